@@ -1,0 +1,117 @@
+// The process-wide message hub. Code that fails records a message here and
+// returns a status; the hub hands every message and log line to the calling
+// worker's own log chain first, then to the registered sinks, and shows a box
+// only when no sink took it.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+
+#include "qvcom/qvlog.h"
+
+class CQVMsg : public CQVMultiLog {
+ public:
+  struct tagMsg {
+    int32_t m_nID;
+    const MSGTYPE* m_pType;
+    const char* m_szCaption;
+  };
+
+  static CQVMsg& Get();
+  static void DestroyInstance();
+  static bool Exists();
+
+  // The caption of boxes that name none.
+  static void SetAppTitle(const std::string& title);
+  static std::string GetAppTitle();
+
+  // Recording messages; each returns 1.
+  int32_t SetLastMessage(const MSGTYPE& type, const char* text, const char* caption, uint32_t flags,
+                         const char* routine, int32_t rc = 0);
+  int32_t SetLastMessage(const MSGTYPE& type, const char* text, uint32_t flags, const char* routine, int32_t rc);
+  int32_t SetLastMessage(const tagMsgInfo& msg, const char* routine, int32_t rc);
+  int32_t SetLastMessage(int32_t internalID, const char* text, uint32_t flags, const char* routine, int32_t rc);
+  int32_t SetLastMessage(const MSGTYPE& type, const char* text, const char* caption, uint32_t flags,
+                         const char* routine, int32_t rc, bool display);
+  int32_t SetLastMessage(const MSGTYPE& type, const std::string& text, const char* caption, uint32_t flags,
+                         const char* routine, int32_t rc = 0) {
+    return SetLastMessage(type, text.c_str(), caption, flags, routine, rc);
+  }
+  int32_t SetLastDisplayMessage(const MSGTYPE& type, const char* text, const char* caption, uint32_t flags,
+                                const char* routine, int32_t rc);
+  int32_t SetLastDisplayMessage(const MSGTYPE& type, const char* text, uint32_t flags, const char* routine,
+                                int32_t rc);
+  int32_t ProcessLastMessage(const char* routine, void* owner);
+  bool IsMessagePending() const { return false; }
+
+  // Showing messages; each returns the button id of the answer.
+  static int32_t DisplayMessage(const MSGTYPE& type, const char* text, const char* caption, uint32_t flags,
+                                const char* routine, int32_t rc, void* owner, uintptr_t helpID);
+  static int32_t DisplayMessage(const MSGTYPE& type, const char* text, uint32_t flags, const char* routine,
+                                int32_t rc, void* owner, uintptr_t helpID);
+  static int32_t DisplayMessage(const MSGTYPE& type, const char* text, uint32_t flags, const char* routine,
+                                void* owner, uintptr_t helpID);
+  static int32_t DisplayMessage(const MSGTYPE& type, const char* text, const char* caption, uint32_t flags,
+                                const char* routine, void* owner);
+  static int32_t DisplayMessage(const MSGTYPE& type, const char* text, const char* caption, uint32_t flags,
+                                uintptr_t helpID);
+  static int32_t DisplayMessage(const tagMsgInfo& msg);
+  static int32_t DisplayMessage(int32_t internalID, const char* text, uint32_t flags, const char* routine,
+                                int32_t rc, void* owner);
+  static int32_t DisplayWarning(const char* text, const char* caption);
+  static int32_t ImputeKey(uint32_t flags);
+
+  // Log operations, routed: worker's chain, then the hub's sinks, then a fallback.
+  int32_t Log(const LOGTYPE& level, const char* text) override;
+  int32_t LogBlank(const LOGTYPE& level) override;
+  int32_t LogHeader(const char* text) override;
+  int32_t LogFooter(const LOGTYPE& level, const char* text) override;
+  int32_t LogMsg(const char* sqlState, int32_t nativeError, const char* text, int16_t rc, const DBMSTYPE* dbms,
+                 const char* routine, const char* context) override;
+  int32_t LogMsg(const MSGTYPE& type, const char* text, const char* caption, uint32_t flags, const char* routine,
+                 int32_t rc) override;
+  int32_t ClearLogEntry() override;
+  int32_t ClearLogDisplay() override;
+  int32_t LogEnd(int32_t result) override;
+  void AddLog(CQVLog* log) override;
+  using CQVMultiLog::Log;
+  using CQVMultiLog::LogFooter;
+
+  // System errors: the last error of the calling thread (errno) as a message.
+  int32_t GetLastError(const char* caption, const char* context, uint32_t flags, const char* routine);
+  int32_t GetLastError(const char* text, uint32_t flags, const char* routine);
+
+  void SetTechMsg(bool on) { m_bTechMsg = on; }
+  bool GetTechMsg() const { return m_bTechMsg; }
+  static std::string GetButtonsName(uint32_t flags, bool& single);
+  static std::string GetKeyName(int32_t id);
+  void SetStatusBarText(const char* text);
+  void ClearStatusBarText();
+  bool CreateFolderPrompt(const char* path, const char* what, const char* routine, void* owner);
+
+  // ODBC diagnostics.
+  static const char* GetCaption(int16_t rc);
+
+ protected:
+  CQVMsg() = default;
+  ~CQVMsg() override = default;
+  int32_t GetMsg(int32_t id, tagMsg& msg) const;
+  static int32_t EmitMessage(const MSGTYPE& type, const char* text, const char* caption, uint32_t flags,
+                             const char* routine, int32_t rc, void* owner, uintptr_t helpID);
+  static int32_t EmitMessage(const LOGTYPE& level, const char* text);
+  // Step 1 of routing: the calling worker's own chain. 1 when it did not take it.
+  template <class F>
+  int32_t RouteToWorker(F&& op, bool& handled);
+  template <class F>
+  int32_t Route(F&& op);
+
+  static const tagMsg m_InternalMsg[4];
+
+ private:
+  std::deque<tagLogItem> m_pendingLog;
+  std::deque<tagMsgInfo> m_displayQueue;
+  bool m_bTechMsg = false;
+  std::mutex m_lock;
+};
