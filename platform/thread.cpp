@@ -48,23 +48,9 @@ void ReapThreads() { GetReaper().Join(); }
 Thread::Thread(Proc proc, void* param) : m_pfnProc(proc), m_pParam(param) {}
 
 Thread::~Thread() {
-  std::thread t;
-  EventPtr resume;
-  {
-    std::lock_guard g(m_lock);
-    t = std::move(m_thread);
-    resume = m_hResume;
-  }
-  if (resume && !resume->IsSet()) {
-    m_bAbandoned = true;
-    resume->Set();
-  }
-  if (t.joinable()) {
-    if (t.get_id() == std::this_thread::get_id())
-      t.detach();  // only an auto-delete thread deletes itself; its tail is short
-    else
-      t.join();
-  }
+  // An auto-delete thread has handed its std::thread to the reaper before it
+  // deletes itself, so only threads of other owners are joined here.
+  Join();
 }
 
 Thread* Thread::Current() { return t_pCurrent; }
@@ -83,8 +69,8 @@ void Thread::Entry(Thread* self, EventPtr handle, EventPtr resume) {
   self->m_nExitCode = rc;
   if (self->m_bAutoDelete) {
     {
-      std::lock_guard g(GetReaper().lock);
-      std::lock_guard g2(self->m_lock);
+      std::lock_guard g(self->m_lock);
+      std::lock_guard g2(GetReaper().lock);
       GetReaper().done.push_back(std::move(self->m_thread));
     }
     handle->Set();
@@ -132,6 +118,27 @@ bool Thread::IsRunning() const {
 std::thread::id Thread::GetThreadId() const {
   std::lock_guard g(m_lock);
   return m_thread.get_id();
+}
+
+void Thread::Join() {
+  std::thread t;
+  EventPtr resume;
+  {
+    std::lock_guard g(m_lock);
+    if (m_thread.get_id() == std::this_thread::get_id()) {
+      // A thread deleting its own object: the reaper joins it once it is out.
+      std::lock_guard g2(GetReaper().lock);
+      GetReaper().done.push_back(std::move(m_thread));
+      return;
+    }
+    t = std::move(m_thread);
+    resume = m_hResume;
+  }
+  if (resume && !resume->IsSet()) {
+    m_bAbandoned = true;
+    resume->Set();
+  }
+  if (t.joinable()) t.join();
 }
 
 void Thread::Detach() {

@@ -47,6 +47,10 @@ class Thread {
   // Joins a thread whose procedure has ended and forgets its handle, so that
   // the object can be created again. Waiters that hold the old handle keep it.
   void Detach();
+  // Waits for the thread to end and joins it (nothing when called on the
+  // thread itself). Derived classes call it first in their destructor, so the
+  // procedure never runs on a half-destroyed object.
+  void Join();
 
   // The thread object whose procedure runs on the calling thread; null on
   // threads not started through this class.
