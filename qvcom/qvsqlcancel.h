@@ -15,10 +15,10 @@
 #include <list>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "qvcom/qvmsg.h"
+#include "qvcom/qvthread.h"
 #include "qvcom/qvtrthread.h"
 
 struct tagCancelHandle {
@@ -154,19 +154,25 @@ class IQVSQLCancel {
     PushStatus(T::CANCELING_EXECUTION);
 
     auto ct = std::make_unique<CancelThread>();
+    ct->m_pOwner = this;
+    ct->m_handle = m_cancelHandle;
     std::future<void> decided = ct->m_decided.get_future();
-    CancelThread* raw = ct.get();
-    tagCancelHandle h = m_cancelHandle;
     try {
-      std::lock_guard s(m_lockThreads);
-      ct->m_thread = std::thread([this, raw, h] { CancelExecuteThread(*raw, h); });
-      m_lstThreads.push_back(std::move(ct));
+      ct->m_pThread = std::make_unique<CQVThread>(&CancelExecuteProc, ct.get(), nullptr, 0);
     } catch (...) {
+    }
+    if (!ct->m_pThread || !CreateThreadSuspend(ct->m_pThread.get(), false, 1)) {
       CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to create cancel thread", "Cancel Execute", 0,
                                    "CancelExecute", 0);
       PopStatus();
       return -1;
     }
+    CQVThread* thread = ct->m_pThread.get();
+    {
+      std::lock_guard s(m_lockThreads);
+      m_lstThreads.push_back(std::move(ct));
+    }
+    thread->Resume();
     decided.wait();
     return 0;
   }
@@ -177,14 +183,10 @@ class IQVSQLCancel {
     std::list<std::unique_ptr<CancelThread>> threads;
     {
       std::lock_guard s(m_lockThreads);
-      for (auto& t : m_lstThreads) {
-        std::lock_guard st(t->m_lockStop);
-        t->m_bStop = true;
-      }
+      for (auto& t : m_lstThreads) t->m_pThread->SignalStop();
       threads.swap(m_lstThreads);
     }
-    for (auto& t : threads)
-      if (t->m_thread.joinable()) t->m_thread.join();
+    for (auto& t : threads) t->m_pThread->Join();
   }
 
  protected:
@@ -197,12 +199,18 @@ class IQVSQLCancel {
 
  private:
   struct CancelThread {
-    std::thread m_thread;
+    IQVSQLCancel* m_pOwner = nullptr;
+    tagCancelHandle m_handle;
+    std::unique_ptr<CQVThread> m_pThread;
     std::promise<void> m_decided;
-    std::mutex m_lockStop;
-    bool m_bStop = false;
     std::atomic<bool> m_bDone{false};
   };
+
+  static uint32_t CancelExecuteProc(void* param) {
+    auto* ct = static_cast<CancelThread*>(param);
+    ct->m_pOwner->CancelExecuteThread(*ct, ct->m_handle);
+    return 0;
+  }
 
   static int16_t CallCancel(const tagCancelHandle& h) {
     // None of the drivers in use cancels a statement through SQLCancelHandle;
@@ -231,11 +239,17 @@ class IQVSQLCancel {
       self.m_decided.set_value();
       if (attempt) {
         int16_t rc = CallCancel(h);
-        std::lock_guard st(self.m_lockStop);
-        if (!self.m_bStop && m_cancelHandle.m_hHandle) ConcludeCancel(h, rc);
+        // A thread told to stop at shutdown leaves the statuses alone.
+        self.m_pThread->AcquireSignalStop();
+        if (!self.m_pThread->GetSignalStop() && m_cancelHandle.m_hHandle) ConcludeCancel(h, rc);
+        self.m_pThread->ReleaseSignalStop();
       }
     } catch (...) {
       CQVMsg::Get().LogError("Unhandled exception canceling handle");
+      try {
+        self.m_decided.set_value();  // never leave the requester waiting
+      } catch (...) {
+      }
     }
     self.m_bDone = true;
   }
@@ -244,7 +258,7 @@ class IQVSQLCancel {
     std::lock_guard s(m_lockThreads);
     for (auto it = m_lstThreads.begin(); it != m_lstThreads.end();) {
       if ((*it)->m_bDone) {
-        if ((*it)->m_thread.joinable()) (*it)->m_thread.join();
+        (*it)->m_pThread->Join();
         it = m_lstThreads.erase(it);
       } else {
         ++it;

@@ -8,19 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "qvcom/qvobject.h"
 #include "qvcom/qvstmttype.h"
 
 class CQVTr;
 struct tagDBObject;
-
-// The common root of the library's objects.
-class CQVObject {
- public:
-  CQVObject() = default;
-  CQVObject(const CQVObject&) {}
-  CQVObject& operator=(const CQVObject&) { return *this; }
-  virtual ~CQVObject() = default;
-};
 
 // A result column as the SELECT builder writes it.
 struct tagResultSetColAttr {

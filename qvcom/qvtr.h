@@ -19,6 +19,7 @@
 
 class CQVSQLStmt;
 class DBMSTYPE;
+class DBMSGroup;
 class IDBOSrc;
 
 // The key of a database object: catalogue, schema, name, and optionally the
@@ -151,6 +152,9 @@ class CQVTr : public TDTr, public IQVSQLCancel<TR_STATUS> {
   uint16_t GetCursorRollbackBehavior() { return GetCursorCommitBehaviorEx(false); }
   // The dialect; never null (the "none" dialect when unconnected).
   const DBMSTYPE* GetDBMSTypePtr() const { return m_pDBMSType; }
+  const DBMSTYPE& GetDBMSType() const { return *m_pDBMSType; }
+  bool IsDBMSType(const DBMSTYPE& d) const;
+  bool IsDBMSGroup(const DBMSGroup& g) const;
   bool IsDBMSTypeNone() const;
   const char* GetExtendedDBMSInfo() const { return m_strExtendDBMSInfo.c_str(); }
   uint32_t GetSQLMaxRowPerInsertStmt() const;
@@ -173,6 +177,11 @@ class CQVTr : public TDTr, public IQVSQLCancel<TR_STATUS> {
   // The same for a table named by parts, each written through the dialect's quoting.
   int32_t CheckTableExists(const tagDBObject& table, bool quiet);
   int32_t CheckRowExists(const char* sql, bool quiet);
+  // Switches explicit identity inserts on or off for a table, through the
+  // dialect's statement with the table's name written by the connection.
+  int16_t SetIdentityInsert(const tagDBObject& table, bool on);
+  int16_t InitIdentityInsert(const tagDBObject& table);
+  int16_t ConcludeIdentityInsert(const tagDBObject& table);
 
   // ---- reserved words and SQL names ----------------------------------------
   bool IsKeyWord(const char* word) const;

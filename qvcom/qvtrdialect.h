@@ -54,7 +54,7 @@ const char* GetDummyTableName(const DBMSTYPE* d);
 const char* GetNow(const DBMSTYPE* d);
 const char* GetUser(const DBMSTYPE* d);
 uint32_t GetSQLMaxRowPerInsertStmt(const DBMSTYPE* d, const CQVTr* tr);
-bool IsRepHost(const DBMSTYPE* d);
+bool IsRepSupported(const DBMSTYPE* d, const CQVTr* tr);
 const char* GetRepDBMSVerMajor(const DBMSTYPE* d);
 
 // Savepoint statements with the name filled in; empty when the product has none.

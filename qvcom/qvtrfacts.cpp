@@ -309,11 +309,7 @@ const char* CQVTr::GetSQLSchObjNames(std::string& out, std::vector<tagDBObject> 
 
 uint32_t CQVTr::GetSQLMaxRowPerInsertStmt() const { return qvdialect::GetSQLMaxRowPerInsertStmt(m_pDBMSType, this); }
 
-bool CQVTr::IsRepSupported() const {
-  if (!qvdialect::IsRepHost(m_pDBMSType)) return false;
-  const char* min = qvdialect::GetRepDBMSVerMajor(m_pDBMSType);
-  return !min || strcmp(m_szDBMSVerMajor.c_str(), min) >= 0;
-}
+bool CQVTr::IsRepSupported() const { return qvdialect::IsRepSupported(m_pDBMSType, this); }
 
 bool CQVTr::IsInformixOwnDriver() const {
   return qvdialect::Is(m_pDBMSType, qvdialect::Kind::Informix) && strncasecmp(m_szDriverName.c_str(), "iclit", 5) == 0;

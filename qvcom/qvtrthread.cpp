@@ -1,25 +1,50 @@
-// Interim worker services on plain threads, until the worker-thread framework
-// takes over: no stop signal is known and every thread runs without prompts.
 #include "qvcom/qvtrthread.h"
 
-#include <thread>
+#include <memory>
 
-#include "qvcom/qvlog.h"
+#include "platform/msgqueue.h"
+#include "qvcom/qvappsite.h"
+#include "qvcom/qvthread.h"
 
 namespace qvworker {
 
-bool IsWorker() { return QVGetCurrentThread() != nullptr; }
-bool IsStopSignaled() { return false; }
-bool IsNoPrompt() { return true; }
+bool IsWorker() { return CQVThread::GetWorkerThread() != nullptr; }
+bool IsUIThread() { return CQVThread::IsUIThread(); }
+
+bool IsStopSignaled() {
+  CQVThread* t = CQVThread::GetWorkerThread();
+  return t && t->IsStopSignaled(0);
+}
+
+bool IsNoPrompt() {
+  if (CQVThread* t = CQVThread::GetWorkerThread()) return t->IsNoPrompt();
+  return CQVAppSite::IsAppNoPrompt();
+}
+
+namespace {
+uint32_t RunProc(void* param) {
+  (*static_cast<const std::function<void()>*>(param))();
+  return 0;
+}
+}  // namespace
 
 bool RunAndWait(const std::function<void()>& fn) {
+  std::unique_ptr<CQVThread> thread;
   try {
-    std::thread t(fn);
-    t.join();
-    return true;
+    thread = std::make_unique<CQVThread>(&RunProc, const_cast<std::function<void()>*>(&fn), nullptr, 0);
   } catch (...) {
     return false;
   }
+  // A thread started for a caller that is not a worker may not show a driver
+  // dialog: nobody would answer it while the caller waits.
+  if (!IsWorker()) thread->SetNoPrompt(true);
+  if (!CreateThreadSuspend(thread.get(), false, 0)) return false;
+  auto done = thread->GetHandle();
+  thread->Resume();
+  if (IsUIThread() && done)
+    plt::MsgWaitForObject(*done);
+  thread->Join();
+  return true;
 }
 
 }  // namespace qvworker
