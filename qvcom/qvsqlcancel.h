@@ -142,7 +142,7 @@ class IQVSQLCancel {
     ReapCancelThreads();
     if (!m_cancelHandle.m_nType || !m_cancelHandle.m_hHandle) return 0;
 
-    if (qvworker::IsWorker()) {
+    if (!qvworker::IsUIThread()) {
       PushStatus(T::CANCELING_EXECUTION);
       std::lock_guard c(m_lockCancelCall);
       int16_t rc = CallCancel(m_cancelHandle);

@@ -225,7 +225,10 @@ int16_t CQVTr::Connect(Natives& natives, const char* connect, const tagConnectOp
     }
   }
 
-  SQLUSMALLINT completion = qvworker::IsNoPrompt() ? SQL_DRIVER_NOPROMPT : SQL_DRIVER_COMPLETE;
+  // Without an owner window a driver dialog has nothing to belong to and no
+  // one to answer it: a failed login must fail, not hang or fail as "dialog".
+  SQLUSMALLINT completion =
+      qvworker::IsNoPrompt() || !option.m_hWndOwner ? SQL_DRIVER_NOPROMPT : SQL_DRIVER_COMPLETE;
 
   if (worker && qvworker::IsStopSignaled()) {
     push(TR_STATUS::EXECUTION_CANCELED);
