@@ -41,7 +41,7 @@ void CQVEmbeddedDB::SetPassword(const std::string& password) {
 }
 
 std::string CQVEmbeddedDB::GetConnectString(const char* databaseFile) {
-  // The file name comes from the user: braced, so it cannot add attributes.
+  // The file name comes from the user: written so it cannot add attributes.
   // The SQLite driver has no users, so the administrator pair is not sent.
   return CQVTr::ConnectAttr("DRIVER", EMBEDDED_DRIVER_NAME) + ";" +
          CQVTr::ConnectAttr("DATABASE", databaseFile ? databaseFile : "");
@@ -49,6 +49,16 @@ std::string CQVEmbeddedDB::GetConnectString(const char* databaseFile) {
 
 int16_t CQVEmbeddedDB::CreateDatabase(const char* databaseFile, uint32_t pageSize) {
   std::string file = databaseFile ? databaseFile : "";
+  // The SQLite driver reads no braces in its connection string, so a name
+  // that would need them could smuggle in attributes: refuse it.
+  if (!CQVTr::IsPlainConnectValue(file)) {
+    std::string text = QVFormatMessage(
+        "Database file name %1!s! contains a character the driver cannot take (\";\", \"{\", \"}\" or an edge "
+        "blank)",
+        {file});
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), "Create Embedded Database", 0, "CreateDatabase", 0);
+    return -1;
+  }
   // Creating the file exclusively refuses an existing one and leaves no gap in
   // which another process could put one in its place.
   int fd = file.empty() ? -1 : open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);

@@ -59,7 +59,14 @@ IQVTrProber* CQVTr::GetProber() {
   return g_pProber;
 }
 
+bool CQVTr::IsPlainConnectValue(const std::string& value) {
+  if (value.empty()) return true;
+  if (value.front() == ' ' || value.back() == ' ') return false;
+  return value.find_first_of(";{}") == std::string::npos;
+}
+
 std::string CQVTr::ConnectAttr(const char* key, const std::string& value) {
+  if (IsPlainConnectValue(value)) return std::string(key) + "=" + value;
   std::string out = std::string(key) + "={";
   for (char c : value) {
     out += c;

@@ -106,9 +106,13 @@ class CQVTr : public TDTr, public IQVSQLCancel<TR_STATUS> {
   // The driver probes of the data-object layer; process-wide, may be none.
   static void SetProber(IQVTrProber* prober);
   static IQVTrProber* GetProber();
-  // Builds a connection-string attribute whose value came from outside:
-  // braced, so a ";" or "}" in it cannot add attributes.
+  // Builds a connection-string attribute whose value came from outside. A
+  // value with ";", "{", "}" or edge blanks is braced (a "}" doubled), so it
+  // cannot add attributes; drivers that do not read braces then refuse it
+  // rather than take part of it as another attribute.
   static std::string ConnectAttr(const char* key, const std::string& value);
+  // The value needs no braces.
+  static bool IsPlainConnectValue(const std::string& value);
 
   // ---- accessors -----------------------------------------------------------
   void* Gethenv() const { return m_henv; }
