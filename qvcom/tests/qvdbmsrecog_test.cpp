@@ -43,6 +43,9 @@ const Facts kDrivers[] = {
     {"IBM Informix Dynamic Server", "14.10.FC9", &DBMSTYPE::INFORMIX},
     {"Snowflake", "7.40.1", &DBMSTYPE::Snowflake},
     {"SQLite", "3.40.1", &DBMSTYPE::SQLite},
+    {"SQLite", "3.39.3", &DBMSTYPE::SQLite},               // sqlite3odbc.so 0.9998
+    {"PostgreSQL", "15.0.20", &DBMSTYPE::Postgres},        // psqlodbcw.so
+    {"MariaDB", "10.11.000019", &DBMSTYPE::MariaDB},      // libmaodbc.so 3.1
     {"Spark SQL", "3.4.1", &DBMSTYPE::SparkSQL},
     {"SparkSQL", "3.4.1", &DBMSTYPE::SparkSQL},
     {"Teradata", "17.20.0311", &DBMSTYPE::Teradata},
