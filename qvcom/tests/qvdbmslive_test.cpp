@@ -252,7 +252,9 @@ TEST_P(LiveDialect, FactQueriesAnswerOneRow) {
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows[0].size(), 2u);
   }
-  if (d.GetPortSQL()) EXPECT_GT(std::atoi(m_conn.Scalar(d.GetPortSQL()).c_str()), 0);
+  if (d.GetPortSQL()) {
+    EXPECT_GT(std::atoi(m_conn.Scalar(d.GetPortSQL()).c_str()), 0);
+  }
 
   // Current time and user, selected as one row of constants.
   std::string sql = std::string("select ") + d.GetNow() + ", " + d.GetUser() + ", " + d.GetCountRows64();
