@@ -432,6 +432,7 @@ char* GETTEXT::RenderInteger(I v) {
   return m_pBuf;
 }
 template char* GETTEXT::RenderInteger<long long>(long long);
+template char* GETTEXT::RenderInteger<unsigned long>(unsigned long);
 
 template <class I>
 char* GETTEXT::SetBufInteger(I v, SQLLEN ind) {
