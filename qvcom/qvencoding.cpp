@@ -45,7 +45,10 @@ std::string ENCODING::Encode(std::string_view utf8) const {
 // ---- OFENCODING ------------------------------------------------------------
 
 OFENCODING::OFENCODING(const char* cd, const char* label, const char* bom)
-    : CQVConst(cd, label), m_pBOM(Bytes(bom)), m_cbBOM(std::strlen(bom)) {}
+    : m_pBOM(Bytes(bom)), m_cbBOM(std::strlen(bom)), m_szCD(cd), m_szLabel(label) {
+  static uint32_t next = 0;
+  m_nID = next++;
+}
 
 OFENCODING_UTF8::OFENCODING_UTF8() : OFENCODING("UTF8", "UTF-8", "\xEF\xBB\xBF") {}
 OFENCODING_UTF16BE::OFENCODING_UTF16BE() : OFENCODING("UTF16BE", "Unicode Big Endian", "\xFE\xFF") {}
@@ -59,6 +62,18 @@ const OFENCODING_UTF16LE s_ofUTF16LE;
 const OFENCODING& OFENCODING::UTF8 = s_ofUTF8;
 const OFENCODING& OFENCODING::UTF16BE = s_ofUTF16BE;
 const OFENCODING& OFENCODING::UTF16LE = s_ofUTF16LE;
+
+const std::vector<const OFENCODING*>& OFENCODING::GetValues() {
+  static const std::vector<const OFENCODING*> values = {&s_ofUTF8, &s_ofUTF16BE, &s_ofUTF16LE};
+  return values;
+}
+
+const OFENCODING& OFENCODING::GetFromCD(const char* cd) {
+  std::string code = qvconst_detail::TrimCode(cd);
+  for (const OFENCODING* e : GetValues())
+    if (code == e->m_szCD) return *e;
+  return UTF8;
+}
 
 const OFENCODING& OFENCODING::GetFromBuf(bool& found, const void* buf, size_t len) {
   found = false;

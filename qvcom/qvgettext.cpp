@@ -214,7 +214,8 @@ char* GETTEXT::setBlank() {
 void GETTEXT::ClearAfterSet() {
   m_bPseudoText = m_bInitialValue = false;
   m_bNull = false;
-  m_bUnicode = false;
+  // The width stays what the rendering left: a conversion option may have
+  // widened the text.
   m_nImageID = NO_IMAGE;
   m_nInd = -1;
   m_pVal = nullptr;
