@@ -94,6 +94,16 @@ int32_t tagNumericStruct::FromInteger(I v) {
   precision = static_cast<uint32_t>(digits.size());
   return 0;
 }
+template int32_t tagNumericStruct::FromInteger(short);
+template int32_t tagNumericStruct::FromInteger(unsigned short);
+template int32_t tagNumericStruct::FromInteger(int);
+template int32_t tagNumericStruct::FromInteger(unsigned int);
+template int32_t tagNumericStruct::FromInteger(long);
+template int32_t tagNumericStruct::FromInteger(unsigned long);
+template int32_t tagNumericStruct::FromInteger(long long);
+template int32_t tagNumericStruct::FromInteger(unsigned long long);
+template int32_t tagNumericStruct::FromInteger(signed char);
+template int32_t tagNumericStruct::FromInteger(unsigned char);
 
 namespace {
 // The floating text form of the renderer: %g, with a point when there is no exponent.
