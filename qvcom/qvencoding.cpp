@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "qvcom/qvformat.h"
 #include "qvcom/qvmsg.h"
@@ -126,7 +127,7 @@ CQVEncodeUTF16LE::CQVEncodeUTF16LE(size_t capacity) : CQVEncode(OFENCODING::UTF1
 int32_t CQVEncodeUTF16LE::Fail() {
   if (errno == 0) errno = EILSEQ;
   std::string t = QVFormatMessage("Failed to convert from %1!s! to UTF-8", {OFENCODING::UTF16LE.GetDesc()});
-  CQVMsg::Get().GetLastError(t.c_str(), 0, "ConvertToUTF8");
+  CQVMsg::Get().GetLastError(nullptr, t.c_str(), 0, "ConvertToUTF8");
   return 0;
 }
 
@@ -276,7 +277,9 @@ S& WriteEndl(S& os, const tagWriteEndl& v) {
 template <class S>
 S& Indent(S& os) {
   long n = os.iword(osflag::indentlevel) * os.iword(osflag::indentw);
-  os.fill(' ');
+  // A 16-bit stream has no character facet to read its old fill through, so
+  // only narrow streams get the fill reset.
+  if constexpr (std::is_same_v<S, std::ostream>) os.fill(' ');
   if (n > 0) Put(os, std::string(static_cast<size_t>(n), ' '));
   return os;
 }
