@@ -60,6 +60,29 @@ size_t Ascii(const char* s, T* out) {
   return n;
 }
 
+// Units of the whole character at `p` (0 when malformed), so that escaped
+// output is well-formed text and a character is written or cut as one piece.
+template <class T>
+size_t WholeChar(const T* p, size_t left) {
+  if constexpr (sizeof(T) == 1) {
+    return qvutf::ValidUtf8SeqLen(p, left);
+  } else {
+    if (p[0] >= 0xD800 && p[0] <= 0xDBFF) return left > 1 && p[1] >= 0xDC00 && p[1] <= 0xDFFF ? 2 : 0;
+    return p[0] >= 0xDC00 && p[0] <= 0xDFFF ? 0 : 1;
+  }
+}
+
+template <class T>
+size_t Replacement(T* out) {
+  if constexpr (sizeof(T) == 1) {
+    out[0] = '\xEF', out[1] = '\xBF', out[2] = '\xBD';
+    return 3;
+  } else {
+    out[0] = 0xFFFD;
+    return 1;
+  }
+}
+
 template <class T>
 bool IsContinuation(T u);
 template <>
@@ -98,6 +121,7 @@ char* GETTEXT::RenderText(const T* text, size_t cch, const char* colName) {
     const T* rep = nullptr;
     size_t rlen = 0;
     bool consumeLF = false;
+    size_t extra = 0;  // further input units consumed with this one
     switch (c) {
       case 0x00:
         if (m_bShowTab || m_bShowLineEndings) {
@@ -209,9 +233,17 @@ char* GETTEXT::RenderText(const T* text, size_t cch, const char* colName) {
             rep = tmp, rlen = JsonControl(c, tmp);
           else if (m_bXMLText || m_bHTMLText)
             rep = tmp, rlen = ControlPicture(c, tmp);
+        } else if ((c >= 0x80 || sizeof(T) == 2) && (m_bJSONText || m_bXMLText || m_bHTMLText)) {
+          size_t n = WholeChar(text + i, cch - i);
+          if (n == 0)
+            rep = tmp, rlen = Replacement(tmp);
+          else if (n > 1)
+            rep = text + i, rlen = n, extra = n - 1;
         }
         break;
     }
+    i += extra;
+    req -= extra;
     if (consumeLF) {
       ++i;
       --req;

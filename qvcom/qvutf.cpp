@@ -100,6 +100,13 @@ bool From8(const char* in, size_t count, std::u16string& out) {
 
 }  // namespace
 
+size_t ValidUtf8SeqLen(const char* s, size_t left) {
+  if (!left) return 0;
+  size_t i = 0;
+  uint32_t cp = 0;
+  return GetUtf8(reinterpret_cast<const unsigned char*>(s), left, i, cp) ? i : 0;
+}
+
 bool Utf16ToUtf8(const uint16_t* in, size_t count, std::string& out) { return From16<true>(in, count, out); }
 bool Utf8ToUtf16(const char* in, size_t count, std::u16string& out) { return From8<true>(in, count, out); }
 

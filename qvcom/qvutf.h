@@ -23,4 +23,8 @@ inline size_t Utf8SeqLen(unsigned char b) {
   return b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
 }
 
+// Bytes of the well-formed UTF-8 character at `s` (at most `left` bytes
+// available); 0 when the bytes there are not one.
+size_t ValidUtf8SeqLen(const char* s, size_t left);
+
 }  // namespace qvutf

@@ -141,3 +141,26 @@ TEST(GetTextEscape, CsvFieldsRead) {
   ASSERT_EQ(lines.size(), Values().size()) << out;
   for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], Hex(Values()[i])) << Values()[i];
 }
+
+TEST(GetTextEscape, MalformedTextStaysParseable) {
+  const std::string bad = "bad\xFF\xC3(\xE6\x97";  // stray byte, cut sequence, cut at the end
+  const std::string fixed = "bad\xEF\xBF\xBD\xEF\xBF\xBD(\xEF\xBF\xBD\xEF\xBF\xBD";
+  GETTEXT json(256, GETTEXT::JSON_TEXT), xml(256, GETTEXT::XML_TEXT);
+  int status = 0;
+  std::string out = RunPython("import json,sys\nprint(json.load(open(sys.argv[1], encoding='utf-8')).encode().hex())\n",
+                              "\"" + Rendered(json, bad) + "\"", status);
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_EQ(Lines(out).at(0), Hex(fixed));
+  out = RunPython(
+      "import sys, xml.etree.ElementTree as ET\nprint(ET.parse(sys.argv[1]).getroot().text.encode().hex())\n",
+      "<v>" + Rendered(xml, bad) + "</v>", status);
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_EQ(Lines(out).at(0), Hex(fixed));
+
+  // 16-bit text: a lone surrogate becomes U+FFFD, a pair stays whole.
+  const ushort w[] = {'a', 0xDC00, 0xD83D, 0xDE00, 0xD800};
+  GETTEXT wide(256, GETTEXT::JSON_TEXT | GETTEXT::CONVERT_TO_TCHAR);
+  wide.SetUnicode(true);
+  wide.GetTextSQL_C_WCHAR(w, sizeof w, kCol, nullptr);
+  EXPECT_EQ(wide.GetText(), "a\xEF\xBF\xBD\xF0\x9F\x98\x80\xEF\xBF\xBD");
+}

@@ -148,7 +148,9 @@ TEST(IntervalField, LeadingFieldText) {
     EXPECT_EQ(f.ToIntervalLeadingField<char>(c.text, 0), c.rc);
     EXPECT_EQ(f.sign, c.sign);
     EXPECT_EQ(f.value, c.value);
-    if (c.reason) EXPECT_TRUE(log.Has(c.reason));
+    if (c.reason) {
+      EXPECT_TRUE(log.Has(c.reason));
+    }
   }
   EXPECT_FALSE(log.Has("'12x'. "));  // no reason given for a plain bad character
   tagIntervalLeadingField q;
