@@ -86,20 +86,20 @@ class MariaDB {
     char tmpl[] = "/tmp/tlymariaXXXXXX";
     if (!mkdtemp(tmpl)) return why = "mkdtemp", false;
     dir_ = tmpl;
-    port_ = 50000 + static_cast<int>(getpid() % 9000);
     std::string install = "mariadb-install-db --user=root --datadir=" + dir_ +
                           "/data --auth-root-authentication-method=normal --skip-test-db > " + dir_ +
                           "/install.log 2>&1";
     if (std::system(install.c_str()) != 0) return why = "mariadb-install-db failed", false;
+    // Reached through its socket only, so no port can clash with another server.
     std::string datadir = "--datadir=" + dir_ + "/data", sock = "--socket=" + dir_ + "/sock",
-                port = "--port=" + std::to_string(port_), log = "--log-error=" + dir_ + "/err.log";
-    const char* argv[] = {"mariadbd", "--no-defaults", "--user=root", datadir.c_str(), sock.c_str(), port.c_str(),
-                          "--bind-address=127.0.0.1", log.c_str(), nullptr};
+                log = "--log-error=" + dir_ + "/err.log";
+    const char* argv[] = {"mariadbd", "--no-defaults", "--user=root", datadir.c_str(), sock.c_str(),
+                          "--skip-networking", log.c_str(), nullptr};
     if (posix_spawnp(&pid_, "mariadbd", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
       return why = "mariadbd did not start", false;
     std::string create = "mariadb --no-defaults --socket=" + dir_ +
-                         "/sock -uroot -e \"CREATE DATABASE tly; CREATE USER 'tly'@'127.0.0.1' IDENTIFIED BY "
-                         "'tlypw'; GRANT ALL ON tly.* TO 'tly'@'127.0.0.1';\" > /dev/null 2>&1";
+                         "/sock -uroot -e \"CREATE DATABASE tly; CREATE USER 'tly'@'localhost' IDENTIFIED BY "
+                         "'tlypw'; GRANT ALL ON tly.* TO 'tly'@'localhost';\" > /dev/null 2>&1";
     for (int i = 0; i < 120; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(250));
       if (std::system(create.c_str()) == 0) return true;
@@ -107,8 +107,7 @@ class MariaDB {
     return why = "mariadbd did not answer", false;
   }
   std::string ConnStr() const {
-    return "Driver=MariaDB Unicode;Server=127.0.0.1;Port=" + std::to_string(port_) +
-           ";Database=tly;Uid=tly;Pwd=tlypw";
+    return "Driver=MariaDB Unicode;Server=localhost;Socket=" + dir_ + "/sock;Database=tly;Uid=tly;Pwd=tlypw";
   }
   ~MariaDB() {
     if (pid_ > 0) {
@@ -120,7 +119,6 @@ class MariaDB {
 
  private:
   std::string dir_;
-  int port_ = 0;
   pid_t pid_ = -1;
 };
 
