@@ -66,6 +66,19 @@ const PSQLType PSQLType::Default("PSQLDFLT");
 const PSQLType PSQLType::IB("PSQLIB");
 
 // ---------------------------------------------------------------------------
+// The list of dialects lives here with the dialects themselves: whoever asks
+// for the list links this file, and with it every dialect.
+
+uint32_t DBMSTYPE::m_cID = 0;
+
+std::vector<const DBMSTYPE*>& DBMSTYPE::Values() {
+  static std::vector<const DBMSTYPE*> values;
+  return values;
+}
+
+const std::vector<const DBMSTYPE*>& DBMSTYPE::GetValues() { return Values(); }
+
+// ---------------------------------------------------------------------------
 // Dialect classes
 
 namespace {

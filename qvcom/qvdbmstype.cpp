@@ -57,15 +57,7 @@ bool DBMSTYPEIdLess::operator()(const DBMSTYPE* a, const DBMSTYPE* b) const { re
 
 const char* const DBMSTYPE::NAMESIZE = "%1!s!(%2!d!)";
 const char* const DBMSTYPE::NAMESIZESCALE = "%1!s!(%2!d!,%3!d!)";
-uint32_t DBMSTYPE::m_cID = 0;
 DBMSTYPE::SelectableTest DBMSTYPE::m_pfnSelectable = nullptr;
-
-std::vector<const DBMSTYPE*>& DBMSTYPE::Values() {
-  static std::vector<const DBMSTYPE*> values;
-  return values;
-}
-
-const std::vector<const DBMSTYPE*>& DBMSTYPE::GetValues() { return Values(); }
 
 DBMSTYPE::DBMSTYPE(const char* cd, const DBMSGroup& group, const PSQLType& psqlType)
     : m_nID(m_cID++), m_szCD(cd), m_group(group), m_psqlType(psqlType) {

@@ -184,7 +184,9 @@ class DBMSTYPE {
   static const char* const NAMESIZE;       // "%1!s!(%2!d!)"
   static const char* const NAMESIZESCALE;  // "%1!s!(%2!d!,%3!d!)"
 
-  // The dialects, in construction order (their ids 0 to 79).
+  // The dialects, in construction order (their ids 0 to 79). They are built
+  // by the static initialisation of one file, so their addresses may be taken
+  // at any time but their contents are not read by other static initialisers.
   static const DBMSTYPE& NONE;
   static const DBMSTYPE& GENERIC;
   static const DBMSTYPE& Access03;

@@ -59,8 +59,9 @@ bool GetText(SQLHSTMT stmt, SQLUSMALLINT col, Cell* out, std::string* error) {
         while (units < kUnits - 1 && buf[units] != 0) ++units;
       } else {
         units = std::min<SQLLEN>(ind / static_cast<SQLLEN>(sizeof(SQLWCHAR)), kUnits - 1);
-        // The MariaDB driver can report a unit too few for text with characters
-        // outside the BMP; the terminator it writes is right, so trust it when it
+        // The MariaDB driver reports a unit too few for some text with
+        // multi-byte characters ("Grüße, Ørsted": 12 of 13) while the value and
+        // its terminator are written whole, so trust the terminator when it
         // lies further on.
         while (units < kUnits - 1 && buf[units] != 0) ++units;
       }

@@ -15,6 +15,8 @@ const char* ServerName(ServerKind kind) {
   return "?";
 }
 
+void PrintTo(ServerKind kind, std::ostream* os) { *os << ServerName(kind); }
+
 const char* ServerEnvVar(ServerKind kind) {
   switch (kind) {
     case ServerKind::SQLite: return "";

@@ -7,6 +7,7 @@
 // A missing server skips the test on a developer's quick run, but fails it
 // under CI=true, where every server is expected.
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ enum class ServerKind { SQLite, PostgreSQL, MariaDB };
 // "SQLite", "PostgreSQL", "MariaDB": also the names the servers give themselves
 // through SQLGetInfo(SQL_DBMS_NAME).
 const char* ServerName(ServerKind kind);
+// Lets gtest show the server's name in test names and messages.
+void PrintTo(ServerKind kind, std::ostream* os);
 // Environment variable holding the connection string; empty for SQLite.
 const char* ServerEnvVar(ServerKind kind);
 
