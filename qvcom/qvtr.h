@@ -20,6 +20,8 @@
 class CQVSQLStmt;
 class DBMSTYPE;
 class DBMSGroup;
+class QUOTEIDENTIFIER;
+class IDENTIFIERCASE;
 class IDBOSrc;
 
 // The key of a database object: catalogue, schema, name, and optionally the
@@ -191,6 +193,8 @@ class CQVTr : public TDTr, public IQVSQLCancel<TR_STATUS> {
   bool IsKeyWord(const char* word) const;
   const char* GetKeyWords(std::string& out, const char* sep) const;
   const char* GetIdentifierName(std::string& out, const char* name, uint32_t flags) const;
+  const char* GetIdentifierName(std::string& out, const char* name, const QUOTEIDENTIFIER& quote,
+                                const IDENTIFIERCASE& idCase) const;
   const char* GetSQLObjectName(std::string& name, uint32_t flags) const;
   const char* GetSQLSchObjName(std::string& out, const tagDBObject& obj, uint32_t flags, const char* suffix) const;
   const char* GetSQLSchObjNames(std::string& out, std::vector<tagDBObject> objs, const char* sep,

@@ -4,6 +4,7 @@
 #include <sqlext.h>
 
 #include "qvcom/qvdbmstype.h"
+#include "qvcom/qvidentifier.h"
 #include "qvcom/qvmsg.h"
 #include "qvcom/qvsqlstmt.h"
 #include "qvcom/qvtr.h"
@@ -65,4 +66,9 @@ int16_t CQVTr::ConcludeIdentityInsert(const tagDBObject& table) {
   GetSQLSchObjName(name, table, 1, nullptr);
   TrRunner runner(*this);
   return m_pDBMSType->ConcludeIdentityInsert(runner, name.c_str(), nullptr);
+}
+
+const char* CQVTr::GetIdentifierName(std::string& out, const char* name, const QUOTEIDENTIFIER& quote,
+                                     const IDENTIFIERCASE& idCase) const {
+  return GetIdentifierName(out, name, quote.GetSQLNameMask() | idCase.GetSQLNameMask());
 }

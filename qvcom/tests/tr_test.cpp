@@ -7,6 +7,7 @@
 
 #include "odbc_fixture.h"
 #include "qvcom/qvdbmstype.h"
+#include "qvcom/qvidentifier.h"
 #include "qvcom/qvsqlstmt.h"
 #include "qvcom/qvthread.h"
 #include "qvcom/qvtr.h"
@@ -428,6 +429,8 @@ TEST_P(TrTest, IdentifierNamesFollowTheDriversCase) {
   EXPECT_EQ(S(tr.GetIdentifierName(out, "Customer", never)), "Customer");
   EXPECT_EQ(S(tr.GetIdentifierName(out, "customer", always)), quoted("customer"));
   EXPECT_EQ(S(tr.GetIdentifierName(out, "Customer", always | 0x20)), quoted("CUSTOMER"));
+  EXPECT_EQ(S(tr.GetIdentifierName(out, "Customer", QUOTEIDENTIFIER::No, IDENTIFIERCASE::Lower)), "customer");
+  EXPECT_EQ(S(tr.GetIdentifierName(out, "c", QUOTEIDENTIFIER::Yes, IDENTIFIERCASE::Original)), quoted("c"));
   // A quote inside a name is doubled, so it cannot close the identifier early.
   std::string evil = std::string("x") + q + "; drop table t; --";
   EXPECT_EQ(S(tr.GetIdentifierName(out, evil.c_str(), ifNec)), quoted(std::string("x") + q + q + "; drop table t; --"));
@@ -464,3 +467,16 @@ TEST_P(TrTest, ReadOnlyStaysReadOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, TrTest, ::testing::ValuesIn(tlytest::ServerKinds()), tlytest::ServerParamName);
+
+TEST(TrIdentity, IdentityInsertQuotesTheTableName) {
+  tlytest::TempSqlite db;
+  CQVTr tr;
+  ASSERT_EQ(tr.Connect(db.ConnString().c_str()), 0);
+  CaptureLog log;
+  tagDBObject t;
+  t.m_strName = "odd\"name; drop";
+  // SQLite has no such statement: it fails, and the text it was given is reported.
+  EXPECT_GT(static_cast<uint16_t>(tr.SetIdentityInsert(t, true)), 1);
+  EXPECT_TRUE(log.Has("log", "set identity_insert \"odd\"\"name; drop\" on")) << log.Dump();
+  EXPECT_EQ(tr.InitIdentityInsert(t), 0);  // not a product that needs it
+}
