@@ -336,7 +336,10 @@ TEST_P(TrTest, CancelStopsALongStatement) {
   });
   while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  int16_t cancelRC = tr.CancelExecute();
+  // Cancelled from a thread other than the user-interface thread: directly.
+  int16_t cancelRC = -9;
+  std::thread canceller([&] { cancelRC = tr.CancelExecute(); });
+  canceller.join();
   runner.join();
   auto secs = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - t0).count();
   EXPECT_LE(static_cast<uint16_t>(cancelRC), 1);
@@ -479,4 +482,71 @@ TEST(TrIdentity, IdentityInsertQuotesTheTableName) {
   EXPECT_GT(static_cast<uint16_t>(tr.SetIdentityInsert(t, true)), 1);
   EXPECT_TRUE(log.Has("log", "set identity_insert \"odd\"\"name; drop\" on")) << log.Dump();
   EXPECT_EQ(tr.InitIdentityInsert(t), 0);  // not a product that needs it
+}
+
+TEST_P(TrTest, StoppedWorkerSeesItsStatementCanceled) {
+  const char* sleepSQL = nullptr;
+  if (GetParam() == ServerKind::PostgreSQL) sleepSQL = "select pg_sleep(60)";
+  if (!sleepSQL) GTEST_SKIP() << "needs a driver that fails a canceled statement";
+  class Tr : public CQVTr {
+   public:
+    using CQVTr::SetCancelHandle;
+  } tr;
+  ASSERT_EQ(tr.Connect(m_conn.c_str()), 0);
+  CQVSQLStmt stmt;
+  stmt.SetTransObject(&tr);
+  stmt.SetSQL(sleepSQL);
+  ASSERT_EQ(stmt.InitSQLStmt(), 0);
+  struct Arg {
+    Tr* tr;
+    CQVSQLStmt* stmt;
+    std::atomic<bool> started{false};
+    bool canceled = false;
+    int16_t rc = 0;
+  } arg{&tr, &stmt};
+  CQVThread worker(
+      [](void* p) -> uint32_t {
+        auto* a = static_cast<Arg*>(p);
+        a->tr->SetCancelHandle(a->stmt->GetHandle());
+        a->started = true;
+        a->rc = a->stmt->Execute(a->canceled);
+        a->tr->ClearCancelHandle();
+        return 0;
+      },
+      &arg);
+  ASSERT_TRUE(CreateThreadSuspend(&worker));
+  worker.Resume();
+  while (!arg.started) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  worker.SignalStop();
+  tr.CancelExecute();
+  worker.Join();
+  EXPECT_EQ(arg.rc, SQL_ERROR);
+  EXPECT_TRUE(arg.canceled);
+  stmt.ClearTransObject();
+}
+
+TEST(TrCancel, ConnectionHandleCancelFailsOnThisDriver) {
+  tlytest::TempSqlite db;
+  CQVTr tr;
+  ASSERT_EQ(tr.Connect(db.ConnString().c_str()), 0);
+  CaptureLog log;
+  // From the user-interface thread the cancel runs on a cancel thread; clearing
+  // the handle waits for it, so the outcome is in place afterwards.
+  tr.SetCancelHandleDBC(tr.Gethdbc());
+  EXPECT_EQ(tr.CancelExecute(), 0);
+  tr.ClearCancelHandle();
+  EXPECT_EQ(&tr.GetStatus(), &TR_STATUS::CANCEL_FAILED);
+  EXPECT_TRUE(log.Has("log", "Cancel failed. Driver may not support cancel handle"));
+
+  // From any other thread it is cancelled directly and the driver's code returned.
+  log.Take();
+  tr.SetCancelHandleDBC(tr.Gethdbc());
+  int16_t rc = 0;
+  std::thread other([&] { rc = tr.CancelExecute(); });
+  other.join();
+  tr.ClearCancelHandle();
+  EXPECT_GT(static_cast<uint16_t>(rc), 1);
+  EXPECT_EQ(&tr.GetStatus(), &TR_STATUS::CANCEL_FAILED);
+  EXPECT_TRUE(log.Has("log", "Cancel failed. Driver may not support cancel handle"));
 }
