@@ -113,17 +113,9 @@ void CQVSQLStmt::AddResultSetCol(const char* name, const char* qualifier, const 
 }
 
 std::string CQVSQLStmt::Quote(const std::string& quote, const std::string& name) {
-  if (quote.empty()) return name;
-  std::string out = quote;
-  for (size_t i = 0; i < name.size();) {
-    if (name.compare(i, quote.size(), quote) == 0) {
-      out += quote + quote;
-      i += quote.size();
-    } else {
-      out += name[i++];
-    }
-  }
-  return out + quote;
+  std::string out;
+  qvdialect::QuoteIdentifier(out, name, quote);
+  return out;
 }
 
 std::string CQVSQLStmt::QuoteOf(const char* name, bool quoteAll, bool& upper) const {

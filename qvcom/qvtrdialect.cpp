@@ -110,6 +110,11 @@ bool IsRepSupported(const DBMSTYPE* d, const CQVTr* tr) {
 }
 const char* GetRepDBMSVerMajor(const DBMSTYPE* d) { return R(d).GetRepDBMSVerMajor(); }
 
+const char* QuoteIdentifier(std::string& out, const std::string& name, const std::string& quote) {
+  return DBMSTYPE::QuoteIdentifier(out, name, quote);
+}
+std::string QuoteClose(const std::string& quote) { return quote == "[" ? "]" : quote; }
+
 bool IsSavePointsImplemented(const DBMSTYPE* d) { return R(d).IsSavePointsImplemented(); }
 const char* GetSetSavePointSQL(const DBMSTYPE* d, std::string& out, const char* name) {
   return R(d).GetSetSavePointSQL(out, name);

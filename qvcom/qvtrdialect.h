@@ -57,6 +57,12 @@ uint32_t GetSQLMaxRowPerInsertStmt(const DBMSTYPE* d, const CQVTr* tr);
 bool IsRepSupported(const DBMSTYPE* d, const CQVTr* tr);
 const char* GetRepDBMSVerMajor(const DBMSTYPE* d);
 
+// name between the quote text and its closing counterpart, the closing
+// character inside doubled; name unchanged when quote is empty.
+const char* QuoteIdentifier(std::string& out, const std::string& name, const std::string& quote);
+// The character that closes an identifier opened with quote.
+std::string QuoteClose(const std::string& quote);
+
 // Savepoint statements with the name filled in; empty when the product has none.
 bool IsSavePointsImplemented(const DBMSTYPE* d);
 const char* GetSetSavePointSQL(const DBMSTYPE* d, std::string& out, const char* name);

@@ -216,13 +216,14 @@ const char* CQVTr::GetIdentifierName(std::string& out, const char* name, uint32_
   // Already quoted: begins and ends with the quote and every quote inside is
   // doubled. Anything else is quoted afresh, so a name can never end the
   // quoted identifier early and carry SQL of its own.
+  const std::string close = qvdialect::QuoteClose(q);
   auto alreadyQuoted = [&] {
-    if (working.size() < 2 * q.size() || working.compare(0, q.size(), q) != 0 ||
-        working.compare(working.size() - q.size(), q.size(), q) != 0)
+    if (working.size() < q.size() + close.size() || working.compare(0, q.size(), q) != 0 ||
+        working.compare(working.size() - close.size(), close.size(), close) != 0)
       return false;
-    std::string inner = working.substr(q.size(), working.size() - 2 * q.size());
-    for (size_t i = 0; (i = inner.find(q, i)) != std::string::npos; i += 2 * q.size())
-      if (inner.compare(i + q.size(), q.size(), q) != 0) return false;
+    std::string inner = working.substr(q.size(), working.size() - q.size() - close.size());
+    for (size_t i = 0; (i = inner.find(close, i)) != std::string::npos; i += 2 * close.size())
+      if (inner.compare(i + close.size(), close.size(), close) != 0) return false;
     return true;
   };
   if (alreadyQuoted()) return (out = working).c_str();
@@ -250,17 +251,7 @@ const char* CQVTr::GetIdentifierName(std::string& out, const char* name, uint32_
         if (!(isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || (c & 0x80))) quote = true;
   }
   if (!quote) return (out = working).c_str();
-  out = q;
-  for (size_t i = 0; i < working.size();) {
-    if (working.compare(i, q.size(), q) == 0) {
-      out += q + q;
-      i += q.size();
-    } else {
-      out += working[i++];
-    }
-  }
-  out += q;
-  return out.c_str();
+  return qvdialect::QuoteIdentifier(out, working, q);
 }
 
 const char* CQVTr::GetSQLObjectName(std::string& name, uint32_t flags) const {
