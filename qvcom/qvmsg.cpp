@@ -179,7 +179,8 @@ int32_t CQVMsg::AskMainFrame(const MSGTYPE& type, const char* text, const char* 
   }
   uint32_t r = 0;
   if (posted) {
-    std::vector<plt::Waitable*> objs{ev.get(), &frame->GetInvalidWindowHandle()};
+    plt::EventPtr closing = frame->GetInvalidWindowEvent();
+    std::vector<plt::Waitable*> objs{ev.get(), closing.get()};
     if (plt::Event* stop = worker->GetSignalStopHandle()) objs.push_back(stop);
     r = plt::WaitAny(objs);
   } else {
@@ -461,10 +462,10 @@ std::string CQVMsg::GetKeyName(int32_t id) {
 
 void CQVMsg::SetStatusBarText(const char* text) {
   // Without a main window the text becomes a status line.
-  Log(LOGTYPE::STATUS, text);
+  if (!CQVAppSite::SetStatusBarText(Str(text))) Log(LOGTYPE::STATUS, text);
 }
 
-void CQVMsg::ClearStatusBarText() {}
+void CQVMsg::ClearStatusBarText() { CQVAppSite::SetStatusBarText(std::string()); }
 
 bool CQVMsg::CreateFolderPrompt(const char* path, const char* what, const char* routine, void* owner) {
   std::string q = QVFormatMessage("%2!s! '%1!s!' does not exist.\n\nDo you want to create it?", {Str(path), Str(what)});

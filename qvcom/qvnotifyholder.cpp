@@ -100,7 +100,8 @@ void IQVNotifyHolder::NotifyParentWindowWait(uint32_t message, intptr_t lParam, 
     }
     plt::PostMessage(hwnd, message, reinterpret_cast<uintptr_t>(ev.get()), lParam, ev, std::move(keepL));
   }
-  std::vector<plt::Waitable*> objs{ev.get(), m_hNoWindow.get()};
+  plt::EventPtr noWindow = m_hNoWindow;
+  std::vector<plt::Waitable*> objs{ev.get(), noWindow.get()};
   if (!(flags & IgnoreStop)) objs.push_back(worker->GetSignalStopHandle());
   uint32_t r = plt::WaitAny(objs);
   // Withdraw the message from a handler that has not run yet.
@@ -140,10 +141,11 @@ plt::EventPtr IQVNotifyHolder::NotifyParentWindowWait2(uint32_t message, bool& s
     plt::PostMessage(m_pNotifyWnd->GetSafeHwnd(), message, reinterpret_cast<uintptr_t>(ready.get()),
                      reinterpret_cast<intptr_t>(go.get()), ready, go);
   }
+  plt::EventPtr noWindow = m_hNoWindow;
   std::vector<plt::Waitable*> objs;
   bool withStop = thread && thread->IsRunning();
   if (withStop) objs.push_back(thread->GetSignalStopHandle());
-  objs.push_back(m_hNoWindow.get());
+  objs.push_back(noWindow.get());
   objs.push_back(ready.get());
   uint32_t r = plt::WaitAny(objs);
   if (r == plt::WaitFailed) {
@@ -177,6 +179,18 @@ void IQVNotifyHolder::ReleaseEventWait2(plt::EventPtr& first, plt::EventPtr& sec
   }
   first.reset();
   second.reset();
+}
+
+void IQVNotifyHolder::ReleaseEventWait2(uintptr_t wParam, intptr_t lParam) {
+  auto* a = reinterpret_cast<plt::Event*>(wParam);
+  auto* b = reinterpret_cast<plt::Event*>(lParam);
+  std::lock_guard g(m_lockEvents);
+  for (auto it = m_setWaitEvents.begin(); it != m_setWaitEvents.end();) {
+    if (it->get() == a || it->get() == b)
+      it = m_setWaitEvents.erase(it);
+    else
+      ++it;
+  }
 }
 
 // ---- notification when a thread ends ---------------------------------------------

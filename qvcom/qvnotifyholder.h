@@ -56,6 +56,8 @@ class IQVNotifyHolder {
   plt::EventPtr NotifyParentWindowWait2(uint32_t message, bool& stopped);
   plt::EventPtr NotifyParentWindowWait2(uint32_t message);
   void ReleaseEventWait2(plt::EventPtr& first, plt::EventPtr& second);
+  // The handler's form: the events as they arrived in wParam and lParam.
+  void ReleaseEventWait2(uintptr_t wParam, intptr_t lParam);
 
   CQVThreadSet& GetThreads() { return m_threads; }
   size_t GetWaitEventCount() const;
@@ -69,6 +71,9 @@ class IQVNotifyHolder {
   // The no-window event: set whenever there is no notify window (the frame's
   // closing event).
   plt::Event& GetInvalidWindowHandle() const { return *m_hNoWindow; }
+  // The same, shared: waiters hold it so a holder destroyed meanwhile never
+  // frees it under them.
+  plt::EventPtr GetInvalidWindowEvent() const { return m_hNoWindow; }
 
  protected:
   // The hub posts workers' questions with the frame's events and window lock.
