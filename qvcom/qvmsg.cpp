@@ -24,6 +24,9 @@ std::string g_strTitle = "Tallymatch";
 
 constexpr size_t kMaxBoxText = 600;
 
+// Set while the calling thread's log chain runs an operation for the hub.
+thread_local bool t_bInWorkerChain = false;
+
 std::string Str(const char* s) { return s ? s : ""; }
 }  // namespace
 
@@ -310,8 +313,13 @@ int32_t CQVMsg::RouteToWorker(F&& op, bool& handled) {
     return 0;
   }
   CQVMultiLog* chain = QVGetCurrentThreadLog();
-  if (chain && !chain->HasLog(this)) {
+  // A chain can reach the hub further up (a parent thread logging to the
+  // hub); the hub then comes back here on the same thread and must go on to
+  // its own sinks instead of into the chain again.
+  if (chain && !chain->HasLog(this) && !t_bInWorkerChain) {
+    t_bInWorkerChain = true;
     int32_t r = op(chain);
+    t_bInWorkerChain = false;
     if (r != 1) {
       handled = true;
       return r;
