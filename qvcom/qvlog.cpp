@@ -18,7 +18,7 @@ void QVSetCurrentThread(CQVThread* thread, CQVMultiLog* log) {
 
 CQVLog::CQVLog(const CQVLog& o) {
   std::lock_guard g(o.m_lock);
-  m_nFilter = o.m_nFilter;
+  m_nFilter = o.m_nFilter.load();
   m_setPaused = o.m_setPaused;
 }
 
@@ -30,7 +30,7 @@ CQVLog& CQVLog::operator=(const CQVLog& o) {
     paused = o.m_setPaused;
   }
   std::lock_guard g(m_lock);
-  m_nFilter = o.m_nFilter;
+  m_nFilter = o.m_nFilter.load();
   m_setPaused = std::move(paused);
   return *this;
 }

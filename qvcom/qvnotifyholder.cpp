@@ -73,7 +73,7 @@ void IQVNotifyHolder::NotifyParentWindow(uint32_t message, uintptr_t wParam, int
                                          std::shared_ptr<void> keepL) {
   std::unique_lock g(m_lockWindow);
   if (!IsValidNotifyWindow()) return;
-  plt::WindowId hwnd = m_pNotifyWnd->GetSafeHwnd();
+  plt::WindowId hwnd = m_pNotifyWnd.load()->GetSafeHwnd();
   if (CQVThread::GetWorkerThread()) {
     plt::PostMessage(hwnd, message, wParam, lParam, {}, std::move(keepL));
     return;
@@ -92,7 +92,7 @@ void IQVNotifyHolder::NotifyParentWindowWait(uint32_t message, intptr_t lParam, 
   {
     std::unique_lock g(m_lockWindow);
     if (!IsValidNotifyWindow()) return;
-    plt::WindowId hwnd = m_pNotifyWnd->GetSafeHwnd();
+    plt::WindowId hwnd = m_pNotifyWnd.load()->GetSafeHwnd();
     if (worker) ev = AcquireEvent();
     if (!ev) {
       plt::SendMessage(hwnd, message, 0, lParam);
@@ -138,7 +138,7 @@ plt::EventPtr IQVNotifyHolder::NotifyParentWindowWait2(uint32_t message, bool& s
     if (!IsValidNotifyWindow() || !CQVThread::GetWorkerThread()) return nullptr;
     ready = AcquireEvent();
     go = AcquireEvent();
-    plt::PostMessage(m_pNotifyWnd->GetSafeHwnd(), message, reinterpret_cast<uintptr_t>(ready.get()),
+    plt::PostMessage(m_pNotifyWnd.load()->GetSafeHwnd(), message, reinterpret_cast<uintptr_t>(ready.get()),
                      reinterpret_cast<intptr_t>(go.get()), ready, go);
   }
   plt::EventPtr noWindow = m_hNoWindow;
@@ -205,7 +205,7 @@ struct IQVNotifyHolder::tagThreadExitNotifyParam {
 void IQVNotifyHolder::Deliver(const tagNotify& n) {
   std::unique_lock g(m_lockWindow);
   if (!IsValidNotifyWindow()) return;
-  plt::WindowId hwnd = m_pNotifyWnd->GetSafeHwnd();
+  plt::WindowId hwnd = m_pNotifyWnd.load()->GetSafeHwnd();
   if (plt::IsUIThread()) {
     g.unlock();
     plt::SendMessage(hwnd, n.m_nMessage, n.m_wParam, n.m_lParam);

@@ -9,6 +9,7 @@
 // payload, so a handler never sees them freed.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -38,7 +39,7 @@ class IQVNotifyHolder {
   virtual void ClearNotifyWindow();
 
   void SetNotifyWindow(plt::Window* window);
-  plt::Window* GetNotifyWindow() const { return m_pNotifyWnd; }
+  plt::Window* GetNotifyWindow() const { return m_pNotifyWnd.load(); }
   bool HasNotifyWindow() const;
   bool IsValidNotifyWindow() const;
 
@@ -97,7 +98,7 @@ class IQVNotifyHolder {
   void WaitForThreadExitForNotify(tagThreadExitNotifyParam& param);
   void Deliver(const tagNotify& n);
 
-  plt::Window* m_pNotifyWnd = nullptr;
+  std::atomic<plt::Window*> m_pNotifyWnd{nullptr};
   CQVThreadSet m_threads;
   plt::EventPtr m_hNoWindow;
   std::map<plt::Thread*, tagMonitor> m_mapMonitors;
