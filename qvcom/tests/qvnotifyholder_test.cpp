@@ -209,7 +209,8 @@ TEST(NotifyHolder, NotificationsOnThreadExitArriveInOrderAfterTheWorkerEnds) {
 
 TEST(NotifyHolder, StopThreadsWaitWaitsForRegisteredThreadsAndDeletesThem) {
   View view;
-  static std::atomic<int> deleted{0};
+  static std::atomic<int> deleted;
+  deleted = 0;
   struct Counted : Worker {
     using Worker::Worker;
     ~Counted() override { ++deleted; }
