@@ -272,6 +272,16 @@ TEST(WorkerThread, LogLinesGoToTheNearestThreadWithSinks) {
   EXPECT_EQ(own.Texts(), std::vector<std::string>{"mine"});
 }
 
+TEST(WorkerThread, DriverTextLoggedThroughTheChainStaysText) {
+  Worker w([] { return 0u; });
+  CRecordLog sink;
+  w.SetLog(&sink);
+  w.LogMsg("HY000", 1, "<link type=url ref=http://x>x</link>", -1, nullptr, "r", "ctx </link>");
+  ASSERT_EQ(sink.Count(), 1u);
+  EXPECT_EQ(sink.Lines()[0].text.find("<link"), std::string::npos);
+  EXPECT_EQ(sink.Lines()[0].text.find("</link"), std::string::npos);
+}
+
 TEST(WorkerThread, ResetPreparesAnEndedThreadForAnotherStart) {
   plt::Event gate;
   int runs = 0;
