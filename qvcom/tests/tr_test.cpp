@@ -164,6 +164,28 @@ TEST_P(TrTest, FailedConnectReturnsTheDriversCode) {
   EXPECT_GE(diags, 1u);
   EXPECT_EQ(natives.size(), diags);
   EXPECT_TRUE(found) << bad << "\n" << dump;
+  // The records carry the driver's own text, word for word.
+  {
+    SQLHENV env;
+    SQLHDBC dbc;
+    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+    SQLDriverConnect(dbc, nullptr, (SQLCHAR*)bad.c_str(), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+    SQLCHAR state[6], text[4097];
+    SQLINTEGER native;
+    SQLSMALLINT len;
+    ASSERT_LE(SQLGetDiagRec(SQL_HANDLE_DBC, dbc, 1, state, &native, text, sizeof text, &len), 1);
+    const odbctest::Record* first = nullptr;
+    for (const auto& r : recs)
+      if (r.kind == "diag" && !first) first = &r;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->text, reinterpret_cast<char*>(text));
+    EXPECT_EQ(first->state, reinterpret_cast<char*>(state));
+    EXPECT_EQ(natives[0], native);
+    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+    SQLFreeHandle(SQL_HANDLE_ENV, env);
+  }
   EXPECT_EQ(&tr.GetStatus(), &TR_STATUS::CONNECT_FAILED);
 
   // The connect thread keeps the natives of its connect too.
