@@ -480,6 +480,24 @@ TEST_P(TrTest, IdentifierNamesFollowTheDriversCase) {
     EXPECT_EQ(out, "sales.t1 (sfx)");
   else
     EXPECT_EQ(out, "t1 (sfx)");
+
+  // Qualified as far as the data source uses catalogues and schemas.
+  tagDBObject a, b;
+  a.m_strCatalog = b.m_strCatalog = "cat";
+  a.m_strSchema = b.m_strSchema = "sales";
+  a.m_strName = "t1";
+  b.m_strName = "t2";
+  tr.GetSQLSchObjNames(out, {a, b}, ", ", ifNec);
+  switch (GetParam()) {
+    case ServerKind::PostgreSQL: EXPECT_EQ(out, "cat.sales.t1, cat.sales.t2"); break;
+    case ServerKind::MariaDB: EXPECT_EQ(out, "cat.t1, cat.t2"); break;
+    case ServerKind::SQLite: EXPECT_EQ(out, "t1, t2"); break;
+  }
+  tr.GetSQLSchObjNames(out, {a}, ", ", ifNec | 4 | 8);  // without catalogue and schema
+  EXPECT_EQ(out, "t1");
+  std::string words;
+  tr.GetKeyWords(words, ",");
+  EXPECT_NE(words.find("ROWS"), std::string::npos);
 }
 
 TEST_P(TrTest, ReadOnlyStaysReadOnly) {
