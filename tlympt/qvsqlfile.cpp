@@ -40,7 +40,7 @@ size_t CQVSQLFile::GetDoneCount() const {
 
 void CQVSQLFile::ReportSystemError(const char* caption, const char* routine) {
   if (errno == 0) errno = EIO;
-  CQVMsg::Get().GetLastError(caption, 1, routine);
+  CQVMsg::Get().GetLastError(caption, nullptr, 0, routine);
 }
 
 namespace {

@@ -429,7 +429,7 @@ long CQVSQLStreamT<T>::SQLSeekToken(SQLStmtT<T>& stmt, const DBMSTYPE& dbms, uns
     SQLToken<T> t;
     long rc = GetToken(t);
     if (rc) return rc;
-    if (t.Is(type) && (!type.Is(SQLTOKEN_TYPE::SYMBOL) || t.Is(word))) {
+    if (t.Is(type) && (type.GetID() != SQLTOKEN_TYPE::SYMBOL.GetID() || t.Is(word))) {
       if (!(flags & sqlparse::SeekSkipMatch)) stmt.AddToken(t, dbms, flags);
       return 0;
     }
@@ -452,7 +452,7 @@ long CQVSQLStreamT<T>::SQLSeekEndOfStmt(SQLStmtT<T>& stmt, const DBMSTYPE& dbms,
     SQLToken<T> t;
     long rc = GetToken(t);
     if (rc) return rc;
-    if (t.Is(type) && (!type.Is(SQLTOKEN_TYPE::SYMBOL) || t.Is(word)) &&
+    if (t.Is(type) && (type.GetID() != SQLTOKEN_TYPE::SYMBOL.GetID() || t.Is(word)) &&
         (!sep.IsAtStartOfLine() || IsAloneOnLine(t))) {
       if (!(flags & sqlparse::SeekSkipMatch)) stmt.AddToken(t, dbms, flags);
       return 0;
@@ -624,10 +624,11 @@ long CQVSQLStreamT<T>::SQLDollarBody(SQLStmtT<T>& stmt, const DBMSTYPE& dbms, un
 template <class T>
 long CQVSQLStreamT<T>::SQLRoutineBody(SQLStmtT<T>& stmt, const DBMSTYPE& dbms, unsigned long flags) {
   const bool oracle = sqlvocab::IsOracle(dbms);
-  // Oracle declares before BEGIN, with semicolons; Transact-SQL bodies run to
-  // the batch end. Elsewhere a body without BEGIN (a trigger of one
-  // statement) ends at its semicolon like any other statement.
-  const bool stopAtSemicolon = !oracle && !sqlvocab::IsTransactSQL(dbms);
+  // Oracle (and DB2 in its Oracle mode) declares before BEGIN, with
+  // semicolons; Transact-SQL bodies run to the batch end. Elsewhere a body
+  // without BEGIN (a trigger of one statement) ends at its semicolon like any
+  // other statement.
+  const bool stopAtSemicolon = !oracle && !sqlvocab::IsDB2(dbms) && !sqlvocab::IsTransactSQL(dbms);
   for (;;) {
     SQLToken<T> t;
     long rc = GetToken(t);
@@ -681,6 +682,9 @@ long CQVSQLStreamT<T>::GetNextStmt(SQLStmtT<T>& stmt, const DBMSTYPE& dbms, unsi
                                    (t.Is(CharSet<T>::TRIGGER) && last.IsNot(CharSet<T>::DROP) &&
                                     last.IsNot(CharSet<T>::ALTER) && last.IsNot(CharSet<T>::ENABLE) &&
                                     last.IsNot(CharSet<T>::DISABLE)));
+      // An Oracle anonymous block declares its variables before BEGIN.
+      routine = routine || (sqlvocab::IsOracle(dbms) && stmt.GetSignificantCount() == 0 &&
+                            t.Is(CharSet<T>::DECLARE));
       stmt.AddToken(t, dbms, flags);
       if (routine) {
         rc = SQLRoutineBody(stmt, dbms, flags);
