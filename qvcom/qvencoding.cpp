@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "qvcom/qvformat.h"
 #include "qvcom/qvmsg.h"
@@ -45,7 +46,10 @@ std::string ENCODING::Encode(std::string_view utf8) const {
 // ---- OFENCODING ------------------------------------------------------------
 
 OFENCODING::OFENCODING(const char* cd, const char* label, const char* bom)
-    : CQVConst(cd, label), m_pBOM(Bytes(bom)), m_cbBOM(std::strlen(bom)) {}
+    : m_pBOM(Bytes(bom)), m_cbBOM(std::strlen(bom)), m_szCD(cd), m_szLabel(label) {
+  static uint32_t next = 0;
+  m_nID = next++;
+}
 
 OFENCODING_UTF8::OFENCODING_UTF8() : OFENCODING("UTF8", "UTF-8", "\xEF\xBB\xBF") {}
 OFENCODING_UTF16BE::OFENCODING_UTF16BE() : OFENCODING("UTF16BE", "Unicode Big Endian", "\xFE\xFF") {}
@@ -59,6 +63,18 @@ const OFENCODING_UTF16LE s_ofUTF16LE;
 const OFENCODING& OFENCODING::UTF8 = s_ofUTF8;
 const OFENCODING& OFENCODING::UTF16BE = s_ofUTF16BE;
 const OFENCODING& OFENCODING::UTF16LE = s_ofUTF16LE;
+
+const std::vector<const OFENCODING*>& OFENCODING::GetValues() {
+  static const std::vector<const OFENCODING*> values = {&s_ofUTF8, &s_ofUTF16BE, &s_ofUTF16LE};
+  return values;
+}
+
+const OFENCODING& OFENCODING::GetFromCD(const char* cd) {
+  std::string code = qvconst_detail::TrimCode(cd);
+  for (const OFENCODING* e : GetValues())
+    if (code == e->m_szCD) return *e;
+  return UTF8;
+}
 
 const OFENCODING& OFENCODING::GetFromBuf(bool& found, const void* buf, size_t len) {
   found = false;
@@ -111,7 +127,7 @@ CQVEncodeUTF16LE::CQVEncodeUTF16LE(size_t capacity) : CQVEncode(OFENCODING::UTF1
 int32_t CQVEncodeUTF16LE::Fail() {
   if (errno == 0) errno = EILSEQ;
   std::string t = QVFormatMessage("Failed to convert from %1!s! to UTF-8", {OFENCODING::UTF16LE.GetDesc()});
-  CQVMsg::Get().GetLastError(t.c_str(), 0, "ConvertToUTF8");
+  CQVMsg::Get().GetLastError(nullptr, t.c_str(), 0, "ConvertToUTF8");
   return 0;
 }
 
@@ -261,7 +277,9 @@ S& WriteEndl(S& os, const tagWriteEndl& v) {
 template <class S>
 S& Indent(S& os) {
   long n = os.iword(osflag::indentlevel) * os.iword(osflag::indentw);
-  os.fill(' ');
+  // A 16-bit stream has no character facet to read its old fill through, so
+  // only narrow streams get the fill reset.
+  if constexpr (std::is_same_v<S, std::ostream>) os.fill(' ');
   if (n > 0) Put(os, std::string(static_cast<size_t>(n), ' '));
   return os;
 }

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "qvcom/qvconst.h"
 
@@ -40,13 +41,27 @@ class ENCODING : public CQVConst<ENCODING> {
 };
 
 // Encodings of text files being read, known by their byte-order mark.
-class OFENCODING : public CQVConst<OFENCODING> {
+// Not a CQVConst: its values are of subclasses, registered once complete.
+class OFENCODING {
  public:
+  OFENCODING(const OFENCODING&) = delete;
+  OFENCODING& operator=(const OFENCODING&) = delete;
   static const OFENCODING& UTF8;
   static const OFENCODING& UTF16BE;
   static const OFENCODING& UTF16LE;
   static const OFENCODING& GetDefault() { return UTF8; }
   static const OFENCODING& GetFromBuf(bool& found, const void* buf, size_t len);
+  static const OFENCODING& GetFromCD(const char* cd);
+  static const std::vector<const OFENCODING*>& GetValues();
+
+  uint32_t GetID() const { return m_nID; }
+  const char* GetCD() const { return m_szCD; }
+  const char* GetDesc() const { return m_szLabel; }
+  const char* GetLabel() const { return m_szLabel; }
+  bool Is(const OFENCODING& o) const { return m_nID == o.m_nID; }
+  bool IsNot(const OFENCODING& o) const { return m_nID != o.m_nID; }
+  bool operator==(const OFENCODING& o) const { return m_nID == o.m_nID; }
+  bool operator!=(const OFENCODING& o) const { return m_nID != o.m_nID; }
 
   const unsigned char* GetBOM() const { return m_pBOM; }
   size_t GetBOMLen() const { return m_cbBOM; }
@@ -63,6 +78,9 @@ class OFENCODING : public CQVConst<OFENCODING> {
  private:
   const unsigned char* m_pBOM;
   size_t m_cbBOM;
+  uint32_t m_nID;
+  const char* m_szCD;
+  const char* m_szLabel;
 };
 
 class OFENCODING_UTF8 : public OFENCODING {

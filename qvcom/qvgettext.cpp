@@ -214,7 +214,8 @@ char* GETTEXT::setBlank() {
 void GETTEXT::ClearAfterSet() {
   m_bPseudoText = m_bInitialValue = false;
   m_bNull = false;
-  m_bUnicode = false;
+  // The width stays what the rendering left: a conversion option may have
+  // widened the text.
   m_nImageID = NO_IMAGE;
   m_nInd = -1;
   m_pVal = nullptr;
@@ -432,6 +433,7 @@ char* GETTEXT::RenderInteger(I v) {
   return m_pBuf;
 }
 template char* GETTEXT::RenderInteger<long long>(long long);
+template char* GETTEXT::RenderInteger<unsigned long>(unsigned long);
 
 template <class I>
 char* GETTEXT::SetBufInteger(I v, SQLLEN ind) {
