@@ -6,11 +6,7 @@
 
 #include "qvcom/qvcharset.h"
 
-#if __has_include("qvcom/qvsqlvocab.h")
-#include "qvcom/qvsqlvocab.h"
-#else
-#include "tlympt/sqlvocab_fallback.h"
-#endif
+#include "qvcom/qvsqltext.h"
 
 #if __has_include("qvcom/qvdbmstype.h")
 #include "qvcom/qvdbmstype.h"
@@ -43,7 +39,7 @@ inline const char* SeparatorWord<char>(const STMTSEP& sep) {
 }
 template <>
 inline const ushort* SeparatorWord<ushort>(const STMTSEP& sep) {
-  return reinterpret_cast<const ushort*>(sep.GetTextW());
+  return sep.GetTextW();
 }
 
 std::string ToUtf8(const std::string& s);
