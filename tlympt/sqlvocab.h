@@ -8,12 +8,7 @@
 
 #include "qvcom/qvsqltext.h"
 
-#if __has_include("qvcom/qvdbmstype.h")
 #include "qvcom/qvdbmstype.h"
-#define TLYMPT_REAL_DBMSTYPE 1
-#else
-#include "tlympt/dbms_fallback.h"
-#endif
 
 namespace sqlvocab {
 

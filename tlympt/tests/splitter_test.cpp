@@ -210,7 +210,7 @@ std::string SideEffect(const std::string& sql, const DBMSTYPE& dbms) {
 }
 
 TYPED_TEST(SplitterTest, SideEffectsQualifiedAndUnqualified) {
-  const DBMSTYPE& pg = DBMSTYPE::Postgres;
+  const DBMSTYPE& pg = DBMSTYPE::ORACLE;  // lists nextval
   EXPECT_EQ(SideEffect<TypeParam>("SELECT s.nextval('q')", pg), "nextval");
   EXPECT_EQ(SideEffect<TypeParam>("SELECT nextval('q')", pg), "nextval");
   EXPECT_EQ(SideEffect<TypeParam>("SELECT NEXTVAL ('q')", pg), "NEXTVAL");
@@ -218,7 +218,7 @@ TYPED_TEST(SplitterTest, SideEffectsQualifiedAndUnqualified) {
   EXPECT_EQ(SideEffect<TypeParam>("SELECT nextval FROM t", pg), "");
   EXPECT_EQ(SideEffect<TypeParam>("SELECT 'nextval(1)'", pg), "");
   EXPECT_EQ(SideEffect<TypeParam>("SELECT nextvalue(1)", pg), "");
-  EXPECT_EQ(SideEffect<TypeParam>("SELECT nextval('q')", DBMSTYPE::GENERIC), "");
+  EXPECT_EQ(SideEffect<TypeParam>("SELECT nextval('q')", DBMSTYPE::SQLite), "");
 }
 
 TYPED_TEST(SplitterTest, RandomScriptsAlwaysFinish) {
