@@ -2,10 +2,7 @@
 
 #include "qvcom/qvutf.h"
 
-#if __has_include("qvcom/qvthread.h")
 #include "qvcom/qvthread.h"
-#define TLYMPT_HAS_THREAD 1
-#endif
 
 namespace sqlvocab {
 
@@ -32,12 +29,8 @@ std::string ToUtf8(const std::basic_string<ushort>& s) {
 }
 
 bool IsStopSignaled() {
-#ifdef TLYMPT_HAS_THREAD
   CQVThread* t = QVGetCurrentThread();
-  return t && t->IsStopSignaled(false);
-#else
-  return false;
-#endif
+  return t && t->IsStopSignaled();
 }
 
 }  // namespace sqlvocab

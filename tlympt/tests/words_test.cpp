@@ -127,3 +127,32 @@ TYPED_TEST(WordsTest, ParseSQLCountsStatements) {
 }
 
 }  // namespace
+
+#include "qvcom/qvthread.h"
+
+namespace {
+
+struct StopCtx {
+  long rc = 0;
+  size_t n = 99;
+};
+
+uint32_t ParseWhileStopped(void* param) {
+  auto* ctx = static_cast<StopCtx*>(param);
+  CQVThread::GetWorkerThread()->SignalStop();
+  CQVSQLTextA s;
+  size_t end = 0;
+  ctx->rc = s.ParseSQL("a;b;c", DBMSTYPE::SQLite, ctx->n, end, 0);
+  return 0;
+}
+
+TEST(ParseSQL, StoppedWorkerGivesTheCancelBit) {
+  StopCtx ctx;
+  CQVThread t(ParseWhileStopped, &ctx);
+  ASSERT_TRUE(t.Create(false));
+  t.MsgWaitForSingleObject();
+  EXPECT_EQ(ctx.rc, CQVSQLTextA::ParseStopped);
+  EXPECT_EQ(ctx.n, 0u);
+}
+
+}  // namespace
