@@ -184,6 +184,7 @@ TEST(ScriptOnDatabase, PostgresFunctionsWithDollarBodies) {
       "CREATE TRIGGER no_op BEFORE INSERT ON items FOR EACH ROW WHEN (false) EXECUTE PROCEDURE suppress_redundant_updates_trigger();\n"
       "CALL p_add('a;b');\n";
   WString text = W(script);
+  EXPECT_TRUE(TokensRebuild(text));
   CQVSQLTextT<ushort> s(text.c_str(), text.size());
   auto ran = RunScript<ushort>(s, DBMSTYPE::Postgres, db);
   EXPECT_EQ(ran.size(), 6u);

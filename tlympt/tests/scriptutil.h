@@ -82,6 +82,16 @@ inline WString Txt<ushort>(const std::string& s) {
   return W(s);
 }
 
+// The tokens of a text, concatenated, must give the text back exactly.
+template <class T>
+bool TokensRebuild(const std::basic_string<T>& text) {
+  CQVSQLTextT<T> s(text.c_str(), text.size());
+  std::basic_string<T> joined;
+  SQLToken<T> t;
+  while (s.GetToken(t) == 0) joined += t.GetString();
+  return joined == text;
+}
+
 struct SplitStmt {
   std::string text;
   long rc;

@@ -161,6 +161,23 @@ TEST(SQLFile, FailedConversionStopsTheScript) {
   EXPECT_FALSE(f.IsOpen());
 }
 
+TEST(SQLFile, TruncatedUtf16FileFails) {
+  TempDir d;
+  // A trailing odd byte, and a pair cut off by the end of the file: neither
+  // may pass for a clean end of the script. The file fits one chunk, so the
+  // failure comes before any statement.
+  for (const std::string& bytes : {Utf16LE(u"SELECT 1;\nSELECT 2") + "x",
+                                   Utf16LE(u"SELECT 1;\nSELECT 2") + std::string("\x3D\xD8", 2)}) {
+    MsgCapture cap;
+    CQVSQLFile f;
+    ASSERT_EQ(f.Open(d.File("t.sql", bytes).c_str()), 1);
+    SQLStmtT<char> stmt;
+    EXPECT_EQ(f.GetNextStmt(stmt, DBMSTYPE::GENERIC, nullptr), -1);
+    EXPECT_FALSE(cap.m_msgs.empty());
+    EXPECT_FALSE(f.IsOpen());
+  }
+}
+
 TEST(SQLFile, OpenFailures) {
   MsgCapture cap;
   CQVSQLFile f;

@@ -30,6 +30,7 @@ TYPED_TEST_SUITE(SplitterTest, Widths);
 template <class T>
 void RunCases(const std::vector<SplitCase>& cases) {
   for (const auto& c : cases) {
+    EXPECT_TRUE(TokensRebuild(Txt<T>(c.input))) << c.name;
     auto got = SplitAll<T>(Txt<T>(c.input), c.dbms, c.sep);
     std::vector<std::string> gotText, wantText;
     std::vector<long> gotRc, wantRc;
