@@ -1,15 +1,12 @@
 // Scripts split here and run statement by statement on real databases must
 // create what they say. Statements are run with plain ODBC calls.
 #include <gtest/gtest.h>
-#include <sql.h>
-#include <sqlext.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "testsupport/tlytest.h"
 
 #include "tlympt/qvsqlfile.h"
 #include "tlympt/qvsqltext.h"
@@ -17,82 +14,20 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+using tlytest::OdbcConn;
 
-class Odbc {
- public:
-  ~Odbc() {
-    if (m_dbc) {
-      SQLDisconnect(m_dbc);
-      SQLFreeHandle(SQL_HANDLE_DBC, m_dbc);
-    }
-    if (m_env) SQLFreeHandle(SQL_HANDLE_ENV, m_env);
-  }
-  bool Connect(const std::string& conn) {
-    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_env);
-    SQLSetEnvAttr(m_env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    SQLAllocHandle(SQL_HANDLE_DBC, m_env, &m_dbc);
-    WString w = W(conn);
-    SQLRETURN rc = SQLDriverConnectW(m_dbc, nullptr, reinterpret_cast<SQLWCHAR*>(w.data()),
-                                     static_cast<SQLSMALLINT>(w.size()), nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
-    if (!SQL_SUCCEEDED(rc)) m_error = Diag(SQL_HANDLE_DBC, m_dbc);
-    return SQL_SUCCEEDED(rc);
-  }
-  // Runs one statement given as UTF-16; false with the driver's message.
-  bool Exec(const WString& sql) {
-    SQLHSTMT st = nullptr;
-    SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &st);
-    WString copy = sql;
-    SQLRETURN rc = SQLExecDirectW(st, reinterpret_cast<SQLWCHAR*>(copy.data()), static_cast<SQLINTEGER>(copy.size()));
-    bool ok = SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA;
-    if (!ok) m_error = Diag(SQL_HANDLE_STMT, st);
-    // Drain results so procedures that return rows leave the connection free.
-    while (ok && SQLMoreResults(st) == SQL_SUCCESS) {
-    }
-    SQLFreeHandle(SQL_HANDLE_STMT, st);
-    return ok;
-  }
-  bool Exec(const std::string& sql) { return Exec(W(sql)); }
-  // First column of the first row as text; "<none>" when there is no row.
-  std::string Query(const std::string& sql) {
-    SQLHSTMT st = nullptr;
-    SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &st);
-    WString w = W(sql);
-    std::string out = "<error>";
-    if (SQL_SUCCEEDED(SQLExecDirectW(st, reinterpret_cast<SQLWCHAR*>(w.data()), static_cast<SQLINTEGER>(w.size())))) {
-      if (SQL_SUCCEEDED(SQLFetch(st))) {
-        SQLWCHAR buf[512];
-        SQLLEN ind = 0;
-        SQLGetData(st, 1, SQL_C_WCHAR, buf, sizeof buf, &ind);
-        out = ind == SQL_NULL_DATA ? "<null>" : A(WString(reinterpret_cast<ushort*>(buf), ind / 2));
-      } else {
-        out = "<none>";
-      }
-    } else {
-      m_error = Diag(SQL_HANDLE_STMT, st);
-    }
-    SQLFreeHandle(SQL_HANDLE_STMT, st);
-    return out;
-  }
-  const std::string& Error() const { return m_error; }
-
- private:
-  static std::string Diag(SQLSMALLINT type, SQLHANDLE h) {
-    SQLCHAR state[6] = {0}, msg[1024] = {0};
-    SQLINTEGER native = 0;
-    SQLSMALLINT len = 0;
-    SQLGetDiagRecA(type, h, 1, state, &native, msg, sizeof msg, &len);
-    return std::string(reinterpret_cast<char*>(state)) + " " + reinterpret_cast<char*>(msg);
-  }
-  SQLHENV m_env = nullptr;
-  SQLHDBC m_dbc = nullptr;
-  std::string m_error;
-};
+// First column of the first row as text.
+std::string Scalar(OdbcConn& db, const std::string& sql) {
+  tlytest::Result r;
+  if (!db.Query(sql, &r)) return "<error> " + db.LastError();
+  if (r.rows.empty() || r.rows[0].empty()) return "<none>";
+  return r.rows[0][0] ? *r.rows[0][0] : "<null>";
+}
 
 // Splits with the given stream and runs every statement that is not empty,
 // its parsed text, as the script runner does.
 template <class T>
-std::vector<std::string> RunScript(CQVSQLStreamT<T>& stream, const DBMSTYPE& dbms, Odbc& db) {
+std::vector<std::string> RunScript(CQVSQLStreamT<T>& stream, const DBMSTYPE& dbms, OdbcConn& db) {
   std::vector<std::string> ran;
   SQLStmtT<T> stmt;
   for (;;) {
@@ -100,37 +35,18 @@ std::vector<std::string> RunScript(CQVSQLStreamT<T>& stream, const DBMSTYPE& dbm
     EXPECT_GE(rc, 0);
     if (rc < 0) break;
     if (!stmt.IsEmpty()) {
-      WString sql;
-      if constexpr (sizeof(T) == 1)
-        sql = W(stmt.GetParsedString());
-      else
-        sql = stmt.GetParsedString();
-      EXPECT_TRUE(db.Exec(sql)) << A(stmt.GetParsedString()) << "\n" << db.Error();
-      ran.push_back(A(stmt.GetParsedString()));
+      std::string sql = A(stmt.GetParsedString());
+      EXPECT_TRUE(db.Exec(sql)) << sql;
+      ran.push_back(sql);
     }
     if (rc == 1) break;
   }
   return ran;
 }
 
-// Connection string of a server the test command started, or a skip.
-bool ServerConn(const char* var, std::string& conn) {
-  const char* v = std::getenv(var);
-  if (v && *v) {
-    conn = v;
-    return true;
-  }
-  const char* ci = std::getenv("CI");
-  if (ci && std::string(ci) == "true") ADD_FAILURE() << var << " is not set under CI";
-  return false;
-}
-
-std::string Unique(const char* prefix) { return prefix + std::to_string(getpid()) + "_" + std::to_string(rand() % 100000); }
-
 TEST(ScriptOnDatabase, SQLiteScriptFromFile) {
-  char dir[] = "/tmp/tlympt_db_XXXXXX";
-  ASSERT_TRUE(mkdtemp(dir));
-  std::string file = std::string(dir) + "/script.sql";
+  tlytest::TempDir dir;
+  std::string file = dir.File("script.sql");
   std::ofstream(file, std::ios::binary)
       << "\xEF\xBB\xBF-- tables, a trigger with a CASE, a transaction and a view\r\n"
          "CREATE TABLE t (a INTEGER PRIMARY KEY, b TEXT);\r\n"
@@ -145,26 +61,26 @@ TEST(ScriptOnDatabase, SQLiteScriptFromFile) {
          "COMMIT;\r\n"
          "CREATE VIEW v AS SELECT a, b FROM t /* ; */;\r\n"
          "INSERT INTO t (b) VALUES ('café');\r\n";
-  Odbc db;
-  ASSERT_TRUE(db.Connect(std::string("Driver=SQLite3;Database=") + dir + "/db.sqlite")) << db.Error();
+  tlytest::TestServer server(tlytest::ServerKind::SQLite);
+  OdbcConn db;
+  ASSERT_TRUE(db.Connect(server.ConnString()));
   CQVSQLFile f;
   ASSERT_EQ(f.Open(file.c_str()), 1);
   auto ran = RunScript<char>(f, DBMSTYPE::SQLite, db);
   EXPECT_EQ(ran.size(), 9u);
-  EXPECT_EQ(db.Query("select count(*) from sqlite_master where name in ('t', 'log', 'tr', 'v')"), "4");
-  EXPECT_EQ(db.Query("select group_concat(msg, '|') from log"), "value; x;y|null|value; café");
-  EXPECT_EQ(db.Query("select count(*) from v"), "3");
-  fs::remove_all(dir);
+  EXPECT_EQ(Scalar(db, "select count(*) from sqlite_master where name in ('t', 'log', 'tr', 'v')"), "4");
+  EXPECT_EQ(Scalar(db, "select group_concat(msg, '|') from log"), "value; x;y|null|value; café");
+  EXPECT_EQ(Scalar(db, "select count(*) from v"), "3");
 }
 
 TEST(ScriptOnDatabase, PostgresFunctionsWithDollarBodies) {
-  std::string conn;
-  if (!ServerConn("TLY_PG_CONN", conn)) GTEST_SKIP() << "TLY_PG_CONN is not set: no PostgreSQL server to run on";
-  Odbc db;
-  ASSERT_TRUE(db.Connect(conn)) << db.Error();
-  std::string schema = Unique("tlympt_");
-  ASSERT_TRUE(db.Exec("CREATE SCHEMA " + schema)) << db.Error();
-  ASSERT_TRUE(db.Exec("SET search_path TO " + schema)) << db.Error();
+  tlytest::TestServer server(tlytest::ServerKind::PostgreSQL);
+  TLY_REQUIRE_SERVER(server);
+  OdbcConn db;
+  ASSERT_TRUE(db.Connect(server.ConnString()));
+  std::string schema = tlytest::UniqueName("tlympt_");
+  ASSERT_TRUE(db.Exec("CREATE SCHEMA " + schema));
+  ASSERT_TRUE(db.Exec("SET search_path TO " + schema));
   std::string script =
       "CREATE TABLE items (id serial PRIMARY KEY, name text);\n"
       "CREATE FUNCTION add_item(n text) RETURNS integer LANGUAGE plpgsql AS $$\n"
@@ -188,25 +104,24 @@ TEST(ScriptOnDatabase, PostgresFunctionsWithDollarBodies) {
   CQVSQLTextT<ushort> s(text.c_str(), text.size());
   auto ran = RunScript<ushort>(s, DBMSTYPE::Postgres, db);
   EXPECT_EQ(ran.size(), 6u);
-  EXPECT_EQ(db.Query("select string_agg(name, '|') from items"), "a;b");
-  EXPECT_EQ(db.Query("select greet('x')"), "it's x; $$ ok");
-  EXPECT_EQ(db.Query("select count(*) from pg_proc p join pg_namespace n on n.oid = p.pronamespace "
+  EXPECT_EQ(Scalar(db, "select string_agg(name, '|') from items"), "a;b");
+  EXPECT_EQ(Scalar(db, "select greet('x')"), "it's x; $$ ok");
+  EXPECT_EQ(Scalar(db, "select count(*) from pg_proc p join pg_namespace n on n.oid = p.pronamespace "
                      "where n.nspname = '" + schema + "' and p.proname in ('add_item', 'greet', 'p_add')"),
             "3");
-  EXPECT_TRUE(db.Exec("DROP SCHEMA " + schema + " CASCADE")) << db.Error();
+  EXPECT_TRUE(db.Exec("DROP SCHEMA " + schema + " CASCADE"));
 }
 
 TEST(ScriptOnDatabase, MariaDBProcedureAndTrigger) {
-  std::string conn;
-  if (!ServerConn("TLY_MARIADB_CONN", conn)) GTEST_SKIP() << "TLY_MARIADB_CONN is not set: no MariaDB server to run on";
-  Odbc db;
-  ASSERT_TRUE(db.Connect(conn)) << db.Error();
-  std::string dbname = Unique("tlympt_");
-  ASSERT_TRUE(db.Exec("CREATE DATABASE " + dbname)) << db.Error();
-  ASSERT_TRUE(db.Exec("USE " + dbname)) << db.Error();
-  char dir[] = "/tmp/tlympt_db_XXXXXX";
-  ASSERT_TRUE(mkdtemp(dir));
-  std::string file = std::string(dir) + "/script.sql";
+  tlytest::TestServer server(tlytest::ServerKind::MariaDB);
+  TLY_REQUIRE_SERVER(server);
+  OdbcConn db;
+  ASSERT_TRUE(db.Connect(server.ConnString()));
+  std::string dbname = tlytest::UniqueName("tlympt_");
+  ASSERT_TRUE(db.Exec("CREATE DATABASE " + dbname));
+  ASSERT_TRUE(db.Exec("USE " + dbname));
+  tlytest::TempDir dir;
+  std::string file = dir.File("script.sql");
   std::ofstream(file, std::ios::binary)
       << "CREATE TABLE counters (id INT PRIMARY KEY, n INT);\n"
          "CREATE TABLE audit (msg VARCHAR(100));\n"
@@ -228,13 +143,12 @@ TEST(ScriptOnDatabase, MariaDBProcedureAndTrigger) {
   ASSERT_EQ(f.Open(file.c_str()), 1);
   auto ran = RunScript<char>(f, DBMSTYPE::MariaDB, db);
   EXPECT_EQ(ran.size(), 6u);
-  EXPECT_EQ(db.Query("select n from counters where id = 7"), "2");
-  EXPECT_EQ(db.Query("select group_concat(msg) from audit"), "new; 7");
-  EXPECT_EQ(db.Query("select count(*) from information_schema.routines where routine_schema = '" + dbname +
+  EXPECT_EQ(Scalar(db, "select n from counters where id = 7"), "2");
+  EXPECT_EQ(Scalar(db, "select group_concat(msg) from audit"), "new; 7");
+  EXPECT_EQ(Scalar(db, "select count(*) from information_schema.routines where routine_schema = '" + dbname +
                      "' and routine_name = 'bump'"),
             "1");
-  EXPECT_TRUE(db.Exec("DROP DATABASE " + dbname)) << db.Error();
-  fs::remove_all(dir);
+  EXPECT_TRUE(db.Exec("DROP DATABASE " + dbname));
 }
 
 }  // namespace

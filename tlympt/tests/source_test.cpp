@@ -1,34 +1,25 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "tlympt/qvsqlfile.h"
 #include "tlympt/qvsqltext.h"
+#include "testsupport/tlytest.h"
 #include "tlympt/tests/scriptutil.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
+// A scratch folder where a test writes its script files.
 class TempDir {
  public:
-  TempDir() {
-    char tmpl[] = "/tmp/tlympt_src_XXXXXX";
-    m_path = mkdtemp(tmpl);
-  }
-  ~TempDir() { fs::remove_all(m_path); }
   std::string File(const std::string& name, const std::string& bytes) const {
-    std::string p = m_path + "/" + name;
+    std::string p = m_dir.File(name);
     std::ofstream(p, std::ios::binary) << bytes;
     return p;
   }
 
  private:
-  std::string m_path;
+  tlytest::TempDir m_dir;
 };
 
 // Exposes the character operations of the file source.
