@@ -4,6 +4,7 @@
 
 #include "tlympt/qvsqlfile.h"
 #include "tlympt/qvsqltext.h"
+#include "tlympt/qvtext.h"
 #include "testsupport/tlytest.h"
 #include "tlympt/tests/scriptutil.h"
 
@@ -272,6 +273,34 @@ TYPED_TEST(TextSourceTest, SetRestartsTheSplitter) {
   EXPECT_EQ(A(stmt.GetTextString()), "");
   EXPECT_EQ(s.GetNextStmt(stmt, DBMSTYPE::GENERIC, nullptr), 1);
   EXPECT_EQ(A(stmt.GetTextString()), "y");
+}
+
+}  // namespace
+
+namespace {
+
+TYPED_TEST(TextSourceTest, CopiesContinueWhereTheOriginalStands) {
+  // GO looks ahead, so the copy must take the read-ahead tokens along.
+  auto text = Txt<TypeParam>("a\nGO\nb;c");
+  CQVSQLTextT<TypeParam> s(text.c_str(), text.size());
+  SQLStmtT<TypeParam> stmt;
+  ASSERT_EQ(s.GetNextStmt(stmt, DBMSTYPE::GENERIC, nullptr), 0);
+  CQVSQLTextT<TypeParam> copy(s);
+  CQVSQLTextT<TypeParam> assigned;
+  assigned = s;
+  for (auto* x : {&s, &copy, &assigned}) {
+    SQLStmtT<TypeParam> st;
+    EXPECT_EQ(x->GetNextStmt(st, DBMSTYPE::GENERIC, nullptr), 0);
+    EXPECT_EQ(A(st.GetTextString()), "b");
+    EXPECT_EQ(x->GetNextStmt(st, DBMSTYPE::GENERIC, nullptr), 1);
+    EXPECT_EQ(A(st.GetTextString()), "c");
+  }
+  CQVTextT<TypeParam> words(text.c_str(), text.size());
+  TextToken<TypeParam> w;
+  ASSERT_EQ(words.GetCompareToken(w), 0);
+  CQVTextT<TypeParam> wcopy(words);
+  ASSERT_EQ(wcopy.GetCompareToken(w), 0);
+  EXPECT_EQ(A(std::basic_string<TypeParam>(w.GetText(), w.GetLength())), "GO");
 }
 
 }  // namespace
