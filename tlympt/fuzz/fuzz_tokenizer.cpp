@@ -106,12 +106,12 @@ int main(int argc, char** argv) {
   unsigned seed = argc > 2 ? static_cast<unsigned>(std::atoi(argv[2])) : std::random_device{}();
   std::printf("random driver: %d s, seed %u\n", secs, seed);
   std::mt19937 rng(seed);
-  static const char* pieces[] = {"'", "\"", "/", "*", "-", "\r", "\n", " ", "\t", ";", "$", ".", "a", "_",
+  static const char* fragments[] = {"'", "\"", "/", "*", "-", "\r", "\n", " ", "\t", ";", "$", ".", "a", "_",
                                  "1", "\xC3\xA9", "\xE5\x90\x8D", "\xFF", "\xFE", "GO", "go", "BEGIN", "END",
                                  "CASE", "IF", "TRAN", "PROCEDURE", "TRIGGER", "LOOP", "FOR", "IN", "WHILE",
                                  "DECLARE", "DROP", "$$", "$t$", "(", "--", "/*", "*/", "''", "\r\n",
                                  "\n/\n", "\nGO\n", "\xEF\xBB\xBF"};
-  const size_t npieces = sizeof(pieces) / sizeof(pieces[0]);
+  const size_t nfragments = sizeof(fragments) / sizeof(fragments[0]);
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(secs);
   unsigned long runs = 0;
   std::vector<uint8_t> buf;
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
         for (size_t i = 0; i < n; ++i) buf.push_back(static_cast<uint8_t>(rng()));
       } else {
         for (size_t i = 0; i < n; ++i)
-          for (const char* p = pieces[rng() % npieces]; *p; ++p) buf.push_back(static_cast<uint8_t>(*p));
+          for (const char* p = fragments[rng() % nfragments]; *p; ++p) buf.push_back(static_cast<uint8_t>(*p));
       }
       LLVMFuzzerTestOneInput(buf.data(), buf.size());
     }

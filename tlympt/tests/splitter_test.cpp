@@ -225,18 +225,18 @@ TYPED_TEST(SplitterTest, SideEffectsQualifiedAndUnqualified) {
 TYPED_TEST(SplitterTest, RandomScriptsAlwaysFinish) {
   // Whatever the input, the splitter ends, loses no significant text, and
   // every dialect's rules stay inside the input.
-  static const char* pieces[] = {"'", "\"", "/", "*", "-", "\r", "\n", " ", ";", "$", "a", "é", "GO", "BEGIN",
+  static const char* fragments[] = {"'", "\"", "/", "*", "-", "\r", "\n", " ", ";", "$", "a", "é", "GO", "BEGIN",
                                  "END", "CASE", "IF", "TRAN", "PROCEDURE", "TRIGGER", "LOOP", "FOR", "IN",
                                  "$$", "$t$", "(", "--", "/*", "*/", "\n/\n", "\nGO\n", "DECLARE", "DROP"};
   const DBMSTYPE* dialects[] = {&DBMSTYPE::GENERIC, &DBMSTYPE::ORACLE, &DBMSTYPE::DB2, &DBMSTYPE::Postgres,
                                 &DBMSTYPE::MariaDB, &DBMSTYPE::SQLServer08, &DBMSTYPE::SQLite};
   const STMTSEP* seps[] = {nullptr, nullptr, nullptr, &STMTSEP::GO, &STMTSEP::Slash, &STMTSEP::SemiColon};
   std::mt19937 rng(99);
-  std::uniform_int_distribution<size_t> pick(0, sizeof(pieces) / sizeof(pieces[0]) - 1), len(0, 80);
+  std::uniform_int_distribution<size_t> pick(0, sizeof(fragments) / sizeof(fragments[0]) - 1), len(0, 80);
   for (int i = 0; i < 1500; ++i) {
     std::string input;
     size_t n = len(rng);
-    for (size_t k = 0; k < n; ++k) input += pieces[pick(rng)];
+    for (size_t k = 0; k < n; ++k) input += fragments[pick(rng)];
     auto text = Txt<TypeParam>(input);
     const DBMSTYPE& dbms = *dialects[i % 7];
     const STMTSEP* sep = seps[i % 6];

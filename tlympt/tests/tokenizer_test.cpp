@@ -189,15 +189,15 @@ TYPED_TEST(TokenizerTest, ValuesComparedAsSQL) {
   EXPECT_NE(CompareAsSQL<TypeParam>("select naïve", "select naive", false), 0);
 }
 
-// Builds inputs from pieces that stress every state of the scanner.
-std::string RandomScript(std::mt19937& rng, size_t pieces) {
+// Builds inputs from fragments that stress every state of the scanner.
+std::string RandomScript(std::mt19937& rng, size_t fragments) {
   static const char* alphabet[] = {"'", "\"", "/", "*", "-", "\r", "\n", " ", "\t", ";", "$", ".", "a",
                                    "Bz", "_", "1", "é", "名", "GO", "go", "BEGIN", "END", "CASE", "IF",
                                    "TRAN", "PROCEDURE", "TRIGGER", "LOOP", "FOR", "$$", "$t$", "(", ",",
                                    "--", "/*", "*/", "''", "\r\n", "\n/\n", std::string("\0", 1).c_str()};
   std::string out;
   std::uniform_int_distribution<size_t> pick(0, sizeof(alphabet) / sizeof(alphabet[0]) - 1);
-  for (size_t i = 0; i < pieces; ++i) {
+  for (size_t i = 0; i < fragments; ++i) {
     size_t k = pick(rng);
     if (k == sizeof(alphabet) / sizeof(alphabet[0]) - 1)
       out += '\0';
