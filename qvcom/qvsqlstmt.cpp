@@ -333,6 +333,7 @@ int16_t CQVSQLStmt::Execute(bool& canceled, int64_t& longDataBytes) {
 
 int16_t CQVSQLStmt::FetchNextRow() {
   SQLRETURN rc;
+  SyncRowOffset();
   try {
     rc = SQLFetch(m_hstmt);
   } catch (...) {

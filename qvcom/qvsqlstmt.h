@@ -175,6 +175,11 @@ class CQVSQLStmt : public CQVObject {
   int16_t PrepareParamsForExecute(int64_t& longDataBytes);
   int16_t BindParmAt(unsigned i, int64_t base, const char* routine);
   void DecideParamOffset();
+  // Where bindings of offset fields are made: the current row when the
+  // statement applies the offset, else the scratch shift (0 without one).
+  int64_t ParamBase() const;
+  // Before a fetch: the driver's row offset follows the caller's.
+  void SyncRowOffset() { m_rowShift.Sync(m_pRowBindOffset); }
 
  private:
   // A quoted column name: the quote text around it, quote characters inside doubled.
@@ -198,6 +203,8 @@ class CQVSQLStmt : public CQVObject {
   std::vector<uint32_t> m_lstDynBufParm;
   std::deque<tagBoundColAttr> m_lstNamedCols;  // attributes of name-only builder columns
   bool m_bParamOffsetByStmt = false;
+  tagBindOffsetShift m_rowShift;
+  tagBindOffsetShift m_paramShift;
   CQVTr* m_pTr = nullptr;
   std::string m_strTemplate;
   std::string m_strSQL;

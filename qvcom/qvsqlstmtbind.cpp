@@ -4,6 +4,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -78,16 +79,39 @@ int16_t DescribeBoundCol(CQVSQLStmt& stmt, void* hstmt, const tagResultSetColAtt
 }  // namespace
 
 int16_t CQVSQLStmt::OnSQLBindCol(const tagResultSetColAttr& col) {
-  return DescribeBoundCol(*this, m_hstmt, col, col.m_pAttr->m_pValue, col.m_pAttr->m_pInd,
+  const int64_t shift = m_rowShift.m_nShift;
+  int64_t* ind = col.m_pAttr->m_pInd ? reinterpret_cast<int64_t*>(At(col.m_pAttr->m_pInd, shift)) : nullptr;
+  return DescribeBoundCol(*this, m_hstmt, col, At(col.m_pAttr->m_pValue, shift), ind,
                           &CQVSQLStmt::SetIntervalPrecision);
 }
 
 int16_t CQVSQLStmt::SQLBindCol() {
+  // Bindings that are all offsets within a row image are made in the scratch
+  // area; the driver's row offset then makes up the difference at each fetch.
+  m_rowShift.Reset();
+  if (m_pRowBindOffset) {
+    bool offsets = false;
+    size_t extent = 0;
+    for (const auto& c : m_lstResultCols) {
+      if (c.m_nColumn == tagResultSetColAttr::Unbound || c.m_pAttr->m_bDynBuf) continue;
+      const tagBoundColAttr& a = *c.m_pAttr;
+      if (!tagBindOffsetShift::IsOffset(a.m_pValue) || !tagBindOffsetShift::IsOffset(a.m_pInd)) {
+        offsets = false;
+        break;
+      }
+      offsets = true;
+      extent = std::max(extent, reinterpret_cast<uintptr_t>(a.m_pValue) + static_cast<size_t>(a.m_cbBufLen));
+      extent = std::max(extent, reinterpret_cast<uintptr_t>(a.m_pInd) + sizeof(int64_t));
+    }
+    if (offsets) m_rowShift.Use(extent);
+    m_rowShift.Sync(m_pRowBindOffset);
+  }
+  const int64_t shift = m_rowShift.m_nShift;
   for (const auto& c : m_lstResultCols) {
     if (c.m_nColumn == tagResultSetColAttr::Unbound || c.m_pAttr->m_bDynBuf) continue;
     const tagBoundColAttr& a = *c.m_pAttr;
-    SQLRETURN rc = ::SQLBindCol(m_hstmt, c.m_nColumn, a.m_nCType, a.m_pValue, a.m_cbBufLen,
-                                reinterpret_cast<SQLLEN*>(a.m_pInd));
+    SQLRETURN rc = ::SQLBindCol(m_hstmt, c.m_nColumn, a.m_nCType, At(a.m_pValue, shift), a.m_cbBufLen,
+                                a.m_pInd ? reinterpret_cast<SQLLEN*>(At(a.m_pInd, shift)) : nullptr);
     if (Failed(rc)) {
       DiagSQLError(rc, "SQLBindCol");
       std::string text = "Error binding column " + std::to_string(c.m_nColumn);
@@ -105,8 +129,8 @@ int16_t CQVSQLStmt::MoveCols(void* oldBase, int64_t delta) {
   for (const auto& c : m_lstResultCols) {
     const tagBoundColAttr& a = *c.m_pAttr;
     if (c.m_nColumn == tagResultSetColAttr::Unbound || a.m_bDynBuf || a.m_pRowBase != oldBase) continue;
-    void* value = At(a.m_pValue, delta);
-    int64_t* ind = reinterpret_cast<int64_t*>(At(a.m_pInd, delta));
+    void* value = At(a.m_pValue, delta + m_rowShift.m_nShift);
+    int64_t* ind = a.m_pInd ? reinterpret_cast<int64_t*>(At(a.m_pInd, delta + m_rowShift.m_nShift)) : nullptr;
     SQLRETURN rc = ::SQLBindCol(m_hstmt, c.m_nColumn, a.m_nCType, value, a.m_cbBufLen, reinterpret_cast<SQLLEN*>(ind));
     if (Failed(rc)) {
       DiagSQLError(rc, "MoveCols");

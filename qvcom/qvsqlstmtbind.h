@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "qvcom/qvboundcolattr.h"
 
@@ -82,4 +83,31 @@ struct tagResultSetColAttr {
   uint16_t m_nColumn = Unbound;              // 1-based result-set column
   const char* m_szQualifier = nullptr;       // written before the name (an alias)
   const char* m_szExpression = nullptr;      // written instead of the name
+};
+
+// How a statement hands a bind offset to the driver. Bindings computed as
+// offsets within a row image are small numbers (a first field at offset 0
+// would even read as "unbound"), and some drivers touch a buffer already when
+// it is bound, so such bindings are made inside a scratch area of the
+// statement's own, and the driver is given the caller's offset less the
+// scratch address.
+struct tagBindOffsetShift {
+  // Pointers below this value are offsets: no user address lies there.
+  static constexpr uintptr_t OffsetLimit = 0x10000;
+  std::vector<char> m_vScratch;
+  int64_t m_nShift = 0;         // added to every binding
+  int64_t m_nDriverOffset = 0;  // what the driver's offset pointer points to
+
+  static bool IsOffset(const void* p) { return reinterpret_cast<uintptr_t>(p) < OffsetLimit; }
+  // Makes room for bindings up to extent and takes the scratch as the shift.
+  void Use(size_t extent) {
+    m_vScratch.assign(extent + 16, 0);
+    m_nShift = reinterpret_cast<int64_t>(m_vScratch.data());
+  }
+  void Reset() {
+    m_vScratch.clear();
+    m_nShift = 0;
+    m_nDriverOffset = 0;
+  }
+  void Sync(const int64_t* callerOffset) { m_nDriverOffset = (callerOffset ? *callerOffset : 0) - m_nShift; }
 };

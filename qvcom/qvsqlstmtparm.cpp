@@ -3,6 +3,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -164,7 +165,7 @@ int16_t CQVSQLStmt::BindParmAt(unsigned i, int64_t base, const char* routine) {
   const tagBoundParameterAttr& b = m_lstBoundParm[i];
   SQLRETURN rc = ::SQLBindParameter(m_hstmt, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, b.m_nCType,
                                     b.m_nSQLType, b.m_nColumnSize, b.m_nDecimalDigits, At(b.m_pValue, base),
-                                    b.m_cbBufLen, reinterpret_cast<SQLLEN*>(At(b.m_pInd, base)));
+                                    b.m_cbBufLen, b.m_pInd ? reinterpret_cast<SQLLEN*>(At(b.m_pInd, base)) : nullptr);
   if (Failed(rc)) {
     DiagSQLError(rc, routine);
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Error binding parameter " + std::to_string(i + 1),
@@ -188,8 +189,7 @@ int16_t CQVSQLStmt::BindParm(const char* name) {
     m_pTr->SQLGetTypeInfoSQL_TYPE_TIMESTAMP(size, digits);
   const int at = AddBpa(d.m_nSQLType, size, digits, d.m_nCType, d.m_pValue, d.m_cbBufLen, d.m_pInd, d.m_pRowBase,
                         d.m_nIdentity, d.m_bDynBuf, d.m_szSSUDTTypeName);
-  const int64_t base = m_bParamOffsetByStmt && m_pParamBindOffset ? *m_pParamBindOffset : 0;
-  int16_t rc = BindParmAt(static_cast<unsigned>(at), base, "BindParm");
+  int16_t rc = BindParmAt(static_cast<unsigned>(at), ParamBase(), "BindParm");
   if (Failed(rc)) return rc;
   rc = OnSQLBindParameter(static_cast<unsigned>(at));
   return rc == 1 ? 0 : rc;
@@ -259,6 +259,10 @@ int16_t CQVSQLStmt::PrepareParamsForExecute(int64_t& longDataBytes) {
   longDataBytes = 0;
   const int64_t B = m_pParamBindOffset ? *m_pParamBindOffset : 0;
   const bool own = m_bParamOffsetByStmt && m_pParamBindOffset;
+  if (!own) m_paramShift.Sync(m_pParamBindOffset);
+  // What the driver adds to each binding, and where offset fields are bound.
+  const int64_t D = own || !m_pParamBindOffset ? 0 : B - m_paramShift.m_nShift;
+  const int64_t indBase = own ? B : m_paramShift.m_nShift;
   if (own) {
     // The driver ignores the offset: every parameter is bound at this row.
     for (unsigned i = 0; i < m_lstBoundParm.size(); ++i) {
@@ -286,11 +290,10 @@ int16_t CQVSQLStmt::PrepareParamsForExecute(int64_t& longDataBytes) {
     if (mb > 10) sizes += (sizes.empty() ? "" : ", ") + std::to_string(mb) + " MB";
     void* value;
     std::memcpy(&value, At(b.m_pValue, B), sizeof value);
-    // The driver adds B to what it is given, unless the offset is applied here.
-    char* bound = own ? static_cast<char*>(value) : static_cast<char*>(value) - B;
+    char* bound = static_cast<char*>(value) - D;
     SQLRETURN rc = ::SQLBindParameter(m_hstmt, static_cast<SQLUSMALLINT>(p + 1), SQL_PARAM_INPUT, b.m_nCType,
                                       b.m_nSQLType, b.m_nColumnSize, b.m_nDecimalDigits, bound, b.m_cbBufLen,
-                                      reinterpret_cast<SQLLEN*>(At(b.m_pInd, own ? B : 0)));
+                                      reinterpret_cast<SQLLEN*>(At(b.m_pInd, indBase)));
     if (Failed(rc)) {
       DiagSQLError(rc, "Execute");
       CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Error binding parameter " + std::to_string(p + 1),
@@ -314,7 +317,7 @@ int16_t CQVSQLStmt::MoveParams(void* oldBase, int64_t delta, unsigned first, uns
   const unsigned total = static_cast<unsigned>(m_lstBoundParm.size());
   if (first > total) return -1;
   if (count == 0xFFFFFFFFu || first + count > total) count = total - first;
-  const int64_t base = m_bParamOffsetByStmt && m_pParamBindOffset ? *m_pParamBindOffset : 0;
+  const int64_t base = ParamBase();
   bool failed = false;
   for (unsigned i = first; i < first + count; ++i) {
     tagBoundParameterAttr& b = m_lstBoundParm[i];
@@ -332,10 +335,24 @@ int16_t CQVSQLStmt::MoveParams(void* oldBase, int64_t delta, unsigned first, uns
 
 void CQVSQLStmt::DecideParamOffset() {
   m_bParamOffsetByStmt = false;
+  m_paramShift.Reset();
   if (!m_pParamBindOffset || !m_pTr) return;
   // Only a driver shown to honour the offset is given it; for any other the
   // statement rebinds its parameters at the current row before each execution.
   m_bParamOffsetByStmt = m_pTr->CheckParamBindOffset(m_bPrepare && !m_bExternExecute) <= 0;
+  if (m_bParamOffsetByStmt || m_setParm.empty()) return;
+  size_t extent = 0;
+  for (const auto& d : m_setParm) {
+    if (!tagBindOffsetShift::IsOffset(d.m_pValue) || !tagBindOffsetShift::IsOffset(d.m_pInd)) return;
+    extent = std::max(extent, reinterpret_cast<uintptr_t>(d.m_pValue) + static_cast<size_t>(d.m_cbBufLen));
+    extent = std::max(extent, reinterpret_cast<uintptr_t>(d.m_pInd) + sizeof(int64_t));
+  }
+  m_paramShift.Use(extent);
+}
+
+int64_t CQVSQLStmt::ParamBase() const {
+  if (!m_pParamBindOffset) return 0;
+  return m_bParamOffsetByStmt ? *m_pParamBindOffset : m_paramShift.m_nShift;
 }
 
 int16_t CQVSQLStmt::SQLPrepare(unsigned long) {
@@ -360,7 +377,11 @@ void CQVSQLStmt::SetExternExecute(bool elsewhere, const STMTTYPE& type) {
 
 int16_t CQVSQLStmt::SetBindOffsetPtr(int64_t* p, long attr) {
   if (attr == SQL_ATTR_PARAM_BIND_OFFSET_PTR && m_bParamOffsetByStmt) return 0;  // applied here instead
-  SQLRETURN rc = SQLSetStmtAttr(m_hstmt, static_cast<SQLINTEGER>(attr), p, SQL_IS_POINTER);
+  // The driver reads the statement's own offset, which follows the caller's.
+  tagBindOffsetShift& shift = attr == SQL_ATTR_ROW_BIND_OFFSET_PTR ? m_rowShift : m_paramShift;
+  shift.Sync(p);
+  SQLRETURN rc = SQLSetStmtAttr(m_hstmt, static_cast<SQLINTEGER>(attr), p ? &shift.m_nDriverOffset : nullptr,
+                                SQL_IS_POINTER);
   if (Failed(rc)) {
     DiagSQLError(rc, "SetBindOffsetPtr");
     CQVMsg::Get().SetLastMessage(
