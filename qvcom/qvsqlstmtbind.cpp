@@ -183,5 +183,12 @@ int16_t CQVSQLStmt::GetLongData(unsigned i, std::string& out, bool& isNull) {
     }
     out.append(buf.data(), n);
     if (!more) return 0;
+    // Ask for the rest in one piece, in a buffer of twice the length the
+    // driver reports: a driver that converts to UTF-16 may under-report it
+    // and lose the tail when the value is read in many pieces.
+    if (ind != SQL_NO_TOTAL && static_cast<size_t>(ind) > n) {
+      const size_t want = 2 * (static_cast<size_t>(ind) - n) + 2 * term + 16;
+      if (want > buf.size()) buf.assign(want, 0);
+    }
   }
 }
