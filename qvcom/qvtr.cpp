@@ -253,8 +253,9 @@ int16_t CQVTr::Connect(Natives& natives, const char* connect, const tagConnectOp
     SQLCHAR out[1024];
     SQLSMALLINT outLen = 0;
     std::string cs = connect ? connect : "";
+    SQLSMALLINT csLen = cs.size() <= 0x7FFF ? static_cast<SQLSMALLINT>(cs.size()) : SQL_NTS;
     rc = SQLDriverConnect(m_hdbc, static_cast<SQLHWND>(option.m_hWndOwner), reinterpret_cast<SQLCHAR*>(cs.data()),
-                          static_cast<SQLSMALLINT>(cs.size()), out, sizeof out, &outLen, completion);
+                          csLen, out, sizeof out, &outLen, completion);
     // The completed string may carry the password: wipe it.
     memset(out, 0, sizeof out);
   } catch (...) {

@@ -4,7 +4,9 @@
 #include <sqlext.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "qvcom/qvformat.h"
 #include "qvcom/qvmsg.h"
@@ -162,13 +164,21 @@ void CQVTr::PopulateKeyWords() {
   std::vector<char> buf(4096, 0);
   SQLSMALLINT len = 0;
   int16_t rc = SQLGetInfo(m_hdbc, SQL_KEYWORDS, buf.data(), static_cast<SQLSMALLINT>(buf.size()), &len);
+  bool haveBuffer = true;
   if (rc == SQL_SUCCESS_WITH_INFO && len >= 4096) {
-    size_t want = static_cast<size_t>(len) + 1;
-    buf.assign(want, 0);
-    rc = SQLGetInfo(m_hdbc, SQL_KEYWORDS, buf.data(), static_cast<SQLSMALLINT>(want), &len);
-    if (!Ok(rc)) {
-      buf.assign(want / 2 + 1, 0);
-      rc = SQLGetInfo(m_hdbc, SQL_KEYWORDS, buf.data(), static_cast<SQLSMALLINT>(buf.size()), &len);
+    size_t want = std::min<size_t>(static_cast<size_t>(len) + 1, 0x7FFF);
+    try {
+      buf.assign(want, 0);
+      rc = SQLGetInfo(m_hdbc, SQL_KEYWORDS, buf.data(), static_cast<SQLSMALLINT>(want), &len);
+      if (!Ok(rc)) {
+        buf.assign(want / 2 + 1, 0);
+        rc = SQLGetInfo(m_hdbc, SQL_KEYWORDS, buf.data(), static_cast<SQLSMALLINT>(buf.size()), &len);
+      }
+    } catch (const std::bad_alloc&) {
+      // No room for the driver's list: the built-in and the dialect's words still go in.
+      haveBuffer = false;
+      buf.assign(1, 0);
+      rc = 0;
     }
   }
   if (!Ok(rc)) {
@@ -177,7 +187,7 @@ void CQVTr::PopulateKeyWords() {
            "PopulateKeyWords", rc);
     return;
   }
-  std::string list(buf.data(), strnlen(buf.data(), buf.size()));
+  std::string list = haveBuffer ? std::string(buf.data(), strnlen(buf.data(), buf.size())) : std::string();
   const char* extra = nullptr;
   if (qvdialect::IsGroup(m_pDBMSType, qvdialect::Group::SQLServer))
     extra = "nocheck,replication";

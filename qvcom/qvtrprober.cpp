@@ -8,7 +8,7 @@
 
 namespace {
 
-// Reads a text column whole, piece by piece.
+// Reads a text column whole, one buffer at a time.
 int16_t GetText(void* hstmt, SQLUSMALLINT col, std::string& out, bool& isNull) {
   out.clear();
   isNull = false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "qvcom/qvdbmstype.h"
 #include "qvcom/qvmsg.h"
 #include "qvcom/qvsqlstmt.h"
 #include "qvcom/qvtr.h"
@@ -138,4 +139,20 @@ TEST(SQLDiag, FormatAndCaption) {
                "bad\nError: 7, SQLState: 42000, Return Code: -1, Context: t1");
   EXPECT_STREQ(CQVMsg::GetCaption(0), "Unspecified SQL Error");
   EXPECT_STREQ(CQVMsg::GetCaption(100), "No Data Found");
+}
+
+TEST(SQLDiag, OracleRecordsAreReadTheOldWay) {
+  TempFile f;
+  RawConn c(f.Conn());
+  const char* sql = "select * from no_such_table";
+  SQLRETURN rc = SQLExecDirect(c.stmt, (SQLCHAR*)sql, SQL_NTS);
+  ASSERT_EQ(rc, SQL_ERROR);
+  CaptureLog log;
+  CQVMsg::Natives natives;
+  EXPECT_EQ(CQVMsg::Get().DiagSQLError(natives, c.env, c.dbc, c.stmt, &DBMSTYPE::ORACLE, rc, "r", sql, ""), 0);
+  auto recs = log.Take();
+  ASSERT_GE(recs.size(), 2u);
+  EXPECT_EQ(recs[1].kind, "diag");
+  EXPECT_NE(recs[1].text.find("no_such_table"), std::string::npos);
+  EXPECT_EQ(natives.size(), recs.size() - 1);
 }

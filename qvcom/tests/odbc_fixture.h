@@ -1,5 +1,5 @@
-// Shared pieces of the ODBC layer's tests: a fresh SQLite file per test, the
-// peer servers' connection strings, and a sink that records what the hub logs.
+// Helpers of the ODBC layer's tests: a fresh SQLite file and a sink that
+// records what the hub logs.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,7 +7,6 @@
 #include <sqlext.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -31,21 +30,6 @@ struct TempFile {
   }
   std::string Conn() const { return "Driver=SQLite3;Database=" + path; }
 };
-
-// The server's connection string, or empty after skipping (failing under CI).
-inline std::string ServerConn(const char* var) {
-  const char* v = getenv(var);
-  if (v && *v) return v;
-  return "";
-}
-
-#define TLY_NEED_SERVER(var, out)                                                        \
-  std::string out = odbctest::ServerConn(var);                                          \
-  if (out.empty()) {                                                                    \
-    const char* ci = getenv("CI");                                                      \
-    if (ci && std::string(ci) == "true") FAIL() << var << " is not set";                \
-    GTEST_SKIP() << var << " is not set: start the test servers to run this test";      \
-  }
 
 struct Record {
   std::string kind;  // "log", "diag", "msg"

@@ -164,6 +164,28 @@ TEST_P(TrTest, FailedConnectReturnsTheDriversCode) {
   EXPECT_GE(diags, 1u);
   EXPECT_EQ(natives.size(), diags);
   EXPECT_TRUE(found) << bad << "\n" << dump;
+  // The records carry the driver's own text, word for word.
+  {
+    SQLHENV env;
+    SQLHDBC dbc;
+    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+    SQLDriverConnect(dbc, nullptr, (SQLCHAR*)bad.c_str(), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+    SQLCHAR state[6], text[4097];
+    SQLINTEGER native;
+    SQLSMALLINT len;
+    ASSERT_LE(SQLGetDiagRec(SQL_HANDLE_DBC, dbc, 1, state, &native, text, sizeof text, &len), 1);
+    const odbctest::Record* first = nullptr;
+    for (const auto& r : recs)
+      if (r.kind == "diag" && !first) first = &r;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->text, reinterpret_cast<char*>(text));
+    EXPECT_EQ(first->state, reinterpret_cast<char*>(state));
+    EXPECT_EQ(natives[0], native);
+    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+    SQLFreeHandle(SQL_HANDLE_ENV, env);
+  }
   EXPECT_EQ(&tr.GetStatus(), &TR_STATUS::CONNECT_FAILED);
 
   // The connect thread keeps the natives of its connect too.
@@ -239,7 +261,7 @@ TEST_P(TrTest, SavepointRollsBack) {
   // The dialect table decides which products get savepoint statements.
   bool implemented = tr.GetDBMSType().IsSavePointsImplemented();
   log.Take();
-  if (GetParam() == ServerKind::PostgreSQL) ASSERT_TRUE(implemented);
+  if (GetParam() != ServerKind::SQLite) ASSERT_TRUE(implemented);
   int16_t set = tr.SetSavePoint();
   if (implemented) {
     ASSERT_EQ(set, 0) << log.Dump();
@@ -458,6 +480,24 @@ TEST_P(TrTest, IdentifierNamesFollowTheDriversCase) {
     EXPECT_EQ(out, "sales.t1 (sfx)");
   else
     EXPECT_EQ(out, "t1 (sfx)");
+
+  // Qualified as far as the data source uses catalogues and schemas.
+  tagDBObject a, b;
+  a.m_strCatalog = b.m_strCatalog = "cat";
+  a.m_strSchema = b.m_strSchema = "sales";
+  a.m_strName = "t1";
+  b.m_strName = "t2";
+  tr.GetSQLSchObjNames(out, {a, b}, ", ", ifNec);
+  switch (GetParam()) {
+    case ServerKind::PostgreSQL: EXPECT_EQ(out, "cat.sales.t1, cat.sales.t2"); break;
+    case ServerKind::MariaDB: EXPECT_EQ(out, "cat.t1, cat.t2"); break;
+    case ServerKind::SQLite: EXPECT_EQ(out, "t1, t2"); break;
+  }
+  tr.GetSQLSchObjNames(out, {a}, ", ", ifNec | 4 | 8);  // without catalogue and schema
+  EXPECT_EQ(out, "t1");
+  std::string words;
+  tr.GetKeyWords(words, ",");
+  EXPECT_NE(words.find("ROWS"), std::string::npos);
 }
 
 TEST_P(TrTest, ReadOnlyStaysReadOnly) {
