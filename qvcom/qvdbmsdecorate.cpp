@@ -216,6 +216,8 @@ const char* DBMSTYPEPostgres::GetDataTypeDecoratedName(const CQVTr* tr, std::str
     return Set(out, info.m_nDataType == -5 ? "bigserial" : info.m_nDataType == 5 ? "smallserial" : "serial");
   if (In(info.m_nDataType, {-1, -10, -97, -350}) && NameIs(info, "varchar"))
     return Set(out, std::string(TypeName(info)) + "(" + Size(info) + ")");
+  // A boolean that the driver hands over as text keeps its own name.
+  if (NameIs(info, "bool")) return Set(out, TypeName(info));
   return DBMSTYPE::GetDataTypeDecoratedName(tr, out, info);
 }
 

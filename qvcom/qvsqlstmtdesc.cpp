@@ -217,6 +217,12 @@ int16_t CQVSQLStmt::GetResultSetDescription(CQVSQLColumns& columns, std::vector<
       warn(attrError("Truncated SQL_DESC_TYPE_NAME attribute"));
       if (!typeName.empty()) typeName.pop_back();
     }
+    if (typeName.empty()) {
+      // Some drivers name a type only locally (psqlODBC's intervals).
+      char lbuf[257];
+      SQLSMALLINT llen = 0;
+      if (!Failed(text(SQL_DESC_LOCAL_TYPE_NAME, lbuf, sizeof lbuf, llen))) typeName = Trim(lbuf);
+    }
     SetText(row->type_name, sizeof row->type_name, row->type_name_ind, typeName);
 
     if (type == -151 && dbms.IsSQLServer05OrAbove()) {
