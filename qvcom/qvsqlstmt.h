@@ -96,6 +96,7 @@ class CQVSQLStmt : public CQVObject {
 
   int16_t DiagSQLError(void* hstmt, int16_t rc, const char* routine);
   int16_t DiagSQLError(int16_t rc, const char* routine);
+  int16_t DiagSQLError(int16_t handleType, void* handle, int16_t rc, const char* routine);
 
   // ---- named parameters and binding (qvsqlstmtparm.cpp) ----------------------
   int DefineParm(const NAMEDPARMATTR& attr);
@@ -155,7 +156,6 @@ class CQVSQLStmt : public CQVObject {
   static std::string GetWriteSQLPath();
 
  protected:
-  int16_t DiagSQLError(int16_t handleType, void* handle, int16_t rc, const char* routine);
   int16_t Drop();
   void WriteSQL(const char* file);
 

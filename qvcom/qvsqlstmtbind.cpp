@@ -59,11 +59,29 @@ int16_t DescribeBoundCol(CQVSQLStmt& stmt, void* hstmt, const tagResultSetColAtt
   if (a.m_nCType == SQL_C_NUMERIC && (a.m_nColumnSize != 0 || a.m_nDecimalDigits != 0)) {
     SQLHDESC desc = nullptr;
     SQLRETURN rc = SQLGetStmtAttr(hstmt, SQL_ATTR_APP_ROW_DESC, &desc, SQL_IS_POINTER, nullptr);
-    if (!Failed(rc))
-      rc = SQLSetDescRec(desc, col.m_nColumn, SQL_NUMERIC, 0, 0, static_cast<SQLSMALLINT>(a.m_nColumnSize),
-                         a.m_nDecimalDigits, value, reinterpret_cast<SQLLEN*>(ind), reinterpret_cast<SQLLEN*>(ind));
-    if (!Failed(rc)) return rc;
-    stmt.DiagSQLError(rc, "OnSQLBindCol");
+    if (Failed(rc)) {
+      stmt.DiagSQLError(rc, "OnSQLBindCol");
+    } else {
+      const SQLSMALLINT rec = static_cast<SQLSMALLINT>(col.m_nColumn);
+      rc = SQLSetDescRec(desc, rec, SQL_NUMERIC, 0, sizeof(SQL_NUMERIC_STRUCT),
+                         static_cast<SQLSMALLINT>(a.m_nColumnSize), a.m_nDecimalDigits, value,
+                         reinterpret_cast<SQLLEN*>(ind), reinterpret_cast<SQLLEN*>(ind));
+      if (Failed(rc)) {
+        // Drivers without SQLSetDescRec take the same record field by field;
+        // the data pointer goes last, as setting other fields unbinds it.
+        rc = SQLSetDescField(desc, rec, SQL_DESC_TYPE, reinterpret_cast<SQLPOINTER>(SQL_C_NUMERIC), 0);
+        if (!Failed(rc))
+          rc = SQLSetDescField(desc, rec, SQL_DESC_PRECISION, reinterpret_cast<SQLPOINTER>(a.m_nColumnSize), 0);
+        if (!Failed(rc))
+          rc = SQLSetDescField(desc, rec, SQL_DESC_SCALE,
+                               reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(a.m_nDecimalDigits)), 0);
+        if (!Failed(rc)) rc = SQLSetDescField(desc, rec, SQL_DESC_INDICATOR_PTR, ind, 0);
+        if (!Failed(rc)) rc = SQLSetDescField(desc, rec, SQL_DESC_OCTET_LENGTH_PTR, ind, 0);
+        if (!Failed(rc)) rc = SQLSetDescField(desc, rec, SQL_DESC_DATA_PTR, value, 0);
+      }
+      if (!Failed(rc)) return rc;
+      stmt.DiagSQLError(SQL_HANDLE_DESC, desc, rc, "OnSQLBindCol");
+    }
     const char* name = col.m_szExpression ? col.m_szExpression : a.m_szName ? a.m_szName : "";
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR,
                                  std::string("Error setting precision/scale for numeric/decimal ") + "column " +
