@@ -422,6 +422,7 @@ DBMSTYPEMySQLBase::DBMSTYPEMySQLBase(const char* cd) : DBMSTYPE(cd, DBMSGroup::M
 
 DBMSTYPEMariaDB::DBMSTYPEMariaDB() : DBMSTYPEMySQLBase("MARIADB") {
   SetNames("MySQL", "MySQL", "my", 8480);
+  SetSavePoints("Savepoint %1!s!", "Rollback to savepoint %1!s!");
   m_szServerNameSQL = nullptr;
   m_szPortSQL = "select @@port";
 }
@@ -461,7 +462,11 @@ DBMSTypeMongoDB::DBMSTypeMongoDB() : DBMSTYPE("MONGODB", DBMSGroup::None, PSQLTy
 }
 
 DBMSTYPEMySQL5::DBMSTYPEMySQL5() : DBMSTYPEMySQL5("MYSQL5") { SetNames("MySQL", "MySQL", "my", 8420); }
-DBMSTYPEMySQL5::DBMSTYPEMySQL5(const char* cd) : DBMSTYPEMySQLBase(cd) {}
+// InnoDB, the default engine from 5.x on, keeps savepoints; the sync executor
+// needs them to roll back to its last commit point.
+DBMSTYPEMySQL5::DBMSTYPEMySQL5(const char* cd) : DBMSTYPEMySQLBase(cd) {
+  SetSavePoints("Savepoint %1!s!", "Rollback to savepoint %1!s!");
+}
 DBMSTYPEMySQL8::DBMSTYPEMySQL8() : DBMSTYPEMySQL5("MYSQL8") { SetNames("MySQL", "MySQL", "my", 8450); }
 
 DBMSTYPE_NexusDB::DBMSTYPE_NexusDB() : DBMSTYPE("NXDB", DBMSGroup::None, PSQLType::Default) {

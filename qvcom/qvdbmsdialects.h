@@ -11,6 +11,14 @@
    public: \
     Name(); \
   };
+// A dialect that writes its own decorated type names.
+#define QV_DBMS_DECORATED(Name) \
+  class Name : public DBMSTYPE { \
+   public: \
+    Name(); \
+    const char* GetDataTypeDecoratedName(const CQVTr* tr, std::string& out, \
+                                         const tagDataTypeNameInfo& info) const override; \
+  };
 
 QV_DBMS_SIMPLE(DBMSTYPE_None)
 QV_DBMS_SIMPLE(DBMSTYPE_Generic)
@@ -52,6 +60,8 @@ QV_DBMS_SIMPLE(DBMSTYPE_ANTs)
 class DBMSTYPE_ASA : public DBMSTYPE {
  public:
   DBMSTYPE_ASA();
+  const char* GetDataTypeDecoratedName(const CQVTr* tr, std::string& out,
+                                       const tagDataTypeNameInfo& info) const override;
   bool IsParseSQLSupported() const override { return true; }
   int16_t ParseSQL(IDBMSSQLRunner& runner, const char* sql) const override {
     return ParseSQLBySQLPrepare(runner, sql);
@@ -61,13 +71,15 @@ class DBMSTYPE_ASA : public DBMSTYPE {
 class DBMSTypeASE : public DBMSTYPE {
  public:
   DBMSTypeASE();
+  const char* GetDataTypeDecoratedName(const CQVTr* tr, std::string& out,
+                                       const tagDataTypeNameInfo& info) const override;
   bool IsParseSQLSupported() const override { return true; }
   int16_t ParseSQL(IDBMSSQLRunner& runner, const char* sql) const override {
     return ParseSQLBySetParseOnly(runner, sql);
   }
 };
 
-QV_DBMS_SIMPLE(DBMSTYPEBigQuery)
+QV_DBMS_DECORATED(DBMSTYPEBigQuery)
 QV_DBMS_SIMPLE(DBMSTYPE_Cache)
 
 // PostgreSQL and the products that present themselves as PostgreSQL; the
@@ -75,6 +87,8 @@ QV_DBMS_SIMPLE(DBMSTYPE_Cache)
 class DBMSTYPEPostgres : public DBMSTYPE {
  public:
   DBMSTYPEPostgres();
+  const char* GetDataTypeDecoratedName(const CQVTr* tr, std::string& out,
+                                       const tagDataTypeNameInfo& info) const override;
   const DBMSTYPE& GetDBMSTypeFromExtendInfo(std::string& extendInfo, const IDBMSConnFacts* conn) const override;
 
  protected:
@@ -86,7 +100,7 @@ class DBMSTypeCitus : public DBMSTYPEPostgres {
   DBMSTypeCitus();
 };
 
-QV_DBMS_SIMPLE(DBMSTypeClickHouse)
+QV_DBMS_DECORATED(DBMSTypeClickHouse)
 QV_DBMS_SIMPLE(DBMSTypeCouchbase)
 QV_DBMS_SIMPLE(DBMSTypeCrateDB)
 
@@ -96,8 +110,8 @@ class DBMSTYPECRDB : public DBMSTYPEPostgres {
 };
 
 QV_DBMS_SIMPLE(DBMSTYPE_Daffodil)
-QV_DBMS_SIMPLE(DBMSTYPE_DB2)
-QV_DBMS_SIMPLE(DBMSTypedBASE)
+QV_DBMS_DECORATED(DBMSTYPE_DB2)
+QV_DBMS_DECORATED(DBMSTypedBASE)
 QV_DBMS_SIMPLE(DBMSTYPE_DBISAM)
 QV_DBMS_SIMPLE(DBMSTypeDBMaker)
 QV_DBMS_SIMPLE(DBMSTYPE_Derby)
@@ -130,7 +144,7 @@ class DBMSTYPE_Excel10 : public DBMSTYPE_Excel07 {
 
 QV_DBMS_SIMPLE(DBMSTYPE_FairCom)
 QV_DBMS_SIMPLE(DBMSTYPE_FileMaker)
-QV_DBMS_SIMPLE(DBMSTypeFirebird)
+QV_DBMS_DECORATED(DBMSTypeFirebird)
 QV_DBMS_SIMPLE(DBMSTYPE_FourD)
 QV_DBMS_SIMPLE(DBMSTYPE_FrontBase)
 QV_DBMS_SIMPLE(DBMSTypeGoogleSheets)
@@ -141,6 +155,8 @@ QV_DBMS_SIMPLE(DBMSTYPE_HSQLDB)
 class DBMSTYPE_Informix : public DBMSTYPE {
  public:
   DBMSTYPE_Informix();
+  const char* GetDataTypeDecoratedName(const CQVTr* tr, std::string& out,
+                                       const tagDataTypeNameInfo& info) const override;
   using DBMSTYPE::IsIdentityIndirectSupport;
   // Informix's own BIGINT also takes an identity.
   bool IsIdentityIndirectSupport(const tagDataTypeNameInfo& info) const override;
@@ -151,7 +167,7 @@ class DBMSTYPE_Informix : public DBMSTYPE {
 };
 
 QV_DBMS_SIMPLE(DBMSTYPE_Ingres)
-QV_DBMS_SIMPLE(DBMSTypeInterBase)
+QV_DBMS_DECORATED(DBMSTypeInterBase)
 QV_DBMS_SIMPLE(DBMSTypeIQ)
 QV_DBMS_SIMPLE(DBMSTypeIRIS)
 QV_DBMS_SIMPLE(DBMSTYPE_ITTIA)
@@ -162,6 +178,8 @@ class DBMSTYPEMySQLBase : public DBMSTYPE {
  public:
   const DBMSTYPE& GetDBMSTypeFromExtendInfo(std::string& extendInfo, const IDBMSConnFacts* conn) const override;
   bool IsBackslashEscape() const override { return true; }
+  const char* GetDataTypeDecoratedName(const CQVTr* tr, std::string& out,
+                                       const tagDataTypeNameInfo& info) const override;
 
  protected:
   explicit DBMSTYPEMySQLBase(const char* cd);
@@ -197,13 +215,15 @@ class DBMSTypePerconaMySQL8 : public DBMSTYPEMySQL8 {
   DBMSTypePerconaMySQL8();
 };
 
-QV_DBMS_SIMPLE(DBMSTYPESparkSQL)
+QV_DBMS_DECORATED(DBMSTYPESparkSQL)
 
 // Microsoft SQL Server.
 class DBMSTYPESQLServer : public DBMSTYPE {
  public:
   // A timestamp (rowversion) column is written by the server only.
   bool IsUpdatable(int16_t sqlType, const char* typeName) const override;
+  const char* GetDataTypeDecoratedName(const CQVTr* tr, std::string& out,
+                                       const tagDataTypeNameInfo& info) const override;
   bool IsParseSQLSupported() const override { return true; }
   int16_t ParseSQL(IDBMSSQLRunner& runner, const char* sql) const override {
     return ParseSQLBySetParseOnly(runner, sql);
@@ -223,6 +243,8 @@ class DBMSTYPESQLServer2k : public DBMSTYPESQLServer {
 class DBMSTYPESQLServer05 : public DBMSTYPESQLServer {
  public:
   DBMSTYPESQLServer05();
+  const char* GetDataTypeDecoratedName(const CQVTr* tr, std::string& out,
+                                       const tagDataTypeNameInfo& info) const override;
   // (max) columns report a size of 0.
   bool IsDynBuf(int16_t sqlType, const char* typeName, uint64_t columnSize, int64_t bufferLength) const override;
   bool IsValidZeroColumnSize(int64_t sqlType) const override;
@@ -233,6 +255,8 @@ class DBMSTYPESQLServer05 : public DBMSTYPESQLServer {
 class DBMSTYPESQLServer08 : public DBMSTYPESQLServer05 {
  public:
   DBMSTYPESQLServer08();
+  const char* GetDataTypeDecoratedName(const CQVTr* tr, std::string& out,
+                                       const tagDataTypeNameInfo& info) const override;
 
  protected:
   explicit DBMSTYPESQLServer08(const char* cd);
@@ -247,6 +271,8 @@ QV_DBMS_SIMPLE(DBMSTYPE_Ocelot)
 class DBMSTypeOracle : public DBMSTYPE {
  public:
   DBMSTypeOracle();
+  const char* GetDataTypeDecoratedName(const CQVTr* tr, std::string& out,
+                                       const tagDataTypeNameInfo& info) const override;
 
  protected:
   bool IsExtraIdentifierChar(unsigned char c, bool first) const override { return (c == '$' || c == '#') && !first; }
@@ -254,7 +280,7 @@ class DBMSTypeOracle : public DBMSTYPE {
 
 QV_DBMS_SIMPLE(DBMSTYPE_Pervasive)
 QV_DBMS_SIMPLE(DBMSTypeRDM)
-QV_DBMS_SIMPLE(DBMSTYPERedshift)
+QV_DBMS_DECORATED(DBMSTYPERedshift)
 
 class DBMSTYPESingleStore : public DBMSTYPEMySQLBase {
  public:
@@ -264,6 +290,8 @@ class DBMSTYPESingleStore : public DBMSTYPEMySQLBase {
 class DBMSTYPESnowflake : public DBMSTYPE {
  public:
   DBMSTYPESnowflake();
+  const char* GetDataTypeDecoratedName(const CQVTr* tr, std::string& out,
+                                       const tagDataTypeNameInfo& info) const override;
   bool IsDynBuf(int16_t sqlType, const char* typeName, uint64_t columnSize, int64_t bufferLength) const override;
   bool IsValidZeroColumnSize(int64_t sqlType) const override;
 };
@@ -287,7 +315,7 @@ class DBMSTYPE_SQLite : public DBMSTYPE {
   const char* GetUser() const override;
 };
 
-QV_DBMS_SIMPLE(DBMSTypeTeradata)
+QV_DBMS_DECORATED(DBMSTypeTeradata)
 QV_DBMS_SIMPLE(DBMSTYPE_Text)
 QV_DBMS_SIMPLE(DBMSTYPE_ThinkSQL)
 
@@ -304,3 +332,4 @@ class DBMSTypeYugabyteDB : public DBMSTYPEPostgres {
 };
 
 #undef QV_DBMS_SIMPLE
+#undef QV_DBMS_DECORATED

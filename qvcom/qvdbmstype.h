@@ -16,6 +16,7 @@
 
 class LOGTYPE;
 class DBMSTYPE;
+class CQVTr;
 
 using DBMSExtensionList = std::vector<std::pair<std::string, std::string>>;
 
@@ -400,6 +401,10 @@ class DBMSTYPE {
   virtual bool IsValidZeroColumnSize(int64_t sqlType) const { return false; }
   virtual bool IsUpdatable(int16_t sqlType, const char* typeName) const;
   virtual bool IsParseSQLSupported() const { return false; }
+  // The column's type as the product writes it in DDL (varchar(20),
+  // numeric(10,2)); out is overwritten and returned. tr may be null.
+  virtual const char* GetDataTypeDecoratedName(const CQVTr* tr, std::string& out,
+                                               const tagDataTypeNameInfo& info) const;
   virtual int16_t ParseSQL(IDBMSSQLRunner& runner, const char* sql) const { return 0; }
 
   // Abilities beyond the classic set.

@@ -6,15 +6,9 @@
 
 #include "qvcom/qvgettext.h"
 #include "qvcom/qvnumeric.h"
+#include "qvcom/qvodbcdatatype.h"
 
 namespace {
-// Types whose counterpart precision the second fraction follows.
-bool HasSecondDateTimeInterval(int16_t t) {
-  return t == SQL_INTERVAL_SECOND || t == SQL_INTERVAL_DAY_TO_SECOND || t == SQL_INTERVAL_HOUR_TO_SECOND ||
-         t == SQL_INTERVAL_MINUTE_TO_SECOND;
-}
-bool IsDecimalDigitsDisplay(int16_t t) { return t == SQL_NUMERIC || t == SQL_DECIMAL; }
-
 // Drops trailing fraction zeros of a "...hh:mm:ss.fff" text in place, and the
 // point when no digit remains.
 size_t TrimFractionZeros(char* s, size_t len) {
@@ -309,7 +303,10 @@ char* GETTEXT::GetText(const tagIntervalSecondField& f, uint64_t showSeconds, co
 char* GETTEXT::AddIntervalFractionText(char* at, size_t room, int16_t precision, const tagBoundColAttr* a2,
                                        uint32_t fraction) {
   int c = precision, d = c, e = -1;
-  if (a2 && (HasSecondDateTimeInterval(a2->m_nSQLType) || IsDecimalDigitsDisplay(a2->m_nSQLType)) &&
+  // The fraction follows the counterpart's digits when that column has seconds
+  // in an interval or a decimal scale.
+  const CQVODBCDataType& types = CQVODBCDataType::Get();
+  if (a2 && (types.HasSecondDateTimeInterval(a2->m_nSQLType) || types.IsDecimalDigitsDisplay(a2->m_nSQLType)) &&
       a2->m_nDecimalDigits != 255) {
     e = a2->m_nDecimalDigits;
     d = e < c ? e : c;

@@ -21,6 +21,8 @@
 #include "qvcom/qvthread.h"
 #include "qvcom/qvtrthread.h"
 
+class CQVSQLStmt;
+
 struct tagCancelHandle {
   uint16_t m_nType = 0;  // 0 none, SQL_HANDLE_DBC or SQL_HANDLE_STMT
   void* m_hHandle = nullptr;
@@ -196,6 +198,10 @@ class IQVSQLCancel {
     std::lock_guard c(m_lockCancelCall);
     m_cancelHandle = h;
   }
+  // Writes the statement's current result set to the log as a text table.
+  // Flag bit 0: NULL values print as blanks. errors is a running count.
+  int16_t RetrieveResultSet(CQVSQLStmt* stmt, int64_t& rows, int16_t& columns, uint64_t& errors, bool& canceled,
+                            uint32_t flags);
 
  private:
   struct CancelThread {
@@ -296,3 +302,5 @@ class IQVSQLCancel {
   mutable std::mutex m_lockHandle;
   std::mutex m_lockCancelCall;
 };
+
+#include "qvcom/qvresultsetprint.h"

@@ -38,7 +38,18 @@ void CQVSQLStmt::CopyFrom(const CQVSQLStmt& o) {
   m_bUseHdbc2 = o.m_bUseHdbc2;
   m_pType = o.m_pType;
   m_lstAddParm = o.m_lstAddParm;
+  m_lstIdentityParm = o.m_lstIdentityParm;
+  m_lstBoundParm = o.m_lstBoundParm;
+  m_setParm = o.m_setParm;
   m_lstResultCols = o.m_lstResultCols;
+  m_lstDynBufCol = o.m_lstDynBufCol;
+  m_lstDynBufParm = o.m_lstDynBufParm;
+  m_lstNamedCols = o.m_lstNamedCols;
+  m_bParamOffsetByStmt = o.m_bParamOffsetByStmt;
+  // Name-only columns point at this statement's own copies of their attributes.
+  for (auto& c : m_lstResultCols)
+    for (size_t k = 0; k < o.m_lstNamedCols.size(); ++k)
+      if (c.m_pAttr == &o.m_lstNamedCols[k]) c.m_pAttr = &m_lstNamedCols[k];
   m_pTr = o.m_pTr;
   m_strTemplate = o.m_strTemplate;
   m_strSQL = o.m_strSQL;
@@ -109,7 +120,15 @@ void CQVSQLStmt::AppendText(const char* text) {
 void CQVSQLStmt::AddParm(const char* name, const char* value) { m_lstAddParm.emplace_back(name, value); }
 
 void CQVSQLStmt::AddResultSetCol(const char* name, const char* qualifier, const char* expression) {
-  m_lstResultCols.push_back({name ? name : "", qualifier ? qualifier : "", expression ? expression : ""});
+  tagBoundColAttr& a = m_lstNamedCols.emplace_back();
+  a.m_szName = name;
+  m_lstResultCols.push_back({&a, tagResultSetColAttr::Unbound, qualifier, expression});
+}
+
+void CQVSQLStmt::ClearResultSetCols() {
+  m_lstResultCols.clear();
+  m_lstDynBufCol.clear();
+  m_lstNamedCols.clear();
 }
 
 std::string CQVSQLStmt::Quote(const std::string& quote, const std::string& name) {
@@ -221,11 +240,14 @@ int16_t CQVSQLStmt::SetSQLSelect(const char* rest, unsigned long flags, unsigned
   for (size_t i = 0; i < m_lstResultCols.size(); ++i) {
     const auto& c = m_lstResultCols[i];
     bool last = i + 1 == m_lstResultCols.size();
-    if (!c.m_strExpression.empty() && c.m_strQualifier.empty()) {
-      sql += c.m_strExpression;
+    const bool hasExpr = c.m_szExpression && *c.m_szExpression;
+    const bool hasQual = c.m_szQualifier && *c.m_szQualifier;
+    if (hasExpr && !hasQual) {
+      sql += c.m_szExpression;
     } else {
-      if (!c.m_strQualifier.empty()) sql += Quote(q, c.m_strQualifier) + ".";
-      sql += Quote(q, c.m_strExpression.empty() ? c.m_strName : c.m_strExpression);
+      if (hasQual) sql += Quote(q, c.m_szQualifier) + ".";
+      const char* name = c.m_pAttr && c.m_pAttr->m_szName ? c.m_pAttr->m_szName : "";
+      sql += Quote(q, hasExpr ? c.m_szExpression : name);
     }
     if (!last) sql += ", ";
     if (++onLine == columnsPerLine) {
@@ -257,22 +279,29 @@ int16_t CQVSQLStmt::InitSQLStmt() {
   }
   m_hstmt = h;
   m_hdbcAttached = m_pTr->Gethdbc();
+  DecideParamOffset();
+  m_lstBoundParm.clear();
+  m_lstDynBufParm.clear();
+  if (!m_setParm.empty()) {
+    std::string out;
+    if (static_cast<uint16_t>(ReplaceNamedParams(out, m_strTemplate.c_str())) > 1) return -1;
+    m_strSQL = out;
+  }
   if (m_pRowBindOffset) {
-    rc = SQLSetStmtAttr(h, SQL_ATTR_ROW_BIND_OFFSET_PTR, m_pRowBindOffset, 0);
+    rc = SetBindOffsetPtr(m_pRowBindOffset, SQL_ATTR_ROW_BIND_OFFSET_PTR);
     if (static_cast<uint16_t>(rc) > 1) return rc;
   }
   if (m_pParamBindOffset) {
-    rc = SQLSetStmtAttr(h, SQL_ATTR_PARAM_BIND_OFFSET_PTR, m_pParamBindOffset, 0);
+    rc = SetBindOffsetPtr(m_pParamBindOffset, SQL_ATTR_PARAM_BIND_OFFSET_PTR);
     if (static_cast<uint16_t>(rc) > 1) return rc;
   }
   if (m_bWriteSQL) WriteSQL(m_szWriteSQLFn.c_str());
   if (m_bPrepare && !m_bExternExecute) {
-    rc = SQLPrepare(h, reinterpret_cast<SQLCHAR*>(m_strSQL.data()), static_cast<SQLINTEGER>(m_strSQL.size()));
+    rc = SQLPrepare(0);
     if (static_cast<uint16_t>(rc) > 1) {
       DiagSQLError(rc, "InitSQLStmt");
       return rc;
     }
-    m_bPrepared = true;
   }
   return 0;
 }
@@ -280,7 +309,8 @@ int16_t CQVSQLStmt::InitSQLStmt() {
 int16_t CQVSQLStmt::Execute(bool& canceled, int64_t& longDataBytes) {
   canceled = false;
   longDataBytes = 0;
-  SQLRETURN rc;
+  SQLRETURN rc = PrepareParamsForExecute(longDataBytes);
+  if (static_cast<uint16_t>(rc) > 1) return rc;
   try {
     if (m_bPrepared)
       rc = SQLExecute(m_hstmt);
@@ -303,6 +333,7 @@ int16_t CQVSQLStmt::Execute(bool& canceled, int64_t& longDataBytes) {
 
 int16_t CQVSQLStmt::FetchNextRow() {
   SQLRETURN rc;
+  SyncRowOffset();
   try {
     rc = SQLFetch(m_hstmt);
   } catch (...) {
@@ -369,8 +400,13 @@ void CQVSQLStmt::Clear() {
   m_strTemplate.clear();
   m_strSQL.clear();
   m_strTable.clear();
-  m_lstResultCols.clear();
+  ClearResultSetCols();
   m_lstAddParm.clear();
+  m_lstIdentityParm.clear();
+  m_lstBoundParm.clear();
+  m_lstDynBufParm.clear();
+  m_setParm.clear();
+  m_bParamOffsetByStmt = false;
   m_szSQLErrorText = nullptr;
   m_pTr = nullptr;
   m_hdbcAttached = nullptr;

@@ -160,6 +160,10 @@ class CQVTr : public TDTr, public IQVSQLCancel<TR_STATUS> {
   int16_t SQLGetDataExtensions(uint32_t& mask);
   int16_t SQLGetTypeInfoSQL_TYPE_TIMESTAMP(uint64_t& columnSize, int16_t& decimalDigits);
   int32_t CheckParamBindOffset(bool prepared);
+  // The driver does not apply parameter bind offsets (or was not shown to), so
+  // the statement layer applies them itself: such a driver still serves
+  // every use of parameter bind offsets.
+  bool IsParamBindOffsetByStmt(bool prepared);
   bool NoCatInTran();
   const char* GetDBMSInfo(std::string& out) const;
   const char* GetDriverInfo(std::string& out) const;

@@ -211,8 +211,10 @@ TEST(DbmsTable, TransactionsAndSavepoints) {
   EXPECT_STREQ(DBMSTYPE::SQLServer7.GetSetSavePointSQL(sql, "a"), "Save Tran a");
   EXPECT_STREQ(DBMSTYPE::SQLServer12.GetRollbackToSavePointSQL(sql, "a"), "Rollback Tran a");
   EXPECT_TRUE(DBMSTYPE::ASA.IsSavePointsImplemented());
-  EXPECT_FALSE(DBMSTYPE::MariaDB.IsSavePointsImplemented());
-  EXPECT_STREQ(DBMSTYPE::MariaDB.GetSetSavePointSQL(sql, "a"), "");
+  EXPECT_TRUE(DBMSTYPE::MariaDB.IsSavePointsImplemented());
+  EXPECT_TRUE(DBMSTYPE::MySQL8.IsSavePointsImplemented());
+  EXPECT_STREQ(DBMSTYPE::MariaDB.GetSetSavePointSQL(sql, "a"), "Savepoint a");
+  EXPECT_STREQ(DBMSTYPE::SingleStore.GetSetSavePointSQL(sql, "a"), "");
   EXPECT_STREQ(DBMSTYPE::Firebird.GetRollbackToSavePointSQL(sql, "a"), "");
 }
 

@@ -261,7 +261,7 @@ TEST_P(TrTest, SavepointRollsBack) {
   // The dialect table decides which products get savepoint statements.
   bool implemented = tr.GetDBMSType().IsSavePointsImplemented();
   log.Take();
-  if (GetParam() == ServerKind::PostgreSQL) ASSERT_TRUE(implemented);
+  if (GetParam() != ServerKind::SQLite) ASSERT_TRUE(implemented);
   int16_t set = tr.SetSavePoint();
   if (implemented) {
     ASSERT_EQ(set, 0) << log.Dump();

@@ -1,0 +1,89 @@
+// Shared pieces of the binding, description and printer tests: a connection
+// per server, a driver probe of parameter bind offsets, and SQL helpers.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sql.h>
+#include <sqlext.h>
+
+#include <clocale>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "qvcom/qvdbmstype.h"
+#include "qvcom/qvsqlstmt.h"
+#include "qvcom/qvtr.h"
+#include "qvcom/qvtrprober.h"
+#include "testsupport/tlytest.h"
+
+namespace bindtest {
+
+// Asks the driver itself whether it applies a parameter bind offset: "select ?"
+// with the offset moved onto the second of two values must return the second.
+class OffsetProber : public CQVTrQueryProber {
+ public:
+  int32_t CheckParamBindOffset(CQVTr& tr, bool prepared) override {
+    SQLHSTMT h = nullptr;
+    if (static_cast<uint16_t>(SQLAllocHandle(SQL_HANDLE_STMT, tr.Gethdbc(), &h)) > 1) return -1;
+    struct {
+      int32_t v;
+      SQLLEN ind;
+    } rows[2] = {{11, 4}, {22, 4}};
+    SQLLEN offset = sizeof rows[0];
+    int32_t got = 0;
+    SQLLEN gotInd = 0;
+    int32_t r = -1;
+    SQLCHAR sql[] = "select ?";
+    SQLRETURN rc = SQLSetStmtAttr(h, SQL_ATTR_PARAM_BIND_OFFSET_PTR, &offset, SQL_IS_POINTER);
+    if (rc <= 1)
+      rc = SQLBindParameter(h, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 10, 0, &rows[0].v, 4, &rows[0].ind);
+    if (rc <= 1) rc = prepared ? SQLPrepare(h, sql, SQL_NTS) : SQL_SUCCESS;
+    if (rc <= 1) rc = prepared ? SQLExecute(h) : SQLExecDirect(h, sql, SQL_NTS);
+    if (rc <= 1) rc = SQLFetch(h);
+    if (rc <= 1) rc = SQLGetData(h, 1, SQL_C_SLONG, &got, 4, &gotInd);
+    if (rc <= 1) r = got == 22 ? 1 : 0;
+    SQLFreeHandle(SQL_HANDLE_STMT, h);
+    return r;
+  }
+};
+
+// Parameterized over SQLite, PostgreSQL and MariaDB; each test has its own
+// connection. The process runs in a UTF-8 locale: the SQLite driver has no
+// wide functions, so unixODBC converts text through the locale.
+class ServerTest : public ::testing::TestWithParam<tlytest::ServerKind> {
+ protected:
+  void SetUp() override {
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "C.utf8");
+    m_server = std::make_unique<tlytest::TestServer>(GetParam());
+    TLY_REQUIRE_SERVER(*m_server);
+    ASSERT_EQ(m_tr.Connect(m_server->ConnString().c_str()), 0);
+    m_tr.SetAutoCommit(true);
+  }
+  void TearDown() override {
+    for (const auto& t : m_drop) Exec("drop table " + t);
+    if (m_tr.IsConnected()) m_tr.Disconnect();
+  }
+  bool Is(tlytest::ServerKind k) const { return GetParam() == k; }
+  // A table name of this test, dropped at the end.
+  std::string Table(const char* prefix) {
+    m_drop.push_back(tlytest::UniqueName(prefix));
+    return m_drop.back();
+  }
+  int16_t Exec(const std::string& sql) {
+    CQVSQLStmt stmt;
+    stmt.SetTransObject(&m_tr);
+    stmt.SetSQL(sql.c_str());
+    int16_t rc = stmt.InitSQLStmt();
+    bool canceled;
+    if (static_cast<uint16_t>(rc) <= 1) rc = stmt.Execute(canceled);
+    stmt.ClearTransObject();
+    return rc;
+  }
+
+  std::unique_ptr<tlytest::TestServer> m_server;
+  CQVTr m_tr;
+  std::vector<std::string> m_drop;
+};
+
+}  // namespace bindtest
