@@ -15,6 +15,9 @@
 #include <strings.h>
 
 #include <cstdlib>
+#include <functional>
+#include <set>
+#include <sstream>
 #include <cstring>
 #include <map>
 #include <ostream>
@@ -32,6 +35,7 @@
 #include "qvcom/qvmsg.h"
 #include "qvcom/qvrowstatus.h"
 #include "qvcom/qvsqlcancel.h"
+#include "qvcom/qvsqlstmt.h"
 #include "qvcom/qvthread.h"
 #include "qvcom/qvtr.h"
 
@@ -51,6 +55,37 @@ constexpr uint32_t DynText = 0x20;
 // The terminator that follows a dynamic value, by C type.
 inline uint64_t TerminatorSize(int16_t cType) {
   return cType == SQL_C_WCHAR ? 2 : cType == SQL_C_BINARY ? 0 : 1;
+}
+
+// The number of statement slots and the designated write ids of a row type;
+// a row type without statements has one unused slot.
+template <class T>
+constexpr size_t SlotCount() {
+  if constexpr (requires { T::STMT_COUNT; })
+    return static_cast<size_t>(T::STMT_COUNT);
+  else
+    return 1;
+}
+template <class T>
+constexpr int RowInsertID() {
+  if constexpr (requires { T::RowInsertStmtID; })
+    return static_cast<int>(T::RowInsertStmtID);
+  else
+    return 0;
+}
+template <class T>
+constexpr int RowUpdateID() {
+  if constexpr (requires { T::RowUpdateStmtID; })
+    return static_cast<int>(T::RowUpdateStmtID);
+  else
+    return 0;
+}
+template <class T>
+constexpr int RowDeleteID() {
+  if constexpr (requires { T::RowDeleteStmtID; })
+    return static_cast<int>(T::RowDeleteStmtID);
+  else
+    return 0;
 }
 
 inline std::string RTrim(const char* s) {
@@ -552,6 +587,142 @@ class CQVDataObject : public IQVHeapHolder, public IQVSQLCancel<DO_STATUS>, publ
     return FindEx(text, static_cast<int64_t>(col.m_nValueOffset), index, true);
   }
 
+
+  // ---- statements (qvdataobjectstmt.h) -------------------------------------------------------
+  using ExecRoutine = std::function<int16_t(CQVSQLStmt& stmt, bool& canceled)>;
+  using ExecCondition = std::function<bool()>;
+  using FetchFilter = std::function<bool(const RowT* row, void* context)>;
+  using FetchCallback = std::function<void(RowT* row, void* context)>;
+
+  struct tagStmtSlot {
+    CQVSQLStmt* m_pStmt = nullptr;
+    CQVTr* m_pTr = nullptr;
+    const STMTTYPE* m_pType = &STMTTYPE::NONE;
+    bool m_bInit = false;
+    bool m_bRebuild = false;
+    int m_nServerInitID = 0;
+    int m_nServerRefreshID = 0;
+    uint64_t m_nExecuteCount = 0;
+    ExecRoutine m_fnExecute;
+    ExecCondition m_fnCondition;
+    FetchFilter m_fnFilter;
+    FetchCallback m_fnOnFetch;
+    tagBoundColAttr* m_pAssembleCol = nullptr;
+    std::vector<tagBoundColAttr*> m_vAssembleKeys;
+  };
+
+  // T builds statement `id` into `stmt`; 0 or 1 on success.
+  virtual int16_t SetStmtAttr(CQVSQLStmt& stmt, int id, RowT* row) = 0;
+  virtual int16_t OnInitStmt(int, RowT*) { return 0; }
+  virtual int16_t OnExecute(int id);
+  virtual int16_t OnFirstExecute(int id);
+  virtual int GetIdentityStmtID() { return 0; }
+  virtual void SetTransObject(CQVTr* tr);
+  void ClearTransObject() { SetTransObject(nullptr); }
+  void SetTransObject(CQVTr* tr, int id);
+
+  size_t GetStmtCount() const { return m_vSlots.size(); }
+  CQVSQLStmt* GetStmt(int id) const { return m_vSlots[id].m_pStmt; }
+  const STMTTYPE& GetStmtType(int id) const { return *m_vSlots[id].m_pType; }
+  uint64_t GetStmtExecuteCount(int id) const { return m_vSlots[id].m_nExecuteCount; }
+  bool IsStmtInit(int id) const { return m_vSlots[id].m_bInit; }
+  void SetServerInitStmtID(int id, int before) { m_vSlots[id].m_nServerInitID = before; }
+  int GetServerInitStmtID(int id) const { return m_vSlots[id].m_nServerInitID; }
+  void SetServerRefreshStmtID(int id, int after) { m_vSlots[id].m_nServerRefreshID = after; }
+  int GetServerRefreshStmtID(int id) const { return m_vSlots[id].m_nServerRefreshID; }
+  void SetRebuild(int id, bool on) { m_vSlots[id].m_bRebuild = on; }
+  bool IsRebuild(int id) const { return m_vSlots[id].m_bRebuild; }
+  bool GetRebuild(int id) const { return IsRebuild(id); }
+  void SetExecute(int id, ExecRoutine fn, ExecCondition cond = nullptr) {
+    m_vSlots[id].m_fnExecute = std::move(fn);
+    m_vSlots[id].m_fnCondition = std::move(cond);
+  }
+  void SetFetchRowFilter(int id, FetchFilter fn) { m_vSlots[id].m_fnFilter = std::move(fn); }
+  void SetOnFetchRow(int id, FetchCallback fn) { m_vSlots[id].m_fnOnFetch = std::move(fn); }
+  void SetAssemblePartColumns(int id, const char* column, const std::vector<const char*>& keys);
+  void SetUpdateMask(uint32_t mask) { m_nUpdateMask = mask; }
+  uint32_t GetUpdateMask() const { return m_nUpdateMask; }
+  int GetStmtID(const RowT* row) const;
+
+  int16_t InitStmt(int id, RowT* row);
+  void InvalidateStmt(int id);
+  int16_t SetLastStmt(int id, const STMTTYPE& type);
+  int16_t SetLastStmt(int id) { return SetLastStmt(id, *m_vSlots[id].m_pType); }
+  int16_t PreExecute(int id, RowT* row);
+  int16_t Execute(int id, RowT* row, bool& canceled);
+  int16_t Execute(int id) {
+    bool c;
+    return Execute(id, nullptr, c);
+  }
+  int16_t Execute(int id, bool& canceled) { return Execute(id, nullptr, canceled); }
+  int16_t Execute(int id, RowT* row) {
+    bool c;
+    return Execute(id, row, c);
+  }
+  CQVSQLStmt* GetLastStmt() const { return m_pLastStmt; }
+  CQVSQLStmt* GetLastSelectStmt() const { return m_pLastSelect; }
+  int GetLastSelectID() const { return m_nLastSelectID; }
+  void SetCancelHandle(int id);
+  void SetCancelHandle(CQVSQLStmt& stmt);
+
+  // Bind offsets: flags 0 is the ordinary choice, 0x1 forces the offset, 0x2 alone refuses it.
+  int16_t SetParamBindOffset(CQVSQLStmt& stmt, uint32_t flags);
+  int16_t SetRowBindOffset(CQVSQLStmt& stmt, uint32_t flags);
+  void SetParamBindOffset(const RowT* row) { m_nParamBindOffset = GetRowBindOffset(row); }
+  SQLLEN GetRowBindOffset(const RowT* row) const {
+    return reinterpret_cast<const char*>(row) - reinterpret_cast<const char*>(GetBindRow());
+  }
+  SQLLEN& RowBindOffset() { return m_nRowBindOffset; }
+  SQLLEN& ParamBindOffset() { return m_nParamBindOffset; }
+
+  // Named parameters the statements take by name.
+  size_t DefineParm(NAMEDPARMATTR* parm) {
+    if (!parm) return SIZE_MAX;
+    m_setParms.insert(parm);
+    return m_setParms.size();
+  }
+  bool IsDefined(const NAMEDPARMATTR* parm) const { return m_setParms.count(const_cast<NAMEDPARMATTR*>(parm)) != 0; }
+  const std::set<NAMEDPARMATTR*>& GetDefinedParms() const { return m_setParms; }
+
+  // ---- fetching (qvdataobjectfetch.h) -----------------------------------------------------------
+  struct tagFetchRowsParam {
+    uint64_t m_nMaxRows = qvdo::None;
+    void* m_pFilterContext = nullptr;
+    void* m_pFetchContext = nullptr;
+    void* m_pRowTag = nullptr;
+  };
+  int16_t FetchRows(uint64_t& kept, uint64_t& total, bool& canceled, CQVThread* worker, CQVDataObject& target,
+                    const tagFetchRowsParam& param, uint32_t flags);
+  int16_t FetchAll(uint64_t& kept, bool& canceled, const tagFetchRowsParam& param, uint32_t flags);
+  int16_t FetchAll(uint64_t& kept, bool& canceled, uint32_t flags, void* filterContext) {
+    tagFetchRowsParam p;
+    p.m_pFilterContext = filterContext;
+    return FetchAll(kept, canceled, p, flags);
+  }
+  int16_t FetchAll(uint64_t& kept, uint32_t flags = 0) {
+    bool c;
+    return FetchAll(kept, c, flags, nullptr);
+  }
+  int16_t FetchAllAdd(uint64_t& kept) { return FetchAll(kept, 0x1); }
+  int16_t FetchAllAdd(uint64_t& kept, bool& canceled) { return FetchAll(kept, canceled, 0x1, nullptr); }
+  int16_t FetchNextRow(bool& canceled);
+  int16_t FetchNextRow() {
+    bool c;
+    return FetchNextRow(c);
+  }
+  int16_t FetchStaticCol();
+  int16_t FetchCount();
+  uint64_t AssemblePart(const tagBoundColAttr& part, const std::vector<tagBoundColAttr*>& keys, uint64_t first);
+  uint64_t AssemblePart(const tagBoundColAttr& part, uint64_t first, uint64_t count, uint64_t totalLength);
+
+  // ---- writing back (qvdataobjectupdate.h) ------------------------------------------------------
+  int32_t Update(int64_t& affected, uint64_t first, uint64_t last, int id);
+  int32_t Update(int64_t& affected, int id = 0) { return Update(affected, 0, qvdo::None, id); }
+  int32_t DeleteAll(int64_t& affected);
+  int16_t UpdateRow(int64_t& affected, RowT* row, int id, uint32_t flags);
+  int16_t UpdateRow(int64_t& affected, RowT* row, uint32_t flags);
+  int16_t GetAffectedCount(int id, int64_t& affected, const RowT* row);
+
   // ---- connection (statement layer) ------------------------------------------------------------
   bool HasTransObject() const { return m_pTr != nullptr; }
   CQVTr* GetTransObject() const { return m_pTr; }
@@ -592,8 +763,14 @@ class CQVDataObject : public IQVHeapHolder, public IQVSQLCancel<DO_STATUS>, publ
     m_pGetDataBufs = nullptr;
   }
   void AttachHandle(CQVTr* tr);
-  // Statement slots are torn down by the statement layer.
-  virtual void DestroyStatements() {}
+  void DestroyStatements();
+  std::string Identify(const RowT* row, int id) {
+    std::ostringstream os;
+    if (row) IdentifyRow(os, row, id);
+    return os.str();
+  }
+  // A statement failed, in the 16-bit sense of the statement layer.
+  static bool IsFail(int16_t rc) { return static_cast<uint16_t>(rc) > 1; }
 
   KeyMaps m_mapKeys;
   int64_t m_nRowCtrlOffset = 0;
@@ -611,6 +788,23 @@ class CQVDataObject : public IQVHeapHolder, public IQVSQLCancel<DO_STATUS>, publ
   QVRowIDs* m_pDeleted = nullptr;
   SQLLEN m_nRowBindOffset = 0;
   SQLLEN m_nParamBindOffset = 0;
+  std::vector<tagStmtSlot> m_vSlots = std::vector<tagStmtSlot>(qvdo::SlotCount<T>());
+  CQVSQLStmt* m_pLastStmt = nullptr;
+  int m_nLastID = 0;
+  CQVSQLStmt* m_pLastSelect = nullptr;
+  int m_nLastSelectID = 0;
+  CQVSQLStmt* m_pLastInsert = nullptr;
+  int m_nLastInsertID = 0;
+  CQVSQLStmt* m_pLastUpdate = nullptr;
+  int m_nLastUpdateID = 0;
+  CQVSQLStmt* m_pLastDelete = nullptr;
+  int m_nLastDeleteID = 0;
+  uint32_t m_nUpdateMask = 0x111;
+  uint64_t m_nPieceSize = 8192;
+  std::set<NAMEDPARMATTR*> m_setParms;
 };
 
 #include "qvcom/qvdataobjectedit.h"
+#include "qvcom/qvdataobjectstmt.h"
+#include "qvcom/qvdataobjectfetch.h"
+#include "qvcom/qvdataobjectupdate.h"

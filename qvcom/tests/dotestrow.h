@@ -37,6 +37,7 @@ class CDOTestRow : public TTestRow, public CQVDataObject<TTestRow> {
   ~CDOTestRow() override { ResetRows(false); }
   const char* GetSQLTableName() override { return "test_rows"; }
   void IdentifyRow(std::ostream& os, const tagBUF* row, int) override { os << " id " << row->id; }
+  int16_t SetStmtAttr(CQVSQLStmt&, int, tagBUF*) override { return 0; }
 
   // A new row with the given values; a null note stays NULL.
   tagBUF* Add(int32_t id, const char* name, const char* note = nullptr) {
@@ -86,5 +87,6 @@ class CDOSized : public TSized<N>, public CQVDataObject<TSized<N>> {
   explicit CDOSized(uint32_t options = 0) : Base(options) {}
   const char* GetSQLTableName() override { return "sized"; }
   void IdentifyRow(std::ostream&, const typename TSized<N>::tagBUF*, int) override {}
+  int16_t SetStmtAttr(CQVSQLStmt&, int, typename TSized<N>::tagBUF*) override { return 0; }
   using Base::m_pBuf;
 };
