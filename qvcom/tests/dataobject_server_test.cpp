@@ -332,3 +332,71 @@ TEST_P(DataObjectServerTest, TypeInformationOfOneType) {
 
 INSTANTIATE_TEST_SUITE_P(Servers, DataObjectServerTest, ::testing::ValuesIn(tlytest::ServerKinds()),
                          tlytest::ServerParamName);
+
+TEST_P(DataObjectServerTest, ARowWhoseWriteFailedIsNotCountedAsWrittenLater) {
+  ASSERT_TRUE(m_plain.Exec("create unique index " + m_table + "_u on " + m_table + " (name)"));
+  CDOAudit d(&m_tr, GetParam(), m_table);
+  std::string note = "n";
+  d.Add("same", &note);
+  auto* dup = d.Add("same", nullptr);
+  d.Add("other", nullptr);
+  CRecordLog log;
+  CQVMsg::Get().AddLog(&log);
+  int64_t affected = 0;
+  EXPECT_EQ(d.Update(affected), -1);
+  EXPECT_EQ(d.GetRowSQLStatus(dup), SQL_ROW_ERROR);
+  m_tr.Rollback();  // PostgreSQL refuses anything more in a failed transaction
+  // Written again without accepting the first write: the failed row is skipped,
+  // the one after it is written, and the whole is still a failure.
+  d.GetRow(0)->ctrl.m_nStatus = ROW_STATUS::NotModified.Val();
+  EXPECT_EQ(d.Update(affected), -1);
+  EXPECT_EQ(affected, 1);
+  bool reported = false;
+  for (const auto& l : log.Lines())
+    if (l.text.find("were not written because an earlier write of them failed") != std::string::npos) reported = true;
+  EXPECT_TRUE(reported);
+  m_tr.Rollback();
+}
+
+namespace {
+// Reads the id column into a 16-bit value, so that large ids fail to convert.
+class CDONarrow : public CDOAudit {
+ public:
+  using CDOAudit::CDOAudit;
+  int16_t SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF* row) override {
+    if (id != SelectID) return CDOAudit::SetStmtAttr(stmt, id, row);
+    stmt.SetSQL(("select version_no, name from " + std::string(GetSQLTableName()) + " order by name").c_str(),
+                STMTTYPE::NONE);
+    m_narrow = m_colVersion;
+    m_narrow.m_nCType = SQL_C_STINYINT;
+    stmt.AddResultSetCol(nullptr, m_narrow);
+    stmt.AddResultSetCol(nullptr, m_colName);
+    SetRowBindOffset(stmt, 0);
+    return 0;
+  }
+  tagBoundColAttr m_narrow;
+};
+}  // namespace
+
+TEST_P(DataObjectServerTest, AFetchThatDropsFailingRowsDoesNotReportSuccess) {
+  // The SQLite and PostgreSQL drivers convert an out-of-range number without failing the row.
+  if (GetParam() != ServerKind::MariaDB) GTEST_SKIP() << "only the MariaDB driver fails a row whose number does not fit";
+  m_plain.Exec("insert into " + m_table + " (name, version_no) values ('a', 1)");
+  m_plain.Exec("insert into " + m_table + " (name, version_no) values ('b', 100000)");
+  m_plain.Exec("insert into " + m_table + " (name, version_no) values ('c', 3)");
+  plt::SetMessageBoxHandler([](const plt::MessageBoxParams&) { return qvmb::IDYES; });
+  CDONarrow d(&m_tr, GetParam(), m_table);
+  CRecordLog log;
+  CQVMsg::Get().AddLog(&log);
+  ASSERT_EQ(d.Execute(TAudit::SelectID), 0);
+  uint64_t kept = 0;
+  int16_t rc = d.FetchAll(kept, 0);
+  plt::SetMessageBoxHandler(nullptr);
+  EXPECT_EQ(kept, 2u);
+  EXPECT_EQ(rc, SQL_ERROR);
+  EXPECT_EQ(d.GetStatus(), DO_STATUS::ERR);
+  bool reported = false;
+  for (const auto& l : log.Lines())
+    if (l.text.find("1 row(s) were not fetched due to errors") != std::string::npos) reported = true;
+  EXPECT_TRUE(reported);
+}
