@@ -143,7 +143,9 @@ Source& PgSource() {
   return s;
 }
 
-void PlainLoop(benchmark::State& state, Source& src, bool sqlite) {
+// Both sides run in the same commit mode: the SQLite driver streams a result
+// only in auto-commit mode and reads all of it first inside a transaction.
+void PlainLoop(benchmark::State& state, Source& src, bool sqlite, bool autoCommit) {
   if (src.conn.empty() || !Prepare(src, sqlite)) {
     state.SkipWithError("source not available");
     return;
@@ -154,6 +156,8 @@ void PlainLoop(benchmark::State& state, Source& src, bool sqlite) {
   SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, (void*)SQL_OV_ODBC3, 0);
   SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
   SQLDriverConnect(dbc, nullptr, (SQLCHAR*)src.conn.c_str(), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+  SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)(autoCommit ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF),
+                    SQL_IS_UINTEGER);
   TBench::tagBUF row{};
   CDOBench binds(nullptr);  // the same binding descriptions, read for their types and lengths
   int64_t fetched = 0;
@@ -172,12 +176,13 @@ void PlainLoop(benchmark::State& state, Source& src, bool sqlite) {
     SQLFreeHandle(SQL_HANDLE_STMT, st);
   }
   state.counters["rows"] = static_cast<double>(fetched);
+  SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_ROLLBACK);
   SQLDisconnect(dbc);
   SQLFreeHandle(SQL_HANDLE_DBC, dbc);
   SQLFreeHandle(SQL_HANDLE_ENV, env);
 }
 
-void DataObject(benchmark::State& state, Source& src, bool sqlite) {
+void DataObject(benchmark::State& state, Source& src, bool sqlite, bool autoCommit) {
   if (src.conn.empty() || !Prepare(src, sqlite)) {
     state.SkipWithError("source not available");
     return;
@@ -189,6 +194,7 @@ void DataObject(benchmark::State& state, Source& src, bool sqlite) {
     return;
   }
   uint64_t kept = 0;
+  tr.SetAutoCommit(autoCommit);
   {
     CDOBench d(&tr);
     for (auto _ : state) {
@@ -200,13 +206,17 @@ void DataObject(benchmark::State& state, Source& src, bool sqlite) {
   tr.Rollback();
 }
 
-void BM_SQLite_PlainFetch(benchmark::State& s) { PlainLoop(s, SqliteSource(), true); }
-void BM_SQLite_DataObject(benchmark::State& s) { DataObject(s, SqliteSource(), true); }
-void BM_PostgreSQL_PlainFetch(benchmark::State& s) { PlainLoop(s, PgSource(), false); }
-void BM_PostgreSQL_DataObject(benchmark::State& s) { DataObject(s, PgSource(), false); }
+void BM_SQLite_PlainFetch(benchmark::State& s) { PlainLoop(s, SqliteSource(), true, true); }
+void BM_SQLite_DataObject(benchmark::State& s) { DataObject(s, SqliteSource(), true, true); }
+void BM_SQLite_PlainFetch_InTransaction(benchmark::State& s) { PlainLoop(s, SqliteSource(), true, false); }
+void BM_SQLite_DataObject_InTransaction(benchmark::State& s) { DataObject(s, SqliteSource(), true, false); }
+void BM_PostgreSQL_PlainFetch(benchmark::State& s) { PlainLoop(s, PgSource(), false, false); }
+void BM_PostgreSQL_DataObject(benchmark::State& s) { DataObject(s, PgSource(), false, false); }
 
 BENCHMARK(BM_SQLite_PlainFetch)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SQLite_DataObject)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SQLite_PlainFetch_InTransaction)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SQLite_DataObject_InTransaction)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PostgreSQL_PlainFetch)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PostgreSQL_DataObject)->Unit(benchmark::kMillisecond)->Iterations(3);
 
