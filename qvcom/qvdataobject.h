@@ -479,6 +479,9 @@ class CQVDataObject : public IQVHeapHolder, public IQVSQLCancel<DO_STATUS>, publ
     if (IsHeapOwner() && m_pHeap) {
       CQVHeap::Destroy(m_pHeap);
       m_pHeap = nullptr;
+    } else if (GetBindRow() && m_pHeap) {
+      // Long values read by one-row reads stay in the bind row.
+      ReleaseDynBuffers(GetBindRow());
     }
     ClearColumns();
     for (RowT*& r : m_pSpecial) {

@@ -56,7 +56,14 @@ int16_t CQVDataObject<T>::FetchRows(uint64_t& kept, uint64_t& total, bool& cance
     }
     ++attempts;
     if (!IsFail(rc)) {
-      if (!offsets) std::memcpy(static_cast<void*>(row), bind, sizeof(RowT));
+      if (!offsets) {
+        std::memcpy(static_cast<void*>(row), bind, sizeof(RowT));
+        // The row owns its long values now; the bind row must not name them.
+        for (tagBoundColAttr* col : m_vDynCols) {
+          *GetINDPtr(bind, *col) = SQL_NULL_DATA;
+          *static_cast<void**>(GetValPtrDyn(bind, *col)) = nullptr;
+        }
+      }
       if (slot && slot->m_fnFilter && !slot->m_fnFilter(row, param.m_pFilterContext)) {
         target.DiscardLastRow();
         continue;
@@ -167,6 +174,12 @@ int16_t CQVDataObject<T>::FetchNextRow(bool& canceled) {
     SQLLEN* ind = reinterpret_cast<SQLLEN*>(reinterpret_cast<char*>(col.m_pInd) + off);
     void** slot = reinterpret_cast<void**>(static_cast<char*>(col.m_pValue) + off);
     const uint64_t term = qvdo::TerminatorSize(col.m_nCType);
+    // The value the row held before is its own (a static read into the bind
+    // row, a refresh of a written row): it is replaced, not leaked.
+    const tagRowCtrl* ctrl = reinterpret_cast<const tagRowCtrl*>(reinterpret_cast<char*>(GetBindRow()) + off);
+    if (*ind != SQL_NULL_DATA && *slot && !ctrl->m_bBorrowedBufs) DynFree(*slot);
+    *slot = nullptr;
+    *ind = SQL_NULL_DATA;
     uint64_t i = 0;
     SQLRETURN r = SQL_SUCCESS;
     bool done = false;
