@@ -78,6 +78,27 @@ TEST_P(ParseOnServer, SyntaxErrorIsReportedAndStops) {
   EXPECT_EQ(n, 1u);
 }
 
+TEST(ParseSQL, SQLiteTriggerPassesUnchecked) {
+  // The SQLite driver refuses a trigger body under EXPLAIN as several
+  // statements; the trigger is counted, and the statements around it checked.
+  tlytest::TestServer server(tlytest::ServerKind::SQLite);
+  tlytest::OdbcConn db;
+  ASSERT_TRUE(db.Connect(server.ConnString()));
+  ASSERT_TRUE(db.Exec("create table t (a integer)"));
+  CQVTr tr;
+  ASSERT_EQ(tr.Connect(server.ConnString().c_str()), 0);
+  CQVSQLTextA s;
+  size_t n = 0, end = 0;
+  EXPECT_EQ(s.ParseSQL("create trigger trg after insert on t begin insert into t values (1); end;\n"
+                       "select a from t",
+                       &tr, n, end, 0),
+            0);
+  EXPECT_EQ(n, 2u);
+  EXPECT_EQ(s.ParseSQL("create trigger trg after insert on t begin select 1; end; select b from t", &tr, n, end, 0),
+            -1);
+  EXPECT_EQ(n, 2u);
+}
+
 TEST(ParseSQL, UnconnectedConnectionOnlyCounts) {
   CQVTr idle;
   CQVSQLTextA s;
