@@ -7,6 +7,7 @@ namespace plt {
 namespace {
 std::mutex g_lock;
 MessageBoxHandler g_handler;
+std::function<void(uintptr_t)> g_help;
 }  // namespace
 
 void SetMessageBoxHandler(MessageBoxHandler handler) {
@@ -19,16 +20,29 @@ bool HasMessageBoxHandler() {
   return static_cast<bool>(g_handler);
 }
 
-int ShowMessageBox(void* owner, const std::string& text, const std::string& caption, uint32_t style,
-                   int defaultAnswer) {
+int ShowMessageBox(const MessageBoxParams& box, int defaultAnswer) {
   MessageBoxHandler h;
   {
     std::lock_guard g(g_lock);
     h = g_handler;
   }
-  if (h) return h(owner, text, caption, style);
-  std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+  if (h) return h(box);
+  std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), box.text.c_str());
   return defaultAnswer;
+}
+
+void SetHelpHandler(std::function<void(uintptr_t)> handler) {
+  std::lock_guard g(g_lock);
+  g_help = std::move(handler);
+}
+
+void ShowHelp(uintptr_t contextID) {
+  std::function<void(uintptr_t)> h;
+  {
+    std::lock_guard g(g_lock);
+    h = g_help;
+  }
+  if (h) h(contextID);
 }
 
 }  // namespace plt

@@ -8,7 +8,13 @@
 #include <memory>
 
 #include "platform/msgbox.h"
+#include "platform/waitable.h"
+#include "qvcom/qvappsite.h"
 #include "qvcom/qvformat.h"
+#include "qvcom/qvloglink.h"
+#include "qvcom/qvlogstream.h"
+#include "qvcom/qvnotifyholder.h"
+#include "qvcom/qvthread.h"
 
 namespace {
 std::mutex g_instanceLock;
@@ -139,14 +145,64 @@ int32_t CQVMsg::GetMsg(int32_t id, tagMsg& msg) const {
 
 int32_t CQVMsg::DisplayMessage(const MSGTYPE& type, const char* text, const char* caption, uint32_t flags,
                                const char* routine, int32_t rc, void* owner, uintptr_t helpID) {
-  if (!QVGetCurrentThread()) return EmitMessage(type, text, caption, flags, routine, rc, owner, helpID);
-  // A worker never shows a box itself. Until it can ask the main frame, the
-  // message is logged without showing and answered by default.
-  bool handled = false;
-  Get().RouteToWorker([&](CQVLog* l) { return l->LogMsg(type, text, caption, flags, routine, rc); }, handled);
-  if (!handled) Get().CQVMultiLog::LogMsg(type, text, caption, flags, routine, rc);
+  CQVThread* worker = QVGetCurrentThread();
+  if (!worker) return EmitMessage(type, text, caption, flags, routine, rc, owner, helpID);
+  // A worker never shows a box itself. In no-prompt mode (the application's,
+  // or the worker's own) the default answer stands and the message is logged.
+  if (CQVAppSite::IsAppNoPrompt() || worker->IsNoPrompt()) {
+    Get().LogWithoutShowing(type, text, caption, flags, routine, rc);
+    return ImputeKey(flags);
+  }
+  return AskMainFrame(type, text, caption, flags, routine, rc, helpID);
+}
+
+int32_t CQVMsg::AskMainFrame(const MSGTYPE& type, const char* text, const char* caption, uint32_t flags,
+                             const char* routine, int32_t rc, uintptr_t helpID) {
+  CQVThread* worker = QVGetCurrentThread();
+  IQVNotifyHolder* frame = CQVAppSite::GetMainFrame();
+  plt::EventPtr ev = frame ? frame->AcquireEvent() : nullptr;
+  if (!ev) {
+    // No frame to ask (no window at all): answer by default, keep the message.
+    if (frame) Get().GetLastError("Failed to create display message event", nullptr, 2, "DisplayMessage");
+    Get().LogWithoutShowing(type, text, caption, flags, routine, rc);
+    return ImputeKey(flags);
+  }
+  auto question = std::make_shared<tagQuestion>();
+  question->m_msg = tagMsgInfo(type, text, caption, flags, routine, rc, helpID);
+  bool posted = false;
+  {
+    std::lock_guard g(frame->m_lockWindow);
+    if (frame->IsValidNotifyWindow())
+      posted = plt::PostMessage(frame->GetNotifyWindow()->GetSafeHwnd(), WM_DISPLAYMESSAGE,
+                                reinterpret_cast<uintptr_t>(ev.get()), reinterpret_cast<intptr_t>(question.get()),
+                                ev, question);
+  }
+  uint32_t r = 0;
+  if (posted) {
+    std::vector<plt::Waitable*> objs{ev.get(), &frame->GetInvalidWindowHandle()};
+    if (plt::Event* stop = worker->GetSignalStopHandle()) objs.push_back(stop);
+    r = plt::WaitAny(objs);
+  } else {
+    r = 1;  // the frame has no window: as if it had closed
+  }
+  // Withdraw the question from a frame that has not shown it yet.
+  ev->Set();
+  if (r == 0) {
+    frame->ReleaseEvent(ev);
+    return question->m_nAnswer;
+  }
+  if (r == plt::WaitFailed) Get().GetLastError("Display message wait failed", nullptr, 2, "DisplayMessage");
   return ImputeKey(flags);
 }
+
+intptr_t CQVMsg::OnDisplayMessageW(uintptr_t wParam, intptr_t lParam) {
+  if (!IQVNotifyHolder::HandlerBegin(wParam)) return 0;
+  if (auto* q = reinterpret_cast<tagQuestion*>(lParam)) q->m_nAnswer = DisplayMessage(q->m_msg);
+  IQVNotifyHolder::HandlerEnd(wParam);
+  return 0;
+}
+
+void CQVMsg::MsgBoxHelpCallback(uintptr_t contextID) { plt::ShowHelp(contextID); }
 
 int32_t CQVMsg::DisplayMessage(const MSGTYPE& type, const char* text, uint32_t flags, const char* routine,
                                int32_t rc, void* owner, uintptr_t helpID) {
@@ -212,11 +268,25 @@ int32_t CQVMsg::EmitMessage(const MSGTYPE& type, const char* text, const char* c
   }
   uint32_t style = flags | uint32_t(type.GetIcon());
   if (helpID) style |= qvmb::MB_HELP;
-  if (boxText.size() > kMaxBoxText) boxText.resize(kMaxBoxText);
+  CQVThread* worker = QVGetCurrentThread();
+  bool noPrompt = worker ? worker->IsNoPrompt() : CQVAppSite::IsAppNoPrompt();
+  if (noPrompt) {
+    Get().LogWithoutShowing(type, text, caption, style, routine, rc);
+    return ImputeKey(style);
+  }
+  // Boxes show the plain form: links become their visible text.
+  std::string shown = QVPlainLogText(boxText, int64_t(kMaxBoxText));
   // An Information box shows no icon; Error, Warning and Question keep theirs.
   style &= ~uint32_t(0x40);
   std::string cap = (caption && *caption) ? caption : GetAppTitle();
-  return plt::ShowMessageBox(owner, boxText, cap, style, ImputeKey(style));
+  plt::MessageBoxParams box;
+  box.owner = owner;
+  box.text = shown;
+  box.caption = cap;
+  box.style = style;
+  box.helpID = helpID;
+  if (helpID) box.helpCallback = &CQVMsg::MsgBoxHelpCallback;
+  return plt::ShowMessageBox(box, ImputeKey(style));
 }
 
 int32_t CQVMsg::EmitMessage(const LOGTYPE& level, const char* text) {
@@ -247,6 +317,11 @@ int32_t CQVMsg::RouteToWorker(F&& op, bool& handled) {
     }
   }
   return 1;
+}
+
+void CQVMsg::LogWithoutShowing(const MSGTYPE& type, const char* text, const char* caption, uint32_t flags,
+                               const char* routine, int32_t rc) {
+  Route([&](CQVLog* l) { return l->LogMsg(type, text, caption, flags, routine, rc); });
 }
 
 template <class F>
@@ -294,8 +369,13 @@ int32_t CQVMsg::LogMsg(const MSGTYPE& type, const char* text, const char* captio
   return 0;
 }
 
-int32_t CQVMsg::LogMsg(const char* sqlState, int32_t nativeError, const char* text, int16_t rc, const DBMSTYPE* dbms,
-                       const char* routine, const char* context) {
+int32_t CQVMsg::LogMsg(const char* sqlState, int32_t nativeError, const char* rawText, int16_t rc,
+                       const DBMSTYPE* dbms, const char* routine, const char* rawContext) {
+  // Driver and server text is outside input: link markup in it stays text.
+  std::string textSafe = QVEscapeLogMarkup(Str(rawText));
+  std::string contextSafe = QVEscapeLogMarkup(Str(rawContext));
+  const char* text = textSafe.c_str();
+  const char* context = rawContext ? contextSafe.c_str() : nullptr;
   if (Route([&](CQVLog* l) { return l->LogMsg(sqlState, nativeError, text, rc, dbms, routine, context); }) == 1) {
     std::string t = (context && *context)
                         ? QVFormatMessage("%3!s!\nError: %2!d!, SQLState: %1!s!, Return Code: %4!d!, Context: %5!s!",

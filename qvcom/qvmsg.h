@@ -13,6 +13,17 @@
 
 class CQVMsg : public CQVMultiLog {
  public:
+  // A worker's question to the main frame: wParam is the event to set once
+  // answered, lParam a tagQuestion.
+  static constexpr uint32_t WM_DISPLAYMESSAGE = 0x844C;  // application range + 1100
+
+  // A question record. The worker posts it in shared ownership, so a frame
+  // that answers after the worker gave up still writes into live memory.
+  struct tagQuestion {
+    tagMsgInfo m_msg;
+    int32_t m_nAnswer = 0;
+  };
+
   struct tagMsg {
     int32_t m_nID;
     const MSGTYPE* m_pType;
@@ -62,6 +73,12 @@ class CQVMsg : public CQVMultiLog {
                                 int32_t rc, void* owner);
   static int32_t DisplayWarning(const char* text, const char* caption);
   static int32_t ImputeKey(uint32_t flags);
+  // The main frame's handler of WM_DISPLAYMESSAGE, on the user-interface
+  // thread: a question whose event is already set was withdrawn and is not
+  // shown; otherwise it is shown, answered into the record, and the event set.
+  static intptr_t OnDisplayMessageW(uintptr_t wParam, intptr_t lParam);
+  // Opens the application's help at a box's context id.
+  static void MsgBoxHelpCallback(uintptr_t contextID);
 
   // Log operations, routed: worker's chain, then the hub's sinks, then a fallback.
   int32_t Log(const LOGTYPE& level, const char* text) override;
@@ -106,6 +123,12 @@ class CQVMsg : public CQVMultiLog {
   int32_t RouteToWorker(F&& op, bool& handled);
   template <class F>
   int32_t Route(F&& op);
+  // Steps 1 and 2 of routing only: never falls back to showing a box.
+  void LogWithoutShowing(const MSGTYPE& type, const char* text, const char* caption, uint32_t flags,
+                         const char* routine, int32_t rc);
+  // A worker's question through the main frame.
+  static int32_t AskMainFrame(const MSGTYPE& type, const char* text, const char* caption, uint32_t flags,
+                              const char* routine, int32_t rc, uintptr_t helpID);
 
   static const tagMsg m_InternalMsg[4];
 

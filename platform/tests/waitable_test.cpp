@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/arena.h"
+#include "platform/thread.h"
+#include "platform/waitable.h"
+
+using namespace plt;
+
+TEST(Waitable, ManualEventStaysSetAutoEventReleasesOneWaiter) {
+  Event manual(true, false), autoEv(false, true);
+  EXPECT_EQ(manual.Wait(0), WaitTimeout);
+  manual.Set();
+  EXPECT_EQ(manual.Wait(0), 0u);
+  EXPECT_EQ(manual.Wait(0), 0u);
+  manual.Reset();
+  EXPECT_FALSE(manual.IsSet());
+
+  EXPECT_EQ(autoEv.Wait(0), 0u);
+  EXPECT_EQ(autoEv.Wait(0), WaitTimeout);
+}
+
+TEST(Waitable, WaitAnyGivesTheLowestSignalledIndexAndTakesOnlyThatSignal) {
+  Event a(false), b(false), c(false);
+  b.Set();
+  c.Set();
+  EXPECT_EQ(WaitAny({&a, &b, &c}, 0), 1u);
+  EXPECT_EQ(WaitAny({&a, &b, &c}, 0), 2u);
+  EXPECT_EQ(WaitAny({&a, &b, &c}, 10), WaitTimeout);
+  EXPECT_EQ(WaitAny({&a, nullptr}, 0), WaitFailed);
+}
+
+TEST(Waitable, WaitAnyWakesWhenAnotherThreadSignals) {
+  Event a, b;
+  std::thread t([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    b.Set();
+  });
+  uint64_t start = GetTickCount64();
+  EXPECT_EQ(WaitAny({&a, &b}), 1u);
+  EXPECT_GE(GetTickCount64() - start, 15u);
+  t.join();
+}
+
+TEST(Waitable, WaitAllNeedsEveryObjectAtOnce) {
+  Event a, b(false);
+  a.Set();
+  EXPECT_EQ(WaitAll({&a, &b}, 10), WaitTimeout);
+  b.Set();
+  EXPECT_EQ(WaitAll({&a, &b}, 0), 0u);
+  EXPECT_TRUE(a.IsSet());   // manual stays
+  EXPECT_FALSE(b.IsSet());  // auto taken
+}
+
+TEST(Waitable, SemaphoreCountsAndRefusesPastItsMaximum) {
+  Semaphore s(1, 2);
+  EXPECT_TRUE(s.Release());
+  EXPECT_FALSE(s.Release());
+  EXPECT_EQ(s.Wait(0), 0u);
+  EXPECT_EQ(s.Wait(0), 0u);
+  EXPECT_EQ(s.Wait(0), WaitTimeout);
+}
+
+namespace {
+uint32_t ReturnParam(void* p) { return uint32_t(reinterpret_cast<uintptr_t>(p)); }
+uint32_t WaitOnEvent(void* p) {
+  static_cast<Event*>(p)->Wait();
+  return 7;
+}
+}  // namespace
+
+TEST(PlatformThread, SuspendedThreadRunsOnlyAfterResumeAndSignalsItsHandle) {
+  Event gate;
+  Thread t(WaitOnEvent, &gate);
+  EXPECT_FALSE(t.IsRunning());
+  ASSERT_TRUE(t.Create(true));
+  EXPECT_TRUE(t.IsRunning());
+  EXPECT_FALSE(t.Create(false));  // still running
+  EventPtr h = t.GetHandle();
+  EXPECT_EQ(h->Wait(20), WaitTimeout);
+  t.Resume();
+  gate.Set();
+  EXPECT_EQ(h->Wait(), 0u);
+  EXPECT_FALSE(t.IsRunning());
+  EXPECT_EQ(t.GetExitCode(), 7u);
+  // The object can be started again; the old handle stays signalled.
+  t.Detach();
+  EXPECT_FALSE(t.HasThread());
+  ASSERT_TRUE(t.Create(false));
+  EXPECT_EQ(t.GetHandle()->Wait(), 0u);
+  EXPECT_TRUE(h->IsSet());
+}
+
+TEST(PlatformThread, ANeverResumedThreadIsJoinedWithoutRunning) {
+  static bool ran = false;
+  {
+    Thread t([](void*) -> uint32_t { ran = true; return 0; }, nullptr);
+    ASSERT_TRUE(t.Create(true));
+  }
+  EXPECT_FALSE(ran);
+}
+
+TEST(PlatformThread, AutoDeleteThreadDeletesItselfAndIsJoined) {
+  static std::atomic<int> destroyed{0};
+  struct T : Thread {
+    using Thread::Thread;
+    ~T() override { ++destroyed; }
+  };
+  auto* t = new T(ReturnParam, reinterpret_cast<void*>(3));
+  t->SetAutoDelete(true);
+  ASSERT_TRUE(t->Create(true));
+  EventPtr h = t->GetHandle();
+  t->Resume();
+  EXPECT_EQ(h->Wait(), 0u);
+  ReapThreads();
+  EXPECT_EQ(destroyed.load(), 1);
+}
+
+TEST(PlatformThread, CurrentNamesTheObjectOnItsOwnThreadOnly) {
+  static Thread* seen = reinterpret_cast<Thread*>(1);
+  Thread t([](void*) -> uint32_t { seen = Thread::Current(); return 0; }, nullptr);
+  ASSERT_TRUE(t.Create(false));
+  t.GetHandle()->Wait();
+  EXPECT_EQ(seen, &t);
+  EXPECT_EQ(Thread::Current(), nullptr);
+  EXPECT_TRUE(IsUIThread());
+}
+
+TEST(PlatformArena, FreesSingleBlocksAndDropsEverythingAtOnce) {
+  Arena a;
+  void* p = a.Alloc(16);
+  void* q = a.Alloc(32, true);
+  ASSERT_TRUE(p && q);
+  EXPECT_EQ(static_cast<char*>(q)[31], 0);
+  EXPECT_EQ(a.GetBlockCount(), 2u);
+  EXPECT_TRUE(a.Free(p));
+  EXPECT_FALSE(a.Free(p));
+  int other;
+  EXPECT_FALSE(a.Free(&other));
+  q = a.ReAlloc(q, 4096);
+  EXPECT_TRUE(a.Owns(q));
+  a.Alloc(8);
+  a.Clear();
+  EXPECT_EQ(a.GetBlockCount(), 0u);
+}
+
+TEST(PlatformArena, EachThreadHasItsOwnArena) {
+  Arena* mine = GetThreadArena();
+  EXPECT_EQ(mine, GetThreadArena());
+  Arena* theirs = nullptr;
+  std::thread t([&] {
+    theirs = GetThreadArena();
+    theirs->Alloc(100);  // freed with the thread
+  });
+  t.join();
+  EXPECT_NE(mine, theirs);
+}

@@ -1,0 +1,29 @@
+// Where the runtime core reaches the application and its main frame. The
+// application object and the main frame register themselves at start-up and
+// withdraw at exit; until then (tests, early start-up) the core behaves as a
+// program without windows: questions get their default answer.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+class IQVPrompt;
+class IQVNotifyHolder;
+
+class CQVAppSite {
+ public:
+  // The application's no-prompt switch (command-line runs turn it on).
+  static void SetAppPrompt(IQVPrompt* prompt);
+  static IQVPrompt* GetAppPrompt();
+  static bool IsAppNoPrompt();
+
+  // The main frame: the notify holder whose window answers workers'
+  // questions (message 0x844C) and whose no-window event is its closing event.
+  static void SetMainFrame(IQVNotifyHolder* frame);
+  static IQVNotifyHolder* GetMainFrame();
+
+  // The application's SetBusy (busy, flags); CQVBusy switches it on.
+  using BusyHandler = std::function<bool(bool busy, uint32_t flags)>;
+  static void SetBusyHandler(BusyHandler handler);
+  static bool SetBusy(bool busy, uint32_t flags);
+};

@@ -1,0 +1,70 @@
+// Test scaffolding for the message hub: a box handler that records boxes and
+// answers as told, and a main frame without a real window whose questions are
+// served by the test's main thread pumping the posted-message queue.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <vector>
+
+#include "platform/msgbox.h"
+#include "platform/msgqueue.h"
+#include "qvcom/qvappsite.h"
+#include "qvcom/qvmsg.h"
+#include "qvcom/qvnotifyholder.h"
+#include "qvcom/qvprompt.h"
+
+class HeadlessFrame : public IQVNotifyHolder, public plt::Window {
+ public:
+  HeadlessFrame() {
+    SetNotifyWindow(this);
+    CQVAppSite::SetMainFrame(this);
+  }
+  ~HeadlessFrame() override {
+    CQVAppSite::SetMainFrame(nullptr);
+    ClearNotifyWindow();
+  }
+  intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
+    if (message == CQVMsg::WM_DISPLAYMESSAGE) return CQVMsg::OnDisplayMessageW(wParam, lParam);
+    return 0;
+  }
+};
+
+class TestApp : public IQVPrompt {
+ public:
+  bool IsNoPrompt() const override { return m_bNoPrompt; }
+};
+
+class HubTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plt::SetMessageBoxHandler([this](const plt::MessageBoxParams& box) {
+      std::lock_guard g(m_lock);
+      m_boxes.push_back(box);
+      return m_nAnswer;
+    });
+    CQVAppSite::SetAppPrompt(&m_app);
+  }
+  void TearDown() override {
+    CQVAppSite::SetAppPrompt(nullptr);
+    plt::SetMessageBoxHandler(nullptr);
+    plt::SetHelpHandler(nullptr);
+    CQVMsg::Get().RemoveLogs();
+    CQVMsg::Get().SetLog(nullptr);
+    CQVMsg::DestroyInstance();
+  }
+  std::vector<plt::MessageBoxParams> Boxes() {
+    std::lock_guard g(m_lock);
+    return m_boxes;
+  }
+  void Answer(int id) {
+    std::lock_guard g(m_lock);
+    m_nAnswer = id;
+  }
+
+  TestApp m_app;
+  std::mutex m_lock;
+  std::vector<plt::MessageBoxParams> m_boxes;
+  int m_nAnswer = qvmb::IDOK;
+};
