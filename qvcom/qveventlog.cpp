@@ -6,6 +6,7 @@
 #include "platform/profile.h"
 #include "qvcom/qvappinfo.h"
 #include "qvcom/qvformat.h"
+#include "qvcom/qvlogstream.h"
 #include "qvcom/qvmsg.h"
 
 namespace {
@@ -27,7 +28,7 @@ const char* EventText(uint32_t id) {
 }
 
 // What the event log shows of a marked-up text: the links' visible texts.
-std::string Plain(const char* text) { return text ? text : ""; }
+std::string Plain(const char* text) { return text ? QVPlainLogText(text) : std::string(); }
 
 }  // namespace
 

@@ -157,6 +157,16 @@ TEST_F(EventLogTest, CategoriesAndEventKinds) {
   EXPECT_EQ(log.GetWrittenCount(LOGTYPE::SUCCESS_WITH_INFO), 1);
 }
 
+TEST_F(EventLogTest, LinksAreWrittenAsTheirVisibleText) {
+  auto& log = CQVEventLog::GetInstance();
+  log.LogWarning("Saved to <link type=folder ref=/tmp/out>/tmp/out</link> and <b>done</b>", 0);
+  log.LogMsg(MSGTYPE::WARNING, "See <link type=url ref=www.example.org>site</link>", "Cap", 0, "", 0);
+  auto ev = Events();
+  ASSERT_EQ(ev.size(), 2u);
+  EXPECT_EQ(ev[0].strings[0], "Saved to /tmp/out and <b>done</b>");
+  EXPECT_EQ(ev[1].strings[2], "See site");
+}
+
 TEST_F(EventLogTest, CommandLineExitEvent) {
   CQVAppInfo::SetVersion("2.5");
   auto& log = CQVEventLog::GetInstance();
