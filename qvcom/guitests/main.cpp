@@ -4,7 +4,10 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
+#include <stdlib.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <string>
 
@@ -18,6 +21,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "No X display: window tests need one (ctest runs them through xvfb-run).\n");
     return (ci && std::string(ci) == "true") ? 1 : 77;
   }
+  // The tests read and write a profile of their own.
+  char tmpl[] = "/tmp/tlyguiXXXXXX";
+  std::string config = ::mkdtemp(tmpl);
+  ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   wxApp::SetInstance(CreateTestApp());
   if (!wxEntryStart(argc, argv)) {
     std::fprintf(stderr, "The toolkit could not start on display %s.\n", display);
@@ -27,5 +34,6 @@ int main(int argc, char** argv) {
   int rc = RUN_ALL_TESTS();
   wxTheApp->OnExit();
   wxEntryCleanup();
+  std::filesystem::remove_all(config);
   return rc;
 }
