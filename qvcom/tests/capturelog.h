@@ -7,6 +7,10 @@
 
 #include "qvcom/qvmsg.h"
 
+// Kept in a namespace of its own: other test files of the same binary have
+// capture sinks of their own.
+namespace apptest {
+
 class CaptureLog : public CQVLog {
  public:
   struct Item {
@@ -64,3 +68,5 @@ class HubCapture {
  private:
   CaptureLog m_log;
 };
+
+}  // namespace apptest

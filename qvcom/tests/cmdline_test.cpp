@@ -4,6 +4,8 @@
 
 #include "capturelog.h"
 
+using apptest::HubCapture;
+
 namespace {
 
 // "-x" for an option, the text for an argument.

@@ -4,6 +4,8 @@
 
 #include "capturelog.h"
 
+using apptest::HubCapture;
+
 namespace {
 
 TEST(Color, RGBtoHLS) {

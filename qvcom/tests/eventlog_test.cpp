@@ -11,6 +11,8 @@
 #include <mutex>
 
 #include "capturelog.h"
+
+using apptest::HubCapture;
 #include "platform/profile.h"
 #include "qvcom/qvappinfo.h"
 

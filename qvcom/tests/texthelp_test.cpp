@@ -6,6 +6,8 @@
 
 #include "capturelog.h"
 
+using apptest::HubCapture;
+
 namespace {
 
 TEST(TextHelp, InitialCap) {
