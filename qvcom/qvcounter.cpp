@@ -16,6 +16,13 @@ my_numpunct<char>::my_numpunct(const std::locale& from, size_t refs) : std::nump
   m_cDecimal = np.decimal_point();
   m_cSep = MapSeparator(np.thousands_sep());
   m_strGrouping = np.grouping();
+  // The C and POSIX locales (a session without regional settings) say
+  // nothing about grouping; counters then group as English text does, since
+  // the separator option asks for separators.
+  if (m_strGrouping.empty() || m_strGrouping[0] <= 0 || m_strGrouping[0] == CHAR_MAX) {
+    m_strGrouping = "\3";
+    if (m_cSep == '\0' || m_cSep == m_cDecimal) m_cSep = m_cDecimal == ',' ? '.' : ',';
+  }
 }
 
 std::atomic<bool> CQVCounterOptions::m_bCounterThousandSep{true};
@@ -147,8 +154,10 @@ std::string FormatCounter(uint64_t count, uint64_t second, uint32_t flags) {
   return s;
 }
 
-std::string& GroupDigits(std::string& out, int32_t value) {
-  uint64_t mag = value < 0 ? uint64_t(-int64_t(value)) : uint64_t(value);
+std::string& GroupDigits(std::string& out, int32_t value) { return GroupDigits(out, int64_t(value)); }
+
+std::string& GroupDigits(std::string& out, int64_t value) {
+  uint64_t mag = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
   out = std::to_string(mag);
   Group(out, CQVCounterOptions::GetCounterPunct());
   if (value < 0) out.insert(out.begin(), '-');

@@ -99,5 +99,6 @@ std::string& FormatCounter(std::string& out, uint64_t count, uint64_t second = U
 std::string FormatCounter(uint64_t count, uint64_t second = UINT64_MAX, uint32_t flags = 0);
 // A signed value in decimal with the counter locale's grouping.
 std::string& GroupDigits(std::string& out, int32_t value);
+std::string& GroupDigits(std::string& out, int64_t value);
 // Seconds as "1d 2:03:04", "2:03:04" or "03:04".
 char* FormatSec(char* buf, size_t size, uint32_t seconds);

@@ -98,10 +98,12 @@ TEST_F(CounterTest, GroupingFollowsTheLocaleAndTheOption) {
   Reset(false, ZERO_DISPLAY::Dash);
   EXPECT_EQ(GroupDigits(s, 1234), "1234");
   EXPECT_EQ(std::use_facet<std::numpunct<char>>(GetCounterLocale()).grouping(), "");
-  // A locale without grouping (the classic one) never separates.
+  // The classic locale says nothing about grouping: English grouping.
   Reset(true, ZERO_DISPLAY::Dash);
   CQVCounterOptions::SetUserLocale(std::locale::classic());
-  EXPECT_EQ(FormatCounter(1000000), "1000000");
+  EXPECT_EQ(FormatCounter(1000000), "1,000,000");
+  EXPECT_EQ(GroupDigits(s, int64_t(-9000000000)), "-9,000,000,000");
+  EXPECT_EQ(GroupDigits(s, INT64_MIN), "-9,223,372,036,854,775,808");
 }
 
 TEST(ZeroDisplay, Codes) {
