@@ -10,6 +10,9 @@
 #include <mutex>
 
 namespace plt {
+namespace {
+constexpr size_t kMaxText = 16 * 1024;
+}  // namespace
 
 SyslogWriter::SyslogWriter(std::string socketPath, int facility) : m_path(std::move(socketPath)), m_facility(facility) {}
 
@@ -65,6 +68,14 @@ std::string SyslogWriter::Format(const EventRecord& event) const {
     text += c;
   }
   while (!text.empty() && text.back() == '\n') text.pop_back();
+  // Syslog daemons keep a few kilobytes of a line and a datagram has a size
+  // limit: long texts (SQL) are cut, never in the middle of a character.
+  if (text.size() > kMaxText) {
+    size_t cut = kMaxText;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text.resize(cut);
+    text += "...";
+  }
   return "<" + std::to_string(m_facility | SeverityOf(event.type)) + ">" + stamp + " " + m_ident + "[" +
          std::to_string(::getpid()) + "]: " + text;
 }

@@ -255,13 +255,23 @@ TEST_F(EventLogTest, SyslogWriterDeliversDatagrams) {
   n = ::recv(fd, buf, sizeof buf, 0);
   ASSERT_GT(n, 0);
   std::string second(buf, size_t(n));
-  ::close(fd);
   // user facility (8) + err (3); ident is the event source name.
   EXPECT_EQ(first.rfind("<11>", 0), 0u) << first;
   EXPECT_NE(first.find(" Tallymatch x64[" + std::to_string(::getpid()) + "]: disk full"), std::string::npos) << first;
   EXPECT_EQ(first.back(), 'l');
   EXPECT_EQ(second.rfind("<12>", 0), 0u) << second;
+  // A very long line arrives cut, at a character boundary.
+  std::string longText;
+  for (int i = 0; i < 10000; ++i) longText += "\xE2\x80\x93";  // en dashes, 30000 bytes
+  EXPECT_EQ(log.LogError(longText.c_str(), 0), 0);
+  std::vector<char> big(65536);
+  n = ::recv(fd, big.data(), big.size(), 0);
+  ASSERT_GT(n, 0);
+  std::string third(big.data(), size_t(n));
+  EXPECT_LT(third.size(), 17000u);
+  EXPECT_EQ(third.substr(third.size() - 6), "\xE2\x80\x93...");
   EXPECT_NE(second.find("return code 4096 (0x1000). Command Line:\n-r A B T"), std::string::npos) << second;
+  ::close(fd);
 }
 
 TEST_F(EventLogTest, SyslogWithoutDaemonDropsQuietly) {
