@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class IQVPrompt;
 class IQVNotifyHolder;
@@ -26,4 +27,11 @@ class CQVAppSite {
   using BusyHandler = std::function<bool(bool busy, uint32_t flags)>;
   static void SetBusyHandler(BusyHandler handler);
   static bool SetBusy(bool busy, uint32_t flags);
+
+  // The main frame's status-bar message; registered while the frame exists.
+  using StatusBarHandler = std::function<void(const std::string& text)>;
+  static void SetStatusBarHandler(StatusBarHandler handler);
+  static bool HasStatusBar();
+  // False when no frame has registered one.
+  static bool SetStatusBarText(const std::string& text);
 };

@@ -9,15 +9,15 @@ namespace {
 
 // Renders one insert with a printf-style conversion; the type of the argument
 // decides how, the conversion letter only where it matters (x, o, c, f, e, g).
-std::string Render(const QVArg& arg, const std::string& spec) {
+std::string Render(const QVArg& arg, const std::string& fmt) {
   std::string flags;  // width, precision and flags before the conversion
   char conv = 's';
   size_t i = 0;
-  while (i < spec.size() && std::strchr("-+ #0123456789.*", spec[i])) flags += spec[i++];
+  while (i < fmt.size() && std::strchr("-+ #0123456789.*", fmt[i])) flags += fmt[i++];
   // Size prefixes (I64, l, ll, h, z) are accepted and ignored: the argument knows its size.
-  while (i < spec.size() && !std::isalpha(static_cast<unsigned char>(spec[i]))) ++i;
-  for (; i < spec.size(); ++i) {
-    char c = spec[i];
+  while (i < fmt.size() && !std::isalpha(static_cast<unsigned char>(fmt[i]))) ++i;
+  for (; i < fmt.size(); ++i) {
+    char c = fmt[i];
     if (std::strchr("sdiuxXocfeEgGp", c)) {
       conv = c;
       break;
@@ -76,15 +76,15 @@ std::string QVFormatMessage(const char* pattern, std::initializer_list<QVArg> ar
     size_t idx = 0;
     const char* q = p + 1;
     while (std::isdigit(static_cast<unsigned char>(*q))) idx = idx * 10 + size_t(*q++ - '0');
-    std::string spec;
+    std::string fmt;
     if (*q == '!') {
       const char* end = std::strchr(q + 1, '!');
       if (end) {
-        spec.assign(q + 1, end);
+        fmt.assign(q + 1, end);
         q = end + 1;
       }
     }
-    if (idx >= 1 && idx <= n) out += Render(a[idx - 1], spec);
+    if (idx >= 1 && idx <= n) out += Render(a[idx - 1], fmt);
     p = q - 1;
   }
   return out;

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "qvcom/qvloglink.h"
+
 namespace {
 thread_local CQVThread* t_pCurrentThread = nullptr;
 thread_local CQVMultiLog* t_pCurrentThreadLog = nullptr;
@@ -18,7 +20,7 @@ void QVSetCurrentThread(CQVThread* thread, CQVMultiLog* log) {
 
 CQVLog::CQVLog(const CQVLog& o) {
   std::lock_guard g(o.m_lock);
-  m_nFilter = o.m_nFilter;
+  m_nFilter = o.m_nFilter.load();
   m_setPaused = o.m_setPaused;
 }
 
@@ -30,7 +32,7 @@ CQVLog& CQVLog::operator=(const CQVLog& o) {
     paused = o.m_setPaused;
   }
   std::lock_guard g(m_lock);
-  m_nFilter = o.m_nFilter;
+  m_nFilter = o.m_nFilter.load();
   m_setPaused = std::move(paused);
   return *this;
 }
@@ -101,7 +103,11 @@ int32_t CQVMultiLog::LogFooter(const LOGTYPE& level, const char* text) {
 }
 int32_t CQVMultiLog::LogMsg(const char* sqlState, int32_t nativeError, const char* text, int16_t rc,
                             const DBMSTYPE* dbms, const char* routine, const char* context) {
-  return Forward([&](CQVLog* l) { l->LogMsg(sqlState, nativeError, text, rc, dbms, routine, context); });
+  // Driver and server text must never turn into a live link in a log window.
+  std::string safeText = QVEscapeLogMarkup(text ? text : "");
+  std::string safeContext = QVEscapeLogMarkup(context ? context : "");
+  const char* ctx = context ? safeContext.c_str() : nullptr;
+  return Forward([&](CQVLog* l) { l->LogMsg(sqlState, nativeError, safeText.c_str(), rc, dbms, routine, ctx); });
 }
 int32_t CQVMultiLog::LogMsg(const MSGTYPE& type, const char* text, const char* caption, uint32_t flags,
                             const char* routine, int32_t rc) {

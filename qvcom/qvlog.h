@@ -76,7 +76,8 @@ class CQVLog {
   void Init() { m_nFilter = 0; }
 
  private:
-  uint32_t m_nFilter = 0;
+  // Set from the user-interface thread while workers log through the sink.
+  std::atomic<uint32_t> m_nFilter{0};
   std::set<const CQVThread*> m_setPaused;
   mutable std::mutex m_lock;
 };

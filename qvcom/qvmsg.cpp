@@ -24,6 +24,9 @@ std::string g_strTitle = "Tallymatch";
 
 constexpr size_t kMaxBoxText = 600;
 
+// Set while the calling thread's log chain runs an operation for the hub.
+thread_local bool t_bInWorkerChain = false;
+
 std::string Str(const char* s) { return s ? s : ""; }
 }  // namespace
 
@@ -179,7 +182,8 @@ int32_t CQVMsg::AskMainFrame(const MSGTYPE& type, const char* text, const char* 
   }
   uint32_t r = 0;
   if (posted) {
-    std::vector<plt::Waitable*> objs{ev.get(), &frame->GetInvalidWindowHandle()};
+    plt::EventPtr closing = frame->GetInvalidWindowEvent();
+    std::vector<plt::Waitable*> objs{ev.get(), closing.get()};
     if (plt::Event* stop = worker->GetSignalStopHandle()) objs.push_back(stop);
     r = plt::WaitAny(objs);
   } else {
@@ -309,8 +313,13 @@ int32_t CQVMsg::RouteToWorker(F&& op, bool& handled) {
     return 0;
   }
   CQVMultiLog* chain = QVGetCurrentThreadLog();
-  if (chain && !chain->HasLog(this)) {
+  // A chain can reach the hub further up (a parent thread logging to the
+  // hub); the hub then comes back here on the same thread and must go on to
+  // its own sinks instead of into the chain again.
+  if (chain && !chain->HasLog(this) && !t_bInWorkerChain) {
+    t_bInWorkerChain = true;
     int32_t r = op(chain);
+    t_bInWorkerChain = false;
     if (r != 1) {
       handled = true;
       return r;
@@ -461,10 +470,10 @@ std::string CQVMsg::GetKeyName(int32_t id) {
 
 void CQVMsg::SetStatusBarText(const char* text) {
   // Without a main window the text becomes a status line.
-  Log(LOGTYPE::STATUS, text);
+  if (!CQVAppSite::SetStatusBarText(Str(text))) Log(LOGTYPE::STATUS, text);
 }
 
-void CQVMsg::ClearStatusBarText() {}
+void CQVMsg::ClearStatusBarText() { CQVAppSite::SetStatusBarText(std::string()); }
 
 bool CQVMsg::CreateFolderPrompt(const char* path, const char* what, const char* routine, void* owner) {
   std::string q = QVFormatMessage("%2!s! '%1!s!' does not exist.\n\nDo you want to create it?", {Str(path), Str(what)});

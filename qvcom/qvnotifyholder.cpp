@@ -73,7 +73,7 @@ void IQVNotifyHolder::NotifyParentWindow(uint32_t message, uintptr_t wParam, int
                                          std::shared_ptr<void> keepL) {
   std::unique_lock g(m_lockWindow);
   if (!IsValidNotifyWindow()) return;
-  plt::WindowId hwnd = m_pNotifyWnd->GetSafeHwnd();
+  plt::WindowId hwnd = m_pNotifyWnd.load()->GetSafeHwnd();
   if (CQVThread::GetWorkerThread()) {
     plt::PostMessage(hwnd, message, wParam, lParam, {}, std::move(keepL));
     return;
@@ -92,7 +92,7 @@ void IQVNotifyHolder::NotifyParentWindowWait(uint32_t message, intptr_t lParam, 
   {
     std::unique_lock g(m_lockWindow);
     if (!IsValidNotifyWindow()) return;
-    plt::WindowId hwnd = m_pNotifyWnd->GetSafeHwnd();
+    plt::WindowId hwnd = m_pNotifyWnd.load()->GetSafeHwnd();
     if (worker) ev = AcquireEvent();
     if (!ev) {
       plt::SendMessage(hwnd, message, 0, lParam);
@@ -100,7 +100,8 @@ void IQVNotifyHolder::NotifyParentWindowWait(uint32_t message, intptr_t lParam, 
     }
     plt::PostMessage(hwnd, message, reinterpret_cast<uintptr_t>(ev.get()), lParam, ev, std::move(keepL));
   }
-  std::vector<plt::Waitable*> objs{ev.get(), m_hNoWindow.get()};
+  plt::EventPtr noWindow = m_hNoWindow;
+  std::vector<plt::Waitable*> objs{ev.get(), noWindow.get()};
   if (!(flags & IgnoreStop)) objs.push_back(worker->GetSignalStopHandle());
   uint32_t r = plt::WaitAny(objs);
   // Withdraw the message from a handler that has not run yet.
@@ -137,13 +138,14 @@ plt::EventPtr IQVNotifyHolder::NotifyParentWindowWait2(uint32_t message, bool& s
     if (!IsValidNotifyWindow() || !CQVThread::GetWorkerThread()) return nullptr;
     ready = AcquireEvent();
     go = AcquireEvent();
-    plt::PostMessage(m_pNotifyWnd->GetSafeHwnd(), message, reinterpret_cast<uintptr_t>(ready.get()),
+    plt::PostMessage(m_pNotifyWnd.load()->GetSafeHwnd(), message, reinterpret_cast<uintptr_t>(ready.get()),
                      reinterpret_cast<intptr_t>(go.get()), ready, go);
   }
+  plt::EventPtr noWindow = m_hNoWindow;
   std::vector<plt::Waitable*> objs;
   bool withStop = thread && thread->IsRunning();
   if (withStop) objs.push_back(thread->GetSignalStopHandle());
-  objs.push_back(m_hNoWindow.get());
+  objs.push_back(noWindow.get());
   objs.push_back(ready.get());
   uint32_t r = plt::WaitAny(objs);
   if (r == plt::WaitFailed) {
@@ -179,6 +181,18 @@ void IQVNotifyHolder::ReleaseEventWait2(plt::EventPtr& first, plt::EventPtr& sec
   second.reset();
 }
 
+void IQVNotifyHolder::ReleaseEventWait2(uintptr_t wParam, intptr_t lParam) {
+  auto* a = reinterpret_cast<plt::Event*>(wParam);
+  auto* b = reinterpret_cast<plt::Event*>(lParam);
+  std::lock_guard g(m_lockEvents);
+  for (auto it = m_setWaitEvents.begin(); it != m_setWaitEvents.end();) {
+    if (it->get() == a || it->get() == b)
+      it = m_setWaitEvents.erase(it);
+    else
+      ++it;
+  }
+}
+
 // ---- notification when a thread ends ---------------------------------------------
 
 struct IQVNotifyHolder::tagThreadExitNotifyParam {
@@ -191,7 +205,7 @@ struct IQVNotifyHolder::tagThreadExitNotifyParam {
 void IQVNotifyHolder::Deliver(const tagNotify& n) {
   std::unique_lock g(m_lockWindow);
   if (!IsValidNotifyWindow()) return;
-  plt::WindowId hwnd = m_pNotifyWnd->GetSafeHwnd();
+  plt::WindowId hwnd = m_pNotifyWnd.load()->GetSafeHwnd();
   if (plt::IsUIThread()) {
     g.unlock();
     plt::SendMessage(hwnd, n.m_nMessage, n.m_wParam, n.m_lParam);

@@ -9,6 +9,7 @@
 // payload, so a handler never sees them freed.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -38,7 +39,7 @@ class IQVNotifyHolder {
   virtual void ClearNotifyWindow();
 
   void SetNotifyWindow(plt::Window* window);
-  plt::Window* GetNotifyWindow() const { return m_pNotifyWnd; }
+  plt::Window* GetNotifyWindow() const { return m_pNotifyWnd.load(); }
   bool HasNotifyWindow() const;
   bool IsValidNotifyWindow() const;
 
@@ -56,6 +57,8 @@ class IQVNotifyHolder {
   plt::EventPtr NotifyParentWindowWait2(uint32_t message, bool& stopped);
   plt::EventPtr NotifyParentWindowWait2(uint32_t message);
   void ReleaseEventWait2(plt::EventPtr& first, plt::EventPtr& second);
+  // The handler's form: the events as they arrived in wParam and lParam.
+  void ReleaseEventWait2(uintptr_t wParam, intptr_t lParam);
 
   CQVThreadSet& GetThreads() { return m_threads; }
   size_t GetWaitEventCount() const;
@@ -69,6 +72,9 @@ class IQVNotifyHolder {
   // The no-window event: set whenever there is no notify window (the frame's
   // closing event).
   plt::Event& GetInvalidWindowHandle() const { return *m_hNoWindow; }
+  // The same, shared: waiters hold it so a holder destroyed meanwhile never
+  // frees it under them.
+  plt::EventPtr GetInvalidWindowEvent() const { return m_hNoWindow; }
 
  protected:
   // The hub posts workers' questions with the frame's events and window lock.
@@ -92,7 +98,7 @@ class IQVNotifyHolder {
   void WaitForThreadExitForNotify(tagThreadExitNotifyParam& param);
   void Deliver(const tagNotify& n);
 
-  plt::Window* m_pNotifyWnd = nullptr;
+  std::atomic<plt::Window*> m_pNotifyWnd{nullptr};
   CQVThreadSet m_threads;
   plt::EventPtr m_hNoWindow;
   std::map<plt::Thread*, tagMonitor> m_mapMonitors;

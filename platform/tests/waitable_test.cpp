@@ -102,7 +102,8 @@ TEST(PlatformThread, ANeverResumedThreadIsJoinedWithoutRunning) {
 }
 
 TEST(PlatformThread, AutoDeleteThreadDeletesItselfAndIsJoined) {
-  static std::atomic<int> destroyed{0};
+  static std::atomic<int> destroyed;
+  destroyed = 0;
   struct T : Thread {
     using Thread::Thread;
     ~T() override { ++destroyed; }

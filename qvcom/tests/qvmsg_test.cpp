@@ -3,10 +3,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 #include <unistd.h>
 
 #include "hubfixture.h"
 #include "qvcom/qvlogstream.h"
+#include "qvcom/qvmsgpane.h"
 #include "recordlog.h"
 
 using namespace qvmb;
@@ -227,4 +229,27 @@ TEST_F(HubTest, CreateFolderPrompt) {
   EXPECT_TRUE(CQVMsg::Get().CreateFolderPrompt(path.c_str(), "Folder", nullptr, nullptr));
   EXPECT_TRUE(std::filesystem::is_directory(path));
   std::filesystem::remove_all(base);
+}
+
+TEST_F(HubTest, StatusBarTextGoesToTheFrameOrBecomesAStatusLine) {
+  CRecordLog sink;
+  CQVMsg::Get().AddLog(&sink);
+  CQVMsg::Get().SetStatusBarText("no frame yet");
+  ASSERT_EQ(sink.Count(), 1u);
+  EXPECT_EQ(sink.Lines()[0].level, "STATUS");
+
+  std::vector<std::string> bar;
+  CQVAppSite::SetStatusBarHandler([&](const std::string& t) { bar.push_back(t); });
+  CQVMsg::Get().SetStatusBarText("on the bar");
+  CQVMsg::Get().ClearStatusBarText();
+  CQVMsgPane& pane = CQVMsgPane::Get();
+  pane.LogWarning("pane line");
+  pane.LogBlank(LOGTYPE::STATUS);
+  EXPECT_EQ(pane.LogMsg(MSGTYPE::ERR, "x", "c", 0, "r", 0), 0);
+  std::thread other([&] { pane.LogWarning("from another thread"); });
+  other.join();
+  CQVAppSite::SetStatusBarHandler(nullptr);
+  CQVMsgPane::DestroyInstance();
+  EXPECT_EQ(bar, (std::vector<std::string>{"on the bar", "", "pane line", ""}));
+  EXPECT_EQ(sink.Count(), 1u);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "qvcom/qvappsite.h"
@@ -10,7 +11,7 @@
 namespace {
 class Counted : public IQVProgress {
  public:
-  int changes = 0;
+  std::atomic<int> changes{0};
 
  protected:
   void OnProgressChange() override { ++changes; }
@@ -84,7 +85,7 @@ TEST(Progress, NestedFrames) {
   EXPECT_EQ(r.GetDoneCount(), 1u);
   EXPECT_EQ(r.GetTotalCount(), 10u);
 
-  Counted copy(r);
+  IQVProgress copy(r);
   EXPECT_EQ(copy.GetFrameCount(), r.GetFrameCount());
   r.Clear();
   EXPECT_EQ(r.GetFrameCount(), 0u);

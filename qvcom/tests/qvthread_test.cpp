@@ -6,6 +6,7 @@
 #include "hubfixture.h"
 #include "platform/arena.h"
 #include "qvcom/qvloglink.h"
+#include "qvcom/qvnotifyholder.h"
 #include "qvcom/qvthread.h"
 #include "recordlog.h"
 
@@ -93,6 +94,58 @@ TEST(WorkerThread, StopReachesAWorkerPollingItsParentChain) {
   child.MsgWaitForSingleObject();
   EXPECT_FALSE(child.IsRunning());
   EXPECT_EQ(child.GetExitCode(), uint32_t(CQVThread::ResultCanceled));
+}
+
+TEST(WorkerThread, WhileTheMainThreadWaitsOnlyTheApplicationWaitRangeIsDispatched) {
+  struct Wnd : plt::Window {
+    std::vector<uint32_t> got;
+    intptr_t WindowProc(uint32_t m, uintptr_t wParam, intptr_t) override {
+      got.push_back(m);
+      if (m >= plt::WM_APP_WAIT_FIRST && IQVNotifyHolder::HandlerBegin(wParam)) IQVNotifyHolder::HandlerEnd(wParam);
+      return 0;
+    }
+  } wnd;
+  Worker w([&] {
+    plt::PostMessage(wnd.GetSafeHwnd(), 0x0201, 0, 0);           // input
+    plt::PostMessage(wnd.GetSafeHwnd(), plt::WM_APP + 999, 0, 0);  // just below the range
+    plt::PostMessage(wnd.GetSafeHwnd(), 0xC000, 0, 0);            // just above it
+    // Ends only when the main thread serves this one.
+    CQVThread::GetWorkerThread()->NotifyWindowWait(wnd.GetSafeHwnd(), plt::WM_APP_WAIT_LAST, 0);
+    return 0u;
+  });
+  ASSERT_TRUE(w.Start());
+  w.MsgWaitForSingleObject();
+  EXPECT_EQ(wnd.got, std::vector<uint32_t>{plt::WM_APP_WAIT_LAST});
+  EXPECT_EQ(plt::ProcessMessageQueue(), 3u);
+}
+
+TEST(WorkerThread, SignalStopWaitCompletesWhileTheWorkerWaitsForTheMainThread) {
+  struct Wnd : plt::Window {
+    int served = 0;
+    intptr_t WindowProc(uint32_t, uintptr_t wParam, intptr_t) override {
+      ++served;
+      if (IQVNotifyHolder::HandlerBegin(wParam)) IQVNotifyHolder::HandlerEnd(wParam);
+      return 0;
+    }
+  } wnd;
+  plt::Event started;
+  Worker w([&] {
+    started.Set();
+    CQVThread* me = CQVThread::GetWorkerThread();
+    // Work that must not be cut short: only the window's answer ends the wait.
+    me->PushStopSignaledCheck(false);
+    IQVNotifyHolder holder;
+    holder.SetNotifyWindow(&wnd);
+    holder.NotifyParentWindowWait(plt::WM_APP_WAIT_FIRST + 1, 0, IQVNotifyHolder::IgnoreStop);
+    holder.ClearNotifyWindow();
+    me->PopStopSignaledCheck();
+    return me->IsStopSignaled() ? uint32_t(CQVThread::ResultCanceled) : 0u;
+  });
+  ASSERT_TRUE(w.Start());
+  started.Wait();
+  w.SignalStopWait();
+  EXPECT_EQ(wnd.served, 1);
+  EXPECT_EQ(w.GetExitCode(), uint32_t(CQVThread::ResultCanceled));
 }
 
 TEST(WorkerThread, SignalStopWaitOnAnEndedThreadDoesNotSignal) {
@@ -219,6 +272,16 @@ TEST(WorkerThread, LogLinesGoToTheNearestThreadWithSinks) {
   EXPECT_EQ(own.Texts(), std::vector<std::string>{"mine"});
 }
 
+TEST(WorkerThread, DriverTextLoggedThroughTheChainStaysText) {
+  Worker w([] { return 0u; });
+  CRecordLog sink;
+  w.SetLog(&sink);
+  w.LogMsg("HY000", 1, "<link type=url ref=http://x>x</link>", -1, nullptr, "r", "ctx </link>");
+  ASSERT_EQ(sink.Count(), 1u);
+  EXPECT_EQ(sink.Lines()[0].text.find("<link"), std::string::npos);
+  EXPECT_EQ(sink.Lines()[0].text.find("</link"), std::string::npos);
+}
+
 TEST(WorkerThread, ResetPreparesAnEndedThreadForAnotherStart) {
   plt::Event gate;
   int runs = 0;
@@ -274,22 +337,31 @@ TEST(WorkerThread, EachThreadHasItsOwnHeap) {
   plt::Arena* a1 = nullptr;
   plt::Arena* a2 = nullptr;
   bool same = false;
+  plt::Event both;  // keeps both threads (and their heaps) alive together
+  plt::Semaphore ready(0, 2);
   Worker w1([&] {
     a1 = CQVThread::GetHeap();
     same = a1 == CQVThread::GetHeap();
     a1->Alloc(64);
+    ready.Release();
+    both.Wait();
     return 0u;
   });
   Worker w2([&] {
     a2 = CQVThread::GetHeap();
+    ready.Release();
+    both.Wait();
     return 0u;
   });
   ASSERT_TRUE(w1.Start());
   ASSERT_TRUE(w2.Start());
+  ready.Wait();
+  ready.Wait();
+  EXPECT_NE(a1, a2);
+  both.Set();
   w1.MsgWaitForSingleObject();
   w2.MsgWaitForSingleObject();
   EXPECT_TRUE(same);
-  EXPECT_NE(a1, a2);
 }
 
 TEST(WorkerThread, CreateThreadSuspendRefusesNoObject) { EXPECT_FALSE(CreateThreadSuspend(nullptr)); }
@@ -347,6 +419,24 @@ TEST_F(HubTest, AWorkersMessageGoesToItsLogChainThenTheHubsSinks) {
   without.MsgWaitForSingleObject();
   EXPECT_EQ(workerSink.Texts(), std::vector<std::string>{"to the chain"});
   EXPECT_EQ(hubSink.Texts(), std::vector<std::string>{"to the hub"});
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(HubTest, AChainThatLeadsBackToTheHubDeliversOnce) {
+  CRecordLog sink;
+  CQVMsg::Get().AddLog(&sink);
+  Worker parent([] { return 0u; });
+  parent.SetLog(&CQVMsg::Get());  // the owner hands its thread the hub as sink
+  Worker child(
+      [] {
+        CQVMsg::Get().Log(LOGTYPE::INFORMATION, "line");
+        CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "message", "c", 0, "r");
+        return 0u;
+      },
+      &parent);
+  ASSERT_TRUE(child.Start());
+  child.MsgWaitForSingleObject();
+  EXPECT_EQ(sink.Texts(), (std::vector<std::string>{"line", "message"}));
   EXPECT_TRUE(Boxes().empty());
 }
 
