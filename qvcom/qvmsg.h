@@ -8,8 +8,12 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "qvcom/qvlog.h"
+
+class CQVSQLStmt;
+class CQVTr;
 
 class CQVMsg : public CQVMultiLog {
  public:
@@ -108,10 +112,33 @@ class CQVMsg : public CQVMultiLog {
   void ClearStatusBarText();
   bool CreateFolderPrompt(const char* path, const char* what, const char* routine, void* owner);
 
-  // ODBC diagnostics.
+  // ODBC diagnostics: each driver record of a failed call goes through LogMsg;
+  // 0 when reported (or nothing to report), -1 when reading the records failed.
+  using Natives = std::vector<int32_t>;
   static const char* GetCaption(int16_t rc);
+  static const char* FormatSQLMessage(std::string& out, const char* sqlState, int32_t nativeError, const char* text,
+                                      int16_t rc, const char* context);
+  int16_t DiagSQLError(const CQVSQLStmt& stmt, int16_t rc, const char* routine, const char* sql, const char* context);
+  int16_t DiagSQLError(const CQVSQLStmt& stmt, int16_t handleType, void* handle, int16_t rc, const char* routine,
+                       const char* sql, const char* context);
+  int16_t DiagSQLError(const CQVTr& tr, void* hstmt, int16_t rc, const char* routine, const char* sql,
+                       const char* context);
+  int16_t DiagSQLError(void* henv, void* hdbc, void* hstmt, const DBMSTYPE* dbms, int16_t rc, const char* routine,
+                       const char* sql);
+  int16_t DiagSQLError(void* henv, void* hdbc, void* hstmt, int16_t rc, const char* routine, const char* sql);
+  int16_t DiagSQLError(Natives& natives, void* henv, void* hdbc, void* hstmt, const DBMSTYPE* dbms, int16_t rc,
+                       const char* routine, const char* sql, const char* context);
+  int16_t DiagSQLError(Natives& natives, const CQVTr& tr, void* hstmt, int16_t rc, const char* routine,
+                       const char* sql, const char* context);
+  int16_t DiagSQLError(Natives& natives, const CQVSQLStmt& stmt, int16_t rc, const char* routine, const char* sql,
+                       const char* context);
+  int16_t DiagSQLError(Natives& natives, const CQVSQLStmt& stmt, int16_t handleType, void* handle, int16_t rc,
+                       const char* routine, const char* sql, const char* context);
 
  protected:
+  int16_t DiagSQLError(Natives* natives, int16_t handleType, void* handle, int16_t rc, const DBMSTYPE* dbms,
+                       const char* routine, const char* sql, const char* context, void* henv, void* hdbc,
+                       void* hstmt);
   CQVMsg() = default;
   ~CQVMsg() override = default;
   int32_t GetMsg(int32_t id, tagMsg& msg) const;

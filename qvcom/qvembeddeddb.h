@@ -1,0 +1,26 @@
+// The embedded repository database: a database file reached through the
+// SQLite ODBC driver, created by connecting once with a string that names it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class CQVEmbeddedDB {
+ public:
+  static const char* const EMBEDDED_DRIVER_NAME;  // "SQLite3"
+  static const char* const DEFAULT_USER_ID;
+  static const char* const DEFAULT_PASSWORD;
+
+  // The administrator of the embedded database: settings shared with the
+  // embedded repository's data-source entry. The password is never logged.
+  static std::string GetUserID();
+  static void SetUserID(const std::string& user);
+  static std::string GetPassword();
+  static void SetPassword(const std::string& password);
+
+  // Creates a new, empty database file; -1 when the file exists already,
+  // otherwise the connect's result (0 or 1 success).
+  static int16_t CreateDatabase(const char* databaseFile, uint32_t pageSize);
+  // The connection string for the embedded database file.
+  static std::string GetConnectString(const char* databaseFile);
+};

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages Tallymatch needs to build, test and run.
+# Idempotent: when every package is already installed, apt-get is not run at all.
+set -euo pipefail
+
+packages=(
+  # compiler and build
+  g++ cmake ninja-build pkg-config
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # ODBC driver manager and the drivers the tests reach databases through
+  unixodbc unixodbc-dev libsqliteodbc odbc-postgresql odbc-mariadb
+  # peer databases for the tests (run as private instances by scripts/servers.sh)
+  sqlite3 postgresql-15 mariadb-server
+  # UI toolkit, and a virtual display for tests of windows
+  libwxgtk3.2-dev xvfb xauth
+  # XML/XSLT, HTTPS, secrets
+  libxml2-dev libxslt1-dev libcurl4-openssl-dev libsodium-dev
+  python3
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
+  [[ "$status" == installed ]] || missing+=("$p")
+done
+
+if [[ ${#missing[@]} -eq 0 ]]; then
+  echo "install-deps: all ${#packages[@]} packages already installed"
+  exit 0
+fi
+
+if [[ $(id -u) -ne 0 ]]; then
+  echo "install-deps: missing packages: ${missing[*]}; run as root to install them" >&2
+  exit 1
+fi
+
+echo "install-deps: installing ${missing[*]}"
+
+# The database packages would start system-wide services on install; the tests run
+# private instances instead, so keep invoke-rc.d from starting anything meanwhile.
+policy=/usr/sbin/policy-rc.d
+if [[ ! -e $policy ]]; then
+  printf '#!/bin/sh\nexit 101\n' > "$policy"
+  chmod 755 "$policy"
+  trap 'rm -f "$policy"' EXIT
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+apt-get update
+apt-get install -y "${missing[@]}"

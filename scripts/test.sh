@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the sanitized test build and runs every test
+# with ctest, against SQLite and private PostgreSQL and MariaDB servers (and a
+# virtual display) that live only for this run.
+#
+# Under CI=true a server that fails to start fails the run; otherwise its tests
+# are skipped with a message. The exit status is non-zero when any test fails.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+build="build"
+
+is_ci() { [[ ${CI:-} =~ ^([Tt][Rr][Uu][Ee]|1|[Yy][Ee][Ss])$ ]]; }
+
+bash scripts/install-deps.sh
+
+# Set before the build too: ctest learns the test names by running the test
+# binaries. Leaks that belong to third-party drivers and toolkits are listed
+# in lsan.supp; the project's own never are.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# Tests of windows need no accessibility bus; GTK's bridge to it only leaks.
+export NO_AT_BRIDGE=1
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTLY_SANITIZE=ON -DTLY_TESTS=ON
+ninja -C "$build"
+
+# Under /tmp rather than $TMPDIR: the postgres user must be able to reach it.
+servers=$(mktemp -d /tmp/tly-servers.XXXXXX)
+# shellcheck disable=SC2317  # called by the trap
+stop_servers() { bash scripts/servers.sh stop "$servers" >/dev/null 2>&1 || true; }
+trap stop_servers EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+servers_ok=1
+bash scripts/servers.sh start "$servers" || servers_ok=0
+# shellcheck disable=SC1091
+source "$servers/env"
+if [[ $servers_ok -ne 1 ]]; then
+  if is_ci; then
+    echo "test: a server failed to start (see above); with CI=true the run fails" >&2
+  else
+    echo "test: a server failed to start (see above); the tests that need it are skipped" >&2
+  fi
+fi
+
+rc=0
+ctest --test-dir "$build" -j"$(nproc)" --output-on-failure || rc=$?
+if [[ $rc -eq 0 && $servers_ok -ne 1 ]] && is_ci; then
+  rc=1
+fi
+exit $rc

@@ -1,0 +1,46 @@
+// SQL text held in memory, read by the tokenizer and statement splitter.
+#pragma once
+
+#include <cstddef>
+
+#include "qvcom/qvcharset.h"
+#include "tlympt/qvsqlstream.h"
+#include "tlympt/qvtextbase.h"
+
+template <class T>
+class CQVSQLTextT : public virtual CQVTextBaseT<T>, public virtual CQVSQLStreamT<T> {
+ public:
+  // Result bit of ParseSQL when the calling worker was told to stop.
+  static constexpr long ParseStopped = 0x1000;
+
+  CQVSQLTextT() = default;
+  explicit CQVSQLTextT(const T* text)
+      : CQVStreamT<T>(), CQVTextBaseT<T>(text, text ? CharSet<T>::GetLength(text) : 0) {}
+  CQVSQLTextT(const T* text, size_t length) : CQVStreamT<T>(), CQVTextBaseT<T>(text, length) {}
+  CQVSQLTextT(const CQVSQLTextT& o) : CQVStreamT<T>(o), CQVTextBaseT<T>(o), CQVSQLStreamT<T>(o) {}
+  CQVSQLTextT& operator=(const CQVSQLTextT& o) {
+    if (this != &o) {
+      CQVTextBaseT<T>::operator=(o);
+      CQVSQLStreamT<T>::operator=(o);
+    }
+    return *this;
+  }
+  ~CQVSQLTextT() override = default;
+
+  using CQVTextBaseT<T>::Set;
+
+  // Splits the text into statements with the dialect's default rules and
+  // counts them: nStmts gets the number of statements that are not empty,
+  // nEnd the number of characters read up to the end of the last one. A
+  // maxStmts other than 0 stops after that many statements. Returns 0, -1
+  // for a null text or a failure while reading, or ParseStopped when the
+  // calling worker thread was told to stop.
+  long ParseSQL(const T* text, const DBMSTYPE& dbms, size_t& nStmts, size_t& nEnd, size_t maxStmts);
+  template <class TR>
+  long ParseSQL(const T* text, TR* pTr, size_t& nStmts, size_t& nEnd, size_t maxStmts) {
+    return ParseSQL(text, pTr ? pTr->GetDBMSType() : sqlvocab::GenericDBMS(), nStmts, nEnd, maxStmts);
+  }
+};
+
+using CQVSQLTextA = CQVSQLTextT<char>;
+using CQVSQLTextW = CQVSQLTextT<ushort>;

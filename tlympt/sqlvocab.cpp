@@ -1,0 +1,36 @@
+#include "tlympt/sqlvocab.h"
+
+#include "qvcom/qvutf.h"
+
+#include "qvcom/qvthread.h"
+
+namespace sqlvocab {
+
+bool IsOracle(const DBMSTYPE& dbms) { return dbms.Is(DBMSTYPE::ORACLE); }
+bool IsDB2(const DBMSTYPE& dbms) { return dbms.Is(DBMSTYPE::DB2); }
+bool IsInformix(const DBMSTYPE& dbms) { return dbms.Is(DBMSTYPE::INFORMIX); }
+bool IsPostgres(const DBMSTYPE& dbms) { return dbms.GetGroup().Is(DBMSGroup::Postgres); }
+bool IsAccess(const DBMSTYPE& dbms) { return dbms.GetGroup().Is(DBMSGroup::Access); }
+bool IsTransactSQL(const DBMSTYPE& dbms) {
+  return dbms.GetGroup().Is(DBMSGroup::SQLServer) || dbms.Is(DBMSTYPE::ASE);
+}
+const DBMSTYPE& GenericDBMS() { return DBMSTYPE::GENERIC; }
+
+bool IsPossibleSideEffect(const DBMSTYPE& dbms, const char* word) { return dbms.IsPossibleSideEffect(word); }
+bool IsPossibleSideEffect(const DBMSTYPE& dbms, const ushort* word) {
+  std::u16string w;
+  for (const ushort* p = word; p && *p; ++p) w += static_cast<char16_t>(*p);
+  return dbms.IsPossibleSideEffect(std::u16string_view(w));
+}
+
+std::string ToUtf8(const std::string& s) { return s; }
+std::string ToUtf8(const std::basic_string<ushort>& s) {
+  return qvutf::Utf16ToUtf8Lenient(reinterpret_cast<const uint16_t*>(s.data()), s.size());
+}
+
+bool IsStopSignaled() {
+  CQVThread* t = QVGetCurrentThread();
+  return t && t->IsStopSignaled();
+}
+
+}  // namespace sqlvocab

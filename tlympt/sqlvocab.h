@@ -1,0 +1,46 @@
+// What the script reader needs of the SQL text vocabulary (token kinds,
+// statement separators) and of the DBMS dialects, gathered in one place.
+#pragma once
+
+#include <string>
+
+#include "qvcom/qvcharset.h"
+
+#include "qvcom/qvsqltext.h"
+
+#include "qvcom/qvdbmstype.h"
+
+namespace sqlvocab {
+
+bool IsOracle(const DBMSTYPE& dbms);
+bool IsDB2(const DBMSTYPE& dbms);
+bool IsInformix(const DBMSTYPE& dbms);
+bool IsPostgres(const DBMSTYPE& dbms);
+bool IsAccess(const DBMSTYPE& dbms);
+// Dialects of Transact-SQL (SQL Server, Sybase), where a statement may follow
+// END directly and no END IF or END LOOP exists.
+bool IsTransactSQL(const DBMSTYPE& dbms);
+// The dialect of a script meant for no particular connection.
+const DBMSTYPE& GenericDBMS();
+
+bool IsPossibleSideEffect(const DBMSTYPE& dbms, const char* word);
+bool IsPossibleSideEffect(const DBMSTYPE& dbms, const ushort* word);
+
+template <class T>
+const T* SeparatorWord(const STMTSEP& sep);
+template <>
+inline const char* SeparatorWord<char>(const STMTSEP& sep) {
+  return sep.GetTextA();
+}
+template <>
+inline const ushort* SeparatorWord<ushort>(const STMTSEP& sep) {
+  return sep.GetTextW();
+}
+
+std::string ToUtf8(const std::string& s);
+std::string ToUtf8(const std::basic_string<ushort>& s);
+
+// Whether the calling worker thread was told to stop.
+bool IsStopSignaled();
+
+}  // namespace sqlvocab
