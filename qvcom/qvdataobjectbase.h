@@ -16,6 +16,8 @@
 #include "qvcom/qvboundcolattr.h"
 #include "qvcom/qvobject.h"
 
+class CQVSQLStmt;
+
 // Starts every row image.
 struct tagRowCtrl {
   uint16_t m_nSQLStatus = 0;  // SQL_ROW_ERROR (5) when the row's last write failed
@@ -34,7 +36,7 @@ class CQVDataObjectBase : public virtual CQVObject {
   using ColMap = std::map<std::string, tagBoundColAttr*>;
   using ColMapNoCase = std::map<std::string, tagBoundColAttr*, QVNoCaseLess>;
 
-  CQVDataObjectBase() = default;
+  CQVDataObjectBase();
   // A data object's bindings point into its own rows; copies are not made.
   CQVDataObjectBase(const CQVDataObjectBase&) = delete;
   CQVDataObjectBase& operator=(const CQVDataObjectBase&) = delete;
@@ -63,6 +65,14 @@ class CQVDataObjectBase : public virtual CQVObject {
   const std::vector<tagBoundColAttr*>& GetDynColumns() const { return m_vDynCols; }
   // Every binding defined, once each, in the order of definition.
   const std::vector<tagBoundColAttr*>& GetColumns() const { return m_vCols; }
+
+  // Adds the row count of the statement's connection dialect as a result
+  // column: as a 64-bit number, or as decimal text where the dialect binds it so.
+  // The count is read into this object, so the statement must not use a row bind offset.
+  void AddRowCountResultsetCol(CQVSQLStmt& stmt);
+  // The count read by a statement built with AddRowCountResultsetCol; 0 when NULL.
+  uint64_t GetRowCountValue() const;
+  bool IsRowCountChar() const { return m_bRowCountChar; }
 
   // Fills a binding; offsets are those of `value` and `ind` inside `row`.
   static void Bind(tagBoundColAttr& col, const char* name, int16_t cType, int16_t sqlType, void* row, void* value,
@@ -95,4 +105,9 @@ class CQVDataObjectBase : public virtual CQVObject {
   ColMapNoCase m_mapColsNoCase;
   std::vector<tagBoundColAttr*> m_vDynCols;
   std::vector<tagBoundColAttr*> m_vCols;
+  tagBoundColAttr m_bcaRowCount64;
+  tagBoundColAttr m_bcaRowCountChar;
+  char m_szRowCount[41] = {};
+  SQLLEN m_nRowCountInd = SQL_NULL_DATA;
+  bool m_bRowCountChar = false;
 };

@@ -267,3 +267,26 @@ TEST_F(DataObjectStmtTest, UtilReadsColumnExtremesAndRestartsNothingOnAnEmptyTab
   m_plain.Disconnect();
   EXPECT_EQ(util.RefreshIdentifyMinValue("empty_t", "id"), 0);
 }
+
+namespace {
+class CDOCount : public CDOSlots {
+ public:
+  using CDOSlots::CDOSlots;
+  enum { CountID = 5 };
+  int16_t SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF* row) override {
+    if (id != CountID) return CDOSlots::SetStmtAttr(stmt, id, row);
+    AddRowCountResultsetCol(stmt);
+    stmt.SetSQL("select count(*) from parts", STMTTYPE::NONE);
+    SetRowBindOffset(stmt, 0x2);
+    return 0;
+  }
+};
+}  // namespace
+
+TEST_F(DataObjectStmtTest, RowCountIsReadIntoTheObject) {
+  CDOCount d(&m_tr);
+  ASSERT_EQ(d.Execute(CDOCount::CountID), 0);
+  EXPECT_EQ(d.FetchCount(), 0);
+  EXPECT_FALSE(d.IsRowCountChar());
+  EXPECT_EQ(d.GetRowCountValue(), 5u);
+}
