@@ -1,13 +1,17 @@
 #include "qvcom/qvappsite.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 
 #include "qvcom/qvprompt.h"
 
 namespace {
 std::atomic<IQVPrompt*> g_pPrompt{nullptr};
-std::atomic<IQVNotifyHolder*> g_pFrame{nullptr};
+std::mutex g_frameLock;
+std::condition_variable g_frameIdle;
+IQVNotifyHolder* g_pFrame = nullptr;
+int g_nFrameUsers = 0;
 std::mutex g_busyLock;
 CQVAppSite::BusyHandler g_busy;
 CQVAppSite::StatusBarHandler g_status;
@@ -20,8 +24,28 @@ bool CQVAppSite::IsAppNoPrompt() {
   return p && p->IsNoPrompt();
 }
 
-void CQVAppSite::SetMainFrame(IQVNotifyHolder* frame) { g_pFrame = frame; }
-IQVNotifyHolder* CQVAppSite::GetMainFrame() { return g_pFrame; }
+void CQVAppSite::SetMainFrame(IQVNotifyHolder* frame) {
+  std::unique_lock g(g_frameLock);
+  g_frameIdle.wait(g, [] { return g_nFrameUsers == 0; });
+  g_pFrame = frame;
+}
+
+IQVNotifyHolder* CQVAppSite::GetMainFrame() {
+  std::lock_guard g(g_frameLock);
+  return g_pFrame;
+}
+
+CQVAppSite::MainFrameRef::MainFrameRef() {
+  std::lock_guard g(g_frameLock);
+  m_pFrame = g_pFrame;
+  if (m_pFrame) ++g_nFrameUsers;
+}
+
+CQVAppSite::MainFrameRef::~MainFrameRef() {
+  if (!m_pFrame) return;
+  std::lock_guard g(g_frameLock);
+  if (--g_nFrameUsers == 0) g_frameIdle.notify_all();
+}
 
 void CQVAppSite::SetBusyHandler(BusyHandler handler) {
   std::lock_guard g(g_busyLock);

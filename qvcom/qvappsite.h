@@ -20,8 +20,26 @@ class CQVAppSite {
 
   // The main frame: the notify holder whose window answers workers'
   // questions (message 0x844C) and whose no-window event is its closing event.
+  // Replacing the frame (or withdrawing it with null) waits until no worker
+  // still uses the old one through a MainFrameRef.
   static void SetMainFrame(IQVNotifyHolder* frame);
   static IQVNotifyHolder* GetMainFrame();
+
+  // Keeps the registered main frame from being withdrawn while a worker talks
+  // to it; the frame withdraws itself before it is destroyed.
+  class MainFrameRef {
+   public:
+    MainFrameRef();
+    ~MainFrameRef();
+    MainFrameRef(const MainFrameRef&) = delete;
+    MainFrameRef& operator=(const MainFrameRef&) = delete;
+    IQVNotifyHolder* get() const { return m_pFrame; }
+    IQVNotifyHolder* operator->() const { return m_pFrame; }
+    explicit operator bool() const { return m_pFrame != nullptr; }
+
+   private:
+    IQVNotifyHolder* m_pFrame;
+  };
 
   // The application's SetBusy (busy, flags); CQVBusy switches it on.
   using BusyHandler = std::function<bool(bool busy, uint32_t flags)>;

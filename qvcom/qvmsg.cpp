@@ -162,7 +162,10 @@ int32_t CQVMsg::DisplayMessage(const MSGTYPE& type, const char* text, const char
 int32_t CQVMsg::AskMainFrame(const MSGTYPE& type, const char* text, const char* caption, uint32_t flags,
                              const char* routine, int32_t rc, uintptr_t helpID) {
   CQVThread* worker = QVGetCurrentThread();
-  IQVNotifyHolder* frame = CQVAppSite::GetMainFrame();
+  // The frame signals its closing event before it withdraws, and withdrawing
+  // waits for this reference, so the frame outlives the whole exchange.
+  CQVAppSite::MainFrameRef frameRef;
+  IQVNotifyHolder* frame = frameRef.get();
   plt::EventPtr ev = frame ? frame->AcquireEvent() : nullptr;
   if (!ev) {
     // No frame to ask (no window at all): answer by default, keep the message.

@@ -21,9 +21,11 @@ class HeadlessFrame : public IQVNotifyHolder, public plt::Window {
     SetNotifyWindow(this);
     CQVAppSite::SetMainFrame(this);
   }
+  // Closing first wakes every worker still waiting for an answer; withdrawing
+  // then waits until none of them uses the frame any more.
   ~HeadlessFrame() override {
-    CQVAppSite::SetMainFrame(nullptr);
     ClearNotifyWindow();
+    CQVAppSite::SetMainFrame(nullptr);
   }
   intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
     if (message == CQVMsg::WM_DISPLAYMESSAGE) return CQVMsg::OnDisplayMessageW(wParam, lParam);

@@ -516,6 +516,25 @@ TEST_F(HubTest, AWorkersQuestionEndsWhenTheFrameCloses) {
   EXPECT_TRUE(Boxes().empty());
 }
 
+TEST_F(HubTest, AFrameDestroyedWhileAWorkerAsksIsNotUsedAfterwards) {
+  auto frame = std::make_unique<HeadlessFrame>();
+  plt::Event asking;
+  int32_t answer = 0;
+  Worker w([&] {
+    asking.Set();
+    answer = CQVMsg::DisplayMessage(MSGTYPE::QUESTION, "Q", "c", MB_YESNO | MB_DEFBUTTON2, "r", nullptr);
+    return 0u;
+  });
+  ASSERT_TRUE(w.Start());
+  asking.Wait();
+  WaitForQuestion();
+  frame.reset();  // closes and withdraws; waits until the worker lets go of it
+  EXPECT_EQ(CQVAppSite::GetMainFrame(), nullptr);
+  w.GetHandle()->Wait();
+  EXPECT_EQ(answer, IDNO);
+  EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(HubTest, WorkerQuestionsInNoPromptModeOrWithoutAFrameGetTheDefault) {
   CRecordLog sink;
   CQVMsg::Get().AddLog(&sink);

@@ -1,0 +1,405 @@
+#include "platform/profile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace plt {
+namespace {
+
+std::mutex g_dirLock;
+fs::path g_machineDir = "/etc/tallymatch";
+
+std::string Trim(const std::string& s) {
+  size_t b = s.find_first_not_of(" \t\r");
+  if (b == std::string::npos) return {};
+  size_t e = s.find_last_not_of(" \t\r");
+  return s.substr(b, e - b + 1);
+}
+
+bool StartsWith(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
+
+// Texts are stored on one line: backslash, control bytes and the line breaks
+// are escaped; everything else (UTF-8 included) is kept as it is.
+std::string Escape(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  static const char hex[] = "0123456789abcdef";
+  for (unsigned char c : s) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20 || c == 0x7F) {
+          out += "\\x";
+          out += hex[c >> 4];
+          out += hex[c & 15];
+        } else {
+          out += char(c);
+        }
+    }
+  }
+  return out;
+}
+
+int HexVal(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string Unescape(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    char c = s[i];
+    if (c != '\\' || i + 1 >= s.size()) {
+      out += c;
+      continue;
+    }
+    char n = s[++i];
+    switch (n) {
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      case 't': out += '\t'; break;
+      case '\\': out += '\\'; break;
+      case 'x':
+        if (i + 2 < s.size() && HexVal(s[i + 1]) >= 0 && HexVal(s[i + 2]) >= 0) {
+          out += char(HexVal(s[i + 1]) * 16 + HexVal(s[i + 2]));
+          i += 2;
+        } else {
+          out += "\\x";
+        }
+        break;
+      default: out += '\\'; out += n;
+    }
+  }
+  return out;
+}
+
+bool ValidSection(const std::string& s) {
+  if (s.empty() || Trim(s) != s) return false;
+  for (char c : s)
+    if (c == ']' || c == '\n' || c == '\r' || c == '\0') return false;
+  return true;
+}
+
+bool ValidKey(const std::string& k) {
+  if (k.empty() || Trim(k) != k || k[0] == '[' || k[0] == ';' || k[0] == '#') return false;
+  for (char c : k)
+    if (c == '=' || c == '\n' || c == '\r' || c == '\0') return false;
+  return true;
+}
+
+std::optional<int64_t> ParseInt(const std::string& s) {
+  std::string t = Trim(s);
+  if (t.empty()) return std::nullopt;
+  errno = 0;
+  char* end = nullptr;
+  long long v = std::strtoll(t.c_str(), &end, 0);
+  if (errno != 0 || !end || *end != '\0') return std::nullopt;
+  return v;
+}
+
+// Keeps the cross-process read-modify-write of one profile file exclusive.
+class FileLock {
+ public:
+  explicit FileLock(const fs::path& path) {
+    m_fd = ::open((path.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (m_fd >= 0) ::flock(m_fd, LOCK_EX);
+  }
+  ~FileLock() {
+    if (m_fd >= 0) {
+      ::flock(m_fd, LOCK_UN);
+      ::close(m_fd);
+    }
+  }
+
+ private:
+  int m_fd = -1;
+};
+
+}  // namespace
+
+Profile::Profile(std::string name, Scope scope) : m_name(std::move(name)), m_scope(scope) {}
+
+fs::path Profile::UserDir() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg && *xdg == '/') return fs::path(xdg) / "tallymatch";
+  const char* home = std::getenv("HOME");
+  return fs::path(home && *home ? home : "/tmp") / ".config" / "tallymatch";
+}
+
+fs::path Profile::MachineDir() {
+  std::lock_guard g(g_dirLock);
+  return g_machineDir;
+}
+
+void Profile::SetMachineDir(const fs::path& dir) {
+  std::lock_guard g(g_dirLock);
+  g_machineDir = dir;
+}
+
+std::string Profile::FileNameOf(const std::string& name) {
+  std::string out;
+  for (unsigned char c : name) out += (c < 0x20 || c == '/' || c == '\\' || c == 0x7F) ? '_' : char(c);
+  if (out.empty()) out = "Tallymatch";
+  if (out[0] == '.') out[0] = '_';
+  return out + ".ini";
+}
+
+fs::path Profile::GetPath() const {
+  return (m_scope == Scope::User ? UserDir() : MachineDir()) / FileNameOf(m_name);
+}
+
+Profile::Doc Profile::Load() const {
+  Doc doc;
+  std::ifstream in(GetPath(), std::ios::binary);
+  if (!in) return doc;
+  std::string line;
+  Section* cur = nullptr;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string t = Trim(line);
+    if (t.empty() || t[0] == ';' || t[0] == '#') continue;
+    if (t[0] == '[' && t.back() == ']') {
+      std::string name = t.substr(1, t.size() - 2);
+      cur = nullptr;
+      for (auto& s : doc)
+        if (s.name == name) cur = &s;
+      if (!cur) {
+        doc.push_back({name, {}});
+        cur = &doc.back();
+      }
+      continue;
+    }
+    size_t eq = t.find('=');
+    if (!cur || eq == std::string::npos) continue;
+    std::string key = Trim(t.substr(0, eq));
+    std::string raw = line.substr(line.find('=') + 1);
+    // Leading blanks after '=' are layout, not value.
+    size_t b = raw.find_first_not_of(' ');
+    raw = b == std::string::npos ? std::string() : raw.substr(b);
+    bool replaced = false;
+    for (auto& e : cur->entries)
+      if (e.key == key) {
+        e.raw = raw;
+        replaced = true;
+      }
+    if (!replaced) cur->entries.push_back({key, raw});
+  }
+  return doc;
+}
+
+std::optional<std::string> Profile::FindRaw(const std::string& section, const std::string& key) const {
+  std::lock_guard g(m_lock);
+  Doc doc = Load();
+  for (const auto& s : doc)
+    if (s.name == section)
+      for (const auto& e : s.entries)
+        if (e.key == key) return e.raw;
+  return std::nullopt;
+}
+
+int32_t Profile::GetInt(const std::string& section, const std::string& key, int32_t def) const {
+  auto raw = FindRaw(section, key);
+  if (!raw) return def;
+  std::string v = *raw;
+  if (StartsWith(v, "int:")) v = v.substr(4);
+  else if (StartsWith(v, "str:") || StartsWith(v, "hex:")) return def;
+  auto n = ParseInt(v);
+  return n ? int32_t(uint32_t(uint64_t(*n))) : def;
+}
+
+std::string Profile::GetString(const std::string& section, const std::string& key, const std::string& def) const {
+  auto raw = FindRaw(section, key);
+  if (!raw) return def;
+  if (StartsWith(*raw, "str:")) return Unescape(raw->substr(4));
+  if (StartsWith(*raw, "int:") || StartsWith(*raw, "hex:")) return def;
+  return Unescape(*raw);  // an untyped, hand-written value
+}
+
+bool Profile::GetBinary(const std::string& section, const std::string& key, std::vector<uint8_t>& out) const {
+  out.clear();
+  auto raw = FindRaw(section, key);
+  if (!raw || !StartsWith(*raw, "hex:")) return false;
+  std::string h = Trim(raw->substr(4));
+  if (h.size() % 2) return false;
+  std::vector<uint8_t> v;
+  for (size_t i = 0; i < h.size(); i += 2) {
+    int hi = HexVal(h[i]), lo = HexVal(h[i + 1]);
+    if (hi < 0 || lo < 0) return false;
+    v.push_back(uint8_t(hi * 16 + lo));
+  }
+  out.swap(v);
+  return true;
+}
+
+bool Profile::HasValue(const std::string& section, const std::string& key) const {
+  return FindRaw(section, key).has_value();
+}
+
+std::vector<std::string> Profile::GetSections() const {
+  std::lock_guard g(m_lock);
+  std::vector<std::string> out;
+  for (const auto& s : Load()) out.push_back(s.name);
+  return out;
+}
+
+std::vector<std::string> Profile::GetKeys(const std::string& section) const {
+  std::lock_guard g(m_lock);
+  std::vector<std::string> out;
+  for (const auto& s : Load())
+    if (s.name == section)
+      for (const auto& e : s.entries) out.push_back(e.key);
+  return out;
+}
+
+bool Profile::WriteInt(const std::string& section, const std::string& key, int32_t value) {
+  return Update(section, key, "int:" + std::to_string(value));
+}
+
+bool Profile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+  return Update(section, key, "str:" + Escape(value));
+}
+
+bool Profile::WriteBinary(const std::string& section, const std::string& key, const std::vector<uint8_t>& value) {
+  static const char hex[] = "0123456789abcdef";
+  std::string raw = "hex:";
+  for (uint8_t b : value) {
+    raw += hex[b >> 4];
+    raw += hex[b & 15];
+  }
+  return Update(section, key, raw);
+}
+
+bool Profile::DeleteValue(const std::string& section, const std::string& key) {
+  return Update(section, key, std::nullopt);
+}
+
+bool Profile::DeleteSection(const std::string& section) { return Update(section, std::string(), std::nullopt); }
+
+// An empty key with no value removes the whole section.
+bool Profile::Update(const std::string& section, const std::string& key, const std::optional<std::string>& raw) {
+  if (m_scope != Scope::User || !ValidSection(section)) return false;
+  if (!(key.empty() && !raw) && !ValidKey(key)) return false;
+  std::lock_guard g(m_lock);
+  fs::path path = GetPath();
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  if (ec) return false;
+  FileLock flock(path);
+  Doc doc = Load();
+  Section* cur = nullptr;
+  for (auto& s : doc)
+    if (s.name == section) cur = &s;
+  if (key.empty()) {
+    if (!cur) return true;
+    doc.erase(doc.begin() + (cur - doc.data()));
+    return Save(doc);
+  }
+  if (!raw) {
+    if (!cur) return true;
+    auto& v = cur->entries;
+    size_t before = v.size();
+    std::erase_if(v, [&](const Entry& e) { return e.key == key; });
+    if (v.size() == before) return true;
+    return Save(doc);
+  }
+  if (!cur) {
+    doc.push_back({section, {}});
+    cur = &doc.back();
+  }
+  bool found = false;
+  for (auto& e : cur->entries)
+    if (e.key == key) {
+      e.raw = *raw;
+      found = true;
+    }
+  if (!found) cur->entries.push_back({key, *raw});
+  return Save(doc);
+}
+
+// Written beside the target and renamed over it, so a reader sees either the
+// old or the new file, never a half-written one.
+bool Profile::Save(const Doc& doc) const {
+  fs::path path = GetPath();
+  std::ostringstream os;
+  bool first = true;
+  for (const auto& s : doc) {
+    if (!first) os << '\n';
+    first = false;
+    os << '[' << s.name << "]\n";
+    for (const auto& e : s.entries) os << e.key << '=' << e.raw << '\n';
+  }
+  std::string data = os.str();
+  std::random_device rd;
+  fs::path tmp = path;
+  tmp += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(rd());
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  size_t off = 0;
+  bool ok = true;
+  while (off < data.size()) {
+    ssize_t n = ::write(fd, data.data() + off, data.size() - off);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    off += size_t(n);
+  }
+  if (ok && ::fsync(fd) != 0) ok = false;
+  if (::close(fd) != 0) ok = false;
+  if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
+  if (!ok) ::unlink(tmp.c_str());
+  return ok;
+}
+
+namespace {
+std::mutex g_appLock;
+std::string g_appName = "Tallymatch";
+std::unique_ptr<Profile> g_app;
+std::unique_ptr<Profile> g_machine;
+// Profiles handed out before a rename stay alive: callers may hold references.
+std::vector<std::unique_ptr<Profile>> g_retired;
+}  // namespace
+
+void SetAppProfileName(const std::string& name) {
+  std::lock_guard g(g_appLock);
+  g_appName = name.empty() ? "Tallymatch" : name;
+  if (g_app) g_retired.push_back(std::move(g_app));
+  if (g_machine) g_retired.push_back(std::move(g_machine));
+}
+
+std::string GetAppProfileName() {
+  std::lock_guard g(g_appLock);
+  return g_appName;
+}
+
+Profile& AppProfile() {
+  std::lock_guard g(g_appLock);
+  if (!g_app) g_app = std::make_unique<Profile>(g_appName, Profile::Scope::User);
+  return *g_app;
+}
+
+Profile& MachineProfile() {
+  std::lock_guard g(g_appLock);
+  if (!g_machine) g_machine = std::make_unique<Profile>(g_appName, Profile::Scope::Machine);
+  return *g_machine;
+}
+
+}  // namespace plt

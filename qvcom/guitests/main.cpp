@@ -1,0 +1,39 @@
+// Runs the window tests inside a toolkit application on a real (or virtual)
+// X display.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/init.h>
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <cstdlib>
+#include <string>
+
+#include "guiapp.h"
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) {
+    const char* ci = std::getenv("CI");
+    std::fprintf(stderr, "No X display: window tests need one (ctest runs them through xvfb-run).\n");
+    return (ci && std::string(ci) == "true") ? 1 : 77;
+  }
+  // The tests read and write a profile of their own.
+  char tmpl[] = "/tmp/tlyguiXXXXXX";
+  std::string config = ::mkdtemp(tmpl);
+  ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  wxApp::SetInstance(CreateTestApp());
+  if (!wxEntryStart(argc, argv)) {
+    std::fprintf(stderr, "The toolkit could not start on display %s.\n", display);
+    return 1;
+  }
+  if (!wxTheApp->CallOnInit()) return 1;
+  int rc = RUN_ALL_TESTS();
+  wxTheApp->OnExit();
+  wxEntryCleanup();
+  std::filesystem::remove_all(config);
+  return rc;
+}
