@@ -183,8 +183,8 @@ struct OffsetCase {
 
 class BindOffsetTest : public ServerTest {
  protected:
-  static bindtest::OffsetProber& Prober() {
-    static bindtest::OffsetProber p;
+  static bindtest::NoOffsetProbe& NoProbe() {
+    static bindtest::NoOffsetProbe p;
     return p;
   }
   void TearDown() override {
@@ -192,7 +192,7 @@ class BindOffsetTest : public ServerTest {
     CQVTr::SetProber(&CQVTrQueryProber::Get());
   }
   void Run(bool prepared, bool probe) {
-    CQVTr::SetProber(probe ? static_cast<IQVTrProber*>(&Prober()) : &CQVTrQueryProber::Get());
+    CQVTr::SetProber(probe ? static_cast<IQVTrProber*>(&CQVTrQueryProber::Get()) : &NoProbe());
     const int32_t honoured = m_tr.CheckParamBindOffset(prepared);
     if (probe && Is(ServerKind::SQLite)) {
       EXPECT_EQ(honoured, 0);  // the probe tells what the driver itself does
