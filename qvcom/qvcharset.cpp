@@ -19,14 +19,24 @@ struct Widen {
     for (size_t i = 0; i < N; ++i) s[i] = static_cast<unsigned char>(a[i]);
   }
 };
+
+// The narrow text itself for char, its 16-bit copy for ushort.
+template <class T, size_t N>
+constexpr const T* PickText(const char (&a)[N], const Widen<N>& w) {
+  if constexpr (sizeof(T) == 1)
+    return a;
+  else
+    return w.s;
+}
 }  // namespace
 
-#define QV_CS_TEXT(name, lit)                              \
-  template <>                                              \
-  const char* const CharSet<char>::name = lit;             \
-  static constexpr Widen w_##name(lit);                    \
-  template <>                                              \
-  const ushort* const CharSet<ushort>::name = w_##name.s;
+// Generic member definitions rather than one explicit specialization per
+// character type: the header's extern template declarations come first, and
+// a specialization after them is ill-formed (clang refuses it).
+#define QV_CS_TEXT(name, lit)                 \
+  static constexpr Widen w_##name(lit);       \
+  template <class T>                          \
+  const T* const CharSet<T>::name = PickText<T>(lit, w_##name);
 
 QV_CS_TEXT(CRLF, "\r\n")
 QV_CS_TEXT(CR_STR, "\r")
@@ -71,10 +81,8 @@ QV_CS_TEXT(DECLARE, "DECLARE")
 
 template <class T>
 const char* const CharSet<T>::GUID_FORMAT = "%08x-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x";
-template <>
-const uint32_t CharSet<char>::CLIPBOARD_FORMAT = 1;
-template <>
-const uint32_t CharSet<ushort>::CLIPBOARD_FORMAT = 13;
+template <class T>
+const uint32_t CharSet<T>::CLIPBOARD_FORMAT = sizeof(T) == 1 ? 1 : 13;
 
 template <class T>
 size_t CharSet<T>::GetLength(const T* s) {

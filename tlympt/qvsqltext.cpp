@@ -1,10 +1,118 @@
 #include "tlympt/qvsqltext.h"
 
+#include <sql.h>
+#include <sqlext.h>
+
+#include <cctype>
+#include <string>
+
+#include "qvcom/qvdbmstype.h"
 #include "qvcom/qvmsg.h"
+#include "qvcom/qvsqlstmt.h"
+#include "qvcom/qvtr.h"
+#include "qvcom/qvutf.h"
+
+namespace {
+
+// Runs a dialect's checking statements through the statement layer.
+class CheckRunner : public IDBMSSQLRunner {
+ public:
+  explicit CheckRunner(CQVTr& tr) : m_tr(tr) {}
+  int16_t ExecSQL(const char* sql) override {
+    CQVSQLStmt stmt;
+    stmt.SetTransObject(&m_tr);
+    stmt.SetSQL(sql, STMTTYPE::OTHER);
+    stmt.SetSQLErrorText(stmt.GetSQL());
+    int16_t rc = stmt.InitSQLStmt();
+    if (static_cast<uint16_t>(rc) <= 1) {
+      bool canceled;
+      rc = stmt.Execute(canceled);
+    }
+    stmt.ClearTransObject();
+    return rc;
+  }
+  // Some drivers (psqlODBC among them) send a prepared statement to the server
+  // only when it is described or run: asking for its result columns makes the
+  // server parse it now.
+  int16_t PrepareSQL(const char* sql) override {
+    CQVSQLStmt stmt;
+    stmt.SetTransObject(&m_tr);
+    stmt.SetSQL(sql, STMTTYPE::OTHER);
+    stmt.SetSQLErrorText(stmt.GetSQL());
+    stmt.SetSQLPrepare(true);
+    int16_t rc = stmt.InitSQLStmt();
+    if (static_cast<uint16_t>(rc) <= 1) {
+      SQLSMALLINT cols = 0;
+      rc = SQLNumResultCols(stmt.GetHandle(), &cols);
+      if (static_cast<uint16_t>(rc) > 1) stmt.DiagSQLError(rc, "ParseSQL");
+      // The description is closed with the cursor; psqlODBC keeps it otherwise.
+      stmt.SQLFreeStmt(SQL_CLOSE);
+    }
+    stmt.ClearTransObject();
+    return rc;
+  }
+
+ private:
+  CQVTr& m_tr;
+};
+
+std::string Utf8(const std::string& s) { return s; }
+std::string Utf8(const std::basic_string<ushort>& s) {
+  return qvutf::Utf16ToUtf8Lenient(reinterpret_cast<const uint16_t*>(s.data()), s.size());
+}
+
+// The first words of a statement, lower case, up to n of them.
+std::string LeadingWords(const std::string& sql, int n) {
+  std::string out;
+  size_t i = 0;
+  while (n > 0 && i < sql.size()) {
+    while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+    size_t start = i;
+    while (i < sql.size() && std::isalpha(static_cast<unsigned char>(sql[i]))) ++i;
+    if (i == start) break;
+    if (!out.empty()) out += ' ';
+    for (size_t k = start; k < i; ++k) out += static_cast<char>(std::tolower(static_cast<unsigned char>(sql[k])));
+    --n;
+  }
+  return out;
+}
+
+// Has the server check one statement without running it: the dialect's own
+// way when it has one; SQLite compiles a statement under EXPLAIN without
+// running it (its driver prepares queries only, and refuses a trigger body
+// under EXPLAIN, so a trigger is left unchecked); elsewhere the statement is
+// prepared. A driver that prepares on the client only checks nothing.
+int16_t CheckOnServer(CQVTr& tr, const std::string& sql) {
+  const DBMSTYPE& d = tr.GetDBMSType();
+  CheckRunner runner(tr);
+  if (d.IsParseSQLSupported()) return d.ParseSQL(runner, sql.c_str());
+  if (d == DBMSTYPE::SQLite) {
+    std::string w = LeadingWords(sql, 3);
+    if (w.rfind("create trigger", 0) == 0 || w.rfind("create temp trigger", 0) == 0 ||
+        w.rfind("create temporary trigger", 0) == 0)
+      return 0;
+    return runner.ExecSQL(("EXPLAIN " + sql).c_str());
+  }
+  return d.ParseSQLBySQLPrepare(runner, sql.c_str());
+}
+
+}  // namespace
 
 template <class T>
 long CQVSQLTextT<T>::ParseSQL(const T* text, const DBMSTYPE& dbms, size_t& nStmts, size_t& nEnd,
                               size_t maxStmts) {
+  return Parse(text, dbms, nullptr, nStmts, nEnd, maxStmts);
+}
+
+template <class T>
+long CQVSQLTextT<T>::ParseSQL(const T* text, CQVTr* pTr, size_t& nStmts, size_t& nEnd, size_t maxStmts) {
+  const DBMSTYPE& dbms = pTr ? pTr->GetDBMSType() : sqlvocab::GenericDBMS();
+  return Parse(text, dbms, pTr && pTr->IsConnected() ? pTr : nullptr, nStmts, nEnd, maxStmts);
+}
+
+template <class T>
+long CQVSQLTextT<T>::Parse(const T* text, const DBMSTYPE& dbms, CQVTr* pTr, size_t& nStmts, size_t& nEnd,
+                           size_t maxStmts) {
   nStmts = 0;
   nEnd = 0;
   if (this->Set(text, text ? CharSet<T>::GetLength(text) : 0) != 0) return -1;
@@ -16,6 +124,10 @@ long CQVSQLTextT<T>::ParseSQL(const T* text, const DBMSTYPE& dbms, size_t& nStmt
     if (!stmt.IsEmpty()) {
       ++nStmts;
       nEnd = this->GetDoneCount();
+      if (pTr) {
+        int16_t check = CheckOnServer(*pTr, Utf8(stmt.GetParsedString()));
+        if (static_cast<uint16_t>(check) > 1 && check != SQL_NO_DATA) return -1;
+      }
     }
     if (rc == 1) return 0;
     if (maxStmts && nStmts >= maxStmts) return 0;

@@ -7,6 +7,8 @@
 #include "tlympt/qvsqlstream.h"
 #include "tlympt/qvtextbase.h"
 
+class CQVTr;
+
 template <class T>
 class CQVSQLTextT : public virtual CQVTextBaseT<T>, public virtual CQVSQLStreamT<T> {
  public:
@@ -29,17 +31,21 @@ class CQVSQLTextT : public virtual CQVTextBaseT<T>, public virtual CQVSQLStreamT
 
   using CQVTextBaseT<T>::Set;
 
-  // Splits the text into statements with the dialect's default rules and
-  // counts them: nStmts gets the number of statements that are not empty,
-  // nEnd the number of characters read up to the end of the last one. A
-  // maxStmts other than 0 stops after that many statements. Returns 0, -1
-  // for a null text or a failure while reading, or ParseStopped when the
-  // calling worker thread was told to stop.
+  // Splits the text into statements with the dialect's rules and counts
+  // them: nStmts gets the number of statements that are not empty, nEnd the
+  // number of characters read up to the end of the last one. A maxStmts other
+  // than 0 stops after that many statements. Returns 0, -1 for a null text or
+  // a failure while reading, or ParseStopped when the calling worker thread
+  // was told to stop.
   long ParseSQL(const T* text, const DBMSTYPE& dbms, size_t& nStmts, size_t& nEnd, size_t maxStmts);
-  template <class TR>
-  long ParseSQL(const T* text, TR* pTr, size_t& nStmts, size_t& nEnd, size_t maxStmts) {
-    return ParseSQL(text, pTr ? pTr->GetDBMSType() : sqlvocab::GenericDBMS(), nStmts, nEnd, maxStmts);
-  }
+  // The same under the connection's dialect (the generic rules without one),
+  // and on a connected connection the server checks every statement without
+  // running it. A statement the server refuses has been reported; the result
+  // is then -1, with nStmts its number and nEnd the end of its text.
+  long ParseSQL(const T* text, CQVTr* pTr, size_t& nStmts, size_t& nEnd, size_t maxStmts);
+
+ private:
+  long Parse(const T* text, const DBMSTYPE& dbms, CQVTr* pTr, size_t& nStmts, size_t& nEnd, size_t maxStmts);
 };
 
 using CQVSQLTextA = CQVSQLTextT<char>;

@@ -1,20 +1,11 @@
 // SQL literals read back by the databases they are written for, through ODBC.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdlib>
 #include <sstream>
-#include <thread>
 
 #include "qvcom/qvgettext.h"
 #include "qvcom/tests/textcapture.h"
-
-extern char** environ;
+#include "testsupport/tlytest.h"
 
 namespace {
 
@@ -79,49 +70,6 @@ std::string Literal(const std::string& text, uint32_t flags, int32_t& rc) {
   return os.str();
 }
 
-// A private MariaDB server in a temporary folder, stopped by its process id.
-class MariaDB {
- public:
-  bool Start(std::string& why) {
-    char tmpl[] = "/tmp/tlymariaXXXXXX";
-    if (!mkdtemp(tmpl)) return why = "mkdtemp", false;
-    dir_ = tmpl;
-    std::string install = "mariadb-install-db --user=root --datadir=" + dir_ +
-                          "/data --auth-root-authentication-method=normal --skip-test-db > " + dir_ +
-                          "/install.log 2>&1";
-    if (std::system(install.c_str()) != 0) return why = "mariadb-install-db failed", false;
-    // Reached through its socket only, so no port can clash with another server.
-    std::string datadir = "--datadir=" + dir_ + "/data", sock = "--socket=" + dir_ + "/sock",
-                log = "--log-error=" + dir_ + "/err.log";
-    const char* argv[] = {"mariadbd", "--no-defaults", "--user=root", datadir.c_str(), sock.c_str(),
-                          "--skip-networking", log.c_str(), nullptr};
-    if (posix_spawnp(&pid_, "mariadbd", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
-      return why = "mariadbd did not start", false;
-    std::string create = "mariadb --no-defaults --socket=" + dir_ +
-                         "/sock -uroot -e \"CREATE DATABASE tly; CREATE USER 'tly'@'localhost' IDENTIFIED BY "
-                         "'tlypw'; GRANT ALL ON tly.* TO 'tly'@'localhost';\" > /dev/null 2>&1";
-    for (int i = 0; i < 120; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(250));
-      if (std::system(create.c_str()) == 0) return true;
-    }
-    return why = "mariadbd did not answer", false;
-  }
-  std::string ConnStr() const {
-    return "Driver=MariaDB Unicode;Server=localhost;Socket=" + dir_ + "/sock;Database=tly;Uid=tly;Pwd=tlypw";
-  }
-  ~MariaDB() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (!dir_.empty()) std::system(("rm -rf " + dir_).c_str());
-  }
-
- private:
-  std::string dir_;
-  pid_t pid_ = -1;
-};
-
 }  // namespace
 
 TEST(SqlLiteralReadBack, SQLite) {
@@ -143,11 +91,10 @@ TEST(SqlLiteralReadBack, SQLite) {
 }
 
 TEST(SqlLiteralReadBack, MariaDB) {
-  MariaDB server;
-  std::string why;
-  ASSERT_TRUE(server.Start(why)) << why;
+  tlytest::TestServer server(tlytest::ServerKind::MariaDB);
+  TLY_REQUIRE_SERVER(server);
   Odbc odbc;
-  ASSERT_TRUE(odbc.Connect(server.ConnStr())) << odbc.error;
+  ASSERT_TRUE(odbc.Connect(server.ConnString())) << odbc.error;
   std::vector<std::string> texts = Texts();
   texts.push_back(std::string("nul\0inside", 10));
   for (const auto& text : texts) {

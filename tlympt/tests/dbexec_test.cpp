@@ -1,11 +1,14 @@
-// Scripts split here and run statement by statement on real databases must
-// create what they say. Statements are run with plain ODBC calls.
+// Scripts split here and run statement by statement on real databases, through
+// the connection and statement layer, must create what they say; a separate
+// plain ODBC connection checks what they created.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "qvcom/qvsqlstmt.h"
+#include "qvcom/qvtr.h"
 #include "testsupport/tlytest.h"
 
 #include "tlympt/qvsqlfile.h"
@@ -24,10 +27,25 @@ std::string Scalar(OdbcConn& db, const std::string& sql) {
   return r.rows[0][0] ? *r.rows[0][0] : "<null>";
 }
 
-// Splits with the given stream and runs every statement that is not empty,
-// its parsed text, as the script runner does.
+// Runs one statement on the connection as the script runner does: a fresh
+// statement on the connection, allocated, executed and dropped.
+bool Exec(CQVTr& tr, const std::string& sql) {
+  CQVSQLStmt stmt;
+  stmt.SetTransObject(&tr);
+  stmt.SetSQL(sql.c_str());
+  int16_t rc = stmt.InitSQLStmt();
+  if (rc == 0) {
+    bool canceled = false;
+    rc = stmt.Execute(canceled);
+  }
+  stmt.ClearTransObject();
+  return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO || rc == SQL_NO_DATA;
+}
+
+// Splits with the given stream, runs every statement that is not empty, its
+// parsed text, and commits at the end unless the connection commits by itself.
 template <class T>
-std::vector<std::string> RunScript(CQVSQLStreamT<T>& stream, const DBMSTYPE& dbms, OdbcConn& db) {
+std::vector<std::string> RunScript(CQVSQLStreamT<T>& stream, const DBMSTYPE& dbms, CQVTr& tr) {
   std::vector<std::string> ran;
   SQLStmtT<T> stmt;
   for (;;) {
@@ -36,11 +54,12 @@ std::vector<std::string> RunScript(CQVSQLStreamT<T>& stream, const DBMSTYPE& dbm
     if (rc < 0) break;
     if (!stmt.IsEmpty()) {
       std::string sql = A(stmt.GetParsedString());
-      EXPECT_TRUE(db.Exec(sql)) << sql;
+      EXPECT_TRUE(Exec(tr, sql)) << sql;
       ran.push_back(sql);
     }
     if (rc == 1) break;
   }
+  if (!tr.IsAutoCommit()) EXPECT_EQ(tr.Commit(), 0);
   return ran;
 }
 
@@ -62,11 +81,17 @@ TEST(ScriptOnDatabase, SQLiteScriptFromFile) {
          "CREATE VIEW v AS SELECT a, b FROM t /* ; */;\r\n"
          "INSERT INTO t (b) VALUES ('café');\r\n";
   tlytest::TestServer server(tlytest::ServerKind::SQLite);
-  OdbcConn db;
-  ASSERT_TRUE(db.Connect(server.ConnString()));
+  CQVTr tr;
+  ASSERT_EQ(tr.Connect(server.ConnString().c_str()), 0);
+  EXPECT_TRUE(tr.IsDBMSType(DBMSTYPE::SQLite));
+  // The script holds its own transaction, so it runs with autocommit on.
+  ASSERT_EQ(tr.SetAutoCommit(true), 0);
   CQVSQLFile f;
   ASSERT_EQ(f.Open(file.c_str()), 1);
-  auto ran = RunScript<char>(f, DBMSTYPE::SQLite, db);
+  auto ran = RunScript<char>(f, tr.GetDBMSType(), tr);
+  EXPECT_EQ(tr.Disconnect(), 0);
+  OdbcConn db;
+  ASSERT_TRUE(db.Connect(server.ConnString()));
   EXPECT_EQ(ran.size(), 9u);
   EXPECT_EQ(Scalar(db, "select count(*) from sqlite_master where name in ('t', 'log', 'tr', 'v')"), "4");
   EXPECT_EQ(Scalar(db, "select group_concat(msg, '|') from log"), "value; x;y|null|value; café");
@@ -81,6 +106,10 @@ TEST(ScriptOnDatabase, PostgresFunctionsWithDollarBodies) {
   std::string schema = tlytest::UniqueName("tlympt_");
   ASSERT_TRUE(db.Exec("CREATE SCHEMA " + schema));
   ASSERT_TRUE(db.Exec("SET search_path TO " + schema));
+  CQVTr tr;
+  ASSERT_EQ(tr.Connect(server.ConnString().c_str()), 0);
+  EXPECT_TRUE(tr.IsDBMSGroup(DBMSGroup::Postgres));
+  ASSERT_TRUE(Exec(tr, "SET search_path TO " + schema));
   std::string script =
       "CREATE TABLE items (id serial PRIMARY KEY, name text);\n"
       "CREATE FUNCTION add_item(n text) RETURNS integer LANGUAGE plpgsql AS $$\n"
@@ -102,7 +131,7 @@ TEST(ScriptOnDatabase, PostgresFunctionsWithDollarBodies) {
   WString text = W(script);
   EXPECT_TRUE(TokensRebuild(text));
   CQVSQLTextT<ushort> s(text.c_str(), text.size());
-  auto ran = RunScript<ushort>(s, DBMSTYPE::Postgres, db);
+  auto ran = RunScript<ushort>(s, tr.GetDBMSType(), tr);
   EXPECT_EQ(ran.size(), 6u);
   EXPECT_EQ(Scalar(db, "select string_agg(name, '|') from items"), "a;b");
   EXPECT_EQ(Scalar(db, "select greet('x')"), "it's x; $$ ok");
@@ -120,6 +149,10 @@ TEST(ScriptOnDatabase, MariaDBProcedureAndTrigger) {
   std::string dbname = tlytest::UniqueName("tlympt_");
   ASSERT_TRUE(db.Exec("CREATE DATABASE " + dbname));
   ASSERT_TRUE(db.Exec("USE " + dbname));
+  CQVTr tr;
+  ASSERT_EQ(tr.Connect(server.ConnString().c_str()), 0);
+  EXPECT_TRUE(tr.IsDBMSGroup(DBMSGroup::MySQL));
+  ASSERT_TRUE(Exec(tr, "USE " + dbname));
   tlytest::TempDir dir;
   std::string file = dir.File("script.sql");
   std::ofstream(file, std::ios::binary)
@@ -141,7 +174,7 @@ TEST(ScriptOnDatabase, MariaDBProcedureAndTrigger) {
          "CALL bump(7);\n";
   CQVSQLFile f;
   ASSERT_EQ(f.Open(file.c_str()), 1);
-  auto ran = RunScript<char>(f, DBMSTYPE::MariaDB, db);
+  auto ran = RunScript<char>(f, tr.GetDBMSType(), tr);
   EXPECT_EQ(ran.size(), 6u);
   EXPECT_EQ(Scalar(db, "select n from counters where id = 7"), "2");
   EXPECT_EQ(Scalar(db, "select group_concat(msg) from audit"), "new; 7");

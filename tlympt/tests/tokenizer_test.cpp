@@ -194,7 +194,7 @@ std::string RandomScript(std::mt19937& rng, size_t fragments) {
   static const char* alphabet[] = {"'", "\"", "/", "*", "-", "\r", "\n", " ", "\t", ";", "$", ".", "a",
                                    "Bz", "_", "1", "é", "名", "GO", "go", "BEGIN", "END", "CASE", "IF",
                                    "TRAN", "PROCEDURE", "TRIGGER", "LOOP", "FOR", "$$", "$t$", "(", ",",
-                                   "--", "/*", "*/", "''", "\r\n", "\n/\n", std::string("\0", 1).c_str()};
+                                   "--", "/*", "*/", "''", "\r\n", "\n/\n", ""};  // last: a zero character
   std::string out;
   std::uniform_int_distribution<size_t> pick(0, sizeof(alphabet) / sizeof(alphabet[0]) - 1);
   for (size_t i = 0; i < fragments; ++i) {

@@ -115,14 +115,11 @@ TYPED_TEST(WordsTest, ParseSQLCountsStatements) {
   MsgCapture cap;
   EXPECT_EQ(s.ParseSQL(nullptr, DBMSTYPE::SQLite, n, end, 0), -1);
   EXPECT_TRUE(cap.HasLog("No text"));
-  // Through a connection-like object: its dialect decides.
-  struct Conn {
-    const DBMSTYPE& GetDBMSType() const { return DBMSTYPE::Postgres; }
-  } pg;
+  // The dialect decides; without a connection the generic rules split.
   auto dollar = Txt<TypeParam>("select $$a;b$$; select 2");
-  EXPECT_EQ(s.ParseSQL(dollar.c_str(), &pg, n, end, 0), 0);
+  EXPECT_EQ(s.ParseSQL(dollar.c_str(), DBMSTYPE::Postgres, n, end, 0), 0);
   EXPECT_EQ(n, 2u);
-  EXPECT_EQ(s.ParseSQL(dollar.c_str(), static_cast<Conn*>(nullptr), n, end, 0), 0);
+  EXPECT_EQ(s.ParseSQL(dollar.c_str(), static_cast<CQVTr*>(nullptr), n, end, 0), 0);
   EXPECT_EQ(n, 3u);
 }
 
