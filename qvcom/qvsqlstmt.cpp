@@ -407,6 +407,8 @@ void CQVSQLStmt::Clear() {
   m_lstDynBufParm.clear();
   m_setParm.clear();
   m_bParamOffsetByStmt = false;
+  m_rowShift.Reset();
+  m_paramShift.Reset();
   m_szSQLErrorText = nullptr;
   m_pTr = nullptr;
   m_hdbcAttached = nullptr;

@@ -89,9 +89,15 @@ int16_t DescribeBoundCol(CQVSQLStmt& stmt, void* hstmt, const tagResultSetColAtt
                                  "SQLBindCol", 0, "OnSQLBindCol", rc);
     return rc;
   }
-  if (CQVODBCDataType::Get().IsDateTimeInterval(a.m_nSQLType))
-    return (stmt.*interval)(SQL_ATTR_APP_ROW_DESC, a.m_nSQLType, static_cast<int16_t>(col.m_nColumn), a.m_szName,
-                            static_cast<int64_t>(a.m_nColumnSize), a.m_nDecimalDigits);
+  if (CQVODBCDataType::Get().IsDateTimeInterval(a.m_nSQLType)) {
+    int16_t rc = (stmt.*interval)(SQL_ATTR_APP_ROW_DESC, a.m_nSQLType, static_cast<int16_t>(col.m_nColumn),
+                                  a.m_szName, static_cast<int64_t>(a.m_nColumnSize), a.m_nDecimalDigits);
+    // Setting a precision field unbinds the record: bind the value again.
+    SQLHDESC ard = nullptr;
+    if (!Failed(rc) && !Failed(SQLGetStmtAttr(hstmt, SQL_ATTR_APP_ROW_DESC, &ard, SQL_IS_POINTER, nullptr)))
+      SQLSetDescField(ard, static_cast<SQLSMALLINT>(col.m_nColumn), SQL_DESC_DATA_PTR, value, 0);
+    return rc;
+  }
   return 0;
 }
 }  // namespace

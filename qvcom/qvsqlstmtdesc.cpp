@@ -41,6 +41,16 @@ void SetText(char* field, size_t size, int64_t& ind, const std::string& text) {
   ind = static_cast<int64_t>(n);
 }
 
+int16_t SQLTypeOfIntegerCType(int16_t t) {
+  switch (t) {
+    case SQL_C_SBIGINT: case SQL_C_UBIGINT: return SQL_BIGINT;
+    case SQL_C_SLONG: case SQL_C_ULONG: return SQL_INTEGER;
+    case SQL_C_SSHORT: case SQL_C_USHORT: return SQL_SMALLINT;
+    case SQL_C_STINYINT: case SQL_C_UTINYINT: return SQL_TINYINT;
+    default: return 0;
+  }
+}
+
 int64_t GetNumPrecRadixOf(int64_t type) {
   const int16_t t = static_cast<int16_t>(type & 0xFFFF);
   if (t == SQL_FLOAT || t == SQL_REAL || t == SQL_DOUBLE) return 2;
@@ -192,6 +202,14 @@ int16_t CQVSQLStmt::GetResultSetDescription(CQVSQLColumns& columns, std::vector<
       if (Failed(rc)) return stop(rc, attrError("SQL_DESC_TYPE"));
     }
     int16_t type = static_cast<int16_t>(v);
+    // Some drivers (SQLite's for BIGINT) report an integer column by its
+    // signed or unsigned C type code, which no SQL type uses.
+    if (int16_t sqlType = SQLTypeOfIntegerCType(type)) {
+      CQVMsg::Get().LogDiag((dsn + " SQL_DESC_CONCISE_TYPE " + std::to_string(type) + " for " + display + " col " +
+                             std::to_string(n) + " fix " + std::to_string(sqlType))
+                                .c_str());
+      type = sqlType;
+    }
 
     SQLLEN octets = 0;
     rc = number(SQL_DESC_OCTET_LENGTH, octets);

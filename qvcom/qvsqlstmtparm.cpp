@@ -217,8 +217,18 @@ int16_t CQVSQLStmt::OnSQLBindParameter(unsigned p) {
   if (CQVODBCDataType::Get().IsDateTimeInterval(b.m_nSQLType)) {
     SetIntervalPrecision(SQL_ATTR_IMP_PARAM_DESC, b.m_nSQLType, record, nullptr,
                          static_cast<int64_t>(b.m_nColumnSize), b.m_nDecimalDigits);
-    return SetIntervalPrecision(SQL_ATTR_APP_PARAM_DESC, b.m_nSQLType, record, nullptr,
-                                static_cast<int64_t>(b.m_nColumnSize), b.m_nDecimalDigits);
+    int16_t rc = SetIntervalPrecision(SQL_ATTR_APP_PARAM_DESC, b.m_nSQLType, record, nullptr,
+                                      static_cast<int64_t>(b.m_nColumnSize), b.m_nDecimalDigits);
+    // Setting a precision field unbinds the application record: bind the
+    // value again, where it was bound.
+    if (!Failed(rc)) {
+      SQLHDESC apd = nullptr;
+      if (!Failed(SQLGetStmtAttr(m_hstmt, SQL_ATTR_APP_PARAM_DESC, &apd, SQL_IS_POINTER, nullptr))) {
+        const int64_t base = b.m_bDynBuf ? 0 : ParamBase();
+        SQLSetDescField(apd, record, SQL_DESC_DATA_PTR, At(b.m_pValue, base), 0);
+      }
+    }
+    return rc;
   }
   return 0;
 }

@@ -19,33 +19,11 @@
 
 namespace bindtest {
 
-// Asks the driver itself whether it applies a parameter bind offset: "select ?"
-// with the offset moved onto the second of two values must return the second.
-class OffsetProber : public CQVTrQueryProber {
+// The connection's probes without the parameter bind offset probe: the
+// connection then cannot tell, and the statement layer applies the offsets.
+class NoOffsetProbe : public CQVTrQueryProber {
  public:
-  int32_t CheckParamBindOffset(CQVTr& tr, bool prepared) override {
-    SQLHSTMT h = nullptr;
-    if (static_cast<uint16_t>(SQLAllocHandle(SQL_HANDLE_STMT, tr.Gethdbc(), &h)) > 1) return -1;
-    struct {
-      int32_t v;
-      SQLLEN ind;
-    } rows[2] = {{11, 4}, {22, 4}};
-    SQLLEN offset = sizeof rows[0];
-    int32_t got = 0;
-    SQLLEN gotInd = 0;
-    int32_t r = -1;
-    SQLCHAR sql[] = "select ?";
-    SQLRETURN rc = SQLSetStmtAttr(h, SQL_ATTR_PARAM_BIND_OFFSET_PTR, &offset, SQL_IS_POINTER);
-    if (rc <= 1)
-      rc = SQLBindParameter(h, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 10, 0, &rows[0].v, 4, &rows[0].ind);
-    if (rc <= 1) rc = prepared ? SQLPrepare(h, sql, SQL_NTS) : SQL_SUCCESS;
-    if (rc <= 1) rc = prepared ? SQLExecute(h) : SQLExecDirect(h, sql, SQL_NTS);
-    if (rc <= 1) rc = SQLFetch(h);
-    if (rc <= 1) rc = SQLGetData(h, 1, SQL_C_SLONG, &got, 4, &gotInd);
-    if (rc <= 1) r = got == 22 ? 1 : 0;
-    SQLFreeHandle(SQL_HANDLE_STMT, h);
-    return r;
-  }
+  int32_t CheckParamBindOffset(CQVTr&, bool) override { return NotRun; }
 };
 
 // Parameterized over SQLite, PostgreSQL and MariaDB; each test has its own

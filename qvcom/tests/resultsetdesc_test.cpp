@@ -134,9 +134,10 @@ TEST_P(ResultSetTest, WideTableIsDescribedDecoratedAndPrinted) {
     EXPECT_EQ(row.ordinal_position, static_cast<int32_t>(i + 1));
     EXPECT_EQ(row.column_number, static_cast<int16_t>(i + 1));
     EXPECT_EQ(row.data_type, types[i]);
-    // The SQLite driver reports a BIGINT column with the C type code -25.
-    if (!(Is(ServerKind::SQLite) && row.data_type == -25))
-      EXPECT_TRUE(CQVODBCDataType::Get().IsSelectable(row.data_type)) << row.data_type;
+    // Every column can be bound; the SQLite driver's BIGINT, reported by its
+    // C type code, is described as SQL_BIGINT.
+    EXPECT_TRUE(CQVODBCDataType::Get().IsSelectable(row.data_type)) << row.data_type;
+    if (std::string(cols[i].name) == "i8") EXPECT_EQ(row.data_type, SQL_BIGINT);
     tagDataTypeNameInfo info(row);
     if (row.auto_unique == 1) info.m_nIdentityType = static_cast<int16_t>(IDENTITY_TYPE::SQLSequence.GetID());
     std::string decorated;

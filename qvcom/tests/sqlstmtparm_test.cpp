@@ -112,6 +112,57 @@ TEST_P(ParamReplaceTest, UndefinedNameFailsTheReplacement) {
   }
 }
 
+// A timestamp parameter of size "all ones" takes size and digits from the
+// connection's type information.
+TEST_P(ParamReplaceTest, TimestampParameterTakesTheConnectionsPrecision) {
+  uint64_t size = 0;
+  int16_t digits = -1;
+  m_tr.SQLGetTypeInfoSQL_TYPE_TIMESTAMP(size, digits);
+  SQL_TIMESTAMP_STRUCT ts{2024, 2, 29, 13, 14, 15, 0};
+  int64_t ind = sizeof ts;
+  NAMEDPARMATTR p("ts");
+  p.m_nSQLType = SQL_TYPE_TIMESTAMP;
+  p.m_nCType = SQL_C_TYPE_TIMESTAMP;
+  p.m_nColumnSize = UINT64_MAX;
+  p.m_nDecimalDigits = 99;
+  p.m_pValue = &ts;
+  p.m_cbBufLen = sizeof ts;
+  p.m_pInd = &ind;
+  CQVSQLStmt stmt;
+  stmt.SetTransObject(&m_tr);
+  stmt.DefineParm(p);
+  EXPECT_EQ(stmt.DefineParm(p), 0);  // a second definition of the name is refused
+  stmt.SetSQL("select :ts");
+  ASSERT_EQ(stmt.InitSQLStmt(), 0);
+  ASSERT_EQ(stmt.GetBoundParameterCount(), 1u);
+  EXPECT_EQ(stmt.GetBoundParameterAttr(0).m_nColumnSize, size);
+  EXPECT_EQ(stmt.GetBoundParameterAttr(0).m_nDecimalDigits, digits);
+  EXPECT_NE(stmt.GetBoundParameterAttr(0).m_nColumnSize, UINT64_MAX);
+  stmt.ClearTransObject();
+}
+
+// The INSERT builder's parameters: defined when they have no value text,
+// identity positions kept, a repeated name added once.
+TEST(NamedParams, AddedParameters) {
+  int32_t v = 0;
+  int64_t ind = 4;
+  NAMEDPARMATTR id = Parm("id", &v, &ind), name = Parm("name", &v, &ind), stamp("stamp");
+  id.m_nIdentity = 1;
+  CQVSQLStmt stmt;
+  EXPECT_FALSE(stmt.HasIdentityParam());
+  EXPECT_EQ(stmt.GetIdentityParamName(), nullptr);
+  EXPECT_EQ(stmt.AddParm(name, nullptr), 0);
+  EXPECT_EQ(stmt.AddParm(stamp, "CURRENT_TIMESTAMP"), 1);
+  EXPECT_EQ(stmt.AddParm(id, nullptr), 2);
+  EXPECT_EQ(stmt.AddParm(name, nullptr), 0);
+  EXPECT_TRUE(stmt.HasIdentityParam());
+  EXPECT_STREQ(stmt.GetIdentityParamName(), "id");
+  EXPECT_EQ(stmt.DefineParm(name), 0);   // defined by AddParm
+  EXPECT_EQ(stmt.DefineParm(stamp), 1);  // a value text defines nothing
+  stmt.SetSQLInsert("t", false);
+  EXPECT_STREQ(stmt.GetSQL(), "insert into t ( name, stamp, id ) values ( :name, CURRENT_TIMESTAMP, :id ) ");
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, ParamReplaceTest, ::testing::ValuesIn(tlytest::ServerKinds()),
                          tlytest::ServerParamName);
 
@@ -132,8 +183,8 @@ struct OffsetCase {
 
 class BindOffsetTest : public ServerTest {
  protected:
-  static bindtest::OffsetProber& Prober() {
-    static bindtest::OffsetProber p;
+  static bindtest::NoOffsetProbe& NoProbe() {
+    static bindtest::NoOffsetProbe p;
     return p;
   }
   void TearDown() override {
@@ -141,7 +192,7 @@ class BindOffsetTest : public ServerTest {
     CQVTr::SetProber(&CQVTrQueryProber::Get());
   }
   void Run(bool prepared, bool probe) {
-    CQVTr::SetProber(probe ? static_cast<IQVTrProber*>(&Prober()) : &CQVTrQueryProber::Get());
+    CQVTr::SetProber(probe ? static_cast<IQVTrProber*>(&CQVTrQueryProber::Get()) : &NoProbe());
     const int32_t honoured = m_tr.CheckParamBindOffset(prepared);
     if (probe && Is(ServerKind::SQLite)) {
       EXPECT_EQ(honoured, 0);  // the probe tells what the driver itself does
