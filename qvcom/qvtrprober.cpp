@@ -104,34 +104,3 @@ int16_t CQVTrQueryProber::GetTypeInfo(CQVTr& tr, int16_t sqlType, uint64_t& rows
   return rc;
 }
 
-int32_t CQVTrQueryProber::CheckParamBindOffset(CQVTr& tr, bool prepared) {
-  std::string sql = "select ?";
-  if (qvdialect::IsSelectFromClauseRequired(tr.GetDBMSTypePtr())) {
-    const char* from = qvdialect::GetOneRowFromClause(tr.GetDBMSTypePtr());
-    if (!from || !*from) return -1;
-    sql += std::string(" ") + from;
-  }
-  SQLHSTMT h = nullptr;
-  if (static_cast<uint16_t>(SQLAllocHandle(SQL_HANDLE_STMT, tr.Gethdbc(), &h)) > 1) return -1;
-  struct {
-    SQLINTEGER v;
-    SQLLEN ind;
-  } rows[2] = {{11, 4}, {22, 4}};
-  SQLLEN offset = sizeof rows[0];
-  SQLINTEGER got = 0;
-  SQLLEN gotInd = 0;
-  auto text = reinterpret_cast<SQLCHAR*>(sql.data());
-  const SQLINTEGER len = static_cast<SQLINTEGER>(sql.size());
-  auto ok = [](SQLRETURN r) { return static_cast<uint16_t>(r) <= 1; };
-  SQLRETURN rc = SQLSetStmtAttr(h, SQL_ATTR_PARAM_BIND_OFFSET_PTR, &offset, SQL_IS_POINTER);
-  if (ok(rc))
-    rc = SQLBindParameter(h, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 10, 0, &rows[0].v, sizeof rows[0].v,
-                          &rows[0].ind);
-  if (ok(rc) && prepared) rc = SQLPrepare(h, text, len);
-  if (ok(rc)) rc = prepared ? SQLExecute(h) : SQLExecDirect(h, text, len);
-  if (ok(rc)) rc = SQLFetch(h);
-  if (ok(rc)) rc = SQLGetData(h, 1, SQL_C_SLONG, &got, sizeof got, &gotInd);
-  const int32_t result = !ok(rc) ? -1 : got == 22 ? 1 : 0;
-  SQLFreeHandle(SQL_HANDLE_STMT, h);
-  return result;
-}

@@ -1,6 +1,6 @@
-// Server facts read by plain one-row queries on the connection itself, and
-// the parameter bind offset probe. The row bind offset probe needs row stores
-// of the data-object layer; this prober reports it as not run.
+// Server facts read by plain one-row queries on the connection itself. The
+// bind offset probes need the data-object layer (its prober derives from this
+// one); here they report "not run".
 #pragma once
 
 #include "qvcom/qvtr.h"
@@ -13,9 +13,7 @@ class CQVTrQueryProber : public IQVTrProber {
   int16_t GetDBMSExtensions(CQVTr& tr, const char* sql,
                             std::vector<std::pair<std::string, std::string>>& ext) override;
   int32_t CheckRowBindOffsetEx(CQVTr&, bool) override { return NotRun; }
-  // Asks the driver itself: "select ?" bound with the offset moved onto the
-  // second of two values must return the second.
-  int32_t CheckParamBindOffset(CQVTr& tr, bool prepared) override;
+  int32_t CheckParamBindOffset(CQVTr&, bool) override { return NotRun; }
   int16_t GetTypeInfo(CQVTr& tr, int16_t sqlType, uint64_t& rows, uint64_t& columnSize,
                       int16_t& decimalDigits) override;
 };

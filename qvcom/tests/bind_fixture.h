@@ -19,12 +19,9 @@
 
 namespace bindtest {
 
-// The connection's probes without the parameter bind offset probe: the
-// connection then cannot tell, and the statement layer applies the offsets.
-class NoOffsetProbe : public CQVTrQueryProber {
- public:
-  int32_t CheckParamBindOffset(CQVTr&, bool) override { return NotRun; }
-};
+// The connection's probes without the bind offset probes: the connection then
+// cannot tell, and the statement layer applies the parameter offsets.
+using NoOffsetProbe = CQVTrQueryProber;
 
 // Parameterized over SQLite, PostgreSQL and MariaDB; each test has its own
 // connection. The process runs in a UTF-8 locale: the SQLite driver has no

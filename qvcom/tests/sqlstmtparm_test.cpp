@@ -7,6 +7,7 @@
 
 #include "bind_fixture.h"
 #include "odbc_fixture.h"
+#include "qvcom/qvutil.h"
 #include "qvcom/qvodbcdatatype.h"
 #include "qvcom/qvutf.h"
 
@@ -183,16 +184,17 @@ struct OffsetCase {
 
 class BindOffsetTest : public ServerTest {
  protected:
+  IQVTrProber* m_pSavedProber = CQVTr::GetProber();
   static bindtest::NoOffsetProbe& NoProbe() {
     static bindtest::NoOffsetProbe p;
     return p;
   }
   void TearDown() override {
     ServerTest::TearDown();
-    CQVTr::SetProber(&CQVTrQueryProber::Get());
+    CQVTr::SetProber(m_pSavedProber);
   }
   void Run(bool prepared, bool probe) {
-    CQVTr::SetProber(probe ? static_cast<IQVTrProber*>(&CQVTrQueryProber::Get()) : &NoProbe());
+    CQVTr::SetProber(probe ? QVGetDataObjectProber() : &NoProbe());
     const int32_t honoured = m_tr.CheckParamBindOffset(prepared);
     if (probe && Is(ServerKind::SQLite)) {
       EXPECT_EQ(honoured, 0);  // the probe tells what the driver itself does

@@ -117,6 +117,7 @@ TEST_P(TrFactsTest, IsolationTheDriverLacksIsReported) {
 
 TEST_P(TrFactsTest, RowBindOffsetWarningOncePerDriver) {
   NoOffsetProber prober;
+  IQVTrProber* saved = CQVTr::GetProber();
   CQVTr::SetProber(&prober);
   CaptureLog log;
   for (int i = 0; i < 2; ++i) {
@@ -130,7 +131,7 @@ TEST_P(TrFactsTest, RowBindOffsetWarningOncePerDriver) {
     EXPECT_EQ(tr.CheckParamBindOffset(true), -1);
     EXPECT_EQ(tr.CheckParamBindOffset(true), -1);
   }
-  CQVTr::SetProber(&CQVTrQueryProber::Get());
+  CQVTr::SetProber(saved);
   EXPECT_EQ(prober.m_nRowProbes, 2);
   EXPECT_EQ(prober.m_nParamProbes, 4);
   size_t warned = 0;
@@ -142,6 +143,7 @@ TEST_P(TrFactsTest, RowBindOffsetWarningOncePerDriver) {
 }
 
 TEST_P(TrFactsTest, WithoutProbesNothingIsClaimed) {
+  IQVTrProber* saved = CQVTr::GetProber();
   CQVTr::SetProber(nullptr);
   CaptureLog log;
   CQVTr tr;
@@ -154,7 +156,7 @@ TEST_P(TrFactsTest, WithoutProbesNothingIsClaimed) {
   tr.SQLGetTypeInfoSQL_TYPE_TIMESTAMP(size, digits);
   EXPECT_EQ(size, 19u);
   EXPECT_EQ(digits, 0);
-  CQVTr::SetProber(&CQVTrQueryProber::Get());
+  CQVTr::SetProber(saved);
 }
 
 TEST_P(TrFactsTest, DisconnectOnlyKeepsTheFacts) {
