@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "qvcom/qvdbobject.h"
 #include "qvcom/qvsqlcancel.h"
 #include "qvcom/qvstatus.h"
 #include "qvcom/qvtrdialect.h"
@@ -22,23 +23,6 @@ class DBMSTYPE;
 class DBMSGroup;
 class QUOTEIDENTIFIER;
 class IDENTIFIERCASE;
-class IDBOSrc;
-
-// The key of a database object: catalogue, schema, name, and optionally the
-// source that may decorate the finished name.
-struct tagDBObject {
-  std::string m_strCatalog;
-  std::string m_strSchema;
-  std::string m_strName;
-  IDBOSrc* m_pSrc = nullptr;
-};
-
-class IDBOSrc {
- public:
-  virtual ~IDBOSrc() = default;
-  // May change the finished qualified name of obj.
-  virtual void DecorateSQLName(std::string& name, const tagDBObject& obj) = 0;
-};
 
 // Options of one connect.
 struct tagConnectOption {

@@ -1,0 +1,357 @@
+// Fetching rows of CQVDataObject<T>: the fetch loop, long values read in
+// pieces, one-row reads and joining of parts; included by qvdataobject.h.
+#pragma once
+
+template <class T>
+int16_t CQVDataObject<T>::FetchRows(uint64_t& kept, uint64_t& total, bool& canceled, CQVThread* worker,
+                                    CQVDataObject& target, const tagFetchRowsParam& param, uint32_t flags) {
+  canceled = false;
+  kept = 0;
+  PushStatus(DO_STATUS::FETCHING);
+  uint64_t first = 0;
+  if (!(flags & 0x1))
+    target.ResetRows(false);
+  else if (!IsEmpty())
+    first = GetBaseCount();
+  CQVSQLStmt* stmt = m_pLastSelect;
+  if (!stmt) {
+    CQVMsg::Get().Log(LOGTYPE::ERR, "Attempt to use NULL statement to retrieve rows");
+    PopPushStatus(DO_STATUS::FETCHING, DO_STATUS::ERR);
+    return -1;
+  }
+  CQVTr* tr = stmt->GetTransObject();
+  bool offsets = stmt->IsValidRowBindOffsetPtr();
+  const tagStmtSlot* slot =
+      stmt->GetID() >= 0 && static_cast<size_t>(stmt->GetID()) < m_vSlots.size() ? &m_vSlots[stmt->GetID()] : nullptr;
+  uint64_t attempts = 0, failures = 0;
+  bool aborted = false;
+  int16_t rc = 0;
+  RowT* bind = GetBindRow();
+  auto close = [&] { stmt->SQLFreeStmt(SQL_CLOSE); };
+  for (;;) {
+    if (worker && worker->IsStopSignaled()) {
+      canceled = true;
+      close();
+      PopPushStatus(DO_STATUS::FETCHING, DO_STATUS::FETCH_CANCELED);
+      ClearGetDataBufs();
+      return 0;
+    }
+    RowT* row = target.AddRow();
+    if (!row) {
+      close();
+      PopPushStatus(DO_STATUS::FETCHING, DO_STATUS::ERR);
+      ClearGetDataBufs();
+      return -1;
+    }
+    m_nRowBindOffset = GetRowBindOffset(row);
+    if (!offsets) std::memcpy(static_cast<void*>(bind), row, sizeof(RowT));
+    rc = FetchNextRow(canceled);
+    if (rc == SQL_NO_DATA) break;
+    if (canceled) {
+      target.DiscardLastRow();
+      close();
+      PopPushStatus(DO_STATUS::FETCHING, DO_STATUS::FETCH_CANCELED);
+      ClearGetDataBufs();
+      return 0;
+    }
+    ++attempts;
+    if (!IsFail(rc)) {
+      if (!offsets) {
+        std::memcpy(static_cast<void*>(row), bind, sizeof(RowT));
+        // The row owns its long values now; the bind row must not name them.
+        for (tagBoundColAttr* col : m_vDynCols) {
+          *GetINDPtr(bind, *col) = SQL_NULL_DATA;
+          *static_cast<void**>(GetValPtrDyn(bind, *col)) = nullptr;
+        }
+      }
+      if (slot && slot->m_fnFilter && !slot->m_fnFilter(row, param.m_pFilterContext)) {
+        target.DiscardLastRow();
+        continue;
+      }
+      GetRowCtrl(row)->m_nStatus = ROW_STATUS::NotModified.Val();
+      if (param.m_pRowTag) GetRowCtrl(row)->m_pTag = param.m_pRowTag;
+      if (slot && slot->m_fnOnFetch) slot->m_fnOnFetch(row, param.m_pFetchContext);
+      ++kept;
+      ++total;
+      if (kept >= param.m_nMaxRows) {
+        // The cursor stays open: the next call goes on with the next row.
+        PopStatus(DO_STATUS::FETCHING);
+        return 0;
+      }
+      continue;
+    }
+    ++failures;
+    if (!stmt->GetHandle()) {
+      aborted = true;
+      break;
+    }
+    if (tr && tr->IsConnectionDead()) {
+      close();
+      aborted = true;
+      break;
+    }
+    if (worker) {
+      if (failures < 10000) {
+        target.DiscardLastRow();
+        continue;
+      }
+      std::string text = "Retrieving resultset rows was canceled because number of row fetch errors exceeds maximum " +
+                         QVFormatCounterText(10000) + " row fetch errors";
+      CQVMsg::Get().Log(LOGTYPE::ERR, text.c_str());
+      close();
+      if (tr) tr->SetSuspect();
+      break;
+    }
+    CQVMsg::Get().ProcessLastMessage("FetchRows", nullptr);
+    std::string text = "Error fetching resultset row " + std::to_string(attempts) +
+                       "\nDo you want to continue fetching more rows? ";
+    int32_t answer = CQVMsg::DisplayMessage(MSGTYPE::ERR, text.c_str(), "Fetch Rows", 4, "FetchRows", nullptr);
+    if (answer == qvmb::IDYES) {
+      target.DiscardLastRow();
+      continue;
+    }
+    close();
+    break;
+  }
+  target.DiscardLastRow();
+  ClearGetDataBufs();
+  if (kept && slot && slot->m_pAssembleCol && !slot->m_vAssembleKeys.empty()) {
+    uint64_t removed = AssemblePart(*slot->m_pAssembleCol, slot->m_vAssembleKeys, first);
+    kept -= removed;
+    total -= removed;
+  }
+  PopStatus(DO_STATUS::FETCHING);
+  bool lastFailed = IsFail(rc) && rc != SQL_NO_DATA;
+  std::string table = GetSQLTableName();
+  if (kept != 1 && (flags & 0x4)) {
+    std::string text = "Expected to retrieve one row from " + table + ". Number of rows retrieved " +
+                       QVFormatCounterText(static_cast<int64_t>(kept));
+    CQVMsg::Get().Log(LOGTYPE::ERR, text.c_str());
+  } else if (kept > 1 && (flags & 0x2)) {
+    std::string text = "Expected to retrieve at most one row from " + table + ". Number of rows retrieved " +
+                       QVFormatCounterText(static_cast<int64_t>(kept));
+    CQVMsg::Get().Log(LOGTYPE::ERR, text.c_str());
+  }
+  if (failures) {
+    std::string text = QVFormatCounterText(static_cast<int64_t>(failures)) + " row(s) were not fetched due to errors";
+    CQVMsg::Get().Log(LOGTYPE::ERR, text.c_str());
+  }
+  if (aborted) CQVMsg::Get().Log(LOGTYPE::ERR, "Retrieving resultset rows was canceled due to fetch error.");
+  // Rows were dropped: the fetch is incomplete and must not read as a success.
+  if ((failures || aborted) && !lastFailed) rc = SQL_ERROR;
+  if (IsFail(rc) && rc != SQL_NO_DATA) PushStatus(DO_STATUS::ERR);
+  return rc;
+}
+
+template <class T>
+int16_t CQVDataObject<T>::FetchAll(uint64_t& kept, bool& canceled, const tagFetchRowsParam& param, uint32_t flags) {
+  uint64_t total = 0;
+  CQVThread* worker = CQVThread::IsUIThread() ? nullptr : CQVThread::GetWorkerThread();
+  int16_t rc = FetchRows(kept, total, canceled, worker, *this, param, flags);
+  if (rc == SQL_NO_DATA && kept) rc = 0;
+  return rc;
+}
+
+template <class T>
+int16_t CQVDataObject<T>::FetchNextRow(bool& canceled) {
+  CQVSQLStmt* stmt = m_pLastSelect;
+  if (!stmt) return -1;
+  int16_t rc = stmt->FetchNextRow();
+  if (rc == SQL_NO_DATA) return rc;
+  if (IsFail(rc)) {
+    if (qvbuf::IsStopped()) canceled = true;
+    return rc;
+  }
+  if (!stmt->HasDynamicBufResultSetCol()) return rc;
+  SQLLEN off = stmt->IsValidRowBindOffsetPtr() ? m_nRowBindOffset : 0;
+  const uint64_t piece = m_nPieceSize;
+  if (!m_pGetDataBufs) m_pGetDataBufs = new std::vector<void*>();
+  for (unsigned k = 0; k < stmt->GetDynamicBufResultSetColCount(); ++k) {
+    const tagResultSetColAttr& rs = stmt->GetResultSetColAttr(stmt->GetDynamicBufResultSetCol(k));
+    if (rs.m_nColumn == tagResultSetColAttr::Unbound || !rs.m_pAttr) continue;
+    const tagBoundColAttr& col = *rs.m_pAttr;
+    const char* name = col.m_szName ? col.m_szName : "";
+    SQLLEN* ind = reinterpret_cast<SQLLEN*>(reinterpret_cast<char*>(col.m_pInd) + off);
+    void** slot = reinterpret_cast<void**>(static_cast<char*>(col.m_pValue) + off);
+    const uint64_t term = qvdo::TerminatorSize(col.m_nCType);
+    // The value the row held before is its own (a static read into the bind
+    // row, a refresh of a written row): it is replaced, not leaked.
+    const tagRowCtrl* ctrl = reinterpret_cast<const tagRowCtrl*>(reinterpret_cast<char*>(GetBindRow()) + off);
+    if (*ind != SQL_NULL_DATA && *slot && !ctrl->m_bBorrowedBufs) DynFree(*slot);
+    *slot = nullptr;
+    *ind = SQL_NULL_DATA;
+    uint64_t i = 0;
+    SQLRETURN r = SQL_SUCCESS;
+    bool done = false;
+    for (;; ++i) {
+      if (qvbuf::IsStopped()) {
+        canceled = true;
+        return 0;
+      }
+      if (i >= m_pGetDataBufs->size()) {
+        void* p = DynAlloc(piece);
+        if (!p) {
+          std::string text = QVFormatMessage("Failed to allocate %1!d! bytes for '%2!s!' SQLGetData temp buffer",
+                                             {static_cast<int64_t>(piece), name});
+          CQVMsg::Get().SetLastMessage(0, text.c_str(), 0, "FetchNextRow", 0);
+          return -1;
+        }
+        m_pGetDataBufs->push_back(p);
+      }
+      try {
+        r = SQLGetData(stmt->GetHandle(), rs.m_nColumn, col.m_nCType, (*m_pGetDataBufs)[i],
+                       static_cast<SQLLEN>(piece), ind);
+      } catch (...) {
+        std::string text = std::string("Unhandled exception getting data for ") +
+                           (stmt->HasTableName() ? std::string(stmt->GetTableName()) + " " : std::string()) + name +
+                           ", data size: " + std::to_string(piece);
+        CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), "SQLGetData", 0, "FetchNextRow", -1);
+        return -1;
+      }
+      if (r == SQL_SUCCESS || r == SQL_NO_DATA) break;
+      if (r != SQL_SUCCESS_WITH_INFO) {
+        std::string text = QVFormatMessage("Failed to get data for column '%1!s!'", {name});
+        CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), "SQLGetData", 0, "FetchNextRow", r);
+        stmt->DiagSQLError(r, "FetchNextRow");
+        return r;
+      }
+      if (*ind == SQL_NO_TOTAL || *ind == SQL_NULL_DATA || i > 0) continue;
+      uint64_t d = static_cast<uint64_t>(*ind);
+      if (d + term <= piece) break;  // the whole value is in the first piece
+      uint64_t size = d + term;
+      char* fin = static_cast<char*>(DynAlloc(size));
+      if (!fin) {
+        std::string text = QVFormatMessage("Failed to allocate %1!d! bytes for '%2!s!' SQLGetData final buffer",
+                                           {static_cast<int64_t>(size), name});
+        CQVMsg::Get().SetLastMessage(0, text.c_str(), 0, "FetchNextRow", 0);
+        return -1;
+      }
+      uint64_t have = piece - term;
+      std::memcpy(fin, (*m_pGetDataBufs)[0], have);
+      SQLLEN rest = 0;
+      r = SQLGetData(stmt->GetHandle(), rs.m_nColumn, col.m_nCType, fin + have, static_cast<SQLLEN>(size - have),
+                     &rest);
+      if (IsFail(r) && r != SQL_NO_DATA) {
+        DynFree(fin);
+        stmt->DiagSQLError(r, "FetchNextRow");
+        return r;
+      }
+      if (r == SQL_SUCCESS_WITH_INFO) stmt->DiagSQLError(r, "FetchNextRow");
+      *ind = static_cast<SQLLEN>(d);
+      *slot = fin;
+      done = true;
+      break;
+    }
+    if (done) continue;
+    if (r == SQL_SUCCESS && *ind == SQL_NULL_DATA) {
+      *slot = nullptr;
+      continue;
+    }
+    // A piece request answered with no data after a full piece: that piece was the last.
+    uint64_t last = i;
+    uint64_t d = 0;
+    if (r == SQL_NO_DATA && i > 0) {
+      last = i - 1;
+      d = piece - term;
+    } else if (*ind >= 0) {
+      d = static_cast<uint64_t>(*ind);
+      if (d > piece - term) d = piece - term;
+    }
+    uint64_t totalLen = d + last * (piece - term);
+    uint64_t size = totalLen + term ? totalLen + term : 1;
+    char* buf = static_cast<char*>(DynAlloc(size));
+    if (!buf) {
+      std::string text = "Failed to allocate " + QVFormatCounterText(static_cast<int64_t>(size)) +
+                         " bytes for assembling '" + name + "' data buffer";
+      CQVMsg::Get().SetLastMessage(0, text.c_str(), 0, "FetchNextRow", 0);
+      return -1;
+    }
+    for (uint64_t p = 0; p < last; ++p) std::memcpy(buf + p * (piece - term), (*m_pGetDataBufs)[p], piece - term);
+    std::memcpy(buf + last * (piece - term), (*m_pGetDataBufs)[last], d + term);
+    *ind = static_cast<SQLLEN>(totalLen);
+    *slot = buf;
+  }
+  return 0;
+}
+
+template <class T>
+int16_t CQVDataObject<T>::FetchStaticCol() {
+  int16_t rc = FetchNextRow();
+  if (rc == SQL_NO_DATA) return rc;
+  if (IsFail(rc)) {
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Error fetching static column", "Fetch Data Member Error", 0,
+                                 "FetchStaticCol", rc);
+    return rc;
+  }
+  int16_t second = FetchNextRow();
+  if (second == SQL_NO_DATA) return 0;
+  CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Error fetching static column, resultset has more than one row",
+                               "Fetch Data Member Error", 0, "FetchStaticCol", second);
+  // More than one row is not the one value asked for.
+  return IsFail(second) ? second : int16_t(SQL_ERROR);
+}
+
+template <class T>
+int16_t CQVDataObject<T>::FetchCount() {
+  int16_t rc = FetchStaticCol();
+  if (rc == SQL_NO_DATA)
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "No data was fetched for count", "Fetch Count", 0, "FetchCount", 100);
+  return rc;
+}
+
+template <class T>
+uint64_t CQVDataObject<T>::AssemblePart(const tagBoundColAttr& part, const std::vector<tagBoundColAttr*>& keys,
+                                        uint64_t first) {
+  auto same = [&](const RowT* a, const RowT* b) {
+    for (const tagBoundColAttr* k : keys) {
+      SQLLEN ia = GetIND(a, *k), ib = GetIND(b, *k);
+      if (ia != ib) return false;
+      if (ia == SQL_NULL_DATA) continue;
+      const void* va = GetVal(a, *k);
+      const void* vb = GetVal(b, *k);
+      if (ia > 0 && (!va || !vb || std::memcmp(va, vb, static_cast<size_t>(ia)) != 0)) return false;
+    }
+    return true;
+  };
+  uint64_t joined = 0;
+  uint64_t n = GetBaseCount();
+  for (uint64_t i = first; i < n;) {
+    uint64_t j = i + 1;
+    uint64_t len = GetIND(GetRow(i), part) > 0 ? static_cast<uint64_t>(GetIND(GetRow(i), part)) : 0;
+    while (j < n && same(GetRow(j - 1), GetRow(j))) {
+      SQLLEN l = GetIND(GetRow(j), part);
+      if (l > 0) len += static_cast<uint64_t>(l);
+      ++j;
+    }
+    if (j - i > 1) joined += AssemblePart(part, i, j - i, len);
+    i = j;
+  }
+  return joined ? DiscardDeletes(0) : 0;
+}
+
+template <class T>
+uint64_t CQVDataObject<T>::AssemblePart(const tagBoundColAttr& part, uint64_t first, uint64_t count,
+                                        uint64_t totalLength) {
+  uint64_t term = qvdo::TerminatorSize(part.m_nCType);
+  char* buf = static_cast<char*>(DynAlloc(totalLength + term ? totalLength + term : 1));
+  if (!buf) {
+    std::string text = QVFormatMessage("Failed to allocate memory to assemble column %1!s! parts",
+                                       {part.m_szName ? part.m_szName : ""});
+    CQVMsg::Get().SetLastMessage(0, text.c_str(), 0, "AssemblePart", 0);
+    return 0;
+  }
+  uint64_t at = 0;
+  for (uint64_t i = first; i < first + count; ++i) {
+    RowT* row = GetRow(i);
+    SQLLEN l = GetIND(row, part);
+    if (l == SQL_NULL_DATA) continue;
+    if (l > 0) std::memcpy(buf + at, GetVal(row, part), static_cast<size_t>(l));
+    at += static_cast<uint64_t>(l > 0 ? l : 0);
+    // Rows after the first give their part up; a NULL part keeps its row.
+    if (i > first) SetRowStatus(row, ROW_STATUS::Delete);
+  }
+  RowT* head = GetRow(first);
+  ReleaseDynBuf(head, part);
+  SetDynBuf(part, head, buf, static_cast<SQLLEN>(at));
+  return count - 1;
+}
