@@ -11,6 +11,7 @@
 #include "qvcom/qvmsg.h"
 #include "qvcom/qvsqlstmt.h"
 #include "qvcom/qvtrprober.h"
+#include "qvcom/qvutil.h"
 #include "qvcom/qvtrthread.h"
 
 std::set<CQVTr::tagDriverWarnKey> CQVTr::m_setDriverWarn;
@@ -54,8 +55,8 @@ void CQVTr::SetProber(IQVTrProber* prober) {
 }
 
 IQVTrProber* CQVTr::GetProber() {
-  // Until a richer prober is installed, server facts are read by plain queries.
-  if (!g_bProberSet) return &CQVTrQueryProber::Get();
+  // Unless another is installed, the data-object layer probes the driver.
+  if (!g_bProberSet) return QVGetDataObjectProber();
   return g_pProber;
 }
 

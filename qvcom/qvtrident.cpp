@@ -8,41 +8,8 @@
 #include "qvcom/qvmsg.h"
 #include "qvcom/qvsqlstmt.h"
 #include "qvcom/qvtr.h"
+#include "qvcom/qvtrrunner.h"
 
-namespace {
-
-// Runs a dialect's statements on one connection.
-class TrRunner : public IDBMSSQLRunner {
- public:
-  explicit TrRunner(CQVTr& tr) : m_tr(tr) {}
-  int16_t ExecSQL(const char* sql) override {
-    CQVSQLStmt stmt;
-    stmt.SetTransObject(&m_tr);
-    stmt.SetSQL(sql, STMTTYPE::OTHER);
-    stmt.SetSQLErrorText(stmt.GetSQL());
-    int16_t rc = stmt.InitSQLStmt();
-    if (static_cast<uint16_t>(rc) > 1) return rc;
-    CQVMsg::Get().LogDiag(sql);
-    bool canceled;
-    rc = stmt.Execute(canceled);
-    stmt.ClearTransObject();
-    return rc;
-  }
-  int16_t PrepareSQL(const char* sql) override {
-    CQVSQLStmt stmt;
-    stmt.SetTransObject(&m_tr);
-    stmt.SetSQL(sql, STMTTYPE::OTHER);
-    stmt.SetSQLPrepare(true);
-    int16_t rc = stmt.InitSQLStmt();
-    stmt.ClearTransObject();
-    return rc;
-  }
-
- private:
-  CQVTr& m_tr;
-};
-
-}  // namespace
 
 bool CQVTr::IsDBMSType(const DBMSTYPE& d) const { return m_pDBMSType->GetID() == d.GetID(); }
 bool CQVTr::IsDBMSGroup(const DBMSGroup& g) const { return m_pDBMSType->GetGroup() == g; }
@@ -50,21 +17,21 @@ bool CQVTr::IsDBMSGroup(const DBMSGroup& g) const { return m_pDBMSType->GetGroup
 int16_t CQVTr::SetIdentityInsert(const tagDBObject& table, bool on) {
   std::string name;
   GetSQLSchObjName(name, table, 1, nullptr);
-  TrRunner runner(*this);
+  CQVTrSQLRunner runner(*this);
   return m_pDBMSType->SetIdentityInsert(runner, name.c_str(), nullptr, on);
 }
 
 int16_t CQVTr::InitIdentityInsert(const tagDBObject& table) {
   std::string name;
   GetSQLSchObjName(name, table, 1, nullptr);
-  TrRunner runner(*this);
+  CQVTrSQLRunner runner(*this);
   return m_pDBMSType->InitIdentityInsert(runner, name.c_str(), nullptr);
 }
 
 int16_t CQVTr::ConcludeIdentityInsert(const tagDBObject& table) {
   std::string name;
   GetSQLSchObjName(name, table, 1, nullptr);
-  TrRunner runner(*this);
+  CQVTrSQLRunner runner(*this);
   return m_pDBMSType->ConcludeIdentityInsert(runner, name.c_str(), nullptr);
 }
 

@@ -514,7 +514,9 @@ class CQVDOProber : public CQVTrQueryProber {
 
 }  // namespace
 
-void QVUseDataObjectProber() {
+IQVTrProber* QVGetDataObjectProber() {
   static CQVDOProber prober;
-  CQVTr::SetProber(&prober);
+  return &prober;
 }
+
+void QVUseDataObjectProber() { CQVTr::SetProber(QVGetDataObjectProber()); }

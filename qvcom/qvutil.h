@@ -133,6 +133,8 @@ class CQVUtil : public TDUtil, public CQVDataObject<TDUtil> {
   bool NeedsMissingFromClause() const;
 };
 
-// Connects the driver probes and type information of the data-object layer to
-// every connection made afterwards.
+// The driver probes and type information of the data-object layer, as the
+// connect procedure asks for them; the connection's default prober.
+IQVTrProber* QVGetDataObjectProber();
+// Installs that prober for every connection made afterwards.
 void QVUseDataObjectProber();

@@ -10,51 +10,10 @@
 #include "qvcom/qvmsg.h"
 #include "qvcom/qvsqlstmt.h"
 #include "qvcom/qvtr.h"
+#include "qvcom/qvtrrunner.h"
 #include "qvcom/qvutf.h"
 
 namespace {
-
-// Runs a dialect's checking statements through the statement layer.
-class CheckRunner : public IDBMSSQLRunner {
- public:
-  explicit CheckRunner(CQVTr& tr) : m_tr(tr) {}
-  int16_t ExecSQL(const char* sql) override {
-    CQVSQLStmt stmt;
-    stmt.SetTransObject(&m_tr);
-    stmt.SetSQL(sql, STMTTYPE::OTHER);
-    stmt.SetSQLErrorText(stmt.GetSQL());
-    int16_t rc = stmt.InitSQLStmt();
-    if (static_cast<uint16_t>(rc) <= 1) {
-      bool canceled;
-      rc = stmt.Execute(canceled);
-    }
-    stmt.ClearTransObject();
-    return rc;
-  }
-  // Some drivers (psqlODBC among them) send a prepared statement to the server
-  // only when it is described or run: asking for its result columns makes the
-  // server parse it now.
-  int16_t PrepareSQL(const char* sql) override {
-    CQVSQLStmt stmt;
-    stmt.SetTransObject(&m_tr);
-    stmt.SetSQL(sql, STMTTYPE::OTHER);
-    stmt.SetSQLErrorText(stmt.GetSQL());
-    stmt.SetSQLPrepare(true);
-    int16_t rc = stmt.InitSQLStmt();
-    if (static_cast<uint16_t>(rc) <= 1) {
-      SQLSMALLINT cols = 0;
-      rc = SQLNumResultCols(stmt.GetHandle(), &cols);
-      if (static_cast<uint16_t>(rc) > 1) stmt.DiagSQLError(rc, "ParseSQL");
-      // The description is closed with the cursor; psqlODBC keeps it otherwise.
-      stmt.SQLFreeStmt(SQL_CLOSE);
-    }
-    stmt.ClearTransObject();
-    return rc;
-  }
-
- private:
-  CQVTr& m_tr;
-};
 
 std::string Utf8(const std::string& s) { return s; }
 std::string Utf8(const std::basic_string<ushort>& s) {
@@ -84,7 +43,7 @@ std::string LeadingWords(const std::string& sql, int n) {
 // prepared. A driver that prepares on the client only checks nothing.
 int16_t CheckOnServer(CQVTr& tr, const std::string& sql) {
   const DBMSTYPE& d = tr.GetDBMSType();
-  CheckRunner runner(tr);
+  CQVTrSQLRunner runner(tr);
   if (d.IsParseSQLSupported()) return d.ParseSQL(runner, sql.c_str());
   if (d == DBMSTYPE::SQLite) {
     std::string w = LeadingWords(sql, 3);
