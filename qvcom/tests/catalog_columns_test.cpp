@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "qvcom/qvcatalog.h"
 #include "qvcom/qvsqlcolumns.h"
 #include "qvcom/qvutil.h"
 #include "testsupport/tlytest.h"
@@ -121,6 +122,19 @@ TEST_P(CatalogServerTest, ResultSetDescriptionFillsTheCatalogueObject) {
   EXPECT_EQ(desc.GetRow(0)->pk_seq_ind, SQL_NULL_DATA);  // not filled by the description
   stmt.SQLFreeStmt(SQL_CLOSE);
   stmt.ClearTransObject();
+}
+
+TEST_P(CatalogServerTest, PatternCharactersAreEscapedWithTheDriversEscape) {
+  char esc[8] = {};
+  SQLSMALLINT len = 0;
+  ASSERT_TRUE(SQL_SUCCEEDED(
+      SQLGetInfo(static_cast<SQLHDBC>(m_tr.Gethdbc()), SQL_SEARCH_PATTERN_ESCAPE, esc, sizeof esc, &len)));
+  const std::string e = esc;
+  if (e.empty()) GTEST_SKIP() << "driver has no search-pattern escape";
+  EXPECT_EQ(QVEscapeSearchPattern(&m_tr, "a_b%c"), "a" + e + "_b" + e + "%c");
+  EXPECT_EQ(QVEscapeSearchPattern(&m_tr, "plain"), "plain");
+  EXPECT_EQ(QVEscapeSearchPattern(&m_tr, nullptr), "");
+  EXPECT_EQ(QVEscapeSearchPattern(nullptr, "a_b"), "a_b");
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, CatalogServerTest, ::testing::ValuesIn(tlytest::ServerKinds()),
@@ -241,4 +255,58 @@ TEST(ColumnAdjust, KeySequenceAndDeletes) {
   c.DiscardDeletes();
   ASSERT_EQ(c.GetBaseCount(), 2u);
   EXPECT_STREQ(c.GetRow(1)->column_name, "c");
+}
+
+// ---- defaults read by a dialect's own query --------------------------------------------------------
+
+namespace {
+
+// Reads the defaults through a query of the server's catalogue that takes the
+// table from the object's named parameters.
+class CDefaultsByQuery : public CQVSQLColumns {
+ public:
+  explicit CDefaultsByQuery(std::string sql) : m_sql(std::move(sql)) {}
+  int GetRetrieveDefaultsStmtID() const override { return RetrieveDefaultsSQLID; }
+  int16_t SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF* row) override {
+    if (id != RetrieveDefaultsSQLID) return CQVSQLColumns::SetStmtAttr(stmt, id, row);
+    stmt.SetSQL(m_sql.c_str(), STMTTYPE::SELECT);
+    stmt.DefineResultSetCol(m_colColumnName, 1);
+    stmt.DefineResultSetCol(m_colColumnDef, 2);
+    SetRowBindOffset(stmt, 0);
+    return 0;
+  }
+
+ private:
+  std::string m_sql;
+};
+
+}  // namespace
+
+TEST_P(CatalogServerTest, DefaultsByQueryTakeTheTableFromTheNamedParameters) {
+  const std::string t = m_prefix + "q_t";
+  Create(t, "(id integer, qty integer default 5, note varchar(10))");
+  Create(m_prefix + "qxt", "(id integer, qty integer default 6)");
+  std::string sql;
+  switch (GetParam()) {
+    case ServerKind::SQLite:
+      sql = "select name, dflt_value from pragma_table_info(:table_name) where dflt_value is not null";
+      break;
+    case ServerKind::PostgreSQL:
+      sql = "select column_name, column_default from information_schema.columns where table_name = :table_name "
+            "and column_default is not null";
+      break;
+    default:
+      sql = "select column_name, column_default from information_schema.columns where table_name = :table_name "
+            "and table_schema = database() and column_default is not null and column_default <> 'NULL'";
+      break;
+  }
+  CDefaultsByQuery cols(sql);
+  cols.SetTransObject(&m_tr);
+  uint64_t rows = 0;
+  bool canceled = false;
+  ASSERT_EQ(cols.RetrieveDefaults(nullptr, nullptr, t.c_str(), rows, canceled), 0);
+  ASSERT_EQ(rows, 1u);
+  EXPECT_STREQ(cols.GetRow(0)->column_name, "qty");
+  EXPECT_NE(std::string(cols.GetColumnDef(cols.GetRow(0))).find('5'), std::string::npos);
+  cols.ClearTransObject();
 }
