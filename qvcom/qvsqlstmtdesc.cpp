@@ -358,8 +358,8 @@ int16_t CQVSQLStmt::GetResultSetDescription(CQVSQLColumns& columns, std::vector<
     SQLLEN uns = 0;
     rc = number(SQL_DESC_UNSIGNED, uns);
     if (Failed(rc)) return stop(rc, attrError("SQL_DESC_UNSIGNED"));
-    row->unsigned_flag = static_cast<int16_t>(uns);
-    row->unsigned_flag_ind = 2;
+    row->desc_unsigned = static_cast<int16_t>(uns);
+    row->desc_unsigned_ind = 2;
 
     SQLLEN au = -1;
     rc = number(SQL_DESC_AUTO_UNIQUE_VALUE, au);
@@ -377,16 +377,16 @@ int16_t CQVSQLStmt::GetResultSetDescription(CQVSQLColumns& columns, std::vector<
                                              display})
                                 .c_str());
     }
-    row->auto_unique = autoUnique;
-    row->auto_unique_ind = 2;
+    row->identity_ind = autoUnique;
+    row->identity_ind_ind = 2;
 
     SQLLEN nullable = SQL_NULLABLE_UNKNOWN;
     rc = number(SQL_DESC_NULLABLE, nullable);
     if (Failed(rc)) return stop(rc, attrError("SQL_DESC_NULLABLE"));
     row->nullable = static_cast<int16_t>(nullable);
     row->nullable_ind = 2;
-    row->column_number = static_cast<int16_t>(n);
-    row->column_number_ind = 2;
+    row->rs_column_no = static_cast<int16_t>(n);
+    row->rs_column_no_ind = 2;
   }
   return 0;
 }

@@ -127,19 +127,19 @@ TEST_P(ResultSetTest, WideTableIsDescribedDecoratedAndPrinted) {
   EXPECT_TRUE(unlabeled.empty());
   const DBMSTYPE& dbms = m_tr.GetDBMSType();
   for (size_t i = 0; i < cols.size(); ++i) {
-    const tagQVSQLColumnsRow& row = desc.GetRow(i);
+    const tagQVSQLColumnsRow& row = *desc.GetRow(i);
     SCOPED_TRACE(cols[i].name);
     EXPECT_EQ(labels[i], cols[i].name);
     EXPECT_STREQ(row.column_name, cols[i].name);
     EXPECT_EQ(row.ordinal_position, static_cast<int32_t>(i + 1));
-    EXPECT_EQ(row.column_number, static_cast<int16_t>(i + 1));
+    EXPECT_EQ(row.rs_column_no, static_cast<int16_t>(i + 1));
     EXPECT_EQ(row.data_type, types[i]);
     // Every column can be bound; the SQLite driver's BIGINT, reported by its
     // C type code, is described as SQL_BIGINT.
     EXPECT_TRUE(CQVODBCDataType::Get().IsSelectable(row.data_type)) << row.data_type;
     if (std::string(cols[i].name) == "i8") EXPECT_EQ(row.data_type, SQL_BIGINT);
     tagDataTypeNameInfo info(row);
-    if (row.auto_unique == 1) info.m_nIdentityType = static_cast<int16_t>(IDENTITY_TYPE::SQLSequence.GetID());
+    if (row.identity_ind == 1) info.m_nIdentityType = static_cast<int16_t>(IDENTITY_TYPE::SQLSequence.GetID());
     std::string decorated;
     dbms.GetDataTypeDecoratedName(&m_tr, decorated, info);
     EXPECT_EQ(decorated, cols[i].decorated) << row.type_name << " " << row.column_size;
@@ -147,10 +147,10 @@ TEST_P(ResultSetTest, WideTableIsDescribedDecoratedAndPrinted) {
   // Scale and fractional seconds as described.
   for (size_t i = 0; i < cols.size(); ++i) {
     if (std::string(cols[i].name) == "num" && !Is(ServerKind::SQLite)) {
-      EXPECT_EQ(desc.GetRow(i).decimal_digits, 2);
-      EXPECT_EQ(desc.GetRow(i).num_prec_radix, 10);
+      EXPECT_EQ(desc.GetRow(i)->decimal_digits, 2);
+      EXPECT_EQ(desc.GetRow(i)->num_prec_radix, 10);
     }
-    if (std::string(cols[i].name) == "ts" && !Is(ServerKind::SQLite)) EXPECT_EQ(desc.GetRow(i).decimal_digits, 3);
+    if (std::string(cols[i].name) == "ts" && !Is(ServerKind::SQLite)) EXPECT_EQ(desc.GetRow(i)->decimal_digits, 3);
   }
   stmt.SQLFreeStmt(SQL_CLOSE);
   stmt.ClearTransObject();
@@ -236,7 +236,7 @@ TEST_P(ResultSetTest, UnlabeledColumnsGetGeneratedLabels) {
   } else {
     EXPECT_EQ(unlabeled, (std::vector<int>{1, 2}));
     EXPECT_EQ(labels, (std::vector<std::string>{"<no_label_col_1>", "<no_label_col_2>"}));
-    EXPECT_STREQ(desc.GetRow(1).column_name, "<no_label_col_2>");
+    EXPECT_STREQ(desc.GetRow(1)->column_name, "<no_label_col_2>");
   }
   stmt.SQLFreeStmt(SQL_CLOSE);
   stmt.ClearTransObject();
