@@ -27,53 +27,28 @@ class DO_COMPUTE_TYPE_NONE : public DO_COMPUTE_TYPE {
   int32_t Compare(CQVDataObjectBase&, PFCOMPUTE_UNION, uint64_t, uint64_t) const override { return 0; }
 };
 
-class DO_COMPUTE_TYPE_SHORT : public DO_COMPUTE_TYPE {
+// A computed column of an integer type, read through the member of the getter
+// union that the type names.
+template <class V, V (CQVDataObjectBase::*PFCOMPUTE_UNION::*Getter)(uint64_t, SQLLEN&)>
+class DO_COMPUTE_TYPE_INTEGER : public DO_COMPUTE_TYPE {
  public:
-  DO_COMPUTE_TYPE_SHORT() : DO_COMPUTE_TYPE(SQL_SMALLINT) {}
+  explicit DO_COMPUTE_TYPE_INTEGER(int16_t dataType) : DO_COMPUTE_TYPE(dataType) {}
   const char* GetDisplayText(CQVDataObjectBase& d, PFCOMPUTE_UNION f, uint64_t row, GETTEXT& text) const override {
     SQLLEN ind = 0;
-    int v = (d.*f.m_pfShort)(row, ind);
+    V v = (d.*(f.*Getter))(row, ind);
     return text.SetBuf(v, ind);
   }
   int32_t Compare(CQVDataObjectBase& d, PFCOMPUTE_UNION f, uint64_t a, uint64_t b) const override {
     SQLLEN ia = 0, ib = 0;
-    int16_t va = (d.*f.m_pfShort)(a, ia);
-    int16_t vb = (d.*f.m_pfShort)(b, ib);
+    V va = (d.*(f.*Getter))(a, ia);
+    V vb = (d.*(f.*Getter))(b, ib);
     return CompareValues(va, ia, vb, ib);
   }
 };
 
-class DO_COMPUTE_TYPE_INT : public DO_COMPUTE_TYPE {
- public:
-  DO_COMPUTE_TYPE_INT() : DO_COMPUTE_TYPE(SQL_INTEGER) {}
-  const char* GetDisplayText(CQVDataObjectBase& d, PFCOMPUTE_UNION f, uint64_t row, GETTEXT& text) const override {
-    SQLLEN ind = 0;
-    int v = (d.*f.m_pfInt)(row, ind);
-    return text.SetBuf(v, ind);
-  }
-  int32_t Compare(CQVDataObjectBase& d, PFCOMPUTE_UNION f, uint64_t a, uint64_t b) const override {
-    SQLLEN ia = 0, ib = 0;
-    int32_t va = (d.*f.m_pfInt)(a, ia);
-    int32_t vb = (d.*f.m_pfInt)(b, ib);
-    return CompareValues(va, ia, vb, ib);
-  }
-};
-
-class DO_COMPUTE_TYPE_LONG : public DO_COMPUTE_TYPE {
- public:
-  DO_COMPUTE_TYPE_LONG() : DO_COMPUTE_TYPE(SQL_INTEGER) {}
-  const char* GetDisplayText(CQVDataObjectBase& d, PFCOMPUTE_UNION f, uint64_t row, GETTEXT& text) const override {
-    SQLLEN ind = 0;
-    long v = (d.*f.m_pfLong)(row, ind);
-    return text.SetBuf(v, ind);
-  }
-  int32_t Compare(CQVDataObjectBase& d, PFCOMPUTE_UNION f, uint64_t a, uint64_t b) const override {
-    SQLLEN ia = 0, ib = 0;
-    long va = (d.*f.m_pfLong)(a, ia);
-    long vb = (d.*f.m_pfLong)(b, ib);
-    return CompareValues(va, ia, vb, ib);
-  }
-};
+using DO_COMPUTE_TYPE_SHORT = DO_COMPUTE_TYPE_INTEGER<int16_t, &PFCOMPUTE_UNION::m_pfShort>;
+using DO_COMPUTE_TYPE_INT = DO_COMPUTE_TYPE_INTEGER<int32_t, &PFCOMPUTE_UNION::m_pfInt>;
+using DO_COMPUTE_TYPE_LONG = DO_COMPUTE_TYPE_INTEGER<long, &PFCOMPUTE_UNION::m_pfLong>;
 
 class DO_COMPUTE_TYPE_STR : public DO_COMPUTE_TYPE {
  public:
@@ -95,9 +70,9 @@ class DO_COMPUTE_TYPE_STR : public DO_COMPUTE_TYPE {
 
 struct ComputeValues {
   DO_COMPUTE_TYPE_NONE none;
-  DO_COMPUTE_TYPE_SHORT shortType;
-  DO_COMPUTE_TYPE_INT intType;
-  DO_COMPUTE_TYPE_LONG longType;
+  DO_COMPUTE_TYPE_SHORT shortType{SQL_SMALLINT};
+  DO_COMPUTE_TYPE_INT intType{SQL_INTEGER};
+  DO_COMPUTE_TYPE_LONG longType{SQL_INTEGER};
   DO_COMPUTE_TYPE_STR strType;
 };
 
