@@ -98,7 +98,7 @@ TEST_P(CatalogServerTest, DefaultsOfTableWithoutDefaultsOrMissingTable) {
   EXPECT_TRUE(rc == 100 || rc == 0) << rc;
   EXPECT_EQ(rows, cols.GetBaseCount());
   EXPECT_TRUE(Defaults(cols).empty());
-  if (GetParam() == ServerKind::PostgreSQL) EXPECT_EQ(rc, 100);
+  if (GetParam() == ServerKind::PostgreSQL) { EXPECT_EQ(rc, 100); }
   rc = cols.RetrieveDefaults(nullptr, nullptr, (m_prefix + "nosuch").c_str(), rows, canceled);
   EXPECT_EQ(rc, 100);
   EXPECT_EQ(cols.GetBaseCount(), 0u);

@@ -107,7 +107,7 @@ TEST_P(KeysServerTest, ChainIsFollowedWithCompositeAndSelfReferences) {
   EXPECT_EQ(names, (std::set<std::string>{m_a, m_b, m_c}));
   for (uint64_t i = 0; i < fk.GetBaseCount(); ++i) {
     EXPECT_EQ(fk.GetRow(i)->key_seq, 1);
-    if (GetParam() != ServerKind::PostgreSQL) EXPECT_EQ(fk.GetRow(i)->fktable_schem_ind, SQL_NULL_DATA);
+    if (GetParam() != ServerKind::PostgreSQL) { EXPECT_EQ(fk.GetRow(i)->fktable_schem_ind, SQL_NULL_DATA); }
   }
 
   // Again: every table is finished now, nothing is read.

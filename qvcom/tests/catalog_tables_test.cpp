@@ -59,8 +59,8 @@ TEST_P(TablesServerTest, ListsTablesAndViewsWithTheirTypes) {
   for (uint64_t i = 0; i < m_tables.GetBaseCount(); ++i) {
     const auto* r = m_tables.GetRow(i);
     types[r->table_name] = Text(r->table_type_ind, r->table_type);
-    if (GetParam() == ServerKind::PostgreSQL) EXPECT_STREQ(r->table_schem, "public");
-    if (GetParam() == ServerKind::MariaDB) EXPECT_STREQ(r->table_cat, "tly");
+    if (GetParam() == ServerKind::PostgreSQL) { EXPECT_STREQ(r->table_schem, "public"); }
+    if (GetParam() == ServerKind::MariaDB) { EXPECT_STREQ(r->table_cat, "tly"); }
   }
   EXPECT_EQ(types[m_prefix + "t"], "TABLE");
   EXPECT_EQ(types[m_prefix + "v"], "VIEW");

@@ -48,7 +48,11 @@ class CaptureLog : public CQVLog {
   ~CaptureLog() override { CQVMsg::Get().RemoveLog(this); }
 
   int32_t Log(const LOGTYPE& level, const char* text) override {
-    Add({"log", level.GetCD(), text ? text : ""});
+    Record r;
+    r.kind = "log";
+    r.level = level.GetCD();
+    r.text = text ? text : "";
+    Add(r);
     return 0;
   }
   int32_t LogBlank(const LOGTYPE&) override { return 0; }
@@ -56,7 +60,10 @@ class CaptureLog : public CQVLog {
   int32_t LogFooter(const LOGTYPE&, const char*) override { return 0; }
   int32_t LogMsg(const char* state, int32_t native, const char* text, int16_t rc, const DBMSTYPE*, const char*,
                  const char*) override {
-    Record r{"diag", "", text ? text : "", state ? state : ""};
+    Record r;
+    r.kind = "diag";
+    r.text = text ? text : "";
+    r.state = state ? state : "";
     r.native = native;
     r.rc = rc;
     Add(r);
@@ -64,7 +71,10 @@ class CaptureLog : public CQVLog {
   }
   int32_t LogMsg(const MSGTYPE& type, const char* text, const char* caption, uint32_t, const char*,
                  int32_t rc) override {
-    Record r{"msg", type.GetCD(), text ? text : ""};
+    Record r;
+    r.kind = "msg";
+    r.level = type.GetCD();
+    r.text = text ? text : "";
     r.caption = caption ? caption : "";
     r.rc = rc;
     Add(r);

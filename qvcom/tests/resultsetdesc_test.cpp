@@ -137,7 +137,7 @@ TEST_P(ResultSetTest, WideTableIsDescribedDecoratedAndPrinted) {
     // Every column can be bound; the SQLite driver's BIGINT, reported by its
     // C type code, is described as SQL_BIGINT.
     EXPECT_TRUE(CQVODBCDataType::Get().IsSelectable(row.data_type)) << row.data_type;
-    if (std::string(cols[i].name) == "i8") EXPECT_EQ(row.data_type, SQL_BIGINT);
+    if (std::string(cols[i].name) == "i8") { EXPECT_EQ(row.data_type, SQL_BIGINT); }
     tagDataTypeNameInfo info(row);
     if (row.identity_ind == 1) info.m_nIdentityType = static_cast<int16_t>(IDENTITY_TYPE::SQLSequence.GetID());
     std::string decorated;
@@ -150,7 +150,7 @@ TEST_P(ResultSetTest, WideTableIsDescribedDecoratedAndPrinted) {
       EXPECT_EQ(desc.GetRow(i)->decimal_digits, 2);
       EXPECT_EQ(desc.GetRow(i)->num_prec_radix, 10);
     }
-    if (std::string(cols[i].name) == "ts" && !Is(ServerKind::SQLite)) EXPECT_EQ(desc.GetRow(i)->decimal_digits, 3);
+    if (std::string(cols[i].name) == "ts" && !Is(ServerKind::SQLite)) { EXPECT_EQ(desc.GetRow(i)->decimal_digits, 3); }
   }
   stmt.SQLFreeStmt(SQL_CLOSE);
   stmt.ClearTransObject();
@@ -253,7 +253,7 @@ TEST_P(ResultSetTest, UnlabeledColumnsGetGeneratedLabels) {
   EXPECT_EQ(rows, 1);
   auto recs = log.Take();
   ASSERT_FALSE(recs.empty());
-  if (!Is(ServerKind::PostgreSQL)) EXPECT_EQ(recs[0].text, "<no_label_col_1> <no_label_col_2>");
+  if (!Is(ServerKind::PostgreSQL)) { EXPECT_EQ(recs[0].text, "<no_label_col_1> <no_label_col_2>"); }
   again.ClearTransObject();
 }
 

@@ -200,8 +200,8 @@ class BindOffsetTest : public ServerTest {
       EXPECT_EQ(honoured, 0);  // the probe tells what the driver itself does
       EXPECT_TRUE(m_tr.IsParamBindOffsetByStmt(prepared));
     }
-    if (probe && !Is(ServerKind::SQLite)) EXPECT_GT(honoured, 0);
-    if (!probe) EXPECT_TRUE(m_tr.IsParamBindOffsetByStmt(prepared));
+    if (probe && !Is(ServerKind::SQLite)) { EXPECT_GT(honoured, 0); }
+    if (!probe) { EXPECT_TRUE(m_tr.IsParamBindOffsetByStmt(prepared)); }
 
     const std::string t = Table("bofs");
     ASSERT_EQ(Exec("create table " + t + " (id integer, name varchar(40))"), 0);

@@ -191,7 +191,7 @@ TEST_P(TrTest, FailedConnectReturnsTheDriversCode) {
   // The connect thread keeps the natives of its connect too.
   EXPECT_EQ(tr.ConnectThread(bad.c_str(), tagConnectOption{}), rc);
   EXPECT_EQ(tr.GetConnectNatives().size(), natives.size());
-  if (GetParam() == ServerKind::MariaDB) EXPECT_EQ(natives[0], 1045);
+  if (GetParam() == ServerKind::MariaDB) { EXPECT_EQ(natives[0], 1045); }
 }
 
 TEST_P(TrTest, StopBeforeConnectCancels) {
@@ -261,7 +261,7 @@ TEST_P(TrTest, SavepointRollsBack) {
   // The dialect table decides which products get savepoint statements.
   bool implemented = tr.GetDBMSType().IsSavePointsImplemented();
   log.Take();
-  if (GetParam() != ServerKind::SQLite) ASSERT_TRUE(implemented);
+  if (GetParam() != ServerKind::SQLite) { ASSERT_TRUE(implemented); }
   int16_t set = tr.SetSavePoint();
   if (implemented) {
     ASSERT_EQ(set, 0) << log.Dump();
@@ -367,7 +367,7 @@ TEST_P(TrTest, CancelStopsALongStatement) {
   EXPECT_LE(static_cast<uint16_t>(cancelRC), 1);
   EXPECT_LT(secs, 15);
   // MariaDB's driver ends the query with a result; PostgreSQL's fails it with HY008.
-  if (GetParam() == ServerKind::PostgreSQL) EXPECT_EQ(rc, SQL_ERROR);
+  if (GetParam() == ServerKind::PostgreSQL) { EXPECT_EQ(rc, SQL_ERROR); }
   EXPECT_EQ(&tr.GetStatus(), &TR_STATUS::EXECUTION_CANCELED);
   for (const auto& r : log.Take()) EXPECT_NE(r.state, "HY008") << "a cancel is not reported";
   stmt.ClearTransObject();

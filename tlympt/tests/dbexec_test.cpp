@@ -59,7 +59,7 @@ std::vector<std::string> RunScript(CQVSQLStreamT<T>& stream, const DBMSTYPE& dbm
     }
     if (rc == 1) break;
   }
-  if (!tr.IsAutoCommit()) EXPECT_EQ(tr.Commit(), 0);
+  if (!tr.IsAutoCommit()) { EXPECT_EQ(tr.Commit(), 0); }
   return ran;
 }
 
