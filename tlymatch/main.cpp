@@ -13,15 +13,15 @@
 #include <filesystem>
 #include <string>
 
-#include "qvcom/qvappinfo.h"
-#include "qvcom/qvdbmstype.h"
-#include "qvcom/qvembeddeddb.h"
-#include "qvcom/qvformat.h"
-#include "qvcom/qvmsg.h"
-#include "qvcom/qvsqlcancel.h"
-#include "qvcom/qvsqlstmt.h"
-#include "qvcom/qvstmttype.h"
-#include "qvcom/qvtr.h"
+#include "qvcom/base/qvappinfo.h"
+#include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/odbc/qvembeddeddb.h"
+#include "qvcom/base/qvformat.h"
+#include "qvcom/report/qvmsg.h"
+#include "qvcom/odbc/qvsqlcancel.h"
+#include "qvcom/odbc/qvsqlstmt.h"
+#include "qvcom/odbc/qvstmttype.h"
+#include "qvcom/odbc/qvtr.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <new>
 
-#include "qvcom/qvmsg.h"
+#include "qvcom/report/qvmsg.h"
 
 CQVSQLFile::CQVSQLFile() { InitReadInfo(); }
 

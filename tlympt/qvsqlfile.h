@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "qvcom/qvencoding.h"
+#include "qvcom/base/qvencoding.h"
 #include "tlympt/qvsqlstream.h"
 
 class CQVSQLFile : public CQVSQLStreamT<char> {

@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "qvcom/qvmsg.h"
+#include "qvcom/report/qvmsg.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <cctype>
 #include <string>
 
-#include "qvcom/qvdbmstype.h"
-#include "qvcom/qvmsg.h"
-#include "qvcom/qvsqlstmt.h"
-#include "qvcom/qvtr.h"
-#include "qvcom/qvtrrunner.h"
-#include "qvcom/qvutf.h"
+#include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/report/qvmsg.h"
+#include "qvcom/odbc/qvsqlstmt.h"
+#include "qvcom/odbc/qvtr.h"
+#include "qvcom/odbc/qvtrrunner.h"
+#include "qvcom/base/qvutf.h"
 
 namespace {
 

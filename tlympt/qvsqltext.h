@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "qvcom/qvcharset.h"
+#include "qvcom/base/qvcharset.h"
 #include "tlympt/qvsqlstream.h"
 #include "tlympt/qvtextbase.h"
 

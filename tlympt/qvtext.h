@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <type_traits>
 
-#include "qvcom/qvcharset.h"
-#include "qvcom/qvmsg.h"
+#include "qvcom/base/qvcharset.h"
+#include "qvcom/report/qvmsg.h"
 #include "tlympt/qvtextbase.h"
 
 // One word: a pointer into the caller's text and a length; valid only while

@@ -4,8 +4,8 @@
 
 #include <cstddef>
 
-#include "qvcom/qvcharset.h"
-#include "qvcom/qvmsg.h"
+#include "qvcom/base/qvcharset.h"
+#include "qvcom/report/qvmsg.h"
 #include "tlympt/qvstream.h"
 
 template <class T>

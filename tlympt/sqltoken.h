@@ -5,7 +5,7 @@
 #include <string>
 #include <type_traits>
 
-#include "qvcom/qvcharset.h"
+#include "qvcom/base/qvcharset.h"
 #include "tlympt/sqlvocab.h"
 
 template <class T>

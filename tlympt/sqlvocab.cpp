@@ -1,8 +1,8 @@
 #include "tlympt/sqlvocab.h"
 
-#include "qvcom/qvutf.h"
+#include "qvcom/base/qvutf.h"
 
-#include "qvcom/qvthread.h"
+#include "qvcom/runtime/qvthread.h"
 
 namespace sqlvocab {
 

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "qvcom/qvcharset.h"
+#include "qvcom/base/qvcharset.h"
 
-#include "qvcom/qvsqltext.h"
+#include "qvcom/base/qvsqltext.h"
 
-#include "qvcom/qvdbmstype.h"
+#include "qvcom/dialect/qvdbmstype.h"
 
 namespace sqlvocab {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "qvcom/qvdataobject.h"
-#include "qvcom/qvutil.h"
+#include "qvcom/dataobject/qvdataobject.h"
+#include "qvcom/dataobject/qvutil.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <map>
 
 #include "platform/resource.h"
-#include "qvcom/qvdpi.h"
-#include "qvcom/qvwndhelp.h"
+#include "qvcom/ui/qvdpi.h"
+#include "qvcom/ui/qvwndhelp.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include "guiapp.h"
 #include "platform/msgbox.h"
 #include "platform/profile.h"
-#include "qvcom/qvappsite.h"
-#include "qvcom/qvmainframe.h"
-#include "qvcom/qvmsg.h"
-#include "qvcom/qvthread.h"
-#include "qvcom/qvwndhelp.h"
+#include "qvcom/runtime/qvappsite.h"
+#include "qvcom/ui/qvmainframe.h"
+#include "qvcom/report/qvmsg.h"
+#include "qvcom/runtime/qvthread.h"
+#include "qvcom/ui/qvwndhelp.h"
 
 using namespace qvmb;
 

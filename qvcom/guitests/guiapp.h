@@ -1,7 +1,7 @@
 // The application object of the window tests.
 #pragma once
 
-#include "qvcom/qvwinapp.h"
+#include "qvcom/ui/qvwinapp.h"
 
 class TestApp : public CQVWinApp {
  public:

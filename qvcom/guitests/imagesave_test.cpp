@@ -10,8 +10,8 @@
 #include <iterator>
 
 #include "platform/resource.h"
-#include "qvcom/qvimagesave.h"
-#include "qvcom/qvwndhelp.h"
+#include "qvcom/ui/qvimagesave.h"
+#include "qvcom/ui/qvwndhelp.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <memory>
 #include <string>
 
-#include "qvcom/qvdbmstype.h"
-#include "qvcom/qvsqlstmt.h"
-#include "qvcom/qvtr.h"
-#include "qvcom/qvtrprober.h"
+#include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/odbc/qvsqlstmt.h"
+#include "qvcom/odbc/qvtr.h"
+#include "qvcom/odbc/qvtrprober.h"
 #include "testsupport/tlytest.h"
 
 namespace bindtest {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "qvcom/qvmsg.h"
+#include "qvcom/report/qvmsg.h"
 
 // Kept in a namespace of its own: other test files of the same binary have
 // capture sinks of their own.

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "qvcom/qvdataobject.h"
+#include "qvcom/dataobject/qvdataobject.h"
 
 class TTestRow {
  public:

@@ -10,10 +10,10 @@
 
 #include "platform/msgbox.h"
 #include "platform/msgqueue.h"
-#include "qvcom/qvappsite.h"
-#include "qvcom/qvmsg.h"
-#include "qvcom/qvnotifyholder.h"
-#include "qvcom/qvprompt.h"
+#include "qvcom/runtime/qvappsite.h"
+#include "qvcom/report/qvmsg.h"
+#include "qvcom/report/qvnotifyholder.h"
+#include "qvcom/base/qvprompt.h"
 
 class HeadlessFrame : public IQVNotifyHolder, public plt::Window {
  public:

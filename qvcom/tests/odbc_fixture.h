@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "qvcom/qvmsg.h"
+#include "qvcom/report/qvmsg.h"
 
 namespace odbctest {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "qvcom/qvlog.h"
+#include "qvcom/report/qvlog.h"
 
 class CRecordLog : public CQVLog {
  public:

@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-#include "qvcom/qvmsg.h"
+#include "qvcom/report/qvmsg.h"
 
 class CaptureLog : public CQVLog {
  public:

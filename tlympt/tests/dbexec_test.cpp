@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "qvcom/qvsqlstmt.h"
-#include "qvcom/qvtr.h"
+#include "qvcom/odbc/qvsqlstmt.h"
+#include "qvcom/odbc/qvtr.h"
 #include "testsupport/tlytest.h"
 
 #include "tlympt/qvsqlfile.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "qvcom/qvtr.h"
+#include "qvcom/odbc/qvtr.h"
 #include "testsupport/tlytest.h"
 #include "tlympt/qvsqltext.h"
 #include "tlympt/tests/scriptutil.h"

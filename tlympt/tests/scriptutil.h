@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "qvcom/qvmsg.h"
-#include "qvcom/qvutf.h"
+#include "qvcom/report/qvmsg.h"
+#include "qvcom/base/qvutf.h"
 #include "tlympt/qvsqltext.h"
 
 struct CapturedMsg {

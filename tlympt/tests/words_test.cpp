@@ -125,7 +125,7 @@ TYPED_TEST(WordsTest, ParseSQLCountsStatements) {
 
 }  // namespace
 
-#include "qvcom/qvthread.h"
+#include "qvcom/runtime/qvthread.h"
 
 namespace {
 

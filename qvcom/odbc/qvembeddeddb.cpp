@@ -1,0 +1,105 @@
+#include "qvcom/odbc/qvembeddeddb.h"
+
+#include <fcntl.h>
+#include <sql.h>
+#include <sqlext.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <mutex>
+
+#include "qvcom/base/qvformat.h"
+#include "qvcom/report/qvmsg.h"
+#include "qvcom/odbc/qvsqlstmt.h"
+#include "qvcom/odbc/qvtr.h"
+
+const char* const CQVEmbeddedDB::EMBEDDED_DRIVER_NAME = "SQLite3";
+const char* const CQVEmbeddedDB::DEFAULT_USER_ID = "SYSDBA";
+const char* const CQVEmbeddedDB::DEFAULT_PASSWORD = "PLOVERTUX";
+
+namespace {
+std::mutex g_lock;
+std::string g_strUserID = CQVEmbeddedDB::DEFAULT_USER_ID;
+std::string g_strPassword = CQVEmbeddedDB::DEFAULT_PASSWORD;
+}  // namespace
+
+std::string CQVEmbeddedDB::GetUserID() {
+  std::lock_guard g(g_lock);
+  return g_strUserID;
+}
+void CQVEmbeddedDB::SetUserID(const std::string& user) {
+  std::lock_guard g(g_lock);
+  g_strUserID = user;
+}
+std::string CQVEmbeddedDB::GetPassword() {
+  std::lock_guard g(g_lock);
+  return g_strPassword;
+}
+void CQVEmbeddedDB::SetPassword(const std::string& password) {
+  std::lock_guard g(g_lock);
+  g_strPassword = password;
+}
+
+std::string CQVEmbeddedDB::GetConnectString(const char* databaseFile) {
+  // The file name comes from the user: written so it cannot add attributes.
+  // The SQLite driver has no users, so the administrator pair is not sent.
+  return CQVTr::ConnectAttr("DRIVER", EMBEDDED_DRIVER_NAME) + ";" +
+         CQVTr::ConnectAttr("DATABASE", databaseFile ? databaseFile : "");
+}
+
+int16_t CQVEmbeddedDB::CreateDatabase(const char* databaseFile, uint32_t pageSize) {
+  std::string file = databaseFile ? databaseFile : "";
+  // The SQLite driver reads no braces in its connection string, so a name
+  // that would need them could smuggle in attributes: refuse it.
+  if (!CQVTr::IsPlainConnectValue(file)) {
+    std::string text = QVFormatMessage(
+        "Database file name %1!s! contains a character the driver cannot take (\";\", \"{\", \"}\" or an edge "
+        "blank)",
+        {file});
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), "Create Embedded Database", 0, "CreateDatabase", 0);
+    return -1;
+  }
+  // Creating the file exclusively refuses an existing one and leaves no gap in
+  // which another process could put one in its place.
+  int fd = file.empty() ? -1 : open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    if (!file.empty() && errno != EEXIST) {
+      CQVMsg::Get().GetLastError("Create Embedded Database", file.c_str(), 0, "CreateDatabase");
+      return -1;
+    }
+    std::string text = QVFormatMessage(
+        "Database file %1!s! is an existing file\nCan not create a new database for an existing file.  File is left "
+        "unchanged",
+        {file});
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), "Create Embedded Database", 0, "CreateDatabase", 0);
+    return -1;
+  }
+  close(fd);
+
+  int16_t result;
+  {
+    CQVTr tr;
+    tr.SetName(file.c_str());
+    std::string cs = GetConnectString(file.c_str());
+    result = tr.Connect(cs.c_str());
+    if (static_cast<uint16_t>(result) <= 1) {
+      // An empty file is a database only once its header is written.
+      std::string sql[2] = {"PRAGMA page_size = " + std::to_string(pageSize), "PRAGMA user_version = 0"};
+      for (const auto& s : sql) {
+        if (pageSize == 0 && &s == &sql[0]) continue;
+        CQVSQLStmt stmt;
+        stmt.SetTransObject(&tr);
+        stmt.SetSQL(s.c_str(), STMTTYPE::OTHER);
+        bool canceled;
+        int16_t rc = stmt.InitSQLStmt();
+        if (static_cast<uint16_t>(rc) <= 1) rc = stmt.Execute(canceled);
+        if (static_cast<uint16_t>(rc) > 1 && rc != SQL_NO_DATA) result = rc;
+        stmt.ClearTransObject();
+      }
+      if (tr.IsTransactionCapable()) tr.Commit();
+    }
+    tr.Disconnect();
+  }
+  if (static_cast<uint16_t>(result) > 1) unlink(file.c_str());
+  return result;
+}

@@ -1,0 +1,541 @@
+// What a connection knows about its data source: catalogue facts read on
+// connect, reserved words and SQL names, and facts read on first use.
+#include <sql.h>
+#include <sqlext.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "qvcom/base/qvformat.h"
+#include "qvcom/report/qvmsg.h"
+#include "qvcom/odbc/qvsqlstmt.h"
+#include "qvcom/odbc/qvtr.h"
+
+namespace {
+
+const char* const kBuiltInKeyWords =
+    "ABSOLUTE,ACTION,ADA,ADD,ALL,ALLOCATE,ALTER,AND,ANY,ARE,AS,ASC,ASSERTION,AT,AUTHORIZATION,AVG,BEGIN,BETWEEN,BIT,"
+    "BIT_LENGTH,BOTH,BY,CASCADE,CASCADED,CASE,CAST,CATALOG,CHAR,CHAR_LENGTH,CHARACTER,CHARACTER_LENGTH,CHECK,CLOSE,"
+    "COALESCE,COLLATE,COLLATION,COLUMN,COMMIT,CONNECT,CONNECTION,CONSTRAINT,CONSTRAINTS,CONTINUE,CONVERT,"
+    "CORRESPONDING,COUNT,CREATE,CROSS,CURRENT,CURRENT_DATE,CURRENT_TIME,CURRENT_TIMESTAMP,CURRENT_USER,CURSOR,DATE,"
+    "DAY,DEALLOCATE,DEC,DECIMAL,DECLARE,DEFAULT,DEFERRABLE,DEFERRED,DELETE,DESC,DESCRIBE,DESCRIPTOR,DIAGNOSTICS,"
+    "DISCONNECT,DISTINCT,DOMAIN,DOUBLE,DROP,ELSE,END,END-EXEC,ESCAPE,EXCEPT,EXCEPTION,EXEC,EXECUTE,EXISTS,EXTERNAL,"
+    "EXTRACT,FALSE,FETCH,FIRST,FLOAT,FOR,FOREIGN,FORTRAN,FOUND,FROM,FULL,GET,GLOBAL,GO,GOTO,GRANT,GROUP,HAVING,HOUR,"
+    "IDENTITY,IMMEDIATE,IN,INCLUDE,INDEX,INDICATOR,INITIALLY,INNER,INPUT,INSENSITIVE,INSERT,INT,INTEGER,INTERSECT,"
+    "INTERVAL,INTO,IS,ISOLATION,JOIN,KEY,LANGUAGE,LAST,LEADING,LEFT,LEVEL,LIKE,LOCAL,LOWER,MATCH,MAX,MIN,MINUTE,"
+    "MODULE,MONTH,NAMES,NATIONAL,NATURAL,NCHAR,NEXT,NO,NONE,NOT,NULL,NULLIF,NUMERIC,OCTET_LENGTH,OF,ON,ONLY,OPEN,"
+    "OPTION,OR,ORDER,OUTER,OUTPUT,OVERLAPS,PAD,PARTIAL,PASCAL,PLI,POSITION,PRECISION,PREPARE,PRESERVE,PRIMARY,PRIOR,"
+    "PRIVILEGES,PROCEDURE,PUBLIC,READ,REAL,REFERENCES,RELATIVE,RESTRICT,REVOKE,RIGHT,ROLLBACK,ROWS,SCHEMA,SCROLL,"
+    "SECOND,SECTION,SELECT,SESSION,SESSION_USER,SET,SIZE,SMALLINT,SOME,SPACE,SQL,SQLCA,SQLCODE,SQLERROR,SQLSTATE,"
+    "SQLWARNING,SUBSTRING,SUM,SYSTEM_USER,TABLE,TEMPORARY,THEN,TIME,TIMESTAMP,TIMEZONE_HOUR,TIMEZONE_MINUTE,TO,"
+    "TRAILING,TRANSACTION,TRANSLATE,TRANSLATION,TRIM,TRUE,UNION,UNIQUE,UNKNOWN,UPDATE,UPPER,USAGE,USER,USING,VALUE,"
+    "VALUES,VARCHAR,VARYING,VIEW,WHEN,WHENEVER,WHERE,WITH,WORK,WRITE,YEAR,ZONE";
+
+template <class S>
+void SplitInto(const std::string& list, S& set) {
+  size_t b = 0;
+  while (b <= list.size()) {
+    size_t e = list.find(',', b);
+    if (e == std::string::npos) e = list.size();
+    if (e > b) set.insert(list.substr(b, e - b));
+    b = e + 1;
+  }
+}
+
+bool Ok(int16_t rc) { return static_cast<uint16_t>(rc) <= 1; }
+
+std::string Lower(std::string s) {
+  for (auto& c : s) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+std::string Upper(std::string s) {
+  for (auto& c : s) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+// ---- catalogue facts read on connect -----------------------------------------------
+
+int32_t CQVTr::OnConnect() {
+  using qvdialect::Kind;
+  auto fail = [&](int16_t rc, const std::string& text, const char* caption = "SQLGetInfo") {
+    Diagnose(rc, "OnConnect");
+    Report(MSGTYPE::ERR, text, caption, "OnConnect");
+  };
+  auto fallback = [&](uint16_t infoType, uint32_t& v) { return qvdialect::GetInfoFallback(m_pDBMSType, infoType, v); };
+
+  if (qvdialect::Is(m_pDBMSType, Kind::Text)) m_bReadOnly = true;
+  m_nNoCatInTran = qvdialect::Is(m_pDBMSType, Kind::ASE) ? -1 : 0;
+
+  std::string yn;
+  int16_t rc = GetInfoText(SQL_CATALOG_NAME, yn, 10);
+  if (Ok(rc))
+    m_bCatalogNameSupported = !yn.empty() && yn[0] == 'Y';
+  else
+    fail(rc, "Failed to determine whether datasource supports catalogs\nData Source: " + m_strName);
+  if (qvdialect::IsForceNoCatalogSupport(m_pDBMSType)) m_bCatalogNameSupported = false;
+
+  if (m_bCatalogNameSupported) {
+    rc = GetInfoText(SQL_CATALOG_TERM, m_szCatalogTerm, 81);
+    if (!Ok(rc)) fail(rc, "Failed to determine catalog name term for data source " + m_strName);
+    if (m_szCatalogTerm.empty()) m_szCatalogTerm = "Database";
+
+    char cat[521] = {0};
+    SQLINTEGER len = 0;
+    rc = SQLGetConnectAttr(m_hdbc, SQL_ATTR_CURRENT_CATALOG, cat, sizeof cat, &len);
+    if (Ok(rc)) {
+      m_szCurrentCatalog.assign(cat, strnlen(cat, sizeof cat));
+    } else {
+      if (rc != SQL_NO_DATA) Diagnose(rc, "OnConnect");
+      Report(MSGTYPE::ERR, "Failed to get connection current " + m_szCatalogTerm + " for " + m_strName,
+             "SQLGetConnectAttr", "OnConnect");
+    }
+
+    rc = GetInfoText(SQL_CATALOG_NAME_SEPARATOR, m_szCatalogNameSeparator, 21);
+    if (!Ok(rc)) fail(rc, "Failed to determine catalog name separator for data source " + m_strName);
+
+    rc = GetInfoNumber<uint32_t>(SQL_CATALOG_USAGE, m_nCatalogUsage);
+    uint32_t v;
+    if (Ok(rc)) {
+      if (qvdialect::IsGroup(m_pDBMSType, qvdialect::Group::MySQL) && !(m_nCatalogUsage & SQL_CU_DML_STATEMENTS))
+        m_nCatalogUsage = 1;
+      else if (qvdialect::Is(m_pDBMSType, Kind::Empress) && m_szIdentifierQuoteChar.empty())
+        m_nCatalogUsage &= ~static_cast<uint32_t>(SQL_CU_DML_STATEMENTS);
+    } else if (fallback(SQL_CATALOG_USAGE, v)) {
+      m_nCatalogUsage = v;
+      CQVMsg::Get().LogDiag(("Init catalog usage " + std::to_string(v)).c_str());
+    } else {
+      fail(rc, "Failed to determine catalog usage\nData Source: " + m_strName);
+    }
+
+    rc = GetInfoNumber<uint16_t>(SQL_CATALOG_LOCATION, m_nCatalogLocation);
+    if (!Ok(rc)) {
+      if (fallback(SQL_CATALOG_LOCATION, v)) {
+        m_nCatalogLocation = static_cast<uint16_t>(v);
+        CQVMsg::Get().LogDiag(("init catalog location " + std::to_string(v)).c_str());
+      } else {
+        fail(rc, "Failed to determine catalog name location\nData Source: " + m_strName);
+      }
+    }
+  }
+
+  rc = GetInfoText(SQL_SCHEMA_TERM, m_szSchemaTerm, 81);
+  if (!Ok(rc)) {
+    fail(rc, "Failed to determine schema name term for data source " + m_strName);
+  } else {
+    if (strncasecmp(m_szDriverName.c_str(), "myodbc", 6) == 0) m_szSchemaTerm.clear();
+    m_bSchemaNameSupported = !m_szSchemaTerm.empty();
+  }
+
+  if (m_bSchemaNameSupported) {
+    if (m_bCatalogNameSupported && m_szSchemaTerm == m_szCatalogTerm) {
+      const std::string& t = m_szCatalogTerm;
+      auto up = [&](size_t i) { return i < t.size() && t[i] >= 'A' && t[i] <= 'Z'; };
+      auto lo = [&](size_t i) { return i < t.size() && t[i] >= 'a' && t[i] <= 'z'; };
+      m_szSchemaTerm = up(0) && up(1) ? "SCHEMA" : lo(0) && lo(1) ? "schema" : "Schema";
+    }
+    if (qvdialect::Is(m_pDBMSType, Kind::Oracle) && strncasecmp(m_szDriverName.c_str(), "SQORA", 5) != 0)
+      m_szSchemaTerm = "OWNER";
+    rc = GetInfoNumber<uint32_t>(SQL_SCHEMA_USAGE, m_nSchemaUsage);
+    if (!Ok(rc)) fail(rc, "Failed to determine schema usage\nData Source: " + m_strName);
+  }
+  if (qvdialect::Is(m_pDBMSType, Kind::ANTs)) m_nSchemaUsage |= SQL_SU_DML_STATEMENTS;
+
+  rc = GetInfoText(SQL_TABLE_TERM, m_szTableTerm, 81);
+  if (!Ok(rc))
+    fail(rc, "Failed to determine table name term for data source " + m_strName);
+  else if (m_szTableTerm.empty())
+    m_szTableTerm = "Table";
+
+  PopulateKeyWords();
+  return 0;
+}
+
+// ---- reserved words and SQL names ------------------------------------------------------
+
+void CQVTr::PopulateKeyWords() {
+  using qvdialect::Kind;
+  m_setKeyWords.clear();
+  SplitInto(kBuiltInKeyWords, m_setKeyWords);
+
+  std::vector<char> buf(4096, 0);
+  SQLSMALLINT len = 0;
+  int16_t rc = SQLGetInfo(m_hdbc, SQL_KEYWORDS, buf.data(), static_cast<SQLSMALLINT>(buf.size()), &len);
+  bool haveBuffer = true;
+  if (rc == SQL_SUCCESS_WITH_INFO && len >= 4096) {
+    size_t want = std::min<size_t>(static_cast<size_t>(len) + 1, 0x7FFF);
+    try {
+      buf.assign(want, 0);
+      rc = SQLGetInfo(m_hdbc, SQL_KEYWORDS, buf.data(), static_cast<SQLSMALLINT>(want), &len);
+      if (!Ok(rc)) {
+        buf.assign(want / 2 + 1, 0);
+        rc = SQLGetInfo(m_hdbc, SQL_KEYWORDS, buf.data(), static_cast<SQLSMALLINT>(buf.size()), &len);
+      }
+    } catch (const std::bad_alloc&) {
+      // No room for the driver's list: the built-in and the dialect's words still go in.
+      haveBuffer = false;
+      buf.assign(1, 0);
+      rc = 0;
+    }
+  }
+  if (!Ok(rc)) {
+    Diagnose(rc, "PopulateKeyWords");
+    Report(MSGTYPE::ERR, "Failed to determine data source specific keywords", "SQLGetInfo SQL_KEYWORDS",
+           "PopulateKeyWords", rc);
+    return;
+  }
+  std::string list = haveBuffer ? std::string(buf.data(), strnlen(buf.data(), buf.size())) : std::string();
+  const char* extra = nullptr;
+  if (qvdialect::IsGroup(m_pDBMSType, qvdialect::Group::SQLServer))
+    extra = "nocheck,replication";
+  else if (qvdialect::Is(m_pDBMSType, Kind::Oracle))
+    extra = "enable,disable";
+  else if (qvdialect::Is(m_pDBMSType, Kind::DB2))
+    extra = "enforced";
+  else if (qvdialect::Is(m_pDBMSType, Kind::InterBase))
+    extra = "buffers";
+  else if (qvdialect::Is(m_pDBMSType, Kind::Snowflake))
+    extra = "BOOLEAN,TEXT,BINARY,TIMESTAMP_LTZ,TIMESTAMP_NTZ,TIMESTAMP_TZ,VARIANT,OBJECT,ARRAY,GEOGRAPHY";
+  if (extra) list += std::string(",") + extra;
+  SplitInto(list, m_setKeyWords);
+}
+
+bool CQVTr::IsKeyWord(const char* word) const { return word && m_setKeyWords.count(word) != 0; }
+
+const char* CQVTr::GetKeyWords(std::string& out, const char* sep) const {
+  out.clear();
+  for (const auto& w : m_setKeyWords) {
+    if (!out.empty() && sep) out += sep;
+    out += w;
+  }
+  return out.c_str();
+}
+
+const char* CQVTr::GetIdentifierName(std::string& out, const char* name, uint32_t flags) const {
+  out.clear();
+  std::string given = name ? name : "";
+  std::string working = (flags & 0x10) ? Lower(given) : (flags & 0x20) ? Upper(given) : given;
+  const bool ifNecessary = flags & 1;
+  const bool no = !ifNecessary && (flags & 2);
+  const std::string& q = m_szIdentifierQuoteChar;
+  if (no || q.empty()) return (out = working).c_str();
+
+  // Already quoted: begins and ends with the quote and every quote inside is
+  // doubled. Anything else is quoted afresh, so a name can never end the
+  // quoted identifier early and carry SQL of its own.
+  const std::string close = qvdialect::QuoteClose(q);
+  auto alreadyQuoted = [&] {
+    if (working.size() < q.size() + close.size() || working.compare(0, q.size(), q) != 0 ||
+        working.compare(working.size() - close.size(), close.size(), close) != 0)
+      return false;
+    std::string inner = working.substr(q.size(), working.size() - q.size() - close.size());
+    for (size_t i = 0; (i = inner.find(close, i)) != std::string::npos; i += 2 * close.size())
+      if (inner.compare(i + close.size(), close.size(), close) != 0) return false;
+    return true;
+  };
+  if (alreadyQuoted()) return (out = working).c_str();
+
+  bool quote = true;
+  if (ifNecessary) {
+    quote = IsKeyWord(given.c_str()) || qvdialect::IsMustQuoteIdentifier(m_pDBMSType, given.c_str());
+    if (!quote && m_nIdentifierCase[1] == SQL_IC_SENSITIVE && m_nIdentifierCase[0] != SQL_IC_SENSITIVE) {
+      bool hasUpper = false, hasLower = false;
+      for (char c : working) {
+        hasUpper |= c >= 'A' && c <= 'Z';
+        hasLower |= c >= 'a' && c <= 'z';
+      }
+      switch (m_nIdentifierCase[0]) {
+        case SQL_IC_LOWER: quote = hasUpper; break;
+        case SQL_IC_UPPER: quote = hasLower; break;
+        case SQL_IC_MIXED: quote = false; break;
+        default: quote = true;
+      }
+    }
+    // A character outside plain identifiers (a quote, a blank, a semicolon...)
+    // always needs quoting, whatever the product says.
+    if (!quote)
+      for (char c : working)
+        if (!(isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || (c & 0x80))) quote = true;
+  }
+  if (!quote) return (out = working).c_str();
+  return qvdialect::QuoteIdentifier(out, working, q);
+}
+
+const char* CQVTr::GetSQLObjectName(std::string& name, uint32_t flags) const {
+  std::string out;
+  GetIdentifierName(out, name.c_str(), flags);
+  name = out;
+  return name.c_str();
+}
+
+const char* CQVTr::GetSQLSchObjName(std::string& out, const tagDBObject& obj, uint32_t flags,
+                                    const char* suffix) const {
+  out.clear();
+  std::string part;
+  bool useCat = !(flags & 4) && m_bCatalogNameSupported && (m_nCatalogUsage & SQL_CU_DML_STATEMENTS) &&
+                !obj.m_strCatalog.empty();
+  if (useCat && (m_nCatalogLocation & SQL_CL_START))
+    out += std::string(GetIdentifierName(part, obj.m_strCatalog.c_str(), flags)) + m_szCatalogNameSeparator;
+  if (!(flags & 8) && m_bSchemaNameSupported && (m_nSchemaUsage & SQL_SU_DML_STATEMENTS)) {
+    if (!obj.m_strSchema.empty())
+      out += std::string(GetIdentifierName(part, obj.m_strSchema.c_str(), flags)) + ".";
+    else
+      CQVMsg::Get().LogDiag(("No schema for object catalog: " + obj.m_strCatalog + ", name " + obj.m_strName).c_str());
+  }
+  out += GetIdentifierName(part, obj.m_strName.c_str(), flags);
+  if (useCat && (m_nCatalogLocation & SQL_CL_END))
+    out += m_szCatalogNameSeparator + GetIdentifierName(part, obj.m_strCatalog.c_str(), flags);
+  if (suffix && *suffix) out += std::string(" (") + suffix + ")";
+  if ((flags & 0x40) && obj.m_pSrc) obj.m_pSrc->DecorateSQLName(out, obj);
+  return out.c_str();
+}
+
+const char* CQVTr::GetSQLSchObjNames(std::string& out, std::vector<tagDBObject> objs, const char* sep,
+                                     uint32_t flags) const {
+  out.clear();
+  std::string one;
+  bool first = true;
+  for (const auto& o : objs) {
+    if (!first && sep) out += sep;
+    first = false;
+    out += GetSQLSchObjName(one, o, flags, nullptr);
+  }
+  return out.c_str();
+}
+
+// ---- accessors that ask the dialect --------------------------------------------------------
+
+uint32_t CQVTr::GetSQLMaxRowPerInsertStmt() const { return qvdialect::GetSQLMaxRowPerInsertStmt(m_pDBMSType, this); }
+
+bool CQVTr::IsRepSupported() const { return qvdialect::IsRepSupported(m_pDBMSType, this); }
+
+bool CQVTr::IsInformixOwnDriver() const {
+  return qvdialect::Is(m_pDBMSType, qvdialect::Kind::Informix) && strncasecmp(m_szDriverName.c_str(), "iclit", 5) == 0;
+}
+bool CQVTr::IsMySQLOwnDriver() const {
+  return qvdialect::IsGroup(m_pDBMSType, qvdialect::Group::MySQL) &&
+         strncasecmp(m_szDriverName.c_str(), "MYODB", 5) == 0;
+}
+bool CQVTr::IsOracleOwnDriver() const {
+  return qvdialect::Is(m_pDBMSType, qvdialect::Kind::Oracle) && strncasecmp(m_szDriverName.c_str(), "SQORA", 5) == 0;
+}
+
+// ---- facts read on first use ----------------------------------------------------------
+
+bool CQVTr::IsFunctionSupported(uint16_t functionID) {
+  if (auto it = m_mapFunctions.find(functionID); it != m_mapFunctions.end()) return it->second;
+  SQLUSMALLINT supported = 0;
+  int16_t rc = SQLGetFunctions(m_hdbc, functionID, &supported);
+  if (!Ok(rc)) {
+    Diagnose(rc, "IsFunctionSupported");
+    Report(MSGTYPE::ERR, "Failed to determine whether function id " + std::to_string(functionID) + " is supported",
+           "SQLGetFunctions", "IsFunctionSupported");
+    return false;
+  }
+  bool answer = supported == SQL_TRUE;
+  if (qvdialect::Is(m_pDBMSType, qvdialect::Kind::GoogleSheets) && functionID == SQL_API_SQLTABLEPRIVILEGES)
+    answer = false;
+  m_mapFunctions[functionID] = answer;
+  return answer;
+}
+
+uint32_t CQVTr::GetSQLAsyncMode() {
+  if (m_nAsyncMode != 0xFFFFFFFF) return m_nAsyncMode;
+  uint32_t v;
+  int16_t rc = GetInfoNumber<uint32_t>(SQL_ASYNC_MODE, v);
+  if (!Ok(rc)) {
+    Diagnose(rc, "GetSQLAsyncMode");
+    Report(MSGTYPE::ERR, "Error determing asynchronous mode support", "SQLGetInfo", "GetSQLAsyncMode", rc);
+    return 0xFFFFFFFF;
+  }
+  return m_nAsyncMode = v;
+}
+
+uint16_t CQVTr::GetCursorCommitBehaviorEx(bool commit) {
+  uint16_t& entry = m_nCursorBehavior[commit ? 1 : 0];
+  if (entry != 0xFFFF) return entry;
+  int16_t rc = GetInfoNumber<uint16_t>(commit ? SQL_CURSOR_COMMIT_BEHAVIOR : SQL_CURSOR_ROLLBACK_BEHAVIOR, entry);
+  if (!Ok(rc)) {
+    entry = SQL_CB_DELETE;
+    CQVMsg::Get().LogDiag((std::string("init cursor ") + (commit ? "commit" : "rollback") + " behavior delete").c_str());
+  }
+  return entry;
+}
+
+uint32_t CQVTr::GetSQLUnion(bool&) {
+  if (m_nUnion != 0xFFFFFFFF) return m_nUnion;
+  uint32_t fb;
+  bool hasFallback = qvdialect::GetInfoFallback(m_pDBMSType, SQL_UNION, fb);
+  int16_t rc = GetInfoNumber<uint32_t>(SQL_UNION, m_nUnion);
+  if (!Ok(rc)) {
+    if (hasFallback) {
+      m_nUnion = fb;
+      CQVMsg::Get().LogDiag(("init union support " + std::to_string(fb)).c_str());
+    } else {
+      Diagnose(rc, "GetSQLUnion");
+      Report(MSGTYPE::ERR, QVFormatMessage("Failed to determine union support for data source %1!s!", {m_strName}),
+             "SQLGetInfo", "GetSQLUnion", rc);
+    }
+  }
+  if (m_nUnion == 0xFFFFFFFF) {
+    Report(MSGTYPE::WARNING,
+           QVFormatMessage("Driver returned no info for union support for data source %1!s!. Will assume data source "
+                           "supports union/union all",
+                           {m_strName}),
+           "SQLGetInfo", "GetSQLUnion", rc);
+    m_nUnion = SQL_U_UNION | SQL_U_UNION_ALL;
+  } else if (hasFallback && fb != m_nUnion) {
+    CQVMsg::Get().LogDiag(("Override data source '" + m_strName + "' driver union support from " +
+                           std::to_string(m_nUnion) + " to " + std::to_string(fb))
+                              .c_str());
+    m_nUnion = fb;
+  }
+  return m_nUnion;
+}
+
+uint32_t CQVTr::SQLConvertFunctions() {
+  uint32_t v = 0;
+  int16_t rc = GetInfoNumber<uint32_t>(SQL_CONVERT_FUNCTIONS, v);
+  if (!Ok(rc)) {
+    Diagnose(rc, "SQLConvertFunctions");
+    Report(MSGTYPE::ERR, "Error determing SQL Convert Functions support", "SQL_CONVERT_FUNCTIONS",
+           "SQLConvertFunctions", rc);
+    return 0xFFFFFFFF;
+  }
+  return v;
+}
+
+int16_t CQVTr::SQLGetDataExtensions(uint32_t& mask) {
+  mask = 0;
+  int16_t rc = GetInfoNumber<uint32_t>(SQL_GETDATA_EXTENSIONS, mask);
+  if (!Ok(rc)) {
+    Diagnose(rc, "SQLGetDataExtensions");
+    Report(MSGTYPE::ERR, "Failed to determine SQLGetData extensions", "SQL_GETDATA_EXTENSIONS",
+           "SQLGetDataExtensions", rc);
+  }
+  return rc;
+}
+
+int16_t CQVTr::SQLGetTypeInfoSQL_TYPE_TIMESTAMP(uint64_t& columnSize, int16_t& decimalDigits) {
+  if (!m_tsTypeInfo.m_bRead) {
+    m_tsTypeInfo.m_bRead = true;
+    uint64_t rows = 0, size = 19;
+    int16_t digits = 0;
+    IQVTrProber* prober = GetProber();
+    int16_t rc = prober ? prober->GetTypeInfo(*this, SQL_TYPE_TIMESTAMP, rows, size, digits) : int16_t(-1);
+    m_tsTypeInfo.m_nRC = rc;
+    if (Ok(rc) && rows > 0) {
+      m_tsTypeInfo.m_nColumnSize = size;
+      m_tsTypeInfo.m_nDecimalDigits = digits;
+    } else {
+      m_tsTypeInfo.m_nColumnSize = 19;
+      m_tsTypeInfo.m_nDecimalDigits = 0;
+    }
+  }
+  columnSize = m_tsTypeInfo.m_nColumnSize;
+  decimalDigits = m_tsTypeInfo.m_nDecimalDigits;
+  return m_tsTypeInfo.m_nRC;
+}
+
+int32_t CQVTr::CheckParamBindOffset(bool prepared) {
+  auto& rec = m_paramBindOffset[prepared ? 1 : 0];
+  if (rec.m_bDone) return rec.m_nResult;
+  int32_t r = 0;
+  if (qvdialect::CanCheckParamBindOffset(m_pDBMSType)) {
+    IQVTrProber* prober = GetProber();
+    r = prober ? prober->CheckParamBindOffset(*this, prepared) : IQVTrProber::NotRun;
+    // Unproven is taken as not honoured, and asked again once a prober can tell.
+    if (r == IQVTrProber::NotRun) return 0;
+    if (r < 0)
+      Report(MSGTYPE::WARNING,
+             QVFormatMessage(prepared ? "Error checking for parameter bind offset support for prepared sql for data "
+                                        "source %1!s!"
+                                      : "Error checking for parameter bind offset support for data source %1!s!.  "
+                                        "Application will assume driver does not support parameter bind offsets",
+                             {m_strName}),
+             "Check Parameter Bind Offset Support", "CheckParamBindOffset");
+  }
+  rec.m_bDone = true;
+  rec.m_nResult = r;
+  return r;
+}
+
+bool CQVTr::NoCatInTran() {
+  if (m_nNoCatInTran != -1) return m_nNoCatInTran == 1;
+  bool wasOn = IsAutoCommit();
+  if (wasOn) SetAutoCommit(false);
+  CQVSQLStmt stmt;
+  stmt.SetTransObject(this);
+  m_nNoCatInTran = 0;
+  if (Ok(stmt.InitSQLStmt())) {
+    auto arg = [](const char* s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s)); };
+    auto len = [](const char* s) { return static_cast<SQLSMALLINT>(s ? strlen(s) : 0); };
+    const char* cat = qvdialect::GetDummyTableCat(m_pDBMSType);
+    const char* sch = qvdialect::GetDummyTableSchem(m_pDBMSType);
+    const char* tab = qvdialect::GetDummyTableName(m_pDBMSType);
+    int16_t rc = SQLPrimaryKeys(stmt.GetHandle(), arg(cat), len(cat), arg(sch), len(sch), arg(tab), len(tab));
+    m_nNoCatInTran = Ok(rc) ? 0 : 1;
+  }
+  stmt.ClearTransObject();
+  if (wasOn) SetAutoCommit(true);
+  return m_nNoCatInTran == 1;
+}
+
+const char* CQVTr::GetDBMSInfo(std::string& out) const {
+  out.clear();
+  if (m_szDBMSName.empty()) return out.c_str();
+  out = !m_szDBMSVersion.empty() ? m_szDBMSVersion : m_szDBMSName + " " + m_szDBMSVer;
+  if (!m_szDBMSVersionComment.empty()) out += "\n" + m_szDBMSVersionComment;
+  if (!m_strExtendDBMSInfo.empty()) out += "\n" + m_strExtendDBMSInfo;
+  return out.c_str();
+}
+
+const char* CQVTr::GetDriverInfo(std::string& out) const {
+  out.clear();
+  if (!m_szDriverName.empty()) out = m_szDriverName + " " + m_szDriverVer;
+  return out.c_str();
+}
+
+namespace {
+int32_t CheckExists(CQVTr* tr, const std::string& sql, bool fetch, bool quiet) {
+  CQVThread* worker = QVGetCurrentThread();
+  if (quiet) CQVMsg::Get().PauseLog(worker);
+  int32_t result;
+  CQVSQLStmt stmt;
+  stmt.SetTransObject(tr);
+  stmt.SetSQL(sql.c_str(), STMTTYPE::NONE);
+  if (static_cast<uint16_t>(stmt.InitSQLStmt()) > 1) {
+    result = -1;
+  } else {
+    bool canceled;
+    int16_t rc = stmt.Execute(canceled);
+    if (!Ok(rc)) {
+      stmt.SQLFreeHandle();
+      result = 0;
+    } else {
+      result = 1;
+      if (fetch) result = Ok(stmt.FetchNextRow()) ? 1 : 0;
+      stmt.SQLFreeStmt(SQL_CLOSE);
+      stmt.SQLFreeHandle();
+    }
+  }
+  stmt.ClearTransObject();
+  if (quiet) CQVMsg::Get().ResumeLog(worker);
+  return result;
+}
+}  // namespace
+
+int32_t CQVTr::CheckTableExists(const char* table, bool quiet) {
+  return CheckExists(this, std::string("select 1 from ") + (table ? table : "") + " where 1=0", false, quiet);
+}
+
+int32_t CQVTr::CheckTableExists(const tagDBObject& table, bool quiet) {
+  std::string name;
+  GetSQLSchObjName(name, table, 1, nullptr);
+  return CheckTableExists(name.c_str(), quiet);
+}
+
+int32_t CQVTr::CheckRowExists(const char* sql, bool quiet) { return CheckExists(this, sql ? sql : "", true, quiet); }

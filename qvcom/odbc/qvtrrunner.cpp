@@ -1,0 +1,41 @@
+#include "qvcom/odbc/qvtrrunner.h"
+
+#include <sql.h>
+
+#include "qvcom/report/qvmsg.h"
+#include "qvcom/odbc/qvsqlstmt.h"
+#include "qvcom/odbc/qvstmttype.h"
+#include "qvcom/odbc/qvtr.h"
+
+int16_t CQVTrSQLRunner::ExecSQL(const char* sql) {
+  CQVSQLStmt stmt;
+  stmt.SetTransObject(&m_tr);
+  stmt.SetSQL(sql, STMTTYPE::OTHER);
+  stmt.SetSQLErrorText(stmt.GetSQL());
+  int16_t rc = stmt.InitSQLStmt();
+  if (static_cast<uint16_t>(rc) <= 1) {
+    CQVMsg::Get().LogDiag(sql);
+    bool canceled;
+    rc = stmt.Execute(canceled);
+  }
+  stmt.ClearTransObject();
+  return rc;
+}
+
+int16_t CQVTrSQLRunner::PrepareSQL(const char* sql) {
+  CQVSQLStmt stmt;
+  stmt.SetTransObject(&m_tr);
+  stmt.SetSQL(sql, STMTTYPE::OTHER);
+  stmt.SetSQLErrorText(stmt.GetSQL());
+  stmt.SetSQLPrepare(true);
+  int16_t rc = stmt.InitSQLStmt();
+  if (static_cast<uint16_t>(rc) <= 1) {
+    SQLSMALLINT cols = 0;
+    rc = SQLNumResultCols(stmt.GetHandle(), &cols);
+    if (static_cast<uint16_t>(rc) > 1) stmt.DiagSQLError(rc, "PrepareSQL");
+    // The description goes with the cursor; psqlODBC keeps it otherwise.
+    stmt.SQLFreeStmt(SQL_CLOSE);
+  }
+  stmt.ClearTransObject();
+  return rc;
+}

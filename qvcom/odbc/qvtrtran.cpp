@@ -1,0 +1,261 @@
+// Transactions, the connection's savepoint, disconnecting, and the health
+// marks of a connection.
+#include <sql.h>
+#include <sqlext.h>
+
+#include <cstring>
+
+#include "qvcom/base/qvformat.h"
+#include "qvcom/report/qvmsg.h"
+#include "qvcom/odbc/qvsqlstmt.h"
+#include "qvcom/odbc/qvtr.h"
+
+namespace {
+bool Ok(int16_t rc) { return static_cast<uint16_t>(rc) <= 1; }
+}  // namespace
+
+int16_t CQVTr::SQLEndTran(int16_t completion) {
+  int16_t rc = ::SQLEndTran(SQL_HANDLE_DBC, m_hdbc, completion);
+  if (!Ok(rc)) Diagnose(rc, "SQLEndTran");
+  return rc;
+}
+
+int16_t CQVTr::Commit() { return SQLEndTran(SQL_COMMIT); }
+int16_t CQVTr::Rollback() { return SQLEndTran(SQL_ROLLBACK); }
+
+int16_t CQVTr::ConcludeTran(int16_t rc) {
+  uint16_t u = static_cast<uint16_t>(rc);
+  return (u <= 1 || u == SQL_NO_DATA) ? Commit() : Rollback();
+}
+
+int16_t CQVTr::ConcludeTranLRC(int32_t lrc) {
+  return (lrc < 0 || (lrc > 0 && (lrc & 0x1000))) ? Rollback() : Commit();
+}
+
+bool CQVTr::IsAutoCommit(int16_t& rc) {
+  SQLULEN v = 0;
+  rc = SQLGetConnectAttr(m_hdbc, SQL_ATTR_AUTOCOMMIT, &v, 0, nullptr);
+  if (!Ok(rc)) {
+    Diagnose(rc, "IsAutoCommit");
+    Report(MSGTYPE::ERR, "Failed to get auto commit setting", "Get AutoCommit Mode", "IsAutoCommit");
+    return false;
+  }
+  return v == SQL_AUTOCOMMIT_ON;
+}
+
+bool CQVTr::IsAutoCommit() {
+  int16_t rc;
+  return IsAutoCommit(rc);
+}
+
+int16_t CQVTr::SetAutoCommit(bool on) {
+  int16_t rc = SQLSetConnectAttr(m_hdbc, SQL_ATTR_AUTOCOMMIT,
+                                 reinterpret_cast<SQLPOINTER>(static_cast<uintptr_t>(on ? SQL_AUTOCOMMIT_ON
+                                                                                        : SQL_AUTOCOMMIT_OFF)),
+                                 SQL_IS_UINTEGER);
+  if (!Ok(rc)) {
+    Diagnose(rc, "SetAutoCommit");
+    Report(MSGTYPE::ERR, std::string("Failed to set auto commit ") + (on ? "on" : "off"), "Set AutoCommit Mode",
+           "SetAutoCommit");
+  }
+  return rc;
+}
+
+int16_t CQVTr::SetReadOnly(bool on) {
+  if (on == m_bReadOnly) return 0;
+  if (!IsConnected()) {
+    m_bReadOnly = on;
+    return 0;
+  }
+  int16_t rc = SQLSetConnectAttr(
+      m_hdbc, SQL_ATTR_ACCESS_MODE,
+      reinterpret_cast<SQLPOINTER>(static_cast<uintptr_t>(on ? SQL_MODE_READ_ONLY : SQL_MODE_READ_WRITE)),
+      SQL_IS_UINTEGER);
+  if (Ok(rc)) {
+    m_bReadOnly = on;
+  } else {
+    Diagnose(rc, "SetReadOnly");
+    Report(MSGTYPE::ERR,
+           std::string("Failed to set connection readonly attribute to ") + (on ? "Read Only" : "Read/Write"),
+           "Set Read Only Mode", "SetReadOnly");
+  }
+  return rc;
+}
+
+uint32_t CQVTr::GetSQLTxnIsolationOption() {
+  if (m_nIsolationOptions != 0xFFFFFFFF) return m_nIsolationOptions;
+  uint32_t v = 0;
+  int16_t rc = GetInfoNumber<uint32_t>(SQL_TXN_ISOLATION_OPTION, v);
+  if (!Ok(rc)) {
+    Diagnose(rc, "GetSQLTxnIsolationOption");
+    Report(MSGTYPE::ERR, "Failed to determine driver transaction isolation level support", "GetSQLGetInfo",
+           "GetSQLTxnIsolationOption", rc);
+    v = 0;
+  }
+  return m_nIsolationOptions = v;
+}
+
+uint32_t CQVTr::GetSQLDefaultTxnIsolation() {
+  if (m_nDefaultIsolation != 0xFFFFFFFF) return m_nDefaultIsolation;
+  uint32_t v = 0;
+  int16_t rc = GetInfoNumber<uint32_t>(SQL_DEFAULT_TXN_ISOLATION, v);
+  if (!Ok(rc)) {
+    Diagnose(rc, "GetSQLDefaultTxnIsolation");
+    Report(MSGTYPE::ERR, "Failed to determine transaction default isolation level", "SQLGetInfo",
+           "GetSQLDefaultTxnIsolation", rc);
+    return 0xFFFFFFFF;
+  }
+  return m_nDefaultIsolation = v;
+}
+
+uint32_t CQVTr::GetSQLAttrTxnIsolation() {
+  if (m_nCurrentIsolation != 0xFFFFFFFF) return m_nCurrentIsolation;
+  SQLULEN v = 0;
+  int16_t rc = SQLGetConnectAttr(m_hdbc, SQL_ATTR_TXN_ISOLATION, &v, 0, nullptr);
+  if (!Ok(rc)) {
+    Diagnose(rc, "GetSQLAttrTxnIsolation");
+    Report(MSGTYPE::ERR, "Failed to determine transaction isolation level", "SQLGetConnectAttr",
+           "GetSQLAttrTxnIsolation", rc);
+    return 0xFFFFFFFF;
+  }
+  return m_nCurrentIsolation = static_cast<uint32_t>(v);
+}
+
+int16_t CQVTr::SetSQLAttrTxnIsolation(uint32_t level) {
+  int16_t rc = SQLSetConnectAttr(m_hdbc, SQL_ATTR_TXN_ISOLATION, reinterpret_cast<SQLPOINTER>(uintptr_t(level)),
+                                 SQL_IS_UINTEGER);
+  if (Ok(rc)) {
+    m_nCurrentIsolation = 0xFFFFFFFF;
+  } else {
+    Diagnose(rc, "SetSQLAttrTxnIsolation");
+    Report(MSGTYPE::ERR, "Failed to set transaction isolation level", "SQLSetConnectAttr", "SetSQLAttrTxnIsolation",
+           rc);
+  }
+  return rc;
+}
+
+const char* CQVTr::GetTxnIsolationLevelDescription(uint32_t level) {
+  switch (level) {
+    case SQL_TXN_READ_UNCOMMITTED: return "Read Uncommitted";
+    case SQL_TXN_READ_COMMITTED: return "Read Committed";
+    case SQL_TXN_REPEATABLE_READ: return "Repeatable Read";
+    case SQL_TXN_SERIALIZABLE: return "Serializable";
+    default: return "Unknown Isolation Level";
+  }
+}
+
+// ---- savepoints --------------------------------------------------------------------------
+
+int16_t CQVTr::SetSavePoint() {
+  if (!qvdialect::IsSavePointsImplemented(m_pDBMSType)) return -1;
+  return Execute(SetSavePointID);
+}
+
+int16_t CQVTr::RollbackToSavePoint() {
+  if (!qvdialect::IsSavePointsImplemented(m_pDBMSType)) {
+    CQVMsg::Get().LogWarning(
+        QVFormatMessage("Savepoints not implemented/supported for data source '%1!s!'. Rollback to save point is "
+                        "ignored",
+                        {m_strName})
+            .c_str());
+    return -1;
+  }
+  return Execute(RollbackToSavePointID);
+}
+
+int16_t CQVTr::Execute(int32_t stmtID) {
+  if (stmtID < 0 || stmtID > 2) return -1;
+  auto& stmt = m_pStmt[stmtID];
+  if (!stmt) {
+    try {
+      stmt = std::make_shared<CQVSQLStmt>(stmtID);
+    } catch (...) {
+      CQVMsg::Get().SetLastMessage(1, "Error creating sql statement object", 0, "Execute", 0);
+      return -1;
+    }
+  }
+  if (!stmt->GetHandle()) {
+    stmt->SetTransObject(this);
+    int16_t rc = SetStmtAttr(*stmt, stmtID);
+    if (!Ok(rc)) return rc;
+    rc = stmt->InitSQLStmt();
+    if (!Ok(rc)) return rc;
+  }
+  bool canceled;
+  return stmt->Execute(canceled);
+}
+
+int16_t CQVTr::SetStmtAttr(CQVSQLStmt& stmt, int32_t stmtID) {
+  std::string sql;
+  if (stmtID == SetSavePointID)
+    qvdialect::GetSetSavePointSQL(m_pDBMSType, sql, SAVEPOINT_NAME);
+  else if (stmtID == RollbackToSavePointID)
+    qvdialect::GetRollbackToSavePointSQL(m_pDBMSType, sql, SAVEPOINT_NAME);
+  else
+    return 0;
+  stmt.SetSQL(sql.c_str(), STMTTYPE::NONE);
+  return 0;
+}
+
+// ---- disconnecting and health -------------------------------------------------------------
+
+int16_t CQVTr::DisconnectEx(bool keepFacts) {
+  if (!m_hdbc) return 0;
+  // Statements of this connection lose their handles with it.
+  for (auto& s : m_pStmt)
+    if (s && s->GetHandle()) s->Clear();
+  try {
+    if (!m_bDead) {
+      if (m_nTxnCapable != 0 && !IsAutoCommit()) SQLEndTran(m_bCommitOnDisconnect ? SQL_COMMIT : SQL_ROLLBACK);
+      int16_t rc = SQLDisconnect(m_hdbc);
+      if (rc != SQL_SUCCESS) Diagnose(rc, "DisconnectEx");
+    }
+    FreeHandles();
+  } catch (...) {
+    CQVMsg::Get().Log(LOGTYPE::ERR,
+                      m_strName.empty()
+                          ? "Unhandled exception disconnecting"
+                          : QVFormatMessage("Unhandled exception disconnecting from %1!s!", {m_strName}).c_str());
+    m_hdbc = m_henv = nullptr;
+  }
+  if (!keepFacts) ClearConnectionAttr();
+  return 0;
+}
+
+bool CQVTr::IsConnectionDead() {
+  bool dead = false;
+  try {
+    if (qvdialect::Is(m_pDBMSType, qvdialect::Kind::Oracle) || qvdialect::Is(m_pDBMSType, qvdialect::Kind::RDM)) {
+      std::string sql = "select 1";
+      if (qvdialect::IsSelectFromClauseRequired(m_pDBMSType)) {
+        const char* from = qvdialect::GetOneRowFromClause(m_pDBMSType);
+        sql += std::string(" ") + (from ? from : "");
+      }
+      sql += " where 1=0";
+      CQVSQLStmt stmt;
+      stmt.SetTransObject(this);
+      stmt.SetSQL(sql.c_str(), STMTTYPE::SELECT);
+      if (!Ok(stmt.InitSQLStmt())) {
+        dead = true;
+      } else {
+        bool canceled;
+        dead = !Ok(stmt.Execute(canceled));
+        stmt.SQLFreeStmt(SQL_CLOSE);
+        stmt.SQLFreeHandle();
+      }
+      stmt.ClearTransObject();
+    } else {
+      SQLINTEGER attr = SQL_ATTR_CONNECTION_DEAD;
+      if (qvdialect::IsGroup(m_pDBMSType, qvdialect::Group::SQLServer) && strcmp(m_szDBMSVerMajor.c_str(), "08") >= 0)
+        attr = 1244;
+      SQLUINTEGER v = SQL_CD_FALSE;
+      if (m_hdbc && Ok(SQLGetConnectAttr(m_hdbc, attr, &v, 0, nullptr))) dead = v == SQL_CD_TRUE;
+    }
+  } catch (...) {
+    CQVMsg::Get().Log(LOGTYPE::ERR, ("Unhandled exception checking for dead connection " + m_strName).c_str());
+    dead = false;
+  }
+  m_bDead = dead;
+  if (dead) CQVMsg::Get().LogDiag(("Connection is dead: " + m_strName).c_str());
+  return m_bDead;
+}

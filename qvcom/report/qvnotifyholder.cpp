@@ -1,0 +1,303 @@
+#include "qvcom/report/qvnotifyholder.h"
+
+#include <vector>
+
+#include "qvcom/report/qvmsg.h"
+
+IQVNotifyHolder::IQVNotifyHolder() : m_hNoWindow(std::make_shared<plt::Event>(true, true)) {}
+
+IQVNotifyHolder::~IQVNotifyHolder() {
+  ClearNotifyWindow();
+  std::lock_guard g(m_lockEvents);
+  m_setWaitEvents.clear();
+}
+
+void IQVNotifyHolder::SetNotifyWindow(plt::Window* window) {
+  std::lock_guard g(m_lockWindow);
+  m_pNotifyWnd = window;
+  if (window)
+    m_hNoWindow->Reset();
+  else
+    m_hNoWindow->Set();
+  OnSetParentWindow();
+}
+
+void IQVNotifyHolder::ClearNotifyWindow() {
+  std::lock_guard g(m_lockWindow);
+  m_pNotifyWnd = nullptr;
+  m_hNoWindow->Set();
+}
+
+bool IQVNotifyHolder::HasNotifyWindow() const {
+  std::lock_guard g(m_lockWindow);
+  return m_pNotifyWnd != nullptr;
+}
+
+bool IQVNotifyHolder::IsValidNotifyWindow() const {
+  plt::Window* w = m_pNotifyWnd;
+  return w && plt::IsWindow(w->GetSafeHwnd());
+}
+
+size_t IQVNotifyHolder::GetWaitEventCount() const {
+  std::lock_guard g(m_lockEvents);
+  return m_setWaitEvents.size();
+}
+
+plt::EventPtr IQVNotifyHolder::AcquireEvent() {
+  auto ev = std::make_shared<plt::Event>(true, false);
+  std::lock_guard g(m_lockEvents);
+  m_setWaitEvents.insert(ev);
+  return ev;
+}
+
+void IQVNotifyHolder::ReleaseEvent(const plt::EventPtr& event) {
+  std::lock_guard g(m_lockEvents);
+  m_setWaitEvents.erase(event);
+}
+
+bool IQVNotifyHolder::HandlerBegin(uintptr_t wParam) {
+  auto* ev = reinterpret_cast<plt::Event*>(wParam);
+  return !(ev && ev->IsSet());
+}
+
+void IQVNotifyHolder::HandlerEnd(uintptr_t wParam) {
+  if (auto* ev = reinterpret_cast<plt::Event*>(wParam)) ev->Set();
+}
+
+void IQVNotifyHolder::HandlerSignalAndWait(uintptr_t wParam, intptr_t lParam) {
+  if (auto* ready = reinterpret_cast<plt::Event*>(wParam)) ready->Set();
+  if (auto* go = reinterpret_cast<plt::Event*>(lParam)) go->Wait();
+}
+
+void IQVNotifyHolder::NotifyParentWindow(uint32_t message, uintptr_t wParam, intptr_t lParam, bool post,
+                                         std::shared_ptr<void> keepL) {
+  std::unique_lock g(m_lockWindow);
+  if (!IsValidNotifyWindow()) return;
+  plt::WindowId hwnd = m_pNotifyWnd.load()->GetSafeHwnd();
+  if (CQVThread::GetWorkerThread()) {
+    plt::PostMessage(hwnd, message, wParam, lParam, {}, std::move(keepL));
+    return;
+  }
+  g.unlock();
+  if (post)
+    plt::PostMessage(hwnd, message, wParam, lParam, {}, std::move(keepL));
+  else
+    plt::SendMessage(hwnd, message, wParam, lParam);
+}
+
+void IQVNotifyHolder::NotifyParentWindowWait(uint32_t message, intptr_t lParam, uint32_t flags,
+                                             std::shared_ptr<void> keepL) {
+  CQVThread* worker = CQVThread::GetWorkerThread();
+  plt::EventPtr ev;
+  {
+    std::unique_lock g(m_lockWindow);
+    if (!IsValidNotifyWindow()) return;
+    plt::WindowId hwnd = m_pNotifyWnd.load()->GetSafeHwnd();
+    if (worker) ev = AcquireEvent();
+    if (!ev) {
+      plt::SendMessage(hwnd, message, 0, lParam);
+      return;
+    }
+    plt::PostMessage(hwnd, message, reinterpret_cast<uintptr_t>(ev.get()), lParam, ev, std::move(keepL));
+  }
+  plt::EventPtr noWindow = m_hNoWindow;
+  std::vector<plt::Waitable*> objs{ev.get(), noWindow.get()};
+  if (!(flags & IgnoreStop)) objs.push_back(worker->GetSignalStopHandle());
+  uint32_t r = plt::WaitAny(objs);
+  // Withdraw the message from a handler that has not run yet.
+  ev->Set();
+  if (r == 0)
+    ReleaseEvent(ev);
+  else if (r == plt::WaitFailed)
+    CQVMsg::Get().GetLastError("Notify parent window wait failed", "NotifyParentWindowWait", 0, nullptr);
+}
+
+void IQVNotifyHolder::NotifyWindowWait(plt::WindowId window, uint32_t message, intptr_t lParam,
+                                       std::shared_ptr<void> keepL) {
+  CQVThread* worker = CQVThread::GetWorkerThread();
+  plt::EventPtr ev = worker ? AcquireEvent() : nullptr;
+  if (!plt::IsWindow(window)) return;
+  if (!ev) {
+    plt::SendMessage(window, message, 0, lParam);
+    return;
+  }
+  if (!plt::PostMessage(window, message, reinterpret_cast<uintptr_t>(ev.get()), lParam, ev, std::move(keepL)))
+    return;
+  uint32_t r = plt::WaitAny({worker->GetSignalStopHandle(), ev.get()});
+  if (r == plt::WaitFailed)
+    CQVMsg::Get().GetLastError("Notify window wait failed", "NotifyWindowWait", 0, nullptr);
+  else if (r == 1)
+    ReleaseEvent(ev);
+}
+
+plt::EventPtr IQVNotifyHolder::NotifyParentWindowWait2(uint32_t message, bool& stopped, CQVThread* thread) {
+  stopped = false;
+  plt::EventPtr ready, go;
+  {
+    std::lock_guard g(m_lockWindow);
+    if (!IsValidNotifyWindow() || !CQVThread::GetWorkerThread()) return nullptr;
+    ready = AcquireEvent();
+    go = AcquireEvent();
+    plt::PostMessage(m_pNotifyWnd.load()->GetSafeHwnd(), message, reinterpret_cast<uintptr_t>(ready.get()),
+                     reinterpret_cast<intptr_t>(go.get()), ready, go);
+  }
+  plt::EventPtr noWindow = m_hNoWindow;
+  std::vector<plt::Waitable*> objs;
+  bool withStop = thread && thread->IsRunning();
+  if (withStop) objs.push_back(thread->GetSignalStopHandle());
+  objs.push_back(noWindow.get());
+  objs.push_back(ready.get());
+  uint32_t r = plt::WaitAny(objs);
+  if (r == plt::WaitFailed) {
+    CQVMsg::Get().GetLastError("Notify parent window interlocked wait failed", "NotifyParentWindowWait2", 0,
+                               nullptr);
+    go->Set();
+    return nullptr;
+  }
+  if (withStop && r == 0) {
+    stopped = true;
+    go->Set();
+    return nullptr;
+  }
+  return go;
+}
+
+plt::EventPtr IQVNotifyHolder::NotifyParentWindowWait2(uint32_t message, bool& stopped) {
+  return NotifyParentWindowWait2(message, stopped, CQVThread::GetWorkerThread());
+}
+
+plt::EventPtr IQVNotifyHolder::NotifyParentWindowWait2(uint32_t message) {
+  bool stopped;
+  return NotifyParentWindowWait2(message, stopped);
+}
+
+void IQVNotifyHolder::ReleaseEventWait2(plt::EventPtr& first, plt::EventPtr& second) {
+  {
+    std::lock_guard g(m_lockEvents);
+    m_setWaitEvents.erase(first);
+    m_setWaitEvents.erase(second);
+  }
+  first.reset();
+  second.reset();
+}
+
+void IQVNotifyHolder::ReleaseEventWait2(uintptr_t wParam, intptr_t lParam) {
+  auto* a = reinterpret_cast<plt::Event*>(wParam);
+  auto* b = reinterpret_cast<plt::Event*>(lParam);
+  std::lock_guard g(m_lockEvents);
+  for (auto it = m_setWaitEvents.begin(); it != m_setWaitEvents.end();) {
+    if (it->get() == a || it->get() == b)
+      it = m_setWaitEvents.erase(it);
+    else
+      ++it;
+  }
+}
+
+// ---- notification when a thread ends ---------------------------------------------
+
+struct IQVNotifyHolder::tagThreadExitNotifyParam {
+  plt::EventPtr m_hWatched;
+  plt::Thread* m_pWatched;
+  plt::EventPtr m_hSync;
+  IQVNotifyHolder* m_pHolder;
+};
+
+void IQVNotifyHolder::Deliver(const tagNotify& n) {
+  std::unique_lock g(m_lockWindow);
+  if (!IsValidNotifyWindow()) return;
+  plt::WindowId hwnd = m_pNotifyWnd.load()->GetSafeHwnd();
+  if (plt::IsUIThread()) {
+    g.unlock();
+    plt::SendMessage(hwnd, n.m_nMessage, n.m_wParam, n.m_lParam);
+  } else {
+    plt::PostMessage(hwnd, n.m_nMessage, n.m_wParam, n.m_lParam);
+  }
+}
+
+void IQVNotifyHolder::NotifyParentWindowOnThreadExit(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  tagNotify n{message, wParam, lParam};
+  plt::Thread* watched = plt::Thread::Current();
+  if (!CQVThread::GetWorkerThread() || !watched) {
+    // Nothing to watch: the caller's end is not ours to see, so deliver now.
+    if (IsValidNotifyWindow()) Deliver(n);
+    return;
+  }
+  if (!IsValidNotifyWindow()) return;
+  std::lock_guard g(m_lockMonitors);
+  auto it = m_mapMonitors.find(watched);
+  if (it != m_mapMonitors.end()) {
+    it->second.m_queue.push_back(n);
+    return;
+  }
+  auto param = std::make_shared<tagThreadExitNotifyParam>(
+      tagThreadExitNotifyParam{watched->GetHandle(), watched, std::make_shared<plt::Event>(true, false), this});
+  // The monitor takes its own reference to the parameter, so nothing of the
+  // caller's stack is used once it runs.
+  struct Owned : plt::Thread {
+    std::shared_ptr<tagThreadExitNotifyParam> p;
+    Owned(std::shared_ptr<tagThreadExitNotifyParam> p)
+        : plt::Thread(&IQVNotifyHolder::NotifyParentWindowOnThreadExitProc, nullptr), p(std::move(p)) {
+      m_pParam = this->p.get();
+    }
+  };
+  auto* owned = new Owned(param);
+  owned->SetAutoDelete(true);
+  if (!owned->Create(true)) {
+    delete owned;
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to create monitor thread", "Create Thread", 0,
+                                 "NotifyParentWindowOnThreadExit", 0);
+    return;
+  }
+  m_mapMonitors[watched] = tagMonitor{owned, {n}};
+  owned->Resume();
+  param->m_hSync->Wait();
+}
+
+uint32_t IQVNotifyHolder::NotifyParentWindowOnThreadExitProc(void* param) {
+  auto* p = static_cast<tagThreadExitNotifyParam*>(param);
+  p->m_pHolder->WaitForThreadExitForNotify(*p);
+  return 0;
+}
+
+void IQVNotifyHolder::WaitForThreadExitForNotify(tagThreadExitNotifyParam& param) {
+  param.m_hSync->Set();
+  if (param.m_hWatched) param.m_hWatched->Wait();
+  std::deque<tagNotify> queue;
+  {
+    std::lock_guard g(m_lockMonitors);
+    auto it = m_mapMonitors.find(param.m_pWatched);
+    if (it == m_mapMonitors.end()) return;
+    queue.swap(it->second.m_queue);
+    m_mapMonitors.erase(it);
+  }
+  for (const auto& n : queue) Deliver(n);
+}
+
+void IQVNotifyHolder::StopThreadsWait() {
+  std::vector<plt::Thread*> collected;
+  plt::Thread* me = plt::Thread::Current();
+  {
+    std::lock_guard g(m_lockMonitors);
+    for (auto& [watched, entry] : m_mapMonitors) {
+      if (watched == me) continue;
+      entry.m_pMonitor->SetAutoDelete(false);
+      collected.push_back(entry.m_pMonitor);
+    }
+  }
+  m_threads.Acquire();
+  for (CQVThread* t : m_threads) {
+    t->SetAutoDelete(false);
+    collected.push_back(t);
+  }
+  m_threads.Release();
+  if (collected.empty()) return;
+  std::vector<plt::EventPtr> handles;
+  std::vector<plt::Waitable*> objs;
+  for (plt::Thread* t : collected)
+    if (auto h = t->GetHandle()) {
+      handles.push_back(h);
+      objs.push_back(h.get());
+    }
+  if (!objs.empty()) plt::WaitAll(objs);
+  for (plt::Thread* t : collected) delete t;
+}

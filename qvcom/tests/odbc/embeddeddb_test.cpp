@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "qvcom/tests/odbc_fixture.h"
+#include "qvcom/odbc/qvembeddeddb.h"
+#include "qvcom/odbc/qvsqlstmt.h"
+#include "qvcom/odbc/qvtr.h"
+#include "testsupport/tlytest.h"
+
+using odbctest::CaptureLog;
+
+TEST(EmbeddedDB, CreatesAWorkingDatabaseOnce) {
+  tlytest::TempDir dir;
+  std::string file = dir.File("repo with blanks.db");
+  CaptureLog log;
+  ASSERT_EQ(CQVEmbeddedDB::CreateDatabase(file.c_str(), 8192), 0) << log.Dump();
+  struct stat st;
+  ASSERT_EQ(stat(file.c_str(), &st), 0);
+  EXPECT_GT(st.st_size, 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  CQVTr tr;
+  ASSERT_EQ(tr.Connect(CQVEmbeddedDB::GetConnectString(file.c_str()).c_str()), 0);
+  CQVSQLStmt s;
+  s.SetTransObject(&tr);
+  s.SetSQL("pragma page_size");
+  ASSERT_EQ(s.InitSQLStmt(), 0);
+  bool canceled;
+  ASSERT_EQ(s.Execute(canceled), 0);
+  ASSERT_EQ(s.FetchNextRow(), 0);
+  SQLINTEGER pageSize = 0;
+  SQLLEN ind;
+  SQLGetData(s.GetHandle(), 1, SQL_C_SLONG, &pageSize, 0, &ind);
+  EXPECT_EQ(pageSize, 8192);
+  s.ClearTransObject();
+  tr.Disconnect();
+
+  log.Take();
+  EXPECT_EQ(CQVEmbeddedDB::CreateDatabase(file.c_str(), 8192), -1);
+  auto recs = log.Take();
+  ASSERT_EQ(recs.size(), 1u);
+  EXPECT_EQ(recs[0].text, "Database file " + file +
+                              " is an existing file\nCan not create a new database for an existing file.  File is "
+                              "left unchanged");
+  struct stat after;
+  ASSERT_EQ(stat(file.c_str(), &after), 0);
+  EXPECT_EQ(after.st_size, st.st_size);
+}
+
+TEST(EmbeddedDB, RefusesNamesThatCouldAddAttributes) {
+  tlytest::TempDir dir;
+  std::string file = dir.File("x.db;StepAPI=1");
+  CaptureLog log;
+  EXPECT_EQ(CQVEmbeddedDB::CreateDatabase(file.c_str(), 4096), -1);
+  EXPECT_NE(access(file.c_str(), F_OK), 0);
+  EXPECT_TRUE(log.Has("msg", "contains a character the driver cannot take"));
+}
+
+TEST(EmbeddedDB, AdministratorIsASettingNeverLogged) {
+  EXPECT_EQ(CQVEmbeddedDB::GetUserID(), "SYSDBA");
+  EXPECT_EQ(CQVEmbeddedDB::GetPassword(), "PLOVERTUX");
+  CQVEmbeddedDB::SetPassword("other");
+  EXPECT_EQ(CQVEmbeddedDB::GetPassword(), "other");
+  CQVEmbeddedDB::SetPassword(CQVEmbeddedDB::DEFAULT_PASSWORD);
+  tlytest::TempDir dir;
+  CaptureLog log;
+  ASSERT_EQ(CQVEmbeddedDB::CreateDatabase(dir.File("r.db").c_str(), 4096), 0);
+  EXPECT_EQ(CQVEmbeddedDB::GetConnectString(dir.File("r.db").c_str()).find("PLOVERTUX"), std::string::npos);
+  for (const auto& r : log.Take()) EXPECT_EQ(r.text.find("PLOVERTUX"), std::string::npos) << r.text;
+}
+
+TEST(ConnectAttr, QuotesOnlyWhatNeedsIt) {
+  EXPECT_EQ(CQVTr::ConnectAttr("PWD", "plain"), "PWD=plain");
+  EXPECT_EQ(CQVTr::ConnectAttr("PWD", "a;b}c"), "PWD={a;b}}c}");
+  EXPECT_EQ(CQVTr::ConnectAttr("UID", " lead"), "UID={ lead}");
+  EXPECT_EQ(CQVTr::ConnectAttr("DATABASE", ""), "DATABASE=");
+}
+
+TEST(ConnectAttr, BracedPasswordReachesMariaDB) {
+  tlytest::TestServer server(tlytest::ServerKind::MariaDB);
+  TLY_REQUIRE_SERVER(server);
+  // A password with ";" and "}" in it is one value, not the start of another attribute.
+  tlytest::OdbcConn root;
+  ASSERT_TRUE(root.Connect(server.ConnString()));
+  std::string user = tlytest::UniqueName("u");
+  root.Exec("drop user if exists '" + user + "'@'%'");
+  root.Exec("drop user if exists '" + user + "'@'localhost'");
+  ASSERT_TRUE(root.Exec("create user '" + user + "'@'%' identified by 'a;b}c'"));
+  ASSERT_TRUE(root.Exec("create user '" + user + "'@'localhost' identified by 'a;b}c'"));
+
+  // The new user has no rights on any database: keep only driver, server and port.
+  std::string cs;
+  std::string rest = server.ConnString();
+  while (!rest.empty()) {
+    size_t e = rest.find(';');
+    std::string part = rest.substr(0, e);
+    rest = e == std::string::npos ? "" : rest.substr(e + 1);
+    std::string key = part.substr(0, part.find('='));
+    for (auto& c : key) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    if (key == "driver" || key == "server" || key == "port") cs += (cs.empty() ? "" : ";") + part;
+  }
+  cs += ";" + CQVTr::ConnectAttr("Uid", user) + ";" + CQVTr::ConnectAttr("Pwd", "a;b}c");
+  CQVTr tr;
+  EXPECT_EQ(tr.Connect(cs.c_str()), 0);
+  tr.Disconnect();
+  root.Exec("drop user '" + user + "'@'%'");
+  root.Exec("drop user '" + user + "'@'localhost'");
+}

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "platform/thread.h"
+#include "qvcom/odbc/qvsqlcancel.h"
+#include "qvcom/odbc/qvstatus.h"
+
+namespace {
+
+class Cancel : public IQVSQLCancel<TR_STATUS> {
+ public:
+  using IQVSQLCancel::SetCancelHandle;
+  std::vector<uint32_t> Ids() const {
+    std::vector<uint32_t> ids;
+    for (auto* s : GetStatusStack()) ids.push_back(s->GetID());
+    return ids;
+  }
+};
+
+using V = std::vector<uint32_t>;
+
+}  // namespace
+
+TEST(StatusStack, BusyOnlyAtTheBottom) {
+  Cancel c;
+  EXPECT_EQ(c.PushStatus(TR_STATUS::None), 0);
+  EXPECT_EQ(c.PushStatus(TR_STATUS::BUSY), 1);
+  EXPECT_EQ(c.Ids(), (V{TR_STATUS::BUSY}));
+  c.ClearStatus();
+  c.PushStatus(TR_STATUS::EXECUTING);
+  EXPECT_EQ(c.PushStatus(TR_STATUS::BUSY), 0);
+  c.PushStatus(TR_STATUS::ERR);
+  // The auto-pop Error goes and BUSY is still not pushed: the size changed.
+  EXPECT_EQ(c.PushStatus(TR_STATUS::BUSY), 1);
+  EXPECT_EQ(c.Ids(), (V{TR_STATUS::EXECUTING}));
+  EXPECT_EQ(c.GetStatusCount(TR_STATUS::ERR), 0);
+}
+
+TEST(StatusStack, AutoPopEntriesGoFirst) {
+  Cancel c;
+  c.PushStatus(TR_STATUS::EXECUTING);
+  c.PushStatus(TR_STATUS::ERR);
+  EXPECT_EQ(c.PopStatus(), 1);
+  EXPECT_TRUE(c.Ids().empty());
+  EXPECT_EQ(&c.GetStatus(), &TR_STATUS::None);
+
+  c.PushStatus(TR_STATUS::EXECUTING);
+  c.PushStatus(TR_STATUS::ERR);
+  c.PushStatus(TR_STATUS::FETCHING);
+  EXPECT_EQ(c.Ids(), (V{TR_STATUS::EXECUTING, TR_STATUS::FETCHING}));
+  EXPECT_EQ(c.PopStatus(TR_STATUS::EXECUTING), 1);
+  EXPECT_EQ(c.Ids(), (V{TR_STATUS::FETCHING}));
+  EXPECT_FALSE(c.HasStatus(TR_STATUS::EXECUTING));
+  EXPECT_TRUE(c.HasStatus(TR_STATUS::FETCHING));
+  EXPECT_EQ(c.PopStatus(TR_STATUS::EXECUTING), 0);
+}
+
+TEST(StatusStack, ReturnCodesAndReplacements) {
+  Cancel c;
+  struct Case {
+    int16_t rc;
+    int pushed;
+  } cases[] = {{0, 0}, {1, 0}, {100, 0}, {-1, 1}, {2, 1}};
+  for (auto k : cases) {
+    c.ClearStatus();
+    EXPECT_EQ(c.PushStatus(k.rc), k.pushed) << k.rc;
+  }
+  c.ClearStatus();
+  c.PushStatus(TR_STATUS::EXECUTING);
+  EXPECT_EQ(c.PopPushStatus(int16_t(-1)), 0);  // Executing replaced by Error: same size
+  EXPECT_EQ(c.Ids(), (V{TR_STATUS::ERR}));
+  c.PushStatus(TR_STATUS::EXECUTING);
+  EXPECT_EQ(c.PopPushStatus(TR_STATUS::EXECUTING, TR_STATUS::SUCCESS), 1);
+  EXPECT_EQ(c.Ids(), (V{TR_STATUS::SUCCESS}));
+  EXPECT_EQ(c.PopStatusIf([](const TR_STATUS& s) { return s == TR_STATUS::FETCHING; }), 1);  // auto-pop removed
+  EXPECT_EQ(c.GetStatusCount(TR_STATUS::SUCCESS), 0);
+  c.PushStatus(TR_STATUS::FETCHING);
+  EXPECT_EQ(c.PopStatusIf([](const TR_STATUS& s) { return s == TR_STATUS::EXECUTING; }), 0);
+  EXPECT_EQ(c.PopStatusIf([](const TR_STATUS& s) { return s == TR_STATUS::FETCHING; }), 1);
+}
+
+TEST(StatusStack, CopyGetsStateButOwnLocks) {
+  Cancel a;
+  a.PushStatus(TR_STATUS::EXECUTING);
+  Cancel b(a);
+  b.PushStatus(TR_STATUS::FETCHING);
+  EXPECT_EQ(a.Ids(), (V{TR_STATUS::EXECUTING}));
+  EXPECT_EQ(b.Ids(), (V{TR_STATUS::EXECUTING, TR_STATUS::FETCHING}));
+}
+
+TEST(CancelExecute, NothingRegistered) {
+  Cancel c;
+  EXPECT_EQ(c.CancelExecute(), 0);
+  EXPECT_TRUE(c.Ids().empty());
+}
+
+TEST(CancelExecute, UIThreadLeavesAnUnderwayCancelAlone) {
+  plt::SetUIThread();
+  Cancel c;
+  c.SetCancelHandle(reinterpret_cast<void*>(0x1));
+  c.PushStatus(TR_STATUS::CANCELING_EXECUTION);
+  EXPECT_EQ(c.CancelExecute(), 0);
+  EXPECT_EQ(c.Ids(), (V{TR_STATUS::CANCELING_EXECUTION}));
+}

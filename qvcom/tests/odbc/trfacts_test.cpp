@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "qvcom/tests/odbc_fixture.h"
+#include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/odbc/qvsqlstmt.h"
+#include "qvcom/runtime/qvthread.h"
+#include "qvcom/odbc/qvtr.h"
+#include "qvcom/odbc/qvtrprober.h"
+#include "testsupport/tlytest.h"
+
+using odbctest::CaptureLog;
+using tlytest::ServerKind;
+
+namespace {
+
+class TrFactsTest : public ::testing::TestWithParam<ServerKind> {
+ protected:
+  void SetUp() override {
+    m_server = std::make_unique<tlytest::TestServer>(GetParam());
+    TLY_REQUIRE_SERVER(*m_server);
+    m_conn = m_server->ConnString();
+  }
+  std::unique_ptr<tlytest::TestServer> m_server;
+  std::string m_conn;
+};
+
+// Probes of the data-object layer as a driver that ignores row bind offsets
+// would answer them.
+class NoOffsetProber : public IQVTrProber {
+ public:
+  int16_t RetrieveText(CQVTr&, const char*, std::string&, bool& isNull) override {
+    isNull = true;
+    return 100;
+  }
+  int16_t GetDBMSExtensions(CQVTr&, const char*, std::vector<std::pair<std::string, std::string>>& ext) override {
+    ext.clear();
+    return 100;
+  }
+  int32_t CheckRowBindOffsetEx(CQVTr&, bool) override {
+    ++m_nRowProbes;
+    return 0;
+  }
+  int32_t CheckParamBindOffset(CQVTr&, bool prepared) override {
+    ++m_nParamProbes;
+    return prepared ? -1 : 1;
+  }
+  int16_t GetTypeInfo(CQVTr&, int16_t, uint64_t& rows, uint64_t&, int16_t&) override {
+    rows = 0;
+    return 0;
+  }
+  int m_nRowProbes = 0;
+  int m_nParamProbes = 0;
+};
+
+}  // namespace
+
+TEST_P(TrFactsTest, FirstUseFactsAreCached) {
+  CQVTr tr;
+  ASSERT_EQ(tr.Connect(m_conn.c_str()), 0);
+  EXPECT_TRUE(tr.IsFunctionSupported(SQL_API_SQLEXECDIRECT));
+  EXPECT_TRUE(tr.IsFunctionSupported(SQL_API_SQLEXECDIRECT));
+  bool unused = false;
+  uint32_t u = tr.GetSQLUnion(unused);
+  EXPECT_NE(u, 0xFFFFFFFFu);
+  EXPECT_EQ(tr.GetSQLUnion(unused), u);
+  EXPECT_NE(tr.GetSQLAsyncMode(), 0xFFFFFFFFu);
+  uint16_t cb = tr.GetCursorCommitBehavior();
+  EXPECT_LE(cb, SQL_CB_PRESERVE);
+  EXPECT_EQ(tr.GetCursorCommitBehavior(), cb);
+  uint32_t ext = 0;
+  EXPECT_EQ(tr.SQLGetDataExtensions(ext), 0);
+  EXPECT_EQ(tr.GetGDAnyColumn(), (ext & SQL_GD_ANY_COLUMN) != 0);
+  uint64_t size = 0;
+  int16_t digits = -1;
+  EXPECT_LE(static_cast<uint16_t>(tr.SQLGetTypeInfoSQL_TYPE_TIMESTAMP(size, digits)), 1);
+  EXPECT_GT(size, 0u);
+  EXPECT_GE(digits, 0);
+  EXPECT_FALSE(tr.NoCatInTran());  // probed only for the products that need it
+  EXPECT_NE(tr.GetSQLDefaultTxnIsolation(), 0xFFFFFFFFu);
+  EXPECT_NE(tr.GetSQLTxnIsolationOption(), 0u);
+  std::string info;
+  EXPECT_NE(std::string(tr.GetDBMSInfo(info)), "");
+}
+
+TEST_P(TrFactsTest, IsolationTheDriverLacksIsReported) {
+  CQVTr probe;
+  ASSERT_EQ(probe.Connect(m_conn.c_str()), 0);
+  uint32_t options = probe.GetSQLTxnIsolationOption();
+  probe.Disconnect();
+  uint32_t lacking = 0, having = 0;
+  for (uint32_t level : {1u, 2u, 4u, 8u}) {
+    if (options & level)
+      having = level;
+    else if (!lacking)
+      lacking = level;
+  }
+  if (having) {
+    CQVTr tr;
+    tagConnectOption opt;
+    opt.m_nIsolation = static_cast<int32_t>(having);
+    ASSERT_EQ(tr.Connect(m_conn.c_str(), opt, nullptr), 0);
+    EXPECT_EQ(tr.GetSQLAttrTxnIsolation(), having);
+  }
+  if (lacking) {
+    CaptureLog log;
+    CQVTr tr;
+    tagConnectOption opt;
+    opt.m_nIsolation = static_cast<int32_t>(lacking);
+    ASSERT_EQ(tr.Connect(m_conn.c_str(), opt, nullptr), 0);
+    std::string want = std::string("Driver does not support transaction isolation level ") +
+                       CQVTr::GetTxnIsolationLevelDescription(lacking);
+    EXPECT_TRUE(log.Has("msg", want)) << log.Dump();
+  }
+}
+
+TEST_P(TrFactsTest, RowBindOffsetWarningOncePerDriver) {
+  NoOffsetProber prober;
+  IQVTrProber* saved = CQVTr::GetProber();
+  CQVTr::SetProber(&prober);
+  CaptureLog log;
+  for (int i = 0; i < 2; ++i) {
+    CQVTr tr;
+    tr.SetName("probe");
+    ASSERT_EQ(tr.Connect(m_conn.c_str()), 0);
+    EXPECT_FALSE(tr.IsRowBindOffsetSupported());
+    // Parameter offsets: asked once per kind, a failure remembered too.
+    EXPECT_EQ(tr.CheckParamBindOffset(false), 1);
+    EXPECT_EQ(tr.CheckParamBindOffset(false), 1);
+    EXPECT_EQ(tr.CheckParamBindOffset(true), -1);
+    EXPECT_EQ(tr.CheckParamBindOffset(true), -1);
+  }
+  CQVTr::SetProber(saved);
+  EXPECT_EQ(prober.m_nRowProbes, 2);
+  EXPECT_EQ(prober.m_nParamProbes, 4);
+  size_t warned = 0;
+  for (const auto& r : log.Take())
+    if (r.text == "Driver does not support row bind offsets. Data source 'probe'") ++warned;
+  // Once per process for the dialect, driver and version; earlier tests of this
+  // process may have used the same driver.
+  EXPECT_LE(warned, 1u);
+}
+
+TEST_P(TrFactsTest, WithoutProbesNothingIsClaimed) {
+  IQVTrProber* saved = CQVTr::GetProber();
+  CQVTr::SetProber(nullptr);
+  CaptureLog log;
+  CQVTr tr;
+  ASSERT_EQ(tr.Connect(m_conn.c_str()), 0);
+  EXPECT_FALSE(tr.IsRowBindOffsetSupported());
+  EXPECT_EQ(tr.CheckParamBindOffset(true), 0);
+  EXPECT_TRUE(log.Has("log", "bind offset probes were not run"));
+  uint64_t size = 0;
+  int16_t digits = -1;
+  tr.SQLGetTypeInfoSQL_TYPE_TIMESTAMP(size, digits);
+  EXPECT_EQ(size, 19u);
+  EXPECT_EQ(digits, 0);
+  CQVTr::SetProber(saved);
+}
+
+TEST_P(TrFactsTest, DisconnectOnlyKeepsTheFacts) {
+  CQVTr tr;
+  ASSERT_EQ(tr.Connect(m_conn.c_str()), 0);
+  std::string name = tr.GetDBMSName();
+  const DBMSTYPE& d = tr.GetDBMSType();
+  tr.DisconnectOnly();
+  EXPECT_FALSE(tr.IsConnected());
+  EXPECT_EQ(tr.GetDBMSName(), name);
+  EXPECT_TRUE(tr.GetDBMSType() == d);
+  tr.Disconnect();  // nothing left to close: the facts stay too
+  EXPECT_EQ(tr.GetDBMSName(), name);
+  ASSERT_EQ(tr.Connect(m_conn.c_str()), 0);
+  tr.Disconnect();
+  EXPECT_STREQ(tr.GetDBMSName(), "");
+}
+
+TEST_P(TrFactsTest, CompletionStatusOnAWorker) {
+  CQVTr tr;
+  struct Arg {
+    CQVTr* tr;
+    const char* cs;
+    int16_t rc = -5;
+  } arg{&tr, m_conn.c_str()};
+  IQVSQLCancel<TR_STATUS> caller;
+  static IQVSQLCancel<TR_STATUS>* s_caller;
+  s_caller = &caller;
+  CQVThread worker(
+      [](void* p) -> uint32_t {
+        auto* a = static_cast<Arg*>(p);
+        a->rc = a->tr->Connect(a->cs, tagConnectOption{}, s_caller);
+        return 0;
+      },
+      &arg);
+  ASSERT_TRUE(CreateThreadSuspend(&worker));
+  worker.Resume();
+  worker.Join();
+  EXPECT_EQ(arg.rc, 0);
+  EXPECT_EQ(&tr.GetStatus(), &TR_STATUS::SUCCESS);
+  EXPECT_EQ(&caller.GetStatus(), &TR_STATUS::SUCCESS);
+  EXPECT_EQ(caller.GetCancelHandle().m_hHandle, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, TrFactsTest, ::testing::ValuesIn(tlytest::ServerKinds()),
+                         tlytest::ServerParamName);
+
+TEST(TrTran, TransactionRules) {
+  EXPECT_STREQ(CQVTr::GetTxnIsolationLevelDescription(8), "Serializable");
+  EXPECT_STREQ(CQVTr::GetTxnIsolationLevelDescription(3), "Unknown Isolation Level");
+  CQVTr tr;
+  EXPECT_EQ(tr.SetReadOnly(false), 0);
+  EXPECT_EQ(tr.SetReadOnly(true), 0);
+  EXPECT_TRUE(tr.IsReadOnly());
+  EXPECT_FALSE(tr.IsConnected());
+  EXPECT_EQ(tr.Disconnect(), 0);
+  EXPECT_TRUE(tr.IsDBMSTypeNone());
+  EXPECT_EQ(tr.GetPort(), -1);
+  CaptureLog log;
+  tr.SetName("none");
+  EXPECT_EQ(tr.SetSavePoint(), -1);
+  EXPECT_TRUE(log.Take().empty());
+  EXPECT_EQ(tr.RollbackToSavePoint(), -1);
+  EXPECT_TRUE(log.Has("log", "Savepoints not implemented/supported for data source 'none'"));
+}

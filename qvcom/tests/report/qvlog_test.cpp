@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "qvcom/report/qvlog.h"
+#include "qvcom/runtime/qvthread.h"
+#include "qvcom/tests/recordlog.h"
+
+TEST(MultiLog, WithoutSinksEveryOperationAnswersOne) {
+  CQVMultiLog m;
+  EXPECT_EQ(m.Log(LOGTYPE::ERR, "x"), 1);
+  EXPECT_EQ(m.LogBlank(LOGTYPE::STATUS), 1);
+  EXPECT_EQ(m.LogHeader("h"), 1);
+  EXPECT_EQ(m.LogFooter(LOGTYPE::STATUS, "f"), 1);
+  EXPECT_EQ(m.LogMsg(MSGTYPE::ERR, "t", "c", 0, "r", 0), 1);
+  EXPECT_EQ(m.LogMsg("HY000", 1, "t", -1, nullptr, "r", ""), 1);
+  EXPECT_EQ(m.ClearLogEntry(), 1);
+  EXPECT_EQ(m.ClearLogDisplay(), 1);
+  EXPECT_EQ(m.LogEnd(0), 1);
+}
+
+TEST(MultiLog, ALineThroughNestedMultiLogsReachesEachSinkOnce) {
+  CRecordLog a, b;
+  CQVMultiLog inner, middle, outer;
+  inner.AddLog(&a);
+  middle.AddLog(&inner);
+  middle.AddLog(&a);  // a second road to the same sink
+  middle.SetLog(&b);
+  outer.AddLog(&middle);
+  outer.AddLog(&inner);
+  EXPECT_EQ(outer.Log(LOGTYPE::INFORMATION, "once"), 0);
+  EXPECT_EQ(a.Texts(), std::vector<std::string>{"once"});
+  EXPECT_EQ(b.Texts(), std::vector<std::string>{"once"});
+  QVLogSet ends;
+  outer.GetLogs(ends, false);
+  EXPECT_EQ(ends, (QVLogSet{&a, &b}));
+}
+
+TEST(MultiLog, PausedSinkGetsNothingButTheLineCountsAsHandled) {
+  CRecordLog a;
+  CQVMultiLog m;
+  m.AddLog(&a);
+  a.PauseLog(nullptr);  // the user-interface thread
+  EXPECT_EQ(m.Log(LOGTYPE::ERR, "hidden"), 0);
+  EXPECT_EQ(a.Count(), 0u);
+  // A thread without a worker object counts as the user-interface thread.
+  std::thread t([&] { m.Log(LOGTYPE::ERR, "plain thread"); });
+  t.join();
+  EXPECT_EQ(a.Count(), 0u);
+  a.ResumeLog(nullptr);
+  m.Log(LOGTYPE::ERR, "shown");
+  EXPECT_EQ(a.Texts(), (std::vector<std::string>{"shown"}));
+  // A paused multi-log drops the line itself.
+  m.PauseLog(nullptr);
+  EXPECT_EQ(m.Log(LOGTYPE::ERR, "dropped"), 0);
+  EXPECT_EQ(a.Count(), 1u);
+}
+
+TEST(MultiLog, PausingIsPerWorkerThread) {
+  CRecordLog sink;
+  CQVMultiLog hub;
+  hub.AddLog(&sink);
+  struct Arg {
+    CQVMultiLog* hub;
+  } arg{&hub};
+  CQVThread paused(
+      [](void* p) -> uint32_t {
+        static_cast<Arg*>(p)->hub->Log(LOGTYPE::INFORMATION, "from paused worker");
+        return 0;
+      },
+      &arg);
+  CQVThread free(
+      [](void* p) -> uint32_t {
+        static_cast<Arg*>(p)->hub->Log(LOGTYPE::INFORMATION, "from other worker");
+        return 0;
+      },
+      &arg);
+  sink.PauseLog(&paused);
+  ASSERT_TRUE(CreateThreadSuspend(&paused));
+  ASSERT_TRUE(CreateThreadSuspend(&free));
+  ResumeThread(&paused);
+  ResumeThread(&free);
+  paused.MsgWaitForSingleObject();
+  free.MsgWaitForSingleObject();
+  EXPECT_EQ(sink.Texts(), std::vector<std::string>{"from other worker"});
+  EXPECT_TRUE(sink.IsLogPaused(&paused));
+  EXPECT_FALSE(sink.IsLogPaused(nullptr));
+}
+
+TEST(MultiLog, RepeatedAddsNeedAsManyRemoves) {
+  CRecordLog a, p;
+  CQVMultiLog m;
+  m.AddLog(&a);
+  m.AddLog(&a);
+  m.RemoveLog(&a);
+  EXPECT_TRUE(m.HasLog(&a));
+  m.RemoveLog(&a);
+  EXPECT_FALSE(m.HasLog(&a));
+
+  m.SetLog(&p);
+  EXPECT_FALSE(m.HasLog());  // the primary sink does not count
+  EXPECT_TRUE(m.HasLog(&p));
+  m.AddLog(&p);  // primary count 2
+  m.RemoveLog(&p);
+  EXPECT_EQ(m.GetLog(), &p);
+  m.RemoveLog(&p);
+  EXPECT_EQ(m.GetLog(), nullptr);
+  m.AddLog(&a);
+  m.RemoveLogs();
+  EXPECT_FALSE(m.HasLog());
+  m.AddLog(nullptr);
+  m.RemoveLog(nullptr);
+}
+
+TEST(LogSink, LevelFilters) {
+  CRecordLog s;
+  struct Case {
+    uint32_t filter;
+    const LOGTYPE& level;
+    bool passes;
+  } cases[] = {
+      {0, LOGTYPE::SQL, true},          {0x20, LOGTYPE::ERR, true},
+      {0x20, LOGTYPE::WARNING, false},  {0x20, LOGTYPE::INFORMATION, false},
+      {0x08, LOGTYPE::DIAG, true},      {0x08, LOGTYPE::INFORMATION, true},
+      {0x08, LOGTYPE::SUCCESS_WITH_INFO, true}, {0x08, LOGTYPE::STATUS, false},
+  };
+  for (const auto& c : cases) {
+    s.SetFilter(c.filter);
+    EXPECT_EQ(s.IsPassFilter(c.level), c.passes) << c.filter << " " << c.level.GetCD();
+  }
+  s.ClearFilter();
+  s.AddFilter(0x20);
+  s.AddFilter(0x10);
+  s.RemoveFilter(0x20);
+  EXPECT_EQ(s.GetFilter(), 0x10u);
+  EXPECT_TRUE(s.IsFiltered());
+  // A copy keeps the filter and the paused threads.
+  s.PauseLog(nullptr);
+  CRecordLog copy;
+  static_cast<CQVLog&>(copy) = s;
+  EXPECT_EQ(copy.GetFilter(), 0x10u);
+  EXPECT_TRUE(copy.IsLogPaused(nullptr));
+}
+
+TEST(LogSink, NullLogTakesEverything) {
+  CQVMultiLog m;
+  m.AddLog(&CQVNullLog::GetInstance());
+  EXPECT_EQ(m.Log(LOGTYPE::ERR, "gone"), 0);
+  EXPECT_EQ(m.LogMsg(MSGTYPE::ERR, "gone", "", 0, "", 0), 0);
+  m.RemoveLogs();
+  CQVNullLog::DestroyInstance();
+}
