@@ -24,7 +24,11 @@ if [ "$engine" != gcc ] && command -v clang++ >/dev/null 2>&1; then
   printf '\005BEGIN SELECT CASE WHEN a THEN 1 END; END\r\nGO\r\n' >"$c/seed-tsql"
   printf "\\004CREATE PROCEDURE p() BEGIN IF a THEN b; END IF; END; -- c\n/* x */ 'it''s' \"q\"" >"$c/seed-my"
   printf '\206BEGIN;\nINSERT INTO t VALUES(1);\nCOMMIT;\n' >"$c/seed-file"
-  exec "$out/clang/tlympt/tlympt_fuzz" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "$c"
+  # Deep nests: the splitter must read any depth without exhausting the stack.
+  { printf '\000'; for i in $(seq 50000); do printf 'BEGIN '; done; printf 'x;'; for i in $(seq 50000); do printf 'END; '; done; } >"$c/seed-deep"
+  { printf '\001BEGIN '; for i in $(seq 20000); do printf 'IF a THEN '; done; for i in $(seq 20000); do printf 'END IF; '; done; } >"$c/seed-deep-if"
+  exec "$out/clang/tlympt/tlympt_fuzz" -max_total_time="$secs" -timeout=30 -rss_limit_mb=2048 -max_len=600000 \
+    -print_final_stats=1 "$c"
 fi
 
 cmake -S . -B "$out/gcc" -G Ninja -DTLY_FUZZ=ON -DTLY_SANITIZE=ON -DTLY_TESTS=OFF >/dev/null

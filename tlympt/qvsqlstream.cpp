@@ -4,6 +4,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "qvcom/report/qvmsg.h"
 
@@ -69,6 +70,10 @@ struct Words {
     static const auto s = Widen<T>("IN");
     return s.c_str();
   }
+  static const T* COLUMN() {
+    static const auto s = Widen<T>("COLUMN");
+    return s.c_str();
+  }
   // Words after BEGIN that make it a transaction statement, not a block.
   static bool IsTransactionWord(const SQLToken<T>& t) {
     static const std::basic_string<T> words[] = {
@@ -119,6 +124,11 @@ long CQVSQLStreamT<T>::GetToken(SQLToken<T>& tok, unsigned long flags) {
   std::basic_string<T>& text = tok.m_sText;
   bool end = false;
   bool fin = false;
+  const unsigned lex = m_nLex;
+  // Backslash escapes in the string being read (the dialect's, or E'...').
+  bool escapes = (lex & sqlvocab::lex::BackslashEscapes) != 0;
+  // Depth of nested block comments inside the outermost one.
+  size_t depth = 0;
   T c = this->GetChar(end);
   auto read = [&] { c = this->GetChar(end); };
   auto pushBack = [&] { this->UngetChar(); };
@@ -156,9 +166,18 @@ long CQVSQLStreamT<T>::GetToken(SQLToken<T>& tok, unsigned long flags) {
       case 1:  // after "-"
         if (c == CS::DASH) {
           text += c;
-          type = &SQLTOKEN_TYPE::LINECOMMENT;
           read();
-          st = 7;
+          // MySQL reads "--" as a comment only when a blank or a control
+          // character follows: 1--1 is one minus minus one.
+          if ((lex & sqlvocab::lex::DashNeedsBlank) && !end &&
+              static_cast<std::make_unsigned_t<T>>(c) > static_cast<std::make_unsigned_t<T>>(CS::SPACE)) {
+            pushBack();
+            st = 4;
+            fin = true;
+          } else {
+            type = &SQLTOKEN_TYPE::LINECOMMENT;
+            st = 7;
+          }
         } else {
           pushBack();
           st = 4;
@@ -217,6 +236,21 @@ long CQVSQLStreamT<T>::GetToken(SQLToken<T>& tok, unsigned long flags) {
           type = &SQLTOKEN_TYPE::SQ_STRING;
           read();
           st = 12;
+        } else if (c == T('#') && (lex & sqlvocab::lex::HashComments)) {
+          text += c;
+          type = &SQLTOKEN_TYPE::LINECOMMENT;
+          read();
+          st = 7;
+        } else if (c == T('`') && (lex & sqlvocab::lex::BacktickNames)) {
+          text += c;
+          type = &SQLTOKEN_TYPE::DQ_STRING;
+          read();
+          st = 15;
+        } else if (c == T('[') && (lex & sqlvocab::lex::BracketNames)) {
+          text += c;
+          type = &SQLTOKEN_TYPE::DQ_STRING;
+          read();
+          st = 17;
         } else if (IsWordStart(c)) {
           text += c;
           type = &SQLTOKEN_TYPE::SYMBOL;
@@ -258,12 +292,19 @@ long CQVSQLStreamT<T>::GetToken(SQLToken<T>& tok, unsigned long flags) {
         break;
       case 8:  // in a block comment
         text += c;
+        if (c == CS::STAR)
+          st = 9;
+        else if (c == CS::SLASH && (lex & sqlvocab::lex::NestedComments))
+          st = 19;
         read();
-        if (text.back() == CS::STAR) st = 9;
         break;
       case 9:  // after "*" in a block comment
         text += c;
-        if (c == CS::SLASH) {
+        if (c == CS::SLASH && depth > 0) {
+          --depth;
+          st = 8;
+          read();
+        } else if (c == CS::SLASH) {
           st = 4;
           fin = true;
         } else {
@@ -271,9 +312,25 @@ long CQVSQLStreamT<T>::GetToken(SQLToken<T>& tok, unsigned long flags) {
           read();
         }
         break;
-      case 10:  // in a double-quoted name
+      case 19:  // after "/" in a block comment that may nest
         text += c;
-        if (c == CS::DOUBLE_QUOTE) st = 11;
+        if (c == CS::STAR) {
+          ++depth;
+          st = 8;
+        } else if (c != CS::SLASH) {
+          st = 8;
+        }
+        read();
+        break;
+      case 10:  // in a double-quoted name (a string in MySQL)
+        text += c;
+        if (c == CS::DOUBLE_QUOTE) {
+          st = 11;
+        } else if (c == CS::BACKSLASH && escapes) {
+          read();
+          if (end) break;
+          text += c;
+        }
         read();
         break;
       case 11:  // after a closing double quote
@@ -289,7 +346,14 @@ long CQVSQLStreamT<T>::GetToken(SQLToken<T>& tok, unsigned long flags) {
         break;
       case 12:  // in a single-quoted string
         text += c;
-        if (c == CS::SINGLE_QUOTE) st = 13;
+        if (c == CS::SINGLE_QUOTE) {
+          st = 13;
+        } else if (c == CS::BACKSLASH && escapes) {
+          // The escaped character, a quote included, belongs to the string.
+          read();
+          if (end) break;
+          text += c;
+        }
         read();
         break;
       case 13:  // after a closing single quote
@@ -307,6 +371,46 @@ long CQVSQLStreamT<T>::GetToken(SQLToken<T>& tok, unsigned long flags) {
         if (IsWordChar(c)) {
           text += c;
           read();
+        } else if (c == CS::SINGLE_QUOTE && (lex & sqlvocab::lex::EscapeStrings) && text.size() == 1 &&
+                   (text[0] == T('E') || text[0] == T('e'))) {
+          // E'...': a string whose backslashes escape.
+          text += c;
+          type = &SQLTOKEN_TYPE::SQ_STRING;
+          escapes = true;
+          read();
+          st = 12;
+        } else {
+          pushBack();
+          st = 4;
+          fin = true;
+        }
+        break;
+      case 15:  // in a backtick name
+        text += c;
+        if (c == T('`')) st = 16;
+        read();
+        break;
+      case 16:  // after a closing backtick: a doubled one belongs to the name
+        if (c == T('`')) {
+          text += c;
+          read();
+          st = 15;
+        } else {
+          pushBack();
+          st = 4;
+          fin = true;
+        }
+        break;
+      case 17:  // in a bracketed name
+        text += c;
+        if (c == T(']')) st = 18;
+        read();
+        break;
+      case 18:  // after a closing bracket: a doubled one belongs to the name
+        if (c == T(']')) {
+          text += c;
+          read();
+          st = 17;
         } else {
           pushBack();
           st = 4;
@@ -417,7 +521,9 @@ template <class T>
 unsigned long CQVSQLStreamT<T>::GetDefaultFlags(const DBMSTYPE& dbms) {
   if (sqlvocab::IsOracle(dbms))
     return sqlparse::NoLineComments | sqlparse::NoBlockComments | sqlparse::NoCarriageReturns;
-  if (sqlvocab::IsDB2(dbms) || sqlvocab::IsInformix(dbms) || sqlvocab::IsAccess(dbms))
+  // The SQLite driver refuses a statement followed by anything, a comment
+  // that holds a semicolon included.
+  if (sqlvocab::IsDB2(dbms) || sqlvocab::IsInformix(dbms) || sqlvocab::IsAccess(dbms) || sqlvocab::IsSQLite(dbms))
     return sqlparse::NoLineComments | sqlparse::NoBlockComments;
   return 0;
 }
@@ -516,11 +622,35 @@ long CQVSQLStreamT<T>::SQLEndOfBlock(SQLStmtT<T>& stmt, const DBMSTYPE& dbms, un
 }
 
 template <class T>
+bool CQVSQLStreamT<T>::IsKeywordAsName(const SQLToken<T>& prev, bool begin) {
+  auto isOther = [](const SQLToken<T>& t, T c) {
+    return t.Is(SQLTOKEN_TYPE::OTHER) && t.GetLength() == 1 && t.GetString()[0] == c;
+  };
+  // A block never opens or closes right after "(", "," or a qualifier, nor
+  // after SELECT or COLUMN.
+  if (prev.Is(SQLTOKEN_TYPE::DOT) || isOther(prev, T('(')) || isOther(prev, T(',')) ||
+      prev.IsWord(CharSet<T>::SELECT) || prev.IsWord(Words<T>::COLUMN()))
+    return true;
+  if (!begin) return false;  // END may well be followed by ")" or "," (CASE ... END)
+  size_t i = 0;
+  SQLToken<T> next;
+  if (!PeekSignificant(0, i, next)) return false;
+  return next.Is(SQLTOKEN_TYPE::DOT) || isOther(next, T(',')) || isOther(next, T(')')) || isOther(next, T('='));
+}
+
+template <class T>
 long CQVSQLStreamT<T>::SQLBlockBody(SQLStmtT<T>& stmt, const DBMSTYPE& dbms, unsigned long flags,
-                                    const T* closer) {
+                                    const T* closer, bool seekLoop) {
   const bool oracle = sqlvocab::IsOracle(dbms);
   const bool oracleOrDB2 = oracle || sqlvocab::IsDB2(dbms);
-  int nCase = 0;
+  // Open blocks, innermost last. Nesting is kept here rather than on the
+  // call stack, so that no depth of input can exhaust the stack.
+  struct Frame {
+    const T* closer;  // the word of END IF / END LOOP, null for a plain block
+    int nCase;        // CASE expressions open inside the block
+    bool seekLoop;    // an Oracle FOR read up to its LOOP
+  };
+  std::vector<Frame> open{{closer, 0, seekLoop}};
   for (;;) {
     SQLToken<T> t;
     long rc = GetToken(t);
@@ -532,20 +662,31 @@ long CQVSQLStreamT<T>::SQLBlockBody(SQLStmtT<T>& stmt, const DBMSTYPE& dbms, uns
       m_bSeparatorHit = true;
       return 0;
     }
+    if (open.back().seekLoop) {
+      stmt.AddToken(t, dbms, flags);
+      if (t.IsWord(CharSet<T>::LOOP)) open.back().seekLoop = false;
+      continue;
+    }
+    const bool keyword = t.IsWord(CharSet<T>::BEGIN) || t.IsWord(CharSet<T>::END);
+    const bool asName = keyword && IsKeywordAsName(stmt.GetLastToken(), t.Is(CharSet<T>::BEGIN));
     stmt.AddToken(t, dbms, flags);
-    if (!t.Is(SQLTOKEN_TYPE::SYMBOL)) continue;
+    if (!t.Is(SQLTOKEN_TYPE::SYMBOL) || asName) continue;
     if (oracleOrDB2 && t.Is(CharSet<T>::IF)) {
-      SQLDB2OracleIFStmt(stmt, dbms, flags);
+      open.push_back({CharSet<T>::IF, 0, false});
     } else if (oracle && t.Is(CharSet<T>::FOR) && IsOracleForLoop()) {
-      SQLOracleForStmt(stmt, dbms, flags);
+      open.push_back({CharSet<T>::LOOP, 0, true});
     } else if (t.Is(CharSet<T>::BEGIN)) {
-      if (!IsBeginTransaction()) SQLCompoundStmt(stmt, dbms, flags);
+      if (!IsBeginTransaction()) open.push_back({nullptr, 0, false});
     } else if (t.Is(Words<T>::CASE())) {
-      ++nCase;
+      ++open.back().nCase;
     } else if (t.Is(CharSet<T>::END)) {
       bool closed = false;
-      rc = SQLEndOfBlock(stmt, dbms, flags, nCase, closer, closed);
-      if (closed || rc) return rc;
+      rc = SQLEndOfBlock(stmt, dbms, flags, open.back().nCase, open.back().closer, closed);
+      if (rc) return rc;
+      if (closed) {
+        open.pop_back();
+        if (open.empty()) return 0;
+      }
     }
     if (m_bSeparatorHit) return 0;
   }
@@ -563,9 +704,7 @@ long CQVSQLStreamT<T>::SQLDB2OracleIFStmt(SQLStmtT<T>& stmt, const DBMSTYPE& dbm
 
 template <class T>
 long CQVSQLStreamT<T>::SQLOracleForStmt(SQLStmtT<T>& stmt, const DBMSTYPE& dbms, unsigned long flags) {
-  long rc = SQLSeekSymbol(stmt, dbms, flags, CharSet<T>::LOOP);
-  if (rc || m_bSeparatorHit) return rc;
-  return SQLBlockBody(stmt, dbms, flags, CharSet<T>::LOOP);
+  return SQLBlockBody(stmt, dbms, flags, CharSet<T>::LOOP, true);
 }
 
 template <class T>
@@ -651,6 +790,7 @@ long CQVSQLStreamT<T>::GetNextStmt(SQLStmtT<T>& stmt, const DBMSTYPE& dbms, unsi
                                    const STMTSEP* sep) {
   stmt.Clear();
   m_bSeparatorHit = false;
+  SetDialect(dbms);
   long rc = 0;
   if (sep) {
     rc = SQLSeekEndOfStmt(stmt, dbms, flags | sqlparse::SeekSkipMatch, *sep);
@@ -669,7 +809,7 @@ long CQVSQLStreamT<T>::GetNextStmt(SQLStmtT<T>& stmt, const DBMSTYPE& dbms, unsi
         stmt.RemoveLastLineEnding();
         break;
       }
-      if (t.Is(CharSet<T>::BEGIN)) {
+      if (t.Is(CharSet<T>::BEGIN) && !IsKeywordAsName(stmt.GetLastToken(), true)) {
         stmt.AddToken(t, dbms, flags);
         if (IsBeginTransaction()) continue;
         rc = SQLCompoundStmt(stmt, dbms, flags);

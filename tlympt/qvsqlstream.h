@@ -49,6 +49,11 @@ class CQVSQLStreamT : public virtual CQVStreamT<T> {
   // Parse flags a dialect uses unless told otherwise.
   static unsigned long GetDefaultFlags(const DBMSTYPE& dbms);
 
+  // Reads the quotes and comments of the dialect from the next token on
+  // (GetNextStmt sets it from its dialect; a new stream reads the standard
+  // ones only, as do tokens already peeked).
+  void SetDialect(const DBMSTYPE& dbms) { m_nLex = sqlvocab::LexicalRules(dbms); }
+
  protected:
   int PeekToken(SQLToken<T>& tok);
 
@@ -91,7 +96,11 @@ class CQVSQLStreamT : public virtual CQVStreamT<T> {
   // IF / loop the block is), and adds the closing word of END IF, END LOOP ...
   long SQLEndOfBlock(SQLStmtT<T>& stmt, const DBMSTYPE& dbms, unsigned long flags, int& nCase,
                      const T* closer, bool& bClosed);
-  long SQLBlockBody(SQLStmtT<T>& stmt, const DBMSTYPE& dbms, unsigned long flags, const T* closer);
+  long SQLBlockBody(SQLStmtT<T>& stmt, const DBMSTYPE& dbms, unsigned long flags, const T* closer,
+                    bool seekLoop = false);
+  // BEGIN or END used as a name (a column "begin"), judged by the tokens
+  // around it; prev is the significant token before it.
+  bool IsKeywordAsName(const SQLToken<T>& prev, bool begin);
   // Reads a dollar-quoted body up to the given closing delimiter.
   long SQLDollarBody(SQLStmtT<T>& stmt, const DBMSTYPE& dbms, unsigned long flags,
                      const std::basic_string<T>& delim);
@@ -101,4 +110,6 @@ class CQVSQLStreamT : public virtual CQVStreamT<T> {
   std::deque<SQLToken<T>> m_queue;
   // Set when a GO or slash line ended a block or seek inside the current statement.
   bool m_bSeparatorHit = false;
+  // Lexical rules of the dialect being read (sqlvocab::lex bits).
+  unsigned m_nLex = 0;
 };

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "qvcom/base/qvcharset.h"
 #include "tlympt/qvsqlstream.h"
@@ -14,6 +16,14 @@ class CQVSQLTextT : public virtual CQVTextBaseT<T>, public virtual CQVSQLStreamT
  public:
   // Result bit of ParseSQL when the calling worker was told to stop.
   static constexpr long ParseStopped = 0x1000;
+  // Result bit of ParseSQL when some statements could not be checked.
+  static constexpr long ParseUnchecked = 0x2000;
+
+  // A statement the server could not check, and why.
+  struct Unchecked {
+    size_t nStmt;  // its number in the script, from 1
+    std::string reason;
+  };
 
   CQVSQLTextT() = default;
   explicit CQVSQLTextT(const T* text)
@@ -41,11 +51,17 @@ class CQVSQLTextT : public virtual CQVTextBaseT<T>, public virtual CQVSQLStreamT
   // The same under the connection's dialect (the generic rules without one),
   // and on a connected connection the server checks every statement without
   // running it. A statement the server refuses has been reported; the result
-  // is then -1, with nStmts its number and nEnd the end of its text.
+  // is then -1, with nStmts its number and nEnd the end of its text. A
+  // statement nothing could check (the server cannot compile its kind, or it
+  // needs what an earlier statement of the script creates) is reported as a
+  // warning, listed by GetUnchecked, and sets ParseUnchecked in the result.
   long ParseSQL(const T* text, CQVTr* pTr, size_t& nStmts, size_t& nEnd, size_t maxStmts);
+  const std::vector<Unchecked>& GetUnchecked() const { return m_unchecked; }
 
  private:
   long Parse(const T* text, const DBMSTYPE& dbms, CQVTr* pTr, size_t& nStmts, size_t& nEnd, size_t maxStmts);
+
+  std::vector<Unchecked> m_unchecked;
 };
 
 using CQVSQLTextA = CQVSQLTextT<char>;

@@ -38,6 +38,7 @@ class SQLStmtT {
     m_nTokens = 0;
     m_tokFirst.Clear();
     m_tokLast.Clear();
+    m_bGap = false;
   }
 
   void AddToken(const SQLToken<T>& tok, const DBMSTYPE& dbms, unsigned long flags) {
@@ -47,7 +48,17 @@ class SQLStmtT {
     bool skip = (type.GetID() == SQLTOKEN_TYPE::LINECOMMENT.GetID() && (flags & sqlparse::NoLineComments)) ||
                 (type.GetID() == SQLTOKEN_TYPE::MULTILINECOMMENT.GetID() && (flags & sqlparse::NoBlockComments)) ||
                 (type.GetID() == SQLTOKEN_TYPE::CR.GetID() && (flags & sqlparse::NoCarriageReturns));
-    if (!skip) m_sParsedText += tok.GetString();
+    if (skip) {
+      m_bGap = true;
+    } else {
+      // A comment left out between two tokens still parts them: without a
+      // blank, a/**/b would read as ab and 1-/**/-1 as a line comment.
+      const String& s = tok.GetString();
+      if (m_bGap && !m_sParsedText.empty() && !s.empty() && !IsWhite(m_sParsedText.back()) && !IsWhite(s[0]))
+        m_sParsedText += CharSet<T>::SPACE;
+      m_bGap = false;
+      m_sParsedText += s;
+    }
     if (!type.IsComment()) m_sNoCommentText += tok.GetString();
     if (!type.IsCompare()) return;
     if (++m_nSignificant == 1) m_tokFirst = tok;
@@ -139,4 +150,6 @@ class SQLStmtT {
   String m_sSideEffect;
   SQLToken<T> m_tokFirst;
   SQLToken<T> m_tokLast;
+  // A comment was left out of the parsed text since its last token.
+  bool m_bGap = false;
 };

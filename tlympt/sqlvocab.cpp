@@ -11,9 +11,23 @@ bool IsDB2(const DBMSTYPE& dbms) { return dbms.Is(DBMSTYPE::DB2); }
 bool IsInformix(const DBMSTYPE& dbms) { return dbms.Is(DBMSTYPE::INFORMIX); }
 bool IsPostgres(const DBMSTYPE& dbms) { return dbms.GetGroup().Is(DBMSGroup::Postgres); }
 bool IsAccess(const DBMSTYPE& dbms) { return dbms.GetGroup().Is(DBMSGroup::Access); }
+bool IsMySQL(const DBMSTYPE& dbms) { return dbms.GetGroup().Is(DBMSGroup::MySQL); }
+bool IsSQLite(const DBMSTYPE& dbms) { return dbms.Is(DBMSTYPE::SQLite); }
 bool IsTransactSQL(const DBMSTYPE& dbms) {
   return dbms.GetGroup().Is(DBMSGroup::SQLServer) || dbms.Is(DBMSTYPE::ASE);
 }
+unsigned LexicalRules(const DBMSTYPE& dbms) {
+  if (IsMySQL(dbms)) {
+    unsigned r = lex::HashComments | lex::DashNeedsBlank | lex::BacktickNames;
+    if (dbms.IsBackslashEscape()) r |= lex::BackslashEscapes;
+    return r;
+  }
+  if (IsPostgres(dbms)) return lex::NestedComments | lex::EscapeStrings;
+  if (IsSQLite(dbms)) return lex::BracketNames | lex::BacktickNames;
+  if (IsTransactSQL(dbms) || IsAccess(dbms)) return lex::BracketNames;
+  return 0;
+}
+
 const DBMSTYPE& GenericDBMS() { return DBMSTYPE::GENERIC; }
 
 bool IsPossibleSideEffect(const DBMSTYPE& dbms, const char* word) { return dbms.IsPossibleSideEffect(word); }

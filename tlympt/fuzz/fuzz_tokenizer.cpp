@@ -115,12 +115,28 @@ int main(int argc, char** argv) {
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(secs);
   unsigned long runs = 0;
   std::vector<uint8_t> buf;
+  // Long inputs: deep nests of blocks, IFs and loops, and long runs of
+  // fragments, so that depth and length limits are tried too.
+  static const char* openers[] = {"BEGIN ", "BEGIN\n", "IF a THEN ", "FOR r IN c LOOP ", "CASE ", "/* ", "$$",
+                                  "'", "(", "BEGIN TRAN; "};
+  static const char* closers[] = {"END; ", "END IF; ", "END LOOP; ", "END ", "*/ ", "$$", "'", ")", "\nGO\n"};
+  const size_t nopeners = sizeof(openers) / sizeof(openers[0]);
+  const size_t nclosers = sizeof(closers) / sizeof(closers[0]);
   while (std::chrono::steady_clock::now() < until) {
     for (int batch = 0; batch < 200; ++batch, ++runs) {
       buf.clear();
       buf.push_back(static_cast<uint8_t>(rng()));
       size_t n = rng() % 400;
-      if (rng() % 4 == 0) {
+      if (batch == 0) {
+        size_t depth = 1000 + rng() % 60000;
+        const char* open = openers[rng() % nopeners];
+        for (size_t i = 0; i < depth; ++i) {
+          const char* piece = rng() % 8 ? open : fragments[rng() % nfragments];
+          for (const char* p = piece; *p; ++p) buf.push_back(static_cast<uint8_t>(*p));
+        }
+        for (size_t i = 0; i < depth; ++i)
+          for (const char* p = closers[rng() % nclosers]; *p; ++p) buf.push_back(static_cast<uint8_t>(*p));
+      } else if (rng() % 4 == 0) {
         for (size_t i = 0; i < n; ++i) buf.push_back(static_cast<uint8_t>(rng()));
       } else {
         for (size_t i = 0; i < n; ++i)

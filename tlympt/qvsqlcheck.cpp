@@ -1,0 +1,207 @@
+#include "tlympt/qvsqlcheck.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <cctype>
+#include <string_view>
+
+#include "qvcom/base/qvutf.h"
+#include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/odbc/qvtr.h"
+#include "qvcom/odbc/qvtrrunner.h"
+
+namespace {
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// The first words of a statement, lower case, up to n of them.
+std::string LeadingWords(const std::string& sql, int n) {
+  std::string out;
+  size_t i = 0;
+  while (n > 0 && i < sql.size()) {
+    while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+    size_t start = i;
+    while (i < sql.size() && std::isalpha(static_cast<unsigned char>(sql[i]))) ++i;
+    if (i == start) break;
+    if (!out.empty()) out += ' ';
+    out += Lower(std::string_view(sql).substr(start, i - start));
+    --n;
+  }
+  return out;
+}
+
+bool StartsWith(const std::string& s, std::string_view prefix) { return s.rfind(prefix, 0) == 0; }
+
+// Frees the statement handle whatever way the check leaves.
+struct StmtHandle {
+  SQLHSTMT h = SQL_NULL_HSTMT;
+  ~StmtHandle() {
+    if (h != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, h);
+  }
+};
+
+// The first diagnostic record of a failed call.
+SQLCheckOutcome Refusal(SQLHSTMT h, const char* fallback) {
+  SQLCheckOutcome o;
+  o.result = SQLCHECK::Refused;
+  SQLCHAR state[6] = {0};
+  SQLINTEGER native = 0;
+  SQLCHAR msg[2048] = {0};
+  SQLSMALLINT len = 0;
+  SQLRETURN rc = SQLGetDiagRec(SQL_HANDLE_STMT, h, 1, state, &native, msg, sizeof msg, &len);
+  if (SQL_SUCCEEDED(rc)) {
+    o.sqlState = reinterpret_cast<const char*>(state);
+    o.nativeError = native;
+    o.text = reinterpret_cast<const char*>(msg);
+  } else {
+    o.text = fallback;
+  }
+  return o;
+}
+
+SQLCheckOutcome NotCheckable(const char* why) {
+  SQLCheckOutcome o;
+  o.result = SQLCHECK::NotCheckable;
+  o.text = why;
+  return o;
+}
+
+}  // namespace
+
+SQLCheckOutcome CQVSQLCheck::Check(const std::string& sql) {
+  if (!m_tr.IsConnected()) return NotCheckable("there is no connection to check it on");
+  const DBMSTYPE& d = m_tr.GetDBMSType();
+  if (d.IsParseSQLSupported()) {
+    // The dialect's own check, which reports its refusals itself.
+    CQVTrSQLRunner runner(m_tr);
+    int16_t rc = d.ParseSQL(runner, sql.c_str());
+    SQLCheckOutcome o;
+    if (static_cast<uint16_t>(rc) > 1 && rc != SQL_NO_DATA) {
+      o.result = SQLCHECK::Refused;
+      o.reported = true;
+      o.text = "refused by the server";
+    }
+    return o;
+  }
+  if (d == DBMSTYPE::SQLite) return CheckSQLite(sql);
+  if (d.GetGroup().Is(DBMSGroup::MySQL)) return CheckMySQL(sql);
+  return CheckByPrepare(sql);
+}
+
+SQLCheckOutcome CQVSQLCheck::CheckSQLite(const std::string& sql) {
+  // SQLite compiles a statement under EXPLAIN without running it. Its driver
+  // takes a trigger body for several statements there, and a pragma may
+  // take effect while it is being compiled: neither is compiled here.
+  std::string w = LeadingWords(sql, 3);
+  if (StartsWith(w, "create trigger") || StartsWith(w, "create temp trigger") ||
+      StartsWith(w, "create temporary trigger"))
+    return NotCheckable("the SQLite driver cannot compile a trigger without creating it");
+  if (StartsWith(w, "pragma") || StartsWith(w, "explain pragma"))
+    return NotCheckable("a pragma may take effect while it is compiled");
+  if (StartsWith(w, "explain")) return ExecDirect(sql);
+  return ExecDirect("EXPLAIN " + sql);
+}
+
+SQLCheckOutcome CQVSQLCheck::CheckMySQL(const std::string& sql) {
+  // The driver prepares on the client, so a prepare through it checks
+  // nothing: the server prepares the text itself, handed over as a bound
+  // value so that nothing in it can change what runs.
+  std::u16string text = qvutf::Utf8ToUtf16Lenient(sql.data(), sql.size());
+  SQLCheckOutcome o = ExecDirect("SET @tly_sql_check = ?", &text);
+  if (o.result != SQLCHECK::Checked) return o;
+  o = ExecDirect("PREPARE tly_sql_check FROM @tly_sql_check");
+  if (o.result == SQLCHECK::Checked) ExecDirect("DEALLOCATE PREPARE tly_sql_check");
+  ExecDirect("SET @tly_sql_check = NULL");
+  // ER_UNSUPPORTED_PS: a kind of statement the server cannot prepare.
+  if (o.result == SQLCHECK::Refused && o.nativeError == 1295)
+    return NotCheckable("the server cannot check this kind of statement without running it");
+  return o;
+}
+
+SQLCheckOutcome CQVSQLCheck::CheckByPrepare(const std::string& sql) {
+  StmtHandle s;
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_tr.Gethdbc(), &s.h)))
+    return NotCheckable("no statement could be allocated on the connection");
+  std::string text = sql;
+  SQLRETURN rc = SQLPrepare(s.h, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
+  // Drivers that prepare lazily send the statement when asked to describe it.
+  SQLSMALLINT cols = 0;
+  if (SQL_SUCCEEDED(rc)) rc = SQLNumResultCols(s.h, &cols);
+  if (!SQL_SUCCEEDED(rc)) return Refusal(s.h, "the statement could not be prepared");
+  SQLFreeStmt(s.h, SQL_CLOSE);
+  return {};
+}
+
+SQLCheckOutcome CQVSQLCheck::ExecDirect(const std::string& sql, const std::u16string* param) {
+  StmtHandle s;
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_tr.Gethdbc(), &s.h)))
+    return NotCheckable("no statement could be allocated on the connection");
+  SQLLEN ind = 0;
+  if (param) {
+    ind = static_cast<SQLLEN>(param->size() * sizeof(char16_t));
+    SQLRETURN rc = SQLBindParameter(s.h, 1, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WLONGVARCHAR,
+                                    param->size() ? param->size() : 1, 0,
+                                    const_cast<char16_t*>(param->data()), ind, &ind);
+    if (!SQL_SUCCEEDED(rc)) return Refusal(s.h, "the statement text could not be bound");
+  }
+  std::string text = sql;
+  SQLRETURN rc = SQLExecDirect(s.h, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
+  if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) return Refusal(s.h, "the statement was refused");
+  SQLFreeStmt(s.h, SQL_CLOSE);
+  return {};
+}
+
+bool CQVSQLCheck::IsMissingObject(const SQLCheckOutcome& o) {
+  if (o.result != SQLCHECK::Refused) return false;
+  static const char* states[] = {"42S02", "42S12", "42S22", "42P01", "42703", "42883", "42704", "3F000"};
+  for (const char* s : states)
+    if (o.sqlState == s) return true;
+  // MySQL group: unknown table, column, routine, database.
+  switch (o.nativeError) {
+    case 1146: case 1054: case 1305: case 1049: case 1051: case 1109:
+      return true;
+    default:
+      break;
+  }
+  // SQLite names no state of its own.
+  std::string m = Lower(o.text);
+  return m.find("no such table") != std::string::npos || m.find("no such column") != std::string::npos ||
+         m.find("no such index") != std::string::npos;
+}
+
+std::vector<std::string> CQVSQLCheck::MissingNames(const std::string& message) {
+  std::vector<std::string> names;
+  auto add = [&](std::string_view name) {
+    size_t dot = name.rfind('.');
+    if (dot != std::string_view::npos) name = name.substr(dot + 1);
+    if (!name.empty() && name.size() < 256) names.push_back(Lower(name));
+  };
+  // Quoted names: 'db.t', "t".
+  for (size_t i = 0; i < message.size(); ++i) {
+    char q = message[i];
+    if (q != '\'' && q != '"') continue;
+    size_t end = message.find(q, i + 1);
+    if (end == std::string::npos) break;
+    add(std::string_view(message).substr(i + 1, end - i - 1));
+    i = end;
+  }
+  // SQLite: "no such table: main.t".
+  std::string lower = Lower(message);
+  size_t at = lower.find("no such ");
+  if (at != std::string::npos) {
+    size_t colon = lower.find(':', at);
+    if (colon != std::string::npos) {
+      size_t b = colon + 1;
+      while (b < message.size() && message[b] == ' ') ++b;
+      size_t e = b;
+      while (e < message.size() && !std::isspace(static_cast<unsigned char>(message[e]))) ++e;
+      add(std::string_view(message).substr(b, e - b));
+    }
+  }
+  return names;
+}
