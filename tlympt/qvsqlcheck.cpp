@@ -132,7 +132,13 @@ SQLCheckOutcome CQVSQLCheck::CheckByPrepare(const std::string& sql) {
   // Drivers that prepare lazily send the statement when asked to describe it.
   SQLSMALLINT cols = 0;
   if (SQL_SUCCEEDED(rc)) rc = SQLNumResultCols(s.h, &cols);
-  if (!SQL_SUCCEEDED(rc)) return Refusal(s.h, "the statement could not be prepared");
+  if (!SQL_SUCCEEDED(rc)) {
+    SQLCheckOutcome o = Refusal(s.h, "the statement could not be prepared");
+    // psqlODBC keeps the failed description until the cursor is closed, even
+    // when the handle is freed.
+    SQLFreeStmt(s.h, SQL_CLOSE);
+    return o;
+  }
   SQLFreeStmt(s.h, SQL_CLOSE);
   return {};
 }
@@ -151,7 +157,11 @@ SQLCheckOutcome CQVSQLCheck::ExecDirect(const std::string& sql, const std::u16st
   }
   std::string text = sql;
   SQLRETURN rc = SQLExecDirect(s.h, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
-  if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) return Refusal(s.h, "the statement was refused");
+  if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
+    SQLCheckOutcome o = Refusal(s.h, "the statement was refused");
+    SQLFreeStmt(s.h, SQL_CLOSE);
+    return o;
+  }
   SQLFreeStmt(s.h, SQL_CLOSE);
   return {};
 }
