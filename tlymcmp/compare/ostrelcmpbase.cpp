@@ -13,7 +13,6 @@
 #include "tlymcmp/compare/cmptext.h"
 
 tagCmpInfo COstrelCmpBase::m_CmpInfo[COstrelCmpBase::DATA_TYPE_COUNT][COstrelCmpBase::DATA_TYPE_COUNT];
-int COstrelCmpBase::m_bInitialized = COstrelCmpBase::InitClass();
 
 namespace {
 
@@ -331,3 +330,6 @@ void COstrelCmpBase::InitCmpInfoMap() {
   cvt(WT7, {51}, CmpSQL_WVARCHAR_AS_INTERVAL_SECOND);
   cvt(NT, WT, nullptr);
 }
+
+// Last in the file: the id groups above are built before the table.
+int COstrelCmpBase::m_bInitialized = COstrelCmpBase::InitClass();
