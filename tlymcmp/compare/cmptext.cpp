@@ -113,6 +113,7 @@ int CmpSQL_VARCHAR_WVARCHAR(const void* l, const void* r, const tagCmpFlag& flag
     flag.SetError();
     return -1;
   }
+  utf8.clear();  // the converter appends
   if (!qvutf::Utf16ToUtf8(wide, units, utf8)) {
     ConvertFailure(
         "Failed to convert unicode string to UTF-8 for comparing, string may contain invalid sequence(s) of "
