@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "qvcom/values/qvnumeric.h"
 #include "tlymcmp/compare/cmptext.h"
@@ -33,6 +36,30 @@ bool NumberChars(const T* text, char (&buf)[80], size_t& len) {
   buf[n] = 0;
   len = n;
   return true;
+}
+
+// A finite single-precision value as an exact decimal of its seven
+// significant digits, written without an exponent (the decimal reader takes
+// none), so that 1e20 and 1e-7 keep their value.
+void FloatToDecimal(float v, tagNumericStruct& n) {
+  char e[32];
+  std::snprintf(e, sizeof e, "%.6e", static_cast<double>(v));
+  const char* p = e;
+  std::string text;
+  if (*p == '-') text += *p++;
+  std::string digits;
+  for (; *p && *p != 'e'; ++p)
+    if (*p != '.') digits += *p;
+  const int point = (*p == 'e' ? std::atoi(p + 1) : 0) + 1;  // integer digits
+  const int count = static_cast<int>(digits.size());
+  if (point <= 0) {
+    text += "0." + std::string(static_cast<size_t>(-point), '0') + digits;
+  } else if (point >= count) {
+    text += digits + std::string(static_cast<size_t>(point - count), '0');
+  } else {
+    text += digits.substr(0, static_cast<size_t>(point)) + "." + digits.substr(static_cast<size_t>(point));
+  }
+  n.ToNumeric(text.c_str(), true);
 }
 
 }  // namespace
@@ -124,7 +151,7 @@ int CmpNumberText(const void* l, const void* r, const tagCmpFlag& flag, const ta
     // beyond them.
     if (std::isnan(v) || (std::isinf(v) && v > 0)) return 1;
     if (std::isinf(v)) return -1;
-    num.ToNumeric(v);
+    FloatToDecimal(v, num);
   } else if constexpr (std::is_same_v<N, int8_t>) {
     num.ToNumeric(static_cast<signed char>(v));
   } else if constexpr (std::is_same_v<N, uint8_t>) {

@@ -145,6 +145,37 @@ TEST(CmpNumber, NumbersAgainstText) {
 }
 
 // Two texts ordered as numbers of the paired column's type.
+// Large and small single-precision values have no plain decimal text at
+// seven significant digits in exponent-free form of the C library; they are
+// still compared by their value.
+TEST(CmpNumber, LargeAndSmallRealsAgainstText) {
+  Capture cap;
+  struct Case {
+    float v;
+    const char* text;
+    int expected;
+  };
+  const Case kCases[] = {
+      {1e20f, "100000000000000000000", 0},
+      {1e20f, "100000000000000000001", -1},
+      {-1e20f, "-100000000000000000000", 0},
+      {1e-7f, "0.0000001", 0},
+      {1.5e-7f, "0.00000015", 0},
+      {-2.5e-9f, "0", -1},
+      {3.4028235e38f, "340282300000000000000000000000000000000", 0},  // seven significant digits
+      {1234567.0f, "1234567", 0},
+      {0.0f, "0", 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    const Outcome o = Call(CmpNumberText<float, char>, &c.v, c.text, 4, Bytes(c.text));
+    EXPECT_EQ(Sign(o.result), c.expected);
+    EXPECT_FALSE(o.error);
+    EXPECT_EQ(Sign(Call(CmpSQL_FLOAT_NUMERIC, &c.v, c.text, 4, Bytes(c.text)).result), c.expected);
+  }
+  EXPECT_TRUE(cap.Texts().empty());
+}
+
 TEST(CmpConvert, TextsOrderedAsNumbers) {
   Capture cap;
   struct Case {
