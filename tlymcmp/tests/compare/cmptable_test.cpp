@@ -189,7 +189,7 @@ TEST(CmpTable, IdsAreThoseOfTheTypeRegistry) {
 
 TEST(CmpTable, EveryCellIsAsListed) {
   ASSERT_EQ(COstrelCmpBase::m_bInitialized, 1);
-  int comparable = 0;
+  int comparable = 0, withConverter = 0, flagOnly = 0;
   for (uint16_t l = 0; l < COstrelCmpBase::DATA_TYPE_COUNT; ++l) {
     for (uint16_t r = 0; r < COstrelCmpBase::DATA_TYPE_COUNT; ++r) {
       const tagCmpInfo& c = COstrelCmpBase::GetCmpInfo(l, r);
@@ -202,9 +202,15 @@ TEST(CmpTable, EveryCellIsAsListed) {
       // Every pair is comparable in both orders or in neither.
       EXPECT_EQ(c.m_pfCmp != nullptr, COstrelCmpBase::GetCmpInfo(r, l).m_pfCmp != nullptr);
       comparable += c.m_pfCmp != nullptr;
+      withConverter += c.m_pfCmpCvt != nullptr;
+      flagOnly += c.m_bCvt && !c.m_pfCmpCvt;
     }
   }
   EXPECT_GT(comparable, 0);
+  // One registration per conversion cell: 229 with a conversion comparator, 9
+  // with the flag alone.
+  EXPECT_EQ(withConverter, 229);
+  EXPECT_EQ(flagOnly, 9);
 }
 
 TEST(CmpTable, ComparableTypesAndConversions) {
