@@ -52,7 +52,7 @@ int CompareText(const T* a, const T* b, const tagCmpFlag& flag, const tagCmpProp
     if (parse.Is(PARSETYPE::SQL)) {
       CQVSQLTextT<T> sa(a, na), sb(b, nb);
       r = CompareStreams<CQVSQLTextT<T>, SQLToken<T>>(sa, sb, cs);
-    } else if (parse.Is(PARSETYPE::TEXT)) {
+    } else if (parse.Is(PARSETYPE::Text)) {
       CQVTextT<T> sa(a, na), sb(b, nb);
       r = CompareStreams<CQVTextT<T>, TextToken<T>>(sa, sb, cs);
     }

@@ -38,10 +38,10 @@ TEST(CmpText, PlainParsedAndTrimmedComparisons) {
       {"select a", "select a from t", false, &PARSETYPE::SQL, -1},
       {"select a from t", "select a", false, &PARSETYPE::SQL, 1},
       // Word streams.
-      {"a   b", "a b", true, &PARSETYPE::TEXT, 0},
-      {"a b", "a b c", true, &PARSETYPE::TEXT, -1},
-      {"A\tb\n", "a b", false, &PARSETYPE::TEXT, 0},
-      {"ab c", "a bc", true, &PARSETYPE::TEXT, 1},
+      {"a   b", "a b", true, &PARSETYPE::Text, 0},
+      {"a b", "a b c", true, &PARSETYPE::Text, -1},
+      {"A\tb\n", "a b", false, &PARSETYPE::Text, 0},
+      {"ab c", "a bc", true, &PARSETYPE::Text, 1},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.a) + " | " + c.b);
@@ -89,7 +89,7 @@ TEST(CmpText, TrimmedValuesEndAtTheirLengths) {
 TEST(CmpText, ParsedValuesStopAtTheirNul) {
   const char a[] = "a b";
   const char b[] = "a b";
-  Cols cols(true, PARSETYPE::TEXT);
+  Cols cols(true, PARSETYPE::Text);
   EXPECT_EQ(Call(CmpSQL_VARCHAR, a, b, 4000, 4000, cols).result, 0);
 }
 
