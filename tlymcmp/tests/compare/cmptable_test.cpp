@@ -322,4 +322,34 @@ TEST(CmpTable, SwappedCellExchangesLengthsAndProperties) {
   EXPECT_FALSE(longer.HasError());
 }
 
+// The registration calls by SQL type: the mirrored cell of a pair of
+// different types exchanges the arguments unless the first cell already
+// does. Tried on two types that compare with nothing, and undone.
+TEST(CmpTable, RegistrationsBySqlType) {
+  const CQVODBCDataType& dt = CQVODBCDataType::Get();
+  const uint16_t ltz = dt.GetDataTypeID(2000, -1), tz = dt.GetDataTypeID(2001, -1);
+  ASSERT_EQ(COstrelCmpBase::GetCmpInfo(ltz, tz).m_pfCmp, nullptr);
+  struct Case {
+    bool mirrored, swap;
+    bool firstSwap, mirrorSwap;
+  };
+  const Case kCases[] = {{true, false, false, true}, {true, true, true, false}, {false, false, false, false},
+                         {false, true, true, false}};
+  for (const Case& c : kCases) {
+    COstrelCmpBase::SetPfCmp2(2000, 2001, -1, -1, CmpSQL_BINARY, c.mirrored, c.swap);
+    EXPECT_EQ(COstrelCmpBase::GetCmpInfo(ltz, tz).m_pfCmp, CmpSQL_BINARY);
+    EXPECT_EQ(COstrelCmpBase::GetCmpInfo(ltz, tz).m_bSwap, c.firstSwap);
+    EXPECT_EQ(COstrelCmpBase::GetCmpInfo(tz, ltz).m_pfCmp, CmpSQL_BINARY);
+    EXPECT_EQ(COstrelCmpBase::GetCmpInfo(tz, ltz).m_bSwap, c.mirrorSwap);
+  }
+  // The same type twice writes one cell only.
+  COstrelCmpBase::SetPfCmp2(2000, 2000, -1, -1, CmpSQL_BINARY, true, false);
+  EXPECT_FALSE(COstrelCmpBase::GetCmpInfo(ltz, ltz).m_bSwap);
+  COstrelCmpBase::SetPfCmp2(2000, 2001, -1, -1, nullptr, false, false);
+  COstrelCmpBase::SetPfCmp(2000, 2000, -1, -1, nullptr, false);
+  EXPECT_FALSE(COstrelCmpBase::IsComparable(2000, 2001));
+  EXPECT_FALSE(COstrelCmpBase::IsComparable(2000, 2000));
+  EXPECT_EQ(ExpectedCell(ltz, tz).comparator, false);
+}
+
 }  // namespace
