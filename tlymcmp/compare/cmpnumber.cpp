@@ -64,6 +64,58 @@ void FloatToDecimal(float v, tagNumericStruct& n) {
 
 }  // namespace
 
+namespace {
+// The parts of a plain decimal text: integer digits without leading zeros,
+// fraction digits without trailing zeros.
+struct PlainDecimal {
+  bool negative = false;
+  const char* ip = nullptr;
+  size_t il = 0;
+  const char* fp = nullptr;
+  size_t fl = 0;
+  bool Read(const char* s) {
+    if (*s == '-') negative = true, ++s;
+    const char* start = s;
+    while (*s >= '0' && *s <= '9') ++s;
+    size_t digits = static_cast<size_t>(s - start);
+    ip = start;
+    il = digits;
+    fp = s;
+    fl = 0;
+    if (*s == '.') {
+      fp = ++s;
+      while (*s >= '0' && *s <= '9') ++s;
+      fl = static_cast<size_t>(s - fp);
+      digits += fl;
+    }
+    if (*s || digits == 0) return false;
+    while (il && *ip == '0') ++ip, --il;
+    while (fl && fp[fl - 1] == '0') --fl;
+    if (il == 0 && fl == 0) negative = false;  // zero has no sign
+    return true;
+  }
+};
+
+int Lexical(const char* a, size_t la, const char* b, size_t lb) {
+  const size_t n = la < lb ? la : lb;
+  if (int c = std::memcmp(a, b, n)) return c < 0 ? -1 : 1;
+  return la == lb ? 0 : la < lb ? -1 : 1;
+}
+}  // namespace
+
+bool CompareDecimalText(const char* a, const char* b, int& r) {
+  PlainDecimal x, y;
+  if (!x.Read(a) || !y.Read(b)) return false;
+  if (x.negative != y.negative) {
+    r = x.negative ? -1 : 1;
+    return true;
+  }
+  int c = x.il != y.il ? (x.il < y.il ? -1 : 1) : Lexical(x.ip, x.il, y.ip, y.il);
+  if (!c) c = Lexical(x.fp, x.fl, y.fp, y.fl);
+  r = x.negative ? -c : c;
+  return true;
+}
+
 template <class T>
 bool ReadReal(const T* text, double& out) {
   char buf[80];
@@ -102,6 +154,8 @@ template bool ReadUInt64<char>(const char*, uint64_t&);
 template bool ReadUInt64<ushort>(const ushort*, uint64_t&);
 
 int CmpSQL_NUMERIC(const void* l, const void* r, const tagCmpFlag& flag, const tagCmpProperty* const[2]) {
+  int fast;
+  if (CompareDecimalText(static_cast<const char*>(l), static_cast<const char*>(r), fast)) return fast;
   tagNumericStruct a, b;
   const bool okA = ReadDecimal(static_cast<const char*>(l), a);
   const bool okB = ReadDecimal(static_cast<const char*>(r), b);
@@ -116,6 +170,10 @@ int CmpSQL_NUMERIC(const void* l, const void* r, const tagCmpFlag& flag, const t
 namespace {
 template <class T>
 int CompareTextDecimal(const void* l, const void* r, const tagCmpFlag& flag) {
+  if constexpr (sizeof(T) == 1) {
+    int fast;
+    if (CompareDecimalText(static_cast<const char*>(l), static_cast<const char*>(r), fast)) return fast;
+  }
   tagNumericStruct a, b;
   if (!ReadDecimal(static_cast<const T*>(l), a)) {
     flag.SetError();
@@ -139,6 +197,13 @@ int CmpSQL_WVARCHAR_NUMERIC(const void* l, const void* r, const tagCmpFlag& flag
 
 template <class N, class T>
 int CmpNumberText(const void* l, const void* r, const tagCmpFlag& flag, const tagCmpProperty* const[2]) {
+  if constexpr (sizeof(T) == 1 && std::is_integral_v<N>) {
+    char digits[24];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits - 1, *static_cast<const N*>(l));
+    *end = 0;
+    int fast;
+    if (ec == std::errc() && CompareDecimalText(digits, static_cast<const char*>(r), fast)) return fast;
+  }
   tagNumericStruct text;
   if (!ReadDecimal(static_cast<const T*>(r), text)) {
     flag.SetError();

@@ -60,6 +60,11 @@ bool ReadInt64(const T* text, int64_t& out);
 template <class T>
 bool ReadUInt64(const T* text, uint64_t& out);
 
+// Two decimal texts of the plain form [-]digits[.digits] compared by value
+// without building decimal values: false (r untouched) when either text is
+// of another form, which the decimal reader then decides.
+bool CompareDecimalText(const char* a, const char* b, int& r);
+
 #define TLY_NUMTEXT_EXTERN(N)                                                                        \
   extern template int CmpNumberText<N, char>(const void*, const void*, const tagCmpFlag&,           \
                                              const tagCmpProperty* const[2]);                       \

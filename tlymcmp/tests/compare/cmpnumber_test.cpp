@@ -5,7 +5,9 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
+#include "qvcom/values/qvnumeric.h"
 #include "testsupport/utf.h"
 #include "tlymcmp/compare/cmpconvert.h"
 #include "tlymcmp/tests/capture.h"
@@ -45,6 +47,44 @@ TEST(CmpNumber, RealsWithoutToleranceAndNaNAfterEveryNumber) {
   const int32_t seven = 7;
   const float f7 = 7.0f;
   EXPECT_EQ(Call(CmpReal<float, int32_t, float>, &f7, &seven).result, 0);
+}
+
+// The shortcut for plain decimal texts decides exactly as the decimal
+// values would, on every text it takes; the others it leaves to them.
+TEST(CmpNumber, PlainDecimalShortcutAgreesWithDecimalValues) {
+  Capture quiet;
+  const char alphabet[] = {'-', '0', '0', '1', '9', '.', ' ', 'x'};
+  unsigned seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+  std::vector<std::string> texts = {"0", "-0", "-0.000", ".5", "5.", "-.5", "007", "7.0100", "-", ".", "", "1e5"};
+  const char digits[] = {'0', '0', '1', '5', '9'};
+  for (int i = 0; i < 3000; ++i) {
+    std::string t;
+    if (i % 3 == 0) {  // any characters
+      const unsigned len = next() % 8;
+      for (unsigned k = 0; k < len; ++k) t += alphabet[(next() >> 8) % sizeof alphabet];
+    } else {  // numbers with leading and trailing zeros
+      if (next() % 3 == 0) t += '-';
+      for (unsigned k = next() % 4; k; --k) t += digits[(next() >> 8) % sizeof digits];
+      if (next() % 2) t += '.';
+      for (unsigned k = next() % 4; k; --k) t += digits[(next() >> 8) % sizeof digits];
+    }
+    texts.push_back(t);
+  }
+  int taken = 0;
+  for (size_t i = 0; i + 1 < texts.size(); ++i) {
+    for (size_t j : {i + 1, (i * 7) % texts.size(), size_t{0}}) {
+      const std::string &a = texts[i], &b = texts[j];
+      int fast = 5;
+      if (!CompareDecimalText(a.c_str(), b.c_str(), fast)) continue;
+      ++taken;
+      tagNumericStruct x, y;
+      ASSERT_EQ(x.ToNumeric(a.c_str(), true), 0) << a;
+      ASSERT_EQ(y.ToNumeric(b.c_str(), true), 0) << b;
+      EXPECT_EQ(fast, Sign(x.Compare(y))) << "'" << a << "' vs '" << b << "'";
+    }
+  }
+  EXPECT_GT(taken, 500);
 }
 
 TEST(CmpNumber, DecimalsCompareExactly) {
