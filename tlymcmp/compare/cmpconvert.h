@@ -1,0 +1,29 @@
+// Conversion comparators: two texts of one column ordered as values of the
+// type of the column they are paired with, so that a text key sorts in the
+// order the merge of the two sides needs.
+#pragma once
+
+#include "tlymcmp/compare/cmpdatetime.h"
+
+#define TLY_PFCMP_AS(target) \
+  TLY_PFCMP(CmpSQL_VARCHAR_AS_##target); \
+  TLY_PFCMP(CmpSQL_WVARCHAR_AS_##target)
+
+TLY_PFCMP_AS(NUMERIC);
+TLY_PFCMP_AS(SBIGINT);
+TLY_PFCMP_AS(UBIGINT);
+TLY_PFCMP_AS(SLONG);
+TLY_PFCMP_AS(ULONG);
+TLY_PFCMP_AS(TYPE_DATE);
+TLY_PFCMP_AS(TYPE_TIME);
+TLY_PFCMP_AS(TYPE_TIMESTAMP);
+TLY_PFCMP_AS(SS_TIME2);
+TLY_PFCMP_AS(SS_TIMESTAMPOFFSET);
+TLY_PFCMP_AS(INTERVAL_MONTH);
+TLY_PFCMP_AS(INTERVAL_YEAR_TO_MONTH);
+TLY_PFCMP_AS(INTERVAL_DAY_TO_SECOND);
+TLY_PFCMP_AS(INTERVAL_HOUR_TO_SECOND);
+TLY_PFCMP_AS(INTERVAL_MINUTE_TO_SECOND);
+TLY_PFCMP_AS(INTERVAL_SECOND);
+
+#undef TLY_PFCMP_AS
