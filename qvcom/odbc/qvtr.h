@@ -180,6 +180,11 @@ class CQVTr : public TDTr, public IQVSQLCancel<TR_STATUS> {
   // ---- reserved words and SQL names ----------------------------------------
   bool IsKeyWord(const char* word) const;
   const char* GetKeyWords(std::string& out, const char* sep) const;
+  // Name flag: the name was quoted by this program itself. Such a name is
+  // kept as written when it is a well-formed quoted identifier; without the
+  // flag every name is raw (as the catalogue gives it) and one that merely
+  // begins and ends with the quote character is quoted like any other.
+  static constexpr uint32_t SQLNAME_QUOTED = 0x80;
   const char* GetIdentifierName(std::string& out, const char* name, uint32_t flags) const;
   const char* GetIdentifierName(std::string& out, const char* name, const QUOTEIDENTIFIER& quote,
                                 const IDENTIFIERCASE& idCase) const;
