@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "qvcom/dataobject/qvdbobject.h"
+#include "qvcom/dataobject/qvutil.h"
 #include "qvcom/tests/bind_fixture.h"
 #include "qvcom/tests/odbc_fixture.h"
 
@@ -208,6 +209,22 @@ TEST_P(HostileNameTest, BuildersWriteAndReadColumnsOfAnyName) {
     sel.ClearTransObject();
   }
   EXPECT_EQ(Column("select id from " + victim), std::vector<std::string>{"1"});
+}
+
+// The driver probe's extreme-value query names one raw column, dots and
+// quotes included.
+TEST_P(HostileNameTest, ExtremeValueOfAColumnWithADotInItsName) {
+  const std::string table = Table("ext");
+  Plain("create table " + table + " (" + Q("a.b") + " integer, " + Q("a") + " integer)");
+  Plain("insert into " + table + " values (7, 1)");
+  Plain("insert into " + table + " values (3, 2)");
+  CQVUtil util(&m_tr);
+  SQLLEN ind = 0;
+  int64_t value = 0;
+  ASSERT_EQ(util.GetLastValue(table.c_str(), "a.b", ind, value, 0), 0);
+  EXPECT_EQ(ind, static_cast<SQLLEN>(sizeof(int64_t)));
+  EXPECT_EQ(value, 7);
+  util.ClearTransObject();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, HostileNameTest, ::testing::ValuesIn(tlytest::ServerKinds()),
