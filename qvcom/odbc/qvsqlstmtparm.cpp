@@ -71,6 +71,7 @@ struct tagSQLLexis {
   bool dollarQuote = false; // $$...$$ and $tag$...$tag$ bodies
   bool escapeString = false;// E'...' strings with backslash escapes
   bool nestedComment = false;
+  bool dashNeedsBlank = false;  // "--" starts a comment only before a blank or control character
 };
 
 bool IsIdentChar(char c) { return IsAlnum(c) || c == '_' || c == '$' || (static_cast<unsigned char>(c) & 0x80); }
@@ -106,7 +107,8 @@ size_t SkipLiteral(std::string_view t, size_t i, const tagSQLLexis& lx) {
   }
   if (lx.escapeString && (c == 'E' || c == 'e') && i + 1 < n && t[i + 1] == '\'' && !IsIdentChar(prev))
     return quoted(i + 2, '\'', true);
-  if (c == '-' && i + 1 < n && t[i + 1] == '-') {
+  if (c == '-' && i + 1 < n && t[i + 1] == '-' &&
+      !(lx.dashNeedsBlank && i + 2 < n && static_cast<unsigned char>(t[i + 2]) > ' ')) {
     size_t e = t.find('\n', i);
     return e == std::string_view::npos ? n : e;
   }
@@ -172,6 +174,7 @@ int16_t CQVSQLStmt::ReplaceNamedParams(std::string& out, const char* templ) {
     const bool postgres = qvdialect::IsGroup(d, qvdialect::Group::Postgres);
     lx.backslash = lx.backslash || mysql;
     lx.hashComment = mysql;
+    lx.dashNeedsBlank = mysql;
     lx.dollarQuote = lx.escapeString = lx.nestedComment = postgres;
   }
   const char Q = lx.quote;

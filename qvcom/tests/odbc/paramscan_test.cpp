@@ -20,6 +20,7 @@ struct Case {
   std::string templ;  // binds :a once, and must leave every ":b" alone
   std::string sql;    // what the driver is given
   std::string value;  // the first column of the result, as text
+  unsigned bound = 1;
 };
 
 std::vector<Case> CasesOf(ServerKind kind) {
@@ -44,6 +45,9 @@ std::vector<Case> CasesOf(ServerKind kind) {
           {"select \"x\\\":b\", :a", "select \"x\\\":b\", ?", "x\":b"},
           {"select 'x\\\\', :a", "select 'x\\\\', ?", "x\\"},
           {"select 2 as `c:b`, :a", "select 2 as `c:b`, ?", "2"},
+          // "--" before anything but a blank is two minus signs here.
+          {"select 5--:a, :a", "select 5--?, ?", "14", 2},
+          {"select 6 -- :b\n, :a", "select 6 -- :b\n, ?", "6"},
       };
     case ServerKind::SQLite:
       return {
@@ -75,7 +79,7 @@ TEST_P(ParamScanTest, ColonsInsideLiteralsOfTheProductStayText) {
     stmt.SetSQL(c.templ.c_str());
     ASSERT_EQ(stmt.InitSQLStmt(), 0);
     EXPECT_EQ(stmt.GetSQL(), c.sql);
-    EXPECT_EQ(stmt.GetBoundParameterCount(), 1u);
+    EXPECT_EQ(stmt.GetBoundParameterCount(), c.bound);
     bool canceled;
     ASSERT_EQ(stmt.Execute(canceled), 0);
     ASSERT_EQ(stmt.FetchNextRow(), 0);
