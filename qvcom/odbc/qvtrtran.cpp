@@ -25,10 +25,10 @@ int16_t CQVTr::Commit() {
   // work was lost with the session): a connection known or found to be dead,
   // or left in doubt by a failure, never reports a commit as done.
   if (m_hdbc && (m_bSuspect || m_bDead || IsConnectionDead())) {
-    Report(MSGTYPE::ERR,
-           m_strName.empty() ? std::string("Commit failed: the connection is lost or in doubt")
-                             : QVFormatMessage("Commit failed: the connection to %1!s! is lost or in doubt", {m_strName}),
-           "Commit", "Commit", SQL_ERROR);
+    const std::string text =
+        m_strName.empty() ? std::string("Commit failed: the connection is lost or in doubt")
+                          : QVFormatMessage("Commit failed: the connection to %1!s! is lost or in doubt", {m_strName});
+    Report(MSGTYPE::ERR, text, "Commit", "Commit", SQL_ERROR);
     return SQL_ERROR;
   }
   return SQLEndTran(SQL_COMMIT);

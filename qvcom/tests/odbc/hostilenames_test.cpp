@@ -114,7 +114,8 @@ TEST_P(HostileNameTest, DeleteFromANameThatLooksQuotedLeavesTheOtherTable) {
   std::string expected = q;
   for (char c : lookalike) expected += q == std::string(1, c) ? q + q : std::string(1, c);
   expected += q;
-  for (uint32_t flags : {0u, 1u}) EXPECT_EQ(std::string(m_tr.GetIdentifierName(out, lookalike.c_str(), flags)), expected);
+  for (uint32_t flags : {0u, 1u})
+    EXPECT_EQ(std::string(m_tr.GetIdentifierName(out, lookalike.c_str(), flags)), expected) << flags;
   const std::string mine = q + "own" + q;
   EXPECT_EQ(std::string(m_tr.GetIdentifierName(out, mine.c_str(), 1 | CQVTr::SQLNAME_QUOTED)), mine);
   // A name that is not well-formed stays raw even then.
@@ -203,7 +204,8 @@ TEST_P(HostileNameTest, BuildersWriteAndReadColumnsOfAnyName) {
     for (size_t i = 0; i < names.size(); ++i) {
       SQLINTEGER v = 0;
       SQLLEN ind = 0;
-      ASSERT_TRUE(SQL_SUCCEEDED(SQLGetData(sel.GetHandle(), static_cast<SQLUSMALLINT>(i + 1), SQL_C_SLONG, &v, 0, &ind)));
+      const auto col = static_cast<SQLUSMALLINT>(i + 1);
+      ASSERT_TRUE(SQL_SUCCEEDED(SQLGetData(sel.GetHandle(), col, SQL_C_SLONG, &v, 0, &ind)));
       EXPECT_EQ(v, values[i]) << names[i];
     }
     sel.ClearTransObject();
