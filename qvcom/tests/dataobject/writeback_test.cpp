@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "qvcom/dataobject/qvdataobject.h"
 #include "qvcom/dataobject/qvutil.h"
+#include "qvcom/odbc/qvconnstr.h"
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/tests/recordlog.h"
 #include "testsupport/tlytest.h"
@@ -138,6 +141,33 @@ TEST_P(WriteBackTest, AnUnchangedRowWrittenBackIsFound) {
     SCOPED_TRACE(extra);
     WriteBack(m_server->ConnString() + extra);
   }
+}
+
+// Through a data source whose entry sets flags of its own.
+TEST_P(WriteBackTest, AnUnchangedRowWrittenBackThroughADataSourceIsFound) {
+  if (GetParam() != ServerKind::MariaDB) GTEST_SKIP() << "the found-rows flag is a MySQL-group driver's";
+  const std::string cs = m_server->ConnString();
+  std::string v, entry = "[tly_writeback]\nOption=8\n";
+  for (const char* key : {"Driver", "Server", "Port", "Database"}) {
+    ASSERT_TRUE(qvconnstr::FindAttr(cs, key, v)) << key;
+    entry += std::string(key) + "=" + v + "\n";
+  }
+  std::string login = "DSN=tly_writeback";
+  for (const char* key : {"Uid", "Pwd"}) {
+    ASSERT_TRUE(qvconnstr::FindAttr(cs, key, v)) << key;
+    login += std::string(";") + key + "=" + v;
+  }
+  tlytest::TempDir dir;
+  const std::string ini = dir.Path() + "/odbc.ini";
+  std::ofstream(ini) << entry;
+  const char* before = std::getenv("ODBCINI");
+  const std::string saved = before ? before : "";
+  setenv("ODBCINI", ini.c_str(), 1);
+  WriteBack(login);
+  if (before)
+    setenv("ODBCINI", saved.c_str(), 1);
+  else
+    unsetenv("ODBCINI");
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, WriteBackTest, ::testing::ValuesIn(tlytest::ServerKinds()),

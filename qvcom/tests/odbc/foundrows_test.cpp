@@ -2,9 +2,12 @@
 // row back with the values it already holds counts as the row found.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "qvcom/odbc/qvconnstr.h"
+#include "testsupport/tlytest.h"
 #include "qvcom/odbc/qvtr.h"
 
 namespace {
@@ -37,6 +40,31 @@ TEST(FoundRows, TheFlagIsAddedWithoutTouchingOtherAttributes) {
       EXPECT_EQ(out, c.amended);
     }
   }
+}
+
+// A data source that sets flags of its own keeps them: the string given to
+// the driver would otherwise replace them with the found-rows flag alone.
+TEST(FoundRows, TheDataSourcesOwnFlagsAreKept) {
+  tlytest::TempDir dir;
+  const std::string ini = dir.Path() + "/odbc.ini";
+  std::ofstream(ini) << "[tly_flags]\nDriver=MariaDB Unicode\nServer=127.0.0.1\nOption=8\n\n"
+                        "[tly_found]\nDriver=MariaDB Unicode\nOPTION=3\n\n[tly_none]\nDriver=MariaDB Unicode\n";
+  const char* before = std::getenv("ODBCINI");
+  const std::string saved = before ? before : "";
+  setenv("ODBCINI", ini.c_str(), 1);
+  std::string out;
+  EXPECT_TRUE(CQVTr::FoundRowsConnStr("DSN=tly_flags;Uid=u", out));
+  EXPECT_EQ(out, "DSN=tly_flags;Uid=u;OPTION=10");
+  EXPECT_FALSE(CQVTr::FoundRowsConnStr("DSN=tly_found;Uid=u", out));
+  EXPECT_TRUE(CQVTr::FoundRowsConnStr("DSN=tly_none", out));
+  EXPECT_EQ(out, "DSN=tly_none;OPTION=2");
+  // The string's own OPTION is what the driver reads: the data source's is not asked.
+  EXPECT_TRUE(CQVTr::FoundRowsConnStr("DSN=tly_found;OPTION=1", out));
+  EXPECT_EQ(out, "DSN=tly_found;OPTION=3");
+  if (before)
+    setenv("ODBCINI", saved.c_str(), 1);
+  else
+    unsetenv("ODBCINI");
 }
 
 TEST(ConnStr, AttributesAreReadAsTheDriverManagerReadsThem) {
