@@ -102,13 +102,13 @@ bool CQVUtil::NeedsMissingFromClause() const {
   return d.IsSelectFromClauseRequired() && (!from || !*from);
 }
 
-std::string CQVUtil::QuoteName(const char* name) const {
+std::string CQVUtil::QuoteName(const char* name, bool qualified) const {
   std::string quote = m_pTr ? m_pTr->GetIdentifierQuoteChar() : "";
   while (!quote.empty() && quote.back() == ' ') quote.pop_back();
   std::string in = name ? name : "", out, part;
   size_t start = 0;
   for (;;) {
-    size_t dot = in.find('.', start);
+    size_t dot = qualified ? in.find('.', start) : std::string::npos;
     DBMSTYPE::QuoteIdentifier(part, in.substr(start, dot == std::string::npos ? std::string::npos : dot - start),
                               quote);
     out += part;
@@ -169,7 +169,7 @@ int16_t CQVUtil::SetStmtAttr(CQVSQLStmt& stmt, int id, tagUtil* row) {
     case MinUnsignedID: {
       const tagUtil* b = GetBindRow();
       bool max = id == MaxSignedID || id == MaxUnsignedID;
-      std::string table = QuoteName(b->table_name), column = QuoteName(b->column_name);
+      std::string table = QuoteName(b->table_name), column = QuoteName(b->column_name, false);
       sql = QVFormatMessage(max ? "select max(%1!s!) from %2!s!" : "select min(%1!s!) from %2!s!",
                             {column.c_str(), table.c_str()});
       stmt.SetSQL(sql.c_str(), STMTTYPE::NONE);
@@ -408,7 +408,7 @@ int16_t CQVUtil::RefreshIdentifyMinValue(const char* table, const char* column) 
   char next[32];
   std::snprintf(next, sizeof next, "%" PRId64, m_val_signed + 1);
   std::string sql = QVFormatMessage("alter table %1!s! alter column %2!s! restart with %3!s!",
-                                    {QuoteName(table).c_str(), QuoteName(column).c_str(), next});
+                                    {QuoteName(table).c_str(), QuoteName(column, false).c_str(), next});
   CQVSQLStmt stmt;
   stmt.SetTransObject(m_pTr);
   stmt.SetSQL(sql.c_str(), STMTTYPE::OTHER);

@@ -117,8 +117,10 @@ class CQVUtil : public TDUtil, public CQVDataObject<TDUtil> {
   int16_t GetUserID() { return RetrieveWarnIfNotOne(UserIDID); }
   int16_t GetDBMSExtensions(std::vector<std::pair<std::string, std::string>>& list);
 
-  // A name as the statements of this object write it: quoted, each dotted part on its own.
-  std::string QuoteName(const char* name) const;
+  // A name as the statements of this object write it: always quoted. A table
+  // may come qualified (each dotted part is quoted on its own); a column name
+  // is one raw name, dots and all.
+  std::string QuoteName(const char* name, bool qualified = true) const;
 
   tagBoundColAttr m_colNum, m_colServerName, m_colDBMSVersion, m_colDBMSVersionComment, m_colDBMSExtension,
       m_colDBMSExtensionVer, m_colClusterID, m_colPort, m_colDatabaseName, m_colDatabaseCharacterSet, m_colUserID,

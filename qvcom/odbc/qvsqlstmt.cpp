@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -149,9 +150,30 @@ std::string CQVSQLStmt::QuoteOf(const char* name, bool quoteAll, bool& upper) co
             m_pTr->GetSQLIndentifierCase(false) == SQL_IC_UPPER;
     return q;
   }
-  // A name the dialect says must be quoted is quoted too, never pasted bare.
+  // Every name that is not a regular identifier of the product is quoted,
+  // never pasted bare: a column name is data, and may hold any character.
   if (qvdialect::IsMustQuoteIdentifier(m_pTr->GetDBMSTypePtr(), name)) return q;
   return "";
+}
+
+std::string CQVSQLStmt::ParmMarker(const std::string& quote, const char* name) const {
+  // A bare marker name is read as letters, digits and "_" only; any other
+  // name is quoted so the whole of it names the parameter.
+  std::string n = name ? name : "";
+  bool plain = !n.empty() && std::isalnum(static_cast<unsigned char>(n[0]));
+  for (char c : n) plain = plain && (c == '_' || std::isalnum(static_cast<unsigned char>(c)));
+  const std::string q = !quote.empty() ? quote : plain || !m_pTr ? "" : m_pTr->GetIdentifierQuoteChar();
+  if (q.empty() || q[0] == ' ') return ":" + n;
+  // The reader closes the name at the same character that opened it.
+  const char Q = q[0];
+  std::string out = ":";
+  out += Q;
+  for (char c : n) {
+    out += c;
+    if (c == Q) out += Q;
+  }
+  out += Q;
+  return out;
 }
 
 int16_t CQVSQLStmt::SetSQLInsert(const char* table, bool quoteAll) {
@@ -174,7 +196,7 @@ int16_t CQVSQLStmt::SetSQLInsert(const char* table, bool quoteAll) {
     }
     first = false;
     cols += Quote(q, colName);
-    vals += value ? std::string(value) : ":" + Quote(q, name);
+    vals += value ? std::string(value) : ParmMarker(q, name);
   }
   std::string sql = std::string("insert into ") + (table ? table : "") + " ( " + cols + " ) " + "values ( " + vals +
                     " ) ";
@@ -195,7 +217,7 @@ int16_t CQVSQLStmt::SetSQLUpdate(const char* table, const char* where, bool quot
     std::string q = QuoteOf(name, quoteAll, upper);
     if (!first) sets += ", ";
     first = false;
-    sets += Quote(q, name) + " = " + (value ? std::string(value) : ":" + Quote(q, name));
+    sets += Quote(q, name) + " = " + (value ? std::string(value) : ParmMarker(q, name));
   }
   std::string sql = std::string("Update ") + (table ? table : "") + " set " + sets + " " + (where ? where : "");
   SetSQL(sql.c_str(), STMTTYPE::UPDATE, table);
@@ -232,7 +254,16 @@ int16_t CQVSQLStmt::SetSQLSelect(const char* rest, unsigned long flags, unsigned
                                  "SetSQLSelect", 0);
     return -1;
   }
-  std::string q = (flags & SQL_QUOTE_NAME) && m_pTr ? m_pTr->GetIdentifierQuoteChar() : "";
+  const bool quoteAll = (flags & SQL_QUOTE_NAME) != 0;
+  // Each name is quoted when asked for or when it is not a regular identifier.
+  auto quoted = [&](const char* name) {
+    bool upper;
+    std::string q = QuoteOf(name, quoteAll, upper);
+    std::string n = name;
+    if (upper)
+      for (auto& ch : n) ch = static_cast<char>(toupper(static_cast<unsigned char>(ch)));
+    return Quote(q, n);
+  };
   std::string sql = "Select";
   if (flags & SEL_DISTINCT) sql += " Distinct";
   sql += "\n";
@@ -245,9 +276,9 @@ int16_t CQVSQLStmt::SetSQLSelect(const char* rest, unsigned long flags, unsigned
     if (hasExpr && !hasQual) {
       sql += c.m_szExpression;
     } else {
-      if (hasQual) sql += Quote(q, c.m_szQualifier) + ".";
+      if (hasQual) sql += quoted(c.m_szQualifier) + ".";
       const char* name = c.m_pAttr && c.m_pAttr->m_szName ? c.m_pAttr->m_szName : "";
-      sql += Quote(q, hasExpr ? c.m_szExpression : name);
+      sql += quoted(hasExpr ? c.m_szExpression : name);
     }
     if (!last) sql += ", ";
     if (++onLine == columnsPerLine) {

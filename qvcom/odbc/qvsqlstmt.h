@@ -185,6 +185,8 @@ class CQVSQLStmt : public CQVObject {
   // A quoted column name: the quote text around it, quote characters inside doubled.
   static std::string Quote(const std::string& quote, const std::string& name);
   std::string QuoteOf(const char* name, bool quoteAll, bool& upper) const;
+  // ":name" for a builder's parameter, quoted when the name is not plain.
+  std::string ParmMarker(const std::string& quote, const char* name) const;
   void CopyFrom(const CQVSQLStmt& o);
 
   int m_nID = 0;

@@ -15,6 +15,7 @@
 #include "qvcom/values/qvodbcdatatype.h"
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/odbc/qvtr.h"
+#include "qvcom/odbc/qvtrdialect.h"
 
 namespace {
 bool Failed(int rc) { return static_cast<uint16_t>(rc) > 1; }
@@ -60,57 +61,137 @@ const char* CQVSQLStmt::GetIdentityParamName() const {
 
 // ---- replacement of named parameters ----------------------------------------------
 
+namespace {
+
+// What the text around parameters looks like on the connection's product.
+struct tagSQLLexis {
+  char quote = 0;           // identifier quote character, 0 when none
+  bool backslash = false;   // backslash escapes inside string literals
+  bool hashComment = false; // "#" starts a comment to the end of the line
+  bool dollarQuote = false; // $$...$$ and $tag$...$tag$ bodies
+  bool escapeString = false;// E'...' strings with backslash escapes
+  bool nestedComment = false;
+  bool dashNeedsBlank = false;  // "--" starts a comment only before a blank or control character
+};
+
+bool IsIdentChar(char c) { return IsAlnum(c) || c == '_' || c == '$' || (static_cast<unsigned char>(c) & 0x80); }
+
+// The end of the literal, quoted identifier or comment that starts at i, or i
+// itself when none starts there. An unterminated one runs to the end.
+size_t SkipLiteral(std::string_view t, size_t i, const tagSQLLexis& lx) {
+  const size_t n = t.size();
+  const char c = t[i];
+  const char prev = i > 0 ? t[i - 1] : 0;
+  auto quoted = [&](size_t from, char close, bool escapes) {
+    size_t j = from;
+    while (j < n) {
+      if (escapes && t[j] == '\\' && j + 1 < n) {
+        j += 2;
+        continue;
+      }
+      if (t[j] == close) {
+        if (j + 1 < n && t[j + 1] == close) {  // doubled: part of the text
+          j += 2;
+          continue;
+        }
+        return j + 1;
+      }
+      ++j;
+    }
+    return n;
+  };
+  if (c == '\'' || c == '"' || c == '`') {
+    // Backslashes escape in strings, never in the product's quoted identifiers.
+    const bool escapes = lx.backslash && c != lx.quote && c != '`';
+    return quoted(i + 1, c, escapes);
+  }
+  if (lx.escapeString && (c == 'E' || c == 'e') && i + 1 < n && t[i + 1] == '\'' && !IsIdentChar(prev))
+    return quoted(i + 2, '\'', true);
+  if (c == '-' && i + 1 < n && t[i + 1] == '-' &&
+      !(lx.dashNeedsBlank && i + 2 < n && static_cast<unsigned char>(t[i + 2]) > ' ')) {
+    size_t e = t.find('\n', i);
+    return e == std::string_view::npos ? n : e;
+  }
+  if (c == '#' && lx.hashComment) {
+    size_t e = t.find('\n', i);
+    return e == std::string_view::npos ? n : e;
+  }
+  if (c == '/' && i + 1 < n && t[i + 1] == '*') {
+    if (!lx.nestedComment) {
+      size_t e = t.find("*/", i + 2);
+      return e == std::string_view::npos ? n : e + 2;
+    }
+    int depth = 0;
+    size_t j = i;
+    while (j + 1 < n) {
+      if (t[j] == '/' && t[j + 1] == '*') {
+        ++depth;
+        j += 2;
+      } else if (t[j] == '*' && t[j + 1] == '/') {
+        j += 2;
+        if (--depth == 0) return j;
+      } else {
+        ++j;
+      }
+    }
+    return n;
+  }
+  if (c == '$' && lx.dollarQuote && !IsIdentChar(prev)) {
+    // $tag$: a tag is empty or an identifier that does not start with a digit
+    // ($1 is a positional parameter, not a body).
+    size_t j = i + 1;
+    if (j < n && std::isdigit(static_cast<unsigned char>(t[j]))) return i;
+    while (j < n && t[j] != '$' && (IsAlnum(t[j]) || t[j] == '_' || (static_cast<unsigned char>(t[j]) & 0x80))) ++j;
+    if (j >= n || t[j] != '$') return i;
+    const std::string_view tag = t.substr(i, j + 1 - i);
+    size_t e = t.find(tag, j + 1);
+    return e == std::string_view::npos ? n : e + tag.size();
+  }
+  return i;
+}
+
+}  // namespace
+
 // Copies the template with every named parameter replaced by a marker and bound.
-// Text in string literals, quoted identifiers and comments is copied as it is,
-// and the second colon of a "::type" cast starts no parameter. The scan stops
-// at the first parameter that cannot be bound (an undefined name included), so
-// no later value lands on the wrong marker.
+// Text in string literals, quoted identifiers and comments is copied as it is
+// (as the connection's product writes them: dollar-quoted bodies, E'' strings,
+// "#" comments), and the second colon of a "::type" cast starts no parameter.
+// A quoted name holds any character; a doubled quote inside it is one quote.
+// The scan stops at the first parameter that cannot be bound (an undefined
+// name included), so no later value lands on the wrong marker.
 int16_t CQVSQLStmt::ReplaceNamedParams(std::string& out, const char* templ) {
   out.clear();
   if (!templ) return 0;
   const std::string_view t(templ);
   out.reserve(t.size());
-  char Q = 0;
+  tagSQLLexis lx;
   if (m_pTr) {
     const char* q = m_pTr->GetIdentifierQuoteChar();
-    if (q && *q && *q != ' ') Q = *q;
+    if (q && *q && *q != ' ') lx.quote = *q;
+    const DBMSTYPE* d = m_pTr->GetDBMSTypePtr();
+    lx.backslash = d && d->IsBackslashEscape();
+    const bool mysql = qvdialect::IsGroup(d, qvdialect::Group::MySQL);
+    const bool postgres = qvdialect::IsGroup(d, qvdialect::Group::Postgres);
+    lx.backslash = lx.backslash || mysql;
+    lx.hashComment = mysql;
+    lx.dashNeedsBlank = mysql;
+    lx.dollarQuote = lx.escapeString = lx.nestedComment = postgres;
   }
-  const bool backslash = m_pTr && m_pTr->GetDBMSType().IsBackslashEscape();
+  const char Q = lx.quote;
   int16_t result = 0;
   size_t i = 0;
   const size_t n = t.size();
-  auto copyTo = [&](size_t end) {
-    out.append(t.substr(i, end - i));
-    i = end;
-  };
   while (i < n) {
     const char c = t[i];
-    if (c == '\'' || c == '"' || c == '`') {  // literal or quoted identifier
-      size_t j = i + 1;
-      while (j < n) {
-        if (backslash && c == '\'' && t[j] == '\\' && j + 1 < n) {
-          j += 2;
-          continue;
-        }
-        if (t[j] == c) break;  // a doubled quote closes and reopens: same result
-        ++j;
-      }
-      copyTo(j < n ? j + 1 : n);
-      continue;
-    }
-    if (c == '-' && i + 1 < n && t[i + 1] == '-') {
-      size_t e = t.find('\n', i);
-      copyTo(e == std::string_view::npos ? n : e);
-      continue;
-    }
-    if (c == '/' && i + 1 < n && t[i + 1] == '*') {
-      size_t e = t.find("*/", i + 2);
-      copyTo(e == std::string_view::npos ? n : e + 2);
-      continue;
-    }
     if (c != ':') {
-      out += c;
-      ++i;
+      const size_t e = SkipLiteral(t, i, lx);
+      if (e > i) {
+        out.append(t.substr(i, e - i));
+        i = e;
+      } else {
+        out += c;
+        ++i;
+      }
       continue;
     }
     const char next = i + 1 < n ? t[i + 1] : 0;
@@ -122,11 +203,25 @@ int16_t CQVSQLStmt::ReplaceNamedParams(std::string& out, const char* templ) {
       ++i;
       continue;
     }
-    const bool quoted = Q && next == Q;
-    size_t j = i + 1 + (quoted ? 1 : 0);
     std::string name;
-    while (j < n && (t[j] == '_' || IsAlnum(t[j]) || (quoted && t[j] == ' '))) name += t[j++];
-    if (quoted && j < n && t[j] == Q) ++j;
+    size_t j = i + 1;
+    if (Q && next == Q) {
+      // Up to the closing quote, whatever lies between.
+      for (++j; j < n; ++j) {
+        if (t[j] == Q) {
+          if (j + 1 < n && t[j + 1] == Q) {
+            name += Q;
+            ++j;
+            continue;
+          }
+          ++j;
+          break;
+        }
+        name += t[j];
+      }
+    } else {
+      while (j < n && (t[j] == '_' || IsAlnum(t[j]))) name += t[j++];
+    }
     i = j;
     out += '?';
     result = BindParm(name.c_str());

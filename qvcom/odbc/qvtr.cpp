@@ -257,8 +257,17 @@ int16_t CQVTr::Connect(Natives& natives, const char* connect, const tagConnectOp
     SQLSMALLINT csLen = cs.size() <= 0x7FFF ? static_cast<SQLSMALLINT>(cs.size()) : SQL_NTS;
     rc = SQLDriverConnect(m_hdbc, static_cast<SQLHWND>(option.m_hWndOwner), reinterpret_cast<SQLCHAR*>(cs.data()),
                           csLen, out, sizeof out, &outLen, completion);
-    // The completed string may carry the password: wipe it.
+    if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) {
+      if (rc == SQL_SUCCESS_WITH_INFO) Diagnose(rc, "Connect");
+      // What a driver dialog completed is what a second connect must use.
+      if (outLen > 0 && static_cast<size_t>(outLen) < sizeof out)
+        cs.assign(reinterpret_cast<const char*>(out), static_cast<size_t>(outLen));
+      int16_t again = AskFoundRows(cs, rc, option.m_hWndOwner);
+      rc = again == SQL_SUCCESS_WITH_INFO ? SQL_SUCCESS : again;
+    }
+    // The strings may carry the password: wipe them.
     memset(out, 0, sizeof out);
+    for (char& c : cs) c = 0;
   } catch (...) {
     threw = true;
   }

@@ -104,6 +104,10 @@ class CQVTr : public TDTr, public IQVSQLCancel<TR_STATUS> {
   void* Gethenv() const { return m_henv; }
   void* Gethdbc() const { return m_hdbc; }
   bool IsConnected() const { return m_hdbc != nullptr; }
+  // A MySQL-group connection string with the driver's found-rows flag added
+  // (to its OPTION, or to the data source's); false when it already has it
+  // or holds an OPTION the driver would not read as flags.
+  static bool FoundRowsConnStr(const std::string& given, std::string& amended);
   const char* GetDSNName() const { return m_szDSNName.c_str(); }
   const char* GetDBMSName() const { return m_szDBMSName.c_str(); }
   const char* GetDBMSVer() const { return m_szDBMSVer.c_str(); }
@@ -180,6 +184,11 @@ class CQVTr : public TDTr, public IQVSQLCancel<TR_STATUS> {
   // ---- reserved words and SQL names ----------------------------------------
   bool IsKeyWord(const char* word) const;
   const char* GetKeyWords(std::string& out, const char* sep) const;
+  // Name flag: the name was quoted by this program itself. Such a name is
+  // kept as written when it is a well-formed quoted identifier; without the
+  // flag every name is raw (as the catalogue gives it) and one that merely
+  // begins and ends with the quote character is quoted like any other.
+  static constexpr uint32_t SQLNAME_QUOTED = 0x80;
   const char* GetIdentifierName(std::string& out, const char* name, uint32_t flags) const;
   const char* GetIdentifierName(std::string& out, const char* name, const QUOTEIDENTIFIER& quote,
                                 const IDENTIFIERCASE& idCase) const;
@@ -236,6 +245,9 @@ class CQVTr : public TDTr, public IQVSQLCancel<TR_STATUS> {
   int16_t GetInfoNumber(uint16_t infoType, N& out);
   void ProbeText(IQVTrProber* prober, qvdialect::Query q, std::string& fact);
   void Connected(const tagConnectOption& option, int16_t& result);
+  // Right after the driver connected (rc): a connection of the MySQL group is
+  // made again asking for found rows; returns the connection's outcome.
+  int16_t AskFoundRows(std::string& given, int16_t rc, void* hwnd);
 
   std::string m_szDSNName;
   std::string m_szDBMSName;

@@ -223,9 +223,10 @@ const char* CQVTr::GetIdentifierName(std::string& out, const char* name, uint32_
   const std::string& q = m_szIdentifierQuoteChar;
   if (no || q.empty()) return (out = working).c_str();
 
-  // Already quoted: begins and ends with the quote and every quote inside is
-  // doubled. Anything else is quoted afresh, so a name can never end the
-  // quoted identifier early and carry SQL of its own.
+  // Quoted by this program (and said so): begins and ends with the quote and
+  // every quote inside is doubled. Anything else is quoted afresh, so a name
+  // can never end the quoted identifier early and carry SQL of its own, and a
+  // table named "t" (quotes included) is never taken for t.
   const std::string close = qvdialect::QuoteClose(q);
   auto alreadyQuoted = [&] {
     if (working.size() < q.size() + close.size() || working.compare(0, q.size(), q) != 0 ||
@@ -236,7 +237,7 @@ const char* CQVTr::GetIdentifierName(std::string& out, const char* name, uint32_
       if (inner.compare(i + close.size(), close.size(), close) != 0) return false;
     return true;
   };
-  if (alreadyQuoted()) return (out = working).c_str();
+  if ((flags & SQLNAME_QUOTED) && alreadyQuoted()) return (out = working).c_str();
 
   bool quote = true;
   if (ifNecessary) {

@@ -20,7 +20,19 @@ int16_t CQVTr::SQLEndTran(int16_t completion) {
   return rc;
 }
 
-int16_t CQVTr::Commit() { return SQLEndTran(SQL_COMMIT); }
+int16_t CQVTr::Commit() {
+  // Some drivers answer success to a commit once their socket is gone (the
+  // work was lost with the session): a connection known or found to be dead,
+  // or left in doubt by a failure, never reports a commit as done.
+  if (m_hdbc && (m_bSuspect || m_bDead || IsConnectionDead())) {
+    const std::string text =
+        m_strName.empty() ? std::string("Commit failed: the connection is lost or in doubt")
+                          : QVFormatMessage("Commit failed: the connection to %1!s! is lost or in doubt", {m_strName});
+    Report(MSGTYPE::ERR, text, "Commit", "Commit", SQL_ERROR);
+    return SQL_ERROR;
+  }
+  return SQLEndTran(SQL_COMMIT);
+}
 int16_t CQVTr::Rollback() { return SQLEndTran(SQL_ROLLBACK); }
 
 int16_t CQVTr::ConcludeTran(int16_t rc) {

@@ -460,7 +460,7 @@ TEST_P(TrTest, IdentifierNamesFollowTheDriversCase) {
   std::string evil = std::string("x") + q + "; drop table t; --";
   EXPECT_EQ(S(tr.GetIdentifierName(out, evil.c_str(), ifNec)), quoted(std::string("x") + q + q + "; drop table t; --"));
   std::string pre = quoted("already");
-  EXPECT_EQ(S(tr.GetIdentifierName(out, pre.c_str(), always)), pre);
+  EXPECT_EQ(S(tr.GetIdentifierName(out, pre.c_str(), always | CQVTr::SQLNAME_QUOTED)), pre);
   switch (GetParam()) {
     case ServerKind::PostgreSQL:  // folds to lower case, quoted names are case-sensitive
       EXPECT_EQ(S(tr.GetIdentifierName(out, "customer", ifNec)), "customer");
