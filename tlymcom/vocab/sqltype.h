@@ -57,6 +57,7 @@ class SQLTYPE : public CTlyVocab<SQLTYPE> {
 
   static const SQLTYPE& GetFromCD(const char* cd) { return FromCD(cd, None); }
   static const SQLTYPE& GetDefault() { return None; }
+  static const SQLTYPE& GetFromID(uint32_t id) { return FromID(id, None); }
   static std::vector<const SQLTYPE*> GetValues() { return ValueList(); }
 
  private:
