@@ -81,6 +81,8 @@ class SCRIPTCONSTRAINT : public CTlyVocab<SCRIPTCONSTRAINT> {
   SCRIPTCONSTRAINT(const SCRIPTCONSTRAINT&) = delete;
   SCRIPTCONSTRAINT& operator=(const SCRIPTCONSTRAINT&) = delete;
   uint16_t GetMask() const { return m_nMask; }
+  using CTlyVocab::IsNot;
+  bool IsNot(const SCRIPTCONSTRAINT* o) const { return !o || o->m_nID != m_nID; }
   static const SCRIPTCONSTRAINT& GetFromCD(const char* cd) { return FromCD(cd, No); }
   static const SCRIPTCONSTRAINT& GetFromID(uint32_t id) { return FromID(id, No); }
   static std::vector<const SCRIPTCONSTRAINT*> GetValues() { return ValueList(); }
@@ -103,6 +105,8 @@ class TableDropClause : public CTlyVocab<TableDropClause> {
   TableDropClause(const TableDropClause&) = delete;
   TableDropClause& operator=(const TableDropClause&) = delete;
   uint16_t GetMask() const { return m_nMask; }
+  using CTlyVocab::IsNot;
+  bool IsNot(const TableDropClause* o) const { return !o || o->m_nID != m_nID; }
   static const TableDropClause& GetFromCD(const char* cd) { return FromCD(cd, None); }
   static const TableDropClause& GetFromID(uint32_t id) { return FromID(id, None); }
   static std::vector<const TableDropClause*> GetValues() { return ValueList(); }
@@ -127,9 +131,13 @@ class FKCONSTRAINT : public CTlyVocab<FKCONSTRAINT> {
 
   FKCONSTRAINT(const FKCONSTRAINT&) = delete;
   FKCONSTRAINT& operator=(const FKCONSTRAINT&) = delete;
-  // Null when nothing is scripted at that point.
-  const SCRIPTAS_TYPE* GetBefore() const { return SCRIPTAS_TYPE::FindID(m_nBefore); }
-  const SCRIPTAS_TYPE* GetAfter() const { return SCRIPTAS_TYPE::FindID(m_nAfter); }
+  // The kind scripted before (0) or after (1) the data change; XML when
+  // nothing is scripted at that point.
+  const SCRIPTAS_TYPE& GetScriptAsType(int which) const {
+    const SCRIPTAS_TYPE* p = SCRIPTAS_TYPE::FindID(which == 0 ? m_nBefore : m_nAfter);
+    return p ? *p : SCRIPTAS_TYPE::XML;
+  }
+  bool HasHandling() const { return SCRIPTAS_TYPE::FindID(m_nBefore) && SCRIPTAS_TYPE::FindID(m_nAfter); }
   static const FKCONSTRAINT& GetFromCD(const char* cd) { return FromCD(cd, None); }
   static std::vector<const FKCONSTRAINT*> GetValues() { return ValueList(); }
 
@@ -150,7 +158,14 @@ class IDENTITYCOL : public CTlyVocab<IDENTITYCOL> {
   static const IDENTITYCOL& ReseedIfNecessary;
   IDENTITYCOL(const IDENTITYCOL&) = delete;
   IDENTITYCOL& operator=(const IDENTITYCOL&) = delete;
-  const SCRIPTAS_TYPE* GetScriptAsType() const { return SCRIPTAS_TYPE::FindID(m_nScriptAs); }
+  // XML for None, which has no script kind: ask HasScriptAsType first.
+  const SCRIPTAS_TYPE& GetScriptAsType() const {
+    const SCRIPTAS_TYPE* p = SCRIPTAS_TYPE::FindID(m_nScriptAs);
+    return p ? *p : SCRIPTAS_TYPE::XML;
+  }
+  bool HasScriptAsType() const { return SCRIPTAS_TYPE::FindID(m_nScriptAs) != nullptr; }
+  bool HasHandling() const { return HasScriptAsType(); }
+  static uint32_t GetCount() { return uint32_t(std::size(s_values)); }
   static const IDENTITYCOL& GetFromCD(const char* cd) { return FromCD(cd, None); }
   static const IDENTITYCOL& GetFromID(uint32_t id) { return FromID(id, None); }
   static std::vector<const IDENTITYCOL*> GetValues() { return ValueList(); }
@@ -168,8 +183,9 @@ class BREAKFKTYPE : public CTlyVocab<BREAKFKTYPE> {
  public:
   static const BREAKFKTYPE& Cycle;
   static const BREAKFKTYPE& SelfReference;
-  BREAKFKTYPE(const BREAKFKTYPE&) = delete;
-  BREAKFKTYPE& operator=(const BREAKFKTYPE&) = delete;
+  BREAKFKTYPE(const BREAKFKTYPE&) = default;
+  BREAKFKTYPE& operator=(const BREAKFKTYPE&) = default;
+  const char* GetLabelLC() const { return m_szLabel; }
 
  private:
   friend class CTlyVocab<BREAKFKTYPE>;

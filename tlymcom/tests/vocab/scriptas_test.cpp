@@ -76,19 +76,29 @@ TEST(ScriptAs, PlacementsDropClausesAndSyncHandling) {
   EXPECT_EQ(&TableDropClause::GetFromCD("CASCADE "), &TableDropClause::Cascade);
   EXPECT_EQ(&TableDropClause::GetFromCD(""), &TableDropClause::None);
 
-  EXPECT_EQ(FKCONSTRAINT::None.GetBefore(), nullptr);
-  EXPECT_EQ(FKCONSTRAINT::Ignore.GetAfter(), nullptr);
-  EXPECT_EQ(FKCONSTRAINT::DisableIfNecessary.GetBefore(), &SCRIPTAS_TYPE::Disable);
-  EXPECT_EQ(FKCONSTRAINT::DisableIfNecessary.GetAfter(), &SCRIPTAS_TYPE::Enable);
-  EXPECT_EQ(FKCONSTRAINT::DropIfNecessary.GetBefore(), &SCRIPTAS_TYPE::Drop);
-  EXPECT_EQ(FKCONSTRAINT::DropIfNecessary.GetAfter(), &SCRIPTAS_TYPE::Add);
+  EXPECT_EQ(&FKCONSTRAINT::None.GetScriptAsType(0), &SCRIPTAS_TYPE::XML);
+  EXPECT_EQ(&FKCONSTRAINT::Ignore.GetScriptAsType(0), &SCRIPTAS_TYPE::XML);
+  EXPECT_EQ(&FKCONSTRAINT::DisableIfNecessary.GetScriptAsType(0), &SCRIPTAS_TYPE::Disable);
+  EXPECT_EQ(&FKCONSTRAINT::DisableIfNecessary.GetScriptAsType(1), &SCRIPTAS_TYPE::Enable);
+  EXPECT_EQ(&FKCONSTRAINT::DropIfNecessary.GetScriptAsType(0), &SCRIPTAS_TYPE::Drop);
+  EXPECT_EQ(&FKCONSTRAINT::DropIfNecessary.GetScriptAsType(1), &SCRIPTAS_TYPE::Add);
+  EXPECT_FALSE(FKCONSTRAINT::None.HasHandling());
+  EXPECT_FALSE(FKCONSTRAINT::Ignore.HasHandling());
+  EXPECT_TRUE(FKCONSTRAINT::DropIfNecessary.HasHandling());
+  EXPECT_TRUE(SCRIPTCONSTRAINT::No.IsNot(static_cast<const SCRIPTCONSTRAINT*>(nullptr)));
+  EXPECT_FALSE(SCRIPTCONSTRAINT::No.IsNot(&SCRIPTCONSTRAINT::No));
+  EXPECT_EQ(&SCRIPTAS_TYPE::GetFromID(28), &SCRIPTAS_TYPE::XML);
+  EXPECT_EQ(&SCRIPTAS_TYPE::GetFromCD("ADDOPTPK"), &SCRIPTAS_TYPE::AddPrimaryKey);
   EXPECT_EQ(&FKCONSTRAINT::GetFromCD("FKDROPIF"), &FKCONSTRAINT::DropIfNecessary);
   EXPECT_EQ(&FKCONSTRAINT::GetFromCD("  "), &FKCONSTRAINT::None);
   EXPECT_STREQ(FKCONSTRAINT::TABLE_NAME, "ostrel_foreign_key_constraint");
 
-  EXPECT_EQ(IDENTITYCOL::None.GetScriptAsType(), nullptr);
-  EXPECT_EQ(IDENTITYCOL::Reseed.GetScriptAsType(), &SCRIPTAS_TYPE::ReseedIdentity);
-  EXPECT_EQ(IDENTITYCOL::ReseedIfNecessary.GetScriptAsType(), &SCRIPTAS_TYPE::ReseedIdentityIfNecessary);
+  EXPECT_FALSE(IDENTITYCOL::None.HasScriptAsType());
+  EXPECT_FALSE(IDENTITYCOL::None.HasHandling());
+  EXPECT_TRUE(IDENTITYCOL::Reseed.HasHandling());
+  EXPECT_EQ(IDENTITYCOL::GetCount(), 3u);
+  EXPECT_EQ(&IDENTITYCOL::Reseed.GetScriptAsType(), &SCRIPTAS_TYPE::ReseedIdentity);
+  EXPECT_EQ(&IDENTITYCOL::ReseedIfNecessary.GetScriptAsType(), &SCRIPTAS_TYPE::ReseedIdentityIfNecessary);
   EXPECT_EQ(&IDENTITYCOL::GetFromCD("IDCOLRIF"), &IDENTITYCOL::ReseedIfNecessary);
   EXPECT_EQ(&IDENTITYCOL::GetFromID(3), &IDENTITYCOL::None);
   EXPECT_STREQ(BREAKFKTYPE::SelfReference.GetLabel(), "self-reference");
