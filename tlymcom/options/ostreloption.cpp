@@ -280,6 +280,14 @@ tagPenAttr& COstrelOption::GetObjectIgnoreColor(tagPenAttr& pen) const {
   return pen;
 }
 
+uint32_t COstrelOption::TooltipMaxLineCount(uint32_t workAreaHeight, uint32_t cellHeight, bool longForm) {
+  if (workAreaHeight == 0 || cellHeight == 0) return 10;
+  uint32_t n = workAreaHeight / cellHeight;
+  if (!longForm) n = n / 4 + 1;
+  n &= ~1u;
+  return n < 10 ? 10 : n > 50 ? 50 : n;
+}
+
 bool COstrelOption::IsEnableAutoCheckForUpdate() {
   if (m_nCheckForUpdate < 0) {
     m_nCheckForUpdate = plt::MachineProfile().GetInt(RK_MACHINE_CHECK_FOR_UPDATE, RE_CHECK_FOR_UPDATE_STATE, 1);

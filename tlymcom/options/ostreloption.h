@@ -207,6 +207,10 @@ class COstrelOption {
   // one else can reach. Null on failure, with the reason in the message hub.
   const char* GetTempPathA(std::string& out) const;
   tagPenAttr& GetObjectIgnoreColor(tagPenAttr& pen) const;
+  // Lines a tooltip may hold on a work area of this height with this font
+  // cell height: a quarter (plus one) for the short form, even, 10 to 50;
+  // 10 when either is unknown (0).
+  static uint32_t TooltipMaxLineCount(uint32_t workAreaHeight, uint32_t cellHeight, bool longForm);
   // The machine-wide switch of the automatic update check; on unless it is
   // stored as 0. Read once.
   bool IsEnableAutoCheckForUpdate();

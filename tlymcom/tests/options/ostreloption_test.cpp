@@ -236,6 +236,22 @@ TEST_F(OptionTest, PrivateTempFolder) {
   if (oldTmp) ::setenv("TMP", saveTmp.c_str(), 1);
 }
 
+TEST(OptionTooltip, LineCountIsEvenAndBounded) {
+  struct Case {
+    uint32_t height, cell;
+    bool longForm;
+    uint32_t lines;
+  } cases[] = {
+      {1000, 16, true, 50}, {1000, 16, false, 16}, {300, 16, true, 18}, {100, 16, true, 10},
+      {0, 16, true, 10},    {1000, 0, false, 10},  {4000, 1, false, 50}, {700, 20, true, 34},
+  };
+  for (const auto& c : cases) {
+    uint32_t n = COstrelOption::TooltipMaxLineCount(c.height, c.cell, c.longForm);
+    EXPECT_EQ(n, c.lines) << c.height << "/" << c.cell;
+    EXPECT_EQ(n % 2, 0u);
+  }
+}
+
 TEST(InheritFormat, FormatsTitlesAndHtml) {
   std::string out;
   EXPECT_STREQ(INHERIT_FORMAT::Minimal.Format(out, "v"), "v");
