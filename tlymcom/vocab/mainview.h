@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "qvcom/dataobject/qvrowstatus.h"
 #include "tlymcom/vocab/tlyvocab.h"
 
 class MAIN_VIEW : public CTlyVocab<MAIN_VIEW> {
@@ -39,6 +40,7 @@ class MAIN_VIEW : public CTlyVocab<MAIN_VIEW> {
   static const MAIN_VIEW& GetFromID(uint32_t id) { return FromID(id, Contents); }
   static const MAIN_VIEW& GetFromCD(const char* cd) { return FromCD(cd, Contents); }
   static const MAIN_VIEW& GetScripts(uint32_t index) { return index ? Scripts1 : Scripts0; }
+  static const MAIN_VIEW& GetFromFKType(const FKTYPE& dir) { return dir == FKTYPE::In ? FKIn : FKOut; }
   static std::vector<const MAIN_VIEW*> GetValues() { return ValueList(); }
 
  private:

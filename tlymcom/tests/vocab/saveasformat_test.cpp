@@ -114,6 +114,8 @@ TEST(MainView, PagesCommandsAndFunctions) {
   EXPECT_STREQ(MAIN_VIEW::Scripts0.GetDisplayName(), "Scripts 1");
   EXPECT_EQ(&MAIN_VIEW::GetScripts(0), &MAIN_VIEW::Scripts0);
   EXPECT_EQ(&MAIN_VIEW::GetScripts(2), &MAIN_VIEW::Scripts1);
+  EXPECT_EQ(&MAIN_VIEW::GetFromFKType(FKTYPE::In), &MAIN_VIEW::FKIn);
+  EXPECT_EQ(&MAIN_VIEW::GetFromFKType(FKTYPE::Out), &MAIN_VIEW::FKOut);
   EXPECT_EQ(MAIN_VIEW::Runs.GetCmdID(), 0xFFFFFFFFu);
   EXPECT_EQ(MAIN_VIEW::Runs.GetFunctionID(), 65535);
   EXPECT_EQ(MAIN_VIEW::Index.GetFunctionID(), 53);
