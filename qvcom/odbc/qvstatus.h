@@ -21,7 +21,7 @@ class STATUS_ANC {
  protected:
   static constexpr uint32_t AutoPop = 0x1;
   static constexpr uint32_t Marquee = 0x2;
-  STATUS_ANC(const char* label, uint32_t flags)
+  constexpr STATUS_ANC(const char* label, uint32_t flags)
       : m_szLabel(label), m_bAutoPop(flags & AutoPop), m_bMarquee(flags & Marquee) {}
 
  private:

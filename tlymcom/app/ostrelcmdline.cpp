@@ -1,0 +1,114 @@
+#include "tlymcom/app/ostrelcmdline.h"
+
+#include <strings.h>
+
+#include "qvcom/base/qvformat.h"
+#include "qvcom/base/qvutf.h"
+#include "qvcom/report/qvmsg.h"
+
+COstrelCmdLine* COstrelCmdLine::m_pInstance = nullptr;
+
+COstrelCmdLine::COstrelCmdLine(const char* text) : CQVCmdLine(text) {
+  m_pInstance = this;
+  Parse();
+}
+
+COstrelCmdLine::~COstrelCmdLine() {
+  if (m_pInstance == this) m_pInstance = nullptr;
+}
+
+void COstrelCmdLine::DestroyInstance() {
+  delete m_pInstance;
+  m_pInstance = nullptr;
+}
+
+bool COstrelCmdLine::IsValidProfileName(const std::string& name) {
+  if (name.empty() || name.find("..") != std::string::npos) return false;
+  for (unsigned char c : name) {
+    if (c < 0x20 || c == 0x7F || c == '/' || c == '\\') return false;
+  }
+  for (size_t i = 0; i < name.size();) {
+    size_t n = qvutf::ValidUtf8SeqLen(name.data() + i, name.size() - i);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
+std::string COstrelCmdLine::QuoteArgument(const std::string& text) {
+  bool quote = text.empty() || text[0] == '-' || text[0] == '\'' ||
+               text.find_first_of(" \\/:*?\"<>|") != std::string::npos;
+  if (!quote) return text;
+  std::string out = "\"";
+  for (char c : text) {
+    out += c;
+    if (c == '"') out += '"';
+  }
+  return out + "\"";
+}
+
+void COstrelCmdLine::Parse() {
+  const auto& tokens = GetTokens();
+  auto argAt = [&](auto it) { return it != tokens.end() && it->IsArgument() && !it->IsEmpty(); };
+  for (auto it = tokens.begin(); it != tokens.end();) {
+    const tagCmdLineToken& t = *it++;
+    if (t.IsOption() && t.Is("p")) {
+      if (it == tokens.end()) break;
+      if (!argAt(it)) continue;  // -p without a name: the next token stands on its own
+      const std::string& name = it->m_strText;
+      ++it;
+      if (!IsValidProfileName(name)) {
+        CQVMsg::Get().LogError(
+            QVFormatMessage("Invalid profile name '%1!s!': a profile name may not hold path separators, \"..\" or "
+                            "control characters. The profile '%2!s!' is used.",
+                            {name.c_str(), m_strProfileName.c_str()})
+                .c_str());
+        continue;
+      }
+      m_strProfileName = name;
+      m_bDefaultProfile = strcasecmp(name.c_str(), DEFAULT_PROFILE) == 0;
+    } else if (t.IsOption() && t.Is("m")) {
+      m_bStartMinimized = true;
+    } else if (t.IsOption() && t.Is("mirror")) {
+      m_bMirrorUI = true;
+    } else if (t.IsOption() && t.Is("r")) {
+      m_bRunCmd = true;
+      m_bRunArgsComplete = false;
+      tagRunCmd cmd;
+      int taken = 0;
+      for (; argAt(it); ++it, ++taken) {
+        if (taken < 2) cmd.m_strDsName[taken] = it->m_strText;
+        else cmd.m_vTask.push_back(it->m_strText);
+      }
+      if (!cmd.m_vTask.empty()) {
+        m_vRunCmd.push_back(std::move(cmd));
+        m_bRunArgsComplete = true;
+      }
+    } else {
+      CQVMsg::Get().LogWarning(QVFormatMessage(t.IsOption() ? "Unknown command line option '%1!s!'"
+                                                             : "Unknown command line argument '%1!s!'",
+                                               {t.m_strText.c_str()})
+                                   .c_str());
+    }
+  }
+  if (!m_bRunCmd) return;
+  for (const tagRunCmd& cmd : m_vRunCmd) {
+    if (!m_strRunCmdTooltip.empty()) m_strRunCmdTooltip += "\r\n";
+    m_strRunCmdTooltip += "-r " + QuoteArgument(cmd.m_strDsName[0]) + " " + QuoteArgument(cmd.m_strDsName[1]);
+    for (const std::string& task : cmd.m_vTask) m_strRunCmdTooltip += " " + QuoteArgument(task);
+  }
+  if (!IsValidRunArguments()) {
+    CQVMsg::Get().LogError(QVFormatMessage("Missing run argument(s):\r\n%1!s!", {GetText().c_str()}).c_str());
+  }
+}
+
+const char* COstrelCmdLine::GetRunCommand(std::string& out, const std::string names[2], const std::string& task) const {
+  std::string n0 = QuoteArgument(names[0]), n1 = QuoteArgument(names[1]), t = QuoteArgument(task);
+  if (m_bDefaultProfile) {
+    out = QVFormatMessage("-r %1!s! %2!s! %3!s!", {n0.c_str(), n1.c_str(), t.c_str()});
+  } else {
+    std::string p = QuoteArgument(m_strProfileName);
+    out = QVFormatMessage("-r %1!s! %2!s! %3!s! -p %4!s! ", {n0.c_str(), n1.c_str(), t.c_str(), p.c_str()});
+  }
+  return out.c_str();
+}

@@ -1,0 +1,64 @@
+// The batch of a command-line run: the run commands of the command line are
+// worked through one task at a time, each on its comparison root, and the
+// process ends with the last result.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "tlymcom/app/ostrelcmdline.h"
+
+// What the run loop needs of the executable: its workspace, its scheduler and
+// its main window. A root is whatever the host uses for a comparison root.
+class IOstrelRunHost {
+ public:
+  using Root = void*;
+  virtual ~IOstrelRunHost() = default;
+  // The root whose two data sources carry these names (case ignored), or null.
+  virtual Root FindCmpRoot(const std::string names[2]) = 0;
+  virtual std::string GetCmpRootName(Root root) = 0;
+  virtual std::string GetWorkspaceName() = 0;
+  // 0 or 1: opening, the host calls OnCmpRootOpened when done; 2: already
+  // open; anything else: failed.
+  virtual int32_t OpenCmpRoot(Root root) = 0;
+  // Hands the task to the scheduler: 0 when accepted (its end comes back
+  // through OnCommandTaskEnd), else the scheduler's failure.
+  virtual int32_t RunScheduledTask(Root root, const std::string& task) = 0;
+  // Continues the batch later with this result (the main window's batch-run
+  // message).
+  virtual void PostBatchRun(int32_t result) = 0;
+  virtual void LogSchedulingError(const std::string& text) = 0;
+  virtual void ExitWithCode(int32_t code) = 0;
+};
+
+class COstrelRunLoop {
+ public:
+  COstrelRunLoop(const COstrelCmdLine& cmdLine, IOstrelRunHost& host) : m_cmdLine(cmdLine), m_host(host) {}
+
+  // Starts the batch once the workspace is restored; a run whose arguments
+  // are incomplete ends at once with -1.
+  void Start();
+  void RunNextCommand(int32_t result);
+  int32_t RunCommandTask(IOstrelRunHost::Root root);
+  void OnCommandTaskEnd(int32_t result);
+  // The end of opening a root for the run.
+  void OnCmpRootOpened(IOstrelRunHost::Root root, bool ok);
+  void NextRunCommand() {
+    ++m_nCmd;
+    m_nTask = 0;
+  }
+  void NextRunTask();
+
+  uint32_t GetCmdIndex() const { return m_nCmd; }
+  uint32_t GetTaskIndex() const { return m_nTask; }
+  // The task the loop is at; empty past the last.
+  std::string GetCurrentTask() const;
+
+ private:
+  void LogTaskOutcome(int32_t result);
+
+  const COstrelCmdLine& m_cmdLine;
+  IOstrelRunHost& m_host;
+  uint32_t m_nCmd = 0;
+  uint32_t m_nTask = 0;
+};
