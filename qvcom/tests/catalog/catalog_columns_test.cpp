@@ -187,6 +187,10 @@ TEST(ColumnAdjust, RenameFollowsCaseFlags) {
   EXPECT_STREQ(mixed->column_name, "mixed\xC3\xA4");  // multi-byte letters too
   EXPECT_EQ(c.RenameColumn(mixed, nullptr, 0x40 | 0x20), 0);  // lower wins
   EXPECT_STREQ(mixed->column_name, "mixed\xC3\xA4");
+  // Bytes that are not UTF-8 (a Latin-1 driver, a cut name) stay as they are.
+  EXPECT_EQ(c.RenameColumn(mixed, "AB\xFF\xC0\xAF\xC3", 0x20), 0);
+  EXPECT_STREQ(mixed->column_name, "ab\xFF\xC0\xAF\xC3");
+  EXPECT_EQ(mixed->column_name_ind, 6);
   EXPECT_EQ(c.RenameColumn(mixed, "", 0), 0);
   EXPECT_EQ(mixed->column_name_ind, SQL_NULL_DATA);
   EXPECT_EQ(c.RenameColumn(nullptr, "x", 0), 100);
