@@ -130,7 +130,8 @@ TEST_P(CatalogServerTest, PatternCharactersAreEscapedWithTheDriversEscape) {
   ASSERT_TRUE(SQL_SUCCEEDED(
       SQLGetInfo(static_cast<SQLHDBC>(m_tr.Gethdbc()), SQL_SEARCH_PATTERN_ESCAPE, esc, sizeof esc, &len)));
   const std::string e = esc;
-  if (e.empty()) GTEST_SKIP() << "driver has no search-pattern escape";
+  // The SQLite, PostgreSQL and MariaDB drivers all name one.
+  ASSERT_FALSE(e.empty());
   EXPECT_EQ(QVEscapeSearchPattern(&m_tr, "a_b%c"), "a" + e + "_b" + e + "%c");
   EXPECT_EQ(QVEscapeSearchPattern(&m_tr, "plain"), "plain");
   EXPECT_EQ(QVEscapeSearchPattern(&m_tr, nullptr), "");
