@@ -36,7 +36,8 @@ NOW_DEFAULT = {
 
 
 class Table:
-    def __init__(self, name, cols, pk=(), usr=256, fks=(), unique=(), indexes=(), lookup=False):
+    def __init__(self, name, cols, pk=(), usr=256, fks=(), unique=(), indexes=(), lookup=False,
+                 nulls_match=False):
         self.name = name
         self.cols = []
         for line in cols.strip().splitlines():
@@ -54,6 +55,8 @@ class Table:
         self.pk = tuple(pk) if pk else ((self.oid,) if self.oid else ())
         self.fks = fks          # (column, parent table, parent column), deletes cascade
         self.unique = unique    # tuples of columns
+        # The unique key treats NULL as a value: lookups match NULL with NULL.
+        self.nulls_match = nulls_match
         self.indexes = indexes  # tuples of columns
         self.lookup = lookup
         names = [c for c, _, _ in self.cols]
@@ -236,7 +239,8 @@ TABLES = [
         owner_oid int
         root_rs_oid int
         readonly_ind small
-      """, unique=(("dbms_name", "server_name", "cluster_id", "database_name", "logid", "owner_oid"),)),
+      """, unique=(("dbms_name", "server_name", "cluster_id", "database_name", "logid", "owner_oid"),),
+      nulls_match=True),
     T("ostrel_comparison", """
         cmprsn_oid oid
         inline_cd char(8)
@@ -666,7 +670,7 @@ def column_sql(prod, t, c, kind, n):
 
 def unique_sql(prod, t, cols):
     nullable = [c for c in cols if c not in t.pk]
-    if len(cols) == 1 or not nullable:
+    if len(cols) == 1 or not nullable or not t.nulls_match:
         return [f"  UNIQUE ({', '.join(cols)})"], []
     # Lookups match NULL with NULL (a missing server or login is the same
     # missing one), so the key must hold for NULLs too.

@@ -789,9 +789,9 @@ CREATE TABLE ostrel_where_clause (
   clause_text TEXT,
   ctrl_ins_dtm TIMESTAMP DEFAULT (strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime')),
   ctrl_upd_dtm TIMESTAMP,
-  ctrl_usr_id VARCHAR(256)
+  ctrl_usr_id VARCHAR(256),
+  UNIQUE (rs_oid, clause_name)
 );
-CREATE UNIQUE INDEX ux_ostrel_where_clause ON ostrel_where_clause (rs_oid, ifnull(clause_name, ''));
 
 CREATE TABLE ostrel_table (
   rs_oid INTEGER NOT NULL,
