@@ -83,8 +83,8 @@ class LookupRowsTest : public ::testing::TestWithParam<ServerKind> {};
 
 // Each product gets every lookup file, every statement of it succeeds, and it
 // holds exactly the rows that SQLite holds: no product drops, pads or
-// reinterprets a value (the rows carry quotes of the splitter's own, such as
-// ";", "--" and "/**/" inside literals).
+// reinterprets a value. Some values are text that the splitter must leave
+// inside their literal: ";", "--", "/**/".
 TEST_P(LookupRowsTest, EveryFileLoadsTheSameRowsOnEveryProduct) {
   TestRepository rep(GetParam());
   TLY_REQUIRE_REPOSITORY(rep);
@@ -232,7 +232,7 @@ TEST_F(VocabRowsTest, EveryCodeOfAVocabularyIsARowWithItsLabel) {
   }
 }
 
-// The run-status join and the result-set joins read these flags.
+// The node result-set joins read this flag to tell pattern kinds apart.
 TEST_F(VocabRowsTest, ResultSetKindsMarkThePatternKinds) {
   tlytest::Result r;
   ASSERT_TRUE(m_db.Query("select rs_type_cd, object_pattern_ind from ostrel_rs_type", &r));
