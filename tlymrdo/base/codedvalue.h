@@ -16,23 +16,13 @@
 
 namespace ostrelcd {
 
-// Code columns are fixed width (char(8)) and come back padded with blanks;
-// only white space on the right is dropped, leading blanks stay part of the text.
-constexpr std::string_view TrimTrailing(std::string_view s) {
-  size_t n = s.size();
-  while (n > 0) {
-    char c = s[n - 1];
-    if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\v' && c != '\f') break;
-    --n;
-  }
-  return s.substr(0, n);
+// Code columns are fixed width (char(8)) and come back padded with blanks:
+// white space on the right is dropped, leading blanks stay part of the text.
+inline std::string_view Trimmed(const char* cd) {
+  std::string_view s = cd ? cd : "";
+  size_t end = s.find_last_not_of(" \t\r\n\v\f");
+  return s.substr(0, end == std::string_view::npos ? 0 : end + 1);
 }
-inline std::string_view TrimTrailing(const char* s) { return s ? TrimTrailing(std::string_view(s)) : std::string_view(); }
-
-// Byte-wise order of two codes, the order the code lookups use.
-struct CharPtrLess {
-  bool operator()(const char* a, const char* b) const { return std::strcmp(a ? a : "", b ? b : "") < 0; }
-};
 
 }  // namespace ostrelcd
 
@@ -43,7 +33,7 @@ class COstrelCodedValue {
   const char* GetCD() const { return m_szCD; }
   const char* GetLabel() const { return m_szLabel; }
   // The text, without its trailing white space, is this value's code (case counts).
-  bool IsCD(const char* cd) const { return ostrelcd::TrimTrailing(cd) == std::string_view(m_szCD); }
+  bool IsCD(const char* cd) const { return ostrelcd::Trimmed(cd) == std::string_view(m_szCD); }
 
   bool Is(const T& o) const { return m_nID == o.m_nID; }
   bool IsNot(const T& o) const { return m_nID != o.m_nID; }
@@ -65,7 +55,7 @@ class COstrelCodedValue {
   // The value of the trimmed code, exactly or ignoring case; the first in id
   // order wins. A class has at most a handful of values, so a walk is the index.
   static const T& FromCD(const char* cd, const T& dflt, bool noCase = false) {
-    const std::string_view key = ostrelcd::TrimTrailing(cd);
+    const std::string_view key = ostrelcd::Trimmed(cd);
     for (const T& v : Values()) {
       const std::string_view code(v.m_szCD);
       if (code.size() != key.size()) continue;
