@@ -34,6 +34,9 @@
 //        without a parameter passes nullptr; registerParm false fills the
 //        parameter but keeps it out of the statements);
 //      - calls FinishColumns(): the audit columns, then the bind and init rows;
+//      - defines any extra parameter a statement needs under another name as
+//        NAMEDPARMATTR(m_parm<Column>, "other_name") and registers it with
+//        DefineParm (same value, other name);
 //      - makes the now-and-user statement the server-init statement of the
 //        insert (SetServerInitStmtID) when the table generates its key;
 //      - marks statements whose text is written from the row (SetRebuild).
