@@ -129,21 +129,20 @@ const char* NativeIdentitySQL(const CQVSQLStmt& stmt);
 
 // Writes a column value for a row identification: "Null" for NULL, numbers in
 // decimal, text as stored.
-inline void WriteValue(std::ostream& os, SQLLEN ind, int32_t v) {
-  if (ind == SQL_NULL_DATA) os << "Null"; else os << v;
-}
-inline void WriteValue(std::ostream& os, SQLLEN ind, int16_t v) {
-  if (ind == SQL_NULL_DATA) os << "Null"; else os << v;
-}
-inline void WriteValue(std::ostream& os, SQLLEN ind, uint16_t v) {
-  if (ind == SQL_NULL_DATA) os << "Null"; else os << v;
-}
-inline void WriteValue(std::ostream& os, SQLLEN ind, double v) {
-  if (ind == SQL_NULL_DATA) os << "Null"; else os << v;
+template <class V>
+  requires std::is_arithmetic_v<V> && (sizeof(V) > 1)
+void WriteValue(std::ostream& os, SQLLEN ind, V v) {
+  if (ind == SQL_NULL_DATA)
+    os << "Null";
+  else
+    os << v;
 }
 template <size_t N>
 void WriteValue(std::ostream& os, SQLLEN ind, const char (&v)[N]) {
-  if (ind == SQL_NULL_DATA) os << "Null"; else os.write(v, static_cast<std::streamsize>(strnlen(v, N)));
+  if (ind == SQL_NULL_DATA)
+    os << "Null";
+  else
+    os.write(v, static_cast<std::streamsize>(strnlen(v, N)));
 }
 
 }  // namespace ostreltable
