@@ -30,7 +30,7 @@ done
 # Tests check that numbers are written and read the same under a locale whose
 # decimal separator is a comma; they need one such locale on the machine.
 ensure_test_locale() {
-  if locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+  if locale -a 2>/dev/null | grep -ix 'de_DE\.utf-\?8' >/dev/null; then
     return 0
   fi
   if [[ $(id -u) -ne 0 ]]; then
