@@ -59,15 +59,15 @@ TEST(EmbeddedDB, RefusesNamesThatCouldAddAttributes) {
 
 TEST(EmbeddedDB, AdministratorIsASettingNeverLogged) {
   EXPECT_EQ(CQVEmbeddedDB::GetUserID(), "SYSDBA");
+  EXPECT_EQ(CQVEmbeddedDB::GetPassword(), "");  // none built in
+  CQVEmbeddedDB::SetPassword("PLOVERTUX");
   EXPECT_EQ(CQVEmbeddedDB::GetPassword(), "PLOVERTUX");
-  CQVEmbeddedDB::SetPassword("other");
-  EXPECT_EQ(CQVEmbeddedDB::GetPassword(), "other");
-  CQVEmbeddedDB::SetPassword(CQVEmbeddedDB::DEFAULT_PASSWORD);
   tlytest::TempDir dir;
   CaptureLog log;
   ASSERT_EQ(CQVEmbeddedDB::CreateDatabase(dir.File("r.db").c_str(), 4096), 0);
   EXPECT_EQ(CQVEmbeddedDB::GetConnectString(dir.File("r.db").c_str()).find("PLOVERTUX"), std::string::npos);
   for (const auto& r : log.Take()) EXPECT_EQ(r.text.find("PLOVERTUX"), std::string::npos) << r.text;
+  CQVEmbeddedDB::SetPassword("");
 }
 
 TEST(ConnectAttr, QuotesOnlyWhatNeedsIt) {
