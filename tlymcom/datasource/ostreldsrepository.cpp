@@ -15,7 +15,11 @@ int32_t COstrelDsRepository::OnConnect() {
   m_szSchema[sizeof m_szSchema - 1] = '\0';
   if (IsTransactionCapable()) {
     uint32_t isolation = GetSQLAttrTxnIsolation();
-    if (isolation != 0xFFFFFFFF && (isolation & (SQL_TXN_REPEATABLE_READ | SQL_TXN_SERIALIZABLE))) {
+    // A driver that offers no read committed (SQLite) keeps what it has:
+    // asking would only fail, at every connect.
+    bool canReadCommitted = (GetSQLTxnIsolationOption() & SQL_TXN_READ_COMMITTED) != 0;
+    if (canReadCommitted && isolation != 0xFFFFFFFF &&
+        (isolation & (SQL_TXN_REPEATABLE_READ | SQL_TXN_SERIALIZABLE))) {
       // Readers of the repository must see what other connections committed.
       std::string text = std::string("Change data source ") + GetName() + " isolation level from " +
                          ((isolation & SQL_TXN_REPEATABLE_READ) ? "repeatable read" : "serializable") +

@@ -325,7 +325,11 @@ std::string COstrelDsSetup::GetEmbeddedDBPath(std::string& folder) {
   std::string file = "tallymatch.db";
   if (profile != COstrelCmdLine::DEFAULT_PROFILE) {
     file = plt::Profile::FileNameOf(profile);
-    std::replace(file.begin(), file.end(), ' ', '_');
+    file.erase(file.size() - 4);  // its ".ini"
+    // Blanks as the name's own convention; the characters the driver's
+    // connection string cannot carry as well.
+    for (char& c : file)
+      if (c == ' ' || c == ';' || c == '{' || c == '}') c = '_';
     file = QVFormatMessage("%1!s!.db", {file});
   }
   return (fs::path(folder) / file).string();
