@@ -27,13 +27,18 @@ int32_t COstrelDsList::OnConnect() {
   return result;
 }
 
+int16_t COstrelDsList::RetrieveList(const char* catalog, const char* schema, const char* type) {
+  uint64_t rows = 0;
+  m_doTables.SetTransObject(this);
+  int16_t rc = m_doTables.Retrieve(catalog, schema, kEmpty, type, rows);
+  m_doTables.ClearTransObject();
+  return rc;
+}
+
 void COstrelDsList::GetCatalogs(std::vector<tagTableCatBuf>& out) {
   out.clear();
   if (!IsConnected()) return;
-  uint64_t rows = 0;
-  m_doTables.SetTransObject(this);
-  int16_t rc = m_doTables.Retrieve(kAll, kEmpty, kEmpty, kEmpty, rows);
-  m_doTables.ClearTransObject();
+  int16_t rc = RetrieveList(kAll, kEmpty, kEmpty);
   if (rc == 0 || rc == 1) {
     out.reserve(m_doTables.RowCount());
     for (uint64_t i = 0; i < m_doTables.RowCount(); ++i) {
@@ -53,20 +58,20 @@ void COstrelDsList::GetCatalogs(std::vector<tagTableCatBuf>& out) {
 void COstrelDsList::GetSchemas(std::vector<tagTableSchemBuf>& out) {
   out.clear();
   if (!IsConnected()) return;
-  uint64_t rows = 0;
-  m_doTables.SetTransObject(this);
-  int16_t rc = m_doTables.Retrieve(kEmpty, kAll, kEmpty, kEmpty, rows);
+  int16_t rc = RetrieveList(kEmpty, kAll, kEmpty);
   if (static_cast<uint16_t>(rc) > 1 && rc != SQL_NO_DATA) {
-    m_doTables.ClearTransObject();
     CQVMsg::Get().SetLastMessage(
         MSGTYPE::ERR, std::string("Error retrieving list of ") + GetSchemaTerm() + "s " + "for " + GetName(),
         "SQLTables", 0, "GetSchemas", rc);
     return;
   }
   if (rc == SQL_NO_DATA) {
-    if (const char* sql = GetDBMSType().GetTableAllSchemasSQL(); sql && *sql) m_doTables.GetAllSchemas(sql);
+    if (const char* sql = GetDBMSType().GetTableAllSchemasSQL(); sql && *sql) {
+      m_doTables.SetTransObject(this);
+      m_doTables.GetAllSchemas(sql);
+      m_doTables.ClearTransObject();
+    }
   }
-  m_doTables.ClearTransObject();
   out.reserve(m_doTables.RowCount());
   for (uint64_t i = 0; i < m_doTables.RowCount(); ++i)
     if (const auto* row = m_doTables.GetRow(i)) out.emplace_back(row->table_schem_ind == SQL_NULL_DATA ? "" : row->table_schem);
@@ -75,10 +80,7 @@ void COstrelDsList::GetSchemas(std::vector<tagTableSchemBuf>& out) {
 void COstrelDsList::GetTableTypes(std::vector<TABLE_TYPE_BUF>& out) {
   out.clear();
   if (!IsConnected()) return;
-  uint64_t rows = 0;
-  m_doTables.SetTransObject(this);
-  int16_t rc = m_doTables.Retrieve(kEmpty, kEmpty, kEmpty, kAll, rows);
-  m_doTables.ClearTransObject();
+  int16_t rc = RetrieveList(kEmpty, kEmpty, kAll);
   if (static_cast<uint16_t>(rc) > 1 && rc != SQL_NO_DATA) {
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, std::string("Error retrieving list of table types for ") + GetName(),
                                  "SQLTables", 0, "GetTableTypes", rc);

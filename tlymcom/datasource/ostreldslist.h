@@ -23,5 +23,8 @@ class COstrelDsList : public COstrelDs {
   int32_t OnConnect() override;
 
  private:
+  // One SQLTables list on this connection.
+  int16_t RetrieveList(const char* catalog, const char* schema, const char* type);
+
   CQVSQLTables m_doTables;
 };

@@ -122,10 +122,12 @@ TEST_P(ConnectTest, EntryConnectsAndReadsItsFacts) {
   EXPECT_EQ(&ds.GetDefaultInlineUpdatesMask(), &UPDATES_MASK::None);
 }
 
-TEST_P(ConnectTest, HostilePasswordsStayOneValue) {
+// The servers with logins.
+class LoginTest : public ConnectTest {};
+
+TEST_P(LoginTest, HostilePasswordsStayOneValue) {
   tlytest::TestServer server(GetParam());
   TLY_REQUIRE_SERVER(server);
-  if (GetParam() == ServerKind::SQLite) GTEST_SKIP() << "SQLite has no logins";
   auto setup = NewSetup();
   // Each password would add or change attributes if it were written plainly.
   std::vector<std::string> passwords = {"a;b=c}d{e", "x;Database=template1;Port=1", "}}", "{pw}", "pad;'q\""};
@@ -177,6 +179,8 @@ TEST_P(ConnectTest, DamagedLoginAttemptsNoConnect) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ConnectTest, ::testing::ValuesIn(tlytest::ServerKinds()),
+                         tlytest::ServerParamName);
+INSTANTIATE_TEST_SUITE_P(Servers, LoginTest, ::testing::Values(ServerKind::PostgreSQL, ServerKind::MariaDB),
                          tlytest::ServerParamName);
 
 // ---- repository level -----------------------------------------------------
