@@ -10,6 +10,7 @@
 #include "tlymcom/datasource/ostreldsrepository.h"
 #include "tlymcom/datasource/ostreltr.h"
 #include "tlymcom/tests/datasource/dsfixture.h"
+#include "tlymcom/vocab/objecttype.h"
 #include "tlymcom/vocab/syncitemdata.h"
 #include "tlymcom/vocab/syncvocab.h"
 
@@ -328,6 +329,48 @@ TEST_F(RegistrationTest, ConnectionsRegisterThroughTheInstalledRegistrar) {
   EXPECT_EQ(registrar.released, 2);
   list.Disconnect();
   rep.Disconnect();
+}
+
+}  // namespace
+
+namespace {
+
+class ObjectSQLTest : public DsTest {
+ protected:
+  void TearDown() override {
+    COstrelTr::SetObjectSQLQuery(nullptr);
+    DsTest::TearDown();
+  }
+};
+
+TEST_F(ObjectSQLTest, ProgramFunctionsAskTheRepositoryOncePerConnection) {
+  tlytest::TempSqlite file;
+  tagDataSourceEntry e;
+  e.m_strName = "objects";
+  e.m_strParams = file.ConnString();
+  COstrelTr tr;
+  CQVTr::Natives natives;
+  ASSERT_EQ(tr.ConnectEntry(natives, e, nullptr), 0);
+  // Nobody to ask: no scripting of those kinds.
+  EXPECT_FALSE(tr.IsFunctionSupported(COstrelTr::FUNC_TRIGGER));
+
+  COstrelTr other;
+  ASSERT_EQ(other.ConnectEntry(natives, e, nullptr), 0);
+  std::vector<const OBJECTTYPE*> asked;
+  COstrelTr::SetObjectSQLQuery([&](const COstrelTr&, const OBJECTTYPE& kind) {
+    asked.push_back(&kind);
+    return &kind == &OBJECTTYPE::TRIGGER;
+  });
+  EXPECT_TRUE(other.IsFunctionSupported(COstrelTr::FUNC_TRIGGER));
+  EXPECT_TRUE(other.IsFunctionSupported(COstrelTr::FUNC_TRIGGER));
+  EXPECT_FALSE(other.IsFunctionSupported(COstrelTr::FUNC_SEQUENCE));
+  EXPECT_FALSE(other.IsFunctionSupported(1700));  // no such question
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0], &OBJECTTYPE::TRIGGER);
+  EXPECT_EQ(asked[1], &OBJECTTYPE::SEQUENCE);
+  EXPECT_TRUE(other.IsFunctionSupported(SQL_API_SQLTABLES));  // ODBC's own ids go to the driver
+  other.Disconnect();
+  tr.Disconnect();
 }
 
 }  // namespace
