@@ -15,13 +15,11 @@
 
 const char* const CQVEmbeddedDB::EMBEDDED_DRIVER_NAME = "SQLite3";
 const char* const CQVEmbeddedDB::DEFAULT_USER_ID = "SYSDBA";
-// No password is built in: whoever needs one for the embedded database sets it.
-const char* const CQVEmbeddedDB::DEFAULT_PASSWORD = "";
 
 namespace {
 std::mutex g_lock;
 std::string g_strUserID = CQVEmbeddedDB::DEFAULT_USER_ID;
-std::string g_strPassword = CQVEmbeddedDB::DEFAULT_PASSWORD;
+std::string g_strPassword;
 }  // namespace
 
 std::string CQVEmbeddedDB::GetUserID() {

@@ -9,10 +9,11 @@ class CQVEmbeddedDB {
  public:
   static const char* const EMBEDDED_DRIVER_NAME;  // "SQLite3"
   static const char* const DEFAULT_USER_ID;
-  static const char* const DEFAULT_PASSWORD;
 
   // The administrator of the embedded database: settings shared with the
-  // embedded repository's data-source entry. The password is never logged.
+  // embedded repository's data-source entry. No password is built in: the
+  // SQLite file has no logins, so the password is empty unless set. It is
+  // never logged.
   static std::string GetUserID();
   static void SetUserID(const std::string& user);
   static std::string GetPassword();

@@ -50,4 +50,5 @@ bool operator==(const tagFixedTextBuf<N>& a, const tagFixedTextBuf<N>& b) {
 }
 
 using TABLE_TYPE_BUF = tagFixedTextBuf<60>;
+using tagTableCatBuf = tagFixedTextBuf<520>;
 using tagTableSchemBuf = tagFixedTextBuf<256>;

@@ -59,7 +59,6 @@ TEST(EmbeddedDB, RefusesNamesThatCouldAddAttributes) {
 TEST(EmbeddedDB, AdministratorIsASettingNeverLogged) {
   EXPECT_EQ(CQVEmbeddedDB::GetUserID(), "SYSDBA");
   // No password is built in: a data-source entry copying the default gets none.
-  EXPECT_STREQ(CQVEmbeddedDB::DEFAULT_PASSWORD, "");
   EXPECT_EQ(CQVEmbeddedDB::GetPassword(), "");
   CQVEmbeddedDB::SetPassword("s3cret-Pw");
   EXPECT_EQ(CQVEmbeddedDB::GetPassword(), "s3cret-Pw");
@@ -68,7 +67,7 @@ TEST(EmbeddedDB, AdministratorIsASettingNeverLogged) {
   ASSERT_EQ(CQVEmbeddedDB::CreateDatabase(dir.File("r.db").c_str(), 4096), 0);
   EXPECT_EQ(CQVEmbeddedDB::GetConnectString(dir.File("r.db").c_str()).find("s3cret-Pw"), std::string::npos);
   for (const auto& r : log.Take()) EXPECT_EQ(r.text.find("s3cret-Pw"), std::string::npos) << r.text;
-  CQVEmbeddedDB::SetPassword(CQVEmbeddedDB::DEFAULT_PASSWORD);
+  CQVEmbeddedDB::SetPassword("");
 }
 
 TEST(ConnectAttr, QuotesOnlyWhatNeedsIt) {

@@ -1,0 +1,187 @@
+#include "tlymcom/datasource/testconnectionthread.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "platform/msgqueue.h"
+#include "tlymcom/datasource/ostrelutil.h"
+#include "tlymcom/tests/datasource/dsfixture.h"
+
+using apptest::HubCapture;
+using dstest::DsTest;
+
+namespace {
+
+// The dialog's window: acknowledges the start and keeps the end notice.
+class DialogWindow : public plt::Window {
+ public:
+  intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
+    if (message == CTestConnectionThread::WM_TEST_CONNECTION_BEGIN) {
+      ++begins;
+      if (IQVNotifyHolder::HandlerBegin(wParam)) IQVNotifyHolder::HandlerEnd(wParam);
+    } else if (message == CTestConnectionThread::WM_TEST_CONNECTION_END) {
+      ++ends;
+      result = static_cast<int32_t>(static_cast<intptr_t>(wParam));
+      entry = reinterpret_cast<tagDataSourceEntry*>(lParam);
+    }
+    return 0;
+  }
+  // Serves the window until the end notice arrives.
+  bool WaitForEnd() {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ends == 0 && std::chrono::steady_clock::now() < until) {
+      plt::ProcessMessageQueue();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return ends == 1;
+  }
+  int begins = 0, ends = 0;
+  int32_t result = 99;
+  tagDataSourceEntry* entry = nullptr;
+};
+
+class TestConnectionTest : public DsTest {};
+
+TEST_F(TestConnectionTest, GoodAndBadEntries) {
+  tlytest::TestServer server(tlytest::ServerKind::SQLite);
+  struct Case {
+    const char* what;
+    std::string params;
+    int32_t result;
+  };
+  const Case cases[] = {
+      {"good", server.ConnString(), 0},
+      {"missing file", "Driver=SQLite3;NoCreat=1;Database=" + (m_dir / "none.db").string(), -1},
+      {"unknown driver", "Driver=No Such Driver", -1},
+  };
+  for (const auto& c : cases) {
+    tagDataSourceEntry e;
+    e.m_strName = c.what;
+    e.m_strParams = c.params;
+    DialogWindow dialog;
+    HubCapture cap;
+    {
+      CTestConnectionThread test(e, &dialog, nullptr);
+      ASSERT_EQ(test.TestConnection(), 1);
+      ASSERT_TRUE(dialog.WaitForEnd()) << c.what;
+      EXPECT_FALSE(test.GetTr().IsConnected());
+    }
+    EXPECT_EQ(dialog.begins, 1);
+    EXPECT_EQ(dialog.result, c.result) << c.what;
+    EXPECT_EQ(dialog.entry, &e);
+    // Only a connection that worked says so on the entry.
+    EXPECT_EQ(e.m_bAllowMultActiveStmts, c.result == 0) << c.what;
+    bool testing = false, connected = false;
+    for (const auto& i : cap->Items()) {
+      testing |= i.text == std::string("Testing connection to ") + c.what;
+      connected |= i.text == "Successfully connected. Disconnecting";
+    }
+    EXPECT_TRUE(testing) << c.what;
+    EXPECT_EQ(connected, c.result == 0) << c.what;
+  }
+}
+
+TEST_F(TestConnectionTest, DamagedLoginIsNotTried) {
+  tlytest::TestServer server(tlytest::ServerKind::SQLite);
+  auto setup = NewSetup();
+  tagDataSourceEntry e;
+  e.m_strName = "damaged";
+  e.m_strParams = server.ConnString();
+  e.m_strUser = "u";
+  e.m_strPassword = "p";
+  uint32_t n = setup.AddEntry(e);
+  tagDataSourceEntry read;
+  ASSERT_EQ(setup.GetEntry(n, read), 0);
+  read.m_LogInfo[3] ^= 1;
+  DialogWindow dialog;
+  HubCapture cap;
+  {
+    CTestConnectionThread test(read, &dialog, nullptr);
+    ASSERT_EQ(test.TestConnection(), 1);
+    ASSERT_TRUE(dialog.WaitForEnd());
+  }
+  EXPECT_EQ(dialog.result, -1);
+  EXPECT_FALSE(read.m_bAllowMultActiveStmts);
+  // The login's two messages, and nothing from a driver.
+  EXPECT_EQ(cap->Count(LOGTYPE::ERR), 2u);
+}
+
+TEST_F(TestConnectionTest, StopBeforeTheConnectEndsStopped) {
+  tlytest::TestServer server(tlytest::ServerKind::SQLite);
+  tagDataSourceEntry e;
+  e.m_strName = "stopped";
+  e.m_strParams = server.ConnString();
+  DialogWindow dialog;
+  HubCapture cap;
+  CQVThread parent([](void*) -> uint32_t { return 0; }, nullptr);
+  parent.SignalStop();
+  {
+    CTestConnectionThread test(e, &dialog, &parent);
+    ASSERT_EQ(test.TestConnection(), 1);
+    ASSERT_TRUE(dialog.WaitForEnd());
+  }
+  EXPECT_EQ(dialog.result, 0x1000);
+  EXPECT_FALSE(e.m_bAllowMultActiveStmts);
+}
+
+// Before the test below: the driver manager keeps the driver list it read first.
+TEST(EmbeddedDriver, InstalledDriverPasses) {
+  EXPECT_EQ(COstrelUtil::Get().CheckEmbeddedDriver(), 0);
+}
+
+// The driver manager reads its driver list from ODBCSYSINI's folder.
+class MissingDriverTest : public DsTest {
+ protected:
+  void SetUp() override {
+    DsTest::SetUp();
+    const char* old = std::getenv("ODBCSYSINI");
+    m_had = old != nullptr;
+    if (old) m_old = old;
+    std::filesystem::create_directories(m_dir / "odbc");
+    std::ofstream(m_dir / "odbc" / "odbcinst.ini") << "[PostgreSQL Unicode]\nDriver=psqlodbcw.so\n";
+    std::ofstream(m_dir / "odbc" / "odbc.ini") << "";
+    ::setenv("ODBCSYSINI", (m_dir / "odbc").c_str(), 1);
+  }
+  void TearDown() override {
+    if (m_had)
+      ::setenv("ODBCSYSINI", m_old.c_str(), 1);
+    else
+      ::unsetenv("ODBCSYSINI");
+    DsTest::TearDown();
+  }
+  bool m_had = false;
+  std::string m_old;
+};
+
+TEST_F(MissingDriverTest, EmbeddedEntryReportsWhatToInstall) {
+  std::vector<std::string> drivers;
+  ASSERT_TRUE(COstrelUtil::GetInstalledDrivers(drivers));
+  // The driver manager keeps the list it read first in a process; ctest runs
+  // each test in a process of its own, where the list is this test's.
+  if (drivers.size() != 1)
+    GTEST_SKIP() << "the driver list was read before ODBCSYSINI was set; run this test on its own";
+  EXPECT_EQ(drivers, std::vector<std::string>{"PostgreSQL Unicode"});
+  HubCapture cap;
+  EXPECT_EQ(COstrelUtil::Get().CheckEmbeddedDriver(), -1);
+  ASSERT_EQ(cap->Items().size(), 1u);
+  EXPECT_NE(cap->Items()[0].text.find("apt-get install libsqliteodbc"), std::string::npos);
+  EXPECT_NE(cap->Items()[0].text.find("\"SQLite3\""), std::string::npos);
+
+  tagDataSourceEntry e;
+  e.m_strName = "embedded";
+  e.m_strDBName = (m_dir / "rep.db").string();
+  DialogWindow dialog;
+  {
+    CTestConnectionThread test(e, &dialog, nullptr);
+    ASSERT_EQ(test.TestConnection(), 1);
+    ASSERT_TRUE(dialog.WaitForEnd());
+  }
+  EXPECT_EQ(dialog.result, -1);
+  EXPECT_FALSE(std::filesystem::exists(m_dir / "rep.db"));
+}
+
+}  // namespace
