@@ -105,7 +105,9 @@ int16_t CQVDataObject<T>::FetchRows(uint64_t& kept, uint64_t& total, bool& cance
       uint64_t firstID = ready ? target.m_pBuf->GetRowCount() - got : 0;
       if (ready) {
         try {
-          target.m_pPrimary->reserve(target.m_pPrimary->size() + got);
+          // Grown the way push_back grows it: an exact reserve per block would copy all ids each time.
+          QVRowIDs& ids = *target.m_pPrimary;
+          if (ids.capacity() < ids.size() + got) ids.reserve(std::max(ids.size() + got, ids.capacity() * 2));
           m_vBlockStatus.resize(got);
         } catch (const std::bad_alloc&) {
           ready = false;

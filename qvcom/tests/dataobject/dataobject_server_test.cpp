@@ -2,6 +2,7 @@
 // editing and writing back, long values, row limits and the driver probes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -170,7 +171,8 @@ class DataObjectServerTest : public ::testing::TestWithParam<ServerPath> {
   ServerKind Kind() const { return std::get<0>(GetParam()); }
   void SetUp() override {
     m_nRowset = CQVDataObjectBase::GetDefaultFetchRowset();
-    CQVDataObjectBase::SetDefaultFetchRowset(std::get<1>(GetParam()));
+    m_nRowsetParam = std::get<1>(GetParam());
+    CQVDataObjectBase::SetDefaultFetchRowset(m_nRowsetParam);
     QVUseDataObjectProber();
     m_server = std::make_unique<tlytest::TestServer>(Kind());
     TLY_REQUIRE_SERVER(*m_server);
@@ -197,7 +199,7 @@ class DataObjectServerTest : public ::testing::TestWithParam<ServerPath> {
     CQVMsg::Get().RemoveLogs();
     CQVDataObjectBase::SetDefaultFetchRowset(m_nRowset);
   }
-  uint32_t m_nRowset = 0;
+  uint32_t m_nRowset = 0, m_nRowsetParam = 0;
   std::unique_ptr<tlytest::TestServer> m_server;
   CQVTr m_tr;
   tlytest::OdbcConn m_plain;
@@ -502,8 +504,12 @@ TEST_P(DataObjectServerTest, FilteredLimitedAndAppendedFetchesAcrossChunkEnds) {
   CDOSeries d(&m_tr), other(&m_tr);
   ASSERT_LT(d.GetBuf()->GetChunkRows(), 200u);
   int fetched = 0;
+  uint64_t widest = 0;  // the most rows the driver was asked for in one call
   d.SetFetchRowFilter(TSeries::SelectID, [](const TSeries::tagBUF* r, void*) { return r->x % 3 != 0; });
-  d.SetOnFetchRow(TSeries::SelectID, [&](TSeries::tagBUF*, void*) { ++fetched; });
+  d.SetOnFetchRow(TSeries::SelectID, [&](TSeries::tagBUF*, void*) {
+    ++fetched;
+    widest = std::max(widest, d.GetLastSelectStmt()->GetRowArraySize());
+  });
   ASSERT_EQ(d.Execute(TSeries::SelectID), 0);
   CDOSeries::tagFetchRowsParam p;
   p.m_nMaxRows = 300;
@@ -543,6 +549,13 @@ TEST_P(DataObjectServerTest, FilteredLimitedAndAppendedFetchesAcrossChunkEnds) {
   EXPECT_EQ(other.Xs(), expect);
   EXPECT_EQ(other.GetRowID(2), 1u);  // the id set free before
   EXPECT_EQ(fetched, static_cast<int>(total));
+  if (m_nRowsetParam > 1) {
+    // Blocks grow, and never reach past a chunk's end.
+    EXPECT_GT(widest, 16u);
+    EXPECT_LE(widest, d.GetBuf()->GetChunkRows());
+  } else {
+    EXPECT_EQ(widest, 1u);
+  }
   EXPECT_LE(other.GetBuf()->GetRowCount(), other.RowCount() + 1);
 }
 
