@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "qvcom/tests/hubfixture.h"
+#include "qvcom/tests/jobworker.h"
 #include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/dataobject/qvgettypeinfo.h"
 #include "qvcom/dataobject/qvutil.h"
@@ -559,24 +560,6 @@ TEST_P(DataObjectServerTest, FilteredLimitedAndAppendedFetchesAcrossChunkEnds) {
   EXPECT_LE(other.GetBuf()->GetRowCount(), other.RowCount() + 1);
 }
 
-namespace {
-using Job = std::function<uint32_t()>;
-uint32_t RunJob(void* p) { return (*static_cast<Job*>(p))(); }
-class FetchWorker : public CQVThread {
- public:
-  explicit FetchWorker(Job job) : CQVThread(RunJob, &m_job), m_job(std::move(job)) {}
-  ~FetchWorker() override { Join(); }
-  bool Start() {
-    if (!CreateThreadSuspend(this)) return false;
-    ResumeThread(this);
-    return true;
-  }
-
- private:
-  Job m_job;
-};
-}  // namespace
-
 TEST_P(DataObjectServerTest, AStopInTheMiddleKeepsTheRowsBeforeIt) {
   CDOSeries d(&m_tr);
   d.SetOnFetchRow(TSeries::SelectID, [](TSeries::tagBUF* r, void*) {
@@ -586,7 +569,7 @@ TEST_P(DataObjectServerTest, AStopInTheMiddleKeepsTheRowsBeforeIt) {
   uint64_t kept = 0;
   bool canceled = false;
   int16_t rc = -5;
-  FetchWorker w([&] {
+  CJobWorker w([&] {
     rc = d.FetchAll(kept, canceled, 0, nullptr);
     return 0u;
   });
