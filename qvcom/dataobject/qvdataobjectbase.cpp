@@ -9,8 +9,8 @@
 #include "qvcom/odbc/qvtr.h"
 
 namespace {
-// A thousand rows per call takes the driver manager's per-call cost off each
-// row; more gains nothing measurable.
+// A thousand rows per driver call spread the driver manager's per-call cost
+// (its locks, its checks) over as many rows.
 std::atomic<uint32_t> g_fetchRowset{1000};
 }  // namespace
 
