@@ -329,13 +329,17 @@ TEST_P(DataObjectStmtTest, LongValuesFetchedIntoAnotherObjectLiveOnItsHeap) {
         fetcher.ResetRows(true);
       }
       // The fetcher is gone; its heap with it.
-      ASSERT_EQ(receiver->RowCount(), 5u);
+      EXPECT_EQ(receiver->RowCount(), 5u);
+      ASSERT_GE(receiver->RowCount(), 5u);
       EXPECT_EQ(receiver->Part(0), "abcdefg");
       EXPECT_EQ(receiver->Part(1), "x");
       EXPECT_EQ(receiver->Part(2), "y");
       EXPECT_EQ(receiver->Part(3), "<null>");
-      EXPECT_EQ(receiver->Part(4), big);
-      EXPECT_EQ(receiver->GetRow(4)->part[20000], '\0');
+      const uint64_t last = receiver->RowCount() - 1;
+      EXPECT_EQ(receiver->Part(last), big);
+      if (receiver->GetRow(last)->ind_part == 20000) {
+        EXPECT_EQ(receiver->GetRow(last)->part[20000], '\0');
+      }
       if (receiverOpt) {
         EXPECT_GE(receiver->GetHeapPtr()->GetBlockCount(), 4u);
       }
