@@ -1,14 +1,26 @@
-// Fetching a million rows of ten mixed columns into a data object, beside a
-// plain SQLFetch loop over the same bindings on the same kind of connection.
-// SQLite always; PostgreSQL when TLY_PG_CONN names a server.
+// Fetching a million rows of ten mixed columns into a new data object, beside
+// two plain ODBC loops that keep every row the same way the data object does
+// (row images in 1 MiB chunks, row-wise binding), one with one row per
+// SQLFetch and one with 1000. SQLite always; PostgreSQL when TLY_PG_CONN names
+// a server. Both sides of each comparison use the same connection settings:
+// SQLite streams with StepAPI=1 in autocommit mode (inside a transaction its
+// driver reads the whole result first), PostgreSQL with UseDeclareFetch=1
+// inside a transaction. Each benchmark runs several times; the summary at the
+// end compares medians.
 #include <benchmark/benchmark.h>
 #include <sql.h>
 #include <sqlext.h>
 
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
 #include "qvcom/dataobject/qvdataobject.h"
 #include "qvcom/dataobject/qvutil.h"
@@ -143,43 +155,100 @@ Source& PgSource() {
   return s;
 }
 
-// Both sides run in the same commit mode: the SQLite driver streams a result
-// only in auto-commit mode and reads all of it first inside a transaction.
-void PlainLoop(benchmark::State& state, Source& src, bool sqlite, bool autoCommit) {
-  if (src.conn.empty() || !Prepare(src, sqlite)) {
+// Heap bytes in use now: what a fetch keeps is the difference around it.
+double HeapMiB() {
+  struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd) / 1048576.0;
+}
+
+struct Conn {
+  SQLHENV env = nullptr;
+  SQLHDBC dbc = nullptr;
+  bool Open(const std::string& conn, bool autoCommit) {
+    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, (void*)SQL_OV_ODBC3, 0);
+    SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+    SQLRETURN rc =
+        SQLDriverConnect(dbc, nullptr, (SQLCHAR*)conn.c_str(), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+    if (!SQL_SUCCEEDED(rc)) return false;
+    SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)(autoCommit ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF),
+                      SQL_IS_UINTEGER);
+    return true;
+  }
+  ~Conn() {
+    if (dbc) {
+      SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_ROLLBACK);
+      SQLDisconnect(dbc);
+      SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+    }
+    if (env) SQLFreeHandle(SQL_HANDLE_ENV, env);
+  }
+};
+
+// A plain loop that keeps every row: row images in zero-filled chunks of the
+// smallest number of rows that fill 1 MiB, the driver writing `rowset` rows
+// per SQLFetch straight into consecutive rows of one chunk.
+void KeepingLoop(benchmark::State& state, Source& src, bool sqlite, bool autoCommit, SQLULEN rowset) {
+  Conn c;
+  if (src.conn.empty() || !Prepare(src, sqlite) || !c.Open(src.conn, autoCommit)) {
     state.SkipWithError("source not available");
     return;
   }
-  SQLHENV env;
-  SQLHDBC dbc;
-  SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
-  SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, (void*)SQL_OV_ODBC3, 0);
-  SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
-  SQLDriverConnect(dbc, nullptr, (SQLCHAR*)src.conn.c_str(), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
-  SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)(autoCommit ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF),
-                    SQL_IS_UINTEGER);
-  TBench::tagBUF row{};
+  using Row = TBench::tagBUF;
+  const uint64_t perChunk = (1048576 + sizeof(Row) - 1) / sizeof(Row);
+  Row base{};
   CDOBench binds(nullptr);  // the same binding descriptions, read for their types and lengths
-  int64_t fetched = 0;
+  uint64_t rows = 0;
+  double kept = 0;
   for (auto _ : state) {
+    double before = HeapMiB();
+    std::vector<char*> chunks;
+    rows = 0;
     SQLHSTMT st;
-    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st);
+    SQLAllocHandle(SQL_HANDLE_STMT, c.dbc, &st);
+    SQLLEN offset = 0;
+    SQLULEN fetched = 0, arraySize = 1;
+    SQLSetStmtAttr(st, SQL_ATTR_ROW_BIND_TYPE, (SQLPOINTER)(SQLULEN)sizeof(Row), SQL_IS_UINTEGER);
+    SQLSetStmtAttr(st, SQL_ATTR_ROW_BIND_OFFSET_PTR, &offset, SQL_IS_POINTER);
+    SQLSetStmtAttr(st, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, SQL_IS_POINTER);
     SQLExecDirect(st, (SQLCHAR*)kSelect, SQL_NTS);
     SQLUSMALLINT n = 1;
-    for (auto& c : binds.m_cols) {
-      char* base = reinterpret_cast<char*>(&row);
-      SQLBindCol(st, n++, c.m_nCType, base + c.m_nValueOffset, c.m_cbBufLen,
-                 reinterpret_cast<SQLLEN*>(base + c.m_nIndOffset));
+    for (auto& col : binds.m_cols) {
+      char* b = reinterpret_cast<char*>(&base);
+      SQLBindCol(st, n++, col.m_nCType, b + col.m_nValueOffset, col.m_cbBufLen,
+                 reinterpret_cast<SQLLEN*>(b + col.m_nIndOffset));
     }
-    fetched = 0;
-    while (SQL_SUCCEEDED(SQLFetch(st))) ++fetched;
+    uint64_t used = perChunk;
+    for (;;) {
+      if (used == perChunk) {
+        chunks.push_back(static_cast<char*>(std::calloc(perChunk, sizeof(Row))));
+        used = 0;
+      }
+      SQLULEN want = std::min<SQLULEN>(rowset, perChunk - used);
+      if (want != arraySize) {
+        SQLSetStmtAttr(st, SQL_ATTR_ROW_ARRAY_SIZE, (SQLPOINTER)want, SQL_IS_UINTEGER);
+        arraySize = want;
+      }
+      offset = chunks.back() + used * sizeof(Row) - reinterpret_cast<char*>(&base);
+      fetched = 0;
+      SQLRETURN rc = SQLFetch(st);
+      if (rc == SQL_NO_DATA) break;
+      if (!SQL_SUCCEEDED(rc)) {
+        state.SkipWithError("fetch failed");
+        break;
+      }
+      used += fetched;
+      rows += fetched;
+    }
     SQLFreeHandle(SQL_HANDLE_STMT, st);
+    state.PauseTiming();
+    kept = HeapMiB() - before;
+    for (char* chunk : chunks) std::free(chunk);
+    SQLEndTran(SQL_HANDLE_DBC, c.dbc, SQL_ROLLBACK);
+    state.ResumeTiming();
   }
-  state.counters["rows"] = static_cast<double>(fetched);
-  SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_ROLLBACK);
-  SQLDisconnect(dbc);
-  SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-  SQLFreeHandle(SQL_HANDLE_ENV, env);
+  state.counters["rows"] = static_cast<double>(rows);
+  state.counters["MiB"] = kept;
 }
 
 void DataObject(benchmark::State& state, Source& src, bool sqlite, bool autoCommit) {
@@ -193,38 +262,99 @@ void DataObject(benchmark::State& state, Source& src, bool sqlite, bool autoComm
     state.SkipWithError("connect failed");
     return;
   }
-  uint64_t kept = 0;
   tr.SetAutoCommit(autoCommit);
-  {
-    CDOBench d(&tr);
-    for (auto _ : state) {
-      if (d.Execute(TBench::SelectID) > 1 || d.FetchAll(kept, 0) > 1) state.SkipWithError("fetch failed");
-    }
-    state.counters["rows"] = static_cast<double>(kept);
-    state.counters["row_offsets"] = tr.IsRowBindOffsetSupported() ? 1 : 0;
+  uint64_t rows = 0;
+  double kept = 0;
+  for (auto _ : state) {
+    double before = HeapMiB();
+    auto d = std::make_unique<CDOBench>(&tr);
+    if (d->Execute(TBench::SelectID) > 1 || d->FetchAll(rows, 0) > 1) state.SkipWithError("fetch failed");
+    state.PauseTiming();
+    kept = HeapMiB() - before;
+    d.reset();
+    tr.Rollback();
+    state.ResumeTiming();
   }
-  tr.Rollback();
+  state.counters["rows"] = static_cast<double>(rows);
+  state.counters["MiB"] = kept;
 }
 
-void BM_SQLite_PlainFetch(benchmark::State& s) { PlainLoop(s, SqliteSource(), true, true); }
+void BM_SQLite_KeepRowset1(benchmark::State& s) { KeepingLoop(s, SqliteSource(), true, true, 1); }
+void BM_SQLite_KeepRowset1000(benchmark::State& s) { KeepingLoop(s, SqliteSource(), true, true, 1000); }
 void BM_SQLite_DataObject(benchmark::State& s) { DataObject(s, SqliteSource(), true, true); }
-void BM_SQLite_PlainFetch_InTransaction(benchmark::State& s) { PlainLoop(s, SqliteSource(), true, false); }
-void BM_SQLite_DataObject_InTransaction(benchmark::State& s) { DataObject(s, SqliteSource(), true, false); }
-void BM_PostgreSQL_PlainFetch(benchmark::State& s) { PlainLoop(s, PgSource(), false, false); }
+void BM_PostgreSQL_KeepRowset1(benchmark::State& s) { KeepingLoop(s, PgSource(), false, false, 1); }
+void BM_PostgreSQL_KeepRowset1000(benchmark::State& s) { KeepingLoop(s, PgSource(), false, false, 1000); }
 void BM_PostgreSQL_DataObject(benchmark::State& s) { DataObject(s, PgSource(), false, false); }
 
-BENCHMARK(BM_SQLite_PlainFetch)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SQLite_DataObject)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SQLite_PlainFetch_InTransaction)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SQLite_DataObject_InTransaction)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PostgreSQL_PlainFetch)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PostgreSQL_DataObject)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Every run fetches the whole million rows once; the medians of the
+// repetitions are what the summary compares.
+#define TLY_FETCH_BENCH(fn) \
+  BENCHMARK(fn)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)
+TLY_FETCH_BENCH(BM_SQLite_KeepRowset1);
+TLY_FETCH_BENCH(BM_SQLite_KeepRowset1000);
+TLY_FETCH_BENCH(BM_SQLite_DataObject);
+TLY_FETCH_BENCH(BM_PostgreSQL_KeepRowset1);
+TLY_FETCH_BENCH(BM_PostgreSQL_KeepRowset1000);
+TLY_FETCH_BENCH(BM_PostgreSQL_DataObject);
+
+// The console report, then the medians of each source side by side.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.run_type != Run::RT_Aggregate || r.aggregate_name != "median" || r.error_occurred) continue;
+      Median& m = m_medians[r.run_name.function_name];
+      m.real = r.GetAdjustedRealTime();
+      m.cpu = r.GetAdjustedCPUTime();
+      auto it = r.counters.find("MiB");
+      m.mib = it == r.counters.end() ? 0 : static_cast<double>(it->second);
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf(
+        "\nMedians of the repetitions. A ratio is the data object's median over a keeping loop's median on the\n"
+        "same source (below 1: the data object is faster or smaller). The target is at most 1.15 against the\n"
+        "rowset-1000 loop in time and in memory (heap bytes still held after the fetch).\n");
+    for (const char* src : {"SQLite", "PostgreSQL"}) {
+      auto find = [&](const char* what) -> const Median* {
+        auto it = m_medians.find(std::string("BM_") + src + "_" + what);
+        return it == m_medians.end() ? nullptr : &it->second;
+      };
+      const Median* d = find("DataObject");
+      for (const char* loop : {"KeepRowset1000", "KeepRowset1"}) {
+        const Median* k = find(loop);
+        if (!d || !k || k->real <= 0) continue;
+        std::printf("%-10s DataObject / %-15s real %.2fx  cpu %.2fx  memory %.2fx (%.0f / %.0f MiB)\n", src, loop,
+                    d->real / k->real, k->cpu > 0 ? d->cpu / k->cpu : 0.0, k->mib > 0 ? d->mib / k->mib : 0.0,
+                    d->mib, k->mib);
+      }
+    }
+  }
+
+ private:
+  struct Median {
+    double real = 0, cpu = 0, mib = 0;
+  };
+  std::map<std::string, Median> m_medians;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  // Repetitions of the benchmarks take turns, so that a change in the
+  // machine's load falls on every side alike instead of on whichever ran then.
+  std::vector<char*> args(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  bool given = false;
+  for (char* a : args) given = given || std::string(a).find("random_interleaving") != std::string::npos;
+  if (!given) args.push_back(interleave.data());
+  int n = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&n, args.data());
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   std::remove(SqliteFile().c_str());
   return 0;

@@ -118,6 +118,30 @@ class CQVBuf {
     return GetRowUnchecked(m_nRows++);
   }
 
+  // Hands out up to `want` consecutive rows, all in the chunk of the next row
+  // (growing the store when it is full), for a driver that fills a row array
+  // in one call. `got` is how many were handed out; none on failure.
+  R* NewRows(uint64_t want, uint64_t& got) {
+    got = 0;
+    R* first = NewRow();
+    if (!first) return nullptr;
+    if (!want) want = 1;
+    uint64_t id = m_nRows - 1;
+    uint64_t chunkEnd = (id / m_nChunkRows + 1) * m_nChunkRows;
+    uint64_t limit = chunkEnd < m_nCapacity ? chunkEnd : m_nCapacity;
+    uint64_t n = limit - id < want ? limit - id : want;
+    m_nRows = id + n;
+    got = n;
+    return first;
+  }
+  // Takes back the last rows handed out, as long as nothing was handed out
+  // after them; false when that is no longer so.
+  bool GiveBack(uint64_t firstID, uint64_t count) {
+    if (firstID + count != m_nRows) return false;
+    m_nRows = firstID;
+    return true;
+  }
+
   int32_t TrimBlocks() {
     if (m_nCapacity == m_nRows || !m_nCapacity || !m_pChunks) return 0;
     uint64_t keep = NeededChunks(m_nInitial > m_nRows ? m_nInitial : m_nRows);

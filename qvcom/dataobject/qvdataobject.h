@@ -708,7 +708,10 @@ class CQVDataObject : public IQVHeapHolder, public IQVSQLCancel<DO_STATUS>, publ
   }
   int16_t FetchAllAdd(uint64_t& kept) { return FetchAll(kept, 0x1); }
   int16_t FetchAllAdd(uint64_t& kept, bool& canceled) { return FetchAll(kept, canceled, 0x1, nullptr); }
-  int16_t FetchNextRow(bool& canceled);
+  // Long values are allocated from the heap of `owner`, the object whose row
+  // receives them.
+  int16_t FetchNextRow(bool& canceled, CQVDataObject& owner);
+  int16_t FetchNextRow(bool& canceled) { return FetchNextRow(canceled, *this); }
   int16_t FetchNextRow() {
     bool c;
     return FetchNextRow(c);
@@ -804,6 +807,9 @@ class CQVDataObject : public IQVHeapHolder, public IQVSQLCancel<DO_STATUS>, publ
   int m_nLastDeleteID = 0;
   uint32_t m_nUpdateMask = 0x111;
   uint64_t m_nPieceSize = 8192;
+  // The driver's count and row statuses of the last block fetch.
+  SQLULEN m_nBlockFetched = 0;
+  std::vector<SQLUSMALLINT> m_vBlockStatus;
   std::set<NAMEDPARMATTR*> m_setParms;
 };
 

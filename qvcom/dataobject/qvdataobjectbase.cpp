@@ -1,11 +1,21 @@
 #include "qvcom/dataobject/qvdataobjectbase.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
 #include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/odbc/qvtr.h"
+
+namespace {
+// A thousand rows per driver call spread the driver manager's per-call cost
+// (its locks, its checks) over as many rows.
+std::atomic<uint32_t> g_fetchRowset{1000};
+}  // namespace
+
+void CQVDataObjectBase::SetDefaultFetchRowset(uint32_t rows) { g_fetchRowset = rows ? rows : 1; }
+uint32_t CQVDataObjectBase::GetDefaultFetchRowset() { return g_fetchRowset; }
 
 CQVDataObjectBase::CQVDataObjectBase() {
   Bind(m_bcaRowCount64, "row_count", SQL_C_UBIGINT, SQL_BIGINT, this, m_szRowCount, 8, &m_nRowCountInd, 0);

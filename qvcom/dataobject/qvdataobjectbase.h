@@ -66,6 +66,14 @@ class CQVDataObjectBase : public virtual CQVObject {
   // Every binding defined, once each, in the order of definition.
   const std::vector<tagBoundColAttr*>& GetColumns() const { return m_vCols; }
 
+  // How many rows one fetch call asks the driver for, where no column of the
+  // row is read piece by piece afterwards; 1 fetches row by row. A new object
+  // takes the process-wide default.
+  static void SetDefaultFetchRowset(uint32_t rows);
+  static uint32_t GetDefaultFetchRowset();
+  void SetFetchRowset(uint32_t rows) { m_nFetchRowset = rows ? rows : 1; }
+  uint32_t GetFetchRowset() const { return m_nFetchRowset; }
+
   // Adds the row count of the statement's connection dialect as a result
   // column: as a 64-bit number, or as decimal text where the dialect binds it so.
   // The count is read into this object, so the statement must not use a row bind offset.
@@ -110,4 +118,5 @@ class CQVDataObjectBase : public virtual CQVObject {
   char m_szRowCount[41] = {};
   SQLLEN m_nRowCountInd = SQL_NULL_DATA;
   bool m_bRowCountChar = false;
+  uint32_t m_nFetchRowset = GetDefaultFetchRowset();
 };

@@ -8,11 +8,12 @@ int16_t CQVDataObject<T>::FetchRows(uint64_t& kept, uint64_t& total, bool& cance
   canceled = false;
   kept = 0;
   PushStatus(DO_STATUS::FETCHING);
+  // Parts are joined where the rows arrive: in the receiving object.
   uint64_t first = 0;
   if (!(flags & 0x1))
     target.ResetRows(false);
-  else if (!IsEmpty())
-    first = GetBaseCount();
+  else
+    first = target.GetBaseCount();
   CQVSQLStmt* stmt = m_pLastSelect;
   if (!stmt) {
     CQVMsg::Get().Log(LOGTYPE::ERR, "Attempt to use NULL statement to retrieve rows");
@@ -23,35 +24,193 @@ int16_t CQVDataObject<T>::FetchRows(uint64_t& kept, uint64_t& total, bool& cance
   bool offsets = stmt->IsValidRowBindOffsetPtr();
   const tagStmtSlot* slot =
       stmt->GetID() >= 0 && static_cast<size_t>(stmt->GetID()) < m_vSlots.size() ? &m_vSlots[stmt->GetID()] : nullptr;
+  // Where the driver writes every column of a row straight into the row store,
+  // it fills a block of consecutive rows per call; a column read piece by piece
+  // after the fetch needs the cursor on its row, so then it is one row per call.
+  bool block = offsets && m_nFetchRowset > 1 && !stmt->HasDynamicBufResultSetCol() && stmt->GetHandle();
+  // Blocks start small, so that a result of a few rows costs no more than before.
+  uint64_t blockRows = 16;
   uint64_t attempts = 0, failures = 0;
   bool aborted = false;
   int16_t rc = 0;
   RowT* bind = GetBindRow();
   auto close = [&] { stmt->SQLFreeStmt(SQL_CLOSE); };
-  for (;;) {
-    if (worker && worker->IsStopSignaled()) {
-      canceled = true;
+  // Row by row again for whoever uses the statement next.
+  auto endBlocks = [&] {
+    if (stmt->GetHandle() && stmt->HasRowArray()) stmt->SetRowArray(1, sizeof(RowT), nullptr, nullptr);
+  };
+  auto accepted = [&](const RowT* row) {
+    return !(slot && slot->m_fnFilter && !slot->m_fnFilter(row, param.m_pFilterContext));
+  };
+  // A kept row; true when the row limit is reached.
+  auto keep = [&](RowT* row) {
+    GetRowCtrl(row)->m_nStatus = ROW_STATUS::NotModified.Val();
+    if (param.m_pRowTag) GetRowCtrl(row)->m_pTag = param.m_pRowTag;
+    if (slot && slot->m_fnOnFetch) slot->m_fnOnFetch(row, param.m_pFetchContext);
+    ++kept;
+    ++total;
+    return kept >= param.m_nMaxRows;
+  };
+  // A row that failed: true to drop it and go on, false to end the fetch.
+  auto failed = [&]() {
+    ++failures;
+    if (!stmt->GetHandle()) {
+      aborted = true;
+      return false;
+    }
+    if (tr && tr->IsConnectionDead()) {
       close();
-      PopPushStatus(DO_STATUS::FETCHING, DO_STATUS::FETCH_CANCELED);
-      ClearGetDataBufs();
+      aborted = true;
+      return false;
+    }
+    if (worker) {
+      if (failures < 10000) return true;
+      std::string text = "Retrieving resultset rows was canceled because number of row fetch errors exceeds maximum " +
+                         QVFormatCounterText(10000) + " row fetch errors";
+      CQVMsg::Get().Log(LOGTYPE::ERR, text.c_str());
+      close();
+      if (tr) tr->SetSuspect();
+      return false;
+    }
+    CQVMsg::Get().ProcessLastMessage("FetchRows", nullptr);
+    std::string text = "Error fetching resultset row " + std::to_string(attempts) +
+                       "\nDo you want to continue fetching more rows? ";
+    int32_t answer = CQVMsg::DisplayMessage(MSGTYPE::ERR, text.c_str(), "Fetch Rows", 4, "FetchRows", nullptr);
+    if (answer == qvmb::IDYES) return true;
+    close();
+    return false;
+  };
+  auto stopped = [&] {
+    canceled = true;
+    endBlocks();
+    close();
+    PopPushStatus(DO_STATUS::FETCHING, DO_STATUS::FETCH_CANCELED);
+    ClearGetDataBufs();
+  };
+  // A row added one at a time that holds no kept data yet.
+  bool added = false;
+  for (;;) {
+    added = false;
+    if (worker && worker->IsStopSignaled()) {
+      stopped();
       return 0;
+    }
+    // Ids set free earlier are taken first, one row at a time, as AddRow takes them.
+    if (block && target.m_pFree && target.m_pFree->empty() && target.m_pBuf && target.m_pPrimary) {
+      uint64_t want = param.m_nMaxRows - kept < blockRows ? param.m_nMaxRows - kept : blockRows;
+      if (!want) want = 1;  // a limit of 0 still keeps the first row, as it always did
+      uint64_t got = 0;
+      RowT* rows = target.m_pBuf->NewRows(want, got);
+      bool ready = rows != nullptr;
+      uint64_t firstID = ready ? target.m_pBuf->GetRowCount() - got : 0;
+      if (ready) {
+        try {
+          // Grown the way push_back grows it: an exact reserve per block would copy all ids each time.
+          QVRowIDs& ids = *target.m_pPrimary;
+          if (ids.capacity() < ids.size() + got) ids.reserve(std::max(ids.size() + got, ids.capacity() * 2));
+          m_vBlockStatus.resize(got);
+        } catch (const std::bad_alloc&) {
+          ready = false;
+        }
+        if (!ready) target.m_pBuf->GiveBack(firstID, got);
+      }
+      if (ready) {
+        for (uint64_t i = 0; i < got; ++i) {
+          RowT* r = rows + i;
+          target.InitRowEx(r);
+          GetRowCtrl(r)->m_nStatus = ROW_STATUS::NewModified.Val();
+        }
+        m_nRowBindOffset = GetRowBindOffset(rows);
+        m_nBlockFetched = 0;
+        if (stmt->SetRowArray(got, sizeof(RowT), &m_nBlockFetched, m_vBlockStatus.data()) != 0) {
+          // The driver refuses row arrays: row by row from here on.
+          target.m_pBuf->GiveBack(firstID, got);
+          endBlocks();
+          block = false;
+          continue;
+        }
+        rc = FetchNextRow(canceled, target);
+        if (rc == SQL_NO_DATA) {
+          target.m_pBuf->GiveBack(firstID, got);
+          break;
+        }
+        if (canceled) {
+          target.m_pBuf->GiveBack(firstID, got);
+          stopped();
+          return 0;
+        }
+        if (IsFail(rc)) {
+          // The whole block failed; which of its rows did is unknown, so it
+          // counts as one failing row and the rest goes row by row.
+          target.m_pBuf->GiveBack(firstID, got);
+          ++attempts;
+          endBlocks();
+          block = false;
+          if (failed()) continue;
+          break;
+        }
+        uint64_t n = m_nBlockFetched < got ? m_nBlockFetched : got;
+        uint64_t used = 0;
+        bool end = false;
+        for (uint64_t i = 0; i < n; ++i) {
+          if (worker && worker->IsStopSignaled()) {
+            if (!target.m_pBuf->GiveBack(firstID + used, got - used))
+              for (uint64_t k = used; k < got; ++k) target.PushFree(firstID + k);
+            stopped();
+            return 0;
+          }
+          ++attempts;
+          SQLUSMALLINT st = m_vBlockStatus[i];
+          if (st == SQL_ROW_NOROW) break;
+          if (st == SQL_ROW_ERROR) {
+            rc = SQL_ERROR;
+            if (failed()) continue;
+            end = true;
+            break;
+          }
+          rc = st == SQL_ROW_SUCCESS_WITH_INFO ? 1 : 0;
+          RowT* row = rows + i;
+          if (!accepted(row)) continue;
+          // Rows that were dropped leave no gap.
+          RowT* dst = rows + used;
+          if (dst != row) std::memcpy(static_cast<void*>(dst), row, sizeof(RowT));
+          target.m_pPrimary->push_back(firstID + used);
+          ++used;
+          if (keep(dst)) {
+            // The block never asks for more rows than the limit leaves, so
+            // this is its last row; the cursor stays open for the next call.
+            if (!target.m_pBuf->GiveBack(firstID + used, got - used))
+              for (uint64_t k = used; k < got; ++k) target.PushFree(firstID + k);
+            endBlocks();
+            PopStatus(DO_STATUS::FETCHING);
+            return 0;
+          }
+        }
+        if (!target.m_pBuf->GiveBack(firstID + used, got - used))
+          for (uint64_t k = used; k < got; ++k) target.PushFree(firstID + k);
+        if (end) break;
+        if (blockRows < m_nFetchRowset) blockRows = blockRows * 2 < m_nFetchRowset ? blockRows * 2 : m_nFetchRowset;
+        continue;
+      }
+      // No room for a block: one row, with AddRow's own handling of a full store.
     }
     RowT* row = target.AddRow();
     if (!row) {
+      endBlocks();
       close();
       PopPushStatus(DO_STATUS::FETCHING, DO_STATUS::ERR);
       ClearGetDataBufs();
       return -1;
     }
+    added = true;
+    if (stmt->HasRowArray()) endBlocks();
     m_nRowBindOffset = GetRowBindOffset(row);
     if (!offsets) std::memcpy(static_cast<void*>(bind), row, sizeof(RowT));
-    rc = FetchNextRow(canceled);
+    rc = FetchNextRow(canceled, target);
     if (rc == SQL_NO_DATA) break;
     if (canceled) {
       target.DiscardLastRow();
-      close();
-      PopPushStatus(DO_STATUS::FETCHING, DO_STATUS::FETCH_CANCELED);
-      ClearGetDataBufs();
+      stopped();
       return 0;
     }
     ++attempts;
@@ -64,59 +223,30 @@ int16_t CQVDataObject<T>::FetchRows(uint64_t& kept, uint64_t& total, bool& cance
           *static_cast<void**>(GetValPtrDyn(bind, *col)) = nullptr;
         }
       }
-      if (slot && slot->m_fnFilter && !slot->m_fnFilter(row, param.m_pFilterContext)) {
+      if (!accepted(row)) {
         target.DiscardLastRow();
         continue;
       }
-      GetRowCtrl(row)->m_nStatus = ROW_STATUS::NotModified.Val();
-      if (param.m_pRowTag) GetRowCtrl(row)->m_pTag = param.m_pRowTag;
-      if (slot && slot->m_fnOnFetch) slot->m_fnOnFetch(row, param.m_pFetchContext);
-      ++kept;
-      ++total;
-      if (kept >= param.m_nMaxRows) {
+      if (keep(row)) {
         // The cursor stays open: the next call goes on with the next row.
         PopStatus(DO_STATUS::FETCHING);
         return 0;
       }
       continue;
     }
-    ++failures;
-    if (!stmt->GetHandle()) {
-      aborted = true;
-      break;
-    }
-    if (tr && tr->IsConnectionDead()) {
-      close();
-      aborted = true;
-      break;
-    }
-    if (worker) {
-      if (failures < 10000) {
-        target.DiscardLastRow();
-        continue;
-      }
-      std::string text = "Retrieving resultset rows was canceled because number of row fetch errors exceeds maximum " +
-                         QVFormatCounterText(10000) + " row fetch errors";
-      CQVMsg::Get().Log(LOGTYPE::ERR, text.c_str());
-      close();
-      if (tr) tr->SetSuspect();
-      break;
-    }
-    CQVMsg::Get().ProcessLastMessage("FetchRows", nullptr);
-    std::string text = "Error fetching resultset row " + std::to_string(attempts) +
-                       "\nDo you want to continue fetching more rows? ";
-    int32_t answer = CQVMsg::DisplayMessage(MSGTYPE::ERR, text.c_str(), "Fetch Rows", 4, "FetchRows", nullptr);
-    if (answer == qvmb::IDYES) {
+    // Long values read before the failure were taken for the row that is dropped.
+    if (!offsets) target.ReleaseDynBuffers(bind);
+    if (failed()) {
       target.DiscardLastRow();
       continue;
     }
-    close();
     break;
   }
-  target.DiscardLastRow();
+  endBlocks();
+  if (added) target.DiscardLastRow();
   ClearGetDataBufs();
   if (kept && slot && slot->m_pAssembleCol && !slot->m_vAssembleKeys.empty()) {
-    uint64_t removed = AssemblePart(*slot->m_pAssembleCol, slot->m_vAssembleKeys, first);
+    uint64_t removed = target.AssemblePart(*slot->m_pAssembleCol, slot->m_vAssembleKeys, first);
     kept -= removed;
     total -= removed;
   }
@@ -153,7 +283,7 @@ int16_t CQVDataObject<T>::FetchAll(uint64_t& kept, bool& canceled, const tagFetc
 }
 
 template <class T>
-int16_t CQVDataObject<T>::FetchNextRow(bool& canceled) {
+int16_t CQVDataObject<T>::FetchNextRow(bool& canceled, CQVDataObject& owner) {
   CQVSQLStmt* stmt = m_pLastSelect;
   if (!stmt) return -1;
   int16_t rc = stmt->FetchNextRow();
@@ -177,7 +307,7 @@ int16_t CQVDataObject<T>::FetchNextRow(bool& canceled) {
     // The value the row held before is its own (a static read into the bind
     // row, a refresh of a written row): it is replaced, not leaked.
     const tagRowCtrl* ctrl = reinterpret_cast<const tagRowCtrl*>(reinterpret_cast<char*>(GetBindRow()) + off);
-    if (*ind != SQL_NULL_DATA && *slot && !ctrl->m_bBorrowedBufs) DynFree(*slot);
+    if (*ind != SQL_NULL_DATA && *slot && !ctrl->m_bBorrowedBufs) owner.DynFree(*slot);
     *slot = nullptr;
     *ind = SQL_NULL_DATA;
     uint64_t i = 0;
@@ -219,7 +349,7 @@ int16_t CQVDataObject<T>::FetchNextRow(bool& canceled) {
       uint64_t d = static_cast<uint64_t>(*ind);
       if (d + term <= piece) break;  // the whole value is in the first piece
       uint64_t size = d + term;
-      char* fin = static_cast<char*>(DynAlloc(size));
+      char* fin = static_cast<char*>(owner.DynAlloc(size));
       if (!fin) {
         std::string text = QVFormatMessage("Failed to allocate %1!d! bytes for '%2!s!' SQLGetData final buffer",
                                            {static_cast<int64_t>(size), name});
@@ -232,7 +362,7 @@ int16_t CQVDataObject<T>::FetchNextRow(bool& canceled) {
       r = SQLGetData(stmt->GetHandle(), rs.m_nColumn, col.m_nCType, fin + have, static_cast<SQLLEN>(size - have),
                      &rest);
       if (IsFail(r) && r != SQL_NO_DATA) {
-        DynFree(fin);
+        owner.DynFree(fin);
         stmt->DiagSQLError(r, "FetchNextRow");
         return r;
       }
@@ -259,7 +389,7 @@ int16_t CQVDataObject<T>::FetchNextRow(bool& canceled) {
     }
     uint64_t totalLen = d + last * (piece - term);
     uint64_t size = totalLen + term ? totalLen + term : 1;
-    char* buf = static_cast<char*>(DynAlloc(size));
+    char* buf = static_cast<char*>(owner.DynAlloc(size));
     if (!buf) {
       std::string text = "Failed to allocate " + QVFormatCounterText(static_cast<int64_t>(size)) +
                          " bytes for assembling '" + name + "' data buffer";

@@ -36,6 +36,9 @@ int32_t CQVDataObject<T>::Update(int64_t& affected, uint64_t first, uint64_t las
     int delID = qvdo::RowDeleteID<T>();
     for (uint64_t i = 0; i < DeletedCount(); ++i) {
       RowT* row = GetRow(i, DO_BUFFER::DELETE);
+      // A row added and removed before it was ever written leaves nothing to delete.
+      const ROW_STATUS& status = GetRowStatus(row);
+      if (status == ROW_STATUS::New || status == ROW_STATUS::NewModified) continue;
       if (GetRowSQLStatus(row) == SQL_ROW_ERROR) {
         ++skipped;
         continue;

@@ -310,6 +310,7 @@ int16_t CQVSQLStmt::InitSQLStmt() {
   }
   m_hstmt = h;
   m_hdbcAttached = m_pTr->Gethdbc();
+  m_rowArray = tagRowArray();  // a new handle fetches one row at a time
   DecideParamOffset();
   m_lstBoundParm.clear();
   m_lstDynBufParm.clear();
@@ -375,7 +376,12 @@ int16_t CQVSQLStmt::FetchNextRow() {
   }
   if (rc == SQL_SUCCESS) return 0;
   if (rc == SQL_SUCCESS_WITH_INFO) {
-    DiagSQLError(rc, "FetchNextRow");
+    // A block in which some rows failed reports their diagnostics as errors.
+    int16_t level = rc;
+    if (m_rowArray.m_nRows > 1 && m_rowArray.m_pStatus && m_rowArray.m_pFetched)
+      for (SQLULEN i = 0; i < *m_rowArray.m_pFetched && i < m_rowArray.m_nRows; ++i)
+        if (m_rowArray.m_pStatus[i] == SQL_ROW_ERROR) level = SQL_ERROR;
+    DiagSQLError(level, "FetchNextRow");
     return 1;
   }
   if (rc == SQL_NO_DATA) {
@@ -385,6 +391,38 @@ int16_t CQVSQLStmt::FetchNextRow() {
   }
   DiagSQLError(rc, "FetchNextRow");
   return rc;
+}
+
+int16_t CQVSQLStmt::SetRowArray(uint64_t rows, uint64_t rowSize, SQLULEN* fetched, SQLUSMALLINT* status) {
+  if (!m_hstmt) return SQL_INVALID_HANDLE;
+  if (!rows) rows = 1;
+  struct Attr {
+    SQLINTEGER attr;
+    SQLPOINTER value;
+    SQLINTEGER length;
+  };
+  // The bind type first: a driver reads it when the array grows.
+  const SQLULEN type = rows > 1 ? static_cast<SQLULEN>(rowSize) : m_rowArray.m_nBindType;
+  const Attr attrs[] = {
+      {SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(type), SQL_IS_UINTEGER},
+      {SQL_ATTR_ROWS_FETCHED_PTR, fetched, SQL_IS_POINTER},
+      {SQL_ATTR_ROW_STATUS_PTR, status, SQL_IS_POINTER},
+      {SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(rows)), SQL_IS_UINTEGER}};
+  const bool changed[] = {type != m_rowArray.m_nBindType, attrs[1].value != m_rowArray.m_pFetched,
+                          attrs[2].value != m_rowArray.m_pStatus, rows != m_rowArray.m_nRows};
+  for (size_t i = 0; i < 4; ++i) {
+    if (!changed[i]) continue;
+    SQLRETURN rc = SQLSetStmtAttr(m_hstmt, attrs[i].attr, attrs[i].value, attrs[i].length);
+    if (static_cast<uint16_t>(rc) > 1) {
+      DiagSQLError(rc, "SetRowArray");
+      return rc;
+    }
+  }
+  m_rowArray.m_nBindType = type;
+  m_rowArray.m_pFetched = static_cast<SQLULEN*>(attrs[1].value);
+  m_rowArray.m_pStatus = static_cast<SQLUSMALLINT*>(attrs[2].value);
+  m_rowArray.m_nRows = rows;
+  return 0;
 }
 
 // ---- freeing ------------------------------------------------------------------

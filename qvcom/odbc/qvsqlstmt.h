@@ -90,6 +90,14 @@ class CQVSQLStmt : public CQVObject {
     return Execute(canceled, bytes);
   }
   int16_t FetchNextRow();
+  // Row-wise block fetches: each FetchNextRow fills `rows` consecutive row
+  // images of `rowSize` bytes from the bound addresses on, and reports the
+  // number fetched and each row's status in the caller's variables. Only what
+  // changed is set on the handle; rows 1 returns to one row per fetch.
+  int16_t SetRowArray(uint64_t rows, uint64_t rowSize, SQLULEN* fetched, SQLUSMALLINT* status);
+  uint64_t GetRowArraySize() const { return m_rowArray.m_nRows; }
+  // Whether the handle holds a row array or the caller's variables for one.
+  bool HasRowArray() const { return m_rowArray.m_nRows > 1 || m_rowArray.m_pFetched || m_rowArray.m_pStatus; }
   int16_t SQLFreeStmt(unsigned short option);
   int16_t SQLFreeHandle();
   void Clear();
@@ -207,6 +215,13 @@ class CQVSQLStmt : public CQVObject {
   bool m_bParamOffsetByStmt = false;
   tagBindOffsetShift m_rowShift;
   tagBindOffsetShift m_paramShift;
+  // What the handle was last told about row arrays (its defaults until then).
+  struct tagRowArray {
+    uint64_t m_nRows = 1;
+    SQLULEN m_nBindType = SQL_BIND_BY_COLUMN;
+    SQLULEN* m_pFetched = nullptr;
+    SQLUSMALLINT* m_pStatus = nullptr;
+  } m_rowArray;
   CQVTr* m_pTr = nullptr;
   std::string m_strTemplate;
   std::string m_strSQL;

@@ -2,10 +2,13 @@
 // editing and writing back, long values, row limits and the driver probes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "qvcom/tests/hubfixture.h"
+#include "qvcom/tests/jobworker.h"
 #include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/dataobject/qvgettypeinfo.h"
 #include "qvcom/dataobject/qvutil.h"
@@ -155,23 +158,36 @@ class CDOAudit : public TAudit, public CQVDataObject<TAudit> {
   std::string m_strTable;
 };
 
-class DataObjectServerTest : public ::testing::TestWithParam<ServerKind> {
+// Every test runs on both fetch paths: blocks of rows per driver call, and one
+// row per call.
+using ServerPath = std::tuple<ServerKind, uint32_t>;
+
+std::string ServerPathName(const ::testing::TestParamInfo<ServerPath>& info) {
+  return std::string(tlytest::ServerName(std::get<0>(info.param))) +
+         (std::get<1>(info.param) > 1 ? "_Block" : "_OneRow");
+}
+
+class DataObjectServerTest : public ::testing::TestWithParam<ServerPath> {
  protected:
+  ServerKind Kind() const { return std::get<0>(GetParam()); }
   void SetUp() override {
+    m_nRowset = CQVDataObjectBase::GetDefaultFetchRowset();
+    m_nRowsetParam = std::get<1>(GetParam());
+    CQVDataObjectBase::SetDefaultFetchRowset(m_nRowsetParam);
     QVUseDataObjectProber();
-    m_server = std::make_unique<tlytest::TestServer>(GetParam());
+    m_server = std::make_unique<tlytest::TestServer>(Kind());
     TLY_REQUIRE_SERVER(*m_server);
     std::string conn = m_server->ConnString();
     // Both drivers would otherwise read a whole result before the first row.
-    if (GetParam() == ServerKind::SQLite) conn += ";StepAPI=1";
-    if (GetParam() == ServerKind::PostgreSQL) conn += ";UseDeclareFetch=1;Fetch=1000";
+    if (Kind() == ServerKind::SQLite) conn += ";StepAPI=1";
+    if (Kind() == ServerKind::PostgreSQL) conn += ";UseDeclareFetch=1;Fetch=1000";
     ASSERT_EQ(m_tr.Connect(conn.c_str()), 0);
     ASSERT_TRUE(m_plain.Connect(m_server->ConnString()));
     m_table = tlytest::UniqueName("dobj");
-    const char* ddl = GetParam() == ServerKind::SQLite
+    const char* ddl = Kind() == ServerKind::SQLite
                           ? "(id integer primary key autoincrement, name varchar(40), note text, created_ts "
                             "varchar(40) default (datetime('now')), version_no integer default 1)"
-                      : GetParam() == ServerKind::PostgreSQL
+                      : Kind() == ServerKind::PostgreSQL
                           ? "(id serial primary key, name varchar(40), note text, created_ts timestamp default "
                             "current_timestamp, version_no integer default 1)"
                           : "(id integer auto_increment primary key, name varchar(40), note longtext, created_ts "
@@ -182,7 +198,9 @@ class DataObjectServerTest : public ::testing::TestWithParam<ServerKind> {
     if (m_tr.IsConnected()) m_tr.Rollback();
     if (!m_table.empty() && m_plain.Connected()) m_plain.Exec("drop table " + m_table);
     CQVMsg::Get().RemoveLogs();
+    CQVDataObjectBase::SetDefaultFetchRowset(m_nRowset);
   }
+  uint32_t m_nRowset = 0, m_nRowsetParam = 0;
   std::unique_ptr<tlytest::TestServer> m_server;
   CQVTr m_tr;
   tlytest::OdbcConn m_plain;
@@ -200,7 +218,7 @@ TEST_P(DataObjectServerTest, ProbesAgreeWithTheDriver) {
   // SQLite's driver accepts the parameter offset and does not apply it. The
   // connection asks the probe once; afterwards its statements rebind the
   // parameters themselves where the driver does not apply the offset.
-  int32_t expected = GetParam() == ServerKind::SQLite ? 0 : 1;
+  int32_t expected = Kind() == ServerKind::SQLite ? 0 : 1;
   EXPECT_EQ(m_tr.CheckParamBindOffset(false), expected);
   EXPECT_EQ(m_tr.CheckParamBindOffset(true), expected);
   EXPECT_EQ(util.CheckParamBindOffset(false), 1);
@@ -224,7 +242,7 @@ TEST_P(DataObjectServerTest, ProbesAgreeWithTheDriver) {
 TEST_P(DataObjectServerTest, RetrievesEditsAndWritesBack) {
   for (const char* n : {"one", "two", "three"})
     m_plain.Exec("insert into " + m_table + " (name, note) values ('" + n + "', 'n" + n + "')");
-  CDOAudit d(&m_tr, GetParam(), m_table);
+  CDOAudit d(&m_tr, Kind(), m_table);
   uint64_t rows = 0;
   ASSERT_EQ(d.Retrieve(rows), 0);
   ASSERT_EQ(rows, 3u);
@@ -263,7 +281,7 @@ TEST_P(DataObjectServerTest, RetrievesEditsAndWritesBack) {
   ASSERT_TRUE(m_plain.Query("select id, name from " + m_table + " order by id", &all));
   ASSERT_EQ(all.rows.size(), 4u);
   EXPECT_EQ(all.rows[1][1], "TWO");
-  CDOAudit again(&m_tr, GetParam(), m_table);
+  CDOAudit again(&m_tr, Kind(), m_table);
   ASSERT_EQ(again.Retrieve(rows), 0);
   ASSERT_EQ(rows, 4u);
   EXPECT_EQ(again.GetRow(2)->ind_note, 20000);
@@ -276,7 +294,7 @@ TEST_P(DataObjectServerTest, RetrievesEditsAndWritesBack) {
 
 TEST_P(DataObjectServerTest, AnUpdateThatFindsNoRowFailsUnlessTheRowAllowsIt) {
   m_plain.Exec("insert into " + m_table + " (name) values ('a')");
-  CDOAudit d(&m_tr, GetParam(), m_table);
+  CDOAudit d(&m_tr, Kind(), m_table);
   uint64_t rows = 0;
   ASSERT_EQ(d.Retrieve(rows), 0);
   m_tr.Commit();
@@ -297,7 +315,7 @@ TEST_P(DataObjectServerTest, AnUpdateThatFindsNoRowFailsUnlessTheRowAllowsIt) {
 
 TEST_P(DataObjectServerTest, ARowLimitLeavesTheCursorOpenForTheNextCall) {
   for (int i = 0; i < 25; ++i) m_plain.Exec("insert into " + m_table + " (name) values ('r" + std::to_string(i) + "')");
-  CDOAudit d(&m_tr, GetParam(), m_table), second(&m_tr, GetParam(), m_table);
+  CDOAudit d(&m_tr, Kind(), m_table), second(&m_tr, Kind(), m_table);
   ASSERT_EQ(d.Execute(TAudit::SelectID), 0);
   CDOAudit::tagFetchRowsParam p;
   p.m_nMaxRows = 10;
@@ -331,12 +349,13 @@ TEST_P(DataObjectServerTest, TypeInformationOfOneType) {
   EXPECT_EQ(info.RowCount(), rows);
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, DataObjectServerTest, ::testing::ValuesIn(tlytest::ServerKinds()),
-                         tlytest::ServerParamName);
+INSTANTIATE_TEST_SUITE_P(Servers, DataObjectServerTest,
+                         ::testing::Combine(::testing::ValuesIn(tlytest::ServerKinds()), ::testing::Values(1000u, 1u)),
+                         ServerPathName);
 
 TEST_P(DataObjectServerTest, ARowWhoseWriteFailedIsNotCountedAsWrittenLater) {
   ASSERT_TRUE(m_plain.Exec("create unique index " + m_table + "_u on " + m_table + " (name)"));
-  CDOAudit d(&m_tr, GetParam(), m_table);
+  CDOAudit d(&m_tr, Kind(), m_table);
   std::string note = "n";
   d.Add("same", &note);
   auto* dup = d.Add("same", nullptr);
@@ -389,7 +408,7 @@ TEST_P(DataObjectMariaDBTest, AFetchThatDropsFailingRowsDoesNotReportSuccess) {
   m_plain.Exec("insert into " + m_table + " (name, version_no) values ('b', 100000)");
   m_plain.Exec("insert into " + m_table + " (name, version_no) values ('c', 3)");
   plt::SetMessageBoxHandler([](const plt::MessageBoxParams&) { return qvmb::IDYES; });
-  CDONarrow d(&m_tr, GetParam(), m_table);
+  CDONarrow d(&m_tr, Kind(), m_table);
   tlytest::LogCapture log;
   CQVMsg::Get().AddLog(&log);
   ASSERT_EQ(d.Execute(TAudit::SelectID), 0);
@@ -447,7 +466,170 @@ TEST_P(DataObjectPostgresTest, IdentityRestartsAfterTheHighestValue) {
   m_plain.Exec("drop table \"" + t + "\"");
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, DataObjectMariaDBTest, ::testing::Values(ServerKind::MariaDB),
-                         tlytest::ServerParamName);
-INSTANTIATE_TEST_SUITE_P(Servers, DataObjectPostgresTest, ::testing::Values(ServerKind::PostgreSQL),
-                         tlytest::ServerParamName);
+INSTANTIATE_TEST_SUITE_P(Servers, DataObjectMariaDBTest, ::testing::Combine(::testing::Values(ServerKind::MariaDB), ::testing::Values(1000u, 1u)),
+                         ServerPathName);
+INSTANTIATE_TEST_SUITE_P(Servers, DataObjectPostgresTest, ::testing::Combine(::testing::Values(ServerKind::PostgreSQL), ::testing::Values(1000u, 1u)),
+                         ServerPathName);
+namespace {
+// A wide row (about a hundred rows fill a chunk of the row store) over a
+// generated series 1..1000, so that fetches cross many chunk ends.
+class TSeries {
+ public:
+  struct tagBUF {
+    tagRowCtrl ctrl;
+    SQLLEN ind_x;
+    int32_t x;
+    SQLLEN ind_half;
+    int32_t half;
+    char pad[10000];
+  };
+  enum tagSTMTID : int { SelectID = 1, STMT_COUNT = 2 };
+};
+
+class CDOSeries : public TSeries, public CQVDataObject<TSeries> {
+ public:
+  explicit CDOSeries(CQVTr* tr) : CQVDataObject<TSeries>(tr, 0) {
+    tagBUF* b = GetBindRow();
+    Bind(m_colX, "x", SQL_C_SLONG, SQL_INTEGER, b, &b->x, 4, &b->ind_x, 1);
+    // Never selected: every row keeps the value of the init row.
+    Bind(m_colHalf, "half", SQL_C_SLONG, SQL_INTEGER, b, &b->half, 4, &b->ind_half, 1);
+    DefineCol(&m_colX);
+    DefineCol(&m_colHalf);
+    InitSpecialRows();
+    GetInitRow()->half = 7;
+    GetInitRow()->ind_half = 4;
+  }
+  ~CDOSeries() override { ClearTransObject(); }
+  const char* GetSQLTableName() override { return "series"; }
+  void IdentifyRow(std::ostream&, const tagBUF*, int) override {}
+  int16_t SetStmtAttr(CQVSQLStmt& stmt, int, tagBUF*) override {
+    stmt.SetSQL(
+        "with recursive n(x) as (select 1 union all select x + 1 from n where x < 1000) select x from n order by x",
+        STMTTYPE::SELECT);
+    stmt.AddResultSetCol(nullptr, m_colX);
+    SetRowBindOffset(stmt, 0);
+    return 0;
+  }
+  std::vector<int32_t> Xs() const {
+    std::vector<int32_t> v;
+    for (uint64_t i = 0; i < RowCount(); ++i) v.push_back(GetRow(i)->x);
+    return v;
+  }
+  using CQVDataObject<TSeries>::m_pFree;
+  tagBoundColAttr m_colX, m_colHalf;
+};
+}  // namespace
+
+TEST_P(DataObjectServerTest, FilteredLimitedAndAppendedFetchesAcrossChunkEnds) {
+  CDOSeries d(&m_tr), other(&m_tr);
+  ASSERT_LT(d.GetBuf()->GetChunkRows(), 200u);
+  int fetched = 0;
+  uint64_t widest = 0;  // the most rows the driver was asked for in one call
+  d.SetFetchRowFilter(TSeries::SelectID, [](const TSeries::tagBUF* r, void*) { return r->x % 3 != 0; });
+  d.SetOnFetchRow(TSeries::SelectID, [&](TSeries::tagBUF*, void*) {
+    ++fetched;
+    widest = std::max(widest, d.GetLastSelectStmt()->GetRowArraySize());
+  });
+  ASSERT_EQ(d.Execute(TSeries::SelectID), 0);
+  CDOSeries::tagFetchRowsParam p;
+  p.m_nMaxRows = 300;
+  int tag = 0;
+  p.m_pRowTag = &tag;
+  uint64_t kept = 0, total = 0;
+  bool canceled = false;
+  EXPECT_EQ(d.FetchRows(kept, total, canceled, nullptr, d, p, 0), 0);
+  std::vector<int32_t> expect;
+  for (int x = 1; x <= 449; ++x)
+    if (x % 3) expect.push_back(x);
+  EXPECT_EQ(kept, 300u);
+  EXPECT_EQ(d.Xs(), expect);
+  // Rejected rows leave no gaps: every row handed out is a kept one, or the
+  // single row that received no data.
+  EXPECT_LE(d.GetBuf()->GetRowCount(), d.RowCount() + 1);
+  for (uint64_t i = 0; i < d.RowCount(); ++i) {
+    EXPECT_EQ(d.GetRowStatus(i), ROW_STATUS::NotModified);
+    EXPECT_EQ(d.GetRow(i)->ctrl.m_pTag, &tag);
+    EXPECT_EQ(d.GetRow(i)->half, 7);
+  }
+
+  // The rest of the cursor is appended to another object that holds rows and
+  // a free id; the free id is taken first.
+  other.AddRow()->x = -1;
+  other.AddRow()->x = -2;
+  other.AddRow()->x = -3;
+  other.DiscardRow(1);
+  ASSERT_EQ(other.m_pFree->size(), 1u);
+  p.m_nMaxRows = qvdo::None;
+  EXPECT_EQ(d.FetchRows(kept, total, canceled, nullptr, other, p, 0x1), SQL_NO_DATA);
+  expect = {-1, -3};
+  for (int x = 450; x <= 1000; ++x)
+    if (x % 3) expect.push_back(x);
+  EXPECT_EQ(kept, expect.size() - 2);
+  EXPECT_EQ(total, 300 + kept);
+  EXPECT_EQ(other.Xs(), expect);
+  EXPECT_EQ(other.GetRowID(2), 1u);  // the id set free before
+  EXPECT_EQ(fetched, static_cast<int>(total));
+  if (m_nRowsetParam > 1) {
+    // Blocks grow, and never reach past a chunk's end.
+    EXPECT_GT(widest, 16u);
+    EXPECT_LE(widest, d.GetBuf()->GetChunkRows());
+  } else {
+    EXPECT_EQ(widest, 1u);
+  }
+  EXPECT_LE(other.GetBuf()->GetRowCount(), other.RowCount() + 1);
+}
+
+TEST_P(DataObjectServerTest, AStopInTheMiddleKeepsTheRowsBeforeIt) {
+  CDOSeries d(&m_tr);
+  d.SetOnFetchRow(TSeries::SelectID, [](TSeries::tagBUF* r, void*) {
+    if (r->x == 50) CQVThread::GetWorkerThread()->SignalStop();
+  });
+  ASSERT_EQ(d.Execute(TSeries::SelectID), 0);
+  uint64_t kept = 0;
+  bool canceled = false;
+  int16_t rc = -5;
+  CJobWorker w([&] {
+    rc = d.FetchAll(kept, canceled, 0, nullptr);
+    return 0u;
+  });
+  ASSERT_TRUE(w.Start());
+  w.Join();
+  EXPECT_EQ(rc, 0);
+  EXPECT_TRUE(canceled);
+  EXPECT_EQ(kept, 50u);
+  ASSERT_EQ(d.RowCount(), 50u);
+  EXPECT_EQ(d.GetRow(49)->x, 50);
+  EXPECT_EQ(d.GetStatus(), DO_STATUS::FETCH_CANCELED);
+  // The cursor was closed: the statement runs again at once.
+  d.SetOnFetchRow(TSeries::SelectID, nullptr);
+  ASSERT_EQ(d.Execute(TSeries::SelectID), 0);
+  EXPECT_EQ(d.FetchAll(kept, 0), 0);
+  EXPECT_EQ(kept, 1000u);
+}
+
+TEST_P(DataObjectServerTest, ARowAddedAndRemovedBeforeItWasWrittenLeavesNothingToDelete) {
+  for (const char* n : {"kept", "gone"}) m_plain.Exec("insert into " + m_table + " (name) values ('" + n + "')");
+  CDOAudit d(&m_tr, Kind(), m_table);
+  uint64_t rows = 0;
+  ASSERT_EQ(d.Retrieve(rows), 0);
+  ASSERT_EQ(rows, 2u);
+  d.Add("never", nullptr);                   // NewModified
+  d.SetModified(d.Add("blank", nullptr), false);  // New
+  ASSERT_EQ(d.GetRowStatus(uint64_t(3)), ROW_STATUS::New);
+  ASSERT_EQ(d.DeleteRow(3), 0);
+  ASSERT_EQ(d.DeleteRow(2), 0);
+  ASSERT_EQ(d.DeleteRow(1), 0);  // "gone" is stored
+  tlytest::LogCapture log;
+  CQVMsg::Get().AddLog(&log);
+  int64_t affected = 0;
+  EXPECT_EQ(d.Update(affected), 0);
+  EXPECT_EQ(affected, 1);
+  for (const auto& l : log.Records()) EXPECT_EQ(l.text.find("No row was found"), std::string::npos) << l.text;
+  ASSERT_EQ(m_tr.Commit(), 0);
+  d.ResetUpdates(true);
+  EXPECT_EQ(d.DeletedCount(), 0u);
+  tlytest::Result all;
+  ASSERT_TRUE(m_plain.Query("select name from " + m_table, &all));
+  ASSERT_EQ(all.rows.size(), 1u);
+  EXPECT_EQ(all.rows[0][0], "kept");
+}

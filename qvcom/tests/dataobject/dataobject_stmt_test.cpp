@@ -24,7 +24,7 @@ class TSlots {
 
 class CDOSlots : public TSlots, public CQVDataObject<TSlots> {
  public:
-  explicit CDOSlots(CQVTr* tr) : CQVDataObject<TSlots>(tr, 0) {
+  explicit CDOSlots(CQVTr* tr, uint32_t options = 0) : CQVDataObject<TSlots>(tr, options) {
     tagBUF* b = GetBindRow();
     Bind(m_colK, "k", SQL_C_SLONG, SQL_INTEGER, b, &b->k, 4, &b->ind_k, 1);
     Bind(m_colPart, "part", SQL_C_CHAR, SQL_LONGVARCHAR, b, &b->part, sizeof(char*), &b->ind_part, -1, true);
@@ -77,10 +77,14 @@ class CDOSlots : public TSlots, public CQVDataObject<TSlots> {
   int m_nLimit = 2;
 };
 
-class DataObjectStmtTest : public HubTest {
+// Every test runs on both fetch paths: blocks of rows per driver call, and one
+// row per call.
+class DataObjectStmtTest : public HubTest, public ::testing::WithParamInterface<uint32_t> {
  protected:
   void SetUp() override {
     HubTest::SetUp();
+    m_nRowset = CQVDataObjectBase::GetDefaultFetchRowset();
+    CQVDataObjectBase::SetDefaultFetchRowset(GetParam());
     QVUseDataObjectProber();
     ASSERT_EQ(m_tr.Connect(m_db.ConnString().c_str()), 0);
     ASSERT_TRUE(m_plain.Connect(m_db.ConnString()));
@@ -91,8 +95,10 @@ class DataObjectStmtTest : public HubTest {
   }
   void TearDown() override {
     m_tr.Rollback();
+    CQVDataObjectBase::SetDefaultFetchRowset(m_nRowset);
     HubTest::TearDown();
   }
+  uint32_t m_nRowset = 0;
   tlytest::TempSqlite m_db;
   tlytest::OdbcConn m_plain;
   CQVTr m_tr;
@@ -106,7 +112,7 @@ bool Logged(const tlytest::LogCapture& log, const std::string& text) {
 
 }  // namespace
 
-TEST_F(DataObjectStmtTest, ASlotIsBuiltOnceAndBindsItsColumnsAtTheFirstExecution) {
+TEST_P(DataObjectStmtTest, ASlotIsBuiltOnceAndBindsItsColumnsAtTheFirstExecution) {
   CDOSlots d(&m_tr);
   EXPECT_EQ(d.GetStmt(CDOSlots::SelectID), nullptr);
   ASSERT_EQ(d.Execute(CDOSlots::SelectID), 0);
@@ -121,7 +127,7 @@ TEST_F(DataObjectStmtTest, ASlotIsBuiltOnceAndBindsItsColumnsAtTheFirstExecution
   EXPECT_EQ(rows, 5u);
 }
 
-TEST_F(DataObjectStmtTest, AStatementWithoutTextHasNoTypeAndStaysUninitialised) {
+TEST_P(DataObjectStmtTest, AStatementWithoutTextHasNoTypeAndStaysUninitialised) {
   tlytest::LogCapture log;
   CQVMsg::Get().AddLog(&log);
   CDOSlots d(&m_tr);
@@ -134,7 +140,7 @@ TEST_F(DataObjectStmtTest, AStatementWithoutTextHasNoTypeAndStaysUninitialised) 
   EXPECT_EQ(none.InitStmt(CDOSlots::SelectID, nullptr), -1);
 }
 
-TEST_F(DataObjectStmtTest, ARebuildSlotKeepsItsStatementWhileTheTextStaysTheSame) {
+TEST_P(DataObjectStmtTest, ARebuildSlotKeepsItsStatementWhileTheTextStaysTheSame) {
   CDOSlots d(&m_tr);
   ASSERT_EQ(d.Execute(CDOSlots::RebuildID), 0);
   d.GetStmt(CDOSlots::RebuildID)->SQLFreeStmt(SQL_CLOSE);
@@ -154,7 +160,7 @@ TEST_F(DataObjectStmtTest, ARebuildSlotKeepsItsStatementWhileTheTextStaysTheSame
   EXPECT_EQ(rows, 4u);
 }
 
-TEST_F(DataObjectStmtTest, AnotherConnectionEmptiesThePreparedStatements) {
+TEST_P(DataObjectStmtTest, AnotherConnectionEmptiesThePreparedStatements) {
   CDOSlots d(&m_tr);
   ASSERT_EQ(d.Execute(CDOSlots::SelectID), 0);
   d.GetStmt(CDOSlots::SelectID)->SQLFreeStmt(SQL_CLOSE);
@@ -175,7 +181,7 @@ TEST_F(DataObjectStmtTest, AnotherConnectionEmptiesThePreparedStatements) {
   other.Rollback();
 }
 
-TEST_F(DataObjectStmtTest, FiltersCallbacksExpectedCountsAndEmptyResults) {
+TEST_P(DataObjectStmtTest, FiltersCallbacksExpectedCountsAndEmptyResults) {
   tlytest::LogCapture log;
   CQVMsg::Get().AddLog(&log);
   CDOSlots d(&m_tr);
@@ -205,7 +211,7 @@ TEST_F(DataObjectStmtTest, FiltersCallbacksExpectedCountsAndEmptyResults) {
   EXPECT_TRUE(Logged(log, "Attempt to use NULL statement to retrieve rows"));
 }
 
-TEST_F(DataObjectStmtTest, PartsOfOneKeyAreJoinedIntoTheFirstRow) {
+TEST_P(DataObjectStmtTest, PartsOfOneKeyAreJoinedIntoTheFirstRow) {
   CDOSlots d(&m_tr);
   d.SetAssemblePartColumns(CDOSlots::PartsID, "PART", {"k"});
   ASSERT_EQ(d.Execute(CDOSlots::PartsID), 0);
@@ -226,7 +232,7 @@ TEST_F(DataObjectStmtTest, PartsOfOneKeyAreJoinedIntoTheFirstRow) {
   EXPECT_TRUE(Logged(log, "Invalid Assembly Key Column"));
 }
 
-TEST_F(DataObjectStmtTest, AStaticColumnMustComeFromOneRow) {
+TEST_P(DataObjectStmtTest, AStaticColumnMustComeFromOneRow) {
   tlytest::LogCapture log;
   CQVMsg::Get().AddLog(&log);
   CDOSlots d(&m_tr);
@@ -236,7 +242,7 @@ TEST_F(DataObjectStmtTest, AStaticColumnMustComeFromOneRow) {
   d.GetStmt(CDOSlots::TwoRowsID)->SQLFreeStmt(SQL_CLOSE);
 }
 
-TEST_F(DataObjectStmtTest, ColumnAndParameterRegistry) {
+TEST_P(DataObjectStmtTest, ColumnAndParameterRegistry) {
   CDOSlots d(&m_tr);
   size_t n = d.GetColumns().size();
   tagBoundColAttr again = d.m_colK;
@@ -248,7 +254,7 @@ TEST_F(DataObjectStmtTest, ColumnAndParameterRegistry) {
   EXPECT_EQ(d.DefineParm(nullptr), SIZE_MAX);
 }
 
-TEST_F(DataObjectStmtTest, UtilReadsColumnExtremesAndRestartsNothingOnAnEmptyTable) {
+TEST_P(DataObjectStmtTest, UtilReadsColumnExtremesAndRestartsNothingOnAnEmptyTable) {
   CQVUtil util(&m_tr);
   SQLLEN ind = 0;
   int64_t v = 0;
@@ -283,10 +289,68 @@ class CDOCount : public CDOSlots {
 };
 }  // namespace
 
-TEST_F(DataObjectStmtTest, RowCountIsReadIntoTheObject) {
+TEST_P(DataObjectStmtTest, RowCountIsReadIntoTheObject) {
   CDOCount d(&m_tr);
   ASSERT_EQ(d.Execute(CDOCount::CountID), 0);
   EXPECT_EQ(d.FetchCount(), 0);
   EXPECT_FALSE(d.IsRowCountChar());
   EXPECT_EQ(d.GetRowCountValue(), 5u);
 }
+
+TEST_P(DataObjectStmtTest, LongValuesFetchedIntoAnotherObjectLiveOnItsHeap) {
+  // A long value of more than one piece, one that fits a piece, a NULL, and
+  // parts that are joined: every buffer must come from the receiving object's
+  // heap, whichever of the two objects has a private one.
+  ASSERT_TRUE(m_plain.Connect(m_db.ConnString()));
+  std::string big(20000, 'x');
+  for (size_t i = 0; i < big.size(); i += 7) big[i] = char('a' + i % 26);
+  ASSERT_TRUE(m_plain.Exec("insert into parts values (7, '" + big + "', 6)"));
+  m_plain.Disconnect();
+  for (uint32_t fetcherOpt : {0u, qvdo::PrivateHeap}) {
+    for (uint32_t receiverOpt : {0u, qvdo::PrivateHeap}) {
+      SCOPED_TRACE(::testing::Message() << "fetcher " << fetcherOpt << ", receiver " << receiverOpt);
+      auto receiver = std::make_unique<CDOSlots>(&m_tr, receiverOpt);
+      {
+        CDOSlots fetcher(&m_tr, fetcherOpt);
+        fetcher.SetAssemblePartColumns(CDOSlots::PartsID, "part", {"k"});
+        ASSERT_EQ(fetcher.Execute(CDOSlots::PartsID), 0);
+        // Rows the fetcher holds itself are not where parts are joined.
+        fetcher.AddRow()->k = 1;
+        size_t fetcherBlocks = fetcher.GetHeapPtr() ? fetcher.GetHeapPtr()->GetBlockCount() : 0;
+        CDOSlots::tagFetchRowsParam p;
+        uint64_t kept = 0, total = 0;
+        bool canceled = false;
+        EXPECT_EQ(fetcher.FetchRows(kept, total, canceled, nullptr, *receiver, p, 0), SQL_NO_DATA);
+        EXPECT_EQ(kept, 5u);
+        EXPECT_EQ(fetcher.RowCount(), 1u);
+        if (fetcherOpt) {
+          EXPECT_EQ(fetcher.GetHeapPtr()->GetBlockCount(), fetcherBlocks);
+        }
+        fetcher.ResetRows(true);
+      }
+      // The fetcher is gone; its heap with it.
+      EXPECT_EQ(receiver->RowCount(), 5u);
+      ASSERT_GE(receiver->RowCount(), 5u);
+      EXPECT_EQ(receiver->Part(0), "abcdefg");
+      EXPECT_EQ(receiver->Part(1), "x");
+      EXPECT_EQ(receiver->Part(2), "y");
+      EXPECT_EQ(receiver->Part(3), "<null>");
+      const uint64_t last = receiver->RowCount() - 1;
+      EXPECT_EQ(receiver->Part(last), big);
+      if (receiver->GetRow(last)->ind_part == 20000) {
+        EXPECT_EQ(receiver->GetRow(last)->part[20000], '\0');
+      }
+      if (receiverOpt) {
+        EXPECT_GE(receiver->GetHeapPtr()->GetBlockCount(), 4u);
+      }
+      // Released by the receiver, into its own heap.
+      receiver->ResetRows(true);
+      receiver.reset();
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FetchPaths, DataObjectStmtTest, ::testing::Values(1000u, 1u),
+                         [](const ::testing::TestParamInfo<uint32_t>& info) {
+                           return std::string(info.param > 1 ? "Block" : "OneRow");
+                         });

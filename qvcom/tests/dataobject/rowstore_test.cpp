@@ -4,6 +4,7 @@
 
 #include "qvcom/tests/dotestrow.h"
 #include "qvcom/tests/hubfixture.h"
+#include "qvcom/tests/jobworker.h"
 #include "qvcom/dataobject/qvbuf.h"
 #include "testsupport/logcapture.h"
 
@@ -161,29 +162,11 @@ TEST_F(StoreTest, AFailedChunkFailsTheReservationAndKeepsTheChunksBeforeIt) {
   EXPECT_EQ(buf.GetChunkCount(), 5u);
 }
 
-namespace {
-using Job = std::function<uint32_t()>;
-uint32_t RunJob(void* p) { return (*static_cast<Job*>(p))(); }
-class Worker : public CQVThread {
- public:
-  explicit Worker(Job job) : CQVThread(RunJob, &m_job), m_job(std::move(job)) {}
-  ~Worker() override { Join(); }
-  bool Start() {
-    if (!CreateThreadSuspend(this)) return false;
-    ResumeThread(this);
-    return true;
-  }
-
- private:
-  Job m_job;
-};
-}  // namespace
-
 TEST_F(StoreTest, AStoppedWorkerGetsTheStopStatusFromReserve) {
   Holder h(false);
   CQVBuf<Row1024> buf(0, 10, &h);
   int32_t result = 0;
-  Worker w([&] {
+  CJobWorker w([&] {
     CQVThread::GetWorkerThread()->SignalStop();
     result = buf.Reserve(200 * 1024);
     return 0u;
