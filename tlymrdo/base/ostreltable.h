@@ -34,6 +34,9 @@
 //        without a parameter passes nullptr; registerParm false fills the
 //        parameter but keeps it out of the statements);
 //      - calls FinishColumns(): the audit columns, then the bind and init rows;
+//      - defines any extra parameter a statement needs under another name as
+//        NAMEDPARMATTR(m_parm<Column>, "other_name") and registers it with
+//        DefineParm (same value, other name);
 //      - makes the now-and-user statement the server-init statement of the
 //        insert (SetServerInitStmtID) when the table generates its key;
 //      - marks statements whose text is written from the row (SetRebuild).
@@ -126,21 +129,20 @@ const char* NativeIdentitySQL(const CQVSQLStmt& stmt);
 
 // Writes a column value for a row identification: "Null" for NULL, numbers in
 // decimal, text as stored.
-inline void WriteValue(std::ostream& os, SQLLEN ind, int32_t v) {
-  if (ind == SQL_NULL_DATA) os << "Null"; else os << v;
-}
-inline void WriteValue(std::ostream& os, SQLLEN ind, int16_t v) {
-  if (ind == SQL_NULL_DATA) os << "Null"; else os << v;
-}
-inline void WriteValue(std::ostream& os, SQLLEN ind, uint16_t v) {
-  if (ind == SQL_NULL_DATA) os << "Null"; else os << v;
-}
-inline void WriteValue(std::ostream& os, SQLLEN ind, double v) {
-  if (ind == SQL_NULL_DATA) os << "Null"; else os << v;
+template <class V>
+  requires std::is_arithmetic_v<V> && (sizeof(V) > 1)
+void WriteValue(std::ostream& os, SQLLEN ind, V v) {
+  if (ind == SQL_NULL_DATA)
+    os << "Null";
+  else
+    os << v;
 }
 template <size_t N>
 void WriteValue(std::ostream& os, SQLLEN ind, const char (&v)[N]) {
-  if (ind == SQL_NULL_DATA) os << "Null"; else os.write(v, static_cast<std::streamsize>(strnlen(v, N)));
+  if (ind == SQL_NULL_DATA)
+    os << "Null";
+  else
+    os.write(v, static_cast<std::streamsize>(strnlen(v, N)));
 }
 
 }  // namespace ostreltable
@@ -299,6 +301,8 @@ class CDOstrelTable : public CQVDataObject<T> {
 
   // The product's own query for the key the insert just generated on this
   // connection; false (and nothing built) for a product without one.
+  // PostgreSQL's answers with the session's last sequence value: right while
+  // no insert trigger of the table draws from another sequence.
   bool BuildNativeIdentity(CQVSQLStmt& stmt, const tagBoundColAttr& key) {
     const char* sql = ostreltable::NativeIdentitySQL(stmt);
     if (!sql || !*sql) return false;

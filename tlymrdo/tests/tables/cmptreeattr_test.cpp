@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "qvcom/runtime/qvthread.h"
 #include "tlymrdo/tables/ostrelcmptreeattr.h"
 #include "tlymrdo/tests/tables/repofixture.h"
 
@@ -16,6 +17,23 @@ using tlytest::ServerKind;
 using Row = CDOstrelCmpTreeAttr::tagBUF;
 
 namespace {
+
+using Job = std::function<uint32_t()>;
+uint32_t RunJob(void* p) { return (*static_cast<Job*>(p))(); }
+// A worker thread running one job, as the comparison tree's tasks are.
+class Worker : public CQVThread {
+ public:
+  explicit Worker(Job job) : CQVThread(RunJob, &m_job), m_job(std::move(job)) {}
+  ~Worker() override { Join(); }
+  bool Start() {
+    if (!CreateThreadSuspend(this)) return false;
+    ResumeThread(this);
+    return true;
+  }
+
+ private:
+  Job m_job;
+};
 
 class CmpTreeAttrTest : public RepositoryTest {
  protected:
@@ -83,6 +101,34 @@ TEST_P(CmpTreeAttrTest, AbsentNodeRetrievesNoDataWithoutAMessage) {
   EXPECT_EQ(t.RowCount(), 0u);
   EXPECT_TRUE(Errors().empty()) << AllMessages();
   EXPECT_TRUE(Messages(MSGTYPE::WARNING).empty()) << AllMessages();
+  t.ClearTransObject();
+}
+
+TEST_P(CmpTreeAttrTest, ARetrieveStoppedByItsWorkerEndsWithoutRowsOrMessage) {
+  CDOstrelCmpTreeAttr t;
+  t.SetTransObject(m_tr.get());
+  ASSERT_EQ(InsertNode(t, 3, "NO", 1, 1), 0);
+  int16_t rc = -1;
+  uint64_t n = 99;
+  bool canceled = false;
+  Worker w([&] {
+    CQVThread::GetWorkerThread()->SignalStop();
+    rc = t.Retrieve(3, n, canceled);
+    return 0u;
+  });
+  // A worker's messages go to its own logs.
+  w.AddLog(&m_log);
+  ASSERT_TRUE(w.Start());
+  w.Join();
+  w.RemoveLog(&m_log);
+  EXPECT_TRUE(canceled);
+  EXPECT_FALSE(ostreltable::IsFail(rc)) << rc;
+  EXPECT_EQ(n, 0u);
+  EXPECT_EQ(t.RowCount(), 0u);
+  EXPECT_TRUE(Errors().empty()) << AllMessages();
+  // The same object retrieves the row once the stop is over.
+  EXPECT_EQ(t.Retrieve(3, n, canceled), 0);
+  EXPECT_EQ(n, 1u);
   t.ClearTransObject();
 }
 
