@@ -333,6 +333,25 @@ TABLES = [
         column_name vc(256)
         rs_oid_other int
         column_name_other vc(256)
+        parse_type_cd char(8)
+        cmp_ind small
+        key_seq small
+        select_ind small
+        visible_ind small
+        upd_ind small
+        upd_rtrim_ind small
+        upd_nill_is_null_ind small
+        upd_zero_is_null_ind small
+        ltrim_ind small
+        rtrim_ind small
+        case_sensitive_ind small
+        nill_is_null_ind small
+        zero_is_null_ind small
+        tolerance dbl
+        count_unique_dif_ind small
+        display_width dbl
+        initial_value vc(256)
+        stamp_ind small
       """, pk=("cmp_type_cd", "rs_oid", "column_name", "rs_oid_other")),
     T("ostrel_generate_sync_script", """
         rs_oid int
