@@ -98,14 +98,14 @@ int16_t CDOstrelComparisonCmpType::Retrieve(const char* cmpTypeCd, int32_t cmprs
   tagBUF* b = GetBindRow();
   if (!b) return -1;
   SetCol(b->ind_cmp_type_cd, b->cmp_type_cd, cmpTypeCd);
-  if (cmprsnOid < 0) SetColNull(b->ind_cmprsn_oid, b->cmprsn_oid); else SetCol(b->ind_cmprsn_oid, b->cmprsn_oid, cmprsnOid);
+  ostreltable::SetKeyCol(b->ind_cmprsn_oid, b->cmprsn_oid, cmprsnOid);
   return RetrieveRows(SelectID, count, canceled, [this, b] { return Identify(b, SelectID); });
 }
 
 int16_t CDOstrelComparisonCmpType::ClearSortRsOid(int32_t cmprsnOid, int64_t& count) {
   tagBUF* b = GetBindRow();
   if (!b) return -1;
-  if (cmprsnOid < 0) SetColNull(b->ind_cmprsn_oid, b->cmprsn_oid); else SetCol(b->ind_cmprsn_oid, b->cmprsn_oid, cmprsnOid);
+  ostreltable::SetKeyCol(b->ind_cmprsn_oid, b->cmprsn_oid, cmprsnOid);
   SetColNull(b->ind_sort_rs_oid, b->sort_rs_oid);
   SetAllowSQLNoDataFound(b, true);
   int16_t rc = UpdateRow(count, b, ClearSortRsOidID, 0);
@@ -116,7 +116,7 @@ int16_t CDOstrelComparisonCmpType::ClearSortRsOid(int32_t cmprsnOid, int64_t& co
 int16_t CDOstrelComparisonCmpType::Delete(int32_t rsOid) {
   tagBUF* b = GetBindRow();
   if (!b) return -1;
-  SetCol(b->ind_rs_oid, b->rs_oid, rsOid);
+  ostreltable::SetKeyCol(b->ind_rs_oid, b->rs_oid, rsOid);
   ParamBindOffset() = 0;
   int16_t rc = Execute(DeleteByRsOidID);
   if (rc != SQL_NO_DATA && ostreltable::IsFail(rc)) {

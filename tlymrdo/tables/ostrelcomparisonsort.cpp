@@ -67,8 +67,8 @@ int16_t CDOstrelComparisonSort::SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF*) {
 
 void CDOstrelComparisonSort::SetKeys(tagBUF* row, const char* cmpTypeCd, int32_t cmprsnOid, int32_t rsOid) {
   SetCol(row->ind_cmp_type_cd, row->cmp_type_cd, cmpTypeCd);
-  if (cmprsnOid < 0) SetColNull(row->ind_cmprsn_oid, row->cmprsn_oid); else SetCol(row->ind_cmprsn_oid, row->cmprsn_oid, cmprsnOid);
-  if (rsOid < 0) SetColNull(row->ind_rs_oid, row->rs_oid); else SetCol(row->ind_rs_oid, row->rs_oid, rsOid);
+  ostreltable::SetKeyCol(row->ind_cmprsn_oid, row->cmprsn_oid, cmprsnOid);
+  ostreltable::SetKeyCol(row->ind_rs_oid, row->rs_oid, rsOid);
 }
 
 int16_t CDOstrelComparisonSort::Retrieve(const char* cmpTypeCd, int32_t cmprsnOid, int32_t rsOid, uint64_t& count,
@@ -168,7 +168,7 @@ int16_t CDOstrelComparisonSort::ExecuteDelete(int id, const std::string& what) {
 int16_t CDOstrelComparisonSort::Delete(int32_t rsOid) {
   tagBUF* b = GetBindRow();
   if (!b) return -1;
-  SetCol(b->ind_rs_oid, b->rs_oid, rsOid);
+  ostreltable::SetKeyCol(b->ind_rs_oid, b->rs_oid, rsOid);
   return ExecuteDelete(DeleteByRsOidID, " for rs_oid " + std::to_string(rsOid));
 }
 
@@ -183,7 +183,7 @@ int16_t CDOstrelComparisonSort::Delete(const char* cmpTypeCd, int32_t cmprsnOid,
 int16_t CDOstrelComparisonSort::DeleteByCmprsnOid(int32_t cmprsnOid, int64_t& count) {
   tagBUF* b = GetBindRow();
   if (!b) return -1;
-  if (cmprsnOid < 0) SetColNull(b->ind_cmprsn_oid, b->cmprsn_oid); else SetCol(b->ind_cmprsn_oid, b->cmprsn_oid, cmprsnOid);
+  ostreltable::SetKeyCol(b->ind_cmprsn_oid, b->cmprsn_oid, cmprsnOid);
   SetAllowSQLNoDataFound(b, true);
   int16_t rc = UpdateRow(count, b, DeleteByCmprsnOidID, 0);
   SetAllowSQLNoDataFound(b, false);

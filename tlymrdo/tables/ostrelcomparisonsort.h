@@ -4,6 +4,7 @@
 
 #include <list>
 
+#include "tlymrdo/base/ostrelkey.h"
 #include "tlymrdo/base/ostreltable.h"
 #include "tlymrdo/base/sortby.h"
 

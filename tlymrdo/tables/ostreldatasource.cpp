@@ -188,11 +188,8 @@ int16_t CDOstrelDataSource::RetrieveByAttr(int id, uint64_t& count, bool& cancel
 int16_t CDOstrelDataSource::UpdateRootRsOid(long dsOid, long rootRsOid) {
   tagBUF* b = GetBindRow();
   if (!b) return -1;
-  if (dsOid < 0) SetColNull(b->ind_ds_oid, b->ds_oid); else SetCol(b->ind_ds_oid, b->ds_oid, static_cast<int32_t>(dsOid));
-  if (rootRsOid < 0)
-    SetColNull(b->ind_root_rs_oid, b->root_rs_oid);
-  else
-    SetCol(b->ind_root_rs_oid, b->root_rs_oid, static_cast<int32_t>(rootRsOid));
+  ostreltable::SetKeyCol(b->ind_ds_oid, b->ds_oid, dsOid);
+  ostreltable::SetKeyCol(b->ind_root_rs_oid, b->root_rs_oid, rootRsOid);
   int64_t affected = 0;
   int16_t rc = UpdateRow(affected, b, UpdateRootRsOidID, 0x2);
   if (ostreltable::IsFail(rc)) CQVMsg::Get().Log(LOGTYPE::ERR, "Failed to update data source root folder resultset number");

@@ -6,6 +6,7 @@
 
 #include <ostream>
 
+#include "tlymrdo/base/ostrelkey.h"
 #include "tlymrdo/base/ostreltable.h"
 
 class TDOstrelDataSource {

@@ -295,10 +295,7 @@ int16_t CDOstrelResultSetXRef::Delete(int32_t rsOid, int32_t rsOidOther, int64_t
   tagBUF* b = GetBindRow();
   if (!b) return -1;
   // A negative id is no result set: NULL, which matches no row.
-  if (rsOid < 0) SetColNull(b->ind_rs_oid, b->rs_oid); else SetCol(b->ind_rs_oid, b->rs_oid, rsOid);
-  if (rsOidOther < 0)
-    SetColNull(b->ind_rs_oid_other, b->rs_oid_other);
-  else
-    SetCol(b->ind_rs_oid_other, b->rs_oid_other, rsOidOther);
+  ostreltable::SetKeyCol(b->ind_rs_oid, b->rs_oid, rsOid);
+  ostreltable::SetKeyCol(b->ind_rs_oid_other, b->rs_oid_other, rsOidOther);
   return UpdateRow(count, b, DeletePairID, 0x2);
 }
