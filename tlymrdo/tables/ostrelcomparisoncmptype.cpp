@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "tlymrdo/tables/ostrelresultsetxref.h"
+
 const char* const CDOstrelComparisonCmpType::szCN_cmp_type_cd = "cmp_type_cd";
 const char* const CDOstrelComparisonCmpType::szCN_cmprsn_oid = "cmprsn_oid";
 const char* const CDOstrelComparisonCmpType::szCN_shared_settings_ind = "shared_settings_ind";
@@ -85,9 +87,7 @@ int16_t CDOstrelComparisonCmpType::SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF*
     case DeleteByCmprsnOidID:
       return BuildDelete(stmt, "where cmprsn_oid = :cmprsn_oid");
     case DeleteByRsOidID:
-      return BuildDelete(stmt,
-                         "where cmprsn_oid in (select cmprsn_oid from ostrel_resultset_xref where rs_oid = :rs_oid "
-                         "or rs_oid_other = :rs_oid )");
+      return BuildDelete(stmt, CDOstrelResultSetXRef::WHERE_CMPRSN_OF_RS_OID);
     default:
       return 0;
   }

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "tlymrdo/tables/ostrelresultsetxref.h"
+
 #include "qvcom/base/qvformat.h"
 
 const char* const CDOstrelComparisonSort::szCN_cmp_type_cd = "cmp_type_cd";
@@ -57,9 +59,7 @@ int16_t CDOstrelComparisonSort::SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF*) {
     case DeleteByCmprsnOidID:
       return BuildDelete(stmt, "where cmprsn_oid = :cmprsn_oid");
     case DeleteByRsOidID:
-      return BuildDelete(stmt,
-                         "where cmprsn_oid in (select cmprsn_oid from ostrel_resultset_xref where rs_oid = :rs_oid "
-                         "or rs_oid_other = :rs_oid )");
+      return BuildDelete(stmt, CDOstrelResultSetXRef::WHERE_CMPRSN_OF_RS_OID);
     default:
       return 0;
   }

@@ -38,6 +38,10 @@ XREF_CN(sql_char_rtrim_cd);
 XREF_CN(upd_sql_char_rtrim_cd);
 #undef XREF_CN
 
+const char* const CDOstrelResultSetXRef::WHERE_CMPRSN_OF_RS_OID =
+    "where cmprsn_oid in (select cmprsn_oid from ostrel_resultset_xref where rs_oid = :rs_oid or rs_oid_other = "
+    ":rs_oid )";
+
 namespace {
 const char* const kFrom = "from ostrel_resultset_xref where rs_oid = :rs_oid and rs_oid_other = :rs_oid_other";
 const char* const kWherePair = "where rs_oid = :rs_oid and rs_oid_other = :rs_oid_other";

@@ -144,6 +144,11 @@ class CDOstrelResultSetXRef : public TDOstrelResultSetXRef, public MXQVPropertyV
   static const char* const szCN_sql_char_rtrim_cd;
   static const char* const szCN_upd_sql_char_rtrim_cd;
 
+  // The comparisons in which the result set :rs_oid takes part, as a where
+  // clause of the tables kept per comparison: they are cleaned up through the
+  // pairs, so before the pairs go.
+  static const char* const WHERE_CMPRSN_OF_RS_OID;
+
   explicit CDOstrelResultSetXRef(CQVTr* tr = nullptr);
 
   const char* GetSQLTableName() override { return "ostrel_resultset_xref"; }

@@ -10,22 +10,14 @@
 #include "tlymrdo/tables/ostrelcomparison.h"
 #include "tlymrdo/tests/tables/pairfixture.h"
 
-using rdotest::PairTest;
 using Cmp = CDOstrelComparison;
 using Row = Cmp::tagBUF;
 using XRow = CDOstrelResultSetXRef::tagBUF;
 
 namespace {
 
-class ComparisonTest : public PairTest {
+class ComparisonTest : public rdotest::ThreeResultSetsTest {
  protected:
-  void SetUp() override {
-    PairTest::SetUp();
-    if (HasFatalFailure() || IsSkipped()) return;
-    m_a = NewResultSet();
-    m_b = NewResultSet();
-    ASSERT_GT(m_b, 0);
-  }
   // A pair whose two direction rows differ in every setting the comparison reads.
   int32_t NewDistinctPair() {
     int32_t cmp = NewComparison();
@@ -54,7 +46,6 @@ class ComparisonTest : public PairTest {
   static std::string LongText(const char* p, SQLLEN ind) {
     return ind == SQL_NULL_DATA || !p ? "<null>" : std::string(p, static_cast<size_t>(ind));
   }
-  int32_t m_a = -1, m_b = -1;
 };
 
 }  // namespace
@@ -243,7 +234,7 @@ TEST_P(ComparisonTest, EachOneSettingUpdateTouchesOnlyItsOwnTableAndDirection) {
 }
 
 TEST_P(ComparisonTest, AResultSetsComparisonsAreFoundOnceAndDeleted) {
-  const int32_t c3 = NewResultSet();
+  const int32_t c3 = m_c;
   const int32_t first = NewPair(m_a, m_b);
   const int32_t second = NewPair(c3, m_a);
   const int32_t self = NewPair(m_a, m_a);

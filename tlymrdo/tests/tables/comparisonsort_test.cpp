@@ -11,20 +11,16 @@
 #include "tlymrdo/tables/ostrelcomparisonsort.h"
 #include "tlymrdo/tests/tables/pairfixture.h"
 
-using rdotest::PairTest;
 using Kind = CDOstrelComparisonCmpType;
 using Sort = CDOstrelComparisonSort;
 
 namespace {
 
-class ComparisonSortTest : public PairTest {
+class ComparisonSortTest : public rdotest::ThreeResultSetsTest {
  protected:
   void SetUp() override {
-    PairTest::SetUp();
+    ThreeResultSetsTest::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
-    m_a = NewResultSet();
-    m_b = NewResultSet();
-    ASSERT_GT(m_b, 0);
     m_cmp = NewPair(m_a, m_b);
     ASSERT_GT(m_cmp, 0);
   }
@@ -49,7 +45,7 @@ class ComparisonSortTest : public PairTest {
     EXPECT_EQ(out.size(), n);
     return out;
   }
-  int32_t m_a = -1, m_b = -1, m_cmp = -1;
+  int32_t m_cmp = -1;
 };
 
 }  // namespace
@@ -164,8 +160,7 @@ TEST_P(ComparisonSortTest, DeletesByComparisonTreatNothingAsNoError) {
 // through the pairs, so first), then its comparisons are read, its pairs
 // deleted and the comparisons read deleted. Another comparison keeps all.
 TEST_P(ComparisonSortTest, DeletingAResultSetCleansUpInOrder) {
-  const int32_t c = NewResultSet();
-  const int32_t other = NewPair(m_b, c);
+  const int32_t other = NewPair(m_b, m_c);
   ASSERT_GT(other, 0);
   Sort s(m_tr.get());
   Kind k(m_tr.get());

@@ -81,4 +81,18 @@ class PairTest : public RepositoryTest {
   }
 };
 
+// With three result sets a, b and c made for the test.
+class ThreeResultSetsTest : public PairTest {
+ protected:
+  void SetUp() override {
+    PairTest::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    m_a = NewResultSet();
+    m_b = NewResultSet();
+    m_c = NewResultSet();
+    ASSERT_GT(m_c, 0);
+  }
+  int32_t m_a = -1, m_b = -1, m_c = -1;
+};
+
 }  // namespace rdotest

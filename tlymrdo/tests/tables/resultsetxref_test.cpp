@@ -9,24 +9,12 @@
 #include "tlymrdo/tables/ostrelresultsetxref.h"
 #include "tlymrdo/tests/tables/pairfixture.h"
 
-using rdotest::PairTest;
 using XRef = CDOstrelResultSetXRef;
 using Row = XRef::tagBUF;
 
 namespace {
 
-class ResultSetXRefTest : public PairTest {
- protected:
-  void SetUp() override {
-    PairTest::SetUp();
-    if (HasFatalFailure() || IsSkipped()) return;
-    m_a = NewResultSet();
-    m_b = NewResultSet();
-    m_c = NewResultSet();
-    ASSERT_GT(m_c, 0);
-  }
-  int32_t m_a = -1, m_b = -1, m_c = -1;
-};
+class ResultSetXRefTest : public rdotest::ThreeResultSetsTest {};
 
 }  // namespace
 
