@@ -790,7 +790,7 @@ CREATE TABLE ostrel_where_clause (
   ctrl_ins_dtm timestamp DEFAULT localtimestamp,
   ctrl_upd_dtm timestamp,
   ctrl_usr_id varchar(256),
-  UNIQUE NULLS NOT DISTINCT (rs_oid, clause_name)
+  UNIQUE (rs_oid, clause_name)
 );
 
 CREATE TABLE ostrel_table (
