@@ -301,6 +301,8 @@ class CDOstrelTable : public CQVDataObject<T> {
 
   // The product's own query for the key the insert just generated on this
   // connection; false (and nothing built) for a product without one.
+  // PostgreSQL's answers with the session's last sequence value: right while
+  // no insert trigger of the table draws from another sequence.
   bool BuildNativeIdentity(CQVSQLStmt& stmt, const tagBoundColAttr& key) {
     const char* sql = ostreltable::NativeIdentitySQL(stmt);
     if (!sql || !*sql) return false;
