@@ -19,6 +19,15 @@
 
 namespace tlytest {
 
+// The first value of a query's first row as text: "<null>" for NULL, "<none>"
+// without a row, "<error> ..." when the query fails.
+inline std::string Scalar(OdbcConn& db, const std::string& sql) {
+  Result r;
+  if (!db.Query(sql, &r)) return "<error> " + db.LastError();
+  if (r.rows.empty() || r.rows[0].empty()) return "<none>";
+  return r.rows[0][0] ? *r.rows[0][0] : "<null>";
+}
+
 class TestRepository {
  public:
   // The Sql/ folder of the source tree the tests were built from.
@@ -101,7 +110,8 @@ class TestRepository {
   // Lookup files of the creation list that the Sql/Shared folder lacks.
   size_t MissingLookups() const { return m_nMissingLookups; }
 
-  // A new connection to the repository; nullptr after ADD_FAILURE.
+  // A new connection to the repository, in the connection layer's own
+  // transaction mode (manual commit); nullptr after ADD_FAILURE.
   std::unique_ptr<CQVTr> Connect() const {
     auto tr = std::make_unique<CQVTr>();
     if (m_conn.empty() || static_cast<uint16_t>(tr->Connect(m_conn.c_str())) > 1 || !tr->IsConnected()) {
