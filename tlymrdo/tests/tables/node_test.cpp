@@ -189,6 +189,57 @@ TEST_P(NodeTest, EverySpliceKeepsTheSiblingListValid) {
   t.ClearTransObject();
 }
 
+TEST_P(NodeTest, SortingRewritingAndDeletingByRowsKeepTheListValid) {
+  CDOstrelNode t;
+  t.SetTransObject(m_tr.get());
+  int32_t root = Insert(t, "Root", -1, -1, 1, "CMPRSNRT");
+  int32_t a = Insert(t, "A", root, -1);
+  int32_t b = Insert(t, "B", root, a);
+  int32_t c = Insert(t, "C", root, b);
+  int32_t d = Insert(t, "D", root, c);
+  t.ResetRows();
+  // Sorting: one row per child whose predecessor changes, written with statement 4.
+  const V sorted{d, b, a, c};
+  int32_t prev = -1;
+  for (int32_t n : sorted) {
+    Row* r = t.AddRow();
+    t.SetCol(r->ind_node_no, r->node_no, n);
+    if (prev >= 0) t.SetCol(r->ind_prev_node_no, r->prev_node_no, prev);
+    prev = n;
+  }
+  int64_t affected = 0;
+  ASSERT_EQ(t.Update(affected, CDOstrelNode::UpdatePrevNodeNoRowID), 0) << AllMessages();
+  EXPECT_EQ(affected, 4);
+  t.ResetRows();
+  EXPECT_EQ(Children(root), sorted);
+  // A whole row rewritten by its status (statement 3).
+  Row* r = t.AddRow();
+  t.SetCol(r->ind_node_no, r->node_no, a);
+  t.SetCol(r->ind_node_name, r->node_name, "A2");
+  t.SetCol(r->ind_parent_node_no, r->parent_node_no, root);
+  t.SetCol(r->ind_prev_node_no, r->prev_node_no, b);
+  t.SetCol(r->ind_node_type_cd, r->node_type_cd, "BOOKMARK");
+  t.SetCol(r->ind_expand_ind, r->expand_ind, int16_t{1});
+  t.SetRowStatus(r, ROW_STATUS::DataModified);
+  ASSERT_EQ(t.Update(affected), 0) << AllMessages();
+  EXPECT_EQ(affected, 1);
+  t.ResetRows();
+  ASSERT_EQ(m_tr->Commit(), 0);
+  EXPECT_EQ(rdotest::Text(Query("select node_type_cd from ostrel_node where node_no = " + std::to_string(a))
+                              .rows[0][0]),
+            "BOOKMARK");
+  // Deleting a node: unlink it, then delete its row by status (statement 5).
+  ASSERT_EQ(t.SpliceNodeOut(b), 0);
+  r = t.AddRow();
+  t.SetCol(r->ind_node_no, r->node_no, b);
+  t.SetRowStatus(r, ROW_STATUS::Delete);
+  ASSERT_EQ(t.Update(affected), 0) << AllMessages();
+  EXPECT_EQ(affected, 1);
+  EXPECT_EQ(Children(root), (V{d, a, c}));
+  EXPECT_TRUE(Errors().empty()) << AllMessages();
+  t.ClearTransObject();
+}
+
 TEST_P(NodeTest, MovesThatWouldBreakTheTreeAreRefusedAndChangeNothing) {
   CDOstrelNode t;
   t.SetTransObject(m_tr.get());
