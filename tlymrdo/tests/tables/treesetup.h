@@ -1,0 +1,36 @@
+// Setting up rows of the workspace-tree tests through the schema's own
+// tables, on the connection under test, and reading them back as text.
+#pragma once
+
+#include <string>
+
+#include "qvcom/odbc/qvsqlstmt.h"
+#include "qvcom/odbc/qvtr.h"
+#include "tlymrdo/tests/tables/repofixture.h"
+
+namespace rdotest {
+
+// Runs one statement through the statement layer; true on success.
+inline ::testing::AssertionResult Exec(CQVTr& tr, const std::string& sql) {
+  CQVSQLStmt stmt;
+  stmt.SetTransObject(&tr);
+  stmt.SetSQL(sql.c_str());
+  int16_t rc = stmt.InitSQLStmt();
+  if (rc == 0 || rc == 1) {
+    bool canceled = false;
+    rc = stmt.Execute(canceled);
+  }
+  stmt.ClearTransObject();
+  if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO || rc == SQL_NO_DATA) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << sql << " returned " << rc;
+}
+
+// A cell as text, "NULL" for NULL, so expectations read as tables.
+inline std::string Text(const tlytest::Cell& c) {
+  if (!c) return "NULL";
+  std::string s = *c;
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+
+}  // namespace rdotest
