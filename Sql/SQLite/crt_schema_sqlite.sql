@@ -567,7 +567,7 @@ CREATE TABLE ostrel_repository (
 );
 
 CREATE TABLE ostrel_user (
-  usr_oid INTEGER PRIMARY KEY AUTOINCREMENT,
+  usr_oid INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT,
   logid VARCHAR(256),
   ctrl_ins_dtm TIMESTAMP DEFAULT (strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime')),
   ctrl_upd_dtm TIMESTAMP,
@@ -576,7 +576,7 @@ CREATE TABLE ostrel_user (
 );
 
 CREATE TABLE ostrel_data_source (
-  ds_oid INTEGER PRIMARY KEY AUTOINCREMENT,
+  ds_oid INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT,
   dbms_name VARCHAR(256),
   server_name VARCHAR(256),
   cluster_id VARCHAR(256),
@@ -592,7 +592,7 @@ CREATE TABLE ostrel_data_source (
 CREATE UNIQUE INDEX ux_ostrel_data_source ON ostrel_data_source (dbms_name, ifnull(server_name, ''), ifnull(cluster_id, ''), ifnull(database_name, ''), ifnull(logid, ''), ifnull(owner_oid, -1));
 
 CREATE TABLE ostrel_comparison (
-  cmprsn_oid INTEGER PRIMARY KEY AUTOINCREMENT,
+  cmprsn_oid INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT,
   inline_cd CHAR(8),
   buffers SMALLINT,
   buffers_inherit SMALLINT,
@@ -651,7 +651,7 @@ CREATE TABLE ostrel_cmp_tree_attr (
 );
 
 CREATE TABLE ostrel_resultset (
-  rs_oid INTEGER PRIMARY KEY AUTOINCREMENT,
+  rs_oid INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT,
   rs_type_cd CHAR(8),
   script_oid INTEGER,
   script_upd_ind SMALLINT,
@@ -717,6 +717,25 @@ CREATE TABLE ostrel_column_cmp (
   column_name VARCHAR(256) NOT NULL,
   rs_oid_other INTEGER NOT NULL,
   column_name_other VARCHAR(256),
+  parse_type_cd CHAR(8),
+  cmp_ind SMALLINT,
+  key_seq SMALLINT,
+  select_ind SMALLINT,
+  visible_ind SMALLINT,
+  upd_ind SMALLINT,
+  upd_rtrim_ind SMALLINT,
+  upd_nill_is_null_ind SMALLINT,
+  upd_zero_is_null_ind SMALLINT,
+  ltrim_ind SMALLINT,
+  rtrim_ind SMALLINT,
+  case_sensitive_ind SMALLINT,
+  nill_is_null_ind SMALLINT,
+  zero_is_null_ind SMALLINT,
+  tolerance DOUBLE,
+  count_unique_dif_ind SMALLINT,
+  display_width DOUBLE,
+  initial_value VARCHAR(256),
+  stamp_ind SMALLINT,
   ctrl_ins_dtm TIMESTAMP DEFAULT (strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime')),
   ctrl_upd_dtm TIMESTAMP,
   ctrl_usr_id VARCHAR(256),
@@ -770,7 +789,7 @@ CREATE TABLE ostrel_query (
 );
 
 CREATE TABLE ostrel_script (
-  script_oid INTEGER PRIMARY KEY AUTOINCREMENT,
+  script_oid INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT,
   script_name VARCHAR(256),
   ds_oid INTEGER,
   rs_oid INTEGER,
@@ -783,15 +802,15 @@ CREATE TABLE ostrel_script (
 );
 
 CREATE TABLE ostrel_where_clause (
-  wcl_oid INTEGER PRIMARY KEY AUTOINCREMENT,
+  wcl_oid INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT,
   rs_oid INTEGER,
   clause_name VARCHAR(120),
   clause_text TEXT,
   ctrl_ins_dtm TIMESTAMP DEFAULT (strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime')),
   ctrl_upd_dtm TIMESTAMP,
-  ctrl_usr_id VARCHAR(256)
+  ctrl_usr_id VARCHAR(256),
+  UNIQUE (rs_oid, clause_name)
 );
-CREATE UNIQUE INDEX ux_ostrel_where_clause ON ostrel_where_clause (rs_oid, ifnull(clause_name, ''));
 
 CREATE TABLE ostrel_table (
   rs_oid INTEGER NOT NULL,
@@ -844,7 +863,7 @@ CREATE TABLE ostrel_object_pattern_filter (
 );
 
 CREATE TABLE ostrel_ds_cmp (
-  cmp_oid INTEGER PRIMARY KEY AUTOINCREMENT,
+  cmp_oid INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT,
   root_node_no INTEGER,
   home_bookmark_no INTEGER,
   sel_item_no SMALLINT,
@@ -869,7 +888,7 @@ CREATE TABLE ostrel_ds_xref (
 );
 
 CREATE TABLE ostrel_node (
-  node_no INTEGER PRIMARY KEY AUTOINCREMENT,
+  node_no INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT,
   cmp_oid INTEGER,
   node_name VARCHAR(256),
   parent_node_no INTEGER,
@@ -973,7 +992,7 @@ CREATE TABLE ostrel_open_row_filter (
 );
 
 CREATE TABLE ostrel_schedule (
-  sched_oid INTEGER PRIMARY KEY AUTOINCREMENT,
+  sched_oid INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT,
   sched_name VARCHAR(256),
   sched_type_cd CHAR(8),
   sched_interval_cd CHAR(8),
@@ -1024,7 +1043,7 @@ CREATE TABLE ostrel_node_rs_schedule (
 );
 
 CREATE TABLE ostrel_run (
-  run_oid INTEGER PRIMARY KEY AUTOINCREMENT,
+  run_oid INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT,
   node_no INTEGER,
   sync_cd CHAR(8),
   task_type_cd CHAR(8),
@@ -1136,7 +1155,7 @@ CREATE TABLE ostrel_node_run_side (
 );
 
 CREATE TABLE ostrel_run_log (
-  run_log_oid INTEGER PRIMARY KEY AUTOINCREMENT,
+  run_log_oid INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT,
   run_oid INTEGER,
   log_type_cd CHAR(8),
   log_item_type_cd CHAR(8),

@@ -717,6 +717,25 @@ CREATE TABLE ostrel_column_cmp (
   column_name varchar(256) NOT NULL,
   rs_oid_other integer NOT NULL,
   column_name_other varchar(256),
+  parse_type_cd char(8),
+  cmp_ind smallint,
+  key_seq smallint,
+  select_ind smallint,
+  visible_ind smallint,
+  upd_ind smallint,
+  upd_rtrim_ind smallint,
+  upd_nill_is_null_ind smallint,
+  upd_zero_is_null_ind smallint,
+  ltrim_ind smallint,
+  rtrim_ind smallint,
+  case_sensitive_ind smallint,
+  nill_is_null_ind smallint,
+  zero_is_null_ind smallint,
+  tolerance double precision,
+  count_unique_dif_ind smallint,
+  display_width double precision,
+  initial_value varchar(256),
+  stamp_ind smallint,
   ctrl_ins_dtm timestamp DEFAULT localtimestamp,
   ctrl_upd_dtm timestamp,
   ctrl_usr_id varchar(256),
@@ -790,7 +809,7 @@ CREATE TABLE ostrel_where_clause (
   ctrl_ins_dtm timestamp DEFAULT localtimestamp,
   ctrl_upd_dtm timestamp,
   ctrl_usr_id varchar(256),
-  UNIQUE NULLS NOT DISTINCT (rs_oid, clause_name)
+  UNIQUE (rs_oid, clause_name)
 );
 
 CREATE TABLE ostrel_table (

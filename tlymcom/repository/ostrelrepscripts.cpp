@@ -209,6 +209,7 @@ void COstrelRepScripts::Fail(const std::string& text, const char* routine) {
 int32_t COstrelRepScripts::GetCreateList(const DBMSTYPE& dbms, std::vector<tagScript>& list) {
   list.clear();
   m_nMissingLookups = 0;
+  m_strFirstError.clear();
   auto own = [&](const char* base) {
     std::string path = GetSQLFileName(dbms, base, false);
     std::error_code ec;
@@ -246,6 +247,7 @@ int32_t COstrelRepScripts::GetCreateList(const DBMSTYPE& dbms, std::vector<tagSc
 
 int32_t COstrelRepScripts::GetDropList(const DBMSTYPE& dbms, int16_t level, std::vector<tagScript>& list) {
   list.clear();
+  m_strFirstError.clear();
   std::string base = level < 110 ? "drop_repository_" + std::to_string(level) : "drop_schema_" + std::to_string(level);
   for (const std::string& b : {base, std::string("drop_schema")}) {
     std::string path = GetSQLFileName(dbms, b.c_str(), false);

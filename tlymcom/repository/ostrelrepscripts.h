@@ -71,7 +71,7 @@ class COstrelRepScripts {
   size_t GetMissingLookupCount() const { return m_nMissingLookups; }
   uint64_t GetStatementCount() const { return m_nStatements; }
   uint64_t GetErrorCount() const { return m_nErrors; }
-  // The first failure of the last run, empty when there was none.
+  // The first failure of the last run or list, empty when there was none.
   const std::string& GetFirstError() const { return m_strFirstError; }
 
  private:

@@ -101,7 +101,8 @@ class TestRepository {
   // Lookup files of the creation list that the Sql/Shared folder lacks.
   size_t MissingLookups() const { return m_nMissingLookups; }
 
-  // A new connection to the repository; nullptr after ADD_FAILURE.
+  // A new connection to the repository, in the connection layer's own
+  // transaction mode (manual commit); nullptr after ADD_FAILURE.
   std::unique_ptr<CQVTr> Connect() const {
     auto tr = std::make_unique<CQVTr>();
     if (m_conn.empty() || static_cast<uint16_t>(tr->Connect(m_conn.c_str())) > 1 || !tr->IsConnected()) {
