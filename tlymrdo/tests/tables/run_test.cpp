@@ -212,18 +212,16 @@ TEST_P(RunTest, ARunEndProcedureIsCalledWithTheRunAndScheduleIds) {
   }
   // Two procedures that log their call as an item of the run.
   for (const char* name : {"tly_end_a", "tly_end_b"}) {
-    std::string body = std::string("INSERT INTO ostrel_run_log (run_oid, log_type_cd, log_item_type_cd, log_text) ") +
-                       (GetParam() == ServerKind::PostgreSQL
-                            ? "VALUES (p_run, 'INFO', 'TEXT', '" + std::string(name) +
-                                  " ' || coalesce(p_sched::text, 'null'));"
-                            : "VALUES (p_run, 'INFO', 'TEXT', CONCAT('" + std::string(name) +
-                                  " ', COALESCE(p_sched, 'null')));");
-    std::string ddl = GetParam() == ServerKind::PostgreSQL
-                          ? std::string("CREATE FUNCTION ") + name +
-                                "(p_run integer, p_sched integer) RETURNS void LANGUAGE plpgsql AS $$ BEGIN " + body +
-                                " END; $$"
-                          : std::string("CREATE PROCEDURE ") + name + "(IN p_run INT, IN p_sched INT) BEGIN " + body +
-                                " END";
+    std::string body =
+        std::string("INSERT INTO ostrel_run_log (run_oid, log_type_cd, log_item_type_cd, log_text) ") +
+        (GetParam() == ServerKind::PostgreSQL
+             ? "VALUES (p_run, 'INFO', 'TEXT', '" + std::string(name) + " ' || coalesce(p_sched::text, 'null'));"
+             : "VALUES (p_run, 'INFO', 'TEXT', CONCAT('" + std::string(name) + " ', COALESCE(p_sched, 'null')));");
+    std::string ddl =
+        GetParam() == ServerKind::PostgreSQL
+            ? std::string("CREATE FUNCTION ") + name +
+                  "(p_run integer, p_sched integer) RETURNS void LANGUAGE plpgsql AS $$ BEGIN " + body + " END; $$"
+            : std::string("CREATE PROCEDURE ") + name + "(IN p_run INT, IN p_sched INT) BEGIN " + body + " END";
     ASSERT_TRUE(db.Exec(ddl));
   }
   int32_t run = m_run.AddRun(1, "DCMP", "CMP", -1);

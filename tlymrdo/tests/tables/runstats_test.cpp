@@ -111,8 +111,9 @@ TEST_P(RunStatsTest, AnItemGoesFromPendingToStartedToItsEnd) {
   TreeStart(10, 1, 2);
   ASSERT_EQ(m_tr->Commit(), 0);
   auto status = [&] {
-    auto rows = Rows("select run_status_cd, run_start_dtm, run_end_dtm, row_count_dif, row_count_same "
-                     "from ostrel_comparison_run where cmprsn_oid = 10");
+    auto rows = Rows(
+        "select run_status_cd, run_start_dtm, run_end_dtm, row_count_dif, row_count_same "
+        "from ostrel_comparison_run where cmprsn_oid = 10");
     EXPECT_EQ(rows.size(), 1u);
     return rows.empty() ? tlytest::Row{} : rows[0];
   };
@@ -137,8 +138,9 @@ TEST_P(RunStatsTest, AnItemGoesFromPendingToStartedToItsEnd) {
   // A count of -1 is NULL, 0 is 0.
   EXPECT_FALSE(r[3].has_value());
   EXPECT_EQ(r[4], "0");
-  auto sides = Rows("select rs_oid, row_count_side, row_count_new from ostrel_comparison_run_side "
-                    "where cmprsn_oid = 10 order by rs_oid");
+  auto sides = Rows(
+      "select rs_oid, row_count_side, row_count_new from ostrel_comparison_run_side "
+      "where cmprsn_oid = 10 order by rs_oid");
   ASSERT_EQ(sides.size(), 2u);
   EXPECT_EQ(sides[0][1], "100");
   EXPECT_EQ(sides[1][1], "101");
@@ -151,14 +153,15 @@ TEST_P(RunStatsTest, SidesSharingAResultSetHaveOneRowThatBothUpdatesAddress) {
   ItemLog(true, 20, 7, 7, 0, 1);
   ItemLog(false, 20, 7, 7, 0, 1);
   ASSERT_EQ(m_tr->Commit(), 0);
-  auto sides = Rows("select rs_oid, rs_oid_other, row_count_side from ostrel_comparison_run_side where cmprsn_oid = 20");
+  auto sides =
+      Rows("select rs_oid, rs_oid_other, row_count_side from ostrel_comparison_run_side where cmprsn_oid = 20");
   ASSERT_EQ(sides.size(), 1u);
   // The second side's update was the last.
   EXPECT_EQ(sides[0][2], "101");
-  EXPECT_EQ(qvdo::RTrim(Rows("select run_status_cd from ostrel_comparison_run where cmprsn_oid = 20")[0][0]
-                            .value_or("")
-                            .c_str()),
-            "COMPLETE");
+  EXPECT_EQ(
+      qvdo::RTrim(
+          Rows("select run_status_cd from ostrel_comparison_run where cmprsn_oid = 20")[0][0].value_or("").c_str()),
+      "COMPLETE");
   EXPECT_TRUE(Errors().empty()) << AllMessages();
 }
 
@@ -248,8 +251,9 @@ TEST_P(RunStatsTest, ATreeRunsRowsAreWrittenAtItsStartAndEnd) {
   EXPECT_EQ(n, 2u);
   side.ClearTransObject();
   ASSERT_EQ(m_tr->Commit(), 0);
-  auto rows = Rows("select item_count, item_complete, item_error, keep_work_file_ind, work_folder_path, "
-                   "output_file_path from ostrel_node_run");
+  auto rows = Rows(
+      "select item_count, item_complete, item_error, keep_work_file_ind, work_folder_path, "
+      "output_file_path from ostrel_node_run");
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0], (tlytest::Row{"4", "3", "1", "1", "/tmp/work", "/tmp/out.sql"}));
   EXPECT_TRUE(Errors().empty()) << AllMessages();
