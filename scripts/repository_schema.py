@@ -71,6 +71,14 @@ def code_table(name, code, kind="char(8)", extra=""):
     return Table(name, f"{code} {kind}\ndescription vc(256)\n{extra}", pk=(code,), lookup=True)
 
 
+def include_table(name):
+    """A table that links a definition, or an included part, to a part it
+    includes."""
+    codes = ("dbms_cd", "object_type_cd", "sql_type_cd")
+    cols = codes + tuple("include_" + c for c in codes)
+    return Table(name, "\n".join(c + " char(8)" for c in cols), pk=cols, usr=128, lookup=True)
+
+
 T = Table
 TABLES = [
     # Lookup tables, filled by the shared scripts.
@@ -104,15 +112,7 @@ TABLES = [
         sql_type_cd char(8)
         object_script text
       """, pk=("dbms_cd", "object_type_cd", "sql_type_cd"), usr=128, lookup=True),
-    T("ostrel_dbms_include_include", """
-        dbms_cd char(8)
-        object_type_cd char(8)
-        sql_type_cd char(8)
-        include_dbms_cd char(8)
-        include_object_type_cd char(8)
-        include_sql_type_cd char(8)
-      """, pk=("dbms_cd", "object_type_cd", "sql_type_cd", "include_dbms_cd", "include_object_type_cd",
-               "include_sql_type_cd"), usr=128, lookup=True),
+    include_table("ostrel_dbms_include_include"),
     T("ostrel_dbms_column", """
         dbms_cd char(8)
         object_type_cd char(8)
@@ -204,15 +204,7 @@ TABLES = [
         object_sql_text_col vc(128)
         side_effect_desc vc(80)
       """, pk=("dbms_cd", "object_type_cd", "sql_type_cd"), usr=128, lookup=True),
-    T("ostrel_dbms_object_include", """
-        dbms_cd char(8)
-        object_type_cd char(8)
-        sql_type_cd char(8)
-        include_dbms_cd char(8)
-        include_object_type_cd char(8)
-        include_sql_type_cd char(8)
-      """, pk=("dbms_cd", "object_type_cd", "sql_type_cd", "include_dbms_cd", "include_object_type_cd",
-               "include_sql_type_cd"), usr=128, lookup=True),
+    include_table("ostrel_dbms_object_include"),
     code_table("ostrel_insert_nulls", "insertnulls_cd"),
     code_table("ostrel_decimals_math", "decimals_math_cd"),
     code_table("ostrel_main_view", "main_view_cd"),

@@ -18,6 +18,7 @@
 namespace {
 
 using tlytest::OdbcConn;
+using tlytest::Scalar;
 using tlytest::ServerKind;
 using tlytest::TestRepository;
 
@@ -61,13 +62,6 @@ std::string PlainInsert(const KeyTable& t, const std::string& tag) {
     return std::string("insert into ") + t.table + " (" + t.unique + ", ctrl_usr_id) values ('" + tag + "', '" + tag +
            "')";
   return std::string("insert into ") + t.table + " (ctrl_usr_id) values ('" + tag + "')";
-}
-
-std::string Scalar(OdbcConn& db, const std::string& sql) {
-  tlytest::Result r;
-  if (!db.Query(sql, &r)) return "<error> " + db.LastError();
-  if (r.rows.empty() || r.rows[0].empty()) return "<none>";
-  return r.rows[0][0] ? *r.rows[0][0] : "<null>";
 }
 
 class RepositoryKeysTest : public ::testing::TestWithParam<ServerKind> {

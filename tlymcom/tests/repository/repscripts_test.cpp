@@ -17,6 +17,7 @@
 namespace {
 
 using tlytest::OdbcConn;
+using tlytest::Scalar;
 using tlytest::ServerKind;
 using tlytest::TestRepository;
 
@@ -41,13 +42,6 @@ std::set<std::string> OstrelTables(OdbcConn& db, ServerKind kind) {
   for (const auto& row : r.rows)
     if (!row.empty() && row[0]) out.insert(*row[0]);
   return out;
-}
-
-std::string Scalar(OdbcConn& db, const std::string& sql) {
-  tlytest::Result r;
-  if (!db.Query(sql, &r)) return "<error> " + db.LastError();
-  if (r.rows.empty() || r.rows[0].empty()) return "<none>";
-  return r.rows[0][0] ? *r.rows[0][0] : "<null>";
 }
 
 class RepositoryScriptsTest : public ::testing::TestWithParam<ServerKind> {};
