@@ -74,7 +74,9 @@
 // RetrieveRows is the shape every retrieve shares (reset, execute, fetch all,
 // the "Error retrieving " message); a table's Retrieve puts its key values
 // into the bind row with SetCol and calls it. RetrieveRowsText is the same for
-// tables whose message is a text of its own rather than the table name and a tail.
+// tables whose message is a text of its own rather than the table name and a
+// tail; RetrieveByKey and DeleteByKey are the retrieve and the delete (none to
+// delete is no error) by one integer key.
 //
 // Usage by callers: construct, attach a repository connection (constructor
 // or SetTransObject), retrieve or add rows and write them (UpdateRow with an
@@ -95,6 +97,7 @@
 #include <type_traits>
 
 #include "qvcom/base/qvdatetime.h"
+#include "qvcom/base/qvformat.h"
 #include "qvcom/base/qvtexthelp.h"
 #include "qvcom/dataobject/qvdataobject.h"
 #include "qvcom/report/qvmsg.h"
@@ -105,8 +108,8 @@ enum class OstrelColKind { Integer, SmallInt, Double, Char, VarChar, Timestamp, 
 
 // Where an insert takes the audit values from.
 enum class OstrelAudit {
-  Server,  // ctrl_upd_dtm and ctrl_usr_id as the server's expressions; ctrl_ins_dtm by the schema
-  Row,     // all three as parameters, filled by the now-and-user statement
+  Server,    // ctrl_upd_dtm and ctrl_usr_id as the server's expressions; ctrl_ins_dtm by the schema
+  Row,       // all three as parameters, filled by the now-and-user statement
   ServerAll  // all three as the server's expressions (time, time, user)
 };
 
@@ -384,6 +387,27 @@ class CDOstrelTable : public CQVDataObject<T> {
       return rc;
     }
     return this->FetchAll(count, canceled, 0, nullptr);
+  }
+  // A retrieve by one integer key put into the bind row (never NULL); a failed
+  // execution reports the pattern with the key as %1!d!.
+  int16_t RetrieveByKey(int id, SQLLEN RowT::*ind, int32_t RowT::*col, int32_t key, uint64_t& count,
+                        const char* pattern, const char* routine = "Retrieve") {
+    count = 0;
+    RowT* b = this->GetBindRow();
+    if (!b) return -1;
+    SetCol(b->*ind, b->*col, key);
+    bool canceled = false;
+    return RetrieveRowsText(id, count, canceled, [&] { return QVFormatMessage(pattern, {key}); }, routine);
+  }
+  // Deletes by one integer key (NULL when negative) through the bind row; no
+  // row to delete is 100 without a message.
+  int16_t DeleteByKey(int id, SQLLEN RowT::*ind, int32_t RowT::*col, int32_t key, int64_t& deleted) {
+    deleted = 0;
+    RowT* b = this->GetBindRow();
+    if (!b) return -1;
+    SetColOrNull(b->*ind, b->*col, key);
+    this->SetAllowSQLNoDataFound(b, true);
+    return this->UpdateRow(deleted, b, id, 0);
   }
   // As RetrieveRows; a failed execution reports text() as it stands.
   template <class Text>

@@ -129,27 +129,14 @@ int16_t CDOstrelNodeRsSchedule::RetrieveOuterJoin(int32_t nodeNo, int32_t rsOid,
 }
 
 int16_t CDOstrelNodeRsSchedule::RetrieveByCmpOid(int32_t cmpOid, uint64_t& count) {
-  tagBUF* b = GetBindRow();
-  count = 0;
-  if (!b) return -1;
-  SetCol(b->ind_cmp_oid, b->cmp_oid, cmpOid);
-  bool canceled = false;
-  return RetrieveRowsText(
-      SelectByCmpOidID, count, canceled,
-      [&] { return QVFormatMessage("Error retrieving resultset schedules for comparison root %1!d!", {cmpOid}); },
-      "RetrieveByCmpOid");
+  return RetrieveByKey(SelectByCmpOidID, &tagBUF::ind_cmp_oid, &tagBUF::cmp_oid, cmpOid, count,
+                       "Error retrieving resultset schedules for comparison root %1!d!", "RetrieveByCmpOid");
 }
 
 int16_t CDOstrelNodeRsSchedule::RetrieveBySchedOid(int32_t schedOid) {
-  tagBUF* b = GetBindRow();
-  if (!b) return -1;
-  SetCol(b->ind_sched_oid, b->sched_oid, schedOid);
   uint64_t count = 0;
-  bool canceled = false;
-  return RetrieveRowsText(
-      SelectBySchedOidID, count, canceled,
-      [&] { return QVFormatMessage("Error retrieving resultset schedules for sched_oid %1!d!", {schedOid}); },
-      "RetrieveBySchedOid");
+  return RetrieveByKey(SelectBySchedOidID, &tagBUF::ind_sched_oid, &tagBUF::sched_oid, schedOid, count,
+                       "Error retrieving resultset schedules for sched_oid %1!d!", "RetrieveBySchedOid");
 }
 
 int16_t CDOstrelNodeRsSchedule::RetrieveBySchedName(const char* schedName) {
@@ -164,10 +151,5 @@ int16_t CDOstrelNodeRsSchedule::RetrieveBySchedName(const char* schedName) {
 }
 
 int16_t CDOstrelNodeRsSchedule::DeleteByNodeNo(int32_t nodeNo, int64_t& deleted) {
-  deleted = 0;
-  tagBUF* b = GetBindRow();
-  if (!b) return -1;
-  SetColOrNull(b->ind_node_no, b->node_no, nodeNo);
-  SetAllowSQLNoDataFound(b, true);
-  return UpdateRow(deleted, b, DeleteByNodeNoID, 0);
+  return DeleteByKey(DeleteByNodeNoID, &tagBUF::ind_node_no, &tagBUF::node_no, nodeNo, deleted);
 }

@@ -78,11 +78,6 @@ int16_t CDOstrelNodeRun::SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF*) {
 }
 
 int16_t CDOstrelNodeRun::Retrieve(int32_t runOid, uint64_t& count) {
-  tagBUF* b = GetBindRow();
-  count = 0;
-  if (!b) return -1;
-  SetCol(b->ind_run_oid, b->run_oid, runOid);
-  bool canceled = false;
-  return RetrieveRowsText(SelectID, count, canceled,
-                          [&] { return QVFormatMessage("Error retrieving node runs for run_oid %1!d!", {runOid}); });
+  return RetrieveByKey(SelectID, &tagBUF::ind_run_oid, &tagBUF::run_oid, runOid, count,
+                       "Error retrieving node runs for run_oid %1!d!");
 }

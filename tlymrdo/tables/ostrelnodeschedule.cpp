@@ -108,27 +108,14 @@ int16_t CDOstrelNodeSchedule::RetrieveOuterJoin(int32_t nodeNo, const char* sync
 }
 
 int16_t CDOstrelNodeSchedule::RetrieveByCmpOid(int32_t cmpOid, uint64_t& count) {
-  tagBUF* b = GetBindRow();
-  count = 0;
-  if (!b) return -1;
-  SetCol(b->ind_cmp_oid, b->cmp_oid, cmpOid);
-  bool canceled = false;
-  return RetrieveRowsText(
-      SelectByCmpOidID, count, canceled,
-      [&] { return QVFormatMessage("Error retrieving schedules for comparison root %1!d!", {cmpOid}); },
-      "RetrieveByCmpOid");
+  return RetrieveByKey(SelectByCmpOidID, &tagBUF::ind_cmp_oid, &tagBUF::cmp_oid, cmpOid, count,
+                       "Error retrieving schedules for comparison root %1!d!", "RetrieveByCmpOid");
 }
 
 int16_t CDOstrelNodeSchedule::RetrieveBySchedOid(int32_t schedOid) {
-  tagBUF* b = GetBindRow();
-  if (!b) return -1;
-  SetCol(b->ind_sched_oid, b->sched_oid, schedOid);
   uint64_t count = 0;
-  bool canceled = false;
-  return RetrieveRowsText(
-      SelectBySchedOidID, count, canceled,
-      [&] { return QVFormatMessage("Error retrieving schedules for sched oid %1!d!", {schedOid}); },
-      "RetrieveBySchedOid");
+  return RetrieveByKey(SelectBySchedOidID, &tagBUF::ind_sched_oid, &tagBUF::sched_oid, schedOid, count,
+                       "Error retrieving schedules for sched oid %1!d!", "RetrieveBySchedOid");
 }
 
 int16_t CDOstrelNodeSchedule::RetrieveBySchedName(const char* schedName) {

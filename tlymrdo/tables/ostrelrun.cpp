@@ -60,8 +60,7 @@ bool SameProcName(const CQVTr* tr, const std::string& a, const std::string& b) {
   if (!qvdialect::IsGroup(tr->GetDBMSTypePtr(), qvdialect::Group::MySQL)) return a == b;
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
   return true;
 }
 
@@ -74,8 +73,7 @@ CDOstrelRun::CDOstrelRun(CQVTr* tr) : CDOstrelTable(tr) {
   DefineColumn<K::Char>(m_bcaSyncCd, &m_parmSyncCd, szCN_sync_cd, &tagBUF::ind_sync_cd, &tagBUF::sync_cd);
   DefineColumn<K::Char>(m_bcaTaskTypeCd, &m_parmTaskTypeCd, szCN_task_type_cd, &tagBUF::ind_task_type_cd,
                         &tagBUF::task_type_cd);
-  DefineColumn<K::Integer>(m_bcaSchedOid, &m_parmSchedOid, szCN_sched_oid, &tagBUF::ind_sched_oid,
-                           &tagBUF::sched_oid);
+  DefineColumn<K::Integer>(m_bcaSchedOid, &m_parmSchedOid, szCN_sched_oid, &tagBUF::ind_sched_oid, &tagBUF::sched_oid);
   DefineColumn<K::Char>(m_bcaRunStatusCd, &m_parmRunStatusCd, szCN_run_status_cd, &tagBUF::ind_run_status_cd,
                         &tagBUF::run_status_cd);
   DefineColumn<K::Timestamp>(m_bcaRunStartDtm, &m_parmRunStartDtm, szCN_run_start_dtm, &tagBUF::ind_run_start_dtm,
@@ -98,8 +96,8 @@ int16_t CDOstrelRun::SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF*) {
     case SelectID:
       return BuildSelectAll(stmt, "from ostrel_run where node_no = :node_no and sync_cd = :sync_cd");
     case InsertID:
-      for (const NAMEDPARMATTR* p : {&m_parmNodeNo, &m_parmSyncCd, &m_parmTaskTypeCd, &m_parmSchedOid,
-                                     &m_parmRunStatusCd})
+      for (const NAMEDPARMATTR* p :
+           {&m_parmNodeNo, &m_parmSyncCd, &m_parmTaskTypeCd, &m_parmSchedOid, &m_parmRunStatusCd})
         stmt.AddParm(*p, nullptr);
       stmt.AddParm(m_parmRunStartDtm, stmt.GetNow());
       return BuildInsert(stmt, {&m_parmRunEndDtm}, OstrelAudit::Row);
@@ -165,9 +163,9 @@ int32_t CDOstrelRun::LogRunEnd(int32_t runOid, int32_t lrc) {
   int16_t rc = UpdateRow(affected, r, LogRunEndID, 0);
   if (rc != SQL_NO_DATA && affected == 1) return ostreltable::IsFail(rc) ? -1 : 0;
   if (rc == SQL_NO_DATA || !ostreltable::IsFail(rc)) {
-    std::string text = QVFormatMessage(
-        "Expected to update one row in ostrel_run for run_oid %1!d!. Number of rows updated was %2!d!",
-        {runOid, affected < 0 ? int64_t{0} : affected});
+    std::string text =
+        QVFormatMessage("Expected to update one row in ostrel_run for run_oid %1!d!. Number of rows updated was %2!d!",
+                        {runOid, affected < 0 ? int64_t{0} : affected});
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), "SQL Error", 0, "LogRunEnd", rc);
   }
   return -1;
@@ -213,8 +211,8 @@ int16_t CDOstrelRun::PrepareProc(const char* procName, const char* routine) {
   m_strRunEndProcName = procName ? procName : "";
   m_strProcSQLName.clear();
   if (!ParseProcName(procName, m_strProcParts, m_nProcParts)) {
-    std::string text = QVFormatMessage("Run end procedure name '%1!s!' is not a valid procedure name",
-                                       {Printable(procName)});
+    std::string text =
+        QVFormatMessage("Run end procedure name '%1!s!' is not a valid procedure name", {Printable(procName)});
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), kProcCaption, 0, routine, -1);
     return -1;
   }
@@ -310,8 +308,8 @@ int16_t CDOstrelRun::TestRunEndProc(const char* procName) {
   rc = FindProcedure(found);
   if (ostreltable::IsFail(rc)) return rc;
   if (found) return 0;
-  std::string text = QVFormatMessage("Run end procedure '%1!s!' does not exist in the repository database",
-                                     {Printable(procName)});
+  std::string text =
+      QVFormatMessage("Run end procedure '%1!s!' does not exist in the repository database", {Printable(procName)});
   CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), kProcCaption, 0, "TestRunEndProc", SQL_NO_DATA);
   return SQL_NO_DATA;
 }
@@ -334,12 +332,7 @@ int16_t CDOstrelRun::TrimRunHistory(int32_t schedOid, int64_t& deleted) {
 }
 
 int16_t CDOstrelRun::DeleteByNodeNo(int32_t nodeNo, int64_t& deleted) {
-  deleted = 0;
-  tagBUF* b = GetBindRow();
-  if (!b) return -1;
-  SetColOrNull(b->ind_node_no, b->node_no, nodeNo);
-  SetAllowSQLNoDataFound(b, true);
-  return UpdateRow(deleted, b, DeleteByNodeNoID, 0);
+  return DeleteByKey(DeleteByNodeNoID, &tagBUF::ind_node_no, &tagBUF::node_no, nodeNo, deleted);
 }
 
 int16_t CDOstrelRun::Retrieve(int32_t nodeNo, const char* syncCd, uint64_t& count) {

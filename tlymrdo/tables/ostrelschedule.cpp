@@ -17,9 +17,9 @@ const char* const CDOstrelSchedule::szCN_suspend_ind = "suspend_ind";
 void TDOstrelSchedule::tagOstrelSchedule::Clear() {
   std::memset(static_cast<void*>(this), 0, sizeof *this);
   ctrl.m_nStatus = ROW_STATUS::New.Val();
-  for (SQLLEN* ind : {&ind_sched_oid, &ind_sched_name, &ind_sched_type_cd, &ind_sched_interval_cd, &ind_interval_val,
-                      &ind_start_dtm, &ind_end_dtm, &ind_run_end_proc_name, &audit.ind_ctrl_ins_dtm,
-                      &audit.ind_ctrl_upd_dtm, &audit.ind_ctrl_usr_id})
+  for (SQLLEN* ind :
+       {&ind_sched_oid, &ind_sched_name, &ind_sched_type_cd, &ind_sched_interval_cd, &ind_interval_val, &ind_start_dtm,
+        &ind_end_dtm, &ind_run_end_proc_name, &audit.ind_ctrl_ins_dtm, &audit.ind_ctrl_upd_dtm, &audit.ind_ctrl_usr_id})
     *ind = SQL_NULL_DATA;
   for (TIMESTAMP_STRUCT* ts : {&start_dtm, &end_dtm, &audit.ctrl_ins_dtm, &audit.ctrl_upd_dtm}) SetFieldDataNull(*ts);
   run_history_trim_ind = 1;
@@ -41,8 +41,7 @@ bool TDOstrelSchedule::tagOstrelSchedule::IsSchedulingChange(const tagOstrelSche
 
 CDOstrelSchedule::CDOstrelSchedule() {
   using K = OstrelColKind;
-  DefineColumn<K::Integer>(m_bcaSchedOid, &m_parmSchedOid, szCN_sched_oid, &tagBUF::ind_sched_oid,
-                           &tagBUF::sched_oid);
+  DefineColumn<K::Integer>(m_bcaSchedOid, &m_parmSchedOid, szCN_sched_oid, &tagBUF::ind_sched_oid, &tagBUF::sched_oid);
   DefineColumn<K::VarChar>(m_bcaSchedName, &m_parmSchedName, szCN_sched_name, &tagBUF::ind_sched_name,
                            &tagBUF::sched_name);
   DefineColumn<K::Char>(m_bcaSchedTypeCd, &m_parmSchedTypeCd, szCN_sched_type_cd, &tagBUF::ind_sched_type_cd,
@@ -86,21 +85,21 @@ int16_t CDOstrelSchedule::SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF*) {
       SetRowBindOffset(stmt, 0);
       return 0;
     case InsertID:
-      return BuildInsert(stmt,
-                         {&m_parmSchedName, &m_parmSchedTypeCd, &m_parmSchedIntervalCd, &m_parmIntervalVal,
-                          &m_parmStartDtm, &m_parmEndDtm, &m_parmRunEndProcName, &m_parmRunHistoryTrimInd,
-                          &m_parmRunHistoryMaxDays, &m_parmSuspendInd},
-                         OstrelAudit::Row);
+      return BuildInsert(
+          stmt,
+          {&m_parmSchedName, &m_parmSchedTypeCd, &m_parmSchedIntervalCd, &m_parmIntervalVal, &m_parmStartDtm,
+           &m_parmEndDtm, &m_parmRunEndProcName, &m_parmRunHistoryTrimInd, &m_parmRunHistoryMaxDays, &m_parmSuspendInd},
+          OstrelAudit::Row);
     case NowAndUserID:
       return BuildNowAndUser(stmt);
     case IdentityID:
       return BuildIdentity(stmt, m_bcaSchedOid, {"sched_name", "sched_type_cd", "start_dtm"});
     case UpdateID:
-      return BuildUpdate(stmt,
-                         {&m_parmSchedName, &m_parmSchedTypeCd, &m_parmSchedIntervalCd, &m_parmIntervalVal,
-                          &m_parmStartDtm, &m_parmEndDtm, &m_parmRunEndProcName, &m_parmRunHistoryTrimInd,
-                          &m_parmRunHistoryMaxDays},
-                         kByKey);
+      return BuildUpdate(
+          stmt,
+          {&m_parmSchedName, &m_parmSchedTypeCd, &m_parmSchedIntervalCd, &m_parmIntervalVal, &m_parmStartDtm,
+           &m_parmEndDtm, &m_parmRunEndProcName, &m_parmRunHistoryTrimInd, &m_parmRunHistoryMaxDays},
+          kByKey);
     case DeleteID:
       return BuildDelete(stmt, kByKey);
     case UpdateNameID:
@@ -118,14 +117,8 @@ int16_t CDOstrelSchedule::Retrieve(uint64_t& count) {
 }
 
 int16_t CDOstrelSchedule::Retrieve(int32_t schedOid, uint64_t& count) {
-  tagBUF* b = GetBindRow();
-  count = 0;
-  if (!b) return -1;
-  SetCol(b->ind_sched_oid, b->sched_oid, schedOid);
-  bool canceled = false;
-  return RetrieveRowsText(SelectID, count, canceled, [&] {
-    return QVFormatMessage("Error retrieving schedule, sched_oid: %1!d!", {schedOid});
-  });
+  return RetrieveByKey(SelectID, &tagBUF::ind_sched_oid, &tagBUF::sched_oid, schedOid, count,
+                       "Error retrieving schedule, sched_oid: %1!d!");
 }
 
 int16_t CDOstrelSchedule::RetrieveReferenced(uint64_t& count) {

@@ -7,8 +7,7 @@ const char* const CDOstrelScheduleWeekday::szCN_weekday_cd = "weekday_cd";
 
 CDOstrelScheduleWeekday::CDOstrelScheduleWeekday() {
   using K = OstrelColKind;
-  DefineColumn<K::Integer>(m_bcaSchedOid, &m_parmSchedOid, szCN_sched_oid, &tagBUF::ind_sched_oid,
-                           &tagBUF::sched_oid);
+  DefineColumn<K::Integer>(m_bcaSchedOid, &m_parmSchedOid, szCN_sched_oid, &tagBUF::ind_sched_oid, &tagBUF::sched_oid);
   DefineColumn<K::Char>(m_bcaWeekdayCd, &m_parmWeekdayCd, szCN_weekday_cd, &tagBUF::ind_weekday_cd,
                         &tagBUF::weekday_cd);
   FinishColumns();
@@ -35,14 +34,8 @@ int16_t CDOstrelScheduleWeekday::SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF*) 
 }
 
 int16_t CDOstrelScheduleWeekday::Retrieve(int32_t schedOid, uint64_t& count) {
-  tagBUF* b = GetBindRow();
-  count = 0;
-  if (!b) return -1;
-  SetCol(b->ind_sched_oid, b->sched_oid, schedOid);
-  bool canceled = false;
-  return RetrieveRowsText(SelectID, count, canceled, [&] {
-    return QVFormatMessage("Error retrieving schedule weekday(s) for sched_oid %1!d!", {schedOid});
-  });
+  return RetrieveByKey(SelectID, &tagBUF::ind_sched_oid, &tagBUF::sched_oid, schedOid, count,
+                       "Error retrieving schedule weekday(s) for sched_oid %1!d!");
 }
 
 int32_t CDOstrelScheduleWeekday::GetWeekdays(int32_t schedOid, OstrelWeekdaySet& days) {

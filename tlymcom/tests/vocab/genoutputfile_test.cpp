@@ -6,22 +6,15 @@
 
 #include "tlymcom/vocab/saveasformat.h"
 #include "tlymrdo/tables/ostrelcomparisonrunside.h"
-#include "tlymrdo/tables/ostrelrun.h"
-#include "tlymrdo/tests/tables/repofixture.h"
+#include "tlymrdo/tests/tables/runfixture.h"
 
-using rdotest::RepositoryTest;
 
 namespace {
-class GenOutputFileTest : public RepositoryTest {};
+class GenOutputFileTest : public rdotest::RunRepositoryTest {};
 }  // namespace
 
 TEST_P(GenOutputFileTest, EachKindFillsItsOwnColumnOfAWrittenRunSideRow) {
-  CDOstrelRun run;
-  run.SetTransObject(m_tr.get());
-  int32_t runOid = run.AddRun(1, "DCMP", "GEN", -1);
-  run.ClearTransObject();
-  ASSERT_GT(runOid, 0) << AllMessages();
-
+  const int32_t runOid = m_runOid;
   const std::string longName = "/out/" + std::string(600, 'n') + ".sql";
   CDOstrelComparisonRunSide side;
   side.SetTransObject(m_tr.get());

@@ -12,23 +12,13 @@
 #include "tlymrdo/tables/ostrelrunlog.h"
 #include "tlymrdo/tables/ostrelrunlogdiag.h"
 #include "tlymrdo/tables/ostrelrunlogmsg.h"
-#include "tlymrdo/tests/tables/repofixture.h"
+#include "tlymrdo/tests/tables/runfixture.h"
 
-using rdotest::RepositoryTest;
 
 namespace {
 
-class RunLogTest : public RepositoryTest {
+class RunLogTest : public rdotest::RunRepositoryTest {
  protected:
-  void SetUp() override {
-    RepositoryTest::SetUp();
-    if (HasFatalFailure() || IsSkipped()) return;
-    CDOstrelRun run;
-    run.SetTransObject(m_tr.get());
-    m_runOid = run.AddRun(1, "DCMP", "CMP", -1);
-    run.ClearTransObject();
-    ASSERT_GT(m_runOid, 0) << AllMessages();
-  }
   // Writes one log row; its new key, -1 on failure.
   int32_t WriteItem(const char* level, const char* kind, const std::string* text) {
     CDOstrelRunLog log;
@@ -45,7 +35,6 @@ class RunLogTest : public RepositoryTest {
     return key;
   }
 
-  int32_t m_runOid = -1;
 };
 
 }  // namespace

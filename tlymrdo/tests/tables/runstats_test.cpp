@@ -13,26 +13,16 @@
 #include "tlymrdo/tables/ostrelnoderun.h"
 #include "tlymrdo/tables/ostrelnoderunside.h"
 #include "tlymrdo/tables/ostrelrun.h"
-#include "tlymrdo/tests/tables/repofixture.h"
+#include "tlymrdo/tests/tables/runfixture.h"
 
-using rdotest::RepositoryTest;
 
 namespace {
 
 using CmpRow = CDOstrelComparisonRun::tagBUF;
 using SideRow = CDOstrelComparisonRunSide::tagBUF;
 
-class RunStatsTest : public RepositoryTest {
+class RunStatsTest : public rdotest::RunRepositoryTest {
  protected:
-  void SetUp() override {
-    RepositoryTest::SetUp();
-    if (HasFatalFailure() || IsSkipped()) return;
-    CDOstrelRun run;
-    run.SetTransObject(m_tr.get());
-    m_runOid = run.AddRun(1, "DCMP", "CMP", -1);
-    run.ClearTransObject();
-    ASSERT_GT(m_runOid, 0) << AllMessages();
-  }
 
   // Tree start: the item PENDING, one key-only side row per distinct pair.
   void TreeStart(int32_t cmprsn, int32_t rs0, int32_t rs1) {
@@ -102,7 +92,6 @@ class RunStatsTest : public RepositoryTest {
   }
   std::vector<tlytest::Row> Rows(const std::string& sql) { return Query(sql).rows; }
 
-  int32_t m_runOid = -1;
 };
 
 }  // namespace
