@@ -376,17 +376,9 @@ class CDOstrelTable : public CQVDataObject<T> {
   template <class Tail>
   int16_t RetrieveRows(int id, uint64_t& count, bool& canceled, Tail tail, bool resetOnFail = true,
                        const char* routine = "Retrieve") {
-    count = 0;
-    canceled = false;
-    this->ResetRows();
-    int16_t rc = this->Execute(id, nullptr, canceled);
-    if (canceled) return rc;
-    if (ostreltable::IsFail(rc)) {
-      if (resetOnFail) this->ResetRows();
-      ostreltable::ReportRetrieveError(this->GetSQLTableName(), tail(), rc, routine);
-      return rc;
-    }
-    return this->FetchAll(count, canceled, 0, nullptr);
+    return RetrieveRowsText(
+        id, count, canceled, [&] { return std::string("Error retrieving ") + this->GetSQLTableName() + tail(); },
+        routine, resetOnFail);
   }
   // A retrieve by one integer key put into the bind row (never NULL); a failed
   // execution reports the pattern with the key as %1!d!.
@@ -411,14 +403,15 @@ class CDOstrelTable : public CQVDataObject<T> {
   }
   // As RetrieveRows; a failed execution reports text() as it stands.
   template <class Text>
-  int16_t RetrieveRowsText(int id, uint64_t& count, bool& canceled, Text text, const char* routine = "Retrieve") {
+  int16_t RetrieveRowsText(int id, uint64_t& count, bool& canceled, Text text, const char* routine = "Retrieve",
+                           bool resetOnFail = true) {
     count = 0;
     canceled = false;
     this->ResetRows();
     int16_t rc = this->Execute(id, nullptr, canceled);
     if (canceled) return rc;
     if (ostreltable::IsFail(rc)) {
-      this->ResetRows();
+      if (resetOnFail) this->ResetRows();
       std::string t = text();
       CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, t.c_str(), "SQL Error", 0, routine, rc);
       return rc;
