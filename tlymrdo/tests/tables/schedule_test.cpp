@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "tlymrdo/tables/ostrelnodersschedule.h"
 #include "tlymrdo/tables/ostrelnodeschedule.h"
 #include "tlymrdo/tables/ostrelschedule.h"
 #include "tlymrdo/tables/ostrelscheduleweekday.h"
@@ -196,6 +197,16 @@ TEST_P(ScheduleTest, ADeletedScheduleTakesItsWeekdaysAndAttachmentsAlong) {
   int64_t affected = 0;
   ASSERT_EQ(ns.Update(affected), 0) << AllMessages();
   ns.ClearTransObject();
+  CDOstrelNodeRsSchedule rs(m_tr.get());
+  auto* r = rs.AddRow();
+  rs.SetCol(r->ind_node_no, r->node_no, 1);
+  rs.SetCol(r->ind_rs_oid, r->rs_oid, 2);
+  rs.SetCol(r->ind_rs_oid_other, r->rs_oid_other, 3);
+  rs.SetCol(r->ind_sync_cd, r->sync_cd, "DCMP");
+  rs.SetCol(r->ind_task_type_cd, r->task_type_cd, "SYNC");
+  rs.SetCol(r->ind_sched_oid, r->sched_oid, gone);
+  ASSERT_EQ(rs.Update(affected), 0) << AllMessages();
+  rs.ClearTransObject();
   std::set<int32_t> referenced;
   ASSERT_EQ(s.GetReferencedSchedules(referenced), 0);
   EXPECT_EQ(referenced, (std::set<int32_t>{gone, stays}));
@@ -211,6 +222,7 @@ TEST_P(ScheduleTest, ADeletedScheduleTakesItsWeekdaysAndAttachmentsAlong) {
   EXPECT_EQ(Query("select count(*) from ostrel_node_schedule where sched_oid = " + std::to_string(gone)).rows[0][0],
             "0");
   EXPECT_EQ(Query("select count(*) from ostrel_node_schedule").rows[0][0], "2");
+  EXPECT_EQ(Query("select count(*) from ostrel_node_rs_schedule").rows[0][0], "0");
   ASSERT_EQ(s.GetReferencedSchedules(referenced), 0);
   EXPECT_EQ(referenced, (std::set<int32_t>{stays}));
   EXPECT_TRUE(Errors().empty()) << AllMessages();
