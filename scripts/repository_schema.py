@@ -527,12 +527,14 @@ TABLES = [
         sched_oid int
         weekday_cd char(8)
       """, pk=("sched_oid", "weekday_cd"), fks=(("sched_oid", "ostrel_schedule", "sched_oid"),)),
+    # A schedule's node attachments go with it too.
     T("ostrel_node_schedule", """
         node_no int
         sync_cd char(8)
         task_type_cd char(8)
         sched_oid int
-      """, pk=("node_no", "sync_cd", "task_type_cd")),
+      """, pk=("node_no", "sync_cd", "task_type_cd"), fks=(("sched_oid", "ostrel_schedule", "sched_oid"),),
+      indexes=(("sched_oid",),)),
     T("ostrel_node_rs_schedule", """
         node_no int
         rs_oid int
@@ -540,7 +542,8 @@ TABLES = [
         sync_cd char(8)
         task_type_cd char(8)
         sched_oid int
-      """, pk=("node_no", "rs_oid", "rs_oid_other", "sync_cd", "task_type_cd")),
+      """, pk=("node_no", "rs_oid", "rs_oid_other", "sync_cd", "task_type_cd"),
+      fks=(("sched_oid", "ostrel_schedule", "sched_oid"),), indexes=(("sched_oid",),)),
     T("ostrel_run", """
         run_oid oid
         node_no int

@@ -1027,8 +1027,10 @@ CREATE TABLE ostrel_node_schedule (
   ctrl_ins_dtm datetime(6) DEFAULT CURRENT_TIMESTAMP(6),
   ctrl_upd_dtm datetime(6),
   ctrl_usr_id varchar(256),
-  PRIMARY KEY (node_no, sync_cd, task_type_cd)
+  PRIMARY KEY (node_no, sync_cd, task_type_cd),
+  FOREIGN KEY (sched_oid) REFERENCES ostrel_schedule (sched_oid) ON DELETE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
+CREATE INDEX ix_ostrel_node_schedule_sched_oid ON ostrel_node_schedule (sched_oid);
 
 CREATE TABLE ostrel_node_rs_schedule (
   node_no int NOT NULL,
@@ -1040,8 +1042,10 @@ CREATE TABLE ostrel_node_rs_schedule (
   ctrl_ins_dtm datetime(6) DEFAULT CURRENT_TIMESTAMP(6),
   ctrl_upd_dtm datetime(6),
   ctrl_usr_id varchar(256),
-  PRIMARY KEY (node_no, rs_oid, rs_oid_other, sync_cd, task_type_cd)
+  PRIMARY KEY (node_no, rs_oid, rs_oid_other, sync_cd, task_type_cd),
+  FOREIGN KEY (sched_oid) REFERENCES ostrel_schedule (sched_oid) ON DELETE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
+CREATE INDEX ix_ostrel_node_rs_schedule_sched_oid ON ostrel_node_rs_schedule (sched_oid);
 
 CREATE TABLE ostrel_run (
   run_oid int NOT NULL AUTO_INCREMENT PRIMARY KEY,

@@ -1026,8 +1026,10 @@ CREATE TABLE ostrel_node_schedule (
   ctrl_ins_dtm TIMESTAMP DEFAULT (strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime')),
   ctrl_upd_dtm TIMESTAMP,
   ctrl_usr_id VARCHAR(256),
-  PRIMARY KEY (node_no, sync_cd, task_type_cd)
+  PRIMARY KEY (node_no, sync_cd, task_type_cd),
+  FOREIGN KEY (sched_oid) REFERENCES ostrel_schedule (sched_oid) ON DELETE CASCADE
 );
+CREATE INDEX ix_ostrel_node_schedule_sched_oid ON ostrel_node_schedule (sched_oid);
 
 CREATE TABLE ostrel_node_rs_schedule (
   node_no INTEGER NOT NULL,
@@ -1039,8 +1041,10 @@ CREATE TABLE ostrel_node_rs_schedule (
   ctrl_ins_dtm TIMESTAMP DEFAULT (strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime')),
   ctrl_upd_dtm TIMESTAMP,
   ctrl_usr_id VARCHAR(256),
-  PRIMARY KEY (node_no, rs_oid, rs_oid_other, sync_cd, task_type_cd)
+  PRIMARY KEY (node_no, rs_oid, rs_oid_other, sync_cd, task_type_cd),
+  FOREIGN KEY (sched_oid) REFERENCES ostrel_schedule (sched_oid) ON DELETE CASCADE
 );
+CREATE INDEX ix_ostrel_node_rs_schedule_sched_oid ON ostrel_node_rs_schedule (sched_oid);
 
 CREATE TABLE ostrel_run (
   run_oid INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT,

@@ -7,6 +7,16 @@ BEGIN
   DELETE FROM ostrel_schedule_weekday WHERE sched_oid = old.sched_oid;
 END;
 
+CREATE TRIGGER td_ostrel_schedule_ostrel_node_schedule AFTER DELETE ON ostrel_schedule
+BEGIN
+  DELETE FROM ostrel_node_schedule WHERE sched_oid = old.sched_oid;
+END;
+
+CREATE TRIGGER td_ostrel_schedule_ostrel_node_rs_schedule AFTER DELETE ON ostrel_schedule
+BEGIN
+  DELETE FROM ostrel_node_rs_schedule WHERE sched_oid = old.sched_oid;
+END;
+
 CREATE TRIGGER td_ostrel_run_ostrel_comparison_run AFTER DELETE ON ostrel_run
 BEGIN
   DELETE FROM ostrel_comparison_run WHERE run_oid = old.run_oid;

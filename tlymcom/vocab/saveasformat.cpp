@@ -82,3 +82,15 @@ constinit const UPDTYPE& UPDTYPE::Upd = s_values[2];
 constinit const UPDTYPE& UPDTYPE::All = s_values[3];
 
 const SAVEAS_FORMAT& UPDTYPE::GetDfltSaveAsFormat() const { return SAVEAS_FORMAT::s_values[m_nFormat]; }
+
+void UPDTYPE::SetGenOutputFile(TDOstrelComparisonRunSide::tagOstrelNodeRunSide* row, const char* fileName) const {
+  if (!row) return;
+  if (Is(Del))
+    SetBuf(row->gen_output_file_del, sizeof row->gen_output_file_del, &row->ind_gen_output_file_del, fileName);
+  else if (Is(Ins))
+    SetBuf(row->gen_output_file_ins, sizeof row->gen_output_file_ins, &row->ind_gen_output_file_ins, fileName);
+  else if (Is(Upd))
+    SetBuf(row->gen_output_file_upd, sizeof row->gen_output_file_upd, &row->ind_gen_output_file_upd, fileName);
+  else
+    SetBuf(row->gen_output_file_all, sizeof row->gen_output_file_all, &row->ind_gen_output_file_all, fileName);
+}

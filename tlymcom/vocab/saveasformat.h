@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tlymcom/vocab/tlyvocab.h"
+#include "tlymrdo/tables/ostrelcomparisonrunside.h"
 
 class SAVEAS_FORMATGROUP : public CTlyVocab<SAVEAS_FORMATGROUP> {
  public:
@@ -86,6 +87,11 @@ class UPDTYPE : public CTlyVocab<UPDTYPE> {
   const char* GetSQLStmtTypeDesc() const { return GetDfltSaveAsFormat().GetShortDesc(); }
   static const UPDTYPE& GetFromID(uint32_t id) { return FromID(id, All); }
   static std::vector<const UPDTYPE*> GetValues() { return ValueList(); }
+  // Records in a run-side row the file this kind's statements went to: Del,
+  // Ins and Upd their own column, All (and any other) gen_output_file_all. No
+  // row does nothing; no or empty name makes the column NULL; a longer name
+  // than the column is cut with a warning. Writing the row is the caller's.
+  void SetGenOutputFile(TDOstrelComparisonRunSide::tagOstrelNodeRunSide* row, const char* fileName) const;
 
  private:
   friend class CTlyVocab<UPDTYPE>;

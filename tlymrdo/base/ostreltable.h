@@ -56,8 +56,11 @@
 //                   beginning with "from"; rows are fetched through the row offset.
 //   BuildInsert     the inserted columns' parameters; with OstrelAudit::Server the
 //                   update time and user come from the server's expressions and
-//                   ctrl_ins_dtm is left to the schema; with OstrelAudit::Row the
-//                   row carries all three (the now-and-user statement filled them).
+//                   ctrl_ins_dtm is left to the schema; with OstrelAudit::ServerAll
+//                   the insert time too; with OstrelAudit::Row the row carries all
+//                   three (the now-and-user statement filled them). A column
+//                   written from an expression is added with stmt.AddParm(parm,
+//                   expression) before the call, in column order.
 //   BuildUpdate     the set list, then ctrl_upd_dtm and ctrl_usr_id always from the
 //                   server, whatever the row holds; then the where clause.
 //   BuildDelete     the where clause.
@@ -70,7 +73,10 @@
 //                   values, server time and user.
 // RetrieveRows is the shape every retrieve shares (reset, execute, fetch all,
 // the "Error retrieving " message); a table's Retrieve puts its key values
-// into the bind row with SetCol and calls it.
+// into the bind row with SetCol and calls it. RetrieveRowsText is the same for
+// tables whose message is a text of its own rather than the table name and a
+// tail; RetrieveByKey and DeleteByKey are the retrieve and the delete (none to
+// delete is no error) by one integer key.
 //
 // Usage by callers: construct, attach a repository connection (constructor
 // or SetTransObject), retrieve or add rows and write them (UpdateRow with an
@@ -91,6 +97,7 @@
 #include <type_traits>
 
 #include "qvcom/base/qvdatetime.h"
+#include "qvcom/base/qvformat.h"
 #include "qvcom/base/qvtexthelp.h"
 #include "qvcom/dataobject/qvdataobject.h"
 #include "qvcom/report/qvmsg.h"
@@ -101,8 +108,9 @@ enum class OstrelColKind { Integer, SmallInt, Double, Char, VarChar, Timestamp, 
 
 // Where an insert takes the audit values from.
 enum class OstrelAudit {
-  Server,  // ctrl_upd_dtm and ctrl_usr_id as the server's expressions; ctrl_ins_dtm by the schema
-  Row      // all three as parameters, filled by the now-and-user statement
+  Server,    // ctrl_upd_dtm and ctrl_usr_id as the server's expressions; ctrl_ins_dtm by the schema
+  Row,       // all three as parameters, filled by the now-and-user statement
+  ServerAll  // all three as the server's expressions (time, time, user)
 };
 
 // The audit columns that end every repository row, in this order.
@@ -145,6 +153,19 @@ void WriteValue(std::ostream& os, SQLLEN ind, const char (&v)[N]) {
     os.write(v, static_cast<std::streamsize>(strnlen(v, N)));
 }
 
+// A varchar parameter over a text buffer of the table object itself: a lookup
+// value that is no column of the rows (statements bind it where it is).
+inline void DefineTextParm(NAMEDPARMATTR& parm, const char* name, char* buf, size_t size, SQLLEN* ind) {
+  parm.Clear();
+  parm.m_szName = name;
+  parm.m_nSQLType = SQL_VARCHAR;
+  parm.m_nColumnSize = size;
+  parm.m_nCType = SQL_C_CHAR;
+  parm.m_pValue = buf;
+  parm.m_cbBufLen = static_cast<int64_t>(size);
+  parm.m_pInd = reinterpret_cast<int64_t*>(ind);
+}
+
 }  // namespace ostreltable
 
 template <class T>
@@ -176,6 +197,15 @@ class CDOstrelTable : public CQVDataObject<T> {
     value = v;
     ind = sizeof(V);
   }
+  // A key or count into a column: NULL when negative (-1 meaning none).
+  template <class V>
+    requires std::is_integral_v<V>
+  static void SetColOrNull(SQLLEN& ind, V& value, V v) {
+    if (v < 0)
+      SetColNull(ind, value);
+    else
+      SetCol(ind, value, v);
+  }
   template <class V>
   static void SetColNull(SQLLEN& ind, V& value) {
     ind = SQL_NULL_DATA;
@@ -185,11 +215,15 @@ class CDOstrelTable : public CQVDataObject<T> {
       SetFieldDataNull(value);
     }
   }
-  // The value of a column as text for a message: "Null" when NULL.
+  // The value of a column as text for a message: "Null" (or nullText) when NULL.
   template <class V>
-  static void IdentifyCol(std::ostream& os, const char* label, SQLLEN ind, const V& value) {
+  static void IdentifyCol(std::ostream& os, const char* label, SQLLEN ind, const V& value,
+                          const char* nullText = nullptr) {
     os << label;
-    ostreltable::WriteValue(os, ind, value);
+    if (nullText && ind == SQL_NULL_DATA)
+      os << nullText;
+    else
+      ostreltable::WriteValue(os, ind, value);
   }
 
   tagBoundColAttr m_bcaCtrlInsDtm, m_bcaCtrlUpdDtm, m_bcaCtrlUsrId;
@@ -254,7 +288,8 @@ class CDOstrelTable : public CQVDataObject<T> {
   int16_t BuildInsert(CQVSQLStmt& stmt, std::initializer_list<const NAMEDPARMATTR*> parms, OstrelAudit audit,
                       const char* table = nullptr) {
     for (const NAMEDPARMATTR* p : parms) stmt.AddParm(*p, nullptr);
-    if (audit == OstrelAudit::Server) {
+    if (audit == OstrelAudit::Server || audit == OstrelAudit::ServerAll) {
+      if (audit == OstrelAudit::ServerAll) stmt.AddParm(m_parmCtrlInsDtm, stmt.GetNow());
       stmt.AddParm(m_parmCtrlUpdDtm, stmt.GetNow());
       stmt.AddParm(m_parmCtrlUsrId, stmt.GetUser());
     } else {
@@ -341,6 +376,35 @@ class CDOstrelTable : public CQVDataObject<T> {
   template <class Tail>
   int16_t RetrieveRows(int id, uint64_t& count, bool& canceled, Tail tail, bool resetOnFail = true,
                        const char* routine = "Retrieve") {
+    return RetrieveRowsText(
+        id, count, canceled, [&] { return std::string("Error retrieving ") + this->GetSQLTableName() + tail(); },
+        routine, resetOnFail);
+  }
+  // A retrieve by one integer key put into the bind row (never NULL); a failed
+  // execution reports the pattern with the key as %1!d!.
+  int16_t RetrieveByKey(int id, SQLLEN RowT::*ind, int32_t RowT::*col, int32_t key, uint64_t& count,
+                        const char* pattern, const char* routine = "Retrieve") {
+    count = 0;
+    RowT* b = this->GetBindRow();
+    if (!b) return -1;
+    SetCol(b->*ind, b->*col, key);
+    bool canceled = false;
+    return RetrieveRowsText(id, count, canceled, [&] { return QVFormatMessage(pattern, {key}); }, routine);
+  }
+  // Deletes by one integer key (NULL when negative) through the bind row; no
+  // row to delete is 100 without a message.
+  int16_t DeleteByKey(int id, SQLLEN RowT::*ind, int32_t RowT::*col, int32_t key, int64_t& deleted) {
+    deleted = 0;
+    RowT* b = this->GetBindRow();
+    if (!b) return -1;
+    SetColOrNull(b->*ind, b->*col, key);
+    this->SetAllowSQLNoDataFound(b, true);
+    return this->UpdateRow(deleted, b, id, 0);
+  }
+  // As RetrieveRows; a failed execution reports text() as it stands.
+  template <class Text>
+  int16_t RetrieveRowsText(int id, uint64_t& count, bool& canceled, Text text, const char* routine = "Retrieve",
+                           bool resetOnFail = true) {
     count = 0;
     canceled = false;
     this->ResetRows();
@@ -348,7 +412,8 @@ class CDOstrelTable : public CQVDataObject<T> {
     if (canceled) return rc;
     if (ostreltable::IsFail(rc)) {
       if (resetOnFail) this->ResetRows();
-      ostreltable::ReportRetrieveError(this->GetSQLTableName(), tail(), rc, routine);
+      std::string t = text();
+      CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, t.c_str(), "SQL Error", 0, routine, rc);
       return rc;
     }
     return this->FetchAll(count, canceled, 0, nullptr);
