@@ -13,8 +13,9 @@
 
 #include "qvcom/dataobject/qvutil.h"
 #include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/report/qvmsg.h"
-#include "qvcom/tests/recordlog.h"
+#include "testsupport/logcapture.h"
 #include "testsupport/tlytest.h"
 #include "tlymcom/tests/support/testrepository.h"
 
@@ -55,6 +56,31 @@ class RepositoryTest : public ::testing::TestWithParam<ServerKind> {
     return r;
   }
 
+  // Runs one statement of plain SQL on the connection under test: the rows of
+  // tables whose classes are not under test, written in the test's own
+  // transaction so that no second connection waits on its locks.
+  ::testing::AssertionResult Exec(const std::string& sql) const {
+    CQVSQLStmt stmt;
+    stmt.SetTransObject(m_tr.get());
+    stmt.SetSQL(sql.c_str());
+    int16_t rc = stmt.InitSQLStmt();
+    if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) {
+      bool canceled = false;
+      rc = stmt.Execute(canceled);
+    }
+    stmt.ClearTransObject();
+    if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO || rc == SQL_NO_DATA) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << sql << " returned " << rc;
+  }
+  // A value read by Query as text: "NULL" for NULL, without the blanks that
+  // pad fixed-width columns.
+  static std::string Cell(const tlytest::Cell& c) {
+    if (!c) return "NULL";
+    std::string s = *c;
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+  }
+
   // What the server writes for the database user of this connection.
   std::string ServerUser() const {
     if (GetParam() == ServerKind::SQLite) {
@@ -68,20 +94,20 @@ class RepositoryTest : public ::testing::TestWithParam<ServerKind> {
   // Texts of the messages of one type reported since the test began.
   std::vector<std::string> Messages(const MSGTYPE& type) const {
     std::vector<std::string> out;
-    for (const auto& l : m_log.Lines())
-      if (l.kind == "msg" && l.level == type.GetCD()) out.push_back(l.text);
+    for (const auto& r : m_log.Records())
+      if (r.kind == "msg" && r.code == type.GetCD()) out.push_back(r.text);
     return out;
   }
   std::vector<std::string> Errors() const { return Messages(MSGTYPE::ERR); }
   std::string AllMessages() const {
     std::string all;
-    for (const auto& l : m_log.Lines()) all += "[" + l.kind + " " + l.level + "] " + l.text + "\n";
+    for (const auto& r : m_log.Records()) all += "[" + r.kind + " " + r.code + "] " + r.text + "\n";
     return all;
   }
 
   std::unique_ptr<tlytest::TestRepository> m_repo;
   std::unique_ptr<CQVTr> m_tr;
-  CRecordLog m_log;
+  tlytest::LogCapture m_log;
 };
 
 inline bool IsNull(const TIMESTAMP_STRUCT& ts, SQLLEN ind) { return ind == SQL_NULL_DATA || ts.year == 0; }
