@@ -17,7 +17,24 @@
 // One open item's key: bookmark number, item number.
 using OstrelOpenItemKey = std::pair<int32_t, int32_t>;
 
-class TDOstrelOpen {
+// The statements of both tables, numbered alike. Rows are only inserted and
+// deleted: id 6, the write-back id for a changed row, builds nothing.
+struct TDOstrelOpenStmt {
+  enum tagSTMTID : int {
+    SelectID = 1,        // a bookmark's rows
+    SelectCmpOidID = 2,  // a document's rows
+    InsertID = 3,
+    DeleteID = 4,
+    DeleteBookmarkID = 5,
+    RowUpdateID = 6,
+    STMT_COUNT = 7,
+    RowInsertStmtID = InsertID,
+    RowUpdateStmtID = RowUpdateID,
+    RowDeleteStmtID = DeleteID
+  };
+};
+
+class TDOstrelOpen : public TDOstrelOpenStmt {
  public:
   struct tagOstrelOpen {
     tagRowCtrl ctrl;
@@ -47,23 +64,9 @@ class TDOstrelOpen {
   };
   using tagBUF = tagOstrelOpen;
 
-  // Items are only inserted and deleted: id 6, the write-back id for a
-  // changed row, builds nothing.
-  enum tagSTMTID : int {
-    SelectID = 1,
-    SelectCmpOidID = 2,
-    InsertID = 3,
-    DeleteID = 4,
-    DeleteBookmarkID = 5,
-    RowUpdateID = 6,
-    STMT_COUNT = 7,
-    RowInsertStmtID = InsertID,
-    RowUpdateStmtID = RowUpdateID,
-    RowDeleteStmtID = DeleteID
-  };
 };
 
-class TDOstrelOpenRowFilter {
+class TDOstrelOpenRowFilter : public TDOstrelOpenStmt {
  public:
   struct tagOstrelOpenRowFilter {
     tagRowCtrl ctrl;
@@ -78,19 +81,6 @@ class TDOstrelOpenRowFilter {
     tagOstrelAudit audit;
   };
   using tagBUF = tagOstrelOpenRowFilter;
-
-  enum tagSTMTID : int {
-    SelectID = 1,
-    SelectCmpOidID = 2,
-    InsertID = 3,
-    DeleteID = 4,
-    DeleteBookmarkID = 5,
-    RowUpdateID = 6,
-    STMT_COUNT = 7,
-    RowInsertStmtID = InsertID,
-    RowUpdateStmtID = RowUpdateID,
-    RowDeleteStmtID = DeleteID
-  };
 };
 
 // What both tables share: reading a bookmark's rows or a whole document's,

@@ -86,6 +86,16 @@ int16_t CDOstrelVirtualNodeToolbar::SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF
   }
 }
 
+CDOstrelVirtualNodeToolbar::tagBUF* CDOstrelVirtualNodeToolbar::SetChoice(int32_t parent, const char* sync,
+                                                                           const char* toolbar) {
+  tagBUF* b = GetBindRow();
+  if (!b) return nullptr;
+  SetCol(b->ind_parent_node_no, b->parent_node_no, parent);
+  SetCol(b->ind_sync_cd, b->sync_cd, sync);
+  SetCol(b->ind_toolbar_cd, b->toolbar_cd, toolbar);
+  return b;
+}
+
 void CDOstrelVirtualNodeToolbar::SetIds(int32_t objectOid, int32_t objectOidOther) {
   tagBUF* b = GetBindRow();
   if (objectOid < 0)
@@ -135,11 +145,8 @@ int16_t CDOstrelVirtualNodeToolbar::Retrieve(int32_t parent, int32_t objectOid, 
 
 int16_t CDOstrelVirtualNodeToolbar::Insert(int32_t parent, int32_t objectOid, int32_t objectOidOther,
                                            const char* sync, const char* toolbar) {
-  tagBUF* b = GetBindRow();
+  tagBUF* b = SetChoice(parent, sync, toolbar);
   if (!b) return -1;
-  SetCol(b->ind_parent_node_no, b->parent_node_no, parent);
-  SetCol(b->ind_sync_cd, b->sync_cd, sync);
-  SetCol(b->ind_toolbar_cd, b->toolbar_cd, toolbar);
   auto insert = [&](int32_t first, int32_t second) {
     SetIds(first, second);
     int16_t rc = ExecuteBindRow(InsertID);
@@ -156,11 +163,8 @@ int16_t CDOstrelVirtualNodeToolbar::Insert(int32_t parent, int32_t objectOid, in
 
 int16_t CDOstrelVirtualNodeToolbar::Delete(int32_t parent, int32_t objectOid, int32_t objectOidOther,
                                            const char* sync, const char* toolbar) {
-  tagBUF* b = GetBindRow();
+  tagBUF* b = SetChoice(parent, sync, toolbar);
   if (!b) return -1;
-  SetCol(b->ind_parent_node_no, b->parent_node_no, parent);
-  SetCol(b->ind_sync_cd, b->sync_cd, sync);
-  SetCol(b->ind_toolbar_cd, b->toolbar_cd, toolbar);
   auto erase = [&](int32_t first, int32_t second) {
     SetIds(first, second);
     int id = PickStmt(first, second, false);

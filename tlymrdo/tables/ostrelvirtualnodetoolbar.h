@@ -88,6 +88,8 @@ class CDOstrelVirtualNodeToolbar : public TDOstrelVirtualNodeToolbar,
   NAMEDPARMATTR m_parmParentNodeNo, m_parmObjectOid, m_parmObjectOidOther, m_parmSyncCd, m_parmToolbarCd;
 
  private:
+  // Puts a choice's parent (as passed), code and toolbar into the bind row.
+  tagBUF* SetChoice(int32_t parent, const char* sync, const char* toolbar);
   // Puts the two ids into the bind row, each NULL when negative.
   void SetIds(int32_t objectOid, int32_t objectOidOther);
   // The select or delete for the pattern of missing ids.

@@ -13,17 +13,12 @@
 #include "tlymrdo/tests/tables/repofixture.h"
 
 using rdotest::RepositoryTest;
+using rdotest::Trim;
 
 namespace {
 
 // The toolbars the lookup rows offer a table comparison, in sort_seq order.
 const std::vector<std::string> kTableToolbars = {"TBCTBLE", "TBCTFKOU", "TBCTPIV", "TBCPITMI", "TBCSCPT0", "TBCSCPT1"};
-
-std::string Trim(const char* s) {
-  std::string t = s;
-  t.erase(t.find_last_not_of(' ') + 1);
-  return t;
-}
 
 class NodeToolbarTest : public RepositoryTest {
  protected:

@@ -10,15 +10,10 @@
 #include "tlymrdo/tests/tables/repofixture.h"
 
 using rdotest::RepositoryTest;
+using rdotest::Trim;
 using Item = CDOstrelOpen::tagBUF;
 
 namespace {
-
-std::string Trim(const char* s) {
-  std::string t = s;
-  t.erase(t.find_last_not_of(' ') + 1);
-  return t;
-}
 
 class OpenTest : public RepositoryTest {
  protected:

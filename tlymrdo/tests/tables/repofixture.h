@@ -110,6 +110,13 @@ class RepositoryTest : public ::testing::TestWithParam<ServerKind> {
   tlytest::LogCapture m_log;
 };
 
+// A fixed-width value of a row without the blanks some products pad it with.
+inline std::string Trim(const char* s) {
+  std::string t = s;
+  t.erase(t.find_last_not_of(' ') + 1);
+  return t;
+}
+
 inline bool IsNull(const TIMESTAMP_STRUCT& ts, SQLLEN ind) { return ind == SQL_NULL_DATA || ts.year == 0; }
 
 }  // namespace rdotest
