@@ -94,14 +94,14 @@ class RepositoryTest : public ::testing::TestWithParam<ServerKind> {
   // Texts of the messages of one type reported since the test began.
   std::vector<std::string> Messages(const MSGTYPE& type) const {
     std::vector<std::string> out;
-    for (const auto& r : m_log.Records())
-      if (r.kind == "msg" && r.code == type.GetCD()) out.push_back(r.text);
+    for (const auto& l : m_log.Records())
+      if (l.kind == "msg" && l.code == type.GetCD()) out.push_back(l.text);
     return out;
   }
   std::vector<std::string> Errors() const { return Messages(MSGTYPE::ERR); }
   std::string AllMessages() const {
     std::string all;
-    for (const auto& r : m_log.Records()) all += "[" + r.kind + " " + r.code + "] " + r.text + "\n";
+    for (const auto& l : m_log.Records()) all += "[" + l.kind + " " + l.code + "] " + l.text + "\n";
     return all;
   }
 
