@@ -68,6 +68,10 @@
 //                   taken for this one; only a product without such a query falls
 //                   back to the largest key among rows with the same identifying
 //                   values, server time and user.
+// ExecuteBindRow runs a statement on the values put into the bind row (a
+// delete or update of nothing answers 100 on every driver); DeleteByKeys
+// deletes by one key for a list of keys, as the tree does for a deleted node
+// and the nodes below it.
 // RetrieveRows is the shape every retrieve shares (reset, execute, fetch all,
 // the "Error retrieving " message); a table's Retrieve puts its key values
 // into the bind row with SetCol and calls it.
