@@ -71,6 +71,10 @@
 //                   taken for this one; only a product without such a query falls
 //                   back to the largest key among rows with the same identifying
 //                   values, server time and user.
+// ExecuteBindRow runs a statement on the values put into the bind row (a
+// delete or update of nothing answers 100 on every driver); DeleteByKeys
+// deletes by one key for a list of keys, as the tree does for a deleted node
+// and the nodes below it.
 // RetrieveRows is the shape every retrieve shares (reset, execute, fetch all,
 // the "Error retrieving " message); a table's Retrieve puts its key values
 // into the bind row with SetCol and calls it. RetrieveRowsText is the same for
@@ -95,6 +99,7 @@
 #include <ostream>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "qvcom/base/qvdatetime.h"
 #include "qvcom/base/qvformat.h"
@@ -366,6 +371,44 @@ class CDOstrelTable : public CQVDataObject<T> {
     this->SetParamBindOffset(stmt, 0);
     this->SetRowBindOffset(stmt, 0);
     return 0;
+  }
+
+  // ---- writing -------------------------------------------------------------
+  // Runs statement `id` on the values already in the bind row. A delete or
+  // update that touched no row gives 100, whatever the driver answered.
+  int16_t ExecuteBindRow(int id) {
+    this->ParamBindOffset() = 0;
+    bool canceled = false;
+    int16_t rc = this->Execute(id, nullptr, canceled);
+    if (ostreltable::IsFail(rc)) return rc;
+    const STMTTYPE& type = this->GetStmtType(id);
+    if (type == STMTTYPE::UPDATE || type == STMTTYPE::DELETE) {
+      int64_t affected = -1;
+      if (!ostreltable::IsFail(this->GetAffectedCount(id, affected, nullptr)) && affected == 0) return SQL_NO_DATA;
+    }
+    return rc;
+  }
+
+  // Deletes by one key column, as the tree does for the nodes it deletes: one
+  // held row per key, carrying only that key, marked deleted with no data
+  // allowed, each written through statement `id`. The held rows are used up.
+  template <class V>
+  int32_t DeleteByKeys(int id, SQLLEN RowT::*ind, V RowT::*value, const std::vector<V>& keys) {
+    this->ResetRows();
+    for (V key : keys) {
+      RowT* r = this->AddRow();
+      if (!r) {
+        this->ResetRows();
+        return -1;
+      }
+      SetCol(r->*ind, r->*value, key);
+      this->SetRowStatus(r, ROW_STATUS::Delete);
+      this->SetAllowSQLNoDataFound(r, true);
+    }
+    int64_t affected = 0;
+    int32_t rc = this->Update(affected, id);
+    this->ResetRows();
+    return rc;
   }
 
   // ---- retrieving ----------------------------------------------------------

@@ -13,6 +13,7 @@
 
 #include "qvcom/dataobject/qvutil.h"
 #include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/report/qvmsg.h"
 #include "testsupport/logcapture.h"
 #include "testsupport/tlytest.h"
@@ -55,6 +56,31 @@ class RepositoryTest : public ::testing::TestWithParam<ServerKind> {
     return r;
   }
 
+  // Runs one statement of plain SQL on the connection under test: the rows of
+  // tables whose classes are not under test, written in the test's own
+  // transaction so that no second connection waits on its locks.
+  ::testing::AssertionResult Exec(const std::string& sql) const {
+    CQVSQLStmt stmt;
+    stmt.SetTransObject(m_tr.get());
+    stmt.SetSQL(sql.c_str());
+    int16_t rc = stmt.InitSQLStmt();
+    if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) {
+      bool canceled = false;
+      rc = stmt.Execute(canceled);
+    }
+    stmt.ClearTransObject();
+    if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO || rc == SQL_NO_DATA) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << sql << " returned " << rc;
+  }
+  // A value read by Query as text: "NULL" for NULL, without the blanks that
+  // pad fixed-width columns.
+  static std::string Cell(const tlytest::Cell& c) {
+    if (!c) return "NULL";
+    std::string s = *c;
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+  }
+
   // What the server writes for the database user of this connection.
   std::string ServerUser() const {
     if (GetParam() == ServerKind::SQLite) {
@@ -83,6 +109,13 @@ class RepositoryTest : public ::testing::TestWithParam<ServerKind> {
   std::unique_ptr<CQVTr> m_tr;
   tlytest::LogCapture m_log;
 };
+
+// A fixed-width value of a row without the blanks some products pad it with.
+inline std::string Trim(const char* s) {
+  std::string t = s;
+  t.erase(t.find_last_not_of(' ') + 1);
+  return t;
+}
 
 inline bool IsNull(const TIMESTAMP_STRUCT& ts, SQLLEN ind) { return ind == SQL_NULL_DATA || ts.year == 0; }
 
