@@ -70,7 +70,7 @@ class RunTest : public RepositoryTest {
   }
   size_t Count(const std::string& part) const {
     size_t n = 0;
-    for (const auto& l : m_log.Lines())
+    for (const auto& l : m_log.Records())
       if (l.text.find(part) != std::string::npos) ++n;
     return n;
   }

@@ -11,19 +11,7 @@
 namespace rdotest {
 
 // Runs one statement through the statement layer; true on success.
-inline ::testing::AssertionResult Exec(CQVTr& tr, const std::string& sql) {
-  CQVSQLStmt stmt;
-  stmt.SetTransObject(&tr);
-  stmt.SetSQL(sql.c_str());
-  int16_t rc = stmt.InitSQLStmt();
-  if (rc == 0 || rc == 1) {
-    bool canceled = false;
-    rc = stmt.Execute(canceled);
-  }
-  stmt.ClearTransObject();
-  if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO || rc == SQL_NO_DATA) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << sql << " returned " << rc;
-}
+inline ::testing::AssertionResult Exec(CQVTr& tr, const std::string& sql) { return ExecOn(tr, sql); }
 
 // A cell as text, "NULL" for NULL, so expectations read as tables.
 inline std::string Text(const tlytest::Cell& c) {
