@@ -689,12 +689,14 @@ def unique_sql(prod, t, cols):
         return [f"  UNIQUE NULLS NOT DISTINCT ({', '.join(cols)})"], []
     if prod == "sqlite":
         kinds = {c: k for c, k, _ in t.cols}
-        parts = [c if c == cols[0] else
-                 (f"ifnull({c}, -1)" if kinds[c] in ("int", "small") else f"ifnull({c}, '')") for c in cols]
+        parts = [f"ifnull({c}, -1)" if kinds[c] in ("int", "small") else f"ifnull({c}, '')" for c in cols]
         return [], [f"CREATE UNIQUE INDEX ux_{t.name} ON {t.name} ({', '.join(parts)});"]
-    # MariaDB keeps NULLs distinct in every unique key: the key holds for rows
-    # whose identifying values are all given.
-    return [f"  UNIQUE ({', '.join(cols)})"], []
+    # MariaDB keeps NULLs distinct in every unique key and has no keys on
+    # expressions: the key is a hidden column that holds a digest of the
+    # values as a JSON array, where NULL is null and text is quoted, so that
+    # equal values (missing ones included) give equal digests.
+    return [f"  ident_key char(64) AS (sha2(json_array({', '.join(cols)}), 256)) PERSISTENT INVISIBLE",
+            "  UNIQUE (ident_key)"], []
 
 
 def create_table(prod, t):

@@ -588,7 +588,8 @@ CREATE TABLE ostrel_data_source (
   ctrl_ins_dtm datetime(6) DEFAULT CURRENT_TIMESTAMP(6),
   ctrl_upd_dtm datetime(6),
   ctrl_usr_id varchar(256),
-  UNIQUE (dbms_name, server_name, cluster_id, database_name, logid, owner_oid)
+  ident_key char(64) AS (sha2(json_array(dbms_name, server_name, cluster_id, database_name, logid, owner_oid), 256)) PERSISTENT INVISIBLE,
+  UNIQUE (ident_key)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
 
 CREATE TABLE ostrel_comparison (

@@ -589,7 +589,7 @@ CREATE TABLE ostrel_data_source (
   ctrl_upd_dtm TIMESTAMP,
   ctrl_usr_id VARCHAR(256)
 );
-CREATE UNIQUE INDEX ux_ostrel_data_source ON ostrel_data_source (dbms_name, ifnull(server_name, ''), ifnull(cluster_id, ''), ifnull(database_name, ''), ifnull(logid, ''), ifnull(owner_oid, -1));
+CREATE UNIQUE INDEX ux_ostrel_data_source ON ostrel_data_source (ifnull(dbms_name, ''), ifnull(server_name, ''), ifnull(cluster_id, ''), ifnull(database_name, ''), ifnull(logid, ''), ifnull(owner_oid, -1));
 
 CREATE TABLE ostrel_comparison (
   cmprsn_oid INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT,

@@ -186,35 +186,31 @@ TEST_P(RepositoryKeysTest, UniqueKeysBehindTheLookups) {
   struct Case {
     const char* what;
     std::string first, same, other;
-    bool refusedEverywhere;  // false: MariaDB keeps NULLs distinct in unique keys
   };
   const std::string ds = "insert into ostrel_data_source (dbms_name, server_name, cluster_id, database_name, logid, "
                          "owner_oid) values ";
   const Case cases[] = {
       {"one current repository level", "insert into ostrel_repository (rep_type_cd, replevel) values ('OLD', 1)",
        "insert into ostrel_repository (rep_type_cd, replevel) values ('CUR', 145)",
-       "insert into ostrel_repository (rep_type_cd, replevel) values ('NEXT', 145)", true},
+       "insert into ostrel_repository (rep_type_cd, replevel) values ('NEXT', 145)"},
       {"users by login", "insert into ostrel_user (logid) values ('alice')",
-       "insert into ostrel_user (logid) values ('alice')", "insert into ostrel_user (logid) values ('Alice')", true},
+       "insert into ostrel_user (logid) values ('alice')", "insert into ostrel_user (logid) values ('Alice')"},
       {"data source, every value given", ds + "('PostgreSQL', 'db:5432', 'c1', 'sales', 'bob', 1)",
        ds + "('PostgreSQL', 'db:5432', 'c1', 'sales', 'bob', 1)",
-       ds + "('PostgreSQL', 'db:5432', 'c1', 'sales', 'bob', 2)", true},
+       ds + "('PostgreSQL', 'db:5432', 'c1', 'sales', 'bob', 2)"},
       {"data source, missing server, cluster and login", ds + "('SQLite', NULL, NULL, '/tmp/a.db', NULL, 1)",
-       ds + "('SQLite', NULL, NULL, '/tmp/a.db', NULL, 1)", ds + "('SQLite', NULL, NULL, '/tmp/b.db', NULL, 1)",
-       false},
+       ds + "('SQLite', NULL, NULL, '/tmp/a.db', NULL, 1)", ds + "('SQLite', NULL, NULL, '/tmp/b.db', NULL, 1)"},
+      {"data source, missing product and database", ds + "(NULL, 'h', NULL, NULL, 'u', 1)",
+       ds + "(NULL, 'h', NULL, NULL, 'u', 1)", ds + "('x', 'h', NULL, NULL, 'u', 1)"},
       {"where clause by result set and name",
        "insert into ostrel_where_clause (rs_oid, clause_name) values (7, 'recent')",
        "insert into ostrel_where_clause (rs_oid, clause_name) values (7, 'recent')",
-       "insert into ostrel_where_clause (rs_oid, clause_name) values (8, 'recent')", true},
+       "insert into ostrel_where_clause (rs_oid, clause_name) values (8, 'recent')"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(Exec(*m_tr, c.first));
-    bool refused = !Exec(*m_tr, c.same);
-    if (c.refusedEverywhere || GetParam() != ServerKind::MariaDB)
-      EXPECT_TRUE(refused);
-    else
-      EXPECT_FALSE(refused);
+    EXPECT_FALSE(Exec(*m_tr, c.same));
     EXPECT_TRUE(Exec(*m_tr, c.other));
   }
 }
