@@ -309,5 +309,84 @@ TEST_P(RegistrarTest, AnInsertRefusedAsDuplicateIsRolledBackAndTheRowFoundAgain)
   rep.Disconnect();
 }
 
+// A repository whose tables lack the unique keys (one made before them) may
+// hold a row twice: the connect names what it found and fails rather than
+// pick one of them.
+TEST_P(RegistrarTest, ARowFoundTwiceIsReportedAndFailsTheConnect) {
+  HubCapture cap;
+  int32_t usrOid = -1, dsOid = -1;
+  {
+    Lender lender(RepEntry());
+    COstrelDsTableRegistrar registrar(lender.Functions());
+    IOstrelDsRegistrar::Set(&registrar);
+    COstrelDsList list;
+    CQVTr::Natives natives;
+    ASSERT_EQ(list.ConnectEntry(natives, ListEntry(), nullptr), 0) << cap->Dump();
+    usrOid = lender.All()[0]->GetUsrOid();
+    dsOid = list.GetDsOid();
+    list.Disconnect();
+    IOstrelDsRegistrar::Set(nullptr);
+  }
+  const std::string login = RepositoryLogin();
+
+  struct Case {
+    const char* table;
+    std::vector<std::string> dropKey;  // per server kind: SQLite, PostgreSQL, MariaDB; empty: not droppable
+    std::string copy;
+    std::string message;
+  };
+  const std::string user = std::to_string(usrOid);
+  const Case cases[] = {
+      {"ostrel_data_source",
+       {"drop index ux_ostrel_data_source",
+        "do $$ begin execute (select 'alter table ostrel_data_source drop constraint ' || conname from pg_constraint "
+        "where conrelid = 'ostrel_data_source'::regclass and contype = 'u'); end $$",
+        "alter table ostrel_data_source drop index ident_key"},
+       "insert into ostrel_data_source (dbms_name, server_name, cluster_id, database_name, logid, owner_oid, "
+       "readonly_ind) select dbms_name, server_name, cluster_id, database_name, logid, owner_oid, readonly_ind from "
+       "ostrel_data_source where ds_oid = " +
+           std::to_string(dsOid),
+       "Table: ostrel_data_source\nExpected one row, 2 rows were retrieved\nDBMS: "},
+      // SQLite cannot drop the key written into the table's definition.
+      {"ostrel_user",
+       {"", "alter table ostrel_user drop constraint ostrel_user_logid_key", "alter table ostrel_user drop index logid"},
+       "insert into ostrel_user (logid) select logid from ostrel_user",
+       "Expected one row, 2 rows were retrieved\nLogid: " + login},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    const std::string& drop = c.dropKey[static_cast<size_t>(GetParam())];
+    if (drop.empty()) continue;
+    tlytest::OdbcConn db;
+    ASSERT_TRUE(db.Connect(m_repo->ConnString()));
+    ASSERT_TRUE(db.Exec(drop));
+    ASSERT_TRUE(db.Exec(c.copy));
+    db.Disconnect();
+
+    cap->Clear();
+    Lender lender(RepEntry());
+    COstrelDsTableRegistrar registrar(lender.Functions());
+    IOstrelDsRegistrar::Set(&registrar);
+    COstrelDsList list;
+    CQVTr::Natives natives;
+    EXPECT_NE(list.ConnectEntry(natives, ListEntry(), nullptr), 0);
+    EXPECT_EQ(list.GetDsOid(), -1);
+    list.Disconnect();
+    IOstrelDsRegistrar::Set(nullptr);
+    bool found = false;
+    for (const auto& r : cap->Items())
+      if (r.caption == "Multiple Rows Found") {
+        found = true;
+        EXPECT_EQ(r.text.rfind(c.message, 0), 0u) << r.text;
+        EXPECT_EQ(r.routine, "OnRepositoryConnect");
+        if (std::string(c.table) == "ostrel_data_source")
+          EXPECT_NE(r.text.find("\nOwner Oid: " + user), std::string::npos) << r.text;
+      }
+    EXPECT_TRUE(found) << cap->Dump();
+    // Nothing was added while failing.
+    EXPECT_EQ(Count(c.table), 2 + (std::string(c.table) == "ostrel_data_source"));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, RegistrarTest, ::testing::ValuesIn(tlytest::ServerKinds()),
                          tlytest::ServerParamName);
