@@ -91,6 +91,17 @@ class Lender {
   std::vector<int32_t> m_results;
 };
 
+// A registrar over a lender of its own, installed for the life of the object
+// as the repository pool installs its registrar.
+struct Installed {
+  explicit Installed(tagDataSourceEntry repository) : lender(std::move(repository)), registrar(lender.Functions()) {
+    IOstrelDsRegistrar::Set(&registrar);
+  }
+  ~Installed() { IOstrelDsRegistrar::Set(nullptr); }
+  Lender lender;
+  COstrelDsTableRegistrar registrar;
+};
+
 class RegistrarTest : public dstest::DsTest, public ::testing::WithParamInterface<ServerKind> {
  protected:
   void SetUp() override {
@@ -115,6 +126,10 @@ class RegistrarTest : public dstest::DsTest, public ::testing::WithParamInterfac
 
   tagDataSourceEntry RepEntry() const { return Entry("repository", m_repo->ConnString()); }
   tagDataSourceEntry ListEntry() const { return Entry("compared", m_listParams); }
+  int16_t Connect(COstrelDsList& list) const {
+    CQVTr::Natives natives;
+    return list.ConnectEntry(natives, ListEntry(), nullptr);
+  }
 
   std::string Scalar(const std::string& sql) const {
     tlytest::OdbcConn db;
@@ -157,15 +172,11 @@ TEST_P(RegistrarTest, TheFirstConnectAddsOneRowOfEachAndLaterConnectsFindThem) {
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
     HubCapture cap;
-    Lender lender(RepEntry());
-    COstrelDsTableRegistrar registrar(lender.Functions());
-    IOstrelDsRegistrar::Set(&registrar);
-
+    Installed installed(RepEntry());
     COstrelDsList list;
-    CQVTr::Natives natives;
-    ASSERT_EQ(list.ConnectEntry(natives, ListEntry(), nullptr), 0) << cap->Dump();
-    ASSERT_EQ(lender.All().size(), 1u);
-    COstrelDsRepository& rep = *lender.All()[0];
+    ASSERT_EQ(Connect(list), 0) << cap->Dump();
+    ASSERT_EQ(installed.lender.All().size(), 1u);
+    COstrelDsRepository& rep = *installed.lender.All()[0];
     if (round == 0) {
       usrOid = rep.GetUsrOid();
       repDsOid = rep.GetDsOid();
@@ -184,7 +195,6 @@ TEST_P(RegistrarTest, TheFirstConnectAddsOneRowOfEachAndLaterConnectsFindThem) {
     EXPECT_EQ(list.GetRootRsOid(), round == 0 ? -1 : 77);
     EXPECT_EQ(cap->Count(LOGTYPE::ERR), 0u) << cap->Dump();
     list.Disconnect();
-    IOstrelDsRegistrar::Set(nullptr);
 
     EXPECT_EQ(Count("ostrel_user"), 1);
     EXPECT_EQ(Scalar("select usr_oid from ostrel_user where logid = " + Quoted(login)), std::to_string(usrOid));
@@ -213,10 +223,8 @@ TEST_P(RegistrarTest, TheFirstConnectAddsOneRowOfEachAndLaterConnectsFindThem) {
 // repository's own row and the entry's row are each met twice at once.
 TEST_P(RegistrarTest, TwoThreadsConnectingANewEntryAtOnceLeaveOneRowEach) {
   HubCapture cap;
-  Lender lender(RepEntry());
-  COstrelDsTableRegistrar registrar(lender.Functions());
-  IOstrelDsRegistrar::Set(&registrar);
-
+  Installed installed(RepEntry());
+  Lender& lender = installed.lender;
   std::barrier<> start(2);
   COstrelDsList lists[2];
   int16_t results[2] = {-2, -2};
@@ -224,8 +232,7 @@ TEST_P(RegistrarTest, TwoThreadsConnectingANewEntryAtOnceLeaveOneRowEach) {
   for (int i = 0; i < 2; ++i)
     threads.emplace_back([&, i] {
       start.arrive_and_wait();
-      CQVTr::Natives natives;
-      results[i] = lists[i].ConnectEntry(natives, ListEntry(), nullptr);
+      results[i] = Connect(lists[i]);
     });
   for (auto& t : threads) t.join();
   EXPECT_TRUE(lender.Failures().empty());
@@ -239,7 +246,6 @@ TEST_P(RegistrarTest, TwoThreadsConnectingANewEntryAtOnceLeaveOneRowEach) {
     EXPECT_EQ(r->GetDsOid(), reps[0]->GetDsOid());
   }
   for (auto& l : lists) l.Disconnect();
-  IOstrelDsRegistrar::Set(nullptr);
 
   EXPECT_EQ(Count("ostrel_user"), 1);
   EXPECT_EQ(Count("ostrel_data_source"), 2);
@@ -316,16 +322,12 @@ TEST_P(RegistrarTest, ARowFoundTwiceIsReportedAndFailsTheConnect) {
   HubCapture cap;
   int32_t usrOid = -1, dsOid = -1;
   {
-    Lender lender(RepEntry());
-    COstrelDsTableRegistrar registrar(lender.Functions());
-    IOstrelDsRegistrar::Set(&registrar);
+    Installed installed(RepEntry());
     COstrelDsList list;
-    CQVTr::Natives natives;
-    ASSERT_EQ(list.ConnectEntry(natives, ListEntry(), nullptr), 0) << cap->Dump();
-    usrOid = lender.All()[0]->GetUsrOid();
+    ASSERT_EQ(Connect(list), 0) << cap->Dump();
+    usrOid = installed.lender.All()[0]->GetUsrOid();
     dsOid = list.GetDsOid();
     list.Disconnect();
-    IOstrelDsRegistrar::Set(nullptr);
   }
   const std::string login = RepositoryLogin();
 
@@ -364,15 +366,13 @@ TEST_P(RegistrarTest, ARowFoundTwiceIsReportedAndFailsTheConnect) {
     db.Disconnect();
 
     cap->Clear();
-    Lender lender(RepEntry());
-    COstrelDsTableRegistrar registrar(lender.Functions());
-    IOstrelDsRegistrar::Set(&registrar);
-    COstrelDsList list;
-    CQVTr::Natives natives;
-    EXPECT_NE(list.ConnectEntry(natives, ListEntry(), nullptr), 0);
-    EXPECT_EQ(list.GetDsOid(), -1);
-    list.Disconnect();
-    IOstrelDsRegistrar::Set(nullptr);
+    {
+      Installed installed(RepEntry());
+      COstrelDsList list;
+      EXPECT_NE(Connect(list), 0);
+      EXPECT_EQ(list.GetDsOid(), -1);
+      list.Disconnect();
+    }
     bool found = false;
     for (const auto& r : cap->Items())
       if (r.caption == "Multiple Rows Found") {
