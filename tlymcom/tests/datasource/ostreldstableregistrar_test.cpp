@@ -304,6 +304,12 @@ TEST_P(RegistrarTest, AnInsertRefusedAsDuplicateIsRolledBackAndTheRowFoundAgain)
   EXPECT_EQ(result, 0) << cap->Dump();
   EXPECT_EQ(rep.GetUsrOid(), otherOid);
   EXPECT_GT(rep.GetDsOid(), 0);
+  // The only refusal is the unique key's: a connection that kept its read
+  // while writing would have been refused for the lock on SQLite instead.
+  for (const auto& r : cap->Records())
+    if (r.kind == "diag")
+      EXPECT_TRUE(r.code.rfind("23", 0) == 0 || r.text.find("UNIQUE constraint failed") != std::string::npos)
+          << r.code << " " << r.text;
   if (GetParam() != ServerKind::SQLite) {
     EXPECT_TRUE(blocked);
     EXPECT_TRUE(cap->HasLog("was added by another connection at the same time")) << cap->Dump();
