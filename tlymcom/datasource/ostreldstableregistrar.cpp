@@ -81,10 +81,11 @@ int32_t FindOrAdd(CQVTr& repository, const tagFindOrAdd& f) {
       repository.Rollback();
       return -1;
     }
-    // The read ends before the write begins: SQLite makes a connection that
-    // still holds its read wait for no lock and refuses its write at once,
-    // where a fresh write waits for the other connection's commit and then
-    // meets the unique key.
+    // The read ends before the write begins. On SQLite a connection that
+    // still holds its read and the other writer, whose commit waits for that
+    // read to end, stall each other until the lock time-out, and the write is
+    // refused for the lock; a fresh write waits for the other's commit and
+    // then meets the unique key.
     if (Failed(repository.Commit())) {
       repository.Rollback();
       return -1;
