@@ -10,7 +10,7 @@
 #include "qvcom/report/qvmsg.h"
 #include "tlymcom/datasource/ostrelcrypt.h"
 
-const char* const tagDataSourceEntry::EMBEDDED_SWITCHES = "FKSupport=1;JournalMode=WAL;NoCreat=1";
+const char* const tagDataSourceEntry::EMBEDDED_SWITCHES = "JournalMode=WAL;NoCreat=1";
 
 tagDataSourceEntry::~tagDataSourceEntry() {
   plt::WipeString(m_strUser);

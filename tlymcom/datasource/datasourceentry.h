@@ -13,9 +13,10 @@
 #include <vector>
 
 struct tagDataSourceEntry {
-  // Keys of the embedded repository's connection string (the SQLite driver):
-  // foreign keys enforced, readers and a writer on other connections not
-  // blocking each other, and a missing file refused instead of created empty.
+  // Keys added to the embedded repository's connection string (the SQLite
+  // driver), which itself asks for foreign keys: readers and a writer on other
+  // connections not blocking each other, and a missing file refused instead
+  // of created empty.
   static const char* const EMBEDDED_SWITCHES;
 
   uint32_t m_nEntry;
