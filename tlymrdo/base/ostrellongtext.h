@@ -2,6 +2,9 @@
 // clause's) before the row is written.
 #pragma once
 
+#include <sql.h>
+#include <sqlext.h>
+
 #include <cstring>
 #include <sstream>
 #include <string>

@@ -169,10 +169,14 @@ int16_t CDOstrelObject::UpdateIgnoreInd(int32_t rsOid, bool ignore) {
   SetCol(b->ind_rs_oid, b->rs_oid, rsOid);
   SetCol(b->ind_object_ignore_ind, b->object_ignore_ind, int16_t{ignore ? 1 : 0});
   int64_t affected = 0;
+  // The statement reads the bind row, whatever row was written before.
+  ParamBindOffset() = 0;
   int16_t rc = Execute(UpdateIgnoreIndID);
   if (!ostreltable::IsFail(rc)) {
     rc = GetAffectedCount(UpdateIgnoreIndID, affected, nullptr);
     if (!ostreltable::IsFail(rc) && affected == 1) return rc;
+    // A count other than one is a failure, never a success.
+    if (!ostreltable::IsFail(rc)) rc = affected == 0 ? int16_t{SQL_NO_DATA} : int16_t{-1};
   }
   std::string text = QVFormatMessage("Failed to update object ignore indicator. rs_oid: %1!d!, rows updated: %2!d!",
                                      {rsOid, static_cast<long long>(affected < 0 ? 0 : affected)});

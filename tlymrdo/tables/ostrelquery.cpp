@@ -86,7 +86,8 @@ int16_t CDOstrelQuery::Delete(int32_t rsOid) {
   CQVSQLStmt* stmt = GetStmt(DeleteByRsOidID);
   SQLLEN count = 0;
   SQLRETURN r = stmt && stmt->GetHandle() ? SQLRowCount(stmt->GetHandle(), &count) : SQL_INVALID_HANDLE;
-  if (!ostreltable::IsFail(r)) return 0;
+  // Some drivers answer success to a delete of nothing: the count tells.
+  if (!ostreltable::IsFail(r)) return count == 0 ? int16_t{SQL_NO_DATA} : int16_t{0};
   std::string text = "Failed to determine number of rows affected on deleting rs_Oid " + std::to_string(rsOid) +
                      " from " + GetSQLTableName();
   CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text, "Number of Affected Rows", 0, "Delete", r);

@@ -71,6 +71,8 @@ int16_t CDOstrelTableIdent::Delete(int32_t rsOid) {
   tagBUF* b = GetBindRow();
   if (!b) return -1;
   SetCol(b->ind_rs_oid, b->rs_oid, rsOid);
+  // The statement reads the bind row, whatever row was written before.
+  ParamBindOffset() = 0;
   int16_t rc = Execute(DeleteID);
   if (rc == SQL_NO_DATA) return rc;
   if (ostreltable::IsFail(rc)) {
@@ -81,7 +83,8 @@ int16_t CDOstrelTableIdent::Delete(int32_t rsOid) {
   CQVSQLStmt* stmt = GetStmt(DeleteID);
   SQLLEN count = 0;
   SQLRETURN r = stmt && stmt->GetHandle() ? SQLRowCount(stmt->GetHandle(), &count) : SQL_INVALID_HANDLE;
-  if (!ostreltable::IsFail(r)) return 0;
+  // Some drivers answer success to a delete of nothing: the count tells.
+  if (!ostreltable::IsFail(r)) return count == 0 ? int16_t{SQL_NO_DATA} : int16_t{0};
   std::string text =
       "Failed to determine number of rows affected deleting rs_oid " + std::to_string(rsOid) + " from " + TABLE_NAME;
   CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text, "Number of Affected Rows", 0, "Delete", r);
