@@ -124,8 +124,9 @@ uint64_t CDOstrelQuery::GetQueryUseCount(int32_t rsOid) {
 int16_t CDOstrelQuery::UpdateQuery(const char* name, const char* text, uint64_t rowID) {
   tagBUF* r = GetRowFromID(rowID);
   if (!r) return -1;
-  SetCol(r->ind_query_name, r->query_name, name);
   if (!ostreltable::SetLongText(*this, r, r->ind_query_text, r->query_text, text, UpdateID, "UpdateQuery")) return -1;
+  // The name changes only once the text has its buffer.
+  SetCol(r->ind_query_name, r->query_name, name);
   int64_t affected = 0;
   return UpdateRow(affected, r, UpdateID, 0);
 }

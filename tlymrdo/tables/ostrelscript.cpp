@@ -152,9 +152,10 @@ int16_t CDOstrelScript::UpdateRsOid(int32_t rsOid, int32_t newRsOid, int64_t& ro
 int16_t CDOstrelScript::UpdateScript(const char* name, const char* text, uint64_t rowID) {
   tagBUF* r = GetRowFromID(rowID);
   if (!r) return -1;
-  SetCol(r->ind_script_name, r->script_name, name);
   if (!ostreltable::SetLongText(*this, r, r->ind_script_text, r->script_text, text, UpdateID, "UpdateScript"))
     return -1;
+  // The name changes only once the text has its buffer.
+  SetCol(r->ind_script_name, r->script_name, name);
   int64_t affected = 0;
   return UpdateRow(affected, r, UpdateID, 0);
 }

@@ -114,9 +114,10 @@ const TDOstrelWhereClause::tagOstrelWhereClause* CDOstrelWhereClause::GetWhereCl
 int16_t CDOstrelWhereClause::UpdateWhereClause(const char* name, const char* text, uint64_t rowID) {
   tagBUF* r = GetRowFromID(rowID);
   if (!r) return -1;
-  SetCol(r->ind_clause_name, r->clause_name, name);
   if (!ostreltable::SetLongText(*this, r, r->ind_clause_text, r->clause_text, text, UpdateID, "UpdateWhereClause"))
     return -1;
+  // The name changes only once the text has its buffer.
+  SetCol(r->ind_clause_name, r->clause_name, name);
   int64_t affected = 0;
   return UpdateRow(affected, r, UpdateID, 0);
 }

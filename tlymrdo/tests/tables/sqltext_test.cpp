@@ -227,4 +227,38 @@ TEST_P(SqlTextTest, HostileNamesAndTextsAreStoredAsDataOnly) {
   back.ClearTransObject();
 }
 
+namespace {
+
+// A query list whose heap has run dry once its rows are in place.
+class StarvedQuery : public CDOstrelQuery {
+ public:
+  bool m_bStarve = false;
+  CQVHeap* GetHeap() override { return m_bStarve ? nullptr : CDOstrelQuery::GetHeap(); }
+};
+
+}  // namespace
+
+TEST_P(SqlTextTest, ATextWithoutABufferWritesNothingAndSaysSo) {
+  StarvedQuery q;
+  q.SetTransObject(m_tr.get());
+  uint64_t id = AddQuery(q, 40, "kept", "select 'old'");
+  ASSERT_EQ(m_tr->Commit(), 0);
+  q.m_bStarve = true;
+  EXPECT_EQ(q.UpdateQueryText("select 'new'", id), -1);
+  EXPECT_EQ(q.UpdateQuery("renamed", "select 'new'", id), -1);
+  EXPECT_EQ(q.GetStmtExecuteCount(CDOstrelQuery::UpdateTextID), 0u);
+  EXPECT_EQ(q.GetStmtExecuteCount(CDOstrelQuery::UpdateID), 0u);
+  // The held text is the one stored.
+  EXPECT_STREQ(q.GetQueryRow(40)->query_text, "select 'old'");
+  EXPECT_STREQ(q.GetQueryRow(40)->query_name, "kept");
+  // An empty text needs no buffer.
+  EXPECT_EQ(q.UpdateQueryText("", id), 0) << AllMessages();
+  q.m_bStarve = false;
+  ASSERT_EQ(m_tr->Commit(), 0);
+  q.ClearTransObject();
+  EXPECT_TRUE(HasError("Failed to allocate 13 bytes for the new text. Nothing was written to ostrel_query\nrs_oid: 40"))
+      << AllMessages();
+  EXPECT_EQ(Count("ostrel_query where query_text is null and query_name = 'kept'"), 1);
+}
+
 RDO_INSTANTIATE(SqlTextTest);
