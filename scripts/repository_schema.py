@@ -203,7 +203,7 @@ TABLES = [
         object_sql_ord_position_col vc(128)
         object_sql_text_col vc(128)
         side_effect_desc vc(80)
-      """, pk=("dbms_cd", "object_type_cd", "sql_type_cd"), usr=128, lookup=True),
+      """, indexes=(("dbms_cd", "object_type_cd", "sql_type_cd"),), usr=128, lookup=True),
     include_table("ostrel_dbms_object_include"),
     code_table("ostrel_insert_nulls", "insertnulls_cd"),
     code_table("ostrel_decimals_math", "decimals_math_cd"),

@@ -485,9 +485,9 @@ CREATE TABLE ostrel_identity_column (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
 
 CREATE TABLE ostrel_dbms_object (
-  dbms_cd char(8) NOT NULL,
-  object_type_cd char(8) NOT NULL,
-  sql_type_cd char(8) NOT NULL,
+  dbms_cd char(8),
+  object_type_cd char(8),
+  sql_type_cd char(8),
   ref_dbms_cd char(8),
   ref_object_type_cd char(8),
   ref_sql_type_cd char(8),
@@ -504,9 +504,9 @@ CREATE TABLE ostrel_dbms_object (
   side_effect_desc varchar(80),
   ctrl_ins_dtm datetime(6) DEFAULT CURRENT_TIMESTAMP(6),
   ctrl_upd_dtm datetime(6),
-  ctrl_usr_id varchar(128),
-  PRIMARY KEY (dbms_cd, object_type_cd, sql_type_cd)
+  ctrl_usr_id varchar(128)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
+CREATE INDEX ix_ostrel_dbms_object_dbms_cd_object_type_cd_sql_type_cd ON ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd);
 
 CREATE TABLE ostrel_dbms_object_include (
   dbms_cd char(8) NOT NULL,

@@ -485,9 +485,9 @@ CREATE TABLE ostrel_identity_column (
 );
 
 CREATE TABLE ostrel_dbms_object (
-  dbms_cd CHAR(8) NOT NULL,
-  object_type_cd CHAR(8) NOT NULL,
-  sql_type_cd CHAR(8) NOT NULL,
+  dbms_cd CHAR(8),
+  object_type_cd CHAR(8),
+  sql_type_cd CHAR(8),
   ref_dbms_cd CHAR(8),
   ref_object_type_cd CHAR(8),
   ref_sql_type_cd CHAR(8),
@@ -504,9 +504,9 @@ CREATE TABLE ostrel_dbms_object (
   side_effect_desc VARCHAR(80),
   ctrl_ins_dtm TIMESTAMP DEFAULT (strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime')),
   ctrl_upd_dtm TIMESTAMP,
-  ctrl_usr_id VARCHAR(128),
-  PRIMARY KEY (dbms_cd, object_type_cd, sql_type_cd)
+  ctrl_usr_id VARCHAR(128)
 );
+CREATE INDEX ix_ostrel_dbms_object_dbms_cd_object_type_cd_sql_type_cd ON ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd);
 
 CREATE TABLE ostrel_dbms_object_include (
   dbms_cd CHAR(8) NOT NULL,
