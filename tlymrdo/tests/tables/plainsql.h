@@ -33,7 +33,7 @@ class PlainSqlTest : public RepositoryTest {
     return false;
   }
   bool HasLogLine(const std::string& part) const {
-    for (const auto& l : m_log.Lines())
+    for (const auto& l : m_log.Records())
       if (l.text.find(part) != std::string::npos) return true;
     return false;
   }
