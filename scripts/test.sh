@@ -24,7 +24,9 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Tests of windows need no accessibility bus; GTK's bridge to it only leaks.
 export NO_AT_BRIDGE=1
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTLY_SANITIZE=ON -DTLY_TESTS=ON
+# The benchmarks are compiled too (ctest does not run them), so they cannot rot
+# unseen.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTLY_SANITIZE=ON -DTLY_TESTS=ON -DTLY_BENCHMARKS=ON
 ninja -C "$build"
 
 # Under /tmp rather than $TMPDIR: the postgres user must be able to reach it.

@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cctype>
 #include <clocale>
 #include <iterator>
 #include <mutex>
@@ -181,6 +182,60 @@ void OdbcConn::Disconnect() {
       return ::testing::AssertionFailure() << m_lastError;
     }
   }
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult OdbcConn::Prepare(const std::string& sql) {
+  if (!Connected()) return Fail("not connected", 0, SQL_NULL_HANDLE);
+  StmtGuard guard;
+  if (!Ok(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &guard.stmt))) {
+    guard.stmt = SQL_NULL_HSTMT;
+    return Fail("SQLAllocHandle(STMT) failed", SQL_HANDLE_DBC, m_dbc);
+  }
+  std::vector<SQLWCHAR> text = ToSqlW(sql);
+  if (!Ok(SQLPrepareW(guard.stmt, text.data(), SQL_NTS)))
+    return Fail("SQLPrepare failed for: " + sql, SQL_HANDLE_STMT, guard.stmt);
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult OdbcConn::QueryBytes(const std::string& sql, Cell* out) {
+  out->reset();
+  if (!Connected()) return Fail("not connected", 0, SQL_NULL_HANDLE);
+  StmtGuard guard;
+  if (!Ok(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &guard.stmt))) {
+    guard.stmt = SQL_NULL_HSTMT;
+    return Fail("SQLAllocHandle(STMT) failed", SQL_HANDLE_DBC, m_dbc);
+  }
+  // The SQLite driver takes 8-bit text only: the statement goes to it as is,
+  // since the driver manager's conversion would lose characters outside the
+  // BMP. The other drivers take it as UTF-16.
+  std::string driver = InfoText(SQL_DRIVER_NAME);
+  for (char& c : driver) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  SQLRETURN rc;
+  if (driver.find("sqlite") != std::string::npos) {
+    rc = SQLExecDirect(guard.stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
+  } else {
+    std::vector<SQLWCHAR> text = ToSqlW(sql);
+    rc = SQLExecDirectW(guard.stmt, text.data(), SQL_NTS);
+  }
+  if (!Ok(rc)) return Fail("SQLExecDirect failed for: " + sql, SQL_HANDLE_STMT, guard.stmt);
+  const SQLRETURN fetched = SQLFetch(guard.stmt);
+  if (fetched == SQL_NO_DATA) return Fail("no row from: " + sql, 0, SQL_NULL_HANDLE);
+  if (!Ok(fetched)) return Fail("SQLFetch failed for: " + sql, SQL_HANDLE_STMT, guard.stmt);
+  std::string value;
+  char buf[4096];
+  for (;;) {
+    SQLLEN ind = 0;
+    const SQLRETURN rc = SQLGetData(guard.stmt, 1, SQL_C_BINARY, buf, sizeof buf, &ind);
+    if (rc == SQL_NO_DATA) break;
+    if (!Ok(rc)) return Fail("SQLGetData failed for: " + sql, SQL_HANDLE_STMT, guard.stmt);
+    if (ind == SQL_NULL_DATA) return ::testing::AssertionSuccess();
+    // A longer value comes in parts; each but the last fills the buffer.
+    const size_t got = ind == SQL_NO_TOTAL || ind > static_cast<SQLLEN>(sizeof buf) ? sizeof buf : static_cast<size_t>(ind);
+    value.append(buf, got);
+    if (rc == SQL_SUCCESS) break;
+  }
+  *out = std::move(value);
   return ::testing::AssertionSuccess();
 }
 

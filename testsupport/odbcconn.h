@@ -43,6 +43,12 @@ class OdbcConn {
   ::testing::AssertionResult Exec(const std::string& sql);
   // Runs a query and fetches every row of its first result, each value as text.
   ::testing::AssertionResult Query(const std::string& sql, Result* out);
+  // Prepares a statement without running it.
+  ::testing::AssertionResult Prepare(const std::string& sql);
+  // Runs a query and reads the first value of its first row as the driver's
+  // bytes (SQL_C_BINARY): text as the database holds it, with no conversion
+  // on the way (which would lose characters outside the BMP on SQLite).
+  ::testing::AssertionResult QueryBytes(const std::string& sql, Cell* out);
   // A text item of SQLGetInfo (SQL_DBMS_NAME, SQL_DBMS_VER, ...); empty on
   // failure, with the reason in LastError().
   std::string InfoText(SQLUSMALLINT infoType);
@@ -50,6 +56,7 @@ class OdbcConn {
   // Diagnostics of the last failed call.
   const std::string& LastError() const { return m_lastError; }
   SQLHDBC Handle() const { return m_dbc; }
+  SQLHENV EnvHandle() const { return m_env; }
 
  private:
   ::testing::AssertionResult Fail(const std::string& what, SQLSMALLINT handleType, SQLHANDLE handle);

@@ -2,7 +2,11 @@
 
 #include <strings.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <thread>
+
+#include "testsupport/odbcconn.h"
 
 namespace tlytest {
 
@@ -70,6 +74,40 @@ std::string TestServer::Unavailable() const {
                     " is not set. Run the tests through scripts/test.sh, which starts the servers";
   if (IsCI()) why += " (CI=true: every server is required)";
   return why;
+}
+
+::testing::AssertionResult WaitUntilRunning(ServerKind kind, const std::string& connString,
+                                            const std::string& marker, std::chrono::milliseconds timeout) {
+  for (char c : marker) {
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_'))
+      return ::testing::AssertionFailure() << "marker \"" << marker << "\" must be letters, digits and underscores";
+  }
+  if (marker.empty()) return ::testing::AssertionFailure() << "empty marker";
+  std::string sql;
+  switch (kind) {
+    case ServerKind::PostgreSQL:
+      sql = "select count(*) from pg_stat_activity where state = 'active' and pid <> pg_backend_pid()"
+            " and query like '%" + marker + "%'";
+      break;
+    case ServerKind::MariaDB:
+      // A prepared statement runs as "Execute", a plain one as "Query".
+      sql = "select count(*) from information_schema.processlist where id <> connection_id()"
+            " and info like '%" + marker + "%'";
+      break;
+    case ServerKind::SQLite:
+      return ::testing::AssertionFailure() << "SQLite lists no running statements";
+  }
+  OdbcConn watcher;
+  if (auto ok = watcher.Connect(connString); !ok) return ok;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    Result r;
+    if (auto ok = watcher.Query(sql, &r); !ok) return ok;
+    if (!r.rows.empty() && r.rows[0][0] && *r.rows[0][0] != "0") return ::testing::AssertionSuccess();
+    if (std::chrono::steady_clock::now() >= deadline)
+      return ::testing::AssertionFailure() << ServerName(kind) << " never listed a statement holding " << marker;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 }  // namespace tlytest

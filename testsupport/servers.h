@@ -6,6 +6,7 @@
 //
 // A missing server skips the test on a developer's quick run, but fails it
 // under CI=true, where every server is expected.
+#include <chrono>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -33,7 +34,9 @@ bool IsCI();
 // Every kind, for INSTANTIATE_TEST_SUITE_P. The list does not depend on the
 // environment because ctest learns the test names when the binary is built,
 // before any server runs; each test finds its server at run time through
-// TestServer and TLY_REQUIRE_SERVER.
+// TestServer and TLY_REQUIRE_SERVER. A test that applies to some products only
+// goes in a suite instantiated over those (::testing::Values(...)) rather than
+// skipping itself, so a full run shows no skipped test.
 std::vector<ServerKind> ServerKinds();
 // Names the instances of a parameterized suite after the server.
 std::string ServerParamName(const ::testing::TestParamInfo<ServerKind>& info);
@@ -42,6 +45,16 @@ std::string ServerParamName(const ::testing::TestParamInfo<ServerKind>& info);
 // when their variables are set. Under CI all three, so that a missing one fails
 // in TLY_REQUIRE_SERVER instead of quietly dropping out.
 std::vector<ServerKind> ConfiguredServers();
+
+// Waits until the server lists a statement whose text holds `marker` (plain
+// letters, digits and underscores) as running in another session:
+// pg_stat_activity on PostgreSQL, information_schema.processlist on MariaDB.
+// A test that cancels a statement waits for this instead of sleeping, so the
+// cancel cannot arrive before the statement does. SQLite lists nothing and
+// always fails here.
+::testing::AssertionResult WaitUntilRunning(ServerKind kind, const std::string& connString,
+                                            const std::string& marker,
+                                            std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
 // One test's way to a server: for SQLite a fresh database file that lives as long
 // as the object, otherwise the running server named by the environment.

@@ -35,6 +35,18 @@ TempDir::~TempDir() {
 
 std::string TempDir::File(const std::string& name) const { return m_path + "/" + name; }
 
+std::string TempDir::Write(const std::string& name, const std::string& bytes) const {
+  const std::string path = File(name);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+std::string TempDir::Read(const std::string& name) const {
+  std::ifstream in(File(name), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 TempSqlite::TempSqlite() : m_path(m_dir.File("test.db")) {
   std::ofstream create(m_path);
 }

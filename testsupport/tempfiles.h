@@ -16,6 +16,10 @@ class TempDir {
   const std::string& Path() const { return m_path; }
   // Path of a file (not created) inside the folder.
   std::string File(const std::string& name) const;
+  // Writes `bytes` to a file of the folder (replacing it) and returns its path.
+  std::string Write(const std::string& name, const std::string& bytes) const;
+  // The bytes of a file of the folder; empty when it cannot be read.
+  std::string Read(const std::string& name) const;
 
  private:
   std::string m_path;

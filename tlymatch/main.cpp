@@ -22,6 +22,7 @@
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/odbc/qvstmttype.h"
 #include "qvcom/odbc/qvtr.h"
+#include "tlymcom/repository/ostrelrepscripts.h"
 
 namespace {
 
@@ -104,6 +105,24 @@ std::string DefaultDatabaseFile() {
   return (base / "tallymatch" / "tallymatch.db").string();
 }
 
+// Gives a new embedded database the repository's tables and level, by the
+// scripts of the Sql folder installed with the program.
+int CreateEmbeddedRepository(const std::string& file) {
+  COstrelRepScripts scripts;
+  if (scripts.GetSqlFolder().empty()) {
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "The repository scripts (the Sql folder) were not found next to the program",
+                                 "Create Embedded Database", 0, "CreateEmbeddedRepository", -1);
+    return -1;
+  }
+  CQVTr tr;
+  tr.SetName("Embedded repository");
+  std::string connect = CQVEmbeddedDB::GetConnectString(file.c_str());
+  if (static_cast<uint16_t>(tr.Connect(connect.c_str())) > 1 || !tr.IsConnected()) return -1;
+  int rc = scripts.CreateRepository(tr);
+  tr.Disconnect();
+  return rc;
+}
+
 void Usage() {
   std::printf(
       "Usage: tlymatch [--database FILE] [--sql QUERY] [--verbose]\n"
@@ -139,6 +158,11 @@ int Run(int argc, char** argv, CQVLog& console) {
   if (!std::filesystem::exists(file, ec)) {
     std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
     if (static_cast<uint16_t>(CQVEmbeddedDB::CreateDatabase(file.c_str(), 4096)) > 1) return -1;
+    if (CreateEmbeddedRepository(file) != 0) {
+      // A file without the repository would pass for one on the next start.
+      std::filesystem::remove(file, ec);
+      return -1;
+    }
     std::printf("Created the embedded database %s\n", file.c_str());
   }
 

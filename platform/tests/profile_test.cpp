@@ -9,6 +9,8 @@
 #include <sstream>
 #include <thread>
 
+#include "testsupport/tempfiles.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -16,8 +18,6 @@ namespace {
 class ProfileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/tlyprofXXXXXX";
-    m_dir = ::mkdtemp(tmpl);
     const char* old = std::getenv("XDG_CONFIG_HOME");
     m_oldXdg = old ? old : "";
     m_hadXdg = old != nullptr;
@@ -27,7 +27,6 @@ class ProfileTest : public ::testing::Test {
     if (m_hadXdg) ::setenv("XDG_CONFIG_HOME", m_oldXdg.c_str(), 1);
     else ::unsetenv("XDG_CONFIG_HOME");
     plt::Profile::SetMachineDir("/etc/tallymatch");
-    fs::remove_all(m_dir);
   }
   std::string ReadFile(const fs::path& p) {
     std::ifstream in(p);
@@ -35,7 +34,8 @@ class ProfileTest : public ::testing::Test {
     ss << in.rdbuf();
     return ss.str();
   }
-  fs::path m_dir;
+  tlytest::TempDir m_tmp;  // removed with everything in it after the test
+  const fs::path m_dir{m_tmp.Path()};
   std::string m_oldXdg;
   bool m_hadXdg = false;
 };

@@ -100,11 +100,20 @@ bool From8(const char* in, size_t count, std::u16string& out) {
 
 }  // namespace
 
-size_t ValidUtf8SeqLen(const char* s, size_t left) {
+size_t DecodeUtf8(const char* s, size_t left, char32_t& cp) {
   if (!left) return 0;
   size_t i = 0;
-  uint32_t cp = 0;
-  return GetUtf8(reinterpret_cast<const unsigned char*>(s), left, i, cp) ? i : 0;
+  uint32_t v = 0;
+  if (!GetUtf8(reinterpret_cast<const unsigned char*>(s), left, i, v)) return 0;
+  cp = v;
+  return i;
+}
+
+void AppendUtf8(char32_t cp, std::string& out) { PutUtf8(cp, out); }
+
+size_t ValidUtf8SeqLen(const char* s, size_t left) {
+  char32_t cp = 0;
+  return DecodeUtf8(s, left, cp);
 }
 
 bool Utf16ToUtf8(const uint16_t* in, size_t count, std::string& out) { return From16<true>(in, count, out); }

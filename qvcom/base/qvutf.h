@@ -23,6 +23,14 @@ inline size_t Utf8SeqLen(unsigned char b) {
   return b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
 }
 
+// Decodes the well-formed UTF-8 character at `s` (at most `left` bytes
+// available) into `cp` and returns its length in bytes; 0 when the bytes there
+// are not one (overlong forms, surrogates and values past U+10FFFF included),
+// leaving `cp` as it was.
+size_t DecodeUtf8(const char* s, size_t left, char32_t& cp);
+// Appends the UTF-8 form of a code point (U+10FFFF at most) to `out`.
+void AppendUtf8(char32_t cp, std::string& out);
+
 // Bytes of the well-formed UTF-8 character at `s` (at most `left` bytes
 // available); 0 when the bytes there are not one.
 size_t ValidUtf8SeqLen(const char* s, size_t left);

@@ -7,6 +7,7 @@
 
 #include "qvcom/catalog/qvcatalog.h"
 #include "qvcom/base/qvformat.h"
+#include "qvcom/base/qvutf.h"
 #include "qvcom/runtime/qvthread.h"
 
 const char* const CQVSQLColumns::szCN_table_cat = "table_cat";
@@ -52,66 +53,24 @@ void SetField(char* field, int64_t& ind, size_t cap, const char* text) {
   ind = static_cast<int64_t>(n);
 }
 
-constexpr char32_t kInvalid = 0xFFFFFFFF;
-
-// Decodes one UTF-8 character at s[i]; an invalid byte gives kInvalid and is
-// passed over.
-char32_t Decode(const std::string& s, size_t& i) {
-  unsigned char c = static_cast<unsigned char>(s[i]);
-  if (c < 0x80) {
-    ++i;
-    return c;
-  }
-  int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-  if (extra == 0 || i + extra >= s.size() + 1) {
-    ++i;
-    return kInvalid;
-  }
-  char32_t v = c & (0x3F >> extra);
-  for (int k = 1; k <= extra; ++k) {
-    unsigned char d = static_cast<unsigned char>(s[i + k]);
-    if ((d & 0xC0) != 0x80) {
-      ++i;
-      return kInvalid;
-    }
-    v = (v << 6) | (d & 0x3F);
-  }
-  i += extra + 1;
-  return v;
-}
-
-void Encode(std::string& out, char32_t v) {
-  if (v < 0x80) {
-    out += static_cast<char>(v);
-  } else if (v < 0x800) {
-    out += static_cast<char>(0xC0 | (v >> 6));
-    out += static_cast<char>(0x80 | (v & 0x3F));
-  } else if (v < 0x10000) {
-    out += static_cast<char>(0xE0 | (v >> 12));
-    out += static_cast<char>(0x80 | ((v >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (v & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (v >> 18));
-    out += static_cast<char>(0x80 | ((v >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((v >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (v & 0x3F));
-  }
-}
-
 // Case change of multi-byte text in place; a result that would not fit keeps
 // the original text.
 void ChangeCase(char* field, int64_t& ind, size_t cap, bool lower) {
   if (ind == SQL_NULL_DATA) return;
-  std::string s(field), out;
+  const std::string s(field);
+  std::string out;
   for (size_t i = 0; i < s.size();) {
-    const size_t at = i;
-    char32_t v = Decode(s, i);
-    if (v == kInvalid) {
-      out += s[at];
+    char32_t v = 0;
+    const size_t len = qvutf::DecodeUtf8(s.data() + i, s.size() - i, v);
+    if (!len) {
+      // A byte that starts no character is kept as it is.
+      out += s[i++];
       continue;
     }
-    Encode(out, static_cast<char32_t>(lower ? std::towlower(static_cast<wint_t>(v))
-                                            : std::towupper(static_cast<wint_t>(v))));
+    i += len;
+    qvutf::AppendUtf8(static_cast<char32_t>(lower ? std::towlower(static_cast<wint_t>(v))
+                                                  : std::towupper(static_cast<wint_t>(v))),
+                      out);
   }
   if (out.size() >= cap) return;
   std::memcpy(field, out.c_str(), out.size() + 1);
@@ -119,11 +78,8 @@ void ChangeCase(char* field, int64_t& ind, size_t cap, bool lower) {
 }
 
 bool StartsLower(const char* text) {
-  std::string s(text);
-  if (s.empty()) return false;
-  size_t i = 0;
-  char32_t v = Decode(s, i);
-  return v != kInvalid && std::iswlower(static_cast<wint_t>(v)) != 0;
+  char32_t v = 0;
+  return qvutf::DecodeUtf8(text, std::strlen(text), v) != 0 && std::iswlower(static_cast<wint_t>(v)) != 0;
 }
 
 }  // namespace

@@ -12,14 +12,14 @@
 #include <string>
 
 #include "guiapp.h"
+#include "testsupport/servers.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) {
-    const char* ci = std::getenv("CI");
     std::fprintf(stderr, "No X display: window tests need one (ctest runs them through xvfb-run).\n");
-    return (ci && std::string(ci) == "true") ? 1 : 77;
+    return tlytest::IsCI() ? 1 : 77;
   }
   // The tests read and write a profile of their own.
   char tmpl[] = "/tmp/tlyguiXXXXXX";
@@ -32,6 +32,13 @@ int main(int argc, char** argv) {
   }
   if (!wxTheApp->CallOnInit()) return 1;
   int rc = RUN_ALL_TESTS();
+  // ctest sees this binary as one test: a window test that skipped would pass
+  // unseen inside it, so under CI a skip fails the run.
+  const int skipped = ::testing::UnitTest::GetInstance()->skipped_test_count();
+  if (rc == 0 && skipped > 0 && tlytest::IsCI()) {
+    std::fprintf(stderr, "%d window test(s) skipped; under CI every window test must run.\n", skipped);
+    rc = 1;
+  }
   wxTheApp->OnExit();
   wxEntryCleanup();
   std::filesystem::remove_all(config);

@@ -42,8 +42,10 @@ void CQVEmbeddedDB::SetPassword(const std::string& password) {
 std::string CQVEmbeddedDB::GetConnectString(const char* databaseFile) {
   // The file name comes from the user: written so it cannot add attributes.
   // The SQLite driver has no users, so the administrator pair is not sent.
+  // The driver enforces foreign keys only when asked: the repository's
+  // cascading deletes depend on them.
   return CQVTr::ConnectAttr("DRIVER", EMBEDDED_DRIVER_NAME) + ";" +
-         CQVTr::ConnectAttr("DATABASE", databaseFile ? databaseFile : "");
+         CQVTr::ConnectAttr("DATABASE", databaseFile ? databaseFile : "") + ";FKSupport=1";
 }
 
 int16_t CQVEmbeddedDB::CreateDatabase(const char* databaseFile, uint32_t pageSize) {

@@ -22,6 +22,6 @@ class CQVEmbeddedDB {
   // Creates a new, empty database file; -1 when the file exists already,
   // otherwise the connect's result (0 or 1 success).
   static int16_t CreateDatabase(const char* databaseFile, uint32_t pageSize);
-  // The connection string for the embedded database file.
+  // The connection string for the embedded database file (foreign keys on).
   static std::string GetConnectString(const char* databaseFile);
 };

@@ -1,15 +1,19 @@
 #include "testsupport/servers.h"
 
 #include <cstdlib>
+#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <set>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include "testsupport/odbcconn.h"
 #include "testsupport/tempfiles.h"
 
 namespace {
@@ -91,5 +95,45 @@ TEST(TestServers, UniqueNamesArePlainIdentifiers) {
     }
   }
 }
+
+// The marker goes into the watcher's query as a pattern: anything but plain
+// letters, digits and underscores is refused before a query is made.
+TEST(WaitUntilRunning, RefusesMarkersThatAreNotPlainAndSQLite) {
+  const std::string markers[] = {"", "x'; drop table t; --", "a%b", "a_b c", "caf\xC3\xA9", "\xFF"};
+  for (const std::string& marker : markers) {
+    auto r = tlytest::WaitUntilRunning(tlytest::ServerKind::PostgreSQL, "Driver=none", marker);
+    EXPECT_FALSE(r) << marker;
+  }
+  auto sqlite = tlytest::WaitUntilRunning(tlytest::ServerKind::SQLite, "Driver=SQLite3;Database=x.db", "plain_1");
+  EXPECT_FALSE(sqlite);
+  EXPECT_NE(std::string(sqlite.message()).find("SQLite"), std::string::npos);
+}
+
+class WaitUntilRunningTest : public ::testing::TestWithParam<tlytest::ServerKind> {
+ protected:
+  void SetUp() override {
+    m_server = std::make_unique<tlytest::TestServer>(GetParam());
+    TLY_REQUIRE_SERVER(*m_server);
+  }
+  std::unique_ptr<tlytest::TestServer> m_server;
+};
+
+TEST_P(WaitUntilRunningTest, SeesAStatementOfAnotherSessionAndOnlyThatOne) {
+  const std::string marker = tlytest::UniqueName("running");
+  const std::string sql = std::string(GetParam() == tlytest::ServerKind::PostgreSQL ? "select pg_sleep(2), '"
+                                                                                    : "select sleep(2), '") +
+                          marker + "'";
+  // Nothing runs yet: the wait gives up when its time is over.
+  EXPECT_FALSE(tlytest::WaitUntilRunning(GetParam(), m_server->ConnString(), marker, std::chrono::milliseconds(200)));
+  tlytest::OdbcConn sleeper;
+  ASSERT_TRUE(sleeper.Connect(m_server->ConnString()));
+  std::thread run([&] { EXPECT_TRUE(sleeper.Exec(sql)); });
+  EXPECT_TRUE(tlytest::WaitUntilRunning(GetParam(), m_server->ConnString(), marker));
+  run.join();
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, WaitUntilRunningTest,
+                         ::testing::Values(tlytest::ServerKind::PostgreSQL, tlytest::ServerKind::MariaDB),
+                         tlytest::ServerParamName);
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "tlymcmp/values/decimalsmath.h"
+#include "tlymrdo/base/decimalsmath.h"
 #include "tlymcmp/values/parsetype.h"
 
 struct tagCmpProperty {

@@ -40,7 +40,7 @@ TEST_P(ParseOnServer, GoodStatementsPassWithoutRunning) {
   std::string script = "create table " + m_table + " (a integer);\n-- a comment\nselect 1 + 2;\n" +
                        "create view " + m_table + "_v as select 'a;b' as x";
   for (bool wide : {false, true}) {
-    MsgCapture cap;
+    tlytest::HubCapture cap;
     size_t n = 0, end = 0;
     long rc;
     if (wide) {
@@ -51,7 +51,7 @@ TEST_P(ParseOnServer, GoodStatementsPassWithoutRunning) {
       CQVSQLTextA s;
       rc = s.ParseSQL(script.c_str(), &m_tr, n, end, 0);
     }
-    EXPECT_EQ(rc, 0) << (cap.m_logs.empty() ? "" : cap.m_logs.front());
+    EXPECT_EQ(rc, 0) << cap.Dump();
     EXPECT_EQ(n, 3u);
     EXPECT_EQ(end, script.size());
     EXPECT_FALSE(cap.HasLog("syntax error"));
@@ -62,7 +62,7 @@ TEST_P(ParseOnServer, GoodStatementsPassWithoutRunning) {
 }
 
 TEST_P(ParseOnServer, SyntaxErrorIsReportedAndStops) {
-  MsgCapture cap;
+  tlytest::HubCapture cap;
   std::string script = "select 1;\nselec 2 from nowhere;\ncreate table " + m_table + " (a integer)";
   CQVSQLTextA s;
   size_t n = 0, end = 0;
@@ -85,7 +85,7 @@ TEST_P(ParseOnServer, LaterStatementsOfWhatTheScriptCreatesAreNotFaults) {
   const std::string t = m_table;
   std::string script = "create table " + t + " (a integer);\ninsert into " + t + " values (1);\nselect a from " + t +
                        ";\nselect 1";
-  MsgCapture cap;
+  tlytest::HubCapture cap;
   CQVSQLTextA s;
   size_t n = 0, end = 0;
   EXPECT_EQ(s.ParseSQL(script.c_str(), &m_tr, n, end, 0), CQVSQLTextA::ParseUnchecked);
@@ -104,7 +104,7 @@ TEST_P(ParseOnServer, LaterStatementsOfWhatTheScriptCreatesAreNotFaults) {
   // misspelt statement after a create.
   for (const std::string& bad : {"create table " + t + " (a integer);\nselect a from " + t + "_nowhere",
                                  "create table " + t + " (a integer);\nselec a from " + t}) {
-    MsgCapture cap2;
+    tlytest::HubCapture cap2;
     CQVSQLTextA s2;
     EXPECT_EQ(s2.ParseSQL(bad.c_str(), &m_tr, n, end, 0), -1) << bad;
     EXPECT_EQ(n, 2u) << bad;
@@ -157,7 +157,7 @@ TEST(ParseSQL, SQLiteTriggerAndPragmaAreReportedUnchecked) {
   ASSERT_EQ(tr.Connect(server.ConnString().c_str()), 0);
   CQVSQLTextA s;
   size_t n = 0, end = 0;
-  MsgCapture cap;
+  tlytest::HubCapture cap;
   EXPECT_EQ(s.ParseSQL("create trigger trg after insert on t begin insert into t values (1); end;\n"
                        "select a from t;\npragma journal_mode = wal",
                        &tr, n, end, 0),
@@ -203,7 +203,7 @@ TEST(ParseSQL, MariaDBStatementsItCannotPrepareAreUnchecked) {
   const std::string p = tlytest::UniqueName("tlympt_p_");
   std::string script =
       "select 1;\ncreate procedure " + p + "() begin select 1; end;\nprepare tly_s from 'select 1';\nselect 2";
-  MsgCapture cap;
+  tlytest::HubCapture cap;
   CQVSQLTextA s;
   size_t n = 0, end = 0;
   EXPECT_EQ(s.ParseSQL(script.c_str(), &tr, n, end, 0), CQVSQLTextA::ParseUnchecked);

@@ -1,5 +1,5 @@
-// Helpers shared by the script-reader tests: a sink that records what the
-// message hub was told, and conversions between the two text widths.
+// Helpers shared by the script-reader tests: conversions between the two text
+// widths, and the shared capture of what the message hub was told.
 #pragma once
 
 #include <string>
@@ -7,57 +7,9 @@
 #include <vector>
 
 #include "qvcom/report/qvmsg.h"
+#include "testsupport/logcapture.h"
 #include "qvcom/base/qvutf.h"
 #include "tlympt/qvsqltext.h"
-
-struct CapturedMsg {
-  std::string text;
-  std::string caption;
-  std::string routine;
-};
-
-class MsgCapture : public CQVLog {
- public:
-  MsgCapture() { CQVMsg::Get().AddLog(this); }
-  ~MsgCapture() override { CQVMsg::Get().RemoveLog(this); }
-
-  int32_t Log(const LOGTYPE& level, const char* text) override {
-    m_logs.push_back(text ? text : "");
-    return 0;
-  }
-  int32_t LogBlank(const LOGTYPE&) override { return 0; }
-  int32_t LogHeader(const char*) override { return 0; }
-  int32_t LogFooter(const LOGTYPE&, const char*) override { return 0; }
-  int32_t LogMsg(const char*, int32_t, const char* text, int16_t, const DBMSTYPE*, const char*,
-                 const char*) override {
-    m_logs.push_back(text ? text : "");
-    return 0;
-  }
-  int32_t LogMsg(const MSGTYPE&, const char* text, const char* caption, uint32_t, const char* routine,
-                 int32_t) override {
-    m_msgs.push_back({text ? text : "", caption ? caption : "", routine ? routine : ""});
-    return 0;
-  }
-  int32_t ClearLogEntry() override { return 0; }
-  int32_t ClearLogDisplay() override { return 0; }
-  using CQVLog::Log;
-  using CQVLog::LogFooter;
-
-  bool HasMsg(const std::string& text) const {
-    for (const auto& m : m_msgs)
-      if (m.text.find(text) != std::string::npos || m.caption.find(text) != std::string::npos) return true;
-    return false;
-  }
-  bool HasLog(const std::string& text) const {
-    for (const auto& l : m_logs)
-      if (l.find(text) != std::string::npos) return true;
-    return false;
-  }
-  bool Empty() const { return m_msgs.empty() && m_logs.empty(); }
-
-  std::vector<CapturedMsg> m_msgs;
-  std::vector<std::string> m_logs;
-};
 
 using WString = std::basic_string<ushort>;
 

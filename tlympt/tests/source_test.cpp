@@ -139,7 +139,7 @@ TEST(SQLFile, FailedConversionStopsTheScript) {
   text += u"SELECT 3;\n";
   text += std::u16string(3000, u' ');
   text += u"SELECT 4;\n";
-  MsgCapture cap;
+  tlytest::HubCapture cap;
   CQVSQLFile f;
   ASSERT_EQ(f.Open(d.File("bad.sql", Utf16LE(text)).c_str()), 1);
   SQLStmtT<char> stmt;
@@ -160,18 +160,18 @@ TEST(SQLFile, TruncatedUtf16FileFails) {
   // failure comes before any statement.
   for (const std::string& bytes : {Utf16LE(u"SELECT 1;\nSELECT 2") + "x",
                                    Utf16LE(u"SELECT 1;\nSELECT 2") + std::string("\x3D\xD8", 2)}) {
-    MsgCapture cap;
+    tlytest::HubCapture cap;
     CQVSQLFile f;
     ASSERT_EQ(f.Open(d.File("t.sql", bytes).c_str()), 1);
     SQLStmtT<char> stmt;
     EXPECT_EQ(f.GetNextStmt(stmt, DBMSTYPE::GENERIC, nullptr), -1);
-    EXPECT_FALSE(cap.m_msgs.empty());
+    EXPECT_FALSE(cap.Texts({"msg"}).empty());
     EXPECT_FALSE(f.IsOpen());
   }
 }
 
 TEST(SQLFile, OpenFailures) {
-  MsgCapture cap;
+  tlytest::HubCapture cap;
   CQVSQLFile f;
   EXPECT_EQ(f.Open(""), 0);
   EXPECT_EQ(f.Open(nullptr), 0);
@@ -235,7 +235,7 @@ class OpenText : public CQVTextBaseT<T> {
 };
 
 TYPED_TEST(TextSourceTest, MemorySource) {
-  MsgCapture cap;
+  tlytest::HubCapture cap;
   OpenText<TypeParam> def;
   EXPECT_TRUE(def.IsOpen());
   EXPECT_TRUE(def.IsEOF());

@@ -99,7 +99,7 @@ TYPED_TEST(TokenizerTest, EndOfInputRepeatsOne) {
 }
 
 TYPED_TEST(TokenizerTest, NotOpenReportsAndFails) {
-  MsgCapture cap;
+  tlytest::HubCapture cap;
   CQVSQLTextT<TypeParam> s(static_cast<const TypeParam*>(nullptr));
   EXPECT_TRUE(cap.HasLog("No text"));
   SQLToken<TypeParam> t;

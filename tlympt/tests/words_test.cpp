@@ -92,7 +92,7 @@ TYPED_TEST(WordsTest, WordCompareEdges) {
 }
 
 TYPED_TEST(WordsTest, NotOpen) {
-  MsgCapture cap;
+  tlytest::HubCapture cap;
   CQVTextT<TypeParam> s(nullptr, 4);
   EXPECT_TRUE(cap.HasLog("No text"));
   TextToken<TypeParam> w;
@@ -112,7 +112,7 @@ TYPED_TEST(WordsTest, ParseSQLCountsStatements) {
   auto blank = Txt<TypeParam>("  -- only a comment\n");
   EXPECT_EQ(s.ParseSQL(blank.c_str(), DBMSTYPE::SQLite, n, end, 0), 0);
   EXPECT_EQ(n, 0u);
-  MsgCapture cap;
+  tlytest::HubCapture cap;
   EXPECT_EQ(s.ParseSQL(nullptr, DBMSTYPE::SQLite, n, end, 0), -1);
   EXPECT_TRUE(cap.HasLog("No text"));
   // The dialect decides; without a connection the generic rules split.

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/profile.h"
+#include "testsupport/tempfiles.h"
 
 namespace {
 
@@ -134,18 +135,16 @@ class CounterProfileTest : public CounterTest {
  protected:
   void SetUp() override {
     CounterTest::SetUp();
-    char tmpl[] = "/tmp/tlycntXXXXXX";
-    m_dir = ::mkdtemp(tmpl);
     ::setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
     plt::SetAppProfileName("CounterTest");
   }
   void TearDown() override {
     plt::SetAppProfileName("");
     ::unsetenv("XDG_CONFIG_HOME");
-    std::filesystem::remove_all(m_dir);
     CounterTest::TearDown();
   }
-  std::filesystem::path m_dir;
+  tlytest::TempDir m_tmp;  // removed with everything in it after the test
+  const std::filesystem::path m_dir{m_tmp.Path()};
 };
 
 TEST_F(CounterProfileTest, OptionsRoundTripThroughTheProfile) {

@@ -3,7 +3,8 @@
 #include <sstream>
 
 #include "qvcom/base/qvencoding.h"
-#include "qvcom/tests/textcapture.h"
+#include "testsupport/logcapture.h"
+#include "testsupport/tempfiles.h"
 
 namespace {
 // Reads a file's bytes as the SQL file reader does: mark, encoder, 4096-byte chunks.
@@ -71,9 +72,9 @@ TEST(Encoding, FilesDecodeAndEncodeBackIdentical) {
                {OFENCODING::UTF16BE, true}};
   for (const auto& f : forms) {
     SCOPED_TRACE(std::string(f.enc.GetCD()) + (f.bom ? " with mark" : ""));
-    TempFile file;
-    file.Write(f.enc.Encode(text, f.bom));
-    std::string bytes = file.Read();
+    tlytest::TempDir dir;
+    dir.Write("text", f.enc.Encode(text, f.bom));
+    std::string bytes = dir.Read("text");
     if (f.enc != OFENCODING::UTF8) {
       // The last unit of the first chunk is the high half of a pair.
       unsigned char hi = static_cast<unsigned char>(bytes[2 + 4094 + (f.enc == OFENCODING::UTF16LE ? 1 : 0)]);
@@ -100,7 +101,7 @@ TEST(Encoding, OddChunksAndInvalidText) {
   ASSERT_TRUE(Decode(bytes, decoded, enc, 7));  // odd chunk sizes split units too
   EXPECT_EQ(decoded, text);
 
-  CaptureLog log;
+  tlytest::HubCapture log;
   CQVEncodeUTF16LE le(64);
   const char* out = nullptr;
   size_t cb = 0;

@@ -2,7 +2,7 @@
 
 #include "qvcom/values/qvnumeric.h"
 #include "qvcom/base/qvutf.h"
-#include "qvcom/tests/textcapture.h"
+#include "testsupport/logcapture.h"
 
 namespace {
 tagNumericStruct Num(const char* text) {
@@ -42,7 +42,7 @@ TEST(Numeric, ParseShapes) {
 }
 
 TEST(Numeric, ParseFailures) {
-  CaptureLog log;
+  tlytest::HubCapture log;
   tagNumericStruct n;
   for (const char* bad : {"1.2.3", "12a", "1e5", "-", "+1", "12 3", "- 1"}) {
     EXPECT_EQ(n.ToNumeric<char>(bad, false), -1) << bad;
@@ -50,9 +50,9 @@ TEST(Numeric, ParseFailures) {
   }
   EXPECT_EQ(n.ToNumeric<char>("   ", false), 1);
   EXPECT_EQ(n.ToNumeric<char>("", false), 1);
-  size_t before = log.messages.size();
+  size_t before = log.Texts({"msg", "diag"}).size();
   EXPECT_EQ(n.ToNumeric<char>("x", true), -1);
-  EXPECT_EQ(log.messages.size(), before);
+  EXPECT_EQ(log.Texts({"msg", "diag"}).size(), before);
 }
 
 TEST(Numeric, WideText) {
@@ -117,14 +117,14 @@ TEST(Numeric, FromIntegersAndFloats) {
   EXPECT_EQ(n.ToNumeric(100.0), 0);
   EXPECT_EQ(Fmt(n), "100");
   EXPECT_EQ(n.Compare(Num("100.000")), 0);
-  CaptureLog log;
+  tlytest::HubCapture log;
   EXPECT_EQ(n.ToNumeric(1e20), -1);  // written with an exponent
   EXPECT_EQ(n.ToNumeric(0.1f), 0);
   EXPECT_EQ(Fmt(n), ".1");
 }
 
 TEST(IntervalField, LeadingFieldText) {
-  CaptureLog log;
+  tlytest::HubCapture log;
   struct {
     const char* text;
     int32_t rc;
@@ -154,13 +154,13 @@ TEST(IntervalField, LeadingFieldText) {
   }
   EXPECT_FALSE(log.Has("'12x'. "));  // no reason given for a plain bad character
   tagIntervalLeadingField q;
-  size_t before = log.lines.size();
+  size_t before = log.Texts({"log"}).size();
   EXPECT_EQ(q.ToIntervalLeadingField<char>("zz", 0x2), -1);
-  EXPECT_EQ(log.lines.size(), before);
+  EXPECT_EQ(log.Texts({"log"}).size(), before);
 }
 
 TEST(IntervalField, LeadingFieldFromNumericAndCompare) {
-  CaptureLog log;
+  tlytest::HubCapture log;
   tagIntervalLeadingField f;
   EXPECT_EQ(f.ToIntervalLeadingField(Num("12.5")), -1);
   EXPECT_TRUE(log.Has("Failed to convert numeric 12.5 to interval leading field. Scale has significant digits"));

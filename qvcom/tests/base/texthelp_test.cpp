@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "qvcom/tests/capturelog.h"
+#include "testsupport/logcapture.h"
 
-using apptest::HubCapture;
+using tlytest::HubCapture;
 
 namespace {
 

@@ -130,7 +130,8 @@ TEST_P(CatalogServerTest, PatternCharactersAreEscapedWithTheDriversEscape) {
   ASSERT_TRUE(SQL_SUCCEEDED(
       SQLGetInfo(static_cast<SQLHDBC>(m_tr.Gethdbc()), SQL_SEARCH_PATTERN_ESCAPE, esc, sizeof esc, &len)));
   const std::string e = esc;
-  if (e.empty()) GTEST_SKIP() << "driver has no search-pattern escape";
+  // The SQLite, PostgreSQL and MariaDB drivers all name one.
+  ASSERT_FALSE(e.empty());
   EXPECT_EQ(QVEscapeSearchPattern(&m_tr, "a_b%c"), "a" + e + "_b" + e + "%c");
   EXPECT_EQ(QVEscapeSearchPattern(&m_tr, "plain"), "plain");
   EXPECT_EQ(QVEscapeSearchPattern(&m_tr, nullptr), "");
@@ -187,6 +188,10 @@ TEST(ColumnAdjust, RenameFollowsCaseFlags) {
   EXPECT_STREQ(mixed->column_name, "mixed\xC3\xA4");  // multi-byte letters too
   EXPECT_EQ(c.RenameColumn(mixed, nullptr, 0x40 | 0x20), 0);  // lower wins
   EXPECT_STREQ(mixed->column_name, "mixed\xC3\xA4");
+  // Bytes that are not UTF-8 (a Latin-1 driver, a cut name) stay as they are.
+  EXPECT_EQ(c.RenameColumn(mixed, "AB\xFF\xC0\xAF\xC3", 0x20), 0);
+  EXPECT_STREQ(mixed->column_name, "ab\xFF\xC0\xAF\xC3");
+  EXPECT_EQ(mixed->column_name_ind, 6);
   EXPECT_EQ(c.RenameColumn(mixed, "", 0), 0);
   EXPECT_EQ(mixed->column_name_ind, SQL_NULL_DATA);
   EXPECT_EQ(c.RenameColumn(nullptr, "x", 0), 100);

@@ -3,7 +3,7 @@
 
 #include "qvcom/tests/hubfixture.h"
 #include "qvcom/dataobject/qvutil.h"
-#include "qvcom/tests/recordlog.h"
+#include "testsupport/logcapture.h"
 #include "testsupport/tlytest.h"
 
 namespace {
@@ -98,8 +98,8 @@ class DataObjectStmtTest : public HubTest {
   CQVTr m_tr;
 };
 
-bool Logged(const CRecordLog& log, const std::string& text) {
-  for (const auto& l : log.Lines())
+bool Logged(const tlytest::LogCapture& log, const std::string& text) {
+  for (const auto& l : log.Records())
     if (l.text.find(text) != std::string::npos) return true;
   return false;
 }
@@ -122,7 +122,7 @@ TEST_F(DataObjectStmtTest, ASlotIsBuiltOnceAndBindsItsColumnsAtTheFirstExecution
 }
 
 TEST_F(DataObjectStmtTest, AStatementWithoutTextHasNoTypeAndStaysUninitialised) {
-  CRecordLog log;
+  tlytest::LogCapture log;
   CQVMsg::Get().AddLog(&log);
   CDOSlots d(&m_tr);
   EXPECT_EQ(d.InitStmt(CDOSlots::EmptyID, nullptr), -1);
@@ -176,7 +176,7 @@ TEST_F(DataObjectStmtTest, AnotherConnectionEmptiesThePreparedStatements) {
 }
 
 TEST_F(DataObjectStmtTest, FiltersCallbacksExpectedCountsAndEmptyResults) {
-  CRecordLog log;
+  tlytest::LogCapture log;
   CQVMsg::Get().AddLog(&log);
   CDOSlots d(&m_tr);
   int called = 0;
@@ -220,14 +220,14 @@ TEST_F(DataObjectStmtTest, PartsOfOneKeyAreJoinedIntoTheFirstRow) {
   EXPECT_EQ(d.Part(2), "y");
   EXPECT_EQ(d.Part(3), "<null>");
 
-  CRecordLog log;
+  tlytest::LogCapture log;
   CQVMsg::Get().AddLog(&log);
   d.SetAssemblePartColumns(CDOSlots::SelectID, "part", {"k", "nope"});
   EXPECT_TRUE(Logged(log, "Invalid Assembly Key Column"));
 }
 
 TEST_F(DataObjectStmtTest, AStaticColumnMustComeFromOneRow) {
-  CRecordLog log;
+  tlytest::LogCapture log;
   CQVMsg::Get().AddLog(&log);
   CDOSlots d(&m_tr);
   ASSERT_EQ(d.Execute(CDOSlots::TwoRowsID), 0);
@@ -257,7 +257,7 @@ TEST_F(DataObjectStmtTest, UtilReadsColumnExtremesAndRestartsNothingOnAnEmptyTab
   EXPECT_EQ(util.GetLastValue("parts", "n", ind, v, 3), 0);
   EXPECT_EQ(v, 1);
   // Names are quoted: a name that is not one cannot change the statement.
-  CRecordLog log;
+  tlytest::LogCapture log;
   CQVMsg::Get().AddLog(&log);
   EXPECT_GT(static_cast<uint16_t>(util.GetLastValue("parts; drop table parts", "n", ind, v, 0)), 1);
   EXPECT_EQ(util.GetLastValue("parts", "n", ind, v, 0), 0);

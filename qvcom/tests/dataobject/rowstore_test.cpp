@@ -5,7 +5,7 @@
 #include "qvcom/tests/dotestrow.h"
 #include "qvcom/tests/hubfixture.h"
 #include "qvcom/dataobject/qvbuf.h"
-#include "qvcom/tests/recordlog.h"
+#include "testsupport/logcapture.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ TEST_F(StoreTest, ReserveWithinHeldChunksOnlySetsTheCapacity) {
 }
 
 TEST_F(StoreTest, LargeReservationsAreCheckedAgainstPhysicalMemory) {
-  CRecordLog sink;
+  tlytest::LogCapture sink;
   CQVMsg::Get().AddLog(&sink);
   Holder h(false);
   CQVBuf<Row1024> buf(0, 10, &h);
@@ -125,7 +125,7 @@ TEST_F(StoreTest, LargeReservationsAreCheckedAgainstPhysicalMemory) {
     EXPECT_EQ(buf.CheckMemory(c.rows, &extra), c.allowed) << c.physical << " " << c.rows;
     EXPECT_EQ(extra, (c.rows + 1023) / 1024 * 1048576);
   }
-  EXPECT_TRUE(sink.Lines().empty());  // with an out value a refusal is silent
+  EXPECT_TRUE(sink.Records().empty());  // with an out value a refusal is silent
 
   // Refused through Reserve: logged, nothing allocated.
   qvmem::SetPhysicalMemoryProbe([&](uint64_t& b) {
@@ -134,9 +134,9 @@ TEST_F(StoreTest, LargeReservationsAreCheckedAgainstPhysicalMemory) {
   });
   EXPECT_EQ(buf.Reserve(3 * rows2G), -1);
   EXPECT_EQ(buf.GetChunkCount(), 0u);
-  ASSERT_FALSE(sink.Lines().empty());
-  EXPECT_EQ(sink.Lines().back().text, "Not enough memory is available to allocate 6 GB");
-  EXPECT_EQ(sink.Lines().back().level, LOGTYPE::ERR.GetCD());
+  ASSERT_FALSE(sink.Records().empty());
+  EXPECT_EQ(sink.Records().back().text, "Not enough memory is available to allocate 6 GB");
+  EXPECT_EQ(sink.Records().back().code, LOGTYPE::ERR.GetCD());
 
   // An unreadable memory status is reported and sets no limit.
   qvmem::SetPhysicalMemoryProbe([](uint64_t&) {
@@ -343,7 +343,7 @@ TEST_F(StoreTest, TrimBufOfAnEmptiedPrivateObjectRecreatesTheIdCollections) {
 }
 
 TEST_F(StoreTest, ReserveRowsRefusesFetchesThatCannotFit) {
-  CRecordLog sink;
+  tlytest::LogCapture sink;
   CQVMsg::Get().AddLog(&sink);
   CDOSized<1024> d;
   EXPECT_EQ(d.ReserveRows(100), 0);
@@ -357,8 +357,8 @@ TEST_F(StoreTest, ReserveRowsRefusesFetchesThatCannotFit) {
     return true;
   });
   EXPECT_EQ(d.ReserveRows(10000001), -1);
-  ASSERT_FALSE(sink.Lines().empty());
-  EXPECT_EQ(sink.Lines().back().text, "Not enough memory is available for retrieving 10 M rows, 9 GB");
+  ASSERT_FALSE(sink.Records().empty());
+  EXPECT_EQ(sink.Records().back().text, "Not enough memory is available for retrieving 10 M rows, 9 GB");
   EXPECT_EQ(d.GetStatus(), DO_STATUS::None);
 }
 

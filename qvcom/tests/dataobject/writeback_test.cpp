@@ -13,7 +13,7 @@
 #include "qvcom/dataobject/qvutil.h"
 #include "qvcom/odbc/qvconnstr.h"
 #include "qvcom/odbc/qvtr.h"
-#include "qvcom/tests/recordlog.h"
+#include "testsupport/logcapture.h"
 #include "testsupport/tlytest.h"
 
 using tlytest::ServerKind;
@@ -106,7 +106,7 @@ class WriteBackTest : public ::testing::TestWithParam<ServerKind> {
     ASSERT_EQ(d.Retrieve(rows), 0);
     ASSERT_EQ(rows, 1u);
     auto* r = d.GetRow(0);
-    CRecordLog log;
+    tlytest::LogCapture log;
     CQVMsg::Get().AddLog(&log);
     int64_t affected = 0;
     d.SetModified(r, true);
@@ -118,7 +118,7 @@ class WriteBackTest : public ::testing::TestWithParam<ServerKind> {
     EXPECT_EQ(d.Update(affected), 0);
     EXPECT_EQ(affected, 1);
     CQVMsg::Get().RemoveLog(&log);
-    for (const auto& l : log.Lines()) EXPECT_EQ(l.text.find("No row was found"), std::string::npos) << l.text;
+    for (const auto& l : log.Records()) EXPECT_EQ(l.text.find("No row was found"), std::string::npos) << l.text;
     ASSERT_EQ(tr.Commit(), 0);
     tlytest::Result res;
     ASSERT_TRUE(m_plain.Query("select value from " + m_table, &res));
@@ -135,8 +135,13 @@ class WriteBackTest : public ::testing::TestWithParam<ServerKind> {
 
 TEST_P(WriteBackTest, AnUnchangedRowWrittenBackIsFound) {
   WriteBack(m_server->ConnString());
-  if (GetParam() != ServerKind::MariaDB) return;
-  // Flags the user gave are kept beside the found-rows flag.
+}
+
+// The found-rows flag is a MySQL-group driver's: flags the user gave are kept
+// beside it.
+class WriteBackMariaDBTest : public WriteBackTest {};
+
+TEST_P(WriteBackMariaDBTest, FlagsTheUserGaveAreKeptBesideFoundRows) {
   for (const char* extra : {";OPTION=0", ";Option=2", ";OPTION={4}"}) {
     SCOPED_TRACE(extra);
     WriteBack(m_server->ConnString() + extra);
@@ -144,8 +149,7 @@ TEST_P(WriteBackTest, AnUnchangedRowWrittenBackIsFound) {
 }
 
 // Through a data source whose entry sets flags of its own.
-TEST_P(WriteBackTest, AnUnchangedRowWrittenBackThroughADataSourceIsFound) {
-  if (GetParam() != ServerKind::MariaDB) GTEST_SKIP() << "the found-rows flag is a MySQL-group driver's";
+TEST_P(WriteBackMariaDBTest, AnUnchangedRowWrittenBackThroughADataSourceIsFound) {
   const std::string cs = m_server->ConnString();
   std::string v, entry = "[tly_writeback]\nOption=8\n";
   for (const char* key : {"Driver", "Server", "Port", "Database"}) {
@@ -171,6 +175,8 @@ TEST_P(WriteBackTest, AnUnchangedRowWrittenBackThroughADataSourceIsFound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, WriteBackTest, ::testing::ValuesIn(tlytest::ServerKinds()),
+                         tlytest::ServerParamName);
+INSTANTIATE_TEST_SUITE_P(Servers, WriteBackMariaDBTest, ::testing::Values(ServerKind::MariaDB),
                          tlytest::ServerParamName);
 
 }  // namespace

@@ -8,104 +8,99 @@
 #include "qvcom/report/qvmsgtype.h"
 
 namespace {
-constexpr uint32_t kNo = 0xFFFFFFFFu;
 
+// What stored data and peers rely on: the id (the order), the code written to
+// the repository and profiles, and the folder and suffix the repository
+// scripts are found under. Other attributes are checked where they act.
 struct Row {
   const DBMSTYPE* d;
   const char* cd;
-  const DBMSGroup* group;
-  bool ib;
-  const char* shortName;
   const char* dir;
   const char* suffix;
-  uint32_t image;
-  uint32_t small;
 };
 
-#define R(c, cd, g, ib, s, dir, suf, img) {&DBMSTYPE::c, cd, &DBMSGroup::g, ib, s, dir, suf, img, img + 15}
 const Row kTable[] = {
-    {&DBMSTYPE::NONE, "", &DBMSGroup::None, false, "", "None", "", kNo, kNo},
-    R(GENERIC, "GENERIC", None, false, "Generic", "Generic", "generic", 8240),
-    R(Access03, "ACC03", Access, false, "Access", "Access", "acc", 8660),
-    R(Access07, "ACC07", Access, false, "Access", "Access", "acc", 8690),
-    R(Access10, "ACC07", Access, false, "Access", "Access", "acc", 8720),
-    R(Access13, "ACC07", Access, false, "Access", "Access", "acc", 8750),
-    R(Access16, "ACC07", Access, false, "Access", "Access", "acc", 8780),
-    R(Adabas, "ADABASE", None, false, "Adabas", "Adabas", "ada", 8240),
-    R(Advantage, "ADS", None, false, "Advantage", "Advantage", "ads", 9080),
-    R(ANTs, "ANTS", None, false, "ANTs", "ANTs", "ants", 8240),
-    R(ASA, "ASA", None, false, "SQL Anywhere", "ASA", "asa", 8570),
-    R(ASE, "ASE", None, false, "ASE", "ASE", "ase", 8540),
-    R(BigQuery, "BIGQUERY", None, false, "BigQuery", "BigQuery", "bq", 9140),
-    R(Cache, "CACHE", None, false, "Cache", "cache", "cache", 8240),
-    R(Citus, "PG", Postgres, false, "Citus", "pg", "pg", 9710),
-    R(ClickHouse, "CLKHS", None, false, "ClickHouse", "ClickHouse", "clkhs", 9620),
-    R(Couchbase, "COUCHB", None, false, "Couchbase", "Couchbase", "couch", 9650),
-    R(CrateDB, "CRATEDB", None, false, "CrateDB", "CrateDB", "crtdb", 9500),
-    R(CRDB, "CRDB", Postgres, false, "CrDB", "pg", "pg", 9350),
-    R(Daffodil, "DAF", None, false, "Daffodil", "Daffodil", "daf", 8240),
-    R(DB2, "DB2", None, false, "DB2", "DB2", "db2", 8630),
-    R(dBASE, "DBASE", None, false, "dBASE", "dBASE", "dbase", 9410),
-    R(DBISAM, "DBISAM", None, false, "DBISAM", "dbisam", "dbi", 8240),
-    R(DBMaker, "DBMAKER", None, false, "DBMaker", "DBMaker", "dbmaker", 9440),
-    R(Derby, "DERBY", None, false, "Derby", "Derby", "derb", 8960),
-    R(Empress, "EMP", None, false, "Empress", "Empress", "emp", 8240),
-    R(EDB, "PG", Postgres, false, "EDB", "pg", "pg", 9530),
-    R(Exasol, "EXASOL", None, false, "Exasol", "Exasol", "exa", 9830),
-    R(Excel03, "EXCEL03", Excel, false, "Excel", "Excel", "excel", 8840),
-    R(Excel07, "EXCEL07", Excel, false, "Excel", "Excel", "excel", 8870),
-    R(Excel10, "EXCEL07", Excel, false, "Excel", "Excel", "excel", 8900),
-    {&DBMSTYPE::FairCom, "FAIRCOM", &DBMSGroup::None, false, "FairCom", "c-tree", "fc", 8240, kNo},
-    R(FileMaker, "FM", None, false, "FileMaker", "FileMaker", "fmp", 8990),
-    R(Firebird, "FB", None, true, "Firebird", "Firebird", "fb", 8270),
-    R(FourD, "4D", None, false, "4D", "4D", "4D", 8240),
-    R(FrontBase, "FRNTB", None, false, "FrontBase", "FrontBase", "frntb", 9290),
-    R(GoogleSheets, "GSHEET", None, false, "GoogleSheets", "GoogleSheets", "GSHEET ", 9770),
-    R(H2, "H2", None, false, "H2", "H2", "h2", 8240),
-    R(Hana, "HANA", None, false, "Hana", "Hana", "hana", 9050),
-    R(HSQLDB, "HSQLDB", None, false, "HSQLDB", "hsqldb", "hsqldb", 8240),
-    R(INFORMIX, "IFX", None, false, "Informix", "Informix", "ifx", 8810),
-    R(Ingres, "ING", None, false, "Ingres", "Ingres", "ing", 8240),
-    R(InterBase, "IB", None, true, "InterBase", "InterBase", "ib", 9260),
-    R(IQ, "IQ", None, false, "IQ", "IQ", "iq", 9380),
-    R(IRIS, "IRIS", None, false, "Iris", "Iris", "iris", 9800),
-    R(ITTIA, "ITTIA", None, false, "ITTIA", "ITTIA", "it", 8240),
-    R(Linter, "LINTER", None, false, "Linter", "Linter", "lint", 8240),
-    R(MariaDB, "MARIADB", MySQL, false, "MySQL", "MySQL", "my", 8480),
-    R(MAXDB, "MAXDB", None, false, "MaxDB", "MaxDB", "max", 8240),
-    R(Mimer, "MIMER", None, false, "Mimer", "mimer", "mimer", 9020),
-    R(MonetDB, "MONETDB", None, false, "MonetDB", "MonetDB", "mondb", 9560),
-    R(MongoDB, "MONGODB", None, false, "MongoDB", "MongoDB", "mongodb", 9680),
-    R(MySQL5, "MYSQL5", MySQL, false, "MySQL", "MySQL", "my", 8420),
-    R(MySQL8, "MYSQL8", MySQL, false, "MySQL", "MySQL", "my", 8450),
-    R(NexusDB, "NXDB", None, false, "NexusDB", "NexusDB", "nx", 8240),
-    R(NuoDB, "NUODB", None, false, "NuoDB", "NuoDB", "nuodb", 8240),
-    R(PerconaMySQL8, "MYSQL8", MySQL, false, "Percona Server for MySQL8", "MySQL", "my", 9890),
-    R(SparkSQL, "SPARKSQL", None, false, "SparkSQL", "SparkSQL", "spark", 9230),
-    R(SQLServer7, "SS7", SQLServer, false, "Microsoft SQL Server", "MS", "ms", 8240),
-    R(SQLServer2k, "SS2K", SQLServer, false, "Microsoft SQL Server", "MS", "ms", 8240),
-    R(SQLServer05, "SS05", SQLServer, false, "Microsoft SQL Server", "MS", "ms", 8300),
-    R(SQLServer08, "SS05", SQLServer, false, "Microsoft SQL Server", "MS", "ms", 8330),
-    R(SQLServer12, "SS12", SQLServer, false, "Microsoft SQL Server", "MS", "ms", 8360),
-    R(Ocelot, "OCE", None, false, "Ocelot", "Ocelot", "oce", 8240),
-    R(ORACLE, "ORA", None, false, "Oracle", "Oracle", "ora", 8390),
-    R(Pervasive, "PSQL", None, false, "Pervasive", "Pervasive", "psql", 8240),
-    R(Postgres, "PG", Postgres, false, "Postgres", "pg", "pg", 8510),
-    R(RDM, "RDM", None, false, "RDM", "Raima", "rdm", 9860),
-    R(Redshift, "REDSHIFT", None, false, "Redshift", "Redshift", "reds", 9170),
-    R(SingleStore, "SSTORE", MySQL, false, "MySQL", "MySQL", "my", 9200),
-    R(Snowflake, "SF", None, false, "Snowflake", "Snowflake", "sf", 9110),
-    R(SOLID, "SOLID", None, false, "SOLID", "Solid", "sol", 8240),
-    R(SQLBase, "SQLBASE", None, false, "SQLBase", "SQLBase", "sb", 8240),
-    R(SQLite, "SQLITE", None, false, "SQLite", "SQLite", "sqlite", 8600),
-    R(Teradata, "TD", None, false, "Teradata", "Teradata", "td", 9740),
-    R(TEXT, "TEXT", None, false, "Text", "Text", "txt", 8930),
-    R(ThinkSQL, "THINKSQL", None, false, "ThinkSQL", "ThinkSQL", "ts", 8240),
-    R(TiDB, "TIDB", MySQL, false, "MySQL", "MySQL", "my", 9590),
-    R(Virtuoso, "VIRTUOSO", None, false, "Virtuoso", "Virtuoso", "vso", 9320),
-    R(YugabyteDB, "YBDB", Postgres, false, "YugabDB", "pg", "pg", 9470),
+    {&DBMSTYPE::NONE, "", "None", ""},
+    {&DBMSTYPE::GENERIC, "GENERIC", "Generic", "generic"},
+    {&DBMSTYPE::Access03, "ACC03", "Access", "acc"},
+    {&DBMSTYPE::Access07, "ACC07", "Access", "acc"},
+    {&DBMSTYPE::Access10, "ACC07", "Access", "acc"},
+    {&DBMSTYPE::Access13, "ACC07", "Access", "acc"},
+    {&DBMSTYPE::Access16, "ACC07", "Access", "acc"},
+    {&DBMSTYPE::Adabas, "ADABASE", "Adabas", "ada"},
+    {&DBMSTYPE::Advantage, "ADS", "Advantage", "ads"},
+    {&DBMSTYPE::ANTs, "ANTS", "ANTs", "ants"},
+    {&DBMSTYPE::ASA, "ASA", "ASA", "asa"},
+    {&DBMSTYPE::ASE, "ASE", "ASE", "ase"},
+    {&DBMSTYPE::BigQuery, "BIGQUERY", "BigQuery", "bq"},
+    {&DBMSTYPE::Cache, "CACHE", "cache", "cache"},
+    {&DBMSTYPE::Citus, "PG", "pg", "pg"},
+    {&DBMSTYPE::ClickHouse, "CLKHS", "ClickHouse", "clkhs"},
+    {&DBMSTYPE::Couchbase, "COUCHB", "Couchbase", "couch"},
+    {&DBMSTYPE::CrateDB, "CRATEDB", "CrateDB", "crtdb"},
+    {&DBMSTYPE::CRDB, "CRDB", "pg", "pg"},
+    {&DBMSTYPE::Daffodil, "DAF", "Daffodil", "daf"},
+    {&DBMSTYPE::DB2, "DB2", "DB2", "db2"},
+    {&DBMSTYPE::dBASE, "DBASE", "dBASE", "dbase"},
+    {&DBMSTYPE::DBISAM, "DBISAM", "dbisam", "dbi"},
+    {&DBMSTYPE::DBMaker, "DBMAKER", "DBMaker", "dbmaker"},
+    {&DBMSTYPE::Derby, "DERBY", "Derby", "derb"},
+    {&DBMSTYPE::Empress, "EMP", "Empress", "emp"},
+    {&DBMSTYPE::EDB, "PG", "pg", "pg"},
+    {&DBMSTYPE::Exasol, "EXASOL", "Exasol", "exa"},
+    {&DBMSTYPE::Excel03, "EXCEL03", "Excel", "excel"},
+    {&DBMSTYPE::Excel07, "EXCEL07", "Excel", "excel"},
+    {&DBMSTYPE::Excel10, "EXCEL07", "Excel", "excel"},
+    {&DBMSTYPE::FairCom, "FAIRCOM", "c-tree", "fc"},
+    {&DBMSTYPE::FileMaker, "FM", "FileMaker", "fmp"},
+    {&DBMSTYPE::Firebird, "FB", "Firebird", "fb"},
+    {&DBMSTYPE::FourD, "4D", "4D", "4D"},
+    {&DBMSTYPE::FrontBase, "FRNTB", "FrontBase", "frntb"},
+    {&DBMSTYPE::GoogleSheets, "GSHEET", "GoogleSheets", "GSHEET "},
+    {&DBMSTYPE::H2, "H2", "H2", "h2"},
+    {&DBMSTYPE::Hana, "HANA", "Hana", "hana"},
+    {&DBMSTYPE::HSQLDB, "HSQLDB", "hsqldb", "hsqldb"},
+    {&DBMSTYPE::INFORMIX, "IFX", "Informix", "ifx"},
+    {&DBMSTYPE::Ingres, "ING", "Ingres", "ing"},
+    {&DBMSTYPE::InterBase, "IB", "InterBase", "ib"},
+    {&DBMSTYPE::IQ, "IQ", "IQ", "iq"},
+    {&DBMSTYPE::IRIS, "IRIS", "Iris", "iris"},
+    {&DBMSTYPE::ITTIA, "ITTIA", "ITTIA", "it"},
+    {&DBMSTYPE::Linter, "LINTER", "Linter", "lint"},
+    {&DBMSTYPE::MariaDB, "MARIADB", "MySQL", "my"},
+    {&DBMSTYPE::MAXDB, "MAXDB", "MaxDB", "max"},
+    {&DBMSTYPE::Mimer, "MIMER", "mimer", "mimer"},
+    {&DBMSTYPE::MonetDB, "MONETDB", "MonetDB", "mondb"},
+    {&DBMSTYPE::MongoDB, "MONGODB", "MongoDB", "mongodb"},
+    {&DBMSTYPE::MySQL5, "MYSQL5", "MySQL", "my"},
+    {&DBMSTYPE::MySQL8, "MYSQL8", "MySQL", "my"},
+    {&DBMSTYPE::NexusDB, "NXDB", "NexusDB", "nx"},
+    {&DBMSTYPE::NuoDB, "NUODB", "NuoDB", "nuodb"},
+    {&DBMSTYPE::PerconaMySQL8, "MYSQL8", "MySQL", "my"},
+    {&DBMSTYPE::SparkSQL, "SPARKSQL", "SparkSQL", "spark"},
+    {&DBMSTYPE::SQLServer7, "SS7", "MS", "ms"},
+    {&DBMSTYPE::SQLServer2k, "SS2K", "MS", "ms"},
+    {&DBMSTYPE::SQLServer05, "SS05", "MS", "ms"},
+    {&DBMSTYPE::SQLServer08, "SS05", "MS", "ms"},
+    {&DBMSTYPE::SQLServer12, "SS12", "MS", "ms"},
+    {&DBMSTYPE::Ocelot, "OCE", "Ocelot", "oce"},
+    {&DBMSTYPE::ORACLE, "ORA", "Oracle", "ora"},
+    {&DBMSTYPE::Pervasive, "PSQL", "Pervasive", "psql"},
+    {&DBMSTYPE::Postgres, "PG", "pg", "pg"},
+    {&DBMSTYPE::RDM, "RDM", "Raima", "rdm"},
+    {&DBMSTYPE::Redshift, "REDSHIFT", "Redshift", "reds"},
+    {&DBMSTYPE::SingleStore, "SSTORE", "MySQL", "my"},
+    {&DBMSTYPE::Snowflake, "SF", "Snowflake", "sf"},
+    {&DBMSTYPE::SOLID, "SOLID", "Solid", "sol"},
+    {&DBMSTYPE::SQLBase, "SQLBASE", "SQLBase", "sb"},
+    {&DBMSTYPE::SQLite, "SQLITE", "SQLite", "sqlite"},
+    {&DBMSTYPE::Teradata, "TD", "Teradata", "td"},
+    {&DBMSTYPE::TEXT, "TEXT", "Text", "txt"},
+    {&DBMSTYPE::ThinkSQL, "THINKSQL", "ThinkSQL", "ts"},
+    {&DBMSTYPE::TiDB, "TIDB", "MySQL", "my"},
+    {&DBMSTYPE::Virtuoso, "VIRTUOSO", "Virtuoso", "vso"},
+    {&DBMSTYPE::YugabyteDB, "YBDB", "pg", "pg"},
 };
-#undef R
 
 bool In(const DBMSTYPE& d, std::initializer_list<const DBMSTYPE*> set) {
   for (const DBMSTYPE* p : set)
@@ -121,24 +116,17 @@ TEST(DbmsTable, EightyDialectsInTheirFixedOrder) {
   std::set<std::string> codes;
   for (uint32_t id = 0; id < 80; ++id) {
     const Row& r = kTable[id];
-    SCOPED_TRACE(r.shortName + std::string(" / ") + r.cd);
+    SCOPED_TRACE(std::to_string(id) + " / " + r.cd);
     EXPECT_EQ(values[id], r.d);
     EXPECT_EQ(r.d->GetID(), id);
     EXPECT_STREQ(r.d->GetCD(), r.cd);
-    EXPECT_EQ(&r.d->GetGroup(), r.group);
-    EXPECT_EQ(&r.d->GetPSQLType(), r.ib ? &PSQLType::IB : &PSQLType::Default);
-    EXPECT_STREQ(r.d->GetShortName(), r.shortName);
     EXPECT_STREQ(r.d->GetDirName(), r.dir);
     EXPECT_STREQ(r.d->GetSuffix(), r.suffix);
-    EXPECT_EQ(r.d->GetImageID(), r.image);
-    EXPECT_EQ(r.d->GetSmallImageID(), r.small);
     codes.insert(r.cd);
   }
   // Shared codes: ACC07 x4, EXCEL07 x2, SS05 x2, MYSQL8 x2, PG x3.
   EXPECT_EQ(codes.size(), 80u - 3 - 1 - 1 - 1 - 2);
-  EXPECT_FALSE(DBMSTYPE::Access10.Is(DBMSTYPE::Access16));
-  EXPECT_TRUE(DBMSTYPE::Access10 != DBMSTYPE::Access16);
-  EXPECT_TRUE(DBMSTYPE::ORACLE.Is(DBMSTYPE::ORACLE));
+  EXPECT_FALSE(DBMSTYPE::Access10.Is(DBMSTYPE::Access16));  // a shared code is not the same dialect
   EXPECT_EQ(DBMSGroup::Postgres.GetID(), 5u);
   EXPECT_STREQ(DBMSGroup::SQLServer.GetCD(), "SQLServer");
   EXPECT_STREQ(PSQLType::IB.GetCD(), "PSQLIB");

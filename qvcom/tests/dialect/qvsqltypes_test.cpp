@@ -4,7 +4,9 @@
 #include "qvcom/dialect/qvsqltypes.h"
 
 TEST(SqlTypePredicates, ClassifyEveryCode) {
-  for (int t = -400; t <= 400; ++t) EXPECT_EQ(IsChar(int16_t(t)), IsNillIsNull(int16_t(t))) << t;
+  // An empty text counts as NULL for text types only.
+  for (int16_t t : {1, 12, -1, -9, -10, -99}) EXPECT_TRUE(IsNillIsNull(t)) << t;
+  for (int16_t t : {4, 3, -2, -4, 93, 0, 400}) EXPECT_FALSE(IsNillIsNull(t)) << t;
 
   EXPECT_TRUE(IsChar(-99));
   EXPECT_TRUE(IsWideChar(-95));

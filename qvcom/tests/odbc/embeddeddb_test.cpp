@@ -2,18 +2,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "qvcom/tests/odbc_fixture.h"
+#include "testsupport/logcapture.h"
 #include "qvcom/odbc/qvembeddeddb.h"
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/odbc/qvtr.h"
 #include "testsupport/tlytest.h"
 
-using odbctest::CaptureLog;
 
 TEST(EmbeddedDB, CreatesAWorkingDatabaseOnce) {
   tlytest::TempDir dir;
   std::string file = dir.File("repo with blanks.db");
-  CaptureLog log;
+  tlytest::HubCapture log;
   ASSERT_EQ(CQVEmbeddedDB::CreateDatabase(file.c_str(), 8192), 0) << log.Dump();
   struct stat st;
   ASSERT_EQ(stat(file.c_str(), &st), 0);
@@ -51,7 +50,7 @@ TEST(EmbeddedDB, CreatesAWorkingDatabaseOnce) {
 TEST(EmbeddedDB, RefusesNamesThatCouldAddAttributes) {
   tlytest::TempDir dir;
   std::string file = dir.File("x.db;StepAPI=1");
-  CaptureLog log;
+  tlytest::HubCapture log;
   EXPECT_EQ(CQVEmbeddedDB::CreateDatabase(file.c_str(), 4096), -1);
   EXPECT_NE(access(file.c_str(), F_OK), 0);
   EXPECT_TRUE(log.Has("msg", "contains a character the driver cannot take"));
@@ -63,7 +62,7 @@ TEST(EmbeddedDB, AdministratorIsASettingNeverLogged) {
   CQVEmbeddedDB::SetPassword("PLOVERTUX");
   EXPECT_EQ(CQVEmbeddedDB::GetPassword(), "PLOVERTUX");
   tlytest::TempDir dir;
-  CaptureLog log;
+  tlytest::HubCapture log;
   ASSERT_EQ(CQVEmbeddedDB::CreateDatabase(dir.File("r.db").c_str(), 4096), 0);
   EXPECT_EQ(CQVEmbeddedDB::GetConnectString(dir.File("r.db").c_str()).find("PLOVERTUX"), std::string::npos);
   for (const auto& r : log.Take()) EXPECT_EQ(r.text.find("PLOVERTUX"), std::string::npos) << r.text;

@@ -10,10 +10,10 @@
 #include "qvcom/dataobject/qvdbobject.h"
 #include "qvcom/dataobject/qvutil.h"
 #include "qvcom/tests/bind_fixture.h"
-#include "qvcom/tests/odbc_fixture.h"
+#include "testsupport/logcapture.h"
+#include "testsupport/tlytest.h"
 
 using bindtest::ServerTest;
-using odbctest::CaptureLog;
 using tlytest::ServerKind;
 
 namespace {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "qvcom/tests/bind_fixture.h"
-#include "qvcom/tests/odbc_fixture.h"
+#include "testsupport/logcapture.h"
+#include "testsupport/tlytest.h"
 
 using bindtest::ServerTest;
-using odbctest::CaptureLog;
 using tlytest::ServerKind;
 
 namespace {
@@ -62,7 +62,7 @@ TEST_P(LongDataTest, LongTextAndBinaryComeBackByteIdentical) {
   pb.m_pInd = &row.bInd;
   pb.m_bDynBuf = true;
 
-  CaptureLog log;
+  tlytest::HubCapture log;
   CQVSQLStmt ins;
   ins.SetTransObject(&m_tr);
   ins.DefineParm(id);

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "qvcom/tests/bind_fixture.h"
-#include "qvcom/tests/odbc_fixture.h"
+#include "testsupport/logcapture.h"
+#include "testsupport/tlytest.h"
 
 using bindtest::ServerTest;
 using tlytest::ServerKind;

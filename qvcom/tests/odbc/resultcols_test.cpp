@@ -4,13 +4,13 @@
 #include <string>
 
 #include "qvcom/tests/bind_fixture.h"
-#include "qvcom/tests/odbc_fixture.h"
+#include "testsupport/logcapture.h"
+#include "testsupport/tlytest.h"
 #include "qvcom/odbc/qvsqlcancel.h"
 #include "qvcom/catalog/qvsqlcolumns.h"
 #include "qvcom/odbc/qvstatus.h"
 
 using bindtest::ServerTest;
-using odbctest::CaptureLog;
 using tlytest::ServerKind;
 
 namespace {
@@ -171,7 +171,7 @@ TEST_P(ResultColsTest, NumericColumnGetsItsPrecisionAndScale) {
   ASSERT_EQ(stmt.Execute(canceled), 0);
   if (Is(ServerKind::SQLite)) {
     // The SQLite driver has no SQL_C_NUMERIC: the failure names the column.
-    CaptureLog log;
+    tlytest::HubCapture log;
     EXPECT_EQ(stmt.SQLBindCol(), SQL_ERROR);
     EXPECT_TRUE(log.Has("msg", "Error binding column 1, column name: n")) << log.Dump();
     stmt.ClearTransObject();
@@ -193,7 +193,7 @@ TEST_P(ResultColsTest, PrinterCutsLongValuesAndBlanksNulls) {
   const std::string t = Table("prn");
   ASSERT_EQ(Exec("create table " + t + " (v varchar(400), n integer)"), 0);
   ASSERT_EQ(Exec("insert into " + t + " values ('" + std::string(300, 'x') + "', NULL)"), 0);
-  CaptureLog log;
+  tlytest::HubCapture log;
   for (uint32_t flags : {0u, 1u}) {
     SCOPED_TRACE(flags);
     CQVSQLStmt stmt;
@@ -236,7 +236,7 @@ TEST_P(ResultColsTest, ResultWithoutColumns) {
   ASSERT_EQ(stmt.InitSQLStmt(), 0);
   bool canceled;
   ASSERT_EQ(stmt.Execute(canceled), 0);
-  CaptureLog log;
+  tlytest::HubCapture log;
   CQVSQLColumns desc;
   EXPECT_EQ(stmt.GetResultSetDescription(desc), SQL_NO_DATA);
   EXPECT_EQ(desc.GetRowCount(), 0u);

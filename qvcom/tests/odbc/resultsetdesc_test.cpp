@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "qvcom/tests/bind_fixture.h"
-#include "qvcom/tests/odbc_fixture.h"
+#include "testsupport/logcapture.h"
+#include "testsupport/tlytest.h"
 #include "qvcom/dialect/qvidentifier.h"
 #include "qvcom/odbc/qvsqlcancel.h"
 #include "qvcom/catalog/qvsqlcolumns.h"
 #include "qvcom/odbc/qvstatus.h"
 
 using bindtest::ServerTest;
-using odbctest::CaptureLog;
 using tlytest::ServerKind;
 
 namespace {
@@ -158,7 +158,7 @@ TEST_P(ResultSetTest, WideTableIsDescribedDecoratedAndPrinted) {
   // The printer writes a header, an underline and both rows.
   CQVSQLStmt again;
   Open(again, "select * from " + t + " order by " + std::string(cols[1].name));
-  CaptureLog log;
+  tlytest::HubCapture log;
   Printer printer;
   int64_t rows = 0;
   int16_t columns = 0;
@@ -171,7 +171,7 @@ TEST_P(ResultSetTest, WideTableIsDescribedDecoratedAndPrinted) {
   EXPECT_FALSE(canceled);
   std::vector<std::string> lines;
   for (const auto& r : log.Take())
-    if (r.kind == "log" && r.level == LOGTYPE::ResultSetText.GetCD()) lines.push_back(r.text);
+    if (r.kind == "log" && r.code == LOGTYPE::ResultSetText.GetCD()) lines.push_back(r.text);
   ASSERT_EQ(lines.size(), 4u);
   for (const auto& c : cols) EXPECT_NE(lines[0].find(c.name), std::string::npos) << lines[0];
   EXPECT_EQ(lines[1].find_first_not_of("- "), std::string::npos);
@@ -189,7 +189,7 @@ TEST_P(ResultSetTest, WideTableIsDescribedDecoratedAndPrinted) {
 }
 
 TEST_P(ResultSetTest, UnnamedAndDuplicateLabels) {
-  CaptureLog log;
+  tlytest::HubCapture log;
   CQVSQLStmt stmt;
   const std::string t = Table("lbl");
   ASSERT_EQ(Exec("create table " + t + " (id integer, a integer, a_1 integer)"), 0);
@@ -221,7 +221,7 @@ TEST_P(ResultSetTest, UnlabeledColumnsGetGeneratedLabels) {
   const std::string sql = Is(ServerKind::SQLite)       ? "select 1 as \"\", 2 as \"\""
                           : Is(ServerKind::MariaDB)    ? "select 1 as '', 2 as ''"
                                                        : "select 1, 2";
-  CaptureLog log;
+  tlytest::HubCapture log;
   CQVSQLStmt stmt;
   Open(stmt, sql);
   CQVSQLColumns desc;

@@ -78,6 +78,25 @@ TEST(StatusStack, ReturnCodesAndReplacements) {
   EXPECT_EQ(c.PopStatusIf([](const TR_STATUS& s) { return s == TR_STATUS::FETCHING; }), 1);
 }
 
+// A passing state (connecting, an error) leaves the stack as soon as the next
+// one comes; a lasting one (executing, fetching) stays beneath it.
+TEST(StatusStack, PassingStatesMakeWayForTheNext) {
+  struct Case {
+    const TR_STATUS* first;
+    bool passes;
+  } cases[] = {
+      {&TR_STATUS::CONNECTING, true}, {&TR_STATUS::ERR, true},
+      {&TR_STATUS::EXECUTING, false}, {&TR_STATUS::FETCHING, false},
+  };
+  for (const Case& k : cases) {
+    Cancel c;
+    c.PushStatus(*k.first);
+    c.PushStatus(TR_STATUS::CANCELING_EXECUTION);
+    const V want = k.passes ? V{TR_STATUS::CANCELING_EXECUTION} : V{k.first->GetID(), TR_STATUS::CANCELING_EXECUTION};
+    EXPECT_EQ(c.Ids(), want) << k.first->GetCaption();
+  }
+}
+
 TEST(StatusStack, CopyGetsStateButOwnLocks) {
   Cancel a;
   a.PushStatus(TR_STATUS::EXECUTING);

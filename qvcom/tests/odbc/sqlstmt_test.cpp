@@ -5,12 +5,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "qvcom/tests/odbc_fixture.h"
+#include "testsupport/logcapture.h"
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/odbc/qvtr.h"
 #include "testsupport/tlytest.h"
 
-using odbctest::CaptureLog;
 
 TEST(SQLStmt, SetSQLClassifiesByTheFirstWord) {
   struct Case {
@@ -80,7 +79,7 @@ TEST(SQLStmt, BuildersWriteTheirTexts) {
 }
 
 TEST(SQLStmt, BuildersRefuseEmptyLists) {
-  CaptureLog log;
+  tlytest::HubCapture log;
   CQVSQLStmt s;
   EXPECT_EQ(s.SetSQLInsert("t", false), -1);
   EXPECT_EQ(s.SetSQLUpdate("t", "", false), -1);
@@ -184,7 +183,7 @@ TEST_P(StmtServerTest, MovingToAnotherConnectionClearsTheStatement) {
 }
 
 TEST_P(StmtServerTest, FailedExecuteIsReportedWithItsText) {
-  CaptureLog log;
+  tlytest::HubCapture log;
   CQVSQLStmt s;
   s.SetTransObject(&m_tr);
   s.SetSQL("select * from tly_no_such_table_x");

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "qvcom/tests/bind_fixture.h"
-#include "qvcom/tests/odbc_fixture.h"
+#include "testsupport/logcapture.h"
+#include "testsupport/tlytest.h"
 #include "qvcom/dataobject/qvutil.h"
 #include "qvcom/values/qvodbcdatatype.h"
 #include "qvcom/base/qvutf.h"
 
 using bindtest::ServerTest;
-using odbctest::CaptureLog;
 using tlytest::ServerKind;
 
 namespace {
@@ -98,7 +98,7 @@ TEST_P(ParamReplaceTest, ColonsThatStartNoParameter) {
 // An undefined name stops the replacement: no later value is bound to a marker
 // that belongs to another parameter.
 TEST_P(ParamReplaceTest, UndefinedNameFailsTheReplacement) {
-  CaptureLog log;
+  tlytest::HubCapture log;
   Slot s;
   for (const char* templ : {"select :zz, :a", "select :a, :zz"}) {
     SCOPED_TRACE(templ);

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <thread>
 
-#include "qvcom/tests/odbc_fixture.h"
+#include "testsupport/logcapture.h"
 #include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/dialect/qvidentifier.h"
 #include "qvcom/odbc/qvsqlstmt.h"
@@ -13,7 +12,6 @@
 #include "qvcom/odbc/qvtr.h"
 #include "testsupport/tlytest.h"
 
-using odbctest::CaptureLog;
 using tlytest::ServerKind;
 
 namespace {
@@ -57,6 +55,26 @@ class TrTest : public ::testing::TestWithParam<ServerKind> {
   std::string m_conn;
 };
 
+// Products whose statements can sleep on the server and be cancelled there.
+class TrCancelTest : public TrTest {
+ protected:
+  // A statement that runs for a minute unless cancelled; the marker is how the
+  // server's list of running statements names it.
+  std::string SleepSQL() {
+    m_marker = tlytest::UniqueName("sleeping");
+    return std::string(GetParam() == ServerKind::PostgreSQL ? "select pg_sleep(60), '" : "select sleep(60), '") +
+           m_marker + "'";
+  }
+  ::testing::AssertionResult WaitUntilRunning() {
+    return tlytest::WaitUntilRunning(GetParam(), m_conn, m_marker);
+  }
+  std::string m_marker;
+};
+
+// PostgreSQL only: ends another session with pg_terminate_backend, and its
+// driver fails a cancelled statement.
+class TrPostgresTest : public TrTest {};
+
 // Replaces (or adds) one attribute of a connection string.
 std::string WithAttr(std::string cs, const std::string& key, const std::string& value) {
   std::string lower = cs;
@@ -72,7 +90,7 @@ std::string WithAttr(std::string cs, const std::string& key, const std::string& 
 }  // namespace
 
 TEST_P(TrTest, ConnectThreadReadsTheFacts) {
-  CaptureLog log;
+  tlytest::HubCapture log;
   CQVTr tr;
   tr.SetName("facts");
   tagConnectOption opt;
@@ -141,7 +159,7 @@ TEST_P(TrTest, FailedConnectReturnsTheDriversCode) {
       expect = "Access denied";
       break;
   }
-  CaptureLog log;
+  tlytest::HubCapture log;
   CQVTr tr;
   tr.SetName("bad");
   CQVTr::Natives natives;
@@ -176,12 +194,12 @@ TEST_P(TrTest, FailedConnectReturnsTheDriversCode) {
     SQLINTEGER native;
     SQLSMALLINT len;
     ASSERT_LE(SQLGetDiagRec(SQL_HANDLE_DBC, dbc, 1, state, &native, text, sizeof text, &len), 1);
-    const odbctest::Record* first = nullptr;
+    const tlytest::LogRecord* first = nullptr;
     for (const auto& r : recs)
       if (r.kind == "diag" && !first) first = &r;
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->text, reinterpret_cast<char*>(text));
-    EXPECT_EQ(first->state, reinterpret_cast<char*>(state));
+    EXPECT_EQ(first->code, reinterpret_cast<char*>(state));
     EXPECT_EQ(natives[0], native);
     SQLFreeHandle(SQL_HANDLE_DBC, dbc);
     SQLFreeHandle(SQL_HANDLE_ENV, env);
@@ -195,7 +213,7 @@ TEST_P(TrTest, FailedConnectReturnsTheDriversCode) {
 }
 
 TEST_P(TrTest, StopBeforeConnectCancels) {
-  CaptureLog log;
+  tlytest::HubCapture log;
   CQVTr tr;
   tr.SetName("stopped");
   struct Arg {
@@ -251,7 +269,7 @@ TEST_P(TrTest, DisconnectRollsBackOpenWork) {
 
 TEST_P(TrTest, SavepointRollsBack) {
   std::string t = Table("sp");
-  CaptureLog log;
+  tlytest::HubCapture log;
   CQVTr tr;
   tr.SetName("sp");
   ASSERT_EQ(tr.Connect(m_conn.c_str()), 0);
@@ -315,7 +333,7 @@ TEST_P(TrTest, StatementRoundTrip) {
     // After the last row the cursor is closed, so the statement runs again at once.
     EXPECT_EQ(sel.FetchNextRow(), 100);
   }
-  CaptureLog log;
+  tlytest::HubCapture log;
   tagDBObject obj;
   obj.m_strName = t;
   EXPECT_EQ(tr.CheckTableExists(obj, false), 1);
@@ -330,11 +348,8 @@ TEST_P(TrTest, StatementRoundTrip) {
   tr.Commit();
 }
 
-TEST_P(TrTest, CancelStopsALongStatement) {
-  const char* sleepSQL = nullptr;
-  if (GetParam() == ServerKind::PostgreSQL) sleepSQL = "select pg_sleep(60)";
-  if (GetParam() == ServerKind::MariaDB) sleepSQL = "select sleep(60)";
-  if (!sleepSQL) GTEST_SKIP() << "SQLite has no statement that sleeps";
+TEST_P(TrCancelTest, CancelStopsALongStatement) {
+  const std::string sleepSQL = SleepSQL();
   class Tr : public CQVTr {
    public:
     using CQVTr::SetCancelHandle;
@@ -342,22 +357,19 @@ TEST_P(TrTest, CancelStopsALongStatement) {
   ASSERT_EQ(tr.Connect(m_conn.c_str()), 0);
   CQVSQLStmt stmt;
   stmt.SetTransObject(&tr);
-  stmt.SetSQL(sleepSQL);
+  stmt.SetSQL(sleepSQL.c_str());
   ASSERT_EQ(stmt.InitSQLStmt(), 0);
-  CaptureLog log;
-  std::atomic<bool> started{false};
+  tlytest::HubCapture log;
   int16_t rc = 0;
   auto t0 = std::chrono::steady_clock::now();
   std::thread runner([&] {
     tr.SetCancelHandle(stmt.GetHandle());
     tr.PushStatus(TR_STATUS::EXECUTING);
-    started = true;
     bool canceled;
     rc = stmt.Execute(canceled);
     tr.ClearCancelHandle();
   });
-  while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_TRUE(WaitUntilRunning());
   // Cancelled from a thread other than the user-interface thread: directly.
   int16_t cancelRC = -9;
   std::thread canceller([&] { cancelRC = tr.CancelExecute(); });
@@ -369,15 +381,12 @@ TEST_P(TrTest, CancelStopsALongStatement) {
   // MariaDB's driver ends the query with a result; PostgreSQL's fails it with HY008.
   if (GetParam() == ServerKind::PostgreSQL) { EXPECT_EQ(rc, SQL_ERROR); }
   EXPECT_EQ(&tr.GetStatus(), &TR_STATUS::EXECUTION_CANCELED);
-  for (const auto& r : log.Take()) EXPECT_NE(r.state, "HY008") << "a cancel is not reported";
+  for (const auto& r : log.Take()) EXPECT_NE(r.code, "HY008") << "a cancel is not reported";
   stmt.ClearTransObject();
 }
 
-TEST_P(TrTest, CancelFromTheUIThreadRunsOnACancelThread) {
-  const char* sleepSQL = nullptr;
-  if (GetParam() == ServerKind::PostgreSQL) sleepSQL = "select pg_sleep(60)";
-  if (GetParam() == ServerKind::MariaDB) sleepSQL = "select sleep(60)";
-  if (!sleepSQL) GTEST_SKIP() << "SQLite has no statement that sleeps";
+TEST_P(TrCancelTest, CancelFromTheUIThreadRunsOnACancelThread) {
+  const std::string sleepSQL = SleepSQL();
   plt::SetUIThread();
   class Tr : public CQVTr {
    public:
@@ -386,20 +395,17 @@ TEST_P(TrTest, CancelFromTheUIThreadRunsOnACancelThread) {
   ASSERT_EQ(tr.Connect(m_conn.c_str()), 0);
   CQVSQLStmt stmt;
   stmt.SetTransObject(&tr);
-  stmt.SetSQL(sleepSQL);
+  stmt.SetSQL(sleepSQL.c_str());
   ASSERT_EQ(stmt.InitSQLStmt(), 0);
-  std::atomic<bool> started{false};
   auto t0 = std::chrono::steady_clock::now();
   std::thread runner([&] {
     tr.SetCancelHandle(stmt.GetHandle());
-    started = true;
     bool canceled;
     stmt.Execute(canceled);
     // Clearing waits until the cancel call has returned from the driver.
     tr.ClearCancelHandle();
   });
-  while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_TRUE(WaitUntilRunning());
   EXPECT_EQ(tr.CancelExecute(), 0);
   runner.join();
   tr.TerminateCancelThreads();
@@ -409,8 +415,7 @@ TEST_P(TrTest, CancelFromTheUIThreadRunsOnACancelThread) {
   stmt.ClearTransObject();
 }
 
-TEST_P(TrTest, DeadAfterTheServerEndsTheSession) {
-  if (GetParam() != ServerKind::PostgreSQL) GTEST_SKIP() << "ends the session with pg_terminate_backend";
+TEST_P(TrPostgresTest, DeadAfterTheServerEndsTheSession) {
   CQVTr tr;
   ASSERT_EQ(tr.Connect(m_conn.c_str()), 0);
   EXPECT_FALSE(tr.IsConnectionDead());
@@ -426,7 +431,7 @@ TEST_P(TrTest, DeadAfterTheServerEndsTheSession) {
   SQLGetData(pid.GetHandle(), 1, SQL_C_SLONG, &backend, 0, &ind);
   pid.ClearTransObject();
   Scalar("select pg_terminate_backend(" + std::to_string(backend) + ")");
-  CaptureLog log;
+  tlytest::HubCapture log;
   bool dead = false;
   for (int i = 0; i < 50 && !dead; ++i) {
     dead = tr.IsConnectionDead();
@@ -500,22 +505,41 @@ TEST_P(TrTest, IdentifierNamesFollowTheDriversCase) {
   EXPECT_NE(words.find("ROWS"), std::string::npos);
 }
 
-TEST_P(TrTest, ReadOnlyStaysReadOnly) {
+// The access mode is asked of the driver, before the connect when set early
+// and at once when set on a live connection. The SQLite, PostgreSQL and MariaDB
+// drivers accept it without enforcing it (a write still succeeds), so what is
+// checked is that the request is made, accepted and remembered.
+TEST_P(TrTest, ReadOnlyModeIsRequestedBeforeAndAfterTheConnect) {
+  tlytest::HubCapture log;
   CQVTr tr;
   EXPECT_EQ(tr.SetReadOnly(true), 0);  // unconnected: kept for the next connect
   EXPECT_TRUE(tr.IsReadOnly());
   ASSERT_EQ(tr.Connect(m_conn.c_str()), 0);
   EXPECT_TRUE(tr.IsReadOnly());
+  EXPECT_FALSE(log.Has("msg", "access mode")) << log.Dump();
+  // On a live connection each change goes to the driver (SQLite's and
+  // MariaDB's accept it with a note); a repeat is a no-op.
+  EXPECT_LE(static_cast<uint16_t>(tr.SetReadOnly(false)), 1);
+  EXPECT_FALSE(tr.IsReadOnly());
+  EXPECT_LE(static_cast<uint16_t>(tr.SetReadOnly(true)), 1);
+  EXPECT_TRUE(tr.IsReadOnly());
   EXPECT_EQ(tr.SetReadOnly(true), 0);
+  EXPECT_FALSE(log.Has("msg", "readonly attribute")) << log.Dump();
+  // After a disconnect the request stays for the next connection.
+  tr.Disconnect();
+  EXPECT_TRUE(tr.IsReadOnly());
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, TrTest, ::testing::ValuesIn(tlytest::ServerKinds()), tlytest::ServerParamName);
+INSTANTIATE_TEST_SUITE_P(Servers, TrCancelTest, ::testing::Values(ServerKind::PostgreSQL, ServerKind::MariaDB),
+                         tlytest::ServerParamName);
+INSTANTIATE_TEST_SUITE_P(Servers, TrPostgresTest, ::testing::Values(ServerKind::PostgreSQL), tlytest::ServerParamName);
 
 TEST(TrIdentity, IdentityInsertQuotesTheTableName) {
   tlytest::TempSqlite db;
   CQVTr tr;
   ASSERT_EQ(tr.Connect(db.ConnString().c_str()), 0);
-  CaptureLog log;
+  tlytest::HubCapture log;
   tagDBObject t;
   t.m_strName = "odd\"name; drop";
   // SQLite has no such statement: it fails, and the text it was given is reported.
@@ -524,10 +548,11 @@ TEST(TrIdentity, IdentityInsertQuotesTheTableName) {
   EXPECT_EQ(tr.InitIdentityInsert(t), 0);  // not a product that needs it
 }
 
-TEST_P(TrTest, StoppedWorkerSeesItsStatementCanceled) {
-  const char* sleepSQL = nullptr;
-  if (GetParam() == ServerKind::PostgreSQL) sleepSQL = "select pg_sleep(60)";
-  if (!sleepSQL) GTEST_SKIP() << "needs a driver that fails a canceled statement";
+// Only PostgreSQL's driver fails a cancelled statement (MariaDB's ends it with
+// a result), which is what the worker must see.
+TEST_P(TrPostgresTest, StoppedWorkerSeesItsStatementCanceled) {
+  const std::string marker = tlytest::UniqueName("sleeping");
+  const std::string sleepSQL = "select pg_sleep(60), '" + marker + "'";
   class Tr : public CQVTr {
    public:
     using CQVTr::SetCancelHandle;
@@ -535,20 +560,18 @@ TEST_P(TrTest, StoppedWorkerSeesItsStatementCanceled) {
   ASSERT_EQ(tr.Connect(m_conn.c_str()), 0);
   CQVSQLStmt stmt;
   stmt.SetTransObject(&tr);
-  stmt.SetSQL(sleepSQL);
+  stmt.SetSQL(sleepSQL.c_str());
   ASSERT_EQ(stmt.InitSQLStmt(), 0);
   struct Arg {
     Tr* tr;
     CQVSQLStmt* stmt;
-    std::atomic<bool> started{false};
-    bool canceled = false;
+      bool canceled = false;
     int16_t rc = 0;
   } arg{&tr, &stmt};
   CQVThread worker(
       [](void* p) -> uint32_t {
         auto* a = static_cast<Arg*>(p);
         a->tr->SetCancelHandle(a->stmt->GetHandle());
-        a->started = true;
         a->rc = a->stmt->Execute(a->canceled);
         a->tr->ClearCancelHandle();
         return 0;
@@ -556,8 +579,7 @@ TEST_P(TrTest, StoppedWorkerSeesItsStatementCanceled) {
       &arg);
   ASSERT_TRUE(CreateThreadSuspend(&worker));
   worker.Resume();
-  while (!arg.started) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(tlytest::WaitUntilRunning(GetParam(), m_conn, marker));
   worker.SignalStop();
   tr.CancelExecute();
   worker.Join();
@@ -570,7 +592,7 @@ TEST(TrCancel, ConnectionHandleCancelFailsOnThisDriver) {
   tlytest::TempSqlite db;
   CQVTr tr;
   ASSERT_EQ(tr.Connect(db.ConnString().c_str()), 0);
-  CaptureLog log;
+  tlytest::HubCapture log;
   // From the user-interface thread the cancel runs on a cancel thread; clearing
   // the handle waits for it, so the outcome is in place afterwards.
   tr.SetCancelHandleDBC(tr.Gethdbc());

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 
-#include "qvcom/tests/odbc_fixture.h"
+#include "testsupport/logcapture.h"
 #include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/runtime/qvthread.h"
@@ -10,7 +11,6 @@
 #include "qvcom/odbc/qvtrprober.h"
 #include "testsupport/tlytest.h"
 
-using odbctest::CaptureLog;
 using tlytest::ServerKind;
 
 namespace {
@@ -56,19 +56,20 @@ class NoOffsetProber : public IQVTrProber {
 
 }  // namespace
 
+// Facts read from the driver on first use are kept: with the handles gone
+// (DisconnectOnly keeps the facts) they come back unchanged and nothing is
+// asked of the driver, which would fail and be reported.
 TEST_P(TrFactsTest, FirstUseFactsAreCached) {
   CQVTr tr;
   ASSERT_EQ(tr.Connect(m_conn.c_str()), 0);
   EXPECT_TRUE(tr.IsFunctionSupported(SQL_API_SQLEXECDIRECT));
-  EXPECT_TRUE(tr.IsFunctionSupported(SQL_API_SQLEXECDIRECT));
   bool unused = false;
-  uint32_t u = tr.GetSQLUnion(unused);
-  EXPECT_NE(u, 0xFFFFFFFFu);
-  EXPECT_EQ(tr.GetSQLUnion(unused), u);
-  EXPECT_NE(tr.GetSQLAsyncMode(), 0xFFFFFFFFu);
-  uint16_t cb = tr.GetCursorCommitBehavior();
+  const uint32_t unionSupport = tr.GetSQLUnion(unused);
+  EXPECT_NE(unionSupport, 0xFFFFFFFFu);
+  const uint32_t asyncMode = tr.GetSQLAsyncMode();
+  EXPECT_NE(asyncMode, 0xFFFFFFFFu);
+  const uint16_t cb = tr.GetCursorCommitBehavior();
   EXPECT_LE(cb, SQL_CB_PRESERVE);
-  EXPECT_EQ(tr.GetCursorCommitBehavior(), cb);
   uint32_t ext = 0;
   EXPECT_EQ(tr.SQLGetDataExtensions(ext), 0);
   EXPECT_EQ(tr.GetGDAnyColumn(), (ext & SQL_GD_ANY_COLUMN) != 0);
@@ -78,10 +79,28 @@ TEST_P(TrFactsTest, FirstUseFactsAreCached) {
   EXPECT_GT(size, 0u);
   EXPECT_GE(digits, 0);
   EXPECT_FALSE(tr.NoCatInTran());  // probed only for the products that need it
-  EXPECT_NE(tr.GetSQLDefaultTxnIsolation(), 0xFFFFFFFFu);
-  EXPECT_NE(tr.GetSQLTxnIsolationOption(), 0u);
+  const uint32_t isolation = tr.GetSQLDefaultTxnIsolation();
+  EXPECT_NE(isolation, 0xFFFFFFFFu);
+  const uint32_t isolations = tr.GetSQLTxnIsolationOption();
+  EXPECT_NE(isolations, 0u);
   std::string info;
   EXPECT_NE(std::string(tr.GetDBMSInfo(info)), "");
+
+  tr.DisconnectOnly();
+  ASSERT_FALSE(tr.IsConnected());
+  tlytest::HubCapture log;
+  EXPECT_TRUE(tr.IsFunctionSupported(SQL_API_SQLEXECDIRECT));
+  EXPECT_EQ(tr.GetSQLUnion(unused), unionSupport);
+  EXPECT_EQ(tr.GetSQLAsyncMode(), asyncMode);
+  EXPECT_EQ(tr.GetCursorCommitBehavior(), cb);
+  uint64_t sizeAgain = 0;
+  int16_t digitsAgain = -1;
+  tr.SQLGetTypeInfoSQL_TYPE_TIMESTAMP(sizeAgain, digitsAgain);
+  EXPECT_EQ(sizeAgain, size);
+  EXPECT_EQ(digitsAgain, digits);
+  EXPECT_EQ(tr.GetSQLDefaultTxnIsolation(), isolation);
+  EXPECT_EQ(tr.GetSQLTxnIsolationOption(), isolations);
+  EXPECT_TRUE(log.Take().empty()) << log.Dump();
 }
 
 TEST_P(TrFactsTest, IsolationTheDriverLacksIsReported) {
@@ -104,7 +123,7 @@ TEST_P(TrFactsTest, IsolationTheDriverLacksIsReported) {
     EXPECT_EQ(tr.GetSQLAttrTxnIsolation(), having);
   }
   if (lacking) {
-    CaptureLog log;
+    tlytest::HubCapture log;
     CQVTr tr;
     tagConnectOption opt;
     opt.m_nIsolation = static_cast<int32_t>(lacking);
@@ -119,7 +138,7 @@ TEST_P(TrFactsTest, RowBindOffsetWarningOncePerDriver) {
   NoOffsetProber prober;
   IQVTrProber* saved = CQVTr::GetProber();
   CQVTr::SetProber(&prober);
-  CaptureLog log;
+  tlytest::HubCapture log;
   for (int i = 0; i < 2; ++i) {
     CQVTr tr;
     tr.SetName("probe");
@@ -137,15 +156,17 @@ TEST_P(TrFactsTest, RowBindOffsetWarningOncePerDriver) {
   size_t warned = 0;
   for (const auto& r : log.Take())
     if (r.text == "Driver does not support row bind offsets. Data source 'probe'") ++warned;
-  // Once per process for the dialect, driver and version; earlier tests of this
-  // process may have used the same driver.
-  EXPECT_LE(warned, 1u);
+  // Once per process for the dialect, driver and version. Only this test makes
+  // a driver answer that it has no offsets, so its first run in a process sees
+  // the warning exactly once, and a repeat (--gtest_repeat) never again.
+  static std::set<ServerKind> s_warnedBefore;
+  EXPECT_EQ(warned, s_warnedBefore.insert(GetParam()).second ? 1u : 0u);
 }
 
 TEST_P(TrFactsTest, WithoutProbesNothingIsClaimed) {
   IQVTrProber* saved = CQVTr::GetProber();
   CQVTr::SetProber(nullptr);
-  CaptureLog log;
+  tlytest::HubCapture log;
   CQVTr tr;
   ASSERT_EQ(tr.Connect(m_conn.c_str()), 0);
   EXPECT_FALSE(tr.IsRowBindOffsetSupported());
@@ -215,7 +236,7 @@ TEST(TrTran, TransactionRules) {
   EXPECT_EQ(tr.Disconnect(), 0);
   EXPECT_TRUE(tr.IsDBMSTypeNone());
   EXPECT_EQ(tr.GetPort(), -1);
-  CaptureLog log;
+  tlytest::HubCapture log;
   tr.SetName("none");
   EXPECT_EQ(tr.SetSavePoint(), -1);
   EXPECT_TRUE(log.Take().empty());

@@ -10,10 +10,9 @@
 
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/odbc/qvtr.h"
-#include "qvcom/tests/odbc_fixture.h"
+#include "testsupport/logcapture.h"
 #include "testsupport/tlytest.h"
 
-using odbctest::CaptureLog;
 using tlytest::ServerKind;
 
 namespace {
@@ -75,6 +74,9 @@ class TrTranTest : public ::testing::TestWithParam<ServerKind> {
   tlytest::OdbcConn m_plain;
 };
 
+// PostgreSQL only: ends the session with pg_terminate_backend.
+class TrTranPostgresTest : public TrTranTest {};
+
 TEST_P(TrTranTest, CommitOfAHealthyConnectionStoresTheWork) {
   CQVTr tr;
   ASSERT_EQ(tr.Connect(m_conn.c_str()), 0);
@@ -89,7 +91,7 @@ TEST_P(TrTranTest, CommitOnASuspectConnectionFails) {
   ASSERT_EQ(tr.Connect(m_conn.c_str()), 0);
   ASSERT_TRUE(Ok(Run(tr, "insert into " + m_table + " (id) values (1)")));
   tr.SetSuspect();
-  CaptureLog log;
+  tlytest::HubCapture log;
   EXPECT_FALSE(Ok(tr.Commit()));
   EXPECT_TRUE(log.Has("msg", "ommit")) << log.Dump();
   EXPECT_TRUE(Ok(tr.Rollback()));
@@ -98,15 +100,14 @@ TEST_P(TrTranTest, CommitOnASuspectConnectionFails) {
 
 // The session ends between the work and the commit: whether or not a
 // statement noticed it first, the commit must fail.
-TEST_P(TrTranTest, CommitAfterTheServerEndedTheSessionFails) {
-  if (GetParam() != ServerKind::PostgreSQL) GTEST_SKIP() << "ends the session with pg_terminate_backend";
+TEST_P(TrTranPostgresTest, CommitAfterTheServerEndedTheSessionFails) {
   for (bool statementFirst : {false, true}) {
     SCOPED_TRACE(statementFirst ? "a statement failed first" : "commit right after");
     CQVTr tr;
     ASSERT_EQ(tr.Connect(m_conn.c_str()), 0);
     ASSERT_TRUE(Ok(Run(tr, "insert into " + m_table + " (id) values (1)")));
     KillBackend(tr);
-    CaptureLog log;
+    tlytest::HubCapture log;
     if (statementFirst) {
       EXPECT_FALSE(Ok(Run(tr, "insert into " + m_table + " (id) values (2)")));
     }
@@ -117,6 +118,8 @@ TEST_P(TrTranTest, CommitAfterTheServerEndedTheSessionFails) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, TrTranTest, ::testing::ValuesIn(tlytest::ServerKinds()),
+                         tlytest::ServerParamName);
+INSTANTIATE_TEST_SUITE_P(Servers, TrTranPostgresTest, ::testing::Values(ServerKind::PostgreSQL),
                          tlytest::ServerParamName);
 
 }  // namespace

@@ -10,9 +10,10 @@
 #include <filesystem>
 #include <mutex>
 
-#include "qvcom/tests/capturelog.h"
+#include "testsupport/logcapture.h"
+#include "testsupport/tempfiles.h"
 
-using apptest::HubCapture;
+using tlytest::HubCapture;
 #include "platform/profile.h"
 #include "qvcom/base/qvappinfo.h"
 
@@ -54,8 +55,6 @@ class RecordingWriter : public plt::EventLogWriter {
 class EventLogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/tlyevtXXXXXX";
-    m_dir = ::mkdtemp(tmpl);
     ::setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
     plt::SetAppProfileName("EventLogTest");
     plt::SetEventLogWriterFactory([this] { return std::make_unique<RecordingWriter>(m_rec); });
@@ -65,13 +64,13 @@ class EventLogTest : public ::testing::Test {
     plt::SetEventLogWriterFactory({});
     plt::SetAppProfileName("");
     ::unsetenv("XDG_CONFIG_HOME");
-    std::filesystem::remove_all(m_dir);
   }
   std::vector<plt::EventRecord> Events() {
     std::lock_guard g(m_rec.lock);
     return m_rec.events;
   }
-  std::filesystem::path m_dir;
+  tlytest::TempDir m_tmp;  // removed with everything in it after the test
+  const std::filesystem::path m_dir{m_tmp.Path()};
   Recorded m_rec;
 };
 

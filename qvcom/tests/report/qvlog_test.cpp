@@ -4,7 +4,7 @@
 
 #include "qvcom/report/qvlog.h"
 #include "qvcom/runtime/qvthread.h"
-#include "qvcom/tests/recordlog.h"
+#include "testsupport/logcapture.h"
 
 TEST(MultiLog, WithoutSinksEveryOperationAnswersOne) {
   CQVMultiLog m;
@@ -20,7 +20,7 @@ TEST(MultiLog, WithoutSinksEveryOperationAnswersOne) {
 }
 
 TEST(MultiLog, ALineThroughNestedMultiLogsReachesEachSinkOnce) {
-  CRecordLog a, b;
+  tlytest::LogCapture a, b;
   CQVMultiLog inner, middle, outer;
   inner.AddLog(&a);
   middle.AddLog(&inner);
@@ -37,7 +37,7 @@ TEST(MultiLog, ALineThroughNestedMultiLogsReachesEachSinkOnce) {
 }
 
 TEST(MultiLog, PausedSinkGetsNothingButTheLineCountsAsHandled) {
-  CRecordLog a;
+  tlytest::LogCapture a;
   CQVMultiLog m;
   m.AddLog(&a);
   a.PauseLog(nullptr);  // the user-interface thread
@@ -57,7 +57,7 @@ TEST(MultiLog, PausedSinkGetsNothingButTheLineCountsAsHandled) {
 }
 
 TEST(MultiLog, PausingIsPerWorkerThread) {
-  CRecordLog sink;
+  tlytest::LogCapture sink;
   CQVMultiLog hub;
   hub.AddLog(&sink);
   struct Arg {
@@ -88,7 +88,7 @@ TEST(MultiLog, PausingIsPerWorkerThread) {
 }
 
 TEST(MultiLog, RepeatedAddsNeedAsManyRemoves) {
-  CRecordLog a, p;
+  tlytest::LogCapture a, p;
   CQVMultiLog m;
   m.AddLog(&a);
   m.AddLog(&a);
@@ -113,7 +113,7 @@ TEST(MultiLog, RepeatedAddsNeedAsManyRemoves) {
 }
 
 TEST(LogSink, LevelFilters) {
-  CRecordLog s;
+  tlytest::LogCapture s;
   struct Case {
     uint32_t filter;
     const LOGTYPE& level;
@@ -136,7 +136,7 @@ TEST(LogSink, LevelFilters) {
   EXPECT_TRUE(s.IsFiltered());
   // A copy keeps the filter and the paused threads.
   s.PauseLog(nullptr);
-  CRecordLog copy;
+  tlytest::LogCapture copy;
   static_cast<CQVLog&>(copy) = s;
   EXPECT_EQ(copy.GetFilter(), 0x10u);
   EXPECT_TRUE(copy.IsLogPaused(nullptr));

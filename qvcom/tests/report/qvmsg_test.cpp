@@ -9,7 +9,7 @@
 #include "qvcom/tests/hubfixture.h"
 #include "qvcom/report/qvlogstream.h"
 #include "qvcom/report/qvmsgpane.h"
-#include "qvcom/tests/recordlog.h"
+#include "testsupport/logcapture.h"
 
 using namespace qvmb;
 
@@ -20,20 +20,20 @@ TEST_F(HubTest, AMessageWithoutSinksIsShownAtOnceAndWithASinkIsOnlyLogged) {
   EXPECT_EQ(Boxes()[0].text, "boom");
   EXPECT_EQ(Boxes()[0].caption, "Cap");
 
-  CRecordLog sink;
+  tlytest::LogCapture sink;
   hub.AddLog(&sink);
   hub.SetLastMessage(MSGTYPE::WARNING, "quiet", "Cap", 0, "Routine", 0);
   EXPECT_EQ(Boxes().size(), 1u);
   ASSERT_EQ(sink.Count(), 1u);
-  EXPECT_EQ(sink.Lines()[0].kind, "msg");
-  EXPECT_EQ(sink.Lines()[0].level, "WARN");
+  EXPECT_EQ(sink.Records()[0].kind, "msg");
+  EXPECT_EQ(sink.Records()[0].code, "WARN");
 }
 
 TEST_F(HubTest, LinesBeforeAnySinkReachTheFirstSinkAddedInOrder) {
   CQVMsg& hub = CQVMsg::Get();
   EXPECT_EQ(hub.Log(LOGTYPE::INFORMATION, "one"), 0);
   EXPECT_EQ(hub.LogFooter(LOGTYPE::STATUS, "two"), 0);
-  CRecordLog first, second;
+  tlytest::LogCapture first, second;
   hub.AddLog(&first);
   hub.AddLog(&second);
   EXPECT_EQ(first.Texts(), (std::vector<std::string>{"one", "two"}));
@@ -115,7 +115,7 @@ TEST_F(HubTest, ImputedAnswers) {
 
 TEST_F(HubTest, NoPromptAnswersByDefaultAndLogsInstead) {
   m_app.SetNoPrompt(true);
-  CRecordLog sink;
+  tlytest::LogCapture sink;
   CQVMsg::Get().AddLog(&sink);
   Answer(IDNO);  // what a box would have said
   EXPECT_EQ(CQVMsg::DisplayMessage(MSGTYPE::QUESTION, "q", "c", MB_YESNOCANCEL | MB_DEFBUTTON3, uintptr_t(0)),
@@ -124,7 +124,7 @@ TEST_F(HubTest, NoPromptAnswersByDefaultAndLogsInstead) {
   EXPECT_EQ(CQVMsg::DisplayMessage(MSGTYPE::INFORMATION, "i", "c", MB_OK, uintptr_t(0)), IDOK);
   EXPECT_TRUE(Boxes().empty());
   ASSERT_EQ(sink.Count(), 3u);
-  EXPECT_EQ(sink.Lines()[1].flags, MB_YESNO | MB_ICONQUESTION);  // logged with the box style
+  EXPECT_EQ(sink.Records()[1].flags, MB_YESNO | MB_ICONQUESTION);  // logged with the box style
 
   // With no sink in no-prompt mode the message is dropped, never shown.
   CQVMsg::Get().RemoveLog(&sink);
@@ -133,13 +133,13 @@ TEST_F(HubTest, NoPromptAnswersByDefaultAndLogsInstead) {
 }
 
 TEST_F(HubTest, InternalMessages) {
-  CRecordLog sink;
+  tlytest::LogCapture sink;
   CQVMsg::Get().AddLog(&sink);
   CQVMsg::Get().SetLastMessage(2, "row 5", 0, "Get", 0);
   CQVMsg::Get().SetLastMessage(9, "extra", 0, "Get", 0);
-  auto l = sink.Lines();
+  auto l = sink.Records();
   ASSERT_EQ(l.size(), 2u);
-  EXPECT_EQ(l[0].level, "ERR");
+  EXPECT_EQ(l[0].code, "ERR");
   EXPECT_EQ(l[0].text, "row 5");
   EXPECT_EQ(l[1].text, "Msg 9 is not a valid internal message\nextra ");
 }
@@ -169,12 +169,12 @@ TEST_F(HubTest, OdbcDiagnosticFallbackAndDriverTextNeverBecomesALink) {
   EXPECT_EQ(Boxes()[0].text, "no table\nError: 208, SQLState: 42S02, Return Code: -1, Context: select 1");
   EXPECT_EQ(Boxes()[0].style & 0xF0, MB_ICONERROR);
 
-  CRecordLog sink;
+  tlytest::LogCapture sink;
   CQVMsg::Get().AddLog(&sink);
   const char* hostile = "bad <link type=url ref=http://evil>click</link> end";
   CQVMsg::Get().LogMsg("HY000", 1, hostile, -1, nullptr, "Exec", "");
   ASSERT_EQ(sink.Count(), 1u);
-  std::string logged = sink.Lines()[0].text;
+  std::string logged = sink.Records()[0].text;
   CQVLogText reader(logged.c_str());
   LOGToken tok;
   while (reader.GetToken(tok) == 0) EXPECT_NE(&tok.GetType(), &LOGTOKEN_TYPE::Link);
@@ -203,7 +203,7 @@ TEST_F(HubTest, HeaderWithoutSinkIsShown) {
 }
 
 TEST_F(HubTest, SystemErrors) {
-  CRecordLog sink;
+  tlytest::LogCapture sink;
   CQVMsg::Get().AddLog(&sink);
   errno = 0;
   EXPECT_EQ(CQVMsg::Get().GetLastError("Cap", "", 0, "r"), 0);
@@ -211,7 +211,7 @@ TEST_F(HubTest, SystemErrors) {
   EXPECT_EQ(CQVMsg::Get().GetLastError("Cap", "", 2, "r"), 0);
   errno = ENOENT;
   EXPECT_EQ(CQVMsg::Get().GetLastError("Cap", "opening x", 0, "r"), 1);
-  auto l = sink.Lines();
+  auto l = sink.Records();
   ASSERT_EQ(l.size(), 2u);
   EXPECT_EQ(l[0].text, "error information is not available");
   EXPECT_EQ(l[1].text, std::string(std::strerror(ENOENT)) + " opening x");
@@ -232,11 +232,11 @@ TEST_F(HubTest, CreateFolderPrompt) {
 }
 
 TEST_F(HubTest, StatusBarTextGoesToTheFrameOrBecomesAStatusLine) {
-  CRecordLog sink;
+  tlytest::LogCapture sink;
   CQVMsg::Get().AddLog(&sink);
   CQVMsg::Get().SetStatusBarText("no frame yet");
   ASSERT_EQ(sink.Count(), 1u);
-  EXPECT_EQ(sink.Lines()[0].level, "STATUS");
+  EXPECT_EQ(sink.Records()[0].code, "STATUS");
 
   std::vector<std::string> bar;
   CQVAppSite::SetStatusBarHandler([&](const std::string& t) { bar.push_back(t); });

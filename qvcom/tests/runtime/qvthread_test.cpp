@@ -8,7 +8,7 @@
 #include "qvcom/report/qvloglink.h"
 #include "qvcom/report/qvnotifyholder.h"
 #include "qvcom/runtime/qvthread.h"
-#include "qvcom/tests/recordlog.h"
+#include "testsupport/logcapture.h"
 
 using namespace qvmb;
 
@@ -212,7 +212,7 @@ TEST(WorkerThread, ProgressFeedsTheParentWhileUpdateParentIsOn) {
 
 TEST(WorkerThread, CaptionsWriteStartAndEndLines) {
   Worker w([] { return 0u; });
-  CRecordLog sink;
+  tlytest::LogCapture sink;
   w.SetLog(&sink);
   struct Case {
     uint32_t flags;
@@ -229,16 +229,16 @@ TEST(WorkerThread, CaptionsWriteStartAndEndLines) {
       {3, 0, {}, {}},
   };
   for (const auto& c : cases) {
-    CRecordLog s;
+    tlytest::LogCapture s;
     w.SetLog(&s);
     w.PushCaption("Compare", c.flags);
     w.PopCaption(c.result);
     std::vector<std::string> kinds, texts;
-    for (const auto& l : s.Lines()) {
+    for (const auto& l : s.Records()) {
       kinds.push_back(l.kind);
       texts.push_back(l.text);
       if (l.kind != "header") {
-        EXPECT_EQ(l.level, "STATUS");
+        EXPECT_EQ(l.code, "STATUS");
       }
     }
     EXPECT_EQ(kinds, c.kinds) << c.flags << " " << c.result;
@@ -260,12 +260,12 @@ TEST(WorkerThread, LogLinesGoToTheNearestThreadWithSinks) {
   Worker parent([] { return 0u; });
   Worker child([] { return 0u; }, &parent);
   EXPECT_EQ(child.LogStatus("lost"), 1);
-  CRecordLog sink;
+  tlytest::LogCapture sink;
   parent.AddLog(&sink);
   EXPECT_EQ(child.Log(LOGTYPE::INFORMATION, "up"), 0);
   EXPECT_EQ(child.LogMsg(MSGTYPE::ERR, "msg", "c", 0, "r", 0), 0);
   EXPECT_EQ(child.LogEnd(0), 0);
-  CRecordLog own;
+  tlytest::LogCapture own;
   child.AddLog(&own);
   child.Log(LOGTYPE::INFORMATION, "mine");
   EXPECT_EQ(sink.Texts(), (std::vector<std::string>{"up", "msg", ""}));
@@ -274,12 +274,12 @@ TEST(WorkerThread, LogLinesGoToTheNearestThreadWithSinks) {
 
 TEST(WorkerThread, DriverTextLoggedThroughTheChainStaysText) {
   Worker w([] { return 0u; });
-  CRecordLog sink;
+  tlytest::LogCapture sink;
   w.SetLog(&sink);
   w.LogMsg("HY000", 1, "<link type=url ref=http://x>x</link>", -1, nullptr, "r", "ctx </link>");
   ASSERT_EQ(sink.Count(), 1u);
-  EXPECT_EQ(sink.Lines()[0].text.find("<link"), std::string::npos);
-  EXPECT_EQ(sink.Lines()[0].text.find("</link"), std::string::npos);
+  EXPECT_EQ(sink.Records()[0].text.find("<link"), std::string::npos);
+  EXPECT_EQ(sink.Records()[0].text.find("</link"), std::string::npos);
 }
 
 TEST(WorkerThread, ResetPreparesAnEndedThreadForAnotherStart) {
@@ -402,7 +402,7 @@ void WaitForQuestion() {
 }  // namespace
 
 TEST_F(HubTest, AWorkersMessageGoesToItsLogChainThenTheHubsSinks) {
-  CRecordLog hubSink, workerSink;
+  tlytest::LogCapture hubSink, workerSink;
   CQVMsg::Get().AddLog(&hubSink);
   Worker withSink([] {
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "to the chain", "c", 0, "r");
@@ -423,7 +423,7 @@ TEST_F(HubTest, AWorkersMessageGoesToItsLogChainThenTheHubsSinks) {
 }
 
 TEST_F(HubTest, AChainThatLeadsBackToTheHubDeliversOnce) {
-  CRecordLog sink;
+  tlytest::LogCapture sink;
   CQVMsg::Get().AddLog(&sink);
   Worker parent([] { return 0u; });
   parent.SetLog(&CQVMsg::Get());  // the owner hands its thread the hub as sink
@@ -441,7 +441,7 @@ TEST_F(HubTest, AChainThatLeadsBackToTheHubDeliversOnce) {
 }
 
 TEST_F(HubTest, AHubPausedForAWorkerLosesItsLinesOnly) {
-  CRecordLog sink;
+  tlytest::LogCapture sink;
   CQVMsg::Get().AddLog(&sink);
   int32_t result = -5;
   Worker w([&] {
@@ -536,7 +536,7 @@ TEST_F(HubTest, AFrameDestroyedWhileAWorkerAsksIsNotUsedAfterwards) {
 }
 
 TEST_F(HubTest, WorkerQuestionsInNoPromptModeOrWithoutAFrameGetTheDefault) {
-  CRecordLog sink;
+  tlytest::LogCapture sink;
   CQVMsg::Get().AddLog(&sink);
   auto ask = [](CQVThread* parent, uint32_t flags) {
     int32_t answer = 0;

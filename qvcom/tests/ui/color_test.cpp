@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "qvcom/tests/capturelog.h"
+#include "testsupport/logcapture.h"
 
-using apptest::HubCapture;
+using tlytest::HubCapture;
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "qvcom/values/qvgettext.h"
 #include "qvcom/base/qvencoding.h"
-#include "qvcom/tests/textcapture.h"
+#include "testsupport/logcapture.h"
 
 namespace {
 const tagBoundColAttr kCol{};
@@ -110,7 +110,7 @@ TEST(GetTextBuffer, RequiredTotalByWidth) {
 }
 
 TEST(GetTextBuffer, GrowthUpToMaximum) {
-  CaptureLog log;
+  tlytest::HubCapture log;
   GETTEXT gt(16, 0);
   gt.SetRequired(GETTEXT::MAX_TEXT_SIZE - 1);  // total exactly the maximum
   EXPECT_EQ(gt.GrowBufForRequired(), 1);
@@ -244,7 +244,7 @@ TEST(GetTextText, WideRenderingAndConversion) {
 }
 
 TEST(GetTextText, NegativeLengthWarns) {
-  CaptureLog log;
+  tlytest::HubCapture log;
   GETTEXT gt(64, 0);
   tagBoundColAttr col;
   col.m_szName = "c1";
@@ -332,7 +332,7 @@ TEST(GetTextWriters, SqlLiteralPieces) {
 }
 
 TEST(GetTextWriters, SqlLiteralRefusesZeroWithoutEscapes) {
-  CaptureLog log;
+  tlytest::HubCapture log;
   GETTEXT gt(64, 0);
   gt.SetBuf(std::string("a\0b", 3).c_str(), 3);
   std::ostringstream os;

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "qvcom/values/qvgettext.h"
-#include "qvcom/tests/textcapture.h"
+#include "qvcom/tests/runpython.h"
 
 namespace {
 const tagBoundColAttr kCol{};

@@ -34,20 +34,38 @@ TEST(ODBCDataType, NamesAndUnknownCodes) {
   EXPECT_EQ(&T().GetSQLDataTypeInfo(55), &CQVODBCDataType::m_sqltypeinfoNotFount);
 }
 
-// Every flag of the table agrees with the type predicates, so the two can
-// never drift apart.
-TEST(ODBCDataType, FlagsFollowThePredicates) {
-  for (const auto& [code, info] : T().GetSQLDataTypeMap()) {
-    SCOPED_TRACE(code);
-    EXPECT_EQ(info.m_bTolerance, IsTolerance(code));
-    EXPECT_EQ(info.m_bNumber, IsNumber(code));
-    EXPECT_EQ(info.m_bColumnSizeDisplay, IsColumnSizeDisplay(code));
-    EXPECT_EQ(info.m_bDecimalDigitsDisplay, IsDecimalDigitsDisplay(code));
-    EXPECT_EQ(info.m_bSecondPrecision, IsSecondPrecision(code));
-    EXPECT_EQ(info.m_bDateTime, IsDateTime(code));
-    EXPECT_EQ(info.m_bInterval, IsDateTimeInterval(code));
-    EXPECT_EQ(info.m_nPartCount, GetDateTimeIntervalPartCount(code));
-    EXPECT_EQ(T().HasSecondDateTimeInterval(code), code == 106 || code == 110 || code == 112 || code == 113);
+// What the registry answers for a type, written out by hand for one type of
+// each family, so a wrong flag or a field the registry forgets to carry shows.
+TEST(ODBCDataType, FlagsOfEachTypeFamily) {
+  struct Case {
+    int16_t code;
+    bool tolerance, number, sizeShown, digitsShown, secondPrecision, dateTime, interval;
+    uint32_t parts;
+    bool secondInterval;
+  } cases[] = {
+      {3, true, true, true, true, false, false, false, 0, false},         // DECIMAL
+      {4, true, true, false, false, false, false, false, 0, false},       // INTEGER
+      {-7, false, false, false, false, false, false, false, 0, false},    // BIT
+      {-9, false, false, true, false, false, false, false, 0, false},     // WVARCHAR
+      {9, true, false, false, false, false, true, false, 0, false},       // DATE (ODBC 2)
+      {93, true, false, false, false, true, true, false, 0, false},       // TYPE_TIMESTAMP
+      {-155, false, false, false, false, true, true, false, 0, false},    // offset timestamp
+      {107, false, false, false, false, false, false, true, 2, false},    // INTERVAL YEAR TO MONTH
+      {110, false, false, false, false, true, false, true, 4, true},      // INTERVAL DAY TO SECOND
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    const auto& info = T().GetSQLDataTypeInfo(c.code);
+    ASSERT_NE(&info, &CQVODBCDataType::m_sqltypeinfoNotFount);
+    EXPECT_EQ(info.m_bTolerance, c.tolerance);
+    EXPECT_EQ(info.m_bNumber, c.number);
+    EXPECT_EQ(info.m_bColumnSizeDisplay, c.sizeShown);
+    EXPECT_EQ(info.m_bDecimalDigitsDisplay, c.digitsShown);
+    EXPECT_EQ(info.m_bSecondPrecision, c.secondPrecision);
+    EXPECT_EQ(info.m_bDateTime, c.dateTime);
+    EXPECT_EQ(info.m_bInterval, c.interval);
+    EXPECT_EQ(info.m_nPartCount, c.parts);
+    EXPECT_EQ(T().HasSecondDateTimeInterval(c.code), c.secondInterval);
   }
   EXPECT_EQ(T().GetAlignment(3), 1);
   EXPECT_EQ(T().GetAlignment(91), 0);

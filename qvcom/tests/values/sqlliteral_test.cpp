@@ -4,55 +4,19 @@
 #include <sstream>
 
 #include "qvcom/values/qvgettext.h"
-#include "qvcom/tests/textcapture.h"
+#include "testsupport/logcapture.h"
 #include "testsupport/tlytest.h"
 
 namespace {
 
-struct Odbc {
-  SQLHENV env = SQL_NULL_HENV;
-  SQLHDBC dbc = SQL_NULL_HDBC;
-  std::string error;
-
-  bool Connect(const std::string& cs) {
-    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
-    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
-    SQLRETURN rc = SQLDriverConnect(dbc, nullptr, (SQLCHAR*)cs.c_str(), SQL_NTS, nullptr, 0, nullptr,
-                                    SQL_DRIVER_NOPROMPT);
-    if (!SQL_SUCCEEDED(rc)) Diag(SQL_HANDLE_DBC, dbc);
-    return SQL_SUCCEEDED(rc);
-  }
-  void Diag(SQLSMALLINT type, SQLHANDLE h) {
-    SQLCHAR state[6], msg[512];
-    SQLINTEGER native = 0;
-    SQLSMALLINT len = 0;
-    if (SQL_SUCCEEDED(SQLGetDiagRec(type, h, 1, state, &native, msg, sizeof msg, &len)))
-      error = std::string((char*)state) + " " + (char*)msg;
-  }
-  // The bytes of the one value that `SELECT <literal>` returns.
-  bool Select(const std::string& literal, std::string& value) {
-    SQLHSTMT st = SQL_NULL_HSTMT;
-    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st);
-    std::string sql = "SELECT " + literal;
-    bool ok = SQL_SUCCEEDED(SQLExecDirect(st, (SQLCHAR*)sql.c_str(), SQL_NTS)) && SQL_SUCCEEDED(SQLFetch(st));
-    value.clear();
-    if (ok) {
-      char buf[8192];
-      SQLLEN ind = 0;
-      ok = SQL_SUCCEEDED(SQLGetData(st, 1, SQL_C_BINARY, buf, sizeof buf, &ind)) && ind >= 0;
-      if (ok) value.assign(buf, static_cast<size_t>(ind));
-    } else {
-      Diag(SQL_HANDLE_STMT, st);
-    }
-    SQLFreeHandle(SQL_HANDLE_STMT, st);
-    return ok;
-  }
-  ~Odbc() {
-    if (dbc) SQLDisconnect(dbc), SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-    if (env) SQLFreeHandle(SQL_HANDLE_ENV, env);
-  }
-};
+// The bytes of the one value that `SELECT <literal>` returns.
+bool Select(tlytest::OdbcConn& odbc, const std::string& literal, std::string& value) {
+  tlytest::Cell cell;
+  value.clear();
+  if (!odbc.QueryBytes("SELECT " + literal, &cell) || !cell) return false;
+  value = *cell;
+  return true;
+}
 
 const std::vector<std::string>& Texts() {
   static const std::vector<std::string> v = {
@@ -73,18 +37,18 @@ std::string Literal(const std::string& text, uint32_t flags, int32_t& rc) {
 }  // namespace
 
 TEST(SqlLiteralReadBack, SQLite) {
-  TempFile db(".db");
-  Odbc odbc;
-  ASSERT_TRUE(odbc.Connect("Driver=SQLite3;Database=" + db.path)) << odbc.error;
+  tlytest::TempSqlite db;
+  tlytest::OdbcConn odbc;
+  ASSERT_TRUE(odbc.Connect(db.ConnString()));
   for (const auto& text : Texts()) {
     int32_t rc = 0;
     std::string lit = Literal(text, 0, rc), back;
     ASSERT_EQ(rc, 0);
-    ASSERT_TRUE(odbc.Select(lit, back)) << lit << ": " << odbc.error;
+    ASSERT_TRUE(Select(odbc, lit, back)) << lit << ": " << odbc.LastError();
     EXPECT_EQ(back, text) << lit;
   }
   // A zero character cannot stand in a plain literal: refused, not cut short.
-  CaptureLog log;
+  tlytest::HubCapture log;
   int32_t rc = 0;
   EXPECT_EQ(Literal(std::string("a\0b", 3), 0, rc), "");
   EXPECT_EQ(rc, -1);
@@ -93,20 +57,20 @@ TEST(SqlLiteralReadBack, SQLite) {
 TEST(SqlLiteralReadBack, MariaDB) {
   tlytest::TestServer server(tlytest::ServerKind::MariaDB);
   TLY_REQUIRE_SERVER(server);
-  Odbc odbc;
-  ASSERT_TRUE(odbc.Connect(server.ConnString())) << odbc.error;
+  tlytest::OdbcConn odbc;
+  ASSERT_TRUE(odbc.Connect(server.ConnString()));
   std::vector<std::string> texts = Texts();
   texts.push_back(std::string("nul\0inside", 10));
   for (const auto& text : texts) {
     int32_t rc = 0;
     std::string lit = Literal(text, GETTEXT::SQL_LITERAL_BACKSLASH_ESCAPE, rc), back;
     ASSERT_EQ(rc, 0);
-    ASSERT_TRUE(odbc.Select(lit, back)) << lit << ": " << odbc.error;
+    ASSERT_TRUE(Select(odbc, lit, back)) << lit << ": " << odbc.LastError();
     EXPECT_EQ(back, text) << lit;
   }
   // Without the escape a backslash changes the value (or breaks the literal).
   int32_t rc = 0;
   std::string back;
-  bool ok = odbc.Select(Literal("back\\slash", 0, rc), back);
+  bool ok = Select(odbc, Literal("back\\slash", 0, rc), back);
   EXPECT_FALSE(ok && back == "back\\slash");
 }

@@ -7,7 +7,7 @@
 
 #include "tlymcmp/compare/cmpconvert.h"
 #include "tlymcmp/compare/cmpinterval.h"
-#include "tlymcmp/tests/capture.h"
+#include "testsupport/logcapture.h"
 #include "tlymcmp/tests/compare/cmpcall.h"
 
 using namespace cmptest;
@@ -82,7 +82,7 @@ TEST(CmpTimestamp, ComparesAtThePrecision) {
 }
 
 TEST(CmpTimestamp, AgainstDatesAndTexts) {
-  Capture cap;
+  tlytest::HubCapture cap;
   const SQL_DATE_STRUCT day{2024, 1, 5};
   const auto midnight = Ts(2024, 1, 5, 0, 0, 0, 0), justAfter = Ts(2024, 1, 5, 0, 0, 0, 1);
   EXPECT_EQ(Call(CmpSQL_TYPE_TIMESTAMP_TYPE_DATE, &midnight, &day, 16, 6).result, 0);
@@ -93,8 +93,8 @@ TEST(CmpTimestamp, AgainstDatesAndTexts) {
   const Outcome bad = Call(CmpSQL_TYPE_DATE_VARCHAR, &day, "2024-1-5", 6, 8);
   EXPECT_EQ(bad.result, 1);
   EXPECT_TRUE(bad.error);
-  ASSERT_EQ(cap.Texts().size(), 1u);
-  EXPECT_EQ(cap.Texts()[0], "Failed to convert string to date '2024-1-5'");
+  ASSERT_EQ(cap.Texts({"log", "msg", "diag"}).size(), 1u);
+  EXPECT_EQ(cap.Texts({"log", "msg", "diag"})[0], "Failed to convert string to date '2024-1-5'");
   const auto t = Ts(2024, 1, 5, 10, 30, 0, 123400000);
   EXPECT_EQ(Call(CmpSQL_TYPE_TIMESTAMP_VARCHAR, &t, "2024-01-05 10:30:00.1234", 16, 24).result, 0);
   EXPECT_EQ(Call(CmpSQL_TYPE_TIMESTAMP_VARCHAR, &t, "2024-01-05 10:30:00.1", 16, 21, Cols(),
@@ -187,12 +187,12 @@ TEST(CmpInterval, AgainstNumbers) {
   EXPECT_EQ(Call(CmpIntervalLeading<1, uint64_t>, &month, &u0, 28, 8).result, -1);
   EXPECT_EQ(Call(CmpIntervalLeading<1, int64_t>, &month, &s4, 28, 8).result, 1);
   EXPECT_EQ(Call(CmpSQL_INTERVAL_LEADING_NUMERIC, &month, "-3", 28, 2).result, 0);
-  Capture cap;
+  tlytest::HubCapture cap;
   const Outcome frac = Call(CmpSQL_INTERVAL_LEADING_NUMERIC, &month, "-3.5", 28, 4);
   EXPECT_EQ(frac.result, -1);
   EXPECT_TRUE(frac.error);
-  ASSERT_FALSE(cap.Texts().empty());
-  EXPECT_EQ(cap.Texts()[0], "Failed to convert numeric -3.5 to interval leading field. Scale has significant digits");
+  ASSERT_FALSE(cap.Texts({"log", "msg", "diag"}).empty());
+  EXPECT_EQ(cap.Texts({"log", "msg", "diag"})[0], "Failed to convert numeric -3.5 to interval leading field. Scale has significant digits");
 }
 
 TEST(CmpInterval, AgainstTexts) {
@@ -204,7 +204,7 @@ TEST(CmpInterval, AgainstTexts) {
                  2)
                 .result,
             0);
-  Capture cap;
+  tlytest::HubCapture cap;
   const Outcome bad = Call(CmpSQL_INTERVAL_DAY_TO_SECOND_VARCHAR, &iv, "5 10:", 28, 5);
   EXPECT_EQ(bad.result, 1);
   EXPECT_TRUE(bad.error);

@@ -10,7 +10,7 @@
 #include "qvcom/values/qvnumeric.h"
 #include "testsupport/utf.h"
 #include "tlymcmp/compare/cmpconvert.h"
-#include "tlymcmp/tests/capture.h"
+#include "testsupport/logcapture.h"
 #include "tlymcmp/tests/compare/cmpcall.h"
 
 using namespace cmptest;
@@ -52,7 +52,7 @@ TEST(CmpNumber, RealsWithoutToleranceAndNaNAfterEveryNumber) {
 // The shortcut for plain decimal texts decides exactly as the decimal
 // values would, on every text it takes; the others it leaves to them.
 TEST(CmpNumber, PlainDecimalShortcutAgreesWithDecimalValues) {
-  Capture quiet;
+  tlytest::HubCapture quiet;
   const char alphabet[] = {'-', '0', '0', '1', '9', '.', ' ', 'x'};
   unsigned seed = 12345;
   auto next = [&] { return seed = seed * 1103515245u + 12345u; };
@@ -107,7 +107,7 @@ TEST(CmpNumber, DecimalsCompareExactly) {
 // A text that is no number marks the error and is never equal to a number;
 // the order it gets is fixed, so that a sort stays consistent.
 TEST(CmpNumber, TextThatIsNoNumberIsMarkedAndNeverEqual) {
-  Capture cap;
+  tlytest::HubCapture cap;
   const int32_t zero = 0;
   const double dzero = 0.0;
   const uint8_t bit = 0;
@@ -135,7 +135,7 @@ TEST(CmpNumber, TextThatIsNoNumberIsMarkedAndNeverEqual) {
     EXPECT_TRUE(o.error);
   }
   // The decimal reader said why.
-  EXPECT_EQ(cap.Texts().front(), "Failed to convert string to number: abc");
+  EXPECT_EQ(cap.Texts({"log", "msg", "diag"}).front(), "Failed to convert string to number: abc");
   const Outcome both = Call(CmpSQL_NUMERIC, "x", "y");
   EXPECT_EQ(both.result, -1);
   EXPECT_TRUE(both.error);
@@ -189,7 +189,7 @@ TEST(CmpNumber, NumbersAgainstText) {
 // seven significant digits in exponent-free form of the C library; they are
 // still compared by their value.
 TEST(CmpNumber, LargeAndSmallRealsAgainstText) {
-  Capture cap;
+  tlytest::HubCapture cap;
   struct Case {
     float v;
     const char* text;
@@ -213,11 +213,11 @@ TEST(CmpNumber, LargeAndSmallRealsAgainstText) {
     EXPECT_FALSE(o.error);
     EXPECT_EQ(Sign(Call(CmpSQL_FLOAT_NUMERIC, &c.v, c.text, 4, Bytes(c.text)).result), c.expected);
   }
-  EXPECT_TRUE(cap.Texts().empty());
+  EXPECT_TRUE(cap.Texts({"log", "msg", "diag"}).empty());
 }
 
 TEST(CmpConvert, TextsOrderedAsNumbers) {
-  Capture cap;
+  tlytest::HubCapture cap;
   struct Case {
     PFCMP f;
     const char* a;

@@ -16,6 +16,7 @@
 #include "testsupport/utf.h"
 #include "tlymcmp/compare/ostrelcmpbase.h"
 #include "qvcom/report/qvmsg.h"
+#include "testsupport/logcapture.h"
 
 namespace {
 
@@ -162,28 +163,10 @@ std::vector<Sample> SamplesOf(uint16_t id) {
   return s;
 }
 
-// Takes what the readers report while the pairs are walked, and drops it.
-class Silent : public CQVLog {
- public:
-  Silent() { CQVMsg::Get().AddLog(this); }
-  ~Silent() override { CQVMsg::Get().RemoveLog(this); }
-  int32_t Log(const LOGTYPE&, const char*) override { return 0; }
-  int32_t LogBlank(const LOGTYPE&) override { return 0; }
-  int32_t LogHeader(const char*) override { return 0; }
-  int32_t LogFooter(const LOGTYPE&, const char*) override { return 0; }
-  int32_t LogMsg(const char*, int32_t, const char*, int16_t, const DBMSTYPE*, const char*, const char*) override {
-    return 0;
-  }
-  int32_t LogMsg(const MSGTYPE&, const char*, const char*, uint32_t, const char*, int32_t) override { return 0; }
-  int32_t ClearLogEntry() override { return 0; }
-  int32_t ClearLogDisplay() override { return 0; }
-  using CQVLog::Log;
-};
-
 int Sign(int r) { return r < 0 ? -1 : r > 0 ? 1 : 0; }
 
 TEST(CmpOrder, EveryPairIsAntisymmetricAndMarksFailuresInBothOrders) {
-  Silent quiet;
+  tlytest::HubCapture quiet;  // takes what the readers report while the pairs are walked
   tagCmpProperty caseless, exact;
   caseless.m_bCaseSensitive = false;
   const tagTsPrec precisions[] = {tagTsPrec(), tagTsPrec(3, DECIMALS_MATH::Round)};
@@ -227,7 +210,7 @@ TEST(CmpOrder, EveryPairIsAntisymmetricAndMarksFailuresInBothOrders) {
 // Two texts ordered as the paired type: the order is an order, failures
 // included (they sort among themselves by their text).
 TEST(CmpOrder, ConversionComparatorsAreAntisymmetric) {
-  Silent quiet;
+  tlytest::HubCapture quiet;  // takes what the readers report while the pairs are walked
   tagCmpProperty p;
   const tagCmpProperty* props[2] = {&p, &p};
   for (uint16_t l = 1; l < COstrelCmpBase::DATA_TYPE_COUNT; ++l) {

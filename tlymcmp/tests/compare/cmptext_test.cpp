@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "tlymcmp/tests/capture.h"
+#include "testsupport/logcapture.h"
 #include "testsupport/utf.h"
 #include "tlymcmp/tests/compare/cmpcall.h"
 
@@ -94,26 +94,26 @@ TEST(CmpText, ParsedValuesStopAtTheirNul) {
 }
 
 TEST(CmpText, NarrowAgainstWide) {
-  Capture cap;
+  tlytest::HubCapture cap;
   const std::u16string w = u"na\u00efve";
   EXPECT_EQ(Call(CmpSQL_VARCHAR_WVARCHAR, "na\xc3\xafve", w.c_str(), 6, Bytes(w)).result, 0);
   EXPECT_EQ(Call(CmpSQL_VARCHAR_WVARCHAR, "naive", w.c_str(), 5, Bytes(w)).result, -1);
   const std::u16string empty;
   EXPECT_EQ(Call(CmpSQL_VARCHAR_WVARCHAR, "", u"ignored", 0, 0).result, 0);
   EXPECT_EQ(Call(CmpSQL_VARCHAR_WVARCHAR, "a", u"ignored", 1, -1).result, 1);
-  EXPECT_TRUE(cap.Texts().empty());
+  EXPECT_TRUE(cap.Texts({"log", "msg", "diag"}).empty());
 }
 
 // An unpaired surrogate cannot be compared: the pair is reported, marked,
 // and never equal.
 TEST(CmpText, InvalidWideTextIsReportedAndMarked) {
-  Capture cap;
+  tlytest::HubCapture cap;
   const std::u16string bad = u"x\xd800y";
   const std::string left(50, 'L');
   const Outcome o = Call(CmpSQL_VARCHAR_WVARCHAR, left.c_str(), bad.c_str(), Bytes(left.c_str()), Bytes(bad));
   EXPECT_EQ(o.result, -1);
   EXPECT_TRUE(o.error);
-  auto items = cap.Items();
+  auto items = cap.Records();
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items[0].text,
             "Failed to convert unicode string to UTF-8 for comparing, string may contain invalid sequence(s) of "
@@ -121,7 +121,7 @@ TEST(CmpText, InvalidWideTextIsReportedAndMarked) {
                 std::string(40, 'L') + "'");
   EXPECT_EQ(items[0].caption, "Convert String");
   EXPECT_EQ(items[0].routine, "CmpSQL_VARCHAR_WVARCHAR");
-  EXPECT_EQ(items[1].routine, "(blank)");
+  EXPECT_EQ(items[1].kind, "blank");
   EXPECT_EQ(items[1].level, &LOGTYPE::ERR);
 }
 

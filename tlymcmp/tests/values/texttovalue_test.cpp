@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "testsupport/utf.h"
-#include "tlymcmp/tests/capture.h"
+#include "testsupport/logcapture.h"
 
-using cmptest::Capture;
 
 namespace {
 
@@ -248,7 +247,7 @@ TEST(TextToValue, ReadsAndRefusesTheTextsWithTheirMessages) {
   for (const Case& c : kCases) {
     for (bool wide : {false, true}) {
       SCOPED_TRACE(std::string(wide ? "wide " : "narrow ") + "'" + c.text + "' reader " + std::to_string(c.reader));
-      Capture cap;
+      tlytest::HubCapture cap;
       std::string value;
       int32_t rc;
       if (wide) {
@@ -261,7 +260,7 @@ TEST(TextToValue, ReadsAndRefusesTheTextsWithTheirMessages) {
       if (rc == 0 && *c.value) {
         EXPECT_EQ(value, c.value);
       }
-      std::vector<std::string> texts = cap.Texts();
+      std::vector<std::string> texts = cap.Texts({"log", "msg", "diag"});
       if (*c.message) {
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_EQ(texts[0], c.message);
@@ -292,7 +291,7 @@ TEST(TextToValue, MessagesCarryTheirTitleRoutineAndLevel) {
   };
   for (const Expect& e : kExpect) {
     SCOPED_TRACE(e.text);
-    Capture cap;
+    tlytest::HubCapture cap;
     std::string value;
     Read(Case{e.reader, e.text, TOVALUE_STRICT, 9, 0, "", ""}, e.text, value);
     auto items = cap.Items();
@@ -322,11 +321,11 @@ TEST(TextToValue, CursorPointsWhereReadingStopped) {
 // and a message shows them in UTF-8.
 TEST(TextToValue, WideTextOutsideAsciiFailsWithItsTextInTheMessage) {
   const std::u16string digitsOfAnotherScript = u"\u0662\u0660\u0662\u0664-01-05";  // Arabic-Indic digits
-  Capture cap;
+  tlytest::HubCapture cap;
   SQL_DATE_STRUCT d{};
   EXPECT_EQ(ToDate(reinterpret_cast<const ushort*>(digitsOfAnotherScript.c_str()), 0, d), -1);
-  ASSERT_EQ(cap.Texts().size(), 1u);
-  EXPECT_EQ(cap.Texts()[0], "Failed to convert string to date '\u0662\u0660\u0662\u0664-01-05'");
+  ASSERT_EQ(cap.Texts({"log", "msg", "diag"}).size(), 1u);
+  EXPECT_EQ(cap.Texts({"log", "msg", "diag"})[0], "Failed to convert string to date '\u0662\u0660\u0662\u0664-01-05'");
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+-- Comparison kinds of a comparison object (cmp_type_cd).
+insert into ostrel_cmp_type (cmp_type_cd, description) values ('DATA', 'Data');
+insert into ostrel_cmp_type (cmp_type_cd, description) values ('TEXT', 'Text');
+insert into ostrel_cmp_type (cmp_type_cd, description) values ('COL', 'Column');
+insert into ostrel_cmp_type (cmp_type_cd, description) values ('COLM', 'Column');
+insert into ostrel_cmp_type (cmp_type_cd, description) values ('PK', 'PK');
+insert into ostrel_cmp_type (cmp_type_cd, description) values ('PKM', 'PK');
+insert into ostrel_cmp_type (cmp_type_cd, description) values ('IDX', 'Index');
+insert into ostrel_cmp_type (cmp_type_cd, description) values ('IDXM', 'Index');
+insert into ostrel_cmp_type (cmp_type_cd, description) values ('FK', 'FK');
+insert into ostrel_cmp_type (cmp_type_cd, description) values ('FKM', 'FK');
+insert into ostrel_cmp_type (cmp_type_cd, description) values ('CKT', 'Check Constraint');
+insert into ostrel_cmp_type (cmp_type_cd, description) values ('CKTM', 'Check Constraint');
+insert into ostrel_cmp_type (cmp_type_cd, description) values ('TRG', 'Trigger');
+insert into ostrel_cmp_type (cmp_type_cd, description) values ('TRGM', 'Trigger');
+insert into ostrel_cmp_type (cmp_type_cd, description) values ('FKOUT', 'FK (out)');
+insert into ostrel_cmp_type (cmp_type_cd, description) values ('FKOUTM', 'FK (out)');
+insert into ostrel_cmp_type (cmp_type_cd, description) values ('PRIV', 'Privilege');
+insert into ostrel_cmp_type (cmp_type_cd, description) values ('PRIVM', 'Privilege');
+insert into ostrel_cmp_type (cmp_type_cd, description) values ('TABLE', 'Tables');
+insert into ostrel_cmp_type (cmp_type_cd, description) values ('PROCLS', 'Procedures');
+insert into ostrel_cmp_type (cmp_type_cd, description) values ('FOLDER', 'Folder');
+insert into ostrel_cmp_type (cmp_type_cd, description) values ('PCOL', 'Column');
+insert into ostrel_cmp_type (cmp_type_cd, description) values ('PCOLM', 'Column');
+insert into ostrel_cmp_type (cmp_type_cd, description) values ('SEQD', 'Detail');
+insert into ostrel_cmp_type (cmp_type_cd, description) values ('SEQLS', 'Sequences');
+insert into ostrel_cmp_type (cmp_type_cd, description) values ('DATYP', 'Data type');

@@ -1,0 +1,1 @@
+-- Script columns of the per-DBMS object SQL: none yet.

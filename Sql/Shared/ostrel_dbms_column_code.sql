@@ -1,0 +1,1 @@
+-- Code values of the columns of the per-DBMS object SQL: none yet.

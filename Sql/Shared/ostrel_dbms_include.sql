@@ -1,0 +1,1 @@
+-- Stylesheet parts that object scripts include: none yet.

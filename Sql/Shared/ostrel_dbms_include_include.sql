@@ -1,0 +1,1 @@
+-- Stylesheet parts that included parts include in turn: none yet.

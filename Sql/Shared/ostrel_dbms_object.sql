@@ -1,0 +1,1 @@
+-- Object definitions (SQL and script templates) per DBMS, object kind and statement kind: none yet.

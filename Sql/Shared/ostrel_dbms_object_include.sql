@@ -1,0 +1,1 @@
+-- Stylesheet parts that object definitions include: none yet.

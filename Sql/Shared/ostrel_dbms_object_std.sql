@@ -1,0 +1,1 @@
+-- Object definitions every product falls back on: none yet.

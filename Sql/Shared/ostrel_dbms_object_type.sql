@@ -1,0 +1,1 @@
+-- Per-DBMS names and images of object kinds: none yet, so every kind shows its own label and images.

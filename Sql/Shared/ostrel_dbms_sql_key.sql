@@ -1,0 +1,1 @@
+-- Key columns of the per-DBMS object SQL: none yet.

@@ -1,0 +1,2 @@
+-- Repository levels that this release creates.
+insert into ostrel_replevel (replevel, description) values (144, 'Repository level 144');

@@ -1,0 +1,1 @@
+-- Newer repository levels that an application level may use: none, level 144 is the newest.

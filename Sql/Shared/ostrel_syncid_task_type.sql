@@ -1,0 +1,23 @@
+-- The tasks that can be scheduled for each comparison-item kind.
+insert into ostrel_syncid_task_type (sync_cd, task_type_cd) values ('CMPQRYD', 'CMP');
+insert into ostrel_syncid_task_type (sync_cd, task_type_cd) values ('CMPTRD', 'CMP');
+insert into ostrel_syncid_task_type (sync_cd, task_type_cd) values ('CMPTRD', 'GEN');
+insert into ostrel_syncid_task_type (sync_cd, task_type_cd) values ('CMPTRD', 'SYNC');
+insert into ostrel_syncid_task_type (sync_cd, task_type_cd) values ('CMPTDATA', 'CMP');
+insert into ostrel_syncid_task_type (sync_cd, task_type_cd) values ('CMPTDATA', 'SYNC');
+insert into ostrel_syncid_task_type (sync_cd, task_type_cd) values ('CMPTCOL', 'CMP');
+insert into ostrel_syncid_task_type (sync_cd, task_type_cd) values ('CMPTPK', 'CMP');
+insert into ostrel_syncid_task_type (sync_cd, task_type_cd) values ('CMPTFK', 'CMP');
+insert into ostrel_syncid_task_type (sync_cd, task_type_cd) values ('CMPTFKO', 'CMP');
+insert into ostrel_syncid_task_type (sync_cd, task_type_cd) values ('CMPTIDX', 'CMP');
+insert into ostrel_syncid_task_type (sync_cd, task_type_cd) values ('CMPTPER', 'CMP');
+insert into ostrel_syncid_task_type (sync_cd, task_type_cd) values ('CMPTCKT', 'CMP');
+insert into ostrel_syncid_task_type (sync_cd, task_type_cd) values ('CMPTTRG', 'CMP');
+insert into ostrel_syncid_task_type (sync_cd, task_type_cd) values ('CMPTSD', 'CMP');
+insert into ostrel_syncid_task_type (sync_cd, task_type_cd) values ('CMPFLDRD', 'CMP');
+insert into ostrel_syncid_task_type (sync_cd, task_type_cd) values ('CMPPTXT', 'CMP');
+insert into ostrel_syncid_task_type (sync_cd, task_type_cd) values ('CMPPCOL', 'CMP');
+insert into ostrel_syncid_task_type (sync_cd, task_type_cd) values ('CMPPROCD', 'CMP');
+insert into ostrel_syncid_task_type (sync_cd, task_type_cd) values ('CMPSQD', 'CMP');
+insert into ostrel_syncid_task_type (sync_cd, task_type_cd) values ('CMPSEQD', 'CMP');
+insert into ostrel_syncid_task_type (sync_cd, task_type_cd) values ('CMPDATYP', 'CMP');

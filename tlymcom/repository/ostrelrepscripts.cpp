@@ -1,0 +1,419 @@
+#include "tlymcom/repository/ostrelrepscripts.h"
+
+#include <sql.h>
+#include <sqlext.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <mutex>
+#include <string_view>
+#include <system_error>
+#include <thread>
+
+#include "qvcom/base/qvformat.h"
+#include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/odbc/qvsqlstmt.h"
+#include "qvcom/odbc/qvtr.h"
+#include "qvcom/report/qvmsg.h"
+#include "tlympt/qvsqlfile.h"
+#include "tlympt/sqlstmt.h"
+
+namespace fs = std::filesystem;
+
+const char* const COstrelRepScripts::SHARED_FOLDER = "Shared";
+
+const char* const COstrelRepScripts::LOOKUP_FILES[LOOKUP_FILE_COUNT] = {
+    "ostrel_cmp_type",
+    "ostrel_dbms",
+    "ostrel_image",
+    "ostrel_inline",
+    "ostrel_object_type",
+    "ostrel_sql_type",
+    "ostrel_dbms_object_type",
+    "ostrel_dbms_include",
+    "ostrel_dbms_include_include",
+    "ostrel_dbms_column",
+    "ostrel_dbms_column_code",
+    "ostrel_dbms_sql_key",
+    "ostrel_existing_rows",
+    "ostrel_inline_update_mask",
+    "ostrel_node_type",
+    "ostrel_keep_cmp_object",
+    "ostrel_order_by_clause",
+    "ostrel_parse_type",
+    "ostrel_rep_type",
+    "ostrel_replevel",
+    "ostrel_replevel_xref",
+    "ostrel_rs_type",
+    "ostrel_script_type",
+    "ostrel_syncid",
+    "ostrel_toolbar",
+    "ostrel_syncid_toolbar",
+    "ostrel_upd_wcl_key",
+    "ostrel_view",
+    "ostrel_schedule_interval",
+    "ostrel_schedule_type",
+    "ostrel_task_type",
+    "ostrel_syncid_task_type",
+    "ostrel_weekday",
+    "ostrel_log_type",
+    "ostrel_log_item_type",
+    "ostrel_msg_type",
+    "ostrel_run_status",
+    "ostrel_update_pass",
+    "ostrel_foreign_key_constraint",
+    "ostrel_comment_style",
+    "ostrel_date_time_literal",
+    "ostrel_encoding",
+    "ostrel_end_of_line",
+    "ostrel_identifier_case",
+    "ostrel_nill_is_null",
+    "ostrel_quote_identifier",
+    "ostrel_rtrim_space",
+    "ostrel_statement_separator",
+    "ostrel_zero_is_null",
+    "ostrel_identity_column",
+    "ostrel_dbms_object",
+    "ostrel_dbms_object_std",  // Oracle: its own ostrel_dbms_object of the dialect folder
+    "ostrel_dbms_object_include",
+    "ostrel_insert_nulls",
+    "ostrel_decimals_math",
+    "ostrel_main_view",
+    "ostrel_right_trim",
+};
+
+namespace {
+
+constexpr const char* kCaption = "Repository Scripts";
+constexpr size_t kOracleObjectEntry = 51;
+
+bool IsFileWord(const char* s) {
+  if (!s || !*s) return false;
+  for (const char* p = s; *p; ++p) {
+    char c = *p;
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+bool IsOK(int16_t rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO || rc == SQL_NO_DATA; }
+
+// Keeps the first error that the calling thread reports while a script runs,
+// so that a failure can say why.
+class CFirstErrorLog : public CQVLog {
+ public:
+  CFirstErrorLog() : m_thread(std::this_thread::get_id()) { CQVMsg::Get().AddLog(this); }
+  ~CFirstErrorLog() override { CQVMsg::Get().RemoveLog(this); }
+  CFirstErrorLog(const CFirstErrorLog&) = delete;
+  CFirstErrorLog& operator=(const CFirstErrorLog&) = delete;
+
+  std::string Take() {
+    std::lock_guard g(m_lock);
+    std::string s;
+    s.swap(m_text);
+    return s;
+  }
+
+  int32_t Log(const LOGTYPE& level, const char* text) override {
+    if (level.Is(LOGTYPE::ERR)) Keep(text);
+    return 0;
+  }
+  int32_t LogBlank(const LOGTYPE&) override { return 0; }
+  int32_t LogHeader(const char*) override { return 0; }
+  int32_t LogFooter(const LOGTYPE&, const char*) override { return 0; }
+  int32_t LogMsg(const char* sqlState, int32_t, const char* text, int16_t rc, const DBMSTYPE*, const char*,
+                 const char*) override {
+    if (!IsOK(rc)) Keep(std::string(text ? text : "") + " (SQLState " + (sqlState ? sqlState : "") + ")");
+    return 0;
+  }
+  int32_t LogMsg(const MSGTYPE& type, const char* text, const char*, uint32_t, const char*, int32_t) override {
+    if (type.Is(MSGTYPE::ERR)) Keep(text);
+    return 0;
+  }
+  int32_t ClearLogEntry() override { return 0; }
+  int32_t ClearLogDisplay() override { return 0; }
+  using CQVLog::Log;
+
+ private:
+  void Keep(const std::string& text) {
+    if (std::this_thread::get_id() != m_thread) return;
+    std::lock_guard g(m_lock);
+    if (m_text.empty()) m_text = text;
+  }
+
+  std::thread::id m_thread;
+  std::mutex m_lock;
+  std::string m_text;
+};
+
+// Runs one statement on a statement object of its own.
+int16_t ExecSQL(CQVTr& tr, const std::string& sql) {
+  CQVSQLStmt stmt;
+  stmt.SetTransObject(&tr);
+  int16_t rc = stmt.SetSQL(sql.c_str());
+  if (IsOK(rc)) rc = stmt.InitSQLStmt();
+  if (IsOK(rc)) {
+    bool canceled = false;
+    rc = stmt.Execute(canceled);
+  }
+  stmt.ClearTransObject();
+  return rc;
+}
+
+std::string ExeFolder() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  return exe.parent_path().string();
+}
+
+}  // namespace
+
+COstrelRepScripts::COstrelRepScripts() : m_strSqlFolder(FindSqlFolder()) {}
+
+COstrelRepScripts::COstrelRepScripts(const std::string& sqlFolder) {
+  std::error_code ec;
+  if (!sqlFolder.empty() && fs::is_directory(sqlFolder, ec)) m_strSqlFolder = fs::canonical(sqlFolder, ec).string();
+}
+
+std::string COstrelRepScripts::FindSqlFolder() {
+  std::string exe = ExeFolder();
+  if (exe.empty()) return {};
+  for (const fs::path& candidate : {fs::path(exe) / "Sql", fs::path(exe) / ".." / ".." / ".." / "Sql"}) {
+    std::error_code ec;
+    if (fs::is_directory(candidate, ec)) {
+      fs::path c = fs::canonical(candidate, ec);
+      if (!ec) return c.string();
+    }
+  }
+  return {};
+}
+
+std::string COstrelRepScripts::GetSQLFileName(const DBMSTYPE& dbms, const char* base, bool shared) const {
+  if (m_strSqlFolder.empty() || !IsFileWord(base)) return {};
+  fs::path p(m_strSqlFolder);
+  if (shared) return (p / SHARED_FOLDER / (std::string(base) + ".sql")).string();
+  const char* dir = dbms.GetDirName();
+  const char* suffix = dbms.GetSuffix();
+  if (!IsFileWord(dir) || !IsFileWord(suffix)) return {};
+  return (p / dir / (std::string(base) + "_" + suffix + ".sql")).string();
+}
+
+void COstrelRepScripts::Fail(const std::string& text, const char* routine) {
+  if (m_strFirstError.empty()) m_strFirstError = text;
+  CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), kCaption, 0, routine, -1);
+}
+
+int32_t COstrelRepScripts::GetCreateList(const DBMSTYPE& dbms, std::vector<tagScript>& list) {
+  list.clear();
+  m_nMissingLookups = 0;
+  m_strFirstError.clear();
+  auto own = [&](const char* base) {
+    std::string path = GetSQLFileName(dbms, base, false);
+    std::error_code ec;
+    if (path.empty() || !fs::is_regular_file(path, ec)) {
+      Fail(QVFormatMessage("Repository script %1!s! for %2!s! is missing from %3!s!",
+                           {base, dbms.GetCD(), m_strSqlFolder}),
+           "GetCreateList");
+      return false;
+    }
+    list.push_back({fs::path(path).filename().string(), path, false});
+    return true;
+  };
+  if (!own("crt_schema")) return -1;
+  if (dbms.IsRepCreateTriggerApplicable() && !own("crt_trigger")) return -1;
+  if (dbms.IsRepCreateProcedureApplicable() && !own("crt_procedure")) return -1;
+  const bool oracle = dbms.Is(DBMSTYPE::ORACLE);
+  if ((oracle || dbms.GetGroup().Is(DBMSGroup::MySQL)) && !own("preload_std_data")) return -1;
+  for (size_t i = 0; i < LOOKUP_FILE_COUNT; ++i) {
+    if (i == kOracleObjectEntry && oracle) {
+      if (!own("ostrel_dbms_object")) return -1;
+      continue;
+    }
+    std::string path = GetSQLFileName(dbms, LOOKUP_FILES[i], true);
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+      // The lookup rows come in one file per table; a repository without some
+      // of them still has every table.
+      ++m_nMissingLookups;
+      continue;
+    }
+    list.push_back({std::string(SHARED_FOLDER) + "/" + fs::path(path).filename().string(), path, true});
+  }
+  return 0;
+}
+
+int32_t COstrelRepScripts::GetDropList(const DBMSTYPE& dbms, int16_t level, std::vector<tagScript>& list) {
+  list.clear();
+  m_strFirstError.clear();
+  std::string base = level < 110 ? "drop_repository_" + std::to_string(level) : "drop_schema_" + std::to_string(level);
+  for (const std::string& b : {base, std::string("drop_schema")}) {
+    std::string path = GetSQLFileName(dbms, b.c_str(), false);
+    std::error_code ec;
+    if (!path.empty() && fs::is_regular_file(path, ec)) {
+      list.push_back({fs::path(path).filename().string(), path, false});
+      return 0;
+    }
+  }
+  Fail(QVFormatMessage("No script drops a level %1!d! repository for %2!s! in %3!s!",
+                       {static_cast<int32_t>(level), dbms.GetCD(), m_strSqlFolder}),
+       "GetDropList");
+  return -1;
+}
+
+bool COstrelRepScripts::IsInsideSqlFolder(const std::string& path) const {
+  if (m_strSqlFolder.empty() || path.empty()) return false;
+  std::error_code ec;
+  fs::path real = fs::canonical(path, ec);
+  if (ec || !fs::is_regular_file(real, ec)) return false;
+  fs::path root(m_strSqlFolder);
+  auto r = root.begin();
+  auto p = real.begin();
+  for (; r != root.end(); ++r, ++p) {
+    if (p == real.end() || *p != *r) return false;
+  }
+  return p != real.end();
+}
+
+int32_t COstrelRepScripts::RunScript(CQVTr& tr, const std::string& path) {
+  if (!IsInsideSqlFolder(path)) {
+    Fail(QVFormatMessage("Refused to run %1!s!: repository scripts run only from the script folder %2!s!",
+                         {path, m_strSqlFolder.empty() ? std::string("(none found)") : m_strSqlFolder}),
+         "RunScript");
+    return -1;
+  }
+  if (!tr.IsConnected()) {
+    Fail("Transaction is not connected", "RunScript");
+    return -1;
+  }
+  CQVSQLFile file;
+  if (file.Open(path.c_str()) != 1) {
+    Fail(QVFormatMessage("Failed to open the repository script %1!s!", {path}), "RunScript");
+    return -1;
+  }
+  CFirstErrorLog errors;
+  int32_t failed = 0;
+  SQLStmtT<char> stmt;
+  uint64_t number = 0;
+  for (;;) {
+    long rc = file.GetNextStmt(stmt, &tr, nullptr);
+    if (rc < 0) {
+      file.Close();
+      Fail(QVFormatMessage("Failed to read the repository script %1!s!", {path}), "RunScript");
+      return -1;
+    }
+    if (!stmt.IsEmpty()) {
+      ++number;
+      ++m_nStatements;
+      if (!IsOK(ExecSQL(tr, stmt.GetParsedString()))) {
+        ++failed;
+        ++m_nErrors;
+        std::string why = errors.Take();
+        if (m_strFirstError.empty())
+          m_strFirstError = QVFormatMessage("%1!s!, statement %2!u!: %3!s!",
+                                            {fs::path(path).filename().string(), number, why});
+      }
+    }
+    if (rc == 1) break;
+  }
+  file.Close();
+  return failed;
+}
+
+int32_t COstrelRepScripts::RunList(CQVTr& tr, const std::vector<tagScript>& list) {
+  for (const tagScript& s : list) {
+    CQVMsg::Get().LogStatus(("Executing " + s.m_strName).c_str());
+    if (RunScript(tr, s.m_strPath) < 0) return -1;
+  }
+  return 0;
+}
+
+int32_t COstrelRepScripts::CreateRepository(CQVTr& tr) {
+  m_nStatements = m_nErrors = 0;
+  m_strFirstError.clear();
+  if (m_strSqlFolder.empty()) {
+    Fail("The folder of the repository scripts (Sql) was not found", "CreateRepository");
+    return -1;
+  }
+  if (!tr.IsConnected()) {
+    Fail("Transaction is not connected", "CreateRepository");
+    return -1;
+  }
+  std::vector<tagScript> list;
+  if (GetCreateList(tr.GetDBMSType(), list) < 0) return -1;
+  // Each statement commits by itself, as the scripts expect.
+  const bool wasAuto = tr.IsAutoCommit();
+  if (!wasAuto) tr.SetAutoCommit(true);
+  int32_t result = RunList(tr, list);
+  // A repository some of whose statements failed is not marked as complete.
+  if (result == 0 && m_nErrors == 0) result = SetRepositoryLevel(tr, REPOSITORY_LEVEL);
+  if (!wasAuto) tr.SetAutoCommit(false);
+  if (result == 0 && m_nErrors != 0) result = -1;
+  if (result != 0) {
+    std::string text = QVFormatMessage("Failed to create the repository: %1!u! of %2!u! statements failed",
+                                       {m_nErrors, m_nStatements});
+    if (!m_strFirstError.empty()) text += "\nFirst error: " + m_strFirstError;
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), kCaption, 0, "CreateRepository", -1);
+    return -1;
+  }
+  CQVMsg::Get().LogStatus(QVFormatMessage("Repository created at level %1!d!: %2!u! statements, %3!u! lookup "
+                                          "file(s) not present",
+                                          {static_cast<int32_t>(REPOSITORY_LEVEL), m_nStatements,
+                                           static_cast<uint64_t>(m_nMissingLookups)})
+                              .c_str());
+  return 0;
+}
+
+int32_t COstrelRepScripts::DropRepository(CQVTr& tr, int16_t level) {
+  m_nStatements = m_nErrors = 0;
+  m_strFirstError.clear();
+  if (!tr.IsConnected()) {
+    Fail("Transaction is not connected", "DropRepository");
+    return -1;
+  }
+  std::vector<tagScript> list;
+  if (GetDropList(tr.GetDBMSType(), level, list) < 0) return -1;
+  const bool wasAuto = tr.IsAutoCommit();
+  if (!wasAuto) tr.SetAutoCommit(true);
+  int32_t result = RunList(tr, list);
+  if (!wasAuto) tr.SetAutoCommit(false);
+  if (result != 0 || m_nErrors != 0) {
+    std::string text = QVFormatMessage("Failed to drop the repository: %1!u! of %2!u! statements failed",
+                                       {m_nErrors, m_nStatements});
+    if (!m_strFirstError.empty()) text += "\nFirst error: " + m_strFirstError;
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), kCaption, 0, "DropRepository", -1);
+    return -1;
+  }
+  return 0;
+}
+
+int32_t COstrelRepScripts::SetRepositoryLevel(CQVTr& tr, int16_t level) {
+  if (!tr.IsConnected()) return -1;
+  const DBMSTYPE& d = tr.GetDBMSType();
+  std::string value = level < 0 ? std::string("NULL") : std::to_string(level);
+  // One row of the current repository: replaced as a whole, in one transaction.
+  const bool wasAuto = tr.IsAutoCommit();
+  if (wasAuto) tr.SetAutoCommit(false);
+  int16_t rc = ExecSQL(tr, "delete from ostrel_repository where rep_type_cd = 'CUR'");
+  if (IsOK(rc))
+    rc = ExecSQL(tr, std::string("insert into ostrel_repository (rep_type_cd, replevel, ctrl_upd_dtm, ctrl_usr_id) "
+                                 "values ('CUR', ") +
+                         value + ", " + d.GetNow() + ", " + d.GetUser() + ")");
+  int32_t result = IsOK(rc) ? 0 : -1;
+  if (wasAuto) {
+    if (result == 0)
+      result = static_cast<uint16_t>(tr.Commit()) <= 1 ? 0 : -1;
+    else
+      tr.Rollback();
+    tr.SetAutoCommit(true);
+  }
+  if (result != 0)
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR,
+                                 QVFormatMessage("Failed to record repository level %1!d!",
+                                                 {static_cast<int32_t>(level)})
+                                     .c_str(),
+                                 kCaption, 0, "SetRepositoryLevel", -1);
+  return result;
+}

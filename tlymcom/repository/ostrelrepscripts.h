@@ -1,0 +1,89 @@
+// Creates and drops the repository's tables by running the SQL script files of
+// the Sql/ folder on a connection: the dialect's own files (named with its
+// folder and suffix), then the shared lookup rows, statement by statement
+// through the script splitter and the statement layer. A repository it
+// creates is marked with the program's repository level.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CQVTr;
+class DBMSTYPE;
+
+class COstrelRepScripts {
+ public:
+  // The repository level this program creates and reads.
+  static constexpr int16_t REPOSITORY_LEVEL = 144;
+  // The lookup-table files, in the order a new repository loads them.
+  static constexpr size_t LOOKUP_FILE_COUNT = 57;
+  static const char* const LOOKUP_FILES[LOOKUP_FILE_COUNT];
+  // The folder of the rows every product shares.
+  static const char* const SHARED_FOLDER;  // "Shared"
+
+  // One script of a task list: the name shown for it and its path.
+  struct tagScript {
+    std::string m_strName;
+    std::string m_strPath;
+    bool m_bLookup = false;
+  };
+
+  // Looks for Sql/ where an installed program keeps it (next to the
+  // executable, or three folders up from it).
+  COstrelRepScripts();
+  // Uses the given Sql/ folder.
+  explicit COstrelRepScripts(const std::string& sqlFolder);
+
+  // The Sql/ folder of the running program, empty when there is none.
+  static std::string FindSqlFolder();
+  const std::string& GetSqlFolder() const { return m_strSqlFolder; }
+
+  // The path of a script: <Sql>/<dialect folder>/<base>_<suffix>.sql, or
+  // <Sql>/Shared/<base>.sql for a shared one. Empty when a part of the name
+  // is not a plain file-name word (letters, digits, "_", "-").
+  std::string GetSQLFileName(const DBMSTYPE& dbms, const char* base, bool shared) const;
+
+  // The scripts that create a repository on the dialect, in running order.
+  // -1 when a file of the dialect is missing (reported); a lookup file that
+  // is missing is left out and counted (GetMissingLookupCount).
+  int32_t GetCreateList(const DBMSTYPE& dbms, std::vector<tagScript>& list);
+  // The scripts that drop a repository of the given level.
+  int32_t GetDropList(const DBMSTYPE& dbms, int16_t level, std::vector<tagScript>& list);
+
+  // Runs the creation list with autocommit on and, when every statement
+  // succeeded, writes the repository level. 0 success, -1 failure (reported;
+  // the first error is kept in GetFirstError).
+  int32_t CreateRepository(CQVTr& tr);
+  // Runs the drop list of a repository of the given level.
+  int32_t DropRepository(CQVTr& tr, int16_t level = REPOSITORY_LEVEL);
+
+  // Runs one script file of the Sql/ folder; a path outside it is refused.
+  // 0 every statement succeeded, a positive count of failed statements, or
+  // -1 when the file was refused or could not be read.
+  int32_t RunScript(CQVTr& tr, const std::string& path);
+
+  // Records the level in the repository's level table as its one current row.
+  // 0 success, -1 failure (reported).
+  static int32_t SetRepositoryLevel(CQVTr& tr, int16_t level);
+
+  size_t GetMissingLookupCount() const { return m_nMissingLookups; }
+  uint64_t GetStatementCount() const { return m_nStatements; }
+  uint64_t GetErrorCount() const { return m_nErrors; }
+  // The first failure of the last run or list, empty when there was none.
+  const std::string& GetFirstError() const { return m_strFirstError; }
+
+ private:
+  // True when the path names a regular file inside the Sql/ folder (links
+  // resolved).
+  bool IsInsideSqlFolder(const std::string& path) const;
+  int32_t RunList(CQVTr& tr, const std::vector<tagScript>& list);
+  void Fail(const std::string& text, const char* routine);
+
+  std::string m_strSqlFolder;
+  size_t m_nMissingLookups = 0;
+  uint64_t m_nStatements = 0;
+  uint64_t m_nErrors = 0;
+  std::string m_strFirstError;
+};

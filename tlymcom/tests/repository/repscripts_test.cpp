@@ -1,0 +1,201 @@
+// The repository schema scripts run through the script runner on every
+// product that hosts a repository: they create every table, drop them all,
+// and create them again; the runner refuses files from outside Sql/.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/odbc/qvtr.h"
+#include "tlymcom/repository/ostrelrepscripts.h"
+#include "tlymcom/tests/support/testrepository.h"
+
+namespace {
+
+using tlytest::OdbcConn;
+using tlytest::Scalar;
+using tlytest::ServerKind;
+using tlytest::TestRepository;
+
+// The repository tables the plain client sees, by the product's own catalogue.
+std::set<std::string> OstrelTables(OdbcConn& db, ServerKind kind) {
+  std::string sql;
+  switch (kind) {
+    case ServerKind::SQLite:
+      sql = "select name from sqlite_master where type = 'table' and name like 'ostrel%'";
+      break;
+    case ServerKind::PostgreSQL:
+      sql = "select tablename from pg_tables where schemaname = current_schema() and tablename like 'ostrel%'";
+      break;
+    case ServerKind::MariaDB:
+      sql = "select table_name from information_schema.tables where table_schema = database() and table_name "
+            "like 'ostrel%'";
+      break;
+  }
+  tlytest::Result r;
+  EXPECT_TRUE(db.Query(sql, &r));
+  std::set<std::string> out;
+  for (const auto& row : r.rows)
+    if (!row.empty() && row[0]) out.insert(*row[0]);
+  return out;
+}
+
+class RepositoryScriptsTest : public ::testing::TestWithParam<ServerKind> {};
+
+TEST_P(RepositoryScriptsTest, CreateDropCreate) {
+  TestRepository rep(GetParam());
+  TLY_REQUIRE_REPOSITORY(rep);
+  OdbcConn db;
+  ASSERT_TRUE(db.Connect(rep.ConnString()));
+  const std::set<std::string> created = OstrelTables(db, GetParam());
+  EXPECT_GE(created.size(), 90u);
+  for (const char* t : {"ostrel_repository", "ostrel_replevel_xref", "ostrel_user", "ostrel_cmp_tree_attr",
+                        "ostrel_node", "ostrel_run_log_diag", "ostrel_schedule_weekday"})
+    EXPECT_TRUE(created.count(t)) << t;
+  // The level row: exactly one current row at the program's level.
+  EXPECT_EQ(Scalar(db, "select count(*) from ostrel_repository"), "1");
+  EXPECT_EQ(Scalar(db, "select replevel from ostrel_repository where rep_type_cd = 'CUR'"), "144");
+
+  auto tr = rep.Connect();
+  ASSERT_NE(tr, nullptr);
+  COstrelRepScripts scripts(TestRepository::SqlFolder());
+  ASSERT_EQ(scripts.DropRepository(*tr), 0) << scripts.GetFirstError();
+  EXPECT_EQ(OstrelTables(db, GetParam()).size(), 0u);
+
+  ASSERT_EQ(scripts.CreateRepository(*tr), 0) << scripts.GetFirstError();
+  EXPECT_EQ(OstrelTables(db, GetParam()), created);
+  EXPECT_EQ(Scalar(db, "select replevel from ostrel_repository where rep_type_cd = 'CUR'"), "144");
+  EXPECT_EQ(scripts.GetErrorCount(), 0u);
+  tr->Disconnect();
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, RepositoryScriptsTest, ::testing::ValuesIn(tlytest::ServerKinds()),
+                         tlytest::ServerParamName);
+
+// A scratch Sql/ folder of the runner's layout, and a fresh SQLite database
+// to run its scripts on.
+class ScratchScripts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_sql = m_dir.Path() + "/Sql";
+    std::filesystem::create_directories(m_sql + "/SQLite");
+    std::filesystem::create_directories(m_sql + "/Shared");
+    ASSERT_EQ(m_tr.Connect(m_db.ConnString().c_str()), 0);
+    ASSERT_TRUE(m_plain.Connect(m_db.ConnString()));
+  }
+  void TearDown() override { m_tr.Disconnect(); }
+  void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+  bool HasTable(const std::string& name) {
+    return Scalar(m_plain, "select count(*) from sqlite_master where name = '" + name + "'") == "1";
+  }
+
+  tlytest::TempDir m_dir;
+  tlytest::TempSqlite m_db;
+  std::string m_sql;
+  CQVTr m_tr;
+  OdbcConn m_plain;
+};
+
+TEST_F(ScratchScripts, FileNamesAreBuiltOnlyFromPlainWords) {
+  COstrelRepScripts scripts(m_sql);
+  const std::string root = std::filesystem::canonical(m_sql).string();
+  EXPECT_EQ(scripts.GetSQLFileName(DBMSTYPE::SQLite, "crt_schema", false), root + "/SQLite/crt_schema_sqlite.sql");
+  EXPECT_EQ(scripts.GetSQLFileName(DBMSTYPE::Postgres, "drop_schema_144", false),
+            root + "/pg/drop_schema_144_pg.sql");
+  EXPECT_EQ(scripts.GetSQLFileName(DBMSTYPE::MariaDB, "crt_schema", false), root + "/MySQL/crt_schema_my.sql");
+  EXPECT_EQ(scripts.GetSQLFileName(DBMSTYPE::SQLite, "ostrel_run_status", true),
+            root + "/Shared/ostrel_run_status.sql");
+  for (const char* bad : {"", "..", "../crt_schema", "crt/schema", "/etc/passwd", "x;y", "a b", "crt_schema\n",
+                          "ostrel_cmp_type' --", "\"quoted\"", "caf\xc3\xa9", "\xff\xfe"}) {
+    EXPECT_EQ(scripts.GetSQLFileName(DBMSTYPE::SQLite, bad, false), "") << bad;
+    EXPECT_EQ(scripts.GetSQLFileName(DBMSTYPE::SQLite, bad, true), "") << bad;
+  }
+  EXPECT_EQ(scripts.GetSQLFileName(DBMSTYPE::SQLite, nullptr, true), "");
+  EXPECT_EQ(COstrelRepScripts(m_dir.Path() + "/nosuch").GetSQLFileName(DBMSTYPE::SQLite, "crt_schema", false), "");
+}
+
+TEST_F(ScratchScripts, AScriptFromOutsideTheScriptFolderIsRefused) {
+  const std::string outside = m_dir.Path() + "/outside.sql";
+  Write(outside, "create table evil (a integer);\n");
+  Write(m_sql + "/SQLite/ok.sql", "create table fine (a integer);\n");
+  std::filesystem::create_symlink(outside, m_sql + "/SQLite/link.sql");
+  COstrelRepScripts scripts(m_sql);
+  const std::string refused[] = {
+      outside,                               // elsewhere
+      m_sql + "/../outside.sql",             // climbing out
+      m_sql + "/SQLite/../../outside.sql",   // climbing out from a dialect folder
+      m_sql + "/SQLite/link.sql",            // a link inside that leads out
+      m_sql + "/SQLite",                     // a folder
+      m_sql + "/SQLite/missing.sql",         // nothing there
+      "outside.sql",                         // relative to wherever the process stands
+      "",
+  };
+  for (const std::string& path : refused) {
+    EXPECT_EQ(scripts.RunScript(m_tr, path), -1) << path;
+    EXPECT_NE(scripts.GetFirstError().find("Refused"), std::string::npos) << path << ": " << scripts.GetFirstError();
+  }
+  EXPECT_FALSE(HasTable("evil"));
+  EXPECT_EQ(scripts.RunScript(m_tr, m_sql + "/SQLite/ok.sql"), 0);
+  m_tr.Commit();
+  EXPECT_TRUE(HasTable("fine"));
+  EXPECT_EQ(COstrelRepScripts(m_dir.Path() + "/nosuch").RunScript(m_tr, m_sql + "/SQLite/ok.sql"), -1);
+}
+
+TEST_F(ScratchScripts, TheCreationListNeedsTheDialectsFilesAndTakesTheLookupsPresent) {
+  COstrelRepScripts scripts(m_sql);
+  std::vector<COstrelRepScripts::tagScript> list;
+  EXPECT_EQ(scripts.GetCreateList(DBMSTYPE::SQLite, list), -1);
+  EXPECT_NE(scripts.GetFirstError().find("crt_schema"), std::string::npos) << scripts.GetFirstError();
+
+  Write(m_sql + "/SQLite/crt_schema_sqlite.sql", "create table ostrel_a (x integer);\n");
+  COstrelRepScripts noTrigger(m_sql);
+  EXPECT_EQ(noTrigger.GetCreateList(DBMSTYPE::SQLite, list), -1);  // SQLite asks for its triggers
+  EXPECT_NE(noTrigger.GetFirstError().find("crt_trigger"), std::string::npos) << noTrigger.GetFirstError();
+
+  Write(m_sql + "/SQLite/crt_trigger_sqlite.sql", "-- none\n");
+  Write(m_sql + "/Shared/ostrel_run_status.sql", "insert into ostrel_a (x) values (37);\n");
+  Write(m_sql + "/Shared/ostrel_cmp_type.sql", "insert into ostrel_a (x) values (1);\n");
+  Write(m_sql + "/Shared/not_in_the_list.sql", "insert into ostrel_a (x) values (99);\n");
+  ASSERT_EQ(scripts.GetCreateList(DBMSTYPE::SQLite, list), 0);
+  std::vector<std::string> names;
+  for (const auto& s : list) names.push_back(s.m_strName);
+  EXPECT_EQ(names, (std::vector<std::string>{"crt_schema_sqlite.sql", "crt_trigger_sqlite.sql",
+                                             "Shared/ostrel_cmp_type.sql", "Shared/ostrel_run_status.sql"}));
+  EXPECT_EQ(scripts.GetMissingLookupCount(), COstrelRepScripts::LOOKUP_FILE_COUNT - 2);
+  // MariaDB also loads its standard data first.
+  std::filesystem::create_directories(m_sql + "/MySQL");
+  Write(m_sql + "/MySQL/crt_schema_my.sql", "");
+  EXPECT_EQ(scripts.GetCreateList(DBMSTYPE::MariaDB, list), -1);
+  EXPECT_NE(scripts.GetFirstError().find("preload_std_data"), std::string::npos) << scripts.GetFirstError();
+}
+
+TEST_F(ScratchScripts, AFailedStatementFailsTheCreationAndLeavesTheLevelUnwritten) {
+  Write(m_sql + "/SQLite/crt_schema_sqlite.sql",
+        "create table ostrel_repository (rep_type_cd char(8), replevel smallint, ctrl_upd_dtm timestamp, "
+        "ctrl_usr_id varchar(256));\n"
+        "-- a comment; with a semicolon\n"
+        "create tabel ostrel_oops (x integer);\n"
+        "create table ostrel_b (y varchar(10) default 'a;b');\n");
+  Write(m_sql + "/SQLite/crt_trigger_sqlite.sql", "");
+  COstrelRepScripts scripts(m_sql);
+  EXPECT_EQ(scripts.CreateRepository(m_tr), -1);
+  EXPECT_EQ(scripts.GetErrorCount(), 1u);
+  EXPECT_EQ(scripts.GetStatementCount(), 3u);
+  EXPECT_NE(scripts.GetFirstError().find("crt_schema_sqlite.sql, statement 2"), std::string::npos)
+      << scripts.GetFirstError();
+  EXPECT_TRUE(HasTable("ostrel_b"));
+  EXPECT_EQ(Scalar(m_plain, "select count(*) from ostrel_repository"), "0");
+
+  // Fixed, the same folder creates a repository at the program's level.
+  Write(m_sql + "/SQLite/crt_schema_sqlite.sql",
+        "create table ostrel_c (y varchar(10) default 'a;b');\n");
+  EXPECT_EQ(scripts.CreateRepository(m_tr), 0) << scripts.GetFirstError();
+  EXPECT_EQ(Scalar(m_plain, "select replevel from ostrel_repository where rep_type_cd = 'CUR'"), "144");
+  EXPECT_EQ(Scalar(m_plain, "select dflt_value from pragma_table_info('ostrel_c')"), "'a;b'");
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+#include "tlymrdo/base/ostreltable.h"
+
+#include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/odbc/qvtrdialect.h"
+
+namespace ostreltable {
+
+bool IsFail(int16_t rc) { return static_cast<uint16_t>(rc) > 1; }
+
+void ReportRetrieveError(const char* table, const std::string& tail, int16_t rc, const char* routine) {
+  std::string text = std::string("Error retrieving ") + (table ? table : "") + tail;
+  CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), "SQL Error", 0, routine, rc);
+}
+
+std::string NowAndUserSQL(const CQVSQLStmt& stmt) {
+  const char* now = stmt.GetNow();
+  const char* user = stmt.GetUser();
+  std::string sql = std::string("select ") + (now ? now : "") + ", " + (now ? now : "") + ", " + (user ? user : "");
+  CQVTr* tr = stmt.GetTransObject();
+  if (tr && qvdialect::IsSelectFromClauseRequired(tr->GetDBMSTypePtr())) {
+    const char* from = qvdialect::GetOneRowFromClause(tr->GetDBMSTypePtr());
+    if (from && *from) sql += std::string(" ") + from;
+  }
+  return sql;
+}
+
+const char* NativeIdentitySQL(const CQVSQLStmt& stmt) {
+  CQVTr* tr = stmt.GetTransObject();
+  return tr ? tr->GetDBMSType().GetLastIdentitySQL() : nullptr;
+}
+
+}  // namespace ostreltable

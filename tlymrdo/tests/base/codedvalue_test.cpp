@@ -1,0 +1,172 @@
+// The coded values of the repository's code columns: lookups by code and id
+// with their defaults, the run state of a return code and schedule periods.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tlymrdo/base/decimalsmath.h"
+#include "tlymrdo/base/inlinetype.h"
+#include "tlymrdo/base/reptype.h"
+#include "tlymrdo/base/runstatus.h"
+#include "tlymrdo/base/schedule.h"
+#include "tlymrdo/base/sortby.h"
+
+namespace {
+
+struct CodeCase {
+  const char* what;
+  const char* cd;  // may be null
+  uint32_t (*lookup)(const char*);
+  uint32_t id;
+};
+
+template <class T>
+uint32_t ByCD(const char* cd) {
+  return T::GetFromCD(cd).GetID();
+}
+
+}  // namespace
+
+TEST(CodedValueTest, CodesFindTheirValueOrTheClassDefault) {
+  const CodeCase cases[] = {
+      // Padding of a char(8) column and other trailing white space is dropped; case counts.
+      {"inline code padded", "ILSAFE  ", ByCD<INLINETYPE>, 3},
+      {"inline code with tab and line end", "ILYES\t\r\n", ByCD<INLINETYPE>, 1},
+      {"inline code in lower case", "ilsafe", ByCD<INLINETYPE>, 0},
+      {"inline code with a leading blank", " ILNO", ByCD<INLINETYPE>, 0},
+      {"empty inline code", "", ByCD<INLINETYPE>, 0},
+      {"no inline code", nullptr, ByCD<INLINETYPE>, 0},
+      {"order-by custom", "OBCCUST ", ByCD<ORDER_BY_CLAUSE>, 3},
+      {"order-by code cut short", "OBCCUS", ByCD<ORDER_BY_CLAUSE>, 0},
+      {"repository type current", "CUR     ", ByCD<REPTYPE>, 1},
+      {"repository type in lower case", "cur", ByCD<REPTYPE>, 0},
+      {"schedule weekly", "WKLY", ByCD<SCHEDULE_TYPE>, 2},
+      {"schedule type unknown", "MONTHLY", ByCD<SCHEDULE_TYPE>, 0},
+      {"interval hour", "HR      ", ByCD<SCHEDULE_INTERVAL>, 3},
+      {"interval unknown", "SEC", ByCD<SCHEDULE_INTERVAL>, 0},
+      {"weekday thursday", "THUR", ByCD<WEEKDAY>, 4},
+      {"weekday unknown gives Sunday", "THU", ByCD<WEEKDAY>, 0},
+      {"task type synchronize", "SYNC    ", ByCD<TASK_TYPE>, 2},
+      {"task type unknown gives Compare", "DELETE", ByCD<TASK_TYPE>, 0},
+      {"run status complete", "COMPLETE", ByCD<RUN_STATUS>, 4},
+      {"run status label is not a code", "Completed", ByCD<RUN_STATUS>, 0},
+      {"run status unknown gives Started", "'; drop table x; --", ByCD<RUN_STATUS>, 0},
+      // Decimals math alone ignores case; a longer code is still unknown.
+      {"decimals math in lower case", "round", ByCD<DECIMALS_MATH>, 1},
+      {"decimals math mixed case padded", "TrUnC   ", ByCD<DECIMALS_MATH>, 2},
+      {"decimals math longer code", "ROUNDED", ByCD<DECIMALS_MATH>, 0},
+      {"decimals math invalid UTF-8", "\xff\xfeROUND", ByCD<DECIMALS_MATH>, 0},
+  };
+  for (const CodeCase& c : cases) EXPECT_EQ(c.lookup(c.cd), c.id) << c.what;
+}
+
+TEST(CodedValueTest, IdsFollowTheOrderOfTheValuesAndCodesRoundTrip) {
+  auto check = [](const auto& values, const std::vector<std::string>& codes) {
+    ASSERT_EQ(values.size(), codes.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+      EXPECT_EQ(values[i]->GetID(), i);
+      EXPECT_STREQ(values[i]->GetCD(), codes[i].c_str());
+      EXPECT_TRUE(values[i]->IsCD((codes[i] + "  ").c_str()));
+    }
+  };
+  check(SCHEDULE_TYPE::GetValues(), {"", "DLY", "WKLY"});
+  check(SCHEDULE_INTERVAL::GetValues(), {"", "CONT", "MNT", "HR"});
+  check(WEEKDAY::GetValues(), {"SUN", "MON", "TUE", "WED", "THUR", "FRI", "SAT"});
+  check(DECIMALS_MATH::GetValues(), {"", "ROUND", "TRUNC"});
+  EXPECT_FALSE(INLINETYPE::Safe.IsCD("ilsafe"));
+  EXPECT_TRUE(INLINETYPE::Safe.IsInlineApplicable());
+  EXPECT_TRUE(INLINETYPE::Yes.IsInlineApplicable());
+  EXPECT_FALSE(INLINETYPE::No.IsInlineApplicable());
+  EXPECT_FALSE(INLINETYPE::None.IsInlineApplicable());
+  EXPECT_STREQ(TASK_TYPE::GenerateSyncScript.GetLabel(), "Generate Sync Script");
+  EXPECT_EQ(static_cast<uint32_t>(TASK_TYPE::Synchronize), 2u);
+  EXPECT_EQ(static_cast<uint32_t>(WEEKDAY::Sat), 6u);
+  EXPECT_STREQ(REPTYPE::CUR.GetLabel(), "Current");
+  EXPECT_TRUE(DECIMALS_MATH::GetDflt().Is(DECIMALS_MATH::Round));
+  EXPECT_STREQ(RUN_STATUS::TABLE_NAME, "ostrel_run_status");
+}
+
+TEST(CodedValueTest, IdsPastTheLastValueGiveTheDefault) {
+  EXPECT_TRUE(WEEKDAY::GetFromID(7).Is(WEEKDAY::Sun));
+  EXPECT_TRUE(WEEKDAY::GetFromID(6).Is(WEEKDAY::Sat));
+  EXPECT_TRUE(SCHEDULE_INTERVAL::GetFromID(4).Is(SCHEDULE_INTERVAL::None));
+  EXPECT_TRUE(SCHEDULE_INTERVAL::GetFromID(3).Is(SCHEDULE_INTERVAL::Hour));
+  EXPECT_TRUE(SCHEDULE_TYPE::GetFromID(UINT32_MAX).Is(SCHEDULE_TYPE::None));
+}
+
+TEST(CodedValueTest, ARunStatusValueCanBeReassigned) {
+  RUN_STATUS s = RUN_STATUS::Started;
+  s = RUN_STATUS::Error;
+  EXPECT_TRUE(s.Is(RUN_STATUS::Error));
+  EXPECT_TRUE(s != RUN_STATUS::Started);
+  EXPECT_STREQ(s.GetCD(), "ERROR");
+  EXPECT_STREQ(s.GetLabel(), "Error");
+}
+
+TEST(CodedValueTest, ReturnCodesGiveTheRunState) {
+  const struct {
+    int32_t lrc;
+    const RUN_STATUS& want;
+  } cases[] = {
+      {0x1001, RUN_STATUS::Canceled}, {0x1000, RUN_STATUS::Canceled}, {INT32_MAX, RUN_STATUS::Canceled},
+      {1, RUN_STATUS::Completed},     {0x0FFF, RUN_STATUS::Completed}, {0, RUN_STATUS::Completed},
+      {-1, RUN_STATUS::Error},        {-4096, RUN_STATUS::Error},      {-2147483647, RUN_STATUS::Error},
+      // The most negative code is a failure too, not a completed run.
+      {INT32_MIN, RUN_STATUS::Error},
+  };
+  for (const auto& c : cases) EXPECT_STREQ(RUN_STATUS::GetFromLRC(c.lrc).GetCD(), c.want.GetCD()) << c.lrc;
+}
+
+TEST(CodedValueTest, TimerPeriodsAndSpansNeverWrap) {
+  const struct {
+    const SCHEDULE_INTERVAL& interval;
+    int16_t n;
+    int32_t ms;
+  } cases[] = {
+      {SCHEDULE_INTERVAL::Minute, 5, 300000},
+      {SCHEDULE_INTERVAL::Continuous, 5, 0},
+      {SCHEDULE_INTERVAL::None, INT16_MAX, 0},
+      {SCHEDULE_INTERVAL::Hour, 596, 2145600000},
+      {SCHEDULE_INTERVAL::Minute, INT16_MAX, 1966020000},
+      // Past the 32-bit range the longest period is given, not a wrapped one.
+      {SCHEDULE_INTERVAL::Hour, 597, INT32_MAX},
+      {SCHEDULE_INTERVAL::Hour, INT16_MAX, INT32_MAX},
+      {SCHEDULE_INTERVAL::Hour, -1, -3600000},
+      {SCHEDULE_INTERVAL::Hour, INT16_MIN, INT32_MIN},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.interval.GetTimerPeriod(c.n), c.ms) << c.interval.GetLabel() << " " << c.n;
+  std::chrono::seconds span(99);
+  EXPECT_EQ(SCHEDULE_INTERVAL::Hour.GetTimeSpan(span, 2).count(), 7200);
+  EXPECT_EQ(SCHEDULE_INTERVAL::Minute.GetTimeSpan(span, 3).count(), 180);
+  EXPECT_EQ(SCHEDULE_INTERVAL::Continuous.GetTimeSpan(span, 3).count(), 0);
+  EXPECT_EQ(SCHEDULE_INTERVAL::Hour.GetTimeSpan(span, 1000).count(), 3600000);
+}
+
+TEST(CodedValueTest, TheWeekdayOfATimeIsItsLocalDay) {
+  // Noon UTC stays on the same date in every time zone.
+  const std::time_t sundayNoonUTC = 1704628800;  // 2024-01-07
+  for (int d = 0; d < 7; ++d)
+    EXPECT_EQ(WEEKDAY::GetFromCTime(sundayNoonUTC + d * 86400).GetID(), static_cast<uint32_t>(d));
+}
+
+TEST(SortByTest, DescendingColumnsSortFirstThenByName) {
+  std::vector<tagSortBy> v = {{"b", false}, {"a", true}, {"a", false}};
+  std::sort(v.begin(), v.end());
+  ASSERT_EQ(v.size(), 3u);
+  EXPECT_EQ(v[0], tagSortBy("a", false));
+  EXPECT_EQ(v[1], tagSortBy("b", false));
+  EXPECT_EQ(v[2], tagSortBy("a", true));
+  // Names compare with case.
+  EXPECT_FALSE(tagSortBy("A", true) == tagSortBy("a", true));
+  EXPECT_TRUE(tagSortBy("B", true) < tagSortBy("a", true));
+  tagSortBy s("x", true);
+  s = s;
+  EXPECT_EQ(s, tagSortBy("x", true));
+  s = v[0];
+  EXPECT_EQ(s, tagSortBy("a", false));
+}
