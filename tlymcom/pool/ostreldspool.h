@@ -400,10 +400,14 @@ class COstrelDsPool {
     if (!tr) return;
     if (!e.m_bDead && tr->IsConnected() && !tr->IsSuspect() && !tr->IsConnectionDead()) {
       tr->Disconnect();
-    } else if (!e.m_bDead && tr->IsConnected() && tr->IsSuspect()) {
-      // A driver call in doubt may block: never on the pool's time.
-      std::thread([tr]() {
+    } else if (tr->IsConnected() && (tr->IsSuspect() || e.m_bDead || tr->IsConnectionDead())) {
+      // A driver call on a connection in doubt may block: never on the
+      // pool's time. A dead one is still told to disconnect, so the driver
+      // lets go of its state before the handles are freed.
+      bool dead = e.m_bDead || tr->IsConnectionDead();
+      std::thread([tr, dead]() {
         try {
+          if (dead) SQLDisconnect(static_cast<SQLHDBC>(tr->Gethdbc()));
           tr->Disconnect();
         } catch (...) {
           CQVMsg::Get().LogError(QVFormatMessage("Unhandled exception disconnecting from %1!s!", {tr->GetName()}).c_str());

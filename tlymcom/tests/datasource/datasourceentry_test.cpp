@@ -210,7 +210,7 @@ TEST_F(SealedLoginTest, DamagedLoginGivesNoConnectStringAndTwoMessages) {
     EXPECT_TRUE(user.empty() && password.empty());
     EXPECT_EQ(ConnectString(bad), "") << d.what;
     // Two messages per attempt, in this order.
-    std::vector<apptest::CaptureLog::Item> items;
+    std::vector<tlytest::LogRecord> items;
     for (const auto& i : cap->Items())
       if (!i.caption.empty()) items.push_back(i);
     ASSERT_EQ(items.size(), 4u) << d.what;
