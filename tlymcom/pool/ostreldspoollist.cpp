@@ -48,7 +48,7 @@ long COstrelDsPoolList::OnConnect() {
 }
 
 template <class Buf>
-void COstrelDsPoolList::CleanList(std::vector<Buf>& list, bool schemas, const COstrelDsList& tr) {
+void COstrelDsPoolList::CleanList(std::vector<Buf>& list, bool schemas, const char* schemaTerm, const char* dsName) {
   std::vector<Buf> copy(list);
   std::sort(copy.begin(), copy.end());
   size_t before = copy.size();
@@ -57,9 +57,9 @@ void COstrelDsPoolList::CleanList(std::vector<Buf>& list, bool schemas, const CO
   CQVMsg& hub = CQVMsg::Get();
   if (dups) {
     std::string text = schemas ? QVFormatMessage("Removed %1!d! duplicate %2!s!(s) returned by driver for data source %3!s!",
-                                                 {dups, tr.GetSchemaTerm(), tr.GetName()})
+                                                 {dups, schemaTerm, dsName})
                                : QVFormatMessage("Removed %1!d! duplicate table types returned by driver for data source %2!s!",
-                                                 {dups, tr.GetName()});
+                                                 {dups, dsName});
     hub.LogDiag(text.c_str());
   }
   auto empty = [](const Buf& b) { return b.m_sz[0] == '\0'; };
@@ -68,14 +68,17 @@ void COstrelDsPoolList::CleanList(std::vector<Buf>& list, bool schemas, const CO
   bool emptied = copy.size() != mid;
   if (emptied) {
     std::string text = schemas ? QVFormatMessage("Removed empty %1!s! returned by driver for data source %2!s!",
-                                                 {tr.GetSchemaTerm(), tr.GetName()})
+                                                 {schemaTerm, dsName})
                                : QVFormatMessage("Removed empty table type returned by driver for data source %1!s!",
-                                                 {tr.GetName()});
+                                                 {dsName});
     hub.LogDiag(text.c_str());
   }
   // Only a list that needed cleaning loses the driver's order.
   if (dups || emptied) list = std::move(copy);
 }
+
+template void COstrelDsPoolList::CleanList(std::vector<tagTableSchemBuf>&, bool, const char*, const char*);
+template void COstrelDsPoolList::CleanList(std::vector<TABLE_TYPE_BUF>&, bool, const char*, const char*);
 
 const std::vector<tagTableCatBuf>& COstrelDsPoolList::GetCatalogs() {
   std::lock_guard g(m_lockLists);
@@ -97,7 +100,7 @@ const std::vector<tagTableSchemBuf>& COstrelDsPoolList::GetSchemas() {
   ListUse use(*this);
   if (!use.get()) return m_vSchemas;
   use.get()->GetSchemas(m_vSchemas);
-  CleanList(m_vSchemas, true, *use.get());
+  CleanList(m_vSchemas, true, use.get()->GetSchemaTerm(), use.get()->GetName());
   m_bSchemasValid = true;
   return m_vSchemas;
 }
@@ -110,7 +113,7 @@ const std::vector<TABLE_TYPE_BUF>& COstrelDsPoolList::GetTableTypes() {
   ListUse use(*this);
   if (!use.get()) return m_vTableTypes;
   use.get()->GetTableTypes(m_vTableTypes);
-  CleanList(m_vTableTypes, false, *use.get());
+  CleanList(m_vTableTypes, false, use.get()->GetSchemaTerm(), use.get()->GetName());
   m_bTableTypesValid = true;
   return m_vTableTypes;
 }

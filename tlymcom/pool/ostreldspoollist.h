@@ -42,13 +42,16 @@ class COstrelDsPoolList : public COstrelDsPool<COstrelDsList> {
   long ScriptAs(std::ostream& out, const char* xml, const OBJECTTYPE& kind, const SCRIPTAS_TYPE& as,
                 const SCRIPTAS_OPTION& options);
 
+  // Cleans a driver's list of schemas (or table types): duplicates and empty
+  // names go, each removal told at the diagnostic level. A list that needed
+  // cleaning comes back sorted, any other keeps the driver's order.
+  template <class Buf>
+  static void CleanList(std::vector<Buf>& list, bool schemas, const char* schemaTerm, const char* dsName);
+
  protected:
   long OnConnect() override;
 
  private:
-  template <class Buf>
-  void CleanList(std::vector<Buf>& list, bool schemas, const COstrelDsList& tr);
-
   bool m_bCatalogsValid = false;
   bool m_bSchemasValid = false;
   bool m_bTableTypesValid = false;

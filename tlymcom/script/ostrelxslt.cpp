@@ -19,6 +19,8 @@ namespace {
 
 // The errors of the call running on this thread.
 thread_local std::string* t_pErrors = nullptr;
+// Set when something outside the two texts was asked for and refused.
+thread_local bool t_bRefused = false;
 
 void CollectError(void*, const char* fmt, ...) {
   if (!t_pErrors) return;
@@ -38,12 +40,14 @@ void CollectStructured(void*, xmlErrorPtr err) {
 // Nothing a stylesheet or document names outside itself is ever loaded.
 xmlParserInputPtr RefuseEntity(const char* url, const char*, xmlParserCtxtPtr ctxt) {
   std::string text = std::string("Loading '") + (url ? url : "") + "' is not allowed\n";
+  t_bRefused = true;
   if (t_pErrors) *t_pErrors += text;
   (void)ctxt;
   return nullptr;
 }
 
 int Forbid(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char* value) {
+  t_bRefused = true;
   if (t_pErrors) *t_pErrors += std::string("Access to '") + (value ? value : "") + "' is not allowed\n";
   return 0;
 }
@@ -93,6 +97,7 @@ int32_t COstrelXslt::Transform(const std::string& stylesheet, const std::string&
   xsltSecurityPrefsPtr prefs = Prefs();
   std::string* outer = t_pErrors;
   t_pErrors = &error;
+  t_bRefused = false;
   xmlSetGenericErrorFunc(nullptr, CollectError);
   xmlSetStructuredErrorFunc(nullptr, CollectStructured);
   struct Restore {
@@ -109,16 +114,19 @@ int32_t COstrelXslt::Transform(const std::string& stylesheet, const std::string&
   };
 
   xmlDocPtr styleDoc = Parse(stylesheet);
-  if (!styleDoc) return fail(Stage::Stylesheet);
+  if (!styleDoc || t_bRefused) {
+    if (styleDoc) xmlFreeDoc(styleDoc);
+    return fail(Stage::Stylesheet);
+  }
   // The compiled stylesheet owns its document from here on.
   std::unique_ptr<xsltStylesheet, StyleFree> style(xsltParseStylesheetDoc(styleDoc));
   if (!style) {
     xmlFreeDoc(styleDoc);
     return fail(Stage::Compile);
   }
-  if (style->errors > 0) return fail(Stage::Compile);
+  if (style->errors > 0 || t_bRefused) return fail(Stage::Compile);
   std::unique_ptr<xmlDoc, DocFree> doc(Parse(xml));
-  if (!doc) return fail(Stage::Document);
+  if (!doc || t_bRefused) return fail(Stage::Document);
 
   std::unique_ptr<xsltTransformContext, CtxtFree> ctxt(xsltNewTransformContext(style.get(), doc.get()));
   if (!ctxt || xsltSetCtxtSecurityPrefs(prefs, ctxt.get()) != 0) return fail(Stage::Transform);
@@ -130,7 +138,8 @@ int32_t COstrelXslt::Transform(const std::string& stylesheet, const std::string&
   }
   std::unique_ptr<xmlDoc, DocFree> result(
       xsltApplyStylesheetUser(style.get(), doc.get(), nullptr, nullptr, nullptr, ctxt.get()));
-  if (!result || ctxt->state != XSLT_STATE_OK) return fail(Stage::Transform);
+  // A refused access fails the whole script rather than leaving a part out.
+  if (!result || ctxt->state != XSLT_STATE_OK || t_bRefused) return fail(Stage::Transform);
 
   // The output is always UTF-8, whatever encoding the stylesheet asks for.
   if (style->encoding) xmlFree(const_cast<xmlChar*>(style->encoding));
