@@ -17,6 +17,8 @@ packages=(
   # XML/XSLT, HTTPS, secrets
   libxml2-dev libxslt1-dev libcurl4-openssl-dev libsodium-dev
   python3
+  # locale-gen, for the locale the tests of number formatting switch to
+  locales
 )
 
 missing=()
@@ -25,8 +27,28 @@ for p in "${packages[@]}"; do
   [[ "$status" == installed ]] || missing+=("$p")
 done
 
+# Tests check that numbers are written and read the same under a locale whose
+# decimal separator is a comma; they need one such locale on the machine.
+ensure_test_locale() {
+  if locale -a 2>/dev/null | grep -ix 'de_DE\.utf-\?8' >/dev/null; then
+    return 0
+  fi
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "install-deps: the locale de_DE.UTF-8 is missing; run as root to generate it" >&2
+    return 1
+  fi
+  echo "install-deps: generating the locale de_DE.UTF-8"
+  if grep -q '^# *de_DE.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+    sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  elif ! grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+    echo 'de_DE.UTF-8 UTF-8' >> /etc/locale.gen
+  fi
+  locale-gen
+}
+
 if [[ ${#missing[@]} -eq 0 ]]; then
   echo "install-deps: all ${#packages[@]} packages already installed"
+  ensure_test_locale
   exit 0
 fi
 
@@ -49,3 +71,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 apt-get update
 apt-get install -y "${missing[@]}"
+ensure_test_locale

@@ -90,6 +90,7 @@ class DBMSTYPEPostgres : public DBMSTYPE {
   const char* GetDataTypeDecoratedName(const CQVTr* tr, std::string& out,
                                        const tagDataTypeNameInfo& info) const override;
   const DBMSTYPE& GetDBMSTypeFromExtendInfo(std::string& extendInfo, const IDBMSConnFacts* conn) const override;
+  NONFINITE_LITERAL GetNonFiniteLiteral() const override { return NONFINITE_LITERAL::Names; }
 
  protected:
   explicit DBMSTYPEPostgres(const char* cd);
@@ -313,6 +314,8 @@ class DBMSTYPE_SQLite : public DBMSTYPE {
   bool IsDynBuf(int16_t sqlType, const char* typeName, uint64_t columnSize, int64_t bufferLength) const override;
   // The login name of this process as a literal: a file database has no users.
   const char* GetUser() const override;
+  // It has no NaN (one becomes NULL), and reads 9e999 as infinity.
+  NONFINITE_LITERAL GetNonFiniteLiteral() const override { return NONFINITE_LITERAL::Overflow; }
 };
 
 QV_DBMS_DECORATED(DBMSTypeTeradata)

@@ -414,6 +414,11 @@ class DBMSTYPE {
   // Backslash escapes characters in string literals (the MySQL family's
   // default; its sql_mode NO_BACKSLASH_ESCAPES turns it off).
   virtual bool IsBackslashEscape() const { return false; }
+  // How a floating NaN or infinity is written as a literal: not at all (the
+  // product has no such values), as the quoted names 'NaN', 'Infinity' and
+  // '-Infinity', or, for the infinities only, as a number too large to hold.
+  enum class NONFINITE_LITERAL { None, Names, Overflow };
+  virtual NONFINITE_LITERAL GetNonFiniteLiteral() const { return NONFINITE_LITERAL::None; }
   // How the product folds the case of unquoted identifiers; Original means
   // quoting does not change how names compare.
   virtual const IDENTIFIERCASE& GetIdentifierFoldCase() const { return *m_pFoldCase; }

@@ -48,18 +48,22 @@ std::string CQVEmbeddedDB::GetConnectString(const char* databaseFile) {
          CQVTr::ConnectAttr("DATABASE", databaseFile ? databaseFile : "") + ";FKSupport=1";
 }
 
+bool CQVEmbeddedDB::CheckFileName(const std::string& file, const char* caption, const char* routine) {
+  // The SQLite driver reads no braces in its connection string, so a name
+  // that would need them could smuggle in attributes (another database, an
+  // extension library to load): refuse it.
+  if (CQVTr::IsPlainConnectValue(file)) return true;
+  std::string text = QVFormatMessage(
+      "Database file name %1!s! contains a character the driver cannot take (\";\", \"{\", \"}\" or an edge "
+      "blank)",
+      {file});
+  CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), caption, 0, routine, 0);
+  return false;
+}
+
 int16_t CQVEmbeddedDB::CreateDatabase(const char* databaseFile, uint32_t pageSize) {
   std::string file = databaseFile ? databaseFile : "";
-  // The SQLite driver reads no braces in its connection string, so a name
-  // that would need them could smuggle in attributes: refuse it.
-  if (!CQVTr::IsPlainConnectValue(file)) {
-    std::string text = QVFormatMessage(
-        "Database file name %1!s! contains a character the driver cannot take (\";\", \"{\", \"}\" or an edge "
-        "blank)",
-        {file});
-    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), "Create Embedded Database", 0, "CreateDatabase", 0);
-    return -1;
-  }
+  if (!CheckFileName(file, "Create Embedded Database", "CreateDatabase")) return -1;
   // Creating the file exclusively refuses an existing one and leaves no gap in
   // which another process could put one in its place.
   int fd = file.empty() ? -1 : open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);

@@ -19,6 +19,9 @@ class CQVEmbeddedDB {
   static std::string GetPassword();
   static void SetPassword(const std::string& password);
 
+  // False, with an error, for a file name that the driver would split into
+  // attributes of its own (a name with ';', a brace or an edge blank).
+  static bool CheckFileName(const std::string& file, const char* caption, const char* routine);
   // Creates a new, empty database file; -1 when the file exists already,
   // otherwise the connect's result (0 or 1 success).
   static int16_t CreateDatabase(const char* databaseFile, uint32_t pageSize);

@@ -6,6 +6,7 @@
 #include "platform/profile.h"
 #include "qvcom/base/qvappinfo.h"
 #include "qvcom/base/qvformat.h"
+#include "qvcom/base/qvmasksecret.h"
 #include "qvcom/report/qvlogstream.h"
 #include "qvcom/report/qvmsg.h"
 
@@ -200,7 +201,9 @@ int32_t CQVEventLog::ReportOverLimitCounts() {
 int32_t CQVEventLog::LogCommandLineExit(int32_t rc, const char* commandLine) {
   if (!m_pSource) return -1;
   const LOGTYPE& level = LOGTYPE::GetFromLRC(rc);
+  // The event log is readable by others: a password given on the command
+  // line stays out of it.
   return Report(level.GetReportEventType(), CAT_LOG, EV_CMDLINE_EXIT,
                 {QVFormatMessage("%1!d!", {rc}), QVFormatMessage("%1!x!", {uint32_t(rc)}),
-                 commandLine ? commandLine : ""});
+                 QVMaskConnectSecrets(commandLine ? commandLine : "")});
 }

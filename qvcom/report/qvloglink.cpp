@@ -13,11 +13,28 @@ LOGTAG::LOGTAG(const char* name)
       m_strBegin(QVFormatMessage("<%1!s!>", {name})),
       m_strEnd(QVFormatMessage("</%1!s!>", {name})) {}
 
+namespace {
+// An attribute value as the reader takes it back whole: bare when it holds no
+// blank, '>' or double quote, else in double quotes with inner ones doubled
+// (a folder "/data/My Docs" would otherwise read back as "/data/My").
+std::string AttrValue(const char* v) {
+  std::string s = v ? v : "";
+  if (s.find_first_of(" >\"") == std::string::npos) return s;
+  std::string q = "\"";
+  for (char c : s) {
+    if (c == '"') q += '"';
+    q += c;
+  }
+  return q + '"';
+}
+}  // namespace
+
 const std::string& LOGTAG::GetBeginTag(std::string& out, const char* type, const char* ref) const {
   if (ref)
-    out = QVFormatMessage("<%1!s! %2!s!=%3!s! %4!s!=%5!s!>", {m_szName, ATTR_type, type, ATTR_ref, ref});
+    out = QVFormatMessage("<%1!s! %2!s!=%3!s! %4!s!=%5!s!>",
+                          {m_szName, ATTR_type, AttrValue(type), ATTR_ref, AttrValue(ref)});
   else
-    out = QVFormatMessage("<%1!s! %2!s!=%3!s!>", {m_szName, ATTR_type, type});
+    out = QVFormatMessage("<%1!s! %2!s!=%3!s!>", {m_szName, ATTR_type, AttrValue(type)});
   return out;
 }
 

@@ -49,8 +49,9 @@ class LOGLINKTYPE : public CQVConst<LOGLINKTYPE> {
   bool IsURL() const { return Is(URL); }
   bool IsFolder() const { return Is(Folder); }
 
-  // Each writes the link into `out` and returns it. Values are written as they
-  // are: a reference must hold no blank or '>' to read back whole.
+  // Each writes the link into `out` and returns it. A reference (or type)
+  // holding a blank, '>' or '"' is written in double quotes, inner ones
+  // doubled, so that it reads back whole.
   static const std::string& FormatAsLink(const LOGLINKTYPE& type, std::string& out, const char* ref,
                                          const char* text);
   static const std::string& FormatAsURL(std::string& out, const char* url, const char* text);

@@ -47,6 +47,10 @@ bool CQVLogStream::GetAttribute(std::string& name, std::string& value, char& las
     } else if (state == BeforeValue) {
       if (c == CLOSEBRACKET) break;
       if (IsBlank(c)) continue;
+      if (c == '"') {
+        ReadQuotedValue(value, last, end);
+        break;
+      }
       value += c;
       state = InValue;
     } else {
@@ -55,6 +59,32 @@ bool CQVLogStream::GetAttribute(std::string& name, std::string& value, char& las
     }
   }
   return !name.empty() || !value.empty();
+}
+
+void CQVLogStream::ReadQuotedValue(std::string& value, char& last, bool& end) {
+  // Up to the closing quote; two quotes stand for one. What follows the
+  // closing quote ends the attribute: a blank or '>' as after a bare value,
+  // anything else is left for the next attribute.
+  for (;;) {
+    char c = GetChar(end);
+    if (end) return;
+    if (c != '"') {
+      value += c;
+      continue;
+    }
+    c = GetChar(end);
+    if (end) return;
+    if (c == '"') {
+      value += c;
+      continue;
+    }
+    last = c;
+    if (!IsBlank(c) && c != CLOSEBRACKET) {
+      UngetChar();
+      last = '"';
+    }
+    return;
+  }
 }
 
 int32_t CQVLogStream::GetToken(LOGToken& token) {

@@ -59,7 +59,10 @@ class CQVLogStream : public CQVObject {
   void GetTag(std::string& name, bool& end);
   // Reads one attribute of an opening tag; `last` receives the character that
   // ended it. True when a name or a value was read.
+  // A value may be bare or in double quotes (two quotes inside stand for one).
   bool GetAttribute(std::string& name, std::string& value, char& last, bool& end);
+  // The rest of a quoted value after its opening quote.
+  void ReadQuotedValue(std::string& value, char& last, bool& end);
 
   uint32_t m_nPos = 0;
 };

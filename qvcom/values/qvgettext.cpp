@@ -179,6 +179,7 @@ char* GETTEXT::ResetToNull() {
   m_bPseudoText = m_bInitialValue = false;
   m_pVal = nullptr;
   m_nSingleQuote = 0;
+  m_chNonFinite = 0;
   m_replaced.Clear();
   ClearCSVMetaCharState();
   m_bNull = true;
@@ -313,6 +314,8 @@ std::string GETTEXT::GetText() const {
 
 char* GETTEXT::ConvertToChar() {
   if (!m_bUnicode || !m_pBuf) return m_pBuf;
+  const bool cut = IsTruncated();
+  const uint64_t before = m_nRequired;
   std::string s = qvutf::Utf16ToUtf8Lenient(GetBufW(), GetLength());
   size_t n = std::min<size_t>(s.size(), m_nBufSize - 1);
   // Never leave half a character at the cut.
@@ -320,12 +323,17 @@ char* GETTEXT::ConvertToChar() {
   std::memcpy(m_pBuf, s.data(), n);
   m_pBuf[n] = 0;
   m_nRequired = s.size();
+  // A text cut before the conversion stays cut for the caller; what it needs
+  // in UTF-8 shows once it is rendered again into a buffer that holds it.
+  if (cut) m_nRequired = std::max<uint64_t>(m_nRequired, std::max<uint64_t>(before, m_nBufSize));
   m_bUnicode = false;
   return m_pBuf;
 }
 
 char* GETTEXT::ConvertToWchar() {
   if (m_bUnicode || !m_pBuf) return m_pBuf;
+  const bool cut = IsTruncated();
+  const uint64_t before = m_nRequired;
   std::u16string w = qvutf::Utf8ToUtf16Lenient(m_pBuf, GetLength());
   if (m_nBufSize < 2) return m_pBuf;
   size_t cap = m_nBufSize / 2 - 1;
@@ -334,6 +342,7 @@ char* GETTEXT::ConvertToWchar() {
   std::memcpy(m_pBuf, w.data(), n * 2);
   std::memset(m_pBuf + n * 2, 0, 2);
   m_nRequired = 2 * w.size();
+  if (cut) m_nRequired = std::max<uint64_t>(m_nRequired, std::max<uint64_t>(2 * before, m_nBufSize));
   m_bUnicode = true;
   return m_pBuf;
 }
@@ -421,6 +430,7 @@ char* GETTEXT::SetBuf(const char* text, SQLLEN len) {
 
 template <class I>
 char* GETTEXT::RenderInteger(I v) {
+  m_chNonFinite = 0;
   char digits[24];
   int n = std::snprintf(digits, sizeof digits, std::is_signed_v<I> ? "%lld" : "%llu",
                         std::is_signed_v<I> ? static_cast<long long>(v) : static_cast<unsigned long long>(v));

@@ -19,6 +19,7 @@
 #include "qvcom/base/qvcharset.h"
 
 struct tagIntervalSecondField;
+class DBMSTYPE;
 
 // SQL Server's time and time-with-offset values as its driver binds them.
 struct SQL_SS_TIME2_STRUCT {
@@ -89,7 +90,15 @@ class GETTEXT {
     // outside NO_BACKSLASH_ESCAPES), so backslashes and zero characters are
     // written as backslash escapes.
     SQL_LITERAL_BACKSLASH_ESCAPE = 0x2,
+    // NaN and the infinities of a floating value: written as the quoted names
+    // 'NaN', 'Infinity' and '-Infinity' (PostgreSQL), or the infinities as a
+    // number too large to hold (SQLite reads 9e999 as infinity). Without
+    // either the target has no form for them and the value is refused.
+    SQL_LITERAL_NONFINITE_NAMES = 0x4,
+    SQL_LITERAL_INFINITY_OVERFLOW = 0x8,
   };
+  // The literal flags that fit the target product.
+  static uint32_t GetSQLLiteralFlags(const DBMSTYPE& dbms);
 
   // Characters replaced by markers: tab, CR, LF, end of string.
   struct ReplacedCount {
@@ -210,6 +219,10 @@ class GETTEXT {
   const ReplacedCount& GetReplacedCount() const { return m_replaced; }
   void ClearReplacedCount() { m_replaced.Clear(); }
   uint64_t GetSingleQuoteCount() const { return m_nSingleQuote; }
+  // The last value rendered was a floating NaN ('n'), +infinity ('+') or
+  // -infinity ('-'); 0 for anything else.
+  char GetNonFinite() const { return m_chNonFinite; }
+  void ClearNonFinite() { m_chNonFinite = 0; }
 
   // Text and buffer.
   char* GetBuf() { return m_pBuf; }
@@ -340,7 +353,7 @@ class GETTEXT {
   char* SetBufInteger(I v, SQLLEN ind);
   template <class I>
   char* RenderInteger(I v);
-  char* RenderFloat(double v, int digits);
+  char* RenderFloat(double v, int digits, bool single);
   char* RenderFixed(const char* text, size_t width);
   void ClearAfterSet();
   char* SetTextFormatted(size_t width, const char* fmt, ...);
@@ -361,6 +374,7 @@ class GETTEXT {
   bool m_bUnicode = false;
   uint32_t m_nImageID = NO_IMAGE;
   uint64_t m_nSingleQuote = 0;
+  char m_chNonFinite = 0;
   ReplacedCount m_replaced;
   bool m_bHasCSVMetaChar = false;
   bool m_bHasDoubleQuote = false;

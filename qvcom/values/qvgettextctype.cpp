@@ -1,9 +1,11 @@
 // Rendering of the non-text C types: numbers, bits, binary, GUIDs, dates,
 // times, timestamps, the SQL Server time types and intervals.
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
+#include "qvcom/base/qvnumtext.h"
 #include "qvcom/values/qvgettext.h"
 #include "qvcom/values/qvnumeric.h"
 #include "qvcom/values/qvodbcdatatype.h"
@@ -23,6 +25,7 @@ size_t TrimFractionZeros(char* s, size_t len) {
 
 // A fixed text, cut to the buffer; the required length is the whole text.
 char* GETTEXT::RenderFixed(const char* text, size_t width) {
+  m_chNonFinite = 0;
   m_nRequired = width;
   if (!m_pBuf || !m_nBufSize) return m_pBuf;
   size_t n = std::min<size_t>(width, m_nBufSize - 1);
@@ -31,15 +34,17 @@ char* GETTEXT::RenderFixed(const char* text, size_t width) {
   return m_pBuf;
 }
 
-char* GETTEXT::RenderFloat(double v, int digits) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*g", digits, v);
-  if (!std::strpbrk(buf, ".eEni")) std::strcat(buf, ".");
-  size_t n = std::strlen(buf);
+char* GETTEXT::RenderFloat(double v, int digits, bool single) {
+  m_chNonFinite = std::isnan(v) ? 'n' : std::isinf(v) ? (v < 0 ? '-' : '+') : 0;
+  // Text that is read back (sync scripts, literals) must give the same value
+  // again; the display keeps the customary number of digits.
+  if (m_bNoFormat) digits = 0;
+  std::string text = single ? qvnumtext::FloatText(static_cast<float>(v), digits) : qvnumtext::FloatText(v, digits);
+  const size_t n = text.size();
   m_nRequired = n;
   if (!m_pBuf || !m_nBufSize) return m_pBuf;
   if (n + 1 <= m_nBufSize)
-    std::memcpy(m_pBuf, buf, n + 1);
+    std::memcpy(m_pBuf, text.c_str(), n + 1);
   else
     m_pBuf[0] = 0;
   return m_pBuf;
@@ -62,11 +67,11 @@ char* GETTEXT::GetTextSQL_C_UBIGINT(const void* v, SQLLEN, const tagBoundColAttr
 }
 
 char* GETTEXT::GetTextSQL_C_FLOAT(const void* v, SQLLEN, const tagBoundColAttr&, const tagBoundColAttr*) {
-  return RenderFloat(*static_cast<const SQLREAL*>(v), 7);
+  return RenderFloat(*static_cast<const SQLREAL*>(v), 7, true);
 }
 
 char* GETTEXT::GetTextSQL_C_DOUBLE(const void* v, SQLLEN, const tagBoundColAttr&, const tagBoundColAttr*) {
-  return RenderFloat(*static_cast<const SQLDOUBLE*>(v), 15);
+  return RenderFloat(*static_cast<const SQLDOUBLE*>(v), 15, false);
 }
 
 char* GETTEXT::GetTextSQL_C_BIT(const void* v, SQLLEN, const tagBoundColAttr&, const tagBoundColAttr*) {

@@ -8,6 +8,7 @@
 #include "qvcom/values/qvgettext.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/base/qvutf.h"
+#include "qvcom/dialect/qvdbmstype.h"
 
 namespace {
 
@@ -98,6 +99,7 @@ bool IsContinuation<ushort>(ushort u) {
 
 template <class T>
 char* GETTEXT::RenderText(const T* text, size_t cch, const char* colName) {
+  m_chNonFinite = 0;
   using CS = CharSet<T>;
   if (m_bRTrimSpace)
     while (cch && text[cch - 1] == CS::SPACE) --cch;
@@ -367,14 +369,55 @@ std::ostream& GETTEXT::WriteCSV(std::ostream& os) const {
   return os;
 }
 
+uint32_t GETTEXT::GetSQLLiteralFlags(const DBMSTYPE& dbms) {
+  uint32_t flags = dbms.IsBackslashEscape() ? SQL_LITERAL_BACKSLASH_ESCAPE : 0;
+  switch (dbms.GetNonFiniteLiteral()) {
+    case DBMSTYPE::NONFINITE_LITERAL::Names:
+      flags |= SQL_LITERAL_NONFINITE_NAMES;
+      break;
+    case DBMSTYPE::NONFINITE_LITERAL::Overflow:
+      flags |= SQL_LITERAL_INFINITY_OVERFLOW;
+      break;
+    case DBMSTYPE::NONFINITE_LITERAL::None:
+      break;
+  }
+  return flags;
+}
+
 int32_t GETTEXT::WriteSQLLiteral(std::ostream& os, const char* prefix, const char* suffix, uint32_t flags) const {
   if (m_bNull) {
     os << "NULL";
     return os.good() ? 0 : -1;
   }
+  // A value cut to the buffer would be written as a different value (with
+  // the truncation marker in it): nothing is written.
+  if (IsTruncated()) {
+    std::string t = QVFormatMessage(
+        "SQL literal not written: the value needs %1!u! bytes and was cut to %2!u!",
+        {static_cast<unsigned long long>(GetRequiredTotal()), static_cast<unsigned long long>(m_nBufSize)});
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, t.c_str(), "SQL Literal", 0, "WriteSQLLiteral");
+    return -1;
+  }
   std::string text = NarrowText(*this);
   if (m_bInitialValue) {
     os << text;
+    return os.good() ? 0 : -1;
+  }
+  if (m_chNonFinite) {
+    // Bare, "nan" or "inf" would be read as a column name.
+    const char c = m_chNonFinite;
+    const char* form = nullptr;
+    if (flags & SQL_LITERAL_NONFINITE_NAMES)
+      form = c == 'n' ? "'NaN'" : c == '+' ? "'Infinity'" : "'-Infinity'";
+    else if ((flags & SQL_LITERAL_INFINITY_OVERFLOW) && c != 'n')
+      form = c == '+' ? "9e999" : "-9e999";
+    if (!form) {
+      std::string t = QVFormatMessage("The floating value %1!s! has no SQL literal form on the target database",
+                                      {c == 'n' ? "NaN" : c == '+' ? "Infinity" : "-Infinity"});
+      CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, t.c_str(), "SQL Literal", 0, "WriteSQLLiteral");
+      return -1;
+    }
+    os << form;
     return os.good() ? 0 : -1;
   }
   const bool backslash = flags & SQL_LITERAL_BACKSLASH_ESCAPE;
@@ -392,19 +435,28 @@ int32_t GETTEXT::WriteSQLLiteral(std::ostream& os, const char* prefix, const cha
 
   int failures = 0;
   // Output of one input unit (a whole UTF-8 character, so that no piece splits one).
+  // A byte that starts no well-formed character is written as U+FFFD: copied
+  // as the lead of a sequence it would carry the quote (or backslash) after
+  // it past the escaping and end the literal early.
   auto unitAt = [&](size_t i, std::string& u) -> size_t {
-    size_t n = std::min(qvutf::Utf8SeqLen(static_cast<unsigned char>(text[i])), text.size() - i);
     u.clear();
     char c = text[i];
-    if (c == '\'')
+    if (c == '\'') {
       u = "''";
-    else if (backslash && c == '\\')
+    } else if (backslash && c == '\\') {
       u = "\\\\";
-    else if (backslash && c == '\0')
+    } else if (backslash && c == '\0') {
       u = "\\0";
-    else
+    } else {
+      size_t n = qvutf::ValidUtf8SeqLen(text.data() + i, text.size() - i);
+      if (n == 0) {
+        u = "\xEF\xBF\xBD";
+        return 1;
+      }
       u.assign(text, i, n);
-    return n;
+      return n;
+    }
+    return 1;
   };
   auto put = [&](const std::string& u) {
     os << u;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "qvcom/base/qvformat.h"
+#include "qvcom/base/qvnumtext.h"
 #include "qvcom/values/qvgettext.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/base/qvutf.h"
@@ -105,18 +106,12 @@ template int32_t tagNumericStruct::FromInteger(unsigned long long);
 template int32_t tagNumericStruct::FromInteger(signed char);
 template int32_t tagNumericStruct::FromInteger(unsigned char);
 
-namespace {
-// The floating text form of the renderer: %g, with a point when there is no exponent.
-std::string FloatText(double v, int digits) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*g", digits, v);
-  if (!std::strpbrk(buf, ".eEni")) std::strcat(buf, ".");
-  return buf;
+// The floating text of the renderer, never the locale's: under a decimal
+// comma the text would not parse back.
+int32_t tagNumericStruct::ToNumeric(float v) {
+  return ToNumeric<char>(qvnumtext::FloatText(static_cast<double>(v), 7).c_str(), false);
 }
-}  // namespace
-
-int32_t tagNumericStruct::ToNumeric(float v) { return ToNumeric<char>(FloatText(v, 7).c_str(), false); }
-int32_t tagNumericStruct::ToNumeric(double v) { return ToNumeric<char>(FloatText(v, 15).c_str(), false); }
+int32_t tagNumericStruct::ToNumeric(double v) { return ToNumeric<char>(qvnumtext::FloatText(v, 15).c_str(), false); }
 
 int tagNumericStruct::Compare(const tagNumericStruct& o) const {
   const bool negA = IsNegative(), negB = o.IsNegative();
@@ -298,5 +293,6 @@ const char* tagIntervalSecondField::Format(std::string& s, uint64_t showSeconds)
 tagIntervalSecondField::operator double() const {
   std::string s;
   Format(s, 1);
-  return std::strtod(s.c_str(), nullptr);
+  double v = 0;
+  return qvnumtext::ParseDouble(s, v) ? v : 0.0;
 }

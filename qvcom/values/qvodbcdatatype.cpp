@@ -333,6 +333,7 @@ bool CQVODBCDataType::IsSelectable(int16_t type) const {
 
 char* CQVODBCDataType::GetText(GETTEXT& gt, const void* value, int64_t len, const tagBoundColAttr& col,
                                const tagBoundColAttr* other) const {
+  gt.ClearNonFinite();
   if (!InRange(col.m_nCType)) return gt.GetTextNotImplemented(value, len, col, other);
   ZeroTest zt = m_zeroTest[Row(col.m_nCType)];
   if (gt.IsZeroIsNull() && len > 0 && zt && zt(value, len, col)) return gt.ResetToNull();

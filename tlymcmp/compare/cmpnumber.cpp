@@ -42,8 +42,10 @@ bool NumberChars(const T* text, char (&buf)[80], size_t& len) {
 // significant digits, written without an exponent (the decimal reader takes
 // none), so that 1e20 and 1e-7 keep their value.
 void FloatToDecimal(float v, tagNumericStruct& n) {
+  // Never the C library's printf: a user's decimal comma would come through.
   char e[32];
-  std::snprintf(e, sizeof e, "%.6e", static_cast<double>(v));
+  auto r = std::to_chars(e, e + sizeof e - 1, static_cast<double>(v), std::chars_format::scientific, 6);
+  *r.ptr = 0;
   const char* p = e;
   std::string text;
   if (*p == '-') text += *p++;

@@ -420,6 +420,12 @@ TEST(DbmsTable, DataTypeRules) {
   EXPECT_TRUE(DBMSTYPE::TiDB.IsBackslashEscape());
   EXPECT_FALSE(DBMSTYPE::Postgres.IsBackslashEscape());
   EXPECT_FALSE(DBMSTYPE::SQLite.IsBackslashEscape());
+
+  using NF = DBMSTYPE::NONFINITE_LITERAL;
+  EXPECT_EQ(DBMSTYPE::Postgres.GetNonFiniteLiteral(), NF::Names);
+  EXPECT_EQ(DBMSTYPE::SQLite.GetNonFiniteLiteral(), NF::Overflow);
+  EXPECT_EQ(DBMSTYPE::MariaDB.GetNonFiniteLiteral(), NF::None);
+  EXPECT_EQ(DBMSTYPE::GENERIC.GetNonFiniteLiteral(), NF::None);
 }
 
 TEST(DbmsNameTerm, CodesAndTerms) {

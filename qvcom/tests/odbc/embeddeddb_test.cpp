@@ -58,14 +58,15 @@ TEST(EmbeddedDB, RefusesNamesThatCouldAddAttributes) {
 
 TEST(EmbeddedDB, AdministratorIsASettingNeverLogged) {
   EXPECT_EQ(CQVEmbeddedDB::GetUserID(), "SYSDBA");
-  EXPECT_EQ(CQVEmbeddedDB::GetPassword(), "");  // none built in
-  CQVEmbeddedDB::SetPassword("PLOVERTUX");
-  EXPECT_EQ(CQVEmbeddedDB::GetPassword(), "PLOVERTUX");
+  // No password is built in: a data-source entry copying the default gets none.
+  EXPECT_EQ(CQVEmbeddedDB::GetPassword(), "");
+  CQVEmbeddedDB::SetPassword("s3cret-Pw");
+  EXPECT_EQ(CQVEmbeddedDB::GetPassword(), "s3cret-Pw");
   tlytest::TempDir dir;
   tlytest::HubCapture log;
   ASSERT_EQ(CQVEmbeddedDB::CreateDatabase(dir.File("r.db").c_str(), 4096), 0);
-  EXPECT_EQ(CQVEmbeddedDB::GetConnectString(dir.File("r.db").c_str()).find("PLOVERTUX"), std::string::npos);
-  for (const auto& r : log.Take()) EXPECT_EQ(r.text.find("PLOVERTUX"), std::string::npos) << r.text;
+  EXPECT_EQ(CQVEmbeddedDB::GetConnectString(dir.File("r.db").c_str()).find("s3cret-Pw"), std::string::npos);
+  for (const auto& r : log.Take()) EXPECT_EQ(r.text.find("s3cret-Pw"), std::string::npos) << r.text;
   CQVEmbeddedDB::SetPassword("");
 }
 

@@ -197,6 +197,16 @@ TEST_F(EventLogTest, CommandLineExitEvent) {
   EXPECT_EQ(log.GetWrittenCount(LOGTYPE::STATUS), 0);
 }
 
+TEST_F(EventLogTest, CommandLineRecordHidesPasswords) {
+  auto& log = CQVEventLog::GetInstance();
+  log.SetFilter(0x30);
+  EXPECT_EQ(log.LogCommandLineExit(0, "-c \"DSN=x;PWD=hunter2\" -d \"Pwd={a;b}}c}\" -r A B T"), 0);
+  auto ev = Events().back();
+  ASSERT_EQ(ev.strings.size(), 3u);
+  EXPECT_EQ(ev.strings[2], "-c \"DSN=x;PWD=*****\" -d \"Pwd={*****}\" -r A B T");
+  for (const char* secret : {"hunter2", "a;b", "}c"}) EXPECT_EQ(ev.text.find(secret), std::string::npos) << ev.text;
+}
+
 TEST_F(EventLogTest, UnregisteredSourceWritesNothing) {
   m_rec.failOpen = true;
   HubCapture cap;

@@ -53,8 +53,11 @@ TEST(LogMarkup, TokenReader) {
       {"<link type=folder ref=f>x</b>y<z</link>", {{"LINK", "x</b>y<z", "folder", "f", ""}}},
       // Blanks around '=' and unknown attributes.
       {"<link  type = nodeno  foo=bar ref=3>n</link>", {{"LINK", "n", "nodeno", "3", ""}}},
-      // A reference with a blank is cut at the blank.
+      // A bare reference with a blank is cut at the blank; a quoted one is whole.
       {"<link type=folder ref=C:\\My Files>f</link>", {{"LINK", "f", "folder", "C:\\My", ""}}},
+      {"<link type=folder ref=\"C:\\My Files\">f</link>", {{"LINK", "f", "folder", "C:\\My Files", ""}}},
+      {"<link ref=\"a\"\"b\" type=\"url\">f</link>", {{"LINK", "f", "url", "a\"b", ""}}},
+      {"<link type=url ref=\"open", {}},
       {"ends in <", {{"TEXT", "ends in ", "", "", ""}, {"TEXT", "<", "", "", ""}}},
   };
   for (const auto& c : cases) EXPECT_EQ(Tokens(c.text), c.tokens) << c.text;
@@ -124,4 +127,27 @@ TEST(LogMarkup, EscapedOutsideTextStaysText) {
   }
   EXPECT_EQ(seen, safe);
   EXPECT_EQ(QVEscapeLogMarkup("a < b <b>"), "a < b <b>");
+}
+
+TEST(LogMarkup, ReferencesReadBackWhole) {
+  // Folder names and addresses come from users and servers: whatever they
+  // hold, the link reads back with the same reference and visible text.
+  const char* refs[] = {"/data/My Docs",     "C:\\out",           "a>b",     "say \"hi\"", "\"quoted\"",
+                        "ends with a blank ", " starts with one", "x\"\"y",  "ref=evil type=url",
+                        "\" >",               "caf\xC3\xA9 \xE2\x82\xAC", "=",       "\""};
+  for (const char* ref : refs) {
+    std::string s;
+    LOGLINKTYPE::FormatAsFolder(s, ref);
+    std::vector<Tok> want = {{"LINK", ref, "folder", ref, ""}};
+    EXPECT_EQ(Tokens(s.c_str()), want) << s;
+    LOGLINKTYPE::FormatAsURL(s, ref, "site");
+    EXPECT_EQ(Tokens((s + " after").c_str()),
+              (std::vector<Tok>{{"LINK", "site", "url", ref, ""}, {"TEXT", " after", "", "", ""}}))
+        << s;
+  }
+  // What needs no quotes is written as before.
+  std::string s;
+  EXPECT_EQ(LOGLINKTYPE::FormatAsFolder(s, "/data/docs"), "<link type=folder ref=/data/docs>/data/docs</link>");
+  EXPECT_EQ(LOGLINKTYPE::FormatAsFolder(s, "/data/My Docs"),
+            "<link type=folder ref=\"/data/My Docs\">/data/My Docs</link>");
 }

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "qvcom/values/qvnumeric.h"
+#include "testsupport/servers.h"
 #include "testsupport/utf.h"
 #include "tlymcmp/compare/cmpconvert.h"
 #include "testsupport/logcapture.h"
@@ -182,6 +184,23 @@ TEST(CmpNumber, NumbersAgainstText) {
   const std::u16string w = u"-3";
   EXPECT_EQ(Call(CmpNumberText<int16_t, ushort>, &s, w.c_str(), 2, 4).result, 0);
   EXPECT_EQ(Call(CmpSQL_DOUBLE_WVARCHAR, &d, u"2.5", 8, 6).result, 0);
+}
+
+// A user's decimal comma (a toolkit may set the whole locale) changes no
+// comparison of a floating value against text.
+TEST(CmpNumber, FloatAgainstTextUnderADecimalCommaLocale) {
+  const std::string saved = std::setlocale(LC_ALL, nullptr);
+  if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
+    if (tlytest::IsCI()) FAIL() << "locale de_DE.UTF-8 missing (scripts/install-deps.sh makes it)";
+    GTEST_SKIP() << "locale de_DE.UTF-8 missing (scripts/install-deps.sh makes it)";
+  }
+  const float f = 12.5f, g = 1.25e-7f;
+  const Outcome a = Call(CmpNumberText<float, char>, &f, "12.5", 4, Bytes("12.5"));
+  const Outcome b = Call(CmpNumberText<float, char>, &g, "0.000000125", 4, Bytes("0.000000125"));
+  std::setlocale(LC_ALL, saved.c_str());
+  EXPECT_EQ(a.result, 0);
+  EXPECT_EQ(b.result, 0);
+  EXPECT_FALSE(a.error || b.error);
 }
 
 // Two texts ordered as numbers of the paired column's type.

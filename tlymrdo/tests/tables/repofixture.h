@@ -14,7 +14,7 @@
 #include "qvcom/dataobject/qvutil.h"
 #include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/report/qvmsg.h"
-#include "qvcom/tests/recordlog.h"
+#include "testsupport/logcapture.h"
 #include "testsupport/tlytest.h"
 #include "tlymcom/tests/support/testrepository.h"
 
@@ -68,20 +68,20 @@ class RepositoryTest : public ::testing::TestWithParam<ServerKind> {
   // Texts of the messages of one type reported since the test began.
   std::vector<std::string> Messages(const MSGTYPE& type) const {
     std::vector<std::string> out;
-    for (const auto& l : m_log.Lines())
-      if (l.kind == "msg" && l.level == type.GetCD()) out.push_back(l.text);
+    for (const auto& l : m_log.Records())
+      if (l.kind == "msg" && l.code == type.GetCD()) out.push_back(l.text);
     return out;
   }
   std::vector<std::string> Errors() const { return Messages(MSGTYPE::ERR); }
   std::string AllMessages() const {
     std::string all;
-    for (const auto& l : m_log.Lines()) all += "[" + l.kind + " " + l.level + "] " + l.text + "\n";
+    for (const auto& l : m_log.Records()) all += "[" + l.kind + " " + l.code + "] " + l.text + "\n";
     return all;
   }
 
   std::unique_ptr<tlytest::TestRepository> m_repo;
   std::unique_ptr<CQVTr> m_tr;
-  CRecordLog m_log;
+  tlytest::LogCapture m_log;
 };
 
 inline bool IsNull(const TIMESTAMP_STRUCT& ts, SQLLEN ind) { return ind == SQL_NULL_DATA || ts.year == 0; }
