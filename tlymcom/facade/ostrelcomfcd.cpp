@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <mutex>
-#include <thread>
 
 #include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
@@ -276,15 +275,10 @@ void COstrelComFcd::ReleaseDsPoolList(COstrelDsPoolList* pool) {
 
 bool COstrelComFcd::IsLockedDsPoolList(unsigned entry) {
   auto lock = GetEntryLock(entry);
-  // A lock held by another thread: a try from here fails. The lock is
-  // recursive, so a try on the holder's own thread succeeds as it should.
-  bool got = false;
-  std::thread t([&] {
-    got = lock->try_lock();
-    if (got) lock->unlock();
-  });
-  t.join();
-  return !got;
+  // The lock is recursive: only another thread's hold makes the try fail.
+  if (!lock->try_lock()) return true;
+  lock->unlock();
+  return false;
 }
 
 bool COstrelComFcd::IsConnectedList(unsigned entry) const {

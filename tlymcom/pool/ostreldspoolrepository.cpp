@@ -10,7 +10,9 @@
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/runtime/qvappsite.h"
 #include "tlymcom/repository/ostrelrepquery.h"
+#include "tlymcom/vocab/combinenames.h"
 #include "tlymcom/vocab/objecttype.h"
+#include "tlymcom/vocab/scriptas.h"
 #include "tlymcom/vocab/sqltype.h"
 
 namespace {
@@ -78,6 +80,9 @@ const char* const SQL_DBMS =
     "select dbms_cd, description, base_dbms_cd, script_primary_key_mask, script_alternate_key_mask, "
     "script_foreign_key_mask, script_table_check_mask, script_column_check_mask, script_table_drop_mask "
     "from ostrel_dbms where dbms_cd = ?";
+const char* const SQL_OBJECT_TYPE =
+    "select dbms_cd, object_type_cd, object_label, cmprsn_description, image_id, image_id_small "
+    "from ostrel_dbms_object_type where dbms_cd = ? and object_type_cd = ?";
 const char* const SQL_EXTS =
     "select ext, count(*) from ostrel_column where ext is not null group by ext order by 2 desc, 1";
 
@@ -151,6 +156,10 @@ void COstrelDsPoolRepository::OnRepositoryConnect(COstrelDsRepository* repositor
   {
     std::lock_guard g(m_lockDBMSObject);
     m_mapDBMSObject.clear();
+  }
+  {
+    std::lock_guard g(m_lockObjectType);
+    m_mapObjectType.clear();
   }
   std::vector<COstrelDsRepository*> conns;
   GetConnectionObjects(conns);
@@ -494,6 +503,96 @@ uint16_t COstrelDsPoolRepository::Mask(const DBMSTYPE& d, std::optional<int> tag
   tagOstrelDBMS row;
   GetDBMSInfo(d.GetCD(), row);
   return static_cast<uint16_t>((row.*field).value_or(0));
+}
+
+const SCRIPTCONSTRAINT& COstrelDsPoolRepository::Placement(uint16_t mask,
+                                                           std::initializer_list<const SCRIPTCONSTRAINT*> order) {
+  for (const SCRIPTCONSTRAINT* c : order)
+    if (c->GetMask() != 0 && (mask & c->GetMask()) == c->GetMask()) return *c;
+  return SCRIPTCONSTRAINT::No;
+}
+
+const SCRIPTCONSTRAINT& COstrelDsPoolRepository::GetDBMSScriptPrimaryKeyDflt(const DBMSTYPE& d) {
+  return Placement(GetDBMSScriptPrimaryKeyMask(d),
+                   {&SCRIPTCONSTRAINT::Inline, &SCRIPTCONSTRAINT::Inside, &SCRIPTCONSTRAINT::Outside});
+}
+const SCRIPTCONSTRAINT& COstrelDsPoolRepository::GetDBMSScriptAlternateKeyDflt(const DBMSTYPE& d) {
+  return Placement(GetDBMSScriptAlternateKeyMask(d),
+                   {&SCRIPTCONSTRAINT::Inline, &SCRIPTCONSTRAINT::Inside, &SCRIPTCONSTRAINT::Outside});
+}
+const SCRIPTCONSTRAINT& COstrelDsPoolRepository::GetDBMSScriptForeignKeyDflt(const DBMSTYPE& d) {
+  return Placement(GetDBMSScriptForeignKeyMask(d),
+                   {&SCRIPTCONSTRAINT::Outside, &SCRIPTCONSTRAINT::Inline, &SCRIPTCONSTRAINT::Inside});
+}
+const SCRIPTCONSTRAINT& COstrelDsPoolRepository::GetDBMSScriptTableCheckDflt(const DBMSTYPE& d) {
+  return Placement(GetDBMSScriptTableCheckMask(d),
+                   {&SCRIPTCONSTRAINT::Inline, &SCRIPTCONSTRAINT::Inside, &SCRIPTCONSTRAINT::Outside});
+}
+const SCRIPTCONSTRAINT& COstrelDsPoolRepository::GetDBMSScriptColumnCheckDflt(const DBMSTYPE& d) {
+  return Placement(GetDBMSScriptColumnCheckMask(d),
+                   {&SCRIPTCONSTRAINT::Inline, &SCRIPTCONSTRAINT::Inside, &SCRIPTCONSTRAINT::Outside});
+}
+const TableDropClause& COstrelDsPoolRepository::GetDBMSScriptTableDropClauseDflt(const DBMSTYPE&) {
+  return TableDropClause::None;
+}
+
+// ---- object-type rows -----------------------------------------------------------
+
+int16_t COstrelDsPoolRepository::GetDBMSObjectType(const DBMSTYPE& d, const OBJECTTYPE& o,
+                                                   tagOstrelDBMSObjectType& out) {
+  std::pair<std::string, std::string> key{d.GetCD(), o.GetCD()};
+  std::lock_guard g(m_lockObjectType);
+  auto it = m_mapObjectType.find(key);
+  if (it != m_mapObjectType.end()) {
+    out = it->second;
+    return 0;
+  }
+  std::vector<Row> rows;
+  int16_t st;
+  {
+    RepConnection rep(*this);
+    if (!rep.get()) return -1;
+    st = COstrelRepQuery::Select(*rep.get(), SQL_OBJECT_TYPE, {key.first, key.second}, rows, "GetDBMSObjectType");
+  }
+  if (Failed(st)) return -1;
+  tagOstrelDBMSObjectType row;
+  if (st == 0) {
+    const Row& r = rows[0];
+    row.dbms_cd = r[0];
+    row.object_type_cd = r[1];
+    row.object_label = r[2];
+    row.cmprsn_description = r[3];
+    row.image_id = r[4];
+    row.image_id_small = r[5];
+  }
+  m_mapObjectType[key] = row;
+  out = row;
+  return 0;
+}
+
+const char* COstrelDsPoolRepository::GetDBMSObjectTypeLabel(const DBMSTYPE& d, const OBJECTTYPE& o, std::string& out) {
+  out.clear();
+  if (&d == &DBMSTYPE::NONE) return out.c_str();
+  tagOstrelDBMSObjectType row;
+  if (GetDBMSObjectType(d, o, row) == 0 && row.object_label) out = *row.object_label;
+  return out.c_str();
+}
+
+const char* COstrelDsPoolRepository::GetDfltComparisonName(const DBMSTYPE* const dbms[2], const OBJECTTYPE& o,
+                                                           std::string& out) {
+  std::string names[2] = {o.GetListLabel(), o.GetListLabel()};
+  for (int side = 0; side < 2; ++side) {
+    if (!dbms[side] || dbms[side] == &DBMSTYPE::NONE) continue;
+    tagOstrelDBMSObjectType row;
+    if (GetDBMSObjectType(*dbms[side], o, row) == 0 && row.cmprsn_description) names[side] = *row.cmprsn_description;
+  }
+  if (strcasecmp(names[0].c_str(), names[1].c_str()) == 0 || names[0].find(names[1]) != std::string::npos)
+    out = names[0];
+  else if (names[1].find(names[0]) != std::string::npos)
+    out = names[1];
+  else
+    CombineNames(out, names, 0);
+  return out.c_str();
 }
 
 // ---- extensions -------------------------------------------------------------------

@@ -7,6 +7,7 @@
 // of repository reads per repository connection.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -38,6 +39,14 @@ struct tagOstrelDBMS {
   std::optional<int> script_primary_key_mask, script_alternate_key_mask, script_foreign_key_mask,
       script_table_check_mask, script_column_check_mask, script_table_drop_mask;
 };
+
+// One row of ostrel_dbms_object_type (all fields unset when the repository has none).
+struct tagOstrelDBMSObjectType {
+  std::optional<std::string> dbms_cd, object_type_cd, object_label, cmprsn_description, image_id, image_id_small;
+};
+
+class SCRIPTCONSTRAINT;
+class TableDropClause;
 
 class COstrelDsPoolRepository : public COstrelDsPool<COstrelDsRepository> {
  public:
@@ -118,6 +127,23 @@ class COstrelDsPoolRepository : public COstrelDsPool<COstrelDsRepository> {
   }
   uint16_t GetDBMSScriptTableDropMask(const DBMSTYPE& d) { return Mask(d, &tagOstrelDBMS::script_table_drop_mask); }
 
+  // Placement defaults: the first placement (in the kind's order) the
+  // DBMS's mask allows; No when none.
+  const SCRIPTCONSTRAINT& GetDBMSScriptPrimaryKeyDflt(const DBMSTYPE& d);
+  const SCRIPTCONSTRAINT& GetDBMSScriptAlternateKeyDflt(const DBMSTYPE& d);
+  const SCRIPTCONSTRAINT& GetDBMSScriptForeignKeyDflt(const DBMSTYPE& d);
+  const SCRIPTCONSTRAINT& GetDBMSScriptTableCheckDflt(const DBMSTYPE& d);
+  const SCRIPTCONSTRAINT& GetDBMSScriptColumnCheckDflt(const DBMSTYPE& d);
+  const TableDropClause& GetDBMSScriptTableDropClauseDflt(const DBMSTYPE& d);
+
+  // ---- object-type rows
+  // 0 with the row (cached; all unset when the repository has none), -1 when
+  // it could not be read (nothing cached).
+  int16_t GetDBMSObjectType(const DBMSTYPE& d, const OBJECTTYPE& o, tagOstrelDBMSObjectType& out);
+  const char* GetDBMSObjectTypeLabel(const DBMSTYPE& d, const OBJECTTYPE& o, std::string& out);
+  // The default name of a comparison of the kind between two DBMSs.
+  const char* GetDfltComparisonName(const DBMSTYPE* const dbms[2], const OBJECTTYPE& o, std::string& out);
+
   // ---- extensions: the repository's, then the fixed ones, sorted ignoring case
   std::vector<const std::string*> GetExts();
 
@@ -144,18 +170,21 @@ class COstrelDsPoolRepository : public COstrelDsPool<COstrelDsRepository> {
   int ExpandIncludes(COstrelDsRepository& rep, const tagDBMSObjectKey& key, const std::string& script,
                      std::ostringstream& out, bool nested, std::set<tagDBMSObjectKey>& active);
   uint16_t Mask(const DBMSTYPE& d, std::optional<int> tagOstrelDBMS::*field);
+  const SCRIPTCONSTRAINT& Placement(uint16_t mask, std::initializer_list<const SCRIPTCONSTRAINT*> order);
   void RetrieveExts();
   void BuildExtVector();
 
   std::map<std::string, tagOstrelDBMS> m_mapDBMSInfo;
   std::map<tagDBMSObjectKey, tagDBMSObjectVal> m_mapDBMSObject;
+  std::map<std::pair<std::string, std::string>, tagOstrelDBMSObjectType> m_mapObjectType;
   std::set<std::string, NoCase> m_setExts;
   std::vector<const std::string*> m_vExts;
-  bool m_bRepositoryConnected = false;
+  std::atomic<bool> m_bRepositoryConnected{false};
   int32_t m_nRef[2] = {0, 0};
   uint64_t m_nObjectReads = 0;
   std::recursive_mutex m_lockDBMSInfo;
   std::recursive_mutex m_lockDBMSObject;
+  std::mutex m_lockObjectType;
   std::mutex m_lockExts;
   mutable std::mutex m_lockRef;
 };

@@ -9,6 +9,7 @@
 #include "tlymcom/tests/datasource/dsfixture.h"
 #include "tlymcom/tests/support/testrepository.h"
 #include "tlymcom/vocab/objecttype.h"
+#include "tlymcom/vocab/scriptas.h"
 #include "tlymcom/vocab/sqltype.h"
 
 using apptest::HubCapture;
@@ -192,6 +193,53 @@ TEST_P(RepositoryCacheTest, HostileCodesAreOnlyValues) {
     EXPECT_FALSE(row.dbms_cd.has_value()) << c.code;
   }
   EXPECT_NE(tlytest::Scalar(m_db, "select count(*) from ostrel_dbms"), "0");
+}
+
+TEST_P(RepositoryCacheTest, PlacementDefaultsFollowTheMasks) {
+  Exec("update ostrel_dbms set script_foreign_key_mask = 7, script_primary_key_mask = 6, "
+       "script_table_check_mask = 4 where dbms_cd = " + Q(m_code));
+  const DBMSTYPE& mine = m_pool.GetDs()->GetDBMSType();
+  EXPECT_EQ(&m_pool.GetDBMSScriptForeignKeyDflt(mine), &SCRIPTCONSTRAINT::Outside);
+  EXPECT_EQ(&m_pool.GetDBMSScriptPrimaryKeyDflt(mine), &SCRIPTCONSTRAINT::Inside);
+  EXPECT_EQ(&m_pool.GetDBMSScriptTableCheckDflt(mine), &SCRIPTCONSTRAINT::Outside);
+  EXPECT_EQ(&m_pool.GetDBMSScriptAlternateKeyDflt(mine), &SCRIPTCONSTRAINT::No);  // NULL mask
+  EXPECT_EQ(&m_pool.GetDBMSScriptPrimaryKeyDflt(DBMSTYPE::GENERIC), &SCRIPTCONSTRAINT::No);
+  EXPECT_EQ(&m_pool.GetDBMSScriptTableDropClauseDflt(mine), &TableDropClause::None);
+}
+
+TEST_P(RepositoryCacheTest, DefaultComparisonNames) {
+  struct Case {
+    const char* first;   // description of this DBMS, or null for none
+    const char* second;  // description of GENERIC
+    bool noneSecond;     // the second side has no dialect
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"Tables X", "tables x", false, "Tables X"},
+      {"Big Tables", "Tables", false, "Big Tables"},
+      {"Tab", "Tables", false, "Tables"},
+      {"Alpha", "Beta", false, "Alpha / Beta"},
+      {"Alpha", "Beta", true, "Alpha / Tables"},
+      {nullptr, nullptr, false, "Tables"},
+  };
+  for (const Case& c : cases) {
+    Exec("delete from ostrel_dbms_object_type where object_type_cd = 'TABLE' and dbms_cd in (" + Q(m_code) +
+         ", 'GENERIC')");
+    if (c.first)
+      Exec("insert into ostrel_dbms_object_type (dbms_cd, object_type_cd, object_label, cmprsn_description) values (" +
+           Q(m_code) + ", 'TABLE', 'Tbl', " + Q(c.first) + ")");
+    if (c.second)
+      Exec("insert into ostrel_dbms_object_type (dbms_cd, object_type_cd, cmprsn_description) values ('GENERIC', "
+           "'TABLE', " + Q(c.second) + ")");
+    COstrelDsRepository* tr = m_pool.AcquireConnection(DSPOOL::Whole, nullptr);
+    ASSERT_NE(tr, nullptr);
+    m_pool.OnRepositoryConnect(tr);  // forgets the cached rows
+    m_pool.ReleaseConnection(tr, DSPOOL::Whole);
+    const DBMSTYPE* sides[2] = {&m_pool.GetDs()->GetDBMSType(), c.noneSecond ? &DBMSTYPE::NONE : &DBMSTYPE::GENERIC};
+    std::string out;
+    EXPECT_EQ(m_pool.GetDfltComparisonName(sides, OBJECTTYPE::TABLE, out), c.expected);
+    EXPECT_STREQ(m_pool.GetDBMSObjectTypeLabel(*sides[0], OBJECTTYPE::TABLE, out), c.first ? "Tbl" : "");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, RepositoryCacheTest, ::testing::ValuesIn(tlytest::ServerKinds()),
