@@ -464,6 +464,16 @@ bool COstrelDsPoolRepository::HasSideEffect(const CQVTr* tr, const OBJECTTYPE& o
   return Lookup(tr, o, s, v) && !v.m_strSideEffectDesc.empty();
 }
 
+const IDENTITYCOL& COstrelDsPoolRepository::GetIdentityColHandlingDefault(const CQVTr* tr) {
+  for (const IDENTITYCOL* h : {&IDENTITYCOL::Reseed, &IDENTITYCOL::ReseedIfNecessary})
+    if (HasObjectScript(tr, OBJECTTYPE::TABLE, h->GetScriptAsType().GetSQLType())) return *h;
+  return IDENTITYCOL::None;
+}
+
+bool COstrelDsPoolRepository::HasObjectScriptIdentityColHandling(const CQVTr* tr) {
+  return &GetIdentityColHandlingDefault(tr) != &IDENTITYCOL::None;
+}
+
 // ---- DBMS rows ------------------------------------------------------------------
 
 int COstrelDsPoolRepository::GetDBMSInfo(const std::string& code, tagOstrelDBMS& out) {

@@ -47,6 +47,7 @@ struct tagOstrelDBMSObjectType {
 
 class SCRIPTCONSTRAINT;
 class TableDropClause;
+class IDENTITYCOL;
 
 class COstrelDsPoolRepository : public COstrelDsPool<COstrelDsRepository> {
  public:
@@ -113,6 +114,12 @@ class COstrelDsPoolRepository : public COstrelDsPool<COstrelDsRepository> {
   bool HasObjectSQL(const CQVTr* tr, const OBJECTTYPE& o, const SQLTYPE& s);
   bool HasObjectScript(const CQVTr* tr, const OBJECTTYPE& o, const SQLTYPE& s);
   bool HasSideEffect(const CQVTr* tr, const OBJECTTYPE& o, const SQLTYPE& s);
+
+  // How identity columns are handled by default for the connection's DBMS:
+  // reseed when a table script for that exists, else reseed if necessary,
+  // else none.
+  const IDENTITYCOL& GetIdentityColHandlingDefault(const CQVTr* tr);
+  bool HasObjectScriptIdentityColHandling(const CQVTr* tr);
 
   // ---- DBMS rows and scripting masks
   int GetDBMSInfo(const std::string& code, tagOstrelDBMS& out);

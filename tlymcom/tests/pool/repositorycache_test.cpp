@@ -207,6 +207,19 @@ TEST_P(RepositoryCacheTest, PlacementDefaultsFollowTheMasks) {
   EXPECT_EQ(&m_pool.GetDBMSScriptTableDropClauseDflt(mine), &TableDropClause::None);
 }
 
+TEST_P(RepositoryCacheTest, IdentityColumnHandlingFollowsTheTableScripts) {
+  EXPECT_EQ(&m_pool.GetIdentityColHandlingDefault(Tr()), &IDENTITYCOL::None);
+  EXPECT_FALSE(m_pool.HasObjectScriptIdentityColHandling(Tr()));
+  Object(m_code, "TABLE", IDENTITYCOL::ReseedIfNecessary.GetScriptAsType().GetSQLType().GetCD(), "", "<x/>");
+  Object(m_code, "TABLE", IDENTITYCOL::Reseed.GetScriptAsType().GetSQLType().GetCD(), "", "<y/>");
+  // A fresh pool: the empty answers above are cached by this one.
+  COstrelDsPoolRepository fresh;
+  CQVTr::Natives natives;
+  ASSERT_EQ(fresh.Connect(natives, m_pool.GetEntry(), nullptr), 0);
+  EXPECT_EQ(&fresh.GetIdentityColHandlingDefault(Tr()), &IDENTITYCOL::Reseed);
+  EXPECT_TRUE(fresh.HasObjectScriptIdentityColHandling(Tr()));
+}
+
 TEST_P(RepositoryCacheTest, DefaultComparisonNames) {
   struct Case {
     const char* first;   // description of this DBMS, or null for none
