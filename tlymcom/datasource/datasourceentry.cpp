@@ -5,6 +5,7 @@
 #include "platform/dataprotect.h"
 #include "platform/profile.h"
 #include "qvcom/base/qvformat.h"
+#include "qvcom/odbc/qvconnstr.h"
 #include "qvcom/odbc/qvembeddeddb.h"
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/report/qvmsg.h"
@@ -146,8 +147,16 @@ const char* tagDataSourceEntry::GetConnectString(std::string& out) const {
       return out.c_str();
     }
     out = CQVEmbeddedDB::GetConnectString(m_strDBName.c_str());
-    out += ';';
-    out += EMBEDDED_SWITCHES;
+    // Each switch once: the embedded database's own string may already hold some.
+    std::string switches = EMBEDDED_SWITCHES;
+    for (size_t start = 0; start < switches.size();) {
+      size_t end = switches.find(';', start);
+      if (end == std::string::npos) end = switches.size();
+      std::string part = switches.substr(start, end - start);
+      std::string value;
+      if (!qvconnstr::FindAttr(out, part.substr(0, part.find('=')).c_str(), value)) out += ";" + part;
+      start = end + 1;
+    }
   } else {
     if (!m_strDSN.empty()) add("DSN", m_strDSN);
     if (!user.empty()) add("UID", user);

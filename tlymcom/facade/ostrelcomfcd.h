@@ -1,0 +1,74 @@
+// The process-wide common facade of the data-source layer: the current
+// repository pool and the repository connect with its checks, one shared
+// list pool per data-source entry (reference-counted, each entry's first
+// connect serialised by a lock of its own), and the small tables the user
+// interface asks about.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "qvcom/odbc/qvtr.h"
+
+struct tagDataSourceEntry;
+class COstrelDsPoolRepository;
+class COstrelDsPoolList;
+class COstrelDsRepository;
+
+class COstrelComFcd {
+ public:
+  // The repository level this program works with.
+  static constexpr int32_t APP_REPLEVEL = 144;
+
+  // The instance, created on first call (safe from any thread).
+  static COstrelComFcd* Get();
+  static void DestroyInstance();
+  virtual ~COstrelComFcd();
+
+  // 0 connected; -1 refused or failed; -2 the database has no repository.
+  long ConnectToRepository(CQVTr::Natives& natives, const tagDataSourceEntry& entry, void* owner, int& level,
+                           IQVSQLCancel<TR_STATUS>* cancel);
+  long ConnectToRepository(const tagDataSourceEntry& entry, void* owner, int& level);
+  long DisconnectFromRepository();
+  COstrelDsRepository* AcquireRepository(unsigned long flags);
+  void ReleaseRepository(COstrelDsRepository*& tr, unsigned long flags);
+  const COstrelDsRepository* GetRepositoryDs() const;
+  COstrelDsPoolRepository* GetRepositoryPool() const;
+  bool IsConnectedToRepository() const;
+  unsigned long GetRepositoryConnectionCount() const;
+
+  // The shared list pool of an entry, connected on first use; null when the
+  // calling worker is stopped, the entry is unknown or the connect fails.
+  COstrelDsPoolList* AcquireDsPoolList(unsigned entry, IQVSQLCancel<TR_STATUS>* cancel);
+  void ReleaseDsPoolList(COstrelDsPoolList* pool);
+  bool IsLockedDsPoolList(unsigned entry);
+  bool IsConnectedList(unsigned entry) const;
+  unsigned long GetListConnectionCount(unsigned entry) const;
+  // The number of holders of an entry's list pool; 0 when there is none.
+  int64_t GetListRefCount(unsigned entry) const;
+  bool IsConnected(unsigned entry) const;
+
+  // Image ids of the main program's bitmaps by resource name; -1 when unknown.
+  uint32_t GetImageID(const char* name) const;
+  uint32_t GetProcessorCount();
+
+ protected:
+  COstrelComFcd();
+
+ private:
+  std::shared_ptr<std::recursive_mutex> GetEntryLock(unsigned entry);
+  void DropPool(COstrelDsPoolRepository* pool, bool connected);
+
+  uint32_t m_nProcessors = static_cast<uint32_t>(-1);
+  COstrelDsPoolRepository* m_pRepository;
+  std::mutex m_lockEntryLocks;
+  std::map<unsigned, std::shared_ptr<std::recursive_mutex>> m_mapEntryLocks;
+  std::map<unsigned, std::pair<COstrelDsPoolList*, int64_t>> m_mapListPools;
+  std::map<std::string, uint32_t> m_mapImages;
+  mutable std::mutex m_lockListPools;
+  mutable std::recursive_mutex m_lockRepository;
+};

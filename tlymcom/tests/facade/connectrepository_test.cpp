@@ -1,0 +1,158 @@
+// The repository connect of the common facade on repositories made by the
+// schema scripts, on every test server: accepted levels, a database without
+// repository tables, an older repository and a newer one with and without
+// its level cross-reference.
+#include <gtest/gtest.h>
+
+#include "qvcom/dataobject/qvutil.h"
+#include "tlymcom/facade/ostrelcomfcd.h"
+#include "tlymcom/pool/ostreldspoolrepository.h"
+#include "tlymcom/tests/datasource/dsfixture.h"
+#include "tlymcom/tests/support/testrepository.h"
+
+using apptest::HubCapture;
+using tlytest::ServerKind;
+
+namespace {
+
+class ConnectRepositoryTest : public dstest::DsTest, public ::testing::WithParamInterface<ServerKind> {
+ protected:
+  void SetUp() override {
+    DsTest::SetUp();
+    QVUseDataObjectProber();
+  }
+  void TearDown() override {
+    COstrelComFcd::DestroyInstance();
+    DsTest::TearDown();
+  }
+  static tagDataSourceEntry EntryFor(const std::string& conn, const char* name = "Repo") {
+    tagDataSourceEntry e;
+    e.m_nEntry = 3;
+    e.m_strName = name;
+    e.m_strParams = dstest::ServerParams(conn, &e.m_strUser, &e.m_strPassword);
+    return e;
+  }
+  static void Exec(const tlytest::TestRepository& rep, const std::string& sql) {
+    tlytest::OdbcConn db;
+    ASSERT_TRUE(db.Connect(rep.ConnString()));
+    ASSERT_TRUE(db.Exec(sql)) << sql << " " << db.LastError();
+  }
+};
+
+TEST_P(ConnectRepositoryTest, LevelDecidesTheOutcome) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> sql;  // changes of the repository's rows before the connect
+    long result;
+    int level;
+    const char* message;  // part of the message the refusal reports
+  };
+  const Case cases[] = {
+      {"current level", {}, 0, 144, nullptr},
+      {"nothing recorded, tables of 142",
+       {"delete from ostrel_repository"},
+       -1,
+       142,
+       "because its level is lower than the application repository level"},
+      {"newer without cross-reference",
+       {"update ostrel_repository set replevel = 145 where rep_type_cd = 'CUR'",
+        "delete from ostrel_replevel_xref where app_replevel = 144 and replevel = 145"},
+       -1,
+       145,
+       "Repository level for data source 'Repo' is 145 and is not backward compatible with application "
+       "repository level 144"},
+      {"newer with cross-reference",
+       {"update ostrel_repository set replevel = 145 where rep_type_cd = 'CUR'",
+        "insert into ostrel_replevel (replevel, description) values (145, 'next')",
+        "insert into ostrel_replevel_xref (app_replevel, replevel) values (144, 145)"},
+       0,
+       145,
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tlytest::TestRepository rep(GetParam());
+    TLY_REQUIRE_REPOSITORY(rep);
+    for (const auto& sql : c.sql) Exec(rep, sql);
+    COstrelComFcd* fcd = COstrelComFcd::Get();
+    HubCapture cap;
+    int level = 0;
+    EXPECT_EQ(fcd->ConnectToRepository(EntryFor(rep.ConnString()), nullptr, level), c.result) << cap->Dump();
+    EXPECT_EQ(level, c.level);
+    EXPECT_EQ(fcd->IsConnectedToRepository(), c.result == 0);
+    if (c.message) EXPECT_TRUE(cap->Has(c.message)) << cap->Dump();
+    if (c.result == 0) {
+      // The pool lends repository connections and holds the facade's references.
+      COstrelDsRepository* tr = fcd->AcquireRepository(0);
+      ASSERT_NE(tr, nullptr);
+      fcd->ReleaseRepository(tr, 0);
+      EXPECT_EQ(fcd->GetRepositoryPool()->GetRefCount(true), 1);
+      EXPECT_EQ(fcd->GetRepositoryPool()->GetRefCount(false), 1);
+      EXPECT_EQ(fcd->DisconnectFromRepository(), 0);
+      EXPECT_FALSE(fcd->IsConnectedToRepository());
+    }
+    COstrelComFcd::DestroyInstance();
+  }
+}
+
+TEST_P(ConnectRepositoryTest, DatabaseWithoutRepositoryTables) {
+  tlytest::TestServer server(GetParam());
+  TLY_REQUIRE_SERVER(server);
+  COstrelComFcd* fcd = COstrelComFcd::Get();
+  HubCapture cap;
+  int level = 99;
+  EXPECT_EQ(fcd->ConnectToRepository(EntryFor(server.ConnString(), "Plain"), nullptr, level), -2);
+  EXPECT_EQ(level, 0);
+  EXPECT_TRUE(cap->Has("Data source 'Plain' does not have a valid repository")) << cap->Dump();
+  EXPECT_TRUE(cap->Has("Use repository wizard to create repository")) << cap->Dump();
+  EXPECT_FALSE(fcd->IsConnectedToRepository());
+}
+
+TEST_P(ConnectRepositoryTest, NewRepositoryReplacesTheCurrentOne) {
+  tlytest::TestRepository first(GetParam()), second(GetParam());
+  TLY_REQUIRE_REPOSITORY(first);
+  TLY_REQUIRE_REPOSITORY(second);
+  COstrelComFcd* fcd = COstrelComFcd::Get();
+  int level = 0;
+  ASSERT_EQ(fcd->ConnectToRepository(EntryFor(first.ConnString(), "First"), nullptr, level), 0);
+  COstrelDsPoolRepository* old = fcd->GetRepositoryPool();
+  // A comparison that still uses the old pool keeps it alive and connected.
+  old->IncrementRef(false);
+  old->IncrementRef(true);
+  ASSERT_EQ(fcd->ConnectToRepository(EntryFor(second.ConnString(), "Second"), nullptr, level), 0);
+  EXPECT_NE(fcd->GetRepositoryPool(), old);
+  EXPECT_STREQ(fcd->GetRepositoryPool()->GetName(), "Second");
+  EXPECT_TRUE(old->IsConnected());
+  COstrelDsRepository* tr = old->AcquireConnection(0, nullptr);
+  EXPECT_NE(tr, nullptr);
+  old->ReleaseConnection(tr, 0);
+  // Its last user lets go: disconnected, then deleted.
+  old->DecrementRef(true);
+  EXPECT_FALSE(old->IsConnected());
+  old->DecrementRef(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, ConnectRepositoryTest, ::testing::ValuesIn(tlytest::ServerKinds()),
+                         tlytest::ServerParamName);
+
+// The SQLite driver does not apply parameter bind offsets; the statement layer
+// does, so the embedded kind of repository is accepted.
+TEST(ConnectRepository, SQLiteRepositoryIsAcceptedThroughTheStatementLayer) {
+  QVUseDataObjectProber();
+  tlytest::TestRepository rep(ServerKind::SQLite);
+  TLY_REQUIRE_REPOSITORY(rep);
+  auto tr = rep.Connect();
+  ASSERT_NE(tr, nullptr);
+  EXPECT_EQ(tr->CheckParamBindOffset(false), 0);
+  EXPECT_TRUE(tr->IsParamBindOffsetByStmt(false));
+  tr->Disconnect();
+  tagDataSourceEntry e;
+  e.m_nEntry = 1;
+  e.m_strName = "Embedded";
+  e.m_strParams = rep.ConnString();
+  int level = 0;
+  EXPECT_EQ(COstrelComFcd::Get()->ConnectToRepository(e, nullptr, level), 0);
+  COstrelComFcd::DestroyInstance();
+}
+
+}  // namespace

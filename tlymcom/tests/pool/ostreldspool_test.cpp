@@ -1,0 +1,262 @@
+// The connection pool against a real PostgreSQL server: the limit and its
+// wait, the deadlock guard, the idle closer, dead connections, and the commit
+// or commit mode at release.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "tlymcom/tests/pool/pooltest.h"
+#include "tlymcom/tests/support/testrepository.h"
+
+using apptest::HubCapture;
+using dstest::DsTest;
+using pooltest::Entry;
+using pooltest::Exec;
+using pooltest::TestPool;
+using pooltest::Value;
+using namespace std::chrono_literals;
+
+namespace {
+
+class PoolTest : public DsTest {
+ protected:
+  void SetUp() override {
+    DsTest::SetUp();
+    m_server = std::make_unique<tlytest::TestServer>(tlytest::ServerKind::PostgreSQL);
+  }
+  // Connects the pool; false (with the failure) when it does not.
+  bool Open(TestPool& pool, const tagDataSourceEntry& e) {
+    CQVTr::Natives natives;
+    bool ok = pool.Connect(natives, e, nullptr) == 0;
+    EXPECT_TRUE(ok) << "pool connect";
+    return ok;
+  }
+  template <class F>
+  static bool WaitFor(F&& done, std::chrono::milliseconds limit = 10s) {
+    auto until = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      std::this_thread::sleep_for(10ms);
+    }
+    return true;
+  }
+  std::unique_ptr<tlytest::TestServer> m_server;
+};
+
+TEST_F(PoolTest, ThirdAcquirerWaitsForARelease) {
+  TLY_REQUIRE_SERVER(*m_server);
+  TestPool pool;
+  ASSERT_TRUE(Open(pool, Entry(*m_server, true, 2)));
+  EXPECT_EQ(pool.GetConnectionCount(), 0u);  // the information connection is not counted
+  COstrelDs* a = pool.AcquireConnection(0, nullptr);
+  COstrelDs* b = pool.AcquireConnection(0, nullptr);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(pool.GetStatementsPerConnection(), 1u);  // several statements not allowed: one slot
+  EXPECT_EQ(pool.GetConnectionCount(), 2u);
+
+  std::atomic<COstrelDs*> third{nullptr};
+  std::atomic<bool> returned{false};
+  std::thread t([&] {
+    third = pool.AcquireConnection(0, nullptr);
+    returned = true;
+  });
+  std::this_thread::sleep_for(300ms);
+  EXPECT_FALSE(returned) << "the third acquirer must wait at the limit";
+  COstrelDs* given = a;
+  pool.ReleaseConnection(a, 0);
+  EXPECT_EQ(a, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return returned.load(); }));
+  t.join();
+  EXPECT_EQ(third.load(), given);  // the released connection, no third one
+  EXPECT_EQ(pool.GetConnectionCount(), 2u);
+  COstrelDs* c = third.load();
+  pool.ReleaseConnection(c, 0);
+  pool.ReleaseConnection(b, 0);
+}
+
+TEST_F(PoolTest, DeadlockGuardRefusesTheSecondWaiterThatHoldsAUse) {
+  TLY_REQUIRE_SERVER(*m_server);
+  TestPool pool;
+  ASSERT_TRUE(Open(pool, Entry(*m_server, true, 2)));
+  HubCapture cap;
+  std::atomic<int> step{0};
+  std::atomic<COstrelDs*> firstSecond{nullptr};
+  std::atomic<bool> secondRefused{false};
+  // Each thread holds one use, then asks for another: the first to ask waits,
+  // the second would deadlock and is refused at once.
+  std::thread t1([&] {
+    COstrelDs* mine = pool.AcquireConnection(0, nullptr);
+    step = 1;
+    while (step < 2) std::this_thread::sleep_for(5ms);
+    firstSecond = pool.AcquireConnection(0, nullptr);  // waits for t2's release
+    COstrelDs* got = firstSecond.load();
+    pool.ReleaseConnection(got, 0);
+    pool.ReleaseConnection(mine, 0);
+  });
+  while (step < 1) std::this_thread::sleep_for(5ms);
+  std::thread t2([&] {
+    COstrelDs* mine = pool.AcquireConnection(0, nullptr);
+    step = 2;
+    std::this_thread::sleep_for(300ms);  // t1 is waiting by now
+    COstrelDs* more = pool.AcquireConnection(0, nullptr);
+    secondRefused = more == nullptr;
+    if (more) pool.ReleaseConnection(more, 0);
+    pool.ReleaseConnection(mine, 0);
+  });
+  t2.join();
+  t1.join();
+  EXPECT_TRUE(secondRefused);
+  EXPECT_NE(firstSecond.load(), nullptr);
+  EXPECT_TRUE(cap->Has("Maximum number of connections reached for 'pooled'")) << cap->Dump();
+  EXPECT_EQ(pool.GetConnectionCount(), 2u);
+}
+
+TEST_F(PoolTest, IdleCloserClosesUnusedConnections) {
+  TLY_REQUIRE_SERVER(*m_server);
+  struct Case {
+    const char* what;
+    bool close;
+    uint32_t minutes;
+  };
+  for (const Case& c : {Case{"after the idle time", true, 2}, Case{"at once with no idle time", true, 0},
+                        Case{"never when switched off", false, 1}}) {
+    TestPool pool;
+    pool.SetIdleUnitMs(100);  // a "minute" of 100 ms
+    tagDataSourceEntry e = Entry(*m_server, false, 0);
+    e.m_bCloseUnusedConnection = c.close;
+    e.m_nCloseUnusedMinute = c.minutes;
+    ASSERT_TRUE(Open(pool, e));
+    COstrelDs* tr = pool.AcquireConnection(0, nullptr);
+    ASSERT_NE(tr, nullptr);
+    pool.ReleaseConnection(tr, 0);
+    if (!c.close) {
+      std::this_thread::sleep_for(500ms);
+      EXPECT_EQ(pool.GetConnectionCount(), 1u) << c.what;
+    } else if (c.minutes == 0) {
+      EXPECT_EQ(pool.GetConnectionCount(), 0u) << c.what;
+    } else {
+      EXPECT_EQ(pool.GetConnectionCount(), 1u) << c.what;
+      EXPECT_TRUE(WaitFor([&] { return pool.GetConnectionCount() == 0; }, 5s)) << c.what;
+    }
+    // The pool still lends after its connections were closed.
+    tr = pool.AcquireConnection(0, nullptr);
+    EXPECT_NE(tr, nullptr) << c.what;
+    pool.ReleaseConnection(tr, 0);
+  }
+}
+
+TEST_F(PoolTest, KilledBackendIsEvictedAndReplaced) {
+  TLY_REQUIRE_SERVER(*m_server);
+  TestPool pool;
+  // A limit of one: a dead connection that kept its place would starve the pool.
+  ASSERT_TRUE(Open(pool, Entry(*m_server, true, 1)));
+  COstrelDs* tr = pool.AcquireConnection(0, nullptr);
+  ASSERT_NE(tr, nullptr);
+  std::string pid = Value(*tr, "select pg_backend_pid()");
+  ASSERT_NE(pid, "<error>");
+  pool.ReleaseConnection(tr, 0);
+
+  tlytest::OdbcConn admin;
+  ASSERT_TRUE(admin.Connect(m_server->ConnString()));
+  ASSERT_TRUE(admin.Exec("select pg_terminate_backend(" + pid + ")"));
+  std::this_thread::sleep_for(200ms);
+
+  HubCapture cap;
+  // The driver may learn of the loss only when a statement fails: the user of
+  // that statement gives the connection back and the next one gets a new one.
+  std::string now = "<error>";
+  for (int attempt = 0; attempt < 2 && now == "<error>"; ++attempt) {
+    tr = pool.AcquireConnection(0, nullptr);
+    ASSERT_NE(tr, nullptr) << "attempt " << attempt << cap->Dump();
+    now = Value(*tr, "select pg_backend_pid()");
+    pool.ReleaseConnection(tr, 0);
+  }
+  EXPECT_NE(now, "<error>");
+  EXPECT_NE(now, pid);
+  EXPECT_EQ(pool.GetConnectionCount(), 1u);
+}
+
+class CommitTest : public PoolTest {
+ protected:
+  void SetUp() override {
+    PoolTest::SetUp();
+    if (!m_server->Available()) return;
+    ASSERT_TRUE(m_admin.Connect(m_server->ConnString()));
+    m_table = tlytest::UniqueName("tly_pool_");
+    ASSERT_TRUE(m_admin.Exec("create table " + m_table + "_p (id int primary key)"));
+    ASSERT_TRUE(m_admin.Exec("create table " + m_table + " (id int references " + m_table +
+                             "_p deferrable initially deferred)"));
+  }
+  void TearDown() override {
+    if (!m_table.empty()) {
+      m_admin.Exec("drop table if exists " + m_table);
+      m_admin.Exec("drop table if exists " + m_table + "_p");
+    }
+    PoolTest::TearDown();
+  }
+  std::string Count() { return tlytest::Scalar(m_admin, "select count(*) from " + m_table); }
+  tlytest::OdbcConn m_admin;
+  std::string m_table;
+};
+
+TEST_F(CommitTest, LastReleaseCommitsOrRestoresManualCommit) {
+  TLY_REQUIRE_SERVER(*m_server);
+  ASSERT_TRUE(m_admin.Exec("insert into " + m_table + "_p values (1)"));
+  TestPool pool;
+  ASSERT_TRUE(Open(pool, Entry(*m_server, true, 1)));
+
+  // Without auto-commit the work is committed when the last use comes back.
+  COstrelDs* tr = pool.AcquireConnection(0, nullptr);
+  ASSERT_NE(tr, nullptr);
+  EXPECT_FALSE(tr->IsAutoCommit());
+  ASSERT_TRUE(Exec(*tr, "insert into " + m_table + " values (1)"));
+  EXPECT_EQ(Count(), "0");
+  pool.ReleaseConnection(tr, 0);
+  EXPECT_EQ(Count(), "1");
+
+  // With auto-commit each statement is committed at once, and the connection
+  // comes back in manual commit.
+  tr = pool.AcquireConnection(DSPOOL::AutoCommit, nullptr);
+  ASSERT_NE(tr, nullptr);
+  EXPECT_TRUE(tr->IsAutoCommit());
+  ASSERT_TRUE(Exec(*tr, "insert into " + m_table + " values (1)"));
+  EXPECT_EQ(Count(), "2");
+  pool.ReleaseConnection(tr, DSPOOL::AutoCommit);
+  tr = pool.AcquireConnection(0, nullptr);
+  ASSERT_NE(tr, nullptr);
+  EXPECT_FALSE(tr->IsAutoCommit());
+  pool.ReleaseConnection(tr, 0);
+}
+
+TEST_F(CommitTest, FailedCommitAtReleaseIsReportedAndRolledBack) {
+  TLY_REQUIRE_SERVER(*m_server);
+  TestPool pool;
+  ASSERT_TRUE(Open(pool, Entry(*m_server, true, 1)));
+  COstrelDs* tr = pool.AcquireConnection(0, nullptr);
+  ASSERT_NE(tr, nullptr);
+  // The deferred foreign key fails only at the commit.
+  ASSERT_TRUE(Exec(*tr, "insert into " + m_table + " values (42)"));
+  HubCapture cap;
+  pool.ReleaseConnection(tr, 0);
+  EXPECT_TRUE(cap->Has("Failed to commit the work on pooled")) << cap->Dump();
+  EXPECT_EQ(Count(), "0");
+  // The connection is clean for its next user.
+  tr = pool.AcquireConnection(0, nullptr);
+  ASSERT_NE(tr, nullptr);
+  EXPECT_EQ(Value(*tr, "select 7"), "7");
+  pool.ReleaseConnection(tr, 0);
+}
+
+TEST_F(PoolTest, NotConnectedPoolLendsNothing) {
+  TestPool pool;
+  EXPECT_EQ(pool.AcquireConnection(0, nullptr), nullptr);
+  COstrelDs* stranger = nullptr;
+  pool.ReleaseConnection(stranger, 0);
+  EXPECT_FALSE(pool.IsConnected());
+}
+
+}  // namespace
