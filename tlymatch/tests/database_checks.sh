@@ -69,10 +69,11 @@ else
 fi
 
 # A database another process holds an exclusive lock on, until told to let go.
+# The holder waits out the probes below instead of failing on their reads.
 db=$d/locked.db
 out=$("$exe" --database "$db" 2>&1) || fail "could not create $db: $out"
 mkfifo "$d/release"
-(printf 'BEGIN EXCLUSIVE;\n'; read -r _ 0<>"$d/release"; printf 'COMMIT;\n') | sqlite3 "$db" &
+(printf '.timeout 10000\nBEGIN EXCLUSIVE;\n'; read -r _ 0<>"$d/release"; printf 'COMMIT;\n') | sqlite3 "$db" &
 holder=$!
 tries=0
 while sqlite3 "$db" 'select count(*) from sqlite_master' >/dev/null 2>&1; do
