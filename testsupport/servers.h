@@ -67,6 +67,8 @@ class TestServer {
   bool Available() const { return !m_conn.empty(); }
   // ODBC connection string; empty when the server is not available.
   const std::string& ConnString() const { return m_conn; }
+  // The SQLite database file; empty for the other servers.
+  std::string SqlitePath() const { return m_sqlite ? m_sqlite->Path() : std::string(); }
   // Why the server is not available, for the failure or skip message.
   std::string Unavailable() const;
 

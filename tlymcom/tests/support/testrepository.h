@@ -3,9 +3,17 @@
 // repository tables: never test-only DDL. SQLite gets a new database file;
 // PostgreSQL and MariaDB get a new database of their own on the test server,
 // dropped again when the object goes.
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -56,36 +64,93 @@ class TestRepository {
     return out;
   }
 
+  // A digest of every script of the Sql/ folder: repositories made from the
+  // same scripts are the same, so one made earlier can be copied.
+  static std::string ScriptsDigest() {
+    namespace fs = std::filesystem;
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(SqlFolder(), ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+      if (it->is_regular_file()) files.push_back(it->path().string());
+    std::sort(files.begin(), files.end());
+    size_t h = 0;
+    for (const std::string& f : files) {
+      std::ifstream in(f, std::ios::binary);
+      std::stringstream text;
+      text << in.rdbuf();
+      h = h * 1000003u ^ std::hash<std::string>{}(f + '\n' + text.str());
+    }
+    std::ostringstream out;
+    out << std::hex << h;
+    return out.str();
+  }
+
   explicit TestRepository(ServerKind kind) : m_server(kind) {
     if (!m_server.Available()) return;
     if (kind == ServerKind::SQLite) {
       // Foreign keys (and so cascading deletes) only on connections that ask.
       m_conn = m_server.ConnString() + ";FKSupport=1";
-    } else {
-      m_database = UniqueName("tlyrep_");
-      std::string create = "CREATE DATABASE " + m_database;
-      if (kind == ServerKind::MariaDB) create += " CHARACTER SET utf8mb4 COLLATE utf8mb4_bin";
-      if (!m_admin.Connect(m_server.ConnString()) || !m_admin.Exec(create)) {
-        m_error = "Could not create the test database " + m_database + ": " + m_admin.LastError();
-        m_database.clear();
+      // Made once per set of scripts and copied: the file is the repository.
+      namespace fs = std::filesystem;
+      std::string file = m_server.SqlitePath();
+      fs::path made = fs::temp_directory_path() /
+                      ("tly-repository-" + std::to_string(geteuid()) + "-" + ScriptsDigest() + ".db");
+      std::error_code ec;
+      if (!fs::exists(made, ec)) {
+        if (!Create()) return;
+        if (m_nMissingLookups == 0) {
+          // Another test may be making it at the same time: each writes a
+          // copy of its own and the rename keeps one whole file.
+          fs::path part = made.string() + "." + std::to_string(getpid());
+          fs::copy_file(file, part, fs::copy_options::overwrite_existing, ec);
+          if (!ec) fs::rename(part, made, ec);
+          if (ec) fs::remove(part, ec);
+        }
         return;
       }
-      m_conn = WithDatabase(m_server.ConnString(), m_database);
-    }
-    CQVTr tr;
-    if (static_cast<uint16_t>(tr.Connect(m_conn.c_str())) > 1 || !tr.IsConnected()) {
-      m_error = "Could not connect to the new repository database";
+      fs::copy_file(made, file, fs::copy_options::overwrite_existing, ec);
+      if (ec) m_error = "Could not copy the repository " + made.string() + ": " + ec.message();
       return;
     }
-    COstrelRepScripts scripts(SqlFolder());
-    if (scripts.CreateRepository(tr) != 0) {
-      m_error = scripts.GetFirstError().empty() ? std::string("The repository scripts failed")
-                                                : scripts.GetFirstError();
+    std::string create = "CREATE DATABASE ";
+    m_database = UniqueName("tlyrep_");
+    if (!m_admin.Connect(m_server.ConnString())) {
+      m_error = "Could not reach the test server: " + m_admin.LastError();
+      m_database.clear();
+      return;
     }
-    m_nMissingLookups = scripts.GetMissingLookupCount();
-    tr.Disconnect();
+    if (kind == ServerKind::PostgreSQL) {
+      // A template made once per set of scripts, copied by the server itself.
+      std::string tpl = "tlyrep_tpl_" + ScriptsDigest();
+      if (Scalar(m_admin, "select count(*) from pg_database where datname = '" + tpl + "'") != "1") {
+        std::string building = UniqueName("tlyrep_build_");
+        if (m_admin.Exec("CREATE DATABASE " + building)) {
+          m_conn = WithDatabase(m_server.ConnString(), building);
+          bool made = Create() && m_nMissingLookups == 0;
+          // The loser of a race to make it drops its own copy.
+          if (!made || !m_admin.Exec("ALTER DATABASE " + building + " RENAME TO " + tpl))
+            m_admin.Exec("DROP DATABASE IF EXISTS " + building + " WITH (FORCE)");
+          m_error.clear();
+        }
+      }
+      if (m_admin.Exec("CREATE DATABASE " + m_database + " TEMPLATE " + tpl)) {
+        m_conn = WithDatabase(m_server.ConnString(), m_database);
+        m_nMissingLookups = 0;
+        return;
+      }
+      // Without the template the repository is made from the scripts.
+    }
+    if (kind == ServerKind::MariaDB) create += m_database + " CHARACTER SET utf8mb4 COLLATE utf8mb4_bin";
+    else create += m_database;
+    if (!m_admin.Exec(create)) {
+      m_error = "Could not create the test database " + m_database + ": " + m_admin.LastError();
+      m_database.clear();
+      return;
+    }
+    m_conn = WithDatabase(m_server.ConnString(), m_database);
+    Create();
   }
-
   ~TestRepository() {
     if (!m_database.empty() && m_admin.Connected()) {
       if (m_server.Kind() == ServerKind::PostgreSQL)
@@ -122,6 +187,23 @@ class TestRepository {
   }
 
  private:
+  // Runs the creation list on the repository database; false on failure.
+  bool Create() {
+    CQVTr tr;
+    if (static_cast<uint16_t>(tr.Connect(m_conn.c_str())) > 1 || !tr.IsConnected()) {
+      m_error = "Could not connect to the new repository database";
+      return false;
+    }
+    COstrelRepScripts scripts(SqlFolder());
+    if (scripts.CreateRepository(tr) != 0) {
+      m_error = scripts.GetFirstError().empty() ? std::string("The repository scripts failed")
+                                                : scripts.GetFirstError();
+    }
+    m_nMissingLookups = scripts.GetMissingLookupCount();
+    tr.Disconnect();
+    return m_error.empty();
+  }
+
   TestServer m_server;
   OdbcConn m_admin;
   std::string m_database;
