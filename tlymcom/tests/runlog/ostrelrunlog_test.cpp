@@ -1,0 +1,328 @@
+// The run log writer on repositories of every product: what a schedule
+// thread and its child threads log while a run is set lands in the run-log
+// tables in order, each diagnostic or message with its detail row in the
+// same transaction; the writer's own failures stay out of the run log.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <optional>
+#include <utility>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/report/qvmsg.h"
+#include "tlymcom/tests/runlog/runlogfixture.h"
+
+using runlogtest::RunLogTest;
+using runlogtest::Schedule;
+using runlogtest::StoredItem;
+
+namespace {
+
+struct ChildWork {
+  int lines;
+};
+
+uint32_t ChildProc(void* p) {
+  auto* w = static_cast<ChildWork*>(p);
+  CQVThread* self = CQVThread::GetWorkerThread();
+  for (int i = 0; i < w->lines; ++i) self->LogInformation(("child line " + std::to_string(i)).c_str());
+  return 0;
+}
+
+// Runs a child of the calling schedule thread to its end.
+void RunChild(Schedule& s, int lines) {
+  ChildWork work{lines};
+  CQVThread child(&ChildProc, &work, &s.Thread(), 0);
+  ASSERT_TRUE(CreateThreadSuspend(&child));
+  ResumeThread(&child);
+  child.Join();
+}
+
+}  // namespace
+
+TEST_P(RunLogTest, ThreadAndChildThreadEntriesLandInOrderWithTheirDetails) {
+  const int32_t run = m_runOid;
+  Schedule s;
+  s.Run([&](Schedule& sch) {
+    CQVThread* t = &sch.Thread();
+    t->LogStatus("before the run");  // no run id: ignored
+    sch.RunLog().SetRunOid(run);
+    t->LogHeader("Compare started");
+    t->LogStatus("step 1");
+    RunChild(sch, 40);
+    t->LogBlank(LOGTYPE::STATUS);
+    // A message raised on the schedule thread reaches its logs through the hub.
+    CQVMsg::Get().SetLastMessage(MSGTYPE::WARNING, "Row counts differ", "Compare Warning", 0x31, "Compare", 7);
+    // A driver's diagnostic with return code 1 (success with information).
+    CQVMsg::Get().LogMsg("01004", 1234, "String data, right truncated", 1, &DBMSTYPE::NONE, "Fetch", nullptr);
+    t->LogFooter(LOGTYPE::ERR, "Compare is complete");
+    sch.RunLog().ClearRunOid();
+    t->LogStatus("after the run");  // ignored again
+    sch.RunLog().CloseLogger();
+  });
+
+  std::vector<StoredItem> rows = Stored(run);
+  ASSERT_EQ(rows.size(), 2u + 40u + 4u) << s.Others().Dump();
+  EXPECT_EQ(rows[0].itemType, "HDR");
+  EXPECT_EQ(rows[0].logType, "STATUS");
+  EXPECT_EQ(rows[0].text, "Compare started");
+  EXPECT_EQ(rows[1].itemType, "TEXT");
+  EXPECT_EQ(rows[1].text, "step 1");
+  for (int i = 0; i < 40; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(rows[2 + i].text, "child line " + std::to_string(i));
+    EXPECT_EQ(rows[2 + i].logType, "INFO");
+    EXPECT_FALSE(rows[2 + i].hasDiag || rows[2 + i].hasMsg);
+  }
+  const StoredItem& blank = rows[42];
+  EXPECT_EQ(blank.itemType, "BLANK");
+  EXPECT_TRUE(blank.textNull);
+
+  const StoredItem& msg = rows[43];
+  EXPECT_EQ(msg.itemType, "MSG");
+  EXPECT_EQ(msg.logType, "WARN");
+  EXPECT_EQ(msg.text, "Row counts differ");
+  ASSERT_TRUE(msg.hasMsg);
+  EXPECT_EQ(msg.msgType, "WARN");
+  EXPECT_EQ(msg.caption, "Compare Warning");
+  EXPECT_EQ(msg.utype, "49");
+  EXPECT_EQ(msg.returnCode, "7");
+  EXPECT_FALSE(msg.hasDiag);
+
+  const StoredItem& diag = rows[44];
+  EXPECT_EQ(diag.itemType, "DIAG");
+  EXPECT_EQ(diag.logType, "SUCESSWI");
+  EXPECT_EQ(diag.text, "String data, right truncated");
+  ASSERT_TRUE(diag.hasDiag);
+  EXPECT_EQ(diag.sqlstate, "01004");
+  EXPECT_EQ(diag.nativeError, "1234");
+  EXPECT_EQ(diag.sqlReturn, "1");
+  EXPECT_FALSE(diag.hasMsg);
+
+  EXPECT_EQ(rows[45].itemType, "FOOTER");
+  EXPECT_EQ(rows[45].logType, "ERR");
+  for (const StoredItem& r : rows) EXPECT_EQ(r.runOid, std::to_string(run));
+  // Exactly one detail row each, and nothing for any other item.
+  EXPECT_EQ(Count("ostrel_run_log_msg"), "1");
+  EXPECT_EQ(Count("ostrel_run_log_diag"), "1");
+  EXPECT_EQ(Count("ostrel_run_log"), "46");
+  EXPECT_EQ(s.RunLog().GetDroppedCount(), 0u);
+}
+
+TEST_P(RunLogTest, TextsAreStoredWholePlainAndEmptyAsNull) {
+  std::string big(5 * 1024 * 1024 + 3, 'x');
+  for (size_t i = 0; i < big.size(); i += 1013) big[i] = static_cast<char>('a' + i % 26);
+  const std::string link = "Saved <link type=folder ref=/tmp/out>/tmp/out</link> now";
+  struct Case {
+    const char* what;
+    const LOGTYPE* level;
+    std::string text;
+    bool null;
+    std::string stored;
+  };
+  const Case cases[] = {
+      {"empty", &LOGTYPE::INFORMATION, "", true, ""},
+      {"multi-megabyte", &LOGTYPE::INFORMATION, big, false, big},
+      {"link markup is dropped", &LOGTYPE::STATUS, link, false, "Saved /tmp/out now"},
+      {"SQL keeps its text literally", &LOGTYPE::SQL, link, false, link},
+      {"quotes and separators", &LOGTYPE::WARNING, "it's; -- \"q\" \xc3\xa9", false, "it's; -- \"q\" \xc3\xa9"},
+  };
+  Schedule s;
+  s.Run([&](Schedule& sch) {
+    sch.RunLog().SetRunOid(m_runOid);
+    for (const Case& c : cases) sch.Thread().Log(*c.level, c.text.c_str());
+    // A message without text.
+    CQVMsg::Get().SetLastMessage(MSGTYPE::INFORMATION, "", "", 0, nullptr, 0);
+    sch.RunLog().CloseLogger();
+  });
+  // Read back through the table class: the plain ODBC client reads long
+  // values from SQLite in small pieces, which takes minutes for megabytes.
+  std::vector<std::pair<int32_t, std::optional<std::string>>> got;
+  {
+    COstrelDsRepository* tr = COstrelComFcd::Get()->AcquireRepository(DSPOOL::Whole);
+    ASSERT_NE(tr, nullptr);
+    CDOstrelRunLog log;
+    log.SetTransObject(tr);
+    uint64_t n = 0;
+    ASSERT_EQ(log.Retrieve(m_runOid, n), 0);
+    for (uint64_t i = 0; i < n; ++i) {
+      const auto* r = log.GetRow(i);
+      got.emplace_back(r->run_log_oid, r->ind_log_text == SQL_NULL_DATA
+                                           ? std::nullopt
+                                           : std::optional<std::string>(CDOstrelRunLog::GetLogText(r)));
+    }
+    log.ClearTransObject();
+    COstrelComFcd::Get()->ReleaseRepository(tr, DSPOOL::Whole);
+  }
+  std::sort(got.begin(), got.end());
+  ASSERT_EQ(got.size(), std::size(cases) + 1) << s.Others().Dump();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    EXPECT_EQ(!got[i].second.has_value(), cases[i].null);
+    std::string text = got[i].second.value_or("");
+    EXPECT_EQ(text.size(), cases[i].stored.size());
+    EXPECT_TRUE(text == cases[i].stored);
+  }
+  // The message's empty text and caption are NULL, its row still there.
+  EXPECT_FALSE(got.back().second.has_value());
+  EXPECT_EQ(tlytest::Scalar(m_db, "select count(*) from ostrel_run_log_msg where msg_caption is null and run_log_oid = " +
+                                      std::to_string(got.back().first)),
+            "1");
+}
+
+TEST_P(RunLogTest, CodesAndCaptionsLongerThanTheirColumnsAreCut) {
+  const std::string caption(600, 'c');
+  Schedule s;
+  s.Run([&](Schedule& sch) {
+    sch.RunLog().SetRunOid(m_runOid);
+    sch.RunLog().LogMsg(MSGTYPE::ERR, "long caption", caption.c_str(), 0x10, "Routine", -5);
+    sch.RunLog().LogMsg("HY000XYZ", -7, "long state", -1, &DBMSTYPE::NONE, nullptr, nullptr);
+    sch.RunLog().CloseLogger();
+  });
+  std::vector<StoredItem> rows = Stored(m_runOid);
+  ASSERT_EQ(rows.size(), 2u) << s.Others().Dump();
+  EXPECT_EQ(rows[0].caption, caption.substr(0, 512));
+  EXPECT_EQ(rows[0].returnCode, "-5");
+  EXPECT_EQ(rows[1].sqlstate, "HY000");
+  EXPECT_EQ(rows[1].logType, "ERR");
+  EXPECT_EQ(rows[1].sqlReturn, "-1");
+  // The cuts were said where the writer runs, not into the run log.
+  EXPECT_TRUE(s.Others().Has("String truncated")) << s.Others().Dump();
+}
+
+TEST_P(RunLogTest, AFailingDetailInsertLeavesNoLogRow) {
+  ASSERT_TRUE(m_db.Exec("drop table ostrel_run_log_msg"));
+  Schedule s;
+  s.Run([&](Schedule& sch) {
+    sch.RunLog().SetRunOid(m_runOid);
+    sch.Thread().LogStatus("first");
+    sch.RunLog().LogMsg(MSGTYPE::ERR, "has no detail table", "Caption", 0, nullptr, -1);
+    sch.Thread().LogStatus("last");
+    sch.RunLog().CloseLogger();
+  });
+  std::vector<StoredItem> rows;
+  tlytest::Result r;
+  ASSERT_TRUE(m_db.Query("select log_text from ostrel_run_log order by run_log_oid", &r));
+  ASSERT_EQ(r.rows.size(), 2u) << s.Others().Dump();
+  EXPECT_EQ(*r.rows[0][0], "first");
+  EXPECT_EQ(*r.rows[1][0], "last");
+  // The refusal was reported, outside the run log.
+  EXPECT_GT(s.Others().Count(LOGTYPE::ERR), 0u) << s.Others().Dump();
+  EXPECT_EQ(s.RunLog().GetQueuedCount(), 0u);
+}
+
+TEST_P(RunLogTest, TwoRunLogsWritingAtOnceLinkDetailsToTheirOwnRows) {
+  const int32_t runs[2] = {m_runOid, AddRun()};
+  ASSERT_GT(runs[1], 0);
+  const int kMessages = 40;
+  Schedule a, b;
+  Schedule* schedules[2] = {&a, &b};
+  std::atomic<int> ready{0};
+  for (int i = 0; i < 2; ++i) {
+    schedules[i]->Start([&, i](Schedule& sch) {
+      sch.RunLog().SetRunOid(runs[i]);
+      ++ready;
+      while (ready < 2) std::this_thread::yield();
+      for (int n = 0; n < kMessages; ++n) {
+        std::string tag = "run " + std::to_string(i) + " item " + std::to_string(n);
+        if (n % 2)
+          CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, tag.c_str(), tag.c_str(), 0, nullptr, n);
+        else
+          CQVMsg::Get().LogMsg("01000", n, tag.c_str(), 1, &DBMSTYPE::NONE, nullptr, nullptr);
+      }
+      sch.RunLog().CloseLogger();
+    });
+  }
+  a.Join();
+  b.Join();
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    std::vector<StoredItem> rows = Stored(runs[i]);
+    ASSERT_EQ(rows.size(), static_cast<size_t>(kMessages));
+    for (int n = 0; n < kMessages; ++n) {
+      const StoredItem& r = rows[n];
+      std::string tag = "run " + std::to_string(i) + " item " + std::to_string(n);
+      EXPECT_EQ(r.text, tag);
+      if (n % 2) {
+        ASSERT_TRUE(r.hasMsg);
+        EXPECT_EQ(r.caption, tag);  // the detail row is the one of this item
+        EXPECT_EQ(r.returnCode, std::to_string(n));
+      } else {
+        ASSERT_TRUE(r.hasDiag);
+        EXPECT_EQ(r.nativeError, std::to_string(n));
+      }
+    }
+  }
+  EXPECT_EQ(Count("ostrel_run_log_msg"), std::to_string(kMessages));
+  EXPECT_EQ(Count("ostrel_run_log_diag"), std::to_string(kMessages));
+}
+
+TEST_P(RunLogTest, CloseLoggerDrainsTheQueueAndTheLoggerStartsOnce) {
+  runlogtest::TestRunLog log(nullptr);
+  // Without a logger thread there is nothing to wait for.
+  log.CloseLogger();
+  log.SetRunOid(m_runOid);
+  EXPECT_EQ(log.StartLogger(), 1);
+  EXPECT_TRUE(log.IsValidRunOid());
+  const int kLines = 300;
+  for (int i = 0; i < kLines; ++i) log.LogInformation(("line " + std::to_string(i)).c_str());
+  log.CloseLogger();
+  EXPECT_EQ(log.GetQueuedCount(), 0u);
+  EXPECT_EQ(Count("ostrel_run_log"), std::to_string(kLines));
+  // A later run starts a new logger thread; the cleared id lets nothing in.
+  log.ClearRunOid();
+  EXPECT_FALSE(log.IsValidRunOid());
+  log.LogInformation("ignored");
+  EXPECT_EQ(log.GetQueuedCount(), 0u);
+  log.SetRunOid(m_runOid);
+  log.LogInformation("second logger");
+  log.CloseLogger();
+  EXPECT_EQ(Count("ostrel_run_log"), std::to_string(kLines + 1));
+  EXPECT_EQ(log.GetDroppedCount(), 0u);
+}
+
+TEST_P(RunLogTest, RefusedInsertsAreReportedOutsideTheRunLogAndDoNotLoop) {
+  // A run id the repository does not hold: every insert is refused by the
+  // foreign key, and the data layer reports it on the logger thread.
+  const int32_t missing = m_runOid + 100000;
+  Schedule s;
+  s.Run([&](Schedule& sch) {
+    sch.RunLog().SetRunOid(missing);
+    for (int i = 0; i < 3; ++i) sch.Thread().LogStatus("refused");
+    sch.RunLog().CloseLogger();
+    // Had the reports been queued, they would be here, waiting for a logger.
+    EXPECT_EQ(sch.RunLog().GetQueuedCount(), 0u);
+  });
+  EXPECT_EQ(Count("ostrel_run_log"), "0");
+  const size_t errors = s.Others().Count(LOGTYPE::ERR);
+  EXPECT_GT(errors, 0u) << s.Others().Dump();
+  // A refused insert is the data layer's report, not a dropped entry.
+  EXPECT_EQ(s.RunLog().GetDroppedCount(), 0u);
+  EXPECT_FALSE(s.Others().Has("were not written"));
+}
+
+TEST_P(RunLogTest, EntriesWithoutAConnectionAreCountedAndReportedOnce) {
+  ASSERT_EQ(COstrelComFcd::Get()->DisconnectFromRepository(), 0);
+  Schedule s;
+  s.Run([&](Schedule& sch) {
+    sch.RunLog().SetRunOid(m_runOid);
+    for (int i = 0; i < 5; ++i) sch.Thread().LogStatus("lost");
+    sch.RunLog().ClearRunOid();
+    sch.RunLog().CloseLogger();
+  });
+  EXPECT_EQ(s.RunLog().GetDroppedCount(), 5u);
+  const std::string report = "5 run log entries for run_oid " + std::to_string(m_runOid) + " were not written";
+  size_t reports = 0;
+  for (const auto& r : s.Others().Records()) reports += r.text.find("were not written") != std::string::npos;
+  EXPECT_EQ(reports, 1u) << s.Others().Dump();
+  EXPECT_TRUE(s.Others().Has(report)) << s.Others().Dump();
+  EXPECT_TRUE(s.Others().Has("Failed to acquire connection to repository to log item for run_oid"));
+  EXPECT_EQ(s.RunLog().GetQueuedCount(), 0u);
+  EXPECT_EQ(Count("ostrel_run_log"), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, RunLogTest, ::testing::ValuesIn(tlytest::ServerKinds()), tlytest::ServerParamName);
