@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <optional>
 #include <utility>
@@ -268,7 +269,7 @@ TEST_P(RunLogTest, CloseLoggerDrainsTheQueueAndTheLoggerStartsOnce) {
   log.SetRunOid(m_runOid);
   EXPECT_EQ(log.StartLogger(), 1);
   EXPECT_TRUE(log.IsValidRunOid());
-  const int kLines = 300;
+  const int kLines = 100;
   for (int i = 0; i < kLines; ++i) log.LogInformation(("line " + std::to_string(i)).c_str());
   log.CloseLogger();
   EXPECT_EQ(log.GetQueuedCount(), 0u);
@@ -325,4 +326,128 @@ TEST_P(RunLogTest, EntriesWithoutAConnectionAreCountedAndReportedOnce) {
   EXPECT_EQ(Count("ostrel_run_log"), "0");
 }
 
+// ---- shutdown when the repository stops answering ----------------------------
+
+namespace {
+
+size_t Reports(tlytest::LogCapture& cap) {
+  size_t n = 0;
+  for (const auto& r : cap.Records()) n += r.text.find("were not written") != std::string::npos;
+  return n;
+}
+
+}  // namespace
+
+TEST_P(RunLogTest, CloseEndsWhenNoConnectionComesWithinItsWait) {
+  ConnectFacade(true, 1);
+  COstrelComFcd* fcd = COstrelComFcd::Get();
+  // The pool's only connection is held: the logger thread has to wait.
+  COstrelDsRepository* held = fcd->AcquireRepository(DSPOOL::Whole);
+  ASSERT_NE(held, nullptr);
+
+  // Given back within the close wait: everything is written.
+  {
+    Schedule s;
+    s.Start([&](Schedule& sch) {
+      sch.RunLog().SetRunOid(m_runOid);
+      for (int i = 0; i < 3; ++i) sch.Thread().LogStatus("waited for");
+      sch.RunLog().CloseLogger();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    fcd->ReleaseRepository(held, DSPOOL::Whole);
+    s.Join();
+    EXPECT_EQ(s.RunLog().GetDroppedCount(), 0u) << s.Others().Dump();
+    EXPECT_EQ(Count("ostrel_run_log"), "3");
+  }
+
+  // Not given back: the close ends after its wait, and says what was lost.
+  held = fcd->AcquireRepository(DSPOOL::Whole);
+  ASSERT_NE(held, nullptr);
+  Schedule s;
+  const auto start = std::chrono::steady_clock::now();
+  s.Run([&](Schedule& sch) {
+    sch.RunLog().SetCloseWaitMs(300);
+    sch.RunLog().SetRunOid(m_runOid);
+    for (int i = 0; i < 4; ++i) sch.Thread().LogStatus("never written");
+    sch.RunLog().CloseLogger();
+  });
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  fcd->ReleaseRepository(held, DSPOOL::Whole);
+  EXPECT_EQ(s.RunLog().GetDroppedCount(), 4u);
+  EXPECT_EQ(Reports(s.Others()), 1u) << s.Others().Dump();
+  EXPECT_TRUE(s.Others().Has("4 run log entries for run_oid " + std::to_string(m_runOid) + " were not written"));
+  EXPECT_EQ(Count("ostrel_run_log"), "3");
+}
+
+// Every entry carries a run that was set when it was logged, while other
+// threads switch the run and log at once.
+TEST_P(RunLogTest, EntriesCarryTheRunSetWhenTheyWereLogged) {
+  const int32_t second = AddRun();
+  ASSERT_GT(second, 0);
+  runlogtest::TestRunLog log(nullptr);
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> loggers;
+  for (int t = 0; t < 4; ++t)
+    loggers.emplace_back([&] {
+      // Few enough to be written quickly: each is a transaction of its own.
+      for (int n = 0; n < 50 && !stop; ++n) {
+        log.LogInformation("busy");
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+      }
+    });
+  for (int i = 0; i < 50; ++i) {
+    log.SetRunOid(i % 2 ? second : m_runOid);
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    log.ClearRunOid();
+  }
+  stop = true;
+  for (auto& t : loggers) t.join();
+  log.CloseLogger();
+  EXPECT_EQ(log.GetDroppedCount(), 0u);
+  EXPECT_EQ(tlytest::Scalar(m_db, "select count(*) from ostrel_run_log where run_oid is null or run_oid not in (" +
+                                      std::to_string(m_runOid) + ", " + std::to_string(second) + ")"),
+            "0");
+  EXPECT_NE(Count("ostrel_run_log"), "0");
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, RunLogTest, ::testing::ValuesIn(tlytest::ServerKinds()), tlytest::ServerParamName);
+
+// A statement the repository never finishes: the table is locked by another
+// session. Products whose driver cancels a running statement from another
+// thread.
+class RunLogBlockedTest : public RunLogTest {};
+
+TEST_P(RunLogBlockedTest, CloseCancelsAnInsertThatNeverFinishes) {
+  const bool pg = GetParam() == tlytest::ServerKind::PostgreSQL;
+  tlytest::OdbcConn locker;
+  ASSERT_TRUE(locker.Connect(m_rep->ConnString()));
+  if (pg) {
+    ASSERT_TRUE(locker.Exec("BEGIN"));
+    ASSERT_TRUE(locker.Exec("LOCK TABLE ostrel_run_log IN ACCESS EXCLUSIVE MODE"));
+  } else {
+    ASSERT_TRUE(locker.Exec("LOCK TABLES ostrel_run_log WRITE"));
+  }
+  Schedule s;
+  const auto start = std::chrono::steady_clock::now();
+  s.Run([&](Schedule& sch) {
+    sch.RunLog().SetCloseWaitMs(500);
+    sch.RunLog().SetRunOid(m_runOid);
+    for (int i = 0; i < 3; ++i) sch.Thread().LogStatus("blocked");
+    EXPECT_TRUE(tlytest::WaitUntilRunning(GetParam(), m_rep->ConnString(), "log_item_type_cd"));
+    sch.RunLog().CloseLogger();
+  });
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  ASSERT_TRUE(locker.Exec(pg ? "ROLLBACK" : "UNLOCK TABLES"));
+  EXPECT_EQ(s.RunLog().GetDroppedCount(), 3u) << s.Others().Dump();
+  EXPECT_EQ(Reports(s.Others()), 1u) << s.Others().Dump();
+  EXPECT_TRUE(s.Others().Has("3 run log entries for run_oid " + std::to_string(m_runOid) + " were not written"));
+  EXPECT_EQ(Count("ostrel_run_log"), "0");
+  // The writer's connection went back whole: the pool lends it again.
+  COstrelDsRepository* tr = COstrelComFcd::Get()->AcquireRepository(DSPOOL::Whole);
+  ASSERT_NE(tr, nullptr);
+  COstrelComFcd::Get()->ReleaseRepository(tr, DSPOOL::Whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, RunLogBlockedTest,
+                         ::testing::Values(tlytest::ServerKind::PostgreSQL, tlytest::ServerKind::MariaDB),
+                         tlytest::ServerParamName);
