@@ -108,8 +108,13 @@ void COstrelRunLog::CancelWrites() {
 }
 
 uint32_t COstrelRunLog::LogItemProc(void* param) {
-  auto* self = static_cast<COstrelRunLog*>(param);
-  self->WriterLoop(CQVThread::GetWorkerThread());
+  auto* log = static_cast<COstrelRunLog*>(param);
+  CQVThread* self = CQVThread::GetWorkerThread();
+  log->WriterLoop(self);
+  // Whatever was lost and not said yet is said before the thread ends.
+  log->PauseLog(self);
+  log->ReportDropped(true);
+  log->ResumeLog(self);
   return 0;
 }
 
@@ -178,7 +183,7 @@ void COstrelRunLog::WriterLoop(CQVThread* self) {
     // Free a long text now rather than when the next entry comes.
     m_doLog.ResetRows();
     if (pool) pool->DecrementRef(false);
-    ReportDropped(end || m_bAbandon);
+    ReportDropped(false);
     ResumeLog(self);
     if (end) break;
   }
