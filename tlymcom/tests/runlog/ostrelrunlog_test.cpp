@@ -419,33 +419,39 @@ class RunLogBlockedTest : public RunLogTest {};
 
 TEST_P(RunLogBlockedTest, CloseCancelsAnInsertThatNeverFinishes) {
   const bool pg = GetParam() == tlytest::ServerKind::PostgreSQL;
-  tlytest::OdbcConn locker;
-  ASSERT_TRUE(locker.Connect(m_rep->ConnString()));
-  if (pg) {
-    ASSERT_TRUE(locker.Exec("BEGIN"));
-    ASSERT_TRUE(locker.Exec("LOCK TABLE ostrel_run_log IN ACCESS EXCLUSIVE MODE"));
-  } else {
-    ASSERT_TRUE(locker.Exec("LOCK TABLES ostrel_run_log WRITE"));
+  // Closed by the schedule thread, as the scheduler does, and by the main
+  // thread (the cancel then runs on a thread of its own).
+  for (bool onSchedule : {true, false}) {
+    SCOPED_TRACE(onSchedule ? "closed on the schedule thread" : "closed on the main thread");
+    tlytest::OdbcConn locker;
+    ASSERT_TRUE(locker.Connect(m_rep->ConnString()));
+    if (pg) {
+      ASSERT_TRUE(locker.Exec("BEGIN"));
+      ASSERT_TRUE(locker.Exec("LOCK TABLE ostrel_run_log IN ACCESS EXCLUSIVE MODE"));
+    } else {
+      ASSERT_TRUE(locker.Exec("LOCK TABLES ostrel_run_log WRITE"));
+    }
+    Schedule s;
+    const auto start = std::chrono::steady_clock::now();
+    s.Run([&](Schedule& sch) {
+      sch.RunLog().SetCloseWaitMs(500);
+      sch.RunLog().SetRunOid(m_runOid);
+      for (int i = 0; i < 3; ++i) sch.Thread().LogStatus("blocked");
+      EXPECT_TRUE(tlytest::WaitUntilRunning(GetParam(), m_rep->ConnString(), "log_item_type_cd"));
+      if (onSchedule) sch.RunLog().CloseLogger();
+    });
+    if (!onSchedule) s.RunLog().CloseLogger();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    ASSERT_TRUE(locker.Exec(pg ? "ROLLBACK" : "UNLOCK TABLES"));
+    EXPECT_EQ(s.RunLog().GetDroppedCount(), 3u) << s.Others().Dump();
+    EXPECT_EQ(Reports(s.Others()), 1u) << s.Others().Dump();
+    EXPECT_TRUE(s.Others().Has("3 run log entries for run_oid " + std::to_string(m_runOid) + " were not written"));
+    EXPECT_EQ(Count("ostrel_run_log"), "0");
+    // The writer's connection went back whole: the pool lends it again.
+    COstrelDsRepository* tr = COstrelComFcd::Get()->AcquireRepository(DSPOOL::Whole);
+    ASSERT_NE(tr, nullptr);
+    COstrelComFcd::Get()->ReleaseRepository(tr, DSPOOL::Whole);
   }
-  Schedule s;
-  const auto start = std::chrono::steady_clock::now();
-  s.Run([&](Schedule& sch) {
-    sch.RunLog().SetCloseWaitMs(500);
-    sch.RunLog().SetRunOid(m_runOid);
-    for (int i = 0; i < 3; ++i) sch.Thread().LogStatus("blocked");
-    EXPECT_TRUE(tlytest::WaitUntilRunning(GetParam(), m_rep->ConnString(), "log_item_type_cd"));
-    sch.RunLog().CloseLogger();
-  });
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
-  ASSERT_TRUE(locker.Exec(pg ? "ROLLBACK" : "UNLOCK TABLES"));
-  EXPECT_EQ(s.RunLog().GetDroppedCount(), 3u) << s.Others().Dump();
-  EXPECT_EQ(Reports(s.Others()), 1u) << s.Others().Dump();
-  EXPECT_TRUE(s.Others().Has("3 run log entries for run_oid " + std::to_string(m_runOid) + " were not written"));
-  EXPECT_EQ(Count("ostrel_run_log"), "0");
-  // The writer's connection went back whole: the pool lends it again.
-  COstrelDsRepository* tr = COstrelComFcd::Get()->AcquireRepository(DSPOOL::Whole);
-  ASSERT_NE(tr, nullptr);
-  COstrelComFcd::Get()->ReleaseRepository(tr, DSPOOL::Whole);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, RunLogBlockedTest,
