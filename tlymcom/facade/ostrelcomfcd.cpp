@@ -15,6 +15,7 @@
 #include "tlymcom/app/ostrelapp.h"
 #include "tlymcom/datasource/datasourceentry.h"
 #include "tlymcom/datasource/ostreldssetup.h"
+#include "tlymcom/datasource/ostreldstableregistrar.h"
 #include "tlymcom/pool/ostreldspoollist.h"
 #include "tlymcom/pool/ostreldspoolrepository.h"
 #include "tlymcom/repository/ostrelrepquery.h"
@@ -54,10 +55,17 @@ COstrelComFcd::COstrelComFcd() : m_pRepository(new COstrelDsPoolRepository()) {
     COstrelDsPoolRepository* pool = f ? f->GetRepositoryPool() : nullptr;
     return pool && pool->HasObjectSQL(&tr, kind, SQLTYPE::RS);
   });
+  // Databases and logins first met through this facade's pools are
+  // registered over its repository, unless a registrar is installed already.
+  m_pRegistrar = std::make_unique<COstrelDsTableRegistrar>(COstrelDsTableRegistrar::tagLender{
+      [this] { return IsConnectedToRepository(); }, [this] { return AcquireRepository(DSPOOL::Whole); },
+      [this](COstrelDsRepository* tr) { ReleaseRepository(tr, DSPOOL::Whole); }});
+  if (!IOstrelDsRegistrar::Get()) IOstrelDsRegistrar::Set(m_pRegistrar.get());
 }
 
 COstrelComFcd::~COstrelComFcd() {
   COstrelTr::SetObjectSQLQuery(nullptr);
+  if (IOstrelDsRegistrar::Get() == m_pRegistrar.get()) IOstrelDsRegistrar::Set(nullptr);
   // Semaphores still registered are their users' to close: left alone.
   COstrelDsPoolRepository* pool = m_pRepository;
   m_pRepository = nullptr;

@@ -19,6 +19,7 @@ struct tagDataSourceEntry;
 class COstrelDsPoolRepository;
 class COstrelDsPoolList;
 class COstrelDsRepository;
+class COstrelDsTableRegistrar;
 
 class COstrelComFcd {
  public:
@@ -93,4 +94,6 @@ class COstrelComFcd {
   mutable std::mutex m_lockSemaphores;
   std::mutex m_lockAppDir;
   mutable std::recursive_mutex m_lockRepository;
+  // Gives the databases and logins the pools meet their repository rows.
+  std::unique_ptr<COstrelDsTableRegistrar> m_pRegistrar;
 };

@@ -12,7 +12,6 @@
 
 #include "qvcom/dataobject/qvutil.h"
 #include "tlymcom/datasource/ostreldssetup.h"
-#include "tlymcom/datasource/ostreldstableregistrar.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspoollist.h"
 #include "tlymcom/tests/datasource/dsfixture.h"
@@ -28,7 +27,6 @@ class ListPoolFixture : public dstest::DsTest, public ::testing::WithParamInterf
     m_rep = std::make_unique<tlytest::TestRepository>(GetParam());
     TLY_REQUIRE_REPOSITORY(*m_rep);
     ASSERT_TRUE(m_db.Connect(m_rep->ConnString()));
-    IOstrelDsRegistrar::Set(&m_registrar);
     ASSERT_EQ(ConnectRepository(), 0);
     if (GetParam() == tlytest::ServerKind::SQLite) {
       m_listFile = std::make_unique<tlytest::TempSqlite>();
@@ -45,7 +43,6 @@ class ListPoolFixture : public dstest::DsTest, public ::testing::WithParamInterf
     if (m_pool) COstrelComFcd::Get()->ReleaseDsPoolList(m_pool);
     m_pool = nullptr;
     COstrelComFcd::DestroyInstance();
-    IOstrelDsRegistrar::Set(nullptr);
     m_db.Disconnect();
     m_rep.reset();
     DsTest::TearDown();
@@ -86,12 +83,6 @@ class ListPoolFixture : public dstest::DsTest, public ::testing::WithParamInterf
 
   std::unique_ptr<tlytest::TestRepository> m_rep;
   tlytest::OdbcConn m_db;
-  // List connections take whole repository connections of the facade to
-  // register their databases.
-  COstrelDsTableRegistrar m_registrar{COstrelDsTableRegistrar::tagLender{
-      [] { return COstrelComFcd::Get()->IsConnectedToRepository(); },
-      [] { return COstrelComFcd::Get()->AcquireRepository(DSPOOL::Whole); },
-      [](COstrelDsRepository* tr) { COstrelComFcd::Get()->ReleaseRepository(tr, DSPOOL::Whole); }}};
   std::unique_ptr<tlytest::TempSqlite> m_listFile;
   std::string m_listConn;
   uint32_t m_nEntry = static_cast<uint32_t>(-1);
