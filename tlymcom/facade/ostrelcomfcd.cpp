@@ -2,15 +2,20 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "qvcom/base/qvformat.h"
+#include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/runtime/qvappsite.h"
 #include "qvcom/runtime/qvthread.h"
 #include "tlymcom/app/ostrelapp.h"
 #include "tlymcom/datasource/datasourceentry.h"
 #include "tlymcom/datasource/ostreldssetup.h"
+#include "tlymcom/datasource/ostreldstableregistrar.h"
 #include "tlymcom/pool/ostreldspoollist.h"
 #include "tlymcom/pool/ostreldspoolrepository.h"
 #include "tlymcom/repository/ostrelrepquery.h"
@@ -50,10 +55,18 @@ COstrelComFcd::COstrelComFcd() : m_pRepository(new COstrelDsPoolRepository()) {
     COstrelDsPoolRepository* pool = f ? f->GetRepositoryPool() : nullptr;
     return pool && pool->HasObjectSQL(&tr, kind, SQLTYPE::RS);
   });
+  // Databases and logins first met through this facade's pools are
+  // registered over its repository, unless a registrar is installed already.
+  m_pRegistrar = std::make_unique<COstrelDsTableRegistrar>(COstrelDsTableRegistrar::tagLender{
+      [this] { return IsConnectedToRepository(); }, [this] { return AcquireRepository(DSPOOL::Whole); },
+      [this](COstrelDsRepository* tr) { ReleaseRepository(tr, DSPOOL::Whole); }});
+  if (!IOstrelDsRegistrar::Get()) IOstrelDsRegistrar::Set(m_pRegistrar.get());
 }
 
 COstrelComFcd::~COstrelComFcd() {
   COstrelTr::SetObjectSQLQuery(nullptr);
+  if (IOstrelDsRegistrar::Get() == m_pRegistrar.get()) IOstrelDsRegistrar::Set(nullptr);
+  // Semaphores still registered are their users' to close: left alone.
   COstrelDsPoolRepository* pool = m_pRepository;
   m_pRepository = nullptr;
   if (pool) {
@@ -316,4 +329,74 @@ uint32_t COstrelComFcd::GetProcessorCount() {
     m_nProcessors = n > 0 ? static_cast<uint32_t>(n) : 1;
   }
   return m_nProcessors;
+}
+
+uint32_t COstrelComFcd::GetConnectedImageID(unsigned entry) const {
+  {
+    std::lock_guard g(m_lockListPools);
+    auto it = m_mapListPools.find(entry);
+    if (it != m_mapListPools.end()) {
+      const COstrelDsPoolList* pool = it->second.first;
+      const DBMSTYPE& dbms = pool->IsConnected() && pool->GetDs() ? pool->GetDs()->GetDBMSType() : DBMSTYPE::NONE;
+      uint32_t id = dbms.GetImageID();
+      if (id != static_cast<uint32_t>(-1)) return id;
+    }
+  }
+  int32_t rep = COstrelDsSetup::Get().GetRepositry();
+  COstrelDsPoolRepository* pool = GetRepositoryPool();
+  if (rep >= 0 && static_cast<unsigned>(rep) == entry && pool && pool->IsConnected())
+    return pool->GetDBMSType().GetImageID();
+  return static_cast<uint32_t>(-1);
+}
+
+// ---- shared semaphores ----------------------------------------------------------------------
+
+long COstrelComFcd::AcquireSemaphore(SemaphoreHandle semaphore) {
+  if (!semaphore || semaphore == InvalidSemaphore()) return -1;
+  std::lock_guard g(m_lockSemaphores);
+  ++m_mapSemaphores[semaphore];
+  return 0;
+}
+
+long COstrelComFcd::ReleaseSemaphore(SemaphoreHandle semaphore) {
+  if (!semaphore || semaphore == InvalidSemaphore()) return -1;
+  std::lock_guard g(m_lockSemaphores);
+  auto it = m_mapSemaphores.find(semaphore);
+  if (it == m_mapSemaphores.end()) return -1;
+  if (--it->second <= 0) {
+    delete semaphore;
+    m_mapSemaphores.erase(it);
+  }
+  return 0;
+}
+
+int32_t COstrelComFcd::GetSemaphoreUseCount(SemaphoreHandle semaphore) const {
+  std::lock_guard g(m_lockSemaphores);
+  auto it = m_mapSemaphores.find(semaphore);
+  return it == m_mapSemaphores.end() ? 0 : it->second;
+}
+
+// ---- application folder ---------------------------------------------------------------------
+
+const char* COstrelComFcd::GetAppDir() {
+  std::lock_guard g(m_lockAppDir);
+  if (!m_strAppDir.empty()) return m_strAppDir.c_str();
+  std::vector<char> buf(256);
+  for (;;) {
+    ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
+    if (n < 0) {
+      int err = errno;
+      CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, std::string("Failed to read the executable's path: ") + std::strerror(err),
+                                   "GetModuleFileName", 0, "GetAppDir", err);
+      return m_strAppDir.c_str();
+    }
+    // A path that filled the buffer may have been cut: read it again larger.
+    if (static_cast<size_t>(n) < buf.size()) {
+      std::string path(buf.data(), static_cast<size_t>(n));
+      size_t slash = path.find_last_of('/');
+      m_strAppDir = slash == 0 ? std::string("/") : path.substr(0, slash == std::string::npos ? 0 : slash);
+      return m_strAppDir.c_str();
+    }
+    buf.resize(buf.size() * 2);
+  }
 }

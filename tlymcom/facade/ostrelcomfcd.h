@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/waitable.h"
 #include "qvcom/odbc/qvtr.h"
 
 struct tagDataSourceEntry;
 class COstrelDsPoolRepository;
 class COstrelDsPoolList;
 class COstrelDsRepository;
+class COstrelDsTableRegistrar;
 
 class COstrelComFcd {
  public:
@@ -54,7 +56,24 @@ class COstrelComFcd {
 
   // Image ids of the main program's bitmaps by resource name; -1 when unknown.
   uint32_t GetImageID(const char* name) const;
+  // The image of the DBMS an entry is connected to (its list pool, else the
+  // repository); -1 when it is not connected.
+  uint32_t GetConnectedImageID(unsigned entry) const;
   uint32_t GetProcessorCount();
+
+  // A semaphore shared by several users: the first creates and registers it,
+  // every user acquires it, and the last release deletes it. 0, or -1 for a
+  // null or invalid handle (and, on release, one that is not registered).
+  using SemaphoreHandle = plt::Semaphore*;
+  static SemaphoreHandle InvalidSemaphore() { return reinterpret_cast<SemaphoreHandle>(~uintptr_t{0}); }
+  long AcquireSemaphore(SemaphoreHandle semaphore);
+  long ReleaseSemaphore(SemaphoreHandle semaphore);
+  // How many users a semaphore has; 0 when it is not registered.
+  int32_t GetSemaphoreUseCount(SemaphoreHandle semaphore) const;
+
+  // The folder of the running executable, without a trailing separator;
+  // empty (with a message) when it cannot be read.
+  const char* GetAppDir();
 
  protected:
   COstrelComFcd();
@@ -69,6 +88,12 @@ class COstrelComFcd {
   std::map<unsigned, std::shared_ptr<std::recursive_mutex>> m_mapEntryLocks;
   std::map<unsigned, std::pair<COstrelDsPoolList*, int64_t>> m_mapListPools;
   std::map<std::string, uint32_t> m_mapImages;
+  std::map<SemaphoreHandle, int32_t> m_mapSemaphores;
+  std::string m_strAppDir;
   mutable std::mutex m_lockListPools;
+  mutable std::mutex m_lockSemaphores;
+  std::mutex m_lockAppDir;
   mutable std::recursive_mutex m_lockRepository;
+  // Gives the databases and logins the pools meet their repository rows.
+  std::unique_ptr<COstrelDsTableRegistrar> m_pRegistrar;
 };
