@@ -44,6 +44,9 @@ struct DSPOOL {
   static constexpr unsigned long IgnoreStop = 0x8;
   static constexpr unsigned long Committed = 0x10;
   static constexpr unsigned long CloseNow = 0x20;
+  // With IgnoreStop: the calling thread's own stop still ends the wait (its
+  // parents' stops do not), so whoever owns the thread can always end it.
+  static constexpr unsigned long OwnStop = 0x40;
   // Posted to the main window when a worker opened a connection.
   static constexpr uint32_t WM_DS_CONNECTED = 0x80C9;
 };
@@ -127,11 +130,12 @@ class COstrelDsPool {
     const bool whole = (flags & DSPOOL::Whole) != 0;
     const bool autoCommit = (flags & DSPOOL::AutoCommit) != 0;
     const bool ignoreStop = (flags & DSPOOL::IgnoreStop) != 0;
+    const bool ownStop = ignoreStop && (flags & DSPOOL::OwnStop) != 0;
     if (!IsConnected()) return nullptr;
 
     std::vector<plt::Waitable*> handles;
     size_t stopCount = 0;
-    if (!ignoreStop && worker) stopCount = worker->AddSignalStopHandles(handles, 0xFFFFFFFF);
+    if (worker && (!ignoreStop || ownStop)) stopCount = worker->AddSignalStopHandles(handles, ownStop ? 1 : 0xFFFFFFFF);
     std::shared_ptr<plt::Event> waitEvent;
     auto done = [&](T* tr) {
       RemoveWaitingEvent(waitEvent);
@@ -140,6 +144,7 @@ class COstrelDsPool {
 
     for (;;) {
       if (!ignoreStop && worker && worker->IsStopSignaled()) return done(nullptr);
+      if (ownStop && worker && worker->GetSignalStop()) return done(nullptr);
       {
         std::unique_lock g(m_lockConnections);
         std::vector<SQLHDBC> evict;

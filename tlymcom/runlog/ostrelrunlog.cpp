@@ -144,11 +144,10 @@ void COstrelRunLog::WriterLoop(CQVThread* self) {
       // The pool stays ours until the connection is back, even when the
       // repository is switched meanwhile.
       pool->IncrementRef(false);
-      // A stop of the schedule thread does not refuse a free connection; a
-      // wait for one ends on any stop, so that shutdown can finish.
-      if (self) self->PushStopSignaledCheck(false);
-      tr = pool->AcquireConnection(DSPOOL::Whole, nullptr);
-      if (self) self->PopStopSignaledCheck();
+      // A stopped schedule still gets its log written, however long the
+      // wait for a connection; only the close (which stops this thread) ends
+      // that wait, so that shutdown can finish.
+      tr = pool->AcquireConnection(DSPOOL::Whole | DSPOOL::IgnoreStop | DSPOOL::OwnStop, nullptr);
     }
     if (!tr)
       CQVMsg::Get().LogError(
@@ -156,6 +155,10 @@ void COstrelRunLog::WriterLoop(CQVThread* self) {
               .c_str());
 
     bool end = false;
+    // A stopped schedule's entries are still written: its stop would refuse
+    // the rows' buffers as well as the inserts. The close cuts the writing
+    // short by other means.
+    if (self) self->PushStopSignaledCheck(false);
     std::unique_lock g(m_lock);
     while (!m_queue.empty()) {
       tagLogItem item = std::move(m_queue.front());
@@ -173,6 +176,7 @@ void COstrelRunLog::WriterLoop(CQVThread* self) {
       g.lock();
     }
     g.unlock();
+    if (self) self->PopStopSignaledCheck();
 
     if (tr) {
       m_doLog.ClearTransObject();

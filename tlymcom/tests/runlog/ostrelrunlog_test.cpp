@@ -379,6 +379,29 @@ TEST_P(RunLogTest, CloseEndsWhenNoConnectionComesWithinItsWait) {
   EXPECT_EQ(Count("ostrel_run_log"), "3");
 }
 
+// A user who stops a run while every repository connection is busy still gets
+// the run's log: the schedule's stop does not end the logger's wait, only the
+// close does.
+TEST_P(RunLogTest, AStoppedScheduleStillWaitsForAConnection) {
+  ConnectFacade(true, 1);
+  COstrelComFcd* fcd = COstrelComFcd::Get();
+  COstrelDsRepository* held = fcd->AcquireRepository(DSPOOL::Whole);
+  ASSERT_NE(held, nullptr);
+  Schedule s;
+  s.Start([&](Schedule& sch) {
+    sch.RunLog().SetRunOid(m_runOid);
+    for (int i = 0; i < 3; ++i) sch.Thread().LogStatus("before the stop");
+    sch.Thread().SignalStop();
+    sch.Thread().LogStatus("after the stop");
+    sch.RunLog().CloseLogger();
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  fcd->ReleaseRepository(held, DSPOOL::Whole);
+  s.Join();
+  EXPECT_EQ(s.RunLog().GetDroppedCount(), 0u) << s.Others().Dump();
+  EXPECT_EQ(Count("ostrel_run_log"), "4");
+}
+
 // Every entry carries a run that was set when it was logged, while other
 // threads switch the run and log at once.
 TEST_P(RunLogTest, EntriesCarryTheRunSetWhenTheyWereLogged) {
