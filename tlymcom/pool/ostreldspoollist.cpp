@@ -66,6 +66,24 @@ class RepUse {
 
 bool Ok(int16_t rc) { return rc == 0 || rc == 1; }
 
+// Fills a cache of what the data source tells once, on first demand. The
+// connection is taken before the cache's lock, never under it: a thread
+// holding the lock then never waits for a connection, so a thread that holds
+// the pool's only connection whole and asks for the same cache is not left
+// waiting for a thread that waits for its connection. When no connection can
+// be had the cache stays unfilled and the next call tries again.
+template <class Mutex, class Filled, class Fill>
+void FillOnce(COstrelDsPoolList& pool, Mutex& lock, Filled filled, Fill fill) {
+  {
+    std::lock_guard g(lock);
+    if (filled()) return;
+  }
+  ListUse use(pool);
+  if (!use.get()) return;
+  std::lock_guard g(lock);
+  if (!filled()) fill(*use.get());
+}
+
 std::string Trim(const char* text) {
   std::string s = text ? text : "";
   const char* ws = " \t\r\n";
@@ -379,24 +397,23 @@ const char* COstrelDsPoolList::GetResultSetColumnNameN(unsigned n, const SQLRSTY
 
 int16_t COstrelDsPoolList::SQLGetTypeInfo(const TQVSQLGetTypeInfo::tagBUF** row, int16_t sqlType) {
   if (row) *row = nullptr;
+  FillOnce(*this, m_lockTypeInfo, [&] { return m_bTypeInfoLoaded; }, [&](COstrelDsList& tr) {
+    CQVSQLGetTypeInfo info;
+    info.SetTransObject(&tr);
+    uint64_t rows = 0;
+    int16_t rc = info.Retrieve(SQL_ALL_TYPES, rows);
+    info.ClearTransObject();
+    if (!Ok(rc)) return;
+    // A type listed more than once keeps its first row.
+    for (uint64_t i = 0; i < info.GetBaseCount(); ++i) {
+      const auto* r = info.GetRow(i);
+      if (r->ind_data_type != SQL_NULL_DATA) m_mapTypeInfo.emplace(r->data_type, *r);
+    }
+    m_bTypeInfoLoaded = true;
+  });
   {
     std::lock_guard g(m_lockTypeInfo);
-    if (!m_bTypeInfoLoaded) {
-      ListUse use(*this);
-      if (!use.get()) return -1;
-      CQVSQLGetTypeInfo info;
-      info.SetTransObject(use.get());
-      uint64_t rows = 0;
-      int16_t rc = info.Retrieve(SQL_ALL_TYPES, rows);
-      info.ClearTransObject();
-      if (!Ok(rc)) return -1;
-      m_bTypeInfoLoaded = true;
-      // A type listed more than once keeps its first row.
-      for (uint64_t i = 0; i < info.GetBaseCount(); ++i) {
-        const auto* r = info.GetRow(i);
-        if (r->ind_data_type != SQL_NULL_DATA) m_mapTypeInfo.emplace(r->data_type, *r);
-      }
-    }
+    if (!m_bTypeInfoLoaded) return -1;
   }
   // Filled once and never changed after: read without the lock.
   auto it = m_mapTypeInfo.find(sqlType);
@@ -414,15 +431,13 @@ const char* COstrelDsPoolList::GetSQLDataTypeName(int16_t sqlType) {
 bool COstrelDsPoolList::IsValidDataType(int16_t sqlType) { return SQLGetTypeInfo(nullptr, sqlType) == 0; }
 
 bool COstrelDsPoolList::IsConvertSupported() {
-  std::lock_guard g(m_lockConversions);
-  if (!m_bConvertFunctionsRead) {
-    ListUse use(*this);
-    if (!use.get()) return false;
-    uint32_t mask = use.get()->SQLConvertFunctions();
+  FillOnce(*this, m_lockConversions, [&] { return m_bConvertFunctionsRead; }, [&](COstrelDsList& tr) {
+    uint32_t mask = tr.SQLConvertFunctions();
     m_nConvertFunctions = mask == 0xFFFFFFFFu ? 0 : mask;
     m_bConvertFunctionsRead = true;
-  }
-  return (m_nConvertFunctions & SQL_FN_CVT_CONVERT) != 0;
+  });
+  std::lock_guard g(m_lockConversions);
+  return m_bConvertFunctionsRead && (m_nConvertFunctions & SQL_FN_CVT_CONVERT) != 0;
 }
 
 bool COstrelDsPoolList::IsConvertSupported(int16_t from, int16_t to) {
@@ -431,35 +446,31 @@ bool COstrelDsPoolList::IsConvertSupported(int16_t from, int16_t to) {
   uint16_t infoType = types.GetDataTypeConvertValue(from);
   uint32_t bit = types.GetDataTypeCvtMask(to);
   if (!infoType || !bit) return false;
+  FillOnce(*this, m_lockConversions, [&] { return m_mapConversions.count(from) != 0; }, [&](COstrelDsList& tr) {
+    SQLUINTEGER mask = 0;
+    SQLRETURN rc = SQLGetInfo(static_cast<SQLHDBC>(tr.Gethdbc()), infoType, &mask, sizeof mask, nullptr);
+    if (!Ok(rc)) {
+      CQVMsg& hub = CQVMsg::Get();
+      hub.SetLastMessage(MSGTYPE::ERR,
+                         QVFormatMessage("Error checking driver support for converting from %1!s! to %2!s! data types",
+                                         {types.GetSQLDataTypeName(from), types.GetSQLDataTypeName(to)}),
+                         "Checking Convert Support", 0, "IsConvertSupported");
+      hub.DiagSQLError(tr.Gethenv(), tr.Gethdbc(), nullptr, rc, "IsConvertSupported", nullptr);
+      mask = 0;
+    }
+    m_mapConversions[from] = mask;
+  });
   std::lock_guard g(m_lockConversions);
   auto it = m_mapConversions.find(from);
-  if (it != m_mapConversions.end()) return (it->second & bit) != 0;
-  ListUse use(*this);
-  if (!use.get()) return false;
-  SQLUINTEGER mask = 0;
-  SQLRETURN rc = SQLGetInfo(static_cast<SQLHDBC>(use.get()->Gethdbc()), infoType, &mask, sizeof mask, nullptr);
-  if (!Ok(rc)) {
-    CQVMsg& hub = CQVMsg::Get();
-    hub.SetLastMessage(MSGTYPE::ERR,
-                       QVFormatMessage("Error checking driver support for converting from %1!s! to %2!s! data types",
-                                       {types.GetSQLDataTypeName(from), types.GetSQLDataTypeName(to)}),
-                       "Checking Convert Support", 0, "IsConvertSupported");
-    hub.DiagSQLError(use.get()->Gethenv(), use.get()->Gethdbc(), nullptr, rc, "IsConvertSupported", nullptr);
-    mask = 0;
-  }
-  m_mapConversions[from] = mask;
-  return (mask & bit) != 0;
+  return it != m_mapConversions.end() && (it->second & bit) != 0;
 }
 
 bool COstrelDsPoolList::IsParamBindOffsetSupported(bool prepared) {
   if (!IsConnected() || !m_pInfo || !m_pInfo->GetDBMSType().CanCheckParamBindOffset()) return false;
-  std::lock_guard g(m_lockBindOffset);
   int32_t& answer = m_nParamBindOffset[prepared ? 1 : 0];
-  if (answer == -1) {
-    ListUse use(*this);
-    if (!use.get()) return false;
+  FillOnce(*this, m_lockBindOffset, [&] { return answer != -1; }, [&](COstrelDsList& tr) {
     // The driver's own answer, told at the diagnostic level as before ...
-    int32_t r = use.get()->CheckParamBindOffset(prepared);
+    int32_t r = tr.CheckParamBindOffset(prepared);
     const char* text = nullptr;
     if (r == 0)
       text = prepared ? "Data source %1!s! driver does not support parameter bind offsets for prepared sql"
@@ -474,11 +485,12 @@ bool COstrelDsPoolList::IsParamBindOffsetSupported(bool prepared) {
                         "%1!s!"
                       : "Error checking for parameter bind offset pointer support for data source %1!s!. "
                         "Application will assume driver does not support parameter bind offsets";
-    if (text) CQVMsg::Get().LogDiag(QVFormatMessage(text, {use.get()->GetName()}).c_str());
+    if (text) CQVMsg::Get().LogDiag(QVFormatMessage(text, {tr.GetName()}).c_str());
     // ... but a driver that does not apply them still serves: the statement
     // layer applies them itself.
-    answer = r == 1 || use.get()->IsParamBindOffsetByStmt(prepared) ? 1 : 0;
-  }
+    answer = r == 1 || tr.IsParamBindOffsetByStmt(prepared) ? 1 : 0;
+  });
+  std::lock_guard g(m_lockBindOffset);
   return answer == 1;
 }
 
@@ -560,42 +572,38 @@ void COstrelDsPoolList::CleanList(std::vector<Buf>& list, bool schemas, const ch
 template void COstrelDsPoolList::CleanList(std::vector<tagTableSchemBuf>&, bool, const char*, const char*);
 template void COstrelDsPoolList::CleanList(std::vector<TABLE_TYPE_BUF>&, bool, const char*, const char*);
 
-const std::vector<tagTableCatBuf>& COstrelDsPoolList::GetCatalogs() {
+template <class Buf, class Read>
+const std::vector<Buf>& COstrelDsPoolList::FillList(std::vector<Buf>& list, bool& valid, Read read) {
+  if (IsConnected()) {
+    FillOnce(*this, m_lockLists, [&] { return valid; }, [&](COstrelDsList& tr) {
+      list.clear();
+      read(tr, list);
+      valid = true;
+    });
+  }
   std::lock_guard g(m_lockLists);
-  if (m_bCatalogsValid) return m_vCatalogs;
-  m_vCatalogs.clear();
-  if (!IsConnected()) return m_vCatalogs;
-  ListUse use(*this);
-  if (!use.get()) return m_vCatalogs;
-  use.get()->GetCatalogs(m_vCatalogs);
-  m_bCatalogsValid = true;
-  return m_vCatalogs;
+  // Without an answer the list is empty, and asked for again next time.
+  if (!valid) list.clear();
+  return list;
+}
+
+const std::vector<tagTableCatBuf>& COstrelDsPoolList::GetCatalogs() {
+  return FillList(m_vCatalogs, m_bCatalogsValid,
+                  [](COstrelDsList& tr, std::vector<tagTableCatBuf>& list) { tr.GetCatalogs(list); });
 }
 
 const std::vector<tagTableSchemBuf>& COstrelDsPoolList::GetSchemas() {
-  std::lock_guard g(m_lockLists);
-  if (m_bSchemasValid) return m_vSchemas;
-  m_vSchemas.clear();
-  if (!IsConnected()) return m_vSchemas;
-  ListUse use(*this);
-  if (!use.get()) return m_vSchemas;
-  use.get()->GetSchemas(m_vSchemas);
-  CleanList(m_vSchemas, true, use.get()->GetSchemaTerm(), use.get()->GetName());
-  m_bSchemasValid = true;
-  return m_vSchemas;
+  return FillList(m_vSchemas, m_bSchemasValid, [](COstrelDsList& tr, std::vector<tagTableSchemBuf>& list) {
+    tr.GetSchemas(list);
+    CleanList(list, true, tr.GetSchemaTerm(), tr.GetName());
+  });
 }
 
 const std::vector<TABLE_TYPE_BUF>& COstrelDsPoolList::GetTableTypes() {
-  std::lock_guard g(m_lockLists);
-  if (m_bTableTypesValid) return m_vTableTypes;
-  m_vTableTypes.clear();
-  if (!IsConnected()) return m_vTableTypes;
-  ListUse use(*this);
-  if (!use.get()) return m_vTableTypes;
-  use.get()->GetTableTypes(m_vTableTypes);
-  CleanList(m_vTableTypes, false, use.get()->GetSchemaTerm(), use.get()->GetName());
-  m_bTableTypesValid = true;
-  return m_vTableTypes;
+  return FillList(m_vTableTypes, m_bTableTypesValid, [](COstrelDsList& tr, std::vector<TABLE_TYPE_BUF>& list) {
+    tr.GetTableTypes(list);
+    CleanList(list, false, tr.GetSchemaTerm(), tr.GetName());
+  });
 }
 
 void COstrelDsPoolList::RefreshCatalogs() {
@@ -609,41 +617,37 @@ void COstrelDsPoolList::RefreshSchemas() {
 
 const char* COstrelDsPoolList::GetUserSchema() {
   if (!IsConnected() || !m_pInfo || !m_pInfo->IsSchemaNameSupported()) return nullptr;
+  const auto& schemas = GetSchemas();
   std::lock_guard g(m_lockLists);
-  for (const auto& s : GetSchemas())
+  for (const auto& s : schemas)
     if (strcasecmp(s.c_str(), m_pInfo->GetUserID()) == 0) return s.c_str();
   return nullptr;
 }
 
 bool COstrelDsPoolList::IsValidTableType(const char* type) {
   if (!type) return false;
+  const auto& types = GetTableTypes();
   std::lock_guard g(m_lockLists);
-  for (const auto& t : GetTableTypes())
+  for (const auto& t : types)
     if (strcasecmp(t.c_str(), type) == 0) return true;
   return false;
 }
 
 bool COstrelDsPoolList::IsFunctionSupported(unsigned short functionID) {
+  FillOnce(*this, m_lockFunctions, [&] { return m_mapFunctions.count(functionID) != 0; },
+           [&](COstrelDsList& tr) { m_mapFunctions[functionID] = tr.IsFunctionSupported(functionID); });
   std::lock_guard g(m_lockFunctions);
   auto it = m_mapFunctions.find(functionID);
-  if (it != m_mapFunctions.end()) return it->second;
-  ListUse use(*this);
-  if (!use.get()) return false;
-  bool answer = use.get()->IsFunctionSupported(functionID);
-  m_mapFunctions[functionID] = answer;
-  return answer;
+  return it != m_mapFunctions.end() && it->second;
 }
 
 const char* COstrelDsPoolList::GetKeyWords() {
+  FillOnce(*this, m_lockLists, [&] { return !m_strKeyWords.empty(); }, [&](COstrelDsList& tr) {
+    tr.GetKeyWords(m_strKeyWords, "\t");
+    std::transform(m_strKeyWords.begin(), m_strKeyWords.end(), m_strKeyWords.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  });
   std::lock_guard g(m_lockLists);
-  if (m_strKeyWords.empty()) {
-    ListUse use(*this);
-    if (use.get()) {
-      use.get()->GetKeyWords(m_strKeyWords, "\t");
-      std::transform(m_strKeyWords.begin(), m_strKeyWords.end(), m_strKeyWords.begin(),
-                     [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    }
-  }
   return m_strKeyWords.c_str();
 }
 

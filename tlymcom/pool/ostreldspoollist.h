@@ -138,6 +138,9 @@ class COstrelDsPoolList : public COstrelDsPool<COstrelDsList> {
   long OnConnect() override;
 
  private:
+  // A list read on first demand (see FillOnce in the source).
+  template <class Buf, class Read>
+  const std::vector<Buf>& FillList(std::vector<Buf>& list, bool& valid, Read read);
   // Runs one change of a held query row on a whole repository connection
   // and ends its transaction; the held row is put back when it fails.
   template <class Change>

@@ -10,6 +10,10 @@
 #include <sqlext.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <future>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -300,6 +304,67 @@ TEST_P(ListPoolCacheTest, FirstFillsFromSeveralThreadsAgree) {
   EXPECT_EQ(answers[0].subtype, "Function");
   EXPECT_TRUE(answers[0].offsets);
   for (int i = 0; i < kThreads; ++i) EXPECT_TRUE(m_pool->IsObjectIgnore({"", "s", "t" + std::to_string(i)}));
+}
+
+// A thread holding the only connection whole asks for something not cached
+// yet while another thread is already waiting for a connection to fill that
+// cache: neither may end up waiting for the other. The holder is refused (the
+// pool's deadlock guard), gives its connection back, and the waiter fills.
+TEST_P(ListPoolCacheTest, AFillWaitingForAConnectionDoesNotHoldTheCacheAgainstItsHolder) {
+  struct Case {
+    const char* name;
+    std::function<void(COstrelDsPoolList&)> ask;
+  };
+  const std::vector<Case> cases = {
+      {"type information", [](COstrelDsPoolList& p) { p.IsValidDataType(SQL_INTEGER); }},
+      {"conversion functions", [](COstrelDsPoolList& p) { p.IsConvertSupported(); }},
+      {"conversions", [](COstrelDsPoolList& p) { p.IsConvertSupported(SQL_INTEGER, SQL_VARCHAR); }},
+      {"bind offsets", [](COstrelDsPoolList& p) { p.IsParamBindOffsetSupported(true); }},
+      {"functions", [](COstrelDsPoolList& p) { p.IsFunctionSupported(SQL_API_SQLTABLES); }},
+      {"keywords", [](COstrelDsPoolList& p) { p.GetKeyWords(); }},
+      {"schemas", [](COstrelDsPoolList& p) { p.GetSchemas(); }},
+      {"catalogs", [](COstrelDsPoolList& p) { p.GetCatalogs(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    COstrelDsPoolList pool;
+    tagDataSourceEntry e;
+    e.m_strName = "One connection";
+    e.m_strParams = dstest::ServerParams(m_listConn, &e.m_strUser, &e.m_strPassword);
+    e.m_nEntry = 41;
+    e.m_bLimitConnections = true;
+    e.m_nMaxConnections = 1;
+    CQVTr::Natives natives;
+    ASSERT_EQ(pool.Connect(natives, e, nullptr), 0);
+
+    std::promise<void> held, waiting, holderDone, waiterDone;
+    std::thread holder([&] {
+      COstrelDsList* tr = pool.AcquireConnection(DSPOOL::Whole, nullptr);
+      held.set_value();
+      waiting.get_future().wait();
+      // The other thread is waiting for this connection by now.
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      c.ask(pool);
+      pool.ReleaseConnection(tr, DSPOOL::Whole);
+      holderDone.set_value();
+    });
+    held.get_future().wait();
+    std::thread waiter([&] {
+      waiting.set_value();
+      c.ask(pool);
+      waiterDone.set_value();
+    });
+    const bool ended = holderDone.get_future().wait_for(std::chrono::seconds(30)) == std::future_status::ready &&
+                       waiterDone.get_future().wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    if (!ended) {
+      // Two threads wait for each other: nothing here can end them.
+      ADD_FAILURE() << "the holder and the waiter wait for each other";
+      std::fflush(nullptr);
+      std::_Exit(1);
+    }
+    holder.join();
+    waiter.join();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ListPoolCacheTest, ::testing::ValuesIn(tlytest::ServerKinds()),
