@@ -277,6 +277,28 @@ class COstrelDsPool {
   virtual long OnNewConnect(T*) { return 0; }
   virtual long OnConnect() { return 0; }
 
+  // Fills a cache of what the data source tells once, on first demand. The
+  // statement use is taken before the cache's lock, never under it: a thread
+  // holding the lock then never waits for a connection, so a thread that
+  // holds the pool's only connection whole and asks for the same cache is
+  // not left waiting for one that waits for its connection. When no
+  // connection can be had the cache stays unfilled and the next call tries
+  // again.
+  template <class Mutex, class Filled, class Fill>
+  void FillOnce(Mutex& lock, Filled filled, Fill fill) {
+    {
+      std::lock_guard g(lock);
+      if (filled()) return;
+    }
+    T* tr = AcquireConnection(0, nullptr);
+    if (!tr) return;
+    {
+      std::lock_guard g(lock);
+      if (!filled()) fill(*tr);
+    }
+    ReleaseConnection(tr, 0);
+  }
+
   // The unit of the idle time: a minute; tests make it shorter.
   void SetIdleUnitMs(uint32_t ms) { m_nIdleUnitMs = ms; }
 

@@ -66,24 +66,6 @@ class RepUse {
 
 bool Ok(int16_t rc) { return rc == 0 || rc == 1; }
 
-// Fills a cache of what the data source tells once, on first demand. The
-// connection is taken before the cache's lock, never under it: a thread
-// holding the lock then never waits for a connection, so a thread that holds
-// the pool's only connection whole and asks for the same cache is not left
-// waiting for a thread that waits for its connection. When no connection can
-// be had the cache stays unfilled and the next call tries again.
-template <class Mutex, class Filled, class Fill>
-void FillOnce(COstrelDsPoolList& pool, Mutex& lock, Filled filled, Fill fill) {
-  {
-    std::lock_guard g(lock);
-    if (filled()) return;
-  }
-  ListUse use(pool);
-  if (!use.get()) return;
-  std::lock_guard g(lock);
-  if (!filled()) fill(*use.get());
-}
-
 std::string Trim(const char* text) {
   std::string s = text ? text : "";
   const char* ws = " \t\r\n";
@@ -397,7 +379,7 @@ const char* COstrelDsPoolList::GetResultSetColumnNameN(unsigned n, const SQLRSTY
 
 int16_t COstrelDsPoolList::SQLGetTypeInfo(const TQVSQLGetTypeInfo::tagBUF** row, int16_t sqlType) {
   if (row) *row = nullptr;
-  FillOnce(*this, m_lockTypeInfo, [&] { return m_bTypeInfoLoaded; }, [&](COstrelDsList& tr) {
+  FillOnce(m_lockTypeInfo, [&] { return m_bTypeInfoLoaded; }, [&](COstrelDsList& tr) {
     CQVSQLGetTypeInfo info;
     info.SetTransObject(&tr);
     uint64_t rows = 0;
@@ -431,7 +413,7 @@ const char* COstrelDsPoolList::GetSQLDataTypeName(int16_t sqlType) {
 bool COstrelDsPoolList::IsValidDataType(int16_t sqlType) { return SQLGetTypeInfo(nullptr, sqlType) == 0; }
 
 bool COstrelDsPoolList::IsConvertSupported() {
-  FillOnce(*this, m_lockConversions, [&] { return m_bConvertFunctionsRead; }, [&](COstrelDsList& tr) {
+  FillOnce(m_lockConversions, [&] { return m_bConvertFunctionsRead; }, [&](COstrelDsList& tr) {
     uint32_t mask = tr.SQLConvertFunctions();
     m_nConvertFunctions = mask == 0xFFFFFFFFu ? 0 : mask;
     m_bConvertFunctionsRead = true;
@@ -446,7 +428,7 @@ bool COstrelDsPoolList::IsConvertSupported(int16_t from, int16_t to) {
   uint16_t infoType = types.GetDataTypeConvertValue(from);
   uint32_t bit = types.GetDataTypeCvtMask(to);
   if (!infoType || !bit) return false;
-  FillOnce(*this, m_lockConversions, [&] { return m_mapConversions.count(from) != 0; }, [&](COstrelDsList& tr) {
+  FillOnce(m_lockConversions, [&] { return m_mapConversions.count(from) != 0; }, [&](COstrelDsList& tr) {
     SQLUINTEGER mask = 0;
     SQLRETURN rc = SQLGetInfo(static_cast<SQLHDBC>(tr.Gethdbc()), infoType, &mask, sizeof mask, nullptr);
     if (!Ok(rc)) {
@@ -468,7 +450,7 @@ bool COstrelDsPoolList::IsConvertSupported(int16_t from, int16_t to) {
 bool COstrelDsPoolList::IsParamBindOffsetSupported(bool prepared) {
   if (!IsConnected() || !m_pInfo || !m_pInfo->GetDBMSType().CanCheckParamBindOffset()) return false;
   int32_t& answer = m_nParamBindOffset[prepared ? 1 : 0];
-  FillOnce(*this, m_lockBindOffset, [&] { return answer != -1; }, [&](COstrelDsList& tr) {
+  FillOnce(m_lockBindOffset, [&] { return answer != -1; }, [&](COstrelDsList& tr) {
     // The driver's own answer, told at the diagnostic level as before ...
     int32_t r = tr.CheckParamBindOffset(prepared);
     const char* text = nullptr;
@@ -501,8 +483,15 @@ bool COstrelDsPoolList::GetGDAnyColumn() const { return IsConnected() && m_pInfo
 void COstrelDsPoolList::GetSubtypeInfo(const OBJECTTYPE& kind, const char* subtype, tagSubtypeInfo& out) {
   out = tagSubtypeInfo();
   const std::string kindCD = Trim(kind.GetCD());
-  std::lock_guard g(m_lockSubtypes);
-  if (!m_setSubtypeKinds.count(kindCD)) {
+  bool loaded;
+  {
+    std::lock_guard g(m_lockSubtypes);
+    loaded = m_setSubtypeKinds.count(kindCD) != 0;
+  }
+  if (!loaded) {
+    // The repository is read without the lock: its reads may wait for a
+    // repository connection, which a thread waiting for this lock could hold.
+    std::vector<std::pair<std::string, tagSubtypeInfo>> found;
     COstrelComFcd* fcd = COstrelComFcd::Get();
     COstrelDsPoolRepository* rep = fcd ? fcd->GetRepositoryPool() : nullptr;
     const CQVTr* tr = IsConnected() ? m_pInfo.get() : nullptr;
@@ -516,12 +505,15 @@ void COstrelDsPoolList::GetSubtypeInfo(const OBJECTTYPE& kind, const char* subty
           return name ? fcd->GetImageID(name->c_str()) : static_cast<uint32_t>(-1);
         };
         for (const auto& c : codes)
-          m_mapSubtypes[{kindCD, Trim(c.code.c_str())}] = {c.description.value_or(""), image(c.image_id),
-                                                           image(c.image_id_small)};
+          found.push_back({Trim(c.code.c_str()), {c.description.value_or(""), image(c.image_id), image(c.image_id_small)}});
       }
     }
+    // Two threads may have read at once; what either found is kept.
+    std::lock_guard g(m_lockSubtypes);
     m_setSubtypeKinds.insert(kindCD);
+    for (auto& [code, info] : found) m_mapSubtypes[{kindCD, code}] = std::move(info);
   }
+  std::lock_guard g(m_lockSubtypes);
   auto it = m_mapSubtypes.find({kindCD, Trim(subtype)});
   if (it != m_mapSubtypes.end()) out = it->second;
 }
@@ -575,7 +567,7 @@ template void COstrelDsPoolList::CleanList(std::vector<TABLE_TYPE_BUF>&, bool, c
 template <class Buf, class Read>
 const std::vector<Buf>& COstrelDsPoolList::FillList(std::vector<Buf>& list, bool& valid, Read read) {
   if (IsConnected()) {
-    FillOnce(*this, m_lockLists, [&] { return valid; }, [&](COstrelDsList& tr) {
+    FillOnce(m_lockLists, [&] { return valid; }, [&](COstrelDsList& tr) {
       list.clear();
       read(tr, list);
       valid = true;
@@ -634,7 +626,7 @@ bool COstrelDsPoolList::IsValidTableType(const char* type) {
 }
 
 bool COstrelDsPoolList::IsFunctionSupported(unsigned short functionID) {
-  FillOnce(*this, m_lockFunctions, [&] { return m_mapFunctions.count(functionID) != 0; },
+  FillOnce(m_lockFunctions, [&] { return m_mapFunctions.count(functionID) != 0; },
            [&](COstrelDsList& tr) { m_mapFunctions[functionID] = tr.IsFunctionSupported(functionID); });
   std::lock_guard g(m_lockFunctions);
   auto it = m_mapFunctions.find(functionID);
@@ -642,7 +634,7 @@ bool COstrelDsPoolList::IsFunctionSupported(unsigned short functionID) {
 }
 
 const char* COstrelDsPoolList::GetKeyWords() {
-  FillOnce(*this, m_lockLists, [&] { return !m_strKeyWords.empty(); }, [&](COstrelDsList& tr) {
+  FillOnce(m_lockLists, [&] { return !m_strKeyWords.empty(); }, [&](COstrelDsList& tr) {
     tr.GetKeyWords(m_strKeyWords, "\t");
     std::transform(m_strKeyWords.begin(), m_strKeyWords.end(), m_strKeyWords.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

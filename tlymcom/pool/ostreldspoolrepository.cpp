@@ -29,12 +29,14 @@ std::string Trim(std::string s) {
 std::string TrimCol(const Row& r, size_t i) { return Trim(COstrelRepQuery::Text(r, i)); }
 bool Failed(int16_t st) { return st != 0 && st != 100; }
 
-// Gives a repository connection back on every way out.
+// A repository connection: the one a caller already holds, else one taken
+// here and given back on every way out.
 class RepConnection {
  public:
-  explicit RepConnection(COstrelDsPoolRepository& pool) : m_pool(pool), m_tr(pool.AcquireConnection(0, nullptr)) {}
+  explicit RepConnection(COstrelDsPoolRepository& pool, COstrelDsRepository* held = nullptr)
+      : m_pool(pool), m_tr(held ? held : pool.AcquireConnection(0, nullptr)), m_bOwn(!held) {}
   ~RepConnection() {
-    if (m_tr) m_pool.ReleaseConnection(m_tr, 0);
+    if (m_tr && m_bOwn) m_pool.ReleaseConnection(m_tr, 0);
   }
   RepConnection(const RepConnection&) = delete;
   RepConnection& operator=(const RepConnection&) = delete;
@@ -43,6 +45,7 @@ class RepConnection {
  private:
   COstrelDsPoolRepository& m_pool;
   COstrelDsRepository* m_tr;
+  bool m_bOwn;
 };
 
 const char* const SQL_OBJECT =
@@ -182,15 +185,23 @@ bool COstrelDsPoolRepository::Lookup(const CQVTr* tr, const OBJECTTYPE& o, const
 }
 
 int COstrelDsPoolRepository::GetDBMSObject(const CQVTr* tr, const tagDBMSObjectKey& key, tagDBMSObjectVal& val,
-                                           std::set<std::string>& bases) {
-  std::lock_guard g(m_lockDBMSObject);
-  auto it = m_mapDBMSObject.find(key);
-  if (it != m_mapDBMSObject.end()) {
+                                           std::set<std::string>& bases, COstrelDsRepository* held) {
+  auto cached = [&] {
+    auto it = m_mapDBMSObject.find(key);
+    if (it == m_mapDBMSObject.end()) return false;
     val = it->second;
-    return 1;
+    return true;
+  };
+  {
+    std::lock_guard g(m_lockDBMSObject);
+    if (cached()) return 1;
   }
-  RepConnection rep(*this);
+  // The connection is had before the lock, and the reads under it use only
+  // that one (see FillOnce).
+  RepConnection rep(*this, held);
   if (!rep.get()) return 0;
+  std::lock_guard g(m_lockDBMSObject);
+  if (cached()) return 1;
   ++m_nObjectReads;
   try {
     return ReadDBMSObject(*rep.get(), tr, key, val, bases);
@@ -207,14 +218,14 @@ int COstrelDsPoolRepository::ReadDBMSObject(COstrelDsRepository& rep, const CQVT
   if (Failed(st)) return 0;
   if (st == 100) {
     tagOstrelDBMS dbms;
-    if (GetDBMSInfo(key.m_strDBMS, dbms) && dbms.base_dbms_cd && !Trim(*dbms.base_dbms_cd).empty()) {
+    if (GetDBMSInfo(key.m_strDBMS, dbms, &rep) && dbms.base_dbms_cd && !Trim(*dbms.base_dbms_cd).empty()) {
       tagDBMSObjectKey base{Trim(*dbms.base_dbms_cd), key.m_strObject, key.m_strSQL};
       bases.insert(key.m_strDBMS);
       if (bases.count(base.m_strDBMS)) {
         // A base that leads back to a DBMS already asked would never end.
         CQVMsg::Get().LogError(
             QVFormatMessage("Base DBMS chain of %1!s! returns to %2!s!", {KeyText(key), base.m_strDBMS}).c_str());
-      } else if (GetDBMSObject(tr, base, val, bases) == 1) {
+      } else if (GetDBMSObject(tr, base, val, bases, &rep) == 1) {
         m_mapDBMSObject[key] = val;
         return 1;
       }
@@ -477,19 +488,26 @@ bool COstrelDsPoolRepository::HasObjectScriptIdentityColHandling(const CQVTr* tr
 // ---- DBMS rows ------------------------------------------------------------------
 
 int COstrelDsPoolRepository::GetDBMSInfo(const std::string& code, tagOstrelDBMS& out) {
-  std::lock_guard g(m_lockDBMSInfo);
-  auto it = m_mapDBMSInfo.find(code);
-  if (it != m_mapDBMSInfo.end()) {
+  return GetDBMSInfo(code, out, nullptr);
+}
+
+int COstrelDsPoolRepository::GetDBMSInfo(const std::string& code, tagOstrelDBMS& out, COstrelDsRepository* held) {
+  auto cached = [&] {
+    auto it = m_mapDBMSInfo.find(code);
+    if (it == m_mapDBMSInfo.end()) return false;
     out = it->second;
-    return 1;
-  }
-  std::vector<Row> rows;
-  int16_t st;
+    return true;
+  };
   {
-    RepConnection rep(*this);
-    if (!rep.get()) return 0;
-    st = COstrelRepQuery::Select(*rep.get(), SQL_DBMS, {code}, rows, "GetDBMSInfo");
+    std::lock_guard g(m_lockDBMSInfo);
+    if (cached()) return 1;
   }
+  RepConnection rep(*this, held);
+  if (!rep.get()) return 0;
+  std::lock_guard g(m_lockDBMSInfo);
+  if (cached()) return 1;
+  std::vector<Row> rows;
+  int16_t st = COstrelRepQuery::Select(*rep.get(), SQL_DBMS, {code}, rows, "GetDBMSInfo");
   if (Failed(st)) return 0;
   tagOstrelDBMS row;
   if (st == 0) {
@@ -551,32 +569,26 @@ const TableDropClause& COstrelDsPoolRepository::GetDBMSScriptTableDropClauseDflt
 int16_t COstrelDsPoolRepository::GetDBMSObjectType(const DBMSTYPE& d, const OBJECTTYPE& o,
                                                    tagOstrelDBMSObjectType& out) {
   std::pair<std::string, std::string> key{d.GetCD(), o.GetCD()};
+  FillOnce(m_lockObjectType, [&] { return m_mapObjectType.count(key) != 0; }, [&](COstrelDsRepository& rep) {
+    std::vector<Row> rows;
+    int16_t st = COstrelRepQuery::Select(rep, SQL_OBJECT_TYPE, {key.first, key.second}, rows, "GetDBMSObjectType");
+    if (Failed(st)) return;
+    tagOstrelDBMSObjectType row;
+    if (st == 0) {
+      const Row& r = rows[0];
+      row.dbms_cd = r[0];
+      row.object_type_cd = r[1];
+      row.object_label = r[2];
+      row.cmprsn_description = r[3];
+      row.image_id = r[4];
+      row.image_id_small = r[5];
+    }
+    m_mapObjectType[key] = row;
+  });
   std::lock_guard g(m_lockObjectType);
   auto it = m_mapObjectType.find(key);
-  if (it != m_mapObjectType.end()) {
-    out = it->second;
-    return 0;
-  }
-  std::vector<Row> rows;
-  int16_t st;
-  {
-    RepConnection rep(*this);
-    if (!rep.get()) return -1;
-    st = COstrelRepQuery::Select(*rep.get(), SQL_OBJECT_TYPE, {key.first, key.second}, rows, "GetDBMSObjectType");
-  }
-  if (Failed(st)) return -1;
-  tagOstrelDBMSObjectType row;
-  if (st == 0) {
-    const Row& r = rows[0];
-    row.dbms_cd = r[0];
-    row.object_type_cd = r[1];
-    row.object_label = r[2];
-    row.cmprsn_description = r[3];
-    row.image_id = r[4];
-    row.image_id_small = r[5];
-  }
-  m_mapObjectType[key] = row;
-  out = row;
+  if (it == m_mapObjectType.end()) return -1;
+  out = it->second;
   return 0;
 }
 
@@ -608,27 +620,26 @@ const char* COstrelDsPoolRepository::GetDfltComparisonName(const DBMSTYPE* const
 // ---- extensions -------------------------------------------------------------------
 
 std::vector<const std::string*> COstrelDsPoolRepository::GetExts() {
+  FillOnce(m_lockExts, [&] { return !m_vExts.empty(); }, [&](COstrelDsRepository& rep) { BuildExtVector(&rep); });
   std::lock_guard g(m_lockExts);
-  if (m_vExts.empty()) BuildExtVector();
+  // Without a connection the fixed ones serve.
+  if (m_vExts.empty()) BuildExtVector(nullptr);
   return m_vExts;
 }
 
-void COstrelDsPoolRepository::BuildExtVector() {
-  if (m_setExts.empty()) RetrieveExts();
+void COstrelDsPoolRepository::BuildExtVector(COstrelDsRepository* rep) {
+  if (m_setExts.empty()) RetrieveExts(rep);
   m_vExts.clear();
   for (const std::string& e : m_setExts) m_vExts.push_back(&e);
 }
 
-void COstrelDsPoolRepository::RetrieveExts() {
+void COstrelDsPoolRepository::RetrieveExts(COstrelDsRepository* rep) {
   m_setExts.clear();
-  {
-    RepConnection rep(*this);
-    if (rep.get()) {
-      std::vector<Row> rows;
-      if (COstrelRepQuery::Select(*rep.get(), SQL_EXTS, {}, rows, "RetrieveExts") == 0)
-        for (const Row& r : rows)
-          if (r[0]) m_setExts.insert(*r[0]);
-    }
+  if (rep) {
+    std::vector<Row> rows;
+    if (COstrelRepQuery::Select(*rep, SQL_EXTS, {}, rows, "RetrieveExts") == 0)
+      for (const Row& r : rows)
+        if (r[0]) m_setExts.insert(*r[0]);
   }
   for (const char* e : {"txt", "doc", "gif", "jpg", "htm", "json", "pdf", "sql", "xml"}) m_setExts.insert(e);
 }

@@ -170,16 +170,18 @@ class COstrelDsPoolRepository : public COstrelDsPool<COstrelDsRepository> {
 
   tagDBMSObjectKey MakeKey(const CQVTr* tr, const OBJECTTYPE& o, const SQLTYPE& s) const;
   bool Lookup(const CQVTr* tr, const OBJECTTYPE& o, const SQLTYPE& s, tagDBMSObjectVal& val);
+  // `held`: the repository connection the caller already reads on, if any.
   int GetDBMSObject(const CQVTr* tr, const tagDBMSObjectKey& key, tagDBMSObjectVal& val,
-                    std::set<std::string>& bases);
+                    std::set<std::string>& bases, COstrelDsRepository* held = nullptr);
+  int GetDBMSInfo(const std::string& code, tagOstrelDBMS& out, COstrelDsRepository* held);
   int ReadDBMSObject(COstrelDsRepository& rep, const CQVTr* tr, const tagDBMSObjectKey& key, tagDBMSObjectVal& val,
                      std::set<std::string>& bases);
   int ExpandIncludes(COstrelDsRepository& rep, const tagDBMSObjectKey& key, const std::string& script,
                      std::ostringstream& out, bool nested, std::set<tagDBMSObjectKey>& active);
   uint16_t Mask(const DBMSTYPE& d, std::optional<int> tagOstrelDBMS::*field);
   const SCRIPTCONSTRAINT& Placement(uint16_t mask, std::initializer_list<const SCRIPTCONSTRAINT*> order);
-  void RetrieveExts();
-  void BuildExtVector();
+  void RetrieveExts(COstrelDsRepository* rep);
+  void BuildExtVector(COstrelDsRepository* rep);
 
   std::map<std::string, tagOstrelDBMS> m_mapDBMSInfo;
   std::map<tagDBMSObjectKey, tagDBMSObjectVal> m_mapDBMSObject;

@@ -10,10 +10,7 @@
 #include <sqlext.h>
 
 #include <atomic>
-#include <chrono>
-#include <cstdlib>
 #include <functional>
-#include <future>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -22,6 +19,7 @@
 
 #include "tlymcom/pool/ostreldspoolrepository.h"
 #include "tlymcom/tests/pool/listpoolfixture.h"
+#include "tlymcom/tests/pool/pooltest.h"
 #include "tlymcom/vocab/objecttype.h"
 #include "tlymcom/vocab/rstype.h"
 
@@ -308,8 +306,7 @@ TEST_P(ListPoolCacheTest, FirstFillsFromSeveralThreadsAgree) {
 
 // A thread holding the only connection whole asks for something not cached
 // yet while another thread is already waiting for a connection to fill that
-// cache: neither may end up waiting for the other. The holder is refused (the
-// pool's deadlock guard), gives its connection back, and the waiter fills.
+// cache.
 TEST_P(ListPoolCacheTest, AFillWaitingForAConnectionDoesNotHoldTheCacheAgainstItsHolder) {
   struct Case {
     const char* name;
@@ -337,34 +334,17 @@ TEST_P(ListPoolCacheTest, AFillWaitingForAConnectionDoesNotHoldTheCacheAgainstIt
     CQVTr::Natives natives;
     ASSERT_EQ(pool.Connect(natives, e, nullptr), 0);
 
-    std::promise<void> held, waiting, holderDone, waiterDone;
-    std::thread holder([&] {
-      COstrelDsList* tr = pool.AcquireConnection(DSPOOL::Whole, nullptr);
-      held.set_value();
-      waiting.get_future().wait();
-      // The other thread is waiting for this connection by now.
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      c.ask(pool);
-      pool.ReleaseConnection(tr, DSPOOL::Whole);
-      holderDone.set_value();
-    });
-    held.get_future().wait();
-    std::thread waiter([&] {
-      waiting.set_value();
-      c.ask(pool);
-      waiterDone.set_value();
-    });
-    const bool ended = holderDone.get_future().wait_for(std::chrono::seconds(30)) == std::future_status::ready &&
-                       waiterDone.get_future().wait_for(std::chrono::seconds(30)) == std::future_status::ready;
-    if (!ended) {
-      // Two threads wait for each other: nothing here can end them.
-      ADD_FAILURE() << "the holder and the waiter wait for each other";
-      std::fflush(nullptr);
-      std::_Exit(1);
-    }
-    holder.join();
-    waiter.join();
+    pooltest::ExpectHolderAndWaiterBothEnd(pool, [&] { c.ask(pool); });
   }
+}
+
+// Subtypes are read from the repository: a thread holding the repository's
+// only connection whole and a thread waiting for it both ask for them.
+TEST_P(ListPoolCacheTest, SubtypesReadWhileTheRepositoryIsHeldDoNotHoldTheCacheAgainstItsHolder) {
+  ASSERT_EQ(ConnectRepository(1), 0);
+  pooltest::ExpectHolderAndWaiterBothEnd(*COstrelComFcd::Get()->GetRepositoryPool(),
+                                         [&] { m_pool->GetSubtypeImageID(OBJECTTYPE::PROCEDURE, "2", false); });
+  EXPECT_EQ(m_pool->GetSubtypeImageID(OBJECTTYPE::PROCEDURE, "2", false), 15705u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ListPoolCacheTest, ::testing::ValuesIn(tlytest::ServerKinds()),

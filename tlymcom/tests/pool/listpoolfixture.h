@@ -49,10 +49,14 @@ class ListPoolFixture : public dstest::DsTest, public ::testing::WithParamInterf
   }
 
   // The repository made current in the facade (again): a new repository
-  // pool with fresh caches.
-  long ConnectRepository() {
+  // pool with fresh caches, with at most `limit` connections when given.
+  long ConnectRepository(uint32_t limit = 0) {
     tagDataSourceEntry e;
     e.m_nEntry = 1;
+    if (limit) {
+      e.m_bLimitConnections = true;
+      e.m_nMaxConnections = limit;
+    }
     e.m_strName = "Repo";
     e.m_strParams = dstest::ServerParams(m_rep->ConnString(), &e.m_strUser, &e.m_strPassword);
     int level = 0;

@@ -6,7 +6,15 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tlymcom/datasource/ostrelds.h"
@@ -46,6 +54,42 @@ inline tagDataSourceEntry Entry(const tlytest::TestServer& server, bool limit, u
   e.m_bAllowMultActiveStmts = multi;
   e.m_bCloseUnusedConnection = false;
   return e;
+}
+
+// One thread holds the pool's only connection whole while another, already
+// waiting for a connection of that pool, asks for what `ask` reads; then the
+// holder asks too. Neither may wait for the other: the holder is refused (the pool's
+// deadlock guard), gives its connection back, and the waiter goes on. Two
+// threads left waiting for each other end the test program, which nothing
+// else could end.
+template <class Pool>
+void ExpectHolderAndWaiterBothEnd(Pool& pool, const std::function<void()>& ask) {
+  std::promise<void> held, waiting, holderDone, waiterDone;
+  std::thread holder([&] {
+    auto* tr = pool.AcquireConnection(DSPOOL::Whole, nullptr);
+    held.set_value();
+    waiting.get_future().wait();
+    // The other thread is waiting for this connection by now.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ask();
+    pool.ReleaseConnection(tr, DSPOOL::Whole);
+    holderDone.set_value();
+  });
+  held.get_future().wait();
+  std::thread waiter([&] {
+    waiting.set_value();
+    ask();
+    waiterDone.set_value();
+  });
+  const bool ended = holderDone.get_future().wait_for(std::chrono::seconds(30)) == std::future_status::ready &&
+                     waiterDone.get_future().wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+  if (!ended) {
+    ADD_FAILURE() << "the holder and the waiter wait for each other";
+    std::fflush(nullptr);
+    std::_Exit(1);
+  }
+  holder.join();
+  waiter.join();
 }
 
 }  // namespace pooltest

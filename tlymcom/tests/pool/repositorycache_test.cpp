@@ -7,6 +7,7 @@
 #include "qvcom/dataobject/qvutil.h"
 #include "tlymcom/pool/ostreldspoolrepository.h"
 #include "tlymcom/tests/datasource/dsfixture.h"
+#include "tlymcom/tests/pool/pooltest.h"
 #include "tlymcom/tests/support/testrepository.h"
 #include "tlymcom/vocab/objecttype.h"
 #include "tlymcom/vocab/scriptas.h"
@@ -252,6 +253,44 @@ TEST_P(RepositoryCacheTest, DefaultComparisonNames) {
     std::string out;
     EXPECT_EQ(m_pool.GetDfltComparisonName(sides, OBJECTTYPE::TABLE, out), c.expected);
     EXPECT_STREQ(m_pool.GetDBMSObjectTypeLabel(*sides[0], OBJECTTYPE::TABLE, out), c.first ? "Tbl" : "");
+  }
+}
+
+// A thread holding the repository's only connection whole asks for a
+// catalogue row not cached yet while another thread waits for a connection
+// to read it; also through the base-DBMS fallback, whose reads nest.
+TEST_P(RepositoryCacheTest, AReadWaitingForAConnectionDoesNotHoldTheCacheAgainstItsHolder) {
+  // VIEW is found only under the connection's base DBMS.
+  Exec("update ostrel_dbms set base_dbms_cd = 'GENERIC' where dbms_cd = " + Q(m_code));
+  Object("GENERIC", "VIEW", "RS", "generic views");
+  const DBMSTYPE& dbms = m_pool.GetDs()->GetDBMSType();
+  struct Case {
+    const char* name;
+    std::function<void(COstrelDsPoolRepository&)> ask;
+  };
+  const std::vector<Case> cases = {
+      {"DBMS rows", [&](COstrelDsPoolRepository& p) { p.GetDBMSScriptPrimaryKeyMask(dbms); }},
+      {"object SQL", [&](COstrelDsPoolRepository& p) { p.HasObjectSQL(Tr(), OBJECTTYPE::TABLE, SQLTYPE::RS); }},
+      {"base DBMS fallback", [&](COstrelDsPoolRepository& p) { p.HasObjectSQL(Tr(), OBJECTTYPE::VIEW, SQLTYPE::RS); }},
+      {"object-type rows",
+       [&](COstrelDsPoolRepository& p) {
+         tagOstrelDBMSObjectType row;
+         p.GetDBMSObjectType(dbms, OBJECTTYPE::TABLE, row);
+       }},
+      {"extensions", [](COstrelDsPoolRepository& p) { p.GetExts(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    COstrelDsPoolRepository pool;
+    tagDataSourceEntry e;
+    e.m_nEntry = 3;
+    e.m_strName = "One connection";
+    e.m_strParams = dstest::ServerParams(m_rep->ConnString(), &e.m_strUser, &e.m_strPassword);
+    e.m_bLimitConnections = true;
+    e.m_nMaxConnections = 1;
+    CQVTr::Natives natives;
+    ASSERT_EQ(pool.Connect(natives, e, nullptr), 0);
+    pooltest::ExpectHolderAndWaiterBothEnd(pool, [&] { c.ask(pool); });
   }
 }
 
