@@ -411,6 +411,28 @@ class CDOstrelTable : public CQVDataObject<T> {
     return rc;
   }
 
+  // The id of the held row whose integer key column holds key; none when no
+  // row does.
+  uint64_t FindRowID(SQLLEN RowT::*ind, int32_t RowT::*col, int32_t key) const {
+    for (uint64_t i = 0; i < this->RowCount(); ++i) {
+      const RowT* r = this->GetRow(i);
+      if (r && r->*ind != SQL_NULL_DATA && r->*col == key) return this->GetRowID(i);
+    }
+    return qvdo::None;
+  }
+  // Deletes a held row through statement `id` and, when that did not fail,
+  // drops it from the held rows; -1 for a row id not held.
+  int16_t DeleteHeldRow(uint64_t rowID, int id) {
+    RowT* r = this->GetRowFromID(rowID);
+    if (!r) return -1;
+    int64_t affected = 0;
+    int16_t rc = this->UpdateRow(affected, r, id, 0);
+    if (ostreltable::IsFail(rc)) return rc;
+    uint64_t index = this->GetRowNumberFromID(rowID);
+    if (index != qvdo::None) this->DiscardRow(index);
+    return rc;
+  }
+
   // ---- retrieving ----------------------------------------------------------
   // Resets the rows, runs select `id` with the key values already in the bind
   // row and fetches every row. A cancel seen after the execution returns at

@@ -167,7 +167,7 @@ int16_t CDOstrelObject::UpdateIgnoreInd(int32_t rsOid, bool ignore) {
   tagBUF* b = GetBindRow();
   if (!b) return -1;
   SetCol(b->ind_rs_oid, b->rs_oid, rsOid);
-  SetCol(b->ind_object_ignore_ind, b->object_ignore_ind, int16_t{ignore ? 1 : 0});
+  SetCol(b->ind_object_ignore_ind, b->object_ignore_ind, static_cast<int16_t>(ignore ? 1 : 0));
   int64_t affected = 0;
   // The statement reads the bind row, whatever row was written before.
   ParamBindOffset() = 0;

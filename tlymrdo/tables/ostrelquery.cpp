@@ -95,11 +95,7 @@ int16_t CDOstrelQuery::Delete(int32_t rsOid) {
 }
 
 uint64_t CDOstrelQuery::FindRsOid(int32_t rsOid) const {
-  for (uint64_t i = 0; i < RowCount(); ++i) {
-    const tagBUF* r = GetRow(i);
-    if (r && r->ind_rs_oid != SQL_NULL_DATA && r->rs_oid == rsOid) return GetRowID(i);
-  }
-  return qvdo::None;
+  return FindRowID(&tagBUF::ind_rs_oid, &tagBUF::rs_oid, rsOid);
 }
 
 const TDOstrelQuery::tagOstrelQuery* CDOstrelQuery::GetQueryRow(int32_t rsOid) const {

@@ -89,37 +89,16 @@ int16_t CDOstrelScript::RetrieveByRsOid(int32_t rsOid, uint64_t& rows) {
   if (!b) return -1;
   SetCol(b->ind_rs_oid, b->rs_oid, rsOid);
   bool canceled = false;
-  // The message names no table: reported here rather than by RetrieveRows.
-  rows = 0;
-  ResetRows();
-  int16_t rc = Execute(SelectID, nullptr, canceled);
-  if (canceled) return rc;
-  if (ostreltable::IsFail(rc)) {
-    ResetRows();
-    std::string text = "Error retrieving script rows for rs_oid: " + std::to_string(rsOid);
-    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text, "SQL Error", 0, "RetrieveByRsOid", rc);
-    return rc;
-  }
-  return FetchAll(rows, canceled, 0, nullptr);
+  // The message names no table: its text is given whole.
+  return RetrieveRowsText(
+      SelectID, rows, canceled, [rsOid] { return "Error retrieving script rows for rs_oid: " + std::to_string(rsOid); },
+      "RetrieveByRsOid");
 }
 
-int16_t CDOstrelScript::DeleteScript(uint64_t rowID) {
-  tagBUF* r = GetRowFromID(rowID);
-  if (!r) return -1;
-  int64_t affected = 0;
-  int16_t rc = UpdateRow(affected, r, DeleteID, 0);
-  if (ostreltable::IsFail(rc)) return rc;
-  uint64_t index = GetRowNumberFromID(rowID);
-  if (index != qvdo::None) DiscardRow(index);
-  return rc;
-}
+int16_t CDOstrelScript::DeleteScript(uint64_t rowID) { return DeleteHeldRow(rowID, DeleteID); }
 
 uint64_t CDOstrelScript::GetRowIDFromScriptOid(int32_t scriptOid) const {
-  for (uint64_t i = 0; i < RowCount(); ++i) {
-    const tagBUF* r = GetRow(i);
-    if (r && r->ind_script_oid != SQL_NULL_DATA && r->script_oid == scriptOid) return GetRowID(i);
-  }
-  return qvdo::None;
+  return FindRowID(&tagBUF::ind_script_oid, &tagBUF::script_oid, scriptOid);
 }
 
 uint64_t CDOstrelScript::GetUseCount(int32_t scriptOid) {

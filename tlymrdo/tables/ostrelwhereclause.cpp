@@ -71,39 +71,14 @@ int16_t CDOstrelWhereClause::RetrieveByRsOid(int32_t rsOid, uint64_t& rows) {
 }
 
 int16_t CDOstrelWhereClause::RetrieveByWclOid(int32_t wclOid, uint64_t& rows) {
-  rows = 0;
-  ResetRows();
-  tagBUF* b = GetBindRow();
-  if (!b) return -1;
-  SetCol(b->ind_wcl_oid, b->wcl_oid, wclOid);
-  bool canceled = false;
-  int16_t rc = Execute(SelectByWclOidID, nullptr, canceled);
-  if (canceled) return rc;
-  if (ostreltable::IsFail(rc)) {
-    std::string text = QVFormatMessage("Error retrieving where clause wcl_oid %1!d!", {wclOid});
-    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text, "SQL Error", 0, "RetrieveByWclOid", rc);
-    return rc;
-  }
-  return FetchAll(rows, canceled, 0, nullptr);
+  return RetrieveByKey(SelectByWclOidID, &tagBUF::ind_wcl_oid, &tagBUF::wcl_oid, wclOid, rows,
+                       "Error retrieving where clause wcl_oid %1!d!", "RetrieveByWclOid");
 }
 
-int16_t CDOstrelWhereClause::DeleteWhereClause(uint64_t rowID) {
-  tagBUF* r = GetRowFromID(rowID);
-  if (!r) return -1;
-  int64_t affected = 0;
-  int16_t rc = UpdateRow(affected, r, DeleteID, 0);
-  if (ostreltable::IsFail(rc)) return rc;
-  uint64_t index = GetRowNumberFromID(rowID);
-  if (index != qvdo::None) DiscardRow(index);
-  return rc;
-}
+int16_t CDOstrelWhereClause::DeleteWhereClause(uint64_t rowID) { return DeleteHeldRow(rowID, DeleteID); }
 
 uint64_t CDOstrelWhereClause::GetRowIDFromWclOid(int32_t wclOid) const {
-  for (uint64_t i = 0; i < RowCount(); ++i) {
-    const tagBUF* r = GetRow(i);
-    if (r && r->ind_wcl_oid != SQL_NULL_DATA && r->wcl_oid == wclOid) return GetRowID(i);
-  }
-  return qvdo::None;
+  return FindRowID(&tagBUF::ind_wcl_oid, &tagBUF::wcl_oid, wclOid);
 }
 
 const TDOstrelWhereClause::tagOstrelWhereClause* CDOstrelWhereClause::GetWhereClauseRow(int32_t wclOid) const {

@@ -225,7 +225,9 @@ TEST_P(ComparisonTest, EachOneSettingUpdateTouchesOnlyItsOwnTableAndDirection) {
     ASSERT_EQ(c.UpdateRow(affected, live, k.id, 0x2), 0) << AllMessages();
     ASSERT_EQ(m_tr->Commit(), 0);
     EXPECT_EQ(value(k.table, k.column), k.after);
-    if (std::string(k.table) != "cmp") EXPECT_EQ(value(otherDir, k.column), otherBefore);
+    if (std::string(k.table) != "cmp") {
+      EXPECT_EQ(value(otherDir, k.column), otherBefore);
+    }
   }
   // The updates stamped each table's own audit columns.
   EXPECT_EQ(value("cmp", "ctrl_usr_id"), ServerUser());
