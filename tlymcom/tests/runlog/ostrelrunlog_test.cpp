@@ -175,6 +175,22 @@ TEST_P(RunLogTest, TextsAreStoredWholePlainAndEmptyAsNull) {
             "1");
 }
 
+// A text with bytes that are not UTF-8 (a value read from some database, say)
+// is stored as it is where the repository takes it, refused where it does not;
+// either way the entries after it are written.
+TEST_P(RunLogTest, ATextThatIsNotUtf8DoesNotStopTheEntriesAfterIt) {
+  Schedule s;
+  s.Run([&](Schedule& sch) {
+    sch.RunLog().SetRunOid(m_runOid);
+    sch.Thread().LogStatus("before");
+    sch.Thread().LogStatus("bad \xff\xfe'; bytes \xc3");
+    sch.Thread().LogStatus("after");
+    sch.RunLog().CloseLogger();
+  });
+  EXPECT_EQ(s.RunLog().GetDroppedCount(), 0u) << s.Others().Dump();
+  EXPECT_EQ(Count("ostrel_run_log where log_text in ('before', 'after')"), "2") << s.Others().Dump();
+}
+
 TEST_P(RunLogTest, CodesAndCaptionsLongerThanTheirColumnsAreCut) {
   const std::string caption(600, 'c');
   Schedule s;
