@@ -24,12 +24,17 @@ function(tly_library name)
   target_link_libraries(${name} PUBLIC ${A_DEPS})
 endfunction()
 
-# tly_tests(<name> [DEPS ...]): one GoogleTest binary from the .cpp files under
+# tly_tests(<name> [REPOSITORIES] [DEPS ...]): one GoogleTest binary from the .cpp files under
 # tests/ (its layer subfolders mirror the library's; tests/dll holds helper
-# libraries, not tests), each test registered with ctest on its own so ctest
-# -j spreads them.
+# libraries, not tests). ctest runs it as shards of about TLY_TESTS_PER_SHARD
+# tests, one process each (see tly_gtest_shards.cmake): starting a test process
+# (sanitizer runtime, ODBC drivers, toolkit) costs far more than most tests.
+# REPOSITORIES: the tests copy test repositories, which the ctest fixture
+# tly_repositories makes once per run beforehand (see tlymcom/CMakeLists.txt)
+# instead of every shard making its own at the same moment.
+set(TLY_TESTS_PER_SHARD 25 CACHE STRING "Tests a ctest shard runs in one process")
 function(tly_tests name)
-  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "REPOSITORIES" "" "DEPS" ${ARGN})
   if(NOT TLY_TESTS)
     return()
   endif()
@@ -38,9 +43,23 @@ function(tly_tests name)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${name}_tests ${srcs})
-  target_link_libraries(${name}_tests PRIVATE ${A_DEPS} tlytest GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  set(bin ${name}_tests)
+  add_executable(${bin} ${srcs})
+  target_link_libraries(${bin} PRIVATE ${A_DEPS} tlytest GTest::gtest GTest::gtest_main GTest::gmock)
+  set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${bin}_shards.cmake)
+  add_custom_command(TARGET ${bin} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DTEST_BINARY=$<TARGET_FILE:${bin}> -DTEST_NAME=${bin}
+            -DTESTS_PER_SHARD=${TLY_TESTS_PER_SHARD} -DTEST_TIMEOUT=900 -DCTEST_FILE=${ctest_file}
+            -DTEST_FIXTURES=$<$<BOOL:${A_REPOSITORIES}>:tly_repositories>
+            -P ${PROJECT_SOURCE_DIR}/cmake/tly_gtest_shards.cmake
+    BYPRODUCTS ${ctest_file}
+    VERBATIM)
+  # A binary that was not built shows as a failing test rather than as none.
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${bin}_include.cmake)
+  file(WRITE ${include_file}
+    "if(EXISTS \"${ctest_file}\")\n  include(\"${ctest_file}\")\nelse()\n"
+    "  add_test(${bin}_NOT_BUILT ${bin}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # tly_benchmarks(<name> [DEPS ...]): one Google Benchmark binary from bench/*.cpp.

@@ -105,6 +105,7 @@ start_mariadb() {
       --log-error="$base/server.log" --tmpdir="$base/tmp" --skip-log-bin --skip-name-resolve \
       --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
       --innodb-buffer-pool-size=128M --innodb-flush-log-at-trx-commit=0 --skip-innodb-doublewrite \
+      --innodb-flush-method=nosync \
       --max-connections=300 </dev/null >>"$base/server.log" 2>&1 &
     echo $! > "$base/launcher.pid"
     for _ in $(seq 1 120); do

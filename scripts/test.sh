@@ -24,21 +24,39 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Tests of windows need no accessibility bus; GTK's bridge to it only leaks.
 export NO_AT_BRIDGE=1
 
-# The benchmarks are compiled too (ctest does not run them), so they cannot rot
-# unseen.
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTLY_SANITIZE=ON -DTLY_TESTS=ON -DTLY_BENCHMARKS=ON
-ninja -C "$build"
-
-# Under /tmp rather than $TMPDIR: the postgres user must be able to reach it.
-servers=$(mktemp -d /tmp/tly-servers.XXXXXX)
+# The servers start while the build runs. Their data lives in memory when the
+# machine has a tmpfs at /dev/shm (throw-away data gains nothing from a disk),
+# else under /tmp; not under $TMPDIR: the postgres user must be able to reach it.
+shm=/tmp
+if [[ -d /dev/shm && -w /dev/shm ]] && [[ $(df -Pk /dev/shm | awk 'NR==2 {print $4}') -gt 2000000 ]]; then
+  shm=/dev/shm
+fi
+servers=$(mktemp -d "$shm/tly-servers.XXXXXX")
+server_pid=""
 # shellcheck disable=SC2317  # called by the trap
-stop_servers() { bash scripts/servers.sh stop "$servers" >/dev/null 2>&1 || true; }
+stop_servers() {
+  [[ -n $server_pid ]] && wait "$server_pid" 2>/dev/null
+  bash scripts/servers.sh stop "$servers" >/dev/null 2>&1 || true
+  rm -f "$servers.log"
+}
 trap stop_servers EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
+bash scripts/servers.sh start "$servers" > "$servers.log" 2>&1 &
+server_pid=$!
+
+# The benchmarks are compiled too (ctest does not run them), so they cannot rot
+# unseen. -g1 keeps file names and lines in the sanitizers' reports and spares
+# the build the debug information of every local variable.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+  -DTLY_SANITIZE=ON -DTLY_TESTS=ON -DTLY_BENCHMARKS=ON
+ninja -C "$build"
 
 servers_ok=1
-bash scripts/servers.sh start "$servers" || servers_ok=0
+wait "$server_pid" || servers_ok=0
+server_pid=""
+cat "$servers.log"
+rm -f "$servers.log"
 # shellcheck disable=SC1091
 source "$servers/env"
 if [[ $servers_ok -ne 1 ]]; then
@@ -50,7 +68,10 @@ if [[ $servers_ok -ne 1 ]]; then
 fi
 
 rc=0
-ctest --test-dir "$build" -j"$(nproc)" --output-on-failure || rc=$?
+# Many tests wait on a server rather than on the processor: run a few more
+# processes than there are cores.
+jobs=$(( $(nproc) + 2 ))
+ctest --test-dir "$build" -j"$jobs" --output-on-failure || rc=$?
 if [[ $rc -eq 0 && $servers_ok -ne 1 ]] && is_ci; then
   rc=1
 fi

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "qvcom/report/qvmsg.h"
 
 namespace tlytest {
@@ -172,5 +174,18 @@ class HubCapture : public LogCapture {
   LogCapture& operator*() { return *this; }
   LogCapture* operator->() { return this; }
 };
+
+// Every test starts with a clean hub: lines an earlier test logged while no
+// sink was attached never reach this test's captures. Registered once per test
+// binary that captures the hub.
+class CleanHubListener : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override {
+    if (CQVMsg::Exists()) CQVMsg::Get().ClearPendingLog();
+  }
+};
+inline const bool kCleanHubListenerAdded = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new CleanHubListener);
+  return true;
+}();
 
 }  // namespace tlytest

@@ -291,4 +291,11 @@ std::string OdbcConn::InfoText(SQLUSMALLINT infoType) {
   return FromSqlW(buf, units);
 }
 
+std::string Scalar(OdbcConn& db, const std::string& sql) {
+  Result r;
+  if (!db.Query(sql, &r)) return "<error> " + db.LastError();
+  if (r.rows.empty() || r.rows[0].empty()) return "<none>";
+  return r.rows[0][0] ? *r.rows[0][0] : "<null>";
+}
+
 }  // namespace tlytest

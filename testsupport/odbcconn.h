@@ -70,4 +70,8 @@ class OdbcConn {
 // All diagnostic records of a handle as "[state] message" lines.
 std::string OdbcDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle);
 
+// The first value of a query's first row as text: "<null>" for NULL, "<none>"
+// without a row, "<error> ..." when the query fails.
+std::string Scalar(OdbcConn& db, const std::string& sql);
+
 }  // namespace tlytest

@@ -81,7 +81,7 @@ class CQueryPrinter : public IQVSQLCancel<EXECSQL_STATUS> {
       int64_t rows = 0;
       int16_t columns = 0;
       uint64_t errors = 0;
-      rc = RetrieveResultSet(&stmt, rows, columns, errors, canceled, 0);
+      rc = RetrieveResultSet(&stmt, rows, columns, errors, canceled, qvprint::kFitToContents);
       if (rc == SQL_NO_DATA && errors == 0) rc = 0;
       if (rc == 0) std::printf("(%lld row%s)\n", static_cast<long long>(rows), rows == 1 ? "" : "s");
     }

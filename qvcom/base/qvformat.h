@@ -25,6 +25,9 @@ class QVArg {
   std::variant<std::string, int64_t, uint64_t, double> m_v;
 };
 
+// The text of a C string that may be null.
+inline std::string QVStr(const char* s) { return s ? s : ""; }
+
 std::string QVFormatMessage(const char* pattern, std::initializer_list<QVArg> args);
 inline std::string QVFormatMessage(const std::string& pattern, std::initializer_list<QVArg> args) {
   return QVFormatMessage(pattern.c_str(), args);

@@ -47,17 +47,17 @@ std::string SQLCOMMENT::GetSafeText() const {
 }
 
 namespace {
-void Put(std::ostream& os, const std::string& s) { os.write(s.data(), static_cast<std::streamsize>(s.size())); }
-void Put(u16ostream& os, const std::string& s) { QVWriteWide(os, s); }
+void PutSql(std::ostream& os, const std::string& s) { os.write(s.data(), static_cast<std::streamsize>(s.size())); }
+void PutSql(u16ostream& os, const std::string& s) { QVWriteWide(os, s); }
 
 template <class S>
 S& WriteComment(S& os, const SQLCOMMENT& c) {
   if (os.iword(osflag::needendl)) os << myendl;
-  Put(os, c.GetStyle().GetStart());
-  if (c.IsSpaceSeparated()) Put(os, " ");
-  Put(os, c.GetSafeText());
-  if (c.GetStyle().HasEnd() && c.IsSpaceSeparated()) Put(os, " ");
-  Put(os, c.GetStyle().GetEnd());
+  PutSql(os, c.GetStyle().GetStart());
+  if (c.IsSpaceSeparated()) PutSql(os, " ");
+  PutSql(os, c.GetSafeText());
+  if (c.GetStyle().HasEnd() && c.IsSpaceSeparated()) PutSql(os, " ");
+  PutSql(os, c.GetStyle().GetEnd());
   os << needendl;
   return os;
 }
@@ -65,7 +65,7 @@ S& WriteComment(S& os, const SQLCOMMENT& c) {
 template <class S>
 S& WriteSep(S& os, const STMTSEP& s) {
   if (s.IsAtStartOfLine()) os << myendl;
-  Put(os, s.GetText());
+  PutSql(os, s.GetText());
   os << needendl;
   return os;
 }

@@ -39,35 +39,35 @@ struct RowStatusValues {
   }
 };
 
-static RowStatusValues& Values() {
+static RowStatusValues& RowStatusTable() {
   static RowStatusValues v;
   return v;
 }
 
-const ROW_STATUS& ROW_STATUS::New = Values().rsNew;
-const ROW_STATUS& ROW_STATUS::NewModified = Values().rsNewModified;
-const ROW_STATUS& ROW_STATUS::NotModified = Values().rsNotModified;
-const ROW_STATUS& ROW_STATUS::DataModified = Values().rsDataModified;
-const ROW_STATUS& ROW_STATUS::Delete = Values().rsDelete;
-const DO_BUFFER& DO_BUFFER::PRIMARY = Values().bufPrimary;
-const DO_BUFFER& DO_BUFFER::DELETE = Values().bufDelete;
-const DO_ROW& DO_ROW::Bind = Values().rowBind;
-const DO_ROW& DO_ROW::Init = Values().rowInit;
-const FKTYPE& FKTYPE::In = Values().fkIn;
-const FKTYPE& FKTYPE::Out = Values().fkOut;
+const ROW_STATUS& ROW_STATUS::New = RowStatusTable().rsNew;
+const ROW_STATUS& ROW_STATUS::NewModified = RowStatusTable().rsNewModified;
+const ROW_STATUS& ROW_STATUS::NotModified = RowStatusTable().rsNotModified;
+const ROW_STATUS& ROW_STATUS::DataModified = RowStatusTable().rsDataModified;
+const ROW_STATUS& ROW_STATUS::Delete = RowStatusTable().rsDelete;
+const DO_BUFFER& DO_BUFFER::PRIMARY = RowStatusTable().bufPrimary;
+const DO_BUFFER& DO_BUFFER::DELETE = RowStatusTable().bufDelete;
+const DO_ROW& DO_ROW::Bind = RowStatusTable().rowBind;
+const DO_ROW& DO_ROW::Init = RowStatusTable().rowInit;
+const FKTYPE& FKTYPE::In = RowStatusTable().fkIn;
+const FKTYPE& FKTYPE::Out = RowStatusTable().fkOut;
 
 const ROW_STATUS& ROW_STATUS::GetFromVal(const uint8_t& val) {
-  Values();
+  RowStatusTable();
   return val < Count ? *m_pARowStatus[val] : New;
 }
 
 const ROW_STATUS& ROW_STATUS::Map(uint8_t val, bool modified) {
-  Values();
+  RowStatusTable();
   if (val >= Count) val = 0;
   return *m_pATransition[val * 2 + (modified ? 1 : 0)];
 }
 
 const DO_ROW& DO_ROW::GetFromID(uint32_t id) {
-  Values();
+  RowStatusTable();
   return id < m_vValue.size() ? *m_vValue[id] : Bind;
 }

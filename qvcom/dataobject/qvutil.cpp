@@ -7,6 +7,7 @@
 #include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/dataobject/qvgettypeinfo.h"
 #include "qvcom/odbc/qvtrprober.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 
 const char* TDUtil::szCN_num = "num";
 const char* TDUtil::szCN_param = "param";
@@ -31,7 +32,6 @@ void SetText(char* buf, size_t size, SQLLEN& ind, const char* text) {
   std::snprintf(buf, size, "%s", text ? text : "");
   ind = static_cast<SQLLEN>(std::strlen(buf));
 }
-bool Failed(int16_t rc) { return static_cast<uint16_t>(rc) > 1; }
 }  // namespace
 
 CQVUtil::CQVUtil(CQVTr* tr) : CQVDataObject<TDUtil>(tr, 0) {
@@ -243,7 +243,7 @@ int32_t CQVUtil::CheckRowBindOffsetEx(bool before) {
   bool canceled = false;
   int16_t rc = Execute(RowBindOffsetID, nullptr, canceled);
   if (canceled) return qvbuf::Stopped;
-  if (Failed(rc)) {
+  if (QVSqlFailed(rc)) {
     if (m_pTr && m_pTr->IsSuspect() != suspect) m_pTr->ClearSuspect();
     return -1;
   }
@@ -257,7 +257,7 @@ int32_t CQVUtil::CheckRowBindOffsetEx(bool before) {
   CQVSQLStmt* stmt = GetStmt(RowBindOffsetID);
   tagUtil* bind = GetBindRow();
   SQLLEN toRow2 = reinterpret_cast<char*>(rows[2]) - reinterpret_cast<char*>(bind);
-  if (Failed(stmt->MoveCols(bind, toRow2))) {
+  if (QVSqlFailed(stmt->MoveCols(bind, toRow2))) {
     stmt->SQLFreeStmt(SQL_CLOSE);
     return -1;
   }
@@ -279,7 +279,7 @@ int32_t CQVUtil::CheckRowBindOffsetEx(bool before) {
                                  "CheckRowBindOffsetEx", 100);
     return -1;
   }
-  if (Failed(rc)) {
+  if (QVSqlFailed(rc)) {
     stmt->SQLFreeStmt(SQL_CLOSE);
     restore();
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Error fetching row", caption, 0, "CheckRowBindOffsetEx", rc);
@@ -288,7 +288,7 @@ int32_t CQVUtil::CheckRowBindOffsetEx(bool before) {
   bool checkSecond = false;
   offsetTo(t2);
   rc = stmt->FetchNextRow();
-  if (!Failed(rc)) {
+  if (!QVSqlFailed(rc)) {
     checkSecond = true;
     rc = stmt->FetchNextRow();
   }
@@ -317,16 +317,16 @@ int16_t CQVUtil::ExecuteCheck(CQVSQLStmt& stmt, int id, tagUtil*, tagUtil* decoy
   m_nParamBindOffset = reinterpret_cast<char*>(probe) - reinterpret_cast<char*>(decoy);
   bool canceled = false;
   int16_t rc = stmt.Execute(canceled);
-  if (Failed(rc)) return rc;
+  if (QVSqlFailed(rc)) return rc;
   rc = OnExecute(id);
-  if (Failed(rc)) {
+  if (QVSqlFailed(rc)) {
     stmt.SQLFreeStmt(SQL_CLOSE);
     return rc;
   }
   const char* caption = "Check Driver Parameter Bind offset Support";
   rc = stmt.FetchNextRow();
   if (rc == SQL_NO_DATA) return rc;
-  if (Failed(rc)) {
+  if (QVSqlFailed(rc)) {
     stmt.SQLFreeStmt(SQL_CLOSE);
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Error fetching next row", caption, 0, "ExecuteCheck", rc);
     return rc;
@@ -335,7 +335,7 @@ int16_t CQVUtil::ExecuteCheck(CQVSQLStmt& stmt, int id, tagUtil*, tagUtil* decoy
   int16_t second = stmt.FetchNextRow();
   if (second == SQL_NO_DATA) return 0;
   stmt.SQLFreeStmt(SQL_CLOSE);
-  if (Failed(second)) return second;
+  if (QVSqlFailed(second)) return second;
   CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Expected to retrieve one row, but at least two rows were returned",
                                caption, 0, "ExecuteCheck", second);
   return -1;
@@ -365,18 +365,18 @@ int32_t CQVUtil::CheckParamBindOffset(bool prepared) {
     setRow(bind, 99, "FAILED");
     setRow(decoy, 99, "FAILED");
     int16_t rc = InitStmt(id, p);
-    if (!Failed(rc)) rc = OnInitStmt(id, p);
-    if (Failed(rc)) return -1;
+    if (!QVSqlFailed(rc)) rc = OnInitStmt(id, p);
+    if (QVSqlFailed(rc)) return -1;
     SetLastStmt(id);
     CQVSQLStmt* stmt = GetStmt(id);
     SQLLEN toDecoy = reinterpret_cast<char*>(decoy) - reinterpret_cast<char*>(bind);
-    if (Failed(stmt->MoveParams(bind, toDecoy))) return -1;
+    if (QVSqlFailed(stmt->MoveParams(bind, toDecoy))) return -1;
     int32_t value = -1;
     rc = ExecuteCheck(*stmt, id, bind, decoy, p, value);
     int32_t result = 1;
     if (rc == SQL_NO_DATA)
       result = 0;
-    else if (Failed(rc))
+    else if (QVSqlFailed(rc))
       result = -1;
     else if (value != i)
       result = 0;
@@ -385,7 +385,7 @@ int32_t CQVUtil::CheckParamBindOffset(bool prepared) {
       setRow(bind, i, "FAILED");
       setRow(decoy, i, "FAILED");
       rc = ExecuteCheck(*stmt, id, bind, decoy, q, value);
-      if (rc != SQL_NO_DATA) result = Failed(rc) ? -1 : 0;
+      if (rc != SQL_NO_DATA) result = QVSqlFailed(rc) ? -1 : 0;
     }
     // Bindings go back to the bind row, where every later use expects them.
     stmt->MoveParams(decoy, -toDecoy);
@@ -400,9 +400,9 @@ int16_t CQVUtil::RefreshIdentifyMinValue(const char* table, const char* column) 
   SetText(b->table_name, sizeof b->table_name, b->ind_table_name, table);
   SetText(b->column_name, sizeof b->column_name, b->ind_column_name, column);
   int16_t rc = Execute(MaxSignedID);
-  if (Failed(rc)) return rc;
+  if (QVSqlFailed(rc)) return rc;
   rc = FetchCount();
-  if (Failed(rc)) return rc;
+  if (QVSqlFailed(rc)) return rc;
   if (m_ind_val_signed == SQL_NULL_DATA) return 0;
   // All 64 bits of the next value: a key above 2^31 must not wrap.
   char next[32];
@@ -413,7 +413,7 @@ int16_t CQVUtil::RefreshIdentifyMinValue(const char* table, const char* column) 
   stmt.SetTransObject(m_pTr);
   stmt.SetSQL(sql.c_str(), STMTTYPE::OTHER);
   rc = stmt.InitSQLStmt();
-  if (!Failed(rc)) {
+  if (!QVSqlFailed(rc)) {
     bool canceled = false;
     rc = stmt.Execute(canceled);
   }
@@ -429,9 +429,9 @@ int16_t CQVUtil::GetLastValue(const char* table, const char* column, SQLLEN& ind
   m_val_signed = 0;
   m_val_unsigned = 0;
   int16_t rc = Execute(MaxSignedID + static_cast<int>(flags & 3));
-  if (Failed(rc)) return rc;
+  if (QVSqlFailed(rc)) return rc;
   rc = FetchCount();
-  if (Failed(rc)) return rc;
+  if (QVSqlFailed(rc)) return rc;
   if (flags & 0x2) {
     ind = m_ind_val_unsigned;
     value = static_cast<int64_t>(m_val_unsigned);
@@ -445,7 +445,7 @@ int16_t CQVUtil::GetLastValue(const char* table, const char* column, SQLLEN& ind
 int16_t CQVUtil::RetrieveWarnIfNotOne(int id) {
   ResetRows(false);
   int16_t rc = Execute(id);
-  if (Failed(rc)) return rc;
+  if (QVSqlFailed(rc)) return rc;
   uint64_t rows = 0;
   return FetchAll(rows, 0x4);
 }
@@ -454,7 +454,7 @@ int16_t CQVUtil::RetrieveItemList(uint64_t& rows, int id) {
   rows = 0;
   ResetRows(false);
   int16_t rc = Execute(id);
-  if (Failed(rc)) return rc;
+  if (QVSqlFailed(rc)) return rc;
   return FetchAll(rows, 0);
 }
 
@@ -462,7 +462,7 @@ int16_t CQVUtil::GetDBMSExtensions(std::vector<std::pair<std::string, std::strin
   list.clear();
   ResetRows(false);
   int16_t rc = Execute(DBMSExtensionsID);
-  if (Failed(rc)) return rc;
+  if (QVSqlFailed(rc)) return rc;
   uint64_t rows = 0;
   rc = FetchAll(rows, 0);
   if (rc != 0 && rc != 1) return rc;
@@ -502,7 +502,7 @@ class CQVDOProber : public CQVTrQueryProber {
     CQVSQLGetTypeInfo info;
     info.SetTransObject(&tr);
     int16_t rc = info.Retrieve(sqlType, rows);
-    if (!Failed(rc) && rc != SQL_NO_DATA && info.GetBaseCount()) {
+    if (!QVSqlFailed(rc) && rc != SQL_NO_DATA && info.GetBaseCount()) {
       const auto* r = info.GetRow(0);
       columnSize = r->ind_column_size == SQL_NULL_DATA ? 0 : static_cast<uint64_t>(r->column_size);
       decimalDigits = r->ind_maximum_scale == SQL_NULL_DATA ? 0 : r->maximum_scale;

@@ -38,6 +38,25 @@ inline std::string Pad(const std::string& text, size_t width, bool right) {
   return right ? fill + text : text + fill;
 }
 
+// Characters (not bytes) of UTF-8 text: the width it takes in a text table.
+inline size_t TextWidth(const std::string& text) {
+  size_t n = 0;
+  for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+inline std::string PadText(const std::string& text, size_t width, bool right) {
+  size_t w = TextWidth(text);
+  if (w >= width) return text;
+  std::string fill(width - w, ' ');
+  return right ? fill + text : text + fill;
+}
+
+// Flag of RetrieveResultSet: keep the rows until the last one and make each
+// column as wide as its widest value, as interactive database clients do,
+// rather than as wide as the driver's display size.
+constexpr uint32_t kFitToContents = 0x2;
+
 // A value cut at 255 bytes keeps its last character whole.
 inline size_t CutUTF8(const char* s, size_t n) {
   while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
@@ -112,17 +131,30 @@ int16_t IQVSQLCancel<T>::RetrieveResultSet(CQVSQLStmt* stmt, int64_t& rows, int1
     col.width = width > 254 ? 255 : width;
   }
 
-  std::string header, underline;
-  for (size_t i = 0; i < cols.size(); ++i) {
-    if (i) {
-      header += ' ';
-      underline += ' ';
+  const bool fit = flags & qvprint::kFitToContents;
+  auto logHeader = [&] {
+    std::string header, underline;
+    for (size_t i = 0; i < cols.size(); ++i) {
+      if (i) {
+        header += ' ';
+        underline += ' ';
+      }
+      header += fit ? qvprint::PadText(cols[i].label, cols[i].width, cols[i].right)
+                    : qvprint::Pad(cols[i].label, cols[i].width, cols[i].right);
+      underline += std::string(cols[i].width, '-');
     }
-    header += qvprint::Pad(cols[i].label, cols[i].width, cols[i].right);
-    underline += std::string(cols[i].width, '-');
+    if (fit) header.erase(header.find_last_not_of(' ') + 1);
+    log.LogResultSetText(header.c_str());
+    log.LogResultSetText(underline.c_str());
+  };
+  // Fitted columns start as wide as their labels; the rows, kept as their
+  // cells, widen them.
+  std::vector<std::vector<std::string>> kept;
+  if (fit) {
+    for (qvprint::Column& col : cols) col.width = qvprint::TextWidth(col.label);
+  } else {
+    logHeader();
   }
-  log.LogResultSetText(header.c_str());
-  log.LogResultSetText(underline.c_str());
 
   std::vector<char> buf(256);
   PushStatus(T::FETCHING);
@@ -148,10 +180,14 @@ int16_t IQVSQLCancel<T>::RetrieveResultSet(CQVSQLStmt* stmt, int64_t& rows, int1
     }
     ++rows;
     std::string line;
+    std::vector<std::string> cells;
     for (size_t i = 0; i < cols.size(); ++i) {
-      const qvprint::Column& col = cols[i];
+      qvprint::Column& col = cols[i];
       if (i) line += ' ';
-      const std::string blank(col.width, ' ');
+      // The cell's own text, and whether it is padded to the column's width
+      // (a value of unknown length is written as it came).
+      std::string cell;
+      bool pad = true;
       try {
         SQLLEN ind = 0;
         buf[0] = 0;
@@ -159,25 +195,46 @@ int16_t IQVSQLCancel<T>::RetrieveResultSet(CQVSQLStmt* stmt, int64_t& rows, int1
         if (static_cast<uint16_t>(r) > 1) {
           ++errors;
           stmt->DiagSQLError(r, "RetrieveResultSet");
-          line += blank;
         } else if (ind == SQL_NULL_DATA) {
-          line += nullBlank ? blank : qvprint::Pad(GETTEXT::SHOW_NULL_A, col.width, col.right);
+          if (!nullBlank) cell = GETTEXT::SHOW_NULL_A;
         } else if (ind == SQL_NO_TOTAL) {
-          line += buf.data();
+          cell = buf.data();
+          pad = false;
         } else {
           size_t L = r == SQL_SUCCESS_WITH_INFO ? 255 : std::min<size_t>(static_cast<size_t>(ind), 255);
           if (r == SQL_SUCCESS_WITH_INFO) L = qvprint::CutUTF8(buf.data(), L);
-          line += qvprint::Pad(std::string(buf.data(), L), col.width, col.right);
+          cell.assign(buf.data(), L);
         }
       } catch (...) {
         ++errors;
         log.LogError(QVFormatMessage("Unhandled exception fetching data for row %1!d!, column %2!s!",
                                      {static_cast<long long>(rows), col.label})
                          .c_str());
-        line += blank;
+        cell.clear();
+      }
+      if (fit) {
+        col.width = std::max(col.width, qvprint::TextWidth(cell));
+        cells.push_back(std::move(cell));
+      } else {
+        line += pad ? qvprint::Pad(cell, col.width, col.right) : cell;
       }
     }
-    log.LogResultSetText(line.c_str());
+    if (fit)
+      kept.push_back(std::move(cells));
+    else
+      log.LogResultSetText(line.c_str());
+  }
+  if (fit) {
+    logHeader();
+    for (const std::vector<std::string>& row : kept) {
+      std::string line;
+      for (size_t i = 0; i < row.size(); ++i) {
+        if (i) line += ' ';
+        line += qvprint::PadText(row[i], cols[i].width, cols[i].right);
+      }
+      line.erase(line.find_last_not_of(' ') + 1);
+      log.LogResultSetText(line.c_str());
+    }
   }
   if (canceled)
     PopPushStatusIf(T::FETCH_CANCELED, true);

@@ -12,9 +12,9 @@
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/values/qvodbcdatatype.h"
 #include "qvcom/odbc/qvsqlstmt.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 
 namespace {
-bool Failed(int rc) { return static_cast<uint16_t>(rc) > 1; }
 char* At(void* p, int64_t delta) { return static_cast<char*>(p) + delta; }
 }  // namespace
 
@@ -59,27 +59,27 @@ int16_t DescribeBoundCol(CQVSQLStmt& stmt, void* hstmt, const tagResultSetColAtt
   if (a.m_nCType == SQL_C_NUMERIC && (a.m_nColumnSize != 0 || a.m_nDecimalDigits != 0)) {
     SQLHDESC desc = nullptr;
     SQLRETURN rc = SQLGetStmtAttr(hstmt, SQL_ATTR_APP_ROW_DESC, &desc, SQL_IS_POINTER, nullptr);
-    if (Failed(rc)) {
+    if (QVSqlFailed(rc)) {
       stmt.DiagSQLError(rc, "OnSQLBindCol");
     } else {
       const SQLSMALLINT rec = static_cast<SQLSMALLINT>(col.m_nColumn);
       rc = SQLSetDescRec(desc, rec, SQL_NUMERIC, 0, sizeof(SQL_NUMERIC_STRUCT),
                          static_cast<SQLSMALLINT>(a.m_nColumnSize), a.m_nDecimalDigits, value,
                          reinterpret_cast<SQLLEN*>(ind), reinterpret_cast<SQLLEN*>(ind));
-      if (Failed(rc)) {
+      if (QVSqlFailed(rc)) {
         // Drivers without SQLSetDescRec take the same record field by field;
         // the data pointer goes last, as setting other fields unbinds it.
         rc = SQLSetDescField(desc, rec, SQL_DESC_TYPE, reinterpret_cast<SQLPOINTER>(SQL_C_NUMERIC), 0);
-        if (!Failed(rc))
+        if (!QVSqlFailed(rc))
           rc = SQLSetDescField(desc, rec, SQL_DESC_PRECISION, reinterpret_cast<SQLPOINTER>(a.m_nColumnSize), 0);
-        if (!Failed(rc))
+        if (!QVSqlFailed(rc))
           rc = SQLSetDescField(desc, rec, SQL_DESC_SCALE,
                                reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(a.m_nDecimalDigits)), 0);
-        if (!Failed(rc)) rc = SQLSetDescField(desc, rec, SQL_DESC_INDICATOR_PTR, ind, 0);
-        if (!Failed(rc)) rc = SQLSetDescField(desc, rec, SQL_DESC_OCTET_LENGTH_PTR, ind, 0);
-        if (!Failed(rc)) rc = SQLSetDescField(desc, rec, SQL_DESC_DATA_PTR, value, 0);
+        if (!QVSqlFailed(rc)) rc = SQLSetDescField(desc, rec, SQL_DESC_INDICATOR_PTR, ind, 0);
+        if (!QVSqlFailed(rc)) rc = SQLSetDescField(desc, rec, SQL_DESC_OCTET_LENGTH_PTR, ind, 0);
+        if (!QVSqlFailed(rc)) rc = SQLSetDescField(desc, rec, SQL_DESC_DATA_PTR, value, 0);
       }
-      if (!Failed(rc)) return rc;
+      if (!QVSqlFailed(rc)) return rc;
       stmt.DiagSQLError(SQL_HANDLE_DESC, desc, rc, "OnSQLBindCol");
     }
     const char* name = col.m_szExpression ? col.m_szExpression : a.m_szName ? a.m_szName : "";
@@ -94,7 +94,7 @@ int16_t DescribeBoundCol(CQVSQLStmt& stmt, void* hstmt, const tagResultSetColAtt
                                   a.m_szName, static_cast<int64_t>(a.m_nColumnSize), a.m_nDecimalDigits);
     // Setting a precision field unbinds the record: bind the value again.
     SQLHDESC ard = nullptr;
-    if (!Failed(rc) && !Failed(SQLGetStmtAttr(hstmt, SQL_ATTR_APP_ROW_DESC, &ard, SQL_IS_POINTER, nullptr)))
+    if (!QVSqlFailed(rc) && !QVSqlFailed(SQLGetStmtAttr(hstmt, SQL_ATTR_APP_ROW_DESC, &ard, SQL_IS_POINTER, nullptr)))
       SQLSetDescField(ard, static_cast<SQLSMALLINT>(col.m_nColumn), SQL_DESC_DATA_PTR, value, 0);
     return rc;
   }
@@ -136,7 +136,7 @@ int16_t CQVSQLStmt::SQLBindCol() {
     const tagBoundColAttr& a = *c.m_pAttr;
     SQLRETURN rc = ::SQLBindCol(m_hstmt, c.m_nColumn, a.m_nCType, At(a.m_pValue, shift), a.m_cbBufLen,
                                 a.m_pInd ? reinterpret_cast<SQLLEN*>(At(a.m_pInd, shift)) : nullptr);
-    if (Failed(rc)) {
+    if (QVSqlFailed(rc)) {
       DiagSQLError(rc, "SQLBindCol");
       std::string text = "Error binding column " + std::to_string(c.m_nColumn);
       if (a.m_szName) text += std::string(", column name: ") + a.m_szName;
@@ -144,7 +144,7 @@ int16_t CQVSQLStmt::SQLBindCol() {
       return rc;
     }
     int16_t r = OnSQLBindCol(c);
-    if (Failed(r)) return r;
+    if (QVSqlFailed(r)) return r;
   }
   return 0;
 }
@@ -156,7 +156,7 @@ int16_t CQVSQLStmt::MoveCols(void* oldBase, int64_t delta) {
     void* value = At(a.m_pValue, delta + m_rowShift.m_nShift);
     int64_t* ind = a.m_pInd ? reinterpret_cast<int64_t*>(At(a.m_pInd, delta + m_rowShift.m_nShift)) : nullptr;
     SQLRETURN rc = ::SQLBindCol(m_hstmt, c.m_nColumn, a.m_nCType, value, a.m_cbBufLen, reinterpret_cast<SQLLEN*>(ind));
-    if (Failed(rc)) {
+    if (QVSqlFailed(rc)) {
       DiagSQLError(rc, "MoveCols");
       const char* name = c.m_szExpression ? c.m_szExpression : a.m_szName ? a.m_szName : "";
       CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, std::string("Error rebinding column ") + name + " on moving bindings",
@@ -164,7 +164,7 @@ int16_t CQVSQLStmt::MoveCols(void* oldBase, int64_t delta) {
       return rc;
     }
     int16_t r = DescribeBoundCol(*this, m_hstmt, c, value, ind, &CQVSQLStmt::SetIntervalPrecision);
-    if (Failed(r)) return r;
+    if (QVSqlFailed(r)) return r;
   }
   return 0;
 }
@@ -183,7 +183,7 @@ int16_t CQVSQLStmt::GetLongData(unsigned i, std::string& out, bool& isNull) {
     SQLLEN ind = 0;
     SQLRETURN rc = SQLGetData(m_hstmt, col.m_nColumn, cType, buf.data(), static_cast<SQLLEN>(buf.size()), &ind);
     if (rc == SQL_NO_DATA) return 0;  // the previous piece was the last
-    if (Failed(rc)) {
+    if (QVSqlFailed(rc)) {
       DiagSQLError(rc, "GetLongData");
       return rc;
     }

@@ -18,9 +18,9 @@
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/dialect/qvsqltypes.h"
 #include "qvcom/odbc/qvtr.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 
 namespace {
-bool Failed(int rc) { return static_cast<uint16_t>(rc) > 1; }
 
 std::string Trim(const char* s) {
   std::string t(s ? s : "");
@@ -99,7 +99,7 @@ int16_t CQVSQLStmt::GetResultSetDescription(CQVSQLColumns& columns, std::vector<
 
   SQLSMALLINT count = 0;
   SQLRETURN rc = SQLNumResultCols(m_hstmt, &count);
-  if (Failed(rc)) {
+  if (QVSqlFailed(rc)) {
     DiagSQLError(rc, "GetResultSetDescription");
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to get number of columns for resultset", "SQL Error", 0,
                                  "GetResultSetDescription", rc);
@@ -113,7 +113,7 @@ int16_t CQVSQLStmt::GetResultSetDescription(CQVSQLColumns& columns, std::vector<
   }
   SQLHDESC ird = nullptr;
   rc = SQLGetStmtAttr(m_hstmt, SQL_ATTR_IMP_ROW_DESC, &ird, SQL_IS_POINTER, nullptr);
-  if (Failed(rc)) {
+  if (QVSqlFailed(rc)) {
     DiagSQLError(rc, "GetResultSetDescription");
     error("Failed get IRD handle for statement", rc, "SQLGetStmtAttr");
     ird = nullptr;
@@ -142,14 +142,14 @@ int16_t CQVSQLStmt::GetResultSetDescription(CQVSQLColumns& columns, std::vector<
     auto stop = [&](int16_t code, const std::string& message) -> int16_t {
       DiagSQLError(code, "GetResultSetDescription");
       error(message, code);
-      return Failed(code) ? code : int16_t(-1);
+      return QVSqlFailed(code) ? code : int16_t(-1);
     };
 
     // Label, generated when empty, made unique when asked.
     char buf[257];
     SQLSMALLINT len;
     rc = text(SQL_DESC_LABEL, buf, sizeof buf, len);
-    if (Failed(rc)) return stop(rc, QVFormatMessage("Failed to get column label for col %1!d!", {n}));
+    if (QVSqlFailed(rc)) return stop(rc, QVFormatMessage("Failed to get column label for col %1!d!", {n}));
     std::string label = Trim(buf);
     if (label.empty()) {
       unlabeled.push_back(static_cast<int>(n));
@@ -163,7 +163,7 @@ int16_t CQVSQLStmt::GetResultSetDescription(CQVSQLColumns& columns, std::vector<
           askedName = true;
           char nbuf[257];
           SQLSMALLINT nlen;
-          if (!Failed(text(SQL_DESC_NAME, nbuf, sizeof nbuf, nlen))) {
+          if (!QVSqlFailed(text(SQL_DESC_NAME, nbuf, sizeof nbuf, nlen))) {
             std::string name = Trim(nbuf);
             if (!name.empty() && name != label) {
               label = name;
@@ -191,7 +191,7 @@ int16_t CQVSQLStmt::GetResultSetDescription(CQVSQLColumns& columns, std::vector<
     // Type.
     SQLLEN v = 0;
     rc = number(SQL_DESC_CONCISE_TYPE, v);
-    if (Failed(rc)) return stop(rc, attrError("SQL_DESC_CONCISE_TYPE"));
+    if (QVSqlFailed(rc)) return stop(rc, attrError("SQL_DESC_CONCISE_TYPE"));
     if (v == 0) {
       CQVMsg::Get().SetLastMessage(
           MSGTYPE::WARNING,
@@ -199,7 +199,7 @@ int16_t CQVSQLStmt::GetResultSetDescription(CQVSQLColumns& columns, std::vector<
               "\nWill try to use SQL_DESC_TYPE instead",
           "SQLColAttribute", 0, "GetResultSetDescription", 0);
       rc = number(SQL_DESC_TYPE, v);
-      if (Failed(rc)) return stop(rc, attrError("SQL_DESC_TYPE"));
+      if (QVSqlFailed(rc)) return stop(rc, attrError("SQL_DESC_TYPE"));
     }
     int16_t type = static_cast<int16_t>(v);
     // Some drivers (SQLite's for BIGINT) report an integer column by its
@@ -213,7 +213,7 @@ int16_t CQVSQLStmt::GetResultSetDescription(CQVSQLColumns& columns, std::vector<
 
     SQLLEN octets = 0;
     rc = number(SQL_DESC_OCTET_LENGTH, octets);
-    if (Failed(rc)) {
+    if (QVSqlFailed(rc)) {
       DiagSQLError(rc, "GetResultSetDescription");
       error(attrError("SQL_DESC_OCTET_LENGTH"), rc);
       octets = 0;
@@ -229,7 +229,7 @@ int16_t CQVSQLStmt::GetResultSetDescription(CQVSQLColumns& columns, std::vector<
       buf[0] = 0;
       len = 0;
     }
-    if (Failed(rc)) return stop(rc, attrError("SQL_DESC_TYPE_NAME"));
+    if (QVSqlFailed(rc)) return stop(rc, attrError("SQL_DESC_TYPE_NAME"));
     std::string typeName = buf;
     if (len >= static_cast<SQLSMALLINT>(sizeof buf)) {
       warn(attrError("Truncated SQL_DESC_TYPE_NAME attribute"));
@@ -239,7 +239,7 @@ int16_t CQVSQLStmt::GetResultSetDescription(CQVSQLColumns& columns, std::vector<
       // Some drivers name a type only locally (psqlODBC's intervals).
       char lbuf[257];
       SQLSMALLINT llen = 0;
-      if (!Failed(text(SQL_DESC_LOCAL_TYPE_NAME, lbuf, sizeof lbuf, llen))) typeName = Trim(lbuf);
+      if (!QVSqlFailed(text(SQL_DESC_LOCAL_TYPE_NAME, lbuf, sizeof lbuf, llen))) typeName = Trim(lbuf);
     }
     SetText(row->type_name, sizeof row->type_name, row->type_name_ind, typeName);
 
@@ -249,7 +249,7 @@ int16_t CQVSQLStmt::GetResultSetDescription(CQVSQLColumns& columns, std::vector<
       ubuf[0] = 0;
       SQLRETURN r2 = ::SQLColAttribute(m_hstmt, col, 1220 /* SQL_CA_SS_UDT_TYPE_NAME */, ubuf, sizeof ubuf, &ulen,
                                        nullptr);
-      if (Failed(r2)) {
+      if (QVSqlFailed(r2)) {
         DiagSQLError(r2, "GetResultSetDescription");
         error(attrError("SQL_CA_SS_UDT_TYPE_NAME"), r2);
       } else {
@@ -265,14 +265,14 @@ int16_t CQVSQLStmt::GetResultSetDescription(CQVSQLColumns& columns, std::vector<
 
     SQLLEN P = 0;
     rc = number(SQL_DESC_PRECISION, P);
-    if (Failed(rc)) return stop(rc, QVFormatMessage("Error determining precision for col %1!d!", {n}));
+    if (QVSqlFailed(rc)) return stop(rc, QVFormatMessage("Error determining precision for col %1!d!", {n}));
     const CQVODBCDataType& registry = CQVODBCDataType::Get();
     if (registry.IsSecondPrecision(type)) {
       SQLCHAR nm[2];
       SQLSMALLINT nmLen = 0, T = 0, D = 0, nullable = 0;
       SQLULEN S = 0;
       SQLRETURN r2 = ::SQLDescribeCol(m_hstmt, col, nm, sizeof nm, &nmLen, &T, &S, &D, &nullable);
-      if (Failed(r2)) {
+      if (QVSqlFailed(r2)) {
         DiagSQLError(r2, "GetResultSetDescription");
         error(QVFormatMessage("SQLDescribeCol col %1!d!", {n}), r2);
       } else if (D != 0) {
@@ -287,7 +287,7 @@ int16_t CQVSQLStmt::GetResultSetDescription(CQVSQLColumns& columns, std::vector<
     }
     SQLLEN C = 0;
     rc = number(SQL_DESC_SCALE, C);
-    if (Failed(rc)) {
+    if (QVSqlFailed(rc)) {
       DiagSQLError(rc, "GetResultSetDescription");
       error(attrError("SQL_DESC_SCALE"), rc);
       C = 0;
@@ -297,7 +297,7 @@ int16_t CQVSQLStmt::GetResultSetDescription(CQVSQLColumns& columns, std::vector<
 
     SQLLEN R = 0;
     rc = number(SQL_DESC_NUM_PREC_RADIX, R);
-    if (Failed(rc)) {
+    if (QVSqlFailed(rc)) {
       R = GetNumPrecRadixOf(type);
       CQVMsg::Get().LogDiag(
           QVFormatMessage("%1!s! %2!s! for %4!s! col %3!d!", {dsn, "SQL_DESC_NUM_PREC_RADIX", n, display}).c_str());
@@ -320,7 +320,7 @@ int16_t CQVSQLStmt::GetResultSetDescription(CQVSQLColumns& columns, std::vector<
       SQLRETURN r2 = ird ? SQLGetDescField(ird, col, SQL_DESC_DATETIME_INTERVAL_PRECISION, &ip, SQL_IS_INTEGER,
                                            nullptr)
                          : SQLRETURN(SQL_ERROR);
-      if (Failed(r2)) {
+      if (QVSqlFailed(r2)) {
         if (ird) DiagSQLError(SQL_HANDLE_DESC, ird, r2, "GetResultSetDescription");
         error(QVFormatMessage("Failed to determine SQL_DESC_DATETIME_INTERVAL_PRECISION for %2!s! col %1!d!",
                               {n, display}),
@@ -336,7 +336,7 @@ int16_t CQVSQLStmt::GetResultSetDescription(CQVSQLColumns& columns, std::vector<
     } else {
       SQLLEN L = 0;
       rc = number(SQL_DESC_LENGTH, L);
-      if (Failed(rc)) {
+      if (QVSqlFailed(rc)) {
         DiagSQLError(rc, "GetResultSetDescription");
         error(attrError("SQL_DESC_LENGTH"), rc);
       }
@@ -357,14 +357,14 @@ int16_t CQVSQLStmt::GetResultSetDescription(CQVSQLColumns& columns, std::vector<
 
     SQLLEN uns = 0;
     rc = number(SQL_DESC_UNSIGNED, uns);
-    if (Failed(rc)) return stop(rc, attrError("SQL_DESC_UNSIGNED"));
+    if (QVSqlFailed(rc)) return stop(rc, attrError("SQL_DESC_UNSIGNED"));
     row->desc_unsigned = static_cast<int16_t>(uns);
     row->desc_unsigned_ind = 2;
 
     SQLLEN au = -1;
     rc = number(SQL_DESC_AUTO_UNIQUE_VALUE, au);
     int16_t autoUnique = 0;
-    if (Failed(rc)) {
+    if (QVSqlFailed(rc)) {
       DiagSQLError(rc, "GetResultSetDescription");
       error(attrError("SQL_DESC_AUTO_UNIQUE_VALUE"), rc);
     } else if (au == 0 || au == 1) {
@@ -382,7 +382,7 @@ int16_t CQVSQLStmt::GetResultSetDescription(CQVSQLColumns& columns, std::vector<
 
     SQLLEN nullable = SQL_NULLABLE_UNKNOWN;
     rc = number(SQL_DESC_NULLABLE, nullable);
-    if (Failed(rc)) return stop(rc, attrError("SQL_DESC_NULLABLE"));
+    if (QVSqlFailed(rc)) return stop(rc, attrError("SQL_DESC_NULLABLE"));
     row->nullable = static_cast<int16_t>(nullable);
     row->nullable_ind = 2;
     row->rs_column_no = static_cast<int16_t>(n);

@@ -16,9 +16,9 @@
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/odbc/qvtrdialect.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 
 namespace {
-bool Failed(int rc) { return static_cast<uint16_t>(rc) > 1; }
 char* At(void* p, int64_t delta) { return static_cast<char*>(p) + delta; }
 bool IsAlnum(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
 
@@ -261,7 +261,7 @@ int16_t CQVSQLStmt::BindParmAt(unsigned i, int64_t base, const char* routine) {
   SQLRETURN rc = ::SQLBindParameter(m_hstmt, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, b.m_nCType,
                                     b.m_nSQLType, b.m_nColumnSize, b.m_nDecimalDigits, At(b.m_pValue, base),
                                     b.m_cbBufLen, b.m_pInd ? reinterpret_cast<SQLLEN*>(At(b.m_pInd, base)) : nullptr);
-  if (Failed(rc)) {
+  if (QVSqlFailed(rc)) {
     DiagSQLError(rc, routine);
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Error binding parameter " + std::to_string(i + 1),
                                  "SQLBindParameter", 0, routine, rc);
@@ -285,7 +285,7 @@ int16_t CQVSQLStmt::BindParm(const char* name) {
   const int at = AddBpa(d.m_nSQLType, size, digits, d.m_nCType, d.m_pValue, d.m_cbBufLen, d.m_pInd, d.m_pRowBase,
                         d.m_nIdentity, d.m_bDynBuf, d.m_szSSUDTTypeName);
   int16_t rc = BindParmAt(static_cast<unsigned>(at), ParamBase(), "BindParm");
-  if (Failed(rc)) return rc;
+  if (QVSqlFailed(rc)) return rc;
   rc = OnSQLBindParameter(static_cast<unsigned>(at));
   return rc == 1 ? 0 : rc;
 }
@@ -296,10 +296,10 @@ int16_t CQVSQLStmt::OnSQLBindParameter(unsigned p) {
   if (b.m_nSQLType == -151 && b.m_szSSUDTTypeName && *b.m_szSSUDTTypeName) {
     SQLHDESC desc = nullptr;
     SQLRETURN rc = SQLGetStmtAttr(m_hstmt, SQL_ATTR_IMP_PARAM_DESC, &desc, SQL_IS_POINTER, nullptr);
-    if (Failed(rc)) return rc;
+    if (QVSqlFailed(rc)) return rc;
     rc = SQLSetDescField(desc, record, 1220 /* SQL_CA_SS_UDT_TYPE_NAME */,
                          const_cast<char*>(b.m_szSSUDTTypeName), static_cast<SQLINTEGER>(strlen(b.m_szSSUDTTypeName)));
-    if (Failed(rc)) {
+    if (QVSqlFailed(rc)) {
       DiagSQLError(SQL_HANDLE_DESC, desc, rc, "OnSQLBindParameter");
       CQVMsg::Get().SetLastMessage(
           MSGTYPE::ERR,
@@ -316,9 +316,9 @@ int16_t CQVSQLStmt::OnSQLBindParameter(unsigned p) {
                                       static_cast<int64_t>(b.m_nColumnSize), b.m_nDecimalDigits);
     // Setting a precision field unbinds the application record: bind the
     // value again, where it was bound.
-    if (!Failed(rc)) {
+    if (!QVSqlFailed(rc)) {
       SQLHDESC apd = nullptr;
-      if (!Failed(SQLGetStmtAttr(m_hstmt, SQL_ATTR_APP_PARAM_DESC, &apd, SQL_IS_POINTER, nullptr))) {
+      if (!QVSqlFailed(SQLGetStmtAttr(m_hstmt, SQL_ATTR_APP_PARAM_DESC, &apd, SQL_IS_POINTER, nullptr))) {
         const int64_t base = b.m_bDynBuf ? 0 : ParamBase();
         SQLSetDescField(apd, record, SQL_DESC_DATA_PTR, At(b.m_pValue, base), 0);
       }
@@ -332,7 +332,7 @@ int16_t CQVSQLStmt::SetIntervalPrecision(long descAttr, int16_t sqlType, int16_t
                                          int64_t intervalPrecision, int64_t precision) {
   SQLHDESC desc = nullptr;
   SQLRETURN rc = SQLGetStmtAttr(m_hstmt, static_cast<SQLINTEGER>(descAttr), &desc, SQL_IS_POINTER, nullptr);
-  if (Failed(rc)) {
+  if (QVSqlFailed(rc)) {
     DiagSQLError(rc, "SetIntervalPrecision");
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to get descriptor handle for statement", "SQLGetStmtAttr", 0,
                                  "SetIntervalPrecision", rc);
@@ -349,12 +349,12 @@ int16_t CQVSQLStmt::SetIntervalPrecision(long descAttr, int16_t sqlType, int16_t
   };
   if (CQVODBCDataType::Get().IsSecondPrecision(sqlType)) {
     rc = SQLSetDescField(desc, record, SQL_DESC_PRECISION, reinterpret_cast<SQLPOINTER>(precision), SQL_IS_SMALLINT);
-    if (Failed(rc)) report("SQL_DESC_PRECISION", rc);
+    if (QVSqlFailed(rc)) report("SQL_DESC_PRECISION", rc);
   }
   if (descAttr == SQL_ATTR_IMP_PARAM_DESC && intervalPrecision == 0) return rc;
   rc = SQLSetDescField(desc, record, SQL_DESC_DATETIME_INTERVAL_PRECISION,
                        reinterpret_cast<SQLPOINTER>(intervalPrecision), SQL_IS_INTEGER);
-  if (Failed(rc)) report("SQL_DESC_DATETIME_INTERVAL_PRECISION", rc);
+  if (QVSqlFailed(rc)) report("SQL_DESC_DATETIME_INTERVAL_PRECISION", rc);
   return rc;
 }
 
@@ -373,9 +373,9 @@ int16_t CQVSQLStmt::PrepareParamsForExecute(int64_t& longDataBytes) {
     for (unsigned i = 0; i < m_lstBoundParm.size(); ++i) {
       if (m_lstBoundParm[i].m_bDynBuf) continue;
       int16_t rc = BindParmAt(i, B, "Execute");
-      if (Failed(rc)) return rc;
+      if (QVSqlFailed(rc)) return rc;
       rc = OnSQLBindParameter(i);
-      if (Failed(rc)) return rc;
+      if (QVSqlFailed(rc)) return rc;
     }
   }
   std::string sizes;
@@ -386,7 +386,7 @@ int16_t CQVSQLStmt::PrepareParamsForExecute(int64_t& longDataBytes) {
     if (len == SQL_NULL_DATA) {
       if (own) {
         int16_t rc = BindParmAt(p, B, "Execute");
-        if (Failed(rc)) return rc;
+        if (QVSqlFailed(rc)) return rc;
       }
       continue;
     }
@@ -399,14 +399,14 @@ int16_t CQVSQLStmt::PrepareParamsForExecute(int64_t& longDataBytes) {
     SQLRETURN rc = ::SQLBindParameter(m_hstmt, static_cast<SQLUSMALLINT>(p + 1), SQL_PARAM_INPUT, b.m_nCType,
                                       b.m_nSQLType, b.m_nColumnSize, b.m_nDecimalDigits, bound, b.m_cbBufLen,
                                       reinterpret_cast<SQLLEN*>(At(b.m_pInd, indBase)));
-    if (Failed(rc)) {
+    if (QVSqlFailed(rc)) {
       DiagSQLError(rc, "Execute");
       CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Error binding parameter " + std::to_string(p + 1),
                                    "SQLBindParameter", 0, "Execute", rc);
       return rc;
     }
     int16_t r = OnSQLBindParameter(p);
-    if (Failed(r)) return r;
+    if (QVSqlFailed(r)) return r;
   }
   if (!sizes.empty()) {
     const STMTTYPE& type = GetStmtType();
@@ -430,8 +430,8 @@ int16_t CQVSQLStmt::MoveParams(void* oldBase, int64_t delta, unsigned first, uns
     b.m_pValue = At(b.m_pValue, delta);
     b.m_pInd = reinterpret_cast<int64_t*>(At(b.m_pInd, delta));
     b.m_pRowBase = At(oldBase, delta);
-    if (Failed(BindParmAt(i, base, "MoveParams"))) failed = true;
-    if (Failed(OnSQLBindParameter(i))) failed = true;
+    if (QVSqlFailed(BindParmAt(i, base, "MoveParams"))) failed = true;
+    if (QVSqlFailed(OnSQLBindParameter(i))) failed = true;
   }
   return failed ? -1 : 0;
 }
@@ -466,7 +466,7 @@ int16_t CQVSQLStmt::SQLPrepare(unsigned long) {
   // driver applies them or the statement does, so the prepare always goes on.
   SQLRETURN rc = ::SQLPrepare(m_hstmt, reinterpret_cast<SQLCHAR*>(m_strSQL.data()),
                               static_cast<SQLINTEGER>(m_strSQL.size()));
-  if (Failed(rc)) {
+  if (QVSqlFailed(rc)) {
     DiagSQLError(rc, "SQLPrepare");
     return rc;
   }
@@ -487,7 +487,7 @@ int16_t CQVSQLStmt::SetBindOffsetPtr(int64_t* p, long attr) {
   shift.Sync(p);
   SQLRETURN rc = SQLSetStmtAttr(m_hstmt, static_cast<SQLINTEGER>(attr), p ? &shift.m_nDriverOffset : nullptr,
                                 SQL_IS_POINTER);
-  if (Failed(rc)) {
+  if (QVSqlFailed(rc)) {
     DiagSQLError(rc, "SetBindOffsetPtr");
     CQVMsg::Get().SetLastMessage(
         MSGTYPE::ERR,

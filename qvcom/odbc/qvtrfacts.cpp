@@ -12,6 +12,7 @@
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/odbc/qvtr.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 
 namespace {
 
@@ -44,7 +45,6 @@ void SplitInto(const std::string& list, S& set) {
   }
 }
 
-bool Ok(int16_t rc) { return static_cast<uint16_t>(rc) <= 1; }
 
 std::string Lower(std::string s) {
   for (auto& c : s) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
@@ -72,7 +72,7 @@ int32_t CQVTr::OnConnect() {
 
   std::string yn;
   int16_t rc = GetInfoText(SQL_CATALOG_NAME, yn, 10);
-  if (Ok(rc))
+  if (QVSqlOk(rc))
     m_bCatalogNameSupported = !yn.empty() && yn[0] == 'Y';
   else
     fail(rc, "Failed to determine whether datasource supports catalogs\nData Source: " + m_strName);
@@ -80,13 +80,13 @@ int32_t CQVTr::OnConnect() {
 
   if (m_bCatalogNameSupported) {
     rc = GetInfoText(SQL_CATALOG_TERM, m_szCatalogTerm, 81);
-    if (!Ok(rc)) fail(rc, "Failed to determine catalog name term for data source " + m_strName);
+    if (!QVSqlOk(rc)) fail(rc, "Failed to determine catalog name term for data source " + m_strName);
     if (m_szCatalogTerm.empty()) m_szCatalogTerm = "Database";
 
     char cat[521] = {0};
     SQLINTEGER len = 0;
     rc = SQLGetConnectAttr(m_hdbc, SQL_ATTR_CURRENT_CATALOG, cat, sizeof cat, &len);
-    if (Ok(rc)) {
+    if (QVSqlOk(rc)) {
       m_szCurrentCatalog.assign(cat, strnlen(cat, sizeof cat));
     } else {
       if (rc != SQL_NO_DATA) Diagnose(rc, "OnConnect");
@@ -95,11 +95,11 @@ int32_t CQVTr::OnConnect() {
     }
 
     rc = GetInfoText(SQL_CATALOG_NAME_SEPARATOR, m_szCatalogNameSeparator, 21);
-    if (!Ok(rc)) fail(rc, "Failed to determine catalog name separator for data source " + m_strName);
+    if (!QVSqlOk(rc)) fail(rc, "Failed to determine catalog name separator for data source " + m_strName);
 
     rc = GetInfoNumber<uint32_t>(SQL_CATALOG_USAGE, m_nCatalogUsage);
     uint32_t v;
-    if (Ok(rc)) {
+    if (QVSqlOk(rc)) {
       if (qvdialect::IsGroup(m_pDBMSType, qvdialect::Group::MySQL) && !(m_nCatalogUsage & SQL_CU_DML_STATEMENTS))
         m_nCatalogUsage = 1;
       else if (qvdialect::Is(m_pDBMSType, Kind::Empress) && m_szIdentifierQuoteChar.empty())
@@ -112,7 +112,7 @@ int32_t CQVTr::OnConnect() {
     }
 
     rc = GetInfoNumber<uint16_t>(SQL_CATALOG_LOCATION, m_nCatalogLocation);
-    if (!Ok(rc)) {
+    if (!QVSqlOk(rc)) {
       if (fallback(SQL_CATALOG_LOCATION, v)) {
         m_nCatalogLocation = static_cast<uint16_t>(v);
         CQVMsg::Get().LogDiag(("init catalog location " + std::to_string(v)).c_str());
@@ -123,7 +123,7 @@ int32_t CQVTr::OnConnect() {
   }
 
   rc = GetInfoText(SQL_SCHEMA_TERM, m_szSchemaTerm, 81);
-  if (!Ok(rc)) {
+  if (!QVSqlOk(rc)) {
     fail(rc, "Failed to determine schema name term for data source " + m_strName);
   } else {
     if (strncasecmp(m_szDriverName.c_str(), "myodbc", 6) == 0) m_szSchemaTerm.clear();
@@ -140,12 +140,12 @@ int32_t CQVTr::OnConnect() {
     if (qvdialect::Is(m_pDBMSType, Kind::Oracle) && strncasecmp(m_szDriverName.c_str(), "SQORA", 5) != 0)
       m_szSchemaTerm = "OWNER";
     rc = GetInfoNumber<uint32_t>(SQL_SCHEMA_USAGE, m_nSchemaUsage);
-    if (!Ok(rc)) fail(rc, "Failed to determine schema usage\nData Source: " + m_strName);
+    if (!QVSqlOk(rc)) fail(rc, "Failed to determine schema usage\nData Source: " + m_strName);
   }
   if (qvdialect::Is(m_pDBMSType, Kind::ANTs)) m_nSchemaUsage |= SQL_SU_DML_STATEMENTS;
 
   rc = GetInfoText(SQL_TABLE_TERM, m_szTableTerm, 81);
-  if (!Ok(rc))
+  if (!QVSqlOk(rc))
     fail(rc, "Failed to determine table name term for data source " + m_strName);
   else if (m_szTableTerm.empty())
     m_szTableTerm = "Table";
@@ -170,7 +170,7 @@ void CQVTr::PopulateKeyWords() {
     try {
       buf.assign(want, 0);
       rc = SQLGetInfo(m_hdbc, SQL_KEYWORDS, buf.data(), static_cast<SQLSMALLINT>(want), &len);
-      if (!Ok(rc)) {
+      if (!QVSqlOk(rc)) {
         buf.assign(want / 2 + 1, 0);
         rc = SQLGetInfo(m_hdbc, SQL_KEYWORDS, buf.data(), static_cast<SQLSMALLINT>(buf.size()), &len);
       }
@@ -181,7 +181,7 @@ void CQVTr::PopulateKeyWords() {
       rc = 0;
     }
   }
-  if (!Ok(rc)) {
+  if (!QVSqlOk(rc)) {
     Diagnose(rc, "PopulateKeyWords");
     Report(MSGTYPE::ERR, "Failed to determine data source specific keywords", "SQLGetInfo SQL_KEYWORDS",
            "PopulateKeyWords", rc);
@@ -330,7 +330,7 @@ bool CQVTr::IsFunctionSupported(uint16_t functionID) {
   if (auto it = m_mapFunctions.find(functionID); it != m_mapFunctions.end()) return it->second;
   SQLUSMALLINT supported = 0;
   int16_t rc = SQLGetFunctions(m_hdbc, functionID, &supported);
-  if (!Ok(rc)) {
+  if (!QVSqlOk(rc)) {
     Diagnose(rc, "IsFunctionSupported");
     Report(MSGTYPE::ERR, "Failed to determine whether function id " + std::to_string(functionID) + " is supported",
            "SQLGetFunctions", "IsFunctionSupported");
@@ -347,7 +347,7 @@ uint32_t CQVTr::GetSQLAsyncMode() {
   if (m_nAsyncMode != 0xFFFFFFFF) return m_nAsyncMode;
   uint32_t v;
   int16_t rc = GetInfoNumber<uint32_t>(SQL_ASYNC_MODE, v);
-  if (!Ok(rc)) {
+  if (!QVSqlOk(rc)) {
     Diagnose(rc, "GetSQLAsyncMode");
     Report(MSGTYPE::ERR, "Error determing asynchronous mode support", "SQLGetInfo", "GetSQLAsyncMode", rc);
     return 0xFFFFFFFF;
@@ -359,7 +359,7 @@ uint16_t CQVTr::GetCursorCommitBehaviorEx(bool commit) {
   uint16_t& entry = m_nCursorBehavior[commit ? 1 : 0];
   if (entry != 0xFFFF) return entry;
   int16_t rc = GetInfoNumber<uint16_t>(commit ? SQL_CURSOR_COMMIT_BEHAVIOR : SQL_CURSOR_ROLLBACK_BEHAVIOR, entry);
-  if (!Ok(rc)) {
+  if (!QVSqlOk(rc)) {
     entry = SQL_CB_DELETE;
     CQVMsg::Get().LogDiag((std::string("init cursor ") + (commit ? "commit" : "rollback") + " behavior delete").c_str());
   }
@@ -371,7 +371,7 @@ uint32_t CQVTr::GetSQLUnion(bool&) {
   uint32_t fb;
   bool hasFallback = qvdialect::GetInfoFallback(m_pDBMSType, SQL_UNION, fb);
   int16_t rc = GetInfoNumber<uint32_t>(SQL_UNION, m_nUnion);
-  if (!Ok(rc)) {
+  if (!QVSqlOk(rc)) {
     if (hasFallback) {
       m_nUnion = fb;
       CQVMsg::Get().LogDiag(("init union support " + std::to_string(fb)).c_str());
@@ -400,7 +400,7 @@ uint32_t CQVTr::GetSQLUnion(bool&) {
 uint32_t CQVTr::SQLConvertFunctions() {
   uint32_t v = 0;
   int16_t rc = GetInfoNumber<uint32_t>(SQL_CONVERT_FUNCTIONS, v);
-  if (!Ok(rc)) {
+  if (!QVSqlOk(rc)) {
     Diagnose(rc, "SQLConvertFunctions");
     Report(MSGTYPE::ERR, "Error determing SQL Convert Functions support", "SQL_CONVERT_FUNCTIONS",
            "SQLConvertFunctions", rc);
@@ -412,7 +412,7 @@ uint32_t CQVTr::SQLConvertFunctions() {
 int16_t CQVTr::SQLGetDataExtensions(uint32_t& mask) {
   mask = 0;
   int16_t rc = GetInfoNumber<uint32_t>(SQL_GETDATA_EXTENSIONS, mask);
-  if (!Ok(rc)) {
+  if (!QVSqlOk(rc)) {
     Diagnose(rc, "SQLGetDataExtensions");
     Report(MSGTYPE::ERR, "Failed to determine SQLGetData extensions", "SQL_GETDATA_EXTENSIONS",
            "SQLGetDataExtensions", rc);
@@ -428,7 +428,7 @@ int16_t CQVTr::SQLGetTypeInfoSQL_TYPE_TIMESTAMP(uint64_t& columnSize, int16_t& d
     IQVTrProber* prober = GetProber();
     int16_t rc = prober ? prober->GetTypeInfo(*this, SQL_TYPE_TIMESTAMP, rows, size, digits) : int16_t(-1);
     m_tsTypeInfo.m_nRC = rc;
-    if (Ok(rc) && rows > 0) {
+    if (QVSqlOk(rc) && rows > 0) {
       m_tsTypeInfo.m_nColumnSize = size;
       m_tsTypeInfo.m_nDecimalDigits = digits;
     } else {
@@ -471,14 +471,14 @@ bool CQVTr::NoCatInTran() {
   CQVSQLStmt stmt;
   stmt.SetTransObject(this);
   m_nNoCatInTran = 0;
-  if (Ok(stmt.InitSQLStmt())) {
+  if (QVSqlOk(stmt.InitSQLStmt())) {
     auto arg = [](const char* s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s)); };
     auto len = [](const char* s) { return static_cast<SQLSMALLINT>(s ? strlen(s) : 0); };
     const char* cat = qvdialect::GetDummyTableCat(m_pDBMSType);
     const char* sch = qvdialect::GetDummyTableSchem(m_pDBMSType);
     const char* tab = qvdialect::GetDummyTableName(m_pDBMSType);
     int16_t rc = SQLPrimaryKeys(stmt.GetHandle(), arg(cat), len(cat), arg(sch), len(sch), arg(tab), len(tab));
-    m_nNoCatInTran = Ok(rc) ? 0 : 1;
+    m_nNoCatInTran = QVSqlOk(rc) ? 0 : 1;
   }
   stmt.ClearTransObject();
   if (wasOn) SetAutoCommit(true);
@@ -513,12 +513,12 @@ int32_t CheckExists(CQVTr* tr, const std::string& sql, bool fetch, bool quiet) {
   } else {
     bool canceled;
     int16_t rc = stmt.Execute(canceled);
-    if (!Ok(rc)) {
+    if (!QVSqlOk(rc)) {
       stmt.SQLFreeHandle();
       result = 0;
     } else {
       result = 1;
-      if (fetch) result = Ok(stmt.FetchNextRow()) ? 1 : 0;
+      if (fetch) result = QVSqlOk(stmt.FetchNextRow()) ? 1 : 0;
       stmt.SQLFreeStmt(SQL_CLOSE);
       stmt.SQLFreeHandle();
     }

@@ -9,14 +9,14 @@
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/odbc/qvtr.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 
 namespace {
-bool Ok(int16_t rc) { return static_cast<uint16_t>(rc) <= 1; }
 }  // namespace
 
 int16_t CQVTr::SQLEndTran(int16_t completion) {
   int16_t rc = ::SQLEndTran(SQL_HANDLE_DBC, m_hdbc, completion);
-  if (!Ok(rc)) Diagnose(rc, "SQLEndTran");
+  if (!QVSqlOk(rc)) Diagnose(rc, "SQLEndTran");
   return rc;
 }
 
@@ -47,7 +47,7 @@ int16_t CQVTr::ConcludeTranLRC(int32_t lrc) {
 bool CQVTr::IsAutoCommit(int16_t& rc) {
   SQLULEN v = 0;
   rc = SQLGetConnectAttr(m_hdbc, SQL_ATTR_AUTOCOMMIT, &v, 0, nullptr);
-  if (!Ok(rc)) {
+  if (!QVSqlOk(rc)) {
     Diagnose(rc, "IsAutoCommit");
     Report(MSGTYPE::ERR, "Failed to get auto commit setting", "Get AutoCommit Mode", "IsAutoCommit");
     return false;
@@ -65,7 +65,7 @@ int16_t CQVTr::SetAutoCommit(bool on) {
                                  reinterpret_cast<SQLPOINTER>(static_cast<uintptr_t>(on ? SQL_AUTOCOMMIT_ON
                                                                                         : SQL_AUTOCOMMIT_OFF)),
                                  SQL_IS_UINTEGER);
-  if (!Ok(rc)) {
+  if (!QVSqlOk(rc)) {
     Diagnose(rc, "SetAutoCommit");
     Report(MSGTYPE::ERR, std::string("Failed to set auto commit ") + (on ? "on" : "off"), "Set AutoCommit Mode",
            "SetAutoCommit");
@@ -83,7 +83,7 @@ int16_t CQVTr::SetReadOnly(bool on) {
       m_hdbc, SQL_ATTR_ACCESS_MODE,
       reinterpret_cast<SQLPOINTER>(static_cast<uintptr_t>(on ? SQL_MODE_READ_ONLY : SQL_MODE_READ_WRITE)),
       SQL_IS_UINTEGER);
-  if (Ok(rc)) {
+  if (QVSqlOk(rc)) {
     m_bReadOnly = on;
   } else {
     Diagnose(rc, "SetReadOnly");
@@ -98,7 +98,7 @@ uint32_t CQVTr::GetSQLTxnIsolationOption() {
   if (m_nIsolationOptions != 0xFFFFFFFF) return m_nIsolationOptions;
   uint32_t v = 0;
   int16_t rc = GetInfoNumber<uint32_t>(SQL_TXN_ISOLATION_OPTION, v);
-  if (!Ok(rc)) {
+  if (!QVSqlOk(rc)) {
     Diagnose(rc, "GetSQLTxnIsolationOption");
     Report(MSGTYPE::ERR, "Failed to determine driver transaction isolation level support", "GetSQLGetInfo",
            "GetSQLTxnIsolationOption", rc);
@@ -111,7 +111,7 @@ uint32_t CQVTr::GetSQLDefaultTxnIsolation() {
   if (m_nDefaultIsolation != 0xFFFFFFFF) return m_nDefaultIsolation;
   uint32_t v = 0;
   int16_t rc = GetInfoNumber<uint32_t>(SQL_DEFAULT_TXN_ISOLATION, v);
-  if (!Ok(rc)) {
+  if (!QVSqlOk(rc)) {
     Diagnose(rc, "GetSQLDefaultTxnIsolation");
     Report(MSGTYPE::ERR, "Failed to determine transaction default isolation level", "SQLGetInfo",
            "GetSQLDefaultTxnIsolation", rc);
@@ -124,7 +124,7 @@ uint32_t CQVTr::GetSQLAttrTxnIsolation() {
   if (m_nCurrentIsolation != 0xFFFFFFFF) return m_nCurrentIsolation;
   SQLULEN v = 0;
   int16_t rc = SQLGetConnectAttr(m_hdbc, SQL_ATTR_TXN_ISOLATION, &v, 0, nullptr);
-  if (!Ok(rc)) {
+  if (!QVSqlOk(rc)) {
     Diagnose(rc, "GetSQLAttrTxnIsolation");
     Report(MSGTYPE::ERR, "Failed to determine transaction isolation level", "SQLGetConnectAttr",
            "GetSQLAttrTxnIsolation", rc);
@@ -136,7 +136,7 @@ uint32_t CQVTr::GetSQLAttrTxnIsolation() {
 int16_t CQVTr::SetSQLAttrTxnIsolation(uint32_t level) {
   int16_t rc = SQLSetConnectAttr(m_hdbc, SQL_ATTR_TXN_ISOLATION, reinterpret_cast<SQLPOINTER>(uintptr_t(level)),
                                  SQL_IS_UINTEGER);
-  if (Ok(rc)) {
+  if (QVSqlOk(rc)) {
     m_nCurrentIsolation = 0xFFFFFFFF;
   } else {
     Diagnose(rc, "SetSQLAttrTxnIsolation");
@@ -189,9 +189,9 @@ int16_t CQVTr::Execute(int32_t stmtID) {
   if (!stmt->GetHandle()) {
     stmt->SetTransObject(this);
     int16_t rc = SetStmtAttr(*stmt, stmtID);
-    if (!Ok(rc)) return rc;
+    if (!QVSqlOk(rc)) return rc;
     rc = stmt->InitSQLStmt();
-    if (!Ok(rc)) return rc;
+    if (!QVSqlOk(rc)) return rc;
   }
   bool canceled;
   return stmt->Execute(canceled);
@@ -247,11 +247,11 @@ bool CQVTr::IsConnectionDead() {
       CQVSQLStmt stmt;
       stmt.SetTransObject(this);
       stmt.SetSQL(sql.c_str(), STMTTYPE::SELECT);
-      if (!Ok(stmt.InitSQLStmt())) {
+      if (!QVSqlOk(stmt.InitSQLStmt())) {
         dead = true;
       } else {
         bool canceled;
-        dead = !Ok(stmt.Execute(canceled));
+        dead = !QVSqlOk(stmt.Execute(canceled));
         stmt.SQLFreeStmt(SQL_CLOSE);
         stmt.SQLFreeHandle();
       }
@@ -261,7 +261,7 @@ bool CQVTr::IsConnectionDead() {
       if (qvdialect::IsGroup(m_pDBMSType, qvdialect::Group::SQLServer) && strcmp(m_szDBMSVerMajor.c_str(), "08") >= 0)
         attr = 1244;
       SQLUINTEGER v = SQL_CD_FALSE;
-      if (m_hdbc && Ok(SQLGetConnectAttr(m_hdbc, attr, &v, 0, nullptr))) dead = v == SQL_CD_TRUE;
+      if (m_hdbc && QVSqlOk(SQLGetConnectAttr(m_hdbc, attr, &v, 0, nullptr))) dead = v == SQL_CD_TRUE;
     }
   } catch (...) {
     CQVMsg::Get().Log(LOGTYPE::ERR, ("Unhandled exception checking for dead connection " + m_strName).c_str());

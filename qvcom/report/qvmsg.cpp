@@ -27,7 +27,6 @@ constexpr size_t kMaxBoxText = 600;
 // Set while the calling thread's log chain runs an operation for the hub.
 thread_local bool t_bInWorkerChain = false;
 
-std::string Str(const char* s) { return s ? s : ""; }
 }  // namespace
 
 const CQVMsg::tagMsg CQVMsg::m_InternalMsg[4] = {
@@ -94,7 +93,7 @@ int32_t CQVMsg::SetLastMessage(int32_t internalID, const char* text, uint32_t fl
                                int32_t rc) {
   tagMsg msg;
   if (GetMsg(internalID, msg) != 0) {
-    std::string t = QVFormatMessage("Msg %1!d! is not a valid internal message\n%2!s! ", {internalID, Str(text)});
+    std::string t = QVFormatMessage("Msg %1!d! is not a valid internal message\n%2!s! ", {internalID, QVStr(text)});
     if (t.size() > 4096) t.resize(4096);
     return SetLastMessage(MSGTYPE::ERR, t.c_str(), "Invalid Internal Message", 0, routine, 0);
   }
@@ -242,7 +241,7 @@ int32_t CQVMsg::DisplayMessage(int32_t internalID, const char* text, uint32_t fl
                                void* owner) {
   tagMsg msg;
   if (Get().GetMsg(internalID, msg) != 0) {
-    std::string t = QVFormatMessage("Msg %1!d! is not a valid internal message\n%2!s! ", {internalID, Str(text)});
+    std::string t = QVFormatMessage("Msg %1!d! is not a valid internal message\n%2!s! ", {internalID, QVStr(text)});
     return DisplayMessage(MSGTYPE::ERR, t.c_str(), "Invalid Internal Message", 0, routine, rc, owner, 0);
   }
   return DisplayMessage(*msg.m_pType, text, msg.m_szCaption, flags, routine, rc, owner, 0);
@@ -268,7 +267,7 @@ int32_t CQVMsg::ImputeKey(uint32_t flags) {
 
 int32_t CQVMsg::EmitMessage(const MSGTYPE& type, const char* text, const char* caption, uint32_t flags,
                             const char* routine, int32_t rc, void* owner, uintptr_t helpID) {
-  std::string boxText = Str(text);
+  std::string boxText = QVStr(text);
   if (Exists() && Get().m_bTechMsg) {
     if (routine && *routine) boxText += "\n\nRoutine: " + std::string(routine);
     if (rc != 0) boxText += "\nReturn Code: " + std::to_string(rc);
@@ -346,18 +345,12 @@ int32_t CQVMsg::Route(F&& op) {
 }
 
 int32_t CQVMsg::Log(const LOGTYPE& level, const char* text) {
-  if (Route([&](CQVLog* l) { return l->Log(level, text); }) == 1) {
-    std::lock_guard g(m_lock);
-    m_pendingLog.emplace_back(level, Str(text));
-  }
+  if (Route([&](CQVLog* l) { return l->Log(level, text); }) == 1) QueuePending(level, text);
   return 0;
 }
 
 int32_t CQVMsg::LogFooter(const LOGTYPE& level, const char* text) {
-  if (Route([&](CQVLog* l) { return l->LogFooter(level, text); }) == 1) {
-    std::lock_guard g(m_lock);
-    m_pendingLog.emplace_back(level, Str(text));
-  }
+  if (Route([&](CQVLog* l) { return l->LogFooter(level, text); }) == 1) QueuePending(level, text);
   return 0;
 }
 
@@ -384,16 +377,16 @@ int32_t CQVMsg::LogMsg(const MSGTYPE& type, const char* text, const char* captio
 int32_t CQVMsg::LogMsg(const char* sqlState, int32_t nativeError, const char* rawText, int16_t rc,
                        const DBMSTYPE* dbms, const char* routine, const char* rawContext) {
   // Driver and server text is outside input: link markup in it stays text.
-  std::string textSafe = QVEscapeLogMarkup(Str(rawText));
-  std::string contextSafe = QVEscapeLogMarkup(Str(rawContext));
+  std::string textSafe = QVEscapeLogMarkup(QVStr(rawText));
+  std::string contextSafe = QVEscapeLogMarkup(QVStr(rawContext));
   const char* text = textSafe.c_str();
   const char* context = rawContext ? contextSafe.c_str() : nullptr;
   if (Route([&](CQVLog* l) { return l->LogMsg(sqlState, nativeError, text, rc, dbms, routine, context); }) == 1) {
     std::string t = (context && *context)
                         ? QVFormatMessage("%3!s!\nError: %2!d!, SQLState: %1!s!, Return Code: %4!d!, Context: %5!s!",
-                                          {Str(sqlState), nativeError, Str(text), int(rc), Str(context)})
+                                          {QVStr(sqlState), nativeError, QVStr(text), int(rc), QVStr(context)})
                         : QVFormatMessage("%3!s!\nError: %2!d!, SQLState: %1!s!, Return Code: %4!d!",
-                                          {Str(sqlState), nativeError, Str(text), int(rc)});
+                                          {QVStr(sqlState), nativeError, QVStr(text), int(rc)});
     const MSGTYPE& type = (rc == 0 || rc == 1) ? MSGTYPE::INFORMATION : MSGTYPE::ERR;
     DisplayMessage(type, t.c_str(), GetCaption(rc), 0, routine, rc, nullptr, 0);
   }
@@ -415,13 +408,40 @@ int32_t CQVMsg::LogEnd(int32_t result) {
   return 0;
 }
 
+void CQVMsg::QueuePending(const LOGTYPE& level, const char* text) {
+  std::lock_guard g(m_lock);
+  // A program that never adds a sink must not grow without end.
+  if (m_pendingLog.size() >= kMaxPendingLog) {
+    m_pendingLog.pop_front();
+    ++m_nPendingDropped;
+  }
+  m_pendingLog.emplace_back(level, QVStr(text));
+}
+
+void CQVMsg::ClearPendingLog() {
+  std::lock_guard g(m_lock);
+  m_pendingLog.clear();
+  m_nPendingDropped = 0;
+}
+
+size_t CQVMsg::GetPendingLogCount() {
+  std::lock_guard g(m_lock);
+  return m_pendingLog.size();
+}
+
 void CQVMsg::AddLog(CQVLog* log) {
   if (!log) return;
   CQVMultiLog::AddLog(log);
   std::deque<tagLogItem> pending;
+  size_t dropped = 0;
   {
     std::lock_guard g(m_lock);
     pending.swap(m_pendingLog);
+    std::swap(dropped, m_nPendingDropped);
+  }
+  if (dropped) {
+    std::string note = QVFormatMessage("%1!u! earlier log lines were dropped while no log took them", {dropped});
+    log->Log(LOGTYPE::WARNING, note.c_str());
   }
   for (const auto& item : pending) log->Log(*item.m_pLogType, item.m_strText.c_str());
 }
@@ -473,21 +493,21 @@ std::string CQVMsg::GetKeyName(int32_t id) {
 
 void CQVMsg::SetStatusBarText(const char* text) {
   // Without a main window the text becomes a status line.
-  if (!CQVAppSite::SetStatusBarText(Str(text))) Log(LOGTYPE::STATUS, text);
+  if (!CQVAppSite::SetStatusBarText(QVStr(text))) Log(LOGTYPE::STATUS, text);
 }
 
 void CQVMsg::ClearStatusBarText() { CQVAppSite::SetStatusBarText(std::string()); }
 
 bool CQVMsg::CreateFolderPrompt(const char* path, const char* what, const char* routine, void* owner) {
-  std::string q = QVFormatMessage("%2!s! '%1!s!' does not exist.\n\nDo you want to create it?", {Str(path), Str(what)});
+  std::string q = QVFormatMessage("%2!s! '%1!s!' does not exist.\n\nDo you want to create it?", {QVStr(path), QVStr(what)});
   std::string title = GetAppTitle();
   int32_t answer = DisplayMessage(MSGTYPE::QUESTION, q.c_str(), title.c_str(), qvmb::MB_YESNO,
                                   (routine && *routine) ? routine : "CreateFolderPrompt", 0, owner, 0);
   if (answer != qvmb::IDYES) return false;
   std::error_code ec;
-  std::filesystem::create_directories(Str(path), ec);
+  std::filesystem::create_directories(QVStr(path), ec);
   if (ec) {
-    Log(LOGTYPE::ERR, QVFormatMessage("Failed to create folder '%1!s!'", {Str(path)}));
+    Log(LOGTYPE::ERR, QVFormatMessage("Failed to create folder '%1!s!'", {QVStr(path)}));
     return false;
   }
   return true;

@@ -97,6 +97,12 @@ class CQVMsg : public CQVMultiLog {
   int32_t ClearLogDisplay() override;
   int32_t LogEnd(int32_t result) override;
   void AddLog(CQVLog* log) override;
+  // Lines logged while no sink takes them wait for the first sink added, up
+  // to kMaxPendingLog of them: the oldest go first, and the sink is told how
+  // many went. ClearPendingLog forgets them.
+  static constexpr size_t kMaxPendingLog = 1000;
+  void ClearPendingLog();
+  size_t GetPendingLogCount();
   using CQVMultiLog::Log;
   using CQVMultiLog::LogFooter;
 
@@ -160,7 +166,9 @@ class CQVMsg : public CQVMultiLog {
   static const tagMsg m_InternalMsg[4];
 
  private:
+  void QueuePending(const LOGTYPE& level, const char* text);
   std::deque<tagLogItem> m_pendingLog;
+  size_t m_nPendingDropped = 0;
   std::deque<tagMsgInfo> m_displayQueue;
   bool m_bTechMsg = false;
   std::mutex m_lock;

@@ -13,7 +13,6 @@
 #include "qvcom/odbc/qvtrdialect.h"
 
 namespace {
-std::string Str(const char* s) { return s ? s : ""; }
 bool HasText(const char* s) { return s && *s; }
 }  // namespace
 
@@ -21,10 +20,10 @@ const char* CQVMsg::FormatSQLMessage(std::string& out, const char* sqlState, int
                                      int16_t rc, const char* context) {
   if (HasText(context))
     out = QVFormatMessage("%3!s!\nError: %2!d!, SQLState: %1!s!, Return Code: %4!d!, Context: %5!s!",
-                          {Str(sqlState), nativeError, Str(text), int(rc), Str(context)});
+                          {QVStr(sqlState), nativeError, QVStr(text), int(rc), QVStr(context)});
   else
     out = QVFormatMessage("%3!s!\nError: %2!d!, SQLState: %1!s!, Return Code: %4!d!",
-                          {Str(sqlState), nativeError, Str(text), int(rc)});
+                          {QVStr(sqlState), nativeError, QVStr(text), int(rc)});
   return out.c_str();
 }
 

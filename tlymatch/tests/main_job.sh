@@ -26,6 +26,14 @@ echo "$out" | grep -q "Created the embedded" && fail "existing database created 
 echo "$out" | grep -q "^Grüße" || fail "non-ASCII value not printed: $out"
 echo "$out" | grep -q "^(2 rows)" || fail "row count missing: $out"
 
+# Columns are as wide as their contents (labels, values, the NULL marker), as
+# database clients lay them out, not as wide as the driver's display size.
+out=$("$exe" --sql "select 'ab' as x, 12345 as n, 'Grüße' as g union all select 'abcd', 7, null" 2>&1) \
+  || fail "layout query exited $?: $out"
+echo "$out" | grep -qx -- "---- ----- -----" || fail "columns not fitted to their contents: $out"
+echo "$out" | grep -qx "ab   12345 Grüße" || fail "a row is not laid out to the columns: $out"
+echo "$out" | grep -Eqx "abcd +7 +NULL" || fail "a row is not laid out to the columns: $out"
+
 if out=$("$exe" --sql "selec x" 2>&1); then fail "a bad query succeeded"; fi
 echo "$out" | grep -q 'syntax error' || fail "the driver's error was not shown: $out"
 # Without its scripts the program creates no database at all, so the next

@@ -110,16 +110,16 @@ struct DayTime {
   SQL_INTERVAL_STRUCT iv{};
   int16_t digits = 0;
 };
-enum DayTimeKind { DAY_TO_SECOND, HOUR_TO_SECOND, MINUTE_TO_SECOND, SECOND };
+enum class DayTimeKind { DAY_TO_SECOND, HOUR_TO_SECOND, MINUTE_TO_SECOND, SECOND };
 template <DayTimeKind K>
 struct AsDayTime {
   using V = DayTime;
   template <class T>
   static bool Read(const T* t, V& v) {
-    if constexpr (K == DAY_TO_SECOND) return ToIntervalDayToSecond(t, 0, v.iv, v.digits) == 0;
-    if constexpr (K == HOUR_TO_SECOND) return ToIntervalHourToSecond(t, 0, v.iv, v.digits) == 0;
-    if constexpr (K == MINUTE_TO_SECOND) return ToIntervalMinuteToSecond(t, 0, v.iv, v.digits) == 0;
-    if constexpr (K == SECOND) return ToIntervalSecond(t, 0, v.iv, v.digits) == 0;
+    if constexpr (K == DayTimeKind::DAY_TO_SECOND) return ToIntervalDayToSecond(t, 0, v.iv, v.digits) == 0;
+    if constexpr (K == DayTimeKind::HOUR_TO_SECOND) return ToIntervalHourToSecond(t, 0, v.iv, v.digits) == 0;
+    if constexpr (K == DayTimeKind::MINUTE_TO_SECOND) return ToIntervalMinuteToSecond(t, 0, v.iv, v.digits) == 0;
+    if constexpr (K == DayTimeKind::SECOND) return ToIntervalSecond(t, 0, v.iv, v.digits) == 0;
   }
   static int Compare(const V& a, const V& b, const tagCmpFlag&) {
     return CompareIntervalDayToSecond(a.iv, a.digits, b.iv, b.digits);
@@ -130,10 +130,10 @@ using AsSBigInt = AsInteger<int64_t, true>;
 using AsUBigInt = AsInteger<uint64_t, false>;
 using AsSLong = AsInteger<int32_t, true>;
 using AsULong = AsInteger<uint32_t, false>;
-using AsDayToSecond = AsDayTime<DAY_TO_SECOND>;
-using AsHourToSecond = AsDayTime<HOUR_TO_SECOND>;
-using AsMinuteToSecond = AsDayTime<MINUTE_TO_SECOND>;
-using AsSecond = AsDayTime<SECOND>;
+using AsDayToSecond = AsDayTime<DayTimeKind::DAY_TO_SECOND>;
+using AsHourToSecond = AsDayTime<DayTimeKind::HOUR_TO_SECOND>;
+using AsMinuteToSecond = AsDayTime<DayTimeKind::MINUTE_TO_SECOND>;
+using AsSecond = AsDayTime<DayTimeKind::SECOND>;
 
 template <class Target, class T>
 int CompareAs(const void* l, const void* r, const tagCmpFlag& flag) {

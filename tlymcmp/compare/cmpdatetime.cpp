@@ -1,12 +1,9 @@
 #include "tlymcmp/compare/cmpdatetime.h"
 
+#include "tlymcmp/compare/cmporder.h"
 #include "tlymcmp/values/texttovalue.h"
 
 namespace {
-template <class A>
-int Cmp(A a, A b) {
-  return a < b ? -1 : a > b ? 1 : 0;
-}
 
 bool LeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
@@ -22,32 +19,32 @@ SQL_SS_TIMESTAMPOFFSET_STRUCT Offset(const SQL_TIMESTAMP_STRUCT& t) {
 }  // namespace
 
 int CompareDate(const SQL_DATE_STRUCT& a, const SQL_DATE_STRUCT& b) {
-  if (int c = Cmp(a.year, b.year)) return c;
-  if (int c = Cmp(a.month, b.month)) return c;
-  return Cmp(a.day, b.day);
+  if (int c = CmpOrder(a.year, b.year)) return c;
+  if (int c = CmpOrder(a.month, b.month)) return c;
+  return CmpOrder(a.day, b.day);
 }
 
 int CompareTime(const SQL_TIME_STRUCT& a, const SQL_TIME_STRUCT& b) {
-  if (int c = Cmp(a.hour, b.hour)) return c;
-  if (int c = Cmp(a.minute, b.minute)) return c;
-  return Cmp(a.second, b.second);
+  if (int c = CmpOrder(a.hour, b.hour)) return c;
+  if (int c = CmpOrder(a.minute, b.minute)) return c;
+  return CmpOrder(a.second, b.second);
 }
 
 int CompareTime2(const SQL_SS_TIME2_STRUCT& a, const SQL_SS_TIME2_STRUCT& b) {
-  if (int c = Cmp(a.hour, b.hour)) return c;
-  if (int c = Cmp(a.minute, b.minute)) return c;
-  if (int c = Cmp(a.second, b.second)) return c;
-  return Cmp(a.fraction, b.fraction);
+  if (int c = CmpOrder(a.hour, b.hour)) return c;
+  if (int c = CmpOrder(a.minute, b.minute)) return c;
+  if (int c = CmpOrder(a.second, b.second)) return c;
+  return CmpOrder(a.fraction, b.fraction);
 }
 
 int CompareTimestamp(const SQL_TIMESTAMP_STRUCT& a, const SQL_TIMESTAMP_STRUCT& b) {
-  if (int c = Cmp(a.year, b.year)) return c;
-  if (int c = Cmp(a.month, b.month)) return c;
-  if (int c = Cmp(a.day, b.day)) return c;
-  if (int c = Cmp(a.hour, b.hour)) return c;
-  if (int c = Cmp(a.minute, b.minute)) return c;
-  if (int c = Cmp(a.second, b.second)) return c;
-  return Cmp(a.fraction, b.fraction);
+  if (int c = CmpOrder(a.year, b.year)) return c;
+  if (int c = CmpOrder(a.month, b.month)) return c;
+  if (int c = CmpOrder(a.day, b.day)) return c;
+  if (int c = CmpOrder(a.hour, b.hour)) return c;
+  if (int c = CmpOrder(a.minute, b.minute)) return c;
+  if (int c = CmpOrder(a.second, b.second)) return c;
+  return CmpOrder(a.fraction, b.fraction);
 }
 
 void ApplyTimestampPrecision(SQL_TIMESTAMP_STRUCT& ts, const tagTsPrec& prec) {
@@ -87,15 +84,15 @@ int CmpSQL_TYPE_TIMESTAMP(const SQL_TIMESTAMP_STRUCT& a, const SQL_TIMESTAMP_STR
 int CompareTimestampOffset(const SQL_SS_TIMESTAMPOFFSET_STRUCT& a, const SQL_SS_TIMESTAMPOFFSET_STRUCT& b) {
   // The local fields as stored, then the larger offset first: the values are
   // not brought to one time zone.
-  if (int c = Cmp(a.year, b.year)) return c;
-  if (int c = Cmp(a.month, b.month)) return c;
-  if (int c = Cmp(a.day, b.day)) return c;
-  if (int c = Cmp(a.hour, b.hour)) return c;
-  if (int c = Cmp(a.minute, b.minute)) return c;
-  if (int c = Cmp(a.second, b.second)) return c;
-  if (int c = Cmp(a.fraction, b.fraction)) return c;
-  if (int c = Cmp(b.timezone_hour, a.timezone_hour)) return c;
-  return Cmp(b.timezone_minute, a.timezone_minute);
+  if (int c = CmpOrder(a.year, b.year)) return c;
+  if (int c = CmpOrder(a.month, b.month)) return c;
+  if (int c = CmpOrder(a.day, b.day)) return c;
+  if (int c = CmpOrder(a.hour, b.hour)) return c;
+  if (int c = CmpOrder(a.minute, b.minute)) return c;
+  if (int c = CmpOrder(a.second, b.second)) return c;
+  if (int c = CmpOrder(a.fraction, b.fraction)) return c;
+  if (int c = CmpOrder(b.timezone_hour, a.timezone_hour)) return c;
+  return CmpOrder(b.timezone_minute, a.timezone_minute);
 }
 
 TLY_PFCMP(CmpSQL_TYPE_DATE) {

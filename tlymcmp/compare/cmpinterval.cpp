@@ -1,12 +1,9 @@
 #include "tlymcmp/compare/cmpinterval.h"
 
+#include "tlymcmp/compare/cmporder.h"
 #include "tlymcmp/values/texttovalue.h"
 
 namespace {
-template <class A>
-int Cmp(A a, A b) {
-  return a < b ? -1 : a > b ? 1 : 0;
-}
 bool Negative(const SQL_INTERVAL_STRUCT& iv) { return iv.interval_sign == SQL_TRUE; }
 }  // namespace
 
@@ -24,8 +21,8 @@ uint32_t IntervalLeadingValue(const SQL_INTERVAL_STRUCT& iv, int field) {
 int CompareIntervalYearToMonth(const SQL_INTERVAL_STRUCT& a, const SQL_INTERVAL_STRUCT& b) {
   const bool na = Negative(a), nb = Negative(b);
   if (na != nb) return na ? -1 : 1;
-  int c = Cmp(a.intval.year_month.year, b.intval.year_month.year);
-  if (!c) c = Cmp(a.intval.year_month.month, b.intval.year_month.month);
+  int c = CmpOrder(a.intval.year_month.year, b.intval.year_month.year);
+  if (!c) c = CmpOrder(a.intval.year_month.month, b.intval.year_month.month);
   return na ? -c : c;
 }
 
@@ -34,9 +31,9 @@ int CompareIntervalDayToSecond(const SQL_INTERVAL_STRUCT& a, int16_t precA, cons
   const bool na = Negative(a), nb = Negative(b);
   if (na != nb) return na ? -1 : 1;
   const auto &x = a.intval.day_second, &y = b.intval.day_second;
-  int c = Cmp(x.day, y.day);
-  if (!c) c = Cmp(x.hour, y.hour);
-  if (!c) c = Cmp(x.minute, y.minute);
+  int c = CmpOrder(x.day, y.day);
+  if (!c) c = CmpOrder(x.hour, y.hour);
+  if (!c) c = CmpOrder(x.minute, y.minute);
   if (!c) c = tagIntervalSecondField(x, precA).CompareNoSign(tagIntervalSecondField(y, precB));
   return na ? -c : c;
 }

@@ -15,13 +15,13 @@
 #include "tlymcom/datasource/ostreldsrepository.h"
 #include "tlymrdo/tables/ostreldatasource.h"
 #include "tlymrdo/tables/ostreluser.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 
 namespace {
 
 // The internal message "Multiple Rows Found".
 constexpr int32_t kMultipleRowsMsg = 3;
 
-bool Failed(int16_t rc) { return static_cast<uint16_t>(rc) > 1; }
 
 std::string OrNull(const char* text) { return text && *text ? std::string(text) : std::string("NULL"); }
 
@@ -56,14 +56,14 @@ int32_t FindOrAdd(CQVTr& repository, const tagFindOrAdd& f) {
       repository.Rollback();
       return 0x1000;
     }
-    if (rc != SQL_NO_DATA && Failed(rc)) {
+    if (rc != SQL_NO_DATA && QVSqlFailed(rc)) {
       repository.Rollback();
       return -1;
     }
     if (rc == SQL_NO_DATA) count = 0;
     if (count == 1) {
       f.take();
-      if (Failed(repository.Commit())) return -1;
+      if (QVSqlFailed(repository.Commit())) return -1;
       if (refused)
         CQVMsg::Get().LogDiag(
             (std::string("The row of ") + f.table + " was added by another connection at the same time; using it")
@@ -86,11 +86,11 @@ int32_t FindOrAdd(CQVTr& repository, const tagFindOrAdd& f) {
     // read to end, stall each other until the lock time-out, and the write is
     // refused for the lock; a fresh write waits for the other's commit and
     // then meets the unique key.
-    if (Failed(repository.Commit())) {
+    if (QVSqlFailed(repository.Commit())) {
       repository.Rollback();
       return -1;
     }
-    if (f.insert() && !Failed(repository.Commit())) return 0;
+    if (f.insert() && !QVSqlFailed(repository.Commit())) return 0;
     repository.Rollback();
     refused = true;
   }
@@ -120,7 +120,7 @@ std::string COstrelDsTableRegistrar::GetServerUser(CQVTr& repository) {
     if (const char* from = qvdialect::GetOneRowFromClause(dbms); from && *from) sql += std::string(" ") + from;
   std::string value;
   bool isNull = true;
-  if (Failed(CQVTrQueryProber::Get().RetrieveText(repository, sql.c_str(), value, isNull)) || isNull) value.clear();
+  if (QVSqlFailed(CQVTrQueryProber::Get().RetrieveText(repository, sql.c_str(), value, isNull)) || isNull) value.clear();
   return value;
 }
 
@@ -156,7 +156,7 @@ int32_t COstrelDsTableRegistrar::FindOrAddUser(COstrelDsRepository& repository, 
     if (!row) return false;
     user.SetCol(row->ind_logid, row->logid, login.c_str());
     int64_t affected = 0;
-    if (Failed(user.UpdateRow(affected, row, CDOstrelUser::InsertID, 0))) return false;
+    if (QVSqlFailed(user.UpdateRow(affected, row, CDOstrelUser::InsertID, 0))) return false;
     usrOid = idOf(row);
     return usrOid >= 0;
   };
@@ -196,7 +196,7 @@ int32_t COstrelDsTableRegistrar::FindOrAddDataSource(const COstrelDs& ds, COstre
                                                    false);
     if (!row) return false;
     int64_t affected = 0;
-    if (Failed(table.UpdateRow(affected, row, CDOstrelDataSource::InsertID, 0))) return false;
+    if (QVSqlFailed(table.UpdateRow(affected, row, CDOstrelDataSource::InsertID, 0))) return false;
     dsOid = row->ind_ds_oid == SQL_NULL_DATA ? -1 : row->ds_oid;
     return dsOid >= 0;
   };

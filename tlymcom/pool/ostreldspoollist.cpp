@@ -21,6 +21,7 @@
 #include "tlymrdo/tables/ostrelobject.h"
 #include "tlymrdo/tables/ostrelquery.h"
 #include "tlymrdo/tables/ostrelresultset.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 
 namespace {
 
@@ -64,7 +65,6 @@ class RepUse {
   COstrelDsRepository* m_tr = nullptr;
 };
 
-bool Ok(int16_t rc) { return rc == 0 || rc == 1; }
 
 std::string Trim(const char* text) {
   std::string s = text ? text : "";
@@ -204,7 +204,7 @@ int32_t COstrelDsPoolList::InsertQuery(const char* name, const char* text, uint6
   m_pResultSet->SetTransObject(rep.get());
   int16_t rc = m_pResultSet->UpdateRow(affected, rs, 0);
   m_pResultSet->ClearTransObject();
-  if (!Ok(rc) || rs->ind_rs_oid == SQL_NULL_DATA) {
+  if (!QVSqlOk(rc) || rs->ind_rs_oid == SQL_NULL_DATA) {
     // A failed statement can leave the transaction open (aborted, on some
     // products): it ends here, not with whoever uses the connection next.
     rep.get()->Rollback();
@@ -228,7 +228,7 @@ int32_t COstrelDsPoolList::InsertQuery(const char* name, const char* text, uint6
     m_pQuery->SetTransObject(rep.get());
     rc = m_pQuery->UpdateRow(affected, row, CDOstrelQuery::InsertID, 0);
     m_pQuery->ClearTransObject();
-    if (Ok(rc) && Ok(rep.get()->Commit())) {
+    if (QVSqlOk(rc) && QVSqlOk(rep.get()->Commit())) {
       rowID = id;
       return rsOid;
     }
@@ -258,9 +258,9 @@ int16_t COstrelDsPoolList::WriteQuery(uint64_t rowID, const char* routine, Chang
   m_pQuery->SetTransObject(rep.get());
   int16_t rc = change(*m_pQuery);
   m_pQuery->ClearTransObject();
-  if (Ok(rc)) {
+  if (QVSqlOk(rc)) {
     int16_t commit = rep.get()->Commit();
-    if (Ok(commit)) return rc;
+    if (QVSqlOk(commit)) return rc;
     rc = commit;
   }
   rep.get()->Rollback();
@@ -308,7 +308,7 @@ void COstrelDsPoolList::BuildObjectIgnoreSet(COstrelDsRepository* repository) {
   if (repository) {
     CDOstrelObject objects(repository);
     uint64_t rows = 0;
-    if (Ok(objects.RetrieveIgnoredObjects(static_cast<int32_t>(GetDsOid()), rows))) {
+    if (QVSqlOk(objects.RetrieveIgnoredObjects(static_cast<int32_t>(GetDsOid()), rows))) {
       for (uint64_t i = 0; i < objects.RowCount(); ++i) {
         const auto* r = objects.GetRow(i);
         ignored.emplace(Column(r->ind_object_cat, r->object_cat), Column(r->ind_object_schem, r->object_schem),
@@ -385,7 +385,7 @@ int16_t COstrelDsPoolList::SQLGetTypeInfo(const TQVSQLGetTypeInfo::tagBUF** row,
     uint64_t rows = 0;
     int16_t rc = info.Retrieve(SQL_ALL_TYPES, rows);
     info.ClearTransObject();
-    if (!Ok(rc)) return;
+    if (!QVSqlOk(rc)) return;
     // A type listed more than once keeps its first row.
     for (uint64_t i = 0; i < info.GetBaseCount(); ++i) {
       const auto* r = info.GetRow(i);
@@ -431,7 +431,7 @@ bool COstrelDsPoolList::IsConvertSupported(int16_t from, int16_t to) {
   FillOnce(m_lockConversions, [&] { return m_mapConversions.count(from) != 0; }, [&](COstrelDsList& tr) {
     SQLUINTEGER mask = 0;
     SQLRETURN rc = SQLGetInfo(static_cast<SQLHDBC>(tr.Gethdbc()), infoType, &mask, sizeof mask, nullptr);
-    if (!Ok(rc)) {
+    if (!QVSqlOk(rc)) {
       CQVMsg& hub = CQVMsg::Get();
       hub.SetLastMessage(MSGTYPE::ERR,
                          QVFormatMessage("Error checking driver support for converting from %1!s! to %2!s! data types",

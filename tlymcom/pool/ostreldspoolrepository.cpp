@@ -27,7 +27,7 @@ std::string Trim(std::string s) {
   return s.substr(b, e - b + 1);
 }
 std::string TrimCol(const Row& r, size_t i) { return Trim(COstrelRepQuery::Text(r, i)); }
-bool Failed(int16_t st) { return st != 0 && st != 100; }
+bool FailedStatus(int16_t st) { return st != 0 && st != 100; }
 
 // A repository connection: the one a caller already holds, else one taken
 // here and given back on every way out.
@@ -215,7 +215,7 @@ int COstrelDsPoolRepository::ReadDBMSObject(COstrelDsRepository& rep, const CQVT
   std::vector<Row> rows;
   int16_t st = COstrelRepQuery::Select(rep, SQL_OBJECT, {key.m_strDBMS, key.m_strObject, key.m_strSQL}, rows,
                                        "GetDBMSObject");
-  if (Failed(st)) return 0;
+  if (FailedStatus(st)) return 0;
   if (st == 100) {
     tagOstrelDBMS dbms;
     if (GetDBMSInfo(key.m_strDBMS, dbms, &rep) && dbms.base_dbms_cd && !Trim(*dbms.base_dbms_cd).empty()) {
@@ -252,7 +252,7 @@ int COstrelDsPoolRepository::ReadDBMSObject(COstrelDsRepository& rep, const CQVT
                                    .c_str());
         break;
       }
-      if (Failed(st)) return 0;
+      if (FailedStatus(st)) return 0;
       cur = rows[0];
     }
     std::ostringstream expanded;
@@ -293,7 +293,7 @@ int COstrelDsPoolRepository::ReadDBMSObject(COstrelDsRepository& rep, const CQVT
   for (auto& [c, t] : rename) terms.insert(t);
   std::string keyDBMS = tr ? Trim(tr->GetDBMSType().GetCD()) : key.m_strDBMS;
   st = COstrelRepQuery::Select(rep, SQL_KEY, {keyDBMS, key.m_strObject, key.m_strSQL}, rows, "GetDBMSObject");
-  if (Failed(st)) return 0;
+  if (FailedStatus(st)) return 0;
   val.m_vKeyCols[0].clear();
   val.m_vKeyCols[1].clear();
   for (const Row& r : rows) {
@@ -307,7 +307,7 @@ int COstrelDsPoolRepository::ReadDBMSObject(COstrelDsRepository& rep, const CQVT
 
   st = COstrelRepQuery::Select(rep, SQL_SCRIPT_COLS, {key.m_strDBMS, key.m_strObject, key.m_strSQL}, rows,
                                "GetDBMSObject");
-  if (Failed(st)) return 0;
+  if (FailedStatus(st)) return 0;
   val.m_mapScriptCols.clear();
   for (const Row& r : rows) {
     auto ident = IntCol(r, 1);
@@ -316,7 +316,7 @@ int COstrelDsPoolRepository::ReadDBMSObject(COstrelDsRepository& rep, const CQVT
 
   st = COstrelRepQuery::Select(rep, SQL_COLUMN_CODES, {key.m_strDBMS, key.m_strObject, key.m_strSQL, "%"}, rows,
                                "GetDBMSObject");
-  if (Failed(st)) return 0;
+  if (FailedStatus(st)) return 0;
   val.m_mapColumnCodes.clear();
   std::vector<tagOstrelDBMSColumnCode> group;
   std::string groupName;
@@ -351,7 +351,7 @@ int COstrelDsPoolRepository::ExpandIncludes(COstrelDsRepository& rep, const tagD
   std::vector<Row> rows;
   int16_t st = COstrelRepQuery::Select(rep, nested ? SQL_NESTED_INCLUDES : SQL_OBJECT_INCLUDES,
                                        {key.m_strDBMS, key.m_strObject, key.m_strSQL}, rows, "ExpandIncludes");
-  if (Failed(st)) throw IncludeReadFailed();
+  if (FailedStatus(st)) throw IncludeReadFailed();
   if (st == 100) return 0;
   size_t at = script.find("<xsl:include ");
   if (at == std::string::npos) {
@@ -508,7 +508,7 @@ int COstrelDsPoolRepository::GetDBMSInfo(const std::string& code, tagOstrelDBMS&
   if (cached()) return 1;
   std::vector<Row> rows;
   int16_t st = COstrelRepQuery::Select(*rep.get(), SQL_DBMS, {code}, rows, "GetDBMSInfo");
-  if (Failed(st)) return 0;
+  if (FailedStatus(st)) return 0;
   tagOstrelDBMS row;
   if (st == 0) {
     const Row& r = rows[0];
@@ -572,7 +572,7 @@ int16_t COstrelDsPoolRepository::GetDBMSObjectType(const DBMSTYPE& d, const OBJE
   FillOnce(m_lockObjectType, [&] { return m_mapObjectType.count(key) != 0; }, [&](COstrelDsRepository& rep) {
     std::vector<Row> rows;
     int16_t st = COstrelRepQuery::Select(rep, SQL_OBJECT_TYPE, {key.first, key.second}, rows, "GetDBMSObjectType");
-    if (Failed(st)) return;
+    if (FailedStatus(st)) return;
     tagOstrelDBMSObjectType row;
     if (st == 0) {
       const Row& r = rows[0];

@@ -5,10 +5,10 @@
 
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/report/qvmsg.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 
 namespace {
 
-bool Ok(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
 
 // A column read in pieces, so a long script is never cut.
 bool ReadText(SQLHSTMT h, SQLUSMALLINT col, std::optional<std::string>& out) {
@@ -18,7 +18,7 @@ bool ReadText(SQLHSTMT h, SQLUSMALLINT col, std::optional<std::string>& out) {
     SQLLEN ind = 0;
     SQLRETURN rc = SQLGetData(h, col, SQL_C_CHAR, buf, sizeof buf, &ind);
     if (rc == SQL_NO_DATA) break;
-    if (!Ok(rc)) return false;
+    if (!QVSqlOk(rc)) return false;
     if (ind == SQL_NULL_DATA) {
       out.reset();
       return true;
@@ -39,28 +39,28 @@ int16_t COstrelRepQuery::Select(CQVTr& tr, const char* sql, const std::vector<st
   if (!tr.IsConnected()) return -1;
   SQLHSTMT h = SQL_NULL_HSTMT;
   SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(tr.Gethdbc()), &h);
-  if (!Ok(rc)) {
+  if (!QVSqlOk(rc)) {
     CQVMsg::Get().DiagSQLError(tr, nullptr, rc, routine, sql, nullptr);
     return -1;
   }
   std::vector<SQLLEN> lens(params.size());
   rc = SQLPrepare(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), SQL_NTS);
-  for (size_t i = 0; Ok(rc) && i < params.size(); ++i) {
+  for (size_t i = 0; QVSqlOk(rc) && i < params.size(); ++i) {
     lens[i] = static_cast<SQLLEN>(params[i].size());
     SQLULEN size = params[i].empty() ? 1 : params[i].size();
     rc = SQLBindParameter(h, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, size, 0,
                           const_cast<char*>(params[i].c_str()), static_cast<SQLLEN>(params[i].size() + 1), &lens[i]);
   }
-  if (Ok(rc)) rc = SQLExecute(h);
+  if (QVSqlOk(rc)) rc = SQLExecute(h);
   SQLSMALLINT cols = 0;
-  if (Ok(rc)) rc = SQLNumResultCols(h, &cols);
-  while (Ok(rc)) {
+  if (QVSqlOk(rc)) rc = SQLNumResultCols(h, &cols);
+  while (QVSqlOk(rc)) {
     rc = SQLFetch(h);
-    if (!Ok(rc)) break;
+    if (!QVSqlOk(rc)) break;
     Row row(static_cast<size_t>(cols));
     for (SQLSMALLINT c = 0; c < cols; ++c)
       if (!ReadText(h, static_cast<SQLUSMALLINT>(c + 1), row[static_cast<size_t>(c)])) rc = SQL_ERROR;
-    if (Ok(rc)) rows.push_back(std::move(row));
+    if (QVSqlOk(rc)) rows.push_back(std::move(row));
   }
   int16_t result = rc == SQL_NO_DATA ? (rows.empty() ? 100 : 0) : -1;
   if (result < 0) CQVMsg::Get().DiagSQLError(tr, h, rc, routine, sql, nullptr);

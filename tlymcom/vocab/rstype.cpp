@@ -1,7 +1,7 @@
 #include "tlymcom/vocab/rstype.h"
 
 namespace {
-constexpr uint32_t No = OBJECTTYPE::NoImage;
+constexpr uint32_t kNoImage = OBJECTTYPE::NoImage;
 constexpr uint32_t Object = 0x1, Pattern = 0x2;
 // Ids of the object kinds the result-set kinds refer to.
 constexpr uint32_t ObjNone = 0, ObjTableView = 7, ObjProcedure = 13, ObjSequence = 15;
@@ -10,16 +10,16 @@ constexpr uint32_t ListImage = 15765, FolderImage = 15540;
 }  // namespace
 
 constinit const RSTYPE RSTYPE::s_values[10] = {
-    {0, "NONE", "None", 0, No, No, ObjNone, nullptr},
+    {0, "NONE", "None", 0, kNoImage, kNoImage, ObjNone, nullptr},
     {1, "TABLELS", "Tables/Views", Pattern, 15570, 15585, ObjTableView, "CMPTS"},
     {2, "PROCLS", "Procedures", Pattern, 15660, 15675, ObjProcedure, "CMPPROCS"},
     {3, "SEQLS", "Sequnces", Pattern, 15735, 15750, ObjSequence, "CMPSEQS"},
-    {4, "TBLVIEW", "Table/View", Object, No, No, ObjTableView, "CMPTABLE"},
-    {5, "PROC", "Procedure", Object, No, No, ObjProcedure, "CMPPROC"},
-    {6, "SEQ", "Sequence", Object, No, No, ObjSequence, "CMPSEQ"},
+    {4, "TBLVIEW", "Table/View", Object, kNoImage, kNoImage, ObjTableView, "CMPTABLE"},
+    {5, "PROC", "Procedure", Object, kNoImage, kNoImage, ObjProcedure, "CMPPROC"},
+    {6, "SEQ", "Sequence", Object, kNoImage, kNoImage, ObjSequence, "CMPSEQ"},
     {7, "QUERY", "Query", 0, 15630, 15645, ObjNone, "CMPQUERY"},
-    {8, "SHARED", "Shared", 0, No, No, ObjNone, nullptr},
-    {9, "FOLDER", "Folder", 0, No, No, ObjNone, nullptr},
+    {8, "SHARED", "Shared", 0, kNoImage, kNoImage, ObjNone, nullptr},
+    {9, "FOLDER", "Folder", 0, kNoImage, kNoImage, ObjNone, nullptr},
 };
 
 constinit const RSTYPE& RSTYPE::NONE = s_values[0];

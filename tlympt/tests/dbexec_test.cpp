@@ -9,6 +9,7 @@
 
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/odbc/qvtr.h"
+#include "testsupport/stmtexec.h"
 #include "testsupport/tlytest.h"
 
 #include "tlympt/qvsqlfile.h"
@@ -19,28 +20,9 @@ namespace {
 
 using tlytest::OdbcConn;
 
-// First column of the first row as text.
-std::string Scalar(OdbcConn& db, const std::string& sql) {
-  tlytest::Result r;
-  if (!db.Query(sql, &r)) return "<error> " + db.LastError();
-  if (r.rows.empty() || r.rows[0].empty()) return "<none>";
-  return r.rows[0][0] ? *r.rows[0][0] : "<null>";
-}
+using tlytest::Scalar;
 
-// Runs one statement on the connection as the script runner does: a fresh
-// statement on the connection, allocated, executed and dropped.
-bool Exec(CQVTr& tr, const std::string& sql) {
-  CQVSQLStmt stmt;
-  stmt.SetTransObject(&tr);
-  stmt.SetSQL(sql.c_str());
-  int16_t rc = stmt.InitSQLStmt();
-  if (rc == 0) {
-    bool canceled = false;
-    rc = stmt.Execute(canceled);
-  }
-  stmt.ClearTransObject();
-  return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO || rc == SQL_NO_DATA;
-}
+using tlytest::Exec;
 
 // Splits with the given stream, runs every statement that is not empty, its
 // parsed text, and commits at the end unless the connection commits by itself.

@@ -8,6 +8,7 @@
 
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/odbc/qvtr.h"
+#include "testsupport/stmtexec.h"
 #include "testsupport/tlytest.h"
 #include "tlympt/qvsqltext.h"
 #include "tlympt/tests/scriptutil.h"
@@ -153,19 +154,7 @@ TYPED_TEST(DialectSplit, DeepNestingNeedsNoStack) {
 
 // --- the same rules on the servers ------------------------------------------
 
-// Runs one statement as the script runner does.
-bool Exec(CQVTr& tr, const std::string& sql) {
-  CQVSQLStmt stmt;
-  stmt.SetTransObject(&tr);
-  stmt.SetSQL(sql.c_str());
-  int16_t rc = stmt.InitSQLStmt();
-  if (rc == 0) {
-    bool canceled = false;
-    rc = stmt.Execute(canceled);
-  }
-  stmt.ClearTransObject();
-  return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO || rc == SQL_NO_DATA;
-}
+using tlytest::Exec;
 
 struct ServerScript {
   const char* name;

@@ -36,7 +36,7 @@ CMP_CN(upd_sql_char_rtrim_cd_other);
 
 namespace {
 const char* const kXRef = "ostrel_resultset_xref";
-const char* const kWhereKey = "where cmprsn_oid = :cmprsn_oid";
+const char* const kWhereComparisonKey = "where cmprsn_oid = :cmprsn_oid";
 }  // namespace
 
 CDOstrelComparison::CDOstrelComparison() {
@@ -102,7 +102,7 @@ void CDOstrelComparison::IdentifyRow(std::ostream& os, const tagBUF* row, int) {
 }
 
 int16_t CDOstrelComparison::SetStmtAttrCD(const NAMEDPARMATTR& parm, CQVSQLStmt& stmt) {
-  return BuildUpdate(stmt, {&parm}, kWhereKey);
+  return BuildUpdate(stmt, {&parm}, kWhereComparisonKey);
 }
 
 int16_t CDOstrelComparison::SetStmtAttrCDXRef(const NAMEDPARMATTR& parm, CQVSQLStmt& stmt, bool other) {
@@ -173,7 +173,7 @@ int16_t CDOstrelComparison::SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF*) {
                           &m_parmBufferSizeInherit, &m_parmKeepRowLimitDif, &m_parmKeepRowLimitDifInherit,
                           &m_parmKeepRowLimitSame, &m_parmKeepRowLimitSameInherit, &m_parmTsPrecDecimals,
                           &m_parmTsPrecDecimalsInherit, &m_parmTsPrecDecimalsMathCd},
-                         kWhereKey);
+                         kWhereComparisonKey);
     case UpdateInlineCdID:
       return SetStmtAttrCD(m_parmInlineCd, stmt);
     case UpdateOrderByClauseCdID:
@@ -185,13 +185,13 @@ int16_t CDOstrelComparison::SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF*) {
     case UpdateOrderByClauseTextOtherID:
       return SetStmtAttrCDXRef(m_parmOrderByClauseTextOther, stmt, true);
     case UpdateBuffersID:
-      return BuildUpdate(stmt, {&m_parmBuffers, &m_parmBuffersInherit}, kWhereKey);
+      return BuildUpdate(stmt, {&m_parmBuffers, &m_parmBuffersInherit}, kWhereComparisonKey);
     case UpdateBufferSizeID:
-      return BuildUpdate(stmt, {&m_parmBufferSize, &m_parmBufferSizeInherit}, kWhereKey);
+      return BuildUpdate(stmt, {&m_parmBufferSize, &m_parmBufferSizeInherit}, kWhereComparisonKey);
     case UpdateKeepRowLimitDifID:
-      return BuildUpdate(stmt, {&m_parmKeepRowLimitDif, &m_parmKeepRowLimitDifInherit}, kWhereKey);
+      return BuildUpdate(stmt, {&m_parmKeepRowLimitDif, &m_parmKeepRowLimitDifInherit}, kWhereComparisonKey);
     case UpdateKeepRowLimitSameID:
-      return BuildUpdate(stmt, {&m_parmKeepRowLimitSame, &m_parmKeepRowLimitSameInherit}, kWhereKey);
+      return BuildUpdate(stmt, {&m_parmKeepRowLimitSame, &m_parmKeepRowLimitSameInherit}, kWhereComparisonKey);
     case UpdateKeepRowLimitNewID:
       return BuildUpdate(stmt, {&m_parmKeepRowLimitNew, &m_parmKeepRowLimitNewInherit},
                          "where rs_oid = :rs_oid and rs_oid_other = :rs_oid_other", kXRef);
@@ -199,7 +199,7 @@ int16_t CDOstrelComparison::SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF*) {
       return BuildUpdate(stmt, {&m_parmKeepRowLimitNewOther, &m_parmKeepRowLimitNewInheritOther},
                          "where rs_oid = :rs_oid_other and rs_oid_other = :rs_oid", kXRef);
     case UpdateTsPrecDecimalsID:
-      return BuildUpdate(stmt, {&m_parmTsPrecDecimals, &m_parmTsPrecDecimalsInherit}, kWhereKey);
+      return BuildUpdate(stmt, {&m_parmTsPrecDecimals, &m_parmTsPrecDecimalsInherit}, kWhereComparisonKey);
     case UpdateTsPrecDecimalsMathCdID:
       return SetStmtAttrCD(m_parmTsPrecDecimalsMathCd, stmt);
     case UpdateSqlCharRtrimCdID:
@@ -211,7 +211,7 @@ int16_t CDOstrelComparison::SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF*) {
     case UpdateUpdSqlCharRtrimCdOtherID:
       return SetStmtAttrCDXRef(m_parmUpdSqlCharRtrimCdOther, stmt, true);
     case DeleteID:
-      return BuildDelete(stmt, kWhereKey);
+      return BuildDelete(stmt, kWhereComparisonKey);
     default:
       return 0;
   }

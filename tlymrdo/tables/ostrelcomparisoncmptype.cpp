@@ -15,7 +15,7 @@ const char* const CDOstrelComparisonCmpType::szCN_sort_rs_oid = "sort_rs_oid";
 const char* const CDOstrelComparisonCmpType::szCN_rs_oid = "rs_oid";
 
 namespace {
-const char* const kWhereKey = "where cmp_type_cd = :cmp_type_cd and cmprsn_oid = :cmprsn_oid ";
+const char* const kWhereComparisonCmpTypeKey = "where cmp_type_cd = :cmp_type_cd and cmprsn_oid = :cmprsn_oid ";
 }
 
 CDOstrelComparisonCmpType::CDOstrelComparisonCmpType(CQVTr* tr) : CDOstrelTable(tr) {
@@ -73,15 +73,15 @@ int16_t CDOstrelComparisonCmpType::SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF*
       return BuildUpdate(stmt,
                          {&m_parmSharedSettingsInd, &m_parmManyNew1Ind, &m_parmManyNew2Ind, &m_parmManyDifInd,
                           &m_parmManySameInd, &m_parmSortRsOid},
-                         kWhereKey);
+                         kWhereComparisonCmpTypeKey);
     case UpdateSharedSettingsIndID:
     case UpdateManyNew1IndID:
     case UpdateManyNew2IndID:
     case UpdateManyDifIndID:
     case UpdateManySameIndID:
-      return BuildUpdate(stmt, {GetUpdateParm(id)}, kWhereKey);
+      return BuildUpdate(stmt, {GetUpdateParm(id)}, kWhereComparisonCmpTypeKey);
     case UpdateSortRsOidID:
-      return BuildUpdate(stmt, {&m_parmSortRsOid}, kWhereKey);
+      return BuildUpdate(stmt, {&m_parmSortRsOid}, kWhereComparisonCmpTypeKey);
     case ClearSortRsOidID:
       return BuildUpdate(stmt, {&m_parmSortRsOid}, "where cmprsn_oid = :cmprsn_oid ");
     case DeleteByCmprsnOidID:

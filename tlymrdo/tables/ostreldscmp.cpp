@@ -12,7 +12,7 @@ const char* const CDOstrelDsCmp::szCN_sel_parent_node_no = "sel_parent_node_no";
 const char* const CDOstrelDsCmp::szCN_sel_top_node_name = "sel_top_node_name";
 
 namespace {
-const char* const kWhereKey = "where cmp_oid = :cmp_oid ";
+const char* const kWhereDsCmpKey = "where cmp_oid = :cmp_oid ";
 }
 
 CDOstrelDsCmp::CDOstrelDsCmp() {
@@ -62,11 +62,11 @@ int16_t CDOstrelDsCmp::SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF*) {
     case UpdateID:
       return BuildUpdate(stmt, {&m_parmRootNodeNo, &m_parmHomeBookmarkNo, &m_parmSelItemNo, &m_parmSelNodeNo,
                                 &m_parmSelParentNodeNo, &m_parmSelTopNodeName},
-                         kWhereKey);
+                         kWhereDsCmpKey);
     case UpdateSelItemID:
-      return BuildUpdate(stmt, {&m_parmSelItemNo}, kWhereKey);
+      return BuildUpdate(stmt, {&m_parmSelItemNo}, kWhereDsCmpKey);
     case UpdateSelNodeID:
-      return BuildUpdate(stmt, {&m_parmSelNodeNo, &m_parmSelParentNodeNo, &m_parmSelTopNodeName}, kWhereKey);
+      return BuildUpdate(stmt, {&m_parmSelNodeNo, &m_parmSelParentNodeNo, &m_parmSelTopNodeName}, kWhereDsCmpKey);
     default:
       return 0;
   }

@@ -9,7 +9,7 @@ const char* const CDOstrelDsXRef::szCN_shared_rs_oid = "shared_rs_oid";
 const char* const CDOstrelDsXRef::szCN_shared_rs_oid_other = "shared_rs_oid_other";
 
 namespace {
-const char* const kWhereKey = "where ds_oid = :ds_oid and ds_oid_other = :ds_oid_other";
+const char* const kWhereDsXRefKey = "where ds_oid = :ds_oid and ds_oid_other = :ds_oid_other";
 }
 
 CDOstrelDsXRef::CDOstrelDsXRef() {
@@ -52,11 +52,11 @@ int16_t CDOstrelDsXRef::SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF*) {
                                 &m_parmSharedRsOidOther},
                          OstrelAudit::Server);
     case UpdateSharedRsOidID:
-      return BuildUpdate(stmt, {&m_parmSharedRsOid}, kWhereKey);
+      return BuildUpdate(stmt, {&m_parmSharedRsOid}, kWhereDsXRefKey);
     case UpdateSharedRsOidMirrorID:
       return mirror("shared_rs_oid_other = :shared_rs_oid");
     case UpdateSharedRsOidOtherID:
-      return BuildUpdate(stmt, {&m_parmSharedRsOidOther}, kWhereKey);
+      return BuildUpdate(stmt, {&m_parmSharedRsOidOther}, kWhereDsXRefKey);
     case UpdateSharedRsOidOtherMirrorID:
       return mirror("shared_rs_oid = :shared_rs_oid_other");
     default:

@@ -7,7 +7,7 @@ const char* const CDOstrelNodeColumn::szCN_display_width = "display_width";
 const char* const CDOstrelNodeColumn::szCN_visible_ind = "visible_ind";
 
 namespace {
-const char* const kWhereKey = "where node_no = :node_no and sync_cd = :sync_cd and column_name = :column_name";
+const char* const kWhereNodeColumnKey = "where node_no = :node_no and sync_cd = :sync_cd and column_name = :column_name";
 }
 
 CDOstrelNodeColumn::CDOstrelNodeColumn() {
@@ -39,9 +39,9 @@ int16_t CDOstrelNodeColumn::SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF*) {
                          OstrelAudit::Server);
     case UpdateID:
     case UpdateDisplayWidthID:
-      return BuildUpdate(stmt, {&m_parmDisplayWidth}, kWhereKey);
+      return BuildUpdate(stmt, {&m_parmDisplayWidth}, kWhereNodeColumnKey);
     case DeleteID:
-      return BuildDelete(stmt, kWhereKey);
+      return BuildDelete(stmt, kWhereNodeColumnKey);
     case DeleteNodeID:
       return BuildDelete(stmt, "where node_no = :node_no");
     case DeleteNodeSyncID:

@@ -12,7 +12,7 @@ const char* const CDOstrelNodeSort::szCN_sort_order = "sort_order";
 const char* const CDOstrelNodeSort::szCN_ascending_ind = "ascending_ind";
 
 namespace {
-const char* const kWhereKey = "where node_no = :node_no and sync_cd = :sync_cd and column_name = :column_name";
+const char* const kWhereNodeSortKey = "where node_no = :node_no and sync_cd = :sync_cd and column_name = :column_name";
 }
 
 CDOstrelNodeSort::CDOstrelNodeSort() {
@@ -38,9 +38,9 @@ int16_t CDOstrelNodeSort::SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF*) {
                                 &m_parmAscendingInd},
                          OstrelAudit::Server);
     case UpdateAscendingID:
-      return BuildUpdate(stmt, {&m_parmAscendingInd}, kWhereKey);
+      return BuildUpdate(stmt, {&m_parmAscendingInd}, kWhereNodeSortKey);
     case DeleteID:
-      return BuildDelete(stmt, kWhereKey);
+      return BuildDelete(stmt, kWhereNodeSortKey);
     case DeleteNodeID:
       return BuildDelete(stmt, "where node_no = :node_no");
     case DeleteNodeSyncID:

@@ -18,7 +18,7 @@ using tlytest::ServerKind;
 
 namespace {
 
-class Printer : public IQVSQLCancel<TR_STATUS> {
+class DescPrinter : public IQVSQLCancel<TR_STATUS> {
  public:
   using IQVSQLCancel::RetrieveResultSet;
 };
@@ -159,7 +159,7 @@ TEST_P(ResultSetTest, WideTableIsDescribedDecoratedAndPrinted) {
   CQVSQLStmt again;
   Open(again, "select * from " + t + " order by " + std::string(cols[1].name));
   tlytest::HubCapture log;
-  Printer printer;
+  DescPrinter printer;
   int64_t rows = 0;
   int16_t columns = 0;
   uint64_t errors = 0;
@@ -243,7 +243,7 @@ TEST_P(ResultSetTest, UnlabeledColumnsGetGeneratedLabels) {
 
   CQVSQLStmt again;
   Open(again, sql);
-  Printer printer;
+  DescPrinter printer;
   int64_t rows = 0;
   int16_t columns = 0;
   uint64_t errors = 0;

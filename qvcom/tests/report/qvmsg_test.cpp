@@ -41,6 +41,35 @@ TEST_F(HubTest, LinesBeforeAnySinkReachTheFirstSinkAddedInOrder) {
   EXPECT_TRUE(Boxes().empty());
 }
 
+// A program that never adds a sink keeps only the latest lines, and the sink
+// added at last learns how many went.
+TEST_F(HubTest, LinesWaitingForASinkAreBoundedAndTheLossIsReported) {
+  CQVMsg& hub = CQVMsg::Get();
+  const size_t extra = 250;
+  for (size_t i = 0; i < CQVMsg::kMaxPendingLog + extra; ++i)
+    hub.Log(LOGTYPE::INFORMATION, ("line " + std::to_string(i)).c_str());
+  EXPECT_EQ(hub.GetPendingLogCount(), CQVMsg::kMaxPendingLog);
+  tlytest::LogCapture sink;
+  hub.AddLog(&sink);
+  std::vector<std::string> texts = sink.Texts();
+  ASSERT_EQ(texts.size(), CQVMsg::kMaxPendingLog + 1);
+  EXPECT_EQ(texts.front(), "250 earlier log lines were dropped while no log took them");
+  EXPECT_EQ(sink.Records().front().code, LOGTYPE::WARNING.GetCD());
+  EXPECT_EQ(texts[1], "line 250");
+  EXPECT_EQ(texts.back(), "line " + std::to_string(CQVMsg::kMaxPendingLog + extra - 1));
+  EXPECT_EQ(hub.GetPendingLogCount(), 0u);
+}
+
+// Lines forgotten on request reach no later sink.
+TEST_F(HubTest, ClearedPendingLinesReachNoSink) {
+  CQVMsg& hub = CQVMsg::Get();
+  hub.Log(LOGTYPE::INFORMATION, "stale");
+  hub.ClearPendingLog();
+  tlytest::LogCapture sink;
+  hub.AddLog(&sink);
+  EXPECT_EQ(sink.Count(), 0u) << sink.Dump();
+}
+
 TEST_F(HubTest, BoxStyleIconsAndHelp) {
   uintptr_t helped = 0;
   static uintptr_t* s_helped = nullptr;

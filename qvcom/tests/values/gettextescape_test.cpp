@@ -7,7 +7,7 @@
 #include "qvcom/tests/runpython.h"
 
 namespace {
-const tagBoundColAttr kCol{};
+const tagBoundColAttr kEscapeCol{};
 
 const std::vector<std::string>& Values() {
   static const std::vector<std::string> v = {
@@ -35,7 +35,7 @@ std::string Hex(const std::string& s) {
 std::string Rendered(GETTEXT& gt, const std::string& s) {
   gt.ResetToNull();
   gt.SetIND(static_cast<SQLLEN>(s.size()));
-  gt.GetTextSQL_C_CHAR(s.data(), static_cast<SQLLEN>(s.size()), kCol, nullptr);
+  gt.GetTextSQL_C_CHAR(s.data(), static_cast<SQLLEN>(s.size()), kEscapeCol, nullptr);
   EXPECT_FALSE(gt.IsTruncated());
   return gt.GetText();
 }
@@ -161,6 +161,6 @@ TEST(GetTextEscape, MalformedTextStaysParseable) {
   const ushort w[] = {'a', 0xDC00, 0xD83D, 0xDE00, 0xD800};
   GETTEXT wide(256, GETTEXT::JSON_TEXT | GETTEXT::CONVERT_TO_TCHAR);
   wide.SetUnicode(true);
-  wide.GetTextSQL_C_WCHAR(w, sizeof w, kCol, nullptr);
+  wide.GetTextSQL_C_WCHAR(w, sizeof w, kEscapeCol, nullptr);
   EXPECT_EQ(wide.GetText(), "a\xEF\xBF\xBD\xF0\x9F\x98\x80\xEF\xBF\xBD");
 }

@@ -104,7 +104,9 @@ TEST(NumbersUnderLocale, ParseDoubleTakesOnlyWholeNumbers) {
   for (const auto& c : cases) {
     double v = -7;
     EXPECT_EQ(qvnumtext::ParseDouble(c.text, v), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(v, c.value) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(v, c.value) << c.text;
+    }
   }
 }
 

@@ -20,7 +20,7 @@ SQL_TIMESTAMP_STRUCT Ts(int y, unsigned mo, unsigned d, unsigned h, unsigned mi,
                               f};
 }
 
-std::string Show(const SQL_TIMESTAMP_STRUCT& t) {
+std::string ShowTimestamp(const SQL_TIMESTAMP_STRUCT& t) {
   char b[64];
   std::snprintf(b, sizeof b, "%04d-%02u-%02u %02u:%02u:%02u.%09u", t.year, t.month, t.day, t.hour, t.minute, t.second,
                 t.fraction);
@@ -60,7 +60,7 @@ TEST(CmpTimestamp, RoundingAndTruncationCarry) {
   for (const Case& c : kCases) {
     SQL_TIMESTAMP_STRUCT t = c.in;
     ApplyTimestampPrecision(t, tagTsPrec(c.digits, *c.math));
-    EXPECT_EQ(Show(t), c.out) << Show(c.in) << " at " << c.digits;
+    EXPECT_EQ(ShowTimestamp(t), c.out) << ShowTimestamp(c.in) << " at " << c.digits;
   }
 }
 

@@ -16,7 +16,7 @@
 #include "tlymcom/datasource/ostreldsrepository.h"
 #include "tlymcom/datasource/ostreldstableregistrar.h"
 #include "tlymcom/tests/datasource/dsfixture.h"
-#include "tlymcom/tests/support/testrepository.h"
+#include "testsupport/testrepository.h"
 #include "tlymrdo/tables/ostreldatasource.h"
 #include "tlymrdo/tables/ostreluser.h"
 

@@ -8,7 +8,7 @@
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspoolrepository.h"
 #include "tlymcom/tests/datasource/dsfixture.h"
-#include "tlymcom/tests/support/testrepository.h"
+#include "testsupport/testrepository.h"
 
 using apptest::HubCapture;
 using tlytest::ServerKind;

@@ -16,7 +16,7 @@
 #include "tlymcom/pool/ostreldspoollist.h"
 #include "tlymcom/pool/ostreldspoolrepository.h"
 #include "tlymcom/tests/datasource/dsfixture.h"
-#include "tlymcom/tests/support/testrepository.h"
+#include "testsupport/testrepository.h"
 #include "tlymcom/vocab/objecttype.h"
 #include "tlymcom/vocab/scriptas.h"
 #include "tlymcom/vocab/scriptasoption.h"

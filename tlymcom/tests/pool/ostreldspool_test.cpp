@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "tlymcom/tests/pool/pooltest.h"
-#include "tlymcom/tests/support/testrepository.h"
+#include "testsupport/testrepository.h"
 
 using apptest::HubCapture;
 using dstest::DsTest;

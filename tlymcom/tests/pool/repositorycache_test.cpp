@@ -8,7 +8,7 @@
 #include "tlymcom/pool/ostreldspoolrepository.h"
 #include "tlymcom/tests/datasource/dsfixture.h"
 #include "tlymcom/tests/pool/pooltest.h"
-#include "tlymcom/tests/support/testrepository.h"
+#include "testsupport/testrepository.h"
 #include "tlymcom/vocab/objecttype.h"
 #include "tlymcom/vocab/scriptas.h"
 #include "tlymcom/vocab/sqltype.h"

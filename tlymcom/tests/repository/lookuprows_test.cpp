@@ -19,7 +19,7 @@
 #include "qvcom/dialect/qvidentifier.h"
 #include "qvcom/report/qvmsgtype.h"
 #include "tlymcom/repository/ostrelrepscripts.h"
-#include "tlymcom/tests/support/testrepository.h"
+#include "testsupport/testrepository.h"
 #include "tlymcom/vocab/cmptype.h"
 #include "tlymcom/vocab/colvalue.h"
 #include "tlymcom/vocab/mainview.h"

@@ -16,7 +16,7 @@
 #include "qvcom/catalog/qvsqltables.h"
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/odbc/qvtr.h"
-#include "tlymcom/tests/support/testrepository.h"
+#include "testsupport/testrepository.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 // deletes that take dependent rows along cascade, and the unique keys behind
 // the lookups that must find one row hold.
 #include <gtest/gtest.h>
+
+#include "testsupport/stmtexec.h"
 #include <sql.h>
 #include <sqlext.h>
 
@@ -13,7 +15,7 @@
 
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/odbc/qvtr.h"
-#include "tlymcom/tests/support/testrepository.h"
+#include "testsupport/testrepository.h"
 
 namespace {
 
@@ -43,19 +45,7 @@ const KeyTable kKeyTables[] = {
     {"ostrel_run_log", "run_log_oid", nullptr},
 };
 
-// Runs one statement through the statement layer; true on success.
-bool Exec(CQVTr& tr, const std::string& sql) {
-  CQVSQLStmt stmt;
-  stmt.SetTransObject(&tr);
-  stmt.SetSQL(sql.c_str());
-  int16_t rc = stmt.InitSQLStmt();
-  if (rc == 0 || rc == 1) {
-    bool canceled = false;
-    rc = stmt.Execute(canceled);
-  }
-  stmt.ClearTransObject();
-  return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO || rc == SQL_NO_DATA;
-}
+using tlytest::Exec;
 
 std::string PlainInsert(const KeyTable& t, const std::string& tag) {
   if (t.unique)

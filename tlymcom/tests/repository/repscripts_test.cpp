@@ -12,7 +12,7 @@
 #include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/odbc/qvtr.h"
 #include "tlymcom/repository/ostrelrepscripts.h"
-#include "tlymcom/tests/support/testrepository.h"
+#include "testsupport/testrepository.h"
 
 namespace {
 

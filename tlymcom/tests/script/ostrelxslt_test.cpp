@@ -125,7 +125,9 @@ TEST(Xslt, HostileStylesheetsAndDocumentsAreRefused) {
     EXPECT_FALSE(std::filesystem::exists(written)) << c.what;
     // A refused access fails the transformation rather than quietly leaving
     // a part out; a parser that never looked outside may still succeed.
-    if (r.rc == 0) EXPECT_TRUE(r.out.empty() || r.out == "x") << c.what << ": " << r.out;
+    if (r.rc == 0) {
+      EXPECT_TRUE(r.out.empty() || r.out == "x") << c.what << ": " << r.out;
+    }
   }
 }
 

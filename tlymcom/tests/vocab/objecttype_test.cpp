@@ -6,7 +6,7 @@
 #include "tlymcom/vocab/rstype.h"
 
 namespace {
-constexpr uint32_t No = OBJECTTYPE::NoImage;
+constexpr uint32_t kNoImage = OBJECTTYPE::NoImage;
 }
 
 TEST(ObjectType, Values) {
@@ -20,30 +20,30 @@ TEST(ObjectType, Values) {
     bool table, many;
     uint32_t img, small;
   } cases[] = {
-      {OBJECTTYPE::NONE, "", "None", "None", "no_tag", "no_tags", false, false, No, No},
-      {OBJECTTYPE::ColDefault, "COLDFLT", "Default", "Default", "no_tag", "no_tags", true, false, No, No},
-      {OBJECTTYPE::PK, "PK", "Primary Key", "Primary Keys", "primary_key", "primary_key", true, true, No, No},
-      {OBJECTTYPE::Index, "INDEX", "Index", "Indexes", "index", "indexes", true, true, No, No},
-      {OBJECTTYPE::FK, "FK", "Foreign Key", "Foreign Keys", "constraint", "fk_constraints", true, true, No, No},
-      {OBJECTTYPE::TableColumn, "COLUMN", "Column", "Column", "column", "columns", false, false, No, No},
+      {OBJECTTYPE::NONE, "", "None", "None", "no_tag", "no_tags", false, false, kNoImage, kNoImage},
+      {OBJECTTYPE::ColDefault, "COLDFLT", "Default", "Default", "no_tag", "no_tags", true, false, kNoImage, kNoImage},
+      {OBJECTTYPE::PK, "PK", "Primary Key", "Primary Keys", "primary_key", "primary_key", true, true, kNoImage, kNoImage},
+      {OBJECTTYPE::Index, "INDEX", "Index", "Indexes", "index", "indexes", true, true, kNoImage, kNoImage},
+      {OBJECTTYPE::FK, "FK", "Foreign Key", "Foreign Keys", "constraint", "fk_constraints", true, true, kNoImage, kNoImage},
+      {OBJECTTYPE::TableColumn, "COLUMN", "Column", "Column", "column", "columns", false, false, kNoImage, kNoImage},
       {OBJECTTYPE::TableCheckConstraint, "CKT", "Check Constraint", "Check Constraints", "check_constraint",
-       "check_constraints", true, true, 15450, No},
+       "check_constraints", true, true, 15450, kNoImage},
       {OBJECTTYPE::TABLEVIEW, "TABLEV", "Table/View", "Tables/Views", "TableView", "TableViews", false, false, 15570,
        15585},
-      {OBJECTTYPE::TABLE, "TABLE", "Table", "Tables", "table", "tables", false, false, No, No},
-      {OBJECTTYPE::VIEW, "VIEW", "View", "Views", "view", "views", false, false, No, No},
+      {OBJECTTYPE::TABLE, "TABLE", "Table", "Tables", "table", "tables", false, false, kNoImage, kNoImage},
+      {OBJECTTYPE::VIEW, "VIEW", "View", "Views", "view", "views", false, false, kNoImage, kNoImage},
       {OBJECTTYPE::SYSTEMTABLE, "SYSTABLE", "System Table", "System Tables", "system_table", "system_tables", false,
-       false, No, No},
-      {OBJECTTYPE::SYNONYM, "SYNONYM", "Synonym", "Synonyms", "synonym", "synonyms", false, false, No, No},
-      {OBJECTTYPE::TRIGGER, "TRIGGER", "Trigger", "Triggers", "trigger", "triggers", true, true, 15465, No},
+       false, kNoImage, kNoImage},
+      {OBJECTTYPE::SYNONYM, "SYNONYM", "Synonym", "Synonyms", "synonym", "synonyms", false, false, kNoImage, kNoImage},
+      {OBJECTTYPE::TRIGGER, "TRIGGER", "Trigger", "Triggers", "trigger", "triggers", true, true, 15465, kNoImage},
       {OBJECTTYPE::PROCEDURE, "PROC", "Procedure/Function", "Procedures/Functions", "procedure", "procedures", false,
        false, 15660, 15675},
       {OBJECTTYPE::ProcColumn, "PCOL", "Procedure Column", "Procedure Columns", "no_tag", "no_tags", false, false,
-       15885, No},
+       15885, kNoImage},
       {OBJECTTYPE::SEQUENCE, "SEQ", "Sequence", "Sequences", "sequence", "sequences", false, false, 15735, 15750},
-      {OBJECTTYPE::DBMSRoot, "DBMSROOT", "DBMS Comparison", "DBMS Comparisons", "no_tag", "no_tags", false, false, No,
-       No},
-      {OBJECTTYPE::Item, "ITEM", "Item", "Items", "no_tag", "no_tags", false, false, No, No},
+      {OBJECTTYPE::DBMSRoot, "DBMSROOT", "DBMS Comparison", "DBMS Comparisons", "no_tag", "no_tags", false, false, kNoImage,
+       kNoImage},
+      {OBJECTTYPE::Item, "ITEM", "Item", "Items", "no_tag", "no_tags", false, false, kNoImage, kNoImage},
   };
   ASSERT_EQ(OBJECTTYPE::GetValues().size(), std::size(cases));
   for (const auto& c : cases) {
@@ -79,19 +79,19 @@ TEST(ObjectType, TableTypes) {
     uint32_t img, small;
     const OBJECTTYPE& obj;
   } cases[] = {
-      {TABLETYPE::NONE, "", "None", "None", No, No, OBJECTTYPE::NONE},
+      {TABLETYPE::NONE, "", "None", "None", kNoImage, kNoImage, OBJECTTYPE::NONE},
       {TABLETYPE::TABLE, "TABLE", "Table", "Tables", 15570, 15585, OBJECTTYPE::TABLE},
       {TABLETYPE::VIEW, "VIEW", "View", "Views", 15600, 15615, OBJECTTYPE::VIEW},
       {TABLETYPE::SYSTEM_TABLE, "SYSTEM TABLE", "System Table", "System Tables", 15975, 15990,
        OBJECTTYPE::SYSTEMTABLE},
       {TABLETYPE::SYSTEM_VIEW, "SYSTEM VIEW", "System View", "System Views", 16005, 16020, OBJECTTYPE::NONE},
-      {TABLETYPE::GLOBAL_TEMPORARY, "GLOBAL TEMPORARY", "Global Temporary", "Global Temporaries", No, No,
+      {TABLETYPE::GLOBAL_TEMPORARY, "GLOBAL TEMPORARY", "Global Temporary", "Global Temporaries", kNoImage, kNoImage,
        OBJECTTYPE::NONE},
-      {TABLETYPE::LOCAL_TEMPORARY, "LOCAL TEMPORARY", "Local Temporary", "Local Temporaries", No, No,
+      {TABLETYPE::LOCAL_TEMPORARY, "LOCAL TEMPORARY", "Local Temporary", "Local Temporaries", kNoImage, kNoImage,
        OBJECTTYPE::NONE},
-      {TABLETYPE::ALIAS, "ALIAS", "Alias", "Aliases", No, No, OBJECTTYPE::NONE},
+      {TABLETYPE::ALIAS, "ALIAS", "Alias", "Aliases", kNoImage, kNoImage, OBJECTTYPE::NONE},
       {TABLETYPE::SYNONYM, "SYNONYM", "Synonym", "Synonyms", 16035, 16050, OBJECTTYPE::SYNONYM},
-      {TABLETYPE::OTHER, "OTHER", "Other", "Others", No, No, OBJECTTYPE::NONE},
+      {TABLETYPE::OTHER, "OTHER", "Other", "Others", kNoImage, kNoImage, OBJECTTYPE::NONE},
   };
   ASSERT_EQ(TABLETYPE::GetValues().size(), std::size(cases));
   uint32_t id = 0;
@@ -123,19 +123,19 @@ TEST(ObjectType, ResultSetKinds) {
     const char* sync;
     uint32_t img, img2, imgFlags;  // what GetImageInfo fills
   } cases[] = {
-      {RSTYPE::NONE, "NONE", "None", false, false, false, OBJECTTYPE::NONE, nullptr, No, No, 0},
+      {RSTYPE::NONE, "NONE", "None", false, false, false, OBJECTTYPE::NONE, nullptr, kNoImage, kNoImage, 0},
       {RSTYPE::TABLELS, "TABLELS", "Tables/Views", false, true, false, OBJECTTYPE::TABLEVIEW, "CMPTS", 15765, 15585,
        ImageInfo::NormSmall},
       {RSTYPE::PROCLS, "PROCLS", "Procedures", false, true, false, OBJECTTYPE::PROCEDURE, "CMPPROCS", 15765, 15675,
        ImageInfo::NormSmall},
       {RSTYPE::SEQLS, "SEQLS", "Sequnces", false, true, false, OBJECTTYPE::SEQUENCE, "CMPSEQS", 15765, 15750,
        ImageInfo::NormSmall},
-      {RSTYPE::TBLVIEW, "TBLVIEW", "Table/View", true, false, true, OBJECTTYPE::TABLEVIEW, "CMPTABLE", 15570, No, 0},
-      {RSTYPE::PROC, "PROC", "Procedure", true, false, true, OBJECTTYPE::PROCEDURE, "CMPPROC", 15660, No, 0},
-      {RSTYPE::SEQ, "SEQ", "Sequence", true, false, true, OBJECTTYPE::SEQUENCE, "CMPSEQ", 15735, No, 0},
-      {RSTYPE::QUERY, "QUERY", "Query", false, false, true, OBJECTTYPE::NONE, "CMPQUERY", 15630, No, 0},
-      {RSTYPE::SHARED, "SHARED", "Shared", false, false, false, OBJECTTYPE::NONE, nullptr, No, No, 0},
-      {RSTYPE::FOLDER, "FOLDER", "Folder", false, false, false, OBJECTTYPE::NONE, nullptr, 15540, No, 0},
+      {RSTYPE::TBLVIEW, "TBLVIEW", "Table/View", true, false, true, OBJECTTYPE::TABLEVIEW, "CMPTABLE", 15570, kNoImage, 0},
+      {RSTYPE::PROC, "PROC", "Procedure", true, false, true, OBJECTTYPE::PROCEDURE, "CMPPROC", 15660, kNoImage, 0},
+      {RSTYPE::SEQ, "SEQ", "Sequence", true, false, true, OBJECTTYPE::SEQUENCE, "CMPSEQ", 15735, kNoImage, 0},
+      {RSTYPE::QUERY, "QUERY", "Query", false, false, true, OBJECTTYPE::NONE, "CMPQUERY", 15630, kNoImage, 0},
+      {RSTYPE::SHARED, "SHARED", "Shared", false, false, false, OBJECTTYPE::NONE, nullptr, kNoImage, kNoImage, 0},
+      {RSTYPE::FOLDER, "FOLDER", "Folder", false, false, false, OBJECTTYPE::NONE, nullptr, 15540, kNoImage, 0},
   };
   ASSERT_EQ(RSTYPE::GetValues().size(), std::size(cases));
   uint32_t id = 0;
@@ -155,7 +155,7 @@ TEST(ObjectType, ResultSetKinds) {
       EXPECT_EQ(c.v.GetSyncCD(), nullptr);
     }
     ImageInfo info(1, 2, ImageInfo::Composite);  // stale contents are cleared
-    EXPECT_EQ(c.v.GetImageInfo(info), c.img != No);
+    EXPECT_EQ(c.v.GetImageInfo(info), c.img != kNoImage);
     EXPECT_EQ(info, ImageInfo(c.img, c.img2, c.imgFlags));
   }
   EXPECT_EQ(RSTYPE::QUERY.Compare(RSTYPE::TABLELS), 6);

@@ -14,7 +14,7 @@
 
 using rdotest::RepositoryTest;
 using tlytest::ServerKind;
-using Row = CDOstrelCmpTreeAttr::tagBUF;
+using CmpTreeAttrRow = CDOstrelCmpTreeAttr::tagBUF;
 
 namespace {
 
@@ -39,7 +39,7 @@ class CmpTreeAttrTest : public RepositoryTest {
  protected:
   // Adds and inserts a node's row as the comparison tree does when it has none.
   int16_t InsertNode(CDOstrelCmpTreeAttr& t, int32_t node, const char* keep, int16_t threads, uint32_t mask) {
-    Row* r = t.AddRow();
+    CmpTreeAttrRow* r = t.AddRow();
     if (!r) return -1;
     t.SetCol(r->ind_node_no, r->node_no, node);
     t.SetCol(r->ind_keep_cmp_obj_cd, r->keep_cmp_obj_cd, keep);
@@ -52,7 +52,7 @@ class CmpTreeAttrTest : public RepositoryTest {
     return t.UpdateRow(affected, r, 0);
   }
   // The node's row read again by a fresh object.
-  bool Read(int32_t node, Row& out) {
+  bool Read(int32_t node, CmpTreeAttrRow& out) {
     CDOstrelCmpTreeAttr t;
     t.SetTransObject(m_tr.get());
     uint64_t n = 0;
@@ -75,7 +75,7 @@ TEST_P(CmpTreeAttrTest, InsertedRowComesBackWithTheServersAuditValues) {
   // The row was written with the insert (2), chosen by its status.
   EXPECT_EQ(t.GetStmtExecuteCount(CDOstrelCmpTreeAttr::InsertID), 1u);
   t.ClearTransObject();
-  Row r{};
+  CmpTreeAttrRow r{};
   ASSERT_TRUE(Read(41, r)) << AllMessages();
   EXPECT_EQ(r.node_no, 41);
   EXPECT_EQ(Text(r.keep_cmp_obj_cd).substr(0, 6), "IFDIFF");
@@ -137,36 +137,36 @@ TEST_P(CmpTreeAttrTest, EachUpdateWritesItsColumnsAndStampsServerTimeAndUser) {
     const char* what;
     int id;
     // What the row holds after the update, given the values written.
-    std::function<void(const Row&)> check;
+    std::function<void(const CmpTreeAttrRow&)> check;
   };
   const Case cases[] = {
       {"whole row", CDOstrelCmpTreeAttr::UpdateID,
-       [](const Row& r) {
+       [](const CmpTreeAttrRow& r) {
          EXPECT_EQ(Text(r.keep_cmp_obj_cd).substr(0, 3), "YES");
          EXPECT_EQ(r.max_thread_count, 9);
          EXPECT_STREQ(r.row_filter_mask, "000000aa");
          EXPECT_STREQ(r.row_filter_mask_sync, "000000bb");
        }},
       {"keep_cmp_obj_cd only", CDOstrelCmpTreeAttr::UpdateKeepCmpObjCdID,
-       [](const Row& r) {
+       [](const CmpTreeAttrRow& r) {
          EXPECT_EQ(Text(r.keep_cmp_obj_cd).substr(0, 3), "YES");
          EXPECT_EQ(r.max_thread_count, 2);
          EXPECT_STREQ(r.row_filter_mask, "00000001");
        }},
       {"max_thread_count only", CDOstrelCmpTreeAttr::UpdateMaxThreadCountID,
-       [](const Row& r) {
+       [](const CmpTreeAttrRow& r) {
          EXPECT_EQ(r.max_thread_count, 9);
          EXPECT_EQ(Text(r.keep_cmp_obj_cd).substr(0, 2), "NO");
          EXPECT_STREQ(r.row_filter_mask_sync, "00000001");
        }},
       {"row_filter_mask only", CDOstrelCmpTreeAttr::UpdateRowFilterMaskID,
-       [](const Row& r) {
+       [](const CmpTreeAttrRow& r) {
          EXPECT_STREQ(r.row_filter_mask, "000000aa");
          EXPECT_STREQ(r.row_filter_mask_sync, "00000001");
          EXPECT_EQ(r.max_thread_count, 2);
        }},
       {"row_filter_mask_sync only", CDOstrelCmpTreeAttr::UpdateRowFilterMaskSyncID,
-       [](const Row& r) {
+       [](const CmpTreeAttrRow& r) {
          EXPECT_STREQ(r.row_filter_mask_sync, "000000bb");
          EXPECT_STREQ(r.row_filter_mask, "00000001");
          EXPECT_EQ(r.max_thread_count, 2);
@@ -184,7 +184,7 @@ TEST_P(CmpTreeAttrTest, EachUpdateWritesItsColumnsAndStampsServerTimeAndUser) {
     bool canceled = false;
     ASSERT_EQ(t.Retrieve(node, n, canceled), 0);
     ASSERT_EQ(n, 1u);
-    Row* r = t.GetRow(0);
+    CmpTreeAttrRow* r = t.GetRow(0);
     // Every column changes in memory; the statement decides what is written.
     t.SetCol(r->ind_keep_cmp_obj_cd, r->keep_cmp_obj_cd, "YES");
     t.SetCol(r->ind_max_thread_count, r->max_thread_count, int16_t{9});
@@ -198,7 +198,7 @@ TEST_P(CmpTreeAttrTest, EachUpdateWritesItsColumnsAndStampsServerTimeAndUser) {
     ASSERT_EQ(t.UpdateRow(affected, r, c.id, 0x2), 0) << AllMessages();
     EXPECT_EQ(affected, 1);
     t.ClearTransObject();
-    Row back{};
+    CmpTreeAttrRow back{};
     ASSERT_TRUE(Read(node, back));
     c.check(back);
     EXPECT_GE(back.audit.ctrl_upd_dtm.year, 2024);
@@ -214,7 +214,7 @@ TEST_P(CmpTreeAttrTest, DeletingByStatusRemovesTheRowAndAnAbsentRowIsNoError) {
   t.ResetRows();
   // As the tree deletes a node: a row holding only node_no, status Delete, no data allowed.
   for (int32_t node : {5, 6}) {
-    Row* r = t.AddRow();
+    CmpTreeAttrRow* r = t.AddRow();
     t.SetCol(r->ind_node_no, r->node_no, node);
     t.SetRowStatus(r, ROW_STATUS::Delete);
     t.SetAllowSQLNoDataFound(r, true);
@@ -222,7 +222,7 @@ TEST_P(CmpTreeAttrTest, DeletingByStatusRemovesTheRowAndAnAbsentRowIsNoError) {
   int64_t affected = 0;
   EXPECT_EQ(t.Update(affected), 0) << AllMessages();
   t.ClearTransObject();
-  Row r{};
+  CmpTreeAttrRow r{};
   EXPECT_FALSE(Read(5, r));
   EXPECT_TRUE(Errors().empty()) << AllMessages();
 }
@@ -236,7 +236,7 @@ TEST_P(CmpTreeAttrTest, AFailedWriteNamesTheRowAndANullKeyAsNull) {
   EXPECT_TRUE(ostreltable::IsFail(InsertNode(t, 12, "NO", 1, 1)));
   m_tr->Rollback();
   // A row without node_no matches nothing to update.
-  Row* r = t.AddRow();
+  CmpTreeAttrRow* r = t.AddRow();
   t.SetCol(r->ind_keep_cmp_obj_cd, r->keep_cmp_obj_cd, "NO");
   int64_t affected = 0;
   EXPECT_EQ(t.UpdateRow(affected, r, CDOstrelCmpTreeAttr::UpdateKeepCmpObjCdID, 0), SQL_NO_DATA);
@@ -262,7 +262,7 @@ TEST_P(CmpTreeAttrTest, HostileTextIsStoredAsDataOnly) {
     t.SetTransObject(m_tr.get());
     ASSERT_EQ(InsertNode(t, ++node, v, 1, 1), 0) << AllMessages();
     t.ClearTransObject();
-    Row r{};
+    CmpTreeAttrRow r{};
     ASSERT_TRUE(Read(node, r));
     std::string got = r.keep_cmp_obj_cd;
     got.erase(got.find_last_not_of(' ') + 1);

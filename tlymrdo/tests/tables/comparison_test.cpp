@@ -11,7 +11,7 @@
 #include "tlymrdo/tests/tables/pairfixture.h"
 
 using Cmp = CDOstrelComparison;
-using Row = Cmp::tagBUF;
+using ComparisonRow = Cmp::tagBUF;
 using XRow = CDOstrelResultSetXRef::tagBUF;
 
 namespace {
@@ -35,7 +35,7 @@ class ComparisonTest : public rdotest::ThreeResultSetsTest {
     return cmp;
   }
   // The comparison of the pair read in that direction.
-  bool Read(Cmp& c, int32_t a, int32_t b, Row& out) {
+  bool Read(Cmp& c, int32_t a, int32_t b, ComparisonRow& out) {
     uint64_t n = 0;
     bool canceled = false;
     int16_t rc = c.Retrieve(a, b, n, canceled);
@@ -53,7 +53,7 @@ class ComparisonTest : public rdotest::ThreeResultSetsTest {
 TEST_P(ComparisonTest, ANewComparisonReadsServerTimeAndUserFirstAndGetsItsKey) {
   Cmp c;
   c.SetTransObject(m_tr.get());
-  Row* r = c.AddRow();
+  ComparisonRow* r = c.AddRow();
   EXPECT_EQ(r->buffers_inherit, 1);
   EXPECT_EQ(Trim(r->order_by_clause_cd_other), "OBCYES");
   c.SetCol(r->ind_inline_cd, r->inline_cd, "INLINE");
@@ -70,7 +70,7 @@ TEST_P(ComparisonTest, ANewComparisonReadsServerTimeAndUserFirstAndGetsItsKey) {
   uint64_t n = 0;
   ASSERT_EQ(c.Retrieve(key, n), 0) << AllMessages();
   ASSERT_EQ(n, 1u);
-  const Row* back = c.GetRow(0);
+  const ComparisonRow* back = c.GetRow(0);
   EXPECT_EQ(Trim(back->inline_cd), "INLINE");
   EXPECT_EQ(back->ts_prec_decimals, 3);
   EXPECT_EQ(back->ts_prec_decimals_inherit, 0);
@@ -88,9 +88,9 @@ TEST_P(ComparisonTest, EitherDirectionGivesTheSameComparisonWithTheSidesSwapped)
   {
     Cmp c;
     c.SetTransObject(m_tr.get());
-    Row r{};
+    ComparisonRow r{};
     ASSERT_TRUE(Read(c, m_a, m_b, r)) << AllMessages();
-    Row* live = c.GetRow(0);
+    ComparisonRow* live = c.GetRow(0);
     const std::string mine = "col1 desc, \"we'ird\"", theirs(70000, 'z');
     void* p = nullptr;
     c.CopyDynBufVal(p, c.m_bcaOrderByClauseText, mine.data(), mine.size());
@@ -107,7 +107,7 @@ TEST_P(ComparisonTest, EitherDirectionGivesTheSameComparisonWithTheSidesSwapped)
   Cmp ab, ba;
   ab.SetTransObject(m_tr.get());
   ba.SetTransObject(m_tr.get());
-  Row x{}, y{};
+  ComparisonRow x{}, y{};
   ASSERT_TRUE(Read(ab, m_a, m_b, x)) << AllMessages();
   ASSERT_TRUE(Read(ba, m_b, m_a, y)) << AllMessages();
   EXPECT_EQ(x.cmprsn_oid, cmp);
@@ -130,8 +130,8 @@ TEST_P(ComparisonTest, EitherDirectionGivesTheSameComparisonWithTheSidesSwapped)
   EXPECT_EQ(Trim(y.sql_char_rtrim_cd), "RTRIMCOL");
   EXPECT_EQ(Trim(x.upd_sql_char_rtrim_cd_other), "RTRIMCOL");
   EXPECT_EQ(Trim(y.upd_sql_char_rtrim_cd_other), "RTRIMALL");
-  const Row* rx = ab.GetRow(0);
-  const Row* ry = ba.GetRow(0);
+  const ComparisonRow* rx = ab.GetRow(0);
+  const ComparisonRow* ry = ba.GetRow(0);
   EXPECT_EQ(LongText(rx->order_by_clause_text, rx->ind_order_by_clause_text), "col1 desc, \"we'ird\"");
   EXPECT_EQ(LongText(rx->order_by_clause_text_other, rx->ind_order_by_clause_text_other), std::string(70000, 'z'));
   EXPECT_EQ(LongText(ry->order_by_clause_text, ry->ind_order_by_clause_text), std::string(70000, 'z'));
@@ -197,9 +197,9 @@ TEST_P(ComparisonTest, EachOneSettingUpdateTouchesOnlyItsOwnTableAndDirection) {
   };
   Cmp c;
   c.SetTransObject(m_tr.get());
-  Row r{};
+  ComparisonRow r{};
   ASSERT_TRUE(Read(c, m_a, m_b, r)) << AllMessages();
-  Row* live = c.GetRow(0);
+  ComparisonRow* live = c.GetRow(0);
   // Every setting changes in memory; the statement decides what is written.
   c.SetCol(live->ind_inline_cd, live->inline_cd, "NOINLINE");
   c.SetCol(live->ind_order_by_clause_cd, live->order_by_clause_cd, "OBCYES");

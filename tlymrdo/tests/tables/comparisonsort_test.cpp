@@ -124,8 +124,9 @@ TEST_P(ComparisonSortTest, CompareTypeFlagsAreWrittenOneAtATime) {
     ASSERT_EQ(m_tr->Commit(), 0);
     const std::string where = " from ostrel_comparison_cmp_type where cmp_type_cd = 'DATA'";
     EXPECT_EQ(Value(std::string("select ") + column + where), "1");
-    if (id < Kind::UpdateManySameIndID)
+    if (id < Kind::UpdateManySameIndID) {
       EXPECT_EQ(Value(std::string("select ") + columns[id - Kind::UpdateSharedSettingsIndID + 1] + where), "<null>");
+    }
     EXPECT_EQ(Value(std::string("select ") + column + " from ostrel_comparison_cmp_type where cmp_type_cd = 'SCHEMA'"),
               id == Kind::UpdateSharedSettingsIndID ? "0" : "<null>");
   }

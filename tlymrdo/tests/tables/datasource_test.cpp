@@ -14,7 +14,7 @@
 
 using rdotest::RepositoryTest;
 using DS = CDOstrelDataSource;
-using Row = DS::tagBUF;
+using DataSourceRow = DS::tagBUF;
 
 namespace {
 
@@ -44,7 +44,7 @@ class DataSourceTest : public RepositoryTest {
       if (rc == 0 && n == 1) return ds.GetRow(0)->ds_oid;
       if (rc != SQL_NO_DATA) return -1;
       if (between && attempt == 0) between->arrive_and_wait();
-      Row* r = ds.AddRow(d.dbms, d.server, d.port, d.cluster, d.database, d.login, d.owner, false);
+      DataSourceRow* r = ds.AddRow(d.dbms, d.server, d.port, d.cluster, d.database, d.login, d.owner, false);
       int64_t affected = 0;
       if (!ostreltable::IsFail(ds.UpdateRow(affected, r, DS::InsertID, 0)) && tr.Commit() == 0)
         return r->ds_oid;

@@ -16,7 +16,7 @@
 
 using rdotest::Exec;
 using rdotest::RepositoryTest;
-using Row = CDOstrelNode::tagBUF;
+using NodeRow = CDOstrelNode::tagBUF;
 
 namespace {
 
@@ -30,7 +30,7 @@ class NodeTest : public RepositoryTest {
     int32_t follower = -1;
     if (parent >= 0) follower = prev == -1 ? t.GetFirstChild(parent, status) : t.GetNextNodeNo(prev, status);
     EXPECT_FALSE(ostreltable::IsFail(status) && status != SQL_NO_DATA) << status << AllMessages();
-    Row* r = t.AddRow();
+    NodeRow* r = t.AddRow();
     if (!r) return -1;
     t.SetCol(r->ind_cmp_oid, r->cmp_oid, cmp);
     t.SetCol(r->ind_node_name, r->node_name, name);
@@ -202,7 +202,7 @@ TEST_P(NodeTest, SortingRewritingAndDeletingByRowsKeepTheListValid) {
   const V sorted{d, b, a, c};
   int32_t prev = -1;
   for (int32_t n : sorted) {
-    Row* r = t.AddRow();
+    NodeRow* r = t.AddRow();
     t.SetCol(r->ind_node_no, r->node_no, n);
     if (prev >= 0) t.SetCol(r->ind_prev_node_no, r->prev_node_no, prev);
     prev = n;
@@ -213,7 +213,7 @@ TEST_P(NodeTest, SortingRewritingAndDeletingByRowsKeepTheListValid) {
   t.ResetRows();
   EXPECT_EQ(Children(root), sorted);
   // A whole row rewritten by its status (statement 3).
-  Row* r = t.AddRow();
+  NodeRow* r = t.AddRow();
   t.SetCol(r->ind_node_no, r->node_no, a);
   t.SetCol(r->ind_node_name, r->node_name, "A2");
   t.SetCol(r->ind_parent_node_no, r->parent_node_no, root);
@@ -382,7 +382,7 @@ TEST_P(NodeTest, RetrieveLoadsBothBranchesOfTheTreeOfAPair) {
   uint64_t n = 0;
   ASSERT_EQ(t.Retrieve(1, 2, n), 0) << AllMessages();
   EXPECT_EQ(n, 3u);  // root, plain, pattern: not the one-sided pattern, not the other comparison
-  std::map<int32_t, const Row*> rows;
+  std::map<int32_t, const NodeRow*> rows;
   for (uint64_t i = 0; i < t.RowCount(); ++i) rows[t.GetRow(i)->node_no] = t.GetRow(i);
   ASSERT_EQ(rows.size(), 3u);
   ASSERT_TRUE(rows.count(root) && rows.count(plain) && rows.count(pattern));
@@ -390,7 +390,7 @@ TEST_P(NodeTest, RetrieveLoadsBothBranchesOfTheTreeOfAPair) {
   EXPECT_EQ(rows[root]->ind_rs_oid, SQL_NULL_DATA);
   EXPECT_EQ(rows[root]->ind_cmp_oid, SQL_NULL_DATA);  // not selected
   EXPECT_EQ(rows[root]->new_1_rs_oid, -1);
-  const Row* p = rows[plain];
+  const NodeRow* p = rows[plain];
   EXPECT_EQ(p->cmprsn_oid, 41);
   EXPECT_EQ(p->rs_oid, 101);
   EXPECT_EQ(p->rs_oid_other, 102);
@@ -405,7 +405,7 @@ TEST_P(NodeTest, RetrieveLoadsBothBranchesOfTheTreeOfAPair) {
   EXPECT_EQ(std::string(p->node_name), "Plain");
   EXPECT_EQ(p->ind_prev_node_no, SQL_NULL_DATA);
   EXPECT_EQ(p->parent_node_no, root);
-  const Row* q = rows[pattern];
+  const NodeRow* q = rows[pattern];
   EXPECT_EQ(q->prev_node_no, plain);
   EXPECT_EQ(q->cmprsn_oid, 42);
   EXPECT_STREQ(q->object_cat, "pc1");
@@ -425,7 +425,7 @@ TEST_P(NodeTest, RetrieveLoadsBothBranchesOfTheTreeOfAPair) {
   // The other ordering of the pair finds the mirrored row of the plain node.
   ASSERT_EQ(t.Retrieve(2, 1, n), 0) << AllMessages();
   EXPECT_EQ(n, 4u);
-  std::map<int32_t, const Row*> back;
+  std::map<int32_t, const NodeRow*> back;
   for (uint64_t i = 0; i < t.RowCount(); ++i) back[t.GetRow(i)->node_no] = t.GetRow(i);
   ASSERT_TRUE(back.count(plain));
   EXPECT_EQ(back[plain]->rs_oid, 102);
@@ -440,7 +440,7 @@ TEST_P(NodeTest, RetrieveLoadsBothBranchesOfTheTreeOfAPair) {
 
   // The list of loaded rows, leaving some out.
   ASSERT_EQ(t.Retrieve(1, 2, n), 0);
-  std::vector<const Row*> list;
+  std::vector<const NodeRow*> list;
   size_t pos = 0;
   t.GetNodeList(plain, {root}, list, pos);
   ASSERT_EQ(list.size(), 2u);

@@ -11,7 +11,7 @@
 #include "tlymrdo/tests/tables/treesetup.h"
 
 using rdotest::RepositoryTest;
-using Row = CDOstrelNodeColumn::tagBUF;
+using NodeColumnRow = CDOstrelNodeColumn::tagBUF;
 
 namespace {
 
@@ -24,11 +24,13 @@ class NodeColumnTest : public RepositoryTest {
     t.SetTransObject(m_tr.get());
     uint64_t n = 0;
     int16_t rc = t.Retrieve(node, sync, n);
-    if (expect >= 0) EXPECT_EQ(rc, expect) << AllMessages();
+    if (expect >= 0) {
+      EXPECT_EQ(rc, expect) << AllMessages();
+    }
     EXPECT_EQ(rc == SQL_NO_DATA, n == 0) << rc << AllMessages();
     std::map<std::string, double> out;
     for (uint64_t i = 0; i < t.RowCount(); ++i) {
-      const Row* r = t.GetRow(i);
+      const NodeColumnRow* r = t.GetRow(i);
       EXPECT_EQ(r->visible_ind, 1);
       EXPECT_EQ(std::string(r->audit.ctrl_usr_id), ServerUser());
       if (r->ind_display_width != SQL_NULL_DATA) out[r->column_name] = r->display_width;
@@ -112,7 +114,7 @@ TEST_P(NodeColumnTest, RetrieveAndDeleteByNodeAndListKind) {
   EXPECT_EQ(Widths(6, "TREE"), (W{{"a", 30}}));
   EXPECT_TRUE(Errors().empty()) << AllMessages();
   std::ostringstream os;
-  Row* r = t.AddColWidth(-1, "DATA", "c", 1);
+  NodeColumnRow* r = t.AddColWidth(-1, "DATA", "c", 1);
   t.IdentifyRow(os, r, 0);
   EXPECT_EQ(os.str(), ", node_no: Null, sync_cd: DATA, column_name: c");
   t.ClearTransObject();

@@ -13,7 +13,7 @@
 
 using rdotest::Exec;
 using rdotest::RepositoryTest;
-using Row = CDOstrelNodeResultSet::tagBUF;
+using NodeResultSetRow = CDOstrelNodeResultSet::tagBUF;
 
 namespace {
 
@@ -21,7 +21,7 @@ class NodeResultSetTest : public RepositoryTest {
  protected:
   // Inserts one row through the object's insert (5).
   void Insert(CDOstrelNodeResultSet& t, int32_t node, int32_t ds, int32_t dso, int32_t rs, int32_t rso) {
-    Row* r = t.AddRow();
+    NodeResultSetRow* r = t.AddRow();
     ASSERT_NE(r, nullptr);
     t.SetCol(r->ind_node_no, r->node_no, node);
     t.SetCol(r->ind_ds_oid, r->ds_oid, ds);
@@ -79,7 +79,7 @@ TEST_P(NodeResultSetTest, NodeQueriesAreWrittenToBothMirroredRows) {
     SCOPED_TRACE(s.what);
     uint64_t mirrorsBefore = t.GetStmtExecuteCount(s.side == 0 ? CDOstrelNodeResultSet::UpdateRsOidMirrorID
                                                                 : CDOstrelNodeResultSet::UpdateRsOidOtherMirrorID);
-    Row* r = t.AddRow();
+    NodeResultSetRow* r = t.AddRow();
     EXPECT_EQ(t.SetNodeQuery(r, s.node, s.pair, s.rs, s.side), 0) << AllMessages();
     t.ResetRows();
     EXPECT_EQ(Sides(s.node, s.pair[0], s.pair[1]), s.direct);
@@ -95,7 +95,7 @@ TEST_P(NodeResultSetTest, NodeQueriesAreWrittenToBothMirroredRows) {
   EXPECT_TRUE(Errors().empty()) << AllMessages();
 
   // A node without rows: the first write finds nothing.
-  Row* r = t.AddRow();
+  NodeResultSetRow* r = t.AddRow();
   EXPECT_EQ(t.SetNodeQuery(r, 99, ab, 5, 0), -1);
   EXPECT_TRUE(HasMessage(MSGTYPE::WARNING, "Expected to updated one query node row. Number of rows updated was 0"))
       << AllMessages();
@@ -210,7 +210,7 @@ TEST_P(NodeResultSetTest, ListingsOfPairsRootsAndAPairsRows) {
   ASSERT_EQ(n, 2u);
   std::vector<int32_t> roots;
   for (uint64_t i = 0; i < n; ++i) {
-    const Row* r = t.GetRow(i);
+    const NodeResultSetRow* r = t.GetRow(i);
     roots.push_back(r->node_no);
     EXPECT_LE(r->ds_oid, r->ds_oid_other);
   }
@@ -225,7 +225,7 @@ TEST_P(NodeResultSetTest, ListingsOfPairsRootsAndAPairsRows) {
   ASSERT_EQ(t.RowCount(), 1u);
   EXPECT_EQ(t.GetRow(0)->node_no, kept);
   std::ostringstream os;
-  Row* r = t.GetRow(0);
+  NodeResultSetRow* r = t.GetRow(0);
   t.SetColNull(r->ind_ds_oid_other, r->ds_oid_other);
   t.IdentifyRow(os, r, 0);
   EXPECT_EQ(os.str(), "\nNode No: " + std::to_string(kept) + "\nds_oid: 1\nds_oid_other: NULL");

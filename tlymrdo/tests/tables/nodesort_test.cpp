@@ -10,7 +10,7 @@
 #include "tlymrdo/tests/tables/repofixture.h"
 
 using rdotest::RepositoryTest;
-using Row = CDOstrelNodeSort::tagBUF;
+using NodeSortRow = CDOstrelNodeSort::tagBUF;
 
 namespace {
 
@@ -41,7 +41,7 @@ class NodeSortTest : public RepositoryTest {
   std::vector<std::string> Held() const {
     std::vector<std::string> out;
     for (uint64_t i = 0; i < m_sort.RowCount(); ++i) {
-      const Row* r = m_sort.GetRow(i);
+      const NodeSortRow* r = m_sort.GetRow(i);
       out.push_back(std::string(r->column_name) + (r->ascending_ind == 1 ? "+" : "-"));
     }
     return out;

@@ -16,27 +16,13 @@
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/report/qvmsg.h"
 #include "testsupport/logcapture.h"
+#include "testsupport/stmtexec.h"
 #include "testsupport/tlytest.h"
-#include "tlymcom/tests/support/testrepository.h"
+#include "testsupport/testrepository.h"
 
 namespace rdotest {
 
 using tlytest::ServerKind;
-
-// Runs one statement of plain SQL through the statement layer on `tr`.
-inline ::testing::AssertionResult ExecOn(CQVTr& tr, const std::string& sql) {
-  CQVSQLStmt stmt;
-  stmt.SetTransObject(&tr);
-  stmt.SetSQL(sql.c_str());
-  int16_t rc = stmt.InitSQLStmt();
-  if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) {
-    bool canceled = false;
-    rc = stmt.Execute(canceled);
-  }
-  stmt.ClearTransObject();
-  if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO || rc == SQL_NO_DATA) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << sql << " returned " << rc;
-}
 
 class RepositoryTest : public ::testing::TestWithParam<ServerKind> {
  protected:
@@ -74,9 +60,9 @@ class RepositoryTest : public ::testing::TestWithParam<ServerKind> {
   // Runs one statement of plain SQL on the connection under test: the rows of
   // tables whose classes are not under test, written in the test's own
   // transaction so that no second connection waits on its locks.
-  ::testing::AssertionResult Exec(const std::string& sql) const { return ExecOn(*m_tr, sql); }
+  ::testing::AssertionResult Exec(const std::string& sql) const { return tlytest::Exec(*m_tr, sql); }
   // The same on another connection of the test.
-  ::testing::AssertionResult Exec(CQVTr& tr, const std::string& sql) const { return ExecOn(tr, sql); }
+  ::testing::AssertionResult Exec(CQVTr& tr, const std::string& sql) const { return tlytest::Exec(tr, sql); }
   // A value read by Query as text: "NULL" for NULL, without the blanks that
   // pad fixed-width columns.
   static std::string Cell(const tlytest::Cell& c) {

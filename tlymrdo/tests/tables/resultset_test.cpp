@@ -10,7 +10,7 @@
 #include "tlymrdo/tests/tables/pairfixture.h"
 
 using rdotest::PairTest;
-using Row = CDOstrelResultSet::tagBUF;
+using ResultSetRow = CDOstrelResultSet::tagBUF;
 
 namespace {
 class ResultSetTest : public PairTest {};
@@ -18,7 +18,7 @@ class ResultSetTest : public PairTest {};
 
 TEST_P(ResultSetTest, AnInsertedRowGetsServerTimeAndUserAndItsKeyBack) {
   CDOstrelResultSet rs(m_tr.get());
-  Row* r = rs.AddRow();
+  ResultSetRow* r = rs.AddRow();
   rs.SetCol(r->ind_rs_type_cd, r->rs_type_cd, "QUERY");
   int64_t affected = 0;
   ASSERT_EQ(rs.UpdateRow(affected, r, 0), 0) << AllMessages();
@@ -34,7 +34,7 @@ TEST_P(ResultSetTest, AnInsertedRowGetsServerTimeAndUserAndItsKeyBack) {
   uint64_t n = 0;
   ASSERT_EQ(rs.Retrieve(key, n), 0) << AllMessages();
   ASSERT_EQ(n, 1u);
-  const Row* back = rs.GetRow(0);
+  const ResultSetRow* back = rs.GetRow(0);
   EXPECT_EQ(back->rs_oid, key);
   EXPECT_EQ(Trim(back->rs_type_cd), "QUERY");
   EXPECT_EQ(back->ind_script_oid, SQL_NULL_DATA);
@@ -70,7 +70,7 @@ TEST_P(ResultSetTest, DefaultScriptAndUpdatePermissionAreWrittenAloneAndStamped)
   ASSERT_EQ(m_tr->Commit(), 0);
   CDOstrelResultSet rs(m_tr.get());
   ASSERT_EQ(rs.Retrieve(key), 0);
-  Row* r = rs.GetRow(0);
+  ResultSetRow* r = rs.GetRow(0);
   rs.SetCol(r->ind_script_oid, r->script_oid, 77);
   rs.SetCol(r->ind_script_upd_ind, r->script_upd_ind, int16_t{1});
   // Whatever the row holds for the audit columns, the server's values are written.
@@ -94,7 +94,7 @@ TEST_P(ResultSetTest, DefaultScriptAndUpdatePermissionAreWrittenAloneAndStamped)
 
 TEST_P(ResultSetTest, RowsAreNamedByKindBeforeTheyHaveAKeyAndByKeyAfter) {
   CDOstrelResultSet rs(m_tr.get());
-  Row* r = rs.AddRow();
+  ResultSetRow* r = rs.AddRow();
   rs.SetCol(r->ind_rs_type_cd, r->rs_type_cd, "PROC");
   struct Case {
     int id;

@@ -10,7 +10,7 @@
 #include "tlymrdo/tests/tables/pairfixture.h"
 
 using XRef = CDOstrelResultSetXRef;
-using Row = XRef::tagBUF;
+using ResultSetXRefRow = XRef::tagBUF;
 
 namespace {
 
@@ -26,7 +26,7 @@ TEST_P(ResultSetXRefTest, ANewRowInheritsEverythingAndOrdersByDefault) {
   uint64_t n = 0;
   ASSERT_EQ(x.Retrieve(m_a, m_b, n), 0) << AllMessages();
   ASSERT_EQ(n, 1u);
-  const Row* r = x.GetRow(0);
+  const ResultSetXRefRow* r = x.GetRow(0);
   EXPECT_EQ(r->cmprsn_oid, cmp);
   for (int16_t flag : {r->commit_interval_inherit, r->error_limit_inherit, r->keep_row_limit_new_inherit,
                        r->sync_item_existing_rows_inhrt, r->sync_item_fk_constraint_inhrt,
@@ -84,7 +84,7 @@ TEST_P(ResultSetXRefTest, APairIsReadWithItsMirrorAndOneResultSetWithItselfAlone
 
 TEST_P(ResultSetXRefTest, TheScriptGenerationReadLeavesOtherColumnsAtTheirDefaults) {
   const int32_t cmp = NewComparison();
-  ASSERT_TRUE(NewXRef(m_a, m_b, cmp, [](XRef& x, Row* r) {
+  ASSERT_TRUE(NewXRef(m_a, m_b, cmp, [](XRef& x, ResultSetXRefRow* r) {
     x.SetCol(r->ind_upd_ind, r->upd_ind, int16_t{1});
     x.SetCol(r->ind_error_limit_inherit, r->error_limit_inherit, int16_t{0});
     x.SetCol(r->ind_gen_max_row_per_insert, r->gen_max_row_per_insert, 250);
@@ -96,7 +96,7 @@ TEST_P(ResultSetXRefTest, TheScriptGenerationReadLeavesOtherColumnsAtTheirDefaul
   uint64_t n = 0;
   ASSERT_EQ(x.RetrieveGenScript(m_a, m_b, n), 0) << AllMessages();
   ASSERT_EQ(n, 1u);
-  const Row* r = x.GetRow(0);
+  const ResultSetXRefRow* r = x.GetRow(0);
   EXPECT_EQ(r->cmprsn_oid, cmp);
   EXPECT_EQ(r->gen_max_row_per_insert, 250);
   EXPECT_EQ(r->gen_max_row_per_insert_inherit, 0);
@@ -139,7 +139,7 @@ TEST_P(ResultSetXRefTest, EachSettingIsWrittenAloneToItsOwnDirection) {
   XRef x(m_tr.get());
   uint64_t n = 0;
   ASSERT_EQ(x.RetrieveRows(m_a, m_b, n), 0);
-  Row* r = x.GetRow(0);
+  ResultSetXRefRow* r = x.GetRow(0);
   // Every setting changes in memory; each statement writes its own.
   x.SetCol(r->ind_upd_ind, r->upd_ind, int16_t{1});
   x.SetCol(r->ind_upd_wcl_key_cd, r->upd_wcl_key_cd, "PKIFA");
@@ -169,7 +169,9 @@ TEST_P(ResultSetXRefTest, EachSettingIsWrittenAloneToItsOwnDirection) {
     EXPECT_EQ(Trim(XRefValue(c.column, m_a, m_b).c_str()), c.value);
     // The mirror keeps its value, and the next setting is not written yet.
     EXPECT_EQ(XRefValue(c.column, m_b, m_a), "<null>");
-    if (i + 1 < std::size(cases)) EXPECT_EQ(XRefValue(cases[i + 1].column, m_a, m_b), "<null>");
+    if (i + 1 < std::size(cases)) {
+      EXPECT_EQ(XRefValue(cases[i + 1].column, m_a, m_b), "<null>");
+    }
   }
   EXPECT_EQ(XRefValue("commit_interval_inherit", m_a, m_b), "0");
   EXPECT_EQ(XRefValue("commit_interval_inherit", m_b, m_a), "1");

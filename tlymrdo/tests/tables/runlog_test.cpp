@@ -27,7 +27,9 @@ class RunLogTest : public rdotest::RunRepositoryTest {
     log.SetCol(r->ind_run_oid, r->run_oid, m_runOid);
     log.SetCol(r->ind_log_type_cd, r->log_type_cd, level);
     log.SetCol(r->ind_log_item_type_cd, r->log_item_type_cd, kind);
-    if (text) EXPECT_TRUE(log.SetLogText(r, *text));
+    if (text) {
+      EXPECT_TRUE(log.SetLogText(r, *text));
+    }
     int64_t affected = 0;
     int32_t rc = log.Update(affected);
     int32_t key = rc == 0 && r->ind_run_log_oid != SQL_NULL_DATA ? r->run_log_oid : -1;

@@ -26,7 +26,7 @@ class SchedAttachTest : public RepositoryTest {
     if (HasFatalFailure() || IsSkipped()) return;
     tlytest::OdbcConn db;
     Plain(db);
-    for (const std::string& sql : {
+    for (const char* sql : {
              "insert into ostrel_node (node_no, cmp_oid, node_name) values (500, 9, 'root')",
              "insert into ostrel_node (node_no, cmp_oid, node_name, parent_node_no) values (501, 9, 'deep', 500)",
              "insert into ostrel_resultset (rs_oid, rs_type_cd) values (601, 'TABLE')",
@@ -87,7 +87,9 @@ TEST_P(SchedAttachTest, ANodesAttachmentIsSetChangedAndRemovedThroughItsOuterJoi
     ASSERT_EQ(t.RetrieveOuterJoin(kNode, "TLYT", "CMP", n), 0);
     Attach(t, sched);
     ASSERT_EQ(t.Retrieve(kNode, "TLYT", "CMP", n), sched < 0 ? SQL_NO_DATA : 0);
-    if (sched >= 0) EXPECT_EQ(t.GetRow(0)->sched_oid, sched);
+    if (sched >= 0) {
+      EXPECT_EQ(t.GetRow(0)->sched_oid, sched);
+    }
   }
   t.ClearTransObject();
   EXPECT_TRUE(Errors().empty()) << AllMessages();

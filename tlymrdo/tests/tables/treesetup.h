@@ -10,8 +10,7 @@
 
 namespace rdotest {
 
-// Runs one statement through the statement layer; true on success.
-inline ::testing::AssertionResult Exec(CQVTr& tr, const std::string& sql) { return ExecOn(tr, sql); }
+using tlytest::Exec;
 
 // A cell as text, "NULL" for NULL, so expectations read as tables.
 inline std::string Text(const tlytest::Cell& c) {

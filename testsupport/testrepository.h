@@ -27,15 +27,6 @@
 
 namespace tlytest {
 
-// The first value of a query's first row as text: "<null>" for NULL, "<none>"
-// without a row, "<error> ..." when the query fails.
-inline std::string Scalar(OdbcConn& db, const std::string& sql) {
-  Result r;
-  if (!db.Query(sql, &r)) return "<error> " + db.LastError();
-  if (r.rows.empty() || r.rows[0].empty()) return "<none>";
-  return r.rows[0][0] ? *r.rows[0][0] : "<null>";
-}
-
 class TestRepository {
  public:
   // The Sql/ folder of the source tree the tests were built from.
