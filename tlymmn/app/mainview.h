@@ -45,4 +45,6 @@ class IOstrelScheduler {
   virtual ~IOstrelScheduler() = default;
   // Waits until the scheduler's worker threads have ended.
   virtual void WaitForThreadsExit() = 0;
+  // Reloads the schedules after a repository change.
+  virtual void OnRepositoryConnect() {}
 };

@@ -145,6 +145,16 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal> {
   int32_t UnregisterForNotify(COstrelBase* item, const tagRegItem& reg);
   int32_t UnregisterForNotify(COstrelBase* item);
   void OnEmptyLogQueueAddItem();
+  // A property that descendants may inherit changed on the item: items of
+  // its node refresh from it, items below that inherit it hear of it.
+  void OnInlineInheritablePropertyChange(COstrelBase* item);
+  void OnTSPrecInheritablePropertyChange(COstrelBase* item);
+  void OnUpdateInheritablePropertyChange(COstrelBase* item);
+  void OnSQLCharRTrimInheritablePropertyChange(int side, COstrelBase* item);
+  void OnUpdSQLCharRTrimInheritablePropertyChange(int side, COstrelBase* item);
+  void OnUpdatePropertyScriptAllowUpdateChange(NODE* node, void* object, int32_t value);
+  void OnRepositoryChanged();
+  void OnNodeQueryChange(NODE* node, NODE* newNode, int side, bool browser);
 
   void OnSetFailed(COstrelBase* item, NODE* node, CQVThread* thread, int32_t rc) override;
   void OnClearComparison(COstrelBase* item, NODE* node, CQVThread* thread) override;
@@ -211,6 +221,14 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal> {
   void Broadcast(NotifyTargets targets, const std::function<void(COstrel*)>& call);
   bool HasVirtualChildrenKind(COstrelBase* item) const;
   void NotifyTree(uint32_t message, uintptr_t wParam, intptr_t lParam);
+  // Moves the entry of the old key, with its window, to the new key; with
+  // flag 1 only when that window shows the node.
+  bool UpdateWndOpenMapKey(NODE* node, const tagOpenKey& oldKey, const tagOpenKey& newKey, uint32_t flags);
+  void OnNodeItemChange(NODE* oldNode, NODE* newNode, tagOpenKey oldKey, tagOpenKey newKey);
+  // Walks the open items under the read lock for an inheritable property.
+  void PropertyBroadcast(COstrelBase* item, const std::function<void(COstrelBase*)>& refresh,
+                         const std::function<bool(COstrelBase*)>& applicable,
+                         const std::function<void(COstrelBase*)>& parentChanged);
 
  private:
   class CThreadWnd;

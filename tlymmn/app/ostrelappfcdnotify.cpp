@@ -273,3 +273,129 @@ void COstrelAppFcd::OnClearUpdateError(COstrelBase* item, CQVThread* thread, int
                                        const SYNCITEM_UPDTYPE& type) {
   Broadcast(item, nullptr, [&](COstrel* t) { t->OnClearUpdateError(item, thread, side, type); });
 }
+
+// ---- inherited properties, repository changes and re-keyed nodes
+
+namespace {
+bool IsBelow(const NODE* node, const NODE* ancestor) {
+  if (!node || !ancestor) return false;
+  for (const NODE* p = node->GetParentNode(); p; p = p->GetParentNode())
+    if (p == ancestor) return true;
+  return false;
+}
+}  // namespace
+
+void COstrelAppFcd::PropertyBroadcast(COstrelBase* item, const std::function<void(COstrelBase*)>& refresh,
+                                      const std::function<bool(COstrelBase*)>& applicable,
+                                      const std::function<void(COstrelBase*)>& parentChanged) {
+  if (!item) return;
+  const NODE* changed = item->GetNode();
+  m_lockOpen.AcquireReadLock();
+  for (auto& [key, val] : m_mapOpen) {
+    COstrelBase* open = val.m_pItem;
+    const NODE* node = open ? open->GetNode() : nullptr;
+    if (!node) continue;
+    if (node == changed) refresh(open);
+    else if (applicable(open) && IsBelow(node, changed)) parentChanged(open);
+  }
+  m_lockOpen.ReleaseReadLock();
+}
+
+void COstrelAppFcd::OnInlineInheritablePropertyChange(COstrelBase* item) {
+  PropertyBroadcast(
+      item, [&](COstrelBase* o) { o->RefreshInlineProperties(item); },
+      [](COstrelBase* o) { return o->SomeInlineInheritApplicable(); },
+      [](COstrelBase* o) { o->OnInlineParentPropertyChange(); });
+}
+
+void COstrelAppFcd::OnTSPrecInheritablePropertyChange(COstrelBase* item) {
+  PropertyBroadcast(
+      item, [&](COstrelBase* o) { o->RefreshTSPrecProperties(item); },
+      [](COstrelBase* o) { return o->SomeTSPrecInheritApplicable(); },
+      [](COstrelBase* o) { o->OnTSPrecParentPropertyChange(); });
+}
+
+void COstrelAppFcd::OnUpdateInheritablePropertyChange(COstrelBase* item) {
+  PropertyBroadcast(
+      item, [&](COstrelBase* o) { o->RefreshUpdateProperties(item, 2); },
+      [](COstrelBase* o) { return o->SomeUpdateInheritApplicable(); },
+      [](COstrelBase* o) { o->OnUpdateParentPropertyChange(0); });
+}
+
+void COstrelAppFcd::OnSQLCharRTrimInheritablePropertyChange(int side, COstrelBase* item) {
+  PropertyBroadcast(
+      item, [&](COstrelBase* o) { o->RefreshSQLCharRTrimProperty(side, item); },
+      [&](COstrelBase* o) { return o->SomeSQLCharInheritApplicable(side); },
+      [&](COstrelBase* o) { o->OnSQLCharRTrimParentPropertyChange(side); });
+}
+
+void COstrelAppFcd::OnUpdSQLCharRTrimInheritablePropertyChange(int side, COstrelBase* item) {
+  PropertyBroadcast(
+      item, [&](COstrelBase* o) { o->RefreshUpdSQLCharRTrimProperty(side, item); },
+      [&](COstrelBase* o) { return o->SomeUpdSQLCharInheritApplicable(side); },
+      [&](COstrelBase* o) { o->OnUpdSQLCharRTrimParentPropertyChange(side); });
+}
+
+void COstrelAppFcd::OnUpdatePropertyScriptAllowUpdateChange(NODE* node, void* object, int32_t value) {
+  m_lockOpen.AcquireReadLock();
+  for (auto& [key, val] : m_mapOpen) {
+    const NODE* n = val.m_pItem ? val.m_pItem->GetNode() : nullptr;
+    if (n && (n == node || IsBelow(n, node))) val.m_pItem->OnScriptUpdateParentPropertyChange(node, object, value);
+  }
+  m_lockOpen.ReleaseReadLock();
+}
+
+void COstrelAppFcd::OnRepositoryChanged() {
+  if (IOstrelScheduler* scheduler = m_pScheduler.load()) scheduler->OnRepositoryConnect();
+  m_lockOpen.AcquireReadLock();
+  for (auto& [key, val] : m_mapOpen)
+    if (val.m_pItem) val.m_pItem->OnRepositoryConnect();
+  m_lockOpen.ReleaseReadLock();
+}
+
+bool COstrelAppFcd::UpdateWndOpenMapKey(NODE* node, const tagOpenKey& oldKey, const tagOpenKey& newKey,
+                                        uint32_t flags) {
+  m_lockOpen.AcquireWriteLock();
+  bool moved = false;
+  auto it = m_mapOpen.find(oldKey);
+  if (it != m_mapOpen.end() && it->second.m_pWnd && (!(flags & 1) || it->second.m_pWnd->GetNode() == node) &&
+      !m_mapOpen.count(newKey)) {
+    tagOpenVal v = it->second;
+    m_mapOpen.erase(it);
+    m_mapOpen.emplace(newKey, v);
+    moved = true;
+  }
+  m_lockOpen.ReleaseWriteLock();
+  return moved;
+}
+
+void COstrelAppFcd::OnNodeItemChange(NODE* oldNode, NODE* newNode, tagOpenKey oldKey, tagOpenKey newKey) {
+  uint32_t check = 0;
+  if (oldKey == newKey) {
+    const SYNCID& kind = SYNCID::GetFromID(newKey.m_nSyncID);
+    oldKey = tagOpenKey(kind, oldNode, 0);
+    newKey = tagOpenKey(kind, newNode, 0);
+    check = 1;
+  }
+  UpdateWndOpenMapKey(oldNode, oldKey, newKey, check);
+  NotifyTargets targets;
+  AcquireNotifyTargets(newNode, targets, 2);
+  std::vector<COstrelBase*> parents;
+  AcquireParentObjects(oldNode, parents);
+  std::vector<COstrelBase*> called(parents);
+  std::set<COstrelBase*> seen(parents.begin(), parents.end());
+  for (COstrelBase* t : targets) {
+    COstrelBase* fcd = t->GetObjectFcd();
+    if ((fcd && seen.count(fcd)) || !seen.insert(t).second) continue;
+    called.push_back(t);
+  }
+  for (COstrelBase* item : called) item->OnNodeItemChange(oldNode, newNode);
+  ReleaseObjects(parents);
+  ReleaseNotifyTargets(targets);
+}
+
+void COstrelAppFcd::OnNodeQueryChange(NODE* node, NODE* newNode, int side, bool browser) {
+  if (!node || !newNode || node->GetRsOid(side) == newNode->GetRsOid(side)) return;
+  OnNodeItemChange(node, newNode, tagOpenKey(SYNCID::CMPQUERY_FCD, node, browser ? 1 : 0),
+                   tagOpenKey(SYNCID::CMPQUERY_FCD, newNode, browser ? 1 : 0));
+}

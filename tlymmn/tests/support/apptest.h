@@ -113,6 +113,16 @@ class TestItem : public COstrelBase {
   void OnGenerateSyncScriptBegin(COstrelBase*, NODE*, CQVThread*, const SAVEUPDATES_AS*) override {
     Note("GenerateSyncScriptBegin");
   }
+  void RefreshInlineProperties(COstrelBase*) override { Note("RefreshInline"); }
+  bool SomeInlineInheritApplicable() const override { return m_bInherit; }
+  void OnInlineParentPropertyChange() override { Note("InlineParentChange"); }
+  void OnNodeItemChange(NODE*, NODE*) override { Note("NodeItemChange"); }
+  int32_t OnRepositoryConnect() override {
+    Note("RepositoryConnect");
+    return 0;
+  }
+  bool m_bInherit = false;
+
   std::vector<std::string> Notes() {
     std::lock_guard g(m_lock);
     return m_vNotes;
