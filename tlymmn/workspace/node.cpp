@@ -7,6 +7,7 @@
 #include "qvcom/base/qvformat.h"
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/report/qvloglink.h"
+#include "tlymcom/datasource/ostreldssetup.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/options/ostreloption.h"
 #include "tlymcom/pool/ostreldspoollist.h"
@@ -435,6 +436,24 @@ const char* NODE::GetPath(std::string& out, bool skipFirst, const NODE* stop) co
     out += path[i]->GetDisplayName(name, 0);
   }
   return out.c_str();
+}
+
+const char* NODE::GetCmpRootTitle(std::string& title) const {
+  COstrelDsSetup& setup = COstrelDsSetup::Get();
+  std::string names[2];
+  bool readOnly[2];
+  for (int side = 0; side < 2; ++side) {
+    setup.GetName(names[side], static_cast<uint32_t>(m_nDsEntry[side]));
+    readOnly[side] = setup.IsReadOnly(static_cast<uint32_t>(m_nDsEntry[side]));
+  }
+  const bool open = IsCmpRootOpen();
+  title = names[0];
+  if (open && readOnly[0]) title += " (ReadOnly)";
+  if (names[0] != names[1] || readOnly[0] != readOnly[1]) {
+    title += " / " + names[1];
+    if (open && readOnly[1]) title += " (ReadOnly)";
+  }
+  return title.c_str();
 }
 
 const NODE* NODE::GetParentCmpRoot() const {

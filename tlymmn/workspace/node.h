@@ -201,6 +201,8 @@ class NODE : public IDBOSrc {
   size_t GetPath(std::vector<const NODE*>& path, uint32_t flags, const NODE* stop) const;
   const char* GetPath(std::string& out, bool skipFirst, const NODE* stop) const;
   const NODE* GetParentCmpRoot() const;
+  // The root's data-source names, each marked read-only while the root is open.
+  const char* GetCmpRootTitle(std::string& title) const;
   size_t GetVirtualNodeParent(std::vector<const NODE*>& path) const;
   int32_t GetVirtualNodeParent() const;
   const char* GetNameAsLink(std::string& out, const char* label) override;

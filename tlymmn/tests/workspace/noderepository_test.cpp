@@ -121,6 +121,38 @@ TEST_P(NodeRepositoryTest, EveryStoredKindCodeNamesAKindWithTheSameCaption) {
   }
 }
 
+
+TEST_P(NodeRepositoryTest, RootTitlesNameBothSidesAndMarkReadOnlyOnesWhileOpen) {
+  tagDataSourceEntry e;
+  e.m_strName = "Audit";
+  e.m_strParams = dstest::ServerParams(m_listConn, &e.m_strUser, &e.m_strPassword);
+  e.m_bReadOnly = true;
+  const uint32_t readOnly = COstrelDsSetup::Get().AddEntry(e);
+  ASSERT_NE(readOnly, static_cast<uint32_t>(-1));
+  struct {
+    const char* what;
+    uint32_t entry[2];
+    bool open;
+    const char* want;
+  } cases[] = {
+      {"same entry", {m_nEntry, m_nEntry}, true, "Compared"},
+      {"two entries, closed", {m_nEntry, readOnly}, false, "Compared / Audit"},
+      {"two entries, open", {m_nEntry, readOnly}, true, "Compared / Audit (ReadOnly)"},
+      {"read-only first, open", {readOnly, m_nEntry}, true, "Audit (ReadOnly) / Compared"},
+      {"read-only both, open", {readOnly, readOnly}, true, "Audit (ReadOnly)"},
+  };
+  for (auto& c : cases) {
+    NODE root(NODETYPE::COMPARISON_ROOT);
+    root.SetDsEntry(0, static_cast<int32_t>(c.entry[0]));
+    root.SetDsEntry(1, static_cast<int32_t>(c.entry[1]));
+    m_fcd.m_bConnected = c.open;
+    root.AcquireFcd(&m_fcd);
+    std::string title;
+    EXPECT_EQ(std::string(root.GetCmpRootTitle(title)), c.want) << c.what;
+    root.ClearFcd();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, NodeRepositoryTest, ::testing::ValuesIn(tlytest::ServerKinds()),
                          tlytest::ServerParamName);
 
