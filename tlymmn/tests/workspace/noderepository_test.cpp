@@ -109,9 +109,14 @@ TEST_P(NodeRepositoryTest, CatalogueAndSchemaApplicabilityFollowTheConnection) {
   n.ClearFcd();
 }
 
-TEST_P(NodeRepositoryTest, EveryStoredKindCodeNamesAKindWithTheSameCaption) {
+// The lookup rows are the same on every product: one repository shows them.
+TEST(StoredKindTest, EveryStoredKindCodeNamesAKindWithTheSameCaption) {
+  tlytest::TestRepository rep(tlytest::ServerKind::SQLite);
+  TLY_REQUIRE_REPOSITORY(rep);
+  tlytest::OdbcConn db;
+  ASSERT_TRUE(db.Connect(rep.ConnString()));
   tlytest::Result r;
-  ASSERT_TRUE(m_db.Query("select sync_cd, description from ostrel_syncid", &r)) << m_db.LastError();
+  ASSERT_TRUE(db.Query("select sync_cd, description from ostrel_syncid", &r)) << db.LastError();
   ASSERT_EQ(r.rows.size(), SYNCID::COUNT - 1);
   for (auto& row : r.rows) {
     ASSERT_TRUE(row[0] && row[1]);
@@ -120,7 +125,6 @@ TEST_P(NodeRepositoryTest, EveryStoredKindCodeNamesAKindWithTheSameCaption) {
     EXPECT_EQ(std::string(kind.GetLabel()), *row[1]) << *row[0];
   }
 }
-
 
 TEST_P(NodeRepositoryTest, RootTitlesNameBothSidesAndMarkReadOnlyOnesWhileOpen) {
   tagDataSourceEntry e;
