@@ -34,6 +34,8 @@ class BASE_STATUS : public STATUS_ANC {
   // Ids of this class and of CMP_STATUS run from 0 without gaps; a status
   // stack keeps one counter per id.
   static constexpr uint32_t Count = 30;
+  // For status stacks, which count each status by id.
+  static uint32_t GetCount() { return Count; }
 
   uint32_t GetID() const override { return m_nID; }
   const char* GetLabel() const { return GetCaption(); }

@@ -1,0 +1,50 @@
+// What the application facade needs of the windows built by the window
+// layers: a comparison window (a tab page or another view of an open item),
+// the main view with its workspace tree and tabs, and the scheduler whose
+// threads the exit waits for.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/msgqueue.h"
+
+class COstrelBase;
+class NODE;
+
+class CWndOstrelBase {
+ public:
+  virtual ~CWndOstrelBase() = default;
+  // The open item the window shows.
+  virtual COstrelBase* GetItem() const = 0;
+  virtual NODE* GetNode() const = 0;
+  virtual void SetBrowser(bool browser) = 0;
+  virtual bool IsBrowser() const = 0;
+  // Creates the window inside the main tab control's page; false on failure.
+  virtual bool Create() = 0;
+  // Destroys the window (on the user-interface thread); the object is then deleted.
+  virtual void DestroyWindow() = 0;
+};
+
+class CWOstrel {
+ public:
+  virtual ~CWOstrel() = default;
+  // The workspace tree, target of the tree's private messages.
+  virtual plt::WindowId GetTreeWnd() const = 0;
+  virtual void RefreshItem(NODE* node) = 0;
+  // The index of the page in the main tab control, -1 when it has none.
+  virtual int32_t GetTabIndex(const CWndOstrelBase* page) const = 0;
+  // Flushes the log panes; true when more remains.
+  virtual bool FlushLogPanes() = 0;
+  virtual void ShowWaitCursor() = 0;
+  // Destroys the main window and posts the quit message with the code.
+  virtual void Quit(int32_t exitCode) = 0;
+};
+
+class IOstrelScheduler {
+ public:
+  virtual ~IOstrelScheduler() = default;
+  // Waits until the scheduler's worker threads have ended.
+  virtual void WaitForThreadsExit() = 0;
+  // Reloads the schedules after a repository change.
+  virtual void OnRepositoryConnect() {}
+};

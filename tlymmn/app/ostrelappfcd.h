@@ -1,0 +1,262 @@
+// The one application facade. Every open comparison item, its window, every
+// open database comparison and every shared workspace node is registered
+// here, so that the user-interface thread, the comparison workers and the
+// close procedure agree on what is open and when it may be destroyed. It also
+// carries the notification registry through which items of one kind and node
+// hear of each other's work, and the close procedure with the idle pass that
+// destroys what was released.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <vector>
+
+#include "platform/msgqueue.h"
+#include "qvcom/runtime/qvlock.h"
+#include "tlymmn/app/closeproc.h"
+#include "tlymmn/app/mainview.h"
+#include "tlymmn/app/ostrel.h"
+#include "tlymmn/kind/syncid.h"
+
+class COstrelFcd;
+class NODE;
+class COstrelBase;
+class CWndOstrelBase;
+struct VirtualNodePtrLess;
+
+// The unit of deferred destruction.
+struct tagDeleteVal {
+  static constexpr uint32_t WAIT_SCHEDULER = 0x1;
+  static constexpr uint32_t QUIT = 0x2;
+
+  COstrelFcd* m_pFcd = nullptr;
+  NODE* m_pNode = nullptr;
+  COstrelBase* m_pItem = nullptr;
+  CWndOstrelBase* m_pWnd = nullptr;
+  bool m_bQuit = false;
+  bool m_bWaitScheduler = false;
+
+  tagDeleteVal() = default;
+  explicit tagDeleteVal(uint32_t flags) : m_bQuit(flags & QUIT), m_bWaitScheduler(flags & WAIT_SCHEDULER) {}
+  bool IsEmpty() const { return !m_pFcd && !m_pNode && !m_pItem && !m_pWnd; }
+};
+
+struct tagOpenVal {
+  COstrelBase* m_pItem = nullptr;
+  CWndOstrelBase* m_pWnd = nullptr;
+  int32_t m_nItemRef = 0;
+  int32_t m_nWndRef = 0;
+};
+
+// One registration of an item for notifications.
+struct tagRegItem {
+  const SYNCID* m_pSyncID;
+  NODE* m_pNode;
+  bool operator<(const tagRegItem& o) const {
+    if (m_pSyncID->GetID() != o.m_pSyncID->GetID()) return m_pSyncID->GetID() < o.m_pSyncID->GetID();
+    return m_pNode < o.m_pNode;
+  }
+};
+using tagNotifyTarget = COstrelBase*;
+using NotifyTargets = std::set<tagNotifyTarget>;
+
+class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal> {
+ public:
+  // Wakes the idle pass (a message to the application's main thread).
+  static constexpr uint32_t WM_IDLE_WAKE = 34098;
+  // To the workspace tree: clear a node's virtual content / populate it.
+  static constexpr uint32_t WM_TREE_CLEAR_VIRTUAL = 34227;
+  static constexpr uint32_t WM_TREE_POPULATE_VIRTUAL = 32984;
+  static constexpr uint32_t FIRST_IMAGE_ID = 1400;
+
+  using OpenMap = std::map<tagOpenKey, tagOpenVal>;
+
+  static COstrelAppFcd* Get();
+  static void DestroyInstance();
+  static bool Exists();
+  // Logs that a comparison object could not be built for the node.
+  static void ReportCreateFailure(const NODE* node);
+
+  // ---- open items
+  bool FindOpen(tagOpenVal& out, const SYNCID& kind, const NODE* node, bool browser);
+  COstrelBase* FindSync(const SYNCID& kind, const NODE* node, bool browser);
+  CWndOstrelBase* FindWnd(const SYNCID& kind, const NODE* node, bool browser);
+  bool GetOpen(const NODE* node, const SYNCID& kind, bool browser, COstrelBase*& item, CWndOstrelBase*& page);
+  bool GetOpen(std::vector<COstrelBase*>& items, const SYNCID& kind);
+  int32_t GetOpenTab(NODE* node);
+  bool IncrementRefCount(COstrelBase* item);
+  bool IsSingleReference(COstrelBase* item, bool browser);
+  bool IsSingleReferenceWnd(COstrelBase* item, bool browser);
+  bool IsBrowser(COstrelBase* item, const NODE* node = nullptr);
+  int32_t Close(COstrelBase* item, COstrelBase* other, uint32_t flags);
+  int32_t Close(CWndOstrelBase* page);
+  CWndOstrelBase* AcquireWnd(NODE* node, const tagOpenKey& key);
+  size_t AcquireParentObjects(NODE* node, std::vector<COstrelBase*>& items);
+  void ReleaseObjects(std::vector<COstrelBase*>& items);
+  // Find-or-create of the item registered under the key: an existing entry
+  // gains one item use (unless the requester's facade is that item); a new
+  // one is built by `create` outside the lock and entered with one use.
+  COstrelBase* AcquireOpenItem(const tagOpenKey& key, NODE* node, COstrelBase* requester,
+                               const std::function<COstrelBase*(NODE*)>& create);
+  // For tests and diagnostics: the counts of the entry under the key.
+  bool GetOpenCounts(const tagOpenKey& key, int32_t& itemRef, int32_t& wndRef);
+  size_t GetOpenCount();
+
+  // ---- comparison facades
+  int32_t AcquireFcd(COstrelFcd* fcd);
+  int32_t ReleaseFcd(COstrelFcd* fcd);
+  size_t GetOpenCmpRootCount();
+  int32_t GetFcdUseCount(COstrelFcd* fcd);
+
+  // ---- shared nodes
+  NODE* AcquireNode(const NODE& node, std::set<NODE*, VirtualNodePtrLess>* reuse);
+  int32_t ReleaseNode(NODE* node);
+  int32_t ReleaseNodeQueued(NODE* node);
+  bool IsAllocatedNode(const NODE* node);
+  // The node a "nodeptr" log link names: only a node still allocated whose
+  // unique id matches; null otherwise.
+  NODE* ResolveNodeLink(const void* ref, uint32_t id);
+  NODE* GetNodeFromNodeNo(int32_t nodeNo);
+  void SetNodeNo(NODE* node, int32_t nodeNo);
+  void ClearNodeNo(NODE* node);
+  void LockNode(const NODE* node);
+  bool TryLockNode(const NODE* node);
+  void UnlockNode(const NODE* node);
+
+  uint32_t GetImageID(uint32_t first, uint32_t second);
+
+  // ---- the main view and the scheduler (set by the window layer)
+  CWOstrel* GetWnd() const { return m_pWnd.load(); }
+  void SetWnd(CWOstrel* view) { m_pWnd = view; }
+  void SetScheduler(IOstrelScheduler* scheduler) { m_pScheduler = scheduler; }
+  // The target of the idle-wake message: the application's main thread.
+  plt::WindowId GetThreadWnd() const;
+
+  // ---- notifications
+  int32_t RegisterForNotify(COstrelBase* item, const SYNCID& kind, NODE* node);
+  int32_t UnregisterForNotify(COstrelBase* item, const SYNCID& kind, NODE* node);
+  int32_t UnregisterForNotify(COstrelBase* item, const tagRegItem& reg);
+  int32_t UnregisterForNotify(COstrelBase* item);
+  void OnEmptyLogQueueAddItem();
+  // A property that descendants may inherit changed on the item: items of
+  // its node refresh from it, items below that inherit it hear of it.
+  void OnInlineInheritablePropertyChange(COstrelBase* item);
+  void OnTSPrecInheritablePropertyChange(COstrelBase* item);
+  void OnUpdateInheritablePropertyChange(COstrelBase* item);
+  void OnSQLCharRTrimInheritablePropertyChange(int side, COstrelBase* item);
+  void OnUpdSQLCharRTrimInheritablePropertyChange(int side, COstrelBase* item);
+  void OnUpdatePropertyScriptAllowUpdateChange(NODE* node, void* object, int32_t value);
+  void OnRepositoryChanged();
+  void OnNodeQueryChange(NODE* node, NODE* newNode, int side, bool browser);
+
+  void OnSetFailed(COstrelBase* item, NODE* node, CQVThread* thread, int32_t rc) override;
+  void OnClearComparison(COstrelBase* item, NODE* node, CQVThread* thread) override;
+  void OnClearSettings(COstrelBase* item, NODE* node, CQVThread* thread) override;
+  void OnRetrieveNodeEnding(COstrelBase* item, CQVThread* thread, int32_t rc) override;
+  void OnCompareBegin(COstrelBase* item, NODE* node, CQVThread* thread, bool flag) override;
+  void OnCompareEnding(COstrelBase* item, CQVThread* thread, int32_t rc) override;
+  void OnRecompareBegin(COstrelBase* item, NODE* node, CQVThread* thread) override;
+  void OnRecompareEnding(COstrelBase* item, CQVThread* thread, int32_t rc) override;
+  void OnRecompareColBegin(COstrelBase* item, NODE* node, CQVThread* thread) override;
+  void OnRecompareColEnding(COstrelBase* item, CQVThread* thread, int32_t rc) override;
+  void OnGenerateSyncScriptBegin(COstrelBase* item, NODE* node, CQVThread* thread,
+                                 const SAVEUPDATES_AS* saveAs) override;
+  void OnGenerateSyncScriptEnding(COstrelBase* item, CQVThread* thread, int32_t rc,
+                                  const SAVEUPDATES_AS* saveAs) override;
+  void OnSaveBegin(COstrelBase* item, NODE* node, CQVThread* thread) override;
+  void OnSaveEnding(COstrelBase* item, CQVThread* thread, int32_t rc) override;
+  void OnSaveEndingNA(COstrelBase* item, CQVThread* thread, int32_t rc) override;
+  void OnSyncItemsBegin(COstrelBase* item, NODE* node, CQVThread* thread) override;
+  void OnSyncItemsEnding(COstrelBase* item, CQVThread* thread, int32_t rc) override;
+  void OnUnsyncItemsBegin(COstrelBase* item, NODE* node, CQVThread* thread) override;
+  void OnUnsyncItemsEnding(COstrelBase* item, CQVThread* thread, int32_t rc) override;
+  void OnFirstNew(COstrelBase* item, CQVThread* thread, int side) override;
+  void OnFirstDifference(COstrelBase* item, CQVThread* thread) override;
+  void OnRemoveLastNew(COstrelBase* item, CQVThread* thread, int side) override;
+  void OnRemoveLastDifference(COstrelBase* item, CQVThread* thread) override;
+  void OnFirstUpdate(COstrelBase* item, CQVThread* thread, int side, const SYNCITEM_UPDTYPE& type) override;
+  void OnRemoveLastUpdate(COstrelBase* item, CQVThread* thread, int side, const SYNCITEM_UPDTYPE& type) override;
+  void OnFirstUpdateError(COstrelBase* item, CQVThread* thread, int side, const SYNCITEM_UPDTYPE& type) override;
+  void OnClearUpdateError(COstrelBase* item, CQVThread* thread, int side, const SYNCITEM_UPDTYPE& type) override;
+
+  // ---- close procedure and idle
+  CQVLog* GetCloseProcLog() override;
+  void CloseItem(tagDeleteVal& unit, uint32_t flags) override;
+  void OnAddToClose(tagDeleteVal& unit) override;
+  void OnCloseProcCloseLastItem() override;
+  // One idle pass on the user-interface thread; true when more idle time is wanted.
+  bool OnIdle(long count);
+  int32_t CloseApp();
+  bool IsClosing() const { return m_bClosing.load(); }
+  // Units waiting for the idle pass; with quitOnly, quit units only.
+  size_t GetUICloseCount(bool quitOnly = false);
+
+ protected:
+  COstrelAppFcd();
+  ~COstrelAppFcd() override;
+
+  OpenMap::iterator FindEx(COstrelBase* item);
+  OpenMap::iterator Close(OpenMap::iterator pos, tagDeleteVal& del, uint32_t flags);
+  void AddToUIClose(const tagDeleteVal& unit);
+  // Destroys what the unit holds: window, item, facade, node, in that order.
+  void DestroyUnit(tagDeleteVal& unit);
+  // Closes the workspace's roots before the exit; the workspace layer
+  // extends it.
+  virtual int32_t CloseWorkSpace() { return 0; }
+
+  // Notification targets of the kind and node, copied under the notify lock.
+  size_t GetNotifyList(NotifyTargets& out, const SYNCID& kind, const NODE* node);
+  size_t GetNotifyList(NotifyTargets& out, COstrelBase* item, const NODE* node = nullptr);
+  size_t AcquireNotifyTargets(NODE* node, NotifyTargets& out, uint32_t flags);
+  void ReleaseNotifyTargets(NotifyTargets& targets);
+  // Calls the event on every target, each held open for the call.
+  void Broadcast(COstrelBase* item, const NODE* node, const std::function<void(COstrel*)>& call);
+  void Broadcast(NotifyTargets targets, const std::function<void(COstrel*)>& call);
+  bool HasVirtualChildrenKind(COstrelBase* item) const;
+  void NotifyTree(uint32_t message, uintptr_t wParam, intptr_t lParam);
+  // Moves the entry of the old key, with its window, to the new key; with
+  // flag 1 only when that window shows the node.
+  bool UpdateWndOpenMapKey(NODE* node, const tagOpenKey& oldKey, const tagOpenKey& newKey, uint32_t flags);
+  void OnNodeItemChange(NODE* oldNode, NODE* newNode, tagOpenKey oldKey, tagOpenKey newKey);
+  // Walks the open items under the read lock for an inheritable property.
+  void PropertyBroadcast(COstrelBase* item, const std::function<void(COstrelBase*)>& refresh,
+                         const std::function<bool(COstrelBase*)>& applicable,
+                         const std::function<void(COstrelBase*)>& parentChanged);
+
+ private:
+  class CThreadWnd;
+
+  std::map<COstrelFcd*, int32_t> m_mapFcd;
+  std::set<NODE*> m_setReopen;
+  std::map<std::pair<uint32_t, uint32_t>, uint32_t> m_mapImages;
+  bool m_bTitleTopFlat = false;
+  std::array<bool, SYNCID::COUNT> m_bStatusStrip{};
+  std::atomic<bool> m_bClosing{false};
+  uint32_t m_nWorkSpace = static_cast<uint32_t>(-1);
+  std::set<const NODE*> m_setNodes;
+  std::map<int32_t, NODE*> m_mapNodeNo;
+  std::array<std::recursive_mutex, 128> m_stripes;
+  OpenMap m_mapOpen;
+  std::map<tagOpenKey, NotifyTargets> m_mapNotifyKey;
+  std::map<const NODE*, NotifyTargets> m_mapNotifyNode;
+  std::map<COstrelBase*, std::set<tagRegItem>> m_mapNotifyItem;
+  std::atomic<CWOstrel*> m_pWnd{nullptr};
+  std::atomic<IOstrelScheduler*> m_pScheduler{nullptr};
+  std::deque<tagDeleteVal> m_queueUIClose;
+  CQVLock m_lockNotify;
+  CQVLock m_lockOpen;
+  std::mutex m_lockUIClose;
+  std::mutex m_lockNodes;
+  std::mutex m_lockFcd;
+  std::mutex m_lockImages;
+  std::unique_ptr<CThreadWnd> m_pThreadWnd;
+
+  static COstrelAppFcd* s_pInstance;
+};

@@ -1,0 +1,98 @@
+// The close procedure of the application facade, its idle pass and the exit.
+#include "qvcom/report/qvmsg.h"
+#include "tlymmn/app/ostrelappfcd.h"
+#include "tlymmn/item/ostrelbase.h"
+#include "tlymmn/workspace/node.h"
+#include "tlymmn/workspace/ostrelfcd.h"
+
+CQVLog* COstrelAppFcd::GetCloseProcLog() { return &CQVMsg::Get(); }
+
+void COstrelAppFcd::OnAddToClose(tagDeleteVal& unit) {
+  if (unit.m_pItem) unit.m_pItem->CloseItem();
+}
+
+void COstrelAppFcd::CloseItem(tagDeleteVal& unit, uint32_t flags) {
+  if (unit.m_pWnd)
+    if (COstrelBase* item = unit.m_pWnd->GetItem()) item->ClearNotifyWindow();
+  if (unit.m_pItem) {
+    unit.m_pItem->StopThreadsAllWait();
+    unit.m_pItem->UnregisterForNotify();
+    // Whatever the item kept registered goes too: the registry must not
+    // name an item that is about to be destroyed.
+    UnregisterForNotify(unit.m_pItem);
+  }
+  if (unit.m_bWaitScheduler)
+    if (IOstrelScheduler* scheduler = m_pScheduler.load()) scheduler->WaitForThreadsExit();
+  if (flags & 2) DestroyUnit(unit);
+  else AddToUIClose(unit);
+}
+
+void COstrelAppFcd::OnCloseProcCloseLastItem() {
+  if (m_bClosing.load()) AddToUIClose(tagDeleteVal(tagDeleteVal::QUIT));
+}
+
+void COstrelAppFcd::AddToUIClose(const tagDeleteVal& unit) {
+  bool first;
+  {
+    std::lock_guard g(m_lockUIClose);
+    m_queueUIClose.push_back(unit);
+    first = m_queueUIClose.size() == 1;
+  }
+  if (first) plt::PostMessage(GetThreadWnd(), WM_IDLE_WAKE, 0, 0);
+}
+
+size_t COstrelAppFcd::GetUICloseCount(bool quitOnly) {
+  std::lock_guard g(m_lockUIClose);
+  if (!quitOnly) return m_queueUIClose.size();
+  size_t n = 0;
+  for (const tagDeleteVal& u : m_queueUIClose) n += u.m_bQuit;
+  return n;
+}
+
+void COstrelAppFcd::DestroyUnit(tagDeleteVal& unit) {
+  if (unit.m_pWnd) {
+    unit.m_pWnd->DestroyWindow();
+    delete unit.m_pWnd;
+  }
+  delete unit.m_pItem;
+  delete unit.m_pFcd;
+  if (unit.m_pNode) unit.m_pNode->Release(0);
+  unit = tagDeleteVal();
+}
+
+bool COstrelAppFcd::OnIdle(long) {
+  bool more = false;
+  CWOstrel* view = GetWnd();
+  if (view) more = view->FlushLogPanes();
+  CQVMsg::Get().ProcessLastMessage("OnIdle", nullptr);
+  tagDeleteVal unit;
+  bool taken = false;
+  bool emptyNow = false;
+  {
+    std::lock_guard g(m_lockUIClose);
+    if (!m_queueUIClose.empty()) {
+      unit = m_queueUIClose.front();
+      m_queueUIClose.pop_front();
+      taken = true;
+    }
+    emptyNow = m_queueUIClose.empty();
+  }
+  if (!taken) return more;
+  if (unit.m_bQuit) {
+    // A busy close procedure queues a new quit unit when it runs empty.
+    if (IsCloseProcIdle() && emptyNow && view) view->Quit(0);
+  } else if (!unit.m_bWaitScheduler) {
+    if (m_bClosing.load() && view) view->ShowWaitCursor();
+    DestroyUnit(unit);
+  }
+  return true;
+}
+
+int32_t COstrelAppFcd::CloseApp() {
+  CQVMsg::Get().LogStatus("Application is exiting. Please wait");
+  CloseWorkSpace();
+  AddToClose(tagDeleteVal(tagDeleteVal::WAIT_SCHEDULER));
+  m_bClosing = true;
+  if (IsCloseProcIdle()) AddToUIClose(tagDeleteVal(tagDeleteVal::QUIT));
+  return 0;
+}

@@ -1,0 +1,7 @@
+#include "tlymmn/tests/support/apptest.h"
+
+namespace mmntest {
+std::atomic<int> TestItem::s_nDestroyed{0};
+std::atomic<int> TestFcd::s_nDestroyed{0};
+std::atomic<int> TestWnd::s_nDestroyed{0};
+}  // namespace mmntest
