@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <sstream>
+#include <unordered_map>
 
 namespace fs = std::filesystem;
 
@@ -19,6 +21,17 @@ namespace {
 
 std::mutex g_dirLock;
 fs::path g_machineDir = "/etc/tallymatch";
+std::mutex g_reporterLock;
+ProfileReporter g_reporter = nullptr;
+
+void Report(const std::string& text) {
+  ProfileReporter r;
+  {
+    std::lock_guard g(g_reporterLock);
+    r = g_reporter;
+  }
+  if (r) r(text);
+}
 
 std::string Trim(const std::string& s) {
   size_t b = s.find_first_not_of(" \t\r");
@@ -28,6 +41,12 @@ std::string Trim(const std::string& s) {
 }
 
 bool StartsWith(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
+
+void AppendHex(std::string& out, const char* prefix, unsigned char c, const char* digits) {
+  out += prefix;
+  out += digits[c >> 4];
+  out += digits[c & 15];
+}
 
 // Texts are stored on one line: backslash, control bytes and the line breaks
 // are escaped; everything else (UTF-8 included) is kept as it is.
@@ -43,9 +62,7 @@ std::string Escape(const std::string& s) {
       case '\t': out += "\\t"; break;
       default:
         if (c < 0x20 || c == 0x7F) {
-          out += "\\x";
-          out += hex[c >> 4];
-          out += hex[c & 15];
+          AppendHex(out, "\\x", c, hex);
         } else {
           out += char(c);
         }
@@ -153,60 +170,150 @@ void Profile::SetMachineDir(const fs::path& dir) {
   g_machineDir = dir;
 }
 
-std::string Profile::FileNameOf(const std::string& name) {
+std::string Profile::FileStemOf(const std::string& name, const char* alsoEscaped) {
+  if (name.empty()) return "Tallymatch";
+  // Percent-escapes keep the mapping one to one ('%' is always escaped, so
+  // no escape can be mistaken for a name's own text): "a/b" and "a_b", ".x"
+  // and "_x" stay apart, whatever else is escaped the same way.
+  static const char hex[] = "0123456789ABCDEF";
   std::string out;
-  for (unsigned char c : name) out += (c < 0x20 || c == '/' || c == '\\' || c == 0x7F) ? '_' : char(c);
-  if (out.empty()) out = "Tallymatch";
-  if (out[0] == '.') out[0] = '_';
-  return out + ".ini";
+  for (size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == '%' || (i == 0 && c == '.') ||
+        (alsoEscaped && std::strchr(alsoEscaped, c)))
+      AppendHex(out, "%", c, hex);
+    else
+      out += char(c);
+  }
+  return out;
 }
+
+std::string Profile::FileNameOf(const std::string& name) { return FileStemOf(name) + ".ini"; }
 
 fs::path Profile::GetPath() const {
   return (m_scope == Scope::User ? UserDir() : MachineDir()) / FileNameOf(m_name);
 }
 
-Profile::Doc Profile::Load() const {
+void SetProfileReporter(ProfileReporter reporter) {
+  std::lock_guard g(g_reporterLock);
+  g_reporter = reporter;
+}
+
+// Reads the whole file. A missing file is an empty profile; a file that
+// cannot be read, or holds a line that is none of a section, a value, a
+// comment or a blank, sets `problem`: what could be read is returned, and
+// no write may replace the file (it would lose the rest).
+Profile::Doc Profile::Load(std::string& problem) const {
+  problem.clear();
   Doc doc;
-  std::ifstream in(GetPath(), std::ios::binary);
-  if (!in) return doc;
-  std::string line;
+  const fs::path path = GetPath();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT) problem = "The profile file " + path.string() + " cannot be read: " + std::strerror(errno);
+    return doc;
+  }
+  std::string data;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      problem = "The profile file " + path.string() + " cannot be read: " + std::strerror(errno);
+      ::close(fd);
+      return doc;
+    }
+    if (n == 0) break;
+    data.append(buf, size_t(n));
+  }
+  ::close(fd);
+
+  // Sections and keys are found through indexes, so that reading stays
+  // linear however many values a section holds.
+  std::unordered_map<std::string, size_t> sectionAt;
+  std::vector<std::unordered_map<std::string, size_t>> keyAt;
   Section* cur = nullptr;
-  while (std::getline(in, line)) {
+  std::unordered_map<std::string, size_t>* curKeys = nullptr;
+  size_t lineNo = 0;
+  auto damaged = [&](const char* why) {
+    if (problem.empty())
+      problem = "The profile file " + path.string() + " is damaged: line " + std::to_string(lineNo) + " " + why;
+  };
+  for (size_t pos = 0; pos < data.size();) {
+    size_t nl = data.find('\n', pos);
+    if (nl == std::string::npos) nl = data.size();
+    std::string line = data.substr(pos, nl - pos);
+    pos = nl + 1;
+    ++lineNo;
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find('\0') != std::string::npos) {
+      damaged("holds a NUL byte");
+      continue;
+    }
     std::string t = Trim(line);
     if (t.empty() || t[0] == ';' || t[0] == '#') continue;
-    if (t[0] == '[' && t.back() == ']') {
-      std::string name = t.substr(1, t.size() - 2);
-      cur = nullptr;
-      for (auto& s : doc)
-        if (s.name == name) cur = &s;
-      if (!cur) {
-        doc.push_back({name, {}});
-        cur = &doc.back();
+    if (t[0] == '[') {
+      if (t.back() != ']' || t.size() < 3) {
+        damaged("is not a section header");
+        cur = nullptr;
+        continue;
       }
+      std::string name = t.substr(1, t.size() - 2);
+      auto [it, added] = sectionAt.emplace(name, doc.size());
+      if (added) {
+        doc.push_back({name, {}});
+        keyAt.emplace_back();
+      }
+      cur = &doc[it->second];
+      curKeys = &keyAt[it->second];
       continue;
     }
     size_t eq = t.find('=');
-    if (!cur || eq == std::string::npos) continue;
+    if (eq == std::string::npos) {
+      damaged("is neither a section, a value nor a comment");
+      continue;
+    }
+    if (!cur) {
+      damaged("holds a value outside any section");
+      continue;
+    }
     std::string key = Trim(t.substr(0, eq));
+    if (key.empty()) {
+      damaged("holds a value without a name");
+      continue;
+    }
     std::string raw = line.substr(line.find('=') + 1);
     // Leading blanks after '=' are layout, not value.
     size_t b = raw.find_first_not_of(' ');
     raw = b == std::string::npos ? std::string() : raw.substr(b);
-    bool replaced = false;
-    for (auto& e : cur->entries)
-      if (e.key == key) {
-        e.raw = raw;
-        replaced = true;
-      }
-    if (!replaced) cur->entries.push_back({key, raw});
+    auto [it, added] = curKeys->emplace(key, cur->entries.size());
+    if (added)
+      cur->entries.push_back({key, raw});
+    else
+      cur->entries[it->second].raw = raw;  // the last of repeated keys counts
   }
   return doc;
 }
 
+// Reads the file under the lock; a problem is reported once, not at every
+// read that meets it again, and after the lock is left (a reporter may well
+// read a profile itself).
+Profile::Doc Profile::LoadForRead() const {
+  std::string problem, report;
+  Doc doc;
+  {
+    std::lock_guard g(m_lock);
+    doc = Load(problem);
+    if (problem != m_lastProblem) {
+      m_lastProblem = problem;
+      report = problem;
+    }
+  }
+  if (!report.empty()) Report(report);
+  return doc;
+}
+
 std::optional<std::string> Profile::FindRaw(const std::string& section, const std::string& key) const {
-  std::lock_guard g(m_lock);
-  Doc doc = Load();
+  Doc doc = LoadForRead();
   for (const auto& s : doc)
     if (s.name == section)
       for (const auto& e : s.entries)
@@ -221,7 +328,14 @@ int32_t Profile::GetInt(const std::string& section, const std::string& key, int3
   if (StartsWith(v, "int:")) v = v.substr(4);
   else if (StartsWith(v, "str:") || StartsWith(v, "hex:")) return def;
   auto n = ParseInt(v);
-  return n ? int32_t(uint32_t(uint64_t(*n))) : def;
+  if (!n) return def;
+  // A number the value cannot hold is refused rather than wrapped.
+  if (*n < INT32_MIN || *n > INT32_MAX) {
+    Report("The profile value [" + section + "] " + key + " = " + Trim(v) + " in " + GetPath().string() +
+           " is out of range: the default " + std::to_string(def) + " is used");
+    return def;
+  }
+  return int32_t(*n);
 }
 
 std::string Profile::GetString(const std::string& section, const std::string& key, const std::string& def) const {
@@ -253,16 +367,14 @@ bool Profile::HasValue(const std::string& section, const std::string& key) const
 }
 
 std::vector<std::string> Profile::GetSections() const {
-  std::lock_guard g(m_lock);
   std::vector<std::string> out;
-  for (const auto& s : Load()) out.push_back(s.name);
+  for (const auto& s : LoadForRead()) out.push_back(s.name);
   return out;
 }
 
 std::vector<std::string> Profile::GetKeys(const std::string& section) const {
-  std::lock_guard g(m_lock);
   std::vector<std::string> out;
-  for (const auto& s : Load())
+  for (const auto& s : LoadForRead())
     if (s.name == section)
       for (const auto& e : s.entries) out.push_back(e.key);
   return out;
@@ -296,20 +408,42 @@ bool Profile::DeleteSection(const std::string& section) { return Update(section,
 bool Profile::Update(const std::string& section, const std::string& key, const std::optional<std::string>& raw) {
   if (m_scope != Scope::User || !ValidSection(section)) return false;
   if (!(key.empty() && !raw) && !ValidKey(key)) return false;
-  std::lock_guard g(m_lock);
+  std::string report;
+  bool ok;
+  {
+    std::lock_guard g(m_lock);
+    ok = UpdateLocked(section, key, raw, report);
+  }
+  // Outside the lock: a reporter may read a profile itself.
+  if (!report.empty()) Report(report);
+  return ok;
+}
+
+bool Profile::UpdateLocked(const std::string& section, const std::string& key, const std::optional<std::string>& raw,
+                           std::string& report) {
   fs::path path = GetPath();
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);
-  if (ec) return false;
+  if (ec) {
+    report = "Cannot create the profile folder " + path.parent_path().string() + ": " + ec.message();
+    return false;
+  }
   FileLock flock(path);
-  Doc doc = Load();
+  std::string problem;
+  Doc doc = Load(problem);
+  if (!problem.empty()) {
+    // Writing what could be read would drop the rest: the file stays.
+    m_lastProblem = problem;
+    report = problem + ". The change of [" + section + "] " + key + " is not saved; the file is left as it is";
+    return false;
+  }
   Section* cur = nullptr;
   for (auto& s : doc)
     if (s.name == section) cur = &s;
   if (key.empty()) {
     if (!cur) return true;
     doc.erase(doc.begin() + (cur - doc.data()));
-    return Save(doc);
+    return Save(doc, report);
   }
   if (!raw) {
     if (!cur) return true;
@@ -317,7 +451,7 @@ bool Profile::Update(const std::string& section, const std::string& key, const s
     size_t before = v.size();
     std::erase_if(v, [&](const Entry& e) { return e.key == key; });
     if (v.size() == before) return true;
-    return Save(doc);
+    return Save(doc, report);
   }
   if (!cur) {
     doc.push_back({section, {}});
@@ -330,13 +464,25 @@ bool Profile::Update(const std::string& section, const std::string& key, const s
       found = true;
     }
   if (!found) cur->entries.push_back({key, *raw});
-  return Save(doc);
+  return Save(doc, report);
 }
 
 // Written beside the target and renamed over it, so a reader sees either the
-// old or the new file, never a half-written one.
-bool Profile::Save(const Doc& doc) const {
+// old or the new file, never a half-written one. A profile that is a
+// symbolic link is written through: the file it leads to is replaced, the
+// link stays.
+bool Profile::Save(const Doc& doc, std::string& report) const {
   fs::path path = GetPath();
+  std::error_code ec;
+  for (int hops = 0; fs::is_symlink(fs::symlink_status(path, ec)); ++hops) {
+    fs::path next = fs::read_symlink(path, ec);
+    if (ec || hops >= 40) {
+      report = "Cannot write the profile file " + GetPath().string() + ": its link cannot be followed" +
+             (ec ? ": " + ec.message() : std::string());
+      return false;
+    }
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
   std::ostringstream os;
   bool first = true;
   for (const auto& s : doc) {
@@ -350,23 +496,30 @@ bool Profile::Save(const Doc& doc) const {
   fs::path tmp = path;
   tmp += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(rd());
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    report = "Cannot write the profile file " + path.string() + ": " + std::strerror(errno);
+    return false;
+  }
   size_t off = 0;
-  bool ok = true;
+  int err = 0;
   while (off < data.size()) {
     ssize_t n = ::write(fd, data.data() + off, data.size() - off);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ok = false;
+      err = errno;
       break;
     }
     off += size_t(n);
   }
-  if (ok && ::fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
-  if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) ::unlink(tmp.c_str());
-  return ok;
+  if (!err && ::fsync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && !err) err = errno;
+  if (!err && std::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
+  if (err) {
+    ::unlink(tmp.c_str());
+    report = "Cannot write the profile file " + path.string() + ": " + std::strerror(err);
+    return false;
+  }
+  return true;
 }
 
 namespace {

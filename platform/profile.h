@@ -27,9 +27,13 @@ class Profile {
   // /etc/tallymatch unless a test points it elsewhere.
   static std::filesystem::path MachineDir();
   static void SetMachineDir(const std::filesystem::path& dir);
-  // A profile name becomes a file name: path separators, control bytes and a
-  // leading dot are replaced so that no name reaches outside the folder.
+  // A profile name becomes a file name, one to one: path separators, control
+  // bytes, '%' and a leading dot are written as %XX, so that no name reaches
+  // outside the folder and no two names share a file.
   static std::string FileNameOf(const std::string& name);
+  // The same without the ".ini", for files of the profile's own; the
+  // characters of `alsoEscaped` are written as %XX too.
+  static std::string FileStemOf(const std::string& name, const char* alsoEscaped = "");
 
   const std::string& GetName() const { return m_name; }
   Scope GetScope() const { return m_scope; }
@@ -42,8 +46,12 @@ class Profile {
   std::vector<std::string> GetSections() const;
   std::vector<std::string> GetKeys(const std::string& section) const;
 
+  // Reads of a file that cannot be read or is damaged give what could be
+  // read (defaults for the rest) and report the problem once; a number out
+  // of the 32-bit range gives the default and is reported.
   // Writes return false (and change nothing) for the machine profile, for
-  // names the file cannot hold, and when the file cannot be replaced.
+  // names the file cannot hold, when the file cannot be read or is damaged,
+  // and when it cannot be replaced; each of the last three is reported.
   bool WriteInt(const std::string& section, const std::string& key, int32_t value);
   bool WriteString(const std::string& section, const std::string& key, const std::string& value);
   bool WriteBinary(const std::string& section, const std::string& key, const std::vector<uint8_t>& value);
@@ -61,15 +69,25 @@ class Profile {
   };
   using Doc = std::vector<Section>;
 
-  Doc Load() const;
+  Doc Load(std::string& problem) const;
+  Doc LoadForRead() const;
   std::optional<std::string> FindRaw(const std::string& section, const std::string& key) const;
   bool Update(const std::string& section, const std::string& key, const std::optional<std::string>& raw);
-  bool Save(const Doc& doc) const;
+  // Under the lock; `report` gets what the caller reports once it is left.
+  bool UpdateLocked(const std::string& section, const std::string& key, const std::optional<std::string>& raw,
+                    std::string& report);
+  bool Save(const Doc& doc, std::string& report) const;
 
   std::string m_name;
   Scope m_scope;
   mutable std::mutex m_lock;
+  mutable std::string m_lastProblem;  // the read problem last reported
 };
+
+// Where the profiles report what they cannot read or write (the message hub
+// installs itself); without one the problems are only seen in the results.
+using ProfileReporter = void (*)(const std::string& text);
+void SetProfileReporter(ProfileReporter reporter);
 
 // The profile every library reads and writes: chosen by name at start-up
 // (the command line's -p), "Tallymatch" until then.

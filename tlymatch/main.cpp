@@ -27,6 +27,9 @@
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/odbc/qvstmttype.h"
 #include "qvcom/odbc/qvtr.h"
+#include "platform/profile.h"
+#include "tlymcom/app/ostrelcmdline.h"
+#include "tlymcom/datasource/ostreldssetup.h"
 #include "tlymcom/repository/ostrelrepscripts.h"
 
 namespace {
@@ -292,9 +295,10 @@ int WaitUntilReadable(const std::string& file, int timeout) {
 
 void Usage() {
   std::printf(
-      "Usage: tlymatch [--database FILE] [--sql QUERY] [--lock-timeout SECONDS] [--verbose]\n"
+      "Usage: tlymatch [-p PROFILE] [--database FILE] [--sql QUERY] [--lock-timeout SECONDS] [--verbose]\n"
       "  Opens the embedded repository database (created when missing; default\n"
-      "  %s), reports the connection and prints the query's result.\n"
+      "  %s, or the profile's own), reports the connection and prints the\n"
+      "  query's result.\n"
       "  --lock-timeout how long to wait for a lock another process holds on\n"
       "  the database (default %d seconds).\n"
       "  --verbose also shows the status and diagnostic lines of the connection.\n",
@@ -307,12 +311,20 @@ void Fail(const std::string& text, const char* caption) {
 
 int Run(int argc, char** argv, CQVLog& console) {
   std::string file = DefaultDatabaseFile();
+  std::string profile = COstrelCmdLine::DEFAULT_PROFILE;
+  bool fileGiven = false;
   std::string sql;
   int lockTimeout = kDefaultLockTimeout;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if ((a == "--database" || a == "-d") && i + 1 < argc) {
       file = argv[++i];
+      fileGiven = true;
+    } else if ((a == "-p" || a == "--profile") && i + 1 < argc) {
+      // A name that cannot be a profile stops the run: going on under
+      // another profile would use another repository unnoticed.
+      profile = argv[++i];
+      if (!COstrelCmdLine::CheckProfileName(profile)) return -1;
     } else if ((a == "--sql" || a == "-s") && i + 1 < argc) {
       sql = argv[++i];
     } else if (a == "--lock-timeout" && i + 1 < argc) {
@@ -333,6 +345,10 @@ int Run(int argc, char** argv, CQVLog& console) {
       return -1;
     }
   }
+
+  plt::SetAppProfileName(profile);
+  if (!fileGiven)
+    file = (std::filesystem::path(file).parent_path() / COstrelDsSetup::GetEmbeddedDBFileName(profile)).string();
 
   // A name the driver would split could add attributes of its own: refused
   // before anything is opened or created.

@@ -1,5 +1,6 @@
 #include "tlympt/qvsqlstream.h"
 
+#include <initializer_list>
 #include <locale>
 #include <string>
 #include <type_traits>
@@ -74,16 +75,35 @@ struct Words {
     static const auto s = Widen<T>("COLUMN");
     return s.c_str();
   }
-  // Words after BEGIN that make it a transaction statement, not a block.
-  static bool IsTransactionWord(const SQLToken<T>& t) {
-    static const std::basic_string<T> words[] = {
-        Widen<T>("DEFERRED"), Widen<T>("IMMEDIATE"), Widen<T>("EXCLUSIVE"),
-        Widen<T>("ISOLATION"), Widen<T>("READ")};
+  // A word token that is one of the given words.
+  static bool IsOneOf(const SQLToken<T>& t, const std::vector<std::basic_string<T>>& words) {
     if (!t.Is(SQLTOKEN_TYPE::SYMBOL)) return false;
-    if (t.Is(CharSet<T>::TRAN) || t.Is(CharSet<T>::TRANSACTION) || t.Is(CharSet<T>::WORK)) return true;
     for (const auto& w : words)
       if (t.Is(w.c_str())) return true;
     return false;
+  }
+  static std::vector<std::basic_string<T>> WordList(std::initializer_list<const char*> words) {
+    std::vector<std::basic_string<T>> out;
+    for (const char* w : words) out.push_back(Widen<T>(w));
+    return out;
+  }
+  // Words after BEGIN that make it a transaction statement, not a block.
+  static bool IsTransactionWord(const SQLToken<T>& t) {
+    static const auto words =
+        WordList({"TRAN", "TRANSACTION", "WORK", "DEFERRED", "IMMEDIATE", "EXCLUSIVE", "ISOLATION", "READ"});
+    return IsOneOf(t, words);
+  }
+  // Words after which BEGIN or END can only be an operand or a name: a
+  // condition, a sort key, a column added or set.
+  static bool IsOperandWord(const SQLToken<T>& t) {
+    static const auto words = WordList(
+        {"WHERE", "AND", "OR", "NOT", "BY", "SET", "ADD", "WHEN", "HAVING", "DROP", "RENAME", "MODIFY"});
+    return IsOneOf(t, words);
+  }
+  // Words that may follow a name in a condition but never open a statement.
+  static bool IsPredicateWord(const SQLToken<T>& t) {
+    static const auto words = WordList({"IS", "IN", "LIKE", "BETWEEN", "ILIKE", "REGEXP"});
+    return IsOneOf(t, words);
   }
   // Words that END closes besides a block: END IF, END LOOP, END CASE ...
   static bool IsConstructWord(const SQLToken<T>& t) {
@@ -503,9 +523,14 @@ bool CQVSQLStreamT<T>::IsBeginTransaction() {
   SQLToken<T> t;
   if (!PeekAhead(0, t)) return true;
   if (t.Is(SQLTOKEN_TYPE::SEMI_COLON)) return true;
+  // A BEGIN whose semicolon follows after line ends or comments is a
+  // statement of its own all the same: no block is empty.
+  size_t i = 0;
+  SQLToken<T> next;
+  if (!PeekSignificant(0, i, next) || next.Is(SQLTOKEN_TYPE::SEMI_COLON)) return true;
   if (!t.Is(SQLTOKEN_TYPE::WHITESPACE)) return false;
   if (!PeekAhead(1, t)) return true;
-  return t.Is(SQLTOKEN_TYPE::SEMI_COLON) || Words<T>::IsTransactionWord(t);
+  return Words<T>::IsTransactionWord(t);
 }
 
 template <class T>
@@ -626,16 +651,27 @@ bool CQVSQLStreamT<T>::IsKeywordAsName(const SQLToken<T>& prev, bool begin) {
   auto isOther = [](const SQLToken<T>& t, T c) {
     return t.Is(SQLTOKEN_TYPE::OTHER) && t.GetLength() == 1 && t.GetString()[0] == c;
   };
+  auto isOperator = [](const SQLToken<T>& t, const char* ops) {
+    if (!t.Is(SQLTOKEN_TYPE::OTHER) || t.GetLength() != 1) return false;
+    for (; *ops; ++ops)
+      if (t.GetString()[0] == T(*ops)) return true;
+    return false;
+  };
   // A block never opens or closes right after "(", "," or a qualifier, nor
-  // after SELECT or COLUMN.
+  // after SELECT or COLUMN, nor where an operand is due: after a comparison
+  // or arithmetic operator (">" is left out: it ends an Oracle label <<x>>),
+  // or a word such as WHERE, AND, BY, SET or ADD.
   if (prev.Is(SQLTOKEN_TYPE::DOT) || isOther(prev, T('(')) || isOther(prev, T(',')) ||
-      prev.IsWord(CharSet<T>::SELECT) || prev.IsWord(Words<T>::COLUMN()))
+      prev.IsWord(CharSet<T>::SELECT) || prev.IsWord(Words<T>::COLUMN()) || isOperator(prev, "=<!+-*/%|^&") ||
+      Words<T>::IsOperandWord(prev))
     return true;
   if (!begin) return false;  // END may well be followed by ")" or "," (CASE ... END)
   size_t i = 0;
   SQLToken<T> next;
   if (!PeekSignificant(0, i, next)) return false;
-  return next.Is(SQLTOKEN_TYPE::DOT) || isOther(next, T(',')) || isOther(next, T(')')) || isOther(next, T('='));
+  // A name followed by a qualifier, a list separator, an operator or a
+  // predicate (begin > 1, begin IS NULL); no statement in a block starts so.
+  return next.Is(SQLTOKEN_TYPE::DOT) || isOperator(next, ",)=<>!+-*/%|^&") || Words<T>::IsPredicateWord(next);
 }
 
 template <class T>

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -92,7 +93,7 @@ TEST_F(ProfileTest, OverwriteDeleteAndHandWrittenValues) {
 }
 
 TEST_F(ProfileTest, NamesCannotEscapeTheFolderOrBreakTheFormat) {
-  EXPECT_EQ(plt::Profile::FileNameOf("../../etc/passwd"), "_._.._etc_passwd.ini");
+  EXPECT_EQ(plt::Profile::FileNameOf("../../etc/passwd"), "%2E.%2F..%2Fetc%2Fpasswd.ini");
   EXPECT_EQ(plt::Profile::FileNameOf(""), "Tallymatch.ini");
   plt::Profile p("../evil");
   EXPECT_EQ(p.GetPath().parent_path(), m_dir / "tallymatch");
@@ -138,6 +139,152 @@ TEST_F(ProfileTest, AppProfileFollowsTheChosenName) {
   plt::SetAppProfileName("");
   EXPECT_EQ(plt::GetAppProfileName(), "Tallymatch");
   EXPECT_EQ(plt::AppProfile().GetInt("S", "K", 0), 0);
+}
+
+std::vector<std::string> g_reports;
+void Collect(const std::string& text) { g_reports.push_back(text); }
+
+// Collects what the profiles report while it lives.
+struct Reports {
+  Reports() {
+    g_reports.clear();
+    plt::SetProfileReporter(&Collect);
+  }
+  ~Reports() { plt::SetProfileReporter(nullptr); }
+  const std::vector<std::string>& operator*() const { return g_reports; }
+};
+
+TEST_F(ProfileTest, EveryNameHasAFileOfItsOwn) {
+  // On a case-sensitive file system no two names may share a file.
+  const std::vector<std::string> names = {"Tallymatch", "TALLYMATCH", "tallymatch", "a b", "a_b", "a;b",
+                                          "a/b", "a\\b", ".x", "_x", "%2Ex", "a%b", "a%25b", "x\ty",
+                                          "x%09y", "\xC3\xA9t\xC3\xA9"};
+  std::set<std::string> files;
+  for (const auto& n : names) {
+    std::string f = plt::Profile::FileNameOf(n);
+    EXPECT_TRUE(files.insert(f).second) << n << " -> " << f;
+    EXPECT_EQ(f.find('/'), std::string::npos) << n;
+    EXPECT_NE(f[0], '.') << n;
+    plt::Profile p(n);
+    EXPECT_EQ(p.GetPath().parent_path(), m_dir / "tallymatch") << n;
+  }
+  EXPECT_EQ(plt::Profile::FileNameOf("My Team"), "My Team.ini");  // plain names keep their files
+  // Written and read back, each name sees its own values only.
+  for (size_t i = 0; i < names.size(); ++i) ASSERT_TRUE(plt::Profile(names[i]).WriteInt("S", "K", int(i)));
+  for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(plt::Profile(names[i]).GetInt("S", "K", -1), int(i));
+}
+
+TEST_F(ProfileTest, DamagedOrUnreadableFileIsReportedAndKept) {
+  struct Case {
+    const char* name;
+    std::string text;  // the file as found
+    const char* told;  // part of the report
+  } cases[] = {
+      {"line without =", "[S]\nK=int:1\ngarbage here\nL=int:2\n", "line 3"},
+      {"value before any section", "K=int:1\n[S]\nL=int:2\n", "line 1"},
+      {"unclosed section", "[S]\nK=int:1\n[T\nL=int:2\n", "line 3"},
+      {"NUL byte", std::string("[S]\nK=int:1\nL=int:\0\x01\n", 21), "line 3"},
+      {"value without a name", "[S]\n=int:1\n", "line 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reports r;
+    plt::Profile p("Damaged");
+    fs::create_directories(p.GetPath().parent_path());
+    {
+      std::ofstream out(p.GetPath(), std::ios::binary);
+      out << c.text;
+    }
+    // What can be read is read, and the damage is told once.
+    p.GetInt("S", "K", 0);
+    p.GetInt("S", "K", 0);
+    ASSERT_EQ((*r).size(), 1u);
+    EXPECT_NE((*r)[0].find("is damaged"), std::string::npos) << (*r)[0];
+    EXPECT_NE((*r)[0].find(c.told), std::string::npos) << (*r)[0];
+    // A write would drop what could not be read: refused, told, file kept.
+    EXPECT_FALSE(p.WriteInt("S", "New", 5));
+    EXPECT_FALSE(p.DeleteSection("S"));
+    EXPECT_EQ((*r).size(), 3u);
+    EXPECT_EQ(ReadFile(p.GetPath()), c.text);
+  }
+  {
+    Reports r;
+    plt::Profile p("Folder");
+    fs::create_directories(p.GetPath());  // a folder where the file should be
+    EXPECT_EQ(p.GetInt("S", "K", 7), 7);
+    EXPECT_FALSE(p.WriteInt("S", "K", 1));
+    ASSERT_EQ((*r).size(), 2u);
+    EXPECT_NE((*r)[0].find("cannot be read"), std::string::npos) << (*r)[0];
+    EXPECT_TRUE(fs::is_directory(p.GetPath()));
+  }
+  if (::geteuid() != 0) {  // root reads any file
+    Reports r;
+    plt::Profile p("Closed");
+    ASSERT_TRUE(p.WriteInt("S", "K", 1));
+    fs::permissions(p.GetPath(), fs::perms::none);
+    EXPECT_FALSE(p.WriteInt("S", "L", 2));
+    fs::permissions(p.GetPath(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadFile(p.GetPath()), "[S]\nK=int:1\n");
+    EXPECT_FALSE((*r).empty());
+  }
+}
+
+TEST_F(ProfileTest, SymlinkedProfileIsWrittenThrough) {
+  fs::path shared = m_dir / "shared";
+  fs::create_directories(shared);
+  fs::create_directories(m_dir / "tallymatch");
+  plt::Profile p("Linked");
+  fs::create_symlink(shared / "real.ini", p.GetPath());  // dangling until the first write
+  ASSERT_TRUE(p.WriteInt("S", "K", 1));
+  ASSERT_TRUE(p.WriteInt("S", "L", 2));
+  EXPECT_TRUE(fs::is_symlink(p.GetPath()));
+  EXPECT_EQ(ReadFile(shared / "real.ini"), "[S]\nK=int:1\nL=int:2\n");
+  EXPECT_EQ(p.GetInt("S", "L", 0), 2);
+}
+
+TEST_F(ProfileTest, NumbersOutOfRangeAreRefusedNotWrapped) {
+  Reports r;
+  plt::Profile p("Numbers");
+  fs::create_directories(p.GetPath().parent_path());
+  {
+    std::ofstream out(p.GetPath());
+    out << "[S]\nA=int:4294967295\nB=int:-2147483649\nC=0x100000000\nD=99999999999999999999\n"
+           "E=int:2147483647\nF=int:-2147483648\nG=0x7fffffff\n";
+  }
+  EXPECT_EQ(p.GetInt("S", "A", 11), 11);
+  EXPECT_EQ(p.GetInt("S", "B", 12), 12);
+  EXPECT_EQ(p.GetInt("S", "C", 13), 13);
+  EXPECT_EQ(p.GetInt("S", "D", 14), 14);
+  EXPECT_EQ(p.GetInt("S", "E", 0), 2147483647);
+  EXPECT_EQ(p.GetInt("S", "F", 0), -2147483647 - 1);
+  EXPECT_EQ(p.GetInt("S", "G", 0), 0x7fffffff);
+  ASSERT_EQ((*r).size(), 3u);  // the fourth is no number at all for the parser
+  EXPECT_NE((*r)[0].find("out of range"), std::string::npos) << (*r)[0];
+}
+
+TEST_F(ProfileTest, FailedWriteIsReported) {
+  Reports r;
+  plt::Profile p("Unwritable");
+  // The profile folder is a file: nothing can be made in it.
+  { std::ofstream out(m_dir / "tallymatch"); }
+  EXPECT_FALSE(p.WriteInt("S", "K", 1));
+  ASSERT_EQ((*r).size(), 1u);
+  EXPECT_NE((*r)[0].find("profile folder"), std::string::npos) << (*r)[0];
+}
+
+TEST_F(ProfileTest, ManyKeysInOneSectionReadBack) {
+  // Reading stays linear in the number of keys (measured by the benchmark).
+  plt::Profile p("Big");
+  fs::create_directories(p.GetPath().parent_path());
+  {
+    std::ofstream out(p.GetPath());
+    out << "[S]\n";
+    for (int i = 0; i < 16000; ++i) out << "k" << i << "=int:" << i << "\n";
+    out << "k5=int:-5\n";  // a repeated key: the last counts
+  }
+  EXPECT_EQ(p.GetKeys("S").size(), 16000u);
+  EXPECT_EQ(p.GetInt("S", "k15999", 0), 15999);
+  EXPECT_EQ(p.GetInt("S", "k5", 0), -5);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <mutex>
 
 #include "qvcom/base/qvformat.h"
@@ -48,7 +49,22 @@ std::string CQVEmbeddedDB::GetConnectString(const char* databaseFile) {
          CQVTr::ConnectAttr("DATABASE", databaseFile ? databaseFile : "") + ";FKSupport=1";
 }
 
+bool CQVEmbeddedDB::CheckPathLength(const std::string& file, const char* caption, const char* routine) {
+  // SQLite opens a file by its full path, and refuses one longer than its
+  // limit with no more than "unable to open database file".
+  std::error_code ec;
+  const std::string full = file.empty() ? file : std::filesystem::absolute(file, ec).lexically_normal().string();
+  if (ec || full.size() <= MAX_PATH_BYTES) return true;
+  std::string text = QVFormatMessage(
+      "Database file name %1!s! is too long: its full path %2!s! has %3!u! bytes, and SQLite opens no path longer "
+      "than %4!u! bytes. Choose a shorter folder or file name",
+      {file, full, unsigned(full.size()), unsigned(MAX_PATH_BYTES)});
+  CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), caption, 0, routine, 0);
+  return false;
+}
+
 bool CQVEmbeddedDB::CheckFileName(const std::string& file, const char* caption, const char* routine) {
+  if (!CheckPathLength(file, caption, routine)) return false;
   // The SQLite driver reads no braces in its connection string, so a name
   // that would need them could smuggle in attributes (another database, an
   // extension library to load): refuse it.

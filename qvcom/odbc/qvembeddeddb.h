@@ -2,6 +2,7 @@
 // SQLite ODBC driver, created by connecting once with a string that names it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -21,7 +22,13 @@ class CQVEmbeddedDB {
 
   // False, with an error, for a file name that the driver would split into
   // attributes of its own (a name with ';', a brace or an edge blank).
+  // Also false, with an error, for a name whose full path is longer than
+  // SQLite opens (CheckPathLength).
   static bool CheckFileName(const std::string& file, const char* caption, const char* routine);
+  // The longest full path the system's SQLite opens: 512 bytes less the room
+  // its journal's suffix needs (found by trying).
+  static constexpr size_t MAX_PATH_BYTES = 504;
+  static bool CheckPathLength(const std::string& file, const char* caption, const char* routine);
   // Creates a new, empty database file; -1 when the file exists already,
   // otherwise the connect's result (0 or 1 success).
   static int16_t CreateDatabase(const char* databaseFile, uint32_t pageSize);

@@ -106,8 +106,9 @@ class CQVTr : public TDTr, public IQVSQLCancel<TR_STATUS> {
   bool IsConnected() const { return m_hdbc != nullptr; }
   // A MySQL-group connection string with the driver's found-rows flag added
   // (to its OPTION, or to the data source's); false when it already has it
-  // or holds an OPTION the driver would not read as flags.
-  static bool FoundRowsConnStr(const std::string& given, std::string& amended);
+  // or holds an OPTION that is no decimal number (0x8, abc), whose text then
+  // goes to `unread`: the driver's reading of it is not ours to guess.
+  static bool FoundRowsConnStr(const std::string& given, std::string& amended, std::string* unread = nullptr);
   const char* GetDSNName() const { return m_szDSNName.c_str(); }
   const char* GetDBMSName() const { return m_szDBMSName.c_str(); }
   const char* GetDBMSVer() const { return m_szDBMSVer.c_str(); }

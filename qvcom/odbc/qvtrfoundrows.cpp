@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "qvcom/base/qvformat.h"
 #include "qvcom/odbc/qvconnstr.h"
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/odbc/qvtrdialect.h"
@@ -37,14 +38,20 @@ void Wipe(std::string& s) {
 
 }  // namespace
 
-bool CQVTr::FoundRowsConnStr(const std::string& given, std::string& amended) {
+bool CQVTr::FoundRowsConnStr(const std::string& given, std::string& amended, std::string* unread) {
   std::string v;
   qvconnstr::tagAttrSpan span;
   unsigned long long flags = 0;
+  if (unread) unread->clear();
+  auto parse = [&](const std::string& text) {
+    if (ParseOption(text, flags)) return true;
+    if (unread) *unread = text;
+    return false;
+  };
   for (const char* key : {"OPTION", "OPTIONS"}) {
     if (!qvconnstr::FindAttr(given, key, v, &span)) continue;
     // A value the driver would read otherwise than as flags is left to it.
-    if (!ParseOption(v, flags) || (flags & FOUND_ROWS)) return false;
+    if (!parse(v) || (flags & FOUND_ROWS)) return false;
     amended = qvconnstr::ReplaceValue(given, span, std::to_string(flags | FOUND_ROWS));
     return true;
   }
@@ -55,7 +62,7 @@ bool CQVTr::FoundRowsConnStr(const std::string& given, std::string& amended) {
       char buf[64] = {0};
       SQLGetPrivateProfileString(dsn.c_str(), key, "", buf, sizeof buf, "ODBC.INI");
       if (!*buf) continue;
-      if (!ParseOption(buf, flags) || (flags & FOUND_ROWS)) return false;
+      if (!parse(buf) || (flags & FOUND_ROWS)) return false;
       break;
     }
   }
@@ -68,8 +75,18 @@ int16_t CQVTr::AskFoundRows(std::string& given, int16_t rc, void* hwnd) {
   if (static_cast<uint16_t>(GetInfoText(SQL_DBMS_NAME, name, 513)) > 1) return rc;
   GetInfoText(SQL_DBMS_VER, ver, 129);
   if (!qvdialect::IsGroup(qvdialect::Recognise(name.c_str(), ver.c_str()), qvdialect::Group::MySQL)) return rc;
-  std::string amended;
-  if (!FoundRowsConnStr(given, amended)) return rc;
+  std::string amended, unread;
+  if (!FoundRowsConnStr(given, amended, &unread)) {
+    if (!unread.empty())
+      Report(MSGTYPE::WARNING,
+             QVFormatMessage("The driver's OPTION value '%1!s!' is not a decimal number, so the found-rows option was "
+                             "not added to it; an update that leaves a row unchanged may be reported as finding no "
+                             "row. Write the OPTION flags as a decimal number",
+                             {unread})
+                 .c_str(),
+             "Connect to Database", "Connect", rc);
+    return rc;
+  }
   SQLDisconnect(m_hdbc);
   auto connect = [&](std::string& cs) {
     SQLCHAR out[1024];

@@ -52,7 +52,9 @@ const std::string& LOGLINKTYPE::FormatAsLink(const LOGLINKTYPE& type, std::strin
                                              const char* text) {
   std::string begin;
   LOGTAG::Link.GetBeginTag(begin, type.GetCD(), ref);
-  const char* shown = text ? text : (ref ? ref : "");
+  // The visible text may come from outside (a folder's name): markup in it
+  // must neither end the link nor open another.
+  std::string shown = QVEscapeLogMarkup(text ? text : (ref ? ref : ""));
   out = QVFormatMessage("%1!s!%2!s!%3!s!", {begin, shown, LOGTAG::Link.GetEndTag()});
   return out;
 }

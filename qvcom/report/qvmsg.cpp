@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/msgbox.h"
+#include "platform/profile.h"
 #include "platform/waitable.h"
 #include "qvcom/runtime/qvappsite.h"
 #include "qvcom/base/qvformat.h"
@@ -27,6 +28,11 @@ constexpr size_t kMaxBoxText = 600;
 // Set while the calling thread's log chain runs an operation for the hub.
 thread_local bool t_bInWorkerChain = false;
 
+// What the settings profiles cannot read or write reaches the user here.
+void ReportProfileProblem(const std::string& text) {
+  CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), "Profile", 0, "Profile", -1);
+}
+[[maybe_unused]] const bool g_bProfileReporter = (plt::SetProfileReporter(&ReportProfileProblem), true);
 }  // namespace
 
 const CQVMsg::tagMsg CQVMsg::m_InternalMsg[4] = {

@@ -1,6 +1,7 @@
 #include "tlymcom/app/ostrelcmdline.h"
 
-#include <strings.h>
+#include <algorithm>
+#include <cstring>
 
 #include "qvcom/base/qvformat.h"
 #include "qvcom/base/qvutf.h"
@@ -47,26 +48,82 @@ std::string COstrelCmdLine::QuoteArgument(const std::string& text) {
   return out + "\"";
 }
 
+std::string COstrelCmdLine::QuoteForShell(const std::string& text) {
+  auto plain = [](unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::strchr("_-+=%@,./:", c) != nullptr;
+  };
+  // A leading '=' or '~' could be expanded by some shells; '-' stays plain:
+  // it means nothing to a shell.
+  bool bare = !text.empty() && text[0] != '=' && std::all_of(text.begin(), text.end(), plain);
+  if (bare) return text;
+  // Inside single quotes every character stands for itself; a single quote
+  // itself is closed, escaped and reopened.
+  std::string out = "'";
+  for (char c : text) {
+    if (c == '\'') out += "'\\''";
+    else out += c;
+  }
+  return out + "'";
+}
+
+std::string COstrelCmdLine::JoinArguments(const std::vector<std::string>& args) {
+  static const char* const options[] = {"-p", "-m", "-mirror", "-r"};
+  std::string out;
+  for (const std::string& a : args) {
+    if (!out.empty()) out += ' ';
+    bool option = false;
+    for (const char* o : options) option = option || a == o;
+    if (option) {
+      out += a;
+      continue;
+    }
+    // Double quotes always: the tokenizer then reads an argument, whatever
+    // it begins with, and "" for an empty one.
+    out += '"';
+    for (char c : a) {
+      out += c;
+      if (c == '"') out += '"';
+    }
+    out += '"';
+  }
+  return out;
+}
+
+bool COstrelCmdLine::CheckProfileName(const std::string& name) {
+  if (IsValidProfileName(name)) return true;
+  CQVMsg::Get().SetLastMessage(
+      MSGTYPE::ERR,
+      QVFormatMessage("Invalid profile name '%1!s!': a profile name may not be empty nor hold path separators, "
+                      "\"..\" or control characters",
+                      {name.c_str()}),
+      "Command Line", 0, "CheckProfileName", -1);
+  return false;
+}
+
 void COstrelCmdLine::Parse() {
   const auto& tokens = GetTokens();
-  auto argAt = [&](auto it) { return it != tokens.end() && it->IsArgument() && !it->IsEmpty(); };
+  // Names may be empty: the tokenizer keeps "" as an argument.
+  auto runArgAt = [&](auto it) { return it != tokens.end() && it->IsArgument(); };
   for (auto it = tokens.begin(); it != tokens.end();) {
     const tagCmdLineToken& t = *it++;
     if (t.IsOption() && t.Is("p")) {
       if (it == tokens.end()) break;
-      if (!argAt(it)) continue;  // -p without a name: the next token stands on its own
+      // -p without a name: the next token stands on its own. A name written
+      // as "" is a name, and refused below.
+      if (!runArgAt(it)) continue;
       const std::string& name = it->m_strText;
       ++it;
-      if (!IsValidProfileName(name)) {
-        CQVMsg::Get().LogError(
-            QVFormatMessage("Invalid profile name '%1!s!': a profile name may not hold path separators, \"..\" or "
-                            "control characters. The profile '%2!s!' is used.",
-                            {name.c_str(), m_strProfileName.c_str()})
-                .c_str());
+      // Settings under another profile than the one asked for would be read
+      // and written unnoticed: a refused name stops the start.
+      if (!CheckProfileName(name)) {
+        m_bProfileRefused = true;
         continue;
       }
       m_strProfileName = name;
-      m_bDefaultProfile = strcasecmp(name.c_str(), DEFAULT_PROFILE) == 0;
+      // Profiles are files, and file names differ by case here: only the
+      // exact name is the default profile.
+      m_bDefaultProfile = name == DEFAULT_PROFILE;
     } else if (t.IsOption() && t.Is("m")) {
       m_bStartMinimized = true;
     } else if (t.IsOption() && t.Is("mirror")) {
@@ -76,7 +133,7 @@ void COstrelCmdLine::Parse() {
       m_bRunArgsComplete = false;
       tagRunCmd cmd;
       int taken = 0;
-      for (; argAt(it); ++it, ++taken) {
+      for (; runArgAt(it); ++it, ++taken) {
         if (taken < 2) cmd.m_strDsName[taken] = it->m_strText;
         else cmd.m_vTask.push_back(it->m_strText);
       }
@@ -103,11 +160,11 @@ void COstrelCmdLine::Parse() {
 }
 
 const char* COstrelCmdLine::GetRunCommand(std::string& out, const std::string names[2], const std::string& task) const {
-  std::string n0 = QuoteArgument(names[0]), n1 = QuoteArgument(names[1]), t = QuoteArgument(task);
+  std::string n0 = QuoteForShell(names[0]), n1 = QuoteForShell(names[1]), t = QuoteForShell(task);
   if (m_bDefaultProfile) {
     out = QVFormatMessage("-r %1!s! %2!s! %3!s!", {n0.c_str(), n1.c_str(), t.c_str()});
   } else {
-    std::string p = QuoteArgument(m_strProfileName);
+    std::string p = QuoteForShell(m_strProfileName);
     out = QVFormatMessage("-r %1!s! %2!s! %3!s! -p %4!s! ", {n0.c_str(), n1.c_str(), t.c_str(), p.c_str()});
   }
   return out.c_str();

@@ -37,10 +37,24 @@ class COstrelCmdLine : public CQVCmdLine {
   bool IsMirrorUI() const { return m_bMirrorUI; }
   const std::string& GetProfileName() const { return m_strProfileName; }
   bool IsDefaultProfile() const { return m_bDefaultProfile; }
+  // False when a -p name was refused (and reported): the program must not
+  // start under another profile than the one asked for.
+  bool IsValidProfile() const { return !m_bProfileRefused; }
 
-  // The command line that runs `task` on the root of the two data sources;
-  // it parses back to the same names.
+  // The command line that runs `task` on the root of the two data sources,
+  // each argument quoted for a POSIX shell: pasted after the program's name
+  // nothing in a name runs or splits, and the program reads the same names
+  // back (through JoinArguments).
   const char* GetRunCommand(std::string& out, const std::string names[2], const std::string& task) const;
+
+  // The command-line text of the program's arguments as the system hands
+  // them over (after the program's name): our options are written as
+  // options, every other argument quoted so that it comes back whole, an
+  // empty one and one that begins with a dash included.
+  static std::string JoinArguments(const std::vector<std::string>& args);
+  // One argument quoted for a POSIX shell (bare when it holds only
+  // characters no shell reads specially).
+  static std::string QuoteForShell(const std::string& text);
 
   // Quotes an argument so that the tokenizer gives it back unchanged: inner
   // double quotes are doubled, and a leading dash or quote is enclosed too.
@@ -48,6 +62,8 @@ class COstrelCmdLine : public CQVCmdLine {
   // A profile name becomes a file name: no separators, no "..", no control
   // bytes, valid UTF-8.
   static bool IsValidProfileName(const std::string& name);
+  // The same, reporting a refused name through the message hub.
+  static bool CheckProfileName(const std::string& name);
 
  protected:
   ~COstrelCmdLine() override;
@@ -60,6 +76,7 @@ class COstrelCmdLine : public CQVCmdLine {
   std::string m_strRunCmdTooltip;
   bool m_bStartMinimized = false;
   bool m_bDefaultProfile = true;
+  bool m_bProfileRefused = false;
   bool m_bMirrorUI = false;
   std::string m_strProfileName = DEFAULT_PROFILE;
   bool m_bRunCmd = false;

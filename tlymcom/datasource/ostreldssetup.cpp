@@ -322,17 +322,18 @@ std::string COstrelDsSetup::GetEmbeddedDBPath(std::string& folder) {
   // The profile name becomes part of a file name: made safe as the profile's own file name is.
   std::string profile = plt::GetAppProfileName();
   if (const COstrelCmdLine* cmd = COstrelCmdLine::Get()) profile = cmd->GetProfileName();
-  std::string file = "tallymatch.db";
-  if (profile != COstrelCmdLine::DEFAULT_PROFILE) {
-    file = plt::Profile::FileNameOf(profile);
-    file.erase(file.size() - 4);  // its ".ini"
-    // Blanks as the name's own convention; the characters the driver's
-    // connection string cannot carry as well.
-    for (char& c : file)
-      if (c == ' ' || c == ';' || c == '{' || c == '}') c = '_';
-    file = QVFormatMessage("%1!s!.db", {file});
-  }
-  return (fs::path(folder) / file).string();
+  return (fs::path(folder) / GetEmbeddedDBFileName(profile)).string();
+}
+
+std::string COstrelDsSetup::GetEmbeddedDBFileName(const std::string& profile) {
+  static const char kDefault[] = "tallymatch";
+  if (profile == COstrelCmdLine::DEFAULT_PROFILE) return QVFormatMessage("%1!s!.db", {kDefault});
+  // As the profile's own file, with what the driver's connection string
+  // cannot carry escaped too.
+  std::string stem = plt::Profile::FileStemOf(profile, " ;{}");
+  // The one name whose file would be the default profile's.
+  if (stem == kDefault) stem = "%74" + stem.substr(1);
+  return QVFormatMessage("%1!s!.db", {stem});
 }
 
 int COstrelDsSetup::InitEmbeddedEntry(tagDataSourceEntry& entry) {

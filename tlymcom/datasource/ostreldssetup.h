@@ -78,9 +78,12 @@ class COstrelDsSetup : public CQVObject {
   int ValidateEmbeddedDriver() const { return m_nEmbedded >= 0 ? 1 : 0; }
 
   // The database file of the embedded repository for the running profile:
-  // <user data folder>/tallymatch/tallymatch.db for the default profile,
-  // otherwise the profile name (blanks made underscores) with ".db".
+  // <user data folder>/tallymatch/ and the file of GetEmbeddedDBFileName.
   static std::string GetEmbeddedDBPath(std::string& folder);
+  // "tallymatch.db" for the default profile; otherwise the profile's file
+  // name with ".db", the characters the driver's connection string cannot
+  // carry written as %XX. One file per profile name, and none the default's.
+  static std::string GetEmbeddedDBFileName(const std::string& profile);
 
   plt::Profile& GetProfile() const { return m_profile; }
   int32_t GetLastIndex() const { return m_nLastIndex; }

@@ -218,18 +218,19 @@ uint32_t COstrelOption::GetMRUSize(const char* key) const {
 
 const char* COstrelOption::GetTempPathA(std::string& out) const {
   auto& hub = CQVMsg::Get();
-  const char* name = "TEMP";
-  const char* value = std::getenv(name);
-  if (!value) {
-    hub.LogError(QVFormatMessage("Failed to get %1!s! environment variable", {name}).c_str());
-    name = "TMP";
-    value = std::getenv(name);
+  // TEMP and TMP where a user set them; most Linux machines set neither, and
+  // name the folder by TMPDIR, or not at all: /tmp is always there.
+  const char* name = nullptr;
+  const char* value = nullptr;
+  for (const char* n : {"TEMP", "TMP", "TMPDIR"}) {
+    if ((value = std::getenv(n)) != nullptr) {
+      name = n;
+      break;
+    }
   }
   if (!value) {
-    hub.LogError(QVFormatMessage("Failed to get %1!s! environment variable", {name}).c_str());
-    hub.LogMsg(MSGTYPE::ERR, "Failed to get folder location for temp files. Please check TEMP environment variable",
-               "Temp Folder", 0, "GetTempPathA", -1);
-    return nullptr;
+    name = "TMPDIR";
+    value = "/tmp";
   }
   std::string base = value;
   const char* ws = " \t\r\n";

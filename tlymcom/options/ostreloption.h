@@ -202,9 +202,9 @@ class COstrelOption {
   uint32_t GetMRUReopenLastClosedDBMSSize() const { return GetMRUSize(OPTIONGROUP_Environment::SIZE_MRU_DBMS_CMP_CLOSED); }
   // A recent-items list size of the Environment group, at most 16.
   uint32_t GetMRUSize(const char* key) const;
-  // A private folder for temporary files under TEMP (or TMP): created with
-  // mode 0700 and refused unless it is a real folder of this user that no
-  // one else can reach. Null on failure, with the reason in the message hub.
+  // A private folder for temporary files under TEMP, TMP or TMPDIR (else /tmp):
+  // created with mode 0700 and refused unless it is a real folder of this user that
+  // no one else can reach. Null on failure, with the reason in the message hub.
   const char* GetTempPathA(std::string& out) const;
   tagPenAttr& GetObjectIgnoreColor(tagPenAttr& pen) const;
   // Lines a tooltip may hold on a work area of this height with this font

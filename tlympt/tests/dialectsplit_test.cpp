@@ -78,6 +78,60 @@ TYPED_TEST(DialectSplit, QuotesAndCommentsOfEachProduct) {
   }
 }
 
+TYPED_TEST(DialectSplit, BeginAsOperandOrTransactionOpensNoBlock) {
+  // BEGIN (and END) used as a column in a condition or a definition, and a
+  // BEGIN whose semicolon stands on the next line, must not swallow the
+  // statements after them; the blocks beside them must still open.
+  const DBMSTYPE& my = DBMSTYPE::MariaDB;
+  const DBMSTYPE& pg = DBMSTYPE::Postgres;
+  const DBMSTYPE& lite = DBMSTYPE::SQLite;
+  const DBMSTYPE& ms = DBMSTYPE::SQLServer08;
+  const DBMSTYPE& ora = DBMSTYPE::ORACLE;
+  const std::vector<DialectCase> cases = {
+      {"compared with >", lite, "select a from t where begin > 1; select 2",
+       {"select a from t where begin > 1", "select 2"}},
+      {"compared with < and !=", pg, "select a from t where begin<1 or begin != 2; select 2",
+       {"select a from t where begin<1 or begin != 2", "select 2"}},
+      {"is null", my, "select a from t where begin is null; select 2",
+       {"select a from t where begin is null", "select 2"}},
+      {"after and, in a list", pg, "select a from t where a = 1 and begin in (1, 2); select 2",
+       {"select a from t where a = 1 and begin in (1, 2)", "select 2"}},
+      {"like and between", lite, "select a from t where begin like 'x%' or begin between 1 and 2; select 2",
+       {"select a from t where begin like 'x%' or begin between 1 and 2", "select 2"}},
+      {"right of an operator", my, "select a from t where 1 < begin + 2; select 2",
+       {"select a from t where 1 < begin + 2", "select 2"}},
+      {"added column", lite, "alter table t add begin int; select 2", {"alter table t add begin int", "select 2"}},
+      {"ordered by", pg, "select a from t order by begin desc; select 2",
+       {"select a from t order by begin desc", "select 2"}},
+      {"set in an update", my, "update t set begin = 1 where end is null; select 2",
+       {"update t set begin = 1 where end is null", "select 2"}},
+      {"begin then semicolon on the next line", lite, "BEGIN\n;\ninsert into t values (1);\nCOMMIT;",
+       {"BEGIN\n", "insert into t values (1)", "COMMIT"}},
+      {"begin then a comment and the semicolon", pg, "BEGIN -- open\r\n; select 2",
+       {"BEGIN -- open\r\n", "select 2"}},
+      {"in a procedure: end in a condition closes nothing", my,
+       "CREATE PROCEDURE p() BEGIN DELETE FROM t WHERE end > 1 AND begin IS NULL; SELECT 1; END; SELECT 2",
+       {"CREATE PROCEDURE p() BEGIN DELETE FROM t WHERE end > 1 AND begin IS NULL; SELECT 1; END", "SELECT 2"}},
+      // Blocks that must still open.
+      {"block after a condition", ms, "IF @a = 1 BEGIN SELECT 1; SELECT 2; END; SELECT 3",
+       {"IF @a = 1 BEGIN SELECT 1; SELECT 2; END", "SELECT 3"}},
+      {"block after set ... on", ms, "SET NOCOUNT ON\nBEGIN SELECT 1; SELECT 2; END; SELECT 3",
+       {"SET NOCOUNT ON\nBEGIN SELECT 1; SELECT 2; END", "SELECT 3"}},
+      {"labelled block", my, "CREATE FUNCTION f() RETURNS INT l1: BEGIN RETURN 1; END; SELECT 3",
+       {"CREATE FUNCTION f() RETURNS INT l1: BEGIN RETURN 1; END", "SELECT 3"}},
+      {"oracle labelled block", ora, "<<l1>> BEGIN NULL; END;\n/\nSELECT 3 FROM dual",
+       {"<<l1>> BEGIN NULL; END", "SELECT 3 FROM dual"}},
+      {"not atomic block", my, "BEGIN NOT ATOMIC SELECT 1; SELECT 2; END; SELECT 3",
+       {"BEGIN NOT ATOMIC SELECT 1; SELECT 2; END", "SELECT 3"}},
+      {"a block with a first statement in parentheses", ms, "BEGIN (SELECT 1); SELECT 2; END; SELECT 3",
+       {"BEGIN (SELECT 1); SELECT 2; END", "SELECT 3"}},
+  };
+  for (const auto& c : cases) {
+    auto text = Txt<TypeParam>(c.input);
+    EXPECT_EQ(Statements<TypeParam>(text, c.dbms), c.stmts) << c.name;
+  }
+}
+
 TYPED_TEST(DialectSplit, DialectQuotesAreWholeTokens) {
   // A quoted name is one token of the quoted-name kind, and a MySQL string
   // with escapes one string token, so comparisons see them whole.

@@ -23,6 +23,19 @@ TEST(MaskConnectSecrets, HidesEveryFormOfPassword) {
       {"PwdHint=x;Passwords2=y", "PwdHint=x;Passwords2=y"},
       {"a==b;PWD==x", "a==b;PWD=*****"},
       {"PWD=caf\xC3\xA9\xFF", "PWD=*****"},
+      // A quote inside a bare value belongs to it; only the quote that
+      // encloses the whole connection string ends it.
+      {"Pwd=it's;UID=u", "Pwd=*****;UID=u"},
+      {"Pwd=a\"b;UID=u", "Pwd=*****;UID=u"},
+      {"Pwd='quoted;UID=u", "Pwd=*****;UID=u"},
+      {"Database=O'Brien;Pwd=it's;UID=u", "Database=O'Brien;Pwd=*****;UID=u"},
+      {"-c \"Database=O'Brien;Pwd=it's\" -r T", "-c \"Database=O'Brien;Pwd=*****\" -r T"},
+      {"-c 'Pwd=say \"hi\"' -r T", "-c 'Pwd=*****' -r T"},
+      {"-c \"Pwd=a\\\"b\" -r T", "-c \"Pwd=*****\" -r T"},
+      {"connect(\"DSN=x;PWD=abc\") failed", "connect(\"DSN=x;PWD=*****\") failed"},
+      // Tabs around '=' as well as blanks.
+      {"PWD\t=x;UID=u", "PWD\t=*****;UID=u"},
+      {"DSN=x; Password \t=\t x", "DSN=x; Password \t=\t *****"},
   };
   for (const auto& c : cases) EXPECT_EQ(QVMaskConnectSecrets(c.in), c.out) << c.in;
 }

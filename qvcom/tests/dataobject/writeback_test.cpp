@@ -148,6 +148,21 @@ TEST_P(WriteBackMariaDBTest, FlagsTheUserGaveAreKeptBesideFoundRows) {
   }
 }
 
+// An OPTION the driver may read otherwise than we would is left as it is,
+// and the user is told that found rows were not asked for.
+TEST_P(WriteBackMariaDBTest, AnOptionThatIsNoDecimalNumberIsReported) {
+  tlytest::LogCapture log;
+  CQVMsg::Get().AddLog(&log);
+  CQVTr tr;
+  int16_t rc = tr.Connect((m_server->ConnString() + ";OPTION=0x8").c_str());
+  CQVMsg::Get().RemoveLog(&log);
+  EXPECT_LE(static_cast<uint16_t>(rc), 1u);
+  bool told = false;
+  for (const auto& l : log.Records()) told |= l.text.find("OPTION value '0x8' is not a decimal number") != std::string::npos;
+  EXPECT_TRUE(told);
+  tr.Disconnect();
+}
+
 // Through a data source whose entry sets flags of its own.
 TEST_P(WriteBackMariaDBTest, AnUnchangedRowWrittenBackThroughADataSourceIsFound) {
   const std::string cs = m_server->ConnString();

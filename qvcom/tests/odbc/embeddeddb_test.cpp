@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "testsupport/logcapture.h"
 #include "qvcom/odbc/qvembeddeddb.h"
 #include "qvcom/odbc/qvsqlstmt.h"
@@ -54,6 +56,35 @@ TEST(EmbeddedDB, RefusesNamesThatCouldAddAttributes) {
   EXPECT_EQ(CQVEmbeddedDB::CreateDatabase(file.c_str(), 4096), -1);
   EXPECT_NE(access(file.c_str(), F_OK), 0);
   EXPECT_TRUE(log.Has("msg", "contains a character the driver cannot take"));
+}
+
+TEST(EmbeddedDB, APathLongerThanSQLiteOpensIsNamed) {
+  // Up to the limit the database is made and works; beyond it the refusal
+  // says why, instead of the driver's bare "unable to open".
+  tlytest::TempDir dir;
+  std::string base = dir.Path() + "/" + std::string(200, 'd') + "/" + std::string(200, 'e');
+  std::filesystem::create_directories(base);
+  auto named = [&](size_t total) { return base + "/" + std::string(total - base.size() - 1, 'f'); };
+  struct Case {
+    size_t length;
+    bool made;
+  } cases[] = {{CQVEmbeddedDB::MAX_PATH_BYTES, true}, {CQVEmbeddedDB::MAX_PATH_BYTES + 1, false}, {600, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    std::string file = named(c.length);
+    tlytest::HubCapture log;
+    int16_t rc = CQVEmbeddedDB::CreateDatabase(file.c_str(), 4096);
+    EXPECT_EQ(static_cast<uint16_t>(rc) <= 1, c.made) << rc;
+    EXPECT_EQ(access(file.c_str(), F_OK) == 0, c.made);
+    EXPECT_EQ(log.Has("msg", "is too long"), !c.made);
+  }
+  // A relative name is judged by the full path it stands for.
+  const std::string cwd = std::filesystem::current_path().string();
+  std::filesystem::current_path(base);
+  tlytest::HubCapture log;
+  EXPECT_FALSE(CQVEmbeddedDB::CheckPathLength(std::string(CQVEmbeddedDB::MAX_PATH_BYTES - base.size(), 'g'), "c", "r"));
+  EXPECT_TRUE(CQVEmbeddedDB::CheckPathLength(std::string(CQVEmbeddedDB::MAX_PATH_BYTES - base.size() - 1, 'g'), "c", "r"));
+  std::filesystem::current_path(cwd);
 }
 
 TEST(EmbeddedDB, AdministratorIsASettingNeverLogged) {

@@ -42,6 +42,23 @@ TEST(FoundRows, TheFlagIsAddedWithoutTouchingOtherAttributes) {
   }
 }
 
+TEST(FoundRows, AnOptionThatIsNoDecimalNumberIsNamed) {
+  // Left to the driver, but never silently: the caller is told which value.
+  struct Case {
+    const char* given;
+    const char* unread;
+  } cases[] = {
+      {"Driver=X;OPTION=0x8", "0x8"}, {"Driver=X;Option=abc", "abc"}, {"Driver=X;OPTION=8e0", "8e0"},
+      {"Driver=X;OPTION=2", ""},      {"Driver=X;OPTION=8", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.given);
+    std::string out, unread = "stale";
+    CQVTr::FoundRowsConnStr(c.given, out, &unread);
+    EXPECT_EQ(unread, c.unread);
+  }
+}
+
 // A data source that sets flags of its own keeps them: the string given to
 // the driver would otherwise replace them with the found-rows flag alone.
 TEST(FoundRows, TheDataSourcesOwnFlagsAreKept) {

@@ -38,6 +38,35 @@ TEST(LogMarkup, WritersBuildLinks) {
   EXPECT_FALSE(LOGLINKTYPE::URL.IsNode());
 }
 
+TEST(LogMarkup, LinkTextFromOutsideStaysText) {
+  // A folder or a visible text holding link markup gives one link, to what
+  // was named, and its text shows as written.
+  const char* zw = "\xE2\x80\x8B";
+  struct Case {
+    const char* ref;
+    const char* text;  // null: the reference is shown
+  } cases[] = {
+      {"/tmp/a</link><link type=url ref=http://evil>x", nullptr},
+      {"/tmp/a</LINK><link type=url ref=http://evil>x</link>y", nullptr},
+      {"https://x.org", "see </link><link type=folder ref=/etc>here"},
+      {"/data/My Docs", "<link>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ref);
+    std::string s;
+    LOGLINKTYPE::FormatAsLink(c.text ? LOGLINKTYPE::URL : LOGLINKTYPE::Folder, s, c.ref, c.text);
+    std::vector<Tok> toks = Tokens(s.c_str());
+    ASSERT_EQ(toks.size(), 1u) << s;
+    EXPECT_EQ(toks[0].type, "LINK");
+    EXPECT_EQ(toks[0].linkType, c.text ? "url" : "folder");
+    EXPECT_EQ(toks[0].ref, c.ref);
+    // Shown as written once the invisible breaks are taken out.
+    std::string shown = toks[0].text;
+    for (size_t p; (p = shown.find(zw)) != std::string::npos;) shown.erase(p, 3);
+    EXPECT_EQ(shown, c.text ? c.text : c.ref);
+  }
+}
+
 TEST(LogMarkup, TokenReader) {
   struct Case {
     const char* text;

@@ -211,13 +211,16 @@ TEST(SqlLiteral, CutValueIsAnErrorNotALiteral) {
     EXPECT_EQ(os.str(), "");
   }
   {
-    // Wide text cut, then converted to narrow: still cut.
+    // Wide text cut, then converted to narrow: still cut. The buffer holds
+    // wide text (the Unicode flag) until the conversion makes it narrow.
     GETTEXT gt(12, GETTEXT::CONVERT_TO_TCHAR);
     const std::u16string w = u"caf\u00e9 au lait and more";
     tagBoundColAttr a;
+    gt.SetUnicode(true);
     gt.SetIND(static_cast<SQLLEN>(2 * w.size()));
     gt.GetTextSQL_C_WCHAR(w.data(), static_cast<SQLLEN>(2 * w.size()), a, nullptr);
-    ASSERT_FALSE(gt.IsUnicode());
+    ASSERT_FALSE(gt.IsUnicode());  // converted
+    EXPECT_EQ(std::string(gt.GetBuf()), "caf\xC3\xA9 ");  // five wide units, as UTF-8
     EXPECT_TRUE(gt.IsTruncated());
     std::ostringstream os;
     EXPECT_EQ(gt.WriteSQLLiteral(os, "N'", "'", 0), -1);

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
 
 #include "qvcom/tests/capturelog.h"
 #include "tlymcom/app/ostrelcmdline.h"
@@ -51,7 +55,8 @@ TEST(OstrelCmdLine, TableOfCommandLines) {
       {"-m -mirror", true, true, false, false, "Tallymatch", true, {}, "", {}, {}},
       {"-p", false, false, false, false, "Tallymatch", true, {}, "", {}, {}},
       {"-p -m", true, false, false, false, "Tallymatch", true, {}, "", {}, {}},
-      {"-p TALLYMATCH", false, false, false, false, "TALLYMATCH", true, {}, "", {}, {}},
+      // Profiles are files, whose names differ by case: another spelling is another profile.
+      {"-p TALLYMATCH", false, false, false, false, "TALLYMATCH", false, {}, "", {}, {}},
       {"-p Work", false, false, false, false, "Work", false, {}, "", {}, {}},
       {"-P x", false, false, false, false, "Tallymatch", true, {}, "",
        {"Unknown command line option 'P'", "Unknown command line argument 'x'"}, {}},
@@ -65,13 +70,13 @@ TEST(OstrelCmdLine, TableOfCommandLines) {
        "-r A B t\r\n-r C D u", {}, {}},
       {"-r \"Sales DB\" B \"night run\"", false, false, true, true, "Tallymatch", true,
        {{"Sales DB", "B", "night run"}}, "-r \"Sales DB\" B \"night run\"", {}, {}},
-      {"-r A \"\" t", false, false, true, false, "Tallymatch", true, {}, "",
-       {"Unknown command line argument ''", "Unknown command line argument 't'"},
-       {"Missing run argument(s):\r\n-r A \"\" t"}},
+      // An empty name written as "" is a name: run commands may hold one.
+      {"-r A \"\" t", false, false, true, true, "Tallymatch", true, {{"A", "", "t"}}, "-r A \"\" t", {}, {}},
       // Profile names that would reach outside the profile folder are refused.
       {"-p ../evil", false, false, false, false, "Tallymatch", true, {}, "", {},
-       {"Invalid profile name '../evil': a profile name may not hold path separators, \"..\" or control "
-        "characters. The profile 'Tallymatch' is used."}},
+       {"Invalid profile name '../evil': a profile name may not be empty nor hold path separators, \"..\" or "
+        "control characters"}},
+      {"-p \"\"", false, false, false, false, "Tallymatch", true, {}, "", {}, {""}},
       {"-p a/b -m", true, false, false, false, "Tallymatch", true, {}, "", {}, {""}},
       {"-p \"a\\b\"", false, false, false, false, "Tallymatch", true, {}, "", {}, {""}},
       {"-p \"a\tb\"", false, false, false, false, "Tallymatch", true, {}, "", {}, {""}},
@@ -90,6 +95,8 @@ TEST(OstrelCmdLine, TableOfCommandLines) {
     EXPECT_EQ(cl.IsNoPrompt(), c.minimized || c.run);
     EXPECT_EQ(cl.GetProfileName(), c.profile);
     EXPECT_EQ(cl.IsDefaultProfile(), c.dflt);
+    // Every refused profile name is an error, and the program must not start.
+    EXPECT_EQ(cl.IsValidProfile(), c.errors.empty() || c.run) << c.text;
     EXPECT_EQ(Commands(cl), c.commands);
     EXPECT_EQ(cl.GetRunCmdTooltip(), c.tooltip);
     EXPECT_EQ(p.warnings, c.warnings);
@@ -111,7 +118,28 @@ TEST(OstrelCmdLine, InstanceIsTheLastConstructed) {
   COstrelCmdLine::DestroyInstance();  // nothing left: harmless
 }
 
-TEST(OstrelCmdLine, RunCommandParsesBackToTheSameRun) {
+// The arguments a POSIX shell makes of a line, as the program receives them.
+std::vector<std::string> ShellWords(const std::string& line) {
+  std::string cmd = "printf '%s\\0' " + line;
+  std::vector<std::string> out;
+  FILE* f = ::popen(cmd.c_str(), "r");
+  if (!f) return out;
+  std::string all;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) all.append(buf, n);
+  ::pclose(f);
+  for (size_t b = 0, e; (e = all.find('\0', b)) != std::string::npos; b = e + 1) out.push_back(all.substr(b, e - b));
+  return out;
+}
+
+TEST(OstrelCmdLine, RunCommandIsSafeInAShellAndParsesBack) {
+  // The line is offered to paste into a shell: nothing in a name may run
+  // there, split the line or get lost, and the program must read back the
+  // same run from the arguments the shell gives it.
+  auto dir = std::filesystem::temp_directory_path() / ("tly-runcmd-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string mark = (dir / "ran").string();
   struct Case {
     const char* profileArgs;
     std::string names[2];
@@ -120,29 +148,51 @@ TEST(OstrelCmdLine, RunCommandParsesBackToTheSameRun) {
   } cases[] = {
       {"", {"A", "B"}, "t", "-r A B t"},
       {"-p Work", {"A", "B"}, "t", "-r A B t -p Work "},
-      {"", {"Sales DB", "B"}, "night run", "-r \"Sales DB\" B \"night run\""},
-      {"", {"say \"hi\"", "x\"y"}, "q\"", "-r \"say \"\"hi\"\"\" \"x\"\"y\" \"q\"\"\""},
-      {"", {"-dash", "'quote"}, "c:\\tmp", nullptr},
-      {"", {"semi;colon", "ünïcode"}, "a|b<c>", nullptr},
-      {"-p \"My Profile\"", {"A", "B"}, "t", "-r A B t -p \"My Profile\" "},
+      {"", {"Sales DB", "B"}, "night run", "-r 'Sales DB' B 'night run'"},
+      {"", {"say \"hi\"", "it's"}, "q\"'", nullptr},
+      {"", {"`touch " + mark + "`", "$(touch " + mark + ")"}, "${HOME}$PATH", nullptr},
+      {"", {"a;touch " + mark, "a&b|c"}, "#x", nullptr},
+      {"", {"", "B"}, "", nullptr},
+      {"", {"\xC3\xBCn\xC3\xAF" "code", "*"}, "~root", nullptr},
+      {"", {"tab\there", "new\nline"}, "c:\\tmp\\", nullptr},
+      {"", {"-dash", "'quote"}, "\"", nullptr},
+      {"-p \"My Profile\"", {"A", "B"}, "t", "-r A B t -p 'My Profile' "},
+      {"-p \"it's $(x)\"", {"A", "B"}, "t", nullptr},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.task);
-    std::string line;
+    SCOPED_TRACE(c.names[0] + " | " + c.names[1] + " | " + c.task);
+    std::string line, profile;
     {
       Parsed p = Parse(c.profileArgs);
       p.cl->GetRunCommand(line, c.names, c.task);
+      profile = p.cl->GetProfileName();
     }
     if (c.expected) {
       EXPECT_EQ(line, c.expected);
     }
-    Parsed back = Parse(line.c_str());
-    EXPECT_TRUE(back.warnings.empty());
-    EXPECT_TRUE(back.errors.empty());
-    ASSERT_EQ(back.cl->GetRunCmdCount(), 1u);
+    std::vector<std::string> words = ShellWords(line);
+    EXPECT_FALSE(std::filesystem::exists(mark)) << line;
+    std::string text = COstrelCmdLine::JoinArguments(words);
+    Parsed back = Parse(text.c_str());
+    EXPECT_TRUE(back.warnings.empty()) << text;
+    EXPECT_TRUE(back.errors.empty()) << text;
+    EXPECT_EQ(back.cl->GetProfileName(), profile);
+    ASSERT_EQ(back.cl->GetRunCmdCount(), 1u) << text;
     const tagRunCmd& cmd = back.cl->GetRunCmd(0);
     EXPECT_EQ(cmd.m_strDsName[0], c.names[0]);
     EXPECT_EQ(cmd.m_strDsName[1], c.names[1]);
     EXPECT_EQ(cmd.m_vTask, V{c.task});
   }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(OstrelCmdLine, JoinedArgumentsGiveTheSameTokens) {
+  // Our options stay options; every other argument comes back whole, an
+  // empty one and one that begins with a dash too.
+  std::string text = COstrelCmdLine::JoinArguments({"-m", "-r", "a b", "", "x\"y", "-z", "'q", "-mirror"});
+  Parsed p = Parse(text.c_str());
+  EXPECT_TRUE(p.cl->IsStartMinimized());
+  EXPECT_TRUE(p.cl->IsMirrorUI());
+  EXPECT_EQ(Commands(*p.cl), (std::vector<V>{{"a b", "", "x\"y", "-z", "'q"}}));
+  EXPECT_TRUE(p.warnings.empty());
 }

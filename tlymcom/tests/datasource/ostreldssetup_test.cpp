@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <set>
 
 #include "platform/dataprotect.h"
 #include "qvcom/dialect/qvdbmstype.h"
@@ -231,8 +232,25 @@ TEST_F(DsSetupTest, EmbeddedFileOfANamedProfile) {
   bool created = false;
   uint32_t n = setup.AddEmbeddedEntry(created);
   ASSERT_NE(n, static_cast<uint32_t>(-1));
-  EXPECT_TRUE(fs::exists(m_dir / "data" / "tallymatch" / "My_Team__x_.db"));
+  EXPECT_TRUE(fs::exists(m_dir / "data" / "tallymatch" / "My%20Team%3B%7Bx%7D.db"));
   plt::SetAppProfileName("Tallymatch");
+}
+
+TEST(EmbeddedDBFileName, OneFilePerProfileNameAndNoneTheDefaults) {
+  // Names that look alike must not share a repository on a file system
+  // where case matters.
+  const char* names[] = {"Tallymatch", "TALLYMATCH", "tallymatch", "a b", "a_b", "a;b", "a%20b", "a%3Bb",
+                         ".x", "_x", "%2Ex", "{x}", "_x_", " x", "x ", "\xC3\xA9t\xC3\xA9"};
+  std::set<std::string> files;
+  for (const char* n : names) {
+    std::string f = COstrelDsSetup::GetEmbeddedDBFileName(n);
+    EXPECT_TRUE(files.insert(f).second) << n << " -> " << f;
+    EXPECT_TRUE(CQVTr::IsPlainConnectValue(f)) << n << " -> " << f;
+    EXPECT_EQ(f.find('/'), std::string::npos) << n;
+    EXPECT_NE(f[0], '.') << n;
+  }
+  EXPECT_EQ(COstrelDsSetup::GetEmbeddedDBFileName("Tallymatch"), "tallymatch.db");
+  EXPECT_EQ(COstrelDsSetup::GetEmbeddedDBFileName("Work"), "Work.db");
 }
 
 TEST_F(DsSetupTest, DeletingTheEmbeddedEntryClearsItsMarker) {

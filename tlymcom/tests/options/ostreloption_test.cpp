@@ -224,16 +224,47 @@ TEST_F(OptionTest, PrivateTempFolder) {
   EXPECT_EQ(o.GetTempPathA(again), nullptr);
   ::unsetenv("TEMP");
   ::unsetenv("TMP");
-  EXPECT_EQ(o.GetTempPathA(again), nullptr);
-  bool told = false;
-  for (auto& item : cap->Items()) {
-    told |= item.text == "Failed to get folder location for temp files. Please check TEMP environment variable" &&
-            item.caption == "Temp Folder";
-  }
-  EXPECT_TRUE(told);
-
   if (oldTemp) ::setenv("TEMP", saveTemp.c_str(), 1);
   if (oldTmp) ::setenv("TMP", saveTmp.c_str(), 1);
+}
+
+TEST_F(OptionTest, PrivateTempFolderWithoutTempOrTmp) {
+  // Most Linux machines set neither TEMP nor TMP: TMPDIR is used, then /tmp.
+  struct Env {
+    const char* name;
+    std::string value;
+    bool had;
+  } env[] = {{"TEMP", "", false}, {"TMP", "", false}, {"TMPDIR", "", false}};
+  for (auto& e : env) {
+    const char* v = std::getenv(e.name);
+    e.had = v != nullptr;
+    e.value = v ? v : "";
+  }
+  plt::Profile profile("Temp");
+  TestOption o(profile);
+  const std::string own = "/Tallymatch-" + std::to_string(::geteuid());
+  struct Case {
+    const char* temp;
+    const char* tmp;
+    std::string tmpdir;  // empty: unset
+    std::string expected;
+  } cases[] = {
+      {nullptr, nullptr, m_dir.string(), m_dir.string() + own},
+      {nullptr, nullptr, m_dir.string() + "/", m_dir.string() + own},
+      {nullptr, nullptr, "", "/tmp" + own},
+      {nullptr, m_dir.c_str(), "/nowhere", m_dir.string() + own},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tmpdir);
+    HubCapture cap;
+    c.temp ? ::setenv("TEMP", c.temp, 1) : ::unsetenv("TEMP");
+    c.tmp ? ::setenv("TMP", c.tmp, 1) : ::unsetenv("TMP");
+    c.tmpdir.empty() ? ::unsetenv("TMPDIR") : ::setenv("TMPDIR", c.tmpdir.c_str(), 1);
+    std::string out;
+    EXPECT_STREQ(o.GetTempPathA(out), c.expected.c_str());
+    for (auto& item : cap->Items()) EXPECT_FALSE(item.level->Is(LOGTYPE::ERR)) << item.text;
+  }
+  for (auto& e : env) e.had ? ::setenv(e.name, e.value.c_str(), 1) : ::unsetenv(e.name);
 }
 
 TEST(OptionTooltip, LineCountIsEvenAndBounded) {
