@@ -307,9 +307,10 @@ TEST_P(RegistrarTest, AnInsertRefusedAsDuplicateIsRolledBackAndTheRowFoundAgain)
   // The only refusal is the unique key's: a connection that kept its read
   // while writing would have been refused for the lock on SQLite instead.
   for (const auto& r : cap->Records())
-    if (r.kind == "diag")
+    if (r.kind == "diag") {
       EXPECT_TRUE(r.code.rfind("23", 0) == 0 || r.text.find("UNIQUE constraint failed") != std::string::npos)
           << r.code << " " << r.text;
+    }
   if (GetParam() != ServerKind::SQLite) {
     EXPECT_TRUE(blocked);
     EXPECT_TRUE(cap->HasLog("was added by another connection at the same time")) << cap->Dump();
@@ -385,8 +386,9 @@ TEST_P(RegistrarTest, ARowFoundTwiceIsReportedAndFailsTheConnect) {
         found = true;
         EXPECT_EQ(r.text.rfind(c.message, 0), 0u) << r.text;
         EXPECT_EQ(r.routine, "OnRepositoryConnect");
-        if (std::string(c.table) == "ostrel_data_source")
+        if (std::string(c.table) == "ostrel_data_source") {
           EXPECT_NE(r.text.find("\nOwner Oid: " + user), std::string::npos) << r.text;
+        }
       }
     EXPECT_TRUE(found) << cap->Dump();
     // Nothing was added while failing.

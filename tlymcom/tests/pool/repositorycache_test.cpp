@@ -120,7 +120,9 @@ TEST_P(RepositoryCacheTest, BaseDBMSFallbackAndItsCycle) {
   std::vector<std::string> key;
   bool schemas = Tr()->GetSchemaTerm()[0] != '\0';
   EXPECT_EQ(m_pool.GetObjectSQLKey(Tr(), OBJECTTYPE::TABLE, SQLTYPE::RS, key, true), schemas ? 2u : 1u);
-  if (schemas) EXPECT_EQ(key[1], Tr()->GetSchemaTerm());
+  if (schemas) {
+    EXPECT_EQ(key[1], Tr()->GetSchemaTerm());
+  }
   EXPECT_EQ(m_pool.GetObjectSQLKey(Tr(), OBJECTTYPE::TABLE, SQLTYPE::RS, key, false), 1u);
   EXPECT_EQ(key, (std::vector<std::string>{"NAME"}));
 
@@ -190,7 +192,9 @@ TEST_P(RepositoryCacheTest, HostileCodesAreOnlyValues) {
                         Case{"\"PG\"", false}, Case{"\xff\xfe", true}}) {
     tagOstrelDBMS row;
     int r = m_pool.GetDBMSInfo(c.code, row);
-    if (!c.mayFail) EXPECT_EQ(r, 1) << c.code;
+    if (!c.mayFail) EXPECT_EQ(r, 1) {
+      << c.code;
+    }
     EXPECT_FALSE(row.dbms_cd.has_value()) << c.code;
   }
   EXPECT_NE(tlytest::Scalar(m_db, "select count(*) from ostrel_dbms"), "0");
