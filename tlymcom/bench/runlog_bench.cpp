@@ -18,6 +18,7 @@
 #include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
+#include "tlymcom/pool/ostreldspoolrepository.h"
 #include "tlymcom/runlog/ostrelrunlog.h"
 #include "tlymcom/tests/datasource/dsfixture.h"
 #include "tlymcom/tests/support/testrepository.h"

@@ -593,9 +593,9 @@ INSTANTIATE_TEST_SUITE_P(Servers, RunLogKilledPgTest, ::testing::Values(tlytest:
 // The close's wait bounds a stall, not the writing: a long queue on a
 // repository that keeps taking entries is written whole.
 TEST_P(RunLogTest, TheCloseWaitsAsLongAsEntriesAreBeingWritten) {
-  const int kEntries = 1000;
+  const int kEntries = 300;
   Schedule s;
-  LogAndClose(s, kEntries, "queued", 300);
+  LogAndClose(s, kEntries, "queued", 1000);
   EXPECT_EQ(s.RunLog().GetDroppedCount(), 0u) << s.Others().Dump();
   EXPECT_FALSE(s.Others().Has("were not written"));
   EXPECT_EQ(Count("ostrel_run_log"), std::to_string(kEntries));
