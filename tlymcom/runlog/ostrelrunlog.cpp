@@ -1,10 +1,17 @@
 #include "tlymcom/runlog/ostrelrunlog.h"
 
+#include <sql.h>
+#include <sqlext.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
 #include "qvcom/base/qvformat.h"
 #include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/odbc/qvconnstr.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/runtime/qvthread.h"
 #include "tlymcom/datasource/ostreldsrepository.h"
@@ -15,6 +22,24 @@ namespace {
 
 bool IsFailure(int32_t rc) { return rc < 0 && rc != static_cast<int32_t>(0x80000000u); }
 bool IsCommitted(int16_t rc) { return static_cast<uint16_t>(rc) <= 1; }
+
+int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// Entries written in one transaction at most: bounds what a refusal or a
+// lost connection makes the writer do again.
+constexpr size_t kBatchEntries = 1000;
+// New connections taken for one batch after the last one died.
+constexpr int kMaxReplacements = 2;
+// SQLite: the driver's lock wait when the connection names none, the step
+// in which the writer waits for the write lock itself, and the native errors
+// of a lock held elsewhere.
+constexpr int64_t kSqliteDriverLockWaitMs = 100000;
+constexpr int64_t kLockStepMs = 100;
+constexpr int32_t kSqliteBusy = 5;
+constexpr int32_t kSqliteLocked = 6;
 
 }  // namespace
 
@@ -85,7 +110,7 @@ void COstrelRunLog::CloseLogger() {
       m_hWake.Set();
     }
     plt::EventPtr ended = m_pLogger->GetHandle();
-    if (ended && ended->Wait(m_nCloseWaitMs) == plt::WaitTimeout) {
+    if (ended && !WaitWhileWriting(*ended)) {
       // The repository does not answer. The logger thread uses this object,
       // so it is never left running: stop its wait for a connection, cancel
       // the statement it is blocked in (again, until it notices), then join.
@@ -99,6 +124,17 @@ void COstrelRunLog::CloseLogger() {
   m_pLogger->Join();
   m_pLogger.reset();
   m_bAbandon = false;
+}
+
+void COstrelRunLog::MarkProgress() { m_nProgressMs = NowMs(); }
+
+bool COstrelRunLog::WaitWhileWriting(plt::Event& ended) {
+  MarkProgress();  // the wait starts now
+  for (;;) {
+    const int64_t left = static_cast<int64_t>(m_nCloseWaitMs.load()) - (NowMs() - m_nProgressMs.load());
+    if (left <= 0) return false;
+    if (ended.Wait(static_cast<uint32_t>(left)) != plt::WaitTimeout) return true;
+  }
 }
 
 void COstrelRunLog::CancelWrites() {
@@ -119,6 +155,7 @@ uint32_t COstrelRunLog::LogItemProc(void* param) {
 }
 
 void COstrelRunLog::WriterLoop(CQVThread* self) {
+  std::vector<tagLogItem> batch;
   for (;;) {
     m_hWake.Wait();
     {
@@ -137,60 +174,233 @@ void COstrelRunLog::WriterLoop(CQVThread* self) {
     // below) goes up the parent chain but never into this sink: queued here
     // it would wake the next pass, which could fail the same way, forever.
     PauseLog(self);
+    tagPass pass;
+    pass.m_pSelf = self;
     COstrelComFcd* fcd = COstrelComFcd::Get();
-    COstrelDsPoolRepository* pool = fcd ? fcd->GetRepositoryPool() : nullptr;
-    COstrelDsRepository* tr = nullptr;
-    if (pool) {
-      // The pool stays ours until the connection is back, even when the
-      // repository is switched meanwhile.
-      pool->IncrementRef(false);
-      // A stopped schedule still gets its log written, however long the
-      // wait for a connection; only the close (which stops this thread) ends
-      // that wait, so that shutdown can finish.
-      tr = pool->AcquireConnection(DSPOOL::Whole | DSPOOL::IgnoreStop | DSPOOL::OwnStop, nullptr);
-    }
-    if (!tr)
-      CQVMsg::Get().LogError(
-          QVFormatMessage("Failed to acquire connection to repository to log item for run_oid %1!d!", {GetRunOid()})
-              .c_str());
+    pass.m_pPool = fcd ? fcd->GetRepositoryPool() : nullptr;
+    // The pool stays ours until the connection is back, even when the
+    // repository is switched meanwhile.
+    if (pass.m_pPool) pass.m_pPool->IncrementRef(false);
+    Connect(pass);
 
-    bool end = false;
     // A stopped schedule's entries are still written: its stop would refuse
     // the rows' buffers as well as the inserts. The close cuts the writing
     // short by other means.
     if (self) self->PushStopSignaledCheck(false);
-    std::unique_lock g(m_lock);
-    while (!m_queue.empty()) {
-      tagLogItem item = std::move(m_queue.front());
-      m_queue.pop_front();
-      if (m_queue.empty()) m_hWake.Reset();
-      if (item.IsEndMarker()) {
-        end = true;
-        break;
+    bool end = false;
+    // Everything queued now is taken, in batches of a bounded size; what
+    // comes meanwhile wakes the next pass.
+    for (bool more = true; more && !end;) {
+      batch.clear();
+      {
+        std::lock_guard g(m_lock);
+        while (!m_queue.empty() && batch.size() < kBatchEntries) {
+          tagLogItem item = std::move(m_queue.front());
+          m_queue.pop_front();
+          if (item.IsEndMarker()) {
+            end = true;
+            break;
+          }
+          batch.push_back(std::move(item));
+        }
+        more = !m_queue.empty();
+        if (!more) m_hWake.Reset();
       }
-      g.unlock();
-      bool written = false;
-      if (tr && !m_bAbandon) LogItem(tr, self, item, &written);
-      // A refused insert was reported where it failed; these were not.
-      if (!written && (!tr || m_bAbandon)) CountDropped(item.m_nRunOid);
-      g.lock();
+      if (!batch.empty()) WriteBatch(pass, batch);
     }
-    g.unlock();
     if (self) self->PopStopSignaledCheck();
 
-    if (tr) {
-      m_doLog.ClearTransObject();
-      m_doDiag.ClearTransObject();
-      m_doMsg.ClearTransObject();
-      pool->ReleaseConnection(tr, DSPOOL::Whole);
-    }
+    Disconnect(pass);
     // Free a long text now rather than when the next entry comes.
     m_doLog.ResetRows();
-    if (pool) pool->DecrementRef(false);
+    batch.clear();
+    if (pass.m_pPool) pass.m_pPool->DecrementRef(false);
     ReportDropped(false);
     ResumeLog(self);
     if (end) break;
   }
+}
+
+bool COstrelRunLog::Connect(tagPass& pass) {
+  // A stopped schedule still gets its log written, however long the wait for
+  // a connection; only the close (which stops this thread) ends that wait, so
+  // that shutdown can finish.
+  if (m_bAbandon) return false;
+  if (pass.m_pPool)
+    pass.m_pTr = pass.m_pPool->AcquireConnection(DSPOOL::Whole | DSPOOL::IgnoreStop | DSPOOL::OwnStop, nullptr);
+  if (!pass.m_pTr) {
+    CQVMsg::Get().LogError(
+        QVFormatMessage("Failed to acquire connection to repository to log item for run_oid %1!d!", {GetRunOid()})
+            .c_str());
+    return false;
+  }
+  pass.m_nLockWaitMs = -1;
+  if (pass.m_pTr->GetDBMSType().Is(DBMSTYPE::SQLite)) {
+    pass.m_nLockWaitMs = kSqliteDriverLockWaitMs;
+    std::string timeout;
+    if (qvconnstr::FindAttr(pass.m_pPool->GetEntry().m_strParams, "Timeout", timeout) && !timeout.empty()) {
+      char* stop = nullptr;
+      const long long ms = std::strtoll(timeout.c_str(), &stop, 10);
+      if (stop && *stop == 0) pass.m_nLockWaitMs = std::max(0LL, ms);
+    }
+  }
+  return true;
+}
+
+void COstrelRunLog::Disconnect(tagPass& pass) {
+  if (pass.m_hProbe) {
+    SQLDisconnect(static_cast<SQLHDBC>(pass.m_hProbe));
+    SQLFreeHandle(SQL_HANDLE_DBC, static_cast<SQLHDBC>(pass.m_hProbe));
+    SQLFreeHandle(SQL_HANDLE_ENV, static_cast<SQLHENV>(pass.m_hProbeEnv));
+    pass.m_hProbe = pass.m_hProbeEnv = nullptr;
+  }
+  if (!pass.m_pTr) return;
+  m_doLog.ClearTransObject();
+  m_doDiag.ClearTransObject();
+  m_doMsg.ClearTransObject();
+  // Every transaction of the pass was ended here: the pool need not commit.
+  pass.m_pPool->ReleaseConnection(pass.m_pTr, DSPOOL::Whole | DSPOOL::Committed);
+  pass.m_pTr = nullptr;
+}
+
+void COstrelRunLog::WriteBatch(tagPass& pass, std::vector<tagLogItem>& batch) {
+  const size_t n = batch.size();
+  // Written, or refused (and reported where it failed).
+  std::vector<char> settled(n, 0);
+  auto open = [&](size_t from) {
+    while (from < n && settled[from]) ++from;
+    return from;
+  };
+  // After a refused commit the rest goes one entry per transaction, so that
+  // the refusal stays with the entry that caused it.
+  bool single = false;
+  int replaced = 0;
+  size_t end = n;
+  for (size_t start = open(0); start < n; start = open(start)) {
+    if (m_bAbandon || !pass.m_pTr) break;
+    if (single) end = start + 1;
+    if (!TakeWriteLock(pass)) break;
+    COstrelDsRepository* tr = pass.m_pTr;
+    m_bHaveAudit = false;
+    size_t failed = end;
+    for (size_t i = start; i < end; ++i) {
+      if (settled[i]) continue;
+      if (!InsertItem(tr, pass.m_pSelf, batch[i])) {
+        failed = i;
+        break;
+      }
+      MarkProgress();
+    }
+    if (failed == end && IsCommitted(tr->Commit())) {
+      std::fill(settled.begin() + static_cast<ptrdiff_t>(start), settled.begin() + static_cast<ptrdiff_t>(end), 1);
+      MarkProgress();
+      start = end;
+      end = n;
+      continue;
+    }
+    if (m_bAbandon) {
+      tr->Rollback();
+      break;
+    }
+    if (tr->IsSuspect() || tr->IsConnectionDead()) {
+      // The session is gone and took the transaction with it: the whole
+      // uncommitted part goes again on a new connection. A repository that
+      // drops every new session as well is given up.
+      Disconnect(pass);
+      if (++replaced > kMaxReplacements || !Connect(pass)) break;
+      continue;
+    }
+    tr->Rollback();
+    if (failed == end) {
+      // The commit was refused.
+      if (end - start > 1) {
+        single = true;
+        continue;
+      }
+      settled[start] = 1;
+      start = end;
+      end = n;
+      continue;
+    }
+    settled[failed] = 1;
+    // What came before the refused entry is written first, without it.
+    if (failed == start) {
+      start = failed + 1;
+      end = n;
+    } else {
+      end = failed;
+    }
+  }
+  // The rest was cut off by the close or has no connection.
+  for (size_t i = 0; i < n; ++i)
+    if (!settled[i]) CountDropped(batch[i].m_nRunOid);
+}
+
+namespace {
+
+// Runs a statement on the connection without reporting it: the driver's
+// native error when it failed, 0 when it ran.
+int32_t ExecQuietly(void* hdbc, const char* sql) {
+  SQLHSTMT h = SQL_NULL_HSTMT;
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(hdbc), &h))) return -1;
+  SQLRETURN rc = SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), SQL_NTS);
+  int32_t native = 0;
+  if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
+    SQLCHAR state[6] = {};
+    SQLINTEGER code = 0;
+    SQLSMALLINT len = 0;
+    native = SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_STMT, h, 1, state, &code, nullptr, 0, &len)) && code ? code : -1;
+  }
+  SQLFreeHandle(SQL_HANDLE_STMT, h);
+  return native;
+}
+
+}  // namespace
+
+bool COstrelRunLog::TakeWriteLock(tagPass& pass) {
+  // SQLite's driver waits for a lock inside a call that no cancel ends, for
+  // up to twice what the connection allows (100 s unless it says otherwise).
+  // Before each transaction the writer asks, on a connection of its own that
+  // waits only briefly, whether the write lock is free, and waits in those
+  // steps, seeing the close between them, no longer in all than the driver
+  // would. Another session may still take the lock between the question and
+  // the first insert; then the driver waits as it always did.
+  if (pass.m_nLockWaitMs < 0) return true;
+  if (!pass.m_hProbe) {
+    std::string cs = pass.m_pPool->GetEntry().m_strParams;
+    const std::string step = std::to_string(std::min(kLockStepMs, pass.m_nLockWaitMs));
+    qvconnstr::tagAttrSpan span;
+    std::string timeout;
+    cs = qvconnstr::FindAttr(cs, "Timeout", timeout, &span) ? qvconnstr::ReplaceValue(cs, span, step)
+                                                            : qvconnstr::AppendAttr(cs, "Timeout", step);
+    SQLHENV env = SQL_NULL_HENV;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    if (SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)) &&
+        SQL_SUCCEEDED(SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0)) &&
+        SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc)) &&
+        SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(cs.data()),
+                                       static_cast<SQLSMALLINT>(cs.size()), nullptr, 0, nullptr,
+                                       SQL_DRIVER_NOPROMPT))) {
+      pass.m_hProbeEnv = env;
+      pass.m_hProbe = dbc;
+    } else {
+      // Without a probe the writer goes on as the driver would have it.
+      if (dbc) SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+      if (env) SQLFreeHandle(SQL_HANDLE_ENV, env);
+      pass.m_nLockWaitMs = -1;
+      return true;
+    }
+  }
+  void* probe = pass.m_hProbe;
+  const int64_t start = NowMs();
+  while (!m_bAbandon) {
+    const int32_t native = ExecQuietly(probe, "BEGIN IMMEDIATE");
+    if (native == 0) ExecQuietly(probe, "ROLLBACK");
+    // Free, or a failure the inserts will meet and report; past the driver's
+    // own wait, the inserts wait and fail on the lock as they always did.
+    if ((native != kSqliteBusy && native != kSqliteLocked) || NowMs() - start >= pass.m_nLockWaitMs) return true;
+  }
+  return false;
 }
 
 void COstrelRunLog::CountDropped(int32_t runOid) {
@@ -216,12 +426,11 @@ void COstrelRunLog::ReportDropped(bool all) {
 
 // ---- writing -----------------------------------------------------------------------
 
-int32_t COstrelRunLog::LogItem(COstrelDsRepository* tr, CQVThread* thread, const tagLogItem& item, bool* written) {
-  if (written) *written = false;
-  if (!tr || item.IsEndMarker()) return -1;
+bool COstrelRunLog::InsertItem(COstrelDsRepository* tr, CQVThread* thread, const tagLogItem& item) {
+  if (!tr || item.IsEndMarker()) return false;
   m_doLog.ResetRows();
   auto* row = m_doLog.AddRow();
-  if (!row) return -1;
+  if (!row) return false;
   m_doLog.SetColOrNull(row->ind_run_oid, row->run_oid, item.m_nRunOid);
   m_doLog.SetCol(row->ind_log_type_cd, row->log_type_cd, item.m_pLogType->GetCD());
   m_doLog.SetCol(row->ind_log_item_type_cd, row->log_item_type_cd, item.m_pItemType->GetCD());
@@ -233,7 +442,7 @@ int32_t COstrelRunLog::LogItem(COstrelDsRepository* tr, CQVThread* thread, const
     copied = m_doLog.SetLogText(row, m_logText.GetBaseText());
     m_logText.Close();
   }
-  if (!copied) return -1;
+  if (!copied) return false;
 
   auto insert = [thread](auto& table) {
     // A stop signal must not cut the write short.
@@ -241,67 +450,52 @@ int32_t COstrelRunLog::LogItem(COstrelDsRepository* tr, CQVThread* thread, const
     int64_t affected = 0;
     int32_t rc = table.Update(affected);
     if (thread) thread->PopStopSignaledCheck();
-    return rc;
-  };
-  auto commit = [&]() {
-    if (IsCommitted(tr->Commit())) {
-      if (written) *written = true;
-    } else {
-      tr->Rollback();
-    }
-    return 0;
+    return !IsFailure(rc);
   };
 
-  m_doLog.SetTransObject(tr);
-  if (IsFailure(insert(m_doLog))) {
-    tr->Rollback();
-    return 0;
-  }
   const bool diag = item.m_pItemType->Is(LOGITEMTYPE::Diag);
   const bool msg = item.m_pItemType->Is(LOGITEMTYPE::Msg);
-  if (!diag && !msg) return commit();
+  // Each statement is a round trip to a server: the server's time and user
+  // are read for the transaction's first row only, the key only when a
+  // detail row needs it.
+  if (m_bHaveAudit) row->audit = m_audit;
+  m_doLog.SetServerInitStmtID(CDOstrelRunLog::InsertID, m_bHaveAudit ? 0 : CDOstrelRunLog::NowAndUserID);
+  m_doLog.m_bReadKey = diag || msg;
+  m_doLog.SetTransObject(tr);
+  if (!insert(m_doLog)) return false;
+  if (!m_bHaveAudit) {
+    m_audit = row->audit;
+    m_bHaveAudit = true;
+  }
+  if (!diag && !msg) return true;
 
   const int32_t runLogOid = row->ind_run_log_oid == SQL_NULL_DATA ? -1 : row->run_log_oid;
   if (runLogOid < 0) {
     CQVMsg::Get().LogError(
         QVFormatMessage("Failed to get run_log_oid to log additional info: run_oid %1!d!", {item.m_nRunOid}).c_str());
-    tr->Rollback();
-    return -1;
+    return false;
   }
-  int32_t rc;
   if (diag) {
     m_doDiag.ResetRows();
     auto* d = m_doDiag.AddRow();
-    if (!d) {
-      tr->Rollback();
-      return -1;
-    }
+    if (!d) return false;
     m_doDiag.SetColOrNull(d->ind_run_log_oid, d->run_log_oid, runLogOid);
     m_doDiag.SetCol(d->ind_sqlstate, d->sqlstate, item.m_strSqlState.c_str());
     m_doDiag.SetCol(d->ind_native_error, d->native_error, item.m_nNativeError);
     m_doDiag.SetCol(d->ind_sql_return, d->sql_return, item.m_nReturnCode);
     m_doDiag.SetTransObject(tr);
-    rc = insert(m_doDiag);
-  } else {
-    m_doMsg.ResetRows();
-    auto* m = m_doMsg.AddRow();
-    if (!m) {
-      tr->Rollback();
-      return -1;
-    }
-    m_doMsg.SetColOrNull(m->ind_run_log_oid, m->run_log_oid, runLogOid);
-    m_doMsg.SetCol(m->ind_msg_type_cd, m->msg_type_cd, item.m_pMsgType ? item.m_pMsgType->GetCD() : nullptr);
-    m_doMsg.SetCol(m->ind_msg_caption, m->msg_caption, item.m_strCaption.c_str());
-    m_doMsg.SetCol(m->ind_utype, m->utype, static_cast<int32_t>(item.m_nFlags));
-    m_doMsg.SetCol(m->ind_return_code, m->return_code, item.m_nResult);
-    m_doMsg.SetTransObject(tr);
-    rc = insert(m_doMsg);
+    return insert(m_doDiag);
   }
-  if (IsFailure(rc)) {
-    tr->Rollback();
-    return 0;
-  }
-  return commit();
+  m_doMsg.ResetRows();
+  auto* m = m_doMsg.AddRow();
+  if (!m) return false;
+  m_doMsg.SetColOrNull(m->ind_run_log_oid, m->run_log_oid, runLogOid);
+  m_doMsg.SetCol(m->ind_msg_type_cd, m->msg_type_cd, item.m_pMsgType ? item.m_pMsgType->GetCD() : nullptr);
+  m_doMsg.SetCol(m->ind_msg_caption, m->msg_caption, item.m_strCaption.c_str());
+  m_doMsg.SetCol(m->ind_utype, m->utype, static_cast<int32_t>(item.m_nFlags));
+  m_doMsg.SetCol(m->ind_return_code, m->return_code, item.m_nResult);
+  m_doMsg.SetTransObject(tr);
+  return insert(m_doMsg);
 }
 
 // ---- queuing -----------------------------------------------------------------------

@@ -3,13 +3,20 @@
 // history can show it later. The sink never writes on the caller's thread:
 // each entry is copied into a queue, and a logger thread of its own writes
 // the queue, in order, as rows of ostrel_run_log (with one ostrel_run_log_diag
-// or ostrel_run_log_msg row for a diagnostic or a message, committed with it)
-// on a whole repository connection taken from the repository pool per
-// wake-up.
+// or ostrel_run_log_msg row for a diagnostic or a message) on a whole
+// repository connection taken from the repository pool per wake-up.
+//
+// What is queued when the logger wakes is written in one transaction, so that
+// a burst costs one commit rather than one per entry. An entry's rows stay
+// together; an entry the repository refuses is left out and the others are
+// written again without it. A connection that dies under the writer is given
+// back and replaced, and the uncommitted entries are written on the new one;
+// when no new connection comes, the rest is counted.
 //
 // Shutdown is bounded: CloseLogger lets the logger thread write what is
-// queued for at most the close wait, then cuts the writing short (the
-// running statement is cancelled, a wait for a connection ends) and joins
+// queued for as long as entries keep being written, and cuts the writing
+// short (the running statement is cancelled, a wait for a connection or a
+// lock ends) once no entry has been written for the close wait, then joins
 // the thread. Entries that could not be written for want of a connection or
 // because the close cut them off are counted and reported once per run
 // through the message hub.
@@ -22,6 +29,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/waitable.h"
 #include "qvcom/report/qvlog.h"
@@ -31,6 +39,7 @@
 #include "tlymrdo/tables/ostrelrunlogmsg.h"
 
 class CQVThread;
+class COstrelDsPoolRepository;
 class COstrelDsRepository;
 
 class COstrelRunLog : public CQVLog {
@@ -52,7 +61,7 @@ class COstrelRunLog : public CQVLog {
     bool IsEndMarker() const { return m_pLogType == nullptr; }
   };
 
-  // How long CloseLogger waits for the queue to be written before it cuts
+  // How long CloseLogger waits without an entry being written before it cuts
   // the writing short.
   static constexpr uint32_t DefaultCloseWaitMs = 30000;
 
@@ -68,8 +77,8 @@ class COstrelRunLog : public CQVLog {
   int32_t GetRunOid() const { return m_nRunOid.load(); }
   bool IsValidRunOid() const { return GetRunOid() >= 0; }
   // Ends and deletes the logger thread once what was queued before is
-  // written, or the close wait has passed (see above). A later SetRunOid
-  // starts a new one.
+  // written, or once no entry has been written for the close wait (see
+  // above). A later SetRunOid starts a new one.
   void CloseLogger();
 
   void SetCloseWaitMs(uint32_t ms) { m_nCloseWaitMs = ms; }
@@ -100,13 +109,40 @@ class COstrelRunLog : public CQVLog {
   // The common queuing step of the line operations.
   int32_t LogItem(const LOGTYPE& level, const LOGITEMTYPE& kind, const char* text);
   static uint32_t LogItemProc(void* param);
-  // Writes one entry in a transaction of its own: 0 written or rolled back,
-  // -1 not written. `written` tells whether it was committed.
-  int32_t LogItem(COstrelDsRepository* tr, CQVThread* thread, const tagLogItem& item, bool* written = nullptr);
+  // Inserts one entry's rows in the open transaction; false when the
+  // repository refused them (reported where it failed) and the transaction
+  // must be rolled back.
+  bool InsertItem(COstrelDsRepository* tr, CQVThread* thread, const tagLogItem& item);
 
  private:
+  // The connection of one wake-up of the logger thread.
+  struct tagPass {
+    CQVThread* m_pSelf = nullptr;
+    COstrelDsPoolRepository* m_pPool = nullptr;
+    COstrelDsRepository* m_pTr = nullptr;
+    // SQLite: the lock wait its driver was given, in milliseconds, and a
+    // connection of the writer's own that asks whether the lock is free.
+    int64_t m_nLockWaitMs = -1;
+    void* m_hProbeEnv = nullptr;
+    void* m_hProbe = nullptr;
+  };
+
   void Queue(tagLogItem&& item);
   void WriterLoop(CQVThread* self);
+  // Takes a connection for the pass; false (reported) when none comes.
+  bool Connect(tagPass& pass);
+  // Gives the pass's connection back.
+  void Disconnect(tagPass& pass);
+  // Writes a batch taken from the queue; counts what cannot be written.
+  void WriteBatch(tagPass& pass, std::vector<tagLogItem>& batch);
+  // Before a transaction on SQLite: waits for the database's write lock in
+  // steps that the close can end; false when the close did.
+  bool TakeWriteLock(tagPass& pass);
+  // An entry or a transaction was written: the close waits on.
+  void MarkProgress();
+  // Waits for the logger thread's end while entries keep being written;
+  // false once none was written for the close wait.
+  bool WaitWhileWriting(plt::Event& ended);
   // Cancels whatever statement the logger thread is running.
   void CancelWrites();
   void CountDropped(int32_t runOid);
@@ -118,8 +154,17 @@ class COstrelRunLog : public CQVLog {
   std::unique_ptr<CQVThread> m_pLogger;
   std::deque<tagLogItem> m_queue;
   plt::Event m_hWake{true, false};
+  // The log table as the writer uses it: the generated key is read back only
+  // for an entry that has a detail row to link, and the server's time and
+  // user once per transaction, for all its rows.
+  class CDLogRows : public CDOstrelRunLog {
+   public:
+    int GetIdentityStmtID() override { return m_bReadKey ? IdentityID : 0; }
+    bool m_bReadKey = true;
+  };
+
   CQVLogText m_logText;
-  CDOstrelRunLog m_doLog;
+  CDLogRows m_doLog;
   CDOstrelRunLogDiag m_doDiag;
   CDOstrelRunLogMsg m_doMsg;
   // Read by every logging thread without the lock.
@@ -127,9 +172,14 @@ class COstrelRunLog : public CQVLog {
   mutable std::mutex m_lock;
 
   std::atomic<uint32_t> m_nCloseWaitMs{DefaultCloseWaitMs};
+  // When the logger thread last wrote something (steady clock, ms).
+  std::atomic<int64_t> m_nProgressMs{0};
   // Set by CloseLogger when its wait has passed: write nothing more.
   std::atomic<bool> m_bAbandon{false};
   std::atomic<uint64_t> m_nDropped{0};
+  // The audit values of the open transaction's rows, once read.
+  tagOstrelAudit m_audit{};
+  bool m_bHaveAudit = false;
   // Dropped entries per run not reported yet; the logger thread's (and the
   // destructor's once the thread is gone).
   std::map<int32_t, uint64_t> m_mapDropped;

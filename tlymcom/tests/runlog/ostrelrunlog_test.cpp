@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <atomic>
+#include <cctype>
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <string>
@@ -352,6 +354,22 @@ size_t Reports(tlytest::LogCapture& cap) {
   return n;
 }
 
+// Another session takes ostrel_run_log whole, so that every insert into it
+// waits (PostgreSQL and MariaDB).
+::testing::AssertionResult LockRunLogTable(tlytest::ServerKind kind, const std::string& conn,
+                                           tlytest::OdbcConn& locker) {
+  if (auto ok = locker.Connect(conn); !ok) return ok;
+  if (kind == tlytest::ServerKind::PostgreSQL) {
+    if (auto ok = locker.Exec("BEGIN"); !ok) return ok;
+    return locker.Exec("LOCK TABLE ostrel_run_log IN ACCESS EXCLUSIVE MODE");
+  }
+  return locker.Exec("LOCK TABLES ostrel_run_log WRITE");
+}
+
+::testing::AssertionResult UnlockRunLogTable(tlytest::ServerKind kind, tlytest::OdbcConn& locker) {
+  return locker.Exec(kind == tlytest::ServerKind::PostgreSQL ? "ROLLBACK" : "UNLOCK TABLES");
+}
+
 }  // namespace
 
 TEST_P(RunLogTest, CloseEndsWhenNoConnectionComesWithinItsWait) {
@@ -381,12 +399,7 @@ TEST_P(RunLogTest, CloseEndsWhenNoConnectionComesWithinItsWait) {
   ASSERT_NE(held, nullptr);
   Schedule s;
   const auto start = std::chrono::steady_clock::now();
-  s.Run([&](Schedule& sch) {
-    sch.RunLog().SetCloseWaitMs(300);
-    sch.RunLog().SetRunOid(m_runOid);
-    for (int i = 0; i < 4; ++i) sch.Thread().LogStatus("never written");
-    sch.RunLog().CloseLogger();
-  });
+  LogAndClose(s, 4, "never written", 300);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
   fcd->ReleaseRepository(held, DSPOOL::Whole);
   EXPECT_EQ(s.RunLog().GetDroppedCount(), 4u);
@@ -457,19 +470,12 @@ INSTANTIATE_TEST_SUITE_P(Servers, RunLogTest, ::testing::ValuesIn(tlytest::Serve
 class RunLogBlockedTest : public RunLogTest {};
 
 TEST_P(RunLogBlockedTest, CloseCancelsAnInsertThatNeverFinishes) {
-  const bool pg = GetParam() == tlytest::ServerKind::PostgreSQL;
   // Closed by the schedule thread, as the scheduler does, and by the main
   // thread (the cancel then runs on a thread of its own).
   for (bool onSchedule : {true, false}) {
     SCOPED_TRACE(onSchedule ? "closed on the schedule thread" : "closed on the main thread");
     tlytest::OdbcConn locker;
-    ASSERT_TRUE(locker.Connect(m_rep->ConnString()));
-    if (pg) {
-      ASSERT_TRUE(locker.Exec("BEGIN"));
-      ASSERT_TRUE(locker.Exec("LOCK TABLE ostrel_run_log IN ACCESS EXCLUSIVE MODE"));
-    } else {
-      ASSERT_TRUE(locker.Exec("LOCK TABLES ostrel_run_log WRITE"));
-    }
+    ASSERT_TRUE(LockRunLogTable(GetParam(), m_rep->ConnString(), locker));
     Schedule s;
     const auto start = std::chrono::steady_clock::now();
     s.Run([&](Schedule& sch) {
@@ -481,7 +487,7 @@ TEST_P(RunLogBlockedTest, CloseCancelsAnInsertThatNeverFinishes) {
     });
     if (!onSchedule) s.RunLog().CloseLogger();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
-    ASSERT_TRUE(locker.Exec(pg ? "ROLLBACK" : "UNLOCK TABLES"));
+    ASSERT_TRUE(UnlockRunLogTable(GetParam(), locker));
     EXPECT_EQ(s.RunLog().GetDroppedCount(), 3u) << s.Others().Dump();
     EXPECT_EQ(Reports(s.Others()), 1u) << s.Others().Dump();
     EXPECT_TRUE(s.Others().Has("3 run log entries for run_oid " + std::to_string(m_runOid) + " were not written"));
@@ -495,4 +501,137 @@ TEST_P(RunLogBlockedTest, CloseCancelsAnInsertThatNeverFinishes) {
 
 INSTANTIATE_TEST_SUITE_P(Servers, RunLogBlockedTest,
                          ::testing::Values(tlytest::ServerKind::PostgreSQL, tlytest::ServerKind::MariaDB),
+                         tlytest::ServerParamName);
+
+// ---- a writer whose connection is ended by the server ------------------------
+
+namespace {
+
+// Ends, from an administrator's session, the session that is running a
+// statement holding `marker`, found through the server's own session list.
+::testing::AssertionResult EndSessionRunning(tlytest::ServerKind kind, tlytest::OdbcConn& admin,
+                                             const std::string& marker) {
+  const bool pg = kind == tlytest::ServerKind::PostgreSQL;
+  const std::string id = tlytest::Scalar(
+      admin, pg ? "select pid from pg_stat_activity where pid <> pg_backend_pid() and state = 'active' "
+                  "and query like '%" + marker + "%'"
+                : "select id from information_schema.processlist where id <> connection_id() "
+                  "and info like '%" + marker + "%'");
+  if (id.empty() || !std::isdigit(static_cast<unsigned char>(id[0])))
+    return ::testing::AssertionFailure() << "no session runs " << marker << ": " << id;
+  if (pg) {
+    tlytest::Result r;
+    return admin.Query("select pg_terminate_backend(" + id + ")", &r);
+  }
+  return admin.Exec("KILL CONNECTION " + id);
+}
+
+}  // namespace
+
+class RunLogKilledTest : public RunLogTest {
+ protected:
+  static constexpr int kEntries = 40;
+
+  // Logs kEntries lines while the writer waits on a locked table, ends the
+  // writer's session, runs `between` and unlocks, then closes the run log.
+  void LogThroughAKill(Schedule& s, const std::function<void()>& between = {}) {
+    tlytest::OdbcConn locker, admin;
+    ASSERT_TRUE(LockRunLogTable(GetParam(), m_rep->ConnString(), locker));
+    ASSERT_TRUE(admin.Connect(m_rep->ConnString()));
+    s.Run([&](Schedule& sch) {
+      sch.RunLog().SetRunOid(m_runOid);
+      for (int i = 0; i < kEntries; ++i) sch.Thread().LogStatus(("entry " + std::to_string(i)).c_str());
+      EXPECT_TRUE(tlytest::WaitUntilRunning(GetParam(), m_rep->ConnString(), "log_item_type_cd"));
+      if (between) between();
+      EXPECT_TRUE(EndSessionRunning(GetParam(), admin, "log_item_type_cd"));
+      EXPECT_TRUE(UnlockRunLogTable(GetParam(), locker));
+      sch.RunLog().CloseLogger();
+    });
+  }
+};
+
+// The writer takes a new connection and writes everything, instead of
+// failing every remaining entry on the dead one.
+TEST_P(RunLogKilledTest, AnEndedConnectionIsReplacedAndEveryEntryWritten) {
+  Schedule s;
+  LogThroughAKill(s);
+  EXPECT_EQ(Count("ostrel_run_log"), std::to_string(kEntries)) << s.Others().Dump();
+  EXPECT_EQ(s.RunLog().GetDroppedCount(), 0u);
+  // The kill is reported where it was noticed, not once per entry.
+  EXPECT_LT(s.Others().Count(LOGTYPE::ERR), static_cast<size_t>(kEntries / 4)) << s.Others().Dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, RunLogKilledTest,
+                         ::testing::Values(tlytest::ServerKind::PostgreSQL, tlytest::ServerKind::MariaDB),
+                         tlytest::ServerParamName);
+
+// No new connection can be had: the rest is counted and reported once.
+class RunLogKilledPgTest : public RunLogKilledTest {};
+
+TEST_P(RunLogKilledPgTest, WithoutANewConnectionTheRestIsCountedAndReportedOnce) {
+  const std::string db = tlytest::Scalar(m_db, "select current_database()");
+  // A database's connections are switched off from another database.
+  tlytest::TestServer server(GetParam());
+  tlytest::OdbcConn other;
+  ASSERT_TRUE(other.Connect(server.ConnString()));
+  Schedule s;
+  LogThroughAKill(s, [&] { EXPECT_TRUE(other.Exec("ALTER DATABASE " + db + " ALLOW_CONNECTIONS false")); });
+  ASSERT_TRUE(other.Exec("ALTER DATABASE " + db + " ALLOW_CONNECTIONS true"));
+  EXPECT_EQ(s.RunLog().GetDroppedCount(), static_cast<uint64_t>(kEntries)) << s.Others().Dump();
+  EXPECT_EQ(Reports(s.Others()), 1u) << s.Others().Dump();
+  EXPECT_TRUE(s.Others().Has(std::to_string(kEntries) + " run log entries for run_oid " + std::to_string(m_runOid) +
+                             " were not written"));
+  EXPECT_LT(s.Others().Count(LOGTYPE::ERR), static_cast<size_t>(kEntries / 4)) << s.Others().Dump();
+  EXPECT_EQ(Count("ostrel_run_log"), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, RunLogKilledPgTest, ::testing::Values(tlytest::ServerKind::PostgreSQL),
+                         tlytest::ServerParamName);
+
+// ---- the close of a repository that answers ----------------------------------
+
+// The close's wait bounds a stall, not the writing: a long queue on a
+// repository that keeps taking entries is written whole.
+TEST_P(RunLogTest, TheCloseWaitsAsLongAsEntriesAreBeingWritten) {
+  const int kEntries = 300;
+  Schedule s;
+  LogAndClose(s, kEntries, "queued", 1000);
+  EXPECT_EQ(s.RunLog().GetDroppedCount(), 0u) << s.Others().Dump();
+  EXPECT_FALSE(s.Others().Has("were not written"));
+  EXPECT_EQ(Count("ostrel_run_log"), std::to_string(kEntries));
+}
+
+// SQLite's driver waits for a lock where no cancel reaches it: the close must
+// still end after its own wait, not after the driver's.
+class RunLogSqliteTest : public RunLogTest {};
+
+TEST_P(RunLogSqliteTest, TheCloseKeepsToItsWaitWhileAnotherConnectionHoldsTheWriteLock) {
+  ConnectFacade(false, 0, ";Timeout=5000");
+  tlytest::OdbcConn locker;
+  ASSERT_TRUE(locker.Connect(m_rep->ConnString()));
+  ASSERT_TRUE(locker.Exec("BEGIN IMMEDIATE"));
+  Schedule s;
+  const auto start = std::chrono::steady_clock::now();
+  LogAndClose(s, 3, "locked out", 300);
+  const auto took = std::chrono::steady_clock::now() - start;
+  ASSERT_TRUE(locker.Exec("ROLLBACK"));
+  EXPECT_LT(took, std::chrono::milliseconds(2500));
+  EXPECT_EQ(s.RunLog().GetDroppedCount(), 3u) << s.Others().Dump();
+  EXPECT_EQ(Reports(s.Others()), 1u) << s.Others().Dump();
+  EXPECT_EQ(Count("ostrel_run_log"), "0");
+  // A lock that is given up within the driver's wait is waited for, as the
+  // driver would, and the entry written.
+  ASSERT_TRUE(locker.Exec("BEGIN IMMEDIATE"));
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    locker.Exec("ROLLBACK");
+  });
+  Schedule after;
+  LogAndClose(after, 1, "written once the lock is free");
+  release.join();
+  EXPECT_EQ(after.RunLog().GetDroppedCount(), 0u) << after.Others().Dump();
+  EXPECT_EQ(Count("ostrel_run_log"), "1") << after.Others().Dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, RunLogSqliteTest, ::testing::Values(tlytest::ServerKind::SQLite),
                          tlytest::ServerParamName);

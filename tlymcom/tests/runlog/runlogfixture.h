@@ -103,16 +103,27 @@ class RunLogTest : public dstest::DsTest, public ::testing::WithParamInterface<S
   }
 
   // Connects the facade to the repository, with a limit on its pool when
-  // `limit` is set.
-  void ConnectFacade(bool limit, uint32_t max) {
+  // `limit` is set and any further connection attributes in `extra`.
+  void ConnectFacade(bool limit, uint32_t max, const std::string& extra = {}) {
     tagDataSourceEntry e;
     e.m_nEntry = 3;
     e.m_strName = "Repo";
-    e.m_strParams = dstest::ServerParams(m_rep->ConnString(), &e.m_strUser, &e.m_strPassword);
+    e.m_strParams = dstest::ServerParams(m_rep->ConnString(), &e.m_strUser, &e.m_strPassword) + extra;
     e.m_bLimitConnections = limit;
     e.m_nMaxConnections = limit ? max : static_cast<uint32_t>(-1);
     int level = 0;
     ASSERT_EQ(COstrelComFcd::Get()->ConnectToRepository(e, nullptr, level), 0);
+  }
+
+  // Runs a schedule that sets the run, logs `count` status lines and closes
+  // its run log, with the given close wait when one is given.
+  void LogAndClose(Schedule& s, int count, const std::string& text, uint32_t closeWaitMs = 0) {
+    s.Run([&](Schedule& sch) {
+      if (closeWaitMs) sch.RunLog().SetCloseWaitMs(closeWaitMs);
+      sch.RunLog().SetRunOid(m_runOid);
+      for (int i = 0; i < count; ++i) sch.Thread().LogStatus(text.c_str());
+      sch.RunLog().CloseLogger();
+    });
   }
 
   // A started run, committed.
