@@ -21,7 +21,7 @@
 #include "tlymcom/pool/ostreldspoolrepository.h"
 #include "tlymcom/runlog/ostrelrunlog.h"
 #include "tlymcom/tests/datasource/dsfixture.h"
-#include "tlymcom/tests/support/testrepository.h"
+#include "testsupport/testrepository.h"
 #include "tlymrdo/tables/ostrelrun.h"
 
 namespace {

@@ -80,8 +80,8 @@ TEST_P(ConnectRepositoryTest, LevelDecidesTheOutcome) {
     EXPECT_EQ(fcd->ConnectToRepository(EntryFor(rep.ConnString()), nullptr, level), c.result) << cap->Dump();
     EXPECT_EQ(level, c.level);
     EXPECT_EQ(fcd->IsConnectedToRepository(), c.result == 0);
-    if (c.message) EXPECT_TRUE(cap->Has(c.message)) {
-      << cap->Dump();
+    if (c.message) {
+      EXPECT_TRUE(cap->Has(c.message)) << cap->Dump();
     }
     if (c.result == 0) {
       // The pool lends repository connections and holds the facade's references.

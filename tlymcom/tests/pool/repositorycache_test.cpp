@@ -192,8 +192,8 @@ TEST_P(RepositoryCacheTest, HostileCodesAreOnlyValues) {
                         Case{"\"PG\"", false}, Case{"\xff\xfe", true}}) {
     tagOstrelDBMS row;
     int r = m_pool.GetDBMSInfo(c.code, row);
-    if (!c.mayFail) EXPECT_EQ(r, 1) {
-      << c.code;
+    if (!c.mayFail) {
+      EXPECT_EQ(r, 1) << c.code;
     }
     EXPECT_FALSE(row.dbms_cd.has_value()) << c.code;
   }
