@@ -51,6 +51,7 @@ function(tly_tests name)
     COMMAND ${CMAKE_COMMAND} -DTEST_BINARY=$<TARGET_FILE:${bin}> -DTEST_NAME=${bin}
             -DTESTS_PER_SHARD=${TLY_TESTS_PER_SHARD} -DTEST_TIMEOUT=900 -DCTEST_FILE=${ctest_file}
             -DTEST_FIXTURES=$<$<BOOL:${A_REPOSITORIES}>:tly_repositories>
+            -DRESULTS_DIR=${PROJECT_BINARY_DIR}/test-results
             -P ${PROJECT_SOURCE_DIR}/cmake/tly_gtest_shards.cmake
     BYPRODUCTS ${ctest_file}
     VERBATIM)

@@ -5,7 +5,10 @@
 #
 # Run at build time (a post-build step of the test binary):
 #   cmake -DTEST_BINARY=<path> -DTEST_NAME=<name> -DTESTS_PER_SHARD=<n>
-#         -DTEST_TIMEOUT=<s> -DCTEST_FILE=<out> [-DTEST_FIXTURES=<name>]
+#         -DTEST_TIMEOUT=<s> -DCTEST_FILE=<out> -DRESULTS_DIR=<dir>
+#         [-DTEST_FIXTURES=<name>]
+# Each shard leaves its tests' results (and times) in RESULTS_DIR as
+# <name>-<shard>.xml; scripts/test-times.py sums them up.
 #         -P tly_gtest_shards.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -47,6 +50,7 @@ foreach(i RANGE ${last})
   string(APPEND out
     "add_test([==[${test}]==] [==[${TEST_BINARY}]==] --gtest_brief=1)\n"
     "set_tests_properties([==[${test}]==] PROPERTIES TIMEOUT ${TEST_TIMEOUT}${fixtures} "
-    "ENVIRONMENT [==[GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}]==])\n")
+    "ENVIRONMENT [==[GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i};"
+    "GTEST_OUTPUT=xml:${RESULTS_DIR}/${TEST_NAME}-${n}.xml]==])\n")
 endforeach()
 file(WRITE "${CTEST_FILE}" "${out}")

@@ -68,6 +68,8 @@ if [[ $servers_ok -ne 1 ]]; then
 fi
 
 rc=0
+# Each shard leaves its tests' times here; scripts/test-times.py reads them.
+rm -rf "$build/test-results"
 # Many tests wait on a server rather than on the processor: run a few more
 # processes than there are cores.
 jobs=$(( $(nproc) + 2 ))

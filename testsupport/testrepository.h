@@ -125,7 +125,9 @@ class TestRepository {
           m_error.clear();
         }
       }
-      if (m_admin.Exec("CREATE DATABASE " + m_database + " TEMPLATE " + tpl)) {
+      // A file copy takes a small template in a fraction of the time the
+      // default strategy (every block through the write-ahead log) does.
+      if (m_admin.Exec("CREATE DATABASE " + m_database + " TEMPLATE " + tpl + " STRATEGY FILE_COPY")) {
         m_conn = WithDatabase(m_server.ConnString(), m_database);
         m_nMissingLookups = 0;
         return;
