@@ -3,6 +3,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string_view>
 
@@ -19,20 +20,56 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
-// The first words of a statement, lower case, up to n of them.
+// Skips what SQLite reads as nothing before a word: blanks, comments and
+// empty statements.
+size_t SkipNothing(const std::string& sql, size_t i) {
+  for (;;) {
+    while (i < sql.size() && (std::isspace(static_cast<unsigned char>(sql[i])) || sql[i] == ';')) ++i;
+    if (sql.compare(i, 2, "--") == 0) {
+      size_t e = sql.find('\n', i);
+      i = e == std::string::npos ? sql.size() : e + 1;
+    } else if (sql.compare(i, 2, "/*") == 0) {
+      size_t e = sql.find("*/", i + 2);
+      i = e == std::string::npos ? sql.size() : e + 2;
+    } else {
+      return i;
+    }
+  }
+}
+
+// The first words of a statement, lower case, up to n of them, with the
+// comments between them left out.
 std::string LeadingWords(const std::string& sql, int n) {
   std::string out;
   size_t i = 0;
   while (n > 0 && i < sql.size()) {
-    while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+    i = SkipNothing(sql, i);
     size_t start = i;
-    while (i < sql.size() && std::isalpha(static_cast<unsigned char>(sql[i]))) ++i;
+    while (i < sql.size() && (std::isalpha(static_cast<unsigned char>(sql[i])) || sql[i] == '_')) ++i;
     if (i == start) break;
     if (!out.empty()) out += ' ';
     out += Lower(std::string_view(sql).substr(start, i - start));
     --n;
   }
   return out;
+}
+
+// The statement's own first words, up to n of them: "explain" and "explain
+// query plan" before it (any number of times) change nothing of what
+// compiling it does.
+std::string StatementWords(const std::string& sql, int n) {
+  std::string w = LeadingWords(sql, 64);
+  for (;;) {
+    if (w.rfind("explain query plan", 0) == 0 && (w.size() == 18 || w[18] == ' '))
+      w.erase(0, std::min<size_t>(w.size(), 19));
+    else if (w.rfind("explain", 0) == 0 && (w.size() == 7 || w[7] == ' '))
+      w.erase(0, std::min<size_t>(w.size(), 8));
+    else
+      break;
+  }
+  size_t end = 0;
+  for (int k = 0; k < n && end != std::string::npos; ++k) end = w.find(' ', end ? end + 1 : 0);
+  return end == std::string::npos ? w : w.substr(0, end);
 }
 
 bool StartsWith(const std::string& s, std::string_view prefix) { return s.rfind(prefix, 0) == 0; }
@@ -97,13 +134,15 @@ SQLCheckOutcome CQVSQLCheck::CheckSQLite(const std::string& sql) {
   // SQLite compiles a statement under EXPLAIN without running it. Its driver
   // takes a trigger body for several statements there, and a pragma may
   // take effect while it is being compiled: neither is compiled here.
-  std::string w = LeadingWords(sql, 3);
+  // Words are found past comments and explain prefixes, which SQLite skips
+  // too: "EXPLAIN QUERY PLAN PRAGMA ..." still sets the pragma.
+  std::string w = StatementWords(sql, 3);
   if (StartsWith(w, "create trigger") || StartsWith(w, "create temp trigger") ||
       StartsWith(w, "create temporary trigger"))
     return NotCheckable("the SQLite driver cannot compile a trigger without creating it");
-  if (StartsWith(w, "pragma") || StartsWith(w, "explain pragma"))
+  if (w == "pragma" || StartsWith(w, "pragma "))
     return NotCheckable("a pragma may take effect while it is compiled");
-  if (StartsWith(w, "explain")) return ExecDirect(sql);
+  if (LeadingWords(sql, 1) == "explain") return ExecDirect(sql);
   return ExecDirect("EXPLAIN " + sql);
 }
 
@@ -124,6 +163,31 @@ SQLCheckOutcome CQVSQLCheck::CheckMySQL(const std::string& sql) {
 }
 
 SQLCheckOutcome CQVSQLCheck::CheckByPrepare(const std::string& sql) {
+  // On PostgreSQL a statement the server refuses aborts the transaction it
+  // is in, and how the driver describes a statement depends on its settings
+  // (without server-side prepare it may send the statement itself). The
+  // check runs inside a savepoint of its own that is always rolled back, so
+  // the transaction goes on as it was whatever the driver sent.
+  const bool guarded = m_tr.GetDBMSType().GetGroup().Is(DBMSGroup::Postgres) && !m_tr.IsAutoCommit();
+  if (!guarded) return Describe(sql);
+  if (ExecDirect("SAVEPOINT tly_sql_check").result != SQLCHECK::Checked)
+    return NotCheckable("the transaction takes no savepoint (a statement of it may have failed already)");
+  SQLCheckOutcome o = Describe(sql);
+  SQLCheckOutcome undo = ExecDirect("ROLLBACK TO SAVEPOINT tly_sql_check");
+  if (undo.result == SQLCHECK::Checked) undo = ExecDirect("RELEASE SAVEPOINT tly_sql_check");
+  if (undo.result != SQLCHECK::Checked) {
+    undo.result = SQLCHECK::Refused;
+    undo.text = "the check could not be undone: " + undo.text;
+    return undo;
+  }
+  // A refusal that only says the transaction failed is the driver's own
+  // doing, not the statement's.
+  if (o.result == SQLCHECK::Refused && o.sqlState == "25P02")
+    return NotCheckable("the driver's way of describing the statement failed the transaction");
+  return o;
+}
+
+SQLCheckOutcome CQVSQLCheck::Describe(const std::string& sql) {
   StmtHandle s;
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_tr.Gethdbc(), &s.h)))
     return NotCheckable("no statement could be allocated on the connection");

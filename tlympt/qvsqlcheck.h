@@ -40,6 +40,8 @@ class CQVSQLCheck {
   SQLCheckOutcome CheckSQLite(const std::string& sql);
   SQLCheckOutcome CheckMySQL(const std::string& sql);
   SQLCheckOutcome CheckByPrepare(const std::string& sql);
+  // Has the driver prepare and describe the statement.
+  SQLCheckOutcome Describe(const std::string& sql);
   // Runs a statement that compiles or prepares without running anything.
   SQLCheckOutcome ExecDirect(const std::string& sql, const std::u16string* param = nullptr);
 

@@ -7,6 +7,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <strings.h>
 #include <cstring>
 
 // ---------------------------------------------------------------------------
@@ -406,6 +407,18 @@ DBMSTYPE_Linter::DBMSTYPE_Linter() : DBMSTYPE("LINTER", DBMSGroup::None, PSQLTyp
   SetSelectFromRequired(false, true, true);
 }
 
+bool DBMSTYPEMySQLBase::IsBackslashEscapeMode(const std::string& mode) const {
+  // The mode is a comma-separated list of names, upper case.
+  size_t b = 0;
+  while (b <= mode.size()) {
+    size_t e = mode.find(',', b);
+    if (e == std::string::npos) e = mode.size();
+    if (strncasecmp(mode.c_str() + b, "NO_BACKSLASH_ESCAPES", e - b) == 0 && e - b == 20) return false;
+    b = e + 1;
+  }
+  return true;
+}
+
 DBMSTYPEMySQLBase::DBMSTYPEMySQLBase(const char* cd) : DBMSTYPE(cd, DBMSGroup::MySQL, PSQLType::Default) {
   SetNames("MySQL", "MySQL", "my", 8240);
   SetOneRowFromClause(MySQLOneRow);
@@ -626,6 +639,19 @@ DBMSTYPE_SQLite::DBMSTYPE_SQLite() : DBMSTYPE("SQLITE", DBMSGroup::None, PSQLTyp
   m_szLastIdentitySQL = "select last_insert_rowid()";
   SetRepository(nullptr, "", "", "", "T");
   SetFoldCase(IDENTIFIERCASE::Original);
+}
+
+const char* DBMSTYPE_SQLite::GetReservedWords() const {
+  return "ABORT,ACTION,ADD,AFTER,ALL,ALTER,ALWAYS,ANALYZE,AND,AS,ASC,ATTACH,AUTOINCREMENT,BEFORE,BEGIN,BETWEEN,BY,"
+         "CASCADE,CASE,CAST,CHECK,COLLATE,COLUMN,COMMIT,CONFLICT,CONSTRAINT,CREATE,CROSS,CURRENT,CURRENT_DATE,"
+         "CURRENT_TIME,CURRENT_TIMESTAMP,DATABASE,DEFAULT,DEFERRABLE,DEFERRED,DELETE,DESC,DETACH,DISTINCT,DO,DROP,"
+         "EACH,ELSE,END,ESCAPE,EXCEPT,EXCLUDE,EXCLUSIVE,EXISTS,EXPLAIN,FAIL,FILTER,FIRST,FOLLOWING,FOR,FOREIGN,FROM,"
+         "FULL,GENERATED,GLOB,GROUP,GROUPS,HAVING,IF,IGNORE,IMMEDIATE,IN,INDEX,INDEXED,INITIALLY,INNER,INSERT,"
+         "INSTEAD,INTERSECT,INTO,IS,ISNULL,JOIN,KEY,LAST,LEFT,LIKE,LIMIT,MATCH,MATERIALIZED,NATURAL,NO,NOT,NOTHING,"
+         "NOTNULL,NULL,NULLS,OF,OFFSET,ON,OR,ORDER,OTHERS,OUTER,OVER,PARTITION,PLAN,PRAGMA,PRECEDING,PRIMARY,QUERY,"
+         "RAISE,RANGE,RECURSIVE,REFERENCES,REGEXP,REINDEX,RELEASE,RENAME,REPLACE,RESTRICT,RETURNING,RIGHT,ROLLBACK,"
+         "ROW,ROWS,SAVEPOINT,SELECT,SET,TABLE,TEMP,TEMPORARY,THEN,TIES,TO,TRANSACTION,TRIGGER,UNBOUNDED,UNION,"
+         "UNIQUE,UPDATE,USING,VACUUM,VALUES,VIEW,VIRTUAL,WHEN,WHERE,WINDOW,WITH,WITHOUT";
 }
 
 bool DBMSTYPE_SQLite::IsDynBuf(int16_t sqlType, const char* typeName, uint64_t columnSize,

@@ -91,6 +91,10 @@ class DBMSTYPEPostgres : public DBMSTYPE {
                                        const tagDataTypeNameInfo& info) const override;
   const DBMSTYPE& GetDBMSTypeFromExtendInfo(std::string& extendInfo, const IDBMSConnFacts* conn) const override;
   NONFINITE_LITERAL GetNonFiniteLiteral() const override { return NONFINITE_LITERAL::Names; }
+  // Every keyword that is not free for use as a name.
+  const char* GetReservedWordsSQL() const override {
+    return "select string_agg(word, ',') from pg_get_keywords() where catcode <> 'U'";
+  }
 
  protected:
   explicit DBMSTYPEPostgres(const char* cd);
@@ -179,6 +183,8 @@ class DBMSTYPEMySQLBase : public DBMSTYPE {
  public:
   const DBMSTYPE& GetDBMSTypeFromExtendInfo(std::string& extendInfo, const IDBMSConnFacts* conn) const override;
   bool IsBackslashEscape() const override { return true; }
+  const char* GetLiteralModeSQL() const override { return "select @@session.sql_mode"; }
+  bool IsBackslashEscapeMode(const std::string& mode) const override;
   const char* GetDataTypeDecoratedName(const CQVTr* tr, std::string& out,
                                        const tagDataTypeNameInfo& info) const override;
 
@@ -189,6 +195,10 @@ class DBMSTYPEMySQLBase : public DBMSTYPE {
 class DBMSTYPEMariaDB : public DBMSTYPEMySQLBase {
  public:
   DBMSTYPEMariaDB();
+  // Every word of its parser (from 10.6.3; older servers have no such table).
+  const char* GetReservedWordsSQL() const override {
+    return "select group_concat(word separator ',') from information_schema.keywords";
+  }
 };
 
 QV_DBMS_SIMPLE(DBMSTYPE_MaxDB)
@@ -206,6 +216,9 @@ class DBMSTYPEMySQL5 : public DBMSTYPEMySQLBase {
 class DBMSTYPEMySQL8 : public DBMSTYPEMySQL5 {
  public:
   DBMSTYPEMySQL8();
+  const char* GetReservedWordsSQL() const override {
+    return "select group_concat(word separator ',') from information_schema.keywords where reserved = 1";
+  }
 };
 
 QV_DBMS_SIMPLE(DBMSTYPE_NexusDB)
@@ -316,6 +329,8 @@ class DBMSTYPE_SQLite : public DBMSTYPE {
   const char* GetUser() const override;
   // It has no NaN (one becomes NULL), and reads 9e999 as infinity.
   NONFINITE_LITERAL GetNonFiniteLiteral() const override { return NONFINITE_LITERAL::Overflow; }
+  // Its keyword list: the driver reports none of these, and no query reads them.
+  const char* GetReservedWords() const override;
 };
 
 QV_DBMS_DECORATED(DBMSTypeTeradata)

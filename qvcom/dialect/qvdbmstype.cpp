@@ -244,8 +244,23 @@ bool DBMSTYPE::IsRegularIdentifier(std::string_view name) const {
   return true;
 }
 
+bool DBMSTYPE::CheckSQLName(std::string_view name, const char* routine) {
+  size_t zero = name.find('\0');
+  if (zero == name.npos) return true;
+  // Shown as readable text, each zero marked, whatever bytes the name holds.
+  std::u16string wide = qvutf::Utf8ToUtf16Lenient(name.data(), name.size());
+  std::string shown;
+  for (char c : qvutf::Utf16ToUtf8Lenient(reinterpret_cast<const uint16_t*>(wide.data()), wide.size()))
+    shown += c ? std::string(1, c) : std::string("<0x00>");
+  std::string text =
+      QVFormatMessage("The name %1!s! holds a zero character: it cannot be written into SQL", {shown});
+  CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), "SQL Name", 0, routine, 0);
+  return false;
+}
+
 const char* DBMSTYPE::QuoteIdentifier(std::string& out, std::string_view name, std::string_view quote) {
   out.clear();
+  if (!CheckSQLName(name, "QuoteIdentifier")) return out.c_str();
   if (quote.empty()) {
     out.assign(name);
     return out.c_str();

@@ -346,7 +346,13 @@ class DBMSTYPE {
 
   // Identifiers. The text is always quoted, and quote characters inside the
   // name are doubled, so any name survives; "[" quotes close with "]".
+  // A name holding a zero character is refused (reported; out is left
+  // empty): on its way to the server the text would end there, and the
+  // statement would name another object.
   static const char* QuoteIdentifier(std::string& out, std::string_view name, std::string_view quote);
+  // False, with an error naming the routine, for a name that cannot enter
+  // SQL text (one holding a zero character).
+  static bool CheckSQLName(std::string_view name, const char* routine);
   // Whether a name needs no quotes in this product: it starts with a letter or
   // underscore, goes on with letters, digits and underscores (and the
   // product's extra identifier characters) and its letters already have the
@@ -414,6 +420,18 @@ class DBMSTYPE {
   // Backslash escapes characters in string literals (the MySQL family's
   // default; its sql_mode NO_BACKSLASH_ESCAPES turns it off).
   virtual bool IsBackslashEscape() const { return false; }
+  // Query of one row and one text column telling the session's literal
+  // mode, for products where a session setting turns backslash escapes off;
+  // null when the product has none.
+  virtual const char* GetLiteralModeSQL() const { return nullptr; }
+  // Whether backslashes escape in literals under that answer.
+  virtual bool IsBackslashEscapeMode(const std::string& mode) const { return IsBackslashEscape(); }
+  // The product's reserved words beyond the standard's, comma-separated:
+  // the words it lists itself where no query can read them.
+  virtual const char* GetReservedWords() const { return nullptr; }
+  // Query of one row and one text column holding the product's own reserved
+  // words, comma-separated; null when it has no such list.
+  virtual const char* GetReservedWordsSQL() const { return nullptr; }
   // How a floating NaN or infinity is written as a literal: not at all (the
   // product has no such values), as the quoted names 'NaN', 'Infinity' and
   // '-Infinity', or, for the infinities only, as a number too large to hold.

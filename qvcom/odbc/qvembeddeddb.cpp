@@ -40,13 +40,25 @@ void CQVEmbeddedDB::SetPassword(const std::string& password) {
   g_strPassword = password;
 }
 
+std::string CQVEmbeddedDB::GetDriverFileName(const std::string& file) {
+  // The driver opens a name beginning with "file:" as a URI (another file,
+  // or a database in memory that vanishes with the connection), and
+  // ":memory:" as memory. An absolute path begins with "/", so it is always
+  // the file it names.
+  if (file.empty() || file.front() == '/') return file;
+  std::error_code ec;
+  std::filesystem::path abs = std::filesystem::absolute(file, ec);
+  // Without a current folder the relative name still cannot start a URI.
+  return ec ? "./" + file : abs.string();
+}
+
 std::string CQVEmbeddedDB::GetConnectString(const char* databaseFile) {
   // The file name comes from the user: written so it cannot add attributes.
   // The SQLite driver has no users, so the administrator pair is not sent.
   // The driver enforces foreign keys only when asked: the repository's
   // cascading deletes depend on them.
   return CQVTr::ConnectAttr("DRIVER", EMBEDDED_DRIVER_NAME) + ";" +
-         CQVTr::ConnectAttr("DATABASE", databaseFile ? databaseFile : "") + ";FKSupport=1";
+         CQVTr::ConnectAttr("DATABASE", GetDriverFileName(databaseFile ? databaseFile : "")) + ";FKSupport=1";
 }
 
 bool CQVEmbeddedDB::CheckPathLength(const std::string& file, const char* caption, const char* routine) {

@@ -32,6 +32,10 @@ class CQVEmbeddedDB {
   // Creates a new, empty database file; -1 when the file exists already,
   // otherwise the connect's result (0 or 1 success).
   static int16_t CreateDatabase(const char* databaseFile, uint32_t pageSize);
+  // The name the driver is given for a database file: the file's absolute
+  // path, so that it never reads the name as a URI or as a database in
+  // memory.
+  static std::string GetDriverFileName(const std::string& file);
   // The connection string for the embedded database file (foreign keys on).
   static std::string GetConnectString(const char* databaseFile);
 };

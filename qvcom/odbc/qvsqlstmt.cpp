@@ -238,14 +238,19 @@ std::string TableName(CQVTr* tr, const tagDBObject& table) {
 }
 }  // namespace
 
+// An empty name is one the connection refused (reported there): no
+// statement is built on it.
 int16_t CQVSQLStmt::SetSQLInsert(const tagDBObject& table, bool quoteAll) {
-  return SetSQLInsert(TableName(m_pTr, table).c_str(), quoteAll);
+  std::string name = TableName(m_pTr, table);
+  return name.empty() ? int16_t(-1) : SetSQLInsert(name.c_str(), quoteAll);
 }
 int16_t CQVSQLStmt::SetSQLUpdate(const tagDBObject& table, const char* where, bool quoteAll) {
-  return SetSQLUpdate(TableName(m_pTr, table).c_str(), where, quoteAll);
+  std::string name = TableName(m_pTr, table);
+  return name.empty() ? int16_t(-1) : SetSQLUpdate(name.c_str(), where, quoteAll);
 }
 int16_t CQVSQLStmt::SetSQLDelete(const tagDBObject& table, const char* where) {
-  return SetSQLDelete(TableName(m_pTr, table).c_str(), where);
+  std::string name = TableName(m_pTr, table);
+  return name.empty() ? int16_t(-1) : SetSQLDelete(name.c_str(), where);
 }
 
 int16_t CQVSQLStmt::SetSQLSelect(const char* rest, unsigned long flags, unsigned columnsPerLine) {

@@ -169,10 +169,11 @@ int16_t CQVSQLStmt::ReplaceNamedParams(std::string& out, const char* templ) {
     const char* q = m_pTr->GetIdentifierQuoteChar();
     if (q && *q && *q != ' ') lx.quote = *q;
     const DBMSTYPE* d = m_pTr->GetDBMSTypePtr();
-    lx.backslash = d && d->IsBackslashEscape();
+    // As the session reads literals: a MySQL-family session may have
+    // backslash escapes turned off.
+    lx.backslash = m_pTr->IsBackslashEscape();
     const bool mysql = qvdialect::IsGroup(d, qvdialect::Group::MySQL);
     const bool postgres = qvdialect::IsGroup(d, qvdialect::Group::Postgres);
-    lx.backslash = lx.backslash || mysql;
     lx.hashComment = mysql;
     lx.dashNeedsBlank = mysql;
     lx.dollarQuote = lx.escapeString = lx.nestedComment = postgres;

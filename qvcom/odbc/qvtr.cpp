@@ -101,6 +101,7 @@ void CQVTr::ClearConnectionAttr() {
   m_szDriverName.clear();
   m_szDriverVer.clear();
   m_setKeyWords.clear();
+  m_bBackslashEscape = false;
   m_bCatalogNameSupported = m_bSchemaNameSupported = false;
   m_szCatalogNameSeparator.clear();
   m_szCatalogTerm.clear();

@@ -184,6 +184,9 @@ class CQVTr : public TDTr, public IQVSQLCancel<TR_STATUS> {
 
   // ---- reserved words and SQL names ----------------------------------------
   bool IsKeyWord(const char* word) const;
+  // Whether the session reads a backslash in a string literal as an escape
+  // (read on connect: the MySQL family's sql_mode can turn it off).
+  bool IsBackslashEscape() const { return m_bBackslashEscape; }
   const char* GetKeyWords(std::string& out, const char* sep) const;
   // Name flag: the name was quoted by this program itself. Such a name is
   // kept as written when it is a well-formed quoted identifier; without the
@@ -191,6 +194,9 @@ class CQVTr : public TDTr, public IQVSQLCancel<TR_STATUS> {
   // begins and ends with the quote character is quoted like any other.
   static constexpr uint32_t SQLNAME_QUOTED = 0x80;
   const char* GetIdentifierName(std::string& out, const char* name, uint32_t flags) const;
+  // The whole of the name, zero characters included: such a name is refused
+  // (reported, out left empty) rather than cut.
+  const char* GetIdentifierName(std::string& out, const std::string& name, uint32_t flags) const;
   const char* GetIdentifierName(std::string& out, const char* name, const QUOTEIDENTIFIER& quote,
                                 const IDENTIFIERCASE& idCase) const;
   const char* GetSQLObjectName(std::string& name, uint32_t flags) const;
@@ -236,6 +242,11 @@ class CQVTr : public TDTr, public IQVSQLCancel<TR_STATUS> {
   struct tagConnectArgs;
   int16_t DisconnectEx(bool keepFacts);
   void PopulateKeyWords();
+  // Reads the one text value of a query of the connection's own, quietly:
+  // false with the driver's message when it fails.
+  bool ReadOneText(const char* sql, std::string& value, std::string& error);
+  // Reads how the session writes literals (whether backslashes escape).
+  void ReadLiteralMode();
   void FreeHandles();
   // Report helpers: diagnose this connection's handles, then record a message.
   void Diagnose(int16_t rc, const char* routine);
@@ -273,6 +284,7 @@ class CQVTr : public TDTr, public IQVSQLCancel<TR_STATUS> {
   std::set<std::string, NoCaseLess> m_setKeyWords;
   std::string m_strName;
   bool m_bReadOnly = false;
+  bool m_bBackslashEscape = false;
   bool m_bCatalogNameSupported = false;
   bool m_bSchemaNameSupported = false;
   std::string m_szCatalogNameSeparator;

@@ -83,6 +83,8 @@ const char* GetQuery(const DBMSTYPE* d, Query q) {
     case Query::DatabaseName: return t.GetDatabaseNameSQL();
     case Query::DatabaseCharacterSet: return t.GetDatabaseCharacterSetSQL();
     case Query::UserID: return t.GetUserIDSQL();
+    case Query::ReservedWords: return t.GetReservedWordsSQL();
+    case Query::LiteralMode: return t.GetLiteralModeSQL();
   }
   return nullptr;
 }
@@ -93,6 +95,10 @@ bool IsForceNoCatalogSupport(const DBMSTYPE* d) { return R(d).IsForceNoCatalogSu
 bool CanCheckRowBindOffset(const DBMSTYPE* d) { return R(d).CanCheckRowBindOffset(); }
 bool CanCheckParamBindOffset(const DBMSTYPE* d) { return R(d).CanCheckParamBindOffset(); }
 bool IsMustQuoteIdentifier(const DBMSTYPE* d, const char* name) { return R(d).IsMustQuoteIdentifier(name ? name : ""); }
+const char* GetReservedWords(const DBMSTYPE* d) { return R(d).GetReservedWords(); }
+bool IsBackslashEscape(const DBMSTYPE* d) { return R(d).IsBackslashEscape(); }
+bool IsBackslashEscapeMode(const DBMSTYPE* d, const std::string& mode) { return R(d).IsBackslashEscapeMode(mode); }
+bool CheckSQLName(const std::string& name, const char* routine) { return DBMSTYPE::CheckSQLName(name, routine); }
 bool IsSelectFromClauseRequired(const DBMSTYPE* d) { return R(d).IsSelectFromClauseRequired(); }
 const char* GetOneRowFromClause(const DBMSTYPE* d) { return R(d).GetOneRowFromClause(); }
 const char* GetDummyTableCat(const DBMSTYPE* d) { return R(d).GetDummyTableCat(); }

@@ -22,7 +22,9 @@ enum class Query {
   Port,
   DatabaseName,
   DatabaseCharacterSet,
-  UserID
+  UserID,
+  ReservedWords,  // the product's own reserved words, comma-separated
+  LiteralMode     // the session setting that says how literals are read
 };
 
 // The dialect of an unconnected connection.
@@ -46,6 +48,14 @@ bool IsForceNoCatalogSupport(const DBMSTYPE* d);
 bool CanCheckRowBindOffset(const DBMSTYPE* d);
 bool CanCheckParamBindOffset(const DBMSTYPE* d);
 bool IsMustQuoteIdentifier(const DBMSTYPE* d, const char* name);
+// The product's reserved words that no query reads, comma-separated, or null.
+const char* GetReservedWords(const DBMSTYPE* d);
+// Whether backslashes escape in literals: by default, or under the answer of
+// the LiteralMode query.
+bool IsBackslashEscape(const DBMSTYPE* d);
+bool IsBackslashEscapeMode(const DBMSTYPE* d, const std::string& mode);
+// False, reported, for a name that cannot enter SQL (one holding a zero).
+bool CheckSQLName(const std::string& name, const char* routine);
 bool IsSelectFromClauseRequired(const DBMSTYPE* d);
 const char* GetOneRowFromClause(const DBMSTYPE* d);
 const char* GetDummyTableCat(const DBMSTYPE* d);

@@ -34,6 +34,28 @@ const char* const kBuiltInKeyWords =
     "TRAILING,TRANSACTION,TRANSLATE,TRANSLATION,TRIM,TRUE,UNION,UNIQUE,UNKNOWN,UPDATE,UPPER,USAGE,USER,USING,VALUE,"
     "VALUES,VARCHAR,VARYING,VIEW,WHEN,WHENEVER,WHERE,WITH,WORK,WRITE,YEAR,ZONE";
 
+// The SQL standard's reserved words (SQL:2016) beyond the ODBC list: a
+// product may reserve any of them, and a bare one may read as a function of
+// the server (LOCALTIME, CURRENT_ROLE) instead of the column of that name.
+const char* const kStandardReservedWords =
+    "ABS,ACOS,ARRAY,ARRAY_AGG,ARRAY_MAX_CARDINALITY,ASENSITIVE,ASIN,ASYMMETRIC,ATAN,ATOMIC,BEGIN_FRAME,"
+    "BEGIN_PARTITION,BIGINT,BINARY,BLOB,BOOLEAN,CALL,CALLED,CARDINALITY,CEIL,CEILING,CLASSIFIER,CLOB,COLLECT,"
+    "CONDITION,CONTAINS,COPY,CORR,COS,COSH,COVAR_POP,COVAR_SAMP,CUBE,CUME_DIST,CURRENT_CATALOG,"
+    "CURRENT_DEFAULT_TRANSFORM_GROUP,CURRENT_PATH,CURRENT_ROLE,CURRENT_ROW,CURRENT_SCHEMA,"
+    "CURRENT_TRANSFORM_GROUP_FOR_TYPE,CYCLE,DECFLOAT,DEFINE,DENSE_RANK,DEREF,DETERMINISTIC,DYNAMIC,EACH,"
+    "ELEMENT,EMPTY,END_FRAME,END_PARTITION,EQUALS,EVERY,EXP,FILTER,FIRST_VALUE,FLOOR,FRAME_ROW,FREE,FUNCTION,"
+    "FUSION,GROUPING,GROUPS,HOLD,INITIAL,INOUT,INTERSECTION,JSON_ARRAY,JSON_ARRAYAGG,JSON_EXISTS,JSON_OBJECT,"
+    "JSON_OBJECTAGG,JSON_QUERY,JSON_TABLE,JSON_TABLE_PRIMITIVE,JSON_VALUE,LAG,LARGE,LAST_VALUE,LATERAL,LEAD,"
+    "LIKE_REGEX,LISTAGG,LN,LOCALTIME,LOCALTIMESTAMP,LOG,LOG10,MATCH_NUMBER,MATCH_RECOGNIZE,MATCHES,MEMBER,MERGE,"
+    "METHOD,MOD,MODIFIES,MULTISET,NCLOB,NEW,NORMALIZE,NTH_VALUE,NTILE,OCCURRENCES_REGEX,OFFSET,OLD,OMIT,ONE,OUT,"
+    "OVER,OVERLAY,PARAMETER,PARTITION,PATTERN,PER,PERCENT,PERCENT_RANK,PERCENTILE_CONT,PERCENTILE_DISC,PERIOD,"
+    "PORTION,POSITION_REGEX,POWER,PRECEDES,PTF,RANGE,RANK,READS,RECURSIVE,REF,REFERENCING,REGR_AVGX,REGR_AVGY,"
+    "REGR_COUNT,REGR_INTERCEPT,REGR_R2,REGR_SLOPE,REGR_SXX,REGR_SXY,REGR_SYY,RELEASE,RESULT,RETURN,RETURNS,"
+    "ROLLUP,ROW,ROW_NUMBER,RUNNING,SAVEPOINT,SCOPE,SEARCH,SEEK,SENSITIVE,SHOW,SIMILAR,SIN,SINH,SKIP,SPECIFIC,"
+    "SPECIFICTYPE,SQLEXCEPTION,SQRT,START,STATIC,STDDEV_POP,STDDEV_SAMP,SUBMULTISET,SUBSET,SUBSTRING_REGEX,"
+    "SUCCEEDS,SYMMETRIC,SYSTEM,SYSTEM_TIME,TABLESAMPLE,TAN,TANH,TRANSLATE_REGEX,TREAT,TRIGGER,TRIM_ARRAY,"
+    "TRUNCATE,UESCAPE,UNNEST,VALUE_OF,VAR_POP,VAR_SAMP,VARBINARY,VERSIONING,WIDTH_BUCKET,WINDOW,WITHIN,WITHOUT";
+
 template <class S>
 void SplitInto(const std::string& list, S& set) {
   size_t b = 0;
@@ -151,7 +173,52 @@ int32_t CQVTr::OnConnect() {
     m_szTableTerm = "Table";
 
   PopulateKeyWords();
+  ReadLiteralMode();
   return 0;
+}
+
+bool CQVTr::ReadOneText(const char* sql, std::string& value, std::string& error) {
+  value.clear();
+  SQLHSTMT st = SQL_NULL_HSTMT;
+  if (!Ok(SQLAllocHandle(SQL_HANDLE_STMT, m_hdbc, &st))) {
+    error = "no statement handle";
+    return false;
+  }
+  SQLRETURN rc = SQLExecDirect(st, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), SQL_NTS);
+  if (Ok(rc)) rc = SQLFetch(st);
+  char buf[4096];
+  while (Ok(rc)) {
+    SQLLEN ind = 0;
+    rc = SQLGetData(st, 1, SQL_C_CHAR, buf, sizeof buf, &ind);
+    if (!Ok(rc) || ind == SQL_NULL_DATA) break;
+    value.append(buf, strnlen(buf, sizeof buf));
+    if (rc == SQL_SUCCESS) break;
+  }
+  const bool ok = Ok(rc) || rc == SQL_NO_DATA;
+  if (!ok) {
+    SQLCHAR state[6] = {0}, msg[1024] = {0};
+    SQLINTEGER native = 0;
+    SQLSMALLINT len = 0;
+    SQLGetDiagRec(SQL_HANDLE_STMT, st, 1, state, &native, msg, sizeof msg, &len);
+    error = std::string("[") + reinterpret_cast<char*>(state) + "] " + reinterpret_cast<char*>(msg);
+  }
+  SQLFreeStmt(st, SQL_CLOSE);
+  SQLFreeHandle(SQL_HANDLE_STMT, st);
+  return ok;
+}
+
+void CQVTr::ReadLiteralMode() {
+  m_bBackslashEscape = qvdialect::IsBackslashEscape(m_pDBMSType);
+  const char* sql = qvdialect::GetQuery(m_pDBMSType, qvdialect::Query::LiteralMode);
+  if (!sql) return;
+  std::string mode, error;
+  if (ReadOneText(sql, mode, error)) {
+    m_bBackslashEscape = qvdialect::IsBackslashEscapeMode(m_pDBMSType, mode);
+  } else {
+    // Not knowing, literals keep the product's default, and say so.
+    Report(MSGTYPE::WARNING, "Could not read how the session writes literals: " + error, "Literal Mode",
+           "ReadLiteralMode");
+  }
 }
 
 // ---- reserved words and SQL names ------------------------------------------------------
@@ -160,6 +227,18 @@ void CQVTr::PopulateKeyWords() {
   using qvdialect::Kind;
   m_setKeyWords.clear();
   SplitInto(kBuiltInKeyWords, m_setKeyWords);
+  SplitInto(kStandardReservedWords, m_setKeyWords);
+  // The product's own words, which no driver list holds in full: a name
+  // written bare that the server reads as a word of its own addresses
+  // something else, or nothing.
+  if (const char* words = qvdialect::GetReservedWords(m_pDBMSType)) SplitInto(words, m_setKeyWords);
+  if (const char* sql = qvdialect::GetQuery(m_pDBMSType, qvdialect::Query::ReservedWords)) {
+    std::string words, error;
+    if (ReadOneText(sql, words, error))
+      SplitInto(words, m_setKeyWords);
+    else
+      CQVMsg::Get().LogDiag(("The product's reserved words could not be read: " + error).c_str());
+  }
 
   std::vector<char> buf(4096, 0);
   SQLSMALLINT len = 0;
@@ -215,8 +294,12 @@ const char* CQVTr::GetKeyWords(std::string& out, const char* sep) const {
 }
 
 const char* CQVTr::GetIdentifierName(std::string& out, const char* name, uint32_t flags) const {
+  return GetIdentifierName(out, std::string(name ? name : ""), flags);
+}
+
+const char* CQVTr::GetIdentifierName(std::string& out, const std::string& given, uint32_t flags) const {
   out.clear();
-  std::string given = name ? name : "";
+  if (!qvdialect::CheckSQLName(given, "GetIdentifierName")) return out.c_str();
   std::string working = (flags & 0x10) ? Lower(given) : (flags & 0x20) ? Upper(given) : given;
   const bool ifNecessary = flags & 1;
   const bool no = !ifNecessary && (flags & 2);
@@ -267,7 +350,7 @@ const char* CQVTr::GetIdentifierName(std::string& out, const char* name, uint32_
 
 const char* CQVTr::GetSQLObjectName(std::string& name, uint32_t flags) const {
   std::string out;
-  GetIdentifierName(out, name.c_str(), flags);
+  GetIdentifierName(out, name, flags);
   name = out;
   return name.c_str();
 }
@@ -275,20 +358,24 @@ const char* CQVTr::GetSQLObjectName(std::string& name, uint32_t flags) const {
 const char* CQVTr::GetSQLSchObjName(std::string& out, const tagDBObject& obj, uint32_t flags,
                                     const char* suffix) const {
   out.clear();
+  // One part that cannot be written leaves the whole name unwritten: the
+  // rest alone would name another object.
+  for (const std::string* p : {&obj.m_strCatalog, &obj.m_strSchema, &obj.m_strName})
+    if (!qvdialect::CheckSQLName(*p, "GetSQLSchObjName")) return out.c_str();
   std::string part;
   bool useCat = !(flags & 4) && m_bCatalogNameSupported && (m_nCatalogUsage & SQL_CU_DML_STATEMENTS) &&
                 !obj.m_strCatalog.empty();
   if (useCat && (m_nCatalogLocation & SQL_CL_START))
-    out += std::string(GetIdentifierName(part, obj.m_strCatalog.c_str(), flags)) + m_szCatalogNameSeparator;
+    out += std::string(GetIdentifierName(part, obj.m_strCatalog, flags)) + m_szCatalogNameSeparator;
   if (!(flags & 8) && m_bSchemaNameSupported && (m_nSchemaUsage & SQL_SU_DML_STATEMENTS)) {
     if (!obj.m_strSchema.empty())
-      out += std::string(GetIdentifierName(part, obj.m_strSchema.c_str(), flags)) + ".";
+      out += std::string(GetIdentifierName(part, obj.m_strSchema, flags)) + ".";
     else
       CQVMsg::Get().LogDiag(("No schema for object catalog: " + obj.m_strCatalog + ", name " + obj.m_strName).c_str());
   }
-  out += GetIdentifierName(part, obj.m_strName.c_str(), flags);
+  out += GetIdentifierName(part, obj.m_strName, flags);
   if (useCat && (m_nCatalogLocation & SQL_CL_END))
-    out += m_szCatalogNameSeparator + GetIdentifierName(part, obj.m_strCatalog.c_str(), flags);
+    out += m_szCatalogNameSeparator + GetIdentifierName(part, obj.m_strCatalog, flags);
   if (suffix && *suffix) out += std::string(" (") + suffix + ")";
   if ((flags & 0x40) && obj.m_pSrc) obj.m_pSrc->DecorateSQLName(out, obj);
   return out.c_str();

@@ -97,8 +97,13 @@ class GETTEXT {
     SQL_LITERAL_NONFINITE_NAMES = 0x4,
     SQL_LITERAL_INFINITY_OVERFLOW = 0x8,
   };
-  // The literal flags that fit the target product.
+  // The literal flags that fit the target product, as the product reads
+  // literals by default.
   static uint32_t GetSQLLiteralFlags(const DBMSTYPE& dbms);
+  // The same for a session whose own reading of backslashes is known (the
+  // connection's IsBackslashEscape): a MySQL-family session in
+  // NO_BACKSLASH_ESCAPES mode stores "\\" as two backslashes.
+  static uint32_t GetSQLLiteralFlags(const DBMSTYPE& dbms, bool backslashEscape);
 
   // Characters replaced by markers: tab, CR, LF, end of string.
   struct ReplacedCount {

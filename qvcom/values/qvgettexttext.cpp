@@ -370,7 +370,11 @@ std::ostream& GETTEXT::WriteCSV(std::ostream& os) const {
 }
 
 uint32_t GETTEXT::GetSQLLiteralFlags(const DBMSTYPE& dbms) {
-  uint32_t flags = dbms.IsBackslashEscape() ? uint32_t{SQL_LITERAL_BACKSLASH_ESCAPE} : 0u;
+  return GetSQLLiteralFlags(dbms, dbms.IsBackslashEscape());
+}
+
+uint32_t GETTEXT::GetSQLLiteralFlags(const DBMSTYPE& dbms, bool backslashEscape) {
+  uint32_t flags = backslashEscape ? uint32_t{SQL_LITERAL_BACKSLASH_ESCAPE} : 0u;
   switch (dbms.GetNonFiniteLiteral()) {
     case DBMSTYPE::NONFINITE_LITERAL::Names:
       flags |= SQL_LITERAL_NONFINITE_NAMES;

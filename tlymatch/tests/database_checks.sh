@@ -48,6 +48,21 @@ refused "dangling link" "is a symbolic link to $d/missing.db, which does not exi
 touch "$d/plainfile"
 refused "file as folder" "Cannot" --database "$d/plainfile/x.db"
 
+# Names the driver would read as a URI (another file, or memory) or as
+# memory: the repository goes into the file of exactly that name.
+sqlite3 "$d/t2.db" "create table existing (a)" || fail "sqlite3 could not make t2.db"
+for name in 'file:t2.db' 'file:x?mode=memory' ':memory:'; do
+  out=$(cd "$d" && "$exe" --database "$name" 2>&1) || fail "$name: exited $?: $out"
+  echo "$out" | grep -q "^Connected" || fail "$name: not connected: $out"
+  tables=$(sqlite3 "$d/$name" "select count(*) from sqlite_master where type = 'table'") || fail "$name: unreadable"
+  [ "$tables" -gt 0 ] || fail "$name: the file named holds no repository: $out"
+  out=$(cd "$d" && "$exe" --database "$name" 2>&1) || fail "$name: second run exited $?: $out"
+  echo "$out" | grep -q "Created" && fail "$name: the repository was made again: $out"
+  echo "$name: the file named"
+done
+[ "$(sqlite3 "$d/t2.db" "select group_concat(name) from sqlite_master")" = existing ] ||
+  fail "t2.db was changed through a URI name"
+
 # A folder the program may not write: as root the check runs as nobody.
 mkdir "$d/ro"
 chmod 755 "$d"

@@ -1,6 +1,8 @@
 // A script checked through a connection: every statement is split under the
 // connection's dialect and checked by the server without being run.
 #include <gtest/gtest.h>
+#include <sql.h>
+#include <sqlext.h>
 
 #include <memory>
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "qvcom/odbc/qvtr.h"
 #include "testsupport/tlytest.h"
+#include "tlympt/qvsqlcheck.h"
 #include "tlympt/qvsqltext.h"
 #include "tlympt/tests/scriptutil.h"
 
@@ -219,3 +222,129 @@ TEST(ParseSQL, MariaDBStatementsItCannotPrepareAreUnchecked) {
 }
 
 }  // namespace
+
+namespace {
+
+// The value of a one-value query on the connection under test itself.
+std::string OnConnection(CQVTr& tr, const std::string& sql) {
+  SQLHSTMT st = SQL_NULL_HSTMT;
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, tr.Gethdbc(), &st))) return "<no statement>";
+  std::string value = "<error>";
+  char buf[512];
+  SQLLEN ind = 0;
+  if (SQL_SUCCEEDED(SQLExecDirect(st, (SQLCHAR*)sql.c_str(), SQL_NTS)) && SQL_SUCCEEDED(SQLFetch(st)) &&
+      SQL_SUCCEEDED(SQLGetData(st, 1, SQL_C_CHAR, buf, sizeof buf, &ind)))
+    value = ind == SQL_NULL_DATA ? "<null>" : std::string(buf);
+  SQLFreeHandle(SQL_HANDLE_STMT, st);
+  return value;
+}
+
+struct StateCase {
+  tlytest::ServerKind kind;
+  std::vector<std::string> statements;  // each would change the session if it ran
+  std::vector<std::string> probes;      // queries reading what they would change
+  bool compiledActs;                    // compiling them is what would change it
+};
+
+class CheckKeepsState : public ::testing::TestWithParam<StateCase> {};
+
+}  // namespace
+
+// Checking a statement never changes the session that later runs user work,
+// however the statement dresses a setting up (comments, explain prefixes).
+TEST_P(CheckKeepsState, SettingsAreNotChangedByCheckingThem) {
+  const StateCase& c = GetParam();
+  tlytest::TestServer server(c.kind);
+  TLY_REQUIRE_SERVER(server);
+  CQVTr tr;
+  ASSERT_EQ(tr.Connect(server.ConnString().c_str()), 0);
+  std::vector<std::string> before;
+  for (const auto& p : c.probes) before.push_back(OnConnection(tr, p));
+  CQVSQLCheck check(tr);
+  for (const auto& sql : c.statements) {
+    tlytest::HubCapture cap;
+    SQLCheckOutcome o = check.Check(sql);
+    // Where compiling alone would act, the statement cannot be called checked.
+    if (c.compiledActs) {
+      EXPECT_NE(o.result, SQLCHECK::Checked) << sql << " was called checked";
+    }
+    for (size_t i = 0; i < c.probes.size(); ++i) EXPECT_EQ(OnConnection(tr, c.probes[i]), before[i]) << sql;
+  }
+  if (c.kind == tlytest::ServerKind::SQLite) {
+    // The check constraint still holds on the connection.
+    SQLHSTMT st = SQL_NULL_HSTMT;
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, tr.Gethdbc(), &st)));
+    EXPECT_TRUE(SQL_SUCCEEDED(SQLExecDirect(st, (SQLCHAR*)"create table c (a integer check (a > 0))", SQL_NTS)));
+    EXPECT_FALSE(SQL_SUCCEEDED(SQLExecDirect(st, (SQLCHAR*)"insert into c values (-1)", SQL_NTS)));
+    SQLFreeHandle(SQL_HANDLE_STMT, st);
+  }
+  tr.Rollback();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, CheckKeepsState,
+    ::testing::Values(
+        StateCase{tlytest::ServerKind::SQLite,
+                  {"EXPLAIN QUERY PLAN PRAGMA ignore_check_constraints = ON", "explain pragma query_only = 1",
+                   "EXPLAIN EXPLAIN PRAGMA writable_schema = ON", "/* c */ PRAGMA trusted_schema = OFF",
+                   "-- c\nexplain query plan pragma ignore_check_constraints = 1", ";  PRAGMA query_only = ON",
+                   "explain /* x */ query /* y */ plan pragma writable_schema=1",
+                   "select 1; pragma ignore_check_constraints = on", "EXPLAIN\tPRAGMA\nquery_only=1",
+                   "explain query plan pragma main.query_only = 1"},
+                  {"pragma ignore_check_constraints", "pragma query_only", "pragma writable_schema",
+                   "pragma trusted_schema"},
+                  true},
+        StateCase{tlytest::ServerKind::PostgreSQL,
+                  {"set search_path = nowhere", "select set_config('search_path', 'x', false)",
+                   "set session characteristics as transaction read only", "set search_path = nowhere; select 1",
+                   "/* c */ set role none"},
+                  {"show search_path", "show default_transaction_read_only", "select current_user"},
+                  false},
+        StateCase{tlytest::ServerKind::MariaDB,
+                  {"set sql_mode = 'NO_BACKSLASH_ESCAPES'", "set @tly_x = 1", "set autocommit = 0",
+                   "set sql_mode = ''; select 1"},
+                  {"select @@session.sql_mode", "select coalesce(@tly_x, 'none')", "select @@autocommit"},
+                  false}),
+    [](const ::testing::TestParamInfo<StateCase>& info) {
+      return tlytest::ServerParamName(::testing::TestParamInfo<tlytest::ServerKind>(info.param.kind, 0));
+    });
+
+// psqlODBC without server-side prepare describes statements its own way: a
+// valid script is checked (or said not to be checkable), and the transaction
+// it runs in is left as it was, not aborted.
+TEST(ParseSQL, PostgresWithoutServerSidePrepareLeavesTheTransaction) {
+  tlytest::TestServer server(tlytest::ServerKind::PostgreSQL);
+  TLY_REQUIRE_SERVER(server);
+  CQVTr tr;
+  ASSERT_EQ(tr.Connect((server.ConnString() + ";UseServerSidePrepare=0;Parse=1").c_str()), 0);
+  const std::string t = tlytest::UniqueName("tlympt_ssp_");
+  SQLHSTMT st = SQL_NULL_HSTMT;
+  ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, tr.Gethdbc(), &st)));
+  ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(st, (SQLCHAR*)("create table " + t + " (a integer)").c_str(), SQL_NTS)));
+  ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(st, (SQLCHAR*)("insert into " + t + " values (1)").c_str(), SQL_NTS)));
+  SQLFreeHandle(SQL_HANDLE_STMT, st);
+  // Statements 3 and 4 need the table statement 2 creates: the server
+  // refuses them as they stand, which must not fail the transaction.
+  const std::string script = "select a from " + t + ";\ncreate table " + t + "_b (b integer);\ninsert into " + t +
+                             "_b values (1);\nselect b from " + t + "_b;\nupdate " + t + " set a = 2";
+  for (int round = 0; round < 2; ++round) {
+    tlytest::HubCapture cap;
+    CQVSQLTextA s;
+    size_t n = 0, end = 0;
+    long rc = s.ParseSQL(script.c_str(), &tr, n, end, 0);
+    EXPECT_TRUE(rc == 0 || rc == CQVSQLTextA::ParseUnchecked) << cap.Dump();
+    EXPECT_EQ(n, 5u) << cap.Dump();
+    EXPECT_FALSE(cap.HasMsg("25P02")) << cap.Dump();
+    // The transaction goes on: its own work is still there and unchanged.
+    EXPECT_EQ(OnConnection(tr, "select a from " + t), "1");
+  }
+  // A refused statement leaves it going on as well.
+  {
+    tlytest::HubCapture cap;
+    CQVSQLTextA s;
+    size_t n = 0, end = 0;
+    EXPECT_EQ(s.ParseSQL(("selec 1;\nselect a from " + t).c_str(), &tr, n, end, 0), -1);
+    EXPECT_EQ(OnConnection(tr, "select a from " + t), "1");
+  }
+  tr.Rollback();
+}

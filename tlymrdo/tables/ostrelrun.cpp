@@ -230,7 +230,7 @@ int16_t CDOstrelRun::PrepareProc(const char* procName, const char* routine) {
   std::string part;
   for (int i = 3 - m_nProcParts; i < 3; ++i) {
     if (!m_strProcSQLName.empty()) m_strProcSQLName += ".";
-    m_strProcSQLName += tr->GetIdentifierName(part, m_strProcParts[i].c_str(), 1);
+    m_strProcSQLName += tr->GetIdentifierName(part, m_strProcParts[i], 1);
   }
   return 0;
 }

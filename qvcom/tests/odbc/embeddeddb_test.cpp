@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "testsupport/logcapture.h"
 #include "qvcom/odbc/qvembeddeddb.h"
@@ -137,4 +139,56 @@ TEST(ConnectAttr, BracedPasswordReachesMariaDB) {
   tr.Disconnect();
   root.Exec("drop user '" + user + "'@'%'");
   root.Exec("drop user '" + user + "'@'localhost'");
+}
+
+TEST(EmbeddedDB, NameIsAlwaysTheFileNamedNeverAURIOrMemory) {
+  // Relative names the driver would otherwise read as a URI (another file,
+  // or a database in memory that is lost) or as memory: each must create and
+  // open the file of exactly that name in the current folder.
+  tlytest::TempDir dir;
+  // Back to the folder the binary started in, however the test ends.
+  struct Cwd {
+    std::string path;
+    ~Cwd() {
+      if (!path.empty() && chdir(path.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << path;
+    }
+  } cwd{std::filesystem::current_path().string()};
+  ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+  {
+    tlytest::OdbcConn other;
+    ASSERT_TRUE(other.Connect("Driver=SQLite3;Database=" + dir.File("t2.db")));
+    ASSERT_TRUE(other.Exec("create table existing (a integer)"));
+  }
+  const std::vector<std::string> names = {"file:t2.db", "file:x?mode=memory", "file:t2.db?mode=ro",
+                                          ":memory:", "file::memory:?cache=shared", "FILE:t2.db"};
+  for (const auto& name : names) {
+    tlytest::HubCapture log;
+    EXPECT_EQ(CQVEmbeddedDB::CreateDatabase(name.c_str(), 4096), 0) << name << log.Dump();
+    EXPECT_EQ(CQVEmbeddedDB::GetDriverFileName(name), dir.Path() + "/" + name);
+    {
+      CQVTr tr;
+      ASSERT_EQ(tr.Connect(CQVEmbeddedDB::GetConnectString(name.c_str()).c_str()), 0) << name << log.Dump();
+      CQVSQLStmt s;
+      s.SetTransObject(&tr);
+      s.SetSQL("create table made (a integer)");
+      ASSERT_EQ(s.InitSQLStmt(), 0);
+      bool canceled;
+      EXPECT_EQ(s.Execute(canceled), 0) << name << log.Dump();
+      s.ClearTransObject();
+      if (tr.IsTransactionCapable()) tr.Commit();
+      tr.Disconnect();
+    }
+    // The table is in the file of that name, opened by its absolute path.
+    tlytest::OdbcConn check;
+    ASSERT_TRUE(check.Connect("Driver=SQLite3;NoCreat=1;Database=" + dir.File(name)));
+    tlytest::Result r;
+    EXPECT_TRUE(check.Query("select count(*) from made", &r)) << name;
+    EXPECT_TRUE(check.Exec("drop table made")) << name;
+  }
+  // The existing database another name points at is untouched.
+  tlytest::OdbcConn t2;
+  ASSERT_TRUE(t2.Connect("Driver=SQLite3;NoCreat=1;Database=" + dir.File("t2.db")));
+  tlytest::Result r;
+  ASSERT_TRUE(t2.Query("select group_concat(name) from sqlite_master", &r));
+  EXPECT_EQ(r.rows.at(0).at(0).value_or(""), "existing");
 }

@@ -84,57 +84,23 @@ class HostileNameTest : public ServerTest {
     return name;
   }
 
+  void RoundTrip(const std::vector<std::string>& names);
+
   tlytest::OdbcConn m_plain;
   std::vector<std::string> m_raw;
 };
 
-// The table named "victim" (quotes and all) is emptied; victim keeps its row.
-TEST_P(HostileNameTest, DeleteFromANameThatLooksQuotedLeavesTheOtherTable) {
-  const std::string victim = Table("victim");
-  const std::string q = m_tr.GetIdentifierQuoteChar();
-  const std::string lookalike = RawTable(q + victim + q);
-  Plain("create table " + victim + " (id integer)");
-  Plain("create table " + Q(lookalike) + " (id integer)");
-  Plain("insert into " + victim + " (id) values (1)");
-  Plain("insert into " + Q(lookalike) + " (id) values (2)");
-
-  CQVSQLStmt del;
-  del.SetTransObject(&m_tr);
-  ASSERT_EQ(del.SetSQLDelete(Obj(lookalike), ""), 0);
-  ASSERT_EQ(del.InitSQLStmt(), 0) << del.GetSQL();
-  bool canceled;
-  EXPECT_TRUE(SQL_SUCCEEDED(del.Execute(canceled))) << del.GetSQL();
-  del.ClearTransObject();
-  EXPECT_EQ(Column("select id from " + victim), std::vector<std::string>{"1"});
-  EXPECT_TRUE(Column("select id from " + Q(lookalike)).empty());
-
-  // The connection writes such a name quoted whatever the flags ask, unless
-  // the program says it quoted the name itself.
-  std::string out;
-  std::string expected = q;
-  for (char c : lookalike) expected += q == std::string(1, c) ? q + q : std::string(1, c);
-  expected += q;
-  for (uint32_t flags : {0u, 1u})
-    EXPECT_EQ(std::string(m_tr.GetIdentifierName(out, lookalike.c_str(), flags)), expected) << flags;
-  const std::string mine = q + "own" + q;
-  EXPECT_EQ(std::string(m_tr.GetIdentifierName(out, mine.c_str(), 1 | CQVTr::SQLNAME_QUOTED)), mine);
-  // A name that is not well-formed stays raw even then.
-  const std::string broken = q + "a" + q + " b" + q;
-  EXPECT_NE(std::string(m_tr.GetIdentifierName(out, broken.c_str(), 1 | CQVTr::SQLNAME_QUOTED)), broken);
-}
-
-// Insert, update and select built over columns with hostile names write and
-// read exactly those columns; nothing else of the database changes.
-TEST_P(HostileNameTest, BuildersWriteAndReadColumnsOfAnyName) {
+// Insert, update and select built over columns of these names write and read
+// exactly those columns; nothing else of the database changes.
+void HostileNameTest::RoundTrip(const std::vector<std::string>& names) {
   const std::string victim = Table("victim");
   Plain("create table " + victim + " (id integer)");
   Plain("insert into " + victim + " (id) values (1)");
   const std::string table = Table("names");
   std::string ddl = "create table " + table + " (id integer";
-  for (const auto& n : HostileNames()) ddl += ", " + Q(n) + " integer";
+  for (const auto& n : names) ddl += ", " + Q(n) + " integer";
   Plain(ddl + ")");
 
-  const auto& names = HostileNames();
   std::vector<int32_t> values(names.size());
   std::vector<int64_t> inds(names.size(), 4);
   int32_t id = 1;
@@ -209,6 +175,88 @@ TEST_P(HostileNameTest, BuildersWriteAndReadColumnsOfAnyName) {
       EXPECT_EQ(v, values[i]) << names[i];
     }
     sel.ClearTransObject();
+  }
+  EXPECT_EQ(Column("select id from " + victim), std::vector<std::string>{"1"});
+}
+
+// The table named "victim" (quotes and all) is emptied; victim keeps its row.
+TEST_P(HostileNameTest, DeleteFromANameThatLooksQuotedLeavesTheOtherTable) {
+  const std::string victim = Table("victim");
+  const std::string q = m_tr.GetIdentifierQuoteChar();
+  const std::string lookalike = RawTable(q + victim + q);
+  Plain("create table " + victim + " (id integer)");
+  Plain("create table " + Q(lookalike) + " (id integer)");
+  Plain("insert into " + victim + " (id) values (1)");
+  Plain("insert into " + Q(lookalike) + " (id) values (2)");
+
+  CQVSQLStmt del;
+  del.SetTransObject(&m_tr);
+  ASSERT_EQ(del.SetSQLDelete(Obj(lookalike), ""), 0);
+  ASSERT_EQ(del.InitSQLStmt(), 0) << del.GetSQL();
+  bool canceled;
+  EXPECT_TRUE(SQL_SUCCEEDED(del.Execute(canceled))) << del.GetSQL();
+  del.ClearTransObject();
+  EXPECT_EQ(Column("select id from " + victim), std::vector<std::string>{"1"});
+  EXPECT_TRUE(Column("select id from " + Q(lookalike)).empty());
+
+  // The connection writes such a name quoted whatever the flags ask, unless
+  // the program says it quoted the name itself.
+  std::string out;
+  std::string expected = q;
+  for (char c : lookalike) expected += q == std::string(1, c) ? q + q : std::string(1, c);
+  expected += q;
+  for (uint32_t flags : {0u, 1u})
+    EXPECT_EQ(std::string(m_tr.GetIdentifierName(out, lookalike.c_str(), flags)), expected) << flags;
+  const std::string mine = q + "own" + q;
+  EXPECT_EQ(std::string(m_tr.GetIdentifierName(out, mine.c_str(), 1 | CQVTr::SQLNAME_QUOTED)), mine);
+  // A name that is not well-formed stays raw even then.
+  const std::string broken = q + "a" + q + " b" + q;
+  EXPECT_NE(std::string(m_tr.GetIdentifierName(out, broken.c_str(), 1 | CQVTr::SQLNAME_QUOTED)), broken);
+}
+
+TEST_P(HostileNameTest, BuildersWriteAndReadColumnsOfAnyName) { RoundTrip(HostileNames()); }
+
+// Words the product reserves beyond the ODBC list: written bare, some read as
+// the server's own value (localtime, current_schema, current_role), others
+// break the statement (limit, offset, returning, window).
+TEST_P(HostileNameTest, BuildersWriteAndReadColumnsNamedByReservedWords) {
+  RoundTrip({"localtime", "current_schema", "current_role", "limit", "offset", "returning", "window",
+             "localtimestamp", "current_catalog", "session_user", "over", "analyse", "glob", "pragma", "regexp",
+             "div", "rlike", "current_time", "user"});
+}
+
+// A name holding a zero character would be cut there on its way to the server
+// and name another table: it is refused wherever it would enter SQL.
+TEST_P(HostileNameTest, NameWithAZeroCharacterIsRefused) {
+  const std::string victim = Table("victim");
+  Plain("create table " + victim + " (id integer)");
+  Plain("insert into " + victim + " (id) values (1)");
+  const std::vector<std::string> names = {victim + std::string("\0zz", 3), victim + std::string(1, '\0'),
+                                          std::string(1, '\0') + victim,
+                                          victim.substr(0, 3) + std::string(1, '\0') + victim.substr(3)};
+  for (const auto& name : names) {
+    SCOPED_TRACE(testing::PrintToString(name));
+    tlytest::HubCapture log;
+    CQVSQLStmt del;
+    del.SetTransObject(&m_tr);
+    if (del.SetSQLDelete(Obj(name), "") == 0 && del.InitSQLStmt() == 0) {
+      bool canceled;
+      del.Execute(canceled);
+    }
+    del.ClearTransObject();
+    EXPECT_TRUE(log.Has("msg", "holds a zero character")) << log.Dump();
+    std::string out = "x";
+    for (uint32_t flags : {0u, 1u, 2u, 1u | 0x10u}) {
+      EXPECT_EQ(std::string(m_tr.GetIdentifierName(out, name, flags)), "") << flags;
+      std::string asObject = name;
+      EXPECT_EQ(std::string(m_tr.GetSQLObjectName(asObject, flags)), "") << flags;
+      EXPECT_EQ(std::string(m_tr.GetSQLSchObjName(out, Obj(name), flags, nullptr)), "") << flags;
+    }
+    EXPECT_EQ(std::string(DBMSTYPE::QuoteIdentifier(out, name, m_tr.GetIdentifierQuoteChar())), "");
+    // In the schema part as well.
+    tagDBObject inSchema = Obj(victim);
+    inSchema.m_strSchema = name;
+    EXPECT_EQ(std::string(m_tr.GetSQLSchObjName(out, inSchema, 1, nullptr)), "");
   }
   EXPECT_EQ(Column("select id from " + victim), std::vector<std::string>{"1"});
 }

@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/odbc/qvsqlstmt.h"
+#include "qvcom/odbc/qvtr.h"
 #include "qvcom/values/qvgettext.h"
 #include "testsupport/logcapture.h"
 #include "testsupport/tlytest.h"
@@ -345,3 +347,84 @@ TEST_P(SqlLiteralDouble, ReadsBackTheSameValue) {
 
 INSTANTIATE_TEST_SUITE_P(Servers, SqlLiteralDouble, ::testing::ValuesIn(tlytest::ServerKinds()),
                          tlytest::ServerParamName);
+
+namespace {
+
+// A connection in each literal mode its product has: the MariaDB session's
+// NO_BACKSLASH_ESCAPES reads a backslash as an ordinary character.
+struct SessionMode {
+  tlytest::ServerKind kind;
+  const char* initStmt;  // appended to the connection string, or null
+};
+
+class SqlLiteralSession : public ::testing::TestWithParam<SessionMode> {};
+
+}  // namespace
+
+TEST_P(SqlLiteralSession, ValuesRoundTripAsTheSessionReadsLiterals) {
+  const SessionMode mode = GetParam();
+  tlytest::TestServer server(mode.kind);
+  TLY_REQUIRE_SERVER(server);
+  std::string cs = server.ConnString();
+  if (mode.initStmt) cs += std::string(";InitStmt={") + mode.initStmt + "}";
+  CQVTr tr;
+  ASSERT_EQ(tr.Connect(cs.c_str()), 0);
+  const bool noEscapes = mode.initStmt != nullptr;
+  EXPECT_EQ(tr.IsBackslashEscape(), mode.kind == tlytest::ServerKind::MariaDB && !noEscapes);
+  const uint32_t flags = GETTEXT::GetSQLLiteralFlags(tr.GetDBMSType(), tr.IsBackslashEscape());
+
+  tlytest::OdbcConn odbc;
+  ASSERT_TRUE(odbc.Connect(server.ConnString()));
+  const std::string table = tlytest::UniqueName("lit_mode_");
+  std::string create = "CREATE TABLE " + table + " (id INT, v VARCHAR(200))";
+  if (mode.kind == tlytest::ServerKind::MariaDB) create += " CHARACTER SET utf8mb4";
+  ASSERT_TRUE(odbc.Exec(create)) << odbc.LastError();
+
+  std::vector<std::string> texts = Texts();
+  texts.insert(texts.end(), {"\\0", "\\n", "\\\\", "\\%", "\\_", "a\\", "\\Z", "\\'\\'"});
+  const std::string nul("nul\0inside", 10);
+  if (tr.IsBackslashEscape()) texts.push_back(nul);
+  std::vector<std::pair<int, std::string>> expected;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    int32_t rc = 0;
+    std::string lit = Literal(texts[i], flags, rc);
+    ASSERT_EQ(rc, 0) << texts[i];
+    const int id = static_cast<int>(i + 1);
+    CQVSQLStmt ins;
+    ins.SetTransObject(&tr);
+    std::string sql = "INSERT INTO " + table + " VALUES (" + std::to_string(id) + ", " + lit + ")";
+    ins.SetSQL(sql.c_str(), STMTTYPE::INSERT);
+    bool canceled;
+    ASSERT_EQ(ins.InitSQLStmt(), 0);
+    EXPECT_TRUE(SQL_SUCCEEDED(ins.Execute(canceled))) << sql;
+    ins.ClearTransObject();
+    expected.emplace_back(id, texts[i]);
+  }
+  if (tr.IsTransactionCapable()) tr.Commit();
+  std::vector<std::pair<int, std::string>> rows;
+  std::string error;
+  ASSERT_TRUE(Rows(odbc, table, "v", rows, error)) << error;
+  EXPECT_EQ(rows, expected);
+  if (!tr.IsBackslashEscape()) {
+    // No plain literal can carry a zero character: refused, never stored as
+    // something else.
+    tlytest::HubCapture log;
+    int32_t rc = 0;
+    EXPECT_EQ(Literal(nul, flags, rc), "");
+    EXPECT_EQ(rc, -1);
+  }
+  tr.Disconnect();
+  odbc.Exec("DROP TABLE " + table);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, SqlLiteralSession,
+    ::testing::Values(SessionMode{tlytest::ServerKind::SQLite, nullptr},
+                      SessionMode{tlytest::ServerKind::PostgreSQL, nullptr},
+                      SessionMode{tlytest::ServerKind::MariaDB, nullptr},
+                      SessionMode{tlytest::ServerKind::MariaDB,
+                                  "SET SESSION sql_mode = CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES')"}),
+    [](const ::testing::TestParamInfo<SessionMode>& info) {
+      std::string name = tlytest::ServerParamName(::testing::TestParamInfo<tlytest::ServerKind>(info.param.kind, 0));
+      return name + (info.param.initStmt ? "NoBackslashEscapes" : "");
+    });
