@@ -180,21 +180,21 @@ int32_t CQVTr::OnConnect() {
 bool CQVTr::ReadOneText(const char* sql, std::string& value, std::string& error) {
   value.clear();
   SQLHSTMT st = SQL_NULL_HSTMT;
-  if (!Ok(SQLAllocHandle(SQL_HANDLE_STMT, m_hdbc, &st))) {
+  if (!QVSqlOk(SQLAllocHandle(SQL_HANDLE_STMT, m_hdbc, &st))) {
     error = "no statement handle";
     return false;
   }
   SQLRETURN rc = SQLExecDirect(st, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), SQL_NTS);
-  if (Ok(rc)) rc = SQLFetch(st);
+  if (QVSqlOk(rc)) rc = SQLFetch(st);
   char buf[4096];
-  while (Ok(rc)) {
+  while (QVSqlOk(rc)) {
     SQLLEN ind = 0;
     rc = SQLGetData(st, 1, SQL_C_CHAR, buf, sizeof buf, &ind);
-    if (!Ok(rc) || ind == SQL_NULL_DATA) break;
+    if (!QVSqlOk(rc) || ind == SQL_NULL_DATA) break;
     value.append(buf, strnlen(buf, sizeof buf));
     if (rc == SQL_SUCCESS) break;
   }
-  const bool ok = Ok(rc) || rc == SQL_NO_DATA;
+  const bool ok = QVSqlOk(rc) || rc == SQL_NO_DATA;
   if (!ok) {
     SQLCHAR state[6] = {0}, msg[1024] = {0};
     SQLINTEGER native = 0;
