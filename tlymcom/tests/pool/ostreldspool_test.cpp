@@ -311,6 +311,36 @@ TEST_F(PoolTest, ManyThreadsWithNestedUsesEndWhileBackendsAreEnded) {
   }
 }
 
+// Two threads share the one connection by statement uses: the last release
+// of one commits, outside the pool's lock, while the other's acquisition
+// tests the connection under it. Both reach the connection's health marks
+// (a ThreadSanitizer build sees any that is not shared safely), and every
+// use is served by the one connection.
+TEST_F(PoolTest, StatementUsersOfOneConnectionCommitWhileOthersAcquire) {
+  TLY_REQUIRE_SERVER(*m_server);
+  TestPool pool;
+  ASSERT_TRUE(Open(pool, Entry(*m_server, true, 1, true)));
+  std::atomic<int> served{0}, refused{0};
+  const auto until = std::chrono::steady_clock::now() + 1s;
+  auto user = [&] {
+    for (int round = 0; round < 300 && std::chrono::steady_clock::now() < until; ++round) {
+      COstrelDs* tr = pool.AcquireConnection(0, nullptr);
+      if (!tr) {
+        ++refused;
+        continue;
+      }
+      ++served;
+      pool.ReleaseConnection(tr, 0);
+    }
+  };
+  std::thread a(user), b(user);
+  a.join();
+  b.join();
+  EXPECT_GT(served.load(), 0);
+  EXPECT_EQ(refused.load(), 0);
+  EXPECT_EQ(pool.GetConnectionCount(), 1u);
+}
+
 class CommitTest : public PoolTest {
  protected:
   void SetUp() override {
