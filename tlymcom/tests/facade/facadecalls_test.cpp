@@ -20,6 +20,7 @@ namespace {
 
 class FacadeCallsTest : public ::testing::Test {
  protected:
+  void SetUp() override { pooltest::DropEarlierMessages(); }
   void TearDown() override { COstrelComFcd::DestroyInstance(); }
 };
 

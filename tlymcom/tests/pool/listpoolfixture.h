@@ -19,10 +19,15 @@
 
 namespace pooltest {
 
+// Messages logged while no log was attached wait for the first log the hub
+// gets: those of an earlier test must not reach the next test's capture.
+inline void DropEarlierMessages() { apptest::HubCapture drain; }
+
 class ListPoolFixture : public dstest::DsTest, public ::testing::WithParamInterface<tlytest::ServerKind> {
  protected:
   void SetUp() override {
     DsTest::SetUp();
+    DropEarlierMessages();
     QVUseDataObjectProber();
     m_rep = std::make_unique<tlytest::TestRepository>(GetParam());
     TLY_REQUIRE_REPOSITORY(*m_rep);

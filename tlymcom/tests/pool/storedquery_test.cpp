@@ -260,6 +260,7 @@ TEST_P(StoredQueryTest, RepositoryConnectReachesEveryConnection) {
 
 // Without a repository the query operations answer -1 and nothing else.
 TEST(StoredQueryNoRepository, OperationsAnswerMinusOneWithoutMessage) {
+  pooltest::DropEarlierMessages();
   COstrelDsPoolList pool;
   HubCapture cap;
   uint64_t id = 5;
