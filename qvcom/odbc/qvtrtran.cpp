@@ -3,6 +3,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <atomic>
 #include <cstring>
 
 #include "qvcom/base/qvformat.h"
@@ -12,6 +13,11 @@
 #include "qvcom/odbc/qvsqlreturn.h"
 
 namespace {
+// The dead mark of a connection shared by several statement users is set by
+// whichever of them tests it (the pool, under its lock) while the others
+// read it (a commit): every such access is atomic.
+bool LoadMark(bool& mark) { return std::atomic_ref<bool>(mark).load(); }
+void StoreMark(bool& mark, bool value) { std::atomic_ref<bool>(mark).store(value); }
 }  // namespace
 
 int16_t CQVTr::SQLEndTran(int16_t completion) {
@@ -24,7 +30,7 @@ int16_t CQVTr::Commit() {
   // Some drivers answer success to a commit once their socket is gone (the
   // work was lost with the session): a connection known or found to be dead,
   // or left in doubt by a failure, never reports a commit as done.
-  if (m_hdbc && (m_bSuspect || m_bDead || IsConnectionDead())) {
+  if (m_hdbc && (m_bSuspect || LoadMark(m_bDead) || IsConnectionDead())) {
     const std::string text =
         m_strName.empty() ? std::string("Commit failed: the connection is lost or in doubt")
                           : QVFormatMessage("Commit failed: the connection to %1!s! is lost or in doubt", {m_strName});
@@ -217,7 +223,7 @@ int16_t CQVTr::DisconnectEx(bool keepFacts) {
   for (auto& s : m_pStmt)
     if (s && s->GetHandle()) s->Clear();
   try {
-    if (!m_bDead) {
+    if (!LoadMark(m_bDead)) {
       if (m_nTxnCapable != 0 && !IsAutoCommit()) SQLEndTran(m_bCommitOnDisconnect ? SQL_COMMIT : SQL_ROLLBACK);
       int16_t rc = SQLDisconnect(m_hdbc);
       if (rc != SQL_SUCCESS) Diagnose(rc, "DisconnectEx");
@@ -267,7 +273,7 @@ bool CQVTr::IsConnectionDead() {
     CQVMsg::Get().Log(LOGTYPE::ERR, ("Unhandled exception checking for dead connection " + m_strName).c_str());
     dead = false;
   }
-  m_bDead = dead;
+  StoreMark(m_bDead, dead);
   if (dead) CQVMsg::Get().LogDiag(("Connection is dead: " + m_strName).c_str());
-  return m_bDead;
+  return dead;
 }

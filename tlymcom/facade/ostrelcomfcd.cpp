@@ -176,28 +176,34 @@ long COstrelComFcd::ConnectToRepository(CQVTr::Natives& natives, const tagDataSo
   fresh->ReleaseConnection(tr, DSPOOL::Whole);
   if (app) app->OnRepositoryChanging();
   COstrelDsPoolRepository* previous;
+  bool heldPrevious;
   {
     std::lock_guard g(m_lockRepository);
     previous = m_pRepository;
+    heldPrevious = m_bHoldsConnection;
     m_pRepository = fresh;
+    m_bHoldsConnection = true;
   }
   fresh->IncrementRef(false);
   if (app) app->OnRepositoryChanged();
-  if (previous) DropPool(previous, previous->IsConnected());
+  if (previous) DropPool(previous, heldPrevious);
   return 0;
 }
 
-void COstrelComFcd::DropPool(COstrelDsPoolRepository* pool, bool connected) {
+void COstrelComFcd::DropPool(COstrelDsPoolRepository* pool, bool heldConnection) {
   // The counts decide: a pool still used by comparisons lives on until they
   // give it back. The facade's object reference keeps it alive up to here.
-  if (connected && pool->GetRefCount(true) > 0) pool->DecrementRef(true);
+  if (heldConnection) pool->DecrementRef(true);
   pool->DecrementRef(false);
 }
 
 long COstrelComFcd::DisconnectFromRepository() {
   if (COstrelApp* app = COstrelApp::GetApp()) app->OnRepositoryDisconnecting();
   std::lock_guard g(m_lockRepository);
-  if (m_pRepository && m_pRepository->GetRefCount(true) > 0) m_pRepository->DecrementRef(true);
+  if (m_pRepository && m_bHoldsConnection) {
+    m_bHoldsConnection = false;
+    m_pRepository->DecrementRef(true);
+  }
   return 0;
 }
 

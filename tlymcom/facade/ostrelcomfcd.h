@@ -80,10 +80,14 @@ class COstrelComFcd {
 
  private:
   std::shared_ptr<std::recursive_mutex> GetEntryLock(unsigned entry);
-  void DropPool(COstrelDsPoolRepository* pool, bool connected);
+  void DropPool(COstrelDsPoolRepository* pool, bool heldConnection);
 
   uint32_t m_nProcessors = static_cast<uint32_t>(-1);
   COstrelDsPoolRepository* m_pRepository;
+  // The facade holds a connection reference on the current pool: from its
+  // connect until the first disconnect. The pool's other connection
+  // references are the comparisons', never the facade's to give up.
+  bool m_bHoldsConnection = false;
   std::mutex m_lockEntryLocks;
   std::map<unsigned, std::shared_ptr<std::recursive_mutex>> m_mapEntryLocks;
   std::map<unsigned, std::pair<COstrelDsPoolList*, int64_t>> m_mapListPools;

@@ -58,6 +58,10 @@ class COstrelDsPool {
     T* m_pTr = nullptr;
     std::shared_ptr<plt::Semaphore> m_hSem;
     bool m_bDead = false;
+    // A dead connection gives its place in the limit back as soon as it is
+    // found dead, not at its last release: its holders may be the very
+    // threads that ask for another connection.
+    bool m_bOutOfLimit = false;
     int32_t m_nUse = 0;
     int64_t m_tmLastRelease = 0;
   };
@@ -101,7 +105,7 @@ class COstrelDsPool {
       std::lock_guard g(m_lockConnections);
       for (auto& [h, e] : m_mapConnections) {
         CloseEntry(e);
-        if (m_hPoolSem) m_hPoolSem->Release(1);
+        if (m_hPoolSem && !e.m_bOutOfLimit) m_hPoolSem->Release(1);
       }
       if (m_pInfo) {
         if (m_pInfo->IsConnected() && !m_pInfo->IsSuspect() && !m_pInfo->IsConnectionDead()) m_pInfo->Disconnect();
@@ -149,20 +153,25 @@ class COstrelDsPool {
         std::unique_lock g(m_lockConnections);
         std::vector<SQLHDBC> evict;
         T* found = nullptr;
+        bool died = false;
         for (auto& [h, e] : m_mapConnections) {
-          if (Acquire(e, whole)) {
+          const bool wasDead = e.m_bDead;
+          const int acquired = Acquire(e, whole);
+          died |= e.m_bDead && !wasDead;
+          if (acquired) {
             ++e.m_nUse;
             IncrementThreadInfo(whole);
             found = e.m_pTr;
             break;
           }
-          // A dead connection nobody uses goes now: kept, it would hold a
-          // place in the limit until the idle closer came by.
+          // A dead connection nobody uses goes now rather than when the
+          // idle closer comes by.
           if (e.m_bDead && e.m_nUse == 0) evict.push_back(h);
         }
         for (SQLHDBC h : evict) EraseEntry(h);
         g.unlock();
-        if (!evict.empty()) SignalWaitingThreads();
+        // A place in the limit came free: a waiting thread may open a connection now.
+        if (!evict.empty() || died) SignalWaitingThreads();
         if (found) {
           SwitchAutoCommit(found, autoCommit, true);
           return done(found);
@@ -229,7 +238,7 @@ class COstrelDsPool {
         return;
       }
       if (autoCommit && tr->IsTransactionCapable()) tr->SetAutoCommit(false);
-      if (!e.m_bDead && tr->IsConnectionDead()) e.m_bDead = true;
+      if (!e.m_bDead && tr->IsConnectionDead()) MarkConnectionDead(e);
     }
     uint32_t weight = Weight(whole);
     if (!e.m_hSem->Release(static_cast<int32_t>(weight)))
@@ -241,8 +250,7 @@ class COstrelDsPool {
     DecrementThreadInfo(whole);
     if (e.m_nUse == 0) {
       bool zeroIdle = m_entry.m_bCloseUnusedConnection && m_entry.GetEffectiveCloseUnusedMinute() == 0;
-      // A dead connection goes as soon as nobody uses it, so that its place
-      // in the limit is free for a live one.
+      // A dead connection goes as soon as nobody uses it.
       if (closeNow || tr->IsSuspect() || e.m_bDead || zeroIdle) EraseEntry(it->first);
     }
     g.unlock();
@@ -346,13 +354,24 @@ class COstrelDsPool {
       return 0;
     }
     if (e.m_pTr->IsConnectionDead()) {
-      e.m_bDead = true;
+      MarkConnectionDead(e);
       if (!e.m_hSem->Release(static_cast<int32_t>(taken)))
         CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to release dead connection semaphore",
                                      "Failed to release dead connection semaphore", 0, "Acquire");
       return 0;
     }
     return 1;
+  }
+
+  // The connection is never lent again, and its place in the limit is free
+  // at once for a live one: the server has already lost it (connections
+  // lock held).
+  void MarkConnectionDead(tagDsPoolEntry& e) {
+    e.m_bDead = true;
+    if (m_hPoolSem && !e.m_bOutOfLimit) {
+      e.m_bOutOfLimit = true;
+      m_hPoolSem->Release(1);
+    }
   }
 
   // mode 0 information connection, 1 lent for a statement use, 3 lent whole.
@@ -410,6 +429,7 @@ class COstrelDsPool {
     out.m_pTr = tr.release();
     out.m_hSem = sem;
     out.m_bDead = false;
+    out.m_bOutOfLimit = false;
     out.m_nUse = 1;
     out.m_tmLastRelease = Now();
     m_lastReleaseMs[out.m_pTr] = NowMs();
@@ -452,7 +472,7 @@ class COstrelDsPool {
     auto it = m_mapConnections.find(h);
     if (it == m_mapConnections.end()) return;
     CloseEntry(it->second);
-    if (m_hPoolSem) m_hPoolSem->Release(1);
+    if (m_hPoolSem && !it->second.m_bOutOfLimit) m_hPoolSem->Release(1);
     m_mapConnections.erase(it);
     --m_nConnections;
   }

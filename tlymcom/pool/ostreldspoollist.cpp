@@ -565,7 +565,7 @@ template void COstrelDsPoolList::CleanList(std::vector<tagTableSchemBuf>&, bool,
 template void COstrelDsPoolList::CleanList(std::vector<TABLE_TYPE_BUF>&, bool, const char*, const char*);
 
 template <class Buf, class Read>
-const std::vector<Buf>& COstrelDsPoolList::FillList(std::vector<Buf>& list, bool& valid, Read read) {
+std::vector<Buf> COstrelDsPoolList::FillList(std::vector<Buf>& list, bool& valid, Read read) {
   if (IsConnected()) {
     FillOnce(m_lockLists, [&] { return valid; }, [&](COstrelDsList& tr) {
       list.clear();
@@ -579,19 +579,19 @@ const std::vector<Buf>& COstrelDsPoolList::FillList(std::vector<Buf>& list, bool
   return list;
 }
 
-const std::vector<tagTableCatBuf>& COstrelDsPoolList::GetCatalogs() {
+std::vector<tagTableCatBuf> COstrelDsPoolList::GetCatalogs() {
   return FillList(m_vCatalogs, m_bCatalogsValid,
                   [](COstrelDsList& tr, std::vector<tagTableCatBuf>& list) { tr.GetCatalogs(list); });
 }
 
-const std::vector<tagTableSchemBuf>& COstrelDsPoolList::GetSchemas() {
+std::vector<tagTableSchemBuf> COstrelDsPoolList::GetSchemas() {
   return FillList(m_vSchemas, m_bSchemasValid, [](COstrelDsList& tr, std::vector<tagTableSchemBuf>& list) {
     tr.GetSchemas(list);
     CleanList(list, true, tr.GetSchemaTerm(), tr.GetName());
   });
 }
 
-const std::vector<TABLE_TYPE_BUF>& COstrelDsPoolList::GetTableTypes() {
+std::vector<TABLE_TYPE_BUF> COstrelDsPoolList::GetTableTypes() {
   return FillList(m_vTableTypes, m_bTableTypesValid, [](COstrelDsList& tr, std::vector<TABLE_TYPE_BUF>& list) {
     tr.GetTableTypes(list);
     CleanList(list, false, tr.GetSchemaTerm(), tr.GetName());
@@ -607,20 +607,16 @@ void COstrelDsPoolList::RefreshSchemas() {
   m_bSchemasValid = false;
 }
 
-const char* COstrelDsPoolList::GetUserSchema() {
-  if (!IsConnected() || !m_pInfo || !m_pInfo->IsSchemaNameSupported()) return nullptr;
-  const auto& schemas = GetSchemas();
-  std::lock_guard g(m_lockLists);
-  for (const auto& s : schemas)
+std::string COstrelDsPoolList::GetUserSchema() {
+  if (!IsConnected() || !m_pInfo || !m_pInfo->IsSchemaNameSupported()) return {};
+  for (const auto& s : GetSchemas())
     if (strcasecmp(s.c_str(), m_pInfo->GetUserID()) == 0) return s.c_str();
-  return nullptr;
+  return {};
 }
 
 bool COstrelDsPoolList::IsValidTableType(const char* type) {
   if (!type) return false;
-  const auto& types = GetTableTypes();
-  std::lock_guard g(m_lockLists);
-  for (const auto& t : types)
+  for (const auto& t : GetTableTypes())
     if (strcasecmp(t.c_str(), type) == 0) return true;
   return false;
 }

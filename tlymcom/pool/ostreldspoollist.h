@@ -111,14 +111,15 @@ class COstrelDsPoolList : public COstrelDsPool<COstrelDsList> {
   const char* GetSubtypeDescription(const OBJECTTYPE& kind, const char* subtype, std::string& out);
 
   // The lists are filled on first demand; every first use of a list is
-  // serialised, so threads that ask at once see one whole answer.
-  const std::vector<tagTableCatBuf>& GetCatalogs();
-  const std::vector<tagTableSchemBuf>& GetSchemas();
-  const std::vector<TABLE_TYPE_BUF>& GetTableTypes();
+  // serialised, so threads that ask at once see one whole answer. Each caller
+  // gets a copy: a refresh on another thread refills the cached list.
+  std::vector<tagTableCatBuf> GetCatalogs();
+  std::vector<tagTableSchemBuf> GetSchemas();
+  std::vector<TABLE_TYPE_BUF> GetTableTypes();
   void RefreshCatalogs();
   void RefreshSchemas();
-  // The schema named like the login user (case ignored), or null.
-  const char* GetUserSchema();
+  // The schema named like the login user (case ignored), or empty.
+  std::string GetUserSchema();
   bool IsValidTableType(const char* type);
   bool IsFunctionSupported(unsigned short functionID);
   const char* GetKeyWords();
@@ -140,7 +141,7 @@ class COstrelDsPoolList : public COstrelDsPool<COstrelDsList> {
  private:
   // A list read on first demand (see FillOnce in the source).
   template <class Buf, class Read>
-  const std::vector<Buf>& FillList(std::vector<Buf>& list, bool& valid, Read read);
+  std::vector<Buf> FillList(std::vector<Buf>& list, bool& valid, Read read);
   // Runs one change of a held query row on a whole repository connection
   // and ends its transaction; the held row is put back when it fails.
   template <class Change>

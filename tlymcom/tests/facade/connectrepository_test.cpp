@@ -32,6 +32,18 @@ class ConnectRepositoryTest : public dstest::DsTest, public ::testing::WithParam
     e.m_strParams = dstest::ServerParams(conn, &e.m_strUser, &e.m_strPassword);
     return e;
   }
+  // Connects the repository and takes the references a comparison holds on
+  // its pool: the pool, or null when the connect failed.
+  static COstrelDsPoolRepository* ConnectUsedByAComparison(const tlytest::TestRepository& rep, const char* name) {
+    COstrelComFcd* fcd = COstrelComFcd::Get();
+    int level = 0;
+    EXPECT_EQ(fcd->ConnectToRepository(EntryFor(rep.ConnString(), name), nullptr, level), 0);
+    if (!fcd->IsConnectedToRepository()) return nullptr;
+    COstrelDsPoolRepository* pool = fcd->GetRepositoryPool();
+    pool->IncrementRef(false);
+    pool->IncrementRef(true);
+    return pool;
+  }
   static void Exec(const tlytest::TestRepository& rep, const std::string& sql) {
     tlytest::OdbcConn db;
     ASSERT_TRUE(db.Connect(rep.ConnString()));
@@ -110,28 +122,49 @@ TEST_P(ConnectRepositoryTest, DatabaseWithoutRepositoryTables) {
   EXPECT_FALSE(fcd->IsConnectedToRepository());
 }
 
-TEST_P(ConnectRepositoryTest, NewRepositoryReplacesTheCurrentOne) {
+// A new repository replaces the current one while a comparison still uses
+// the old pool, which stays alive and connected until the comparison lets
+// go. The facade gives up its own connection reference once: disconnecting
+// again, or connecting another repository after a disconnect, leaves the
+// comparisons' references alone.
+TEST_P(ConnectRepositoryTest, NewRepositoryReplacesTheCurrentOneAndTheFacadeGivesUpOnlyItsOwnReference) {
   tlytest::TestRepository first(GetParam()), second(GetParam());
   TLY_REQUIRE_REPOSITORY(first);
   TLY_REQUIRE_REPOSITORY(second);
-  COstrelComFcd* fcd = COstrelComFcd::Get();
-  int level = 0;
-  ASSERT_EQ(fcd->ConnectToRepository(EntryFor(first.ConnString(), "First"), nullptr, level), 0);
-  COstrelDsPoolRepository* old = fcd->GetRepositoryPool();
-  // A comparison that still uses the old pool keeps it alive and connected.
-  old->IncrementRef(false);
-  old->IncrementRef(true);
-  ASSERT_EQ(fcd->ConnectToRepository(EntryFor(second.ConnString(), "Second"), nullptr, level), 0);
-  EXPECT_NE(fcd->GetRepositoryPool(), old);
-  EXPECT_STREQ(fcd->GetRepositoryPool()->GetName(), "Second");
-  EXPECT_TRUE(old->IsConnected());
-  COstrelDsRepository* tr = old->AcquireConnection(0, nullptr);
-  EXPECT_NE(tr, nullptr);
-  old->ReleaseConnection(tr, 0);
-  // Its last user lets go: disconnected, then deleted.
-  old->DecrementRef(true);
-  EXPECT_FALSE(old->IsConnected());
-  old->DecrementRef(false);
+  for (int disconnects : {0, 2}) {
+    SCOPED_TRACE(std::to_string(disconnects) + " disconnects before the new connect");
+    COstrelComFcd* fcd = COstrelComFcd::Get();
+    int level = 0;
+    COstrelDsPoolRepository* old = ConnectUsedByAComparison(first, "First");
+    ASSERT_NE(old, nullptr);
+    for (int i = 0; i < disconnects; ++i) {
+      EXPECT_EQ(fcd->DisconnectFromRepository(), 0);
+      EXPECT_EQ(old->GetRefCount(true), 1) << "disconnect " << i + 1;
+      EXPECT_TRUE(old->IsConnected()) << "disconnect " << i + 1;
+    }
+    ASSERT_EQ(fcd->ConnectToRepository(EntryFor(second.ConnString(), "Second"), nullptr, level), 0);
+    EXPECT_NE(fcd->GetRepositoryPool(), old);
+    EXPECT_STREQ(fcd->GetRepositoryPool()->GetName(), "Second");
+    EXPECT_EQ(old->GetRefCount(true), 1);
+    ASSERT_TRUE(old->IsConnected());
+    COstrelDsRepository* tr = old->AcquireConnection(0, nullptr);
+    EXPECT_NE(tr, nullptr);
+    old->ReleaseConnection(tr, 0);
+    // The new pool holds the facade's references; a second disconnect does
+    // not take a comparison's from it either.
+    COstrelDsPoolRepository* current = fcd->GetRepositoryPool();
+    current->IncrementRef(true);
+    EXPECT_EQ(fcd->DisconnectFromRepository(), 0);
+    EXPECT_EQ(fcd->DisconnectFromRepository(), 0);
+    EXPECT_TRUE(current->IsConnected());
+    current->DecrementRef(true);
+    EXPECT_FALSE(current->IsConnected());
+    // The comparison lets go of the old pool: disconnected, then deleted.
+    old->DecrementRef(true);
+    EXPECT_FALSE(old->IsConnected());
+    old->DecrementRef(false);
+    COstrelComFcd::DestroyInstance();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ConnectRepositoryTest, ::testing::ValuesIn(tlytest::ServerKinds()),

@@ -304,6 +304,68 @@ TEST_P(ListPoolCacheTest, FirstFillsFromSeveralThreadsAgree) {
   for (int i = 0; i < kThreads; ++i) EXPECT_TRUE(m_pool->IsObjectIgnore({"", "s", "t" + std::to_string(i)}));
 }
 
+// Readers walk the catalog, schema and table-type lists while other threads
+// refresh and refill them, the data source gaining a schema (or a database)
+// each time: every reader's list stays whole and unchanged while it walks it.
+TEST_P(ListPoolCacheTest, ListsReadWhileRefilledStayWholeForTheirReader) {
+  // What the data source gains between refills, and how it loses it again.
+  std::function<std::string(const std::string&)> make, drop;
+  if (GetParam() == ServerKind::PostgreSQL) {
+    make = [](const std::string& n) { return "create schema " + n; };
+    drop = [](const std::string& n) { return "drop schema if exists " + n; };
+  } else if (GetParam() == ServerKind::MariaDB) {
+    make = [](const std::string& n) { return "create database " + n; };
+    drop = [](const std::string& n) { return "drop database if exists " + n; };
+  }
+  tlytest::OdbcConn db;
+  ASSERT_TRUE(db.Connect(m_listConn));
+  const std::string prefix = tlytest::UniqueName("tly_lists_");
+  constexpr int kRefills = 15;
+  constexpr int kReaders = 3;
+  std::atomic<bool> refilling{true};
+  std::atomic<int> torn{0};
+  std::vector<std::thread> threads;
+  threads.emplace_back([&] {
+    for (int i = 0; i < kRefills; ++i) {
+      if (make) {
+        EXPECT_TRUE(db.Exec(make(prefix + "_" + std::to_string(i))));
+      }
+      m_pool->RefreshSchemas();
+      m_pool->RefreshCatalogs();
+      m_pool->GetSchemas();
+      m_pool->GetCatalogs();
+    }
+    refilling = false;
+  });
+  // Each walk of a list reads every name; a list changed under its reader
+  // gives walks that differ.
+  auto walks = [](const auto& list) {
+    std::vector<std::string> first, again;
+    for (const auto& item : list) first.push_back(item.c_str());
+    for (int pass = 0; pass < 3; ++pass) {
+      again.clear();
+      for (const auto& item : list) again.push_back(item.c_str());
+      if (again != first) return false;
+    }
+    return true;
+  };
+  for (int r = 0; r < kReaders; ++r) {
+    threads.emplace_back([&] {
+      while (refilling) {
+        const auto& schemas = m_pool->GetSchemas();
+        const auto& catalogs = m_pool->GetCatalogs();
+        const auto& types = m_pool->GetTableTypes();
+        if (!walks(schemas) || !walks(catalogs) || !walks(types)) ++torn;
+        m_pool->GetUserSchema();
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(torn.load(), 0);
+  if (drop)
+    for (int i = 0; i < kRefills; ++i) db.Exec(drop(prefix + "_" + std::to_string(i)));
+}
+
 // A thread holding the only connection whole asks for something not cached
 // yet while another thread is already waiting for a connection to fill that
 // cache.

@@ -3,10 +3,16 @@
 // or commit mode at release.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <mutex>
 #include <thread>
+#include <vector>
 
+#include "tlymcom/facade/ostrelcomfcd.h"
+#include "tlymcom/pool/ostreldspoollist.h"
 #include "tlymcom/tests/pool/pooltest.h"
 #include "testsupport/testrepository.h"
 
@@ -14,6 +20,7 @@ using apptest::HubCapture;
 using dstest::DsTest;
 using pooltest::Entry;
 using pooltest::Exec;
+using pooltest::MustEnd;
 using pooltest::TestPool;
 using pooltest::Value;
 using namespace std::chrono_literals;
@@ -41,6 +48,12 @@ class PoolTest : public DsTest {
       std::this_thread::sleep_for(10ms);
     }
     return true;
+  }
+  // Ends a backend and waits until it is gone.
+  void Terminate(const std::string& pid) {
+    tlytest::OdbcConn admin;
+    ASSERT_TRUE(admin.Connect(m_server->ConnString()));
+    ASSERT_TRUE(admin.Exec("select pg_terminate_backend(" + pid + ", 10000)"));
   }
   std::unique_ptr<tlytest::TestServer> m_server;
 };
@@ -177,6 +190,154 @@ TEST_F(PoolTest, KilledBackendIsEvictedAndReplaced) {
   }
   EXPECT_NE(now, "<error>");
   EXPECT_NE(now, pid);
+  EXPECT_EQ(pool.GetConnectionCount(), 1u);
+}
+
+// A thread holds a statement use of the only connection the pool may open
+// when its backend is ended, and learns of it from a failing statement. It
+// then asks for another use, directly or by reading a list the pool fills
+// that way: the dead connection can never serve it, so the request ends, and
+// a live connection serves it (the dead one no longer has a place in the
+// limit).
+TEST_F(PoolTest, DeadConnectionHeldByItsAskerIsNeverWaitedOn) {
+  TLY_REQUIRE_SERVER(*m_server);
+  struct Case {
+    const char* what;
+    std::function<void(COstrelDsPoolList&)> ask;
+  };
+  const Case cases[] = {
+      {"another statement use",
+       [](COstrelDsPoolList& pool) {
+         COstrelDsList* tr = pool.AcquireConnection(0, nullptr);
+         ASSERT_NE(tr, nullptr);
+         EXPECT_NE(Value(*tr, "select 1"), "<error>");
+         pool.ReleaseConnection(tr, 0);
+       }},
+      {"the schema list",
+       [](COstrelDsPoolList& pool) {
+         std::vector<std::string> names;
+         for (const auto& s : pool.GetSchemas()) names.push_back(s.c_str());
+         EXPECT_NE(std::find(names.begin(), names.end(), "public"), names.end());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      COstrelDsPoolList pool;
+      CQVTr::Natives natives;
+      ASSERT_EQ(pool.Connect(natives, Entry(*m_server, true, 1, true), nullptr), 0);
+      COstrelDsList* held = pool.AcquireConnection(0, nullptr);
+      ASSERT_NE(held, nullptr);
+      ASSERT_GT(pool.GetStatementsPerConnection(), 1u);
+      std::string pid = Value(*held, "select pg_backend_pid()");
+      ASSERT_NE(pid, "<error>");
+      Terminate(pid);
+      EXPECT_EQ(Value(*held, "select 1"), "<error>");
+
+      HubCapture cap;
+      MustEnd(std::string("asking for ") + c.what + " while holding a dead connection", 30s, [&] { c.ask(pool); });
+      pool.ReleaseConnection(held, 0);
+      // The dead connection went with its last use; the live one stays.
+      EXPECT_EQ(pool.GetConnectionCount(), 1u) << cap->Dump();
+    }
+    COstrelComFcd::DestroyInstance();
+  }
+}
+
+// Sixteen threads take statement and whole uses, each with a second use
+// nested in it, while the backends they are served by are ended under them.
+// Every thread ends every time, and the pool lends a live connection after.
+TEST_F(PoolTest, ManyThreadsWithNestedUsesEndWhileBackendsAreEnded) {
+  TLY_REQUIRE_SERVER(*m_server);
+  constexpr int kThreads = 16;
+  constexpr int kRounds = 25;
+  for (uint32_t limit : {1u, 2u}) {
+    SCOPED_TRACE("limit " + std::to_string(limit));
+    TestPool pool;
+    ASSERT_TRUE(Open(pool, Entry(*m_server, true, limit, true)));
+    std::mutex lock;
+    std::vector<std::string> pids;
+    std::atomic<int> running{kThreads};
+    std::atomic<int> served{0};
+    const auto until = std::chrono::steady_clock::now() + 600ms;
+    MustEnd("the threads of the pool", 60s, [&] {
+      std::vector<std::thread> workers;
+      for (int i = 0; i < kThreads; ++i) {
+        workers.emplace_back([&, i] {
+          for (int round = 0; round < kRounds && std::chrono::steady_clock::now() < until; ++round) {
+            const unsigned long flags = (i + round) % 4 == 0 ? DSPOOL::Whole : 0;
+            COstrelDs* outer = pool.AcquireConnection(flags, nullptr);
+            if (!outer) continue;
+            std::string pid = Value(*outer, "select pg_backend_pid()");
+            if (pid != "<error>") {
+              std::lock_guard g(lock);
+              pids.push_back(pid);
+            }
+            COstrelDs* inner = pool.AcquireConnection(0, nullptr);
+            if (inner) {
+              if (Value(*inner, "select 1") == "1") ++served;
+              pool.ReleaseConnection(inner, 0);
+            }
+            pool.ReleaseConnection(outer, flags);
+          }
+          --running;
+        });
+      }
+      tlytest::OdbcConn admin;
+      EXPECT_TRUE(admin.Connect(m_server->ConnString()));
+      while (running > 0) {
+        std::string victim;
+        {
+          std::lock_guard g(lock);
+          if (!pids.empty()) victim = pids.back();
+          pids.clear();
+        }
+        if (!victim.empty()) admin.Exec("select pg_terminate_backend(" + victim + ")");
+        std::this_thread::sleep_for(20ms);  // paces the kills; the threads are not waited for here
+      }
+      for (auto& t : workers) t.join();
+    });
+    EXPECT_GT(served.load(), 0);
+    EXPECT_LE(pool.GetConnectionCount(), limit);
+    // A connection whose end is not known yet may serve one failing statement.
+    std::string now = "<error>";
+    for (int attempt = 0; attempt < 2 && now == "<error>"; ++attempt) {
+      COstrelDs* tr = pool.AcquireConnection(0, nullptr);
+      ASSERT_NE(tr, nullptr);
+      now = Value(*tr, "select 1");
+      pool.ReleaseConnection(tr, 0);
+    }
+    EXPECT_EQ(now, "1");
+  }
+}
+
+// Two threads share the one connection by statement uses: the last release
+// of one commits, outside the pool's lock, while the other's acquisition
+// tests the connection under it. Both reach the connection's health marks
+// (a ThreadSanitizer build sees any that is not shared safely), and every
+// use is served by the one connection.
+TEST_F(PoolTest, StatementUsersOfOneConnectionCommitWhileOthersAcquire) {
+  TLY_REQUIRE_SERVER(*m_server);
+  TestPool pool;
+  ASSERT_TRUE(Open(pool, Entry(*m_server, true, 1, true)));
+  std::atomic<int> served{0}, refused{0};
+  const auto until = std::chrono::steady_clock::now() + 1s;
+  auto user = [&] {
+    for (int round = 0; round < 300 && std::chrono::steady_clock::now() < until; ++round) {
+      COstrelDs* tr = pool.AcquireConnection(0, nullptr);
+      if (!tr) {
+        ++refused;
+        continue;
+      }
+      ++served;
+      pool.ReleaseConnection(tr, 0);
+    }
+  };
+  std::thread a(user), b(user);
+  a.join();
+  b.join();
+  EXPECT_GT(served.load(), 0);
+  EXPECT_EQ(refused.load(), 0);
   EXPECT_EQ(pool.GetConnectionCount(), 1u);
 }
 

@@ -56,6 +56,23 @@ inline tagDataSourceEntry Entry(const tlytest::TestServer& server, bool limit, u
   return e;
 }
 
+// Runs work on a thread of its own and waits for it. A thread that waits for
+// ever cannot be ended, so when the work has not ended within the limit the
+// test program ends with the failure.
+inline void MustEnd(const std::string& what, std::chrono::seconds limit, const std::function<void()>& work) {
+  std::promise<void> done;
+  std::thread t([&] {
+    work();
+    done.set_value();
+  });
+  if (done.get_future().wait_for(limit) != std::future_status::ready) {
+    ADD_FAILURE() << what << " did not end within " << limit.count() << " s";
+    std::fflush(nullptr);
+    std::_Exit(1);
+  }
+  t.join();
+}
+
 // One thread holds the pool's only connection whole while another, already
 // waiting for a connection of that pool, asks for what `ask` reads; then the
 // holder asks too. Neither may wait for the other: the holder is refused (the pool's
