@@ -175,7 +175,9 @@ TEST_P(LoginTest, LoginsTheDriverWouldChangeAreRefusedNamingTheProduct) {
   tlytest::OdbcConn admin;
   ASSERT_TRUE(admin.Connect(server.ConnString()));
   const std::string braced = "{" + plain.Name() + ";x}";
-  if (pg) ASSERT_TRUE(admin.Exec("create role \"" + braced + "\" login password 'pw'")) << admin.LastError();
+  if (pg) {
+    ASSERT_TRUE(admin.Exec("create role \"" + braced + "\" login password 'pw'")) << admin.LastError();
+  }
   struct Case {
     std::string user, password;
   };
