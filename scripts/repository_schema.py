@@ -487,7 +487,8 @@ TABLES = [
         object_oid_other int
         sync_cd char(8)
         toolbar_cd char(8)
-      """, indexes=(("parent_node_no", "sync_cd"),)),
+      """, unique=(("parent_node_no", "object_oid", "object_oid_other", "sync_cd", "toolbar_cd"),),
+      nulls_match=True, indexes=(("parent_node_no", "sync_cd"),)),
     T("ostrel_open", """
         bookmark_no int
         item_no int
@@ -667,6 +668,12 @@ def col_type(prod, kind, n):
     return TYPES[prod][kind].format(n=n)
 
 
+def digest_key(prod, t):
+    """True when the table's unique key is MariaDB's digest of its values."""
+    return prod == "my" and t.nulls_match and any(
+        len(u) > 1 and any(c not in t.pk for c in u) for u in t.unique)
+
+
 def column_sql(prod, t, c, kind, n):
     if kind == "oid":
         return {
@@ -675,6 +682,10 @@ def column_sql(prod, t, c, kind, n):
             "my": f"{c} int NOT NULL AUTO_INCREMENT PRIMARY KEY",
         }[prod]
     s = f"{name_sql(prod, c)} {col_type(prod, kind, n)}"
+    if kind == "vc" and digest_key(prod, t) and any(c in u for u in t.unique):
+        # The digest tells 'h1' from 'h1 ', so the lookups by these values
+        # must too: trailing blanks count here, as on the other products.
+        s += " COLLATE utf8mb4_nopad_bin"
     if c in t.pk:
         s += " NOT NULL"
     if c == "ctrl_ins_dtm":
@@ -698,7 +709,12 @@ def unique_sql(prod, t, cols):
     # expressions: the key is a hidden column that holds a digest of the
     # values as a JSON array, where NULL is null and text is quoted, so that
     # equal values (missing ones included) give equal digests.
-    return [f"  ident_key char(64) AS (sha2(json_array({', '.join(cols)}), 256)) PERSISTENT INVISIBLE",
+    # A CHAR column may appear in a stored expression only with its padding
+    # taken off (its value would otherwise depend on the SQL mode); CHAR
+    # values compare without it anyway.
+    kinds = {c: k for c, k, _ in t.cols}
+    parts = [f"rtrim({c})" if kinds[c] == "char" else c for c in cols]
+    return [f"  ident_key char(64) AS (sha2(json_array({', '.join(parts)}), 256)) PERSISTENT INVISIBLE",
             "  UNIQUE (ident_key)"], []
 
 

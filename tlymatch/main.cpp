@@ -105,27 +105,72 @@ std::string DefaultDatabaseFile() {
   return (base / "tallymatch" / "tallymatch.db").string();
 }
 
+void Fail(const std::string& text, const char* caption);
+
 // Gives a new embedded database the repository's tables and level, by the
-// scripts of the Sql folder installed with the program.
-int CreateEmbeddedRepository(const std::string& file) {
+// scripts of the Sql folder installed with the program. The repository is
+// built in a new file beside the target and moved into place only once every
+// statement succeeded, so that a start killed or failing halfway leaves no
+// file that the next start would take for a repository. `replace` is set
+// when the target is an empty file that the new one takes the place of.
+int CreateEmbeddedRepository(const std::string& file, bool replace) {
+  namespace fs = std::filesystem;
+  const char* caption = "Create Embedded Database";
   COstrelRepScripts scripts;
   if (scripts.GetSqlFolder().empty()) {
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "The repository scripts (the Sql folder) were not found next to the program",
-                                 "Create Embedded Database", 0, "CreateEmbeddedRepository", -1);
+                                 caption, 0, "CreateEmbeddedRepository", -1);
     return -1;
   }
-  CQVTr tr;
-  tr.SetName("Embedded repository");
-  std::string connect = CQVEmbeddedDB::GetConnectString(file.c_str());
-  if (static_cast<uint16_t>(tr.Connect(connect.c_str())) > 1 || !tr.IsConnected()) return -1;
-  int rc = scripts.CreateRepository(tr);
-  tr.Disconnect();
+  // An empty file reached through a link is replaced where it lies.
+  std::error_code ec;
+  fs::path target = replace ? fs::canonical(file, ec) : fs::path(file);
+  if (ec) {
+    Fail(QVFormatMessage("Cannot reach database file %1!s!: %2!s!", {file, ec.message()}), caption);
+    return -1;
+  }
+  fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  const std::string part =
+      (folder / ("." + target.filename().string() + ".creating-" + std::to_string(getpid()))).string();
+  // A part of this process id can only be left by an earlier process.
+  fs::remove(part, ec);
+  if (static_cast<uint16_t>(CQVEmbeddedDB::CreateDatabase(part.c_str(), 4096)) > 1) return -1;
+  int rc = -1;
+  {
+    CQVTr tr;
+    tr.SetName("Embedded repository");
+    std::string connect = CQVEmbeddedDB::GetConnectString(part.c_str());
+    if (static_cast<uint16_t>(tr.Connect(connect.c_str())) <= 1 && tr.IsConnected()) {
+      rc = scripts.CreateRepository(tr);
+      tr.Disconnect();
+    }
+  }
+  // On the disk before it takes the target's name.
+  if (rc == 0) {
+    int fd = open(part.c_str(), O_RDONLY | O_CLOEXEC);
+    int err = fd < 0 || fsync(fd) != 0 ? errno : 0;
+    if (fd >= 0) close(fd);
+    if (err != 0) {
+      Fail(QVFormatMessage("Cannot write database file %1!s!: %2!s!", {part, std::strerror(err)}), caption);
+      rc = -1;
+    }
+  }
+  if (rc == 0) {
+    // A missing target is linked, never replaced: another start may have put
+    // its own repository there meanwhile, which is then the one used.
+    int moved = replace ? std::rename(part.c_str(), target.c_str()) : link(part.c_str(), target.c_str());
+    if (moved != 0 && !(errno == EEXIST && !replace)) {
+      Fail(QVFormatMessage("Cannot move the new repository %1!s! to %2!s!: %3!s!",
+                           {part, target.string(), std::strerror(errno)}),
+           caption);
+      rc = -1;
+    }
+  }
+  fs::remove(part, ec);
   return rc;
 }
 
 constexpr int kDefaultLockTimeout = 30;
-
-void Fail(const std::string& text, const char* caption);
 
 // An existing file must be an SQLite database: its first 16 bytes are this
 // header. An empty file is one too (SQLite writes the header when it first
@@ -151,9 +196,10 @@ int CheckHeader(const std::string& file) {
   return 0;
 }
 
-// Checks the database file before anything connects to it, and creates it
-// when it is missing; each refusal names its cause. 0 when the file can be
-// opened, -1 when not (reported).
+// Checks the database file before anything connects to it; each refusal
+// names its cause. 0 when the file can be opened or made, -1 when not
+// (reported); `created` says that the repository is still to be made (no
+// file, or an empty one).
 int CheckDatabaseFile(const std::string& file, bool& created) {
   namespace fs = std::filesystem;
   created = false;
@@ -181,6 +227,8 @@ int CheckDatabaseFile(const std::string& file, bool& created) {
     }
   }
   if (fs::exists(st)) {
+    // An empty file is no repository yet: one is made to take its place.
+    created = fs::is_regular_file(st) && fs::file_size(file, ec) == 0 && !ec;
     if (fs::is_directory(st)) {
       Fail(QVFormatMessage("Database file %1!s! is a folder, not a file", {file}), "Open Database");
       return -1;
@@ -207,7 +255,6 @@ int CheckDatabaseFile(const std::string& file, bool& created) {
          "Create Embedded Database");
     return -1;
   }
-  if (static_cast<uint16_t>(CQVEmbeddedDB::CreateDatabase(file.c_str(), 4096)) > 1) return -1;
   created = true;
   return 0;
 }
@@ -356,12 +403,7 @@ int Run(int argc, char** argv, CQVLog& console) {
   bool created = false;
   if (CheckDatabaseFile(file, created) != 0) return -1;
   if (created) {
-    if (CreateEmbeddedRepository(file) != 0) {
-      // A file without the repository would pass for one on the next start.
-      std::error_code ec;
-      std::filesystem::remove(file, ec);
-      return -1;
-    }
+    if (CreateEmbeddedRepository(file, std::filesystem::exists(file)) != 0) return -1;
     std::printf("Created the embedded database %s\n", file.c_str());
   }
 
@@ -374,6 +416,11 @@ int Run(int argc, char** argv, CQVLog& console) {
                         CQVTr::ConnectAttr("Timeout", std::to_string(std::max(lockTimeout, 1) * 1000));
   if (static_cast<uint16_t>(tr.ConnectThread(connect.c_str(), tagConnectOption{})) > 1 || !tr.IsConnected())
     return -1;
+  // Whatever made the file, only a complete repository is used.
+  if (COstrelRepScripts::CheckRepository(tr, file) != 0) {
+    tr.Disconnect();
+    return -1;
+  }
   std::printf("Connected to %s %s (dialect code %s), database %s\n", tr.GetDBMSName(), tr.GetDBMSVer(),
               tr.GetDBMSType().GetCD(), file.c_str());
 

@@ -577,11 +577,11 @@ CREATE TABLE ostrel_user (
 
 CREATE TABLE ostrel_data_source (
   ds_oid int NOT NULL AUTO_INCREMENT PRIMARY KEY,
-  dbms_name varchar(256),
-  server_name varchar(256),
-  cluster_id varchar(256),
-  database_name varchar(520),
-  logid varchar(256),
+  dbms_name varchar(256) COLLATE utf8mb4_nopad_bin,
+  server_name varchar(256) COLLATE utf8mb4_nopad_bin,
+  cluster_id varchar(256) COLLATE utf8mb4_nopad_bin,
+  database_name varchar(520) COLLATE utf8mb4_nopad_bin,
+  logid varchar(256) COLLATE utf8mb4_nopad_bin,
   owner_oid int,
   root_rs_oid int,
   readonly_ind smallint,
@@ -959,7 +959,9 @@ CREATE TABLE ostrel_virtual_node_toolbar (
   toolbar_cd char(8),
   ctrl_ins_dtm datetime(6) DEFAULT CURRENT_TIMESTAMP(6),
   ctrl_upd_dtm datetime(6),
-  ctrl_usr_id varchar(256)
+  ctrl_usr_id varchar(256),
+  ident_key char(64) AS (sha2(json_array(parent_node_no, object_oid, object_oid_other, rtrim(sync_cd), rtrim(toolbar_cd)), 256)) PERSISTENT INVISIBLE,
+  UNIQUE (ident_key)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
 CREATE INDEX ix_ostrel_virtual_node_toolbar_parent_node_no_sync_cd ON ostrel_virtual_node_toolbar (parent_node_no, sync_cd);
 

@@ -961,6 +961,7 @@ CREATE TABLE ostrel_virtual_node_toolbar (
   ctrl_usr_id VARCHAR(256)
 );
 CREATE INDEX ix_ostrel_virtual_node_toolbar_parent_node_no_sync_cd ON ostrel_virtual_node_toolbar (parent_node_no, sync_cd);
+CREATE UNIQUE INDEX ux_ostrel_virtual_node_toolbar ON ostrel_virtual_node_toolbar (ifnull(parent_node_no, -1), ifnull(object_oid, -1), ifnull(object_oid_other, -1), ifnull(sync_cd, ''), ifnull(toolbar_cd, ''));
 
 CREATE TABLE ostrel_open (
   bookmark_no INTEGER NOT NULL,

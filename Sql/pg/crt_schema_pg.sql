@@ -958,7 +958,8 @@ CREATE TABLE ostrel_virtual_node_toolbar (
   toolbar_cd char(8),
   ctrl_ins_dtm timestamp DEFAULT localtimestamp,
   ctrl_upd_dtm timestamp,
-  ctrl_usr_id varchar(256)
+  ctrl_usr_id varchar(256),
+  UNIQUE NULLS NOT DISTINCT (parent_node_no, object_oid, object_oid_other, sync_cd, toolbar_cd)
 );
 CREATE INDEX ix_ostrel_virtual_node_toolbar_parent_node_no_sync_cd ON ostrel_virtual_node_toolbar (parent_node_no, sync_cd);
 

@@ -1,5 +1,8 @@
 #include "tlymcom/datasource/datasourceentry.h"
 
+#include <odbcinst.h>
+
+#include <cctype>
 #include <cstring>
 
 #include "platform/dataprotect.h"
@@ -12,6 +15,59 @@
 #include "tlymcom/datasource/ostrelcrypt.h"
 
 const char* const tagDataSourceEntry::EMBEDDED_SWITCHES = "JournalMode=WAL;NoCreat=1";
+
+namespace {
+
+// The product whose driver the entry reaches, by the name of its driver (the
+// Driver attribute, else its data source's): null when the driver's login
+// rules are not known here.
+const char* DriverProduct(const tagDataSourceEntry& e) {
+  std::string driver;
+  if (!qvconnstr::FindAttr(e.m_strParams, "DRIVER", driver) && !e.m_strDSN.empty()) {
+    char buf[512] = {0};
+    SQLGetPrivateProfileString(e.m_strDSN.c_str(), "Driver", "", buf, sizeof buf, "ODBC.INI");
+    driver = buf;
+  }
+  for (char& c : driver) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  auto has = [&](const char* part) { return driver.find(part) != std::string::npos; };
+  if (has("postgres") || has("psql")) return "PostgreSQL";
+  if (has("maria") || has("mysql") || has("maodbc") || has("myodbc")) return "MariaDB";
+  return nullptr;
+}
+
+bool HasEdgeSpace(const std::string& v) {
+  return !v.empty() && (std::isspace(static_cast<unsigned char>(v.front())) ||
+                        std::isspace(static_cast<unsigned char>(v.back())));
+}
+
+// Whether the product's driver passes the login on exactly as given: the
+// PostgreSQL driver keeps the braces a user name with ";", "{", "}" or an
+// edge blank is written with, and the MariaDB driver drops edge blanks. A
+// login it would change is refused (reported), never sent as another one.
+bool IsLoginCarried(const tagDataSourceEntry& e, const std::string& user, const std::string& password) {
+  const char* product = DriverProduct(e);
+  if (!product) return true;
+  const char* part = nullptr;
+  const char* why = nullptr;
+  if (std::strcmp(product, "PostgreSQL") == 0) {
+    if (!CQVTr::IsPlainConnectValue(user)) {
+      part = "user name";
+      why = "it holds \";\", \"{\", \"}\" or an edge blank, and the driver would keep the braces these need";
+    }
+  } else if (HasEdgeSpace(user) || HasEdgeSpace(password)) {
+    part = HasEdgeSpace(user) ? "user name" : "password";
+    why = "it begins or ends with a blank, which the driver drops";
+  }
+  if (!part) return true;
+  CQVMsg::Get().SetLastMessage(
+      MSGTYPE::ERR,
+      QVFormatMessage("The %1!s! of data source %2!s! cannot be passed exactly to the %3!s! driver: %4!s!",
+                      {part, e.m_strName, product, why}),
+      "Connect String", 0, "GetConnectString");
+  return false;
+}
+
+}  // namespace
 
 tagDataSourceEntry::~tagDataSourceEntry() {
   plt::WipeString(m_strUser);
@@ -79,6 +135,22 @@ const char* tagDataSourceEntry::GetLogInfo(std::string& out) const {
   plt::WipeString(out);
   if (!m_strUser.empty() || !m_strPassword.empty()) out = m_strUser + '\t' + m_strPassword;
   return out.c_str();
+}
+
+bool tagDataSourceEntry::IsLoginStorable() const {
+  const char* part = nullptr;
+  if (m_strUser.find_first_of(std::string("\t\0", 2)) != std::string::npos)
+    part = "user name";
+  else if (m_strPassword.find_first_of(std::string("\t\0", 2)) != std::string::npos)
+    part = "password";
+  if (!part) return true;
+  CQVMsg::Get().SetLastMessage(
+      MSGTYPE::ERR,
+      QVFormatMessage("The %1!s! of data source %2!s! contains a tab or a zero byte, which a stored login cannot "
+                      "hold",
+                      {part, m_strName}),
+      "Login Info", 0, "IsLoginStorable");
+  return false;
 }
 
 void tagDataSourceEntry::GetLogInfo(const std::string& text, std::string& user, std::string& password) const {
@@ -158,6 +230,11 @@ const char* tagDataSourceEntry::GetConnectString(std::string& out) const {
       start = end + 1;
     }
   } else {
+    if (!IsLoginCarried(*this, user, password)) {
+      plt::WipeString(user);
+      plt::WipeString(password);
+      return out.c_str();
+    }
     if (!m_strDSN.empty()) add("DSN", m_strDSN);
     if (!user.empty()) add("UID", user);
     // Always after a separator, as the stored form has it.

@@ -66,6 +66,9 @@ struct tagDataSourceEntry {
 
   // The login text that gets sealed: User, TAB, Password; empty when both are.
   const char* GetLogInfo(std::string& out) const;
+  // Whether the plain user name and password survive that text whole: a TAB
+  // or a zero byte in either would cut it. False when not (reported).
+  bool IsLoginStorable() const;
   // Splits opened login text (up to its first zero byte) into user and password.
   void GetLogInfo(const std::string& text, std::string& user, std::string& password) const;
   // The entry's login: opened from LogInfo when that holds a sealed login,

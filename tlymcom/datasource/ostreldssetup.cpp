@@ -68,11 +68,11 @@ uint32_t COstrelDsSetup::AddIndex() {
 }
 
 uint32_t COstrelDsSetup::AddEntry(tagDataSourceEntry& entry) {
-  uint32_t number;
-  {
-    std::lock_guard g(m_lockIndex);
-    number = AddIndex();
-  }
+  if (!entry.IsLoginStorable()) return static_cast<uint32_t>(-1);
+  // A number is taken once its section has a name: until the entry is
+  // written, another caller would be given the same free number.
+  std::lock_guard g(m_lockIndex);
+  uint32_t number = AddIndex();
   if (number == static_cast<uint32_t>(-1)) return number;
   entry.m_nEntry = number;
   // A failed write leaves the section without a name: its number is free again.
@@ -81,6 +81,7 @@ uint32_t COstrelDsSetup::AddEntry(tagDataSourceEntry& entry) {
 }
 
 int32_t COstrelDsSetup::UpdateEntry(uint32_t number, const tagDataSourceEntry& entry) {
+  if (!entry.IsLoginStorable()) return -1;
   if (!WriteLogInfo(number, entry) || !WriteEntryValues(number, entry)) return -1;
   return 0;
 }

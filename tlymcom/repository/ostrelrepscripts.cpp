@@ -14,6 +14,7 @@
 #include "qvcom/base/qvformat.h"
 #include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/odbc/qvsqlstmt.h"
+#include "qvcom/odbc/qvstmttype.h"
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlympt/qvsqlfile.h"
@@ -235,12 +236,19 @@ int32_t COstrelRepScripts::GetCreateList(const DBMSTYPE& dbms, std::vector<tagSc
     std::string path = GetSQLFileName(dbms, LOOKUP_FILES[i], true);
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) {
-      // The lookup rows come in one file per table; a repository without some
-      // of them still has every table.
-      ++m_nMissingLookups;
+      // Every missing file is counted and named before the list is refused:
+      // a repository without its lookup rows is not one, and nothing runs.
+      if (m_nMissingLookups++ == 0)
+        Fail(QVFormatMessage("Repository lookup script %1!s!.sql is missing from %2!s!",
+                             {LOOKUP_FILES[i], (fs::path(m_strSqlFolder) / SHARED_FOLDER).string()}),
+             "GetCreateList");
       continue;
     }
     list.push_back({std::string(SHARED_FOLDER) + "/" + fs::path(path).filename().string(), path, true});
+  }
+  if (m_nMissingLookups != 0) {
+    list.clear();
+    return -1;
   }
   return 0;
 }
@@ -358,10 +366,8 @@ int32_t COstrelRepScripts::CreateRepository(CQVTr& tr) {
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), kCaption, 0, "CreateRepository", -1);
     return -1;
   }
-  CQVMsg::Get().LogStatus(QVFormatMessage("Repository created at level %1!d!: %2!u! statements, %3!u! lookup "
-                                          "file(s) not present",
-                                          {static_cast<int32_t>(REPOSITORY_LEVEL), m_nStatements,
-                                           static_cast<uint64_t>(m_nMissingLookups)})
+  CQVMsg::Get().LogStatus(QVFormatMessage("Repository created at level %1!d!: %2!u! statements",
+                                          {static_cast<int32_t>(REPOSITORY_LEVEL), m_nStatements})
                               .c_str());
   return 0;
 }
@@ -416,4 +422,45 @@ int32_t COstrelRepScripts::SetRepositoryLevel(CQVTr& tr, int16_t level) {
                                      .c_str(),
                                  kCaption, 0, "SetRepositoryLevel", -1);
   return result;
+}
+
+int32_t COstrelRepScripts::CheckRepository(CQVTr& tr, const std::string& name) {
+  std::string why;
+  if (!tr.IsConnected()) {
+    why = "it is not connected";
+  } else if (tr.CheckTableExists("ostrel_repository", true) <= 0) {
+    why = "it has no repository tables";
+  } else {
+    CQVSQLStmt stmt;
+    stmt.SetTransObject(&tr);
+    int16_t rc = stmt.SetSQL("select replevel from ostrel_repository where rep_type_cd = 'CUR'", STMTTYPE::SELECT);
+    if (IsOK(rc)) rc = stmt.InitSQLStmt();
+    bool canceled = false;
+    if (IsOK(rc)) rc = stmt.Execute(canceled);
+    int rows = 0;
+    SQLINTEGER level = 0;
+    SQLLEN ind = SQL_NULL_DATA;
+    if (IsOK(rc) && !canceled) {
+      auto h = static_cast<SQLHSTMT>(stmt.GetHandle());
+      while (rows < 2 && SQL_SUCCEEDED(SQLFetch(h))) {
+        if (++rows == 1 && !SQL_SUCCEEDED(SQLGetData(h, 1, SQL_C_SLONG, &level, 0, &ind))) ind = SQL_NULL_DATA;
+      }
+      SQLCloseCursor(h);
+    }
+    stmt.ClearTransObject();
+    if (!IsOK(rc) || canceled)
+      why = "its repository level could not be read";
+    else if (rows == 0 || ind == SQL_NULL_DATA)
+      why = "it records no repository level, so its creation did not finish";
+    else if (rows > 1)
+      why = "it records more than one current repository level";
+    else if (level != REPOSITORY_LEVEL)
+      why = QVFormatMessage("its repository level is %1!d!, where this program uses level %2!d!",
+                            {static_cast<int32_t>(level), static_cast<int32_t>(REPOSITORY_LEVEL)});
+  }
+  if (why.empty()) return 0;
+  CQVMsg::Get().SetLastMessage(
+      MSGTYPE::ERR, QVFormatMessage("Database %1!s! is not a complete repository: %2!s!", {name, why}).c_str(),
+      kCaption, 0, "CheckRepository", -1);
+  return -1;
 }

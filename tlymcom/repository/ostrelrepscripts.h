@@ -46,8 +46,8 @@ class COstrelRepScripts {
   std::string GetSQLFileName(const DBMSTYPE& dbms, const char* base, bool shared) const;
 
   // The scripts that create a repository on the dialect, in running order.
-  // -1 when a file of the dialect is missing (reported); a lookup file that
-  // is missing is left out and counted (GetMissingLookupCount).
+  // -1 when a file is missing (the first reported, the missing lookup files
+  // counted in GetMissingLookupCount), and the list is then empty.
   int32_t GetCreateList(const DBMSTYPE& dbms, std::vector<tagScript>& list);
   // The scripts that drop a repository of the given level.
   int32_t GetDropList(const DBMSTYPE& dbms, int16_t level, std::vector<tagScript>& list);
@@ -67,6 +67,12 @@ class COstrelRepScripts {
   // Records the level in the repository's level table as its one current row.
   // 0 success, -1 failure (reported).
   static int32_t SetRepositoryLevel(CQVTr& tr, int16_t level);
+
+  // Whether the connected database is a complete repository of this
+  // program's level: one current level row, written only once every
+  // creation statement succeeded. 0 when it is, -1 (reported, naming the
+  // database as `name`) when not.
+  static int32_t CheckRepository(CQVTr& tr, const std::string& name);
 
   size_t GetMissingLookupCount() const { return m_nMissingLookups; }
   uint64_t GetStatementCount() const { return m_nStatements; }

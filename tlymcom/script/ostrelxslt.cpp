@@ -1,6 +1,8 @@
 #include "tlymcom/script/ostrelxslt.h"
 
+#include <libxml/entities.h>
 #include <libxml/globals.h>
+#include <libxml/tree.h>
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 #include <libxslt/security.h>
@@ -81,9 +83,34 @@ struct CtxtFree {
   void operator()(xsltTransformContextPtr c) const { xsltFreeTransformContext(c); }
 };
 
+// The parser neither loads an external DTD nor substitutes entities, so an
+// external one would be left out of the result without a word: a document
+// that names anything outside itself this way is refused instead.
+void RefuseOutsideReferences(xmlDocPtr doc) {
+  auto refuse = [](const xmlChar* what) {
+    t_bRefused = true;
+    if (t_pErrors)
+      *t_pErrors += std::string("Loading '") + (what ? reinterpret_cast<const char*>(what) : "") +
+                    "' is not allowed\n";
+  };
+  for (xmlDtdPtr dtd : {doc->intSubset, doc->extSubset}) {
+    if (!dtd) continue;
+    if (dtd->SystemID || dtd->ExternalID) refuse(dtd->SystemID ? dtd->SystemID : dtd->ExternalID);
+    for (xmlNodePtr n = dtd->children; n; n = n->next) {
+      if (n->type != XML_ENTITY_DECL) continue;
+      auto* e = reinterpret_cast<xmlEntityPtr>(n);
+      if (e->etype == XML_EXTERNAL_GENERAL_PARSED_ENTITY || e->etype == XML_EXTERNAL_GENERAL_UNPARSED_ENTITY ||
+          e->etype == XML_EXTERNAL_PARAMETER_ENTITY)
+        refuse(e->SystemID ? e->SystemID : e->ExternalID);
+    }
+  }
+}
+
 xmlDocPtr Parse(const std::string& text) {
   if (text.size() > static_cast<size_t>(INT32_MAX)) return nullptr;
-  return xmlReadMemory(text.data(), static_cast<int>(text.size()), "memory:", nullptr, PARSE_OPTIONS);
+  xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "memory:", nullptr, PARSE_OPTIONS);
+  if (doc) RefuseOutsideReferences(doc);
+  return doc;
 }
 
 }  // namespace

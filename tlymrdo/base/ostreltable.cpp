@@ -12,8 +12,21 @@ void ReportRetrieveError(const char* table, const std::string& tail, int16_t rc,
   CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), "SQL Error", 0, routine, rc);
 }
 
+const char* AuditNow(const CQVSQLStmt& stmt) {
+  CQVTr* tr = stmt.GetTransObject();
+  if (tr) {
+    // The schema's insert time has fractions of a second on these products,
+    // their plain "now" has none: a row updated within its first second
+    // would read as updated before it was inserted.
+    const DBMSTYPE& d = tr->GetDBMSType();
+    if (d.Is(DBMSTYPE::SQLite)) return "strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime')";
+    if (d.GetGroup().Is(DBMSGroup::MySQL)) return "now(6)";
+  }
+  return stmt.GetNow();
+}
+
 std::string NowAndUserSQL(const CQVSQLStmt& stmt) {
-  const char* now = stmt.GetNow();
+  const char* now = AuditNow(stmt);
   const char* user = stmt.GetUser();
   std::string sql = std::string("select ") + (now ? now : "") + ", " + (now ? now : "") + ", " + (user ? user : "");
   CQVTr* tr = stmt.GetTransObject();

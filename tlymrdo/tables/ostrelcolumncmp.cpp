@@ -54,7 +54,7 @@ int16_t CDOstrelColumnCmp::SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF*) {
 
 int16_t CDOstrelColumnCmp::Delete(int32_t rsOid) {
   m_rsOid.Set(rsOid);
-  int16_t rc = Execute(DeleteByRsOidID);
+  int16_t rc = ExecuteCounted(DeleteByRsOidID);
   if (!ostreltable::IsFail(rc) || rc == SQL_NO_DATA) return rc;
   std::string text = "Error deleting rs_oid " + std::to_string(rsOid) + " from " + GetSQLTableName();
   CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text, "SQL Error", 0, "Delete", rc);
@@ -72,7 +72,7 @@ int16_t CDOstrelColumnCmp::Delete(int32_t rsOid, int32_t rsOidOther) {
     SetColNull(b->ind_rs_oid_other, b->rs_oid_other);
   else
     SetCol(b->ind_rs_oid_other, b->rs_oid_other, rsOidOther);
-  int16_t rc = Execute(DeletePairID);
+  int16_t rc = ExecuteCounted(DeletePairID);
   if (!ostreltable::IsFail(rc) || rc == SQL_NO_DATA) return rc;
   std::string text = QVFormatMessage("Error deleting from %1!s!, for rs_oid %2!d!, rs_oid_other %3!d!",
                                      {GetSQLTableName(), rsOid, rsOidOther});

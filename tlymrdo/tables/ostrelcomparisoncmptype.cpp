@@ -117,8 +117,7 @@ int16_t CDOstrelComparisonCmpType::Delete(int32_t rsOid) {
   tagBUF* b = GetBindRow();
   if (!b) return -1;
   ostreltable::SetKeyCol(b->ind_rs_oid, b->rs_oid, rsOid);
-  ParamBindOffset() = 0;
-  int16_t rc = Execute(DeleteByRsOidID);
+  int16_t rc = ExecuteBindRow(DeleteByRsOidID);
   if (rc != SQL_NO_DATA && ostreltable::IsFail(rc)) {
     std::string text =
         std::string("Error deleting from ") + GetSQLTableName() + " for rs_oid " + std::to_string(rsOid);

@@ -156,8 +156,7 @@ int16_t CDOstrelComparisonSort::UpdateAscending(const char* cmpTypeCd, int32_t c
 
 int16_t CDOstrelComparisonSort::ExecuteDelete(int id, const std::string& what) {
   // The keys are in the bind row: no row offset applies.
-  ParamBindOffset() = 0;
-  int16_t rc = Execute(id);
+  int16_t rc = ExecuteBindRow(id);
   if (rc != SQL_NO_DATA && ostreltable::IsFail(rc)) {
     std::string text = std::string("Error deleting from ") + GetSQLTableName() + what;
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), "SQL Error", 0, "Delete", rc);

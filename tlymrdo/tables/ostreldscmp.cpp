@@ -111,6 +111,20 @@ int32_t CDOstrelDsCmp::UpdateUsing(tagBUF* row, int id) {
   return -1;
 }
 
+int32_t CDOstrelDsCmp::WriteSelection(tagBUF* row, const tagBUF& before, int id) {
+  int32_t rc = UpdateUsing(row, id);
+  if (rc >= 0) return rc;
+  row->ind_sel_item_no = before.ind_sel_item_no;
+  row->sel_item_no = before.sel_item_no;
+  row->ind_sel_node_no = before.ind_sel_node_no;
+  row->sel_node_no = before.sel_node_no;
+  row->ind_sel_parent_node_no = before.ind_sel_parent_node_no;
+  row->sel_parent_node_no = before.sel_parent_node_no;
+  row->ind_sel_top_node_name = before.ind_sel_top_node_name;
+  std::memcpy(row->sel_top_node_name, before.sel_top_node_name, sizeof row->sel_top_node_name);
+  return rc;
+}
+
 int32_t CDOstrelDsCmp::UpdateSelectedItem(int16_t item) {
   tagBUF* row = GetRow(0);
   if (!row) return -1;
@@ -119,11 +133,12 @@ int32_t CDOstrelDsCmp::UpdateSelectedItem(int16_t item) {
   } else if (item == -1) {
     return 1;
   }
+  const tagBUF before = *row;
   if (item == -1)
     SetColNull(row->ind_sel_item_no, row->sel_item_no);
   else
     SetCol(row->ind_sel_item_no, row->sel_item_no, item);
-  return UpdateUsing(row, UpdateSelItemID);
+  return WriteSelection(row, before, UpdateSelItemID);
 }
 
 int32_t CDOstrelDsCmp::UpdateSelectedNode(int32_t node) {
@@ -135,13 +150,14 @@ int32_t CDOstrelDsCmp::UpdateSelectedNode(int32_t node) {
     return 1;
   // A NULL selection is no node, not node 0.
   if (!nodeNull && node == row->sel_node_no) return 1;
+  const tagBUF before = *row;
   if (node == -1)
     SetColNull(row->ind_sel_node_no, row->sel_node_no);
   else
     SetCol(row->ind_sel_node_no, row->sel_node_no, node);
   SetColNull(row->ind_sel_parent_node_no, row->sel_parent_node_no);
   SetColNull(row->ind_sel_top_node_name, row->sel_top_node_name);
-  return UpdateUsing(row, UpdateSelNodeID);
+  return WriteSelection(row, before, UpdateSelNodeID);
 }
 
 int32_t CDOstrelDsCmp::UpdateSelectedNode(int32_t ancestor, const char* name) {
@@ -152,6 +168,7 @@ int32_t CDOstrelDsCmp::UpdateSelectedNode(int32_t ancestor, const char* name) {
       row->sel_parent_node_no == ancestor && row->ind_sel_top_node_name != SQL_NULL_DATA &&
       std::strcmp(row->sel_top_node_name, text) == 0)
     return 1;
+  const tagBUF before = *row;
   SetColNull(row->ind_sel_node_no, row->sel_node_no);
   SetCol(row->ind_sel_parent_node_no, row->sel_parent_node_no, ancestor);
   if (*text) {
@@ -162,14 +179,15 @@ int32_t CDOstrelDsCmp::UpdateSelectedNode(int32_t ancestor, const char* name) {
     row->sel_top_node_name[0] = 0;
     row->ind_sel_top_node_name = 0;
   }
-  return UpdateUsing(row, UpdateSelNodeID) < 0 ? -1 : 0;
+  return WriteSelection(row, before, UpdateSelNodeID) < 0 ? -1 : 0;
 }
 
 int32_t CDOstrelDsCmp::ClearSelectedParentNode() {
   tagBUF* row = GetRow(0);
   if (!row) return -1;
   if (row->ind_sel_parent_node_no == SQL_NULL_DATA && row->ind_sel_top_node_name == SQL_NULL_DATA) return 1;
+  const tagBUF before = *row;
   SetColNull(row->ind_sel_parent_node_no, row->sel_parent_node_no);
   SetColNull(row->ind_sel_top_node_name, row->sel_top_node_name);
-  return UpdateUsing(row, UpdateSelNodeID);
+  return WriteSelection(row, before, UpdateSelNodeID);
 }

@@ -82,4 +82,10 @@ class CDOstrelDsCmp : public TDOstrelDsCmp, public CDOstrelTable<TDOstrelDsCmp> 
  protected:
   // Writes the row with the statement; 0 when exactly one row changed, -1 otherwise.
   int32_t UpdateUsing(tagBUF* row, int id);
+
+ private:
+  // Writes a changed selection with UpdateUsing; when the write fails the
+  // held selection goes back to `before`, as the repository has it once the
+  // caller rolled back, so that the same selection is written next time.
+  int32_t WriteSelection(tagBUF* row, const tagBUF& before, int id);
 };

@@ -35,7 +35,7 @@ int16_t CDOstrelDsXRef::SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF*) {
   // mirror's other side.
   auto mirror = [&](const char* set) -> int16_t {
     std::string sql = std::string("update ostrel_ds_xref set ") + set + ", ctrl_upd_dtm = " +
-                      (stmt.GetNow() ? stmt.GetNow() : "") + ", ctrl_usr_id = " +
+                      (ostreltable::AuditNow(stmt) ? ostreltable::AuditNow(stmt) : "") + ", ctrl_usr_id = " +
                       (stmt.GetUser() ? stmt.GetUser() : "") +
                       " where ds_oid = :ds_oid_other and ds_oid_other = :ds_oid";
     stmt.SetSQL(sql.c_str(), STMTTYPE::NONE);

@@ -396,7 +396,11 @@ int16_t CDOstrelNode::SpliceNodeIn(int32_t node, int32_t parent, int32_t prev) {
     }
   }
   SetCol(m_member.ind_node_no, m_member.node_no, node);
-  SetCol(m_member.ind_parent_node_no, m_member.parent_node_no, parent);
+  // A top node has no parent, not parent -1.
+  if (parent < 0)
+    SetColNull(m_member.ind_parent_node_no, m_member.parent_node_no);
+  else
+    SetCol(m_member.ind_parent_node_no, m_member.parent_node_no, parent);
   if (prev < 0)
     SetColNull(m_member.ind_prev_node_no, m_member.prev_node_no);
   else
@@ -475,9 +479,32 @@ int16_t CDOstrelNode::MoveNode(int32_t node, int32_t parent, int32_t prev) {
     Report(os, "Move Node", "MoveNode", 0);
     return -1;
   }
+  // The new parent must exist, and the new predecessor must be one of its
+  // children: a move anywhere else would take the node out of the tree.
+  int16_t status = 0;
+  if (parent != -1) {
+    GetParentNodeNo(parent, status);
+    if (status == SQL_NO_DATA) {
+      std::ostringstream os;
+      os << "Failed to move node " << node << " under node " << parent << ": node " << parent << " does not exist";
+      Report(os, "Move Node", "MoveNode", 0);
+      return -1;
+    }
+    if (ostreltable::IsFail(status)) return status;
+  }
+  if (prev != -1) {
+    int32_t prevParent = GetParentNodeNo(prev, status);
+    if (ostreltable::IsFail(status) && status != SQL_NO_DATA) return status;
+    if (status == SQL_NO_DATA || prevParent != parent) {
+      std::ostringstream os;
+      os << "Failed to move node " << node << " after node " << prev << ": node " << prev
+         << (status == SQL_NO_DATA ? " does not exist" : " is not a child of node " + std::to_string(parent));
+      Report(os, "Move Node", "MoveNode", 0);
+      return -1;
+    }
+  }
   // Its own place: nothing changes. Splicing it out and in again would meet
   // its own stale link to the same predecessor.
-  int16_t status = 0;
   int32_t curParent = GetParentNodeNo(node, status);
   if (ostreltable::IsFail(status) && status != SQL_NO_DATA) return status;
   if (status != SQL_NO_DATA && curParent == parent) {

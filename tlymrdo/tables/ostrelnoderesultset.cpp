@@ -71,7 +71,7 @@ int16_t CDOstrelNodeResultSet::SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF* row
   // Mirror writes swap the sides in their text: side 1 of this row is side 2 of the other.
   auto mirror = [&](const char* set) -> int16_t {
     std::string sql = std::string("update ostrel_node_resultset set ") + set + ", ctrl_upd_dtm = " +
-                      (stmt.GetNow() ? stmt.GetNow() : "") + ", ctrl_usr_id = " +
+                      (ostreltable::AuditNow(stmt) ? ostreltable::AuditNow(stmt) : "") + ", ctrl_usr_id = " +
                       (stmt.GetUser() ? stmt.GetUser() : "") + " " + kMirrorKey;
     stmt.SetSQL(sql.c_str(), STMTTYPE::NONE);
     SetParamBindOffset(stmt, 0);

@@ -43,7 +43,7 @@ int16_t CDOstrelObjectPatternFilter::SetStmtAttr(CQVSQLStmt& stmt, int id, tagBU
       return BuildDelete(stmt, "where rs_oid = :rs_oid");
     case DuplicateID: {
       // The server's expressions depend only on the connection; both numbers are bound.
-      const char* now = stmt.GetNow();
+      const char* now = ostreltable::AuditNow(stmt);
       const char* user = stmt.GetUser();
       std::string sql =
           std::string(

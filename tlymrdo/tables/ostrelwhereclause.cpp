@@ -20,6 +20,8 @@ CDOstrelWhereClause::CDOstrelWhereClause(CQVTr* tr) {
   DefineColumn<K::LongText>(m_bcaClauseText, &m_parmClauseText, szCN_clause_text, &tagBUF::ind_clause_text,
                             &tagBUF::clause_text);
   FinishColumns();
+  // Its text is written from the name's NULL state of each execution.
+  SetRebuild(IdentityID, true);
   if (tr) SetTransObject(tr);
 }
 
@@ -30,7 +32,7 @@ void CDOstrelWhereClause::IdentifyRow(std::ostream& os, const tagBUF* row, int i
     IdentifyCol(os, "\nWhere Clause No: ", row->ind_wcl_oid, row->wcl_oid);
 }
 
-int16_t CDOstrelWhereClause::SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF*) {
+int16_t CDOstrelWhereClause::SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF* row) {
   static const char* const kWhere = "where wcl_oid = :wcl_oid ";
   switch (id) {
     case SelectByWclOidID:
@@ -44,9 +46,14 @@ int16_t CDOstrelWhereClause::SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF*) {
     case DeleteID:
       return BuildDelete(stmt, kWhere);
     case IdentityID: {
-      // A result set's clause names are unique, so the new row is found by them.
+      if (BuildNativeIdentity(stmt, m_bcaWclOid)) return 0;
+      // A result set's clause names are unique, so the new row is found by
+      // them; an empty name is stored as NULL, which no "=" matches.
+      const tagBUF* r = row ? row : GetBindRow();
+      const bool noName = !r || r->ind_clause_name == SQL_NULL_DATA;
       int16_t rc = BuildSelect(stmt, {&m_bcaWclOid},
-                               "from ostrel_where_clause where rs_oid = :rs_oid and clause_name = :clause_name ");
+                               noName ? "from ostrel_where_clause where rs_oid = :rs_oid and clause_name is NULL "
+                                      : "from ostrel_where_clause where rs_oid = :rs_oid and clause_name = :clause_name ");
       if (ostreltable::IsFail(rc)) return rc;
       SetParamBindOffset(stmt, 0);
       return 0;

@@ -162,6 +162,56 @@ TEST_P(LoginTest, HostilePasswordsStayOneValue) {
   }
 }
 
+// A login the product's driver would pass on changed reaches no server:
+// psqlODBC keeps the braces of a user name that needs them, and the MariaDB
+// driver drops edge blanks. A login of that changed name exists, so the
+// refusal is all that keeps the entry from connecting as someone else.
+TEST_P(LoginTest, LoginsTheDriverWouldChangeAreRefusedNamingTheProduct) {
+  tlytest::TestServer server(GetParam());
+  TLY_REQUIRE_SERVER(server);
+  const bool pg = GetParam() == ServerKind::PostgreSQL;
+  ServerUser plain(server, "pw");
+  ASSERT_TRUE(plain.Ok());
+  tlytest::OdbcConn admin;
+  ASSERT_TRUE(admin.Connect(server.ConnString()));
+  const std::string braced = "{" + plain.Name() + ";x}";
+  if (pg) {
+    ASSERT_TRUE(admin.Exec("create role \"" + braced + "\" login password 'pw'")) << admin.LastError();
+  }
+  struct Case {
+    std::string user, password;
+  };
+  std::vector<Case> cases;
+  if (pg)
+    cases = {{plain.Name() + ";x", "pw"}};
+  else
+    cases = {{" " + plain.Name(), "pw"}, {plain.Name() + " ", "pw"}, {plain.Name(), " pw"}, {plain.Name(), "pw\t"}};
+  auto setup = NewSetup();
+  for (const Case& c : cases) {
+    SCOPED_TRACE("[" + c.user + "]");
+    tagDataSourceEntry e = dstest::ServerEntry(server, "changed");
+    e.m_strUser = c.user;
+    e.m_strPassword = c.password;
+    if (c.password.find('\t') == std::string::npos) e = StoredEntry(setup, e);
+    COstrelTr tr;
+    CQVTr::Natives natives;
+    HubCapture cap;
+    EXPECT_EQ(tr.ConnectEntry(natives, e, nullptr), -1);
+    EXPECT_FALSE(tr.IsConnected());
+    EXPECT_TRUE(cap->Has(pg ? "to the PostgreSQL driver" : "to the MariaDB driver")) << cap->Dump();
+  }
+  // The plain login still connects.
+  tagDataSourceEntry e = dstest::ServerEntry(server, "plain");
+  e.m_strUser = plain.Name();
+  e.m_strPassword = "pw";
+  COstrelTr tr;
+  CQVTr::Natives natives;
+  ASSERT_EQ(tr.ConnectEntry(natives, e, nullptr), 0);
+  EXPECT_STREQ(tr.GetUserID(), plain.Name().c_str());
+  tr.Disconnect();
+  if (pg) admin.Exec("drop role if exists \"" + braced + "\"");
+}
+
 TEST_P(ConnectTest, DamagedLoginAttemptsNoConnect) {
   tlytest::TestServer server(GetParam());
   TLY_REQUIRE_SERVER(server);

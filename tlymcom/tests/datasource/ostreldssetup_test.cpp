@@ -5,6 +5,9 @@
 
 #include <filesystem>
 #include <set>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/dataprotect.h"
 #include "qvcom/dialect/qvdbmstype.h"
@@ -37,7 +40,7 @@ TEST_F(DsSetupTest, EntryRoundTripsWithItsKeysAndDefaults) {
   e.m_strName = "Sales";
   e.m_strDSN = "sales_dsn";
   e.m_strUser = "scott";
-  e.m_strPassword = "ti\tger;}";  // a TAB in a password ends it: the login text splits there
+  e.m_strPassword = "ti ger;}";
   e.m_strParams = "Port=5433;Database={a;b}";
   e.m_bReadOnly = true;
   e.m_bCloseUnusedConnection = false;
@@ -75,7 +78,7 @@ TEST_F(DsSetupTest, EntryRoundTripsWithItsKeysAndDefaults) {
   std::string user, password;
   ASSERT_EQ(r.GetLogInfo(user, password), 1);
   EXPECT_EQ(user, "scott");
-  EXPECT_EQ(password, "ti");
+  EXPECT_EQ(password, "ti ger;}");
 
   // A section with only a name reads the documented defaults.
   p.WriteString("DataSources64\\5", "Name", "Bare");
@@ -114,6 +117,75 @@ TEST_F(DsSetupTest, NumbersReuseHoles) {
   plt::AppProfile().WriteString("DataSources64\\1", "DSN", "half");
   plt::AppProfile().WriteInt("DataSources64", "LastIndex", 1);
   EXPECT_EQ(NewSetup().AddEntry(b), 1u);
+}
+
+// Entries added at once from several threads each get a number of their own
+// and are all there afterwards.
+TEST_F(DsSetupTest, EntriesAddedAtOnceGetNumbersOfTheirOwn) {
+  auto setup = NewSetup();
+  constexpr int kThreads = 8;
+  std::vector<uint32_t> numbers(kThreads, 0);
+  {
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+      threads.emplace_back([&, i] {
+        auto e = Named("t" + std::to_string(i));
+        e.m_strUser = "user" + std::to_string(i);
+        e.m_strPassword = "pw";
+        numbers[i] = setup.AddEntry(e);
+      });
+    for (auto& t : threads) t.join();
+  }
+  EXPECT_EQ(std::set<uint32_t>(numbers.begin(), numbers.end()).size(), size_t(kThreads));
+  auto again = NewSetup();
+  for (int i = 0; i < kThreads; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_NE(numbers[i], static_cast<uint32_t>(-1));
+    tagDataSourceEntry r;
+    ASSERT_EQ(again.GetEntry(numbers[i], r), 0);
+    EXPECT_EQ(r.m_strName, "t" + std::to_string(i));
+    std::string user, password;
+    ASSERT_EQ(r.GetLogInfo(user, password), 1);
+    EXPECT_EQ(user, "user" + std::to_string(i));
+  }
+}
+
+// A TAB or a zero byte would cut the stored login short: such a login is
+// refused with a message, and nothing is written.
+TEST_F(DsSetupTest, ALoginTheStoredFormCannotHoldIsRefused) {
+  auto setup = NewSetup();
+  struct Case {
+    std::string user, password;
+    const char* part;
+  };
+  const Case cases[] = {{"a\tb", "pw", "user name"},
+                        {"user", "p\tw", "password"},
+                        {"user", "pw\t", "password"},
+                        {std::string("us\0er", 5), "pw", "user name"},
+                        {"user", std::string("p\0w", 3), "password"}};
+  auto stored = Named("kept");
+  stored.m_strUser = "user";
+  stored.m_strPassword = "pw";
+  const uint32_t kept = setup.AddEntry(stored);
+  ASSERT_NE(kept, static_cast<uint32_t>(-1));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.part);
+    auto e = Named("tab");
+    e.m_strUser = c.user;
+    e.m_strPassword = c.password;
+    HubCapture cap;
+    EXPECT_EQ(setup.AddEntry(e), static_cast<uint32_t>(-1));
+    EXPECT_EQ(setup.UpdateEntry(kept, e), -1);
+    EXPECT_TRUE(cap->Has(std::string("The ") + c.part + " of data source tab contains a tab")) << cap->Dump();
+  }
+  EXPECT_EQ(setup.GetLastIndex(), static_cast<int32_t>(kept));
+  tagDataSourceEntry r;
+  ASSERT_EQ(setup.GetEntry(kept, r), 0);
+  EXPECT_EQ(r.m_strName, "kept");
+  std::string user, password;
+  ASSERT_EQ(r.GetLogInfo(user, password), 1);
+  EXPECT_EQ(user, "user");
+  EXPECT_EQ(password, "pw");
 }
 
 TEST_F(DsSetupTest, EntryWithoutLoginStoresOneUnsealedByte) {

@@ -89,6 +89,14 @@ class ScratchScripts : public ::testing::Test {
   }
   void TearDown() override { m_tr.Disconnect(); }
   void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+  // Every lookup file of the creation list from index `from` on that is not
+  // there yet, empty.
+  void WriteLookups(size_t from = 0) {
+    for (size_t i = from; i < COstrelRepScripts::LOOKUP_FILE_COUNT; ++i) {
+      std::string path = m_sql + "/Shared/" + COstrelRepScripts::LOOKUP_FILES[i] + ".sql";
+      if (!std::filesystem::exists(path)) Write(path, "");
+    }
+  }
   bool HasTable(const std::string& name) {
     return Scalar(m_plain, "select count(*) from sqlite_master where name = '" + name + "'") == "1";
   }
@@ -145,7 +153,7 @@ TEST_F(ScratchScripts, AScriptFromOutsideTheScriptFolderIsRefused) {
   EXPECT_EQ(COstrelRepScripts(m_dir.Path() + "/nosuch").RunScript(m_tr, m_sql + "/SQLite/ok.sql"), -1);
 }
 
-TEST_F(ScratchScripts, TheCreationListNeedsTheDialectsFilesAndTakesTheLookupsPresent) {
+TEST_F(ScratchScripts, TheCreationListNeedsEveryFile) {
   COstrelRepScripts scripts(m_sql);
   std::vector<COstrelRepScripts::tagScript> list;
   EXPECT_EQ(scripts.GetCreateList(DBMSTYPE::SQLite, list), -1);
@@ -156,21 +164,52 @@ TEST_F(ScratchScripts, TheCreationListNeedsTheDialectsFilesAndTakesTheLookupsPre
   EXPECT_EQ(noTrigger.GetCreateList(DBMSTYPE::SQLite, list), -1);  // SQLite asks for its triggers
   EXPECT_NE(noTrigger.GetFirstError().find("crt_trigger"), std::string::npos) << noTrigger.GetFirstError();
 
+  // Two lookup files of the list present, the rest missing: refused, naming
+  // the first missing one and counting them all.
   Write(m_sql + "/SQLite/crt_trigger_sqlite.sql", "-- none\n");
   Write(m_sql + "/Shared/ostrel_run_status.sql", "insert into ostrel_a (x) values (37);\n");
   Write(m_sql + "/Shared/ostrel_cmp_type.sql", "insert into ostrel_a (x) values (1);\n");
   Write(m_sql + "/Shared/not_in_the_list.sql", "insert into ostrel_a (x) values (99);\n");
-  ASSERT_EQ(scripts.GetCreateList(DBMSTYPE::SQLite, list), 0);
-  std::vector<std::string> names;
-  for (const auto& s : list) names.push_back(s.m_strName);
-  EXPECT_EQ(names, (std::vector<std::string>{"crt_schema_sqlite.sql", "crt_trigger_sqlite.sql",
-                                             "Shared/ostrel_cmp_type.sql", "Shared/ostrel_run_status.sql"}));
+  EXPECT_EQ(scripts.GetCreateList(DBMSTYPE::SQLite, list), -1);
+  EXPECT_TRUE(list.empty());
   EXPECT_EQ(scripts.GetMissingLookupCount(), COstrelRepScripts::LOOKUP_FILE_COUNT - 2);
+  EXPECT_NE(scripts.GetFirstError().find("ostrel_dbms.sql"), std::string::npos) << scripts.GetFirstError();
+
+  // Every one present: the dialect's files first, then the lookups in their order.
+  WriteLookups();
+  ASSERT_EQ(scripts.GetCreateList(DBMSTYPE::SQLite, list), 0) << scripts.GetFirstError();
+  EXPECT_EQ(scripts.GetMissingLookupCount(), 0u);
+  ASSERT_EQ(list.size(), 2 + COstrelRepScripts::LOOKUP_FILE_COUNT);
+  EXPECT_EQ(list[0].m_strName, "crt_schema_sqlite.sql");
+  EXPECT_EQ(list[1].m_strName, "crt_trigger_sqlite.sql");
+  EXPECT_EQ(list[2].m_strName, "Shared/ostrel_cmp_type.sql");
+  EXPECT_EQ(list.back().m_strName, "Shared/ostrel_right_trim.sql");
   // MariaDB also loads its standard data first.
   std::filesystem::create_directories(m_sql + "/MySQL");
   Write(m_sql + "/MySQL/crt_schema_my.sql", "");
   EXPECT_EQ(scripts.GetCreateList(DBMSTYPE::MariaDB, list), -1);
   EXPECT_NE(scripts.GetFirstError().find("preload_std_data"), std::string::npos) << scripts.GetFirstError();
+}
+
+// A lookup file missing fails the creation before any statement runs: no
+// table, no level, and the caller hears of it.
+TEST_F(ScratchScripts, AMissingLookupFileFailsTheCreationBeforeAnythingRuns) {
+  Write(m_sql + "/SQLite/crt_schema_sqlite.sql",
+        "create table ostrel_repository (rep_type_cd char(8), replevel smallint, ctrl_upd_dtm timestamp, "
+        "ctrl_usr_id varchar(256));\n");
+  Write(m_sql + "/SQLite/crt_trigger_sqlite.sql", "");
+  WriteLookups(1);
+  COstrelRepScripts scripts(m_sql);
+  EXPECT_EQ(scripts.CreateRepository(m_tr), -1);
+  EXPECT_EQ(scripts.GetStatementCount(), 0u);
+  EXPECT_EQ(scripts.GetMissingLookupCount(), 1u);
+  EXPECT_NE(scripts.GetFirstError().find("ostrel_cmp_type.sql is missing"), std::string::npos)
+      << scripts.GetFirstError();
+  EXPECT_FALSE(HasTable("ostrel_repository"));
+
+  Write(m_sql + "/Shared/ostrel_cmp_type.sql", "");
+  EXPECT_EQ(scripts.CreateRepository(m_tr), 0) << scripts.GetFirstError();
+  EXPECT_EQ(Scalar(m_plain, "select replevel from ostrel_repository where rep_type_cd = 'CUR'"), "144");
 }
 
 TEST_F(ScratchScripts, AFailedStatementFailsTheCreationAndLeavesTheLevelUnwritten) {
@@ -181,6 +220,7 @@ TEST_F(ScratchScripts, AFailedStatementFailsTheCreationAndLeavesTheLevelUnwritte
         "create tabel ostrel_oops (x integer);\n"
         "create table ostrel_b (y varchar(10) default 'a;b');\n");
   Write(m_sql + "/SQLite/crt_trigger_sqlite.sql", "");
+  WriteLookups();
   COstrelRepScripts scripts(m_sql);
   EXPECT_EQ(scripts.CreateRepository(m_tr), -1);
   EXPECT_EQ(scripts.GetErrorCount(), 1u);

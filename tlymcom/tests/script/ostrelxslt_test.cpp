@@ -124,11 +124,24 @@ TEST(Xslt, HostileStylesheetsAndDocumentsAreRefused) {
     EXPECT_EQ(r.out.find("SECRET"), std::string::npos) << c.what;
     EXPECT_FALSE(std::filesystem::exists(written)) << c.what;
     // A refused access fails the transformation rather than quietly leaving
-    // a part out; a parser that never looked outside may still succeed.
-    if (r.rc == 0) {
-      EXPECT_TRUE(r.out.empty() || r.out == "x") << c.what << ": " << r.out;
+    // a part out, and says what was refused. A 2.0 instruction this 1.0
+    // processor does not know attempts no access at all.
+    if (std::string(c.what) == "result-document write" && r.rc == 0) {
+      EXPECT_EQ(r.out, "") << c.what;
+      continue;
     }
+    EXPECT_EQ(r.rc, -1) << c.what << ": " << r.out;
+    EXPECT_FALSE(r.error.empty()) << c.what;
   }
+  // An external entity names what was refused.
+  XsltRun entity = Transform(Sheet("<xsl:template match=\"/\"><xsl:value-of select=\"t\"/></xsl:template>"),
+                             "<!DOCTYPE t [<!ENTITY e SYSTEM \"file://" + secret + "\">]><t>&e;</t>");
+  EXPECT_NE(entity.error.find("Loading 'file://" + secret + "' is not allowed"), std::string::npos) << entity.error;
+  // An entity declared inside the document is no access and still works.
+  XsltRun inner = Transform(Sheet("<xsl:template match=\"/\"><xsl:value-of select=\"t\"/></xsl:template>"),
+                            "<!DOCTYPE t [<!ENTITY e \"inside\">]><t>&e;</t>");
+  EXPECT_EQ(inner.rc, 0) << inner.error;
+  EXPECT_EQ(inner.out, "inside");
 }
 
 TEST(Xslt, ErrorsStayWithTheirThread) {

@@ -123,8 +123,9 @@ TEST_P(ColumnTest, EachColumnPairDeleteRemovesExactlyItsRows) {
     Exec("delete from ostrel_column_cmp");
     Exec(rows);
     CDOstrelColumnCmp t(m_tr.get());
-    int16_t none = t.Delete(99);
-    EXPECT_TRUE(none == 0 || none == SQL_NO_DATA) << "nothing to delete is no error: " << none;
+    // Nothing to delete is 100 on every product, and no error.
+    EXPECT_EQ(t.Delete(99), SQL_NO_DATA);
+    EXPECT_EQ(t.Delete(99, 1), SQL_NO_DATA);
     int16_t rc = c.run(t);
     EXPECT_TRUE(rc == 0 || rc == 1) << rc << AllMessages();
     ASSERT_EQ(m_tr->Commit(), 0);

@@ -171,10 +171,11 @@ TEST_P(ComparisonSortTest, DeletingAResultSetCleansUpInOrder) {
   }
   ASSERT_EQ(m_tr->Commit(), 0);
 
-  // Nothing to delete (100) is no failure.
-  auto done = [](int16_t rc) { return rc == SQL_NO_DATA || !ostreltable::IsFail(rc); };
-  EXPECT_TRUE(done(s.Delete(m_a))) << AllMessages();
-  EXPECT_TRUE(done(k.Delete(m_a))) << AllMessages();
+  // The rows of the comparisons of the result set go; nothing to delete is
+  // 100 on every product, and no failure.
+  EXPECT_EQ(s.Delete(m_a), 0) << AllMessages();
+  EXPECT_EQ(k.Delete(m_a), 0) << AllMessages();
+  EXPECT_EQ(s.Delete("DATA", m_cmp, m_b), SQL_NO_DATA) << AllMessages();
   CDOstrelComparison cmps;
   cmps.SetTransObject(m_tr.get());
   uint64_t n = 0;
@@ -197,8 +198,8 @@ TEST_P(ComparisonSortTest, DeletingAResultSetCleansUpInOrder) {
   EXPECT_EQ(Count("select count(*) from ostrel_comparison_sort"), 1);
   EXPECT_EQ(Count("select count(*) from ostrel_comparison_cmp_type"), 1);
   // Run again, there is nothing left to clean and nothing fails.
-  EXPECT_TRUE(done(s.Delete(m_a)));
-  EXPECT_TRUE(done(k.Delete(m_a)));
+  EXPECT_EQ(s.Delete(m_a), SQL_NO_DATA);
+  EXPECT_EQ(k.Delete(m_a), SQL_NO_DATA);
   EXPECT_EQ(x.Delete(m_a), SQL_NO_DATA);
   EXPECT_TRUE(Errors().empty()) << AllMessages();
 }

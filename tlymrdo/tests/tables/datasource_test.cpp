@@ -76,6 +76,11 @@ TEST_P(DataSourceTest, EachDataSourceIsFoundAgainByItsValuesMissingOnesIncluded)
       {"SQLite", nullptr, 0, nullptr, nullptr, nullptr, 1},      // nothing but the product
       {nullptr, "h9", 0, nullptr, "x", "y", 1},                  // no product name
       {"O'Brien; drop", "h'1", 1, "c\"2", "d;--", "l`3", 1},    // quotes are data
+      // Trailing blanks tell values apart, in the lookup as in the key.
+      {"PostgreSQL", "h1", 0, nullptr, "sales", "bob", 1},
+      {"PostgreSQL", "h1 ", 0, nullptr, "sales", "bob", 1},
+      {"PostgreSQL", "h1", 0, nullptr, "sales ", "bob", 1},
+      {"PostgreSQL", "h1", 0, nullptr, "sales", "bob  ", 1},
   };
   int32_t keys[std::size(cases)];
   for (size_t i = 0; i < std::size(cases); ++i) {

@@ -262,4 +262,40 @@ TEST_P(DsCmpTest, ASelectionOfADocumentThatIsGoneIsNotStored) {
   d.ClearTransObject();
 }
 
+// A selection whose write failed is rolled back by the caller; the held row
+// then shows what the repository holds, so the same selection is written
+// when it is asked for again.
+TEST_P(DsCmpTest, ASelectionWhoseWriteWasRolledBackIsWrittenNextTime) {
+  int32_t cmp = Open(1, 2, 11, 12);
+  CDOstrelDsCmp d;
+  d.SetTransObject(m_tr.get());
+  uint64_t n = 0;
+  ASSERT_EQ(d.Retrieve(cmp, n), 0);
+  ASSERT_EQ(d.UpdateSelectedNode(5, "kept"), 0) << AllMessages();
+  ASSERT_EQ(m_tr->Commit(), 0);
+  const std::string where = " from ostrel_ds_cmp where cmp_oid = " + std::to_string(cmp);
+  struct Case {
+    const char* what;
+    std::function<int32_t()> write;
+    const char* column;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"tab", [&] { return d.UpdateSelectedItem(4); }, "sel_item_no", "4"},
+      {"node", [&] { return d.UpdateSelectedNode(8); }, "sel_node_no", "8"},
+      {"parent and name", [&] { return d.UpdateSelectedNode(9, "x"); }, "sel_top_node_name", "x"},
+      {"clear parent", [&] { return d.ClearSelectedParentNode(); }, "sel_parent_node_no", "NULL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(Exec(*m_tr, "delete" + where));
+    EXPECT_LT(c.write(), 0);
+    ASSERT_EQ(m_tr->Rollback(), 0);
+    EXPECT_EQ(c.write(), 0) << AllMessages();
+    ASSERT_EQ(m_tr->Commit(), 0);
+    EXPECT_EQ(Text(Query(std::string("select ") + c.column + where).rows.at(0)[0]), c.value);
+  }
+  d.ClearTransObject();
+}
+
 RDO_INSTANTIATE(DsCmpTest);

@@ -259,6 +259,10 @@ TEST_P(NodeTest, MovesThatWouldBreakTheTreeAreRefusedAndChangeNothing) {
       {"under its child", f, g, -1, true},
       {"under its grandchild", f, h, -1, true},
       {"under its grandchild after a sibling", f, g, h, true},
+      {"after a child of another parent", x, f, h, false},
+      {"after its own parent", x, root, root, false},
+      {"under a node that does not exist", x, 999999, -1, false},
+      {"after a node that does not exist", x, root, 999999, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -268,10 +272,19 @@ TEST_P(NodeTest, MovesThatWouldBreakTheTreeAreRefusedAndChangeNothing) {
     EXPECT_EQ(Children(g), (V{h}));
   }
   EXPECT_TRUE(HasMessage(MSGTYPE::ERR, "lies in the subtree of node " + std::to_string(f))) << AllMessages();
+  EXPECT_TRUE(HasMessage(MSGTYPE::ERR, "node 999999 does not exist")) << AllMessages();
+  EXPECT_TRUE(HasMessage(MSGTYPE::ERR, "is not a child of node " + std::to_string(f))) << AllMessages();
   // A move out of the subtree is still allowed.
   EXPECT_EQ(t.MoveNode(h, root, -1), 0) << AllMessages();
   EXPECT_EQ(Children(root), (V{h, f, x}));
   EXPECT_EQ(Children(g), V{});
+  // A node moved to the top has no parent at all, not parent -1.
+  EXPECT_EQ(t.MoveNode(x, -1, -1), 0) << AllMessages();
+  EXPECT_EQ(Children(root), (V{h, f}));
+  EXPECT_EQ(rdotest::Text(Query("select parent_node_no from ostrel_node where node_no = " + std::to_string(x))
+                              .rows.at(0)[0]),
+            "NULL");
+  EXPECT_EQ(Query("select node_no from ostrel_node where parent_node_no = -1").rows.size(), 0u);
   t.ClearTransObject();
 }
 

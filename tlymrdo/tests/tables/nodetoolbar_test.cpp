@@ -169,6 +169,33 @@ TEST_P(NodeToolbarTest, AVirtualNodesChoiceIsMirroredAndFoundUnderEitherOrderOfI
   EXPECT_TRUE(Errors().empty()) << AllMessages();
 }
 
+// The schema's key keeps a virtual node's choice from being stored twice,
+// whichever of its ids are missing.
+TEST_P(NodeToolbarTest, AVirtualNodesChoiceIsStoredOnce) {
+  struct Case {
+    const char* what;
+    int32_t a, b;
+    size_t rows;
+  };
+  const Case cases[] = {{"both ids", 5, 9, 2}, {"side 1 missing", 5, -1, 2}, {"neither id", -1, -1, 1}};
+  int32_t parent = 30;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ++parent;
+    CDOstrelVirtualNodeToolbar t(m_tr.get());
+    ASSERT_EQ(t.Insert(parent, c.a, c.b, "CMPTABLE", "TBCTPIV"), 0) << AllMessages();
+    ASSERT_EQ(m_tr->Commit(), 0);
+    EXPECT_TRUE(ostreltable::IsFail(t.Insert(parent, c.a, c.b, "CMPTABLE", "TBCTPIV")));
+    EXPECT_TRUE(ostreltable::IsFail(t.Insert(parent, c.b, c.a, "CMPTABLE", "TBCTPIV")));
+    m_tr->Rollback();
+    EXPECT_EQ(VirtualRows(parent).size(), c.rows);
+    // Another toolbar of the same node is a choice of its own.
+    EXPECT_EQ(t.Insert(parent, c.a, c.b, "CMPTABLE", "TBCTBLE"), 0) << AllMessages();
+    EXPECT_EQ(VirtualRows(parent).size(), 2 * c.rows);
+    t.ClearTransObject();
+  }
+}
+
 TEST_P(NodeToolbarTest, AVirtualNodeWithOneIdIsNotTakenForAnotherWithThatIdMissing) {
   CDOstrelVirtualNodeToolbar t(m_tr.get());
   ASSERT_EQ(t.Insert(20, 5, 9, "CMPTABLE", "TBCTBLE"), 0);

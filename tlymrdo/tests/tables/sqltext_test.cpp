@@ -199,6 +199,51 @@ TEST_P(SqlTextTest, WhereClausesFindTheirNewKeysByNameAndNameFailedRows) {
   w.ClearTransObject();
 }
 
+// An empty name is stored as NULL; the new row's key is read back all the
+// same, also for a second such clause of the same result set.
+TEST_P(SqlTextTest, WhereClausesWithoutANameGetTheirKeys) {
+  CDOstrelWhereClause w(m_tr.get());
+  int64_t affected = 0;
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    auto* r = w.AddRow();
+    w.SetCol(r->ind_rs_oid, r->rs_oid, 4);
+    w.SetCol(r->ind_clause_name, r->clause_name, "");
+    ASSERT_EQ(w.UpdateRow(affected, r, 0x1), 0) << AllMessages();
+    ASSERT_NE(r->ind_wcl_oid, SQL_NULL_DATA);
+  }
+  ASSERT_EQ(m_tr->Commit(), 0);
+  EXPECT_NE(w.GetRow(0)->wcl_oid, w.GetRow(1)->wcl_oid);
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(Scalar("select count(*) from ostrel_where_clause where clause_name is null and wcl_oid = " +
+                     std::to_string(w.GetRow(i)->wcl_oid)),
+              "1");
+  EXPECT_TRUE(Errors().empty()) << AllMessages();
+  w.ClearTransObject();
+}
+
+// The update time of a row is never before its insert time: the schema's
+// insert time has fractions of a second, and so have the times written.
+TEST_P(SqlTextTest, AnInsertedOrUpdatedRowIsNeverUpdatedBeforeItWasInserted) {
+  CDOstrelWhereClause w(m_tr.get());
+  int64_t affected = 0;
+  uint64_t ids[3];
+  for (int i = 0; i < 3; ++i) {
+    auto* r = w.AddRow(ids[i], 0);
+    w.SetCol(r->ind_rs_oid, r->rs_oid, 5);
+    w.SetCol(r->ind_clause_name, r->clause_name, ("c" + std::to_string(i)).c_str());
+    ASSERT_EQ(w.UpdateRow(affected, r, 0x1), 0) << AllMessages();
+  }
+  ASSERT_EQ(m_tr->Commit(), 0);
+  const std::string backwards = "ostrel_where_clause where ctrl_upd_dtm < ctrl_ins_dtm or ctrl_upd_dtm is null";
+  EXPECT_EQ(Count(backwards), 0) << Scalar("select ctrl_ins_dtm from ostrel_where_clause").value_or("") << " / "
+                                 << Scalar("select ctrl_upd_dtm from ostrel_where_clause").value_or("");
+  EXPECT_EQ(w.UpdateWhereClauseName("d0", ids[0]), 0) << AllMessages();
+  ASSERT_EQ(m_tr->Commit(), 0);
+  EXPECT_EQ(Count(backwards), 0);
+  w.ClearTransObject();
+}
+
 TEST_P(SqlTextTest, HostileNamesAndTextsAreStoredAsDataOnly) {
   const char* values[] = {"a'b", "';--", "x; drop table ostrel_query", "\"q\"", "`b`", "%1!s!", "\\'", ":rs_oid ?",
                           "caf\xc3\xa9"};

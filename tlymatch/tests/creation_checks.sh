@@ -1,0 +1,83 @@
+#!/bin/sh
+# Creating the embedded repository: a start killed while it creates leaves no
+# file the next start takes for a repository, an empty file gets the tables,
+# a database that is not a complete repository is refused, and a missing
+# script fails the creation before anything is made.
+set -u
+exe=$1
+d=$(mktemp -d /tmp/tly-create.XXXXXX)
+trap 'rm -rf "$d"' EXIT
+XDG_DATA_HOME=$d/data
+export XDG_DATA_HOME
+fail() { echo "FAIL: $*"; exit 1; }
+level_query="select replevel from ostrel_repository where rep_type_cd = 'CUR'"
+
+# refused NAME TEXT ARGS...: the run fails, says TEXT and never says Connected.
+refused() {
+  name=$1 text=$2
+  shift 2
+  if out=$("$exe" "$@" 2>&1); then fail "$name: exited 0: $out"; fi
+  echo "$out" | grep -qF -- "$text" || fail "$name: no \"$text\" in: $out"
+  echo "$out" | grep -q "^Connected" && fail "$name: said Connected: $out"
+  echo "$name: refused"
+}
+
+# is_repository DB: the database answers with level 144.
+is_repository() {
+  out=$("$exe" --database "$1" --sql "$level_query" 2>&1) || fail "$1 is no repository: $out"
+  echo "$out" | grep -Eq "^ *144 *$" || fail "$1 has no level 144: $out"
+}
+
+# What a creation stopped halfway left behind: tables, no level row.
+sqlite3 "$d/half.db" "create table ostrel_repository (rep_type_cd char(8), replevel smallint, ctrl_upd_dtm timestamp,
+  ctrl_usr_id varchar(256)); create table ostrel_node (node_no integer);" || fail "sqlite3 could not make half.db"
+refused "half-made repository" "is not a complete repository: it records no repository level" --database "$d/half.db"
+sqlite3 "$d/other.db" "create table t (a integer)"
+refused "database without the tables" "is not a complete repository: it has no repository tables" \
+  --database "$d/other.db"
+sqlite3 "$d/old.db" "create table ostrel_repository (rep_type_cd char(8), replevel smallint, ctrl_upd_dtm timestamp,
+  ctrl_usr_id varchar(256)); insert into ostrel_repository values ('CUR', 143, null, null);"
+refused "older level" "its repository level is 143, where this program uses level 144" --database "$d/old.db"
+
+# An empty file gets the repository.
+: > "$d/empty.db"
+out=$("$exe" --database "$d/empty.db" 2>&1) || fail "empty file: exited $?: $out"
+echo "$out" | grep -q "^Created the embedded database $d/empty.db" || fail "empty file: not created: $out"
+is_repository "$d/empty.db"
+echo "empty file: created"
+
+# A start killed while it creates: the target is either missing or complete,
+# and the next start ends with a repository.
+"$exe" --database "$d/killed.db" > /dev/null 2>&1 &
+pid=$!
+tries=0
+until [ -n "$(find "$d" -maxdepth 1 -name '.killed.db.creating-*' 2>/dev/null)" ] || [ -e "$d/killed.db" ]; do
+  tries=$((tries + 1))
+  [ $tries -gt 3000 ] && fail "the creation never began"
+  sleep 0.01
+done
+kill -9 "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+if [ -e "$d/killed.db" ]; then
+  is_repository "$d/killed.db"
+  echo "killed start: it had finished, the repository is whole"
+else
+  out=$("$exe" --database "$d/killed.db" 2>&1) || fail "start after the kill: exited $?: $out"
+  echo "$out" | grep -q "^Created the embedded database" || fail "start after the kill: not created: $out"
+  is_repository "$d/killed.db"
+  echo "killed start: nothing left behind, the next start creates"
+fi
+
+# A lookup file missing: nothing is created, and the run says why.
+copy=$d/exe
+mkdir "$copy"
+cp "$exe" "$copy/tlymatch"
+cp -r "$(dirname "$exe")/Sql" "$copy/Sql"
+rm "$copy/Sql/Shared/ostrel_weekday.sql"
+if out=$("$copy/tlymatch" --database "$d/nolookup.db" 2>&1); then fail "missing lookup file: exited 0: $out"; fi
+echo "$out" | grep -q "ostrel_weekday.sql is missing" || fail "missing lookup file: not named: $out"
+echo "$out" | grep -q "^Created" && fail "missing lookup file: said Created: $out"
+[ -e "$d/nolookup.db" ] && fail "missing lookup file: a database was left behind"
+[ -n "$(find "$d" -maxdepth 1 -name '.nolookup.db.creating-*')" ] && fail "missing lookup file: a part was left"
+echo "missing lookup file: refused"
+echo "creation checks: ok"
