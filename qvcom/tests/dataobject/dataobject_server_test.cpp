@@ -8,7 +8,7 @@
 #include <tuple>
 
 #include "qvcom/tests/hubfixture.h"
-#include "qvcom/tests/jobworker.h"
+#include "testsupport/jobworker.h"
 #include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/dataobject/qvgettypeinfo.h"
 #include "qvcom/dataobject/qvutil.h"
@@ -588,7 +588,7 @@ TEST_P(DataObjectServerTest, AStopInTheMiddleKeepsTheRowsBeforeIt) {
   uint64_t kept = 0;
   bool canceled = false;
   int16_t rc = -5;
-  CJobWorker w([&] {
+  tlytest::JobWorker w([&] {
     rc = d.FetchAll(kept, canceled, 0, nullptr);
     return 0u;
   });

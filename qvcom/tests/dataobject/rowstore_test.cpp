@@ -4,7 +4,7 @@
 
 #include "qvcom/tests/dotestrow.h"
 #include "qvcom/tests/hubfixture.h"
-#include "qvcom/tests/jobworker.h"
+#include "testsupport/jobworker.h"
 #include "qvcom/dataobject/qvbuf.h"
 #include "testsupport/logcapture.h"
 
@@ -166,7 +166,7 @@ TEST_F(StoreTest, AStoppedWorkerGetsTheStopStatusFromReserve) {
   Holder h(false);
   CQVBuf<Row1024> buf(0, 10, &h);
   int32_t result = 0;
-  CJobWorker w([&] {
+  tlytest::JobWorker w([&] {
     CQVThread::GetWorkerThread()->SignalStop();
     result = buf.Reserve(200 * 1024);
     return 0u;

@@ -3,26 +3,12 @@
 #include <functional>
 #include <thread>
 
+#include "testsupport/jobworker.h"
 #include "platform/msgqueue.h"
 #include "qvcom/report/qvnotifyholder.h"
 
 namespace {
-using Job = std::function<uint32_t()>;
-uint32_t RunJob(void* p) { return (*static_cast<Job*>(p))(); }
-
-class Worker : public CQVThread {
- public:
-  explicit Worker(Job job, uint32_t flags = 0) : CQVThread(RunJob, &m_job, nullptr, flags), m_job(std::move(job)) {}
-  ~Worker() override { Join(); }
-  bool Start() {
-    if (!CreateThreadSuspend(this)) return false;
-    ResumeThread(this);
-    return true;
-  }
-
- private:
-  Job m_job;
-};
+using Worker = tlytest::JobWorker;
 
 constexpr uint32_t kNotify = plt::WM_APP_WAIT_FIRST + 10;
 constexpr uint32_t kInterlock = plt::WM_APP_WAIT_FIRST + 11;

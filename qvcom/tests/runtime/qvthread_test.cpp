@@ -3,6 +3,7 @@
 #include <functional>
 #include <thread>
 
+#include "testsupport/jobworker.h"
 #include "qvcom/tests/hubfixture.h"
 #include "platform/arena.h"
 #include "qvcom/report/qvloglink.h"
@@ -13,24 +14,7 @@
 using namespace qvmb;
 
 namespace {
-using Job = std::function<uint32_t()>;
-uint32_t RunJob(void* p) { return (*static_cast<Job*>(p))(); }
-
-// A worker running a lambda; the job lives as long as the worker object.
-class Worker : public CQVThread {
- public:
-  explicit Worker(Job job, CQVThread* parent = nullptr, uint32_t flags = 0)
-      : CQVThread(RunJob, &m_job, parent, flags), m_job(std::move(job)) {}
-  ~Worker() override { Join(); }
-  bool Start() {
-    if (!CreateThreadSuspend(this)) return false;
-    ResumeThread(this);
-    return true;
-  }
-
- private:
-  Job m_job;
-};
+using Worker = tlytest::JobWorker;
 }  // namespace
 
 TEST(WorkerThread, AStopOnAParentStopsItsChildrenUnlessCheckingIsOff) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "testsupport/jobworker.h"
 #include "qvcom/runtime/qvthread.h"
 #include "tlymrdo/tables/ostrelcmptreeattr.h"
 #include "tlymrdo/tests/tables/repofixture.h"
@@ -18,22 +19,7 @@ using CmpTreeAttrRow = CDOstrelCmpTreeAttr::tagBUF;
 
 namespace {
 
-using Job = std::function<uint32_t()>;
-uint32_t RunJob(void* p) { return (*static_cast<Job*>(p))(); }
-// A worker thread running one job, as the comparison tree's tasks are.
-class Worker : public CQVThread {
- public:
-  explicit Worker(Job job) : CQVThread(RunJob, &m_job), m_job(std::move(job)) {}
-  ~Worker() override { Join(); }
-  bool Start() {
-    if (!CreateThreadSuspend(this)) return false;
-    ResumeThread(this);
-    return true;
-  }
-
- private:
-  Job m_job;
-};
+using Worker = tlytest::JobWorker;
 
 class CmpTreeAttrTest : public RepositoryTest {
  protected:
