@@ -24,6 +24,16 @@ function(tly_library name)
   target_link_libraries(${name} PUBLIC ${A_DEPS})
 endfunction()
 
+# tly_gcc12_no_restrict(<source> ...): GCC 12 reports -Wrestrict overlaps
+# inside std::string's inlined copies that cannot overlap (GCC bug 105651,
+# fixed in GCC 13) when it optimizes these sources; the warning is turned off
+# for them alone, and only on that compiler.
+function(tly_gcc12_no_restrict)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -Wno-restrict)
+  endif()
+endfunction()
+
 # tly_tests(<name> [REPOSITORIES] [DEPS ...]): one GoogleTest binary from the .cpp files under
 # tests/ (its layer subfolders mirror the library's; tests/dll holds helper
 # libraries, not tests). ctest runs it as shards of about TLY_TESTS_PER_SHARD

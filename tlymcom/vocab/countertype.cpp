@@ -2,7 +2,7 @@
 
 namespace {
 using C = tagOstrelColor;
-constexpr OstrelColorGetter None = nullptr;
+constexpr OstrelColorGetter kNoColor = nullptr;
 constexpr OstrelColorGetter New = &C::GetNewTextColor, Del = &C::GetDeleteTextColor, Ins = &C::GetInsertTextColor,
                             Upd = &C::GetUpdateTextColor, Err = &C::GetTaskErrorColor,
                             Dif = &C::GetSameButRowDifTextColor, Same = &C::GetSameTextColor,
@@ -29,24 +29,24 @@ constinit const COUNTER_TYPE_ROW COUNTER_TYPE_ROW::s_values[26] = {
     {5, "Inserts", Ins, 0x20000, 1, true},
     {6, "Updates", Upd, 0x4000, 0, true},
     {7, "Updates", Upd, 0x40000, 1, true},
-    {8, "Deleted", None, NoM, Both, false},
-    {9, "Deleted", None, NoM, Both, false},
-    {10, "Inserted", None, NoM, Both, false},
-    {11, "Inserted", None, NoM, Both, false},
-    {12, "Updated", None, NoM, Both, false},
-    {13, "Updated", None, NoM, Both, false},
+    {8, "Deleted", kNoColor, NoM, Both, false},
+    {9, "Deleted", kNoColor, NoM, Both, false},
+    {10, "Inserted", kNoColor, NoM, Both, false},
+    {11, "Inserted", kNoColor, NoM, Both, false},
+    {12, "Updated", kNoColor, NoM, Both, false},
+    {13, "Updated", kNoColor, NoM, Both, false},
     {14, "Errors", Err, 0x8000, 0, false},
     {15, "Errors", Err, 0x80000, 1, false},
     {16, "Different", Dif, 0x4, Both, true},
     {17, "Same", Same, 0x8, Both, true},
-    {18, "Filtered", None, 0, Both, false},
-    {19, "Primary", None, 0, Both, false},
-    {20, "All", None, 0, Both, false},
-    {21, "All 1", None, 0xD, 0, false},
-    {22, "All 2", None, 0xE, 1, false},
+    {18, "Filtered", kNoColor, 0, Both, false},
+    {19, "Primary", kNoColor, 0, Both, false},
+    {20, "All", kNoColor, 0, Both, false},
+    {21, "All 1", kNoColor, 0xD, 0, false},
+    {22, "All 2", kNoColor, 0xE, 1, false},
     {23, "", Dif, 0, Both, true},
     {24, "", Upd, NoM, Both, true},
-    {25, "", None, NoM, Both, false},
+    {25, "", kNoColor, NoM, Both, false},
 };
 constinit const COUNTER_TYPE_ROW& COUNTER_TYPE_ROW::NEW1 = s_values[0];
 constinit const COUNTER_TYPE_ROW& COUNTER_TYPE_ROW::NEW2 = s_values[1];
@@ -80,24 +80,24 @@ constinit const COUNTER_TYPE_COL COUNTER_TYPE_COL::s_values[22] = {
     {27, "New 2", New, 0x2, 1, 0x1, true},
     {28, "Different", Dif, 0x4, Both, NoP, true},
     {29, "Same", Same, 0x8, Both, NoP, true},
-    {30, "Key", None, 0x10, Both, NoP, false},
-    {31, "Non key", None, 0x60, Both, NoP, false},
-    {32, "Non key 1", None, 0x20, 0, 0x40, false},
-    {33, "Non key 2", None, 0x40, 1, 0x20, false},
-    {34, "Matched", None, 0x80, Both, NoP, false},
+    {30, "Key", kNoColor, 0x10, Both, NoP, false},
+    {31, "Non key", kNoColor, 0x60, Both, NoP, false},
+    {32, "Non key 1", kNoColor, 0x20, 0, 0x40, false},
+    {33, "Non key 2", kNoColor, 0x40, 1, 0x20, false},
+    {34, "Matched", kNoColor, 0x80, Both, NoP, false},
     {35, "Ignore", Ign, 0x100, Both, NoP, true},
-    {36, "Filtered", None, 0, Both, NoP, false},
-    {37, "Hidden", None, 0x3000, Both, NoP, false},
-    {38, "Hidden 1", None, 0x1000, 0, 0x2000, false},
-    {39, "Hidden 2", None, 0x2000, 1, 0x1000, false},
-    {40, "Exclude Sel", None, 0xC000, Both, NoP, false},
-    {41, "Exclude Sel 1", None, 0x4000, 0, 0x8000, false},
-    {42, "Exclude Sel 2", None, 0x8000, 1, 0x4000, false},
-    {43, "Exclude Upd 1", None, 0x200, 0, 0x400, false},
-    {44, "Exclude Upd 2", None, 0x400, 1, 0x200, false},
-    {45, "All", None, 0, Both, NoP, false},
-    {46, "All 1", None, 0x81, 0, 0x82, false},
-    {47, "All 2", None, 0x82, 1, 0x81, false},
+    {36, "Filtered", kNoColor, 0, Both, NoP, false},
+    {37, "Hidden", kNoColor, 0x3000, Both, NoP, false},
+    {38, "Hidden 1", kNoColor, 0x1000, 0, 0x2000, false},
+    {39, "Hidden 2", kNoColor, 0x2000, 1, 0x1000, false},
+    {40, "Exclude Sel", kNoColor, 0xC000, Both, NoP, false},
+    {41, "Exclude Sel 1", kNoColor, 0x4000, 0, 0x8000, false},
+    {42, "Exclude Sel 2", kNoColor, 0x8000, 1, 0x4000, false},
+    {43, "Exclude Upd 1", kNoColor, 0x200, 0, 0x400, false},
+    {44, "Exclude Upd 2", kNoColor, 0x400, 1, 0x200, false},
+    {45, "All", kNoColor, 0, Both, NoP, false},
+    {46, "All 1", kNoColor, 0x81, 0, 0x82, false},
+    {47, "All 2", kNoColor, 0x82, 1, 0x81, false},
 };
 constinit const COUNTER_TYPE_COL& COUNTER_TYPE_COL::NEW1 = s_values[0];
 constinit const COUNTER_TYPE_COL& COUNTER_TYPE_COL::NEW2 = s_values[1];
@@ -131,19 +131,19 @@ constinit const COUNTER_TYPE_OBJ COUNTER_TYPE_OBJ::s_values[21] = {
     {53, "New 1", New, 0x20000, true},
     {54, "New 2", New, 0x40000, true},
     {55, "Ignore", Ign, 0x80000, true},
-    {56, "Exclude Sel 1", None, 0x200000, false},
-    {57, "Exclude Sel 2", None, 0x400000, false},
-    {58, "Deleted 1", None, DoneMask[0][0], false},
-    {59, "Deleted 2", None, DoneMask[1][0], false},
-    {60, "Inserted 1", None, DoneMask[0][1], false},
-    {61, "Inserted 2", None, DoneMask[1][1], false},
-    {62, "Updated 1", None, DoneMask[0][2], false},
-    {63, "Updated 2", None, DoneMask[1][2], false},
+    {56, "Exclude Sel 1", kNoColor, 0x200000, false},
+    {57, "Exclude Sel 2", kNoColor, 0x400000, false},
+    {58, "Deleted 1", kNoColor, DoneMask[0][0], false},
+    {59, "Deleted 2", kNoColor, DoneMask[1][0], false},
+    {60, "Inserted 1", kNoColor, DoneMask[0][1], false},
+    {61, "Inserted 2", kNoColor, DoneMask[1][1], false},
+    {62, "Updated 1", kNoColor, DoneMask[0][2], false},
+    {63, "Updated 2", kNoColor, DoneMask[1][2], false},
     {64, "Errors 1", Err, 0x20000000, false},
     {65, "Errors 2", Err, 0x40000000, false},
-    {66, "Not Compared", None, 0x10000, false},
-    {67, "Filtered", None, 0x100000, false},
-    {68, "All", None, AllMask, false},
+    {66, "Not Compared", kNoColor, 0x10000, false},
+    {67, "Filtered", kNoColor, 0x100000, false},
+    {68, "All", kNoColor, AllMask, false},
 };
 constinit const COUNTER_TYPE_OBJ& COUNTER_TYPE_OBJ::ROW_NEW1 = s_values[0];
 constinit const COUNTER_TYPE_OBJ& COUNTER_TYPE_OBJ::ROW_NEW2 = s_values[1];
@@ -168,7 +168,7 @@ constinit const COUNTER_TYPE_OBJ& COUNTER_TYPE_OBJ::Filtered = s_values[19];
 constinit const COUNTER_TYPE_OBJ& COUNTER_TYPE_OBJ::ALL = s_values[20];
 
 constinit const COUNTER_EXEC_SCRIPT COUNTER_EXEC_SCRIPT::s_values[2] = {
-    {69, "Statements executed", None, true},
+    {69, "Statements executed", kNoColor, true},
     {70, "Errors", Err, false},
 };
 constinit const COUNTER_EXEC_SCRIPT& COUNTER_EXEC_SCRIPT::Exec = s_values[0];
@@ -177,12 +177,12 @@ constinit const COUNTER_EXEC_SCRIPT& COUNTER_EXEC_SCRIPT::Errors = s_values[1];
 constinit const COUNTER_TYPE_TASK COUNTER_TYPE_TASK::s_values[8] = {
     {71, "Pending", &C::GetTaskPendingColor, 0x1, true},
     {72, "Active", &C::GetTaskActiveColor, 0x2, true},
-    {73, "Paused", None, 0x4, false},
+    {73, "Paused", kNoColor, 0x4, false},
     {74, "Canceled", &C::GetTaskCanceledColor, 0x8, true},
     {75, "Error", Err, 0x10, false},
     {76, "Complete", &C::GetTaskCompleteColor, 0x20, true},
     {77, "Complete (ins/upd pass)", &C::GetTaskCompleteColor, 0x40, true},
-    {78, "All", None, 0x7F, false},
+    {78, "All", kNoColor, 0x7F, false},
 };
 constinit const COUNTER_TYPE_TASK& COUNTER_TYPE_TASK::PENDING = s_values[0];
 constinit const COUNTER_TYPE_TASK& COUNTER_TYPE_TASK::ACTIVE = s_values[1];

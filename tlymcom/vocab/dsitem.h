@@ -36,7 +36,7 @@ struct tagFixedTextBuf {
   tagFixedTextBuf() = default;
   // Longer texts are cut to the buffer.
   explicit tagFixedTextBuf(const char* s) {
-    if (s) std::strncpy(m_sz, s, N);
+    if (s) std::memcpy(m_sz, s, strnlen(s, N));
   }
   const char* c_str() const { return m_sz; }
 };

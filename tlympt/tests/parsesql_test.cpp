@@ -24,13 +24,11 @@ class ParseOnServer : public ::testing::TestWithParam<tlytest::ServerKind> {
     ASSERT_EQ(m_tr.Connect(m_server->ConnString().c_str()), 0);
     m_table = tlytest::UniqueName("tlympt_chk_");
   }
-  // Rows of a query on a separate plain connection, "<error>" when it fails.
+  // The first value of a query on a separate plain connection.
   std::string Scalar(const std::string& sql) {
     tlytest::OdbcConn db;
     if (!db.Connect(m_server->ConnString())) return "<no connection>";
-    tlytest::Result r;
-    if (!db.Query(sql, &r) || r.rows.empty() || r.rows[0].empty() || !r.rows[0][0]) return "<error>";
-    return *r.rows[0][0];
+    return tlytest::Scalar(db, sql);
   }
   std::unique_ptr<tlytest::TestServer> m_server;
   CQVTr m_tr;
@@ -61,7 +59,7 @@ TEST_P(ParseOnServer, GoodStatementsPassWithoutRunning) {
   }
   m_tr.Commit();
   // Checked, not run: the table was never made.
-  EXPECT_EQ(Scalar("select count(*) from " + m_table), "<error>");
+  EXPECT_EQ(Scalar("select count(*) from " + m_table).rfind("<error>", 0), 0u);
 }
 
 TEST_P(ParseOnServer, SyntaxErrorIsReportedAndStops) {
@@ -101,7 +99,7 @@ TEST_P(ParseOnServer, LaterStatementsOfWhatTheScriptCreatesAreNotFaults) {
   EXPECT_EQ(unchecked, (std::vector<size_t>{2, 3}));
   EXPECT_TRUE(cap.HasMsg("Statement 2 could not be checked"));
   m_tr.Rollback();
-  EXPECT_EQ(Scalar("select count(*) from " + t), "<error>");
+  EXPECT_EQ(Scalar("select count(*) from " + t).rfind("<error>", 0), 0u);
 
   // A table the script does not create is still a fault, and so is a
   // misspelt statement after a create.

@@ -58,12 +58,7 @@ class LiveDialect : public ::testing::TestWithParam<Target> {
   void TearDown() override {
     for (const auto& sql : m_cleanup) m_conn.Exec(sql);
   }
-  // The first value of a query's first row; "<none>" when there is none.
-  std::string Scalar(const std::string& sql) {
-    tlytest::Result r;
-    if (!m_conn.Query(sql, &r) || r.rows.empty() || r.rows[0].empty() || !r.rows[0][0]) return "<none>";
-    return *r.rows[0][0];
-  }
+  std::string Scalar(const std::string& sql) { return tlytest::Scalar(m_conn, sql); }
   // Creates a table now and drops it when the test ends.
   // Temporary tables are private to the session, so parallel runs never meet.
   void Create(const std::string& table, const std::string& columns, bool temporary = false) {

@@ -45,9 +45,7 @@ class TrTest : public ::testing::TestWithParam<ServerKind> {
   std::string Scalar(const std::string& sql) {
     tlytest::OdbcConn c;
     EXPECT_TRUE(c.Connect(m_conn));
-    tlytest::Result r;
-    EXPECT_TRUE(c.Query(sql, &r));
-    return r.rows.empty() || !r.rows[0][0] ? "" : *r.rows[0][0];
+    return tlytest::Scalar(c, sql);
   }
   std::string Table(const char* prefix) { return tlytest::UniqueName(prefix); }
 
