@@ -12,8 +12,8 @@
 
 namespace {
 
-std::mutex g_instanceLock;
-CQVEventLog* g_pInstance = nullptr;
+std::mutex g_eventLogLock;
+CQVEventLog* g_pEventLog = nullptr;
 
 // The message table of the library (texts as a viewer shows them).
 const char* EventText(uint32_t id) {
@@ -34,20 +34,20 @@ std::string Plain(const char* text) { return text ? QVPlainLogText(text) : std::
 }  // namespace
 
 CQVEventLog& CQVEventLog::GetInstance() {
-  std::lock_guard g(g_instanceLock);
-  if (!g_pInstance) g_pInstance = new CQVEventLog();
-  return *g_pInstance;
+  std::lock_guard g(g_eventLogLock);
+  if (!g_pEventLog) g_pEventLog = new CQVEventLog();
+  return *g_pEventLog;
 }
 
 bool CQVEventLog::HasInstance() {
-  std::lock_guard g(g_instanceLock);
-  return g_pInstance != nullptr;
+  std::lock_guard g(g_eventLogLock);
+  return g_pEventLog != nullptr;
 }
 
 void CQVEventLog::DestroyInstance() {
-  std::lock_guard g(g_instanceLock);
-  delete g_pInstance;
-  g_pInstance = nullptr;
+  std::lock_guard g(g_eventLogLock);
+  delete g_pEventLog;
+  g_pEventLog = nullptr;
 }
 
 CQVEventLog::CQVEventLog() { Init(); }

@@ -66,7 +66,7 @@ class RepUse {
 };
 
 
-std::string Trim(const char* text) {
+std::string TrimmedText(const char* text) {
   std::string s = text ? text : "";
   const char* ws = " \t\r\n";
   size_t b = s.find_first_not_of(ws);
@@ -84,7 +84,7 @@ std::string Column(SQLLEN ind, const char (&buf)[N]) {
 COstrelDsPoolList::COstrelDsPoolList()
     : m_pResultSet(std::make_unique<CDOstrelResultSet>()), m_pQuery(std::make_unique<CDOstrelQuery>()) {
   // Procedures and functions are told apart before the repository says more.
-  const std::string proc = Trim(OBJECTTYPE::PROCEDURE.GetCD());
+  const std::string proc = TrimmedText(OBJECTTYPE::PROCEDURE.GetCD());
   m_mapSubtypes[{proc, "1"}] = {OBJECTTYPE::PROCEDURE.GetLabel(), 15660, 15675};
   m_mapSubtypes[{proc, "2"}] = {"Function", 15705, 15720};
 }
@@ -482,7 +482,7 @@ bool COstrelDsPoolList::GetGDAnyColumn() const { return IsConnected() && m_pInfo
 
 void COstrelDsPoolList::GetSubtypeInfo(const OBJECTTYPE& kind, const char* subtype, tagSubtypeInfo& out) {
   out = tagSubtypeInfo();
-  const std::string kindCD = Trim(kind.GetCD());
+  const std::string kindCD = TrimmedText(kind.GetCD());
   bool loaded;
   {
     std::lock_guard g(m_lockSubtypes);
@@ -505,7 +505,7 @@ void COstrelDsPoolList::GetSubtypeInfo(const OBJECTTYPE& kind, const char* subty
           return name ? fcd->GetImageID(name->c_str()) : static_cast<uint32_t>(-1);
         };
         for (const auto& c : codes)
-          found.push_back({Trim(c.code.c_str()), {c.description.value_or(""), image(c.image_id), image(c.image_id_small)}});
+          found.push_back({TrimmedText(c.code.c_str()), {c.description.value_or(""), image(c.image_id), image(c.image_id_small)}});
       }
     }
     // Two threads may have read at once; what either found is kept.
@@ -514,7 +514,7 @@ void COstrelDsPoolList::GetSubtypeInfo(const OBJECTTYPE& kind, const char* subty
     for (auto& [code, info] : found) m_mapSubtypes[{kindCD, code}] = std::move(info);
   }
   std::lock_guard g(m_lockSubtypes);
-  auto it = m_mapSubtypes.find({kindCD, Trim(subtype)});
+  auto it = m_mapSubtypes.find({kindCD, TrimmedText(subtype)});
   if (it != m_mapSubtypes.end()) out = it->second;
 }
 

@@ -19,14 +19,14 @@ namespace {
 
 using Row = COstrelRepQuery::Row;
 
-std::string Trim(std::string s) {
+std::string Trimmed(std::string s) {
   const char* ws = " \t\r\n";
   size_t b = s.find_first_not_of(ws);
   if (b == std::string::npos) return {};
   size_t e = s.find_last_not_of(ws);
   return s.substr(b, e - b + 1);
 }
-std::string TrimCol(const Row& r, size_t i) { return Trim(COstrelRepQuery::Text(r, i)); }
+std::string TrimCol(const Row& r, size_t i) { return Trimmed(COstrelRepQuery::Text(r, i)); }
 bool FailedStatus(int16_t st) { return st != 0 && st != 100; }
 
 // A repository connection: the one a caller already holds, else one taken
@@ -176,7 +176,7 @@ void COstrelDsPoolRepository::OnRepositoryConnect(COstrelDsRepository* repositor
 COstrelDsPoolRepository::tagDBMSObjectKey COstrelDsPoolRepository::MakeKey(const CQVTr* tr, const OBJECTTYPE& o,
                                                                            const SQLTYPE& s) const {
   const DBMSTYPE& d = tr ? tr->GetDBMSType() : DBMSTYPE::NONE;
-  return {Trim(d.GetCD()), Trim(o.GetCD()), Trim(s.GetCD())};
+  return {Trimmed(d.GetCD()), Trimmed(o.GetCD()), Trimmed(s.GetCD())};
 }
 
 bool COstrelDsPoolRepository::Lookup(const CQVTr* tr, const OBJECTTYPE& o, const SQLTYPE& s, tagDBMSObjectVal& val) {
@@ -218,8 +218,8 @@ int COstrelDsPoolRepository::ReadDBMSObject(COstrelDsRepository& rep, const CQVT
   if (FailedStatus(st)) return 0;
   if (st == 100) {
     tagOstrelDBMS dbms;
-    if (GetDBMSInfo(key.m_strDBMS, dbms, &rep) && dbms.base_dbms_cd && !Trim(*dbms.base_dbms_cd).empty()) {
-      tagDBMSObjectKey base{Trim(*dbms.base_dbms_cd), key.m_strObject, key.m_strSQL};
+    if (GetDBMSInfo(key.m_strDBMS, dbms, &rep) && dbms.base_dbms_cd && !Trimmed(*dbms.base_dbms_cd).empty()) {
+      tagDBMSObjectKey base{Trimmed(*dbms.base_dbms_cd), key.m_strObject, key.m_strSQL};
       bases.insert(key.m_strDBMS);
       if (bases.count(base.m_strDBMS)) {
         // A base that leads back to a DBMS already asked would never end.
@@ -277,7 +277,7 @@ int COstrelDsPoolRepository::ReadDBMSObject(COstrelDsRepository& rep, const CQVT
     val.m_bTextInParts = part && *part != 0;
     val.m_strObjectSQL = TrimCol(cur, 3);
     std::string text = expanded.str();
-    val.m_strObjectScript = Trim(text.empty() ? COstrelRepQuery::Text(cur, 4) : text);
+    val.m_strObjectScript = Trimmed(text.empty() ? COstrelRepQuery::Text(cur, 4) : text);
   }
 
   // Key columns, named in the caller connection's terms where they are the
@@ -291,7 +291,7 @@ int COstrelDsPoolRepository::ReadDBMSObject(COstrelDsRepository& rep, const CQVT
   }
   std::set<std::string, NoCase> terms;
   for (auto& [c, t] : rename) terms.insert(t);
-  std::string keyDBMS = tr ? Trim(tr->GetDBMSType().GetCD()) : key.m_strDBMS;
+  std::string keyDBMS = tr ? Trimmed(tr->GetDBMSType().GetCD()) : key.m_strDBMS;
   st = COstrelRepQuery::Select(rep, SQL_KEY, {keyDBMS, key.m_strObject, key.m_strSQL}, rows, "GetDBMSObject");
   if (FailedStatus(st)) return 0;
   val.m_vKeyCols[0].clear();

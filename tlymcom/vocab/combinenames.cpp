@@ -6,7 +6,7 @@
 #include "qvcom/values/qvodbcdatatype.h"
 
 namespace {
-void Trim(std::string& s) {
+void TrimInPlace(std::string& s) {
   const char* ws = " \t\r\n\v\f";
   size_t b = s.find_first_not_of(ws);
   if (b == std::string::npos) {
@@ -43,7 +43,7 @@ const char* CombineNames(std::string& out, bool& sepUsed, const char* const name
       out += sep;
     }
   }
-  Trim(out);
+  TrimInPlace(out);
   return out.c_str();
 }
 

@@ -6,7 +6,7 @@
 #include "qvcom/values/qvnumeric.h"
 
 namespace {
-tagBoundColAttr Col(int16_t cType, int16_t digits, uint64_t size = 0, int16_t sqlType = 99) {
+tagBoundColAttr CTypeCol(int16_t cType, int16_t digits, uint64_t size = 0, int16_t sqlType = 99) {
   tagBoundColAttr a;
   a.m_nCType = cType;
   a.m_nDecimalDigits = digits;
@@ -111,78 +111,78 @@ TEST(GetTextCType, DatesTimesTimestamps) {
                {12, false, "2024-03-05 07:08:09.120000000"}};
   for (auto& c : cases) {
     GETTEXT& r = c.trim ? trim : gt;
-    EXPECT_STREQ(r.GetTextSQL_C_TYPE_TIMESTAMP(&ts, 16, Col(SQL_C_TYPE_TIMESTAMP, c.digits), nullptr), c.text);
+    EXPECT_STREQ(r.GetTextSQL_C_TYPE_TIMESTAMP(&ts, 16, CTypeCol(SQL_C_TYPE_TIMESTAMP, c.digits), nullptr), c.text);
     EXPECT_EQ(r.GetRequired(), std::strlen(c.text));
   }
   TIMESTAMP_STRUCT whole{2024, 3, 5, 7, 8, 9, 0};
-  EXPECT_STREQ(trim.GetTextSQL_C_TYPE_TIMESTAMP(&whole, 16, Col(SQL_C_TYPE_TIMESTAMP, 3), nullptr),
+  EXPECT_STREQ(trim.GetTextSQL_C_TYPE_TIMESTAMP(&whole, 16, CTypeCol(SQL_C_TYPE_TIMESTAMP, 3), nullptr),
                "2024-03-05 07:08:09");
-  tagBoundColAttr six = Col(SQL_C_TYPE_TIMESTAMP, 6);
-  EXPECT_STREQ(gt.GetTextSQL_C_TYPE_TIMESTAMP(&ts, 16, Col(SQL_C_TYPE_TIMESTAMP, 3), &six),
+  tagBoundColAttr six = CTypeCol(SQL_C_TYPE_TIMESTAMP, 6);
+  EXPECT_STREQ(gt.GetTextSQL_C_TYPE_TIMESTAMP(&ts, 16, CTypeCol(SQL_C_TYPE_TIMESTAMP, 3), &six),
                "2024-03-05 07:08:09.120000");
 }
 
 TEST(GetTextCType, ServerTimeTypes) {
   GETTEXT gt(64, 0);
   SQL_SS_TIME2_STRUCT t{13, 14, 15, 123456700};
-  EXPECT_STREQ(gt.GetTextSQL_SS_TIME2(&t, 12, Col(SQL_SS_TIME2, 7), nullptr), "13:14:15.1234567");
-  EXPECT_STREQ(gt.GetTextSQL_SS_TIME2(&t, 12, Col(SQL_SS_TIME2, 0), nullptr), "13:14:15");
+  EXPECT_STREQ(gt.GetTextSQL_SS_TIME2(&t, 12, CTypeCol(SQL_SS_TIME2, 7), nullptr), "13:14:15.1234567");
+  EXPECT_STREQ(gt.GetTextSQL_SS_TIME2(&t, 12, CTypeCol(SQL_SS_TIME2, 0), nullptr), "13:14:15");
 
   SQL_SS_TIMESTAMPOFFSET_STRUCT o{2024, 1, 2, 3, 4, 5, 0, -5, 30};
-  EXPECT_STREQ(gt.GetTextSQL_SS_TIMESTAMPOFFSET(&o, 20, Col(SQL_SS_TIMESTAMPOFFSET, 0), nullptr),
+  EXPECT_STREQ(gt.GetTextSQL_SS_TIMESTAMPOFFSET(&o, 20, CTypeCol(SQL_SS_TIMESTAMPOFFSET, 0), nullptr),
                "2024-01-02 03:04:05 -05:30");
   o.timezone_hour = 0;
   o.timezone_minute = -30;
-  EXPECT_STREQ(gt.GetTextSQL_SS_TIMESTAMPOFFSET(&o, 20, Col(SQL_SS_TIMESTAMPOFFSET, 0), nullptr),
+  EXPECT_STREQ(gt.GetTextSQL_SS_TIMESTAMPOFFSET(&o, 20, CTypeCol(SQL_SS_TIMESTAMPOFFSET, 0), nullptr),
                "2024-01-02 03:04:05 -00:30");
   o.timezone_minute = 0;
   o.timezone_hour = 2;
   o.fraction = 500000000;
   GETTEXT trim(64, GETTEXT::RTRIM_ZERO);
-  EXPECT_STREQ(trim.GetTextSQL_SS_TIMESTAMPOFFSET(&o, 20, Col(SQL_SS_TIMESTAMPOFFSET, 7), nullptr),
+  EXPECT_STREQ(trim.GetTextSQL_SS_TIMESTAMPOFFSET(&o, 20, CTypeCol(SQL_SS_TIMESTAMPOFFSET, 7), nullptr),
                "2024-01-02 03:04:05.5 +02:00");
 }
 
 TEST(GetTextCType, Intervals) {
   GETTEXT gt(64, 0), trim(64, GETTEXT::RTRIM_ZERO);
   SQL_INTERVAL_STRUCT iv = DaySecond(true, 1, 2, 3, 4, 5);
-  EXPECT_STREQ(gt.GetTextSQL_C_INTERVAL_DAY_TO_SECOND(&iv, 0, Col(0, 3), nullptr), "-1 02:03:04.005");
+  EXPECT_STREQ(gt.GetTextSQL_C_INTERVAL_DAY_TO_SECOND(&iv, 0, CTypeCol(0, 3), nullptr), "-1 02:03:04.005");
   iv.intval.day_second.fraction = 500;
-  EXPECT_STREQ(trim.GetTextSQL_C_INTERVAL_DAY_TO_SECOND(&iv, 0, Col(0, 3), nullptr), "-1 02:03:04.5");
+  EXPECT_STREQ(trim.GetTextSQL_C_INTERVAL_DAY_TO_SECOND(&iv, 0, CTypeCol(0, 3), nullptr), "-1 02:03:04.5");
   iv.intval.day_second.fraction = 0;
-  EXPECT_STREQ(trim.GetTextSQL_C_INTERVAL_DAY_TO_SECOND(&iv, 0, Col(0, 3), nullptr), "-1 02:03:04");
-  EXPECT_STREQ(gt.GetTextSQL_C_INTERVAL_DAY_TO_SECOND(&iv, 0, Col(0, 0), nullptr), "-1 02:03:04");
-  EXPECT_STREQ(gt.GetTextSQL_C_INTERVAL_DAY_TO_MINUTE(&iv, 0, Col(0, 0), nullptr), "-1 02:03");
-  EXPECT_STREQ(gt.GetTextSQL_C_INTERVAL_DAY_TO_HOUR(&iv, 0, Col(0, 0), nullptr), "-1 02");
-  EXPECT_STREQ(gt.GetTextSQL_C_INTERVAL_HOUR_TO_MINUTE(&iv, 0, Col(0, 0), nullptr), "-2:03");
-  EXPECT_STREQ(gt.GetTextSQL_C_INTERVAL_HOUR_TO_SECOND(&iv, 0, Col(0, 0), nullptr), "-2:03:04");
-  EXPECT_STREQ(gt.GetTextSQL_C_INTERVAL_MINUTE_TO_SECOND(&iv, 0, Col(0, 0), nullptr), "-3:04");
-  EXPECT_STREQ(gt.GetTextSQL_C_INTERVAL_DAY(&iv, 0, Col(0, 0), nullptr), "-1");
-  EXPECT_STREQ(gt.GetTextSQL_C_INTERVAL_HOUR(&iv, 0, Col(0, 0), nullptr), "-2");
-  EXPECT_STREQ(gt.GetTextSQL_C_INTERVAL_MINUTE(&iv, 0, Col(0, 0), nullptr), "-3");
+  EXPECT_STREQ(trim.GetTextSQL_C_INTERVAL_DAY_TO_SECOND(&iv, 0, CTypeCol(0, 3), nullptr), "-1 02:03:04");
+  EXPECT_STREQ(gt.GetTextSQL_C_INTERVAL_DAY_TO_SECOND(&iv, 0, CTypeCol(0, 0), nullptr), "-1 02:03:04");
+  EXPECT_STREQ(gt.GetTextSQL_C_INTERVAL_DAY_TO_MINUTE(&iv, 0, CTypeCol(0, 0), nullptr), "-1 02:03");
+  EXPECT_STREQ(gt.GetTextSQL_C_INTERVAL_DAY_TO_HOUR(&iv, 0, CTypeCol(0, 0), nullptr), "-1 02");
+  EXPECT_STREQ(gt.GetTextSQL_C_INTERVAL_HOUR_TO_MINUTE(&iv, 0, CTypeCol(0, 0), nullptr), "-2:03");
+  EXPECT_STREQ(gt.GetTextSQL_C_INTERVAL_HOUR_TO_SECOND(&iv, 0, CTypeCol(0, 0), nullptr), "-2:03:04");
+  EXPECT_STREQ(gt.GetTextSQL_C_INTERVAL_MINUTE_TO_SECOND(&iv, 0, CTypeCol(0, 0), nullptr), "-3:04");
+  EXPECT_STREQ(gt.GetTextSQL_C_INTERVAL_DAY(&iv, 0, CTypeCol(0, 0), nullptr), "-1");
+  EXPECT_STREQ(gt.GetTextSQL_C_INTERVAL_HOUR(&iv, 0, CTypeCol(0, 0), nullptr), "-2");
+  EXPECT_STREQ(gt.GetTextSQL_C_INTERVAL_MINUTE(&iv, 0, CTypeCol(0, 0), nullptr), "-3");
 
   SQL_INTERVAL_STRUCT ym{};
   ym.interval_type = SQL_IS_YEAR_TO_MONTH;
   ym.interval_sign = SQL_FALSE;
   ym.intval.year_month = {12, 3};
-  EXPECT_STREQ(gt.GetTextSQL_C_INTERVAL_YEAR_TO_MONTH(&ym, 0, Col(0, 0), nullptr), "12-03");
-  EXPECT_STREQ(gt.GetTextSQL_C_INTERVAL_YEAR(&ym, 0, Col(0, 0), nullptr), "12");
-  EXPECT_STREQ(gt.GetTextSQL_C_INTERVAL_MONTH(&ym, 0, Col(0, 0), nullptr), "3");
+  EXPECT_STREQ(gt.GetTextSQL_C_INTERVAL_YEAR_TO_MONTH(&ym, 0, CTypeCol(0, 0), nullptr), "12-03");
+  EXPECT_STREQ(gt.GetTextSQL_C_INTERVAL_YEAR(&ym, 0, CTypeCol(0, 0), nullptr), "12");
+  EXPECT_STREQ(gt.GetTextSQL_C_INTERVAL_MONTH(&ym, 0, CTypeCol(0, 0), nullptr), "3");
 
   // Seconds without whole seconds (column size 0), precision 2.
   SQL_INTERVAL_STRUCT sec = DaySecond(false, 0, 0, 0, 0, 50);
-  EXPECT_STREQ(gt.GetTextSQL_C_INTERVAL_SECOND(&sec, 0, Col(0, 2, 0), nullptr), ".50");
-  EXPECT_STREQ(trim.GetTextSQL_C_INTERVAL_SECOND(&sec, 0, Col(0, 2, 0), nullptr), ".5");
+  EXPECT_STREQ(gt.GetTextSQL_C_INTERVAL_SECOND(&sec, 0, CTypeCol(0, 2, 0), nullptr), ".50");
+  EXPECT_STREQ(trim.GetTextSQL_C_INTERVAL_SECOND(&sec, 0, CTypeCol(0, 2, 0), nullptr), ".5");
   sec.intval.day_second.fraction = 0;
-  EXPECT_STREQ(trim.GetTextSQL_C_INTERVAL_SECOND(&sec, 0, Col(0, 2, 0), nullptr), "0");
+  EXPECT_STREQ(trim.GetTextSQL_C_INTERVAL_SECOND(&sec, 0, CTypeCol(0, 2, 0), nullptr), "0");
   sec = DaySecond(true, 0, 0, 0, 12, 7);
-  EXPECT_STREQ(gt.GetTextSQL_C_INTERVAL_SECOND(&sec, 0, Col(0, 3, 2), nullptr), "-12.007");
+  EXPECT_STREQ(gt.GetTextSQL_C_INTERVAL_SECOND(&sec, 0, CTypeCol(0, 3, 2), nullptr), "-12.007");
 
   // A counterpart column's precision: more digits are padded, fewer cut.
   SQL_INTERVAL_STRUCT hs = DaySecond(false, 0, 1, 2, 3, 123);
-  tagBoundColAttr six = Col(0, 6, 0, SQL_INTERVAL_HOUR_TO_SECOND), two = Col(0, 2, 0, SQL_DECIMAL);
-  EXPECT_STREQ(gt.GetTextSQL_C_INTERVAL_HOUR_TO_SECOND(&hs, 0, Col(0, 3), &six), "1:02:03.123000");
-  EXPECT_STREQ(gt.GetTextSQL_C_INTERVAL_HOUR_TO_SECOND(&hs, 0, Col(0, 3), &two), "1:02:03.12");
+  tagBoundColAttr six = CTypeCol(0, 6, 0, SQL_INTERVAL_HOUR_TO_SECOND), two = CTypeCol(0, 2, 0, SQL_DECIMAL);
+  EXPECT_STREQ(gt.GetTextSQL_C_INTERVAL_HOUR_TO_SECOND(&hs, 0, CTypeCol(0, 3), &six), "1:02:03.123000");
+  EXPECT_STREQ(gt.GetTextSQL_C_INTERVAL_HOUR_TO_SECOND(&hs, 0, CTypeCol(0, 3), &two), "1:02:03.12");
 }
 
 TEST(GetTextCType, Placeholders) {

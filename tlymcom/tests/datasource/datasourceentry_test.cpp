@@ -10,7 +10,7 @@ using dstest::DsTest;
 
 namespace {
 
-tagDataSourceEntry Entry(const std::string& dsn, const std::string& user, const std::string& password,
+tagDataSourceEntry LoginEntry(const std::string& dsn, const std::string& user, const std::string& password,
                          const std::string& params = "") {
   tagDataSourceEntry e;
   e.m_strName = "e";
@@ -50,12 +50,12 @@ TEST(DataSourceEntry, ConnectStringsOfPlainEntries) {
     const char* expected;
   };
   const Case cases[] = {
-      {Entry("ds", "scott", "tiger"), "DSN=ds;UID=scott;PWD=tiger"},
-      {Entry("", "", "secret"), ";PWD=secret"},  // the separator is kept
-      {Entry("ds", "", ""), "DSN=ds"},
-      {Entry("", "scott", ""), "UID=scott"},
-      {Entry("ds", "scott", "tiger", "Port=5432;Database=x"), "DSN=ds;UID=scott;PWD=tiger;Port=5432;Database=x"},
-      {Entry("", "", "", "Driver=SQLite3;Database=/tmp/a.db"), ";Driver=SQLite3;Database=/tmp/a.db"},
+      {LoginEntry("ds", "scott", "tiger"), "DSN=ds;UID=scott;PWD=tiger"},
+      {LoginEntry("", "", "secret"), ";PWD=secret"},  // the separator is kept
+      {LoginEntry("ds", "", ""), "DSN=ds"},
+      {LoginEntry("", "scott", ""), "UID=scott"},
+      {LoginEntry("ds", "scott", "tiger", "Port=5432;Database=x"), "DSN=ds;UID=scott;PWD=tiger;Port=5432;Database=x"},
+      {LoginEntry("", "", "", "Driver=SQLite3;Database=/tmp/a.db"), ";Driver=SQLite3;Database=/tmp/a.db"},
   };
   for (const auto& c : cases) EXPECT_EQ(ConnectString(c.entry), c.expected);
 }
@@ -80,7 +80,7 @@ TEST(DataSourceEntry, OutsideValuesCannotAddAttributes) {
       {"ds", "\xC3\xA9l\xC3\xA8ve", "\xE2\x82\xAC\xFF", "DSN=ds;UID=\xC3\xA9l\xC3\xA8ve;PWD=\xE2\x82\xAC\xFF"},
   };
   for (const auto& c : cases) {
-    std::string cs = ConnectString(Entry(c.dsn, c.user, c.password));
+    std::string cs = ConnectString(LoginEntry(c.dsn, c.user, c.password));
     EXPECT_EQ(cs, c.expected) << c.password;
     std::string value;
     ASSERT_TRUE(qvconnstr::FindAttr(cs, "PWD", value));
@@ -93,7 +93,7 @@ TEST(DataSourceEntry, OutsideValuesCannotAddAttributes) {
 }
 
 TEST(DataSourceEntry, EmbeddedEntryReachesTheSQLiteFile) {
-  tagDataSourceEntry e = Entry("", "SYSDBA", "");
+  tagDataSourceEntry e = LoginEntry("", "SYSDBA", "");
   e.m_strDBName = "/tmp/rep dir/r.db";
   EXPECT_TRUE(e.IsEmbedded());
   EXPECT_EQ(ConnectString(e), "DRIVER=SQLite3;DATABASE=/tmp/rep dir/r.db;FKSupport=1;JournalMode=WAL;NoCreat=1");
@@ -132,13 +132,13 @@ TEST(DataSourceEntry, LoginTextSplits) {
     EXPECT_EQ(password, c.password) << c.text;
   }
   std::string text;
-  EXPECT_STREQ(Entry("", "u", "p").GetLogInfo(text), "u\tp");
-  EXPECT_STREQ(Entry("", "", "p").GetLogInfo(text), "\tp");
-  EXPECT_STREQ(Entry("", "", "").GetLogInfo(text), "");
+  EXPECT_STREQ(LoginEntry("", "u", "p").GetLogInfo(text), "u\tp");
+  EXPECT_STREQ(LoginEntry("", "", "p").GetLogInfo(text), "\tp");
+  EXPECT_STREQ(LoginEntry("", "", "").GetLogInfo(text), "");
 }
 
 TEST(DataSourceEntry, EqualExceptCredentials) {
-  tagDataSourceEntry stored = Entry("ds", "u", "p");
+  tagDataSourceEntry stored = LoginEntry("ds", "u", "p");
   stored.m_nEntry = 3;
   auto edited = [&](auto change) {
     tagDataSourceEntry e = stored;
@@ -165,7 +165,7 @@ TEST(DataSourceEntry, EqualExceptCredentials) {
 }
 
 TEST(DataSourceEntry, CopyOwnsItsSealedLogin) {
-  tagDataSourceEntry a = Entry("ds", "u", "p");
+  tagDataSourceEntry a = LoginEntry("ds", "u", "p");
   a.m_LogInfo = {9, 8, 7};
   tagDataSourceEntry b(a);
   a.Clear();
@@ -181,7 +181,7 @@ class SealedLoginTest : public DsTest {};
 
 TEST_F(SealedLoginTest, DamagedLoginGivesNoConnectStringAndTwoMessages) {
   auto setup = NewSetup();
-  tagDataSourceEntry e = Entry("ds", "scott", "tiger");
+  tagDataSourceEntry e = LoginEntry("ds", "scott", "tiger");
   e.m_strName = "Sales";
   uint32_t n = setup.AddEntry(e);
   ASSERT_NE(n, static_cast<uint32_t>(-1));

@@ -25,7 +25,7 @@ using tlytest::ServerKind;
 
 namespace {
 
-tagDataSourceEntry Entry(const char* name, const std::string& params) {
+tagDataSourceEntry NamedEntry(const char* name, const std::string& params) {
   tagDataSourceEntry e;
   e.m_strName = name;
   e.m_strParams = params;
@@ -124,8 +124,8 @@ class RegistrarTest : public dstest::DsTest, public ::testing::WithParamInterfac
     DsTest::TearDown();
   }
 
-  tagDataSourceEntry RepEntry() const { return Entry("repository", m_repo->ConnString()); }
-  tagDataSourceEntry ListEntry() const { return Entry("compared", m_listParams); }
+  tagDataSourceEntry RepEntry() const { return NamedEntry("repository", m_repo->ConnString()); }
+  tagDataSourceEntry ListEntry() const { return NamedEntry("compared", m_listParams); }
   int16_t Connect(COstrelDsList& list) const {
     CQVTr::Natives natives;
     return list.ConnectEntry(natives, ListEntry(), nullptr);

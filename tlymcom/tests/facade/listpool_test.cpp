@@ -183,7 +183,7 @@ TEST_F(ListPoolTest, ScriptAsPassesTheOptionsToTheStylesheet) {
 }
 
 // The dialog's window: acknowledges the start and keeps the end notice.
-class DialogWindow : public plt::Window {
+class AcquireDialogWindow : public plt::Window {
  public:
   intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
     if (message == CThreadAcquireDsPoolList::WM_ACQUIRE_DS_POOL_LIST_BEGIN) {
@@ -215,7 +215,7 @@ TEST_F(ListPoolTest, BackgroundAcquisitionAndItsStop) {
   uint32_t n = Store(server.ConnString(), "Side");
   COstrelDsPoolList* pools[2] = {nullptr, nullptr};
   {
-    DialogWindow dialog;
+    AcquireDialogWindow dialog;
     CThreadAcquireDsPoolList t(1, n, pools, &dialog, nullptr);
     ASSERT_EQ(t.AcquireDsPoolList(), 1);
     ASSERT_TRUE(dialog.WaitForEnd());
@@ -226,7 +226,7 @@ TEST_F(ListPoolTest, BackgroundAcquisitionAndItsStop) {
   }
   // A stopped acquisition ends with 4096 and leaves its slot alone.
   {
-    DialogWindow dialog;
+    AcquireDialogWindow dialog;
     CQVThread parent([](void*) -> uint32_t { return 0; }, nullptr);
     parent.SignalStop();
     CThreadAcquireDsPoolList t(0, n, pools, &dialog, &parent);
