@@ -9,18 +9,9 @@ d=$(mktemp -d /tmp/tly-create.XXXXXX)
 trap 'rm -rf "$d"' EXIT
 XDG_DATA_HOME=$d/data
 export XDG_DATA_HOME
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/checks.sh"
 level_query="select replevel from ostrel_repository where rep_type_cd = 'CUR'"
 
-# refused NAME TEXT ARGS...: the run fails, says TEXT and never says Connected.
-refused() {
-  name=$1 text=$2
-  shift 2
-  if out=$("$exe" "$@" 2>&1); then fail "$name: exited 0: $out"; fi
-  echo "$out" | grep -qF -- "$text" || fail "$name: no \"$text\" in: $out"
-  echo "$out" | grep -q "^Connected" && fail "$name: said Connected: $out"
-  echo "$name: refused"
-}
 
 # is_repository DB: the database answers with level 144.
 is_repository() {

@@ -16,18 +16,9 @@ cleanup() {
 trap cleanup EXIT
 XDG_DATA_HOME=$d/data
 export XDG_DATA_HOME
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/checks.sh"
 is_ci() { case ${CI:-} in [Tt][Rr][Uu][Ee] | 1 | [Yy][Ee][Ss]) return 0 ;; esac; return 1; }
 
-# refused NAME TEXT ARGS...: the run fails, says TEXT and never says Connected.
-refused() {
-  name=$1 text=$2
-  shift 2
-  if out=$("$exe" "$@" 2>&1); then fail "$name: exited 0: $out"; fi
-  echo "$out" | grep -qF -- "$text" || fail "$name: no \"$text\" in: $out"
-  echo "$out" | grep -q "^Connected" && fail "$name: said Connected: $out"
-  echo "$name: refused"
-}
 
 # A name with ';' must not reach the driver, whether the file exists or not.
 sqlite3 "$d/q;LoadExt=x" "create table t(a)" || fail "sqlite3 could not make the test database"
