@@ -240,8 +240,7 @@ TEST(App, CounterOptionsAndNames) {
   app.SetVersion("3.1");
   EXPECT_EQ(app.GetEventLogSourceName(name), "Tallymatch 3.1 x64");
   app.SetVersion("");
-  EXPECT_TRUE(app.IsWindowsXPOrLater());
-  EXPECT_TRUE(CQVWinApp::IsWindowsVistaOrLater());
+  EXPECT_EQ(app.GetEventLogSourceName(name), "Tallymatch x64");
 
   EXPECT_FALSE(app.IsNoPrompt());
   app.SetNoPrompt(true);

@@ -10,37 +10,23 @@
 #include "qvcom/catalog/qvcatalog.h"
 #include "qvcom/catalog/qvsqlcolumns.h"
 #include "qvcom/dataobject/qvutil.h"
+#include "qvcom/tests/catalog/catalogfixture.h"
 #include "testsupport/tlytest.h"
 
 using tlytest::ServerKind;
 
 namespace {
 
-class CatalogServerTest : public ::testing::TestWithParam<ServerKind> {
+class CatalogServerTest : public catalogtest::CatalogFixture {
  protected:
   void SetUp() override {
-    if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "C.utf8");
-    QVUseDataObjectProber();
-    m_server = std::make_unique<tlytest::TestServer>(GetParam());
-    TLY_REQUIRE_SERVER(*m_server);
-    ASSERT_EQ(m_tr.Connect(m_server->ConnString().c_str()), 0);
-    ASSERT_TRUE(m_plain.Connect(m_server->ConnString()));
+    CatalogFixture::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    Connect();
     m_prefix = tlytest::UniqueName("cc");
   }
-  void TearDown() override {
-    if (m_tr.IsConnected()) m_tr.Rollback();
-    for (auto it = m_tables.rbegin(); it != m_tables.rend(); ++it) m_plain.Exec("drop table " + *it);
-    CQVMsg::Get().RemoveLogs();
-  }
-  void Create(const std::string& name, const std::string& ddl) {
-    ASSERT_TRUE(m_plain.Exec("create table " + name + " " + ddl));
-    m_tables.push_back(name);
-  }
-  std::unique_ptr<tlytest::TestServer> m_server;
-  CQVTr m_tr;
-  tlytest::OdbcConn m_plain;
+  void Create(const std::string& name, const std::string& ddl) { Make("table", name, ddl); }
   std::string m_prefix;
-  std::vector<std::string> m_tables;
 };
 
 // The defaults read, by column. Some drivers give the word NULL for a

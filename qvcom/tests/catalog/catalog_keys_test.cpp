@@ -12,41 +12,33 @@
 
 #include "qvcom/catalog/qvsqlkeys.h"
 #include "qvcom/dataobject/qvutil.h"
+#include "qvcom/tests/catalog/catalogfixture.h"
 #include "testsupport/tlytest.h"
 
 using tlytest::ServerKind;
 
 namespace {
 
-class KeysServerTest : public ::testing::TestWithParam<ServerKind> {
+class KeysServerTest : public catalogtest::CatalogFixture {
  protected:
   void SetUp() override {
-    if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "C.utf8");
-    QVUseDataObjectProber();
-    m_server = std::make_unique<tlytest::TestServer>(GetParam());
-    TLY_REQUIRE_SERVER(*m_server);
-    ASSERT_TRUE(m_plain.Connect(m_server->ConnString()));
+    CatalogFixture::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
     const std::string p = tlytest::UniqueName("fk");
     m_a = p + "a";
     m_b = p + "b";
     m_c = p + "c";
     // a: composite key; b: composite reference to a and a self reference;
     // c: reference to b.
-    ASSERT_TRUE(m_plain.Exec("create table " + m_a + " (a1 integer not null, a2 integer not null, primary key (a1, a2))"));
-    ASSERT_TRUE(m_plain.Exec("create table " + m_b + " (id integer not null primary key, a1 integer, a2 integer, "
-                             "parent integer, constraint " + m_b + "_to_a foreign key (a1, a2) references " + m_a +
-                             " (a1, a2), constraint " + m_b + "_up foreign key (parent) references " + m_b + " (id))"));
-    ASSERT_TRUE(m_plain.Exec("create table " + m_c + " (id integer not null primary key, b_id integer, constraint " +
-                             m_c + "_to_b foreign key (b_id) references " + m_b + " (id))"));
+    Make("table", m_a, "(a1 integer not null, a2 integer not null, primary key (a1, a2))");
+    Make("table", m_b, "(id integer not null primary key, a1 integer, a2 integer, parent integer, constraint " + m_b +
+                           "_to_a foreign key (a1, a2) references " + m_a + " (a1, a2), constraint " + m_b +
+                           "_up foreign key (parent) references " + m_b + " (id))");
+    Make("table", m_c, "(id integer not null primary key, b_id integer, constraint " + m_c +
+                           "_to_b foreign key (b_id) references " + m_b + " (id))");
     // After the tables exist: the SQLite driver's key lists do not see tables
     // that another connection created after this one opened.
-    ASSERT_EQ(m_tr.Connect(m_server->ConnString().c_str()), 0);
-  }
-  void TearDown() override {
-    if (m_tr.IsConnected()) m_tr.Rollback();
-    for (const std::string& t : {m_c, m_b, m_a})
-      if (!t.empty()) m_plain.Exec("drop table " + t);
-    CQVMsg::Get().RemoveLogs();
+    Connect();
   }
   // The table as the driver names it in its foreign-key rows.
   tagDBObject Table(const std::string& name) const {
@@ -69,9 +61,6 @@ class KeysServerTest : public ::testing::TestWithParam<ServerKind> {
   std::multiset<std::string> Chain() const {
     return {m_c + ".b_id->" + m_b + ".id", m_b + ".a1->" + m_a + ".a1", m_b + ".parent->" + m_b + ".id"};
   }
-  std::unique_ptr<tlytest::TestServer> m_server;
-  CQVTr m_tr;
-  tlytest::OdbcConn m_plain;
   std::string m_a, m_b, m_c;
 };
 

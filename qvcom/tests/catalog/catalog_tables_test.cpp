@@ -9,37 +9,29 @@
 
 #include "qvcom/catalog/qvsqltables.h"
 #include "qvcom/dataobject/qvutil.h"
+#include "qvcom/tests/catalog/catalogfixture.h"
 #include "testsupport/tlytest.h"
 
 using tlytest::ServerKind;
 
 namespace {
 
-class TablesServerTest : public ::testing::TestWithParam<ServerKind> {
+class TablesServerTest : public catalogtest::CatalogFixture {
  protected:
   void SetUp() override {
-    if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "C.utf8");
-    QVUseDataObjectProber();
-    m_server = std::make_unique<tlytest::TestServer>(GetParam());
-    TLY_REQUIRE_SERVER(*m_server);
-    ASSERT_EQ(m_tr.Connect(m_server->ConnString().c_str()), 0);
-    ASSERT_TRUE(m_plain.Connect(m_server->ConnString()));
+    CatalogFixture::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    Connect();
     m_prefix = tlytest::UniqueName("tb");
-    ASSERT_TRUE(m_plain.Exec("create table " + m_prefix + "t (id integer)"));
-    ASSERT_TRUE(m_plain.Exec("create view " + m_prefix + "v as select id from " + m_prefix + "t"));
+    Make("table", m_prefix + "t", "(id integer)");
+    Make("view", m_prefix + "v", "as select id from " + m_prefix + "t");
     m_tables.SetTransObject(&m_tr);
   }
   void TearDown() override {
     m_tables.ClearTransObject();
-    if (m_tr.IsConnected()) m_tr.Rollback();
-    m_plain.Exec("drop view " + m_prefix + "v");
-    m_plain.Exec("drop table " + m_prefix + "t");
-    CQVMsg::Get().RemoveLogs();
+    CatalogFixture::TearDown();
   }
   std::string Text(SQLLEN ind, const char* v) { return ind == SQL_NULL_DATA ? std::string("<null>") : v; }
-  std::unique_ptr<tlytest::TestServer> m_server;
-  CQVTr m_tr;
-  tlytest::OdbcConn m_plain;
   std::string m_prefix;
   CQVSQLTables m_tables;
 };

@@ -61,9 +61,13 @@ TEST(DataObjectVocabulary, BuffersRowsAndForeignKeyDirections) {
   EXPECT_EQ(FKTYPE::In.GetID(), 0u);
   EXPECT_EQ(FKTYPE::GetOther(FKTYPE::Out), FKTYPE::In);
   EXPECT_EQ(FKTYPE::GetOther(FKTYPE::In), FKTYPE::Out);
-  FKTYPE f = FKTYPE::In;
-  f = FKTYPE::Out;
-  EXPECT_TRUE(f.Is(FKTYPE::Out));
+  // A direction held by a key is turned by value, not by the object it names.
+  FKTYPE held = FKTYPE::In;
+  held = FKTYPE::GetOther(held);
+  EXPECT_EQ(&FKTYPE::GetOther(held), &FKTYPE::In);
+  EXPECT_TRUE(held.Is(FKTYPE::Out));
+  EXPECT_TRUE(held.IsNot(FKTYPE::In));
+  EXPECT_EQ(FKTYPE::In.GetID(), 0u);  // the shared value is untouched
 }
 
 TEST(DataObjectVocabulary, ObjectStatusesInIdOrder) {

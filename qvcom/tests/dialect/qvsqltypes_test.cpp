@@ -1,49 +1,48 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/dialect/qvsqltypes.h"
 
-TEST(SqlTypePredicates, ClassifyEveryCode) {
-  // An empty text counts as NULL for text types only.
-  for (int16_t t : {1, 12, -1, -9, -10, -99}) EXPECT_TRUE(IsNillIsNull(t)) << t;
-  for (int16_t t : {4, 3, -2, -4, 93, 0, 400}) EXPECT_FALSE(IsNillIsNull(t)) << t;
-
-  EXPECT_TRUE(IsChar(-99));
-  EXPECT_TRUE(IsWideChar(-95));
-  EXPECT_FALSE(IsTrim(-99));
-  EXPECT_FALSE(IsZeroIsNull(-95));
-  EXPECT_TRUE(IsZeroIsNull(-114));
-  EXPECT_FALSE(IsNumber(-7));  // BIT is no number
-  EXPECT_FALSE(IsTolerance(-7));
-  EXPECT_TRUE(IsNumber(-114));
-  EXPECT_FALSE(IsTolerance(-114));
-  EXPECT_TRUE(IsTolerance(9));
-  EXPECT_FALSE(IsTolerance(-154));
-  EXPECT_TRUE(IsDateTime(-155));
-  EXPECT_TRUE(IsTimestampTargetType(93));
-  EXPECT_TRUE(IsTimestampTargetType(11));
-  EXPECT_FALSE(IsTimestampTargetType(92));
-  EXPECT_TRUE(IsDateTimeInterval(101));
-  EXPECT_TRUE(IsDateTimeInterval(113));
-  EXPECT_FALSE(IsDateTimeInterval(114));
-  EXPECT_TRUE(IsSecondPrecision(106));
-  EXPECT_FALSE(IsSecondPrecision(105));
-  EXPECT_TRUE(IsDynBuf(int16_t(18003)));
-  EXPECT_FALSE(IsDynBuf(int16_t(12)));
-  EXPECT_TRUE(IsLongBinary(-98));
-  EXPECT_TRUE(IsBinary(-151));
-  EXPECT_TRUE(IsColumnSizeDisplay(-96));
-  EXPECT_FALSE(IsColumnSizeDisplay(4));
-  EXPECT_TRUE(IsDecimalDigitsDisplay(3));
-  EXPECT_TRUE(IsFixedChar(-8));
-  EXPECT_FALSE(IsFixedChar(12));
-  EXPECT_TRUE(IsLongAnsiChar(-1));
-  EXPECT_FALSE(IsLongAnsiChar(-10));
-  EXPECT_TRUE(IsLongWideChar(-350));
-  EXPECT_TRUE(IsApproximateNumeric(7));
-  EXPECT_FALSE(IsExactNumber(6));
-  EXPECT_TRUE(IsSignedUnsigned(-6));
-  EXPECT_FALSE(IsIntegralNumber(2));
+// Each predicate, with sample codes of its kind and outside it.
+TEST(SqlTypePredicates, EachAnswersForSampleCodesInAndOutOfItsKind) {
+  using Pred = bool (*)(int16_t);
+  const struct {
+    const char* name;
+    Pred pred;
+    std::vector<int16_t> yes, no;
+  } cases[] = {
+      // An empty text counts as NULL for text types only.
+      {"IsNillIsNull", IsNillIsNull, {1, 12, -1, -9, -10, -99}, {4, 3, -2, -4, 93, 0, 400}},
+      {"IsChar", IsChar, {-99}, {}},
+      {"IsWideChar", IsWideChar, {-95}, {}},
+      {"IsTrim", IsTrim, {}, {-99}},
+      {"IsZeroIsNull", IsZeroIsNull, {-114}, {-95}},
+      {"IsNumber", IsNumber, {-114}, {-7}},  // BIT is no number
+      {"IsTolerance", IsTolerance, {9}, {-7, -114, -154}},
+      {"IsDateTime", IsDateTime, {-155}, {}},
+      {"IsTimestampTargetType", IsTimestampTargetType, {93, 11}, {92}},
+      {"IsDateTimeInterval", IsDateTimeInterval, {101, 113}, {114}},
+      {"IsSecondPrecision", IsSecondPrecision, {106}, {105}},
+      {"IsDynBuf", static_cast<Pred>(IsDynBuf), {18003}, {12}},
+      {"IsLongBinary", IsLongBinary, {-98}, {}},
+      {"IsBinary", IsBinary, {-151}, {}},
+      {"IsColumnSizeDisplay", IsColumnSizeDisplay, {-96}, {4}},
+      {"IsDecimalDigitsDisplay", IsDecimalDigitsDisplay, {3}, {}},
+      {"IsFixedChar", IsFixedChar, {-8}, {12}},
+      {"IsLongAnsiChar", IsLongAnsiChar, {-1}, {-10}},
+      {"IsLongWideChar", IsLongWideChar, {-350}, {}},
+      {"IsApproximateNumeric", IsApproximateNumeric, {7}, {}},
+      {"IsExactNumber", IsExactNumber, {}, {6}},
+      {"IsSignedUnsigned", IsSignedUnsigned, {-6}, {}},
+      {"IsIntegralNumber", IsIntegralNumber, {}, {2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int16_t t : c.yes) EXPECT_TRUE(c.pred(t)) << t;
+    for (int16_t t : c.no) EXPECT_FALSE(c.pred(t)) << t;
+  }
 }
 
 TEST(SqlTypePredicates, IntervalPartCounts) {

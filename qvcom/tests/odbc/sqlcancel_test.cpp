@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
 #include "platform/thread.h"
 #include "qvcom/odbc/qvsqlcancel.h"
 #include "qvcom/odbc/qvstatus.h"
@@ -100,10 +103,35 @@ TEST(StatusStack, PassingStatesMakeWayForTheNext) {
 TEST(StatusStack, CopyGetsStateButOwnLocks) {
   Cancel a;
   a.PushStatus(TR_STATUS::EXECUTING);
+  a.SetCancelHandle(reinterpret_cast<void*>(0x1));
   Cancel b(a);
+  Cancel c;
+  c.PushStatus(TR_STATUS::TESTING_CONNECTION);
+  c = a;
+  for (Cancel* copy : {&b, &c}) {
+    EXPECT_EQ(copy->Ids(), (V{TR_STATUS::EXECUTING}));
+    EXPECT_EQ(copy->GetStatusCount(TR_STATUS::EXECUTING), 1);
+    EXPECT_FALSE(copy->HasStatus(TR_STATUS::TESTING_CONNECTION));
+    EXPECT_EQ(copy->GetCancelHandle().m_nType, SQL_HANDLE_STMT);
+    EXPECT_EQ(copy->GetCancelHandle().m_hHandle, reinterpret_cast<void*>(0x1));
+  }
   b.PushStatus(TR_STATUS::FETCHING);
   EXPECT_EQ(a.Ids(), (V{TR_STATUS::EXECUTING}));
   EXPECT_EQ(b.Ids(), (V{TR_STATUS::EXECUTING, TR_STATUS::FETCHING}));
+  EXPECT_EQ(a.GetStatusCount(TR_STATUS::FETCHING), 0);
+  // While a's status lock is held (its predicate runs under it), another
+  // thread still changes the copy's stack.
+  std::future<int> other;
+  bool ownLock = false;
+  a.PopStatusIf([&](const TR_STATUS&) {
+    other = std::async(std::launch::async, [&] { return b.PopStatus(TR_STATUS::FETCHING); });
+    ownLock = other.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    return false;
+  });
+  EXPECT_TRUE(ownLock);
+  EXPECT_EQ(other.get(), 1);
+  EXPECT_EQ(b.Ids(), (V{TR_STATUS::EXECUTING}));
+  for (Cancel* x : {&a, &b, &c}) x->ClearCancelHandle();
 }
 
 TEST(CancelExecute, NothingRegistered) {

@@ -73,6 +73,19 @@ class TrCancelTest : public TrTest {
 // driver fails a cancelled statement.
 class TrPostgresTest : public TrTest {};
 
+// A connection whose cancel handle a test sets, as a statement's run does.
+class TrWithCancelHandle : public CQVTr {
+ public:
+  using CQVTr::SetCancelHandle;
+};
+
+// A statement of tr with its text, ready to run.
+void PrepareStmt(CQVSQLStmt& stmt, CQVTr& tr, const std::string& sql) {
+  stmt.SetTransObject(&tr);
+  stmt.SetSQL(sql.c_str());
+  ASSERT_EQ(stmt.InitSQLStmt(), 0);
+}
+
 // Replaces (or adds) one attribute of a connection string.
 std::string WithAttr(std::string cs, const std::string& key, const std::string& value) {
   std::string lower = cs;
@@ -346,71 +359,54 @@ TEST_P(TrTest, StatementRoundTrip) {
   tr.Commit();
 }
 
+// From a thread other than the user-interface thread the cancel is made
+// directly and its code returned; from the user-interface thread it runs on a
+// cancel thread, and clearing the handle waits until that has returned from
+// the driver.
 TEST_P(TrCancelTest, CancelStopsALongStatement) {
-  const std::string sleepSQL = SleepSQL();
-  class Tr : public CQVTr {
-   public:
-    using CQVTr::SetCancelHandle;
-  } tr;
-  ASSERT_EQ(tr.Connect(m_conn.c_str()), 0);
-  CQVSQLStmt stmt;
-  stmt.SetTransObject(&tr);
-  stmt.SetSQL(sleepSQL.c_str());
-  ASSERT_EQ(stmt.InitSQLStmt(), 0);
-  tlytest::HubCapture log;
-  int16_t rc = 0;
-  auto t0 = std::chrono::steady_clock::now();
-  std::thread runner([&] {
-    tr.SetCancelHandle(stmt.GetHandle());
-    tr.PushStatus(TR_STATUS::EXECUTING);
-    bool canceled;
-    rc = stmt.Execute(canceled);
-    tr.ClearCancelHandle();
-  });
-  EXPECT_TRUE(WaitUntilRunning());
-  // Cancelled from a thread other than the user-interface thread: directly.
-  int16_t cancelRC = -9;
-  std::thread canceller([&] { cancelRC = tr.CancelExecute(); });
-  canceller.join();
-  runner.join();
-  auto secs = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - t0).count();
-  EXPECT_LE(static_cast<uint16_t>(cancelRC), 1);
-  EXPECT_LT(secs, 15);
-  // MariaDB's driver ends the query with a result; PostgreSQL's fails it with HY008.
-  if (GetParam() == ServerKind::PostgreSQL) { EXPECT_EQ(rc, SQL_ERROR); }
-  EXPECT_EQ(&tr.GetStatus(), &TR_STATUS::EXECUTION_CANCELED);
-  for (const auto& r : log.Take()) EXPECT_NE(r.code, "HY008") << "a cancel is not reported";
-  stmt.ClearTransObject();
-}
-
-TEST_P(TrCancelTest, CancelFromTheUIThreadRunsOnACancelThread) {
-  const std::string sleepSQL = SleepSQL();
-  plt::SetUIThread();
-  class Tr : public CQVTr {
-   public:
-    using CQVTr::SetCancelHandle;
-  } tr;
-  ASSERT_EQ(tr.Connect(m_conn.c_str()), 0);
-  CQVSQLStmt stmt;
-  stmt.SetTransObject(&tr);
-  stmt.SetSQL(sleepSQL.c_str());
-  ASSERT_EQ(stmt.InitSQLStmt(), 0);
-  auto t0 = std::chrono::steady_clock::now();
-  std::thread runner([&] {
-    tr.SetCancelHandle(stmt.GetHandle());
-    bool canceled;
-    stmt.Execute(canceled);
-    // Clearing waits until the cancel call has returned from the driver.
-    tr.ClearCancelHandle();
-  });
-  EXPECT_TRUE(WaitUntilRunning());
-  EXPECT_EQ(tr.CancelExecute(), 0);
-  runner.join();
-  tr.TerminateCancelThreads();
-  auto secs = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - t0).count();
-  EXPECT_LT(secs, 15);
-  EXPECT_EQ(&tr.GetStatus(), &TR_STATUS::EXECUTION_CANCELED);
-  stmt.ClearTransObject();
+  for (const bool fromUI : {false, true}) {
+    SCOPED_TRACE(fromUI ? "from the user-interface thread" : "from another thread");
+    const std::string sleepSQL = SleepSQL();
+    TrWithCancelHandle tr;
+    ASSERT_EQ(tr.Connect(m_conn.c_str()), 0);
+    CQVSQLStmt stmt;
+    PrepareStmt(stmt, tr, sleepSQL);
+    tlytest::HubCapture log;
+    int16_t rc = 0;
+    auto t0 = std::chrono::steady_clock::now();
+    std::thread runner([&] {
+      tr.SetCancelHandle(stmt.GetHandle());
+      tr.PushStatus(TR_STATUS::EXECUTING);
+      bool canceled;
+      rc = stmt.Execute(canceled);
+      tr.ClearCancelHandle();
+    });
+    EXPECT_TRUE(WaitUntilRunning());
+    int16_t cancelRC = -9;
+    if (fromUI) {
+      plt::SetUIThread();
+      cancelRC = tr.CancelExecute();
+    } else {
+      std::thread canceller([&] { cancelRC = tr.CancelExecute(); });
+      canceller.join();
+    }
+    runner.join();
+    tr.TerminateCancelThreads();
+    auto secs = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - t0).count();
+    if (fromUI) {
+      EXPECT_EQ(cancelRC, 0);
+    } else {
+      EXPECT_LE(static_cast<uint16_t>(cancelRC), 1);
+    }
+    EXPECT_LT(secs, 15);
+    // MariaDB's driver ends the query with a result; PostgreSQL's fails it with HY008.
+    if (GetParam() == ServerKind::PostgreSQL) {
+      EXPECT_EQ(rc, SQL_ERROR);
+    }
+    EXPECT_EQ(&tr.GetStatus(), &TR_STATUS::EXECUTION_CANCELED);
+    for (const auto& r : log.Take()) EXPECT_NE(r.code, "HY008") << "a cancel is not reported";
+    stmt.ClearTransObject();
+  }
 }
 
 TEST_P(TrPostgresTest, DeadAfterTheServerEndsTheSession) {
@@ -428,15 +424,14 @@ TEST_P(TrPostgresTest, DeadAfterTheServerEndsTheSession) {
   SQLLEN ind;
   SQLGetData(pid.GetHandle(), 1, SQL_C_SLONG, &backend, 0, &ind);
   pid.ClearTransObject();
-  Scalar("select pg_terminate_backend(" + std::to_string(backend) + ")");
+  // With a time-out the server answers only once the backend is gone.
+  Scalar("select pg_terminate_backend(" + std::to_string(backend) + ", 10000)");
   tlytest::HubCapture log;
-  bool dead = false;
-  for (int i = 0; i < 50 && !dead; ++i) {
+  // The driver learns of the loss when a statement fails.
+  bool dead = tr.IsConnectionDead();
+  for (int i = 0; i < 2 && !dead; ++i) {
+    Run(tr, "select 1");
     dead = tr.IsConnectionDead();
-    if (!dead) {
-      Run(tr, "select 1");
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
   }
   EXPECT_TRUE(dead);
   tr.Disconnect();  // a dead connection only frees its handles
@@ -503,11 +498,18 @@ TEST_P(TrTest, IdentifierNamesFollowTheDriversCase) {
   EXPECT_NE(words.find("ROWS"), std::string::npos);
 }
 
-// The access mode is asked of the driver, before the connect when set early
-// and at once when set on a live connection. The SQLite, PostgreSQL and MariaDB
-// drivers accept it without enforcing it (a write still succeeds), so what is
-// checked is that the request is made, accepted and remembered.
-TEST_P(TrTest, ReadOnlyModeIsRequestedBeforeAndAfterTheConnect) {
+// The access mode is kept while unconnected and asked of the driver at once
+// on a live connection. None of the three drivers reports the mode back or
+// enforces it (a write still succeeds), so what shows the request reached
+// the driver is the driver's own answer: SQLite's driver accepts either mode
+// with a note, MariaDB's notes read-only only, PostgreSQL's never notes.
+TEST_P(TrTest, ReadOnlyModeIsKeptUntilConnectedAndSentToALiveDriver) {
+  struct Answers {
+    int16_t readWrite, readOnly;
+  };
+  const Answers answers = GetParam() == ServerKind::SQLite    ? Answers{1, 1}
+                          : GetParam() == ServerKind::MariaDB ? Answers{0, 1}
+                                                              : Answers{0, 0};
   tlytest::HubCapture log;
   CQVTr tr;
   EXPECT_EQ(tr.SetReadOnly(true), 0);  // unconnected: kept for the next connect
@@ -515,11 +517,10 @@ TEST_P(TrTest, ReadOnlyModeIsRequestedBeforeAndAfterTheConnect) {
   ASSERT_EQ(tr.Connect(m_conn.c_str()), 0);
   EXPECT_TRUE(tr.IsReadOnly());
   EXPECT_FALSE(log.Has("msg", "access mode")) << log.Dump();
-  // On a live connection each change goes to the driver (SQLite's and
-  // MariaDB's accept it with a note); a repeat is a no-op.
-  EXPECT_LE(static_cast<uint16_t>(tr.SetReadOnly(false)), 1);
+  // On a live connection each change goes to the driver; a repeat does not.
+  EXPECT_EQ(tr.SetReadOnly(false), answers.readWrite);
   EXPECT_FALSE(tr.IsReadOnly());
-  EXPECT_LE(static_cast<uint16_t>(tr.SetReadOnly(true)), 1);
+  EXPECT_EQ(tr.SetReadOnly(true), answers.readOnly);
   EXPECT_TRUE(tr.IsReadOnly());
   EXPECT_EQ(tr.SetReadOnly(true), 0);
   EXPECT_FALSE(log.Has("msg", "readonly attribute")) << log.Dump();
@@ -551,19 +552,14 @@ TEST(TrIdentity, IdentityInsertQuotesTheTableName) {
 TEST_P(TrPostgresTest, StoppedWorkerSeesItsStatementCanceled) {
   const std::string marker = tlytest::UniqueName("sleeping");
   const std::string sleepSQL = "select pg_sleep(60), '" + marker + "'";
-  class Tr : public CQVTr {
-   public:
-    using CQVTr::SetCancelHandle;
-  } tr;
+  TrWithCancelHandle tr;
   ASSERT_EQ(tr.Connect(m_conn.c_str()), 0);
   CQVSQLStmt stmt;
-  stmt.SetTransObject(&tr);
-  stmt.SetSQL(sleepSQL.c_str());
-  ASSERT_EQ(stmt.InitSQLStmt(), 0);
+  PrepareStmt(stmt, tr, sleepSQL);
   struct Arg {
-    Tr* tr;
+    TrWithCancelHandle* tr;
     CQVSQLStmt* stmt;
-      bool canceled = false;
+    bool canceled = false;
     int16_t rc = 0;
   } arg{&tr, &stmt};
   CQVThread worker(

@@ -103,34 +103,36 @@ TEST_P(TrFactsTest, FirstUseFactsAreCached) {
   EXPECT_TRUE(log.Take().empty()) << log.Dump();
 }
 
+// Every level is asked for in turn: a level the driver offers is set, one it
+// lacks is reported by name and the connect goes on. What each driver offers
+// is written out: SQLite's offers only Serializable.
 TEST_P(TrFactsTest, IsolationTheDriverLacksIsReported) {
-  CQVTr probe;
-  ASSERT_EQ(probe.Connect(m_conn.c_str()), 0);
-  uint32_t options = probe.GetSQLTxnIsolationOption();
-  probe.Disconnect();
-  uint32_t lacking = 0, having = 0;
-  for (uint32_t level : {1u, 2u, 4u, 8u}) {
-    if (options & level)
-      having = level;
-    else if (!lacking)
-      lacking = level;
+  const uint32_t offered = GetParam() == ServerKind::SQLite ? SQL_TXN_SERIALIZABLE : 0xFu;
+  {
+    CQVTr probe;
+    ASSERT_EQ(probe.Connect(m_conn.c_str()), 0);
+    EXPECT_EQ(probe.GetSQLTxnIsolationOption(), offered);
   }
-  if (having) {
-    CQVTr tr;
-    tagConnectOption opt;
-    opt.m_nIsolation = static_cast<int32_t>(having);
-    ASSERT_EQ(tr.Connect(m_conn.c_str(), opt, nullptr), 0);
-    EXPECT_EQ(tr.GetSQLAttrTxnIsolation(), having);
-  }
-  if (lacking) {
+  const struct {
+    uint32_t level;
+    const char* name;
+  } levels[] = {{SQL_TXN_READ_UNCOMMITTED, "Read Uncommitted"},
+                {SQL_TXN_READ_COMMITTED, "Read Committed"},
+                {SQL_TXN_REPEATABLE_READ, "Repeatable Read"},
+                {SQL_TXN_SERIALIZABLE, "Serializable"}};
+  for (const auto& l : levels) {
+    SCOPED_TRACE(l.name);
     tlytest::HubCapture log;
     CQVTr tr;
     tagConnectOption opt;
-    opt.m_nIsolation = static_cast<int32_t>(lacking);
+    opt.m_nIsolation = static_cast<int32_t>(l.level);
     ASSERT_EQ(tr.Connect(m_conn.c_str(), opt, nullptr), 0);
-    std::string want = std::string("Driver does not support transaction isolation level ") +
-                       CQVTr::GetTxnIsolationLevelDescription(lacking);
-    EXPECT_TRUE(log.Has("msg", want)) << log.Dump();
+    const bool lacking = !(offered & l.level);
+    EXPECT_EQ(log.Has("msg", std::string("Driver does not support transaction isolation level ") + l.name), lacking)
+        << log.Dump();
+    if (!lacking) {
+      EXPECT_EQ(tr.GetSQLAttrTxnIsolation(), l.level);
+    }
   }
 }
 

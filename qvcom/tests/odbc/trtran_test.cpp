@@ -60,13 +60,8 @@ class TrTranTest : public ::testing::TestWithParam<ServerKind> {
     SQLGetData(pid.GetHandle(), 1, SQL_C_SLONG, &backend, 0, &ind);
     pid.ClearTransObject();
     tlytest::Result r;
-    ASSERT_TRUE(m_plain.Query("select pg_terminate_backend(" + std::to_string(backend) + ")", &r));
-    // The backend is gone once the server no longer lists it.
-    for (int i = 0; i < 100; ++i) {
-      ASSERT_TRUE(m_plain.Query("select 1 from pg_stat_activity where pid = " + std::to_string(backend), &r));
-      if (r.rows.empty()) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    // With a time-out the server answers only once the backend is gone.
+    ASSERT_EQ(tlytest::Scalar(m_plain, "select pg_terminate_backend(" + std::to_string(backend) + ", 10000)"), "1");
   }
 
   std::unique_ptr<tlytest::TestServer> m_server;

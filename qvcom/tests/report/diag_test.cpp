@@ -38,30 +38,52 @@ TEST(SQLDiag, SuccessReportsNothing) {
   EXPECT_TRUE(log.Take().empty());
 }
 
+// Oracle's records are read the old way (SQLError), which takes each record
+// as it is read; every other product's are read by number (SQLGetDiagRec),
+// which leaves them to be read again.
 TEST(SQLDiag, ErrorLogsSQLOnceThenRecords) {
-  RawConn c;
-  const char* sql = "select * from no_such_table";
-  SQLRETURN rc = SQLExecDirect(c.stmt, (SQLCHAR*)sql, SQL_NTS);
-  ASSERT_EQ(rc, SQL_ERROR);
-  tlytest::HubCapture log;
-  CQVMsg::Natives natives;
-  EXPECT_EQ(CQVMsg::Get().DiagSQLError(natives, c.env, c.dbc, c.stmt, nullptr, rc, "caller", sql, "ctx"), 0);
-  auto recs = log.Take();
-  ASSERT_GE(recs.size(), 2u);
-  EXPECT_EQ(recs[0].kind, "log");
-  EXPECT_EQ(recs[0].code, LOGTYPE::SQL.GetCD());
-  EXPECT_EQ(recs[0].text, sql);
-  EXPECT_EQ(recs[1].kind, "diag");
-  EXPECT_EQ(recs[1].code.size(), 5u);
-  EXPECT_NE(recs[1].text.find("no_such_table"), std::string::npos);
-  EXPECT_EQ(recs[1].rc, -1);
-  size_t sqlLines = 0, diags = 0;
-  for (auto& r : recs) {
-    sqlLines += r.kind == "log";
-    diags += r.kind == "diag";
+  const struct {
+    const char* what;
+    const DBMSTYPE* dbms;
+    bool recordsStay;
+  } cases[] = {
+      {"by number", nullptr, true},
+      {"the old way, for Oracle", &DBMSTYPE::ORACLE, false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    RawConn c;
+    const char* sql = "select * from no_such_table";
+    SQLRETURN rc = SQLExecDirect(c.stmt, (SQLCHAR*)sql, SQL_NTS);
+    ASSERT_EQ(rc, SQL_ERROR);
+    tlytest::HubCapture log;
+    CQVMsg::Natives natives;
+    EXPECT_EQ(CQVMsg::Get().DiagSQLError(natives, c.env, c.dbc, c.stmt, k.dbms, rc, "caller", sql, "ctx"), 0);
+    auto recs = log.Take();
+    ASSERT_GE(recs.size(), 2u);
+    EXPECT_EQ(recs[0].kind, "log");
+    EXPECT_EQ(recs[0].code, LOGTYPE::SQL.GetCD());
+    EXPECT_EQ(recs[0].text, sql);
+    EXPECT_EQ(recs[1].kind, "diag");
+    EXPECT_EQ(recs[1].code.size(), 5u);
+    EXPECT_NE(recs[1].text.find("no_such_table"), std::string::npos);
+    EXPECT_EQ(recs[1].rc, -1);
+    size_t sqlLines = 0, diags = 0;
+    for (auto& r : recs) {
+      sqlLines += r.kind == "log";
+      diags += r.kind == "diag";
+    }
+    EXPECT_EQ(sqlLines, 1u);
+    EXPECT_EQ(diags, recs.size() - 1);
+    EXPECT_EQ(natives.size(), diags);
+    // What the old way read is gone from it; reading by number leaves it there.
+    SQLCHAR state[6];
+    SQLINTEGER native;
+    SQLCHAR text[512];
+    SQLSMALLINT len;
+    SQLRETURN again = SQLError(c.env, c.dbc, c.stmt, state, &native, text, sizeof text, &len);
+    EXPECT_EQ(again == SQL_SUCCESS, k.recordsStay) << again;
   }
-  EXPECT_EQ(sqlLines, 1u);
-  EXPECT_EQ(natives.size(), diags);
 }
 
 TEST(SQLDiag, SuccessWithInfoLogsRecordButNotSQL) {
@@ -131,19 +153,4 @@ TEST(SQLDiag, FormatAndCaption) {
                "bad\nError: 7, SQLState: 42000, Return Code: -1, Context: t1");
   EXPECT_STREQ(CQVMsg::GetCaption(0), "Unspecified SQL Error");
   EXPECT_STREQ(CQVMsg::GetCaption(100), "No Data Found");
-}
-
-TEST(SQLDiag, OracleRecordsAreReadTheOldWay) {
-  RawConn c;
-  const char* sql = "select * from no_such_table";
-  SQLRETURN rc = SQLExecDirect(c.stmt, (SQLCHAR*)sql, SQL_NTS);
-  ASSERT_EQ(rc, SQL_ERROR);
-  tlytest::HubCapture log;
-  CQVMsg::Natives natives;
-  EXPECT_EQ(CQVMsg::Get().DiagSQLError(natives, c.env, c.dbc, c.stmt, &DBMSTYPE::ORACLE, rc, "r", sql, ""), 0);
-  auto recs = log.Take();
-  ASSERT_GE(recs.size(), 2u);
-  EXPECT_EQ(recs[1].kind, "diag");
-  EXPECT_NE(recs[1].text.find("no_such_table"), std::string::npos);
-  EXPECT_EQ(natives.size(), recs.size() - 1);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <future>
 #include <thread>
 
 #include "testsupport/jobworker.h"
@@ -45,7 +46,7 @@ class View : public IQVNotifyHolder, public plt::Window {
 
 void WaitForPosted(uint32_t message) {
   plt::Message m;
-  while (!plt::PeekMessage(m, message, message, false)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  while (!plt::PeekMessage(m, message, message, false)) plt::MsgWaitAny({}, plt::Infinite, message, message);
 }
 }  // namespace
 
@@ -211,12 +212,11 @@ TEST(NotifyHolder, StopThreadsWaitWaitsForRegisteredThreadsAndDeletesThem) {
   view.GetThreads().InsertSynchronized(b);
   ASSERT_TRUE(a->Start());
   ASSERT_TRUE(b->Start());
-  std::thread releaser([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    release.Set();
-  });
-  view.StopThreadsWait();
-  releaser.join();
+  auto stopped = std::async(std::launch::async, [&] { view.StopThreadsWait(); });
+  // a cannot end before it is released, so neither can the wait.
+  EXPECT_EQ(stopped.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+  release.Set();
+  stopped.get();
   EXPECT_EQ(deleted.load(), 2);
 }
 

@@ -99,7 +99,11 @@ TEST(Lock, TryWriteGivesBackWhatItTook) {
     if (ok) lock.ReleaseWriteLock();
     return ok;
   });
-  std::this_thread::sleep_for(20ms);
+  // The writer has passed the gate once it is listed as a holder; it then
+  // waits for the reader's unit. The lock offers no event for that step.
+  const auto until = std::chrono::steady_clock::now() + 10s;
+  while (lock.GetHolderCount() < 2 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+  EXPECT_EQ(lock.GetHolderCount(), 2u);
   leave.set_value();
   EXPECT_TRUE(writer.get());
   reader.get();
@@ -139,7 +143,8 @@ TEST(Lock, TwoUpgradingReadersDoNotDeadlock) {
       lock.AcquireWriteLock();
       int w = ++writers;
       maxWriters = std::max(maxWriters.load(), w);
-      std::this_thread::sleep_for(1ms);
+      // While one holds it, no other thread can take it.
+      EXPECT_FALSE(std::async(std::launch::async, [&] { return lock.AcquireWriteLock(0); }).get());
       --writers;
       lock.ReleaseWriteLock();
       lock.ReleaseReadLock();

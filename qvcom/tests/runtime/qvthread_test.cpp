@@ -67,8 +67,12 @@ TEST(WorkerThread, StopReachesAWorkerPollingItsParentChain) {
   Worker parent([] { return 0u; });
   Worker child(
       [] {
-        while (!CQVThread::GetWorkerThread()->IsStopSignaled(0)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return uint32_t(CQVThread::ResultCanceled);
+        // Sleeps on its own and its parent's stop handles, then asks the chain.
+        CQVThread* self = CQVThread::GetWorkerThread();
+        std::vector<plt::Waitable*> stops;
+        self->AddSignalStopHandles(stops, 2);
+        if (plt::WaitAny(stops, 10000) == plt::WaitTimeout) return 0u;
+        return self->IsStopSignaled(0) ? uint32_t(CQVThread::ResultCanceled) : 1u;
       },
       &parent);
   ASSERT_TRUE(child.Start());
@@ -381,7 +385,7 @@ namespace {
 void WaitForQuestion() {
   plt::Message m;
   while (!plt::PeekMessage(m, CQVMsg::WM_DISPLAYMESSAGE, CQVMsg::WM_DISPLAYMESSAGE, false))
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    plt::MsgWaitAny({}, plt::Infinite, CQVMsg::WM_DISPLAYMESSAGE, CQVMsg::WM_DISPLAYMESSAGE);
 }
 }  // namespace
 

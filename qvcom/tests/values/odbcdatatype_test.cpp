@@ -183,7 +183,5 @@ TEST(ODBCDataType, RendersThroughTheTable) {
 
   // No renderer for the C type: the not-implemented text, never a crash.
   tagBoundColAttr odd = Col(-30);
-  std::string none = T().GetText(gt, &v, 4, odd, nullptr);
-  std::string expected = gt.GetTextNotImplemented(&v, 4, odd, nullptr);
-  EXPECT_EQ(none, expected);
+  EXPECT_STREQ(T().GetText(gt, &v, 4, odd, nullptr), "<Text display not implemented>");
 }

@@ -9,6 +9,7 @@
 
 #include "platform/msgqueue.h"
 #include "tlymcom/datasource/ostrelutil.h"
+#include "testsupport/msgwait.h"
 #include "tlymcom/tests/datasource/dsfixture.h"
 
 using apptest::HubCapture;
@@ -32,11 +33,7 @@ class DialogWindow : public plt::Window {
   }
   // Serves the window until the end notice arrives.
   bool WaitForEnd() {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (ends == 0 && std::chrono::steady_clock::now() < until) {
-      plt::ProcessMessageQueue();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    tlytest::ServeQueueUntil([&] { return ends != 0; }, std::chrono::seconds(60));
     return ends == 1;
   }
   int begins = 0, ends = 0;

@@ -88,19 +88,29 @@ class ConnectedImageTest : public pooltest::ListPoolFixture {
   }
 };
 
+// The image of each product we test, as the tree shows it. The repository is
+// on the same product as the compared data source.
+uint32_t ProductImage(ServerKind kind) {
+  switch (kind) {
+    case ServerKind::SQLite: return 8600;
+    case ServerKind::PostgreSQL: return 8510;
+    case ServerKind::MariaDB: return 8480;
+  }
+  return 0;
+}
+
 TEST_P(ConnectedImageTest, ImageOfTheListPoolElseOfTheRepository) {
   COstrelComFcd* fcd = COstrelComFcd::Get();
   const uint32_t none = static_cast<uint32_t>(-1);
-  const uint32_t listImage = m_pool->GetDs()->GetDBMSType().GetImageID();
-  ASSERT_NE(listImage, none) << "every product we test has an image";
-  EXPECT_EQ(fcd->GetConnectedImageID(m_nEntry), listImage);
+  const uint32_t image = ProductImage(GetParam());
+  EXPECT_EQ(fcd->GetConnectedImageID(m_nEntry), image);
   EXPECT_EQ(fcd->GetConnectedImageID(m_nEntry + 50), none);
 
   // The repository's entry answers with the repository's DBMS.
   const uint32_t repEntry = Store(m_rep->ConnString(), "Repository entry");
   EXPECT_EQ(fcd->GetConnectedImageID(repEntry), none);
   ASSERT_EQ(COstrelDsSetup::Get().SetRepository(repEntry), 0);
-  EXPECT_EQ(fcd->GetConnectedImageID(repEntry), fcd->GetRepositoryPool()->GetDBMSType().GetImageID());
+  EXPECT_EQ(fcd->GetConnectedImageID(repEntry), image);
   fcd->DisconnectFromRepository();
   EXPECT_EQ(fcd->GetConnectedImageID(repEntry), none);
   // A list pool that is gone answers no more.

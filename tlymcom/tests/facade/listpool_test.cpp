@@ -16,6 +16,7 @@
 #include "tlymcom/pool/ostreldspoollist.h"
 #include "tlymcom/pool/ostreldspoolrepository.h"
 #include "tlymcom/tests/datasource/dsfixture.h"
+#include "testsupport/msgwait.h"
 #include "testsupport/testrepository.h"
 #include "tlymcom/vocab/objecttype.h"
 #include "tlymcom/vocab/scriptas.h"
@@ -197,11 +198,7 @@ class AcquireDialogWindow : public plt::Window {
     return 0;
   }
   bool WaitForEnd() {
-    auto until = std::chrono::steady_clock::now() + 60s;
-    while (ends == 0 && std::chrono::steady_clock::now() < until) {
-      plt::ProcessMessageQueue();
-      std::this_thread::sleep_for(2ms);
-    }
+    tlytest::ServeQueueUntil([&] { return ends != 0; }, 60s);
     return ends == 1;
   }
   int begins = 0, ends = 0;

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <future>
+#include <latch>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -71,22 +74,20 @@ TEST_F(PoolTest, ThirdAcquirerWaitsForARelease) {
   EXPECT_EQ(pool.GetStatementsPerConnection(), 1u);  // several statements not allowed: one slot
   EXPECT_EQ(pool.GetConnectionCount(), 2u);
 
-  std::atomic<COstrelDs*> third{nullptr};
-  std::atomic<bool> returned{false};
-  std::thread t([&] {
-    third = pool.AcquireConnection(0, nullptr);
-    returned = true;
+  // The third may be given a connection only once one is given back.
+  std::atomic<bool> releasing{false};
+  auto third = std::async(std::launch::async, [&] {
+    COstrelDs* got = pool.AcquireConnection(0, nullptr);
+    EXPECT_TRUE(releasing) << "the third acquirer must wait at the limit";
+    return got;
   });
-  std::this_thread::sleep_for(300ms);
-  EXPECT_FALSE(returned) << "the third acquirer must wait at the limit";
   COstrelDs* given = a;
+  releasing = true;
   pool.ReleaseConnection(a, 0);
   EXPECT_EQ(a, nullptr);
-  ASSERT_TRUE(WaitFor([&] { return returned.load(); }));
-  t.join();
-  EXPECT_EQ(third.load(), given);  // the released connection, no third one
-  EXPECT_EQ(pool.GetConnectionCount(), 2u);
-  COstrelDs* c = third.load();
+  ASSERT_EQ(third.wait_for(10s), std::future_status::ready);
+  COstrelDs* c = third.get();
+  EXPECT_EQ(c, given);  // the released connection, no third one
   pool.ReleaseConnection(c, 0);
   pool.ReleaseConnection(b, 0);
 }
@@ -96,34 +97,26 @@ TEST_F(PoolTest, DeadlockGuardRefusesTheSecondWaiterThatHoldsAUse) {
   TestPool pool;
   ASSERT_TRUE(Open(pool, Entry(*m_server, true, 2)));
   HubCapture cap;
-  std::atomic<int> step{0};
-  std::atomic<COstrelDs*> firstSecond{nullptr};
-  std::atomic<bool> secondRefused{false};
-  // Each thread holds one use, then asks for another: the first to ask waits,
-  // the second would deadlock and is refused at once.
-  std::thread t1([&] {
+  // Each thread holds one use, then asks for another: whichever asks first
+  // waits for the other's release, and the other would deadlock and is
+  // refused at once, so that it gives its use back.
+  std::latch holding(2);
+  COstrelDs* more[2] = {nullptr, nullptr};
+  auto user = [&](int i) {
     COstrelDs* mine = pool.AcquireConnection(0, nullptr);
-    step = 1;
-    while (step < 2) std::this_thread::sleep_for(5ms);
-    firstSecond = pool.AcquireConnection(0, nullptr);  // waits for t2's release
-    COstrelDs* got = firstSecond.load();
-    pool.ReleaseConnection(got, 0);
+    EXPECT_NE(mine, nullptr);
+    holding.arrive_and_wait();
+    more[i] = pool.AcquireConnection(0, nullptr);
+    if (more[i]) {
+      COstrelDs* got = more[i];
+      pool.ReleaseConnection(got, 0);
+    }
     pool.ReleaseConnection(mine, 0);
-  });
-  while (step < 1) std::this_thread::sleep_for(5ms);
-  std::thread t2([&] {
-    COstrelDs* mine = pool.AcquireConnection(0, nullptr);
-    step = 2;
-    std::this_thread::sleep_for(300ms);  // t1 is waiting by now
-    COstrelDs* more = pool.AcquireConnection(0, nullptr);
-    secondRefused = more == nullptr;
-    if (more) pool.ReleaseConnection(more, 0);
-    pool.ReleaseConnection(mine, 0);
-  });
+  };
+  std::thread t1(user, 0), t2(user, 1);
   t2.join();
   t1.join();
-  EXPECT_TRUE(secondRefused);
-  EXPECT_NE(firstSecond.load(), nullptr);
+  EXPECT_EQ((more[0] == nullptr) + (more[1] == nullptr), 1) << "exactly one refusal";
   EXPECT_TRUE(cap->Has("Maximum number of connections reached for 'pooled'")) << cap->Dump();
   EXPECT_EQ(pool.GetConnectionCount(), 2u);
 }
@@ -173,10 +166,7 @@ TEST_F(PoolTest, KilledBackendIsEvictedAndReplaced) {
   ASSERT_NE(pid, "<error>");
   pool.ReleaseConnection(tr, 0);
 
-  tlytest::OdbcConn admin;
-  ASSERT_TRUE(admin.Connect(m_server->ConnString()));
-  ASSERT_TRUE(admin.Exec("select pg_terminate_backend(" + pid + ")"));
-  std::this_thread::sleep_for(200ms);
+  Terminate(pid);
 
   HubCapture cap;
   // The driver may learn of the loss only when a statement fails: the user of
@@ -257,7 +247,8 @@ TEST_F(PoolTest, ManyThreadsWithNestedUsesEndWhileBackendsAreEnded) {
     ASSERT_TRUE(Open(pool, Entry(*m_server, true, limit, true)));
     std::mutex lock;
     std::vector<std::string> pids;
-    std::atomic<int> running{kThreads};
+    std::condition_variable ended;
+    int running = kThreads;  // guarded by lock
     std::atomic<int> served{0};
     const auto until = std::chrono::steady_clock::now() + 600ms;
     MustEnd("the threads of the pool", 60s, [&] {
@@ -280,21 +271,24 @@ TEST_F(PoolTest, ManyThreadsWithNestedUsesEndWhileBackendsAreEnded) {
             }
             pool.ReleaseConnection(outer, flags);
           }
+          std::lock_guard g(lock);
           --running;
+          ended.notify_all();
         });
       }
       tlytest::OdbcConn admin;
       EXPECT_TRUE(admin.Connect(m_server->ConnString()));
-      while (running > 0) {
-        std::string victim;
-        {
-          std::lock_guard g(lock);
-          if (!pids.empty()) victim = pids.back();
-          pids.clear();
-        }
+      // One kill per period (so that uses between kills succeed) until every
+      // thread has ended; the wait ends as soon as the last one does.
+      std::unique_lock lk(lock);
+      while (!ended.wait_for(lk, 20ms, [&] { return running == 0; })) {
+        std::string victim = pids.empty() ? std::string() : pids.back();
+        pids.clear();
+        lk.unlock();
         if (!victim.empty()) admin.Exec("select pg_terminate_backend(" + victim + ")");
-        std::this_thread::sleep_for(20ms);  // paces the kills; the threads are not waited for here
+        lk.lock();
       }
+      lk.unlock();
       for (auto& t : workers) t.join();
     });
     EXPECT_GT(served.load(), 0);

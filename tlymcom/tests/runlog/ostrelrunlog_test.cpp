@@ -36,6 +36,19 @@ uint32_t ChildProc(void* p) {
   return 0;
 }
 
+// Until the close has queued its end marker behind the given number of
+// entries, none of them taken: the logger waits for a connection and the close
+// for the logger. The run log offers no event for that moment.
+::testing::AssertionResult WaitUntilClosing(const COstrelRunLog& log, size_t entries) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (log.GetQueuedCount() != entries + 1) {
+    if (std::chrono::steady_clock::now() > until)
+      return ::testing::AssertionFailure() << log.GetQueuedCount() << " queued, not " << entries << " and the close";
+    std::this_thread::yield();
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // Runs a child of the calling schedule thread to its end.
 void RunChild(Schedule& s, int lines) {
   ChildWork work{lines};
@@ -387,7 +400,7 @@ TEST_P(RunLogTest, CloseEndsWhenNoConnectionComesWithinItsWait) {
       for (int i = 0; i < 3; ++i) sch.Thread().LogStatus("waited for");
       sch.RunLog().CloseLogger();
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(WaitUntilClosing(s.RunLog(), 3));
     fcd->ReleaseRepository(held, DSPOOL::Whole);
     s.Join();
     EXPECT_EQ(s.RunLog().GetDroppedCount(), 0u) << s.Others().Dump();
@@ -424,7 +437,9 @@ TEST_P(RunLogTest, AStoppedScheduleStillWaitsForAConnection) {
     sch.Thread().LogStatus("after the stop");
     sch.RunLog().CloseLogger();
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Had the stop ended the logger's wait, the entries would have been taken
+  // from the queue and dropped.
+  ASSERT_TRUE(WaitUntilClosing(s.RunLog(), 4));
   fcd->ReleaseRepository(held, DSPOOL::Whole);
   s.Join();
   EXPECT_EQ(s.RunLog().GetDroppedCount(), 0u) << s.Others().Dump();
@@ -437,22 +452,27 @@ TEST_P(RunLogTest, EntriesCarryTheRunSetWhenTheyWereLogged) {
   const int32_t second = AddRun();
   ASSERT_GT(second, 0);
   runlogtest::TestRunLog log(nullptr);
-  std::atomic<bool> stop{false};
+  // Set before the loggers start, so some entries are certain to carry a run.
+  log.SetRunOid(m_runOid);
+  std::atomic<int> logged{0}, done{0};
   std::vector<std::thread> loggers;
   for (int t = 0; t < 4; ++t)
     loggers.emplace_back([&] {
       // Few enough to be written quickly: each is a transaction of its own.
-      for (int n = 0; n < 50 && !stop; ++n) {
+      for (int n = 0; n < 50; ++n) {
         log.LogInformation("busy");
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        ++logged;
       }
+      ++done;
     });
-  for (int i = 0; i < 50; ++i) {
-    log.SetRunOid(i % 2 ? second : m_runOid);
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  // The run changes each time the loggers have logged under the last one.
+  for (int i = 0, seen = 0; i < 50; ++i) {
+    while (logged == seen && done < 4) std::this_thread::yield();
+    seen = logged;
     log.ClearRunOid();
+    log.SetRunOid(i % 2 ? m_runOid : second);
   }
-  stop = true;
+  log.ClearRunOid();
   for (auto& t : loggers) t.join();
   log.CloseLogger();
   EXPECT_EQ(log.GetDroppedCount(), 0u);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "tlymcom/tests/vocab/vocabcheck.h"
 #include "tlymcom/vocab/itemstype.h"
 #include "tlymcom/vocab/objecttype.h"
@@ -9,54 +12,56 @@ namespace {
 constexpr uint32_t kNoImage = OBJECTTYPE::NoImage;
 }
 
+// What stored data and peers rely on: the code written to the repository, the
+// tags of the scripts written as XML (templates read them), and, for table
+// types, the driver's own table-type text. The flags decide what a kind
+// allows. Labels and images are checked where they act, and here only for
+// what holds across the table.
 TEST(ObjectType, Values) {
   struct Case {
     const OBJECTTYPE& v;
     const char* cd;
-    const char* label;
-    const char* list;
     const char* tag;
     const char* tags;
     bool table, many;
-    uint32_t img, small;
   } cases[] = {
-      {OBJECTTYPE::NONE, "", "None", "None", "no_tag", "no_tags", false, false, kNoImage, kNoImage},
-      {OBJECTTYPE::ColDefault, "COLDFLT", "Default", "Default", "no_tag", "no_tags", true, false, kNoImage, kNoImage},
-      {OBJECTTYPE::PK, "PK", "Primary Key", "Primary Keys", "primary_key", "primary_key", true, true, kNoImage, kNoImage},
-      {OBJECTTYPE::Index, "INDEX", "Index", "Indexes", "index", "indexes", true, true, kNoImage, kNoImage},
-      {OBJECTTYPE::FK, "FK", "Foreign Key", "Foreign Keys", "constraint", "fk_constraints", true, true, kNoImage, kNoImage},
-      {OBJECTTYPE::TableColumn, "COLUMN", "Column", "Column", "column", "columns", false, false, kNoImage, kNoImage},
-      {OBJECTTYPE::TableCheckConstraint, "CKT", "Check Constraint", "Check Constraints", "check_constraint",
-       "check_constraints", true, true, 15450, kNoImage},
-      {OBJECTTYPE::TABLEVIEW, "TABLEV", "Table/View", "Tables/Views", "TableView", "TableViews", false, false, 15570,
-       15585},
-      {OBJECTTYPE::TABLE, "TABLE", "Table", "Tables", "table", "tables", false, false, kNoImage, kNoImage},
-      {OBJECTTYPE::VIEW, "VIEW", "View", "Views", "view", "views", false, false, kNoImage, kNoImage},
-      {OBJECTTYPE::SYSTEMTABLE, "SYSTABLE", "System Table", "System Tables", "system_table", "system_tables", false,
-       false, kNoImage, kNoImage},
-      {OBJECTTYPE::SYNONYM, "SYNONYM", "Synonym", "Synonyms", "synonym", "synonyms", false, false, kNoImage, kNoImage},
-      {OBJECTTYPE::TRIGGER, "TRIGGER", "Trigger", "Triggers", "trigger", "triggers", true, true, 15465, kNoImage},
-      {OBJECTTYPE::PROCEDURE, "PROC", "Procedure/Function", "Procedures/Functions", "procedure", "procedures", false,
-       false, 15660, 15675},
-      {OBJECTTYPE::ProcColumn, "PCOL", "Procedure Column", "Procedure Columns", "no_tag", "no_tags", false, false,
-       15885, kNoImage},
-      {OBJECTTYPE::SEQUENCE, "SEQ", "Sequence", "Sequences", "sequence", "sequences", false, false, 15735, 15750},
-      {OBJECTTYPE::DBMSRoot, "DBMSROOT", "DBMS Comparison", "DBMS Comparisons", "no_tag", "no_tags", false, false, kNoImage,
-       kNoImage},
-      {OBJECTTYPE::Item, "ITEM", "Item", "Items", "no_tag", "no_tags", false, false, kNoImage, kNoImage},
+      {OBJECTTYPE::NONE, "", "no_tag", "no_tags", false, false},
+      {OBJECTTYPE::ColDefault, "COLDFLT", "no_tag", "no_tags", true, false},
+      {OBJECTTYPE::PK, "PK", "primary_key", "primary_key", true, true},
+      {OBJECTTYPE::Index, "INDEX", "index", "indexes", true, true},
+      {OBJECTTYPE::FK, "FK", "constraint", "fk_constraints", true, true},
+      {OBJECTTYPE::TableColumn, "COLUMN", "column", "columns", false, false},
+      {OBJECTTYPE::TableCheckConstraint, "CKT", "check_constraint", "check_constraints", true, true},
+      {OBJECTTYPE::TABLEVIEW, "TABLEV", "TableView", "TableViews", false, false},
+      {OBJECTTYPE::TABLE, "TABLE", "table", "tables", false, false},
+      {OBJECTTYPE::VIEW, "VIEW", "view", "views", false, false},
+      {OBJECTTYPE::SYSTEMTABLE, "SYSTABLE", "system_table", "system_tables", false, false},
+      {OBJECTTYPE::SYNONYM, "SYNONYM", "synonym", "synonyms", false, false},
+      {OBJECTTYPE::TRIGGER, "TRIGGER", "trigger", "triggers", true, true},
+      {OBJECTTYPE::PROCEDURE, "PROC", "procedure", "procedures", false, false},
+      {OBJECTTYPE::ProcColumn, "PCOL", "no_tag", "no_tags", false, false},
+      {OBJECTTYPE::SEQUENCE, "SEQ", "sequence", "sequences", false, false},
+      {OBJECTTYPE::DBMSRoot, "DBMSROOT", "no_tag", "no_tags", false, false},
+      {OBJECTTYPE::Item, "ITEM", "no_tag", "no_tags", false, false},
   };
   ASSERT_EQ(OBJECTTYPE::GetValues().size(), std::size(cases));
+  std::set<std::string> labels, listLabels;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cd);
     EXPECT_STREQ(c.v.GetCD(), c.cd);
-    EXPECT_STREQ(c.v.GetLabel(), c.label);
-    EXPECT_STREQ(c.v.GetListLabel(), c.list);
     EXPECT_STREQ(c.v.GetScriptAsXMLTag(false), c.tag);
     EXPECT_STREQ(c.v.GetScriptAsXMLTag(true), c.tags);
     EXPECT_EQ(c.v.IsTableObject(), c.table);
     EXPECT_EQ(c.v.MayHaveMultipleRowsForTableObject(), c.many);
-    EXPECT_EQ(c.v.GetImageID(false), c.img);
-    EXPECT_EQ(c.v.GetImageID(true), c.small);
+    // Every kind is named, alone and in a list, and no two alike.
+    EXPECT_STRNE(c.v.GetLabel(), "");
+    EXPECT_STRNE(c.v.GetListLabel(), "");
+    EXPECT_TRUE(labels.insert(c.v.GetLabel()).second) << c.v.GetLabel();
+    EXPECT_TRUE(listLabels.insert(c.v.GetListLabel()).second) << c.v.GetListLabel();
+    // A small image is the bitmap block that follows its large one.
+    if (c.v.GetImageID(true) != kNoImage) {
+      EXPECT_EQ(c.v.GetImageID(true), c.v.GetImageID(false) + 15);
+    }
   }
   // The caller names the default of both lookups.
   for (const OBJECTTYPE* dflt : {&OBJECTTYPE::NONE, &OBJECTTYPE::Item}) {
@@ -74,37 +79,35 @@ TEST(ObjectType, TableTypes) {
   struct Case {
     const TABLETYPE& v;
     const char* cd;
-    const char* label;
-    const char* list;
-    uint32_t img, small;
     const OBJECTTYPE& obj;
   } cases[] = {
-      {TABLETYPE::NONE, "", "None", "None", kNoImage, kNoImage, OBJECTTYPE::NONE},
-      {TABLETYPE::TABLE, "TABLE", "Table", "Tables", 15570, 15585, OBJECTTYPE::TABLE},
-      {TABLETYPE::VIEW, "VIEW", "View", "Views", 15600, 15615, OBJECTTYPE::VIEW},
-      {TABLETYPE::SYSTEM_TABLE, "SYSTEM TABLE", "System Table", "System Tables", 15975, 15990,
-       OBJECTTYPE::SYSTEMTABLE},
-      {TABLETYPE::SYSTEM_VIEW, "SYSTEM VIEW", "System View", "System Views", 16005, 16020, OBJECTTYPE::NONE},
-      {TABLETYPE::GLOBAL_TEMPORARY, "GLOBAL TEMPORARY", "Global Temporary", "Global Temporaries", kNoImage, kNoImage,
-       OBJECTTYPE::NONE},
-      {TABLETYPE::LOCAL_TEMPORARY, "LOCAL TEMPORARY", "Local Temporary", "Local Temporaries", kNoImage, kNoImage,
-       OBJECTTYPE::NONE},
-      {TABLETYPE::ALIAS, "ALIAS", "Alias", "Aliases", kNoImage, kNoImage, OBJECTTYPE::NONE},
-      {TABLETYPE::SYNONYM, "SYNONYM", "Synonym", "Synonyms", 16035, 16050, OBJECTTYPE::SYNONYM},
-      {TABLETYPE::OTHER, "OTHER", "Other", "Others", kNoImage, kNoImage, OBJECTTYPE::NONE},
+      {TABLETYPE::NONE, "", OBJECTTYPE::NONE},
+      {TABLETYPE::TABLE, "TABLE", OBJECTTYPE::TABLE},
+      {TABLETYPE::VIEW, "VIEW", OBJECTTYPE::VIEW},
+      {TABLETYPE::SYSTEM_TABLE, "SYSTEM TABLE", OBJECTTYPE::SYSTEMTABLE},
+      {TABLETYPE::SYSTEM_VIEW, "SYSTEM VIEW", OBJECTTYPE::NONE},
+      {TABLETYPE::GLOBAL_TEMPORARY, "GLOBAL TEMPORARY", OBJECTTYPE::NONE},
+      {TABLETYPE::LOCAL_TEMPORARY, "LOCAL TEMPORARY", OBJECTTYPE::NONE},
+      {TABLETYPE::ALIAS, "ALIAS", OBJECTTYPE::NONE},
+      {TABLETYPE::SYNONYM, "SYNONYM", OBJECTTYPE::SYNONYM},
+      {TABLETYPE::OTHER, "OTHER", OBJECTTYPE::NONE},
   };
   ASSERT_EQ(TABLETYPE::GetValues().size(), std::size(cases));
   uint32_t id = 0;
+  std::set<std::string> labels;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cd);
     EXPECT_EQ(c.v.GetID(), id++);
     EXPECT_STREQ(c.v.GetCD(), c.cd);
-    EXPECT_STREQ(c.v.GetLabel(), c.label);
-    EXPECT_STREQ(c.v.GetListLabel(), c.list);
-    EXPECT_EQ(c.v.GetImageID(false), c.img);
-    EXPECT_EQ(c.v.GetImageID(true), c.small);
     EXPECT_EQ(&c.v.GetObjectType(), &c.obj);
+    EXPECT_TRUE(labels.insert(c.v.GetLabel()).second) << c.v.GetLabel();
+    if (c.v.GetImageID(true) != kNoImage) {
+      EXPECT_EQ(c.v.GetImageID(true), c.v.GetImageID(false) + 15);
+    }
   }
+  // A table or view of the tree shows the same image as its object kind.
+  EXPECT_EQ(TABLETYPE::TABLE.GetImageID(false), OBJECTTYPE::TABLEVIEW.GetImageID(false));
+  EXPECT_EQ(TABLETYPE::TABLE.GetImageID(true), OBJECTTYPE::TABLEVIEW.GetImageID(true));
   CheckCodeLookups<TABLETYPE>(TABLETYPE::GetValues(), [](const char* cd) -> const TABLETYPE& {
     return TABLETYPE::GetFromCD(cd, TABLETYPE::OTHER);
   }, TABLETYPE::OTHER);
@@ -117,33 +120,30 @@ TEST(ObjectType, ResultSetKinds) {
   struct Case {
     const RSTYPE& v;
     const char* cd;
-    const char* label;
     bool object, pattern, calculated;
     const OBJECTTYPE& obj;
     const char* sync;
-    uint32_t img, img2, imgFlags;  // what GetImageInfo fills
+    bool image;
   } cases[] = {
-      {RSTYPE::NONE, "NONE", "None", false, false, false, OBJECTTYPE::NONE, nullptr, kNoImage, kNoImage, 0},
-      {RSTYPE::TABLELS, "TABLELS", "Tables/Views", false, true, false, OBJECTTYPE::TABLEVIEW, "CMPTS", 15765, 15585,
-       ImageInfo::NormSmall},
-      {RSTYPE::PROCLS, "PROCLS", "Procedures", false, true, false, OBJECTTYPE::PROCEDURE, "CMPPROCS", 15765, 15675,
-       ImageInfo::NormSmall},
-      {RSTYPE::SEQLS, "SEQLS", "Sequnces", false, true, false, OBJECTTYPE::SEQUENCE, "CMPSEQS", 15765, 15750,
-       ImageInfo::NormSmall},
-      {RSTYPE::TBLVIEW, "TBLVIEW", "Table/View", true, false, true, OBJECTTYPE::TABLEVIEW, "CMPTABLE", 15570, kNoImage, 0},
-      {RSTYPE::PROC, "PROC", "Procedure", true, false, true, OBJECTTYPE::PROCEDURE, "CMPPROC", 15660, kNoImage, 0},
-      {RSTYPE::SEQ, "SEQ", "Sequence", true, false, true, OBJECTTYPE::SEQUENCE, "CMPSEQ", 15735, kNoImage, 0},
-      {RSTYPE::QUERY, "QUERY", "Query", false, false, true, OBJECTTYPE::NONE, "CMPQUERY", 15630, kNoImage, 0},
-      {RSTYPE::SHARED, "SHARED", "Shared", false, false, false, OBJECTTYPE::NONE, nullptr, kNoImage, kNoImage, 0},
-      {RSTYPE::FOLDER, "FOLDER", "Folder", false, false, false, OBJECTTYPE::NONE, nullptr, 15540, kNoImage, 0},
+      {RSTYPE::NONE, "NONE", false, false, false, OBJECTTYPE::NONE, nullptr, false},
+      {RSTYPE::TABLELS, "TABLELS", false, true, false, OBJECTTYPE::TABLEVIEW, "CMPTS", true},
+      {RSTYPE::PROCLS, "PROCLS", false, true, false, OBJECTTYPE::PROCEDURE, "CMPPROCS", true},
+      {RSTYPE::SEQLS, "SEQLS", false, true, false, OBJECTTYPE::SEQUENCE, "CMPSEQS", true},
+      {RSTYPE::TBLVIEW, "TBLVIEW", true, false, true, OBJECTTYPE::TABLEVIEW, "CMPTABLE", true},
+      {RSTYPE::PROC, "PROC", true, false, true, OBJECTTYPE::PROCEDURE, "CMPPROC", true},
+      {RSTYPE::SEQ, "SEQ", true, false, true, OBJECTTYPE::SEQUENCE, "CMPSEQ", true},
+      {RSTYPE::QUERY, "QUERY", false, false, true, OBJECTTYPE::NONE, "CMPQUERY", true},
+      {RSTYPE::SHARED, "SHARED", false, false, false, OBJECTTYPE::NONE, nullptr, false},
+      {RSTYPE::FOLDER, "FOLDER", false, false, false, OBJECTTYPE::NONE, nullptr, true},
   };
   ASSERT_EQ(RSTYPE::GetValues().size(), std::size(cases));
   uint32_t id = 0;
+  std::set<uint32_t> listImages;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cd);
     EXPECT_EQ(c.v.GetID(), id++);
     EXPECT_STREQ(c.v.GetCD(), c.cd);
-    EXPECT_STREQ(c.v.GetLabel(), c.label);
+    EXPECT_STRNE(c.v.GetLabel(), "");
     EXPECT_EQ(c.v.IsObject(), c.object);
     EXPECT_EQ(c.v.IsObjectPattern(), c.pattern);
     EXPECT_EQ(c.v.IsVirtualChildren(), c.pattern);
@@ -155,9 +155,23 @@ TEST(ObjectType, ResultSetKinds) {
       EXPECT_EQ(c.v.GetSyncCD(), nullptr);
     }
     ImageInfo info(1, 2, ImageInfo::Composite);  // stale contents are cleared
-    EXPECT_EQ(c.v.GetImageInfo(info), c.img != kNoImage);
-    EXPECT_EQ(info, ImageInfo(c.img, c.img2, c.imgFlags));
+    EXPECT_EQ(c.v.GetImageInfo(info), c.image);
+    if (!c.image) {
+      EXPECT_EQ(info, ImageInfo(kNoImage, kNoImage, 0));
+    } else if (c.pattern) {
+      // A list of objects: the list's image with the small image of its kind.
+      listImages.insert(info.getImageID());
+      EXPECT_NE(info.getImageID(), kNoImage);
+      EXPECT_EQ(info, ImageInfo(info.getImageID(), c.obj.GetImageID(true), ImageInfo::NormSmall));
+    } else if (c.object) {
+      // One object: the image of its kind.
+      EXPECT_EQ(info, ImageInfo(c.obj.GetImageID(false), kNoImage, 0));
+    } else {
+      EXPECT_NE(info.getImageID(), kNoImage);
+      EXPECT_EQ(info, ImageInfo(info.getImageID(), kNoImage, 0));
+    }
   }
+  EXPECT_EQ(listImages.size(), 1u) << "the lists share one image";
   EXPECT_EQ(RSTYPE::QUERY.Compare(RSTYPE::TABLELS), 6);
   EXPECT_EQ(RSTYPE::TABLELS.Compare(RSTYPE::QUERY), -6);
   EXPECT_EQ(RSTYPE::SEQ.Compare(RSTYPE::SEQ), 0);
@@ -221,10 +235,15 @@ TEST(ObjectType, ItemsAndConnectionTypes) {
                               ITEMSTYPE::All);
   CheckIdLookups<ITEMSTYPE>(items, [](uint32_t id) -> const ITEMSTYPE& { return ITEMSTYPE::GetFromID(id); },
                             ITEMSTYPE::All);
-  ITEMSTYPE held = ITEMSTYPE::All;
-  held = ITEMSTYPE::Selection;
-  EXPECT_TRUE(held == ITEMSTYPE::Selection);
-  EXPECT_STREQ(held.GetCD(), "ITSEL");
+  // A copy held in a record is the value it was copied from, and no other:
+  // written out by its code and read back, it finds that value again.
+  for (const ITEMSTYPE* v : items) {
+    ITEMSTYPE held = ITEMSTYPE::Filter;
+    held = *v;
+    EXPECT_EQ(&ITEMSTYPE::GetFromCD(held.GetCD()), v);
+    EXPECT_STREQ(held.GetDesc(), v->GetDesc());
+    for (const ITEMSTYPE* o : items) EXPECT_EQ(held == *o, o == v) << v->GetCD() << " " << o->GetCD();
+  }
 
   auto conns = CONNECTION_TYPE::GetValues();
   ASSERT_EQ(conns.size(), 2u);

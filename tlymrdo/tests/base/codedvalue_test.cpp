@@ -98,13 +98,29 @@ TEST(CodedValueTest, IdsPastTheLastValueGiveTheDefault) {
   EXPECT_TRUE(SCHEDULE_TYPE::GetFromID(UINT32_MAX).Is(SCHEDULE_TYPE::None));
 }
 
-TEST(CodedValueTest, ARunStatusValueCanBeReassigned) {
-  RUN_STATUS s = RUN_STATUS::Started;
-  s = RUN_STATUS::Error;
-  EXPECT_TRUE(s.Is(RUN_STATUS::Error));
-  EXPECT_TRUE(s != RUN_STATUS::Started);
-  EXPECT_STREQ(s.GetCD(), "ERROR");
-  EXPECT_STREQ(s.GetLabel(), "Error");
+// A run holds its state by value and moves it on as its steps end; the code it
+// stores each time is the one the repository's status table knows, and the
+// shared values stay what they were.
+TEST(CodedValueTest, ARunsOwnStateMovesOnWithoutTouchingTheSharedValues) {
+  const struct {
+    int32_t lrc;
+    const char* stored;
+  } steps[] = {{0, "COMPLETE"}, {-5, "ERROR"}, {0x1001, "CANCELED"}, {7, "COMPLETE"}};
+  RUN_STATUS state = RUN_STATUS::GetFromCD("STARTED");
+  EXPECT_STREQ(state.GetCD(), "STARTED");
+  for (const auto& step : steps) {
+    state = RUN_STATUS::GetFromLRC(step.lrc);
+    EXPECT_STREQ(state.GetCD(), step.stored) << step.lrc;
+    EXPECT_TRUE(state.Is(RUN_STATUS::GetFromCD(step.stored))) << step.lrc;
+    EXPECT_TRUE(state != RUN_STATUS::Started) << step.lrc;
+  }
+  const char* shared[] = {"STARTED", "PENDING", "CANCELED", "ERROR", "COMPLETE"};
+  const RUN_STATUS* values[] = {&RUN_STATUS::Started, &RUN_STATUS::Pending, &RUN_STATUS::Canceled,
+                                &RUN_STATUS::Error, &RUN_STATUS::Completed};
+  for (size_t i = 0; i < std::size(values); ++i) {
+    EXPECT_STREQ(values[i]->GetCD(), shared[i]);
+    EXPECT_EQ(values[i]->GetID(), i);
+  }
 }
 
 TEST(CodedValueTest, ReturnCodesGiveTheRunState) {
@@ -167,6 +183,9 @@ TEST(SortByTest, DescendingColumnsSortFirstThenByName) {
   tagSortBy s("x", true);
   s = s;
   EXPECT_EQ(s, tagSortBy("x", true));
+  // A copy is the column's own: changing the original leaves it as it was.
   s = v[0];
+  v[0].m_strColumnName = "changed";
+  v[0].m_bAscending = true;
   EXPECT_EQ(s, tagSortBy("a", false));
 }
