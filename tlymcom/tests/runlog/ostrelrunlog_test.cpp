@@ -9,6 +9,7 @@
 #include <cctype>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <optional>
 #include <utility>
 #include <string>
@@ -36,17 +37,24 @@ uint32_t ChildProc(void* p) {
   return 0;
 }
 
-// Until the close has queued its end marker behind the given number of
-// entries, none of them taken: the logger waits for a connection and the close
-// for the logger. The run log offers no event for that moment.
-::testing::AssertionResult WaitUntilClosing(const COstrelRunLog& log, size_t entries) {
+// Until the queue of the run log holds what `holds` accepts. The run log
+// offers no event for the moments the tests wait for.
+template <class Holds>
+::testing::AssertionResult WaitForQueue(const COstrelRunLog& log, Holds holds) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (log.GetQueuedCount() != entries + 1) {
+  while (!holds(log.GetQueuedCount())) {
     if (std::chrono::steady_clock::now() > until)
-      return ::testing::AssertionFailure() << log.GetQueuedCount() << " queued, not " << entries << " and the close";
+      return ::testing::AssertionFailure() << "still " << log.GetQueuedCount() << " queued";
     std::this_thread::yield();
   }
   return ::testing::AssertionSuccess();
+}
+
+// Until the close has queued its end marker behind the given number of
+// entries, none of them taken: the logger waits for a connection and the
+// close for the logger.
+::testing::AssertionResult WaitUntilClosing(const COstrelRunLog& log, size_t entries) {
+  return WaitForQueue(log, [&](size_t queued) { return queued == entries + 1; });
 }
 
 // Runs a child of the calling schedule thread to its end.
@@ -642,13 +650,19 @@ TEST_P(RunLogSqliteTest, TheCloseKeepsToItsWaitWhileAnotherConnectionHoldsTheWri
   // A lock that is given up within the driver's wait is waited for, as the
   // driver would, and the entry written.
   ASSERT_TRUE(locker.Exec("BEGIN IMMEDIATE"));
-  std::thread release([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    locker.Exec("ROLLBACK");
-  });
+  // Once the entry has left the queue the logger is writing it, and so waits
+  // for the lock; only then is the lock given up.
+  std::promise<bool> taken;
   Schedule after;
-  LogAndClose(after, 1, "written once the lock is free");
-  release.join();
+  after.Start([&](Schedule& sch) {
+    sch.RunLog().SetRunOid(m_runOid);
+    sch.Thread().LogStatus("written once the lock is free");
+    taken.set_value(WaitForQueue(sch.RunLog(), [](size_t queued) { return queued == 0; }));
+    sch.RunLog().CloseLogger();
+  });
+  EXPECT_TRUE(taken.get_future().get());
+  ASSERT_TRUE(locker.Exec("ROLLBACK"));
+  after.Join();
   EXPECT_EQ(after.RunLog().GetDroppedCount(), 0u) << after.Others().Dump();
   EXPECT_EQ(Count("ostrel_run_log"), "1") << after.Others().Dump();
 }
