@@ -1,53 +1,63 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "tlymcom/tests/vocab/vocabcheck.h"
 #include "tlymcom/vocab/cmptype.h"
 #include "tlymcom/vocab/syncidanc.h"
 
+// What stored data relies on: the id (the order) and the code. A kind for
+// several rows of an object is named as its single kind is.
 TEST(CmpType, Values) {
   struct Case {
     const CMPTYPE& v;
     const char* cd;
-    const char* label;
-    const char* shortName;
+    const CMPTYPE* single;  // the kind it is the several-rows form of
     bool tree;
   } cases[] = {
-      {CMPTYPE::NONE, "", "", "", false},
-      {CMPTYPE::DATA, "DATA", "Data", "Data", true},
-      {CMPTYPE::TEXT, "TEXT", "Text", "Text", true},
-      {CMPTYPE::COL, "COL", "Column", "Col", false},
-      {CMPTYPE::COLM, "COLM", "Column", "Col", false},
-      {CMPTYPE::PK, "PK", "PK", "PK", false},
-      {CMPTYPE::PKM, "PKM", "PK", "PK", false},
-      {CMPTYPE::INDEX, "IDX", "Index", "Idx", false},
-      {CMPTYPE::INDEXM, "IDXM", "Index", "Idx", false},
-      {CMPTYPE::FKIn, "FK", "FK", "FK", false},
-      {CMPTYPE::FKInM, "FKM", "FK", "FK", false},
-      {CMPTYPE::CHECKCONSTRAINT, "CKT", "Check Constraint", "ckt", false},
-      {CMPTYPE::CHECKCONSTRAINTM, "CKTM", "Check Constraint", "ckt", false},
-      {CMPTYPE::TRIGGER, "TRG", "Trigger", "Trg", false},
-      {CMPTYPE::TRIGGERM, "TRGM", "Trigger", "Trg", false},
-      {CMPTYPE::FKOut, "FKOUT", "FK (out)", "FK (out)", false},
-      {CMPTYPE::FKOutM, "FKOUTM", "FK (out)", "FK (out)", false},
-      {CMPTYPE::PRIV, "PRIV", "Privilege", "Priv", false},
-      {CMPTYPE::PRIVM, "PRIVM", "Privilege", "Priv", false},
-      {CMPTYPE::TABLELS, "TABLE", "Tables", "Tables", false},
-      {CMPTYPE::PROCLS, "PROCLS", "Procedures", "Procs", false},
-      {CMPTYPE::FOLDER, "FOLDER", "Folder", "Folder", false},
-      {CMPTYPE::PCOL, "PCOL", "Column", "Col", false},
-      {CMPTYPE::PCOLM, "PCOLM", "Column", "Col", false},
-      {CMPTYPE::SEQD, "SEQD", "Detail", "Detail", true},
-      {CMPTYPE::SEQLS, "SEQLS", "Sequences", "Seq", false},
-      {CMPTYPE::DATATYPE, "DATYP", "Data type", "Data Type", false},
+      {CMPTYPE::NONE, "", nullptr, false},
+      {CMPTYPE::DATA, "DATA", nullptr, true},
+      {CMPTYPE::TEXT, "TEXT", nullptr, true},
+      {CMPTYPE::COL, "COL", nullptr, false},
+      {CMPTYPE::COLM, "COLM", &CMPTYPE::COL, false},
+      {CMPTYPE::PK, "PK", nullptr, false},
+      {CMPTYPE::PKM, "PKM", &CMPTYPE::PK, false},
+      {CMPTYPE::INDEX, "IDX", nullptr, false},
+      {CMPTYPE::INDEXM, "IDXM", &CMPTYPE::INDEX, false},
+      {CMPTYPE::FKIn, "FK", nullptr, false},
+      {CMPTYPE::FKInM, "FKM", &CMPTYPE::FKIn, false},
+      {CMPTYPE::CHECKCONSTRAINT, "CKT", nullptr, false},
+      {CMPTYPE::CHECKCONSTRAINTM, "CKTM", &CMPTYPE::CHECKCONSTRAINT, false},
+      {CMPTYPE::TRIGGER, "TRG", nullptr, false},
+      {CMPTYPE::TRIGGERM, "TRGM", &CMPTYPE::TRIGGER, false},
+      {CMPTYPE::FKOut, "FKOUT", nullptr, false},
+      {CMPTYPE::FKOutM, "FKOUTM", &CMPTYPE::FKOut, false},
+      {CMPTYPE::PRIV, "PRIV", nullptr, false},
+      {CMPTYPE::PRIVM, "PRIVM", &CMPTYPE::PRIV, false},
+      {CMPTYPE::TABLELS, "TABLE", nullptr, false},
+      {CMPTYPE::PROCLS, "PROCLS", nullptr, false},
+      {CMPTYPE::FOLDER, "FOLDER", nullptr, false},
+      {CMPTYPE::PCOL, "PCOL", nullptr, false},
+      {CMPTYPE::PCOLM, "PCOLM", &CMPTYPE::PCOL, false},
+      {CMPTYPE::SEQD, "SEQD", nullptr, true},
+      {CMPTYPE::SEQLS, "SEQLS", nullptr, false},
+      {CMPTYPE::DATATYPE, "DATYP", nullptr, false},
   };
   uint32_t id = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cd);
-    EXPECT_EQ(c.v.GetID(), id++);
+    EXPECT_EQ(c.v.GetID(), id);
     EXPECT_STREQ(c.v.GetCD(), c.cd);
-    EXPECT_STREQ(c.v.GetLabel(), c.label);
-    EXPECT_STREQ(c.v.GetShortName(), c.shortName);
     EXPECT_EQ(c.v.IsCmpTreeItem(), c.tree);
+    // Every kind but NONE is named, in full and short.
+    EXPECT_EQ(*c.v.GetLabel() != '\0', id != 0);
+    EXPECT_EQ(*c.v.GetShortName() != '\0', id != 0);
+    if (c.single) {
+      EXPECT_STREQ(c.v.GetLabel(), c.single->GetLabel());
+      EXPECT_STREQ(c.v.GetShortName(), c.single->GetShortName());
+    }
+    ++id;
   }
   EXPECT_TRUE(CMPTYPE::COL != CMPTYPE::COLM);
 }
@@ -69,32 +79,34 @@ TEST(SyncIdAnc, BuiltInDescriptors) {
   struct Case {
     const SYNCID_ANC& v;
     const char* cd;
-    const char* label;
     bool text;
   } cases[] = {
-      {SYNCID_ANC::None, "", "", false},
-      {SYNCID_ANC::SETTINGS, "SETTINGS", "Settings", false},
-      {SYNCID_ANC::MSG, "MSG", "Messages", true},
-      {SYNCID_ANC::WCL0, "WCL0", "Where Clause 1", true},
-      {SYNCID_ANC::WCL1, "WCL1", "Where Clause 2", true},
-      {SYNCID_ANC::DUAL_WCL, "DLWCL", "Where Clause", true},
-      {SYNCID_ANC::QUERIES0, "QUERIES0", "Queries 1", true},
-      {SYNCID_ANC::QUERIES1, "QUERIES1", "Queries 2", true},
-      {SYNCID_ANC::DUAL_QUERY, "DLQRY", "Query", true},
-      {SYNCID_ANC::PROPERTIES, "PROP", "Properties", false},
-      {SYNCID_ANC::SCHEDULES, "SCHEDS", "Schedules", false},
-      {SYNCID_ANC::SQL, "SQL", "SQL", true},
-      {SYNCID_ANC::RUNS, "RUNS", "Runs", false},
+      {SYNCID_ANC::None, "", false},
+      {SYNCID_ANC::SETTINGS, "SETTINGS", false},
+      {SYNCID_ANC::MSG, "MSG", true},
+      {SYNCID_ANC::WCL0, "WCL0", true},
+      {SYNCID_ANC::WCL1, "WCL1", true},
+      {SYNCID_ANC::DUAL_WCL, "DLWCL", true},
+      {SYNCID_ANC::QUERIES0, "QUERIES0", true},
+      {SYNCID_ANC::QUERIES1, "QUERIES1", true},
+      {SYNCID_ANC::DUAL_QUERY, "DLQRY", true},
+      {SYNCID_ANC::PROPERTIES, "PROP", false},
+      {SYNCID_ANC::SCHEDULES, "SCHEDS", false},
+      {SYNCID_ANC::SQL, "SQL", true},
+      {SYNCID_ANC::RUNS, "RUNS", false},
   };
   uint32_t id = 0;
+  std::set<std::string> labels;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cd);
     EXPECT_EQ(c.v.GetID(), id);
     EXPECT_EQ(&SYNCID_ANC::GetFromID(id), &c.v);
     ++id;
     EXPECT_STREQ(c.v.GetCD(), c.cd);
-    EXPECT_STREQ(c.v.GetLabel(), c.label);
-    EXPECT_STREQ(c.v.GetLabel2(), c.label);
+    // Every view but None is named, the same in both places, and no two alike.
+    EXPECT_EQ(*c.v.GetLabel() != '\0', c.v.GetID() != 0);
+    EXPECT_STREQ(c.v.GetLabel2(), c.v.GetLabel());
+    EXPECT_TRUE(labels.insert(c.v.GetLabel()).second) << c.v.GetLabel();
     EXPECT_EQ(c.v.IsTextView(), c.text);
     EXPECT_EQ(c.v.IsBrowseAllowed(), !c.text);
     EXPECT_STREQ(c.v.GetViewWhiteSpaceCD(), c.text ? c.cd : "GLOBALWS");

@@ -136,9 +136,12 @@ TEST(ValueDisplay, MapsPlaceholdersAndMatches) {
   EXPECT_EQ(&PlaceHolderType::GetType(true, false), &PlaceHolderType::ForNew);
   EXPECT_EQ(&PlaceHolderType::GetType(false, true), &PlaceHolderType::ForExcludeSel);
   EXPECT_EQ(&PlaceHolderType::GetType(false, false), &PlaceHolderType::None);
+  // A kind held by a cell is the one it was given, and no other.
   PlaceHolderType held = PlaceHolderType::None;
-  held = PlaceHolderType::ForNew;
+  held = PlaceHolderType::GetType(true, false);
   EXPECT_TRUE(held == PlaceHolderType::ForNew);
+  EXPECT_FALSE(held == PlaceHolderType::ForExcludeSel);
+  EXPECT_FALSE(held == PlaceHolderType::None);
   EXPECT_STREQ(held.GetLabel(), "PHNEW");
   EXPECT_EQ(&TextMatch::GetFromCD("ENDW"), &TextMatch::endsWith);
   EXPECT_EQ(&TextMatch::GetFromCD("CONTAIN "), &TextMatch::contains);

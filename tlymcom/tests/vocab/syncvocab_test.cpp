@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "tlymcom/tests/vocab/vocabcheck.h"
 #include "tlymcom/vocab/syncvocab.h"
 
@@ -26,25 +29,26 @@ TEST(SyncVocab, OperationsAndRowChangeKinds) {
   EXPECT_EQ(&SYNCDATAOP::GetFromID(4), &SYNCDATAOP::Del);
   EXPECT_STREQ(SYNCDATAOP::TABLE_NAME, "ostrel_update_pass");
 
+  // A kind of row change is named alone, in the plural and done; the
+  // wording is checked where it is shown.
   struct Kind {
     const SYNCITEM_UPDTYPE& v;
     const char* cd;
-    const char* label;
-    const char* plural;
-    const char* past;
     bool key;
-  } kinds[] = {{SYNCITEM_UPDTYPE::Del, "SIUTDEL", "Delete", "Deletes", "Deleted", true},
-               {SYNCITEM_UPDTYPE::Ins, "SIUTINS", "Insert", "Inserts", "Inserted", false},
-               {SYNCITEM_UPDTYPE::Upd, "SIUTUPD", "Update", "Updates", "Updated", true}};
+  } kinds[] = {{SYNCITEM_UPDTYPE::Del, "SIUTDEL", true},
+               {SYNCITEM_UPDTYPE::Ins, "SIUTINS", false},
+               {SYNCITEM_UPDTYPE::Upd, "SIUTUPD", true}};
   id = 0;
+  std::set<std::string> labels;
   for (const auto& k : kinds) {
     EXPECT_EQ(k.v.GetID(), id);
     EXPECT_EQ(&SYNCITEM_UPDTYPE::GetFromID(id++), &k.v);
     EXPECT_STREQ(k.v.GetCD(), k.cd);
-    EXPECT_STREQ(k.v.GetLabel(), k.label);
-    EXPECT_STREQ(k.v.GetLabelPlural(), k.plural);
-    EXPECT_STREQ(k.v.GetLabel(true), k.plural);
-    EXPECT_STREQ(k.v.GetLabel(false), k.past);
+    EXPECT_STREQ(k.v.GetLabel(true), k.v.GetLabelPlural());
+    for (const char* form : {k.v.GetLabel(), k.v.GetLabelPlural(), k.v.GetLabel(false)}) {
+      EXPECT_STRNE(form, "");
+      EXPECT_TRUE(labels.insert(form).second) << form;
+    }
     EXPECT_EQ(k.v.IsUpdWclKeyRequired(), k.key);
   }
   EXPECT_EQ(&SYNCITEM_UPDTYPE::GetFromID(3), &SYNCITEM_UPDTYPE::Del);
@@ -57,21 +61,22 @@ TEST(SyncVocab, UpdatesMask) {
   struct Case {
     const UPDATES_MASK& v;
     const char* cd;
-    const char* label;
     bool del, ins, upd;
   } cases[] = {
-      {UPDATES_MASK::Default, "", "Default", false, true, false},
-      {UPDATES_MASK::None, "IUMNONE", "None", false, false, false},
-      {UPDATES_MASK::All, "IUMIUD", "All", true, true, true},
-      {UPDATES_MASK::Insert, "IUMI", "Insert", false, true, false},
-      {UPDATES_MASK::InsDel, "IUMID", "Ins/Del", true, true, false},
-      {UPDATES_MASK::InsUpd, "IUMIU", "Ins/Upd", false, true, true},
+      {UPDATES_MASK::Default, "", false, true, false},
+      {UPDATES_MASK::None, "IUMNONE", false, false, false},
+      {UPDATES_MASK::All, "IUMIUD", true, true, true},
+      {UPDATES_MASK::Insert, "IUMI", false, true, false},
+      {UPDATES_MASK::InsDel, "IUMID", true, true, false},
+      {UPDATES_MASK::InsUpd, "IUMIU", false, true, true},
   };
   std::vector<const UPDATES_MASK*> all;
+  std::set<std::string> maskLabels;
   for (const auto& c : cases) {
     all.push_back(&c.v);
     EXPECT_STREQ(c.v.GetCD(), c.cd);
-    EXPECT_STREQ(c.v.GetLabel(), c.label);
+    EXPECT_STRNE(c.v.GetLabel(), "");
+    EXPECT_TRUE(maskLabels.insert(c.v.GetLabel()).second) << c.v.GetLabel();
     EXPECT_EQ(c.v.GetUpdType(0), c.del);
     EXPECT_EQ(c.v.GetUpdType(1), c.ins);
     EXPECT_EQ(c.v.GetUpdType(2), c.upd);

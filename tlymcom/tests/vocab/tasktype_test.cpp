@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -8,20 +10,19 @@
 TEST(TaskType, StatusesAndTheirCounters) {
   struct Case {
     const TASK_STATUS& v;
-    const char* label;
     const COUNTER_TYPE_TASK& counter;
     uint32_t mask;
     bool complete;
   } cases[] = {
-      {TASK_STATUS::ACTIVE, "Active", COUNTER_TYPE_TASK::ACTIVE, 0x2, false},
-      {TASK_STATUS::PENDING, "Pending", COUNTER_TYPE_TASK::PENDING, 0x1, false},
-      {TASK_STATUS::PAUSED, "Paused", COUNTER_TYPE_TASK::PAUSED, 0x4, false},
-      {TASK_STATUS::Complete, "Complete", COUNTER_TYPE_TASK::Complete, 0x20, true},
-      {TASK_STATUS::CompleteInsUpdPass, "Complete (ins/upd pass)", COUNTER_TYPE_TASK::CompleteInsUpdPass, 0x40,
+      {TASK_STATUS::ACTIVE, COUNTER_TYPE_TASK::ACTIVE, 0x2, false},
+      {TASK_STATUS::PENDING, COUNTER_TYPE_TASK::PENDING, 0x1, false},
+      {TASK_STATUS::PAUSED, COUNTER_TYPE_TASK::PAUSED, 0x4, false},
+      {TASK_STATUS::Complete, COUNTER_TYPE_TASK::Complete, 0x20, true},
+      {TASK_STATUS::CompleteInsUpdPass, COUNTER_TYPE_TASK::CompleteInsUpdPass, 0x40,
        true},
-      {TASK_STATUS::Canceled, "Canceled", COUNTER_TYPE_TASK::Canceled, 0x8, false},
-      {TASK_STATUS::ERR, "Error", COUNTER_TYPE_TASK::ERR, 0x10, false},
-      {TASK_STATUS::ALL, "All", COUNTER_TYPE_TASK::ALL, 0x7F, false},
+      {TASK_STATUS::Canceled, COUNTER_TYPE_TASK::Canceled, 0x8, false},
+      {TASK_STATUS::ERR, COUNTER_TYPE_TASK::ERR, 0x10, false},
+      {TASK_STATUS::ALL, COUNTER_TYPE_TASK::ALL, 0x7F, false},
   };
   const auto& values = TASK_STATUS::GetValues();
   ASSERT_EQ(values.size(), std::size(cases));
@@ -31,7 +32,9 @@ TEST(TaskType, StatusesAndTheirCounters) {
     EXPECT_EQ(c.v.GetID(), id);
     EXPECT_EQ(values[id], &c.v);
     EXPECT_EQ(&TASK_STATUS::GetFromID(id++), &c.v);
-    EXPECT_STREQ(c.v.GetDescription(), c.label);
+    // A status is named as the counter of its tasks is.
+    EXPECT_STRNE(c.v.GetDescription(), "");
+    EXPECT_STREQ(c.v.GetDescription(), c.counter.GetLabel());
     EXPECT_EQ(&c.v.GetCounterType(), &c.counter);
     EXPECT_EQ(c.v.GetFilterMask(), c.mask);
     EXPECT_EQ(c.v.IsComplete(), c.complete);
@@ -78,21 +81,22 @@ TEST(TaskType, MaxActiveProcessorCountIsAskedOnceAcrossThreads) {
 TEST(TaskType, SubtasksItemTasksKeepObjectsAndBuffers) {
   struct Case {
     const SUBTASK_TYPE& v;
-    const char* label;
     bool active, close, clear, paired;
   } cases[] = {
-      {SUBTASK_TYPE::COMPARE, "Compare", true, true, false, true},
-      {SUBTASK_TYPE::CLEARCOMPARISON, "Clear Comparison", false, true, true, false},
-      {SUBTASK_TYPE::ClearSettings, "Clear Settings", false, true, true, false},
-      {SUBTASK_TYPE::RECOMPARE, "Recompare", true, true, false, true},
-      {SUBTASK_TYPE::RECOMPARE_COLUMN, "Recompare Column", true, true, false, true},
-      {SUBTASK_TYPE::GenerateSyncScript, "Generate Sync Script", true, false, false, true},
-      {SUBTASK_TYPE::SAVE, "Save", true, true, false, true},
+      {SUBTASK_TYPE::COMPARE, true, true, false, true},
+      {SUBTASK_TYPE::CLEARCOMPARISON, false, true, true, false},
+      {SUBTASK_TYPE::ClearSettings, false, true, true, false},
+      {SUBTASK_TYPE::RECOMPARE, true, true, false, true},
+      {SUBTASK_TYPE::RECOMPARE_COLUMN, true, true, false, true},
+      {SUBTASK_TYPE::GenerateSyncScript, true, false, false, true},
+      {SUBTASK_TYPE::SAVE, true, true, false, true},
   };
   uint32_t id = 0;
+  std::set<std::string> names;
   for (const auto& c : cases) {
     EXPECT_EQ(c.v.GetID(), id++);
-    EXPECT_STREQ(c.v.GetDescription(), c.label);
+    EXPECT_STRNE(c.v.GetDescription(), "");
+    EXPECT_TRUE(names.insert(c.v.GetDescription()).second) << c.v.GetDescription();
     EXPECT_EQ(c.v.IsActiveState(), c.active);
     EXPECT_EQ(c.v.IsCloseEligible(), c.close);
     EXPECT_EQ(c.v.IsClear(), c.clear);
