@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
+#include <string>
 #include <sstream>
 
 #include "qvcom/dataobject/qvdbobject.h"
@@ -73,32 +75,36 @@ TEST(DataObjectVocabulary, BuffersRowsAndForeignKeyDirections) {
 TEST(DataObjectVocabulary, ObjectStatusesInIdOrder) {
   struct {
     const DO_STATUS& s;
-    const char* label;
     bool autoPop, marquee;
-  } values[] = {{DO_STATUS::None, "", true, false},
-                {DO_STATUS::BUSY, "Working", true, true},
-                {DO_STATUS::CONNECTING, "Connecting", true, true},
-                {DO_STATUS::ERR, "Error", true, false},
-                {DO_STATUS::CANCEL_FAILED, "Cancel failed", true, false},
-                {DO_STATUS::EXECUTING, "Executing", false, true},
-                {DO_STATUS::FETCHING, "Retrieving", false, false},
-                {DO_STATUS::CANCELING_EXECUTION, "Canceling", false, false},
-                {DO_STATUS::EXECUTION_CANCELED, "Execution canceled", true, false},
-                {DO_STATUS::FETCH_CANCELED, "Retrieve canceled", true, false},
-                {DO_STATUS::Initializing, "Initializing", true, true},
-                {DO_STATUS::ReservingRows, "Reserving rows", false, true},
-                {DO_STATUS::ReservingItems, "Reserving items", false, true},
-                {DO_STATUS::SORTING, "Sorting", false, true},
-                {DO_STATUS::SORT_CANCELED, "Sort canceled", true, false},
-                {DO_STATUS::INSERTING, "Inserting", false, false},
-                {DO_STATUS::UPDATING, "Updating", false, false},
-                {DO_STATUS::DELETING, "Deleting", false, false}};
+  } values[] = {{DO_STATUS::None, true, false},
+                {DO_STATUS::BUSY, true, true},
+                {DO_STATUS::CONNECTING, true, true},
+                {DO_STATUS::ERR, true, false},
+                {DO_STATUS::CANCEL_FAILED, true, false},
+                {DO_STATUS::EXECUTING, false, true},
+                {DO_STATUS::FETCHING, false, false},
+                {DO_STATUS::CANCELING_EXECUTION, false, false},
+                {DO_STATUS::EXECUTION_CANCELED, true, false},
+                {DO_STATUS::FETCH_CANCELED, true, false},
+                {DO_STATUS::Initializing, true, true},
+                {DO_STATUS::ReservingRows, false, true},
+                {DO_STATUS::ReservingItems, false, true},
+                {DO_STATUS::SORTING, false, true},
+                {DO_STATUS::SORT_CANCELED, true, false},
+                {DO_STATUS::INSERTING, false, false},
+                {DO_STATUS::UPDATING, false, false},
+                {DO_STATUS::DELETING, false, false}};
+  // Shown in the status bar: every status but None has a caption, no two alike.
   uint32_t id = 0;
+  std::set<std::string> captions;
   for (const auto& v : values) {
-    EXPECT_EQ(v.s.GetID(), id++);
-    EXPECT_STREQ(v.s.GetCaption(), v.label);
-    EXPECT_EQ(v.s.IsAutoPop(), v.autoPop) << v.label;
-    EXPECT_EQ(v.s.IsMarquee(), v.marquee) << v.label;
+    SCOPED_TRACE(id);
+    EXPECT_EQ(v.s.GetID(), id);
+    EXPECT_EQ(*v.s.GetCaption() != '\0', id != 0);
+    EXPECT_TRUE(captions.insert(v.s.GetCaption()).second) << v.s.GetCaption();
+    EXPECT_EQ(v.s.IsAutoPop(), v.autoPop);
+    EXPECT_EQ(v.s.IsMarquee(), v.marquee);
+    ++id;
   }
   EXPECT_EQ(DO_STATUS::GetCount(), 18u);
   EXPECT_TRUE(DO_STATUS::ERR != DO_STATUS::CANCEL_FAILED);

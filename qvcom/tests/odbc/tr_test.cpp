@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 #include "testsupport/logcapture.h"
@@ -250,29 +251,43 @@ TEST_P(TrTest, StopBeforeConnectCancels) {
   EXPECT_EQ(&tr.GetStatus(), &TR_STATUS::EXECUTION_CANCELED);
 }
 
+// How a connection ends its open work, each on a row of its own.
 TEST_P(TrTest, DisconnectRollsBackOpenWork) {
   std::string t = Table("rb");
+  {
+    CQVTr tr;
+    ASSERT_EQ(tr.Connect(m_conn.c_str()), 0);
+    ASSERT_EQ(Run(tr, "create table " + t + " (id integer)"), 0);
+    ASSERT_EQ(tr.Commit(), 0);
+  }
+  const struct {
+    const char* what;
+    std::function<void(CQVTr&)> end;
+    bool kept;
+  } cases[] = {
+      {"a plain disconnect rolls back", [](CQVTr&) {}, false},
+      {"a disconnect set to commit commits", [](CQVTr& tr) { tr.SetCommitOnDisconnect(true); }, true},
+      // The disconnect after a conclusion would do the opposite, so only the
+      // conclusion decides.
+      {"a canceled run rolls back",
+       [](CQVTr& tr) {
+         EXPECT_EQ(tr.ConcludeTranLRC(0x1000), 0);
+         tr.SetCommitOnDisconnect(true);
+       },
+       false},
+      {"no data still commits", [](CQVTr& tr) { EXPECT_EQ(tr.ConcludeTran(100), 0); }, true},
+  };
+  int id = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CQVTr tr;
+    ASSERT_EQ(tr.Connect(m_conn.c_str()), 0);
+    ASSERT_EQ(Run(tr, "insert into " + t + " values (" + std::to_string(++id) + ")"), 0);
+    c.end(tr);
+    tr.Disconnect();
+    EXPECT_EQ(Scalar("select count(*) from " + t + " where id = " + std::to_string(id)), c.kept ? "1" : "0");
+  }
   CQVTr tr;
-  ASSERT_EQ(tr.Connect(m_conn.c_str()), 0);
-  ASSERT_EQ(Run(tr, "create table " + t + " (id integer)"), 0);
-  ASSERT_EQ(tr.Commit(), 0);
-  ASSERT_EQ(Run(tr, "insert into " + t + " values (1)"), 0);
-  tr.Disconnect();
-  EXPECT_EQ(Scalar("select count(*) from " + t), "0");
-
-  ASSERT_EQ(tr.Connect(m_conn.c_str()), 0);
-  ASSERT_EQ(Run(tr, "insert into " + t + " values (2)"), 0);
-  tr.SetCommitOnDisconnect(true);
-  tr.Disconnect();
-  EXPECT_EQ(Scalar("select count(*) from " + t), "1");
-
-  ASSERT_EQ(tr.Connect(m_conn.c_str()), 0);
-  ASSERT_EQ(Run(tr, "insert into " + t + " values (3)"), 0);
-  EXPECT_EQ(tr.ConcludeTranLRC(0x1000), 0);  // a canceled run rolls back
-  ASSERT_EQ(Run(tr, "insert into " + t + " values (4)"), 0);
-  EXPECT_EQ(tr.ConcludeTran(100), 0);  // no data still commits
-  tr.Disconnect();
-  EXPECT_EQ(Scalar("select count(*) from " + t), "2");
   ASSERT_EQ(tr.Connect(m_conn.c_str()), 0);
   Run(tr, "drop table " + t);
   tr.Commit();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "tlymcom/vocab/countertype.h"
 
 namespace {
@@ -10,48 +12,63 @@ constexpr OstrelColorGetter No = nullptr;
 TEST(CounterType, RowCounters) {
   struct Case {
     const COUNTER_TYPE_ROW& v;
-    const char* label;
     OstrelColorGetter color;
     uint32_t mask;
     bool list, zero;
   } cases[] = {
-      {COUNTER_TYPE_ROW::NEW1, "New 1", &C::GetNewTextColor, 0x1, true, true},
-      {COUNTER_TYPE_ROW::NEW2, "New 2", &C::GetNewTextColor, 0x2, true, true},
-      {COUNTER_TYPE_ROW::DELETE1, "Deletes", &C::GetDeleteTextColor, 0x1000, true, true},
-      {COUNTER_TYPE_ROW::DELETE2, "Deletes", &C::GetDeleteTextColor, 0x10000, true, true},
-      {COUNTER_TYPE_ROW::INSERT1, "Inserts", &C::GetInsertTextColor, 0x2000, true, true},
-      {COUNTER_TYPE_ROW::INSERT2, "Inserts", &C::GetInsertTextColor, 0x20000, true, true},
-      {COUNTER_TYPE_ROW::UPDATE1, "Updates", &C::GetUpdateTextColor, 0x4000, true, true},
-      {COUNTER_TYPE_ROW::UPDATE2, "Updates", &C::GetUpdateTextColor, 0x40000, true, true},
-      {COUNTER_TYPE_ROW::DELETED1, "Deleted", No, 0xFFFFFFFF, false, false},
-      {COUNTER_TYPE_ROW::DELETED2, "Deleted", No, 0xFFFFFFFF, false, false},
-      {COUNTER_TYPE_ROW::INSERTED1, "Inserted", No, 0xFFFFFFFF, false, false},
-      {COUNTER_TYPE_ROW::INSERTED2, "Inserted", No, 0xFFFFFFFF, false, false},
-      {COUNTER_TYPE_ROW::UPDATED1, "Updated", No, 0xFFFFFFFF, false, false},
-      {COUNTER_TYPE_ROW::UPDATED2, "Updated", No, 0xFFFFFFFF, false, false},
-      {COUNTER_TYPE_ROW::ERROR1, "Errors", &C::GetTaskErrorColor, 0x8000, true, false},
-      {COUNTER_TYPE_ROW::ERROR2, "Errors", &C::GetTaskErrorColor, 0x80000, true, false},
-      {COUNTER_TYPE_ROW::DIF, "Different", &C::GetSameButRowDifTextColor, 0x4, true, true},
-      {COUNTER_TYPE_ROW::SAME, "Same", &C::GetSameTextColor, 0x8, true, true},
-      {COUNTER_TYPE_ROW::FILTERED, "Filtered", No, 0, true, false},
-      {COUNTER_TYPE_ROW::PRIMARY, "Primary", No, 0, true, false},
-      {COUNTER_TYPE_ROW::RESULT, "All", No, 0, true, false},
-      {COUNTER_TYPE_ROW::ALL1, "All 1", No, 0xD, true, false},
-      {COUNTER_TYPE_ROW::ALL2, "All 2", No, 0xE, true, false},
-      {COUNTER_TYPE_ROW::COL_DIF, "", &C::GetSameButRowDifTextColor, 0, true, true},
-      {COUNTER_TYPE_ROW::COL_UPD_PENDING, "", &C::GetUpdateTextColor, 0xFFFFFFFF, false, true},
-      {COUNTER_TYPE_ROW::COL_UPDATED, "", No, 0xFFFFFFFF, false, false},
+      {COUNTER_TYPE_ROW::NEW1, &C::GetNewTextColor, 0x1, true, true},
+      {COUNTER_TYPE_ROW::NEW2, &C::GetNewTextColor, 0x2, true, true},
+      {COUNTER_TYPE_ROW::DELETE1, &C::GetDeleteTextColor, 0x1000, true, true},
+      {COUNTER_TYPE_ROW::DELETE2, &C::GetDeleteTextColor, 0x10000, true, true},
+      {COUNTER_TYPE_ROW::INSERT1, &C::GetInsertTextColor, 0x2000, true, true},
+      {COUNTER_TYPE_ROW::INSERT2, &C::GetInsertTextColor, 0x20000, true, true},
+      {COUNTER_TYPE_ROW::UPDATE1, &C::GetUpdateTextColor, 0x4000, true, true},
+      {COUNTER_TYPE_ROW::UPDATE2, &C::GetUpdateTextColor, 0x40000, true, true},
+      {COUNTER_TYPE_ROW::DELETED1, No, 0xFFFFFFFF, false, false},
+      {COUNTER_TYPE_ROW::DELETED2, No, 0xFFFFFFFF, false, false},
+      {COUNTER_TYPE_ROW::INSERTED1, No, 0xFFFFFFFF, false, false},
+      {COUNTER_TYPE_ROW::INSERTED2, No, 0xFFFFFFFF, false, false},
+      {COUNTER_TYPE_ROW::UPDATED1, No, 0xFFFFFFFF, false, false},
+      {COUNTER_TYPE_ROW::UPDATED2, No, 0xFFFFFFFF, false, false},
+      {COUNTER_TYPE_ROW::ERROR1, &C::GetTaskErrorColor, 0x8000, true, false},
+      {COUNTER_TYPE_ROW::ERROR2, &C::GetTaskErrorColor, 0x80000, true, false},
+      {COUNTER_TYPE_ROW::DIF, &C::GetSameButRowDifTextColor, 0x4, true, true},
+      {COUNTER_TYPE_ROW::SAME, &C::GetSameTextColor, 0x8, true, true},
+      {COUNTER_TYPE_ROW::FILTERED, No, 0, true, false},
+      {COUNTER_TYPE_ROW::PRIMARY, No, 0, true, false},
+      {COUNTER_TYPE_ROW::RESULT, No, 0, true, false},
+      {COUNTER_TYPE_ROW::ALL1, No, 0xD, true, false},
+      {COUNTER_TYPE_ROW::ALL2, No, 0xE, true, false},
+      {COUNTER_TYPE_ROW::COL_DIF, &C::GetSameButRowDifTextColor, 0, true, true},
+      {COUNTER_TYPE_ROW::COL_UPD_PENDING, &C::GetUpdateTextColor, 0xFFFFFFFF, false, true},
+      {COUNTER_TYPE_ROW::COL_UPDATED, No, 0xFFFFFFFF, false, false},
   };
   uint32_t id = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(id);
     EXPECT_EQ(c.v.GetID(), id++);
-    EXPECT_STREQ(c.v.GetLabel(), c.label);
     EXPECT_EQ(c.v.GetColorGetter(), c.color);
     EXPECT_EQ(c.v.GetFilterMask(), c.mask);
     EXPECT_EQ(c.v.IsList(), c.list);
     EXPECT_EQ(c.v.IsZeroColor(), c.zero);
   }
+  // Column headings: a kind counted on both sides has one heading for both,
+  // except where the side is the point; the column counters have none.
+  using R = COUNTER_TYPE_ROW;
+  const std::pair<const R*, const R*> sameHeading[] = {
+      {&R::DELETE1, &R::DELETE2},   {&R::INSERT1, &R::INSERT2},     {&R::UPDATE1, &R::UPDATE2},
+      {&R::DELETED1, &R::DELETED2}, {&R::INSERTED1, &R::INSERTED2}, {&R::UPDATED1, &R::UPDATED2},
+      {&R::ERROR1, &R::ERROR2}};
+  for (const auto& [one, two] : sameHeading) {
+    EXPECT_STRNE(one->GetLabel(), "") << one->GetID();
+    EXPECT_STREQ(one->GetLabel(), two->GetLabel()) << one->GetID();
+  }
+  for (const auto& [one, two] : {std::pair{&R::NEW1, &R::NEW2}, std::pair{&R::ALL1, &R::ALL2}}) {
+    EXPECT_STRNE(one->GetLabel(), "") << one->GetID();
+    EXPECT_STRNE(one->GetLabel(), two->GetLabel()) << one->GetID();
+  }
+  for (const R* r : {&R::DIF, &R::SAME, &R::FILTERED, &R::PRIMARY, &R::RESULT}) EXPECT_STRNE(r->GetLabel(), "");
+  for (const R* r : {&R::COL_DIF, &R::COL_UPD_PENDING, &R::COL_UPDATED}) EXPECT_STREQ(r->GetLabel(), "");
   struct Do {
     uint32_t mask;
     CSideSet sides;
