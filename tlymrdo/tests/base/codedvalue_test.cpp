@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -164,10 +165,16 @@ TEST(CodedValueTest, TimerPeriodsAndSpansNeverWrap) {
 }
 
 TEST(CodedValueTest, TheWeekdayOfATimeIsItsLocalDay) {
-  // Noon UTC stays on the same date in every time zone.
-  const std::time_t sundayNoonUTC = 1704628800;  // 2024-01-07
-  for (int d = 0; d < 7; ++d)
-    EXPECT_EQ(WEEKDAY::GetFromCTime(sundayNoonUTC + d * 86400).GetID(), static_cast<uint32_t>(d));
+  // Local noon of each day from Sunday 2024-01-07, whatever the machine's time zone.
+  for (int d = 0; d < 7; ++d) {
+    std::tm local{};
+    local.tm_year = 2024 - 1900;
+    local.tm_mon = 0;
+    local.tm_mday = 7 + d;
+    local.tm_hour = 12;
+    local.tm_isdst = -1;
+    EXPECT_EQ(WEEKDAY::GetFromCTime(std::mktime(&local)).GetID(), static_cast<uint32_t>(d));
+  }
 }
 
 TEST(SortByTest, DescendingColumnsSortFirstThenByName) {
