@@ -15,7 +15,7 @@
 #include "tlymcom/app/ostrelthread.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspoolrepository.h"
-#include "tlymcom/runlog/ostrelrunlog.h"
+#include "tlymcom/runlog/ostrelrunlogsink.h"
 #include "tlymcom/tests/datasource/dsfixture.h"
 #include "testsupport/testrepository.h"
 #include "tlymrdo/tables/ostrelrun.h"
