@@ -9,7 +9,7 @@
 #include "tlymcom/datasource/ostreldsregistrar.h"
 #include "tlymcom/datasource/ostreldsrepository.h"
 #include "tlymcom/datasource/ostreltr.h"
-#include "tlymcom/tests/datasource/dsfixture.h"
+#include "testsupport/dsfixture.h"
 #include "tlymcom/vocab/objecttype.h"
 #include "tlymcom/vocab/syncitemdata.h"
 #include "tlymcom/vocab/syncvocab.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tlymcom/datasource/ostrelcrypt.h"
-#include "tlymcom/tests/datasource/dsfixture.h"
+#include "testsupport/dsfixture.h"
 
 using apptest::HubCapture;
 using dstest::DsTest;

@@ -9,7 +9,7 @@
 
 #include "platform/msgqueue.h"
 #include "tlymcom/datasource/ostrelutil.h"
-#include "tlymcom/tests/datasource/dsfixture.h"
+#include "testsupport/dsfixture.h"
 
 using apptest::HubCapture;
 using dstest::DsTest;

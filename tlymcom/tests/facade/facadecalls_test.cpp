@@ -11,7 +11,7 @@
 
 #include "qvcom/dialect/qvdbmstype.h"
 #include "tlymcom/pool/ostreldspoolrepository.h"
-#include "tlymcom/tests/pool/listpoolfixture.h"
+#include "testsupport/listpoolfixture.h"
 
 using apptest::HubCapture;
 using tlytest::ServerKind;

@@ -6,7 +6,7 @@
 
 #include "qvcom/dataobject/qvutil.h"
 #include "tlymcom/pool/ostreldspoolrepository.h"
-#include "tlymcom/tests/datasource/dsfixture.h"
+#include "testsupport/dsfixture.h"
 #include "tlymcom/tests/pool/pooltest.h"
 #include "testsupport/testrepository.h"
 #include "tlymcom/vocab/objecttype.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tlymcom/tests/pool/listpoolfixture.h"
+#include "testsupport/listpoolfixture.h"
 #include "tlymrdo/tables/ostrelquery.h"
 
 using apptest::HubCapture;

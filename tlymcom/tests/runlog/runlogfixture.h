@@ -16,7 +16,7 @@
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspoolrepository.h"
 #include "tlymcom/runlog/ostrelrunlogsink.h"
-#include "tlymcom/tests/datasource/dsfixture.h"
+#include "testsupport/dsfixture.h"
 #include "testsupport/testrepository.h"
 #include "tlymrdo/tables/ostrelrun.h"
 
