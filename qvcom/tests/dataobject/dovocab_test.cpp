@@ -3,7 +3,7 @@
 #include <map>
 #include <sstream>
 
-#include "qvcom/dataobject/qvdbobject.h"
+#include "qvcom/dialect/qvdbobject.h"
 #include "qvcom/dataobject/qvdostatus.h"
 #include "qvcom/dataobject/qvrowstatus.h"
 
