@@ -4,9 +4,13 @@
 Every `#include "..."` of a project file is an edge from the including file's
 folder to the included header's folder (tests/ folders are folders of their
 own). A cycle between folders means two layers know each other; a cycle
-between headers means neither can be read without the other. The script
-prints every strongly connected group with the file-level includes that tie
-it, so each remaining exception can be checked against its stated reason.
+between deliverables (top folders; their test code apart, above every
+library) means one's code reaches into a deliverable that builds on it, and
+test code that includes another deliverable's test code is reported too
+(shared fixtures live in testsupport/); a cycle between headers
+means neither can be read without the other. The script prints every
+strongly connected group with the file-level includes that tie it, so each
+remaining exception can be checked against its stated reason.
 
     scripts/include-cycles.py [--root DIR] [--strict] [FOLDER ...]
 
@@ -22,6 +26,7 @@ from collections import defaultdict
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 SOURCES = ('.h', '.cpp')
 SKIP_DIRS = {'.git', 'build', '.ci'}
+TEST_DIRS = {'tests', 'bench', 'guitests', 'fuzz'}
 
 
 def project_files(root):
@@ -132,6 +137,38 @@ def main():
         for a in group:
             for b in sorted(folder_succ[a] & members):
                 for src, dst in why[(a, b)]:
+                    print(f'    {a} -> {b}: {src} includes {dst}')
+
+    # Deliverable level: each deliverable's library code, and apart from it
+    # its test code (tests, benchmarks, window tests, fuzz targets), which
+    # sits above every library and the shared test support.
+    def unit(path):
+        parts = path.split('/')
+        if len(parts) > 2 and parts[1] in TEST_DIRS:
+            return parts[0] + '/' + parts[1].rstrip('s') + ' code'
+        return parts[0]
+    unit_succ = defaultdict(set)
+    unit_why = defaultdict(list)
+    for src, dst in edges:
+        if '/' not in src or '/' not in dst:
+            continue
+        a, b = unit(src), unit(dst)
+        if a.split('/')[0] != b.split('/')[0] and ' code' in b:
+            found += 1
+            print(f'test code reaches another deliverable\'s: {src} includes {dst}')
+        if a != b:
+            unit_succ[a].add(b)
+            unit_succ[b]
+            unit_why[(a, b)].append((src, dst))
+    for group in strongly_connected(list(unit_succ), unit_succ):
+        if folders and not any(within(g.split('/')[0], folders) for g in group):
+            continue
+        found += 1
+        print(f'deliverable cycle: {", ".join(group)}')
+        members = set(group)
+        for a in group:
+            for b in sorted(unit_succ[a] & members):
+                for src, dst in unit_why[(a, b)]:
                     print(f'    {a} -> {b}: {src} includes {dst}')
 
     # Header level: headers that include each other, directly or not.
