@@ -24,7 +24,7 @@ import sys
 from collections import defaultdict
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
-SOURCES = ('.h', '.cpp')
+SOURCES = ('.h', '.inl', '.cpp')
 SKIP_DIRS = {'.git', 'build', '.ci'}
 TEST_DIRS = {'tests', 'bench', 'guitests', 'fuzz'}
 
@@ -174,7 +174,7 @@ def main():
     # Header level: headers that include each other, directly or not.
     header_succ = defaultdict(set)
     for src, dst in edges:
-        if src.endswith('.h'):
+        if not src.endswith('.cpp'):
             header_succ[src].add(dst)
             header_succ[dst]
     for group in strongly_connected(list(header_succ), header_succ):
