@@ -5,7 +5,7 @@
 #include "tlymcom/datasource/ostrelcrypt.h"
 #include "testsupport/dsfixture.h"
 
-using apptest::HubCapture;
+using tlytest::HubCapture;
 using dstest::DsTest;
 
 namespace {

@@ -15,7 +15,7 @@
 #include "tlymcom/datasource/ostreltr.h"
 #include "testsupport/dsfixture.h"
 
-using apptest::HubCapture;
+using tlytest::HubCapture;
 using dstest::DsTest;
 namespace fs = std::filesystem;
 

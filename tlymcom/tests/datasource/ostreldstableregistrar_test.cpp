@@ -20,7 +20,7 @@
 #include "tlymrdo/tables/ostreldatasource.h"
 #include "tlymrdo/tables/ostreluser.h"
 
-using apptest::HubCapture;
+using tlytest::HubCapture;
 using tlytest::ServerKind;
 
 namespace {

@@ -11,7 +11,7 @@
 #include "tlymcom/datasource/ostrelutil.h"
 #include "testsupport/dsfixture.h"
 
-using apptest::HubCapture;
+using tlytest::HubCapture;
 using dstest::DsTest;
 
 namespace {

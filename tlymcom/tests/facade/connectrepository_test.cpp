@@ -10,7 +10,7 @@
 #include "testsupport/dsfixture.h"
 #include "testsupport/testrepository.h"
 
-using apptest::HubCapture;
+using tlytest::HubCapture;
 using tlytest::ServerKind;
 
 namespace {

@@ -13,7 +13,7 @@
 #include "tlymcom/pool/ostreldspoolrepository.h"
 #include "testsupport/listpoolfixture.h"
 
-using apptest::HubCapture;
+using tlytest::HubCapture;
 using tlytest::ServerKind;
 
 namespace {

@@ -21,7 +21,7 @@
 #include "tlymcom/vocab/scriptas.h"
 #include "tlymcom/vocab/scriptasoption.h"
 
-using apptest::HubCapture;
+using tlytest::HubCapture;
 using tlytest::ServerKind;
 using namespace std::chrono_literals;
 

@@ -23,7 +23,7 @@
 #include "tlymcom/vocab/objecttype.h"
 #include "tlymcom/vocab/rstype.h"
 
-using apptest::HubCapture;
+using tlytest::HubCapture;
 using tlytest::ServerKind;
 
 namespace {

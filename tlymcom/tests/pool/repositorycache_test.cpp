@@ -13,7 +13,7 @@
 #include "tlymcom/vocab/scriptas.h"
 #include "tlymcom/vocab/sqltype.h"
 
-using apptest::HubCapture;
+using tlytest::HubCapture;
 using tlytest::ServerKind;
 
 namespace {

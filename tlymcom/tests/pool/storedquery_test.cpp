@@ -11,7 +11,7 @@
 #include "testsupport/listpoolfixture.h"
 #include "tlymrdo/tables/ostrelquery.h"
 
-using apptest::HubCapture;
+using tlytest::HubCapture;
 using tlytest::ServerKind;
 
 namespace {
