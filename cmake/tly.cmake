@@ -89,3 +89,33 @@ function(tly_benchmarks name)
     target_link_libraries(${name}_bench PRIVATE tlytest)
   endif()
 endfunction()
+
+# tly_headers_alone(<target> DIRS <folder> ... DEPS <library> ...): compiles
+# every library header of the folders alone, one translation unit each (no
+# batches), so a header that leans on what its includer happened to include
+# first fails the build. Each unit includes its header twice: the second
+# inclusion must add nothing. The DEPS give the units the libraries'
+# include folders and definitions; nothing is linked.
+function(tly_headers_alone target)
+  cmake_parse_arguments(A "" "" "DIRS;DEPS" ${ARGN})
+  set(units)
+  foreach(dir IN LISTS A_DIRS)
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/${dir}/*.h)
+    foreach(nonlib IN LISTS TLY_NON_LIBRARY_DIRS)
+      list(FILTER headers EXCLUDE REGEX "^${dir}/${nonlib}/")
+    endforeach()
+    foreach(header IN LISTS headers)
+      string(REGEX REPLACE "[/.]" "_" stem ${header})
+      set(unit ${CMAKE_CURRENT_BINARY_DIR}/${target}/${stem}.cpp)
+      # Written only when it changes, so a new configure rebuilds nothing.
+      file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"${header}\"\n#include \"${header}\"\n" @ONLY)
+      list(APPEND units ${unit})
+    endforeach()
+  endforeach()
+  add_library(${target} OBJECT ${units})
+  set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PRIVATE ${A_DEPS})
+  # Only the compiler's verdict matters: no debug information to write.
+  target_compile_options(${target} PRIVATE -g0)
+endfunction()

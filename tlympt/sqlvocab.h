@@ -6,7 +6,7 @@
 
 #include "qvcom/base/qvcharset.h"
 
-#include "qvcom/base/qvsqltext.h"
+#include "qvcom/base/qvsqlsyntax.h"
 
 #include "qvcom/dialect/qvdbmstype.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "qvcom/dataobject/qvdataobject.h"
-#include "qvcom/dataobject/qvdbobject.h"
+#include "qvcom/dialect/qvdbobject.h"
 
 class CQVThread;
 

@@ -2,7 +2,7 @@
 // in a chunked store, addressed by row id and organised into a primary buffer,
 // a delete buffer and a stack of free ids; long values in dynamic buffers on
 // the data object's heap. Binding, statements, fetching and writing back are
-// built on this frame (qvdataobjectstmt.h).
+// built on this frame (qvdataobjectstmt.inl).
 //
 // T supplies its row structure `RowT` (a tagRowCtrl first, then for each
 // column its SQLLEN indicator and its value), its statement ids `tagSTMTID`
@@ -591,7 +591,7 @@ class CQVDataObject : public IQVHeapHolder, public IQVSQLCancel<DO_STATUS>, publ
   }
 
 
-  // ---- statements (qvdataobjectstmt.h) -------------------------------------------------------
+  // ---- statements (qvdataobjectstmt.inl) -------------------------------------------------------
   using ExecRoutine = std::function<int16_t(CQVSQLStmt& stmt, bool& canceled)>;
   using ExecCondition = std::function<bool()>;
   using FetchFilter = std::function<bool(const RowT* row, void* context)>;
@@ -687,7 +687,7 @@ class CQVDataObject : public IQVHeapHolder, public IQVSQLCancel<DO_STATUS>, publ
   bool IsDefined(const NAMEDPARMATTR* parm) const { return m_setParms.count(const_cast<NAMEDPARMATTR*>(parm)) != 0; }
   const std::set<NAMEDPARMATTR*>& GetDefinedParms() const { return m_setParms; }
 
-  // ---- fetching (qvdataobjectfetch.h) -----------------------------------------------------------
+  // ---- fetching (qvdataobjectfetch.inl) -----------------------------------------------------------
   struct tagFetchRowsParam {
     uint64_t m_nMaxRows = qvdo::None;
     void* m_pFilterContext = nullptr;
@@ -721,7 +721,7 @@ class CQVDataObject : public IQVHeapHolder, public IQVSQLCancel<DO_STATUS>, publ
   uint64_t AssemblePart(const tagBoundColAttr& part, const std::vector<tagBoundColAttr*>& keys, uint64_t first);
   uint64_t AssemblePart(const tagBoundColAttr& part, uint64_t first, uint64_t count, uint64_t totalLength);
 
-  // ---- writing back (qvdataobjectupdate.h) ------------------------------------------------------
+  // ---- writing back (qvdataobjectupdate.inl) ------------------------------------------------------
   int32_t Update(int64_t& affected, uint64_t first, uint64_t last, int id);
   int32_t Update(int64_t& affected, int id = 0) { return Update(affected, 0, qvdo::None, id); }
   int32_t DeleteAll(int64_t& affected);
@@ -813,7 +813,9 @@ class CQVDataObject : public IQVHeapHolder, public IQVSQLCancel<DO_STATUS>, publ
   std::set<NAMEDPARMATTR*> m_setParms;
 };
 
-#include "qvcom/dataobject/qvdataobjectedit.h"
-#include "qvcom/dataobject/qvdataobjectstmt.h"
-#include "qvcom/dataobject/qvdataobjectfetch.h"
-#include "qvcom/dataobject/qvdataobjectupdate.h"
+// The members' bodies, one file per concern. They are parts of this header
+// (.inl), read only here, after the class.
+#include "qvcom/dataobject/qvdataobjectedit.inl"
+#include "qvcom/dataobject/qvdataobjectstmt.inl"
+#include "qvcom/dataobject/qvdataobjectfetch.inl"
+#include "qvcom/dataobject/qvdataobjectupdate.inl"

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "qvcom/report/qvmsg.h"
-#include "qvcom/catalog/qvsqlcolumnsbuf.h"
 
 namespace {
 // Copies text into a fixed buffer with an ODBC indicator: empty text is NULL,
@@ -43,19 +42,6 @@ void tagDataTypeNameInfo::Clear() {
   m_nDriverTypeNameInd = -1;
   m_szDriverTypeName[0] = 0;
   m_nIdentityType = -1;
-}
-
-tagDataTypeNameInfo::tagDataTypeNameInfo(const tagQVSQLColumnsBUF& row) {
-  Clear();
-  m_nDataTypeInd = row.data_type_ind;
-  m_nDataType = row.data_type;
-  m_nTypeNameInd = row.type_name_ind;
-  m_pszTypeName = row.type_name;
-  m_nColumnSizeInd = row.column_size_ind;
-  m_nColumnSize = row.column_size;
-  m_nDecimalDigitsInd = row.decimal_digits_ind;
-  m_nDecimalDigits = row.decimal_digits;
-  SetDriverTypeName(row.ss_udt_type_name_ind == -1 ? "" : row.ss_udt_type_name);
 }
 
 tagDataTypeNameInfo::tagDataTypeNameInfo(const tagDataTypeNameInfo& o) {

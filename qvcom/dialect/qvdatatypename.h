@@ -25,7 +25,8 @@ struct tagDataTypeNameInfo {
   int16_t m_nIdentityType;  // IDENTITY_TYPE id, -1 when absent
 
   tagDataTypeNameInfo() { Clear(); }
-  // The row must outlive the record: the type name is not copied.
+  // The row must outlive the record: the type name is not copied. Defined
+  // beside the row (catalog/qvsqlcolumnsbuf.cpp).
   explicit tagDataTypeNameInfo(const tagQVSQLColumnsBUF& row);
   // Does not carry the character set over; assignment does.
   tagDataTypeNameInfo(const tagDataTypeNameInfo& o);

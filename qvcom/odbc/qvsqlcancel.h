@@ -17,9 +17,10 @@
 #include <mutex>
 #include <vector>
 
+#include "qvcom/odbc/qvresultsetprint.h"
+#include "qvcom/odbc/qvtrthread.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/runtime/qvthread.h"
-#include "qvcom/odbc/qvtrthread.h"
 
 class CQVSQLStmt;
 
@@ -201,7 +202,22 @@ class IQVSQLCancel {
   // Writes the statement's current result set to the log as a text table.
   // Flag bit 0: NULL values print as blanks. errors is a running count.
   int16_t RetrieveResultSet(CQVSQLStmt* stmt, int64_t& rows, int16_t& columns, uint64_t& errors, bool& canceled,
-                            uint32_t flags);
+                            uint32_t flags) {
+    // The printer reports to this object's status stack.
+    struct Status : qvprint::Status {
+      explicit Status(IQVSQLCancel& owner) : m_owner(owner) {}
+      void Failed() override { m_owner.PushStatus(T::ERR); }
+      void Fetching() override { m_owner.PushStatus(T::FETCHING); }
+      void Fetched(int16_t result, bool canceled) override {
+        if (canceled)
+          m_owner.PopPushStatusIf(T::FETCH_CANCELED, true);
+        else
+          m_owner.PopPushStatus(result);
+      }
+      IQVSQLCancel& m_owner;
+    } status(*this);
+    return qvprint::RetrieveResultSet(stmt, rows, columns, errors, canceled, flags, status);
+  }
 
  private:
   struct CancelThread {
@@ -303,4 +319,3 @@ class IQVSQLCancel {
   std::mutex m_lockCancelCall;
 };
 
-#include "qvcom/odbc/qvresultsetprint.h"

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "qvcom/dataobject/qvdbobject.h"
+#include "qvcom/dialect/qvdbobject.h"
 #include "qvcom/odbc/qvsqlcancel.h"
 #include "qvcom/odbc/qvstatus.h"
 #include "qvcom/odbc/qvtrdialect.h"

@@ -19,8 +19,8 @@
 #include "qvcom/report/qvmsg.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspoolrepository.h"
-#include "tlymcom/runlog/ostrelrunlog.h"
-#include "tlymcom/tests/datasource/dsfixture.h"
+#include "tlymcom/runlog/ostrelrunlogsink.h"
+#include "testsupport/dsfixture.h"
 #include "testsupport/testrepository.h"
 #include "tlymrdo/tables/ostrelrun.h"
 

@@ -61,11 +61,14 @@ COstrelComFcd::COstrelComFcd() : m_pRepository(new COstrelDsPoolRepository()) {
       [this] { return IsConnectedToRepository(); }, [this] { return AcquireRepository(DSPOOL::Whole); },
       [this](COstrelDsRepository* tr) { ReleaseRepository(tr, DSPOOL::Whole); }});
   if (!IOstrelDsRegistrar::Get()) IOstrelDsRegistrar::Set(m_pRegistrar.get());
+  // The list pools find the repository through this facade.
+  IOstrelRepositorySite::Set(this);
 }
 
 COstrelComFcd::~COstrelComFcd() {
   COstrelTr::SetObjectSQLQuery(nullptr);
   if (IOstrelDsRegistrar::Get() == m_pRegistrar.get()) IOstrelDsRegistrar::Set(nullptr);
+  if (IOstrelRepositorySite::Get() == this) IOstrelRepositorySite::Set(nullptr);
   // Semaphores still registered are their users' to close: left alone.
   COstrelDsPoolRepository* pool = m_pRepository;
   m_pRepository = nullptr;

@@ -14,6 +14,7 @@
 
 #include "platform/waitable.h"
 #include "qvcom/odbc/qvtr.h"
+#include "tlymcom/pool/ostrelrepositorysite.h"
 
 struct tagDataSourceEntry;
 class COstrelDsPoolRepository;
@@ -21,7 +22,7 @@ class COstrelDsPoolList;
 class COstrelDsRepository;
 class COstrelDsTableRegistrar;
 
-class COstrelComFcd {
+class COstrelComFcd : public IOstrelRepositorySite {
  public:
   // The repository level this program works with.
   static constexpr int32_t APP_REPLEVEL = 144;
@@ -39,8 +40,8 @@ class COstrelComFcd {
   COstrelDsRepository* AcquireRepository(unsigned long flags);
   void ReleaseRepository(COstrelDsRepository*& tr, unsigned long flags);
   const COstrelDsRepository* GetRepositoryDs() const;
-  COstrelDsPoolRepository* GetRepositoryPool() const;
-  bool IsConnectedToRepository() const;
+  COstrelDsPoolRepository* GetRepositoryPool() const override;
+  bool IsConnectedToRepository() const override;
   unsigned long GetRepositoryConnectionCount() const;
 
   // The shared list pool of an entry, connected on first use; null when the
@@ -55,7 +56,7 @@ class COstrelComFcd {
   bool IsConnected(unsigned entry) const;
 
   // Image ids of the main program's bitmaps by resource name; -1 when unknown.
-  uint32_t GetImageID(const char* name) const;
+  uint32_t GetImageID(const char* name) const override;
   // The image of the DBMS an entry is connected to (its list pool, else the
   // repository); -1 when it is not connected.
   uint32_t GetConnectedImageID(unsigned entry) const;

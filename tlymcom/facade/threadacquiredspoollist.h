@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "qvcom/odbc/qvsqlcancel.h"
+#include "qvcom/odbc/qvstatus.h"
 #include "qvcom/report/qvnotifyholder.h"
 #include "qvcom/runtime/qvthread.h"
 

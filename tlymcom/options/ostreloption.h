@@ -11,7 +11,7 @@
 #include "platform/profile.h"
 #include "tlymcom/options/inheritformat.h"
 #include "tlymcom/options/optiongroup.h"
-#include "tlymcom/options/ostrelcolor.h"
+#include "tlymcom/vocab/ostrelcolor.h"
 #include "tlymcom/vocab/syncidanc.h"
 
 inline constexpr const char* PATH_SEP = " > ";

@@ -34,6 +34,7 @@
 #include "qvcom/runtime/qvappsite.h"
 #include "qvcom/runtime/qvthread.h"
 #include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/odbc/qvtr.h"
 #include "tlymcom/datasource/datasourceentry.h"
 
 // Flags of AcquireConnection and ReleaseConnection.

@@ -9,8 +9,8 @@
 #include "qvcom/base/qvutf.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/values/qvodbcdatatype.h"
-#include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspoolrepository.h"
+#include "tlymcom/pool/ostrelrepositorysite.h"
 #include "tlymcom/script/ostrelxslt.h"
 #include "tlymcom/vocab/objecttype.h"
 #include "tlymcom/vocab/rstype.h"
@@ -41,14 +41,14 @@ class ListUse {
   COstrelDsList* m_tr;
 };
 
-// A connection of the facade's current repository pool, given back to that
+// A connection of the site's current repository pool, given back to that
 // same pool on every way out (a repository connect may change the current
 // pool meanwhile).
 class RepUse {
  public:
   explicit RepUse(unsigned long flags) : m_flags(flags) {
-    COstrelComFcd* fcd = COstrelComFcd::Get();
-    m_pool = fcd ? fcd->GetRepositoryPool() : nullptr;
+    IOstrelRepositorySite* site = IOstrelRepositorySite::Get();
+    m_pool = site ? site->GetRepositoryPool() : nullptr;
     if (m_pool && m_pool->IsConnected()) m_tr = m_pool->AcquireConnection(flags, nullptr);
   }
   ~RepUse() {
@@ -118,8 +118,8 @@ long COstrelDsPoolList::OnConnect() {
     m_bConvertFunctionsRead = false;
   }
   GetTableTypes();
-  COstrelComFcd* fcd = COstrelComFcd::Get();
-  if (!fcd || !fcd->IsConnectedToRepository()) return 0;
+  IOstrelRepositorySite* site = IOstrelRepositorySite::Get();
+  if (!site || !site->IsConnectedToRepository()) return 0;
   RepUse rep(0);
   if (!rep) return -1;
   OnRepositoryConnectEx(rep.get());
@@ -492,8 +492,8 @@ void COstrelDsPoolList::GetSubtypeInfo(const OBJECTTYPE& kind, const char* subty
     // The repository is read without the lock: its reads may wait for a
     // repository connection, which a thread waiting for this lock could hold.
     std::vector<std::pair<std::string, tagSubtypeInfo>> found;
-    COstrelComFcd* fcd = COstrelComFcd::Get();
-    COstrelDsPoolRepository* rep = fcd ? fcd->GetRepositoryPool() : nullptr;
+    IOstrelRepositorySite* site = IOstrelRepositorySite::Get();
+    COstrelDsPoolRepository* rep = site ? site->GetRepositoryPool() : nullptr;
     const CQVTr* tr = IsConnected() ? m_pInfo.get() : nullptr;
     if (rep && rep->HasObjectSQL(tr, kind, SQLTYPE::RS)) {
       std::string column;
@@ -502,7 +502,7 @@ void COstrelDsPoolList::GetSubtypeInfo(const OBJECTTYPE& kind, const char* subty
         std::vector<tagOstrelDBMSColumnCode> codes;
         rep->GetColumnCode(tr, kind, SQLTYPE::RS, column.c_str(), codes);
         auto image = [&](const std::optional<std::string>& name) {
-          return name ? fcd->GetImageID(name->c_str()) : static_cast<uint32_t>(-1);
+          return name ? site->GetImageID(name->c_str()) : static_cast<uint32_t>(-1);
         };
         for (const auto& c : codes)
           found.push_back({TrimmedText(c.code.c_str()), {c.description.value_or(""), image(c.image_id), image(c.image_id_small)}});
@@ -643,7 +643,8 @@ long COstrelDsPoolList::ScriptAs(std::ostream& out, const char* xml, const OBJEC
                                  const SCRIPTAS_OPTION& options) {
   CQVMsg& hub = CQVMsg::Get();
   std::string stylesheet;
-  COstrelDsPoolRepository* rep = COstrelComFcd::Get()->GetRepositoryPool();
+  IOstrelRepositorySite* site = IOstrelRepositorySite::Get();
+  COstrelDsPoolRepository* rep = site ? site->GetRepositoryPool() : nullptr;
   if (rep) rep->GetObjectScript(IsConnected() ? m_pInfo.get() : nullptr, kind, as.GetSQLType(), stylesheet);
   if (stylesheet.empty()) {
     hub.LogError(QVFormatMessage("Template was not found in repository for scripting %1!s! as %2!s!",

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "tlymcom/options/ostrelcolor.h"
+#include "tlymcom/vocab/ostrelcolor.h"
 #include "tlymcom/vocab/syncvocab.h"
 
 // A set of comparison sides, each of 0 and 1 at most once.

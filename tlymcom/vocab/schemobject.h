@@ -7,7 +7,7 @@
 #include <tuple>
 
 #include "qvcom/catalog/qvsqlkeys.h"
-#include "qvcom/dataobject/qvdbobject.h"
+#include "qvcom/dialect/qvdbobject.h"
 
 struct tagSchemObject {
   std::string m_strCatalog;

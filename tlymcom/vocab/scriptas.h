@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "qvcom/base/qvsqltext.h"
+#include "qvcom/base/qvsqlsyntax.h"
 #include "tlymcom/vocab/sqltype.h"
 #include "tlymcom/vocab/tlyvocab.h"
 

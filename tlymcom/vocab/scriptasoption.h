@@ -6,7 +6,7 @@
 
 #include "qvcom/base/qvconst.h"
 #include "qvcom/base/qvencoding.h"
-#include "qvcom/base/qvsqltext.h"
+#include "qvcom/base/qvsqlsyntax.h"
 #include "qvcom/dialect/qvdbmstype.h"
 #include "tlymcom/vocab/scriptas.h"
 

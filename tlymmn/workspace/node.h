@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "qvcom/base/qvimageinfo.h"
-#include "qvcom/dataobject/qvdbobject.h"
+#include "qvcom/dialect/qvdbobject.h"
 #include "tlymcom/vocab/nodetype.h"
 #include "tlymcom/vocab/objecttype.h"
 #include "tlymcom/vocab/rstype.h"

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "qvcom/dataobject/qvdbobject.h"
+#include "qvcom/dialect/qvdbobject.h"
 #include "tlymrdo/base/ostreltable.h"
 
 class TDOstrelRun {

@@ -5,7 +5,7 @@
 #include <string>
 #include <sstream>
 
-#include "qvcom/dataobject/qvdbobject.h"
+#include "qvcom/dialect/qvdbobject.h"
 #include "qvcom/dataobject/qvdostatus.h"
 #include "qvcom/dataobject/qvrowstatus.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "qvcom/dataobject/qvdbobject.h"
+#include "qvcom/dialect/qvdbobject.h"
 #include "qvcom/dataobject/qvutil.h"
 #include "qvcom/tests/bind_fixture.h"
 #include "testsupport/logcapture.h"

@@ -12,6 +12,7 @@
 #include "qvcom/odbc/qvsqlcancel.h"
 #include "qvcom/catalog/qvsqlcolumns.h"
 #include "qvcom/odbc/qvstatus.h"
+#include "qvcom/values/qvodbcdatatype.h"
 
 using bindtest::ServerTest;
 using tlytest::ServerKind;

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "qvcom/tests/capturelog.h"
+#include "testsupport/logcapture.h"
 #include "tlymcom/app/ostrelcmdline.h"
 
-using apptest::HubCapture;
+using tlytest::HubCapture;
 
 namespace {
 struct Parsed {

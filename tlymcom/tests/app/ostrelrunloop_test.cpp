@@ -12,10 +12,10 @@
 #include "platform/eventlog.h"
 #include "platform/profile.h"
 #include "qvcom/report/qveventlog.h"
-#include "qvcom/tests/capturelog.h"
+#include "testsupport/logcapture.h"
 #include "tlymcom/app/ostrelrunloop.h"
 
-using apptest::HubCapture;
+using tlytest::HubCapture;
 
 namespace {
 struct Recorded {

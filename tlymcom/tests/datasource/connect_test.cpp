@@ -9,12 +9,12 @@
 #include "tlymcom/datasource/ostreldsregistrar.h"
 #include "tlymcom/datasource/ostreldsrepository.h"
 #include "tlymcom/datasource/ostreltr.h"
-#include "tlymcom/tests/datasource/dsfixture.h"
+#include "testsupport/dsfixture.h"
 #include "tlymcom/vocab/objecttype.h"
 #include "tlymcom/vocab/syncitemdata.h"
 #include "tlymcom/vocab/syncvocab.h"
 
-using apptest::HubCapture;
+using tlytest::HubCapture;
 using dstest::DsTest;
 using tlytest::ServerKind;
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "tlymcom/datasource/ostrelcrypt.h"
-#include "tlymcom/tests/datasource/dsfixture.h"
+#include "testsupport/dsfixture.h"
 
-using apptest::HubCapture;
+using tlytest::HubCapture;
 using dstest::DsTest;
 
 namespace {

@@ -13,9 +13,9 @@
 #include "qvcom/dialect/qvdbmstype.h"
 #include "tlymcom/datasource/ostrelcrypt.h"
 #include "tlymcom/datasource/ostreltr.h"
-#include "tlymcom/tests/datasource/dsfixture.h"
+#include "testsupport/dsfixture.h"
 
-using apptest::HubCapture;
+using tlytest::HubCapture;
 using dstest::DsTest;
 namespace fs = std::filesystem;
 

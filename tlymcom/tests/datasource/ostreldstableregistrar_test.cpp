@@ -15,12 +15,12 @@
 #include "tlymcom/datasource/ostreldslist.h"
 #include "tlymcom/datasource/ostreldsrepository.h"
 #include "tlymcom/datasource/ostreldstableregistrar.h"
-#include "tlymcom/tests/datasource/dsfixture.h"
+#include "testsupport/dsfixture.h"
 #include "testsupport/testrepository.h"
 #include "tlymrdo/tables/ostreldatasource.h"
 #include "tlymrdo/tables/ostreluser.h"
 
-using apptest::HubCapture;
+using tlytest::HubCapture;
 using tlytest::ServerKind;
 
 namespace {

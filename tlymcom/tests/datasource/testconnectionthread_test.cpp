@@ -9,10 +9,10 @@
 
 #include "platform/msgqueue.h"
 #include "tlymcom/datasource/ostrelutil.h"
+#include "testsupport/dsfixture.h"
 #include "testsupport/msgwait.h"
-#include "tlymcom/tests/datasource/dsfixture.h"
 
-using apptest::HubCapture;
+using tlytest::HubCapture;
 using dstest::DsTest;
 
 namespace {

@@ -11,9 +11,9 @@
 
 #include "qvcom/dialect/qvdbmstype.h"
 #include "tlymcom/pool/ostreldspoolrepository.h"
-#include "tlymcom/tests/pool/listpoolfixture.h"
+#include "testsupport/listpoolfixture.h"
 
-using apptest::HubCapture;
+using tlytest::HubCapture;
 using tlytest::ServerKind;
 
 namespace {

@@ -15,14 +15,14 @@
 #include "tlymcom/facade/threadacquiredspoollist.h"
 #include "tlymcom/pool/ostreldspoollist.h"
 #include "tlymcom/pool/ostreldspoolrepository.h"
-#include "tlymcom/tests/datasource/dsfixture.h"
+#include "testsupport/dsfixture.h"
 #include "testsupport/msgwait.h"
 #include "testsupport/testrepository.h"
 #include "tlymcom/vocab/objecttype.h"
 #include "tlymcom/vocab/scriptas.h"
 #include "tlymcom/vocab/scriptasoption.h"
 
-using apptest::HubCapture;
+using tlytest::HubCapture;
 using tlytest::ServerKind;
 using namespace std::chrono_literals;
 

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "qvcom/tests/capturelog.h"
+#include "testsupport/logcapture.h"
 #include "tlymcom/app/ostrelcmdline.h"
 #include "tlymcom/options/ostreloption.h"
 
-using apptest::HubCapture;
+using tlytest::HubCapture;
 
 namespace {
 class TestOption : public COstrelOption {

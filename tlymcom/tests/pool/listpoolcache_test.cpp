@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "tlymcom/pool/ostreldspoolrepository.h"
-#include "tlymcom/tests/pool/listpoolfixture.h"
+#include "testsupport/listpoolfixture.h"
 #include "tlymcom/tests/pool/pooltest.h"
 #include "tlymcom/vocab/objecttype.h"
 #include "tlymcom/vocab/rstype.h"
 
-using apptest::HubCapture;
+using tlytest::HubCapture;
 using tlytest::ServerKind;
 
 namespace {

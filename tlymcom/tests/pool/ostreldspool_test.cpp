@@ -19,7 +19,7 @@
 #include "tlymcom/tests/pool/pooltest.h"
 #include "testsupport/testrepository.h"
 
-using apptest::HubCapture;
+using tlytest::HubCapture;
 using dstest::DsTest;
 using pooltest::Entry;
 using pooltest::Exec;

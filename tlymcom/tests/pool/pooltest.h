@@ -20,7 +20,7 @@
 #include "tlymcom/datasource/ostrelds.h"
 #include "tlymcom/pool/ostreldspool.h"
 #include "tlymcom/repository/ostrelrepquery.h"
-#include "tlymcom/tests/datasource/dsfixture.h"
+#include "testsupport/dsfixture.h"
 
 namespace pooltest {
 

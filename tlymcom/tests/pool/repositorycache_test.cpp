@@ -6,14 +6,14 @@
 
 #include "qvcom/dataobject/qvutil.h"
 #include "tlymcom/pool/ostreldspoolrepository.h"
-#include "tlymcom/tests/datasource/dsfixture.h"
+#include "testsupport/dsfixture.h"
 #include "tlymcom/tests/pool/pooltest.h"
 #include "testsupport/testrepository.h"
 #include "tlymcom/vocab/objecttype.h"
 #include "tlymcom/vocab/scriptas.h"
 #include "tlymcom/vocab/sqltype.h"
 
-using apptest::HubCapture;
+using tlytest::HubCapture;
 using tlytest::ServerKind;
 
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "tlymcom/tests/pool/listpoolfixture.h"
+#include "testsupport/listpoolfixture.h"
 #include "tlymrdo/tables/ostrelquery.h"
 
-using apptest::HubCapture;
+using tlytest::HubCapture;
 using tlytest::ServerKind;
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include "qvcom/base/qvconst.h"
 #include "qvcom/base/qvencoding.h"
-#include "qvcom/base/qvsqltext.h"
+#include "qvcom/base/qvsqlsyntax.h"
 #include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/dialect/qvidentifier.h"
 #include "qvcom/report/qvmsgtype.h"

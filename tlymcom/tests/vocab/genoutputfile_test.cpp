@@ -6,7 +6,7 @@
 
 #include "tlymcom/vocab/saveasformat.h"
 #include "tlymrdo/tables/ostrelcomparisonrunside.h"
-#include "tlymrdo/tests/tables/runfixture.h"
+#include "testsupport/runfixture.h"
 
 
 namespace {

@@ -2,7 +2,7 @@
 // pool, on every product.
 #include <gtest/gtest.h>
 
-#include "tlymcom/tests/pool/listpoolfixture.h"
+#include "testsupport/listpoolfixture.h"
 #include "tlymmn/tests/support/apptest.h"
 
 namespace {

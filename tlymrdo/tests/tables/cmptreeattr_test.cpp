@@ -11,7 +11,7 @@
 #include "testsupport/jobworker.h"
 #include "qvcom/runtime/qvthread.h"
 #include "tlymrdo/tables/ostrelcmptreeattr.h"
-#include "tlymrdo/tests/tables/repofixture.h"
+#include "testsupport/repofixture.h"
 
 using rdotest::RepositoryTest;
 using tlytest::ServerKind;

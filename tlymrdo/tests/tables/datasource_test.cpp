@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "tlymrdo/tables/ostreldatasource.h"
-#include "tlymrdo/tests/tables/repofixture.h"
+#include "testsupport/repofixture.h"
 
 using rdotest::RepositoryTest;
 using DS = CDOstrelDataSource;

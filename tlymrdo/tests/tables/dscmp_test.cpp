@@ -12,7 +12,7 @@
 #include "tlymrdo/tables/ostreldsxref.h"
 #include "tlymrdo/tables/ostrelnode.h"
 #include "tlymrdo/tables/ostrelnoderesultset.h"
-#include "tlymrdo/tests/tables/repofixture.h"
+#include "testsupport/repofixture.h"
 #include "tlymrdo/tests/tables/treesetup.h"
 
 using rdotest::Exec;

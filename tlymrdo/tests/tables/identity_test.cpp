@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "tlymrdo/base/ostreltable.h"
-#include "tlymrdo/tests/tables/repofixture.h"
+#include "testsupport/repofixture.h"
 
 using rdotest::RepositoryTest;
 using tlytest::ServerKind;

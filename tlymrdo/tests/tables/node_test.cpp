@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "tlymrdo/tables/ostrelnode.h"
-#include "tlymrdo/tests/tables/repofixture.h"
+#include "testsupport/repofixture.h"
 #include "tlymrdo/tests/tables/treesetup.h"
 
 using rdotest::Exec;

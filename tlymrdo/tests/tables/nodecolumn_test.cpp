@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tlymrdo/tables/ostrelnodecolumn.h"
-#include "tlymrdo/tests/tables/repofixture.h"
+#include "testsupport/repofixture.h"
 #include "tlymrdo/tests/tables/treesetup.h"
 
 using rdotest::RepositoryTest;

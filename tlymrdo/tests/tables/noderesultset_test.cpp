@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tlymrdo/tables/ostrelnoderesultset.h"
-#include "tlymrdo/tests/tables/repofixture.h"
+#include "testsupport/repofixture.h"
 #include "tlymrdo/tests/tables/treesetup.h"
 
 using rdotest::Exec;

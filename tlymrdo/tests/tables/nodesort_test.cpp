@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tlymrdo/tables/ostrelnodesort.h"
-#include "tlymrdo/tests/tables/repofixture.h"
+#include "testsupport/repofixture.h"
 
 using rdotest::RepositoryTest;
 using NodeSortRow = CDOstrelNodeSort::tagBUF;

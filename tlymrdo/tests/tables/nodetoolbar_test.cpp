@@ -10,7 +10,7 @@
 
 #include "tlymrdo/tables/ostrelnodetoolbar.h"
 #include "tlymrdo/tables/ostrelvirtualnodetoolbar.h"
-#include "tlymrdo/tests/tables/repofixture.h"
+#include "testsupport/repofixture.h"
 
 using rdotest::RepositoryTest;
 using rdotest::Trim;

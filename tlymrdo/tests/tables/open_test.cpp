@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tlymrdo/tables/ostrelopen.h"
-#include "tlymrdo/tests/tables/repofixture.h"
+#include "testsupport/repofixture.h"
 
 using rdotest::RepositoryTest;
 using rdotest::Trim;

@@ -8,7 +8,7 @@
 #include "tlymrdo/tables/ostrelcomparison.h"
 #include "tlymrdo/tables/ostrelresultset.h"
 #include "tlymrdo/tables/ostrelresultsetxref.h"
-#include "tlymrdo/tests/tables/repofixture.h"
+#include "testsupport/repofixture.h"
 
 namespace rdotest {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "tlymrdo/tests/tables/repofixture.h"
+#include "testsupport/repofixture.h"
 
 namespace rdotest {
 

@@ -6,7 +6,7 @@
 
 #include "tlymrdo/base/reptype.h"
 #include "tlymrdo/tables/ostrelrepository.h"
-#include "tlymrdo/tests/tables/repofixture.h"
+#include "testsupport/repofixture.h"
 
 using rdotest::RepositoryTest;
 

@@ -12,7 +12,7 @@
 #include "tlymrdo/tables/ostrelrun.h"
 #include "tlymrdo/tables/ostrelrunlog.h"
 #include "tlymrdo/tables/ostrelschedule.h"
-#include "tlymrdo/tests/tables/repofixture.h"
+#include "testsupport/repofixture.h"
 
 using rdotest::RepositoryTest;
 using tlytest::ServerKind;

@@ -12,7 +12,7 @@
 #include "tlymrdo/tables/ostrelrunlog.h"
 #include "tlymrdo/tables/ostrelrunlogdiag.h"
 #include "tlymrdo/tables/ostrelrunlogmsg.h"
-#include "tlymrdo/tests/tables/runfixture.h"
+#include "testsupport/runfixture.h"
 
 
 namespace {

@@ -13,7 +13,7 @@
 #include "tlymrdo/tables/ostrelnoderun.h"
 #include "tlymrdo/tables/ostrelnoderunside.h"
 #include "tlymrdo/tables/ostrelrun.h"
-#include "tlymrdo/tests/tables/runfixture.h"
+#include "testsupport/runfixture.h"
 
 
 namespace {

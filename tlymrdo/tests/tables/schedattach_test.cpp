@@ -11,7 +11,7 @@
 #include "tlymrdo/tables/ostrelnodersschedule.h"
 #include "tlymrdo/tables/ostrelnodeschedule.h"
 #include "tlymrdo/tables/ostrelschedule.h"
-#include "tlymrdo/tests/tables/repofixture.h"
+#include "testsupport/repofixture.h"
 
 using rdotest::RepositoryTest;
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tlymrdo/tables/ostreluser.h"
-#include "tlymrdo/tests/tables/repofixture.h"
+#include "testsupport/repofixture.h"
 
 using rdotest::RepositoryTest;
 

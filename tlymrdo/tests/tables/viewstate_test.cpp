@@ -11,7 +11,7 @@
 #include "tlymrdo/tables/ostrelnodetoolbar.h"
 #include "tlymrdo/tables/ostrelopen.h"
 #include "tlymrdo/tables/ostrelvirtualnodetoolbar.h"
-#include "tlymrdo/tests/tables/repofixture.h"
+#include "testsupport/repofixture.h"
 
 using rdotest::RepositoryTest;
 

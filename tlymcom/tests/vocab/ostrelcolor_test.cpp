@@ -4,7 +4,7 @@
 
 #include "qvcom/odbc/qvstatus.h"
 #include "qvcom/report/qvmsgtype.h"
-#include "tlymcom/options/ostrelcolor.h"
+#include "tlymcom/vocab/ostrelcolor.h"
 
 TEST(OstrelColor, DefaultsFollowTheSystemColours) {
   tagSysColors sys{QVRGB(250, 250, 250), QVRGB(10, 10, 10), QVRGB(1, 2, 3)};

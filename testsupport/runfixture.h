@@ -3,7 +3,7 @@
 #pragma once
 
 #include "tlymrdo/tables/ostrelrun.h"
-#include "tlymrdo/tests/tables/repofixture.h"
+#include "testsupport/repofixture.h"
 
 namespace rdotest {
 

@@ -1,4 +1,4 @@
-#include "qvcom/base/qvsqltext.h"
+#include "qvcom/base/qvsqlsyntax.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "tlymcom/runlog/ostrelrunlog.h"
+#include "tlymcom/runlog/ostrelrunlogsink.h"
 
 #include <sql.h>
 #include <sqlext.h>

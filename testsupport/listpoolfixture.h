@@ -14,7 +14,7 @@
 #include "tlymcom/datasource/ostreldssetup.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspoollist.h"
-#include "tlymcom/tests/datasource/dsfixture.h"
+#include "testsupport/dsfixture.h"
 #include "testsupport/testrepository.h"
 
 namespace pooltest {

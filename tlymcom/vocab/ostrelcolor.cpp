@@ -1,4 +1,4 @@
-#include "tlymcom/options/ostrelcolor.h"
+#include "tlymcom/vocab/ostrelcolor.h"
 
 #include <cstdio>
 

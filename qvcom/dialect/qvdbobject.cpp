@@ -1,4 +1,4 @@
-#include "qvcom/dataobject/qvdbobject.h"
+#include "qvcom/dialect/qvdbobject.h"
 
 std::ostream& operator<<(std::ostream& os, const tagDBObject& obj) {
   const char* sep = "";

@@ -12,7 +12,7 @@
 
 #include "platform/profile.h"
 #include "qvcom/odbc/qvconnstr.h"
-#include "qvcom/tests/capturelog.h"
+#include "testsupport/logcapture.h"
 #include "testsupport/tlytest.h"
 #include "tlymcom/datasource/datasourceentry.h"
 #include "tlymcom/datasource/ostreldssetup.h"

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "qvcom/base/qvsqltext.h"
+#include "qvcom/base/qvsqlsyntax.h"
 
 TEST(SqlText, CommentStyles) {
   EXPECT_EQ(COMMENTSTYLE::GetFromCD("DASH  "), COMMENTSTYLE::Dash);

@@ -1,4 +1,5 @@
-// The display colour set of the options, and the HTML form of a colour.
+// The display colour set (kept in the options, named by the counter types)
+// and the HTML form of a colour.
 #pragma once
 
 #include <cstdint>
