@@ -70,6 +70,18 @@ const char* const SQL_OBJECT_TYPE =
 const char* const SQL_EXTS =
     "select ext, count(*) from ostrel_column where ext is not null group by ext order by 2 desc, 1";
 
+// The first row a one-row query returns, handed to read (no row is no
+// failure); false when the query failed.
+template <class Read>
+bool SelectFirstRow(COstrelDsRepository& rep, const char* sql, const std::vector<std::string>& params,
+                    const char* routine, Read read) {
+  std::vector<Row> rows;
+  const int16_t st = COstrelRepQuery::Select(rep, sql, params, rows, routine);
+  if (FailedStatus(st)) return false;
+  if (st == 0) read(rows[0]);
+  return true;
+}
+
 // Thrown out of an include expansion whose rows could not be read.
 struct IncludeReadFailed {};
 
@@ -484,22 +496,19 @@ int COstrelDsPoolRepository::GetDBMSInfo(const std::string& code, tagOstrelDBMS&
   FillOnce(
       m_lockDBMSInfo, cached,
       [&](COstrelDsRepository& rep) {
-        std::vector<Row> rows;
-        int16_t st = COstrelRepQuery::Select(rep, SQL_DBMS, {code}, rows, "GetDBMSInfo");
-        if (FailedStatus(st)) return;
         tagOstrelDBMS row;
-        if (st == 0) {
-          const Row& r = rows[0];
-          row.dbms_cd = r[0];
-          row.description = r[1];
-          row.base_dbms_cd = r[2];
-          row.script_primary_key_mask = IntCol(r, 3);
-          row.script_alternate_key_mask = IntCol(r, 4);
-          row.script_foreign_key_mask = IntCol(r, 5);
-          row.script_table_check_mask = IntCol(r, 6);
-          row.script_column_check_mask = IntCol(r, 7);
-          row.script_table_drop_mask = IntCol(r, 8);
-        }
+        if (!SelectFirstRow(rep, SQL_DBMS, {code}, "GetDBMSInfo", [&](const Row& r) {
+              row.dbms_cd = r[0];
+              row.description = r[1];
+              row.base_dbms_cd = r[2];
+              row.script_primary_key_mask = IntCol(r, 3);
+              row.script_alternate_key_mask = IntCol(r, 4);
+              row.script_foreign_key_mask = IntCol(r, 5);
+              row.script_table_check_mask = IntCol(r, 6);
+              row.script_column_check_mask = IntCol(r, 7);
+              row.script_table_drop_mask = IntCol(r, 8);
+            }))
+          return;
         m_mapDBMSInfo[code] = row;
         out = row;
         found = 1;
@@ -551,19 +560,16 @@ int16_t COstrelDsPoolRepository::GetDBMSObjectType(const DBMSTYPE& d, const OBJE
                                                    tagOstrelDBMSObjectType& out) {
   std::pair<std::string, std::string> key{d.GetCD(), o.GetCD()};
   FillOnce(m_lockObjectType, [&] { return m_mapObjectType.count(key) != 0; }, [&](COstrelDsRepository& rep) {
-    std::vector<Row> rows;
-    int16_t st = COstrelRepQuery::Select(rep, SQL_OBJECT_TYPE, {key.first, key.second}, rows, "GetDBMSObjectType");
-    if (FailedStatus(st)) return;
     tagOstrelDBMSObjectType row;
-    if (st == 0) {
-      const Row& r = rows[0];
-      row.dbms_cd = r[0];
-      row.object_type_cd = r[1];
-      row.object_label = r[2];
-      row.cmprsn_description = r[3];
-      row.image_id = r[4];
-      row.image_id_small = r[5];
-    }
+    if (!SelectFirstRow(rep, SQL_OBJECT_TYPE, {key.first, key.second}, "GetDBMSObjectType", [&](const Row& r) {
+          row.dbms_cd = r[0];
+          row.object_type_cd = r[1];
+          row.object_label = r[2];
+          row.cmprsn_description = r[3];
+          row.image_id = r[4];
+          row.image_id_small = r[5];
+        }))
+      return;
     m_mapObjectType[key] = row;
   });
   std::lock_guard g(m_lockObjectType);
