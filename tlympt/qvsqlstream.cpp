@@ -69,29 +69,28 @@ std::basic_string<T> Widen(const char* s) {
   return out;
 }
 
+// A keyword as a template argument, so that each one is widened once.
+template <size_t N>
+struct KeywordText {
+  char text[N];
+  constexpr KeywordText(const char (&word)[N]) {
+    for (size_t i = 0; i < N; ++i) text[i] = word[i];
+  }
+};
+
 // Keywords the splitter needs beyond the shared ones.
 template <class T>
 struct Words {
-  static const T* CASE() {
-    static const auto s = Widen<T>("CASE");
+  template <KeywordText W>
+  static const T* Word() {
+    static const auto s = Widen<T>(W.text);
     return s.c_str();
   }
-  static const T* WHILE() {
-    static const auto s = Widen<T>("WHILE");
-    return s.c_str();
-  }
-  static const T* REPEAT() {
-    static const auto s = Widen<T>("REPEAT");
-    return s.c_str();
-  }
-  static const T* IN() {
-    static const auto s = Widen<T>("IN");
-    return s.c_str();
-  }
-  static const T* COLUMN() {
-    static const auto s = Widen<T>("COLUMN");
-    return s.c_str();
-  }
+  static const T* CASE() { return Word<"CASE">(); }
+  static const T* WHILE() { return Word<"WHILE">(); }
+  static const T* REPEAT() { return Word<"REPEAT">(); }
+  static const T* IN() { return Word<"IN">(); }
+  static const T* COLUMN() { return Word<"COLUMN">(); }
   // A word token that is one of the given words.
   static bool IsOneOf(const SQLToken<T>& t, const std::vector<std::basic_string<T>>& words) {
     if (!t.Is(SQLTOKEN_TYPE::SYMBOL)) return false;
