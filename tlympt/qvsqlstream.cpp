@@ -45,6 +45,23 @@ bool IsWordChar(T c) {
   return u == '_' || ScriptCType().is(std::ctype_base::alnum, static_cast<char>(u));
 }
 
+// The character that closes the quoted run the scanner reads in state s:
+// 10 a double-quoted name, 12 a string, 15 a backtick name, 17 a bracketed
+// name.
+template <class T>
+T QuoteCloser(uint32_t s) {
+  switch (s) {
+    case 10:
+      return CharSet<T>::DOUBLE_QUOTE;
+    case 12:
+      return CharSet<T>::SINGLE_QUOTE;
+    case 15:
+      return T('`');
+    default:
+      return T(']');
+  }
+}
+
 template <class T>
 std::basic_string<T> Widen(const char* s) {
   std::basic_string<T> out;
@@ -52,29 +69,28 @@ std::basic_string<T> Widen(const char* s) {
   return out;
 }
 
+// A keyword as a template argument, so that each one is widened once.
+template <size_t N>
+struct KeywordText {
+  char text[N];
+  constexpr KeywordText(const char (&word)[N]) {
+    for (size_t i = 0; i < N; ++i) text[i] = word[i];
+  }
+};
+
 // Keywords the splitter needs beyond the shared ones.
 template <class T>
 struct Words {
-  static const T* CASE() {
-    static const auto s = Widen<T>("CASE");
+  template <KeywordText W>
+  static const T* Word() {
+    static const auto s = Widen<T>(W.text);
     return s.c_str();
   }
-  static const T* WHILE() {
-    static const auto s = Widen<T>("WHILE");
-    return s.c_str();
-  }
-  static const T* REPEAT() {
-    static const auto s = Widen<T>("REPEAT");
-    return s.c_str();
-  }
-  static const T* IN() {
-    static const auto s = Widen<T>("IN");
-    return s.c_str();
-  }
-  static const T* COLUMN() {
-    static const auto s = Widen<T>("COLUMN");
-    return s.c_str();
-  }
+  static const T* CASE() { return Word<"CASE">(); }
+  static const T* WHILE() { return Word<"WHILE">(); }
+  static const T* REPEAT() { return Word<"REPEAT">(); }
+  static const T* IN() { return Word<"IN">(); }
+  static const T* COLUMN() { return Word<"COLUMN">(); }
   // A word token that is one of the given words.
   static bool IsOneOf(const SQLToken<T>& t, const std::vector<std::basic_string<T>>& words) {
     if (!t.Is(SQLTOKEN_TYPE::SYMBOL)) return false;
@@ -152,27 +168,39 @@ long CQVSQLStreamT<T>::GetToken(SQLToken<T>& tok, unsigned long flags) {
   T c = this->GetChar(end);
   auto read = [&] { c = this->GetChar(end); };
   auto pushBack = [&] { this->UngetChar(); };
+  // The character is a token of its own.
+  auto single = [&](const SQLTOKEN_TYPE* t) {
+    text += c;
+    type = t;
+    fin = true;
+  };
+  // The character opens a run that state `next` reads on.
+  auto open = [&](const SQLTOKEN_TYPE* t, uint32_t next) {
+    text += c;
+    type = t;
+    read();
+    st = next;
+  };
+  // The token ends before the character, which the next token starts with.
+  auto endBefore = [&] {
+    pushBack();
+    st = 4;
+    fin = true;
+  };
 
   while (!end && !fin) {
     switch (st) {
       case 0:  // line start
         if (c == CS::LF) {
-          text += c;
-          type = &SQLTOKEN_TYPE::LF;
-          fin = true;
+          single(&SQLTOKEN_TYPE::LF);
         } else if (c == CS::CR) {
-          text += c;
-          type = &SQLTOKEN_TYPE::CR;
-          fin = true;
+          single(&SQLTOKEN_TYPE::CR);
         } else if (c == CS::SLASH) {
           // A slash that opens a line: a terminator unless a comment starts.
           text += c;
           read();
           if (!end && c == CS::STAR) {
-            text += c;
-            type = &SQLTOKEN_TYPE::MULTILINECOMMENT;
-            read();
-            st = 8;
+            open(&SQLTOKEN_TYPE::MULTILINECOMMENT, 8);
           } else {
             type = &SQLTOKEN_TYPE::SLASH_TERMINATOR;
             if (!end) pushBack();
@@ -191,103 +219,56 @@ long CQVSQLStreamT<T>::GetToken(SQLToken<T>& tok, unsigned long flags) {
           // character follows: 1--1 is one minus minus one.
           if ((lex & sqlvocab::lex::DashNeedsBlank) && !end &&
               static_cast<std::make_unsigned_t<T>>(c) > static_cast<std::make_unsigned_t<T>>(CS::SPACE)) {
-            pushBack();
-            st = 4;
-            fin = true;
+            endBefore();
           } else {
             type = &SQLTOKEN_TYPE::LINECOMMENT;
             st = 7;
           }
         } else {
-          pushBack();
-          st = 4;
-          fin = true;
+          endBefore();
         }
         break;
       case 3:  // after "/" elsewhere
         if (c == CS::STAR) {
-          text += c;
-          type = &SQLTOKEN_TYPE::MULTILINECOMMENT;
-          read();
-          st = 8;
+          open(&SQLTOKEN_TYPE::MULTILINECOMMENT, 8);
         } else {
-          pushBack();
+          endBefore();
           type = &SQLTOKEN_TYPE::OTHER;
-          st = 4;
-          fin = true;
         }
         break;
       case 4:  // normal
         if (c == CS::LF) {
-          text += c;
-          type = &SQLTOKEN_TYPE::LF;
+          single(&SQLTOKEN_TYPE::LF);
           st = 0;
-          fin = true;
         } else if (c == CS::CR) {
-          text += c;
-          type = &SQLTOKEN_TYPE::CR;
+          single(&SQLTOKEN_TYPE::CR);
           st = 0;
-          fin = true;
         } else if (c == CS::SPACE || c == CS::TAB) {
-          text += c;
-          type = &SQLTOKEN_TYPE::WHITESPACE;
-          read();
-          st = 5;
+          open(&SQLTOKEN_TYPE::WHITESPACE, 5);
         } else if (c == CS::SEMICOLON) {
-          text += c;
-          type = &SQLTOKEN_TYPE::SEMI_COLON;
-          fin = true;
+          single(&SQLTOKEN_TYPE::SEMI_COLON);
         } else if (c == CS::DASH) {
-          text += c;
-          type = &SQLTOKEN_TYPE::OTHER;
-          read();
-          st = 1;
+          open(&SQLTOKEN_TYPE::OTHER, 1);
         } else if (c == CS::SLASH) {
-          text += c;
-          read();
-          st = 3;
+          open(type, 3);
         } else if (c == CS::DOUBLE_QUOTE) {
-          text += c;
-          type = &SQLTOKEN_TYPE::DQ_STRING;
-          read();
-          st = 10;
+          open(&SQLTOKEN_TYPE::DQ_STRING, 10);
         } else if (c == CS::SINGLE_QUOTE) {
-          text += c;
-          type = &SQLTOKEN_TYPE::SQ_STRING;
-          read();
-          st = 12;
+          open(&SQLTOKEN_TYPE::SQ_STRING, 12);
         } else if (c == T('#') && (lex & sqlvocab::lex::HashComments)) {
-          text += c;
-          type = &SQLTOKEN_TYPE::LINECOMMENT;
-          read();
-          st = 7;
+          open(&SQLTOKEN_TYPE::LINECOMMENT, 7);
         } else if (c == T('`') && (lex & sqlvocab::lex::BacktickNames)) {
-          text += c;
-          type = &SQLTOKEN_TYPE::DQ_STRING;
-          read();
-          st = 15;
+          open(&SQLTOKEN_TYPE::DQ_STRING, 15);
         } else if (c == T('[') && (lex & sqlvocab::lex::BracketNames)) {
-          text += c;
-          type = &SQLTOKEN_TYPE::DQ_STRING;
-          read();
-          st = 17;
+          open(&SQLTOKEN_TYPE::DQ_STRING, 17);
         } else if (IsWordStart(c)) {
-          text += c;
-          type = &SQLTOKEN_TYPE::SYMBOL;
-          read();
-          st = 14;
+          open(&SQLTOKEN_TYPE::SYMBOL, 14);
         } else if (c == CS::DOT) {
-          text += c;
-          type = &SQLTOKEN_TYPE::DOT;
-          fin = true;
+          single(&SQLTOKEN_TYPE::DOT);
         } else if (c == CS::DOLLAR_SIGN) {
-          text += c;
-          type = &SQLTOKEN_TYPE::DollarSign;
-          fin = true;
+          single(&SQLTOKEN_TYPE::DollarSign);
         } else {
-          text += c;
-          type = &SQLTOKEN_TYPE::OTHER;
-          fin = true;
+          single(&SQLTOKEN_TYPE::OTHER);
         }
         break;
       case 5:  // in blanks
@@ -295,9 +276,7 @@ long CQVSQLStreamT<T>::GetToken(SQLToken<T>& tok, unsigned long flags) {
           text += c;
           read();
         } else {
-          pushBack();
-          st = 4;
-          fin = true;
+          endBefore();
         }
         break;
       case 7:  // in a line comment
@@ -342,33 +321,16 @@ long CQVSQLStreamT<T>::GetToken(SQLToken<T>& tok, unsigned long flags) {
         }
         read();
         break;
+      // Quoted runs: each closes on its own character, and a doubled closing
+      // character belongs to the run. Only strings take backslash escapes.
       case 10:  // in a double-quoted name (a string in MySQL)
-        text += c;
-        if (c == CS::DOUBLE_QUOTE) {
-          st = 11;
-        } else if (c == CS::BACKSLASH && escapes) {
-          read();
-          if (end) break;
-          text += c;
-        }
-        read();
-        break;
-      case 11:  // after a closing double quote
-        if (c == CS::DOUBLE_QUOTE) {
-          text += c;
-          read();
-          st = 10;
-        } else {
-          pushBack();
-          st = 4;
-          fin = true;
-        }
-        break;
       case 12:  // in a single-quoted string
+      case 15:  // in a backtick name
+      case 17:  // in a bracketed name
         text += c;
-        if (c == CS::SINGLE_QUOTE) {
-          st = 13;
-        } else if (c == CS::BACKSLASH && escapes) {
+        if (c == QuoteCloser<T>(st)) {
+          st = st + 1;
+        } else if (c == CS::BACKSLASH && escapes && (st == 10 || st == 12)) {
           // The escaped character, a quote included, belongs to the string.
           read();
           if (end) break;
@@ -376,15 +338,16 @@ long CQVSQLStreamT<T>::GetToken(SQLToken<T>& tok, unsigned long flags) {
         }
         read();
         break;
+      case 11:  // after a closing double quote
       case 13:  // after a closing single quote
-        if (c == CS::SINGLE_QUOTE) {
+      case 16:  // after a closing backtick
+      case 18:  // after a closing bracket
+        if (c == QuoteCloser<T>(st - 1)) {
           text += c;
           read();
-          st = 12;
+          st = st - 1;
         } else {
-          pushBack();
-          st = 4;
-          fin = true;
+          endBefore();
         }
         break;
       case 14:  // in a word
@@ -394,47 +357,10 @@ long CQVSQLStreamT<T>::GetToken(SQLToken<T>& tok, unsigned long flags) {
         } else if (c == CS::SINGLE_QUOTE && (lex & sqlvocab::lex::EscapeStrings) && text.size() == 1 &&
                    (text[0] == T('E') || text[0] == T('e'))) {
           // E'...': a string whose backslashes escape.
-          text += c;
-          type = &SQLTOKEN_TYPE::SQ_STRING;
           escapes = true;
-          read();
-          st = 12;
+          open(&SQLTOKEN_TYPE::SQ_STRING, 12);
         } else {
-          pushBack();
-          st = 4;
-          fin = true;
-        }
-        break;
-      case 15:  // in a backtick name
-        text += c;
-        if (c == T('`')) st = 16;
-        read();
-        break;
-      case 16:  // after a closing backtick: a doubled one belongs to the name
-        if (c == T('`')) {
-          text += c;
-          read();
-          st = 15;
-        } else {
-          pushBack();
-          st = 4;
-          fin = true;
-        }
-        break;
-      case 17:  // in a bracketed name
-        text += c;
-        if (c == T(']')) st = 18;
-        read();
-        break;
-      case 18:  // after a closing bracket: a doubled one belongs to the name
-        if (c == T(']')) {
-          text += c;
-          read();
-          st = 17;
-        } else {
-          pushBack();
-          st = 4;
-          fin = true;
+          endBefore();
         }
         break;
       default:

@@ -13,17 +13,21 @@ std::string Field(SQLLEN ind, const char* v) { return ind == SQL_NULL_DATA ? std
 const char* OrNull(const char* s) { return s ? s : "Null"; }
 const char* OrNull(const std::string& s) { return s.empty() ? "Null" : s.c_str(); }
 
+tagDBObject& NamedTable(tagDBObject& obj, std::string catalog, std::string schema, std::string name) {
+  obj.Clear();
+  obj.m_strCatalog = std::move(catalog);
+  obj.m_strSchema = std::move(schema);
+  obj.m_strName = std::move(name);
+  return obj;
+}
+
 }  // namespace
 
 // ---- primary keys --------------------------------------------------------------------------------
 
 CQVSQLPrimaryKeys::CQVSQLPrimaryKeys() : CQVDataObject<TQVSQLPrimaryKeys>(static_cast<CQVTr*>(nullptr), 0) {
   tagBUF* b = GetBindRow();
-  Bind(m_colTableCat, "table_cat", SQL_C_CHAR, SQL_VARCHAR, b, b->table_cat, sizeof b->table_cat, &b->table_cat_ind);
-  Bind(m_colTableSchem, "table_schem", SQL_C_CHAR, SQL_VARCHAR, b, b->table_schem, sizeof b->table_schem,
-       &b->table_schem_ind);
-  Bind(m_colTableName, "table_name", SQL_C_CHAR, SQL_VARCHAR, b, b->table_name, sizeof b->table_name,
-       &b->table_name_ind);
+  QVBindTableNameCols(b, m_colTableCat, m_colTableSchem, m_colTableName);
   Bind(m_colColumnName, "column_name", SQL_C_CHAR, SQL_VARCHAR, b, b->column_name, sizeof b->column_name,
        &b->column_name_ind);
   Bind(m_colKeySeq, "key_seq", SQL_C_SSHORT, SQL_SMALLINT, b, &b->key_seq, 2, &b->key_seq_ind, 1);
@@ -95,19 +99,13 @@ int16_t CQVSQLPrimaryKeys::Retrieve(const tagDBObject& table, std::set<std::stri
 // ---- foreign keys --------------------------------------------------------------------------------
 
 tagDBObject& TQVSQLForeignKeys::tagBUF::GetPKTable(tagDBObject& obj) const {
-  obj.Clear();
-  obj.m_strCatalog = Field(pktable_cat_ind, pktable_cat);
-  obj.m_strSchema = Field(pktable_schem_ind, pktable_schem);
-  obj.m_strName = Field(pktable_name_ind, pktable_name);
-  return obj;
+  return NamedTable(obj, Field(pktable_cat_ind, pktable_cat), Field(pktable_schem_ind, pktable_schem),
+                    Field(pktable_name_ind, pktable_name));
 }
 
 tagDBObject& TQVSQLForeignKeys::tagBUF::GetFKTable(tagDBObject& obj) const {
-  obj.Clear();
-  obj.m_strCatalog = Field(fktable_cat_ind, fktable_cat);
-  obj.m_strSchema = Field(fktable_schem_ind, fktable_schem);
-  obj.m_strName = Field(fktable_name_ind, fktable_name);
-  return obj;
+  return NamedTable(obj, Field(fktable_cat_ind, fktable_cat), Field(fktable_schem_ind, fktable_schem),
+                    Field(fktable_name_ind, fktable_name));
 }
 
 CQVSQLForeignKeys::CQVSQLForeignKeys() : CQVDataObject<TQVSQLForeignKeys>(static_cast<CQVTr*>(nullptr), 0) {

@@ -6,11 +6,7 @@
 
 CQVSQLTables::CQVSQLTables() : CQVDataObject<TQVSQLTables>(static_cast<CQVTr*>(nullptr), 0) {
   tagBUF* b = GetBindRow();
-  Bind(m_colTableCat, "table_cat", SQL_C_CHAR, SQL_VARCHAR, b, b->table_cat, sizeof b->table_cat, &b->table_cat_ind);
-  Bind(m_colTableSchem, "table_schem", SQL_C_CHAR, SQL_VARCHAR, b, b->table_schem, sizeof b->table_schem,
-       &b->table_schem_ind);
-  Bind(m_colTableName, "table_name", SQL_C_CHAR, SQL_VARCHAR, b, b->table_name, sizeof b->table_name,
-       &b->table_name_ind);
+  QVBindTableNameCols(b, m_colTableCat, m_colTableSchem, m_colTableName);
   Bind(m_colTableType, "table_type", SQL_C_CHAR, SQL_VARCHAR, b, b->table_type, sizeof b->table_type,
        &b->table_type_ind);
   for (tagBoundColAttr* c : {&m_colTableCat, &m_colTableSchem, &m_colTableName, &m_colTableType}) DefineCol(c);

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <strings.h>
+
+#include <array>
 #include <cstring>
 
 // ---------------------------------------------------------------------------
@@ -95,6 +97,27 @@ constexpr uint16_t InfoCatalogUsage = 92;               // SQL_CATALOG_USAGE
 constexpr uint16_t InfoQuotedIdentifierCase = 93;       // SQL_QUOTED_IDENTIFIER_CASE
 constexpr uint16_t InfoUnion = 96;                      // SQL_UNION
 constexpr uint16_t InfoCatalogLocation = 114;           // SQL_CATALOG_LOCATION
+
+// The answers the file drivers (Access, dBASE, Excel, text) get wrong or do
+// not give: the same six for each, three of them told apart by driver.
+struct InfoFallback {
+  uint16_t info;
+  uint32_t value;
+};
+std::array<InfoFallback, 6> FileDriverInfo(uint32_t quotedIdentifierCase, uint32_t identifierCase,
+                                           uint32_t catalogUsage) {
+  return {{{InfoQuotedIdentifierCase, quotedIdentifierCase},
+           {InfoIdentifierCase, identifierCase},
+           {InfoUnion, 3},
+           {InfoCatalogUsage, catalogUsage},
+           {InfoCatalogLocation, 1},
+           {InfoMaxConcurrentActivities, 0}}};
+}
+
+// The standard savepoint statements, which most dialects that keep
+// savepoints take.
+const char* const SavepointSQL = "Savepoint %1!s!";
+const char* const RollbackToSavepointSQL = "Rollback to savepoint %1!s!";
 }  // namespace
 
 DBMSTYPE_None::DBMSTYPE_None() : DBMSTYPE("", DBMSGroup::None, PSQLType::Default) {
@@ -112,12 +135,7 @@ DBMSTYPE_Access::DBMSTYPE_Access(const char* cd) : DBMSTYPE(cd, DBMSGroup::Acces
   m_nDefaultCommitInterval = 1;
   m_szLastIdentitySQL = "select @@identity";
   SetFoldCase(IDENTIFIERCASE::Original);
-  AddGetInfoFallback(InfoQuotedIdentifierCase, 3);
-  AddGetInfoFallback(InfoIdentifierCase, 4);
-  AddGetInfoFallback(InfoUnion, 3);
-  AddGetInfoFallback(InfoCatalogUsage, 13);
-  AddGetInfoFallback(InfoCatalogLocation, 1);
-  AddGetInfoFallback(InfoMaxConcurrentActivities, 0);
+  for (const InfoFallback& f : FileDriverInfo(3, 4, 13)) AddGetInfoFallback(f.info, f.value);
 }
 DBMSTYPE_Access03::DBMSTYPE_Access03() : DBMSTYPE_Access("ACC03") { SetNames("Access", "Access", "acc", 8660); }
 DBMSTYPE_Access07::DBMSTYPE_Access07() : DBMSTYPE_Access("ACC07") { SetNames("Access", "Access", "acc", 8690); }
@@ -150,7 +168,7 @@ DBMSTYPE_ANTs::DBMSTYPE_ANTs() : DBMSTYPE("ANTS", DBMSGroup::None, PSQLType::Def
 DBMSTYPE_ASA::DBMSTYPE_ASA() : DBMSTYPE("ASA", DBMSGroup::None, PSQLType::Default) {
   SetNames("SQL Anywhere", "ASA", "asa", 8570);
   m_szBeginTran = "begin tran";
-  SetSavePoints("Savepoint %1!s!", "Rollback to savepoint %1!s!");
+  SetSavePoints(SavepointSQL, RollbackToSavepointSQL);
   m_szDatabaseCharacterSetSQL = "select DB_PROPERTY('CharSet')";
   SetRepository(nullptr, "ostrel_group", "group", "", "GR");
   SetFoldCase(IDENTIFIERCASE::Original);
@@ -187,7 +205,7 @@ DBMSTYPEPostgres::DBMSTYPEPostgres() : DBMSTYPEPostgres("PG") { SetNames("Postgr
 
 DBMSTYPEPostgres::DBMSTYPEPostgres(const char* cd) : DBMSTYPE(cd, DBMSGroup::Postgres, PSQLType::Default) {
   m_szBeginTran = "begin transaction";
-  SetSavePoints("Savepoint %1!s!", "Rollback to savepoint %1!s!");
+  SetSavePoints(SavepointSQL, RollbackToSavepointSQL);
   m_szDBMSVersionSQL = "select version()";
   m_szDBMSExtensionsSQL = "select extname, extversion from pg_extension";
   m_szPortSQL = "select inet_server_port()";
@@ -245,12 +263,7 @@ DBMSTYPE_DB2::DBMSTYPE_DB2() : DBMSTYPE("DB2", DBMSGroup::None, PSQLType::Defaul
 DBMSTypedBASE::DBMSTypedBASE() : DBMSTYPE("DBASE", DBMSGroup::None, PSQLType::Default) {
   SetNames("dBASE", "dBASE", "dbase", 9410);
   m_bCanCheckParamBindOffset = false;
-  AddGetInfoFallback(InfoQuotedIdentifierCase, 2);
-  AddGetInfoFallback(InfoIdentifierCase, 2);
-  AddGetInfoFallback(InfoUnion, 3);
-  AddGetInfoFallback(InfoCatalogUsage, 13);
-  AddGetInfoFallback(InfoCatalogLocation, 1);
-  AddGetInfoFallback(InfoMaxConcurrentActivities, 0);
+  for (const InfoFallback& f : FileDriverInfo(2, 2, 13)) AddGetInfoFallback(f.info, f.value);
   SetFoldCase(IDENTIFIERCASE::Original);
 }
 
@@ -289,12 +302,7 @@ DBMSTypeExasol::DBMSTypeExasol() : DBMSTYPE("EXASOL", DBMSGroup::None, PSQLType:
 DBMSTYPE_Excel::DBMSTYPE_Excel(const char* cd) : DBMSTYPE(cd, DBMSGroup::Excel, PSQLType::Default) {
   SetSelectFromRequired(false, false, true);
   m_bCanCheckParamBindOffset = false;
-  AddGetInfoFallback(InfoQuotedIdentifierCase, 4);
-  AddGetInfoFallback(InfoIdentifierCase, 4);
-  AddGetInfoFallback(InfoUnion, 3);
-  AddGetInfoFallback(InfoCatalogUsage, 5);
-  AddGetInfoFallback(InfoCatalogLocation, 1);
-  AddGetInfoFallback(InfoMaxConcurrentActivities, 0);
+  for (const InfoFallback& f : FileDriverInfo(4, 4, 5)) AddGetInfoFallback(f.info, f.value);
   SetFoldCase(IDENTIFIERCASE::Original);
 }
 DBMSTYPE_Excel03::DBMSTYPE_Excel03() : DBMSTYPE_Excel("EXCEL03") { SetNames("Excel", "Excel", "excel", 8840); }
@@ -435,7 +443,7 @@ DBMSTYPEMySQLBase::DBMSTYPEMySQLBase(const char* cd) : DBMSTYPE(cd, DBMSGroup::M
 
 DBMSTYPEMariaDB::DBMSTYPEMariaDB() : DBMSTYPEMySQLBase("MARIADB") {
   SetNames("MySQL", "MySQL", "my", 8480);
-  SetSavePoints("Savepoint %1!s!", "Rollback to savepoint %1!s!");
+  SetSavePoints(SavepointSQL, RollbackToSavepointSQL);
   m_szServerNameSQL = nullptr;
   m_szPortSQL = "select @@port";
 }
@@ -478,7 +486,7 @@ DBMSTYPEMySQL5::DBMSTYPEMySQL5() : DBMSTYPEMySQL5("MYSQL5") { SetNames("MySQL", 
 // InnoDB, the default engine from 5.x on, keeps savepoints; the sync executor
 // needs them to roll back to its last commit point.
 DBMSTYPEMySQL5::DBMSTYPEMySQL5(const char* cd) : DBMSTYPEMySQLBase(cd) {
-  SetSavePoints("Savepoint %1!s!", "Rollback to savepoint %1!s!");
+  SetSavePoints(SavepointSQL, RollbackToSavepointSQL);
 }
 DBMSTYPEMySQL8::DBMSTYPEMySQL8() : DBMSTYPEMySQL5("MYSQL8") { SetNames("MySQL", "MySQL", "my", 8450); }
 
@@ -557,7 +565,7 @@ DBMSTypeOracle::DBMSTypeOracle() : DBMSTYPE("ORA", DBMSGroup::None, PSQLType::De
   SetNames("Oracle", "Oracle", "ora", 8390);
   SetOneRowFromClause("from dual");
   SetDummyTable(nullptr, "sys", "dual");
-  SetSavePoints("Savepoint %1!s!", "Rollback to savepoint %1!s!");
+  SetSavePoints(SavepointSQL, RollbackToSavepointSQL);
   m_szServerNameSQL = "select SYS_CONTEXT('USERENV', 'SERVICE_NAME') from dual";
   m_szDBMSVersionSQL = "select banner from v$version where banner like '%Oracle%'";
   m_szDatabaseNameSQL = "select SYS_CONTEXT('USERENV', 'CON_NAME') from dual";
@@ -695,12 +703,7 @@ DBMSTypeTeradata::DBMSTypeTeradata() : DBMSTYPE("TD", DBMSGroup::None, PSQLType:
 DBMSTYPE_Text::DBMSTYPE_Text() : DBMSTYPE("TEXT", DBMSGroup::None, PSQLType::Default) {
   SetNames("Text", "Text", "txt", 8930);
   SetSelectFromRequired(false, false, true);
-  AddGetInfoFallback(InfoQuotedIdentifierCase, 4);
-  AddGetInfoFallback(InfoIdentifierCase, 4);
-  AddGetInfoFallback(InfoUnion, 3);
-  AddGetInfoFallback(InfoCatalogUsage, 5);
-  AddGetInfoFallback(InfoCatalogLocation, 1);
-  AddGetInfoFallback(InfoMaxConcurrentActivities, 0);
+  for (const InfoFallback& f : FileDriverInfo(4, 4, 5)) AddGetInfoFallback(f.info, f.value);
   SetFoldCase(IDENTIFIERCASE::Original);
 }
 

@@ -255,6 +255,9 @@ class CQVTr : public TDTr, public IQVSQLCancel<TR_STATUS> {
   int16_t GetInfoText(uint16_t infoType, std::string& out, size_t size);
   template <class N>
   int16_t GetInfoNumber(uint16_t infoType, N& out);
+  // GetInfoNumber, reporting a failure with the driver's diagnostics.
+  int16_t GetInfoNumberReported(uint16_t infoType, uint32_t& out, const char* text, const char* caption,
+                                const char* routine);
   void ProbeText(IQVTrProber* prober, qvdialect::Query q, std::string& fact);
   void Connected(const tagConnectOption& option, int16_t& result);
   // Right after the driver connected (rc): a connection of the MySQL group is

@@ -430,15 +430,22 @@ bool CQVTr::IsFunctionSupported(uint16_t functionID) {
   return answer;
 }
 
+int16_t CQVTr::GetInfoNumberReported(uint16_t infoType, uint32_t& out, const char* text, const char* caption,
+                                     const char* routine) {
+  int16_t rc = GetInfoNumber<uint32_t>(infoType, out);
+  if (!QVSqlOk(rc)) {
+    Diagnose(rc, routine);
+    Report(MSGTYPE::ERR, text, caption, routine, rc);
+  }
+  return rc;
+}
+
 uint32_t CQVTr::GetSQLAsyncMode() {
   if (m_nAsyncMode != 0xFFFFFFFF) return m_nAsyncMode;
   uint32_t v;
-  int16_t rc = GetInfoNumber<uint32_t>(SQL_ASYNC_MODE, v);
-  if (!QVSqlOk(rc)) {
-    Diagnose(rc, "GetSQLAsyncMode");
-    Report(MSGTYPE::ERR, "Error determing asynchronous mode support", "SQLGetInfo", "GetSQLAsyncMode", rc);
+  if (!QVSqlOk(GetInfoNumberReported(SQL_ASYNC_MODE, v, "Error determing asynchronous mode support", "SQLGetInfo",
+                                     "GetSQLAsyncMode")))
     return 0xFFFFFFFF;
-  }
   return m_nAsyncMode = v;
 }
 
@@ -486,25 +493,16 @@ uint32_t CQVTr::GetSQLUnion(bool&) {
 
 uint32_t CQVTr::SQLConvertFunctions() {
   uint32_t v = 0;
-  int16_t rc = GetInfoNumber<uint32_t>(SQL_CONVERT_FUNCTIONS, v);
-  if (!QVSqlOk(rc)) {
-    Diagnose(rc, "SQLConvertFunctions");
-    Report(MSGTYPE::ERR, "Error determing SQL Convert Functions support", "SQL_CONVERT_FUNCTIONS",
-           "SQLConvertFunctions", rc);
+  if (!QVSqlOk(GetInfoNumberReported(SQL_CONVERT_FUNCTIONS, v, "Error determing SQL Convert Functions support",
+                                     "SQL_CONVERT_FUNCTIONS", "SQLConvertFunctions")))
     return 0xFFFFFFFF;
-  }
   return v;
 }
 
 int16_t CQVTr::SQLGetDataExtensions(uint32_t& mask) {
   mask = 0;
-  int16_t rc = GetInfoNumber<uint32_t>(SQL_GETDATA_EXTENSIONS, mask);
-  if (!QVSqlOk(rc)) {
-    Diagnose(rc, "SQLGetDataExtensions");
-    Report(MSGTYPE::ERR, "Failed to determine SQLGetData extensions", "SQL_GETDATA_EXTENSIONS",
-           "SQLGetDataExtensions", rc);
-  }
-  return rc;
+  return GetInfoNumberReported(SQL_GETDATA_EXTENSIONS, mask, "Failed to determine SQLGetData extensions",
+                               "SQL_GETDATA_EXTENSIONS", "SQLGetDataExtensions");
 }
 
 int16_t CQVTr::SQLGetTypeInfoSQL_TYPE_TIMESTAMP(uint64_t& columnSize, int16_t& decimalDigits) {

@@ -30,6 +30,17 @@ int16_t GetText(void* hstmt, SQLUSMALLINT col, std::string& out, bool& isNull) {
   }
 }
 
+// Runs a query on a new statement of the connection: the status of the
+// first step that fails, else of the execute.
+int16_t ExecuteProbeQuery(CQVSQLStmt& stmt, CQVTr& tr, const char* sql) {
+  stmt.SetTransObject(&tr);
+  stmt.SetSQL(sql, STMTTYPE::SELECT);
+  int16_t rc = stmt.InitSQLStmt();
+  if (static_cast<uint16_t>(rc) > 1) return rc;
+  bool canceled;
+  return stmt.Execute(canceled);
+}
+
 }  // namespace
 
 CQVTrQueryProber& CQVTrQueryProber::Get() {
@@ -39,12 +50,7 @@ CQVTrQueryProber& CQVTrQueryProber::Get() {
 
 int16_t CQVTrQueryProber::RetrieveText(CQVTr& tr, const char* sql, std::string& value, bool& isNull) {
   CQVSQLStmt stmt;
-  stmt.SetTransObject(&tr);
-  stmt.SetSQL(sql, STMTTYPE::SELECT);
-  int16_t rc = stmt.InitSQLStmt();
-  if (static_cast<uint16_t>(rc) > 1) return rc;
-  bool canceled;
-  rc = stmt.Execute(canceled);
+  int16_t rc = ExecuteProbeQuery(stmt, tr, sql);
   if (static_cast<uint16_t>(rc) > 1) return rc;
   rc = stmt.FetchNextRow();
   if (static_cast<uint16_t>(rc) > 1) return rc;
@@ -58,12 +64,7 @@ int16_t CQVTrQueryProber::GetDBMSExtensions(CQVTr& tr, const char* sql,
                                             std::vector<std::pair<std::string, std::string>>& ext) {
   ext.clear();
   CQVSQLStmt stmt;
-  stmt.SetTransObject(&tr);
-  stmt.SetSQL(sql, STMTTYPE::SELECT);
-  int16_t rc = stmt.InitSQLStmt();
-  if (static_cast<uint16_t>(rc) > 1) return rc;
-  bool canceled;
-  rc = stmt.Execute(canceled);
+  int16_t rc = ExecuteProbeQuery(stmt, tr, sql);
   if (static_cast<uint16_t>(rc) > 1) return rc;
   while ((rc = stmt.FetchNextRow()) <= 1 && rc >= 0) {
     std::string a, b;

@@ -103,26 +103,20 @@ int16_t CQVTr::SetReadOnly(bool on) {
 uint32_t CQVTr::GetSQLTxnIsolationOption() {
   if (m_nIsolationOptions != 0xFFFFFFFF) return m_nIsolationOptions;
   uint32_t v = 0;
-  int16_t rc = GetInfoNumber<uint32_t>(SQL_TXN_ISOLATION_OPTION, v);
-  if (!QVSqlOk(rc)) {
-    Diagnose(rc, "GetSQLTxnIsolationOption");
-    Report(MSGTYPE::ERR, "Failed to determine driver transaction isolation level support", "GetSQLGetInfo",
-           "GetSQLTxnIsolationOption", rc);
+  if (!QVSqlOk(GetInfoNumberReported(SQL_TXN_ISOLATION_OPTION, v,
+                                     "Failed to determine driver transaction isolation level support",
+                                     "GetSQLGetInfo", "GetSQLTxnIsolationOption")))
     v = 0;
-  }
   return m_nIsolationOptions = v;
 }
 
 uint32_t CQVTr::GetSQLDefaultTxnIsolation() {
   if (m_nDefaultIsolation != 0xFFFFFFFF) return m_nDefaultIsolation;
   uint32_t v = 0;
-  int16_t rc = GetInfoNumber<uint32_t>(SQL_DEFAULT_TXN_ISOLATION, v);
-  if (!QVSqlOk(rc)) {
-    Diagnose(rc, "GetSQLDefaultTxnIsolation");
-    Report(MSGTYPE::ERR, "Failed to determine transaction default isolation level", "SQLGetInfo",
-           "GetSQLDefaultTxnIsolation", rc);
+  if (!QVSqlOk(GetInfoNumberReported(SQL_DEFAULT_TXN_ISOLATION, v,
+                                     "Failed to determine transaction default isolation level", "SQLGetInfo",
+                                     "GetSQLDefaultTxnIsolation")))
     return 0xFFFFFFFF;
-  }
   return m_nDefaultIsolation = v;
 }
 

@@ -118,34 +118,33 @@ bool CompareDecimalText(const char* a, const char* b, int& r) {
   return true;
 }
 
-template <class T>
-bool ReadReal(const T* text, double& out) {
+namespace {
+// A number's text read whole into a value of kind V, a leading '+' allowed
+// (the reader takes none).
+template <class V, class T>
+bool ReadNumberText(const T* text, V& out) {
   char buf[80];
   size_t n;
   if (!NumberChars(text, buf, n)) return false;
   const char* b = buf[0] == '+' ? buf + 1 : buf;
   auto [end, ec] = std::from_chars(b, buf + n, out);
   return ec == std::errc() && end == buf + n;
+}
+}  // namespace
+
+template <class T>
+bool ReadReal(const T* text, double& out) {
+  return ReadNumberText(text, out);
 }
 
 template <class T>
 bool ReadInt64(const T* text, int64_t& out) {
-  char buf[80];
-  size_t n;
-  if (!NumberChars(text, buf, n)) return false;
-  const char* b = buf[0] == '+' ? buf + 1 : buf;
-  auto [end, ec] = std::from_chars(b, buf + n, out);
-  return ec == std::errc() && end == buf + n;
+  return ReadNumberText(text, out);
 }
 
 template <class T>
 bool ReadUInt64(const T* text, uint64_t& out) {
-  char buf[80];
-  size_t n;
-  if (!NumberChars(text, buf, n)) return false;
-  const char* b = buf[0] == '+' ? buf + 1 : buf;
-  auto [end, ec] = std::from_chars(b, buf + n, out);
-  return ec == std::errc() && end == buf + n;
+  return ReadNumberText(text, out);
 }
 
 template bool ReadReal<char>(const char*, double&);

@@ -234,18 +234,11 @@ namespace {
 
 // The fields of a day-time interval as the machine collects them.
 struct DayTimeFields {
-  bool negative = false;
   uint32_t field[5] = {0, 0, 0, 0, 0};  // day, hour, minute, second, fraction
   int digits[5] = {0, 0, 0, 0, 0};
 };
 
 enum Field { DAY, HOUR, MINUTE, SECOND, FRACTION };
-
-struct DayTimeMachine {
-  Field leading;             // the first field of the text
-  const char* message;       // the reader's failure text
-  const char* const* limit;  // the detail of too many digits, per field
-};
 
 const char* const kDigitsDetail[5] = {"Day precision exceeds max precision", "Hour number of digits exceeds max",
                                       "Minute number of digits exceeds max", "Second number of digits exceeds max",
@@ -254,38 +247,71 @@ const char* const kPartDetail[5] = {nullptr, "Invalid hour part", "Invalid minut
                                     "Invalid fraction part"};
 const char* const kMissingDetail[5] = {nullptr, nullptr, "Missing minute number", "Missing second number", nullptr};
 
-void LogIntervalError(const char* message, const std::string& text, const char* detail) {
-  CQVMsg::Get().Log(LOGTYPE::ERR, detail ? QVFormatMessage(std::string(message) + ". %2!s!", {text, detail})
-                                         : QVFormatMessage(message, {text}));
-}
+// What every interval reader does alike: the sign, fields of digits that hold
+// at most so many of them, blanks after the value, and the failure's log line.
+struct IntervalScan {
+  bool negative = false;
+  bool ok = true;
+  const char* detail = nullptr;
 
-// The day-time readers: one machine whose leading field is day, hour or
-// minute. States: start, after-sign, in a field, before a field, trailing.
+  void Fail(const char* why = nullptr) {
+    ok = false;
+    detail = why;
+  }
+  // Blanks and a '-' before the value: where the value starts. A sign must
+  // have something after it.
+  template <class T>
+  const T* Lead(const T* p) {
+    while (*p == ' ') ++p;
+    if (*p == '-') {
+      negative = true;
+      if (!*++p) Fail("Invalid negative number");
+    }
+    return p;
+  }
+  // One more digit of a field.
+  template <class T>
+  void Add(T c, uint32_t& value, int& digits, int maxDigits, const char* tooMany) {
+    if (digits >= maxDigits) {
+      Fail(tooMany);
+    } else {
+      value = value * 10 + static_cast<uint32_t>(c - '0');
+      ++digits;
+    }
+  }
+  template <class T>
+  void Trail(T c) {
+    if (c != ' ') Fail("Invalid trailing characters");
+  }
+  // True when the text was refused; logged unless quiet.
+  template <class T>
+  bool Refused(const T* text, uint32_t flags, const char* message) const {
+    if (ok) return false;
+    if (!(flags & TOVALUE_QUIET)) {
+      const std::string narrow = Narrow(text);
+      CQVMsg::Get().Log(LOGTYPE::ERR, detail ? QVFormatMessage(std::string(message) + ". %2!s!", {narrow, detail})
+                                             : QVFormatMessage(message, {narrow}));
+    }
+    return true;
+  }
+};
+
+// The day-time readers: one machine whose leading field is day, hour, minute
+// or second. States after blanks and sign: the first field, in a field, before
+// a field, trailing.
 template <class T>
 int32_t ReadDayTime(const T* text, uint32_t flags, Field leading, const char* message, SQL_INTERVAL_STRUCT& out,
                     int16_t& fracDigits) {
   if (!text) return -1;
-  enum State { START, AFTER_SIGN, IN_FIELD, BEFORE_FIELD, TRAILING } state = START;
+  enum State { FIRST, IN_FIELD, BEFORE_FIELD, TRAILING } state = FIRST;
   DayTimeFields f;
+  IntervalScan s;
   int cur = leading;
-  const char* detail = nullptr;
-  bool ok = true;
-  for (const T* p = text; *p && ok; ++p) {
+  for (const T* p = s.Lead(text); *p && s.ok; ++p) {
     T c = *p;
     const bool atEnd = !p[1];
     switch (state) {
-      case START:
-        if (c == ' ') break;
-        if (c == '-') {
-          f.negative = true;
-          if (atEnd)
-            ok = false, detail = "Invalid negative number";
-          else
-            state = AFTER_SIGN;
-          break;
-        }
-        [[fallthrough]];
-      case AFTER_SIGN:
+      case FIRST:
       case BEFORE_FIELD:
         if (Digit(c)) {
           f.field[cur] = static_cast<uint32_t>(c - '0');
@@ -293,19 +319,19 @@ int32_t ReadDayTime(const T* text, uint32_t flags, Field leading, const char* me
           state = IN_FIELD;
         } else if (state == BEFORE_FIELD && c == ' ' && cur == HOUR && leading == DAY) {
           // blanks between the day and the hour
+        } else if (state != BEFORE_FIELD && c == '.' && leading == SECOND) {
+          // a second interval may open with its fraction
+          if (atEnd)
+            s.Fail("Invalid fraction");
+          else
+            cur = FRACTION, state = BEFORE_FIELD;
         } else {
-          ok = false;
+          s.Fail();
         }
         break;
-      case IN_FIELD: {
-        const int maxDigits = cur == leading || cur == FRACTION ? 9 : 2;
+      case IN_FIELD:
         if (Digit(c)) {
-          if (f.digits[cur] >= maxDigits) {
-            ok = false, detail = kDigitsDetail[cur];
-          } else {
-            f.field[cur] = f.field[cur] * 10 + static_cast<uint32_t>(c - '0');
-            ++f.digits[cur];
-          }
+          s.Add(c, f.field[cur], f.digits[cur], cur == leading || cur == FRACTION ? 9 : 2, kDigitsDetail[cur]);
         } else if (c == ' ') {
           if (cur == DAY)
             cur = HOUR, state = BEFORE_FIELD;
@@ -313,7 +339,7 @@ int32_t ReadDayTime(const T* text, uint32_t flags, Field leading, const char* me
             state = TRAILING;
         } else if (c == ':' && (cur == HOUR || cur == MINUTE)) {
           if (atEnd)
-            ok = false, detail = kMissingDetail[cur + 1];
+            s.Fail(kMissingDetail[cur + 1]);
           else
             cur = cur + 1, state = BEFORE_FIELD;
         } else if (c == '.' && cur == SECOND) {
@@ -321,20 +347,16 @@ int32_t ReadDayTime(const T* text, uint32_t flags, Field leading, const char* me
           state = IN_FIELD;
           f.digits[FRACTION] = 0;
         } else {
-          ok = false, detail = kPartDetail[cur];
+          s.Fail(kPartDetail[cur]);
         }
         break;
-      }
       case TRAILING:
-        if (c != ' ') ok = false, detail = "Invalid trailing characters";
+        s.Trail(c);
         break;
     }
   }
+  if (s.Refused(text, flags, message)) return -1;
   std::string narrow;
-  if (!ok) {
-    if (!(flags & TOVALUE_QUIET)) LogIntervalError(message, Narrow(text), detail);
-    return -1;
-  }
   auto warn = [&](Field which, const char* pattern, int max) {
     if (which != leading && f.field[which] > static_cast<uint32_t>(max)) {
       if (narrow.empty()) narrow = Narrow(text);
@@ -344,10 +366,11 @@ int32_t ReadDayTime(const T* text, uint32_t flags, Field leading, const char* me
   if (leading < HOUR) warn(HOUR, "Hour part is greater than %1!d! '%2!s!'", 23);
   if (leading < MINUTE) warn(MINUTE, "Minute part is greater than %1!d! '%2!s!'", 59);
   warn(SECOND, "Second part is greater than %1!d! '%2!s!'", 59);
-  static const SQLINTERVAL kType[3] = {SQL_IS_DAY_TO_SECOND, SQL_IS_HOUR_TO_SECOND, SQL_IS_MINUTE_TO_SECOND};
+  static const SQLINTERVAL kType[4] = {SQL_IS_DAY_TO_SECOND, SQL_IS_HOUR_TO_SECOND, SQL_IS_MINUTE_TO_SECOND,
+                                       SQL_IS_SECOND};
   out = SQL_INTERVAL_STRUCT{};
   out.interval_type = kType[leading];
-  out.interval_sign = f.negative ? SQL_TRUE : SQL_FALSE;
+  out.interval_sign = s.negative ? SQL_TRUE : SQL_FALSE;
   out.intval.day_second.day = f.field[DAY];
   out.intval.day_second.hour = f.field[HOUR];
   out.intval.day_second.minute = f.field[MINUTE];
@@ -378,169 +401,66 @@ int32_t ToIntervalMinuteToSecond(const T* text, uint32_t flags, SQL_INTERVAL_STR
 
 template <class T>
 int32_t ToIntervalSecond(const T* text, uint32_t flags, SQL_INTERVAL_STRUCT& out, int16_t& fracDigits) {
-  if (!text) return -1;
-  enum State { START, AFTER_SIGN, FRACTION_FIRST, SECONDS, FRACTION, TRAILING } state = START;
-  bool negative = false, ok = true;
-  uint32_t seconds = 0, fraction = 0;
-  int secDigits = 0, fDigits = 0;
-  const char* detail = nullptr;
-  for (const T* p = text; *p && ok; ++p) {
-    T c = *p;
-    const bool atEnd = !p[1];
-    switch (state) {
-      case START:
-        if (c == ' ') break;
-        if (c == '-') {
-          negative = true;
-          if (atEnd)
-            ok = false, detail = "Invalid negative number";
-          else
-            state = AFTER_SIGN;
-          break;
-        }
-        [[fallthrough]];
-      case AFTER_SIGN:
-        if (c == '.') {
-          if (atEnd)
-            ok = false, detail = "Invalid fraction";
-          else
-            state = FRACTION_FIRST;
-        } else if (Digit(c)) {
-          seconds = static_cast<uint32_t>(c - '0'), secDigits = 1, state = SECONDS;
-        } else {
-          ok = false;
-        }
-        break;
-      case FRACTION_FIRST:
-        if (Digit(c))
-          fraction = static_cast<uint32_t>(c - '0'), fDigits = 1, state = FRACTION;
-        else
-          ok = false;
-        break;
-      case SECONDS:
-        if (Digit(c)) {
-          if (secDigits >= 9)
-            ok = false, detail = "Second number of digits exceeds max";
-          else
-            seconds = seconds * 10 + static_cast<uint32_t>(c - '0'), ++secDigits;
-        } else if (c == '.') {
-          state = FRACTION;
-        } else if (c == ' ') {
-          state = TRAILING;
-        } else {
-          ok = false, detail = "Invalid second part";
-        }
-        break;
-      case FRACTION:
-        if (Digit(c)) {
-          if (fDigits >= 9)
-            ok = false, detail = "Fraction number of digits exceeds max";
-          else
-            fraction = fraction * 10 + static_cast<uint32_t>(c - '0'), ++fDigits;
-        } else if (c == ' ') {
-          state = TRAILING;
-        } else {
-          ok = false, detail = "Invalid fraction part";
-        }
-        break;
-      case TRAILING:
-        if (c != ' ') ok = false, detail = "Invalid trailing characters";
-        break;
-    }
-  }
-  if (!ok) {
-    if (!(flags & TOVALUE_QUIET))
-      LogIntervalError("Failed to convert string to second interval '%1!s!'", Narrow(text), detail);
-    return -1;
-  }
-  out = SQL_INTERVAL_STRUCT{};
-  out.interval_type = SQL_IS_SECOND;
-  out.interval_sign = negative ? SQL_TRUE : SQL_FALSE;
-  out.intval.day_second.second = seconds;
-  out.intval.day_second.fraction = fraction;
-  fracDigits = static_cast<int16_t>(fDigits);
-  return 0;
+  return ReadDayTime(text, flags, SECOND, "Failed to convert string to second interval '%1!s!'", out, fracDigits);
 }
 
 template <class T>
 int32_t ToIntervalYearToMonth(const T* text, uint32_t flags, SQL_INTERVAL_STRUCT& out) {
   if (!text) return -1;
-  enum State { START, AFTER_SIGN, YEAR, MONTH_FIRST, MONTH, TRAILING } state = START;
-  bool negative = false, ok = true;
+  enum State { FIRST, YEAR, MONTH_FIRST, MONTH, TRAILING } state = FIRST;
+  IntervalScan s;
   uint32_t year = 0, month = 0;
   int yDigits = 0, mDigits = 0;
-  const char* detail = nullptr;
-  for (const T* p = text; *p && ok; ++p) {
+  for (const T* p = s.Lead(text); *p && s.ok; ++p) {
     T c = *p;
     const bool atEnd = !p[1];
     switch (state) {
-      case START:
-        if (c == ' ') break;
-        if (c == '-') {
-          negative = true;
-          if (atEnd)
-            ok = false, detail = "Invalid negative number";
-          else
-            state = AFTER_SIGN;
-          break;
-        }
-        [[fallthrough]];
-      case AFTER_SIGN:
+      case FIRST:
         if (Digit(c))
           year = static_cast<uint32_t>(c - '0'), yDigits = 1, state = YEAR;
         else
-          ok = false;
+          s.Fail();
         break;
       case YEAR:
         if (Digit(c)) {
-          if (yDigits >= 9)
-            ok = false, detail = "Year precision exceeds max precision";
-          else
-            year = year * 10 + static_cast<uint32_t>(c - '0'), ++yDigits;
+          s.Add(c, year, yDigits, 9, "Year precision exceeds max precision");
         } else if (c == '-') {
           if (atEnd)
-            ok = false, detail = "Missing month number";
+            s.Fail("Missing month number");
           else
             state = MONTH_FIRST;
         } else if (c == ' ') {
           state = TRAILING;
         } else {
-          ok = false;
+          s.Fail();
         }
         break;
       case MONTH_FIRST:
         if (Digit(c))
           month = static_cast<uint32_t>(c - '0'), mDigits = 1, state = MONTH;
         else
-          ok = false, detail = "Month digit expected";
+          s.Fail("Month digit expected");
         break;
       case MONTH:
         if (Digit(c)) {
-          if (mDigits >= 2)
-            ok = false, detail = "Month is more than two digits";
-          else
-            month = month * 10 + static_cast<uint32_t>(c - '0'), ++mDigits;
+          s.Add(c, month, mDigits, 2, "Month is more than two digits");
         } else if (c == ' ') {
           state = TRAILING;
         } else {
-          ok = false, detail = "Invalid month part";
+          s.Fail("Invalid month part");
         }
         break;
       case TRAILING:
-        if (c != ' ') ok = false, detail = "Invalid trailing characters";
+        s.Trail(c);
         break;
     }
   }
-  if (!ok) {
-    if (!(flags & TOVALUE_QUIET))
-      LogIntervalError("Failed to convert string to Year-month interval '%1!s!'", Narrow(text), detail);
-    return -1;
-  }
+  if (s.Refused(text, flags, "Failed to convert string to Year-month interval '%1!s!'")) return -1;
   if (month > 12)
     CQVMsg::Get().Log(LOGTYPE::WARNING, QVFormatMessage("Month part is greater than 12 '%1!s!'", {Narrow(text)}));
   out = SQL_INTERVAL_STRUCT{};
   out.interval_type = SQL_IS_YEAR_TO_MONTH;
-  out.interval_sign = negative ? SQL_TRUE : SQL_FALSE;
+  out.interval_sign = s.negative ? SQL_TRUE : SQL_FALSE;
   out.intval.year_month.year = year;
   out.intval.year_month.month = month;
   return 0;

@@ -292,20 +292,21 @@ class COstrelDsPool {
   // holds the pool's only connection whole and asks for the same cache is
   // not left waiting for one that waits for its connection. When no
   // connection can be had the cache stays unfilled and the next call tries
-  // again.
+  // again. `held`: a connection the caller already reads on, used rather than
+  // a second one (a fill that needs another cache on the way passes its own).
   template <class Mutex, class Filled, class Fill>
-  void FillOnce(Mutex& lock, Filled filled, Fill fill) {
+  void FillOnce(Mutex& lock, Filled filled, Fill fill, T* held = nullptr) {
     {
       std::lock_guard g(lock);
       if (filled()) return;
     }
-    T* tr = AcquireConnection(0, nullptr);
+    T* tr = held ? held : AcquireConnection(0, nullptr);
     if (!tr) return;
     {
       std::lock_guard g(lock);
       if (!filled()) fill(*tr);
     }
-    ReleaseConnection(tr, 0);
+    if (!held) ReleaseConnection(tr, 0);
   }
 
   // The unit of the idle time: a minute; tests make it shorter.

@@ -29,25 +29,6 @@ std::string Trimmed(std::string s) {
 std::string TrimCol(const Row& r, size_t i) { return Trimmed(COstrelRepQuery::Text(r, i)); }
 bool FailedStatus(int16_t st) { return st != 0 && st != 100; }
 
-// A repository connection: the one a caller already holds, else one taken
-// here and given back on every way out.
-class RepConnection {
- public:
-  explicit RepConnection(COstrelDsPoolRepository& pool, COstrelDsRepository* held = nullptr)
-      : m_pool(pool), m_tr(held ? held : pool.AcquireConnection(0, nullptr)), m_bOwn(!held) {}
-  ~RepConnection() {
-    if (m_tr && m_bOwn) m_pool.ReleaseConnection(m_tr, 0);
-  }
-  RepConnection(const RepConnection&) = delete;
-  RepConnection& operator=(const RepConnection&) = delete;
-  COstrelDsRepository* get() const { return m_tr; }
-
- private:
-  COstrelDsPoolRepository& m_pool;
-  COstrelDsRepository* m_tr;
-  bool m_bOwn;
-};
-
 const char* const SQL_OBJECT =
     "select o.ref_dbms_cd, o.ref_object_type_cd, o.ref_sql_type_cd, o.object_sql, o.object_script, "
     "o.object_sql_cat_col, o.object_sql_schem_col, o.object_sql_parent_name_col, o.object_sql_name_col, "
@@ -88,6 +69,18 @@ const char* const SQL_OBJECT_TYPE =
     "from ostrel_dbms_object_type where dbms_cd = ? and object_type_cd = ?";
 const char* const SQL_EXTS =
     "select ext, count(*) from ostrel_column where ext is not null group by ext order by 2 desc, 1";
+
+// The first row a one-row query returns, handed to read (no row is no
+// failure); false when the query failed.
+template <class Read>
+bool SelectFirstRow(COstrelDsRepository& rep, const char* sql, const std::vector<std::string>& params,
+                    const char* routine, Read read) {
+  std::vector<Row> rows;
+  const int16_t st = COstrelRepQuery::Select(rep, sql, params, rows, routine);
+  if (FailedStatus(st)) return false;
+  if (st == 0) read(rows[0]);
+  return true;
+}
 
 // Thrown out of an include expansion whose rows could not be read.
 struct IncludeReadFailed {};
@@ -186,28 +179,28 @@ bool COstrelDsPoolRepository::Lookup(const CQVTr* tr, const OBJECTTYPE& o, const
 
 int COstrelDsPoolRepository::GetDBMSObject(const CQVTr* tr, const tagDBMSObjectKey& key, tagDBMSObjectVal& val,
                                            std::set<std::string>& bases, COstrelDsRepository* held) {
+  int found = 0;
   auto cached = [&] {
     auto it = m_mapDBMSObject.find(key);
     if (it == m_mapDBMSObject.end()) return false;
     val = it->second;
+    found = 1;
     return true;
   };
-  {
-    std::lock_guard g(m_lockDBMSObject);
-    if (cached()) return 1;
-  }
-  // The connection is had before the lock, and the reads under it use only
-  // that one (see FillOnce).
-  RepConnection rep(*this, held);
-  if (!rep.get()) return 0;
-  std::lock_guard g(m_lockDBMSObject);
-  if (cached()) return 1;
-  ++m_nObjectReads;
-  try {
-    return ReadDBMSObject(*rep.get(), tr, key, val, bases);
-  } catch (const IncludeReadFailed&) {
-    return 0;
-  }
+  // The reads under the lock use only the one connection FillOnce has: a base
+  // DBMS read on the way goes on with it.
+  FillOnce(
+      m_lockDBMSObject, cached,
+      [&](COstrelDsRepository& rep) {
+        ++m_nObjectReads;
+        try {
+          found = ReadDBMSObject(rep, tr, key, val, bases);
+        } catch (const IncludeReadFailed&) {
+          found = 0;
+        }
+      },
+      held);
+  return found;
 }
 
 int COstrelDsPoolRepository::ReadDBMSObject(COstrelDsRepository& rep, const CQVTr* tr, const tagDBMSObjectKey& key,
@@ -492,39 +485,36 @@ int COstrelDsPoolRepository::GetDBMSInfo(const std::string& code, tagOstrelDBMS&
 }
 
 int COstrelDsPoolRepository::GetDBMSInfo(const std::string& code, tagOstrelDBMS& out, COstrelDsRepository* held) {
+  int found = 0;
   auto cached = [&] {
     auto it = m_mapDBMSInfo.find(code);
     if (it == m_mapDBMSInfo.end()) return false;
     out = it->second;
+    found = 1;
     return true;
   };
-  {
-    std::lock_guard g(m_lockDBMSInfo);
-    if (cached()) return 1;
-  }
-  RepConnection rep(*this, held);
-  if (!rep.get()) return 0;
-  std::lock_guard g(m_lockDBMSInfo);
-  if (cached()) return 1;
-  std::vector<Row> rows;
-  int16_t st = COstrelRepQuery::Select(*rep.get(), SQL_DBMS, {code}, rows, "GetDBMSInfo");
-  if (FailedStatus(st)) return 0;
-  tagOstrelDBMS row;
-  if (st == 0) {
-    const Row& r = rows[0];
-    row.dbms_cd = r[0];
-    row.description = r[1];
-    row.base_dbms_cd = r[2];
-    row.script_primary_key_mask = IntCol(r, 3);
-    row.script_alternate_key_mask = IntCol(r, 4);
-    row.script_foreign_key_mask = IntCol(r, 5);
-    row.script_table_check_mask = IntCol(r, 6);
-    row.script_column_check_mask = IntCol(r, 7);
-    row.script_table_drop_mask = IntCol(r, 8);
-  }
-  m_mapDBMSInfo[code] = row;
-  out = row;
-  return 1;
+  FillOnce(
+      m_lockDBMSInfo, cached,
+      [&](COstrelDsRepository& rep) {
+        tagOstrelDBMS row;
+        if (!SelectFirstRow(rep, SQL_DBMS, {code}, "GetDBMSInfo", [&](const Row& r) {
+              row.dbms_cd = r[0];
+              row.description = r[1];
+              row.base_dbms_cd = r[2];
+              row.script_primary_key_mask = IntCol(r, 3);
+              row.script_alternate_key_mask = IntCol(r, 4);
+              row.script_foreign_key_mask = IntCol(r, 5);
+              row.script_table_check_mask = IntCol(r, 6);
+              row.script_column_check_mask = IntCol(r, 7);
+              row.script_table_drop_mask = IntCol(r, 8);
+            }))
+          return;
+        m_mapDBMSInfo[code] = row;
+        out = row;
+        found = 1;
+      },
+      held);
+  return found;
 }
 
 uint16_t COstrelDsPoolRepository::Mask(const DBMSTYPE& d, std::optional<int> tagOstrelDBMS::*field) {
@@ -570,19 +560,16 @@ int16_t COstrelDsPoolRepository::GetDBMSObjectType(const DBMSTYPE& d, const OBJE
                                                    tagOstrelDBMSObjectType& out) {
   std::pair<std::string, std::string> key{d.GetCD(), o.GetCD()};
   FillOnce(m_lockObjectType, [&] { return m_mapObjectType.count(key) != 0; }, [&](COstrelDsRepository& rep) {
-    std::vector<Row> rows;
-    int16_t st = COstrelRepQuery::Select(rep, SQL_OBJECT_TYPE, {key.first, key.second}, rows, "GetDBMSObjectType");
-    if (FailedStatus(st)) return;
     tagOstrelDBMSObjectType row;
-    if (st == 0) {
-      const Row& r = rows[0];
-      row.dbms_cd = r[0];
-      row.object_type_cd = r[1];
-      row.object_label = r[2];
-      row.cmprsn_description = r[3];
-      row.image_id = r[4];
-      row.image_id_small = r[5];
-    }
+    if (!SelectFirstRow(rep, SQL_OBJECT_TYPE, {key.first, key.second}, "GetDBMSObjectType", [&](const Row& r) {
+          row.dbms_cd = r[0];
+          row.object_type_cd = r[1];
+          row.object_label = r[2];
+          row.cmprsn_description = r[3];
+          row.image_id = r[4];
+          row.image_id_small = r[5];
+        }))
+      return;
     m_mapObjectType[key] = row;
   });
   std::lock_guard g(m_lockObjectType);

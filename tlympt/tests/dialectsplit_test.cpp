@@ -41,6 +41,7 @@ TYPED_TEST(DialectSplit, QuotesAndCommentsOfEachProduct) {
       {"mysql backtick name with an apostrophe", my, "SELECT `it's;` FROM t; SELECT 'x'",
        {"SELECT `it's;` FROM t", "SELECT 'x'"}},
       {"mysql doubled backtick", my, "SELECT `a``;b`; SELECT 2", {"SELECT `a``;b`", "SELECT 2"}},
+      {"mysql backslash is plain in a backtick name", my, "SELECT `a\\`; SELECT 2", {"SELECT `a\\`", "SELECT 2"}},
       {"mysql double dash without a blank", my, "SELECT 1--1; SELECT 2", {"SELECT 1--1", "SELECT 2"}},
       {"mysql double dash with a blank", my, "SELECT 1 -- x; y\nSELECT 2", {"SELECT 1 -- x; y\nSELECT 2"}},
       {"mysql unterminated escape", my, "SELECT 'a\\", {"SELECT 'a\\"}},

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <set>
+#include <vector>
 
 #include "testsupport/logcapture.h"
 #include "qvcom/dialect/qvdbmstype.h"
@@ -244,4 +246,38 @@ TEST(TrTran, TransactionRules) {
   EXPECT_TRUE(log.Take().empty());
   EXPECT_EQ(tr.RollbackToSavePoint(), -1);
   EXPECT_TRUE(log.Has("log", "Savepoints not implemented/supported for data source 'none'"));
+}
+
+// A number the driver cannot give (here, with no connection at all) is
+// reported with its text and the driver's status, and the caller gets the
+// stand-in value.
+TEST(TrFacts, NumbersTheDriverCannotGiveAreReported) {
+  struct Case {
+    const char* text;
+    std::function<bool(CQVTr&)> standIn;
+  };
+  const std::vector<Case> cases = {
+      {"Error determing asynchronous mode support", [](CQVTr& tr) { return tr.GetSQLAsyncMode() == 0xFFFFFFFFu; }},
+      {"Error determing SQL Convert Functions support",
+       [](CQVTr& tr) { return tr.SQLConvertFunctions() == 0xFFFFFFFFu; }},
+      {"Failed to determine SQLGetData extensions",
+       [](CQVTr& tr) {
+         uint32_t mask = 1;
+         return static_cast<uint16_t>(tr.SQLGetDataExtensions(mask)) > 1 && mask == 0;
+       }},
+      {"Failed to determine driver transaction isolation level support",
+       [](CQVTr& tr) { return tr.GetSQLTxnIsolationOption() == 0; }},
+      {"Failed to determine transaction default isolation level",
+       [](CQVTr& tr) { return tr.GetSQLDefaultTxnIsolation() == 0xFFFFFFFFu; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    CQVTr tr;
+    tlytest::HubCapture log;
+    EXPECT_TRUE(c.standIn(tr));
+    bool reported = false;
+    for (const auto& r : log.Take())
+      if (r.kind == "msg" && r.text == c.text) reported = r.rc != 0 && r.level->Is(LOGTYPE::ERR);
+    EXPECT_TRUE(reported);
+  }
 }
