@@ -28,6 +28,10 @@
 #include "qvcom/dataobject/qvdocompute.h"
 #include "qvcom/values/qvgettext.h"
 #include "qvcom/values/qvodbcdatatype.h"
+#include "tlymcom/facade/ostrelcomfcd.h"
+#include "tlymcom/pool/ostreldspoolrepository.h"
+#include "tlymcom/vocab/objecttype.h"
+#include "tlymcom/vocab/sqltype.h"
 #include "tlymcom/vocab/valuedisplay.h"
 
 class COstrelBase;
@@ -58,6 +62,13 @@ inline int64_t LeadingNumber(const char* text) {
   errno = 0;
   long long v = std::strtoll(text, nullptr, 10);
   return v;  // strtoll itself saturates at the 64-bit limits
+}
+
+inline std::string Trim(const std::string& s) {
+  const char* ws = " \t\r\n\f\v";
+  size_t b = s.find_first_not_of(ws);
+  if (b == std::string::npos) return std::string();
+  return s.substr(b, s.find_last_not_of(ws) - b + 1);
 }
 
 // The comparison extension of a column record for row types without one.
@@ -130,6 +141,9 @@ class CDOstrelDo : public CQVDataObject<T> {
   virtual bool IsDoRefreshPending() const { return m_bRefreshPending; }
   void SetDoRefreshPending(bool on) { m_bRefreshPending = on; }
   virtual uint64_t GetRetrievedCount() const { return this->GetBaseCount(); }
+  virtual const DO_STATUS& GetStatusGeneral() const { return this->GetStatus(); }
+  // The store's connection was opened read-only.
+  virtual bool IsReadOnly() const { return this->GetTransObject() && this->GetTransObject()->IsReadOnly(); }
   virtual bool AllowDisplayNull() const { return true; }
   virtual bool IsSetNA() const = 0;
   virtual int32_t SetDataObject() {
@@ -242,6 +256,26 @@ class CDOstrelDo : public CQVDataObject<T> {
   void SetValueMap(int64_t i, const std::map<std::string, std::string>& texts) { SetStrMap(i, nullptr, texts); }
   void SetValueMap(int64_t i, const char* nullText, const std::map<std::string, std::string>& texts) {
     SetStrMap(i, nullText ? nullText : "", texts);
+  }
+
+  // Display texts of the result-set columns whose codes the repository
+  // describes for (object kind, statement kind) on `tr`'s dialect: each code,
+  // white space trimmed, shows as its description (a later code wins).
+  void SetValueMaps(const CQVTr* tr, const OBJECTTYPE& kind, const SQLTYPE& sqlType) {
+    COstrelComFcd* fcd = COstrelComFcd::Get();
+    COstrelDsPoolRepository* pool = fcd ? fcd->GetRepositoryPool() : nullptr;
+    if (!pool) return;
+    std::vector<std::string> names;
+    pool->GetColumnCodeColumns(tr, kind, sqlType, names);
+    for (const std::string& name : names) {
+      int64_t col = GetResultSetCol(name.c_str(), true);
+      if (col < 0) continue;
+      std::vector<tagOstrelDBMSColumnCode> codes;
+      pool->GetColumnCode(tr, kind, sqlType, name.c_str(), codes);
+      std::map<std::string, std::string> texts;
+      for (const tagOstrelDBMSColumnCode& c : codes) texts[dostreldo::Trim(c.code)] = c.description.value_or("");
+      SetValueMap(col, texts);
+    }
   }
 
   // ---- reading values -----------------------------------------------------------------

@@ -249,6 +249,28 @@ class MXQVDoDyn : public BASE {
     int32_t ordinal = static_cast<int32_t>(columns.GetRowCount()) + 1;
     return AddResultSetInfoRow(columns, label, sqlType, typeName, id, ordinal, 0, -1);
   }
+  tagQVSQLColumnsRow* AddResultSetInfoRow(CQVSQLColumns& columns, const char* label, int16_t sqlType,
+                                          const char* typeName, int32_t& ordinal, int64_t bufferLength,
+                                          int64_t columnSize) {
+    uint64_t id;
+    return AddResultSetInfoRow(columns, label, sqlType, typeName, id, ordinal, bufferLength, columnSize);
+  }
+  // A copy of another description's row (label, types, lengths), adjusted
+  // by CQVSQLColumns::AdjustColumn when `adjust` is not 0.
+  tagQVSQLColumnsRow* AddResultSetInfoRow(CQVSQLColumns& columns, const tagQVSQLColumnsRow& source, int32_t& ordinal,
+                                          uint32_t adjust) {
+    uint64_t id;
+    std::string label = source.column_name_ind == SQL_NULL_DATA ? std::string() : source.column_name;
+    std::string type = source.type_name_ind == SQL_NULL_DATA ? std::string() : source.type_name;
+    tagQVSQLColumnsRow* r = AddResultSetInfoRow(columns, label.c_str(), source.data_type, type.c_str(), id, ordinal,
+                                                source.buffer_length, source.column_size);
+    if (r && adjust) columns.AdjustColumn(r, nullptr, -1, adjust);
+    return r;
+  }
+  tagQVSQLColumnsRow* AddResultSetInfoRow(CQVSQLColumns& columns, const tagQVSQLColumnsRow& source, uint32_t adjust) {
+    int32_t ordinal = -1;
+    return AddResultSetInfoRow(columns, source, ordinal, adjust);
+  }
 
   // ---- writing values --------------------------------------------------------------------------
   // The text (length -1: NULL) into a row. An in-row text longer than the
@@ -291,7 +313,7 @@ class MXQVDoDyn : public BASE {
 
  protected:
   // A column is dynamic by its type, its size or the forced set.
-  bool IsDynamic(const tagDynColDesc& d, CQVTr* tr) const {
+  virtual bool IsDynamic(const tagDynColDesc& d, CQVTr* tr) const {
     if (::IsDynBuf(d.m_nSQLType)) return true;
     if (tr && ::IsDynBuf(d.m_nSQLType, d.m_szTypeName, d.m_nColumnSize, d.m_nOctetLength, tr->GetDBMSType()))
       return true;

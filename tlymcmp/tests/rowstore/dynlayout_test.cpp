@@ -268,3 +268,30 @@ TEST_F(DynLayoutTest, WritesNeverPassTheBuffer) {
   s.SetItemInteger(r, s.Col("i"), 0, SQL_NULL_DATA);
   EXPECT_TRUE(s.IsNull(r, s.Col("i")));
 }
+
+TEST_F(DynLayoutTest, DescriptionRowsAddedAndNamesNormalised) {
+  CDOSettingsStore s;
+  CQVSQLColumns cols;
+  auto* a = s.AddResultSetInfoRow(cols, "Amount", SQL_NUMERIC, "numeric");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->ordinal_position, 1);
+  EXPECT_EQ(a->buffer_length, 0);
+  EXPECT_EQ(a->column_size, 0);  // the buffer length when no size is given
+  int32_t ordinal = 7;
+  auto* b = s.AddResultSetInfoRow(cols, "", SQL_WVARCHAR, nullptr, ordinal, 40, 20);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->column_name_ind, SQL_NULL_DATA);  // an empty label stays NULL
+  EXPECT_EQ(b->type_name_ind, SQL_NULL_DATA);
+  EXPECT_EQ(b->ordinal_position, 7);
+  EXPECT_EQ(ordinal, 8);
+  EXPECT_EQ(b->column_size, 20);
+  // A copy of a row, its wide type narrowed; the ordinal is the new row's position.
+  auto* c = s.AddResultSetInfoRow(cols, *a, 0x1);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->ordinal_position, 3);
+  EXPECT_STREQ(c->column_name, "Amount");
+  auto* d = s.AddResultSetInfoRow(cols, *b, 0x1);
+  EXPECT_EQ(d->data_type, SQL_VARCHAR);
+  s.NormalizeColumnNames(cols, nullptr);
+  EXPECT_STREQ(cols.GetRow(0)->column_name, "amount");
+}

@@ -72,8 +72,19 @@ TEST_P(TableInfoTest, ObjectInfoReadsTheStatusOfExactlyOneRow) {
             "select column_name as OBJ, status as STATUS from " + m_table +
                 " where tbl = :table_name and (column_name = :object_name or :object_name = '*') order by column_name");
   ObjectSQL("INDEX", "ADDINFO", "select column_name from " + m_table + " where tbl = :table_name");
+  // Codes of the status column, shown through a value map.
+  Exec("insert into ostrel_dbms_column_code (dbms_cd, object_type_cd, sql_type_cd, column_name, code, description) "
+       "values (" + Q(m_code) + ", 'PK', 'ADDINFO', 'status', ' 7 ', 'seven')");
   CDOstrelTableObjectInfo info(OBJECTTYPE::PK, SQLTYPE::AdditionalInfo);
   info.SetTransObject(m_tr);
+  {
+    int32_t status = 0;
+    bool canceled = false;
+    ASSERT_LE(info.Retrieve("", "", "t1", "a", status, canceled), 1);
+    info.SetValueMaps(m_tr, OBJECTTYPE::PK, SQLTYPE::AdditionalInfo);
+    GETTEXT gt(64, GETTEXT::USE_VALUE_MAP);
+    EXPECT_EQ(std::string(info.GetItemText(int64_t(0), info.GetColNumStatus(), gt)), "seven");
+  }
   struct Case {
     const char* table;
     const char* object;
