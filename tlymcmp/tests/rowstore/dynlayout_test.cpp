@@ -295,3 +295,44 @@ TEST_F(DynLayoutTest, DescriptionRowsAddedAndNamesNormalised) {
   s.NormalizeColumnNames(cols, nullptr);
   EXPECT_STREQ(cols.GetRow(0)->column_name, "amount");
 }
+
+TEST_F(DynLayoutTest, ComputedColumnsStatementsAndClearing) {
+  CDOSettingsStore s;
+  ASSERT_EQ(s.Build({Column("a", SQL_INTEGER, 10, 4, -1, 1)}), 0);
+  // A computed column is found by name but is no result-set column.
+  PFCOMPUTE_UNION f{};
+  f.m_pfInt = static_cast<int32_t (CQVDataObjectBase::*)(uint64_t, SQLLEN&)>(&CDOSettingsStore::TenTimes);
+  int64_t c = s.AddDataObjectCol("ten", DO_COMPUTE_TYPE::Int, f);
+  EXPECT_EQ(s.GetDataObjectCol("ten", true), c);
+  EXPECT_EQ(s.GetResultSetCol("ten", true), -1);
+  EXPECT_FALSE(s.IsResultSetCol(c));
+  EXPECT_EQ(s.GetResultSetColCount(), 1u);
+  EXPECT_EQ(s.GetDataObjectDataType(c), DO_COMPUTE_TYPE::Int.GetDataType());
+  EXPECT_EQ(s.GetDataObjectCol(c)->m_pCompute, &DO_COMPUTE_TYPE::Int);
+
+  // Only the select is built here; other slots define nothing.
+  CQVSQLStmt stmt;
+  EXPECT_EQ(s.SetStmtAttr(stmt, TDOstrelCmpDyn::InsertID, nullptr), 100);
+  EXPECT_EQ(stmt.GetResultSetColCount(), 0u);
+  s.m_strSelect = "select a from t";
+  EXPECT_EQ(s.SetStmtAttr(stmt, TDOstrelCmpDyn::SelectID, nullptr), 0);
+  EXPECT_EQ(stmt.GetResultSetColCount(), 1u);
+  EXPECT_STREQ(stmt.GetSQL(), "select a from t");
+
+  // Rows are written back by their status through slots 3, 4 and 5, as the update mask allows.
+  auto* r = s.AddRow();
+  EXPECT_EQ(s.GetStmtID(r), TDOstrelCmpDyn::InsertID);
+  s.SetRowStatus(r, ROW_STATUS::DataModified);
+  EXPECT_EQ(s.GetStmtID(r), TDOstrelCmpDyn::UpdateID);
+  s.SetRowStatus(r, ROW_STATUS::Delete);
+  EXPECT_EQ(s.GetStmtID(r), TDOstrelCmpDyn::DeleteID);
+  s.SetUpdateMask(0x11);
+  EXPECT_EQ(s.GetStmtID(r), 0);
+
+  // Clearing leaves no row of the old layout.
+  EXPECT_EQ(s.GetBaseCount(), 1u);
+  s.ClearDataObject();
+  EXPECT_EQ(s.GetBaseCount(), 0u);
+  EXPECT_EQ(s.GetRowFromIDChecked(0), nullptr);
+  EXPECT_EQ(s.GetDataObjectColCount(), 0u);
+}

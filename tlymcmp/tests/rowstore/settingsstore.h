@@ -75,8 +75,14 @@ class CDOSettingsStore : public MXQVDoDyn<CDOstrelDo<TDOstrelCmpDyn>, SettingsRo
                             uint64_t) override {
     return AddResultSetCol(bca, npa, column, -1);
   }
+  using MXQVDoDyn::AddDataObjectCol;
   using MXQVDoDyn::GetDoColAttr;
   using MXQVDoDyn::IsGDAnyColumn;
+  // A computed column's value: the row id times ten.
+  int32_t TenTimes(uint64_t row, SQLLEN& ind) {
+    ind = 4;
+    return static_cast<int32_t>(row * 10);
+  }
 
   // Builds the store over `rows`.
   int32_t Build(std::vector<SettingsRow> rows) {
