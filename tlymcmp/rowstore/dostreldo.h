@@ -28,6 +28,7 @@
 #include "qvcom/dataobject/qvdocompute.h"
 #include "qvcom/values/qvgettext.h"
 #include "qvcom/values/qvodbcdatatype.h"
+#include "tlymcom/datasource/ostrelds.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspoolrepository.h"
 #include "tlymcom/vocab/objecttype.h"
@@ -142,6 +143,9 @@ class CDOstrelDo : public CQVDataObject<T> {
   void SetDoRefreshPending(bool on) { m_bRefreshPending = on; }
   virtual uint64_t GetRetrievedCount() const { return this->GetBaseCount(); }
   virtual const DO_STATUS& GetStatusGeneral() const { return this->GetStatus(); }
+  // The side's data source; none by default.
+  virtual COstrelDs* GetDs() const { return nullptr; }
+  int32_t GetDsOid() const { return GetDs() ? GetDs()->GetDsOid() : -1; }
   // The store's connection was opened read-only.
   virtual bool IsReadOnly() const { return this->GetTransObject() && this->GetTransObject()->IsReadOnly(); }
   virtual bool AllowDisplayNull() const { return true; }

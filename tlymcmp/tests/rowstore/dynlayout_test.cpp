@@ -309,6 +309,10 @@ TEST_F(DynLayoutTest, ComputedColumnsStatementsAndClearing) {
   EXPECT_EQ(s.GetResultSetColCount(), 1u);
   EXPECT_EQ(s.GetDataObjectDataType(c), DO_COMPUTE_TYPE::Int.GetDataType());
   EXPECT_EQ(s.GetDataObjectCol(c)->m_pCompute, &DO_COMPUTE_TYPE::Int);
+  // A store without data source or connection.
+  EXPECT_EQ(s.GetDsOid(), -1);
+  EXPECT_FALSE(s.IsReadOnly());
+  EXPECT_EQ(s.GetID(), 0u);
 
   // Only the select is built here; other slots define nothing.
   CQVSQLStmt stmt;
