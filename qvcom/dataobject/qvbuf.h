@@ -1,6 +1,7 @@
 // The row store of a data object: fixed-size row images in chunks of the
 // smallest number of rows that fill 1 MiB, handed out by row id. A row never
-// moves while the store keeps its chunk.
+// moves while the store keeps its chunk. The row size is the row type's own
+// unless the store is made for a size learned at run time (never smaller).
 #pragma once
 
 #include <cstdint>
@@ -32,11 +33,11 @@ class CQVBuf {
  public:
   using Chunks = std::vector<char*, CQVHeapAllocator<char*>>;
 
-  CQVBuf(uint64_t initialRows, uint64_t growBy, IQVHeapHolder* holder)
+  CQVBuf(uint64_t initialRows, uint64_t growBy, IQVHeapHolder* holder, uint64_t rowSize = sizeof(R))
       : m_nInitial(initialRows),
-        m_nRowSize(sizeof(R)),
+        m_nRowSize(rowSize < sizeof(R) ? sizeof(R) : rowSize),
         m_nGrowBy(growBy),
-        m_nChunkRows((qvbuf::ChunkBytes + sizeof(R) - 1) / sizeof(R)),
+        m_nChunkRows((qvbuf::ChunkBytes + m_nRowSize - 1) / m_nRowSize),
         m_pHolder(holder) {
     m_nChunkSize = m_nChunkRows * m_nRowSize;
     if (m_nInitial) Reserve(m_nInitial);
@@ -180,6 +181,8 @@ class CQVBuf {
   int64_t Move(CQVBuf& target, bool& stopped) {
     stopped = false;
     if (!m_nRows) return 0;
+    // Rows of another layout would be cut or overrun.
+    if (target.m_nRowSize != m_nRowSize) return -1;
     if (!UsePrivateHeap() && !target.UsePrivateHeap()) {
       if (!target.m_nCapacity && target.Reserve(target.m_nGrowBy) != 0) return -1;
       uint64_t c = NeededChunks(target.m_nRows);

@@ -8,6 +8,11 @@
 // column its SQLLEN indicator and its value), its statement ids `tagSTMTID`
 // with the slot count `STMT_COUNT` and its designated write ids
 // `RowInsertStmtID`, `RowUpdateStmtID`, `RowDeleteStmtID`.
+//
+// A row is `sizeof(RowT)` bytes unless the object fixes its row size at run
+// time (SetRowSize): then RowT is only the row's head and every row, special
+// row, copy and block fetch takes the run-time size. Consecutive rows are
+// reached through RowAt, never by pointer arithmetic on RowT.
 #pragma once
 
 #include <sql.h>
@@ -156,7 +161,7 @@ class CQVDataObject : public IQVHeapHolder, public IQVSQLCancel<DO_STATUS>, publ
 
   // Zero bytes, a fresh header, every bound column NULL.
   virtual void InitRow(RowT* row) {
-    std::memset(static_cast<void*>(row), 0, sizeof(RowT));
+    std::memset(static_cast<void*>(row), 0, m_nRowSize);
     tagRowCtrl* ctrl = GetRowCtrl(row);
     ctrl->m_nStatus = ROW_STATUS::New.Val();
     for (tagBoundColAttr* col : m_vCols) {
@@ -180,7 +185,12 @@ class CQVDataObject : public IQVHeapHolder, public IQVSQLCancel<DO_STATUS>, publ
   bool IsEmpty(const DO_BUFFER& buf = DO_BUFFER::PRIMARY) const { return RowCount(buf) == 0; }
   uint64_t Capacity() const { return m_pBuf ? m_pBuf->Capacity() : 0; }
   bool HasValidBuffer() const { return m_pBuf != nullptr; }
-  uint64_t GetBufSize() const { return sizeof(RowT); }
+  uint64_t GetBufSize() const { return m_nRowSize; }
+  uint64_t GetRowSize() const { return m_nRowSize; }
+  // The row `i` places after `first` in one chunk.
+  RowT* RowAt(RowT* first, uint64_t i) const {
+    return reinterpret_cast<RowT*>(reinterpret_cast<char*>(first) + i * m_nRowSize);
+  }
   const BUF* GetBuf() const { return m_pBuf; }
   uint64_t GetRowID(uint64_t index, const DO_BUFFER& buf = DO_BUFFER::PRIMARY) const {
     const QVRowIDs* v = GetRowIDS(buf);
@@ -205,8 +215,10 @@ class CQVDataObject : public IQVHeapHolder, public IQVSQLCancel<DO_STATUS>, publ
   }
   void SetRowCtrlOffset() { m_nRowCtrlOffset = 0; }
   // Whole copies of the primary rows; dynamic pointers still belong to this object.
+  // Rows of a run-time size do not fit RowT: none are copied.
   uint64_t GetRows(std::vector<RowT>& rows) const {
     rows.clear();
+    if (m_nRowSize != sizeof(RowT)) return 0;
     uint64_t n = GetBaseCount();
     try {
       rows.reserve(n);
@@ -244,7 +256,7 @@ class CQVDataObject : public IQVHeapHolder, public IQVSQLCancel<DO_STATUS>, publ
     *static_cast<void**>(GetValPtrDyn(row, col)) = buf;
     *GetINDPtr(row, col) = len;
   }
-  void InitRowEx(RowT* row) { std::memcpy(static_cast<void*>(row), GetInitRow(), sizeof(RowT)); }
+  void InitRowEx(RowT* row) { std::memcpy(static_cast<void*>(row), GetInitRow(), m_nRowSize); }
 
   // ---- adding and removing rows -------------------------------------------------------
   RowT* AddRow(uint64_t& id, CQVDataObject* src, const RowT* srcRow, uint32_t flags) {
@@ -299,6 +311,7 @@ class CQVDataObject : public IQVHeapHolder, public IQVSQLCancel<DO_STATUS>, publ
     return AddRow(id, this, nullptr, 0);
   }
   uint64_t AddRows(const std::vector<RowT>& rows) {
+    if (m_nRowSize != sizeof(RowT)) return 0;
     for (const RowT& r : rows) AddRow(nullptr, &r, 0);
     return rows.size();
   }
@@ -433,7 +446,7 @@ class CQVDataObject : public IQVHeapHolder, public IQVSQLCancel<DO_STATUS>, publ
 
   // ---- store management -------------------------------------------------------------------
   void CreateBuf() {
-    m_pBuf = new (std::nothrow) BUF(m_nInitial, m_nGrowBy, GetHeapHolder());
+    m_pBuf = new (std::nothrow) BUF(m_nInitial, m_nGrowBy, GetHeapHolder(), m_nRowSize);
     if (!m_pBuf) {
       CQVMsg::Get().SetLastMessage(0, "Failed to create dataobject row buffer", 0, "CreateBuf", 0);
       return;
@@ -442,7 +455,7 @@ class CQVDataObject : public IQVHeapHolder, public IQVSQLCancel<DO_STATUS>, publ
     CreateRowVectors();
     SetRowCtrlOffset();
     for (const DO_ROW* r : DO_ROW::GetValues()) {
-      RowT* row = static_cast<RowT*>(std::malloc(sizeof(RowT)));
+      RowT* row = static_cast<RowT*>(std::malloc(m_nRowSize));
       m_pSpecial[r->GetID()] = row;
       if (row) InitRow(row);
     }
@@ -458,6 +471,15 @@ class CQVDataObject : public IQVHeapHolder, public IQVSQLCancel<DO_STATUS>, publ
   void InitSpecialRows() {
     for (RowT* r : m_pSpecial)
       if (r) InitRow(r);
+  }
+  // A row layout learned at run time: the rows, the chunks, the special rows
+  // and the column definitions of the old layout go, and the store is made
+  // anew for `bytes` (never less than RowT). The caller then defines the
+  // columns of the new layout into the new Bind row and calls InitSpecialRows.
+  void SetRowSize(uint64_t bytes) {
+    DeleteBuf();
+    m_nRowSize = bytes < sizeof(RowT) ? sizeof(RowT) : bytes;
+    CreateBuf();
   }
   void DeleteBuf() {
     ClearCancelHandle();
@@ -779,6 +801,7 @@ class CQVDataObject : public IQVHeapHolder, public IQVSQLCancel<DO_STATUS>, publ
   static bool IsFail(int16_t rc) { return static_cast<uint16_t>(rc) > 1; }
 
   KeyMaps m_mapKeys;
+  uint64_t m_nRowSize = sizeof(RowT);
   int64_t m_nRowCtrlOffset = 0;
   CQVTr* m_pTr = nullptr;
   void* m_hdbc = nullptr;

@@ -82,8 +82,10 @@ typename CQVDataObject<T>::RowT* CQVDataObject<T>::CopyRow(RowT* dst, CQVDataObj
                                                             uint32_t flags) {
   if (!dst || !srcRow) return nullptr;
   if (src && src->GetDynColumnCount() != GetDynColumnCount()) return nullptr;
+  // A row of another layout would be cut or read past its end.
+  if (src && src->m_nRowSize != m_nRowSize) return nullptr;
   bool sameHeap = src && src->GetHeap() == GetHeap();
-  if (dst != srcRow) std::memcpy(static_cast<void*>(dst), srcRow, sizeof(RowT));
+  if (dst != srcRow) std::memcpy(static_cast<void*>(dst), srcRow, m_nRowSize);
   if ((!HasDynColumns() && !(src && src->HasDynColumns())) || ((flags & qvdo::AddShareBufs) && sameHeap)) return dst;
   for (tagBoundColAttr* col : m_vDynCols) {
     SQLLEN* ind = GetINDPtr(dst, *col);
@@ -113,7 +115,7 @@ typename CQVDataObject<T>::RowT* CQVDataObject<T>::CopyRow(RowT* dst, CQVDataObj
 
 template <class T>
 int32_t CQVDataObject<T>::MoveRows(CQVDataObject* target, uint64_t first, uint64_t count) {
-  if (!target || target == this) return -1;
+  if (!target || target == this || target->m_nRowSize != m_nRowSize) return -1;
   if (first == 0 && count == qvdo::None && !HasDynColumns() && !target->HasDynColumns()) return MoveAllRows(target);
   if (!m_pPrimary || m_pPrimary->empty()) return 0;
   uint64_t total = m_pPrimary->size();

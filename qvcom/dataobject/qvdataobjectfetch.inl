@@ -15,6 +15,12 @@ int16_t CQVDataObject<T>::FetchRows(uint64_t& kept, uint64_t& total, bool& cance
   else
     first = target.GetBaseCount();
   CQVSQLStmt* stmt = m_pLastSelect;
+  // The driver writes rows of this object's layout into the target's store.
+  if (target.m_nRowSize != m_nRowSize) {
+    CQVMsg::Get().Log(LOGTYPE::ERR, "Attempt to fetch rows into a data object of another row size");
+    PopPushStatus(DO_STATUS::FETCHING, DO_STATUS::ERR);
+    return -1;
+  }
   if (!stmt) {
     CQVMsg::Get().Log(LOGTYPE::ERR, "Attempt to use NULL statement to retrieve rows");
     PopPushStatus(DO_STATUS::FETCHING, DO_STATUS::ERR);
@@ -37,7 +43,7 @@ int16_t CQVDataObject<T>::FetchRows(uint64_t& kept, uint64_t& total, bool& cance
   auto close = [&] { stmt->SQLFreeStmt(SQL_CLOSE); };
   // Row by row again for whoever uses the statement next.
   auto endBlocks = [&] {
-    if (stmt->GetHandle() && stmt->HasRowArray()) stmt->SetRowArray(1, sizeof(RowT), nullptr, nullptr);
+    if (stmt->GetHandle() && stmt->HasRowArray()) stmt->SetRowArray(1, m_nRowSize, nullptr, nullptr);
   };
   auto accepted = [&](const RowT* row) {
     return !(slot && slot->m_fnFilter && !slot->m_fnFilter(row, param.m_pFilterContext));
@@ -116,13 +122,13 @@ int16_t CQVDataObject<T>::FetchRows(uint64_t& kept, uint64_t& total, bool& cance
       }
       if (ready) {
         for (uint64_t i = 0; i < got; ++i) {
-          RowT* r = rows + i;
+          RowT* r = target.RowAt(rows, i);
           target.InitRowEx(r);
           GetRowCtrl(r)->m_nStatus = ROW_STATUS::NewModified.Val();
         }
         m_nRowBindOffset = GetRowBindOffset(rows);
         m_nBlockFetched = 0;
-        if (stmt->SetRowArray(got, sizeof(RowT), &m_nBlockFetched, m_vBlockStatus.data()) != 0) {
+        if (stmt->SetRowArray(got, m_nRowSize, &m_nBlockFetched, m_vBlockStatus.data()) != 0) {
           // The driver refuses row arrays: row by row from here on.
           target.m_pBuf->GiveBack(firstID, got);
           endBlocks();
@@ -169,11 +175,11 @@ int16_t CQVDataObject<T>::FetchRows(uint64_t& kept, uint64_t& total, bool& cance
             break;
           }
           rc = st == SQL_ROW_SUCCESS_WITH_INFO ? 1 : 0;
-          RowT* row = rows + i;
+          RowT* row = target.RowAt(rows, i);
           if (!accepted(row)) continue;
           // Rows that were dropped leave no gap.
-          RowT* dst = rows + used;
-          if (dst != row) std::memcpy(static_cast<void*>(dst), row, sizeof(RowT));
+          RowT* dst = target.RowAt(rows, used);
+          if (dst != row) std::memcpy(static_cast<void*>(dst), row, m_nRowSize);
           target.m_pPrimary->push_back(firstID + used);
           ++used;
           if (keep(dst)) {
@@ -205,7 +211,7 @@ int16_t CQVDataObject<T>::FetchRows(uint64_t& kept, uint64_t& total, bool& cance
     added = true;
     if (stmt->HasRowArray()) endBlocks();
     m_nRowBindOffset = GetRowBindOffset(row);
-    if (!offsets) std::memcpy(static_cast<void*>(bind), row, sizeof(RowT));
+    if (!offsets) std::memcpy(static_cast<void*>(bind), row, m_nRowSize);
     rc = FetchNextRow(canceled, target);
     if (rc == SQL_NO_DATA) break;
     if (canceled) {
@@ -216,7 +222,7 @@ int16_t CQVDataObject<T>::FetchRows(uint64_t& kept, uint64_t& total, bool& cance
     ++attempts;
     if (!IsFail(rc)) {
       if (!offsets) {
-        std::memcpy(static_cast<void*>(row), bind, sizeof(RowT));
+        std::memcpy(static_cast<void*>(row), bind, m_nRowSize);
         // The row owns its long values now; the bind row must not name them.
         for (tagBoundColAttr* col : m_vDynCols) {
           *GetINDPtr(bind, *col) = SQL_NULL_DATA;

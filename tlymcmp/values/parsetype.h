@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class PARSETYPE {
  public:
@@ -17,10 +18,17 @@ class PARSETYPE {
   const char* GetCD() const { return m_szCD; }
   const char* GetLabel() const { return m_szLabel; }
   uint32_t GetCommandID() const { return m_nCommandID; }
-  bool Is(const PARSETYPE& o) const { return this == &o; }
-  // The parse type of a stored code (trailing blanks ignored, case
+  bool Is(const PARSETYPE& o) const { return m_nID == o.m_nID; }
+  bool IsNot(const PARSETYPE& o) const { return !Is(o); }
+  bool operator==(const PARSETYPE& o) const { return Is(o); }
+  bool operator!=(const PARSETYPE& o) const { return !Is(o); }
+  // The text without its trailing spaces is exactly this code.
+  bool IsCD(const char* code) const;
+  // The parse type of a stored code (trailing spaces ignored, case
   // significant); NONE for a code that names none.
   static const PARSETYPE& GetFromCD(const char* code);
+  // Every value, in the order they were made.
+  static const std::vector<const PARSETYPE*>& GetValues();
 
  private:
   PARSETYPE(uint32_t id, const char* cd, const char* label, uint32_t command)
