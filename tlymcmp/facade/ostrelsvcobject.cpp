@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "qvcom/base/qvformat.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspoolrepository.h"
@@ -15,19 +16,6 @@
 namespace {
 
 bool SvcFailed(int16_t rc) { return ostreltable::IsFail(rc); }
-
-// Detaches the tables given when the scope ends, however it ends.
-template <class... T>
-class CDetachGuard {
- public:
-  explicit CDetachGuard(T&... t) : m_tables(t...) {}
-  ~CDetachGuard() {
-    std::apply([](auto&... t) { (t.ClearTransObject(), ...); }, m_tables);
-  }
-
- private:
-  std::tuple<T&...> m_tables;
-};
 
 // A naming part longer than its column would be stored cut, and then be
 // taken for another object that shares the cut part: refused instead.
@@ -51,9 +39,17 @@ int32_t COstrelSvcComparison::InitGetCmprsnOid(CQVTr* repository, CQVTr* const s
                                                int32_t rsOidOther, bool& created, uint32_t flags) {
   created = false;
   if (!repository) return -1;
-  m_doComparison.SetTransObject(repository);
-  m_doXRef.SetTransObject(repository);
-  CDetachGuard guard(m_doComparison, m_doXRef);
+  // A batch on a held connection keeps its statements prepared between calls.
+  const bool keep = (flags & KEEP_ATTACHED) != 0;
+  if (!keep || m_doComparison.GetTransObject() != repository) m_doComparison.SetTransObject(repository);
+  if (!keep || m_doXRef.GetTransObject() != repository) m_doXRef.SetTransObject(repository);
+  struct Guard {
+    COstrelSvcComparison* self;
+    bool keep;
+    ~Guard() {
+      if (!keep) self->ClearTransObject();
+    }
+  } guard{this, keep};
 
   if (!(flags & NO_LOOKUP)) {
     uint64_t count = 0;
@@ -64,18 +60,18 @@ int32_t COstrelSvcComparison::InitGetCmprsnOid(CQVTr* repository, CQVTr* const s
                          "\nExpected no or 1 row, retrieve returned " + std::to_string(count) + " rows\n\nrs_oid: " +
                          std::to_string(rsOid) + "\nrs_oid_other: " + std::to_string(rsOidOther);
       CQVMsg::Get().SetLastMessage(3, text.c_str(), 0, "InitGetCmprsnOid", -1);
-      m_doXRef.ResetRows();
+      m_doXRef.ResetRows(false);
       return -1;
     }
     if (count == 1) {
       const auto* row = m_doXRef.GetRow(0);
       int32_t oid = row && row->ind_cmprsn_oid != SQL_NULL_DATA ? row->cmprsn_oid : -1;
-      m_doXRef.ResetRows();
+      m_doXRef.ResetRows(false);
       return oid;
     }
   }
 
-  m_doComparison.ResetRows();
+  m_doComparison.ResetRows(false);
   auto* cmp = m_doComparison.AddRow();
   if (!cmp) return -1;
   if (flags & FILL_DEFAULTS) {
@@ -95,14 +91,14 @@ int32_t COstrelSvcComparison::InitGetCmprsnOid(CQVTr* repository, CQVTr* const s
   if (SvcFailed(rc) || cmp->ind_cmprsn_oid == SQL_NULL_DATA) {
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Error inserting resultset comparison row", "SQL Error", 0,
                                  "InitGetCmprsnOid", rc);
-    m_doComparison.ResetRows();
+    m_doComparison.ResetRows(false);
     return -1;
   }
   const int32_t cmprsnOid = cmp->cmprsn_oid;
-  m_doComparison.ResetRows();
+  m_doComparison.ResetRows(false);
 
   COstrelDsPoolRepository* repPool = COstrelComFcd::Get()->GetRepositoryPool();
-  m_doXRef.ResetRows();
+  m_doXRef.ResetRows(false);
   const int rows = rsOid != rsOidOther ? 2 : 1;
   rc = 0;
   for (int i = 0; i < rows && !SvcFailed(rc); ++i) {
@@ -150,7 +146,7 @@ int32_t COstrelSvcComparison::InitGetCmprsnOid(CQVTr* repository, CQVTr* const s
     }
     rc = m_doXRef.UpdateRow(affected, x, CDOstrelResultSetXRef::InsertID, 0);
   }
-  m_doXRef.ResetRows();
+  m_doXRef.ResetRows(false);
   if (SvcFailed(rc)) {
     std::string text = "Error inserting resultset xref rows\n\nrs_oid:       " + std::to_string(rsOid) +
                        "\nrs_oid_other: " + std::to_string(rsOidOther);
@@ -159,6 +155,11 @@ int32_t COstrelSvcComparison::InitGetCmprsnOid(CQVTr* repository, CQVTr* const s
   }
   created = true;
   return cmprsnOid;
+}
+
+void COstrelSvcComparison::ClearTransObject() {
+  m_doComparison.ClearTransObject();
+  m_doXRef.ClearTransObject();
 }
 
 // ---- COstrelSvcObject --------------------------------------------------------------------------
@@ -180,6 +181,7 @@ void COstrelSvcObject::SetTransObject(COstrelDsRepository* repository) {
 void COstrelSvcObject::Detach() {
   m_doObject.ClearTransObject();
   m_doResultSet.ClearTransObject();
+  m_svcComparison.ClearTransObject();
 }
 
 void COstrelSvcObject::ClearTransObject() {
@@ -247,9 +249,9 @@ long COstrelSvcObject::InitVirtualNode(NODE* node) {
       else
         tr->Rollback();
     } else if (rc == 0) {
-      if (++m_nPending < m_nCommitBatch) {
-        tr->SetSavePoint();
-      } else {
+      // Without a savepoint a later failure could not undo its node alone:
+      // what is registered is committed at once instead.
+      if (++m_nPending >= m_nCommitBatch || !QVSqlOk(tr->SetSavePoint())) {
         tr->Commit();
         m_nPending = 0;
       }
@@ -280,7 +282,7 @@ int32_t COstrelSvcObject::InsertSideObject(COstrelDsList* side, const tagSchemOb
   if (rsOid >= 0) return 0;
 
   int64_t affected = 0;
-  m_doResultSet.ResetRows();
+  m_doResultSet.ResetRows(false);
   auto* rs = m_doResultSet.AddRow();
   if (!rs) return -1;
   m_doResultSet.SetCol(rs->ind_rs_type_cd, rs->rs_type_cd, type.GetCD());
@@ -288,7 +290,7 @@ int32_t COstrelSvcObject::InsertSideObject(COstrelDsList* side, const tagSchemOb
   if (SvcFailed(rc) || rs->ind_rs_oid == SQL_NULL_DATA) return -1;
   rsOid = rs->rs_oid;
 
-  m_doObject.ResetRows();
+  m_doObject.ResetRows(false);
   auto* o = m_doObject.AddRow();
   if (!o) return -1;
   m_doObject.SetCol(o->ind_rs_oid, o->rs_oid, rsOid);
@@ -300,7 +302,7 @@ int32_t COstrelSvcObject::InsertSideObject(COstrelDsList* side, const tagSchemOb
   m_doObject.SetCol(o->ind_object_sig, o->object_sig, object.m_strSignature.c_str());
   m_doObject.SetCol(o->ind_object_subtype, o->object_subtype, subtype.c_str());
   rc = m_doObject.UpdateRow(affected, o, CDOstrelObject::InsertID, 0);
-  m_doObject.ResetRows();
+  m_doObject.ResetRows(false);
   if (SvcFailed(rc)) {
     rsOid = -1;
     return -1;
@@ -316,7 +318,7 @@ int32_t COstrelSvcObject::InsertObject(COstrelDsRepository* repository, COstrelD
   cmprsnOid = -1;
   rsOid[0] = rsOid[1] = -1;
   ignore[0] = ignore[1] = 0;
-  m_doResultSet.ResetRows();
+  m_doResultSet.ResetRows(false);
   if (!repository) return -1;
   m_doObject.SetTransObject(repository);
   m_doResultSet.SetTransObject(repository);

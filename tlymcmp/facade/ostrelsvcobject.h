@@ -27,6 +27,8 @@ class COstrelSvcComparison {
   // Flags of InitGetCmprsnOid.
   static constexpr uint32_t FILL_DEFAULTS = 0x1;
   static constexpr uint32_t NO_LOOKUP = 0x2;
+  // The tables stay on the connection after the call (ClearTransObject ends it).
+  static constexpr uint32_t KEEP_ATTACHED = 0x4;
 
   COstrelSvcComparison() = default;
   COstrelSvcComparison(const COstrelSvcComparison&) = delete;
@@ -37,6 +39,7 @@ class COstrelSvcComparison {
   int32_t InitGetCmprsnOid(CQVTr* repository, CQVTr* const sides[2], int32_t rsOid, int32_t rsOidOther,
                            bool& created, uint32_t flags);
 
+  void ClearTransObject();
   CDOstrelComparison& GetComparisonDo() { return m_doComparison; }
   CDOstrelResultSetXRef& GetXRefDo() { return m_doXRef; }
 
@@ -49,7 +52,7 @@ class COstrelSvcObject {
  public:
   static constexpr uint32_t AUTO_CONNECTION = 0x1;
   // Flag of InsertObject: the rows stay attached (a held connection).
-  static constexpr uint32_t KEEP_ATTACHED = 0x4;
+  static constexpr uint32_t KEEP_ATTACHED = COstrelSvcComparison::KEEP_ATTACHED;
   static constexpr uint32_t COMMIT_BATCH = 1000;
 
   explicit COstrelSvcObject(uint32_t flags = 0);

@@ -89,6 +89,8 @@ class FacadeTest : public dstest::DsTest, public ::testing::WithParamInterface<S
     e.m_nEntry = 1;
     e.m_strName = "Repo";
     e.m_strParams = dstest::ServerParams(m_rep->ConnString(), &e.m_strUser, &e.m_strPassword);
+    // A test's repository file need not reach the disk at every commit.
+    if (GetParam() == ServerKind::SQLite) e.m_strParams += ";SyncPragma=OFF";
     int level = 0;
     ASSERT_EQ(COstrelComFcd::Get()->ConnectToRepository(e, nullptr, level), 0);
     if (GetParam() == ServerKind::SQLite) {
