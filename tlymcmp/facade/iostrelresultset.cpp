@@ -75,9 +75,10 @@ int32_t IOstrelResultSet::RefreshScripts(int32_t rsOid) {
     CReadRepository rep;
     if (!rep.get()) return -1;
     uint64_t count = 0;
-    if (ostreltable::IsFail(RetrieveScripts(rep.get(), rsOid, count))) result = -1;
+    int16_t rc = RetrieveScripts(rep.get(), rsOid, count);
+    if (ostreltable::IsFail(rc) && rc != SQL_NO_DATA) result = -1;
     std::lock_guard g(m_lock);
-    int16_t rc = RetrieveResultSetInfo(rep.get(), rsOid);
+    rc = RetrieveResultSetInfo(rep.get(), rsOid);
     if (ostreltable::IsFail(rc) && rc != SQL_NO_DATA) result = -1;
   }
   std::lock_guard g(m_lock);
