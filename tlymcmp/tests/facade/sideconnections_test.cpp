@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "tlymcmp/tests/facade/facadefixture.h"
+#include "tlymcom/vocab/objecttype.h"
 
 namespace {
 
@@ -217,6 +218,40 @@ TEST_P(SideConnectionTest, TheOpeningThreadHoldsTheFacadeUntilItEnds) {
   while (app->GetUICloseCount()) app->OnIdle(0);
   EXPECT_EQ(CountingFcd::s_nDestroyed, 1);
   EXPECT_EQ(app->GetOpenCmpRootCount(), 0u);
+}
+
+TEST_P(SideConnectionTest, CommitAndRollbackSettleTheCachedRowsOnlyWhenAsked) {
+  CountingFcd* fcd = NewFcd();
+  COstrelDsRepository* tr = COstrelComFcd::Get()->AcquireRepository(DSPOOL::Whole);
+  ASSERT_NE(tr, nullptr);
+  CDOstrelNode* nodes = fcd->GetNodeDo();
+  nodes->AddRow();
+  EXPECT_EQ(fcd->Rollback(tr, false), 0);
+  EXPECT_EQ(nodes->RowCount(), 1u);
+  EXPECT_EQ(fcd->Commit(tr, false), 0);
+  EXPECT_EQ(nodes->RowCount(), 1u);
+  EXPECT_EQ(fcd->Commit(tr, true), 0);
+  EXPECT_EQ(nodes->RowCount(), 0u);
+  nodes->AddRow();
+  EXPECT_EQ(fcd->Rollback(tr, true), 0);
+  EXPECT_EQ(nodes->RowCount(), 0u);
+  EXPECT_EQ(fcd->Commit(nullptr, false), -1);
+  COstrelComFcd::Get()->ReleaseRepository(tr, DSPOOL::Whole);
+}
+
+TEST_P(SideConnectionTest, QuestionsAboutBothSidesNeedBothSides) {
+  CountingFcd* both = NewFcd();
+  CountingFcd* one = NewFcd(Entry(0), Entry(1), true, false);
+  EXPECT_TRUE(both->IsCommonTableType(TABLETYPE::TABLE));
+  EXPECT_FALSE(one->IsCommonTableType(TABLETYPE::TABLE));
+  EXPECT_FALSE(one->IsAllConnected());
+  std::string name = "stale";
+  EXPECT_EQ(one->GetDfltComparisonName(OBJECTTYPE::TABLE, name), "");
+  both->GetDfltComparisonName(OBJECTTYPE::TABLE, name);
+  EXPECT_NE(both->GetTr(0), nullptr);
+  EXPECT_EQ(both->GetDsID(1), both->GetDsOid(1));
+  EXPECT_NE(both->GetDsOid(0), both->GetDsOid(1));
+  EXPECT_EQ(both->GetSharedRsOid(7), both->GetSharedRsOidOther());
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SideConnectionTest, ::testing::ValuesIn(tlytest::ServerKinds()),
