@@ -46,7 +46,13 @@ COstrelCmpRootFcd::COstrelCmpRootFcd()
 COstrelCmpRootFcd::~COstrelCmpRootFcd() {
   m_setPopups.clear();
   // The opening thread held a use of the facade until it ended: by now it has
-  // ended, or is leaving its procedure (the delete joins it).
+  // ended, or is leaving its procedure (the delete joins it). An owner that
+  // deletes the facade itself while the thread runs stops it, and the thread
+  // then leaves the facade's use alone.
+  {
+    std::lock_guard g(m_lockOpenUse);
+    m_bDestroying = true;
+  }
   if (m_pOpenThread) {
     m_pOpenThread->SignalStop();
     delete m_pOpenThread;
@@ -104,7 +110,8 @@ uint32_t COstrelCmpRootFcd::OpeningThreadProc(void* param) {
   auto* self = static_cast<COstrelCmpRootFcd*>(param);
   int32_t rc = self->m_fnOpen ? self->m_fnOpen(CQVThread::GetWorkerThread()) : 0;
   // The last thing the thread does with the facade: it may go now.
-  COstrelAppFcd::Get()->ReleaseFcd(self);
+  std::lock_guard g(self->m_lockOpenUse);
+  if (!self->m_bDestroying) COstrelAppFcd::Get()->ReleaseFcd(self);
   return static_cast<uint32_t>(rc);
 }
 

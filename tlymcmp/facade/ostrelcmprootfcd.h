@@ -142,6 +142,8 @@ class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder {
   NODE* m_pRoot = nullptr;
   CQVThread* m_pOpenThread = nullptr;
   std::function<int32_t(CQVThread*)> m_fnOpen;
+  std::mutex m_lockOpenUse;
+  bool m_bDestroying = false;
   COstrelDsPoolRepository* m_pRepository = nullptr;
   COstrelDsPoolList* m_pPool[2] = {nullptr, nullptr};
   int32_t m_nCmpOid = -1;
