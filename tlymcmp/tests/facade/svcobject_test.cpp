@@ -3,7 +3,12 @@
 // nodes, and names that do not fit their columns, on every product.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <list>
+#include <mutex>
+#include <thread>
 
 #include "tlymcmp/tests/facade/facadefixture.h"
 
@@ -203,6 +208,53 @@ TEST_P(ObjectRegistrationTest, NamesAreStoredAsGivenOrRefusedWhenTheyDoNotFit) {
     }
   }
   EXPECT_EQ(Count("ostrel_object where object_name = 'a\"b`c''d;e'"), 1);
+}
+
+// Waiting for a node's lock while holding uncommitted rows could leave the
+// lock's holder waiting for those rows: they are committed first.
+TEST_P(ObjectRegistrationTest, PendingWorkIsCommittedBeforeWaitingForANodesLock) {
+  CountingFcd* fcd = NewFcd();
+  std::vector<NODE*> nodes = Nodes(fcd, 3, "w");
+  COstrelSvcObject svc(COstrelSvcObject::AUTO_CONNECTION);
+  svc.InitVirtualNode(Slice(nodes, 0, 2));
+  // SQLite commits every registration at once (no savepoints).
+  ASSERT_EQ(svc.IsPendingCommit(), IsServer());
+  EXPECT_EQ(CountCommitted("ostrel_comparison"), IsServer() ? 0 : 2);
+  std::mutex lock;
+  std::condition_variable cv;
+  bool locked = false, release = false;
+  std::thread holder([&] {
+    nodes[2]->Lock();
+    {
+      std::unique_lock g(lock);
+      locked = true;
+      cv.notify_all();
+      cv.wait(g, [&] { return release; });
+    }
+    nodes[2]->Unlock();
+  });
+  {
+    std::unique_lock g(lock);
+    cv.wait(g, [&] { return locked; });
+  }
+  std::atomic<long> rc{-2};
+  std::thread registrar([&] { rc = svc.InitVirtualNode(nodes[2]); });
+  // The registrar commits, then waits for the lock.
+  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+       CountCommitted("ostrel_comparison") != 2 && std::chrono::steady_clock::now() < until;)
+    std::this_thread::yield();
+  EXPECT_EQ(CountCommitted("ostrel_comparison"), 2);
+  EXPECT_EQ(rc, -2) << "still waiting for the lock";
+  {
+    std::lock_guard g(lock);
+    release = true;
+    cv.notify_all();
+  }
+  holder.join();
+  registrar.join();
+  EXPECT_EQ(rc, 0);
+  svc.ClearTransObject();
+  EXPECT_EQ(CountCommitted("ostrel_comparison"), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ObjectRegistrationTest, ::testing::ValuesIn(tlytest::ServerKinds()),
