@@ -1,0 +1,236 @@
+#include "tlymcmp/facade/iostrelresultset.h"
+
+#include <cstring>
+#include <vector>
+
+#include "tlymmn/app/ostrelappfcd.h"
+#include "tlymmn/workspace/node.h"
+
+// ---- SCRIPT_TYPE -------------------------------------------------------------------------------
+
+namespace {
+const SCRIPT_TYPE g_scriptNull(0, "", "Null");
+const SCRIPT_TYPE g_scriptSQL(1, "SQL", "SQL");
+
+std::string RightTrimmed(const char* cd) {
+  std::string s = cd ? cd : "";
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// A repository connection for reading, given back at the end of the scope.
+class CReadRepository {
+ public:
+  CReadRepository() : m_pTr(COstrelComFcd::Get()->AcquireRepository(0)) {}
+  ~CReadRepository() {
+    if (m_pTr) COstrelComFcd::Get()->ReleaseRepository(m_pTr, 0);
+  }
+  COstrelDsRepository* get() const { return m_pTr; }
+
+ private:
+  COstrelDsRepository* m_pTr;
+};
+}  // namespace
+
+const SCRIPT_TYPE& SCRIPT_TYPE::Null = g_scriptNull;
+const SCRIPT_TYPE& SCRIPT_TYPE::SQL = g_scriptSQL;
+
+const SCRIPT_TYPE& SCRIPT_TYPE::GetScriptType(const char* cd) {
+  return RightTrimmed(cd) == SQL.GetCD() ? SQL : Null;
+}
+
+bool SCRIPT_TYPE::IsCD(const char* cd) const { return RightTrimmed(cd) == m_szCD; }
+
+// ---- IOstrelResultSet --------------------------------------------------------------------------
+
+IOstrelResultSet::IOstrelResultSet(int side) : IOstrelScript(side), m_pResultSet(std::make_unique<CDOstrelResultSet>()) {}
+
+IOstrelResultSet::~IOstrelResultSet() = default;
+
+void IOstrelResultSet::ClearScripts() {
+  IOstrelScript::ClearScripts();
+  std::lock_guard g(m_lock);
+  m_pResultSet->ResetRows();
+}
+
+int16_t IOstrelResultSet::RetrieveScripts(CQVTr* repository, int32_t rsOid, uint64_t& count) {
+  count = 0;
+  m_pScripts->SetTransObject(repository);
+  int16_t rc = m_pScripts->RetrieveByRsOid(rsOid, count);
+  m_pScripts->ClearTransObject();
+  return rc;
+}
+
+int32_t IOstrelResultSet::GetRsOid() const {
+  NODE* node = GetNode();
+  return node ? node->GetRsOid(m_nSide) : -1;
+}
+
+int32_t IOstrelResultSet::RefreshScripts() { return RefreshScripts(GetRsOid()); }
+
+int32_t IOstrelResultSet::RefreshScripts(int32_t rsOid) {
+  ClearScripts();
+  int32_t result = 0;
+  {
+    CReadRepository rep;
+    if (!rep.get()) return -1;
+    uint64_t count = 0;
+    int16_t rc = RetrieveScripts(rep.get(), rsOid, count);
+    if (ostreltable::IsFail(rc) && rc != SQL_NO_DATA) result = -1;
+    std::lock_guard g(m_lock);
+    rc = RetrieveResultSetInfo(rep.get(), rsOid);
+    if (ostreltable::IsFail(rc) && rc != SQL_NO_DATA) result = -1;
+  }
+  std::lock_guard g(m_lock);
+  if (GetInheritedProperties(m_inherited) < 0) result = -1;
+  return result;
+}
+
+int16_t IOstrelResultSet::RetrieveResultSetInfo(CQVTr* repository, int32_t rsOid) {
+  std::lock_guard g(m_lock);
+  m_pResultSet->SetTransObject(repository);
+  uint64_t count = 0;
+  int16_t rc = m_pResultSet->Retrieve(rsOid, count);
+  m_pResultSet->ClearTransObject();
+  return rc;
+}
+
+int32_t IOstrelResultSet::RefreshResultSetRow(bool inherited, bool row) {
+  std::lock_guard g(m_lock);
+  int32_t result = 0;
+  if (row) {
+    CReadRepository rep;
+    if (!rep.get()) return -1;
+    int16_t rc = RetrieveResultSetInfo(rep.get(), GetRsOid());
+    if (ostreltable::IsFail(rc) && rc != SQL_NO_DATA) result = -1;
+  }
+  if (inherited && GetInheritedProperties(m_inherited) < 0) result = -1;
+  return result;
+}
+
+int32_t IOstrelResultSet::RefreshResultSetInfo() { return RefreshResultSetRow(false, true); }
+int32_t IOstrelResultSet::RefreshScriptUpdateProperties() { return RefreshResultSetRow(true, true); }
+int32_t IOstrelResultSet::RefreshScriptInheritedUpdateProperties() { return RefreshResultSetRow(true, false); }
+
+int32_t IOstrelResultSet::GetDefaultScriptOid() const {
+  std::lock_guard g(m_lock);
+  if (m_pResultSet->RowCount() == 0) return -1;
+  const auto* row = m_pResultSet->GetRow(0);
+  return row->ind_script_oid == SQL_NULL_DATA ? -1 : row->script_oid;
+}
+
+int32_t IOstrelResultSet::SetDefaultScriptOid(int32_t scriptOid, CQVTr* repository) {
+  std::lock_guard g(m_lock);
+  if (m_pResultSet->RowCount() == 0) return -1;
+  auto* row = m_pResultSet->GetRow(0);
+  m_pResultSet->SetColOrNull(row->ind_script_oid, row->script_oid, scriptOid);
+  m_pResultSet->SetRowStatus(row, ROW_STATUS::DataModified);
+  return UpdateProperties(*m_pResultSet, CDOstrelResultSet::UpdateScriptOidID, row, repository) == 0 ? 0 : -1;
+}
+
+bool IOstrelResultSet::GetPropertyScriptAllowUpdate(bool& isNull) const {
+  std::lock_guard g(m_lock);
+  isNull = true;
+  if (m_pResultSet->RowCount() == 0) return false;
+  const auto* row = m_pResultSet->GetRow(0);
+  isNull = row->ind_script_upd_ind == SQL_NULL_DATA;
+  return !isNull && row->script_upd_ind != 0;
+}
+
+bool IOstrelResultSet::GetInheritedPropertyScriptAllowUpdate() const {
+  bool applicable = IsScriptUpdateInheritApplicable();
+  if (!applicable) return applicable;
+  std::lock_guard g(m_lock);
+  return m_inherited.IsTrue();
+}
+
+bool IOstrelResultSet::GetEffectivePropertyScriptAllowUpdate() const {
+  if (IsReadOnly()) return false;
+  std::lock_guard g(m_lock);
+  bool isNull = true;
+  bool own = GetPropertyScriptAllowUpdate(isNull);
+  return isNull ? m_inherited.IsTrue() : own;
+}
+
+int32_t IOstrelResultSet::UpdatePropertyScriptAllowUpdate(bool value, bool inherit) {
+  int32_t rc;
+  {
+    std::lock_guard g(m_lock);
+    if (m_pResultSet->RowCount() == 0) return -1;
+    auto* row = m_pResultSet->GetRow(0);
+    if (inherit && IsScriptUpdateInheritApplicable())
+      m_pResultSet->SetColNull(row->ind_script_upd_ind, row->script_upd_ind);
+    else
+      m_pResultSet->SetCol(row->ind_script_upd_ind, row->script_upd_ind, static_cast<int16_t>(value ? 1 : 0));
+    m_pResultSet->SetRowStatus(row, ROW_STATUS::DataModified);
+    rc = UpdateProperties(*m_pResultSet, CDOstrelResultSet::UpdateScriptUpdIndID, row, nullptr) == 0 ? 0 : -1;
+  }
+  if (rc == 0 && COstrelAppFcd::Exists())
+    COstrelAppFcd::Get()->OnUpdatePropertyScriptAllowUpdateChange(GetNode(), this, m_nSide);
+  return rc;
+}
+
+int32_t IOstrelResultSet::DeleteScript(uint64_t rowID) {
+  const auto* script = m_pScripts->GetRowFromID(rowID);
+  if (!script) return -1;
+  const int32_t scriptOid = script->ind_script_oid == SQL_NULL_DATA ? -1 : script->script_oid;
+  COstrelComFcd* com = COstrelComFcd::Get();
+  COstrelDsRepository* tr = com->AcquireRepository(DSPOOL::Whole);
+  if (!tr) return -1;
+  int32_t result = 0;
+  // The default is cleared and the script deleted in one transaction: a
+  // default never names a script that is gone, nor is it lost for a script
+  // that stays.
+  if (scriptOid >= 0 && scriptOid == GetDefaultScriptOid() && SetDefaultScriptOid(-1, tr) != 0) result = -1;
+  if (result == 0) {
+    m_pScripts->SetTransObject(tr);
+    int16_t rc = m_pScripts->DeleteScript(rowID);
+    m_pScripts->ClearTransObject();
+    if (ostreltable::IsFail(rc) || rc == SQL_NO_DATA || !QVSqlOk(tr->Commit())) result = -1;
+  }
+  if (result != 0) {
+    tr->Rollback();
+    // The row read back shows what the repository holds.
+    CReadRepository rep;
+    if (rep.get()) RetrieveResultSetInfo(rep.get(), GetRsOid());
+  }
+  com->ReleaseRepository(tr, DSPOOL::Whole | DSPOOL::Committed);
+  return result;
+}
+
+int64_t IOstrelResultSet::GetUseCount(int32_t scriptOid) {
+  CReadRepository rep;
+  if (!rep.get()) return -1;
+  m_pScripts->SetTransObject(rep.get());
+  uint64_t n = m_pScripts->GetUseCount(scriptOid);
+  m_pScripts->ClearTransObject();
+  return static_cast<int64_t>(n);
+}
+
+int32_t IOstrelResultSet::GetInheritedProperties(tagInheritUpdate& out) const {
+  out.SetNull();
+  NODE* node = GetNode();
+  if (!IsScriptUpdatePropertyApplicable()) {
+    if (IsReadOnly()) out.Set(0);
+    return 0;
+  }
+  if (!node || node->IsCmpRoot() || node->IsWorkSpace()) return 0;
+  std::vector<const NODE*> path;
+  node->GetPath(path, NODE::PATH_TOP_DOWN | NODE::PATH_TO_ROOT | NODE::PATH_NO_SELF, nullptr);
+  CReadRepository rep;
+  if (!rep.get()) return -1;
+  CDOstrelResultSet rs(rep.get());
+  for (const NODE* ancestor : path) {
+    int32_t rsOid = ancestor->GetRsOid(m_nSide);
+    if (rsOid < 0 || ancestor->IsMissingSide(m_nSide)) continue;
+    uint64_t count = 0;
+    int16_t rc = rs.Retrieve(rsOid, count);
+    if (ostreltable::IsFail(rc) && rc != SQL_NO_DATA) return -1;
+    if (count == 1) {
+      const auto* row = rs.GetRow(0);
+      if (row->ind_script_upd_ind != SQL_NULL_DATA) out.Set(row->script_upd_ind);
+    }
+  }
+  rs.ClearTransObject();
+  return 0;
+}

@@ -1,0 +1,178 @@
+// The workspace facade of one open database comparison: a comparison root of
+// the workspace tree with everything below it. It holds the two sides' list
+// pools, from which every comparison, tree task and writer of this comparison
+// takes its connections, a connected reference on the repository pool, the
+// repository table objects through which the comparison's tree is read and
+// written, and the answers to what the rest of the system asks of the two
+// sides (data source, connection state and limits, function support).
+//
+// Operations whose first argument is a repository connection work inside the
+// caller's transaction; the others take a connection of their own.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+
+#include "platform/msgqueue.h"
+#include "qvcom/runtime/qvthread.h"
+#include "tlymcmp/facade/autods.h"
+#include "tlymcmp/facade/ostrelsvcobject.h"
+#include "tlymmn/item/ostrelbase.h"
+#include "tlymmn/workspace/ostrelfcd.h"
+#include "tlymrdo/tables/ostrelcolumncmp.h"
+#include "tlymrdo/tables/ostrelcomparison.h"
+#include "tlymrdo/tables/ostrelcomparisoncmptype.h"
+#include "tlymrdo/tables/ostreldscmp.h"
+#include "tlymrdo/tables/ostreldsxref.h"
+#include "tlymrdo/tables/ostrelnode.h"
+#include "tlymrdo/tables/ostrelnoderesultset.h"
+#include "tlymrdo/tables/ostrelobject.h"
+#include "tlymrdo/tables/ostrelobjectpattern.h"
+#include "tlymrdo/tables/ostrelopen.h"
+#include "tlymrdo/tables/ostrelquery.h"
+#include "tlymrdo/tables/ostrelresultset.h"
+#include "tlymrdo/tables/ostrelresultsetxref.h"
+
+class COstrelDsPoolList;
+class COstrelDsPoolRepository;
+class TABLETYPE;
+class OBJECTTYPE;
+
+class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder {
+ public:
+  // To the notify window: a side connected (wParam the side, lParam the root
+  // node); the closed root's tree item is to be completed (wParam the item).
+  static constexpr uint32_t WM_CMPROOT_CONNECT = 34094;
+  static constexpr uint32_t WM_CMPROOT_CLOSE_COMPLETE = 34141;
+  static constexpr size_t CMPTYPE_COUNT = 27;
+
+  // The sort settings comparisons of one type share.
+  struct tagSharedSort {
+    bool m_bLoaded = false;
+    int32_t m_nRsOid = -1;
+    std::vector<std::string> m_vColumns;
+    std::unique_ptr<std::mutex> m_pLock = std::make_unique<std::mutex>();
+  };
+
+  COstrelCmpRootFcd();
+  COstrelCmpRootFcd(const COstrelCmpRootFcd&) = delete;
+  COstrelCmpRootFcd& operator=(const COstrelCmpRootFcd&) = delete;
+  ~COstrelCmpRootFcd() override;
+
+  // ---- what the application core asks
+  bool IsConnected() const override { return IsAllConnected(); }
+  bool IsOpening() const override;
+  bool IsClosing() const override { return m_bClosing.load(); }
+  bool IsCanceling() const override { return m_bCanceling.load(); }
+  CQVTr* GetTr(int side) const override;
+  COstrelDsPoolList* GetDsPoolList(int side) const override { return m_pPool[side & 1]; }
+  int32_t GetDsID(int side) const override { return GetDsOid(side); }
+  NODE* GetCmpRoot() const override { return m_pRoot; }
+  long InitVirtualNode(NODE* node) override;
+
+  // ---- accessors (side 0 or 1)
+  int32_t GetCmpOid() const { return m_nCmpOid; }
+  int32_t GetSharedRsOid() const { return m_nSharedRsOid; }
+  int32_t GetSharedRsOid(int side) const { return side == 0 ? m_nSharedRsOid : m_nSharedRsOidOther; }
+  int32_t GetSharedRsOidOther() const { return m_nSharedRsOidOther; }
+  int32_t GetSharedCmprsnOid() const { return m_nSharedCmprsnOid; }
+  int32_t GetRootNodeNo() const { return m_nRootNodeNo; }
+  int32_t GetHomeBookmarkNo() const { return m_nHomeBookmarkNo; }
+  CDOstrelNode* GetNodeDo() const { return m_pNode.get(); }
+  COstrelDsList* GetDs(int side) const;
+  int32_t GetDsOid(int side) const;
+  bool IsConnected(int side) const;
+  bool IsBothConnected() const { return IsConnected(0) && IsConnected(1); }
+  bool IsAllConnected() const;
+  bool IsLimitConnections(int side) const;
+  bool IsLimitConnections() const { return IsLimitConnections(0) || IsLimitConnections(1); }
+  int32_t GetMaxConnections(int side) const;
+  int32_t GetMaxConnections() const;
+  bool IsCommonTableType(const TABLETYPE& type) const;
+  const std::string& GetDfltComparisonName(const OBJECTTYPE& kind, std::string& out) const;
+  void SetClosing(bool on) { m_bClosing = on; }
+  void SetCanceling(bool on) { m_bCanceling = on; }
+  COstrelSvcComparison& GetSvcComparison() { return m_svcComparison; }
+  std::mutex& GetXRefLock() { return m_lockXRef; }
+
+  // ---- side connections
+  COstrelDsList* AcquireConnection(int side, unsigned long flags);
+  void ReleaseConnection(int side, COstrelDsList*& tr, unsigned long flags);
+  void ReleaseConnections(COstrelDsList* tr[2], unsigned long flags);
+  // Connects one side to the root's data source of that side: 0, or -1.
+  int32_t SetConnection(int side);
+  void SetRepositoryPool();
+  COstrelDsPoolRepository* GetRepositoryPool() const { return m_pRepository; }
+  bool IsFunctionSupported(uint16_t functionID);
+
+  // ---- repository transactions, with the cached rows settled on reset
+  int16_t Commit(CQVTr* repository, bool reset);
+  int16_t Rollback(CQVTr* repository, bool reset);
+  int32_t OnRepositoryConnect();
+
+  // ---- root and opening thread
+  void SetRoot(NODE* node);
+  // Runs the work on the opening thread. The thread holds a use of the
+  // facade until it has ended, so the facade outlives it whoever lets go
+  // of the comparison meanwhile. False when it could not be started.
+  bool StartOpeningThread(std::function<int32_t(CQVThread*)> work);
+  CQVThread* GetOpeningThread() const { return m_pOpenThread; }
+
+ protected:
+  // The step that reads the comparison's rows once both sides connected.
+  virtual int32_t OnConnectAll() { return 0; }
+  // What the side's connection says of the function; false when the side
+  // gives no connection.
+  virtual bool IsSideFunctionSupported(int side, uint16_t functionID);
+
+ private:
+  static uint32_t OpeningThreadProc(void* param);
+
+  std::array<tagSharedSort, CMPTYPE_COUNT> m_sharedSort;
+  std::set<void*> m_setPopups;
+  std::map<uint16_t, bool> m_mapFunctions;
+  NODE* m_pRoot = nullptr;
+  CQVThread* m_pOpenThread = nullptr;
+  std::function<int32_t(CQVThread*)> m_fnOpen;
+  std::mutex m_lockOpenUse;
+  bool m_bDestroying = false;
+  COstrelDsPoolRepository* m_pRepository = nullptr;
+  COstrelDsPoolList* m_pPool[2] = {nullptr, nullptr};
+  int32_t m_nCmpOid = -1;
+  int32_t m_nSharedRsOid = -1;
+  int32_t m_nSharedRsOidOther = -1;
+  int32_t m_nSharedCmprsnOid = -1;
+  int32_t m_nRootNodeNo = -1;
+  int32_t m_nHomeBookmarkNo = -1;
+  std::atomic<bool> m_bClosing{false};
+  std::atomic<bool> m_bCanceling{false};
+
+  std::unique_ptr<CDOstrelNode> m_pNode;
+  std::unique_ptr<CDOstrelNodeResultSet> m_pNodeResultSet;
+  CDOstrelDsCmp m_doDsCmp;
+  CDOstrelDsXRef m_doDsXRef;
+  std::unique_ptr<CDOstrelObject> m_pObject;
+  std::unique_ptr<CDOstrelObjectPattern> m_pObjectPattern;
+  std::unique_ptr<CDOstrelQuery> m_pQuery;
+  std::unique_ptr<CDOstrelColumnCmp> m_pColumnCmp;
+  std::unique_ptr<CDOstrelResultSet> m_pResultSet;
+  CDOstrelResultSetXRef m_doResultSetXRef;
+  CDOstrelComparison m_doComparison;
+  CDOstrelComparisonCmpType m_doComparisonCmpType;
+  std::unique_ptr<CDOstrelOpen> m_pOpen;
+  std::unique_ptr<CDOstrelOpenRowFilter> m_pOpenRowFilter;
+  COstrelSvcObject m_svcObject1;
+  COstrelSvcObject m_svcObject2;
+  COstrelSvcComparison m_svcComparison;
+  std::mutex m_lockVirtualNode;
+  std::mutex m_lockXRef;
+  mutable std::mutex m_lockFunctions;
+};

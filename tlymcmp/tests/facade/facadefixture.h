@@ -1,0 +1,207 @@
+// Scaffolding of the workspace-facade tests: a repository made by the schema
+// scripts and connected through the common facade, two compared data sources
+// on the same product (two database files for SQLite; the server's own
+// database and the repository's for the servers), and facades of comparison
+// roots over them that the test owns.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/msgqueue.h"
+#include "qvcom/dataobject/qvutil.h"
+#include "qvcom/odbc/qvsqlreturn.h"
+#include "qvcom/runtime/qvappsite.h"
+#include "testsupport/logcapture.h"
+#include "testsupport/testrepository.h"
+#include "tlymcmp/facade/ostrelcmprootfcd.h"
+#include "tlymcom/datasource/ostreldssetup.h"
+#include "tlymcom/facade/ostrelcomfcd.h"
+#include "tlymcom/pool/ostreldspoollist.h"
+#include "tlymcom/pool/ostreldspoolrepository.h"
+#include "tlymcom/tests/datasource/dsfixture.h"
+#include "tlymmn/app/ostrelappfcd.h"
+#include "tlymmn/workspace/node.h"
+
+namespace fcdtest {
+
+using tlytest::ServerKind;
+
+// A facade that counts what its sides are asked and when it goes.
+class CountingFcd : public COstrelCmpRootFcd {
+ public:
+  static inline std::atomic<int> s_nDestroyed{0};
+  ~CountingFcd() override { ++s_nDestroyed; }
+  bool IsSideFunctionSupported(int side, uint16_t id) override {
+    ++m_nAsked[side & 1];
+    if (side == 0 && m_bSide0Refuses) return false;
+    return COstrelCmpRootFcd::IsSideFunctionSupported(side, id);
+  }
+  std::atomic<int> m_nAsked[2] = {0, 0};
+  bool m_bSide0Refuses = false;
+};
+
+// The main frame of a program without windows: what is posted to it is kept.
+class FrameWindow : public IQVNotifyHolder, public plt::Window {
+ public:
+  struct Got {
+    uint32_t message;
+    uintptr_t wParam;
+    intptr_t lParam;
+  };
+  FrameWindow() {
+    SetNotifyWindow(this);
+    CQVAppSite::SetMainFrame(this);
+  }
+  ~FrameWindow() override {
+    ClearNotifyWindow();
+    CQVAppSite::SetMainFrame(nullptr);
+  }
+  intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
+    m_vGot.push_back({message, wParam, lParam});
+    return 0;
+  }
+  std::vector<Got> Take(uint32_t message) {
+    plt::ProcessMessageQueue();
+    std::vector<Got> out;
+    for (const Got& g : m_vGot)
+      if (g.message == message) out.push_back(g);
+    return out;
+  }
+  std::vector<Got> m_vGot;
+};
+
+class FacadeTest : public dstest::DsTest, public ::testing::WithParamInterface<ServerKind> {
+ protected:
+  void SetUp() override {
+    DsTest::SetUp();
+    QVUseDataObjectProber();
+    CountingFcd::s_nDestroyed = 0;
+    m_rep = std::make_unique<tlytest::TestRepository>(GetParam());
+    TLY_REQUIRE_REPOSITORY(*m_rep);
+    ASSERT_TRUE(m_db.Connect(m_rep->ConnString()));
+    tagDataSourceEntry e;
+    e.m_nEntry = 1;
+    e.m_strName = "Repo";
+    e.m_strParams = dstest::ServerParams(m_rep->ConnString(), &e.m_strUser, &e.m_strPassword);
+    // A test's repository file need not reach the disk at every commit.
+    if (GetParam() == ServerKind::SQLite) e.m_strParams += ";SyncPragma=OFF";
+    int level = 0;
+    ASSERT_EQ(COstrelComFcd::Get()->ConnectToRepository(e, nullptr, level), 0);
+    if (GetParam() == ServerKind::SQLite) {
+      for (auto& f : m_sideFiles) f = std::make_unique<tlytest::TempSqlite>();
+      m_sideConn[0] = m_sideFiles[0]->ConnString();
+      m_sideConn[1] = m_sideFiles[1]->ConnString();
+    } else {
+      m_sideConn[0] = tlytest::TestServer(GetParam()).ConnString();
+      m_sideConn[1] = m_rep->ConnString();
+    }
+    COstrelAppFcd::Get();
+  }
+  void TearDown() override {
+    for (NODE* n : m_nodes) {
+      n->ClearFcd();
+      delete n;
+    }
+    m_nodes.clear();
+    for (auto& f : m_fcds) f.reset();
+    if (COstrelAppFcd::Exists()) {
+      COstrelAppFcd::Get()->CloseProcProcessAllWait();
+      while (COstrelAppFcd::Get()->GetUICloseCount()) COstrelAppFcd::Get()->OnIdle(0);
+      COstrelAppFcd::DestroyInstance();
+    }
+    plt::ProcessMessageQueue();
+    COstrelComFcd::DestroyInstance();
+    m_db.Disconnect();
+    m_rep.reset();
+    DsTest::TearDown();
+  }
+
+  // A stored entry for a side: limit 0 is unlimited.
+  uint32_t Entry(int side, uint32_t limit = 0, bool readOnly = false) {
+    tagDataSourceEntry e;
+    e.m_strName = "Side" + std::to_string(side) + "_" + std::to_string(++m_nEntries);
+    e.m_strParams = dstest::ServerParams(m_sideConn[side & 1], &e.m_strUser, &e.m_strPassword);
+    if (limit) {
+      e.m_bLimitConnections = true;
+      e.m_nMaxConnections = limit;
+    }
+    e.m_bReadOnly = readOnly;
+    return COstrelDsSetup::Get().AddEntry(e);
+  }
+  // A facade of a new comparison root over the two entries, connected on
+  // the sides asked for; the test owns it.
+  CountingFcd* NewFcd(uint32_t e0, uint32_t e1, bool connect0 = true, bool connect1 = true) {
+    auto fcd = std::make_unique<CountingFcd>();
+    NODE* root = new NODE(NODETYPE::COMPARISON_ROOT);
+    root->SetDsEntry(0, static_cast<int32_t>(e0));
+    root->SetDsEntry(1, static_cast<int32_t>(e1));
+    fcd->SetRoot(root);
+    if (connect0) {
+      EXPECT_EQ(fcd->SetConnection(0), 0);
+    }
+    if (connect1) {
+      EXPECT_EQ(fcd->SetConnection(1), 0);
+    }
+    m_fcds.push_back(std::move(fcd));
+    return m_fcds.back().get();
+  }
+  CountingFcd* NewFcd() { return NewFcd(Entry(0), Entry(1)); }
+  // A virtual node of an object on each side (a side of type NONE has none);
+  // the fixture frees it.
+  NODE* VirtualNode(COstrelFcd* fcd, const std::string& name, const RSTYPE& t0 = RSTYPE::TBLVIEW,
+                    const RSTYPE& t1 = RSTYPE::TBLVIEW, const std::string& schema = "s") {
+    NODE* n = new NODE(NODETYPE::RESULTSET);
+    n->SetVirtual(true);
+    n->SetRsType(0, t0);
+    n->SetRsType(1, t1);
+    for (int side = 0; side < 2; ++side)
+      if (!n->GetRsType(side).Is(RSTYPE::NONE)) n->SetSchemObject(side, tagSchemObject("", schema, name));
+    n->AcquireFcd(fcd);
+    m_nodes.push_back(n);
+    return n;
+  }
+
+  std::string Scalar(const std::string& sql) { return tlytest::Scalar(m_db, sql); }
+  int Count(const std::string& tableAndWhere) { return std::stoi(Scalar("select count(*) from " + tableAndWhere)); }
+  // A count read on a connection of its own: what other sessions see.
+  int CountCommitted(const std::string& tableAndWhere) {
+    tlytest::OdbcConn other;
+    EXPECT_TRUE(other.Connect(m_rep->ConnString()));
+    return std::stoi(tlytest::Scalar(other, "select count(*) from " + tableAndWhere));
+  }
+  void Exec(const std::string& sql) { ASSERT_TRUE(m_db.Exec(sql)) << sql << " " << m_db.LastError(); }
+  // A result-set row of the kind, committed; its id.
+  int32_t NewResultSet(const char* type = "TBLVIEW") {
+    COstrelDsRepository* tr = COstrelComFcd::Get()->AcquireRepository(DSPOOL::Whole);
+    EXPECT_NE(tr, nullptr);
+    if (!tr) return -1;
+    CDOstrelResultSet rs(tr);
+    auto* row = rs.AddRow();
+    rs.SetCol(row->ind_rs_type_cd, row->rs_type_cd, type);
+    int64_t affected = 0;
+    int16_t rc = rs.UpdateRow(affected, row, 0);
+    int32_t oid = QVSqlOk(rc) ? row->rs_oid : -1;
+    rs.ClearTransObject();
+    tr->Commit();
+    COstrelComFcd::Get()->ReleaseRepository(tr, DSPOOL::Whole | DSPOOL::Committed);
+    EXPECT_GE(oid, 0);
+    return oid;
+  }
+  bool IsServer() const { return GetParam() != ServerKind::SQLite; }
+
+  std::unique_ptr<tlytest::TestRepository> m_rep;
+  tlytest::OdbcConn m_db;
+  std::unique_ptr<tlytest::TempSqlite> m_sideFiles[2];
+  std::string m_sideConn[2];
+  int m_nEntries = 0;
+  std::vector<std::unique_ptr<CountingFcd>> m_fcds;
+  std::vector<NODE*> m_nodes;
+};
+
+}  // namespace fcdtest
