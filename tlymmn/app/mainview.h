@@ -23,6 +23,8 @@ class CWndOstrelBase {
   virtual bool Create() = 0;
   // Destroys the window (on the user-interface thread); the object is then deleted.
   virtual void DestroyWindow() = 0;
+  // The node the window shows was renamed.
+  virtual void OnNodeNameChanged() {}
 };
 
 class CWOstrel {
@@ -47,4 +49,6 @@ class IOstrelScheduler {
   virtual void WaitForThreadsExit() = 0;
   // Reloads the schedules after a repository change.
   virtual void OnRepositoryConnect() {}
+  // Forgets the schedule state of a root being closed.
+  virtual void OnCloseCmpRoot(NODE* root) {}
 };

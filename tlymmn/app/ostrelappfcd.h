@@ -12,24 +12,31 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "platform/msgqueue.h"
 #include "qvcom/runtime/qvlock.h"
 #include "tlymmn/app/closeproc.h"
 #include "tlymmn/app/mainview.h"
+#include "tlymmn/app/mrulist.h"
 #include "tlymmn/app/ostrel.h"
+#include "tlymmn/app/workspaceui.h"
 #include "tlymmn/kind/syncid.h"
 
+class COstrelDsList;
+class COstrelDsRepository;
 class COstrelFcd;
 class NODE;
 class COstrelBase;
 class CWndOstrelBase;
 struct VirtualNodePtrLess;
+using NodeList = std::list<NODE*>;
 
 // The unit of deferred destruction.
 struct tagDeleteVal {
@@ -186,6 +193,97 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal> {
   void OnFirstUpdateError(COstrelBase* item, CQVThread* thread, int side, const SYNCITEM_UPDTYPE& type) override;
   void OnClearUpdateError(COstrelBase* item, CQVThread* thread, int side, const SYNCITEM_UPDTYPE& type) override;
 
+  // ---- workspace and comparison roots
+  // Result of a refused or cancelled operation.
+  static constexpr int32_t RC_CANCEL = 0x1000;
+  static constexpr const char* RS_WORKSPACE = "WorkSpace64";
+  static constexpr const char* RE_CURRENT = "Current";
+  static constexpr const char* DEFAULT_WORKSPACE_NAME = "Workspace";
+  // CloseCmpRoot flags: ask the root's tabs first, save the open tabs, mark
+  // the entry closed.
+  static constexpr uint32_t CLOSE_ASK_TABS = 0x1;
+  static constexpr uint32_t CLOSE_SAVE_TABS = 0x2;
+  static constexpr uint32_t CLOSE_NOT_OPEN = 0x4;
+
+  // The window layer's parts; each may be absent (null).
+  void SetWorkSpaceList(IOstrelWorkSpace* ws) { m_pWorkSpaceList = ws; }
+  void SetTree(IOstrelTree* tree) { m_pTree = tree; }
+  void SetTabs(IOstrelTabs* tabs) { m_pTabs = tabs; }
+  void SetAddCmpRootDlg(IOstrelAddCmpRootDlg* dlg) { m_pAddCmpRootDlg = dlg; }
+  // Builds the workspace facade of a root being opened.
+  void SetFcdFactory(std::function<COstrelFcd*()> factory) { m_fnFcdFactory = std::move(factory); }
+  // Whether this process is a command-line run; asked of the application
+  // unless a test says otherwise.
+  void SetCommandLineRun(int32_t on) { m_nCommandLineRun = on; }
+  // Starts the batch run of the command line's run commands; by default the
+  // application's.
+  void SetBatchRun(std::function<void()> run) { m_fnBatchRun = std::move(run); }
+  bool IsCommandLineRun() const;
+
+  int32_t RestoreWorkSpace(bool open);
+  int32_t LoadWorkSpace(uint32_t ws);
+  int32_t OpenWorkSpace();
+  // Closes every open root (saving its tabs) and the main tabs; the exit calls it.
+  int32_t CloseWorkSpace();
+  NODE* AddDBMSComparison();
+  int32_t OpenCmpRoot(NODE* node, uint32_t flags);
+  int32_t CloseCmpRoot(NODE* node, uint32_t flags);
+  int32_t UpdateCmpRootOpenState(NODE* node, bool open);
+  NODE* ExistsOpenCmpRoot(COstrelFcd* fcd, COstrelDsList* const lists[2]);
+  NODE* GetCmpRoot(const DsEntryPair& pair, bool* swapped = nullptr);
+  size_t GetCmpRoots(std::vector<NODE*>& out);
+  NODE* GetNodeFromDsEntry(const DsEntryPair& pair);
+  NODE* GetNodeFromWsEntry(int32_t entry);
+  size_t GetConnectedEntries(std::vector<int32_t>& out);
+  uint32_t GetWorkSpace() const { return m_nWorkSpace; }
+  NODE* GetWorkSpaceNode();
+  void OnDsEntryDelete(int32_t entry);
+  bool IsReopen(NODE* node) const { return m_setReopen.count(node) != 0; }
+
+  // ---- node operations
+  NODE* AddComparisonNode(const tagWorkSpaceEntry& entry, int32_t index);
+  void OnAddNode(NODE* parent, const NodeList& nodes);
+  void OnMoveNode(NODE* from, NODE* to, const NodeList& nodes);
+  int32_t DeleteNode(const std::vector<NODE*>& nodes);
+  int32_t DeleteNode(NODE* node) { return DeleteNode(std::vector<NODE*>{node}); }
+  int32_t SortFolder(NODE* folder, const std::vector<NODE*>& children);
+  uint16_t UpdateNodeName(NODE* node, const char* name);
+  int32_t IgnoreObject(const std::vector<NODE*>& nodes, uint8_t ignore);
+  // Starts the removal notices on a worker; false when it could not start.
+  bool RemoveNodeThread(const NodeList& nodes, const std::vector<NODE*>& parents, bool move);
+  void RemoveNode(const NodeList& nodes, const std::vector<NODE*>& parents, bool move);
+  bool IgnoreObjectThread(const NodeList& nodes, uint8_t ignore);
+  void IgnoreObjectEx(const NodeList& nodes, uint8_t ignore);
+  // Waits until the removal and ignore workers started so far have ended.
+  void WaitNodeWorkers();
+  // Called before each node's ignore marks are written (for diagnostics).
+  void SetIgnoreUpdateHook(std::function<void(size_t collected)> hook) { m_fnIgnoreHook = std::move(hook); }
+  static constexpr size_t IGNORE_COMMIT_EVERY = 1000;
+
+  // ---- update check
+  // 1 the user chose to download, 0 up to date, 0x1000 newer but not
+  // downloaded, -1 failure, -3 no internet connection.
+  int32_t CheckForUpdate();
+
+  // ---- recent lists and display switches
+  int32_t AddToRecentDBMSComparisons(const DsEntryPair& pair);
+  int32_t RemoveRecentDBMSComparison(const DsEntryPair& pair);
+  size_t GetRecentDBMSComparisons(std::vector<DsEntryPair>& out) const;
+  int32_t AddToRecentCreatedFiles(const std::string& path);
+  int32_t RemoveFromRecentCreatedFiles(const std::string& path);
+  size_t GetRecentCreatedFiles(std::vector<std::string>& out) const;
+  size_t GetRecentCreatedFilesCount() const { return m_mruCreatedFile.GetCount(); }
+  int32_t AddToRecentSaveAsPreviewLimit(uint32_t rows);
+  int32_t AddToCommitInterval(uint32_t interval);
+  size_t GetSaveAsPreviewLimits(std::vector<uint32_t>& out) const;
+  size_t GetCommitIntervals(std::vector<uint32_t>& out) const;
+  void SetMRUDBMSComparisonMaxSize(uint64_t size) { m_mruDBMSCmp.SetMaxSize(size); }
+  void SetMRUCreatedFileMaxSize(uint64_t size) { m_mruCreatedFile.SetMaxSize(size); }
+  bool GetShowStatusBar(const SYNCID& kind) const;
+  void SetShowStatusBar(const SYNCID& kind, bool show);
+  bool GetTitleTopFlat() const { return m_bTitleTopFlat; }
+  void SetTitleTopFlat(bool flat);
+
   // ---- close procedure and idle
   CQVLog* GetCloseProcLog() override;
   void CloseItem(tagDeleteVal& unit, uint32_t flags) override;
@@ -207,15 +305,19 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal> {
   void AddToUIClose(const tagDeleteVal& unit);
   // Destroys what the unit holds: window, item, facade, node, in that order.
   void DestroyUnit(tagDeleteVal& unit);
-  // Closes the workspace's roots before the exit; the workspace layer
-  // extends it.
-  virtual int32_t CloseWorkSpace() { return 0; }
+  void LoadSettings();
+  NODE* AddCmpRootEntry(const int32_t dsEntry[2]);
+  int32_t StartOpenCmpRoot(NODE* root, COstrelDsList* const lists[2]);
+  static void RemoveNodeProc(void* param);
 
   // Notification targets of the kind and node, copied under the notify lock.
   size_t GetNotifyList(NotifyTargets& out, const SYNCID& kind, const NODE* node);
   size_t GetNotifyList(NotifyTargets& out, COstrelBase* item, const NODE* node = nullptr);
   size_t AcquireNotifyTargets(NODE* node, NotifyTargets& out, uint32_t flags);
   void ReleaseNotifyTargets(NotifyTargets& targets);
+  // The notify targets of each node, each target once with one use, with the
+  // nodes it is to hear of.
+  void AcquireNotifyGroups(const NodeList& nodes, uint32_t flags, std::map<COstrelBase*, NodeList>& items);
   // Calls the event on every target, each held open for the call.
   void Broadcast(COstrelBase* item, const NODE* node, const std::function<void(COstrel*)>& call);
   void Broadcast(NotifyTargets targets, const std::function<void(COstrel*)>& call);
@@ -257,6 +359,22 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal> {
   std::mutex m_lockFcd;
   std::mutex m_lockImages;
   std::unique_ptr<CThreadWnd> m_pThreadWnd;
+
+  IOstrelWorkSpace* m_pWorkSpaceList = nullptr;
+  IOstrelTree* m_pTree = nullptr;
+  IOstrelTabs* m_pTabs = nullptr;
+  IOstrelAddCmpRootDlg* m_pAddCmpRootDlg = nullptr;
+  std::function<COstrelFcd*()> m_fnFcdFactory;
+  int32_t m_nCommandLineRun = -1;
+  std::function<void()> m_fnBatchRun;
+  std::function<void(size_t)> m_fnIgnoreHook;
+  std::mutex m_lockWorkers;
+  std::vector<std::thread> m_vWorkers;
+
+  COstrelMRUList<DsEntryPair> m_mruDBMSCmp;
+  COstrelMRUList<std::string> m_mruCreatedFile;
+  COstrelMRUList<uint32_t> m_mruSaveAsPreview;
+  COstrelMRUList<uint32_t> m_mruCommitInterval;
 
   static COstrelAppFcd* s_pInstance;
 };
