@@ -220,6 +220,14 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal> {
   void SetBatchRun(std::function<void()> run) { m_fnBatchRun = std::move(run); }
   bool IsCommandLineRun() const;
 
+  // Builds the repository wizard for an entry (null when there is none).
+  using RepWizardFactory = std::function<std::unique_ptr<IOstrelRepWizard>(const tagDataSourceEntry&, void*)>;
+  void SetRepWizardFactory(RepWizardFactory factory) { m_fnRepWizard = std::move(factory); }
+  // Connects the repository; an older one may be brought to the
+  // application's level through the wizard first.
+  long ConnectToRepository(std::vector<int32_t>& ids, const tagDataSourceEntry& entry, void* parent);
+  long ConnectToRepository(const tagDataSourceEntry& entry, void* parent);
+
   int32_t RestoreWorkSpace(bool open);
   int32_t LoadWorkSpace(uint32_t ws);
   int32_t OpenWorkSpace();
@@ -238,6 +246,9 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal> {
   uint32_t GetWorkSpace() const { return m_nWorkSpace; }
   NODE* GetWorkSpaceNode();
   void OnDsEntryDelete(int32_t entry);
+  void OnDsEntryNameChanged(int32_t entry);
+  // The roots' side names read again from the data-source setup.
+  void RefreshCmpRootNames();
   bool IsReopen(NODE* node) const { return m_setReopen.count(node) != 0; }
 
   // ---- node operations
@@ -367,6 +378,7 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal> {
   std::function<COstrelFcd*()> m_fnFcdFactory;
   int32_t m_nCommandLineRun = -1;
   std::function<void()> m_fnBatchRun;
+  RepWizardFactory m_fnRepWizard;
   std::function<void(size_t)> m_fnIgnoreHook;
   std::mutex m_lockWorkers;
   std::vector<std::thread> m_vWorkers;

@@ -6,6 +6,7 @@
 #include "qvcom/base/qvdatetime.h"
 #include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
+#include "qvcom/report/qvmsgtype.h"
 #include "tlymcom/app/ostrelapp.h"
 #include "tlymcom/datasource/ostreldslist.h"
 #include "tlymcom/datasource/ostreldssetup.h"
@@ -102,6 +103,36 @@ int32_t COstrelAppFcd::CloseWorkSpace() {
   return 0;
 }
 
+namespace {
+// The side names of a root from the data-source setup; a side whose entry is
+// unknown keeps its name.
+void ReadSideNames(NODE& root) {
+  for (int side = 0; side < 2; ++side) {
+    tagDataSourceEntry ds;
+    int32_t id = root.GetDsEntry(side);
+    if (id >= 0 && COstrelDsSetup::Get().GetEntry(static_cast<uint32_t>(id), ds) == 0)
+      root.SetSideName(side, ds.m_strName);
+  }
+}
+}  // namespace
+
+void COstrelAppFcd::RefreshCmpRootNames() {
+  std::vector<NODE*> roots;
+  GetCmpRoots(roots);
+  for (NODE* root : roots) ReadSideNames(*root);
+  if (m_pTree) m_pTree->Repaint();
+}
+
+void COstrelAppFcd::OnDsEntryNameChanged(int32_t) {
+  RefreshCmpRootNames();
+  if (!m_pTree) return;
+  NODE* ws = m_pTree->GetWorkSpace();
+  if (ws && m_pWorkSpaceList && m_nWorkSpace != static_cast<uint32_t>(-1) && m_pWorkSpaceList->GetKeepSorted(m_nWorkSpace))
+    m_pTree->SortItem(ws);
+  else
+    m_pTree->Repaint();
+}
+
 NODE* COstrelAppFcd::AddComparisonNode(const tagWorkSpaceEntry& entry, int32_t index) {
   if (!m_pTree) return nullptr;
   NODE node(NODETYPE::COMPARISON_ROOT);
@@ -109,13 +140,8 @@ NODE* COstrelAppFcd::AddComparisonNode(const tagWorkSpaceEntry& entry, int32_t i
   node.SetLastOpenResult(entry.m_nLastOpenResult);
   bool reopen = entry.m_bOpen && entry.m_bNormalClose;
   node.SetReopen(reopen);
-  for (int side = 0; side < 2; ++side) {
-    node.SetDsEntry(side, entry.m_nDsEntry[side]);
-    tagDataSourceEntry ds;
-    if (entry.m_nDsEntry[side] >= 0 &&
-        COstrelDsSetup::Get().GetEntry(static_cast<uint32_t>(entry.m_nDsEntry[side]), ds) == 0)
-      node.SetSideName(side, ds.m_strName);
-  }
+  for (int side = 0; side < 2; ++side) node.SetDsEntry(side, entry.m_nDsEntry[side]);
+  ReadSideNames(node);
   NODE* added = m_pTree->AddComparison(node);
   if (added && reopen) m_setReopen.insert(added);
   return added;
@@ -354,4 +380,47 @@ void COstrelAppFcd::OnDsEntryDelete(int32_t entry) {
   for (NODE* root : roots)
     if (root->GetDsEntry(0) == entry || root->GetDsEntry(1) == entry) uses.push_back(root);
   if (!uses.empty()) DeleteNode(uses);
+}
+
+long COstrelAppFcd::ConnectToRepository(const tagDataSourceEntry& entry, void* parent) {
+  std::vector<int32_t> ids;
+  return ConnectToRepository(ids, entry, parent);
+}
+
+long COstrelAppFcd::ConnectToRepository(std::vector<int32_t>& ids, const tagDataSourceEntry& entry, void* parent) {
+  constexpr const char* ROUTINE = "ConnectToRepository";
+  int level = 0;
+  long rc = COstrelComFcd::Get()->ConnectToRepository(ids, entry, parent, level, nullptr);
+  if (rc == 0 || level < 1 || level >= COstrelComFcd::APP_REPLEVEL) return rc;
+  std::unique_ptr<IOstrelRepWizard> wizard = m_fnRepWizard ? m_fnRepWizard(entry, parent) : nullptr;
+  if (!wizard || !wizard->CanUpdateRepositoryLevel(level, COstrelComFcd::APP_REPLEVEL)) return -1;
+  if (wizard->Connect() < 0) {
+    CQVMsg::Get().ProcessLastMessage(ROUTINE, parent);
+    return -1;
+  }
+  if (!wizard->IsRepSupported()) {
+    wizard->Disconnect();
+    std::string text = "Can not use repository '" + entry.m_strName + "'" +
+                       " because its level is lower than the application repository level and hosting repository on "
+                       "this DBMS is not supported for this application version";
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text, "Incompatible Repository", 0, ROUTINE);
+    return -1;
+  }
+  std::string question = QVFormatMessage(
+      "Repository level for data source '%1!s!' is lower than the application repository level.\n\nDo you want to "
+      "update the repository to the application repository level?\n\nPlease note that you you must be the same user "
+      "or have comparable database privileges to the user who created the repository to successfully update the "
+      "repository. Your logid is '%2!s!'.",
+      {entry.m_strName, wizard->GetLoginID()});
+  int32_t answer = CQVMsg::DisplayMessage(MSGTYPE::QUESTION, question.c_str(), "Update Repository",
+                                          qvmb::MB_YESNO | qvmb::MB_DEFBUTTON2, ROUTINE, parent);
+  if (answer != qvmb::IDYES) {
+    wizard->Disconnect();
+    return -1;
+  }
+  int32_t result = wizard->DoModal();
+  wizard->Disconnect();
+  if (IsFailOrCancel(result)) return -1;
+  ids.clear();
+  return COstrelComFcd::Get()->ConnectToRepository(ids, entry, parent, level, nullptr);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 class COstrelDsList;
+struct tagDataSourceEntry;
 class COstrelDsRepository;
 class COstrelFcd;
 class NODE;
@@ -91,4 +92,21 @@ class IOstrelAddCmpRootDlg {
   virtual bool DoModal(int32_t dsEntry[2], COstrelDsList* lists[2]) = 0;
   // Gives back lists that no facade took over.
   virtual void ReleaseLists(COstrelDsList* lists[2]) = 0;
+};
+
+// The repository wizard built for a data-source entry, as the facade uses it
+// to bring an older repository to the application's level.
+class IOstrelRepWizard {
+ public:
+  virtual ~IOstrelRepWizard() = default;
+  virtual bool CanUpdateRepositoryLevel(int32_t from, int32_t to) = 0;
+  // Negative on failure.
+  virtual long Connect() = 0;
+  virtual void Disconnect() = 0;
+  // The login id of the wizard's connection.
+  virtual std::string GetLoginID() = 0;
+  // Whether the entry's DBMS can host the repository.
+  virtual bool IsRepSupported() = 0;
+  // Runs the wizard's dialog: bit 0x1000 when cancelled, negative on failure.
+  virtual int32_t DoModal() = 0;
 };

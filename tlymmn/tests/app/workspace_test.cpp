@@ -292,6 +292,131 @@ TEST_P(WorkspaceRepoTest, CloseCmpRootAsksTabsAndTellsEveryoneInOrder) {
   EXPECT_EQ(TestFcd::s_nDestroyed, 1);
 }
 
+TEST_P(WorkspaceRepoTest, RootNamesFollowTheDataSourceSetup) {
+  uint32_t a = Store(m_listConn, "Left");
+  uint32_t b = Store(m_listConn, "Right");
+  m_d.ws.m_vWs[0].entries = {WsEntry(int32_t(a), int32_t(b), false, true)};
+  ASSERT_EQ(m_app->LoadWorkSpace(0), 0);
+  EXPECT_EQ(Root(0)->GetSideName(0), "Left");
+  EXPECT_EQ(Root(0)->GetSideName(1), "Right");
+  ASSERT_EQ(COstrelDsSetup::Get().UpdateEntryName(a, "Renamed"), 0);
+  int sorts = m_d.tree.m_nSort;
+  m_app->OnDsEntryNameChanged(int32_t(a));
+  EXPECT_EQ(Root(0)->GetSideName(0), "Renamed");
+  EXPECT_EQ(m_d.tree.m_nSort, sorts);
+  m_d.ws.m_vWs[0].keepSorted = true;
+  m_app->OnDsEntryNameChanged(int32_t(a));
+  EXPECT_EQ(m_d.tree.m_nSort, sorts + 1);
+}
+
+// What the wizard double does, set by the test.
+struct WizardScript {
+  bool canUpdate = true;
+  long connect = 0;
+  bool supported = true;
+  int32_t result = 0;
+  std::function<void()> run;
+  int made = 0, runs = 0, disconnects = 0;
+  int32_t from = 0, to = 0;
+};
+
+class TestWizard : public IOstrelRepWizard {
+ public:
+  explicit TestWizard(WizardScript& s) : m_s(s) { ++m_s.made; }
+  bool CanUpdateRepositoryLevel(int32_t from, int32_t to) override {
+    m_s.from = from;
+    m_s.to = to;
+    return m_s.canUpdate;
+  }
+  long Connect() override { return m_s.connect; }
+  void Disconnect() override { ++m_s.disconnects; }
+  std::string GetLoginID() override { return "ann"; }
+  bool IsRepSupported() override { return m_s.supported; }
+  int32_t DoModal() override {
+    ++m_s.runs;
+    if (m_s.run) m_s.run();
+    return m_s.result;
+  }
+
+ private:
+  WizardScript& m_s;
+};
+
+TEST_P(WorkspaceRepoTest, AnOlderRepositoryMayBeUpdatedThroughTheWizard) {
+  tagDataSourceEntry e;
+  e.m_nEntry = 1;
+  e.m_strName = "Repo";
+  e.m_strParams = dstest::ServerParams(m_rep->ConnString(), &e.m_strUser, &e.m_strPassword);
+  WizardScript script;
+  m_app->SetRepWizardFactory([&](const tagDataSourceEntry&, void*) { return std::make_unique<TestWizard>(script); });
+  BoxRecorder boxes;
+  // The current level connects without the wizard.
+  EXPECT_EQ(m_app->ConnectToRepository(e, nullptr), 0);
+  EXPECT_EQ(script.made, 0);
+
+  // Without its level row the repository reads as level 142.
+  Exec("create table tly_saved_level as select * from ostrel_repository");
+  Exec("delete from ostrel_repository");
+  struct Case {
+    const char* what;
+    bool canUpdate;
+    long connect;
+    bool supported;
+    int answer;
+    int32_t result;
+    int questions, runs;
+  } cases[] = {
+      {"no update from that level", false, 0, true, 6, 0, 0, 0},
+      {"the wizard cannot connect", true, -1, true, 6, 0, 0, 0},
+      {"the DBMS cannot host it", true, 0, false, 6, 0, 0, 0},
+      {"the user says no", true, 0, true, 7, 0, 1, 0},
+      {"the wizard is cancelled", true, 0, true, 6, 0x1001, 1, 1},
+      {"the wizard fails", true, 0, true, 6, -1, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    script = WizardScript{};
+    script.canUpdate = c.canUpdate;
+    script.connect = c.connect;
+    script.supported = c.supported;
+    script.result = c.result;
+    boxes.m_vBoxes.clear();
+    boxes.m_nAnswer = c.answer;
+    tlytest::HubCapture hub;
+    EXPECT_EQ(m_app->ConnectToRepository(e, nullptr), -1);
+    EXPECT_EQ(script.made, 1);
+    EXPECT_EQ(script.from, 142);
+    EXPECT_EQ(script.to, 144);
+    EXPECT_EQ(script.runs, c.runs);
+    size_t questions = 0;
+    for (const std::string& b : boxes.m_vBoxes) questions += b.rfind("Update Repository: ", 0) == 0;
+    EXPECT_EQ(questions, size_t(c.questions));
+    EXPECT_EQ(hub->HasMsg("Can not use repository 'Repo' because its level is lower than the application repository "
+                          "level and hosting repository on this DBMS is not supported for this application version"),
+              !c.supported)
+        << hub->Dump();
+  }
+
+  // Yes, and the wizard brings the repository up: connected.
+  script = WizardScript{};
+  script.run = [&] { Exec("insert into ostrel_repository select * from tly_saved_level"); };
+  boxes.m_vBoxes.clear();
+  boxes.m_nAnswer = 6;
+  EXPECT_EQ(m_app->ConnectToRepository(e, nullptr), 0);
+  EXPECT_EQ(script.runs, 1);
+  EXPECT_EQ(script.disconnects, 1);
+  std::string question;
+  for (const std::string& b : boxes.m_vBoxes)
+    if (b.rfind("Update Repository: ", 0) == 0) question = b;
+  EXPECT_EQ(question.rfind("Update Repository: Repository level for data source 'Repo' is lower than the application "
+                           "repository level.\n\nDo you want to update the repository",
+                           0),
+            0u)
+      << question;
+  EXPECT_NE(question.find("Your logid is 'ann'."), std::string::npos) << question;
+  EXPECT_TRUE(COstrelComFcd::Get()->IsConnectedToRepository());
+}
+
 INSTANTIATE_TEST_SUITE_P(Sqlite, WorkspaceRepoTest, ::testing::Values(tlytest::ServerKind::SQLite),
                          tlytest::ServerParamName);
 
