@@ -251,6 +251,24 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal> {
   void RefreshCmpRootNames();
   bool IsReopen(NODE* node) const { return m_setReopen.count(node) != 0; }
 
+  // ---- opening nodes in tabs
+  // OpenData flags: select the tab, allow the browser page to be taken over,
+  // insert after the current tab, move a node already open (OpenNodes).
+  static constexpr uint32_t OPEN_SELECT = 32;
+  static constexpr uint32_t OPEN_TAKE_BROWSER = 64;
+  static constexpr uint32_t OPEN_AFTER_CURRENT = 128;
+  static constexpr uint32_t OPEN_MOVE = 16;
+  // Opens one view of the node in a tab: its index, -1 on failure.
+  int32_t OpenData(NODE* node, const VIEWID& view, uint32_t flags, int32_t index);
+  int32_t OpenNode(NODE* node, uint32_t flags, int32_t index);
+  // 1 when at least one node was opened, else 0.
+  int32_t OpenNodes(const std::vector<NODE*>& nodes, uint32_t flags, int32_t index);
+  int32_t OpenNodes(NODE* node, uint32_t flags, int32_t index) { return OpenNodes(std::vector<NODE*>{node}, flags, index); }
+  // Whether the user holds Escape down (asked between nodes of OpenNodes).
+  void SetEscapeCheck(std::function<bool()> check) { m_fnEscape = std::move(check); }
+  // The main tab showing the node's detail view, -1 when none does.
+  int32_t GetOpenTabIndex(NODE* node);
+
   // ---- node operations
   NODE* AddComparisonNode(const tagWorkSpaceEntry& entry, int32_t index);
   void OnAddNode(NODE* parent, const NodeList& nodes);
@@ -379,6 +397,7 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal> {
   int32_t m_nCommandLineRun = -1;
   std::function<void()> m_fnBatchRun;
   RepWizardFactory m_fnRepWizard;
+  std::function<bool()> m_fnEscape;
   std::function<void(size_t)> m_fnIgnoreHook;
   std::mutex m_lockWorkers;
   std::vector<std::thread> m_vWorkers;

@@ -12,6 +12,7 @@ class COstrelDsList;
 struct tagDataSourceEntry;
 class COstrelDsRepository;
 class COstrelFcd;
+class CWndOstrelBase;
 class NODE;
 
 // One database comparison of a workspace.
@@ -78,6 +79,14 @@ class IOstrelTabs {
   virtual void SelectTab(int32_t index) = 0;
   // Asks the tab's page to close; false when it refuses.
   virtual bool CloseTab(int32_t index) = 0;
+  // The page's tab, -1 when it has none.
+  virtual int32_t GetTabIndex(const CWndOstrelBase* page) = 0;
+  // Inserts the page as a tab at the index (at the end for -1) showing the
+  // node; the new tab's index, -1 on failure.
+  virtual int32_t InsertTab(CWndOstrelBase* page, NODE* node, int32_t index) = 0;
+  virtual void MoveTab(int32_t from, int32_t to) = 0;
+  virtual void EnsureVisible(int32_t index) = 0;
+  virtual void Repaint() = 0;
   virtual void OnCloseCmpRoot(NODE* root) = 0;
   virtual void OnCloseNode(NODE* node) = 0;
   virtual void OnDeleteNode(const std::vector<NODE*>& nodes) = 0;

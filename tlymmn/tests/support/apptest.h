@@ -371,7 +371,31 @@ class TestTabs : public IOstrelTabs {
   struct Tab {
     COstrelFcd* fcd;
     bool refuse;
+    CWndOstrelBase* page = nullptr;
+    NODE* node = nullptr;
   };
+  int32_t GetTabIndex(const CWndOstrelBase* page) override {
+    for (size_t i = 0; i < m_vTabs.size(); ++i)
+      if (page && m_vTabs[i].page == page) return int32_t(i);
+    return -1;
+  }
+  int32_t InsertTab(CWndOstrelBase* page, NODE* node, int32_t index) override {
+    if (m_bRefuseInsert) return -1;
+    if (index < 0 || size_t(index) > m_vTabs.size()) index = int32_t(m_vTabs.size());
+    m_vTabs.insert(m_vTabs.begin() + index, Tab{nullptr, false, page, node});
+    return index;
+  }
+  void MoveTab(int32_t from, int32_t to) override {
+    Tab t = m_vTabs[from];
+    m_vTabs.erase(m_vTabs.begin() + from);
+    if (size_t(to) > m_vTabs.size()) to = int32_t(m_vTabs.size());
+    m_vTabs.insert(m_vTabs.begin() + to, t);
+    ++m_nMoved;
+  }
+  void EnsureVisible(int32_t) override {}
+  void Repaint() override {}
+  bool m_bRefuseInsert = false;
+  int m_nMoved = 0;
   void GetFcdTabs(COstrelFcd* fcd, std::vector<int32_t>& out) override {
     out.clear();
     if (m_nCurrent >= 0 && size_t(m_nCurrent) < m_vTabs.size() && m_vTabs[m_nCurrent].fcd == fcd)

@@ -1,0 +1,120 @@
+// Opening nodes of the workspace tree in tabs of the main tab control.
+#include <set>
+#include <utility>
+
+#include <wx/app.h>
+#include <wx/utils.h>
+
+#include "platform/msgqueue.h"
+#include "platform/waitable.h"
+#include "qvcom/base/qvformat.h"
+#include "qvcom/report/qvmsg.h"
+#include "qvcom/ui/qvwinapp.h"
+#include "tlymmn/app/ostrelappfcd.h"
+#include "tlymmn/workspace/node.h"
+
+namespace {
+bool IsEscapeDown() { return wxTheApp && wxGetKeyState(WXK_ESCAPE); }
+}  // namespace
+
+int32_t COstrelAppFcd::GetOpenTabIndex(NODE* node) {
+  if (!node || !m_pTabs) return -1;
+  CWndOstrelBase* page = FindWnd(node->GetSyncID(VIEWID::DETAIL), node, false);
+  return page ? m_pTabs->GetTabIndex(page) : -1;
+}
+
+int32_t COstrelAppFcd::OpenData(NODE* node, const VIEWID& view, uint32_t flags, int32_t index) {
+  const SYNCID& kind = node ? node->GetSyncID(view) : view.GetDfltSyncID();
+  if (kind.Is(SYNCID::None) || !node || !m_pTabs) return -1;
+  if (CQVWinApp* app = CQVWinApp::GetApp()) app->SetBusy(true);
+  if (node->IsVirtualUninitialized() && node->InitVirtualNode() < 0) return -1;
+  tagOpenKey key(kind, node, 0);
+  CWndOstrelBase* shown = nullptr;
+  m_lockOpen.AcquireWriteLock();
+  auto it = m_mapOpen.find(key);
+  if (it != m_mapOpen.end() && it->second.m_pItem && it->second.m_pWnd) {
+    shown = it->second.m_pWnd;
+    if (m_pTabs->GetTabIndex(shown) < 0) {
+      // The page lives on (another view holds it) without a tab: it gets one.
+      ++it->second.m_nItemRef;
+      ++it->second.m_nWndRef;
+      m_lockOpen.ReleaseWriteLock();
+      int32_t tab = m_pTabs->InsertTab(shown, node, index);
+      if (tab >= 0 && (flags & OPEN_SELECT)) m_pTabs->SelectTab(tab);
+      return tab;
+    }
+  }
+  m_lockOpen.ReleaseWriteLock();
+  if (shown) {
+    int32_t tab = m_pTabs->GetTabIndex(shown);
+    if (flags & OPEN_SELECT) m_pTabs->SelectTab(tab);
+    return tab;
+  }
+  CWndOstrelBase* page = AcquireWnd(node, key);
+  if (!page) return -1;
+  int32_t tab = m_pTabs->InsertTab(page, node, index);
+  if (tab < 0) {
+    Close(page);
+    return -1;
+  }
+  if (flags & OPEN_SELECT) m_pTabs->SelectTab(tab);
+  else m_pTabs->Repaint();
+  return tab;
+}
+
+int32_t COstrelAppFcd::OpenNode(NODE* node, uint32_t flags, int32_t index) {
+  if (!node) return -1;
+  std::string name;
+  node->GetDisplayName(name, 0);
+  CQVMsg::Get().LogStatus(QVFormatMessage("Opening %1!s!", {name}).c_str());
+  int32_t tab = OpenData(node, VIEWID::DETAIL, flags, index);
+  CQVMsg::Get().ClearLogEntry();
+  return tab;
+}
+
+int32_t COstrelAppFcd::OpenNodes(const std::vector<NODE*>& nodes, uint32_t flags, int32_t index) {
+  if (!m_pTabs) return 0;
+  auto escape = m_fnEscape ? m_fnEscape : &IsEscapeDown;
+  std::set<std::pair<int32_t, int32_t>> opened;
+  int32_t last = -1;
+  uint64_t lastPump = plt::GetTickCount64();
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    NODE* node = nodes[i];
+    if (escape()) {
+      CQVMsg::Get().LogWarning(
+          QVFormatMessage("Opening of remaing %1!d! items(s) is canceled per user request",
+                          {static_cast<long long>(nodes.size() - i)})
+              .c_str());
+      break;
+    }
+    // Between nodes the user-interface thread keeps answering now and then.
+    if (i > 0 && plt::GetTickCount64() - lastPump >= 250) {
+      plt::ProcessMessageQueue();
+      lastPump = plt::GetTickCount64();
+    }
+    if (!node) continue;
+    if (node->IsVirtualUninitialized() && node->InitVirtualNode() < 0) continue;
+    if (node->HasValidResultset() && !opened.insert({node->GetRsOid(0), node->GetRsOid(1)}).second) continue;
+    int32_t tab = -1;
+    int32_t current = (flags & OPEN_MOVE) ? GetOpenTabIndex(node) : -1;
+    if (current >= 0) {
+      tab = index < 0 ? current : index;
+      if (tab != current) m_pTabs->MoveTab(current, tab);
+    } else {
+      tab = OpenNode(node, OPEN_TAKE_BROWSER, index);
+    }
+    if (tab < 0) {
+      if (i + 1 < nodes.size())
+        CQVMsg::Get().LogWarning(
+            QVFormatMessage("Opening of remaing %1!d! item(s) is being canceled due to error",
+                            {static_cast<long long>(nodes.size() - i - 1)})
+                .c_str());
+      break;
+    }
+    m_pTabs->EnsureVisible(tab);
+    last = tab;
+    if (index >= 0) index = tab + 1;
+  }
+  if (last >= 0) m_pTabs->SelectTab(last);
+  return last >= 0 ? 1 : 0;
+}

@@ -1,0 +1,108 @@
+// Opening nodes of the tree in tabs: one tab per item, a result set once per
+// call, moving what is open, and stopping on Escape or on an error.
+#include <gtest/gtest.h>
+
+#include "tlymmn/tests/support/apptest.h"
+
+namespace {
+
+using mmntest::AppTest;
+using mmntest::TestItem;
+using mmntest::TestWnd;
+using mmntest::WorkspaceDoubles;
+
+class OpenNodesTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    m_d.Wire(m_app);
+    m_saved = SYNCID::GetCtors(SYNCID::CMPTABLE_FCD);
+    tagCmpCtors ctors;
+    ctors.m_fnFcd = [](COstrelAppFcd*, NODE*, const SYNCID& k) -> COstrelBase* { return new TestItem(k); };
+    ctors.m_fnWnd = [](COstrelBase* fcd) -> CWndOstrelBase* { return new TestWnd(fcd); };
+    SYNCID::SetCtors(SYNCID::CMPTABLE_FCD, ctors);
+  }
+  void TearDown() override {
+    for (auto& tab : m_d.tabs.m_vTabs)
+      if (tab.page) m_app->Close(tab.page);
+    m_d.tabs.m_vTabs.clear();
+    SYNCID::SetCtors(SYNCID::CMPTABLE_FCD, m_saved);
+    AppTest::TearDown();
+  }
+  // A table pair of the two result sets.
+  NODE* Table(int32_t rs0, int32_t rs1) {
+    NODE n(NODETYPE::RESULTSET);
+    n.SetRsType(0, RSTYPE::TBLVIEW);
+    n.SetRsType(1, RSTYPE::TBLVIEW);
+    n.SetRsOid(0, rs0);
+    n.SetRsOid(1, rs1);
+    n.SetNodeName("t" + std::to_string(rs0));
+    return m_d.tree.Own(n);
+  }
+  WorkspaceDoubles m_d;
+  tagCmpCtors m_saved;
+};
+
+TEST_F(OpenNodesTest, OneTabPerItem) {
+  NODE* a = Table(1, 2);
+  EXPECT_EQ(m_app->OpenData(a, VIEWID::DETAIL, 0, -1), 0);
+  EXPECT_EQ(m_d.tabs.m_vTabs.size(), 1u);
+  // Open already: the same tab, selected when asked.
+  EXPECT_EQ(m_app->OpenData(a, VIEWID::DETAIL, COstrelAppFcd::OPEN_SELECT, -1), 0);
+  EXPECT_EQ(m_d.tabs.m_vTabs.size(), 1u);
+  EXPECT_EQ(m_d.tabs.m_nCurrent, 0);
+  EXPECT_EQ(m_app->GetOpenTabIndex(a), 0);
+  int32_t items = 0, wnds = 0;
+  EXPECT_TRUE(m_app->GetOpenCounts(tagOpenKey(SYNCID::CMPTABLE_FCD, a, 0), items, wnds));
+  EXPECT_EQ(wnds, 1);
+  // No kind for the view, no node: nothing.
+  EXPECT_EQ(m_app->OpenData(a, VIEWID::MSG, 0, -1), -1);
+  EXPECT_EQ(m_app->OpenData(nullptr, VIEWID::MSG, 0, -1), -1);
+  // A tab control that refuses the page: the page and its item go again.
+  m_d.tabs.m_bRefuseInsert = true;
+  EXPECT_EQ(m_app->OpenData(Table(3, 4), VIEWID::DETAIL, 0, -1), -1);
+  EXPECT_TRUE(IdleUntil([] { return TestWnd::s_nDestroyed.load() == 1 && TestItem::s_nDestroyed.load() == 1; }));
+  EXPECT_EQ(m_app->GetOpenCount(), 1u);
+}
+
+TEST_F(OpenNodesTest, OpenNodesOpensEachResultSetOnceInOrder) {
+  NODE* first = Table(9, 9);
+  ASSERT_EQ(m_app->OpenData(first, VIEWID::DETAIL, 0, -1), 0);
+  NODE* a = Table(1, 2);
+  NODE* sameAsA = Table(1, 2);
+  NODE* c = Table(5, 6);
+  // Inserted from index 0 on, each after the one before.
+  EXPECT_EQ(m_app->OpenNodes({a, sameAsA, c}, 0, 0), 1);
+  ASSERT_EQ(m_d.tabs.m_vTabs.size(), 3u);
+  EXPECT_EQ(m_d.tabs.m_vTabs[0].node, a);
+  EXPECT_EQ(m_d.tabs.m_vTabs[1].node, c);
+  EXPECT_EQ(m_d.tabs.m_vTabs[2].node, first);
+  EXPECT_EQ(m_d.tabs.m_nCurrent, 1) << "the last opened is selected";
+  // Moving what is open instead of opening it again.
+  EXPECT_EQ(m_app->OpenNodes(first, COstrelAppFcd::OPEN_MOVE, 0), 1);
+  EXPECT_EQ(m_d.tabs.m_vTabs[0].node, first);
+  EXPECT_EQ(m_d.tabs.m_nMoved, 1);
+  EXPECT_EQ(m_d.tabs.m_vTabs.size(), 3u);
+  // Nothing to open: 0.
+  EXPECT_EQ(m_app->OpenNodes(std::vector<NODE*>{}, 0, -1), 0);
+}
+
+TEST_F(OpenNodesTest, EscapeAndErrorsStopTheRest) {
+  tlytest::HubCapture hub;
+  int asked = 0;
+  m_app->SetEscapeCheck([&] { return ++asked > 1; });
+  EXPECT_EQ(m_app->OpenNodes({Table(1, 2), Table(3, 4), Table(5, 6)}, 0, -1), 1);
+  EXPECT_EQ(m_d.tabs.m_vTabs.size(), 1u);
+  EXPECT_TRUE(hub->HasLog("Opening of remaing 2 items(s) is canceled per user request")) << hub->Dump();
+
+  m_app->SetEscapeCheck([] { return false; });
+  // A folder's kind has no window here: opening it fails.
+  NODE folder(NODETYPE::COMPARISON_FOLDER);
+  NODE* f = m_d.tree.Own(folder);
+  EXPECT_EQ(m_app->OpenNodes({Table(7, 8), f, Table(9, 10), Table(11, 12)}, 0, -1), 1);
+  EXPECT_EQ(m_d.tabs.m_vTabs.size(), 2u);
+  EXPECT_TRUE(hub->HasLog("Opening of remaing 2 item(s) is being canceled due to error")) << hub->Dump();
+  EXPECT_EQ(m_app->OpenNodes(f, 0, -1), 0);
+}
+
+}  // namespace
