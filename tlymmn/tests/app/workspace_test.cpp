@@ -292,6 +292,43 @@ TEST_P(WorkspaceRepoTest, CloseCmpRootAsksTabsAndTellsEveryoneInOrder) {
   EXPECT_EQ(TestFcd::s_nDestroyed, 1);
 }
 
+TEST_P(WorkspaceRepoTest, CloseWorkSpaceSavesTabsAndClosesEveryRoot) {
+  m_d.ws.m_vWs[0].entries.push_back(WsEntry(2, 5, false, true));
+  ASSERT_EQ(m_app->LoadWorkSpace(0), 0);
+  for (size_t i = 0; i < 3; ++i) ASSERT_EQ(m_app->OpenCmpRoot(Root(i), 0), 0);
+  for (TestFcd* f : m_d.made) {
+    f->m_bOpening = false;
+    f->m_bConnected = true;
+  }
+  // Two open roots share entry 2: it is listed once.
+  std::vector<int32_t> connected;
+  EXPECT_EQ(m_app->GetConnectedEntries(connected), 5u);
+  EXPECT_EQ(connected, (std::vector<int32_t>{1, 2, 3, 4, 5}));
+  m_d.tabs.m_vTabs = {{m_d.made[0], false}, {m_d.made[2], false}};
+  // A root of a command-line run keeps its tabs unsaved.
+  Root(1)->SetCommandLineRun(true);
+  EXPECT_EQ(m_app->CloseWorkSpace(), 0);
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(Root(i)->GetFcd(), nullptr) << i;
+  EXPECT_EQ(m_d.made[0]->m_nSaveOpenState, 1);
+  EXPECT_EQ(m_d.made[1]->m_nSaveOpenState, 0);
+  EXPECT_EQ(m_d.made[2]->m_nSaveOpenState, 1);
+  EXPECT_TRUE(m_d.tabs.m_vTabs.empty());
+  EXPECT_EQ(m_app->GetConnectedEntries(connected), 0u);
+}
+
+TEST_P(WorkspaceRepoTest, ADeletedDataSourceTakesItsRootsAlong) {
+  m_d.ws.m_vWs[0].entries.push_back(WsEntry(4, 7, false, true));
+  ASSERT_EQ(m_app->LoadWorkSpace(0), 0);
+  NODE* keep = Root(0);
+  m_app->OnDsEntryDelete(-1);
+  EXPECT_TRUE(m_d.ws.m_vDeletedEntries.empty());
+  m_app->OnDsEntryDelete(4);
+  EXPECT_EQ(m_d.ws.m_vDeletedEntries, (std::vector<int32_t>{1, 2}));
+  std::vector<NODE*> roots;
+  EXPECT_EQ(m_app->GetCmpRoots(roots), 1u);
+  EXPECT_EQ(roots[0], keep);
+}
+
 TEST_P(WorkspaceRepoTest, RootNamesFollowTheDataSourceSetup) {
   uint32_t a = Store(m_listConn, "Left");
   uint32_t b = Store(m_listConn, "Right");
