@@ -269,6 +269,16 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal> {
   // The main tab showing the node's detail view, -1 when none does.
   int32_t GetOpenTabIndex(NODE* node);
 
+  // ---- changes of a node's key
+  // Whether the node's query or where clause of a side may change to the
+  // id: what would be in the way is closed or cleared with the user's
+  // consent.
+  bool AllowQueryRsOidChange(NODE* node, int32_t rsOid, int side, bool browser);
+  bool AllowWclOidChange(NODE* node, int32_t wclOid, int side, bool browser);
+  // Clears the open data comparison of the kind and node: 1 when the item
+  // was open, else 0; busy tells that it was working and left as it was.
+  int32_t ClearDataComparison(const SYNCID& kind, NODE* node, bool browser, bool& busy);
+
   // ---- node operations
   NODE* AddComparisonNode(const tagWorkSpaceEntry& entry, int32_t index);
   void OnAddNode(NODE* parent, const NodeList& nodes);
@@ -335,6 +345,7 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal> {
   // Destroys what the unit holds: window, item, facade, node, in that order.
   void DestroyUnit(tagDeleteVal& unit);
   void LoadSettings();
+  bool AllowItemChange(NODE* node, NODE* changed, const SYNCID& kind, bool browser);
   NODE* AddCmpRootEntry(const int32_t dsEntry[2]);
   int32_t StartOpenCmpRoot(NODE* root, COstrelDsList* const lists[2]);
   static void RemoveNodeProc(void* param);

@@ -9,8 +9,10 @@
 #include "platform/waitable.h"
 #include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
+#include "qvcom/report/qvmsgtype.h"
 #include "qvcom/ui/qvwinapp.h"
 #include "tlymmn/app/ostrelappfcd.h"
+#include "tlymmn/item/ostrelbase.h"
 #include "tlymmn/workspace/node.h"
 
 namespace {
@@ -117,4 +119,79 @@ int32_t COstrelAppFcd::OpenNodes(const std::vector<NODE*>& nodes, uint32_t flags
   }
   if (last >= 0) m_pTabs->SelectTab(last);
   return last >= 0 ? 1 : 0;
+}
+
+bool COstrelAppFcd::AllowQueryRsOidChange(NODE* node, int32_t rsOid, int side, bool browser) {
+  if (!node || node->GetRsOid(side) == rsOid) return true;
+  NODE changed(*node);
+  changed.SetRsOid(side, rsOid);
+  return AllowItemChange(node, &changed, SYNCID::CMPQUERY_FCD, browser);
+}
+
+bool COstrelAppFcd::AllowWclOidChange(NODE* node, int32_t wclOid, int side, bool browser) {
+  if (!node || node->GetWclOid(side) == wclOid) return true;
+  NODE changed(*node);
+  changed.SetWclOid(side, wclOid);
+  return AllowItemChange(node, &changed, SYNCID::CMPTABLE_FCD, browser);
+}
+
+bool COstrelAppFcd::AllowItemChange(NODE* node, NODE* changed, const SYNCID& kind, bool browser) {
+  constexpr const char* ROUTINE = "AllowItemChange";
+  CWndOstrelBase* other = nullptr;
+  COstrelBase* toClear = nullptr;
+  m_lockOpen.AcquireReadLock();
+  auto it = m_mapOpen.find(tagOpenKey(kind, changed, 0));
+  if (it != m_mapOpen.end() && it->second.m_pWnd) {
+    other = it->second.m_pWnd;
+    // From a browser page only a node open in a tab of its own counts.
+    if (browser) {
+      auto own = m_mapOpen.find(tagOpenKey(kind, node, 0));
+      if (own == m_mapOpen.end() || !own->second.m_pWnd) other = nullptr;
+    }
+  }
+  if (kind.Is(SYNCID::CMPQUERY_FCD)) {
+    auto cmp = m_mapOpen.find(tagOpenKey(kind, node, browser ? 0 : 1));
+    if (cmp != m_mapOpen.end() && cmp->second.m_pItem && cmp->second.m_pItem->GetNode() == node &&
+        cmp->second.m_pItem->GetItemCountBase() > 0)
+      toClear = cmp->second.m_pItem;
+  }
+  m_lockOpen.ReleaseReadLock();
+  auto ask = [&](const std::string& text) {
+    return CQVMsg::DisplayMessage(MSGTYPE::QUESTION, text.c_str(), "Close Open Item",
+                                  qvmb::MB_YESNO | qvmb::MB_DEFBUTTON2, ROUTINE, nullptr) == qvmb::IDYES;
+  };
+  std::string name;
+  if (other) {
+    // The name the other tab shows.
+    NODE* shown = other->GetNode();
+    (shown ? shown : changed)->GetDisplayName(name, 0);
+    if (!ask(QVFormatMessage("'%1!s!' is already open in another tab. Do you want to close it to continue?", {name})))
+      return false;
+  }
+  if (toClear) {
+    node->GetDisplayName(name, 0);
+    if (!ask(QVFormatMessage("This will clear '%1!s!' comparison open in another tab. Do you want to continue?",
+                             {name})))
+      return false;
+  }
+  if (other) {
+    int32_t tab = m_pTabs ? m_pTabs->GetTabIndex(other) : -1;
+    if (tab < 0 || !m_pTabs->CloseTab(tab)) return false;
+  }
+  if (toClear && toClear->AllowClearComparison()) toClear->ClearComparison(1);
+  return true;
+}
+
+int32_t COstrelAppFcd::ClearDataComparison(const SYNCID& kind, NODE* node, bool browser, bool& busy) {
+  busy = false;
+  m_lockOpen.AcquireWriteLock();
+  auto it = m_mapOpen.find(tagOpenKey(kind, node, browser ? 1 : 0));
+  bool open = it != m_mapOpen.end() && it->second.m_pItem;
+  if (open) {
+    COstrelBase* cmp = kind.GetTlymatch(it->second.m_pItem);
+    if (cmp && cmp->IsActive()) busy = true;
+    else if (cmp) cmp->ClearComparison(0);
+  }
+  m_lockOpen.ReleaseWriteLock();
+  return open ? 1 : 0;
 }

@@ -113,6 +113,11 @@ class COstrelBase : public IQVHeapHolder,
   virtual void SetRowFilter() = 0;
   virtual void UnregisterForNotify() {}
   virtual int32_t UpdateSettings() { return 1; }
+  // What a data comparison offers the facade; the comparison base answers.
+  virtual uint64_t GetItemCountBase() const { return 0; }
+  virtual bool AllowClearComparison() const { return false; }
+  // Flag 1: the user asked for it. Negative on failure.
+  virtual int32_t ClearComparison(uint32_t flags) { return -1; }
   virtual void OnPreDestroyHeap() {}
   virtual void OnSetNode(NODE* node, bool flag) {}
   virtual void SetNode(NODE* node);

@@ -16,18 +16,33 @@ class OpenNodesTest : public AppTest {
   void SetUp() override {
     AppTest::SetUp();
     m_d.Wire(m_app);
-    m_saved = SYNCID::GetCtors(SYNCID::CMPTABLE_FCD);
     tagCmpCtors ctors;
-    ctors.m_fnFcd = [](COstrelAppFcd*, NODE*, const SYNCID& k) -> COstrelBase* { return new TestItem(k); };
+    ctors.m_fnFcd = [](COstrelAppFcd*, NODE* node, const SYNCID& k) -> COstrelBase* {
+      auto* item = new TestItem(k);
+      item->m_pFakeNode = node;
+      return item;
+    };
     ctors.m_fnWnd = [](COstrelBase* fcd) -> CWndOstrelBase* { return new TestWnd(fcd); };
-    SYNCID::SetCtors(SYNCID::CMPTABLE_FCD, ctors);
+    ctors.m_fnData = [this](COstrelBase*) -> COstrelBase* { return m_pData; };
+    for (const SYNCID* kind : {&SYNCID::CMPTABLE_FCD, &SYNCID::CMPQUERY_FCD}) {
+      m_saved.push_back(SYNCID::GetCtors(*kind));
+      SYNCID::SetCtors(*kind, ctors);
+    }
   }
   void TearDown() override {
     for (auto& tab : m_d.tabs.m_vTabs)
       if (tab.page) m_app->Close(tab.page);
+    for (CWndOstrelBase* page : m_d.tabs.m_vClosedPages) m_app->Close(page);
     m_d.tabs.m_vTabs.clear();
-    SYNCID::SetCtors(SYNCID::CMPTABLE_FCD, m_saved);
+    SYNCID::SetCtors(SYNCID::CMPTABLE_FCD, m_saved[0]);
+    SYNCID::SetCtors(SYNCID::CMPQUERY_FCD, m_saved[1]);
     AppTest::TearDown();
+  }
+  NODE* Query(int32_t rs0, int32_t rs1) {
+    NODE* n = Table(rs0, rs1);
+    n->SetRsType(0, RSTYPE::QUERY);
+    n->SetRsType(1, RSTYPE::QUERY);
+    return n;
   }
   // A table pair of the two result sets.
   NODE* Table(int32_t rs0, int32_t rs1) {
@@ -40,7 +55,8 @@ class OpenNodesTest : public AppTest {
     return m_d.tree.Own(n);
   }
   WorkspaceDoubles m_d;
-  tagCmpCtors m_saved;
+  std::vector<tagCmpCtors> m_saved;
+  COstrelBase* m_pData = nullptr;
 };
 
 TEST_F(OpenNodesTest, OneTabPerItem) {
@@ -103,6 +119,66 @@ TEST_F(OpenNodesTest, EscapeAndErrorsStopTheRest) {
   EXPECT_EQ(m_d.tabs.m_vTabs.size(), 2u);
   EXPECT_TRUE(hub->HasLog("Opening of remaing 2 item(s) is being canceled due to error")) << hub->Dump();
   EXPECT_EQ(m_app->OpenNodes(f, 0, -1), 0);
+}
+
+TEST_F(OpenNodesTest, AKeyChangeClosesOrClearsWhatIsInTheWayWithConsent) {
+  mmntest::BoxRecorder boxes;
+  NODE* q = Query(1, 2);
+  ASSERT_EQ(q->GetSyncID(VIEWID::DETAIL).GetID(), SYNCID::CMPQUERY_FCD.GetID());
+  EXPECT_TRUE(m_app->AllowQueryRsOidChange(q, 1, 0, false));
+  // The query pair (7, 2) is open in a tab of its own.
+  NODE* other = Query(7, 2);
+  ASSERT_EQ(m_app->OpenData(other, VIEWID::DETAIL, 0, -1), 0);
+  boxes.m_nAnswer = 7;
+  EXPECT_FALSE(m_app->AllowQueryRsOidChange(q, 7, 0, false));
+  ASSERT_EQ(boxes.m_vBoxes.size(), 1u);
+  EXPECT_EQ(boxes.m_vBoxes[0], "Close Open Item: 't7' is already open in another tab. Do you want to close it to "
+                               "continue?");
+  EXPECT_EQ(m_d.tabs.m_vTabs.size(), 1u);
+  boxes.m_nAnswer = 6;
+  EXPECT_TRUE(m_app->AllowQueryRsOidChange(q, 7, 0, false));
+  EXPECT_TRUE(m_d.tabs.m_vTabs.empty());
+  // Another id is in nobody's way.
+  EXPECT_TRUE(m_app->AllowQueryRsOidChange(q, 8, 0, false));
+  EXPECT_EQ(boxes.m_vBoxes.size(), 2u);
+
+  // A comparison of the node in the other (browser) entry with results
+  // would be cleared.
+  auto* browsing = new TestItem(SYNCID::CMPQUERY_FCD);
+  browsing->m_pFakeNode = q;
+  browsing->m_nItemCount = 5;
+  Open(tagOpenKey(SYNCID::CMPQUERY_FCD, q, 1), browsing, q);
+  boxes.m_nAnswer = 7;
+  EXPECT_FALSE(m_app->AllowQueryRsOidChange(q, 8, 1, false));
+  EXPECT_EQ(boxes.m_vBoxes.back(),
+            "Close Open Item: This will clear 't1' comparison open in another tab. Do you want to continue?");
+  EXPECT_TRUE(browsing->m_vCleared.empty());
+  boxes.m_nAnswer = 6;
+  EXPECT_TRUE(m_app->AllowQueryRsOidChange(q, 8, 1, false));
+  EXPECT_EQ(browsing->m_vCleared, (std::vector<uint32_t>{1}));
+  // Where-clause changes ask about table comparisons; none is open.
+  size_t asked = boxes.m_vBoxes.size();
+  EXPECT_TRUE(m_app->AllowWclOidChange(q, 4, 0, false));
+  EXPECT_EQ(boxes.m_vBoxes.size(), asked);
+  m_app->Close(browsing, nullptr, 0);
+}
+
+TEST_F(OpenNodesTest, ClearDataComparisonLeavesABusyComparisonAlone) {
+  NODE* t = Table(1, 2);
+  TestItem data(SYNCID::CMPTABLE_DATA);
+  m_pData = &data;
+  bool busy = true;
+  EXPECT_EQ(m_app->ClearDataComparison(SYNCID::CMPTABLE_FCD, t, false, busy), 0);
+  EXPECT_FALSE(busy);
+  ASSERT_EQ(m_app->OpenData(t, VIEWID::DETAIL, 0, -1), 0);
+  data.m_bActive = true;
+  EXPECT_EQ(m_app->ClearDataComparison(SYNCID::CMPTABLE_FCD, t, false, busy), 1);
+  EXPECT_TRUE(busy);
+  EXPECT_TRUE(data.m_vCleared.empty());
+  data.m_bActive = false;
+  EXPECT_EQ(m_app->ClearDataComparison(SYNCID::CMPTABLE_FCD, t, false, busy), 1);
+  EXPECT_FALSE(busy);
+  EXPECT_EQ(data.m_vCleared, (std::vector<uint32_t>{0}));
 }
 
 }  // namespace

@@ -67,8 +67,18 @@ class TestItem : public COstrelBase {
 
   bool AllowRowSort() const override { return true; }
   bool AllowRowFilter() const override { return true; }
-  bool IsActive() const override { return false; }
+  bool IsActive() const override { return m_bActive; }
   bool IsSetNA() const override { return false; }
+  uint64_t GetItemCountBase() const override { return m_nItemCount; }
+  bool AllowClearComparison() const override { return m_bAllowClear; }
+  int32_t ClearComparison(uint32_t flags) override {
+    m_vCleared.push_back(flags);
+    return 0;
+  }
+  bool m_bActive = false;
+  uint64_t m_nItemCount = 0;
+  bool m_bAllowClear = true;
+  std::vector<uint32_t> m_vCleared;
   uint64_t GetFilteredRowCount() const override { return 0; }
   int32_t Set(NODE* node, uint32_t flags) override {
     ++m_nSet;
@@ -396,6 +406,7 @@ class TestTabs : public IOstrelTabs {
   void Repaint() override {}
   bool m_bRefuseInsert = false;
   int m_nMoved = 0;
+  std::vector<CWndOstrelBase*> m_vClosedPages;
   void GetFcdTabs(COstrelFcd* fcd, std::vector<int32_t>& out) override {
     out.clear();
     if (m_nCurrent >= 0 && size_t(m_nCurrent) < m_vTabs.size() && m_vTabs[m_nCurrent].fcd == fcd)
@@ -407,6 +418,7 @@ class TestTabs : public IOstrelTabs {
   bool CloseTab(int32_t index) override {
     m_vAsked.push_back(index);
     if (m_vTabs[index].refuse) return false;
+    if (m_vTabs[index].page) m_vClosedPages.push_back(m_vTabs[index].page);
     m_vTabs.erase(m_vTabs.begin() + index);
     m_nCurrent = -1;
     return true;
