@@ -52,3 +52,11 @@ class IOstrelScheduler {
   // Forgets the schedule state of a root being closed.
   virtual void OnCloseCmpRoot(NODE* root) {}
 };
+
+// A window that accepts dropped nodes; the facade finds it by its window.
+class IOstrelDropTarget {
+ public:
+  virtual ~IOstrelDropTarget() = default;
+  // The window, 0 when it has none.
+  virtual plt::WindowId GetDropWnd() const = 0;
+};

@@ -30,6 +30,7 @@
 #include "tlymmn/kind/syncid.h"
 
 class COstrelDsList;
+class CWndOstrelLogTask;
 class COstrelDsRepository;
 class COstrelFcd;
 class NODE;
@@ -278,6 +279,10 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal> {
   // Clears the open data comparison of the kind and node: 1 when the item
   // was open, else 0; busy tells that it was working and left as it was.
   int32_t ClearDataComparison(const SYNCID& kind, NODE* node, bool browser, bool& busy);
+  // Clears the column settings of the kind's open comparisons of the node,
+  // or the stored ones when none is open: 1 when the item (not the browser)
+  // was open.
+  int32_t ClearSettings(const SYNCID& kind, NODE* node, bool& busy);
 
   // ---- node operations
   NODE* AddComparisonNode(const tagWorkSpaceEntry& entry, int32_t index);
@@ -298,6 +303,15 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal> {
   // Called before each node's ignore marks are written (for diagnostics).
   void SetIgnoreUpdateHook(std::function<void(size_t collected)> hook) { m_fnIgnoreHook = std::move(hook); }
   static constexpr size_t IGNORE_COMMIT_EVERY = 1000;
+
+  // ---- drop targets and task-log panes of the main view
+  int32_t RegisterDropTarget(IOstrelDropTarget* target);
+  // Spelled as callers know it.
+  int32_t RevokdeDropTarget(IOstrelDropTarget* target);
+  IOstrelDropTarget* GetDropTarget(plt::WindowId wnd);
+  void AddWndLogTask(CWndOstrelLogTask* pane);
+  bool RemoveWndLogTask(CWndOstrelLogTask* pane);
+  size_t GetWndLogTaskCount();
 
   // ---- update check
   // 1 the user chose to download, 0 up to date, 0x1000 newer but not
@@ -409,6 +423,9 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal> {
   std::function<void()> m_fnBatchRun;
   RepWizardFactory m_fnRepWizard;
   std::function<bool()> m_fnEscape;
+  std::map<plt::WindowId, IOstrelDropTarget*> m_mapDropTarget;
+  std::set<CWndOstrelLogTask*> m_setLogTask;
+  std::mutex m_lockPanes;
   std::function<void(size_t)> m_fnIgnoreHook;
   std::mutex m_lockWorkers;
   std::vector<std::thread> m_vWorkers;

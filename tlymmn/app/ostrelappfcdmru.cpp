@@ -115,3 +115,42 @@ void COstrelAppFcd::SetTitleTopFlat(bool flat) {
   m_bTitleTopFlat = flat;
   COstrelOption::Get().SaveOption("TitleTopFlat", flat);
 }
+
+int32_t COstrelAppFcd::RegisterDropTarget(IOstrelDropTarget* target) {
+  if (!target) return 0;
+  plt::WindowId wnd = target->GetDropWnd();
+  if (!wnd || !plt::IsWindow(wnd)) return 0;
+  std::lock_guard g(m_lockPanes);
+  return m_mapDropTarget.emplace(wnd, target).second ? 1 : 0;
+}
+
+int32_t COstrelAppFcd::RevokdeDropTarget(IOstrelDropTarget* target) {
+  if (!target) return 0;
+  plt::WindowId wnd = target->GetDropWnd();
+  if (!wnd || !plt::IsWindow(wnd)) return 0;
+  std::lock_guard g(m_lockPanes);
+  return m_mapDropTarget.erase(wnd) == 1 ? 1 : 0;
+}
+
+IOstrelDropTarget* COstrelAppFcd::GetDropTarget(plt::WindowId wnd) {
+  if (!wnd || !plt::IsWindow(wnd)) return nullptr;
+  std::lock_guard g(m_lockPanes);
+  auto it = m_mapDropTarget.find(wnd);
+  return it == m_mapDropTarget.end() ? nullptr : it->second;
+}
+
+void COstrelAppFcd::AddWndLogTask(CWndOstrelLogTask* pane) {
+  if (!pane) return;
+  std::lock_guard g(m_lockPanes);
+  m_setLogTask.insert(pane);
+}
+
+bool COstrelAppFcd::RemoveWndLogTask(CWndOstrelLogTask* pane) {
+  std::lock_guard g(m_lockPanes);
+  return m_setLogTask.erase(pane) != 0;
+}
+
+size_t COstrelAppFcd::GetWndLogTaskCount() {
+  std::lock_guard g(m_lockPanes);
+  return m_setLogTask.size();
+}

@@ -14,6 +14,7 @@
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/item/ostrelbase.h"
 #include "tlymmn/workspace/node.h"
+#include "tlymmn/workspace/ostrelfcd.h"
 
 namespace {
 bool IsEscapeDown() { return wxTheApp && wxGetKeyState(WXK_ESCAPE); }
@@ -193,5 +194,32 @@ int32_t COstrelAppFcd::ClearDataComparison(const SYNCID& kind, NODE* node, bool 
     else if (cmp) cmp->ClearComparison(0);
   }
   m_lockOpen.ReleaseWriteLock();
+  return open ? 1 : 0;
+}
+
+int32_t COstrelAppFcd::ClearSettings(const SYNCID& kind, NODE* node, bool& busy) {
+  busy = false;
+  bool cleared = false;
+  bool open = false;
+  m_lockOpen.AcquireWriteLock();
+  for (bool browser : {false, true}) {
+    auto it = m_mapOpen.find(tagOpenKey(kind, node, browser ? 1 : 0));
+    if (it == m_mapOpen.end() || !it->second.m_pItem) continue;
+    if (!browser) open = true;
+    COstrelBase* cmp = kind.GetTlymatch(it->second.m_pItem);
+    if (!cmp) continue;
+    if (cmp->IsActive()) {
+      busy = true;
+      continue;
+    }
+    // A browser shows whatever node was picked last: only this node's counts.
+    if (browser && !cmp->IsEffectivelySet(node)) continue;
+    cmp->ClearColumnSettings();
+    cleared = true;
+  }
+  m_lockOpen.ReleaseWriteLock();
+  if (!cleared && node)
+    if (COstrelFcd* fcd = node->GetFcd())
+      fcd->ClearSettings(kind.GetTlymatchCmpType(), node->GetRsOid(0), node->GetRsOid(1));
   return open ? 1 : 0;
 }

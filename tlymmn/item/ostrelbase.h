@@ -118,6 +118,8 @@ class COstrelBase : public IQVHeapHolder,
   virtual bool AllowClearComparison() const { return false; }
   // Flag 1: the user asked for it. Negative on failure.
   virtual int32_t ClearComparison(uint32_t flags) { return -1; }
+  // Drops the comparison's own column settings. Negative on failure.
+  virtual int32_t ClearColumnSettings() { return -1; }
   virtual void OnPreDestroyHeap() {}
   virtual void OnSetNode(NODE* node, bool flag) {}
   virtual void SetNode(NODE* node);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class CMPTYPE;
 class CQVTr;
 class COstrelDsList;
 class COstrelDsPoolList;
@@ -49,4 +50,6 @@ class COstrelFcd {
   }
   // 0 or 1 on success, above 1 on failure.
   virtual int32_t UpdateNodeName(int32_t nodeNo, const std::string& name) { return 0xFFFF; }
+  // Removes the stored column settings of a comparison of the result sets.
+  virtual int32_t ClearSettings(const CMPTYPE& type, int32_t rsOid0, int32_t rsOid1) { return -1; }
 };

@@ -36,6 +36,7 @@ class OpenNodesTest : public AppTest {
     m_d.tabs.m_vTabs.clear();
     SYNCID::SetCtors(SYNCID::CMPTABLE_FCD, m_saved[0]);
     SYNCID::SetCtors(SYNCID::CMPQUERY_FCD, m_saved[1]);
+    m_d.ReleaseFcds();
     AppTest::TearDown();
   }
   NODE* Query(int32_t rs0, int32_t rs1) {
@@ -179,6 +180,62 @@ TEST_F(OpenNodesTest, ClearDataComparisonLeavesABusyComparisonAlone) {
   EXPECT_EQ(m_app->ClearDataComparison(SYNCID::CMPTABLE_FCD, t, false, busy), 1);
   EXPECT_FALSE(busy);
   EXPECT_EQ(data.m_vCleared, (std::vector<uint32_t>{0}));
+}
+
+TEST_F(OpenNodesTest, ClearSettingsClearsTheOpenComparisonOrTheStoredSettings) {
+  auto* fcd = new mmntest::TestFcd;
+  NODE* t = Table(1, 2);
+  t->AcquireFcd(fcd);
+  TestItem data(SYNCID::CMPTABLE_DATA);
+  m_pData = &data;
+  bool busy = true;
+  // Nothing open: the stored settings go.
+  EXPECT_EQ(m_app->ClearSettings(SYNCID::CMPTABLE_FCD, t, busy), 0);
+  EXPECT_FALSE(busy);
+  const std::string stored = std::string(SYNCID::CMPTABLE_FCD.GetTlymatchCmpType().GetCD()) + " 1 2";
+  EXPECT_EQ(fcd->m_vClearedSettings, (std::vector<std::string>{stored}));
+  // Open: its comparison's settings go, the stored ones stay.
+  ASSERT_EQ(m_app->OpenData(t, VIEWID::DETAIL, 0, -1), 0);
+  EXPECT_EQ(m_app->ClearSettings(SYNCID::CMPTABLE_FCD, t, busy), 1);
+  EXPECT_FALSE(busy);
+  EXPECT_EQ(data.m_nSettingsCleared, 1);
+  EXPECT_EQ(fcd->m_vClearedSettings.size(), 1u);
+  // Busy: told so, the comparison keeps its settings.
+  data.m_bActive = true;
+  EXPECT_EQ(m_app->ClearSettings(SYNCID::CMPTABLE_FCD, t, busy), 1);
+  EXPECT_TRUE(busy);
+  EXPECT_EQ(data.m_nSettingsCleared, 1);
+}
+
+TEST_F(OpenNodesTest, DropTargetsAreFoundByTheirLiveWindow) {
+  struct Target : IOstrelDropTarget {
+    plt::WindowId wnd = 0;
+    plt::WindowId GetDropWnd() const override { return wnd; }
+  };
+  auto window = std::make_unique<mmntest::TestTree>();
+  Target a, b, none;
+  a.wnd = b.wnd = window->GetSafeHwnd();
+  EXPECT_EQ(m_app->RegisterDropTarget(nullptr), 0);
+  EXPECT_EQ(m_app->RegisterDropTarget(&none), 0);
+  EXPECT_EQ(m_app->RegisterDropTarget(&a), 1);
+  EXPECT_EQ(m_app->RegisterDropTarget(&b), 0) << "one target per window";
+  EXPECT_EQ(m_app->GetDropTarget(a.wnd), &a);
+  EXPECT_EQ(m_app->GetDropTarget(0), nullptr);
+  EXPECT_EQ(m_app->RevokdeDropTarget(&none), 0);
+  EXPECT_EQ(m_app->RevokdeDropTarget(&a), 1);
+  EXPECT_EQ(m_app->RevokdeDropTarget(&a), 0);
+  EXPECT_EQ(m_app->RegisterDropTarget(&b), 1);
+  // A window that is gone finds nothing and revokes nothing.
+  window.reset();
+  EXPECT_EQ(m_app->GetDropTarget(b.wnd), nullptr);
+  EXPECT_EQ(m_app->RevokdeDropTarget(&b), 0);
+
+  auto* pane = reinterpret_cast<CWndOstrelLogTask*>(&a);
+  m_app->AddWndLogTask(pane);
+  m_app->AddWndLogTask(pane);
+  EXPECT_EQ(m_app->GetWndLogTaskCount(), 1u);
+  EXPECT_TRUE(m_app->RemoveWndLogTask(pane));
+  EXPECT_FALSE(m_app->RemoveWndLogTask(pane));
 }
 
 }  // namespace

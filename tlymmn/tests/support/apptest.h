@@ -75,6 +75,8 @@ class TestItem : public COstrelBase {
     m_vCleared.push_back(flags);
     return 0;
   }
+  int32_t ClearColumnSettings() override { return ++m_nSettingsCleared, 0; }
+  int m_nSettingsCleared = 0;
   bool m_bActive = false;
   uint64_t m_nItemCount = 0;
   bool m_bAllowClear = true;
@@ -235,6 +237,11 @@ class TestFcd : public COstrelFcd {
     m_vRenamed.push_back(name);
     return m_nRenameRc;
   }
+  int32_t ClearSettings(const CMPTYPE& type, int32_t rs0, int32_t rs1) override {
+    m_vClearedSettings.push_back(std::string(type.GetCD()) + " " + std::to_string(rs0) + " " + std::to_string(rs1));
+    return 0;
+  }
+  std::vector<std::string> m_vClearedSettings;
   int m_nOpen = 0;
   int m_nSaveOpenState = 0;
   int m_nClosePopups = 0;
