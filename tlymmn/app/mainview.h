@@ -40,6 +40,8 @@ class CWOstrel {
   virtual void ShowWaitCursor() = 0;
   // Destroys the main window and posts the quit message with the code.
   virtual void Quit(int32_t exitCode) = 0;
+  // 0 when every open page may close; otherwise a page objected.
+  virtual int32_t CloseQuery() { return 0; }
 };
 
 class IOstrelScheduler {

@@ -248,6 +248,8 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal> {
   NODE* GetWorkSpaceNode();
   void OnDsEntryDelete(int32_t entry);
   void OnDsEntryNameChanged(int32_t entry);
+  // False when a page of the main view objects to closing.
+  bool AllowRepositoryChange();
   // The roots' side names read again from the data-source setup.
   void RefreshCmpRootNames();
   bool IsReopen(NODE* node) const { return m_setReopen.count(node) != 0; }

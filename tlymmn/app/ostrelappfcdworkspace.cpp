@@ -116,6 +116,11 @@ void ReadSideNames(NODE& root) {
 }
 }  // namespace
 
+bool COstrelAppFcd::AllowRepositoryChange() {
+  CWOstrel* view = GetWnd();
+  return !view || view->CloseQuery() == 0;
+}
+
 void COstrelAppFcd::RefreshCmpRootNames() {
   std::vector<NODE*> roots;
   GetCmpRoots(roots);

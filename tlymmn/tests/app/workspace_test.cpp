@@ -71,6 +71,16 @@ TEST_F(WorkspaceTest, RestoreFailsWhenNoWorkspaceCanBeMadeOrShown) {
   EXPECT_EQ(m_app->OpenWorkSpace(), -1);
 }
 
+TEST_F(WorkspaceTest, ARepositoryChangeWaitsForPagesThatObject) {
+  EXPECT_TRUE(m_app->AllowRepositoryChange());
+  mmntest::TestView view;
+  m_app->SetWnd(&view);
+  EXPECT_TRUE(m_app->AllowRepositoryChange());
+  view.m_nCloseQuery = 1;
+  EXPECT_FALSE(m_app->AllowRepositoryChange());
+  m_app->SetWnd(nullptr);
+}
+
 TEST_F(WorkspaceTest, LoadAddsOneRootPerEntryAndMarksThoseToReopen) {
   m_d.ws.m_vWs.push_back({"Mine", {WsEntry(1, 2, true, true), WsEntry(3, 4, true, false), WsEntry(5, 6, false, true)}});
   plt::AppProfile().WriteInt("WorkSpace64", "Current", 0);

@@ -489,6 +489,8 @@ class TestView : public CWOstrel {
     ++m_nQuit;
     m_nQuitCode = code;
   }
+  int32_t CloseQuery() override { return m_nCloseQuery; }
+  int32_t m_nCloseQuery = 0;
   TestTree m_tree;
   int32_t m_nTab = 3;
   int m_nRefresh = 0;
