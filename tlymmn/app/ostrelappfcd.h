@@ -286,6 +286,14 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal> {
   // was open.
   int32_t ClearSettings(const SYNCID& kind, NODE* node, bool& busy);
 
+  // ---- virtual folders of list comparisons
+  // The main list comparison of the node's open list facade (found or
+  // created, with one use of the facade); null for other result-set types.
+  COstrelBase* AcquirePopulateVirtualCmp(NODE* node);
+  bool AllowRefreshVirtual(NODE* node);
+  bool AllowRetrieveVirtual(NODE* node);
+  void ClearVirtualContents(NODE* node, const NODETYPE& kind);
+
   // ---- node operations
   NODE* AddComparisonNode(const tagWorkSpaceEntry& entry, int32_t index);
   void OnAddNode(NODE* parent, const NodeList& nodes);
@@ -362,6 +370,8 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal> {
   void DestroyUnit(tagDeleteVal& unit);
   void LoadSettings();
   bool AllowItemChange(NODE* node, NODE* changed, const SYNCID& kind, bool browser);
+  // The list comparison of the node's open detail item, null when none is open.
+  COstrelBase* FindVirtualListCmp(NODE* node);
   NODE* AddCmpRootEntry(const int32_t dsEntry[2]);
   int32_t StartOpenCmpRoot(NODE* root, COstrelDsList* const lists[2]);
   static void RemoveNodeProc(void* param);

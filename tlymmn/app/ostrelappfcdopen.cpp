@@ -223,3 +223,61 @@ int32_t COstrelAppFcd::ClearSettings(const SYNCID& kind, NODE* node, bool& busy)
       fcd->ClearSettings(kind.GetTlymatchCmpType(), node->GetRsOid(0), node->GetRsOid(1));
   return open ? 1 : 0;
 }
+
+namespace {
+// The main list comparison of a list facade, as the kind's constructors
+// reach it.
+COstrelBase* ListCmpOf(const SYNCID& kind, COstrelBase* fcd) {
+  tagCmpCtors ctors = SYNCID::GetCtors(kind);
+  return fcd && ctors.m_fnData ? ctors.m_fnData(fcd) : nullptr;
+}
+
+bool IsListRsType(const RSTYPE& t) { return t.Is(RSTYPE::TABLELS) || t.Is(RSTYPE::PROCLS) || t.Is(RSTYPE::SEQLS); }
+}  // namespace
+
+COstrelBase* COstrelAppFcd::AcquirePopulateVirtualCmp(NODE* node) {
+  if (!node) return nullptr;
+  const RSTYPE& type = node->GetRsType(0).Is(RSTYPE::NONE) ? node->GetRsType(1) : node->GetRsType(0);
+  if (!IsListRsType(type)) {
+    CQVMsg::Get().SetLastMessage(
+        MSGTYPE::ERR, std::string("Populate virtual items for RSTYPE: ") + type.GetCD() + " is not implemented",
+        "Populate Virtual Items", 0, "AcquirePopulateVirtualCmp");
+    return nullptr;
+  }
+  const SYNCID& kind = node->GetSyncID(VIEWID::DETAIL);
+  COstrelBase* fcd = kind.AcquireCmpObjFcd(node, tagOpenKey(kind, node, 0));
+  COstrelBase* cmp = ListCmpOf(kind, fcd);
+  if (fcd && !cmp) Close(fcd, nullptr, 0);
+  return cmp;
+}
+
+COstrelBase* COstrelAppFcd::FindVirtualListCmp(NODE* node) {
+  const SYNCID& kind = node->GetSyncID(VIEWID::DETAIL);
+  return ListCmpOf(kind, FindSync(kind, node, false));
+}
+
+bool COstrelAppFcd::AllowRefreshVirtual(NODE* node) {
+  if (!node || !node->GetFcd() || !node->GetRsType(0).IsVirtualChildren() || !node->IsVirtualChildrenPopulated())
+    return false;
+  COstrelBase* cmp = FindVirtualListCmp(node);
+  return !cmp || cmp->AllowRetrieve();
+}
+
+bool COstrelAppFcd::AllowRetrieveVirtual(NODE* node) {
+  if (!node || !node->GetFcd() || !node->GetRsType(0).IsVirtualChildren()) return false;
+  COstrelBase* cmp = FindVirtualListCmp(node);
+  return !cmp || !cmp->IsActive();
+}
+
+void COstrelAppFcd::ClearVirtualContents(NODE* node, const NODETYPE& kind) {
+  if (!node || !m_pTree) return;
+  std::vector<NODE*> removed, remaining;
+  m_pTree->ClearContents(node, kind, removed, remaining);
+  node->SetVirtualChildrenPopulated(false);
+  if (m_pTabs) m_pTabs->OnDeleteNode(removed);
+  // The set is rebuilt from what the tree still shows.
+  node->SetVirtualChildrenSet(false);
+  node->SetVirtualChildrenSet(true);
+  if (NodeSet* set = node->GetVirtualChildren())
+    for (NODE* child : remaining) set->insert(child);
+}

@@ -14,6 +14,7 @@ class COstrelDsRepository;
 class COstrelFcd;
 class CWndOstrelBase;
 class NODE;
+class NODETYPE;
 
 // One database comparison of a workspace.
 struct tagWorkSpaceEntry {
@@ -68,6 +69,9 @@ class IOstrelTree {
   // Removes the nodes' items in one call.
   virtual void DeleteItems(const std::vector<NODE*>& nodes) = 0;
   virtual void RebuildFolder(NODE* folder, const std::vector<NODE*>& children) = 0;
+  // Removes the node's children of the kind: what went and what stayed.
+  virtual void ClearContents(NODE* node, const NODETYPE& kind, std::vector<NODE*>& removed,
+                             std::vector<NODE*>& remaining) = 0;
 };
 
 // The main tab control.

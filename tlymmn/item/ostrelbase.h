@@ -120,6 +120,8 @@ class COstrelBase : public IQVHeapHolder,
   virtual int32_t ClearComparison(uint32_t flags) { return -1; }
   // Drops the comparison's own column settings. Negative on failure.
   virtual int32_t ClearColumnSettings() { return -1; }
+  // Whether a retrieve may start now.
+  virtual bool AllowRetrieve() const { return false; }
   virtual void OnPreDestroyHeap() {}
   virtual void OnSetNode(NODE* node, bool flag) {}
   virtual void SetNode(NODE* node);

@@ -24,7 +24,7 @@ class OpenNodesTest : public AppTest {
     };
     ctors.m_fnWnd = [](COstrelBase* fcd) -> CWndOstrelBase* { return new TestWnd(fcd); };
     ctors.m_fnData = [this](COstrelBase*) -> COstrelBase* { return m_pData; };
-    for (const SYNCID* kind : {&SYNCID::CMPTABLE_FCD, &SYNCID::CMPQUERY_FCD}) {
+    for (const SYNCID* kind : {&SYNCID::CMPTABLE_FCD, &SYNCID::CMPQUERY_FCD, &SYNCID::CMPTABLELS_FCD}) {
       m_saved.push_back(SYNCID::GetCtors(*kind));
       SYNCID::SetCtors(*kind, ctors);
     }
@@ -36,6 +36,7 @@ class OpenNodesTest : public AppTest {
     m_d.tabs.m_vTabs.clear();
     SYNCID::SetCtors(SYNCID::CMPTABLE_FCD, m_saved[0]);
     SYNCID::SetCtors(SYNCID::CMPQUERY_FCD, m_saved[1]);
+    SYNCID::SetCtors(SYNCID::CMPTABLELS_FCD, m_saved[2]);
     m_d.ReleaseFcds();
     AppTest::TearDown();
   }
@@ -205,6 +206,84 @@ TEST_F(OpenNodesTest, ClearSettingsClearsTheOpenComparisonOrTheStoredSettings) {
   EXPECT_EQ(m_app->ClearSettings(SYNCID::CMPTABLE_FCD, t, busy), 1);
   EXPECT_TRUE(busy);
   EXPECT_EQ(data.m_nSettingsCleared, 1);
+}
+
+TEST_F(OpenNodesTest, VirtualFoldersOfListComparisons) {
+  tlytest::HubCapture hub;
+  TestItem list(SYNCID::CMPTABLELS_CONTENT);
+  // Only list result sets have a list comparison to populate from.
+  EXPECT_EQ(m_app->AcquirePopulateVirtualCmp(Table(1, 2)), nullptr);
+  EXPECT_TRUE(hub->HasMsg(std::string("Populate virtual items for RSTYPE: ") + RSTYPE::TBLVIEW.GetCD() +
+                          " is not implemented"))
+      << hub->Dump();
+  EXPECT_TRUE(hub->HasMsg("Populate Virtual Items"));
+
+  auto* fcd = new mmntest::TestFcd;
+  NODE* ls = Table(3, 4);
+  ls->SetRsType(0, RSTYPE::TABLELS);
+  ls->SetRsType(1, RSTYPE::TABLELS);
+  ls->AcquireFcd(fcd);
+  ASSERT_EQ(ls->GetSyncID(VIEWID::DETAIL).GetID(), SYNCID::CMPTABLELS_FCD.GetID());
+  struct {
+    bool populated, open, allowRetrieve, active;
+    bool refresh, retrieve;
+  } cases[] = {
+      {false, false, false, false, false, true},
+      {true, false, false, false, true, true},
+      {true, true, true, false, true, true},
+      {true, true, false, false, false, true},
+      {true, true, true, true, true, false},
+  };
+  // No facade, or no virtual children: neither.
+  NODE* table = Table(5, 6);
+  EXPECT_FALSE(m_app->AllowRefreshVirtual(table));
+  EXPECT_FALSE(m_app->AllowRetrieveVirtual(table));
+  EXPECT_FALSE(m_app->AllowRetrieveVirtual(nullptr));
+  COstrelBase* opened = nullptr;
+  m_pData = &list;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.populated << c.open << c.allowRetrieve << c.active);
+    ls->SetVirtualChildrenPopulated(c.populated);
+    if (c.open && !opened) {
+      opened = m_app->AcquirePopulateVirtualCmp(ls);
+      ASSERT_EQ(opened, &list);
+    }
+    list.m_bActive = c.active;
+    list.m_bAllowRetrieve = c.allowRetrieve;
+    EXPECT_EQ(m_app->AllowRefreshVirtual(ls), c.refresh);
+    EXPECT_EQ(m_app->AllowRetrieveVirtual(ls), c.retrieve);
+  }
+  // Each acquire takes a use of the list facade.
+  ASSERT_EQ(m_app->AcquirePopulateVirtualCmp(ls), &list);
+  int32_t items = 0, wnds = 0;
+  ASSERT_TRUE(m_app->GetOpenCounts(tagOpenKey(SYNCID::CMPTABLELS_FCD, ls, 0), items, wnds));
+  EXPECT_EQ(items, 2);
+  COstrelBase* facade = m_app->FindSync(SYNCID::CMPTABLELS_FCD, ls, false);
+  m_app->Close(facade, nullptr, 0);
+  m_app->Close(facade, nullptr, 0);
+  EXPECT_EQ(m_app->GetOpenCount(), 0u);
+  // A facade without a list comparison is given back at once.
+  m_pData = nullptr;
+  EXPECT_EQ(m_app->AcquirePopulateVirtualCmp(ls), nullptr);
+  EXPECT_EQ(m_app->GetOpenCount(), 0u);
+}
+
+TEST_F(OpenNodesTest, ClearingAVirtualFolderDropsItsItemsAndTabs) {
+  NODE* ls = Table(3, 4);
+  ls->SetRsType(0, RSTYPE::TABLELS);
+  ls->SetVirtualChildrenPopulated(true);
+  NODE* a = Table(10, 11);
+  NODE* b = Table(12, 13);
+  NODE* folder = m_d.tree.Own(NODE(NODETYPE::COMPARISON_FOLDER));
+  m_d.tree.m_mapChildren[ls] = {a, folder, b};
+  m_app->ClearVirtualContents(ls, NODETYPE::RESULTSET);
+  EXPECT_FALSE(ls->IsVirtualChildrenPopulated());
+  EXPECT_EQ(m_d.tree.m_mapChildren[ls], (std::vector<NODE*>{folder}));
+  ASSERT_EQ(m_d.tabs.m_vDeletedNodes.size(), 1u);
+  EXPECT_EQ(m_d.tabs.m_vDeletedNodes[0], (std::vector<NODE*>{a, b}));
+  ASSERT_NE(ls->GetVirtualChildren(), nullptr);
+  EXPECT_EQ(ls->GetVirtualChildren()->size(), 1u);
+  EXPECT_TRUE(ls->GetVirtualChildren()->count(folder));
 }
 
 TEST_F(OpenNodesTest, DropTargetsAreFoundByTheirLiveWindow) {

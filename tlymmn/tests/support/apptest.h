@@ -76,6 +76,8 @@ class TestItem : public COstrelBase {
     return 0;
   }
   int32_t ClearColumnSettings() override { return ++m_nSettingsCleared, 0; }
+  bool AllowRetrieve() const override { return m_bAllowRetrieve; }
+  bool m_bAllowRetrieve = true;
   int m_nSettingsCleared = 0;
   bool m_bActive = false;
   uint64_t m_nItemCount = 0;
@@ -363,6 +365,11 @@ class TestWsTree : public IOstrelTree {
     if (folder == m_pWorkSpace) m_vRoots = children;
     else m_mapChildren[folder] = children;
   }
+  void ClearContents(NODE* node, const NODETYPE& kind, std::vector<NODE*>& removed,
+                     std::vector<NODE*>& remaining) override {
+    for (NODE* child : m_mapChildren[node]) (child->GetNodeType().Is(kind) ? removed : remaining).push_back(child);
+    m_mapChildren[node] = remaining;
+  }
   NODE* Own(const NODE& node) {
     NODE* n = new NODE(node);
     // A copy remembers its source; the tree's own nodes stand alone.
@@ -432,8 +439,9 @@ class TestTabs : public IOstrelTabs {
   }
   void OnCloseCmpRoot(NODE*) override { m_vCalls.push_back("OnCloseCmpRoot"); }
   void OnCloseNode(NODE*) override {}
-  void OnDeleteNode(const std::vector<NODE*>&) override {}
+  void OnDeleteNode(const std::vector<NODE*>& nodes) override { m_vDeletedNodes.push_back(nodes); }
   void DeleteAllItems() override { m_vTabs.clear(); }
+  std::vector<std::vector<NODE*>> m_vDeletedNodes;
   std::vector<Tab> m_vTabs;
   int32_t m_nCurrent = -1;
   std::vector<int32_t> m_vAsked;
