@@ -82,6 +82,8 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal> {
   // To the workspace tree: clear a node's virtual content / populate it.
   static constexpr uint32_t WM_TREE_CLEAR_VIRTUAL = 34227;
   static constexpr uint32_t WM_TREE_POPULATE_VIRTUAL = 32984;
+  // To the workspace tree: remove the node's placeholder item.
+  static constexpr uint32_t WM_TREE_REMOVE_PLACEHOLDER = 34228;
   static constexpr uint32_t FIRST_IMAGE_ID = 1400;
 
   using OpenMap = std::map<tagOpenKey, tagOpenVal>;
@@ -293,6 +295,10 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal> {
   bool AllowRefreshVirtual(NODE* node);
   bool AllowRetrieveVirtual(NODE* node);
   void ClearVirtualContents(NODE* node, const NODETYPE& kind);
+  // Fills the node's virtual folder (flag 1: do not keep the comparison,
+  // flag 2: show the Refreshing state). The list comparison, with one use,
+  // when it is kept; null otherwise.
+  COstrelBase* PopulateVirtual(NODE* node, uint32_t flags);
 
   // ---- node operations
   NODE* AddComparisonNode(const tagWorkSpaceEntry& entry, int32_t index);

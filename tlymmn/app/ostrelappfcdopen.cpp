@@ -10,6 +10,7 @@
 #include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/report/qvmsgtype.h"
+#include "qvcom/runtime/qvthread.h"
 #include "qvcom/ui/qvwinapp.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/item/ostrelbase.h"
@@ -280,4 +281,39 @@ void COstrelAppFcd::ClearVirtualContents(NODE* node, const NODETYPE& kind) {
   node->SetVirtualChildrenSet(true);
   if (NodeSet* set = node->GetVirtualChildren())
     for (NODE* child : remaining) set->insert(child);
+}
+
+COstrelBase* COstrelAppFcd::PopulateVirtual(NODE* node, uint32_t flags) {
+  constexpr uint32_t DROP = 0x1, SHOW_REFRESHING = 0x2;
+  COstrelBase* cmp = AcquirePopulateVirtualCmp(node);
+  if (!cmp) return nullptr;
+  auto done = [&]() -> COstrelBase* {
+    if (!(flags & DROP)) return cmp;
+    Close(cmp, nullptr, 0);
+    return nullptr;
+  };
+  if (cmp->IsActive()) return done();
+  if (!CQVThread::GetWorkerThread()) {
+    cmp->PopulateVirtual(node, flags);
+    // Nothing is handed back from here, so nothing keeps the use either.
+    Close(cmp, nullptr, 0);
+    return nullptr;
+  }
+  cmp->SetThreadWait(node, 0);
+  CQVMsg::Get().ProcessLastMessage("PopulateVirtual", nullptr);
+  if (!cmp->AllowRetrieve()) {
+    NotifyTree(WM_TREE_REMOVE_PLACEHOLDER, reinterpret_cast<uintptr_t>(node), 0);
+    Close(cmp, nullptr, 0);
+    return nullptr;
+  }
+  plt::Event go(true, false);
+  cmp->SaveFilter();
+  if (flags & SHOW_REFRESHING) node->SetActiveType(NODEACTIVETYPE::Refreshing);
+  CQVThread* thread = nullptr;
+  int32_t rc = cmp->Retrieve(node, &go, &thread, 257);
+  go.Set();
+  // The retrieve goes on on its own worker; this call ends with it.
+  if (thread) thread->MsgWaitForSingleObject();
+  if ((flags & SHOW_REFRESHING) && (rc < 0 || rc == 1 || (rc > 0 && (rc & RC_CANCEL)))) node->ClearActiveType();
+  return done();
 }

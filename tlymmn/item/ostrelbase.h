@@ -22,6 +22,9 @@
 #include "tlymmn/item/multilogthread.h"
 #include "tlymmn/workspace/node.h"
 
+namespace plt {
+class Event;
+}
 class SYNCID;
 class COstrelFcd;
 
@@ -122,6 +125,12 @@ class COstrelBase : public IQVHeapHolder,
   virtual int32_t ClearColumnSettings() { return -1; }
   // Whether a retrieve may start now.
   virtual bool AllowRetrieve() const { return false; }
+  // A list comparison fills a virtual folder on the user-interface thread.
+  virtual void PopulateVirtual(NODE* node, uint32_t flags) {}
+  virtual void SaveFilter() {}
+  // Starts retrieving the node. The worker it may hand back waits for `go`
+  // before it works. Negative on failure, bit 0x1000 when cancelled.
+  virtual int32_t Retrieve(NODE* node, plt::Event* go, CQVThread** thread, uint32_t flags) { return -1; }
   virtual void OnPreDestroyHeap() {}
   virtual void OnSetNode(NODE* node, bool flag) {}
   virtual void SetNode(NODE* node);

@@ -2,6 +2,7 @@
 // call, moving what is open, and stopping on Escape or on an error.
 #include <gtest/gtest.h>
 
+#include "testsupport/jobworker.h"
 #include "tlymmn/tests/support/apptest.h"
 
 namespace {
@@ -23,7 +24,10 @@ class OpenNodesTest : public AppTest {
       return item;
     };
     ctors.m_fnWnd = [](COstrelBase* fcd) -> CWndOstrelBase* { return new TestWnd(fcd); };
-    ctors.m_fnData = [this](COstrelBase*) -> COstrelBase* { return m_pData; };
+    ctors.m_fnData = [this](COstrelBase* fcd) -> COstrelBase* {
+      if (m_pData) m_pData->m_pObjectFcd = fcd;
+      return m_pData;
+    };
     for (const SYNCID* kind : {&SYNCID::CMPTABLE_FCD, &SYNCID::CMPQUERY_FCD, &SYNCID::CMPTABLELS_FCD}) {
       m_saved.push_back(SYNCID::GetCtors(*kind));
       SYNCID::SetCtors(*kind, ctors);
@@ -58,7 +62,7 @@ class OpenNodesTest : public AppTest {
   }
   WorkspaceDoubles m_d;
   std::vector<tagCmpCtors> m_saved;
-  COstrelBase* m_pData = nullptr;
+  TestItem* m_pData = nullptr;
 };
 
 TEST_F(OpenNodesTest, OneTabPerItem) {
@@ -266,6 +270,83 @@ TEST_F(OpenNodesTest, VirtualFoldersOfListComparisons) {
   m_pData = nullptr;
   EXPECT_EQ(m_app->AcquirePopulateVirtualCmp(ls), nullptr);
   EXPECT_EQ(m_app->GetOpenCount(), 0u);
+}
+
+TEST_F(OpenNodesTest, PopulatingAVirtualFolderRetrievesOnTheCallersWorker) {
+  mmntest::TestView view;
+  m_app->SetWnd(&view);
+  TestItem list(SYNCID::CMPTABLELS_CONTENT);
+  m_pData = &list;
+  auto* fcd = new mmntest::TestFcd;
+  NODE* ls = Table(3, 4);
+  ls->SetRsType(0, RSTYPE::TABLELS);
+  ls->SetRsType(1, RSTYPE::TABLELS);
+  ls->AcquireFcd(fcd);
+  auto onWorker = [&](uint32_t flags) {
+    COstrelBase* got = nullptr;
+    tlytest::JobWorker worker([&]() -> uint32_t {
+      got = m_app->PopulateVirtual(ls, flags);
+      return 0;
+    });
+    EXPECT_TRUE(worker.Start());
+    worker.Join();
+    return got;
+  };
+  // The user-interface thread hands the work to the list comparison.
+  EXPECT_EQ(m_app->PopulateVirtual(ls, 0), nullptr);
+  EXPECT_EQ(list.Notes(), (std::vector<std::string>{"PopulateVirtual"}));
+  EXPECT_EQ(m_app->GetOpenCount(), 0u) << "no use is kept";
+
+  // A worker retrieves, and waits for the retrieve's own thread to end.
+  std::atomic<bool> retrieved{false};
+  std::unique_ptr<tlytest::JobWorker> retrieve;
+  list.m_fnRetrieve = [&](plt::Event* go, CQVThread** thread) -> int32_t {
+    retrieve = std::make_unique<tlytest::JobWorker>([&, go]() -> uint32_t {
+      go->Wait();
+      retrieved = true;
+      return 0;
+    });
+    EXPECT_TRUE(retrieve->Start());
+    *thread = retrieve.get();
+    return 0;
+  };
+  COstrelBase* kept = onWorker(2);
+  EXPECT_EQ(kept, &list);
+  EXPECT_TRUE(retrieved.load());
+  EXPECT_TRUE(ls->GetActiveType().Is(NODEACTIVETYPE::Refreshing));
+  int32_t items = 0, wnds = 0;
+  EXPECT_TRUE(m_app->GetOpenCounts(tagOpenKey(SYNCID::CMPTABLELS_FCD, ls, 0), items, wnds));
+  EXPECT_EQ(items, 1);
+  m_app->Close(kept, nullptr, 0);
+  // A retrieve that ends at once with 1 clears the state; flag 1 keeps nothing.
+  list.m_fnRetrieve = [](plt::Event*, CQVThread**) { return 1; };
+  EXPECT_EQ(onWorker(3), nullptr);
+  EXPECT_TRUE(ls->GetActiveType().Is(NODEACTIVETYPE::NONE));
+  EXPECT_EQ(m_app->GetOpenCount(), 0u);
+  std::vector<std::string> notes = list.Notes();
+  EXPECT_EQ(std::count(notes.begin(), notes.end(), "Retrieve 257"), 2);
+  EXPECT_EQ(std::count(notes.begin(), notes.end(), "SaveFilter"), 2);
+
+  // A comparison that may not retrieve: the tree drops the placeholder.
+  list.m_bAllowRetrieve = false;
+  view.m_tree.TakeGot();
+  EXPECT_EQ(onWorker(0), nullptr);
+  EXPECT_TRUE(IdleUntil([&] { return m_app->GetOpenCount() == 0; }));
+  plt::ProcessMessageQueue();
+  auto got = view.m_tree.TakeGot();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].message, COstrelAppFcd::WM_TREE_REMOVE_PLACEHOLDER);
+  EXPECT_EQ(got[0].wParam, reinterpret_cast<uintptr_t>(ls));
+
+  // A running comparison is handed back as it is, or let go with flag 1.
+  list.m_bAllowRetrieve = true;
+  list.m_bActive = true;
+  EXPECT_EQ(onWorker(1), nullptr);
+  kept = onWorker(0);
+  EXPECT_EQ(kept, &list);
+  m_app->Close(kept, nullptr, 0);
+  EXPECT_EQ(m_app->GetOpenCount(), 0u);
+  m_app->SetWnd(nullptr);
 }
 
 TEST_F(OpenNodesTest, ClearingAVirtualFolderDropsItsItemsAndTabs) {

@@ -78,6 +78,13 @@ class TestItem : public COstrelBase {
   int32_t ClearColumnSettings() override { return ++m_nSettingsCleared, 0; }
   bool AllowRetrieve() const override { return m_bAllowRetrieve; }
   bool m_bAllowRetrieve = true;
+  void PopulateVirtual(NODE*, uint32_t) override { Note("PopulateVirtual"); }
+  void SaveFilter() override { Note("SaveFilter"); }
+  int32_t Retrieve(NODE*, plt::Event* go, CQVThread** thread, uint32_t flags) override {
+    Note("Retrieve " + std::to_string(flags));
+    return m_fnRetrieve ? m_fnRetrieve(go, thread) : -1;
+  }
+  std::function<int32_t(plt::Event*, CQVThread**)> m_fnRetrieve;
   int m_nSettingsCleared = 0;
   bool m_bActive = false;
   uint64_t m_nItemCount = 0;
