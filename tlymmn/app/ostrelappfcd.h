@@ -380,7 +380,8 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal> {
   COstrelBase* FindVirtualListCmp(NODE* node);
   NODE* AddCmpRootEntry(const int32_t dsEntry[2]);
   int32_t StartOpenCmpRoot(NODE* root, COstrelDsList* const lists[2]);
-  static void RemoveNodeProc(void* param);
+  // Runs the job on a node worker; false when no thread could be made.
+  bool StartNodeWorker(std::function<void()> job);
 
   // Notification targets of the kind and node, copied under the notify lock.
   size_t GetNotifyList(NotifyTargets& out, const SYNCID& kind, const NODE* node);
@@ -446,7 +447,12 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal> {
   std::mutex m_lockPanes;
   std::function<void(size_t)> m_fnIgnoreHook;
   std::mutex m_lockWorkers;
-  std::vector<std::thread> m_vWorkers;
+  // Node workers with their end marks; ended ones are joined as new ones start.
+  struct tagNodeWorker {
+    std::thread m_thread;
+    std::shared_ptr<std::atomic<bool>> m_pDone;
+  };
+  std::vector<tagNodeWorker> m_vWorkers;
 
   COstrelMRUList<DsEntryPair> m_mruDBMSCmp;
   COstrelMRUList<std::string> m_mruCreatedFile;

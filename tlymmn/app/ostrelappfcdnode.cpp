@@ -188,7 +188,9 @@ int32_t COstrelAppFcd::IgnoreObject(const std::vector<NODE*>& nodes, uint8_t ign
   if (pending) tr->Commit();
   COstrelComFcd::Get()->ReleaseRepository(tr, 1);
   if (collected.empty()) return 1;
-  // Other shared nodes of the same objects show the new marks too.
+  // Other shared nodes of the same objects show the new marks too; each is
+  // held while it is handed to the worker, so that none goes meanwhile.
+  NodeList shared;
   {
     std::set<NODE*> listed(collected.begin(), collected.end());
     std::lock_guard g(m_lockNodes);
@@ -201,55 +203,76 @@ int32_t COstrelAppFcd::IgnoreObject(const std::vector<NODE*>& nodes, uint8_t ign
           n->SetIgnoreMark(side, ignore);
           same = true;
         }
-      if (same) collected.push_back(n);
+      if (same) {
+        n->Acquire();
+        shared.push_back(n);
+      }
     }
   }
+  collected.insert(collected.end(), shared.begin(), shared.end());
   if (m_pTree) m_pTree->Repaint();
   IgnoreObjectThread(collected, ignore);
+  ReleaseNodes(shared, {});
   return 0;
+}
+
+bool COstrelAppFcd::StartNodeWorker(std::function<void()> job) {
+  std::lock_guard g(m_lockWorkers);
+  try {
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread t([job = std::move(job), done] {
+      job();
+      *done = true;
+    });
+    // Workers that have ended are joined now, so that none lingers unjoined.
+    for (auto it = m_vWorkers.begin(); it != m_vWorkers.end();) {
+      if (it->m_pDone->load()) {
+        it->m_thread.join();
+        it = m_vWorkers.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    m_vWorkers.push_back({std::move(t), done});
+  } catch (const std::system_error&) {
+    return false;
+  }
+  return true;
 }
 
 bool COstrelAppFcd::RemoveNodeThread(const NodeList& nodes, const std::vector<NODE*>& parents, bool move) {
   AcquireNodes(nodes, parents);
-  try {
-    std::lock_guard g(m_lockWorkers);
-    m_vWorkers.emplace_back([this, nodes, parents, move] {
-      RemoveNode(nodes, parents, move);
-      ReleaseNodes(nodes, parents);
-    });
-  } catch (const std::system_error&) {
-    ReleaseNodes(nodes, parents);
-    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to create remove node thread", "Create Thread", 0,
-                                 "RemoveNodeThread");
-    return false;
-  }
-  return true;
+  if (StartNodeWorker([this, nodes, parents, move] {
+        RemoveNode(nodes, parents, move);
+        ReleaseNodes(nodes, parents);
+      }))
+    return true;
+  ReleaseNodes(nodes, parents);
+  CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to create remove node thread", "Create Thread", 0,
+                               "RemoveNodeThread");
+  return false;
 }
 
 bool COstrelAppFcd::IgnoreObjectThread(const NodeList& nodes, uint8_t ignore) {
   AcquireNodes(nodes, {});
-  try {
-    std::lock_guard g(m_lockWorkers);
-    m_vWorkers.emplace_back([this, nodes, ignore] {
-      IgnoreObjectEx(nodes, ignore);
-      ReleaseNodes(nodes, {});
-    });
-  } catch (const std::system_error&) {
-    ReleaseNodes(nodes, {});
-    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to create ignore object thread", "Create Thread", 0,
-                                 "IgnoreObjectThread");
-    return false;
-  }
-  return true;
+  if (StartNodeWorker([this, nodes, ignore] {
+        IgnoreObjectEx(nodes, ignore);
+        ReleaseNodes(nodes, {});
+      }))
+    return true;
+  ReleaseNodes(nodes, {});
+  CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to create ignore object thread", "Create Thread", 0,
+                               "IgnoreObjectThread");
+  return false;
 }
 
 void COstrelAppFcd::WaitNodeWorkers() {
-  std::vector<std::thread> workers;
+  std::vector<tagNodeWorker> workers;
   {
     std::lock_guard g(m_lockWorkers);
     workers.swap(m_vWorkers);
   }
-  for (std::thread& t : workers) t.join();
+  for (tagNodeWorker& w : workers) w.m_thread.join();
 }
 
 void COstrelAppFcd::RemoveNode(const NodeList& nodes, const std::vector<NODE*>& parents, bool move) {

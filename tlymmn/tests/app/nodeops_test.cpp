@@ -252,8 +252,14 @@ TEST_P(IgnoreObjectTest, BothSidesOfANodeChangeTogetherOrNotAtAll) {
   // Side 0 updates, side 1 names no row: the node must not change.
   NODE* half = ObjectNode(3, 99);
   NODE* same = ObjectNode(4, 4);
+  // A shared node of the same objects, as an open item holds one.
+  NODE* twin = m_app->AcquireNode(*good, nullptr);
   EXPECT_EQ(m_app->IgnoreObject({good, half, same}, 1), 0);
   m_app->WaitNodeWorkers();
+  EXPECT_EQ(twin->GetIgnoreMark(0), 1);
+  EXPECT_EQ(twin->GetIgnoreMark(1), 1);
+  EXPECT_EQ(twin->GetRefCount(), 1) << "the worker gave its use back";
+  m_app->ReleaseNode(twin);
   EXPECT_EQ(Ignored(), 3) << "rows 1, 2 and 4";
   EXPECT_EQ(Count("ostrel_object where rs_oid = 3 and object_ignore_ind = 0"), 1);
   EXPECT_EQ(good->GetIgnoreMark(0), 1);
