@@ -10,6 +10,7 @@
 #include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/report/qvmsgtype.h"
+#include "qvcom/runtime/qvbusy.h"
 #include "qvcom/runtime/qvthread.h"
 #include "qvcom/ui/qvwinapp.h"
 #include "tlymmn/app/ostrelappfcd.h"
@@ -79,11 +80,18 @@ int32_t COstrelAppFcd::OpenNode(NODE* node, uint32_t flags, int32_t index) {
 int32_t COstrelAppFcd::OpenNodes(const std::vector<NODE*>& nodes, uint32_t flags, int32_t index) {
   if (!m_pTabs) return 0;
   auto escape = m_fnEscape ? m_fnEscape : &IsEscapeDown;
+  // The application shows the progress over the list and, past a second,
+  // the busy state.
+  CQVWinApp* app = CQVWinApp::GetApp();
+  if (app) app->PushProgressInfo(nodes.size(), 0);
+  CQVBusy busy;
   std::set<std::pair<int32_t, int32_t>> opened;
   int32_t last = -1;
   uint64_t lastPump = plt::GetTickCount64();
   for (size_t i = 0; i < nodes.size(); ++i) {
     NODE* node = nodes[i];
+    busy.Check();
+    if (app) app->SetDoneCount(i);
     if (escape()) {
       CQVMsg::Get().LogWarning(
           QVFormatMessage("Opening of remaing %1!d! items(s) is canceled per user request",
@@ -119,6 +127,7 @@ int32_t COstrelAppFcd::OpenNodes(const std::vector<NODE*>& nodes, uint32_t flags
     last = tab;
     if (index >= 0) index = tab + 1;
   }
+  if (app) app->PopProgressInfo();
   if (last >= 0) m_pTabs->SelectTab(last);
   return last >= 0 ? 1 : 0;
 }

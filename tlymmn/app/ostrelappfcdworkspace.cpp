@@ -7,6 +7,7 @@
 #include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/report/qvmsgtype.h"
+#include "qvcom/runtime/qvbusy.h"
 #include "tlymcom/app/ostrelapp.h"
 #include "tlymcom/datasource/ostreldslist.h"
 #include "tlymcom/datasource/ostreldssetup.h"
@@ -93,12 +94,16 @@ int32_t COstrelAppFcd::OpenWorkSpace() {
 }
 
 int32_t COstrelAppFcd::CloseWorkSpace() {
+  CQVBusy busy;
   std::vector<NODE*> roots;
   GetCmpRoots(roots);
   for (NODE* root : roots)
     if (COstrelFcd* fcd = root->GetFcd())
       if (!root->IsCommandLineRun()) fcd->SaveOpenState();
-  for (NODE* root : roots) CloseCmpRoot(root, 0);
+  for (NODE* root : roots) {
+    busy.Check();
+    CloseCmpRoot(root, 0);
+  }
   if (m_pTabs) m_pTabs->DeleteAllItems();
   return 0;
 }
