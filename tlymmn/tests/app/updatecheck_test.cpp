@@ -193,6 +193,13 @@ TEST_F(UpdateCheckTest, RepliesDecideTheOutcome) {
       {"a file", "2.5.6.11\tfile:///bin/sh", -1, "not a valid https address"},
       {"a command", "2.5.6.11\t; rm -rf /tmp/x", -1, "not a valid https address"},
       {"no host", "2.5.6.11\thttps:///setup", -1, "not a valid https address"},
+      {"a blank inside", "2.5.6.11\thttps://dl.example.com/a b", -1, "not a valid https address"},
+      {"a shell line", "2.5.6.11\t$(reboot)", -1, "not a valid https address"},
+      {"an option", "2.5.6.11\t--help", -1, "not a valid https address"},
+      {"invalid UTF-8 in the version", "2.5.6.\xff\thttps://dl.example.com/", -1,
+       "Version info string found on server is unknown/invalid"},
+      {"a NUL in the version", std::string("2.5.6.1\0", 8) + "1\thttps://dl.example.com/", -1,
+       "Version info string found on server is unknown/invalid"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -221,6 +228,12 @@ TEST_F(UpdateCheckTest, TheUserChoosesWhetherTheDownloadPageOpens) {
   boxes.m_nAnswer = 6;  // Yes
   EXPECT_EQ(m_app->CheckForUpdate(), 1);
   EXPECT_EQ(m_vOpened, (std::vector<std::string>{"https://dl.example.com/a%20b?x=1"}));
+  // Quotes and separators stay inside the one address handed to the opener.
+  m_vOpened.clear();
+  s_server->Serve("2.5.7.0\thttps://dl.example.com/a';touch${IFS}x;'b?q=\"1\"|2");
+  EXPECT_EQ(m_app->CheckForUpdate(), 1);
+  ASSERT_EQ(m_vOpened.size(), 1u);
+  EXPECT_EQ(m_vOpened[0].rfind("https://dl.example.com/a';touch", 0), 0u) << m_vOpened[0];
   // An opener that fails: reported, nothing counts as downloaded.
   COstrelUpdateCheck::GetSettings().m_fnOpenUrl = [](const std::string&) { return false; };
   tlytest::HubCapture hub;
