@@ -119,3 +119,32 @@ function(tly_headers_alone target)
   # Only the compiler's verdict matters: no debug information to write.
   target_compile_options(${target} PRIVATE -g0)
 endfunction()
+
+# tly_gui_tests(<name> [DEPS ...]): tests of windows, one binary <name>_guitests
+# with the runtime library's window-test main, from guitests/*.cpp. It uses the
+# display that the test run provides ($DISPLAY) and otherwise starts a virtual
+# one with xvfb-run; with neither it exits 77 (reported as skipped), and under
+# CI (CI=true, 1 or yes) it fails instead, as it does when any window test
+# inside it skipped. Leak suppressions and the accessibility switch apply only
+# when the run has not set its own.
+function(tly_gui_tests name)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  if(NOT TLY_TESTS)
+    return()
+  endif()
+  file(GLOB guisrcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/guitests/*.cpp)
+  if(NOT guisrcs)
+    return()
+  endif()
+  set(support ${PROJECT_SOURCE_DIR}/qvcom/guitests)
+  list(FILTER guisrcs EXCLUDE REGEX "^${support}/(main|guiapp)\\.cpp$")
+  set(bin ${name}_guitests)
+  add_executable(${bin} ${guisrcs} ${support}/main.cpp ${support}/guiapp.cpp)
+  target_include_directories(${bin} PRIVATE ${support})
+  target_link_libraries(${bin} PRIVATE ${A_DEPS} tlytest GTest::gtest)
+  add_test(NAME ${name}_gui
+    COMMAND sh -c "export NO_AT_BRIDGE=\${NO_AT_BRIDGE:-1}; export LSAN_OPTIONS=\${LSAN_OPTIONS:-suppressions=$1}; if [ -n \"\$DISPLAY\" ] || ! command -v xvfb-run >/dev/null; then exec \"\$0\"; else exec xvfb-run -a -s '-screen 0 1280x1024x24 -nolisten tcp' \"\$0\"; fi"
+      $<TARGET_FILE:${bin}> ${PROJECT_SOURCE_DIR}/scripts/lsan.supp)
+  # Several X servers started at once by xvfb-run -a can pick the same number.
+  set_tests_properties(${name}_gui PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE SKIP_RETURN_CODE 77)
+endfunction()

@@ -16,6 +16,8 @@ packages=(
   libwxgtk3.2-dev xvfb xauth
   # XML/XSLT, HTTPS, secrets
   libxml2-dev libxslt1-dev libcurl4-openssl-dev libsodium-dev
+  # certificates made at test time for the HTTPS server of the update-check tests
+  openssl
   python3
   # locale-gen, for the locale the tests of number formatting switch to
   locales

@@ -23,6 +23,8 @@ class CWndOstrelBase {
   virtual bool Create() = 0;
   // Destroys the window (on the user-interface thread); the object is then deleted.
   virtual void DestroyWindow() = 0;
+  // The node the window shows was renamed.
+  virtual void OnNodeNameChanged() {}
 };
 
 class CWOstrel {
@@ -38,6 +40,8 @@ class CWOstrel {
   virtual void ShowWaitCursor() = 0;
   // Destroys the main window and posts the quit message with the code.
   virtual void Quit(int32_t exitCode) = 0;
+  // 0 when every open page may close; otherwise a page objected.
+  virtual int32_t CloseQuery() { return 0; }
 };
 
 class IOstrelScheduler {
@@ -47,4 +51,14 @@ class IOstrelScheduler {
   virtual void WaitForThreadsExit() = 0;
   // Reloads the schedules after a repository change.
   virtual void OnRepositoryConnect() {}
+  // Forgets the schedule state of a root being closed.
+  virtual void OnCloseCmpRoot(NODE* root) {}
+};
+
+// A window that accepts dropped nodes; the facade finds it by its window.
+class IOstrelDropTarget {
+ public:
+  virtual ~IOstrelDropTarget() = default;
+  // The window, 0 when it has none.
+  virtual plt::WindowId GetDropWnd() const = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
+#include "tlymcom/options/ostreloption.h"
 #include "tlymmn/item/ostrelbase.h"
 #include "tlymmn/workspace/node.h"
 #include "tlymmn/workspace/ostrelfcd.h"
@@ -61,11 +62,17 @@ bool COstrelAppFcd::Exists() {
 COstrelAppFcd::COstrelAppFcd()
     : m_lockNotify(0, plt::WM_APP_WAIT_FIRST, plt::WM_APP_WAIT_LAST),
       m_lockOpen(0, plt::WM_APP_WAIT_FIRST, plt::WM_APP_WAIT_LAST),
-      m_pThreadWnd(std::make_unique<CThreadWnd>()) {
+      m_pThreadWnd(std::make_unique<CThreadWnd>()),
+      m_mruDBMSCmp("MRUDBMSComparison64", "DBMS Comparison", COstrelOption::MRU_MAX),
+      m_mruCreatedFile("MRUCreatedFile", "Created File", COstrelOption::MRU_MAX),
+      m_mruSaveAsPreview("MRUSaveAsPreview", "Limit", 8),
+      m_mruCommitInterval("MRUCommitInterval", "Interval", 12) {
+  LoadSettings();
   InitCloseProc();
 }
 
 COstrelAppFcd::~COstrelAppFcd() {
+  WaitNodeWorkers();
   CloseProcStopWait();
   std::lock_guard g(m_lockUIClose);
   m_queueUIClose.clear();

@@ -12,24 +12,32 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "platform/msgqueue.h"
 #include "qvcom/runtime/qvlock.h"
 #include "tlymmn/app/closeproc.h"
 #include "tlymmn/app/mainview.h"
+#include "tlymmn/app/mrulist.h"
 #include "tlymmn/app/ostrel.h"
+#include "tlymmn/app/workspaceui.h"
 #include "tlymmn/kind/syncid.h"
 
+class COstrelDsList;
+class CWndOstrelLogTask;
+class COstrelDsRepository;
 class COstrelFcd;
 class NODE;
 class COstrelBase;
 class CWndOstrelBase;
 struct VirtualNodePtrLess;
+using NodeList = std::list<NODE*>;
 
 // The unit of deferred destruction.
 struct tagDeleteVal {
@@ -74,6 +82,8 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal> {
   // To the workspace tree: clear a node's virtual content / populate it.
   static constexpr uint32_t WM_TREE_CLEAR_VIRTUAL = 34227;
   static constexpr uint32_t WM_TREE_POPULATE_VIRTUAL = 32984;
+  // To the workspace tree: remove the node's placeholder item.
+  static constexpr uint32_t WM_TREE_REMOVE_PLACEHOLDER = 34228;
   static constexpr uint32_t FIRST_IMAGE_ID = 1400;
 
   using OpenMap = std::map<tagOpenKey, tagOpenVal>;
@@ -186,6 +196,163 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal> {
   void OnFirstUpdateError(COstrelBase* item, CQVThread* thread, int side, const SYNCITEM_UPDTYPE& type) override;
   void OnClearUpdateError(COstrelBase* item, CQVThread* thread, int side, const SYNCITEM_UPDTYPE& type) override;
 
+  // ---- workspace and comparison roots
+  // Result of a refused or cancelled operation.
+  static constexpr int32_t RC_CANCEL = 0x1000;
+  static constexpr const char* RS_WORKSPACE = "WorkSpace64";
+  static constexpr const char* RE_CURRENT = "Current";
+  static constexpr const char* DEFAULT_WORKSPACE_NAME = "Workspace";
+  // CloseCmpRoot flags: ask the root's tabs first, save the open tabs, mark
+  // the entry closed.
+  static constexpr uint32_t CLOSE_ASK_TABS = 0x1;
+  static constexpr uint32_t CLOSE_SAVE_TABS = 0x2;
+  static constexpr uint32_t CLOSE_NOT_OPEN = 0x4;
+
+  // The window layer's parts; each may be absent (null).
+  void SetWorkSpaceList(IOstrelWorkSpace* ws) { m_pWorkSpaceList = ws; }
+  void SetTree(IOstrelTree* tree) { m_pTree = tree; }
+  void SetTabs(IOstrelTabs* tabs) { m_pTabs = tabs; }
+  void SetAddCmpRootDlg(IOstrelAddCmpRootDlg* dlg) { m_pAddCmpRootDlg = dlg; }
+  // Builds the workspace facade of a root being opened.
+  void SetFcdFactory(std::function<COstrelFcd*()> factory) { m_fnFcdFactory = std::move(factory); }
+  // Whether this process is a command-line run; asked of the application
+  // unless a test says otherwise.
+  void SetCommandLineRun(int32_t on) { m_nCommandLineRun = on; }
+  // Starts the batch run of the command line's run commands; by default the
+  // application's.
+  void SetBatchRun(std::function<void()> run) { m_fnBatchRun = std::move(run); }
+  bool IsCommandLineRun() const;
+
+  // Builds the repository wizard for an entry (null when there is none).
+  using RepWizardFactory = std::function<std::unique_ptr<IOstrelRepWizard>(const tagDataSourceEntry&, void*)>;
+  void SetRepWizardFactory(RepWizardFactory factory) { m_fnRepWizard = std::move(factory); }
+  // Connects the repository; an older one may be brought to the
+  // application's level through the wizard first.
+  long ConnectToRepository(std::vector<int32_t>& ids, const tagDataSourceEntry& entry, void* parent);
+  long ConnectToRepository(const tagDataSourceEntry& entry, void* parent);
+
+  int32_t RestoreWorkSpace(bool open);
+  int32_t LoadWorkSpace(uint32_t ws);
+  int32_t OpenWorkSpace();
+  // Closes every open root (saving its tabs) and the main tabs; the exit calls it.
+  int32_t CloseWorkSpace();
+  NODE* AddDBMSComparison();
+  int32_t OpenCmpRoot(NODE* node, uint32_t flags);
+  int32_t CloseCmpRoot(NODE* node, uint32_t flags);
+  int32_t UpdateCmpRootOpenState(NODE* node, bool open);
+  NODE* ExistsOpenCmpRoot(COstrelFcd* fcd, COstrelDsList* const lists[2]);
+  NODE* GetCmpRoot(const DsEntryPair& pair, bool* swapped = nullptr);
+  size_t GetCmpRoots(std::vector<NODE*>& out);
+  NODE* GetNodeFromDsEntry(const DsEntryPair& pair);
+  NODE* GetNodeFromWsEntry(int32_t entry);
+  size_t GetConnectedEntries(std::vector<int32_t>& out);
+  uint32_t GetWorkSpace() const { return m_nWorkSpace; }
+  NODE* GetWorkSpaceNode();
+  void OnDsEntryDelete(int32_t entry);
+  void OnDsEntryNameChanged(int32_t entry);
+  // False when a page of the main view objects to closing.
+  bool AllowRepositoryChange();
+  // The roots' side names read again from the data-source setup.
+  void RefreshCmpRootNames();
+  bool IsReopen(NODE* node) const { return m_setReopen.count(node) != 0; }
+
+  // ---- opening nodes in tabs
+  // OpenData flags: select the tab, allow the browser page to be taken over,
+  // insert after the current tab, move a node already open (OpenNodes).
+  static constexpr uint32_t OPEN_SELECT = 32;
+  static constexpr uint32_t OPEN_TAKE_BROWSER = 64;
+  static constexpr uint32_t OPEN_AFTER_CURRENT = 128;
+  static constexpr uint32_t OPEN_MOVE = 16;
+  // Opens one view of the node in a tab: its index, -1 on failure.
+  int32_t OpenData(NODE* node, const VIEWID& view, uint32_t flags, int32_t index);
+  int32_t OpenNode(NODE* node, uint32_t flags, int32_t index);
+  // 1 when at least one node was opened, else 0.
+  int32_t OpenNodes(const std::vector<NODE*>& nodes, uint32_t flags, int32_t index);
+  int32_t OpenNodes(NODE* node, uint32_t flags, int32_t index) { return OpenNodes(std::vector<NODE*>{node}, flags, index); }
+  // Whether the user holds Escape down (asked between nodes of OpenNodes).
+  void SetEscapeCheck(std::function<bool()> check) { m_fnEscape = std::move(check); }
+  // The main tab showing the node's detail view, -1 when none does.
+  int32_t GetOpenTabIndex(NODE* node);
+
+  // ---- changes of a node's key
+  // Whether the node's query or where clause of a side may change to the
+  // id: what would be in the way is closed or cleared with the user's
+  // consent.
+  bool AllowQueryRsOidChange(NODE* node, int32_t rsOid, int side, bool browser);
+  bool AllowWclOidChange(NODE* node, int32_t wclOid, int side, bool browser);
+  // Clears the open data comparison of the kind and node: 1 when the item
+  // was open, else 0; busy tells that it was working and left as it was.
+  int32_t ClearDataComparison(const SYNCID& kind, NODE* node, bool browser, bool& busy);
+  // Clears the column settings of the kind's open comparisons of the node,
+  // or the stored ones when none is open: 1 when the item (not the browser)
+  // was open.
+  int32_t ClearSettings(const SYNCID& kind, NODE* node, bool& busy);
+
+  // ---- virtual folders of list comparisons
+  // The main list comparison of the node's open list facade (found or
+  // created, with one use of the facade); null for other result-set types.
+  COstrelBase* AcquirePopulateVirtualCmp(NODE* node);
+  bool AllowRefreshVirtual(NODE* node);
+  bool AllowRetrieveVirtual(NODE* node);
+  void ClearVirtualContents(NODE* node, const NODETYPE& kind);
+  // Fills the node's virtual folder (flag 1: do not keep the comparison,
+  // flag 2: show the Refreshing state). The list comparison, with one use,
+  // when it is kept; null otherwise.
+  COstrelBase* PopulateVirtual(NODE* node, uint32_t flags);
+
+  // ---- node operations
+  NODE* AddComparisonNode(const tagWorkSpaceEntry& entry, int32_t index);
+  void OnAddNode(NODE* parent, const NodeList& nodes);
+  void OnMoveNode(NODE* from, NODE* to, const NodeList& nodes);
+  int32_t DeleteNode(const std::vector<NODE*>& nodes);
+  int32_t DeleteNode(NODE* node) { return DeleteNode(std::vector<NODE*>{node}); }
+  int32_t SortFolder(NODE* folder, const std::vector<NODE*>& children);
+  uint16_t UpdateNodeName(NODE* node, const char* name);
+  int32_t IgnoreObject(const std::vector<NODE*>& nodes, uint8_t ignore);
+  // Starts the removal notices on a worker; false when it could not start.
+  bool RemoveNodeThread(const NodeList& nodes, const std::vector<NODE*>& parents, bool move);
+  void RemoveNode(const NodeList& nodes, const std::vector<NODE*>& parents, bool move);
+  bool IgnoreObjectThread(const NodeList& nodes, uint8_t ignore);
+  void IgnoreObjectEx(const NodeList& nodes, uint8_t ignore);
+  // Waits until the removal and ignore workers started so far have ended.
+  void WaitNodeWorkers();
+  // Called before each node's ignore marks are written (for diagnostics).
+  void SetIgnoreUpdateHook(std::function<void(size_t collected)> hook) { m_fnIgnoreHook = std::move(hook); }
+  static constexpr size_t IGNORE_COMMIT_EVERY = 1000;
+
+  // ---- drop targets and task-log panes of the main view
+  int32_t RegisterDropTarget(IOstrelDropTarget* target);
+  // Spelled as callers know it.
+  int32_t RevokdeDropTarget(IOstrelDropTarget* target);
+  IOstrelDropTarget* GetDropTarget(plt::WindowId wnd);
+  void AddWndLogTask(CWndOstrelLogTask* pane);
+  bool RemoveWndLogTask(CWndOstrelLogTask* pane);
+  size_t GetWndLogTaskCount();
+
+  // ---- update check
+  // 1 the user chose to download, 0 up to date, 0x1000 newer but not
+  // downloaded, -1 failure, -3 no internet connection.
+  int32_t CheckForUpdate();
+
+  // ---- recent lists and display switches
+  int32_t AddToRecentDBMSComparisons(const DsEntryPair& pair);
+  int32_t RemoveRecentDBMSComparison(const DsEntryPair& pair);
+  size_t GetRecentDBMSComparisons(std::vector<DsEntryPair>& out) const;
+  int32_t AddToRecentCreatedFiles(const std::string& path);
+  int32_t RemoveFromRecentCreatedFiles(const std::string& path);
+  size_t GetRecentCreatedFiles(std::vector<std::string>& out) const;
+  size_t GetRecentCreatedFilesCount() const { return m_mruCreatedFile.GetCount(); }
+  int32_t AddToRecentSaveAsPreviewLimit(uint32_t rows);
+  int32_t AddToCommitInterval(uint32_t interval);
+  size_t GetSaveAsPreviewLimits(std::vector<uint32_t>& out) const;
+  size_t GetCommitIntervals(std::vector<uint32_t>& out) const;
+  void SetMRUDBMSComparisonMaxSize(uint64_t size) { m_mruDBMSCmp.SetMaxSize(size); }
+  void SetMRUCreatedFileMaxSize(uint64_t size) { m_mruCreatedFile.SetMaxSize(size); }
+  bool GetShowStatusBar(const SYNCID& kind) const;
+  void SetShowStatusBar(const SYNCID& kind, bool show);
+  bool GetTitleTopFlat() const { return m_bTitleTopFlat; }
+  void SetTitleTopFlat(bool flat);
+
   // ---- close procedure and idle
   CQVLog* GetCloseProcLog() override;
   void CloseItem(tagDeleteVal& unit, uint32_t flags) override;
@@ -207,15 +374,23 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal> {
   void AddToUIClose(const tagDeleteVal& unit);
   // Destroys what the unit holds: window, item, facade, node, in that order.
   void DestroyUnit(tagDeleteVal& unit);
-  // Closes the workspace's roots before the exit; the workspace layer
-  // extends it.
-  virtual int32_t CloseWorkSpace() { return 0; }
+  void LoadSettings();
+  bool AllowItemChange(NODE* node, NODE* changed, const SYNCID& kind, bool browser);
+  // The list comparison of the node's open detail item, null when none is open.
+  COstrelBase* FindVirtualListCmp(NODE* node);
+  NODE* AddCmpRootEntry(const int32_t dsEntry[2]);
+  int32_t StartOpenCmpRoot(NODE* root, COstrelDsList* const lists[2]);
+  // Runs the job on a node worker; false when no thread could be made.
+  bool StartNodeWorker(std::function<void()> job);
 
   // Notification targets of the kind and node, copied under the notify lock.
   size_t GetNotifyList(NotifyTargets& out, const SYNCID& kind, const NODE* node);
   size_t GetNotifyList(NotifyTargets& out, COstrelBase* item, const NODE* node = nullptr);
   size_t AcquireNotifyTargets(NODE* node, NotifyTargets& out, uint32_t flags);
   void ReleaseNotifyTargets(NotifyTargets& targets);
+  // The notify targets of each node, each target once with one use, with the
+  // nodes it is to hear of.
+  void AcquireNotifyGroups(const NodeList& nodes, uint32_t flags, std::map<COstrelBase*, NodeList>& items);
   // Calls the event on every target, each held open for the call.
   void Broadcast(COstrelBase* item, const NODE* node, const std::function<void(COstrel*)>& call);
   void Broadcast(NotifyTargets targets, const std::function<void(COstrel*)>& call);
@@ -257,6 +432,32 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal> {
   std::mutex m_lockFcd;
   std::mutex m_lockImages;
   std::unique_ptr<CThreadWnd> m_pThreadWnd;
+
+  IOstrelWorkSpace* m_pWorkSpaceList = nullptr;
+  IOstrelTree* m_pTree = nullptr;
+  IOstrelTabs* m_pTabs = nullptr;
+  IOstrelAddCmpRootDlg* m_pAddCmpRootDlg = nullptr;
+  std::function<COstrelFcd*()> m_fnFcdFactory;
+  int32_t m_nCommandLineRun = -1;
+  std::function<void()> m_fnBatchRun;
+  RepWizardFactory m_fnRepWizard;
+  std::function<bool()> m_fnEscape;
+  std::map<plt::WindowId, IOstrelDropTarget*> m_mapDropTarget;
+  std::set<CWndOstrelLogTask*> m_setLogTask;
+  std::mutex m_lockPanes;
+  std::function<void(size_t)> m_fnIgnoreHook;
+  std::mutex m_lockWorkers;
+  // Node workers with their end marks; ended ones are joined as new ones start.
+  struct tagNodeWorker {
+    std::thread m_thread;
+    std::shared_ptr<std::atomic<bool>> m_pDone;
+  };
+  std::vector<tagNodeWorker> m_vWorkers;
+
+  COstrelMRUList<DsEntryPair> m_mruDBMSCmp;
+  COstrelMRUList<std::string> m_mruCreatedFile;
+  COstrelMRUList<uint32_t> m_mruSaveAsPreview;
+  COstrelMRUList<uint32_t> m_mruCommitInterval;
 
   static COstrelAppFcd* s_pInstance;
 };

@@ -22,6 +22,9 @@
 #include "tlymmn/item/multilogthread.h"
 #include "tlymmn/workspace/node.h"
 
+namespace plt {
+class Event;
+}
 class SYNCID;
 class COstrelFcd;
 
@@ -113,6 +116,21 @@ class COstrelBase : public IQVHeapHolder,
   virtual void SetRowFilter() = 0;
   virtual void UnregisterForNotify() {}
   virtual int32_t UpdateSettings() { return 1; }
+  // What a data comparison offers the facade; the comparison base answers.
+  virtual uint64_t GetItemCountBase() const { return 0; }
+  virtual bool AllowClearComparison() const { return false; }
+  // Flag 1: the user asked for it. Negative on failure.
+  virtual int32_t ClearComparison(uint32_t flags) { return -1; }
+  // Drops the comparison's own column settings. Negative on failure.
+  virtual int32_t ClearColumnSettings() { return -1; }
+  // Whether a retrieve may start now.
+  virtual bool AllowRetrieve() const { return false; }
+  // A list comparison fills a virtual folder on the user-interface thread.
+  virtual void PopulateVirtual(NODE* node, uint32_t flags) {}
+  virtual void SaveFilter() {}
+  // Starts retrieving the node. The worker it may hand back waits for `go`
+  // before it works. Negative on failure, bit 0x1000 when cancelled.
+  virtual int32_t Retrieve(NODE* node, plt::Event* go, CQVThread** thread, uint32_t flags) { return -1; }
   virtual void OnPreDestroyHeap() {}
   virtual void OnSetNode(NODE* node, bool flag) {}
   virtual void SetNode(NODE* node);

@@ -4,8 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
+class CMPTYPE;
 class CQVTr;
+class COstrelDsList;
 class COstrelDsPoolList;
 class NODE;
 
@@ -28,4 +32,24 @@ class COstrelFcd {
   virtual NODE* GetCmpRoot() const = 0;
   // Builds a virtual node's children; negative on failure.
   virtual long InitVirtualNode(NODE* node) = 0;
+
+  // ---- what the application facade asks of an open root
+  // Takes a use of the root node and makes it this facade's root.
+  virtual void SetRoot(NODE* root) {}
+  // Opens the root on the facade's own worker thread, with the two connected
+  // lists of the add-comparison dialog or, without them, connecting on its own.
+  virtual int32_t OpenCmpRoot(COstrelDsList* const lists[2]) { return 0; }
+  virtual int32_t SaveOpenState() { return 0; }
+  virtual void ClosePopups() {}
+  virtual void SetClosing(bool closing) {}
+  // Deletes the node and its subtree from the repository: negative or
+  // cancelled (bit 0x1000) on failure.
+  virtual int32_t DeleteNode(NODE* node) { return -1; }
+  virtual int32_t SortFolder(NODE* folder, const std::vector<NODE*>& newOrder, const std::vector<NODE*>& oldOrder) {
+    return -1;
+  }
+  // 0 or 1 on success, above 1 on failure.
+  virtual int32_t UpdateNodeName(int32_t nodeNo, const std::string& name) { return 0xFFFF; }
+  // Removes the stored column settings of a comparison of the result sets.
+  virtual int32_t ClearSettings(const CMPTYPE& type, int32_t rsOid0, int32_t rsOid1) { return -1; }
 };

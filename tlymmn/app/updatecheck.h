@@ -1,0 +1,41 @@
+// What the update check needs besides the facade: where it asks, how it
+// trusts the server, what counts as an internet connection and how a
+// download page is shown. Each is a setting, so that the check can be
+// pointed at a server of one's own.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "tlymmn/app/appversion.h"
+
+class COstrelUpdateCheck {
+ public:
+  struct Settings {
+    // The maker's endpoint; the file's path is appended.
+    std::string m_strBase = "https://www.morvell.com";
+    // A file of trusted certificates; empty for the system's.
+    std::string m_strCAFile;
+    tagAppVersion m_version = GetAppVersion();
+    // Whether a network other than the loopback is up.
+    std::function<bool()> m_fnIsConnected;
+    // Shows the download page in the user's browser; false on failure.
+    std::function<bool(const std::string& url)> m_fnOpenUrl;
+  };
+  static Settings& GetSettings();
+  static void ResetSettings();
+
+  // "/tlymatch_update", "_acp" when narrow text is not UTF-8, "_x64", ".txt".
+  static std::string GetFileName();
+  // Four dot-separated parts of digits only, each within 32 bits.
+  static bool ParseVersion(const std::string& text, tagAppVersion& out);
+  // The address in its canonical form when it is an https address with a
+  // host; false otherwise.
+  static bool CheckDownloadUrl(const std::string& address, std::string& canonical);
+  // Whether the version is newer than the running one.
+  static bool IsNewer(const tagAppVersion& found, const tagAppVersion& running);
+
+  static bool IsConnectedToInternet();
+  static bool OpenInBrowser(const std::string& url);
+};
