@@ -332,4 +332,4 @@ class MXQVDoDyn : public BASE {
   std::deque<NAMEDPARMATTR> m_lstNPA;
 };
 
-#include "tlymcmp/rowstore/mxqvdodynimpl.h"
+#include "tlymcmp/rowstore/mxqvdodynimpl.inl"

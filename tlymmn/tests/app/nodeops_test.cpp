@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/profile.h"
-#include "tlymcom/tests/pool/listpoolfixture.h"
+#include "testsupport/listpoolfixture.h"
 #include "tlymmn/tests/support/apptest.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/msgbox.h"
 #include "platform/profile.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
-#include "tlymcom/tests/pool/listpoolfixture.h"
+#include "testsupport/listpoolfixture.h"
 #include "tlymmn/tests/support/apptest.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "testsupport/logcapture.h"
-#include "tlymcom/tests/pool/listpoolfixture.h"
+#include "testsupport/listpoolfixture.h"
 #include "tlymcom/vocab/scriptas.h"
 #include "tlymmn/dataobject/dostreltableinfo.h"
 #include "tlymmn/dataobject/ostrelscriptas.h"
