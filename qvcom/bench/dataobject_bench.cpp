@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "qvcom/bench/fetchbench.h"
+#include "testsupport/fetchbench.h"
 #include "qvcom/dataobject/qvdataobject.h"
 #include "qvcom/dataobject/qvutil.h"
 

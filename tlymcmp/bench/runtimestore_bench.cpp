@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "qvcom/bench/fetchbench.h"
+#include "testsupport/fetchbench.h"
 #include "qvcom/catalog/qvsqlcolumns.h"
 #include "qvcom/dataobject/qvutil.h"
 #include "tlymcmp/rowstore/mxqvdodyn.h"
