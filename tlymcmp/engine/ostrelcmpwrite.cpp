@@ -492,7 +492,10 @@ int32_t COstrelCmpBase::SetCmparisonCmpTypeInfo(CDOstrelComparisonCmpType& store
   }
   TypeRow* r = store.GetRow(0);
   if (r && store.GetRowStatus(r) != ROW_STATUS::NotModified) {
-    if (COstrelDsRepository* w = COstrelComFcd::Get()->AcquireRepository(DSPOOL::Whole)) {
+    // The row is written on the connection that read it: on SQLite the
+    // reading transaction of another connection would hold the writer off.
+    COstrelDsRepository* own = tr ? nullptr : COstrelComFcd::Get()->AcquireRepository(DSPOOL::Whole);
+    if (CQVTr* w = tr ? tr : own) {
       store.SetTransObject(w);
       int64_t affected = 0;
       int16_t urc = store.UpdateRow(affected, r, 0);
@@ -503,7 +506,7 @@ int32_t COstrelCmpBase::SetCmparisonCmpTypeInfo(CDOstrelComparisonCmpType& store
         w->Rollback();
         result = -1;
       }
-      COstrelComFcd::Get()->ReleaseRepository(w, DSPOOL::Whole);
+      if (own) COstrelComFcd::Get()->ReleaseRepository(own, DSPOOL::Whole);
     }
   }
   store.ClearTransObject();

@@ -13,6 +13,8 @@ namespace {
 using cmptest::NoticeOwner;
 using cmptest::TestCmp;
 
+class CmpResultsTest : public cmptest::CmpTest {};
+
 // Results 0..3: matched same, new on side 1 (held back), matched with 2
 // differences, new on side 0.
 void FillFour(TestCmp& c) {
@@ -25,7 +27,7 @@ void FillFour(TestCmp& c) {
   c.AppendResult(tagCmpResult(13, -1), true);
 }
 
-TEST(CmpResultsTest, RecordOnlyOnSideOne) {
+TEST_F(CmpResultsTest, RecordOnlyOnSideOne) {
   tagCmpResult r(-1, 7);
   EXPECT_TRUE(r.IsNew(1));
   EXPECT_TRUE(r.IsMissing(0));
@@ -35,7 +37,7 @@ TEST(CmpResultsTest, RecordOnlyOnSideOne) {
   EXPECT_TRUE(tagCmpResult(1, 2).GetUpdType(0).Is(SYNCITEM_UPDTYPE::Upd));
 }
 
-TEST(CmpResultsTest, RecordHoldsAUseOfItsNode) {
+TEST_F(CmpResultsTest, RecordHoldsAUseOfItsNode) {
   NODE* node = new NODE(NODETYPE::RESULTSET);
   node->Acquire();
   {
@@ -50,7 +52,7 @@ TEST(CmpResultsTest, RecordHoldsAUseOfItsNode) {
   node->Release(0);
 }
 
-TEST(CmpResultsTest, BeforeAnyComparison) {
+TEST_F(CmpResultsTest, BeforeAnyComparison) {
   TestCmp c;
   EXPECT_EQ(c.GetItemCount(), 0u);
   EXPECT_EQ(c.GetItemCountBase(), 0u);
@@ -69,7 +71,7 @@ TEST(CmpResultsTest, BeforeAnyComparison) {
   EXPECT_FALSE(c.IsMatchItemID(9));
 }
 
-TEST(CmpResultsTest, IndexSplitAndMapping) {
+TEST_F(CmpResultsTest, IndexSplitAndMapping) {
   TestCmp c;
   FillFour(c);
   EXPECT_EQ(c.GetItemCountBase(), 4u);
@@ -99,7 +101,7 @@ TEST(CmpResultsTest, IndexSplitAndMapping) {
   EXPECT_EQ(c.GetItemFromItemID(2), 1);
 }
 
-TEST(CmpResultsTest, EligibleUpdatesSkipAppliedRows) {
+TEST_F(CmpResultsTest, EligibleUpdatesSkipAppliedRows) {
   TestCmp c;
   c.ReserveResults(4);
   c.AppendResult(tagCmpResult(-1, 1), true);  // insert into side 0
@@ -130,7 +132,7 @@ TEST(CmpResultsTest, EligibleUpdatesSkipAppliedRows) {
   EXPECT_FALSE(req2[upd]);
 }
 
-TEST(CmpResultsTest, StripesAndClearTry) {
+TEST_F(CmpResultsTest, StripesAndClearTry) {
   EXPECT_EQ(COstrelCmpBase::GetItemStripe(5), COstrelCmpBase::GetItemStripe(133));
   EXPECT_NE(COstrelCmpBase::GetItemStripe(5), COstrelCmpBase::GetItemStripe(6));
 
@@ -150,7 +152,7 @@ TEST(CmpResultsTest, StripesAndClearTry) {
   EXPECT_EQ(std::count(notes.begin(), notes.end(), "ClearComparison"), 2);
 }
 
-TEST(CmpResultsTest, AllowContinue) {
+TEST_F(CmpResultsTest, AllowContinue) {
   TestCmp c;
   c.m_nRows[0] = 10;
   c.m_nRows[1] = 10;
@@ -165,7 +167,7 @@ TEST(CmpResultsTest, AllowContinue) {
   EXPECT_FALSE(c.AllowContinue());  // every row taken
 }
 
-TEST(CmpResultsTest, FirstNewIsToldOnce) {
+TEST_F(CmpResultsTest, FirstNewIsToldOnce) {
   NoticeOwner owner;
   TestCmp c(SYNCID::CMPTABLE_DATA, &owner);
   c.StartCounters(false, 3);
@@ -182,7 +184,7 @@ TEST(CmpResultsTest, FirstNewIsToldOnce) {
   EXPECT_EQ(c.GetRowAllCountAvail(), COstrelCmpBase::NONE64);
 }
 
-TEST(CmpResultsTest, InlineKeptAndDiscarded) {
+TEST_F(CmpResultsTest, InlineKeptAndDiscarded) {
   TestCmp c;
   c.SetInline(true);
   c.StartCounters(true, 1);
@@ -204,7 +206,7 @@ TEST(CmpResultsTest, InlineKeptAndDiscarded) {
   EXPECT_EQ(d.GetRowSameDifCountAvail(1), 100u);
 }
 
-TEST(CmpResultsTest, EffectiveCountsSubtractQueues) {
+TEST_F(CmpResultsTest, EffectiveCountsSubtractQueues) {
   TestCmp c;
   c.StartCounters(false, 1);
   c.IncrementRowNewCount(0);
@@ -220,7 +222,7 @@ TEST(CmpResultsTest, EffectiveCountsSubtractQueues) {
   EXPECT_TRUE(c.HasEffectiveNoRowNewDif());          // effective ones here
 }
 
-TEST(CmpResultsTest, RollbackRestoresMarksAndCounters) {
+TEST_F(CmpResultsTest, RollbackRestoresMarksAndCounters) {
   NoticeOwner owner;
   TestCmp c(SYNCID::CMPTABLE_DATA, &owner);
   c.ReserveResults(4);
@@ -267,7 +269,7 @@ TEST(CmpResultsTest, RollbackRestoresMarksAndCounters) {
   EXPECT_EQ(owner.Notes(), (std::vector<std::string>{"FirstNew1", "FirstNew0", "FirstDifference"}));
 }
 
-TEST(CmpResultsTest, LockOrderIsChecked) {
+TEST_F(CmpResultsTest, LockOrderIsChecked) {
   if (!CCmpLock::IsOrderChecked()) GTEST_SKIP() << "release builds do not check the lock order";
   std::vector<std::pair<int, int>> faults;
   CCmpLock::SetOrderHandler([&](int held, int wanted) { faults.emplace_back(held, wanted); });
@@ -301,13 +303,13 @@ TEST(CmpResultsTest, LockOrderIsChecked) {
   EXPECT_TRUE(pathFaults.empty());
 }
 
-TEST(CmpResultsTest, Comparable) {
+TEST_F(CmpResultsTest, Comparable) {
   EXPECT_TRUE(COstrelCmpBase::IsComparable(SQL_INTEGER, SQL_INTEGER));
   EXPECT_EQ(COstrelCmpBase::IsComparable(SQL_INTEGER, SQL_VARCHAR),
             COstrelCmpTable::IsComparable(SQL_VARCHAR, SQL_INTEGER));
 }
 
-TEST(CmpResultsTest, KeyInfo) {
+TEST_F(CmpResultsTest, KeyInfo) {
   TestCmp c;
   c.m_vEffKey = {{0, 0}, {3, 2}, {5, 4}};
   std::string text;

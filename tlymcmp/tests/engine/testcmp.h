@@ -60,6 +60,21 @@ class NoticeWindow : public plt::Window {
   std::vector<std::pair<uint32_t, uintptr_t>> m_got;
 };
 
+// Nodes reach the application facade when their uses go: a test that made
+// it ends it, so that no close thread outlives the test.
+inline void DropAppFcd() {
+  if (!COstrelAppFcd::Exists()) return;
+  COstrelAppFcd::Get()->CloseProcProcessAllWait();
+  while (COstrelAppFcd::Get()->GetUICloseCount()) COstrelAppFcd::Get()->OnIdle(0);
+  COstrelAppFcd::DestroyInstance();
+}
+
+// A test of a comparison without a repository.
+class CmpTest : public ::testing::Test {
+ protected:
+  void TearDown() override { DropAppFcd(); }
+};
+
 class TestCmp : public COstrelCmpBase {
  public:
   explicit TestCmp(const SYNCID& kind = SYNCID::CMPTABLE_DATA, COstrel* owner = nullptr)
@@ -78,6 +93,7 @@ class TestCmp : public COstrelCmpBase {
   // Binds to the node the way a derived controller's Set would.
   int32_t Set(NODE* node, uint32_t) override {
     ++m_nSet;
+    if (m_pSetGate && CQVThread::IsWorkerThread()) m_pSetGate->Wait();
     SetNode(node);
     SetRsOid(node ? node->GetRsOid(0) : -1, node ? node->GetRsOid(1) : -1);
     for (int side = 0; side < 2; ++side) SetDoRsOid(side, node ? node->GetRsOid(side) : -1);
@@ -145,7 +161,8 @@ class TestCmp : public COstrelCmpBase {
   std::string m_strCol = "col";
   bool m_bLoad = true;
   bool m_bManyDefaults = false;
-  mmntest::Gate* m_pGate = nullptr;
+  mmntest::Gate* m_pGate = nullptr;     // ResetData waits at it
+  mmntest::Gate* m_pSetGate = nullptr;  // Set on a worker thread waits at it
   std::atomic<int> m_nSet{0}, m_nResetData{0}, m_nRetrieve{0}, m_nApplyTsPrec{0}, m_nApplyRTrim{0};
 };
 
