@@ -255,14 +255,28 @@ TEST_F(CmpRefreshTest, RefusedWhileASetNodeThreadRuns) {
   c.m_bLoad = false;
   ASSERT_EQ(c.Set(node, 0), 0);
   c.m_pSetGate = &gate;
-  // The refresh binds the comparison again on its thread: it waits at the gate.
-  ASSERT_EQ(c.RefreshSettingsThread(0), 0);
+  // On the user-interface thread the refresh runs as the set-node thread,
+  // which binds the comparison again: it waits at the gate.
+  ASSERT_TRUE(CQVThread::IsUIThread());
+  ASSERT_EQ(c.RefreshSettings(0), 0);
   gate.WaitForWaiters(1);
-  EXPECT_EQ(c.RefreshSettingsThread(0), -1);
+  EXPECT_EQ(c.RefreshSettings(0), -1);
   gate.Open();
   c.StopThreadsAllWait();
   EXPECT_EQ(c.m_nSet.load(), 3);  // the first bind, then the refresh's reset and bind
   c.m_pSetGate = nullptr;
+  c.Set(nullptr, 0);
+}
+
+TEST_F(CmpRefreshTest, AThreadThatCannotBeMadeIsReported) {
+  tlytest::HubCapture hub;
+  TestCmp c;
+  c.m_bLoad = false;
+  ASSERT_EQ(c.Set(new NODE(NODETYPE::RESULTSET), 0), 0);
+  c.m_bFailThreads = true;
+  EXPECT_EQ(c.RefreshSettings(0), -1);
+  EXPECT_NE(hub.Dump().find("Failed to create refresh settings thread"), std::string::npos) << hub.Dump();
+  EXPECT_EQ(c.m_nSet.load(), 1);
   c.Set(nullptr, 0);
 }
 

@@ -151,6 +151,11 @@ class TestCmp : public COstrelCmpBase {
     return 1;
   }
 
+  bool CreateWorkerThread(CQVThread* thread) override {
+    return m_bFailThreads ? false : COstrelCmpBase::CreateWorkerThread(thread);
+  }
+
+  bool m_bFailThreads = false;
   uint64_t m_nRows[2] = {0, 0};
   uint64_t m_nPendingDel[2] = {0, 0};
   uint64_t m_nPendingIns[2] = {0, 0};
