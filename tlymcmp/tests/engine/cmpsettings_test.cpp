@@ -121,6 +121,27 @@ TEST_P(CmpSettingsTest, NearestAncestorWins) {
   EXPECT_EQ(c.GetNominalPropertyCommitInterval(1), -1);
 }
 
+TEST_P(CmpSettingsTest, TheFacadeGivesDialectsAndReadOnlySides) {
+  auto* fcd = new cmptest::TestCmpFcd;
+  fcd->m_pDialect[0] = &DBMSTYPE::GENERIC;
+  fcd->m_pDialect[1] = &DBMSTYPE::Access03;
+  fcd->m_bReadOnly[0] = true;
+  m_item->AcquireFcd(fcd);
+  XRef(5, 6, "upd_ind = 1");
+  XRef(6, 5, "upd_ind = 1");
+  TestCmp& c = Bind();
+  // Nothing states side 1's interval: the default of its dialect.
+  EXPECT_EQ(c.GetEffectivePropertyCommitInterval(1),
+            static_cast<int64_t>(DBMSTYPE::Access03.GetDefaultCommitInterval()));
+  EXPECT_FALSE(c.GetEffectivePropertyAllowUpdate(0));  // read-only side
+  EXPECT_TRUE(c.GetEffectivePropertyAllowUpdate(1));
+  EXPECT_FALSE(c.IsUpdatePropertyApplicable(0));
+  // Until both sides are connected no dialect is known.
+  fcd->m_bConnected = false;
+  EXPECT_EQ(c.GetEffectivePropertyCommitInterval(1),
+            static_cast<int64_t>(DBMSTYPE::NONE.GetDefaultCommitInterval()));
+}
+
 TEST_P(CmpSettingsTest, OneResultSetOnBothSides) {
   AddPair(13, 7, 7);
   NODE* same = NewItem(7, 7);

@@ -60,6 +60,20 @@ class NoticeWindow : public plt::Window {
   std::vector<std::pair<uint32_t, uintptr_t>> m_got;
 };
 
+// A workspace facade that also answers what comparisons ask of it.
+class TestCmpFcd : public mmntest::TestFcd, public IOstrelCmpFcd {
+ public:
+  bool IsBothConnected() const override { return m_bConnected; }
+  const DBMSTYPE* GetDBMSType(int side) const override { return m_pDialect[side & 1]; }
+  bool IsReadOnly(int side) const override { return m_bReadOnly[side & 1]; }
+  int32_t GetSharedRsOid(const CMPTYPE&, int) const override { return -1; }
+  int32_t GetSharedCmprsnSortRsOid(const CMPTYPE&) const override { return -1; }
+  void GetSharedCmprsnSortBy(const CMPTYPE&, std::list<tagSortBy>& sortBy) const override { sortBy.clear(); }
+  int32_t GetSharedCmprsnOid(const CMPTYPE&) const override { return -1; }
+  const DBMSTYPE* m_pDialect[2] = {nullptr, nullptr};
+  bool m_bReadOnly[2] = {false, false};
+};
+
 // Nodes reach the application facade when their uses go: a test that made
 // it ends it, so that no close thread outlives the test.
 inline void DropAppFcd() {
