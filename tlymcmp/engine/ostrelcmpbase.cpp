@@ -25,6 +25,8 @@ COstrelCmpBase::COstrelCmpBase(const SYNCID& kind, COstrel* owner) : COstrelBase
 }
 
 COstrelCmpBase::~COstrelCmpBase() {
+  WaitCountUniqueDifThreads(true);
+  WaitRecompareThreads(true);
   // The item's threads call back into this part: they end first.
   StopAndJoinThreads();
   delete m_pThreadMain;
@@ -400,13 +402,55 @@ bool COstrelCmpBase::IsMainRunning() const {
 }
 
 bool COstrelCmpBase::IsRecompareColRunning() const {
-  std::lock_guard g(m_lockThreadMaps);
-  return m_nRecompareThreads != 0;
+  std::lock_guard g(m_lockRecompareMap);
+  return !m_mapRecompare.empty();
 }
 
 bool COstrelCmpBase::IsCountUniqueDifRunning() const {
-  std::lock_guard g(m_lockThreadMaps);
-  return m_nUniqueDifThreads != 0;
+  std::lock_guard g(m_lockUniqueDifMap);
+  return !m_mapUniqueDif.empty();
+}
+
+namespace {
+void PutThread(std::map<uint64_t, CQVThread*>& map, CCmpLock& lock, uint64_t key, CQVThread* thread) {
+  std::lock_guard g(lock);
+  if (thread)
+    map[key] = thread;
+  else
+    map.erase(key);
+}
+}  // namespace
+
+void COstrelCmpBase::AddRecompareThread(uint64_t key, CQVThread* thread) {
+  PutThread(m_mapRecompare, m_lockRecompareMap, key, thread);
+}
+void COstrelCmpBase::RemoveRecompareThread(uint64_t key) { PutThread(m_mapRecompare, m_lockRecompareMap, key, nullptr); }
+void COstrelCmpBase::WaitRecompareThreads(bool stop) { WaitThreadMap(m_mapRecompare, m_lockRecompareMap, stop); }
+void COstrelCmpBase::AddCountUniqueDifThread(uint64_t key, CQVThread* thread) {
+  PutThread(m_mapUniqueDif, m_lockUniqueDifMap, key, thread);
+}
+void COstrelCmpBase::RemoveCountUniqueDifThread(uint64_t key) {
+  PutThread(m_mapUniqueDif, m_lockUniqueDifMap, key, nullptr);
+}
+void COstrelCmpBase::WaitCountUniqueDifThreads(bool stop) {
+  WaitThreadMap(m_mapUniqueDif, m_lockUniqueDifMap, stop);
+}
+
+void COstrelCmpBase::WaitThreadMap(std::map<uint64_t, CQVThread*>& map, CCmpLock& lock, bool stop) {
+  std::vector<CQVThread*> running;
+  {
+    std::lock_guard g(lock);
+    for (auto& [key, thread] : map)
+      if (thread && thread->IsRunning()) {
+        // The object must outlive the thread: it is deleted here instead.
+        thread->SetAutoDelete(false);
+        running.push_back(thread);
+        if (stop) thread->SignalStop();
+      }
+  }
+  // The threads take the map's lock to leave it: it is not held while waiting.
+  for (CQVThread* t : running) t->Join();
+  for (CQVThread* t : running) delete t;
 }
 
 bool COstrelCmpBase::IsActive() const {

@@ -34,6 +34,7 @@
 #include <atomic>
 #include <cstdint>
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -485,6 +486,19 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   const tagSQLChar& GetSQLChar(int side) const { return m_sqlChar[side & 1]; }
   const tagTsPrec& GetTsPrec() const { return m_tsPrec; }
   void SetDoRsOid(int side, int32_t rsOid) { m_nDoRsOid[side & 1] = rsOid; }
+  // The running column-recompare and unique-difference threads, by a key of
+  // the derived controller's choosing (a column pair). A thread adds itself
+  // before it runs and removes itself in its exit handler; the Wait forms
+  // (optionally stopping them first) wait for every running one and then
+  // delete the thread objects, which no longer delete themselves.
+  void AddRecompareThread(uint64_t key, CQVThread* thread);
+  void RemoveRecompareThread(uint64_t key);
+  void WaitRecompareThreads(bool stop);
+  void AddCountUniqueDifThread(uint64_t key, CQVThread* thread);
+  void RemoveCountUniqueDifThread(uint64_t key);
+  void WaitCountUniqueDifThreads(bool stop);
+  void StopRecompareThreadsWait() { WaitRecompareThreads(true); }
+  void StopCountUniqueDifThreadsWait() { WaitCountUniqueDifThreads(true); }
   CQVThread* m_pThreadMain = nullptr;
   CQVThread* m_pThreadSaveUpdates = nullptr;
   mutable CCmpLock m_lockMain{CCmpLock::Main};
@@ -512,6 +526,7 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   int32_t UpdatePropertyRTrim(int side, const char* code, bool update);
   void ClearInheritedInline();
   void ForwardToOwner(const std::function<void(COstrel*)>& f);
+  static void WaitThreadMap(std::map<uint64_t, CQVThread*>& map, CCmpLock& lock, bool stop);
   int16_t IncrementAtomic16(std::atomic<int16_t>& a) { return ++a; }
 
   std::unique_ptr<std::vector<tagCmpResult>> m_pResults;
@@ -564,7 +579,6 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   mutable CCmpLock m_lockUpdProps{CCmpLock::UpdProps};
   mutable CCmpLock m_lockGenScript{CCmpLock::GenScript};
   std::mutex m_lockStripes[128];
-  mutable std::mutex m_lockThreadMaps;
-  size_t m_nRecompareThreads = 0;
-  size_t m_nUniqueDifThreads = 0;
+  std::map<uint64_t, CQVThread*> m_mapRecompare;
+  std::map<uint64_t, CQVThread*> m_mapUniqueDif;
 };

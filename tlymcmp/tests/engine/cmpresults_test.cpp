@@ -303,6 +303,38 @@ TEST_F(CmpResultsTest, LockOrderIsChecked) {
   EXPECT_TRUE(pathFaults.empty());
 }
 
+// A column recompare that runs until it is told to stop, then leaves the map.
+struct RecompareParam {
+  TestCmp* cmp;
+  uint64_t key;
+  mmntest::Gate* started;
+};
+uint32_t RecompareProc(void* p) {
+  auto* param = static_cast<RecompareParam*>(p);
+  param->started->Wait();
+  CQVThread* self = CQVThread::GetWorkerThread();
+  while (!self->IsStopSignaled()) std::this_thread::yield();
+  param->cmp->RemoveRecompareThread(param->key);
+  return 0;
+}
+
+TEST_F(CmpResultsTest, StoppingRecomparesWaitsForEachAndDeletesIt) {
+  TestCmp c;
+  mmntest::Gate started;
+  started.Open();
+  RecompareParam params[2] = {{&c, 1, &started}, {&c, 2, &started}};
+  for (auto& p : params) {
+    auto* t = new COstrelThread(&RecompareProc, &p);
+    c.AddRecompareThread(p.key, t);
+    ASSERT_TRUE(CreateThreadSuspend(t, true));
+    t->Resume();
+  }
+  EXPECT_TRUE(c.IsRecompareColRunning());
+  EXPECT_TRUE(c.IsActive());
+  c.WaitRecompareThreads(true);
+  EXPECT_FALSE(c.IsRecompareColRunning());
+}
+
 TEST_F(CmpResultsTest, Comparable) {
   EXPECT_TRUE(COstrelCmpBase::IsComparable(SQL_INTEGER, SQL_INTEGER));
   EXPECT_EQ(COstrelCmpBase::IsComparable(SQL_INTEGER, SQL_VARCHAR),

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tlymcmp/engine/ostrelcmpbase.h"
+#include "tlymcom/app/ostrelthread.h"
 #include "tlymmn/tests/support/apptest.h"
 
 namespace cmptest {
@@ -95,7 +96,10 @@ class TestCmp : public COstrelCmpBase {
       : COstrelCmpBase(kind, owner) {}
   ~TestCmp() override { StopAndJoinThreads(); }
 
+  using COstrelCmpBase::AddRecompareThread;
   using COstrelCmpBase::AppendResult;
+  using COstrelCmpBase::RemoveRecompareThread;
+  using COstrelCmpBase::WaitRecompareThreads;
   using COstrelCmpBase::GetCmpResultW;
   using COstrelCmpBase::ReserveResults;
   using COstrelCmpBase::SetComparisonKey;
