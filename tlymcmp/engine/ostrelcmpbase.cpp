@@ -194,6 +194,19 @@ void COstrelCmpBase::GetEligibleUpdates(std::vector<uint64_t> lists[3], bool req
     if (requested[t] && lists[t].empty()) requested[t] = false;
 }
 
+void COstrelCmpBase::GetEligibleUpdates(SYNCITEM_DATA& item) {
+  bool requested[3];
+  item.GetUpdType(requested);
+  std::vector<uint64_t> lists[3];
+  GetEligibleUpdates(lists, requested, item.GetTargetSide());
+  for (const SYNCITEM_UPDTYPE* t : {&SYNCITEM_UPDTYPE::Del, &SYNCITEM_UPDTYPE::Ins, &SYNCITEM_UPDTYPE::Upd}) {
+    SYNCITEM_QUEUE& q = item.GetPending(*t);
+    q.assign(lists[t->GetID()].begin(), lists[t->GetID()].end());
+    if (!requested[t->GetID()]) item.SetUpdType(*t, false);
+  }
+  item.AdjustUpdType();
+}
+
 void COstrelCmpBase::RebuildResultBufRef(uint8_t buffer, bool setBuffer) {
   if (buffer != CMP_BUFFER::Primary || !m_pIndex) return;
   for (uint64_t k = 0; k < m_pIndex->size(); ++k) {

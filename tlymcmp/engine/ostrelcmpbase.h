@@ -47,6 +47,7 @@
 #include "tlymcmp/values/cmpproperty.h"
 #include "tlymcom/vocab/cellkey.h"
 #include "tlymcom/vocab/cmptype.h"
+#include "tlymcom/vocab/syncitemdata.h"
 #include "tlymmn/item/ostrelbase.h"
 #include "tlymmn/kind/syncid.h"
 #include "tlymrdo/base/inlinetype.h"
@@ -127,6 +128,13 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   // switched off in requested.
   void GetEligibleUpdates(std::vector<uint64_t> lists[3], bool requested[3], int side);
   void ReserveEligibleUpdates(std::vector<uint64_t> lists[3], const bool requested[3], int side);
+  // The same for a synchronisation item: its enabled types, its own queues,
+  // its target side; then the item adjusts its types.
+  void GetEligibleUpdates(SYNCITEM_DATA& item);
+  // The update settings in force for the item's target side (where-clause
+  // key, limits, the three switches, the codes and the scripts), then the
+  // eligible rows of that side into its queues.
+  void GetEffectiveUpdateProperties(SYNCITEM_DATA& item);
   // Rewrites the position (and, with setBuffer, the buffer) of every shown
   // result; only the Primary buffer has positions.
   void RebuildResultBufRef(uint8_t buffer, bool setBuffer);
@@ -420,8 +428,12 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   void OnUpdSQLCharRTrimParentPropertyChange(int side) override;
   void OnTSPrecParentPropertyChange() override;
   void OnUpdateParentPropertyChange(uint32_t flags) override;
-  void LockUpdatePropertiesEdit(int side) { m_bUpdPropsEditable[side & 1] = false; }
-  void ReleaseUpdatePropertiesEdit(int side) { m_bUpdPropsEditable[side & 1] = true; }
+  void LockUpdatePropertiesEdit(const SYNCITEM_DATA& item) { m_bUpdPropsEditable[item.GetTargetSide() & 1] = false; }
+  void ReleaseUpdatePropertiesEdit(const SYNCITEM_DATA& item) { m_bUpdPropsEditable[item.GetTargetSide() & 1] = true; }
+  // A code of a side in force: existing rows, FK constraint, identity column
+  // or inline update mask.
+  enum class UpdCode { ExistingRows, FKConstraint, IdentityCol, InlineUpdMask };
+  std::string GetEffectiveUpdCode(UpdCode which, int side) const;
   void OnDoChanged();
 
   // ---- synchronisation bookkeeping --------------------------------------------

@@ -10,6 +10,7 @@
 #include "tlymcom/datasource/ostreldsrepository.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspool.h"
+#include "tlymcom/vocab/scriptas.h"
 
 namespace {
 
@@ -461,6 +462,55 @@ bool COstrelCmpBase::IsEffectivePropertyInline() const {
   // Safe streams only while no character column is in the key, whose order
   // the two products may not agree on.
   return t.Is(INLINETYPE::Safe) && GetCharComparisonKeyCount() == 0;
+}
+
+std::string COstrelCmpBase::GetEffectiveUpdCode(UpdCode which, int side) const {
+  using X = TDOstrelResultSetXRef::tagBUF;
+  // Per code: its inherit flag, its indicator and value, the inherited value.
+  struct Columns {
+    int16_t X::*inherit;
+    SQLLEN X::*ind;
+    char (X::*code)[9];
+    tagIndCode tagInheritUpdate::*inherited;
+  };
+  static const Columns kColumns[] = {
+      {&X::sync_item_existing_rows_inhrt, &X::ind_sync_item_existing_rows_cd, &X::sync_item_existing_rows_cd,
+       &tagInheritUpdate::m_existingRows},
+      {&X::sync_item_fk_constraint_inhrt, &X::ind_sync_item_fk_constraint_cd, &X::sync_item_fk_constraint_cd,
+       &tagInheritUpdate::m_fkConstraint},
+      {&X::sync_item_identitycol_inherit, &X::ind_sync_item_identitycol_cd, &X::sync_item_identitycol_cd,
+       &tagInheritUpdate::m_identityCol},
+      {&X::inline_upd_mask_inherit, &X::ind_inline_upd_mask_cd, &X::inline_upd_mask_cd,
+       &tagInheritUpdate::m_inlineUpdMask},
+  };
+  const Columns& c = kColumns[static_cast<int>(which)];
+  std::lock_guard g(m_lockUpdProps);
+  const X* r = XRefRow(side);
+  if (!r) return {};
+  if (r->*c.inherit != 0)
+    return IsUpdateInheritApplicable() ? std::string((m_inhUpdate[side & 1].*c.inherited).Get()) : std::string();
+  return r->*c.ind == SQL_NULL_DATA ? std::string() : std::string(r->*c.code);
+}
+
+void COstrelCmpBase::GetEffectiveUpdateProperties(SYNCITEM_DATA& item) {
+  const int side = item.GetTargetSide() & 1;
+  {
+    std::lock_guard g(m_lockUpdProps);
+    const auto* r = XRefRow(side);
+    item.m_pWclKey = &UPD_WCL_KEY::GetFromCD(r && r->ind_upd_wcl_key_cd != SQL_NULL_DATA ? r->upd_wcl_key_cd : "");
+    item.m_nErrorLimit = GetEffectivePropertyErrorLimit(side);
+    item.m_nCommitInterval = GetEffectivePropertyCommitInterval(side);
+    for (const SYNCITEM_UPDTYPE* t : {&SYNCITEM_UPDTYPE::Del, &SYNCITEM_UPDTYPE::Ins, &SYNCITEM_UPDTYPE::Upd})
+      item.SetUpdType(*t, GetEffectivePropertySyncItem(*t, side));
+    item.m_pExistingRows = &EXISTING_ROWS::GetFromCD(GetEffectiveUpdCode(UpdCode::ExistingRows, side).c_str());
+    item.m_pFKConstraint = &FKCONSTRAINT::GetFromCD(GetEffectiveUpdCode(UpdCode::FKConstraint, side).c_str());
+    item.m_pIdentityCol = &IDENTITYCOL::GetFromCD(GetEffectiveUpdCode(UpdCode::IdentityCol, side).c_str());
+    item.m_aScriptID[SYNCITEM_SCRIPTTYPE::Pre.GetID()] =
+        r && r->ind_sync_item_pre_script_oid != SQL_NULL_DATA ? r->sync_item_pre_script_oid : -1;
+    item.m_aScriptID[SYNCITEM_SCRIPTTYPE::Post.GetID()] =
+        r && r->ind_sync_item_post_script_oid != SQL_NULL_DATA ? r->sync_item_post_script_oid : -1;
+  }
+  GetEligibleUpdates(item);
 }
 
 // ---- keys -----------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "testsupport/testrepository.h"
 #include "tlymcmp/tests/engine/testcmp.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
+#include "tlymcom/vocab/scriptas.h"
 #include "tlymcom/tests/datasource/dsfixture.h"
 
 namespace {
@@ -140,6 +141,32 @@ TEST_P(CmpSettingsTest, TheFacadeGivesDialectsAndReadOnlySides) {
   fcd->m_bConnected = false;
   EXPECT_EQ(c.GetEffectivePropertyCommitInterval(1),
             static_cast<int64_t>(DBMSTYPE::NONE.GetDefaultCommitInterval()));
+}
+
+TEST_P(CmpSettingsTest, UpdateSettingsInForceFillTheSyncItem) {
+  XRef(5, 6,
+       "sync_item_insert_ind = 1, sync_item_delete_ind = 0, sync_item_update_ind = 1, upd_wcl_key_cd = 'PK', "
+       "sync_item_fk_constraint_cd = 'FKIGNORE', sync_item_fk_constraint_inhrt = 0, commit_interval = 20, "
+       "commit_interval_inherit = 0, sync_item_post_script_oid = 8");
+  TestCmp& c = Bind();
+  c.ReserveResults(3);
+  c.AppendResult(tagCmpResult(-1, 1), true);
+  c.AppendResult(tagCmpResult(2, -1), true);
+  tagCmpResult dif(3, 3);
+  dif.m_nDifCount = 1;
+  c.AppendResult(dif, true);
+  c.StartCounters(false, 1);
+  SYNCITEM_DATA item(0);
+  ASSERT_EQ(item.GetTargetSide(), 0);
+  c.GetEffectiveUpdateProperties(item);
+  EXPECT_TRUE(item.m_pWclKey->Is(UPD_WCL_KEY::PK));
+  EXPECT_EQ(item.m_nCommitInterval, 20);
+  EXPECT_TRUE(item.m_pFKConstraint->Is(FKCONSTRAINT::Ignore));
+  EXPECT_EQ(item.m_aScriptID[SYNCITEM_SCRIPTTYPE::Post.GetID()], 8);
+  EXPECT_EQ(item.m_aScriptID[SYNCITEM_SCRIPTTYPE::Pre.GetID()], -1);
+  EXPECT_EQ(item.GetPending(SYNCITEM_UPDTYPE::Ins), (SYNCITEM_QUEUE{0}));
+  EXPECT_TRUE(item.GetPending(SYNCITEM_UPDTYPE::Del).empty());  // deletes switched off
+  EXPECT_EQ(item.GetPending(SYNCITEM_UPDTYPE::Upd), (SYNCITEM_QUEUE{2}));
 }
 
 TEST_P(CmpSettingsTest, OneResultSetOnBothSides) {
