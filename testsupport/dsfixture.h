@@ -16,6 +16,7 @@
 #include "testsupport/tlytest.h"
 #include "tlymcom/datasource/datasourceentry.h"
 #include "tlymcom/datasource/ostreldssetup.h"
+#include "tlymcom/facade/ostrelcomfcd.h"
 
 namespace dstest {
 
@@ -73,6 +74,17 @@ inline tagDataSourceEntry ServerEntry(const tlytest::TestServer& server, const c
   e.m_strName = name;
   e.m_strParams = ServerParams(server.ConnString(), &e.m_strUser, &e.m_strPassword);
   return e;
+}
+
+// The common facade connected to the repository of a connection string;
+// 0 when it is.
+inline long ConnectFacadeRepository(const std::string& conn, uint32_t entry = 1) {
+  tagDataSourceEntry e;
+  e.m_nEntry = entry;
+  e.m_strName = "Repo";
+  e.m_strParams = ServerParams(conn, &e.m_strUser, &e.m_strPassword);
+  int level = 0;
+  return COstrelComFcd::Get()->ConnectToRepository(e, nullptr, level);
 }
 
 }  // namespace dstest

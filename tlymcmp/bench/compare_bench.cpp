@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "qvcom/values/qvodbcdatatype.h"
-#include "tlymcmp/compare/ostrelcmpbase.h"
+#include "tlymcmp/compare/ostrelcmptable.h"
 
 namespace {
 std::atomic<uint64_t> g_allocs{0};
@@ -47,7 +47,7 @@ void Run(benchmark::State& state, uint16_t l, uint16_t r, Get get, const tagTsPr
     int64_t la, lb;
     get(i, a, b, la, lb);
     tagCmpFlag flag(la, lb, 0, 0, prec, false);
-    benchmark::DoNotOptimize(COstrelCmpBase::CompareValues(l, r, a, b, flag, props));
+    benchmark::DoNotOptimize(COstrelCmpTable::CompareValues(l, r, a, b, flag, props));
     i = (i + 1) & kMask;
   }
   state.counters["allocs_per_cmp"] =
@@ -153,7 +153,7 @@ void BM_IntegerAgainstText(benchmark::State& state) {
 // paired with an integer key).
 void BM_TextsAsIntegers(benchmark::State& state) {
   const Texts a("%u", 1), b("%u", 2);
-  PFCMP cvt = COstrelCmpBase::GetCmpInfo(Id(SQL_VARCHAR), Id(SQL_INTEGER, 1)).m_pfCmpCvt;
+  PFCMP cvt = COstrelCmpTable::GetCmpInfo(Id(SQL_VARCHAR), Id(SQL_INTEGER, 1)).m_pfCmpCvt;
   tagCmpProperty p;
   const tagCmpProperty* props[2] = {&p, &p};
   size_t i = 0;

@@ -121,6 +121,30 @@ int32_t COstrelBase::SetNodeThread(NODE* node, uint32_t flags) {
   return 0;
 }
 
+int32_t COstrelBase::StartSetNodeWork(NODE* node, uint32_t flags, CQVThread::THREADPROC proc, void* param,
+                                      const char* failure, const char* routine) {
+  std::unique_lock g(m_lockSetNode);
+  if (IsRunning(m_pThreadNode)) return -1;
+  auto* thread = new CThreadNode(proc, param, nullptr, flags, node);
+  if (!CreateWorkerThread(thread)) {
+    g.unlock();
+    delete thread;
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, failure, "Create Thread", 0, routine);
+    return -1;
+  }
+  CThreadNode* replaced = m_pThreadNode;
+  m_pThreadNode = thread;
+  thread->SetLog(this);
+  thread->Resume();
+  g.unlock();
+  // Not running, so done: the finished thread object goes.
+  if (replaced) {
+    replaced->Join();
+    delete replaced;
+  }
+  return 0;
+}
+
 uint32_t COstrelBase::SetNodeProc(void* p) {
   auto* param = static_cast<tagSetNodeParam*>(p);
   WaitDelete(param->m_pPrevious);

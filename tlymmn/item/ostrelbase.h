@@ -163,6 +163,12 @@ class COstrelBase : public IQVHeapHolder,
   void StopAndJoinThreads();
   // Thread creation; tests make it fail.
   virtual bool CreateWorkerThread(CQVThread* thread) { return CreateThreadSuspend(thread); }
+  // Runs proc(param) as the item's set-node thread for the node, so that it
+  // cannot overlap a move of the item: -1 at once, with no message and param
+  // left to the caller, while a set-node thread runs; -1 with the failure
+  // text when the thread cannot be made. The thread logs to the item.
+  int32_t StartSetNodeWork(NODE* node, uint32_t flags, CQVThread::THREADPROC proc, void* param,
+                           const char* failure, const char* routine);
 
  private:
   struct tagSetNodeParam;

@@ -14,7 +14,7 @@
 
 #include "qvcom/values/qvgettext.h"
 #include "testsupport/utf.h"
-#include "tlymcmp/compare/ostrelcmpbase.h"
+#include "tlymcmp/compare/ostrelcmptable.h"
 #include "qvcom/report/qvmsg.h"
 #include "testsupport/logcapture.h"
 
@@ -170,12 +170,12 @@ TEST(CmpOrder, EveryPairIsAntisymmetricAndMarksFailuresInBothOrders) {
   tagCmpProperty caseless, exact;
   caseless.m_bCaseSensitive = false;
   const tagTsPrec precisions[] = {tagTsPrec(), tagTsPrec(3, DECIMALS_MATH::Round)};
-  std::vector<std::vector<Sample>> samples(COstrelCmpBase::DATA_TYPE_COUNT);
-  for (uint16_t id = 0; id < COstrelCmpBase::DATA_TYPE_COUNT; ++id) samples[id] = SamplesOf(id);
+  std::vector<std::vector<Sample>> samples(COstrelCmpTable::DATA_TYPE_COUNT);
+  for (uint16_t id = 0; id < COstrelCmpTable::DATA_TYPE_COUNT; ++id) samples[id] = SamplesOf(id);
   int pairsChecked = 0;
-  for (uint16_t l = 1; l < COstrelCmpBase::DATA_TYPE_COUNT; ++l) {
-    for (uint16_t r = l; r < COstrelCmpBase::DATA_TYPE_COUNT; ++r) {
-      if (!COstrelCmpBase::GetCmpInfo(l, r).m_pfCmp) continue;
+  for (uint16_t l = 1; l < COstrelCmpTable::DATA_TYPE_COUNT; ++l) {
+    for (uint16_t r = l; r < COstrelCmpTable::DATA_TYPE_COUNT; ++r) {
+      if (!COstrelCmpTable::GetCmpInfo(l, r).m_pfCmp) continue;
       const bool timestamps = l == 41 || l == 44 || r == 41 || r == 44;
       const bool texts = l <= 18 || l == 59 || l == 62 || l == 66 || r <= 18 || r == 59 || r == 62 || r == 66;
       ASSERT_FALSE(samples[l].empty()) << l;
@@ -190,8 +190,8 @@ TEST(CmpOrder, EveryPairIsAntisymmetricAndMarksFailuresInBothOrders) {
               const tagCmpProperty* props[2] = {caseMode ? &caseless : &exact, &exact};
               const tagCmpProperty* back[2] = {props[1], props[0]};
               tagCmpFlag f(a.ind, b.ind, 1, 2, prec, false), g(b.ind, a.ind, 2, 1, prec, false);
-              const int ab = COstrelCmpBase::CompareValues(l, r, a.bytes.data(), b.bytes.data(), f, props);
-              const int ba = COstrelCmpBase::CompareValues(r, l, b.bytes.data(), a.bytes.data(), g, back);
+              const int ab = COstrelCmpTable::CompareValues(l, r, a.bytes.data(), b.bytes.data(), f, props);
+              const int ba = COstrelCmpTable::CompareValues(r, l, b.bytes.data(), a.bytes.data(), g, back);
               if (Sign(ab) != -Sign(ba) || f.HasError() != g.HasError()) {
                 ADD_FAILURE() << "ids " << l << " x " << r << ": " << a.label << " vs " << b.label << " gives " << ab
                               << " and " << ba << ", error " << f.HasError() << " and " << g.HasError();
@@ -213,9 +213,9 @@ TEST(CmpOrder, ConversionComparatorsAreAntisymmetric) {
   tlytest::HubCapture quiet;  // takes what the readers report while the pairs are walked
   tagCmpProperty p;
   const tagCmpProperty* props[2] = {&p, &p};
-  for (uint16_t l = 1; l < COstrelCmpBase::DATA_TYPE_COUNT; ++l) {
-    for (uint16_t r = 1; r < COstrelCmpBase::DATA_TYPE_COUNT; ++r) {
-      PFCMP cvt = COstrelCmpBase::GetCmpInfo(l, r).m_pfCmpCvt;
+  for (uint16_t l = 1; l < COstrelCmpTable::DATA_TYPE_COUNT; ++l) {
+    for (uint16_t r = 1; r < COstrelCmpTable::DATA_TYPE_COUNT; ++r) {
+      PFCMP cvt = COstrelCmpTable::GetCmpInfo(l, r).m_pfCmpCvt;
       if (!cvt) continue;
       const std::vector<Sample> texts = SamplesOf(l);
       for (const Sample& a : texts) {

@@ -1,4 +1,4 @@
-#include "tlymcmp/compare/ostrelcmpbase.h"
+#include "tlymcmp/compare/ostrelcmptable.h"
 
 #include <gtest/gtest.h>
 
@@ -180,19 +180,19 @@ Expected ExpectedCell(uint16_t l, uint16_t r) {
 
 TEST(CmpTable, IdsAreThoseOfTheTypeRegistry) {
   const CQVODBCDataType& dt = CQVODBCDataType::Get();
-  for (uint16_t id = 1; id < COstrelCmpBase::DATA_TYPE_COUNT; ++id) {
+  for (uint16_t id = 1; id < COstrelCmpTable::DATA_TYPE_COUNT; ++id) {
     int16_t type, key;
-    COstrelCmpBase::GetTypeOfID(id, type, key);
+    COstrelCmpTable::GetTypeOfID(id, type, key);
     EXPECT_EQ(dt.GetDataTypeID(type, key), id) << "type " << type << " key " << key;
   }
 }
 
 TEST(CmpTable, EveryCellIsAsListed) {
-  ASSERT_EQ(COstrelCmpBase::m_bInitialized, 1);
+  ASSERT_EQ(COstrelCmpTable::m_bInitialized, 1);
   int comparable = 0, withConverter = 0, flagOnly = 0;
-  for (uint16_t l = 0; l < COstrelCmpBase::DATA_TYPE_COUNT; ++l) {
-    for (uint16_t r = 0; r < COstrelCmpBase::DATA_TYPE_COUNT; ++r) {
-      const tagCmpInfo& c = COstrelCmpBase::GetCmpInfo(l, r);
+  for (uint16_t l = 0; l < COstrelCmpTable::DATA_TYPE_COUNT; ++l) {
+    for (uint16_t r = 0; r < COstrelCmpTable::DATA_TYPE_COUNT; ++r) {
+      const tagCmpInfo& c = COstrelCmpTable::GetCmpInfo(l, r);
       const Expected e = ExpectedCell(l, r);
       SCOPED_TRACE("cell [" + std::to_string(l) + "][" + std::to_string(r) + "]");
       EXPECT_EQ(c.m_pfCmp != nullptr, e.comparator);
@@ -200,7 +200,7 @@ TEST(CmpTable, EveryCellIsAsListed) {
       EXPECT_EQ(c.m_bCvt, e.conversion);
       EXPECT_EQ(c.m_pfCmpCvt != nullptr, e.conversionComparator);
       // Every pair is comparable in both orders or in neither.
-      EXPECT_EQ(c.m_pfCmp != nullptr, COstrelCmpBase::GetCmpInfo(r, l).m_pfCmp != nullptr);
+      EXPECT_EQ(c.m_pfCmp != nullptr, COstrelCmpTable::GetCmpInfo(r, l).m_pfCmp != nullptr);
       comparable += c.m_pfCmp != nullptr;
       withConverter += c.m_pfCmpCvt != nullptr;
       flagOnly += c.m_bCvt && !c.m_pfCmpCvt;
@@ -241,26 +241,26 @@ TEST(CmpTable, ComparableTypesAndConversions) {
       {-154, -155, false},  // SQL Server time and offset timestamp
   };
   for (const Pair& p : kPairs) {
-    EXPECT_EQ(COstrelCmpBase::IsComparable(p.a, p.b), p.comparable) << p.a << " " << p.b;
-    EXPECT_EQ(COstrelCmpBase::IsComparable(p.b, p.a), p.comparable) << p.b << " " << p.a;
+    EXPECT_EQ(COstrelCmpTable::IsComparable(p.a, p.b), p.comparable) << p.a << " " << p.b;
+    EXPECT_EQ(COstrelCmpTable::IsComparable(p.b, p.a), p.comparable) << p.b << " " << p.a;
   }
   const CQVODBCDataType& dt = CQVODBCDataType::Get();
   const uint16_t varchar = dt.GetDataTypeID(SQL_VARCHAR, -1), wvarchar = dt.GetDataTypeID(SQL_WVARCHAR, -1),
                  time = dt.GetDataTypeID(SQL_TYPE_TIME, -1);
-  EXPECT_TRUE(COstrelCmpBase::hasCompareConvert(varchar, time, false));
-  EXPECT_TRUE(COstrelCmpBase::hasCompareConvert(varchar, time, true));
-  EXPECT_FALSE(COstrelCmpBase::hasCompareConvert(varchar, wvarchar, false));
-  EXPECT_TRUE(COstrelCmpBase::hasCompareConvert(varchar, wvarchar, true));
-  EXPECT_FALSE(COstrelCmpBase::hasCompareConvert(time, varchar, true));
-  EXPECT_EQ(COstrelCmpBase::GetPfCmp(0), nullptr);
-  EXPECT_EQ(COstrelCmpBase::GetPfCmp(COstrelCmpBase::DATA_TYPE_COUNT), nullptr);
-  EXPECT_EQ(COstrelCmpBase::GetPfCmp(varchar), CmpSQL_VARCHAR);
+  EXPECT_TRUE(COstrelCmpTable::hasCompareConvert(varchar, time, false));
+  EXPECT_TRUE(COstrelCmpTable::hasCompareConvert(varchar, time, true));
+  EXPECT_FALSE(COstrelCmpTable::hasCompareConvert(varchar, wvarchar, false));
+  EXPECT_TRUE(COstrelCmpTable::hasCompareConvert(varchar, wvarchar, true));
+  EXPECT_FALSE(COstrelCmpTable::hasCompareConvert(time, varchar, true));
+  EXPECT_EQ(COstrelCmpTable::GetPfCmp(0), nullptr);
+  EXPECT_EQ(COstrelCmpTable::GetPfCmp(COstrelCmpTable::DATA_TYPE_COUNT), nullptr);
+  EXPECT_EQ(COstrelCmpTable::GetPfCmp(varchar), CmpSQL_VARCHAR);
 }
 
 TEST(CmpTable, SignedAndUnsignedIntegersHaveTheirOwnComparators) {
   const CQVODBCDataType& dt = CQVODBCDataType::Get();
   const uint16_t u = dt.GetDataTypeID(SQL_INTEGER, 0), s = dt.GetDataTypeID(SQL_INTEGER, 1);
-  const tagCmpInfo &us = COstrelCmpBase::GetCmpInfo(u, s), &su = COstrelCmpBase::GetCmpInfo(s, u);
+  const tagCmpInfo &us = COstrelCmpTable::GetCmpInfo(u, s), &su = COstrelCmpTable::GetCmpInfo(s, u);
   EXPECT_FALSE(us.m_bSwap);
   EXPECT_FALSE(su.m_bSwap);
   EXPECT_NE(us.m_pfCmp, su.m_pfCmp);
@@ -269,8 +269,8 @@ TEST(CmpTable, SignedAndUnsignedIntegersHaveTheirOwnComparators) {
   tagCmpProperty p;
   const tagCmpProperty* props[2] = {&p, &p};
   tagCmpFlag f(4, 4, 0, 0, tagTsPrec(), false);
-  EXPECT_EQ(COstrelCmpBase::CompareValues(u, s, &big, &minus, f, props), 1);
-  EXPECT_EQ(COstrelCmpBase::CompareValues(s, u, &minus, &big, f, props), -1);
+  EXPECT_EQ(COstrelCmpTable::CompareValues(u, s, &big, &minus, f, props), 1);
+  EXPECT_EQ(COstrelCmpTable::CompareValues(s, u, &minus, &big, f, props), -1);
 }
 
 // A swapped cell gives the exact negation of its comparator on the exchanged
@@ -279,8 +279,8 @@ TEST(CmpTable, SignedAndUnsignedIntegersHaveTheirOwnComparators) {
 TEST(CmpTable, SwappedCellNegatesAndKeepsTheErrorMark) {
   const CQVODBCDataType& dt = CQVODBCDataType::Get();
   const uint16_t text = dt.GetDataTypeID(SQL_VARCHAR, -1), integer = dt.GetDataTypeID(SQL_INTEGER, 1);
-  ASSERT_TRUE(COstrelCmpBase::GetCmpInfo(text, integer).m_bSwap);
-  ASSERT_FALSE(COstrelCmpBase::GetCmpInfo(integer, text).m_bSwap);
+  ASSERT_TRUE(COstrelCmpTable::GetCmpInfo(text, integer).m_bSwap);
+  ASSERT_FALSE(COstrelCmpTable::GetCmpInfo(integer, text).m_bSwap);
   tagCmpProperty p;
   const tagCmpProperty* props[2] = {&p, &p};
   struct Case {
@@ -294,10 +294,10 @@ TEST(CmpTable, SwappedCellNegatesAndKeepsTheErrorMark) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.text);
     tagCmpFlag direct(4, static_cast<int64_t>(std::strlen(c.text)), 0, 0, tagTsPrec(), false);
-    const int plain = COstrelCmpBase::CompareValues(integer, text, &c.number, c.text, direct, props);
+    const int plain = COstrelCmpTable::CompareValues(integer, text, &c.number, c.text, direct, props);
     EXPECT_EQ(direct.HasError(), c.error);
     tagCmpFlag swapped(static_cast<int64_t>(std::strlen(c.text)), 4, 0, 0, tagTsPrec(), false);
-    const int r = COstrelCmpBase::CompareValues(text, integer, c.text, &c.number, swapped, props);
+    const int r = COstrelCmpTable::CompareValues(text, integer, c.text, &c.number, swapped, props);
     EXPECT_EQ(r, c.textFirst);
     EXPECT_EQ(r, -plain);
     EXPECT_EQ(swapped.HasError(), c.error);
@@ -308,7 +308,7 @@ TEST(CmpTable, SwappedCellNegatesAndKeepsTheErrorMark) {
 TEST(CmpTable, SwappedCellExchangesLengthsAndProperties) {
   const CQVODBCDataType& dt = CQVODBCDataType::Get();
   const uint16_t wide = dt.GetDataTypeID(SQL_WVARCHAR, -1), narrow = dt.GetDataTypeID(SQL_VARCHAR, -1);
-  ASSERT_TRUE(COstrelCmpBase::GetCmpInfo(wide, narrow).m_bSwap);
+  ASSERT_TRUE(COstrelCmpTable::GetCmpInfo(wide, narrow).m_bSwap);
   const std::u16string w = u"ab  ";
   const char* n = "ab";
   tagCmpProperty caseless, exact;
@@ -316,9 +316,9 @@ TEST(CmpTable, SwappedCellExchangesLengthsAndProperties) {
   const tagCmpProperty* props[2] = {&caseless, &exact};
   // Right trimmed: the wide value is cut to two units by its length.
   tagCmpFlag f(4, 2, 0, 0, tagTsPrec(), true);
-  EXPECT_EQ(COstrelCmpBase::CompareValues(wide, narrow, w.c_str(), n, f, props), 0);
+  EXPECT_EQ(COstrelCmpTable::CompareValues(wide, narrow, w.c_str(), n, f, props), 0);
   tagCmpFlag longer(8, 2, 0, 0, tagTsPrec(), true);
-  EXPECT_EQ(COstrelCmpBase::CompareValues(wide, narrow, w.c_str(), n, longer, props), 1);
+  EXPECT_EQ(COstrelCmpTable::CompareValues(wide, narrow, w.c_str(), n, longer, props), 1);
   EXPECT_FALSE(longer.HasError());
 }
 
@@ -328,7 +328,7 @@ TEST(CmpTable, SwappedCellExchangesLengthsAndProperties) {
 TEST(CmpTable, RegistrationsBySqlType) {
   const CQVODBCDataType& dt = CQVODBCDataType::Get();
   const uint16_t ltz = dt.GetDataTypeID(2000, -1), tz = dt.GetDataTypeID(2001, -1);
-  ASSERT_EQ(COstrelCmpBase::GetCmpInfo(ltz, tz).m_pfCmp, nullptr);
+  ASSERT_EQ(COstrelCmpTable::GetCmpInfo(ltz, tz).m_pfCmp, nullptr);
   struct Case {
     bool mirrored, swap;
     bool firstSwap, mirrorSwap;
@@ -336,19 +336,19 @@ TEST(CmpTable, RegistrationsBySqlType) {
   const Case kCases[] = {{true, false, false, true}, {true, true, true, false}, {false, false, false, false},
                          {false, true, true, false}};
   for (const Case& c : kCases) {
-    COstrelCmpBase::SetPfCmp2(2000, 2001, -1, -1, CmpSQL_BINARY, c.mirrored, c.swap);
-    EXPECT_EQ(COstrelCmpBase::GetCmpInfo(ltz, tz).m_pfCmp, CmpSQL_BINARY);
-    EXPECT_EQ(COstrelCmpBase::GetCmpInfo(ltz, tz).m_bSwap, c.firstSwap);
-    EXPECT_EQ(COstrelCmpBase::GetCmpInfo(tz, ltz).m_pfCmp, CmpSQL_BINARY);
-    EXPECT_EQ(COstrelCmpBase::GetCmpInfo(tz, ltz).m_bSwap, c.mirrorSwap);
+    COstrelCmpTable::SetPfCmp2(2000, 2001, -1, -1, CmpSQL_BINARY, c.mirrored, c.swap);
+    EXPECT_EQ(COstrelCmpTable::GetCmpInfo(ltz, tz).m_pfCmp, CmpSQL_BINARY);
+    EXPECT_EQ(COstrelCmpTable::GetCmpInfo(ltz, tz).m_bSwap, c.firstSwap);
+    EXPECT_EQ(COstrelCmpTable::GetCmpInfo(tz, ltz).m_pfCmp, CmpSQL_BINARY);
+    EXPECT_EQ(COstrelCmpTable::GetCmpInfo(tz, ltz).m_bSwap, c.mirrorSwap);
   }
   // The same type twice writes one cell only.
-  COstrelCmpBase::SetPfCmp2(2000, 2000, -1, -1, CmpSQL_BINARY, true, false);
-  EXPECT_FALSE(COstrelCmpBase::GetCmpInfo(ltz, ltz).m_bSwap);
-  COstrelCmpBase::SetPfCmp2(2000, 2001, -1, -1, nullptr, false, false);
-  COstrelCmpBase::SetPfCmp(2000, 2000, -1, -1, nullptr, false);
-  EXPECT_FALSE(COstrelCmpBase::IsComparable(2000, 2001));
-  EXPECT_FALSE(COstrelCmpBase::IsComparable(2000, 2000));
+  COstrelCmpTable::SetPfCmp2(2000, 2000, -1, -1, CmpSQL_BINARY, true, false);
+  EXPECT_FALSE(COstrelCmpTable::GetCmpInfo(ltz, ltz).m_bSwap);
+  COstrelCmpTable::SetPfCmp2(2000, 2001, -1, -1, nullptr, false, false);
+  COstrelCmpTable::SetPfCmp(2000, 2000, -1, -1, nullptr, false);
+  EXPECT_FALSE(COstrelCmpTable::IsComparable(2000, 2001));
+  EXPECT_FALSE(COstrelCmpTable::IsComparable(2000, 2000));
   EXPECT_EQ(ExpectedCell(ltz, tz).comparator, false);
 }
 

@@ -13,7 +13,7 @@
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/values/qvodbcdatatype.h"
 #include "testsupport/tlytest.h"
-#include "tlymcmp/compare/ostrelcmpbase.h"
+#include "tlymcmp/compare/ostrelcmptable.h"
 
 namespace {
 
@@ -86,8 +86,8 @@ class CrossProductTest : public ::testing::Test {
     pl.m_bCaseSensitive = pr.m_bCaseSensitive = caseSensitive;
     const tagCmpProperty* props[2] = {&pl, &pr};
     tagCmpFlag flag(l.ind, r.ind, l.digits, r.digits, prec, false);
-    EXPECT_NE(COstrelCmpBase::GetCmpInfo(l.id, r.id).m_pfCmp, nullptr) << l.id << " " << r.id;
-    int rc = COstrelCmpBase::CompareValues(l.id, r.id, l.buf.data(), r.buf.data(), flag, props);
+    EXPECT_NE(COstrelCmpTable::GetCmpInfo(l.id, r.id).m_pfCmp, nullptr) << l.id << " " << r.id;
+    int rc = COstrelCmpTable::CompareValues(l.id, r.id, l.buf.data(), r.buf.data(), flag, props);
     error = flag.HasError();
     return rc;
   }
@@ -165,9 +165,9 @@ TEST_F(CrossProductTest, TrailingBlanksFollowTheTrimSetting) {
   tagCmpProperty p;
   const tagCmpProperty* props[2] = {&p, &p};
   tagCmpFlag flag(trimmed(pg), trimmed(maria), 0, 0, tagTsPrec(), true);
-  EXPECT_EQ(COstrelCmpBase::CompareValues(pg.id, maria.id, pg.buf.data(), maria.buf.data(), flag, props), 0);
+  EXPECT_EQ(COstrelCmpTable::CompareValues(pg.id, maria.id, pg.buf.data(), maria.buf.data(), flag, props), 0);
   tagCmpFlag back(trimmed(maria), trimmed(pg), 0, 0, tagTsPrec(), true);
-  EXPECT_EQ(COstrelCmpBase::CompareValues(maria.id, pg.id, maria.buf.data(), pg.buf.data(), back, props), 0);
+  EXPECT_EQ(COstrelCmpTable::CompareValues(maria.id, pg.id, maria.buf.data(), pg.buf.data(), back, props), 0);
   EXPECT_FALSE(flag.HasError());
 }
 

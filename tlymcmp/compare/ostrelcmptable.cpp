@@ -1,4 +1,4 @@
-#include "tlymcmp/compare/ostrelcmpbase.h"
+#include "tlymcmp/compare/ostrelcmptable.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -12,7 +12,7 @@
 #include "tlymcmp/compare/cmpnumber.h"
 #include "tlymcmp/compare/cmptext.h"
 
-tagCmpInfo COstrelCmpBase::m_CmpInfo[COstrelCmpBase::DATA_TYPE_COUNT][COstrelCmpBase::DATA_TYPE_COUNT];
+tagCmpInfo COstrelCmpTable::m_CmpInfo[COstrelCmpTable::DATA_TYPE_COUNT][COstrelCmpTable::DATA_TYPE_COUNT];
 
 namespace {
 
@@ -21,7 +21,7 @@ struct TypeKey {
   int16_t type;
   int16_t key;
 };
-const TypeKey kTypeOfId[COstrelCmpBase::DATA_TYPE_COUNT] = {
+const TypeKey kTypeOfId[COstrelCmpTable::DATA_TYPE_COUNT] = {
     {0, -1},          {SQL_CHAR, -1},      {SQL_VARCHAR, -1},   {SQL_LONGVARCHAR, -1}, {SQL_WCHAR, -1},
     {SQL_WVARCHAR, -1}, {SQL_WLONGVARCHAR, -1}, {-99, -1},        {SQL_BINARY, -1},      {SQL_VARBINARY, -1},
     {SQL_LONGVARBINARY, -1}, {-95, -1},    {-96, -1},           {-97, -1},             {-98, -1},
@@ -70,7 +70,7 @@ enum Mirror { SAME, SWAPPED, NOMIRROR };
 
 }  // namespace
 
-void COstrelCmpBase::GetTypeOfID(uint16_t id, int16_t& type, int16_t& key) {
+void COstrelCmpTable::GetTypeOfID(uint16_t id, int16_t& type, int16_t& key) {
   if (id == 0 || id >= DATA_TYPE_COUNT) {
     type = 0, key = -1;
     return;
@@ -79,24 +79,24 @@ void COstrelCmpBase::GetTypeOfID(uint16_t id, int16_t& type, int16_t& key) {
   key = kTypeOfId[id].key;
 }
 
-void COstrelCmpBase::SetCell(uint16_t l, uint16_t r, PFCMP pf, bool swap) {
+void COstrelCmpTable::SetCell(uint16_t l, uint16_t r, PFCMP pf, bool swap) {
   if (l == 0 || r == 0 || l >= DATA_TYPE_COUNT || r >= DATA_TYPE_COUNT) return;
   m_CmpInfo[l][r].m_pfCmp = pf;
   m_CmpInfo[l][r].m_bSwap = swap;
 }
 
-void COstrelCmpBase::SetPfCmp(int16_t lType, int16_t rType, int16_t lKey, int16_t rKey, PFCMP pf, bool swap) {
+void COstrelCmpTable::SetPfCmp(int16_t lType, int16_t rType, int16_t lKey, int16_t rKey, PFCMP pf, bool swap) {
   const CQVODBCDataType& dt = CQVODBCDataType::Get();
   SetCell(dt.GetDataTypeID(lType, lKey), dt.GetDataTypeID(rType, rKey), pf, swap);
 }
 
-void COstrelCmpBase::SetPfCmp2(int16_t lType, int16_t rType, int16_t lKey, int16_t rKey, PFCMP pf, bool mirrored,
+void COstrelCmpTable::SetPfCmp2(int16_t lType, int16_t rType, int16_t lKey, int16_t rKey, PFCMP pf, bool mirrored,
                                bool swap) {
   SetPfCmp(lType, rType, lKey, rKey, pf, swap);
   if (lType != rType) SetPfCmp(rType, lType, rKey, lKey, pf, mirrored && !swap);
 }
 
-void COstrelCmpBase::SetPfCmpCvtEx(int16_t lType, int16_t rType, int16_t lKey, int16_t rKey, PFCMP cvt) {
+void COstrelCmpTable::SetPfCmpCvtEx(int16_t lType, int16_t rType, int16_t lKey, int16_t rKey, PFCMP cvt) {
   const CQVODBCDataType& dt = CQVODBCDataType::Get();
   const uint16_t l = dt.GetDataTypeID(lType, lKey), r = dt.GetDataTypeID(rType, rKey);
   if (l == 0 || r == 0) return;
@@ -104,11 +104,11 @@ void COstrelCmpBase::SetPfCmpCvtEx(int16_t lType, int16_t rType, int16_t lKey, i
   m_CmpInfo[l][r].m_bCvt = true;
 }
 
-void COstrelCmpBase::SetPfCmpCvtInline(int16_t lType, int16_t rType, int16_t lKey, int16_t rKey) {
+void COstrelCmpTable::SetPfCmpCvtInline(int16_t lType, int16_t rType, int16_t lKey, int16_t rKey) {
   SetPfCmpCvtEx(lType, rType, lKey, rKey, nullptr);
 }
 
-int COstrelCmpBase::CompareSwapped(PFCMP pf, const void* lv, const void* rv, const tagCmpFlag& flag,
+int COstrelCmpTable::CompareSwapped(PFCMP pf, const void* lv, const void* rv, const tagCmpFlag& flag,
                                    const tagCmpProperty* const props[2]) {
   const tagCmpFlag swapped = flag.Swapped();
   const tagCmpProperty* const exchanged[2] = {props[1], props[0]};
@@ -118,7 +118,7 @@ int COstrelCmpBase::CompareSwapped(PFCMP pf, const void* lv, const void* rv, con
   return rc > 0 ? -1 : rc < 0 ? 1 : 0;
 }
 
-bool COstrelCmpBase::IsComparable(int16_t typeA, int16_t typeB) {
+bool COstrelCmpTable::IsComparable(int16_t typeA, int16_t typeB) {
   const CQVODBCDataType& dt = CQVODBCDataType::Get();
   auto keys = [&](int16_t type) {
     std::vector<uint16_t> ids;
@@ -136,12 +136,12 @@ bool COstrelCmpBase::IsComparable(int16_t typeA, int16_t typeB) {
   return true;
 }
 
-int COstrelCmpBase::InitClass() {
+int COstrelCmpTable::InitClass() {
   InitCmpInfoMap();
   return 1;
 }
 
-void COstrelCmpBase::InitCmpInfoMap() {
+void COstrelCmpTable::InitCmpInfoMap() {
   auto reg = [](const Ids& lefts, const Ids& rights, PFCMP pf, Mirror m) {
     for (uint16_t l : lefts)
       for (uint16_t r : rights) {
@@ -332,4 +332,4 @@ void COstrelCmpBase::InitCmpInfoMap() {
 }
 
 // Last in the file: the id groups above are built before the table.
-int COstrelCmpBase::m_bInitialized = COstrelCmpBase::InitClass();
+int COstrelCmpTable::m_bInitialized = COstrelCmpTable::InitClass();

@@ -17,7 +17,7 @@ struct tagCmpInfo {
   bool m_bCvt = false;         // the pair may be ordered through conversion
 };
 
-class COstrelCmpBase {
+class COstrelCmpTable {
  public:
   static constexpr uint16_t DATA_TYPE_COUNT = 67;
 

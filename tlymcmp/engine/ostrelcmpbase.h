@@ -1,0 +1,596 @@
+// The base of every two-sided comparison controller. It owns what every
+// comparison has whatever its rows are:
+//
+// * Results. The result array holds one tagCmpResult per merge step; an
+//   item ID is an index into it and stays fixed for one comparison run. The
+//   visible index lists the item IDs shown, in display order; an item is a
+//   position in it. A result is Primary (listed once, at its m_nItem) or
+//   Filter (held back by the row filter, m_nItem -1), so
+//   GetItemCountBase() == GetItemCount() + GetFilteredRowCount().
+//   Derived controllers build them with ReserveResults and AppendResult
+//   while comparing, under the results lock; every accessor here checks its
+//   bounds and answers "none" (-1, null, false) for an item or ID that does
+//   not exist.
+// * Counters. Atomic totals raised while comparing (IncrementRowNewCount,
+//   IncrementRowDifCount, IncrementRowSameCount, the column counters) and
+//   lowered by synchronisation and its rollback; -1 means not counted. The
+//   0 -> 1 and 1 -> 0 changes are told through OnFirstNew and its kin, which
+//   this class forwards to the item's owner. StartCounters sets them up for
+//   a run.
+// * Settings. Every setting in three forms: own (GetProperty...), inherited
+//   from the ancestors (GetInheritedProperty...) and in force
+//   (GetEffectiveProperty...). Own values are the repository rows held here
+//   (comparison, cross-reference of each side, comparison type, sort);
+//   inherited ones are loaded from the ancestors' rows. Writers
+//   (UpdateProperty...) change one column, write the row back and keep the
+//   old value when the write fails.
+// * Reloads (OnSetNode, OnCmprsnChanging, OnRepositoryConnect, the
+//   Refresh... and On...ParentPropertyChange operations), the rollback of
+//   applied synchronisation marks, and the state queries and command rules.
+//
+// Locks: see cmplock.h for the one order every path keeps.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tlymcmp/compare/ostrelcmptable.h"
+#include "tlymcmp/engine/cmplock.h"
+#include "tlymcmp/engine/cmpprops.h"
+#include "tlymcmp/engine/cmpresult.h"
+#include "tlymcmp/engine/ostrelcmpfcd.h"
+#include "tlymcmp/values/cmpproperty.h"
+#include "tlymcom/vocab/cellkey.h"
+#include "tlymcom/vocab/cmptype.h"
+#include "tlymcom/vocab/syncitemdata.h"
+#include "tlymmn/item/ostrelbase.h"
+#include "tlymmn/kind/syncid.h"
+#include "tlymrdo/base/inlinetype.h"
+#include "tlymrdo/tables/ostrelcomparison.h"
+#include "tlymrdo/tables/ostrelcomparisoncmptype.h"
+#include "tlymrdo/tables/ostrelcomparisonsort.h"
+#include "tlymrdo/tables/ostrelresultsetxref.h"
+
+class DBMSTYPE;
+
+class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
+ public:
+  // Owner-window messages of settings reloads and store changes.
+  static constexpr uint32_t WM_DO_CHANGED = 34084;
+  static constexpr uint32_t WM_INLINE_REFRESHED = 34233;
+  static constexpr uint32_t WM_SQLCHAR_REFRESHED = 34234;
+  static constexpr uint32_t WM_UPDSQLCHAR_REFRESHED = 34235;
+  static constexpr uint32_t WM_TSPREC_REFRESHED = 34236;
+  static constexpr uint32_t WM_UPDATE_REFRESHED = 34237;
+
+  // Flags of GetItemFromItemID: keep -1 for a result that is not shown.
+  static constexpr uint32_t ITEM_KEEP_NONE = 0x1;
+  // Flag of ClearComparison: give up at once when another clear runs.
+  static constexpr uint32_t CLEAR_TRY = 0x1;
+  static constexpr uint64_t NONE64 = ~uint64_t{0};
+
+  COstrelCmpBase(const SYNCID& kind, COstrel* owner);
+  ~COstrelCmpBase() override;
+
+  // ---- results and the visible index ----------------------------------------
+  const tagCmpResult* GetCmpResult(uint64_t itemID) const;
+  NODE* GetCmpResultNode(uint64_t itemID) const;
+  NODE* GetCmpResultNodeFromItem(uint64_t item) const { return GetCmpResultNode(GetItemID(item)); }
+  // The item ID shown at the item; NONE64 when there is no such item.
+  uint64_t GetItemID(uint64_t item) const;
+  // The item at which the result shows; -1 when it is held back or absent.
+  int64_t GetItemFromItemID(uint64_t itemID) const;
+  size_t GetItemID(std::vector<uint64_t>& out, const std::vector<uint64_t>& items) const;
+  // Maps each ID; an ID not shown gives -1, kept only with ITEM_KEEP_NONE.
+  size_t GetItemFromItemID(std::vector<int64_t>& out, const std::vector<uint64_t>& itemIDs, uint32_t flags) const;
+  // (row of side 0 of the left item, row of side 1 of the right item) per pair.
+  size_t GetRowIDsFromItems(std::vector<std::pair<int64_t, int64_t>>& out,
+                            const std::vector<std::pair<int32_t, int32_t>>& items) const;
+  int64_t GetRowIDFromItemID(int side, uint64_t itemID) const;
+  int64_t GetResultSetRowID(int side, uint64_t item) const { return GetRowIDFromItemID(side, GetItemID(item)); }
+  bool IsMatchItemID(uint64_t itemID) const;
+  bool IsMissingItemID(int side, uint64_t itemID) const;
+  bool IsNewItemID(int side, uint64_t itemID) const;
+  bool IsItemIDDif(uint64_t itemID) const;
+  bool IsItemIDSame(uint64_t itemID) const;
+  bool IsItemIDEffectiveSame(uint64_t itemID) const;
+  int16_t GetItemIDDifCount(uint64_t itemID) const;
+  uint16_t GetItemIDEffectiveDifCount(uint64_t itemID) const;
+  bool IsMatch(uint64_t item) const { return IsMatchItemID(GetItemID(item)); }
+  bool IsMissing(int side, uint64_t item) const { return IsMissingItemID(side, GetItemID(item)); }
+  bool IsNew(int side, uint64_t item) const { return IsNewItemID(side, GetItemID(item)); }
+  bool IsItemDif(uint64_t item) const { return IsItemIDDif(GetItemID(item)); }
+  bool IsItemSame(uint64_t item) const { return IsItemIDSame(GetItemID(item)); }
+  bool IsPendingUpdate(int side, uint64_t item) const;
+  // The side has a value row: its own, or one queued for or inserted there.
+  bool IsSelectTextItemID(int side, uint64_t itemID) const;
+  bool IsSelectTextItem(int side, uint64_t item) const { return IsSelectTextItemID(side, GetItemID(item)); }
+  static bool IsSynchronized(char mark) { return mark == tagCmpResult::SyncQueued || mark == tagCmpResult::SyncApplied; }
+  bool IsSynchronizedItemID(int side, uint64_t itemID) const;
+  bool IsPendingVerifyItemID(int side, uint64_t itemID) const;
+  bool IsSuccessfulUpdateItemID(int side, uint64_t itemID) const { return IsPendingVerifyItemID(side, itemID); }
+  const SYNCITEM_UPDTYPE& GetUpdType(uint64_t itemID, int side) const;
+
+  uint64_t GetItemCountBase() const;
+  uint64_t GetItemCount() const;
+  uint64_t GetFilteredRowCount() const override;
+  bool HasData() const { return GetItemCountBase() != 0; }
+  void ClearItemIDIndex(const std::vector<uint64_t>& itemIDs);
+  // Clears the side's mark of every listed result.
+  void ClearUpdateStatus(int side, const SYNCITEM_UPDTYPE& type, const std::vector<uint64_t>& itemIDs);
+  // Fills lists[type id] with the results eligible for each requested type
+  // (requested[type id]) towards the side; a type whose list stays empty is
+  // switched off in requested.
+  void GetEligibleUpdates(std::vector<uint64_t> lists[3], bool requested[3], int side);
+  void ReserveEligibleUpdates(std::vector<uint64_t> lists[3], const bool requested[3], int side);
+  // The same for a synchronisation item: its enabled types, its own queues,
+  // its target side; then the item adjusts its types.
+  void GetEligibleUpdates(SYNCITEM_DATA& item);
+  // The update settings in force for the item's target side (where-clause
+  // key, limits, the three switches, the codes and the scripts), then the
+  // eligible rows of that side into its queues.
+  void GetEffectiveUpdateProperties(SYNCITEM_DATA& item);
+  // Rewrites the position (and, with setBuffer, the buffer) of every shown
+  // result; only the Primary buffer has positions.
+  void RebuildResultBufRef(uint8_t buffer, bool setBuffer);
+  void RebuildResultBufRef(bool setBuffer) {
+    RebuildResultBufRef(CMP_BUFFER::Primary, setBuffer);
+    RebuildResultBufRef(CMP_BUFFER::Filter, setBuffer);
+  }
+
+  // The striped per-result lock of column recompares.
+  void LockItemID(uint64_t itemID);
+  void UnlockItemID(uint64_t itemID);
+  static uint32_t GetItemStripe(uint64_t itemID) { return static_cast<uint32_t>(itemID) & 127u; }
+
+  // ---- counters ---------------------------------------------------------------
+  int64_t GetRowNewCount(int side) const { return m_nRowNew[side & 1].load(); }
+  int64_t GetRowSameDifCount(int kind) const { return m_nRowSameDif[kind & 1].load(); }
+  int64_t GetRowCopyNewCount(int side) const { return m_nRowCopyNew[side & 1].load(); }
+  int64_t GetRowCopySameDifCount(int kind) const { return m_nRowCopySameDif[kind & 1].load(); }
+  int64_t GetRowEffectivelySameCount() const { return m_nRowEffSame.load(); }
+  int64_t GetSelectTextCount(int side) const { return m_nSelectText[side & 1].load(); }
+  uint16_t GetColSameDifCount(int kind) const { return static_cast<uint16_t>(m_nColSameDif[kind & 1].load()); }
+  uint64_t GetKeepRowLimitNew(int side) const { return m_nKeepLimitNew[side & 1].load(); }
+  uint64_t GetKeepRowLimitSameDif(int kind) const { return m_nKeepLimitSameDif[kind & 1].load(); }
+  void SetKeepRowLimits(uint64_t new0, uint64_t new1, uint64_t dif, uint64_t same);
+
+  virtual void IncrementRowNewCount(int side);
+  virtual void IncrementRowDifCount();
+  virtual void IncrementRowSameCount();
+  virtual int16_t IncrementColSameDifCount(int kind) { return ++m_nColSameDif[kind & 1]; }
+  virtual int16_t DecrementColSameDifCount(int kind) { return --m_nColSameDif[kind & 1]; }
+  void ClearSelectTextCount();
+  void UpdateSelectTextCount(uint64_t itemID);
+  void RebuildSelectTextCount();
+
+  uint64_t GetRowAllCount(uint64_t& available) const;
+  uint64_t GetRowAllCount() const {
+    uint64_t a;
+    return GetRowAllCount(a);
+  }
+  uint64_t GetRowAllCountAvail() const {
+    uint64_t a;
+    GetRowAllCount(a);
+    return a;
+  }
+  virtual uint64_t GetRowCountEx(int side, uint64_t& available) const;
+  uint64_t GetRowNewCountAvail(int side) const;
+  uint64_t GetRowSameDifCountAvail(int kind) const;
+  uint64_t GetRowNewEffectiveCount(int side) const;
+  uint64_t GetRowSameDifEffectiveCount(int kind) const;
+  uint64_t GetRowDiscardNewCount(int side) const;
+  uint64_t GetRowDiscardSameDifCount(int kind) const;
+  uint64_t GetRowDiscardCount(int side) const;
+  uint64_t GetRowDiscardCount() const;
+
+  // The update notices as plain operations, with this item as the raiser.
+  void OnFirstUpdate(CQVThread* thread, int side, const SYNCITEM_UPDTYPE& type) {
+    OnFirstUpdate(this, thread, side, type);
+  }
+  void OnRemoveLastUpdate(CQVThread* thread, int side, const SYNCITEM_UPDTYPE& type) {
+    OnRemoveLastUpdate(this, thread, side, type);
+  }
+  void OnFirstUpdateError(CQVThread* thread, int side, const SYNCITEM_UPDTYPE& type) {
+    OnFirstUpdateError(this, thread, side, type);
+  }
+  void OnClearUpdateError(CQVThread* thread, int side, const SYNCITEM_UPDTYPE& type) {
+    OnClearUpdateError(this, thread, side, type);
+  }
+
+  // ---- state queries and command rules -------------------------------------
+  bool IsActive() const override;
+  bool IsMainRunning() const;
+  bool IsPaused() const override;
+  bool IsComparing() const;
+  bool IsSetNA() const override;
+  bool IsPartiallySet() const { return (m_nRsOid[0] == -1) != (m_nRsOid[1] == -1); }
+  bool IsSameDo() const { return m_nRsOid[0] == m_nRsOid[1] && !IsSetNA(); }
+  bool IsEffectivelySet(const NODE* node) const override;
+  bool IsReadOnly(int side) const;
+  bool IsRetrieved() const { return m_bRetrieved; }
+  bool IsCompared() const { return m_bCompared; }
+  bool IsInline() const { return m_bInline; }
+  bool IsRecompareColRunning() const;
+  bool IsCountUniqueDifRunning() const;
+  bool HasRowNewDif() const;
+  bool HasNoRowNewDif() const;
+  bool HasEffectiveRowNewDif() const;
+  bool HasEffectiveNoRowNewDif() const;
+  // Each SQL type against the other in both orders, every signed form.
+  static bool IsComparable(int16_t typeA, int16_t typeB) { return COstrelCmpTable::IsComparable(typeA, typeB); }
+  bool AllowContinue() const override;
+  bool AllowSignalStop() const override;
+  bool AllowClearComparison() const { return !IsActive() && IsRetrieved() && IsClearComparisonApplicable(); }
+  bool AllowUpdatePropertiesEdit(int side) const { return m_bUpdPropsEditable[side & 1] && !IsSetActive(); }
+
+  // 1 when cleared; 0 when CLEAR_TRY found another clear running.
+  int32_t ClearComparison(uint32_t flags);
+
+  // ---- identity ---------------------------------------------------------------
+  const CMPTYPE& GetCmpType() const { return GetSyncID().GetCmpType(false); }
+  int32_t GetCmprsnOid() const { return m_nCmprsnOid; }
+  bool IsValidCmprsn() const { return m_nCmprsnOid != -1; }
+  int32_t GetRsOid(int side) const { return m_nRsOid[side & 1]; }
+  void SetRsOid(int32_t rs0, int32_t rs1) {
+    m_nRsOid[0] = rs0;
+    m_nRsOid[1] = rs1;
+  }
+  int32_t GetSortSide() const { return m_nSortSide; }
+  IOstrelCmpFcd* GetCmpFcd() const;
+  const DBMSTYPE& GetDBMSType(int side) const;
+
+  // ---- own settings -------------------------------------------------------------
+  // Two-flag forms: unset (no value here) and inherit (taken from above).
+  int16_t GetPropertyBuffers(bool& unset, bool& inherit) const;
+  int32_t GetPropertyBufferSize(bool& unset, bool& inherit) const;
+  int64_t GetPropertyKeepRowLimitDif(bool& unset, bool& inherit) const;
+  int64_t GetPropertyKeepRowLimitSame(bool& unset, bool& inherit) const;
+  int64_t GetPropertyKeepRowLimitNew(int side, bool& unset, bool& inherit) const;
+  int16_t GetPropertyTsPrecDecimals(bool& unset, bool& inherit) const;
+  int64_t GetPropertyCommitInterval(int side, bool& unset, bool& inherit) const;
+  int64_t GetPropertyErrorLimit(int side, bool& unset, bool& inherit) const;
+  int64_t GetPropertyGenMaxRowPerInsert(int side, bool& unset, bool& inherit) const;
+  uint16_t GetPropertyMaxWriteThreadCount(int side, bool& unset, bool& inherit) const;
+  bool GetPropertyAllowUpdate(int side, bool& unset) const;
+  bool GetPropertySyncItem(const SYNCITEM_UPDTYPE& type, int side, bool& unset) const;
+  const INLINETYPE& GetPropertyInline() const;
+  const DECIMALS_MATH& GetPropertyTsPrecDecimalsMath() const;
+  const RTRIM& GetPropertySQLCharRTrim(int side) const;
+  const RTRIM& GetPropertyUpdSQLCharRTrim(int side) const;
+  const ORDER_BY_CLAUSE& GetPropertyOrderByClause(int side) const;
+  bool GetPropertiesSharedSettings() const;
+  bool GetPropertiesManyDifInd() const;
+  bool GetPropertiesManySameInd() const;
+  bool GetPropertiesManyNewInd(int side) const;
+
+  // ---- inherited settings ------------------------------------------------------
+  const INLINETYPE& GetInheritedPropertyInline() const;
+  int64_t GetInheritedPropertyBufferSize() const;
+  int64_t GetInheritedPropertyKeepRowLimitSameDif(int kind) const;
+  int64_t GetInheritedPropertyKeepRowLimitNew(int side) const;
+  int16_t GetInheritedPropertyTsPrecDecimals() const;
+  const DECIMALS_MATH* GetInheritedPropertyTsPrecDecimalsMath() const;
+  const RTRIM& GetInheritedPropertySQLCharRTrim(int side) const;
+  const RTRIM& GetInheritedPropertyUpdSQLCharRTrim(int side) const;
+  bool GetInheritedPropertyAllowUpdate(int side) const;
+  int64_t GetInheritedPropertyCommitInterval(int side) const;
+  int64_t GetInheritedPropertyErrorLimit(int side) const;
+  bool GetInheritedPropertySyncItem(const SYNCITEM_UPDTYPE& type, int side) const;
+  int64_t GetInheritedPropertyGenMaxRowPerInsert(int side) const;
+  tagInheritUpdate GetInheritedUpdate(int side) const;
+
+  // ---- settings in force ------------------------------------------------------
+  const INLINETYPE& GetEffectivePropertyInline() const;
+  int64_t GetEffectivePropertyBufferSize() const;
+  int64_t GetEffectivePropertyKeepRowLimitSameDif(int kind) const;
+  int64_t GetEffectivePropertyKeepRowLimitNew(int side) const;
+  int16_t GetEffectivePropertyTsPrecDecimals() const;
+  const DECIMALS_MATH& GetEffectivePropertyTsPrecDecimalsMath() const;
+  const RTRIM& GetEffectivePropertySQLCharRTrim(int side, bool& unset) const;
+  const RTRIM& GetEffectivePropertyUpdSQLCharRTrim(int side, bool& unset) const;
+  virtual bool GetEffectivePropertyAllowUpdate(int side) const;
+  // With no value here or above: the side's DBMS default.
+  int64_t GetEffectivePropertyCommitInterval(int side) const;
+  int64_t GetNominalPropertyCommitInterval(int side) const;
+  int64_t GetEffectivePropertyErrorLimit(int side) const;
+  bool GetEffectivePropertySyncItem(const SYNCITEM_UPDTYPE& type, int side) const;
+  int64_t GetEffectivePropertyGenMaxRowPerInsert(int side) const;
+  bool IsEffectivePropertyInline() const;
+
+  // The applicability predicates of the setting groups.
+  virtual bool IsInlineApplicable() const { return GetSyncID().IsInlineApplicable(); }
+  virtual bool IsSQLCharApplicable() const { return GetSyncID().IsSQLCharApplicable(); }
+  virtual bool IsTsPrecApplicable() const { return GetSyncID().IsTsPrecApplicable(); }
+  virtual bool IsInlineInheritApplicable() const { return GetSyncID().IsInlineInheritApplicable(); }
+  virtual bool IsTsPrecInheritApplicable() const { return GetSyncID().IsTsPrecInheritApplicable(); }
+  virtual bool IsInlinePropertyApplicable() const { return GetSyncID().IsInlinePropertyApplicable(); }
+  virtual bool IsSQLCharRTrimPropertyApplicable() const;
+  virtual bool IsTSPrecPropertyApplicable() const { return IsSQLCharRTrimPropertyApplicable(); }
+  virtual bool IsSQLCharRTrimInheritApplicable() const;
+  virtual bool IsUpdSQLCharRTrimPropertyApplicable(int side) const;
+  virtual bool IsUpdSQLCharRTrimInheritApplicable() const;
+  virtual bool IsUpdatePropertyApplicable(int side) const;
+  virtual bool IsGenScriptPropertyApplicable(int side) const;
+  virtual bool IsUpdateInheritApplicable() const;
+  virtual bool IsGenScriptInheritApplicable() const { return IsUpdateInheritApplicable(); }
+  virtual bool IsSharedSettingsApplicable() const { return false; }
+  virtual bool GetSharedSettingsDflt() const { return false; }
+  virtual bool IsManyNewIndApplicable(int side) const { return false; }
+  virtual bool GetManyNewIndDflt(int side) const { return false; }
+  virtual bool IsManyDifIndApplicable() const { return false; }
+  virtual bool GetManyDifIndDflt() const { return false; }
+  virtual bool IsManySameIndApplicable() const { return false; }
+  virtual bool GetManySameIndDflt() const { return false; }
+  virtual bool IsClearComparisonApplicable() const { return false; }
+
+  // Re-apply a changed setting to the results; 1 when there is nothing to do.
+  virtual int32_t ApplySQLCharRTrimChange(int side) { return 1; }
+  virtual int32_t ApplyUpdSQLCharRTrimChange(int side) { return 1; }
+  virtual int32_t ApplyTsPrecChange() { return 1; }
+
+  // ---- keys and names -----------------------------------------------------------
+  // The key the next comparison would use; the derived controller computes it.
+  virtual size_t GetEffectiveKey(std::vector<tagColPair>& key) const { return key.clear(), 0; }
+  const std::vector<tagColPair>& GetComparisonKey() const { return m_vKey; }
+  // "Key n of m" for a key column of the side; empty for any other column.
+  const char* GetKeyInfo(std::string& text, int side, uint32_t column) const;
+  // The file name of one saved value; null (and an empty text) when none
+  // can be made, or when the name made would not be a safe single file name.
+  virtual const char* GetSaveAsFileNameFromID(int side, uint64_t itemID, uint32_t column, std::string& text,
+                                              uint32_t flags) const;
+
+  // ---- writers (0 stored, 1 no row affected, -1 not stored) -----------------------
+  int32_t UpdatePropertyInline(const char* code);
+  int32_t UpdatePropertyBuffers(int16_t buffers, bool inherit);
+  int32_t UpdatePropertyBufferSize(int32_t size, bool inherit);
+  int32_t UpdatePropertyKeepRowLimitDif(uint64_t limit, bool inherit);
+  int32_t UpdatePropertyKeepRowLimitSame(uint64_t limit, bool inherit);
+  int32_t UpdatePropertyKeepRowLimitSameDif(int kind, uint64_t limit, bool inherit) {
+    return kind == 1 ? UpdatePropertyKeepRowLimitSame(limit, inherit) : UpdatePropertyKeepRowLimitDif(limit, inherit);
+  }
+  int32_t UpdatePropertyKeepRowLimitNew(int side, uint64_t limit, bool inherit);
+  int32_t UpdatePropertyTsPrecDecimals(int16_t decimals, bool inherit);
+  int32_t UpdatePropertyTsPrecDecimalsMath(const char* code);
+  int32_t UpdatePropertySQLCharRTrim(int side, const char* code);
+  int32_t UpdatePropertyUpdSQLCharRTrim(int side, const char* code);
+  int32_t UpdatePropertyOrderByClause(int side, const char* code);
+  int32_t UpdatePropertyOrderByClauseText(int side, const char* text);
+  int32_t UpdatePropertyAllowUpdate(int side, bool allow, bool inherit);
+  int32_t UpdatePropertiesUpdWclKeyCD(int side, const char* code);
+  int32_t UpdatePropertyCommitInterval(int side, uint64_t interval, bool inherit);
+  int32_t UpdatePropertyErrorLimit(int side, uint64_t limit, bool inherit);
+  int32_t UpdatePropertySyncItem(const SYNCITEM_UPDTYPE& type, int side, bool on, bool inherit);
+  int32_t UpdatePropertySyncItemExistingRowsCD(int side, const char* code, bool inherit);
+  int32_t UpdatePropertySyncItemFKConstraintCD(int side, const char* code, bool inherit);
+  int32_t UpdatePropertySyncItemIdentityColCD(int side, const char* code, bool inherit);
+  int32_t UpdatePropertyInlineUpdMaskCD(int side, const char* code, bool inherit);
+  int32_t UpdatePropertySyncItemScriptOid(const SYNCITEM_SCRIPTTYPE& type, int side, int32_t scriptOid);
+  int32_t UpdatePropertyGenMaxRowPerInsert(int side, uint64_t count, bool inherit);
+  int32_t UpdatePropertyMaxWriteThreadCount(int side, int16_t count, bool inherit);
+  int32_t UpdatePropertiesSharedSettings(bool on);
+  int32_t UpdatePropertiesManyNewInd(int side, bool on);
+  int32_t UpdatePropertiesManyDifInd(bool on);
+  int32_t UpdatePropertiesManySameInd(bool on);
+  int32_t UpdatePropertiesManySameDifInd(int kind, bool on) {
+    return kind == 1 ? UpdatePropertiesManySameInd(on) : UpdatePropertiesManyDifInd(on);
+  }
+
+  // Reads the comparison-type row, adding one with the kind's defaults when
+  // there is none: 0, 4096 stopped, -1 failed (duplicate rows included).
+  int32_t SetCmparisonCmpTypeInfo(CDOstrelComparisonCmpType& store, const CMPTYPE& type, int32_t cmprsnOid,
+                                  CQVTr* tr, bool noSharedDefault);
+
+  // ---- loading inherited values --------------------------------------------------
+  // Update and script-generation values of both sides from the ancestors'
+  // cross-reference rows: 0, or -1 when the repository cannot be read.
+  int32_t GetInheritedProperties(tagInheritUpdate upd[2], tagInheritGenScript gen[2]);
+  // A handler of an ancestor's comparison row (first: the top of the path).
+  using RowHandler = void (COstrelCmpBase::*)(const TDOstrelComparison::tagBUF& row, bool first);
+  int32_t SetCmprsnInheritedProperties(const std::vector<RowHandler>& handlers);
+  void SetInheritedInlinePropertiesFromRow(const TDOstrelComparison::tagBUF& row, bool first);
+  void SetInheritedSQLCharPropertiesFromRow0(const TDOstrelComparison::tagBUF& row, bool first) {
+    SetInheritedSQLCharPropertiesFromRow(0, row, first);
+  }
+  void SetInheritedSQLCharPropertiesFromRow1(const TDOstrelComparison::tagBUF& row, bool first) {
+    SetInheritedSQLCharPropertiesFromRow(1, row, first);
+  }
+  void SetInheritedUpdSQLCharPropertiesFromRow0(const TDOstrelComparison::tagBUF& row, bool first) {
+    SetInheritedUpdSQLCharPropertiesFromRow(0, row, first);
+  }
+  void SetInheritedUpdSQLCharPropertiesFromRow1(const TDOstrelComparison::tagBUF& row, bool first) {
+    SetInheritedUpdSQLCharPropertiesFromRow(1, row, first);
+  }
+  void SetInheritedTSPrecPropertiesFromRow(const TDOstrelComparison::tagBUF& row, bool first);
+  int32_t SetInheritedInlineProperties();
+  int32_t SetInheritedSQLCharProperties(int side);
+  int32_t SetInheritedUpdSQLCharProperties(int side);
+  int32_t SetInheritedTSPrecProperties();
+  int32_t SetInheritedUpdateProperties();
+  int32_t SetInheritedGenScriptProperties();
+
+  // ---- reloads ------------------------------------------------------------------
+  void OnSetNode(NODE* node, bool flag) override;
+  int32_t OnCmprsnChanging();
+  int32_t OnRepositoryConnect() override;
+  int32_t Refresh(uint32_t flags);
+  // On the user-interface thread: as the item's set-node thread (-1 while
+  // one runs); on a worker: Reset, Set again and, with flag 0x1, retrieve.
+  int32_t RefreshSettings(uint32_t flags);
+  int32_t RefreshSettingsThread(uint32_t flags);
+  void OnInlineParentPropertyChange() override;
+  void OnSQLCharRTrimParentPropertyChange(int side) override;
+  void OnUpdSQLCharRTrimParentPropertyChange(int side) override;
+  void OnTSPrecParentPropertyChange() override;
+  void OnUpdateParentPropertyChange(uint32_t flags) override;
+  void LockUpdatePropertiesEdit(const SYNCITEM_DATA& item) { m_bUpdPropsEditable[item.GetTargetSide() & 1] = false; }
+  void ReleaseUpdatePropertiesEdit(const SYNCITEM_DATA& item) { m_bUpdPropsEditable[item.GetTargetSide() & 1] = true; }
+  // A code of a side in force: existing rows, FK constraint, identity column
+  // or inline update mask.
+  enum class UpdCode { ExistingRows, FKConstraint, IdentityCol, InlineUpdMask };
+  std::string GetEffectiveUpdCode(UpdCode which, int side) const;
+  void OnDoChanged();
+
+  // ---- synchronisation bookkeeping --------------------------------------------
+  // Each needs the side's mark 'R'; it becomes 'U', or 0 with clear.
+  void RollbackDelete(uint64_t itemID, int side, CQVThread* thread, bool clear);
+  void RollbackInsert(uint64_t itemID, int side, CQVThread* thread, bool clear);
+  void RollbackUpdate(uint64_t itemID, int side, CQVThread* thread, bool clear, int16_t columns);
+
+  // ---- what the derived controller supplies ------------------------------------
+  // Rows held in the side's row store.
+  virtual uint64_t GetRowCount(int side) const = 0;
+  virtual uint64_t GetPendingDeleteCount(int side) const = 0;
+  virtual uint64_t GetPendingInsertCount(int side) const = 0;
+  // Updates queued on both sides.
+  virtual uint64_t GetPendingUpdateCount() const = 0;
+  virtual size_t GetUpdateListCols(int side, std::vector<uint32_t>& cols) const = 0;
+  virtual bool IsUpdateListItemID(uint64_t itemID, int side, const std::vector<uint32_t>& cols) const = 0;
+  virtual const char* GetKeyStringFromID(int side, uint64_t itemID, std::string& text, const char* sep) const = 0;
+  virtual const char* GetDataObjectColName(int side, uint32_t column, std::string& name) const = 0;
+  virtual int32_t Retrieve(NODE* node, uint32_t flags) = 0;
+  virtual bool IsRecomparePending() const { return false; }
+  // Character columns in the comparison key.
+  virtual size_t GetCharComparisonKeyCount() const { return 0; }
+  virtual bool IsScriptAsXMLRunning(int side) const { return false; }
+  virtual bool IsSaveAsRunning() const { return false; }
+  virtual int32_t GetDoRsOid(int side) const { return m_nDoRsOid[side & 1]; }
+  void Reset() { Set(nullptr, 0); }
+
+  // ---- notices (forwarded to the owner) ------------------------------------------
+  void OnFirstNew(COstrelBase* item, CQVThread* thread, int side) override;
+  void OnFirstDifference(COstrelBase* item, CQVThread* thread) override;
+  void OnRemoveLastNew(COstrelBase* item, CQVThread* thread, int side) override;
+  void OnRemoveLastDifference(COstrelBase* item, CQVThread* thread) override;
+  void OnFirstUpdate(COstrelBase* item, CQVThread* thread, int side, const SYNCITEM_UPDTYPE& type) override;
+  void OnRemoveLastUpdate(COstrelBase* item, CQVThread* thread, int side, const SYNCITEM_UPDTYPE& type) override;
+  void OnFirstUpdateError(COstrelBase* item, CQVThread* thread, int side, const SYNCITEM_UPDTYPE& type) override;
+  void OnClearUpdateError(COstrelBase* item, CQVThread* thread, int side, const SYNCITEM_UPDTYPE& type) override;
+
+  // The stores, for the derived controller and the property views.
+  CDOstrelComparison& GetComparisonDo() { return m_doCmprsn; }
+  CDOstrelResultSetXRef& GetXRefDo() { return m_doXRef; }
+  CDOstrelComparisonCmpType& GetCmpTypeDo() { return m_doCmpType; }
+
+ protected:
+  // ---- for the derived controller --------------------------------------------------
+  // Makes an empty result array and index with room for n results.
+  void ReserveResults(uint64_t n);
+  // Appends a result, shown (Primary) or held back (Filter); its item ID.
+  uint64_t AppendResult(const tagCmpResult& result, bool visible);
+  tagCmpResult* GetCmpResultW(uint64_t itemID);
+  // Frees the results and the index.
+  void FreeResults();
+  // Sets the counters for a comparison run that compares colPairs pairs.
+  void StartCounters(bool isInline, int16_t colPairs);
+  void SetRetrieved(bool v) { m_bRetrieved = v; }
+  void SetCompared(bool v) { m_bCompared = v; }
+  void SetInline(bool v) { m_bInline = v; }
+  void SetComparisonKey(std::vector<tagColPair> key) { m_vKey = std::move(key); }
+  // Captures the settings in force for a run.
+  void CaptureSQLChar(int side);
+  void CaptureTsPrec();
+  const tagSQLChar& GetSQLChar(int side) const { return m_sqlChar[side & 1]; }
+  const tagTsPrec& GetTsPrec() const { return m_tsPrec; }
+  void SetDoRsOid(int side, int32_t rsOid) { m_nDoRsOid[side & 1] = rsOid; }
+  // The running column-recompare and unique-difference threads, by a key of
+  // the derived controller's choosing (a column pair). A thread adds itself
+  // before it runs and removes itself in its exit handler; the Wait forms
+  // (optionally stopping them first) wait for every running one and then
+  // delete the thread objects, which no longer delete themselves.
+  void AddRecompareThread(uint64_t key, CQVThread* thread);
+  void RemoveRecompareThread(uint64_t key);
+  void WaitRecompareThreads(bool stop);
+  void AddCountUniqueDifThread(uint64_t key, CQVThread* thread);
+  void RemoveCountUniqueDifThread(uint64_t key);
+  void WaitCountUniqueDifThreads(bool stop);
+  void StopRecompareThreadsWait() { WaitRecompareThreads(true); }
+  void StopCountUniqueDifThreadsWait() { WaitCountUniqueDifThreads(true); }
+  CQVThread* m_pThreadMain = nullptr;
+  CQVThread* m_pThreadSaveUpdates = nullptr;
+  mutable CCmpLock m_lockMain{CCmpLock::Main};
+
+ private:
+  struct tagRefreshParam;
+  static uint32_t RefreshSettingsThreadProc(void* param);
+  // The cross-reference row of a side; null without one.
+  const TDOstrelResultSetXRef::tagBUF* XRefRow(int side) const;
+  TDOstrelResultSetXRef::tagBUF* XRefRowW(int side);
+  const TDOstrelComparison::tagBUF* CmprsnRow() const;
+  const TDOstrelComparisonCmpType::tagBUF* CmpTypeRow() const;
+  void SetInheritedSQLCharPropertiesFromRow(int side, const TDOstrelComparison::tagBUF& row, bool first);
+  void SetInheritedUpdSQLCharPropertiesFromRow(int side, const TDOstrelComparison::tagBUF& row, bool first);
+  // Writes one row of a store: 0 one row written, 1 none, -1 otherwise.
+  template <class DO>
+  int32_t UpdateProperties(DO& store, typename DO::tagBUF* row, int stmt, CQVTr* tr);
+  // Changes one row through change(row), writes it with the statement and,
+  // when that did not store it, puts the row back as it was.
+  template <class DO, class F>
+  int32_t WriteRow(DO& store, typename DO::tagBUF* row, int stmt, F change);
+  int32_t WriteCmprsn(int stmt, const std::function<void(TDOstrelComparison::tagBUF&)>& change);
+  int32_t WriteXRef(int side, int stmt, const std::function<void(TDOstrelResultSetXRef::tagBUF&)>& change);
+  int32_t WriteCmpType(int stmt, const std::function<void(TDOstrelComparisonCmpType::tagBUF&)>& change);
+  int32_t UpdatePropertyRTrim(int side, const char* code, bool update);
+  void ClearInheritedInline();
+  void ForwardToOwner(const std::function<void(COstrel*)>& f);
+  static void WaitThreadMap(std::map<uint64_t, CQVThread*>& map, CCmpLock& lock, bool stop);
+  int16_t IncrementAtomic16(std::atomic<int16_t>& a) { return ++a; }
+
+  std::unique_ptr<std::vector<tagCmpResult>> m_pResults;
+  std::unique_ptr<std::vector<uint64_t>> m_pIndex;
+
+  std::atomic<int64_t> m_nRowNew[2];
+  std::atomic<int64_t> m_nRowSameDif[2];
+  std::atomic<int64_t> m_nRowEffSame{0};
+  std::atomic<int64_t> m_nSelectText[2];
+  std::atomic<int64_t> m_nRowCopyNew[2];
+  std::atomic<int64_t> m_nRowCopySameDif[2];
+  std::atomic<uint64_t> m_nKeepLimitNew[2];
+  std::atomic<uint64_t> m_nKeepLimitSameDif[2];
+  std::atomic<int16_t> m_nColSameDif[2];
+
+  bool m_bRetrieved = false;
+  bool m_bCompared = false;
+  bool m_bPartialResults = false;
+  bool m_bInline = false;
+  int32_t m_nSortSide = -1;
+  std::list<tagSortBy> m_listSortBy;
+  tagSQLChar m_sqlChar[2];
+  tagTsPrec m_tsPrec;
+  int32_t m_nCmprsnOid = -1;
+  int32_t m_nRsOid[2] = {-1, -1};
+  int32_t m_nDoRsOid[2] = {-1, -1};
+  std::vector<tagColPair> m_vKey;
+  bool m_bUpdPropsEditable[2] = {true, true};
+
+  tagInheritInline m_inhInline;
+  tagInheritTsPrec m_inhTsPrec;
+  tagInheritUpdate m_inhUpdate[2];
+  tagInheritGenScript m_inhGenScript[2];
+  tagIndCode m_inhSQLChar[2];
+  tagIndCode m_inhUpdSQLChar[2];
+
+  CDOstrelComparison m_doCmprsn;
+  CDOstrelResultSetXRef m_doXRef;
+  CDOstrelComparisonCmpType m_doCmpType;
+  CDOstrelComparisonSort m_doSort;
+
+  // The locks, by their rank (see cmplock.h).
+  mutable CCmpLock m_lockClear{CCmpLock::Clear};
+  mutable CCmpLock m_lockResults{CCmpLock::Results};
+  mutable CCmpLock m_lockRecompareMap{CCmpLock::RecompareMap};
+  mutable CCmpLock m_lockUniqueDifMap{CCmpLock::UniqueDifMap};
+  mutable CCmpLock m_lockCapture[2] = {CCmpLock(CCmpLock::CaptureRTrim0), CCmpLock(CCmpLock::CaptureRTrim1)};
+  mutable CCmpLock m_lockTsPrec{CCmpLock::CaptureTsPrec};
+  mutable CCmpLock m_lockCmprsnRow{CCmpLock::CmprsnRow};
+  mutable CCmpLock m_lockUpdProps{CCmpLock::UpdProps};
+  mutable CCmpLock m_lockGenScript{CCmpLock::GenScript};
+  std::mutex m_lockStripes[128];
+  std::map<uint64_t, CQVThread*> m_mapRecompare;
+  std::map<uint64_t, CQVThread*> m_mapUniqueDif;
+};

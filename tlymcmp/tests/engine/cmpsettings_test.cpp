@@ -1,0 +1,368 @@
+// A comparison's settings on repositories made by the schema scripts: own,
+// inherited and in-force values, the row-at-a-time writers, the
+// comparison-type row and the reloads.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "qvcom/dataobject/qvutil.h"
+#include "qvcom/dialect/qvdbmstype.h"
+#include "testsupport/logcapture.h"
+#include "testsupport/testrepository.h"
+#include "tlymcmp/tests/engine/testcmp.h"
+#include "tlymcom/facade/ostrelcomfcd.h"
+#include "tlymcom/vocab/scriptas.h"
+#include "tlymcom/tests/datasource/dsfixture.h"
+
+namespace {
+
+using cmptest::NoticeWindow;
+using cmptest::TestCmp;
+
+class CmpSettingsTest : public dstest::DsTest, public ::testing::WithParamInterface<tlytest::ServerKind> {
+ protected:
+  void SetUp() override {
+    DsTest::SetUp();
+    QVUseDataObjectProber();
+    m_rep = std::make_unique<tlytest::TestRepository>(GetParam());
+    TLY_REQUIRE_REPOSITORY(*m_rep);
+    ASSERT_TRUE(m_db.Connect(m_rep->ConnString()));
+    ASSERT_EQ(dstest::ConnectFacadeRepository(m_rep->ConnString()), 0);
+    // root (1, 2) > folder (3, 4) > item (5, 6)
+    m_root.SetRsOid(0, 1), m_root.SetRsOid(1, 2);
+    m_folder.SetRsOid(0, 3), m_folder.SetRsOid(1, 4);
+    m_folder.SetParentNode(&m_root);
+    m_item = NewItem(5, 6);
+    AddPair(10, 1, 2);
+    AddPair(11, 3, 4);
+    AddPair(12, 5, 6);
+  }
+  void TearDown() override {
+    if (m_cmp) m_cmp->Set(nullptr, 0);
+    m_cmp.reset();
+    for (NODE* n : m_nodes) n->Release(0);
+    cmptest::DropAppFcd();
+    m_db.Disconnect();
+    COstrelComFcd::DestroyInstance();
+    m_rep.reset();
+    DsTest::TearDown();
+  }
+
+  NODE* NewItem(int32_t rs0, int32_t rs1) {
+    NODE* n = new NODE(NODETYPE::RESULTSET);
+    n->SetRsType(0, RSTYPE::TBLVIEW);
+    n->SetRsType(1, RSTYPE::TBLVIEW);
+    n->SetRsOid(0, rs0);
+    n->SetRsOid(1, rs1);
+    n->SetParentNode(&m_folder);
+    n->Acquire();  // the test's own use, given back at the end
+    m_nodes.push_back(n);
+    return n;
+  }
+  // A comparison row and its pair rows, every inherit flag set.
+  void AddPair(int32_t cmprsn, int32_t a, int32_t b) {
+    ASSERT_TRUE(m_db.Exec("insert into ostrel_comparison (cmprsn_oid, buffers_inherit, buffer_size_inherit, "
+                          "keep_row_limit_dif_inherit, keep_row_limit_same_inherit, ts_prec_decimals_inherit) "
+                          "values (" + std::to_string(cmprsn) + ", 1, 1, 1, 1, 1)"));
+    AddXRef(cmprsn, a, b);
+    if (a != b) AddXRef(cmprsn, b, a);
+  }
+  void AddXRef(int32_t cmprsn, int32_t a, int32_t b) {
+    ASSERT_TRUE(m_db.Exec(
+        "insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid, commit_interval_inherit, "
+        "error_limit_inherit, keep_row_limit_new_inherit, sync_item_existing_rows_inhrt, "
+        "sync_item_fk_constraint_inhrt, sync_item_identitycol_inherit, inline_upd_mask_inherit, "
+        "gen_max_row_per_insert_inherit, max_write_thread_count_inherit) values (" +
+        std::to_string(a) + ", " + std::to_string(b) + ", " + std::to_string(cmprsn) + ", 1, 1, 1, 1, 1, 1, 1, 1, 1)"));
+  }
+  void XRef(int32_t a, int32_t b, const std::string& set) {
+    ASSERT_TRUE(m_db.Exec("update ostrel_resultset_xref set " + set + " where rs_oid = " + std::to_string(a) +
+                          " and rs_oid_other = " + std::to_string(b)));
+  }
+  std::string Value(const std::string& sql) {
+    std::string v = tlytest::Scalar(m_db, sql);
+    while (!v.empty() && v.back() == ' ') v.pop_back();
+    return v;
+  }
+  // Binds a new comparison to the item.
+  TestCmp& Bind(NODE* node = nullptr) {
+    if (m_cmp) m_cmp->Set(nullptr, 0);
+    m_cmp = std::make_unique<TestCmp>();
+    m_cmp->SetNotifyWindow(&m_wnd);
+    EXPECT_EQ(m_cmp->Set(node ? node : m_item, 0), 0);
+    return *m_cmp;
+  }
+
+  std::unique_ptr<tlytest::TestRepository> m_rep;
+  tlytest::OdbcConn m_db;
+  NODE m_root{NODETYPE::COMPARISON_ROOT};
+  NODE m_folder{NODETYPE::COMPARISON_FOLDER};
+  NODE* m_item = nullptr;
+  NoticeWindow m_wnd;
+  std::unique_ptr<TestCmp> m_cmp;
+  std::vector<NODE*> m_nodes;
+};
+
+TEST_P(CmpSettingsTest, NearestAncestorWins) {
+  XRef(3, 4, "commit_interval = 500, commit_interval_inherit = 0");
+  XRef(1, 2, "error_limit = 7, error_limit_inherit = 0, upd_ind = 1");
+  XRef(3, 4, "error_limit = 9, error_limit_inherit = 0");
+  TestCmp& c = Bind();
+  EXPECT_EQ(c.GetCmprsnOid(), 12);
+  bool unset, inherit;
+  EXPECT_EQ(c.GetPropertyCommitInterval(0, unset, inherit), -1);
+  EXPECT_TRUE(inherit);
+  EXPECT_EQ(c.GetEffectivePropertyCommitInterval(0), 500);
+  EXPECT_EQ(c.GetEffectivePropertyErrorLimit(0), 9);
+  EXPECT_TRUE(c.GetEffectivePropertyAllowUpdate(0));  // upd_ind NULL on the item: the root's 1
+  // Side 1 reads the mirrored rows, which state nothing: the DBMS default.
+  EXPECT_EQ(c.GetEffectivePropertyCommitInterval(1),
+            static_cast<int64_t>(DBMSTYPE::NONE.GetDefaultCommitInterval()));
+  EXPECT_EQ(c.GetNominalPropertyCommitInterval(1), -1);
+}
+
+TEST_P(CmpSettingsTest, TheFacadeGivesDialectsAndReadOnlySides) {
+  auto* fcd = new cmptest::TestCmpFcd;
+  fcd->m_pDialect[0] = &DBMSTYPE::GENERIC;
+  fcd->m_pDialect[1] = &DBMSTYPE::Access03;
+  fcd->m_bReadOnly[0] = true;
+  m_item->AcquireFcd(fcd);
+  XRef(5, 6, "upd_ind = 1");
+  XRef(6, 5, "upd_ind = 1");
+  TestCmp& c = Bind();
+  // Nothing states side 1's interval: the default of its dialect.
+  EXPECT_EQ(c.GetEffectivePropertyCommitInterval(1),
+            static_cast<int64_t>(DBMSTYPE::Access03.GetDefaultCommitInterval()));
+  EXPECT_FALSE(c.GetEffectivePropertyAllowUpdate(0));  // read-only side
+  EXPECT_TRUE(c.GetEffectivePropertyAllowUpdate(1));
+  EXPECT_FALSE(c.IsUpdatePropertyApplicable(0));
+  // Until both sides are connected no dialect is known.
+  fcd->m_bConnected = false;
+  EXPECT_EQ(c.GetEffectivePropertyCommitInterval(1),
+            static_cast<int64_t>(DBMSTYPE::NONE.GetDefaultCommitInterval()));
+}
+
+TEST_P(CmpSettingsTest, UpdateSettingsInForceFillTheSyncItem) {
+  XRef(5, 6,
+       "sync_item_insert_ind = 1, sync_item_delete_ind = 0, sync_item_update_ind = 1, upd_wcl_key_cd = 'PK', "
+       "sync_item_fk_constraint_cd = 'FKIGNORE', sync_item_fk_constraint_inhrt = 0, commit_interval = 20, "
+       "commit_interval_inherit = 0, sync_item_post_script_oid = 8");
+  TestCmp& c = Bind();
+  c.ReserveResults(3);
+  c.AppendResult(tagCmpResult(-1, 1), true);
+  c.AppendResult(tagCmpResult(2, -1), true);
+  tagCmpResult dif(3, 3);
+  dif.m_nDifCount = 1;
+  c.AppendResult(dif, true);
+  c.StartCounters(false, 1);
+  SYNCITEM_DATA item(0);
+  ASSERT_EQ(item.GetTargetSide(), 0);
+  c.GetEffectiveUpdateProperties(item);
+  EXPECT_TRUE(item.m_pWclKey->Is(UPD_WCL_KEY::PK));
+  EXPECT_EQ(item.m_nCommitInterval, 20);
+  EXPECT_TRUE(item.m_pFKConstraint->Is(FKCONSTRAINT::Ignore));
+  EXPECT_EQ(item.m_aScriptID[SYNCITEM_SCRIPTTYPE::Post.GetID()], 8);
+  EXPECT_EQ(item.m_aScriptID[SYNCITEM_SCRIPTTYPE::Pre.GetID()], -1);
+  EXPECT_EQ(item.GetPending(SYNCITEM_UPDTYPE::Ins), (SYNCITEM_QUEUE{0}));
+  EXPECT_TRUE(item.GetPending(SYNCITEM_UPDTYPE::Del).empty());  // deletes switched off
+  EXPECT_EQ(item.GetPending(SYNCITEM_UPDTYPE::Upd), (SYNCITEM_QUEUE{2}));
+}
+
+TEST_P(CmpSettingsTest, OneResultSetOnBothSides) {
+  AddPair(13, 7, 7);
+  NODE* same = NewItem(7, 7);
+  TestCmp& c = Bind(same);
+  EXPECT_EQ(c.GetCmprsnOid(), 13);
+  EXPECT_EQ(c.GetXRefDo().RowCount(), 1u);
+  bool unset = true;
+  EXPECT_FALSE(c.GetPropertyAllowUpdate(1, unset));
+  EXPECT_FALSE(unset);
+  EXPECT_FALSE(c.GetEffectivePropertyAllowUpdate(0));
+  EXPECT_EQ(c.UpdatePropertyAllowUpdate(0, true, false), -1);
+  EXPECT_FALSE(c.GetEffectivePropertySyncItem(SYNCITEM_UPDTYPE::Ins, 0));
+}
+
+TEST_P(CmpSettingsTest, ManyNewBelongsToTheLowerId) {
+  AddPair(14, 9, 8);
+  ASSERT_TRUE(m_db.Exec("insert into ostrel_comparison_cmp_type (cmp_type_cd, cmprsn_oid, many_new_1_ind, "
+                        "many_new_2_ind) values ('" + std::string(CMPTYPE::DATA.GetCD()) + "', 14, 0, 1)"));
+  TestCmp& c = Bind(NewItem(9, 8));
+  EXPECT_TRUE(c.GetPropertiesManyNewInd(0));  // side 0 has the higher id: many_new_2_ind
+  EXPECT_FALSE(c.GetPropertiesManyNewInd(1));
+  EXPECT_EQ(c.UpdatePropertiesManyNewInd(1, true), 0);
+  EXPECT_EQ(Value("select many_new_1_ind from ostrel_comparison_cmp_type where cmprsn_oid = 14"), "1");
+}
+
+TEST_P(CmpSettingsTest, MissingTypeRowIsAddedWithTheKindsDefaults) {
+  m_cmp = std::make_unique<TestCmp>();
+  m_cmp->m_bManyDefaults = true;
+  ASSERT_EQ(m_cmp->Set(m_item, 0), 0);
+  const std::string where = " from ostrel_comparison_cmp_type where cmprsn_oid = 12";
+  EXPECT_EQ(Value("select count(*)" + where), "1");
+  EXPECT_EQ(Value("select many_dif_ind" + where), "1");
+  EXPECT_EQ(Value("select many_new_1_ind" + where), "0");
+  EXPECT_EQ(Value("select many_new_2_ind" + where), "1");
+  EXPECT_EQ(Value("select shared_settings_ind" + where), "<null>");
+}
+
+TEST_P(CmpSettingsTest, WritersStoreTheirColumn) {
+  TestCmp& c = Bind();
+  struct Case {
+    const char* what;
+    std::function<int32_t()> write;
+    std::string query;
+    std::string expected;
+  } cases[] = {
+      {"inline", [&] { return c.UpdatePropertyInline("ILSAFE"); }, "select inline_cd from ostrel_comparison where cmprsn_oid = 12", "ILSAFE"},
+      {"buffers inherit", [&] { return c.UpdatePropertyBuffers(4, true); }, "select buffers from ostrel_comparison where cmprsn_oid = 12", "<null>"},
+      {"buffer size", [&] { return c.UpdatePropertyBufferSize(4096, false); }, "select buffer_size from ostrel_comparison where cmprsn_oid = 12", "4096"},
+      {"keep same, inherit keeps the limit", [&] { return c.UpdatePropertyKeepRowLimitSame(250, true); }, "select keep_row_limit_same from ostrel_comparison where cmprsn_oid = 12", "250"},
+      {"keep dif, no limit", [&] { return c.UpdatePropertyKeepRowLimitDif(COstrelCmpBase::NONE64, false); }, "select keep_row_limit_dif from ostrel_comparison where cmprsn_oid = 12", "<null>"},
+      {"keep new side 1", [&] { return c.UpdatePropertyKeepRowLimitNew(1, 33, false); }, "select keep_row_limit_new from ostrel_resultset_xref where rs_oid = 6 and rs_oid_other = 5", "33"},
+      {"decimals", [&] { return c.UpdatePropertyTsPrecDecimals(3, false); }, "select ts_prec_decimals from ostrel_comparison where cmprsn_oid = 12", "3"},
+      {"rtrim side 1", [&] { return c.UpdatePropertySQLCharRTrim(1, "RTRIMALL"); }, "select sql_char_rtrim_cd from ostrel_resultset_xref where rs_oid = 6 and rs_oid_other = 5", "RTRIMALL"},
+      {"order by side 0", [&] { return c.UpdatePropertyOrderByClause(0, "NO"); }, "select order_by_clause_cd from ostrel_resultset_xref where rs_oid = 5 and rs_oid_other = 6", "NO"},
+      {"order by text", [&] { return c.UpdatePropertyOrderByClauseText(0, "a, b"); }, "select order_by_clause_text from ostrel_resultset_xref where rs_oid = 5 and rs_oid_other = 6", "a, b"},
+      {"commit interval", [&] { return c.UpdatePropertyCommitInterval(1, 250, false); }, "select commit_interval from ostrel_resultset_xref where rs_oid = 6 and rs_oid_other = 5", "250"},
+      {"error limit all ones", [&] { return c.UpdatePropertyErrorLimit(0, COstrelCmpBase::NONE64, false); }, "select error_limit from ostrel_resultset_xref where rs_oid = 5 and rs_oid_other = 6", "<null>"},
+      {"sync insert", [&] { return c.UpdatePropertySyncItem(SYNCITEM_UPDTYPE::Ins, 0, true, false); }, "select sync_item_insert_ind from ostrel_resultset_xref where rs_oid = 5 and rs_oid_other = 6", "1"},
+      {"fk code inherit", [&] { return c.UpdatePropertySyncItemFKConstraintCD(0, "DISABLE", true); }, "select sync_item_fk_constraint_inhrt from ostrel_resultset_xref where rs_oid = 5 and rs_oid_other = 6", "1"},
+      {"pre script none", [&] { return c.UpdatePropertySyncItemScriptOid(SYNCITEM_SCRIPTTYPE::Pre, 0, -1); }, "select sync_item_pre_script_oid from ostrel_resultset_xref where rs_oid = 5 and rs_oid_other = 6", "<null>"},
+      {"write threads", [&] { return c.UpdatePropertyMaxWriteThreadCount(1, 2, false); }, "select max_write_thread_count from ostrel_resultset_xref where rs_oid = 6 and rs_oid_other = 5", "2"},
+      {"many dif", [&] { return c.UpdatePropertiesManyDifInd(false); }, "select many_dif_ind from ostrel_comparison_cmp_type where cmprsn_oid = 12", "0"},
+  };
+  for (auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    EXPECT_EQ(k.write(), 0);
+    EXPECT_EQ(Value(k.query), k.expected);
+  }
+  // Read back through the comparison as well.
+  EXPECT_TRUE(c.GetPropertyInline().Is(INLINETYPE::Safe));
+  bool unset, inherit;
+  EXPECT_EQ(c.GetPropertyCommitInterval(1, unset, inherit), 250);
+  EXPECT_EQ(c.m_nApplyTsPrec.load(), 1);
+  EXPECT_EQ(c.m_nApplyRTrim.load(), 1);
+}
+
+TEST_P(CmpSettingsTest, FailedWriteKeepsTheOldValue) {
+  XRef(5, 6, "commit_interval = 40, commit_interval_inherit = 0");
+  TestCmp& c = Bind();
+  tlytest::HubCapture hub;
+  // The row went away behind the comparison's back.
+  ASSERT_TRUE(m_db.Exec("delete from ostrel_resultset_xref where rs_oid = 5 and rs_oid_other = 6"));
+  ASSERT_TRUE(m_db.Exec("delete from ostrel_comparison where cmprsn_oid = 12"));
+  EXPECT_EQ(c.UpdatePropertyCommitInterval(0, 90, false), 1);
+  EXPECT_NE(hub.Dump().find("Expected to update one row, no rows were affected by the update"), std::string::npos)
+      << hub.Dump();
+  bool unset, inherit;
+  EXPECT_EQ(c.GetPropertyCommitInterval(0, unset, inherit), 40);
+  EXPECT_EQ(c.UpdatePropertyTsPrecDecimals(2, false), 1);
+  EXPECT_EQ(c.GetPropertyTsPrecDecimals(unset, inherit), -1);
+  EXPECT_EQ(c.m_nApplyTsPrec.load(), 0);  // nothing stored, nothing applied
+  // Values a 32-bit column cannot hold are refused, not cut.
+  EXPECT_EQ(c.UpdatePropertyErrorLimit(1, uint64_t{1} << 32, false), -1);
+  EXPECT_EQ(c.UpdatePropertyKeepRowLimitSame(uint64_t{3000000000}, false), -1);
+  EXPECT_EQ(Value("select error_limit from ostrel_resultset_xref where rs_oid = 6 and rs_oid_other = 5"), "<null>");
+}
+
+TEST_P(CmpSettingsTest, InheritingPostsOncePerPathNode) {
+  ASSERT_TRUE(m_db.Exec("update ostrel_comparison set ts_prec_decimals = 4, ts_prec_decimals_inherit = 0 "
+                        "where cmprsn_oid = 11"));
+  XRef(1, 2, "sql_char_rtrim_cd = 'RTRIMALL'");
+  TestCmp& c = Bind();
+  // Two path nodes (root, folder): two of each per side.
+  EXPECT_EQ(m_wnd.Count(COstrelCmpBase::WM_SQLCHAR_REFRESHED), 4u);
+  EXPECT_EQ(m_wnd.Count(COstrelCmpBase::WM_UPDSQLCHAR_REFRESHED), 4u);
+  EXPECT_EQ(m_wnd.Count(COstrelCmpBase::WM_TSPREC_REFRESHED), 2u);
+  EXPECT_EQ(c.GetEffectivePropertyTsPrecDecimals(), 4);
+  bool unset = false;
+  EXPECT_TRUE(c.GetEffectivePropertySQLCharRTrim(0, unset).Is(RTRIM::All));
+  EXPECT_TRUE(unset);
+  // Nothing above states side 1's: the root's default.
+  EXPECT_TRUE(c.GetEffectivePropertySQLCharRTrim(1, unset).Is(RTRIM::PerColumn));
+}
+
+TEST_P(CmpSettingsTest, PairWithMissingMirrorRow) {
+  AddXRef(15, 20, 21);  // no mirror
+  ASSERT_TRUE(m_db.Exec("insert into ostrel_comparison (cmprsn_oid) values (15)"));
+  m_cmp = std::make_unique<TestCmp>();
+  EXPECT_EQ(m_cmp->Set(NewItem(20, 21), 0), -1);
+  EXPECT_EQ(m_cmp->GetCmprsnOid(), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, CmpSettingsTest, ::testing::ValuesIn(tlytest::ServerKinds()),
+                         tlytest::ServerParamName);
+
+class CmpRefreshTest : public cmptest::CmpTest {};
+
+TEST_F(CmpRefreshTest, RefusedWhileASetNodeThreadRuns) {
+  mmntest::Gate gate;
+  NODE* node = new NODE(NODETYPE::RESULTSET);
+  TestCmp c;
+  c.m_bLoad = false;
+  ASSERT_EQ(c.Set(node, 0), 0);
+  c.m_pSetGate = &gate;
+  // On the user-interface thread the refresh runs as the set-node thread,
+  // which binds the comparison again: it waits at the gate.
+  ASSERT_TRUE(CQVThread::IsUIThread());
+  ASSERT_EQ(c.RefreshSettings(0), 0);
+  gate.WaitForWaiters(1);
+  EXPECT_EQ(c.RefreshSettings(0), -1);
+  gate.Open();
+  c.StopThreadsAllWait();
+  EXPECT_EQ(c.m_nSet.load(), 3);  // the first bind, then the refresh's reset and bind
+  c.m_pSetGate = nullptr;
+  c.Set(nullptr, 0);
+}
+
+TEST_F(CmpRefreshTest, AThreadThatCannotBeMadeIsReported) {
+  tlytest::HubCapture hub;
+  TestCmp c;
+  c.m_bLoad = false;
+  ASSERT_EQ(c.Set(new NODE(NODETYPE::RESULTSET), 0), 0);
+  c.m_bFailThreads = true;
+  EXPECT_EQ(c.RefreshSettings(0), -1);
+  EXPECT_NE(hub.Dump().find("Failed to create refresh settings thread"), std::string::npos) << hub.Dump();
+  EXPECT_EQ(c.m_nSet.load(), 1);
+  c.Set(nullptr, 0);
+}
+
+class CmpFileNameTest : public mmntest::AppTest {};
+
+TEST_F(CmpFileNameTest, UnsafeNamesAreRefused) {
+  auto* fcd = new mmntest::TestFcd;
+  NODE* node = new NODE(NODETYPE::RESULTSET);
+  node->SetRsType(0, RSTYPE::TBLVIEW);
+  node->SetRsType(1, RSTYPE::TBLVIEW);
+  node->SetRsOid(0, 1);
+  node->SetRsOid(1, 2);
+  node->AcquireFcd(fcd);
+  TestCmp c;
+  c.m_bLoad = false;
+  ASSERT_EQ(c.Set(node, 0), 0);
+  c.ReserveResults(1);
+  c.AppendResult(tagCmpResult(0, 0), true);
+  std::string text;
+  struct {
+    const char* key;
+    const char* expected;  // null: refused
+  } cases[] = {{"a/b:c", "a_b_c"}, {"..", nullptr}, {".", nullptr}, {"-rf", nullptr}, {"a\x01z", nullptr},
+               {"ok", "ok"}};
+  tlytest::HubCapture hub;
+  for (auto& k : cases) {
+    SCOPED_TRACE(k.key);
+    c.m_strKey = k.key;
+    const char* got = c.GetSaveAsFileNameFromID(0, 0, 0, text, 0x1);
+    if (k.expected)
+      EXPECT_STREQ(got, k.expected);
+    else
+      EXPECT_EQ(got, nullptr);
+  }
+  c.m_strKey = std::string(300, 'x');
+  EXPECT_EQ(c.GetSaveAsFileNameFromID(0, 0, 0, text, 0x1), nullptr);
+  node->ReleaseFcd();
+  c.Set(nullptr, 0);
+}
+
+}  // namespace
