@@ -1,5 +1,6 @@
-# Folders of a deliverable that hold no library sources.
-set(TLY_NON_LIBRARY_DIRS tests bench guitests fuzz)
+# Folders of a deliverable that hold no library sources (testsupport/doubles:
+# doubles of the application core, compiled into the test binaries that use them).
+set(TLY_NON_LIBRARY_DIRS tests bench guitests fuzz doubles)
 
 # tly_library(<name> [DEPS ...]): a static library made of every .cpp in the
 # folder and in its layer subfolders (tests, benchmarks, window tests and fuzz

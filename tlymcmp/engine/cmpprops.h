@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "tlymcmp/values/cmpproperty.h"
 #include "tlymcom/vocab/colvalue.h"
 
 // A value with its indicator (SQL_NULL_DATA: no value).
@@ -95,21 +96,4 @@ struct tagInheritGenScript {
   void Clear() { *this = tagInheritGenScript(); }
 };
 
-// The right-trim setting in force on a side: its mode, and whether it came
-// from above or by default rather than from the comparison itself.
-struct tagSQLChar {
-  const RTRIM* m_pMode = nullptr;  // null: not set
-  bool m_bFlag = false;
-
-  void Clear() {
-    m_pMode = nullptr;
-    m_bFlag = false;
-  }
-  void Set(const RTRIM& mode, bool flag) {
-    m_pMode = &mode;
-    m_bFlag = flag;
-  }
-  bool IsSet() const { return m_pMode != nullptr; }
-  bool operator==(const tagSQLChar& o) const { return m_pMode == o.m_pMode; }
-  bool operator!=(const tagSQLChar& o) const { return !(*this == o); }
-};
+// The right-trim setting in force on a side is tagSQLChar (values/cmpproperty.h).

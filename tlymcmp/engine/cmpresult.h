@@ -7,16 +7,13 @@
 #include <cstdint>
 
 #include "tlymcom/vocab/syncvocab.h"
+#include "tlymcom/vocab/tasktype.h"
 #include "tlymmn/workspace/node.h"
 
-// Buffer ids of a result: shown, or held back by the row filter.
-struct CMP_BUFFER {
-  static constexpr uint8_t Primary = 0;
-  static constexpr uint8_t Filter = 1;
-  static constexpr uint8_t None = 0xFF;
-};
-
 struct tagCmpResult {
+  // m_nBuffer of a result in neither buffer (CMP_BUFFER: shown, or held back by the row filter).
+  static constexpr uint8_t NoBuffer = 0xFF;
+
   // Synchronisation marks of a side.
   static constexpr char SyncQueued = 'U';
   static constexpr char SyncApplied = 'R';
@@ -24,7 +21,7 @@ struct tagCmpResult {
 
   int64_t m_nRowID[2] = {-1, -1};  // row id in each side's row store; -1: no row there
   int64_t m_nItem = -1;            // position in the visible index while Primary
-  uint8_t m_nBuffer = CMP_BUFFER::None;
+  uint8_t m_nBuffer = NoBuffer;
   int16_t m_nDifCount = 0;         // compared column pairs that differ
   int16_t m_nPendingUpdCount = 0;  // of those, the ones queued for update
   char m_cSync[2] = {0, 0};
@@ -73,7 +70,7 @@ struct tagCmpResult {
   }
   void ClearItemIDIndex() {
     m_nItem = -1;
-    m_nBuffer = CMP_BUFFER::None;
+    m_nBuffer = NoBuffer;
   }
 
  private:

@@ -207,7 +207,7 @@ int64_t IOstrelResultSet::GetUseCount(int32_t scriptOid) {
   return static_cast<int64_t>(n);
 }
 
-int32_t IOstrelResultSet::GetInheritedProperties(tagInheritUpdate& out) const {
+int32_t IOstrelResultSet::GetInheritedProperties(tagInheritAllowUpdate& out) const {
   out.SetNull();
   NODE* node = GetNode();
   if (!IsScriptUpdatePropertyApplicable()) {

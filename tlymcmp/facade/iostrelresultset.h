@@ -68,7 +68,7 @@ class IOstrelScript {
 };
 
 // An inheritable small setting: NULL (indicator all ones) or a value.
-struct tagInheritUpdate {
+struct tagInheritAllowUpdate {
   int64_t m_nInd = -1;
   int16_t m_nValue = 0;
   bool IsNull() const { return m_nInd == -1; }
@@ -173,7 +173,7 @@ class IOstrelResultSet : public IOstrelScript {
   int32_t DeleteScript(uint64_t rowID);
   int64_t GetUseCount(int32_t scriptOid);
   // The value the item inherits: 0, or -1 when it could not be read.
-  int32_t GetInheritedProperties(tagInheritUpdate& out) const;
+  int32_t GetInheritedProperties(tagInheritAllowUpdate& out) const;
 
   CDOstrelResultSet& GetResultSetDo() { return *m_pResultSet; }
 
@@ -182,6 +182,6 @@ class IOstrelResultSet : public IOstrelScript {
   int32_t GetRsOid() const;
 
   std::unique_ptr<CDOstrelResultSet> m_pResultSet;
-  tagInheritUpdate m_inherited;
+  tagInheritAllowUpdate m_inherited;
   mutable std::recursive_mutex m_lock;
 };

@@ -13,7 +13,7 @@
 #include "tlymcmp/tests/engine/testcmp.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/vocab/scriptas.h"
-#include "tlymcom/tests/datasource/dsfixture.h"
+#include "testsupport/dsfixture.h"
 
 namespace {
 

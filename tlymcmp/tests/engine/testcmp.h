@@ -11,7 +11,7 @@
 
 #include "tlymcmp/engine/ostrelcmpbase.h"
 #include "tlymcom/app/ostrelthread.h"
-#include "tlymmn/tests/support/apptest.h"
+#include "testsupport/doubles/apptest.h"
 
 namespace cmptest {
 

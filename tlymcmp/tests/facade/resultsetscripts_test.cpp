@@ -98,7 +98,7 @@ TEST_P(ResultSetScriptTest, TheNearestFolderWithAValueDecides) {
     EXPECT_FALSE(rs.GetEffectivePropertyScriptAllowUpdate()) << what;
     // Where the setting does not apply a read-only side inherits false.
     rs.m_bApplicable = false;
-    tagInheritUpdate inh;
+    tagInheritAllowUpdate inh;
     EXPECT_EQ(rs.GetInheritedProperties(inh), 0);
     EXPECT_FALSE(inh.IsNull()) << what;
     EXPECT_FALSE(inh.IsTrue()) << what;

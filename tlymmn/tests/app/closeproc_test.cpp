@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "tlymmn/app/closeproc.h"
-#include "tlymmn/tests/support/apptest.h"
+#include "testsupport/doubles/apptest.h"
 
 namespace {
 

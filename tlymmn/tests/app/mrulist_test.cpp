@@ -5,7 +5,7 @@
 #include "tlymcom/options/optiongroup.h"
 #include "tlymcom/options/ostreloption.h"
 #include "tlymmn/app/mrulist.h"
-#include "tlymmn/tests/support/apptest.h"
+#include "testsupport/doubles/apptest.h"
 
 namespace {
 

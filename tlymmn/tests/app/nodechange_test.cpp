@@ -2,7 +2,7 @@
 // that follow a node whose ids changed.
 #include <gtest/gtest.h>
 
-#include "tlymmn/tests/support/apptest.h"
+#include "testsupport/doubles/apptest.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "platform/profile.h"
 #include "testsupport/listpoolfixture.h"
-#include "tlymmn/tests/support/apptest.h"
+#include "testsupport/doubles/apptest.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <thread>
 
-#include "tlymmn/tests/support/apptest.h"
+#include "testsupport/doubles/apptest.h"
 
 namespace {
 

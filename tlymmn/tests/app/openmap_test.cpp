@@ -2,7 +2,7 @@
 // the window creation of a key.
 #include <gtest/gtest.h>
 
-#include "tlymmn/tests/support/apptest.h"
+#include "testsupport/doubles/apptest.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <sstream>
 
 #include "tlymmn/app/updatecheck.h"
-#include "tlymmn/tests/support/apptest.h"
+#include "testsupport/doubles/apptest.h"
 
 extern char** environ;
 

@@ -7,7 +7,7 @@
 #include "platform/profile.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "testsupport/listpoolfixture.h"
-#include "tlymmn/tests/support/apptest.h"
+#include "testsupport/doubles/apptest.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "tlymmn/tests/support/apptest.h"
+#include "testsupport/doubles/apptest.h"
 
 namespace {
 

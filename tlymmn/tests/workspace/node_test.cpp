@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tlymcom/options/ostreloption.h"
-#include "tlymmn/tests/support/apptest.h"
+#include "testsupport/doubles/apptest.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "testsupport/listpoolfixture.h"
-#include "tlymmn/tests/support/apptest.h"
+#include "testsupport/doubles/apptest.h"
 
 namespace {
 

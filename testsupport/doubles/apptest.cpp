@@ -1,4 +1,4 @@
-#include "tlymmn/tests/support/apptest.h"
+#include "testsupport/doubles/apptest.h"
 
 namespace mmntest {
 std::atomic<int> TestItem::s_nDestroyed{0};
