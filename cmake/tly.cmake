@@ -117,8 +117,9 @@ function(tly_headers_alone target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${A_DEPS})
-  # Only the compiler's verdict matters: no debug information to write.
-  target_compile_options(${target} PRIVATE -g0)
+  # Only the compiler's verdict matters: no debug information to write and
+  # nothing to instrument.
+  target_compile_options(${target} PRIVATE -g0 -fno-sanitize=all)
 endfunction()
 
 # tly_gui_tests(<name> [DEPS ...]): tests of windows, one binary <name>_guitests
