@@ -73,6 +73,10 @@ class COstrelSvcObject {
                        const tagSchemObject objects[2], const std::string subtypes[2], const RSTYPE* const types[2],
                        int32_t& cmprsnOid, int32_t rsOid[2], uint8_t ignore[2], uint32_t flags);
 
+  // Registrations on an auto connection are committed in batches of this
+  // many nodes (COMMIT_BATCH unless set).
+  void SetCommitBatch(uint32_t nodes) { m_nCommitBatch = nodes ? nodes : 1; }
+  uint32_t GetCommitBatch() const { return m_nCommitBatch; }
   void ClearCommitCount() { m_nPending = 0; }
   bool IsPendingCommit() const { return m_nPending != 0; }
   bool IsAutoAcquireTran() const { return m_bAuto; }

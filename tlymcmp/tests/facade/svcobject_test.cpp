@@ -48,42 +48,46 @@ class ObjectRegistrationTest : public FacadeTest {
   }
 };
 
-TEST_P(ObjectRegistrationTest, ABatchOnAnAutoConnectionCommitsEveryThousandAndAtTheEnd) {
+// Batches of 1,000 nodes, shown with batches of 10 so that the run stays
+// short: the counting is the same.
+TEST_P(ObjectRegistrationTest, ABatchOnAnAutoConnectionCommitsEveryBatchAndAtTheEnd) {
   CountingFcd* fcd = NewFcd();
-  std::vector<NODE*> nodes = Nodes(fcd, 2500, "t");
+  std::vector<NODE*> nodes = Nodes(fcd, 25, "t");
   COstrelSvcObject svc(COstrelSvcObject::AUTO_CONNECTION);
+  EXPECT_EQ(svc.GetCommitBatch(), 1000u);
+  svc.SetCommitBatch(10);
   EXPECT_TRUE(svc.IsAutoAcquireTran());
   auto committed = [&] { return CountCommitted("ostrel_comparison"); };
   // SQLite's dialect has no savepoints: each registration is committed at
   // once, so that a failure can still undo its node alone.
-  EXPECT_EQ(svc.InitVirtualNode(Slice(nodes, 0, 999)), 0);
+  EXPECT_EQ(svc.InitVirtualNode(Slice(nodes, 0, 9)), 0);
   EXPECT_EQ(svc.IsPendingCommit(), IsServer());
   if (IsServer()) {
     EXPECT_EQ(committed(), 0);
   }
-  EXPECT_EQ(svc.InitVirtualNode(nodes[999]), 0);
+  EXPECT_EQ(svc.InitVirtualNode(nodes[9]), 0);
   EXPECT_FALSE(svc.IsPendingCommit());
   if (IsServer()) {
-    EXPECT_EQ(committed(), 1000);
+    EXPECT_EQ(committed(), 10);
   }
-  svc.InitVirtualNode(Slice(nodes, 1000, 2000));
+  svc.InitVirtualNode(Slice(nodes, 10, 20));
   if (IsServer()) {
-    EXPECT_EQ(committed(), 2000);
+    EXPECT_EQ(committed(), 20);
   }
-  svc.InitVirtualNode(Slice(nodes, 2000, 2500));
+  svc.InitVirtualNode(Slice(nodes, 20, 25));
   if (IsServer()) {
-    EXPECT_EQ(committed(), 2000);
+    EXPECT_EQ(committed(), 20);
   }
   svc.ClearTransObject();
-  EXPECT_EQ(committed(), 2500);
-  EXPECT_EQ(CountCommitted("ostrel_object"), 5000);
-  EXPECT_EQ(CountCommitted("ostrel_resultset_xref"), 5000);
+  EXPECT_EQ(committed(), 25);
+  EXPECT_EQ(CountCommitted("ostrel_object"), 50);
+  EXPECT_EQ(CountCommitted("ostrel_resultset_xref"), 50);
   for (NODE* n : nodes) {
     ASSERT_TRUE(n->IsVirtualInitialized()) << n->GetSchemObject(0).m_strName;
     EXPECT_NE(n->GetRsOid(0), n->GetRsOid(1));
   }
   // The two sides are different data sources: each side's object is its own.
-  EXPECT_EQ(Count("ostrel_object where ds_oid = " + std::to_string(fcd->GetDsOid(0))), 2500);
+  EXPECT_EQ(Count("ostrel_object where ds_oid = " + std::to_string(fcd->GetDsOid(0))), 25);
 }
 
 TEST_P(ObjectRegistrationTest, ARefusedObjectUndoesItsNodeAlone) {
@@ -91,12 +95,13 @@ TEST_P(ObjectRegistrationTest, ARefusedObjectUndoesItsNodeAlone) {
   CountingFcd* fcd = NewFcd();
   // One-sided nodes keep the run short; a refusal undoes the same either way.
   std::vector<NODE*> nodes;
-  for (int i = 0; i < 2500; ++i) nodes.push_back(VirtualNode(fcd, "t" + std::to_string(i), RSTYPE::TBLVIEW, RSTYPE::NONE));
-  // The refused node comes after others are pending, and first of all.
+  for (int i = 0; i < 25; ++i) nodes.push_back(VirtualNode(fcd, "t" + std::to_string(i), RSTYPE::TBLVIEW, RSTYPE::NONE));
+  // The refused node comes after others of its batch are pending, and first of all.
   NODE* bad = VirtualNode(fcd, "bad", RSTYPE::TBLVIEW, RSTYPE::NONE);
   NODE* badFirst = VirtualNode(fcd, "bad");
-  nodes.insert(nodes.begin() + 1500, bad);
+  nodes.insert(nodes.begin() + 15, bad);
   COstrelSvcObject svc(COstrelSvcObject::AUTO_CONNECTION);
+  svc.SetCommitBatch(10);
   tlytest::HubCapture cap;
   EXPECT_EQ(svc.InitVirtualNode(badFirst), -1);
   EXPECT_EQ(svc.InitVirtualNode(std::list<NODE*>(nodes.begin(), nodes.end())), 0);
@@ -104,7 +109,7 @@ TEST_P(ObjectRegistrationTest, ARefusedObjectUndoesItsNodeAlone) {
   EXPECT_FALSE(bad->IsVirtualInitialized());
   EXPECT_FALSE(badFirst->IsVirtualInitialized());
   EXPECT_EQ(bad->GetRsOid(0), -1);
-  EXPECT_EQ(CountCommitted("ostrel_object"), 2500);
+  EXPECT_EQ(CountCommitted("ostrel_object"), 25);
   EXPECT_EQ(CountCommitted("ostrel_object where object_name = 'bad'"), 0);
   // The result sets made for the refused objects went with them.
   EXPECT_EQ(CountCommitted("ostrel_resultset r where not exists (select 1 from ostrel_object o where o.rs_oid = "
@@ -113,7 +118,7 @@ TEST_P(ObjectRegistrationTest, ARefusedObjectUndoesItsNodeAlone) {
   // Another registration of a refused object on a connection of its own.
   NODE* badAlone = VirtualNode(fcd, "bad");
   EXPECT_EQ(fcd->InitVirtualNode(badAlone), -1);
-  EXPECT_EQ(CountCommitted("ostrel_resultset"), 2500);
+  EXPECT_EQ(CountCommitted("ostrel_resultset"), 25);
 }
 
 TEST_P(ObjectRegistrationTest, ASecondRegistrationFindsWhatIsStored) {
