@@ -26,6 +26,7 @@
 #include "tlymcmp/facade/autods.h"
 #include "tlymcmp/facade/ostrelsvcobject.h"
 #include "tlymmn/item/ostrelbase.h"
+#include "tlymmn/workspace/node.h"
 #include "tlymmn/workspace/ostrelfcd.h"
 #include "tlymrdo/tables/ostrelcolumncmp.h"
 #include "tlymrdo/tables/ostrelcomparison.h"
@@ -52,6 +53,15 @@ class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder {
   // node); the closed root's tree item is to be completed (wParam the item).
   static constexpr uint32_t WM_CMPROOT_CONNECT = 34094;
   static constexpr uint32_t WM_CMPROOT_CLOSE_COMPLETE = 34141;
+  // The opening began to connect; the opening thread ended (wParam its
+  // result); to the tree control: the tree rows are loaded (lParam the root).
+  static constexpr uint32_t WM_CMPROOT_OPEN_BEGIN = 34091;
+  static constexpr uint32_t WM_CMPROOT_OPEN_END = 34092;
+  static constexpr uint32_t WM_CMPROOT_LOADED = 34093;
+  static constexpr int32_t OPEN_CANCELED = 4096;
+  static constexpr const char* NODE_NAME_ROOT = "Comparison Root";
+  static constexpr const char* NODE_NAME_HOME_BOOKMARK = "Last Open Bookmark";
+  static constexpr const char* NODE_NAME_MY_COMPARISONS = "My Comparisons";
   static constexpr size_t CMPTYPE_COUNT = 27;
 
   // The sort settings comparisons of one type share.
@@ -119,7 +129,30 @@ class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder {
   int32_t OnRepositoryConnect();
 
   // ---- root and opening thread
-  void SetRoot(NODE* node);
+  void SetRoot(NODE* node) override;
+  // Starts opening the root on a thread of its own: 0 started, 1 already
+  // opening, -1 failure. The lists are not taken: each side connects on its
+  // own thread from the root's data-source entries.
+  int32_t OpenCmpRoot(COstrelDsList* const lists[2]) override;
+  void CancelCmpRootOpen();
+  bool IsCancelingCmpRootOpen() const;
+  // The window of the workspace tree control, which builds a root's subtree
+  // when told its rows are loaded; none in runs without a tree.
+  static void SetTreeWindow(plt::Window* window);
+
+  // ---- cross references (on the caller's connection)
+  // Finds or creates the rows of the data-source pair, its root node, home
+  // bookmark and, for a new pair, the first tree: 0, or -1.
+  int32_t SetDataSourceXRefInfo(CQVTr* repository, int32_t dsOid, int32_t dsOidOther);
+  // The comparison of the result-set pair, created when there is none; -1 on failure.
+  int32_t SetResultsetXRefInfo(CQVTr* repository, int32_t rsOid, int32_t rsOidOther, bool fillDefaults);
+  // A node row of the comparison inserted after prev (first child for -1)
+  // below parent (none for -1), linked into the sibling list: its node_no,
+  // or -1. Works in the caller's transaction.
+  int32_t InsertTreeNode(CQVTr* repository, const NODETYPE& type, const char* name, int32_t parent, int32_t prev,
+                         const char* rsType = nullptr);
+  // Shared result sets of the pair: one for both sides when they are the same data source.
+  int32_t AddSharedResultSet(CQVTr* repository, int32_t ids[2], bool sameDs);
   // Runs the work on the opening thread. The thread holds a use of the
   // facade until it has ended, so the facade outlives it whoever lets go
   // of the comparison meanwhile. False when it could not be started.
@@ -128,13 +161,23 @@ class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder {
 
  protected:
   // The step that reads the comparison's rows once both sides connected.
-  virtual int32_t OnConnectAll() { return 0; }
+  virtual int32_t OnConnectAll();
+  int32_t OpenCmpRootExec();
+  int32_t InitTree(CQVTr* repository, int32_t rootNodeNo);
+  // The pair of open comparisons is checked and claimed under one lock, so two
+  // roots opening the same data sources at once cannot both pass; the name of
+  // the root that has it already when refused, else empty (and claimed).
+  std::string ClaimDsPair(int32_t dsOid, int32_t dsOidOther);
+  void UnclaimDsPair();
   // What the side's connection says of the function; false when the side
   // gives no connection.
   virtual bool IsSideFunctionSupported(int side, uint16_t functionID);
 
  private:
   static uint32_t OpeningThreadProc(void* param);
+  static uint32_t SetConnectionProc(void* param);
+  // Inserts the root (or the home bookmark) and stores it in the document row.
+  int32_t AddDsCmpNode(CQVTr* repository, bool root);
 
   std::array<tagSharedSort, CMPTYPE_COUNT> m_sharedSort;
   std::set<void*> m_setPopups;

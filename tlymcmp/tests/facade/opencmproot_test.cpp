@@ -1,0 +1,258 @@
+// Opening a comparison root: the rows of a new data-source pair, a second
+// opening that writes nothing, repairs of half-made pairs, an equivalent open
+// comparison refused, and a cancel while a side still connects.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "testsupport/msgwait.h"
+#include "tlymcmp/tests/facade/facadefixture.h"
+
+namespace {
+
+using fcdtest::CountingFcd;
+using fcdtest::FacadeTest;
+using fcdtest::FrameWindow;
+using tlytest::ServerKind;
+
+// A server that accepts one connection and never answers, until closed.
+class SilentListener {
+ public:
+  SilentListener() {
+    m_fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = 0;
+    if (bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(m_fd, 4) != 0) return;
+    socklen_t len = sizeof a;
+    getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len);
+    m_nPort = ntohs(a.sin_port);
+    m_thread = std::thread([this] {
+      int c = accept(m_fd, nullptr, nullptr);
+      std::lock_guard g(m_lock);
+      m_nAccepted = c;
+      m_cv.notify_all();
+    });
+  }
+  ~SilentListener() {
+    Close();
+    if (m_thread.joinable()) m_thread.join();
+  }
+  int Port() const { return m_nPort; }
+  bool WaitAccepted() {
+    std::unique_lock g(m_lock);
+    return m_cv.wait_for(g, std::chrono::seconds(30), [this] { return m_nAccepted >= 0; });
+  }
+  // The peer sees the connection end.
+  void Close() {
+    shutdown(m_fd, SHUT_RDWR);
+    std::lock_guard g(m_lock);
+    if (m_nAccepted >= 0) {
+      shutdown(m_nAccepted, SHUT_RDWR);
+      close(m_nAccepted);
+      m_nAccepted = -2;
+    }
+  }
+
+ private:
+  int m_fd = -1;
+  int m_nPort = 0;
+  int m_nAccepted = -1;
+  std::mutex m_lock;
+  std::condition_variable m_cv;
+  std::thread m_thread;
+};
+
+class OpenCmpRootTest : public FacadeTest {
+ protected:
+  // A facade of a new root over the entries, held by the root as the
+  // application holds it.
+  CountingFcd* NewRoot(uint32_t e0, uint32_t e1) {
+    auto* fcd = new CountingFcd;
+    NODE* root = new NODE(NODETYPE::COMPARISON_ROOT);
+    root->SetDsEntry(0, static_cast<int32_t>(e0));
+    root->SetDsEntry(1, static_cast<int32_t>(e1));
+    root->AcquireFcd(fcd);
+    fcd->SetRoot(root);
+    return fcd;
+  }
+  static int32_t Wait(CountingFcd* fcd) {
+    CQVThread* t = fcd->GetOpeningThread();
+    if (!t) return -99;
+    t->Join();
+    return static_cast<int32_t>(t->GetExitCode());
+  }
+  // Opens a new root and waits for the opening thread: its result.
+  int32_t Open(CountingFcd*& fcd, uint32_t e0, uint32_t e1) {
+    fcd = NewRoot(e0, e1);
+    COstrelDsList* const none[2] = {nullptr, nullptr};
+    EXPECT_EQ(fcd->OpenCmpRoot(none), 0);
+    return Wait(fcd);
+  }
+  // Lets go of an open root; a failed opening let go already.
+  static void Close(CountingFcd* fcd) {
+    if (fcd->GetCmpRoot()->GetFcd()) fcd->GetCmpRoot()->ReleaseFcd();
+    Settle();
+  }
+  static void Settle() {
+    COstrelAppFcd* app = COstrelAppFcd::Get();
+    app->CloseProcProcessAllWait();
+    while (app->GetUICloseCount()) app->OnIdle(0);
+  }
+  int32_t CmpOid() { return std::stoi(Scalar("select max(cmp_oid) from ostrel_ds_cmp")); }
+  std::vector<std::string> NodeNames(int32_t cmp) {
+    std::vector<std::string> out;
+    tlytest::Result r;
+    EXPECT_TRUE(m_db.Query("select node_name from ostrel_node where cmp_oid = " + std::to_string(cmp) +
+                               " order by node_no",
+                           &r));
+    for (auto& row : r.rows) out.push_back(row[0].value_or("NULL"));
+    return out;
+  }
+  // Rows of every table an opening writes.
+  std::string RowCounts() {
+    std::string out;
+    for (const char* t : {"ostrel_ds_cmp", "ostrel_ds_xref", "ostrel_node", "ostrel_resultset", "ostrel_open",
+                          "ostrel_comparison"})
+      out += std::string(t) + "=" + std::to_string(Count(t)) + " ";
+    return out;
+  }
+  tlytest::HubCapture m_hub;
+};
+
+TEST_P(OpenCmpRootTest, FirstOpeningWritesThePairAndItsTreeAndASecondWritesNothing) {
+  FrameWindow frame;
+  uint32_t e0 = Entry(0), e1 = Entry(1);
+  CountingFcd* fcd = nullptr;
+  ASSERT_EQ(Open(fcd, e0, e1), 0) << m_hub.Dump();
+  int32_t cmp = CmpOid();
+  EXPECT_EQ(fcd->GetCmpOid(), cmp);
+  // Node numbers are generated in insert order: the tree went in as stated.
+  std::vector<std::string> want = {"Comparison Root", "Last Open Bookmark", "Tables", "Views", "My Comparisons"};
+  EXPECT_EQ(NodeNames(cmp), want);
+  tlytest::Result x;
+  ASSERT_TRUE(m_db.Query(
+      "select ds_oid, ds_oid_other, shared_rs_oid, shared_rs_oid_other from ostrel_ds_xref order by ds_oid", &x));
+  ASSERT_EQ(x.rows.size(), 2u);
+  EXPECT_EQ(x.rows[0][0], x.rows[1][1]);
+  EXPECT_EQ(x.rows[0][2], x.rows[1][3]);
+  EXPECT_EQ(x.rows[0][3], x.rows[1][2]);
+  EXPECT_NE(x.rows[0][2], x.rows[0][3]);
+  EXPECT_EQ(Count("ostrel_resultset where rs_type_cd = 'SHARED'"), 2);
+  // The shared result sets were made before the pair's row.
+  EXPECT_EQ(Count("ostrel_resultset r, ostrel_ds_xref x where r.rs_oid = x.shared_rs_oid"), 2);
+  EXPECT_EQ(Scalar("select n.node_name from ostrel_node n, ostrel_ds_cmp d where n.node_no = d.sel_node_no"),
+            "Tables");
+  EXPECT_EQ(Scalar("select count(*) from ostrel_open o, ostrel_ds_cmp d where o.bookmark_no = d.home_bookmark_no"),
+            "1");
+  EXPECT_GE(fcd->GetSharedCmprsnOid(), 0);
+  EXPECT_GT(fcd->GetNodeDo()->RowCount(), 0u);
+  ASSERT_TRUE(tlytest::ServeQueueUntil([&] { return !frame.Take(COstrelCmpRootFcd::WM_CMPROOT_OPEN_END).empty(); },
+                                       std::chrono::seconds(10)));
+  EXPECT_EQ(frame.Take(COstrelCmpRootFcd::WM_CMPROOT_OPEN_END)[0].wParam, 0u);
+
+  Close(fcd);
+  std::string before = RowCounts();
+  CountingFcd* again = nullptr;
+  ASSERT_EQ(Open(again, e0, e1), 0) << m_hub.Dump();
+  EXPECT_EQ(RowCounts(), before);
+  EXPECT_EQ(again->GetCmpOid(), cmp);
+  Close(again);
+}
+
+TEST_P(OpenCmpRootTest, HalfMadePairsAreRepaired) {
+  uint32_t e0 = Entry(0), e1 = Entry(1);
+  CountingFcd* first = nullptr;
+  ASSERT_EQ(Open(first, e0, e1), 0) << m_hub.Dump();
+  int32_t cmp = first->GetCmpOid();
+  std::string d0 = std::to_string(first->GetDsOid(0));
+  Close(first);
+  // The other side's shared result set lost in both mirrors.
+  Exec("update ostrel_ds_xref set shared_rs_oid_other = null where ds_oid = " + d0);
+  Exec("update ostrel_ds_xref set shared_rs_oid = null where ds_oid_other = " + d0);
+  std::string kept = Scalar("select shared_rs_oid from ostrel_ds_xref where ds_oid = " + d0);
+  CountingFcd* second = nullptr;
+  ASSERT_EQ(Open(second, e0, e1), 0) << m_hub.Dump();
+  EXPECT_EQ(Scalar("select shared_rs_oid from ostrel_ds_xref where ds_oid = " + d0), kept);
+  std::string fixed = Scalar("select shared_rs_oid_other from ostrel_ds_xref where ds_oid = " + d0);
+  EXPECT_NE(fixed, "");
+  EXPECT_EQ(Scalar("select shared_rs_oid from ostrel_ds_xref where ds_oid_other = " + d0), fixed);
+  EXPECT_EQ(std::to_string(second->GetSharedRsOidOther()), fixed);
+  Close(second);
+  // A pair row without its root gets a new root and tree.
+  Exec("update ostrel_ds_cmp set root_node_no = null where cmp_oid = " + std::to_string(cmp));
+  CountingFcd* third = nullptr;
+  ASSERT_EQ(Open(third, e0, e1), 0) << m_hub.Dump();
+  EXPECT_NE(third->GetRootNodeNo(), -1);
+  Close(third);
+  EXPECT_EQ(Count("ostrel_node where node_name = 'Comparison Root'"), 2);
+  EXPECT_EQ(Count("ostrel_node where node_name = 'My Comparisons'"), 2);
+}
+
+TEST_P(OpenCmpRootTest, AnEquivalentOpenComparisonIsRefused) {
+  uint32_t e0 = Entry(0), e1 = Entry(1);
+  CountingFcd* open = nullptr;
+  ASSERT_EQ(Open(open, e0, e1), 0) << m_hub.Dump();
+  std::string before = RowCounts();
+  CountingFcd* swapped = nullptr;
+  EXPECT_EQ(Open(swapped, e1, e0), -1);
+  Settle();
+  EXPECT_NE(m_hub.Dump().find("Can not open DBMS comparison because equivalent DBMS comparison"),
+            std::string::npos)
+      << m_hub.Dump();
+  EXPECT_EQ(RowCounts(), before);
+  Close(open);
+}
+
+TEST_P(OpenCmpRootTest, TwoRootsOpeningOnePairAtOnceMakeOnePair) {
+  uint32_t e0 = Entry(0), e1 = Entry(1);
+  CountingFcd* a = NewRoot(e0, e1);
+  CountingFcd* b = NewRoot(e1, e0);
+  COstrelDsList* const none[2] = {nullptr, nullptr};
+  ASSERT_EQ(a->OpenCmpRoot(none), 0);
+  ASSERT_EQ(b->OpenCmpRoot(none), 0);
+  int32_t ra = Wait(a), rb = Wait(b);
+  EXPECT_EQ(std::min(ra, rb), -1);
+  EXPECT_EQ(std::max(ra, rb), 0);
+  EXPECT_EQ(Count("ostrel_ds_cmp"), 1);
+  EXPECT_EQ(Count("ostrel_ds_xref"), 2);
+  Close(ra == 0 ? a : b);
+}
+
+TEST_P(OpenCmpRootTest, ACancelWhileASideHangsWritesNoRow) {
+  if (!IsServer()) GTEST_SKIP() << "needs a server side";
+  SilentListener silent;
+  ASSERT_GT(silent.Port(), 0);
+  std::string conn = m_sideConn[1];
+  size_t p = conn.find("Port=");
+  ASSERT_NE(p, std::string::npos);
+  size_t end = conn.find(';', p);
+  m_sideConn[1] = conn.substr(0, p) + "Port=" + std::to_string(silent.Port()) +
+                  (end == std::string::npos ? "" : conn.substr(end));
+  uint32_t e1 = Entry(1);
+  m_sideConn[1] = conn;
+  std::string before = RowCounts();
+  CountingFcd* fcd = NewRoot(Entry(0), e1);
+  COstrelDsList* const none[2] = {nullptr, nullptr};
+  ASSERT_EQ(fcd->OpenCmpRoot(none), 0);
+  ASSERT_TRUE(silent.WaitAccepted());
+  fcd->CancelCmpRootOpen();
+  EXPECT_TRUE(fcd->IsCancelingCmpRootOpen());
+  silent.Close();
+  EXPECT_EQ(Wait(fcd), COstrelCmpRootFcd::OPEN_CANCELED);
+  Settle();
+  EXPECT_EQ(RowCounts(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, OpenCmpRootTest, ::testing::ValuesIn(tlytest::ServerKinds()),
+                         tlytest::ServerParamName);
+
+}  // namespace
