@@ -140,6 +140,14 @@ class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder {
   // when told its rows are loaded; none in runs without a tree.
   static void SetTreeWindow(plt::Window* window);
 
+  // ---- tree changes on a connection of their own
+  // Moves the node under parent after the sibling (-1: first child): 0, or -1.
+  int32_t MoveNode(int32_t nodeNo, int32_t parent, int32_t after);
+  // Stores a new order of a folder's children, writing only the nodes whose
+  // predecessor changed: 1 when none did (no connection taken).
+  int32_t SortFolder(NODE* folder, const std::vector<NODE*>& newOrder, const std::vector<NODE*>& oldOrder) override;
+  int32_t UpdateNodeName(int32_t nodeNo, const std::string& name) override;
+
   // ---- cross references (on the caller's connection)
   // Finds or creates the rows of the data-source pair, its root node, home
   // bookmark and, for a new pair, the first tree: 0, or -1.

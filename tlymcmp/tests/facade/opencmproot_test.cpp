@@ -252,6 +252,62 @@ TEST_P(OpenCmpRootTest, ACancelWhileASideHangsWritesNoRow) {
   EXPECT_EQ(RowCounts(), before);
 }
 
+// The names of a parent's children, following the stored sibling links.
+std::vector<std::string> ChildNames(tlytest::OdbcConn& db, int32_t parent) {
+  tlytest::Result r;
+  EXPECT_TRUE(db.Query("select node_no, prev_node_no, node_name from ostrel_node where parent_node_no = " +
+                           std::to_string(parent),
+                       &r));
+  std::vector<std::string> out;
+  tlytest::Cell prev;
+  for (size_t n = 0; n < r.rows.size(); ++n)
+    for (auto& row : r.rows)
+      if (row[1] == prev) {
+        out.push_back(row[2].value_or(""));
+        prev = row[0];
+        break;
+      }
+  return out;
+}
+
+TEST_P(OpenCmpRootTest, NodesMoveSortRenameAndInsertFirst) {
+  CountingFcd* fcd = nullptr;
+  ASSERT_EQ(Open(fcd, Entry(0), Entry(1)), 0) << m_hub.Dump();
+  int32_t root = fcd->GetRootNodeNo();
+  using V = std::vector<std::string>;
+  ASSERT_EQ(ChildNames(m_db, root), (V{"Tables", "Views", "My Comparisons"}));
+  auto no = [&](const char* name) {
+    return std::stoi(Scalar(std::string("select node_no from ostrel_node where node_name = '") + name + "'"));
+  };
+  int32_t tables = no("Tables"), views = no("Views"), mine = no("My Comparisons");
+  EXPECT_EQ(fcd->MoveNode(views, root, views), -1);
+  EXPECT_EQ(fcd->MoveNode(mine, root, -1), 0) << m_hub.Dump();
+  EXPECT_EQ(ChildNames(m_db, root), (V{"My Comparisons", "Tables", "Views"}));
+
+  NODE a(NODETYPE::RESULTSET), b(NODETYPE::RESULTSET), c(NODETYPE::COMPARISON_FOLDER);
+  a.SetNodeNoField(tables);
+  b.SetNodeNoField(views);
+  c.SetNodeNoField(mine);
+  EXPECT_EQ(fcd->SortFolder(nullptr, {&c, &a, &b}, {&c, &a, &b}), 1);
+  EXPECT_EQ(fcd->SortFolder(nullptr, {&b, &c, &a}, {&c, &a, &b}), 0) << m_hub.Dump();
+  EXPECT_EQ(ChildNames(m_db, root), (V{"Views", "My Comparisons", "Tables"}));
+
+  EXPECT_LT(fcd->UpdateNodeName(mine, "Mine"), 2) << m_hub.Dump();
+  EXPECT_EQ(Count("ostrel_node where node_name = 'Mine'"), 1);
+
+  // A new first child: the old first now points to it.
+  COstrelDsRepository* tr = COstrelComFcd::Get()->AcquireRepository(DSPOOL::Whole);
+  ASSERT_NE(tr, nullptr);
+  int32_t first = fcd->InsertTreeNode(tr, NODETYPE::COMPARISON_FOLDER, "First", root, -1);
+  EXPECT_GT(first, 0) << m_hub.Dump();
+  tr->Commit();
+  COstrelComFcd::Get()->ReleaseRepository(tr, DSPOOL::Whole | DSPOOL::Committed);
+  EXPECT_EQ(ChildNames(m_db, root), (V{"First", "Views", "Mine", "Tables"}));
+  EXPECT_EQ(Scalar("select prev_node_no from ostrel_node where node_no = " + std::to_string(views)),
+            std::to_string(first));
+  Close(fcd);
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, OpenCmpRootTest, ::testing::ValuesIn(tlytest::ServerKinds()),
                          tlytest::ServerParamName);
 
