@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <list>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -22,6 +23,8 @@
 #include <set>
 
 #include "platform/msgqueue.h"
+#include "tlymcom/vocab/cmptype.h"
+#include "tlymrdo/base/sortby.h"
 #include "qvcom/runtime/qvthread.h"
 #include "tlymcmp/facade/autods.h"
 #include "tlymcmp/facade/ostrelsvcobject.h"
@@ -68,7 +71,7 @@ class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder {
   struct tagSharedSort {
     bool m_bLoaded = false;
     int32_t m_nRsOid = -1;
-    std::vector<std::string> m_vColumns;
+    std::list<tagSortBy> m_vColumns;
     std::unique_ptr<std::mutex> m_pLock = std::make_unique<std::mutex>();
   };
 
@@ -139,6 +142,14 @@ class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder {
   // The window of the workspace tree control, which builds a root's subtree
   // when told its rows are loaded; none in runs without a tree.
   static void SetTreeWindow(plt::Window* window);
+
+  // ---- the sort settings all comparisons of a type share
+  // The result set whose sort the type shares, -1 for none; the first call
+  // per type reads (or creates) the type's row, later ones answer from memory.
+  int32_t GetSharedCmprsnSortRsOid(const CMPTYPE& type);
+  void GetSharedCmprsnSortBy(const CMPTYPE& type, std::list<tagSortBy>& out);
+  // Replaces the side's shared sort columns of the type; the status, or -1.
+  int32_t UpdateSharedCmprsnSortBy(const CMPTYPE& type, int side, const std::list<tagSortBy>& columns);
 
   // ---- tree changes on a connection of their own
   // Moves the node under parent after the sibling (-1: first child): 0, or -1.

@@ -5,6 +5,7 @@
 #include "tlymcmp/facade/ostrelcmprootfcd.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspoolrepository.h"
+#include "tlymrdo/tables/ostrelcomparisonsort.h"
 
 namespace {
 
@@ -87,5 +88,99 @@ int32_t COstrelCmpRootFcd::UpdateNodeName(int32_t nodeNo, const std::string& nam
   int16_t rc = t.UpdateNodeName(nodeNo, name.c_str());
   t.ClearTransObject();
   Settle(own.Get(), rc);
+  return rc;
+}
+
+// ---- shared sort ---------------------------------------------------------------------------------
+
+int32_t COstrelCmpRootFcd::GetSharedCmprsnSortRsOid(const CMPTYPE& type) {
+  if (type.GetID() >= CMPTYPE_COUNT) return -1;
+  tagSharedSort& rec = m_sharedSort[type.GetID()];
+  std::lock_guard g(*rec.m_pLock);
+  if (rec.m_bLoaded) return rec.m_nRsOid;
+  if (m_nSharedCmprsnOid < 0) return -1;
+  OwnRepository own;
+  if (!own.Get()) return -1;
+  CDOstrelComparisonCmpType t;
+  t.SetTransObject(own.Get());
+  uint64_t count = 0;
+  bool canceled = false;
+  int16_t rc = t.Retrieve(type.GetCD(), m_nSharedCmprsnOid, count, canceled);
+  int32_t sortRs = -1;
+  if (rc == SQL_NO_DATA || (QVSqlOk(rc) && count == 0)) {
+    auto* r = t.AddRow();
+    int64_t affected = 0;
+    rc = -1;
+    if (r) {
+      t.SetCol(r->ind_cmp_type_cd, r->cmp_type_cd, type.GetCD());
+      t.SetCol(r->ind_cmprsn_oid, r->cmprsn_oid, m_nSharedCmprsnOid);
+      t.SetColNull(r->ind_sort_rs_oid, r->sort_rs_oid);
+      rc = t.UpdateRow(affected, r, 0x1);
+    }
+    Settle(own.Get(), rc);
+    t.ClearTransObject();
+    if (!QVSqlOk(rc)) return -1;
+  } else if (!QVSqlOk(rc)) {
+    t.ClearTransObject();
+    return -1;
+  } else {
+    if (count > 1) {
+      std::string text = std::string("Table: ") + t.GetSQLTableName() +
+                         "\nExpected no or 1 row, retrieve returned " + std::to_string(count) +
+                         " rows\n\ncmp_type_cd: " + type.GetCD() +
+                         "\ncmprsn_oid: " + std::to_string(m_nSharedCmprsnOid);
+      CQVMsg::Get().SetLastMessage(3, text.c_str(), 0, "GetSharedCmprsnSortRsOid", -1);
+    }
+    auto* r = t.GetRow(0);
+    if (r->ind_sort_rs_oid != SQL_NULL_DATA) sortRs = r->sort_rs_oid;
+    t.ClearTransObject();
+    own.Get()->Commit();
+  }
+  std::list<tagSortBy> columns;
+  if (sortRs >= 0) {
+    CDOstrelComparisonSort sort;
+    sort.SetTransObject(own.Get());
+    rc = sort.Retrieve(type.GetCD(), m_nSharedCmprsnOid, sortRs, count, canceled);
+    if (rc != 0 && rc != 1 && rc != SQL_NO_DATA) {
+      sort.ClearTransObject();
+      return -1;
+    }
+    sort.GetSortBy(columns);
+    sort.ClearTransObject();
+    own.Get()->Commit();
+  }
+  rec.m_bLoaded = true;
+  rec.m_nRsOid = sortRs;
+  rec.m_vColumns = std::move(columns);
+  return rec.m_nRsOid;
+}
+
+void COstrelCmpRootFcd::GetSharedCmprsnSortBy(const CMPTYPE& type, std::list<tagSortBy>& out) {
+  out.clear();
+  if (type.GetID() >= CMPTYPE_COUNT) return;
+  tagSharedSort& rec = m_sharedSort[type.GetID()];
+  std::lock_guard g(*rec.m_pLock);
+  if (rec.m_bLoaded) out = rec.m_vColumns;
+}
+
+int32_t COstrelCmpRootFcd::UpdateSharedCmprsnSortBy(const CMPTYPE& type, int side,
+                                                    const std::list<tagSortBy>& columns) {
+  if (type.GetID() >= CMPTYPE_COUNT) return -1;
+  OwnRepository own;
+  if (!own.Get()) return -1;
+  CDOstrelComparisonSort sort;
+  sort.SetTransObject(own.Get());
+  int32_t rc = sort.UpdateSortBy(type.GetCD(), m_nSharedCmprsnOid, GetSharedRsOid(side), columns);
+  sort.ClearTransObject();
+  bool ok = rc == 0 || (rc > 0 && !(rc & CQVThread::ResultCanceled));
+  if (ok)
+    own.Get()->Commit();
+  else
+    own.Get()->Rollback();
+  if (ok) {
+    tagSharedSort& rec = m_sharedSort[type.GetID()];
+    std::lock_guard g(*rec.m_pLock);
+    if (rec.m_bLoaded) rec.m_vColumns = columns;
+  }
   return rc;
 }

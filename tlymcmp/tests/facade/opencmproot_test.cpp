@@ -292,6 +292,11 @@ TEST_P(OpenCmpRootTest, NodesMoveSortRenameAndInsertFirst) {
   EXPECT_EQ(fcd->SortFolder(nullptr, {&b, &c, &a}, {&c, &a, &b}), 0) << m_hub.Dump();
   EXPECT_EQ(ChildNames(m_db, root), (V{"Views", "My Comparisons", "Tables"}));
 
+  // Names are values, whatever they hold.
+  for (const char* name : {"it's", "a; drop table ostrel_node; --", "\"quoted\"", "[x]", "`y`"}) {
+    EXPECT_LT(fcd->UpdateNodeName(mine, name), 2) << name << m_hub.Dump();
+    EXPECT_EQ(Scalar("select node_name from ostrel_node where node_no = " + std::to_string(mine)), name);
+  }
   EXPECT_LT(fcd->UpdateNodeName(mine, "Mine"), 2) << m_hub.Dump();
   EXPECT_EQ(Count("ostrel_node where node_name = 'Mine'"), 1);
 
@@ -305,6 +310,34 @@ TEST_P(OpenCmpRootTest, NodesMoveSortRenameAndInsertFirst) {
   EXPECT_EQ(ChildNames(m_db, root), (V{"First", "Views", "Mine", "Tables"}));
   EXPECT_EQ(Scalar("select prev_node_no from ostrel_node where node_no = " + std::to_string(views)),
             std::to_string(first));
+  Close(fcd);
+}
+
+TEST_P(OpenCmpRootTest, TheSharedSortOfATypeIsReadOnceAndKept) {
+  CountingFcd* fcd = nullptr;
+  ASSERT_EQ(Open(fcd, Entry(0), Entry(1)), 0) << m_hub.Dump();
+  std::string where = "ostrel_comparison_cmp_type where cmp_type_cd = '" + std::string(CMPTYPE::DATA.GetCD()) +
+                      "' and cmprsn_oid = " + std::to_string(fcd->GetSharedCmprsnOid());
+  EXPECT_EQ(Count(where), 0);
+  EXPECT_EQ(fcd->GetSharedCmprsnSortRsOid(CMPTYPE::DATA), -1) << m_hub.Dump();
+  EXPECT_EQ(Count(where), 1);
+  EXPECT_EQ(Scalar("select count(*) from " + where + " and sort_rs_oid is null"), "1");
+  // Later answers come from memory: the row gone meanwhile is not made again.
+  Exec("delete from " + where);
+  EXPECT_EQ(fcd->GetSharedCmprsnSortRsOid(CMPTYPE::DATA), -1);
+  EXPECT_EQ(Count(where), 0);
+
+  std::list<tagSortBy> cols = {{"b", true}, {"a", false}};
+  int32_t rc = fcd->UpdateSharedCmprsnSortBy(CMPTYPE::DATA, 0, cols);
+  EXPECT_TRUE(rc == 0 || rc == 1) << rc << m_hub.Dump();
+  std::list<tagSortBy> got;
+  fcd->GetSharedCmprsnSortBy(CMPTYPE::DATA, got);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got.front().m_strColumnName, "b");
+  EXPECT_FALSE(got.back().m_bAscending);
+  // A type never asked for keeps nothing in memory.
+  fcd->GetSharedCmprsnSortBy(CMPTYPE::TEXT, got);
+  EXPECT_TRUE(got.empty());
   Close(fcd);
 }
 
