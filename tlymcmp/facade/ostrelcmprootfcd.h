@@ -143,6 +143,22 @@ class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder {
   // when told its rows are loaded; none in runs without a tree.
   static void SetTreeWindow(plt::Window* window);
 
+  // ---- saved tabs
+  // One tab as it is saved: its position, view, main view (or none), whether
+  // it follows the tree's selection, and its node (or none).
+  struct tagOpenTab {
+    int32_t m_nPosition = 0;
+    const char* m_szView = nullptr;
+    const char* m_szMainView = nullptr;
+    bool m_bBrowser = false;
+    int32_t m_nNodeNo = -1;
+    std::string m_strVirtualName;
+    int32_t m_nVirtualParentNo = -1;
+  };
+  // Replaces the home bookmark's saved tabs and the selected tab by these,
+  // all in one transaction: a failure keeps what was saved before. 0 or -1.
+  int32_t SaveOpenTabs(const std::vector<tagOpenTab>& tabs, int32_t current);
+
   // ---- the sort settings all comparisons of a type share
   // The result set whose sort the type shares, -1 for none; the first call
   // per type reads (or creates) the type's row, later ones answer from memory.

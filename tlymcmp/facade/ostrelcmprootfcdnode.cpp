@@ -2,6 +2,8 @@
 // their own: moving, sorting and renaming nodes.
 #include <map>
 
+#include "qvcom/report/qvmsg.h"
+
 #include "tlymcmp/facade/ostrelcmprootfcd.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspoolrepository.h"
@@ -183,4 +185,52 @@ int32_t COstrelCmpRootFcd::UpdateSharedCmprsnSortBy(const CMPTYPE& type, int sid
     if (rec.m_bLoaded) rec.m_vColumns = columns;
   }
   return rc;
+}
+
+// ---- saved tabs ----------------------------------------------------------------------------------
+
+int32_t COstrelCmpRootFcd::SaveOpenTabs(const std::vector<tagOpenTab>& tabs, int32_t current) {
+  if (m_nHomeBookmarkNo < 0) return 0;
+  OwnRepository own;
+  if (!own.Get() || !own.Get()->IsConnected()) return 0;
+  CQVTr* tr = own.Get();
+  m_pOpen->SetTransObject(tr);
+  m_pOpenRowFilter->SetTransObject(tr);
+  m_doDsCmp.SetTransObject(tr);
+  auto leave = [&](int32_t rc, const char* failure) {
+    if (rc == 0) {
+      tr->Commit();
+    } else {
+      if (failure)
+        CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, failure, "Update Error", 0, "SaveOpenState");
+      tr->Rollback();
+    }
+    m_pOpen->ResetRows();
+    m_pOpenRowFilter->ResetRows();
+    m_pOpen->ClearTransObject();
+    m_pOpenRowFilter->ClearTransObject();
+    m_doDsCmp.ClearTransObject();
+    return rc;
+  };
+  // The old tabs go in the same transaction as the new ones come: a failure
+  // on the way leaves the saved tabs as they were.
+  if (m_pOpenRowFilter->Delete(m_nHomeBookmarkNo) < 0 || m_pOpen->Delete(m_nHomeBookmarkNo) < 0)
+    return leave(-1, nullptr);
+  m_pOpen->ResetRows();
+  m_pOpenRowFilter->ResetRows();
+  bool currentSaved = false;
+  for (const tagOpenTab& t : tabs) {
+    if (!m_pOpen->AddItem(m_nHomeBookmarkNo, t.m_nPosition, t.m_szView, t.m_szMainView, t.m_bBrowser, t.m_nNodeNo,
+                          t.m_strVirtualName.c_str(), t.m_nVirtualParentNo))
+      return leave(-1, "Failed to save currently open tabs");
+    if (t.m_nPosition == current) currentSaved = true;
+  }
+  int64_t affected = 0;
+  int32_t rc = m_pOpen->Update(affected);
+  if (rc < 0) return leave(-1, "Failed to save currently open tabs");
+  rc = m_pOpenRowFilter->Update(affected);
+  if (rc < 0) return leave(-1, "Failed to save currently open tabs row filter vector");
+  if (m_doDsCmp.UpdateSelectedItem(static_cast<int16_t>(currentSaved ? current : -1)) < 0)
+    return leave(-1, "Failed to save current tab selection");
+  return leave(0, nullptr);
 }

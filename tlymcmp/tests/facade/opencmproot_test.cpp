@@ -14,6 +14,7 @@
 
 #include "testsupport/msgwait.h"
 #include "tlymcmp/tests/facade/facadefixture.h"
+#include "tlymmn/kind/syncid.h"
 
 namespace {
 
@@ -183,7 +184,7 @@ TEST_P(OpenCmpRootTest, HalfMadePairsAreRepaired) {
   ASSERT_EQ(Open(second, e0, e1), 0) << m_hub.Dump();
   EXPECT_EQ(Scalar("select shared_rs_oid from ostrel_ds_xref where ds_oid = " + d0), kept);
   std::string fixed = Scalar("select shared_rs_oid_other from ostrel_ds_xref where ds_oid = " + d0);
-  EXPECT_NE(fixed, "");
+  EXPECT_NE(fixed, "<null>");
   EXPECT_EQ(Scalar("select shared_rs_oid from ostrel_ds_xref where ds_oid_other = " + d0), fixed);
   EXPECT_EQ(std::to_string(second->GetSharedRsOidOther()), fixed);
   Close(second);
@@ -338,6 +339,41 @@ TEST_P(OpenCmpRootTest, TheSharedSortOfATypeIsReadOnceAndKept) {
   // A type never asked for keeps nothing in memory.
   fcd->GetSharedCmprsnSortBy(CMPTYPE::TEXT, got);
   EXPECT_TRUE(got.empty());
+  Close(fcd);
+}
+
+TEST_P(OpenCmpRootTest, SavedTabsAreReplacedInOneTransaction) {
+  CountingFcd* fcd = nullptr;
+  ASSERT_EQ(Open(fcd, Entry(0), Entry(1)), 0) << m_hub.Dump();
+  std::string home = std::to_string(fcd->GetHomeBookmarkNo());
+  std::string where = "ostrel_open where bookmark_no = " + home;
+  ASSERT_EQ(Count(where), 1);
+  int32_t tables = std::stoi(Scalar("select node_no from ostrel_node where node_name = 'Tables'"));
+  using Tab = COstrelCmpRootFcd::tagOpenTab;
+  std::vector<Tab> tabs(3);
+  for (int i = 0; i < 3; ++i) {
+    tabs[i].m_nPosition = i;
+    tabs[i].m_szView = VIEWID::DETAIL.GetCD();
+  }
+  tabs[0].m_bBrowser = true;
+  tabs[1].m_nNodeNo = tables;
+  tabs[2].m_strVirtualName = "orders";
+  tabs[2].m_nVirtualParentNo = tables;
+  ASSERT_EQ(fcd->SaveOpenTabs(tabs, 1), 0) << m_hub.Dump();
+  EXPECT_EQ(Count(where), 3);
+  EXPECT_EQ(Scalar("select sel_item_no from ostrel_ds_cmp where home_bookmark_no = " + home), "1");
+  EXPECT_EQ(Scalar("select virtual_node_name from " + where + " and item_no = 2"), "orders");
+  // Two tabs at one position: the second insert fails, and what was saved stays.
+  std::vector<Tab> clash(2);
+  for (Tab& t : clash) t.m_szView = VIEWID::DETAIL.GetCD();
+  EXPECT_EQ(fcd->SaveOpenTabs(clash, 0), -1);
+  EXPECT_EQ(CountCommitted(where), 3);
+  EXPECT_EQ(Scalar("select sel_item_no from ostrel_ds_cmp where home_bookmark_no = " + home), "1");
+  // A current tab that was not saved is stored as none.
+  tabs.resize(1);
+  ASSERT_EQ(fcd->SaveOpenTabs(tabs, 5), 0) << m_hub.Dump();
+  EXPECT_EQ(Count(where), 1);
+  EXPECT_EQ(Scalar("select sel_item_no from ostrel_ds_cmp where home_bookmark_no = " + home), "<null>");
   Close(fcd);
 }
 
