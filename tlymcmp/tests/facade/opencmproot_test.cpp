@@ -15,6 +15,7 @@
 #include "testsupport/msgwait.h"
 #include "tlymcmp/tests/facade/facadefixture.h"
 #include "tlymmn/kind/syncid.h"
+#include "tlymmn/workspace/headlesstree.h"
 
 namespace {
 
@@ -374,6 +375,38 @@ TEST_P(OpenCmpRootTest, SavedTabsAreReplacedInOneTransaction) {
   ASSERT_EQ(fcd->SaveOpenTabs(tabs, 5), 0) << m_hub.Dump();
   EXPECT_EQ(Count(where), 1);
   EXPECT_EQ(Scalar("select sel_item_no from ostrel_ds_cmp where home_bookmark_no = " + home), "<null>");
+  Close(fcd);
+}
+
+TEST_P(OpenCmpRootTest, TheTreeBuildsTheOpenedRootsSubtree) {
+  CHeadlessTree tree;
+  COstrelCmpRootFcd::SetTreeWindow(&tree);
+  CountingFcd* fcd = nullptr;
+  int32_t rc = Open(fcd, Entry(0), Entry(1));
+  ASSERT_EQ(rc, 0) << m_hub.Dump();
+  NODE* root = fcd->GetCmpRoot();
+  std::vector<NODE*> children;
+  EXPECT_TRUE(tlytest::ServeQueueUntil(
+      [&] {
+        tree.GetChildren(root, children);
+        return !children.empty();
+      },
+      std::chrono::seconds(10)));
+  COstrelCmpRootFcd::SetTreeWindow(nullptr);
+  std::vector<std::string> names;
+  for (NODE* c : children) names.push_back(c->GetNodeName());
+  EXPECT_EQ(names, (std::vector<std::string>{"Tables", "Views", "My Comparisons"}));
+  NODE* tables = tree.Find(root, "Tables");
+  ASSERT_NE(tables, nullptr);
+  EXPECT_EQ(tree.Find(root, tables->GetNodeNo()), tables);
+  EXPECT_EQ(tree.Find(root, "Nothing"), nullptr);
+  EXPECT_EQ(tree.GetCmpRoot(tables), root);
+  // The object list's children are not read yet.
+  tree.GetChildren(tables, children);
+  EXPECT_TRUE(children.empty());
+  tree.CloseCmpRoot(root);
+  tree.GetChildren(root, children);
+  EXPECT_TRUE(children.empty());
   Close(fcd);
 }
 
