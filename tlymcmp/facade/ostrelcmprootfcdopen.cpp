@@ -52,6 +52,7 @@ void COstrelCmpRootFcd::SetTreeWindow(plt::Window* window) { g_pTreeWindow = win
 
 int32_t COstrelCmpRootFcd::OpenCmpRoot(COstrelDsList* const[2]) {
   if (IsOpening()) return 1;
+  m_bCanceling = false;
   if (!StartOpeningThread([this](CQVThread*) { return OpenCmpRootExec(); })) {
     if (m_pRoot) m_pRoot->ReleaseFcd();
     return -1;
@@ -60,8 +61,9 @@ int32_t COstrelCmpRootFcd::OpenCmpRoot(COstrelDsList* const[2]) {
 }
 
 void COstrelCmpRootFcd::CancelCmpRootOpen() {
+  if (!IsOpening()) return;
   m_bCanceling = true;
-  if (m_pOpenThread) m_pOpenThread->SignalStop();
+  m_pOpenThread->SignalStop();
 }
 
 bool COstrelCmpRootFcd::IsCancelingCmpRootOpen() const {
