@@ -45,6 +45,7 @@ COstrelCmpRootFcd::COstrelCmpRootFcd()
 
 COstrelCmpRootFcd::~COstrelCmpRootFcd() {
   m_setPopups.clear();
+  UnclaimDsPair();
   // The opening thread held a use of the facade until it ended: by now it has
   // ended, or is leaving its procedure (the delete joins it). An owner that
   // deletes the facade itself while the thread runs stops it, and the thread

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <list>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -22,10 +23,13 @@
 #include <set>
 
 #include "platform/msgqueue.h"
+#include "tlymcom/vocab/cmptype.h"
+#include "tlymrdo/base/sortby.h"
 #include "qvcom/runtime/qvthread.h"
 #include "tlymcmp/facade/autods.h"
 #include "tlymcmp/facade/ostrelsvcobject.h"
 #include "tlymmn/item/ostrelbase.h"
+#include "tlymmn/workspace/node.h"
 #include "tlymmn/workspace/ostrelfcd.h"
 #include "tlymrdo/tables/ostrelcolumncmp.h"
 #include "tlymrdo/tables/ostrelcomparison.h"
@@ -52,13 +56,22 @@ class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder {
   // node); the closed root's tree item is to be completed (wParam the item).
   static constexpr uint32_t WM_CMPROOT_CONNECT = 34094;
   static constexpr uint32_t WM_CMPROOT_CLOSE_COMPLETE = 34141;
+  // The opening began to connect; the opening thread ended (wParam its
+  // result); to the tree control: the tree rows are loaded (lParam the root).
+  static constexpr uint32_t WM_CMPROOT_OPEN_BEGIN = 34091;
+  static constexpr uint32_t WM_CMPROOT_OPEN_END = 34092;
+  static constexpr uint32_t WM_CMPROOT_LOADED = 34093;
+  static constexpr int32_t OPEN_CANCELED = 4096;
+  static constexpr const char* NODE_NAME_ROOT = "Comparison Root";
+  static constexpr const char* NODE_NAME_HOME_BOOKMARK = "Last Open Bookmark";
+  static constexpr const char* NODE_NAME_MY_COMPARISONS = "My Comparisons";
   static constexpr size_t CMPTYPE_COUNT = 27;
 
   // The sort settings comparisons of one type share.
   struct tagSharedSort {
     bool m_bLoaded = false;
     int32_t m_nRsOid = -1;
-    std::vector<std::string> m_vColumns;
+    std::list<tagSortBy> m_vColumns;
     std::unique_ptr<std::mutex> m_pLock = std::make_unique<std::mutex>();
   };
 
@@ -119,7 +132,62 @@ class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder {
   int32_t OnRepositoryConnect();
 
   // ---- root and opening thread
-  void SetRoot(NODE* node);
+  void SetRoot(NODE* node) override;
+  // Starts opening the root on a thread of its own: 0 started, 1 already
+  // opening, -1 failure. The lists are not taken: each side connects on its
+  // own thread from the root's data-source entries.
+  int32_t OpenCmpRoot(COstrelDsList* const lists[2]) override;
+  void CancelCmpRootOpen();
+  bool IsCancelingCmpRootOpen() const;
+  // The window of the workspace tree control, which builds a root's subtree
+  // when told its rows are loaded; none in runs without a tree.
+  static void SetTreeWindow(plt::Window* window);
+
+  // ---- saved tabs
+  // One tab as it is saved: its position, view, main view (or none), whether
+  // it follows the tree's selection, and its node (or none).
+  struct tagOpenTab {
+    int32_t m_nPosition = 0;
+    const char* m_szView = nullptr;
+    const char* m_szMainView = nullptr;
+    bool m_bBrowser = false;
+    int32_t m_nNodeNo = -1;
+    std::string m_strVirtualName;
+    int32_t m_nVirtualParentNo = -1;
+  };
+  // Replaces the home bookmark's saved tabs and the selected tab by these,
+  // all in one transaction: a failure keeps what was saved before. 0 or -1.
+  int32_t SaveOpenTabs(const std::vector<tagOpenTab>& tabs, int32_t current);
+
+  // ---- the sort settings all comparisons of a type share
+  // The result set whose sort the type shares, -1 for none; the first call
+  // per type reads (or creates) the type's row, later ones answer from memory.
+  int32_t GetSharedCmprsnSortRsOid(const CMPTYPE& type);
+  void GetSharedCmprsnSortBy(const CMPTYPE& type, std::list<tagSortBy>& out);
+  // Replaces the side's shared sort columns of the type; the status, or -1.
+  int32_t UpdateSharedCmprsnSortBy(const CMPTYPE& type, int side, const std::list<tagSortBy>& columns);
+
+  // ---- tree changes on a connection of their own
+  // Moves the node under parent after the sibling (-1: first child): 0, or -1.
+  int32_t MoveNode(int32_t nodeNo, int32_t parent, int32_t after);
+  // Stores a new order of a folder's children, writing only the nodes whose
+  // predecessor changed: 1 when none did (no connection taken).
+  int32_t SortFolder(NODE* folder, const std::vector<NODE*>& newOrder, const std::vector<NODE*>& oldOrder) override;
+  int32_t UpdateNodeName(int32_t nodeNo, const std::string& name) override;
+
+  // ---- cross references (on the caller's connection)
+  // Finds or creates the rows of the data-source pair, its root node, home
+  // bookmark and, for a new pair, the first tree: 0, or -1.
+  int32_t SetDataSourceXRefInfo(CQVTr* repository, int32_t dsOid, int32_t dsOidOther);
+  // The comparison of the result-set pair, created when there is none; -1 on failure.
+  int32_t SetResultsetXRefInfo(CQVTr* repository, int32_t rsOid, int32_t rsOidOther, bool fillDefaults);
+  // A node row of the comparison inserted after prev (first child for -1)
+  // below parent (none for -1), linked into the sibling list: its node_no,
+  // or -1. Works in the caller's transaction.
+  int32_t InsertTreeNode(CQVTr* repository, const NODETYPE& type, const char* name, int32_t parent, int32_t prev,
+                         const char* rsType = nullptr);
+  // Shared result sets of the pair: one for both sides when they are the same data source.
+  int32_t AddSharedResultSet(CQVTr* repository, int32_t ids[2], bool sameDs);
   // Runs the work on the opening thread. The thread holds a use of the
   // facade until it has ended, so the facade outlives it whoever lets go
   // of the comparison meanwhile. False when it could not be started.
@@ -128,13 +196,23 @@ class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder {
 
  protected:
   // The step that reads the comparison's rows once both sides connected.
-  virtual int32_t OnConnectAll() { return 0; }
+  virtual int32_t OnConnectAll();
+  int32_t OpenCmpRootExec();
+  int32_t InitTree(CQVTr* repository, int32_t rootNodeNo);
+  // The pair of open comparisons is checked and claimed under one lock, so two
+  // roots opening the same data sources at once cannot both pass; the name of
+  // the root that has it already when refused, else empty (and claimed).
+  std::string ClaimDsPair(int32_t dsOid, int32_t dsOidOther);
+  void UnclaimDsPair();
   // What the side's connection says of the function; false when the side
   // gives no connection.
   virtual bool IsSideFunctionSupported(int side, uint16_t functionID);
 
  private:
   static uint32_t OpeningThreadProc(void* param);
+  static uint32_t SetConnectionProc(void* param);
+  // Inserts the root (or the home bookmark) and stores it in the document row.
+  int32_t AddDsCmpNode(CQVTr* repository, bool root);
 
   std::array<tagSharedSort, CMPTYPE_COUNT> m_sharedSort;
   std::set<void*> m_setPopups;

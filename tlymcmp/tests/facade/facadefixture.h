@@ -42,8 +42,11 @@ class CountingFcd : public COstrelCmpRootFcd {
     if (side == 0 && m_bSide0Refuses) return false;
     return COstrelCmpRootFcd::IsSideFunctionSupported(side, id);
   }
+  // Leaves out reading the comparison's rows when both sides are connected.
+  int32_t OnConnectAll() override { return m_bSkipConnectAll ? 0 : COstrelCmpRootFcd::OnConnectAll(); }
   std::atomic<int> m_nAsked[2] = {0, 0};
   bool m_bSide0Refuses = false;
+  bool m_bSkipConnectAll = false;
 };
 
 // The main frame of a program without windows: what is posted to it is kept.

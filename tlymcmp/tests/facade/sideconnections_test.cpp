@@ -110,6 +110,8 @@ TEST_P(SideConnectionTest, FunctionSupportIsCachedOnlyWhileBothSidesAreConnected
   const uint16_t fk = SQL_API_SQLFOREIGNKEYS;  // 60
   CountingFcd* both = NewFcd();
   both->m_bSide0Refuses = true;
+  // Only the cache is looked at here: the reconnect reads no rows.
+  both->m_bSkipConnectAll = true;
   EXPECT_TRUE(both->IsFunctionSupported(fk));
   EXPECT_EQ(both->m_nAsked[0], 1);
   EXPECT_EQ(both->m_nAsked[1], 1);

@@ -1,0 +1,236 @@
+// Changes of a comparison's stored tree that take a repository connection of
+// their own: moving, sorting and renaming nodes.
+#include <map>
+
+#include "qvcom/report/qvmsg.h"
+
+#include "tlymcmp/facade/ostrelcmprootfcd.h"
+#include "tlymcom/facade/ostrelcomfcd.h"
+#include "tlymcom/pool/ostreldspoolrepository.h"
+#include "tlymrdo/tables/ostrelcomparisonsort.h"
+
+namespace {
+
+// A repository connection of the caller's own, given back on every exit.
+class OwnRepository {
+ public:
+  OwnRepository() : m_tr(COstrelComFcd::Get()->AcquireRepository(DSPOOL::Whole)) {}
+  ~OwnRepository() {
+    if (m_tr) COstrelComFcd::Get()->ReleaseRepository(m_tr, DSPOOL::Whole);
+  }
+  OwnRepository(const OwnRepository&) = delete;
+  OwnRepository& operator=(const OwnRepository&) = delete;
+  COstrelDsRepository* Get() const { return m_tr; }
+
+ private:
+  COstrelDsRepository* m_tr;
+};
+
+// Commits a result below 2, rolls back anything else.
+void Settle(CQVTr* tr, int32_t rc) {
+  if (rc >= 0 && rc < 2)
+    tr->Commit();
+  else
+    tr->Rollback();
+}
+
+}  // namespace
+
+int32_t COstrelCmpRootFcd::MoveNode(int32_t nodeNo, int32_t parent, int32_t after) {
+  if (nodeNo == after) return -1;
+  OwnRepository own;
+  if (!own.Get()) return -1;
+  CDOstrelNode t;
+  t.SetTransObject(own.Get());
+  int32_t rc = t.MoveNode(nodeNo, parent, after);
+  t.ClearTransObject();
+  Settle(own.Get(), rc);
+  return rc >= 0 && rc < 2 ? 0 : -1;
+}
+
+int32_t COstrelCmpRootFcd::SortFolder(NODE*, const std::vector<NODE*>& newOrder, const std::vector<NODE*>& oldOrder) {
+  std::map<const NODE*, const NODE*> before;
+  const NODE* prev = nullptr;
+  for (const NODE* n : oldOrder) {
+    before[n] = prev;
+    prev = n;
+  }
+  CDOstrelNode t;
+  prev = nullptr;
+  for (const NODE* n : newOrder) {
+    auto it = before.find(n);
+    if (it == before.end() || it->second != prev) {
+      auto* r = t.AddRow();
+      if (!r) return -1;
+      t.SetCol(r->ind_node_no, r->node_no, n->GetNodeNo());
+      t.SetColOrNull(r->ind_prev_node_no, r->prev_node_no, prev ? prev->GetNodeNo() : -1);
+    }
+    prev = n;
+  }
+  if (t.RowCount() == 0) return 1;
+  OwnRepository own;
+  if (!own.Get()) return -1;
+  t.SetTransObject(own.Get());
+  int64_t affected = 0;
+  int32_t rc = t.Update(affected, CDOstrelNode::UpdatePrevNodeNoRowID);
+  t.ResetRows();
+  t.ClearTransObject();
+  if (rc < 0 || (rc > 0 && (rc & CQVThread::ResultCanceled)))
+    own.Get()->Rollback();
+  else
+    own.Get()->Commit();
+  return rc;
+}
+
+int32_t COstrelCmpRootFcd::UpdateNodeName(int32_t nodeNo, const std::string& name) {
+  OwnRepository own;
+  if (!own.Get()) return 0xFFFF;
+  CDOstrelNode t;
+  t.SetTransObject(own.Get());
+  int16_t rc = t.UpdateNodeName(nodeNo, name.c_str());
+  t.ClearTransObject();
+  Settle(own.Get(), rc);
+  return rc;
+}
+
+// ---- shared sort ---------------------------------------------------------------------------------
+
+int32_t COstrelCmpRootFcd::GetSharedCmprsnSortRsOid(const CMPTYPE& type) {
+  if (type.GetID() >= CMPTYPE_COUNT) return -1;
+  tagSharedSort& rec = m_sharedSort[type.GetID()];
+  std::lock_guard g(*rec.m_pLock);
+  if (rec.m_bLoaded) return rec.m_nRsOid;
+  if (m_nSharedCmprsnOid < 0) return -1;
+  OwnRepository own;
+  if (!own.Get()) return -1;
+  CDOstrelComparisonCmpType t;
+  t.SetTransObject(own.Get());
+  uint64_t count = 0;
+  bool canceled = false;
+  int16_t rc = t.Retrieve(type.GetCD(), m_nSharedCmprsnOid, count, canceled);
+  int32_t sortRs = -1;
+  if (rc == SQL_NO_DATA || (QVSqlOk(rc) && count == 0)) {
+    auto* r = t.AddRow();
+    int64_t affected = 0;
+    rc = -1;
+    if (r) {
+      t.SetCol(r->ind_cmp_type_cd, r->cmp_type_cd, type.GetCD());
+      t.SetCol(r->ind_cmprsn_oid, r->cmprsn_oid, m_nSharedCmprsnOid);
+      t.SetColNull(r->ind_sort_rs_oid, r->sort_rs_oid);
+      rc = t.UpdateRow(affected, r, 0x1);
+    }
+    Settle(own.Get(), rc);
+    t.ClearTransObject();
+    if (!QVSqlOk(rc)) return -1;
+  } else if (!QVSqlOk(rc)) {
+    t.ClearTransObject();
+    return -1;
+  } else {
+    if (count > 1) {
+      std::string text = std::string("Table: ") + t.GetSQLTableName() +
+                         "\nExpected no or 1 row, retrieve returned " + std::to_string(count) +
+                         " rows\n\ncmp_type_cd: " + type.GetCD() +
+                         "\ncmprsn_oid: " + std::to_string(m_nSharedCmprsnOid);
+      CQVMsg::Get().SetLastMessage(3, text.c_str(), 0, "GetSharedCmprsnSortRsOid", -1);
+    }
+    auto* r = t.GetRow(0);
+    if (r->ind_sort_rs_oid != SQL_NULL_DATA) sortRs = r->sort_rs_oid;
+    t.ClearTransObject();
+    own.Get()->Commit();
+  }
+  std::list<tagSortBy> columns;
+  if (sortRs >= 0) {
+    CDOstrelComparisonSort sort;
+    sort.SetTransObject(own.Get());
+    rc = sort.Retrieve(type.GetCD(), m_nSharedCmprsnOid, sortRs, count, canceled);
+    if (rc != 0 && rc != 1 && rc != SQL_NO_DATA) {
+      sort.ClearTransObject();
+      return -1;
+    }
+    sort.GetSortBy(columns);
+    sort.ClearTransObject();
+    own.Get()->Commit();
+  }
+  rec.m_bLoaded = true;
+  rec.m_nRsOid = sortRs;
+  rec.m_vColumns = std::move(columns);
+  return rec.m_nRsOid;
+}
+
+void COstrelCmpRootFcd::GetSharedCmprsnSortBy(const CMPTYPE& type, std::list<tagSortBy>& out) {
+  out.clear();
+  if (type.GetID() >= CMPTYPE_COUNT) return;
+  tagSharedSort& rec = m_sharedSort[type.GetID()];
+  std::lock_guard g(*rec.m_pLock);
+  if (rec.m_bLoaded) out = rec.m_vColumns;
+}
+
+int32_t COstrelCmpRootFcd::UpdateSharedCmprsnSortBy(const CMPTYPE& type, int side,
+                                                    const std::list<tagSortBy>& columns) {
+  if (type.GetID() >= CMPTYPE_COUNT) return -1;
+  OwnRepository own;
+  if (!own.Get()) return -1;
+  CDOstrelComparisonSort sort;
+  sort.SetTransObject(own.Get());
+  int32_t rc = sort.UpdateSortBy(type.GetCD(), m_nSharedCmprsnOid, GetSharedRsOid(side), columns);
+  sort.ClearTransObject();
+  bool ok = rc == 0 || (rc > 0 && !(rc & CQVThread::ResultCanceled));
+  if (ok)
+    own.Get()->Commit();
+  else
+    own.Get()->Rollback();
+  if (ok) {
+    tagSharedSort& rec = m_sharedSort[type.GetID()];
+    std::lock_guard g(*rec.m_pLock);
+    if (rec.m_bLoaded) rec.m_vColumns = columns;
+  }
+  return rc;
+}
+
+// ---- saved tabs ----------------------------------------------------------------------------------
+
+int32_t COstrelCmpRootFcd::SaveOpenTabs(const std::vector<tagOpenTab>& tabs, int32_t current) {
+  if (m_nHomeBookmarkNo < 0) return 0;
+  OwnRepository own;
+  if (!own.Get() || !own.Get()->IsConnected()) return 0;
+  CQVTr* tr = own.Get();
+  m_pOpen->SetTransObject(tr);
+  m_pOpenRowFilter->SetTransObject(tr);
+  m_doDsCmp.SetTransObject(tr);
+  auto leave = [&](int32_t rc, const char* failure) {
+    if (rc == 0) {
+      tr->Commit();
+    } else {
+      if (failure)
+        CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, failure, "Update Error", 0, "SaveOpenState");
+      tr->Rollback();
+    }
+    m_pOpen->ResetRows();
+    m_pOpenRowFilter->ResetRows();
+    m_pOpen->ClearTransObject();
+    m_pOpenRowFilter->ClearTransObject();
+    m_doDsCmp.ClearTransObject();
+    return rc;
+  };
+  // The old tabs go in the same transaction as the new ones come: a failure
+  // on the way leaves the saved tabs as they were.
+  if (m_pOpenRowFilter->Delete(m_nHomeBookmarkNo) < 0 || m_pOpen->Delete(m_nHomeBookmarkNo) < 0)
+    return leave(-1, nullptr);
+  m_pOpen->ResetRows();
+  m_pOpenRowFilter->ResetRows();
+  bool currentSaved = false;
+  for (const tagOpenTab& t : tabs) {
+    if (!m_pOpen->AddItem(m_nHomeBookmarkNo, t.m_nPosition, t.m_szView, t.m_szMainView, t.m_bBrowser, t.m_nNodeNo,
+                          t.m_strVirtualName.c_str(), t.m_nVirtualParentNo))
+      return leave(-1, "Failed to save currently open tabs");
+    if (t.m_nPosition == current) currentSaved = true;
+  }
+  int64_t affected = 0;
+  int32_t rc = m_pOpen->Update(affected);
+  if (rc < 0) return leave(-1, "Failed to save currently open tabs");
+  rc = m_pOpenRowFilter->Update(affected);
+  if (rc < 0) return leave(-1, "Failed to save currently open tabs row filter vector");
+  if (m_doDsCmp.UpdateSelectedItem(static_cast<int16_t>(currentSaved ? current : -1)) < 0)
+    return leave(-1, "Failed to save current tab selection");
+  return leave(0, nullptr);
+}

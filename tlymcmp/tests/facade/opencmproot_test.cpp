@@ -1,0 +1,416 @@
+// Opening a comparison root: the rows of a new data-source pair, a second
+// opening that writes nothing, repairs of half-made pairs, an equivalent open
+// comparison refused, and a cancel while a side still connects.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "testsupport/msgwait.h"
+#include "tlymcmp/tests/facade/facadefixture.h"
+#include "tlymmn/kind/syncid.h"
+#include "tlymmn/workspace/headlesstree.h"
+
+namespace {
+
+using fcdtest::CountingFcd;
+using fcdtest::FacadeTest;
+using fcdtest::FrameWindow;
+using tlytest::ServerKind;
+
+// A server that accepts one connection and never answers, until closed.
+class SilentListener {
+ public:
+  SilentListener() {
+    m_fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = 0;
+    if (bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(m_fd, 4) != 0) return;
+    socklen_t len = sizeof a;
+    getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len);
+    m_nPort = ntohs(a.sin_port);
+    m_thread = std::thread([this] {
+      int c = accept(m_fd, nullptr, nullptr);
+      std::lock_guard g(m_lock);
+      m_nAccepted = c;
+      m_cv.notify_all();
+    });
+  }
+  ~SilentListener() {
+    Close();
+    if (m_thread.joinable()) m_thread.join();
+  }
+  int Port() const { return m_nPort; }
+  bool WaitAccepted() {
+    std::unique_lock g(m_lock);
+    return m_cv.wait_for(g, std::chrono::seconds(30), [this] { return m_nAccepted >= 0; });
+  }
+  // The peer sees the connection end.
+  void Close() {
+    shutdown(m_fd, SHUT_RDWR);
+    std::lock_guard g(m_lock);
+    if (m_nAccepted >= 0) {
+      shutdown(m_nAccepted, SHUT_RDWR);
+      close(m_nAccepted);
+      m_nAccepted = -2;
+    }
+  }
+
+ private:
+  int m_fd = -1;
+  int m_nPort = 0;
+  int m_nAccepted = -1;
+  std::mutex m_lock;
+  std::condition_variable m_cv;
+  std::thread m_thread;
+};
+
+class OpenCmpRootTest : public FacadeTest {
+ protected:
+  // A facade of a new root over the entries, held by the root as the
+  // application holds it.
+  CountingFcd* NewRoot(uint32_t e0, uint32_t e1) {
+    auto* fcd = new CountingFcd;
+    NODE* root = new NODE(NODETYPE::COMPARISON_ROOT);
+    root->SetDsEntry(0, static_cast<int32_t>(e0));
+    root->SetDsEntry(1, static_cast<int32_t>(e1));
+    root->AcquireFcd(fcd);
+    fcd->SetRoot(root);
+    return fcd;
+  }
+  static int32_t Wait(CountingFcd* fcd) {
+    CQVThread* t = fcd->GetOpeningThread();
+    if (!t) return -99;
+    t->Join();
+    return static_cast<int32_t>(t->GetExitCode());
+  }
+  // Opens a new root and waits for the opening thread: its result.
+  int32_t Open(CountingFcd*& fcd, uint32_t e0, uint32_t e1) {
+    fcd = NewRoot(e0, e1);
+    COstrelDsList* const none[2] = {nullptr, nullptr};
+    EXPECT_EQ(fcd->OpenCmpRoot(none), 0);
+    return Wait(fcd);
+  }
+  // Lets go of an open root; a failed opening let go already.
+  static void Close(CountingFcd* fcd) {
+    if (fcd->GetCmpRoot()->GetFcd()) fcd->GetCmpRoot()->ReleaseFcd();
+    Settle();
+  }
+  static void Settle() {
+    COstrelAppFcd* app = COstrelAppFcd::Get();
+    app->CloseProcProcessAllWait();
+    while (app->GetUICloseCount()) app->OnIdle(0);
+  }
+  int32_t CmpOid() { return std::stoi(Scalar("select max(cmp_oid) from ostrel_ds_cmp")); }
+  std::vector<std::string> NodeNames(int32_t cmp) {
+    std::vector<std::string> out;
+    tlytest::Result r;
+    EXPECT_TRUE(m_db.Query("select node_name from ostrel_node where cmp_oid = " + std::to_string(cmp) +
+                               " order by node_no",
+                           &r));
+    for (auto& row : r.rows) out.push_back(row[0].value_or("NULL"));
+    return out;
+  }
+  // Rows of every table an opening writes.
+  std::string RowCounts() {
+    std::string out;
+    for (const char* t : {"ostrel_ds_cmp", "ostrel_ds_xref", "ostrel_node", "ostrel_resultset", "ostrel_open",
+                          "ostrel_comparison"})
+      out += std::string(t) + "=" + std::to_string(Count(t)) + " ";
+    return out;
+  }
+  tlytest::HubCapture m_hub;
+};
+
+TEST_P(OpenCmpRootTest, FirstOpeningWritesThePairAndItsTreeAndASecondWritesNothing) {
+  FrameWindow frame;
+  uint32_t e0 = Entry(0), e1 = Entry(1);
+  CountingFcd* fcd = nullptr;
+  ASSERT_EQ(Open(fcd, e0, e1), 0) << m_hub.Dump();
+  int32_t cmp = CmpOid();
+  EXPECT_EQ(fcd->GetCmpOid(), cmp);
+  // Node numbers are generated in insert order: the tree went in as stated.
+  std::vector<std::string> want = {"Comparison Root", "Last Open Bookmark", "Tables", "Views", "My Comparisons"};
+  EXPECT_EQ(NodeNames(cmp), want);
+  tlytest::Result x;
+  ASSERT_TRUE(m_db.Query(
+      "select ds_oid, ds_oid_other, shared_rs_oid, shared_rs_oid_other from ostrel_ds_xref order by ds_oid", &x));
+  ASSERT_EQ(x.rows.size(), 2u);
+  EXPECT_EQ(x.rows[0][0], x.rows[1][1]);
+  EXPECT_EQ(x.rows[0][2], x.rows[1][3]);
+  EXPECT_EQ(x.rows[0][3], x.rows[1][2]);
+  EXPECT_NE(x.rows[0][2], x.rows[0][3]);
+  EXPECT_EQ(Count("ostrel_resultset where rs_type_cd = 'SHARED'"), 2);
+  // The shared result sets were made before the pair's row.
+  EXPECT_EQ(Count("ostrel_resultset r, ostrel_ds_xref x where r.rs_oid = x.shared_rs_oid"), 2);
+  EXPECT_EQ(Scalar("select n.node_name from ostrel_node n, ostrel_ds_cmp d where n.node_no = d.sel_node_no"),
+            "Tables");
+  EXPECT_EQ(Scalar("select count(*) from ostrel_open o, ostrel_ds_cmp d where o.bookmark_no = d.home_bookmark_no"),
+            "1");
+  EXPECT_GE(fcd->GetSharedCmprsnOid(), 0);
+  EXPECT_GT(fcd->GetNodeDo()->RowCount(), 0u);
+  ASSERT_TRUE(tlytest::ServeQueueUntil([&] { return !frame.Take(COstrelCmpRootFcd::WM_CMPROOT_OPEN_END).empty(); },
+                                       std::chrono::seconds(10)));
+  EXPECT_EQ(frame.Take(COstrelCmpRootFcd::WM_CMPROOT_OPEN_END)[0].wParam, 0u);
+
+  Close(fcd);
+  std::string before = RowCounts();
+  CountingFcd* again = nullptr;
+  ASSERT_EQ(Open(again, e0, e1), 0) << m_hub.Dump();
+  EXPECT_EQ(RowCounts(), before);
+  EXPECT_EQ(again->GetCmpOid(), cmp);
+  Close(again);
+}
+
+TEST_P(OpenCmpRootTest, HalfMadePairsAreRepaired) {
+  uint32_t e0 = Entry(0), e1 = Entry(1);
+  CountingFcd* first = nullptr;
+  ASSERT_EQ(Open(first, e0, e1), 0) << m_hub.Dump();
+  int32_t cmp = first->GetCmpOid();
+  std::string d0 = std::to_string(first->GetDsOid(0));
+  Close(first);
+  // The other side's shared result set lost in both mirrors.
+  Exec("update ostrel_ds_xref set shared_rs_oid_other = null where ds_oid = " + d0);
+  Exec("update ostrel_ds_xref set shared_rs_oid = null where ds_oid_other = " + d0);
+  std::string kept = Scalar("select shared_rs_oid from ostrel_ds_xref where ds_oid = " + d0);
+  CountingFcd* second = nullptr;
+  ASSERT_EQ(Open(second, e0, e1), 0) << m_hub.Dump();
+  EXPECT_EQ(Scalar("select shared_rs_oid from ostrel_ds_xref where ds_oid = " + d0), kept);
+  std::string fixed = Scalar("select shared_rs_oid_other from ostrel_ds_xref where ds_oid = " + d0);
+  EXPECT_NE(fixed, "<null>");
+  EXPECT_EQ(Scalar("select shared_rs_oid from ostrel_ds_xref where ds_oid_other = " + d0), fixed);
+  EXPECT_EQ(std::to_string(second->GetSharedRsOidOther()), fixed);
+  Close(second);
+  // A pair row without its root gets a new root and tree.
+  Exec("update ostrel_ds_cmp set root_node_no = null where cmp_oid = " + std::to_string(cmp));
+  CountingFcd* third = nullptr;
+  ASSERT_EQ(Open(third, e0, e1), 0) << m_hub.Dump();
+  EXPECT_NE(third->GetRootNodeNo(), -1);
+  Close(third);
+  EXPECT_EQ(Count("ostrel_node where node_name = 'Comparison Root'"), 2);
+  EXPECT_EQ(Count("ostrel_node where node_name = 'My Comparisons'"), 2);
+}
+
+TEST_P(OpenCmpRootTest, AnEquivalentOpenComparisonIsRefused) {
+  uint32_t e0 = Entry(0), e1 = Entry(1);
+  CountingFcd* open = nullptr;
+  ASSERT_EQ(Open(open, e0, e1), 0) << m_hub.Dump();
+  std::string before = RowCounts();
+  CountingFcd* swapped = nullptr;
+  EXPECT_EQ(Open(swapped, e1, e0), -1);
+  Settle();
+  EXPECT_NE(m_hub.Dump().find("Can not open DBMS comparison because equivalent DBMS comparison"),
+            std::string::npos)
+      << m_hub.Dump();
+  EXPECT_EQ(RowCounts(), before);
+  Close(open);
+}
+
+TEST_P(OpenCmpRootTest, TwoRootsOpeningOnePairAtOnceMakeOnePair) {
+  uint32_t e0 = Entry(0), e1 = Entry(1);
+  CountingFcd* a = NewRoot(e0, e1);
+  CountingFcd* b = NewRoot(e1, e0);
+  COstrelDsList* const none[2] = {nullptr, nullptr};
+  ASSERT_EQ(a->OpenCmpRoot(none), 0);
+  ASSERT_EQ(b->OpenCmpRoot(none), 0);
+  int32_t ra = Wait(a), rb = Wait(b);
+  EXPECT_EQ(std::min(ra, rb), -1);
+  EXPECT_EQ(std::max(ra, rb), 0);
+  EXPECT_EQ(Count("ostrel_ds_cmp"), 1);
+  EXPECT_EQ(Count("ostrel_ds_xref"), 2);
+  Close(ra == 0 ? a : b);
+}
+
+TEST_P(OpenCmpRootTest, ACancelWhileASideHangsWritesNoRow) {
+  if (!IsServer()) GTEST_SKIP() << "needs a server side";
+  SilentListener silent;
+  ASSERT_GT(silent.Port(), 0);
+  std::string conn = m_sideConn[1];
+  size_t p = conn.find("Port=");
+  ASSERT_NE(p, std::string::npos);
+  size_t end = conn.find(';', p);
+  m_sideConn[1] = conn.substr(0, p) + "Port=" + std::to_string(silent.Port()) +
+                  (end == std::string::npos ? "" : conn.substr(end));
+  uint32_t e1 = Entry(1);
+  m_sideConn[1] = conn;
+  std::string before = RowCounts();
+  CountingFcd* fcd = NewRoot(Entry(0), e1);
+  COstrelDsList* const none[2] = {nullptr, nullptr};
+  ASSERT_EQ(fcd->OpenCmpRoot(none), 0);
+  ASSERT_TRUE(silent.WaitAccepted());
+  fcd->CancelCmpRootOpen();
+  EXPECT_TRUE(fcd->IsCancelingCmpRootOpen());
+  silent.Close();
+  EXPECT_EQ(Wait(fcd), COstrelCmpRootFcd::OPEN_CANCELED);
+  Settle();
+  EXPECT_EQ(RowCounts(), before);
+}
+
+// The names of a parent's children, following the stored sibling links.
+std::vector<std::string> ChildNames(tlytest::OdbcConn& db, int32_t parent) {
+  tlytest::Result r;
+  EXPECT_TRUE(db.Query("select node_no, prev_node_no, node_name from ostrel_node where parent_node_no = " +
+                           std::to_string(parent),
+                       &r));
+  std::vector<std::string> out;
+  tlytest::Cell prev;
+  for (size_t n = 0; n < r.rows.size(); ++n)
+    for (auto& row : r.rows)
+      if (row[1] == prev) {
+        out.push_back(row[2].value_or(""));
+        prev = row[0];
+        break;
+      }
+  return out;
+}
+
+TEST_P(OpenCmpRootTest, NodesMoveSortRenameAndInsertFirst) {
+  CountingFcd* fcd = nullptr;
+  ASSERT_EQ(Open(fcd, Entry(0), Entry(1)), 0) << m_hub.Dump();
+  int32_t root = fcd->GetRootNodeNo();
+  using V = std::vector<std::string>;
+  ASSERT_EQ(ChildNames(m_db, root), (V{"Tables", "Views", "My Comparisons"}));
+  auto no = [&](const char* name) {
+    return std::stoi(Scalar(std::string("select node_no from ostrel_node where node_name = '") + name + "'"));
+  };
+  int32_t tables = no("Tables"), views = no("Views"), mine = no("My Comparisons");
+  EXPECT_EQ(fcd->MoveNode(views, root, views), -1);
+  EXPECT_EQ(fcd->MoveNode(mine, root, -1), 0) << m_hub.Dump();
+  EXPECT_EQ(ChildNames(m_db, root), (V{"My Comparisons", "Tables", "Views"}));
+
+  NODE a(NODETYPE::RESULTSET), b(NODETYPE::RESULTSET), c(NODETYPE::COMPARISON_FOLDER);
+  a.SetNodeNoField(tables);
+  b.SetNodeNoField(views);
+  c.SetNodeNoField(mine);
+  EXPECT_EQ(fcd->SortFolder(nullptr, {&c, &a, &b}, {&c, &a, &b}), 1);
+  EXPECT_EQ(fcd->SortFolder(nullptr, {&b, &c, &a}, {&c, &a, &b}), 0) << m_hub.Dump();
+  EXPECT_EQ(ChildNames(m_db, root), (V{"Views", "My Comparisons", "Tables"}));
+
+  // Names are values, whatever they hold.
+  for (const char* name : {"it's", "a; drop table ostrel_node; --", "\"quoted\"", "[x]", "`y`"}) {
+    EXPECT_LT(fcd->UpdateNodeName(mine, name), 2) << name << m_hub.Dump();
+    EXPECT_EQ(Scalar("select node_name from ostrel_node where node_no = " + std::to_string(mine)), name);
+  }
+  EXPECT_LT(fcd->UpdateNodeName(mine, "Mine"), 2) << m_hub.Dump();
+  EXPECT_EQ(Count("ostrel_node where node_name = 'Mine'"), 1);
+
+  // A new first child: the old first now points to it.
+  COstrelDsRepository* tr = COstrelComFcd::Get()->AcquireRepository(DSPOOL::Whole);
+  ASSERT_NE(tr, nullptr);
+  int32_t first = fcd->InsertTreeNode(tr, NODETYPE::COMPARISON_FOLDER, "First", root, -1);
+  EXPECT_GT(first, 0) << m_hub.Dump();
+  tr->Commit();
+  COstrelComFcd::Get()->ReleaseRepository(tr, DSPOOL::Whole | DSPOOL::Committed);
+  EXPECT_EQ(ChildNames(m_db, root), (V{"First", "Views", "Mine", "Tables"}));
+  EXPECT_EQ(Scalar("select prev_node_no from ostrel_node where node_no = " + std::to_string(views)),
+            std::to_string(first));
+  Close(fcd);
+}
+
+TEST_P(OpenCmpRootTest, TheSharedSortOfATypeIsReadOnceAndKept) {
+  CountingFcd* fcd = nullptr;
+  ASSERT_EQ(Open(fcd, Entry(0), Entry(1)), 0) << m_hub.Dump();
+  std::string where = "ostrel_comparison_cmp_type where cmp_type_cd = '" + std::string(CMPTYPE::DATA.GetCD()) +
+                      "' and cmprsn_oid = " + std::to_string(fcd->GetSharedCmprsnOid());
+  EXPECT_EQ(Count(where), 0);
+  EXPECT_EQ(fcd->GetSharedCmprsnSortRsOid(CMPTYPE::DATA), -1) << m_hub.Dump();
+  EXPECT_EQ(Count(where), 1);
+  EXPECT_EQ(Scalar("select count(*) from " + where + " and sort_rs_oid is null"), "1");
+  // Later answers come from memory: the row gone meanwhile is not made again.
+  Exec("delete from " + where);
+  EXPECT_EQ(fcd->GetSharedCmprsnSortRsOid(CMPTYPE::DATA), -1);
+  EXPECT_EQ(Count(where), 0);
+
+  std::list<tagSortBy> cols = {{"b", true}, {"a", false}};
+  int32_t rc = fcd->UpdateSharedCmprsnSortBy(CMPTYPE::DATA, 0, cols);
+  EXPECT_TRUE(rc == 0 || rc == 1) << rc << m_hub.Dump();
+  std::list<tagSortBy> got;
+  fcd->GetSharedCmprsnSortBy(CMPTYPE::DATA, got);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got.front().m_strColumnName, "b");
+  EXPECT_FALSE(got.back().m_bAscending);
+  // A type never asked for keeps nothing in memory.
+  fcd->GetSharedCmprsnSortBy(CMPTYPE::TEXT, got);
+  EXPECT_TRUE(got.empty());
+  Close(fcd);
+}
+
+TEST_P(OpenCmpRootTest, SavedTabsAreReplacedInOneTransaction) {
+  CountingFcd* fcd = nullptr;
+  ASSERT_EQ(Open(fcd, Entry(0), Entry(1)), 0) << m_hub.Dump();
+  std::string home = std::to_string(fcd->GetHomeBookmarkNo());
+  std::string where = "ostrel_open where bookmark_no = " + home;
+  ASSERT_EQ(Count(where), 1);
+  int32_t tables = std::stoi(Scalar("select node_no from ostrel_node where node_name = 'Tables'"));
+  using Tab = COstrelCmpRootFcd::tagOpenTab;
+  std::vector<Tab> tabs(3);
+  for (int i = 0; i < 3; ++i) {
+    tabs[i].m_nPosition = i;
+    tabs[i].m_szView = VIEWID::DETAIL.GetCD();
+  }
+  tabs[0].m_bBrowser = true;
+  tabs[1].m_nNodeNo = tables;
+  tabs[2].m_strVirtualName = "orders";
+  tabs[2].m_nVirtualParentNo = tables;
+  ASSERT_EQ(fcd->SaveOpenTabs(tabs, 1), 0) << m_hub.Dump();
+  EXPECT_EQ(Count(where), 3);
+  EXPECT_EQ(Scalar("select sel_item_no from ostrel_ds_cmp where home_bookmark_no = " + home), "1");
+  EXPECT_EQ(Scalar("select virtual_node_name from " + where + " and item_no = 2"), "orders");
+  // Two tabs at one position: the second insert fails, and what was saved stays.
+  std::vector<Tab> clash(2);
+  for (Tab& t : clash) t.m_szView = VIEWID::DETAIL.GetCD();
+  EXPECT_EQ(fcd->SaveOpenTabs(clash, 0), -1);
+  EXPECT_EQ(CountCommitted(where), 3);
+  EXPECT_EQ(Scalar("select sel_item_no from ostrel_ds_cmp where home_bookmark_no = " + home), "1");
+  // A current tab that was not saved is stored as none.
+  tabs.resize(1);
+  ASSERT_EQ(fcd->SaveOpenTabs(tabs, 5), 0) << m_hub.Dump();
+  EXPECT_EQ(Count(where), 1);
+  EXPECT_EQ(Scalar("select sel_item_no from ostrel_ds_cmp where home_bookmark_no = " + home), "<null>");
+  Close(fcd);
+}
+
+TEST_P(OpenCmpRootTest, TheTreeBuildsTheOpenedRootsSubtree) {
+  CHeadlessTree tree;
+  COstrelCmpRootFcd::SetTreeWindow(&tree);
+  CountingFcd* fcd = nullptr;
+  int32_t rc = Open(fcd, Entry(0), Entry(1));
+  ASSERT_EQ(rc, 0) << m_hub.Dump();
+  NODE* root = fcd->GetCmpRoot();
+  std::vector<NODE*> children;
+  EXPECT_TRUE(tlytest::ServeQueueUntil(
+      [&] {
+        tree.GetChildren(root, children);
+        return !children.empty();
+      },
+      std::chrono::seconds(10)));
+  COstrelCmpRootFcd::SetTreeWindow(nullptr);
+  std::vector<std::string> names;
+  for (NODE* c : children) names.push_back(c->GetNodeName());
+  EXPECT_EQ(names, (std::vector<std::string>{"Tables", "Views", "My Comparisons"}));
+  NODE* tables = tree.Find(root, "Tables");
+  ASSERT_NE(tables, nullptr);
+  EXPECT_EQ(tree.Find(root, tables->GetNodeNo()), tables);
+  EXPECT_EQ(tree.Find(root, "Nothing"), nullptr);
+  EXPECT_EQ(tree.GetCmpRoot(tables), root);
+  // The object list's children are not read yet.
+  tree.GetChildren(tables, children);
+  EXPECT_TRUE(children.empty());
+  tree.CloseCmpRoot(root);
+  tree.GetChildren(root, children);
+  EXPECT_TRUE(children.empty());
+  Close(fcd);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, OpenCmpRootTest, ::testing::ValuesIn(tlytest::ServerKinds()),
+                         tlytest::ServerParamName);
+
+}  // namespace

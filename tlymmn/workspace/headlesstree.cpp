@@ -1,0 +1,138 @@
+#include "tlymmn/workspace/headlesstree.h"
+
+#include <algorithm>
+
+#include "tlymcmp/facade/ostrelcmprootfcd.h"
+#include "tlymcom/vocab/nodetype.h"
+#include "tlymcom/vocab/rstype.h"
+#include "tlymmn/workspace/node.h"
+
+CHeadlessTree::~CHeadlessTree() = default;
+
+NODE* CHeadlessTree::Own(std::unique_ptr<NODE> node) {
+  m_vOwned.push_back(std::move(node));
+  return m_vOwned.back().get();
+}
+
+intptr_t CHeadlessTree::WindowProc(uint32_t message, uintptr_t, intptr_t lParam) {
+  if (message == COstrelCmpRootFcd::WM_CMPROOT_LOADED) BuildCmpRoot(reinterpret_cast<NODE*>(lParam));
+  return 0;
+}
+
+int32_t CHeadlessTree::BuildCmpRoot(NODE* root) {
+  auto* fcd = root ? dynamic_cast<COstrelCmpRootFcd*>(root->GetFcd()) : nullptr;
+  if (!fcd) return -1;
+  root->SetActiveType(NODEACTIVETYPE::LOADING);
+  if (std::find(m_vRoots.begin(), m_vRoots.end(), root) == m_vRoots.end()) m_vRoots.push_back(root);
+  DropChildren(root);
+  CDOstrelNode* table = fcd->GetNodeDo();
+  // Each parent's rows by predecessor, so that a sibling list is followed in order.
+  std::map<int32_t, std::map<int32_t, const CDOstrelNode::tagBUF*>> byParent;
+  for (uint64_t i = 0; i < table->RowCount(); ++i) {
+    const auto* r = table->GetRow(i);
+    if (!r || r->ind_parent_node_no == SQL_NULL_DATA) continue;
+    int32_t prev = r->ind_prev_node_no == SQL_NULL_DATA ? -1 : r->prev_node_no;
+    byParent[r->parent_node_no][prev] = r;
+  }
+  int32_t built = 0;
+  std::vector<std::pair<NODE*, int32_t>> todo = {{root, fcd->GetRootNodeNo()}};
+  while (!todo.empty()) {
+    auto [parent, number] = todo.back();
+    todo.pop_back();
+    auto& rows = byParent[number];
+    std::vector<NODE*>& children = m_mapChildren[parent];
+    // A broken list ends where its next link is missing, and never loops.
+    for (int32_t prev = -1; rows.count(prev) && children.size() < rows.size();) {
+      const auto* r = rows[prev];
+      auto node = std::make_unique<NODE>(NODETYPE::GetFromCD(r->node_type_cd));
+      node->SetNodeNoField(r->node_no);
+      node->SetParentNodeNo(number);
+      node->SetNodeName(r->node_name);
+      node->SetParentNode(parent);
+      if (r->ind_rs_type_cd != SQL_NULL_DATA) node->SetRsType(0, RSTYPE::GetFromCD(r->rs_type_cd));
+      if (r->ind_rs_type_cd_other != SQL_NULL_DATA)
+        node->SetRsType(1, RSTYPE::GetFromCD(r->rs_type_cd_other));
+      NODE* child = Own(std::move(node));
+      children.push_back(child);
+      m_mapParent[child] = parent;
+      ++built;
+      // Folders hold stored children; object lists' children are virtual and wait.
+      if (child->GetNodeType().IsFolder()) todo.push_back({child, r->node_no});
+      prev = r->node_no;
+    }
+  }
+  return built;
+}
+
+void CHeadlessTree::DropChildren(NODE* folder) {
+  auto it = m_mapChildren.find(folder);
+  if (it == m_mapChildren.end()) return;
+  std::vector<NODE*> children = std::move(it->second);
+  m_mapChildren.erase(it);
+  for (NODE* c : children) {
+    DropChildren(c);
+    m_mapParent.erase(c);
+    if (m_pSelected == c) m_pSelected = nullptr;
+    std::erase_if(m_vOwned, [c](const std::unique_ptr<NODE>& p) { return p.get() == c; });
+  }
+}
+
+NODE* CHeadlessTree::Find(NODE* parent, int32_t nodeNo) {
+  for (NODE* c : m_mapChildren[parent])
+    if (c->GetNodeNo() == nodeNo) return c;
+  return nullptr;
+}
+
+NODE* CHeadlessTree::Find(NODE* parent, const std::string& name) {
+  for (NODE* c : m_mapChildren[parent])
+    if (c->GetNodeName() == name) return c;
+  return nullptr;
+}
+
+NODE* CHeadlessTree::GetCmpRoot(NODE* node) {
+  while (node && !node->IsCmpRoot()) {
+    auto it = m_mapParent.find(node);
+    node = it == m_mapParent.end() ? nullptr : it->second;
+  }
+  return node;
+}
+
+NODE* CHeadlessTree::AddWorkSpace(const NODE& node) {
+  m_pWorkSpace = Own(std::make_unique<NODE>(node));
+  return m_pWorkSpace;
+}
+
+NODE* CHeadlessTree::AddComparison(const NODE& node) {
+  NODE* root = Own(std::make_unique<NODE>(node));
+  m_vRoots.push_back(root);
+  return root;
+}
+
+void CHeadlessTree::GetChildren(NODE* folder, std::vector<NODE*>& out) {
+  auto it = m_mapChildren.find(folder);
+  if (it == m_mapChildren.end())
+    out.clear();
+  else
+    out = it->second;
+}
+
+void CHeadlessTree::DeleteItems(const std::vector<NODE*>& nodes) {
+  for (NODE* n : nodes) {
+    auto p = m_mapParent.find(n);
+    if (p == m_mapParent.end()) continue;
+    std::erase(m_mapChildren[p->second], n);
+    DropChildren(n);
+    m_mapParent.erase(p);
+    if (m_pSelected == n) m_pSelected = nullptr;
+    std::erase_if(m_vOwned, [n](const std::unique_ptr<NODE>& q) { return q.get() == n; });
+  }
+}
+
+void CHeadlessTree::ClearContents(NODE* node, const NODETYPE& kind, std::vector<NODE*>& removed,
+                                  std::vector<NODE*>& remaining) {
+  removed.clear();
+  remaining.clear();
+  for (NODE* c : m_mapChildren[node]) (c->GetNodeType().Is(kind) ? removed : remaining).push_back(c);
+  m_mapChildren[node] = remaining;
+  for (NODE* c : removed) m_mapParent.erase(c);
+}
