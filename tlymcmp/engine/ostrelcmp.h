@@ -249,8 +249,8 @@ class COstrelCmp : public COstrelCmpBase {
   }
 
   // ---- result bookkeeping ------------------------------------------------------------------------
-  // Splits a matched result into its two one-sided results; the right one
-  // is appended. The new item ID, or NONE64 when the result is not matched.
+  // Splits a matched result into its two one-sided results: the result
+  // keeps the right row, the left one is appended. The new item ID, or NONE64 when the result is not matched.
   uint64_t BreakUpResult(uint64_t itemID);
   // Joins two one-sided results of opposite sides into the one with the
   // smaller item ID; the other is erased and the item IDs above it move

@@ -393,10 +393,10 @@ template <class T>
 uint64_t COstrelCmp<T>::BreakUpResult(uint64_t itemID) {
   tagCmpResult* r = GetCmpResultW(itemID);
   if (!r || !r->IsMatch()) return NONE64;
-  tagCmpResult right(-1, r->m_nRowID[1]);
-  r->m_nRowID[1] = -1;
+  tagCmpResult left(r->m_nRowID[0], -1);
+  r->m_nRowID[0] = -1;
   r->m_nDifCount = r->m_nPendingUpdCount = 0;
-  return AppendResult(right, true);
+  return AppendResult(left, true);
 }
 
 template <class T>

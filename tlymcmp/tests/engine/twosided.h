@@ -4,6 +4,7 @@
 // and update settings given per column name by the test.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -116,6 +117,7 @@ class PairCmp : public COstrelCmp<TDOstrelCmpDyn> {
     }
     SetColumnsXRef();
     for (int s : {0, 1}) Side(s).SortForComparing(false);
+    if (m_fnBeforeCompare) m_fnBeforeCompare();
     return Compare();
   }
   SideStore& Side(int s) { return *static_cast<SideStore*>(GetDo(s)); }
@@ -133,6 +135,7 @@ class PairCmp : public COstrelCmp<TDOstrelCmpDyn> {
     return out;
   }
 
+  std::function<void()> m_fnBeforeCompare;
   bool m_bContinue = true;
   int64_t m_nStopAfter = -1;
 };
