@@ -182,3 +182,46 @@ TEST_F(SideStateTest, DeletesInsertsLocksAndBookkeeping) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SideStateTest, CaseInsensitiveKeysSortAndJoinAlike) {
+  ColSet key = Key(1);
+  key.cp.m_bCaseSensitive = false;
+  for (int s : {0, 1}) Side(s).m_settings = {{"k", key}};
+  Make("k varchar(10), v integer", "('b', 1), ('A', 2), ('c', 3)", "('B', 1), ('a', 2)");
+  ASSERT_EQ(m_cmp->Run(), 0);
+  EXPECT_EQ(m_cmp->Records("k"), "A/a b/B c/-");
+}
+
+TEST_F(SideStateTest, RowFilterPassesByStateQueueAndColumn) {
+  for (int s : {0, 1}) Side(s).m_settings = {{"k", Key(1)}, {"v", Updatable()}};
+  Make("k integer, v varchar(10)", "(1, 'a'), (2, 'b'), (3, 'c')", "(1, 'a'), (2, 'x'), (4, 'd')");
+  ASSERT_EQ(m_cmp->Run(), 0);
+  using O = tagCmpRowFilterOption;
+  const tagColPair v(uint32_t(Side(0).Col("v")), uint32_t(Side(1).Col("v")));
+  struct Case {
+    uint32_t flags;
+    std::vector<tagColPair> pairs;
+    const char* pass;  // per result: 1/1, 2/2, 3/-, -/4
+  } cases[] = {{0, {}, "1111"},          {O::Dif, {}, "0100"},     {O::Same, {}, "1000"},
+               {O::New0, {}, "0010"},    {O::New1, {}, "0001"},    {0, {v}, "0100"},
+               {O::QueuedUpd0 << 4, {}, "0000"}};
+  for (const Case& c : cases) {
+    O opt;
+    opt.SetBaseAttr(c.flags, c.pairs, {}, {});
+    std::string got;
+    for (uint64_t i = 0; i < 4; ++i) got += m_cmp->IsPassBaseRowFilter(*m_cmp->GetCmpResult(i), opt) ? "1" : "0";
+    EXPECT_EQ(got, c.pass) << c.flags;
+  }
+  // Queued towards the right side, the difference is covered: the column
+  // rule no longer passes it, the right side's queued-update bit does.
+  ASSERT_EQ(m_cmp->SyncItem(1, 1), 0);
+  O byCol, byQueue;
+  byCol.SetBaseAttr(0, {v}, {}, {});
+  byQueue.SetBaseAttr(O::SideBit(O::QueuedUpd0, 1), {}, {}, {});
+  EXPECT_FALSE(m_cmp->IsPassBaseRowFilter(*m_cmp->GetCmpResult(1), byCol));
+  EXPECT_TRUE(m_cmp->IsPassBaseRowFilter(*m_cmp->GetCmpResult(1), byQueue));
+}
+
+}  // namespace
