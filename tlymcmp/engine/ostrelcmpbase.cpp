@@ -1,5 +1,6 @@
 #include "tlymcmp/engine/ostrelcmpbase.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "qvcom/report/qvmsg.h"
@@ -246,6 +247,18 @@ void COstrelCmpBase::FreeResults() {
   std::lock_guard g(m_lockResults);
   m_pResults.reset();
   m_pIndex.reset();
+}
+
+void COstrelCmpBase::EraseResult(uint64_t itemID) {
+  std::lock_guard g(m_lockResults);
+  if (!m_pResults || itemID >= m_pResults->size()) return;
+  m_pResults->erase(m_pResults->begin() + static_cast<int64_t>(itemID));
+  if (!m_pIndex) return;
+  std::vector<uint64_t>& index = *m_pIndex;
+  index.erase(std::remove(index.begin(), index.end(), itemID), index.end());
+  for (uint64_t& id : index)
+    if (id > itemID) --id;
+  for (uint64_t k = 0; k < index.size(); ++k) (*m_pResults)[index[k]].m_nItem = static_cast<int64_t>(k);
 }
 
 void COstrelCmpBase::LockItemID(uint64_t itemID) { m_lockStripes[GetItemStripe(itemID)].lock(); }

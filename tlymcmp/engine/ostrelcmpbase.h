@@ -486,6 +486,11 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   tagCmpResult* GetCmpResultW(uint64_t itemID);
   // Frees the results and the index.
   void FreeResults();
+  // Erases a result: item IDs above it move down by one, in the results
+  // and in the visible index, which closes its gap.
+  void EraseResult(uint64_t itemID);
+  void AddRowEffectivelySame(int64_t delta) { m_nRowEffSame += delta; }
+  void AddSelectTextCount(int side, int64_t delta) { m_nSelectText[side & 1] += delta; }
   // Sets the counters for a comparison run that compares colPairs pairs.
   void StartCounters(bool isInline, int16_t colPairs);
   void SetRetrieved(bool v) { m_bRetrieved = v; }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "qvcom/dataobject/qvrowstatus.h"
 #include "tlymcmp/settings/cmpsettingsbuf.h"
 #include "tlymcmp/values/cmpproperty.h"
 

@@ -1,0 +1,393 @@
+// One side of a two-sided comparison: on top of the side's row store, what
+// comparing needs of it. Its comparison key and compared columns, one flag
+// byte per column in every row (0 equal, 1 differs, 'v' written by an
+// applied update), per-column difference and update counts, the maps of
+// distinct differing value pairs, and the queues of results waiting to be
+// written to this side.
+//
+// The side asks its comparison (COstrelCmp<T>) for everything that spans
+// both sides; the bodies that do live in dostrelcmpimpl.inl, included by
+// ostrelcmp.h once both classes are complete.
+#pragma once
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <ostream>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/dialect/qvidentifier.h"
+#include "qvcom/odbc/qvtr.h"
+#include "qvcom/runtime/qvthread.h"
+#include "tlymcmp/engine/cmpsidetypes.h"
+#include "tlymcmp/rowstore/dostreldo.h"
+
+template <class T>
+class COstrelCmp;
+
+// Thrown by the key sort's ordering to end a sort that was told to stop.
+struct CmpSortStopped {};
+
+template <class T>
+class CDOstrelCmp : public CDOstrelDo<T> {
+ public:
+  using Base = CDOstrelDo<T>;
+  using RowT = typename Base::RowT;
+  static constexpr uint8_t DifEqual = 0;
+  static constexpr uint8_t DifDiffers = 1;
+  static constexpr uint8_t DifVerify = 'v';
+  static constexpr size_t Del = 0, Ins = 1, Upd = 2;
+
+  CDOstrelCmp(COstrelCmp<T>* cmp, uint32_t side, uint32_t flags) : Base(cmp, side, flags), m_pCmp(cmp) {}
+  ~CDOstrelCmp() override = default;
+
+  // ---- identity ---------------------------------------------------------------------------
+  COstrelCmp<T>* GetCmp() const { return m_pCmp; }
+  uint32_t GetSide() const { return this->GetID() & 1u; }
+  CDOstrelCmp* GetDoX() const;
+  int64_t GetColX(int64_t col) const;
+  void ClearDataObject() override {
+    {
+      std::lock_guard g(m_lockMaps);
+      m_setMaps.clear();
+      m_setCountCols.clear();
+    }
+    Base::ClearDataObject();
+    m_vColEx.clear();
+    m_vKey.clear();
+    m_vCmpCols.clear();
+  }
+
+  // ---- column records ---------------------------------------------------------------------
+  int64_t AddResultSetCol(tagBoundColAttr* bca, NAMEDPARMATTR* npa, const tagCmpProperty& cp,
+                          const tagUpdProperty& up, int32_t colNo = -1, int32_t ordinal = -1,
+                          uint64_t settingsRowID = tagRsColExCmp::NoSettingsRow) {
+    uint16_t no = colNo == -1 ? dostreldo::NotResultSetCol : static_cast<uint16_t>(colNo);
+    int64_t n = Base::AddResultSetCol(bca, npa, no, ordinal);
+    if (n < 0) return n;
+    if (m_vColEx.size() <= static_cast<size_t>(n)) m_vColEx.resize(static_cast<size_t>(n) + 1);
+    tagRsColExCmp& ex = m_vColEx[static_cast<size_t>(n)];
+    ex = tagRsColExCmp();
+    ex.m_cp = cp;
+    ex.m_up = up;
+    ex.m_nSettingsRowID = settingsRowID;
+    if (cp.IsKey()) AddToKey(static_cast<uint32_t>(n));
+    UpdatevCmp(static_cast<uint32_t>(n), false);
+    return n;
+  }
+  int64_t AddResultSetCol(tagBoundColAttr* bca, const tagCmpProperty& cp) {
+    return AddResultSetCol(bca, nullptr, cp, tagUpdProperty());
+  }
+  // A value in a row and its indicator; null for a column or row not here.
+  const void* LocateValue(const RowT* row, int64_t col, SQLLEN& ind) const { return this->Locate(row, col, ind); }
+  virtual void OnPostProcessRetrieve() {}
+  bool HasColEx(int64_t col) const { return col >= 0 && static_cast<size_t>(col) < m_vColEx.size(); }
+  tagRsColExCmp* GetResultSetColEx(int64_t col) { return HasColEx(col) ? &m_vColEx[col] : nullptr; }
+  const tagRsColExCmp* GetResultSetColEx(int64_t col) const { return HasColEx(col) ? &m_vColEx[col] : nullptr; }
+  tagCmpProperty& GetResultSetCp(int64_t col) { return m_vColEx.at(static_cast<size_t>(col)).m_cp; }
+  const tagCmpProperty& GetResultSetCp(int64_t col) const { return m_vColEx.at(static_cast<size_t>(col)).m_cp; }
+  tagUpdProperty& GetResultSetUp(int64_t col) { return m_vColEx.at(static_cast<size_t>(col)).m_up; }
+  const tagUpdProperty& GetResultSetUp(int64_t col) const { return m_vColEx.at(static_cast<size_t>(col)).m_up; }
+  int32_t GetResultSetOrdinalPosition(int64_t col) const {
+    const auto* rs = this->GetResultSetCol(col);
+    return rs ? rs->m_nOrdinal : -1;
+  }
+
+  // ---- key and compared columns ---------------------------------------------------------------
+  // Before the first key column of a greater sequence: equal sequences keep
+  // their order of addition.
+  size_t AddToKey(uint32_t col) {
+    uint16_t seq = GetResultSetCp(col).m_nKeySeq;
+    auto at = std::find_if(m_vKey.begin(), m_vKey.end(),
+                           [&](uint32_t k) { return GetResultSetCp(k).m_nKeySeq > seq; });
+    m_vKey.insert(at, col);
+    return m_vKey.size();
+  }
+  size_t RemoveFromKey(uint32_t col) {
+    auto at = std::find(m_vKey.begin(), m_vKey.end(), col);
+    if (at == m_vKey.end()) return m_vKey.size();
+    uint16_t seq = GetResultSetCp(col).m_nKeySeq;
+    m_vKey.erase(at);
+    for (uint32_t k : m_vKey)
+      if (GetResultSetCp(k).m_nKeySeq > seq) --GetResultSetCp(k).m_nKeySeq;
+    return m_vKey.size();
+  }
+  bool HasKey() const { return !m_vKey.empty(); }
+  const std::vector<uint32_t>& GetKey() const { return m_vKey; }
+  const std::vector<uint32_t>& GetCmpColumns() const { return m_vCmpCols; }
+  void UpdatevCmp(uint32_t col, bool remove) {
+    const tagCmpProperty& cp = GetResultSetCp(col);
+    bool belongs = !remove && cp.m_bCompare && cp.m_nKeySeq == 0;
+    auto at = std::find(m_vCmpCols.begin(), m_vCmpCols.end(), col);
+    if (belongs && at == m_vCmpCols.end()) m_vCmpCols.push_back(col);
+    if (!belongs && at != m_vCmpCols.end()) m_vCmpCols.erase(at);
+  }
+
+  // ---- column flags and difference counts ----------------------------------------------------------
+  void SetColFlagsOffset(uint64_t offset) { m_nColDifOffset = static_cast<int64_t>(offset); }
+  int64_t GetColDifOffset() const { return m_nColDifOffset; }
+  uint8_t* ColFlags(const RowT* row) const {
+    return reinterpret_cast<uint8_t*>(const_cast<RowT*>(row)) + m_nColDifOffset;
+  }
+  uint8_t GetColDif(const RowT* row, int64_t col) const { return row && HasColEx(col) ? ColFlags(row)[col] : 0; }
+  void SetColDif(RowT* row, int64_t col, uint8_t v) {
+    if (row && HasColEx(col)) ColFlags(row)[col] = v;
+  }
+  bool IsColDif(const RowT* row, int64_t col) const { return GetColDif(row, col) == DifDiffers; }
+  void ResetColDif(RowT* row) {
+    if (row && !m_vColEx.empty()) std::memset(ColFlags(row), 0, m_vColEx.size());
+  }
+  void ResetColDif(RowT* row, int64_t col) {
+    if (GetColDif(row, col) == DifDiffers) DecrementColDifCount(col);
+    SetColDif(row, col, DifEqual);
+  }
+  bool IsRowIDColDif(int64_t rowID, int64_t col) const { return IsColDif(this->GetRowFromIDChecked(rowID), col); }
+  bool IsRowIDColVerify(int64_t rowID, int64_t col) const {
+    return GetColDif(this->GetRowFromIDChecked(rowID), col) == DifVerify;
+  }
+  size_t GetDifColumns(std::vector<uint32_t>& out, const RowT* row) const {
+    out.clear();
+    for (uint32_t c = 0; c < m_vColEx.size(); ++c)
+      if (IsColDif(row, c)) out.push_back(c);
+    return out.size();
+  }
+  uint64_t IncrementColDifCount(int64_t col) { return ++m_vColEx.at(static_cast<size_t>(col)).m_nDifCount; }
+  uint64_t DecrementColDifCount(int64_t col) {
+    uint64_t& n = m_vColEx.at(static_cast<size_t>(col)).m_nDifCount;
+    return n ? --n : 0;
+  }
+  void ResetColDifCounters() {
+    for (auto& e : m_vColEx) e.m_nDifCount = 0;
+  }
+  uint64_t GetColDifCount(int64_t col) const { return HasColEx(col) ? m_vColEx[col].m_nDifCount : 0; }
+  // Differences not yet covered by updates queued on either side.
+  uint64_t GetColEffectiveDifCount(int64_t col) const;
+
+  // ---- column predicates ------------------------------------------------------------------
+  // Whether the side's product can write a column of this type.
+  virtual bool IsUpdatesSupportedCol(int64_t col) const {
+    const tagBoundColAttr* a = this->GetResultSetBCA(col);
+    CQVTr* tr = this->GetTransObject();
+    return a && tr && tr->GetDBMSTypePtr() && tr->GetDBMSType().IsUpdatable(a->m_nSQLType, "");
+  }
+  bool IsIdentityWritable(int64_t col) const {
+    const tagBoundColAttr* a = this->GetResultSetBCA(col);
+    return a && (a->m_nIdentity <= 0 || IDENTITY_TYPE::GetFromID(static_cast<uint32_t>(a->m_nIdentity)).AllowUpdate());
+  }
+  bool IsUpdatableCol(int64_t col) const {
+    return HasColEx(col) && m_vColEx[col].m_up.m_bUpdate && m_vColEx[col].m_cp.m_nKeySeq == 0 &&
+           IsUpdatesSupportedCol(col) && IsIdentityWritable(col);
+  }
+  bool IsUpdateCol(int64_t col) const;
+
+  // ---- sorting and keys ----------------------------------------------------------------------
+  virtual bool IsPreCompareSort() const { return true; }
+  // Key order through the comparison's own ordering, so that sort order is
+  // join order. A stop aborts the sort: the rows keep no order then.
+  void SortForComparing(bool force, CQVThread* thread = nullptr);
+  bool CompareKey(uint64_t a, uint64_t b, bool force, CQVThread* thread) const;
+  const char* GetKeyStringFromID(uint64_t itemID, std::string& text, const char* sep);
+
+  // ---- unique-difference maps -------------------------------------------------------------------
+  MapUniqueDif* CreateUniqueDifMap(uint32_t col);
+  void AddUniqueDifMap(uint32_t col, MapUniqueDif* map) {
+    std::lock_guard g(m_lockMaps);
+    m_setMaps.insert(map);
+    m_setCountCols.insert(col);
+    if (HasColEx(col)) m_vColEx[col].m_pUniqueDif = map;
+  }
+  void RemoveUniqueDifMap(uint32_t col, MapUniqueDif* map) {
+    std::lock_guard g(m_lockMaps);
+    m_setMaps.erase(map);
+    m_setCountCols.erase(col);
+    if (HasColEx(col) && m_vColEx[col].m_pUniqueDif == map) m_vColEx[col].m_pUniqueDif = nullptr;
+  }
+  bool IsCountUniqueDif(int64_t col) const { return HasColEx(col) && m_vColEx[col].m_pUniqueDif; }
+  bool HasCountUniqueDifCol() const { return !m_setCountCols.empty(); }
+  uint64_t GetColEffectiveUniqueDifCount(int64_t col) const {
+    return IsCountUniqueDif(col) ? m_vColEx[col].m_pUniqueDif->GetCount() : 0;
+  }
+  // Add or remove the pair of values of rows[0] col cols[0] and rows[1]
+  // col cols[1] in this side's map: 1 the pair was (still is) there, 0 new
+  // (gone), -1 no map or no such pair.
+  int32_t AddDifVal(const RowT* const rows[2], const uint32_t cols[2]);
+  int32_t RemoveDifVal(const RowT* const rows[2], const uint32_t cols[2]);
+  void AddDifValBoth(uint64_t itemID, uint32_t col);
+  void RemoveDifValBoth(uint64_t itemID, uint32_t col);
+  void ClearUniqueDif(int64_t col) {
+    if (!IsCountUniqueDif(col)) return;
+    MapUniqueDif* m = m_vColEx[col].m_pUniqueDif;
+    std::lock_guard g(m->m_lock);
+    m->m_map.clear();
+  }
+  void ClearUniqueDif() {
+    std::lock_guard g(m_lockMaps);
+    for (MapUniqueDif* m : m_setMaps) {
+      std::lock_guard g2(m->m_lock);
+      m->m_map.clear();
+    }
+  }
+  int32_t GetColUniqueToolTipText(uint32_t col, std::ostream& os, uint32_t maxLines);
+
+  // ---- pending queues ------------------------------------------------------------------------------
+  // Every queue operation holds its queue's lock: a column recompare removes
+  // entries while a save pops them.
+  void AddPendingDelete(uint64_t itemID) { PushPending(Del, itemID); }
+  void AddPendingInsert(uint64_t itemID) { PushPending(Ins, itemID); }
+  uint16_t AddPendingUpdate(uint64_t itemID);
+  int32_t AddPendingUpdateDif(uint32_t col);
+  void PopFirstPendingDelete() { PopPending(Del); }
+  void PopFirstPendingInsert() { PopPending(Ins); }
+  void PopFirstPendingUpdate() {
+    uint64_t id;
+    {
+      std::lock_guard g(m_lockQueue[Upd]);
+      if (m_qPending[Upd].empty()) return;
+      id = m_qPending[Upd].front();
+      m_qPending[Upd].pop_front();
+    }
+    ResetUpdates(id, false);
+  }
+  int32_t RemovePending(uint64_t itemID, size_t type) {
+    std::lock_guard g(m_lockQueue[type]);
+    auto& q = m_qPending[type];
+    auto at = std::find(q.begin(), q.end(), itemID);
+    if (at == q.end()) return 0;
+    q.erase(at);
+    return 1;
+  }
+  int32_t RemovePendingDelete(uint64_t itemID) { return RemovePending(itemID, Del); }
+  int32_t RemovePendingInsert(uint64_t itemID) { return RemovePending(itemID, Ins); }
+  int32_t RemoveFromPendingUpdQueue(uint64_t itemID) { return RemovePending(itemID, Upd); }
+  uint16_t RemovePendingUpdate(uint64_t itemID) {
+    uint16_t n = ResetUpdates(itemID, false);
+    if (n) RemoveFromPendingUpdQueue(itemID);
+    return n;
+  }
+  uint64_t GetPending(size_t type, uint64_t i) const {
+    std::lock_guard g(m_lockQueue[type]);
+    if (i >= m_qPending[type].size()) throw std::out_of_range("pending queue index");
+    return m_qPending[type][i];
+  }
+  uint64_t GetPendingDelete(uint64_t i) const { return GetPending(Del, i); }
+  uint64_t GetPendingInsert(uint64_t i) const { return GetPending(Ins, i); }
+  uint64_t GetPendingUpdate(uint64_t i) const { return GetPending(Upd, i); }
+  uint64_t GetPendingUpdatesCount(size_t type) const {
+    std::lock_guard g(m_lockQueue[type]);
+    return m_qPending[type].size();
+  }
+  uint64_t GetPendingDeleteCount() const { return GetPendingUpdatesCount(Del); }
+  uint64_t GetPendingInsertCount() const { return GetPendingUpdatesCount(Ins); }
+  uint64_t GetPendingUpdateCount() const { return GetPendingUpdatesCount(Upd); }
+  bool IsUpdatesPending(size_t type) const { return GetPendingUpdatesCount(type) != 0; }
+  bool IsUpdatesPending() const { return IsUpdatesPending(Del) || IsUpdatesPending(Ins) || IsUpdatesPending(Upd); }
+  size_t GetPendings(size_t type, std::vector<uint64_t>& out) const {
+    std::lock_guard g(m_lockQueue[type]);
+    out.assign(m_qPending[type].begin(), m_qPending[type].end());
+    return out.size();
+  }
+
+  // ---- update-column lists and counts -----------------------------------------------------------
+  void AddToUpdList(int list, uint32_t col) {
+    std::lock_guard g(m_lockUpdList[list & 1]);
+    auto& v = m_vUpdList[list & 1];
+    v.push_back(col);
+    std::stable_sort(v.begin(), v.end(), [&](uint32_t a, uint32_t b) {
+      return GetResultSetOrdinalPosition(a) < GetResultSetOrdinalPosition(b);
+    });
+  }
+  void RemoveFromUpdList(int list, uint32_t col) {
+    std::lock_guard g(m_lockUpdList[list & 1]);
+    auto& v = m_vUpdList[list & 1];
+    auto at = std::find(v.begin(), v.end(), col);
+    if (at != v.end()) v.erase(at);
+  }
+  size_t GetUpdateColumns(std::vector<uint32_t>& out, int list) const {
+    std::lock_guard g(m_lockUpdList[list & 1]);
+    out = m_vUpdList[list & 1];
+    return out.size();
+  }
+  size_t GetUpdatedColumns(std::vector<uint32_t>& out) const { return GetUpdateColumns(out, 0); }
+  size_t GetPendingUpdColumns(std::vector<uint32_t>& out) const { return GetUpdateColumns(out, 1); }
+  uint64_t GetColUpdCount(int list, int64_t col) const { return HasColEx(col) ? m_vColEx[col].m_nUpdCount[list & 1] : 0; }
+  uint16_t ResetUpdates(const RowT* row, uint32_t col, bool dryRun);
+  uint16_t ResetUpdates(uint64_t itemID, bool dryRun);
+  void SetColUpdatable(const char* columnName, bool on);
+  // Before a recompare: queued work and difference counts go, applied
+  // counts stay.
+  void ReTallymatchPrep() {
+    for (auto& e : m_vColEx) e.m_nUpdCount[1] = 0;
+    {
+      std::lock_guard g(m_lockUpdList[1]);
+      m_vUpdList[1].clear();
+    }
+    for (size_t t : {Del, Ins, Upd}) {
+      std::lock_guard g(m_lockQueue[t]);
+      m_qPending[t].clear();
+    }
+    ResetColDifCounters();
+    SortForComparing(true);
+  }
+  void ResetData(uint32_t flags) override {
+    Base::ResetData(flags);
+    for (size_t t : {Del, Ins, Upd}) {
+      std::lock_guard g(m_lockQueue[t]);
+      m_qPending[t].clear();
+    }
+    for (int l : {0, 1}) {
+      std::lock_guard g(m_lockUpdList[l]);
+      m_vUpdList[l].clear();
+    }
+    for (auto& e : m_vColEx) e.m_nDifCount = e.m_nUpdCount[0] = e.m_nUpdCount[1] = 0;
+    ClearUniqueDif();
+  }
+
+  // ---- duplicate keys -------------------------------------------------------------------------
+  // Rows whose key another row of this side shares: a where clause on the
+  // key would write all of them, so the synchroniser refuses them.
+  void ClearDuplicateKeys() { m_setDupRows.clear(); }
+  void AddDuplicateKeyRow(uint64_t rowID) { m_setDupRows.insert(rowID); }
+  bool IsDuplicateKeyRow(int64_t rowID) const { return rowID >= 0 && m_setDupRows.count(static_cast<uint64_t>(rowID)); }
+  size_t GetDuplicateKeyRowCount() const { return m_setDupRows.size(); }
+
+  // The update read lock a save holds while it reads this side's rows.
+  virtual bool AcquireUpReadLock(uint32_t /*timeoutMs*/) { return true; }
+  virtual void ReleaseUpReadLock() {}
+
+ protected:
+  void PushPending(size_t type, uint64_t itemID) {
+    std::lock_guard g(m_lockQueue[type]);
+    m_qPending[type].push_back(itemID);
+  }
+  void PopPending(size_t type) {
+    std::lock_guard g(m_lockQueue[type]);
+    if (!m_qPending[type].empty()) m_qPending[type].pop_front();
+  }
+  void ReadDifVal(const RowT* row, uint32_t col, tagDifVal& out) const {
+    SQLLEN ind;
+    const void* v = this->Locate(row, col, ind);
+    out = v ? tagDifVal(ind, v) : tagDifVal();
+  }
+  void WriteValueText(uint32_t col, const tagDifVal& v, std::ostream& os) const;
+  void ChangeDifCounts(uint64_t itemID, uint32_t col, bool add);
+
+  COstrelCmp<T>* m_pCmp;
+  int64_t m_nColDifOffset = 0;
+  std::vector<tagRsColExCmp> m_vColEx;
+  std::vector<uint32_t> m_vKey;
+  std::vector<uint32_t> m_vCmpCols;
+  std::vector<uint32_t> m_vUpdList[2];
+  mutable std::mutex m_lockUpdList[2];
+  std::set<MapUniqueDif*> m_setMaps;
+  std::set<uint32_t> m_setCountCols;
+  std::mutex m_lockMaps;
+  std::deque<uint64_t> m_qPending[3];
+  mutable std::mutex m_lockQueue[3];
+  std::set<uint64_t> m_setDupRows;
+  std::vector<std::unique_ptr<MapUniqueDif>> m_vOwnedMaps;
+};

@@ -1,0 +1,326 @@
+// Bodies of CDOstrelCmp<T> that ask the comparison (dostrelcmp.h).
+#pragma once
+
+template <class T>
+CDOstrelCmp<T>* CDOstrelCmp<T>::GetDoX() const {
+  return m_pCmp ? m_pCmp->GetDo(static_cast<int>(GetSide() ^ 1)) : nullptr;
+}
+
+template <class T>
+int64_t CDOstrelCmp<T>::GetColX(int64_t col) const {
+  return m_pCmp ? m_pCmp->GetColX(static_cast<int>(GetSide()), col) : -1;
+}
+
+template <class T>
+uint64_t CDOstrelCmp<T>::GetColEffectiveDifCount(int64_t col) const {
+  if (!HasColEx(col)) return 0;
+  int64_t n = static_cast<int64_t>(m_vColEx[col].m_nDifCount) - static_cast<int64_t>(m_vColEx[col].m_nUpdCount[1]);
+  const CDOstrelCmp* x = GetDoX();
+  int64_t xc = GetColX(col);
+  if (x && xc >= 0) n -= static_cast<int64_t>(x->GetColUpdCount(1, xc));
+  return n > 0 ? static_cast<uint64_t>(n) : 0;
+}
+
+template <class T>
+bool CDOstrelCmp<T>::IsUpdateCol(int64_t col) const {
+  return HasColEx(col) && m_vColEx[col].m_up.m_bUpdate &&
+         !(m_pCmp && m_pCmp->IsPartOfComparisonKey(static_cast<int>(GetSide()), col)) && IsUpdatesSupportedCol(col) &&
+         IsIdentityWritable(col);
+}
+
+// ---- sorting and keys -------------------------------------------------------------------------
+
+template <class T>
+bool CDOstrelCmp<T>::CompareKey(uint64_t a, uint64_t b, bool force, CQVThread* thread) const {
+  // Changing the ordering in mid-sort breaks the sort's contract; a stop
+  // ends the sort instead.
+  if (thread && thread->IsStopSignaled()) throw CmpSortStopped();
+  int32_t c = m_pCmp->CompareForSort(*this, this->GetRowFromID(a), this->GetRowFromID(b), m_vKey);
+  if (c != 0) return c < 0;
+  return force && a < b;
+}
+
+template <class T>
+void CDOstrelCmp<T>::SortForComparing(bool force, CQVThread* thread) {
+  if (!this->m_pPrimary || this->m_pPrimary->empty() || !IsPreCompareSort() || !m_pCmp) return;
+  if (!HasKey() && !force) return;
+  if (!thread) thread = CQVThread::GetWorkerThread();
+  this->PushStatus(DO_STATUS::SORTING);
+  try {
+    std::sort(this->m_pPrimary->begin(), this->m_pPrimary->end(),
+              [&](uint64_t a, uint64_t b) { return CompareKey(a, b, force, thread); });
+    this->PopStatus(DO_STATUS::SORTING);
+  } catch (...) {
+    this->PopStatus(DO_STATUS::SORTING);
+    this->PushStatus(DO_STATUS::SORT_CANCELED);
+  }
+}
+
+template <class T>
+const char* CDOstrelCmp<T>::GetKeyStringFromID(uint64_t itemID, std::string& text, const char* sep) {
+  text.clear();
+  if (m_vKey.empty() || !m_pCmp) return nullptr;
+  const tagCmpResult* r = m_pCmp->GetCmpResult(itemID);
+  if (!r) return nullptr;
+  const int64_t rowID = r->m_nRowID[GetSide()];
+  if (rowID == -1) {
+    CDOstrelCmp* x = GetDoX();
+    if (x && m_pCmp->IsSynchronizedItemID(static_cast<int>(GetSide()), itemID))
+      return x->GetKeyStringFromID(itemID, text, sep);
+    return nullptr;
+  }
+  GETTEXT gt(255, 0x2400200);
+  for (size_t i = 0; i < m_vKey.size(); ++i) {
+    if (i) text += sep ? sep : "-";
+    const char* t = this->GetItemTextFromRowID(rowID, m_vKey[i], gt, nullptr);
+    text += t ? t : "";
+  }
+  return text.c_str();
+}
+
+// ---- unique-difference maps ---------------------------------------------------------------------
+
+template <class T>
+MapUniqueDif* CDOstrelCmp<T>::CreateUniqueDifMap(uint32_t col) {
+  UniqueDifLess less;
+  less.m_nSide = GetSide();
+  const CDOstrelCmp* x = GetDoX();
+  const int64_t xc = GetColX(col);
+  const CDOstrelCmp* sides[2] = {this, x};
+  const int64_t cols[2] = {col, xc};
+  for (int k : {0, 1}) {
+    const uint32_t s = GetSide() ^ static_cast<uint32_t>(k);
+    if (!sides[k] || cols[k] < 0) continue;
+    less.m_pfCmp[s] = COstrelCmpTable::GetPfCmp(sides[k]->GetResultSetDataTypeID(cols[k]));
+    if (const tagBoundColAttr* a = sides[k]->GetResultSetBCA(cols[k])) less.m_nDigits[s] = a->m_nDecimalDigits;
+  }
+  auto map = std::make_unique<MapUniqueDif>(less);
+  MapUniqueDif* p = map.get();
+  m_vOwnedMaps.push_back(std::move(map));
+  AddUniqueDifMap(col, p);
+  return p;
+}
+
+template <class T>
+int32_t CDOstrelCmp<T>::AddDifVal(const RowT* const rows[2], const uint32_t cols[2]) {
+  const uint32_t s = GetSide();
+  if (!IsCountUniqueDif(cols[s])) return -1;
+  MapUniqueDif* m = m_vColEx[cols[s]].m_pUniqueDif;
+  tagUniqueDifKey key;
+  ReadDifVal(rows[s], cols[s], key.m_aVal[s]);
+  if (const CDOstrelCmp* x = GetDoX()) x->ReadDifVal(rows[s ^ 1], cols[s ^ 1], key.m_aVal[s ^ 1]);
+  // Counts change under the lock the tool tips read under.
+  std::lock_guard g(m->m_lock);
+  try {
+    uint32_t& n = m->m_map[key].m_nCount;
+    return n++ > 0 ? 1 : 0;
+  } catch (const std::bad_alloc&) {
+    CQVMsg::Get().Log(LOGTYPE::ERR, "Failed to insert unique difference value. Memory may be low");
+    return -1;
+  }
+}
+
+template <class T>
+int32_t CDOstrelCmp<T>::RemoveDifVal(const RowT* const rows[2], const uint32_t cols[2]) {
+  const uint32_t s = GetSide();
+  if (!IsCountUniqueDif(cols[s])) return -1;
+  MapUniqueDif* m = m_vColEx[cols[s]].m_pUniqueDif;
+  tagUniqueDifKey key;
+  ReadDifVal(rows[s], cols[s], key.m_aVal[s]);
+  if (const CDOstrelCmp* x = GetDoX()) x->ReadDifVal(rows[s ^ 1], cols[s ^ 1], key.m_aVal[s ^ 1]);
+  std::lock_guard g(m->m_lock);
+  auto it = m->m_map.find(key);
+  if (it == m->m_map.end()) return -1;
+  if (--it->second.m_nCount > 0) return 1;
+  m->m_map.erase(it);
+  return 0;
+}
+
+template <class T>
+void CDOstrelCmp<T>::ChangeDifCounts(uint64_t itemID, uint32_t col, bool add) {
+  const tagCmpResult* r = m_pCmp ? m_pCmp->GetCmpResult(itemID) : nullptr;
+  CDOstrelCmp* x = GetDoX();
+  const int64_t xc = GetColX(col);
+  if (!r || !r->IsMatch() || !x || xc < 0) return;
+  const uint32_t s = GetSide();
+  const RowT* rows[2];
+  rows[s] = this->GetRowFromIDChecked(r->m_nRowID[s]);
+  rows[s ^ 1] = x->GetRowFromIDChecked(r->m_nRowID[s ^ 1]);
+  uint32_t cols[2];
+  cols[s] = col;
+  cols[s ^ 1] = static_cast<uint32_t>(xc);
+  if (add) {
+    AddDifVal(rows, cols);
+    x->AddDifVal(rows, cols);
+  } else {
+    RemoveDifVal(rows, cols);
+    x->RemoveDifVal(rows, cols);
+  }
+}
+
+template <class T>
+void CDOstrelCmp<T>::AddDifValBoth(uint64_t itemID, uint32_t col) {
+  ChangeDifCounts(itemID, col, true);
+}
+
+template <class T>
+void CDOstrelCmp<T>::RemoveDifValBoth(uint64_t itemID, uint32_t col) {
+  ChangeDifCounts(itemID, col, false);
+}
+
+template <class T>
+void CDOstrelCmp<T>::WriteValueText(uint32_t col, const tagDifVal& v, std::ostream& os) const {
+  if (v.IsNull()) {
+    os << "(NULL)";
+    return;
+  }
+  GETTEXT gt(256, 0x200);
+  const tagBoundColAttr* a = this->GetResultSetBCA(col);
+  if (!a) return;
+  const char* t = CQVODBCDataType::Get().GetText(gt, v.m_pVal, v.m_nInd, *a, nullptr);
+  os << (t ? t : "");
+}
+
+template <class T>
+int32_t CDOstrelCmp<T>::GetColUniqueToolTipText(uint32_t col, std::ostream& os, uint32_t maxLines) {
+  if (!IsCountUniqueDif(col)) return 0;
+  MapUniqueDif* m = m_vColEx[col].m_pUniqueDif;
+  const uint32_t s = GetSide();
+  const CDOstrelCmp* x = GetDoX();
+  const int64_t xc = GetColX(col);
+  uint64_t written = 0, total = 0;
+  {
+    std::lock_guard g(m->m_lock);
+    total = m->m_map.size();
+    uint32_t lines = 0;
+    const tagUniqueDifKey* prev = nullptr;
+    for (auto& [key, info] : m->m_map) {
+      if (lines >= maxLines) break;
+      const bool starts = !prev || !m->m_map.key_comp().IsPartialMatch(*prev, key);
+      if (starts) {
+        if (prev) {
+          os << "\n\n";
+          lines += 2;
+        }
+        WriteValueText(col, key.m_aVal[s], os);
+      }
+      os << "\n";
+      if (x && xc >= 0) x->WriteValueText(static_cast<uint32_t>(xc), key.m_aVal[s ^ 1], os);
+      os << "  (" << info.m_nCount << ")";
+      ++lines;
+      ++written;
+      prev = &key;
+    }
+  }
+  if (written < total) os << "\n\n" << (total - written) << " additional item(s) not shown";
+  return 1;
+}
+
+// ---- pending queues ----------------------------------------------------------------------------
+
+template <class T>
+int32_t CDOstrelCmp<T>::AddPendingUpdateDif(uint32_t col) {
+  if (!IsUpdateCol(col)) return 0;
+  tagRsColExCmp& ex = m_vColEx[col];
+  if (ex.m_nUpdCount[1] == 0) AddToUpdList(1, col);
+  ++ex.m_nUpdCount[1];
+  const int64_t xc = GetColX(col);
+  if (GetColEffectiveDifCount(col) == 0 && xc >= 0 && m_pCmp) {
+    const uint32_t s = GetSide();
+    uint32_t cols[2];
+    cols[s] = col;
+    cols[s ^ 1] = static_cast<uint32_t>(xc);
+    m_pCmp->RemoveFromDifList(tagColPair(cols));
+  }
+  return 1;
+}
+
+template <class T>
+uint16_t CDOstrelCmp<T>::AddPendingUpdate(uint64_t itemID) {
+  const RowT* row = m_pCmp ? m_pCmp->GetRowFromItemID(static_cast<int>(GetSide()), itemID) : nullptr;
+  if (!row) return 0;
+  uint16_t n = 0;
+  for (uint32_t c = 0; c < m_vColEx.size(); ++c) {
+    if (!IsColDif(row, c) || AddPendingUpdateDif(c) != 1) continue;
+    ++n;
+    if (IsCountUniqueDif(c)) RemoveDifValBoth(itemID, c);
+  }
+  if (n) PushPending(Upd, itemID);
+  return n;
+}
+
+template <class T>
+uint16_t CDOstrelCmp<T>::ResetUpdates(const RowT*, uint32_t col, bool dryRun) {
+  if (!IsUpdateCol(col)) return 0;
+  if (dryRun) return 1;
+  const int64_t xc = GetColX(col);
+  if (GetColEffectiveDifCount(col) == 0 && xc >= 0 && m_pCmp) {
+    const uint32_t s = GetSide();
+    uint32_t cols[2];
+    cols[s] = col;
+    cols[s ^ 1] = static_cast<uint32_t>(xc);
+    m_pCmp->AddToDifList(tagColPair(cols));
+  }
+  tagRsColExCmp& ex = m_vColEx[col];
+  if (ex.m_nUpdCount[1] && --ex.m_nUpdCount[1] == 0) RemoveFromUpdList(1, col);
+  return 1;
+}
+
+template <class T>
+uint16_t CDOstrelCmp<T>::ResetUpdates(uint64_t itemID, bool dryRun) {
+  const RowT* row = m_pCmp ? m_pCmp->GetRowFromItemID(static_cast<int>(GetSide()), itemID) : nullptr;
+  if (!row) return 0;
+  uint16_t n = 0;
+  for (uint32_t c = 0; c < m_vColEx.size(); ++c) {
+    if (!IsColDif(row, c) || !ResetUpdates(row, c, dryRun)) continue;
+    ++n;
+    if (!dryRun && IsCountUniqueDif(c)) AddDifValBoth(itemID, c);
+  }
+  return n;
+}
+
+template <class T>
+void CDOstrelCmp<T>::SetColUpdatable(const char* columnName, bool on) {
+  const int64_t col = this->GetResultSetCol(columnName, true);
+  if (!HasColEx(col) || m_vColEx[col].m_up.m_bUpdate == on) return;
+  m_vColEx[col].m_up.m_bUpdate = on;
+  const int64_t xc = GetColX(col);
+  if (xc < 0 || !m_pCmp) return;
+  const uint32_t s = GetSide();
+  uint32_t cols[2];
+  cols[s] = static_cast<uint32_t>(col);
+  cols[s ^ 1] = static_cast<uint32_t>(xc);
+  const tagColPair pair(cols);
+  std::vector<uint64_t> queued;
+  GetPendings(Upd, queued);
+  tagRsColExCmp& ex = m_vColEx[col];
+  if (on) {
+    for (uint64_t id : queued) {
+      if (!IsColDif(m_pCmp->GetRowFromItemID(static_cast<int>(s), id), col)) continue;
+      ++ex.m_nUpdCount[1];
+      m_pCmp->IncrementItemIDUpdateCount(id);
+      if (IsCountUniqueDif(col)) RemoveDifValBoth(id, static_cast<uint32_t>(col));
+    }
+    if (ex.m_nUpdCount[1] > 0) {
+      AddToUpdList(1, static_cast<uint32_t>(col));
+      if (GetColEffectiveDifCount(col) == 0) m_pCmp->RemoveFromDifList(pair);
+    }
+    return;
+  }
+  if (ex.m_nUpdCount[1] > 0) {
+    if (GetColEffectiveDifCount(col) == 0) m_pCmp->AddToDifList(pair);
+    RemoveFromUpdList(1, static_cast<uint32_t>(col));
+    ex.m_nUpdCount[1] = 0;
+  }
+  bool emptied = false;
+  for (uint64_t id : queued) {
+    if (!IsColDif(m_pCmp->GetRowFromItemID(static_cast<int>(s), id), col)) continue;
+    emptied |= m_pCmp->DecrementItemIDUpdateCount(id) == 0;
+    if (IsCountUniqueDif(col)) AddDifValBoth(id, static_cast<uint32_t>(col));
+  }
+  if (!emptied) return;
+  std::lock_guard g(m_lockQueue[Upd]);
+  auto& q = m_qPending[Upd];
+  q.erase(std::remove_if(q.begin(), q.end(), [&](uint64_t id) { return !m_pCmp->IsPendingUpdateItemID(id); }),
+          q.end());
+}

@@ -1,0 +1,296 @@
+// The two-sided comparison controller over one row store per side. It joins
+// the two key-sorted sides in one pass into result records, compares matched
+// rows in place through the comparator table, counts, decides visibility and
+// queues results for synchronisation. The same code serves every row type.
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "qvcom/dialect/qvsqltypes.h"
+#include "qvcom/report/qvmsg.h"
+#include "qvcom/values/qvodbcdatatype.h"
+#include "tlymcmp/engine/cmprowfilter.h"
+#include "tlymcmp/engine/dostrelcmp.h"
+#include "tlymcmp/engine/ostrelcmpbase.h"
+#include "tlymcom/vocab/workstatus.h"
+
+template <class T>
+class COstrelCmp : public COstrelCmpBase {
+ public:
+  using DoT = CDOstrelCmp<T>;
+  using RowT = typename DoT::RowT;
+  static constexpr uint32_t WM_COMPARE_BEGIN = 34168;
+  static constexpr uint32_t WM_COMPARE_END = 34169;
+  static constexpr uint32_t WM_KEY_CHANGED = 34282;
+  static constexpr int32_t CMP_STOPPED = 4096;
+  // Flag of CompareCol: the pair may be ordered through conversion.
+  static constexpr uint32_t CMP_CONVERT = 0x1;
+
+  COstrelCmp(const SYNCID& kind, COstrel* owner) : COstrelCmpBase(kind, owner) {}
+
+  // ---- row stores and rows --------------------------------------------------------------
+  DoT* GetDo(int side) const { return m_pDo[side & 1]; }
+  void SetDo(int side, DoT* d) { m_pDo[side & 1] = d; }
+  int GetDoIndex(const DoT* d) const { return d == m_pDo[0] ? 0 : 1; }
+  virtual void DestroyDataObjects() {
+    for (DoT*& d : m_pDo) {
+      delete d;
+      d = nullptr;
+    }
+  }
+  uint64_t GetRowCount(int side) const override {
+    const DoT* d = GetDo(side);
+    return d && d->GetRows() ? d->GetBaseCount() : 0;
+  }
+  RowT* GetRow(int side, int64_t rowID) const {
+    const DoT* d = GetDo(side);
+    return d ? d->GetRowFromIDChecked(rowID) : nullptr;
+  }
+  RowT* GetRowFromItemID(int side, uint64_t itemID) const {
+    const tagCmpResult* r = GetCmpResult(itemID);
+    return r ? GetRow(side, r->m_nRowID[side & 1]) : nullptr;
+  }
+  uint64_t GetPendingDeleteCount(int side) const override { return GetDo(side) ? GetDo(side)->GetPendingDeleteCount() : 0; }
+  uint64_t GetPendingInsertCount(int side) const override { return GetDo(side) ? GetDo(side)->GetPendingInsertCount() : 0; }
+  uint64_t GetPendingUpdateCount(int side) const { return GetDo(side) ? GetDo(side)->GetPendingUpdateCount() : 0; }
+  uint64_t GetPendingUpdateCount() const override { return GetPendingUpdateCount(0) + GetPendingUpdateCount(1); }
+  size_t GetUpdateListCols(int side, std::vector<uint32_t>& cols) const override {
+    cols.clear();
+    const DoT* d = GetDo(side);
+    if (!d) return 0;
+    for (uint32_t c = 0; c < d->GetDataObjectColCount(); ++c)
+      if (d->IsUpdateCol(c) && d->GetColDifCount(c) > 0) cols.push_back(c);
+    return cols.size();
+  }
+  bool IsUpdateListItemID(uint64_t itemID, int side, const std::vector<uint32_t>& cols) const override {
+    const DoT* d = GetDo(side);
+    const RowT* row = GetRowFromItemID(side, itemID);
+    if (!d || !row) return false;
+    for (uint32_t c : cols)
+      if (d->IsUpdateCol(c) && d->IsColDif(row, c)) return true;
+    return false;
+  }
+  const char* GetKeyStringFromID(int side, uint64_t itemID, std::string& text, const char* sep) const override {
+    text.clear();
+    return GetDo(side) ? GetDo(side)->GetKeyStringFromID(itemID, text, sep) : nullptr;
+  }
+  const char* GetDataObjectColName(int side, uint32_t column, std::string& name) const override {
+    const char* n = GetDo(side) ? GetDo(side)->GetDataObjectColName(column) : nullptr;
+    name = n ? n : "";
+    return name.c_str();
+  }
+  uint16_t GetResultSetDataTypeID(int side, int64_t col) const {
+    return GetDo(side) ? GetDo(side)->GetResultSetDataTypeID(col) : 0;
+  }
+
+  // ---- columns ----------------------------------------------------------------------------
+  // Without a column settings comparison a column matches the other side's
+  // column of the same index.
+  virtual void SetColumnsXRef(int side) {
+    auto& x = m_vXRef[side & 1];
+    x.assign(GetDo(side) ? GetDo(side)->GetDataObjectColCount() : 0, -1);
+    const DoT* other = GetDo(side ^ 1);
+    for (size_t i = 0; i < x.size(); ++i)
+      if (other && i < other->GetDataObjectColCount()) x[i] = static_cast<int32_t>(i);
+  }
+  void SetColumnsXRef() {
+    SetColumnsXRef(0);
+    SetColumnsXRef(1);
+    SetCmpColumns();
+  }
+  void SetColX(int side, uint32_t col, int32_t other) {
+    auto& x = m_vXRef[side & 1];
+    if (x.size() <= col) x.resize(col + 1, -1);
+    x[col] = other;
+  }
+  int64_t GetColX(int side, int64_t col) const {
+    const auto& x = m_vXRef[side & 1];
+    return col >= 0 && static_cast<size_t>(col) < x.size() ? x[col] : -1;
+  }
+  // The left compared columns whose matched right column is compared too.
+  void SetCmpColumns() {
+    m_vCmpPairs.clear();
+    if (!GetDo(0) || !GetDo(1)) return;
+    const auto& right = GetDo(1)->GetCmpColumns();
+    for (uint32_t c : GetDo(0)->GetCmpColumns()) {
+      int64_t x = GetColX(0, c);
+      if (x >= 0 && std::find(right.begin(), right.end(), static_cast<uint32_t>(x)) != right.end())
+        m_vCmpPairs.emplace_back(c, static_cast<uint32_t>(x));
+    }
+  }
+  const std::vector<tagColPair>& GetCmpPairs() const { return m_vCmpPairs; }
+  size_t GetEffectiveKey(std::vector<tagColPair>& key) const override {
+    key.clear();
+    if (!GetDo(0) || !GetDo(1)) return 0;
+    for (uint32_t c : GetDo(0)->GetKey()) {
+      int64_t x = GetColX(0, c);
+      if (x >= 0) key.emplace_back(c, static_cast<uint32_t>(x));
+    }
+    return key.size();
+  }
+  bool IsPartOfComparisonKey(int side, int64_t col) const {
+    if (col < 0) return false;
+    for (const tagColPair& p : GetComparisonKey())
+      if (p.m_aCol[side & 1] == static_cast<uint32_t>(col)) return true;
+    return false;
+  }
+  uint64_t GetColDifCount(int side, int64_t col) const { return GetDo(side) ? GetDo(side)->GetColDifCount(col) : 0; }
+  void ClearUniqueDif() {
+    for (DoT* d : m_pDo)
+      if (d) d->ClearUniqueDif();
+  }
+
+  // ---- differing column pairs ---------------------------------------------------------------
+  void AddToDifList(const tagColPair& p) {
+    std::lock_guard g(m_lockDifCols);
+    m_vDifPairs.push_back(p);
+    std::sort(m_vDifPairs.begin(), m_vDifPairs.end(), [](const tagColPair& a, const tagColPair& b) {
+      return a.m_aCol[0] != b.m_aCol[0] ? a.m_aCol[0] < b.m_aCol[0] : a.m_aCol[1] < b.m_aCol[1];
+    });
+  }
+  void RemoveFromDifList(const tagColPair& p) {
+    std::lock_guard g(m_lockDifCols);
+    auto at = std::find(m_vDifPairs.begin(), m_vDifPairs.end(), p);
+    if (at != m_vDifPairs.end()) m_vDifPairs.erase(at);
+  }
+  std::vector<tagColPair> GetDifPairs() const {
+    std::lock_guard g(m_lockDifCols);
+    return m_vDifPairs;
+  }
+
+  // ---- comparing values -----------------------------------------------------------------------
+  // One column pair of two rows of the two stores: <0, 0, >0. NULL sorts
+  // first; differing values are relaxed by trims and NULL rules unless the
+  // comparator could not read them.
+  int32_t CompareCol(const DoT* const dos[2], const RowT* const rows[2], const tagColPair& pair,
+                     uint32_t flags) const;
+  int32_t CompareColEx(const DoT* const dos[2], const void* const vals[2], const tagCmpFlag& flag,
+                       const tagColPair& pair, const tagCmpProperty* const props[2], bool convert) const;
+  // Two rows of one store over a column list, each column against itself.
+  int32_t CompareForSort(const DoT& d, const RowT* a, const RowT* b, const std::vector<uint32_t>& cols) const {
+    const DoT* dos[2] = {&d, &d};
+    const RowT* rows[2] = {a, b};
+    for (uint32_t c : cols)
+      if (int32_t r = CompareCol(dos, rows, tagColPair(c, c), CMP_CONVERT)) return r;
+    return 0;
+  }
+  virtual int32_t CompareKey(const RowT* const rows[2], const std::vector<tagColPair>& key) const {
+    const DoT* dos[2] = {GetDo(0), GetDo(1)};
+    for (const tagColPair& p : key)
+      if (int32_t r = CompareCol(dos, rows, p, 0)) return r;
+    return 0;
+  }
+  uint16_t CompareRow(RowT* const rows[2], const std::vector<tagColPair>& pairs);
+
+  // ---- the comparison --------------------------------------------------------------------------
+  // 0 done, 4096 stopped, -1 out of memory.
+  int32_t Compare();
+  void InitComparison();
+  virtual int32_t Tallymatch();
+  uint64_t GetReserveItemCount() const { return GetRowCount(0) + GetRowCount(1); }
+  uint64_t GetMergePosition(int side) const { return m_nPos[side & 1]; }
+  // Whether the comparing thread was told to stop.
+  virtual bool IsCompareStopSignaled() const {
+    CQVThread* t = CQVThread::GetWorkerThread();
+    return t && t->IsStopSignaled();
+  }
+  virtual void OnComparisonResultAdding(tagCmpResult&) {}
+  virtual void OnPostProcessRetrieve() {}
+  bool IsPassBaseRowFilter(const tagCmpResult& r, const tagCmpRowFilterOption& opt) const;
+  // Rows that share their key with another row of their side.
+  uint64_t GetDuplicateKeyCount(int side) const { return GetDo(side) ? GetDo(side)->GetDuplicateKeyRowCount() : 0; }
+  bool IsDuplicateKeyItemID(int side, uint64_t itemID) const {
+    const tagCmpResult* r = GetCmpResult(itemID);
+    return r && GetDo(side) && GetDo(side)->IsDuplicateKeyRow(r->m_nRowID[side & 1]);
+  }
+
+  // ---- synchronisation queues ------------------------------------------------------------------
+  // Queues the result shown at `item` towards the side: 0 queued, 1 already
+  // queued, -1 nothing to queue or not allowed.
+  int32_t SyncItem(uint64_t item, int side);
+  int32_t DeleteItemID(int side, uint64_t itemID);
+  // Takes the result off the side's queue: 1 when it was queued.
+  int32_t UnqueueItemID(uint64_t itemID, int side, bool removeFromQueue);
+  int32_t UnsyncItemID(uint64_t itemID, int side) { return UnqueueItemID(itemID, side, true); }
+  void ClearPendingUpdates(int side);
+  int16_t GetItemIDUpdateCount(uint64_t itemID) const {
+    const tagCmpResult* r = GetCmpResult(itemID);
+    return r ? r->m_nPendingUpdCount : 0;
+  }
+  int16_t IncrementItemIDUpdateCount(uint64_t itemID);
+  int16_t DecrementItemIDUpdateCount(uint64_t itemID);
+  bool IsPendingUpdateItemID(int side, uint64_t itemID) const {
+    const tagCmpResult* r = GetCmpResult(itemID);
+    return r && r->m_cSync[side & 1] == tagCmpResult::SyncQueued;
+  }
+  bool IsPendingUpdateItemID(uint64_t itemID) const { return GetItemIDUpdateCount(itemID) != 0; }
+  // Both sides' update read locks, left first: 0 when one cannot be had
+  // (the ones this call took are given back), else 1.
+  int32_t AcquireUpReadLocks(const DOMASK& mask, uint32_t timeoutMs) {
+    bool took[2] = {false, false};
+    for (int s : {0, 1}) {
+      if (!mask[s] || !GetDo(s)) continue;
+      if (!GetDo(s)->AcquireUpReadLock(timeoutMs)) {
+        for (int t : {0, 1})
+          if (took[t]) GetDo(t)->ReleaseUpReadLock();
+        return 0;
+      }
+      took[s] = true;
+    }
+    return 1;
+  }
+  void ReleaseUpReadLocks(const DOMASK& mask) {
+    for (int s : {0, 1})
+      if (mask[s] && GetDo(s)) GetDo(s)->ReleaseUpReadLock();
+  }
+
+  // ---- result bookkeeping ------------------------------------------------------------------------
+  // Splits a matched result into its two one-sided results: the result
+  // keeps the right row, the left one is appended. The new item ID, or NONE64 when the result is not matched.
+  uint64_t BreakUpResult(uint64_t itemID);
+  // Joins two one-sided results of opposite sides into the one with the
+  // smaller item ID; the other is erased and the item IDs above it move
+  // down. The kept item ID, or NONE64 when they cannot be merged.
+  uint64_t MergeResult(uint64_t itemA, uint64_t itemB);
+  // The value shown for a column of a side: with a queued update of the
+  // side, the other side's value where the column differs.
+  const char* GetDisplayTextItemID(int side, uint64_t itemID, uint32_t col, GETTEXT& gt);
+
+ protected:
+  void NotifyCompare(uint32_t message) {
+    bool worker = CQVThread::GetWorkerThread() != nullptr;
+    if (message == WM_COMPARE_END && worker)
+      NotifyParentWindowOnThreadExit(message, 0, 0);
+    else
+      NotifyParentWindow(message, 0, 0, worker);
+  }
+  void LoadRow(int side, uint64_t count, RowT*& row, int64_t& rowID) {
+    row = nullptr;
+    rowID = -1;
+    DoT* d = GetDo(side);
+    if (!d || count == 0 || m_nPos[side] >= count) return;
+    rowID = static_cast<int64_t>(d->GetRowID(m_nPos[side]));
+    row = d->GetRowFromIDChecked(rowID);
+    d->ResetColDif(row);
+  }
+  // Marks rows whose key equals the previous row's key on the side.
+  void NoteDuplicateKey(int side, RowT* row, int64_t rowID);
+
+  DoT* m_pDo[2] = {nullptr, nullptr};
+  std::vector<int32_t> m_vXRef[2];
+  std::vector<tagColPair> m_vCmpPairs;
+  std::vector<tagColPair> m_vDifPairs;
+  mutable std::mutex m_lockDifCols;
+  uint64_t m_nPos[2] = {0, 0};
+  // The previous row of each side in the join, for duplicate keys.
+  RowT* m_pPrevRow[2] = {nullptr, nullptr};
+  int64_t m_nPrevRowID[2] = {-1, -1};
+  bool m_bDupWarned = false;
+};
+
+#include "tlymcmp/engine/dostrelcmpimpl.inl"
+#include "tlymcmp/engine/ostrelcmpimpl.inl"

@@ -1,0 +1,427 @@
+// Bodies of COstrelCmp<T> (ostrelcmp.h).
+#pragma once
+
+namespace cmpdetail {
+// Drops leading (front) or trailing blanks of a value of `unit` bytes per
+// character; true when some were dropped.
+inline bool TrimBlanks(const void*& v, int64_t& len, int unit, bool front) {
+  const char* p = static_cast<const char*>(v);
+  int64_t n = len;
+  auto blank = [&](int64_t at) { return p[at] == ' ' && (unit == 1 || p[at + 1] == 0); };
+  if (front) {
+    while (n >= unit && blank(0)) {
+      p += unit;
+      n -= unit;
+    }
+  } else {
+    while (n >= unit && blank(n - unit)) n -= unit;
+  }
+  bool trimmed = n != len;
+  v = p;
+  len = n;
+  return trimmed;
+}
+}  // namespace cmpdetail
+
+template <class T>
+int32_t COstrelCmp<T>::CompareColEx(const DoT* const dos[2], const void* const vals[2], const tagCmpFlag& flag,
+                                    const tagColPair& pair, const tagCmpProperty* const props[2],
+                                    bool convert) const {
+  const uint16_t l = dos[0]->GetResultSetDataTypeID(pair.m_aCol[0]);
+  const uint16_t r = dos[1]->GetResultSetDataTypeID(pair.m_aCol[1]);
+  if (convert && !IsInline()) {
+    // Ordering within one side by the matched column's type keeps the key
+    // sort in the order the join compares.
+    const int side = GetDoIndex(dos[0]);
+    const DoT* other = GetDo(side ^ 1);
+    int64_t x = GetColX(side, pair.m_aCol[0]);
+    if (other && other->HasResultSet() && x >= 0) {
+      const tagCmpInfo& c = GetCmpInfo(l, other->GetResultSetDataTypeID(x));
+      if (c.m_pfCmpCvt) return c.m_pfCmpCvt(vals[0], vals[1], flag, props);
+    }
+  }
+  return CompareValues(l, r, vals[0], vals[1], flag, props);
+}
+
+template <class T>
+int32_t COstrelCmp<T>::CompareCol(const DoT* const dos[2], const RowT* const rows[2], const tagColPair& pair,
+                                  uint32_t flags) const {
+  const void* v[2];
+  SQLLEN ind[2];
+  const tagBoundColAttr* a[2];
+  const tagCmpProperty* cp[2];
+  for (int s : {0, 1}) {
+    a[s] = dos[s]->GetResultSetBCA(pair.m_aCol[s]);
+    const tagRsColExCmp* ex = dos[s]->GetResultSetColEx(pair.m_aCol[s]);
+    if (!a[s] || !ex) return 0;
+    cp[s] = &ex->m_cp;
+    v[s] = dos[s]->LocateValue(rows[s], pair.m_aCol[s], ind[s]);
+    if (!v[s]) ind[s] = SQL_NULL_DATA;
+  }
+  const bool null0 = ind[0] == SQL_NULL_DATA, null1 = ind[1] == SQL_NULL_DATA;
+  if (null0 && null1) return 0;
+  tagCmpFlag flag(ind[0], ind[1], a[0]->m_nDecimalDigits, a[1]->m_nDecimalDigits, GetTsPrec(), false);
+  int32_t c;
+  if (null0 || null1) {
+    c = null0 ? -1 : 1;
+  } else {
+    c = CompareColEx(dos, v, flag, pair, cp, (flags & CMP_CONVERT) != 0);
+    if (c == 0 || flag.HasError()) return c;
+  }
+  // Relaxations: trims, then the NULL rules.
+  bool trimmed = false;
+  int64_t len[2] = {ind[0], ind[1]};
+  for (int s : {0, 1}) {
+    if (len[s] <= 0) continue;
+    const int unit = a[s]->m_nCType == SQL_C_WCHAR ? 2 : 1;
+    if (a[s]->m_nCType != SQL_C_CHAR && unit == 1) continue;
+    if (cp[s]->m_bLTrim) trimmed |= cmpdetail::TrimBlanks(v[s], len[s], unit, true);
+    const int side = GetDoIndex(dos[s]);
+    const bool allFixed = GetSQLChar(side).GetRTrim().Is(RTRIM::All) && IsFixedChar(a[s]->m_nSQLType);
+    if (len[s] > 0 && (cp[s]->m_bRTrim || allFixed)) trimmed |= cmpdetail::TrimBlanks(v[s], len[s], unit, false);
+  }
+  auto countsAsNull = [&](int s) {
+    if (len[s] == 0 && cp[s]->m_bNillIsNull) return true;
+    return cp[s]->m_bZeroIsNull && CQVODBCDataType::Get().IsZero(v[s], len[s], *a[s]);
+  };
+  if (null0 || null1) {
+    const int present = null0 ? 1 : 0;
+    return countsAsNull(present) ? 0 : c;
+  }
+  if (countsAsNull(0) && countsAsNull(1)) return 0;
+  if (!trimmed) return c;
+  tagCmpFlag again(len[0], len[1], a[0]->m_nDecimalDigits, a[1]->m_nDecimalDigits, GetTsPrec(), true);
+  return CompareColEx(dos, v, again, pair, cp, (flags & CMP_CONVERT) != 0);
+}
+
+template <class T>
+uint16_t COstrelCmp<T>::CompareRow(RowT* const rows[2], const std::vector<tagColPair>& pairs) {
+  const DoT* dos[2] = {GetDo(0), GetDo(1)};
+  const RowT* crows[2] = {rows[0], rows[1]};
+  uint16_t n = 0;
+  for (const tagColPair& p : pairs) {
+    const int32_t c = CompareCol(dos, crows, p, 0);
+    if (c != 0 && GetDo(0)->GetColDifCount(p.m_aCol[0]) == 0) {
+      IncrementColSameDifCount(0);
+      DecrementColSameDifCount(1);
+      AddToDifList(p);
+    }
+    for (int s : {0, 1}) GetDo(s)->SetColDif(rows[s], p.m_aCol[s], c != 0 ? DoT::DifDiffers : DoT::DifEqual);
+    if (c == 0) continue;
+    for (int s : {0, 1}) {
+      GetDo(s)->IncrementColDifCount(p.m_aCol[s]);
+      GetDo(s)->AddDifVal(crows, p.m_aCol);
+    }
+    ++n;
+  }
+  return n;
+}
+
+template <class T>
+void COstrelCmp<T>::InitComparison() {
+  {
+    std::lock_guard g(m_lockDifCols);
+    m_vDifPairs.clear();
+  }
+  CaptureSQLChar(0);
+  CaptureSQLChar(1);
+  CaptureTsPrec();
+  std::vector<tagColPair> old = GetComparisonKey(), key;
+  GetEffectiveKey(key);
+  if (!old.empty() && old != key) NotifyParentWindow(WM_KEY_CHANGED, 0, 0, CQVThread::GetWorkerThread() != nullptr);
+  const int16_t columns = static_cast<int16_t>(m_vCmpPairs.size() + key.size());
+  SetComparisonKey(std::move(key));
+  ClearUniqueDif();
+  StartCounters(IsInline(), columns);
+  m_nPos[0] = m_nPos[1] = 0;
+}
+
+template <class T>
+int32_t COstrelCmp<T>::Compare() {
+  const uint64_t n = GetReserveItemCount();
+  try {
+    ReserveResults(n);
+  } catch (const std::bad_alloc&) {
+    std::string text = "Failed to reserve " + QVFormatCounterText(static_cast<int64_t>(n)) + " items for " +
+                       (GetNode() ? GetNode()->GetNodeName() : std::string()) + " comparison results. " +
+                       "Please use an inline comparison for comparing resultsets larger than available memory.";
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), 0, "Compare", -1);
+    FreeResults();
+    return -1;
+  }
+  InitComparison();
+  return Tallymatch();
+}
+
+template <class T>
+void COstrelCmp<T>::NoteDuplicateKey(int side, RowT* row, int64_t rowID) {
+  DoT* d = GetDo(side);
+  if (!row || !d) return;
+  RowT* prev = m_pPrevRow[side];
+  m_pPrevRow[side] = row;
+  const int64_t prevID = m_nPrevRowID[side];
+  m_nPrevRowID[side] = rowID;
+  if (!prev || !d->HasKey() || CompareForSort(*d, prev, row, d->GetKey()) != 0) return;
+  d->AddDuplicateKeyRow(static_cast<uint64_t>(prevID));
+  d->AddDuplicateKeyRow(static_cast<uint64_t>(rowID));
+  if (m_bDupWarned) return;
+  // Once per comparison: a where clause on this key would write every one
+  // of these rows, so they are not synchronised.
+  m_bDupWarned = true;
+  std::string key;
+  std::string text;
+  {
+    GETTEXT gt(255, 0x2400200);
+    for (size_t i = 0; i < d->GetKey().size(); ++i) {
+      if (i) key += "-";
+      const char* t = d->GetItemTextFromRowID(rowID, d->GetKey()[i], gt, nullptr);
+      key += t ? t : "";
+    }
+  }
+  text = std::string(side ? "Right" : "Left") + " side rows share the comparison key '" + key +
+         "'; rows with duplicate keys are not synchronised";
+  CQVMsg::Get().Log(LOGTYPE::WARNING, text.c_str());
+}
+
+template <class T>
+int32_t COstrelCmp<T>::Tallymatch() {
+  const uint64_t count[2] = {GetRowCount(0), GetRowCount(1)};
+  RowT* rows[2];
+  int64_t ids[2];
+  for (int s : {0, 1}) {
+    LoadRow(s, count[s], rows[s], ids[s]);
+    m_pPrevRow[s] = nullptr;
+    m_nPrevRowID[s] = -1;
+    if (GetDo(s)) GetDo(s)->ClearDuplicateKeys();
+  }
+  m_bDupWarned = false;
+  for (int s : {0, 1}) NoteDuplicateKey(s, rows[s], ids[s]);
+  tagCmpRowFilterOption opt;
+  ClearStatus();
+  PushStatus(BASE_STATUS::COMPARING);
+  NotifyCompare(WM_COMPARE_BEGIN);
+  bool stopped = false;
+  const std::vector<tagColPair> key = GetComparisonKey();
+  for (;;) {
+    const bool done0 = m_nPos[0] >= count[0], done1 = m_nPos[1] >= count[1];
+    if (done0 && done1) {
+      PopStatus();
+      break;
+    }
+    if (IsCompareStopSignaled()) {
+      PopStatus();
+      PushStatus(AllowContinue() ? BASE_STATUS::STOPPED : BASE_STATUS::Canceled);
+      stopped = true;
+      break;
+    }
+    bool has[2] = {!done0, !done1};
+    if (!done0 && !done1) {
+      const RowT* crows[2] = {rows[0], rows[1]};
+      const int32_t k = CompareKey(crows, key);
+      if (k < 0) has[1] = false;
+      if (k > 0) has[0] = false;
+    }
+    tagCmpResult rec(has[0] ? ids[0] : -1, has[1] ? ids[1] : -1);
+    if (has[0] && has[1]) {
+      rec.m_nDifCount = static_cast<int16_t>(CompareRow(rows, m_vCmpPairs));
+      if (rec.m_nDifCount)
+        IncrementRowDifCount();
+      else
+        IncrementRowSameCount();
+    }
+    OnComparisonResultAdding(rec);
+    const uint64_t id = AppendResult(rec, IsPassBaseRowFilter(rec, opt));
+    if (GetCmpResult(id)->IsPrimary()) UpdateSelectTextCount(id);
+    for (int s : {0, 1}) {
+      if (!has[s]) {
+        IncrementRowNewCount(s ^ 1);
+        continue;
+      }
+      ++m_nPos[s];
+      LoadRow(s, count[s], rows[s], ids[s]);
+      NoteDuplicateKey(s, rows[s], ids[s]);
+    }
+  }
+  for (DoT* d : m_pDo)
+    if (d) d->OnPostProcessRetrieve();
+  OnPostProcessRetrieve();
+  SetCompared(true);
+  NotifyCompare(WM_COMPARE_END);
+  return stopped ? CMP_STOPPED : 0;
+}
+
+template <class T>
+bool COstrelCmp<T>::IsPassBaseRowFilter(const tagCmpResult& r, const tagCmpRowFilterOption& opt) const {
+  using O = tagCmpRowFilterOption;
+  if (opt.IsEmpty()) return true;
+  const bool matched = r.IsMatch();
+  auto mark = [&](int s) { return r.m_cSync[s]; };
+  const uint32_t f = opt.m_nFlags;
+  if (opt.HasStateBits()) {
+    if ((f & O::Dif) && matched && r.m_nPendingUpdCount < r.m_nDifCount) return true;
+    if ((f & O::Same) && matched && r.m_nDifCount == 0) return true;
+    for (int s : {0, 1}) {
+      const bool has = !r.IsMissing(s);
+      const bool newBit = (f & (s ? O::New1 : O::New0)) != 0;
+      if (newBit && !matched && has && !IsSynchronized(mark(0)) && !IsSynchronized(mark(1))) return true;
+      if ((f & O::Same) && !matched && has && mark(s ^ 1) == tagCmpResult::SyncApplied) return true;
+    }
+    for (int s : {0, 1}) {
+      const bool queued = mark(s) == tagCmpResult::SyncQueued;
+      if ((f & O::SideBit(O::QueuedDel0, s)) && !matched && !r.IsMissing(s) && queued) return true;
+      if ((f & O::SideBit(O::QueuedIns0, s)) && !matched && r.IsMissing(s) && queued) return true;
+      if ((f & O::SideBit(O::QueuedUpd0, s)) && matched && queued) return true;
+      if ((f & O::SideBit(O::Errors0, s)) && mark(s) == tagCmpResult::SyncFailed) return true;
+    }
+  }
+  const RowT* rows[2] = {GetRow(0, r.m_nRowID[0]), GetRow(1, r.m_nRowID[1])};
+  // A queued update of the side covers the column's difference.
+  auto covers = [&](int s, uint32_t col) {
+    return mark(s) == tagCmpResult::SyncQueued && GetDo(s)->IsUpdateCol(col);
+  };
+  if (matched) {
+    for (const tagColPair& p : opt.m_vPairs) {
+      if (!GetDo(0)->IsColDif(rows[0], p.m_aCol[0])) continue;
+      if (covers(0, p.m_aCol[0])) continue;
+      if (!covers(1, p.m_aCol[1])) return true;
+    }
+  }
+  if (!matched || (opt.m_vCols[0].empty() && opt.m_vCols[1].empty())) return false;
+  for (int s : {0, 1})
+    for (uint32_t c : opt.m_vCols[s])
+      if (covers(s, c) && GetDo(s)->IsColDif(rows[s], c)) return true;
+  return false;
+}
+
+// ---- synchronisation queues --------------------------------------------------------------
+
+template <class T>
+int32_t COstrelCmp<T>::SyncItem(uint64_t item, int side) {
+  side &= 1;
+  const uint64_t itemID = GetItemID(item);
+  tagCmpResult* r = GetCmpResultW(itemID);
+  DoT* d = GetDo(side);
+  if (!r || !d) return -1;
+  if (r->m_cSync[0] == tagCmpResult::SyncQueued || r->m_cSync[1] == tagCmpResult::SyncQueued) return 1;
+  if (r->IsMissing(side)) {
+    if (!GetEffectivePropertySyncItem(SYNCITEM_UPDTYPE::Ins, side)) return -1;
+    r->m_cSync[side] = tagCmpResult::SyncQueued;
+    d->AddPendingInsert(itemID);
+    AddSelectTextCount(side, 1);
+    return 0;
+  }
+  if (r->IsMissing(side ^ 1)) return DeleteItemID(side, itemID);
+  const uint16_t n = d->AddPendingUpdate(itemID);
+  r = GetCmpResultW(itemID);
+  r->m_nPendingUpdCount = static_cast<int16_t>(n);
+  if (n == 0) return -1;
+  r->m_cSync[side] = tagCmpResult::SyncQueued;
+  if (r->m_nPendingUpdCount == r->m_nDifCount) AddRowEffectivelySame(1);
+  return 0;
+}
+
+template <class T>
+int32_t COstrelCmp<T>::DeleteItemID(int side, uint64_t itemID) {
+  side &= 1;
+  tagCmpResult* r = GetCmpResultW(itemID);
+  if (!r || !GetDo(side) || r->IsMissing(side) || !r->IsMissing(side ^ 1)) return 1;
+  if (IsSynchronized(r->m_cSync[side])) return 1;
+  r->m_cSync[side] = tagCmpResult::SyncQueued;
+  GetDo(side)->AddPendingDelete(itemID);
+  return 0;
+}
+
+template <class T>
+int32_t COstrelCmp<T>::UnqueueItemID(uint64_t itemID, int side, bool removeFromQueue) {
+  side &= 1;
+  tagCmpResult* r = GetCmpResultW(itemID);
+  DoT* d = GetDo(side);
+  if (!r || !d || r->m_cSync[side] != tagCmpResult::SyncQueued) return 0;
+  r->m_cSync[side] = 0;
+  if (r->IsMissing(side)) {
+    if (r->IsPrimary()) AddSelectTextCount(side, -1);
+    if (removeFromQueue) d->RemovePendingInsert(itemID);
+  } else if (r->IsMatch()) {
+    if (r->m_nPendingUpdCount == r->m_nDifCount) AddRowEffectivelySame(-1);
+    r->m_nPendingUpdCount = 0;
+    if (removeFromQueue)
+      d->RemovePendingUpdate(itemID);
+    else
+      d->ResetUpdates(itemID, false);
+  } else if (removeFromQueue) {
+    d->RemovePendingDelete(itemID);
+  }
+  return 1;
+}
+
+template <class T>
+void COstrelCmp<T>::ClearPendingUpdates(int side) {
+  DoT* d = GetDo(side);
+  if (!d || !d->IsUpdatesPending()) return;
+  for (size_t type : {DoT::Del, DoT::Ins, DoT::Upd}) {
+    std::vector<uint64_t> ids;
+    d->GetPendings(type, ids);
+    for (uint64_t id : ids) {
+      UnqueueItemID(id, side, false);
+      d->RemovePending(id, type);
+    }
+  }
+}
+
+template <class T>
+int16_t COstrelCmp<T>::IncrementItemIDUpdateCount(uint64_t itemID) {
+  tagCmpResult* r = GetCmpResultW(itemID);
+  if (!r) return 0;
+  if (++r->m_nPendingUpdCount == r->m_nDifCount) AddRowEffectivelySame(1);
+  return r->m_nPendingUpdCount;
+}
+
+template <class T>
+int16_t COstrelCmp<T>::DecrementItemIDUpdateCount(uint64_t itemID) {
+  tagCmpResult* r = GetCmpResultW(itemID);
+  if (!r || r->m_nPendingUpdCount == 0) return 0;
+  if (r->m_nPendingUpdCount == r->m_nDifCount) AddRowEffectivelySame(-1);
+  if (--r->m_nPendingUpdCount == 0)
+    for (char& m : r->m_cSync)
+      if (m == tagCmpResult::SyncQueued) m = 0;
+  return r->m_nPendingUpdCount;
+}
+
+// ---- result bookkeeping ----------------------------------------------------------------------
+
+template <class T>
+uint64_t COstrelCmp<T>::BreakUpResult(uint64_t itemID) {
+  tagCmpResult* r = GetCmpResultW(itemID);
+  if (!r || !r->IsMatch()) return NONE64;
+  tagCmpResult left(r->m_nRowID[0], -1);
+  r->m_nRowID[0] = -1;
+  r->m_nDifCount = r->m_nPendingUpdCount = 0;
+  return AppendResult(left, true);
+}
+
+template <class T>
+uint64_t COstrelCmp<T>::MergeResult(uint64_t itemA, uint64_t itemB) {
+  const uint64_t keep = std::min(itemA, itemB), drop = std::max(itemA, itemB);
+  tagCmpResult* k = GetCmpResultW(keep);
+  const tagCmpResult* o = GetCmpResult(drop);
+  if (!k || !o || keep == drop || k->IsMatch() || o->IsMatch()) return NONE64;
+  const int side = k->IsMissing(0) ? 1 : 0;  // the side the kept result has
+  if (o->IsMissing(side ^ 1)) return NONE64;
+  k->m_nRowID[side ^ 1] = o->m_nRowID[side ^ 1];
+  EraseResult(drop);
+  return keep;
+}
+
+template <class T>
+const char* COstrelCmp<T>::GetDisplayTextItemID(int side, uint64_t itemID, uint32_t col, GETTEXT& gt) {
+  side &= 1;
+  const tagCmpResult* r = GetCmpResult(itemID);
+  DoT* d = GetDo(side);
+  if (!r || !d) return nullptr;
+  if (r->IsMatch() && r->m_cSync[side] == tagCmpResult::SyncQueued && d->IsColDif(GetRow(side, r->m_nRowID[side]), col)) {
+    int64_t x = GetColX(side, col);
+    DoT* o = GetDo(side ^ 1);
+    if (o && x >= 0) return o->GetItemTextFromRowID(r->m_nRowID[side ^ 1], x, gt, nullptr);
+  }
+  return d->GetItemTextFromRowID(r->m_nRowID[side], col, gt, nullptr);
+}

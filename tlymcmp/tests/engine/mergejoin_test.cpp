@@ -1,0 +1,198 @@
+// The merge join of two key-sorted sides over real rows: records and counts,
+// NULL keys, empty sides, stops, key changes, duplicate keys, and the key
+// sort that orders each side exactly as the join compares.
+#include <algorithm>
+
+#include "testsupport/logcapture.h"
+#include "tlymcmp/tests/engine/twosided.h"
+
+using namespace twoside;
+
+namespace {
+
+class MergeJoinTest : public TwoSidedTest, public ::testing::WithParamInterface<tlytest::ServerKind> {
+ protected:
+  // Two tables l<tag> and r<tag> with the given rows ("(k, v)" lists).
+  void MakeSides(const std::string& tag, const std::string& cols, const std::string& left,
+                 const std::string& right) {
+    for (const char* t : {"l", "r"}) {
+      ASSERT_TRUE(m_db.Exec("drop table if exists " + std::string(t) + tag));
+      ASSERT_TRUE(m_db.Exec("create table " + std::string(t) + tag + " (" + cols + ")"));
+    }
+    if (!left.empty()) {
+      ASSERT_TRUE(m_db.Exec("insert into l" + tag + " values " + left));
+    }
+    if (!right.empty()) {
+      ASSERT_TRUE(m_db.Exec("insert into r" + tag + " values " + right));
+    }
+    Side(0).m_strSelect = "select * from l" + tag;
+    Side(1).m_strSelect = "select * from r" + tag;
+  }
+  // The sides' statements are gone before their tables are.
+  void DropSides(const std::string& tag) {
+    m_cmp.reset();
+    for (auto& tr : m_tr) tr.reset();
+    for (const char* t : {"l", "r"}) m_db.Exec("drop table if exists " + std::string(t) + tag);
+  }
+};
+
+TEST_P(MergeJoinTest, KeysJoinInOnePassWithCounts) {
+  tlytest::TestServer server(GetParam());
+  TLY_REQUIRE_SERVER(server);
+  ASSERT_TRUE(Open(server));
+  for (int s : {0, 1}) Side(s).m_settings = {{"k", Key(1)}};
+  // Left (1, 2, 2) fetched out of order; right (2, 3).
+  MakeSides("_mj1", "k integer, v varchar(10)", "(2, 'a'), (1, 'x'), (2, 'b')", "(3, 'z'), (2, 'a')");
+  ASSERT_EQ(m_cmp->Run(), 0);
+  EXPECT_EQ(m_cmp->Records("k"), "1/- 2/2 2/- -/3");
+  EXPECT_EQ(m_cmp->GetRowNewCount(0), 2);
+  EXPECT_EQ(m_cmp->GetRowNewCount(1), 1);
+  EXPECT_EQ(m_cmp->GetItemCount(), 4u);
+  // The duplicate key of the left side is counted, and its rows marked for the synchroniser.
+  EXPECT_EQ(m_cmp->GetDuplicateKeyCount(0), 2u);
+  EXPECT_EQ(m_cmp->GetDuplicateKeyCount(1), 0u);
+  EXPECT_TRUE(m_cmp->IsDuplicateKeyItemID(0, 1));
+  EXPECT_TRUE(m_cmp->IsDuplicateKeyItemID(0, 2));
+  EXPECT_FALSE(m_cmp->IsDuplicateKeyItemID(0, 0));
+  EXPECT_FALSE(m_cmp->IsDuplicateKeyItemID(1, 1));
+  DropSides("_mj1");
+}
+
+TEST_P(MergeJoinTest, NullKeysMatchEachOtherAndSortFirst) {
+  tlytest::TestServer server(GetParam());
+  TLY_REQUIRE_SERVER(server);
+  ASSERT_TRUE(Open(server));
+  for (int s : {0, 1}) Side(s).m_settings = {{"k", Key(1)}};
+  MakeSides("_mj2", "k varchar(10), v integer", "('b', 1), (null, 2), ('a', 3)", "('a', 3), (null, 2)");
+  ASSERT_EQ(m_cmp->Run(), 0);
+  EXPECT_EQ(m_cmp->Records("k"), "NULL/NULL a/a b/-");
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(1), 2);
+  DropSides("_mj2");
+}
+
+TEST_P(MergeJoinTest, MatchedRowsCountTheirDifferingColumns) {
+  tlytest::TestServer server(GetParam());
+  TLY_REQUIRE_SERVER(server);
+  ASSERT_TRUE(Open(server));
+  for (int s : {0, 1}) Side(s).m_settings = {{"k", Key(1)}};
+  MakeSides("_mj3", "k integer, v varchar(10), n numeric(10,2)", "(1, 'a', 1.5), (2, 'b', 2), (3, 'c', 3)",
+            "(1, 'a', 1.50), (2, 'B', 2), (3, null, 4)");
+  ASSERT_EQ(m_cmp->Run(), 0);
+  EXPECT_EQ(m_cmp->GetItemIDDifCount(0), 0);
+  EXPECT_EQ(m_cmp->GetItemIDDifCount(1), 1);
+  EXPECT_EQ(m_cmp->GetItemIDDifCount(2), 2);
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 2);
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(1), 1);
+  const int64_t v = Side(0).Col("v"), n = Side(0).Col("n");
+  EXPECT_EQ(Side(0).GetColDifCount(v), 2u);
+  EXPECT_EQ(Side(1).GetColDifCount(n), 1u);
+  // Flags: row 'b' differs in v only.
+  const tagCmpResult* r = m_cmp->GetCmpResult(1);
+  EXPECT_TRUE(Side(0).IsRowIDColDif(r->m_nRowID[0], v));
+  EXPECT_FALSE(Side(0).IsRowIDColDif(r->m_nRowID[0], n));
+  EXPECT_TRUE(Side(1).IsRowIDColDif(r->m_nRowID[1], v));
+  EXPECT_EQ(m_cmp->GetColSameDifCount(0), 2);
+  EXPECT_EQ(m_cmp->GetColSameDifCount(1), 1);  // the key column
+  DropSides("_mj3");
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, MergeJoinTest, ::testing::ValuesIn(tlytest::ServerKinds()),
+                         tlytest::ServerParamName);
+
+class MergeJoinSqliteTest : public TwoSidedTest {
+ protected:
+  void SetUp() override {
+    m_server = std::make_unique<tlytest::TestServer>(tlytest::ServerKind::SQLite);
+    ASSERT_TRUE(Open(*m_server));
+    for (int s : {0, 1}) Side(s).m_settings = {{"k", Key(1)}};
+  }
+  void Make(const std::string& left, const std::string& right) {
+    ASSERT_TRUE(m_db.Exec("create table l (k integer, v varchar(10))"));
+    ASSERT_TRUE(m_db.Exec("create table r (k integer, v varchar(10))"));
+    if (!left.empty()) {
+      ASSERT_TRUE(m_db.Exec("insert into l values " + left));
+    }
+    if (!right.empty()) {
+      ASSERT_TRUE(m_db.Exec("insert into r values " + right));
+    }
+    Side(0).m_strSelect = "select * from l";
+    Side(1).m_strSelect = "select * from r";
+  }
+  std::unique_ptr<tlytest::TestServer> m_server;
+};
+
+TEST_F(MergeJoinSqliteTest, EmptySidesMakeNoRecordButStillNotify) {
+  cmptest::NoticeWindow window;
+  m_cmp->SetNotifyWindow(&window);
+  Make("", "");
+  ASSERT_EQ(m_cmp->Run(), 0);
+  EXPECT_EQ(m_cmp->GetItemCountBase(), 0u);
+  EXPECT_EQ(window.Count(PairCmp::WM_COMPARE_BEGIN), 1u);
+  EXPECT_EQ(window.Count(PairCmp::WM_COMPARE_END), 1u);
+  m_cmp->ClearNotifyWindow();
+}
+
+TEST_F(MergeJoinSqliteTest, AStopLeavesStoppedOrCanceled) {
+  Make("(1, 'a'), (2, 'b'), (3, 'c')", "(1, 'a'), (2, 'b'), (3, 'c')");
+  for (bool cont : {true, false}) {
+    m_cmp->m_bContinue = cont;
+    m_cmp->m_nStopAfter = 1;
+    ASSERT_EQ(m_cmp->Run(), PairCmp::CMP_STOPPED) << cont;
+    EXPECT_EQ(m_cmp->GetItemCountBase(), 1u);
+    EXPECT_EQ(m_cmp->GetMergePosition(0), 1u);
+    EXPECT_TRUE(m_cmp->GetStatus() == (cont ? BASE_STATUS::STOPPED : BASE_STATUS::Canceled)) << cont;
+  }
+}
+
+TEST_F(MergeJoinSqliteTest, AChangedKeyIsTold) {
+  cmptest::NoticeWindow window;
+  m_cmp->SetNotifyWindow(&window);
+  Make("(1, 'a')", "(1, 'a')");
+  ASSERT_EQ(m_cmp->Run(), 0);
+  EXPECT_EQ(window.Count(PairCmp::WM_KEY_CHANGED), 0u);  // no key before the first run
+  ASSERT_EQ(m_cmp->Run(), 0);
+  EXPECT_EQ(window.Count(PairCmp::WM_KEY_CHANGED), 0u);  // the same key
+  for (int s : {0, 1}) Side(s).m_settings = {{"v", Key(1)}};
+  ASSERT_EQ(m_cmp->Run(), 0);
+  EXPECT_EQ(window.Count(PairCmp::WM_KEY_CHANGED), 1u);
+  m_cmp->ClearNotifyWindow();
+}
+
+TEST_F(MergeJoinSqliteTest, DuplicateKeysWarnOnceNamingAKey) {
+  tlytest::HubCapture log;
+  Make("(5, 'a'), (5, 'b'), (7, 'c'), (7, 'd')", "(5, 'a')");
+  ASSERT_EQ(m_cmp->Run(), 0);
+  EXPECT_EQ(m_cmp->GetDuplicateKeyCount(0), 4u);
+  size_t warnings = 0;
+  for (const std::string& line : log.Texts())
+    if (line.find("share the comparison key") != std::string::npos) {
+      ++warnings;
+      EXPECT_NE(line.find("'5'"), std::string::npos) << line;
+    }
+  EXPECT_EQ(warnings, 1u);
+}
+
+TEST_F(MergeJoinSqliteTest, AStoppedSortEndsByAbortNotByAnotherOrder) {
+  Make("(3, 'a'), (1, 'b'), (2, 'c')", "");
+  ASSERT_EQ(Side(0).Fetch(), 0);
+  ASSERT_EQ(Side(1).Fetch(), 0);
+  m_cmp->SetColumnsXRef();
+  CQVThread thread([](void*) -> uint32_t { return 0; }, nullptr);
+  thread.SignalStop();
+  std::vector<uint64_t> before(Side(0).m_pPrimary->begin(), Side(0).m_pPrimary->end());
+  Side(0).SortForComparing(false, &thread);
+  EXPECT_TRUE(Side(0).GetStatus() == DO_STATUS::SORT_CANCELED);
+  // No row was lost or doubled by the abort.
+  std::vector<uint64_t> after(Side(0).m_pPrimary->begin(), Side(0).m_pPrimary->end());
+  std::sort(before.begin(), before.end());
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(before, after);
+  // Without a stop the same side sorts into key order.
+  Side(0).PopStatus();
+  Side(0).SortForComparing(false);
+  std::string keys;
+  for (uint64_t id : *Side(0).m_pPrimary) keys += Side(0).Text(static_cast<int64_t>(id), "k");
+  EXPECT_EQ(keys, "123");
+}
+
+}  // namespace
