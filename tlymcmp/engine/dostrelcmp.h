@@ -187,6 +187,8 @@ class CDOstrelCmp : public CDOstrelDo<T> {
 
   // ---- sorting and keys ----------------------------------------------------------------------
   virtual bool IsPreCompareSort() const { return true; }
+  // A pending change of the select adds (toAdd) or drops a key column.
+  virtual bool IsPendingRsKey(bool toAdd) const { return false; }
   // Key order through the comparison's own ordering, so that sort order is
   // join order. A stop aborts the sort: the rows keep no order then.
   void SortForComparing(bool force, CQVThread* thread = nullptr);

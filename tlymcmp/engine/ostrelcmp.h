@@ -27,10 +27,27 @@ class COstrelCmp : public COstrelCmpBase {
   static constexpr uint32_t WM_COMPARE_END = 34169;
   static constexpr uint32_t WM_KEY_CHANGED = 34282;
   static constexpr int32_t CMP_STOPPED = 4096;
+  // Owner-window messages of a reset, a recompare and a continued compare.
+  static constexpr uint32_t WM_RESET_BEGIN = 34088;
+  static constexpr uint32_t WM_RESET_END = 34089;
+  static constexpr uint32_t WM_RECOMPARE_BEGIN = 34171;
+  static constexpr uint32_t WM_RECOMPARE_END = 34172;
+  static constexpr uint32_t WM_CONTINUE_BEGIN = 34175;
+  static constexpr uint32_t WM_CONTINUE_END = 34176;
+  // Flags of ResetData (all of them reach the row stores too).
+  static constexpr uint32_t RESET_FREE = 0x1;   // free the results' storage as well
+  static constexpr uint32_t RESET_WPARAM = 0x2; // wParam 1 in the reset messages
+  static constexpr uint32_t RESET_STOP = 0x8;   // stop the comparison's threads first
   // Flag of CompareCol: the pair may be ordered through conversion.
   static constexpr uint32_t CMP_CONVERT = 0x1;
 
   COstrelCmp(const SYNCID& kind, COstrel* owner) : COstrelCmpBase(kind, owner) {}
+  ~COstrelCmp() override {
+    for (CQVThread*& t : m_pThreadSide) {
+      delete t;
+      t = nullptr;
+    }
+  }
 
   // ---- row stores and rows --------------------------------------------------------------
   DoT* GetDo(int side) const { return m_pDo[side & 1]; }
@@ -208,6 +225,35 @@ class COstrelCmp : public COstrelCmpBase {
     return r && GetDo(side) && GetDo(side)->IsDuplicateKeyRow(r->m_nRowID[side & 1]);
   }
 
+  // ---- recompare, continue and reset ----------------------------------------------------------
+  // Compares the fetched rows again on the recompare thread: 0 started (or
+  // the main thread already runs, and nothing was started), -1 when the
+  // thread cannot be made.
+  virtual int32_t Recompare();
+  // On the recompare thread: re-sorts each side on the current key and
+  // rebuilds every result. 0, 4096 stopped, -1 failed.
+  int32_t ReTallymatch();
+  bool IsRecomparePending() const override;
+  // The effective key differs from the last comparison's.
+  bool IsPendingComparisonKeyChange() const {
+    std::vector<tagColPair> key;
+    GetEffectiveKey(key);
+    return key != GetComparisonKey();
+  }
+  // Resumes a stopped join where it stopped; the results made before keep
+  // their item IDs. The join's result.
+  virtual int32_t ContinueCompare(const tagRetParam* param, uint32_t flags);
+  // Compares one matched result's rows again.
+  void RecompareItemID(uint64_t itemID);
+  void RecompareMatch(tagCmpResult& r);
+  // Undoes the differences of one row pair.
+  void ResetColDif(RowT* const rows[2], const std::vector<tagColPair>& pairs);
+  void ResetData() override { ResetData(RESET_FREE); }
+  virtual void ResetData(uint32_t flags);
+  void StopRetrieveThreads();
+  virtual void StopRetrieveThreadsWait();
+  void StopThreads() override { StopRetrieveThreads(); }
+
   // ---- synchronisation queues ------------------------------------------------------------------
   // Queues the result shown at `item` towards the side: 0 queued, 1 already
   // queued, -1 nothing to queue or not allowed.
@@ -262,12 +308,20 @@ class COstrelCmp : public COstrelCmpBase {
 
  protected:
   void NotifyCompare(uint32_t message) {
-    bool worker = CQVThread::GetWorkerThread() != nullptr;
-    if (message == WM_COMPARE_END && worker)
-      NotifyParentWindowOnThreadExit(message, 0, 0);
+    if (message == WM_COMPARE_END)
+      NotifyAtThreadEnd(message, 0, 0);
     else
-      NotifyParentWindow(message, 0, 0, worker);
+      NotifyParentWindow(message, 0, 0, CQVThread::GetWorkerThread() != nullptr);
   }
+  // Posted once the calling worker has ended; at once off a worker.
+  void NotifyAtThreadEnd(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (CQVThread::GetWorkerThread())
+      NotifyParentWindowOnThreadExit(message, wParam, lParam);
+    else
+      NotifyParentWindow(message, wParam, lParam, false);
+  }
+  static uint32_t RecompareTaskProc(void* param);
+  static uint32_t ReTallymatchDoProc(void* param);
   void LoadRow(int side, uint64_t count, RowT*& row, int64_t& rowID) {
     row = nullptr;
     rowID = -1;
@@ -290,7 +344,14 @@ class COstrelCmp : public COstrelCmpBase {
   RowT* m_pPrevRow[2] = {nullptr, nullptr};
   int64_t m_nPrevRowID[2] = {-1, -1};
   bool m_bDupWarned = false;
+  // The per-side threads of a recompare, and what each is given.
+  CQVThread* m_pThreadSide[2] = {nullptr, nullptr};
+  struct tagSideParam {
+    COstrelCmp* m_pCmp;
+    int m_nSide;
+  } m_sideParam[2] = {{this, 0}, {this, 1}};
 };
 
 #include "tlymcmp/engine/dostrelcmpimpl.inl"
 #include "tlymcmp/engine/ostrelcmpimpl.inl"
+#include "tlymcmp/engine/ostrelcmprecompare.inl"

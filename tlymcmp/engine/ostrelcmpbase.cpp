@@ -220,9 +220,40 @@ void COstrelCmpBase::RebuildResultBufRef(uint8_t buffer, bool setBuffer) {
 
 void COstrelCmpBase::ReserveResults(uint64_t n) {
   std::lock_guard g(m_lockResults);
-  m_pResults = std::make_unique<std::vector<tagCmpResult>>();
-  m_pIndex = std::make_unique<std::vector<uint64_t>>();
+  if (!m_pResults) m_pResults = std::make_unique<std::vector<tagCmpResult>>();
+  if (!m_pIndex) m_pIndex = std::make_unique<std::vector<uint64_t>>();
+  m_pResults->clear();
+  m_pIndex->clear();
   m_pResults->reserve(n);
+}
+
+void COstrelCmpBase::ResetResults(bool freeStorage) {
+  std::lock_guard g(m_lockResults);
+  if (freeStorage) {
+    m_pResults.reset();
+    m_pIndex.reset();
+    return;
+  }
+  if (m_pResults) m_pResults->clear();
+  if (m_pIndex) m_pIndex->clear();
+}
+
+uint64_t COstrelCmpBase::GetResultCapacity() const {
+  std::lock_guard g(m_lockResults);
+  return m_pResults ? m_pResults->capacity() : 0;
+}
+
+void COstrelCmpBase::ResetCounters() {
+  for (int i = 0; i < 2; ++i) {
+    m_nRowNew[i] = kNotCounted;
+    m_nRowSameDif[i] = kNotCounted;
+    m_nRowCopyNew[i] = kNotCounted;
+    m_nRowCopySameDif[i] = kNotCounted;
+    m_nKeepLimitNew[i] = kNoLimit;
+    m_nKeepLimitSameDif[i] = kNoLimit;
+    m_nColSameDif[i] = -1;
+  }
+  m_nRowEffSame = 0;
 }
 
 uint64_t COstrelCmpBase::AppendResult(const tagCmpResult& result, bool visible) {

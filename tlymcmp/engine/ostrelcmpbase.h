@@ -264,6 +264,8 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   const RTRIM& GetPropertySQLCharRTrim(int side) const;
   const RTRIM& GetPropertyUpdSQLCharRTrim(int side) const;
   const ORDER_BY_CLAUSE& GetPropertyOrderByClause(int side) const;
+  // The side's custom order-by text; empty when none.
+  std::string GetPropertyOrderByClauseText(int side) const;
   bool GetPropertiesSharedSettings() const;
   bool GetPropertiesManyDifInd() const;
   bool GetPropertiesManySameInd() const;
@@ -479,17 +481,31 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
 
  protected:
   // ---- for the derived controller --------------------------------------------------
-  // Makes an empty result array and index with room for n results.
+  // Makes an empty result array and index with room for n results; an
+  // array kept by ResetData keeps its storage.
   void ReserveResults(uint64_t n);
   // Appends a result, shown (Primary) or held back (Filter); its item ID.
   uint64_t AppendResult(const tagCmpResult& result, bool visible);
   tagCmpResult* GetCmpResultW(uint64_t itemID);
   // Frees the results and the index.
   void FreeResults();
+  // Destroys every result and empties the index; their storage goes too
+  // with freeStorage, else it stays for the next comparison.
+  void ResetResults(bool freeStorage);
+  // Results the array has room for without growing.
+  uint64_t GetResultCapacity() const;
+  // Every row and column counter back to "not counted", as before any comparison.
+  void ResetCounters();
   // Erases a result: item IDs above it move down by one, in the results
   // and in the visible index, which closes its gap.
   void EraseResult(uint64_t itemID);
   void AddRowEffectivelySame(int64_t delta) { m_nRowEffSame += delta; }
+  // Moves a count between different (kind 0) and same (kind 1) rows; an
+  // inline comparison's kept counters move with it.
+  void AddRowSameDifCount(int kind, int64_t delta) {
+    m_nRowSameDif[kind & 1] += delta;
+    if (IsInline()) m_nRowCopySameDif[kind & 1] += delta;
+  }
   void AddSelectTextCount(int side, int64_t delta) { m_nSelectText[side & 1] += delta; }
   // Sets the counters for a comparison run that compares colPairs pairs.
   void StartCounters(bool isInline, int16_t colPairs);

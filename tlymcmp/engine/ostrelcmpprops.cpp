@@ -251,6 +251,15 @@ const ORDER_BY_CLAUSE& COstrelCmpBase::GetPropertyOrderByClause(int side) const 
   return ORDER_BY_CLAUSE::GetFromCD(side ? r->order_by_clause_cd_other : r->order_by_clause_cd);
 }
 
+std::string COstrelCmpBase::GetPropertyOrderByClauseText(int side) const {
+  std::lock_guard g(m_lockCmprsnRow);
+  const auto* r = CmprsnRow();
+  if (!r) return {};
+  const SQLLEN ind = side ? r->ind_order_by_clause_text_other : r->ind_order_by_clause_text;
+  const char* text = side ? r->order_by_clause_text_other : r->order_by_clause_text;
+  return ind == SQL_NULL_DATA || !text ? std::string() : std::string(text);
+}
+
 bool COstrelCmpBase::GetPropertiesSharedSettings() const {
   const auto* r = CmpTypeRow();
   return !r || r->ind_shared_settings_ind == SQL_NULL_DATA || r->shared_settings_ind != 0;

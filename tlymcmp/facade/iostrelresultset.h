@@ -151,6 +151,12 @@ class IOstrelResultSet : public IOstrelScript {
   virtual bool IsScriptUpdateInheritApplicable() const = 0;
   // Whether the setting applies to the item at all.
   virtual bool IsScriptUpdatePropertyApplicable() const = 0;
+  // What a data comparison side reads and writes: its select, the table
+  // its rows are written to and the where clause of the select; empty when
+  // the result set has none.
+  virtual std::string GetSQLSelectText() const { return {}; }
+  virtual std::string GetSQLTableName() const { return {}; }
+  virtual std::string GetSQLWhereClause() const { return {}; }
   // The script rows of the result set.
   virtual int16_t RetrieveScripts(CQVTr* repository, int32_t rsOid, uint64_t& count);
 

@@ -3,6 +3,7 @@
 // saved tabs are read.
 #include <sstream>
 
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcmp/facade/ostrelcmprootfcd.h"
 #include "tlymcom/facade/ostrelcomfcd.h"

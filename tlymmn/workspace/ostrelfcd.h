@@ -29,6 +29,10 @@ class COstrelFcd {
   virtual COstrelDsPoolList* GetDsPoolList(int side) const = 0;
   // The data-source id of a side's connection; -1 when it has none.
   virtual int32_t GetDsID(int side) const = 0;
+  // A connection of the side's list pool for the calling thread (DSPOOL
+  // flags), or null; each one taken is given back by ReleaseConnection.
+  virtual CQVTr* AcquireConnection(int side, unsigned long flags);
+  virtual void ReleaseConnection(int side, CQVTr*& tr, unsigned long flags);
   virtual NODE* GetCmpRoot() const = 0;
   // Builds a virtual node's children; negative on failure.
   virtual long InitVirtualNode(NODE* node) = 0;

@@ -99,6 +99,39 @@ TEST_P(MergeJoinTest, MatchedRowsCountTheirDifferingColumns) {
 INSTANTIATE_TEST_SUITE_P(Servers, MergeJoinTest, ::testing::ValuesIn(tlytest::ServerKinds()),
                          tlytest::ServerParamName);
 
+// Timestamps of different precision from two products: PostgreSQL's
+// timestamp(6) on the left, MariaDB's datetime(3) on the right. Each side
+// sorts by the comparator, so sort order is join order: equal instants match
+// whatever their declared precision, and every fraction digit counts.
+class CrossProductJoinTest : public TwoSidedTest {};
+
+TEST_F(CrossProductJoinTest, TimestampsOfDifferentPrecisionJoinAsCompared) {
+  tlytest::TestServer pg(tlytest::ServerKind::PostgreSQL), maria(tlytest::ServerKind::MariaDB);
+  TLY_REQUIRE_SERVER(pg);
+  TLY_REQUIRE_SERVER(maria);
+  tlytest::OdbcConn right;
+  ASSERT_TRUE(right.Connect(maria.ConnString()));
+  ASSERT_TRUE(Open(pg, maria));
+  for (int s : {0, 1}) Side(s).m_settings = {{"ts", Key(1)}};
+  ASSERT_TRUE(m_db.Exec("drop table if exists ts_mj"));
+  ASSERT_TRUE(right.Exec("drop table if exists ts_mj"));
+  ASSERT_TRUE(m_db.Exec("create table ts_mj (ts timestamp(6), v varchar(4))"));
+  ASSERT_TRUE(right.Exec("create table ts_mj (ts datetime(3), v varchar(4))"));
+  ASSERT_TRUE(m_db.Exec("insert into ts_mj values ('2024-05-01 10:00:01', 'c'), "
+                        "('2024-05-01 10:00:00.123456', 'b'), ('2024-05-01 10:00:00.123', 'a'), (null, 'n')"));
+  ASSERT_TRUE(right.Exec("insert into ts_mj values ('2024-05-01 10:00:00.124', 'r'), "
+                         "('2024-05-01 10:00:00.123', 'q'), ('2024-05-01 09:59:59.999', 'p'), (null, 'm')"));
+  Side(0).m_strSelect = Side(1).m_strSelect = "select ts, v from ts_mj";
+  ASSERT_EQ(m_cmp->Run(), 0);
+  EXPECT_EQ(m_cmp->Records("v"), "n/m -/p a/q b/- -/r c/-");
+  EXPECT_EQ(m_cmp->GetRowNewCount(0), 2);
+  EXPECT_EQ(m_cmp->GetRowNewCount(1), 2);
+  m_cmp.reset();
+  for (auto& tr : m_tr) tr.reset();
+  m_db.Exec("drop table if exists ts_mj");
+  right.Exec("drop table if exists ts_mj");
+}
+
 class MergeJoinSqliteTest : public TwoSidedTest {
  protected:
   void SetUp() override {

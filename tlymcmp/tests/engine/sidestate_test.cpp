@@ -41,6 +41,37 @@ TEST_F(SideStateTest, RelaxationsMakeValuesEqual) {
   EXPECT_EQ(Side(0).GetColDifCount(Side(0).Col("p")), 1u);
 }
 
+TEST_F(SideStateTest, AComparatorErrorMarkSuppressesTheRelaxations) {
+  // Both NULL rules on every column: 0 and '' would count as NULL alike. A text the number comparator cannot
+  // read marks an error, and the pair then differs as it stands. Column a is
+  // integer against text (a direct cell), b text against integer (a swapped
+  // cell whose mark must come back too).
+  ColSet relaxed;
+  relaxed.cp.m_bZeroIsNull = relaxed.cp.m_bNillIsNull = true;
+  for (int s : {0, 1}) Side(s).m_settings = {{"k", Key(1)}, {"a", relaxed}, {"b", relaxed}};
+  ASSERT_TRUE(m_db.Exec("create table l (k integer, a integer, b varchar(10))"));
+  ASSERT_TRUE(m_db.Exec("create table r (k integer, a varchar(10), b integer)"));
+  struct Case {
+    const char* left;
+    const char* right;
+    int16_t difs;  // of the row's two pairs
+  } cases[] = {
+      {"(1, 0, '')", "(1, '', 0)", 2},       // unreadable '': no NULL rule applies
+      {"(2, 0, null)", "(2, null, 0)", 0},   // zero against NULL: the rule applies (no comparator ran)
+      {"(3, 7, '7')", "(3, '7', 7)", 0},     // readable text: equal values
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(m_db.Exec(std::string("insert into l values ") + c.left));
+    ASSERT_TRUE(m_db.Exec(std::string("insert into r values ") + c.right));
+  }
+  Side(0).m_strSelect = "select * from l";
+  Side(1).m_strSelect = "select * from r";
+  ASSERT_EQ(m_cmp->Run(), 0);
+  ASSERT_EQ(m_cmp->GetItemCountBase(), std::size(cases));
+  for (uint64_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(m_cmp->GetItemIDDifCount(i), cases[i].difs) << cases[i].left << " / " << cases[i].right;
+}
+
 TEST_F(SideStateTest, KeyListsKeepSequenceAndRenumber) {
   for (int s : {0, 1})
     Side(s).m_settings = {{"a", Key(1)}, {"b", Key(2)}, {"c", Key(3)}, {"d", Key(2)}};

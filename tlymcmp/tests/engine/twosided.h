@@ -150,12 +150,15 @@ class TwoSidedTest : public cmptest::CmpTest {
     cmptest::CmpTest::TearDown();
   }
   // Connects both sides to the server and makes the comparison.
-  ::testing::AssertionResult Open(const tlytest::TestServer& server) {
-    if (!m_db.Connect(server.ConnString())) return ::testing::AssertionFailure() << m_db.LastError();
+  ::testing::AssertionResult Open(const tlytest::TestServer& server) { return Open(server, server); }
+  // The left side on one server, the right side on another; m_db reaches the left one.
+  ::testing::AssertionResult Open(const tlytest::TestServer& left, const tlytest::TestServer& right) {
+    if (!m_db.Connect(left.ConnString())) return ::testing::AssertionFailure() << m_db.LastError();
     m_cmp = std::make_unique<PairCmp>();
+    const tlytest::TestServer* servers[2] = {&left, &right};
     for (int s : {0, 1}) {
       m_tr[s] = std::make_unique<CQVTr>();
-      if (m_tr[s]->Connect(server.ConnString().c_str()) != 0)
+      if (m_tr[s]->Connect(servers[s]->ConnString().c_str()) != 0)
         return ::testing::AssertionFailure() << "side " << s << " does not connect";
       m_cmp->SetDo(s, new SideStore(m_cmp.get(), static_cast<uint32_t>(s), m_tr[s].get()));
     }

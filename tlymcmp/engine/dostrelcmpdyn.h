@@ -1,0 +1,150 @@
+// The row store of one side of a data comparison. Its columns come from the
+// side's column settings rows (one per column, made by the column settings
+// comparison) laid over the result-set description; it fetches the side's
+// rows, builds the order-by clause an inline comparison needs, keeps the
+// names hidden and ignored by default, and applies edits of the compare and
+// update settings while the comparison is shown.
+#pragma once
+
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "qvcom/runtime/qvlock.h"
+#include "tlymcmp/engine/dostrelcmp.h"
+#include "tlymcmp/rowstore/mxqvdodyn.h"
+#include "tlymcmp/rowstore/tdostrelcmpdyn.h"
+#include "tlymcmp/settings/cmpsettingsbuf.h"
+
+class COstrelCmpDyn;
+class UPDATES_MASK;
+
+// Name texts ordered by their bytes; the sets keep the callers' pointers.
+struct CharPtrLess {
+  bool operator()(const char* a, const char* b) const { return std::strcmp(a, b) < 0; }
+};
+
+using CDOstrelCmpDynLayer = MXQVDoDyn<CDOstrelCmp<TDOstrelCmpDyn>, tagTDOstrelCmpSettingsBuf>;
+
+class CDOstrelCmpDyn : public CDOstrelCmpDynLayer {
+ public:
+  using SettingsRow = tagTDOstrelCmpSettingsBuf;
+  // Posted to the comparison's window when the columns the select must
+  // return, or the columns excluded from update, changed (wParam the side).
+  static constexpr uint32_t WM_RS_CHANGED = 34272;
+  // Posted to the settings comparison's window when a column's initial
+  // value or stamp changed (wParam the side, lParam the settings row id).
+  static constexpr uint32_t WM_UP_INITIAL_CHANGED = 34271;
+  // Results of a retrieve that was stopped: never the 0 of an empty side.
+  static constexpr int32_t RETRIEVE_STOPPED = 0x1000;
+
+  CDOstrelCmpDyn(COstrelCmpDyn* cmp, uint32_t side);
+  ~CDOstrelCmpDyn() override;
+
+  COstrelCmpDyn* GetCmpDyn() const { return m_pCmpDyn; }
+  uint64_t GetFetchedInlineCount() const { return m_nFetchedInline; }
+
+  // ---- names hidden and ignored by default -----------------------------------------------
+  // The texts must outlive the store.
+  void AddDefaultHide(const char* name) {
+    if (name) m_setDefaultHide.insert(name);
+  }
+  void AddDefaultIgnore(const char* name) {
+    if (name) m_setDefaultIgnore.insert(name);
+  }
+  bool IsDefaultHide(const char* name) const { return name && m_setDefaultHide.count(name) != 0; }
+  bool IsDefaultIgnore(const char* name) const { return name && m_setDefaultIgnore.count(name) != 0; }
+
+  // ---- the data object --------------------------------------------------------------------
+  void ClearDataObject() override;
+  void OnSetDataObject() override { m_mapRsChange.clear(); }
+  // A new result set is bound: its conversions may be warned about again.
+  int32_t OnSetDoRsOid() {
+    m_setWarnedCvt.clear();
+    return 0;
+  }
+  // Bit 0x4 keeps the rows, and with them the inline count.
+  void ResetData(uint32_t flags) override;
+  uint64_t GetColFlagsBufSize(uint32_t columns) override { return columns; }
+  void SetColFlagsOffset(uint64_t offset) override { CDOstrelCmp::SetColFlagsOffset(offset); }
+  bool IsSetNA() const override;
+  const char* GetSQLTableName() override;
+  void IdentifyRow(std::ostream& os, const RowT* row, int flags) override;
+  bool IsUpdatesApplicable() override { return *GetSQLTableName() != 0; }
+  bool IsUpdatesSupportedCol(int64_t col) const override;
+  COstrelDsPoolList* GetDsPoolList() override;
+  void SetSQLSelect(CQVSQLStmt& stmt) override;
+  void SetSQLForGetResultSetInfo(CQVSQLStmt& stmt) override;
+  int64_t AddResultSetColEx(tagBoundColAttr* bca, NAMEDPARMATTR* npa, uint16_t column, SettingsRow* row,
+                            uint64_t rowID) override;
+  using CDOstrelCmpDynLayer::GetDoColAttr;
+  int32_t GetDoColAttr(std::vector<tagDESC>& descs, int16_t& excludedSel, int16_t& excludedUpd) override;
+  // The settings row a column was built from; null for none.
+  SettingsRow* GetSettingsRow(int64_t col) const {
+    return col >= 0 && static_cast<size_t>(col) < m_vSettingsRow.size() ? m_vSettingsRow[col] : nullptr;
+  }
+  // No estimate of the rows to come (-1), and not stopped.
+  virtual int64_t EstimateRetrieveItemCount(bool& canceled) {
+    canceled = false;
+    return -1;
+  }
+
+  // ---- update-settings lock --------------------------------------------------------------------
+  bool AcquireUpReadLock(uint32_t timeoutMs) override { return m_lockUp.AcquireReadLock(timeoutMs); }
+  void ReleaseUpReadLock() override { m_lockUp.ReleaseReadLock(); }
+  bool LockForUpEdit() { return m_lockUp.AcquireWriteLock(); }
+  void ReleaseUpEditLock() { m_lockUp.ReleaseWriteLock(); }
+  bool AllowUpEdit();
+
+  // ---- pending result-set changes ---------------------------------------------------------------
+  bool IsPendingRsChange() const { return !m_mapRsChange.empty(); }
+  // A pending change of the kind (toAdd: a column to add) touches a key column.
+  bool IsPendingRsKey(bool toAdd) const;
+  int32_t ApplyRsChange();
+
+  // ---- retrieving ----------------------------------------------------------------------------
+  // All rows of the side, key-sorted: 0 done (also without a result set),
+  // RETRIEVE_STOPPED when stopped (rows dropped), -1 or the driver's result
+  // above 1 on failure.
+  int32_t Retrieve(uint64_t& count);
+  // Before an inline retrieve on a connection that inline updates may write
+  // through: lowers REPEATABLE READ or SERIALIZABLE to READ COMMITTED, so
+  // that a save on this side cannot deadlock against the rows still being
+  // read. True when lowered; the connection should then be closed when given
+  // back (DSPOOL::CloseNow).
+  bool LowerIsolationForInlineUpdates(CQVTr& tr, const UPDATES_MASK& mask);
+  // " order by ..." for an inline comparison (empty otherwise); null when a
+  // key column's name cannot be quoted (reported).
+  const char* GetOrderByClause(std::string& text, bool multiline);
+
+  // ---- settings edits while shown ---------------------------------------------------------------
+  void OnOtherDoChanged();
+  void UpdateCp(int64_t col, const SettingsRow& row);
+  void UpdateRsChange(int64_t col, const SettingsRow& row);
+  int32_t UpdateUp(uint64_t itemID, const SettingsRow& row);
+  void UpdateCountUniqueDif(int64_t col, bool on);
+
+ protected:
+  // The side's connection for a retrieve: the store's own, else one taken
+  // from the workspace facade (given back by GiveBackConnection).
+  CQVTr* TakeConnection(unsigned long flags, bool& taken);
+  void GiveBackConnection(CQVTr*& tr, unsigned long flags);
+  int32_t RetrieveStopped();
+  void NotifyRsChanged();
+
+  COstrelCmpDyn* m_pCmpDyn;
+  // Columns whose select flag changed but are not applied to the fetched
+  // rows yet: keyed by the settings row's name text; true for a column the
+  // result set does not have yet.
+  std::map<const char*, std::pair<const SettingsRow*, bool>> m_mapRsChange;
+  CQVLock m_lockUp;
+  std::set<const char*, CharPtrLess> m_setDefaultIgnore;
+  std::set<const char*, CharPtrLess> m_setDefaultHide;
+  std::set<std::pair<int16_t, int16_t>> m_setWarnedCvt;
+  uint64_t m_nFetchedInline = 0;
+  std::vector<SettingsRow*> m_vSettingsRow;
+  std::string m_strTable;
+};

@@ -1,0 +1,84 @@
+#include "tlymcmp/engine/ostrelcmpdyn.h"
+
+#include "tlymcmp/facade/iostrelresultset.h"
+#include "tlymcom/pool/ostreldspoollist.h"
+#include "tlymmn/workspace/ostrelfcd.h"
+
+COstrelCmpDyn::COstrelCmpDyn(COstrel* owner, const SYNCID& kind) : COstrelCmp(kind, owner) {}
+
+COstrelCmpDyn::~COstrelCmpDyn() {
+  StopRetrieveThreadsWait();
+  StopAndJoinThreads();
+  DestroyDataObjects();
+}
+
+std::string COstrelCmpDyn::GetCastTypeName(int side, int16_t otherSQLType) const {
+  COstrelFcd* fcd = GetFcd();
+  COstrelDsPoolList* pool = fcd ? fcd->GetDsPoolList(side) : nullptr;
+  const char* name = pool ? pool->GetSQLDataTypeName(otherSQLType) : nullptr;
+  return name ? name : "";
+}
+
+int32_t COstrelCmpDyn::SetUpSides() {
+  for (int s : {0, 1}) {
+    if (!GetDo(s)) SetDo(s, new CDOstrelCmpDyn(this, static_cast<uint32_t>(s)));
+    CDOstrelCmpDyn* d = GetDoDyn(s);
+    d->ClearDataObject();
+    if (d->IsSetNA()) continue;
+    if (d->SetDataObject() != 0) {
+      CQVMsg::Get().SetLastMessage(MSGTYPE::ERR,
+                                   std::string("Failed to set up the ") + (s ? "right" : "left") +
+                                       " side of the comparison from its column settings",
+                                   "Set Up", 0, "SetUpSides", -1);
+      return -1;
+    }
+  }
+  SetColumnsXRef();
+  return 0;
+}
+
+void COstrelCmpDyn::SetColumnsXRef(int side) {
+  side &= 1;
+  CDOstrelCmpDyn* d = GetDoDyn(side);
+  CDOstrelCmpDyn* other = GetDoDyn(side ^ 1);
+  auto& x = m_vXRef[side];
+  x.assign(d ? d->GetDataObjectColCount() : 0, -1);
+  if (!other) return;
+  for (uint32_t col = 0; col < x.size(); ++col) {
+    // The settings comparison paired the columns (by name, case ignored, or
+    // as the user matched them); a column it left unpaired stays unmatched.
+    const SettingsRow* row = d->GetSettingsRow(col);
+    if (!row || row->column_name_other_ind == SQL_NULL_DATA || !*row->column_name_other) continue;
+    x[col] = static_cast<int32_t>(other->GetResultSetCol(row->column_name_other, false));
+  }
+}
+
+int32_t COstrelCmpDyn::Retrieve(NODE*, uint32_t) {
+  ResetData(RESET_FREE | RESET_WPARAM);
+  if (SetUpSides() != 0) return -1;
+  bool stopped = false;
+  for (int s : {0, 1}) {
+    uint64_t count = 0;
+    const int32_t rc = GetDoDyn(s)->Retrieve(count);
+    if (rc == CDOstrelCmpDyn::RETRIEVE_STOPPED) {
+      stopped = true;
+      break;
+    }
+    if (rc != 0) return rc < 0 ? rc : -1;
+  }
+  if (stopped) {
+    // Nothing is compared against a side that was not read to its end.
+    ResetData(RESET_FREE);
+    PushStatus(BASE_STATUS::Canceled);
+    return CMP_STOPPED;
+  }
+  SetRetrieved(true);
+  return Compare();
+}
+
+int32_t COstrelCmpDyn::Set(NODE* node, uint32_t) {
+  SetNode(node);
+  for (int s : {0, 1})
+    if (CDOstrelCmpDyn* d = GetDoDyn(s)) d->OnSetDoRsOid();
+  return 0;
+}

@@ -1,0 +1,76 @@
+// The controller of a data comparison: two data sides (CDOstrelCmpDyn)
+// whose select, table and where clause come from each side's result set,
+// whose columns come from the side's column settings rows, and whose
+// connections come from the workspace facade. Here is what the data sides,
+// recompare, continue and reset need of it; the retrieve road runs both
+// sides' retrieves on the calling thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tlymcmp/engine/dostrelcmpdyn.h"
+#include "tlymcmp/engine/ostrelcmp.h"
+
+class IOstrelResultSet;
+
+class COstrelCmpDyn : public COstrelCmp<TDOstrelCmpDyn> {
+ public:
+  using SettingsRow = tagTDOstrelCmpSettingsBuf;
+  // One settings row of a side and its id in the settings comparison's store.
+  using SettingsEntry = std::pair<uint64_t, SettingsRow*>;
+
+  explicit COstrelCmpDyn(COstrel* owner = nullptr, const SYNCID& kind = SYNCID::CMPTABLE_DATA);
+  ~COstrelCmpDyn() override;
+
+  CDOstrelCmpDyn* GetDoDyn(int side) const { return static_cast<CDOstrelCmpDyn*>(GetDo(side)); }
+
+  // ---- what the sides are made of ----------------------------------------------------------------
+  // The side's result set (not owned); null: the side has none.
+  void SetResultSet(int side, IOstrelResultSet* rs) { m_pRs[side & 1] = rs; }
+  IOstrelResultSet* GetResultSet(int side) const { return m_pRs[side & 1]; }
+  // The side's column settings rows (not owned), in the settings store's order.
+  void SetSettingsRows(int side, std::vector<SettingsEntry> rows) { m_vSettings[side & 1] = std::move(rows); }
+  const std::vector<SettingsEntry>& GetSettingsRows(int side) const { return m_vSettings[side & 1]; }
+  // The settings comparison's window holder, told of initial-value edits.
+  void SetSettingsWindow(IQVNotifyHolder* holder) { m_pSettingsWnd = holder; }
+  IQVNotifyHolder* GetSettingsWindow() const { return m_pSettingsWnd; }
+  // A data comparison writes its rows: columns not updated are counted.
+  bool IsUpdatable() const { return true; }
+  // What the order-by clause of an inline comparison reads.
+  virtual bool IsOrderByInline() const { return IsEffectivePropertyInline(); }
+  virtual const ORDER_BY_CLAUSE& GetOrderByClauseSetting(int side) const { return GetPropertyOrderByClause(side); }
+  virtual std::string GetOrderByClauseCustomText(int side) const { return GetPropertyOrderByClauseText(side); }
+  // The name of a type of the side's product for the other side's SQL type;
+  // empty when the side's driver lists none.
+  virtual std::string GetCastTypeName(int side, int16_t otherSQLType) const;
+
+  // ---- set-up and retrieve ------------------------------------------------------------------------
+  // Makes the row stores when missing, builds their columns from the
+  // settings rows and the result sets, and matches the columns: 0, or -1
+  // when a side cannot be set up (reported).
+  int32_t SetUpSides();
+  // A column matches the other side's column its settings row names
+  // (column_name_other, case ignored); without one it is unmatched.
+  void SetColumnsXRef(int side) override;
+  using COstrelCmp::SetColumnsXRef;
+  // Both sides' rows, then the comparison: 0, 4096 stopped, negative failed.
+  int32_t Retrieve(NODE* node, uint32_t flags) override;
+
+  // ---- the controller's remaining duties ----------------------------------------------------------
+  int32_t Set(NODE* node, uint32_t flags) override;
+  using COstrelCmp::ResetData;
+  bool AllowRowSort() const override { return true; }
+  bool AllowRowFilter() const override { return true; }
+  void GetRowCounterToolTipText(uint32_t, std::ostream&, uint32_t) override {}
+  void SetRowFilter() override {}
+  void FilterData(uint32_t) override {}
+  void SortData(uint32_t) override {}
+
+ private:
+  IOstrelResultSet* m_pRs[2] = {nullptr, nullptr};
+  std::vector<SettingsEntry> m_vSettings[2];
+  IQVNotifyHolder* m_pSettingsWnd = nullptr;
+};

@@ -1,0 +1,199 @@
+#pragma once
+// A data comparison over real data sources: each side's select comes from a
+// fixed result set, its connections from a workspace facade over the side's
+// real list pool, and its columns from settings rows the test makes from the
+// select's own description (every column compared, selected and updatable,
+// paired by name; key columns named by the test).
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "qvcom/catalog/qvsqlcolumns.h"
+#include "qvcom/dataobject/qvutil.h"
+#include "testsupport/dsfixture.h"
+#include "testsupport/odbcconn.h"
+#include "testsupport/servers.h"
+#include "testsupport/testrepository.h"
+#include "tlymcmp/engine/ostrelcmpdyn.h"
+#include "tlymcmp/facade/iostrelresultset.h"
+#include "tlymcmp/tests/engine/testcmp.h"
+#include "tlymcom/facade/ostrelcomfcd.h"
+#include "tlymcom/pool/ostreldspoollist.h"
+
+namespace datacmp {
+
+using SettingsRow = tagTDOstrelCmpSettingsBuf;
+
+// A result set with a fixed select and table.
+class FixedResultSet : public IOstrelResultSet {
+ public:
+  explicit FixedResultSet(int side) : IOstrelResultSet(side) {}
+  COstrelFcd* GetFcd() const override { return nullptr; }
+  NODE* GetNode() const override { return nullptr; }
+  bool IsReadOnly() const override { return false; }
+  bool IsScriptUpdateInheritApplicable() const override { return false; }
+  bool IsScriptUpdatePropertyApplicable() const override { return false; }
+  std::string GetSQLSelectText() const override { return m_strSelect; }
+  std::string GetSQLTableName() const override { return m_strTable; }
+  std::string m_strSelect;
+  std::string m_strTable;
+};
+
+// The data comparison with its facade, order-by settings and stop given by the test.
+class DataCmp : public COstrelCmpDyn {
+ public:
+  explicit DataCmp(COstrel* owner = nullptr) : COstrelCmpDyn(owner) {}
+  COstrelFcd* GetFcd() const override { return m_pFcd; }
+  bool IsOrderByInline() const override { return m_bOrderByInline; }
+  const ORDER_BY_CLAUSE& GetOrderByClauseSetting(int) const override { return *m_pOrderBy; }
+  std::string GetOrderByClauseCustomText(int) const override { return m_strCustom; }
+  std::string GetCastTypeName(int side, int16_t type) const override {
+    return m_bOwnCastNames ? COstrelCmpDyn::GetCastTypeName(side, type) : m_strCastName;
+  }
+  bool IsCompareStopSignaled() const override {
+    return (m_nStopAfter >= 0 && GetItemCountBase() >= uint64_t(m_nStopAfter)) || COstrelCmpDyn::IsCompareStopSignaled();
+  }
+  bool AllowContinue() const override { return true; }
+  CQVThread* MainThread() const { return m_pThreadMain; }
+  using COstrelCmpDyn::GetCmpResultW;
+  using COstrelCmpDyn::GetResultCapacity;
+  using COstrelCmpDyn::ReserveResults;
+
+  COstrelFcd* m_pFcd = nullptr;
+  bool m_bOrderByInline = false;
+  const ORDER_BY_CLAUSE* m_pOrderBy = &ORDER_BY_CLAUSE::Yes;
+  std::string m_strCustom;
+  bool m_bOwnCastNames = true;
+  std::string m_strCastName;
+  int64_t m_nStopAfter = -1;
+};
+
+// An SQLite repository, a list pool per side on the test's servers, and the comparison.
+class DataCmpTest : public dstest::DsTest {
+ protected:
+  void SetUp() override {
+    DsTest::SetUp();
+    QVUseDataObjectProber();
+    m_rep = std::make_unique<tlytest::TestRepository>(tlytest::ServerKind::SQLite);
+    TLY_REQUIRE_REPOSITORY(*m_rep);
+    ASSERT_EQ(dstest::ConnectFacadeRepository(m_rep->ConnString()), 0);
+    m_cmp = std::make_unique<DataCmp>();
+    m_cmp->m_pFcd = &m_fcd;
+    for (int s : {0, 1}) {
+      m_rs[s] = std::make_unique<FixedResultSet>(s);
+      m_cmp->SetResultSet(s, m_rs[s].get());
+    }
+  }
+  void TearDown() override {
+    m_cmp.reset();
+    for (int s : {0, 1}) {
+      if (m_fcd.m_pPool[s]) COstrelComFcd::Get()->ReleaseDsPoolList(m_fcd.m_pPool[s]);
+      m_fcd.m_pPool[s] = nullptr;
+      m_db[s].Disconnect();
+    }
+    COstrelComFcd::DestroyInstance();
+    m_rep.reset();
+    cmptest::DropAppFcd();
+    CQVMsg::Get().RemoveLogs();
+    DsTest::TearDown();
+  }
+
+  // The side's data source: an entry for the server and its list pool.
+  ::testing::AssertionResult OpenSide(int s, const tlytest::TestServer& server) {
+    if (!m_db[s].Connect(server.ConnString())) return ::testing::AssertionFailure() << m_db[s].LastError();
+    tagDataSourceEntry e = dstest::ServerEntry(server, s ? "Right" : "Left");
+    const uint32_t entry = COstrelDsSetup::Get().AddEntry(e);
+    if (entry == static_cast<uint32_t>(-1)) return ::testing::AssertionFailure() << "no entry";
+    m_fcd.m_pPool[s] = COstrelComFcd::Get()->AcquireDsPoolList(entry, nullptr);
+    if (!m_fcd.m_pPool[s]) return ::testing::AssertionFailure() << "no list pool for side " << s;
+    return ::testing::AssertionSuccess();
+  }
+  ::testing::AssertionResult Open(const tlytest::TestServer& left, const tlytest::TestServer& right) {
+    auto r = OpenSide(0, left);
+    return r ? OpenSide(1, right) : r;
+  }
+
+  // The side's select and its settings rows, one per column of the select's
+  // description; keys gives the key columns and their sequence.
+  ::testing::AssertionResult Describe(int s, const std::string& select, const std::string& table,
+                                      const std::map<std::string, int16_t>& keys) {
+    m_rs[s]->m_strSelect = select;
+    m_rs[s]->m_strTable = table;
+    if (!m_cmp->GetDo(s)) m_cmp->SetDo(s, new CDOstrelCmpDyn(m_cmp.get(), static_cast<uint32_t>(s)));
+    CQVSQLColumns cols;
+    if (m_cmp->GetDoDyn(s)->GetResultSetInfo(cols) != 0)
+      return ::testing::AssertionFailure() << "no description of " << select;
+    m_rows[s].clear();
+    std::vector<COstrelCmpDyn::SettingsEntry> entries;
+    for (uint64_t i = 0; i < cols.GetRowCount(); ++i) {
+      const tagQVSQLColumnsRow& c = *cols.GetRow(i);
+      auto r = std::make_unique<SettingsRow>();
+      SettingsRow::Init(*r);
+      Copy(c.column_name, c.column_name_ind, r->column_name, r->column_name_ind);
+      Copy(c.column_name, c.column_name_ind, r->column_name_other, r->column_name_other_ind);
+      Copy(c.type_name, c.type_name_ind, r->type_name, r->type_name_ind);
+      r->data_type = c.data_type, r->data_type_ind = c.data_type_ind;
+      r->column_size = c.column_size, r->column_size_ind = c.column_size_ind;
+      r->buffer_length = c.buffer_length, r->buffer_length_ind = c.buffer_length_ind;
+      r->decimal_digits = c.decimal_digits, r->decimal_digits_ind = c.decimal_digits_ind;
+      r->desc_unsigned = c.desc_unsigned, r->desc_unsigned_ind = c.desc_unsigned_ind;
+      r->identity_ind = c.identity_ind, r->identity_ind_ind = c.identity_ind_ind;
+      r->rs_column_no = c.rs_column_no, r->rs_column_no_ind = c.rs_column_no_ind;
+      r->ordinal_position = static_cast<int32_t>(i + 1), r->ordinal_position_ind = 4;
+      for (int16_t* f : {&r->select_ind, &r->cmp_ind, &r->upd_ind, &r->visible_ind, &r->case_sensitive_ind}) *f = 1;
+      r->select_ind_ind = r->cmp_ind_ind = r->upd_ind_ind = r->visible_ind_ind = r->case_sensitive_ind_ind = 2;
+      auto k = keys.find(r->column_name);
+      if (k != keys.end()) r->key_seq = k->second, r->key_seq_ind = 2;
+      entries.emplace_back(i, r.get());
+      m_rows[s].push_back(std::move(r));
+    }
+    m_cmp->SetSettingsRows(s, entries);
+    return ::testing::AssertionSuccess();
+  }
+  SettingsRow& Row(int s, const char* name) {
+    for (auto& r : m_rows[s])
+      if (std::string(r->column_name) == name) return *r;
+    throw std::out_of_range(name);
+  }
+  CDOstrelCmpDyn& Side(int s) { return *m_cmp->GetDoDyn(s); }
+  int64_t Col(int s, const char* name) { return Side(s).GetDataObjectCol(name, false); }
+  std::string Text(int s, int64_t rowID, const char* col) {
+    GETTEXT gt(255, GETTEXT::SHOW_NULL_FLAG);
+    const char* t = Side(s).GetItemTextFromRowID(rowID, Col(s, col), gt, nullptr);
+    return t ? t : "";
+  }
+  // The rows of a side in their list order, as one column's texts.
+  std::string SideOrder(int s, const char* col) {
+    std::string out;
+    for (uint64_t i = 0; i < Side(s).GetBaseCount(); ++i)
+      out += (out.empty() ? "" : " ") + Text(s, static_cast<int64_t>(Side(s).GetRowID(i)), col);
+    return out;
+  }
+  // "L/R" per result by one column's texts, "-" for a missing side.
+  std::string Records(const char* col) {
+    std::string out;
+    for (uint64_t i = 0; i < m_cmp->GetItemCountBase(); ++i) {
+      const tagCmpResult* r = m_cmp->GetCmpResult(i);
+      out += out.empty() ? "" : " ";
+      for (int s : {0, 1}) out += (s ? "/" : "") + (r->m_nRowID[s] == -1 ? "-" : Text(s, r->m_nRowID[s], col));
+    }
+    return out;
+  }
+  static void Copy(const char* from, int64_t fromInd, char* to, int64_t& toInd) {
+    if (fromInd == SQL_NULL_DATA) return;
+    std::strcpy(to, from);
+    toInd = static_cast<int64_t>(std::strlen(to));
+  }
+
+  std::unique_ptr<tlytest::TestRepository> m_rep;
+  cmptest::TestCmpFcd m_fcd;
+  tlytest::OdbcConn m_db[2];
+  std::unique_ptr<FixedResultSet> m_rs[2];
+  std::vector<std::unique_ptr<SettingsRow>> m_rows[2];
+  std::unique_ptr<DataCmp> m_cmp;
+};
+
+}  // namespace datacmp

@@ -1,0 +1,407 @@
+// The sides of a data comparison over real data sources: full retrieves on
+// each product, columns matched through their settings rows, the inline
+// order-by clause, settings edits while shown, a stopped retrieve, the
+// isolation of an inline retrieve that may save updates, and recompare,
+// continue and reset of the controller.
+#include <algorithm>
+#include <thread>
+#include <tuple>
+
+#include "testsupport/logcapture.h"
+#include "testsupport/msgwait.h"
+#include "tlymcmp/tests/engine/datacmp.h"
+#include "tlymcom/vocab/syncvocab.h"
+
+using namespace datacmp;
+
+namespace {
+
+// ---- on every product ---------------------------------------------------------------------------
+
+class DataSideTest : public DataCmpTest, public ::testing::WithParamInterface<tlytest::ServerKind> {};
+
+TEST_P(DataSideTest, FullRetrieveIsKeySortedAndGivesItsConnectionBack) {
+  tlytest::TestServer server(GetParam());
+  TLY_REQUIRE_SERVER(server);
+  ASSERT_TRUE(Open(server, server));
+  ASSERT_TRUE(m_db[0].Exec("drop table if exists ds_l"));
+  ASSERT_TRUE(m_db[0].Exec("drop table if exists ds_r"));
+  ASSERT_TRUE(m_db[0].Exec("create table ds_l (k integer, v varchar(10))"));
+  ASSERT_TRUE(m_db[0].Exec("create table ds_r (k integer, v varchar(10))"));
+  ASSERT_TRUE(m_db[0].Exec("insert into ds_l values (3, 'c'), (1, 'a'), (2, 'b'), (5, 'e')"));
+  ASSERT_TRUE(m_db[0].Exec("insert into ds_r values (4, 'd'), (2, 'x'), (1, 'a')"));
+  ASSERT_TRUE(Describe(0, "select k, v from ds_l", "ds_l", {{"k", 1}}));
+  ASSERT_TRUE(Describe(1, "select k, v from ds_r", "ds_r", {{"k", 1}}));
+  ASSERT_EQ(m_cmp->SetUpSides(), 0);
+  uint64_t count[2] = {0, 0};
+  for (int s : {0, 1}) ASSERT_EQ(Side(s).Retrieve(count[s]), 0) << s;
+  EXPECT_EQ(count[0], 4u);
+  EXPECT_EQ(count[1], 3u);
+  EXPECT_EQ(SideOrder(0, "k"), "1 2 3 5");
+  EXPECT_EQ(SideOrder(1, "k"), "1 2 4");
+  EXPECT_EQ(Side(0).GetTransObject(), nullptr);  // the pool has it again
+  ASSERT_EQ(m_cmp->Compare(), 0);
+  EXPECT_EQ(Records("k"), "1/1 2/2 3/- -/4 5/-");
+  EXPECT_EQ(m_cmp->GetRowNewCount(0), 2);
+  EXPECT_EQ(m_cmp->GetRowNewCount(1), 1);
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 1);
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(1), 1);
+  // A difference can still be queued once the connection went back.
+  EXPECT_EQ(m_cmp->SyncItem(1, 1), 0);
+  m_cmp.reset();
+  m_db[0].Exec("drop table if exists ds_l");
+  m_db[0].Exec("drop table if exists ds_r");
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, DataSideTest, ::testing::ValuesIn(tlytest::ServerKinds()),
+                         tlytest::ServerParamName);
+
+// ---- PostgreSQL against MariaDB ---------------------------------------------------------------------
+
+TEST_F(DataCmpTest, PostgreSQLAgainstMariaDBCountsAndRecomparesOnAKeyChange) {
+  tlytest::TestServer pg(tlytest::ServerKind::PostgreSQL), maria(tlytest::ServerKind::MariaDB);
+  TLY_REQUIRE_SERVER(pg);
+  TLY_REQUIRE_SERVER(maria);
+  ASSERT_TRUE(Open(pg, maria));
+  for (int s : {0, 1}) {
+    ASSERT_TRUE(m_db[s].Exec("drop table if exists dx_t"));
+    ASSERT_TRUE(m_db[s].Exec("create table dx_t (id integer, code varchar(10), amount numeric(10,2))"));
+  }
+  ASSERT_TRUE(m_db[0].Exec("insert into dx_t values (1, 'a', 1.5), (2, 'b', 2), (3, 'c', 3), (4, 'd', 4)"));
+  ASSERT_TRUE(m_db[1].Exec("insert into dx_t values (2, 'b', 2.00), (3, 'c', 3.01), (5, 'e', 5), (1, 'a', 1.50)"));
+  for (int s : {0, 1}) ASSERT_TRUE(Describe(s, "select id, code, amount from dx_t", "dx_t", {{"id", 1}}));
+  cmptest::NoticeWindow window;
+  m_cmp->SetNotifyWindow(&window);
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  EXPECT_EQ(Records("id"), "1/1 2/2 3/3 4/- -/5");
+  EXPECT_EQ(m_cmp->GetRowNewCount(0), 1);
+  EXPECT_EQ(m_cmp->GetRowNewCount(1), 1);
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 1);  // 3: 3.00 against 3.01
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(1), 2);
+
+  // Queue the difference, then key on code instead: every record is rebuilt
+  // and no queue keeps an item ID of the old records.
+  ASSERT_EQ(m_cmp->SyncItem(2, 1), 0);
+  ASSERT_EQ(Side(1).GetPendingUpdateCount(), 1u);
+  for (int s : {0, 1}) {
+    Row(s, "id").key_seq_ind = SQL_NULL_DATA;
+    Side(s).UpdateCp(Col(s, "id"), Row(s, "id"));
+    Row(s, "code").key_seq = 1, Row(s, "code").key_seq_ind = 2;
+    Side(s).UpdateCp(Col(s, "code"), Row(s, "code"));
+  }
+  m_cmp->SetCmpColumns();
+  EXPECT_TRUE(m_cmp->IsRecomparePending());
+  ASSERT_EQ(m_cmp->Recompare(), 0);
+  ASSERT_TRUE(tlytest::ServeQueueUntil([&] { return window.Count(COstrelCmpDyn::WM_RECOMPARE_END) == 1; },
+                                       std::chrono::seconds(60)));
+  EXPECT_EQ(window.Count(COstrelCmpDyn::WM_KEY_CHANGED), 1u);
+  EXPECT_EQ(Records("code"), "a/a b/b c/c d/- -/e");
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 1);
+  for (int s : {0, 1})
+    for (size_t type : {CDOstrelCmpDyn::Del, CDOstrelCmpDyn::Ins, CDOstrelCmpDyn::Upd})
+      EXPECT_EQ(Side(s).GetPendingUpdatesCount(type), 0u) << s << " " << type;
+  EXPECT_FALSE(m_cmp->IsPendingUpdateItemID(1, 2));
+  m_cmp->ClearNotifyWindow();
+  m_cmp.reset();
+  for (int s : {0, 1}) m_db[s].Exec("drop table if exists dx_t");
+}
+
+// ---- on SQLite ------------------------------------------------------------------------------------
+
+class DataCmpSqliteTest : public DataCmpTest {
+ protected:
+  void SetUp() override {
+    DataCmpTest::SetUp();
+    if (HasFatalFailure()) return;
+    m_server = std::make_unique<tlytest::TestServer>(tlytest::ServerKind::SQLite);
+    ASSERT_TRUE(Open(*m_server, *m_server));
+  }
+  // Tables l and r of the columns, the rows given, described and set up.
+  void Make(const std::string& cols, const std::string& left, const std::string& right,
+            const std::map<std::string, int16_t>& keys) {
+    ASSERT_TRUE(m_db[0].Exec("create table l (" + cols + ")"));
+    ASSERT_TRUE(m_db[0].Exec("create table r (" + cols + ")"));
+    if (!left.empty()) {
+      ASSERT_TRUE(m_db[0].Exec("insert into l values " + left));
+    }
+    if (!right.empty()) {
+      ASSERT_TRUE(m_db[0].Exec("insert into r values " + right));
+    }
+    ASSERT_TRUE(Describe(0, "select * from l", "l", keys));
+    ASSERT_TRUE(Describe(1, "select * from r", "r", keys));
+    ASSERT_EQ(m_cmp->SetUpSides(), 0);
+  }
+  std::unique_ptr<tlytest::TestServer> m_server;
+};
+
+TEST_F(DataCmpSqliteTest, ColumnsMatchThroughTheirSettingsRows) {
+  ASSERT_TRUE(m_db[0].Exec("create table l (k integer, a varchar(5), b varchar(5), c integer)"));
+  ASSERT_TRUE(m_db[0].Exec("create table r (K integer, bb varchar(5), A varchar(5), c integer)"));
+  ASSERT_TRUE(m_db[0].Exec("insert into l values (1, 'x', 'y', 1)"));
+  ASSERT_TRUE(m_db[0].Exec("insert into r values (1, 'y', 'x', 2)"));
+  ASSERT_TRUE(Describe(0, "select * from l", "l", {{"k", 1}}));
+  ASSERT_TRUE(Describe(1, "select * from r", "r", {{"K", 1}}));
+  // b is matched to bb by the user; k and a name their partners in the
+  // other case; c is left unpaired.
+  for (auto [s, name, other] : {std::tuple{0, "b", "bb"}, std::tuple{1, "bb", "b"}}) {
+    std::strcpy(Row(s, name).column_name_other, other);
+    Row(s, name).column_name_other_ind = static_cast<int64_t>(std::strlen(other));
+  }
+  for (int s : {0, 1}) Row(s, "c").column_name_other_ind = SQL_NULL_DATA;
+  ASSERT_EQ(m_cmp->SetUpSides(), 0);
+  EXPECT_EQ(m_cmp->GetColX(0, Col(0, "c")), -1);
+  EXPECT_EQ(m_cmp->GetColX(0, Col(0, "a")), Col(1, "A"));
+  EXPECT_EQ(m_cmp->GetColX(0, Col(0, "b")), Col(1, "bb"));
+  EXPECT_EQ(m_cmp->GetColX(1, Col(1, "bb")), Col(0, "b"));
+  EXPECT_EQ(m_cmp->GetColX(0, Col(0, "k")), Col(1, "K"));
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  EXPECT_EQ(m_cmp->GetItemIDDifCount(0), 0);  // by index a and b would differ, and c is not compared
+}
+
+TEST_F(DataCmpSqliteTest, AStoppedRetrieveIsNeverAnEmptySide) {
+  Make("k integer", "(1), (2)", "(1)", {{"k", 1}});
+  struct Run {
+    DataCmp* cmp;
+    int32_t side = 0, all = 0;
+    uint64_t count = 99;
+    bool canceledStatus = false;
+  } run{m_cmp.get()};
+  CQVThread thread(
+      [](void* p) -> uint32_t {
+        auto* r = static_cast<Run*>(p);
+        r->side = r->cmp->GetDoDyn(0)->Retrieve(r->count);
+        r->canceledStatus = r->cmp->GetDoDyn(0)->GetStatus() == DO_STATUS::EXECUTION_CANCELED;
+        r->all = r->cmp->Retrieve(nullptr, 0);
+        return 0;
+      },
+      &run);
+  ASSERT_TRUE(thread.Create(true));
+  thread.SignalStop();
+  thread.Resume();
+  thread.Join();
+  EXPECT_EQ(run.side, CDOstrelCmpDyn::RETRIEVE_STOPPED);
+  EXPECT_EQ(run.count, 0u);
+  EXPECT_TRUE(run.canceledStatus);
+  // The comparison stops instead of comparing a side it could not read.
+  EXPECT_EQ(run.all, COstrelCmpDyn::CMP_STOPPED);
+  EXPECT_EQ(m_cmp->GetItemCountBase(), 0u);
+  EXPECT_FALSE(m_cmp->IsCompared());
+}
+
+TEST_F(DataCmpSqliteTest, OrderByClauseQuotesEscapesAndConverts) {
+  // k1 matches a column of its own type; k2 is text on the right against
+  // integer on the left, so the right side sorts it as an integer would.
+  ASSERT_TRUE(m_db[0].Exec("create table l (k1 integer, k2 integer, \"we\"\"ird; x\" integer)"));
+  ASSERT_TRUE(m_db[0].Exec("create table r (k1 integer, k2 varchar(20), \"we\"\"ird; x\" integer)"));
+  ASSERT_TRUE(Describe(0, "select * from l", "l", {{"k1", 1}, {"k2", 2}, {"we\"ird; x", 3}}));
+  ASSERT_TRUE(Describe(1, "select * from r", "r", {{"k1", 1}, {"k2", 2}, {"we\"ird; x", 3}}));
+  ASSERT_EQ(m_cmp->SetUpSides(), 0);
+  std::string text;
+  EXPECT_STREQ(Side(1).GetOrderByClause(text, false), "");  // not inline
+  m_cmp->m_bOrderByInline = true;
+  m_cmp->m_bOwnCastNames = false;
+  m_cmp->m_strCastName = "integer";
+  struct Case {
+    const ORDER_BY_CLAUSE* setting;
+    bool multiline;
+    const char* expected;
+  } cases[] = {
+      {&ORDER_BY_CLAUSE::Yes, false, " order by \"k1\", cast(\"k2\" as integer), \"we\"\"ird; x\""},
+      {&ORDER_BY_CLAUSE::Yes, true, "\norder by\n\"k1\",\ncast(\"k2\" as integer),\n\"we\"\"ird; x\""},
+      {&ORDER_BY_CLAUSE::No, false, ""},
+      {&ORDER_BY_CLAUSE::Custom, false, " order by k2 desc"},
+  };
+  m_cmp->m_strCustom = "k2 desc";
+  for (const Case& c : cases) {
+    m_cmp->m_pOrderBy = c.setting;
+    EXPECT_STREQ(Side(1).GetOrderByClause(text, c.multiline), c.expected) << c.setting->GetCD();
+    // The left side's integer needs no conversion.
+    if (c.setting == &ORDER_BY_CLAUSE::Yes && !c.multiline) {
+      EXPECT_STREQ(Side(0).GetOrderByClause(text, false), " order by \"k1\", \"k2\", \"we\"\"ird; x\"");
+    }
+  }
+  // Without a type name: the ODBC conversion, with its comment and a warning
+  // once per type pair while the side stays bound, when the driver cannot.
+  m_cmp->m_pOrderBy = &ORDER_BY_CLAUSE::Yes;
+  m_cmp->m_strCastName.clear();
+  const bool converts = m_fcd.m_pPool[1]->IsConvertSupported(SQL_VARCHAR, SQL_INTEGER);
+  tlytest::HubCapture log;
+  for (int i = 0; i < 2; ++i) Side(1).GetOrderByClause(text, false);
+  EXPECT_NE(text.find("{fn convert(\"k2\", SQL_INTEGER)}"), std::string::npos) << text;
+  EXPECT_EQ(text.find("please use custom order by clause") == std::string::npos, converts) << text;
+  auto warnings = [&] {
+    size_t n = 0;
+    for (const auto& r : log.Records()) n += r.caption == "Get Order By Clause";
+    return n;
+  };
+  EXPECT_EQ(warnings(), converts ? 0u : 1u);
+  Side(1).OnSetDoRsOid();
+  Side(1).GetOrderByClause(text, false);
+  EXPECT_EQ(warnings(), converts ? 0u : 2u);
+}
+
+TEST_F(DataCmpSqliteTest, SettingsEditsKeepKeyOrderAndTellTheSelectChanges) {
+  Make("a integer, b integer, c integer, d integer", "(1, 2, 3, 4)", "(1, 2, 3, 4)", {{"a", 1}, {"b", 2}});
+  cmptest::NoticeWindow window;
+  m_cmp->SetNotifyWindow(&window);
+  // b's sequence goes from 2 to 1 and a's from 1 to 2: the key list keeps its order.
+  Row(0, "b").key_seq = 1;
+  Side(0).UpdateCp(Col(0, "b"), Row(0, "b"));
+  Row(0, "a").key_seq = 2;
+  Side(0).UpdateCp(Col(0, "a"), Row(0, "a"));
+  EXPECT_EQ(Side(0).GetKey(), (std::vector<uint32_t>{uint32_t(Col(0, "a")), uint32_t(Col(0, "b"))}));
+  // c joins the key; d leaves the select.
+  Row(0, "c").key_seq = 3, Row(0, "c").key_seq_ind = 2;
+  Side(0).UpdateCp(Col(0, "c"), Row(0, "c"));
+  EXPECT_EQ(Side(0).GetKey().size(), 3u);
+  const int16_t excluded = Side(0).GetColExcludeSelCount();
+  Row(0, "d").select_ind = 0;
+  Side(0).UpdateCp(Col(0, "d"), Row(0, "d"));
+  EXPECT_TRUE(Side(0).IsPendingRsChange());
+  EXPECT_FALSE(Side(0).IsPendingRsKey(false));
+  EXPECT_EQ(Side(0).GetColExcludeSelCount(), excluded + 1);
+  const auto& cmpCols = Side(0).GetCmpColumns();
+  EXPECT_EQ(std::count(cmpCols.begin(), cmpCols.end(), uint32_t(Col(0, "d"))), 0);
+  EXPECT_EQ(window.Count(CDOstrelCmpDyn::WM_RS_CHANGED), 1u);
+  // Selected again: the change is gone, told once more.
+  Row(0, "d").select_ind = 1;
+  Side(0).UpdateRsChange(Col(0, "d"), Row(0, "d"));
+  EXPECT_FALSE(Side(0).IsPendingRsChange());
+  EXPECT_EQ(Side(0).GetColExcludeSelCount(), excluded);
+  EXPECT_EQ(window.Count(CDOstrelCmpDyn::WM_RS_CHANGED), 2u);
+  // Switching d's update flag off is told too, and counted.
+  const int16_t notUpdated = Side(0).GetColExcludeUpdCount();
+  Row(0, "d").upd_ind = 0;
+  EXPECT_EQ(Side(0).UpdateUp(3, Row(0, "d")), 0);
+  EXPECT_FALSE(Side(0).GetResultSetUp(Col(0, "d")).m_bUpdate);
+  EXPECT_EQ(Side(0).GetColExcludeUpdCount(), notUpdated + 1);
+  EXPECT_EQ(window.Count(CDOstrelCmpDyn::WM_RS_CHANGED), 3u);
+  // Counting unique differences on and off.
+  Side(0).UpdateCountUniqueDif(Col(0, "c"), true);
+  EXPECT_TRUE(Side(0).IsCountUniqueDif(Col(0, "c")));
+  Side(0).UpdateCountUniqueDif(Col(0, "c"), false);
+  EXPECT_FALSE(Side(0).IsCountUniqueDif(Col(0, "c")));
+  // Default names are held by their text, not their address.
+  static const char hidden[] = "x_hidden";
+  Side(0).AddDefaultHide(hidden);
+  Side(0).AddDefaultIgnore("x_ignored");
+  EXPECT_TRUE(Side(0).IsDefaultHide(std::string("x_hidden").c_str()));
+  EXPECT_TRUE(Side(0).IsDefaultIgnore("x_ignored"));
+  EXPECT_FALSE(Side(0).IsDefaultIgnore("x_hidden"));
+  m_cmp->ClearNotifyWindow();
+}
+
+TEST_F(DataCmpSqliteTest, ContinueAppendsAndKeepsEarlierItemIDs) {
+  Make("k integer, v varchar(5)", "(1, 'a'), (2, 'b'), (3, 'c')", "(2, 'b'), (3, 'x'), (4, 'd')", {{"k", 1}});
+  m_cmp->m_nStopAfter = 2;
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), COstrelCmpDyn::CMP_STOPPED);
+  ASSERT_EQ(m_cmp->GetItemCountBase(), 2u);
+  const std::string before = Records("k");
+  m_cmp->m_nStopAfter = -1;
+  cmptest::NoticeWindow window;
+  m_cmp->SetNotifyWindow(&window);
+  ASSERT_EQ(m_cmp->ContinueCompare(nullptr, 0), 0);
+  EXPECT_EQ(Records("k"), "1/- 2/2 3/3 -/4");
+  EXPECT_EQ(Records("k").substr(0, before.size()), before);
+  EXPECT_EQ(m_cmp->GetRowNewCount(0), 1);
+  EXPECT_EQ(m_cmp->GetRowNewCount(1), 1);
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 1);
+  EXPECT_TRUE(m_cmp->IsCompared());
+  EXPECT_EQ(window.Count(COstrelCmpDyn::WM_CONTINUE_BEGIN), 1u);
+  EXPECT_EQ(window.Count(COstrelCmpDyn::WM_CONTINUE_END), 1u);
+  m_cmp->ClearNotifyWindow();
+}
+
+TEST_F(DataCmpSqliteTest, ResetFreesOrKeepsStorageAndTellsTheWindow) {
+  Make("k integer, v varchar(5)", "(1, 'a'), (2, 'b')", "(2, 'x'), (3, 'c')", {{"k", 1}});
+  cmptest::NoticeWindow window;
+  m_cmp->SetNotifyWindow(&window);
+  struct Case {
+    uint32_t flags;
+    bool keeps;
+    uintptr_t wParam;
+  } cases[] = {{1, false, 0}, {3, false, 1}, {0x10002, true, 1}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+    ASSERT_EQ(m_cmp->SyncItem(1, 1), 0);
+    ASSERT_EQ(m_cmp->GetItemCountBase(), 3u);
+    const size_t told = window.Count(COstrelCmpDyn::WM_RESET_BEGIN);
+    m_cmp->ResetData(c.flags);
+    EXPECT_EQ(m_cmp->GetItemCountBase(), 0u) << c.flags;
+    EXPECT_EQ(m_cmp->GetResultCapacity() != 0, c.keeps) << c.flags;
+    EXPECT_EQ(m_cmp->GetRowNewCount(0), -1);
+    EXPECT_FALSE(m_cmp->IsCompared());
+    EXPECT_EQ(Side(1).GetPendingUpdateCount(), 0u);
+    EXPECT_EQ(Side(0).GetBaseCount(), 0u) << c.flags;
+    std::vector<uintptr_t> resets;
+    for (auto [m, w] : window.Got())
+      if (m == COstrelCmpDyn::WM_RESET_BEGIN) resets.push_back(w);
+    ASSERT_EQ(resets.size(), told + 1) << c.flags;
+    EXPECT_EQ(resets.back(), c.wParam) << c.flags;
+  }
+  m_cmp->ClearNotifyWindow();
+}
+
+// Holds the recompare in its first notice until the test lets it go.
+class GateOwner : public COstrel {
+ public:
+  void OnRecompareBegin(COstrelBase*, NODE*, CQVThread*) override { m_release.Wait(); }
+  mmntest::Gate m_release;
+};
+
+TEST_F(DataCmpSqliteTest, RecompareWhileTheMainThreadRunsStartsNothing) {
+  GateOwner owner;
+  m_cmp = std::make_unique<DataCmp>(&owner);
+  m_cmp->m_pFcd = &m_fcd;
+  for (int s : {0, 1}) m_cmp->SetResultSet(s, m_rs[s].get());
+  Make("k integer", "(1), (2)", "(2)", {{"k", 1}});
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  ASSERT_EQ(m_cmp->Recompare(), 0);
+  owner.m_release.WaitForWaiters(1);
+  CQVThread* running = m_cmp->MainThread();
+  EXPECT_TRUE(m_cmp->IsMainRunning());
+  EXPECT_FALSE(m_cmp->IsRecomparePending());
+  EXPECT_EQ(m_cmp->Recompare(), 0);
+  EXPECT_EQ(m_cmp->MainThread(), running);
+  owner.m_release.Open();
+  running->Join();
+  EXPECT_EQ(Records("k"), "1/- 2/2");
+  m_cmp.reset();
+}
+
+// ---- MariaDB: isolation of an inline retrieve that may save updates ---------------------------------
+
+TEST_F(DataCmpTest, InlineUpdatesLowerRepeatableReadToReadCommittedOnly) {
+  tlytest::TestServer maria(tlytest::ServerKind::MariaDB);
+  TLY_REQUIRE_SERVER(maria);
+  ASSERT_TRUE(OpenSide(0, maria));
+  m_cmp->SetDo(0, new CDOstrelCmpDyn(m_cmp.get(), 0));
+  struct Case {
+    const UPDATES_MASK* mask;
+    uint32_t level;     // set on the connection first
+    bool lowered;
+    uint32_t after;
+  } cases[] = {
+      {&UPDATES_MASK::All, SQL_TXN_REPEATABLE_READ, true, SQL_TXN_READ_COMMITTED},
+      {&UPDATES_MASK::All, SQL_TXN_SERIALIZABLE, true, SQL_TXN_READ_COMMITTED},
+      {&UPDATES_MASK::None, SQL_TXN_REPEATABLE_READ, false, SQL_TXN_REPEATABLE_READ},
+      {&UPDATES_MASK::All, SQL_TXN_READ_COMMITTED, false, SQL_TXN_READ_COMMITTED},
+  };
+  for (const Case& c : cases) {
+    CQVTr* tr = m_fcd.AcquireConnection(0, DSPOOL::Whole);
+    ASSERT_NE(tr, nullptr);
+    ASSERT_LE(static_cast<uint16_t>(tr->SetSQLAttrTxnIsolation(c.level)), 1);
+    tlytest::HubCapture log;
+    EXPECT_EQ(Side(0).LowerIsolationForInlineUpdates(*tr, *c.mask), c.lowered) << c.level;
+    EXPECT_EQ(tr->GetSQLAttrTxnIsolation(), c.after) << c.level;
+    const bool told = log.Has("retrieve connection isolation level from ");
+    EXPECT_EQ(told, c.lowered) << c.level;
+    if (c.lowered) {
+      EXPECT_TRUE(log.Has(" to avoid deadlock saving possible updates inline"));
+    }
+    // A lowered connection is not handed to anyone else.
+    m_fcd.ReleaseConnection(0, tr, DSPOOL::Whole | DSPOOL::CloseNow);
+  }
+}
+
+}  // namespace
