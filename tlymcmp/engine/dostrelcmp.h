@@ -187,6 +187,8 @@ class CDOstrelCmp : public CDOstrelDo<T> {
 
   // ---- sorting and keys ----------------------------------------------------------------------
   virtual bool IsPreCompareSort() const { return true; }
+  // A change of the select waits to be applied to the fetched rows.
+  virtual bool IsPendingRsChange() const { return false; }
   // A pending change of the select adds (toAdd) or drops a key column.
   virtual bool IsPendingRsKey(bool toAdd) const { return false; }
   // Key order through the comparison's own ordering, so that sort order is

@@ -100,9 +100,9 @@ class CDOstrelCmpDyn : public CDOstrelCmpDynLayer {
   bool AllowUpEdit();
 
   // ---- pending result-set changes ---------------------------------------------------------------
-  bool IsPendingRsChange() const { return !m_mapRsChange.empty(); }
+  bool IsPendingRsChange() const override { return !m_mapRsChange.empty(); }
   // A pending change of the kind (toAdd: a column to add) touches a key column.
-  bool IsPendingRsKey(bool toAdd) const;
+  bool IsPendingRsKey(bool toAdd) const override;
   int32_t ApplyRsChange();
 
   // ---- retrieving ----------------------------------------------------------------------------

@@ -63,9 +63,12 @@ class COstrelCmp : public COstrelCmpBase {
     const DoT* d = GetDo(side);
     return d && d->GetRows() ? d->GetBaseCount() : 0;
   }
+  // Null for a row ID at or past the side's row count: the store's special
+  // rows lie there.
   RowT* GetRow(int side, int64_t rowID) const {
     const DoT* d = GetDo(side);
-    return d ? d->GetRowFromIDChecked(rowID) : nullptr;
+    if (!d || rowID < 0 || static_cast<uint64_t>(rowID) >= GetRowCount(side)) return nullptr;
+    return d->GetRowFromIDChecked(rowID);
   }
   RowT* GetRowFromItemID(int side, uint64_t itemID) const {
     const tagCmpResult* r = GetCmpResult(itemID);
@@ -103,6 +106,148 @@ class COstrelCmp : public COstrelCmpBase {
   uint16_t GetResultSetDataTypeID(int side, int64_t col) const {
     return GetDo(side) ? GetDo(side)->GetResultSetDataTypeID(col) : 0;
   }
+
+  // ---- a side's row store, rows and columns ------------------------------------------------------
+  // Guarded forms answer 0, false, null or an empty list when the side has
+  // no row store; GetKey and GetCmpColumns expect one.
+  const DO_STATUS& GetDoStatus(int side) const { return GetDo(side) ? GetDo(side)->GetStatus() : DO_STATUS::None; }
+  bool HasDoStatus(int side, const DO_STATUS& status) const { return GetDo(side) && GetDo(side)->HasStatus(status); }
+  bool HasResultset(int side) const { return GetDo(side) && GetDo(side)->HasResultSet(); }
+  RowT* GetRow(int side, const tagCmpResult& r) const {
+    return r.m_nRowID[side & 1] == -1 ? nullptr : GetRow(side, r.m_nRowID[side & 1]);
+  }
+  RowT* GetRowFromItem(int side, uint64_t item) const { return GetRowFromItemID(side, GetItemID(item)); }
+  bool IsDoRefreshPending() const {
+    for (const DoT* d : m_pDo)
+      if (d && d->IsDoRefreshPending()) return true;
+    return false;
+  }
+  bool IsPendingRsChange() const {
+    for (const DoT* d : m_pDo)
+      if (d && d->IsPendingRsChange()) return true;
+    return false;
+  }
+  uint16_t GetResultSetColCount(int side) const { return GetDo(side) ? GetDo(side)->GetResultSetColCount() : 0; }
+  const char* GetResultSetColName(int side, int64_t col) const {
+    return GetDo(side) ? GetDo(side)->GetResultSetColName(col) : nullptr;
+  }
+  int64_t GetResultSetCol(int side, const char* name) const {
+    return GetDo(side) && name ? GetDo(side)->GetResultSetCol(name, true) : -1;
+  }
+  const tagBoundColAttr* GetResultSetBCA(int side, int64_t col) const {
+    return GetDo(side) ? GetDo(side)->GetResultSetBCA(col) : nullptr;
+  }
+  const tagBoundColAttr* GetResultSetBCA(int side, const char* name) const {
+    return GetResultSetBCA(side, GetResultSetCol(side, name));
+  }
+  int16_t GetResultSetDataType(int side, int64_t col) const {
+    return GetDo(side) ? GetDo(side)->GetResultSetDataType(col) : 0;
+  }
+  const tagCmpProperty& GetResultSetCp(int side, int64_t col) const { return GetDo(side)->GetResultSetCp(col); }
+  const tagUpdProperty& GetResultSetUp(int side, int64_t col) const { return GetDo(side)->GetResultSetUp(col); }
+  uint64_t GetResultSetColSettingsRowID(int side, int64_t col) const {
+    const tagRsColExCmp* ex = GetDo(side) ? GetDo(side)->GetResultSetColEx(col) : nullptr;
+    return ex ? ex->m_nSettingsRowID : tagRsColExCmp::NoSettingsRow;
+  }
+  size_t GetResultSetColumns(std::vector<std::string>& names, int side) const {
+    names.clear();
+    for (uint32_t c = 0; GetDo(side) && c < GetDo(side)->GetDataObjectColCount(); ++c)
+      if (const char* n = GetDo(side)->GetResultSetColName(c)) names.emplace_back(n);
+    return names.size();
+  }
+  bool IsIdentityCol(int side, int64_t col) const { return GetDo(side) && GetDo(side)->IsIdentityCol(col); }
+  bool IsUpdatesSupportedCol(int side, int64_t col) const {
+    return GetDo(side) && GetDo(side)->IsUpdatesSupportedCol(col);
+  }
+  bool IsUpdatesSupportedCol(int side, const char* name) const {
+    return IsUpdatesSupportedCol(side, GetResultSetCol(side, name));
+  }
+  const std::vector<uint32_t>& GetKey(int side) const { return GetDo(side)->GetKey(); }
+  const std::vector<uint32_t>& GetCmpColumns(int side) const { return GetDo(side)->GetCmpColumns(); }
+  int16_t GetColExcludeSelCount(int side) const { return GetDo(side) ? GetDo(side)->GetColExcludeSelCount() : 0; }
+  int16_t GetColExcludeUpdCount(int side) const { return GetDo(side) ? GetDo(side)->GetColExcludeUpdCount() : 0; }
+  uint64_t IncrementColDifCount(int side, int64_t col) { return GetDo(side)->IncrementColDifCount(col); }
+  uint64_t GetColEffectiveDifCount(int side, int64_t col) const {
+    return GetDo(side) ? GetDo(side)->GetColEffectiveDifCount(col) : 0;
+  }
+  uint64_t GetColEffectiveUniqueDifCount(int side, int64_t col) const {
+    return GetDo(side) ? GetDo(side)->GetColEffectiveUniqueDifCount(col) : 0;
+  }
+  int32_t GetColUniqueToolTipText(int side, uint32_t col, std::ostream& os, uint32_t maxLines) {
+    return GetDo(side) ? GetDo(side)->GetColUniqueToolTipText(col, os, maxLines) : 0;
+  }
+  uint64_t GetColUpdCount(int list, int side, int64_t col) const {
+    return GetDo(side) ? GetDo(side)->GetColUpdCount(list, col) : 0;
+  }
+  // Key pairs whose left column, or else right column, holds characters.
+  size_t GetCharComparisonKeyCount() const override {
+    std::vector<tagColPair> key;
+    GetEffectiveKey(key);
+    size_t n = 0;
+    for (const tagColPair& p : key) {
+      n += IsChar(GetResultSetDataType(0, p.m_aCol[0])) || IsChar(GetResultSetDataType(1, p.m_aCol[1]));
+    }
+    return n;
+  }
+
+  // ---- pending updates of a side ----------------------------------------------------------------
+  bool IsUpdatesPending(int side) const { return GetDo(side) && GetDo(side)->IsUpdatesPending(); }
+  bool IsUpdatesPending(int side, size_t type) const { return GetDo(side) && GetDo(side)->IsUpdatesPending(type); }
+  bool IsUpdatesPending() const { return IsUpdatesPending(0) || IsUpdatesPending(1); }
+  size_t GetPendingUpdates(std::vector<uint64_t>& out, int side, size_t type) const {
+    out.clear();
+    return GetDo(side) ? GetDo(side)->GetPendings(type, out) : 0;
+  }
+  size_t GetPendingDeletes(std::vector<uint64_t>& out, int side) const { return GetPendingUpdates(out, side, DoT::Del); }
+  size_t GetPendingInserts(std::vector<uint64_t>& out, int side) const { return GetPendingUpdates(out, side, DoT::Ins); }
+  size_t GetPendingUpdates(std::vector<uint64_t>& out, int side) const { return GetPendingUpdates(out, side, DoT::Upd); }
+  // Queued towards the side, with the column among the row's updates.
+  bool IsPendingUpdateItemID(int side, uint64_t itemID, uint32_t col) const {
+    const DoT* d = GetDo(side);
+    return IsPendingUpdateItemID(side, itemID) && d && d->IsUpdateCol(col) &&
+           d->IsColDif(GetRowFromItemID(side, itemID), col);
+  }
+  // The result shown at the item was written to the side.
+  bool IsPendingVerify(int side, uint64_t item) const {
+    const tagCmpResult* r = GetCmpResult(GetItemID(item));
+    return r && r->m_cSync[side & 1] == tagCmpResult::SyncApplied;
+  }
+  // Columns an insert into the side writes, an update may write, and a
+  // queued update writes where they differ; each list emptied first.
+  size_t GetInsertCols(std::vector<uint32_t>& cols, int side) const {
+    return SelectCols(cols, side, [](const DoT& d, uint32_t c) { return d.IsResultSetCol(c) && d.IsIdentityWritable(c); });
+  }
+  size_t GetUpdatableCols(std::vector<uint32_t>& cols, int side) const {
+    return SelectCols(cols, side, [](const DoT& d, uint32_t c) { return d.IsUpdatableCol(c); });
+  }
+  size_t GetUpdateCols(std::vector<uint32_t>& cols, int side) const {
+    return SelectCols(cols, side, [](const DoT& d, uint32_t c) { return d.IsUpdateCol(c); });
+  }
+  bool HasUpdatableCol(int side) const {
+    std::vector<uint32_t> cols;
+    return GetUpdatableCols(cols, side) != 0;
+  }
+  bool HasUpdateListCol(int side) const {
+    std::vector<uint32_t> cols;
+    return GetUpdateListCols(side, cols) != 0;
+  }
+  size_t GetUpdateColumns(int side, std::vector<uint32_t>& out, int list) const {
+    out.clear();
+    return GetDo(side) ? GetDo(side)->GetUpdateColumns(out, list) : 0;
+  }
+  size_t GetPendingUpdColumns(int side, std::vector<uint32_t>& out) const { return GetUpdateColumns(side, out, 1); }
+  size_t GetUpdatedColumns(int side, std::vector<uint32_t>& out) const { return GetUpdateColumns(side, out, 0); }
+  const char* GetSQLTableName(int side) const { return GetDo(side) ? GetDo(side)->GetSQLTableName() : nullptr; }
+
+  // ---- hooks of the derived controllers ---------------------------------------------------------
+  virtual void OnBreakUpResult(RowT* const rows[2]) {}
+  virtual int32_t OnMergeResult() { return -1; }
+  virtual void OnPostBreakUpCmpResult() {}
+  virtual void OnPostMergeResult(uint64_t itemID) {}
+  virtual void OnPreRetrieve() {}
+  // Whether the results are reordered after the join, and their order then.
+  virtual bool IsPostCompareSort() const { return false; }
+  virtual bool PostCompareSort(const tagCmpResult& a, const tagCmpResult& b) const { return false; }
 
   // ---- columns ----------------------------------------------------------------------------
   // Without a column settings comparison a column matches the other side's
@@ -330,6 +475,14 @@ class COstrelCmp : public COstrelCmpBase {
     rowID = static_cast<int64_t>(d->GetRowID(m_nPos[side]));
     row = d->GetRowFromIDChecked(rowID);
     d->ResetColDif(row);
+  }
+  template <class F>
+  size_t SelectCols(std::vector<uint32_t>& cols, int side, F take) const {
+    cols.clear();
+    const DoT* d = GetDo(side);
+    for (uint32_t c = 0; d && c < d->GetDataObjectColCount(); ++c)
+      if (take(*d, c)) cols.push_back(c);
+    return cols.size();
   }
   // Marks rows whose key equals the previous row's key on the side.
   void NoteDuplicateKey(int side, RowT* row, int64_t rowID);

@@ -158,6 +158,53 @@ TEST_F(DataCmpSqliteTest, ColumnsMatchThroughTheirSettingsRows) {
   EXPECT_EQ(m_cmp->GetItemIDDifCount(0), 0);  // by index a and b would differ, and c is not compared
 }
 
+TEST(DataCmpAccessorTest, GuardedAccessorsAnswerNothingWithoutARowStore) {
+  DataCmp cmp;
+  std::vector<uint32_t> cols{7};
+  std::vector<uint64_t> ids{7};
+  std::vector<std::string> names{"x"};
+  for (int s : {0, 1}) {
+    EXPECT_TRUE(cmp.GetDoStatus(s) == DO_STATUS::None);
+    EXPECT_EQ(cmp.GetDoRsOid(s), -1);
+    EXPECT_FALSE(cmp.HasDoStatus(s, DO_STATUS::ERR));
+    EXPECT_FALSE(cmp.HasResultset(s));
+    EXPECT_EQ(cmp.GetInsertCols(cols, s), 0u);
+    EXPECT_TRUE(cols.empty());
+    EXPECT_EQ(cmp.GetUpdateCols(cols, s), 0u);
+    EXPECT_EQ(cmp.GetPendingDeletes(ids, s), 0u);
+    EXPECT_TRUE(ids.empty());
+    EXPECT_EQ(cmp.GetResultSetColumns(names, s), 0u);
+    EXPECT_TRUE(names.empty());
+    EXPECT_EQ(cmp.GetResultSetBCA(s, "x"), nullptr);
+    EXPECT_EQ(cmp.GetColEffectiveDifCount(s, 0), 0u);
+    EXPECT_FALSE(cmp.IsUpdatesPending(s));
+    EXPECT_EQ(cmp.GetSQLTableName(s), nullptr);
+  }
+  EXPECT_FALSE(cmp.IsPendingRsChange());
+  EXPECT_FALSE(cmp.IsPostCompareSort());
+}
+
+TEST_F(DataCmpSqliteTest, AccessorsReadTheSides) {
+  Make("k varchar(5), n integer, v varchar(5)", "('a', 1, 'x'), ('b', 2, 'y')", "('a', 1, 'x'), ('b', 3, 'y')",
+       {{"k", 1}});
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  EXPECT_EQ(m_cmp->GetCharComparisonKeyCount(), 1u);  // k holds characters
+  // A row ID equal to the row count, and a result without a row on the side, give no row.
+  EXPECT_EQ(m_cmp->GetRow(0, static_cast<int64_t>(m_cmp->GetRowCount(0))), nullptr);
+  ASSERT_EQ(m_cmp->BreakUpResult(1), 2u);
+  EXPECT_EQ(m_cmp->GetRowFromItemID(0, 1), nullptr);
+  EXPECT_NE(m_cmp->GetRowFromItemID(1, 1), nullptr);
+  EXPECT_EQ(m_cmp->GetResultSetCol(1, "n"), Col(1, "n"));
+  EXPECT_EQ(m_cmp->GetResultSetDataType(0, Col(0, "n")), SQL_INTEGER);
+  EXPECT_EQ(m_cmp->GetResultSetColSettingsRowID(0, Col(0, "v")), 2u);
+  std::vector<std::string> names;
+  EXPECT_EQ(m_cmp->GetResultSetColumns(names, 1), 3u);
+  EXPECT_STREQ(m_cmp->GetSQLTableName(1), "r");
+  std::vector<uint32_t> cols;
+  EXPECT_EQ(m_cmp->GetUpdateCols(cols, 0), 2u);  // n and v: the key column is not updated
+  EXPECT_EQ(m_cmp->GetInsertCols(cols, 0), 3u);
+}
+
 TEST_F(DataCmpSqliteTest, AStoppedRetrieveIsNeverAnEmptySide) {
   Make("k integer", "(1), (2)", "(1)", {{"k", 1}});
   struct Run {
