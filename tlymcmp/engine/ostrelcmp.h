@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <list>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -17,6 +18,17 @@
 #include "tlymcmp/engine/dostrelcmp.h"
 #include "tlymcmp/engine/ostrelcmpbase.h"
 #include "tlymcom/vocab/workstatus.h"
+#include "tlymrdo/base/sortby.h"
+
+// What the user's row sort compares: the sort side (-1 none), its sort-by
+// entries, and the sort columns of the sort side ([0], one per entry) and
+// of the other side ([1], paired by position).
+struct tagUserSortParam {
+  CQVThread* m_pThread = nullptr;
+  int32_t m_nSortSide = -1;
+  std::list<tagSortBy> m_listSortBy;
+  std::vector<uint32_t> m_vSortCols[2];
+};
 
 template <class T>
 class COstrelCmp : public COstrelCmpBase {
@@ -248,6 +260,8 @@ class COstrelCmp : public COstrelCmpBase {
   // Whether the results are reordered after the join, and their order then.
   virtual bool IsPostCompareSort() const { return false; }
   virtual bool PostCompareSort(const tagCmpResult& a, const tagCmpResult& b) const { return false; }
+  // The user's row sort: true when the result a sorts before b.
+  bool UserSort(uint64_t a, uint64_t b, const tagUserSortParam& p) const;
 
   // ---- columns ----------------------------------------------------------------------------
   // Without a column settings comparison a column matches the other side's
@@ -476,6 +490,9 @@ class COstrelCmp : public COstrelCmpBase {
     row = d->GetRowFromIDChecked(rowID);
     d->ResetColDif(row);
   }
+  // Two rows, each of its side, over the paired sort columns.
+  bool UserSortEx(int sideA, int64_t rowA, int sideB, int64_t rowB, uint64_t a, uint64_t b,
+                  const tagUserSortParam& p) const;
   template <class F>
   size_t SelectCols(std::vector<uint32_t>& cols, int side, F take) const {
     cols.clear();

@@ -238,6 +238,20 @@ void COstrelCmpBase::ResetResults(bool freeStorage) {
   if (m_pIndex) m_pIndex->clear();
 }
 
+void COstrelCmpBase::SortResults(const std::function<bool(const tagCmpResult&, const tagCmpResult&)>& less) {
+  std::lock_guard g(m_lockResults);
+  if (!m_pResults) return;
+  std::stable_sort(m_pResults->begin(), m_pResults->end(), less);
+  if (!m_pIndex) m_pIndex = std::make_unique<std::vector<uint64_t>>();
+  m_pIndex->clear();
+  for (uint64_t id = 0; id < m_pResults->size(); ++id) {
+    tagCmpResult& r = (*m_pResults)[id];
+    if (!r.IsPrimary()) continue;
+    r.m_nItem = static_cast<int64_t>(m_pIndex->size());
+    m_pIndex->push_back(id);
+  }
+}
+
 uint64_t COstrelCmpBase::GetResultCapacity() const {
   std::lock_guard g(m_lockResults);
   return m_pResults ? m_pResults->capacity() : 0;

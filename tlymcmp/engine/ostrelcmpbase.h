@@ -33,6 +33,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -492,6 +493,9 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   // Destroys every result and empties the index; their storage goes too
   // with freeStorage, else it stays for the next comparison.
   void ResetResults(bool freeStorage);
+  // Reorders the results (item IDs follow their new places) and lists the
+  // shown ones in that order.
+  void SortResults(const std::function<bool(const tagCmpResult&, const tagCmpResult&)>& less);
   // Results the array has room for without growing.
   uint64_t GetResultCapacity() const;
   // Every row and column counter back to "not counted", as before any comparison.

@@ -245,6 +245,8 @@ int32_t COstrelCmp<T>::Tallymatch() {
   for (DoT* d : m_pDo)
     if (d) d->OnPostProcessRetrieve();
   OnPostProcessRetrieve();
+  if (IsPostCompareSort())
+    SortResults([this](const tagCmpResult& a, const tagCmpResult& b) { return PostCompareSort(a, b); });
   SetCompared(true);
   NotifyCompare(WM_COMPARE_END);
   return stopped ? CMP_STOPPED : 0;
@@ -424,4 +426,46 @@ const char* COstrelCmp<T>::GetDisplayTextItemID(int side, uint64_t itemID, uint3
     if (o && x >= 0) return o->GetItemTextFromRowID(r->m_nRowID[side ^ 1], x, gt, nullptr);
   }
   return d->GetItemTextFromRowID(r->m_nRowID[side], col, gt, nullptr);
+}
+
+// ---- the user's row sort ------------------------------------------------------------------------
+
+template <class T>
+bool COstrelCmp<T>::UserSortEx(int sideA, int64_t rowA, int sideB, int64_t rowB, uint64_t a, uint64_t b,
+                               const tagUserSortParam& p) const {
+  const DoT* dos[2] = {GetDo(sideA), GetDo(sideB)};
+  const RowT* rows[2] = {GetRow(sideA, rowA), GetRow(sideB, rowB)};
+  if (!dos[0] || !dos[1]) return a < b;
+  const auto& colsA = p.m_vSortCols[sideA == p.m_nSortSide ? 0 : 1];
+  const auto& colsB = p.m_vSortCols[sideB == p.m_nSortSide ? 0 : 1];
+  auto entry = p.m_listSortBy.begin();
+  for (size_t i = 0; i < colsA.size() && i < colsB.size(); ++i) {
+    const bool ascending = entry == p.m_listSortBy.end() || entry->m_bAscending;
+    if (entry != p.m_listSortBy.end()) ++entry;
+    const int32_t c = CompareCol(dos, rows, tagColPair(colsA[i], colsB[i]), 0);
+    if (c != 0) return ascending ? c < 0 : c > 0;
+  }
+  return a < b;
+}
+
+template <class T>
+bool COstrelCmp<T>::UserSort(uint64_t a, uint64_t b, const tagUserSortParam& p) const {
+  if ((p.m_pThread && p.m_pThread->IsStopSignaled()) || p.m_nSortSide < 0 || p.m_listSortBy.empty()) return a < b;
+  const tagCmpResult* ra = GetCmpResult(a);
+  const tagCmpResult* rb = GetCmpResult(b);
+  if (!ra || !rb) return a < b;
+  const int s = p.m_nSortSide & 1, o = s ^ 1;
+  const bool hasA = !ra->IsMissing(s), hasB = !rb->IsMissing(s);
+  if (hasA && hasB) return UserSortEx(s, ra->m_nRowID[s], s, rb->m_nRowID[s], a, b, p);
+  if (!hasA && !hasB) {
+    if (p.m_vSortCols[1].empty()) return a < b;
+    return UserSortEx(o, ra->m_nRowID[o], o, rb->m_nRowID[o], a, b, p);
+  }
+  if (p.m_vSortCols[0].size() != p.m_vSortCols[1].size()) {
+    // The missing one goes first in an ascending sort, last in a descending one.
+    const bool ascending = p.m_listSortBy.front().m_bAscending;
+    return hasA ? !ascending : ascending;
+  }
+  return hasA ? UserSortEx(s, ra->m_nRowID[s], o, rb->m_nRowID[o], a, b, p)
+              : UserSortEx(o, ra->m_nRowID[o], s, rb->m_nRowID[s], a, b, p);
 }

@@ -57,6 +57,12 @@ class DataCmp : public COstrelCmpDyn {
     return (m_nStopAfter >= 0 && GetItemCountBase() >= uint64_t(m_nStopAfter)) || COstrelCmpDyn::IsCompareStopSignaled();
   }
   bool AllowContinue() const override { return true; }
+  // With m_bPostSort, results missing on the left come first, otherwise in join order.
+  bool IsPostCompareSort() const override { return m_bPostSort; }
+  bool PostCompareSort(const tagCmpResult& a, const tagCmpResult& b) const override {
+    return a.IsMissing(0) && !b.IsMissing(0);
+  }
+  bool m_bPostSort = false;
   CQVThread* MainThread() const { return m_pThreadMain; }
   using COstrelCmpDyn::GetCmpResultW;
   using COstrelCmpDyn::GetResultCapacity;

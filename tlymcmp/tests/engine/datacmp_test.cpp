@@ -205,6 +205,55 @@ TEST_F(DataCmpSqliteTest, AccessorsReadTheSides) {
   EXPECT_EQ(m_cmp->GetInsertCols(cols, 0), 3u);
 }
 
+TEST_F(DataCmpSqliteTest, APostCompareSortReordersResultsAndTheirItems) {
+  Make("k integer", "(1), (3)", "(2), (3), (4)", {{"k", 1}});
+  m_cmp->m_bPostSort = true;
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  EXPECT_EQ(Records("k"), "-/2 -/4 1/- 3/3");
+  for (uint64_t item = 0; item < m_cmp->GetItemCount(); ++item) {
+    EXPECT_EQ(m_cmp->GetItemID(item), item);
+    EXPECT_EQ(m_cmp->GetItemFromItemID(item), static_cast<int64_t>(item));
+  }
+}
+
+TEST_F(DataCmpSqliteTest, UserSortOrdersBySortSideThenTheOtherSide) {
+  // Left has a and b, right has a only: a record missing on the left sorts
+  // by the right side's value when the column lists pair up.
+  Make("k integer, a integer, b integer", "(1, 5, 1), (2, 3, 1), (3, 3, 0)", "(2, 3, 9), (4, 4, 9), (5, 9, 9)",
+       {{"k", 1}});
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  ASSERT_EQ(Records("k"), "1/- 2/2 3/- -/4 -/5");
+  const uint32_t a0 = uint32_t(Col(0, "a")), b0 = uint32_t(Col(0, "b")), a1 = uint32_t(Col(1, "a"));
+  auto order = [&](const tagUserSortParam& p) {
+    std::vector<uint64_t> ids{0, 1, 2, 3, 4};
+    std::stable_sort(ids.begin(), ids.end(), [&](uint64_t x, uint64_t y) { return m_cmp->UserSort(x, y, p); });
+    std::string out;
+    for (uint64_t id : ids) out += std::to_string(id);
+    return out;
+  };
+  tagUserSortParam p;
+  EXPECT_EQ(order(p), "01234");  // no sort side
+  p.m_nSortSide = 0;
+  p.m_listSortBy = {tagSortBy("a", true)};
+  p.m_vSortCols[0] = {a0};
+  p.m_vSortCols[1] = {a1};
+  EXPECT_EQ(order(p), "12304");  // 3, 3, 4 (right), 5, 9 (right); ties by item ID
+  p.m_listSortBy = {tagSortBy("a", false)};
+  EXPECT_EQ(order(p), "40312");
+  // Two sort columns on the left, one on the right: the missing records go
+  // first ascending, last descending.
+  p.m_listSortBy = {tagSortBy("a", true), tagSortBy("b", true)};
+  p.m_vSortCols[0] = {a0, b0};
+  EXPECT_EQ(order(p), "34210");
+  p.m_listSortBy = {tagSortBy("a", false), tagSortBy("b", true)};
+  EXPECT_EQ(order(p), "02143");
+  // A stopped sort keeps item-ID order.
+  CQVThread stopped([](void*) -> uint32_t { return 0; }, nullptr);
+  stopped.SignalStop();
+  p.m_pThread = &stopped;
+  EXPECT_EQ(order(p), "01234");
+}
+
 TEST_F(DataCmpSqliteTest, AStoppedRetrieveIsNeverAnEmptySide) {
   Make("k integer", "(1), (2)", "(1)", {{"k", 1}});
   struct Run {
