@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tlymcom/vocab/cellkey.h"
+#include "tlymcom/vocab/searchtext.h"
 
 struct tagCmpRowFilterOption {
   // State bits.
@@ -24,6 +25,7 @@ struct tagCmpRowFilterOption {
   uint32_t m_nFlags = 0;
   std::vector<tagColPair> m_vPairs;     // a matched result passes when one of these differs
   std::vector<uint32_t> m_vCols[2];     // columns whose queued update shows the result
+  SEARCHTEXT_CMP m_search;              // words the shown values must (or, excluded, must not) hold
 
   void SetBaseAttr(uint32_t flags, std::vector<tagColPair> pairs, std::vector<uint32_t> cols0,
                    std::vector<uint32_t> cols1) {
@@ -33,6 +35,7 @@ struct tagCmpRowFilterOption {
     m_vCols[1] = std::move(cols1);
   }
   bool IsEmpty() const { return m_nFlags == 0 && m_vPairs.empty() && m_vCols[0].empty() && m_vCols[1].empty(); }
+  bool HasFilter() const { return !IsEmpty() || m_search.IsEffective(); }
   bool HasStateBits() const { return (m_nFlags & (StateMask | QueueMask)) != 0; }
   static uint32_t SideBit(uint32_t bit0, int side) { return side ? bit0 << 4 : bit0; }
 };

@@ -377,6 +377,9 @@ class COstrelCmp : public COstrelCmpBase {
   virtual void OnComparisonResultAdding(tagCmpResult&) {}
   virtual void OnPostProcessRetrieve() {}
   bool IsPassBaseRowFilter(const tagCmpResult& r, const tagCmpRowFilterOption& opt) const;
+  // The base test, then the option's search words over the display texts
+  // of the searched columns of the searched sides.
+  bool IsPassRowFilter(uint64_t itemID, const tagCmpRowFilterOption& opt);
   // Rows that share their key with another row of their side.
   uint64_t GetDuplicateKeyCount(int side) const { return GetDo(side) ? GetDo(side)->GetDuplicateKeyRowCount() : 0; }
   bool IsDuplicateKeyItemID(int side, uint64_t itemID) const {

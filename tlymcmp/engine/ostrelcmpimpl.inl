@@ -295,6 +295,35 @@ bool COstrelCmp<T>::IsPassBaseRowFilter(const tagCmpResult& r, const tagCmpRowFi
   return false;
 }
 
+template <class T>
+bool COstrelCmp<T>::IsPassRowFilter(uint64_t itemID, const tagCmpRowFilterOption& opt) {
+  const tagCmpResult* r = GetCmpResult(itemID);
+  if (!r || !IsPassBaseRowFilter(*r, opt)) return false;
+  const SEARCHTEXT_CMP& search = opt.m_search;
+  if (!search.IsEffective()) return true;
+  uint32_t first = 0, last = 2;
+  if (search.GetTarget()) search.GetTarget()->GetDoRange(first, last);
+  GETTEXT gt(256, 0x200);
+  auto holds = [&](const std::string& word) {
+    for (uint32_t s = first; s < last && s < 2; ++s) {
+      if (r->IsMissing(static_cast<int>(s))) continue;
+      for (uint32_t col : search.GetColumns(s)) {
+        const char* t = GetDisplayTextItemID(static_cast<int>(s), itemID, col, gt);
+        std::string text = t ? t : "";
+        SEARCHTEXT_ANC::ToLower(text);
+        if (text.find(word) != std::string::npos) return true;
+      }
+    }
+    return false;
+  };
+  for (const tagSearchWord& w : search.GetWords()) {
+    std::string word = w.m_strWord;
+    SEARCHTEXT_ANC::ToLower(word);
+    if (holds(word) == w.m_bExcluded) return false;
+  }
+  return true;
+}
+
 // ---- synchronisation queues --------------------------------------------------------------
 
 template <class T>

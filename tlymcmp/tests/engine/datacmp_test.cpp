@@ -254,6 +254,37 @@ TEST_F(DataCmpSqliteTest, UserSortOrdersBySortSideThenTheOtherSide) {
   EXPECT_EQ(order(p), "01234");
 }
 
+TEST_F(DataCmpSqliteTest, SearchWordsFilterBySearchedSidesAndColumns) {
+  Make("k integer, name varchar(10), city varchar(10)",
+       "(1, 'Ann', 'Oslo'), (2, 'Bob', 'Rome'), (3, 'Annika', 'Bonn')",
+       "(1, 'Ann', 'Oslo'), (2, 'Bobby', 'Rome'), (4, 'Cyd', 'Annecy')", {{"k", 1}});
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  ASSERT_EQ(Records("k"), "1/1 2/2 3/- -/4");
+  const std::vector<uint32_t> name0{uint32_t(Col(0, "name"))}, name1{uint32_t(Col(1, "name"))};
+  const std::vector<uint32_t> both0{uint32_t(Col(0, "name")), uint32_t(Col(0, "city"))};
+  const std::vector<uint32_t> both1{uint32_t(Col(1, "name")), uint32_t(Col(1, "city"))};
+  struct Case {
+    const SEARCHTARGET* target;
+    std::vector<uint32_t> cols0, cols1;
+    const char* text;
+    const char* pass;  // per result
+  } cases[] = {
+      {&SEARCHTARGET::ResultSet, name0, name1, "ann", "1010"},      // case ignored, names only
+      {&SEARCHTARGET::ResultSet, both0, both1, "ann", "1011"},      // Annecy is a city
+      {&SEARCHTARGET::ResultSet1, both0, both1, "ann", "1010"},     // the left side only
+      {&SEARCHTARGET::ResultSet, name0, name1, "~bob", "1011"},     // excluded where found
+      {&SEARCHTARGET::ResultSet, both0, both1, "o ~rome", "1010"},  // every word must hold
+  };
+  for (const Case& c : cases) {
+    tagCmpRowFilterOption opt;
+    opt.m_search = SEARCHTEXT_CMP(*c.target, c.cols0, c.cols1, c.text);
+    ASSERT_TRUE(opt.HasFilter()) << c.text;
+    std::string got;
+    for (uint64_t i = 0; i < 4; ++i) got += m_cmp->IsPassRowFilter(i, opt) ? "1" : "0";
+    EXPECT_EQ(got, c.pass) << c.text << " " << c.target->GetCD();
+  }
+}
+
 TEST_F(DataCmpSqliteTest, AStoppedRetrieveIsNeverAnEmptySide) {
   Make("k integer", "(1), (2)", "(1)", {{"k", 1}});
   struct Run {
