@@ -375,6 +375,10 @@ class COstrelCmp : public COstrelCmpBase {
     return t && t->IsStopSignaled();
   }
   virtual void OnComparisonResultAdding(tagCmpResult&) {}
+  // Before a result's rows are compared: rows[s] is null where missing[s].
+  virtual void OnPreCompareResult(RowT* const /*rows*/[2], const bool /*missing*/[2]) {}
+  // A compared column pair these two rows leave out of comparing.
+  virtual bool IsIgnoreCol(const RowT* const /*rows*/[2], const tagColPair&) const { return false; }
   virtual void OnPostProcessRetrieve() {}
   bool IsPassBaseRowFilter(const tagCmpResult& r, const tagCmpRowFilterOption& opt) const;
   // The base test, then the option's search words over the display texts

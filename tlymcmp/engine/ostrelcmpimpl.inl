@@ -100,7 +100,7 @@ uint16_t COstrelCmp<T>::CompareRow(RowT* const rows[2], const std::vector<tagCol
   const RowT* crows[2] = {rows[0], rows[1]};
   uint16_t n = 0;
   for (const tagColPair& p : pairs) {
-    const int32_t c = CompareCol(dos, crows, p, 0);
+    const int32_t c = IsIgnoreCol(crows, p) ? 0 : CompareCol(dos, crows, p, 0);
     if (c != 0 && GetDo(0)->GetColDifCount(p.m_aCol[0]) == 0) {
       IncrementColSameDifCount(0);
       DecrementColSameDifCount(1);
@@ -220,6 +220,11 @@ int32_t COstrelCmp<T>::Tallymatch() {
       const int32_t k = CompareKey(crows, key);
       if (k < 0) has[1] = false;
       if (k > 0) has[0] = false;
+    }
+    {
+      RowT* const pre[2] = {has[0] ? rows[0] : nullptr, has[1] ? rows[1] : nullptr};
+      const bool missing[2] = {!has[0], !has[1]};
+      OnPreCompareResult(pre, missing);
     }
     tagCmpResult rec(has[0] ? ids[0] : -1, has[1] ? ids[1] : -1);
     if (has[0] && has[1]) {

@@ -1,0 +1,34 @@
+// What the column settings comparison asks of the data comparison whose
+// columns it pairs (its subject): the comparison type, the settings result
+// sets, the description of both result sets and the per-column defaults.
+#pragma once
+
+#include <cstdint>
+
+#include "qvcom/catalog/qvsqlcolumns.h"
+#include "tlymcom/vocab/cmptype.h"
+#include "tlymmn/kind/syncid.h"
+
+class DBMSTYPE;
+
+class IOstrelCmpSettingsSubject {
+ public:
+  virtual ~IOstrelCmpSettingsSubject() = default;
+
+  virtual const CMPTYPE& GetCmpType() const = 0;
+  // The subject's own comparison kind (its case-sensitivity rules).
+  virtual const SYNCID& GetSubjectSyncID() const = 0;
+  // The settings result-set id in force for a side; -1 when it has none.
+  virtual int32_t GetEffectiveSettingsRsOid(int side) const = 0;
+  // The subject's row stores wait to be built again.
+  virtual bool IsDoRefreshPending() const { return false; }
+  // The description of each side's result set: 0, or -1 when it cannot be had.
+  virtual int32_t GetResultSetInfo(CQVSQLColumns& side0, CQVSQLColumns& side1, uint32_t flags) = 0;
+  virtual bool IsDefaultIgnore(int /*side*/, const char* /*column*/) const { return false; }
+  virtual bool IsDefaultHide(int /*side*/, const char* /*column*/) const { return false; }
+  // The dialect of a side's connection; null when the side has none.
+  virtual const DBMSTYPE* GetDBMSType(int side) const = 0;
+  virtual bool AllowExcludeFromSelect() const { return true; }
+  // Applies the compare settings of a column pair the user just joined.
+  virtual int32_t ApplyCpEdit(uint64_t /*itemID*/, int /*mode*/) { return 0; }
+};

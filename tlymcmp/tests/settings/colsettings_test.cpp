@@ -1,0 +1,493 @@
+// The column settings comparison on repositories made by the schema scripts:
+// its statements, the merge of stored settings with the described columns,
+// the pairing of the two sides, the defaults of new pairs, the key sequence,
+// the order of the result list and the write-back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "qvcom/dataobject/qvrowstatus.h"
+#include "qvcom/dataobject/qvutil.h"
+#include "qvcom/odbc/qvsqlstmt.h"
+#include "testsupport/dsfixture.h"
+#include "testsupport/logcapture.h"
+#include "testsupport/odbcconn.h"
+#include "testsupport/servers.h"
+#include "testsupport/tempfiles.h"
+#include "testsupport/testrepository.h"
+#include "tlymcmp/settings/ostrelcmpsettings.h"
+#include "tlymcmp/tests/engine/testcmp.h"
+#include "tlymcom/facade/ostrelcomfcd.h"
+
+namespace {
+
+using Row = tagTDOstrelCmpSettingsBuf;
+
+// Describes a select on a real connection, as a data comparison would.
+int32_t DescribeSelect(CQVTr& tr, const std::string& sql, CQVSQLColumns& out) {
+  CQVSQLStmt stmt;
+  stmt.SetTransObject(&tr);
+  stmt.SetSQL(sql.c_str(), STMTTYPE::SELECT);
+  int16_t rc = stmt.InitSQLStmt();
+  if (rc == 0 || rc == 1) rc = stmt.SQLPrepare(0);
+  if (rc == 0 || rc == 1) rc = stmt.GetResultSetDescription(out);
+  stmt.ClearTransObject();
+  return rc == 0 || rc == 1 ? 0 : -1;
+}
+
+// The data comparison as the settings comparison sees it: a select per side
+// on a real connection, and the test's settings ids and defaults.
+class SubjectDouble : public IOstrelCmpSettingsSubject {
+ public:
+  const CMPTYPE& GetCmpType() const override { return CMPTYPE::DATA; }
+  const SYNCID& GetSubjectSyncID() const override { return SYNCID::CMPTABLE_DATA; }
+  int32_t GetEffectiveSettingsRsOid(int side) const override { return m_rs[side & 1]; }
+  bool IsDoRefreshPending() const override { return m_bRefresh; }
+  int32_t GetResultSetInfo(CQVSQLColumns& side0, CQVSQLColumns& side1, uint32_t) override {
+    CQVSQLColumns* out[2] = {&side0, &side1};
+    for (int s : {0, 1})
+      if (!m_tr[s] || DescribeSelect(*m_tr[s], m_select[s], *out[s]) != 0) return -1;
+    return 0;
+  }
+  bool IsDefaultIgnore(int side, const char* column) const override { return m_ignore[side & 1].count(column) != 0; }
+  bool IsDefaultHide(int side, const char* column) const override { return m_hide[side & 1].count(column) != 0; }
+  const DBMSTYPE* GetDBMSType(int side) const override { return m_tr[side & 1] ? m_tr[side & 1]->GetDBMSTypePtr() : nullptr; }
+
+  CQVTr* m_tr[2] = {nullptr, nullptr};
+  std::string m_select[2];
+  int32_t m_rs[2] = {1, 2};
+  bool m_bRefresh = false;
+  std::set<std::string> m_ignore[2], m_hide[2];
+};
+
+class ColSettingsTest : public dstest::DsTest, public ::testing::WithParamInterface<tlytest::ServerKind> {
+ protected:
+  void SetUp() override {
+    DsTest::SetUp();
+    QVUseDataObjectProber();
+    m_rep = std::make_unique<tlytest::TestRepository>(GetParam());
+    TLY_REQUIRE_REPOSITORY(*m_rep);
+    ASSERT_TRUE(m_db.Connect(m_rep->ConnString()));
+    ASSERT_EQ(dstest::ConnectFacadeRepository(m_rep->ConnString()), 0);
+    // Both sides read one SQLite data file.
+    ASSERT_TRUE(m_dataDb.Connect(m_data.ConnString()));
+    for (int s : {0, 1}) {
+      m_tr[s] = std::make_unique<CQVTr>();
+      ASSERT_EQ(m_tr[s]->Connect(m_data.ConnString().c_str()), 0);
+      m_subject.m_tr[s] = m_tr[s].get();
+    }
+    m_node = new NODE(NODETYPE::RESULTSET);
+    m_node->Acquire();
+    CQVMsg::Get().AddLog(&m_log);
+  }
+  void TearDown() override {
+    CQVMsg::Get().RemoveLog(&m_log);
+    for (auto& c : m_cmp) {
+      if (c) c->Set(nullptr, 0);
+      c.reset();
+    }
+    if (m_node) m_node->Release(0);
+    cmptest::DropAppFcd();
+    for (auto& tr : m_tr)
+      if (tr) tr->Disconnect();
+    m_db.Disconnect();
+    COstrelComFcd::DestroyInstance();
+    m_rep.reset();
+    DsTest::TearDown();
+  }
+
+  void Data(const std::string& sql) { ASSERT_TRUE(m_dataDb.Exec(sql)) << sql << ": " << m_dataDb.LastError(); }
+  void Repo(const std::string& sql) { ASSERT_TRUE(m_db.Exec(sql)) << sql << ": " << m_db.LastError(); }
+  std::string Value(const std::string& sql) {
+    std::string v = tlytest::Scalar(m_db, sql);
+    while (!v.empty() && v.back() == ' ') v.pop_back();
+    return v;
+  }
+  // A stored settings row of the data comparison type; `rest` names more
+  // columns and `values` their values.
+  void Store(int32_t rs, const std::string& column, int32_t rsOther, const std::string& rest = "",
+             const std::string& values = "") {
+    Repo("insert into ostrel_column_cmp (cmp_type_cd, rs_oid, column_name, rs_oid_other" +
+         (rest.empty() ? "" : ", " + rest) + ") values ('DATA', " + std::to_string(rs) + ", '" + column + "', " +
+         std::to_string(rsOther) + (values.empty() ? "" : ", " + values) + ")");
+  }
+  // The two selects and a new comparison bound to the node.
+  COstrelCmpSettings& Bind(const std::string& left, const std::string& right, int32_t expect = 0) {
+    m_subject.m_select[0] = left;
+    m_subject.m_select[1] = right;
+    auto& c = m_cmp[m_nCmp++ % 2];
+    if (c) c->Set(nullptr, 0);
+    c = std::make_unique<COstrelCmpSettings>(&m_subject);
+    EXPECT_EQ(c->Set(m_node, 0), expect) << AllMessages();
+    return *c;
+  }
+  // "left/right" per result, "-" for a missing side.
+  static std::string Pairs(const COstrelCmpSettings& c) {
+    std::string out;
+    for (uint64_t i = 0; i < c.GetItemCountBase(); ++i) {
+      if (!out.empty()) out += " ";
+      for (int s : {0, 1}) {
+        const Row* r = c.GetRowFromItemID(s, i);
+        out += (s ? "/" : "") + std::string(r ? r->column_name : "-");
+      }
+    }
+    return out;
+  }
+  static Row* Find(const COstrelCmpSettings& c, int side, const char* name) {
+    const CDOstrelCmpSettings* d = c.GetSettingsDo(side);
+    for (uint64_t i = 0; i < d->GetBaseCount(); ++i)
+      if (std::string(d->GetRow(i)->column_name) == name) return d->GetRow(i);
+    return nullptr;
+  }
+  std::string AllMessages() const {
+    std::string all;
+    for (const auto& l : m_log.Records()) all += "[" + l.kind + " " + l.code + "] " + l.text + "\n";
+    return all;
+  }
+  std::vector<std::string> Errors() const {
+    std::vector<std::string> out;
+    for (const auto& l : m_log.Records())
+      if (l.kind == "msg" && l.code == MSGTYPE::ERR.GetCD()) out.push_back(l.text);
+    return out;
+  }
+  std::string StoredCount(const std::string& where = "1 = 1") {
+    return Value("select count(*) from ostrel_column_cmp where " + where);
+  }
+
+  std::unique_ptr<tlytest::TestRepository> m_rep;
+  tlytest::OdbcConn m_db;
+  tlytest::TestServer m_data{tlytest::ServerKind::SQLite};
+  tlytest::OdbcConn m_dataDb;
+  std::unique_ptr<CQVTr> m_tr[2];
+  SubjectDouble m_subject;
+  NODE* m_node = nullptr;
+  std::unique_ptr<COstrelCmpSettings> m_cmp[2];
+  int m_nCmp = 0;
+  tlytest::LogCapture m_log;
+};
+
+TEST_P(ColSettingsTest, StatementsAreTheStoresOwn) {
+  Data("create table l (id integer, name varchar(20))");
+  Data("create table r (id integer, name varchar(20))");
+  COstrelCmpSettings& c = Bind("select id, name from l", "select id, name from r");
+  CDOstrelCmpSettings* d = c.GetSettingsDo(0);
+  std::unique_ptr<CQVTr> tr = m_rep->Connect();
+  ASSERT_NE(tr, nullptr);
+  d->SetTransObject(tr.get());
+  struct Case {
+    int id;
+    std::string head, tail;
+  } cases[] = {
+      {TDOstrelCmpSettings::SelectID, CDOstrelCmpSettings::szSelect, ""},
+      {TDOstrelCmpSettings::InsertID,
+       "insert into ostrel_column_cmp ( cmp_type_cd, rs_oid, column_name, rs_oid_other, column_name_other, "
+       "parse_type_cd, cmp_ind, key_seq, select_ind, visible_ind, upd_ind, upd_rtrim_ind, upd_nill_is_null_ind, "
+       "upd_zero_is_null_ind, ltrim_ind, rtrim_ind, case_sensitive_ind, nill_is_null_ind, zero_is_null_ind, "
+       "tolerance, count_unique_dif_ind, display_width, initial_value, stamp_ind, ctrl_upd_dtm, ctrl_usr_id ) ",
+       ""},
+      {TDOstrelCmpSettings::UpdateID,
+       "Update ostrel_column_cmp set column_name_other = :column_name_other, parse_type_cd = :parse_type_cd, ",
+       "where cmp_type_cd = :cmp_type_cd and rs_oid = :rs_oid and column_name = :column_name and "
+       "rs_oid_other = :rs_oid_other "},
+      {TDOstrelCmpSettings::DeleteID,
+       "delete from ostrel_column_cmp where cmp_type_cd = :cmp_type_cd and rs_oid = :rs_oid and "
+       "column_name = :column_name and rs_oid_other = :rs_oid_other ",
+       ""},
+  };
+  for (const Case& k : cases) {
+    ASSERT_EQ(d->InitStmt(k.id, nullptr), 0) << k.id << AllMessages();
+    // MariaDB's statements quote its key word column_name: the same text.
+    std::string sql = d->GetStmt(k.id)->GetSQLTemplate();
+    sql.erase(std::remove(sql.begin(), sql.end(), '`'), sql.end());
+    EXPECT_EQ(sql.substr(0, k.head.size()), k.head) << k.id;
+    if (!k.tail.empty()) {
+      ASSERT_GE(sql.size(), k.tail.size());
+      EXPECT_EQ(sql.substr(sql.size() - k.tail.size()), k.tail) << k.id;
+    }
+  }
+  // The update sets the audit columns from the server, never the row.
+  std::string update = d->GetStmt(TDOstrelCmpSettings::UpdateID)->GetSQLTemplate();
+  update.erase(std::remove(update.begin(), update.end(), '`'), update.end());
+  EXPECT_EQ(update.find("ctrl_ins_dtm"), std::string::npos);
+  EXPECT_EQ(update.find("column_name = :column_name,"), std::string::npos);
+  EXPECT_NE(update.find("stamp_ind = :stamp_ind, ctrl_upd_dtm = "), std::string::npos);
+  // An id the store does not build leaves the statement without SQL.
+  CQVSQLStmt other;
+  EXPECT_EQ(d->SetStmtAttr(other, 9, nullptr), 0);
+  EXPECT_STREQ(other.GetSQL(), "");
+  EXPECT_EQ(Errors().back(), "Missing statement set up for statement ID 9");
+  d->ClearTransObject();
+}
+
+TEST_P(ColSettingsTest, FailingSelectReportsTheThreeIds) {
+  Data("create table l (id integer)");
+  Repo("drop table ostrel_column");
+  m_subject.m_rs[0] = 11, m_subject.m_rs[1] = 12;
+  COstrelCmpSettings& c = Bind("select id from l", "select id from l", -1);
+  EXPECT_EQ(c.GetItemCountBase(), 0u);
+  EXPECT_EQ(c.GetSettingsDo(0)->GetBaseCount(), 0u);
+  ASSERT_FALSE(Errors().empty());
+  EXPECT_EQ(Errors().front(), "Error retrieving comparison properties\ncmp_type_cd: DATA\nrs_oid: 11\nrs_oid_other: 12");
+}
+
+TEST_P(ColSettingsTest, NewPairsGetDefaultsAndAreNotWritten) {
+  Data("create table l (id integer, Name varchar(20), amount numeric(10,2), note blob)");
+  Data("create table r (ID integer, name varchar(20), extra varchar(5))");
+  m_subject.m_ignore[0] = {"id"};
+  m_subject.m_hide[1] = {"extra"};
+  COstrelCmpSettings& c = Bind("select id, Name, amount, note from l", "select ID, name, extra from r");
+  // Names equal but for case pair; each side's unmatched column stands alone.
+  EXPECT_EQ(Pairs(c), "id/ID Name/name -/extra amount/- note/-");
+  EXPECT_EQ(StoredCount(), "0") << "default rows of pairs never stored are not written";
+  struct Expect {
+    int side;
+    const char* name;
+    int16_t cmp, select, visible;
+    const char* other;  // column_name_other, null for NULL
+  } cases[] = {
+      {0, "id", 0, 1, 1, "ID"},  // ignored by default on one side: the pair is not compared
+      {1, "ID", 0, 1, 1, "id"},
+      {0, "Name", 1, 1, 1, "name"},
+      {1, "name", 1, 1, 1, "Name"},
+      {0, "amount", 0, 1, 1, nullptr},
+      {1, "extra", 0, 1, 0, nullptr},  // hidden by default
+  };
+  for (const Expect& e : cases) {
+    const Row* r = Find(c, e.side, e.name);
+    ASSERT_NE(r, nullptr) << e.name;
+    EXPECT_EQ(r->cmp_ind, e.cmp) << e.name;
+    EXPECT_EQ(r->select_ind, e.select) << e.name;
+    EXPECT_EQ(r->visible_ind, e.visible) << e.name;
+    EXPECT_EQ(r->exists_ind, 0) << e.name;
+    EXPECT_EQ(r->case_sensitive_ind, 1) << e.name;
+    EXPECT_EQ(r->column_name_other_ind == SQL_NULL_DATA, e.other == nullptr) << e.name;
+    if (e.other) {
+      EXPECT_STREQ(r->column_name_other, e.other);
+    }
+    EXPECT_FALSE(c.GetSettingsDo(e.side)->IsMofified(r)) << e.name << ": not to be written";
+  }
+  // Trims and the numeric rules follow the type.
+  EXPECT_EQ(Find(c, 0, "Name")->ltrim_ind, 0);
+  EXPECT_EQ(Find(c, 0, "amount")->parse_type_cd_ind, SQL_NULL_DATA);
+  EXPECT_EQ(Find(c, 0, "amount")->count_unique_dif_ind, 0);
+}
+
+TEST_P(ColSettingsTest, OneStoredRowWritesItsNewPartner) {
+  Data("create table l (id integer, name varchar(20))");
+  Data("create table r (id integer, name varchar(20))");
+  Store(1, "name", 2, "display_width, select_ind, cmp_ind", "120, 1, 1");
+  COstrelCmpSettings& c = Bind("select id, name from l", "select id, name from r");
+  EXPECT_EQ(Pairs(c), "id/id name/name");
+  // The stored row took the name match; its new partner was inserted.
+  EXPECT_EQ(StoredCount(), "2");
+  EXPECT_EQ(Value("select column_name_other from ostrel_column_cmp where rs_oid = 1"), "name");
+  EXPECT_EQ(Value("select column_name_other from ostrel_column_cmp where rs_oid = 2"), "name");
+  EXPECT_EQ(Value("select rs_oid_other from ostrel_column_cmp where rs_oid = 2"), "1");
+  EXPECT_EQ(Find(c, 1, "name")->exists_ind, 1);
+  EXPECT_EQ(c.GetSettingsDo(1)->GetRowStatus(Find(c, 1, "name")), ROW_STATUS::NotModified);
+  EXPECT_EQ(c.Update(), 0);
+  EXPECT_EQ(StoredCount(), "2");
+}
+
+TEST_P(ColSettingsTest, StoredRowsMergeWithTheDescribedColumns) {
+  Data("create table l (id integer, name varchar(20), gone integer)");
+  Data("create table r (ID integer, name varchar(20), other integer)");
+  // A row stored for ID; a row of a column now dropped; a user match whose
+  // other column was dropped.
+  Store(2, "ID", 1, "display_width, select_ind, cmp_ind, tolerance", "77, 1, 1, 0.5");
+  Store(1, "gone", 2, "display_width", "5");
+  Store(1, "name", 2, "column_name_other", "'vanished'");
+  COstrelCmpSettings& c = Bind("select id, name from l", "select ID as id, name, other from r");
+  // The select now says id: the stored row of ID keeps its settings.
+  const Row* id = Find(c, 1, "ID");
+  ASSERT_NE(id, nullptr) << Pairs(c);
+  EXPECT_EQ(id->exists_ind, 1);
+  EXPECT_EQ(id->display_width, 77);
+  EXPECT_EQ(id->tolerance, 0.5);
+  EXPECT_EQ(Find(c, 0, "gone"), nullptr);
+  EXPECT_EQ(Pairs(c), "id/ID name/name -/other");
+  // Set writes at once: the dropped column's row is gone, the lost match was
+  // replaced by the name match.
+  EXPECT_EQ(StoredCount("column_name = 'gone'"), "0");
+  EXPECT_EQ(Value("select column_name_other from ostrel_column_cmp where rs_oid = 1 and column_name = 'name'"),
+            "name");
+  EXPECT_EQ(Value("select display_width from ostrel_column_cmp where column_name = 'ID'").substr(0, 2), "77");
+}
+
+TEST_P(ColSettingsTest, UserMatchIsStoredOnBothRowsAndSurvivesARetrieve) {
+  Data("create table l (id integer, amount integer)");
+  Data("create table r (id integer, total integer)");
+  COstrelCmpSettings& c = Bind("select id, amount from l", "select id, total from r");
+  EXPECT_EQ(Pairs(c), "id/id -/total amount/-");
+  // The user matches amount with total.
+  Row* a = Find(c, 0, "amount");
+  Row* t = Find(c, 1, "total");
+  std::snprintf(a->column_name_other, sizeof a->column_name_other, "total");
+  a->column_name_other_ind = 5;
+  std::snprintf(t->column_name_other, sizeof t->column_name_other, "amount");
+  t->column_name_other_ind = 6;
+  c.GetSettingsDo(0)->SetModified(a, true);
+  c.GetSettingsDo(1)->SetModified(t, true);
+  ASSERT_EQ(c.Update(), 0) << AllMessages();
+  EXPECT_EQ(a->exists_ind, 1) << "an inserted row counts as stored";
+  EXPECT_EQ(Value("select column_name_other from ostrel_column_cmp where column_name = 'amount'"), "total");
+  EXPECT_EQ(Value("select column_name_other from ostrel_column_cmp where column_name = 'total'"), "amount");
+  COstrelCmpSettings& again = Bind("select id, amount from l", "select id, total from r");
+  EXPECT_EQ(Pairs(again), "id/id amount/total");
+}
+
+TEST_P(ColSettingsTest, KeySequenceNumbersPairsWithoutGaps) {
+  Data("create table l (a integer, b integer, c integer, d integer, e integer)");
+  Data("create table r (a integer, b integer, c integer, x integer, e integer)");
+  auto key = [&](int32_t rs, const char* col, int seq, int select, int cmp) {
+    Store(rs, col, rs == 1 ? 2 : 1, "key_seq, select_ind, cmp_ind",
+          std::to_string(seq) + ", " + std::to_string(select) + ", " + std::to_string(cmp));
+  };
+  key(1, "c", 3, 1, 1), key(2, "c", 3, 1, 1);  // first in key order
+  key(1, "a", 7, 1, 1), key(2, "a", 9, 1, 1);  // second
+  key(1, "b", 5, 0, 1), key(2, "b", 5, 1, 1);  // excluded from select on one side
+  key(1, "d", 1, 1, 1);                        // no partner
+  key(1, "e", 2, 1, 1), key(2, "e", 2, 1, 0);  // not compared on one side
+  COstrelCmpSettings& c = Bind("select a, b, c, d, e from l", "select a, b, c, x, e from r");
+  struct Expect {
+    const char* name;
+    int16_t seq;  // -1 NULL
+  } cases[] = {{"c", 1}, {"a", 2}, {"b", -1}, {"d", -1}, {"e", -1}};
+  for (const Expect& e : cases) {
+    for (int s : {0, 1}) {
+      const Row* r = Find(c, s, e.name);
+      if (!r) continue;
+      if (e.seq < 0)
+        EXPECT_EQ(r->key_seq_ind, SQL_NULL_DATA) << e.name << " side " << s;
+      else
+        EXPECT_EQ(r->key_seq, e.seq) << e.name << " side " << s;
+    }
+  }
+  // Renumbered keys were written back.
+  EXPECT_EQ(Value("select key_seq from ostrel_column_cmp where rs_oid = 2 and column_name = 'a'"), "2");
+  EXPECT_EQ(Value("select count(*) from ostrel_column_cmp where key_seq is not null"), "4");
+  EXPECT_EQ(c.GetSettingsDo(0)->GetMaxKeySeq(), 2);
+  std::vector<uint64_t> items;
+  EXPECT_EQ(c.GetKeySeqItems(1, items), 2u);
+}
+
+TEST_P(ColSettingsTest, ResultsFollowTheLeftColumnOrder) {
+  Data("create table l (a integer, b integer, c integer)");
+  Data("create table r (z integer, b integer, x integer, c integer, y integer)");
+  COstrelCmpSettings& c = Bind("select a, b, c from l", "select z, b, x, c, y from r");
+  // An unmatched right column comes after the pair of the nearest matched
+  // right column before it; one before every match comes first.
+  EXPECT_EQ(Pairs(c), "-/z a/- b/b -/x c/c -/y");
+  const Row* x = Find(c, 1, "x");
+  EXPECT_EQ(x->opo_previous_match, 2);
+  EXPECT_EQ(Find(c, 1, "z")->opo_previous_match_ind, SQL_NULL_DATA);
+}
+
+TEST_P(ColSettingsTest, EqualSettingsIdsWriteSideZeroOnly) {
+  Data("create table l (id integer, name varchar(20))");
+  m_subject.m_rs[0] = m_subject.m_rs[1] = 7;
+  COstrelCmpSettings& c = Bind("select id, name from l", "select id, name from l");
+  EXPECT_EQ(Pairs(c), "id/id name/name");
+  c.GetSettingsDo(0)->OnColumnResize(c.GetRowIDFromItemID(0, 0), 50);
+  c.GetSettingsDo(1)->OnColumnResize(c.GetRowIDFromItemID(1, 1), 60);
+  ASSERT_EQ(c.Update(), 0) << AllMessages();
+  EXPECT_EQ(StoredCount(), "1");
+  EXPECT_EQ(Value("select column_name from ostrel_column_cmp"), "id");
+}
+
+TEST_P(ColSettingsTest, FailedWriteRollsBackAndKeepsTheMarks) {
+  Data("create table l (amount integer, name varchar(20))");
+  Data("create table r (amount integer, name varchar(20))");
+  COstrelCmpSettings& c = Bind("select amount, name from l", "select amount, name from r");
+  ASSERT_EQ(Pairs(c), "amount/amount name/name");
+  // Another session stores a row the next insert collides with.
+  Store(1, "name", 2);
+  CDOstrelCmpSettings* d = c.GetSettingsDo(0);
+  d->OnColumnResize(c.GetRowIDFromItemID(0, 0), 10);
+  d->OnColumnResize(c.GetRowIDFromItemID(0, 1), 20);
+  EXPECT_EQ(c.Update(), -1);
+  EXPECT_EQ(StoredCount(), "1") << "the amount row written before the failure is rolled back";
+  for (uint64_t item : {0u, 1u})
+    EXPECT_EQ(d->GetRowStatus(c.GetRow(0, c.GetRowIDFromItemID(0, item))), ROW_STATUS::NewModified);
+  Repo("delete from ostrel_column_cmp");
+  EXPECT_EQ(c.Update(), 0) << AllMessages();
+  EXPECT_EQ(StoredCount(), "2");
+  EXPECT_EQ(Value("select display_width from ostrel_column_cmp where column_name = 'name'").substr(0, 2), "20");
+}
+
+TEST_P(ColSettingsTest, HostileColumnNamesAreStoredAsData) {
+  const char* names[] = {"it's", "a;drop table ostrel_column_cmp;--", "\"quoted\"", "x') or ('1'='1"};
+  std::string create = "create table l (", select = "select ";
+  for (size_t i = 0; i < std::size(names); ++i) {
+    std::string quoted = "\"";
+    for (const char* p = names[i]; *p; ++p) quoted += *p == '"' ? std::string("\"\"") : std::string(1, *p);
+    quoted += "\"";
+    create += (i ? ", " : "") + quoted + " integer";
+    select += (i ? ", " : "") + quoted;
+  }
+  Data(create + ")");
+  COstrelCmpSettings& c = Bind(select + " from l", select + " from l");
+  ASSERT_EQ(c.GetItemCountBase(), std::size(names)) << Pairs(c);
+  for (int s : {0, 1})
+    for (uint64_t i = 0; i < c.GetItemCountBase(); ++i)
+      c.GetSettingsDo(s)->OnColumnResize(c.GetRowIDFromItemID(s, i), 33);
+  ASSERT_EQ(c.Update(), 0) << AllMessages();
+  EXPECT_EQ(StoredCount(), std::to_string(2 * std::size(names)));
+  for (const char* n : names) {
+    std::string lit;
+    for (const char* p = n; *p; ++p) lit += *p == '\'' ? std::string("''") : std::string(1, *p);
+    EXPECT_EQ(StoredCount("column_name = '" + lit + "' and column_name_other = '" + lit + "'"), "2") << n;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, ColSettingsTest, ::testing::ValuesIn(tlytest::ServerKinds()),
+                         tlytest::ServerParamName);
+
+// The store's own rules, on rows made in the test.
+class ColSettingsStoreTest : public cmptest::CmpTest {
+ protected:
+  Row* Add(int side, const char* name, int16_t key = -1, const char* other = nullptr) {
+    Row* r = m_cmp.GetSettingsDo(side)->AddRow();
+    std::snprintf(r->column_name, sizeof r->column_name, "%s", name);
+    r->column_name_ind = static_cast<int64_t>(std::strlen(name));
+    if (key >= 0) r->key_seq = key, r->key_seq_ind = 2;
+    if (other) {
+      std::snprintf(r->column_name_other, sizeof r->column_name_other, "%s", other);
+      r->column_name_other_ind = static_cast<int64_t>(std::strlen(other));
+    }
+    return r;
+  }
+  COstrelCmpSettings m_cmp{nullptr};
+};
+
+TEST_F(ColSettingsStoreTest, KeyRemovalImagesAndPairingOrder) {
+  CDOstrelCmpSettings* d = m_cmp.GetSettingsDo(0);
+  for (int16_t k : {1, 2, 3, 4}) Add(0, ("k" + std::to_string(k)).c_str(), k);
+  EXPECT_EQ(d->RemoveKeySeq(2), 2u);
+  std::vector<int16_t> keys;
+  for (uint64_t i = 0; i < d->GetBaseCount(); ++i) keys.push_back(d->GetRow(i)->key_seq);
+  EXPECT_EQ(keys, (std::vector<int16_t>{1, 2, 2, 3}));
+  EXPECT_EQ(d->GetMaxKeySeq(), 3);
+  Row* pk = Add(0, "pk", 5);
+  pk->pk_seq = 1, pk->pk_seq_ind = 2;
+  uint32_t image = 0;
+  EXPECT_EQ(d->GetRowImageInfo(static_cast<int64_t>(d->GetRowID(4)), image), 1);
+  EXPECT_EQ(image, 16365u) << "the key image wins over the primary-key image";
+  EXPECT_EQ(d->GetRowImageInfo(999, image), 0);
+
+  // Unmatched rows first, by name ignoring case; matched rows by their pair.
+  const Row* zed = Add(1, "ZED");
+  const Row* alpha = Add(1, "alpha", -1, "b");
+  const Row* beta = Add(1, "Beta", -1, "a");
+  EXPECT_LT(CDOstrelCmpSettings::CompareKeyEx(zed, 1, alpha, 1), 0);
+  EXPECT_GT(CDOstrelCmpSettings::CompareKeyEx(alpha, 1, beta, 1), 0) << "ordered by the left column first";
+  const Row* left = Add(0, "A", -1, "BETA");
+  EXPECT_EQ(CDOstrelCmpSettings::CompareKeyEx(left, 0, beta, 1), 0) << "a user pair meets across the sides";
+  EXPECT_EQ(CDOstrelCmpSettings::CompareKeyEx(Add(0, "Zed"), 0, zed, 1), 0);
+}
+
+}  // namespace
