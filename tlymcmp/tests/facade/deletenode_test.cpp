@@ -5,7 +5,9 @@
 // scheduler told nothing.
 #include <gtest/gtest.h>
 
+#include "tlymcmp/facade/ostrelownrepository.h"
 #include "tlymcmp/tests/facade/facadefixture.h"
+#include "tlymcom/vocab/rstype.h"
 #include "tlymmn/app/mainview.h"
 
 namespace {
@@ -162,23 +164,6 @@ TEST_P(DeleteNodeTest, TheSelectionAndSavedTabsOfDeletedNodesGo) {
   EXPECT_EQ(Count(home + " and browser_ind = 1"), 1);
 }
 
-// The statement that makes the repository refuse to delete the node named "Refuse".
-std::vector<std::string> RefuseTrigger(ServerKind kind) {
-  switch (kind) {
-    case ServerKind::SQLite:
-      return {"create trigger tly_refuse before delete on ostrel_node when old.node_name = 'Refuse' "
-              "begin select raise(abort, 'refused'); end"};
-    case ServerKind::PostgreSQL:
-      return {"create function tly_refuse() returns trigger language plpgsql as $$ begin "
-              "if old.node_name = 'Refuse' then raise exception 'refused'; end if; return old; end $$",
-              "create trigger tly_refuse before delete on ostrel_node for each row execute function tly_refuse()"};
-    case ServerKind::MariaDB:
-      return {"create trigger tly_refuse before delete on ostrel_node for each row begin "
-              "if old.node_name = 'Refuse' then signal sqlstate '45000' set message_text = 'refused'; end if; end"};
-  }
-  return {};
-}
-
 TEST_P(DeleteNodeTest, ARefusalOnTheWayLeavesEverythingAndTellsTheSchedulerNothing) {
   int32_t folder = AddNode(NODETYPE::COMPARISON_FOLDER, "F", m_mine, -1);
   Pair(folder, "FOLDER");
@@ -186,7 +171,9 @@ TEST_P(DeleteNodeTest, ARefusalOnTheWayLeavesEverythingAndTellsTheSchedulerNothi
   Pair(table, "TBLVIEW");
   int32_t refused = AddNode(NODETYPE::RESULTSET, "Refuse", folder, table);
   Exec("update ostrel_ds_cmp set sel_node_no = " + std::to_string(table));
-  for (const std::string& sql : RefuseTrigger(GetParam())) Exec(sql);
+  for (const std::string& sql :
+       fcdtest::RefuseDeleteTrigger(GetParam(), "tly_refuse", "ostrel_node", "old.node_name = 'Refuse'"))
+    Exec(sql);
   std::string before = Everything();
 
   // Written: the trigger refuses one descendant's row, after everything
@@ -206,6 +193,114 @@ TEST_P(DeleteNodeTest, ARefusalOnTheWayLeavesEverythingAndTellsTheSchedulerNothi
   EXPECT_NE(m_hub.Dump().find("Failed to prepare the delete of node " + std::to_string(refused)), std::string::npos)
       << m_hub.Dump();
 }
+
+class NodeQueryTest : public DeleteNodeTest {
+ protected:
+  // A stored comparison node over a table pair, as the node the tree holds.
+  int32_t QueryNode(NODE& n, std::array<int32_t, 3>& pair) {
+    int32_t node = AddNode(NODETYPE::RESULTSET, "Q", m_mine, -1);
+    pair = Pair(node, "TBLVIEW");
+    n.SetNodeNoField(node);
+    for (int side = 0; side < 2; ++side) {
+      n.SetRsOid(side, pair[side]);
+      n.SetRsType(side, RSTYPE::TBLVIEW);
+    }
+    return node;
+  }
+  std::string Seen(int32_t node, int side, const char* column) {
+    return Scalar(std::string("select ") + column + " from ostrel_node_resultset where node_no = " +
+                  std::to_string(node) + " and ds_oid = " + std::to_string(m_fcd->GetDsOid(side)));
+  }
+};
+
+TEST_P(NodeQueryTest, AQueryIsBoundInBothMirroredRowsAndClearedToNone) {
+  NODE n(NODETYPE::RESULTSET);
+  std::array<int32_t, 3> pair{};
+  int32_t node = QueryNode(n, pair);
+  uint64_t id = 0;
+  int32_t q = m_fcd->InsertQuery("it's; a query", "select 1", 0, id);
+  ASSERT_GE(q, 0) << m_hub.Dump();
+  EXPECT_TRUE(COstrelOwnRepository::IsOk(m_fcd->SetNodeQuery(&n, q, "it's; a query", 0, false))) << m_hub.Dump();
+  EXPECT_EQ(Seen(node, 0, "rs_oid"), std::to_string(q));
+  if (m_fcd->GetDsOid(0) != m_fcd->GetDsOid(1)) {
+    EXPECT_EQ(Seen(node, 1, "rs_oid_other"), std::to_string(q));
+  }
+  EXPECT_EQ(Count("ostrel_resultset_xref where rs_oid = " + std::to_string(q) +
+                  " and rs_oid_other = " + std::to_string(pair[1])),
+            1);
+  EXPECT_EQ(n.GetRsOid(0), q);
+  EXPECT_TRUE(n.GetRsType(0).Is(RSTYPE::QUERY));
+  EXPECT_EQ(n.GetSideName(0), "it's; a query");
+
+  int comparisons = Count("ostrel_comparison");
+  EXPECT_TRUE(COstrelOwnRepository::IsOk(m_fcd->SetNodeQuery(&n, -1, "", 0, false))) << m_hub.Dump();
+  EXPECT_EQ(Seen(node, 0, "rs_oid"), "<null>");
+  if (m_fcd->GetDsOid(0) != m_fcd->GetDsOid(1)) {
+    EXPECT_EQ(Seen(node, 1, "rs_oid_other"), "<null>");
+  }
+  EXPECT_TRUE(n.GetRsType(0).Is(RSTYPE::NONE));
+  EXPECT_EQ(n.GetRsOid(0), -1);
+  // No comparison for a side without result set.
+  EXPECT_EQ(Count("ostrel_comparison"), comparisons);
+  // A node without stored rows changes nothing, the node included.
+  NODE missing(NODETYPE::RESULTSET);
+  missing.SetNodeNoField(node + 1000);
+  EXPECT_LT(m_fcd->SetNodeQuery(&missing, q, "x", 0, false), 0);
+  EXPECT_EQ(missing.GetRsOid(0), -1);
+}
+
+TEST_P(NodeQueryTest, ADeletedQueryTakesAllThatUsesItOrNothing) {
+  NODE n(NODETYPE::RESULTSET);
+  std::array<int32_t, 3> pair{};
+  QueryNode(n, pair);
+  uint64_t id = 0;
+  int32_t q = m_fcd->InsertQuery("q", "select 1", 0, id);
+  ASSERT_GE(q, 0) << m_hub.Dump();
+  ASSERT_TRUE(COstrelOwnRepository::IsOk(m_fcd->SetNodeQuery(&n, q, "q", 0, false))) << m_hub.Dump();
+  std::string qs = std::to_string(q);
+  std::string cmp = Scalar("select cmprsn_oid from ostrel_resultset_xref where rs_oid = " + qs);
+  Exec("insert into ostrel_column_cmp (cmp_type_cd, rs_oid, column_name, rs_oid_other) values ('DATA', " + qs +
+       ", 'a', " + std::to_string(pair[1]) + ")");
+  Exec("insert into ostrel_comparison_sort (cmp_type_cd, cmprsn_oid, rs_oid, column_name) values ('DATA', " + cmp +
+       ", " + qs + ", 'a')");
+  Exec("insert into ostrel_comparison_cmp_type (cmp_type_cd, cmprsn_oid) values ('DATA', " + cmp + ")");
+  auto uses = [&] {
+    std::string out;
+    for (std::string t : {"ostrel_query where rs_oid = " + qs, "ostrel_resultset where rs_oid = " + qs,
+                          "ostrel_column_cmp where rs_oid = " + qs, "ostrel_resultset_xref where rs_oid = " + qs,
+                          "ostrel_comparison where cmprsn_oid = " + cmp,
+                          "ostrel_comparison_sort where cmprsn_oid = " + cmp,
+                          "ostrel_comparison_cmp_type where cmprsn_oid = " + cmp})
+      out += std::to_string(Count(t)) + " ";
+    return out;
+  };
+  ASSERT_EQ(uses(), "1 1 1 1 1 1 1 ");
+  // One step refused, late in the delete: nothing goes.
+  for (const std::string& sql : fcdtest::RefuseDeleteTrigger(GetParam(), "tly_refuse_cmp", "ostrel_comparison",
+                                                              "old.cmprsn_oid = " + cmp))
+    Exec(sql);
+  EXPECT_EQ(m_fcd->DeleteQuery(0, id), -1);
+  EXPECT_EQ(uses(), "1 1 1 1 1 1 1 ");
+  EXPECT_EQ(m_fcd->GetQueryUseCount(0, id), 1);
+  Exec(fcdtest::DropTrigger(GetParam(), "tly_refuse_cmp", "ostrel_comparison"));
+
+  EXPECT_EQ(m_fcd->DeleteQuery(0, id), 0) << m_hub.Dump();
+  EXPECT_EQ(uses(), "0 0 0 0 0 0 0 ");
+  // The node's own pair is no use of the query and stays.
+  EXPECT_EQ(Count("ostrel_comparison where cmprsn_oid = " + std::to_string(pair[2])), 1);
+  // The pool forgot it: a second delete finds nothing.
+  EXPECT_EQ(m_fcd->GetQueryUseCount(0, id), -1);
+  EXPECT_EQ(m_fcd->DeleteQuery(0, id), 100);
+  // A side without a pool.
+  auto* half = NewFcd(m_entries[0], m_entries[1], true, false);
+  EXPECT_EQ(half->DeleteQuery(1, id), 100);
+  EXPECT_EQ(half->GetQueryUseCount(1, id), -1);
+  uint64_t none = 0;
+  EXPECT_EQ(half->InsertQuery("x", "select 1", 1, none), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, NodeQueryTest, ::testing::ValuesIn(tlytest::ServerKinds()),
+                         tlytest::ServerParamName);
 
 INSTANTIATE_TEST_SUITE_P(Servers, DeleteNodeTest, ::testing::ValuesIn(tlytest::ServerKinds()),
                          tlytest::ServerParamName);
