@@ -44,7 +44,7 @@ COstrelCmpRootFcd::COstrelCmpRootFcd()
 }
 
 COstrelCmpRootFcd::~COstrelCmpRootFcd() {
-  m_setPopups.clear();
+  ClosePopups();
   UnclaimDsPair();
   // The opening thread held a use of the facade until it ended: by now it has
   // ended, or is leaving its procedure (the delete joins it). An owner that
@@ -59,6 +59,7 @@ COstrelCmpRootFcd::~COstrelCmpRootFcd() {
     delete m_pOpenThread;
     m_pOpenThread = nullptr;
   }
+  GiveBackLists();
   for (int side = 0; side < 2; ++side) {
     if (m_pPool[side]) COstrelComFcd::Get()->ReleaseDsPoolList(m_pPool[side]);
     m_pPool[side] = nullptr;

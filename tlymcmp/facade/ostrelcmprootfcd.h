@@ -50,6 +50,41 @@ class COstrelDsPoolRepository;
 class TABLETYPE;
 class OBJECTTYPE;
 
+class IOstrelTree;
+
+// The window side of a comparison's tabs and popups: the main tab control,
+// the tree's current node, the population of virtual folders and the main
+// frame's register of popup windows. The window layer implements it.
+class IOstrelOpenStateUI {
+ public:
+  // One tab as the tab control shows it.
+  struct tagTab {
+    const char* m_szView = nullptr;      // none: a tab without a view
+    const char* m_szMainView = nullptr;  // none: Contents
+    bool m_bBrowser = false;
+    bool m_bPage = true;  // the tab has its page
+    NODE* m_pNode = nullptr;
+    const COstrelFcd* m_pFcd = nullptr;  // the facade the node belongs to
+    int32_t m_nVirtualParentNo = -1;     // a virtual node's stored ancestor
+  };
+  virtual ~IOstrelOpenStateUI() = default;
+  virtual int32_t GetTabCount() = 0;
+  virtual bool GetTab(int32_t index, tagTab& out) = 0;
+  virtual int32_t GetCurrentTab() = 0;
+  // The tree's current node, which a browser tab shows.
+  virtual NODE* GetCurrentNode() = 0;
+  // Opens the view of the node (a browser tab: of the current node, or
+  // none) as the tab at position, selected when asked; its index or -1.
+  virtual int32_t OpenTab(NODE* node, const char* view, const char* mainView, bool browser, int32_t position,
+                          bool select) = 0;
+  // Starts filling a virtual folder; the facade hears of the end through
+  // COstrelCmpRootFcd::OnVirtualPopulated.
+  virtual void PopulateVirtual(NODE* folder) = 0;
+  virtual void RegisterPopup(void* window) = 0;
+  virtual void UnregisterPopup(void* window) = 0;
+  virtual void DestroyPopup(void* window) = 0;
+};
+
 class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder {
  public:
   // To the notify window: a side connected (wParam the side, lParam the root
@@ -134,8 +169,10 @@ class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder {
   // ---- root and opening thread
   void SetRoot(NODE* node) override;
   // Starts opening the root on a thread of its own: 0 started, 1 already
-  // opening, -1 failure. The lists are not taken: each side connects on its
-  // own thread from the root's data-source entries.
+  // opening, -1 failure. Each side connects on its own thread from the
+  // root's data-source entries; the connected lists handed in (null
+  // entries allowed) become the facade's and are given back (disconnected
+  // and freed) when the opening ends, or at once when it does not start.
   int32_t OpenCmpRoot(COstrelDsList* const lists[2]) override;
   void CancelCmpRootOpen();
   bool IsCancelingCmpRootOpen() const;
@@ -158,6 +195,53 @@ class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder {
   // Replaces the home bookmark's saved tabs and the selected tab by these,
   // all in one transaction: a failure keeps what was saved before. 0 or -1.
   int32_t SaveOpenTabs(const std::vector<tagOpenTab>& tabs, int32_t current);
+  // Saves the tabs of the tab control that show this comparison's nodes
+  // (and browser tabs) with the selected tab; 0 without a tab control.
+  int32_t SaveOpenState() override;
+  // One tab to reopen: a stored node (-1 none, -2 a node below a virtual
+  // folder found by its stored ancestor and name), its view and position.
+  struct tagNodeView {
+    int32_t m_nNodeNo = -1;
+    int32_t m_nVirtualParentNo = -1;
+    std::string m_strVirtualName;
+    std::string m_strView;
+    std::string m_strMainView;
+    bool m_bBrowser = false;
+    int32_t m_nItemNo = 0;
+  };
+  // Reopens the saved tabs read at opening in their order, the saved
+  // selected tab selected. A tab below a folder whose virtual children are
+  // not there yet waits for the folder, which is populated once.
+  void RestoreOpenState(NODE* root, IOstrelTree& tree);
+  void RestoreOpenState(NODE* root, IOstrelTree& tree, const std::vector<tagNodeView>& list);
+  // The folder's virtual children are there: the tabs that waited open.
+  void OnVirtualPopulated(NODE* folder, IOstrelTree& tree);
+  static void SetOpenStateUI(IOstrelOpenStateUI* ui);
+  static IOstrelOpenStateUI* GetOpenStateUI();
+
+  // ---- popups that close with the comparison
+  void AddPopup(void* window);
+  void ClosePopup(void* window);
+  void ClosePopups() override;
+
+  // ---- stored queries of a side (id: the query's row in the side pool)
+  int32_t InsertQuery(const std::string& name, const std::string& text, int side, uint64_t& id);
+  int16_t UpdateQuery(const std::string& name, const std::string& text, int side, uint64_t id);
+  int16_t UpdateQueryName(const std::string& name, int side, uint64_t id);
+  int16_t UpdateQueryText(const std::string& text, int side, uint64_t id);
+  void RefreshQueries(int side);
+  int64_t GetQueryUseCount(int side, uint64_t id);
+  // Deletes the query with its column pairs, sorts, comparison types,
+  // comparisons, cross references and result set, or nothing: 0, 100 when
+  // the side has no pool or the pool no such query, -1 on failure.
+  int16_t DeleteQuery(int side, uint64_t id);
+  // Makes the query (-1: none) the side's result set of the node, in both
+  // mirrored rows, with the comparison of the node's new pair; the node
+  // changes only when everything was stored. The status, negative on failure.
+  int32_t SetNodeQuery(NODE* node, int32_t queryRsOid, const std::string& name, int side, bool notify);
+
+  // ---- deleting a stored node with its subtree, in one transaction: 0 or -1
+  int32_t DeleteNode(NODE* node) override;
 
   // ---- the sort settings all comparisons of a type share
   // The result set whose sort the type shares, -1 for none; the first call
@@ -216,6 +300,10 @@ class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder {
 
   std::array<tagSharedSort, CMPTYPE_COUNT> m_sharedSort;
   std::set<void*> m_setPopups;
+  std::map<NODE*, std::vector<tagNodeView>> m_mapWaitingTabs;
+  // The connected lists handed to OpenCmpRoot, given back when the opening ends.
+  COstrelDsList* m_pHandedLists[2] = {nullptr, nullptr};
+  void GiveBackLists();
   std::map<uint16_t, bool> m_mapFunctions;
   NODE* m_pRoot = nullptr;
   CQVThread* m_pOpenThread = nullptr;

@@ -5,26 +5,14 @@
 #include "qvcom/report/qvmsg.h"
 
 #include "tlymcmp/facade/ostrelcmprootfcd.h"
+#include "tlymcmp/facade/ostrelownrepository.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspoolrepository.h"
 #include "tlymrdo/tables/ostrelcomparisonsort.h"
 
 namespace {
 
-// A repository connection of the caller's own, given back on every exit.
-class OwnRepository {
- public:
-  OwnRepository() : m_tr(COstrelComFcd::Get()->AcquireRepository(DSPOOL::Whole)) {}
-  ~OwnRepository() {
-    if (m_tr) COstrelComFcd::Get()->ReleaseRepository(m_tr, DSPOOL::Whole);
-  }
-  OwnRepository(const OwnRepository&) = delete;
-  OwnRepository& operator=(const OwnRepository&) = delete;
-  COstrelDsRepository* Get() const { return m_tr; }
-
- private:
-  COstrelDsRepository* m_tr;
-};
+using OwnRepository = COstrelOwnRepository;
 
 // Commits a result below 2, rolls back anything else.
 void Settle(CQVTr* tr, int32_t rc) {

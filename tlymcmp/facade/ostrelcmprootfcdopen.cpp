@@ -45,16 +45,42 @@ void SqlError(const std::string& text) {
   CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), "SQL Error", 0, "SetDataSourceXRefInfo");
 }
 
+void GiveBackList(COstrelDsList*& list) {
+  if (!list) return;
+  if (list->IsConnected()) list->Disconnect();
+  delete list;
+  list = nullptr;
+}
+
 }  // namespace
 
 void COstrelCmpRootFcd::SetTreeWindow(plt::Window* window) { g_pTreeWindow = window; }
 
 // ---- opening -----------------------------------------------------------------------------------
 
-int32_t COstrelCmpRootFcd::OpenCmpRoot(COstrelDsList* const[2]) {
-  if (IsOpening()) return 1;
+void COstrelCmpRootFcd::GiveBackLists() {
+  for (COstrelDsList*& list : m_pHandedLists) GiveBackList(list);
+}
+
+int32_t COstrelCmpRootFcd::OpenCmpRoot(COstrelDsList* const lists[2]) {
+  if (IsOpening()) {
+    // The running opening has lists of its own; these go back at once.
+    for (int side = 0; lists && side < 2; ++side) {
+      COstrelDsList* list = lists[side];
+      GiveBackList(list);
+    }
+    return 1;
+  }
+  GiveBackLists();
+  for (int side = 0; lists && side < 2; ++side) m_pHandedLists[side] = lists[side];
   m_bCanceling = false;
-  if (!StartOpeningThread([this](CQVThread*) { return OpenCmpRootExec(); })) {
+  // The lists are given back once both sides have connected on their own.
+  if (!StartOpeningThread([this](CQVThread*) {
+        int32_t rc = OpenCmpRootExec();
+        GiveBackLists();
+        return rc;
+      })) {
+    GiveBackLists();
     if (m_pRoot) m_pRoot->ReleaseFcd();
     return -1;
   }

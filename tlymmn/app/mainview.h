@@ -53,6 +53,8 @@ class IOstrelScheduler {
   virtual void OnRepositoryConnect() {}
   // Forgets the schedule state of a root being closed.
   virtual void OnCloseCmpRoot(NODE* root) {}
+  // A stored node of the root was deleted (told only after the delete committed).
+  virtual void OnDeleteNode(NODE* root, int32_t nodeNo) {}
 };
 
 // A window that accepts dropped nodes; the facade finds it by its window.

@@ -146,6 +146,7 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal> {
   CWOstrel* GetWnd() const { return m_pWnd.load(); }
   void SetWnd(CWOstrel* view) { m_pWnd = view; }
   void SetScheduler(IOstrelScheduler* scheduler) { m_pScheduler = scheduler; }
+  IOstrelScheduler* GetScheduler() const { return m_pScheduler.load(); }
   // The target of the idle-wake message: the application's main thread.
   plt::WindowId GetThreadWnd() const;
 

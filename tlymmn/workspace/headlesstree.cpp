@@ -7,15 +7,36 @@
 #include "tlymcom/vocab/rstype.h"
 #include "tlymmn/workspace/node.h"
 
-CHeadlessTree::~CHeadlessTree() = default;
+CHeadlessTree::~CHeadlessTree() {
+  for (NODE* n : m_vOwned) Disown(n);
+}
 
+// The tree holds a use of every node it made, so that a node a caller still
+// uses outlives its removal from the tree and goes with the last use.
 NODE* CHeadlessTree::Own(std::unique_ptr<NODE> node) {
-  m_vOwned.push_back(std::move(node));
-  return m_vOwned.back().get();
+  NODE* n = node.release();
+  n->Acquire();
+  m_vOwned.push_back(n);
+  return n;
+}
+
+void CHeadlessTree::Disown(NODE* n) {
+  if (n->DecrementRef()) delete n;
+}
+
+void CHeadlessTree::Forget(NODE* n) {
+  auto it = std::find(m_vOwned.begin(), m_vOwned.end(), n);
+  if (it == m_vOwned.end()) return;
+  m_vOwned.erase(it);
+  Disown(n);
 }
 
 intptr_t CHeadlessTree::WindowProc(uint32_t message, uintptr_t, intptr_t lParam) {
-  if (message == COstrelCmpRootFcd::WM_CMPROOT_LOADED) BuildCmpRoot(reinterpret_cast<NODE*>(lParam));
+  if (message != COstrelCmpRootFcd::WM_CMPROOT_LOADED) return 0;
+  auto* root = reinterpret_cast<NODE*>(lParam);
+  if (BuildCmpRoot(root) >= 0 && m_bRestoreTabs) {
+    if (auto* fcd = dynamic_cast<COstrelCmpRootFcd*>(root->GetFcd())) fcd->RestoreOpenState(root, *this);
+  }
   return 0;
 }
 
@@ -73,7 +94,7 @@ void CHeadlessTree::DropChildren(NODE* folder) {
     DropChildren(c);
     m_mapParent.erase(c);
     if (m_pSelected == c) m_pSelected = nullptr;
-    std::erase_if(m_vOwned, [c](const std::unique_ptr<NODE>& p) { return p.get() == c; });
+    Forget(c);
   }
 }
 
@@ -95,6 +116,28 @@ NODE* CHeadlessTree::GetCmpRoot(NODE* node) {
     node = it == m_mapParent.end() ? nullptr : it->second;
   }
   return node;
+}
+
+void CHeadlessTree::CollectCmpTreeDataItems(NODE* node, std::vector<NODE*>& out) {
+  auto it = m_mapChildren.find(node);
+  if (it == m_mapChildren.end()) return;
+  for (NODE* c : it->second) {
+    if (c->IsCmpTreeItem()) {
+      c->Acquire();
+      out.push_back(c);
+    }
+    CollectCmpTreeDataItems(c, out);
+  }
+}
+
+void CHeadlessTree::GetCmpTreeDataItems(NODE* node, std::vector<NODE*>& out, bool includeSelf) {
+  out.clear();
+  if (!node) return;
+  CollectCmpTreeDataItems(node, out);
+  if (includeSelf && node->IsCmpTreeItem()) {
+    node->Acquire();
+    out.push_back(node);
+  }
 }
 
 NODE* CHeadlessTree::AddWorkSpace(const NODE& node) {
@@ -124,7 +167,7 @@ void CHeadlessTree::DeleteItems(const std::vector<NODE*>& nodes) {
     DropChildren(n);
     m_mapParent.erase(p);
     if (m_pSelected == n) m_pSelected = nullptr;
-    std::erase_if(m_vOwned, [n](const std::unique_ptr<NODE>& q) { return q.get() == n; });
+    Forget(n);
   }
 }
 

@@ -28,6 +28,11 @@ class CHeadlessTree : public IOstrelTree, public plt::Window {
   NODE* Find(NODE* parent, const std::string& name);
   // The comparison root above a node (the node itself for a root).
   NODE* GetCmpRoot(NODE* node);
+  // The node's descendants that carry comparison data, in tree order (and
+  // the node itself last when asked), each with a use taken for the caller.
+  void GetCmpTreeDataItems(NODE* node, std::vector<NODE*>& out, bool includeSelf);
+  // Whether a loaded root's saved tabs are reopened once its subtree is built.
+  void SetRestoreTabs(bool on) { m_bRestoreTabs = on; }
 
   // ---- IOstrelTree
   NODE* AddWorkSpace(const NODE& node) override;
@@ -55,12 +60,17 @@ class CHeadlessTree : public IOstrelTree, public plt::Window {
 
  private:
   NODE* Own(std::unique_ptr<NODE> node);
+  static void Disown(NODE* node);
+  void Forget(NODE* node);
   void DropChildren(NODE* folder);
 
+  void CollectCmpTreeDataItems(NODE* node, std::vector<NODE*>& out);
+
+  bool m_bRestoreTabs = true;
   NODE* m_pWorkSpace = nullptr;
   NODE* m_pSelected = nullptr;
   std::vector<NODE*> m_vRoots;
   std::map<NODE*, std::vector<NODE*>> m_mapChildren;
   std::map<NODE*, NODE*> m_mapParent;
-  std::vector<std::unique_ptr<NODE>> m_vOwned;
+  std::vector<NODE*> m_vOwned;
 };

@@ -207,4 +207,87 @@ class FacadeTest : public dstest::DsTest, public ::testing::WithParamInterface<S
   std::vector<NODE*> m_nodes;
 };
 
+// Facades of roots opened as the application opens them: the root holds
+// the facade, and closing lets go of it.
+class OpenFcdTest : public FacadeTest {
+ protected:
+  // A facade of a new root over the entries, held by the root as the
+  // application holds it.
+  CountingFcd* NewRoot(uint32_t e0, uint32_t e1) {
+    auto* fcd = new CountingFcd;
+    NODE* root = new NODE(NODETYPE::COMPARISON_ROOT);
+    root->SetDsEntry(0, static_cast<int32_t>(e0));
+    root->SetDsEntry(1, static_cast<int32_t>(e1));
+    root->AcquireFcd(fcd);
+    fcd->SetRoot(root);
+    return fcd;
+  }
+  static int32_t Wait(CountingFcd* fcd) {
+    CQVThread* t = fcd->GetOpeningThread();
+    if (!t) return -99;
+    t->Join();
+    return static_cast<int32_t>(t->GetExitCode());
+  }
+  // Opens a new root and waits for the opening thread: its result.
+  int32_t Open(CountingFcd*& fcd, uint32_t e0, uint32_t e1) {
+    fcd = NewRoot(e0, e1);
+    COstrelDsList* const none[2] = {nullptr, nullptr};
+    EXPECT_EQ(fcd->OpenCmpRoot(none), 0);
+    return Wait(fcd);
+  }
+  // Lets go of an open root; a failed opening let go already.
+  static void Close(CountingFcd* fcd) {
+    if (fcd->GetCmpRoot()->GetFcd()) fcd->GetCmpRoot()->ReleaseFcd();
+    Settle();
+  }
+  static void Settle() {
+    COstrelAppFcd* app = COstrelAppFcd::Get();
+    app->CloseProcProcessAllWait();
+    while (app->GetUICloseCount()) app->OnIdle(0);
+  }
+  int32_t CmpOid() { return std::stoi(Scalar("select max(cmp_oid) from ostrel_ds_cmp")); }
+  std::vector<std::string> NodeNames(int32_t cmp) {
+    std::vector<std::string> out;
+    tlytest::Result r;
+    EXPECT_TRUE(m_db.Query("select node_name from ostrel_node where cmp_oid = " + std::to_string(cmp) +
+                               " order by node_no",
+                           &r));
+    for (auto& row : r.rows) out.push_back(row[0].value_or("NULL"));
+    return out;
+  }
+  // Rows of every table an opening writes.
+  std::string RowCounts() {
+    std::string out;
+    for (const char* t : {"ostrel_ds_cmp", "ostrel_ds_xref", "ostrel_node", "ostrel_resultset", "ostrel_open",
+                          "ostrel_comparison"})
+      out += std::string(t) + "=" + std::to_string(Count(t)) + " ";
+    return out;
+  }
+  tlytest::HubCapture m_hub;
+};
+
+// The statements that make the repository refuse to delete the rows of the
+// table that meet the condition (on the row as "old"), and the one that
+// takes that back.
+inline std::vector<std::string> RefuseDeleteTrigger(ServerKind kind, const std::string& name,
+                                                    const std::string& table, const std::string& when) {
+  switch (kind) {
+    case ServerKind::SQLite:
+      return {"create trigger " + name + " before delete on " + table + " when " + when +
+              " begin select raise(abort, 'refused'); end"};
+    case ServerKind::PostgreSQL:
+      return {"create function " + name + "() returns trigger language plpgsql as $$ begin if " + when +
+                  " then raise exception 'refused'; end if; return old; end $$",
+              "create trigger " + name + " before delete on " + table + " for each row execute function " + name +
+                  "()"};
+    case ServerKind::MariaDB:
+      return {"create trigger " + name + " before delete on " + table + " for each row begin if " + when +
+              " then signal sqlstate '45000' set message_text = 'refused'; end if; end"};
+  }
+  return {};
+}
+inline std::string DropTrigger(ServerKind kind, const std::string& name, const std::string& table) {
+  return kind == ServerKind::PostgreSQL ? "drop trigger " + name + " on " + table : "drop trigger " + name;
+}
+
 }  // namespace fcdtest

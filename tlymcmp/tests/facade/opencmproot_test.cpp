@@ -73,62 +73,7 @@ class SilentListener {
   std::thread m_thread;
 };
 
-class OpenCmpRootTest : public FacadeTest {
- protected:
-  // A facade of a new root over the entries, held by the root as the
-  // application holds it.
-  CountingFcd* NewRoot(uint32_t e0, uint32_t e1) {
-    auto* fcd = new CountingFcd;
-    NODE* root = new NODE(NODETYPE::COMPARISON_ROOT);
-    root->SetDsEntry(0, static_cast<int32_t>(e0));
-    root->SetDsEntry(1, static_cast<int32_t>(e1));
-    root->AcquireFcd(fcd);
-    fcd->SetRoot(root);
-    return fcd;
-  }
-  static int32_t Wait(CountingFcd* fcd) {
-    CQVThread* t = fcd->GetOpeningThread();
-    if (!t) return -99;
-    t->Join();
-    return static_cast<int32_t>(t->GetExitCode());
-  }
-  // Opens a new root and waits for the opening thread: its result.
-  int32_t Open(CountingFcd*& fcd, uint32_t e0, uint32_t e1) {
-    fcd = NewRoot(e0, e1);
-    COstrelDsList* const none[2] = {nullptr, nullptr};
-    EXPECT_EQ(fcd->OpenCmpRoot(none), 0);
-    return Wait(fcd);
-  }
-  // Lets go of an open root; a failed opening let go already.
-  static void Close(CountingFcd* fcd) {
-    if (fcd->GetCmpRoot()->GetFcd()) fcd->GetCmpRoot()->ReleaseFcd();
-    Settle();
-  }
-  static void Settle() {
-    COstrelAppFcd* app = COstrelAppFcd::Get();
-    app->CloseProcProcessAllWait();
-    while (app->GetUICloseCount()) app->OnIdle(0);
-  }
-  int32_t CmpOid() { return std::stoi(Scalar("select max(cmp_oid) from ostrel_ds_cmp")); }
-  std::vector<std::string> NodeNames(int32_t cmp) {
-    std::vector<std::string> out;
-    tlytest::Result r;
-    EXPECT_TRUE(m_db.Query("select node_name from ostrel_node where cmp_oid = " + std::to_string(cmp) +
-                               " order by node_no",
-                           &r));
-    for (auto& row : r.rows) out.push_back(row[0].value_or("NULL"));
-    return out;
-  }
-  // Rows of every table an opening writes.
-  std::string RowCounts() {
-    std::string out;
-    for (const char* t : {"ostrel_ds_cmp", "ostrel_ds_xref", "ostrel_node", "ostrel_resultset", "ostrel_open",
-                          "ostrel_comparison"})
-      out += std::string(t) + "=" + std::to_string(Count(t)) + " ";
-    return out;
-  }
-  tlytest::HubCapture m_hub;
-};
+class OpenCmpRootTest : public fcdtest::OpenFcdTest {};
 
 TEST_P(OpenCmpRootTest, FirstOpeningWritesThePairAndItsTreeAndASecondWritesNothing) {
   FrameWindow frame;
