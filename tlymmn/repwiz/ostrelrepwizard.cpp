@@ -55,10 +55,20 @@ int32_t COstrelRepWizard::Connect() {
 }
 
 int32_t COstrelRepWizard::Connect(CQVTr::Natives& natives) {
-  auto& hub = CQVMsg::Get();
   tagDataSourceEntry entry;
   COstrelDsSetup::Get().GetEntry(m_nEntry, entry);
   if (static_cast<uint16_t>(m_ds.ConnectEntry(natives, entry, nullptr)) >= 2 || !m_ds.IsConnected()) return -1;
+  return CheckConnected(entry.m_strName);
+}
+
+int32_t COstrelRepWizard::ConnectString(const std::string& connect, const std::string& name) {
+  m_ds.SetName(name.c_str());
+  if (static_cast<uint16_t>(m_ds.Connect(connect.c_str())) >= 2 || !m_ds.IsConnected()) return -1;
+  return CheckConnected(name);
+}
+
+int32_t COstrelRepWizard::CheckConnected(const std::string& name) {
+  auto& hub = CQVMsg::Get();
   if (!m_ds.IsRepSupported()) {
     std::string info;
     m_ds.GetDBMSInfo(info);
@@ -70,7 +80,7 @@ int32_t COstrelRepWizard::Connect(CQVTr::Natives& natives) {
   int32_t offsets = m_ds.CheckParamBindOffset(false);
   if (offsets == 0 && !m_ds.IsParamBindOffsetByStmt(false)) {
     hub.SetLastMessage(MSGTYPE::ERR,
-                       "Data source '" + entry.m_strName +
+                       "Data source '" + name +
                            "' can not be used for repository because driver does not support parameter bind offsets",
                        "Repository Data Source", 0, "Connect", -1);
     m_ds.Disconnect();

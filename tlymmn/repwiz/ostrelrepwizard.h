@@ -84,6 +84,9 @@ class COstrelRepWizard : public IQVSQLCancel<EXECSQL_STATUS>, public IOstrelNoti
 
   int32_t Connect(CQVTr::Natives& natives);
   int32_t Connect();
+  // Connects to a database that has no data-source entry yet (the embedded
+  // repository being made at start-up): the same checks as Connect.
+  int32_t ConnectString(const std::string& connect, const std::string& name);
   int16_t Disconnect();
 
   uint32_t GetEntryID() const { return m_nEntry; }
@@ -128,6 +131,7 @@ class COstrelRepWizard : public IQVSQLCancel<EXECSQL_STATUS>, public IOstrelNoti
   int32_t UpdateRepository(int from, int to, int64_t& errors, bool& canceled);
 
  private:
+  int32_t CheckConnected(const std::string& name);
   static uint32_t CreateRepositoryThreadProc(void* param);
   int32_t CreateRepositoryThread();
   bool BuildTaskList();
