@@ -31,6 +31,7 @@
 #include "tlymcom/app/ostrelcmdline.h"
 #include "tlymcom/datasource/ostreldssetup.h"
 #include "tlymcom/repository/ostrelrepscripts.h"
+#include "tlymmn/repwiz/ostrelrepwizard.h"
 
 namespace {
 
@@ -137,12 +138,16 @@ int CreateEmbeddedRepository(const std::string& file, bool replace) {
   if (static_cast<uint16_t>(CQVEmbeddedDB::CreateDatabase(part.c_str(), 4096)) > 1) return -1;
   int rc = -1;
   {
-    CQVTr tr;
-    tr.SetName("Embedded repository");
-    std::string connect = CQVEmbeddedDB::GetConnectString(part.c_str());
-    if (static_cast<uint16_t>(tr.Connect(connect.c_str())) <= 1 && tr.IsConnected()) {
-      rc = scripts.CreateRepository(tr);
-      tr.Disconnect();
+    // The repository wizard's engine runs the creation, without a window.
+    COstrelRepWizard wizard(0, nullptr);
+    wizard.SetSqlFolder(scripts.GetSqlFolder());
+    if (wizard.ConnectString(CQVEmbeddedDB::GetConnectString(part.c_str()), "Embedded repository") == 0) {
+      wizard.SetAction(REPWIZ_ACTION::CREATE);
+      if (wizard.CreateRepository(COstrelRepWizard::KEEP_LOG) == 0) {
+        wizard.Join();
+        rc = wizard.GetResult() == 0 ? 0 : -1;
+      }
+      wizard.Disconnect();
     }
   }
   // On the disk before it takes the target's name.

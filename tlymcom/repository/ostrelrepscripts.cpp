@@ -202,6 +202,89 @@ std::string COstrelRepScripts::GetSQLFileName(const DBMSTYPE& dbms, const char* 
   return (p / dir / (std::string(base) + "_" + suffix + ".sql")).string();
 }
 
+namespace {
+
+std::mutex g_lockRemembered;
+std::string g_strRemembered;
+
+}  // namespace
+
+std::string COstrelRepScripts::GetRememberedFolder() {
+  std::lock_guard g(g_lockRemembered);
+  return g_strRemembered;
+}
+
+void COstrelRepScripts::ClearRememberedFolder() {
+  std::lock_guard g(g_lockRemembered);
+  g_strRemembered.clear();
+}
+
+bool COstrelRepScripts::FindSQLFile(std::string& path, std::string& fileName, const char* base,
+                                    const DBMSTYPE& dbms, uint32_t flags, int from, int to, const char* suffix) {
+  path.clear();
+  fileName.clear();
+  const bool shared = flags & SEARCH_SHARED;
+  const bool levelFolder = flags & SEARCH_LEVEL_FOLDER;
+  const bool hasSuffix = suffix && *suffix;
+  // Every part of the name must be a plain word: none may climb out of the
+  // script folder or name another file.
+  if (!IsFileWord(base) || (hasSuffix && !IsFileWord(suffix))) return false;
+  const char* dir = dbms.GetDirName();
+  const char* dialectSuffix = dbms.GetSuffix();
+  if (!shared && (!IsFileWord(dir) || !IsFileWord(dialectSuffix))) return false;
+  const bool levelName = from != to && to != LEVEL_CURRENT;
+  const std::string n(base), a = std::to_string(from), b = std::to_string(to);
+  std::string name, alternate;
+  if (shared) {
+    if (levelFolder)
+      name = n + "_" + a + "_" + b + (hasSuffix ? "_" + std::string(suffix) : "") + ".sql";
+    else if (levelName)
+      name = n + "_" + b + ".sql", alternate = n + ".sql";
+    else
+      name = n + ".sql";
+  } else {
+    const std::string s(dialectSuffix);
+    if ((flags & SEARCH_DIALECT_NAMED) || from < 1 || to < 1)
+      name = levelName ? n + "_" + s + "_" + b + ".sql" : n + "_" + s + ".sql";
+    else
+      name = n + "_" + a + "_" + b + (hasSuffix ? "_" + std::string(suffix) : "") + "_" + s + ".sql";
+  }
+  std::vector<fs::path> folders;
+  if (std::string remembered = GetRememberedFolder(); !remembered.empty())
+    folders.emplace_back(remembered);
+  else if (!m_strSqlFolder.empty())
+    folders.emplace_back(m_strSqlFolder);
+  for (const fs::path& f : folders) {
+    fs::path candidate = !shared                          ? f / dir / name
+                         : (levelFolder || levelName) ? f / SHARED_FOLDER / b / name
+                                                      : f / SHARED_FOLDER / name;
+    std::error_code ec;
+    if (fs::is_regular_file(candidate, ec)) {
+      path = candidate.string();
+      fileName = name;
+      return true;
+    }
+    if (!alternate.empty()) {
+      candidate = f / SHARED_FOLDER / alternate;
+      if (fs::is_regular_file(candidate, ec)) {
+        path = candidate.string();
+        fileName = alternate;
+        return true;
+      }
+    }
+  }
+  if ((flags & SEARCH_NO_ASK) || !m_fnLocate) return false;
+  std::string chosen = m_fnLocate(name);
+  if (chosen.empty()) return false;
+  {
+    std::lock_guard g(g_lockRemembered);
+    g_strRemembered = fs::path(chosen).parent_path().parent_path().string();
+  }
+  path = chosen;
+  fileName = fs::path(chosen).filename().string();
+  return true;
+}
+
 void COstrelRepScripts::Fail(const std::string& text, const char* routine) {
   if (m_strFirstError.empty()) m_strFirstError = text;
   CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), kCaption, 0, routine, -1);
@@ -212,15 +295,14 @@ int32_t COstrelRepScripts::GetCreateList(const DBMSTYPE& dbms, std::vector<tagSc
   m_nMissingLookups = 0;
   m_strFirstError.clear();
   auto own = [&](const char* base) {
-    std::string path = GetSQLFileName(dbms, base, false);
-    std::error_code ec;
-    if (path.empty() || !fs::is_regular_file(path, ec)) {
+    std::string path, name;
+    if (!FindSQLFile(path, name, base, dbms, 0)) {
       Fail(QVFormatMessage("Repository script %1!s! for %2!s! is missing from %3!s!",
                            {base, dbms.GetCD(), m_strSqlFolder}),
            "GetCreateList");
       return false;
     }
-    list.push_back({fs::path(path).filename().string(), path, false});
+    list.push_back({name, path, false});
     return true;
   };
   if (!own("crt_schema")) return -1;
@@ -233,9 +315,8 @@ int32_t COstrelRepScripts::GetCreateList(const DBMSTYPE& dbms, std::vector<tagSc
       if (!own("ostrel_dbms_object")) return -1;
       continue;
     }
-    std::string path = GetSQLFileName(dbms, LOOKUP_FILES[i], true);
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
+    std::string path, name;
+    if (!FindSQLFile(path, name, LOOKUP_FILES[i], dbms, SEARCH_SHARED)) {
       // Every missing file is counted and named before the list is refused:
       // a repository without its lookup rows is not one, and nothing runs.
       if (m_nMissingLookups++ == 0)
@@ -244,7 +325,7 @@ int32_t COstrelRepScripts::GetCreateList(const DBMSTYPE& dbms, std::vector<tagSc
              "GetCreateList");
       continue;
     }
-    list.push_back({std::string(SHARED_FOLDER) + "/" + fs::path(path).filename().string(), path, true});
+    list.push_back({std::string(SHARED_FOLDER) + "/" + name, path, true});
   }
   if (m_nMissingLookups != 0) {
     list.clear();
@@ -258,10 +339,9 @@ int32_t COstrelRepScripts::GetDropList(const DBMSTYPE& dbms, int16_t level, std:
   m_strFirstError.clear();
   std::string base = level < 110 ? "drop_repository_" + std::to_string(level) : "drop_schema_" + std::to_string(level);
   for (const std::string& b : {base, std::string("drop_schema")}) {
-    std::string path = GetSQLFileName(dbms, b.c_str(), false);
-    std::error_code ec;
-    if (!path.empty() && fs::is_regular_file(path, ec)) {
-      list.push_back({fs::path(path).filename().string(), path, false});
+    std::string path, name;
+    if (FindSQLFile(path, name, b.c_str(), dbms, SEARCH_NO_ASK)) {
+      list.push_back({name, path, false});
       return 0;
     }
   }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,31 @@ class COstrelRepScripts {
   // The Sql/ folder of the running program, empty when there is none.
   static std::string FindSqlFolder();
   const std::string& GetSqlFolder() const { return m_strSqlFolder; }
+
+  // Search flags of FindSQLFile.
+  static constexpr uint32_t SEARCH_SHARED = 0x1;         // the shared folder
+  static constexpr uint32_t SEARCH_DIALECT_NAMED = 0x2;  // <base>_<suffix>_<to>.sql of the dialect folder
+  static constexpr uint32_t SEARCH_LEVEL_FOLDER = 0x4;   // <base>_<from>_<to>.sql (Shared/<to>/ when shared)
+  static constexpr uint32_t SEARCH_NO_ASK = 0x8;         // a missing file is not asked for
+  // The level a level name is never made for: the current one.
+  static constexpr int LEVEL_CURRENT = 144;
+
+  // Asked for a file that no script folder holds, with its file name: the
+  // path the user chose, or empty for none.
+  using LocateFile = std::function<std::string(const std::string& fileName)>;
+  void SetLocateFile(LocateFile locate) { m_fnLocate = std::move(locate); }
+
+  // Looks for a script by its base name, the dialect's folder and suffix,
+  // the search flags, the levels of an update step (-1 when not used) and an
+  // optional suffix of its own. Found: true with the path and the file name.
+  // Not found: the user is asked through SetLocateFile's function unless
+  // SEARCH_NO_ASK is set; a file the user chose makes the folder above its
+  // own the only script folder of every later search in the process.
+  bool FindSQLFile(std::string& path, std::string& fileName, const char* base, const DBMSTYPE& dbms, uint32_t flags,
+                   int from = -1, int to = -1, const char* suffix = nullptr);
+  // The script folder a user's answer chose (empty: none yet), and its reset.
+  static std::string GetRememberedFolder();
+  static void ClearRememberedFolder();
 
   // The path of a script: <Sql>/<dialect folder>/<base>_<suffix>.sql, or
   // <Sql>/Shared/<base>.sql for a shared one. Empty when a part of the name
@@ -88,6 +114,7 @@ class COstrelRepScripts {
   void Fail(const std::string& text, const char* routine);
 
   std::string m_strSqlFolder;
+  LocateFile m_fnLocate;
   size_t m_nMissingLookups = 0;
   uint64_t m_nStatements = 0;
   uint64_t m_nErrors = 0;

@@ -1,0 +1,398 @@
+#include "tlymmn/repwiz/ostrelrepwizard.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "qvcom/base/qvformat.h"
+#include "qvcom/base/qvprogress.h"
+#include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/report/qvmsg.h"
+#include "qvcom/runtime/qvthread.h"
+#include "tlymcom/datasource/ostreldssetup.h"
+#include "tlympt/qvsqlfile.h"
+#include "tlympt/qvsqltext.h"
+#include "tlymmn/script/executesql.h"
+
+namespace {
+
+constexpr const char* kRepWizCaption = "Repository Wizard";
+constexpr uint32_t kContinueQuestionFlags = qvmb::MB_YESNO | qvmb::MB_DEFBUTTON2;  // 0x104
+const char* const kContinueQuestion =
+    "Loading last sql file was canceled. \nDo you want to continue loading remaing sql files?";
+
+}  // namespace
+
+COstrelRepWizard::COstrelRepWizard(uint32_t entry, plt::Window* owner) : m_nEntry(entry) {
+  SetNotifyWindow(owner);
+  for (int k = FIRST_STEP_LEVEL; k < CURRENT_LEVEL; ++k)
+    m_mapSteps[{k, k + 1}] = [this, k](int64_t& errors, bool& canceled) {
+      return UpdateRepository(k, k + 1, errors, canceled);
+    };
+  m_scripts.SetLocateFile([this](const std::string& name) { return LocateFile(name); });
+}
+
+COstrelRepWizard::~COstrelRepWizard() {
+  if (m_pThread) {
+    m_pThread->SignalStop();
+    m_pThread->Join();
+  }
+  TerminateCancelThreads();
+  IQVNotifyHolder::StopThreadsWait();
+  m_ds.Disconnect();
+  m_pThread.reset();
+}
+
+void COstrelRepWizard::SetSqlFolder(const std::string& folder) {
+  m_scripts = COstrelRepScripts(folder);
+  m_scripts.SetLocateFile([this](const std::string& name) { return LocateFile(name); });
+}
+
+// ---- connection -------------------------------------------------------------
+
+int32_t COstrelRepWizard::Connect() {
+  CQVTr::Natives natives;
+  return Connect(natives);
+}
+
+int32_t COstrelRepWizard::Connect(CQVTr::Natives& natives) {
+  tagDataSourceEntry entry;
+  COstrelDsSetup::Get().GetEntry(m_nEntry, entry);
+  if (static_cast<uint16_t>(m_ds.ConnectEntry(natives, entry, nullptr)) >= 2 || !m_ds.IsConnected()) return -1;
+  return CheckConnected(entry.m_strName);
+}
+
+int32_t COstrelRepWizard::ConnectString(const std::string& connect, const std::string& name) {
+  m_ds.SetName(name.c_str());
+  if (static_cast<uint16_t>(m_ds.Connect(connect.c_str())) >= 2 || !m_ds.IsConnected()) return -1;
+  return CheckConnected(name);
+}
+
+int32_t COstrelRepWizard::CheckConnected(const std::string& name) {
+  auto& hub = CQVMsg::Get();
+  if (!m_ds.IsRepSupported()) {
+    std::string info;
+    m_ds.GetDBMSInfo(info);
+    m_ds.Disconnect();
+    hub.SetLastMessage(MSGTYPE::ERR, "Hosting application repository on this data source is not supported\n" + info,
+                       kRepWizCaption, 0, "Connect", -1);
+    return -1;
+  }
+  int32_t offsets = m_ds.CheckParamBindOffset(false);
+  if (offsets == 0 && !m_ds.IsParamBindOffsetByStmt(false)) {
+    hub.SetLastMessage(MSGTYPE::ERR,
+                       "Data source '" + name +
+                           "' can not be used for repository because driver does not support parameter bind offsets",
+                       "Repository Data Source", 0, "Connect", -1);
+    m_ds.Disconnect();
+    return -1;
+  }
+  if (offsets < 0) {
+    m_ds.Disconnect();
+    return -1;
+  }
+  m_nLevel = m_ds.GetRepositoryLevel();
+  if (m_nLevel < 0) {
+    m_ds.Disconnect();
+    return -1;
+  }
+  m_ds.Commit();
+  return 0;
+}
+
+int16_t COstrelRepWizard::Disconnect() { return m_ds.Disconnect(); }
+
+// ---- what may be done ---------------------------------------------------------
+
+bool COstrelRepWizard::AllowCreate() const { return m_nLevel == 0; }
+
+bool COstrelRepWizard::AllowUpdate() const {
+  return m_nLevel >= 1 && m_nLevel <= CURRENT_LEVEL - 1 && CanUpdateRepositoryLevel(m_nLevel, CURRENT_LEVEL) &&
+         m_ds.IsConnected() && m_ds.IsRepSupported();
+}
+
+bool COstrelRepWizard::AllowModify() const { return m_nLevel == CURRENT_LEVEL; }
+
+bool COstrelRepWizard::AllowDrop() const {
+  // The configured repository is never dropped from under the program.
+  return m_nLevel >= 1 && m_nLevel <= CURRENT_LEVEL &&
+         COstrelDsSetup::Get().GetRepositoryID(CURRENT_LEVEL) != static_cast<int32_t>(m_nEntry);
+}
+
+bool COstrelRepWizard::CanUpdateRepositoryLevel(int from, int to) const {
+  if (from >= to) return true;
+  for (int k = from; k < to; ++k)
+    if (!m_mapSteps.count({k, k + 1})) return false;
+  return true;
+}
+
+// ---- the task ---------------------------------------------------------------------
+
+int32_t COstrelRepWizard::CreateRepository(uint32_t flags) {
+  if (!(flags & KEEP_LOG)) CQVMsg::Get().ClearLogDisplay();
+  if (IsActive()) return 0;
+  if (m_pThread) m_pThread->Join();
+  m_pThread = std::make_unique<CQVThread>(&CreateRepositoryThreadProc, this, nullptr, 0);
+  if (!CreateThreadSuspend(m_pThread.get())) {
+    m_pThread.reset();
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to create repository wizard task thread", "Create Thread", 0,
+                                 "CreateRepository", -1);
+    return -1;
+  }
+  m_pThread->Resume();
+  return 0;
+}
+
+bool COstrelRepWizard::IsActive() const { return m_pThread && m_pThread->IsRunning(); }
+
+void COstrelRepWizard::Join() {
+  if (m_pThread) m_pThread->Join();
+}
+
+uint32_t COstrelRepWizard::CreateRepositoryThreadProc(void* param) {
+  auto* self = static_cast<COstrelRepWizard*>(param);
+  self->m_nResult = self->CreateRepositoryThread();
+  return 0;
+}
+
+std::string COstrelRepWizard::LocateFile(const std::string& fileName) {
+  auto find = std::make_shared<tagRepWizFindFile>();
+  find->m_strFileName = fileName;
+  // Headless (no owner window) nobody is asked: the answer is none.
+  NotifyParentWindowWait(WM_REPWIZ_FIND_FILE, reinterpret_cast<intptr_t>(find.get()), 0, find);
+  return find->m_strPath;
+}
+
+const char* COstrelRepWizard::GetSQLFileName(std::string& path, std::string& fileName, const char* base,
+                                             uint32_t flags, int from, int to, const char* suffix) {
+  if (!m_ds.IsConnected()) return nullptr;
+  return m_scripts.FindSQLFile(path, fileName, base, m_ds.GetDBMSType(), flags, from, to, suffix) ? path.c_str()
+                                                                                                : nullptr;
+}
+
+void COstrelRepWizard::AddTask(tagRepWizTaskItem item) {
+  m_vTasks.push_back(std::move(item));
+  GetAppProgress().IncrementTotalCount();
+}
+
+bool COstrelRepWizard::AddFile(const char* base, uint32_t searchFlags, uint32_t execFlags, int from, int to) {
+  std::string path, name;
+  if (!GetSQLFileName(path, name, base, searchFlags, from, to)) {
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, QVFormatMessage("Repository script %1!s! was not found", {base}),
+                                 kRepWizCaption, 0, "CreateRepositoryThread", -1);
+    return false;
+  }
+  tagRepWizTaskItem item;
+  item.m_strPath = path;
+  item.m_strName = name;
+  item.m_nFlags = execFlags;
+  AddTask(std::move(item));
+  return true;
+}
+
+bool COstrelRepWizard::BuildTaskList() {
+  m_vTasks.clear();
+  const REPWIZ_ACTION& action = *m_pAction;
+  const DBMSTYPE& dbms = m_ds.GetDBMSType();
+  if (action.Is(REPWIZ_ACTION::DROP)) {
+    if (m_bCreateGrantee && !AddFile("drop_grantee", 0, TASK_ASK)) return false;
+    if (m_bCreateSchema) {
+      std::vector<COstrelRepScripts::tagScript> drop;
+      if (m_scripts.GetDropList(dbms, static_cast<int16_t>(m_nLevel), drop) == 0) {
+        for (const auto& s : drop) AddTask({s.m_strPath, s.m_strName, nullptr, TASK_NO_ASK});
+      } else {
+        int32_t answer = CQVMsg::DisplayMessage(MSGTYPE::QUESTION, "Do you want to use the latest drop script?",
+                                                kRepWizCaption, qvmb::MB_YESNO, "CreateRepositoryThread", this);
+        if (answer != qvmb::IDYES) return false;
+        std::string latest = "drop_schema_" + std::to_string(CURRENT_LEVEL);
+        if (!AddFile(latest.c_str(), 0, TASK_NO_ASK)) return false;
+      }
+    }
+    if (m_bCreateSynonym) {
+      std::string levelFile = "drop_synonym_" + std::to_string(m_nLevel);
+      std::string path, name;
+      if (GetSQLFileName(path, name, levelFile.c_str(), COstrelRepScripts::SEARCH_NO_ASK))
+        AddTask({path, name, nullptr, TASK_NO_ASK});
+      else if (!AddFile("drop_synonym", 0, TASK_NO_ASK))
+        return false;
+    }
+    return true;
+  }
+  if (m_bCreateGrantee && !AddFile("crt_grantee", 0, TASK_ASK)) return false;
+  if (action.Is(REPWIZ_ACTION::UPDATE)) {
+    for (int k = m_nLevel; k < CURRENT_LEVEL; ++k) {
+      auto it = m_mapSteps.find({k, k + 1});
+      if (it == m_mapSteps.end()) {
+        CQVMsg::Get().SetLastMessage(
+            MSGTYPE::ERR,
+            QVFormatMessage("Missing map entry for updating repository from level %1!d! to level %2!d!",
+                            {m_nLevel, CURRENT_LEVEL}),
+            kRepWizCaption, 0, "CreateRepositoryThread", -1);
+        return false;
+      }
+      AddTask({"", QVFormatMessage("update from level %1!d! to %2!d!", {k, k + 1}), it->second, TASK_STEP});
+    }
+  } else if (action.Is(REPWIZ_ACTION::CREATE)) {
+    // The dialect's schema files and the lookup rows, as the one list of
+    // the repository scripts has them.
+    std::vector<COstrelRepScripts::tagScript> create;
+    if (m_scripts.GetCreateList(dbms, create) != 0) return false;
+    for (const auto& s : create)
+      AddTask({s.m_strPath, std::filesystem::path(s.m_strPath).filename().string(), nullptr, TASK_ASK});
+  }
+  if (m_bCreatePermission && !AddFile("crt_permission", 0, TASK_NO_ASK)) return false;
+  if (m_bCreateSynonym && !AddFile("crt_synonym", 0, TASK_NO_ASK)) return false;
+  return true;
+}
+
+int32_t COstrelRepWizard::RunScriptFile(const std::string& path, uint32_t execFlags, int64_t& errors) {
+  if (!m_ds.IsConnected()) {
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Transaction is not connected", "Load File", 0, "LoadSQL", -1);
+    return -1;
+  }
+  CQVSQLFile file;
+  if (file.Open(path.c_str()) != 1) return -1;
+  int64_t executed = 0;
+  int32_t result = ExecuteSQLStream(file, m_ds, this, path.c_str(), executed, errors, -1,
+                                    execFlags | EXECSQL::LogLoading, this, nullptr);
+  file.Close();
+  return result;
+}
+
+int32_t COstrelRepWizard::RunTaskList(bool& canceled, bool& failed) {
+  auto& hub = CQVMsg::Get();
+  int32_t word = 0;
+  bool scriptCanceled = false;
+  if (m_pAction->Is(REPWIZ_ACTION::CREATE)) {
+    if (const char* init = m_ds.GetDBMSType().GetCrtSchemaInitSession()) {
+      CQVSQLTextA text(init);
+      int64_t executed = 0, errors = 0;
+      if (!text.IsOpen())
+        hub.SetLastMessage(MSGTYPE::ERR, "Text is not set for text stream", "Execute SQL", 0, "Execute", -1);
+      else
+        ExecuteSQLStream(text, m_ds, this, "script", executed, errors, -1, EXECSQL::LogSQL, nullptr, nullptr);
+    }
+  }
+  for (size_t i = 0; i < m_vTasks.size(); ++i) {
+    tagRepWizTaskItem& task = m_vTasks[i];
+    int32_t result;
+    if (task.m_step) {
+      hub.LogStatus(("Executing " + task.m_strName).c_str());
+      result = task.m_step(task.m_nErrors, scriptCanceled);
+    } else {
+      result = RunScriptFile(task.m_strPath, task.m_nFlags, task.m_nErrors);
+    }
+    task.m_bDone = true;
+    task.m_nResult = result;
+    GetAppProgress().IncrementDoneCount();
+    if (result < 0) {
+      failed = true;
+      break;
+    }
+    if (result & RESULT_CANCELED) {
+      task.m_bCanceled = true;
+      scriptCanceled = true;
+      word |= RESULT_SCRIPT_CANCELED;
+      // A canceled last script ends the run as canceled too: what it left
+      // undone is as missing as the scripts after a refusal.
+      bool goOn = i + 1 < m_vTasks.size() &&
+                  CQVMsg::DisplayMessage(MSGTYPE::QUESTION, kContinueQuestion, kRepWizCaption,
+                                         kContinueQuestionFlags, "CreateRepositoryThread", this) == qvmb::IDYES;
+      if (!goOn) {
+        canceled = true;
+        break;
+      }
+    } else if (task.m_nErrors != 0) {
+      word |= RESULT_STATEMENT_ERRORS;
+    }
+  }
+  if (failed || canceled) return word;
+  if (m_pAction->Is(REPWIZ_ACTION::CREATE)) {
+    // Only a repository every statement of which succeeded gets its level:
+    // without it no one takes the database for a repository.
+    if (word == 0 && SetRepositoryLevel(CURRENT_LEVEL) < 0) word |= RESULT_LEVEL_FAILED;
+  }
+  return word;
+}
+
+void COstrelRepWizard::WriteSummary() const {
+  auto& hub = CQVMsg::Get();
+  hub.LogBlank(LOGTYPE::STATUS);
+  hub.LogStatus(QVFormatMessage("%1!s! Summary", {std::string(m_pAction->GetShortDescription())}).c_str());
+  for (size_t i = 0; i < m_vTasks.size() && m_vTasks[i].m_bDone; ++i) {
+    const tagRepWizTaskItem& t = m_vTasks[i];
+    std::string errors = std::to_string(t.m_nErrors) + " errors";
+    std::string status = t.m_bCanceled          ? (t.m_nErrors ? "Canceled. " + errors : std::string("Canceled"))
+                         : t.m_nErrors != 0     ? errors
+                         : t.m_nResult < 0      ? std::string("Failed")
+                                                : std::string("OK");
+    char number[16];
+    std::snprintf(number, sizeof number, "%4zu", i + 1);
+    hub.LogStatus((std::string(number) + "  " + t.m_strName + "  " + status).c_str());
+  }
+  hub.LogBlank(LOGTYPE::STATUS);
+}
+
+int32_t COstrelRepWizard::CreateRepositoryThread() {
+  NotifyParentWindowWait(WM_REPWIZ_TASK_BEGIN, 0);
+  IQVProgress& progress = GetAppProgress();
+  progress.PushProgressInfo(0, 0);
+  const bool wasAuto = m_ds.IsAutoCommit();
+  m_ds.SetAutoCommit(true);
+  bool canceled = false, failed = false;
+  int32_t word = 0;
+  const bool built = BuildTaskList();
+  if (built)
+    word = RunTaskList(canceled, failed);
+  else
+    failed = true;
+  if (!wasAuto) m_ds.SetAutoCommit(false);
+  m_ds.Commit();
+  WriteSummary();
+  progress.PopProgressInfo();
+
+  auto& hub = CQVMsg::Get();
+  const std::string what = m_pAction->GetShortDescription();
+  const bool partial = m_pAction->Is(REPWIZ_ACTION::CREATE) && built && !m_vTasks.empty() && m_vTasks[0].m_bDone &&
+                       (failed || canceled || word != 0);
+  int32_t result = word;
+  if (canceled) {
+    hub.SetLastMessage(MSGTYPE::WARNING, what + " was canceled", kRepWizCaption, 0, "CreateRepositoryThread", 0);
+    result = RESULT_CANCELED;
+  } else if (failed) {
+    hub.SetLastMessage(MSGTYPE::ERR, "Failed to " + what, kRepWizCaption, 0, "CreateRepositoryThread", -1);
+    result = -1;
+  }
+  if (partial)
+    hub.SetLastMessage(MSGTYPE::ERR,
+                       "The repository was only partly created: its level was not written, so it is not used as a "
+                       "repository. Drop it before creating it again.",
+                       kRepWizCaption, 0, "CreateRepositoryThread", -1);
+  NotifyParentWindow(WM_REPWIZ_TASK_END, static_cast<uintptr_t>(static_cast<intptr_t>(result)),
+                     static_cast<intptr_t>(m_pAction->GetID()), true);
+  return result;
+}
+
+// ---- files and levels ----------------------------------------------------------------
+
+int32_t COstrelRepWizard::LoadSQLFiles(const std::vector<std::string>& paths, int64_t& errors, bool& canceled) {
+  bool anyCanceled = false;
+  for (size_t i = 0; i < paths.size(); ++i) {
+    int32_t result = RunScriptFile(paths[i], TASK_NO_ASK, errors);
+    // A script that failed as a whole, in whatever way, ends the step.
+    if (result < 0) return -1;
+    if (result & RESULT_CANCELED) {
+      canceled = true;
+      anyCanceled = true;
+      if (i + 1 == paths.size()) return RESULT_CANCELED;
+      if (CQVMsg::DisplayMessage(MSGTYPE::QUESTION, kContinueQuestion, "", kContinueQuestionFlags, "LoadSQLFiles",
+                                 this) != qvmb::IDYES)
+        return RESULT_CANCELED;
+    }
+  }
+  // A script left unfinished leaves the step unfinished.
+  return anyCanceled ? RESULT_CANCELED : 0;
+}
+
+int32_t COstrelRepWizard::SetRepositoryLevel(int16_t level) {
+  return COstrelRepScripts::SetRepositoryLevel(m_ds, level);
+}

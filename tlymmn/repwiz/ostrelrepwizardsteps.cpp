@@ -1,0 +1,198 @@
+// The update steps: each locates the script files of one level change, runs
+// them and writes the new level only when every one ran through.
+#include "qvcom/base/qvformat.h"
+#include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/report/qvmsg.h"
+#include "tlymmn/repwiz/ostrelrepwizard.h"
+
+namespace {
+
+constexpr uint32_t kShared = COstrelRepScripts::SEARCH_SHARED;
+constexpr uint32_t kDialectNamed = COstrelRepScripts::SEARCH_DIALECT_NAMED;
+constexpr uint32_t kLevelFolder = COstrelRepScripts::SEARCH_LEVEL_FOLDER;
+constexpr uint32_t kNoAsk = COstrelRepScripts::SEARCH_NO_ASK;
+
+// The lookup files each script step loads after its common start.
+const std::vector<const char*>& StepLookups(int from) {
+  static const std::map<int, std::vector<const char*>> lookups = {
+      {111, {"ostrel_dbms"}},
+      {112,
+       {"ostrel_dbms", "ostrel_image", "ostrel_object_type", "ostrel_sql_type", "ostrel_dbms_object_type",
+        "ostrel_dbms_column", "ostrel_dbms_column_code", "ostrel_dbms_sql_key", "ostrel_dbms_object",
+        "ostrel_parse_type"}},
+      {113, {"ostrel_syncid"}},
+      {118,
+       {"ostrel_schedule_interval", "ostrel_schedule_type", "ostrel_task_type", "ostrel_syncid_task_type",
+        "ostrel_weekday"}},
+      {119, {"ostrel_log_type", "ostrel_log_item_type", "ostrel_msg_type", "ostrel_run_status", "ostrel_update_pass"}},
+      {121, {"ostrel_foreign_key_constraint"}},
+      {122,
+       {"ostrel_comment_style", "ostrel_date_time_literal", "ostrel_encoding", "ostrel_end_of_line",
+        "ostrel_identifier_case", "ostrel_nill_is_null", "ostrel_quote_identifier", "ostrel_rtrim_space",
+        "ostrel_statement_separator", "ostrel_zero_is_null"}},
+  };
+  static const std::vector<const char*> none;
+  auto it = lookups.find(from);
+  return it == lookups.end() ? none : it->second;
+}
+
+}  // namespace
+
+bool COstrelRepWizard::IsOracle() const { return m_ds.IsDBMSType(DBMSTYPE::ORACLE); }
+bool COstrelRepWizard::IsMySQLGroup() const { return m_ds.IsDBMSGroup(DBMSGroup::MySQL); }
+
+bool COstrelRepWizard::InRepositorySet(bool withoutDB2Informix) const {
+  if (withoutDB2Informix && (m_ds.IsDBMSType(DBMSTYPE::DB2) || m_ds.IsDBMSType(DBMSTYPE::INFORMIX))) return false;
+  return m_ds.IsRepSupported();
+}
+
+bool COstrelRepWizard::AddStepFile(std::vector<std::string>& paths, const char* base, uint32_t flags, int from,
+                                   int to, const char* suffix) {
+  std::string path, name;
+  if (!GetSQLFileName(path, name, base, flags, from, to, suffix)) {
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR,
+                                 QVFormatMessage("Repository script %1!s! for level %2!d! was not found", {base, to}),
+                                 "Repository Wizard", 0, "UpdateRepository", -1);
+    return false;
+  }
+  paths.push_back(path);
+  return true;
+}
+
+int32_t COstrelRepWizard::FinishStep(const std::vector<std::string>& paths, int from, int to, int64_t& errors,
+                                     bool& canceled, const std::function<int32_t(int64_t&)>& beforeLevel) {
+  const int64_t before = errors;
+  int32_t result = LoadSQLFiles(paths, errors, canceled);
+  if (result < 0 || (result & RESULT_CANCELED)) return result;
+  // Failed statements leave the level unwritten, and the update stops here
+  // so that the next one starts this step again.
+  if (errors != before) {
+    CQVMsg::Get().SetLastMessage(
+        MSGTYPE::ERR,
+        QVFormatMessage("Repository level %1!d! was not written: %2!d! statement(s) of the update from level %3!d! "
+                        "failed",
+                        {to, errors - before, from}),
+        "Repository Wizard", 0, "UpdateRepository", -1);
+    return -1;
+  }
+  if (beforeLevel && beforeLevel(errors) < 0) return -1;
+  if (SetRepositoryLevel(static_cast<int16_t>(to)) < 0) {
+    ++errors;
+    return -1;
+  }
+  return 0;
+}
+
+int32_t COstrelRepWizard::UpdateStepGeneric(int from, int to, bool alterSchema, int64_t& errors, bool& canceled) {
+  std::vector<std::string> paths;
+  if (alterSchema && !AddStepFile(paths, "alter_schema", 0, from, to)) return -1;
+  std::string path, name;
+  if (GetSQLFileName(path, name, "upd_rep", kNoAsk, from, to)) {
+    paths.push_back(path);
+  } else {
+    if ((IsMySQLGroup() || IsOracle()) && !AddStepFile(paths, "preload_std_data", 0, -1, -1)) return -1;
+    if (!AddStepFile(paths, "upd_rep", kShared | kLevelFolder, from, to)) return -1;
+  }
+  return FinishStep(paths, from, to, errors, canceled);
+}
+
+int32_t COstrelRepWizard::UpdateRepository(int from, int to, int64_t& errors, bool& canceled) {
+  std::vector<std::string> paths;
+  const bool oracle = IsOracle();
+  const bool mysql = IsMySQLGroup();
+  auto add = [&](const char* base, uint32_t flags, const char* suffix = nullptr) {
+    return AddStepFile(paths, base, flags, from, to, suffix);
+  };
+  auto preload = [&](bool when) { return !when || AddStepFile(paths, "preload_std_data", 0, -1, -1); };
+  auto lookups = [&](const std::vector<const char*>& names) {
+    for (const char* n : names)
+      if (!add(n, kShared)) return false;
+    return true;
+  };
+  switch (from) {
+    case 115: {
+      // Two batches, both located before anything runs.
+      std::vector<std::string> second;
+      if (!add("alter_schema", 0, "a") || !preload(oracle) || !add("ostrel_toolbar", kShared) ||
+          !add("upd_rep", kShared | kLevelFolder, "a") || !add("ostrel_syncid_toolbar", kShared) ||
+          !add("ostrel_inline", kShared) || !add("ostrel_order_by_clause", kShared))
+        return -1;
+      if (!AddStepFile(second, "alter_schema", 0, from, to, "b") ||
+          !AddStepFile(second, "upd_rep", kShared | kLevelFolder, from, to, "b"))
+        return -1;
+      int32_t result = LoadSQLFiles(paths, errors, canceled);
+      if (result < 0 || (result & RESULT_CANCELED)) return result;
+      return FinishStep(second, from, to, errors, canceled);
+    }
+    case 117:
+      if (!add("alter_schema", 0) || !preload(oracle) || !add("ostrel_inline_update_mask", kShared) ||
+          !add("upd_rep", kShared | kLevelFolder))
+        return -1;
+      return FinishStep(paths, from, to, errors, canceled);
+    case 124:
+      if (!add("alter_schema", 0, "a") || !preload(oracle) || !add("upd_rep", kShared | kLevelFolder) ||
+          !(oracle ? add("ostrel_dbms_object", kDialectNamed) : add("ostrel_dbms_object_std", kShared)) ||
+          !add("ostrel_identity_column", kShared) || !add("alter_schema", 0, "b"))
+        return -1;
+      // The roots are converted before the level is written, so that a
+      // failed conversion is tried again by the next update.
+      return FinishStep(paths, from, to, errors, canceled,
+                        [this](int64_t& errs) { return UpdateRootNode_124_125(errs, 0) < 0 ? -1 : 0; });
+    case 125:
+      if (!add("alter_schema", 0) || !preload(oracle) || !add("upd_rep", kShared | kLevelFolder)) return -1;
+      return FinishStep(paths, from, to, errors, canceled);
+    case 126:
+    case 127: {
+      const bool dialectPrePost = m_ds.IsDBMSType(DBMSTYPE::DB2) || mysql || m_ds.IsDBMSGroup(DBMSGroup::Postgres) ||
+                                  m_ds.IsDBMSType(DBMSTYPE::INFORMIX) || m_ds.IsDBMSType(DBMSTYPE::Ingres) ||
+                                  m_ds.IsDBMSType(DBMSTYPE::ASA);
+      const uint32_t prePost = dialectPrePost ? kLevelFolder : kShared | kLevelFolder;
+      if (!add("alter_schema", 0)) return -1;
+      if (!oracle && !add("upd_rep", prePost, "pre")) return -1;
+      if (from == 127 && !preload(mysql)) return -1;
+      if (!add("upd_rep", oracle ? kLevelFolder : kShared | kLevelFolder)) return -1;
+      if (!oracle && !add("upd_rep", prePost, "post")) return -1;
+      return FinishStep(paths, from, to, errors, canceled);
+    }
+    case 128:
+      if (!preload(mysql || oracle) || !add("upd_rep", kShared | kLevelFolder)) return -1;
+      return FinishStep(paths, from, to, errors, canceled);
+    case 129:
+    case 130:
+    case 131: {
+      bool alter = from == 129 ? mysql
+                   : from == 130
+                       ? m_ds.IsDBMSGroup(DBMSGroup::SQLServer) || mysql || m_ds.IsDBMSType(DBMSTYPE::Firebird) ||
+                             oracle || m_ds.IsDBMSGroup(DBMSGroup::Postgres)
+                       : m_ds.IsDBMSGroup(DBMSGroup::SQLServer) || m_ds.IsDBMSType(DBMSTYPE::ASA);
+      if ((alter && !add("alter_schema", 0)) || !preload(mysql || oracle) || !add("upd_rep", kShared | kLevelFolder))
+        return -1;
+      return FinishStep(paths, from, to, errors, canceled);
+    }
+    case 132:
+    case 135:
+    case 136:
+    case 137:
+    case 143:
+      return UpdateStepGeneric(from, to, false, errors, canceled);
+    case 134:
+      return UpdateStepGeneric(from, to, m_ds.IsDBMSType(DBMSTYPE::DB2) || m_ds.IsDBMSType(DBMSTYPE::INFORMIX),
+                               errors, canceled);
+    case 133:
+    case 138:
+    case 139:
+    case 141:
+    case 142:
+      return UpdateStepGeneric(from, to, InRepositorySet(false), errors, canceled);
+    case 140:
+      return UpdateStepGeneric(from, to, InRepositorySet(true), errors, canceled);
+    default:
+      break;
+  }
+  if (from < FIRST_STEP_LEVEL || from >= CURRENT_LEVEL || to != from + 1) return -1;
+  // 111 to 124: alter_schema, Oracle's preload, upd_rep, then the lookups.
+  if (!add("alter_schema", 0) || !preload(oracle) || !add("upd_rep", kShared | kLevelFolder) ||
+      !lookups(StepLookups(from)))
+    return -1;
+  return FinishStep(paths, from, to, errors, canceled);
+}

@@ -1,0 +1,273 @@
+#include "tlymmn/script/executesql.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <atomic>
+#include <string>
+
+#include "qvcom/base/qvformat.h"
+#include "qvcom/base/qvprogress.h"
+#include "qvcom/odbc/qvresultsetprint.h"
+#include "qvcom/odbc/qvsqlstmt.h"
+#include "qvcom/odbc/qvtr.h"
+#include "qvcom/odbc/qvtrrunner.h"
+#include "qvcom/report/qvloglink.h"
+#include "qvcom/report/qvmsg.h"
+#include "qvcom/runtime/qvthread.h"
+#include "tlympt/sqlstmt.h"
+
+namespace {
+
+using ExecCancel = IQVSQLCancel<EXECSQL_STATUS>;
+
+// The cancel support registers the running statement's handle only for its
+// own kind; the executor works on the caller's object from outside it.
+struct CancelAccess : ExecCancel {
+  using ExecCancel::SetCancelHandle;
+};
+void RegisterCancelHandle(ExecCancel& cancel, void* hstmt) {
+  void (ExecCancel::*set)(void*) = &CancelAccess::SetCancelHandle;
+  (cancel.*set)(hstmt);
+}
+
+// The result-set printer reports to the caller's status stack.
+class CPrintStatus : public qvprint::Status {
+ public:
+  explicit CPrintStatus(ExecCancel* cancel) : m_pCancel(cancel) {}
+  void Failed() override {
+    if (m_pCancel) m_pCancel->PushStatus(EXECSQL_STATUS::ERR);
+  }
+  void Fetching() override {
+    if (m_pCancel) m_pCancel->PushStatus(EXECSQL_STATUS::FETCHING);
+  }
+  void Fetched(int16_t result, bool canceled) override {
+    if (!m_pCancel) return;
+    if (canceled)
+      m_pCancel->PopPushStatusIf(EXECSQL_STATUS::FETCH_CANCELED, true);
+    else
+      m_pCancel->PopPushStatus(result);
+  }
+
+ private:
+  ExecCancel* m_pCancel;
+};
+
+bool IsSuccess(int16_t rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO || rc == SQL_NO_DATA; }
+
+std::string RightTrimmed(const std::string& s) {
+  size_t end = s.find_last_not_of(" \t\r\n\f\v");
+  return end == std::string::npos ? std::string() : s.substr(0, end + 1);
+}
+
+IQVProgress g_headlessProgress;
+std::atomic<IQVProgress*> g_pAppProgress{nullptr};
+
+// What one attempt of a statement's execution came to.
+enum class Attempt { Ok, Failed, Stop, Lost };
+
+}  // namespace
+
+IQVProgress& GetAppProgress() {
+  IQVProgress* p = g_pAppProgress.load();
+  return p ? *p : g_headlessProgress;
+}
+
+void SetAppProgress(IQVProgress* progress) { g_pAppProgress = progress; }
+
+namespace {
+
+// Reports the rows of a statement that succeeded: fetched and printed when it
+// has a result set, else the driver's count of changed rows.
+Attempt ReportRows(CQVSQLStmt& stmt, int16_t execRc, ExecCancel* cancel, uint32_t flags) {
+  auto& hub = CQVMsg::Get();
+  if (execRc == SQL_NO_DATA) {
+    hub.LogStatus(QVFormatMessage("%1!d! row(s) affected", {0}).c_str());
+    return Attempt::Ok;
+  }
+  int64_t rows = -1;
+  int16_t columns = 0;
+  uint64_t printErrors = 0;
+  bool canceled = false;
+  CPrintStatus status(cancel);
+  int16_t rc = qvprint::RetrieveResultSet(&stmt, rows, columns, printErrors, canceled,
+                                          (flags & EXECSQL::NoNullMarker) ? 1u : 0u, status);
+  if (canceled) return Attempt::Stop;
+  if (!IsSuccess(rc) && !stmt.GetHandle()) {
+    // The statement lost its handle with the connection under it.
+    if (CQVTr* tr = stmt.GetTransObject()) tr->SetSuspect();
+    return Attempt::Lost;
+  }
+  if (columns == 0 && rc != -2 && rc != -1 && rc != 2) {
+    SQLLEN count = -1;
+    rc = SQLRowCount(static_cast<SQLHSTMT>(stmt.GetHandle()), &count);
+    rows = IsSuccess(rc) ? static_cast<int64_t>(count) : -1;
+  }
+  if (!IsSuccess(rc) && rc != -2)
+    hub.LogStatus("Failed to determine number of affected rows");
+  else if (rows >= 0)
+    hub.LogStatus(QVFormatMessage("%1!d! row(s) affected", {rows}).c_str());
+  else
+    hub.LogStatus("number of rows affected is not available");
+  return Attempt::Ok;
+}
+
+}  // namespace
+
+int32_t ExecuteSQLStream(CQVSQLStreamT<char>& stream, CQVTr& tr, ExecCancel* cancel, const char* source,
+                         int64_t& execCount, int64_t& errCount, int64_t maxErrors, uint32_t flags,
+                         IQVNotifyHolder* promptOwner, const STMTSEP* sep) {
+  auto& hub = CQVMsg::Get();
+  std::string title = (flags & EXECSQL::ParseOnly) ? "Parse SQL" : "Load SQL";
+  const bool named = source && *source;
+  if (named) title += std::string(" ") + source;
+  if ((flags & EXECSQL::LogLoading) && named) {
+    std::string link;
+    LOGLINKTYPE::FormatAsURL(link, source, source);
+    hub.LogStatus(("Loading " + link).c_str());
+  }
+  execCount = 0;
+  if (!tr.IsConnected()) {
+    hub.SetLastMessage(MSGTYPE::ERR, "Transaction is not connected", title.c_str(), 0, "LoadSQL", -1);
+    return EXECSQL::Failed;
+  }
+  if (!stream.IsOpen()) return EXECSQL::Failed;
+
+  CQVThread* worker = CQVThread::GetWorkerThread();
+  IQVProgress& progress = (worker && (flags & EXECSQL::AppProgress) != EXECSQL::AppProgress)
+                              ? static_cast<IQVProgress&>(*worker)
+                              : GetAppProgress();
+  const bool showProgress = (flags & EXECSQL::Progress) != 0;
+  if (showProgress) progress.PushProgressInfo(stream.GetTotalCount(), 0);
+  const bool prompt = (flags & EXECSQL::Prompt) && (!worker || promptOwner);
+  if (cancel) cancel->PushStatus(EXECSQL_STATUS::Reading);
+  auto errorBudgetSpent = [&] { return maxErrors >= 0 && errCount >= maxErrors; };
+
+  int32_t result = EXECSQL::Done;
+  bool firstExecution = true;
+  SQLStmtT<char> stmt;
+  while (!stream.IsEOF()) {
+    if (worker && worker->GetSignalStop()) {
+      result = EXECSQL::Canceled;
+      break;
+    }
+    long got = stream.GetNextStmt(stmt, &tr, sep);
+    if (got < 0) {
+      hub.SetLastMessage(MSGTYPE::ERR, "Failed to get next statement", title.c_str(), 0, "LoadSQL", -1);
+      ++errCount;
+      result = EXECSQL::Failed;
+      break;
+    }
+    if (stmt.IsEmpty()) {
+      if (got > 0) break;
+      continue;
+    }
+    const std::string text = stmt.GetTextString();
+    const std::string& parsed = stmt.GetParsedString();
+    const std::string sql = parsed != RightTrimmed(text) ? parsed : text;
+
+    bool end = false;
+    if (flags & EXECSQL::ParseOnly) {
+      CQVTrSQLRunner runner(tr);
+      int16_t rc = tr.GetDBMSType().ParseSQL(runner, sql.c_str());
+      ++execCount;
+      if (rc != 0 && rc != 1 && rc != 100) {
+        hub.SetLastMessage(MSGTYPE::ERR, text.c_str(), title.c_str(), 0, "LoadSQL", rc);
+        ++errCount;
+        if (errorBudgetSpent()) {
+          result = EXECSQL::Failed;
+          end = true;
+        }
+      }
+    } else {
+      const STMTTYPE& type = STMTTYPE::GetFromToken(stmt.GetFirstToken().GetString().c_str());
+      if ((flags & EXECSQL::NoUpdates) && (type.IsNot(STMTTYPE::SELECT) || stmt.HasSideEffect())) {
+        std::string why =
+            type.Is(STMTTYPE::SELECT)
+                ? QVFormatMessage("Select statement was not executed because updates are not allowed and statement "
+                                  "references %1!s!",
+                                  {std::string(stmt.GetSideEffect())})
+                : std::string("Only select statements may be executed when updates are not allowed. Statement is "
+                              "not executed");
+        hub.SetLastMessage(MSGTYPE::ERR, why.c_str(), title.c_str(), 0, "LoadSQL", -1);
+        ++errCount;
+        if (errorBudgetSpent()) {
+          result = EXECSQL::Failed;
+          end = true;
+        }
+      } else {
+        for (bool firstAttempt = true;; firstAttempt = false) {
+          CQVSQLStmt exec;
+          exec.SetTransObject(&tr);
+          exec.SetSQL(sql.c_str(), type);
+          if (flags & EXECSQL::LogSQL)
+            hub.LogSQL(sql.c_str());
+          else if (!(flags & EXECSQL::NoErrorText) && firstAttempt)
+            exec.SetSQLErrorText(exec.GetSQL());
+          int16_t rc = exec.InitSQLStmt();
+          bool initialised = rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
+          bool canceled = false;
+          if (initialised) {
+            if (cancel) {
+              RegisterCancelHandle(*cancel, exec.GetHandle());
+              cancel->PushStatus(EXECSQL_STATUS::EXECUTING);
+            }
+            const bool indeterminate = showProgress && firstExecution;
+            if (indeterminate) progress.PushProgressInfo(IQVProgress::Unset, IQVProgress::Unset);
+            rc = exec.Execute(canceled);
+            if (indeterminate) progress.PopProgressInfo();
+            firstExecution = false;
+            ++execCount;
+            if (cancel) {
+              cancel->ClearCancelHandle();
+              cancel->PopStatus(EXECSQL_STATUS::EXECUTING);
+              if (!IsSuccess(rc)) cancel->PushStatus(EXECSQL_STATUS::ERR);
+            }
+          }
+          exec.ClearSQLErrorText();
+          if (canceled || (worker && worker->GetSignalStop() && !IsSuccess(rc))) {
+            result = EXECSQL::Canceled;
+            end = true;
+          } else if (initialised && IsSuccess(rc)) {
+            if (flags & EXECSQL::ReportRows) {
+              Attempt a = ReportRows(exec, rc, cancel, flags);
+              if (a == Attempt::Stop) result = EXECSQL::Canceled, end = true;
+              if (a == Attempt::Lost) result = EXECSQL::Failed, end = true;
+            }
+          } else {
+            ++errCount;
+            if (errorBudgetSpent()) {
+              result = EXECSQL::Failed;
+              end = true;
+            } else if (prompt) {
+              std::string box = QVFormatMessage(
+                  "%1!s!:\n\n%2!s!",
+                  {std::string(initialised ? "Error executing statement" : "Error initializing statement"), sql});
+              int32_t answer = CQVMsg::DisplayMessage(
+                  MSGTYPE::ERR, box.c_str(), title.c_str(), EXECSQL::MB_CANCELTRYCONTINUE | qvmb::MB_DEFBUTTON2,
+                  "LoadSQL", promptOwner);
+              if (answer == qvmb::IDCANCEL) {
+                result = EXECSQL::Canceled;
+                end = true;
+              } else if (answer == EXECSQL::IDTRYAGAIN) {
+                exec.ClearTransObject();
+                continue;
+              }
+            }
+          }
+          exec.ClearTransObject();
+          break;
+        }
+      }
+    }
+    if (!end && (flags & (EXECSQL::LogSQL | EXECSQL::ReportRows))) hub.LogBlank(LOGTYPE::STATUS);
+    if (showProgress) progress.SetDoneCount(stream.GetDoneCount());
+    if (end || got > 0) break;
+  }
+  if (showProgress) {
+    progress.SetDoneCount(stream.GetDoneCount());
+    progress.PopProgressInfo();
+  }
+  if (cancel) cancel->PopStatus(EXECSQL_STATUS::Reading);
+  return result;
+}

@@ -1,0 +1,479 @@
+// The repository wizard's engine on fresh databases of every server: create
+// from the program's scripts (summary, level, tables read back), what each
+// level allows, the names files are looked for under, a missing file that
+// stops everything before it ran, failed and canceled scripts that leave no
+// level, updates from step files of a test script folder (resumed after a
+// failing step), and drop.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/msgqueue.h"
+#include "qvcom/dataobject/qvutil.h"
+#include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/runtime/qvthread.h"
+#include "testsupport/dsfixture.h"
+#include "testsupport/logcapture.h"
+#include "testsupport/msgwait.h"
+#include "testsupport/tempfiles.h"
+#include "testsupport/testrepository.h"
+#include "tlymcom/datasource/ostreldssetup.h"
+#include "tlymcom/repository/ostrelrepscripts.h"
+#include "tlymmn/repwiz/ostrelrepwizard.h"
+#include "tlymrdo/tables/ostrelrepository.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tlytest::HubCapture;
+using tlytest::ServerKind;
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path);
+  out << text;
+}
+
+// The owner window: records the task messages and answers a find-file
+// request with the path the test sets (none by default).
+class RepWizWindow : public plt::Window {
+ public:
+  struct Got {
+    uint32_t message;
+    intptr_t wParam;
+    intptr_t lParam;
+  };
+  intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
+    m_vGot.push_back({message, static_cast<intptr_t>(wParam), lParam});
+    if (message == COstrelRepWizard::WM_REPWIZ_TASK_END) return 0;
+    if (!IQVNotifyHolder::HandlerBegin(wParam)) return 0;
+    if (message == COstrelRepWizard::WM_REPWIZ_FIND_FILE) {
+      auto* find = reinterpret_cast<COstrelRepWizard::tagRepWizFindFile*>(lParam);
+      m_vAsked.push_back(find->m_strFileName);
+      find->m_strPath = m_strLocate;
+    }
+    IQVNotifyHolder::HandlerEnd(wParam);
+    return 0;
+  }
+  const Got* End() const {
+    for (const Got& g : m_vGot)
+      if (g.message == COstrelRepWizard::WM_REPWIZ_TASK_END) return &g;
+    return nullptr;
+  }
+  std::vector<Got> m_vGot;
+  std::vector<std::string> m_vAsked;
+  std::string m_strLocate;
+};
+
+class RepWizTest : public dstest::DsTest, public ::testing::WithParamInterface<ServerKind> {
+ protected:
+  void SetUp() override {
+    DsTest::SetUp();
+    QVUseDataObjectProber();
+    COstrelRepScripts::ClearRememberedFolder();
+    m_server = std::make_unique<tlytest::TestServer>(GetParam());
+    TLY_REQUIRE_SERVER(*m_server);
+    m_conn = m_server->ConnString();
+    if (GetParam() != ServerKind::SQLite) {
+      ASSERT_TRUE(m_admin.Connect(m_server->ConnString()));
+      m_database = tlytest::UniqueName("tlyrw_");
+      ASSERT_TRUE(m_admin.Exec("CREATE DATABASE " + m_database +
+                               (GetParam() == ServerKind::MariaDB ? " CHARACTER SET utf8mb4 COLLATE utf8mb4_bin" : "")));
+      m_conn = tlytest::TestRepository::WithDatabase(m_server->ConnString(), m_database);
+    }
+    tagDataSourceEntry e;
+    e.m_strName = "Wizard";
+    e.m_strParams = dstest::ServerParams(m_conn, &e.m_strUser, &e.m_strPassword);
+    m_nEntry = COstrelDsSetup::Get().AddEntry(e);
+    ASSERT_NE(m_nEntry, static_cast<uint32_t>(-1));
+    ASSERT_TRUE(m_db.Connect(m_conn));
+  }
+  void TearDown() override {
+    m_db.Disconnect();
+    if (!m_database.empty()) {
+      if (GetParam() == ServerKind::PostgreSQL)
+        m_admin.Exec("DROP DATABASE IF EXISTS " + m_database + " WITH (FORCE)");
+      else
+        m_admin.Exec("DROP DATABASE IF EXISTS " + m_database);
+    }
+    COstrelRepScripts::ClearRememberedFolder();
+    DsTest::TearDown();
+  }
+
+  std::unique_ptr<COstrelRepWizard> NewWizard(const std::string& sqlFolder = tlytest::TestRepository::SqlFolder()) {
+    auto w = std::make_unique<COstrelRepWizard>(m_nEntry, &m_window);
+    w->SetSqlFolder(sqlFolder);
+    EXPECT_EQ(w->Connect(), 0);
+    return w;
+  }
+  // Runs the action and serves the owner window until the task ended.
+  int32_t Run(COstrelRepWizard& w, const REPWIZ_ACTION& action) {
+    m_window.m_vGot.clear();
+    w.SetAction(action);
+    EXPECT_EQ(w.CreateRepository(COstrelRepWizard::KEEP_LOG), 0);
+    EXPECT_TRUE(tlytest::ServeQueueUntil([&] { return m_window.End() != nullptr; }, std::chrono::minutes(5)));
+    w.Join();
+    const RepWizWindow::Got* end = m_window.End();
+    EXPECT_NE(end, nullptr);
+    if (end) {
+      EXPECT_EQ(end->wParam, w.GetResult());
+      EXPECT_EQ(end->lParam, static_cast<intptr_t>(action.GetID()));
+      EXPECT_EQ(m_window.m_vGot.front().message, COstrelRepWizard::WM_REPWIZ_TASK_BEGIN);
+    }
+    return w.GetResult();
+  }
+  bool HasTable(const char* table) {
+    CQVTr tr;
+    if (static_cast<uint16_t>(tr.Connect(m_conn.c_str())) > 1) return false;
+    bool has = tr.CheckTableExists(table, true) > 0;
+    tr.Disconnect();
+    return has;
+  }
+  int32_t Level() {
+    COstrelTr tr;
+    if (static_cast<uint16_t>(tr.Connect(m_conn.c_str())) > 1) return -1;
+    int32_t level = tr.GetRepositoryLevel();
+    tr.Disconnect();
+    return level;
+  }
+  // The database as a repository of the given level and nothing else.
+  void MakeLevel(int level) {
+    ASSERT_TRUE(m_db.Exec("create table ostrel_repository (rep_type_cd char(8) not null primary key, replevel "
+                          "smallint, ctrl_ins_dtm timestamp null, ctrl_upd_dtm timestamp null, ctrl_usr_id "
+                          "varchar(256))"));
+    CQVTr tr;
+    ASSERT_LE(static_cast<uint16_t>(tr.Connect(m_conn.c_str())), 1);
+    ASSERT_EQ(COstrelRepScripts::SetRepositoryLevel(tr, static_cast<int16_t>(level)), 0);
+    tr.Commit();
+    tr.Disconnect();
+  }
+  std::string DialectDir() const {
+    return GetParam() == ServerKind::SQLite ? "SQLite" : GetParam() == ServerKind::PostgreSQL ? "pg" : "MySQL";
+  }
+  std::string Suffix() const {
+    return GetParam() == ServerKind::SQLite ? "sqlite" : GetParam() == ServerKind::PostgreSQL ? "pg" : "my";
+  }
+  std::vector<std::string> Summary(const tlytest::LogCapture& log, const std::string& title) {
+    std::vector<std::string> lines;
+    bool in = false;
+    for (const std::string& t : log.Texts({"log", "blank"})) {
+      if (t == title) {
+        in = true;
+        lines.clear();
+        continue;
+      }
+      if (in && t.empty()) in = false;
+      if (in) lines.push_back(t);
+    }
+    return lines;
+  }
+  // A script folder of the test: the dialect's creation files (the schema
+  // file holding the given text) and every lookup file, each harmless.
+  fs::path ScratchCreateFolder(const std::string& schema) {
+    fs::path root = m_dir / "Sql";
+    fs::path d = root / DialectDir();
+    WriteFile(d / ("crt_schema_" + Suffix() + ".sql"), schema);
+    WriteFile(d / ("crt_trigger_" + Suffix() + ".sql"), "-- none\n");
+    WriteFile(d / ("crt_procedure_" + Suffix() + ".sql"), "-- none\n");
+    WriteFile(d / ("preload_std_data_" + Suffix() + ".sql"), "-- none\n");
+    for (const char* f : COstrelRepScripts::LOOKUP_FILES) WriteFile(root / "Shared" / (std::string(f) + ".sql"), "");
+    return root;
+  }
+
+  std::unique_ptr<tlytest::TestServer> m_server;
+  tlytest::OdbcConn m_admin;
+  tlytest::OdbcConn m_db;
+  std::string m_database;
+  std::string m_conn;
+  uint32_t m_nEntry = 0;
+  RepWizWindow m_window;
+};
+
+TEST_P(RepWizTest, CreateRunsEveryFileWritesTheLevelAndLogsTheSummary) {
+  auto w = NewWizard();
+  EXPECT_EQ(w->GetRepositoryLevel(), 0);
+  EXPECT_TRUE(w->AllowCreate());
+  EXPECT_FALSE(w->AllowModify());
+  EXPECT_FALSE(w->AllowDrop());
+  HubCapture hub;
+  EXPECT_EQ(Run(*w, REPWIZ_ACTION::CREATE), 0) << hub->Dump();
+  std::vector<std::string> lines = Summary(*hub, "Create new repository Summary");
+  ASSERT_FALSE(lines.empty()) << hub->Dump();
+  EXPECT_EQ(lines.front(), "   1  crt_schema_" + Suffix() + ".sql  OK");
+  EXPECT_EQ(lines.back(), QVFormatMessage("%1!4d!  ostrel_right_trim.sql  OK", {static_cast<int32_t>(lines.size())}));
+  for (const std::string& l : lines) EXPECT_EQ(l.substr(l.size() - 4), "  OK") << l;
+  EXPECT_EQ(Level(), 144);
+  w->Disconnect();
+  // Read back through the repository's own table classes.
+  CQVTr tr;
+  ASSERT_LE(static_cast<uint16_t>(tr.Connect(m_conn.c_str())), 1);
+  CDOstrelRepository rep(&tr);
+  uint64_t count = 0;
+  EXPECT_LE(static_cast<uint16_t>(rep.Retrieve("CUR", count)), 1);
+  EXPECT_EQ(count, 1u);
+  tr.Disconnect();
+  EXPECT_EQ(tlytest::Scalar(m_db, "select count(*) from ostrel_rs_type where rs_type_cd = 'FOLDER'"), "1");
+  // The new repository offers modify and drop, no longer create.
+  auto again = NewWizard();
+  EXPECT_EQ(again->GetRepositoryLevel(), 144);
+  EXPECT_FALSE(again->AllowCreate());
+  EXPECT_FALSE(again->AllowUpdate());
+  EXPECT_TRUE(again->AllowModify());
+  EXPECT_TRUE(again->AllowDrop());
+  // ... but not drop when it is the configured repository.
+  ASSERT_EQ(COstrelDsSetup::Get().SetRepository(m_nEntry), 0);
+  EXPECT_FALSE(again->AllowDrop());
+
+  // Drop with the schema switch finds the dialect's level file.
+  COstrelDsSetup::Get().ResetRepository();
+  again->SetCreateSchema(true);
+  hub->Clear();
+  EXPECT_EQ(Run(*again, REPWIZ_ACTION::DROP), 0) << hub->Dump();
+  EXPECT_EQ(Summary(*hub, "Drop repository Summary"),
+            std::vector<std::string>{"   1  drop_schema_144_" + Suffix() + ".sql  OK"});
+  EXPECT_FALSE(HasTable("ostrel_repository"));
+  EXPECT_FALSE(HasTable("ostrel_node"));
+}
+
+TEST_P(RepWizTest, LevelsAllowTheirActions) {
+  MakeLevel(130);
+  auto w = NewWizard();
+  EXPECT_EQ(w->GetRepositoryLevel(), 130);
+  EXPECT_FALSE(w->AllowCreate());
+  EXPECT_TRUE(w->AllowUpdate());
+  EXPECT_FALSE(w->AllowModify());
+  EXPECT_TRUE(w->AllowDrop());
+  ASSERT_EQ(COstrelDsSetup::Get().SetRepository(m_nEntry), 0);
+  // The entry recorded for the current level is another: level 130 drops.
+  EXPECT_EQ(w->AllowDrop(), COstrelDsSetup::Get().GetRepositoryID(144) != static_cast<int32_t>(m_nEntry));
+}
+
+TEST_P(RepWizTest, AMissingFileStopsTheListBeforeAnythingRan) {
+  fs::path root = ScratchCreateFolder("create table rw_made (x integer);\n");
+  fs::remove(root / "Shared" / "ostrel_weekday.sql");
+  auto w = NewWizard(root.string());
+  HubCapture hub;
+  EXPECT_EQ(Run(*w, REPWIZ_ACTION::CREATE), -1);
+  EXPECT_TRUE(hub->HasMsg("Failed to Create new repository")) << hub->Dump();
+  EXPECT_FALSE(HasTable("rw_made"));
+  // Headless the owner was asked and answered none.
+  EXPECT_EQ(m_window.m_vAsked, std::vector<std::string>{"ostrel_weekday.sql"});
+}
+
+TEST_P(RepWizTest, FailingStatementsGiveWord8AndNoLevel) {
+  fs::path root = ScratchCreateFolder(
+      "create table ostrel_repository (rep_type_cd char(8) not null primary key, replevel smallint, ctrl_upd_dtm "
+      "timestamp null, ctrl_usr_id varchar(256));\ninsert into rw_no_such_table values (1);\n"
+      "insert into rw_no_such_table values (2);\ncreate table rw_after (x integer);\n");
+  auto w = NewWizard(root.string());
+  HubCapture hub;
+  EXPECT_EQ(Run(*w, REPWIZ_ACTION::CREATE), COstrelRepWizard::RESULT_STATEMENT_ERRORS) << hub->Dump();
+  std::vector<std::string> lines = Summary(*hub, "Create new repository Summary");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "   1  crt_schema_" + Suffix() + ".sql  2 errors");
+  EXPECT_TRUE(HasTable("rw_after"));
+  EXPECT_EQ(tlytest::Scalar(m_db, "select count(*) from ostrel_repository"), "0");
+  EXPECT_TRUE(hub->HasMsg("only partly created")) << hub->Dump();
+}
+
+// Stops its worker when a line with the text is logged on it.
+class StopOnLoading : public tlytest::LogCapture {
+ public:
+  explicit StopOnLoading(std::string text) : m_strText(std::move(text)) {}
+  int32_t Log(const LOGTYPE& level, const char* text) override {
+    if (text && std::string(text).find(m_strText) != std::string::npos)
+      if (CQVThread* w = CQVThread::GetWorkerThread()) w->SignalStop();
+    return tlytest::LogCapture::Log(level, text);
+  }
+
+ private:
+  std::string m_strText;
+};
+
+TEST_P(RepWizTest, ACanceledScriptAnsweredNoStopsTheRunAsCanceled) {
+  fs::path root = ScratchCreateFolder(
+      "create table ostrel_repository (rep_type_cd char(8) not null primary key, replevel smallint, ctrl_upd_dtm "
+      "timestamp null, ctrl_usr_id varchar(256));\ncreate table rw_first (x integer);\n"
+      "create table rw_second (x integer);\n");
+  auto w = NewWizard(root.string());
+  StopOnLoading stopper("crt_schema_");
+  CQVMsg::Get().AddLog(&stopper);
+  HubCapture hub;
+  int32_t result = Run(*w, REPWIZ_ACTION::CREATE);
+  CQVMsg::Get().RemoveLog(&stopper);
+  EXPECT_EQ(result, COstrelRepWizard::RESULT_CANCELED) << hub->Dump();
+  EXPECT_TRUE(hub->HasMsg("Create new repository was canceled")) << hub->Dump();
+  std::vector<std::string> lines = Summary(*hub, "Create new repository Summary");
+  EXPECT_EQ(lines, std::vector<std::string>{"   1  crt_schema_" + Suffix() + ".sql  Canceled"});
+  EXPECT_FALSE(HasTable("rw_first"));
+  EXPECT_EQ(Level(), 0);
+}
+
+// Step files of a test script folder: each step records its level.
+class RepWizUpdateTest : public RepWizTest {
+ protected:
+  fs::path StepFolder(const std::string& failIn = "") {
+    fs::path root = m_dir / "Steps";
+    fs::path d = root / DialectDir();
+    WriteFile(d / ("preload_std_data_" + Suffix() + ".sql"), "-- nothing to preload\n");
+    for (int a = 141; a < 144; ++a) {
+      const std::string from = std::to_string(a), to = std::to_string(a + 1);
+      if (a < 143)
+        WriteFile(d / ("alter_schema_" + from + "_" + to + "_" + Suffix() + ".sql"),
+                  "create table rw_step_" + to + " (x integer);\n");
+      std::string upd = "insert into rw_steps (lvl) values (" + to + ");\n";
+      if (to == failIn) upd += "insert into rw_no_such_table values (1);\n";
+      WriteFile(root / "Shared" / to / ("upd_rep_" + from + "_" + to + ".sql"), upd);
+    }
+    return root;
+  }
+};
+
+TEST_P(RepWizUpdateTest, StepsRunInOrderAndAFailedStepIsResumed) {
+  MakeLevel(141);
+  ASSERT_TRUE(m_db.Exec("create table rw_steps (lvl integer)"));
+  {
+    auto w = NewWizard(StepFolder("143").string());
+    EXPECT_TRUE(w->AllowUpdate());
+    HubCapture hub;
+    EXPECT_EQ(Run(*w, REPWIZ_ACTION::UPDATE), -1) << hub->Dump();
+    std::vector<std::string> lines = Summary(*hub, "Update repository Summary");
+    EXPECT_EQ(lines, (std::vector<std::string>{"   1  update from level 141 to 142  OK",
+                                               "   2  update from level 142 to 143  1 errors"}))
+        << hub->Dump();
+    EXPECT_EQ(Level(), 142);
+  }
+  fs::remove_all(m_dir / "Steps");
+  ASSERT_TRUE(m_db.Exec("delete from rw_steps"));
+  ASSERT_TRUE(m_db.Exec("drop table rw_step_143"));
+  auto w = NewWizard(StepFolder().string());
+  EXPECT_EQ(w->GetRepositoryLevel(), 142);
+  HubCapture hub;
+  EXPECT_EQ(Run(*w, REPWIZ_ACTION::UPDATE), 0) << hub->Dump();
+  EXPECT_EQ(Summary(*hub, "Update repository Summary"),
+            (std::vector<std::string>{"   1  update from level 142 to 143  OK", "   2  update from level 143 to 144  OK"}));
+  tlytest::Result rows;
+  ASSERT_TRUE(m_db.Query("select lvl from rw_steps", &rows));
+  ASSERT_EQ(rows.rows.size(), 2u);
+  EXPECT_EQ(rows.rows[0][0], "143");
+  EXPECT_EQ(rows.rows[1][0], "144");
+  EXPECT_EQ(Level(), 144);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, RepWizTest,
+                         ::testing::Values(ServerKind::SQLite, ServerKind::PostgreSQL, ServerKind::MariaDB),
+                         tlytest::ServerParamName);
+INSTANTIATE_TEST_SUITE_P(Servers, RepWizUpdateTest,
+                         ::testing::Values(ServerKind::SQLite, ServerKind::PostgreSQL, ServerKind::MariaDB),
+                         tlytest::ServerParamName);
+
+// ---- without a database
+
+TEST(RepWizActionTest, CodesAndIds) {
+  EXPECT_TRUE(REPWIZ_ACTION::GetFromCD("DROP  ").Is(REPWIZ_ACTION::DROP));
+  EXPECT_TRUE(REPWIZ_ACTION::GetFromCD("CRT").Is(REPWIZ_ACTION::CREATE));
+  EXPECT_TRUE(REPWIZ_ACTION::GetFromCD("drop").Is(REPWIZ_ACTION::NONE));
+  EXPECT_TRUE(REPWIZ_ACTION::GetFromCD(nullptr).Is(REPWIZ_ACTION::NONE));
+  EXPECT_TRUE(REPWIZ_ACTION::GetFromID(7).Is(REPWIZ_ACTION::NONE));
+  EXPECT_TRUE(REPWIZ_ACTION::GetFromID(4).Is(REPWIZ_ACTION::DROP));
+  EXPECT_STREQ(REPWIZ_ACTION::UPDATE.GetVerb(), "Create");
+  EXPECT_STREQ(REPWIZ_ACTION::Restore.GetShortDescription(), "Restore Firebird database");
+  EXPECT_EQ(REPWIZ_ACTION::Restore.GetID(), 6u);
+}
+
+TEST(RepWizLevelsTest, UpdatableLevels) {
+  COstrelRepWizard w(0, nullptr);
+  EXPECT_TRUE(w.CanUpdateRepositoryLevel(143, 144));
+  EXPECT_TRUE(w.CanUpdateRepositoryLevel(144, 144));
+  EXPECT_TRUE(w.CanUpdateRepositoryLevel(111, 144));
+  EXPECT_FALSE(w.CanUpdateRepositoryLevel(110, 144));
+  EXPECT_FALSE(w.CanUpdateRepositoryLevel(143, 145));
+}
+
+class RepFileNameTest : public ::testing::Test {
+ protected:
+  void SetUp() override { COstrelRepScripts::ClearRememberedFolder(); }
+  void TearDown() override { COstrelRepScripts::ClearRememberedFolder(); }
+  tlytest::TempDir m_dir;
+};
+
+TEST_F(RepFileNameTest, NamesAndFoldersFilesAreLookedFor) {
+  fs::path root = fs::path(m_dir.Path()) / "Sql";
+  struct Case {
+    const char* name;
+    const char* base;
+    const DBMSTYPE* dbms;
+    uint32_t flags;
+    int from, to;
+    const char* suffix;
+    std::vector<std::string> present;  // files made, first wins
+    std::string expected;              // relative to Sql; empty: not found
+  };
+  const uint32_t S = COstrelRepScripts::SEARCH_SHARED, L = COstrelRepScripts::SEARCH_LEVEL_FOLDER,
+                 D = COstrelRepScripts::SEARCH_DIALECT_NAMED, N = COstrelRepScripts::SEARCH_NO_ASK;
+  const Case cases[] = {
+      {"shared lookup of a step, level folder first", "ostrel_dbms", &DBMSTYPE::Postgres, S, 112, 113, nullptr,
+       {"Shared/113/ostrel_dbms_113.sql", "Shared/ostrel_dbms.sql"}, "Shared/113/ostrel_dbms_113.sql"},
+      {"shared lookup of a step, plain name next", "ostrel_dbms", &DBMSTYPE::Postgres, S, 112, 113, nullptr,
+       {"Shared/ostrel_dbms.sql"}, "Shared/ostrel_dbms.sql"},
+      {"shared lookup to the current level: plain name only", "ostrel_dbms", &DBMSTYPE::Postgres, S, 143, 144,
+       nullptr, {"Shared/144/ostrel_dbms_144.sql"}, ""},
+      {"alter_schema with a suffix", "alter_schema", &DBMSTYPE::Postgres, 0, 115, 116, "a",
+       {"pg/alter_schema_115_116_a_pg.sql"}, "pg/alter_schema_115_116_a_pg.sql"},
+      {"upd_rep of the shared level folder", "upd_rep", &DBMSTYPE::MariaDB, S | L, 130, 131, nullptr,
+       {"Shared/131/upd_rep_130_131.sql"}, "Shared/131/upd_rep_130_131.sql"},
+      {"upd_rep of the dialect folder", "upd_rep", &DBMSTYPE::SQLite, N, 133, 134, nullptr,
+       {"SQLite/upd_rep_133_134_sqlite.sql"}, "SQLite/upd_rep_133_134_sqlite.sql"},
+      {"dialect-named lookup", "ostrel_dbms_object", &DBMSTYPE::Postgres, D, 124, 125, nullptr,
+       {"pg/ostrel_dbms_object_pg_125.sql"}, "pg/ostrel_dbms_object_pg_125.sql"},
+      {"old drop file", "drop_repository_105", &DBMSTYPE::Postgres, N, -1, -1, nullptr,
+       {"pg/drop_repository_105_pg.sql"}, "pg/drop_repository_105_pg.sql"},
+      {"a name that climbs out", "../../etc/passwd", &DBMSTYPE::Postgres, S, -1, -1, nullptr, {}, ""},
+      {"a name with a separator", "a;b", &DBMSTYPE::Postgres, 0, -1, -1, nullptr, {}, ""},
+      {"a suffix that climbs out", "alter_schema", &DBMSTYPE::Postgres, 0, 115, 116, "../x", {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(root);
+    for (const std::string& f : c.present) WriteFile(root / f, "");
+    COstrelRepScripts scripts(root.string());
+    std::string path, name;
+    bool found = scripts.FindSQLFile(path, name, c.base, *c.dbms, c.flags | N, c.from, c.to, c.suffix);
+    EXPECT_EQ(found, !c.expected.empty());
+    if (found) {
+      EXPECT_EQ(fs::path(path), fs::canonical(root) / c.expected);
+      EXPECT_EQ(name, fs::path(c.expected).filename().string());
+    }
+  }
+}
+
+TEST_F(RepFileNameTest, AFileTheUserLocatedMakesItsParentTheOnlyFolder) {
+  fs::path installed = fs::path(m_dir.Path()) / "Sql";
+  fs::path mine = fs::path(m_dir.Path()) / "Mine";
+  WriteFile(installed / "pg" / "crt_schema_pg.sql", "");
+  WriteFile(installed / "pg" / "crt_trigger_pg.sql", "");
+  WriteFile(mine / "pg" / "crt_grantee_pg.sql", "");
+  WriteFile(mine / "pg" / "crt_permission_pg.sql", "");
+  COstrelRepScripts scripts(installed.string());
+  std::vector<std::string> asked;
+  scripts.SetLocateFile([&](const std::string& name) {
+    asked.push_back(name);
+    return (mine / "pg" / name).string();
+  });
+  std::string path, name;
+  ASSERT_TRUE(scripts.FindSQLFile(path, name, "crt_grantee", DBMSTYPE::Postgres, 0));
+  EXPECT_EQ(asked, std::vector<std::string>{"crt_grantee_pg.sql"});
+  EXPECT_EQ(fs::path(COstrelRepScripts::GetRememberedFolder()), mine);
+  // Later searches look only there, without asking.
+  scripts.SetLocateFile(nullptr);
+  EXPECT_TRUE(scripts.FindSQLFile(path, name, "crt_permission", DBMSTYPE::Postgres, 0));
+  EXPECT_EQ(fs::path(path), mine / "pg" / "crt_permission_pg.sql");
+  EXPECT_FALSE(scripts.FindSQLFile(path, name, "crt_trigger", DBMSTYPE::Postgres, 0));
+}
+
+}  // namespace
