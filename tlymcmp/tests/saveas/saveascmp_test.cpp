@@ -67,14 +67,147 @@ class SaveAsCmpTest : public PgMariaCmpTest {
   }
 };
 
-TEST_F(SaveAsCmpTest, Dump) {
-  for (uint32_t s : {0u, 1u}) {
-    for (auto& r : Rendered(s, IOstrelSaveAsText::CSV_FLAGS)) {
-      std::string line;
-      for (auto& c : r) line += (c ? "[" + *c + "]" : "NULL") + " ";
-      std::printf("%u: %s\n", s, line.c_str());
+std::string ReadFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// The file's text as UTF-8, its byte-order mark checked and dropped.
+std::string Decoded(const std::string& bytes, const ENCODING& e) {
+  std::string bom(reinterpret_cast<const char*>(e.GetBOM()), e.GetBOMLen());
+  if (bytes.compare(0, bom.size(), bom) != 0) return "<no byte-order mark>";
+  std::string body = bytes.substr(bom.size());
+  return e.IsWideChar() ? Utf16ToUtf8(body) : body;
+}
+
+struct EncodingCase {
+  const ENCODING* encoding;
+  const char* codec;  // Python's name for it
+};
+const EncodingCase kEncodings[] = {
+    {&ENCODING::UTF8, "utf-8"}, {&ENCODING::UTF8WithBOM, "utf-8-sig"}, {&ENCODING::UTF16LE, "utf-16"}};
+
+TEST_F(SaveAsCmpTest, CsvOfEachSideReadsBackExactlyInEveryEncoding) {
+  tlytest::TempDir dir;
+  for (uint32_t side : {0u, 1u}) {
+    Rows want = Rendered(side, IOstrelSaveAsText::CSV_FLAGS);
+    // The text column renders as the database holds it.
+    for (size_t i = 0; i < std::size(kTextCases); ++i) EXPECT_EQ(want[i][1], kTextCases[i].value) << i;
+    m_log.Clear();
+    SAVEAS_TEXT copy(Items(8), Cols(6), SAVEAS_FORMAT::CSV, SAVEAS_ANC::SAAF_DO[side] | SAVEAS_ANC::FLAG_COPY_AS);
+    const std::string copied = CopyAs<IOstrelSaveAsText>(*m_owner, copy);
+    EXPECT_EQ(copied.rfind("1,,,,,\r\n2,,", 0), 0u) << copied;
+    EXPECT_EQ(m_log.Count(), 0u);  // a copy-as logs nothing
+    for (const EncodingCase& e : kEncodings) {
+      const std::string file = dir.File("side" + std::to_string(side) + e.codec + ".csv");
+      SAVEAS_TEXT opts(Items(8), Cols(6), SAVEAS_FORMAT::CSV, SAVEAS_ANC::SAAF_DO[side]);
+      opts.SetEncoding(*e.encoding);
+      ASSERT_EQ(m_owner->IOstrelSaveAsText::SaveAsText(file, opts), 0);
+      EXPECT_EQ(CheckCsv(file, e.codec, want), "OK") << side << " " << e.codec;
+      EXPECT_EQ(Decoded(ReadFile(file), *e.encoding), copied) << e.codec;
+    }
+    EXPECT_EQ(m_log.Count(LOGTYPE::INFORMATION), 3u) << m_log.Dump();
+  }
+}
+
+TEST_F(SaveAsCmpTest, TextWithHeadersShowsTabsAndLineEndsAsMarks) {
+  tlytest::HubCapture hub;
+  SAVEAS_TEXT opts(Items(8), Cols(6), SAVEAS_FORMAT::TextWithHeaders);
+  const std::string text = CopyAs<IOstrelSaveAsText>(*m_owner, opts);
+  std::vector<std::string> lines;
+  for (size_t at = 0;;) {
+    size_t end = text.find("\r\n", at);
+    lines.push_back(text.substr(at, end == std::string::npos ? end : end - at));
+    if (end == std::string::npos) break;
+    at = end + 2;
+  }
+  ASSERT_EQ(lines.size(), 9u) << text;
+  EXPECT_EQ(lines[0], "k\tt\tn\tf\tts\tb");
+  const Rows want = Rendered(0, IOstrelSaveAsText::TEXT_FLAGS);
+  for (size_t i = 0; i < want.size(); ++i) {
+    std::string joined;
+    for (size_t c = 0; c < want[i].size(); ++c) joined += (c ? "\t" : "") + want[i][c].value_or("");
+    EXPECT_EQ(lines[i + 1], joined);
+  }
+  EXPECT_EQ(lines[1], "1\t\t\t\t\t");
+  EXPECT_EQ(*want[2][1], "a\xE2\x86\x92" "b");                        // tab: U+2192
+  EXPECT_EQ(*want[3][1], "l1\xE2\x90\x8D\xE2\x90\x8Al2");              // CR, LF: U+240D, U+240A
+  EXPECT_EQ(*want[6][1], *kTextCases[6].value);                        // non-ASCII as it is
+  bool warned = false;
+  for (const auto& r : hub.Records())
+    if (r.kind == "msg" && r.code == MSGTYPE::WARNING.GetCD()) {
+      warned = true;
+      EXPECT_EQ(r.text,
+                "Tab/line-end characters were found and replaced in saved text for column(s):\nt: 1 tab, 1 CR, 1 LF\n");
+      EXPECT_EQ(r.caption, "Save as Text");
+      EXPECT_EQ(r.routine, "SaveAsTabDelimited");
+    }
+  EXPECT_TRUE(warned) << hub.Dump();
+}
+
+TEST_F(SaveAsCmpTest, JsonOfTheMariaDbSideParsesWithNumbersAsNumbers) {
+  const std::string want = R"([
+    {"k": 1, "t": null, "n": null, "f": null, "ts": null, "b": null},
+    {"k": 2, "t": "", "n": 3, "f": 0, "ts": "2024-01-02 03:04:05", "b": "0x00ff"},
+    {"k": 3, "t": "a\tb", "n": 0.5, "f": 1.5, "ts": "2024-01-02 03:04:05", "b": "0x00ff"},
+    {"k": 4, "t": "l1\r\nl2", "n": 12346.6789, "f": 0, "ts": "2024-01-02 03:04:05", "b": "0x00ff"},
+    {"k": 5, "t": "x,y \"q\"", "n": 6, "f": 0, "ts": "2024-01-02 03:04:05", "b": "0x00ff"},
+    {"k": 6, "t": "back\\slash", "n": 7, "f": 0, "ts": "2024-01-02 03:04:05", "b": "0x00ff"},
+    {"k": 7, "t": "Gr\u00fc\u00dfe \u65e5\u672c \ud83d\ude00", "n": 8, "f": 0, "ts": "2024-01-02 03:04:05", "b": "0x00ff"},
+    {"k": 8, "t": "lt < & > 'apos'", "n": 9, "f": 0, "ts": "2024-01-02 03:04:05", "b": "0x00ff"}])";
+  tlytest::TempDir dir;
+  for (const EncodingCase& e : kEncodings) {
+    const std::string file = dir.File(std::string("side1") + e.codec + ".json");
+    SAVEAS_JSON opts(Items(8), Cols(6), SAVEAS_ANC::SAAF_DO[1]);
+    opts.SetEncoding(*e.encoding);
+    ASSERT_EQ(m_owner->IOstrelSaveAsJSON::SaveAsText(file, opts), 0);
+    EXPECT_EQ(CheckJson(file, e.codec, want), "OK") << e.codec;
+  }
+  // One item is an object of its own.
+  SAVEAS_JSON one({2}, {0, 1}, SAVEAS_ANC::SAAF_DO[1]);
+  EXPECT_EQ(CopyAs<IOstrelSaveAsJSON>(*m_owner, one), "{\"k\": 3,\r\n \"t\": \"a\\tb\"}");
+}
+
+TEST_F(SaveAsCmpTest, XmlOfThePostgreSqlSideParsesWithOneElementPerColumn) {
+  const Rows want = Rendered(0, IOstrelSaveAsXML::VALUE_FLAGS);
+  const char* names[] = {"k", "t", "n", "f", "ts", "b"};
+  tlytest::TempDir dir;
+  for (const EncodingCase& e : kEncodings) {
+    const std::string file = dir.File(std::string("side0") + e.codec + ".xml");
+    SAVEAS_XML opts(Items(8), Cols(6));
+    opts.SetEncoding(*e.encoding);
+    ASSERT_EQ(m_owner->IOstrelSaveAsXML::SaveAsText(file, opts), 0);
+    XmlRows got = ReadXml(ReadFile(file));
+    ASSERT_TRUE(got.ok) << e.codec << ": " << got.error;
+    ASSERT_EQ(got.rows.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+      ASSERT_EQ(got.rows[i].size(), 6u);
+      for (size_t c = 0; c < 6; ++c) {
+        EXPECT_EQ(got.rows[i][c].first, names[c]);
+        EXPECT_EQ(got.rows[i][c].second, want[i][c].value_or("")) << e.codec << " " << i << " " << c;
+      }
     }
   }
+  EXPECT_EQ(want[3][1], kTextCases[3].value);  // the CR survives the parser
+}
+
+TEST_F(SaveAsCmpTest, TwoSidesIntoOneOutputShareOneLimit) {
+  tlytest::TempDir dir;
+  const std::string file = dir.File("both.csv");
+  {
+    std::ofstream out(file, std::ios::binary);
+    SAVEAS_TEXT left({0, 1, 2}, Cols(2), SAVEAS_FORMAT::CSV, SAVEAS_ANC::SAAF_DO[0]);
+    SAVEAS_TEXT right({3, 4, 5, 6, 7}, Cols(2), SAVEAS_FORMAT::CSV, SAVEAS_ANC::SAAF_DO[1]);
+    left.SetItemLimit(5);
+    right.SetItemLimit(5);
+    right.SetWrittenCounter(left.GetWrittenCounter());
+    ASSERT_EQ(m_owner->IOstrelSaveAsText::SaveAsText(out, left), 0);
+    ASSERT_EQ(m_owner->IOstrelSaveAsText::SaveAsText(out, right), 0);
+    EXPECT_EQ(left.GetWrittenCount(), 5u);
+  }
+  Rows want;
+  for (int k = 1; k <= 5; ++k) want.push_back({std::to_string(k), kTextCases[k - 1].value});
+  EXPECT_EQ(CheckCsv(file, "utf-8", want), "OK");
 }
 
 }  // namespace
