@@ -210,4 +210,57 @@ TEST_F(SaveAsCmpTest, TwoSidesIntoOneOutputShareOneLimit) {
   EXPECT_EQ(CheckCsv(file, "utf-8", want), "OK");
 }
 
+// The value rules of the options, and the comparison's own column settings
+// when the options defer to them, on PostgreSQL's padded fixed-length text.
+class SaveAsRulesTest : public PgMariaCmpTest {};
+
+TEST_F(SaveAsRulesTest, TrimEmptyAndZeroRulesApplyPerColumn) {
+  std::vector<std::string> values[2];
+  for (int s : {0, 1}) values[s] = {"(1, 'ab', 'ab  ', 0)", "(2, '', '', 5)"};
+  twoside::ColSet trimmed;
+  trimmed.cp.m_bRTrim = true;
+  trimmed.cp.m_bNillIsNull = true;
+  trimmed.up.m_bZeroIsNull = true;
+  ASSERT_TRUE(Make("k integer, c char(5), v varchar(10), z integer", "k integer, c char(5), v varchar(10), z integer",
+                   values, {{"v", trimmed}}));
+  struct Case {
+    const char* name;
+    const RTRIMSPACE* trim;
+    const NILLISNULL* nill;
+    const ZEROISNULL* zero;
+    const char* want;  // both rows' c, v and z
+  } cases[] = {
+      {"as stored", &RTRIMSPACE::No, &NILLISNULL::No, &ZEROISNULL::No, "ab   |ab  |0 ;     ||5"},
+      {"trim all", &RTRIMSPACE::Yes, &NILLISNULL::No, &ZEROISNULL::No, "ab|ab|0 ;||5"},
+      {"trim fixed char", &RTRIMSPACE::FixedChar, &NILLISNULL::No, &ZEROISNULL::No, "ab|ab  |0 ;||5"},
+      {"trim as compared", &RTRIMSPACE::ComparisonSetting, &NILLISNULL::No, &ZEROISNULL::No, "ab   |ab|0 ;     ||5"},
+      {"empty is null", &RTRIMSPACE::Yes, &NILLISNULL::Yes, &ZEROISNULL::No, "ab|ab|0 ;null|null|5"},
+      {"empty as compared", &RTRIMSPACE::No, &NILLISNULL::ComparisonSetting, &ZEROISNULL::No,
+       "ab   |ab  |0 ;     |null|5"},
+      {"zero is null", &RTRIMSPACE::No, &NILLISNULL::No, &ZEROISNULL::Yes, "ab   |ab  |null ;     ||5"},
+      {"zero as updated", &RTRIMSPACE::No, &NILLISNULL::No, &ZEROISNULL::UpdatesSetting, "ab   |ab  |0 ;     ||5"},
+  };
+  for (const Case& c : cases) {
+    SAVEAS_TEXT opts(Items(2), {1, 2, 3}, SAVEAS_FORMAT::Text);
+    opts.SetRTrimSpace(*c.trim);
+    opts.SetNillIsNull(*c.nill);
+    opts.SetZeroIsNull(*c.zero);
+    // The rules as the writers see them, one row a side of ";".
+    std::vector<tagValueFlag> rules;
+    m_owner->GetColValueFlag(rules, opts.GetColumns(), opts);
+    std::string got;
+    for (uint64_t item = 0; item < 2; ++item) {
+      if (item) got += ";";
+      for (size_t i = 0; i < 3; ++i) {
+        GETTEXT gt(64, IOstrelSaveAsText::TEXT_FLAGS);
+        gt.SetValueFlags(rules[i]);
+        m_owner->GetSaveAsItemText(0, item, opts.GetColumns()[i], gt);
+        got += (i ? "|" : "") + (gt.IsNULL() ? std::string("null") : SaveAsRenderedText(gt));
+      }
+      if (item == 0) got += " ";
+    }
+    EXPECT_EQ(got, c.want) << c.name;
+  }
+}
+
 }  // namespace

@@ -51,7 +51,8 @@ std::string Utf16ToUtf8(const std::string& bytes) {
 }
 
 ::testing::AssertionResult PgMariaCmpTest::Make(const std::string& pgCols, const std::string& mariaCols,
-                                                const std::vector<std::string> values[2]) {
+                                                const std::vector<std::string> values[2],
+                                                const std::map<std::string, twoside::ColSet>& settings) {
   const tlytest::ServerKind kinds[2] = {tlytest::ServerKind::PostgreSQL, tlytest::ServerKind::MariaDB};
   m_table = tlytest::UniqueName("sa");
   m_cmp = std::make_unique<twoside::PairCmp>();
@@ -71,7 +72,8 @@ std::string Utf16ToUtf8(const std::string& bytes) {
     store->m_strSelect = "select * from " + m_table;
     twoside::ColSet key;
     key.cp.m_nKeySeq = 1;
-    store->m_settings = {{"k", key}};
+    store->m_settings = settings;
+    store->m_settings["k"] = key;
   }
   if (int32_t r = m_cmp->Run(); r != 0) return ::testing::AssertionFailure() << "comparison gave " << r;
   m_owner = std::make_unique<COstrelCmpSaveAs<TDOstrelCmpDyn>>(*m_cmp, &m_log);

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <sstream>
@@ -190,7 +191,8 @@ class PgMariaCmpTest : public cmptest::CmpTest {
   // Creates the table on both servers with its rows (SQL value lists per
   // side), then compares it.
   ::testing::AssertionResult Make(const std::string& pgCols, const std::string& mariaCols,
-                                  const std::vector<std::string> values[2]);
+                                  const std::vector<std::string> values[2],
+                                  const std::map<std::string, twoside::ColSet>& settings = {});
   twoside::SideStore& Side(int s) { return m_cmp->Side(s); }
 
   std::unique_ptr<tlytest::TestServer> m_server[2];

@@ -260,8 +260,10 @@ TEST_F(SaveAsFrameTest, TheCompletionLineNamesTheFileAndAnEmptyRun) {
   EXPECT_EQ(CopyAs<IOstrelSaveAsText>(*m_owner, copy), "a,1\r\nb,2");
   EXPECT_EQ(CopyAs<IOstrelSaveAsText>(*m_owner, preview), "a,1\r\nb,2");
   EXPECT_EQ(m_tree->m_log.Count(), 0u);
-  // A run that wrote items logs no " (empty)".
+  // A run that wrote items replaces the file and logs no " (empty)".
   ASSERT_EQ(text.SaveAsText(file, SAVEAS_TEXT(Items(2), Cols(2), SAVEAS_FORMAT::CSV)), 0);
+  EXPECT_EQ(Read(file), "a,1\r\nb,2");
+  EXPECT_EQ(Others("empty.csv"), std::vector<std::string>{});
   lines = m_tree->m_log.Texts({"log"});
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].find("(empty)"), std::string::npos);
@@ -279,6 +281,30 @@ TEST_F(SaveAsFrameTest, AnUnopenablePathFailsWithItsName) {
       EXPECT_EQ(r.routine, "SaveAsText");
     }
   EXPECT_EQ(m_tree->m_log.Count(), 0u);  // nothing ran
+}
+
+TEST_F(SaveAsFrameTest, AHostileFileNameIsWrittenAsItStands) {
+  // The name reaches no shell and no parser: the file lands at exactly that
+  // path, beside nothing else.
+  const char* names[] = {
+      "with space.csv", "quote'\"s.csv", "semi;colon.csv", "$(touch x).csv", "`id`.csv",  "bad\xFF.csv",
+      "new\nline.csv",  "-dash.csv",     "*.csv",          "<link type=URL ref=x>y.csv",
+  };
+  IOstrelSaveAsText& text = *m_owner;
+  for (const char* name : names) {
+    tlytest::TempDir dir;
+    const std::string file = dir.Path() + "/" + name;
+    ASSERT_EQ(text.SaveAsText(file, SAVEAS_TEXT(Items(1), Cols(2), SAVEAS_FORMAT::CSV)), 0) << name;
+    std::vector<std::string> present;
+    for (auto& e : std::filesystem::directory_iterator(dir.Path())) present.push_back(e.path().filename());
+    EXPECT_EQ(present, std::vector<std::string>{name});
+    EXPECT_EQ(Read(file), "a,1") << name;
+  }
+  // The completion lines carry each name inside one link only.
+  for (const std::string& line : m_tree->m_log.Texts({"log"})) {
+    size_t first = line.find("</link>");
+    EXPECT_EQ(line.find("</link>", first + 1), std::string::npos) << line;
+  }
 }
 
 TEST_F(SaveAsFrameTest, AValueLongerThanTheRendererIsWrittenWholeOrTheRunFails) {
