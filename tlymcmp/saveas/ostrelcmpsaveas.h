@@ -1,0 +1,68 @@
+// A comparison as the owner of save-as runs: the items are its result item
+// IDs, a side's values are that side's row of each result (NULL where the
+// side has none), the labels its column names, and the value rules the
+// column's compare or update settings when the options ask for them.
+#pragma once
+
+#include <string>
+
+#include "tlymcmp/engine/ostrelcmp.h"
+#include "tlymcmp/saveas/iostrelsaveasjson.h"
+#include "tlymcmp/saveas/iostrelsaveastext.h"
+#include "tlymcmp/saveas/iostrelsaveasxml.h"
+
+template <class T>
+class COstrelCmpSaveAs : public IOstrelSaveAsText, public IOstrelSaveAsJSON, public IOstrelSaveAsXML {
+ public:
+  using DoT = typename COstrelCmp<T>::DoT;
+
+  explicit COstrelCmpSaveAs(COstrelCmp<T>& cmp, CQVLog* log = nullptr) : m_cmp(cmp), m_pLog(log) {}
+  ~COstrelCmpSaveAs() override { StopSaveAsWait(true); }
+
+  CQVLog* GetSaveAsLog() override { return m_pLog; }
+  void SetSaveAsLog(CQVLog* log) { m_pLog = log; }
+
+  int16_t SaveAsGetColDataType(uint32_t side, uint32_t column) override {
+    const DoT* d = m_cmp.GetDo(static_cast<int>(side));
+    return d ? d->GetDataObjectDataType(column) : 0;
+  }
+  bool SaveAsGetRTrimSetting(uint32_t side, uint32_t column, const RTRIMSPACE& rule) override {
+    return Setting(side, column, rule, &tagCmpProperty::m_bRTrim, &tagUpdProperty::m_bRTrim);
+  }
+  bool SaveAsGetNillIsNullSetting(uint32_t side, uint32_t column, const NILLISNULL& rule) override {
+    return Setting(side, column, rule, &tagCmpProperty::m_bNillIsNull, &tagUpdProperty::m_bNillIsNull);
+  }
+  bool SaveAsGetZeroIsNullSetting(uint32_t side, uint32_t column, const ZEROISNULL& rule) override {
+    return Setting(side, column, rule, &tagCmpProperty::m_bZeroIsNull, &tagUpdProperty::m_bZeroIsNull);
+  }
+  // The side's own setting; unset or inherited counts as automatic.
+  int16_t SaveAsGetMaxWriteThreadCount(uint32_t side) override {
+    bool unset = true, inherit = false;
+    uint16_t n = m_cmp.GetPropertyMaxWriteThreadCount(static_cast<int>(side), unset, inherit);
+    return unset || inherit ? 0 : static_cast<int16_t>(n);
+  }
+
+  const char* GetSaveAsItemText(uint32_t side, uint64_t item, uint32_t column, GETTEXT& gt) override {
+    DoT* d = m_cmp.GetDo(static_cast<int>(side));
+    if (!d) return gt.ResetToNull();
+    return d->GetItemTextFromRowID(m_cmp.GetRowIDFromItemID(static_cast<int>(side), item), column, gt, nullptr);
+  }
+  const char* GetSaveAsItemColLabel(std::string& text, uint32_t side, uint32_t column) override {
+    return m_cmp.GetDataObjectColName(static_cast<int>(side), column, text);
+  }
+
+ private:
+  // The column's compare or update setting, as the rule asks; off for any
+  // other rule or a column without settings.
+  template <class Rule>
+  bool Setting(uint32_t side, uint32_t column, const Rule& rule, bool tagCmpProperty::*cp,
+               bool tagUpdProperty::*up) const {
+    const DoT* d = m_cmp.GetDo(static_cast<int>(side));
+    if (!d || !d->HasColEx(column)) return false;
+    if (rule.Is(Rule::ComparisonSetting)) return d->GetResultSetCp(column).*cp;
+    if (rule.Is(Rule::UpdatesSetting)) return d->GetResultSetUp(column).*up;
+    return false;
+  }
+  COstrelCmp<T>& m_cmp;
+  CQVLog* m_pLog;
+};
