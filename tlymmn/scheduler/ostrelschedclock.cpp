@@ -33,9 +33,10 @@ int64_t IOstrelSchedClock::AddDays(int64_t t, int days) const {
   return FromLocal(tm);
 }
 
-int64_t IOstrelSchedClock::AtTimeOfDay(int64_t day, int64_t tod) const {
+int64_t IOstrelSchedClock::AtTimeOfDay(int64_t day, int64_t tod, int addDays) const {
   std::tm d{}, s{};
   if (!ToLocal(day, d) || !ToLocal(tod, s)) return day;
+  d.tm_mday += addDays;
   d.tm_hour = s.tm_hour;
   d.tm_min = s.tm_min;
   d.tm_sec = s.tm_sec;

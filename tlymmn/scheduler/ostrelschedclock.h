@@ -25,8 +25,11 @@ class IOstrelSchedClock {
   // ---- calendar helpers built on the two conversions
   // The same local time of day `days` calendar days later (or earlier).
   int64_t AddDays(int64_t t, int days) const;
-  // The time of day of `tod` on the local date of `day`.
-  int64_t AtTimeOfDay(int64_t day, int64_t tod) const;
+  // The local time of day of `tod` on the local date of `day` moved by
+  // `addDays` calendar days. The date is taken before the time of day is
+  // set, so a time of day that a daylight-saving change moved on one day
+  // does not carry over to the next.
+  int64_t AtTimeOfDay(int64_t day, int64_t tod, int addDays = 0) const;
   bool SameDate(int64_t a, int64_t b) const;
   // Day of the week (0 = Sunday), -1 when the time cannot be converted.
   int WeekDay(int64_t t) const;

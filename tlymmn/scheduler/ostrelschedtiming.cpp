@@ -51,11 +51,11 @@ int32_t COstrelSchedTiming::Arm(const TDOstrelSchedule::tagOstrelSchedule& row, 
   if (m_tmDue < now) {
     // The start's time of day on the latest day that is not after now.
     m_tmDue = m_clock.AtTimeOfDay(now, start);
-    if (m_tmDue > now) m_tmDue = m_clock.AddDays(m_tmDue, -1);
+    if (m_tmDue > now) m_tmDue = m_clock.AtTimeOfDay(now, start, -1);
     if (m_tmDue < start) m_tmDue = start;
     if (m_tmDue < now) {
       if (m_pInterval->Is(SCHEDULE_INTERVAL::None)) {
-        m_tmDue = m_clock.AddDays(m_tmDue, 1);
+        m_tmDue = m_clock.AtTimeOfDay(m_tmDue, start, 1);
       } else {
         if (m_nSpan < 60) return -1;
         m_tmDue += (now - m_tmDue + m_nSpan - 1) / m_nSpan * m_nSpan;
@@ -72,9 +72,8 @@ int32_t COstrelSchedTiming::SkipToWeekday(int64_t& t) const {
   if (m_setWeekdays.empty()) return -1;
   const int day = m_clock.WeekDay(t);
   if (m_setWeekdays.count(&WEEKDAY::GetFromID(static_cast<uint32_t>(day)))) return 0;
-  const int64_t base = m_clock.AtTimeOfDay(t, m_tmStart);
   for (int i = 1; i <= 6; ++i) {
-    int64_t candidate = m_clock.AddDays(base, i);
+    int64_t candidate = m_clock.AtTimeOfDay(t, m_tmStart, i);
     if (m_setWeekdays.count(&WEEKDAY::GetFromID(static_cast<uint32_t>(m_clock.WeekDay(candidate))))) {
       t = candidate;
       return 1;
@@ -88,7 +87,7 @@ int64_t COstrelSchedTiming::AdvanceNextRun(int64_t now) {
   if (m_pInterval->Is(SCHEDULE_INTERVAL::None)) {
     // Once a day at the start's local time of day, whatever the day's length.
     next = m_clock.AtTimeOfDay(now, m_tmStart);
-    while (next <= now) next = m_clock.AddDays(next, 1);
+    for (int day = 1; next <= now && day <= 2; ++day) next = m_clock.AtTimeOfDay(now, m_tmStart, day);
   } else if (m_nSpan > 0) {
     // The interval keeps its phase from the due time; periods missed
     // during a run are not made up.

@@ -383,8 +383,12 @@ void COstrelScheduler::OnRunEnd(const std::string& scheduleName, const tagSchedu
                                       clock.Format(clock.Now(), "%c")});
   CQVMsg::Get().Log(level, text.c_str());
   CQVMsg::Get().LogBlank(LOGTYPE::STATUS);
+  // A stopped run is recorded too: the worker's stop must not cancel the
+  // connection that writes its end.
+  if (thread) thread->PushStopSignaledCheck(false);
   if (runOid >= 0) {
-    COstrelSchedRepository rep(DSPOOL::Whole);
+    // A stopped run is recorded too: the worker's stop must not refuse the connection.
+    COstrelSchedRepository rep(DSPOOL::Whole | DSPOOL::IgnoreStop);
     if (rep) {
       CDOstrelRun run(rep.get());
       if (run.LogRunEnd(runOid, result) < 0 || !rep.Commit()) {
@@ -401,7 +405,7 @@ void COstrelScheduler::OnRunEnd(const std::string& scheduleName, const tagSchedu
   }
   const std::string proc = GetRunEndProcNameFromRowID(info.rowID);
   if (!proc.empty()) {
-    COstrelSchedRepository rep(DSPOOL::Whole | DSPOOL::AutoCommit);
+    COstrelSchedRepository rep(DSPOOL::Whole | DSPOOL::AutoCommit | DSPOOL::IgnoreStop);
     if (rep) {
       CQVMsg::Get().LogStatus(QVFormatMessage("Executing run end procedure '%1!s!'", {proc}).c_str());
       // The table layer checks the name and writes it quoted; the ids are bound.
@@ -415,5 +419,8 @@ void COstrelScheduler::OnRunEnd(const std::string& scheduleName, const tagSchedu
                                   {proc, scheduleName}));
     }
   }
-  if (thread) thread->RunLog().ClearRunOid();
+  if (thread) {
+    thread->PopStopSignaledCheck();
+    thread->RunLog().ClearRunOid();
+  }
 }
