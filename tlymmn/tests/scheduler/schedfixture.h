@@ -279,6 +279,7 @@ struct SchedSpec {
   bool trim = true;
   int16_t maxDays = 30;
   std::vector<const WEEKDAY*> weekdays;
+  std::string proc;  // run-end procedure, none when empty
 
   SchedSpec& End(int64_t t) {
     end = t;
@@ -368,6 +369,7 @@ class SchedulerTest : public dstest::DsTest, public ::testing::WithParamInterfac
       r->end_dtm = Stamp(spec.end);
       r->ind_end_dtm = sizeof(TIMESTAMP_STRUCT);
     }
+    if (!spec.proc.empty()) s.SetCol(r->ind_run_end_proc_name, r->run_end_proc_name, spec.proc.c_str());
     r->suspend_ind = spec.suspended ? 1 : 0;
     r->run_history_trim_ind = spec.trim ? 1 : 0;
     r->run_history_max_days = spec.maxDays;

@@ -327,3 +327,51 @@ TEST_P(SchedulerRunTest, WaitForThreadsExitReturnsOnlyWhenEveryWorkerHasEnded) {
 
 INSTANTIATE_TEST_SUITE_P(Servers, SchedulerRunTest, ::testing::ValuesIn(tlytest::ServerKinds()),
                          tlytest::ServerParamName);
+
+// Run-end procedure names come from the repository's rows: each is checked
+// by the table layer and looked up, never run to test it, and a name that is
+// no procedure only warns; the run is recorded either way.
+TEST_P(SchedulerRunTest, RunEndProceduresThatAreNoProcedureOnlyWarn) {
+  const char* names[] = {"no_such_proc", "x'; drop table ostrel_run; --", "\"ostrel_run\"", "a.b.c.d",
+                         "p; delete from ostrel_schedule", "ostrel_run_status"};
+  std::vector<int32_t> ids;
+  for (const char* name : names) {
+    SchedSpec spec = Spec("P" + std::to_string(ids.size()), Local(2026, 1, 1, 2, 0));
+    spec.proc = name;
+    ids.push_back(AddSchedule(spec));
+  }
+  NODE* root = Node("Root");
+  for (size_t i = 0; i < ids.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    ASSERT_EQ(Arm(ids[i], root, 0x1), 0);
+    ASSERT_TRUE(m_host.WaitFor([&] { return m_host.ClosedDetails() == static_cast<int>(i) + 1 &&
+                                            Scheduler()->GetThreadCount() == 0; }));
+    EXPECT_EQ(Status(m_host.m_tree.m_vRunOids.back()), "COMPLETE");
+  }
+  EXPECT_EQ(Lines(m_host.m_pane, "is invalid"), static_cast<int>(ids.size())) << m_host.m_pane.Dump();
+  EXPECT_EQ(Lines(m_host.m_pane, "Executing run end procedure '"), static_cast<int>(ids.size()));
+  EXPECT_EQ(Lines(m_host.m_pane, "is complete"), 0);
+  EXPECT_EQ(Scalar("select count(*) from ostrel_schedule"), std::to_string(ids.size()));
+  EXPECT_EQ(Scalar("select count(*) from ostrel_run"), std::to_string(ids.size()));
+}
+
+TEST_P(SchedulerRunTest, SuspendParksAnArmedEntryAndResumeArmsItAgain) {
+  NODE* root = Node("Root");
+  int32_t id = AddSchedule(Spec("Pause", Local(2026, 1, 1, 2, 0)));
+  ASSERT_EQ(Arm(id, root), 0);
+  ASSERT_TRUE(WaitArmed(id));
+  ASSERT_EQ(Scheduler()->SuspendResume(id), 0);
+  EXPECT_EQ(Trimmed("select suspend_ind from ostrel_schedule where sched_oid = " + std::to_string(id)), "1");
+  ASSERT_TRUE(m_host.WaitFor([&] { return Scheduler()->IsInactive(id) && !Scheduler()->IsScheduled(id); }));
+  EXPECT_STREQ(Scheduler()->GetStatus(id).GetCD(), "SUSP");
+  // A run now of the parked entry runs once and leaves it parked.
+  EXPECT_TRUE(Scheduler()->AllowRunTask(id));
+  Scheduler()->RunTask(id);
+  ASSERT_TRUE(m_host.WaitFor([&] { return m_host.ClosedDetails() == 1 && !Scheduler()->IsActive(id); }));
+  EXPECT_TRUE(Scheduler()->IsInactive(id));
+  ASSERT_EQ(Scheduler()->SuspendResume(id), 0);
+  EXPECT_EQ(Trimmed("select suspend_ind from ostrel_schedule where sched_oid = " + std::to_string(id)), "0");
+  ASSERT_TRUE(WaitArmed(id));
+  EXPECT_FALSE(Scheduler()->IsInactive(id));
+  EXPECT_STREQ(Scheduler()->GetStatus(id).GetCD(), "PEND");
+}
