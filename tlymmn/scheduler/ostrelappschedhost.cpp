@@ -1,0 +1,64 @@
+#include "tlymmn/scheduler/ostrelappschedhost.h"
+
+#include "qvcom/report/qvnotifyholder.h"
+#include "qvcom/runtime/qvappsite.h"
+#include "tlymcmp/facade/ostrelcmprootfcd.h"
+#include "tlymmn/app/ostrelappfcd.h"
+#include "tlymmn/scheduler/ostrelschedtask.h"
+#include "tlymmn/workspace/node.h"
+
+namespace {
+// Posts to the main frame's window; false when there is none.
+bool PostToMainFrame(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  CQVAppSite::MainFrameRef frame;
+  if (!frame || !frame->HasNotifyWindow()) return false;
+  frame->NotifyParentWindow(message, wParam, lParam, true);
+  return true;
+}
+}  // namespace
+
+NODE* COstrelAppSchedHost::GetNodeFromNodeNo(int32_t nodeNo) {
+  return COstrelAppFcd::Exists() ? COstrelAppFcd::Get()->GetNodeFromNodeNo(nodeNo) : nullptr;
+}
+
+int32_t COstrelAppSchedHost::GetCmpOid(const NODE* root) {
+  auto* fcd = root ? dynamic_cast<COstrelCmpRootFcd*>(root->GetFcd()) : nullptr;
+  return fcd ? fcd->GetCmpOid() : -1;
+}
+
+bool COstrelAppSchedHost::IsNodeOfRoot(const NODE* node, const NODE* root) {
+  return node && root && node->GetFcd() && node->GetFcd() == root->GetFcd();
+}
+
+bool COstrelAppSchedHost::IsCmpRootOpen(const NODE* node) { return node && node->IsCmpRootOpen(); }
+
+bool COstrelAppSchedHost::IsFcdClosing(const NODE* node) { return node && node->IsFcdClosing(); }
+
+void COstrelAppSchedHost::AcquireNode(NODE* node) {
+  if (node) node->Acquire();
+}
+
+void COstrelAppSchedHost::ReleaseNode(NODE* node) {
+  if (node) node->Release();
+}
+
+IOstrelSchedDetail* COstrelAppSchedHost::AcquireDetail(NODE* node, const SYNCID& kind) {
+  return m_fnDetail ? m_fnDetail(node, kind) : nullptr;
+}
+
+void COstrelAppSchedHost::CloseDetail(IOstrelSchedDetail* detail) { delete detail; }
+
+void COstrelAppSchedHost::PostScheduleRefresh(NODE* node) {
+  // The receiver releases the use the message carries; without a window it goes now.
+  if (!PostToMainFrame(WM_SCHEDULE_REFRESH, reinterpret_cast<uintptr_t>(node), 0)) ReleaseNode(node);
+}
+
+void COstrelAppSchedHost::PostCommandLineResult(int32_t result) {
+  PostToMainFrame(WM_COMMAND_LINE_RESULT, static_cast<uintptr_t>(static_cast<uint32_t>(result)), 0);
+}
+
+bool COstrelAppSchedHost::IsCommandLineRun() {
+  return COstrelAppFcd::Exists() && COstrelAppFcd::Get()->IsCommandLineRun();
+}
+
+bool COstrelAppSchedHost::IsClosing() { return COstrelAppFcd::Exists() && COstrelAppFcd::Get()->IsClosing(); }
