@@ -2,6 +2,7 @@
 // their own: moving, sorting and renaming nodes.
 #include <map>
 
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsg.h"
 
 #include "tlymcmp/facade/ostrelcmprootfcd.h"
