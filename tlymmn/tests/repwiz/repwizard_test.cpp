@@ -477,3 +477,162 @@ TEST_F(RepFileNameTest, AFileTheUserLocatedMakesItsParentTheOnlyFolder) {
 }
 
 }  // namespace
+
+// ---- the comparison roots of a level-124 repository
+
+namespace {
+
+class RootConversionTest : public dstest::DsTest, public ::testing::WithParamInterface<ServerKind> {
+ protected:
+  void SetUp() override {
+    DsTest::SetUp();
+    m_rep = std::make_unique<tlytest::TestRepository>(GetParam());
+    TLY_REQUIRE_REPOSITORY(*m_rep);
+    ASSERT_TRUE(m_db.Connect(m_rep->ConnString()));
+    tagDataSourceEntry e;
+    e.m_strName = "Roots";
+    e.m_strParams = dstest::ServerParams(m_rep->ConnString(), &e.m_strUser, &e.m_strPassword);
+    m_nEntry = COstrelDsSetup::Get().AddEntry(e);
+    ASSERT_NE(m_nEntry, static_cast<uint32_t>(-1));
+  }
+  void TearDown() override {
+    if (m_db.Connected()) {
+      m_db.Exec(GetParam() == ServerKind::PostgreSQL ? "drop trigger if exists rw_refuse on ostrel_node_resultset"
+                                                    : "drop trigger if exists rw_refuse");
+      m_db.Disconnect();
+    }
+    m_rep.reset();
+    DsTest::TearDown();
+  }
+  std::string Q(const std::string& sql) { return tlytest::Scalar(m_db, sql); }
+  int32_t NewResultSet() {
+    EXPECT_TRUE(m_db.Exec("insert into ostrel_resultset (rs_type_cd) values ('TABLE')"));
+    return std::stoi(Q("select max(rs_oid) from ostrel_resultset"));
+  }
+  int32_t NewDataSource(const char* name) {
+    EXPECT_TRUE(m_db.Exec(std::string("insert into ostrel_data_source (dbms_name, database_name) values ('x', '") +
+                          name + "')"));
+    return std::stoi(Q(std::string("select ds_oid from ostrel_data_source where database_name = '") + name + "'"));
+  }
+  void Xref(int32_t a, int32_t b) {
+    EXPECT_TRUE(m_db.Exec("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, upd_ind) values (" +
+                          std::to_string(a) + ", " + std::to_string(b) + ", 1)"));
+  }
+  // A root comparing d0 (the lower id) with d1, each side its own result set.
+  struct Root {
+    int32_t node, rs0, rs1;
+  };
+  Root NewRoot(const char* name, int32_t d0, int32_t d1) {
+    Root r;
+    EXPECT_TRUE(m_db.Exec(std::string("insert into ostrel_node (node_name, node_type_cd) values ('") + name +
+                          "', 'CMPRSNRT')"));
+    r.node = std::stoi(Q(std::string("select node_no from ostrel_node where node_name = '") + name + "'"));
+    r.rs0 = NewResultSet();
+    r.rs1 = NewResultSet();
+    Xref(r.rs0, r.rs1);
+    Xref(r.rs1, r.rs0);
+    auto row = [&](int32_t a, int32_t b, int32_t ra, int32_t rb) {
+      EXPECT_TRUE(m_db.Exec("insert into ostrel_node_resultset (node_no, ds_oid, ds_oid_other, rs_oid, rs_oid_other) "
+                            "values (" +
+                            std::to_string(r.node) + ", " + std::to_string(a) + ", " + std::to_string(b) + ", " +
+                            std::to_string(ra) + ", " + std::to_string(rb) + ")"));
+    };
+    row(d0, d1, r.rs0, r.rs1);
+    if (d0 != d1) row(d1, d0, r.rs1, r.rs0);
+    return r;
+  }
+  std::string NodeSets(int32_t node, int32_t d0, int32_t d1) {
+    return Q("select rs_oid from ostrel_node_resultset where node_no = " + std::to_string(node) + " and ds_oid = " +
+             std::to_string(d0) + " and ds_oid_other = " + std::to_string(d1)) +
+           "," +
+           Q("select rs_oid_other from ostrel_node_resultset where node_no = " + std::to_string(node) +
+             " and ds_oid = " + std::to_string(d0) + " and ds_oid_other = " + std::to_string(d1));
+  }
+  std::string RootOf(int32_t ds) {
+    return Q("select root_rs_oid from ostrel_data_source where ds_oid = " + std::to_string(ds));
+  }
+  std::string Exists(int32_t rs) { return Q("select count(*) from ostrel_resultset where rs_oid = " + std::to_string(rs)); }
+  std::string RefuseNode(int32_t node) {
+    const std::string n = std::to_string(node);
+    switch (GetParam()) {
+      case ServerKind::SQLite:
+        return "create trigger rw_refuse before update on ostrel_node_resultset when old.node_no = " + n +
+               " begin select raise(abort, 'refused'); end";
+      case ServerKind::PostgreSQL:
+        EXPECT_TRUE(m_db.Exec("create or replace function rw_refuse() returns trigger as $$ begin raise exception "
+                              "'refused'; end $$ language plpgsql"));
+        return "create trigger rw_refuse before update on ostrel_node_resultset for each row when (old.node_no = " + n +
+               ") execute function rw_refuse()";
+      default:
+        return "create trigger rw_refuse before update on ostrel_node_resultset for each row begin if old.node_no = " +
+               n + " then signal sqlstate '45000' set message_text = 'refused'; end if; end";
+    }
+  }
+  int32_t Convert(int64_t& errors, HubCapture& hub) {
+    COstrelRepWizard w(m_nEntry, nullptr);
+    EXPECT_EQ(w.Connect(), 0) << hub->Dump();
+    int32_t rc = w.UpdateRootNode_124_125(errors, 0);
+    w.Disconnect();
+    return rc;
+  }
+
+  std::unique_ptr<tlytest::TestRepository> m_rep;
+  tlytest::OdbcConn m_db;
+  uint32_t m_nEntry = 0;
+};
+
+TEST_P(RootConversionTest, EachDataSourceGetsOneRootFolderAndTheRootsMoveToIt) {
+  HubCapture hub;
+  int64_t errors = 0;
+  EXPECT_EQ(Convert(errors, hub), 1);  // no roots: nothing to do
+  const int32_t a = NewDataSource("rw_a"), b = NewDataSource("rw_b");
+  const Root r1 = NewRoot("rw_root1", a, b), r2 = NewRoot("rw_root2", a, b), r3 = NewRoot("rw_root3", a, a);
+  hub->Clear();
+  EXPECT_EQ(Convert(errors, hub), 0) << hub->Dump();
+  EXPECT_EQ(errors, 0);
+  EXPECT_TRUE(hub->HasLog("Update comparison root nodes to repository 125 results: 3 nodes, 0 already updated, 3 "
+                          "updated, 0 failed"))
+      << hub->Dump();
+  const std::string ra = RootOf(a), rb = RootOf(b);
+  ASSERT_NE(ra, "");
+  ASSERT_NE(rb, "");
+  EXPECT_NE(ra, rb);
+  EXPECT_EQ(Q("select rtrim(rs_type_cd) from ostrel_resultset where rs_oid = " + ra), "FOLDER");
+  EXPECT_EQ(Q("select script_upd_ind from ostrel_resultset where rs_oid = " + ra), "1");
+  EXPECT_EQ(NodeSets(r1.node, a, b), ra + "," + rb);
+  EXPECT_EQ(NodeSets(r1.node, b, a), rb + "," + ra);
+  EXPECT_EQ(NodeSets(r2.node, a, b), ra + "," + rb);
+  EXPECT_EQ(NodeSets(r3.node, a, a), ra + "," + ra);
+  for (int32_t old : {r1.rs0, r1.rs1, r2.rs0, r2.rs1, r3.rs0, r3.rs1}) EXPECT_EQ(Exists(old), "0") << old;
+  EXPECT_EQ(Q("select count(*) from ostrel_resultset_xref where rs_oid = " + ra + " and rs_oid_other = " + rb), "1");
+  EXPECT_EQ(Q("select count(*) from ostrel_resultset_xref where rs_oid = " + ra + " and rs_oid_other = " + ra), "1");
+  // Run again: every root is already converted.
+  hub->Clear();
+  EXPECT_EQ(Convert(errors, hub), 0) << hub->Dump();
+  EXPECT_TRUE(hub->HasLog("3 nodes, 3 already updated, 0 updated, 0 failed")) << hub->Dump();
+}
+
+TEST_P(RootConversionTest, ARefusedRootIsRolledBackAndTheOthersConvert) {
+  const int32_t a = NewDataSource("rw_a"), b = NewDataSource("rw_b");
+  const Root r1 = NewRoot("rw_root1", a, b), r2 = NewRoot("rw_root2", a, b), r3 = NewRoot("rw_root3", a, a);
+  ASSERT_TRUE(m_db.Exec(RefuseNode(r2.node)));
+  HubCapture hub;
+  int64_t errors = 0;
+  EXPECT_EQ(Convert(errors, hub), -1);
+  EXPECT_EQ(errors, 1);
+  EXPECT_TRUE(hub->HasLog("3 nodes, 0 already updated, 2 updated, 1 failed")) << hub->Dump();
+  EXPECT_TRUE(hub->HasMsg(QVFormatMessage("Failed to update comparison root %1!d!, %2!d! to use root resultsets",
+                                          {r2.rs0, r2.rs1})))
+      << hub->Dump();
+  EXPECT_EQ(NodeSets(r2.node, a, b), std::to_string(r2.rs0) + "," + std::to_string(r2.rs1));
+  EXPECT_EQ(Exists(r2.rs0), "1");
+  EXPECT_EQ(Q("select count(*) from ostrel_resultset_xref where rs_oid = " + std::to_string(r2.rs0)), "1");
+  EXPECT_EQ(NodeSets(r1.node, a, b), RootOf(a) + "," + RootOf(b));
+  EXPECT_EQ(NodeSets(r3.node, a, a), RootOf(a) + "," + RootOf(a));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, RootConversionTest,
+                         ::testing::Values(ServerKind::SQLite, ServerKind::PostgreSQL, ServerKind::MariaDB),
+                         tlytest::ServerParamName);
+
+}  // namespace
