@@ -631,6 +631,40 @@ TEST_P(RootConversionTest, ARefusedRootIsRolledBackAndTheOthersConvert) {
   EXPECT_EQ(NodeSets(r3.node, a, a), RootOf(a) + "," + RootOf(a));
 }
 
+// The step to level 125 converts the roots before it writes the level: a
+// failed conversion leaves level 124, so the next update tries it again.
+TEST_P(RootConversionTest, StepTo125WritesItsLevelOnlyAfterTheRootsConverted) {
+  const std::string dir = GetParam() == ServerKind::SQLite ? "SQLite" : GetParam() == ServerKind::PostgreSQL ? "pg" : "MySQL";
+  const std::string sfx = GetParam() == ServerKind::SQLite ? "sqlite" : GetParam() == ServerKind::PostgreSQL ? "pg" : "my";
+  fs::path root = m_dir / "Steps";
+  WriteFile(root / dir / ("alter_schema_124_125_a_" + sfx + ".sql"), "-- a\n");
+  WriteFile(root / dir / ("alter_schema_124_125_b_" + sfx + ".sql"), "-- b\n");
+  WriteFile(root / "Shared" / "125" / "upd_rep_124_125.sql", "-- rows\n");
+  WriteFile(root / "Shared" / "ostrel_dbms_object_std.sql", "");
+  WriteFile(root / "Shared" / "ostrel_identity_column.sql", "");
+  const int32_t a = NewDataSource("rw_a"), b = NewDataSource("rw_b");
+  const Root r1 = NewRoot("rw_root1", a, b);
+  ASSERT_TRUE(m_db.Exec(RefuseNode(r1.node)));
+  auto level = [&] { return Q("select replevel from ostrel_repository where rep_type_cd = 'CUR'"); };
+  ASSERT_TRUE(m_db.Exec("update ostrel_repository set replevel = 124 where rep_type_cd = 'CUR'"));
+  HubCapture hub;
+  COstrelRepWizard w(m_nEntry, nullptr);
+  w.SetSqlFolder(root.string());
+  ASSERT_EQ(w.Connect(), 0);
+  int64_t errors = 0;
+  bool canceled = false;
+  EXPECT_EQ(w.UpdateRepository(124, 125, errors, canceled), -1) << hub->Dump();
+  EXPECT_EQ(level(), "124");
+  ASSERT_TRUE(m_db.Exec(GetParam() == ServerKind::PostgreSQL ? "drop trigger rw_refuse on ostrel_node_resultset"
+                                                            : "drop trigger rw_refuse"));
+  errors = 0;
+  EXPECT_EQ(w.UpdateRepository(124, 125, errors, canceled), 0) << hub->Dump();
+  EXPECT_EQ(errors, 0);
+  EXPECT_EQ(level(), "125");
+  EXPECT_EQ(NodeSets(r1.node, a, b), RootOf(a) + "," + RootOf(b));
+  w.Disconnect();
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, RootConversionTest,
                          ::testing::Values(ServerKind::SQLite, ServerKind::PostgreSQL, ServerKind::MariaDB),
                          tlytest::ServerParamName);
