@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 using tlytest::HubCapture;
 using tlytest::ServerKind;
 
-void WriteFile(const fs::path& path, const std::string& text) {
+void WriteRepWizFile(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
   std::ofstream out(path);
   out << text;
@@ -177,11 +177,11 @@ class RepWizTest : public dstest::DsTest, public ::testing::WithParamInterface<S
   fs::path ScratchCreateFolder(const std::string& schema) {
     fs::path root = m_dir / "Sql";
     fs::path d = root / DialectDir();
-    WriteFile(d / ("crt_schema_" + Suffix() + ".sql"), schema);
-    WriteFile(d / ("crt_trigger_" + Suffix() + ".sql"), "-- none\n");
-    WriteFile(d / ("crt_procedure_" + Suffix() + ".sql"), "-- none\n");
-    WriteFile(d / ("preload_std_data_" + Suffix() + ".sql"), "-- none\n");
-    for (const char* f : COstrelRepScripts::LOOKUP_FILES) WriteFile(root / "Shared" / (std::string(f) + ".sql"), "");
+    WriteRepWizFile(d / ("crt_schema_" + Suffix() + ".sql"), schema);
+    WriteRepWizFile(d / ("crt_trigger_" + Suffix() + ".sql"), "-- none\n");
+    WriteRepWizFile(d / ("crt_procedure_" + Suffix() + ".sql"), "-- none\n");
+    WriteRepWizFile(d / ("preload_std_data_" + Suffix() + ".sql"), "-- none\n");
+    for (const char* f : COstrelRepScripts::LOOKUP_FILES) WriteRepWizFile(root / "Shared" / (std::string(f) + ".sql"), "");
     return root;
   }
 
@@ -320,15 +320,15 @@ class RepWizUpdateTest : public RepWizTest {
   fs::path StepFolder(const std::string& failIn = "") {
     fs::path root = m_dir / "Steps";
     fs::path d = root / DialectDir();
-    WriteFile(d / ("preload_std_data_" + Suffix() + ".sql"), "-- nothing to preload\n");
+    WriteRepWizFile(d / ("preload_std_data_" + Suffix() + ".sql"), "-- nothing to preload\n");
     for (int a = 141; a < 144; ++a) {
       const std::string from = std::to_string(a), to = std::to_string(a + 1);
       if (a < 143)
-        WriteFile(d / ("alter_schema_" + from + "_" + to + "_" + Suffix() + ".sql"),
+        WriteRepWizFile(d / ("alter_schema_" + from + "_" + to + "_" + Suffix() + ".sql"),
                   "create table rw_step_" + to + " (x integer);\n");
       std::string upd = "insert into rw_steps (lvl) values (" + to + ");\n";
       if (to == failIn) upd += "insert into rw_no_such_table values (1);\n";
-      WriteFile(root / "Shared" / to / ("upd_rep_" + from + "_" + to + ".sql"), upd);
+      WriteRepWizFile(root / "Shared" / to / ("upd_rep_" + from + "_" + to + ".sql"), upd);
     }
     return root;
   }
@@ -440,7 +440,7 @@ TEST_F(RepFileNameTest, NamesAndFoldersFilesAreLookedFor) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(root);
-    for (const std::string& f : c.present) WriteFile(root / f, "");
+    for (const std::string& f : c.present) WriteRepWizFile(root / f, "");
     COstrelRepScripts scripts(root.string());
     std::string path, name;
     bool found = scripts.FindSQLFile(path, name, c.base, *c.dbms, c.flags | N, c.from, c.to, c.suffix);
@@ -455,10 +455,10 @@ TEST_F(RepFileNameTest, NamesAndFoldersFilesAreLookedFor) {
 TEST_F(RepFileNameTest, AFileTheUserLocatedMakesItsParentTheOnlyFolder) {
   fs::path installed = fs::path(m_dir.Path()) / "Sql";
   fs::path mine = fs::path(m_dir.Path()) / "Mine";
-  WriteFile(installed / "pg" / "crt_schema_pg.sql", "");
-  WriteFile(installed / "pg" / "crt_trigger_pg.sql", "");
-  WriteFile(mine / "pg" / "crt_grantee_pg.sql", "");
-  WriteFile(mine / "pg" / "crt_permission_pg.sql", "");
+  WriteRepWizFile(installed / "pg" / "crt_schema_pg.sql", "");
+  WriteRepWizFile(installed / "pg" / "crt_trigger_pg.sql", "");
+  WriteRepWizFile(mine / "pg" / "crt_grantee_pg.sql", "");
+  WriteRepWizFile(mine / "pg" / "crt_permission_pg.sql", "");
   COstrelRepScripts scripts(installed.string());
   std::vector<std::string> asked;
   scripts.SetLocateFile([&](const std::string& name) {
@@ -637,11 +637,11 @@ TEST_P(RootConversionTest, StepTo125WritesItsLevelOnlyAfterTheRootsConverted) {
   const std::string dir = GetParam() == ServerKind::SQLite ? "SQLite" : GetParam() == ServerKind::PostgreSQL ? "pg" : "MySQL";
   const std::string sfx = GetParam() == ServerKind::SQLite ? "sqlite" : GetParam() == ServerKind::PostgreSQL ? "pg" : "my";
   fs::path root = m_dir / "Steps";
-  WriteFile(root / dir / ("alter_schema_124_125_a_" + sfx + ".sql"), "-- a\n");
-  WriteFile(root / dir / ("alter_schema_124_125_b_" + sfx + ".sql"), "-- b\n");
-  WriteFile(root / "Shared" / "125" / "upd_rep_124_125.sql", "-- rows\n");
-  WriteFile(root / "Shared" / "ostrel_dbms_object_std.sql", "");
-  WriteFile(root / "Shared" / "ostrel_identity_column.sql", "");
+  WriteRepWizFile(root / dir / ("alter_schema_124_125_a_" + sfx + ".sql"), "-- a\n");
+  WriteRepWizFile(root / dir / ("alter_schema_124_125_b_" + sfx + ".sql"), "-- b\n");
+  WriteRepWizFile(root / "Shared" / "125" / "upd_rep_124_125.sql", "-- rows\n");
+  WriteRepWizFile(root / "Shared" / "ostrel_dbms_object_std.sql", "");
+  WriteRepWizFile(root / "Shared" / "ostrel_identity_column.sql", "");
   const int32_t a = NewDataSource("rw_a"), b = NewDataSource("rw_b");
   const Root r1 = NewRoot("rw_root1", a, b);
   ASSERT_TRUE(m_db.Exec(RefuseNode(r1.node)));
