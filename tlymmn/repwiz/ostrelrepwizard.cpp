@@ -394,5 +394,9 @@ int32_t COstrelRepWizard::LoadSQLFiles(const std::vector<std::string>& paths, in
 }
 
 int32_t COstrelRepWizard::SetRepositoryLevel(int16_t level) {
-  return COstrelRepScripts::SetRepositoryLevel(m_ds, level);
+  int32_t result = COstrelRepScripts::SetRepositoryLevel(m_ds, level);
+  // A level is a promise about everything before it: it is made durable at
+  // once, also when a step runs outside the task's auto-commit.
+  if (result == 0 && !m_ds.IsAutoCommit() && static_cast<uint16_t>(m_ds.Commit()) > 1) result = -1;
+  return result;
 }

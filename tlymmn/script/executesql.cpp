@@ -53,9 +53,9 @@ class CPrintStatus : public qvprint::Status {
   ExecCancel* m_pCancel;
 };
 
-bool IsSuccess(int16_t rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO || rc == SQL_NO_DATA; }
+bool IsExecSuccess(int16_t rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO || rc == SQL_NO_DATA; }
 
-std::string RightTrimmed(const std::string& s) {
+std::string ExecRightTrimmed(const std::string& s) {
   size_t end = s.find_last_not_of(" \t\r\n\f\v");
   return end == std::string::npos ? std::string() : s.substr(0, end + 1);
 }
@@ -64,7 +64,7 @@ IQVProgress g_headlessProgress;
 std::atomic<IQVProgress*> g_pAppProgress{nullptr};
 
 // What one attempt of a statement's execution came to.
-enum class Attempt { Ok, Failed, Stop, Lost };
+enum class ExecAttempt { Ok, Failed, Stop, Lost };
 
 }  // namespace
 
@@ -79,11 +79,11 @@ namespace {
 
 // Reports the rows of a statement that succeeded: fetched and printed when it
 // has a result set, else the driver's count of changed rows.
-Attempt ReportRows(CQVSQLStmt& stmt, int16_t execRc, ExecCancel* cancel, uint32_t flags) {
+ExecAttempt ReportRows(CQVSQLStmt& stmt, int16_t execRc, ExecCancel* cancel, uint32_t flags) {
   auto& hub = CQVMsg::Get();
   if (execRc == SQL_NO_DATA) {
     hub.LogStatus(QVFormatMessage("%1!d! row(s) affected", {0}).c_str());
-    return Attempt::Ok;
+    return ExecAttempt::Ok;
   }
   int64_t rows = -1;
   int16_t columns = 0;
@@ -92,24 +92,24 @@ Attempt ReportRows(CQVSQLStmt& stmt, int16_t execRc, ExecCancel* cancel, uint32_
   CPrintStatus status(cancel);
   int16_t rc = qvprint::RetrieveResultSet(&stmt, rows, columns, printErrors, canceled,
                                           (flags & EXECSQL::NoNullMarker) ? 1u : 0u, status);
-  if (canceled) return Attempt::Stop;
-  if (!IsSuccess(rc) && !stmt.GetHandle()) {
+  if (canceled) return ExecAttempt::Stop;
+  if (!IsExecSuccess(rc) && !stmt.GetHandle()) {
     // The statement lost its handle with the connection under it.
     if (CQVTr* tr = stmt.GetTransObject()) tr->SetSuspect();
-    return Attempt::Lost;
+    return ExecAttempt::Lost;
   }
   if (columns == 0 && rc != -2 && rc != -1 && rc != 2) {
     SQLLEN count = -1;
     rc = SQLRowCount(static_cast<SQLHSTMT>(stmt.GetHandle()), &count);
-    rows = IsSuccess(rc) ? static_cast<int64_t>(count) : -1;
+    rows = IsExecSuccess(rc) ? static_cast<int64_t>(count) : -1;
   }
-  if (!IsSuccess(rc) && rc != -2)
+  if (!IsExecSuccess(rc) && rc != -2)
     hub.LogStatus("Failed to determine number of affected rows");
   else if (rows >= 0)
     hub.LogStatus(QVFormatMessage("%1!d! row(s) affected", {rows}).c_str());
   else
     hub.LogStatus("number of rows affected is not available");
-  return Attempt::Ok;
+  return ExecAttempt::Ok;
 }
 
 }  // namespace
@@ -164,7 +164,7 @@ int32_t ExecuteSQLStream(CQVSQLStreamT<char>& stream, CQVTr& tr, ExecCancel* can
     }
     const std::string text = stmt.GetTextString();
     const std::string& parsed = stmt.GetParsedString();
-    const std::string sql = parsed != RightTrimmed(text) ? parsed : text;
+    const std::string sql = parsed != ExecRightTrimmed(text) ? parsed : text;
 
     bool end = false;
     if (flags & EXECSQL::ParseOnly) {
@@ -221,18 +221,18 @@ int32_t ExecuteSQLStream(CQVSQLStreamT<char>& stream, CQVTr& tr, ExecCancel* can
             if (cancel) {
               cancel->ClearCancelHandle();
               cancel->PopStatus(EXECSQL_STATUS::EXECUTING);
-              if (!IsSuccess(rc)) cancel->PushStatus(EXECSQL_STATUS::ERR);
+              if (!IsExecSuccess(rc)) cancel->PushStatus(EXECSQL_STATUS::ERR);
             }
           }
           exec.ClearSQLErrorText();
-          if (canceled || (worker && worker->GetSignalStop() && !IsSuccess(rc))) {
+          if (canceled || (worker && worker->GetSignalStop() && !IsExecSuccess(rc))) {
             result = EXECSQL::Canceled;
             end = true;
-          } else if (initialised && IsSuccess(rc)) {
+          } else if (initialised && IsExecSuccess(rc)) {
             if (flags & EXECSQL::ReportRows) {
-              Attempt a = ReportRows(exec, rc, cancel, flags);
-              if (a == Attempt::Stop) result = EXECSQL::Canceled, end = true;
-              if (a == Attempt::Lost) result = EXECSQL::Failed, end = true;
+              ExecAttempt a = ReportRows(exec, rc, cancel, flags);
+              if (a == ExecAttempt::Stop) result = EXECSQL::Canceled, end = true;
+              if (a == ExecAttempt::Lost) result = EXECSQL::Failed, end = true;
             }
           } else {
             ++errCount;

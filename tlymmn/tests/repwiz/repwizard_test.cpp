@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 using tlytest::HubCapture;
 using tlytest::ServerKind;
 
-void WriteFile(const fs::path& path, const std::string& text) {
+void WriteRepWizFile(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
   std::ofstream out(path);
   out << text;
@@ -177,11 +177,11 @@ class RepWizTest : public dstest::DsTest, public ::testing::WithParamInterface<S
   fs::path ScratchCreateFolder(const std::string& schema) {
     fs::path root = m_dir / "Sql";
     fs::path d = root / DialectDir();
-    WriteFile(d / ("crt_schema_" + Suffix() + ".sql"), schema);
-    WriteFile(d / ("crt_trigger_" + Suffix() + ".sql"), "-- none\n");
-    WriteFile(d / ("crt_procedure_" + Suffix() + ".sql"), "-- none\n");
-    WriteFile(d / ("preload_std_data_" + Suffix() + ".sql"), "-- none\n");
-    for (const char* f : COstrelRepScripts::LOOKUP_FILES) WriteFile(root / "Shared" / (std::string(f) + ".sql"), "");
+    WriteRepWizFile(d / ("crt_schema_" + Suffix() + ".sql"), schema);
+    WriteRepWizFile(d / ("crt_trigger_" + Suffix() + ".sql"), "-- none\n");
+    WriteRepWizFile(d / ("crt_procedure_" + Suffix() + ".sql"), "-- none\n");
+    WriteRepWizFile(d / ("preload_std_data_" + Suffix() + ".sql"), "-- none\n");
+    for (const char* f : COstrelRepScripts::LOOKUP_FILES) WriteRepWizFile(root / "Shared" / (std::string(f) + ".sql"), "");
     return root;
   }
 
@@ -320,15 +320,15 @@ class RepWizUpdateTest : public RepWizTest {
   fs::path StepFolder(const std::string& failIn = "") {
     fs::path root = m_dir / "Steps";
     fs::path d = root / DialectDir();
-    WriteFile(d / ("preload_std_data_" + Suffix() + ".sql"), "-- nothing to preload\n");
+    WriteRepWizFile(d / ("preload_std_data_" + Suffix() + ".sql"), "-- nothing to preload\n");
     for (int a = 141; a < 144; ++a) {
       const std::string from = std::to_string(a), to = std::to_string(a + 1);
       if (a < 143)
-        WriteFile(d / ("alter_schema_" + from + "_" + to + "_" + Suffix() + ".sql"),
+        WriteRepWizFile(d / ("alter_schema_" + from + "_" + to + "_" + Suffix() + ".sql"),
                   "create table rw_step_" + to + " (x integer);\n");
       std::string upd = "insert into rw_steps (lvl) values (" + to + ");\n";
       if (to == failIn) upd += "insert into rw_no_such_table values (1);\n";
-      WriteFile(root / "Shared" / to / ("upd_rep_" + from + "_" + to + ".sql"), upd);
+      WriteRepWizFile(root / "Shared" / to / ("upd_rep_" + from + "_" + to + ".sql"), upd);
     }
     return root;
   }
@@ -440,7 +440,7 @@ TEST_F(RepFileNameTest, NamesAndFoldersFilesAreLookedFor) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(root);
-    for (const std::string& f : c.present) WriteFile(root / f, "");
+    for (const std::string& f : c.present) WriteRepWizFile(root / f, "");
     COstrelRepScripts scripts(root.string());
     std::string path, name;
     bool found = scripts.FindSQLFile(path, name, c.base, *c.dbms, c.flags | N, c.from, c.to, c.suffix);
@@ -455,10 +455,10 @@ TEST_F(RepFileNameTest, NamesAndFoldersFilesAreLookedFor) {
 TEST_F(RepFileNameTest, AFileTheUserLocatedMakesItsParentTheOnlyFolder) {
   fs::path installed = fs::path(m_dir.Path()) / "Sql";
   fs::path mine = fs::path(m_dir.Path()) / "Mine";
-  WriteFile(installed / "pg" / "crt_schema_pg.sql", "");
-  WriteFile(installed / "pg" / "crt_trigger_pg.sql", "");
-  WriteFile(mine / "pg" / "crt_grantee_pg.sql", "");
-  WriteFile(mine / "pg" / "crt_permission_pg.sql", "");
+  WriteRepWizFile(installed / "pg" / "crt_schema_pg.sql", "");
+  WriteRepWizFile(installed / "pg" / "crt_trigger_pg.sql", "");
+  WriteRepWizFile(mine / "pg" / "crt_grantee_pg.sql", "");
+  WriteRepWizFile(mine / "pg" / "crt_permission_pg.sql", "");
   COstrelRepScripts scripts(installed.string());
   std::vector<std::string> asked;
   scripts.SetLocateFile([&](const std::string& name) {
@@ -475,5 +475,198 @@ TEST_F(RepFileNameTest, AFileTheUserLocatedMakesItsParentTheOnlyFolder) {
   EXPECT_EQ(fs::path(path), mine / "pg" / "crt_permission_pg.sql");
   EXPECT_FALSE(scripts.FindSQLFile(path, name, "crt_trigger", DBMSTYPE::Postgres, 0));
 }
+
+}  // namespace
+
+// ---- the comparison roots of a level-124 repository
+
+namespace {
+
+class RootConversionTest : public dstest::DsTest, public ::testing::WithParamInterface<ServerKind> {
+ protected:
+  void SetUp() override {
+    DsTest::SetUp();
+    m_rep = std::make_unique<tlytest::TestRepository>(GetParam());
+    TLY_REQUIRE_REPOSITORY(*m_rep);
+    ASSERT_TRUE(m_db.Connect(m_rep->ConnString()));
+    tagDataSourceEntry e;
+    e.m_strName = "Roots";
+    e.m_strParams = dstest::ServerParams(m_rep->ConnString(), &e.m_strUser, &e.m_strPassword);
+    m_nEntry = COstrelDsSetup::Get().AddEntry(e);
+    ASSERT_NE(m_nEntry, static_cast<uint32_t>(-1));
+  }
+  void TearDown() override {
+    if (m_db.Connected()) {
+      m_db.Exec(GetParam() == ServerKind::PostgreSQL ? "drop trigger if exists rw_refuse on ostrel_node_resultset"
+                                                    : "drop trigger if exists rw_refuse");
+      m_db.Disconnect();
+    }
+    m_rep.reset();
+    DsTest::TearDown();
+  }
+  std::string Q(const std::string& sql) { return tlytest::Scalar(m_db, sql); }
+  int32_t NewResultSet() {
+    EXPECT_TRUE(m_db.Exec("insert into ostrel_resultset (rs_type_cd) values ('TABLE')"));
+    return std::stoi(Q("select max(rs_oid) from ostrel_resultset"));
+  }
+  int32_t NewDataSource(const char* name) {
+    EXPECT_TRUE(m_db.Exec(std::string("insert into ostrel_data_source (dbms_name, database_name) values ('x', '") +
+                          name + "')"));
+    return std::stoi(Q(std::string("select ds_oid from ostrel_data_source where database_name = '") + name + "'"));
+  }
+  void Xref(int32_t a, int32_t b) {
+    EXPECT_TRUE(m_db.Exec("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, upd_ind) values (" +
+                          std::to_string(a) + ", " + std::to_string(b) + ", 1)"));
+  }
+  // A root comparing d0 (the lower id) with d1, each side its own result set.
+  struct Root {
+    int32_t node, rs0, rs1;
+  };
+  Root NewRoot(const char* name, int32_t d0, int32_t d1) {
+    Root r;
+    EXPECT_TRUE(m_db.Exec(std::string("insert into ostrel_node (node_name, node_type_cd) values ('") + name +
+                          "', 'CMPRSNRT')"));
+    r.node = std::stoi(Q(std::string("select node_no from ostrel_node where node_name = '") + name + "'"));
+    r.rs0 = NewResultSet();
+    r.rs1 = NewResultSet();
+    Xref(r.rs0, r.rs1);
+    Xref(r.rs1, r.rs0);
+    auto row = [&](int32_t a, int32_t b, int32_t ra, int32_t rb) {
+      EXPECT_TRUE(m_db.Exec("insert into ostrel_node_resultset (node_no, ds_oid, ds_oid_other, rs_oid, rs_oid_other) "
+                            "values (" +
+                            std::to_string(r.node) + ", " + std::to_string(a) + ", " + std::to_string(b) + ", " +
+                            std::to_string(ra) + ", " + std::to_string(rb) + ")"));
+    };
+    row(d0, d1, r.rs0, r.rs1);
+    if (d0 != d1) row(d1, d0, r.rs1, r.rs0);
+    return r;
+  }
+  std::string NodeSets(int32_t node, int32_t d0, int32_t d1) {
+    return Q("select rs_oid from ostrel_node_resultset where node_no = " + std::to_string(node) + " and ds_oid = " +
+             std::to_string(d0) + " and ds_oid_other = " + std::to_string(d1)) +
+           "," +
+           Q("select rs_oid_other from ostrel_node_resultset where node_no = " + std::to_string(node) +
+             " and ds_oid = " + std::to_string(d0) + " and ds_oid_other = " + std::to_string(d1));
+  }
+  std::string RootOf(int32_t ds) {
+    return Q("select root_rs_oid from ostrel_data_source where ds_oid = " + std::to_string(ds));
+  }
+  std::string Exists(int32_t rs) { return Q("select count(*) from ostrel_resultset where rs_oid = " + std::to_string(rs)); }
+  std::string RefuseNode(int32_t node) {
+    const std::string n = std::to_string(node);
+    switch (GetParam()) {
+      case ServerKind::SQLite:
+        return "create trigger rw_refuse before update on ostrel_node_resultset when old.node_no = " + n +
+               " begin select raise(abort, 'refused'); end";
+      case ServerKind::PostgreSQL:
+        EXPECT_TRUE(m_db.Exec("create or replace function rw_refuse() returns trigger as $$ begin raise exception "
+                              "'refused'; end $$ language plpgsql"));
+        return "create trigger rw_refuse before update on ostrel_node_resultset for each row when (old.node_no = " + n +
+               ") execute function rw_refuse()";
+      default:
+        return "create trigger rw_refuse before update on ostrel_node_resultset for each row begin if old.node_no = " +
+               n + " then signal sqlstate '45000' set message_text = 'refused'; end if; end";
+    }
+  }
+  int32_t Convert(int64_t& errors, HubCapture& hub) {
+    COstrelRepWizard w(m_nEntry, nullptr);
+    EXPECT_EQ(w.Connect(), 0) << hub->Dump();
+    int32_t rc = w.UpdateRootNode_124_125(errors, 0);
+    w.Disconnect();
+    return rc;
+  }
+
+  std::unique_ptr<tlytest::TestRepository> m_rep;
+  tlytest::OdbcConn m_db;
+  uint32_t m_nEntry = 0;
+};
+
+TEST_P(RootConversionTest, EachDataSourceGetsOneRootFolderAndTheRootsMoveToIt) {
+  HubCapture hub;
+  int64_t errors = 0;
+  EXPECT_EQ(Convert(errors, hub), 1);  // no roots: nothing to do
+  const int32_t a = NewDataSource("rw_a"), b = NewDataSource("rw_b");
+  const Root r1 = NewRoot("rw_root1", a, b), r2 = NewRoot("rw_root2", a, b), r3 = NewRoot("rw_root3", a, a);
+  hub->Clear();
+  EXPECT_EQ(Convert(errors, hub), 0) << hub->Dump();
+  EXPECT_EQ(errors, 0);
+  EXPECT_TRUE(hub->HasLog("Update comparison root nodes to repository 125 results: 3 nodes, 0 already updated, 3 "
+                          "updated, 0 failed"))
+      << hub->Dump();
+  const std::string ra = RootOf(a), rb = RootOf(b);
+  ASSERT_NE(ra, "");
+  ASSERT_NE(rb, "");
+  EXPECT_NE(ra, rb);
+  EXPECT_EQ(Q("select rtrim(rs_type_cd) from ostrel_resultset where rs_oid = " + ra), "FOLDER");
+  EXPECT_EQ(Q("select script_upd_ind from ostrel_resultset where rs_oid = " + ra), "1");
+  EXPECT_EQ(NodeSets(r1.node, a, b), ra + "," + rb);
+  EXPECT_EQ(NodeSets(r1.node, b, a), rb + "," + ra);
+  EXPECT_EQ(NodeSets(r2.node, a, b), ra + "," + rb);
+  EXPECT_EQ(NodeSets(r3.node, a, a), ra + "," + ra);
+  for (int32_t old : {r1.rs0, r1.rs1, r2.rs0, r2.rs1, r3.rs0, r3.rs1}) EXPECT_EQ(Exists(old), "0") << old;
+  EXPECT_EQ(Q("select count(*) from ostrel_resultset_xref where rs_oid = " + ra + " and rs_oid_other = " + rb), "1");
+  EXPECT_EQ(Q("select count(*) from ostrel_resultset_xref where rs_oid = " + ra + " and rs_oid_other = " + ra), "1");
+  // Run again: every root is already converted.
+  hub->Clear();
+  EXPECT_EQ(Convert(errors, hub), 0) << hub->Dump();
+  EXPECT_TRUE(hub->HasLog("3 nodes, 3 already updated, 0 updated, 0 failed")) << hub->Dump();
+}
+
+TEST_P(RootConversionTest, ARefusedRootIsRolledBackAndTheOthersConvert) {
+  const int32_t a = NewDataSource("rw_a"), b = NewDataSource("rw_b");
+  const Root r1 = NewRoot("rw_root1", a, b), r2 = NewRoot("rw_root2", a, b), r3 = NewRoot("rw_root3", a, a);
+  ASSERT_TRUE(m_db.Exec(RefuseNode(r2.node)));
+  HubCapture hub;
+  int64_t errors = 0;
+  EXPECT_EQ(Convert(errors, hub), -1);
+  EXPECT_EQ(errors, 1);
+  EXPECT_TRUE(hub->HasLog("3 nodes, 0 already updated, 2 updated, 1 failed")) << hub->Dump();
+  EXPECT_TRUE(hub->HasMsg(QVFormatMessage("Failed to update comparison root %1!d!, %2!d! to use root resultsets",
+                                          {r2.rs0, r2.rs1})))
+      << hub->Dump();
+  EXPECT_EQ(NodeSets(r2.node, a, b), std::to_string(r2.rs0) + "," + std::to_string(r2.rs1));
+  EXPECT_EQ(Exists(r2.rs0), "1");
+  EXPECT_EQ(Q("select count(*) from ostrel_resultset_xref where rs_oid = " + std::to_string(r2.rs0)), "1");
+  EXPECT_EQ(NodeSets(r1.node, a, b), RootOf(a) + "," + RootOf(b));
+  EXPECT_EQ(NodeSets(r3.node, a, a), RootOf(a) + "," + RootOf(a));
+}
+
+// The step to level 125 converts the roots before it writes the level: a
+// failed conversion leaves level 124, so the next update tries it again.
+TEST_P(RootConversionTest, StepTo125WritesItsLevelOnlyAfterTheRootsConverted) {
+  const std::string dir = GetParam() == ServerKind::SQLite ? "SQLite" : GetParam() == ServerKind::PostgreSQL ? "pg" : "MySQL";
+  const std::string sfx = GetParam() == ServerKind::SQLite ? "sqlite" : GetParam() == ServerKind::PostgreSQL ? "pg" : "my";
+  fs::path root = m_dir / "Steps";
+  WriteRepWizFile(root / dir / ("alter_schema_124_125_a_" + sfx + ".sql"), "-- a\n");
+  WriteRepWizFile(root / dir / ("alter_schema_124_125_b_" + sfx + ".sql"), "-- b\n");
+  WriteRepWizFile(root / "Shared" / "125" / "upd_rep_124_125.sql", "-- rows\n");
+  WriteRepWizFile(root / "Shared" / "ostrel_dbms_object_std.sql", "");
+  WriteRepWizFile(root / "Shared" / "ostrel_identity_column.sql", "");
+  const int32_t a = NewDataSource("rw_a"), b = NewDataSource("rw_b");
+  const Root r1 = NewRoot("rw_root1", a, b);
+  ASSERT_TRUE(m_db.Exec(RefuseNode(r1.node)));
+  auto level = [&] { return Q("select replevel from ostrel_repository where rep_type_cd = 'CUR'"); };
+  ASSERT_TRUE(m_db.Exec("update ostrel_repository set replevel = 124 where rep_type_cd = 'CUR'"));
+  HubCapture hub;
+  COstrelRepWizard w(m_nEntry, nullptr);
+  w.SetSqlFolder(root.string());
+  ASSERT_EQ(w.Connect(), 0);
+  int64_t errors = 0;
+  bool canceled = false;
+  EXPECT_EQ(w.UpdateRepository(124, 125, errors, canceled), -1) << hub->Dump();
+  EXPECT_EQ(level(), "124");
+  ASSERT_TRUE(m_db.Exec(GetParam() == ServerKind::PostgreSQL ? "drop trigger rw_refuse on ostrel_node_resultset"
+                                                            : "drop trigger rw_refuse"));
+  errors = 0;
+  EXPECT_EQ(w.UpdateRepository(124, 125, errors, canceled), 0) << hub->Dump();
+  EXPECT_EQ(errors, 0);
+  EXPECT_EQ(level(), "125");
+  EXPECT_EQ(NodeSets(r1.node, a, b), RootOf(a) + "," + RootOf(b));
+  w.Disconnect();
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, RootConversionTest,
+                         ::testing::Values(ServerKind::SQLite, ServerKind::PostgreSQL, ServerKind::MariaDB),
+                         tlytest::ServerParamName);
 
 }  // namespace
