@@ -315,6 +315,39 @@ TEST_F(DataCmpSqliteTest, AStoppedRetrieveIsNeverAnEmptySide) {
   EXPECT_FALSE(m_cmp->IsCompared());
 }
 
+// Told to stop once it holds its connection: the select runs into the stop.
+class StopOnceConnected : public CDOstrelCmpDyn {
+ public:
+  using CDOstrelCmpDyn::CDOstrelCmpDyn;
+  int64_t EstimateRetrieveItemCount(bool& canceled) override {
+    CQVThread::GetWorkerThread()->SignalStop();
+    return CDOstrelCmpDyn::EstimateRetrieveItemCount(canceled);
+  }
+};
+
+TEST_F(DataCmpSqliteTest, AStopDuringTheSelectDropsTheRowsAndGivesTheConnectionBack) {
+  m_cmp->SetDo(0, new StopOnceConnected(m_cmp.get(), 0));
+  Make("k integer", "(1), (2), (3)", "(1)", {{"k", 1}});
+  struct Run {
+    CDOstrelCmpDyn* side;
+    int32_t rc = 0;
+    uint64_t count = 99;
+  } run{&Side(0)};
+  CQVThread thread(
+      [](void* p) -> uint32_t {
+        auto* r = static_cast<Run*>(p);
+        r->rc = r->side->Retrieve(r->count);
+        return 0;
+      },
+      &run);
+  ASSERT_TRUE(thread.Create(false));
+  thread.Join();
+  EXPECT_EQ(run.rc, CDOstrelCmpDyn::RETRIEVE_STOPPED);
+  EXPECT_EQ(run.count, 0u);
+  EXPECT_EQ(Side(0).GetBaseCount(), 0u);
+  EXPECT_EQ(Side(0).GetTransObject(), nullptr);
+}
+
 TEST_F(DataCmpSqliteTest, OrderByClauseQuotesEscapesAndConverts) {
   // k1 matches a column of its own type; k2 is text on the right against
   // integer on the left, so the right side sorts it as an integer would.
