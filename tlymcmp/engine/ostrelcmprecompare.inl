@@ -53,6 +53,8 @@ int32_t COstrelCmp<T>::ReTallymatch() {
   COstrel* parent = GetParent();
   if (parent) parent->OnRecompareBegin(this, GetNode(), self);
   m_nPos[0] = m_nPos[1] = 0;
+  // Queued and failed marks go with the old results.
+  SetRowFilterMask(GetRowFilterMask() & ~tagCmpRowFilterOption::QueueMask);
   ClearStatus();
   // Each side re-sorts its rows on the current key on a thread of its own.
   for (int s : {0, 1}) {
@@ -160,6 +162,7 @@ void COstrelCmp<T>::ResetData(uint32_t flags) {
   m_nPos[0] = m_nPos[1] = 0;
   ResetCounters();
   SetInline(false);
+  SetRowFilterMask(GetRowFilterMask() & ~tagCmpRowFilterOption::QueueMask);
   {
     std::lock_guard g(m_lockDifCols);
     m_vDifPairs.clear();

@@ -481,9 +481,11 @@ TEST_F(DataCmpSqliteTest, ResetFreesOrKeepsStorageAndTellsTheWindow) {
     bool keeps;
     uintptr_t wParam;
   } cases[] = {{1, false, 0}, {3, false, 1}, {0x10002, true, 1}};
+  using O = tagCmpRowFilterOption;
   for (const Case& c : cases) {
     ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
     ASSERT_EQ(m_cmp->SyncItem(1, 1), 0);
+    m_cmp->SetRowFilterMask(O::Dif | O::SideBit(O::QueuedUpd0, 1));
     ASSERT_EQ(m_cmp->GetItemCountBase(), 3u);
     const size_t told = window.Count(COstrelCmpDyn::WM_RESET_BEGIN);
     m_cmp->ResetData(c.flags);
@@ -493,6 +495,7 @@ TEST_F(DataCmpSqliteTest, ResetFreesOrKeepsStorageAndTellsTheWindow) {
     EXPECT_FALSE(m_cmp->IsCompared());
     EXPECT_EQ(Side(1).GetPendingUpdateCount(), 0u);
     EXPECT_EQ(Side(0).GetBaseCount(), 0u) << c.flags;
+    EXPECT_EQ(m_cmp->GetRowFilterMask(), O::Dif) << c.flags;  // the queue bits went with the results
     std::vector<uintptr_t> resets;
     for (auto [m, w] : window.Got())
       if (m == COstrelCmpDyn::WM_RESET_BEGIN) resets.push_back(w);
