@@ -400,6 +400,39 @@ TEST_F(DataCmpSqliteTest, OrderByClauseQuotesEscapesAndConverts) {
   EXPECT_EQ(warnings(), converts ? 0u : 2u);
 }
 
+TEST_F(DataCmpSqliteTest, HostileKeyNamesStayNamesInTheOrderBy) {
+  // Each name is created quoted, then ordered by; the clause must name the
+  // column and nothing else, so the select with it runs and orders.
+  struct Case {
+    const char* created;  // as written in the create statement
+    const char* name;     // the column's name
+    const char* quoted;
+  } cases[] = {
+      {"\"a\"\"b\"", "a\"b", "\"a\"\"b\""},
+      {"\"k; drop table l --\"", "k; drop table l --", "\"k; drop table l --\""},
+      {"\"\"\"k\"\"\"", "\"k\"", "\"\"\"k\"\"\""},
+      {"\"k) , (select 1\"", "k) , (select 1", "\"k) , (select 1\""},
+      {"\"n\u00e4me\"", "n\u00e4me", "\"n\u00e4me\""},
+  };
+  m_cmp->m_bOrderByInline = true;
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string l = "hl" + std::to_string(n), r = "hr" + std::to_string(n++);
+    ASSERT_TRUE(m_db[0].Exec("create table " + l + " (" + c.created + " integer)"));
+    ASSERT_TRUE(m_db[0].Exec("create table " + r + " (" + c.created + " integer)"));
+    ASSERT_TRUE(m_db[0].Exec("insert into " + l + " values (2), (1)"));
+    ASSERT_TRUE(Describe(0, "select * from " + l, l, {{c.name, 1}}));
+    ASSERT_TRUE(Describe(1, "select * from " + r, r, {{c.name, 1}}));
+    ASSERT_EQ(m_cmp->SetUpSides(), 0) << c.name;
+    std::string text;
+    ASSERT_STREQ(Side(0).GetOrderByClause(text, false), (std::string(" order by ") + c.quoted).c_str());
+    tlytest::Result rows;
+    ASSERT_TRUE(m_db[0].Query("select * from " + l + text, &rows)) << text;
+    ASSERT_EQ(rows.rows.size(), 2u);
+    EXPECT_EQ(rows.rows[0][0].value_or("NULL"), "1") << c.name;
+  }
+}
+
 TEST_F(DataCmpSqliteTest, SettingsEditsKeepKeyOrderAndTellTheSelectChanges) {
   Make("a integer, b integer, c integer, d integer", "(1, 2, 3, 4)", "(1, 2, 3, 4)", {{"a", 1}, {"b", 2}});
   cmptest::NoticeWindow window;
