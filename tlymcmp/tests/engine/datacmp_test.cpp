@@ -505,6 +505,26 @@ TEST_F(DataCmpSqliteTest, ContinueAppendsAndKeepsEarlierItemIDs) {
   m_cmp->ClearNotifyWindow();
 }
 
+TEST_F(DataCmpSqliteTest, RecomparingAMatchThatBecameEqualMovesItsCount) {
+  Make("k integer, v varchar(5), w varchar(5)", "(1, 'a', 'p'), (2, 'b', 'q')", "(1, 'a', 'p'), (2, 'x', 'q')",
+       {{"k", 1}});
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  ASSERT_EQ(m_cmp->GetItemIDDifCount(1), 1);
+  ASSERT_EQ(m_cmp->GetRowSameDifCount(0), 1);
+  const int64_t v1 = Col(1, "v");
+  ASSERT_EQ(m_cmp->GetColSameDifCount(0), 1);
+  // The right row's value changes to the left one's in memory.
+  Side(1).SetItem(m_cmp->GetRowFromItemID(1, 1), v1, "b");
+  m_cmp->RecompareItemID(1);
+  EXPECT_EQ(m_cmp->GetItemIDDifCount(1), 0);
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 0);
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(1), 2);
+  EXPECT_EQ(Side(1).GetColDifCount(v1), 0u);
+  EXPECT_FALSE(Side(1).IsRowIDColDif(m_cmp->GetCmpResult(1)->m_nRowID[1], v1));
+  EXPECT_EQ(m_cmp->GetColSameDifCount(0), 0);  // no column differs any more
+  EXPECT_TRUE(m_cmp->GetDifPairs().empty());
+}
+
 TEST_F(DataCmpSqliteTest, ResetFreesOrKeepsStorageAndTellsTheWindow) {
   Make("k integer, v varchar(5)", "(1, 'a'), (2, 'b')", "(2, 'x'), (3, 'c')", {{"k", 1}});
   cmptest::NoticeWindow window;
