@@ -585,6 +585,26 @@ TEST_F(DataCmpSqliteTest, RecompareWhileTheMainThreadRunsStartsNothing) {
   m_cmp.reset();
 }
 
+TEST_F(DataCmpSqliteTest, ThreadsThatCannotBeMadeFailTheRecompare) {
+  Make("k integer", "(1), (2)", "(2)", {{"k", 1}});
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  for (int fail : {1, 2, 3}) {  // the recompare thread, then either side's sort thread
+    m_cmp->m_nThreads = 0;
+    m_cmp->m_nFailThread = fail;
+    tlytest::HubCapture log;
+    const int32_t rc = m_cmp->Recompare();
+    if (fail == 1) {
+      EXPECT_EQ(rc, -1);
+      EXPECT_TRUE(log.Has("Failed to create recompare thread"));
+      continue;
+    }
+    ASSERT_EQ(rc, 0);
+    m_cmp->MainThread()->Join();
+    EXPECT_EQ(static_cast<int32_t>(m_cmp->MainThread()->GetExitCode()), -1) << fail;
+    EXPECT_TRUE(log.Has("Failed to create sort thread")) << fail;
+  }
+}
+
 // ---- MariaDB: isolation of an inline retrieve that may save updates ---------------------------------
 
 TEST_F(DataCmpTest, InlineUpdatesLowerRepeatableReadToReadCommittedOnly) {
