@@ -182,9 +182,11 @@ int32_t CDOstrelCmpDyn::Retrieve(uint64_t& count) {
     CDOstrelCmpDyn* self;
     CQVTr*& tr;
     bool taken;
-    ~GiveBack() {
+    void Now() {
       if (taken) self->GiveBackConnection(tr, DSPOOL::Whole);
+      taken = false;
     }
+    ~GiveBack() { Now(); }
   } giveBack{this, tr, taken};
   CQVThread* worker = CQVThread::GetWorkerThread();
   if (!tr) {
@@ -227,6 +229,8 @@ int32_t CDOstrelCmpDyn::Retrieve(uint64_t& count) {
   }
   if (rc == SQL_NO_DATA) rc = 0;
   if (rc > 1) return rc;
+  // The rows are all here: the pool gets its connection before the sort.
+  giveBack.Now();
   if (GetRetrieveItemCount() == -1) SetRetrieveItemCount(static_cast<int64_t>(count));
   // Sorted in the join's own order; a sort that was stopped left no order.
   SortForComparing(false, worker);
@@ -349,11 +353,11 @@ void CDOstrelCmpDyn::UpdateCp(int64_t col, const SettingsRow& row) {
   if (col < 0 || !HasColEx(col)) return;
   const uint32_t c = static_cast<uint32_t>(col);
   const uint16_t before = GetResultSetCp(col).m_nKeySeq;
-  const bool keyAfter = row.key_seq_ind != SQL_NULL_DATA;
+  const bool keyAfter = KeySeqOf(row) != 0;
   if (before != 0 && !keyAfter) {
     RemoveFromKey(c);
     GetResultSetCp(col).Set(row);
-  } else if (before == 0 && keyAfter && KeySeqOf(row) != 0) {
+  } else if (before == 0 && keyAfter) {
     GetResultSetCp(col).Set(row);
     AddToKey(c);
   } else {

@@ -486,6 +486,8 @@ class COstrelCmp : public COstrelCmpBase {
     else
       NotifyParentWindow(message, wParam, lParam, false);
   }
+  // Tells the recompare's side threads to stop, waiting for each with wait.
+  void SignalSideThreads(bool wait);
   static uint32_t RecompareTaskProc(void* param);
   static uint32_t ReTallymatchDoProc(void* param);
   void LoadRow(int side, uint64_t count, RowT*& row, int64_t& rowID) {
@@ -521,8 +523,10 @@ class COstrelCmp : public COstrelCmpBase {
   RowT* m_pPrevRow[2] = {nullptr, nullptr};
   int64_t m_nPrevRowID[2] = {-1, -1};
   bool m_bDupWarned = false;
-  // The per-side threads of a recompare, and what each is given.
+  // The per-side threads of a recompare, and what each is given. The lock
+  // keeps a stop from signalling a thread being deleted.
   CQVThread* m_pThreadSide[2] = {nullptr, nullptr};
+  std::mutex m_lockThreadSide;
   struct tagSideParam {
     COstrelCmp* m_pCmp;
     int m_nSide;

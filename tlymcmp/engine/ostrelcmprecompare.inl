@@ -46,36 +46,44 @@ template <class T>
 int32_t COstrelCmp<T>::ReTallymatch() {
   CQVThread* self = CQVThread::GetWorkerThread();
   SetStartTick();
-  for (CQVThread* t : m_pThreadSide)
-    if (t && t->IsRunning()) t->SignalStopWait();
+  SignalSideThreads(true);
   SetInline(false);
   NotifyParentWindow(WM_RECOMPARE_BEGIN, 0, 0, self != nullptr);
   COstrel* parent = GetParent();
   if (parent) parent->OnRecompareBegin(this, GetNode(), self);
   m_nPos[0] = m_nPos[1] = 0;
+  // Queued and failed marks go with the old results.
+  SetRowFilterMask(GetRowFilterMask() & ~tagCmpRowFilterOption::QueueMask);
   ClearStatus();
   // Each side re-sorts its rows on the current key on a thread of its own.
-  for (int s : {0, 1}) {
-    delete m_pThreadSide[s];
-    m_pThreadSide[s] = new CQVThread(ReTallymatchDoProc, &m_sideParam[s], nullptr, 0);
-    if (!CreateWorkerThread(m_pThreadSide[s])) {
-      SetStopTick();
-      CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to create sort thread", "Create Thread", 0,
-                                   "ReTallymatch", -1);
-      for (CQVThread*& t : m_pThreadSide) {
-        delete t;
-        t = nullptr;
-      }
-      if (parent) parent->OnRecompareEnding(this, self, -1);
-      OnRecompareEnding(self, -1);
-      return -1;
+  bool created = true;
+  CQVThread* sides[2] = {nullptr, nullptr};
+  {
+    std::lock_guard g(m_lockThreadSide);
+    for (int s : {0, 1}) {
+      delete m_pThreadSide[s];
+      m_pThreadSide[s] = sides[s] = new CQVThread(ReTallymatchDoProc, &m_sideParam[s], nullptr, 0);
+      if (!(created = CreateWorkerThread(sides[s]))) break;
+    }
+    if (created)
+      for (CQVThread* t : sides) t->Resume();
+  }
+  if (created)
+    for (CQVThread* t : sides) t->Join();
+  {
+    std::lock_guard g(m_lockThreadSide);
+    for (CQVThread*& t : m_pThreadSide) {
+      delete t;
+      t = nullptr;
     }
   }
-  for (CQVThread* t : m_pThreadSide) t->Resume();
-  for (CQVThread*& t : m_pThreadSide) {
-    t->Join();
-    delete t;
-    t = nullptr;
+  if (!created) {
+    SetStopTick();
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to create sort thread", "Create Thread", 0, "ReTallymatch",
+                                 -1);
+    if (parent) parent->OnRecompareEnding(this, self, -1);
+    OnRecompareEnding(self, -1);
+    return -1;
   }
   const int32_t rc = self && self->IsStopSignaled() ? CMP_STOPPED : Compare();
   if (parent) parent->OnRecompareEnding(this, self, rc);
@@ -160,6 +168,7 @@ void COstrelCmp<T>::ResetData(uint32_t flags) {
   m_nPos[0] = m_nPos[1] = 0;
   ResetCounters();
   SetInline(false);
+  SetRowFilterMask(GetRowFilterMask() & ~tagCmpRowFilterOption::QueueMask);
   {
     std::lock_guard g(m_lockDifCols);
     m_vDifPairs.clear();
@@ -174,12 +183,23 @@ void COstrelCmp<T>::ResetData(uint32_t flags) {
 }
 
 template <class T>
+void COstrelCmp<T>::SignalSideThreads(bool wait) {
+  std::lock_guard g(m_lockThreadSide);
+  for (CQVThread* t : m_pThreadSide) {
+    if (!t || !t->IsRunning()) continue;
+    if (wait)
+      t->SignalStopWait();
+    else
+      t->SignalStop();
+  }
+}
+
+template <class T>
 void COstrelCmp<T>::StopRetrieveThreads() {
   std::lock_guard g(m_lockMain);
   if (!m_pThreadMain || !m_pThreadMain->IsRunning()) return;
   m_pThreadMain->SignalStop();
-  for (CQVThread* t : m_pThreadSide)
-    if (t && t->IsRunning()) t->SignalStop();
+  SignalSideThreads(false);
 }
 
 template <class T>
@@ -192,7 +212,6 @@ void COstrelCmp<T>::StopRetrieveThreadsWait() {
   }
   const bool onMain = CQVThread::GetWorkerThread() == main;
   if (!onMain) main->SignalStop();
-  for (CQVThread* t : m_pThreadSide)
-    if (t && t->IsRunning()) t->SignalStopWait();
+  SignalSideThreads(true);
   if (!onMain) main->MsgWaitForSingleObject();
 }

@@ -151,6 +151,7 @@ class COstrelBase : public IQVHeapHolder,
   bool IsRowFilterRunning() const;
   bool IsSortRunning() const;
   void SetRowFilterMask(uint32_t mask) { m_nRowFilter = mask; }
+  uint32_t GetRowFilterMask() const { return m_nRowFilter; }
   void IncrementNodeChange() { ++m_nNodeChange; }
   void DecrementNodeChange() { --m_nNodeChange; }
   uint64_t GetRowsTaken(int side) const { return m_nRowsTaken[side & 1].load(); }

@@ -6,6 +6,7 @@
 // paired by name; key columns named by the test).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -64,6 +65,12 @@ class DataCmp : public COstrelCmpDyn {
   }
   bool m_bPostSort = false;
   CQVThread* MainThread() const { return m_pThreadMain; }
+  // The n-th thread the comparison makes (from 1) cannot be made.
+  bool CreateWorkerThread(CQVThread* thread) override {
+    return ++m_nThreads != m_nFailThread && COstrelCmpDyn::CreateWorkerThread(thread);
+  }
+  std::atomic<int> m_nThreads{0};
+  int m_nFailThread = 0;
   using COstrelCmpDyn::GetCmpResultW;
   using COstrelCmpDyn::GetResultCapacity;
   using COstrelCmpDyn::ReserveResults;

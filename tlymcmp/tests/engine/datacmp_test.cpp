@@ -315,6 +315,39 @@ TEST_F(DataCmpSqliteTest, AStoppedRetrieveIsNeverAnEmptySide) {
   EXPECT_FALSE(m_cmp->IsCompared());
 }
 
+// Told to stop once it holds its connection: the select runs into the stop.
+class StopOnceConnected : public CDOstrelCmpDyn {
+ public:
+  using CDOstrelCmpDyn::CDOstrelCmpDyn;
+  int64_t EstimateRetrieveItemCount(bool& canceled) override {
+    CQVThread::GetWorkerThread()->SignalStop();
+    return CDOstrelCmpDyn::EstimateRetrieveItemCount(canceled);
+  }
+};
+
+TEST_F(DataCmpSqliteTest, AStopDuringTheSelectDropsTheRowsAndGivesTheConnectionBack) {
+  m_cmp->SetDo(0, new StopOnceConnected(m_cmp.get(), 0));
+  Make("k integer", "(1), (2), (3)", "(1)", {{"k", 1}});
+  struct Run {
+    CDOstrelCmpDyn* side;
+    int32_t rc = 0;
+    uint64_t count = 99;
+  } run{&Side(0)};
+  CQVThread thread(
+      [](void* p) -> uint32_t {
+        auto* r = static_cast<Run*>(p);
+        r->rc = r->side->Retrieve(r->count);
+        return 0;
+      },
+      &run);
+  ASSERT_TRUE(thread.Create(false));
+  thread.Join();
+  EXPECT_EQ(run.rc, CDOstrelCmpDyn::RETRIEVE_STOPPED);
+  EXPECT_EQ(run.count, 0u);
+  EXPECT_EQ(Side(0).GetBaseCount(), 0u);
+  EXPECT_EQ(Side(0).GetTransObject(), nullptr);
+}
+
 TEST_F(DataCmpSqliteTest, OrderByClauseQuotesEscapesAndConverts) {
   // k1 matches a column of its own type; k2 is text on the right against
   // integer on the left, so the right side sorts it as an integer would.
@@ -365,6 +398,39 @@ TEST_F(DataCmpSqliteTest, OrderByClauseQuotesEscapesAndConverts) {
   Side(1).OnSetDoRsOid();
   Side(1).GetOrderByClause(text, false);
   EXPECT_EQ(warnings(), converts ? 0u : 2u);
+}
+
+TEST_F(DataCmpSqliteTest, HostileKeyNamesStayNamesInTheOrderBy) {
+  // Each name is created quoted, then ordered by; the clause must name the
+  // column and nothing else, so the select with it runs and orders.
+  struct Case {
+    const char* created;  // as written in the create statement
+    const char* name;     // the column's name
+    const char* quoted;
+  } cases[] = {
+      {"\"a\"\"b\"", "a\"b", "\"a\"\"b\""},
+      {"\"k; drop table l --\"", "k; drop table l --", "\"k; drop table l --\""},
+      {"\"\"\"k\"\"\"", "\"k\"", "\"\"\"k\"\"\""},
+      {"\"k) , (select 1\"", "k) , (select 1", "\"k) , (select 1\""},
+      {"\"n\u00e4me\"", "n\u00e4me", "\"n\u00e4me\""},
+  };
+  m_cmp->m_bOrderByInline = true;
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string l = "hl" + std::to_string(n), r = "hr" + std::to_string(n++);
+    ASSERT_TRUE(m_db[0].Exec("create table " + l + " (" + c.created + " integer)"));
+    ASSERT_TRUE(m_db[0].Exec("create table " + r + " (" + c.created + " integer)"));
+    ASSERT_TRUE(m_db[0].Exec("insert into " + l + " values (2), (1)"));
+    ASSERT_TRUE(Describe(0, "select * from " + l, l, {{c.name, 1}}));
+    ASSERT_TRUE(Describe(1, "select * from " + r, r, {{c.name, 1}}));
+    ASSERT_EQ(m_cmp->SetUpSides(), 0) << c.name;
+    std::string text;
+    ASSERT_STREQ(Side(0).GetOrderByClause(text, false), (std::string(" order by ") + c.quoted).c_str());
+    tlytest::Result rows;
+    ASSERT_TRUE(m_db[0].Query("select * from " + l + text, &rows)) << text;
+    ASSERT_EQ(rows.rows.size(), 2u);
+    EXPECT_EQ(rows.rows[0][0].value_or("NULL"), "1") << c.name;
+  }
 }
 
 TEST_F(DataCmpSqliteTest, SettingsEditsKeepKeyOrderAndTellTheSelectChanges) {
@@ -439,6 +505,26 @@ TEST_F(DataCmpSqliteTest, ContinueAppendsAndKeepsEarlierItemIDs) {
   m_cmp->ClearNotifyWindow();
 }
 
+TEST_F(DataCmpSqliteTest, RecomparingAMatchThatBecameEqualMovesItsCount) {
+  Make("k integer, v varchar(5), w varchar(5)", "(1, 'a', 'p'), (2, 'b', 'q')", "(1, 'a', 'p'), (2, 'x', 'q')",
+       {{"k", 1}});
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  ASSERT_EQ(m_cmp->GetItemIDDifCount(1), 1);
+  ASSERT_EQ(m_cmp->GetRowSameDifCount(0), 1);
+  const int64_t v1 = Col(1, "v");
+  ASSERT_EQ(m_cmp->GetColSameDifCount(0), 1);
+  // The right row's value changes to the left one's in memory.
+  Side(1).SetItem(m_cmp->GetRowFromItemID(1, 1), v1, "b");
+  m_cmp->RecompareItemID(1);
+  EXPECT_EQ(m_cmp->GetItemIDDifCount(1), 0);
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 0);
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(1), 2);
+  EXPECT_EQ(Side(1).GetColDifCount(v1), 0u);
+  EXPECT_FALSE(Side(1).IsRowIDColDif(m_cmp->GetCmpResult(1)->m_nRowID[1], v1));
+  EXPECT_EQ(m_cmp->GetColSameDifCount(0), 0);  // no column differs any more
+  EXPECT_TRUE(m_cmp->GetDifPairs().empty());
+}
+
 TEST_F(DataCmpSqliteTest, ResetFreesOrKeepsStorageAndTellsTheWindow) {
   Make("k integer, v varchar(5)", "(1, 'a'), (2, 'b')", "(2, 'x'), (3, 'c')", {{"k", 1}});
   cmptest::NoticeWindow window;
@@ -448,9 +534,11 @@ TEST_F(DataCmpSqliteTest, ResetFreesOrKeepsStorageAndTellsTheWindow) {
     bool keeps;
     uintptr_t wParam;
   } cases[] = {{1, false, 0}, {3, false, 1}, {0x10002, true, 1}};
+  using O = tagCmpRowFilterOption;
   for (const Case& c : cases) {
     ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
     ASSERT_EQ(m_cmp->SyncItem(1, 1), 0);
+    m_cmp->SetRowFilterMask(O::Dif | O::SideBit(O::QueuedUpd0, 1));
     ASSERT_EQ(m_cmp->GetItemCountBase(), 3u);
     const size_t told = window.Count(COstrelCmpDyn::WM_RESET_BEGIN);
     m_cmp->ResetData(c.flags);
@@ -460,6 +548,7 @@ TEST_F(DataCmpSqliteTest, ResetFreesOrKeepsStorageAndTellsTheWindow) {
     EXPECT_FALSE(m_cmp->IsCompared());
     EXPECT_EQ(Side(1).GetPendingUpdateCount(), 0u);
     EXPECT_EQ(Side(0).GetBaseCount(), 0u) << c.flags;
+    EXPECT_EQ(m_cmp->GetRowFilterMask(), O::Dif) << c.flags;  // the queue bits went with the results
     std::vector<uintptr_t> resets;
     for (auto [m, w] : window.Got())
       if (m == COstrelCmpDyn::WM_RESET_BEGIN) resets.push_back(w);
@@ -494,6 +583,26 @@ TEST_F(DataCmpSqliteTest, RecompareWhileTheMainThreadRunsStartsNothing) {
   running->Join();
   EXPECT_EQ(Records("k"), "1/- 2/2");
   m_cmp.reset();
+}
+
+TEST_F(DataCmpSqliteTest, ThreadsThatCannotBeMadeFailTheRecompare) {
+  Make("k integer", "(1), (2)", "(2)", {{"k", 1}});
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  for (int fail : {1, 2, 3}) {  // the recompare thread, then either side's sort thread
+    m_cmp->m_nThreads = 0;
+    m_cmp->m_nFailThread = fail;
+    tlytest::HubCapture log;
+    const int32_t rc = m_cmp->Recompare();
+    if (fail == 1) {
+      EXPECT_EQ(rc, -1);
+      EXPECT_TRUE(log.Has("Failed to create recompare thread"));
+      continue;
+    }
+    ASSERT_EQ(rc, 0);
+    m_cmp->MainThread()->Join();
+    EXPECT_EQ(static_cast<int32_t>(m_cmp->MainThread()->GetExitCode()), -1) << fail;
+    EXPECT_TRUE(log.Has("Failed to create sort thread")) << fail;
+  }
 }
 
 // ---- MariaDB: isolation of an inline retrieve that may save updates ---------------------------------
