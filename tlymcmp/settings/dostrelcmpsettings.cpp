@@ -12,6 +12,8 @@
 #include "tlymcmp/settings/ostrelcmpsettings.h"
 #include "tlymcom/datasource/ostreldsrepository.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
+#include "tlymcmp/values/parsetype.h"
+#include "tlymcom/vocab/combinenames.h"
 #include "tlymrdo/base/ostreltable.h"
 
 using Buf = tagTDOstrelCmpSettingsBuf;
@@ -236,6 +238,33 @@ void CDOstrelCmpSettings::DefineColumns() {
   m_setUser.insert(std::begin(kUpdCols), std::end(kUpdCols));
   SetColFlagsOffset(offsetof(Buf, col_flags));
   InitSpecialRows();
+  InstallValueMaps();
+}
+
+void CDOstrelCmpSettings::InstallValueMaps() {
+  constexpr uint32_t Blank = 8000;
+  const struct {
+    int64_t col;
+    uint32_t off, on;  // images of 0 and 1
+  } images[] = {{colSelectInd, 16185, Blank},    {colVisibleInd, 16260, Blank},       {colCmpInd, 16230, Blank},
+                {colLTrimInd, Blank, 16275},     {colRTrimInd, Blank, 16290},         {colCaseSensitiveInd, 16335, Blank},
+                {colCountUniqueDifInd, Blank, 16350}, {colUpdInd, 16215, Blank},      {colUpdRTrimInd, Blank, 16305},
+                {colStampInd, Blank, 16320}};
+  for (const auto& m : images) SetValueMap(m.col, std::map<std::string, uint32_t>{{"0", m.off}, {"1", m.on}});
+  const struct {
+    int64_t col;
+    const char* on;
+  } texts[] = {{colNillIsNullInd, "nill is null"},          {colZeroIsNullInd, "zero is null"},
+               {colUpdNillIsNullInd, "nill is null updates"}, {colUpdZeroIsNullInd, "zero is null updates"},
+               {colIdentityInd, "identity"},                {colDescUnsigned, "unsigned"}};
+  for (const auto& m : texts) SetValueMap(m.col, std::map<std::string, std::string>{{"0", ""}, {"1", m.on}});
+  SetValueMap(colNullable, std::map<std::string, std::string>{{"0", "not null"}, {"1", "null"}, {"2", "unknown"}});
+  std::map<std::string, std::string> parseTypes;
+  for (const PARSETYPE* t : PARSETYPE::GetValues()) parseTypes.emplace(t->GetCD(), t->GetLabel());
+  SetValueMap(colParseTypeCd, parseTypes);
+  std::map<std::string, std::string> sqlTypes;
+  PopulateSQLDataTypeMap(sqlTypes);
+  SetValueMap(colDataType, sqlTypes);
 }
 
 void CDOstrelCmpSettings::IdentifyRow(std::ostream& os, const RowT* row, int) {

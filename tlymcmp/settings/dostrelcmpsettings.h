@@ -122,6 +122,7 @@ class CDOstrelCmpSettings : public TDOstrelCmpSettings, public CDOstrelCmpStat<T
 
  private:
   void DefineColumns();
+  void InstallValueMaps();
   void ReportRetrieveError(int16_t rc, const char* code, int32_t rsOid, int32_t rsOidOther);
   template <class Getter>
   size_t CollectNames(std::vector<std::string>& out, Getter seq, bool selectedOnly) const;

@@ -85,7 +85,7 @@ bool COstrelCmpSettings::IsEffectivelySet() const {
 
 int32_t COstrelCmpSettings::Set(NODE* node, uint32_t flags) {
   if (!COstrelComFcd::Get()->IsConnectedToRepository()) return -1;
-  if (IsEffectivelySet() && GetNode()) {
+  if (IsEffectivelySet()) {
     SetNode(node);
     return 0;
   }
@@ -170,8 +170,9 @@ bool COstrelCmpSettings::IsUpdatableType(int side, const RowT* r) const {
 int16_t COstrelCmpSettings::CaseDefault(int side, const RowT* r, const RowT* o, bool pair) const {
   if (!pair || !m_pSubject) return 1;
   const SYNCID& kind = m_pSubject->GetSubjectSyncID();
-  if (kind == SYNCID::CMPTABLELS_CONTENT)
-    return std::strcmp(r->column_name, "type") != 0 ? static_cast<int16_t>(m_bCaseSensitiveDflt) : 1;
+  // A table list's "type" column follows the character-column rule below.
+  if (kind == SYNCID::CMPTABLELS_CONTENT && std::strcmp(r->column_name, "type") != 0)
+    return static_cast<int16_t>(m_bCaseSensitiveDflt);
   if (!r->IsChar()) return 1;
   if (kind == SYNCID::CMPFOLDER_CONTENT) return static_cast<int16_t>(m_bCaseSensitiveDflt);
   if (!kind.IsMetaData()) return 1;

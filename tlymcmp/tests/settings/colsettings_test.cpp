@@ -44,7 +44,7 @@ int32_t DescribeSelect(CQVTr& tr, const std::string& sql, CQVSQLColumns& out) {
 class SubjectDouble : public IOstrelCmpSettingsSubject {
  public:
   const CMPTYPE& GetCmpType() const override { return CMPTYPE::DATA; }
-  const SYNCID& GetSubjectSyncID() const override { return SYNCID::CMPTABLE_DATA; }
+  const SYNCID& GetSubjectSyncID() const override { return *m_pKind; }
   int32_t GetEffectiveSettingsRsOid(int side) const override { return m_rs[side & 1]; }
   bool IsDoRefreshPending() const override { return m_bRefresh; }
   int32_t GetResultSetInfo(CQVSQLColumns& side0, CQVSQLColumns& side1, uint32_t) override {
@@ -58,6 +58,7 @@ class SubjectDouble : public IOstrelCmpSettingsSubject {
   const DBMSTYPE* GetDBMSType(int side) const override { return m_tr[side & 1] ? m_tr[side & 1]->GetDBMSTypePtr() : nullptr; }
 
   CQVTr* m_tr[2] = {nullptr, nullptr};
+  const SYNCID* m_pKind = &SYNCID::CMPTABLE_DATA;
   std::string m_select[2];
   int32_t m_rs[2] = {1, 2};
   bool m_bRefresh = false;
@@ -444,7 +445,80 @@ TEST_P(ColSettingsTest, HostileColumnNamesAreStoredAsData) {
   }
 }
 
+TEST_P(ColSettingsTest, TableListTypeColumnFollowsTheCharacterRule) {
+  Data("create table l (type varchar(10), name varchar(10), n integer)");
+  m_subject.m_pKind = &SYNCID::CMPTABLELS_CONTENT;
+  m_subject.m_select[0] = m_subject.m_select[1] = "select type, name, n from l";
+  m_cmp[0] = std::make_unique<COstrelCmpSettings>(&m_subject);
+  m_cmp[0]->SetCaseSensitiveDflt(false);
+  ASSERT_EQ(m_cmp[0]->Set(m_node, 0), 0) << AllMessages();
+  // SQLite's text columns are long (dynamic-buffer) columns: the character
+  // rule leaves them case sensitive.
+  EXPECT_EQ(Find(*m_cmp[0], 0, "type")->case_sensitive_ind, 1);
+  EXPECT_EQ(Find(*m_cmp[0], 0, "name")->case_sensitive_ind, 0);
+  EXPECT_EQ(Find(*m_cmp[0], 1, "n")->case_sensitive_ind, 0) << "every other column takes the default";
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, ColSettingsTest, ::testing::ValuesIn(tlytest::ServerKinds()),
+                         tlytest::ServerParamName);
+
+// Columns described by PostgreSQL and MariaDB tables, paired across the two.
+class ColSettingsProductsTest : public ColSettingsTest {
+ protected:
+  void TearDown() override {
+    ColSettingsTest::TearDown();
+    // The describing connections' open transactions would hold the drops.
+    for (CQVTr* tr : {&m_left, &m_right}) {
+      if (!tr->IsConnected()) continue;
+      tr->Rollback();
+      tr->Disconnect();
+    }
+    for (auto& [conn, table] : m_tables) {
+      tlytest::OdbcConn db;
+      if (db.Connect(conn)) db.Exec("drop table " + table);
+    }
+  }
+  std::vector<std::pair<std::string, std::string>> m_tables;
+  CQVTr m_left, m_right;
+};
+
+TEST_P(ColSettingsProductsTest, PostgreSQLAndMariaDBColumnsPair) {
+  tlytest::TestServer pg(tlytest::ServerKind::PostgreSQL), maria(tlytest::ServerKind::MariaDB);
+  TLY_REQUIRE_SERVER(pg);
+  TLY_REQUIRE_SERVER(maria);
+  const std::string lt = tlytest::UniqueName("csl_"), rt = tlytest::UniqueName("csr_");
+  tlytest::OdbcConn pgDb, myDb;
+  ASSERT_TRUE(pgDb.Connect(pg.ConnString()));
+  ASSERT_TRUE(myDb.Connect(maria.ConnString()));
+  ASSERT_TRUE(pgDb.Exec("create table " + lt + " (id integer primary key, Name varchar(10), amount numeric(10,2), "
+                        "stamp timestamp)"));
+  m_tables.emplace_back(pg.ConnString(), lt);
+  ASSERT_TRUE(myDb.Exec("create table " + rt + " (ID int primary key, name varchar(10), amount decimal(10,2), "
+                        "flag varbinary(4))"));
+  m_tables.emplace_back(maria.ConnString(), rt);
+  ASSERT_EQ(m_left.Connect(pg.ConnString().c_str()), 0);
+  ASSERT_EQ(m_right.Connect(maria.ConnString().c_str()), 0);
+  m_subject.m_tr[0] = &m_left;
+  m_subject.m_tr[1] = &m_right;
+  COstrelCmpSettings& c =
+      Bind("select id, Name, amount, stamp from " + lt, "select ID, name, amount, flag from " + rt);
+  // PostgreSQL folds the unquoted Name to name; flag follows the amount pair.
+  EXPECT_EQ(Pairs(c), "id/ID name/name amount/amount -/flag stamp/-");
+  for (const char* col : {"id", "name", "amount"}) {
+    for (int s : {0, 1}) {
+      const Row* r = Find(c, s, s && std::string(col) == "id" ? "ID" : col);
+      ASSERT_NE(r, nullptr) << col;
+      EXPECT_EQ(r->cmp_ind, 1) << col << " side " << s;
+      EXPECT_EQ(r->upd_ind, 1) << col << " side " << s;
+      EXPECT_EQ(r->select_ind, 1) << col << " side " << s;
+    }
+  }
+  EXPECT_EQ(Find(c, 0, "amount")->decimal_digits, 2);
+  EXPECT_EQ(Find(c, 1, "amount")->column_size, 10);
+  EXPECT_EQ(StoredCount(), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, ColSettingsProductsTest, ::testing::Values(tlytest::ServerKind::SQLite),
                          tlytest::ServerParamName);
 
 // The store's own rules, on rows made in the test.
@@ -488,6 +562,22 @@ TEST_F(ColSettingsStoreTest, KeyRemovalImagesAndPairingOrder) {
   const Row* left = Add(0, "A", -1, "BETA");
   EXPECT_EQ(CDOstrelCmpSettings::CompareKeyEx(left, 0, beta, 1), 0) << "a user pair meets across the sides";
   EXPECT_EQ(CDOstrelCmpSettings::CompareKeyEx(Add(0, "Zed"), 0, zed, 1), 0);
+}
+
+TEST_F(ColSettingsStoreTest, ValuesShowThroughTheirMaps) {
+  CDOstrelCmpSettings* d = m_cmp.GetSettingsDo(0);
+  Row* r = Add(0, "c");
+  r->nullable = 2, r->nullable_ind = 2;
+  r->select_ind = 0, r->select_ind_ind = 2;
+  std::snprintf(r->parse_type_cd, sizeof r->parse_type_cd, "TEXT");
+  r->parse_type_cd_ind = 4;
+  const int64_t id = static_cast<int64_t>(d->GetRowID(0));
+  GETTEXT text(255, GETTEXT::USE_VALUE_MAP);
+  EXPECT_STREQ(d->GetItemTextFromRowID(id, TDOstrelCmpSettings::colNullable, text, nullptr), "unknown");
+  EXPECT_STREQ(d->GetItemTextFromRowID(id, TDOstrelCmpSettings::colParseTypeCd, text, nullptr), "Text");
+  GETTEXT image(255, GETTEXT::USE_VALUE_MAP | GETTEXT::USE_VALUE_MAP_IMAGE);
+  d->GetItemTextFromRowID(id, TDOstrelCmpSettings::colSelectInd, image, nullptr);
+  EXPECT_EQ(image.GetImageID(), 16185u);
 }
 
 }  // namespace
