@@ -575,3 +575,18 @@ void CDOstrelCmpSettings::OnColumnResize(int64_t rowID, double width) {
   SetValue(r->display_width, r->display_width_ind, width);
   SetModified(r, true);
 }
+
+int32_t CDOstrelCmpSettings::UpdateExt(const char* cmpTypeCd, int32_t rsOid, const char* columnName, const char* ext) {
+  COstrelComFcd* fcd = COstrelComFcd::Get();
+  COstrelDsRepository* repository = fcd->AcquireRepository(1);
+  if (!repository) return -1;
+  m_doColumn.SetTransObject(repository);
+  const int32_t rc = m_doColumn.UpdateExt(cmpTypeCd, rsOid, columnName, ext);
+  m_doColumn.ClearTransObject();
+  if (rc < 0 || (rc > 0 && (rc & 0x1000)))
+    repository->Rollback();
+  else
+    repository->Commit();
+  fcd->ReleaseRepository(repository, 1);
+  return rc;
+}

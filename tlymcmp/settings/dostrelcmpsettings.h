@@ -119,6 +119,9 @@ class CDOstrelCmpSettings : public TDOstrelCmpSettings, public CDOstrelCmpStat<T
   // 0 for an unknown row; else the row's image and 1.
   int32_t GetRowImageInfo(int64_t rowID, uint32_t& image) const;
   void OnColumnResize(int64_t rowID, double width);
+  // Stores a column's file-name extension in its own repository
+  // transaction: 0 stored, -1 no connection or failed.
+  int32_t UpdateExt(const char* cmpTypeCd, int32_t rsOid, const char* columnName, const char* ext);
 
  private:
   void DefineColumns();

@@ -345,6 +345,99 @@ void COstrelCmpSettings::OnPostProcessRetrieve() {
   }
 }
 
+// ---- splitting and joining pairs --------------------------------------------------------------
+
+uint64_t COstrelCmpSettings::FindItemID(int side, int64_t rowID) const {
+  for (uint64_t i = 0; i < GetItemCountBase(); ++i)
+    if (GetCmpResult(i)->m_nRowID[side & 1] == rowID) return i;
+  return NONE64;
+}
+
+void COstrelCmpSettings::OnBreakUpResult(RowT* const rows[2]) {
+  if (!rows[0] || !rows[1]) return;
+  const bool keyed = !IsNullOf(rows[0]->key_seq_ind);
+  for (int s : {0, 1}) {
+    RowT* r = rows[s];
+    if (keyed || !IsNullOf(r->key_seq_ind)) r->key_seq = 0, r->key_seq_ind = SQL_NULL_DATA;
+    r->column_name_other[0] = 0;
+    r->column_name_other_ind = SQL_NULL_DATA;
+    r->ordinal_position_other = 0;
+    r->ordinal_position_other_ind = SQL_NULL_DATA;
+    r->count_unique_dif_ind = 0;
+    r->count_unique_dif_ind_ind = sizeof(int16_t);
+    MarkModified(s, r);
+  }
+}
+
+uint64_t COstrelCmpSettings::BreakUpCmpResult(uint64_t itemID, bool deferPost) {
+  const tagCmpResult* r = GetCmpResult(itemID);
+  if (!r || !r->IsMatch()) return NONE64;
+  const int64_t left = r->m_nRowID[0];
+  RowT* rows[2] = {GetRow(0, r->m_nRowID[0]), GetRow(1, r->m_nRowID[1])};
+  OnBreakUpResult(rows);
+  const uint64_t added = BreakUpResult(itemID);
+  if (added == NONE64 || deferPost) return added;
+  OnPostBreakUpCmpResult();
+  return FindItemID(0, left);
+}
+
+int32_t COstrelCmpSettings::OnMergeResult(uint64_t itemID) {
+  const tagCmpResult* res = GetCmpResult(itemID);
+  if (!res || !res->IsMatch()) return -1;
+  RowT* rows[2] = {GetRow(0, res->m_nRowID[0]), GetRow(1, res->m_nRowID[1])};
+  if (!rows[0] || !rows[1]) return -1;
+  if (!IsNullOf(rows[0]->display_width_ind) || !IsNullOf(rows[1]->display_width_ind)) {
+    double width = 0;
+    for (const RowT* r : rows)
+      if (!IsNullOf(r->display_width_ind)) width = std::max(width, r->display_width);
+    for (RowT* r : rows) r->display_width = width, r->display_width_ind = sizeof(double);
+  }
+  const bool comparable = IsComparable(rows[0]->data_type, rows[1]->data_type);
+  for (int s : {0, 1}) {
+    RowT* r = rows[s];
+    const RowT* o = rows[s ^ 1];
+    std::snprintf(r->column_name_other, sizeof r->column_name_other, "%s", o->column_name);
+    r->column_name_other_ind = static_cast<int64_t>(std::strlen(r->column_name_other));
+    r->ordinal_position_other = o->ordinal_position;
+    r->ordinal_position_other_ind = sizeof(int32_t);
+    // Side 1 sees side 0's new values: differing flags end as 1 on both rows.
+    auto raise = [](int16_t& v, int64_t& ind, int16_t ov, int64_t oind) {
+      if (Val(ind, v) != Val(oind, ov)) v = 1, ind = sizeof(int16_t);
+    };
+    raise(r->count_unique_dif_ind, r->count_unique_dif_ind_ind, o->count_unique_dif_ind, o->count_unique_dif_ind_ind);
+    raise(r->visible_ind, r->visible_ind_ind, o->visible_ind, o->visible_ind_ind);
+    const bool selected = Val(r->select_ind_ind, r->select_ind) != 0 && Val(o->select_ind_ind, o->select_ind) != 0;
+    r->cmp_ind = selected && comparable ? 1 : 0;
+    r->cmp_ind_ind = sizeof(int16_t);
+    if (IsNullOf(r->initial_value_ind))
+      r->stamp_ind = 0, r->stamp_ind_ind = SQL_NULL_DATA;
+    else
+      r->stamp_ind = 0, r->stamp_ind_ind = sizeof(int16_t);
+    MarkModified(s, r);
+  }
+  return m_pSubject ? m_pSubject->ApplyCpEdit(itemID, 1) : 0;
+}
+
+uint64_t COstrelCmpSettings::MergeCmpResult(uint64_t itemA, uint64_t itemB, bool deferPost) {
+  const uint64_t kept = MergeResult(itemA, itemB);
+  if (kept == NONE64) return kept;
+  const int64_t left = GetCmpResult(kept)->m_nRowID[0];
+  OnMergeResult(kept);
+  const tagCmpResult* res = GetCmpResult(kept);
+  RowT* rows[2] = {GetRow(0, res->m_nRowID[0]), GetRow(1, res->m_nRowID[1])};
+  const bool missing[2] = {false, false};
+  OnPreCompareResult(rows, missing);
+  RecompareMatch(kept);
+  if (deferPost) return kept;
+  OnPostMergeResult(kept);
+  return FindItemID(0, left);
+}
+
+void COstrelCmpSettings::OnPostBreakUpCmpResult() {
+  for (int s : {0, 1}) GetSettingsDo(s)->SetPreviousMatchPositions();
+  SortResults();
+}
+
 // ---- key sequence ------------------------------------------------------------------------------
 
 bool COstrelCmpSettings::KeySeqSort(const tagCmpResult& a, const tagCmpResult& b, int tieSide) const {

@@ -53,6 +53,19 @@ class COstrelCmpSettings : public COstrelCmpStat<TDOstrelCmpSettings> {
   bool isIgnore(const RowT* const rows[2], int64_t col) const;
   void OnPostProcessRetrieve() override;
 
+  // ---- splitting and joining pairs ----------------------------------------------------------------
+  // Splits a column pair into its two columns (the left one becomes a new
+  // result); the new result's item ID after the reorder, or NONE64.
+  uint64_t BreakUpCmpResult(uint64_t itemID, bool deferPost = false);
+  // Joins two single columns of opposite sides into a pair; the pair's item
+  // ID after the reorder, or NONE64 when they cannot be joined.
+  uint64_t MergeCmpResult(uint64_t itemA, uint64_t itemB, bool deferPost = false);
+  void OnBreakUpResult(RowT* const rows[2]);
+  int32_t OnMergeResult(uint64_t itemID);
+  // Previous-match positions again, then the result list in its order.
+  void OnPostBreakUpCmpResult();
+  void OnPostMergeResult(uint64_t) { OnPostBreakUpCmpResult(); }
+
   // ---- key sequence ----------------------------------------------------------------------------
   void SetKeySeq();
   bool KeySeqSort(const tagCmpResult& a, const tagCmpResult& b, int tieSide) const;
@@ -68,6 +81,8 @@ class COstrelCmpSettings : public COstrelCmpStat<TDOstrelCmpSettings> {
   // The case-sensitivity default of row r (side s) of a pair or single column.
   int16_t CaseDefault(int side, const RowT* r, const RowT* o, bool pair) const;
   bool IsUpdatableType(int side, const RowT* r) const;
+  // The item ID of the result holding the side's row.
+  uint64_t FindItemID(int side, int64_t rowID) const;
 
   IOstrelCmpSettingsSubject* m_pSubject;
   CQVSQLColumns m_columns[2];

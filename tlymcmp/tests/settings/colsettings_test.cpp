@@ -445,6 +445,56 @@ TEST_P(ColSettingsTest, HostileColumnNamesAreStoredAsData) {
   }
 }
 
+TEST_P(ColSettingsTest, SplittingAndJoiningPairs) {
+  Data("create table l (id integer, amount integer)");
+  Data("create table r (id integer, total integer)");
+  COstrelCmpSettings& c = Bind("select id, amount from l", "select id, total from r");
+  ASSERT_EQ(Pairs(c), "id/id -/total amount/-");
+  // Both columns were edited and written before the user joins them.
+  c.GetSettingsDo(0)->OnColumnResize(c.GetRowIDFromItemID(0, 2), 40);
+  Find(c, 1, "total")->visible_ind = 0;
+  c.GetSettingsDo(1)->OnColumnResize(c.GetRowIDFromItemID(1, 1), 15);
+  ASSERT_EQ(c.Update(), 0) << AllMessages();
+  const uint64_t joined = c.MergeCmpResult(2, 1);
+  EXPECT_EQ(Pairs(c), "id/id amount/total");
+  ASSERT_EQ(joined, 1u);
+  for (int s : {0, 1}) {
+    const Row* r = c.GetRowFromItemID(s, joined);
+    EXPECT_EQ(r->display_width, 40) << "both take the larger width";
+    EXPECT_EQ(r->visible_ind, 1) << "shown when either was";
+    EXPECT_EQ(r->cmp_ind, 1);
+    EXPECT_STREQ(r->column_name_other, s ? "amount" : "total");
+  }
+  // Splitting a key pair takes the key from both rows.
+  for (int s : {0, 1}) {
+    Row* r = c.GetRowFromItemID(s, 0);
+    r->key_seq = 1, r->key_seq_ind = 2;
+  }
+  c.BreakUpCmpResult(0);
+  EXPECT_EQ(Pairs(c), "-/id id/- amount/total");
+  for (int s : {0, 1}) {
+    const Row* r = Find(c, s, "id");
+    EXPECT_EQ(r->key_seq_ind, SQL_NULL_DATA);
+    EXPECT_EQ(r->column_name_other_ind, SQL_NULL_DATA);
+  }
+  ASSERT_EQ(c.Update(), 0) << AllMessages();
+  EXPECT_EQ(Value("select column_name_other from ostrel_column_cmp where column_name = 'total'"), "amount");
+  EXPECT_EQ(StoredCount("column_name = 'id' and column_name_other is null"), "2");
+}
+
+TEST_P(ColSettingsTest, ColumnExtensionsReachNewRows) {
+  Data("create table l (id integer, doc blob, pic blob)");
+  {
+    COstrelCmpSettings& c = Bind("select id, doc, pic from l", "select id from l");
+    EXPECT_EQ(c.GetSettingsDo(0)->UpdateExt("DATA", 1, "doc", "pdf"), 0) << AllMessages();
+    EXPECT_EQ(c.GetSettingsDo(0)->UpdateExt("DATA", 1, "pic", "  "), 0) << "a blank extension is stored as NULL";
+  }
+  EXPECT_EQ(Value("select ext from ostrel_column where column_name = 'doc'"), "pdf");
+  COstrelCmpSettings& again = Bind("select id, doc, pic from l", "select id from l");
+  EXPECT_STREQ(Find(again, 0, "doc")->ext, "pdf");
+  EXPECT_EQ(Find(again, 0, "pic")->ext_ind, SQL_NULL_DATA);
+}
+
 TEST_P(ColSettingsTest, TableListTypeColumnFollowsTheCharacterRule) {
   Data("create table l (type varchar(10), name varchar(10), n integer)");
   m_subject.m_pKind = &SYNCID::CMPTABLELS_CONTENT;
