@@ -590,3 +590,42 @@ int32_t CDOstrelCmpSettings::UpdateExt(const char* cmpTypeCd, int32_t rsOid, con
   fcd->ReleaseRepository(repository, 1);
   return rc;
 }
+
+const char* CDOstrelCmpSettings::GetItemTextFromRowID(int64_t id, int64_t col, GETTEXT& gt,
+                                                      const tagBoundColAttr* other) {
+  const char* text = CDOstrelCmpStat::GetItemTextFromRowID(id, col, gt, other);
+  const RowT* r = GetRowFromIDChecked(id);
+  if (!r) return text;
+  const tagValueMap* map = GetValueMap(col);
+  const bool image = gt.IsUseValueMapImage() && map && map->GetType().Is(VALUEMAP_TYPE::IMAGE);
+  auto blank = [&]() -> const char* {
+    if (image) {
+      gt.SetEmpty();
+      gt.SetImageID(GETTEXT::BLANK_IMAGE);
+      return gt.GetBuf();
+    }
+    return gt.ResetToNull();
+  };
+  auto off = [](int64_t ind, int16_t v) { return IsNullInd(ind) || v == 0; };
+  if (off(r->select_ind_ind, r->select_ind) && col != colSelectInd) {
+    if (image || isUserSetting(col)) return blank();
+  } else if (off(r->upd_ind_ind, r->upd_ind) && col != colUpdInd && isUserUpdateSetting(col)) {
+    return blank();
+  }
+  if (off(r->cmp_ind_ind, r->cmp_ind) && col == colCountUniqueDifInd) return blank();
+  if (col == colCmpInd && image && !IsNullInd(r->cmp_ind_ind)) {
+    // An ignored user match shows as ignored while its other column exists.
+    bool ignoredMatch = false;
+    if (r->cmp_ind == 0 && !IsNullInd(r->column_name_other_ind) && m_pOwner) {
+      const CQVSQLColumns& cols = m_pOwner->GetColumns(static_cast<int>(GetSide() ^ 1));
+      for (uint64_t i = 0; i < cols.GetRowCount() && !ignoredMatch; ++i) {
+        const tagQVSQLColumnsRow* d = cols.GetRow(i);
+        ignoredMatch = d && !IsNullInd(d->column_name_ind) && strcasecmp(d->column_name, r->column_name_other) == 0;
+      }
+    }
+    gt.SetEmpty();
+    gt.SetImageID(ignoredMatch ? 16230 : GETTEXT::BLANK_IMAGE);
+    return gt.GetBuf();
+  }
+  return text;
+}

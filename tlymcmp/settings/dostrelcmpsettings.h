@@ -102,6 +102,9 @@ class CDOstrelCmpSettings : public TDOstrelCmpSettings, public CDOstrelCmpStat<T
   // sort for comparing (unless noSort).
   int16_t OnRetrieve(uint64_t count, bool noSort);
   void OnPostProcessRetrieve() override { SetPreviousMatchPositions(); }
+  // The cell as the settings list shows it: settings that do not apply to
+  // the row (not selected, not updated, not compared) show blank.
+  const char* GetItemTextFromRowID(int64_t id, int64_t col, GETTEXT& gt, const tagBoundColAttr* other) override;
   void CopyColSQLInfo(RowT* row, const tagQVSQLColumnsRow& desc);
 
   // Orders two rows (of either side) so that the rows of one column pair

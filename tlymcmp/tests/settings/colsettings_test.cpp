@@ -619,15 +619,58 @@ TEST_F(ColSettingsStoreTest, ValuesShowThroughTheirMaps) {
   Row* r = Add(0, "c");
   r->nullable = 2, r->nullable_ind = 2;
   r->select_ind = 0, r->select_ind_ind = 2;
-  std::snprintf(r->parse_type_cd, sizeof r->parse_type_cd, "TEXT");
-  r->parse_type_cd_ind = 4;
+  Row* parsed = Add(0, "p");
+  parsed->select_ind = 1, parsed->select_ind_ind = 2;
+  std::snprintf(parsed->parse_type_cd, sizeof parsed->parse_type_cd, "TEXT");
+  parsed->parse_type_cd_ind = 4;
   const int64_t id = static_cast<int64_t>(d->GetRowID(0));
   GETTEXT text(255, GETTEXT::USE_VALUE_MAP);
   EXPECT_STREQ(d->GetItemTextFromRowID(id, TDOstrelCmpSettings::colNullable, text, nullptr), "unknown");
-  EXPECT_STREQ(d->GetItemTextFromRowID(id, TDOstrelCmpSettings::colParseTypeCd, text, nullptr), "Text");
+  EXPECT_STREQ(d->GetItemTextFromRowID(static_cast<int64_t>(d->GetRowID(1)), TDOstrelCmpSettings::colParseTypeCd,
+                                       text, nullptr),
+               "Text");
   GETTEXT image(255, GETTEXT::USE_VALUE_MAP | GETTEXT::USE_VALUE_MAP_IMAGE);
   d->GetItemTextFromRowID(id, TDOstrelCmpSettings::colSelectInd, image, nullptr);
   EXPECT_EQ(image.GetImageID(), 16185u);
+}
+
+TEST_F(ColSettingsStoreTest, SettingsThatDoNotApplyShowBlank) {
+  CDOstrelCmpSettings* d = m_cmp.GetSettingsDo(0);
+  auto flag = [](int16_t& v, int64_t& ind, int16_t value) { v = value, ind = 2; };
+  Row* unselected = Add(0, "a");
+  flag(unselected->select_ind, unselected->select_ind_ind, 0);
+  flag(unselected->cmp_ind, unselected->cmp_ind_ind, 1);
+  flag(unselected->nill_is_null_ind, unselected->nill_is_null_ind_ind, 1);
+  Row* noUpdate = Add(0, "b", -1, "X");
+  flag(noUpdate->select_ind, noUpdate->select_ind_ind, 1);
+  flag(noUpdate->upd_ind, noUpdate->upd_ind_ind, 0);
+  flag(noUpdate->upd_rtrim_ind, noUpdate->upd_rtrim_ind_ind, 1);
+  flag(noUpdate->cmp_ind, noUpdate->cmp_ind_ind, 0);
+  flag(noUpdate->count_unique_dif_ind, noUpdate->count_unique_dif_ind_ind, 1);
+  const int64_t a = static_cast<int64_t>(d->GetRowID(0)), b = static_cast<int64_t>(d->GetRowID(1));
+  using C = TDOstrelCmpSettings;
+  auto imageOf = [&](int64_t row, int64_t col) {
+    GETTEXT gt(255, GETTEXT::USE_VALUE_MAP | GETTEXT::USE_VALUE_MAP_IMAGE);
+    d->GetItemTextFromRowID(row, col, gt, nullptr);
+    return gt.GetImageID();
+  };
+  auto isNull = [&](int64_t row, int64_t col) {
+    GETTEXT gt(255, GETTEXT::USE_VALUE_MAP);
+    d->GetItemTextFromRowID(row, col, gt, nullptr);
+    return gt.IsNULL();
+  };
+  EXPECT_EQ(imageOf(a, C::colCmpInd), GETTEXT::BLANK_IMAGE) << "not selected";
+  EXPECT_TRUE(isNull(a, C::colNillIsNullInd));
+  EXPECT_EQ(imageOf(a, C::colSelectInd), 16185u) << "the select flag itself still shows";
+  EXPECT_EQ(imageOf(b, C::colUpdRTrimInd), GETTEXT::BLANK_IMAGE) << "not updated";
+  EXPECT_EQ(imageOf(b, C::colCountUniqueDifInd), GETTEXT::BLANK_IMAGE) << "not compared";
+  // An ignored user match shows as ignored only while its other column exists.
+  EXPECT_EQ(imageOf(b, C::colCmpInd), GETTEXT::BLANK_IMAGE);
+  uint64_t rowID = 0;
+  tagQVSQLColumnsRow* x = m_cmp.GetColumns(1).AddRow(rowID);
+  std::snprintf(x->column_name, sizeof x->column_name, "x");
+  x->column_name_ind = 1;
+  EXPECT_EQ(imageOf(b, C::colCmpInd), 16230u);
 }
 
 }  // namespace
