@@ -102,6 +102,10 @@ int32_t COstrelCmpSettings::Set(NODE* node, uint32_t flags) {
     SetNode(nullptr);
     return 0;
   }
+  // Names compare case-sensitively by default only where both drivers say
+  // quoted identifiers are case sensitive.
+  const uint16_t cases[2] = {m_pSubject->GetQuotedIdentifierCase(0), m_pSubject->GetQuotedIdentifierCase(1)};
+  if (cases[0] && cases[1]) m_bCaseSensitiveDflt = cases[0] == SQL_IC_SENSITIVE && cases[1] == SQL_IC_SENSITIVE;
   SetNode(node);
   if (Retrieve(node, flags & RETRIEVE_NOWAIT) < 0) {
     ResetData(0);
@@ -516,6 +520,40 @@ void COstrelCmpSettings::SetKeySeq() {
       drop(0), drop(1);
     }
   }
+}
+
+int16_t COstrelCmpSettings::GetMaxKeySeq(int side, const std::vector<uint64_t>& items) const {
+  int16_t max = 0;
+  for (uint64_t i : items)
+    if (const RowT* r = GetRowFromItemID(side, i); r && !IsNullOf(r->key_seq_ind)) max = std::max(max, r->key_seq);
+  return max;
+}
+
+uint32_t COstrelCmpSettings::PushUpKeySeq(int side, int16_t lowest, const RowT* skip,
+                                          const std::vector<uint64_t>& items) {
+  uint32_t n = 0;
+  for (uint64_t i : items) {
+    RowT* r = GetRowFromItemID(side, i);
+    if (!r || r == skip || IsNullOf(r->key_seq_ind) || r->key_seq < lowest) continue;
+    ++r->key_seq;
+    MarkModified(side, r);
+    RecompareMatch(i);
+    ++n;
+  }
+  return n;
+}
+
+bool COstrelCmpSettings::SwitchKeySeq(int side, int16_t from, int16_t to, const RowT* skip,
+                                      const std::vector<uint64_t>& items) {
+  for (uint64_t i : items) {
+    RowT* r = GetRowFromItemID(side, i);
+    if (!r || r == skip || IsNullOf(r->key_seq_ind) || r->key_seq != from) continue;
+    r->key_seq = to;
+    MarkModified(side, r);
+    RecompareMatch(i);
+    return true;
+  }
+  return false;
 }
 
 size_t COstrelCmpSettings::GetKeySeqItems(int side, std::vector<uint64_t>& items) const {

@@ -40,6 +40,10 @@ class COstrelCmpSettings : public COstrelCmpStat<TDOstrelCmpSettings> {
   int32_t Retrieve(NODE* node, uint32_t flags) override;
   // Writes pending edits, then drops the rows.
   void OnSetNA();
+  // Both row stores write through this connection (none: nothing).
+  void SetTransObject(CQVTr* tr) {
+    for (int s : {0, 1}) GetSettingsDo(s)->SetTransObject(tr);
+  }
   using COstrelCmpStat::ResetData;
 
   // Writes the changed settings rows: 0 written, 1 nothing may be written,
@@ -70,6 +74,12 @@ class COstrelCmpSettings : public COstrelCmpStat<TDOstrelCmpSettings> {
   void SetKeySeq();
   bool KeySeqSort(const tagCmpResult& a, const tagCmpResult& b, int tieSide) const;
   size_t GetKeySeqItems(int side, std::vector<uint64_t>& items) const;
+  // The largest key sequence of the side's rows in the results; 0 none.
+  int16_t GetMaxKeySeq(int side, const std::vector<uint64_t>& items) const;
+  // Moves every key position from `lowest` on one up, but skip's: the rows changed.
+  uint32_t PushUpKeySeq(int side, int16_t lowest, const RowT* skip, const std::vector<uint64_t>& items);
+  // Gives the first other row at key position `from` the position `to`.
+  bool SwitchKeySeq(int side, int16_t from, int16_t to, const RowT* skip, const std::vector<uint64_t>& items);
 
   // ---- order -------------------------------------------------------------------------------------
   bool IsPostCompareSort() const override { return true; }

@@ -55,12 +55,17 @@ class SubjectDouble : public IOstrelCmpSettingsSubject {
   }
   bool IsDefaultIgnore(int side, const char* column) const override { return m_ignore[side & 1].count(column) != 0; }
   bool IsDefaultHide(int side, const char* column) const override { return m_hide[side & 1].count(column) != 0; }
+  uint16_t GetQuotedIdentifierCase(int side) const override {
+    if (m_case[side & 1] >= 0) return static_cast<uint16_t>(m_case[side & 1]);
+    return m_tr[side & 1] ? m_tr[side & 1]->GetSQLIndentifierCase(true) : 0;
+  }
   const DBMSTYPE* GetDBMSType(int side) const override { return m_tr[side & 1] ? m_tr[side & 1]->GetDBMSTypePtr() : nullptr; }
 
   CQVTr* m_tr[2] = {nullptr, nullptr};
   const SYNCID* m_pKind = &SYNCID::CMPTABLE_DATA;
   std::string m_select[2];
   int32_t m_rs[2] = {1, 2};
+  int m_case[2] = {-1, -1};  // -1: the connection's own answer
   bool m_bRefresh = false;
   std::set<std::string> m_ignore[2], m_hide[2];
 };
@@ -495,12 +500,58 @@ TEST_P(ColSettingsTest, ColumnExtensionsReachNewRows) {
   EXPECT_EQ(Find(again, 0, "pic")->ext_ind, SQL_NULL_DATA);
 }
 
+TEST_P(ColSettingsTest, CaseDefaultFollowsBothDriversIdentifierCase) {
+  Data("create table l (name varchar(10))");
+  m_subject.m_pKind = &SYNCID::CMPTABLELS_CONTENT;
+  struct Case {
+    int left, right;
+    bool before;
+    int16_t expect;
+  } cases[] = {
+      {SQL_IC_SENSITIVE, SQL_IC_SENSITIVE, false, 1},
+      {SQL_IC_SENSITIVE, SQL_IC_MIXED, true, 0},
+      {SQL_IC_UPPER, SQL_IC_SENSITIVE, true, 0},
+      {0, SQL_IC_SENSITIVE, false, 0},  // a side that cannot say keeps the default as it was
+      {0, 0, true, 1},
+  };
+  for (const Case& k : cases) {
+    m_subject.m_case[0] = k.left, m_subject.m_case[1] = k.right;
+    m_subject.m_select[0] = m_subject.m_select[1] = "select name from l";
+    m_cmp[0] = std::make_unique<COstrelCmpSettings>(&m_subject);
+    m_cmp[0]->SetCaseSensitiveDflt(k.before);
+    ASSERT_EQ(m_cmp[0]->Set(m_node, 0), 0) << AllMessages();
+    EXPECT_EQ(Find(*m_cmp[0], 0, "name")->case_sensitive_ind, k.expect) << k.left << "/" << k.right;
+    m_cmp[0]->Set(nullptr, 0);
+  }
+}
+
+TEST_P(ColSettingsTest, KeyPositionsMoveUpAndSwitch) {
+  Data("create table l (a integer, b integer, c integer)");
+  const char* cols[] = {"a", "b", "c"};
+  for (int k = 0; k < 3; ++k)
+    for (int32_t rs : {1, 2}) Store(rs, cols[k], 3 - rs, "key_seq, select_ind, cmp_ind", std::to_string(k + 1) + ", 1, 1");
+  COstrelCmpSettings& c = Bind("select a, b, c from l", "select a, b, c from l");
+  std::vector<uint64_t> items;
+  ASSERT_EQ(c.GetKeySeqItems(0, items), 3u);
+  EXPECT_EQ(c.GetMaxKeySeq(0, items), 3);
+  // Room for a new key column at position 2: b and c move up, a stays.
+  EXPECT_EQ(c.PushUpKeySeq(0, 2, nullptr, items), 2u);
+  EXPECT_EQ(Find(c, 0, "a")->key_seq, 1);
+  EXPECT_EQ(Find(c, 0, "b")->key_seq, 3);
+  EXPECT_EQ(c.GetMaxKeySeq(0, items), 4);
+  EXPECT_TRUE(c.SwitchKeySeq(0, 3, 2, nullptr, items));
+  EXPECT_EQ(Find(c, 0, "b")->key_seq, 2);
+  EXPECT_FALSE(c.SwitchKeySeq(0, 3, 2, Find(c, 0, "b"), items)) << "no other row holds position 3";
+  ASSERT_EQ(c.Update(), 0) << AllMessages();
+  EXPECT_EQ(Value("select key_seq from ostrel_column_cmp where rs_oid = 1 and column_name = 'c'"), "4");
+}
+
 TEST_P(ColSettingsTest, TableListTypeColumnFollowsTheCharacterRule) {
   Data("create table l (type varchar(10), name varchar(10), n integer)");
   m_subject.m_pKind = &SYNCID::CMPTABLELS_CONTENT;
   m_subject.m_select[0] = m_subject.m_select[1] = "select type, name, n from l";
+  m_subject.m_case[0] = m_subject.m_case[1] = SQL_IC_MIXED;  // the default becomes false
   m_cmp[0] = std::make_unique<COstrelCmpSettings>(&m_subject);
-  m_cmp[0]->SetCaseSensitiveDflt(false);
   ASSERT_EQ(m_cmp[0]->Set(m_node, 0), 0) << AllMessages();
   // SQLite's text columns are long (dynamic-buffer) columns: the character
   // rule leaves them case sensitive.
