@@ -282,6 +282,18 @@ TEST_P(ColSettingsTest, NewPairsGetDefaultsAndAreNotWritten) {
   EXPECT_EQ(Find(c, 0, "amount")->count_unique_dif_ind, 0);
 }
 
+TEST_P(ColSettingsTest, ASideWithoutSettingsIdGetsRowsFromItsResultSetAlone) {
+  Data("create table l (id integer, name varchar(20))");
+  Store(1, "name", 2, "display_width", "9");
+  m_subject.m_rs[1] = -1;
+  COstrelCmpSettings& c = Bind("select id, name from l", "select id, name from l");
+  EXPECT_EQ(Pairs(c), "id/id name/name");
+  for (int s : {0, 1}) EXPECT_EQ(Find(c, s, "name")->exists_ind, 0) << "nothing is read for side " << s;
+  c.GetSettingsDo(0)->OnColumnResize(c.GetRowIDFromItemID(0, 0), 30);
+  EXPECT_EQ(c.Update(), 1) << "nothing may be written";
+  EXPECT_EQ(StoredCount(), "1");
+}
+
 TEST_P(ColSettingsTest, OneStoredRowWritesItsNewPartner) {
   Data("create table l (id integer, name varchar(20))");
   Data("create table r (id integer, name varchar(20))");
