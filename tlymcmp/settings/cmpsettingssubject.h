@@ -28,6 +28,9 @@ class IOstrelCmpSettingsSubject {
   virtual bool IsDefaultHide(int /*side*/, const char* /*column*/) const { return false; }
   // The dialect of a side's connection; null when the side has none.
   virtual const DBMSTYPE* GetDBMSType(int side) const = 0;
+  // The side's driver's case of quoted identifiers (SQL_IC_*); 0 when the
+  // subject has no workspace to ask.
+  virtual uint16_t GetQuotedIdentifierCase(int /*side*/) const { return 0; }
   virtual bool AllowExcludeFromSelect() const { return true; }
   // Applies the compare settings of a column pair the user just joined.
   virtual int32_t ApplyCpEdit(uint64_t /*itemID*/, int /*mode*/) { return 0; }

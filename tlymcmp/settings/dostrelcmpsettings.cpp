@@ -12,6 +12,8 @@
 #include "tlymcmp/settings/ostrelcmpsettings.h"
 #include "tlymcom/datasource/ostreldsrepository.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
+#include "tlymcmp/values/parsetype.h"
+#include "tlymcom/vocab/combinenames.h"
 #include "tlymrdo/base/ostreltable.h"
 
 using Buf = tagTDOstrelCmpSettingsBuf;
@@ -236,6 +238,33 @@ void CDOstrelCmpSettings::DefineColumns() {
   m_setUser.insert(std::begin(kUpdCols), std::end(kUpdCols));
   SetColFlagsOffset(offsetof(Buf, col_flags));
   InitSpecialRows();
+  InstallValueMaps();
+}
+
+void CDOstrelCmpSettings::InstallValueMaps() {
+  constexpr uint32_t Blank = 8000;
+  const struct {
+    int64_t col;
+    uint32_t off, on;  // images of 0 and 1
+  } images[] = {{colSelectInd, 16185, Blank},    {colVisibleInd, 16260, Blank},       {colCmpInd, 16230, Blank},
+                {colLTrimInd, Blank, 16275},     {colRTrimInd, Blank, 16290},         {colCaseSensitiveInd, 16335, Blank},
+                {colCountUniqueDifInd, Blank, 16350}, {colUpdInd, 16215, Blank},      {colUpdRTrimInd, Blank, 16305},
+                {colStampInd, Blank, 16320}};
+  for (const auto& m : images) SetValueMap(m.col, std::map<std::string, uint32_t>{{"0", m.off}, {"1", m.on}});
+  const struct {
+    int64_t col;
+    const char* on;
+  } texts[] = {{colNillIsNullInd, "nill is null"},          {colZeroIsNullInd, "zero is null"},
+               {colUpdNillIsNullInd, "nill is null updates"}, {colUpdZeroIsNullInd, "zero is null updates"},
+               {colIdentityInd, "identity"},                {colDescUnsigned, "unsigned"}};
+  for (const auto& m : texts) SetValueMap(m.col, std::map<std::string, std::string>{{"0", ""}, {"1", m.on}});
+  SetValueMap(colNullable, std::map<std::string, std::string>{{"0", "not null"}, {"1", "null"}, {"2", "unknown"}});
+  std::map<std::string, std::string> parseTypes;
+  for (const PARSETYPE* t : PARSETYPE::GetValues()) parseTypes.emplace(t->GetCD(), t->GetLabel());
+  SetValueMap(colParseTypeCd, parseTypes);
+  std::map<std::string, std::string> sqlTypes;
+  PopulateSQLDataTypeMap(sqlTypes);
+  SetValueMap(colDataType, sqlTypes);
 }
 
 void CDOstrelCmpSettings::IdentifyRow(std::ostream& os, const RowT* row, int) {
@@ -545,4 +574,58 @@ void CDOstrelCmpSettings::OnColumnResize(int64_t rowID, double width) {
   if (!IsNullInd(r->display_width_ind) && r->display_width == width) return;
   SetValue(r->display_width, r->display_width_ind, width);
   SetModified(r, true);
+}
+
+int32_t CDOstrelCmpSettings::UpdateExt(const char* cmpTypeCd, int32_t rsOid, const char* columnName, const char* ext) {
+  COstrelComFcd* fcd = COstrelComFcd::Get();
+  COstrelDsRepository* repository = fcd->AcquireRepository(1);
+  if (!repository) return -1;
+  m_doColumn.SetTransObject(repository);
+  const int32_t rc = m_doColumn.UpdateExt(cmpTypeCd, rsOid, columnName, ext);
+  m_doColumn.ClearTransObject();
+  if (rc < 0 || (rc > 0 && (rc & 0x1000)))
+    repository->Rollback();
+  else
+    repository->Commit();
+  fcd->ReleaseRepository(repository, 1);
+  return rc;
+}
+
+const char* CDOstrelCmpSettings::GetItemTextFromRowID(int64_t id, int64_t col, GETTEXT& gt,
+                                                      const tagBoundColAttr* other) {
+  const char* text = CDOstrelCmpStat::GetItemTextFromRowID(id, col, gt, other);
+  const RowT* r = GetRowFromIDChecked(id);
+  if (!r) return text;
+  const tagValueMap* map = GetValueMap(col);
+  const bool image = gt.IsUseValueMapImage() && map && map->GetType().Is(VALUEMAP_TYPE::IMAGE);
+  auto blank = [&]() -> const char* {
+    if (image) {
+      gt.SetEmpty();
+      gt.SetImageID(GETTEXT::BLANK_IMAGE);
+      return gt.GetBuf();
+    }
+    return gt.ResetToNull();
+  };
+  auto off = [](int64_t ind, int16_t v) { return IsNullInd(ind) || v == 0; };
+  if (off(r->select_ind_ind, r->select_ind) && col != colSelectInd) {
+    if (image || isUserSetting(col)) return blank();
+  } else if (off(r->upd_ind_ind, r->upd_ind) && col != colUpdInd && isUserUpdateSetting(col)) {
+    return blank();
+  }
+  if (off(r->cmp_ind_ind, r->cmp_ind) && col == colCountUniqueDifInd) return blank();
+  if (col == colCmpInd && image && !IsNullInd(r->cmp_ind_ind)) {
+    // An ignored user match shows as ignored while its other column exists.
+    bool ignoredMatch = false;
+    if (r->cmp_ind == 0 && !IsNullInd(r->column_name_other_ind) && m_pOwner) {
+      const CQVSQLColumns& cols = m_pOwner->GetColumns(static_cast<int>(GetSide() ^ 1));
+      for (uint64_t i = 0; i < cols.GetRowCount() && !ignoredMatch; ++i) {
+        const tagQVSQLColumnsRow* d = cols.GetRow(i);
+        ignoredMatch = d && !IsNullInd(d->column_name_ind) && strcasecmp(d->column_name, r->column_name_other) == 0;
+      }
+    }
+    gt.SetEmpty();
+    gt.SetImageID(ignoredMatch ? 16230 : GETTEXT::BLANK_IMAGE);
+    return gt.GetBuf();
+  }
+  return text;
 }

@@ -102,6 +102,9 @@ class CDOstrelCmpSettings : public TDOstrelCmpSettings, public CDOstrelCmpStat<T
   // sort for comparing (unless noSort).
   int16_t OnRetrieve(uint64_t count, bool noSort);
   void OnPostProcessRetrieve() override { SetPreviousMatchPositions(); }
+  // The cell as the settings list shows it: settings that do not apply to
+  // the row (not selected, not updated, not compared) show blank.
+  const char* GetItemTextFromRowID(int64_t id, int64_t col, GETTEXT& gt, const tagBoundColAttr* other) override;
   void CopyColSQLInfo(RowT* row, const tagQVSQLColumnsRow& desc);
 
   // Orders two rows (of either side) so that the rows of one column pair
@@ -119,9 +122,13 @@ class CDOstrelCmpSettings : public TDOstrelCmpSettings, public CDOstrelCmpStat<T
   // 0 for an unknown row; else the row's image and 1.
   int32_t GetRowImageInfo(int64_t rowID, uint32_t& image) const;
   void OnColumnResize(int64_t rowID, double width);
+  // Stores a column's file-name extension in its own repository
+  // transaction: 0 stored, -1 no connection or failed.
+  int32_t UpdateExt(const char* cmpTypeCd, int32_t rsOid, const char* columnName, const char* ext);
 
  private:
   void DefineColumns();
+  void InstallValueMaps();
   void ReportRetrieveError(int16_t rc, const char* code, int32_t rsOid, int32_t rsOidOther);
   template <class Getter>
   size_t CollectNames(std::vector<std::string>& out, Getter seq, bool selectedOnly) const;

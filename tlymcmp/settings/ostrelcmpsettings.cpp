@@ -85,7 +85,7 @@ bool COstrelCmpSettings::IsEffectivelySet() const {
 
 int32_t COstrelCmpSettings::Set(NODE* node, uint32_t flags) {
   if (!COstrelComFcd::Get()->IsConnectedToRepository()) return -1;
-  if (IsEffectivelySet() && GetNode()) {
+  if (IsEffectivelySet()) {
     SetNode(node);
     return 0;
   }
@@ -102,6 +102,10 @@ int32_t COstrelCmpSettings::Set(NODE* node, uint32_t flags) {
     SetNode(nullptr);
     return 0;
   }
+  // Names compare case-sensitively by default only where both drivers say
+  // quoted identifiers are case sensitive.
+  const uint16_t cases[2] = {m_pSubject->GetQuotedIdentifierCase(0), m_pSubject->GetQuotedIdentifierCase(1)};
+  if (cases[0] && cases[1]) m_bCaseSensitiveDflt = cases[0] == SQL_IC_SENSITIVE && cases[1] == SQL_IC_SENSITIVE;
   SetNode(node);
   if (Retrieve(node, flags & RETRIEVE_NOWAIT) < 0) {
     ResetData(0);
@@ -170,8 +174,9 @@ bool COstrelCmpSettings::IsUpdatableType(int side, const RowT* r) const {
 int16_t COstrelCmpSettings::CaseDefault(int side, const RowT* r, const RowT* o, bool pair) const {
   if (!pair || !m_pSubject) return 1;
   const SYNCID& kind = m_pSubject->GetSubjectSyncID();
-  if (kind == SYNCID::CMPTABLELS_CONTENT)
-    return std::strcmp(r->column_name, "type") != 0 ? static_cast<int16_t>(m_bCaseSensitiveDflt) : 1;
+  // A table list's "type" column follows the character-column rule below.
+  if (kind == SYNCID::CMPTABLELS_CONTENT && std::strcmp(r->column_name, "type") != 0)
+    return static_cast<int16_t>(m_bCaseSensitiveDflt);
   if (!r->IsChar()) return 1;
   if (kind == SYNCID::CMPFOLDER_CONTENT) return static_cast<int16_t>(m_bCaseSensitiveDflt);
   if (!kind.IsMetaData()) return 1;
@@ -344,6 +349,99 @@ void COstrelCmpSettings::OnPostProcessRetrieve() {
   }
 }
 
+// ---- splitting and joining pairs --------------------------------------------------------------
+
+uint64_t COstrelCmpSettings::FindItemID(int side, int64_t rowID) const {
+  for (uint64_t i = 0; i < GetItemCountBase(); ++i)
+    if (GetCmpResult(i)->m_nRowID[side & 1] == rowID) return i;
+  return NONE64;
+}
+
+void COstrelCmpSettings::OnBreakUpResult(RowT* const rows[2]) {
+  if (!rows[0] || !rows[1]) return;
+  const bool keyed = !IsNullOf(rows[0]->key_seq_ind);
+  for (int s : {0, 1}) {
+    RowT* r = rows[s];
+    if (keyed || !IsNullOf(r->key_seq_ind)) r->key_seq = 0, r->key_seq_ind = SQL_NULL_DATA;
+    r->column_name_other[0] = 0;
+    r->column_name_other_ind = SQL_NULL_DATA;
+    r->ordinal_position_other = 0;
+    r->ordinal_position_other_ind = SQL_NULL_DATA;
+    r->count_unique_dif_ind = 0;
+    r->count_unique_dif_ind_ind = sizeof(int16_t);
+    MarkModified(s, r);
+  }
+}
+
+uint64_t COstrelCmpSettings::BreakUpCmpResult(uint64_t itemID, bool deferPost) {
+  const tagCmpResult* r = GetCmpResult(itemID);
+  if (!r || !r->IsMatch()) return NONE64;
+  const int64_t left = r->m_nRowID[0];
+  RowT* rows[2] = {GetRow(0, r->m_nRowID[0]), GetRow(1, r->m_nRowID[1])};
+  OnBreakUpResult(rows);
+  const uint64_t added = BreakUpResult(itemID);
+  if (added == NONE64 || deferPost) return added;
+  OnPostBreakUpCmpResult();
+  return FindItemID(0, left);
+}
+
+int32_t COstrelCmpSettings::OnMergeResult(uint64_t itemID) {
+  const tagCmpResult* res = GetCmpResult(itemID);
+  if (!res || !res->IsMatch()) return -1;
+  RowT* rows[2] = {GetRow(0, res->m_nRowID[0]), GetRow(1, res->m_nRowID[1])};
+  if (!rows[0] || !rows[1]) return -1;
+  if (!IsNullOf(rows[0]->display_width_ind) || !IsNullOf(rows[1]->display_width_ind)) {
+    double width = 0;
+    for (const RowT* r : rows)
+      if (!IsNullOf(r->display_width_ind)) width = std::max(width, r->display_width);
+    for (RowT* r : rows) r->display_width = width, r->display_width_ind = sizeof(double);
+  }
+  const bool comparable = IsComparable(rows[0]->data_type, rows[1]->data_type);
+  for (int s : {0, 1}) {
+    RowT* r = rows[s];
+    const RowT* o = rows[s ^ 1];
+    std::snprintf(r->column_name_other, sizeof r->column_name_other, "%s", o->column_name);
+    r->column_name_other_ind = static_cast<int64_t>(std::strlen(r->column_name_other));
+    r->ordinal_position_other = o->ordinal_position;
+    r->ordinal_position_other_ind = sizeof(int32_t);
+    // Side 1 sees side 0's new values: differing flags end as 1 on both rows.
+    auto raise = [](int16_t& v, int64_t& ind, int16_t ov, int64_t oind) {
+      if (Val(ind, v) != Val(oind, ov)) v = 1, ind = sizeof(int16_t);
+    };
+    raise(r->count_unique_dif_ind, r->count_unique_dif_ind_ind, o->count_unique_dif_ind, o->count_unique_dif_ind_ind);
+    raise(r->visible_ind, r->visible_ind_ind, o->visible_ind, o->visible_ind_ind);
+    const bool selected = Val(r->select_ind_ind, r->select_ind) != 0 && Val(o->select_ind_ind, o->select_ind) != 0;
+    r->cmp_ind = selected && comparable ? 1 : 0;
+    r->cmp_ind_ind = sizeof(int16_t);
+    if (IsNullOf(r->initial_value_ind))
+      r->stamp_ind = 0, r->stamp_ind_ind = SQL_NULL_DATA;
+    else
+      r->stamp_ind = 0, r->stamp_ind_ind = sizeof(int16_t);
+    MarkModified(s, r);
+  }
+  return m_pSubject ? m_pSubject->ApplyCpEdit(itemID, 1) : 0;
+}
+
+uint64_t COstrelCmpSettings::MergeCmpResult(uint64_t itemA, uint64_t itemB, bool deferPost) {
+  const uint64_t kept = MergeResult(itemA, itemB);
+  if (kept == NONE64) return kept;
+  const int64_t left = GetCmpResult(kept)->m_nRowID[0];
+  OnMergeResult(kept);
+  const tagCmpResult* res = GetCmpResult(kept);
+  RowT* rows[2] = {GetRow(0, res->m_nRowID[0]), GetRow(1, res->m_nRowID[1])};
+  const bool missing[2] = {false, false};
+  OnPreCompareResult(rows, missing);
+  RecompareMatch(kept);
+  if (deferPost) return kept;
+  OnPostMergeResult(kept);
+  return FindItemID(0, left);
+}
+
+void COstrelCmpSettings::OnPostBreakUpCmpResult() {
+  for (int s : {0, 1}) GetSettingsDo(s)->SetPreviousMatchPositions();
+  SortResults();
+}
+
 // ---- key sequence ------------------------------------------------------------------------------
 
 bool COstrelCmpSettings::KeySeqSort(const tagCmpResult& a, const tagCmpResult& b, int tieSide) const {
@@ -422,6 +520,40 @@ void COstrelCmpSettings::SetKeySeq() {
       drop(0), drop(1);
     }
   }
+}
+
+int16_t COstrelCmpSettings::GetMaxKeySeq(int side, const std::vector<uint64_t>& items) const {
+  int16_t max = 0;
+  for (uint64_t i : items)
+    if (const RowT* r = GetRowFromItemID(side, i); r && !IsNullOf(r->key_seq_ind)) max = std::max(max, r->key_seq);
+  return max;
+}
+
+uint32_t COstrelCmpSettings::PushUpKeySeq(int side, int16_t lowest, const RowT* skip,
+                                          const std::vector<uint64_t>& items) {
+  uint32_t n = 0;
+  for (uint64_t i : items) {
+    RowT* r = GetRowFromItemID(side, i);
+    if (!r || r == skip || IsNullOf(r->key_seq_ind) || r->key_seq < lowest) continue;
+    ++r->key_seq;
+    MarkModified(side, r);
+    RecompareMatch(i);
+    ++n;
+  }
+  return n;
+}
+
+bool COstrelCmpSettings::SwitchKeySeq(int side, int16_t from, int16_t to, const RowT* skip,
+                                      const std::vector<uint64_t>& items) {
+  for (uint64_t i : items) {
+    RowT* r = GetRowFromItemID(side, i);
+    if (!r || r == skip || IsNullOf(r->key_seq_ind) || r->key_seq != from) continue;
+    r->key_seq = to;
+    MarkModified(side, r);
+    RecompareMatch(i);
+    return true;
+  }
+  return false;
 }
 
 size_t COstrelCmpSettings::GetKeySeqItems(int side, std::vector<uint64_t>& items) const {

@@ -40,6 +40,10 @@ class COstrelCmpSettings : public COstrelCmpStat<TDOstrelCmpSettings> {
   int32_t Retrieve(NODE* node, uint32_t flags) override;
   // Writes pending edits, then drops the rows.
   void OnSetNA();
+  // Both row stores write through this connection (none: nothing).
+  void SetTransObject(CQVTr* tr) {
+    for (int s : {0, 1}) GetSettingsDo(s)->SetTransObject(tr);
+  }
   using COstrelCmpStat::ResetData;
 
   // Writes the changed settings rows: 0 written, 1 nothing may be written,
@@ -53,10 +57,29 @@ class COstrelCmpSettings : public COstrelCmpStat<TDOstrelCmpSettings> {
   bool isIgnore(const RowT* const rows[2], int64_t col) const;
   void OnPostProcessRetrieve() override;
 
+  // ---- splitting and joining pairs ----------------------------------------------------------------
+  // Splits a column pair into its two columns (the left one becomes a new
+  // result); the new result's item ID after the reorder, or NONE64.
+  uint64_t BreakUpCmpResult(uint64_t itemID, bool deferPost = false);
+  // Joins two single columns of opposite sides into a pair; the pair's item
+  // ID after the reorder, or NONE64 when they cannot be joined.
+  uint64_t MergeCmpResult(uint64_t itemA, uint64_t itemB, bool deferPost = false);
+  void OnBreakUpResult(RowT* const rows[2]);
+  int32_t OnMergeResult(uint64_t itemID);
+  // Previous-match positions again, then the result list in its order.
+  void OnPostBreakUpCmpResult();
+  void OnPostMergeResult(uint64_t) { OnPostBreakUpCmpResult(); }
+
   // ---- key sequence ----------------------------------------------------------------------------
   void SetKeySeq();
   bool KeySeqSort(const tagCmpResult& a, const tagCmpResult& b, int tieSide) const;
   size_t GetKeySeqItems(int side, std::vector<uint64_t>& items) const;
+  // The largest key sequence of the side's rows in the results; 0 none.
+  int16_t GetMaxKeySeq(int side, const std::vector<uint64_t>& items) const;
+  // Moves every key position from `lowest` on one up, but skip's: the rows changed.
+  uint32_t PushUpKeySeq(int side, int16_t lowest, const RowT* skip, const std::vector<uint64_t>& items);
+  // Gives the first other row at key position `from` the position `to`.
+  bool SwitchKeySeq(int side, int16_t from, int16_t to, const RowT* skip, const std::vector<uint64_t>& items);
 
   // ---- order -------------------------------------------------------------------------------------
   bool IsPostCompareSort() const override { return true; }
@@ -68,6 +91,8 @@ class COstrelCmpSettings : public COstrelCmpStat<TDOstrelCmpSettings> {
   // The case-sensitivity default of row r (side s) of a pair or single column.
   int16_t CaseDefault(int side, const RowT* r, const RowT* o, bool pair) const;
   bool IsUpdatableType(int side, const RowT* r) const;
+  // The item ID of the result holding the side's row.
+  uint64_t FindItemID(int side, int64_t rowID) const;
 
   IOstrelCmpSettingsSubject* m_pSubject;
   CQVSQLColumns m_columns[2];

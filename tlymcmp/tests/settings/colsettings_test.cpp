@@ -44,7 +44,7 @@ int32_t DescribeSelect(CQVTr& tr, const std::string& sql, CQVSQLColumns& out) {
 class SubjectDouble : public IOstrelCmpSettingsSubject {
  public:
   const CMPTYPE& GetCmpType() const override { return CMPTYPE::DATA; }
-  const SYNCID& GetSubjectSyncID() const override { return SYNCID::CMPTABLE_DATA; }
+  const SYNCID& GetSubjectSyncID() const override { return *m_pKind; }
   int32_t GetEffectiveSettingsRsOid(int side) const override { return m_rs[side & 1]; }
   bool IsDoRefreshPending() const override { return m_bRefresh; }
   int32_t GetResultSetInfo(CQVSQLColumns& side0, CQVSQLColumns& side1, uint32_t) override {
@@ -55,11 +55,17 @@ class SubjectDouble : public IOstrelCmpSettingsSubject {
   }
   bool IsDefaultIgnore(int side, const char* column) const override { return m_ignore[side & 1].count(column) != 0; }
   bool IsDefaultHide(int side, const char* column) const override { return m_hide[side & 1].count(column) != 0; }
+  uint16_t GetQuotedIdentifierCase(int side) const override {
+    if (m_case[side & 1] >= 0) return static_cast<uint16_t>(m_case[side & 1]);
+    return m_tr[side & 1] ? m_tr[side & 1]->GetSQLIndentifierCase(true) : 0;
+  }
   const DBMSTYPE* GetDBMSType(int side) const override { return m_tr[side & 1] ? m_tr[side & 1]->GetDBMSTypePtr() : nullptr; }
 
   CQVTr* m_tr[2] = {nullptr, nullptr};
+  const SYNCID* m_pKind = &SYNCID::CMPTABLE_DATA;
   std::string m_select[2];
   int32_t m_rs[2] = {1, 2};
+  int m_case[2] = {-1, -1};  // -1: the connection's own answer
   bool m_bRefresh = false;
   std::set<std::string> m_ignore[2], m_hide[2];
 };
@@ -276,6 +282,18 @@ TEST_P(ColSettingsTest, NewPairsGetDefaultsAndAreNotWritten) {
   EXPECT_EQ(Find(c, 0, "amount")->count_unique_dif_ind, 0);
 }
 
+TEST_P(ColSettingsTest, ASideWithoutSettingsIdGetsRowsFromItsResultSetAlone) {
+  Data("create table l (id integer, name varchar(20))");
+  Store(1, "name", 2, "display_width", "9");
+  m_subject.m_rs[1] = -1;
+  COstrelCmpSettings& c = Bind("select id, name from l", "select id, name from l");
+  EXPECT_EQ(Pairs(c), "id/id name/name");
+  for (int s : {0, 1}) EXPECT_EQ(Find(c, s, "name")->exists_ind, 0) << "nothing is read for side " << s;
+  c.GetSettingsDo(0)->OnColumnResize(c.GetRowIDFromItemID(0, 0), 30);
+  EXPECT_EQ(c.Update(), 1) << "nothing may be written";
+  EXPECT_EQ(StoredCount(), "1");
+}
+
 TEST_P(ColSettingsTest, OneStoredRowWritesItsNewPartner) {
   Data("create table l (id integer, name varchar(20))");
   Data("create table r (id integer, name varchar(20))");
@@ -444,7 +462,176 @@ TEST_P(ColSettingsTest, HostileColumnNamesAreStoredAsData) {
   }
 }
 
+TEST_P(ColSettingsTest, SplittingAndJoiningPairs) {
+  Data("create table l (id integer, amount integer)");
+  Data("create table r (id integer, total integer)");
+  COstrelCmpSettings& c = Bind("select id, amount from l", "select id, total from r");
+  ASSERT_EQ(Pairs(c), "id/id -/total amount/-");
+  // Both columns were edited and written before the user joins them.
+  c.GetSettingsDo(0)->OnColumnResize(c.GetRowIDFromItemID(0, 2), 40);
+  Find(c, 1, "total")->visible_ind = 0;
+  c.GetSettingsDo(1)->OnColumnResize(c.GetRowIDFromItemID(1, 1), 15);
+  ASSERT_EQ(c.Update(), 0) << AllMessages();
+  const uint64_t joined = c.MergeCmpResult(2, 1);
+  EXPECT_EQ(Pairs(c), "id/id amount/total");
+  ASSERT_EQ(joined, 1u);
+  for (int s : {0, 1}) {
+    const Row* r = c.GetRowFromItemID(s, joined);
+    EXPECT_EQ(r->display_width, 40) << "both take the larger width";
+    EXPECT_EQ(r->visible_ind, 1) << "shown when either was";
+    EXPECT_EQ(r->cmp_ind, 1);
+    EXPECT_STREQ(r->column_name_other, s ? "amount" : "total");
+  }
+  // Splitting a key pair takes the key from both rows.
+  for (int s : {0, 1}) {
+    Row* r = c.GetRowFromItemID(s, 0);
+    r->key_seq = 1, r->key_seq_ind = 2;
+  }
+  c.BreakUpCmpResult(0);
+  EXPECT_EQ(Pairs(c), "-/id id/- amount/total");
+  for (int s : {0, 1}) {
+    const Row* r = Find(c, s, "id");
+    EXPECT_EQ(r->key_seq_ind, SQL_NULL_DATA);
+    EXPECT_EQ(r->column_name_other_ind, SQL_NULL_DATA);
+  }
+  ASSERT_EQ(c.Update(), 0) << AllMessages();
+  EXPECT_EQ(Value("select column_name_other from ostrel_column_cmp where column_name = 'total'"), "amount");
+  EXPECT_EQ(StoredCount("column_name = 'id' and column_name_other is null"), "2");
+}
+
+TEST_P(ColSettingsTest, ColumnExtensionsReachNewRows) {
+  Data("create table l (id integer, doc blob, pic blob)");
+  {
+    COstrelCmpSettings& c = Bind("select id, doc, pic from l", "select id from l");
+    EXPECT_EQ(c.GetSettingsDo(0)->UpdateExt("DATA", 1, "doc", "pdf"), 0) << AllMessages();
+    EXPECT_EQ(c.GetSettingsDo(0)->UpdateExt("DATA", 1, "pic", "  "), 0) << "a blank extension is stored as NULL";
+  }
+  EXPECT_EQ(Value("select ext from ostrel_column where column_name = 'doc'"), "pdf");
+  COstrelCmpSettings& again = Bind("select id, doc, pic from l", "select id from l");
+  EXPECT_STREQ(Find(again, 0, "doc")->ext, "pdf");
+  EXPECT_EQ(Find(again, 0, "pic")->ext_ind, SQL_NULL_DATA);
+}
+
+TEST_P(ColSettingsTest, CaseDefaultFollowsBothDriversIdentifierCase) {
+  Data("create table l (name varchar(10))");
+  m_subject.m_pKind = &SYNCID::CMPTABLELS_CONTENT;
+  struct Case {
+    int left, right;
+    bool before;
+    int16_t expect;
+  } cases[] = {
+      {SQL_IC_SENSITIVE, SQL_IC_SENSITIVE, false, 1},
+      {SQL_IC_SENSITIVE, SQL_IC_MIXED, true, 0},
+      {SQL_IC_UPPER, SQL_IC_SENSITIVE, true, 0},
+      {0, SQL_IC_SENSITIVE, false, 0},  // a side that cannot say keeps the default as it was
+      {0, 0, true, 1},
+  };
+  for (const Case& k : cases) {
+    m_subject.m_case[0] = k.left, m_subject.m_case[1] = k.right;
+    m_subject.m_select[0] = m_subject.m_select[1] = "select name from l";
+    m_cmp[0] = std::make_unique<COstrelCmpSettings>(&m_subject);
+    m_cmp[0]->SetCaseSensitiveDflt(k.before);
+    ASSERT_EQ(m_cmp[0]->Set(m_node, 0), 0) << AllMessages();
+    EXPECT_EQ(Find(*m_cmp[0], 0, "name")->case_sensitive_ind, k.expect) << k.left << "/" << k.right;
+    m_cmp[0]->Set(nullptr, 0);
+  }
+}
+
+TEST_P(ColSettingsTest, KeyPositionsMoveUpAndSwitch) {
+  Data("create table l (a integer, b integer, c integer)");
+  const char* cols[] = {"a", "b", "c"};
+  for (int k = 0; k < 3; ++k)
+    for (int32_t rs : {1, 2}) Store(rs, cols[k], 3 - rs, "key_seq, select_ind, cmp_ind", std::to_string(k + 1) + ", 1, 1");
+  COstrelCmpSettings& c = Bind("select a, b, c from l", "select a, b, c from l");
+  std::vector<uint64_t> items;
+  ASSERT_EQ(c.GetKeySeqItems(0, items), 3u);
+  EXPECT_EQ(c.GetMaxKeySeq(0, items), 3);
+  // Room for a new key column at position 2: b and c move up, a stays.
+  EXPECT_EQ(c.PushUpKeySeq(0, 2, nullptr, items), 2u);
+  EXPECT_EQ(Find(c, 0, "a")->key_seq, 1);
+  EXPECT_EQ(Find(c, 0, "b")->key_seq, 3);
+  EXPECT_EQ(c.GetMaxKeySeq(0, items), 4);
+  EXPECT_TRUE(c.SwitchKeySeq(0, 3, 2, nullptr, items));
+  EXPECT_EQ(Find(c, 0, "b")->key_seq, 2);
+  EXPECT_FALSE(c.SwitchKeySeq(0, 3, 2, Find(c, 0, "b"), items)) << "no other row holds position 3";
+  ASSERT_EQ(c.Update(), 0) << AllMessages();
+  EXPECT_EQ(Value("select key_seq from ostrel_column_cmp where rs_oid = 1 and column_name = 'c'"), "4");
+}
+
+TEST_P(ColSettingsTest, TableListTypeColumnFollowsTheCharacterRule) {
+  Data("create table l (type varchar(10), name varchar(10), n integer)");
+  m_subject.m_pKind = &SYNCID::CMPTABLELS_CONTENT;
+  m_subject.m_select[0] = m_subject.m_select[1] = "select type, name, n from l";
+  m_subject.m_case[0] = m_subject.m_case[1] = SQL_IC_MIXED;  // the default becomes false
+  m_cmp[0] = std::make_unique<COstrelCmpSettings>(&m_subject);
+  ASSERT_EQ(m_cmp[0]->Set(m_node, 0), 0) << AllMessages();
+  // SQLite's text columns are long (dynamic-buffer) columns: the character
+  // rule leaves them case sensitive.
+  EXPECT_EQ(Find(*m_cmp[0], 0, "type")->case_sensitive_ind, 1);
+  EXPECT_EQ(Find(*m_cmp[0], 0, "name")->case_sensitive_ind, 0);
+  EXPECT_EQ(Find(*m_cmp[0], 1, "n")->case_sensitive_ind, 0) << "every other column takes the default";
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, ColSettingsTest, ::testing::ValuesIn(tlytest::ServerKinds()),
+                         tlytest::ServerParamName);
+
+// Columns described by PostgreSQL and MariaDB tables, paired across the two.
+class ColSettingsProductsTest : public ColSettingsTest {
+ protected:
+  void TearDown() override {
+    ColSettingsTest::TearDown();
+    // The describing connections' open transactions would hold the drops.
+    for (CQVTr* tr : {&m_left, &m_right}) {
+      if (!tr->IsConnected()) continue;
+      tr->Rollback();
+      tr->Disconnect();
+    }
+    for (auto& [conn, table] : m_tables) {
+      tlytest::OdbcConn db;
+      if (db.Connect(conn)) db.Exec("drop table " + table);
+    }
+  }
+  std::vector<std::pair<std::string, std::string>> m_tables;
+  CQVTr m_left, m_right;
+};
+
+TEST_P(ColSettingsProductsTest, PostgreSQLAndMariaDBColumnsPair) {
+  tlytest::TestServer pg(tlytest::ServerKind::PostgreSQL), maria(tlytest::ServerKind::MariaDB);
+  TLY_REQUIRE_SERVER(pg);
+  TLY_REQUIRE_SERVER(maria);
+  const std::string lt = tlytest::UniqueName("csl_"), rt = tlytest::UniqueName("csr_");
+  tlytest::OdbcConn pgDb, myDb;
+  ASSERT_TRUE(pgDb.Connect(pg.ConnString()));
+  ASSERT_TRUE(myDb.Connect(maria.ConnString()));
+  ASSERT_TRUE(pgDb.Exec("create table " + lt + " (id integer primary key, Name varchar(10), amount numeric(10,2), "
+                        "stamp timestamp)"));
+  m_tables.emplace_back(pg.ConnString(), lt);
+  ASSERT_TRUE(myDb.Exec("create table " + rt + " (ID int primary key, name varchar(10), amount decimal(10,2), "
+                        "flag varbinary(4))"));
+  m_tables.emplace_back(maria.ConnString(), rt);
+  ASSERT_EQ(m_left.Connect(pg.ConnString().c_str()), 0);
+  ASSERT_EQ(m_right.Connect(maria.ConnString().c_str()), 0);
+  m_subject.m_tr[0] = &m_left;
+  m_subject.m_tr[1] = &m_right;
+  COstrelCmpSettings& c =
+      Bind("select id, Name, amount, stamp from " + lt, "select ID, name, amount, flag from " + rt);
+  // PostgreSQL folds the unquoted Name to name; flag follows the amount pair.
+  EXPECT_EQ(Pairs(c), "id/ID name/name amount/amount -/flag stamp/-");
+  for (const char* col : {"id", "name", "amount"}) {
+    for (int s : {0, 1}) {
+      const Row* r = Find(c, s, s && std::string(col) == "id" ? "ID" : col);
+      ASSERT_NE(r, nullptr) << col;
+      EXPECT_EQ(r->cmp_ind, 1) << col << " side " << s;
+      EXPECT_EQ(r->upd_ind, 1) << col << " side " << s;
+      EXPECT_EQ(r->select_ind, 1) << col << " side " << s;
+    }
+  }
+  EXPECT_EQ(Find(c, 0, "amount")->decimal_digits, 2);
+  EXPECT_EQ(Find(c, 1, "amount")->column_size, 10);
+  EXPECT_EQ(StoredCount(), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, ColSettingsProductsTest, ::testing::Values(tlytest::ServerKind::SQLite),
                          tlytest::ServerParamName);
 
 // The store's own rules, on rows made in the test.
@@ -488,6 +675,65 @@ TEST_F(ColSettingsStoreTest, KeyRemovalImagesAndPairingOrder) {
   const Row* left = Add(0, "A", -1, "BETA");
   EXPECT_EQ(CDOstrelCmpSettings::CompareKeyEx(left, 0, beta, 1), 0) << "a user pair meets across the sides";
   EXPECT_EQ(CDOstrelCmpSettings::CompareKeyEx(Add(0, "Zed"), 0, zed, 1), 0);
+}
+
+TEST_F(ColSettingsStoreTest, ValuesShowThroughTheirMaps) {
+  CDOstrelCmpSettings* d = m_cmp.GetSettingsDo(0);
+  Row* r = Add(0, "c");
+  r->nullable = 2, r->nullable_ind = 2;
+  r->select_ind = 0, r->select_ind_ind = 2;
+  Row* parsed = Add(0, "p");
+  parsed->select_ind = 1, parsed->select_ind_ind = 2;
+  std::snprintf(parsed->parse_type_cd, sizeof parsed->parse_type_cd, "TEXT");
+  parsed->parse_type_cd_ind = 4;
+  const int64_t id = static_cast<int64_t>(d->GetRowID(0));
+  GETTEXT text(255, GETTEXT::USE_VALUE_MAP);
+  EXPECT_STREQ(d->GetItemTextFromRowID(id, TDOstrelCmpSettings::colNullable, text, nullptr), "unknown");
+  EXPECT_STREQ(d->GetItemTextFromRowID(static_cast<int64_t>(d->GetRowID(1)), TDOstrelCmpSettings::colParseTypeCd,
+                                       text, nullptr),
+               "Text");
+  GETTEXT image(255, GETTEXT::USE_VALUE_MAP | GETTEXT::USE_VALUE_MAP_IMAGE);
+  d->GetItemTextFromRowID(id, TDOstrelCmpSettings::colSelectInd, image, nullptr);
+  EXPECT_EQ(image.GetImageID(), 16185u);
+}
+
+TEST_F(ColSettingsStoreTest, SettingsThatDoNotApplyShowBlank) {
+  CDOstrelCmpSettings* d = m_cmp.GetSettingsDo(0);
+  auto flag = [](int16_t& v, int64_t& ind, int16_t value) { v = value, ind = 2; };
+  Row* unselected = Add(0, "a");
+  flag(unselected->select_ind, unselected->select_ind_ind, 0);
+  flag(unselected->cmp_ind, unselected->cmp_ind_ind, 1);
+  flag(unselected->nill_is_null_ind, unselected->nill_is_null_ind_ind, 1);
+  Row* noUpdate = Add(0, "b", -1, "X");
+  flag(noUpdate->select_ind, noUpdate->select_ind_ind, 1);
+  flag(noUpdate->upd_ind, noUpdate->upd_ind_ind, 0);
+  flag(noUpdate->upd_rtrim_ind, noUpdate->upd_rtrim_ind_ind, 1);
+  flag(noUpdate->cmp_ind, noUpdate->cmp_ind_ind, 0);
+  flag(noUpdate->count_unique_dif_ind, noUpdate->count_unique_dif_ind_ind, 1);
+  const int64_t a = static_cast<int64_t>(d->GetRowID(0)), b = static_cast<int64_t>(d->GetRowID(1));
+  using C = TDOstrelCmpSettings;
+  auto imageOf = [&](int64_t row, int64_t col) {
+    GETTEXT gt(255, GETTEXT::USE_VALUE_MAP | GETTEXT::USE_VALUE_MAP_IMAGE);
+    d->GetItemTextFromRowID(row, col, gt, nullptr);
+    return gt.GetImageID();
+  };
+  auto isNull = [&](int64_t row, int64_t col) {
+    GETTEXT gt(255, GETTEXT::USE_VALUE_MAP);
+    d->GetItemTextFromRowID(row, col, gt, nullptr);
+    return gt.IsNULL();
+  };
+  EXPECT_EQ(imageOf(a, C::colCmpInd), GETTEXT::BLANK_IMAGE) << "not selected";
+  EXPECT_TRUE(isNull(a, C::colNillIsNullInd));
+  EXPECT_EQ(imageOf(a, C::colSelectInd), 16185u) << "the select flag itself still shows";
+  EXPECT_EQ(imageOf(b, C::colUpdRTrimInd), GETTEXT::BLANK_IMAGE) << "not updated";
+  EXPECT_EQ(imageOf(b, C::colCountUniqueDifInd), GETTEXT::BLANK_IMAGE) << "not compared";
+  // An ignored user match shows as ignored only while its other column exists.
+  EXPECT_EQ(imageOf(b, C::colCmpInd), GETTEXT::BLANK_IMAGE);
+  uint64_t rowID = 0;
+  tagQVSQLColumnsRow* x = m_cmp.GetColumns(1).AddRow(rowID);
+  std::snprintf(x->column_name, sizeof x->column_name, "x");
+  x->column_name_ind = 1;
+  EXPECT_EQ(imageOf(b, C::colCmpInd), 16230u);
 }
 
 }  // namespace
