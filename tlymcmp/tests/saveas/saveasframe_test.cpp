@@ -400,7 +400,7 @@ TEST_F(SaveAsFrameTest, AStopWhileWaitingForTheSemaphoreWritesNothing) {
 // Two owners' save-as threads write through options sharing one semaphore.
 // The first, on its first value, waits a while for the second to serve a
 // value too: with a count of 1 the second never can, with 2 it does.
-int ObservedWriters(int16_t count) {
+int ObservedSaveWriters(int16_t count) {
   struct Shared {
     std::mutex m;
     std::condition_variable cv;
@@ -437,8 +437,8 @@ int ObservedWriters(int16_t count) {
 }
 
 TEST(SaveAsSemaphoreTest, ACountOfOneNeverLetsTwoWritersOverlap) {
-  EXPECT_EQ(ObservedWriters(1), 1);
-  EXPECT_EQ(ObservedWriters(2), 2);
+  EXPECT_EQ(ObservedSaveWriters(1), 1);
+  EXPECT_EQ(ObservedSaveWriters(2), 2);
 }
 
 }  // namespace
