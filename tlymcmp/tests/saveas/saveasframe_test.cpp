@@ -242,6 +242,23 @@ TEST_F(SaveAsFrameTest, AStopBetweenRowsCancelsAndKeepsThePreviousFile) {
   EXPECT_EQ(opts.GetWrittenCount(), 3u);
 }
 
+TEST_F(SaveAsFrameTest, TheSaveAsThreadStepsItsProgressPerItemUnlessInline) {
+  for (bool isInline : {false, true}) {
+    std::vector<int32_t> seen;
+    m_tree->m_onCell = [&](uint64_t, uint32_t col) {
+      if (col == 0) seen.push_back(CQVThread::GetWorkerThread()->GetPercentDone());
+    };
+    SAVEAS_TEXT opts({0, 1, 2, 3}, Cols(2), SAVEAS_FORMAT::CSV);
+    opts.SetInline(isInline);
+    IOstrelSaveAsText& text = *m_owner;
+    ASSERT_EQ(text.SaveAsTextThread(m_dir.File("p.csv"), opts), 0);
+    m_owner->StopSaveAsWait(false);
+    EXPECT_EQ(m_owner->m_nResult, 0);
+    const std::vector<int32_t> want = isInline ? std::vector<int32_t>{0, 0, 0, 0} : std::vector<int32_t>{0, 25, 50, 75};
+    EXPECT_EQ(seen, want) << isInline;
+  }
+}
+
 TEST_F(SaveAsFrameTest, TheCompletionLineNamesTheFileAndAnEmptyRun) {
   SAVEAS_TEXT none({}, Cols(2), SAVEAS_FORMAT::CSV);
   IOstrelSaveAsText& text = *m_owner;
@@ -335,6 +352,59 @@ TEST_F(SaveAsFrameTest, AValueLongerThanTheRendererIsWrittenWholeOrTheRunFails) 
   EXPECT_TRUE(hub.HasMsg("Item text for column name truncated")) << hub.Dump();
   EXPECT_TRUE(m_tree->m_log.Has("log", "Save as CSV task was terminated due to error(s)"));
   (void)text;
+}
+
+// A stream that takes a few bytes and then fails, as a full disk does.
+class SaveAsFailingBuf : public std::streambuf {
+ public:
+  explicit SaveAsFailingBuf(size_t room) : m_room(room) {}
+  std::string m_got;
+
+ protected:
+  int_type overflow(int_type ch) override {
+    if (traits_type::eq_int_type(ch, traits_type::eof())) return traits_type::not_eof(ch);
+    if (m_got.size() >= m_room) return traits_type::eof();
+    m_got += traits_type::to_char_type(ch);
+    return ch;
+  }
+
+ private:
+  size_t m_room;
+};
+
+TEST_F(SaveAsFrameTest, AStreamThatFailsFailsTheRunNamingColumnAndItem) {
+  struct Case {
+    const char* name;
+    std::function<int32_t(std::ostream&)> run;
+    const char* message;
+    const char* caption;
+  } cases[] = {
+      {"text",
+       [&](std::ostream& os) { return m_owner->IOstrelSaveAsText::SaveAsText(os, SAVEAS_TEXT(Items(3), Cols(2), SAVEAS_FORMAT::Text)); },
+       "Error writing column name, itemID 2", "Save as Text"},
+      {"csv",
+       [&](std::ostream& os) { return m_owner->IOstrelSaveAsText::SaveAsText(os, SAVEAS_TEXT(Items(3), Cols(2), SAVEAS_FORMAT::CSV)); },
+       "Error writing column name, itemID 2", "Save as CSV"},
+      {"json", [&](std::ostream& os) { return m_owner->IOstrelSaveAsJSON::SaveAsText(os, SAVEAS_JSON(Items(3), Cols(2))); },
+       "Error writing column name item 0", "Save as JSON"},
+      {"xml", [&](std::ostream& os) { return m_owner->IOstrelSaveAsXML::SaveAsText(os, SAVEAS_XML(Items(3), Cols(2))); },
+       "Error writing column name itemID 0", "Save as XML Write Error"},
+  };
+  for (const Case& c : cases) {
+    tlytest::HubCapture hub;
+    m_tree->m_log.Clear();
+    SaveAsFailingBuf buf(8);
+    std::ostream os(&buf);
+    EXPECT_EQ(c.run(os), -1) << c.name;
+    bool found = false;
+    for (const auto& r : hub.Records())
+      if (r.text == c.message) {
+        found = true;
+        EXPECT_EQ(r.caption, c.caption) << c.name;
+      }
+    EXPECT_TRUE(found) << c.name << "\n" << hub.Dump();
+    EXPECT_TRUE(m_tree->m_log.Has("log", "task was terminated due to error(s)")) << c.name;
+  }
 }
 
 TEST_F(SaveAsFrameTest, AnUnknownFormatIsRefused) {
