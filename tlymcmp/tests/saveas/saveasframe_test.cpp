@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "qvcom/runtime/qvthread.h"
+#include "tlymcmp/saveas/saveasfile.h"
 #include "tlymcmp/tests/saveas/saveasfixture.h"
 
 using namespace saveastest;
@@ -72,6 +73,33 @@ TEST(SaveAsOptionsTest, TheItemLimitCountsWhatEarlierWritersWrote) {
   copy.AddWritten(1);
   EXPECT_EQ(opts.GetWrittenCount(), 2u);
   EXPECT_EQ(copy.GetWrittenCount(), 3u);
+}
+
+TEST(SaveAsFileTest, TheUtf16EncoderCarriesSplitCharactersAndReplacesMalformedOnes) {
+  struct Case {
+    std::vector<std::string> writes;  // written one after the other
+    std::u16string want;
+  } cases[] = {
+      {{"ab"}, u"ab"},
+      {{"Gr\xC3\xBC\xC3\x9F" "e"}, u"Gr\u00fc\u00dfe"},
+      {{"\xF0\x9F", "\x98\x80", "!"}, u"\U0001F600!"},  // a character split over two writes
+      {{"\xE6\x97", "\xA5"}, u"\u65e5"},
+      {{"a\xFF" "b"}, u"a\ufffdb"},                       // not a lead byte
+      {{"a\xC3" "b"}, u"a\ufffdb"},                       // cut short
+      {{"\xC0\x80"}, u"\ufffd"},                          // overlong
+      {{"\xED\xA0\x80"}, u"\ufffd"},                      // a surrogate
+      {{"end\xE2\x82"}, u"end\ufffd"},                    // cut at the end
+  };
+  for (const Case& c : cases) {
+    std::stringbuf bytes;
+    CUtf16LEStreamBuf enc(&bytes);
+    std::ostream os(&enc);
+    for (const std::string& w : c.writes) os << w;
+    ASSERT_TRUE(enc.Finish());
+    std::string want;
+    for (char16_t u : c.want) want += {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
+    EXPECT_EQ(bytes.str(), want) << c.writes[0];
+  }
 }
 
 class SaveAsFrameTest : public ::testing::Test {
