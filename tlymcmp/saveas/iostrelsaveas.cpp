@@ -200,6 +200,8 @@ CSaveAsFrame::CSaveAsFrame(IOstrelSaveAs& owner, const SAVEAS_TEXT_BASE& options
       m_pThread(CQVThread::GetWorkerThread()),
       m_options(options) {
   owner.GetColValueFlag(m_vRules, options.GetColumns(), options);
+  // A write error reports the system error: none left from before the run.
+  errno = 0;
 }
 
 bool CSaveAsFrame::IsStopped() const { return m_pThread && m_pThread->IsStopSignaled(); }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "qvcom/runtime/qvthread.h"
 #include "tlymcmp/engine/ostrelcmp.h"
 #include "tlymcmp/saveas/iostrelsaveasjson.h"
 #include "tlymcmp/saveas/iostrelsaveastext.h"
@@ -15,11 +16,25 @@ template <class T>
 class COstrelCmpSaveAs : public IOstrelSaveAsText, public IOstrelSaveAsJSON, public IOstrelSaveAsXML {
  public:
   using DoT = typename COstrelCmp<T>::DoT;
+  // Told to the comparison's window when a save-as thread begins and ends
+  // (the end carries the result in lParam); wParam is the side.
+  static constexpr uint32_t WM_SAVEAS_BEGIN = 34188;
+  static constexpr uint32_t WM_SAVEAS_END = 34189;
 
   explicit COstrelCmpSaveAs(COstrelCmp<T>& cmp, CQVLog* log = nullptr) : m_cmp(cmp), m_pLog(log) {}
   ~COstrelCmpSaveAs() override { StopSaveAsWait(true); }
 
   CQVLog* GetSaveAsLog() override { return m_pLog; }
+  void OnSaveAsThreadBegin(uint32_t side) override {
+    IOstrelSaveAs::OnSaveAsThreadBegin(side);
+    m_cmp.PushStatus(BASE_STATUS::SAVING_AS);
+    m_cmp.NotifyParentWindow(WM_SAVEAS_BEGIN, side, 0);
+  }
+  void OnSaveAsThreadEnd(int32_t result, uint32_t side) override {
+    m_cmp.PopStatus(BASE_STATUS::SAVING_AS);
+    if (CQVThread* thread = CQVThread::GetWorkerThread()) thread->SetStopTick();
+    m_cmp.NotifyParentWindow(WM_SAVEAS_END, side, result);
+  }
   void SetSaveAsLog(CQVLog* log) { m_pLog = log; }
 
   int16_t SaveAsGetColDataType(uint32_t side, uint32_t column) override {

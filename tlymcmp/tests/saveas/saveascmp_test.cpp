@@ -13,12 +13,12 @@ namespace {
 // One row per case: the key, the text column's SQL literal body (backslash
 // escapes, read alike by PostgreSQL E'' strings and MariaDB), and the value
 // it holds.
-struct TextCase {
+struct SaveTextCase {
   int k;
   const char* literal;
   Cell value;
 };
-const TextCase kTextCases[] = {
+const SaveTextCase kSaveTextCases[] = {
     {1, nullptr, std::nullopt},
     {2, "", ""},
     {3, "a\\tb", "a\tb"},
@@ -33,7 +33,7 @@ class SaveAsCmpTest : public PgMariaCmpTest {
  protected:
   void SetUp() override {
     std::vector<std::string> values[2];
-    for (const TextCase& c : kTextCases) {
+    for (const SaveTextCase& c : kSaveTextCases) {
       const bool empty = !c.value;
       const std::string n = c.k == 1 ? "null" : c.k == 3 ? "-0.5" : c.k == 4 ? "12345.6789" : std::to_string(c.k);
       const std::string f = c.k == 1 ? "null" : c.k == 3 ? "1.5" : "0";
@@ -50,7 +50,7 @@ class SaveAsCmpTest : public PgMariaCmpTest {
                      "k integer, t varchar(100) character set utf8mb4, n decimal(12,4), f double, ts datetime, "
                      "b varbinary(16)",
                      values));
-    ASSERT_EQ(m_cmp->GetItemCountBase(), std::size(kTextCases));
+    ASSERT_EQ(m_cmp->GetItemCountBase(), std::size(kSaveTextCases));
   }
   // Every value of a side as the owner renders it with the given flags.
   Rows Rendered(uint32_t side, uint32_t flags) {
@@ -67,24 +67,24 @@ class SaveAsCmpTest : public PgMariaCmpTest {
   }
 };
 
-std::string ReadFile(const std::string& path) {
+std::string ReadSavedFile(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
 // The file's text as UTF-8, its byte-order mark checked and dropped.
-std::string Decoded(const std::string& bytes, const ENCODING& e) {
+std::string DecodedSaved(const std::string& bytes, const ENCODING& e) {
   std::string bom(reinterpret_cast<const char*>(e.GetBOM()), e.GetBOMLen());
   if (bytes.compare(0, bom.size(), bom) != 0) return "<no byte-order mark>";
   std::string body = bytes.substr(bom.size());
   return e.IsWideChar() ? Utf16ToUtf8(body) : body;
 }
 
-struct EncodingCase {
+struct SaveEncodingCase {
   const ENCODING* encoding;
   const char* codec;  // Python's name for it
 };
-const EncodingCase kEncodings[] = {
+const SaveEncodingCase kSaveEncodings[] = {
     {&ENCODING::UTF8, "utf-8"}, {&ENCODING::UTF8WithBOM, "utf-8-sig"}, {&ENCODING::UTF16LE, "utf-16"}};
 
 TEST_F(SaveAsCmpTest, CsvOfEachSideReadsBackExactlyInEveryEncoding) {
@@ -92,19 +92,19 @@ TEST_F(SaveAsCmpTest, CsvOfEachSideReadsBackExactlyInEveryEncoding) {
   for (uint32_t side : {0u, 1u}) {
     Rows want = Rendered(side, IOstrelSaveAsText::CSV_FLAGS);
     // The text column renders as the database holds it.
-    for (size_t i = 0; i < std::size(kTextCases); ++i) EXPECT_EQ(want[i][1], kTextCases[i].value) << i;
+    for (size_t i = 0; i < std::size(kSaveTextCases); ++i) EXPECT_EQ(want[i][1], kSaveTextCases[i].value) << i;
     m_log.Clear();
     SAVEAS_TEXT copy(Items(8), Cols(6), SAVEAS_FORMAT::CSV, SAVEAS_ANC::SAAF_DO[side] | SAVEAS_ANC::FLAG_COPY_AS);
     const std::string copied = CopyAs<IOstrelSaveAsText>(*m_owner, copy);
     EXPECT_EQ(copied.rfind("1,,,,,\r\n2,,", 0), 0u) << copied;
     EXPECT_EQ(m_log.Count(), 0u);  // a copy-as logs nothing
-    for (const EncodingCase& e : kEncodings) {
+    for (const SaveEncodingCase& e : kSaveEncodings) {
       const std::string file = dir.File("side" + std::to_string(side) + e.codec + ".csv");
       SAVEAS_TEXT opts(Items(8), Cols(6), SAVEAS_FORMAT::CSV, SAVEAS_ANC::SAAF_DO[side]);
       opts.SetEncoding(*e.encoding);
       ASSERT_EQ(m_owner->IOstrelSaveAsText::SaveAsText(file, opts), 0);
       EXPECT_EQ(CheckCsv(file, e.codec, want), "OK") << side << " " << e.codec;
-      EXPECT_EQ(Decoded(ReadFile(file), *e.encoding), copied) << e.codec;
+      EXPECT_EQ(DecodedSaved(ReadSavedFile(file), *e.encoding), copied) << e.codec;
     }
     EXPECT_EQ(m_log.Count(LOGTYPE::INFORMATION), 3u) << m_log.Dump();
   }
@@ -132,7 +132,7 @@ TEST_F(SaveAsCmpTest, TextWithHeadersShowsTabsAndLineEndsAsMarks) {
   EXPECT_EQ(lines[1], "1\t\t\t\t\t");
   EXPECT_EQ(*want[2][1], "a\xE2\x86\x92" "b");                        // tab: U+2192
   EXPECT_EQ(*want[3][1], "l1\xE2\x90\x8D\xE2\x90\x8Al2");              // CR, LF: U+240D, U+240A
-  EXPECT_EQ(*want[6][1], *kTextCases[6].value);                        // non-ASCII as it is
+  EXPECT_EQ(*want[6][1], *kSaveTextCases[6].value);                        // non-ASCII as it is
   bool warned = false;
   for (const auto& r : hub.Records())
     if (r.kind == "msg" && r.code == MSGTYPE::WARNING.GetCD()) {
@@ -156,7 +156,7 @@ TEST_F(SaveAsCmpTest, JsonOfTheMariaDbSideParsesWithNumbersAsNumbers) {
     {"k": 7, "t": "Gr\u00fc\u00dfe \u65e5\u672c \ud83d\ude00", "n": 8, "f": 0, "ts": "2024-01-02 03:04:05", "b": "0x00ff"},
     {"k": 8, "t": "lt < & > 'apos'", "n": 9, "f": 0, "ts": "2024-01-02 03:04:05", "b": "0x00ff"}])";
   tlytest::TempDir dir;
-  for (const EncodingCase& e : kEncodings) {
+  for (const SaveEncodingCase& e : kSaveEncodings) {
     const std::string file = dir.File(std::string("side1") + e.codec + ".json");
     SAVEAS_JSON opts(Items(8), Cols(6), SAVEAS_ANC::SAAF_DO[1]);
     opts.SetEncoding(*e.encoding);
@@ -172,12 +172,12 @@ TEST_F(SaveAsCmpTest, XmlOfThePostgreSqlSideParsesWithOneElementPerColumn) {
   const Rows want = Rendered(0, IOstrelSaveAsXML::VALUE_FLAGS);
   const char* names[] = {"k", "t", "n", "f", "ts", "b"};
   tlytest::TempDir dir;
-  for (const EncodingCase& e : kEncodings) {
+  for (const SaveEncodingCase& e : kSaveEncodings) {
     const std::string file = dir.File(std::string("side0") + e.codec + ".xml");
     SAVEAS_XML opts(Items(8), Cols(6));
     opts.SetEncoding(*e.encoding);
     ASSERT_EQ(m_owner->IOstrelSaveAsXML::SaveAsText(file, opts), 0);
-    XmlRows got = ReadXml(ReadFile(file));
+    XmlRows got = ReadXml(ReadSavedFile(file));
     ASSERT_TRUE(got.ok) << e.codec << ": " << got.error;
     ASSERT_EQ(got.rows.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) {
@@ -188,7 +188,7 @@ TEST_F(SaveAsCmpTest, XmlOfThePostgreSqlSideParsesWithOneElementPerColumn) {
       }
     }
   }
-  EXPECT_EQ(want[3][1], kTextCases[3].value);  // the CR survives the parser
+  EXPECT_EQ(want[3][1], kSaveTextCases[3].value);  // the CR survives the parser
 }
 
 TEST_F(SaveAsCmpTest, TwoSidesIntoOneOutputShareOneLimit) {
@@ -206,8 +206,25 @@ TEST_F(SaveAsCmpTest, TwoSidesIntoOneOutputShareOneLimit) {
     EXPECT_EQ(left.GetWrittenCount(), 5u);
   }
   Rows want;
-  for (int k = 1; k <= 5; ++k) want.push_back({std::to_string(k), kTextCases[k - 1].value});
+  for (int k = 1; k <= 5; ++k) want.push_back({std::to_string(k), kSaveTextCases[k - 1].value});
   EXPECT_EQ(CheckCsv(file, "utf-8", want), "OK");
+}
+
+TEST_F(SaveAsCmpTest, TheSaveAsThreadTellsTheComparisonsWindow) {
+  cmptest::NoticeWindow window;
+  m_cmp->SetNotifyWindow(&window);
+  tlytest::TempDir dir;
+  SAVEAS_XML opts(Items(8), Cols(6), SAVEAS_ANC::SAAF_DO[1]);
+  ASSERT_EQ(m_owner->IOstrelSaveAsXML::SaveAsTextThread(dir.File("side1.xml"), opts), 0);
+  m_owner->StopSaveAsWait(false);
+  auto got = window.Got();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0], std::make_pair(uint32_t{34188}, uintptr_t{1}));
+  EXPECT_EQ(got[1], std::make_pair(uint32_t{34189}, uintptr_t{1}));
+  EXPECT_FALSE(m_cmp->GetStatus() == BASE_STATUS::SAVING_AS);
+  EXPECT_TRUE(ReadXml(ReadSavedFile(dir.File("side1.xml"))).ok);
+  EXPECT_TRUE(m_log.Has("log", "Save as XML is complete. File written: ")) << m_log.Dump();
+  m_cmp->ClearNotifyWindow();
 }
 
 // The value rules of the options, and the comparison's own column settings

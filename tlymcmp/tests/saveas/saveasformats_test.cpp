@@ -9,7 +9,7 @@ using namespace saveastest;
 namespace {
 
 // The messages of one type the hub got.
-std::vector<tlytest::LogRecord> Messages(const tlytest::LogCapture& hub, const MSGTYPE& type) {
+std::vector<tlytest::LogRecord> SavedMessages(const tlytest::LogCapture& hub, const MSGTYPE& type) {
   std::vector<tlytest::LogRecord> out;
   for (const auto& r : hub.Records())
     if (r.kind == "msg" && r.code == type.GetCD()) out.push_back(r);
@@ -23,7 +23,7 @@ TEST(SaveAsTextFormatTest, TabsAndLineFeedsShowAsMarksAndAreReportedPerColumn) {
     tlytest::HubCapture hub;
     SAVEAS_TEXT opts(Items(2), Cols(2), SAVEAS_FORMAT::Text, copy ? SAVEAS_ANC::FLAG_COPY_AS : 0);
     EXPECT_EQ(CopyAs<IOstrelSaveAsText>(owner, opts), "a\xE2\x86\x92" "b\xE2\x90\x8A" "c\t1\r\nplain\t2");
-    auto warnings = Messages(hub, MSGTYPE::WARNING);
+    auto warnings = SavedMessages(hub, MSGTYPE::WARNING);
     ASSERT_EQ(warnings.size(), 1u) << hub.Dump();
     EXPECT_EQ(warnings[0].text, std::string("Tab/line-end characters were found and replaced in ") +
                                     (copy ? "copied" : "saved") + " text for column(s):\nname: 1 tab, 1 LF\n");
@@ -73,7 +73,7 @@ TEST(SaveAsTextFormatTest, CsvQuotesOnlyWhatNeedsQuoting) {
 
 // ---- JSON ----------------------------------------------------------------------
 
-std::unique_ptr<TreeDouble> JsonTree(Rows rows) {
+std::unique_ptr<TreeDouble> SaveJsonTree(Rows rows) {
   return std::make_unique<TreeDouble>(std::vector<std::string>{"name", "qty", "ratio"},
                                       std::vector<int16_t>{SQL_VARCHAR, SQL_NUMERIC, SQL_DOUBLE}, std::move(rows));
 }
@@ -95,7 +95,7 @@ TEST(SaveAsJsonFormatTest, ValuesTakeJsonsOwnForms) {
   };
   Rows rows;
   for (const Case& c : cases) rows.push_back({c.name, c.qty, c.ratio});
-  auto tree = JsonTree(rows);
+  auto tree = SaveJsonTree(rows);
   TreeOwner owner(*tree);
   for (size_t i = 0; i < std::size(cases); ++i) {
     std::string got = CopyAs<IOstrelSaveAsJSON>(owner, SAVEAS_JSON({i}, Cols(3)));
@@ -112,7 +112,7 @@ TEST(SaveAsJsonFormatTest, ValuesTakeJsonsOwnForms) {
 }
 
 TEST(SaveAsJsonFormatTest, TwoItemsLayOutAsAnIndentedArray) {
-  auto tree = JsonTree({{"a", "1", "2"}, {"b", "3", "4"}});
+  auto tree = SaveJsonTree({{"a", "1", "2"}, {"b", "3", "4"}});
   TreeOwner owner(*tree);
   EXPECT_EQ(CopyAs<IOstrelSaveAsJSON>(owner, SAVEAS_JSON(Items(2), Cols(2))),
             "[{\"name\": \"a\",\r\n  \"qty\": 1},\r\n {\"name\": \"b\",\r\n  \"qty\": 3}]");
@@ -121,7 +121,7 @@ TEST(SaveAsJsonFormatTest, TwoItemsLayOutAsAnIndentedArray) {
 }
 
 TEST(SaveAsJsonFormatTest, NanAndInfinityBecomeNullWithOneWarningPerColumn) {
-  auto tree = JsonTree({{"a", "NaN", "Infinity"}, {"b", "nan", "-Infinity"}, {"c", "1", "-inf"}});
+  auto tree = SaveJsonTree({{"a", "NaN", "Infinity"}, {"b", "nan", "-Infinity"}, {"c", "1", "-inf"}});
   TreeOwner owner(*tree);
   tlytest::HubCapture hub;
   tlytest::TempDir dir;
@@ -131,7 +131,7 @@ TEST(SaveAsJsonFormatTest, NanAndInfinityBecomeNullWithOneWarningPerColumn) {
                       R"([{"name": "a", "qty": null, "ratio": null}, {"name": "b", "qty": null, "ratio": null},
                           {"name": "c", "qty": 1, "ratio": null}])"),
             "OK");
-  auto warnings = Messages(hub, MSGTYPE::WARNING);
+  auto warnings = SavedMessages(hub, MSGTYPE::WARNING);
   ASSERT_EQ(warnings.size(), 2u) << hub.Dump();
   EXPECT_NE(warnings[0].text.find("Column qty"), std::string::npos);
   EXPECT_NE(warnings[1].text.find("Column ratio"), std::string::npos);
@@ -239,7 +239,7 @@ TEST(SaveAsXmlFormatTest, ValuesAreEscapedAndForbiddenCharactersReplaced) {
   ASSERT_TRUE(got.ok) << got.error;
   ASSERT_EQ(got.rows.size(), std::size(cases));
   for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(got.rows[i][0].second, cases[i].read) << i;
-  auto warnings = Messages(hub, MSGTYPE::WARNING);
+  auto warnings = SavedMessages(hub, MSGTYPE::WARNING);
   ASSERT_EQ(warnings.size(), 1u) << hub.Dump();
   EXPECT_NE(warnings[0].text.find("U+FFFD"), std::string::npos);
   EXPECT_NE(warnings[0].text.find("name: 4"), std::string::npos) << warnings[0].text;

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "qvcom/runtime/qvthread.h"
+#include "tlymcmp/saveas/saveasfile.h"
 #include "tlymcmp/tests/saveas/saveasfixture.h"
 
 using namespace saveastest;
@@ -72,6 +73,33 @@ TEST(SaveAsOptionsTest, TheItemLimitCountsWhatEarlierWritersWrote) {
   copy.AddWritten(1);
   EXPECT_EQ(opts.GetWrittenCount(), 2u);
   EXPECT_EQ(copy.GetWrittenCount(), 3u);
+}
+
+TEST(SaveAsFileTest, TheUtf16EncoderCarriesSplitCharactersAndReplacesMalformedOnes) {
+  struct Case {
+    std::vector<std::string> writes;  // written one after the other
+    std::u16string want;
+  } cases[] = {
+      {{"ab"}, u"ab"},
+      {{"Gr\xC3\xBC\xC3\x9F" "e"}, u"Gr\u00fc\u00dfe"},
+      {{"\xF0\x9F", "\x98\x80", "!"}, u"\U0001F600!"},  // a character split over two writes
+      {{"\xE6\x97", "\xA5"}, u"\u65e5"},
+      {{"a\xFF" "b"}, u"a\ufffdb"},                       // not a lead byte
+      {{"a\xC3" "b"}, u"a\ufffdb"},                       // cut short
+      {{"\xC0\x80"}, u"\ufffd"},                          // overlong
+      {{"\xED\xA0\x80"}, u"\ufffd"},                      // a surrogate
+      {{"end\xE2\x82"}, u"end\ufffd"},                    // cut at the end
+  };
+  for (const Case& c : cases) {
+    std::stringbuf bytes;
+    CUtf16LEStreamBuf enc(&bytes);
+    std::ostream os(&enc);
+    for (const std::string& w : c.writes) os << w;
+    ASSERT_TRUE(enc.Finish());
+    std::string want;
+    for (char16_t u : c.want) want += {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
+    EXPECT_EQ(bytes.str(), want) << c.writes[0];
+  }
 }
 
 class SaveAsFrameTest : public ::testing::Test {
@@ -242,6 +270,23 @@ TEST_F(SaveAsFrameTest, AStopBetweenRowsCancelsAndKeepsThePreviousFile) {
   EXPECT_EQ(opts.GetWrittenCount(), 3u);
 }
 
+TEST_F(SaveAsFrameTest, TheSaveAsThreadStepsItsProgressPerItemUnlessInline) {
+  for (bool isInline : {false, true}) {
+    std::vector<int32_t> seen;
+    m_tree->m_onCell = [&](uint64_t, uint32_t col) {
+      if (col == 0) seen.push_back(CQVThread::GetWorkerThread()->GetPercentDone());
+    };
+    SAVEAS_TEXT opts({0, 1, 2, 3}, Cols(2), SAVEAS_FORMAT::CSV);
+    opts.SetInline(isInline);
+    IOstrelSaveAsText& text = *m_owner;
+    ASSERT_EQ(text.SaveAsTextThread(m_dir.File("p.csv"), opts), 0);
+    m_owner->StopSaveAsWait(false);
+    EXPECT_EQ(m_owner->m_nResult, 0);
+    const std::vector<int32_t> want = isInline ? std::vector<int32_t>{0, 0, 0, 0} : std::vector<int32_t>{0, 25, 50, 75};
+    EXPECT_EQ(seen, want) << isInline;
+  }
+}
+
 TEST_F(SaveAsFrameTest, TheCompletionLineNamesTheFileAndAnEmptyRun) {
   SAVEAS_TEXT none({}, Cols(2), SAVEAS_FORMAT::CSV);
   IOstrelSaveAsText& text = *m_owner;
@@ -337,6 +382,59 @@ TEST_F(SaveAsFrameTest, AValueLongerThanTheRendererIsWrittenWholeOrTheRunFails) 
   (void)text;
 }
 
+// A stream that takes a few bytes and then fails, as a full disk does.
+class SaveAsFailingBuf : public std::streambuf {
+ public:
+  explicit SaveAsFailingBuf(size_t room) : m_room(room) {}
+  std::string m_got;
+
+ protected:
+  int_type overflow(int_type ch) override {
+    if (traits_type::eq_int_type(ch, traits_type::eof())) return traits_type::not_eof(ch);
+    if (m_got.size() >= m_room) return traits_type::eof();
+    m_got += traits_type::to_char_type(ch);
+    return ch;
+  }
+
+ private:
+  size_t m_room;
+};
+
+TEST_F(SaveAsFrameTest, AStreamThatFailsFailsTheRunNamingColumnAndItem) {
+  struct Case {
+    const char* name;
+    std::function<int32_t(std::ostream&)> run;
+    const char* message;
+    const char* caption;
+  } cases[] = {
+      {"text",
+       [&](std::ostream& os) { return m_owner->IOstrelSaveAsText::SaveAsText(os, SAVEAS_TEXT(Items(3), Cols(2), SAVEAS_FORMAT::Text)); },
+       "Error writing column name, itemID 2", "Save as Text"},
+      {"csv",
+       [&](std::ostream& os) { return m_owner->IOstrelSaveAsText::SaveAsText(os, SAVEAS_TEXT(Items(3), Cols(2), SAVEAS_FORMAT::CSV)); },
+       "Error writing column name, itemID 2", "Save as CSV"},
+      {"json", [&](std::ostream& os) { return m_owner->IOstrelSaveAsJSON::SaveAsText(os, SAVEAS_JSON(Items(3), Cols(2))); },
+       "Error writing column name item 0", "Save as JSON"},
+      {"xml", [&](std::ostream& os) { return m_owner->IOstrelSaveAsXML::SaveAsText(os, SAVEAS_XML(Items(3), Cols(2))); },
+       "Error writing column name itemID 0", "Save as XML Write Error"},
+  };
+  for (const Case& c : cases) {
+    tlytest::HubCapture hub;
+    m_tree->m_log.Clear();
+    SaveAsFailingBuf buf(8);
+    std::ostream os(&buf);
+    EXPECT_EQ(c.run(os), -1) << c.name;
+    bool found = false;
+    for (const auto& r : hub.Records())
+      if (r.text == c.message) {
+        found = true;
+        EXPECT_EQ(r.caption, c.caption) << c.name;
+      }
+    EXPECT_TRUE(found) << c.name << "\n" << hub.Dump();
+    EXPECT_TRUE(m_tree->m_log.Has("log", "task was terminated due to error(s)")) << c.name;
+  }
+}
+
 TEST_F(SaveAsFrameTest, AnUnknownFormatIsRefused) {
   tlytest::HubCapture hub;
   SAVEAS_TEXT opts(Items(1), Cols(1), SAVEAS_FORMAT::SQL);
@@ -400,7 +498,7 @@ TEST_F(SaveAsFrameTest, AStopWhileWaitingForTheSemaphoreWritesNothing) {
 // Two owners' save-as threads write through options sharing one semaphore.
 // The first, on its first value, waits a while for the second to serve a
 // value too: with a count of 1 the second never can, with 2 it does.
-int ObservedWriters(int16_t count) {
+int ObservedSaveWriters(int16_t count) {
   struct Shared {
     std::mutex m;
     std::condition_variable cv;
@@ -437,8 +535,8 @@ int ObservedWriters(int16_t count) {
 }
 
 TEST(SaveAsSemaphoreTest, ACountOfOneNeverLetsTwoWritersOverlap) {
-  EXPECT_EQ(ObservedWriters(1), 1);
-  EXPECT_EQ(ObservedWriters(2), 2);
+  EXPECT_EQ(ObservedSaveWriters(1), 1);
+  EXPECT_EQ(ObservedSaveWriters(2), 2);
 }
 
 }  // namespace
