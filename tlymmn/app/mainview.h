@@ -53,6 +53,10 @@ class IOstrelScheduler {
   virtual void OnRepositoryConnect() {}
   // Forgets the schedule state of a root being closed.
   virtual void OnCloseCmpRoot(NODE* root) {}
+  // Arms the schedules of a root that has opened.
+  virtual void OnOpenCmpRoot(NODE* root) {}
+  // Forgets the schedules of a node being deleted.
+  virtual void OnDeleteNode(NODE* node) {}
 };
 
 // A window that accepts dropped nodes; the facade finds it by its window.

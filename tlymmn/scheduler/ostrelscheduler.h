@@ -50,9 +50,9 @@ class COstrelScheduler : public IOstrelScheduler {
   // ---- repository and workspace events
   void OnRepositoryConnect() override;
   int32_t RepositoryConnect();
-  void OnOpenCmpRoot(NODE* root);
+  void OnOpenCmpRoot(NODE* root) override;
   void OnCloseCmpRoot(NODE* root) override;
-  void OnDeleteNode(NODE* node);
+  void OnDeleteNode(NODE* node) override;
   void OnUpdateNodeSchedule(NODE* node, const SYNCID& kind, const TASK_TYPE& task, int32_t index, int32_t oldID,
                             int32_t newID);
 

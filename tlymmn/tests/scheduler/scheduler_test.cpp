@@ -375,3 +375,31 @@ TEST_P(SchedulerRunTest, SuspendParksAnArmedEntryAndResumeArmsItAgain) {
   EXPECT_FALSE(Scheduler()->IsInactive(id));
   EXPECT_STREQ(Scheduler()->GetStatus(id).GetCD(), "PEND");
 }
+
+TEST_P(SchedulerRunTest, WeeklySchedulesRunOnTheirDaysAndWithoutDaysEndAtTheFirstWakeUp) {
+  NODE* root = Node("Root");
+  NODE* other = Node("Other", root);
+  SchedSpec none = Spec("NoDays", Local(2026, 1, 1, 11, 0));
+  none.type = "WKLY";
+  SchedSpec monday = Spec("Mondays", Local(2026, 1, 1, 11, 0));
+  monday.type = "WKLY";
+  monday.weekdays = {&WEEKDAY::Mon};
+  int32_t a = AddSchedule(none);
+  int32_t b = AddSchedule(monday);
+  ASSERT_EQ(Arm(a, root), 0);
+  ASSERT_EQ(Arm(b, other), 0);
+  ASSERT_TRUE(WaitArmed(a));
+  ASSERT_TRUE(m_host.WaitFor([&] { return Lines(m_host.m_pane, "set to start on Mon Jan 12 11:00:00 2026") == 1; }))
+      << m_host.m_pane.Dump();
+  m_clock.SetNow(Local(2026, 1, 8, 11, 0));
+  // The schedule without weekdays ends at its wake-up without a run and is dropped.
+  ASSERT_TRUE(m_host.WaitFor([&] { return Scheduler()->GetIds(COstrelScheduler::PLACE_ARMED) == std::set<int32_t>{b}; }));
+  EXPECT_FALSE(Scheduler()->IsInactive(a));
+  m_clock.SetNow(Local(2026, 1, 12, 11, 0));
+  ASSERT_TRUE(m_host.WaitFor([&] { return m_host.ClosedDetails() == 1 && !Scheduler()->IsActive(b); }));
+  EXPECT_EQ(Lines(m_host.m_pane, "Starting schedule 'Mondays' - "), 1);
+  EXPECT_EQ(Lines(m_host.m_pane, "Starting schedule 'NoDays' - "), 0);
+  std::string next;
+  Scheduler()->GetNextRun(b, next);
+  EXPECT_EQ(next, "Mon Jan 19 11:00:00 2026");
+}
