@@ -42,6 +42,11 @@ TEST_P(SchedulerRunTest, RunNowRecordsTheRunAndItsLogUnderTheRunId) {
   ASSERT_TRUE(m_host.WaitFor([&] { return Lines(m_host.m_pane, "Schedule 'Nightly' - ") == 1; }));
   EXPECT_EQ(Lines(m_host.m_pane, "set to start on Thu Jan  8 02:00:00 2026"), 1) << m_host.m_pane.Dump();
 
+  // Arming it again (a root opened twice) leaves the one worker it has.
+  EXPECT_EQ(Arm(id, root), 0);
+  ASSERT_TRUE(m_host.WaitFor([&] { return Scheduler()->GetThreadCount() == 1; }));
+  EXPECT_TRUE(Scheduler()->IsScheduled(id));
+
   RunNowAndWait(id, 1);
   ASSERT_EQ(m_host.m_tree.m_vRunOids.size(), 1u);
   const int32_t runOid = m_host.m_tree.m_vRunOids[0];
