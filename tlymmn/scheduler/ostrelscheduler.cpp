@@ -357,7 +357,7 @@ int32_t COstrelScheduler::SuspendResume(int32_t id) {
     std::lock_guard rows(m_csRows);
     uint64_t rowID = GetRowID(id);
     if (rowID == NO_ROW) return -1;
-    auto* row = m_doSchedule.GetRow(rowID);
+    auto* row = m_doSchedule.GetRowFromID(rowID);
     const bool was = IsRowSuspended(*row);
     const int16_t oldValue = row->suspend_ind;
     const SQLLEN oldInd = row->ind_suspend_ind;
@@ -369,7 +369,7 @@ int32_t COstrelScheduler::SuspendResume(int32_t id) {
     m_doSchedule.ClearTransObject();
     if (ostreltable::IsFail(rc) || affected > 1 || !rep.Commit()) {
       rep.Rollback();
-      row = m_doSchedule.GetRow(rowID);
+      row = m_doSchedule.GetRowFromID(rowID);
       row->suspend_ind = oldValue;
       row->ind_suspend_ind = oldInd;
       return -1;
@@ -482,7 +482,7 @@ uint64_t COstrelScheduler::GetRowID(int32_t id) {
   std::lock_guard rows(m_csRows);
   for (uint64_t i = 0; i < m_doSchedule.RowCount(); ++i) {
     const auto* r = m_doSchedule.GetRow(i);
-    if (r->ind_sched_oid != SQL_NULL_DATA && r->sched_oid == id) return i;
+    if (r->ind_sched_oid != SQL_NULL_DATA && r->sched_oid == id) return m_doSchedule.GetRowID(i);
   }
   return NO_ROW;
 }
@@ -491,15 +491,16 @@ uint64_t COstrelScheduler::GetRowID(const std::string& name) {
   std::lock_guard rows(m_csRows);
   for (uint64_t i = 0; i < m_doSchedule.RowCount(); ++i) {
     const auto* r = m_doSchedule.GetRow(i);
-    if (r->ind_sched_name != SQL_NULL_DATA && name == r->sched_name) return i;
+    if (r->ind_sched_name != SQL_NULL_DATA && name == r->sched_name) return m_doSchedule.GetRowID(i);
   }
   return NO_ROW;
 }
 
 bool COstrelScheduler::GetScheduleFromRowID(uint64_t rowID, Row& out) {
   std::lock_guard rows(m_csRows);
-  if (rowID == NO_ROW || rowID >= m_doSchedule.RowCount()) return false;
-  out = *m_doSchedule.GetRow(rowID);
+  // Only a row of the primary buffer: a deleted schedule's id finds nothing.
+  if (rowID == NO_ROW || m_doSchedule.GetRowNumberFromID(rowID) == qvdo::None) return false;
+  out = *m_doSchedule.GetRowFromID(rowID);
   return true;
 }
 
@@ -557,7 +558,8 @@ size_t COstrelScheduler::GetScheduleInfo(std::vector<std::pair<std::string, uint
   std::lock_guard rows(m_csRows);
   for (uint64_t i = 0; i < m_doSchedule.RowCount(); ++i) {
     const auto* r = m_doSchedule.GetRow(i);
-    out.emplace_back(r->ind_sched_name == SQL_NULL_DATA ? std::string() : std::string(r->sched_name), i);
+    out.emplace_back(r->ind_sched_name == SQL_NULL_DATA ? std::string() : std::string(r->sched_name),
+                     m_doSchedule.GetRowID(i));
   }
   return out.size();
 }

@@ -78,6 +78,15 @@ class COstrelScheduler : public IOstrelScheduler {
   bool IsShutDown();
 
   // ---- schedule rows
+  // Writes a new schedule with its weekdays: its id, or -1 (rowID then -1).
+  // Inserting arms nothing: saving a node's link does.
+  int32_t InsertSchedule(const Row& row, const OstrelWeekdaySet& weekdays, uint64_t& rowID);
+  // Writes the edited row (keeping its id and suspension) and weekdays and,
+  // when what decides its timing changed, re-arms or parks its entry.
+  int64_t UpdateSchedule(const Row& row, const OstrelWeekdaySet& weekdays, uint64_t rowID);
+  int32_t UpdateScheduleName(const std::string& name, uint64_t rowID);
+  int32_t DeleteSchedule(uint64_t rowID);
+  int32_t GetReferencedSchedules(std::set<int32_t>& ids);
   int32_t TestRunEndProc(const std::string& procedure, const std::string& scheduleName);
   uint64_t GetRowID(int32_t id);
   uint64_t GetRowID(const std::string& name);

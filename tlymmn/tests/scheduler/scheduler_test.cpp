@@ -408,3 +408,56 @@ TEST_P(SchedulerRunTest, WeeklySchedulesRunOnTheirDaysAndWithoutDaysEndAtTheFirs
   Scheduler()->GetNextRun(b, next);
   EXPECT_EQ(next, "Mon Jan 19 11:00:00 2026");
 }
+
+TEST_P(SchedulerRunTest, EditsOfScheduleRowsReArmOnlyForTimingChanges) {
+  NODE* root = Node("Root");
+  COstrelScheduler::Row row;
+  CDOstrelSchedule::SetCol(row.ind_sched_name, row.sched_name, "Edited");
+  CDOstrelSchedule::SetCol(row.ind_sched_type_cd, row.sched_type_cd, "WKLY");
+  row.start_dtm = Stamp(Local(2026, 1, 1, 11, 0));
+  row.ind_start_dtm = sizeof(TIMESTAMP_STRUCT);
+  uint64_t rowID = 0;
+  const int32_t id = Scheduler()->InsertSchedule(row, {&WEEKDAY::Mon, &WEEKDAY::Fri}, rowID);
+  ASSERT_GE(id, 0) << m_log.Dump();
+  EXPECT_EQ(Scheduler()->GetRowID(id), rowID);
+  OstrelWeekdaySet days;
+  ASSERT_EQ(Scheduler()->GetWeekdays(id, days), 0);
+  EXPECT_EQ(days, (OstrelWeekdaySet{&WEEKDAY::Mon, &WEEKDAY::Fri}));
+  ASSERT_EQ(Arm(id, root), 0);
+  ASSERT_TRUE(m_host.WaitFor([&] { return Lines(m_host.m_pane, "set to start on Fri Jan  9 11:00:00 2026") == 1; }));
+
+  // Only the run-end procedure: the entry is not touched.
+  COstrelScheduler::Row edit;
+  ASSERT_TRUE(Scheduler()->GetScheduleFromRowID(rowID, edit));
+  CDOstrelSchedule::SetCol(edit.ind_run_end_proc_name, edit.run_end_proc_name, "no_such_proc");
+  ASSERT_EQ(Scheduler()->UpdateSchedule(edit, {&WEEKDAY::Mon, &WEEKDAY::Fri}, rowID), 0);
+  EXPECT_EQ(Lines(m_host.m_pane, "set to start on") + Lines(m_log, "set to start on"), 1);
+  EXPECT_EQ(Lines(m_log, "run end procedure 'no_such_proc' is invalid"), 1) << m_log.Dump();
+  // A new start re-arms the entry, and the weekdays follow the set.
+  edit.start_dtm = Stamp(Local(2026, 1, 1, 12, 0));
+  ASSERT_EQ(Scheduler()->UpdateSchedule(edit, {&WEEKDAY::Thur}, rowID), 0);
+  // The re-arming runs on the caller's thread: its line reaches the application log.
+  EXPECT_EQ(Lines(m_log, "set to start on Thu Jan  8 12:00:00 2026"), 1) << m_log.Dump();
+  ASSERT_EQ(Scheduler()->GetWeekdays(id, days), 0);
+  EXPECT_EQ(days, (OstrelWeekdaySet{&WEEKDAY::Thur}));
+  std::string next;
+  Scheduler()->GetNextRun(id, next);
+  EXPECT_EQ(next, "Tomorrow at 12:00 PM");
+
+  // Names are stored as given, whatever they hold.
+  for (const char* name : {"it's; drop table ostrel_run; --", "\"quoted\"", "naïve ☃"}) {
+    ASSERT_EQ(Scheduler()->UpdateScheduleName(name, rowID), 0);
+    EXPECT_EQ(Trimmed("select sched_name from ostrel_schedule where sched_oid = " + std::to_string(id)), name);
+    EXPECT_EQ(Scheduler()->GetSchedName(id), name);
+  }
+  Link(root, id);
+  std::set<int32_t> referenced;
+  ASSERT_EQ(Scheduler()->GetReferencedSchedules(referenced), 0);
+  EXPECT_EQ(referenced, std::set<int32_t>{id});
+
+  Scheduler()->OnDeleteNode(root);
+  ASSERT_EQ(Scheduler()->DeleteSchedule(rowID), 0);
+  EXPECT_EQ(Scalar("select count(*) from ostrel_schedule"), "0");
+  EXPECT_EQ(Scheduler()->GetRowID(id), COstrelScheduler::NO_ROW);
+  EXPECT_EQ(Scheduler()->GetSchedName(id), "");
+}
