@@ -393,35 +393,43 @@ int32_t COstrelScheduler::SuspendResume(int32_t id) {
     }
   }
   if (!armed) {
-    if (suspended) {
-      std::lock_guard sd(m_csShutDown);
-      auto it = m_mapShutDown.find(id);
-      if (it != m_mapShutDown.end()) {
-        node = it->second.key.node;
-        std::lock_guard in(m_csInactive);
-        m_mapInactive.emplace(id, it->second);
-        m_mapShutDown.erase(it);
-      }
-    } else {
-      tagScheduledInfo parked;
-      bool found = false;
-      {
-        std::lock_guard in(m_csInactive);
-        auto it = m_mapInactive.find(id);
-        if (it != m_mapInactive.end()) {
-          parked = it->second;
-          m_mapInactive.erase(it);
-          found = true;
-        }
-      }
-      if (found) {
-        node = parked.key.node;
-        AddSchedNode(id, parked.key, parked.rowID, 0);
-      }
-    }
+    if (suspended)
+      MoveShutDownToInactive(id, node);
+    else
+      ReAddInactive(id, node);
   }
   PostRefresh(node);
   return 0;
+}
+
+bool COstrelScheduler::MoveShutDownToInactive(int32_t id, NODE*& node) {
+  std::lock_guard sd(m_csShutDown);
+  auto it = m_mapShutDown.find(id);
+  if (it == m_mapShutDown.end()) return false;
+  node = it->second.key.node;
+  std::lock_guard in(m_csInactive);
+  m_mapInactive.emplace(id, it->second);
+  m_mapShutDown.erase(it);
+  return true;
+}
+
+bool COstrelScheduler::ReAddInactive(int32_t id, NODE*& node) {
+  tagScheduledInfo parked;
+  {
+    std::lock_guard in(m_csInactive);
+    auto it = m_mapInactive.find(id);
+    if (it == m_mapInactive.end()) return false;
+    parked = it->second;
+    m_mapInactive.erase(it);
+  }
+  node = parked.key.node;
+  AddSchedNode(id, parked.key, parked.rowID, 0);
+  return true;
+}
+
+COstrelScheduler::Row* COstrelScheduler::HeldRow(uint64_t rowID) {
+  if (rowID == NO_ROW || m_doSchedule.GetRowNumberFromID(rowID) == qvdo::None) return nullptr;
+  return m_doSchedule.GetRowFromID(rowID);
 }
 
 void COstrelScheduler::ShutDown() {
@@ -499,8 +507,9 @@ uint64_t COstrelScheduler::GetRowID(const std::string& name) {
 bool COstrelScheduler::GetScheduleFromRowID(uint64_t rowID, Row& out) {
   std::lock_guard rows(m_csRows);
   // Only a row of the primary buffer: a deleted schedule's id finds nothing.
-  if (rowID == NO_ROW || m_doSchedule.GetRowNumberFromID(rowID) == qvdo::None) return false;
-  out = *m_doSchedule.GetRowFromID(rowID);
+  const Row* r = HeldRow(rowID);
+  if (!r) return false;
+  out = *r;
   return true;
 }
 

@@ -168,6 +168,13 @@ class COstrelScheduler : public IOstrelScheduler {
   EntryMap& ScheduleMap(bool runOnce) { return runOnce ? m_mapRunOnce : m_mapScheduled; }
   std::recursive_mutex& ScheduleLock(bool runOnce) { return runOnce ? m_csRunOnce : m_csScheduled; }
   void PostRefresh(NODE* node);
+  // A shut-down entry of the id goes to the inactive map; false when it had none.
+  bool MoveShutDownToInactive(int32_t id, NODE*& node);
+  // An inactive entry of the id is taken out and added again (armed, or
+  // parked again); false when it had none.
+  bool ReAddInactive(int32_t id, NODE*& node);
+  // The held row of a row id of the primary buffer; null for none. Under m_csRows.
+  Row* HeldRow(uint64_t rowID);
   void StoreShutDown(bool on);
   // Closes the armed and run-once entries that `match` picks and drops the
   // parked ones.

@@ -67,8 +67,8 @@ int64_t COstrelScheduler::UpdateSchedule(const Row& row, const OstrelWeekdaySet&
     COstrelSchedRepository rep(DSPOOL::Whole);
     if (!rep) return -1;
     std::lock_guard rows(m_csRows);
-    Row* r = m_doSchedule.GetRowFromID(rowID);
-    if (!r || m_doSchedule.GetRowNumberFromID(rowID) == qvdo::None) return -1;
+    Row* r = HeldRow(rowID);
+    if (!r) return -1;
     const Row old = *r;
     timing = r->IsSchedulingChange(row);
     procChanged = !SameText(old.ind_run_end_proc_name, old.run_end_proc_name, row.ind_run_end_proc_name,
@@ -128,34 +128,11 @@ int64_t COstrelScheduler::UpdateSchedule(const Row& row, const OstrelWeekdaySet&
       }
     }
   }
-  if (!armed) {
-    if (!suspended && !current) {
-      std::lock_guard sd(m_csShutDown);
-      auto it = m_mapShutDown.find(id);
-      if (it != m_mapShutDown.end()) {
-        node = it->second.key.node;
-        std::lock_guard in(m_csInactive);
-        m_mapInactive.emplace(id, it->second);
-        m_mapShutDown.erase(it);
-      }
-    }
-    if (!suspended && current) {
-      tagScheduledInfo parked;
-      bool found = false;
-      {
-        std::lock_guard in(m_csInactive);
-        auto it = m_mapInactive.find(id);
-        if (it != m_mapInactive.end()) {
-          parked = it->second;
-          m_mapInactive.erase(it);
-          found = true;
-        }
-      }
-      if (found) {
-        node = parked.key.node;
-        AddSchedNode(id, parked.key, parked.rowID, 0);
-      }
-    }
+  if (!armed && !suspended) {
+    if (current)
+      ReAddInactive(id, node);
+    else
+      MoveShutDownToInactive(id, node);
   }
   PostRefresh(node);
   return 0;
@@ -165,8 +142,8 @@ int32_t COstrelScheduler::UpdateScheduleName(const std::string& name, uint64_t r
   COstrelSchedRepository rep(DSPOOL::Whole);
   if (!rep) return -1;
   std::lock_guard rows(m_csRows);
-  Row* r = m_doSchedule.GetRowFromID(rowID);
-  if (!r || m_doSchedule.GetRowNumberFromID(rowID) == qvdo::None) return -1;
+  Row* r = HeldRow(rowID);
+  if (!r) return -1;
   const Row old = *r;
   // The column holds 256 characters.
   const std::string cut = name.substr(0, 256);
