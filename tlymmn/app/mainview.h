@@ -53,7 +53,12 @@ class IOstrelScheduler {
   virtual void OnRepositoryConnect() {}
   // Forgets the schedule state of a root being closed.
   virtual void OnCloseCmpRoot(NODE* root) {}
-  // A stored node of the root was deleted (told only after the delete committed).
+  // Arms the schedules of a root that has opened.
+  virtual void OnOpenCmpRoot(NODE* root) {}
+  // Forgets the schedules of a node being deleted.
+  virtual void OnDeleteNode(NODE* node) {}
+  // A stored node of the root was deleted (told only after the delete
+  // committed); the node may never have been loaded, so it is named by number.
   virtual void OnDeleteNode(NODE* root, int32_t nodeNo) {}
 };
 

@@ -78,6 +78,8 @@ int32_t COstrelAppFcd::DeleteNode(const std::vector<NODE*>& nodes) {
       failed = true;
     }
   }
+  if (IOstrelScheduler* scheduler = m_pScheduler.load())
+    for (NODE* node : collected) scheduler->OnDeleteNode(node);
   if (!collected.empty() && m_pTree) {
     m_pTree->SetRedraw(false);
     m_pTree->DeleteItems(collected);

@@ -23,15 +23,19 @@ CThreadOstrelSchedule::~CThreadOstrelSchedule() {
 }
 
 int32_t CThreadOstrelSchedule::ArmTimer(int32_t schedOid, const tagScheduledInfo& info) {
+  // The row and its weekdays are read before the timing lock is taken: the
+  // listings wait on that lock, never on the repository.
   COstrelScheduler::Row row;
+  const bool found = m_pScheduler->GetScheduleFromRowID(info.rowID, row);
+  OstrelWeekdaySet days;
+  const bool weekly =
+      found && row.ind_sched_type_cd != SQL_NULL_DATA && SCHEDULE_TYPE::Weekly.IsCD(row.sched_type_cd);
+  const bool daysRead = !weekly || m_pScheduler->GetWeekdays(schedOid, days) >= 0;
   std::lock_guard timing(m_pScheduler->TimingLock());
-  if (!m_pScheduler->GetScheduleFromRowID(info.rowID, row)) {
+  if (!found || !daysRead) {
     m_timing.Reset();
     return -1;
   }
-  OstrelWeekdaySet days;
-  const bool weekly = row.ind_sched_type_cd != SQL_NULL_DATA && SCHEDULE_TYPE::Weekly.IsCD(row.sched_type_cd);
-  if (weekly && m_pScheduler->GetWeekdays(schedOid, days) < 0) return -1;
   const int64_t now = IOstrelSchedClock::Get().Now();
   if (m_timing.Arm(row, days, now) < 0) return -1;
   LogNextStart(m_timing.GetDue(), m_pScheduler->GetSchedNameFromRowID(info.rowID), info);

@@ -190,6 +190,14 @@ void COstrelScheduler::OnDeleteNode(NODE* node) {
   CloseEntries([&](const tagScheduledInfo& info) { return info.key.node == node; });
 }
 
+void COstrelScheduler::OnDeleteNode(NODE* root, int32_t nodeNo) {
+  if (!root || nodeNo < 0) return;
+  CloseEntries([&](const tagScheduledInfo& info) {
+    NODE* n = info.key.node;
+    return n && n->GetNodeNo() == nodeNo && (n == root || (m_pHost && m_pHost->IsNodeOfRoot(n, root)));
+  });
+}
+
 void COstrelScheduler::OnUpdateNodeSchedule(NODE* node, const SYNCID& kind, const TASK_TYPE& task, int32_t index,
                                             int32_t oldID, int32_t newID) {
   if (oldID >= 0) {
@@ -357,7 +365,7 @@ int32_t COstrelScheduler::SuspendResume(int32_t id) {
     std::lock_guard rows(m_csRows);
     uint64_t rowID = GetRowID(id);
     if (rowID == NO_ROW) return -1;
-    auto* row = m_doSchedule.GetRow(rowID);
+    auto* row = m_doSchedule.GetRowFromID(rowID);
     const bool was = IsRowSuspended(*row);
     const int16_t oldValue = row->suspend_ind;
     const SQLLEN oldInd = row->ind_suspend_ind;
@@ -369,7 +377,7 @@ int32_t COstrelScheduler::SuspendResume(int32_t id) {
     m_doSchedule.ClearTransObject();
     if (ostreltable::IsFail(rc) || affected > 1 || !rep.Commit()) {
       rep.Rollback();
-      row = m_doSchedule.GetRow(rowID);
+      row = m_doSchedule.GetRowFromID(rowID);
       row->suspend_ind = oldValue;
       row->ind_suspend_ind = oldInd;
       return -1;
@@ -393,35 +401,43 @@ int32_t COstrelScheduler::SuspendResume(int32_t id) {
     }
   }
   if (!armed) {
-    if (suspended) {
-      std::lock_guard sd(m_csShutDown);
-      auto it = m_mapShutDown.find(id);
-      if (it != m_mapShutDown.end()) {
-        node = it->second.key.node;
-        std::lock_guard in(m_csInactive);
-        m_mapInactive.emplace(id, it->second);
-        m_mapShutDown.erase(it);
-      }
-    } else {
-      tagScheduledInfo parked;
-      bool found = false;
-      {
-        std::lock_guard in(m_csInactive);
-        auto it = m_mapInactive.find(id);
-        if (it != m_mapInactive.end()) {
-          parked = it->second;
-          m_mapInactive.erase(it);
-          found = true;
-        }
-      }
-      if (found) {
-        node = parked.key.node;
-        AddSchedNode(id, parked.key, parked.rowID, 0);
-      }
-    }
+    if (suspended)
+      MoveShutDownToInactive(id, node);
+    else
+      ReAddInactive(id, node);
   }
   PostRefresh(node);
   return 0;
+}
+
+bool COstrelScheduler::MoveShutDownToInactive(int32_t id, NODE*& node) {
+  std::lock_guard sd(m_csShutDown);
+  auto it = m_mapShutDown.find(id);
+  if (it == m_mapShutDown.end()) return false;
+  node = it->second.key.node;
+  std::lock_guard in(m_csInactive);
+  m_mapInactive.emplace(id, it->second);
+  m_mapShutDown.erase(it);
+  return true;
+}
+
+bool COstrelScheduler::ReAddInactive(int32_t id, NODE*& node) {
+  tagScheduledInfo parked;
+  {
+    std::lock_guard in(m_csInactive);
+    auto it = m_mapInactive.find(id);
+    if (it == m_mapInactive.end()) return false;
+    parked = it->second;
+    m_mapInactive.erase(it);
+  }
+  node = parked.key.node;
+  AddSchedNode(id, parked.key, parked.rowID, 0);
+  return true;
+}
+
+COstrelScheduler::Row* COstrelScheduler::HeldRow(uint64_t rowID) {
+  if (rowID == NO_ROW || m_doSchedule.GetRowNumberFromID(rowID) == qvdo::None) return nullptr;
+  return m_doSchedule.GetRowFromID(rowID);
 }
 
 void COstrelScheduler::ShutDown() {
@@ -482,7 +498,7 @@ uint64_t COstrelScheduler::GetRowID(int32_t id) {
   std::lock_guard rows(m_csRows);
   for (uint64_t i = 0; i < m_doSchedule.RowCount(); ++i) {
     const auto* r = m_doSchedule.GetRow(i);
-    if (r->ind_sched_oid != SQL_NULL_DATA && r->sched_oid == id) return i;
+    if (r->ind_sched_oid != SQL_NULL_DATA && r->sched_oid == id) return m_doSchedule.GetRowID(i);
   }
   return NO_ROW;
 }
@@ -491,15 +507,17 @@ uint64_t COstrelScheduler::GetRowID(const std::string& name) {
   std::lock_guard rows(m_csRows);
   for (uint64_t i = 0; i < m_doSchedule.RowCount(); ++i) {
     const auto* r = m_doSchedule.GetRow(i);
-    if (r->ind_sched_name != SQL_NULL_DATA && name == r->sched_name) return i;
+    if (r->ind_sched_name != SQL_NULL_DATA && name == r->sched_name) return m_doSchedule.GetRowID(i);
   }
   return NO_ROW;
 }
 
 bool COstrelScheduler::GetScheduleFromRowID(uint64_t rowID, Row& out) {
   std::lock_guard rows(m_csRows);
-  if (rowID == NO_ROW || rowID >= m_doSchedule.RowCount()) return false;
-  out = *m_doSchedule.GetRow(rowID);
+  // Only a row of the primary buffer: a deleted schedule's id finds nothing.
+  const Row* r = HeldRow(rowID);
+  if (!r) return false;
+  out = *r;
   return true;
 }
 
@@ -557,7 +575,8 @@ size_t COstrelScheduler::GetScheduleInfo(std::vector<std::pair<std::string, uint
   std::lock_guard rows(m_csRows);
   for (uint64_t i = 0; i < m_doSchedule.RowCount(); ++i) {
     const auto* r = m_doSchedule.GetRow(i);
-    out.emplace_back(r->ind_sched_name == SQL_NULL_DATA ? std::string() : std::string(r->sched_name), i);
+    out.emplace_back(r->ind_sched_name == SQL_NULL_DATA ? std::string() : std::string(r->sched_name),
+                     m_doSchedule.GetRowID(i));
   }
   return out.size();
 }

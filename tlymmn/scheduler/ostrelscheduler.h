@@ -50,9 +50,10 @@ class COstrelScheduler : public IOstrelScheduler {
   // ---- repository and workspace events
   void OnRepositoryConnect() override;
   int32_t RepositoryConnect();
-  void OnOpenCmpRoot(NODE* root);
+  void OnOpenCmpRoot(NODE* root) override;
   void OnCloseCmpRoot(NODE* root) override;
-  void OnDeleteNode(NODE* node);
+  void OnDeleteNode(NODE* node) override;
+  void OnDeleteNode(NODE* root, int32_t nodeNo) override;
   void OnUpdateNodeSchedule(NODE* node, const SYNCID& kind, const TASK_TYPE& task, int32_t index, int32_t oldID,
                             int32_t newID);
 
@@ -78,6 +79,15 @@ class COstrelScheduler : public IOstrelScheduler {
   bool IsShutDown();
 
   // ---- schedule rows
+  // Writes a new schedule with its weekdays: its id, or -1 (rowID then -1).
+  // Inserting arms nothing: saving a node's link does.
+  int32_t InsertSchedule(const Row& row, const OstrelWeekdaySet& weekdays, uint64_t& rowID);
+  // Writes the edited row (keeping its id and suspension) and weekdays and,
+  // when what decides its timing changed, re-arms or parks its entry.
+  int64_t UpdateSchedule(const Row& row, const OstrelWeekdaySet& weekdays, uint64_t rowID);
+  int32_t UpdateScheduleName(const std::string& name, uint64_t rowID);
+  int32_t DeleteSchedule(uint64_t rowID);
+  int32_t GetReferencedSchedules(std::set<int32_t>& ids);
   int32_t TestRunEndProc(const std::string& procedure, const std::string& scheduleName);
   uint64_t GetRowID(int32_t id);
   uint64_t GetRowID(const std::string& name);
@@ -159,6 +169,13 @@ class COstrelScheduler : public IOstrelScheduler {
   EntryMap& ScheduleMap(bool runOnce) { return runOnce ? m_mapRunOnce : m_mapScheduled; }
   std::recursive_mutex& ScheduleLock(bool runOnce) { return runOnce ? m_csRunOnce : m_csScheduled; }
   void PostRefresh(NODE* node);
+  // A shut-down entry of the id goes to the inactive map; false when it had none.
+  bool MoveShutDownToInactive(int32_t id, NODE*& node);
+  // An inactive entry of the id is taken out and added again (armed, or
+  // parked again); false when it had none.
+  bool ReAddInactive(int32_t id, NODE*& node);
+  // The held row of a row id of the primary buffer; null for none. Under m_csRows.
+  Row* HeldRow(uint64_t rowID);
   void StoreShutDown(bool on);
   // Closes the armed and run-once entries that `match` picks and drops the
   // parked ones.

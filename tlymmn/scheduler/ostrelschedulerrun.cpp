@@ -68,24 +68,27 @@ int32_t COstrelScheduler::ScheduleEx(int32_t id, tagScheduledInfo& info, uint32_
   CQVLog* eventLog = commandLine ? &CQVEventLog::GetInstance() : nullptr;
   if (eventLog) thread->AddLog(eventLog);
   NODE* node = info.key.node;
+  bool registered;
   {
     std::lock_guard g(ScheduleLock(runOnce));
-    ScheduleMap(runOnce).emplace(id, info);
+    // One schedule drives one task: a second worker for an id already here
+    // ends at once and leaves the present entry alone.
+    registered = ScheduleMap(runOnce).emplace(id, info).second;
     if (m_pHost && node) m_pHost->AcquireNode(node);
-    if (!runOnce) {
+    if (registered && !runOnce) {
       std::lock_guard n(m_csNodeSchedules);
       m_mapNodeSchedules[node].insert(id);
     }
   }
   PostRefresh(node);
 
-  const int32_t result = Schedule(id, info, flags, thread);
+  const int32_t result = registered ? Schedule(id, info, flags, thread) : -1;
 
   {
     std::lock_guard g(ScheduleLock(runOnce));
     auto it = ScheduleMap(runOnce).find(id);
     if (it != ScheduleMap(runOnce).end() && it->second.thread == thread) ScheduleMap(runOnce).erase(it);
-    if (!runOnce) {
+    if (registered && !runOnce) {
       {
         std::lock_guard n(m_csNodeSchedules);
         auto ns = m_mapNodeSchedules.find(node);

@@ -42,6 +42,11 @@ TEST_P(SchedulerRunTest, RunNowRecordsTheRunAndItsLogUnderTheRunId) {
   ASSERT_TRUE(m_host.WaitFor([&] { return Lines(m_host.m_pane, "Schedule 'Nightly' - ") == 1; }));
   EXPECT_EQ(Lines(m_host.m_pane, "set to start on Thu Jan  8 02:00:00 2026"), 1) << m_host.m_pane.Dump();
 
+  // Arming it again (a root opened twice) leaves the one worker it has.
+  EXPECT_EQ(Arm(id, root), 0);
+  ASSERT_TRUE(m_host.WaitFor([&] { return Scheduler()->GetThreadCount() == 1; }));
+  EXPECT_TRUE(Scheduler()->IsScheduled(id));
+
   RunNowAndWait(id, 1);
   ASSERT_EQ(m_host.m_tree.m_vRunOids.size(), 1u);
   const int32_t runOid = m_host.m_tree.m_vRunOids[0];
@@ -374,4 +379,85 @@ TEST_P(SchedulerRunTest, SuspendParksAnArmedEntryAndResumeArmsItAgain) {
   ASSERT_TRUE(WaitArmed(id));
   EXPECT_FALSE(Scheduler()->IsInactive(id));
   EXPECT_STREQ(Scheduler()->GetStatus(id).GetCD(), "PEND");
+}
+
+TEST_P(SchedulerRunTest, WeeklySchedulesRunOnTheirDaysAndWithoutDaysEndAtTheFirstWakeUp) {
+  NODE* root = Node("Root");
+  NODE* other = Node("Other", root);
+  SchedSpec none = Spec("NoDays", Local(2026, 1, 1, 11, 0));
+  none.type = "WKLY";
+  SchedSpec monday = Spec("Mondays", Local(2026, 1, 1, 11, 0));
+  monday.type = "WKLY";
+  monday.weekdays = {&WEEKDAY::Mon};
+  int32_t a = AddSchedule(none);
+  int32_t b = AddSchedule(monday);
+  ASSERT_EQ(Arm(a, root), 0);
+  ASSERT_EQ(Arm(b, other), 0);
+  ASSERT_TRUE(WaitArmed(a));
+  ASSERT_TRUE(m_host.WaitFor([&] { return Lines(m_host.m_pane, "set to start on Mon Jan 12 11:00:00 2026") == 1; }))
+      << m_host.m_pane.Dump();
+  m_clock.SetNow(Local(2026, 1, 8, 11, 0));
+  // The schedule without weekdays ends at its wake-up without a run and is dropped.
+  ASSERT_TRUE(m_host.WaitFor([&] { return Scheduler()->GetIds(COstrelScheduler::PLACE_ARMED) == std::set<int32_t>{b}; }));
+  EXPECT_FALSE(Scheduler()->IsInactive(a));
+  m_clock.SetNow(Local(2026, 1, 12, 11, 0));
+  ASSERT_TRUE(m_host.WaitFor([&] { return m_host.ClosedDetails() == 1 && !Scheduler()->IsActive(b); }));
+  EXPECT_EQ(Lines(m_host.m_pane, "Starting schedule 'Mondays' - "), 1);
+  EXPECT_EQ(Lines(m_host.m_pane, "Starting schedule 'NoDays' - "), 0);
+  std::string next;
+  Scheduler()->GetNextRun(b, next);
+  EXPECT_EQ(next, "Mon Jan 19 11:00:00 2026");
+}
+
+TEST_P(SchedulerRunTest, EditsOfScheduleRowsReArmOnlyForTimingChanges) {
+  NODE* root = Node("Root");
+  COstrelScheduler::Row row;
+  CDOstrelSchedule::SetCol(row.ind_sched_name, row.sched_name, "Edited");
+  CDOstrelSchedule::SetCol(row.ind_sched_type_cd, row.sched_type_cd, "WKLY");
+  row.start_dtm = Stamp(Local(2026, 1, 1, 11, 0));
+  row.ind_start_dtm = sizeof(TIMESTAMP_STRUCT);
+  uint64_t rowID = 0;
+  const int32_t id = Scheduler()->InsertSchedule(row, {&WEEKDAY::Mon, &WEEKDAY::Fri}, rowID);
+  ASSERT_GE(id, 0) << m_log.Dump();
+  EXPECT_EQ(Scheduler()->GetRowID(id), rowID);
+  OstrelWeekdaySet days;
+  ASSERT_EQ(Scheduler()->GetWeekdays(id, days), 0);
+  EXPECT_EQ(days, (OstrelWeekdaySet{&WEEKDAY::Mon, &WEEKDAY::Fri}));
+  ASSERT_EQ(Arm(id, root), 0);
+  ASSERT_TRUE(m_host.WaitFor([&] { return Lines(m_host.m_pane, "set to start on Fri Jan  9 11:00:00 2026") == 1; }));
+
+  // Only the run-end procedure: the entry is not touched.
+  COstrelScheduler::Row edit;
+  ASSERT_TRUE(Scheduler()->GetScheduleFromRowID(rowID, edit));
+  CDOstrelSchedule::SetCol(edit.ind_run_end_proc_name, edit.run_end_proc_name, "no_such_proc");
+  ASSERT_EQ(Scheduler()->UpdateSchedule(edit, {&WEEKDAY::Mon, &WEEKDAY::Fri}, rowID), 0);
+  EXPECT_EQ(Lines(m_host.m_pane, "set to start on") + Lines(m_log, "set to start on"), 1);
+  EXPECT_EQ(Lines(m_log, "run end procedure 'no_such_proc' is invalid"), 1) << m_log.Dump();
+  // A new start re-arms the entry, and the weekdays follow the set.
+  edit.start_dtm = Stamp(Local(2026, 1, 1, 12, 0));
+  ASSERT_EQ(Scheduler()->UpdateSchedule(edit, {&WEEKDAY::Thur}, rowID), 0);
+  // The re-arming runs on the caller's thread: its line reaches the application log.
+  EXPECT_EQ(Lines(m_log, "set to start on Thu Jan  8 12:00:00 2026"), 1) << m_log.Dump();
+  ASSERT_EQ(Scheduler()->GetWeekdays(id, days), 0);
+  EXPECT_EQ(days, (OstrelWeekdaySet{&WEEKDAY::Thur}));
+  std::string next;
+  Scheduler()->GetNextRun(id, next);
+  EXPECT_EQ(next, "Tomorrow at 12:00 PM");
+
+  // Names are stored as given, whatever they hold.
+  for (const char* name : {"it's; drop table ostrel_run; --", "\"quoted\"", "naïve ☃"}) {
+    ASSERT_EQ(Scheduler()->UpdateScheduleName(name, rowID), 0);
+    EXPECT_EQ(Trimmed("select sched_name from ostrel_schedule where sched_oid = " + std::to_string(id)), name);
+    EXPECT_EQ(Scheduler()->GetSchedName(id), name);
+  }
+  Link(root, id);
+  std::set<int32_t> referenced;
+  ASSERT_EQ(Scheduler()->GetReferencedSchedules(referenced), 0);
+  EXPECT_EQ(referenced, std::set<int32_t>{id});
+
+  Scheduler()->OnDeleteNode(root);
+  ASSERT_EQ(Scheduler()->DeleteSchedule(rowID), 0);
+  EXPECT_EQ(Scalar("select count(*) from ostrel_schedule"), "0");
+  EXPECT_EQ(Scheduler()->GetRowID(id), COstrelScheduler::NO_ROW);
+  EXPECT_EQ(Scheduler()->GetSchedName(id), "");
 }
