@@ -564,7 +564,11 @@ TEST_P(ColSettingsTest, TableListTypeColumnFollowsTheCharacterRule) {
   m_subject.m_select[0] = m_subject.m_select[1] = "select type, name, n from l";
   m_subject.m_case[0] = m_subject.m_case[1] = SQL_IC_MIXED;  // the default becomes false
   m_cmp[0] = std::make_unique<COstrelCmpSettings>(&m_subject);
+  cmptest::NoticeWindow wnd;
+  m_cmp[0]->SetNotifyWindow(&wnd);
   ASSERT_EQ(m_cmp[0]->Set(m_node, 0), 0) << AllMessages();
+  EXPECT_EQ(wnd.Count(COstrelCmpSettings::WM_PROPERTIES_RETRIEVE), 1u) << "the view prepares first";
+  m_cmp[0]->ClearNotifyWindow();
   // SQLite's text columns are long (dynamic-buffer) columns: the character
   // rule leaves them case sensitive.
   EXPECT_EQ(Find(*m_cmp[0], 0, "type")->case_sensitive_ind, 1);
