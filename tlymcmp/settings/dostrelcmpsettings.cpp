@@ -9,6 +9,9 @@
 
 #include "qvcom/catalog/qvsqlcolumns.h"
 #include "qvcom/dataobject/qvrowstatus.h"
+#include "qvcom/dialect/qvdatatypename.h"
+#include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/values/qvodbcdatatype.h"
 #include "tlymcmp/settings/ostrelcmpsettings.h"
 #include "tlymcom/datasource/ostreldsrepository.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
@@ -627,5 +630,32 @@ const char* CDOstrelCmpSettings::GetItemTextFromRowID(int64_t id, int64_t col, G
     gt.SetImageID(ignoredMatch ? 16230 : GETTEXT::BLANK_IMAGE);
     return gt.GetBuf();
   }
+  if (IsNullInd(r->data_type_ind)) return text;
+  const CQVODBCDataType& types = CQVODBCDataType::Get();
+  if (col == colTypeName) {
+    // The type as this side's product writes it in DDL.
+    IOstrelCmpSettingsSubject* subject = m_pOwner ? m_pOwner->GetSubject() : nullptr;
+    const DBMSTYPE* dialect = subject ? subject->GetDBMSType(static_cast<int>(GetSide())) : nullptr;
+    if (!dialect) return text;
+    tagDataTypeNameInfo info;
+    info.m_nDataTypeInd = r->data_type_ind;
+    info.m_nDataType = r->data_type;
+    info.m_nTypeNameInd = r->type_name_ind;
+    info.m_pszTypeName = r->type_name;
+    info.m_nColumnSizeInd = r->column_size_ind;
+    info.m_nColumnSize = r->column_size;
+    info.m_nDecimalDigitsInd = r->decimal_digits_ind;
+    info.m_nDecimalDigits = r->decimal_digits;
+    if (!IsNullInd(r->udt_type_name_ind)) info.SetDriverTypeName(r->udt_type_name);
+    std::string decorated;
+    dialect->GetDataTypeDecoratedName(nullptr, decorated, info);
+    gt.ResetToNull();
+    gt.SetBuf(decorated.c_str(), SQL_NTS);
+    return gt.GetBuf();
+  }
+  if (col == colColumnSize && !types.IsColumnSizeDisplay(r->data_type) && !types.IsDateTimeInterval(r->data_type))
+    return gt.ResetToNull();
+  if (col == colDecimalDigits && !types.IsDecimalDigitsDisplay(r->data_type) && !types.IsSecondPrecision(r->data_type))
+    return gt.ResetToNull();
   return text;
 }

@@ -95,7 +95,8 @@ int32_t COstrelCmpSettings::Set(NODE* node, uint32_t flags) {
     SetNode(node);
     return 0;
   }
-  NotifyParentWindow(WM_PROPERTIES_RETRIEVE, 0, 0);
+  // The data comparison's view prepares for a properties retrieve.
+  NotifyParentWindowWait(WM_PROPERTIES_RETRIEVE, 0);
   SetRsOid(m_pSubject->GetEffectiveSettingsRsOid(0), m_pSubject->GetEffectiveSettingsRsOid(1));
   ResetData(node ? 2 : 0);
   if (!node) {

@@ -564,7 +564,11 @@ TEST_P(ColSettingsTest, TableListTypeColumnFollowsTheCharacterRule) {
   m_subject.m_select[0] = m_subject.m_select[1] = "select type, name, n from l";
   m_subject.m_case[0] = m_subject.m_case[1] = SQL_IC_MIXED;  // the default becomes false
   m_cmp[0] = std::make_unique<COstrelCmpSettings>(&m_subject);
+  cmptest::NoticeWindow wnd;
+  m_cmp[0]->SetNotifyWindow(&wnd);
   ASSERT_EQ(m_cmp[0]->Set(m_node, 0), 0) << AllMessages();
+  EXPECT_EQ(wnd.Count(COstrelCmpSettings::WM_PROPERTIES_RETRIEVE), 1u) << "the view prepares first";
+  m_cmp[0]->ClearNotifyWindow();
   // SQLite's text columns are long (dynamic-buffer) columns: the character
   // rule leaves them case sensitive.
   EXPECT_EQ(Find(*m_cmp[0], 0, "type")->case_sensitive_ind, 1);
@@ -628,6 +632,22 @@ TEST_P(ColSettingsProductsTest, PostgreSQLAndMariaDBColumnsPair) {
   }
   EXPECT_EQ(Find(c, 0, "amount")->decimal_digits, 2);
   EXPECT_EQ(Find(c, 1, "amount")->column_size, 10);
+  // Each side shows its own product's type; sizes show only where the type has one.
+  auto text = [&](int side, const char* col, int64_t field) {
+    CDOstrelCmpSettings* d = c.GetSettingsDo(side);
+    for (uint64_t i = 0; i < d->GetBaseCount(); ++i) {
+      if (std::string(d->GetRow(i)->column_name) != col) continue;
+      GETTEXT gt(255, GETTEXT::SHOW_NULL_FLAG);
+      const char* t = d->GetItemTextFromRowID(static_cast<int64_t>(d->GetRowID(i)), field, gt, nullptr);
+      return gt.IsNULL() ? std::string("NULL") : std::string(t ? t : "");
+    }
+    return std::string("missing");
+  };
+  EXPECT_EQ(text(0, "amount", TDOstrelCmpSettings::colTypeName), "numeric(10,2)");
+  EXPECT_EQ(text(1, "amount", TDOstrelCmpSettings::colTypeName), "decimal(10,2)");
+  EXPECT_EQ(text(0, "id", TDOstrelCmpSettings::colColumnSize), "NULL");
+  EXPECT_EQ(text(0, "name", TDOstrelCmpSettings::colColumnSize), "10");
+  EXPECT_EQ(text(0, "name", TDOstrelCmpSettings::colDecimalDigits), "NULL");
   EXPECT_EQ(StoredCount(), "0");
 }
 
