@@ -75,12 +75,11 @@ class COstrelCmp : public COstrelCmpBase {
     const DoT* d = GetDo(side);
     return d && d->GetRows() ? d->GetBaseCount() : 0;
   }
-  // Null for a row ID at or past the side's row count: the store's special
-  // rows lie there.
+  // Null for a row ID the side's buffer never handed out. Row IDs are not
+  // positions: after deletes a kept row's ID may lie past the row count.
   RowT* GetRow(int side, int64_t rowID) const {
     const DoT* d = GetDo(side);
-    if (!d || rowID < 0 || static_cast<uint64_t>(rowID) >= GetRowCount(side)) return nullptr;
-    return d->GetRowFromIDChecked(rowID);
+    return d ? d->GetRowFromIDChecked(rowID) : nullptr;
   }
   RowT* GetRowFromItemID(int side, uint64_t itemID) const {
     const tagCmpResult* r = GetCmpResult(itemID);

@@ -189,8 +189,11 @@ TEST_F(DataCmpSqliteTest, AccessorsReadTheSides) {
        {{"k", 1}});
   ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
   EXPECT_EQ(m_cmp->GetCharComparisonKeyCount(), 1u);  // k holds characters
-  // A row ID equal to the row count, and a result without a row on the side, give no row.
-  EXPECT_EQ(m_cmp->GetRow(0, static_cast<int64_t>(m_cmp->GetRowCount(0))), nullptr);
+  // A row ID the side's buffer never handed out, and a result without a row
+  // on the side, give no row.
+  ASSERT_NE(m_cmp->GetDo(0)->GetBuf(), nullptr);
+  EXPECT_EQ(m_cmp->GetRow(0, static_cast<int64_t>(m_cmp->GetDo(0)->GetBuf()->GetRowCount())), nullptr);
+  EXPECT_EQ(m_cmp->GetRow(0, -1), nullptr);
   ASSERT_EQ(m_cmp->BreakUpResult(1), 2u);
   EXPECT_EQ(m_cmp->GetRowFromItemID(0, 1), nullptr);
   EXPECT_NE(m_cmp->GetRowFromItemID(1, 1), nullptr);
