@@ -25,6 +25,7 @@
 #include "testsupport/dsfixture.h"
 #include "testsupport/logcapture.h"
 #include "testsupport/testrepository.h"
+#include "tlymcom/app/ostrelcmdline.h"
 #include "tlymcom/app/ostrelthread.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspoolrepository.h"
@@ -219,6 +220,11 @@ class TestHost : public IOstrelSchedHost {
   }
   bool IsCommandLineRun() override { return m_bCommandLine; }
   bool IsClosing() override { return false; }
+  bool GetCmpRootRunNames(const NODE*, std::string& first, std::string& second) override {
+    first = "Left db";
+    second = "it's; rm -rf $HOME";
+    return true;
+  }
 
   void Notify(const std::function<void()>& change) {
     {

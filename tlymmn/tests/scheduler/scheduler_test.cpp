@@ -461,3 +461,21 @@ TEST_P(SchedulerRunTest, EditsOfScheduleRowsReArmOnlyForTimingChanges) {
   EXPECT_EQ(Scheduler()->GetRowID(id), COstrelScheduler::NO_ROW);
   EXPECT_EQ(Scheduler()->GetSchedName(id), "");
 }
+
+TEST_P(SchedulerRunTest, TheRunCommandOfAScheduleQuotesEveryName) {
+  NODE* root = Node("Root");
+  NODE* folder = Node("Folder", root);
+  int32_t id = AddSchedule(Spec("Nightly $(reboot)", Local(2026, 1, 1, 2, 0)));
+  Scheduler()->ShutDown();
+  ASSERT_EQ(Arm(id, folder), 0);
+  new COstrelCmdLine("");
+  std::string text;
+  Scheduler()->GetAsRunCommand(text, id);
+  COstrelCmdLine::DestroyInstance();
+  EXPECT_EQ(text, "-r 'Left db' 'it'\\''s; rm -rf $HOME' 'Nightly $(reboot)'");
+  // Nothing for an id without an entry or without a schedule.
+  Scheduler()->GetAsRunCommand(text, id + 100);
+  EXPECT_EQ(text, "");
+  Scheduler()->GetAsRunCommand(text, -1);
+  EXPECT_EQ(text, "");
+}
