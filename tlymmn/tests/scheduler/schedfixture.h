@@ -427,6 +427,11 @@ class SchedulerTest : public dstest::DsTest, public ::testing::WithParamInterfac
     return m_host.WaitFor([&] { return Scheduler()->GetIds(COstrelScheduler::PLACE_ARMED).count(id) != 0; });
   }
 
+  // Waits until the worker of the named schedule has set its timer.
+  bool WaitTimerSet(const std::string& name) {
+    return m_host.WaitFor([&] { return Lines(m_host.m_pane, "Schedule '" + name + "' - ") >= 1; });
+  }
+
   std::string Scalar(const std::string& sql) { return tlytest::Scalar(m_db, sql); }
   std::string Trimmed(const std::string& sql) {
     std::string s = Scalar(sql);

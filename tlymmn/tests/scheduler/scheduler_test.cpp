@@ -268,8 +268,8 @@ TEST_P(SchedulerRunTest, StatusesTooltipsAndTitle) {
   ASSERT_EQ(Arm(running, f2), 0);
   EXPECT_EQ(Arm(suspended, f3), 1);
   EXPECT_EQ(Arm(expired, f4), 1);
-  ASSERT_TRUE(WaitArmed(pending));
-  ASSERT_TRUE(WaitArmed(running));
+  ASSERT_TRUE(WaitTimerSet("Pending"));
+  ASSERT_TRUE(WaitTimerSet("Running"));
   m_host.m_tree.m_behaviour = Behaviour::WaitForStop;
   Scheduler()->RunTask(running);
   ASSERT_TRUE(m_host.WaitFor([&] { return m_host.m_tree.AnyStarted() && Scheduler()->IsActive(running); }));
@@ -281,6 +281,12 @@ TEST_P(SchedulerRunTest, StatusesTooltipsAndTitle) {
                {expired, "EXP"},   {closed, "CLSAV"},       {closedExpired, "CLSAVEXP"}};
   for (const auto& c : cases) EXPECT_STREQ(Scheduler()->GetStatus(c.id).GetCD(), c.cd) << c.id;
 
+  // Running tasks are found by node, and by node and kind.
+  EXPECT_TRUE(Scheduler()->IsActive(f2));
+  EXPECT_FALSE(Scheduler()->IsActive(f1));
+  EXPECT_TRUE(Scheduler()->IsActive(f2, SYNCID::CMPTREE_DATA));
+  EXPECT_FALSE(Scheduler()->IsActive(f2, SYNCID::CMPTABLE_DATA));
+  EXPECT_TRUE(Scheduler()->HasActiveTask());
   std::string title;
   Scheduler()->GetTitleInfo(title);
   EXPECT_EQ(title, "Running");
@@ -478,4 +484,27 @@ TEST_P(SchedulerRunTest, TheRunCommandOfAScheduleQuotesEveryName) {
   EXPECT_EQ(text, "");
   Scheduler()->GetAsRunCommand(text, -1);
   EXPECT_EQ(text, "");
+}
+
+TEST_P(SchedulerRunTest, ALinkChangeClosesTheOldEntryAndArmsTheNewOne) {
+  NODE* root = Node("Root");
+  int32_t before = AddSchedule(Spec("Before", Local(2026, 1, 1, 2, 0)));
+  int32_t after = AddSchedule(Spec("After", Local(2026, 1, 1, 3, 0)));
+  int32_t parked = AddSchedule(Spec("Parked", Local(2026, 1, 1, 3, 0)).Suspend());
+  ASSERT_EQ(Arm(before, root), 0);
+  ASSERT_TRUE(WaitArmed(before));
+  Scheduler()->OnUpdateNodeSchedule(root, SYNCID::CMPTREE_DATA, TASK_TYPE::Compare, -1, before, after);
+  ASSERT_TRUE(WaitTimerSet("After"));
+  ASSERT_TRUE(m_host.WaitFor([&] { return !Scheduler()->IsScheduled(before); }));
+  std::string tip;
+  Scheduler()->GetNodeTooltip(root, tip);
+  EXPECT_EQ(tip, "After - Tomorrow at 3:00 AM");
+  // Relinked to a suspended schedule: parked, and unlinking forgets it.
+  Scheduler()->OnUpdateNodeSchedule(root, SYNCID::CMPTREE_DATA, TASK_TYPE::Compare, -1, after, parked);
+  ASSERT_TRUE(m_host.WaitFor([&] { return !Scheduler()->IsScheduled(after); }));
+  EXPECT_TRUE(Scheduler()->IsInactive(parked));
+  Scheduler()->OnUpdateNodeSchedule(root, SYNCID::CMPTREE_DATA, TASK_TYPE::Compare, -1, parked, -1);
+  EXPECT_FALSE(Scheduler()->IsInactive(parked));
+  EXPECT_STREQ(Scheduler()->GetStatus(parked).GetCD(), "SUSP");
+  EXPECT_STREQ(Scheduler()->GetStatus(after).GetCD(), "CLSAV");
 }
