@@ -9,6 +9,7 @@
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/runtime/qvthread.h"
 #include "tlymcmp/facade/ostrelschedule.h"
+#include "tlymcom/app/ostrelcmdline.h"
 #include "tlymcom/datasource/ostreldssetup.h"
 #include "tlymmn/scheduler/ostrelschedclock.h"
 #include "tlymmn/scheduler/ostrelschedthread.h"
@@ -665,19 +666,13 @@ void COstrelScheduler::GetAsRunCommand(std::string& text, int32_t id) {
     }
   }
   if (!node) return;
+  m_pHost->AcquireNode(node);
   const NODE* root = node->IsCmpRoot() ? node : node->GetParentCmpRoot();
-  std::string first, second;
-  if (!root || !m_pHost->GetCmpRootRunNames(root, first, second)) return;
-  // Each name is its own argument, quoted so that blanks and quotes stay part of it.
-  auto quote = [](const std::string& s) {
-    std::string q = "\"";
-    for (char c : s) {
-      if (c == '"' || c == '\\') q += '\\';
-      q += c;
-    }
-    return q + "\"";
-  };
-  text = "-r " + quote(first) + " " + quote(second) + " " + quote(name);
+  std::string names[2];
+  const COstrelCmdLine* cmd = COstrelCmdLine::Get();
+  // The command line quotes each name, so nothing in a name runs or splits.
+  if (cmd && root && m_pHost->GetCmpRootRunNames(root, names[0], names[1])) cmd->GetRunCommand(text, names, name);
+  m_pHost->ReleaseNode(node);
 }
 
 // ---- end of the process --------------------------------------------------------------------------

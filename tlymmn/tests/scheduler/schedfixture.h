@@ -25,6 +25,7 @@
 #include "testsupport/dsfixture.h"
 #include "testsupport/logcapture.h"
 #include "testsupport/testrepository.h"
+#include "tlymcom/app/ostrelcmdline.h"
 #include "tlymcom/app/ostrelthread.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspoolrepository.h"
@@ -219,6 +220,11 @@ class TestHost : public IOstrelSchedHost {
   }
   bool IsCommandLineRun() override { return m_bCommandLine; }
   bool IsClosing() override { return false; }
+  bool GetCmpRootRunNames(const NODE*, std::string& first, std::string& second) override {
+    first = "Left db";
+    second = "it's; rm -rf $HOME";
+    return true;
+  }
 
   void Notify(const std::function<void()>& change) {
     {
@@ -419,6 +425,11 @@ class SchedulerTest : public dstest::DsTest, public ::testing::WithParamInterfac
   }
   bool WaitArmed(int32_t id) {
     return m_host.WaitFor([&] { return Scheduler()->GetIds(COstrelScheduler::PLACE_ARMED).count(id) != 0; });
+  }
+
+  // Waits until the worker of the named schedule has set its timer.
+  bool WaitTimerSet(const std::string& name) {
+    return m_host.WaitFor([&] { return Lines(m_host.m_pane, "Schedule '" + name + "' - ") >= 1; });
   }
 
   std::string Scalar(const std::string& sql) { return tlytest::Scalar(m_db, sql); }

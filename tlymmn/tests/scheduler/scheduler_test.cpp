@@ -268,8 +268,8 @@ TEST_P(SchedulerRunTest, StatusesTooltipsAndTitle) {
   ASSERT_EQ(Arm(running, f2), 0);
   EXPECT_EQ(Arm(suspended, f3), 1);
   EXPECT_EQ(Arm(expired, f4), 1);
-  ASSERT_TRUE(WaitArmed(pending));
-  ASSERT_TRUE(WaitArmed(running));
+  ASSERT_TRUE(WaitTimerSet("Pending"));
+  ASSERT_TRUE(WaitTimerSet("Running"));
   m_host.m_tree.m_behaviour = Behaviour::WaitForStop;
   Scheduler()->RunTask(running);
   ASSERT_TRUE(m_host.WaitFor([&] { return m_host.m_tree.AnyStarted() && Scheduler()->IsActive(running); }));
@@ -281,6 +281,12 @@ TEST_P(SchedulerRunTest, StatusesTooltipsAndTitle) {
                {expired, "EXP"},   {closed, "CLSAV"},       {closedExpired, "CLSAVEXP"}};
   for (const auto& c : cases) EXPECT_STREQ(Scheduler()->GetStatus(c.id).GetCD(), c.cd) << c.id;
 
+  // Running tasks are found by node, and by node and kind.
+  EXPECT_TRUE(Scheduler()->IsActive(f2));
+  EXPECT_FALSE(Scheduler()->IsActive(f1));
+  EXPECT_TRUE(Scheduler()->IsActive(f2, SYNCID::CMPTREE_DATA));
+  EXPECT_FALSE(Scheduler()->IsActive(f2, SYNCID::CMPTABLE_DATA));
+  EXPECT_TRUE(Scheduler()->HasActiveTask());
   std::string title;
   Scheduler()->GetTitleInfo(title);
   EXPECT_EQ(title, "Running");
@@ -460,4 +466,45 @@ TEST_P(SchedulerRunTest, EditsOfScheduleRowsReArmOnlyForTimingChanges) {
   EXPECT_EQ(Scalar("select count(*) from ostrel_schedule"), "0");
   EXPECT_EQ(Scheduler()->GetRowID(id), COstrelScheduler::NO_ROW);
   EXPECT_EQ(Scheduler()->GetSchedName(id), "");
+}
+
+TEST_P(SchedulerRunTest, TheRunCommandOfAScheduleQuotesEveryName) {
+  NODE* root = Node("Root");
+  NODE* folder = Node("Folder", root);
+  int32_t id = AddSchedule(Spec("Nightly $(reboot)", Local(2026, 1, 1, 2, 0)));
+  Scheduler()->ShutDown();
+  ASSERT_EQ(Arm(id, folder), 0);
+  new COstrelCmdLine("");
+  std::string text;
+  Scheduler()->GetAsRunCommand(text, id);
+  COstrelCmdLine::DestroyInstance();
+  EXPECT_EQ(text, "-r 'Left db' 'it'\\''s; rm -rf $HOME' 'Nightly $(reboot)'");
+  // Nothing for an id without an entry or without a schedule.
+  Scheduler()->GetAsRunCommand(text, id + 100);
+  EXPECT_EQ(text, "");
+  Scheduler()->GetAsRunCommand(text, -1);
+  EXPECT_EQ(text, "");
+}
+
+TEST_P(SchedulerRunTest, ALinkChangeClosesTheOldEntryAndArmsTheNewOne) {
+  NODE* root = Node("Root");
+  int32_t before = AddSchedule(Spec("Before", Local(2026, 1, 1, 2, 0)));
+  int32_t after = AddSchedule(Spec("After", Local(2026, 1, 1, 3, 0)));
+  int32_t parked = AddSchedule(Spec("Parked", Local(2026, 1, 1, 3, 0)).Suspend());
+  ASSERT_EQ(Arm(before, root), 0);
+  ASSERT_TRUE(WaitArmed(before));
+  Scheduler()->OnUpdateNodeSchedule(root, SYNCID::CMPTREE_DATA, TASK_TYPE::Compare, -1, before, after);
+  ASSERT_TRUE(WaitTimerSet("After"));
+  ASSERT_TRUE(m_host.WaitFor([&] { return !Scheduler()->IsScheduled(before); }));
+  std::string tip;
+  Scheduler()->GetNodeTooltip(root, tip);
+  EXPECT_EQ(tip, "After - Tomorrow at 3:00 AM");
+  // Relinked to a suspended schedule: parked, and unlinking forgets it.
+  Scheduler()->OnUpdateNodeSchedule(root, SYNCID::CMPTREE_DATA, TASK_TYPE::Compare, -1, after, parked);
+  ASSERT_TRUE(m_host.WaitFor([&] { return !Scheduler()->IsScheduled(after); }));
+  EXPECT_TRUE(Scheduler()->IsInactive(parked));
+  Scheduler()->OnUpdateNodeSchedule(root, SYNCID::CMPTREE_DATA, TASK_TYPE::Compare, -1, parked, -1);
+  EXPECT_FALSE(Scheduler()->IsInactive(parked));
+  EXPECT_STREQ(Scheduler()->GetStatus(parked).GetCD(), "SUSP");
+  EXPECT_STREQ(Scheduler()->GetStatus(after).GetCD(), "CLSAV");
 }
