@@ -355,6 +355,64 @@ TEST_P(OpenCmpRootTest, TheTreeBuildsTheOpenedRootsSubtree) {
   Close(fcd);
 }
 
+// A connected list as the add-comparison dialog hands it over; counts its end.
+class HandedList : public COstrelDsList {
+ public:
+  static inline std::atomic<int> s_nGone{0};
+  ~HandedList() override { ++s_nGone; }
+};
+
+TEST_P(OpenCmpRootTest, ListsHandedToAnOpeningAreGivenBackWhenItEnds) {
+  HandedList::s_nGone = 0;
+  CountingFcd* fcd = NewRoot(Entry(0), Entry(1));
+  auto* list = new HandedList;
+  ASSERT_EQ(list->Connect(m_sideConn[0].c_str()), 0);
+  COstrelDsList* const lists[2] = {list, nullptr};
+  ASSERT_EQ(fcd->OpenCmpRoot(lists), 0);
+  EXPECT_EQ(Wait(fcd), 0) << m_hub.Dump();
+  EXPECT_EQ(HandedList::s_nGone, 1);
+  Close(fcd);
+}
+
+TEST_P(OpenCmpRootTest, TheTreeHandsOutItsComparisonItemsWithAUseTaken) {
+  CHeadlessTree tree;
+  CountingFcd* fcd = nullptr;
+  ASSERT_EQ(Open(fcd, Entry(0), Entry(1)), 0) << m_hub.Dump();
+  int32_t root = fcd->GetRootNodeNo();
+  COstrelDsRepository* tr = COstrelComFcd::Get()->AcquireRepository(DSPOOL::Whole);
+  ASSERT_NE(tr, nullptr);
+  int32_t folder = fcd->InsertTreeNode(tr, NODETYPE::COMPARISON_FOLDER, "F", root, -1);
+  int32_t item = fcd->InsertTreeNode(tr, NODETYPE::RESULTSET, "T", folder, -1);
+  tr->Commit();
+  std::string d0 = std::to_string(fcd->GetDsOid(0)), d1 = std::to_string(fcd->GetDsOid(1));
+  std::string rs0 = std::to_string(NewResultSet()), rs1 = std::to_string(NewResultSet());
+  Exec("insert into ostrel_node_resultset (node_no, ds_oid, ds_oid_other, rs_oid, rs_oid_other) values (" +
+       std::to_string(item) + ", " + d0 + ", " + d1 + ", " + rs0 + ", " + rs1 + ")");
+  // The tree of the facade read again, as an opening reads it.
+  uint64_t count = 0;
+  fcd->GetNodeDo()->SetTransObject(tr);
+  fcd->GetNodeDo()->Retrieve(fcd->GetDsOid(0), fcd->GetDsOid(1), count);
+  fcd->GetNodeDo()->ClearTransObject();
+  tr->Commit();
+  COstrelComFcd::Get()->ReleaseRepository(tr, DSPOOL::Whole | DSPOOL::Committed);
+  NODE* rootNode = fcd->GetCmpRoot();
+  ASSERT_GT(tree.BuildCmpRoot(rootNode), 0);
+
+  std::vector<NODE*> items;
+  tree.GetCmpTreeDataItems(rootNode, items, true);
+  ASSERT_EQ(items.size(), 1u);
+  NODE* t = items[0];
+  EXPECT_EQ(t->GetNodeNo(), item);
+  EXPECT_EQ(t->GetRsOid(1), std::stoi(rs1));
+  EXPECT_EQ(t->GetRefCount(), 2);
+  // The caller's use keeps the node when the tree lets go of it.
+  tree.CloseCmpRoot(rootNode);
+  EXPECT_EQ(t->GetRefCount(), 1);
+  EXPECT_EQ(t->GetNodeName(), "T");
+  t->Release(0);
+  Close(fcd);
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, OpenCmpRootTest, ::testing::ValuesIn(tlytest::ServerKinds()),
                          tlytest::ServerParamName);
 
