@@ -355,6 +355,39 @@ TEST_P(OpenCmpRootTest, TheTreeBuildsTheOpenedRootsSubtree) {
   Close(fcd);
 }
 
+// Sides on two other products than each other: the opening writes the pair
+// and first tree as for any pair, and the swapped pair is the same comparison.
+TEST_P(OpenCmpRootTest, PostgreSQLAndMariaDBSidesOpenAndTheSwappedPairIsRefusedWhileOpen) {
+  tlytest::TestServer pg(ServerKind::PostgreSQL), maria(ServerKind::MariaDB);
+  TLY_REQUIRE_SERVER(pg);
+  TLY_REQUIRE_SERVER(maria);
+  m_sideConn[0] = pg.ConnString();
+  m_sideConn[1] = maria.ConnString();
+  uint32_t ePg = Entry(0), eMaria = Entry(1);
+  FrameWindow frame;
+  CountingFcd* fcd = nullptr;
+  ASSERT_EQ(Open(fcd, ePg, eMaria), 0) << m_hub.Dump();
+  std::vector<std::string> want = {"Comparison Root", "Last Open Bookmark", "Tables", "Views", "My Comparisons"};
+  EXPECT_EQ(NodeNames(fcd->GetCmpOid()), want);
+  EXPECT_EQ(Count("ostrel_ds_xref"), 2);
+  EXPECT_EQ(Count("ostrel_resultset where rs_type_cd = 'SHARED'"), 2);
+  EXPECT_EQ(Scalar("select n.node_name from ostrel_node n, ostrel_ds_cmp d where n.node_no = d.sel_node_no"),
+            "Tables");
+  ASSERT_TRUE(tlytest::ServeQueueUntil([&] { return !frame.Take(COstrelCmpRootFcd::WM_CMPROOT_OPEN_END).empty(); },
+                                       std::chrono::seconds(10)));
+  EXPECT_EQ(frame.Take(COstrelCmpRootFcd::WM_CMPROOT_OPEN_END)[0].wParam, 0u);
+
+  std::string before = RowCounts();
+  CountingFcd* swapped = nullptr;
+  EXPECT_EQ(Open(swapped, eMaria, ePg), -1);
+  Settle();
+  EXPECT_NE(m_hub.Dump().find("Can not open DBMS comparison because equivalent DBMS comparison"),
+            std::string::npos)
+      << m_hub.Dump();
+  EXPECT_EQ(RowCounts(), before);
+  Close(fcd);
+}
+
 // A connected list as the add-comparison dialog hands it over; counts its end.
 class HandedList : public COstrelDsList {
  public:
