@@ -175,6 +175,79 @@ int32_t COstrelCmpRootFcd::UpdateSharedCmprsnSortBy(const CMPTYPE& type, int sid
   return rc;
 }
 
+int32_t COstrelCmpRootFcd::UpdateSharedCmprsnSortSide(const CMPTYPE& type, int32_t rsOid) {
+  if (type.GetID() >= CMPTYPE_COUNT) return -1;
+  tagSharedSort& rec = m_sharedSort[type.GetID()];
+  std::lock_guard g(*rec.m_pLock);
+  if (!rec.m_bLoaded || m_nSharedCmprsnOid < 0) return -1;
+  int32_t rc = -1;
+  {
+    OwnRepository own;
+    if (!own.Get()) return -1;
+    CDOstrelComparisonCmpType t;
+    t.SetTransObject(own.Get());
+    if (auto* r = t.AddRow()) {
+      t.SetCol(r->ind_cmp_type_cd, r->cmp_type_cd, type.GetCD());
+      t.SetCol(r->ind_cmprsn_oid, r->cmprsn_oid, m_nSharedCmprsnOid);
+      t.SetColOrNull(r->ind_sort_rs_oid, r->sort_rs_oid, rsOid);
+      int64_t affected = 0;
+      rc = t.UpdateRow(affected, r, CDOstrelComparisonCmpType::UpdateSortRsOidID, 0x2);
+    }
+    t.ResetRows();
+    t.ClearTransObject();
+    if (COstrelOwnRepository::IsOk(rc))
+      own.Get()->Commit();
+    else
+      own.Get()->Rollback();
+  }
+  if (!COstrelOwnRepository::IsOk(rc)) return rc;
+  std::list<tagSortBy> columns;
+  if (rsOid >= 0) {
+    COstrelDsRepository* tr = COstrelComFcd::Get()->AcquireRepository(0);
+    if (!tr) return -1;
+    CDOstrelComparisonSort sort;
+    sort.SetTransObject(tr);
+    uint64_t count = 0;
+    bool canceled = false;
+    int16_t got = sort.Retrieve(type.GetCD(), m_nSharedCmprsnOid, rsOid, count, canceled);
+    sort.GetSortBy(columns);
+    sort.ClearTransObject();
+    COstrelComFcd::Get()->ReleaseRepository(tr, 0);
+    if (got != 0 && got != 1 && got != SQL_NO_DATA) return -1;
+  }
+  rec.m_nRsOid = rsOid < 0 ? -1 : rsOid;
+  rec.m_vColumns = std::move(columns);
+  return rc;
+}
+
+int32_t COstrelCmpRootFcd::UpdateSharedCmprsnSortType(const CMPTYPE& type, int side, const std::string& column,
+                                                      bool ascending) {
+  if (type.GetID() >= CMPTYPE_COUNT) return -1;
+  OwnRepository own;
+  if (!own.Get()) return -1;
+  CDOstrelComparisonSort sort;
+  sort.SetTransObject(own.Get());
+  int32_t rc = sort.UpdateAscending(type.GetCD(), m_nSharedCmprsnOid, GetSharedRsOid(side), column.c_str(), ascending);
+  sort.ClearTransObject();
+  const bool ok = COstrelOwnRepository::IsOk(rc);
+  if (ok)
+    own.Get()->Commit();
+  else
+    own.Get()->Rollback();
+  if (ok) {
+    tagSharedSort& rec = m_sharedSort[type.GetID()];
+    std::lock_guard g(*rec.m_pLock);
+    if (rec.m_bLoaded) {
+      for (tagSortBy& c : rec.m_vColumns)
+        if (c.m_strColumnName == column) {
+          c.m_bAscending = ascending;
+          break;
+        }
+    }
+  }
+  return rc;
+}
+
 // ---- saved tabs ----------------------------------------------------------------------------------
 
 int32_t COstrelCmpRootFcd::SaveOpenTabs(const std::vector<tagOpenTab>& tabs, int32_t current) {

@@ -282,7 +282,39 @@ TEST_P(OpenCmpRootTest, TheSharedSortOfATypeIsReadOnceAndKept) {
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got.front().m_strColumnName, "b");
   EXPECT_FALSE(got.back().m_bAscending);
-  // A type never asked for keeps nothing in memory.
+  // A type never asked for keeps nothing in memory, and its side is not changed.
+  fcd->GetSharedCmprsnSortBy(CMPTYPE::TEXT, got);
+  EXPECT_TRUE(got.empty());
+  EXPECT_EQ(fcd->UpdateSharedCmprsnSortSide(CMPTYPE::TEXT, fcd->GetSharedRsOid(1)), -1);
+
+  // The other side's sort becomes the shared one: read with its columns.
+  ASSERT_EQ(fcd->GetSharedCmprsnSortRsOid(CMPTYPE::TEXT), -1) << m_hub.Dump();
+  rc = fcd->UpdateSharedCmprsnSortBy(CMPTYPE::TEXT, 1, cols);
+  EXPECT_TRUE(rc == 0 || rc == 1) << rc << m_hub.Dump();
+  int32_t other = fcd->GetSharedRsOid(1);
+  rc = fcd->UpdateSharedCmprsnSortSide(CMPTYPE::TEXT, other);
+  EXPECT_TRUE(rc == 0 || rc == 1) << rc << m_hub.Dump();
+  EXPECT_EQ(fcd->GetSharedCmprsnSortRsOid(CMPTYPE::TEXT), other);
+  std::string text = "ostrel_comparison_cmp_type where cmp_type_cd = '" + std::string(CMPTYPE::TEXT.GetCD()) +
+                     "' and sort_rs_oid = " + std::to_string(other);
+  EXPECT_EQ(Count(text), 1);
+  fcd->GetSharedCmprsnSortBy(CMPTYPE::TEXT, got);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_TRUE(got.front().m_bAscending);
+  // A direction changes for the column of that exact name only.
+  rc = fcd->UpdateSharedCmprsnSortType(CMPTYPE::TEXT, 1, "b", false);
+  EXPECT_TRUE(rc == 0 || rc == 1) << rc << m_hub.Dump();
+  fcd->UpdateSharedCmprsnSortType(CMPTYPE::TEXT, 1, "A", true);
+  fcd->GetSharedCmprsnSortBy(CMPTYPE::TEXT, got);
+  EXPECT_FALSE(got.front().m_bAscending);
+  EXPECT_FALSE(got.back().m_bAscending);
+  EXPECT_EQ(Scalar("select ascending_ind from ostrel_comparison_sort where column_name = 'b' and rs_oid = " +
+                   std::to_string(other)),
+            "0");
+  // No side shared any more.
+  rc = fcd->UpdateSharedCmprsnSortSide(CMPTYPE::TEXT, -1);
+  EXPECT_TRUE(rc == 0 || rc == 1) << rc << m_hub.Dump();
+  EXPECT_EQ(fcd->GetSharedCmprsnSortRsOid(CMPTYPE::TEXT), -1);
   fcd->GetSharedCmprsnSortBy(CMPTYPE::TEXT, got);
   EXPECT_TRUE(got.empty());
   Close(fcd);
