@@ -45,6 +45,7 @@
 #include "tlymrdo/tables/ostrelresultset.h"
 #include "tlymrdo/tables/ostrelresultsetxref.h"
 
+class CDOstrelComparisonSort;
 class COstrelDsPoolList;
 class COstrelDsPoolRepository;
 class TABLETYPE;
@@ -295,6 +296,9 @@ class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder {
   // the root that has it already when refused, else empty (and claimed).
   std::string ClaimDsPair(int32_t dsOid, int32_t dsOidOther);
   void UnclaimDsPair();
+  int32_t WriteSharedSort(const CMPTYPE& type, int side,
+                          const std::function<int32_t(CDOstrelComparisonSort&, int32_t)>& write,
+                          const std::function<void(std::list<tagSortBy>&)>& cache);
   // What the side's connection says of the function; false when the side
   // gives no connection.
   virtual bool IsSideFunctionSupported(int side, uint16_t functionID);

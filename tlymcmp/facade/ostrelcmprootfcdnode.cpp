@@ -155,14 +155,27 @@ void COstrelCmpRootFcd::GetSharedCmprsnSortBy(const CMPTYPE& type, std::list<tag
 
 int32_t COstrelCmpRootFcd::UpdateSharedCmprsnSortBy(const CMPTYPE& type, int side,
                                                     const std::list<tagSortBy>& columns) {
+  return WriteSharedSort(
+      type, side,
+      [&](CDOstrelComparisonSort& sort, int32_t rs) {
+        return sort.UpdateSortBy(type.GetCD(), m_nSharedCmprsnOid, rs, columns);
+      },
+      [&](std::list<tagSortBy>& cached) { cached = columns; });
+}
+
+// Writes shared sort rows of the side on a connection of its own, concluded
+// by the status; a success then changes the type's cached columns, when read.
+int32_t COstrelCmpRootFcd::WriteSharedSort(const CMPTYPE& type, int side,
+                                           const std::function<int32_t(CDOstrelComparisonSort&, int32_t)>& write,
+                                           const std::function<void(std::list<tagSortBy>&)>& cache) {
   if (type.GetID() >= CMPTYPE_COUNT) return -1;
   OwnRepository own;
   if (!own.Get()) return -1;
   CDOstrelComparisonSort sort;
   sort.SetTransObject(own.Get());
-  int32_t rc = sort.UpdateSortBy(type.GetCD(), m_nSharedCmprsnOid, GetSharedRsOid(side), columns);
+  int32_t rc = write(sort, GetSharedRsOid(side));
   sort.ClearTransObject();
-  bool ok = rc == 0 || (rc > 0 && !(rc & CQVThread::ResultCanceled));
+  const bool ok = COstrelOwnRepository::IsOk(rc);
   if (ok)
     own.Get()->Commit();
   else
@@ -170,7 +183,7 @@ int32_t COstrelCmpRootFcd::UpdateSharedCmprsnSortBy(const CMPTYPE& type, int sid
   if (ok) {
     tagSharedSort& rec = m_sharedSort[type.GetID()];
     std::lock_guard g(*rec.m_pLock);
-    if (rec.m_bLoaded) rec.m_vColumns = columns;
+    if (rec.m_bLoaded) cache(rec.m_vColumns);
   }
   return rc;
 }
@@ -222,30 +235,18 @@ int32_t COstrelCmpRootFcd::UpdateSharedCmprsnSortSide(const CMPTYPE& type, int32
 
 int32_t COstrelCmpRootFcd::UpdateSharedCmprsnSortType(const CMPTYPE& type, int side, const std::string& column,
                                                       bool ascending) {
-  if (type.GetID() >= CMPTYPE_COUNT) return -1;
-  OwnRepository own;
-  if (!own.Get()) return -1;
-  CDOstrelComparisonSort sort;
-  sort.SetTransObject(own.Get());
-  int32_t rc = sort.UpdateAscending(type.GetCD(), m_nSharedCmprsnOid, GetSharedRsOid(side), column.c_str(), ascending);
-  sort.ClearTransObject();
-  const bool ok = COstrelOwnRepository::IsOk(rc);
-  if (ok)
-    own.Get()->Commit();
-  else
-    own.Get()->Rollback();
-  if (ok) {
-    tagSharedSort& rec = m_sharedSort[type.GetID()];
-    std::lock_guard g(*rec.m_pLock);
-    if (rec.m_bLoaded) {
-      for (tagSortBy& c : rec.m_vColumns)
-        if (c.m_strColumnName == column) {
-          c.m_bAscending = ascending;
-          break;
-        }
-    }
-  }
-  return rc;
+  return WriteSharedSort(
+      type, side,
+      [&](CDOstrelComparisonSort& sort, int32_t rs) {
+        return sort.UpdateAscending(type.GetCD(), m_nSharedCmprsnOid, rs, column.c_str(), ascending);
+      },
+      [&](std::list<tagSortBy>& cached) {
+        for (tagSortBy& c : cached)
+          if (c.m_strColumnName == column) {
+            c.m_bAscending = ascending;
+            break;
+          }
+      });
 }
 
 // ---- saved tabs ----------------------------------------------------------------------------------
