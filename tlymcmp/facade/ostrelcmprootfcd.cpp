@@ -59,6 +59,9 @@ COstrelCmpRootFcd::~COstrelCmpRootFcd() {
     delete m_pOpenThread;
     m_pOpenThread = nullptr;
   }
+  // The watcher that tells the main frame the opening thread ended reads
+  // the facade when it wakes: it is waited for before the facade goes.
+  StopThreadsWait();
   GiveBackLists();
   for (int side = 0; side < 2; ++side) {
     if (m_pPool[side]) COstrelComFcd::Get()->ReleaseDsPoolList(m_pPool[side]);

@@ -45,6 +45,7 @@
 #include "tlymrdo/tables/ostrelresultset.h"
 #include "tlymrdo/tables/ostrelresultsetxref.h"
 
+class CDOstrelComparisonSort;
 class COstrelDsPoolList;
 class COstrelDsPoolRepository;
 class TABLETYPE;
@@ -250,6 +251,13 @@ class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder {
   void GetSharedCmprsnSortBy(const CMPTYPE& type, std::list<tagSortBy>& out);
   // Replaces the side's shared sort columns of the type; the status, or -1.
   int32_t UpdateSharedCmprsnSortBy(const CMPTYPE& type, int side, const std::list<tagSortBy>& columns);
+  // Makes the result set (-1: none) the one whose sort the type shares, with
+  // its sort columns read again; a type not yet read, or a failure, changes
+  // nothing in memory. The status, or -1.
+  int32_t UpdateSharedCmprsnSortSide(const CMPTYPE& type, int32_t rsOid);
+  // Changes one shared sort column's direction (the cached column whose name
+  // is the same, case and all). The status, or -1.
+  int32_t UpdateSharedCmprsnSortType(const CMPTYPE& type, int side, const std::string& column, bool ascending);
 
   // ---- tree changes on a connection of their own
   // Moves the node under parent after the sibling (-1: first child): 0, or -1.
@@ -288,6 +296,9 @@ class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder {
   // the root that has it already when refused, else empty (and claimed).
   std::string ClaimDsPair(int32_t dsOid, int32_t dsOidOther);
   void UnclaimDsPair();
+  int32_t WriteSharedSort(const CMPTYPE& type, int side,
+                          const std::function<int32_t(CDOstrelComparisonSort&, int32_t)>& write,
+                          const std::function<void(std::list<tagSortBy>&)>& cache);
   // What the side's connection says of the function; false when the side
   // gives no connection.
   virtual bool IsSideFunctionSupported(int side, uint16_t functionID);

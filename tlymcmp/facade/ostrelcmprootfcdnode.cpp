@@ -156,14 +156,27 @@ void COstrelCmpRootFcd::GetSharedCmprsnSortBy(const CMPTYPE& type, std::list<tag
 
 int32_t COstrelCmpRootFcd::UpdateSharedCmprsnSortBy(const CMPTYPE& type, int side,
                                                     const std::list<tagSortBy>& columns) {
+  return WriteSharedSort(
+      type, side,
+      [&](CDOstrelComparisonSort& sort, int32_t rs) {
+        return sort.UpdateSortBy(type.GetCD(), m_nSharedCmprsnOid, rs, columns);
+      },
+      [&](std::list<tagSortBy>& cached) { cached = columns; });
+}
+
+// Writes shared sort rows of the side on a connection of its own, concluded
+// by the status; a success then changes the type's cached columns, when read.
+int32_t COstrelCmpRootFcd::WriteSharedSort(const CMPTYPE& type, int side,
+                                           const std::function<int32_t(CDOstrelComparisonSort&, int32_t)>& write,
+                                           const std::function<void(std::list<tagSortBy>&)>& cache) {
   if (type.GetID() >= CMPTYPE_COUNT) return -1;
   OwnRepository own;
   if (!own.Get()) return -1;
   CDOstrelComparisonSort sort;
   sort.SetTransObject(own.Get());
-  int32_t rc = sort.UpdateSortBy(type.GetCD(), m_nSharedCmprsnOid, GetSharedRsOid(side), columns);
+  int32_t rc = write(sort, GetSharedRsOid(side));
   sort.ClearTransObject();
-  bool ok = rc == 0 || (rc > 0 && !(rc & CQVThread::ResultCanceled));
+  const bool ok = COstrelOwnRepository::IsOk(rc);
   if (ok)
     own.Get()->Commit();
   else
@@ -171,9 +184,70 @@ int32_t COstrelCmpRootFcd::UpdateSharedCmprsnSortBy(const CMPTYPE& type, int sid
   if (ok) {
     tagSharedSort& rec = m_sharedSort[type.GetID()];
     std::lock_guard g(*rec.m_pLock);
-    if (rec.m_bLoaded) rec.m_vColumns = columns;
+    if (rec.m_bLoaded) cache(rec.m_vColumns);
   }
   return rc;
+}
+
+int32_t COstrelCmpRootFcd::UpdateSharedCmprsnSortSide(const CMPTYPE& type, int32_t rsOid) {
+  if (type.GetID() >= CMPTYPE_COUNT) return -1;
+  tagSharedSort& rec = m_sharedSort[type.GetID()];
+  std::lock_guard g(*rec.m_pLock);
+  if (!rec.m_bLoaded || m_nSharedCmprsnOid < 0) return -1;
+  int32_t rc = -1;
+  {
+    OwnRepository own;
+    if (!own.Get()) return -1;
+    CDOstrelComparisonCmpType t;
+    t.SetTransObject(own.Get());
+    if (auto* r = t.AddRow()) {
+      t.SetCol(r->ind_cmp_type_cd, r->cmp_type_cd, type.GetCD());
+      t.SetCol(r->ind_cmprsn_oid, r->cmprsn_oid, m_nSharedCmprsnOid);
+      t.SetColOrNull(r->ind_sort_rs_oid, r->sort_rs_oid, rsOid);
+      int64_t affected = 0;
+      rc = t.UpdateRow(affected, r, CDOstrelComparisonCmpType::UpdateSortRsOidID, 0x2);
+    }
+    t.ResetRows();
+    t.ClearTransObject();
+    if (COstrelOwnRepository::IsOk(rc))
+      own.Get()->Commit();
+    else
+      own.Get()->Rollback();
+  }
+  if (!COstrelOwnRepository::IsOk(rc)) return rc;
+  std::list<tagSortBy> columns;
+  if (rsOid >= 0) {
+    COstrelDsRepository* tr = COstrelComFcd::Get()->AcquireRepository(0);
+    if (!tr) return -1;
+    CDOstrelComparisonSort sort;
+    sort.SetTransObject(tr);
+    uint64_t count = 0;
+    bool canceled = false;
+    int16_t got = sort.Retrieve(type.GetCD(), m_nSharedCmprsnOid, rsOid, count, canceled);
+    sort.GetSortBy(columns);
+    sort.ClearTransObject();
+    COstrelComFcd::Get()->ReleaseRepository(tr, 0);
+    if (got != 0 && got != 1 && got != SQL_NO_DATA) return -1;
+  }
+  rec.m_nRsOid = rsOid < 0 ? -1 : rsOid;
+  rec.m_vColumns = std::move(columns);
+  return rc;
+}
+
+int32_t COstrelCmpRootFcd::UpdateSharedCmprsnSortType(const CMPTYPE& type, int side, const std::string& column,
+                                                      bool ascending) {
+  return WriteSharedSort(
+      type, side,
+      [&](CDOstrelComparisonSort& sort, int32_t rs) {
+        return sort.UpdateAscending(type.GetCD(), m_nSharedCmprsnOid, rs, column.c_str(), ascending);
+      },
+      [&](std::list<tagSortBy>& cached) {
+        for (tagSortBy& c : cached)
+          if (c.m_strColumnName == column) {
+            c.m_bAscending = ascending;
+            break;
+          }
+      });
 }
 
 // ---- saved tabs ----------------------------------------------------------------------------------

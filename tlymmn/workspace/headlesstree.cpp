@@ -73,6 +73,10 @@ int32_t CHeadlessTree::BuildCmpRoot(NODE* root) {
       if (r->ind_rs_type_cd != SQL_NULL_DATA) node->SetRsType(0, RSTYPE::GetFromCD(r->rs_type_cd));
       if (r->ind_rs_type_cd_other != SQL_NULL_DATA)
         node->SetRsType(1, RSTYPE::GetFromCD(r->rs_type_cd_other));
+      if (r->ind_rs_oid != SQL_NULL_DATA) node->SetRsOid(0, r->rs_oid);
+      if (r->ind_rs_oid_other != SQL_NULL_DATA) node->SetRsOid(1, r->rs_oid_other);
+      if (r->ind_wcl_oid != SQL_NULL_DATA) node->SetWclOid(0, r->wcl_oid);
+      if (r->ind_wcl_oid_other != SQL_NULL_DATA) node->SetWclOid(1, r->wcl_oid_other);
       NODE* child = Own(std::move(node));
       children.push_back(child);
       m_mapParent[child] = parent;

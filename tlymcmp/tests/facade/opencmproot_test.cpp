@@ -282,7 +282,39 @@ TEST_P(OpenCmpRootTest, TheSharedSortOfATypeIsReadOnceAndKept) {
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got.front().m_strColumnName, "b");
   EXPECT_FALSE(got.back().m_bAscending);
-  // A type never asked for keeps nothing in memory.
+  // A type never asked for keeps nothing in memory, and its side is not changed.
+  fcd->GetSharedCmprsnSortBy(CMPTYPE::TEXT, got);
+  EXPECT_TRUE(got.empty());
+  EXPECT_EQ(fcd->UpdateSharedCmprsnSortSide(CMPTYPE::TEXT, fcd->GetSharedRsOid(1)), -1);
+
+  // The other side's sort becomes the shared one: read with its columns.
+  ASSERT_EQ(fcd->GetSharedCmprsnSortRsOid(CMPTYPE::TEXT), -1) << m_hub.Dump();
+  rc = fcd->UpdateSharedCmprsnSortBy(CMPTYPE::TEXT, 1, cols);
+  EXPECT_TRUE(rc == 0 || rc == 1) << rc << m_hub.Dump();
+  int32_t other = fcd->GetSharedRsOid(1);
+  rc = fcd->UpdateSharedCmprsnSortSide(CMPTYPE::TEXT, other);
+  EXPECT_TRUE(rc == 0 || rc == 1) << rc << m_hub.Dump();
+  EXPECT_EQ(fcd->GetSharedCmprsnSortRsOid(CMPTYPE::TEXT), other);
+  std::string text = "ostrel_comparison_cmp_type where cmp_type_cd = '" + std::string(CMPTYPE::TEXT.GetCD()) +
+                     "' and sort_rs_oid = " + std::to_string(other);
+  EXPECT_EQ(Count(text), 1);
+  fcd->GetSharedCmprsnSortBy(CMPTYPE::TEXT, got);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_TRUE(got.front().m_bAscending);
+  // A direction changes for the column of that exact name only.
+  rc = fcd->UpdateSharedCmprsnSortType(CMPTYPE::TEXT, 1, "b", false);
+  EXPECT_TRUE(rc == 0 || rc == 1) << rc << m_hub.Dump();
+  fcd->UpdateSharedCmprsnSortType(CMPTYPE::TEXT, 1, "A", true);
+  fcd->GetSharedCmprsnSortBy(CMPTYPE::TEXT, got);
+  EXPECT_FALSE(got.front().m_bAscending);
+  EXPECT_FALSE(got.back().m_bAscending);
+  EXPECT_EQ(Scalar("select ascending_ind from ostrel_comparison_sort where column_name = 'b' and rs_oid = " +
+                   std::to_string(other)),
+            "0");
+  // No side shared any more.
+  rc = fcd->UpdateSharedCmprsnSortSide(CMPTYPE::TEXT, -1);
+  EXPECT_TRUE(rc == 0 || rc == 1) << rc << m_hub.Dump();
+  EXPECT_EQ(fcd->GetSharedCmprsnSortRsOid(CMPTYPE::TEXT), -1);
   fcd->GetSharedCmprsnSortBy(CMPTYPE::TEXT, got);
   EXPECT_TRUE(got.empty());
   Close(fcd);
@@ -352,6 +384,97 @@ TEST_P(OpenCmpRootTest, TheTreeBuildsTheOpenedRootsSubtree) {
   tree.CloseCmpRoot(root);
   tree.GetChildren(root, children);
   EXPECT_TRUE(children.empty());
+  Close(fcd);
+}
+
+// Sides on two other products than each other: the opening writes the pair
+// and first tree as for any pair, and the swapped pair is the same comparison.
+TEST_P(OpenCmpRootTest, PostgreSQLAndMariaDBSidesOpenAndTheSwappedPairIsRefusedWhileOpen) {
+  tlytest::TestServer pg(ServerKind::PostgreSQL), maria(ServerKind::MariaDB);
+  TLY_REQUIRE_SERVER(pg);
+  TLY_REQUIRE_SERVER(maria);
+  m_sideConn[0] = pg.ConnString();
+  m_sideConn[1] = maria.ConnString();
+  uint32_t ePg = Entry(0), eMaria = Entry(1);
+  FrameWindow frame;
+  CountingFcd* fcd = nullptr;
+  ASSERT_EQ(Open(fcd, ePg, eMaria), 0) << m_hub.Dump();
+  std::vector<std::string> want = {"Comparison Root", "Last Open Bookmark", "Tables", "Views", "My Comparisons"};
+  EXPECT_EQ(NodeNames(fcd->GetCmpOid()), want);
+  EXPECT_EQ(Count("ostrel_ds_xref"), 2);
+  EXPECT_EQ(Count("ostrel_resultset where rs_type_cd = 'SHARED'"), 2);
+  EXPECT_EQ(Scalar("select n.node_name from ostrel_node n, ostrel_ds_cmp d where n.node_no = d.sel_node_no"),
+            "Tables");
+  ASSERT_TRUE(tlytest::ServeQueueUntil([&] { return !frame.Take(COstrelCmpRootFcd::WM_CMPROOT_OPEN_END).empty(); },
+                                       std::chrono::seconds(10)));
+  EXPECT_EQ(frame.Take(COstrelCmpRootFcd::WM_CMPROOT_OPEN_END)[0].wParam, 0u);
+
+  std::string before = RowCounts();
+  CountingFcd* swapped = nullptr;
+  EXPECT_EQ(Open(swapped, eMaria, ePg), -1);
+  Settle();
+  EXPECT_NE(m_hub.Dump().find("Can not open DBMS comparison because equivalent DBMS comparison"),
+            std::string::npos)
+      << m_hub.Dump();
+  EXPECT_EQ(RowCounts(), before);
+  Close(fcd);
+}
+
+// A connected list as the add-comparison dialog hands it over; counts its end.
+class HandedList : public COstrelDsList {
+ public:
+  static inline std::atomic<int> s_nGone{0};
+  ~HandedList() override { ++s_nGone; }
+};
+
+TEST_P(OpenCmpRootTest, ListsHandedToAnOpeningAreGivenBackWhenItEnds) {
+  HandedList::s_nGone = 0;
+  CountingFcd* fcd = NewRoot(Entry(0), Entry(1));
+  auto* list = new HandedList;
+  ASSERT_EQ(list->Connect(m_sideConn[0].c_str()), 0);
+  COstrelDsList* const lists[2] = {list, nullptr};
+  ASSERT_EQ(fcd->OpenCmpRoot(lists), 0);
+  EXPECT_EQ(Wait(fcd), 0) << m_hub.Dump();
+  EXPECT_EQ(HandedList::s_nGone, 1);
+  Close(fcd);
+}
+
+TEST_P(OpenCmpRootTest, TheTreeHandsOutItsComparisonItemsWithAUseTaken) {
+  CHeadlessTree tree;
+  CountingFcd* fcd = nullptr;
+  ASSERT_EQ(Open(fcd, Entry(0), Entry(1)), 0) << m_hub.Dump();
+  int32_t root = fcd->GetRootNodeNo();
+  COstrelDsRepository* tr = COstrelComFcd::Get()->AcquireRepository(DSPOOL::Whole);
+  ASSERT_NE(tr, nullptr);
+  int32_t folder = fcd->InsertTreeNode(tr, NODETYPE::COMPARISON_FOLDER, "F", root, -1);
+  int32_t item = fcd->InsertTreeNode(tr, NODETYPE::RESULTSET, "T", folder, -1);
+  tr->Commit();
+  std::string d0 = std::to_string(fcd->GetDsOid(0)), d1 = std::to_string(fcd->GetDsOid(1));
+  std::string rs0 = std::to_string(NewResultSet()), rs1 = std::to_string(NewResultSet());
+  Exec("insert into ostrel_node_resultset (node_no, ds_oid, ds_oid_other, rs_oid, rs_oid_other) values (" +
+       std::to_string(item) + ", " + d0 + ", " + d1 + ", " + rs0 + ", " + rs1 + ")");
+  // The tree of the facade read again, as an opening reads it.
+  uint64_t count = 0;
+  fcd->GetNodeDo()->SetTransObject(tr);
+  fcd->GetNodeDo()->Retrieve(fcd->GetDsOid(0), fcd->GetDsOid(1), count);
+  fcd->GetNodeDo()->ClearTransObject();
+  tr->Commit();
+  COstrelComFcd::Get()->ReleaseRepository(tr, DSPOOL::Whole | DSPOOL::Committed);
+  NODE* rootNode = fcd->GetCmpRoot();
+  ASSERT_GT(tree.BuildCmpRoot(rootNode), 0);
+
+  std::vector<NODE*> items;
+  tree.GetCmpTreeDataItems(rootNode, items, true);
+  ASSERT_EQ(items.size(), 1u);
+  NODE* t = items[0];
+  EXPECT_EQ(t->GetNodeNo(), item);
+  EXPECT_EQ(t->GetRsOid(1), std::stoi(rs1));
+  EXPECT_EQ(t->GetRefCount(), 2);
+  // The caller's use keeps the node when the tree lets go of it.
+  tree.CloseCmpRoot(rootNode);
+  EXPECT_EQ(t->GetRefCount(), 1);
+  EXPECT_EQ(t->GetNodeName(), "T");
+  t->Release(0);
   Close(fcd);
 }
 
