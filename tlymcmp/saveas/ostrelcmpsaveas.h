@@ -11,9 +11,13 @@
 #include "tlymcmp/saveas/iostrelsaveasjson.h"
 #include "tlymcmp/saveas/iostrelsaveastext.h"
 #include "tlymcmp/saveas/iostrelsaveasxml.h"
+#include "tlymcmp/saveas/ostrelcmpsaveashtml.h"
 
 template <class T>
-class COstrelCmpSaveAs : public IOstrelSaveAsText, public IOstrelSaveAsJSON, public IOstrelSaveAsXML {
+class COstrelCmpSaveAs : public IOstrelSaveAsText,
+                         public IOstrelSaveAsJSON,
+                         public IOstrelSaveAsXML,
+                         public COstrelCmpSaveAsHTML<T> {
  public:
   using DoT = typename COstrelCmp<T>::DoT;
   // Told to the comparison's window when a save-as thread begins and ends
@@ -21,7 +25,8 @@ class COstrelCmpSaveAs : public IOstrelSaveAsText, public IOstrelSaveAsJSON, pub
   static constexpr uint32_t WM_SAVEAS_BEGIN = 34188;
   static constexpr uint32_t WM_SAVEAS_END = 34189;
 
-  explicit COstrelCmpSaveAs(COstrelCmp<T>& cmp, CQVLog* log = nullptr) : m_cmp(cmp), m_pLog(log) {}
+  explicit COstrelCmpSaveAs(COstrelCmp<T>& cmp, CQVLog* log = nullptr)
+      : COstrelCmpSaveAsHTML<T>(cmp), m_cmp(cmp), m_pLog(log) {}
   ~COstrelCmpSaveAs() override { StopSaveAsWait(true); }
 
   CQVLog* GetSaveAsLog() override { return m_pLog; }
