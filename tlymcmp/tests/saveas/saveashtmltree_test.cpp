@@ -280,3 +280,30 @@ TEST_F(SaveAsHtmlTreeTest, ABusyOwnerRefusesAndAStopEndsThePageWithTheCanceledNo
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SaveAsHtmlTextTest, TextIsEscapedWholeAndMalformedBytesAreReplaced) {
+  struct EscapeCase {
+    std::string in, out;
+  };
+  const std::string big(40000, 'a');  // beyond 32,768 bytes
+  const EscapeCase cases[] = {
+      {"plain", "plain"},
+      {"<script>&\"'", "&lt;script&gt;&amp;&quot;&#39;"},
+      {"&amp;", "&amp;amp;"},
+      {"Gr\xC3\xBC\xC3\x9F \xF0\x9F\x98\x80", "Gr\xC3\xBC\xC3\x9F \xF0\x9F\x98\x80"},
+      {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},           // not UTF-8
+      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},    // an overlong '/'
+      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a lone surrogate
+      {std::string("x\0y", 3), "x\xEF\xBF\xBDy"},
+      {"tab\tline\n", "tab\tline\n"},
+      {big + "<", big + "&lt;"},
+  };
+  for (const EscapeCase& c : cases) {
+    std::string t = c.in;
+    EXPECT_EQ(IOstrelSaveAsHTML::NormalizeHTMLText(t), c.out) << c.in.substr(0, 40);
+  }
+}
+
+}  // namespace
