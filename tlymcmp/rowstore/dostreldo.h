@@ -380,6 +380,11 @@ class CDOstrelDo : public CQVDataObject<T> {
     uint64_t id = this->GetRowID(position < 0 ? qvdo::None : static_cast<uint64_t>(position));
     return GetItemTextFromRowID(id == qvdo::None ? -1 : static_cast<int64_t>(id), col, gt, nullptr);
   }
+  // The bound bytes of a result-set column in a row and its indicator, as
+  // fetched; null for no such row or column.
+  const void* GetRawValueFromRowID(int64_t id, int64_t col, SQLLEN& ind) const {
+    return Locate(GetRowFromIDChecked(id), col, ind);
+  }
   virtual const char* GetItemTextFromRowID(int64_t id, int64_t col, GETTEXT& gt, const tagBoundColAttr* other) {
     if (!IsDataObjectCol(col)) return gt.ResetToNull();
     const tagDoCol& c = m_vCols[col];

@@ -14,9 +14,8 @@ static constexpr const char* kSaveAsTextCaption = "Save as Text";
 
 struct IOstrelSaveAs::tagWork {
   IOstrelSaveAs* m_pOwner;
-  std::string m_strFile;
-  std::unique_ptr<SAVEAS_TEXT_BASE> m_pOptions;
-  FileWriter m_run;
+  uint32_t m_nSide;
+  std::function<int32_t()> m_job;
 };
 
 IOstrelSaveAs::IOstrelSaveAs() = default;
@@ -146,15 +145,20 @@ int32_t IOstrelSaveAs::RunSaveAsFile(const std::string& file, const SAVEAS_TEXT_
 }
 
 int32_t IOstrelSaveAs::StartSaveAsThread(const std::string& file, const SAVEAS_TEXT_BASE& options, FileWriter run) {
+  std::shared_ptr<SAVEAS_TEXT_BASE> copy = options.Clone();
+  const uint32_t side = copy->GetID();
+  return StartSaveAsJob(side, [file, copy, run = std::move(run)] { return run(file, *copy); }, "SaveAsTextThread");
+}
+
+int32_t IOstrelSaveAs::StartSaveAsJob(uint32_t side, std::function<int32_t()> job, const char* routine) {
   std::lock_guard g(m_lockThread);
   if (m_pThreadSaveAs && m_pThreadSaveAs->IsRunning()) return STATUS_BUSY;
-  auto* work = new tagWork{this, file, options.Clone(), std::move(run)};
+  auto* work = new tagWork{this, side, std::move(job)};
   // The previous (finished) thread object goes; joining it cannot block.
   m_pThreadSaveAs.reset();
   m_pThreadSaveAs = std::make_unique<CQVThread>(&SaveAsTextProc, work, nullptr, 0);
   if (!CreateThreadSuspend(m_pThreadSaveAs.get())) {
-    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to create save as thread", "Create Thread", 0,
-                                 "SaveAsTextThread");
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to create save as thread", "Create Thread", 0, routine);
     m_pThreadSaveAs.reset();
     delete work;
     return -1;
@@ -166,10 +170,9 @@ int32_t IOstrelSaveAs::StartSaveAsThread(const std::string& file, const SAVEAS_T
 
 uint32_t IOstrelSaveAs::SaveAsTextProc(void* param) {
   std::unique_ptr<tagWork> work(static_cast<tagWork*>(param));
-  const uint32_t side = work->m_pOptions->GetID();
-  work->m_pOwner->OnSaveAsThreadBegin(side);
-  int32_t r = work->m_run(work->m_strFile, *work->m_pOptions);
-  work->m_pOwner->OnSaveAsThreadEnd(r, side);
+  work->m_pOwner->OnSaveAsThreadBegin(work->m_nSide);
+  int32_t r = work->m_job();
+  work->m_pOwner->OnSaveAsThreadEnd(r, work->m_nSide);
   return 0;
 }
 

@@ -78,6 +78,9 @@ class IOstrelSaveAs {
   int32_t RunSaveAsFile(const std::string& file, const SAVEAS_TEXT_BASE& options, const StreamWriter& writer);
   // 1 busy, 0 started, -1 not started.
   int32_t StartSaveAsThread(const std::string& file, const SAVEAS_TEXT_BASE& options, FileWriter run);
+  // The same for any run: `job` works on copies it owns and its result goes
+  // to OnSaveAsThreadEnd with `side`; `routine` names the starter in errors.
+  int32_t StartSaveAsJob(uint32_t side, std::function<int32_t()> job, const char* routine);
   // Renders one value through the owner's callback, growing the renderer
   // until the whole value fits. 0 rendered whole; -1 when the buffer cannot
   // grow (reported under `caption`, counted in `truncated`).

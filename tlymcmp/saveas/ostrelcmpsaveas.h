@@ -11,9 +11,17 @@
 #include "tlymcmp/saveas/iostrelsaveasjson.h"
 #include "tlymcmp/saveas/iostrelsaveastext.h"
 #include "tlymcmp/saveas/iostrelsaveasxml.h"
+#include "tlymcmp/saveas/iostrelsaveitemdata.h"
+#include "tlymcmp/saveas/ostrelcmpsaveashtml.h"
+#include "qvcom/base/qvutf.h"
+#include "qvcom/dataobject/qvgettypeinfo.h"
 
 template <class T>
-class COstrelCmpSaveAs : public IOstrelSaveAsText, public IOstrelSaveAsJSON, public IOstrelSaveAsXML {
+class COstrelCmpSaveAs : public IOstrelSaveAsText,
+                         public IOstrelSaveAsJSON,
+                         public IOstrelSaveAsXML,
+                         public COstrelCmpSaveAsHTML<T>,
+                         public IOstrelSaveItemData {
  public:
   using DoT = typename COstrelCmp<T>::DoT;
   // Told to the comparison's window when a save-as thread begins and ends
@@ -21,7 +29,8 @@ class COstrelCmpSaveAs : public IOstrelSaveAsText, public IOstrelSaveAsJSON, pub
   static constexpr uint32_t WM_SAVEAS_BEGIN = 34188;
   static constexpr uint32_t WM_SAVEAS_END = 34189;
 
-  explicit COstrelCmpSaveAs(COstrelCmp<T>& cmp, CQVLog* log = nullptr) : m_cmp(cmp), m_pLog(log) {}
+  explicit COstrelCmpSaveAs(COstrelCmp<T>& cmp, CQVLog* log = nullptr)
+      : COstrelCmpSaveAsHTML<T>(cmp), m_cmp(cmp), m_pLog(log) {}
   ~COstrelCmpSaveAs() override { StopSaveAsWait(true); }
 
   CQVLog* GetSaveAsLog() override { return m_pLog; }
@@ -64,6 +73,66 @@ class COstrelCmpSaveAs : public IOstrelSaveAsText, public IOstrelSaveAsJSON, pub
   }
   const char* GetSaveAsItemColLabel(std::string& text, uint32_t side, uint32_t column) override {
     return m_cmp.GetDataObjectColName(static_cast<int>(side), column, text);
+  }
+
+  // The literal prefix and suffix of the column's type from the side's
+  // driver type information; 0, or -1 when the driver lists no such type.
+  int32_t SaveAsSQLGetLiteralsDelimiter(std::string& prefix, std::string& suffix, uint32_t side, uint32_t column) {
+    const DoT* d = m_cmp.GetDo(static_cast<int>(side));
+    if (!d || !d->GetTransObject()) return -1;
+    const int16_t type = d->GetDataObjectDataType(column);
+    CQVSQLGetTypeInfo info(d->GetTransObject());
+    uint64_t rows = 0;
+    const int16_t r = info.Retrieve(type, rows);
+    const TQVSQLGetTypeInfo::tagBUF* row = (r == 0 || r == 1) ? info.FindType(type) : nullptr;
+    if (!row) return -1;
+    prefix = row->ind_literal_prefix == SQL_NULL_DATA ? std::string() : std::string(row->literal_prefix);
+    suffix = row->ind_literal_suffix == SQL_NULL_DATA ? std::string() : std::string(row->literal_suffix);
+    return 0;
+  }
+
+  // ---- item data ----
+  // The item's key values joined by "_", lower case; the writer makes the
+  // name safe.
+  void SaveItemDataGetFileNameFromID(uint32_t side, uint64_t item, uint32_t, std::string& name, uint32_t) override {
+    name.clear();
+    m_cmp.GetKeyStringFromID(static_cast<int>(side), item, name, "_");
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  void SaveItemDataGetFileDfltExt(uint32_t side, uint32_t column, std::string& ext) override {
+    ext = IsForceBinary(side, column) ? "" : "txt";
+  }
+  const tagBoundColAttr* SaveItemDataGetResultSetBCA(uint32_t side, uint32_t column) override {
+    const DoT* d = m_cmp.GetDo(static_cast<int>(side));
+    return d ? d->GetResultSetBCA(column) : nullptr;
+  }
+  // Binary and character values as fetched (wide characters as UTF-8); any
+  // other value as its whole text.
+  void SaveItemDataGetData(uint32_t side, uint64_t item, uint32_t column, tagItemData& out) override {
+    out = tagItemData();
+    DoT* d = m_cmp.GetDo(static_cast<int>(side));
+    if (!d) return;
+    const int64_t row = m_cmp.GetRowIDFromItemID(static_cast<int>(side), item);
+    const tagBoundColAttr* a = d->GetResultSetBCA(column);
+    if (a && (a->m_nCType == SQL_C_BINARY || a->m_nCType == SQL_C_CHAR || a->m_nCType == SQL_C_WCHAR)) {
+      SQLLEN ind = SQL_NULL_DATA;
+      const void* v = d->GetRawValueFromRowID(row, column, ind);
+      if (!v || ind == SQL_NULL_DATA || ind < 0) return;
+      out.m_bNull = false;
+      out.m_bRaw = true;
+      if (a->m_nCType == SQL_C_WCHAR)
+        out.m_bytes = qvutf::Utf16ToUtf8Lenient(static_cast<const uint16_t*>(v), static_cast<size_t>(ind) / 2);
+      else
+        out.m_bytes.assign(static_cast<const char*>(v), static_cast<size_t>(ind));
+      return;
+    }
+    GETTEXT gt(2049, GETTEXT::USE_VALUE_MAP);
+    uint64_t truncated = 0;
+    RenderWhole([&](GETTEXT& g) { return d->GetItemTextFromRowID(row, column, g, nullptr); }, gt, truncated,
+                "Save Item Data", std::string());
+    if (gt.IsNULL()) return;
+    out.m_bNull = false;
+    out.m_bytes = SaveAsRenderedText(gt);
   }
 
  private:

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "tlymcmp/saveas/iostrelsaveashtml.h"
 #include "tlymcmp/saveas/iostrelsaveasjson.h"
 #include "tlymcmp/saveas/iostrelsaveastext.h"
 #include "tlymcmp/saveas/iostrelsaveasxml.h"
@@ -21,9 +22,19 @@ class IOstrelSaveAsTree {
   // counts, and so on; numbers are written as numbers in JSON.
   virtual int16_t GetTreeColDataType(uint32_t column) = 0;
   virtual CQVLog* GetTreeLog() { return nullptr; }
+  // For the HTML report: the items in view order, the column count, the
+  // node's display name and path, and the comparison kind's caption.
+  virtual uint64_t GetTreeItemCount() { return 0; }
+  virtual uint32_t GetTreeColCount() { return 0; }
+  virtual std::string GetTreeName() { return {}; }
+  virtual std::string GetTreePath() { return {}; }
+  virtual std::string GetTreeKindLabel() { return {}; }
 };
 
-class COstrelTreeSaveAs : public IOstrelSaveAsText, public IOstrelSaveAsJSON, public IOstrelSaveAsXML {
+class COstrelTreeSaveAs : public IOstrelSaveAsText,
+                          public IOstrelSaveAsJSON,
+                          public IOstrelSaveAsXML,
+                          public IOstrelSaveAsHTML {
  public:
   explicit COstrelTreeSaveAs(IOstrelSaveAsTree& tree) : m_tree(tree) {}
   ~COstrelTreeSaveAs() override { StopSaveAsWait(true); }
@@ -42,7 +53,20 @@ class COstrelTreeSaveAs : public IOstrelSaveAsText, public IOstrelSaveAsJSON, pu
     return text.c_str();
   }
 
+  // ---- HTML report ----
+  void SaveAsHTMLGetDfltFileName(std::string& text) override;
+  using IOstrelSaveAsHTML::SaveAsHTMLGetTitle;
+  void SaveAsHTMLGetTitle(std::string& text) override;
+  void SaveAsHTMLGetItemInfo(std::string& name, std::string& kind, std::string& info, std::string& path,
+                             ImageInfo& image) override;
+  int32_t SaveAsHTMLDataSource(std::ostream&, tagSaveAsHTML&) override { return 1; }
+  int32_t SaveAsHTMLProperties(std::ostream& os, tagSaveAsHTML& p) override;
+  int32_t SaveAsHTMLSQL(std::ostream&, tagSaveAsHTML&) override { return 1; }
+  int32_t SaveAsHTMLDetail(std::ostream& os, tagSaveAsHTML& p) override;
+
  private:
+  int32_t SaveAsHTMLDetailPage(std::ostream& os, tagSaveAsHTML& p, uint64_t first, uint64_t end, uint32_t page,
+                               uint32_t pages);
   IOstrelSaveAsTree& m_tree;
   std::string m_strCell;
 };

@@ -1,0 +1,135 @@
+// The HTML report of a comparison or a tree: an index page with the item's
+// sections, numbered detail pages shown in the index page's frame, one style
+// sheet that defines exactly the colour classes the pages used, and a folder
+// of GIF images. The owner supplies each section through the hooks; this
+// writer owns the skeleton, the page files, the navigation and the colour
+// and image bookkeeping.
+//
+// Every file is written under a temporary name and renamed when complete.
+// Every text that comes from data or the repository is escaped before it
+// reaches a page.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "qvcom/base/qvimageinfo.h"
+#include "qvcom/ui/qvimagesave.h"
+#include "tlymcmp/saveas/iostrelsaveas.h"
+#include "tlymcom/vocab/ostrelcolor.h"
+
+// Parameters and bookkeeping of one run; a save-as thread works on a copy.
+struct tagSaveAsHTML {
+  static constexpr uint32_t LINE_VERT = 0x1;
+  static constexpr uint32_t LINE_HORZ = 0x2;
+  static constexpr uint32_t SPARSE_DATA = 0x4;
+  // The most page files a trailer may name; a larger count is not believed.
+  static constexpr uint32_t MAX_PREVIOUS_PAGES = 1000000;
+
+  explicit tagSaveAsHTML(std::string file = {}, uint32_t flags = 0, uint32_t item = 0xFFFFFFFFu);
+  // Copies all but the colour classes, which start empty.
+  tagSaveAsHTML(const tagSaveAsHTML& o);
+  tagSaveAsHTML& operator=(const tagSaveAsHTML&) = delete;
+
+  void AddImage(uint32_t id) { m_mapImage[id]; }
+  void AddImage(uint32_t id, const _COLORMAP& map) { m_mapImage[id].push_back(map); }
+  // The class number of the colour, a new one when it is new.
+  uint64_t GetColorID(QVCOLORREF color, bool background);
+  std::ostream& WriteColorClassName(std::ostream& os, QVCOLORREF color, bool background);
+  // Rows of one detail page: 0 reads as 100, -1 as all rows on one page.
+  uint64_t GetRowsPerPage() const;
+
+  uint32_t m_nFlags;
+  uint32_t m_nItem;
+  uint32_t m_nPages = 0;
+  uint32_t m_nPagesPrev = 0;
+  int32_t m_nRowsPerPage = 20;
+  std::string m_strFile;
+  std::string m_strCSS;
+  tagOstrelColor m_colors;
+  std::map<uint32_t, std::vector<_COLORMAP>> m_mapImage;
+  std::map<QVCOLORREF, uint64_t> m_mapColor[2];
+};
+
+class IOstrelSaveAsHTML : public virtual IOstrelSaveAs {
+ public:
+  static const char* const TAB[9];
+  static constexpr const char* HTML_IMAGE_FOLDER_NAME = "image";
+  static constexpr const char* HTML_IMAGE_EXT = "gif";
+  static constexpr const char* ALIGN_CLS_NAME[3] = {"left", "right", "center"};
+  static constexpr const char* HTML_CLS_ROW[2] = {"class=\"r0\"", "class=\"r1\""};
+  static constexpr const char* END_PART = "</div>\n</body>\n</html>";
+  static constexpr const char* TAG_DETAIL_BODY_START = "<body onload=\"notify_iframe_height()\">\n<div class=\"page\">";
+  // Colour of the image pixels made transparent.
+  static constexpr QVCOLORREF TRANSPARENT_RGB = 0x00F0F0F0;
+  // Images the writer places itself.
+  static constexpr uint32_t IMAGE_PLACEHOLDER_ROW = 16773;
+  static constexpr uint32_t IMAGE_PLACEHOLDER_COL = 16758;
+  static constexpr uint32_t IMAGE_KEY = 16365;
+  static constexpr uint32_t IMAGE_BLANK = 8000;
+
+  // ---- hooks of the item saved ----
+  virtual void SaveAsHTMLGetDfltFileName(std::string& text) = 0;
+  // The page title: the item's title, and " page n of N" for a detail page.
+  virtual void SaveAsHTMLGetTitle(std::string& text, int32_t page, uint32_t pages);
+  // The item's title, escaped.
+  virtual void SaveAsHTMLGetTitle(std::string& text) = 0;
+  virtual int32_t SaveAsHTMLGeneralInfo(std::ostream& os, tagSaveAsHTML& p);
+  virtual void SaveAsHTMLGetItemInfo(std::string& name, std::string& kind, std::string& info, std::string& path,
+                                     ImageInfo& image) = 0;
+  virtual int32_t SaveAsHTMLDataSource(std::ostream& os, tagSaveAsHTML& p) = 0;
+  virtual int32_t SaveAsHTMLProperties(std::ostream& os, tagSaveAsHTML& p) = 0;
+  virtual int32_t SaveAsHTMLSQL(std::ostream& os, tagSaveAsHTML& p) = 0;
+  // The detail section and its pages: 0, 4096 canceled, -1 failed.
+  virtual int32_t SaveAsHTMLDetail(std::ostream& os, tagSaveAsHTML& p) = 0;
+
+  // 0 started, 1 a save-as of this owner still runs, -1 not started.
+  int32_t SaveAsHTMLThread(const std::string& file, const tagSaveAsHTML& p);
+  // The whole run on this thread: 0, 4096 canceled, -1 failed, -2 images
+  // could not be placed.
+  int32_t SaveAsHTML(const std::string& file, tagSaveAsHTML& p);
+  // Escapes the text for HTML in place (any length; malformed UTF-8 becomes
+  // U+FFFD) and returns it.
+  static std::string& NormalizeHTMLText(std::string& text);
+  static std::string HTMLText(std::string text) { return NormalizeHTMLText(text); }
+
+  // Page file n (0-based) of `pages` for the index page `file`: the full
+  // path, or the bare name used in links.
+  static std::string SaveAsHTMLGetPageFileName(const std::string& file, uint32_t page, uint32_t pages, bool full);
+  // The page count the trailer of `file` names; 0 when there is none.
+  static uint32_t SaveAsHTMLGetPreviousRunAttrib(const std::string& file);
+
+ protected:
+  int32_t SaveAsHTMLWriteIndex(std::ostream& os, tagSaveAsHTML& p, const std::string& file);
+  void SaveAsHTMLWriteDocHdr(std::ostream& os, tagSaveAsHTML& p);
+  void SaveAsHTMLWriteCanceled(std::ostream& os, tagSaveAsHTML& p);
+  void SaveAsHTMLWriteCanceledPage(std::ostream& os, tagSaveAsHTML& p);
+  void SaveAsHTMLWriteError(std::ostream& os, tagSaveAsHTML& p);
+  void SaveAsHTMLWriteCSS(std::ostream& os, tagSaveAsHTML& p);
+  void SaveAsHTMLWriteImage(std::ostream& os, tagSaveAsHTML& p, const ImageInfo& image, const char* title);
+  void SaveAsHTMLWriteImage(std::ostream& os, tagSaveAsHTML& p, uint32_t id, const char* title) {
+    SaveAsHTMLWriteImage(os, p, ImageInfo(id, 0), title);
+  }
+  // 0, or 4096 when stopped.
+  int32_t SaveAsHTMLDeletePreviousPages(tagSaveAsHTML& p, uint32_t pages, bool previousRun);
+  void SaveAsHTMLWritetDetailIframe(std::ostream& os, tagSaveAsHTML& p, uint32_t pages);
+  void SaveAsHTMLWritetPageNav(std::ostream& os, tagSaveAsHTML& p, uint32_t page, uint32_t pages);
+  void SaveAsHTMLWritetPageNavEnd(std::ostream& os, tagSaveAsHTML& p);
+
+  // Writes one page's rows [first, end) into its page stream.
+  using PageWriter = std::function<int32_t(std::ostream& os, tagSaveAsHTML& p, uint64_t first, uint64_t end,
+                                           uint32_t page, uint32_t pages)>;
+  // The detail section of `count` rows: page count, deletion of old pages,
+  // the frame in the index page and every page file. 0, 4096 or -1.
+  int32_t SaveAsHTMLWriteDetailPages(std::ostream& os, tagSaveAsHTML& p, uint64_t count, const PageWriter& page);
+  // A page stream failed at item `number` (1-based) of page `page` (0-based).
+  static void SaveAsHTMLReportRowError(uint64_t number, uint32_t page);
+
+ private:
+  void WriteOneImage(std::ostream& os, tagSaveAsHTML& p, const char* cls, uint32_t id, const char* title);
+  int32_t WriteImages(tagSaveAsHTML& p, const std::string& folder);
+};

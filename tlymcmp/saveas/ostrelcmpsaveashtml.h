@@ -1,0 +1,254 @@
+// A data comparison's HTML report: its title, item information, the SQL of
+// both sides and the detail pages, two rows per result (side 0 over side 1)
+// with a placeholder where a side has no row or no column. With sparse data a
+// value equal on both sides of a matched row is written once, over both rows.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "qvcom/base/qvformat.h"
+#include "qvcom/runtime/qvthread.h"
+#include "tlymcmp/engine/ostrelcmp.h"
+#include "tlymcmp/saveas/iostrelsaveashtml.h"
+
+template <class T>
+class COstrelCmpSaveAsHTML : public IOstrelSaveAsHTML {
+ public:
+  using DoT = typename COstrelCmp<T>::DoT;
+  explicit COstrelCmpSaveAsHTML(COstrelCmp<T>& cmp) : m_cmpHtml(cmp) {}
+
+  // The name shown as the report's item (the comparison's node name where it
+  // has one); data, so escaped wherever written.
+  void SetSaveAsHTMLName(std::string name) { m_strHtmlName = std::move(name); }
+  // The select statement of a side as the report shows it.
+  void SetSaveAsHTMLSQL(int side, std::string sql) { m_strHtmlSQL[side & 1] = std::move(sql); }
+
+  void SaveAsHTMLGetDfltFileName(std::string& text) override {
+    text = m_strHtmlName.empty() ? std::string() : m_strHtmlName + " - " + Lower(KindLabel()) + " comparison";
+  }
+  using IOstrelSaveAsHTML::SaveAsHTMLGetTitle;
+  void SaveAsHTMLGetTitle(std::string& text) override {
+    text = m_strHtmlName.empty() ? std::string() : HTMLText(m_strHtmlName) + " - " + HTMLText(KindLabel()) + " Comparison";
+  }
+  void SaveAsHTMLGetItemInfo(std::string& name, std::string& kind, std::string& info, std::string& path,
+                             ImageInfo& image) override {
+    image.clear();
+    name = m_strHtmlName;
+    path = m_strHtmlName;
+    kind = name.empty() ? std::string() : KindLabel();
+    info = name.empty() ? std::string() : "Comparison";
+  }
+  // Without a workspace there is no data-source record to show.
+  int32_t SaveAsHTMLDataSource(std::ostream&, tagSaveAsHTML&) override { return 0; }
+  int32_t SaveAsHTMLProperties(std::ostream& os, tagSaveAsHTML&) override {
+    os << "<h2>Properties</h2>\n<table class=\"main\">\n\t<tr>\n\t\t<th style=\"width: 11em;\">Rows";
+    if (uint64_t f = m_cmpHtml.GetFilteredRowCount()) os << " (filtered " << f << ")";
+    os << "</th>\n\t</tr>\n\t<tr>\n\t\t<td class=\"top\">" << m_cmpHtml.GetItemCount() << "</td>\n\t</tr>\n</table>\n";
+    return 0;
+  }
+  int32_t SaveAsHTMLSQL(std::ostream& os, tagSaveAsHTML&) override {
+    std::string sql[2];
+    for (int s : {0, 1}) sql[s] = m_strHtmlSQL[s];
+    if (sql[0].empty() && sql[1].empty()) return 1;
+    os << "\t\t<h2>SQL</h2>\n\t\t<table class=\"main fill\">\n\t\t\t<tr>\n\t\t\t\t<th colspan=\"2\">Resultset</th>\n"
+          "\t\t\t</tr>\n\t\t\t<tr>\n";
+    for (int s : {0, 1}) os << "\t\t\t\t<td class=\"top half\">\n" << HTMLText(sql[s]) << "\n\t\t\t\t</td>\n";
+    os << "\t\t\t</tr>\n\t\t</table>\n";
+    return 0;
+  }
+
+  int32_t SaveAsHTMLDetail(std::ostream& os, tagSaveAsHTML& p) override {
+    CQVThread* thread = CQVThread::GetWorkerThread();
+    // The results that pass the row filter: the visible ones, in order.
+    std::vector<uint64_t> selected;
+    const uint64_t n = m_cmpHtml.GetItemCount();
+    selected.reserve(n);
+    for (uint64_t i = 0; i < n; ++i) {
+      if (thread && thread->IsStopSignaled()) return STATUS_CANCELED;
+      selected.push_back(m_cmpHtml.GetItemID(i));
+    }
+    const auto pairs = ColumnPairs();
+    return SaveAsHTMLWriteDetailPages(
+        os, p, selected.size(),
+        [&](std::ostream& ps, tagSaveAsHTML& pp, uint64_t first, uint64_t end, uint32_t page, uint32_t pages) {
+          return SaveAsHTMLDetailPage(ps, pp, pairs, selected, first, end, page, pages);
+        });
+  }
+
+ protected:
+  using Pair = std::pair<int64_t, int64_t>;  // a column per side, -1 for none
+
+  // Side 0's columns with their matches, then side 1's unmatched columns.
+  std::vector<Pair> ColumnPairs() const {
+    std::vector<Pair> pairs;
+    const DoT* d0 = m_cmpHtml.GetDo(0);
+    const DoT* d1 = m_cmpHtml.GetDo(1);
+    if (d0)
+      for (uint32_t c = 0; c < d0->GetDataObjectColCount(); ++c) pairs.emplace_back(c, m_cmpHtml.GetColX(0, c));
+    if (d1)
+      for (uint32_t c = 0; c < d1->GetDataObjectColCount(); ++c)
+        if (m_cmpHtml.GetColX(1, c) < 0) pairs.emplace_back(-1, c);
+    return pairs;
+  }
+
+  int32_t SaveAsHTMLDetailPage(std::ostream& os, tagSaveAsHTML& p, const std::vector<Pair>& pairs,
+                               const std::vector<uint64_t>& selected, uint64_t first, uint64_t end, uint32_t page,
+                               uint32_t pages) {
+    CQVThread* thread = CQVThread::GetWorkerThread();
+    const bool sparse = (p.m_nFlags & tagSaveAsHTML::SPARSE_DATA) != 0;
+    const bool vert = (p.m_nFlags & tagSaveAsHTML::LINE_VERT) != 0;
+    if (pages > 0) SaveAsHTMLWritetPageNav(os, p, page, pages);
+    os << "\t\t<table class=\"main fill\">\n";
+    std::string label[2];
+    for (int s : {0, 1}) {
+      os << "\t\t\t<tr>\n\t\t\t\t<th></th>\n\t\t\t\t<th></th>\n";
+      for (const Pair& pr : pairs) {
+        const int64_t col = s ? pr.second : pr.first;
+        if (col < 0) {
+          os << "\t\t\t\t<th></th>\n";
+          continue;
+        }
+        for (int k : {0, 1}) ColLabel(k, k ? pr.second : pr.first, label[k]);
+        const bool same = pr.first >= 0 && pr.second >= 0 && EqualNoCase(label[0], label[1]);
+        if (same && s == 1) continue;
+        os << "\t\t\t\t<th" << (same ? " rowspan=\"2\"" : "") << " class=\"left\">" << HTMLText(label[s])
+           << "</th>\n";
+      }
+      os << "\t\t\t</tr>\n";
+    }
+    // The difference row: the key mark, or how many values of the column differ.
+    os << "\t\t\t<tr>\n\t\t\t\t<th></th>\n\t\t\t\t<th></th>\n";
+    for (const Pair& pr : pairs) {
+      os << "\t\t\t\t<th";
+      if (pr.first >= 0 && m_cmpHtml.IsPartOfComparisonKey(0, pr.first)) {
+        os << " class=\"left\">";
+        SaveAsHTMLWriteImage(os, p, IMAGE_KEY, "Key");
+        os << "</th>\n";
+      } else if (pr.first < 0 || pr.second < 0 || m_cmpHtml.GetColDifCount(0, pr.first) == 0) {
+        os << "></th>\n";
+      } else {
+        os << " class=\"left\">" << m_cmpHtml.GetColDifCount(0, pr.first) << "</th>\n";
+      }
+    }
+    os << "\t\t\t</tr>\n";
+    if (selected.empty() || pairs.empty()) {
+      os << "\t\t</table>\n<p class=\"noDetail\">" << (pairs.empty() ? "(no columns)" : "(no rows)") << "</p>\n";
+      if (pages > 0) SaveAsHTMLWritetPageNavEnd(os, p);  // the navigation's table is closed too
+      return 0;
+    }
+
+    const uint32_t flags = GETTEXT::SHOW_NULL_FLAG | GETTEXT::USE_VALUE_MAP;
+    GETTEXT gt[2] = {GETTEXT(16384, flags), GETTEXT(16384, flags)};
+    const QVCOLORREF window = QVGetSysWindowColor();
+    const QVCOLORREF text = QVGetSysWindowTextColor();
+    const QVCOLORREF dif = p.m_colors.GetDifTextColor();
+    std::vector<bool> spans(pairs.size());
+    std::string value[2];
+    bool canceled = false;
+    for (uint64_t a = first; a < end && a < selected.size(); ++a) {
+      if (thread && thread->IsStopSignaled()) {
+        canceled = true;
+        break;
+      }
+      const uint64_t item = selected[a];
+      std::fill(spans.begin(), spans.end(), false);
+      int64_t row[2];
+      for (int s : {0, 1}) row[s] = m_cmpHtml.GetRowIDFromItemID(s, item);
+      for (int s : {0, 1}) {
+        os << "\n<tr " << HTML_CLS_ROW[s] << ">\n";
+        if (s == 0) os << "<td class=\"sparse\" rowspan=\"2\">" << a + 1 << "</td>\n";
+        if (row[s] < 0 && !vert) {
+          os << "<td colspan=\"" << pairs.size() + 1 << "\" class=\"phRow" << (s ? " sparse" : "") << "\">\n</td>\n</tr>\n";
+          continue;
+        }
+        if (row[s] < 0) {
+          os << "<td class=\"phRow\"></td>\n";
+        } else if (sparse && row[0] >= 0 && row[1] >= 0) {
+          if (s == 0) {
+            os << "<td class=\"";
+            p.WriteColorClassName(os, window, true) << " sparse\" rowspan=\"2\">\n";
+            SaveAsHTMLWriteImage(os, p, IMAGE_BLANK, nullptr);
+            os << "</td>\n";
+          }
+        } else {
+          os << "<td class=\"";
+          p.WriteColorClassName(os, window, true) << "\">\n";
+          SaveAsHTMLWriteImage(os, p, IMAGE_BLANK, nullptr);
+          os << "</td>\n";
+        }
+        for (size_t c = 0; c < pairs.size(); ++c) {
+          const int64_t col = s ? pairs[c].second : pairs[c].first;
+          if (row[s] < 0) {
+            os << "<td class=\"phRow\"></td>\n";
+            continue;
+          }
+          if (col < 0) {
+            os << "<td class=\"phCol\"></td>\n";
+            continue;
+          }
+          if (sparse && s == 1 && spans[c]) continue;
+          const bool isNull = !Render(s, row[s], col, gt[s], value[s]);
+          const bool differs =
+              pairs[c].first >= 0 && row[0] >= 0 && m_cmpHtml.GetDo(0)->IsRowIDColDif(row[0], pairs[c].first);
+          bool span = false;
+          if (sparse && s == 0 && row[1] >= 0 && pairs[c].second >= 0 && !differs) {
+            const bool otherNull = !Render(1, row[1], pairs[c].second, gt[1], value[1]);
+            span = otherNull == isNull && value[1] == value[0];
+          }
+          spans[c] = span;
+          os << "<td" << (span ? " rowspan=\"2\"" : "") << " class=\"data " << (isNull ? "null " : "");
+          p.WriteColorClassName(os, differs ? dif : text, false) << " ";
+          p.WriteColorClassName(os, window, true) << (span ? " sparse" : "") << "\">" << HTMLText(value[s])
+                                                  << "</td>\n";
+        }
+        os << "</tr>\n";
+      }
+      if (thread) thread->IncrementDoneCount();
+      if (!os) {
+        SaveAsHTMLReportRowError(a + 1, page);
+        return -1;
+      }
+    }
+    os << "\t\t\t</table>\n";
+    if (pages > 0) SaveAsHTMLWritetPageNavEnd(os, p);
+    if (canceled) SaveAsHTMLWriteCanceledPage(os, p);
+    return canceled ? STATUS_CANCELED : 0;
+  }
+
+ private:
+  std::string KindLabel() const { return m_cmpHtml.GetCmpType().GetLabel(); }
+  static std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  }
+  static bool EqualNoCase(const std::string& a, const std::string& b) { return Lower(a) == Lower(b); }
+  void ColLabel(int side, int64_t col, std::string& out) const {
+    out.clear();
+    if (col >= 0) m_cmpHtml.GetDataObjectColName(side, static_cast<uint32_t>(col), out);
+  }
+  // The value's text (whole: the renderer grows); false for NULL.
+  bool Render(int side, int64_t row, int64_t col, GETTEXT& gt, std::string& out) {
+    DoT* d = m_cmpHtml.GetDo(side);
+    out.clear();
+    if (!d) return false;
+    for (;;) {
+      gt.ClearReplacedCount();
+      d->GetItemTextFromRowID(row, col, gt, nullptr);
+      if (!gt.IsTruncated()) break;
+      const uint64_t before = gt.GetBufSize();
+      if (!gt.GrowBufForRequired() || gt.GetBufSize() <= before) break;
+    }
+    if (gt.IsNULL()) {
+      out = "NULL";
+      return false;
+    }
+    out = SaveAsRenderedText(gt);
+    return true;
+  }
+
+  COstrelCmp<T>& m_cmpHtml;
+  std::string m_strHtmlName;
+  std::string m_strHtmlSQL[2];
+};
