@@ -110,6 +110,12 @@ class CDOstrelCmpDyn : public CDOstrelCmpDynLayer {
   // RETRIEVE_STOPPED when stopped (rows dropped), -1 or the driver's result
   // above 1 on failure.
   int32_t Retrieve(uint64_t& count);
+  // The rows of an inline comparison, in batches of the controller's buffer
+  // size handed to its comparer, then the end-of-rows mark (a null batch).
+  // The rows arrive in key order (the select's order-by); syncItem, when it
+  // targets this side, may save updates here while rows are still read.
+  // 0 done, RETRIEVE_STOPPED, -1 or the driver's result above 1.
+  int32_t RetrieveInline(uint64_t& count, const SYNCITEM_DATA* syncItem);
   // Before an inline retrieve on a connection that inline updates may write
   // through: lowers REPEATABLE READ or SERIALIZABLE to READ COMMITTED, so
   // that a save on this side cannot deadlock against the rows still being
