@@ -166,6 +166,12 @@ void CDOstrelCmpDyn::GiveBackConnection(CQVTr*& tr, unsigned long flags) {
   tr = nullptr;
 }
 
+int16_t CDOstrelCmpDyn::ExecuteSelect(bool& canceled) {
+  const int16_t rc = this->Execute(TDOstrelCmpDyn::SelectID, canceled);
+  if (canceled || rc > 1) InvalidateStmt(TDOstrelCmpDyn::SelectID);
+  return rc;
+}
+
 int32_t CDOstrelCmpDyn::RetrieveStopped() {
   PushStatus(DO_STATUS::EXECUTION_CANCELED);
   return RETRIEVE_STOPPED;
@@ -179,16 +185,7 @@ int32_t CDOstrelCmpDyn::Retrieve(uint64_t& count) {
   bool taken = false;
   CQVTr* tr = TakeConnection(DSPOOL::Whole, taken);
   // Whatever way the retrieve ends, a connection taken here goes back.
-  struct GiveBack {
-    CDOstrelCmpDyn* self;
-    CQVTr*& tr;
-    bool taken;
-    void Now() {
-      if (taken) self->GiveBackConnection(tr, DSPOOL::Whole);
-      taken = false;
-    }
-    ~GiveBack() { Now(); }
-  } giveBack{this, tr, taken};
+  ConnectionGuard giveBack{this, tr, taken, DSPOOL::Whole};
   CQVThread* worker = CQVThread::GetWorkerThread();
   if (!tr) {
     if (GetStatus() == DO_STATUS::CONNECTING) PopStatus(DO_STATUS::CONNECTING);
@@ -211,15 +208,9 @@ int32_t CDOstrelCmpDyn::Retrieve(uint64_t& count) {
       return -1;
     }
   }
-  int16_t rc = this->Execute(TDOstrelCmpDyn::SelectID, canceled);
-  if (canceled) {
-    InvalidateStmt(TDOstrelCmpDyn::SelectID);
-    return RetrieveStopped();
-  }
-  if (rc > 1) {
-    InvalidateStmt(TDOstrelCmpDyn::SelectID);
-    return rc;
-  }
+  int16_t rc = ExecuteSelect(canceled);
+  if (canceled) return RetrieveStopped();
+  if (rc > 1) return rc;
   rc = this->FetchAll(count, canceled, 0, nullptr);
   InvalidateStmt(TDOstrelCmpDyn::SelectID);
   if (canceled || (worker && worker->IsStopSignaled())) {
@@ -265,25 +256,13 @@ int32_t CDOstrelCmpDyn::RetrieveInline(uint64_t& count, const SYNCITEM_DATA* syn
   if (syncItem && syncItem->GetTargetSide() == side && syncItem->IsValid() && tr->IsTransactionCapable() &&
       LowerIsolationForInlineUpdates(*tr, c->GetInlineUpdatesMask(side)))
     release |= DSPOOL::CloseNow;  // a lowered connection serves nobody else
-  struct GiveBack {
-    CDOstrelCmpDyn* self;
-    CQVTr*& tr;
-    bool taken;
-    unsigned long flags;
-    ~GiveBack() {
-      if (taken) self->GiveBackConnection(tr, flags);
-    }
-  } giveBack{this, tr, taken, release};
+  ConnectionGuard giveBack{this, tr, taken, release};
   bool canceled = false;
   EstimateRetrieveItemCount(canceled);
   if (canceled) return RetrieveStopped();
-  int16_t rc = this->Execute(TDOstrelCmpDyn::SelectID, canceled);
-  if (canceled) {
-    InvalidateStmt(TDOstrelCmpDyn::SelectID);
-    return RetrieveStopped();
-  }
+  int16_t rc = ExecuteSelect(canceled);
+  if (canceled) return RetrieveStopped();
   if (rc > 1) {
-    InvalidateStmt(TDOstrelCmpDyn::SelectID);
     c->AddToCompareQueue(side, nullptr);
     return rc;
   }

@@ -139,6 +139,20 @@ class CDOstrelCmpDyn : public CDOstrelCmpDynLayer {
   CQVTr* TakeConnection(unsigned long flags, bool& taken);
   void GiveBackConnection(CQVTr*& tr, unsigned long flags);
   int32_t RetrieveStopped();
+  // Runs the select; the statement is dropped when stopped or failed.
+  int16_t ExecuteSelect(bool& canceled);
+  // Gives a connection the retrieve took back when it ends (or at Now).
+  struct ConnectionGuard {
+    CDOstrelCmpDyn* self;
+    CQVTr*& tr;
+    bool taken;
+    unsigned long flags;
+    void Now() {
+      if (taken) self->GiveBackConnection(tr, flags);
+      taken = false;
+    }
+    ~ConnectionGuard() { Now(); }
+  };
   void NotifyRsChanged();
 
   COstrelCmpDyn* m_pCmpDyn;
