@@ -7,6 +7,7 @@
 #include "tlymcmp/facade/iostrelresultset.h"
 #include "tlymcom/datasource/ostrelds.h"
 #include "tlymcom/pool/ostreldspoollist.h"
+#include "tlymcom/vocab/syncitemdata.h"
 #include "tlymcom/vocab/syncvocab.h"
 #include "tlymmn/workspace/ostrelfcd.h"
 
@@ -165,6 +166,12 @@ void CDOstrelCmpDyn::GiveBackConnection(CQVTr*& tr, unsigned long flags) {
   tr = nullptr;
 }
 
+int16_t CDOstrelCmpDyn::ExecuteSelect(bool& canceled) {
+  const int16_t rc = this->Execute(TDOstrelCmpDyn::SelectID, canceled);
+  if (canceled || rc > 1) InvalidateStmt(TDOstrelCmpDyn::SelectID);
+  return rc;
+}
+
 int32_t CDOstrelCmpDyn::RetrieveStopped() {
   PushStatus(DO_STATUS::EXECUTION_CANCELED);
   return RETRIEVE_STOPPED;
@@ -178,16 +185,7 @@ int32_t CDOstrelCmpDyn::Retrieve(uint64_t& count) {
   bool taken = false;
   CQVTr* tr = TakeConnection(DSPOOL::Whole, taken);
   // Whatever way the retrieve ends, a connection taken here goes back.
-  struct GiveBack {
-    CDOstrelCmpDyn* self;
-    CQVTr*& tr;
-    bool taken;
-    void Now() {
-      if (taken) self->GiveBackConnection(tr, DSPOOL::Whole);
-      taken = false;
-    }
-    ~GiveBack() { Now(); }
-  } giveBack{this, tr, taken};
+  ConnectionGuard giveBack{this, tr, taken, DSPOOL::Whole};
   CQVThread* worker = CQVThread::GetWorkerThread();
   if (!tr) {
     if (GetStatus() == DO_STATUS::CONNECTING) PopStatus(DO_STATUS::CONNECTING);
@@ -210,15 +208,9 @@ int32_t CDOstrelCmpDyn::Retrieve(uint64_t& count) {
       return -1;
     }
   }
-  int16_t rc = this->Execute(TDOstrelCmpDyn::SelectID, canceled);
-  if (canceled) {
-    InvalidateStmt(TDOstrelCmpDyn::SelectID);
-    return RetrieveStopped();
-  }
-  if (rc > 1) {
-    InvalidateStmt(TDOstrelCmpDyn::SelectID);
-    return rc;
-  }
+  int16_t rc = ExecuteSelect(canceled);
+  if (canceled) return RetrieveStopped();
+  if (rc > 1) return rc;
   rc = this->FetchAll(count, canceled, 0, nullptr);
   InvalidateStmt(TDOstrelCmpDyn::SelectID);
   if (canceled || (worker && worker->IsStopSignaled())) {
@@ -236,6 +228,63 @@ int32_t CDOstrelCmpDyn::Retrieve(uint64_t& count) {
   SortForComparing(false, worker);
   if (GetStatus() == DO_STATUS::SORT_CANCELED) return RETRIEVE_STOPPED;
   return 0;
+}
+
+int32_t CDOstrelCmpDyn::RetrieveInline(uint64_t& count, const SYNCITEM_DATA* syncItem) {
+  count = 0;
+  m_nFetchedInline = 0;
+  SetRetrieveItemCount(-1);
+  this->ResetRows();
+  COstrelCmpDyn* c = m_pCmpDyn;
+  const int side = static_cast<int>(GetSide());
+  if (!c) return -1;
+  if (IsSetNA()) {
+    c->AddToCompareQueue(side, nullptr);
+    return 0;
+  }
+  bool taken = false;
+  CQVTr* tr = TakeConnection(DSPOOL::Whole, taken);
+  CQVThread* worker = CQVThread::GetWorkerThread();
+  if (!tr) {
+    if (GetStatus() == DO_STATUS::CONNECTING) PopStatus(DO_STATUS::CONNECTING);
+    if (worker && worker->IsStopSignaled()) return RetrieveStopped();
+    PushStatus(DO_STATUS::ERR);
+    c->AddToCompareQueue(side, nullptr);
+    return -1;
+  }
+  unsigned long release = DSPOOL::Whole;
+  if (syncItem && syncItem->GetTargetSide() == side && syncItem->IsValid() && tr->IsTransactionCapable() &&
+      LowerIsolationForInlineUpdates(*tr, c->GetInlineUpdatesMask(side)))
+    release |= DSPOOL::CloseNow;  // a lowered connection serves nobody else
+  ConnectionGuard giveBack{this, tr, taken, release};
+  bool canceled = false;
+  EstimateRetrieveItemCount(canceled);
+  if (canceled) return RetrieveStopped();
+  int16_t rc = ExecuteSelect(canceled);
+  if (canceled) return RetrieveStopped();
+  if (rc > 1) {
+    c->AddToCompareQueue(side, nullptr);
+    return rc;
+  }
+  tagFetchRowsParam param;
+  param.m_nMaxRows = c->GetInlineBufferSize();
+  CDOstrelCmpDyn* batch = c->AcquireDo(side, canceled);
+  while (batch && !canceled) {
+    uint64_t kept = 0, total = 0;
+    rc = this->FetchRows(kept, total, canceled, worker, *batch, param, 0);
+    m_nFetchedInline += kept;
+    if (kept && (static_cast<uint16_t>(rc) <= 1 || rc == SQL_NO_DATA)) c->AddToCompareQueue(side, batch);
+    // The end of the rows ends the loop too: the cursor is closed by then,
+    // and fetching on would only fail.
+    if (canceled || kept == 0 || static_cast<uint16_t>(rc) > 1) break;
+    batch = c->AcquireDo(side, canceled);
+  }
+  if (rc == SQL_NO_DATA) rc = 0;
+  c->AddToCompareQueue(side, nullptr);
+  InvalidateStmt(TDOstrelCmpDyn::SelectID);
+  count = m_nFetchedInline;
+  if (canceled || (worker && worker->IsStopSignaled())) return RetrieveStopped();
+  return static_cast<uint16_t>(rc) <= 1 ? 0 : rc;
 }
 
 bool CDOstrelCmpDyn::LowerIsolationForInlineUpdates(CQVTr& tr, const UPDATES_MASK& mask) {

@@ -110,6 +110,12 @@ class CDOstrelCmpDyn : public CDOstrelCmpDynLayer {
   // RETRIEVE_STOPPED when stopped (rows dropped), -1 or the driver's result
   // above 1 on failure.
   int32_t Retrieve(uint64_t& count);
+  // The rows of an inline comparison, in batches of the controller's buffer
+  // size handed to its comparer, then the end-of-rows mark (a null batch).
+  // The rows arrive in key order (the select's order-by); syncItem, when it
+  // targets this side, may save updates here while rows are still read.
+  // 0 done, RETRIEVE_STOPPED, -1 or the driver's result above 1.
+  int32_t RetrieveInline(uint64_t& count, const SYNCITEM_DATA* syncItem);
   // Before an inline retrieve on a connection that inline updates may write
   // through: lowers REPEATABLE READ or SERIALIZABLE to READ COMMITTED, so
   // that a save on this side cannot deadlock against the rows still being
@@ -133,6 +139,20 @@ class CDOstrelCmpDyn : public CDOstrelCmpDynLayer {
   CQVTr* TakeConnection(unsigned long flags, bool& taken);
   void GiveBackConnection(CQVTr*& tr, unsigned long flags);
   int32_t RetrieveStopped();
+  // Runs the select; the statement is dropped when stopped or failed.
+  int16_t ExecuteSelect(bool& canceled);
+  // Gives a connection the retrieve took back when it ends (or at Now).
+  struct ConnectionGuard {
+    CDOstrelCmpDyn* self;
+    CQVTr*& tr;
+    bool taken;
+    unsigned long flags;
+    void Now() {
+      if (taken) self->GiveBackConnection(tr, flags);
+      taken = false;
+    }
+    ~ConnectionGuard() { Now(); }
+  };
   void NotifyRsChanged();
 
   COstrelCmpDyn* m_pCmpDyn;

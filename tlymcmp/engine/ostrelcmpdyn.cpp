@@ -2,6 +2,7 @@
 
 #include "tlymcmp/facade/iostrelresultset.h"
 #include "tlymcom/pool/ostreldspoollist.h"
+#include "tlymcom/vocab/syncvocab.h"
 #include "tlymmn/workspace/ostrelfcd.h"
 
 COstrelCmpDyn::COstrelCmpDyn(COstrel* owner, const SYNCID& kind) : COstrelCmp(kind, owner) {}
@@ -17,6 +18,16 @@ std::string COstrelCmpDyn::GetCastTypeName(int side, int16_t otherSQLType) const
   COstrelDsPoolList* pool = fcd ? fcd->GetDsPoolList(side) : nullptr;
   const char* name = pool ? pool->GetSQLDataTypeName(otherSQLType) : nullptr;
   return name ? name : "";
+}
+
+uint64_t COstrelCmpDyn::GetInlineBufferSize() const {
+  const int64_t n = GetEffectivePropertyBufferSize();
+  return n > 0 ? static_cast<uint64_t>(n) : 1000;
+}
+
+const UPDATES_MASK& COstrelCmpDyn::GetInlineUpdatesMask(int side) const {
+  const std::string cd = GetEffectiveUpdCode(UpdCode::InlineUpdMask, side);
+  return cd.empty() ? UPDATES_MASK::Default : UPDATES_MASK::GetFromCD(cd.c_str());
 }
 
 int32_t COstrelCmpDyn::SetUpSides() {

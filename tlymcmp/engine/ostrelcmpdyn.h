@@ -47,6 +47,19 @@ class COstrelCmpDyn : public COstrelCmp<TDOstrelCmpDyn> {
   // empty when the side's driver lists none.
   virtual std::string GetCastTypeName(int side, int16_t otherSQLType) const;
 
+  // ---- what an inline retrieve asks of the inline controller ----------------------------------------
+  // A free batch store of the side, waiting for one; null when stopped.
+  virtual CDOstrelCmpDyn* AcquireDo(int side, bool& canceled) {
+    canceled = true;
+    return nullptr;
+  }
+  // Hands a filled batch of the side to the comparer; null: no more rows.
+  virtual void AddToCompareQueue(int side, CDOstrelCmpDyn* batch) {}
+  // Rows per batch.
+  virtual uint64_t GetInlineBufferSize() const;
+  // The side's inline updates setting in force (Default: the data source's).
+  virtual const UPDATES_MASK& GetInlineUpdatesMask(int side) const;
+
   // ---- set-up and retrieve ------------------------------------------------------------------------
   // Makes the row stores when missing, builds their columns from the
   // settings rows and the result sets, and matches the columns: 0, or -1

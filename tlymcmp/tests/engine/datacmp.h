@@ -23,6 +23,7 @@
 #include "tlymcmp/tests/engine/testcmp.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspoollist.h"
+#include "tlymcom/vocab/syncvocab.h"
 
 namespace datacmp {
 
@@ -84,6 +85,54 @@ class DataCmp : public COstrelCmpDyn {
   int64_t m_nStopAfter = -1;
 };
 
+// An inline comparison's side of the exchange: two batch stores per side,
+// each laid out from the side's settings rows; a batch handed over is read
+// at once ("k" values, "|" between batches, "END" for the end mark) and is
+// free again.
+class BatchCmp : public DataCmp {
+ public:
+  // The side's batch stores, laid out as the side is.
+  ::testing::AssertionResult MakeBatches(int side) {
+    auto& pool = m_batches[side & 1];
+    for (int i = 0; i < 2; ++i) {
+      pool.push_back(std::make_unique<CDOstrelCmpDyn>(this, static_cast<uint32_t>(side)));
+      if (pool.back()->SetDataObject() != 0) return ::testing::AssertionFailure() << "batch store of side " << side;
+    }
+    return ::testing::AssertionSuccess();
+  }
+  CDOstrelCmpDyn* AcquireDo(int side, bool& canceled) override {
+    canceled = false;
+    auto& pool = m_batches[side & 1];
+    if (pool.empty()) return nullptr;
+    ++m_nAcquired[side & 1];
+    return pool[m_nAcquired[side & 1] % 2].get();
+  }
+  void AddToCompareQueue(int side, CDOstrelCmpDyn* batch) override {
+    std::string& out = m_got[side & 1];
+    if (!out.empty()) out += "|";
+    if (!batch) {
+      out += "END";
+      return;
+    }
+    GETTEXT gt(64, GETTEXT::SHOW_NULL_FLAG);
+    for (uint64_t i = 0; i < batch->GetBaseCount(); ++i) {
+      const char* t = batch->GetItemTextFromRowID(static_cast<int64_t>(batch->GetRowID(i)),
+                                                  batch->GetDataObjectCol("k", false), gt, nullptr);
+      out += (i ? " " : "") + std::string(t ? t : "");
+    }
+  }
+  uint64_t GetInlineBufferSize() const override { return 2; }
+  const UPDATES_MASK& GetInlineUpdatesMask(int) const override { return *m_pMask; }
+  ~BatchCmp() override {
+    for (auto& pool : m_batches) pool.clear();
+  }
+
+  std::vector<std::unique_ptr<CDOstrelCmpDyn>> m_batches[2];
+  int m_nAcquired[2] = {0, 0};
+  std::string m_got[2];
+  const UPDATES_MASK* m_pMask = &UPDATES_MASK::All;
+};
+
 // An SQLite repository, a list pool per side on the test's servers, and the comparison.
 class DataCmpTest : public dstest::DsTest {
  protected:
@@ -93,12 +142,14 @@ class DataCmpTest : public dstest::DsTest {
     m_rep = std::make_unique<tlytest::TestRepository>(tlytest::ServerKind::SQLite);
     TLY_REQUIRE_REPOSITORY(*m_rep);
     ASSERT_EQ(dstest::ConnectFacadeRepository(m_rep->ConnString()), 0);
-    m_cmp = std::make_unique<DataCmp>();
+    for (int s : {0, 1}) m_rs[s] = std::make_unique<FixedResultSet>(s);
+    UseCmp(std::make_unique<DataCmp>());
+  }
+  // The comparison the test works with, on the fixture's facade and result sets.
+  void UseCmp(std::unique_ptr<DataCmp> cmp) {
+    m_cmp = std::move(cmp);
     m_cmp->m_pFcd = &m_fcd;
-    for (int s : {0, 1}) {
-      m_rs[s] = std::make_unique<FixedResultSet>(s);
-      m_cmp->SetResultSet(s, m_rs[s].get());
-    }
+    for (int s : {0, 1}) m_cmp->SetResultSet(s, m_rs[s].get());
   }
   void TearDown() override {
     m_cmp.reset();

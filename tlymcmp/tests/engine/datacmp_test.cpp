@@ -570,9 +570,7 @@ class GateOwner : public COstrel {
 
 TEST_F(DataCmpSqliteTest, RecompareWhileTheMainThreadRunsStartsNothing) {
   GateOwner owner;
-  m_cmp = std::make_unique<DataCmp>(&owner);
-  m_cmp->m_pFcd = &m_fcd;
-  for (int s : {0, 1}) m_cmp->SetResultSet(s, m_rs[s].get());
+  UseCmp(std::make_unique<DataCmp>(&owner));
   Make("k integer", "(1), (2)", "(2)", {{"k", 1}});
   ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
   ASSERT_EQ(m_cmp->Recompare(), 0);
@@ -608,7 +606,65 @@ TEST_F(DataCmpSqliteTest, ThreadsThatCannotBeMadeFailTheRecompare) {
   }
 }
 
+TEST_F(DataCmpSqliteTest, InlineRetrieveHandsKeySortedBatchesThenTheEnd) {
+  auto owned = std::make_unique<BatchCmp>();
+  BatchCmp* cmp = owned.get();
+  UseCmp(std::move(owned));
+  cmp->m_bOrderByInline = true;  // the select orders by the key
+  Make("k integer, v varchar(5)", "(4, 'd'), (1, 'a'), (5, 'e'), (3, 'c'), (2, 'b')", "", {{"k", 1}});
+  ASSERT_TRUE(cmp->MakeBatches(0));
+  m_rs[1]->m_strSelect.clear();  // the right side has no result set
+  uint64_t count[2] = {9, 9};
+  EXPECT_EQ(Side(0).RetrieveInline(count[0], nullptr), 0);
+  EXPECT_EQ(Side(1).RetrieveInline(count[1], nullptr), 0);
+  EXPECT_EQ(cmp->m_got[0], "1 2|3 4|5|END");
+  EXPECT_EQ(count[0], 5u);
+  EXPECT_EQ(Side(0).GetFetchedInlineCount(), 5u);
+  EXPECT_EQ(Side(0).GetTransObject(), nullptr);
+  // Without a result set: the end mark once, no batch taken.
+  EXPECT_EQ(cmp->m_got[1], "END");
+  EXPECT_EQ(count[1], 0u);
+  EXPECT_EQ(cmp->m_nAcquired[1], 0);
+}
+
 // ---- MariaDB: isolation of an inline retrieve that may save updates ---------------------------------
+
+TEST_F(DataCmpTest, AnInlineRetrieveThatMaySaveUpdatesLowersIsolationOnMariaDB) {
+  tlytest::TestServer maria(tlytest::ServerKind::MariaDB);
+  TLY_REQUIRE_SERVER(maria);
+  auto owned = std::make_unique<BatchCmp>();
+  BatchCmp* cmp = owned.get();
+  UseCmp(std::move(owned));
+  cmp->m_bOrderByInline = true;
+  ASSERT_TRUE(Open(maria, maria));
+  ASSERT_TRUE(m_db[0].Exec("drop table if exists il_t"));
+  ASSERT_TRUE(m_db[0].Exec("create table il_t (k integer, v varchar(5))"));
+  ASSERT_TRUE(m_db[0].Exec("insert into il_t values (2, 'b'), (1, 'a'), (3, 'c')"));
+  for (int s : {0, 1}) ASSERT_TRUE(Describe(s, "select k, v from il_t", "il_t", {{"k", 1}}));
+  ASSERT_EQ(m_cmp->SetUpSides(), 0);
+  SYNCITEM_DATA item(SYNCITEM_DATA::SIDF_DO[0]);
+  item.SetUpdType(UPDATES_MASK::All);
+  item.m_pWclKey = &UPD_WCL_KEY::CMPKEY;
+  ASSERT_TRUE(item.IsValid());
+  ASSERT_TRUE(cmp->MakeBatches(0));
+  struct Case {
+    const SYNCITEM_DATA* item;
+    const UPDATES_MASK* mask;
+    bool lowered;
+  } cases[] = {{&item, &UPDATES_MASK::All, true}, {&item, &UPDATES_MASK::None, false}, {nullptr, &UPDATES_MASK::All, false}};
+  for (const Case& c : cases) {
+    cmp->m_pMask = c.mask;
+    cmp->m_got[0].clear();
+    tlytest::HubCapture log;
+    uint64_t count = 0;
+    ASSERT_EQ(Side(0).RetrieveInline(count, c.item), 0);
+    EXPECT_EQ(cmp->m_got[0], "1 2|3|END");
+    EXPECT_EQ(log.Has("retrieve connection isolation level from "), c.lowered)
+        << c.mask->GetCD() << (c.item ? "" : " without item");
+  }
+  m_cmp.reset();
+  m_db[0].Exec("drop table if exists il_t");
+}
 
 TEST_F(DataCmpTest, InlineUpdatesLowerRepeatableReadToReadCommittedOnly) {
   tlytest::TestServer maria(tlytest::ServerKind::MariaDB);
