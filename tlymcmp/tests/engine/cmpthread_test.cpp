@@ -126,8 +126,10 @@ class ThreadCmp : public datacmp::DataCmp {
     name = "prep", sep.clear(), text = m_strScript;
     return 0;
   }
+  std::string GetWhereClauseText(int) const override { return m_strWhere; }
   bool m_bSameConnection = false;
   std::string m_strScript;
+  std::string m_strWhere;
 };
 
 class CmpThreadTest : public datacmp::DataCmpTest {
@@ -399,6 +401,151 @@ TEST_F(CmpThreadTest, SyncScriptCarriesTheEligibleRowsToTheWriter) {
   EXPECT_EQ(m_window.Count(RETRIEVE::WM_SAVEAS_BEGIN), before);
   EXPECT_EQ(writer.m_nCalls, 1);
   for (int s : {0, 1}) m_db[s].Exec("drop table if exists ct_t");
+}
+
+// ---- the steps around a synchronise ------------------------------------------------------------
+
+// Runs f on a worker thread, stopped first when asked.
+int32_t OnWorker(bool stopped, const std::function<int32_t()>& f) {
+  struct P {
+    const std::function<int32_t()>* f;
+    int32_t rc;
+  } p{&f, 0};
+  CQVThread t([](void* v) -> uint32_t {
+    auto* q = static_cast<P*>(v);
+    q->rc = (*q->f)();
+    return 0;
+  }, &p, nullptr, 0);
+  if (!CreateThreadSuspend(&t)) return -9999;
+  if (stopped) t.SignalStop();
+  t.Resume();
+  t.Join();
+  return p.rc;
+}
+
+TEST_F(CmpThreadTest, ExistingRowsAreRemovedFromTheQuotedTargetTable) {
+  ASSERT_TRUE(OpenSqlite());
+  struct Case {
+    const char* name;
+    const char* table;  // the target's table name as the item holds it
+    const EXISTING_ROWS* kind;
+    const char* where;
+    const char* logged;
+    const char* left;  // ids left in the target
+  } cases[] = {
+      {"delete all", "tgt", &EXISTING_ROWS::Delete, "", "Deleting all rows from tgt", ""},
+      {"delete where", "tgt", &EXISTING_ROWS::Delete, "id > 1", "Deleting rows from tgt", "1"},
+      {"truncate with where", "tgt", &EXISTING_ROWS::Truncate, "id <> 2",
+       "Delete will be used instead of truncate to clear tgt existing rows because item has a where clause ", "2"},
+      // Hostile names reach the server as one quoted name.
+      {"quote in name", "tg\"t", &EXISTING_ROWS::Delete, "", "Deleting all rows from tg\"t", ""},
+      {"statement in name", "tgt; drop table keep_t", &EXISTING_ROWS::Delete, "", "Deleting all rows from", ""},
+      {"looks quoted", "\"tgt\"", &EXISTING_ROWS::Delete, "", "Deleting all rows from", ""},
+  };
+  ASSERT_TRUE(m_db[0].Exec("create table keep_t (id integer)"));
+  ASSERT_TRUE(m_db[0].Exec("insert into keep_t values (1)"));
+  ASSERT_TRUE(Describe(0, "select id from keep_t", "keep_t", {{"id", 1}}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string quoted = "\"";
+    for (const char* p = c.table; *p; ++p) quoted += *p == '"' ? std::string("\"\"") : std::string(1, *p);
+    quoted += "\"";
+    ASSERT_TRUE(m_db[0].Exec("drop table if exists " + quoted));
+    ASSERT_TRUE(m_db[0].Exec("create table " + quoted + " (id integer)"));
+    ASSERT_TRUE(m_db[0].Exec("insert into " + quoted + " values (1), (2), (3)"));
+    ASSERT_TRUE(Describe(1, "select id from " + quoted, c.table, {{"id", 1}}));
+    Cmp().m_strWhere = c.where;
+    tlytest::HubCapture hub;
+    EXPECT_EQ(m_cmp->ExecuteExistingRows(*c.kind, 1), 0);
+    EXPECT_TRUE(hub.Has(c.logged)) << ::testing::PrintToString(hub.Texts());
+    EXPECT_FALSE(hub.Has("truncate table"));
+    std::string left;
+    for (int id = 1; id <= 3; ++id)
+      if (tlytest::Scalar(m_db[0], "select count(*) from " + quoted + " where id = " + std::to_string(id)) == "1")
+        left += (left.empty() ? "" : " ") + std::to_string(id);
+    EXPECT_EQ(left, c.left);
+    EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from keep_t"), "1");
+    m_db[0].Exec("drop table if exists " + quoted);
+  }
+}
+
+TEST_F(CmpThreadTest, ExistingRowsStayWhenTheOtherSideCannotBeDescribed) {
+  ASSERT_TRUE(OpenSqlite());
+  ASSERT_TRUE(m_db[0].Exec("create table tgt (id integer)"));
+  ASSERT_TRUE(m_db[0].Exec("insert into tgt values (1)"));
+  ASSERT_TRUE(m_db[0].Exec("create table src (id integer)"));
+  ASSERT_TRUE(Describe(0, "select id from src", "src", {{"id", 1}}));
+  ASSERT_TRUE(Describe(1, "select id from tgt", "tgt", {{"id", 1}}));
+  m_rs[0]->m_strSelect = "select id from no_such_table";
+  tlytest::HubCapture hub;
+  EXPECT_EQ(m_cmp->ExecuteExistingRows(EXISTING_ROWS::Delete, 1), -1);
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from tgt"), "1");
+  EXPECT_FALSE(hub.Has("Deleting all rows from tgt"));
+}
+
+TEST_F(CmpThreadTest, TruncateEmptiesAPostgreSQLTarget) {
+  tlytest::TestServer pg(tlytest::ServerKind::PostgreSQL);
+  TLY_REQUIRE_SERVER(pg);
+  ASSERT_TRUE(Open(pg, pg));
+  MakeTables(m_db[0], "(1, 'a'), (2, 'b')");
+  ASSERT_TRUE(m_db[0].Exec("drop table if exists \"Ct T\""));
+  ASSERT_TRUE(m_db[0].Exec("create table \"Ct T\" (id integer)"));
+  ASSERT_TRUE(m_db[0].Exec("insert into \"Ct T\" values (1)"));
+  ASSERT_TRUE(Describe(0, "select id, code from ct_t", "ct_t", {{"id", 1}}));
+  ASSERT_TRUE(Describe(1, "select id from \"Ct T\"", "Ct T", {{"id", 1}}));
+  tlytest::HubCapture hub;
+  EXPECT_EQ(m_cmp->ExecuteExistingRows(EXISTING_ROWS::Truncate, 1), 0);
+  EXPECT_TRUE(hub.Has("Truncating Ct T"));
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from \"Ct T\""), "0");
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from ct_t"), "2");
+  m_db[0].Exec("drop table if exists \"Ct T\"");
+  m_db[0].Exec("drop table if exists ct_t");
+}
+
+TEST_F(CmpThreadTest, ScriptsAroundASynchronise) {
+  ASSERT_TRUE(OpenSqlite());
+  MakeTables(m_db[0], "");
+  DescribeBoth();
+  const std::string inserts = "insert into ct_t values (1, 'a');\ninsert into ct_t values (2, 'b');\n";
+  struct Case {
+    const char* name;
+    const char* script;
+    const SYNCITEM_SCRIPTTYPE* kind;
+    int32_t id;
+    bool stopped;
+    int32_t rc;
+    const char* logged;
+    const char* notLogged;
+    const char* rows;
+  } cases[] = {
+      {"comments only", "-- nothing\n/* nor here */\n", &SYNCITEM_SCRIPTTYPE::Pre, 7, false, 0,
+       "Script must have at least one statement", "command(s) executed", "0"},
+      {"two statements", inserts.c_str(), &SYNCITEM_SCRIPTTYPE::Pre, 7, false, 0,
+       "Pre Script 'prep' - 2 command(s) executed, 0 error(s)", "canceled", "2"},
+      // Stopped before it has a connection: nothing runs.
+      {"pre script stopped", inserts.c_str(), &SYNCITEM_SCRIPTTYPE::Pre, 7, true, -1, "", "Executing", "0"},
+      // A post script runs to its end after a cancel.
+      {"post script after a cancel", inserts.c_str(), &SYNCITEM_SCRIPTTYPE::Post, 7, true, 0,
+       "Post Script 'prep' - 2 command(s) executed, 0 error(s)", "canceled", "2"},
+      {"unknown script", inserts.c_str(), &SYNCITEM_SCRIPTTYPE::Pre, 9, false, -1,
+       "Failed to get script info for pre script, script_oid: 9", "Executing", "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(m_db[0].Exec("delete from ct_t"));
+    Cmp().m_strScript = c.script;
+    tlytest::HubCapture hub;
+    const int32_t rc = OnWorker(c.stopped, [&] {
+      return m_cmp->ExecuteScript(*c.kind, c.id, 1, 0, SYNCDATAOP::None, -1);
+    });
+    EXPECT_EQ(rc, c.rc);
+    if (*c.logged) {
+      EXPECT_TRUE(hub.Has(c.logged)) << ::testing::PrintToString(hub.Texts());
+    }
+    EXPECT_FALSE(hub.Has(c.notLogged)) << ::testing::PrintToString(hub.Texts());
+    EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from ct_t"), c.rows);
+  }
+  m_db[0].Exec("drop table if exists ct_t");
 }
 
 }  // namespace
