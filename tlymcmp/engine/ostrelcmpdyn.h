@@ -104,6 +104,18 @@ class COstrelCmpDyn : public COstrelCmp<TDOstrelCmpDyn> {
   // The side's where clause applied to its target rows; empty for none.
   virtual std::string GetWhereClauseText(int side) const;
 
+  // Run statistics into the repository's run tables: 0 (also when the run is
+  // not recorded or a write failed, which is reported), -1 when nothing could be read.
+  int32_t LogRun(const tagRetParam& param, int32_t rc, bool start);
+  // The comparison's repository id the run rows carry.
+  virtual int32_t GetRunCmprsnOid() const { return GetCmprsnOid(); }
+  void OnCompareBegin(CQVThread* thread, const tagRetParam& param) override;
+  void OnCompareEnding(CQVThread* thread, const tagRetParam& param, int32_t rc) override;
+  using COstrelCmp::OnCompareBegin;
+  using COstrelCmp::OnCompareEnding;
+  // The result line of a compare task in the item's log.
+  void LogTaskResults(const char* taskLabel, const char* text);
+
  private:
   struct tagRetrieveNodeParam;
   struct tagRetrieveDoParam;

@@ -13,6 +13,9 @@
 #include "testsupport/logcapture.h"
 #include "testsupport/msgwait.h"
 #include "tlymcmp/tests/engine/datacmp.h"
+#include "tlymrdo/base/runstatus.h"
+#include "tlymcom/pool/ostreldspool.h"
+#include "tlymrdo/tables/ostrelrun.h"
 #include "tlymmn/workspace/node.h"
 
 namespace {
@@ -127,6 +130,7 @@ class ThreadCmp : public datacmp::DataCmp {
     return 0;
   }
   std::string GetWhereClauseText(int) const override { return m_strWhere; }
+  int32_t GetRunCmprsnOid() const override { return 42; }
   bool m_bSameConnection = false;
   std::string m_strScript;
   std::string m_strWhere;
@@ -545,6 +549,75 @@ TEST_F(CmpThreadTest, ScriptsAroundASynchronise) {
     EXPECT_FALSE(hub.Has(c.notLogged)) << ::testing::PrintToString(hub.Texts());
     EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from ct_t"), c.rows);
   }
+  m_db[0].Exec("drop table if exists ct_t");
+}
+
+
+// ---- the run log -------------------------------------------------------------------------------
+
+TEST_F(CmpThreadTest, ARecordedRunWritesItsRowsAtTheStartAndTheEnd) {
+  ASSERT_TRUE(OpenSqlite());
+  MakeTables(m_db[0], "(1, 'a'), (2, 'b')");
+  DescribeBoth();
+  tlytest::OdbcConn rep;
+  ASSERT_TRUE(rep.Connect(m_rep->ConnString())) << rep.LastError();
+  auto q = [&](const std::string& sql) { return tlytest::Scalar(rep, sql); };
+  // Two runs for the rows to belong to.
+  int32_t runs[2] = {-1, -1};
+  {
+    COstrelDsRepository* tr = COstrelComFcd::Get()->AcquireRepository(DSPOOL::Whole);
+    ASSERT_NE(tr, nullptr);
+    CDOstrelRun run;
+    run.SetTransObject(tr);
+    for (int32_t& r : runs) r = run.AddRun(1, "DCMP", "GEN", -1);
+    run.ClearTransObject();
+    tr->Commit();
+    COstrelComFcd::Get()->ReleaseRepository(tr, DSPOOL::Whole);
+    ASSERT_GT(runs[0], 0);
+    ASSERT_GT(runs[1], 0);
+  }
+  const std::string r5 = std::to_string(runs[0]), r6 = std::to_string(runs[1]);
+  m_cmp->SetRsOid(11, 12);
+
+  // Not recorded: nothing written.
+  ASSERT_EQ(Run(0, tagRetParam{nullptr, nullptr, -1}), 0);
+  EXPECT_EQ(q("select count(*) from ostrel_comparison_run"), "0");
+  EXPECT_EQ(q("select count(*) from ostrel_comparison_run_side"), "0");
+
+  // Recorded: the start inserts, the end updates the same rows.
+  ASSERT_EQ(Run(0, tagRetParam{nullptr, nullptr, runs[0]}), 0);
+  EXPECT_EQ(q("select count(*) from ostrel_comparison_run where run_oid = " + r5 + " and cmprsn_oid = 42"), "1");
+  EXPECT_EQ(q("select trim(run_status_cd) from ostrel_comparison_run where run_oid = " + r5),
+            RUN_STATUS::Completed.GetCD());
+  EXPECT_EQ(q("select count(*) from ostrel_comparison_run where run_oid = " + r5 + " and run_start_dtm is not null and "
+              "run_end_dtm is not null"),
+            "1");
+  EXPECT_EQ(q("select row_count_same from ostrel_comparison_run where run_oid = " + r5), "2");
+  EXPECT_EQ(q("select count(*) from ostrel_comparison_run_side where run_oid = " + r5), "2");
+  EXPECT_EQ(q("select sum(row_count_side) from ostrel_comparison_run_side where run_oid = " + r5), "4");
+  // No script was written: the generated counts stay NULL.
+  EXPECT_EQ(q("select count(*) from ostrel_comparison_run_side where run_oid = " + r5 + " and row_count_gen_ins is null"),
+            "2");
+
+  // An end without a start row: inserted with its end time and no start time.
+  EXPECT_EQ(m_cmp->LogRun(tagRetParam{nullptr, nullptr, runs[1]}, 0x1000, false), 0);
+  EXPECT_EQ(q("select count(*) from ostrel_comparison_run where run_oid = " + r6 + " and run_start_dtm is null and "
+              "run_end_dtm is not null"),
+            "1");
+  EXPECT_EQ(q("select trim(run_status_cd) from ostrel_comparison_run where run_oid = " + r6),
+            RUN_STATUS::Canceled.GetCD());
+  EXPECT_EQ(q("select count(*) from ostrel_comparison_run_side where run_oid = " + r6), "2");
+  m_db[0].Exec("drop table if exists ct_t");
+}
+
+TEST_F(CmpThreadTest, TaskResultLineOfAnEmptyCompare) {
+  ASSERT_TRUE(OpenSqlite());
+  MakeTables(m_db[0], "");
+  DescribeBoth();
+  ASSERT_EQ(Run(0), 0);
+  tlytest::HubCapture hub;
+  m_cmp->LogTaskResults("Compare", "done");
+  EXPECT_TRUE(hub.Has("Compare orders data done. No differences found (empty)")) << ::testing::PrintToString(hub.Texts());
   m_db[0].Exec("drop table if exists ct_t");
 }
 
