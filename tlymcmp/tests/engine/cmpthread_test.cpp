@@ -277,6 +277,27 @@ TEST_F(CmpThreadTest, AStopBeforeTheBindingEndsWithStoppedNotZero) {
   m_db[0].Exec("drop table if exists ct_t");
 }
 
+TEST_F(CmpThreadTest, ThreadsThatCannotBeMadeFailTheRequest) {
+  ASSERT_TRUE(OpenSqlite());
+  MakeTables(m_db[0], "(1, 'a')");
+  DescribeBoth();
+  tlytest::HubCapture hub;
+  // The comparison thread itself.
+  Cmp().m_nFailThread = 1;
+  CQVThread* thread = reinterpret_cast<CQVThread*>(1);
+  EXPECT_EQ(m_cmp->Retrieve(m_node, nullptr, &thread, tagRetParam{}, RETRIEVE::Start), -1);
+  EXPECT_EQ(thread, nullptr);
+  EXPECT_TRUE(hub.Has("Failed to create comparison thread")) << ::testing::PrintToString(hub.Texts());
+  // A side's fetch thread: the run fails with its results reset.
+  Cmp().m_nThreads = 0;
+  Cmp().m_nFailThread = 3;
+  EXPECT_EQ(Run(0), -1);
+  EXPECT_TRUE(hub.Has("Failed to create retrieve thread")) << ::testing::PrintToString(hub.Texts());
+  EXPECT_FALSE(m_cmp->IsCompared());
+  EXPECT_EQ(m_cmp->GetItemCountBase(), 0u);
+  m_db[0].Exec("drop table if exists ct_t");
+}
+
 // Which side started fetching when, and whether the other side was done by then.
 struct FetchLog {
   std::mutex lock;
