@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "tlymcmp/engine/cmpretrieve.h"
 #include "tlymcmp/engine/dostrelcmpdyn.h"
 #include "tlymcmp/engine/ostrelcmp.h"
 
@@ -81,6 +82,65 @@ class COstrelCmpDyn : public COstrelCmp<TDOstrelCmpDyn> {
   void SetRowFilter() override {}
   void FilterData(uint32_t) override {}
   void SortData(uint32_t) override {}
+
+  // ---- the comparison request on its own thread (ostrelcmpdynthread.cpp, ostrelcmpscripts.cpp,
+  // ostrelcmprunlog.cpp) ----------------------------------------------------------------------------
+  // Starts the comparison thread for the node: 0 started, 1 one already runs
+  // (handed out), -1 it could not be made. Without RETRIEVE::Start the
+  // thread is handed out suspended and the caller resumes it.
+  int32_t Retrieve(NODE* node, plt::Event* go, CQVThread** thread, const tagRetParam& param, uint32_t flags);
+  int32_t Retrieve(NODE* node, plt::Event* go, CQVThread** thread, uint32_t flags) override {
+    return Retrieve(node, go, thread, tagRetParam{}, flags);
+  }
+  // On the comparison thread: binds the node and runs the request.
+  int32_t RetrieveNode(NODE* node, plt::Event* go, const tagRetParam& param, uint32_t flags);
+  // Set with the binding notices to the window.
+  int32_t BindNode(NODE* node, uint32_t flags);
+  // The scripts, the fetch of both sides, the compare and the sync script.
+  int32_t RetrieveFull(uint64_t counts[2], const tagRetParam& param, uint32_t flags);
+  int32_t RetrieveNormal(uint64_t counts[2], const tagRetParam& param, uint32_t flags);
+  // Both sides' stores hold one and the same connection.
+  virtual bool IsDoSameConnection() const;
+  // The sync script from the present results through the options' writer.
+  int32_t GenerateSyncScriptEx(SAVEUPDATES_AS_RUN& options);
+  bool HasRowForSyncScript(const SAVEUPDATES_AS_RUN& options) const;
+  // Synchronising a side from the results: a later piece of work; -1 here.
+  virtual int32_t SynchronizeItemEx(SYNCITEM_DATA& data) { return -1; }
+  // A pre or post script of the side (script id from the side's result set).
+  int32_t ExecuteScript(const SYNCITEM_SCRIPTTYPE& kind, int32_t scriptId, int side, uint32_t flags,
+                        const SYNCDATAOP& op, int64_t errorLimit);
+  // The script's name, separator code and text: 0, or -1 when there is none.
+  virtual int32_t GetScriptInfo(int side, int32_t scriptId, std::string& name, std::string& sepCode,
+                                std::string& text) const;
+  // Empties the side's target table (delete or truncate) before a synchronise.
+  int32_t ExecuteExistingRows(const EXISTING_ROWS& kind, int side);
+  // The side's where clause applied to its target rows; empty for none.
+  virtual std::string GetWhereClauseText(int side) const;
+
+  // Run statistics into the repository's run tables: 0 (also when the run is
+  // not recorded or a write failed, which is reported), -1 when nothing could be read.
+  int32_t LogRun(const tagRetParam& param, int32_t rc, bool start);
+  // The comparison's repository id the run rows carry.
+  virtual int32_t GetRunCmprsnOid() const { return GetCmprsnOid(); }
+  void OnCompareBegin(CQVThread* thread, const tagRetParam& param) override;
+  void OnCompareEnding(CQVThread* thread, const tagRetParam& param, int32_t rc) override;
+  using COstrelCmp::OnCompareBegin;
+  using COstrelCmp::OnCompareEnding;
+  // The result line of a compare task in the item's log.
+  void LogTaskResults(const char* taskLabel, const char* text);
+
+ private:
+  struct tagRetrieveNodeParam;
+  struct tagRetrieveDoParam;
+  static uint32_t RetrieveNodeProc(void* param);
+  static uint32_t RetrieveDoProc(void* param);
+  int32_t RetrieveFailureExit(const tagRetParam& param, int32_t setResult, bool continuing);
+  void NotifyParentNothingSaved(const tagRetParam& param, int32_t rc);
+  // The side's other side can describe its select: the target may be emptied.
+  bool CanDescribeOtherSide(int side);
+  IOstrelResultSet* m_pBoundRs[2] = {nullptr, nullptr};
+
+ public:
 
  private:
   IOstrelResultSet* m_pRs[2] = {nullptr, nullptr};

@@ -28,11 +28,13 @@ class NoticeOwner : public COstrel {
     return m_notes;
   }
 
- private:
+ protected:
   void Note(const std::string& s) {
     std::lock_guard g(m_lock);
     m_notes.push_back(s);
   }
+
+ private:
   std::mutex m_lock;
   std::vector<std::string> m_notes;
 };

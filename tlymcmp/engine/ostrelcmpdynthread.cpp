@@ -1,0 +1,436 @@
+// The comparison request of a data comparison on its own thread: binding the
+// node, the scripts around the fetch, both sides fetched on threads of their
+// own, the compare and the sync script, with the notices to the window and
+// the owner at every step.
+#include <string>
+
+#include "qvcom/base/qvformat.h"
+#include "qvcom/report/qvmsg.h"
+#include "tlymcmp/engine/ostrelcmpdyn.h"
+#include "tlymcmp/facade/iostrelresultset.h"
+#include "tlymcom/facade/ostrelcomfcd.h"
+#include "tlymmn/app/ostrelappfcd.h"
+#include "tlymmn/workspace/node.h"
+
+struct COstrelCmpDyn::tagRetrieveNodeParam {
+  COstrelCmpDyn* m_pCmp;
+  NODE* m_pNode;
+  plt::Event* m_pGo;
+  // Deep copies: the caller's options may be gone before the thread runs.
+  std::unique_ptr<SAVEUPDATES_AS_RUN> m_pSaveAs;
+  std::unique_ptr<SYNCITEM_DATA> m_pSyncItem;
+  tagRetParam m_param;
+  uint32_t m_nFlags;
+};
+
+struct COstrelCmpDyn::tagRetrieveDoParam {
+  COstrelCmpDyn* m_pCmp;
+  int m_nSide;
+};
+
+namespace {
+
+bool IsStopped() {
+  CQVThread* t = CQVThread::GetWorkerThread();
+  return t && t->IsStopSignaled();
+}
+
+bool IsCancel(int32_t rc) { return rc > 0 && (rc & CQVThread::ResultCanceled); }
+
+void CloseCallersUse(COstrelBase* item, uint32_t flags) {
+  if ((flags & RETRIEVE::CloseUse) && COstrelAppFcd::Exists()) COstrelAppFcd::Get()->Close(item, nullptr, 0);
+}
+
+}  // namespace
+
+int32_t COstrelCmpDyn::Retrieve(NODE* node, plt::Event* go, CQVThread** thread, const tagRetParam& param,
+                                uint32_t flags) {
+  if (thread) *thread = nullptr;
+  CQVThread* parent = CQVThread::GetWorkerThread();
+  CQVThread* old = nullptr;
+  {
+    std::lock_guard g(m_lockMain);
+    if (m_pThreadMain && m_pThreadMain->IsRunning()) {
+      if (thread) *thread = m_pThreadMain;
+      CloseCallersUse(this, flags);
+      return 1;
+    }
+    auto rec = std::make_unique<tagRetrieveNodeParam>();
+    rec->m_pCmp = this;
+    rec->m_pNode = node;
+    rec->m_pGo = go;
+    if (param.m_pSaveAs) rec->m_pSaveAs = std::make_unique<SAVEUPDATES_AS_RUN>(*param.m_pSaveAs);
+    if (param.m_pSyncItem) rec->m_pSyncItem = std::make_unique<SYNCITEM_DATA>(*param.m_pSyncItem);
+    rec->m_param = {rec->m_pSaveAs.get(), rec->m_pSyncItem.get(), param.m_nRunId};
+    rec->m_nFlags = flags;
+    auto* t = new CQVThread(RetrieveNodeProc, rec.get(), parent, 0);
+    if (!CreateWorkerThread(t)) {
+      CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to create comparison thread", "Retrieve", 0, "Retrieve",
+                                   -1);
+      delete t;
+      CloseCallersUse(this, flags);
+      return -1;
+    }
+    rec.release();  // the thread owns it now
+    old = m_pThreadMain;
+    m_pThreadMain = t;
+    if (thread) *thread = t;
+    if (flags & RETRIEVE::Start) t->Resume();
+  }
+  delete old;  // it ended before: its destructor only joins
+  return 0;
+}
+
+uint32_t COstrelCmpDyn::RetrieveNodeProc(void* param) {
+  std::unique_ptr<tagRetrieveNodeParam> p(static_cast<tagRetrieveNodeParam*>(param));
+  COstrelCmpDyn* cmp = p->m_pCmp;
+  const int32_t rc = cmp->RetrieveNode(p->m_pNode, p->m_pGo, p->m_param, p->m_nFlags);
+  if (COstrel* owner = cmp->GetParent()) owner->OnRetrieveNodeEnding(cmp, CQVThread::GetWorkerThread(), rc);
+  return static_cast<uint32_t>(rc);
+}
+
+int32_t COstrelCmpDyn::RetrieveNode(NODE* node, plt::Event* go, const tagRetParam& param, uint32_t flags) {
+  if (go) plt::WaitAny({go});
+  int32_t setRc = 0;
+  if (!(flags & RETRIEVE::Continue)) {
+    if (flags & RETRIEVE::Rebind) BindNode(nullptr, 0);
+    setRc = BindNode(node, flags);
+  }
+  // The binding's end is told once the thread has ended, after the run's own notices.
+  struct SetExit {
+    COstrelCmpDyn* cmp;
+    NODE* node;
+    ~SetExit() { cmp->NotifyAtThreadEnd(RETRIEVE::WM_SET_EXIT, 0, reinterpret_cast<intptr_t>(node)); }
+  } setExit{this, node};
+  const bool has[2] = {HasResultset(0), HasResultset(1)};
+  if ((flags & RETRIEVE::LogMissing) && !(has[0] && has[1])) {
+    const std::string name = node ? node->GetNodeName() : std::string();
+    const std::string text =
+        !has[0] && !has[1]
+            ? QVFormatMessage("Missing resultsets for %1!s!", {name.c_str()})
+            : QVFormatMessage("Missing resultset %2!d! for %1!s!", {name.c_str(), has[0] ? "2" : "1"});
+    CQVMsg::Get().Log(LOGTYPE::ERR, text.c_str());
+    const int32_t rc = RetrieveFailureExit(param, setRc, (flags & RETRIEVE::Continue) != 0);
+    CloseCallersUse(this, flags);
+    return rc;
+  }
+  const bool setOk = setRc >= 0 && !IsCancel(setRc);
+  if (((flags & RETRIEVE::Continue) || setOk) && !IsStopped()) {
+    int32_t rc;
+    if (param.m_pSaveAs && IsCompared() && !param.m_pSyncItem) {
+      // The present results serve the script; no fetch needed.
+      rc = HasRowForSyncScript(*param.m_pSaveAs) ? GenerateSyncScriptEx(*param.m_pSaveAs) : 0;
+      if (rc == 0 && !HasRowForSyncScript(*param.m_pSaveAs)) NotifyParentNothingSaved(param, 0);
+    } else if ((flags & RETRIEVE::Continue) && AllowContinue()) {
+      rc = ContinueCompare(&param, flags);
+    } else {
+      uint64_t counts[2] = {0, 0};
+      rc = RetrieveFull(counts, param, flags);
+    }
+    CloseCallersUse(this, flags);
+    return rc;
+  }
+  const int32_t rc = RetrieveFailureExit(param, setRc, (flags & RETRIEVE::Continue) != 0);
+  CloseCallersUse(this, flags);
+  return rc;
+}
+
+void COstrelCmpDyn::NotifyParentNothingSaved(const tagRetParam& param, int32_t rc) {
+  COstrel* owner = GetParent();
+  if (!owner) return;
+  CQVThread* self = CQVThread::GetWorkerThread();
+  if (param.m_pSyncItem) {
+    owner->OnSaveBegin(this, GetNode(), self);
+    owner->OnSaveEnding(this, self, rc);
+  }
+  if (param.m_pSaveAs) {
+    owner->OnGenerateSyncScriptBegin(this, GetNode(), self, param.m_pSaveAs);
+    owner->OnGenerateSyncScriptEnding(this, self, rc, param.m_pSaveAs);
+  }
+}
+
+int32_t COstrelCmpDyn::RetrieveFailureExit(const tagRetParam& param, int32_t setRc, bool continuing) {
+  CQVThread* self = CQVThread::GetWorkerThread();
+  const bool stopped = IsStopped();
+  OnCompareBegin(self, param);
+  NotifyParentWindowWait(RETRIEVE::WM_RETRIEVE_BEGIN, continuing ? 1 : 0);
+  const int32_t code = stopped || IsCancel(setRc) ? RETRIEVE::Stopped : -1;
+  if (COstrel* owner = GetParent()) {
+    if (setRc < 0) {
+      owner->OnSetFailed(this, GetNode(), self, setRc);
+    } else {
+      owner->OnCompareBegin(this, GetNode(), self, false);
+      NotifyParentNothingSaved(param, code);
+      owner->OnCompareEnding(this, self, code);
+    }
+  }
+  NotifyAtThreadEnd(RETRIEVE::WM_RETRIEVE_EXIT, static_cast<uintptr_t>(code), 0);
+  OnCompareEnding(self, param, code);
+  if (param.m_pSaveAs)
+    NotifyParentWindow(RETRIEVE::WM_SYNCSCRIPT_NOGO, static_cast<uintptr_t>(-1), param.m_pSaveAs->m_bRunFlag,
+                       self != nullptr);
+  // A stop is the user's choice, not a failure of the road.
+  return stopped ? RETRIEVE::Stopped : -1;
+}
+
+int32_t COstrelCmpDyn::BindNode(NODE* node, uint32_t flags) {
+  COstrelComFcd* com = COstrelComFcd::Get();
+  if (!com || !com->IsConnectedToRepository()) return -1;
+  const bool worker = CQVThread::GetWorkerThread() != nullptr;
+  NotifyParentWindow(RETRIEVE::WM_SET_BEGIN, 0, reinterpret_cast<intptr_t>(node), worker);
+  NODE* oldNode = GetNode();
+  const bool sameNode = node && oldNode == node && GetDo(0) && GetDo(1);
+  if (!sameNode) {
+    IncrementNodeChange();
+    int32_t rc = Set(node, flags);
+    if (rc >= 0 && node && SetUpSides() != 0) rc = -1;
+    if (rc >= 0 && node && IsStopped()) {
+      Set(nullptr, 0);
+      rc = RETRIEVE::Stopped;
+    }
+    if (rc < 0) {
+      Set(nullptr, 0);
+      DecrementNodeChange();
+      return -1;
+    }
+    for (int s : {0, 1}) {
+      IOstrelResultSet* rs = node ? GetResultSet(s) : nullptr;
+      if (rs != m_pBoundRs[s]) {
+        m_pBoundRs[s] = rs;
+        NotifyParentWindow(RETRIEVE::WM_SET_DO_SIDE, static_cast<uintptr_t>(s), 0, worker);
+      }
+    }
+    NotifyParentWindow(RETRIEVE::WM_SET_DO, 0, 0, worker);
+    DecrementNodeChange();
+    if (rc == RETRIEVE::Stopped) return rc;
+  }
+  NotifyParentWindow(RETRIEVE::WM_SET_END, reinterpret_cast<uintptr_t>(this), reinterpret_cast<intptr_t>(oldNode),
+                     worker);
+  return sameNode ? 1 : 0;
+}
+
+int32_t COstrelCmpDyn::RetrieveFull(uint64_t counts[2], const tagRetParam& param, uint32_t flags) {
+  if ((flags & RETRIEVE::KeepRetrieved) && IsRetrieved()) return 0;
+  CQVThread* self = CQVThread::GetWorkerThread();
+  COstrel* owner = GetParent();
+  OnCompareBegin(self, param);
+  if (owner) owner->OnCompareBegin(this, GetNode(), self, false);
+  auto finish = [&](int32_t rc) {
+    NotifyParentNothingSaved(param, rc);
+    if (owner) owner->OnCompareEnding(this, self, rc);
+    OnCompareEnding(self, param, rc);
+    return rc;
+  };
+  if (IsStopped()) return finish(RETRIEVE::Stopped);
+  if (GetResultSetColCount(0) == 0 && GetResultSetColCount(1) == 0 && !IsPendingRsChange()) return finish(0);
+  SetStartTick();
+  NotifyParentWindowWait(RETRIEVE::WM_RETRIEVE_BEGIN, 0);
+  if (IsStopped()) {
+    NotifyAtThreadEnd(RETRIEVE::WM_RETRIEVE_EXIT, RETRIEVE::Stopped, 0);
+    ClearElapsedTime();
+    return finish(RETRIEVE::Stopped);
+  }
+  WaitCountUniqueDifThreads(true);
+  WaitRecompareThreads(true);
+  OnPreRetrieve();
+  if (!(flags & RETRIEVE::KeepRetrieved)) ResetData(RESET_FREE | RESET_WPARAM);
+
+  SYNCITEM_DATA* sync = param.m_pSyncItem;
+  const int target = sync ? sync->GetTargetSide() & 1 : 1;
+  const bool hasPre = sync && sync->m_aScriptID[SYNCITEM_SCRIPTTYPE::Pre.GetID()] >= 0;
+  const bool hasPost = sync && sync->m_aScriptID[SYNCITEM_SCRIPTTYPE::Post.GetID()] >= 0;
+  int32_t rc = 0;
+  if (hasPre)
+    rc = ExecuteScript(SYNCITEM_SCRIPTTYPE::Pre, sync->m_aScriptID[SYNCITEM_SCRIPTTYPE::Pre.GetID()], target, 0,
+                       sync->GetOp(), -1);
+  if (rc == 0 && sync && !IsStopped() && sync->m_pExistingRows && *sync->m_pExistingRows != EXISTING_ROWS::None)
+    rc = ExecuteExistingRows(*sync->m_pExistingRows, target);
+  if (rc == 0 || rc == static_cast<int32_t>(0x80000000u)) {
+    SetInline(false);
+    rc = IsStopped() ? RETRIEVE::Stopped : RetrieveNormal(counts, param, flags);
+    SetRetrieved(true);
+  }
+
+  if (param.m_pSaveAs && rc == 0 && !param.m_pSaveAs->m_bRunFlag && !HasRowForSyncScript(*param.m_pSaveAs)) {
+    CQVMsg::Get().Log(LOGTYPE::INFORMATION, HasRowNewDif() ? "No difference was found for sync script criteria"
+                                                           : "No difference was found for sync script");
+    NotifyParentWindow(RETRIEVE::WM_SYNCSCRIPT_NOGO, 0, 0, self != nullptr);
+  }
+  if (hasPost) {
+    const bool nothingToDo = rc == 0 && !sync->HasUpdType();
+    if (!hasPre && (nothingToDo || (IsCancel(rc) && rc != 0x1100))) {
+      CQVMsg::Get().Log(LOGTYPE::STATUS,
+                        nothingToDo ? "Post synchronize script was skipped because nothing was synchronized and "
+                                      "there is no pre script"
+                                    : "Post synchronize script was skipped due to cancel and there is no pre script");
+    } else {
+      ExecuteScript(SYNCITEM_SCRIPTTYPE::Post, sync->m_aScriptID[SYNCITEM_SCRIPTTYPE::Post.GetID()], target, 0,
+                    sync->GetOp(), -1);
+    }
+  }
+  if (owner) owner->OnCompareEnding(this, self, rc);
+  OnCompareEnding(self, param, rc);
+  NotifyAtThreadEnd(RETRIEVE::WM_RETRIEVE_EXIT, static_cast<uintptr_t>(rc), 0);
+  if (IsCancel(rc) && !IsPaused()) {
+    ClearElapsedTime();
+    PushStatus(BASE_STATUS::Canceled);
+  } else {
+    SetStopTick();
+  }
+  return rc;
+}
+
+bool COstrelCmpDyn::IsDoSameConnection() const {
+  CQVTr* tr[2] = {nullptr, nullptr};
+  for (int s : {0, 1})
+    if (CDOstrelCmpDyn* d = GetDoDyn(s)) tr[s] = d->GetTransObject();
+  return tr[0] && tr[1] && tr[0]->Gethdbc() == tr[1]->Gethdbc();
+}
+
+uint32_t COstrelCmpDyn::RetrieveDoProc(void* param) {
+  auto* p = static_cast<tagRetrieveDoParam*>(param);
+  CDOstrelCmpDyn* d = p->m_pCmp->GetDoDyn(p->m_nSide);
+  if (!d) return static_cast<uint32_t>(-1);
+  uint64_t count = 0;
+  const int32_t rc = d->Retrieve(count);
+  // 100 (no data) is an empty side, not a failure.
+  if (rc == 0 || rc == 1 || rc == 100) return 0;
+  if (rc == CDOstrelCmpDyn::RETRIEVE_STOPPED) return RETRIEVE::Stopped;
+  return static_cast<uint32_t>(-1);
+}
+
+int32_t COstrelCmpDyn::RetrieveNormal(uint64_t counts[2], const tagRetParam& param, uint32_t flags) {
+  counts[0] = counts[1] = 0;
+  CQVThread* self = CQVThread::GetWorkerThread();
+  bool applied = false;
+  for (int s : {0, 1})
+    if (CDOstrelCmpDyn* d = GetDoDyn(s); d && d->IsPendingRsChange()) applied |= d->ApplyRsChange() == 0;
+  if (applied) {
+    SetColumnsXRef();
+    NotifyParentWindow(RETRIEVE::WM_RS_APPLIED, 0, 0, self != nullptr);
+  }
+  auto fail = [&](int32_t rc) {
+    ResetData(RESET_FREE);
+    NotifyParentNothingSaved(param, rc);
+    return rc;
+  };
+  bool fetch[2];
+  for (int s : {0, 1})
+    fetch[s] = GetResultSetColCount(s) != 0 && !(flags & (s ? RETRIEVE::SkipRight : RETRIEVE::SkipLeft));
+  tagRetrieveDoParam sideParam[2] = {{this, 0}, {this, 1}};
+  CQVThread* threads[2] = {nullptr, nullptr};
+  bool created = true;
+  {
+    std::lock_guard g(m_lockThreadSide);
+    for (int s : {0, 1}) {
+      delete m_pThreadSide[s];
+      m_pThreadSide[s] = nullptr;
+      if (!fetch[s] || !created) continue;
+      m_pThreadSide[s] = threads[s] = new CQVThread(RetrieveDoProc, &sideParam[s], self, 0);
+      created = CreateWorkerThread(threads[s]);
+    }
+  }
+  auto dropThreads = [&] {
+    std::lock_guard g(m_lockThreadSide);
+    for (CQVThread*& t : m_pThreadSide) {
+      delete t;
+      t = nullptr;
+    }
+  };
+  if (!created) {
+    // Threads made before the failed one never ran: resume them into a stop.
+    for (CQVThread* t : threads)
+      if (t && t->IsRunning()) t->SignalStop(), t->Resume(), t->Join();
+    dropThreads();
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to create retrieve thread", "Create Thread", 0,
+                                 "RetrieveNormal", -1);
+    return fail(-1);
+  }
+  uint32_t status[2] = {0, 0};
+  if (IsDoSameConnection()) {
+    // One connection cannot serve two fetches at once: left, then right.
+    for (int s : {0, 1}) {
+      if (!threads[s]) continue;
+      if (IsStopped()) {
+        threads[s]->SignalStop();
+        threads[s]->Resume();
+        threads[s]->Join();
+        status[s] = 0;
+        fetch[s] = false;
+        continue;
+      }
+      threads[s]->Resume();
+      threads[s]->Join();
+    }
+  } else {
+    for (CQVThread* t : threads)
+      if (t) t->Resume();
+    for (CQVThread* t : threads)
+      if (t) t->Join();
+  }
+  for (int s : {0, 1}) {
+    if (!fetch[s]) {
+      if (CDOstrelCmpDyn* d = GetDoDyn(s)) d->ClearStatus();
+      continue;
+    }
+    counts[s] = GetRowCount(s);
+    status[s] = threads[s]->GetExitCode();
+  }
+  dropThreads();
+  if (IsStopped() || status[0] == RETRIEVE::Stopped || status[1] == RETRIEVE::Stopped) return fail(RETRIEVE::Stopped);
+  if (status[0] != 0 || status[1] != 0) return fail(-1);
+
+  const int32_t rc = Compare();
+  if (rc < 0) return fail(rc);
+  SetRetrieved(true);
+  SetCompared(!IsCancel(rc));
+  if (IsCancel(rc)) return rc;
+  int32_t out = rc;
+  const int target = param.m_pSyncItem ? param.m_pSyncItem->GetTargetSide() & 1
+                                       : (param.m_pSaveAs ? param.m_pSaveAs->m_nSide & 1 : 1);
+  const DOMASK mask(target == 0, target == 1);
+  AcquireUpReadLocks(mask, plt::Infinite);
+  if (param.m_pSaveAs) out = GenerateSyncScriptEx(*param.m_pSaveAs);
+  if (param.m_pSyncItem && out == 0) out = SynchronizeItemEx(*param.m_pSyncItem);
+  ReleaseUpReadLocks(mask);
+  return out;
+}
+
+bool COstrelCmpDyn::HasRowForSyncScript(const SAVEUPDATES_AS_RUN& options) const {
+  const int s = options.m_nSide & 1;
+  auto some = [](int64_t n) { return n != 0; };  // -1, not counted, counts as some
+  const size_t del = SYNCITEM_UPDTYPE::Del.GetID(), ins = SYNCITEM_UPDTYPE::Ins.GetID(),
+               upd = SYNCITEM_UPDTYPE::Upd.GetID();
+  return (options.m_aUpd[del] && some(GetRowNewCount(s))) || (options.m_aUpd[ins] && some(GetRowNewCount(s ^ 1))) ||
+         (options.m_aUpd[upd] && some(GetRowSameDifCount(0)) && HasUpdateListCol(s));
+}
+
+int32_t COstrelCmpDyn::GenerateSyncScriptEx(SAVEUPDATES_AS_RUN& options) {
+  CQVThread* self = CQVThread::GetWorkerThread();
+  NotifyParentWindow(RETRIEVE::WM_SYNCSCRIPT_REQUEST, 0, options.m_bRunFlag, self != nullptr);
+  COstrel* owner = GetParent();
+  if (!HasRowForSyncScript(options)) {
+    if (owner) {
+      owner->OnGenerateSyncScriptBegin(this, GetNode(), self, &options);
+      owner->OnGenerateSyncScriptEnding(this, self, 0, &options);
+    }
+    return 0;
+  }
+  if (self) self->PushCaption("Generating sync script", options.m_bRunFlag ? 2 : 0);
+  const int s = options.m_nSide & 1;
+  options.m_vWhereCols.clear();
+  for (const tagColPair& p : GetComparisonKey()) options.m_vWhereCols.push_back(p.m_aCol[s]);
+  GetInsertCols(options.m_vInsertCols, s ^ 1);
+  GetUpdateListCols(s, options.m_vUpdateListCols);
+  GetEligibleUpdates(options.m_vRows, options.m_aUpd, s);
+  if (owner) owner->OnGenerateSyncScriptBegin(this, GetNode(), self, &options);
+  PushStatus(BASE_STATUS::SAVING_AS);
+  NotifyParentWindowWait(RETRIEVE::WM_SAVEAS_BEGIN, 0);
+  const int32_t rc = options.m_pWriter ? options.m_pWriter->SaveUpdatesAs(options) : -1;
+  SetStopTick();
+  PopStatus(BASE_STATUS::SAVING_AS);
+  if (self) self->PopCaption(rc);
+  if (owner) owner->OnGenerateSyncScriptEnding(this, self, rc, &options);
+  NotifyAtThreadEnd(RETRIEVE::WM_SAVEAS_EXIT, static_cast<uintptr_t>(rc), 0);
+  return rc;
+}
