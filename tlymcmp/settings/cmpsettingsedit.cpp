@@ -620,3 +620,13 @@ void COstrelCmpSettings::OnUpdateUpInitialValueEx(int side, const RowT* own, con
 void COstrelCmpSettings::OnUpdateCpMatchToAll(int, bool& en) const {
   en = CountUnmatchedCols(0) == CountUnmatchedCols(1) && CountUnmatchedCols(0) != 0 && AllowCpEdit();
 }
+
+void COstrelCmpSettings::OnUpdateCpClearKey(int side, bool& en) const {
+  std::vector<uint64_t> keyed;
+  en = m_pSubject && !IsPartiallySet() && AllowCpEdit() && m_pSubject->AllowCpKeyChange() &&
+       GetKeySeqItems(side, keyed) != 0;
+}
+
+void COstrelCmpSettings::OnUpdateCpUnmatchAll(int side, bool& en) const {
+  en = GetItemCountBase() != 0 && GetColDifCount(side, CDOstrelCmpSettings::colColumnName) != 0 && AllowCpEdit();
+}

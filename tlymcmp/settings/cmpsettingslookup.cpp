@@ -201,3 +201,9 @@ uint32_t COstrelCmpSettings::CalcDefaultDisplayWidth(const RowT* row0, const Row
   };
   return std::max(width(row0), width(row1));
 }
+
+size_t COstrelCmpSettings::GetSaveAsSQLWhereClauseCols(std::vector<uint32_t>& cols, int, int) const {
+  cols.push_back(static_cast<uint32_t>(CDOstrelCmpSettings::colColumnName));
+  cols.push_back(static_cast<uint32_t>(CDOstrelCmpSettings::colColumnNameOther));
+  return cols.size();
+}

@@ -273,6 +273,11 @@ class COstrelCmpSettings : public COstrelCmpStat<TDOstrelCmpSettings> {
   void OnUpdateUpInitialValueEx(int side, const RowT* own, const RowT* other, bool& en, bool& check,
                                 bool& third) const;
   void OnUpdateCpMatchToAll(int side, bool& en) const;
+  void OnUpdateCpClearKey(int side, bool& en) const;
+  void OnUpdateCpUnmatchAll(int side, bool& en) const;
+  // The columns that identify a settings row in a saved script (appended):
+  // the number of entries.
+  virtual size_t GetSaveAsSQLWhereClauseCols(std::vector<uint32_t>& cols, int side, int keyKind) const;
 
  private:
   enum class RunKind { CompareBool, Compare, Unmatch, UniqueCount, UpdateBool, Update, Display };

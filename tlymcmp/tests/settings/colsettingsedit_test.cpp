@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -44,6 +45,7 @@ class ColSettingsEditTest : public ColSettingsTest {
     return static_cast<uint64_t>(i);
   }
   cmptest::NoticeWindow m_wnd;
+  uint32_t m_flags = 0;
 };
 
 TEST_P(ColSettingsEditTest, CompareFlagEditsChangeTheRowsAndAreWritten) {
@@ -328,6 +330,52 @@ TEST_P(ColSettingsEditTest, ToleranceEditIsWritten) {
   EXPECT_EQ(r->tolerance_ind, SQL_NULL_DATA);
   EXPECT_EQ(c.SetTolerance(0, r, true, std::nan("")), 0);
   EXPECT_NE(r->tolerance_ind, SQL_NULL_DATA) << "a NaN is not 0";
+}
+
+TEST_P(ColSettingsEditTest, HostileTextsAreStoredAsData) {
+  CS& c = BindPairs();
+  ASSERT_EQ(c.OnCpIgnore(0, {Item(c, "amount")}, true, m_flags), 0);
+  const std::string longText(300, 'x');
+  struct Case {
+    const char* what;
+    std::string text, stored;
+  } cases[] = {
+      {"quote", "it's", "it's"},
+      {"statement", "0'); delete from ostrel_column_cmp; --", "0'); delete from ostrel_column_cmp; --"},
+      {"quoted name", "\"amount\"", "\"amount\""},
+      {"long", longText, std::string(256, 'x')},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    EXPECT_EQ(c.OnUpInitialValue(0, {Item(c, "amount")}, k.text.c_str(), m_flags), 1) << AllMessages();
+    EXPECT_EQ(m_flags, 0u);
+    EXPECT_EQ(Stored(1, "amount", "initial_value"), k.stored);
+  }
+  EXPECT_EQ(StoredCount(), "2") << "no row was lost";
+  // Invalid UTF-8 reaches the row as it was given.
+  EXPECT_EQ(c.OnUpInitialValue(0, {Item(c, "amount")}, "\xff\xfe", m_flags), 1);
+  EXPECT_STREQ(Find(c, 0, "amount")->initial_value, "\xff\xfe");
+  // An extension longer than its field is cut, never overrun.
+  EXPECT_EQ(c.OnSetExt(0, {Item(c, "name")}, "x'; drop table ostrel_column; --", m_flags), 1);
+  EXPECT_EQ(std::strlen(Find(c, 0, "name")->ext), 20u);
+}
+
+TEST_P(ColSettingsEditTest, WholeListPredicates) {
+  CS& c = BindPairs();
+  bool en = true;
+  c.OnUpdateCpMatchToAll(0, en);
+  EXPECT_TRUE(en) << "one unmatched column on each side";
+  c.OnUpdateCpClearKey(0, en);
+  EXPECT_FALSE(en) << "no key yet";
+  ASSERT_EQ(c.OnCpKey(0, {Item(c, "id")}, true, m_flags), 0);
+  c.OnUpdateCpClearKey(0, en);
+  EXPECT_TRUE(en);
+  ASSERT_EQ(c.OnCpMatchToAll(0), 0);
+  c.OnUpdateCpMatchToAll(0, en);
+  EXPECT_FALSE(en) << "nothing left to match";
+  std::vector<uint32_t> cols{7};
+  EXPECT_EQ(c.GetSaveAsSQLWhereClauseCols(cols, 0, 0), 3u);
+  EXPECT_EQ(cols[1], static_cast<uint32_t>(CDOstrelCmpSettings::colColumnName));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ColSettingsEditTest, ::testing::ValuesIn(tlytest::ServerKinds()),
