@@ -541,7 +541,50 @@ void COstrelCmpSettings::OnUpdateCpSetParseTypeEx(int, const RowT* own, const Ro
                                                   bool& third) const {
   if (!m_pSubject || !own) return;
   en = other && !IsPartiallySet() && AllowCpEdit() && own->IsChar();
-  third = !EdIsNull(own->parse_type_cd_ind) && PARSETYPE::GetFromCD(own->parse_type_cd) == PARSETYPE::SQL;
+}
+
+void COstrelCmpSettings::OnUpdateCpParseTypeSQLEx(int side, const RowT* own, const RowT* other, bool& en,
+                                                  bool& check, bool& third) const {
+  OnUpdateCpSetParseTypeEx(side, own, other, en, check, third);
+  if (own && m_pSubject)
+    third = !EdIsNull(own->parse_type_cd_ind) && PARSETYPE::GetFromCD(own->parse_type_cd) == PARSETYPE::SQL;
+}
+
+void COstrelCmpSettings::OnUpdateCpParseTypeTextEx(int side, const RowT* own, const RowT* other, bool& en,
+                                                   bool& check, bool& third) const {
+  OnUpdateCpSetParseTypeEx(side, own, other, en, check, third);
+  if (own && m_pSubject)
+    third = !EdIsNull(own->parse_type_cd_ind) && PARSETYPE::GetFromCD(own->parse_type_cd) == PARSETYPE::Text;
+}
+
+void COstrelCmpSettings::OnUpdateCpParseTypeEx(int side, const RowT* own, const RowT* other, bool& en, bool&,
+                                               bool&) const {
+  if (!m_pSubject || !own) return;
+  en = HasPairEdit(side, own, other) && EdSelected(own) && own->IsChar();
+}
+
+void COstrelCmpSettings::OnUpdateCpClearParseTypeEx(int, const RowT* own, const RowT* other, bool& en, bool&,
+                                                    bool&) const {
+  if (!m_pSubject || !own) return;
+  en = other && !IsPartiallySet() && AllowCpEdit() && own->IsChar() && !EdIsNull(own->parse_type_cd_ind);
+}
+
+void COstrelCmpSettings::OnUpdateCpToleranceEx(int, const RowT* own, const RowT* other, bool& en, bool&,
+                                               bool&) const {
+  if (!m_pSubject || !own) return;
+  en = other && !IsPartiallySet() && AllowCpEdit() && !EdIsNull(own->data_type_ind) &&
+       CQVODBCDataType::Get().IsTolerance(own->data_type);
+}
+
+void COstrelCmpSettings::OnUpdateClearExtEx(int, const RowT* own, const RowT*, bool& en, bool&, bool&) const {
+  if (!m_pSubject || !own) return;
+  en = EdSelected(own) && !EdIsNull(own->ext_ind);
+}
+
+void COstrelCmpSettings::OnUpdateSettingsSetExtEx(int side, const RowT* own, const RowT* other, bool& en,
+                                                  bool& check, bool& third) const {
+  OnUpdateSetExtEx(side, own, other, en, check, third);
+  en = en && AllowCpEdit();
 }
 
 void COstrelCmpSettings::OnUpdateCpMmatchToEx(int side, const RowT* own, const RowT* other, bool& en, bool&,

@@ -272,6 +272,18 @@ class COstrelCmpSettings : public COstrelCmpStat<TDOstrelCmpSettings> {
   void OnUpdateUpStampEx(int side, const RowT* own, const RowT* other, bool& en, bool& check, bool& third) const;
   void OnUpdateUpInitialValueEx(int side, const RowT* own, const RowT* other, bool& en, bool& check,
                                 bool& third) const;
+  // Asked by the views only.
+  void OnUpdateCpParseTypeEx(int side, const RowT* own, const RowT* other, bool& en, bool& check, bool& third) const;
+  void OnUpdateCpParseTypeSQLEx(int side, const RowT* own, const RowT* other, bool& en, bool& check,
+                                bool& third) const;
+  void OnUpdateCpParseTypeTextEx(int side, const RowT* own, const RowT* other, bool& en, bool& check,
+                                 bool& third) const;
+  void OnUpdateCpClearParseTypeEx(int side, const RowT* own, const RowT* other, bool& en, bool& check,
+                                  bool& third) const;
+  void OnUpdateCpToleranceEx(int side, const RowT* own, const RowT* other, bool& en, bool& check, bool& third) const;
+  void OnUpdateClearExtEx(int side, const RowT* own, const RowT* other, bool& en, bool& check, bool& third) const;
+  void OnUpdateSettingsSetExtEx(int side, const RowT* own, const RowT* other, bool& en, bool& check,
+                                bool& third) const;
   void OnUpdateCpMatchToAll(int side, bool& en) const;
   void OnUpdateCpClearKey(int side, bool& en) const;
   void OnUpdateCpUnmatchAll(int side, bool& en) const;

@@ -253,6 +253,15 @@ TEST_P(ColSettingsEditTest, UniqueDifferenceCountingAndParseType) {
   // Choosing the parse type a column has clears it on both rows.
   EXPECT_EQ(c.OnCpSetParseType(0, {name}, "SQL", flags), 0);
   for (int32_t rs : {1, 2}) EXPECT_EQ(Stored(rs, "name", "parse_type_cd"), "SQL");
+  bool en = false, check = false, third = false;
+  c.OnUpdateCpParseTypeSQLEx(1, Find(c, 1, "name"), Find(c, 0, "name"), en, check, third);
+  EXPECT_TRUE(en && third);
+  c.OnUpdateCpParseTypeTextEx(1, Find(c, 1, "name"), Find(c, 0, "name"), en, check, third);
+  EXPECT_TRUE(en && !third);
+  c.OnUpdateCpClearParseTypeEx(0, Find(c, 0, "name"), Find(c, 1, "name"), en, check, third);
+  EXPECT_TRUE(en);
+  c.OnUpdateCpClearParseTypeEx(0, Find(c, 0, "name"), nullptr, en, check, third);
+  EXPECT_FALSE(en) << "a column without partner";
   CS::CpParseAsCmd cmd(&c);
   const char* code = cmd.GetValue("SQL", 0, Find(c, 0, "name"), nullptr, false, nullptr, false);
   EXPECT_STREQ(code, PARSETYPE::NONE.GetCD());
