@@ -34,4 +34,25 @@ class IOstrelCmpSettingsSubject {
   virtual bool AllowExcludeFromSelect() const { return true; }
   // Applies the compare settings of a column pair the user just joined.
   virtual int32_t ApplyCpEdit(uint64_t /*itemID*/, int /*mode*/) { return 0; }
+
+  // ---- what the settings edit commands ask ------------------------------------------------------
+  // The compare-settings lock taken for writing without waiting: true taken.
+  virtual bool LockForCpEdit() { return true; }
+  virtual void ReleaseCpEditLock() {}
+  // A side's update-settings lock taken for writing without waiting.
+  virtual bool LockForUpEdit(int /*side*/) { return true; }
+  virtual void ReleaseUpEditLock(int /*side*/) {}
+  virtual bool AllowCpEdit() const { return true; }
+  virtual bool AllowUpEdit(int /*side*/) const { return true; }
+  virtual bool AllowCpKeyChange() const { return true; }
+  virtual bool AllowCpSetHide() const { return true; }
+  // The data comparison can write rows.
+  virtual bool IsUpdatable() const { return true; }
+  // Counting unique differences of a pair changed: 0 a count was started or
+  // counting was switched off, 1 nothing to do, -1 failed.
+  virtual int32_t ApplyCountUniqueDifEdit(uint64_t /*itemID*/) { return 1; }
+  // A side's update settings of a pair changed: 0 background work, 1 applied, -1 failed.
+  virtual int32_t ApplyUpEdit(int /*side*/, uint64_t /*itemID*/) { return 1; }
+  // Posts a message to the data comparison's window.
+  virtual void NotifyCmpWindow(uint32_t /*message*/, uintptr_t /*wParam*/, intptr_t /*lParam*/) {}
 };

@@ -420,7 +420,8 @@ int32_t COstrelCmpSettings::OnMergeResult(uint64_t itemID) {
       r->stamp_ind = 0, r->stamp_ind_ind = sizeof(int16_t);
     MarkModified(s, r);
   }
-  return m_pSubject ? m_pSubject->ApplyCpEdit(itemID, 1) : 0;
+  m_nLastMergeApply = m_pSubject ? m_pSubject->ApplyCpEdit(itemID, 1) : 0;
+  return m_nLastMergeApply;
 }
 
 uint64_t COstrelCmpSettings::MergeCmpResult(uint64_t itemA, uint64_t itemB, bool deferPost) {

@@ -5,9 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "qvcom/catalog/qvsqlcolumns.h"
+#include "qvcom/runtime/qvlock.h"
+#include "tlymcom/vocab/valuedisplay.h"
 #include "tlymcmp/settings/cmpsettingssubject.h"
 #include "tlymcmp/settings/dostrelcmpsettings.h"
 
@@ -86,7 +90,226 @@ class COstrelCmpSettings : public COstrelCmpStat<TDOstrelCmpSettings> {
   bool PostCompareSort(const tagCmpResult& a, const tagCmpResult& b) const override;
   bool OrdinalPositionSort(const tagCmpResult& a, const tagCmpResult& b) const;
 
+  // ---- lookups ---------------------------------------------------------------------------------
+  // The pair of names a column-name map is keyed by.
+  struct tagColNamePair {
+    char m_szName[257] = {};
+    char m_szOther[257] = {};
+    tagColNamePair(const char* name, const char* other);
+    bool operator<(const tagColNamePair& o) const;
+  };
+  bool AllowCpEdit() const;
+  bool AllowUpEdit(int side) const;
+  void GetItemInfo(int side, uint64_t itemID, RowT*& own, RowT*& other, bool& otherMissing,
+                   const PlaceHolderType*& placeHolder) const;
+  const char* GetColumnName(int side, uint64_t itemID) const;
+  const char* GetColumnNameOther(const char* name, int side) const;
+  int64_t GetItemIDFromColumnName(int side, const char* name) const;
+  int64_t GetItemIDFromRowID(int side, int64_t rowID) const;
+  RowT* GetRowFromColumnName(const char* name, int side) const;
+  const char* GetColTypeNameFromRowID(int side, int64_t rowID) const;
+  virtual const char* GetIdentityColumnName(int side) const;
+  // The matched pairs whose names differ: their visible positions (-1 held
+  // back) and item IDs.
+  void GetMatchAllItems(std::vector<int64_t>& items, std::vector<uint64_t>& itemIDs) const;
+  // Complete, selected pairs of which a row is not compared; -1 when the
+  // results are being changed.
+  uint32_t GetRowIgnoreCount() const;
+  size_t SetColNamePairMap(std::map<tagColNamePair, uint32_t>& map, int side) const;
+  // Stores a tolerance (0 makes it NULL) and marks the row for the next write.
+  int32_t SetTolerance(int side, RowT* row, bool flag, double value);
+  static uint32_t CalcDefaultDisplayWidth(const RowT* row0, const RowT* row1);
+  static uint32_t CalcDefaultDisplayWidthChar(uint64_t size);
+
+  // ---- edit commands -----------------------------------------------------------------------------
+  static constexpr uint32_t WM_SETTINGS_COMMAND_END = 34279;
+  static constexpr uint32_t WM_CP_CHANGED = 34268;
+  static constexpr uint32_t WM_UP_CHANGED = 34269;
+  static constexpr uint32_t WM_CP_KEY_CHANGED = 34225;
+  // Per-pair result flags of the edit commands.
+  static constexpr uint32_t CMD_SELECT_CHANGED = 1;
+  static constexpr uint32_t CMD_CHAR_KEY_ADDED = 2;
+  static constexpr uint32_t CMD_KEY_CHANGED = 4;
+  static constexpr uint32_t CMD_RECOMPARE_STARTED = 8;
+  static constexpr uint32_t CMD_APPLIED = 16;
+  // The changed rows could not be written; they stay marked for the next write.
+  static constexpr uint32_t CMD_WRITE_FAILED = 32;
+
+  class SettingsCmd {
+   public:
+    explicit SettingsCmd(COstrelCmpSettings* settings) : m_pSettings(settings) {}
+    virtual ~SettingsCmd() = default;
+    virtual bool IsRecompareItem() const { return true; }
+    virtual bool IsUpdateSettings() const { return true; }
+    COstrelCmpSettings* GetSettings() const { return m_pSettings; }
+
+   protected:
+    COstrelCmpSettings* m_pSettings;
+  };
+  class CpCmd : public SettingsCmd {
+   public:
+    using SettingsCmd::SettingsCmd;
+    virtual int32_t Apply(uint64_t itemID);
+    virtual void NotifyChanged(int32_t result);
+  };
+  class CpStateCmd : public CpCmd {
+   public:
+    using CpCmd::CpCmd;
+    virtual void OnCmmandEnd(uint32_t /*count*/, bool /*value*/, uint32_t /*flags*/) {}
+  };
+  class CpKeyCmd : public CpStateCmd {
+   public:
+    using CpStateCmd::CpStateCmd;
+    void OnCmmandEnd(uint32_t count, bool value, uint32_t flags) override;
+  };
+  class CpParseAsCmd : public CpCmd {
+   public:
+    using CpCmd::CpCmd;
+    // The code a parse-type choice stores: choosing the type the column has clears it.
+    const char* GetValue(const char* code, int side, const RowT* own, const RowT* other, bool otherMissing,
+                         const PlaceHolderType* placeHolder, bool flag) const;
+  };
+  class CpUnmatchCmd : public CpCmd {
+   public:
+    using CpCmd::CpCmd;
+    bool IsRecompareItem() const override { return false; }
+  };
+  class CpMatchToCmd : public CpCmd {
+   public:
+    using CpCmd::CpCmd;
+    bool IsRecompareItem() const override { return false; }
+    int32_t Apply(uint64_t) override { return 1; }
+  };
+  class HideStateCmd : public SettingsCmd {
+   public:
+    using SettingsCmd::SettingsCmd;
+  };
+  class SetExtCmd : public SettingsCmd {
+   public:
+    using SettingsCmd::SettingsCmd;
+    bool IsRecompareItem() const override { return false; }
+    bool IsUpdateSettings() const override { return false; }
+  };
+  class CountUniqueDifStateCmd : public SettingsCmd {
+   public:
+    using SettingsCmd::SettingsCmd;
+    bool IsRecompareItem() const override { return false; }
+  };
+  class UPCMD : public SettingsCmd {
+   public:
+    UPCMD(COstrelCmpSettings* settings, uint32_t side) : SettingsCmd(settings), m_nSide(side & 1) {}
+    uint32_t GetSide() const { return m_nSide; }
+    virtual void NotifyChanged(int32_t result);
+
+   protected:
+    uint32_t m_nSide;
+  };
+  class UpStateCmd : public UPCMD {
+   public:
+    using UPCMD::UPCMD;
+    virtual void OnCmmandEnd(uint32_t /*count*/, bool /*value*/, uint32_t /*flags*/) {}
+  };
+  class UpStrCmd : public UPCMD {
+   public:
+    using UPCMD::UPCMD;
+  };
+  class UpInitialValueCmd : public UpStrCmd {
+   public:
+    using UpStrCmd::UpStrCmd;
+  };
+
+  using ItemIDs = std::vector<uint64_t>;
+  // Each returns 0 when background work was started for a changed pair, 1
+  // when changes were applied without, -1 when nothing was applied.
+  int32_t OnCpIgnore(int side, const ItemIDs& items, bool ignore, uint32_t& flags);
+  int32_t OnCpExcludeSelect(int side, const ItemIDs& items, bool exclude, uint32_t& flags);
+  int32_t OnCpCaseInsensitive(int side, const ItemIDs& items, bool insensitive, uint32_t& flags);
+  int32_t OnCpLeftTrim(int side, const ItemIDs& items, bool on, uint32_t& flags);
+  int32_t OnCpRightTrim(int side, const ItemIDs& items, bool on, uint32_t& flags);
+  int32_t OnCpNillIsNull(int side, const ItemIDs& items, bool on, uint32_t& flags);
+  int32_t OnCpZeroIsNull(int side, const ItemIDs& items, bool on, uint32_t& flags);
+  int32_t OnCpKey(int side, const ItemIDs& items, bool add, uint32_t& flags);
+  int32_t OnCpSetParseType(int side, const ItemIDs& items, const char* code, uint32_t& flags);
+  int32_t OnCpMatchToEx(int side, const ItemIDs& items, uint64_t target, uint32_t& flags);
+  int32_t OnCpMatchTo(int side, uint64_t itemID, uint64_t target);
+  int32_t OnCpMatchToAll(int side);
+  int32_t OnCpUnmatch(int side, const ItemIDs& items, bool value, uint32_t& flags);
+  int32_t OnCountUniqueDif(int side, const ItemIDs& items, bool count, uint32_t& flags);
+  int32_t OnSetHide(int side, const ItemIDs& items, bool hide, uint32_t& flags);
+  int32_t OnSetExt(int side, const ItemIDs& items, const char* ext, uint32_t& flags);
+  int32_t OnUpExcludeUpdate(int side, const ItemIDs& items, bool exclude, uint32_t& flags);
+  int32_t OnUpRightTrim(int side, const ItemIDs& items, bool on, uint32_t& flags);
+  int32_t OnUpNillIsNull(int side, const ItemIDs& items, bool on, uint32_t& flags);
+  int32_t OnUpZeroIsNull(int side, const ItemIDs& items, bool on, uint32_t& flags);
+  int32_t OnUpStamp(int side, const ItemIDs& items, bool on, uint32_t& flags);
+  int32_t OnUpInitialValue(int side, const ItemIDs& items, const char* value, uint32_t& flags);
+
+  // Per-pair predicates: enable, check and a third answer.
+  using Pred = void (COstrelCmpSettings::*)(int, const RowT*, const RowT*, bool&, bool&, bool&) const;
+  void OnUpdateCpIgnoreEx(int side, const RowT* own, const RowT* other, bool& en, bool& check, bool& third) const;
+  void OnUpdateCpExcludeSelectEx(int side, const RowT* own, const RowT* other, bool& en, bool& check,
+                                 bool& third) const;
+  void OnUpdateCpCaseInsensitiveEx(int side, const RowT* own, const RowT* other, bool& en, bool& check,
+                                   bool& third) const;
+  void OnUpdateCpLeftTrimEx(int side, const RowT* own, const RowT* other, bool& en, bool& check, bool& third) const;
+  void OnUpdateCpRightTrimEx(int side, const RowT* own, const RowT* other, bool& en, bool& check, bool& third) const;
+  void OnUpdateCpNillIsNullEx(int side, const RowT* own, const RowT* other, bool& en, bool& check,
+                              bool& third) const;
+  void OnUpdateCpZeroIsNullEx(int side, const RowT* own, const RowT* other, bool& en, bool& check,
+                              bool& third) const;
+  void OnUpdateCpKeyEx(int side, const RowT* own, const RowT* other, bool& en, bool& check, bool& third) const;
+  void OnUpdateCpSetParseTypeEx(int side, const RowT* own, const RowT* other, bool& en, bool& check,
+                                bool& third) const;
+  void OnUpdateCpMmatchToEx(int side, const RowT* own, const RowT* other, bool& en, bool& check, bool& third) const;
+  void OnUpdateCpUnmatchEx(int side, const RowT* own, const RowT* other, bool& en, bool& check, bool& third) const;
+  void OnUpdateCountUniqueDifEx(int side, const RowT* own, const RowT* other, bool& en, bool& check,
+                                bool& third) const;
+  void OnUpdateSetHideEx(int side, const RowT* own, const RowT* other, bool& en, bool& check, bool& third) const;
+  void OnUpdateSetExtEx(int side, const RowT* own, const RowT* other, bool& en, bool& check, bool& third) const;
+  void OnUpdateUpExcludeUpdateEx(int side, const RowT* own, const RowT* other, bool& en, bool& check,
+                                 bool& third) const;
+  void OnUpdateUpFlagEx(int side, const RowT* own, const RowT* other, bool& en, bool& check, bool& third) const;
+  void OnUpdateUpStampEx(int side, const RowT* own, const RowT* other, bool& en, bool& check, bool& third) const;
+  void OnUpdateUpInitialValueEx(int side, const RowT* own, const RowT* other, bool& en, bool& check,
+                                bool& third) const;
+  // Asked by the views only.
+  void OnUpdateCpParseTypeEx(int side, const RowT* own, const RowT* other, bool& en, bool& check, bool& third) const;
+  void OnUpdateCpParseTypeSQLEx(int side, const RowT* own, const RowT* other, bool& en, bool& check,
+                                bool& third) const;
+  void OnUpdateCpParseTypeTextEx(int side, const RowT* own, const RowT* other, bool& en, bool& check,
+                                 bool& third) const;
+  void OnUpdateCpClearParseTypeEx(int side, const RowT* own, const RowT* other, bool& en, bool& check,
+                                  bool& third) const;
+  void OnUpdateCpToleranceEx(int side, const RowT* own, const RowT* other, bool& en, bool& check, bool& third) const;
+  void OnUpdateClearExtEx(int side, const RowT* own, const RowT* other, bool& en, bool& check, bool& third) const;
+  void OnUpdateSettingsSetExtEx(int side, const RowT* own, const RowT* other, bool& en, bool& check,
+                                bool& third) const;
+  void OnUpdateCpMatchToAll(int side, bool& en) const;
+  void OnUpdateCpClearKey(int side, bool& en) const;
+  void OnUpdateCpUnmatchAll(int side, bool& en) const;
+  // The columns that identify a settings row in a saved script (appended):
+  // the number of entries.
+  virtual size_t GetSaveAsSQLWhereClauseCols(std::vector<uint32_t>& cols, int side, int keyKind) const;
+
  private:
+  enum class RunKind { CompareBool, Compare, Unmatch, UniqueCount, UpdateBool, Update, Display };
+  template <class V, class Body>
+  int32_t RunSettingsCmd(Body body, Pred pred, SettingsCmd& cmd, RunKind kind, int side, const ItemIDs& items,
+                         V value, uint32_t& flags);
+  template <class Body>
+  int32_t RunCpFlag(Body body, Pred pred, int side, const ItemIDs& items, bool value, uint32_t& flags);
+  template <class Body>
+  int32_t RunUpFlag(Body body, Pred pred, int side, const ItemIDs& items, bool value, uint32_t& flags);
+  bool HasPairEdit(int side, const RowT* own, const RowT* other) const;
+  // The side's columns without a partner, counted in the result list: joins
+  // and splits do not keep the new-row counters.
+  int64_t CountUnmatchedCols(int side) const;
+  int32_t CpIgnoreRows(int side, RowT* own, RowT* other, bool ignore);
+  int32_t CpExcludeSelectRow(int side, RowT* own, RowT* other, bool exclude, uint32_t& flags);
+  int32_t CpKeyRows(int side, RowT* own, RowT* other, bool add, uint32_t& flags);
+  int32_t CpUnmatchItem(uint64_t itemID, RowT* own, RowT* other, uint32_t& flags);
+  int32_t CpMatchItem(uint64_t itemID, uint64_t target, uint32_t& flags);
+
   void MarkModified(int side, RowT* row) { GetSettingsDo(side)->SetModified(row, true); }
   // The case-sensitivity default of row r (side s) of a pair or single column.
   int16_t CaseDefault(int side, const RowT* r, const RowT* o, bool pair) const;
@@ -95,6 +318,11 @@ class COstrelCmpSettings : public COstrelCmpStat<TDOstrelCmpSettings> {
   uint64_t FindItemID(int side, int64_t rowID) const;
 
   IOstrelCmpSettingsSubject* m_pSubject;
+  // This comparison's own compare-settings lock: edits that change the
+  // result list hold it for writing.
+  mutable CQVLock m_lockCp;
+  // What the data comparison answered to the last join's new pair.
+  int32_t m_nLastMergeApply = 1;
   CQVSQLColumns m_columns[2];
   bool m_bCaseSensitiveDflt = true;
 };
