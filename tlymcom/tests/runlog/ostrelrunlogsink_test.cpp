@@ -623,7 +623,9 @@ INSTANTIATE_TEST_SUITE_P(Servers, RunLogKilledPgTest, ::testing::Values(tlytest:
 TEST_P(RunLogTest, TheCloseWaitsAsLongAsEntriesAreBeingWritten) {
   const int kEntries = 300;
   Schedule s;
-  LogAndClose(s, kEntries, "queued", 1000);
+  // The bound is on a stall, so it only has to exceed one write on a loaded
+  // machine (a second was seen to pass for one MariaDB insert on two busy cores).
+  LogAndClose(s, kEntries, "queued", 5000);
   EXPECT_EQ(s.RunLog().GetDroppedCount(), 0u) << s.Others().Dump();
   EXPECT_FALSE(s.Others().Has("were not written"));
   EXPECT_EQ(Count("ostrel_run_log"), std::to_string(kEntries));
