@@ -167,6 +167,10 @@ class COstrelCmpDyn : public COstrelCmp<TDOstrelCmpDyn> {
   void SetSettingsCmp(COstrelCmpSettings* settings) { m_pSettingsCmp = settings; }
   // A side's settings row of a settings item; null when the side has none.
   virtual SettingsRow* GetSettingsRowOfItem(int side, uint64_t itemID) const;
+  // Both sides' fetched result sets described as catalogue column rows: 0,
+  // or -1 when neither side can be described (either side with flags 0x1000).
+  static constexpr uint32_t RSINFO_BOTH = 0x1000;
+  virtual int32_t GetResultSetInfo(CQVSQLColumns& side0, CQVSQLColumns& side1, uint32_t flags);
   // Comparing holds it for reading; an edit takes it for writing without waiting.
   CQVLock& GetCpLock() const { return m_lockCp; }
   bool LockForCpEdit() { return m_lockCp.AcquireWriteLock(0); }

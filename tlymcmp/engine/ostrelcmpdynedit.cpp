@@ -65,13 +65,8 @@ class COstrelCmpDyn::CSettingsSubject : public IOstrelCmpSettingsSubject {
   const SYNCID& GetSubjectSyncID() const override { return m_cmp.GetSyncID(); }
   int32_t GetEffectiveSettingsRsOid(int side) const override { return m_cmp.GetRsOid(side); }
   bool IsDoRefreshPending() const override { return m_cmp.IsDoRefreshPending(); }
-  int32_t GetResultSetInfo(CQVSQLColumns& side0, CQVSQLColumns& side1, uint32_t) override {
-    CQVSQLColumns* out[2] = {&side0, &side1};
-    for (int s : {0, 1}) {
-      if (!m_cmp.GetDo(s)) m_cmp.SetDo(s, new CDOstrelCmpDyn(&m_cmp, static_cast<uint32_t>(s)));
-      if (m_cmp.GetDoDyn(s)->GetResultSetInfo(*out[s]) != 0) return -1;
-    }
-    return 0;
+  int32_t GetResultSetInfo(CQVSQLColumns& side0, CQVSQLColumns& side1, uint32_t flags) override {
+    return m_cmp.GetResultSetInfo(side0, side1, flags);
   }
   const DBMSTYPE* GetDBMSType(int side) const override { return &m_cmp.GetDBMSType(side); }
   bool AllowExcludeFromSelect() const override { return true; }
@@ -101,6 +96,18 @@ class COstrelCmpDyn::CSettingsSubject : public IOstrelCmpSettingsSubject {
 IOstrelCmpSettingsSubject& COstrelCmpDyn::GetSettingsSubject() {
   if (!m_pSubject) m_pSubject = std::make_unique<CSettingsSubject>(*this);
   return *m_pSubject;
+}
+
+int32_t COstrelCmpDyn::GetResultSetInfo(CQVSQLColumns& side0, CQVSQLColumns& side1, uint32_t flags) {
+  CQVSQLColumns* out[2] = {&side0, &side1};
+  int32_t rc[2] = {-1, -1};
+  for (int s : {0, 1}) {
+    out[s]->ResetRows();
+    if (!GetDo(s)) SetDo(s, new CDOstrelCmpDyn(this, static_cast<uint32_t>(s)));
+    rc[s] = GetDoDyn(s)->GetResultSetInfo(*out[s]);
+  }
+  if ((flags & RSINFO_BOTH) && (rc[0] < 0 || rc[1] < 0)) return -1;
+  return rc[0] < 0 && rc[1] < 0 ? -1 : 0;
 }
 
 COstrelCmpDyn::SettingsRow* COstrelCmpDyn::GetSettingsRowOfItem(int side, uint64_t itemID) const {

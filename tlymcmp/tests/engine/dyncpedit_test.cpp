@@ -211,4 +211,24 @@ TEST_F(DynCpEditTest, CountingUniqueDifferencesOnAndOff) {
   EXPECT_EQ(m_cmp->m_nThreads, threads + 1);
 }
 
+TEST_F(DynCpEditTest, DescribingBothSidesFailsWhenNeitherOrWithBothAskedEitherCannot) {
+  CQVSQLColumns cols[2];
+  IOstrelCmpSettingsSubject& subject = m_cmp->GetSettingsSubject();
+  ASSERT_EQ(subject.GetResultSetInfo(cols[0], cols[1], COstrelCmpDyn::RSINFO_BOTH), 0);
+  EXPECT_EQ(cols[0].GetRowCount(), 4u);
+  EXPECT_EQ(cols[1].GetRowCount(), 4u);
+  m_rs[1]->m_strSelect = "select * from no_such_table";
+  const struct {
+    uint32_t flags;
+    int32_t rc;
+  } cases[] = {{0, 0}, {COstrelCmpDyn::RSINFO_BOTH, -1}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(subject.GetResultSetInfo(cols[0], cols[1], c.flags), c.rc) << c.flags;
+    EXPECT_EQ(cols[0].GetRowCount(), 4u);
+    EXPECT_EQ(cols[1].GetRowCount(), 0u);  // emptied, not left from the last call
+  }
+  m_rs[0]->m_strSelect = "select * from no_such_table";
+  EXPECT_EQ(subject.GetResultSetInfo(cols[0], cols[1], 0), -1);
+}
+
 }  // namespace
