@@ -507,6 +507,35 @@ void COstrelCmpBase::WaitCountUniqueDifThreads(bool stop) {
   WaitThreadMap(m_mapUniqueDif, m_lockUniqueDifMap, stop);
 }
 
+namespace {
+CQVThread* SupersedeThread(std::map<uint64_t, CQVThread*>& map, CCmpLock& lock, uint64_t key, bool take) {
+  std::lock_guard g(lock);
+  auto at = map.find(key);
+  if (at == map.end() || !at->second) return nullptr;
+  CQVThread* t = at->second;
+  // Registered means its exit routine has not run yet: it is still alive.
+  t->SetAutoDelete(false);
+  t->SignalStop();
+  if (take) map.erase(at);
+  return t;
+}
+}  // namespace
+
+CQVThread* COstrelCmpBase::SupersedeRecompareThread(uint64_t key) {
+  return SupersedeThread(m_mapRecompare, m_lockRecompareMap, key, false);
+}
+CQVThread* COstrelCmpBase::TakeRecompareThread(uint64_t key) {
+  return SupersedeThread(m_mapRecompare, m_lockRecompareMap, key, true);
+}
+CQVThread* COstrelCmpBase::TakeCountUniqueDifThread(uint64_t key) {
+  return SupersedeThread(m_mapUniqueDif, m_lockUniqueDifMap, key, true);
+}
+void COstrelCmpBase::RemoveRecompareThreadIf(uint64_t key, CQVThread* thread) {
+  std::lock_guard g(m_lockRecompareMap);
+  auto at = m_mapRecompare.find(key);
+  if (at != m_mapRecompare.end() && at->second == thread) m_mapRecompare.erase(at);
+}
+
 void COstrelCmpBase::WaitThreadMap(std::map<uint64_t, CQVThread*>& map, CCmpLock& lock, bool stop) {
   std::vector<CQVThread*> running;
   {

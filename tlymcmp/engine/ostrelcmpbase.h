@@ -534,6 +534,14 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   void AddCountUniqueDifThread(uint64_t key, CQVThread* thread);
   void RemoveCountUniqueDifThread(uint64_t key);
   void WaitCountUniqueDifThreads(bool stop);
+  // The running thread registered for key: its automatic deletion switched
+  // off (the caller deletes it) and told to stop without waiting; null none.
+  // Take also removes the entry.
+  CQVThread* SupersedeRecompareThread(uint64_t key);
+  CQVThread* TakeRecompareThread(uint64_t key);
+  CQVThread* TakeCountUniqueDifThread(uint64_t key);
+  // Removes key's entry only while it still names thread.
+  void RemoveRecompareThreadIf(uint64_t key, CQVThread* thread);
   void StopRecompareThreadsWait() { WaitRecompareThreads(true); }
   void StopCountUniqueDifThreadsWait() { WaitCountUniqueDifThreads(true); }
   CQVThread* m_pThreadMain = nullptr;

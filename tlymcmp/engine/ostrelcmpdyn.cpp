@@ -8,6 +8,9 @@
 COstrelCmpDyn::COstrelCmpDyn(COstrel* owner, const SYNCID& kind) : COstrelCmp(kind, owner) {}
 
 COstrelCmpDyn::~COstrelCmpDyn() {
+  // Column recompares and counts call back into this part: they end first.
+  WaitCountUniqueDifThreads(true);
+  WaitRecompareThreads(true);
   StopRetrieveThreadsWait();
   StopAndJoinThreads();
   DestroyDataObjects();
@@ -84,7 +87,11 @@ int32_t COstrelCmpDyn::Retrieve(NODE*, uint32_t) {
     return CMP_STOPPED;
   }
   SetRetrieved(true);
-  return Compare();
+  // Settings edits wait for the comparison: it reads the compare settings.
+  m_lockCp.AcquireReadLock();
+  const int32_t rc = Compare();
+  m_lockCp.ReleaseReadLock();
+  return rc;
 }
 
 int32_t COstrelCmpDyn::Set(NODE* node, uint32_t) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,8 +15,10 @@
 #include "tlymcmp/engine/cmpretrieve.h"
 #include "tlymcmp/engine/dostrelcmpdyn.h"
 #include "tlymcmp/engine/ostrelcmp.h"
+#include "tlymcmp/settings/cmpsettingssubject.h"
 
 class IOstrelResultSet;
+class COstrelCmpSettings;
 
 class COstrelCmpDyn : public COstrelCmp<TDOstrelCmpDyn> {
  public:
@@ -141,6 +144,74 @@ class COstrelCmpDyn : public COstrelCmp<TDOstrelCmpDyn> {
   IOstrelResultSet* m_pBoundRs[2] = {nullptr, nullptr};
 
  public:
+  // ---- column settings edited on existing results (ostrelcmpdynedit.cpp) ----------------------------
+  // Posted when a column recompare ends: wParam its flags, lParam the pair
+  // (left column low 16 bits, right column high 16 bits).
+  static constexpr uint32_t WM_RECOMPARE_COL_END = 34173;
+  // Posted when a pair's unique differences changed.
+  static constexpr uint32_t WM_UNIQUE_DIF_CHANGED = 34174;
+  // Recompare flags: the pair is no longer compared / is newly compared.
+  static constexpr uint32_t RECOMPARE_NOT_COMPARED = 1;
+  static constexpr uint32_t RECOMPARE_NEWLY_COMPARED = 2;
+  // ApplyCpEdit flags: the pair was just matched / just unmatched.
+  static constexpr int CP_EDIT_MATCHED = 1;
+  static constexpr int CP_EDIT_UNMATCHED = 2;
+  static intptr_t PackPair(const tagColPair& p) {
+    return static_cast<intptr_t>((p.m_aCol[0] & 0xFFFFu) | ((p.m_aCol[1] & 0xFFFFu) << 16));
+  }
+
+  // What the column settings comparison sees of this comparison (owned here).
+  IOstrelCmpSettingsSubject& GetSettingsSubject();
+  // The settings comparison whose items the edits name (not owned); without
+  // one an item ID is the id of the side's settings entry.
+  void SetSettingsCmp(COstrelCmpSettings* settings) { m_pSettingsCmp = settings; }
+  // A side's settings row of a settings item; null when the side has none.
+  virtual SettingsRow* GetSettingsRowOfItem(int side, uint64_t itemID) const;
+  // Both sides' fetched result sets described as catalogue column rows: 0,
+  // or -1 when neither side can be described (either side with flags 0x1000).
+  static constexpr uint32_t RSINFO_BOTH = 0x1000;
+  virtual int32_t GetResultSetInfo(CQVSQLColumns& side0, CQVSQLColumns& side1, uint32_t flags);
+  // Comparing holds it for reading; an edit takes it for writing without waiting.
+  CQVLock& GetCpLock() const { return m_lockCp; }
+  bool LockForCpEdit() { return m_lockCp.AcquireWriteLock(0); }
+  void ReleaseCpEditLock() { m_lockCp.ReleaseWriteLock(); }
+  bool AllowCpEdit() const { return !IsSetActive() && m_lockCp.IsWriteLockAvailable(); }
+  bool AllowUpEdit(int side) const;
+  // Applies a pair's compare settings: 0 a column recompare started, 1 none
+  // started (nothing to do, not now, or a key change left to the caller), -1 failed.
+  int32_t ApplyCpEdit(uint64_t itemID, int flags);
+  int32_t ApplyUpEdit(int side, uint64_t itemID);
+  // 0 a count started or counting switched off, 1 nothing to do, -1 failed.
+  int32_t ApplyCountUniqueDifEdit(uint64_t itemID);
+  // The effective right trim of a side or the timestamp precision changed:
+  // the affected pairs are recompared; 1 nothing to do.
+  int32_t ApplySQLCharRTrimChange(int side);
+  int32_t ApplyTsPrecChange();
+  // One recompare thread per pair; always 0.
+  int32_t RecompareCols(const std::vector<tagColPair>& pairs);
+  // The pass over every result for one pair: 4096 stopped, 0 some row's flag changed, 1 none.
+  int32_t RecompareCol(const tagColPair& pair, uint32_t flags);
+  // Refills both columns' unique differences: 0, or 4096 stopped.
+  int32_t CountUniqueDif(const tagColPair& pair);
+
+ private:
+  struct tagEditPair;
+  struct tagRecompareParam;
+  struct tagCountParam;
+  class CSettingsSubject;
+  bool FindEditPair(uint64_t itemID, tagEditPair& e) const;
+  void UpdateCp(const tagEditPair& e);
+  // Starts a recompare thread for the pair after superseded (may be null): 0, or -1 reported.
+  int32_t StartRecompareCol(const tagColPair& pair, uint32_t flags, CQVThread* superseded, const char* source);
+  // The pair's registered recompare thread, told to stop and kept alive for its successor.
+  CQVThread* SupersedeRecompareCol(const tagColPair& pair);
+  static uint32_t RecompareColProc(void* param);
+  static uint32_t CountUniqueDifProc(void* param);
+  static uint64_t PairKey(const tagColPair& p) { return (uint64_t(p.m_aCol[0]) << 32) | p.m_aCol[1]; }
+  std::vector<tagColPair> CollectPairs(bool (*affected)(const CDOstrelCmpDyn&, uint32_t)) const;
+  mutable CQVLock m_lockCp{0, 0x83E8, 0xBFFF};
+  COstrelCmpSettings* m_pSettingsCmp = nullptr;
+  std::unique_ptr<IOstrelCmpSettingsSubject> m_pSubject;
 
  private:
   IOstrelResultSet* m_pRs[2] = {nullptr, nullptr};
