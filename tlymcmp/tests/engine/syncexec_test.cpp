@@ -158,4 +158,63 @@ TEST_F(SyncSqliteTest, OneStatementPerNullPatternAndHostileNamesStayNames) {
   EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from l"), "4");
 }
 
+
+// A constraint failure inside a transaction: the rows since the last commit
+// point are rolled back and written again, the failed row is marked 'E' and
+// kept in the error queue.
+TEST_F(SyncSqliteTest, FailedRowRollsBackToTheCommitPointAndTheRestIsWrittenOnce) {
+  MakeTables("k integer, v integer", "k integer, v integer check (v < 1000)",
+             "(1, 10), (2, 20), (3, 30), (4, 40), (5, 5000), (6, 60)", "", {{"k", 1}});
+  QueueAll(1);
+  COstrelSyncExec exec(*m_cmp, 1, nullptr, Pending(3));
+  ASSERT_EQ(exec.Run(), 0);
+  EXPECT_EQ(exec.GetAppliedCount(COstrelSyncExec::Ins), 5u);
+  EXPECT_EQ(exec.GetErrorCount(COstrelSyncExec::Ins), 1u);
+  ASSERT_EQ(exec.GetErrorQueue(COstrelSyncExec::Ins).size(), 1u);
+  EXPECT_EQ(Text(0, m_cmp->GetCmpResult(exec.GetErrorQueue(COstrelSyncExec::Ins)[0])->m_nRowID[0], "k"), "5");
+  EXPECT_EQ(Marks(1), "RRRRER");
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) || '/' || count(distinct k) || '/' || sum(k) from r"), "5/5/16");
+  EXPECT_EQ(m_cmp->GetRowNewCount(0), 1);  // the row that failed
+}
+
+// Past the error limit the run ends with 4352 and later types are skipped;
+// a run that starts over the limit writes nothing.
+TEST_F(SyncSqliteTest, ErrorLimitEndsTheSaveAndSkipsLaterTypes) {
+  MakeTables("k integer, v integer", "k integer, v integer check (v < 1000)", "(1, 5000), (2, 6000), (3, 30), (4, 1)",
+             "(4, 2)", {{"k", 1}});
+  QueueAll(1);
+  COstrelSyncExec exec(*m_cmp, 1, nullptr, Pending(0, 0));
+  EXPECT_EQ(exec.Run(), COstrelSyncExec::ErrorLimitExceeded);
+  EXPECT_EQ(exec.GetErrorCount(), 1u);
+  EXPECT_EQ(Side(1).GetPendingInsertCount(), 2u);  // the rows after the failed one
+  EXPECT_EQ(Side(1).GetPendingUpdateCount(), 1u);  // never reached
+  EXPECT_EQ(exec.ExecuteInserts(), COstrelSyncExec::ErrorLimitExceeded);
+  EXPECT_EQ(Side(1).GetPendingInsertCount(), 2u);
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select group_concat(k || ':' || v) from r"), "4:2");
+}
+
+// Rows whose comparison key is not unique on the target are neither updated
+// nor deleted through that key.
+TEST_F(SyncSqliteTest, DuplicateKeyRowsGoToTheErrorQueue) {
+  MakeTables("k integer, v varchar(5)", "k integer, v varchar(5)", "(1, 'a'), (3, 'c')",
+             "(1, 'x'), (1, 'y'), (2, 'p'), (2, 'q'), (3, 'd')", {{"k", 1}});
+  ASSERT_GT(Side(1).GetDuplicateKeyRowCount(), 0u);
+  for (uint64_t i = 0; i < m_cmp->GetItemCountBase(); ++i) {
+    const tagCmpResult* r = m_cmp->GetCmpResult(i);
+    if (r->IsMissing(0))
+      Side(1).AddPendingDelete(i);
+    else if (r->m_nDifCount)
+      Side(1).AddPendingUpdate(i);
+  }
+  COstrelSyncExec exec(*m_cmp, 1, nullptr, Pending());
+  ASSERT_EQ(exec.Run(), 0);
+  EXPECT_EQ(exec.GetAppliedCount(COstrelSyncExec::Upd), 1u);  // 3 only
+  EXPECT_EQ(exec.GetAppliedCount(COstrelSyncExec::Del), 0u);
+  // 1y, 2p and 2q have no partner (deletes); 1x is paired with 1a (update).
+  EXPECT_EQ(exec.GetErrorCount(COstrelSyncExec::Del), 3u);
+  EXPECT_EQ(exec.GetErrorCount(COstrelSyncExec::Upd), 1u);
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select group_concat(k || v, ' ') from (select * from r order by k, v)"),
+            "1x 1y 2p 2q 3c");
+}
+
 }  // namespace
