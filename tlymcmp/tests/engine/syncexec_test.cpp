@@ -217,4 +217,30 @@ TEST_F(SyncSqliteTest, DuplicateKeyRowsGoToTheErrorQueue) {
             "1x 1y 2p 2q 3c");
 }
 
+// Where texts for hostile names: each name is one quoted identifier and one
+// parameter, whatever it holds.
+TEST_F(SyncSqliteTest, WhereTextQuotesEveryName) {
+  CQVTr* tr = m_fcd.AcquireConnection(0, DSPOOL::Whole);
+  ASSERT_NE(tr, nullptr);
+  ASSERT_STREQ(tr->GetIdentifierQuoteChar(), "\"");
+  struct Case {
+    std::vector<const char*> names;
+    std::vector<bool> nulls;
+    std::string where;
+  } cases[] = {
+      {{"a", "b"}, {false, true}, "where \"a\" = :\"a\" and \"b\" is null"},
+      {{"a\"b"}, {false}, "where \"a\"\"b\" = :\"a\"\"b\""},
+      {{"x; drop table l --"}, {false}, "where \"x; drop table l --\" = :\"x; drop table l --\""},
+      {{"'q'"}, {true}, "where \"'q'\" is null"},
+      {{"\"looks quoted\""}, {false}, "where \"\"\"looks quoted\"\"\" = :\"\"\"looks quoted\"\"\""},
+      {{"\xC3\xBC", "\xFF\xFE"}, {true, false}, "where \"\xC3\xBC\" is null and \"\xFF\xFE\" = :\"\xFF\xFE\""},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    EXPECT_TRUE(COstrelSyncExec::BuildWhereText(*tr, c.names, c.nulls, out)) << c.where;
+    EXPECT_EQ(out, c.where);
+  }
+  m_fcd.ReleaseConnection(0, tr, DSPOOL::Whole);
+}
+
 }  // namespace
