@@ -166,15 +166,34 @@ TEST_F(SyncSqliteTest, FailedRowRollsBackToTheCommitPointAndTheRestIsWrittenOnce
   MakeTables("k integer, v integer", "k integer, v integer check (v < 1000)",
              "(1, 10), (2, 20), (3, 30), (4, 40), (5, 5000), (6, 60)", "", {{"k", 1}});
   QueueAll(1);
-  COstrelSyncExec exec(*m_cmp, 1, nullptr, Pending(3));
-  ASSERT_EQ(exec.Run(), 0);
-  EXPECT_EQ(exec.GetAppliedCount(COstrelSyncExec::Ins), 5u);
-  EXPECT_EQ(exec.GetErrorCount(COstrelSyncExec::Ins), 1u);
-  ASSERT_EQ(exec.GetErrorQueue(COstrelSyncExec::Ins).size(), 1u);
-  EXPECT_EQ(Text(0, m_cmp->GetCmpResult(exec.GetErrorQueue(COstrelSyncExec::Ins)[0])->m_nRowID[0], "k"), "5");
-  EXPECT_EQ(Marks(1), "RRRRER");
-  EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) || '/' || count(distinct k) || '/' || sum(k) from r"), "5/5/16");
-  EXPECT_EQ(m_cmp->GetRowNewCount(0), 1);  // the row that failed
+  // In a transaction and under autocommit (where nothing is rolled back)
+  // the outcome is the same.
+  for (bool autoCommit : {false, true}) {
+    SCOPED_TRACE(autoCommit ? "autocommit" : "transaction");
+    if (autoCommit) {
+      ASSERT_TRUE(m_db[0].Exec("delete from r"));
+      for (uint64_t i = 0; i < m_cmp->GetItemCountBase(); ++i) {
+        m_cmp->RollbackInsert(i, 1, nullptr, true);
+        Side(1).AddPendingInsert(i);
+      }
+    }
+    CQVTr* tr = m_fcd.AcquireConnection(1, DSPOOL::Whole);
+    ASSERT_NE(tr, nullptr);
+    ASSERT_LE(tr->SetAutoCommit(autoCommit), 1);
+    {
+      COstrelSyncExec exec(*m_cmp, 1, tr, Pending(3));
+      ASSERT_EQ(exec.Run(), 0);
+      EXPECT_EQ(exec.GetAppliedCount(COstrelSyncExec::Ins), 5u);
+      EXPECT_EQ(exec.GetErrorCount(COstrelSyncExec::Ins), 1u);
+      ASSERT_EQ(exec.GetErrorQueue(COstrelSyncExec::Ins).size(), 1u);
+      EXPECT_EQ(Text(0, m_cmp->GetCmpResult(exec.GetErrorQueue(COstrelSyncExec::Ins)[0])->m_nRowID[0], "k"), "5");
+    }
+    m_fcd.ReleaseConnection(1, tr, DSPOOL::Whole);
+    EXPECT_EQ(Marks(1), "RRRRER");
+    EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) || '/' || count(distinct k) || '/' || sum(k) from r"),
+              "5/5/16");
+    EXPECT_EQ(m_cmp->GetRowNewCount(0), 1);  // the row that failed
+  }
 }
 
 // Past the error limit the run ends with 4352 and later types are skipped;
