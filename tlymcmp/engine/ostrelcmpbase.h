@@ -444,6 +444,10 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   void RollbackDelete(uint64_t itemID, int side, CQVThread* thread, bool clear);
   void RollbackInsert(uint64_t itemID, int side, CQVThread* thread, bool clear);
   void RollbackUpdate(uint64_t itemID, int side, CQVThread* thread, bool clear, int16_t columns);
+  // A written row's outcome: the side's mark becomes 'R' (success) or 'E',
+  // and a success moves the counters as the write changed them (the inverse
+  // of the Rollback calls above); columns: the pairs an update made equal.
+  void SetItemIDSyncResult(uint64_t itemID, int side, CQVThread* thread, bool success, bool clear, int16_t columns);
 
   // ---- what the derived controller supplies ------------------------------------
   // Rows held in the side's row store.
