@@ -383,6 +383,13 @@ class COstrelCmp : public COstrelCmpBase {
   // The base test, then the option's search words over the display texts
   // of the searched columns of the searched sides.
   bool IsPassRowFilter(uint64_t itemID, const tagCmpRowFilterOption& opt);
+  // The filter pass over the option into out (the visible index when null):
+  // 0, FILTER_STOPPED when stopped, -1 on failure.
+  int32_t FilterDataEx(const tagCmpRowFilterOption& opt, std::vector<uint64_t>* out, int64_t limit, CQVThread* thread,
+                       uint32_t flags) {
+    return RunFilterPass([this, &opt](uint64_t id) { return IsPassRowFilter(id, opt); }, opt.HasFilter(), out, limit,
+                         thread, flags);
+  }
   // Rows that share their key with another row of their side.
   uint64_t GetDuplicateKeyCount(int side) const { return GetDo(side) ? GetDo(side)->GetDuplicateKeyRowCount() : 0; }
   bool IsDuplicateKeyItemID(int side, uint64_t itemID) const {

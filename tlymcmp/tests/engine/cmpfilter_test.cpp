@@ -1,0 +1,260 @@
+// The row filter pass over a real comparison's results: slices per helper
+// thread, the merge in result order, collecting without marking, the
+// interface thread's bounded wait, and inverting a row filter.
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "tlymcmp/engine/cmpfilter.h"
+#include "tlymcmp/tests/engine/datacmp.h"
+
+using namespace datacmp;
+
+namespace {
+
+// The comparison with its core count, reservation limit and helper stop given by the test.
+class FilterCmp : public DataCmp {
+ public:
+  uint32_t GetFilterCoreCount() const override { return m_nCores; }
+  uint64_t GetFilterReserveLimit() const override { return m_nReserve; }
+  void OnFilterHelpersStopping() override {
+    std::lock_guard<std::mutex> g(m_lock);
+    m_bReleased = true;
+    m_cv.notify_all();
+  }
+  // Blocks a helper until the interface thread stops the helpers.
+  void WaitForRelease() {
+    std::unique_lock<std::mutex> g(m_lock);
+    m_cv.wait(g, [this] { return m_bReleased; });
+  }
+  using DataCmp::RunFilterPass;
+  using DataCmp::m_nFilterWaitMs;
+  uint32_t m_nCores = 8;
+  uint64_t m_nReserve = NONE64 / 2;
+  std::mutex m_lock;
+  std::condition_variable m_cv;
+  bool m_bReleased = false;
+};
+
+class FilterPassTest : public DataCmpTest {
+ protected:
+  void SetUp() override {
+    DataCmpTest::SetUp();
+    if (HasFatalFailure()) return;
+    auto cmp = std::make_unique<FilterCmp>();
+    m_filter = cmp.get();
+    UseCmp(std::move(cmp));
+    m_server = std::make_unique<tlytest::TestServer>(tlytest::ServerKind::SQLite);
+    ASSERT_TRUE(Open(*m_server, *m_server));
+  }
+  // n rows k = 0..n-1 on the left, every third of them on the right, compared.
+  void MakeRows(int n) {
+    for (const char* t : {"l", "r"}) ASSERT_TRUE(m_db[0].Exec(std::string("create table ") + t + " (k integer)"));
+    if (n > 0) {
+      const std::string gen = "with recursive c(k) as (select 0 union all select k + 1 from c where k < " +
+                              std::to_string(n - 1) + ") ";
+      ASSERT_TRUE(m_db[0].Exec("insert into l " + gen + "select k from c"));
+      ASSERT_TRUE(m_db[0].Exec("insert into r " + gen + "select k from c where k % 3 = 0"));
+    }
+    ASSERT_TRUE(Describe(0, "select * from l order by k", "l", {{"k", 1}}));
+    ASSERT_TRUE(Describe(1, "select * from r order by k", "r", {{"k", 1}}));
+    ASSERT_EQ(m_cmp->SetUpSides(), 0);
+    ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+    ASSERT_EQ(m_cmp->GetItemCountBase(), uint64_t(n));
+  }
+  // Every result is shown once at its place or held back, and the shown
+  // and held back make up all results.
+  void ExpectConsistent() {
+    uint64_t shown = 0, held = 0;
+    for (uint64_t id = 0; id < m_cmp->GetItemCountBase(); ++id) {
+      const tagCmpResult* r = m_cmp->GetCmpResult(id);
+      if (r->m_nBuffer == CMP_BUFFER::Primary) {
+        ++shown;
+        ASSERT_GE(r->m_nItem, 0) << id;
+        EXPECT_EQ(m_cmp->GetItemID(uint64_t(r->m_nItem)), id);
+      } else {
+        EXPECT_EQ(r->m_nBuffer, CMP_BUFFER::Filter) << id;
+        EXPECT_EQ(r->m_nItem, -1) << id;
+        ++held;
+      }
+    }
+    EXPECT_EQ(shown, m_cmp->GetItemCount());
+    EXPECT_EQ(shown + held, m_cmp->GetItemCountBase());
+  }
+  std::vector<uint64_t> Visible() {
+    std::vector<uint64_t> v;
+    for (uint64_t i = 0; i < m_cmp->GetItemCount(); ++i) v.push_back(m_cmp->GetItemID(i));
+    return v;
+  }
+  // A worker thread the pass runs for (never started: the test's own thread does its work).
+  CQVThread* Worker() { return &m_worker; }
+  CQVThread m_worker{[](void*) -> uint32_t { return 0; }, nullptr};
+  std::unique_ptr<tlytest::TestServer> m_server;
+  FilterCmp* m_filter = nullptr;
+};
+
+TEST(FilterSlicesTest, OneSlicePerStartedThousandAtMostOnePerCore) {
+  struct Case {
+    uint64_t n;
+    uint32_t cores;
+    std::vector<tagFilterSlice> slices;
+  } cases[] = {
+      {2500, 8, {{0, 833}, {833, 1666}, {1666, 2500}}},
+      {500, 8, {{0, 500}}},
+      {1000, 8, {{0, 1000}}},
+      {1001, 8, {{0, 500}, {500, 1001}}},
+      {10000, 3, {{0, 3333}, {3333, 6666}, {6666, 10000}}},
+      {2500, 0, {{0, 2500}}},  // no core count known: one slice
+      {0, 8, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PlanFilterSlices(c.n, c.cores), c.slices) << c.n << " on " << c.cores;
+}
+
+TEST(InvertRowFilterTest, InvertsStatesAndColumnPairs) {
+  using O = tagCmpRowFilterOption;
+  const tagColPair a(0, 0), b(1, 1), c(2, 2);
+  struct Case {
+    const char* what;
+    uint32_t mask;
+    std::vector<tagColPair> pairs, difs;
+    int32_t rc;
+    uint32_t newMask;
+    std::vector<tagColPair> newPairs;
+  } cases[] = {
+      {"one state", 0x1, {}, {a, b}, 0, 0xFF00E, {}},
+      {"every state but differing, all pairs", O::New0 | O::New1 | O::Same, {a, b}, {a, b}, 1, 0, {}},
+      {"every state but differing, fewer pairs", O::New0 | O::New1 | O::Same, {a}, {a, b}, 0,
+       (~(O::New0 | O::New1 | O::Same) & 0xFF00F) & ~O::Dif, {b}},
+      {"no filter", 0, {}, {a}, -1, 0, {}},
+      {"pairs left drop differing", O::Same, {a}, {a, b, c}, 0, (~O::Same & 0xFF00F) & ~O::Dif, {b, c}},
+      {"no pair left means same", 0, {a, b}, {a, b}, 0, O::Same, {}},
+      {"queue bits invert too", O::QueuedUpd0 | O::Dif, {}, {}, 0, 0xFF00F & ~(O::QueuedUpd0 | O::Dif), {}},
+  };
+  for (const Case& k : cases) {
+    O opt;
+    opt.SetBaseAttr(k.mask, k.pairs, {}, {});
+    EXPECT_EQ(InvertRowFilterOption(opt, k.difs), k.rc) << k.what;
+    EXPECT_EQ(opt.m_nFlags, k.newMask) << k.what;
+    EXPECT_EQ(opt.m_vPairs, k.newPairs) << k.what;
+  }
+}
+
+TEST_F(FilterPassTest, WorkerThreadTakesTheFirstSliceAndTheListStaysInResultOrder) {
+  MakeRows(2500);
+  std::mutex lock;
+  std::map<std::thread::id, std::set<uint64_t>> byThread;
+  auto pass = [&](uint64_t id) {
+    std::lock_guard<std::mutex> g(lock);
+    byThread[std::this_thread::get_id()].insert(id);
+    return id % 2 == 0;
+  };
+  ASSERT_EQ(m_filter->RunFilterPass(pass, true, nullptr, -1, Worker(), 0), 0);
+  ASSERT_EQ(byThread.size(), 3u);
+  std::set<std::pair<uint64_t, uint64_t>> ranges;
+  for (auto& [tid, ids] : byThread) {
+    EXPECT_EQ(*ids.rbegin() - *ids.begin() + 1, ids.size());  // one contiguous slice each
+    if (tid == std::this_thread::get_id()) {
+      EXPECT_EQ(*ids.begin(), 0u);
+    }
+    ranges.insert({*ids.begin(), *ids.rbegin()});
+  }
+  EXPECT_EQ(ranges, (std::set<std::pair<uint64_t, uint64_t>>{{0, 832}, {833, 1665}, {1666, 2499}}));
+  std::vector<uint64_t> want;
+  for (uint64_t id = 0; id < 2500; id += 2) want.push_back(id);
+  EXPECT_EQ(Visible(), want);
+  ExpectConsistent();
+}
+
+TEST_F(FilterPassTest, FewOrNoResultsStartNoHelper) {
+  MakeRows(500);
+  std::set<std::thread::id> threads;
+  auto pass = [&](uint64_t id) {
+    threads.insert(std::this_thread::get_id());
+    return id < 3;
+  };
+  ASSERT_EQ(m_filter->RunFilterPass(pass, true, nullptr, -1, Worker(), 0), 0);
+  EXPECT_EQ(threads, std::set<std::thread::id>{std::this_thread::get_id()});
+  EXPECT_EQ(Visible(), (std::vector<uint64_t>{0, 1, 2}));
+  ExpectConsistent();
+}
+
+TEST_F(FilterPassTest, NoResultsGiveAnEmptyList) {
+  MakeRows(0);
+  bool called = false;
+  EXPECT_EQ(m_filter->RunFilterPass([&](uint64_t) { return called = true; }, true, nullptr, -1, Worker(), 0), 0);
+  EXPECT_FALSE(called);
+  EXPECT_EQ(m_cmp->GetItemCount(), 0u);
+}
+
+TEST_F(FilterPassTest, CollectingOnlyTakesTheFirstPassingResultsAndKeepsEveryMark) {
+  MakeRows(2500);
+  ASSERT_EQ(m_filter->RunFilterPass([](uint64_t id) { return id % 5 == 0; }, true, nullptr, -1, Worker(), 0), 0);
+  std::vector<std::pair<int64_t, uint8_t>> before;
+  for (uint64_t id = 0; id < 2500; ++id)
+    before.emplace_back(m_cmp->GetCmpResult(id)->m_nItem, m_cmp->GetCmpResult(id)->m_nBuffer);
+  for (CQVThread* t : {Worker(), static_cast<CQVThread*>(nullptr)}) {
+    std::vector<uint64_t> out{77};
+    ASSERT_EQ(m_filter->RunFilterPass([](uint64_t id) { return id % 3 == 1; }, true, &out, 10, t,
+                                      COstrelCmpBase::FILTER_COLLECT_ONLY),
+              0);
+    EXPECT_EQ(out, (std::vector<uint64_t>{1, 4, 7, 10, 13, 16, 19, 22, 25, 28}));
+    for (uint64_t id = 0; id < 2500; ++id) {
+      ASSERT_EQ(m_cmp->GetCmpResult(id)->m_nItem, before[id].first) << id;
+      ASSERT_EQ(m_cmp->GetCmpResult(id)->m_nBuffer, before[id].second) << id;
+    }
+  }
+}
+
+TEST_F(FilterPassTest, TheRealRowFilterShowsResultsOfTheChosenStates) {
+  MakeRows(2500);
+  tagCmpRowFilterOption opt;
+  opt.SetBaseAttr(tagCmpRowFilterOption::New0, {}, {}, {});
+  for (CQVThread* t : {Worker(), static_cast<CQVThread*>(nullptr)}) {
+    ASSERT_EQ(m_cmp->FilterDataEx(opt, nullptr, -1, t, 0), 0);
+    EXPECT_EQ(m_cmp->GetItemCount(), 2500u - 834u);  // 834 of k = 0..2499 are multiples of 3
+    for (uint64_t id : Visible()) ASSERT_TRUE(m_cmp->IsNewItemID(0, id)) << id;
+    ExpectConsistent();
+  }
+}
+
+TEST_F(FilterPassTest, AnUnfilteredPassOnTheInterfaceThreadShowsTheFirstHundredAndHoldsBackTheRest) {
+  MakeRows(1000);
+  ASSERT_EQ(m_cmp->FilterDataEx(tagCmpRowFilterOption(), nullptr, -1, nullptr, 0), 0);
+  std::vector<uint64_t> want;
+  for (uint64_t id = 0; id < 100; ++id) want.push_back(id);
+  EXPECT_EQ(Visible(), want);
+  ExpectConsistent();
+  ASSERT_EQ(m_cmp->FilterDataEx(tagCmpRowFilterOption(), nullptr, -1, Worker(), 0), 0);
+  EXPECT_EQ(m_cmp->GetItemCount(), 1000u);
+  ExpectConsistent();
+}
+
+TEST_F(FilterPassTest, HelpersStoppedAfterTheInterfaceWaitMakeAStoppedPass) {
+  MakeRows(2500);
+  m_filter->m_nFilterWaitMs = 0;
+  // Each helper blocks on its first result until the wait has given up.
+  auto pass = [this](uint64_t id) {
+    if (id % 833 == 0) m_filter->WaitForRelease();
+    return true;
+  };
+  EXPECT_EQ(m_filter->RunFilterPass(pass, true, nullptr, -1, nullptr, 0), COstrelCmpBase::FILTER_STOPPED);
+  EXPECT_LT(m_cmp->GetItemCount(), 2500u);
+  ExpectConsistent();
+}
+
+TEST_F(FilterPassTest, AStoppedWorkerOrAHelperWithoutRoomNeverReportsSuccess) {
+  MakeRows(2500);
+  CQVThread stopped([](void*) -> uint32_t { return 0; }, nullptr);
+  stopped.SignalStop();
+  EXPECT_EQ(m_filter->RunFilterPass([](uint64_t) { return true; }, true, nullptr, -1, &stopped, 0),
+            COstrelCmpBase::FILTER_STOPPED);
+  ExpectConsistent();
+  m_filter->m_nReserve = 10;
+  EXPECT_EQ(m_filter->RunFilterPass([](uint64_t) { return true; }, true, nullptr, -1, Worker(), 0), -1);
+  EXPECT_EQ(m_cmp->GetItemCount(), 0u);
+  ExpectConsistent();
+}
+
+}  // namespace
