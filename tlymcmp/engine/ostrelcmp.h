@@ -9,11 +9,13 @@
 #include <list>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "qvcom/dialect/qvsqltypes.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/values/qvodbcdatatype.h"
+#include "tlymcmp/engine/cmpfiltersort.h"
 #include "tlymcmp/engine/cmprowfilter.h"
 #include "tlymcmp/engine/dostrelcmp.h"
 #include "tlymcmp/engine/ostrelcmpbase.h"
@@ -261,6 +263,47 @@ class COstrelCmp : public COstrelCmpBase {
   virtual bool PostCompareSort(const tagCmpResult& a, const tagCmpResult& b) const { return false; }
   // The user's row sort: true when the result a sorts before b.
   bool UserSort(uint64_t a, uint64_t b, const tagUserSortParam& p) const;
+  // The sort columns of the sort side by name (names no longer in the
+  // result set are skipped) and their matched columns on the other side.
+  void SetSortByColNums(tagUserSortParam& p) const {
+    p.m_vSortCols[0].clear();
+    p.m_vSortCols[1].clear();
+    for (auto by = p.m_listSortBy.begin(); by != p.m_listSortBy.end();) {
+      const int64_t col = GetResultSetCol(p.m_nSortSide, by->m_strColumnName.c_str());
+      if (col < 0) {  // dropped, so that the directions stay paired with the columns
+        by = p.m_listSortBy.erase(by);
+        continue;
+      }
+      p.m_vSortCols[0].push_back(static_cast<uint32_t>(col));
+      const int64_t other = GetColX(p.m_nSortSide, col);
+      if (other >= 0) p.m_vSortCols[1].push_back(static_cast<uint32_t>(other));
+      ++by;
+    }
+  }
+  // Sorts result indexes by the user's sort over the hardware threads:
+  // 0, or FILTER_STOPPED when the thread was told to stop, the list then
+  // keeping its order.
+  int32_t SortDataEx(std::vector<uint64_t>& list, int32_t side, const std::list<tagSortBy>& sortBy, CQVThread* thread,
+                     unsigned threads = 0) {
+    tagUserSortParam p;
+    p.m_pThread = thread;
+    p.m_nSortSide = side;
+    p.m_listSortBy = sortBy;
+    SetSortByColNums(p);
+    std::vector<uint64_t> sorted = list;
+    // A stop aborts the sort rather than switching order half way.
+    auto less = [this, &p](uint64_t a, uint64_t b) {
+      if (p.m_pThread && p.m_pThread->IsStopSignaled()) throw CSortStopped();
+      return UserSort(a, b, p);
+    };
+    try {
+      ParallelStableSort(sorted, less, threads ? threads : std::max(1u, std::thread::hardware_concurrency()));
+    } catch (const std::exception&) {
+      return FILTER_STOPPED;
+    }
+    list.swap(sorted);
+    return 0;
+  }
 
   // ---- columns ----------------------------------------------------------------------------
   // Without a column settings comparison a column matches the other side's

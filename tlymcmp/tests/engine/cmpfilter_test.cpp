@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "tlymcmp/engine/cmpfilter.h"
+#include "tlymcmp/engine/cmpfiltersort.h"
 #include "tlymcmp/tests/engine/datacmp.h"
 
 using namespace datacmp;
@@ -49,14 +50,14 @@ class FilterPassTest : public DataCmpTest {
     m_server = std::make_unique<tlytest::TestServer>(tlytest::ServerKind::SQLite);
     ASSERT_TRUE(Open(*m_server, *m_server));
   }
-  // n rows k = 0..n-1 on the left, every third of them on the right, compared.
+  // n rows k = 0..n-1, a = k % 10 on the left, every third of them on the right, compared.
   void MakeRows(int n) {
-    for (const char* t : {"l", "r"}) ASSERT_TRUE(m_db[0].Exec(std::string("create table ") + t + " (k integer)"));
+    for (const char* t : {"l", "r"}) ASSERT_TRUE(m_db[0].Exec(std::string("create table ") + t + " (k integer, a integer)"));
     if (n > 0) {
       const std::string gen = "with recursive c(k) as (select 0 union all select k + 1 from c where k < " +
                               std::to_string(n - 1) + ") ";
-      ASSERT_TRUE(m_db[0].Exec("insert into l " + gen + "select k from c"));
-      ASSERT_TRUE(m_db[0].Exec("insert into r " + gen + "select k from c where k % 3 = 0"));
+      ASSERT_TRUE(m_db[0].Exec("insert into l " + gen + "select k, k % 10 from c"));
+      ASSERT_TRUE(m_db[0].Exec("insert into r " + gen + "select k, k % 10 from c where k % 3 = 0"));
     }
     ASSERT_TRUE(Describe(0, "select * from l order by k", "l", {{"k", 1}}));
     ASSERT_TRUE(Describe(1, "select * from r order by k", "r", {{"k", 1}}));
@@ -255,6 +256,68 @@ TEST_F(FilterPassTest, AStoppedWorkerOrAHelperWithoutRoomNeverReportsSuccess) {
   EXPECT_EQ(m_filter->RunFilterPass([](uint64_t) { return true; }, true, nullptr, -1, Worker(), 0), -1);
   EXPECT_EQ(m_cmp->GetItemCount(), 0u);
   ExpectConsistent();
+}
+
+TEST(ParallelStableSortTest, MatchesAStableSortOnEveryThreadCount) {
+  for (size_t n : {size_t{0}, size_t{1}, size_t{5000}, size_t{40000}}) {
+    std::vector<uint64_t> v(n);
+    for (size_t i = 0; i < n; ++i) v[i] = (i * 7919) % n;
+    auto less = [](uint64_t a, uint64_t b) { return a % 97 < b % 97; };  // many ties
+    std::vector<uint64_t> want = v;
+    std::stable_sort(want.begin(), want.end(), less);
+    for (unsigned threads : {1u, 2u, 3u, 8u}) {
+      std::vector<uint64_t> got = v;
+      ParallelStableSort(got, less, threads);
+      EXPECT_EQ(got, want) << n << " on " << threads;
+    }
+  }
+}
+
+TEST(ParallelStableSortTest, AComparatorThatThrowsEndsTheSort) {
+  std::vector<uint64_t> v(20000);
+  for (size_t i = 0; i < v.size(); ++i) v[i] = v.size() - i;
+  std::atomic<int> calls{0};
+  auto less = [&](uint64_t a, uint64_t b) {
+    if (++calls > 1000) throw CSortStopped();
+    return a < b;
+  };
+  EXPECT_THROW(ParallelStableSort(v, less, 4), CSortStopped);
+}
+
+TEST_F(FilterPassTest, UserSortKeepsResultOrderOnTiesSkipsLostColumnsAndAbortsOnAStop) {
+  MakeRows(12000);
+  std::vector<uint64_t> all(12000);
+  for (uint64_t i = 0; i < all.size(); ++i) all[i] = i;
+  auto expected = [&](bool ascending) {  // result i holds k = i, a = i % 10
+    std::vector<uint64_t> v = all;
+    std::stable_sort(v.begin(), v.end(),
+                     [&](uint64_t x, uint64_t y) { return ascending ? x % 10 < y % 10 : x % 10 > y % 10; });
+    return v;
+  };
+  struct Case {
+    const char* what;
+    int32_t side;
+    std::list<tagSortBy> by;
+    std::vector<uint64_t> want;
+  } cases[] = {
+      {"ascending", 0, {tagSortBy("a", true)}, expected(true)},
+      {"descending", 0, {tagSortBy("a", false)}, expected(false)},
+      {"a lost column is skipped", 0, {tagSortBy("gone", false), tagSortBy("a", true)}, expected(true)},
+      {"no column left keeps result order", 0, {tagSortBy("gone", false)}, all},
+      {"right side, left-only rows through their matched column", 1, {tagSortBy("a", true)}, expected(true)},
+  };
+  for (const Case& c : cases) {
+    for (unsigned threads : {1u, 2u}) {
+      std::vector<uint64_t> list = all;
+      ASSERT_EQ(m_cmp->SortDataEx(list, c.side, c.by, nullptr, threads), 0) << c.what;
+      EXPECT_EQ(list, c.want) << c.what << " on " << threads;
+    }
+  }
+  CQVThread stopped([](void*) -> uint32_t { return 0; }, nullptr);
+  stopped.SignalStop();
+  std::vector<uint64_t> list = expected(false);
+  EXPECT_EQ(m_cmp->SortDataEx(list, 0, {tagSortBy("a", true)}, &stopped, 2), COstrelCmpBase::FILTER_STOPPED);
+  EXPECT_EQ(list, expected(false));  // untouched
 }
 
 }  // namespace
