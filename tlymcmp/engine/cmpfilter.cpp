@@ -195,3 +195,75 @@ int32_t COstrelCmpBase::RunFilterPass(const std::function<bool(uint64_t)>& pass,
   for (auto& h : helpers) merge(h->m_slice.m_nFirst, h->m_vPass);
   return stopped ? FILTER_STOPPED : 0;
 }
+
+void CRowFilterEdit::ClearKeepSearch(tagCmpRowFilterOption& opt) {
+  opt.m_nFlags = 0;
+  opt.m_vPairs.clear();
+  opt.m_vCols[0].clear();
+  opt.m_vCols[1].clear();
+}
+
+int32_t CRowFilterEdit::TogglePair(tagCmpRowFilterOption& opt, const tagColPair& pair, bool cumulative) {
+  auto it = std::find(opt.m_vPairs.begin(), opt.m_vPairs.end(), pair);
+  if (it == opt.m_vPairs.end()) {
+    if (opt.m_vPairs.empty()) opt.m_nFlags &= ~tagCmpRowFilterOption::Dif;
+    if (!cumulative) ClearKeepSearch(opt);
+    opt.m_vPairs.push_back(pair);
+  } else {
+    opt.m_vPairs.erase(it);
+    if (!cumulative) ClearKeepSearch(opt);
+  }
+  return 0;
+}
+
+int32_t CRowFilterEdit::ToggleColumn(tagCmpRowFilterOption& opt, int side, uint32_t col, bool cumulative) {
+  using O = tagCmpRowFilterOption;
+  if (cumulative && (opt.m_nFlags & O::SideBit(O::QueuedUpd0, side & 1))) return 1;
+  std::vector<uint32_t>& cols = opt.m_vCols[side & 1];
+  auto it = std::find(cols.begin(), cols.end(), col);
+  if (it != cols.end()) {
+    cols.erase(it);
+    if (!cumulative) ClearKeepSearch(opt);
+  } else {
+    if (!cumulative) ClearKeepSearch(opt);
+    opt.m_vCols[side & 1].push_back(col);
+  }
+  return 0;
+}
+
+int32_t CRowFilterEdit::SetSearch(tagCmpRowFilterOption& opt, const SEARCHTEXT_CMP& search, uint32_t& flags) {
+  if (search == opt.m_search || (!search.IsEffective() && !opt.m_search.IsEffective())) return 1;
+  if (opt.m_search.IsCumulative(search)) flags |= NARROWING;
+  opt.m_search = search;
+  return 0;
+}
+
+int32_t CRowFilterEdit::SetBits(tagCmpRowFilterOption& opt, uint32_t bits, uint32_t flags) {
+  using O = tagCmpRowFilterOption;
+  if (opt.m_vPairs.empty() && opt.m_vCols[0].empty() && opt.m_vCols[1].empty() && bits == opt.m_nFlags && bits == 0)
+    return 1;
+  if (bits == 0) {
+    ClearKeepSearch(opt);
+  } else if (flags & TOGGLE) {
+    if (((bits | opt.m_nFlags) & O::StateMask) == O::StateMask) {
+      opt.m_nFlags = 0;
+      opt.m_vPairs.clear();
+    } else if (opt.m_nFlags & bits) {
+      opt.m_nFlags &= ~bits;
+    } else {
+      opt.m_nFlags |= bits;
+    }
+    if (bits & O::Dif) opt.m_vPairs.clear();
+    for (int s : {0, 1})
+      if (bits & O::SideBit(O::QueuedUpd0, s)) opt.m_vCols[s].clear();
+  } else {
+    const bool same = bits == opt.m_nFlags && opt.m_vPairs.empty();
+    ClearKeepSearch(opt);
+    if (!same) opt.m_nFlags = bits;
+  }
+  if ((opt.m_nFlags & O::StateMask) == O::StateMask) {
+    opt.m_nFlags = 0;
+    opt.m_vPairs.clear();
+  }
+  return 0;
+}

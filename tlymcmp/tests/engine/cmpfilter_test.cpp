@@ -142,6 +142,78 @@ TEST(InvertRowFilterTest, InvertsStatesAndColumnPairs) {
   }
 }
 
+TEST(RowFilterEditTest, BitsReplaceToggleAndClear) {
+  using O = tagCmpRowFilterOption;
+  using E = CRowFilterEdit;
+  const tagColPair a(0, 0);
+  struct Case {
+    const char* what;
+    uint32_t mask;
+    std::vector<tagColPair> pairs;
+    uint32_t bits, flags;
+    int32_t rc;
+    uint32_t newMask;
+    size_t newPairs;
+  } cases[] = {
+      {"replace", O::New0, {}, O::Same, 0, 0, O::Same, 0},
+      {"the same kinds again switch off", O::New0 | O::Same, {}, O::New0 | O::Same, 0, 0, 0, 0},
+      {"the same kinds with pairs stay", O::Same, {a}, O::Same, 0, 0, O::Same, 0},
+      {"nothing to clear", 0, {}, 0, 0, 1, 0, 0},
+      {"bits 0 clear", O::Same, {a}, 0, 0, 0, 0, 0},
+      {"toggle adds", O::New0, {a}, O::Same, E::TOGGLE, 0, O::New0 | O::Same, 1},
+      {"toggle removes what is set", O::New0 | O::Same, {}, O::Same | O::New1, E::TOGGLE, 0, O::New0, 0},
+      {"toggling to all four kinds clears", O::New0 | O::New1 | O::Same, {a}, O::Dif, E::TOGGLE, 0, 0, 0},
+      {"all four kinds replaced clear", O::New0, {}, O::StateMask, 0, 0, 0, 0},
+      {"differing empties the pairs", O::New0, {a}, O::Dif, E::TOGGLE, 0, O::New0 | O::Dif, 0},
+  };
+  for (const Case& c : cases) {
+    O opt;
+    opt.SetBaseAttr(c.mask, c.pairs, {}, {});
+    EXPECT_EQ(E::SetBits(opt, c.bits, c.flags), c.rc) << c.what;
+    EXPECT_EQ(opt.m_nFlags, c.newMask) << c.what;
+    EXPECT_EQ(opt.m_vPairs.size(), c.newPairs) << c.what;
+  }
+  O opt;
+  opt.SetBaseAttr(O::QueuedUpd0 << 4, {}, {}, {3});
+  EXPECT_EQ(E::SetBits(opt, O::QueuedUpd0 << 4, E::TOGGLE), 0);
+  EXPECT_TRUE(opt.m_vCols[1].empty()) << "the side's columns go with its queued updates";
+}
+
+TEST(RowFilterEditTest, PairsColumnsAndSearch) {
+  using O = tagCmpRowFilterOption;
+  using E = CRowFilterEdit;
+  const tagColPair a(0, 0), b(1, 1);
+  O opt;
+  opt.SetBaseAttr(O::Dif | O::Same, {}, {}, {});
+  ASSERT_EQ(E::TogglePair(opt, a, true), 0);
+  EXPECT_EQ(opt.m_nFlags, O::Same) << "the first pair takes the place of differing";
+  ASSERT_EQ(E::TogglePair(opt, b, true), 0);
+  EXPECT_EQ(opt.m_vPairs, (std::vector<tagColPair>{a, b}));
+  ASSERT_EQ(E::TogglePair(opt, a, false), 0);
+  EXPECT_TRUE(opt.IsEmpty()) << "removing without cumulating clears the filter";
+
+  opt.SetBaseAttr(O::QueuedUpd0, {}, {}, {});
+  EXPECT_EQ(E::ToggleColumn(opt, 0, 2, true), 1);
+  EXPECT_TRUE(opt.m_vCols[0].empty());
+  EXPECT_EQ(E::ToggleColumn(opt, 1, 2, true), 0);
+  EXPECT_EQ(opt.m_vCols[1], (std::vector<uint32_t>{2}));
+  EXPECT_EQ(E::ToggleColumn(opt, 1, 2, true), 0);
+  EXPECT_TRUE(opt.m_vCols[1].empty());
+  EXPECT_EQ(E::ToggleColumn(opt, 0, 4, false), 0);
+  EXPECT_EQ(opt.m_nFlags, 0u);
+  EXPECT_EQ(opt.m_vCols[0], (std::vector<uint32_t>{4}));
+
+  const std::vector<uint32_t> cols{0};
+  uint32_t flags = 0;
+  EXPECT_EQ(E::SetSearch(opt, SEARCHTEXT_CMP(SEARCHTARGET::ResultSet, cols, cols, ""), flags), 1);
+  EXPECT_EQ(E::SetSearch(opt, SEARCHTEXT_CMP(SEARCHTARGET::ResultSet, cols, cols, "ann"), flags), 0);
+  EXPECT_EQ(flags, 0u);
+  EXPECT_EQ(E::SetSearch(opt, SEARCHTEXT_CMP(SEARCHTARGET::ResultSet, cols, cols, "ann"), flags), 1);
+  EXPECT_EQ(E::SetSearch(opt, SEARCHTEXT_CMP(SEARCHTARGET::ResultSet, cols, cols, "ann bob"), flags), 0);
+  EXPECT_EQ(flags, E::NARROWING);
+  EXPECT_EQ(opt.m_vCols[0], (std::vector<uint32_t>{4})) << "the search leaves the columns";
+}
+
 TEST_F(FilterPassTest, WorkerThreadTakesTheFirstSliceAndTheListStaysInResultOrder) {
   MakeRows(2500);
   std::mutex lock;
