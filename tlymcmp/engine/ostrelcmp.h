@@ -263,6 +263,80 @@ class COstrelCmp : public COstrelCmpBase {
   virtual bool PostCompareSort(const tagCmpResult& a, const tagCmpResult& b) const { return false; }
   // The user's row sort: true when the result a sorts before b.
   bool UserSort(uint64_t a, uint64_t b, const tagUserSortParam& p) const;
+  // The sides a row counter's mask counts rows of.
+  static std::vector<int> GetRowFilterSides(uint32_t mask) {
+    using O = tagCmpRowFilterOption;
+    const uint32_t side0 = O::New0 | (O::QueueMask & 0xF000), side1 = O::New1 | (O::QueueMask & 0xF0000);
+    const bool both = (mask & (O::Dif | O::Same)) != 0;
+    std::vector<int> sides;
+    if (both || (mask & side0)) sides.push_back(0);
+    if (both || (mask & side1)) sides.push_back(1);
+    return sides;
+  }
+  // The columns a row counter's tool tip shows: the comparison key, the
+  // first columns without one, a side's key alone when only it is set.
+  std::vector<tagColPair> GetRowFilterToolTipCols() const {
+    std::vector<tagColPair> out;
+    if (GetDo(0) && GetDo(1)) {
+      out = GetComparisonKey();
+      if (out.empty()) out.emplace_back(0, 0);
+    } else {
+      for (int s : {0, 1})
+        if (GetDo(s))
+          for (uint32_t c : GetDo(s)->GetKey())
+            out.push_back(s ? tagColPair(tagColPair::None, c) : tagColPair(c, tagColPair::None));
+    }
+    std::sort(out.begin(), out.end(), [](const tagColPair& a, const tagColPair& b) {
+      return std::pair(a.m_aCol[0], a.m_aCol[1]) < std::pair(b.m_aCol[0], b.m_aCol[1]);
+    });
+    return out;
+  }
+  // Lists up to limit results the option lets through, one block per
+  // result, a line per side with the columns' values two blanks apart: the
+  // number listed, or -1 while the comparison runs, without columns or
+  // when the results cannot be collected. Never waits on a comparison.
+  int64_t RowCounterToolTip(const tagCmpRowFilterOption& opt, const std::vector<int>& sides,
+                                   const std::vector<tagColPair>& cols, std::string& out, int64_t limit) {
+    using O = tagCmpRowFilterOption;
+    out.clear();
+    if (IsMainRunning() || IsComparing() || cols.empty()) return -1;
+    std::vector<uint64_t> ids;
+    if (FilterDataEx(opt, &ids, limit, CQVThread::GetWorkerThread(), FILTER_COLLECT_ONLY) < 0) return -1;
+    GETTEXT gt(256, 0x200);
+    int64_t written = 0;
+    for (uint64_t id : ids) {
+      if (limit >= 0 && written >= limit) break;
+      const tagCmpResult* r = GetCmpResult(id);
+      if (written) out += "\n";
+      for (size_t k = 0; k < sides.size(); ++k) {
+        int side = sides[k] & 1;
+        // The errors of a side list the other side's values where the row never reached it.
+        const bool errorsOnly = opt.m_nFlags == O::SideBit(O::Errors0, side);
+        if (errorsOnly && r->IsMissing(side) && !IsSynchronizedItemID(side, id))
+          side ^= 1;
+        else if (!opt.m_vCols[0].empty())
+          side = 0;
+        else if (!opt.m_vCols[1].empty())
+          side = 1;
+        if (k) out += "\n";
+        for (size_t c = 0; c < cols.size(); ++c) {
+          if (c) out += "  ";
+          const uint32_t col = cols[c].m_aCol[side];
+          if (col == tagColPair::None || r->IsMissing(side)) continue;
+          const char* t = GetDisplayTextItemID(side, id, col, gt);
+          out += t ? t : "";
+        }
+      }
+      ++written;
+    }
+    return written;
+  }
+  // The tool tip of a row counter.
+  int64_t RowCounterToolTip(uint32_t mask, std::string& out, int64_t limit) {
+    tagCmpRowFilterOption opt;
+    opt.SetBaseAttr(mask, {}, {}, {});
+    return RowCounterToolTip(opt, GetRowFilterSides(mask), GetRowFilterToolTipCols(), out, limit);
+  }
   // The sort columns of the sort side by name (names no longer in the
   // result set are skipped) and their matched columns on the other side.
   void SetSortByColNums(tagUserSortParam& p) const {

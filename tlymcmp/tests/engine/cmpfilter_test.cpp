@@ -7,6 +7,7 @@
 #include <set>
 #include <thread>
 
+#include "tlymcmp/engine/cmpcountertip.h"
 #include "tlymcmp/engine/cmpfilter.h"
 #include "tlymcmp/engine/cmpfiltersort.h"
 #include "tlymcmp/tests/engine/datacmp.h"
@@ -390,6 +391,72 @@ TEST_F(FilterPassTest, UserSortKeepsResultOrderOnTiesSkipsLostColumnsAndAbortsOn
   std::vector<uint64_t> list = expected(false);
   EXPECT_EQ(m_cmp->SortDataEx(list, 0, {tagSortBy("a", true)}, &stopped, 2), COstrelCmpBase::FILTER_STOPPED);
   EXPECT_EQ(list, expected(false));  // untouched
+}
+
+TEST(StatusCaptionTest, RowStoresAndPartialResults) {
+  const BASE_STATUS& none = BASE_STATUS::None;
+  const DO_STATUS& idle = DO_STATUS::None;
+  const std::string fetching = DO_STATUS::FETCHING.GetCaption(), sorting = DO_STATUS::SORTING.GetCaption();
+  struct Case {
+    const BASE_STATUS* top;
+    bool partial, isInline;
+    const DO_STATUS *s0, *s1;
+    std::string want;
+  } cases[] = {
+      {&none, true, false, &idle, &idle, "Partial results"},
+      {&none, true, false, &DO_STATUS::FETCH_CANCELED, &idle, "Partial results"},
+      {&none, false, false, &DO_STATUS::FETCHING, &DO_STATUS::FETCHING, fetching},
+      {&none, false, false, &DO_STATUS::FETCHING, &DO_STATUS::SORTING, fetching + " / " + sorting},
+      {&none, false, false, &idle, &DO_STATUS::SORTING, sorting},
+      {&none, true, false, &DO_STATUS::FETCHING, &idle, fetching},
+      {&BASE_STATUS::SORTING, true, false, &idle, &idle, BASE_STATUS::SORTING.GetCaption()},
+      {&BASE_STATUS::SORTING, false, true, &idle, &idle, BASE_STATUS::SORTING.GetCaption()},
+      {&none, false, false, &idle, &idle, none.GetCaption()},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CmpStatusCaption(*c.top, c.partial, c.isInline, *c.s0, *c.s1), c.want) << c.want;
+  EXPECT_EQ(DoStatusCaption(idle, idle), "");
+}
+
+TEST(ColToolTipTest, LinesAndMergedSides) {
+  EXPECT_EQ(MakeColToolTip({"a", "b"}), "a\nb");
+  EXPECT_EQ(MakeColToolTip({}), "");
+  EXPECT_EQ(MergeColToolTips({"Name", "int"}, {"NAME", "bigint", "surplus"}), "Name\nint\nbigint");
+  EXPECT_EQ(MergeColToolTips({}, {"x"}), "");
+}
+
+TEST_F(FilterPassTest, RowCounterToolTipListsKeyValuesAndNeverWaitsOnARunningComparison) {
+  for (const char* t : {"l", "r"})
+    ASSERT_TRUE(m_db[0].Exec(std::string("create table ") + t + " (k1 integer, k2 varchar(5), v integer)"));
+  ASSERT_TRUE(m_db[0].Exec("insert into l values (1, 'a', 0), (1, 'b', 0)"));
+  ASSERT_TRUE(m_db[0].Exec("insert into r values (1, 'b', 1), (2, 'x', 0), (3, 'y''s', 0)"));
+  ASSERT_TRUE(Describe(0, "select * from l order by k1, k2", "l", {{"k1", 1}, {"k2", 2}}));
+  ASSERT_TRUE(Describe(1, "select * from r order by k1, k2", "r", {{"k1", 1}, {"k2", 2}}));
+  ASSERT_EQ(m_cmp->SetUpSides(), 0);
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  ASSERT_EQ(m_cmp->GetItemCountBase(), 4u);
+  using O = tagCmpRowFilterOption;
+  struct Case {
+    uint32_t mask;
+    int64_t limit, count;
+    const char* text;
+  } cases[] = {
+      {O::New1, -1, 2, "2  x\n3  y's"},
+      {O::New1, 1, 1, "2  x"},
+      {O::New0, -1, 1, "1  a"},
+      {O::Dif, -1, 1, "1  b\n1  b"},
+  };
+  for (const Case& c : cases) {
+    std::string text;
+    EXPECT_EQ(m_cmp->RowCounterToolTip(c.mask, text, c.limit), c.count) << c.text;
+    EXPECT_EQ(text, c.text);
+  }
+  const uint64_t shown = m_cmp->GetItemCount();
+  m_cmp->PushStatus(BASE_STATUS::COMPARING);
+  std::string text;
+  EXPECT_EQ(m_cmp->RowCounterToolTip(O::New1, text, -1), -1);
+  m_cmp->PopStatus(BASE_STATUS::COMPARING);
+  EXPECT_EQ(m_cmp->GetItemCount(), shown) << "a tool tip changes no mark";
 }
 
 }  // namespace
