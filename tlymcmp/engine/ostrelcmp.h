@@ -9,11 +9,13 @@
 #include <list>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "qvcom/dialect/qvsqltypes.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/values/qvodbcdatatype.h"
+#include "tlymcmp/engine/cmpfiltersort.h"
 #include "tlymcmp/engine/cmprowfilter.h"
 #include "tlymcmp/engine/dostrelcmp.h"
 #include "tlymcmp/engine/ostrelcmpbase.h"
@@ -261,6 +263,121 @@ class COstrelCmp : public COstrelCmpBase {
   virtual bool PostCompareSort(const tagCmpResult& a, const tagCmpResult& b) const { return false; }
   // The user's row sort: true when the result a sorts before b.
   bool UserSort(uint64_t a, uint64_t b, const tagUserSortParam& p) const;
+  // The sides a row counter's mask counts rows of.
+  static std::vector<int> GetRowFilterSides(uint32_t mask) {
+    using O = tagCmpRowFilterOption;
+    const uint32_t side0 = O::New0 | (O::QueueMask & 0xF000), side1 = O::New1 | (O::QueueMask & 0xF0000);
+    const bool both = (mask & (O::Dif | O::Same)) != 0;
+    std::vector<int> sides;
+    if (both || (mask & side0)) sides.push_back(0);
+    if (both || (mask & side1)) sides.push_back(1);
+    return sides;
+  }
+  // The columns a row counter's tool tip shows: the comparison key, the
+  // first columns without one, a side's key alone when only it is set.
+  std::vector<tagColPair> GetRowFilterToolTipCols() const {
+    std::vector<tagColPair> out;
+    if (GetDo(0) && GetDo(1)) {
+      out = GetComparisonKey();
+      if (out.empty()) out.emplace_back(0, 0);
+    } else {
+      for (int s : {0, 1})
+        if (GetDo(s))
+          for (uint32_t c : GetDo(s)->GetKey())
+            out.push_back(s ? tagColPair(tagColPair::None, c) : tagColPair(c, tagColPair::None));
+    }
+    std::sort(out.begin(), out.end(), [](const tagColPair& a, const tagColPair& b) {
+      return std::pair(a.m_aCol[0], a.m_aCol[1]) < std::pair(b.m_aCol[0], b.m_aCol[1]);
+    });
+    return out;
+  }
+  // Lists up to limit results the option lets through, one block per
+  // result, a line per side with the columns' values two blanks apart: the
+  // number listed, or -1 while the comparison runs, without columns or
+  // when the results cannot be collected. Never waits on a comparison.
+  int64_t RowCounterToolTip(const tagCmpRowFilterOption& opt, const std::vector<int>& sides,
+                                   const std::vector<tagColPair>& cols, std::string& out, int64_t limit) {
+    using O = tagCmpRowFilterOption;
+    out.clear();
+    if (IsMainRunning() || IsComparing() || cols.empty()) return -1;
+    std::vector<uint64_t> ids;
+    if (FilterDataEx(opt, &ids, limit, CQVThread::GetWorkerThread(), FILTER_COLLECT_ONLY) < 0) return -1;
+    GETTEXT gt(256, 0x200);
+    int64_t written = 0;
+    for (uint64_t id : ids) {
+      if (limit >= 0 && written >= limit) break;
+      const tagCmpResult* r = GetCmpResult(id);
+      if (written) out += "\n";
+      for (size_t k = 0; k < sides.size(); ++k) {
+        int side = sides[k] & 1;
+        // The errors of a side list the other side's values where the row never reached it.
+        const bool errorsOnly = opt.m_nFlags == O::SideBit(O::Errors0, side);
+        if (errorsOnly && r->IsMissing(side) && !IsSynchronizedItemID(side, id))
+          side ^= 1;
+        else if (!opt.m_vCols[0].empty())
+          side = 0;
+        else if (!opt.m_vCols[1].empty())
+          side = 1;
+        if (k) out += "\n";
+        for (size_t c = 0; c < cols.size(); ++c) {
+          if (c) out += "  ";
+          const uint32_t col = cols[c].m_aCol[side];
+          if (col == tagColPair::None || r->IsMissing(side)) continue;
+          const char* t = GetDisplayTextItemID(side, id, col, gt);
+          out += t ? t : "";
+        }
+      }
+      ++written;
+    }
+    return written;
+  }
+  // The tool tip of a row counter.
+  int64_t RowCounterToolTip(uint32_t mask, std::string& out, int64_t limit) {
+    tagCmpRowFilterOption opt;
+    opt.SetBaseAttr(mask, {}, {}, {});
+    return RowCounterToolTip(opt, GetRowFilterSides(mask), GetRowFilterToolTipCols(), out, limit);
+  }
+  // The sort columns of the sort side by name (names no longer in the
+  // result set are skipped) and their matched columns on the other side.
+  void SetSortByColNums(tagUserSortParam& p) const {
+    p.m_vSortCols[0].clear();
+    p.m_vSortCols[1].clear();
+    for (auto by = p.m_listSortBy.begin(); by != p.m_listSortBy.end();) {
+      const int64_t col = GetResultSetCol(p.m_nSortSide, by->m_strColumnName.c_str());
+      if (col < 0) {  // dropped, so that the directions stay paired with the columns
+        by = p.m_listSortBy.erase(by);
+        continue;
+      }
+      p.m_vSortCols[0].push_back(static_cast<uint32_t>(col));
+      const int64_t other = GetColX(p.m_nSortSide, col);
+      if (other >= 0) p.m_vSortCols[1].push_back(static_cast<uint32_t>(other));
+      ++by;
+    }
+  }
+  // Sorts result indexes by the user's sort over the hardware threads:
+  // 0, or FILTER_STOPPED when the thread was told to stop, the list then
+  // keeping its order.
+  int32_t SortDataEx(std::vector<uint64_t>& list, int32_t side, const std::list<tagSortBy>& sortBy, CQVThread* thread,
+                     unsigned threads = 0) {
+    tagUserSortParam p;
+    p.m_pThread = thread;
+    p.m_nSortSide = side;
+    p.m_listSortBy = sortBy;
+    SetSortByColNums(p);
+    std::vector<uint64_t> sorted = list;
+    // A stop aborts the sort rather than switching order half way.
+    auto less = [this, &p](uint64_t a, uint64_t b) {
+      if (p.m_pThread && p.m_pThread->IsStopSignaled()) throw CSortStopped();
+      return UserSort(a, b, p);
+    };
+    try {
+      ParallelStableSort(sorted, less, threads ? threads : std::max(1u, std::thread::hardware_concurrency()));
+    } catch (const std::exception&) {
+      return FILTER_STOPPED;
+    }
+    list.swap(sorted);
+    return 0;
+  }
 
   // ---- columns ----------------------------------------------------------------------------
   // Without a column settings comparison a column matches the other side's
@@ -383,6 +500,13 @@ class COstrelCmp : public COstrelCmpBase {
   // The base test, then the option's search words over the display texts
   // of the searched columns of the searched sides.
   bool IsPassRowFilter(uint64_t itemID, const tagCmpRowFilterOption& opt);
+  // The filter pass over the option into out (the visible index when null):
+  // 0, FILTER_STOPPED when stopped, -1 on failure.
+  int32_t FilterDataEx(const tagCmpRowFilterOption& opt, std::vector<uint64_t>* out, int64_t limit, CQVThread* thread,
+                       uint32_t flags) {
+    return RunFilterPass([this, &opt](uint64_t id) { return IsPassRowFilter(id, opt); }, opt.HasFilter(), out, limit,
+                         thread, flags);
+  }
   // Rows that share their key with another row of their side.
   uint64_t GetDuplicateKeyCount(int side) const { return GetDo(side) ? GetDo(side)->GetDuplicateKeyRowCount() : 0; }
   bool IsDuplicateKeyItemID(int side, uint64_t itemID) const {

@@ -74,6 +74,8 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   // Flag of ClearComparison: give up at once when another clear runs.
   static constexpr uint32_t CLEAR_TRY = 0x1;
   static constexpr uint64_t NONE64 = ~uint64_t{0};
+  static constexpr uint32_t FILTER_COLLECT_ONLY = 0x40;  // neither mark nor count the results
+  static constexpr int32_t FILTER_STOPPED = 0x1000;
 
   COstrelCmpBase(const SYNCID& kind, COstrel* owner);
   ~COstrelCmpBase() override;
@@ -489,6 +491,22 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   // Makes an empty result array and index with room for n results; an
   // array kept by ResetData keeps its storage.
   void ReserveResults(uint64_t n);
+  // ---- the row filter pass (cmpfilter.cpp) ----------------------------------------------
+  // Shows the results pass() lets through, in result order, in out (the
+  // visible index when null) and holds back all others; with
+  // FILTER_COLLECT_ONLY it only collects them. Up to limit results (-1: all);
+  // on the interface thread (no thread) an unfiltered pass shows only the
+  // first 100. 0, FILTER_STOPPED when stopped, -1 on failure.
+  int32_t RunFilterPass(const std::function<bool(uint64_t)>& pass, bool filtered, std::vector<uint64_t>* out,
+                        int64_t limit, CQVThread* thread, uint32_t flags);
+  // Cores the pass may spread over.
+  virtual uint32_t GetFilterCoreCount() const;
+  // The most answers a filter helper may reserve room for.
+  virtual uint64_t GetFilterReserveLimit() const { return NONE64 / 2; }
+  // The interface thread gave up waiting and stops the filter helpers.
+  virtual void OnFilterHelpersStopping() {}
+  // How long the interface thread waits for filter helpers before stopping them.
+  uint32_t m_nFilterWaitMs = 3000;
   // Appends a result, shown (Primary) or held back (Filter); its item ID.
   uint64_t AppendResult(const tagCmpResult& result, bool visible);
   tagCmpResult* GetCmpResultW(uint64_t itemID);
