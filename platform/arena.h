@@ -3,8 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
-#include <unordered_set>
+#include <vector>
 
 namespace plt {
 
@@ -30,8 +31,24 @@ class Arena {
   bool Owns(const void* block) const;
 
  private:
-  mutable std::mutex m_lock;
-  std::unordered_set<void*> m_blocks;
+  // The blocks are registered in a few independently locked shards, each an
+  // open-addressed table of pointers: the fetch threads of a comparison share
+  // one arena and allocate per row, so one lock and a node allocation per
+  // block cost more than the allocation itself.
+  struct Shard {
+    mutable std::mutex lock;
+    std::vector<void*> slots;  // null: empty; kGone: erased
+    size_t used = 0;           // live blocks
+    size_t gone = 0;           // erased slots not yet reused
+    bool Insert(void* p);
+    size_t Find(const void* p) const;  // slot index, or slots.size()
+    bool Rehash(size_t capacity);
+  };
+  static constexpr size_t kShards = 16;
+  static size_t Hash(const void* p);
+  Shard& ShardOf(const void* p) const;
+
+  mutable Shard m_shards[kShards];
 };
 
 // The private heap of the calling thread, created on first use and destroyed

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 #include "platform/arena.h"
 #include "platform/thread.h"
@@ -144,6 +145,42 @@ TEST(PlatformArena, FreesSingleBlocksAndDropsEverythingAtOnce) {
   a.Alloc(8);
   a.Clear();
   EXPECT_EQ(a.GetBlockCount(), 0u);
+}
+
+TEST(PlatformArena, ThreadsSharingOneArenaKeepEveryBlockAccounted) {
+  // Two fetch threads allocate rows in one arena while a third frees some.
+  Arena a;
+  constexpr int kPerThread = 20000;
+  std::vector<void*> kept[2];
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 2; ++t)
+    threads.emplace_back([&a, &kept, t] {
+      for (int i = 0; i < kPerThread; ++i) {
+        void* p = a.Alloc(static_cast<size_t>(8 + i % 64));
+        ASSERT_NE(p, nullptr);
+        if (i % 2) {
+          ASSERT_TRUE(a.Free(p));
+        } else {
+          kept[t].push_back(p);
+        }
+      }
+    });
+  for (auto& th : threads) th.join();
+  EXPECT_EQ(a.GetBlockCount(), static_cast<size_t>(kPerThread));
+  for (auto& v : kept)
+    for (size_t i = 0; i < v.size(); i += 3) v[i] = a.ReAlloc(v[i], 300);
+  for (auto& v : kept)
+    for (void* p : v) EXPECT_TRUE(a.Owns(p));
+  for (auto& v : kept)
+    for (size_t i = 0; i < v.size(); i += 2) {
+      EXPECT_TRUE(a.Free(v[i]));
+      EXPECT_FALSE(a.Owns(v[i]));
+    }
+  EXPECT_EQ(a.GetBlockCount(), static_cast<size_t>(kPerThread / 2));
+  Arena other;
+  EXPECT_FALSE(other.Free(kept[0][1]));
+  int foreign = 0;
+  EXPECT_EQ(a.ReAlloc(&foreign, 10), nullptr);
 }
 
 TEST(PlatformArena, EachThreadHasItsOwnArena) {
