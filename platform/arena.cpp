@@ -67,6 +67,15 @@ bool Arena::Shard::Insert(void* p) {
   return true;
 }
 
+bool Arena::Shard::Erase(const void* p) {
+  const size_t i = Find(p);
+  if (i == slots.size()) return false;
+  slots[i] = kGone;
+  --used;
+  ++gone;
+  return true;
+}
+
 Arena::~Arena() { Clear(); }
 
 void* Arena::Alloc(size_t size, bool zero) {
@@ -85,14 +94,10 @@ void* Arena::ReAlloc(void* block, size_t size) {
   if (!block) return Alloc(size);
   Shard& from = ShardOf(block);
   {
-    std::lock_guard g(from.lock);
-    const size_t i = from.Find(block);
-    if (i == from.slots.size()) return nullptr;
     // Unregistered while it moves: no other thread may legitimately touch a
     // block that is being reallocated.
-    from.slots[i] = kGone;
-    --from.used;
-    ++from.gone;
+    std::lock_guard g(from.lock);
+    if (!from.Erase(block)) return nullptr;
   }
   void* p = std::realloc(block, size ? size : 1);
   void* keep = p ? p : block;
@@ -112,11 +117,7 @@ bool Arena::Free(void* block) {
   Shard& s = ShardOf(block);
   {
     std::lock_guard g(s.lock);
-    const size_t i = s.Find(block);
-    if (i == s.slots.size()) return false;
-    s.slots[i] = kGone;
-    --s.used;
-    ++s.gone;
+    if (!s.Erase(block)) return false;
   }
   std::free(block);
   return true;

@@ -42,6 +42,7 @@ class Arena {
     size_t gone = 0;           // erased slots not yet reused
     bool Insert(void* p);
     size_t Find(const void* p) const;  // slot index, or slots.size()
+    bool Erase(const void* p);         // false when not registered
     bool Rehash(size_t capacity);
   };
   static constexpr size_t kShards = 16;
