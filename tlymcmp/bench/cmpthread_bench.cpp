@@ -110,7 +110,10 @@ void BM_SideFetchAlone(benchmark::State& state) {
   if (!Env(state, state.range(1))) return;
   double mem = 0;
   for (auto _ : state) {
+    // Making the comparison and dropping the previous one are not the fetch.
+    state.PauseTiming();
     g_env->Fresh();
+    state.ResumeTiming();
     const double before = HeapMB();
     if (g_env->Cmp().SetUpSides() != 0) return state.SkipWithError("set up failed");
     uint64_t count = 0;
@@ -128,7 +131,9 @@ void BM_WholeCompare(benchmark::State& state) {
   NODE node(NODETYPE::RESULTSET);
   node.Acquire();
   for (auto _ : state) {
+    state.PauseTiming();
     g_env->Fresh();
+    state.ResumeTiming();
     const double before = HeapMB();
     CQVThread* thread = nullptr;
     if (g_env->Cmp().Retrieve(&node, nullptr, &thread, tagRetParam{}, RETRIEVE::Start) != 0)
@@ -137,7 +142,10 @@ void BM_WholeCompare(benchmark::State& state) {
     if (thread->GetExitCode() != 0 || g_env->Cmp().GetRowSameDifCount(1) != state.range(0))
       return state.SkipWithError("compare failed");
     mem = HeapMB() - before;
+    // Freeing the rows belongs to the next comparison's set-up, not to this one.
+    state.PauseTiming();
     g_env->Cmp().Reset();
+    state.ResumeTiming();
   }
   state.counters["mem_MB"] = mem;
   state.SetItemsProcessed(state.iterations() * state.range(0));
