@@ -95,7 +95,7 @@ class CDOstrelCmpDyn : public CDOstrelCmpDynLayer {
   // ---- update-settings lock --------------------------------------------------------------------
   bool AcquireUpReadLock(uint32_t timeoutMs) override { return m_lockUp.AcquireReadLock(timeoutMs); }
   void ReleaseUpReadLock() override { m_lockUp.ReleaseReadLock(); }
-  bool LockForUpEdit() { return m_lockUp.AcquireWriteLock(); }
+  bool LockForUpEdit(uint32_t timeoutMs = CQVLock::INFINITE) { return m_lockUp.AcquireWriteLock(timeoutMs); }
   void ReleaseUpEditLock() { m_lockUp.ReleaseWriteLock(); }
   bool AllowUpEdit();
 

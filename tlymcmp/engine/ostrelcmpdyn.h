@@ -177,6 +177,14 @@ class COstrelCmpDyn : public COstrelCmp<TDOstrelCmpDyn> {
   void ReleaseCpEditLock() { m_lockCp.ReleaseWriteLock(); }
   bool AllowCpEdit() const { return !IsSetActive() && m_lockCp.IsWriteLockAvailable(); }
   bool AllowUpEdit(int side) const;
+  // The side's update-settings lock for writing, tried without waiting: an
+  // edit never queues behind a comparison reading the settings. True also
+  // when the side has no row store (nothing to guard).
+  bool LockForUpEdit(int side);
+  void ReleaseUpEditLock(int side);
+  // Rows per fetch block, and the rows a streamed comparison fetched on the side.
+  uint64_t GetBufferSize() const { return GetInlineBufferSize(); }
+  uint64_t GetFetchedInlineCount(int side) const;
   // Applies a pair's compare settings: 0 a column recompare started, 1 none
   // started (nothing to do, not now, or a key change left to the caller), -1 failed.
   int32_t ApplyCpEdit(uint64_t itemID, int flags);

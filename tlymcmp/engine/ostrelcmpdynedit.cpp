@@ -73,13 +73,8 @@ class COstrelCmpDyn::CSettingsSubject : public IOstrelCmpSettingsSubject {
   int32_t ApplyCpEdit(uint64_t itemID, int mode) override { return m_cmp.ApplyCpEdit(itemID, mode); }
   bool LockForCpEdit() override { return m_cmp.LockForCpEdit(); }
   void ReleaseCpEditLock() override { m_cmp.ReleaseCpEditLock(); }
-  bool LockForUpEdit(int side) override {
-    CDOstrelCmpDyn* d = m_cmp.GetDoDyn(side);
-    return !d || d->LockForUpEdit();
-  }
-  void ReleaseUpEditLock(int side) override {
-    if (CDOstrelCmpDyn* d = m_cmp.GetDoDyn(side)) d->ReleaseUpEditLock();
-  }
+  bool LockForUpEdit(int side) override { return m_cmp.LockForUpEdit(side); }
+  void ReleaseUpEditLock(int side) override { m_cmp.ReleaseUpEditLock(side); }
   bool AllowCpEdit() const override { return m_cmp.AllowCpEdit(); }
   bool AllowUpEdit(int side) const override { return m_cmp.AllowUpEdit(side); }
   bool IsUpdatable() const override { return m_cmp.IsUpdatable(); }
@@ -92,6 +87,20 @@ class COstrelCmpDyn::CSettingsSubject : public IOstrelCmpSettingsSubject {
  private:
   COstrelCmpDyn& m_cmp;
 };
+
+bool COstrelCmpDyn::LockForUpEdit(int side) {
+  CDOstrelCmpDyn* d = GetDoDyn(side);
+  return !d || d->LockForUpEdit(0);
+}
+
+void COstrelCmpDyn::ReleaseUpEditLock(int side) {
+  if (CDOstrelCmpDyn* d = GetDoDyn(side)) d->ReleaseUpEditLock();
+}
+
+uint64_t COstrelCmpDyn::GetFetchedInlineCount(int side) const {
+  const CDOstrelCmpDyn* d = GetDoDyn(side);
+  return d ? d->GetFetchedInlineCount() : 0;
+}
 
 IOstrelCmpSettingsSubject& COstrelCmpDyn::GetSettingsSubject() {
   if (!m_pSubject) m_pSubject = std::make_unique<CSettingsSubject>(*this);

@@ -1,0 +1,6 @@
+#include "tlymcmp/engine/ostrelcmpdbobj.h"
+
+void COstrelCmpDBObj::SetDo(int side, CDOstrelCmpDBObj* store) {
+  COstrelCmpDyn::SetDo(side, store);
+  m_pDoDBObj[side & 1] = store;
+}

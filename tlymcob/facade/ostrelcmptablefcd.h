@@ -1,0 +1,47 @@
+// The data-only facade of a table pair: its main comparison compares the
+// node's two tables, every catalogue column of each side paired by name
+// (case ignored) with the other side's, the primary key as the comparison
+// key, under the comparison settings stored for the pair. Schema details
+// (columns, keys, indexes as objects) are not compared here.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tlymcob/facade/ostrelcmpnodedata.h"
+
+class CQVSQLColumns;
+
+// The data comparison of a table pair.
+class COstrelCmpTableData : public COstrelCmpNodeData {
+ public:
+  explicit COstrelCmpTableData(COstrel* owner) : COstrelCmpNodeData(owner, SYNCID::CMPTABLE_DATA) {}
+
+  // Lays the sides out from the tables' columns and keys, then retrieves
+  // and compares: 0, 4096 stopped, negative failed (reported).
+  int32_t Retrieve(NODE* node, uint32_t flags) override;
+  using COstrelCmpDyn::Retrieve;
+  // The column settings rows of both sides from the tables' descriptions
+  // and primary keys: 0, or -1 (reported).
+  int32_t DescribeTables();
+
+ protected:
+  const char* GetFailureText() const override { return "Failed to read the comparison settings of the table pair"; }
+
+ private:
+  // The side's primary-key column names in key order; false when the
+  // catalogue cannot be read (reported).
+  bool GetPrimaryKey(int side, std::vector<std::string>& columns);
+  void MakeRows(int side, const CQVSQLColumns& mine, const CQVSQLColumns& other,
+                const std::vector<std::string>& key);
+
+  std::vector<std::unique_ptr<SettingsRow>> m_vRows[2];
+};
+
+class COstrelCmpTableFcd : public COstrelCmpDataOnlyFcd<COstrelCmpTableData> {
+ public:
+  using COstrelCmpDataOnlyFcd::COstrelCmpDataOnlyFcd;
+  COstrelCmpTableData* GetTableData() const { return GetMain(); }
+};
