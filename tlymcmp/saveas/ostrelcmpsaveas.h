@@ -13,7 +13,6 @@
 #include "tlymcmp/saveas/iostrelsaveasxml.h"
 #include "tlymcmp/saveas/iostrelsaveitemdata.h"
 #include "tlymcmp/saveas/ostrelcmpsaveashtml.h"
-#include "qvcom/base/qvutf.h"
 #include "qvcom/dataobject/qvgettypeinfo.h"
 
 template <class T>
@@ -106,8 +105,8 @@ class COstrelCmpSaveAs : public IOstrelSaveAsText,
     const DoT* d = m_cmp.GetDo(static_cast<int>(side));
     return d ? d->GetResultSetBCA(column) : nullptr;
   }
-  // Binary and character values as fetched (wide characters as UTF-8); any
-  // other value as its whole text.
+  // Binary and character values as fetched (wide characters as their
+  // UTF-16LE bytes); any other value as its whole text.
   void SaveItemDataGetData(uint32_t side, uint64_t item, uint32_t column, tagItemData& out) override {
     out = tagItemData();
     DoT* d = m_cmp.GetDo(static_cast<int>(side));
@@ -120,10 +119,10 @@ class COstrelCmpSaveAs : public IOstrelSaveAsText,
       if (!v || ind == SQL_NULL_DATA || ind < 0) return;
       out.m_bNull = false;
       out.m_bRaw = true;
-      if (a->m_nCType == SQL_C_WCHAR)
-        out.m_bytes = qvutf::Utf16ToUtf8Lenient(static_cast<const uint16_t*>(v), static_cast<size_t>(ind) / 2);
-      else
-        out.m_bytes.assign(static_cast<const char*>(v), static_cast<size_t>(ind));
+      out.m_bWide = a->m_nCType == SQL_C_WCHAR;
+      // Whole 16-bit units only: a driver may report an odd byte count.
+      const size_t n = out.m_bWide ? static_cast<size_t>(ind) & ~size_t(1) : static_cast<size_t>(ind);
+      out.m_bytes.assign(static_cast<const char*>(v), n);
       return;
     }
     GETTEXT gt(2049, GETTEXT::USE_VALUE_MAP);
