@@ -155,3 +155,29 @@ TEST_F(SaveAsHtmlBlocksTest, PenStatesFollowQueuedSynchronisation) {
 }
 
 }  // namespace
+
+namespace {
+
+class SaveAsSqlHooksTest : public PgMariaCmpTest {};
+
+TEST_F(SaveAsSqlHooksTest, TheOtherSidesTypeAndNoWorkspaceConnectionWithoutAWorkspace) {
+  std::vector<std::string> values[2];
+  values[0] = {"(1, 5)"};
+  values[1] = {"(1, 5, 9)"};
+  ASSERT_TRUE(Make("k integer, v bigint", "k integer, v integer, extra integer", values));
+  EXPECT_EQ(m_owner->SaveAsGetColDataType(0, 1), SQL_BIGINT);
+  EXPECT_EQ(m_owner->SaveAsGetColDataTypeX(0, 1), SQL_INTEGER);  // side 1's v
+  EXPECT_EQ(m_owner->SaveAsGetColDataTypeX(1, 1), SQL_BIGINT);   // side 0's v
+  EXPECT_EQ(m_owner->SaveAsGetColDataTypeX(1, 2), 0);            // no partner
+  // Not part of a workspace: no connection to lend, nothing to give back.
+  EXPECT_EQ(m_owner->SaveAsSQLGetDs(0), nullptr);
+  CQVTr* tr = m_owner->SaveAsSQLAcquireConnection(1);
+  EXPECT_EQ(tr, nullptr);
+  m_owner->SaveAsSQLReleaseConnection(1, tr);
+  // The driver's own type information still gives the delimiters.
+  std::string prefix = "x", suffix = "x";
+  EXPECT_EQ(m_owner->SaveAsSQLGetLiteralsDelimiter(prefix, suffix, 1, 1), 0);
+  EXPECT_EQ(prefix, "");
+}
+
+}  // namespace
