@@ -20,7 +20,30 @@
 #include "qvcom/base/qvimageinfo.h"
 #include "qvcom/ui/qvimagesave.h"
 #include "tlymcmp/saveas/iostrelsaveas.h"
+#include "tlymcom/vocab/countertype.h"
 #include "tlymcom/vocab/ostrelcolor.h"
+
+class CQVTr;
+class SEARCHTEXT_ANC;
+struct tagCmpRowFilterOption;
+
+// One side of the data-source table: the configured entry (empty texts when
+// there is none) and the side's connection for the driver facts (or none).
+struct tagSaveAsHTMLDs {
+  std::string m_strName;
+  std::string m_strLogin;
+  std::string m_strDSN;
+  const CQVTr* m_pTr = nullptr;
+};
+
+// One entry of a counter row: the count, its total (all ones: none), the
+// counter kind and whether the count may still grow.
+struct tagSaveAsHTMLRowCounter {
+  uint64_t m_nCount;
+  uint64_t m_nTotal;
+  const COUNTER_TYPE_ROW* m_pType;
+  bool m_bIncomplete;
+};
 
 // Parameters and bookkeeping of one run; a save-as thread works on a copy.
 struct tagSaveAsHTML {
@@ -119,6 +142,18 @@ class IOstrelSaveAsHTML : public virtual IOstrelSaveAs {
   void SaveAsHTMLWritetDetailIframe(std::ostream& os, tagSaveAsHTML& p, uint32_t pages);
   void SaveAsHTMLWritetPageNav(std::ostream& os, tagSaveAsHTML& p, uint32_t page, uint32_t pages);
   void SaveAsHTMLWritetPageNavEnd(std::ostream& os, tagSaveAsHTML& p);
+
+  // The data-source table of both sides; every text is escaped.
+  void SaveAsHTMLDataSource(std::ostream& os, tagSaveAsHTML& p, const tagSaveAsHTMLDs ds[2]);
+  // The search block; nothing unless the search is set.
+  void SaveAsHTMLWriteSearch(std::ostream& os, tagSaveAsHTML& p, const SEARCHTEXT_ANC& search);
+  // One row of a nested counter table: the label (escaped) and one cell per
+  // entry, marked when the row filter holds the counter's state.
+  void SaveAsHTMLWriteCounterRow(std::ostream& os, tagSaveAsHTML& p, const std::string& label,
+                                 const std::vector<tagSaveAsHTMLRowCounter>& entries,
+                                 const tagCmpRowFilterOption& filter);
+  // A row of the object-filter table; label and values are escaped.
+  void SaveAsHTMLWriteFilterItem(std::ostream& os, const std::string& label, const std::vector<std::string>& values);
 
   // Writes one page's rows [first, end) into its page stream.
   using PageWriter = std::function<int32_t(std::ostream& os, tagSaveAsHTML& p, uint64_t first, uint64_t end,

@@ -87,11 +87,12 @@ std::string IOstrelSaveItemData::GetOutputFileName(uint32_t side, uint64_t item,
 
 int32_t IOstrelSaveItemData::SaveItemDataEx(const tagItemData& data, const std::string& file, bool forceBinary) {
   CSaveAsFile out;
-  // A character value carries the UTF-8 mark; binary data is written as it is.
-  if (!out.Open(file, forceBinary ? ENCODING::UTF8 : ENCODING::UTF8WithBOM)) {
+  // Text carries the mark of its encoding; binary data is written as it is.
+  if (!out.Open(file, ENCODING::UTF8)) {
     CQVMsg::Get().GetLastError("Create File", nullptr, 0, "SaveItemDataEx");
     return -1;
   }
+  if (!forceBinary) out.Stream() << (data.m_bWide ? "\xFF\xFE" : "\xEF\xBB\xBF");
   out.Stream().write(data.m_bytes.data(), static_cast<std::streamsize>(data.m_bytes.size()));
   if (!out.Stream() || !out.Commit()) {
     CQVMsg::Get().GetLastError("Write File", nullptr, 0, "SaveItemDataEx");

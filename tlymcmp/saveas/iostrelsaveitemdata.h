@@ -26,11 +26,12 @@ class SAVEITEMDATA : public SAVEAS_ANC {
   uint64_t m_nSucceeded = 0, m_nFailed = 0, m_nCreated = 0, m_nOverwritten = 0;
 };
 
-// One value as the writer takes it: raw bytes (binary, or character data
-// as UTF-8) or its rendered text.
+// One value as the writer takes it: raw bytes as bound (binary, character
+// data, or wide character data as UTF-16LE) or its rendered UTF-8 text.
 struct tagItemData {
   bool m_bNull = true;
   bool m_bRaw = false;
+  bool m_bWide = false;  // the bytes are 16-bit text
   std::string m_bytes;
 };
 

@@ -4,6 +4,7 @@
 // column's compare or update settings when the options ask for them.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "qvcom/runtime/qvthread.h"
@@ -13,8 +14,10 @@
 #include "tlymcmp/saveas/iostrelsaveasxml.h"
 #include "tlymcmp/saveas/iostrelsaveitemdata.h"
 #include "tlymcmp/saveas/ostrelcmpsaveashtml.h"
-#include "qvcom/base/qvutf.h"
 #include "qvcom/dataobject/qvgettypeinfo.h"
+#include "tlymcom/pool/ostreldspoollist.h"
+#include "tlymmn/workspace/node.h"
+#include "tlymmn/workspace/ostrelfcd.h"
 
 template <class T>
 class COstrelCmpSaveAs : public IOstrelSaveAsText,
@@ -75,16 +78,48 @@ class COstrelCmpSaveAs : public IOstrelSaveAsText,
     return m_cmp.GetDataObjectColName(static_cast<int>(side), column, text);
   }
 
+  // ---- the SQL writers' hooks ----
+  // The side's connection of the comparison's workspace; none without one.
+  CQVTr* SaveAsSQLGetDs(uint32_t side) {
+    COstrelFcd* f = SaveAsFcd();
+    return f ? f->GetTr(static_cast<int>(side & 1)) : nullptr;
+  }
+  // A pooled connection of the side, given back by SaveAsSQLReleaseConnection.
+  CQVTr* SaveAsSQLAcquireConnection(uint32_t side) {
+    COstrelFcd* f = SaveAsFcd();
+    return f ? f->AcquireConnection(static_cast<int>(side & 1), 0) : nullptr;
+  }
+  void SaveAsSQLReleaseConnection(uint32_t side, CQVTr*& tr) {
+    if (COstrelFcd* f = SaveAsFcd()) f->ReleaseConnection(static_cast<int>(side & 1), tr, 0);
+  }
+  // The SQL type of the other side's column paired with this one; 0 when
+  // the column has no partner.
+  int16_t SaveAsGetColDataTypeX(uint32_t side, uint32_t column) {
+    const int64_t x = m_cmp.GetColX(static_cast<int>(side & 1), column);
+    return x < 0 ? 0 : SaveAsGetColDataType(side ^ 1, static_cast<uint32_t>(x));
+  }
+
   // The literal prefix and suffix of the column's type from the side's
-  // driver type information; 0, or -1 when the driver lists no such type.
+  // driver type information (the workspace's cached list where there is
+  // one); 0, or -1 when the driver lists no such type. On -1 the texts are
+  // left as they were.
   int32_t SaveAsSQLGetLiteralsDelimiter(std::string& prefix, std::string& suffix, uint32_t side, uint32_t column) {
     const DoT* d = m_cmp.GetDo(static_cast<int>(side));
-    if (!d || !d->GetTransObject()) return -1;
+    if (!d) return -1;
     const int16_t type = d->GetDataObjectDataType(column);
-    CQVSQLGetTypeInfo info(d->GetTransObject());
-    uint64_t rows = 0;
-    const int16_t r = info.Retrieve(type, rows);
-    const TQVSQLGetTypeInfo::tagBUF* row = (r == 0 || r == 1) ? info.FindType(type) : nullptr;
+    const TQVSQLGetTypeInfo::tagBUF* row = nullptr;
+    COstrelFcd* f = SaveAsFcd();
+    COstrelDsPoolList* pool = f ? f->GetDsPoolList(static_cast<int>(side & 1)) : nullptr;
+    std::unique_ptr<CQVSQLGetTypeInfo> info;
+    if (pool) {
+      const int16_t r = pool->SQLGetTypeInfo(&row, type);
+      if (r != 0 && r != 1) row = nullptr;
+    } else if (d->GetTransObject()) {
+      info = std::make_unique<CQVSQLGetTypeInfo>(d->GetTransObject());
+      uint64_t rows = 0;
+      const int16_t r = info->Retrieve(type, rows);
+      row = (r == 0 || r == 1) ? info->FindType(type) : nullptr;
+    }
     if (!row) return -1;
     prefix = row->ind_literal_prefix == SQL_NULL_DATA ? std::string() : std::string(row->literal_prefix);
     suffix = row->ind_literal_suffix == SQL_NULL_DATA ? std::string() : std::string(row->literal_suffix);
@@ -106,8 +141,8 @@ class COstrelCmpSaveAs : public IOstrelSaveAsText,
     const DoT* d = m_cmp.GetDo(static_cast<int>(side));
     return d ? d->GetResultSetBCA(column) : nullptr;
   }
-  // Binary and character values as fetched (wide characters as UTF-8); any
-  // other value as its whole text.
+  // Binary and character values as fetched (wide characters as their
+  // UTF-16LE bytes); any other value as its whole text.
   void SaveItemDataGetData(uint32_t side, uint64_t item, uint32_t column, tagItemData& out) override {
     out = tagItemData();
     DoT* d = m_cmp.GetDo(static_cast<int>(side));
@@ -120,10 +155,10 @@ class COstrelCmpSaveAs : public IOstrelSaveAsText,
       if (!v || ind == SQL_NULL_DATA || ind < 0) return;
       out.m_bNull = false;
       out.m_bRaw = true;
-      if (a->m_nCType == SQL_C_WCHAR)
-        out.m_bytes = qvutf::Utf16ToUtf8Lenient(static_cast<const uint16_t*>(v), static_cast<size_t>(ind) / 2);
-      else
-        out.m_bytes.assign(static_cast<const char*>(v), static_cast<size_t>(ind));
+      out.m_bWide = a->m_nCType == SQL_C_WCHAR;
+      // Whole 16-bit units only: a driver may report an odd byte count.
+      const size_t n = out.m_bWide ? static_cast<size_t>(ind) & ~size_t(1) : static_cast<size_t>(ind);
+      out.m_bytes.assign(static_cast<const char*>(v), n);
       return;
     }
     GETTEXT gt(2049, GETTEXT::USE_VALUE_MAP);
@@ -146,6 +181,10 @@ class COstrelCmpSaveAs : public IOstrelSaveAsText,
     if (rule.Is(Rule::ComparisonSetting)) return d->GetResultSetCp(column).*cp;
     if (rule.Is(Rule::UpdatesSetting)) return d->GetResultSetUp(column).*up;
     return false;
+  }
+  COstrelFcd* SaveAsFcd() const {
+    NODE* node = m_cmp.GetNode();
+    return node ? node->GetFcd() : nullptr;
   }
   COstrelCmp<T>& m_cmp;
   CQVLog* m_pLog;

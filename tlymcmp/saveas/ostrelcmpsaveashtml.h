@@ -10,7 +10,9 @@
 
 #include "qvcom/base/qvformat.h"
 #include "qvcom/runtime/qvthread.h"
+#include "tlymcmp/engine/cmprowfilter.h"
 #include "tlymcmp/engine/ostrelcmp.h"
+#include "tlymcmp/saveas/cmpvaluepen.h"
 #include "tlymcmp/saveas/iostrelsaveashtml.h"
 
 template <class T>
@@ -24,6 +26,17 @@ class COstrelCmpSaveAsHTML : public IOstrelSaveAsHTML {
   void SetSaveAsHTMLName(std::string name) { m_strHtmlName = std::move(name); }
   // The select statement of a side as the report shows it.
   void SetSaveAsHTMLSQL(int side, std::string sql) { m_strHtmlSQL[side & 1] = std::move(sql); }
+  // The configured data-source entry of a side (name, login id, DSN), as the
+  // workspace holds it; without one there is no data-source block.
+  void SetSaveAsHTMLDataSource(int side, std::string name, std::string login, std::string dsn) {
+    tagSaveAsHTMLDs& ds = m_aHtmlDs[side & 1];
+    ds.m_strName = std::move(name);
+    ds.m_strLogin = std::move(login);
+    ds.m_strDSN = std::move(dsn);
+    m_bHtmlDs = true;
+  }
+  // The row filter the report's counters and search block show.
+  void SetSaveAsHTMLRowFilter(const tagCmpRowFilterOption& filter) { m_htmlFilter = filter; }
 
   void SaveAsHTMLGetDfltFileName(std::string& text) override {
     text = m_strHtmlName.empty() ? std::string() : m_strHtmlName + " - " + Lower(KindLabel()) + " comparison";
@@ -40,12 +53,37 @@ class COstrelCmpSaveAsHTML : public IOstrelSaveAsHTML {
     kind = name.empty() ? std::string() : KindLabel();
     info = name.empty() ? std::string() : "Comparison";
   }
-  // Without a workspace there is no data-source record to show.
-  int32_t SaveAsHTMLDataSource(std::ostream&, tagSaveAsHTML&) override { return 0; }
-  int32_t SaveAsHTMLProperties(std::ostream& os, tagSaveAsHTML&) override {
+  // Without a configured data-source record there is nothing to show; the
+  // driver facts come from each side's connection.
+  int32_t SaveAsHTMLDataSource(std::ostream& os, tagSaveAsHTML& p) override {
+    if (!m_bHtmlDs) return 0;
+    tagSaveAsHTMLDs ds[2] = {m_aHtmlDs[0], m_aHtmlDs[1]};
+    for (int s : {0, 1})
+      if (const DoT* d = m_cmpHtml.GetDo(s)) ds[s].m_pTr = d->GetTransObject();
+    IOstrelSaveAsHTML::SaveAsHTMLDataSource(os, p, ds);
+    return 0;
+  }
+  int32_t SaveAsHTMLProperties(std::ostream& os, tagSaveAsHTML& p) override {
     os << "<h2>Properties</h2>\n<table class=\"main\">\n\t<tr>\n\t\t<th style=\"width: 11em;\">Rows";
     if (uint64_t f = m_cmpHtml.GetFilteredRowCount()) os << " (filtered " << f << ")";
-    os << "</th>\n\t</tr>\n\t<tr>\n\t\t<td class=\"top\">" << m_cmpHtml.GetItemCount() << "</td>\n\t</tr>\n</table>\n";
+    os << "</th>\n\t</tr>\n\t<tr>\n\t\t<td class=\"top\">\n\t\t\t<table class=\"nested fill\">\n";
+    using C = COUNTER_TYPE_ROW;
+    const tagCmpRowFilterOption& f = m_htmlFilter;
+    SaveAsHTMLWriteCounterRow(os, p, "New",
+                              {{m_cmpHtml.GetRowNewEffectiveCount(0), m_cmpHtml.GetRowNewCountAvail(0), &C::NEW1, false},
+                               {m_cmpHtml.GetRowNewEffectiveCount(1), m_cmpHtml.GetRowNewCountAvail(1), &C::NEW2, false}},
+                              f);
+    for (int kind : {0, 1}) {
+      const C& type = kind ? C::SAME : C::DIF;
+      SaveAsHTMLWriteCounterRow(
+          os, p, type.GetLabel(),
+          {{m_cmpHtml.GetRowSameDifEffectiveCount(kind), m_cmpHtml.GetRowSameDifCountAvail(kind), &type, false}}, f);
+    }
+    uint64_t total = 0;
+    const uint64_t all = m_cmpHtml.GetRowAllCount(total);
+    SaveAsHTMLWriteCounterRow(os, p, C::RESULT.GetLabel(), {{all, total, &C::RESULT, false}}, tagCmpRowFilterOption());
+    os << "\t\t\t</table>\n\t\t</td>\n\t</tr>\n</table>\n";
+    SaveAsHTMLWriteSearch(os, p, m_htmlFilter.m_search);
     return 0;
   }
   int32_t SaveAsHTMLSQL(std::ostream& os, tagSaveAsHTML&) override {
@@ -142,8 +180,6 @@ class COstrelCmpSaveAsHTML : public IOstrelSaveAsHTML {
     const uint32_t flags = GETTEXT::SHOW_NULL_FLAG | GETTEXT::USE_VALUE_MAP;
     GETTEXT gt[2] = {GETTEXT(16384, flags), GETTEXT(16384, flags)};
     const QVCOLORREF window = QVGetSysWindowColor();
-    const QVCOLORREF text = QVGetSysWindowTextColor();
-    const QVCOLORREF dif = p.m_colors.GetDifTextColor();
     std::vector<bool> spans(pairs.size());
     std::string value[2];
     bool canceled = false;
@@ -192,16 +228,18 @@ class COstrelCmpSaveAsHTML : public IOstrelSaveAsHTML {
           const bool isNull = !Render(s, row[s], col, gt[s], value[s]);
           const bool differs =
               pairs[c].first >= 0 && row[0] >= 0 && m_cmpHtml.GetDo(0)->IsRowIDColDif(row[0], pairs[c].first);
+          const tagPenAttr& pen = cmppen::ValuePen(m_cmpHtml, p.m_colors, s, item, col);
           bool span = false;
           if (sparse && s == 0 && row[1] >= 0 && pairs[c].second >= 0 && !differs) {
             const bool otherNull = !Render(1, row[1], pairs[c].second, gt[1], value[1]);
-            span = otherNull == isNull && value[1] == value[0];
+            const tagPenAttr& other = cmppen::ValuePen(m_cmpHtml, p.m_colors, 1, item, pairs[c].second);
+            span = otherNull == isNull && value[1] == value[0] && SamePen(pen, other);
           }
           spans[c] = span;
           os << "<td" << (span ? " rowspan=\"2\"" : "") << " class=\"data " << (isNull ? "null " : "");
-          p.WriteColorClassName(os, differs ? dif : text, false) << " ";
-          p.WriteColorClassName(os, window, true) << (span ? " sparse" : "") << "\">" << HTMLText(value[s])
-                                                  << "</td>\n";
+          p.WriteColorClassName(os, pen.m_clrText, false) << " ";
+          p.WriteColorClassName(os, pen.m_clrBk2, true) << (span ? " sparse" : "") << "\">" << HTMLText(value[s])
+                                                       << "</td>\n";
         }
         os << "</tr>\n";
       }
@@ -222,6 +260,10 @@ class COstrelCmpSaveAsHTML : public IOstrelSaveAsHTML {
   static std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
+  }
+  static bool SamePen(const tagPenAttr& a, const tagPenAttr& b) {
+    return a.m_clrText == b.m_clrText && a.m_clrBk2 == b.m_clrBk2 && a.m_bOverride == b.m_bOverride &&
+           a.m_bItalic == b.m_bItalic;
   }
   static bool EqualNoCase(const std::string& a, const std::string& b) { return Lower(a) == Lower(b); }
   void ColLabel(int side, int64_t col, std::string& out) const {
@@ -251,4 +293,7 @@ class COstrelCmpSaveAsHTML : public IOstrelSaveAsHTML {
   COstrelCmp<T>& m_cmpHtml;
   std::string m_strHtmlName;
   std::string m_strHtmlSQL[2];
+  tagSaveAsHTMLDs m_aHtmlDs[2];
+  bool m_bHtmlDs = false;
+  tagCmpRowFilterOption m_htmlFilter;
 };

@@ -61,6 +61,9 @@ TEST_F(SaveAsHtmlCmpTest, FortyFiveResultsMakeThreePagesWithPlaceholdersAndSpars
   EXPECT_EQ(idx.substr(idx.size() - 24), "<!--saveas cpage=\"3\"-->\n");
   EXPECT_NE(idx.find("<title>orders - Data Comparison</title>"), std::string::npos);
   std::set<std::string> used;
+  // The index page's counters use colour classes too.
+  for (const std::string& c : ParseHtml(idx).Classes())
+    if (std::regex_match(c, std::regex("[cb][0-9]+"))) used.insert(c);
   const size_t rows[] = {20, 20, 5};
   for (int i = 1; i <= 3; ++i) {
     const std::string page = Page("report." + std::to_string(i) + ".html");
@@ -84,7 +87,7 @@ TEST_F(SaveAsHtmlCmpTest, FortyFiveResultsMakeThreePagesWithPlaceholdersAndSpars
     }
     if (i == 1) {
       EXPECT_NE(page.find("<td class=\"right fill\">Page 1 of 3</td>\n\t\t\t\t</tr>"), std::string::npos);
-      EXPECT_NE(page.find("<td rowspan=\"2\" class=\"data c0 b0 sparse\">same1</td>"), std::string::npos);
+      EXPECT_TRUE(std::regex_search(page, std::regex("<td rowspan=\"2\" class=\"data c[0-9]+ b[0-9]+ sparse\">same1</td>")));
     }
   }
   const std::string css = Page("report.css");

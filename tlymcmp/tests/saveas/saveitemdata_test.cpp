@@ -141,4 +141,65 @@ TEST_F(SaveItemDataTest, LiteralDelimitersComeFromEachDriversTypeInformation) {
   }
 }
 
+// An owner whose values are held in the test: item i is value i, bound
+// with the given C type (wide values as UTF-16LE bytes).
+class HeldItemDataOwner : public IOstrelSaveItemData {
+ public:
+  HeldItemDataOwner(int16_t cType, int16_t sqlType, std::vector<tagItemData> values)
+      : m_values(std::move(values)) {
+    m_bca.m_nCType = cType;
+    m_bca.m_nSQLType = sqlType;
+  }
+  CQVLog* GetSaveAsLog() override { return nullptr; }
+  int16_t SaveAsGetColDataType(uint32_t, uint32_t) override { return m_bca.m_nSQLType; }
+  void SaveItemDataGetFileNameFromID(uint32_t, uint64_t item, uint32_t, std::string& name, uint32_t) override {
+    name = "item" + std::to_string(item);
+  }
+  void SaveItemDataGetFileDfltExt(uint32_t side, uint32_t column, std::string& ext) override {
+    ext = IsForceBinary(side, column) ? "" : "txt";
+  }
+  void SaveItemDataGetData(uint32_t, uint64_t item, uint32_t, tagItemData& out) override { out = m_values.at(item); }
+  const tagBoundColAttr* SaveItemDataGetResultSetBCA(uint32_t, uint32_t) override { return &m_bca; }
+
+ private:
+  std::vector<tagItemData> m_values;
+  tagBoundColAttr m_bca;
+};
+
+tagItemData HeldValue(std::string bytes, bool wide) {
+  tagItemData d;
+  d.m_bNull = false;
+  d.m_bRaw = true;
+  d.m_bWide = wide;
+  d.m_bytes = std::move(bytes);
+  return d;
+}
+
+TEST(SaveItemDataMarkTest, EachKindOfValueCarriesTheMarkOfItsEncoding) {
+  // "h\u00e9" as UTF-16LE, and a character U+1F600 as a surrogate pair.
+  const std::string wide("h\0\xE9\0=\xD8\0\xDE", 8);
+  struct MarkCase {
+    int16_t cType, sqlType;
+    tagItemData value;
+    const char* file;
+    std::string bytes;
+  };
+  const MarkCase cases[] = {
+      {SQL_C_WCHAR, SQL_WVARCHAR, HeldValue(wide, true), "item0.txt", "\xFF\xFE" + wide},
+      {SQL_C_CHAR, SQL_VARCHAR, HeldValue("h\xC3\xA9", false), "item0.txt", "\xEF\xBB\xBFh\xC3\xA9"},
+      {SQL_C_BINARY, SQL_VARBINARY, HeldValue(std::string("\xFF\xFE\0", 3), false), "item0",
+       std::string("\xFF\xFE\0", 3)},
+  };
+  for (const MarkCase& c : cases) {
+    SCOPED_TRACE(c.file + std::to_string(c.cType));
+    tlytest::TempDir dir;
+    HeldItemDataOwner owner(c.cType, c.sqlType, {c.value});
+    SAVEITEMDATA o({0}, 0, "document");
+    o.SetOutputFolder(dir.Path());
+    ASSERT_EQ(owner.SaveItemData(o), 0);
+    EXPECT_EQ(dir.Read(c.file), c.bytes);
+    EXPECT_EQ(o.m_nCreated, 1u);
+  }
+}
+
 }  // namespace

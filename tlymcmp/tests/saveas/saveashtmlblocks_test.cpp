@@ -1,0 +1,183 @@
+// The index page's data-source, counter and search blocks, and the colours
+// each value of a detail page is drawn in, over a real PostgreSQL-against-
+// MariaDB comparison.
+#include <regex>
+
+#include "tlymcmp/saveas/cmpvaluepen.h"
+#include "tlymcmp/tests/saveas/saveasfixture.h"
+#include "tlymcmp/tests/saveas/saveashtmlcheck.h"
+
+using namespace saveastest;
+
+namespace {
+
+// The colour each class of a style sheet sets, by class name ("c0", "b1").
+std::map<std::string, std::string> SheetColours(const std::string& css) {
+  std::map<std::string, std::string> out;
+  std::smatch m;
+  const std::regex rule(R"(\n\.([cb][0-9]+) \{\n\t(?:color|background): (#[0-9A-F]{6})\n\})");
+  for (auto it = css.cbegin(); std::regex_search(it, css.cend(), m, rule); it = m[0].second) out[m[1]] = m[2];
+  return out;
+}
+
+// The cells of one table row of a page whose first cell holds `number`.
+std::string ResultRowAt(const std::string& page, int number) {
+  const std::string open = "<td class=\"sparse\" rowspan=\"2\">" + std::to_string(number) + "</td>\n";
+  const size_t at = page.find(open);
+  if (at == std::string::npos) return {};
+  return page.substr(at + open.size(), page.find("</tr>", at) - at - open.size());
+}
+
+class SaveAsHtmlBlocksTest : public PgMariaCmpTest {
+ protected:
+  // Key 1 and 2 differ in v, key 3 is the same, key 4 is on side 0 only.
+  void MakeFourRows() {
+    std::vector<std::string> values[2];
+    values[0] = {"(1, 'a1', 'w1')", "(2, 'a2', 'w2')", "(3, 'a3', 'w3')", "(4, 'a4', 'w4')"};
+    values[1] = {"(1, 'b1', 'w1')", "(2, 'b2', 'w2')", "(3, 'a3', 'w3')"};
+    ASSERT_TRUE(Make("k integer, v varchar(20), w varchar(20)", "k integer, v varchar(20), w varchar(20)", values));
+    ASSERT_EQ(m_cmp->GetItemCount(), 4u);
+  }
+  std::string Run(tagSaveAsHTML& p) {
+    const std::string index = m_dir.File("report.html");
+    p.m_strFile = index;
+    EXPECT_EQ(m_owner->SaveAsHTML(index, p), 0);
+    return ReadFileBytes(index);
+  }
+  tlytest::TempDir m_dir;
+};
+
+TEST_F(SaveAsHtmlBlocksTest, IndexPageShowsDataSourcesCountersAndSearchAsText) {
+  MakeFourRows();
+  m_owner->SetSaveAsHTMLName("t");
+  m_owner->SetSaveAsHTMLDataSource(0, "<b onclick=x>pg</b>", "tly&co", "dsn\"0");
+  m_owner->SetSaveAsHTMLDataSource(1, "maria", "tly&co", "dsn'1");
+  tagCmpRowFilterOption filter;
+  filter.m_nFlags = tagCmpRowFilterOption::Dif;
+  filter.m_search = SEARCHTEXT_CMP(SEARCHTARGET::ResultSet, {1}, {1}, "a1 <script>x</script>");
+  m_owner->SetSaveAsHTMLRowFilter(filter);
+  tagSaveAsHTML p("");
+  const std::string idx = Run(p);
+  HtmlPage page = ParseHtml(idx);
+  ASSERT_TRUE(page.ok()) << (page.errors.empty() ? "" : page.errors[0]);
+  EXPECT_EQ(page.Named("script").size(), 1u);  // the report's own
+  EXPECT_TRUE(page.Named("b").empty());
+
+  // Data sources: the login id is the same on both sides and spans both
+  // rows; the names, DSNs and DBMS differ, one cell each.
+  EXPECT_NE(idx.find("<h2>Data Source</h2>"), std::string::npos);
+  EXPECT_NE(idx.find("\t\t<td rowspan=\"2\">tly&amp;co</td>\n"), std::string::npos) << idx;
+  EXPECT_NE(idx.find("<td>&lt;b onclick=x&gt;pg&lt;/b&gt;</td></tr>"), std::string::npos);
+  EXPECT_NE(idx.find("\t\t<td>PostgreSQL</td>\n"), std::string::npos);
+  std::vector<std::string> texts;
+  for (const HtmlElement* td : page.Named("td")) texts.push_back(td->text);
+  for (const char* want : {"dsn\"0", "dsn'1", "maria"})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), want), texts.end()) << want;
+
+  // Counters: the row filter shows different rows, so that counter is marked.
+  EXPECT_NE(idx.find("<td class=\"rowCount label partfilter\">Different</td>\n\t\t\t\t\t<td class=\"rowCount value "
+                     "partfilter c"),
+            std::string::npos)
+      << idx;
+  const std::regex counters(
+      "<td class=\"rowCount label\">New</td>\n\t+<td class=\"rowCount value c[0-9]+\">1</td>\n"
+      "\t+<td class=\"rowCount value c[0-9]+\">(.*)</td>\n"
+      "[^]*<td class=\"rowCount value partfilter c[0-9]+\" colspan=\"2\">2</td>\n"
+      "[^]*<td class=\"rowCount label\">Same</td>\n\t+<td class=\"rowCount value c[0-9]+\" colspan=\"2\">1</td>\n"
+      "[^]*<td class=\"rowCount label\">All</td>\n\t+<td class=\"rowCount value\" colspan=\"2\">4</td>\n");
+  EXPECT_TRUE(std::regex_search(idx, counters)) << idx;
+
+  // Search: the target and the words, as text.
+  EXPECT_NE(idx.find("<h2>Search</h2>\n<table class=\"main\">\n\t<tr>\n\t\t<th>Resultset</th>"), std::string::npos);
+  bool found = false;
+  for (const HtmlElement* td : page.Named("td")) found |= td->text == "a1 <script>x</script>";
+  EXPECT_TRUE(found);
+}
+
+TEST_F(SaveAsHtmlBlocksTest, WithoutDataSourceOrSearchThoseBlocksAreLeftOut) {
+  MakeFourRows();
+  tagSaveAsHTML p("");
+  const std::string idx = Run(p);
+  EXPECT_EQ(idx.find("Data Source"), std::string::npos);
+  EXPECT_EQ(idx.find("<h2>Search</h2>"), std::string::npos);
+  EXPECT_EQ(idx.find("partfilter"), std::string::npos);
+  EXPECT_NE(idx.find("<td class=\"rowCount label\">Different</td>"), std::string::npos);
+}
+
+TEST_F(SaveAsHtmlBlocksTest, EachValueIsDrawnInThePenOfItsState) {
+  MakeFourRows();
+  tagSaveAsHTML p("", tagSaveAsHTML::LINE_VERT);
+  p.m_nRowsPerPage = -1;
+  Run(p);
+  const std::string page = ReadFileBytes(m_dir.File("report.1.html"));
+  const std::map<std::string, std::string> colour = SheetColours(ReadFileBytes(m_dir.File("report.css")));
+  const tagOstrelColor& c = p.m_colors;
+  auto hex = [](QVCOLORREF x) { return HTMLColor(x).GetText(); };
+  // The text and background colour of each value cell of a result's side-0 row.
+  auto cellColours = [&](int number) {
+    std::vector<std::string> out;
+    const std::string row = ResultRowAt(page, number);
+    std::smatch m;
+    const std::regex cell(R"(<td class="data (?:null )?(c[0-9]+) (b[0-9]+)[^"]*">)");
+    for (auto it = row.cbegin(); std::regex_search(it, row.cend(), m, cell); it = m[0].second) {
+      std::string both;
+      for (int k : {1, 2}) both += (colour.count(m[k]) ? colour.at(m[k]) : "<undefined " + std::string(m[k]) + ">");
+      out.push_back(both);
+    }
+    return out;
+  };
+  auto of = [&](const tagPenAttr& pen) { return hex(pen.m_clrText) + hex(pen.m_clrBk2); };
+  const std::string dif = of(c.m_aPen[cmppen::DifValue]), sameInDif = of(c.m_aPen[cmppen::SameInDifRow]),
+                    same = of(c.m_aPen[cmppen::SameValue]), fresh = of(c.m_aPen[cmppen::NewRow]);
+  // A differing value stands out from the same values of its row.
+  EXPECT_NE(dif, sameInDif);
+  EXPECT_NE(fresh, same);
+  // Results are numbered in key order: 1, 2 differ in v; 3 is the same; 4 is new.
+  EXPECT_EQ(cellColours(1), (std::vector<std::string>{sameInDif, dif, sameInDif}));
+  EXPECT_EQ(cellColours(3), (std::vector<std::string>{same, same, same}));
+  EXPECT_EQ(cellColours(4), (std::vector<std::string>{fresh, fresh, fresh}));
+}
+
+TEST_F(SaveAsHtmlBlocksTest, PenStatesFollowQueuedSynchronisation) {
+  MakeFourRows();
+  // Result 4 (side 0 only) queued for deletion on side 0 and for insertion on side 1.
+  const uint64_t item = m_cmp->GetItemID(3);
+  ASSERT_TRUE(m_cmp->GetCmpResult(item)->IsMissing(1));
+  const_cast<tagCmpResult*>(m_cmp->GetCmpResult(item))->m_cSync[0] = tagCmpResult::SyncQueued;
+  EXPECT_EQ(cmppen::ValuePenIndex(*m_cmp, 0, item, 1), cmppen::DeleteRow);
+  const_cast<tagCmpResult*>(m_cmp->GetCmpResult(item))->m_cSync[0] = 0;
+  const_cast<tagCmpResult*>(m_cmp->GetCmpResult(item))->m_cSync[1] = tagCmpResult::SyncQueued;
+  EXPECT_EQ(cmppen::ValuePenIndex(*m_cmp, 1, item, 1), cmppen::InsertRow);
+  // Synchronised towards the other side, the row shows as the same.
+  EXPECT_EQ(cmppen::ValuePenIndex(*m_cmp, 0, item, 1), cmppen::SameValue);
+  const_cast<tagCmpResult*>(m_cmp->GetCmpResult(item))->m_cSync[1] = 0;
+  EXPECT_EQ(cmppen::ValuePenIndex(*m_cmp, 0, item, 1), cmppen::NewRow);
+}
+
+}  // namespace
+
+namespace {
+
+class SaveAsSqlHooksTest : public PgMariaCmpTest {};
+
+TEST_F(SaveAsSqlHooksTest, TheOtherSidesTypeAndNoWorkspaceConnectionWithoutAWorkspace) {
+  std::vector<std::string> values[2];
+  values[0] = {"(1, 5)"};
+  values[1] = {"(1, 5, 9)"};
+  ASSERT_TRUE(Make("k integer, v bigint", "k integer, v integer, extra integer", values));
+  EXPECT_EQ(m_owner->SaveAsGetColDataType(0, 1), SQL_BIGINT);
+  EXPECT_EQ(m_owner->SaveAsGetColDataTypeX(0, 1), SQL_INTEGER);  // side 1's v
+  EXPECT_EQ(m_owner->SaveAsGetColDataTypeX(1, 1), SQL_BIGINT);   // side 0's v
+  EXPECT_EQ(m_owner->SaveAsGetColDataTypeX(1, 2), 0);            // no partner
+  // Not part of a workspace: no connection to lend, nothing to give back.
+  EXPECT_EQ(m_owner->SaveAsSQLGetDs(0), nullptr);
+  CQVTr* tr = m_owner->SaveAsSQLAcquireConnection(1);
+  EXPECT_EQ(tr, nullptr);
+  m_owner->SaveAsSQLReleaseConnection(1, tr);
+  // The driver's own type information still gives the delimiters.
+  std::string prefix = "x", suffix = "x";
+  EXPECT_EQ(m_owner->SaveAsSQLGetLiteralsDelimiter(prefix, suffix, 1, 1), 0);
+  EXPECT_EQ(prefix, "");
+}
+
+}  // namespace
