@@ -29,6 +29,11 @@ void COstrelRunLoop::NextRunTask() {
   if (++m_nTask >= m_cmdLine.GetRunCmd(m_nCmd).m_vTask.size()) NextRunCommand();
 }
 
+void COstrelRunLoop::Cancel() {
+  m_bCanceled = true;
+  m_nOutcome = CombineOutcome(m_nOutcome, 0x1000);
+}
+
 void COstrelRunLoop::Start() {
   if (!m_cmdLine.IsValidRunArguments()) {
     m_host.ExitWithCode(-1);
@@ -39,7 +44,7 @@ void COstrelRunLoop::Start() {
 
 void COstrelRunLoop::RunNextCommand(int32_t result) {
   m_nOutcome = CombineOutcome(m_nOutcome, result);
-  while (m_nCmd < m_cmdLine.GetRunCmdCount()) {
+  while (!m_bCanceled && m_nCmd < m_cmdLine.GetRunCmdCount()) {
     const tagRunCmd& cmd = m_cmdLine.GetRunCmd(m_nCmd);
     IOstrelRunHost::Root root = m_host.FindCmpRoot(cmd.m_strDsName);
     if (!root) {

@@ -49,6 +49,9 @@ class COstrelRunLoop {
     m_nTask = 0;
   }
   void NextRunTask();
+  // The process was asked to stop: no further task starts, and the batch
+  // ends canceled (unless a step failed) once the running step has ended.
+  void Cancel();
 
   uint32_t GetCmdIndex() const { return m_nCmd; }
   uint32_t GetTaskIndex() const { return m_nTask; }
@@ -69,6 +72,7 @@ class COstrelRunLoop {
   const COstrelCmdLine& m_cmdLine;
   IOstrelRunHost& m_host;
   int32_t m_nOutcome = 0;
+  bool m_bCanceled = false;
   uint32_t m_nCmd = 0;
   uint32_t m_nTask = 0;
 };

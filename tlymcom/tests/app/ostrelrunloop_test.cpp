@@ -252,3 +252,27 @@ TEST(RunLoopStatus, ExitCodesBecomeProcessStatuses) {
   } cases[] = {{0, 0}, {-1, 255}, {0x1000, 16}, {INT32_MIN, 255}};
   for (const auto& c : cases) EXPECT_EQ(COstrelRunLoop::ToProcessStatus(c.code), c.status) << c.code;
 }
+
+TEST_F(RunLoopTest, AStopEndsTheBatchCanceledAfterTheRunningTask) {
+  struct Case {
+    std::deque<int32_t> results;
+    int32_t exit;
+  } cases[] = {{{4096}, 4096}, {{0}, 4096}, {{-3}, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.results.front());
+    COstrelCmdLine* cl = new COstrelCmdLine("-r A B t1 t2 -r C D t3");
+    FakeHost host;
+    host.roots = {{{"A", "B"}, 2}, {{"C", "D"}, 2}};
+    COstrelRunLoop loop(*cl, host);
+    loop.Start();
+    ASSERT_EQ(host.ran, std::vector<std::string>{"t1"});
+    loop.Cancel();
+    EXPECT_FALSE(host.exitCode);
+    Drive(loop, host, c.results);
+    EXPECT_EQ(host.ran, std::vector<std::string>{"t1"});
+    ASSERT_TRUE(host.exitCode);
+    EXPECT_EQ(*host.exitCode, c.exit);
+    COstrelCmdLine::DestroyInstance();
+  }
+  EXPECT_TRUE(HasEvent(plt::EVENTLOG_WARNING_TYPE, "Command line task 't1' was canceled"));
+}
