@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "qvcom/base/qvappinfo.h"
 #include "qvcom/base/qvlocale.h"
@@ -31,9 +32,14 @@
 #include "tlymcom/app/ostrelcmdline.h"
 #include "tlymcom/datasource/ostreldssetup.h"
 #include "tlymcom/repository/ostrelrepscripts.h"
-#include "tlymmn/repwiz/ostrelrepwizard.h"
+#include "tlymatch/batchrun.h"
+#include "tlymatch/embeddeddb.h"
 
 namespace {
+
+using tlyapp::DefaultDatabaseFile;
+using tlyapp::Fail;
+using tlyapp::kDefaultLockTimeout;
 
 // Writes log lines to the terminal: results and status to standard output,
 // warnings and errors to standard error.
@@ -94,257 +100,6 @@ class CQueryPrinter : public IQVSQLCancel<EXECSQL_STATUS> {
   }
 };
 
-std::string DefaultDatabaseFile() {
-  const char* data = std::getenv("XDG_DATA_HOME");
-  std::filesystem::path base;
-  if (data && *data)
-    base = data;
-  else if (const char* home = std::getenv("HOME"); home && *home)
-    base = std::filesystem::path(home) / ".local" / "share";
-  else
-    base = std::filesystem::temp_directory_path();
-  return (base / "tallymatch" / "tallymatch.db").string();
-}
-
-void Fail(const std::string& text, const char* caption);
-
-// Gives a new embedded database the repository's tables and level, by the
-// scripts of the Sql folder installed with the program. The repository is
-// built in a new file beside the target and moved into place only once every
-// statement succeeded, so that a start killed or failing halfway leaves no
-// file that the next start would take for a repository. `replace` is set
-// when the target is an empty file that the new one takes the place of.
-int CreateEmbeddedRepository(const std::string& file, bool replace) {
-  namespace fs = std::filesystem;
-  const char* caption = "Create Embedded Database";
-  COstrelRepScripts scripts;
-  if (scripts.GetSqlFolder().empty()) {
-    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "The repository scripts (the Sql folder) were not found next to the program",
-                                 caption, 0, "CreateEmbeddedRepository", -1);
-    return -1;
-  }
-  // An empty file reached through a link is replaced where it lies.
-  std::error_code ec;
-  fs::path target = replace ? fs::canonical(file, ec) : fs::path(file);
-  if (ec) {
-    Fail(QVFormatMessage("Cannot reach database file %1!s!: %2!s!", {file, ec.message()}), caption);
-    return -1;
-  }
-  fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  const std::string part =
-      (folder / ("." + target.filename().string() + ".creating-" + std::to_string(getpid()))).string();
-  // A part of this process id can only be left by an earlier process.
-  fs::remove(part, ec);
-  if (static_cast<uint16_t>(CQVEmbeddedDB::CreateDatabase(part.c_str(), 4096)) > 1) return -1;
-  int rc = -1;
-  {
-    // The repository wizard's engine runs the creation, without a window.
-    COstrelRepWizard wizard(0, nullptr);
-    wizard.SetSqlFolder(scripts.GetSqlFolder());
-    if (wizard.ConnectString(CQVEmbeddedDB::GetConnectString(part.c_str()), "Embedded repository") == 0) {
-      wizard.SetAction(REPWIZ_ACTION::CREATE);
-      if (wizard.CreateRepository(COstrelRepWizard::KEEP_LOG) == 0) {
-        wizard.Join();
-        rc = wizard.GetResult() == 0 ? 0 : -1;
-      }
-      wizard.Disconnect();
-    }
-  }
-  // On the disk before it takes the target's name.
-  if (rc == 0) {
-    int fd = open(part.c_str(), O_RDONLY | O_CLOEXEC);
-    int err = fd < 0 || fsync(fd) != 0 ? errno : 0;
-    if (fd >= 0) close(fd);
-    if (err != 0) {
-      Fail(QVFormatMessage("Cannot write database file %1!s!: %2!s!", {part, std::strerror(err)}), caption);
-      rc = -1;
-    }
-  }
-  if (rc == 0) {
-    // A missing target is linked, never replaced: another start may have put
-    // its own repository there meanwhile, which is then the one used.
-    int moved = replace ? std::rename(part.c_str(), target.c_str()) : link(part.c_str(), target.c_str());
-    if (moved != 0 && !(errno == EEXIST && !replace)) {
-      Fail(QVFormatMessage("Cannot move the new repository %1!s! to %2!s!: %3!s!",
-                           {part, target.string(), std::strerror(errno)}),
-           caption);
-      rc = -1;
-    }
-  }
-  fs::remove(part, ec);
-  return rc;
-}
-
-constexpr int kDefaultLockTimeout = 30;
-
-// An existing file must be an SQLite database: its first 16 bytes are this
-// header. An empty file is one too (SQLite writes the header when it first
-// writes to it).
-int CheckHeader(const std::string& file) {
-  int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    Fail(QVFormatMessage("Cannot read database file %1!s!: %2!s!", {file, std::strerror(errno)}), "Open Database");
-    return -1;
-  }
-  char head[16];
-  ssize_t n = read(fd, head, sizeof head);
-  int err = errno;
-  close(fd);
-  if (n < 0) {
-    Fail(QVFormatMessage("Cannot read database file %1!s!: %2!s!", {file, std::strerror(err)}), "Open Database");
-    return -1;
-  }
-  if (n > 0 && (n < 16 || std::memcmp(head, "SQLite format 3", 16) != 0)) {
-    Fail(QVFormatMessage("File %1!s! is not an SQLite database", {file}), "Open Database");
-    return -1;
-  }
-  return 0;
-}
-
-// Checks the database file before anything connects to it; each refusal
-// names its cause. 0 when the file can be opened or made, -1 when not
-// (reported); `created` says that the repository is still to be made (no
-// file, or an empty one).
-int CheckDatabaseFile(const std::string& file, bool& created) {
-  namespace fs = std::filesystem;
-  created = false;
-  if (file.empty()) {
-    Fail("No database file given", "Open Database");
-    return -1;
-  }
-  std::error_code ec;
-  fs::file_status st = fs::symlink_status(file, ec);
-  if (ec && st.type() != fs::file_type::not_found) {
-    Fail(QVFormatMessage("Cannot reach database file %1!s!: %2!s!", {file, ec.message()}), "Open Database");
-    return -1;
-  }
-  if (fs::is_symlink(st)) {
-    st = fs::status(file, ec);
-    if (st.type() == fs::file_type::not_found) {
-      std::string target = fs::read_symlink(file, ec).string();
-      Fail(QVFormatMessage("Database file %1!s! is a symbolic link to %2!s!, which does not exist", {file, target}),
-           "Open Database");
-      return -1;
-    }
-    if (ec) {
-      Fail(QVFormatMessage("Cannot reach database file %1!s!: %2!s!", {file, ec.message()}), "Open Database");
-      return -1;
-    }
-  }
-  if (fs::exists(st)) {
-    // An empty file is no repository yet: one is made to take its place.
-    created = fs::is_regular_file(st) && fs::file_size(file, ec) == 0 && !ec;
-    if (fs::is_directory(st)) {
-      Fail(QVFormatMessage("Database file %1!s! is a folder, not a file", {file}), "Open Database");
-      return -1;
-    }
-    if (!fs::is_regular_file(st)) {
-      Fail(QVFormatMessage("Database file %1!s! is not a regular file", {file}), "Open Database");
-      return -1;
-    }
-    return CheckHeader(file);
-  }
-
-  fs::path folder = fs::path(file).parent_path();
-  if (folder.empty()) folder = ".";
-  fs::create_directories(folder, ec);
-  if (ec) {
-    Fail(QVFormatMessage("Cannot create the folder %1!s! for database file %2!s!: %3!s!",
-                         {folder.string(), file, ec.message()}),
-         "Create Embedded Database");
-    return -1;
-  }
-  if (access(folder.c_str(), W_OK | X_OK) != 0) {
-    Fail(QVFormatMessage("Cannot create database file %1!s!: the folder %2!s! is not writable (%3!s!)",
-                         {file, folder.string(), std::strerror(errno)}),
-         "Create Embedded Database");
-    return -1;
-  }
-  created = true;
-  return 0;
-}
-
-// Runs one statement on a connection of the probe's own; 0 done, 1 refused
-// because another process holds a lock, -1 refused otherwise with the
-// driver's text in `error`.
-int RunProbe(SQLHDBC dbc, const std::string& sql, std::string& error) {
-  SQLHSTMT st = SQL_NULL_HSTMT;
-  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st))) {
-    error = "no statement handle";
-    return -1;
-  }
-  SQLRETURN rc = SQLExecDirect(st, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
-  if (SQL_SUCCEEDED(rc)) {
-    SQLSMALLINT cols = 0;
-    SQLNumResultCols(st, &cols);
-    if (cols > 0) rc = SQLFetch(st);
-    if (rc == SQL_NO_DATA) rc = SQL_SUCCESS;
-  }
-  int result = 0;
-  if (!SQL_SUCCEEDED(rc)) {
-    SQLCHAR state[6] = {0}, msg[1024] = {0};
-    SQLINTEGER native = 0;
-    SQLSMALLINT len = 0;
-    SQLGetDiagRec(SQL_HANDLE_STMT, st, 1, state, &native, msg, sizeof msg, &len);
-    error = reinterpret_cast<char*>(msg);
-    // SQLITE_BUSY and SQLITE_LOCKED, as the driver passes them on.
-    const bool locked = native == 5 || native == 6 || error.find("locked") != std::string::npos;
-    result = locked ? 1 : -1;
-  }
-  SQLFreeHandle(SQL_HANDLE_STMT, st);
-  return result;
-}
-
-// Reads the database's catalogue on a short connection of its own before the
-// real one is made, since connecting reads the database too and would wait
-// for a lock without a word: a file the driver cannot read fails here, and a
-// lock that another process holds is waited for, saying so, at most
-// `timeout` seconds.
-int WaitUntilReadable(const std::string& file, int timeout) {
-  SQLHENV env = SQL_NULL_HENV;
-  SQLHDBC dbc = SQL_NULL_HDBC;
-  std::string error;
-  int r = -1;
-  if (SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)) &&
-      SQL_SUCCEEDED(SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0)) &&
-      SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {
-    // The shortest lock wait the driver takes; NoCreat keeps it from making
-    // a file that went away meanwhile.
-    std::string cs = CQVEmbeddedDB::GetConnectString(file.c_str()) + ";Timeout=1;NoCreat=1";
-    SQLRETURN rc = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(cs.data()), SQL_NTS, nullptr, 0,
-                                    nullptr, SQL_DRIVER_NOPROMPT);
-    if (SQL_SUCCEEDED(rc)) {
-      const std::string read = "select count(*) from sqlite_master";
-      r = RunProbe(dbc, read, error);
-      if (r == 1) {
-        CQVMsg::Get().Log(LOGTYPE::WARNING,
-                          QVFormatMessage("Database %1!s! is locked by another process: waiting up to %2!d! seconds",
-                                          {file, timeout})
-                              .c_str());
-        r = RunProbe(dbc, "PRAGMA busy_timeout = " + std::to_string(timeout * 1000), error);
-        if (r == 0) r = RunProbe(dbc, read, error);
-        if (r == 1)
-          Fail(QVFormatMessage("Gave up waiting for the lock on database %1!s! after %2!d! seconds: %3!s!",
-                               {file, timeout, error}),
-               "Open Database");
-      }
-      SQLDisconnect(dbc);
-    } else {
-      SQLCHAR state[6] = {0}, msg[1024] = {0};
-      SQLINTEGER native = 0;
-      SQLSMALLINT len = 0;
-      SQLGetDiagRec(SQL_HANDLE_DBC, dbc, 1, state, &native, msg, sizeof msg, &len);
-      error = reinterpret_cast<char*>(msg);
-    }
-  } else {
-    error = "the driver manager gave no handles";
-  }
-  if (dbc) SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-  if (env) SQLFreeHandle(SQL_HANDLE_ENV, env);
-  if (r < 0) Fail(QVFormatMessage("Cannot read database %1!s!: %2!s!", {file, error}), "Open Database");
-  return r == 0 ? 0 : -1;
-}
-
 void Usage() {
   std::printf(
       "Usage: tlymatch [-p PROFILE] [--database FILE] [--sql QUERY] [--lock-timeout SECONDS] [--verbose]\n"
@@ -355,10 +110,6 @@ void Usage() {
       "  the database (default %d seconds).\n"
       "  --verbose also shows the status and diagnostic lines of the connection.\n",
       DefaultDatabaseFile().c_str(), kDefaultLockTimeout);
-}
-
-void Fail(const std::string& text, const char* caption) {
-  CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), caption, 0, "main", -1);
 }
 
 int Run(int argc, char** argv, CQVLog& console) {
@@ -402,17 +153,9 @@ int Run(int argc, char** argv, CQVLog& console) {
   if (!fileGiven)
     file = (std::filesystem::path(file).parent_path() / COstrelDsSetup::GetEmbeddedDBFileName(profile)).string();
 
-  // A name the driver would split could add attributes of its own: refused
-  // before anything is opened or created.
-  if (!CQVEmbeddedDB::CheckFileName(file, "Open Database", "main")) return -1;
   bool created = false;
-  if (CheckDatabaseFile(file, created) != 0) return -1;
-  if (created) {
-    if (CreateEmbeddedRepository(file, std::filesystem::exists(file)) != 0) return -1;
-    std::printf("Created the embedded database %s\n", file.c_str());
-  }
-
-  if (WaitUntilReadable(file, lockTimeout) != 0) return -1;
+  if (tlyapp::PrepareEmbeddedRepository(file, lockTimeout, created) != 0) return -1;
+  if (created) std::printf("Created the embedded database %s\n", file.c_str());
 
   CQVTr tr;
   tr.SetName("Embedded repository");
@@ -453,7 +196,8 @@ int main(int argc, char** argv) {
   // Results, warnings and errors; --verbose adds the rest.
   console.SetFilter(LOGTYPE::ResultSetText.GetMask() | LOGTYPE::WARNING.GetMask() | LOGTYPE::ERR.GetMask());
   CQVMsg::Get().AddLog(&console);
-  int rc = Run(argc, argv, console);
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  int rc = tlyapp::IsBatchRun(args) ? tlyapp::RunBatch(args) : Run(argc, argv, console);
   CQVMsg::Get().RemoveLog(&console);
   CQVMsg::DestroyInstance();
   return rc;

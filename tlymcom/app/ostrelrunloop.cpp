@@ -12,9 +12,26 @@ std::string COstrelRunLoop::GetCurrentTask() const {
   return m_nTask < cmd.m_vTask.size() ? cmd.m_vTask[m_nTask] : std::string();
 }
 
+int32_t COstrelRunLoop::CombineOutcome(int32_t outcome, int32_t result) {
+  if (outcome < 0 || result < 0) return -1;
+  if (outcome == 0 && result > 0 && (result & 0x1000)) return 0x1000;
+  return outcome;
+}
+
+int COstrelRunLoop::ToProcessStatus(int32_t code) {
+  if (code < 0) return 255;
+  if (code & 0x1000) return 16;
+  return code & 0xFF;
+}
+
 void COstrelRunLoop::NextRunTask() {
   if (m_nCmd >= m_cmdLine.GetRunCmdCount()) return;
   if (++m_nTask >= m_cmdLine.GetRunCmd(m_nCmd).m_vTask.size()) NextRunCommand();
+}
+
+void COstrelRunLoop::Cancel() {
+  m_bCanceled = true;
+  m_nOutcome = CombineOutcome(m_nOutcome, 0x1000);
 }
 
 void COstrelRunLoop::Start() {
@@ -26,7 +43,8 @@ void COstrelRunLoop::Start() {
 }
 
 void COstrelRunLoop::RunNextCommand(int32_t result) {
-  while (m_nCmd < m_cmdLine.GetRunCmdCount()) {
+  m_nOutcome = CombineOutcome(m_nOutcome, result);
+  while (!m_bCanceled && m_nCmd < m_cmdLine.GetRunCmdCount()) {
     const tagRunCmd& cmd = m_cmdLine.GetRunCmd(m_nCmd);
     IOstrelRunHost::Root root = m_host.FindCmpRoot(cmd.m_strDsName);
     if (!root) {
@@ -35,7 +53,7 @@ void COstrelRunLoop::RunNextCommand(int32_t result) {
                                               m_host.GetWorkspaceName().c_str()})
                                  .c_str());
       NextRunCommand();
-      result = -1;
+      m_nOutcome = -1;
       continue;
     }
     int32_t open = m_host.OpenCmpRoot(root);
@@ -47,9 +65,10 @@ void COstrelRunLoop::RunNextCommand(int32_t result) {
     CQVMsg::Get().LogError(
         QVFormatMessage("Failed to open comparison root %1!s!", {m_host.GetCmpRootName(root).c_str()}).c_str());
     NextRunCommand();
-    result = -1;
+    m_nOutcome = -1;
   }
-  m_host.ExitWithCode(result);
+  // A failure followed by a success still fails the batch.
+  m_host.ExitWithCode(m_nOutcome);
 }
 
 int32_t COstrelRunLoop::RunCommandTask(IOstrelRunHost::Root root) {

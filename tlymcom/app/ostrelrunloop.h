@@ -1,6 +1,7 @@
 // The batch of a command-line run: the run commands of the command line are
 // worked through one task at a time, each on its comparison root, and the
-// process ends with the last result.
+// process ends with the outcome of all of them: -1 when any step failed,
+// else 4096 when any was canceled, else 0.
 #pragma once
 
 #include <cstdint>
@@ -48,17 +49,30 @@ class COstrelRunLoop {
     m_nTask = 0;
   }
   void NextRunTask();
+  // The process was asked to stop: no further task starts, and the batch
+  // ends canceled (unless a step failed) once the running step has ended.
+  void Cancel();
 
   uint32_t GetCmdIndex() const { return m_nCmd; }
   uint32_t GetTaskIndex() const { return m_nTask; }
   // The task the loop is at; empty past the last.
   std::string GetCurrentTask() const;
+  // The batch's exit code so far (see the top of this file).
+  int32_t GetOutcome() const { return m_nOutcome; }
+  // Folds one step's result into an outcome: any failure (the sign bit set,
+  // 0x80000000 included) wins, then a cancel (a positive result with 0x1000).
+  static int32_t CombineOutcome(int32_t outcome, int32_t result);
+  // A process status has 8 bits: -1 reads 255 and 4096 would read 0, so a
+  // canceled batch ends the process with 16.
+  static int ToProcessStatus(int32_t code);
 
  private:
   void LogTaskOutcome(int32_t result);
 
   const COstrelCmdLine& m_cmdLine;
   IOstrelRunHost& m_host;
+  int32_t m_nOutcome = 0;
+  bool m_bCanceled = false;
   uint32_t m_nCmd = 0;
   uint32_t m_nTask = 0;
 };

@@ -67,7 +67,9 @@ int32_t COstrelAppFcd::LoadWorkSpace(uint32_t ws) {
     CQVMsg::Get().ProcessLastMessage("LoadWorkSpace", nullptr);
     return -1;
   }
-  for (size_t i = 0; i < entries.size(); ++i) AddComparisonNode(entries[i], static_cast<int32_t>(i));
+  // Entry numbers need not follow the list's order once entries were deleted.
+  for (size_t i = 0; i < entries.size(); ++i)
+    AddComparisonNode(entries[i], entries[i].m_nEntry >= 0 ? entries[i].m_nEntry : static_cast<int32_t>(i));
   m_pTree->Repaint();
   m_nWorkSpace = ws;
   CQVMsg::Get().ProcessLastMessage("LoadWorkSpace", nullptr);

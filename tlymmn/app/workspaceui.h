@@ -24,6 +24,9 @@ struct tagWorkSpaceEntry {
   bool m_bNormalClose = false;
   bool m_bExpand = false;
   int32_t m_nDsEntry[2] = {-1, -1};
+  // The entry's number in its workspace as GetInfo read it; -1 when the list
+  // numbers its entries by position.
+  int32_t m_nEntry = -1;
 };
 
 // The workspace list of the profile section "WorkSpace64".

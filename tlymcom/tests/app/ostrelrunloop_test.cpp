@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <climits>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -133,7 +134,7 @@ class RunLoopTest : public ::testing::Test {
 };
 }  // namespace
 
-TEST_F(RunLoopTest, TasksRunInOrderAndTheLastResultIsTheExitCode) {
+TEST_F(RunLoopTest, TasksRunInOrderAndAllGoodExitsZero) {
   HubCapture cap;
   COstrelCmdLine* cl = new COstrelCmdLine("-r A B t1 t2 -r c d t3");
   FakeHost host;
@@ -163,11 +164,20 @@ TEST_F(RunLoopTest, ExitCodes) {
       {"-r A B", {{{"A", "B"}, 2}}, {}, -1, {}, nullptr, 0, nullptr},
       {"-r A B t", {{{"A", "B"}, 2}}, {4096}, 4096, {"t"}, nullptr, plt::EVENTLOG_WARNING_TYPE,
        "Command line task 't' was canceled"},
-      {"-r A B t u", {{{"A", "B"}, 2}}, {-5, 0}, 0, {"t", "u"}, nullptr, plt::EVENTLOG_ERROR_TYPE,
+      // A failure is not undone by a later success, nor a cancel.
+      {"-r A B t u", {{{"A", "B"}, 2}}, {-5, 0}, -1, {"t", "u"}, nullptr, plt::EVENTLOG_ERROR_TYPE,
        "Command line task 't' exited with error code -5"},
-      {"-r A B t u", {{{"A", "B"}, 2}}, {0, -7}, -7, {"t", "u"}, nullptr, plt::EVENTLOG_ERROR_TYPE,
+      {"-r A B t u", {{{"A", "B"}, 2}}, {0, -7}, -1, {"t", "u"}, nullptr, plt::EVENTLOG_ERROR_TYPE,
        "Command line task 'u' exited with error code -7"},
-      {"-r X Y t -r A B u", {{{"A", "B"}, 2}}, {0}, 0, {"u"}, "Comparison root 'X/Y' was not found", 0, nullptr},
+      {"-r A B t u", {{{"A", "B"}, 2}}, {4096, 0}, 4096, {"t", "u"}, nullptr, plt::EVENTLOG_WARNING_TYPE,
+       "Command line task 't' was canceled"},
+      {"-r A B t u", {{{"A", "B"}, 2}}, {4096, -2}, -1, {"t", "u"}, nullptr, plt::EVENTLOG_ERROR_TYPE,
+       "Command line task 'u' exited with error code -2"},
+      {"-r A B t u", {{{"A", "B"}, 2}}, {-2, 4096}, -1, {"t", "u"}, nullptr, plt::EVENTLOG_WARNING_TYPE,
+       "Command line task 'u' was canceled"},
+      // The bare sign bit writes no event but still fails the batch.
+      {"-r A B t", {{{"A", "B"}, 2}}, {INT32_MIN}, -1, {"t"}, nullptr, 0, nullptr},
+      {"-r X Y t -r A B u", {{{"A", "B"}, 2}}, {0}, -1, {"u"}, "Comparison root 'X/Y' was not found", 0, nullptr},
       {"-r A B u -r X Y t", {{{"A", "B"}, 2}}, {0}, -1, {"u"}, "Comparison root 'X/Y' was not found", 0, nullptr},
       {"-r A B t", {{{"A", "B"}, 7}}, {}, -1, {}, "Failed to open comparison root A / B", 0, nullptr},
   };
@@ -194,6 +204,8 @@ TEST_F(RunLoopTest, ExitCodes) {
     }
     if (c.event) {
       EXPECT_TRUE(HasEvent(c.eventType, c.event)) << c.event;
+    } else {
+      EXPECT_TRUE(Events().empty());
     }
     COstrelCmdLine::DestroyInstance();
   }
@@ -229,5 +241,38 @@ TEST_F(RunLoopTest, SchedulerRefusalAndRootsOpenedLater) {
   EXPECT_EQ(host.ran.back(), "t5");
   loop.OnCommandTaskEnd(0);
   ASSERT_TRUE(host.exitCode);
-  EXPECT_EQ(*host.exitCode, 0);
+  // The refusal and the failed root fail the batch, whatever ended last.
+  EXPECT_EQ(*host.exitCode, -1);
+}
+
+TEST(RunLoopStatus, ExitCodesBecomeProcessStatuses) {
+  struct Case {
+    int32_t code;
+    int status;
+  } cases[] = {{0, 0}, {-1, 255}, {0x1000, 16}, {INT32_MIN, 255}};
+  for (const auto& c : cases) EXPECT_EQ(COstrelRunLoop::ToProcessStatus(c.code), c.status) << c.code;
+}
+
+TEST_F(RunLoopTest, AStopEndsTheBatchCanceledAfterTheRunningTask) {
+  struct Case {
+    std::deque<int32_t> results;
+    int32_t exit;
+  } cases[] = {{{4096}, 4096}, {{0}, 4096}, {{-3}, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.results.front());
+    COstrelCmdLine* cl = new COstrelCmdLine("-r A B t1 t2 -r C D t3");
+    FakeHost host;
+    host.roots = {{{"A", "B"}, 2}, {{"C", "D"}, 2}};
+    COstrelRunLoop loop(*cl, host);
+    loop.Start();
+    ASSERT_EQ(host.ran, std::vector<std::string>{"t1"});
+    loop.Cancel();
+    EXPECT_FALSE(host.exitCode);
+    Drive(loop, host, c.results);
+    EXPECT_EQ(host.ran, std::vector<std::string>{"t1"});
+    ASSERT_TRUE(host.exitCode);
+    EXPECT_EQ(*host.exitCode, c.exit);
+    COstrelCmdLine::DestroyInstance();
+  }
+  EXPECT_TRUE(HasEvent(plt::EVENTLOG_WARNING_TYPE, "Command line task 't1' was canceled"));
 }

@@ -1,0 +1,247 @@
+#include "tlymatch/batchrun.h"
+
+#include <pthread.h>
+#include <signal.h>
+#include <strings.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "platform/eventlog.h"
+#include "platform/profile.h"
+#include "qvcom/base/qvformat.h"
+#include "qvcom/base/qvprompt.h"
+#include "qvcom/report/qveventlog.h"
+#include "qvcom/report/qvmsg.h"
+#include "qvcom/runtime/qvappsite.h"
+#include "tlymatch/embeddeddb.h"
+#include "tlymcmp/facade/ostrelcmprootfcd.h"
+#include "tlymcom/app/ostrelcmdline.h"
+#include "tlymcom/app/ostrelrunloop.h"
+#include "tlymcom/datasource/ostreldssetup.h"
+#include "tlymcom/facade/ostrelcomfcd.h"
+#include "tlymmn/app/headlessframe.h"
+#include "tlymmn/app/ostrelappfcd.h"
+#include "tlymmn/scheduler/ostrelappschedhost.h"
+#include "tlymmn/scheduler/ostrelscheduler.h"
+#include "tlymmn/workspace/headlesstree.h"
+#include "tlymmn/workspace/node.h"
+#include "tlymmn/workspace/ostrelworkspace.h"
+
+namespace tlyapp {
+
+namespace {
+
+// Where the event log's datagrams go instead of /dev/log (tests listen on a
+// socket of their own).
+constexpr const char* kSyslogSocketVar = "TALLYMATCH_SYSLOG_SOCKET";
+
+// Questions get their default answers and messages are logged, never shown:
+// nobody is there to answer.
+class CNoPrompt : public IQVPrompt {
+ public:
+  bool IsNoPrompt() const override { return true; }
+};
+
+// The batch's view of the workspace, the scheduler and the exit.
+class CBatchHost : public IOstrelRunHost {
+ public:
+  Root FindCmpRoot(const std::string names[2]) override {
+    std::vector<NODE*> roots;
+    COstrelAppFcd::Get()->GetCmpRoots(roots);
+    for (NODE* root : roots)
+      if (strcasecmp(root->GetSideName(0).c_str(), names[0].c_str()) == 0 &&
+          strcasecmp(root->GetSideName(1).c_str(), names[1].c_str()) == 0)
+        return root;
+    return nullptr;
+  }
+  std::string GetCmpRootName(Root root) override {
+    std::string name;
+    static_cast<NODE*>(root)->GetDisplayName(name, 0);
+    return name;
+  }
+  std::string GetWorkspaceName() override {
+    NODE* ws = COstrelAppFcd::Get()->GetWorkSpaceNode();
+    return ws ? ws->GetNodeName() : std::string();
+  }
+  int32_t OpenCmpRoot(Root root) override {
+    auto* node = static_cast<NODE*>(root);
+    node->SetCommandLineRun(true);
+    return COstrelAppFcd::Get()->OpenCmpRoot(node, 0);
+  }
+  int32_t RunScheduledTask(Root root, const std::string& task) override {
+    return COstrelScheduler::Get()->AddCommandLineRun(static_cast<NODE*>(root), task);
+  }
+  void PostBatchRun(int32_t result) override {
+    if (m_pFrame)
+      plt::PostMessage(m_pFrame->GetSafeHwnd(), CHeadlessFrame::WM_BATCH_RUN,
+                       static_cast<uintptr_t>(static_cast<uint32_t>(result)), 0);
+  }
+  void LogSchedulingError(const std::string& text) override { CQVMsg::Get().LogError(text.c_str()); }
+  void ExitWithCode(int32_t code) override {
+    m_nExitCode = code;
+    m_bExiting = true;
+    COstrelAppFcd::Get()->CloseApp();
+  }
+
+  void SetFrame(CHeadlessFrame* frame) { m_pFrame = frame; }
+  int32_t GetExitCode() const { return m_nExitCode; }
+  bool IsExiting() const { return m_bExiting; }
+
+ private:
+  CHeadlessFrame* m_pFrame = nullptr;
+  int32_t m_nExitCode = 0;
+  bool m_bExiting = false;
+};
+
+// Turns SIGTERM and SIGINT into the frame's stop request: the signals are
+// blocked in every thread and taken by one thread of their own.
+class CSignalWatcher {
+ public:
+  CSignalWatcher() {
+    sigemptyset(&m_set);
+    sigaddset(&m_set, SIGTERM);
+    sigaddset(&m_set, SIGINT);
+    sigaddset(&m_set, SIGUSR2);
+    pthread_sigmask(SIG_BLOCK, &m_set, &m_old);
+  }
+  ~CSignalWatcher() {
+    if (m_thread.joinable()) {
+      pthread_kill(m_thread.native_handle(), SIGUSR2);
+      m_thread.join();
+    }
+    pthread_sigmask(SIG_SETMASK, &m_old, nullptr);
+  }
+  void Start(plt::WindowId frame) {
+    m_thread = std::thread([this, frame] {
+      for (;;) {
+        int sig = 0;
+        if (sigwait(&m_set, &sig) != 0 || sig == SIGUSR2) return;
+        plt::PostMessage(frame, CHeadlessFrame::WM_STOP_REQUEST, static_cast<uintptr_t>(sig), 0);
+      }
+    });
+  }
+
+ private:
+  sigset_t m_set{}, m_old{};
+  std::thread m_thread;
+};
+
+// Connects the profile's embedded repository; -1 when none could be
+// connected, 1 when it was created at this start (no task can be set up in
+// it yet), else 0.
+int32_t ConnectEmbeddedRepository() {
+  const std::string profile = plt::GetAppProfileName();
+  const std::string file =
+      (std::filesystem::path(DefaultDatabaseFile()).parent_path() / COstrelDsSetup::GetEmbeddedDBFileName(profile))
+          .string();
+  bool created = false;
+  if (PrepareEmbeddedRepository(file, kDefaultLockTimeout, created) != 0) return -1;
+  COstrelDsSetup& setup = COstrelDsSetup::Get();
+  bool madeFile = false;
+  uint32_t entry = setup.AddEmbeddedEntry(madeFile);
+  if (entry == static_cast<uint32_t>(-1)) return -1;
+  if (setup.GetRepositry() < 0) setup.SetRepository(entry);
+  tagDataSourceEntry ds;
+  if (setup.GetRepositry(ds) != 0) return -1;
+  long rc = COstrelAppFcd::Get()->ConnectToRepository(ds, nullptr);
+  if (rc < 0 || (rc > 0 && (rc & 0x1000)) || !COstrelComFcd::Get()->IsConnectedToRepository()) return -1;
+  return created ? 1 : 0;
+}
+
+}  // namespace
+
+bool IsBatchRun(const std::vector<std::string>& args) {
+  for (const std::string& a : args)
+    if (a == "-r" || a == "/r") return true;
+  return false;
+}
+
+int RunBatch(const std::vector<std::string>& args) {
+  CSignalWatcher signals;
+  const std::string text = COstrelCmdLine::JoinArguments(args);
+  auto* cmdLine = new COstrelCmdLine(text.c_str());
+  if (cmdLine->IsValidProfile()) plt::SetAppProfileName(cmdLine->GetProfileName());
+
+  if (const char* socket = std::getenv(kSyslogSocketVar); socket && *socket) {
+    std::string path = socket;
+    plt::SetEventLogWriterFactory([path] { return std::make_unique<plt::SyslogWriter>(path); });
+  }
+  CQVEventLog& eventLog = CQVEventLog::GetInstance();
+  eventLog.Init();
+  eventLog.SetFilter(LOGTYPE::WARNING.GetMask() | LOGTYPE::ERR.GetMask());
+  CQVMsg::Get().AddLog(&eventLog);
+  CNoPrompt noPrompt;
+  CQVAppSite::SetAppPrompt(&noPrompt);
+
+  int32_t code = 0;
+  {
+    CBatchHost host;
+    COstrelRunLoop loop(*cmdLine, host);
+    COstrelAppFcd* app = COstrelAppFcd::Get();
+    app->SetCommandLineRun(1);
+    COstrelAppSchedHost schedHost;
+    COstrelScheduler* scheduler = COstrelScheduler::Get();
+    scheduler->SetHost(&schedHost);
+    app->SetScheduler(scheduler);
+    COstrelWorkSpace workspaces;
+    CHeadlessTree tree;
+    app->SetWorkSpaceList(&workspaces);
+    app->SetTree(&tree);
+    COstrelCmpRootFcd::SetTreeWindow(&tree);
+    app->SetFcdFactory([] { return new COstrelCmpRootFcd; });
+    CHeadlessFrame frame(&loop, scheduler);
+    frame.SetTreeWnd(tree.GetSafeHwnd());
+    frame.SetStopHandler([scheduler] {
+      for (int32_t id : scheduler->GetIds(COstrelScheduler::PLACE_RUN_ONCE)) scheduler->StopTask(id);
+    });
+    host.SetFrame(&frame);
+    app->SetBatchRun([&loop] { loop.Start(); });
+    signals.Start(frame.GetSafeHwnd());
+
+    if (!cmdLine->IsValidProfile() || !cmdLine->IsValidRunArguments()) {
+      if (cmdLine->IsValidProfile())
+        CQVMsg::Get().LogError("Run a task with -r <data source 1> <data source 2> <task>...");
+      code = -1;
+    } else {
+      int32_t connected = ConnectEmbeddedRepository();
+      if (connected < 0) {
+        CQVMsg::Get().LogError("Not connected to repository");
+        code = -1;
+      } else if (connected == 1) {
+        CQVMsg::Get().LogError("Newly created repository (no task is setup up)");
+        code = -1;
+      } else {
+        scheduler->OnRepositoryConnect();
+        plt::PostMessage(frame.GetSafeHwnd(), CHeadlessFrame::WM_RESTORE_WORKSPACE, frame.GetSafeHwnd(), 0);
+        frame.Run();
+        code = host.GetExitCode();
+      }
+    }
+    // Everything the batch opened goes before the frame and the tree.
+    if (!host.IsExiting()) app->CloseWorkSpace();
+    scheduler->WaitForThreadsExit();
+    COstrelScheduler::DestroyInstance();
+    app->SetScheduler(nullptr);
+    while (app->GetUICloseCount() > 0) app->OnIdle(0);
+    COstrelCmpRootFcd::SetTreeWindow(nullptr);
+    app->SetTree(nullptr);
+    app->SetWorkSpaceList(nullptr);
+  }
+  COstrelAppFcd::DestroyInstance();
+  COstrelComFcd::DestroyInstance();
+
+  // The exit line keeps the full code; the process status has 8 bits.
+  eventLog.ReportOverLimitCounts();
+  eventLog.LogCommandLineExit(code, text.c_str());
+  CQVMsg::Get().RemoveLog(&eventLog);
+  CQVAppSite::SetAppPrompt(nullptr);
+  COstrelCmdLine::DestroyInstance();
+  CQVEventLog::DestroyInstance();
+  plt::SetEventLogWriterFactory({});
+  return COstrelRunLoop::ToProcessStatus(code);
+}
+
+}  // namespace tlyapp

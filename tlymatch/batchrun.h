@@ -1,0 +1,19 @@
+// The command-line batch: `tlymatch -p <profile> -r <name 1> <name 2>
+// <task>...` opens each named comparison root of the restored workspace,
+// starts each task once through the scheduler, writes the outcome and the
+// exit line to the event log and ends with the batch's code. No toolkit is
+// initialised: a headless frame handles the chain on the application's own
+// message loop.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tlyapp {
+
+// Whether the arguments hold a run command (-r).
+bool IsBatchRun(const std::vector<std::string>& args);
+// Runs the batch; the process status (0, 16 canceled, 255 failed).
+int RunBatch(const std::vector<std::string>& args);
+
+}  // namespace tlyapp

@@ -1,0 +1,27 @@
+// The embedded repository database of a profile: where its file lies, the
+// checks made before anything connects to it, and its creation on first use.
+#pragma once
+
+#include <string>
+
+namespace tlyapp {
+
+constexpr int kDefaultLockTimeout = 30;
+
+// The default database file: <user data folder>/tallymatch/tallymatch.db.
+std::string DefaultDatabaseFile();
+// Reports a failure of the start-up through the message hub.
+void Fail(const std::string& text, const char* caption);
+// Gives a new embedded database the repository's tables and level; `replace`
+// when the target is an empty file that the new one takes the place of.
+int CreateEmbeddedRepository(const std::string& file, bool replace);
+// Checks the file before anything connects to it: 0 when it can be opened or
+// made; `created` says that the repository is still to be made.
+int CheckDatabaseFile(const std::string& file, bool& created);
+// Waits at most `timeout` seconds for a lock another process holds.
+int WaitUntilReadable(const std::string& file, int timeout);
+// All of the above in order: the file name is checked, the repository made
+// when missing (`created` then set) and the file readable. 0 or -1 (reported).
+int PrepareEmbeddedRepository(const std::string& file, int lockTimeout, bool& created);
+
+}  // namespace tlyapp
