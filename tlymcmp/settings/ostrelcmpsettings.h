@@ -34,6 +34,16 @@ class COstrelCmpSettings : public COstrelCmpStat<TDOstrelCmpSettings> {
   int32_t GetEffectiveSettingsRsOid(int side) const { return GetRsOid(side); }
   bool GetCaseSensitiveDflt() const { return m_bCaseSensitiveDflt; }
   void SetCaseSensitiveDflt(bool on) { m_bCaseSensitiveDflt = on; }
+  CDOstrelCmpSettings* GetDoSettings(int side) const { return GetSettingsDo(side); }
+  IOstrelCmpSettingsSubject* GetSubjectBase() const { return m_pSubject; }
+  // A row is selected when it exists and its select indicator is set and not 0.
+  static bool isSelect(const RowT* row) { return row && row->select_ind_ind != SQL_NULL_DATA && row->select_ind != 0; }
+  // A column may join the key while its row has no key sequence.
+  static bool GetAddToKeyState(const RowT* row) { return row && row->key_seq_ind == SQL_NULL_DATA; }
+  // Tells the subject's window; nothing without a subject.
+  void NotifySubjectParentWindow(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (m_pSubject) m_pSubject->NotifyCmpWindow(message, wParam, lParam);
+  }
 
   // ---- binding ------------------------------------------------------------------------------
   bool AllowRowSort() const override { return false; }

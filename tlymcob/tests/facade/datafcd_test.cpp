@@ -151,6 +151,35 @@ TEST_P(DataFcdTest, ATablePairOpensAsATableFacadeWhoseMainComparisonComparesTheT
   }
 }
 
+TEST_P(DataFcdTest, TheKindsShareOneOpenTableFacadePerNodeAndFindItsMainComparison) {
+  Table(0, "cob_open_t", "id integer primary key, v varchar(5)", {"1, 'a'", "2, 'b'"});
+  Table(1, "cob_open_t", "id integer primary key, v varchar(5)", {"1, 'a'", "3, 'c'"});
+  if (HasFatalFailure()) return;
+  NODE* node = PairNode(NewFcd(), "cob_open_t");
+  const tagOpenKey key(SYNCID::CMPTABLE_FCD, node, 0);
+  COstrelBase* item = SYNCID::CMPTABLE_FCD.AcquireCmpObjFcd(node, key);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(SYNCID::CMPTABLE_FCD.AcquireCmpObjFcd(node, key), item);
+  auto* fcd = dynamic_cast<COstrelCmpTableFcd*>(item);
+  ASSERT_NE(fcd, nullptr);
+  // The table's data kind reaches the open facade's main comparison.
+  EXPECT_EQ(SYNCID::CMPTABLE_DATA.GetTlymatch(node, false, nullptr), fcd->GetCmpMain());
+  int32_t uses = 0, windows = 0;
+  ASSERT_TRUE(COstrelAppFcd::Get()->GetOpenCounts(key, uses, windows));
+  EXPECT_EQ(uses, 3);
+  ASSERT_EQ(fcd->Set(node, 0), 0) << HubText();
+  ASSERT_EQ(fcd->GetTableData()->Retrieve(node, 0), 0) << HubText();
+  EXPECT_EQ(fcd->GetTableData()->GetRowNewCount(0), 1);
+  EXPECT_EQ(fcd->GetTableData()->GetRowNewCount(1), 1);
+  EXPECT_EQ(fcd->GetTableData()->GetRowSameDifCount(1), 1);
+  fcd->Set(nullptr, 0);
+  // The last use closes it through the application's close procedure.
+  for (int i = 0; i < uses; ++i) COstrelAppFcd::Get()->Close(item, nullptr, 0);
+  COstrelAppFcd::Get()->CloseProcProcessAllWait();
+  while (COstrelAppFcd::Get()->GetUICloseCount()) COstrelAppFcd::Get()->OnIdle(0);
+  EXPECT_FALSE(COstrelAppFcd::Get()->GetOpenCounts(key, uses, windows) && uses > 0);
+}
+
 TEST_P(DataFcdTest, TablesWithoutAPrimaryKeyOrMissingAreReportedNotCompared) {
   Table(0, "cob_nokey_t", "id integer, v varchar(5)", {"1, 'a'"});
   Table(1, "cob_nokey_t", "id integer, v varchar(5)", {"1, 'a'"});
