@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/thread.h"
 #include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcom/datasource/ostreldsrepository.h"
@@ -209,39 +210,45 @@ int32_t COstrelCmpTree::UpdateProperties(int stmtID, COstrelDsRepository* given)
   return 1;
 }
 
-namespace {
-// A write that stored nothing is not a success for the setter's caller.
-int32_t SetterResult(int32_t written) { return written == 0 ? 0 : -1; }
-}  // namespace
-
-int32_t COstrelCmpTree::UpdatePropertiesKeepCmpObjCd(const char* code) {
+int32_t COstrelCmpTree::UpdatePropertiesCell(const std::function<void(CDOstrelCmpTreeAttr::tagBUF&)>& change,
+                                             int stmtID) {
   if (!HasAttrRow()) return -1;
   auto* r = m_pAttr->GetRow(0);
-  m_pAttr->SetCol(r->ind_keep_cmp_obj_cd, r->keep_cmp_obj_cd, code ? code : "");
-  return SetterResult(UpdateProperties(CDOstrelCmpTreeAttr::UpdateKeepCmpObjCdID, nullptr));
+  const CDOstrelCmpTreeAttr::tagBUF before = *r;
+  change(*r);
+  // A write that stored nothing (1 included) leaves the row as it was, so
+  // that a later read or an equal write never takes it as stored.
+  if (UpdateProperties(stmtID, nullptr) == 0) return 0;
+  *m_pAttr->GetRow(0) = before;
+  return -1;
+}
+
+int32_t COstrelCmpTree::UpdatePropertiesKeepCmpObjCd(const char* code) {
+  return UpdatePropertiesCell(
+      [&](CDOstrelCmpTreeAttr::tagBUF& r) { m_pAttr->SetCol(r.ind_keep_cmp_obj_cd, r.keep_cmp_obj_cd, code ? code : ""); },
+      CDOstrelCmpTreeAttr::UpdateKeepCmpObjCdID);
 }
 
 int32_t COstrelCmpTree::UpdatePropertiesMaxThreadCount(int16_t count) {
   if (!HasAttrRow()) return -1;
-  auto* r = m_pAttr->GetRow(0);
-  if (r->ind_max_thread_count != SQL_NULL_DATA && r->max_thread_count == count &&
-      m_pAttr->GetRowStatus(uint64_t{0}) == ROW_STATUS::NotModified)
-    return 1;
-  m_pAttr->SetCol(r->ind_max_thread_count, r->max_thread_count, count);
-  return SetterResult(UpdateProperties(CDOstrelCmpTreeAttr::UpdateMaxThreadCountID, nullptr));
+  const auto* r = m_pAttr->GetRow(0);
+  if (r->ind_max_thread_count != SQL_NULL_DATA && r->max_thread_count == count) return 1;
+  return UpdatePropertiesCell(
+      [&](CDOstrelCmpTreeAttr::tagBUF& row) { m_pAttr->SetCol(row.ind_max_thread_count, row.max_thread_count, count); },
+      CDOstrelCmpTreeAttr::UpdateMaxThreadCountID);
 }
 
 int32_t COstrelCmpTree::UpdatePropertiesRowFilterMask(uint32_t mask, bool sync) {
-  if (!HasAttrRow()) return -1;
-  auto* r = m_pAttr->GetRow(0);
   char hex[16];
   std::snprintf(hex, sizeof hex, "%08x", mask);
-  if (sync)
-    m_pAttr->SetCol(r->ind_row_filter_mask_sync, r->row_filter_mask_sync, hex);
-  else
-    m_pAttr->SetCol(r->ind_row_filter_mask, r->row_filter_mask, hex);
-  return SetterResult(UpdateProperties(
-      sync ? CDOstrelCmpTreeAttr::UpdateRowFilterMaskSyncID : CDOstrelCmpTreeAttr::UpdateRowFilterMaskID, nullptr));
+  return UpdatePropertiesCell(
+      [&](CDOstrelCmpTreeAttr::tagBUF& r) {
+        if (sync)
+          m_pAttr->SetCol(r.ind_row_filter_mask_sync, r.row_filter_mask_sync, hex);
+        else
+          m_pAttr->SetCol(r.ind_row_filter_mask, r.row_filter_mask, hex);
+      },
+      sync ? CDOstrelCmpTreeAttr::UpdateRowFilterMaskSyncID : CDOstrelCmpTreeAttr::UpdateRowFilterMaskID);
 }
 
 int32_t COstrelCmpTree::LoadAttributes(NODE* node) {
@@ -491,7 +498,9 @@ void COstrelCmpTree::RebuildVisibleList() {
 void COstrelCmpTree::FilterData(uint32_t) { RebuildVisibleList(); }
 
 void COstrelCmpTree::PostToOwner(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  NotifyParentWindow(message, wParam, lParam, true);
+  // Sent on the user-interface thread; any other thread (a worker, or a
+  // comparison's own thread) posts and never waits for the window.
+  NotifyParentWindow(message, wParam, lParam, !plt::IsUIThread());
 }
 
 void COstrelCmpTree::LogItem(const LOGTYPE& level, const std::string& text) { Log(level, text.c_str()); }

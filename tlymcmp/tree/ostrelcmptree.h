@@ -23,7 +23,7 @@
 #include "tlymcmp/tree/dostrelcmptree.h"
 #include "tlymmn/item/ostrelbase.h"
 
-class CDOstrelCmpTreeAttr;
+#include "tlymrdo/tables/ostrelcmptreeattr.h"
 class COstrelDsRepository;
 class SUBTASK_TYPE;
 class SYNCDATAOP;
@@ -209,6 +209,8 @@ class COstrelCmpTree : public COstrelBase {
   int32_t InitForSchedulerTask();
   // 0 started (or running for this node), 1 already initialised, -1 refused.
   int32_t InitNodeThread(CQVThread* parent);
+  // Waits for the initialisation thread, when there is one: its result, or -1.
+  int32_t WaitInitThread();
   uint32_t Initialize(std::vector<NODE*> nodes, CQVThread* thread);
   // Prepares the nodes on the thread: 0, or RC_STOPPED when stopped.
   uint32_t InitNodes(std::vector<NODE*>& nodes, CQVThread* thread);
@@ -263,6 +265,8 @@ class COstrelCmpTree : public COstrelBase {
   void LogItem(const LOGTYPE& level, const std::string& text);
   int32_t LoadAttributes(NODE* node);
   bool HasAttrRow() const;
+  int32_t UpdatePropertiesCell(const std::function<void(TDOstrelCmpTreeAttr::tagOstrelCmpTreeAttr&)>& change,
+                               int stmtID);
   static uint32_t InitNodeThreadProc(void* param);
   static uint32_t NodeThreadProc(void* param);
 

@@ -124,20 +124,23 @@ int32_t COstrelCmpTree::InitNodeThread(CQVThread* parent) {
   return 0;
 }
 
+int32_t COstrelCmpTree::WaitInitThread() {
+  CThreadNode* t;
+  {
+    std::lock_guard g(m_csInit);
+    t = m_pThreadInit.get();
+  }
+  if (!t) return -1;
+  t->Join();
+  return static_cast<int32_t>(t->GetExitCode());
+}
+
 int32_t COstrelCmpTree::InitForSchedulerTask() {
   Enable(true);
   if (!GetNode()) return -1;
   int32_t rc = InitNodeThread(CQVThread::GetWorkerThread());
   if (rc == 1) return 0;
-  if (rc == 0) {
-    CThreadNode* t;
-    {
-      std::lock_guard g(m_csInit);
-      t = m_pThreadInit.get();
-    }
-    if (t) t->Join();
-    if (t && t->GetExitCode() == 0) return 0;
-  }
+  if (rc == 0 && WaitInitThread() == 0) return 0;
   std::string link;
   if (GetNode()) GetNode()->GetNameAsLink(link, nullptr);
   CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to initialize items view for item " + link, "Initialize", 0,

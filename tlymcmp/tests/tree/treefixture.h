@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/msgqueue.h"
+#include "testsupport/logcapture.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcmp/tests/facade/facadefixture.h"
 #include "tlymcmp/tree/ostrelcmptree.h"
@@ -143,7 +144,17 @@ class TreeTest : public fcdtest::FacadeTest {
     m_tree->Enable(true);
     EXPECT_EQ(m_tree->AddNodeThread(Uses(m_items)), 0u);
   }
-  std::string AllMessagesText() { return ""; }
+  // Whether a line or message the hub was told holds the text.
+  bool Told(const std::string& text) {
+    for (const std::string& t : m_hub->Texts())
+      if (t.find(text) != std::string::npos) return true;
+    return false;
+  }
+  std::string AllMessagesText() {
+    std::string out;
+    for (const std::string& t : m_hub->Texts()) out += t + "\n";
+    return out;
+  }
   // Every count equals the number of rows carrying its mark.
   void ExpectCountsMatchMarks() {
     CDOstrelCmpTree& d = m_tree->GetDo();
@@ -174,6 +185,7 @@ class TreeTest : public fcdtest::FacadeTest {
   }
 
   static inline int s_nFolder = 0;
+  tlytest::HubCapture m_hub;
   mmntest::TestFcd m_fcd;
   ItemCmp m_main;
   TestOwner m_owner;
