@@ -205,6 +205,18 @@ class COstrelCmpTree : public COstrelBase {
   void AddToSpawned(CQVThread* thread, int64_t rowID, const SYNCDATAOP& op, int side);
   void RemoveFromSpawned(CQVThread* thread);
 
+  // ---- run log of scheduled runs: 0, or -1 on failure (logged; the task goes on)
+  // Writes one Pending run row per item and one side row per distinct side.
+  int32_t LogRunStart(const std::vector<NODE*>& nodes, int32_t runID);
+  // LogRunStart over the pending set.
+  int32_t LogRunStartComparison(int32_t runID);
+  // Writes the tree's run row and its two side rows from the counts.
+  int32_t LogRunEnd(int32_t runID);
+  // The comparison id of an item's node (the item's stored comparison); -1
+  // when there is none.
+  using CmprsnOidSource = std::function<int32_t(const NODE* node)>;
+  void SetCmprsnOidSource(CmprsnOidSource source) { m_fnCmprsnOid = std::move(source); }
+
   // ---- initialisation
   int32_t InitForSchedulerTask();
   // 0 started (or running for this node), 1 already initialised, -1 refused.
@@ -300,6 +312,7 @@ class COstrelCmpTree : public COstrelBase {
   uint32_t m_nProcessors = 0;
   ItemCollector m_fnCollect;
   VirtualInit m_fnVirtualInit;
+  CmprsnOidSource m_fnCmprsnOid;
 
   std::unique_ptr<CDOstrelCmpTreeAttr> m_pAttr;
   CDOstrelCmpTree m_do;

@@ -281,3 +281,66 @@ TEST_P(CmpTreeBindTest, CountsStayInLineUnderConcurrentEvents) {
 
 INSTANTIATE_TEST_SUITE_P(Servers, CmpTreeBindTest, ::testing::ValuesIn(tlytest::ServerKinds()),
                          tlytest::ServerParamName);
+
+class CmpTreeRunLogTest : public TreeTest {
+ protected:
+  int32_t NewRun() {
+    Exec("insert into ostrel_run (node_no, run_status_cd) values (" + std::to_string(m_folder->GetNodeNo()) +
+         ", 'PENDING')");
+    return std::stoi(Scalar("select max(run_oid) from ostrel_run"));
+  }
+};
+
+TEST_P(CmpTreeRunLogTest, RunRowsAtTheStartAndStatisticsAtTheEnd) {
+  BindAndAdmit();
+  m_tree->SetCmprsnOidSource([](const NODE* n) { return n->GetNodeNo() + 5000; });
+  // One item compares a result set with itself: one side row.
+  m_items[9]->SetRsOid(1, m_items[9]->GetRsOid(0));
+  const int32_t run = NewRun();
+  std::vector<NODE*> nodes(m_items.begin(), m_items.begin() + 3);
+  nodes.push_back(m_items[9]);
+  EXPECT_EQ(m_tree->LogRunStart(nodes, run), 0) << AllMessagesText();
+  const std::string where = " where run_oid = " + std::to_string(run);
+  EXPECT_EQ(Count("ostrel_comparison_run" + where), 4);
+  EXPECT_EQ(Count("ostrel_comparison_run" + where + " and run_status_cd like 'PENDING%'"), 4);
+  EXPECT_EQ(Count("ostrel_comparison_run_side" + where), 7);
+
+  // Two items end with errors on side 1, one of them twice.
+  treetest::ItemCmp a, b;
+  m_tree->OnCompareBegin(&a, m_items[0], nullptr, false);
+  m_tree->OnCompareBegin(&b, m_items[1], nullptr, false);
+  m_tree->OnFirstUpdateError(&a, nullptr, 1, SYNCITEM_UPDTYPE::Del);
+  m_tree->OnFirstUpdateError(&a, nullptr, 1, SYNCITEM_UPDTYPE::Ins);
+  m_tree->OnFirstUpdateError(&b, nullptr, 1, SYNCITEM_UPDTYPE::Ins);
+  m_tree->OnCompareEnding(&a, nullptr, -1);
+  m_tree->OnCompareEnding(&b, nullptr, 0);
+  EXPECT_EQ(m_tree->LogRunEnd(run), 0) << AllMessagesText();
+  EXPECT_EQ(Scalar("select item_count from ostrel_node_run" + where), "10");
+  EXPECT_EQ(Scalar("select item_error from ostrel_node_run" + where), "1");
+  EXPECT_EQ(Scalar("select item_complete from ostrel_node_run" + where), "1");
+  EXPECT_EQ(Scalar("select item_pending from ostrel_node_run" + where), "8");
+  EXPECT_EQ(Scalar("select item_not_compared from ostrel_node_run" + where), "9");
+  EXPECT_EQ(Count("ostrel_node_run_side" + where), 2);
+  EXPECT_EQ(Scalar("select has_row_updates_error from ostrel_node_run_side" + where + " and rs_oid = 2"), "2");
+  EXPECT_EQ(Scalar("select has_row_upd_error_del from ostrel_node_run_side" + where + " and rs_oid = 2"), "1");
+  EXPECT_EQ(Scalar("select has_row_updates_error from ostrel_node_run_side" + where + " and rs_oid = 1"), "0");
+
+  // Run id -1 writes nothing.
+  const int before = Count("ostrel_node_run");
+  EXPECT_EQ(m_tree->LogRunEnd(-1), -1);
+  EXPECT_EQ(m_tree->LogRunStart(nodes, -1), -1);
+  EXPECT_EQ(Count("ostrel_node_run"), before);
+}
+
+TEST_P(CmpTreeRunLogTest, AFailedStartWritesNothingAndTheTaskGoesOn) {
+  BindAndAdmit();
+  // Without comparison ids the rows cannot be stored: one transaction, rolled back.
+  const int32_t run = NewRun();
+  EXPECT_EQ(m_tree->LogRunStart(std::vector<NODE*>(m_items.begin(), m_items.begin() + 2), run), 0);
+  EXPECT_TRUE(Told("Failed to log items run start detail for run_oid " + std::to_string(run))) << AllMessagesText();
+  EXPECT_EQ(Count("ostrel_comparison_run where run_oid = " + std::to_string(run)), 0);
+  EXPECT_EQ(Count("ostrel_comparison_run_side where run_oid = " + std::to_string(run)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, CmpTreeRunLogTest, ::testing::ValuesIn(tlytest::ServerKinds()),
+                         tlytest::ServerParamName);
