@@ -76,6 +76,10 @@ bool HasEffectiveNoRowNewDif(const COstrelBase* item) {
 }
 bool AllowContinue(const COstrelBase* item) { return item && item->AllowContinue(); }
 bool IsDeleteOn(const COstrelBase* item, int side) {
+  if (const IOstrelCmpTreeItemCounts* counts = AsCounts(item)) {
+    int on = counts->IsSyncDeleteOn(side);
+    if (on >= 0) return on != 0;
+  }
   const COstrelCmpBase* c = AsCmp(item);
   return c && c->GetEffectivePropertySyncItem(SYNCITEM_UPDTYPE::Del, side);
 }

@@ -35,6 +35,12 @@ class IOstrelCmpTreeItemCounts {
   virtual int16_t GetColIgnoreCount() const = 0;
   virtual int16_t GetColExcludeSelCount(int side) const = 0;
   virtual bool IsSomeUpdated() const = 0;
+  // Whether the side's deletes are on for synchronizing: 1 on, 0 off, -1 as
+  // the comparison's effective setting says.
+  virtual int IsSyncDeleteOn(int side) const {
+    (void)side;
+    return -1;
+  }
 };
 
 // The tree's reading of an item's comparison object: what a data comparison

@@ -344,3 +344,70 @@ TEST_P(CmpTreeRunLogTest, AFailedStartWritesNothingAndTheTaskGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(Servers, CmpTreeRunLogTest, ::testing::ValuesIn(tlytest::ServerKinds()),
                          tlytest::ServerParamName);
+
+TEST_P(CmpTreeBindTest, AnInsertUpdatePassEndsByTheTargetSidesDeletes) {
+  BindAndAdmit();
+  const int64_t row = m_tree->GetItemRowID(m_items[5]);
+  struct Case {
+    const SYNCDATAOP* op;
+    int deleteOn;
+    const TASK_STATUS* status;
+  } cases[] = {
+      {&SYNCDATAOP::InsUpd, 1, &TASK_STATUS::CompleteInsUpdPass},
+      {&SYNCDATAOP::InsUpd, 0, &TASK_STATUS::Complete},
+      {&SYNCDATAOP::All, 1, &TASK_STATUS::Complete},
+  };
+  for (const Case& c : cases) {
+    treetest::ItemCmp cmp;
+    cmp.m_nDeleteOn[1] = c.deleteOn;
+    CQVThread pass(nullptr, nullptr);
+    m_tree->AddToSpawned(&pass, row, *c.op, 1);
+    m_tree->OnSaveBegin(&cmp, m_items[5], &pass);
+    m_tree->OnSaveEnding(&cmp, &pass, 0);
+    m_tree->RemoveFromSpawned(&pass);
+    EXPECT_EQ(m_tree->GetDo().GetRow(row)->task_status, c.status) << c.op->GetCD() << " " << c.deleteOn;
+    EXPECT_EQ(m_tree->GetDo().GetCompTaskStatus(row),
+              c.status->Is(TASK_STATUS::Complete) ? "Synchronized" : "Synchronized (ins/upd pass)");
+    ExpectCountsMatchMarks();
+    m_tree->OnClearComparison(&cmp, m_items[5], nullptr);
+  }
+}
+
+TEST_P(CmpTreeBindTest, FoldersAddedAndNodesRenamedOnWorkers) {
+  ASSERT_EQ(m_tree->Set(m_folder, 0), 0);
+  m_tree->Enable(true);
+  // Below the new folder: two items and a node that is none.
+  NODE* sub = Own(new NODE(NODETYPE::COMPARISON_FOLDER));
+  NODE* info = Own(new NODE(NODETYPE::DUMMY));
+  NODE* x = Item("x", 600);
+  NODE* y = Item("y", 610);
+  m_tree->SetItemCollector([&](NODE* n, std::vector<NODE*>& out) {
+    if (n != sub) return;  // the tree's own node has no items yet
+    for (NODE* c : {x, info, y}) {
+      c->Acquire();
+      out.push_back(c);
+    }
+  });
+  EXPECT_EQ(m_tree->InitForSchedulerTask(), 0);
+  NodeList added{sub};
+  m_tree->OnAddNode(m_folder, added);
+  m_tree->WaitNodeThreads();
+  EXPECT_EQ(m_tree->GetAllCount(), 2u);
+  EXPECT_NE(m_tree->GetItemRowID(x), -1);
+  EXPECT_EQ(m_tree->GetItemRowID(info), -1);
+  EXPECT_EQ(info->GetRefCount(), 1);
+
+  // A renamed item gets a fresh row.
+  const int64_t old = m_tree->GetItemRowID(x);
+  NODE before(*x);
+  x->SetNodeName("x2");
+  m_tree->OnNodeItemChange(x, &before);
+  m_tree->WaitNodeThreads();
+  const int64_t fresh = m_tree->GetItemRowID(x);
+  EXPECT_NE(fresh, -1);
+  EXPECT_NE(fresh, old);
+  EXPECT_EQ(m_tree->GetDo().GetRow(old), nullptr);
+  EXPECT_EQ(m_tree->GetAllCount(), 2u);
+  EXPECT_EQ(x->GetRefCount(), 2);
+  ExpectCountsMatchMarks();
+}

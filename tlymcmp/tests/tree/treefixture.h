@@ -66,6 +66,8 @@ class ItemCmp : public COstrelCmpDyn, public IOstrelCmpTreeItemCounts {
   int16_t GetColExcludeSelCount(int side) const override { return m_nColExclude[side & 1]; }
   bool IsSomeUpdated() const override { return false; }
   bool AllowContinue() const override { return m_bContinue; }
+  int IsSyncDeleteOn(int side) const override { return m_nDeleteOn[side & 1]; }
+  int m_nDeleteOn[2] = {0, 0};
   int32_t m_nUpd[2][3] = {{-1, -1, -1}, {-1, -1, -1}};
   int32_t m_nErr[2][3] = {{-1, -1, -1}, {-1, -1, -1}};
   int16_t m_nColNew[2] = {-1, -1};
