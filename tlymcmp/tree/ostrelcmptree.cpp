@@ -440,6 +440,11 @@ void COstrelCmpTree::ClearComparisonInfo(tagBUF* row) {
 
 // ---- lookups ---------------------------------------------------------------------
 
+COstrelCmpTree::tagBUF* COstrelCmpTree::FindRow(int64_t rowID) {
+  std::lock_guard g(m_csItemMap);
+  return m_do.GetRow(rowID);
+}
+
 int64_t COstrelCmpTree::GetItemRowID(const NODE* node) {
   if (!node) return -1;
   std::lock_guard g(m_csItemMap);

@@ -182,6 +182,9 @@ class COstrelCmpTree : public COstrelBase {
   NODE* GetNodeAt(int32_t position);
   std::vector<int64_t> GetVisibleList();
   int64_t GetActiveRowID(const COstrelBase* cmp);
+  // The item lock: held for reading while a row is used, for writing by removal.
+  CQVLock& GetItemLock() { return m_lockItem; }
+  tagBUF* GetRowOf(int64_t rowID) { return FindRow(rowID); }
   void LockRowID(int64_t rowID);
   void UnlockRowID(int64_t rowID);
   IOstrelCmpTreeOwner* GetOwner() const { return m_pOwner; }
@@ -261,6 +264,8 @@ class COstrelCmpTree : public COstrelBase {
   // Moves the row to the status, keeping the counts (Active is counted by
   // the active-comparison map).
   void SetRowStatus(tagBUF* row, const TASK_STATUS& status);
+  // The row of the id, looked up under the item-map lock (never under a row lock).
+  tagBUF* FindRow(int64_t rowID);
   void SetSameMark(tagBUF* row, int index, bool on);
   void SetNewMark(tagBUF* row, int side, bool on);
   void SetNoneMark(tagBUF* row, bool on);

@@ -42,21 +42,30 @@ bool COstrelCmpTree::FindSpawned(CQVThread* thread, tagSpawned& out) {
 }
 
 void COstrelCmpTree::AddToSpawned(CQVThread* thread, int64_t rowID, const SYNCDATAOP& op, int side) {
+  tagBUF* row = FindRow(rowID);
   LockRowID(rowID);
   {
     std::lock_guard g(m_csSpawned);
     m_mapSpawned[thread] = {rowID, &op, side};
-    if (tagBUF* row = m_do.GetRow(rowID)) row->cmp_thread = thread;
+    if (row) row->cmp_thread = thread;
   }
   UnlockRowID(rowID);
 }
 
 void COstrelCmpTree::RemoveFromSpawned(CQVThread* thread) {
-  std::lock_guard g(m_csSpawned);
-  auto it = m_mapSpawned.find(thread);
-  if (it == m_mapSpawned.end()) return;
-  if (tagBUF* row = m_do.GetRow(it->second.rowID)) row->cmp_thread = nullptr;
-  m_mapSpawned.erase(it);
+  int64_t rowID;
+  {
+    std::lock_guard g(m_csSpawned);
+    auto it = m_mapSpawned.find(thread);
+    if (it == m_mapSpawned.end()) return;
+    rowID = it->second.rowID;
+    m_mapSpawned.erase(it);
+  }
+  tagBUF* row = FindRow(rowID);
+  if (!row) return;
+  LockRowID(rowID);
+  if (row->cmp_thread == thread) row->cmp_thread = nullptr;
+  UnlockRowID(rowID);
 }
 
 void COstrelCmpTree::OnSubTaskBegin(const SUBTASK_TYPE& kind, COstrelBase* cmp, NODE* node, CQVThread* thread) {
@@ -82,12 +91,9 @@ void COstrelCmpTree::OnSubTaskBegin(const SUBTASK_TYPE& kind, COstrelBase* cmp, 
       first = true;
     }
   }
+  tagBUF* row = FindRow(rowID);
+  if (!row) return;
   LockRowID(rowID);
-  tagBUF* row = m_do.GetRow(rowID);
-  if (!row) {
-    UnlockRowID(rowID);
-    return;
-  }
   SetRowStatus(row, TASK_STATUS::ACTIVE);
   tagSpawned spawned;
   const bool registered = FindSpawned(thread, spawned);
@@ -96,8 +102,12 @@ void COstrelCmpTree::OnSubTaskBegin(const SUBTASK_TYPE& kind, COstrelBase* cmp, 
       UnlockRowID(rowID);
       return;
     }
-    row->cmp = cmp;
-    row->cmp_use = COstrelAppFcd::Exists() && COstrelAppFcd::Get()->IncrementRefCount(cmp);
+    // The row keeps the comparison only with a use of it at the application,
+    // so that it never reads an object that has gone.
+    if (COstrelAppFcd::Exists() && COstrelAppFcd::Get()->IncrementRefCount(cmp)) {
+      row->cmp = cmp;
+      row->cmp_use = true;
+    }
   }
   if (kind.Is(SUBTASK_TYPE::COMPARE) || kind.Is(SUBTASK_TYPE::RECOMPARE)) {
     for (int side = 0; side < 2; ++side) {
@@ -185,12 +195,9 @@ void COstrelCmpTree::OnSubTaskEnding(const SUBTASK_TYPE& kind, COstrelBase* cmp,
   const std::string link = NodeLink(node);
   (void)saveAs;
 
+  tagBUF* row = FindRow(rowID);
+  if (!row) return;
   LockRowID(rowID);
-  tagBUF* row = m_do.GetRow(rowID);
-  if (!row) {
-    UnlockRowID(rowID);
-    return;
-  }
   if (kind.Is(SUBTASK_TYPE::COMPARE) || kind.Is(SUBTASK_TYPE::SAVE) || kind.Is(SUBTASK_TYPE::RECOMPARE)) {
     if (status->IsComplete()) {
       if (noDif) SetSameMark(row, 1, true);
@@ -272,10 +279,14 @@ namespace {
 template <class F>
 void OnTreeRowCount(COstrelCmpTree& tree, bool running, COstrelBase* item, F change) {
   if (running) return;
+  // The item lock keeps the row from being removed meanwhile.
+  CTreeItemRead itemRead(tree.GetItemLock());
   int64_t rowID = tree.GetActiveRowID(item);
   if (rowID == -1) return;
+  COstrelCmpTree::tagBUF* row = tree.GetRowOf(rowID);
+  if (!row) return;
   tree.LockRowID(rowID);
-  if (COstrelCmpTree::tagBUF* row = tree.GetDo().GetRow(rowID)) change(row, rowID);
+  change(row, rowID);
   tree.UnlockRowID(rowID);
 }
 }  // namespace
@@ -335,12 +346,12 @@ void COstrelCmpTree::OnSetFailed(COstrelBase* item, NODE* node, CQVThread* threa
     std::lock_guard p(m_csPending);
     m_setPending.erase(node);
   }
-  LockRowID(rowID);
-  if (tagBUF* row = m_do.GetRow(rowID)) {
+  if (tagBUF* row = FindRow(rowID)) {
+    LockRowID(rowID);
     SetRowStatus(row, canceled ? TASK_STATUS::PENDING : TASK_STATUS::ERR);
     if (registered) AddToClose(row);
+    UnlockRowID(rowID);
   }
-  UnlockRowID(rowID);
   if (registered)
     LogItem(canceled ? LOGTYPE::STATUS : LOGTYPE::ERR,
             NodeLink(node) + " " +
@@ -360,10 +371,10 @@ void COstrelCmpTree::OnRetrieveNodeEnding(COstrelBase* item, CQVThread* thread, 
                        cmptreeitem::HasNoRowNewDif(item)) ||
                       !cmptreeitem::IsRetrieved(item);
   if (!giveUp) return;
-  LockRowID(spawned.rowID);
-  if (tagBUF* row = m_do.GetRow(spawned.rowID)) {
+  if (tagBUF* row = FindRow(spawned.rowID)) {
+    LockRowID(spawned.rowID);
     CaptureCmpResults(item, row);
     AddToClose(row);
+    UnlockRowID(spawned.rowID);
   }
-  UnlockRowID(spawned.rowID);
 }

@@ -157,12 +157,8 @@ void COstrelCmpTree::CompleteOpenItem(int64_t rowID, NODE* node, COstrelBase* cm
     std::lock_guard g(m_csPending);
     if (m_bAllItems) m_setPending.erase(node);
   }
+  tagBUF* row = FindRow(rowID);
   LockRowID(rowID);
-  tagBUF* row;
-  {
-    std::lock_guard g(m_csItemMap);
-    row = m_do.GetRow(rowID);
-  }
   if (row) {
     SetComparedMark(row, true);
     row->synchronized = cmptreeitem::IsSomeUpdated(cmp);
