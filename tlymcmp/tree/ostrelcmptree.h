@@ -118,6 +118,15 @@ class COstrelCmpTree : public COstrelBase {
   bool IsInitialized() const { return m_bInitialized.load(); }
   void Enable(bool on);
 
+  // ---- clearing
+  // Clears the items' comparisons: flag 1 the compared ones, flag 2 the
+  // synchronized ones. An active item is refused with a warning; the others
+  // are still cleared.
+  void ClearComparisons(uint32_t flags);
+  void ClearComparisons(const std::vector<NODE*>& nodes, uint32_t flags);
+  // Canceled and Complete (ins/upd pass) items become Pending again.
+  void ClearTransientStatus();
+
   // ---- counts
   int32_t GetTaskStatusCount(const TASK_STATUS& status) const;
   int32_t GetActiveCount() const;

@@ -247,9 +247,7 @@ TEST_P(CmpTreeBindTest, AStopWhileVirtualItemsAreRegisteredLeavesTheTreeUninitia
   EXPECT_EQ(m_tree->GetAllCount(), 0u);
   EXPECT_EQ(v->GetRefCount(), 1);
   EXPECT_TRUE(Told("Operation was canceled by user")) << AllMessagesText();
-  bool ended = false;
-  for (const auto& g : m_wnd.All()) ended |= g.message == COstrelCmpTree::WM_INIT_END && g.wParam == 4096u;
-  EXPECT_TRUE(ended);
+  EXPECT_TRUE(m_wnd.WaitFor(COstrelCmpTree::WM_INIT_END, 4096u));
 }
 
 TEST_P(CmpTreeBindTest, CountsStayInLineUnderConcurrentEvents) {
@@ -409,5 +407,38 @@ TEST_P(CmpTreeBindTest, FoldersAddedAndNodesRenamedOnWorkers) {
   EXPECT_EQ(m_tree->GetDo().GetRow(old), nullptr);
   EXPECT_EQ(m_tree->GetAllCount(), 2u);
   EXPECT_EQ(x->GetRefCount(), 2);
+  ExpectCountsMatchMarks();
+}
+
+TEST_P(CmpTreeBindTest, ClearingResetsItemsAndRefusesActiveOnes) {
+  BindAndAdmit();
+  treetest::ItemCmp done, canceled;
+  m_tree->OnCompareBegin(&done, m_items[0], nullptr, false);
+  m_tree->OnCompareEnding(&done, nullptr, 0);
+  m_tree->OnCompareBegin(&canceled, m_items[1], nullptr, false);
+  m_tree->OnCompareEnding(&canceled, nullptr, COstrelCmpTree::RC_STOPPED);
+  EXPECT_EQ(m_tree->GetCompleteCount(), 1);
+  EXPECT_EQ(m_tree->GetCanceledCount(), 1);
+  EXPECT_TRUE(m_tree->AllowContinue());
+
+  // A whole-tree resume finds nothing pending: the canceled item is pending again.
+  m_tree->ClearTransientStatus();
+  EXPECT_EQ(m_tree->GetCanceledCount(), 0);
+  EXPECT_EQ(m_tree->GetPendingCount(), 9);
+  ExpectCountsMatchMarks();
+
+  // Clearing the compared items: the complete one is reset to Pending, not compared.
+  m_wnd.Clear();
+  m_tree->ClearComparisons(1);
+  EXPECT_EQ(m_tree->GetCompleteCount(), 0);
+  EXPECT_EQ(m_tree->GetPendingCount(), 10);
+  EXPECT_EQ(m_tree->GetNotComparedCount(), 10);
+  bool cleared = false;
+  for (const auto& g : m_wnd.All()) cleared |= g.message == COstrelCmpTree::WM_ITEMS_CLEARED && g.wParam == 0;
+  EXPECT_TRUE(cleared);
+  ExpectCountsMatchMarks();
+  // Items neither compared nor synchronized are reset again; nothing moves twice.
+  m_tree->ClearComparisons(2);
+  EXPECT_EQ(m_tree->GetPendingCount(), 10);
   ExpectCountsMatchMarks();
 }

@@ -43,6 +43,16 @@ class OwnerWindow : public plt::Window {
     for (const Got& g : All()) out.push_back(g.message);
     return out;
   }
+  // Waits, dispatching, until the message has arrived (a message posted when
+  // a thread has exited comes from a monitor thread after the join).
+  bool WaitFor(uint32_t message, uintptr_t wParam) {
+    for (int i = 0; i < 1000; ++i) {
+      for (const Got& g : All())
+        if (g.message == message && g.wParam == wParam) return true;
+      plt::MsgWaitAny({}, 100, 0, 0);
+    }
+    return false;
+  }
   void Clear() {
     plt::ProcessMessageQueue();
     std::lock_guard g(m_lock);
