@@ -21,13 +21,13 @@
 #include "tlymcmp/tree/cmptreelock.h"
 #include "tlymcmp/tree/cmptreeowner.h"
 #include "tlymcmp/tree/dostrelcmptree.h"
+#include "tlymcom/vocab/tasktype.h"
 #include "tlymmn/item/ostrelbase.h"
-
 #include "tlymrdo/tables/ostrelcmptreeattr.h"
+
 class COstrelDsRepository;
 class SUBTASK_TYPE;
 class SYNCDATAOP;
-class TASK_STATUS;
 
 class COstrelCmpTree : public COstrelBase {
  public:
