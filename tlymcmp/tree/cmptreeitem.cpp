@@ -1,0 +1,87 @@
+#include "tlymcmp/engine/ostrelcmpbase.h"
+#include "tlymcmp/tree/cmptreeowner.h"
+#include "tlymcom/vocab/syncvocab.h"
+
+namespace cmptreeitem {
+
+const COstrelCmpBase* AsCmp(const COstrelBase* item) { return dynamic_cast<const COstrelCmpBase*>(item); }
+
+namespace {
+const IOstrelCmpTreeItemCounts* AsCounts(const COstrelBase* item) {
+  return dynamic_cast<const IOstrelCmpTreeItemCounts*>(item);
+}
+}  // namespace
+
+int64_t GetRowNewCount(const COstrelBase* item, int side) {
+  const COstrelCmpBase* c = AsCmp(item);
+  return c ? c->GetRowNewCount(side) : -1;
+}
+int64_t GetRowSameDifCount(const COstrelBase* item, int kind) {
+  const COstrelCmpBase* c = AsCmp(item);
+  return c ? c->GetRowSameDifCount(kind) : -1;
+}
+int64_t GetRowCount(const COstrelBase* item, int side) {
+  const COstrelCmpBase* c = AsCmp(item);
+  if (!c || !c->IsRetrieved()) return -1;
+  uint64_t available = 0;
+  return static_cast<int64_t>(c->GetRowCountEx(side, available));
+}
+uint64_t GetRowAllCount(const COstrelBase* item) {
+  const COstrelCmpBase* c = AsCmp(item);
+  return c ? c->GetRowAllCount() : 0;
+}
+int32_t GetUpdatedRowCount(const COstrelBase* item, int side, int type) {
+  const IOstrelCmpTreeItemCounts* c = AsCounts(item);
+  return c ? c->GetUpdatedRowCount(side, type) : -1;
+}
+int32_t GetUpdatesErrorCount(const COstrelBase* item, int side, int type) {
+  const IOstrelCmpTreeItemCounts* c = AsCounts(item);
+  return c ? c->GetUpdatesErrorCount(side, type) : -1;
+}
+int16_t GetColNewCount(const COstrelBase* item, int side) {
+  const IOstrelCmpTreeItemCounts* c = AsCounts(item);
+  return c ? c->GetColNewCount(side) : -1;
+}
+int16_t GetColIgnoreCount(const COstrelBase* item) {
+  const IOstrelCmpTreeItemCounts* c = AsCounts(item);
+  return c ? c->GetColIgnoreCount() : -1;
+}
+int16_t GetColExcludeSelCount(const COstrelBase* item, int side) {
+  const IOstrelCmpTreeItemCounts* c = AsCounts(item);
+  return c ? c->GetColExcludeSelCount(side) : -1;
+}
+bool IsSomeUpdated(const COstrelBase* item) {
+  const IOstrelCmpTreeItemCounts* c = AsCounts(item);
+  return c && c->IsSomeUpdated();
+}
+bool IsCompared(const COstrelBase* item) {
+  const COstrelCmpBase* c = AsCmp(item);
+  return c && c->IsCompared();
+}
+bool IsRetrieved(const COstrelBase* item) {
+  const COstrelCmpBase* c = AsCmp(item);
+  return c && c->IsRetrieved();
+}
+bool IsMainRunning(const COstrelBase* item) {
+  const COstrelCmpBase* c = AsCmp(item);
+  return c && c->IsMainRunning();
+}
+bool HasNoRowNewDif(const COstrelBase* item) {
+  const COstrelCmpBase* c = AsCmp(item);
+  return c && c->HasNoRowNewDif();
+}
+bool HasEffectiveNoRowNewDif(const COstrelBase* item) {
+  const COstrelCmpBase* c = AsCmp(item);
+  return c && c->HasEffectiveNoRowNewDif();
+}
+bool AllowContinue(const COstrelBase* item) { return item && item->AllowContinue(); }
+bool IsDeleteOn(const COstrelBase* item, int side) {
+  if (const IOstrelCmpTreeItemCounts* counts = AsCounts(item)) {
+    int on = counts->IsSyncDeleteOn(side);
+    if (on >= 0) return on != 0;
+  }
+  const COstrelCmpBase* c = AsCmp(item);
+  return c && c->GetEffectivePropertySyncItem(SYNCITEM_UPDTYPE::Del, side);
+}
+
+}  // namespace cmptreeitem

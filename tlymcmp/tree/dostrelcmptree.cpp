@@ -1,0 +1,230 @@
+#include "tlymcmp/tree/dostrelcmptree.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "tlymcmp/tree/cmptreeowner.h"
+#include "tlymcom/vocab/tasktype.h"
+#include "tlymmn/workspace/node.h"
+
+const char* const CDOstrelCmpTree::szCN_name = "Name";
+const char* const CDOstrelCmpTree::szCN_task = "Task";
+const char* const CDOstrelCmpTree::szCN_percent_done = "Progress";
+const char* const CDOstrelCmpTree::szCN_col_count_new[2] = {"New Col 1", "New Col 2"};
+const char* const CDOstrelCmpTree::szCN_col_count_ignore = "Ignore";
+const char* const CDOstrelCmpTree::szCN_col_count_exclude[2] = {"Exclude from Select 1", "Exclude from Select 2"};
+const char* const CDOstrelCmpTree::szCN_row_upd_count[2][3] = {{"Deleted 1", "Inserted 1", "Updated 1"},
+                                                               {"Deleted 2", "Inserted 2", "Updated 2"}};
+const char* const CDOstrelCmpTree::szCN_row_updates_error_count[2] = {"Errors 1", "Errors 2"};
+const char* const CDOstrelCmpTree::szCN_row_count_new[2] = {"New 1", "New 2"};
+const char* const CDOstrelCmpTree::szCN_row_count_same_dif[2] = {"Different", "Same"};
+const char* const CDOstrelCmpTree::szCN_row_count[2] = {"Rows 1", "Rows 2"};
+const char* const CDOstrelCmpTree::szCN_status = "Status";
+
+int32_t CDOstrelCmpTree::SetDataObject(const std::string& schemTerm0, const std::string& schemTerm1) {
+  ClearDataObject();
+  const std::string terms[2] = {schemTerm0, schemTerm1};
+  const bool same = !terms[0].empty() && terms[0].size() == terms[1].size() &&
+                    std::equal(terms[0].begin(), terms[0].end(), terms[1].begin(),
+                               [](char a, char b) { return std::tolower(uint8_t(a)) == std::tolower(uint8_t(b)); });
+  for (int side = 0; side < 2; ++side) {
+    if (terms[side].empty()) continue;
+    m_strSchemColumn[side] = same ? terms[side] + " " + std::to_string(side + 1) : terms[side];
+    m_vColumns.push_back(m_strSchemColumn[side]);
+  }
+  m_vColumns.insert(m_vColumns.end(), {szCN_name, szCN_task, szCN_percent_done});
+  for (const char* c : szCN_col_count_new) m_vColumns.push_back(c);
+  m_vColumns.push_back(szCN_col_count_ignore);
+  for (const char* c : szCN_col_count_exclude) m_vColumns.push_back(c);
+  for (const auto& side : szCN_row_upd_count)
+    for (const char* c : side) m_vColumns.push_back(c);
+  for (const char* c : szCN_row_updates_error_count) m_vColumns.push_back(c);
+  for (const char* c : szCN_row_count_new) m_vColumns.push_back(c);
+  for (const char* c : szCN_row_count_same_dif) m_vColumns.push_back(c);
+  for (const char* c : szCN_row_count) m_vColumns.push_back(c);
+  m_vColumns.push_back(szCN_status);
+  return 0;
+}
+
+void CDOstrelCmpTree::ClearDataObject() {
+  m_vColumns.clear();
+  m_strSchemColumn[0].clear();
+  m_strSchemColumn[1].clear();
+}
+
+int32_t CDOstrelCmpTree::GetColNum(const char* name) const {
+  for (size_t i = 0; i < m_vColumns.size(); ++i)
+    if (m_vColumns[i] == name) return static_cast<int32_t>(i);
+  return -1;
+}
+
+int32_t CDOstrelCmpTree::GetColNumObjectSchem(int side) const {
+  const std::string& n = m_strSchemColumn[side & 1];
+  return n.empty() ? -1 : GetColNum(n.c_str());
+}
+
+int64_t CDOstrelCmpTree::AddRow() {
+  m_vRows.push_back(std::make_unique<tagBUF>());
+  ++m_nRows;
+  return static_cast<int64_t>(m_vRows.size() - 1);
+}
+
+CDOstrelCmpTree::tagBUF* CDOstrelCmpTree::GetRow(int64_t rowID) {
+  if (rowID < 0 || static_cast<uint64_t>(rowID) >= m_vRows.size()) return nullptr;
+  return m_vRows[static_cast<size_t>(rowID)].get();
+}
+
+const CDOstrelCmpTree::tagBUF* CDOstrelCmpTree::GetRow(int64_t rowID) const {
+  return const_cast<CDOstrelCmpTree*>(this)->GetRow(rowID);
+}
+
+std::unique_ptr<CDOstrelCmpTree::tagBUF> CDOstrelCmpTree::DeleteRow(int64_t rowID) {
+  if (!GetRow(rowID)) return nullptr;
+  std::unique_ptr<tagBUF> row = std::move(m_vRows[static_cast<size_t>(rowID)]);
+  row->removed = 1;
+  --m_nRows;
+  return row;
+}
+
+std::vector<int64_t> CDOstrelCmpTree::GetRowIDs() const {
+  std::vector<int64_t> out;
+  out.reserve(m_nRows);
+  for (size_t i = 0; i < m_vRows.size(); ++i)
+    if (m_vRows[i]) out.push_back(static_cast<int64_t>(i));
+  return out;
+}
+
+void CDOstrelCmpTree::ResetRows() {
+  m_vRows.clear();
+  m_nRows = 0;
+}
+
+namespace {
+// A live count of -1 reads as NULL.
+int32_t Live(int64_t v, int64_t& ind) {
+  if (v < 0) {
+    ind = tagTreeCounter::NULL_IND;
+    return 0;
+  }
+  ind = tagTreeCounter::VALUE_IND;
+  return static_cast<int32_t>(v);
+}
+}  // namespace
+
+int32_t CDOstrelCmpTree::GetCompRowCountNew(int64_t rowID, int side, int64_t& ind) const {
+  ind = tagTreeCounter::NULL_IND;
+  const tagBUF* r = GetRow(rowID);
+  if (!r) return 0;
+  if (r->cmp) return Live(cmptreeitem::GetRowNewCount(r->cmp, side), ind);
+  return Read(r->row_count_new[side & 1], ind);
+}
+
+int32_t CDOstrelCmpTree::GetCompRowCountSameDif(int64_t rowID, int index, int64_t& ind) const {
+  ind = tagTreeCounter::NULL_IND;
+  const tagBUF* r = GetRow(rowID);
+  if (!r) return 0;
+  if (r->cmp) return Live(cmptreeitem::GetRowSameDifCount(r->cmp, index), ind);
+  return Read(r->row_count_same_dif[index & 1], ind);
+}
+
+int32_t CDOstrelCmpTree::GetCompRowCount(int64_t rowID, int side, int64_t& ind) const {
+  ind = tagTreeCounter::NULL_IND;
+  const tagBUF* r = GetRow(rowID);
+  if (!r) return 0;
+  if (r->cmp) return Live(cmptreeitem::GetRowCount(r->cmp, side), ind);
+  return Read(r->row_count[side & 1], ind);
+}
+
+int32_t CDOstrelCmpTree::GetCompRowUpdCount(int64_t rowID, int side, int type, int64_t& ind) const {
+  ind = tagTreeCounter::NULL_IND;
+  const tagBUF* r = GetRow(rowID);
+  if (!r || type < 0 || type > 2) return 0;
+  if (r->cmp) return Live(cmptreeitem::GetUpdatedRowCount(r->cmp, side & 1, type), ind);
+  return Read(r->row_upd_count[side & 1][type], ind);
+}
+
+int32_t CDOstrelCmpTree::GetCompRowUpdErrorCount(int64_t rowID, int side, int type, int64_t& ind) const {
+  ind = tagTreeCounter::NULL_IND;
+  const tagBUF* r = GetRow(rowID);
+  if (!r || type < 0 || type > 2) return 0;
+  if (r->cmp) return Live(cmptreeitem::GetUpdatesErrorCount(r->cmp, side & 1, type), ind);
+  return Read(r->row_upd_error_count[side & 1][type], ind);
+}
+
+int32_t CDOstrelCmpTree::GetCompRowUpdatesErrorCount(int64_t rowID, int side, int64_t& ind) const {
+  int32_t sum = 0;
+  for (int t = 0; t < 3; ++t) {
+    int32_t v = GetCompRowUpdErrorCount(rowID, side, t, ind);
+    if (ind == tagTreeCounter::NULL_IND) return 0;
+    sum += v;
+  }
+  ind = tagTreeCounter::VALUE_IND;
+  return sum;
+}
+
+int32_t CDOstrelCmpTree::GetCompColCountNew(int64_t rowID, int side, int64_t& ind) const {
+  ind = tagTreeCounter::NULL_IND;
+  const tagBUF* r = GetRow(rowID);
+  return r ? Read(r->col_count_new[side & 1], ind) : 0;
+}
+
+int32_t CDOstrelCmpTree::GetCompColCountIgnore(int64_t rowID, int64_t& ind) const {
+  ind = tagTreeCounter::NULL_IND;
+  const tagBUF* r = GetRow(rowID);
+  return r ? Read(r->col_count_ignore, ind) : 0;
+}
+
+int32_t CDOstrelCmpTree::GetCompColCountExclude(int64_t rowID, int side, int64_t& ind) const {
+  ind = tagTreeCounter::NULL_IND;
+  const tagBUF* r = GetRow(rowID);
+  return r ? Read(r->col_count_exclude[side & 1], ind) : 0;
+}
+
+std::string CDOstrelCmpTree::GetCompTaskStatus(int64_t rowID) const {
+  const tagBUF* r = GetRow(rowID);
+  if (!r || !r->task_status) return {};
+  const TASK_STATUS& s = *r->task_status;
+  if (!s.IsComplete()) return s.GetDescription();
+  if (!r->synchronized) return "Compared";
+  return s.Is(TASK_STATUS::Complete) ? "Synchronized" : "Synchronized (ins/upd pass)";
+}
+
+std::string CDOstrelCmpTree::GetCompDisplayName(int64_t rowID) const {
+  const tagBUF* r = GetRow(rowID);
+  if (!r || !r->node) return {};
+  std::string name;
+  r->node->GetDisplayName(name, NODE::DN_NO_SCHEMA);
+  return name;
+}
+
+NODE* CDOstrelCmpTree::GetNode(int64_t rowID) const {
+  const tagBUF* r = GetRow(rowID);
+  return r ? r->node : nullptr;
+}
+
+bool CDOstrelCmpTree::IsSame(int64_t rowID) const {
+  const tagBUF* r = GetRow(rowID);
+  if (!r || !r->compared) return false;
+  int64_t ind = 0;
+  for (int side = 0; side < 2; ++side)
+    if (GetCompRowCountNew(rowID, side, ind) != 0) return false;
+  return GetCompRowCountSameDif(rowID, 0, ind) == 0;
+}
+
+bool CDOstrelCmpTree::IsEmpty(int64_t rowID) const {
+  int64_t ind = 0;
+  return IsSame(rowID) && GetCompRowCountSameDif(rowID, 1, ind) == 0;
+}
+
+bool CDOstrelCmpTree::DefaultOrder(int64_t a, int64_t b) const {
+  const NODE* na = GetNode(a);
+  const NODE* nb = GetNode(b);
+  if (!na || !nb) return na == nullptr && nb != nullptr;
+  return na->AlphaCmp(*nb) < 0;
+}
+
+std::vector<int64_t> CDOstrelCmpTree::SortByDefaultOrder() const {
+  std::vector<int64_t> ids = GetRowIDs();
+  std::sort(ids.begin(), ids.end(), [this](int64_t a, int64_t b) { return DefaultOrder(a, b); });
+  return ids;
+}

@@ -1,0 +1,358 @@
+// The controller of a comparison tree: the data-comparison items under one
+// comparison folder or root, one row each in the item store, with counts per
+// task status and per kind of content. Items join and leave on worker threads
+// as the workspace changes; every sub-task an item's comparison begins or ends
+// moves its status and counts once; scheduled runs are written to the run
+// tables. The compare, synchronize and script tasks run on the task thread
+// (see the task hooks below).
+#pragma once
+
+#include <atomic>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "qvcom/runtime/qvlock.h"
+#include "tlymcmp/tree/cmptreelock.h"
+#include "tlymcmp/tree/cmptreeowner.h"
+#include "tlymcmp/tree/dostrelcmptree.h"
+#include "tlymcom/vocab/tasktype.h"
+#include "tlymmn/item/ostrelbase.h"
+#include "tlymrdo/tables/ostrelcmptreeattr.h"
+
+class COstrelDsRepository;
+class SUBTASK_TYPE;
+class SYNCDATAOP;
+
+class COstrelCmpTree : public COstrelBase {
+ public:
+  using tagBUF = CDOstrelCmpTree::tagBUF;
+
+  // Owner-window messages.
+  static constexpr uint32_t WM_SET_BEGIN = 34078;
+  static constexpr uint32_t WM_SET_DONE = 34079;  // after the binding thread has ended
+  static constexpr uint32_t WM_SET_END = 34080;
+  static constexpr uint32_t WM_RESET = 34088;
+  static constexpr uint32_t WM_INIT_BEGIN = 34197;
+  static constexpr uint32_t WM_INIT_END = 34198;
+  static constexpr uint32_t WM_ITEM_ACTIVE = 34199;
+  static constexpr uint32_t WM_ITEM_ENDED = 34200;
+  static constexpr uint32_t WM_ITEMS_CLEARED = 34203;
+  static constexpr uint32_t WM_ITEMS_CHANGED = 34231;
+  static constexpr uint32_t WM_ITEM_SET_FAILED = 34232;
+  static constexpr int32_t RC_STOPPED = 4096;
+
+  COstrelCmpTree(IOstrelCmpTreeOwner* owner, COstrel* parent);
+  ~COstrelCmpTree() override;
+
+  // ---- open item
+  bool AllowRowSort() const override;
+  bool AllowRowFilter() const override;
+  COstrelBase* GetObjectFcd() const override { return m_pOwner ? m_pOwner->GetOwnerItem() : nullptr; }
+  bool IsActive() const override;
+  bool IsBusy() const override;
+  bool IsSetActive() const override;
+  bool IsSetNA() const override;
+  uint64_t GetFilteredRowCount() const override { return 0; }
+  void OnAddNode(NODE* parent, NodeList& nodes) override;
+  void OnRemoveNode(NodeList& nodes) override;
+  void OnNodeItemChange(NODE* node, NODE* before) override;
+  void OnObjectIgnoreChange(NodeList& nodes) override;
+  int32_t Set(NODE* node, uint32_t flags) override;
+  bool AllowContinue() const override;
+  bool AllowSignalStop() const override { return IsRunning(); }
+  bool IsPaused() const override { return false; }
+  void StopThreads() override { StopThreads(0); }
+  // Signals stops without waiting: flag 1 only the running task.
+  void StopThreads(uint32_t flags);
+  void ResetData() override;
+  void GetRowCounterToolTipText(uint32_t, std::ostream&, uint32_t) override {}
+  void SetRowFilter() override {}
+  void UnregisterForNotify() override;
+  void OnSetNode(NODE* previous, bool flag) override;
+  void FilterData(uint32_t flags) override;
+  void SortData(uint32_t) override {}
+  void StopThreadsWait() override;
+
+  // ---- item notifications
+  void OnSetFailed(COstrelBase* item, NODE* node, CQVThread* thread, int32_t rc) override;
+  void OnClearComparison(COstrelBase* item, NODE* node, CQVThread* thread) override;
+  void OnClearSettings(COstrelBase* item, NODE* node, CQVThread* thread) override;
+  void OnRetrieveNodeEnding(COstrelBase* item, CQVThread* thread, int32_t rc) override;
+  void OnCompareBegin(COstrelBase* item, NODE* node, CQVThread* thread, bool flag) override;
+  void OnCompareEnding(COstrelBase* item, CQVThread* thread, int32_t rc) override;
+  void OnRecompareBegin(COstrelBase* item, NODE* node, CQVThread* thread) override;
+  void OnRecompareEnding(COstrelBase* item, CQVThread* thread, int32_t rc) override;
+  void OnRecompareColBegin(COstrelBase* item, NODE* node, CQVThread* thread) override;
+  void OnRecompareColEnding(COstrelBase* item, CQVThread* thread, int32_t rc) override;
+  void OnGenerateSyncScriptBegin(COstrelBase* item, NODE* node, CQVThread* thread,
+                                 const SAVEUPDATES_AS* saveAs) override;
+  void OnGenerateSyncScriptEnding(COstrelBase* item, CQVThread* thread, int32_t rc,
+                                  const SAVEUPDATES_AS* saveAs) override;
+  void OnSaveBegin(COstrelBase* item, NODE* node, CQVThread* thread) override;
+  void OnSaveEnding(COstrelBase* item, CQVThread* thread, int32_t rc) override;
+  void OnFirstNew(COstrelBase* item, CQVThread* thread, int side) override;
+  void OnFirstDifference(COstrelBase* item, CQVThread* thread) override;
+  void OnRemoveLastNew(COstrelBase* item, CQVThread* thread, int side) override;
+  void OnRemoveLastDifference(COstrelBase* item, CQVThread* thread) override;
+  void OnFirstUpdate(COstrelBase* item, CQVThread* thread, int side, const SYNCITEM_UPDTYPE& type) override;
+  void OnRemoveLastUpdate(COstrelBase* item, CQVThread* thread, int side, const SYNCITEM_UPDTYPE& type) override;
+  void OnFirstUpdateError(COstrelBase* item, CQVThread* thread, int side, const SYNCITEM_UPDTYPE& type) override;
+  void OnClearUpdateError(COstrelBase* item, CQVThread* thread, int side, const SYNCITEM_UPDTYPE& type) override;
+
+  // ---- tests of the user interface and the tasks
+  bool AllowStart() const;
+  bool AllowRestart() const { return AllowStart() && AllowContinue(); }
+  bool AllowClearComparisons() const { return !IsActive() && GetAllCount() > 0; }
+  // The task thread runs. The compare, synchronize and script tasks set it.
+  bool IsRunning() const;
+  bool IsInitializeRunning() const;
+  bool IsPendingEmpty();
+  bool HasActiveItem() const { return GetActiveCount() >= 1 || IsRunning(); }
+  bool IsEnabled() const { return m_bEnabled.load(); }
+  bool IsInitialized() const { return m_bInitialized.load(); }
+  void Enable(bool on);
+
+  // ---- clearing
+  // Clears the items' comparisons: flag 1 the compared ones, flag 2 the
+  // synchronized ones. An active item is refused with a warning; the others
+  // are still cleared.
+  void ClearComparisons(uint32_t flags);
+  void ClearComparisons(const std::vector<NODE*>& nodes, uint32_t flags);
+  // Canceled and Complete (ins/upd pass) items become Pending again.
+  void ClearTransientStatus();
+
+  // ---- counts
+  int32_t GetTaskStatusCount(const TASK_STATUS& status) const;
+  int32_t GetActiveCount() const;
+  int32_t GetPendingCount() const;
+  int32_t GetCompleteCount() const;
+  int32_t GetCanceledCount() const;
+  int32_t GetErrorCount() const;
+  int32_t GetContinuableCount() const { return m_nContinuable.load(); }
+  uint64_t GetAllCount() const;
+  int32_t GetNotComparedCount() const { return m_nNotCompared.load(); }
+  int32_t GetHasRowNewCount(int side) const { return m_nHasRowNew[side & 1].load(); }
+  int32_t GetHasRowSameDifCount(int same) const { return m_nHasRowSameDif[same & 1].load(); }
+  int32_t GetHasRowNone() const { return m_nHasRowNone.load(); }
+  int32_t GetHasRowUpdCount(int side, int type) const { return m_nHasRowUpd[side & 1][type % 3].load(); }
+  int32_t GetHasRowUpdErrorCount(int side, int type) const { return m_nHasRowUpdError[side & 1][type % 3].load(); }
+  int32_t GetHasRowUpdatesErrorCount(int side) const { return m_nHasRowUpdatesError[side & 1].load(); }
+  int32_t GetHasColNewCount(int side) const { return m_nHasColNew[side & 1].load(); }
+  int32_t GetHasColIgnoreCount() const { return m_nHasColIgnore.load(); }
+  int32_t GetHasColExcludeCount(int side) const { return m_nHasColExclude[side & 1].load(); }
+
+  // ---- stored properties (the tree's row of ostrel_cmp_tree_attr)
+  std::string GetPropertiesKeepCmpObjCD() const;
+  static const char* GetPropertiesKeepCmpObjCDDefault();
+  int16_t GetPropertiesMaxThreadCount() const;
+  static int16_t GetPropertiesMaxThreadCountDefault();
+  // sync: the mask of the synchronize task, else of compare and script.
+  uint32_t GetPropertiesRowFilterMask(bool sync) const;
+  // 0 stored; 1 nothing to store (the value is already stored); -1 not
+  // stored (no row, the write failed or touched no row).
+  int32_t UpdatePropertiesKeepCmpObjCd(const char* code);
+  int32_t UpdatePropertiesMaxThreadCount(int16_t count);
+  int32_t UpdatePropertiesRowFilterMask(uint32_t mask, bool sync);
+  // Writes the properties row through the statement: 0 one row written; 1 no
+  // row affected (recorded as an error, the row stays modified); -1 failure.
+  int32_t UpdateProperties(int stmtID, COstrelDsRepository* tr);
+  int16_t GetMaxActiveCount() const;
+  // The processor count used to resolve shares; 0: the machine's.
+  void SetProcessorCount(uint32_t count) { m_nProcessors = count; }
+
+  // ---- update counters of an item row
+  void SetHasRowUpdError(int side, int type, tagBUF* row);
+  void ClearHasRowUpdError(int side, int type, tagBUF* row);
+  void ClearUpdateErrorInfo(int side, int type, tagBUF* row);
+  void ClearUpdateInfo(int side, int type, tagBUF* row);
+  void ClearUpdateInfo(int side, tagBUF* row);
+  // Records applied updates of (side, type) in the row and its counter.
+  void SetHasRowUpd(int side, int type, tagBUF* row);
+  // The has-count rule for a column count: true when the count changed.
+  static bool UpdateHasColCount(std::atomic<int32_t>& count, int16_t newValue, const tagTreeCounter& old);
+  int32_t UpdateHasColCounts(const COstrelBase* cmp, tagBUF* row);
+  int32_t ResetHasColCounts(tagBUF* row);
+  void CaptureCmpResults(const COstrelBase* cmp, tagBUF* row);
+  void ClearComparisonInfo(tagBUF* row);
+
+  // ---- lookups
+  CDOstrelCmpTree& GetDo() { return m_do; }
+  // The row of a node in the item map, -1 when it is not an item.
+  int64_t GetItemRowID(const NODE* node);
+  // The row's position in the visible list, -1 when hidden or absent.
+  int32_t GetItem(int64_t rowID);
+  int64_t GetRowID(int32_t position);
+  NODE* GetNodeAt(int32_t position);
+  std::vector<int64_t> GetVisibleList();
+  int64_t GetActiveRowID(const COstrelBase* cmp);
+  // The item lock: held for reading while a row is used, for writing by removal.
+  CQVLock& GetItemLock() { return m_lockItem; }
+  tagBUF* GetRowOf(int64_t rowID) { return FindRow(rowID); }
+  void LockRowID(int64_t rowID);
+  void UnlockRowID(int64_t rowID);
+  IOstrelCmpTreeOwner* GetOwner() const { return m_pOwner; }
+  COstrelCmpBase* GetCmpMain() const { return m_pOwner ? m_pOwner->GetCmpMain() : nullptr; }
+  int32_t GetNodeNo() const;
+
+  // ---- membership
+  // Admits the nodes (each carrying one use, which this takes over): 0,
+  // RC_STOPPED when stopped, 0xFFFFFFFF for an empty list.
+  uint32_t AddNodeThread(std::vector<NODE*> nodes);
+  // Waits for the add-node and node-change threads started so far.
+  void WaitNodeThreads();
+  // Gives up every row's comparison object and node.
+  void ReleaseObjects();
+
+  // ---- sub-task events of the items' comparisons
+  void OnSubTaskBegin(const SUBTASK_TYPE& kind, COstrelBase* cmp, NODE* node, CQVThread* thread);
+  void OnSubTaskEnding(const SUBTASK_TYPE& kind, COstrelBase* cmp, CQVThread* thread, int32_t rc,
+                       const SAVEUPDATES_AS* saveAs);
+  // The threads a tree task starts register here (the tasks fill it).
+  void AddToSpawned(CQVThread* thread, int64_t rowID, const SYNCDATAOP& op, int side);
+  void RemoveFromSpawned(CQVThread* thread);
+
+  // ---- run log of scheduled runs: 0, or -1 on failure (logged; the task goes on)
+  // Writes one Pending run row per item and one side row per distinct side.
+  int32_t LogRunStart(const std::vector<NODE*>& nodes, int32_t runID);
+  // LogRunStart over the pending set.
+  int32_t LogRunStartComparison(int32_t runID);
+  // Writes the tree's run row and its two side rows from the counts.
+  int32_t LogRunEnd(int32_t runID);
+  // The comparison id of an item's node (the item's stored comparison); -1
+  // when there is none.
+  using CmprsnOidSource = std::function<int32_t(const NODE* node)>;
+  void SetCmprsnOidSource(CmprsnOidSource source) { m_fnCmprsnOid = std::move(source); }
+
+  // ---- initialisation
+  int32_t InitForSchedulerTask();
+  // 0 started (or running for this node), 1 already initialised, -1 refused.
+  int32_t InitNodeThread(CQVThread* parent);
+  // Waits for the initialisation thread, when there is one: its result, or -1.
+  int32_t WaitInitThread();
+  uint32_t Initialize(std::vector<NODE*> nodes, CQVThread* thread);
+  // Prepares the nodes on the thread: 0, or RC_STOPPED when stopped.
+  uint32_t InitNodes(std::vector<NODE*>& nodes, CQVThread* thread);
+  // Collects the comparison items at or below a node (each with one use);
+  // the headless tree does it unless a test sets its own.
+  using ItemCollector = std::function<void(NODE* node, std::vector<NODE*>& out)>;
+  void SetItemCollector(ItemCollector collector) { m_fnCollect = std::move(collector); }
+  // Initialises one virtual node on the thread; by default the node's own.
+  using VirtualInit = std::function<long(NODE* node)>;
+  void SetVirtualInit(VirtualInit init) { m_fnVirtualInit = std::move(init); }
+
+  // ---- task hooks: the tasks of the tree fill these
+  bool IsCompareActive() const { return false; }
+  bool IsSynchronizeActive() const { return false; }
+  bool IsGenerateSyncScriptActive() const { return false; }
+  bool IsMainTaskActive() const { return IsCompareActive() || IsSynchronizeActive() || IsGenerateSyncScriptActive(); }
+
+ private:
+  struct tagSpawned {
+    int64_t rowID;
+    const SYNCDATAOP* op;
+    int side;
+  };
+  struct tagActive {
+    int64_t rowID;
+    int32_t nesting;
+  };
+  struct NodeRsLess {
+    bool operator()(const NODE* a, const NODE* b) const;
+  };
+  struct NodeAlphaRsLess {
+    bool operator()(const NODE* a, const NODE* b) const;
+  };
+
+  std::atomic<int32_t>& StatusCount(const TASK_STATUS& s) { return m_nTaskStatus[s.GetID() & 7]; }
+  // Moves the row to the status, keeping the counts (Active is counted by
+  // the active-comparison map).
+  void SetRowStatus(tagBUF* row, const TASK_STATUS& status);
+  // The row of the id, looked up under the item-map lock (never under a row lock).
+  tagBUF* FindRow(int64_t rowID);
+  void SetSameMark(tagBUF* row, int index, bool on);
+  void SetNewMark(tagBUF* row, int side, bool on);
+  void SetNoneMark(tagBUF* row, bool on);
+  void SetComparedMark(tagBUF* row, bool on);
+  int32_t AddNodes(std::vector<NODE*>& nodes);
+  void CompleteOpenItem(int64_t rowID, NODE* node, COstrelBase* cmp);
+  void ReleaseRowObjects(tagBUF& row);
+  void AddToClose(tagBUF* row);
+  void CollectItems(NODE* node, std::vector<NODE*>& out);
+  void StartNodeThread(std::function<void()> work);
+  void RebuildVisibleList();
+  void PostToOwner(uint32_t message, uintptr_t wParam, intptr_t lParam);
+  bool FindSpawned(CQVThread* thread, tagSpawned& out);
+  void LogItem(const LOGTYPE& level, const std::string& text);
+  int32_t LoadAttributes(NODE* node);
+  bool HasAttrRow() const;
+  int32_t UpdatePropertiesCell(const std::function<void(TDOstrelCmpTreeAttr::tagOstrelCmpTreeAttr&)>& change,
+                               int stmtID);
+  static uint32_t InitNodeThreadProc(void* param);
+  static uint32_t NodeThreadProc(void* param);
+
+  IOstrelCmpTreeOwner* m_pOwner;
+  std::atomic<int32_t> m_nTaskStatus[8] = {};
+  std::atomic<int32_t> m_nContinuable{0};
+  std::atomic<int32_t> m_nNotCompared{0};
+  std::atomic<int32_t> m_nHasRowNew[2] = {};
+  std::atomic<int32_t> m_nHasRowSameDif[2] = {};
+  std::atomic<int32_t> m_nHasRowNone{0};
+  std::atomic<int32_t> m_nHasRowUpd[2][3] = {};
+  std::atomic<int32_t> m_nHasRowUpdError[2][3] = {};
+  std::atomic<int32_t> m_nHasRowUpdatesError[2] = {};
+  std::atomic<int32_t> m_nHasColNew[2] = {};
+  std::atomic<int32_t> m_nHasColIgnore{0};
+  std::atomic<int32_t> m_nHasColExclude[2] = {};
+
+  std::map<NODE*, int64_t, NodeRsLess> m_mapItems;
+  std::set<NODE*, NodeAlphaRsLess> m_setPending;
+  bool m_bAllItems = false;
+  std::map<CQVThread*, tagSpawned> m_mapSpawned;
+  std::map<const COstrelBase*, tagActive> m_mapActive;
+  std::vector<int64_t> m_vVisible;
+  std::map<int64_t, int32_t> m_mapPosition;
+
+  CQVThread* m_pThreadTask = nullptr;
+  std::unique_ptr<COstrelBase::CThreadNode> m_pThreadInit;
+  std::vector<std::unique_ptr<CQVThread>> m_vNodeThreads;
+  std::atomic<bool> m_bEnabled{false};
+  std::atomic<bool> m_bInitialized{false};
+  uint32_t m_nProcessors = 0;
+  ItemCollector m_fnCollect;
+  VirtualInit m_fnVirtualInit;
+  CmprsnOidSource m_fnCmprsnOid;
+
+  std::unique_ptr<CDOstrelCmpTreeAttr> m_pAttr;
+  CDOstrelCmpTree m_do;
+
+  // Reader/writer locks: node-add before item; task start on its own.
+  CQVLock m_lockNodeAdd;
+  CQVLock m_lockItem;
+  CQVLock m_lockTaskStart;
+  // The 18 critical sections, in their one order (see cmptreelock.h).
+  mutable CCmpTreeCS m_csInit{CmpTreeRank::Init};
+  mutable CCmpTreeCS m_csFilter{CmpTreeRank::Filter};
+  mutable CCmpTreeCS m_csSwap{CmpTreeRank::Swap};
+  mutable CCmpTreeCS m_csVisible{CmpTreeRank::VisibleList};
+  mutable CCmpTreeCS m_csPosition{CmpTreeRank::PositionMap};
+  mutable CCmpTreeCS m_csItemMap{CmpTreeRank::ItemMap};
+  mutable CCmpTreeCS m_csPending{CmpTreeRank::Pending};
+  mutable CCmpTreeCS m_csScriptSet[3] = {CCmpTreeCS{CmpTreeRank::ScriptSet0}, CCmpTreeCS{CmpTreeRank::ScriptSet1},
+                                         CCmpTreeCS{CmpTreeRank::ScriptSet2}};
+  mutable CCmpTreeCS m_csDependency{CmpTreeRank::Dependency};
+  mutable CCmpTreeCS m_csAvailable{CmpTreeRank::Available};
+  mutable CCmpTreeCS m_csBusy{CmpTreeRank::Busy};
+  mutable CCmpTreeCS m_csEmptyDelete{CmpTreeRank::EmptyDelete};
+  mutable CCmpTreeCS m_csActive{CmpTreeRank::ActiveCmp};
+  mutable CCmpTreeCS m_csSpawned{CmpTreeRank::Spawned};
+  mutable CCmpTreeCS m_csGenScript{CmpTreeRank::GeneratedScript};
+  mutable CCmpTreeCS m_csAddNodeThread{CmpTreeRank::AddNodeThread};
+  // The row lock: 128 stripes, a row's being its id modulo 128.
+  std::unique_ptr<CCmpTreeCS> m_csRows[128];
+};
