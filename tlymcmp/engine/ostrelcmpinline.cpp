@@ -283,6 +283,7 @@ int32_t COstrelCmpDyn::RetrieveInline(uint64_t counts[2], const tagRetParam& par
   // Nothing of an earlier run stays: results, kept rows and their counters.
   ResetResults(true);
   ClearSelectTextCount();
+  StartCounters(true, 0);
   for (int s : {0, 1})
     if (CDOstrelCmpDyn* d = GetDoDyn(s)) d->ResetData(0);
   int16_t buffers = GetInlineBuffers();

@@ -3,6 +3,8 @@
 // the keep limits decide which rows stay; a stop, a failed producer, a thread
 // that cannot be made and rows out of key order each end the run cleanly.
 #include <functional>
+#include <mutex>
+#include <set>
 #include <sstream>
 
 #include "testsupport/logcapture.h"
@@ -21,6 +23,15 @@ class InlineDataCmp : public DataCmp {
   int16_t GetInlineBuffers() const override { return m_nBuffers; }
   uint64_t GetInlineKeepLimit(int kind) const override { return static_cast<uint64_t>(m_nLimit[kind]); }
   using COstrelCmpDyn::RetrieveInline;
+  // Counts the distinct batch stores the producers are handed.
+  CDOstrelCmpDyn* AcquireDo(int side, bool& canceled) override {
+    CDOstrelCmpDyn* d = COstrelCmpDyn::AcquireDo(side, canceled);
+    std::lock_guard g(m_lockSeen);
+    if (d) m_seen[side & 1].insert(d);
+    return d;
+  }
+  std::mutex m_lockSeen;
+  std::set<CDOstrelCmpDyn*> m_seen[2];
   uint64_t m_nBufferSize = 7;
   int16_t m_nBuffers = 2;
   int64_t m_nLimit[4] = {-1, -1, -1, -1};
@@ -134,12 +145,28 @@ TEST_F(InlineCmpTest, CountersEqualTheInMemoryComparisonWhereverBatchesEnd) {
   }
 }
 
+// Every store of a side is used once the side has more batches than stores.
+TEST_F(InlineCmpTest, BuffersOfZeroOrLessGiveFourStoresASide) {
+  Fill(100, "select i, 'a', i from n", "select i, 'a', i from n");
+  m_inline->m_nBufferSize = 5;
+  for (auto [buffers, stores] : {std::pair<int16_t, size_t>{0, 4}, {-3, 4}, {3, 3}}) {
+    m_inline->m_nBuffers = buffers;
+    for (auto& seen : m_inline->m_seen) seen.clear();
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(m_inline->m_seen[0].size(), stores) << buffers;
+    EXPECT_EQ(m_inline->m_seen[1].size(), stores) << buffers;
+  }
+}
+
 TEST_F(InlineCmpTest, BothSidesEmptyCompareNoBatchAndEndWithZero) {
   Fill(1, "", "");
   cmptest::NoticeWindow window;
   m_cmp->SetNotifyWindow(&window);
   ASSERT_EQ(Run(), 0);
   EXPECT_EQ(m_cmp->GetItemCountBase(), 0u);
+  EXPECT_EQ(Summary(*m_cmp), "new 0/0 dif 0 same 0 pairs 0/0");
+  EXPECT_EQ(m_cmp->GetRowCopyNewCount(0) + m_cmp->GetRowCopyNewCount(1), 0);
+  EXPECT_TRUE(m_cmp->IsCompared());
   EXPECT_EQ(window.Count(COstrelCmpDyn::WM_COMPARE_BEGIN), 0u);
   EXPECT_EQ(window.Count(COstrelCmpDyn::WM_COMPARE_END), 0u);
   m_cmp->SetNotifyWindow(nullptr);
