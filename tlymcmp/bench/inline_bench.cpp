@@ -92,8 +92,9 @@ class InlineBenchEnv : public datacmp::DataCmpTest {
   bool Use(int64_t rows, bool isInline) {
     UseCmp(std::make_unique<InlineDataCmpBench>(isInline));
     const std::string t = "it" + std::to_string(rows);
+    // The in-memory road sets the sides up itself.
     return Describe(0, "select * from " + t, t, {{"id", 1}}) && Describe(1, "select * from " + t, t, {{"id", 1}}) &&
-           m_cmp->SetUpSides() == 0;
+           (!isInline || m_cmp->SetUpSides() == 0);
   }
   void Down() { TearDown(); }
   InlineDataCmpBench& Cmp() { return static_cast<InlineDataCmpBench&>(*m_cmp); }
