@@ -228,13 +228,25 @@ TEST_F(InlineCmpTest, ACountedColumnKeepsEveryRowWithANewPairAndWarnsOnce) {
   EXPECT_EQ(warned, 1u);
 }
 
+// The window hears of the comparing once it starts and once it ends, also
+// when it is stopped.
 TEST_F(InlineCmpTest, AStopEndsWith4096AndMarksKeptResultsPartial) {
   Fill(300, "select i, 'a', i from n", "select i, 'b', i from n");
+  cmptest::NoticeWindow window;
+  m_cmp->SetNotifyWindow(&window);
   m_inline->m_nStopAfter = 20;
   EXPECT_EQ(Run(), 4096);
   EXPECT_TRUE(m_cmp->HasPartialResults());
   EXPECT_FALSE(m_cmp->IsCompared());
   EXPECT_LT(m_cmp->GetItemCountBase(), 300u);
+  EXPECT_EQ(window.Count(COstrelCmpDyn::WM_COMPARE_BEGIN), 1u);
+  EXPECT_EQ(window.Count(COstrelCmpDyn::WM_COMPARE_END), 1u);
+  m_cmp->SetNotifyWindow(nullptr);
+  // A complete run after it leaves no partial results behind.
+  m_inline->m_nStopAfter = -1;
+  EXPECT_EQ(Run(), 0);
+  EXPECT_FALSE(m_cmp->HasPartialResults());
+  EXPECT_EQ(m_cmp->GetItemCountBase(), 300u);
 }
 
 // A failed producer fails the run and the other producer stops early.
