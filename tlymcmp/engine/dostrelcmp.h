@@ -157,6 +157,7 @@ class CDOstrelCmp : public CDOstrelDo<T> {
     return out.size();
   }
   uint64_t IncrementColDifCount(int64_t col) { return ++m_vColEx.at(static_cast<size_t>(col)).m_nDifCount; }
+  uint64_t AddColDifCount(int64_t col, uint64_t n) { return m_vColEx.at(static_cast<size_t>(col)).m_nDifCount += n; }
   uint64_t DecrementColDifCount(int64_t col) {
     uint64_t& n = m_vColEx.at(static_cast<size_t>(col)).m_nDifCount;
     return n ? --n : 0;

@@ -333,6 +333,13 @@ const char* CDOstrelCmpDyn::GetOrderByClause(std::string& text, bool multiline) 
   const CDOstrelCmp* other = GetDoX();
   const bool otherCols = other && other->HasResultSet();
   COstrelDsPoolList* pool = GetDsPoolList();
+  // The comparators put NULL first; a product that sorts NULLs high is asked to as well.
+  SQLUSMALLINT collation = SQL_NC_LOW;
+  CQVTr* live = GetTransObject() && GetTransObject()->Gethdbc() ? GetTransObject() : tr;
+  if (!live || !live->Gethdbc() ||
+      !SQL_SUCCEEDED(SQLGetInfo(live->Gethdbc(), SQL_NULL_COLLATION, &collation, sizeof collation, nullptr)))
+    collation = SQL_NC_LOW;
+  const std::string nulls = collation == SQL_NC_HIGH || collation == SQL_NC_END ? " nulls first" : "";
   bool first = true;
   for (uint32_t col : m_vKey) {
     const int64_t x = GetColX(col);
@@ -355,17 +362,17 @@ const char* CDOstrelCmpDyn::GetOrderByClause(std::string& text, bool multiline) 
     const uint16_t l = GetResultSetDataTypeID(col);
     const uint16_t r = otherCols && x >= 0 ? other->GetResultSetDataTypeID(x) : 0;
     if (!otherCols || x < 0 || !COstrelCmpTable::hasCompareConvert(l, r, false)) {
-      text += quoted;
+      text += quoted + nulls;
       continue;
     }
     const int16_t otherType = other->GetResultSetDataType(x);
     const std::string typeName = c->GetCastTypeName(side, otherType);
     if (!typeName.empty()) {
-      text += "cast(" + quoted + " as " + typeName + ")";
+      text += "cast(" + quoted + " as " + typeName + ")" + nulls;
       continue;
     }
     const char* odbcName = CQVODBCDataType::Get().GetSQLDataTypeName(otherType);
-    text += "{fn convert(" + quoted + ", " + (odbcName ? odbcName : "") + ")}";
+    text += "{fn convert(" + quoted + ", " + (odbcName ? odbcName : "") + ")}" + nulls;
     const int16_t thisType = GetResultSetDataType(col);
     if (pool && pool->IsConvertSupported(thisType, otherType)) continue;
     text += "/*please use custom order by clause. Driver does not support this conversion*/";

@@ -162,6 +162,8 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   uint64_t GetKeepRowLimitNew(int side) const { return m_nKeepLimitNew[side & 1].load(); }
   uint64_t GetKeepRowLimitSameDif(int kind) const { return m_nKeepLimitSameDif[kind & 1].load(); }
   void SetKeepRowLimits(uint64_t new0, uint64_t new1, uint64_t dif, uint64_t same);
+  // Some results were kept from a run that stopped or failed.
+  bool HasPartialResults() const { return m_bPartialResults; }
 
   virtual void IncrementRowNewCount(int side);
   virtual void IncrementRowDifCount();
@@ -538,6 +540,18 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   void SetRetrieved(bool v) { m_bRetrieved = v; }
   void SetCompared(bool v) { m_bCompared = v; }
   void SetInline(bool v) { m_bInline = v; }
+  // ---- an inline run (ostrelcmpinline.cpp) --------------------------------------------
+  // Adds one batch's row totals; a kind leaving 0 tells the owner.
+  void AddInlineRowCounts(const int64_t news[2], int64_t dif, int64_t same);
+  // Rows kept so far of a kind: 0 new left, 1 new right, 2 different, 3 same.
+  void AddInlineKeptCount(int kind, int64_t n);
+  void SetPartialResults(bool v) { m_bPartialResults = v; }
+  // Compares under the char-trim and timestamp settings another controller captured.
+  void CopyCapturedSettings(const COstrelCmpBase& from) {
+    m_sqlChar[0] = from.m_sqlChar[0];
+    m_sqlChar[1] = from.m_sqlChar[1];
+    m_tsPrec = from.m_tsPrec;
+  }
   void SetComparisonKey(std::vector<tagColPair> key) { m_vKey = std::move(key); }
   // Captures the settings in force for a run.
   void CaptureSQLChar(int side);

@@ -19,6 +19,7 @@
 
 class IOstrelResultSet;
 class COstrelCmpSettings;
+class COstrelCmpInline;
 
 class COstrelCmpDyn : public COstrelCmp<TDOstrelCmpDyn> {
  public:
@@ -52,17 +53,24 @@ class COstrelCmpDyn : public COstrelCmp<TDOstrelCmpDyn> {
   virtual std::string GetCastTypeName(int side, int16_t otherSQLType) const;
 
   // ---- what an inline retrieve asks of the inline controller ----------------------------------------
-  // A free batch store of the side, waiting for one; null when stopped.
-  virtual CDOstrelCmpDyn* AcquireDo(int side, bool& canceled) {
-    canceled = true;
-    return nullptr;
-  }
+  // A free batch store of the side, waiting for one; null when stopped
+  // (or when no inline run is under way).
+  virtual CDOstrelCmpDyn* AcquireDo(int side, bool& canceled);
   // Hands a filled batch of the side to the comparer; null: no more rows.
-  virtual void AddToCompareQueue(int side, CDOstrelCmpDyn* batch) {}
+  virtual void AddToCompareQueue(int side, CDOstrelCmpDyn* batch);
   // Rows per batch.
   virtual uint64_t GetInlineBufferSize() const;
   // The side's inline updates setting in force (Default: the data source's).
   virtual const UPDATES_MASK& GetInlineUpdatesMask(int side) const;
+  // Batch stores per side of an inline run (4 when the setting gives none).
+  virtual int16_t GetInlineBuffers() const;
+  // The most rows an inline run keeps of a kind (0 new left, 1 new right,
+  // 2 different, 3 same); a limit of -1 keeps everything.
+  virtual uint64_t GetInlineKeepLimit(int kind) const;
+  // The whole inline comparison on the calling thread: both sides streamed
+  // in key order through the batch stores and merged batch by batch; out
+  // receives the rows kept per side. 0, 4096 stopped, -1 failed (reported).
+  virtual int32_t RetrieveInline(uint64_t counts[2], const tagRetParam& param);
 
   // ---- set-up and retrieve ------------------------------------------------------------------------
   // Makes the row stores when missing, builds their columns from the
@@ -138,10 +146,21 @@ class COstrelCmpDyn : public COstrelCmp<TDOstrelCmpDyn> {
   static uint32_t RetrieveNodeProc(void* param);
   static uint32_t RetrieveDoProc(void* param);
   int32_t RetrieveFailureExit(const tagRetParam& param, int32_t setResult, bool continuing);
+  // After a complete compare: the request's sync script, then its synchronise.
+  int32_t ScriptAndSyncResults(const tagRetParam& param, int32_t rc);
   void NotifyParentNothingSaved(const tagRetParam& param, int32_t rc);
   // The side's other side can describe its select: the target may be emptied.
   bool CanDescribeOtherSide(int side);
   IOstrelResultSet* m_pBoundRs[2] = {nullptr, nullptr};
+  // ---- the inline run (ostrelcmpinline.cpp) ----
+  struct tagInlineRun;
+  struct tagInlineProducer;
+  static uint32_t RetrieveDoInlineProc(void* param);
+  int32_t CompareInline(COstrelCmpInline& batch, tagInlineRun& run, CQVThread* worker);
+  void FoldInlineBatch(COstrelCmpInline& batch);
+  int32_t KeepInlineBatch(COstrelCmpInline& batch, tagInlineRun& run);
+  bool CopyResultRow(int side, tagCmpResult& result, COstrelCmpInline& batch, int64_t& keptID);
+  tagInlineRun* m_pInlineRun = nullptr;
 
  public:
   // ---- column settings edited on existing results (ostrelcmpdynedit.cpp) ----------------------------

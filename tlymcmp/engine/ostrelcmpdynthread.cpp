@@ -246,8 +246,8 @@ int32_t COstrelCmpDyn::RetrieveFull(uint64_t counts[2], const tagRetParam& param
   if (rc == 0 && sync && !IsStopped() && sync->m_pExistingRows && *sync->m_pExistingRows != EXISTING_ROWS::None)
     rc = ExecuteExistingRows(*sync->m_pExistingRows, target);
   if (rc == 0 || rc == static_cast<int32_t>(0x80000000u)) {
-    SetInline(false);
-    rc = IsStopped() ? RETRIEVE::Stopped : RetrieveNormal(counts, param, flags);
+    SetInline(IsOrderByInline());
+    rc = IsStopped() ? RETRIEVE::Stopped : IsInline() ? RetrieveInline(counts, param) : RetrieveNormal(counts, param, flags);
     SetRetrieved(true);
   }
 
@@ -385,6 +385,10 @@ int32_t COstrelCmpDyn::RetrieveNormal(uint64_t counts[2], const tagRetParam& par
   SetRetrieved(true);
   SetCompared(!IsCancel(rc));
   if (IsCancel(rc)) return rc;
+  return ScriptAndSyncResults(param, rc);
+}
+
+int32_t COstrelCmpDyn::ScriptAndSyncResults(const tagRetParam& param, int32_t rc) {
   int32_t out = rc;
   const int target = param.m_pSyncItem ? param.m_pSyncItem->GetTargetSide() & 1
                                        : (param.m_pSaveAs ? param.m_pSaveAs->m_nSide & 1 : 1);

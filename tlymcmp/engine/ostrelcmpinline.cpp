@@ -1,0 +1,571 @@
+// The inline road of a data comparison: one producer thread per side fills
+// batch stores in comparison-key order, the calling thread merges them pair
+// by pair through COstrelCmpInline, folds each pair's counters into the
+// comparison and keeps as many rows of each kind as the keep limits allow.
+// Memory stays within the batch stores in flight plus the kept rows.
+#include "tlymcmp/engine/ostrelcmpinline.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "qvcom/base/qvformat.h"
+#include "qvcom/report/qvmsg.h"
+#include "tlymcom/vocab/syncvocab.h"
+
+// ---- the queue ----------------------------------------------------------------------
+
+void CInlineQueue::Add(CDOstrelCmpDyn* store) {
+  std::lock_guard g(m_lock);
+  m_entries.push_back(store);
+  if (m_entries.size() == 1) m_event.Set();
+}
+
+CDOstrelCmpDyn* CInlineQueue::Acquire(bool& stopped) {
+  stopped = false;
+  std::unique_lock g(m_lock);
+  while (m_entries.empty()) {
+    std::vector<plt::Waitable*> wait{&m_event};
+    if (CQVThread* self = CQVThread::GetWorkerThread()) self->AddSignalStopHandles(wait, 0);
+    g.unlock();
+    const uint32_t at = plt::WaitAny(wait);
+    if (at != 0) {
+      stopped = true;
+      return nullptr;
+    }
+    g.lock();
+  }
+  CDOstrelCmpDyn* front = m_entries.front();
+  m_entries.pop_front();
+  if (m_entries.empty()) m_event.Reset();
+  return front;
+}
+
+void CInlineQueue::Clear() {
+  std::lock_guard g(m_lock);
+  m_entries.clear();
+  m_event.Reset();
+}
+
+size_t CInlineQueue::Size() const {
+  std::lock_guard g(m_lock);
+  return m_entries.size();
+}
+
+// ---- the controller of one pair of batches ---------------------------------------------------
+
+COstrelCmpInline::COstrelCmpInline(COstrelCmpDyn* parent) : COstrelCmp(SYNCID::CMPTABLE_DATA, nullptr), m_pParent(parent) {}
+
+COstrelCmpInline::~COstrelCmpInline() {
+  // The batch stores belong to the running comparison.
+  m_pDo[0] = m_pDo[1] = nullptr;
+}
+
+void COstrelCmpInline::SetBatch(int side, CDOstrelCmpDyn* store) {
+  SetDo(side, store);
+  m_nPos[side & 1] = 0;
+}
+
+bool COstrelCmpInline::IsDoneUsingDo(int side) const {
+  const CDOstrelCmpDyn* d = GetBatch(side);
+  return !d || !d->GetRows() || m_nPos[side & 1] >= d->GetBaseCount();
+}
+
+void COstrelCmpInline::InitObject() {
+  for (int s : {0, 1}) {
+    const CDOstrelCmpDyn* d = m_pParent->GetDoDyn(s);
+    m_vXRef[s].assign(d ? d->GetDataObjectColCount() : 0, -1);
+    for (size_t c = 0; c < m_vXRef[s].size(); ++c)
+      m_vXRef[s][c] = static_cast<int32_t>(m_pParent->GetColX(s, static_cast<int64_t>(c)));
+    m_nPos[s] = 0;
+    m_bCarry[s] = false;
+    if (d && !m_pCarry[s]) {
+      m_pCarry[s] = std::make_unique<CDOstrelCmpDyn>(m_pParent, static_cast<uint32_t>(s));
+      if (m_pCarry[s]->SetDataObject() != 0) m_pCarry[s].reset();
+    }
+  }
+  m_vCmpPairs = m_pParent->GetCmpPairs();
+  SetComparisonKey(m_pParent->GetComparisonKey());
+  CopyCapturedSettings(*m_pParent);
+}
+
+void COstrelCmpInline::CarryLastRow(int side) {
+  side &= 1;
+  CDOstrelCmpDyn* d = GetBatch(side);
+  CDOstrelCmpDyn* carry = m_pCarry[side].get();
+  if (!d || !carry || d->GetBaseCount() == 0) return;
+  carry->ResetRows(false);
+  uint64_t id;
+  m_bCarry[side] = carry->AddRow(id, d, d->GetRow(d->GetBaseCount() - 1), 0) != nullptr;
+}
+
+std::string COstrelCmpInline::KeyText(const CDOstrelCmpDyn& store, int64_t rowID) const {
+  auto& d = const_cast<CDOstrelCmpDyn&>(store);
+  std::string key;
+  GETTEXT gt(255, GETTEXT::SHOW_NULL_FLAG);
+  for (size_t i = 0; i < d.GetKey().size(); ++i) {
+    if (i) key += "-";
+    const char* t = d.GetItemTextFromRowID(rowID, d.GetKey()[i], gt, nullptr);
+    key += t ? t : "";
+  }
+  return key;
+}
+
+bool COstrelCmpInline::CheckKeyOrder(int side, const RowT* prev, int64_t prevID, const CDOstrelCmpDyn& prevStore,
+                                     const RowT* row, int64_t rowID) {
+  const CDOstrelCmpDyn& d = *GetBatch(side);
+  if (!prev || !row || !d.HasKey() || CompareForSort(d, prev, row, d.GetKey()) <= 0) return true;
+  const std::string text =
+      std::string(side ? "Right" : "Left") + " side rows are not in comparison key order: key '" + KeyText(d, rowID) +
+      "' came after key '" + KeyText(prevStore, prevID) +
+      "'. Please check the collation, case and NULL ordering of the comparison key columns or use a custom order by "
+      "clause";
+  CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), "Inline Comparison", 0, "CompareInline", -1);
+  return false;
+}
+
+int32_t COstrelCmpInline::CompareInline() {
+  ResetResults(false);
+  {
+    std::lock_guard g(m_lockDifCols);
+    m_vDifPairs.clear();
+  }
+  ClearSelectTextCount();
+  StartCounters(false, static_cast<int16_t>(m_vCmpPairs.size() + GetComparisonKey().size()));
+  for (int s : {0, 1})
+    if (CDOstrelCmpDyn* d = GetBatch(s)) d->ResetData(0x4);  // the batch's counters and maps, not its rows
+  const uint64_t count[2] = {GetRowCount(0), GetRowCount(1)};
+  RowT* rows[2];
+  int64_t ids[2];
+  for (int s : {0, 1}) {
+    LoadRow(s, count[s], rows[s], ids[s]);
+    // The first row of a fresh batch against the last row of the side's previous one.
+    if (m_nPos[s] == 0 && rows[s] && m_bCarry[s]) {
+      CDOstrelCmpDyn& carry = *m_pCarry[s];
+      if (!CheckKeyOrder(s, carry.GetRow(0), static_cast<int64_t>(carry.GetRowID(0)), carry, rows[s], ids[s]))
+        return -1;
+    }
+  }
+  const std::vector<tagColPair>& key = GetComparisonKey();
+  for (;;) {
+    const bool done0 = m_nPos[0] >= count[0], done1 = m_nPos[1] >= count[1];
+    // A side whose batch holds rows ends the pair once they are used up.
+    if ((done0 && done1) || (count[0] && done0) || (count[1] && done1)) break;
+    bool has[2] = {!done0, !done1};
+    if (!done0 && !done1) {
+      const RowT* crows[2] = {rows[0], rows[1]};
+      const int32_t k = CompareKey(crows, key);
+      if (k < 0) has[1] = false;
+      if (k > 0) has[0] = false;
+    }
+    tagCmpResult rec(has[0] ? ids[0] : -1, has[1] ? ids[1] : -1);
+    if (has[0] && has[1]) {
+      rec.m_nDifCount = static_cast<int16_t>(CompareRow(rows, m_vCmpPairs));
+      if (rec.m_nDifCount)
+        IncrementRowDifCount();
+      else
+        IncrementRowSameCount();
+    }
+    AppendResult(rec, true);
+    for (int s : {0, 1}) {
+      if (!has[s]) {
+        IncrementRowNewCount(s ^ 1);
+        continue;
+      }
+      RowT* prev = rows[s];
+      const int64_t prevID = ids[s];
+      ++m_nPos[s];
+      LoadRow(s, count[s], rows[s], ids[s]);
+      if (!CheckKeyOrder(s, prev, prevID, *GetBatch(s), rows[s], ids[s])) return -1;
+    }
+  }
+  return 0;
+}
+
+// ---- the data comparison's inline run ---------------------------------------------------------
+
+struct COstrelCmpDyn::tagInlineProducer {
+  COstrelCmpDyn* m_pCmp;
+  int m_nSide;
+  const SYNCITEM_DATA* m_pSyncItem;
+};
+
+struct COstrelCmpDyn::tagInlineRun {
+  CInlineQueue m_free[2];
+  CInlineQueue m_compare[2];
+  std::vector<std::unique_ptr<CDOstrelCmpDyn>> m_stores;
+  CQVThread* m_pThread[2] = {nullptr, nullptr};
+  bool m_bJoined[2] = {false, false};
+  uint32_t m_nExit[2] = {0, 0};
+  uint64_t m_nLimit[4] = {0, 0, 0, 0};
+  uint64_t m_nKept[4] = {0, 0, 0, 0};
+  uint64_t m_nReserved[2] = {0, 0};
+  bool m_bDifWarningDue = true;
+
+  void Join(int side) {
+    CQVThread* t = m_pThread[side];
+    if (!t || m_bJoined[side]) return;
+    t->Join();
+    m_bJoined[side] = true;
+    m_nExit[side] = t->GetExitCode() & 0xFFFF;
+  }
+  void Stop() {
+    for (CQVThread* t : m_pThread)
+      if (t) t->SignalStop();
+  }
+};
+
+namespace {
+constexpr uint64_t kKeepAll = ~0ull;
+enum { KeptNew0 = 0, KeptNew1 = 1, KeptDif = 2, KeptSame = 3 };
+bool IsInlineError(int32_t rc) { return rc < 0 && rc != static_cast<int32_t>(0x80000000u); }
+bool IsInlineStop(int32_t rc) { return rc > 0 && (rc & 0x1000); }
+}  // namespace
+
+void COstrelCmpBase::AddInlineRowCounts(const int64_t news[2], int64_t dif, int64_t same) {
+  CQVThread* self = CQVThread::GetWorkerThread();
+  for (int s : {0, 1})
+    if (news[s] && m_nRowNew[s].fetch_add(news[s]) == 0) OnFirstNew(this, self, s);
+  if (dif && m_nRowSameDif[0].fetch_add(dif) == 0) OnFirstDifference(this, self);
+  m_nRowSameDif[1] += same;
+}
+
+void COstrelCmpBase::AddInlineKeptCount(int kind, int64_t n) {
+  if (kind < 2)
+    m_nRowCopyNew[kind] += n;
+  else
+    m_nRowCopySameDif[kind - 2] += n;
+}
+
+CDOstrelCmpDyn* COstrelCmpDyn::AcquireDo(int side, bool& canceled) {
+  if (!m_pInlineRun) {
+    canceled = true;
+    return nullptr;
+  }
+  return m_pInlineRun->m_free[side & 1].Acquire(canceled);
+}
+
+void COstrelCmpDyn::AddToCompareQueue(int side, CDOstrelCmpDyn* batch) {
+  if (m_pInlineRun) m_pInlineRun->m_compare[side & 1].Add(batch);
+}
+
+int16_t COstrelCmpDyn::GetInlineBuffers() const {
+  bool unset = false, inherit = false;
+  const int16_t n = GetPropertyBuffers(unset, inherit);
+  return unset || inherit ? 0 : n;
+}
+
+uint64_t COstrelCmpDyn::GetInlineKeepLimit(int kind) const {
+  const int64_t n = kind < 2 ? GetEffectivePropertyKeepRowLimitNew(kind) : GetEffectivePropertyKeepRowLimitSameDif(kind - 2);
+  return static_cast<uint64_t>(n);
+}
+
+uint32_t COstrelCmpDyn::RetrieveDoInlineProc(void* param) {
+  auto* p = static_cast<tagInlineProducer*>(param);
+  CDOstrelCmpDyn* d = p->m_pCmp->GetDoDyn(p->m_nSide);
+  if (!d) {
+    p->m_pCmp->AddToCompareQueue(p->m_nSide, nullptr);
+    return static_cast<uint32_t>(-1);
+  }
+  uint64_t count = 0;
+  const int32_t rc = d->RetrieveInline(count, p->m_pSyncItem);
+  // A stop is the comparison's to report; only a failed fetch fails the run.
+  if (rc == 0 || rc == 100 || rc == CDOstrelCmpDyn::RETRIEVE_STOPPED) return 0;
+  return static_cast<uint32_t>(-1);
+}
+
+int32_t COstrelCmpDyn::RetrieveInline(uint64_t counts[2], const tagRetParam& param) {
+  counts[0] = counts[1] = 0;
+  CQVThread* worker = CQVThread::GetWorkerThread();
+  ClearStatus();
+  PushStatus(BASE_STATUS::BUSY);
+  SetInline(true);
+  SetPartialResults(false);
+  // Nothing of an earlier run stays: results, kept rows and their counters.
+  ResetResults(true);
+  ClearSelectTextCount();
+  StartCounters(true, 0);
+  for (int s : {0, 1})
+    if (CDOstrelCmpDyn* d = GetDoDyn(s)) d->ResetData(0);
+  int16_t buffers = GetInlineBuffers();
+  if (buffers <= 0) buffers = 4;
+  tagInlineRun run;
+  for (int k = 0; k < 4; ++k) run.m_nLimit[k] = GetInlineKeepLimit(k);
+  SetKeepRowLimits(run.m_nLimit[0], run.m_nLimit[1], run.m_nLimit[2], run.m_nLimit[3]);
+  bool applied = false;
+  for (int s : {0, 1})
+    if (CDOstrelCmpDyn* d = GetDoDyn(s); d && d->IsPendingRsChange()) applied |= d->ApplyRsChange() == 0;
+  if (applied) {
+    SetColumnsXRef();
+    NotifyParentWindow(RETRIEVE::WM_RS_APPLIED, 0, 0, worker != nullptr);
+  }
+  if (!GetDoDyn(0) || !GetDoDyn(1)) {
+    PopStatus(BASE_STATUS::BUSY);
+    return -1;
+  }
+  // Both producers are made before either runs; a failure leaves none unstarted.
+  tagInlineProducer producer[2] = {{this, 0, param.m_pSyncItem}, {this, 1, param.m_pSyncItem}};
+  std::unique_ptr<CQVThread> threads[2];
+  for (int s : {0, 1}) {
+    threads[s] = std::make_unique<CQVThread>(RetrieveDoInlineProc, &producer[s], worker, 0);
+    if (CreateWorkerThread(threads[s].get())) continue;
+    threads[s].reset();
+    if (threads[0]) {
+      threads[0]->SignalStop();
+      threads[0]->Resume();
+      threads[0]->Join();
+    }
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to create retrieve thread", "Create Thread", 0, "RetrieveInline",
+                                 -1);
+    PopStatus(BASE_STATUS::BUSY);
+    NotifyParentNothingSaved(param, -1);
+    return -1;
+  }
+  m_pInlineRun = &run;
+  COstrelCmpInline batch(this);
+  m_lockCp.AcquireReadLock();
+  for (int i = 0; i < buffers; ++i)
+    for (int s : {0, 1}) {
+      run.m_stores.push_back(std::make_unique<CDOstrelCmpDyn>(this, static_cast<uint32_t>(s)));
+      run.m_stores.back()->SetDataObject();
+      run.m_free[s].Add(run.m_stores.back().get());
+    }
+  for (int s : {0, 1}) {
+    run.m_pThread[s] = threads[s].get();
+    threads[s]->Resume();
+    if (worker && worker->IsStopSignaled()) threads[s]->SignalStop();
+  }
+  int32_t rc = CompareInline(batch, run, worker);
+  m_lockCp.ReleaseReadLock();
+  for (int s : {0, 1}) {
+    counts[s] = GetRowCount(s);
+    GetDoDyn(s)->TrimBuf();
+    run.m_free[s].Clear();
+    run.m_compare[s].Clear();
+  }
+  m_pInlineRun = nullptr;
+  batch.SetBatch(0, nullptr);
+  batch.SetBatch(1, nullptr);
+  run.m_stores.clear();
+  // The kept results serve the script and the synchronise.
+  if (rc == 0) return ScriptAndSyncResults(param, rc);
+  NotifyParentNothingSaved(param, rc);
+  return rc;
+}
+
+int32_t COstrelCmpDyn::CompareInline(COstrelCmpInline& batch, tagInlineRun& run, CQVThread* worker) {
+  int32_t rc = 0;
+  bool ended[2] = {false, false}, stopped[2] = {false, false}, failed[2] = {false, false};
+  uint64_t batches = 0;
+  std::unique_ptr<CDOstrelCmpDyn> spare[2];
+  // The batch store a side at its end compares as: empty, never ending a pair.
+  auto emptyStore = [&](int s, CDOstrelCmpDyn* old) -> CDOstrelCmpDyn* {
+    if (old) return old;
+    if (!spare[s]) {
+      spare[s] = std::make_unique<CDOstrelCmpDyn>(this, static_cast<uint32_t>(s));
+      spare[s]->SetDataObject();
+    }
+    return spare[s].get();
+  };
+  while (!IsInlineError(rc) && !IsInlineStop(rc)) {
+    if (IsCompareStopSignaled()) {
+      rc = CMP_STOPPED;
+      break;
+    }
+    bool halt = false;
+    for (int s : {0, 1}) {
+      if (ended[s] || !batch.IsDoneUsingDo(s)) continue;
+      CDOstrelCmpDyn* old = batch.GetBatch(s);
+      if (old) {
+        batch.CarryLastRow(s);
+        old->ResetData(0);
+        run.m_free[s].Add(old);
+      }
+      CDOstrelCmpDyn* d = run.m_compare[s].Acquire(stopped[s]);
+      if (stopped[s]) {
+        halt = true;
+        break;
+      }
+      if (!d) {
+        // The producer is done with the side: its exit tells whether it failed.
+        ended[s] = true;
+        run.Join(s);
+        failed[s] = run.m_nExit[s] != 0 || GetDoDyn(s)->HasStatus(DO_STATUS::ERR);
+        if (failed[s]) {
+          halt = true;
+          break;
+        }
+        d = emptyStore(s, old);
+      }
+      batch.SetBatch(s, d);
+    }
+    if (!halt && ended[0] && ended[1]) break;
+    if (stopped[0] || stopped[1]) {
+      rc = CMP_STOPPED;
+      break;
+    }
+    if (failed[0] || failed[1]) {
+      rc = -1;
+      break;
+    }
+    if (batches == 0) {
+      InitComparison();
+      batch.InitObject();
+      PopStatus();
+      PushStatus(BASE_STATUS::COMPARING_INLINE);
+      NotifyCompare(WM_COMPARE_BEGIN);
+    }
+    rc = batch.CompareInline();
+    ++batches;
+    if (rc < 0) break;
+    FoldInlineBatch(batch);
+    rc = KeepInlineBatch(batch, run);
+  }
+  if (rc != 0) run.Stop();
+  for (int s : {0, 1}) run.Join(s);
+  if (batches) PopStatus();
+  if (run.m_nExit[0] != 0 || run.m_nExit[1] != 0)
+    rc = -1;
+  else if (worker && worker->IsStopSignaled() && !IsInlineStop(rc))
+    rc = CMP_STOPPED;
+  else if (rc == 0) {
+    SetRetrieved(true);
+    SetCompared(true);
+  }
+  if (IsInlineStop(rc) && !IsInlineError(rc)) PushStatus(BASE_STATUS::Canceled);
+  for (int s : {0, 1}) {
+    run.m_pThread[s] = nullptr;
+    run.m_bJoined[s] = false;
+  }
+  if (batches) {
+    SetPartialResults((IsInlineStop(rc) || IsInlineError(rc)) && GetItemCountBase() != 0);
+    NotifyCompare(WM_COMPARE_END);
+  }
+  return rc;
+}
+
+void COstrelCmpDyn::FoldInlineBatch(COstrelCmpInline& batch) {
+  const int64_t news[2] = {batch.GetRowNewCount(0), batch.GetRowNewCount(1)};
+  AddInlineRowCounts(news, batch.GetRowSameDifCount(0), batch.GetRowSameDifCount(1));
+  for (const tagColPair& p : batch.GetDifPairs()) {
+    if (GetColDifCount(0, p.m_aCol[0]) == 0) {
+      IncrementColSameDifCount(0);
+      DecrementColSameDifCount(1);
+      AddToDifList(p);
+    }
+    for (int s : {0, 1}) GetDo(s)->AddColDifCount(p.m_aCol[s], batch.GetColDifCount(s, p.m_aCol[s]));
+  }
+}
+
+bool COstrelCmpDyn::CopyResultRow(int side, tagCmpResult& result, COstrelCmpInline& batch, int64_t& keptID) {
+  side &= 1;
+  keptID = -1;
+  CDOstrelCmpDyn* from = batch.GetBatch(side);
+  const RowT* row = batch.GetRow(side, result);
+  uint64_t id;
+  RowT* kept = row ? GetDoDyn(side)->AddRow(id, from, row, 0) : nullptr;
+  if (!kept) return false;
+  GetDoDyn(side)->GetRowCtrl(kept)->m_nStatus = ROW_STATUS::NotModified.Val();
+  keptID = static_cast<int64_t>(id);
+  result.m_nRowID[side] = keptID;
+  return true;
+}
+
+int32_t COstrelCmpDyn::KeepInlineBatch(COstrelCmpInline& batch, tagInlineRun& run) {
+  auto below = [&](int kind) { return run.m_nKept[kind] < run.m_nLimit[kind]; };
+  const uint64_t news[2] = {static_cast<uint64_t>(batch.GetRowNewCount(0)),
+                            static_cast<uint64_t>(batch.GetRowNewCount(1))};
+  const uint64_t dif = static_cast<uint64_t>(batch.GetRowSameDifCount(0)),
+                 same = static_cast<uint64_t>(batch.GetRowSameDifCount(1));
+  const bool counted = GetDoDyn(0)->HasCountUniqueDifCol();
+  const bool keepNew[2] = {below(KeptNew0) && news[0], below(KeptNew1) && news[1]};
+  const bool keepDif = (below(KeptDif) || counted) && dif;
+  const bool keepSame = below(KeptSame) && same;
+  const uint64_t both = (keepDif ? dif : 0) + (keepSame ? same : 0);
+  const uint64_t toKeep[2] = {(keepNew[0] ? news[0] : 0) + both, (keepNew[1] ? news[1] : 0) + both};
+  if (!toKeep[0] && !toKeep[1]) return 0;
+  for (int s : {0, 1}) {
+    if (!toKeep[s]) continue;
+    uint64_t need = GetRowCount(s) + toKeep[s];
+    if (need <= run.m_nReserved[s]) continue;
+    need += std::max<uint64_t>(need / 100, 1000);
+    if (GetDoDyn(s)->ReserveRows(need) < 0) {
+      GetDoDyn(s)->PushStatus(DO_STATUS::ERR);
+      const std::string text = "Failed to reserve " + QVFormatCounterText(static_cast<int64_t>(need)) +
+                               " rows for keep rows. Please reduce keep row limits. Inline comparison is incomplete";
+      CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), "Reserve Rows", 0, "CompareInline", -1);
+      return -1;
+    }
+    run.m_nReserved[s] = need;
+  }
+  const std::vector<tagColPair>& pairs = batch.GetCmpPairs();
+  tagCmpRowFilterOption opt;
+  for (uint64_t id = 0; id < batch.GetItemCountBase(); ++id) {
+    tagCmpResult r = *batch.GetCmpResult(id);
+    int kind;
+    bool keep = false, copied = false, copyFailed = false;
+    if (r.IsMissing(0) || r.IsMissing(1)) {
+      const int s = r.IsMissing(0) ? 1 : 0;
+      // A row written to the other side meanwhile is there now: the same.
+      kind = r.m_cSync[s ^ 1] == tagCmpResult::SyncApplied ? KeptSame : s;
+      keep = (kind == KeptSame ? keepSame : keepNew[s]) && below(kind);
+      if (keep) {
+        int64_t keptID;
+        keep = CopyResultRow(s, r, batch, keptID);
+      }
+    } else {
+      kind = r.m_nDifCount ? KeptDif : KeptSame;
+      if (kind == KeptDif && counted) {
+        // A value pair not yet counted is kept whatever the limit: the
+        // unique-difference maps point into kept rows.
+        RowT* batchRows[2] = {batch.GetRow(0, r), batch.GetRow(1, r)};
+        tagCmpResult kept = r;
+        for (const tagColPair& p : pairs) {
+          if (!GetDoDyn(0)->IsCountUniqueDif(p.m_aCol[0]) || !GetDoDyn(0)->IsColDif(batchRows[0], p.m_aCol[0]))
+            continue;
+          const RowT* rows[2] = {batchRows[0], batchRows[1]};
+          if (copied) rows[0] = GetRow(0, kept), rows[1] = GetRow(1, kept);
+          const int32_t a0 = GetDoDyn(0)->AddDifVal(rows, p.m_aCol), a1 = GetDoDyn(1)->AddDifVal(rows, p.m_aCol);
+          if ((a0 != 0 && a1 != 0) || copied) continue;
+          GetDoDyn(0)->RemoveDifVal(rows, p.m_aCol);
+          GetDoDyn(1)->RemoveDifVal(rows, p.m_aCol);
+          int64_t id0 = -1, id1 = -1;
+          if (!CopyResultRow(0, kept, batch, id0) || !CopyResultRow(1, kept, batch, id1)) {
+            // Half a pair is no kept row: the copy made is given back.
+            if (id0 >= 0) GetDoDyn(0)->DiscardLastRow();
+            copyFailed = true;
+            break;
+          }
+          copied = true;
+          const RowT* keptRows[2] = {GetRow(0, kept), GetRow(1, kept)};
+          GetDoDyn(0)->AddDifVal(keptRows, p.m_aCol);
+          GetDoDyn(1)->AddDifVal(keptRows, p.m_aCol);
+        }
+        if (copied) {
+          r = kept;
+          keep = true;
+          if (run.m_bDifWarningDue && run.m_nKept[KeptDif] + 1 > run.m_nLimit[KeptDif]) {
+            run.m_bDifWarningDue = false;
+            CQVMsg::Get().Log(LOGTYPE::WARNING, "Keep different rows limit overridden due to count unique differences "
+                                                "setting for one or more difference columns");
+          }
+        }
+      }
+      if (!copied && !copyFailed) {
+        keep = (kind == KeptDif ? keepDif && below(KeptDif) : keepSame && below(KeptSame));
+        if (keep) {
+          tagCmpResult kept = r;
+          int64_t id0 = -1, id1 = -1;
+          keep = CopyResultRow(0, kept, batch, id0) && CopyResultRow(1, kept, batch, id1);
+          if (!keep && id0 >= 0) GetDoDyn(0)->DiscardLastRow();
+          if (keep) r = kept;
+        }
+      }
+    }
+    if (!keep) continue;
+    ++run.m_nKept[kind];
+    AddInlineKeptCount(kind, 1);
+    const uint64_t at = AppendResult(r, IsPassBaseRowFilter(r, opt));
+    if (GetCmpResult(at)->IsPrimary()) UpdateSelectTextCount(at);
+  }
+  return 0;
+}

@@ -1,0 +1,347 @@
+// Inline comparisons over real data sources: both sides streamed in small
+// batches give the in-memory comparison's counters wherever the batches end;
+// the keep limits decide which rows stay; a stop, a failed producer, a thread
+// that cannot be made and rows out of key order each end the run cleanly.
+#include <functional>
+#include <mutex>
+#include <set>
+#include <sstream>
+
+#include "testsupport/logcapture.h"
+#include "tlymcmp/engine/ostrelcmpinline.h"
+#include "tlymcmp/tests/engine/datacmp.h"
+
+using namespace datacmp;
+
+namespace {
+
+// A data comparison whose inline settings the test gives.
+class InlineDataCmp : public DataCmp {
+ public:
+  InlineDataCmp() { m_bOrderByInline = true; }
+  uint64_t GetInlineBufferSize() const override { return m_nBufferSize; }
+  int16_t GetInlineBuffers() const override { return m_nBuffers; }
+  uint64_t GetInlineKeepLimit(int kind) const override { return static_cast<uint64_t>(m_nLimit[kind]); }
+  using COstrelCmpDyn::RetrieveInline;
+  // Counts the distinct batch stores the producers are handed.
+  CDOstrelCmpDyn* AcquireDo(int side, bool& canceled) override {
+    CDOstrelCmpDyn* d = COstrelCmpDyn::AcquireDo(side, canceled);
+    std::lock_guard g(m_lockSeen);
+    if (d) m_seen[side & 1].insert(d);
+    return d;
+  }
+  std::mutex m_lockSeen;
+  std::set<CDOstrelCmpDyn*> m_seen[2];
+  uint64_t m_nBufferSize = 7;
+  int16_t m_nBuffers = 2;
+  int64_t m_nLimit[4] = {-1, -1, -1, -1};
+};
+
+// What a comparison found, as one text: row counters, then per compared
+// pair its differing rows on both sides.
+std::string Summary(const COstrelCmpDyn& c) {
+  std::ostringstream os;
+  os << "new " << c.GetRowNewCount(0) << "/" << c.GetRowNewCount(1) << " dif " << c.GetRowSameDifCount(0) << " same "
+     << c.GetRowSameDifCount(1) << " pairs " << c.GetColSameDifCount(0) << "/" << c.GetColSameDifCount(1);
+  for (const tagColPair& p : c.GetDifPairs())
+    os << " [" << p.m_aCol[0] << ":" << c.GetColDifCount(0, p.m_aCol[0]) << "/" << c.GetColDifCount(1, p.m_aCol[1])
+       << "]";
+  return os.str();
+}
+
+class InlineCmpTest : public DataCmpTest {
+ protected:
+  void SetUp() override {
+    DataCmpTest::SetUp();
+    if (HasFatalFailure()) return;
+    m_server = std::make_unique<tlytest::TestServer>(tlytest::ServerKind::SQLite);
+    ASSERT_TRUE(Open(*m_server, *m_server));
+    auto owned = std::make_unique<InlineDataCmp>();
+    m_inline = owned.get();
+    UseCmp(std::move(owned));
+  }
+  // Tables l and r (k integer key, v text, w integer) filled by the selects
+  // given (over n(i), 1..rows), described and set up.
+  void Fill(int64_t rows, const std::string& left, const std::string& right) {
+    for (const char* t : {"l", "r"}) ASSERT_TRUE(m_db[0].Exec(std::string("create table ") + t + " (k integer, v varchar(10), w integer)"));
+    const std::string n = "with recursive n(i) as (select 1 union all select i + 1 from n where i < " +
+                          std::to_string(rows) + ") ";
+    if (!left.empty()) {
+      ASSERT_TRUE(m_db[0].Exec("insert into l " + n + left));
+    }
+    if (!right.empty()) {
+      ASSERT_TRUE(m_db[0].Exec("insert into r " + n + right));
+    }
+    ASSERT_TRUE(Describe(0, "select k, v, w from l", "l", {{"k", 1}}));
+    ASSERT_TRUE(Describe(1, "select k, v, w from r", "r", {{"k", 1}}));
+    ASSERT_EQ(m_cmp->SetUpSides(), 0);
+  }
+  // The in-memory comparison's summary and results over the same tables.
+  std::pair<std::string, std::string> InMemory() {
+    DataCmp plain;
+    plain.m_pFcd = &m_fcd;
+    for (int s : {0, 1}) {
+      plain.SetResultSet(s, m_rs[s].get());
+      plain.SetSettingsRows(s, m_cmp->GetSettingsRows(s));
+    }
+    EXPECT_EQ(plain.Retrieve(nullptr, 0), 0);
+    return {Summary(plain), ResultKeys(plain)};
+  }
+  // "L/R" per result by the key's texts, "-" for a missing side.
+  static std::string ResultKeys(COstrelCmpDyn& c) {
+    std::string out;
+    GETTEXT gt(64, GETTEXT::SHOW_NULL_FLAG);
+    for (uint64_t i = 0; i < c.GetItemCountBase(); ++i) {
+      const tagCmpResult* r = c.GetCmpResult(i);
+      out += out.empty() ? "" : " ";
+      for (int s : {0, 1}) {
+        CDOstrelCmpDyn* d = c.GetDoDyn(s);
+        const char* t = r->m_nRowID[s] == -1 ? "-" : d->GetItemTextFromRowID(r->m_nRowID[s], d->GetDataObjectCol("k", false), gt, nullptr);
+        out += (s ? "/" : "") + std::string(t ? t : "");
+      }
+    }
+    return out;
+  }
+  int32_t Run() {
+    uint64_t counts[2] = {0, 0};
+    return m_inline->RetrieveInline(counts, tagRetParam{});
+  }
+  std::unique_ptr<tlytest::TestServer> m_server;
+  InlineDataCmp* m_inline = nullptr;
+};
+
+// Every row of both sides lands where the in-memory comparison puts it,
+// whatever keys the batches of the two sides end at.
+TEST_F(InlineCmpTest, CountersEqualTheInMemoryComparisonWhereverBatchesEnd) {
+  struct Case {
+    const char* name;
+    int64_t rows;
+    const char* left;
+    const char* right;
+    uint64_t bufferSize;
+  } cases[] = {
+      // Left every key, right every third key plus keys past the left's end:
+      // the right's batches span three times the left's keys.
+      {"interleaved", 400, "select i, 'v' || (i % 5), i from n",
+       "select i * 3, 'v' || (i % 7), i * 3 from n where i % 2 = 0 union all select 5000 + i, 'x', 0 from n where i < 20",
+       7},
+      {"one batch each", 30, "select i, 'a', i from n", "select i, case when i % 4 = 0 then 'b' else 'a' end, i from n", 1000},
+      {"left empty", 50, "", "select i, 'a', i from n", 4},
+      {"right empty", 50, "select i, 'a', i from n", "", 4},
+      {"single rows", 25, "select i * 2, 'a', i from n", "select i * 2 + 1, 'a', i from n", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_db[0].Exec("drop table if exists l");
+    m_db[0].Exec("drop table if exists r");
+    Fill(c.rows, c.left, c.right);
+    const auto [summary, records] = InMemory();
+    m_inline->m_nBufferSize = c.bufferSize;
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(Summary(*m_cmp), summary);
+    EXPECT_EQ(ResultKeys(*m_cmp), records);
+    EXPECT_TRUE(m_cmp->IsCompared());
+    EXPECT_FALSE(m_cmp->HasPartialResults());
+  }
+}
+
+// Every store of a side is used once the side has more batches than stores.
+TEST_F(InlineCmpTest, BuffersOfZeroOrLessGiveFourStoresASide) {
+  Fill(100, "select i, 'a', i from n", "select i, 'a', i from n");
+  m_inline->m_nBufferSize = 5;
+  for (auto [buffers, stores] : {std::pair<int16_t, size_t>{0, 4}, {-3, 4}, {3, 3}}) {
+    m_inline->m_nBuffers = buffers;
+    for (auto& seen : m_inline->m_seen) seen.clear();
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(m_inline->m_seen[0].size(), stores) << buffers;
+    EXPECT_EQ(m_inline->m_seen[1].size(), stores) << buffers;
+  }
+}
+
+TEST_F(InlineCmpTest, BothSidesEmptyCompareNoBatchAndEndWithZero) {
+  Fill(1, "", "");
+  cmptest::NoticeWindow window;
+  m_cmp->SetNotifyWindow(&window);
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(m_cmp->GetItemCountBase(), 0u);
+  EXPECT_EQ(Summary(*m_cmp), "new 0/0 dif 0 same 0 pairs 0/0");
+  EXPECT_EQ(m_cmp->GetRowCopyNewCount(0) + m_cmp->GetRowCopyNewCount(1), 0);
+  EXPECT_TRUE(m_cmp->IsCompared());
+  EXPECT_EQ(window.Count(COstrelCmpDyn::WM_COMPARE_BEGIN), 0u);
+  EXPECT_EQ(window.Count(COstrelCmpDyn::WM_COMPARE_END), 0u);
+  m_cmp->SetNotifyWindow(nullptr);
+}
+
+// Limits: -1 keeps every row, 0 none of the kind, n the first n.
+TEST_F(InlineCmpTest, KeepLimitsDecideWhichRowsStay) {
+  Fill(60, "select i, case when i % 3 = 0 then 'x' else 'a' end, i from n where i > 5",
+       "select i, 'a', i from n where i <= 55");
+  struct Case {
+    int64_t limit[4];
+    uint64_t kept[4];  // new left, new right, different, same
+  } cases[] = {
+      {{-1, -1, -1, -1}, {5, 5, 17, 33}},
+      {{0, 0, 0, 0}, {0, 0, 0, 0}},
+      {{2, -1, 3, 0}, {2, 5, 3, 0}},
+  };
+  for (const Case& c : cases) {
+    std::copy(std::begin(c.limit), std::end(c.limit), m_inline->m_nLimit);
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(m_cmp->GetRowNewCount(0), 5);
+    EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 17);
+    EXPECT_EQ(m_cmp->GetRowCopyNewCount(0), int64_t(c.kept[0]));
+    EXPECT_EQ(m_cmp->GetRowCopyNewCount(1), int64_t(c.kept[1]));
+    EXPECT_EQ(m_cmp->GetRowCopySameDifCount(0), int64_t(c.kept[2]));
+    EXPECT_EQ(m_cmp->GetRowCopySameDifCount(1), int64_t(c.kept[3]));
+    const uint64_t all = c.kept[0] + c.kept[1] + c.kept[2] + c.kept[3];
+    EXPECT_EQ(m_cmp->GetItemCountBase(), all);
+    // Every kept result names rows of the comparison's own stores.
+    EXPECT_EQ(m_cmp->GetRowCount(0), c.kept[0] + c.kept[2] + c.kept[3]);
+    EXPECT_EQ(m_cmp->GetRowCount(1), c.kept[1] + c.kept[2] + c.kept[3]);
+    for (uint64_t i = 0; i < m_cmp->GetItemCountBase(); ++i) {
+      const tagCmpResult& r = *m_cmp->GetCmpResult(i);
+      for (int s : {0, 1}) {
+        if (r.m_nRowID[s] != -1) {
+          EXPECT_NE(m_cmp->GetRow(s, r.m_nRowID[s]), nullptr);
+        }
+      }
+    }
+  }
+}
+
+// With the different limit 0 and a counted column, each row that brings a
+// value pair not yet counted is kept anyway, once per pair.
+TEST_F(InlineCmpTest, ACountedColumnKeepsEveryRowWithANewPairAndWarnsOnce) {
+  Fill(40, "select i, 'v' || (i % 4), i from n", "select i, 'a', i from n");
+  Row(0, "v").count_unique_dif_ind = 1, Row(0, "v").count_unique_dif_ind_ind = 2;
+  Row(1, "v").count_unique_dif_ind = 1, Row(1, "v").count_unique_dif_ind_ind = 2;
+  ASSERT_EQ(m_cmp->SetUpSides(), 0);
+  m_inline->m_nLimit[2] = 0;
+  tlytest::HubCapture log;
+  ASSERT_EQ(Run(), 0);
+  // v0..v3 against a: four pairs, one kept row each.
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 40);
+  EXPECT_EQ(m_cmp->GetRowCopySameDifCount(0), 4);
+  EXPECT_EQ(m_cmp->GetColEffectiveUniqueDifCount(0, Col(0, "v")), 4u);
+  size_t warned = 0;
+  for (const auto& r : log->Items()) warned += r.text.find("Keep different rows limit overridden") != std::string::npos;
+  EXPECT_EQ(warned, 1u);
+}
+
+// The window hears of the comparing once it starts and once it ends, also
+// when it is stopped.
+TEST_F(InlineCmpTest, AStopEndsWith4096AndMarksKeptResultsPartial) {
+  Fill(300, "select i, 'a', i from n", "select i, 'b', i from n");
+  cmptest::NoticeWindow window;
+  m_cmp->SetNotifyWindow(&window);
+  m_inline->m_nStopAfter = 20;
+  EXPECT_EQ(Run(), 4096);
+  EXPECT_TRUE(m_cmp->HasPartialResults());
+  EXPECT_FALSE(m_cmp->IsCompared());
+  EXPECT_LT(m_cmp->GetItemCountBase(), 300u);
+  EXPECT_EQ(window.Count(COstrelCmpDyn::WM_COMPARE_BEGIN), 1u);
+  EXPECT_EQ(window.Count(COstrelCmpDyn::WM_COMPARE_END), 1u);
+  m_cmp->SetNotifyWindow(nullptr);
+  // A complete run after it leaves no partial results behind.
+  m_inline->m_nStopAfter = -1;
+  EXPECT_EQ(Run(), 0);
+  EXPECT_FALSE(m_cmp->HasPartialResults());
+  EXPECT_EQ(m_cmp->GetItemCountBase(), 300u);
+}
+
+// A failed producer fails the run and the other producer stops early.
+TEST_F(InlineCmpTest, AFailedProducerFailsTheRunAndStopsTheOther) {
+  Fill(3000, "select i, 'a', i from n", "select i, 'a', i from n");
+  m_rs[1]->m_strSelect = "select k, v, w from missing_table";
+  EXPECT_EQ(Run(), -1);
+  EXPECT_LT(Side(0).GetFetchedInlineCount(), 3000u);
+}
+
+TEST_F(InlineCmpTest, AThreadThatCannotBeMadeLeavesNoneWaitingAndNoBusyStatus) {
+  Fill(20, "select i, 'a', i from n", "select i, 'a', i from n");
+  for (int fail : {1, 2}) {
+    m_inline->m_nThreads = 0;
+    m_inline->m_nFailThread = fail;
+    tlytest::HubCapture log;
+    EXPECT_EQ(Run(), -1) << fail;
+    EXPECT_TRUE(log.Has("Failed to create retrieve thread")) << fail;
+    EXPECT_FALSE(m_cmp->HasStatus(BASE_STATUS::BUSY)) << fail;
+  }
+}
+
+// A side whose product returns rows out of the comparison's key order stops
+// the run, naming the side and both keys, wherever the batch boundary lies.
+TEST_F(InlineCmpTest, RowsOutOfKeyOrderStopTheRunNamingSideAndKeys) {
+  Fill(10, "select i, 'a', i from n", "select i, 'a', i from n");
+  m_inline->m_pOrderBy = &ORDER_BY_CLAUSE::Custom;
+  m_inline->m_strCustom = "k * (2 * (k % 2) - 1)";  // even keys descending, then odd keys ascending
+  for (uint64_t size : {1u, 1000u}) {
+    m_inline->m_nBufferSize = size;
+    tlytest::HubCapture log;
+    EXPECT_EQ(Run(), -1) << size;
+    EXPECT_TRUE(log.Has("Left side rows are not in comparison key order: key '8' came after key '10'")) << size;
+  }
+}
+
+// ---- PostgreSQL against MariaDB --------------------------------------------------------------------
+
+class InlineCmpServersTest : public DataCmpTest {
+ protected:
+  void SetUp() override {
+    DataCmpTest::SetUp();
+    if (HasFatalFailure()) return;
+    auto owned = std::make_unique<InlineDataCmp>();
+    m_inline = owned.get();
+    UseCmp(std::move(owned));
+  }
+  InlineDataCmp* m_inline = nullptr;
+};
+
+// About 100,000 rows a side in four stores of 1,000: the counters and the
+// per-column differences are the in-memory comparison's. PostgreSQL sorts
+// NULLs high, so the NULL key comes first only when the order-by asks.
+TEST_F(InlineCmpServersTest, PostgreSQLAgainstMariaDBMatchesTheInMemoryComparison) {
+  tlytest::TestServer pg(tlytest::ServerKind::PostgreSQL), maria(tlytest::ServerKind::MariaDB);
+  TLY_REQUIRE_SERVER(pg);
+  TLY_REQUIRE_SERVER(maria);
+  ASSERT_TRUE(Open(pg, maria));
+  for (int s : {0, 1}) {
+    ASSERT_TRUE(m_db[s].Exec("drop table if exists ic_t"));
+    ASSERT_TRUE(m_db[s].Exec("create table ic_t (id integer, v varchar(20), amount numeric(10,2))"));
+  }
+  ASSERT_TRUE(m_db[0].Exec(
+      "insert into ic_t select i, case when i % 1000 = 7 then null else 'v' || (i % 50) end, i % 1000 "
+      "from generate_series(1, 100000) i where i % 97 <> 0"));
+  ASSERT_TRUE(m_db[0].Exec("insert into ic_t values (null, 'n', 0)"));
+  ASSERT_TRUE(m_db[1].Exec("set session max_recursive_iterations = 200000"));
+  ASSERT_TRUE(m_db[1].Exec(
+      "insert into ic_t with recursive n(i) as (select 1 union all select i + 1 from n where i < 100500) "
+      "select i, case when i % 13 = 0 then 'x' when i % 1000 = 7 then null else concat('v', i % 50) end, "
+      "case when i % 31 = 0 then i % 1000 + 0.5 else i % 1000 end from n where i % 89 <> 0"));
+  ASSERT_TRUE(m_db[1].Exec("insert into ic_t values (null, 'n', 0)"));
+  for (int s : {0, 1}) ASSERT_TRUE(Describe(s, "select id, v, amount from ic_t", "ic_t", {{"id", 1}}));
+  ASSERT_EQ(m_cmp->SetUpSides(), 0);
+  DataCmp plain;
+  plain.m_pFcd = &m_fcd;
+  for (int s : {0, 1}) {
+    plain.SetResultSet(s, m_rs[s].get());
+    plain.SetSettingsRows(s, m_cmp->GetSettingsRows(s));
+  }
+  ASSERT_EQ(plain.Retrieve(nullptr, 0), 0);
+  m_inline->m_nBufferSize = 1000;
+  m_inline->m_nBuffers = 4;
+  m_inline->m_nLimit[3] = 100;  // same rows: only the first hundred stay
+  uint64_t counts[2] = {0, 0};
+  ASSERT_EQ(m_inline->RetrieveInline(counts, tagRetParam{}), 0);
+  EXPECT_EQ(Summary(*m_cmp), Summary(plain));
+  EXPECT_GT(m_cmp->GetRowSameDifCount(0), 0);
+  EXPECT_EQ(m_cmp->GetRowCopySameDifCount(1), 100);
+  // The NULL keys meet first, as the comparators order them.
+  const tagCmpResult& first = *m_cmp->GetCmpResult(0);
+  EXPECT_TRUE(first.IsMatch());
+  EXPECT_EQ(first.m_nDifCount, 0);
+  m_cmp.reset();
+  for (int s : {0, 1}) m_db[s].Exec("drop table if exists ic_t");
+}
+
+}  // namespace
