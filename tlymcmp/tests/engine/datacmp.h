@@ -246,6 +246,25 @@ class DataCmpTest : public dstest::DsTest {
     }
     return out;
   }
+  // Every result is shown once at its place or held back, and the shown
+  // and held back make up all results.
+  void ExpectConsistent() {
+    uint64_t shown = 0, held = 0;
+    for (uint64_t id = 0; id < m_cmp->GetItemCountBase(); ++id) {
+      const tagCmpResult* r = m_cmp->GetCmpResult(id);
+      if (r->m_nBuffer == CMP_BUFFER::Primary) {
+        ++shown;
+        ASSERT_GE(r->m_nItem, 0) << id;
+        EXPECT_EQ(m_cmp->GetItemID(uint64_t(r->m_nItem)), id);
+      } else {
+        EXPECT_EQ(r->m_nBuffer, CMP_BUFFER::Filter) << id;
+        EXPECT_EQ(r->m_nItem, -1) << id;
+        ++held;
+      }
+    }
+    EXPECT_EQ(shown, m_cmp->GetItemCount());
+    EXPECT_EQ(shown + held, m_cmp->GetItemCountBase());
+  }
   static void Copy(const char* from, int64_t fromInd, char* to, int64_t& toInd) {
     if (fromInd == SQL_NULL_DATA) return;
     std::strcpy(to, from);
