@@ -277,6 +277,9 @@ class COstrelCmpDyn : public COstrelCmp<TDOstrelCmpDyn> {
   // The side's row store column named by a settings row; -1 none.
   int64_t GetSettingsDataCol(int side, const SettingsRow* row) const;
   int32_t StartFilter(uint32_t flags);
+  // After a column recompare: the results filtered again when the pair is
+  // part of the filter or rows changed kind under a filter on one kind.
+  void RefilterAfterRecompare(const tagColPair& pair, bool flagChanged, bool rowChanged);
   // The visible list sorted by the row sort, parked window and all.
   int32_t SortVisible(uint32_t flags);
   mutable CCmpLock m_lockCompare{CCmpLock::Compare};

@@ -216,6 +216,31 @@ TEST_P(DynFilterSortTest, InversionShowsWhatWasHeldBackAndNeverWaitsOnAPass) {
   EXPECT_EQ(m_wnd.WParams(COstrelCmpDyn::WM_FILTER_INVERT).size(), 1u);
 }
 
+TEST_P(DynFilterSortTest, AColumnRecompareFiltersAgainWhenRowsChangeKind) {
+  constexpr uint64_t kItemB = 2;  // settings entries in select order: k, a, b
+  ASSERT_EQ(m_cmp->SetRowFilter(O::Dif, 0), 0);
+  ASSERT_TRUE(WaitFor(COstrelCmpDyn::WM_FILTER_END, 1));
+  EXPECT_EQ(Visible(), "2 3");
+  // Row 2 differed in b alone: not comparing b makes it the same.
+  for (int s : {0, 1}) Row(s, "b").cmp_ind = 0;
+  ASSERT_EQ(m_cmp->ApplyCpEdit(kItemB, 0), 0);
+  ASSERT_TRUE(WaitFor(COstrelCmpDyn::WM_FILTER_END, 2));
+  EXPECT_EQ(m_wnd.WParams(COstrelCmpDyn::WM_RECOMPARE_COL_END).size(), 1u);
+  EXPECT_EQ(Visible(), "3");
+  ExpectConsistent();
+
+  // A filter on both kinds is not filtered again.
+  ASSERT_EQ(m_cmp->SetRowFilter(O::Dif | O::Same, 0), 0);
+  ASSERT_TRUE(WaitFor(COstrelCmpDyn::WM_FILTER_END, 3));
+  for (int s : {0, 1}) Row(s, "b").cmp_ind = 1;
+  ASSERT_EQ(m_cmp->ApplyCpEdit(kItemB, 0), 0);
+  ASSERT_TRUE(tlytest::ServeQueueUntil(
+      [&] { return m_wnd.WParams(COstrelCmpDyn::WM_RECOMPARE_COL_END).size() == 2 && !m_cmp->IsRecompareColRunning(); },
+      std::chrono::seconds(30)));
+  EXPECT_EQ(m_wnd.WParams(COstrelCmpDyn::WM_FILTER_END).size(), 3u);
+  EXPECT_EQ(Visible(), "1 2 3 6");
+}
+
 TEST_P(DynFilterSortTest, NoResultsNeedNoPassAndNoSort) {
   m_cmp->ResetData(COstrelCmpDyn::RESET_FREE);
   ASSERT_EQ(m_cmp->GetItemCountBase(), 0u);
