@@ -139,12 +139,14 @@ class DataCmpTest : public dstest::DsTest {
   void SetUp() override {
     DsTest::SetUp();
     QVUseDataObjectProber();
-    m_rep = std::make_unique<tlytest::TestRepository>(tlytest::ServerKind::SQLite);
+    m_rep = std::make_unique<tlytest::TestRepository>(RepositoryKind());
     TLY_REQUIRE_REPOSITORY(*m_rep);
     ASSERT_EQ(dstest::ConnectFacadeRepository(m_rep->ConnString()), 0);
     for (int s : {0, 1}) m_rs[s] = std::make_unique<FixedResultSet>(s);
     UseCmp(std::make_unique<DataCmp>());
   }
+  // The product the repository is made on.
+  virtual tlytest::ServerKind RepositoryKind() const { return tlytest::ServerKind::SQLite; }
   // The comparison the test works with, on the fixture's facade and result sets.
   void UseCmp(std::unique_ptr<DataCmp> cmp) {
     m_cmp = std::move(cmp);
@@ -178,6 +180,12 @@ class DataCmpTest : public dstest::DsTest {
   ::testing::AssertionResult Open(const tlytest::TestServer& left, const tlytest::TestServer& right) {
     auto r = OpenSide(0, left);
     return r ? OpenSide(1, right) : r;
+  }
+
+  // Both sides on one fresh SQLite file.
+  ::testing::AssertionResult OpenSqlite() {
+    m_sqlite = std::make_unique<tlytest::TestServer>(tlytest::ServerKind::SQLite);
+    return Open(*m_sqlite, *m_sqlite);
   }
 
   // The side's select and its settings rows, one per column of the select's
@@ -277,6 +285,7 @@ class DataCmpTest : public dstest::DsTest {
   std::unique_ptr<FixedResultSet> m_rs[2];
   std::vector<std::unique_ptr<SettingsRow>> m_rows[2];
   std::unique_ptr<DataCmp> m_cmp;
+  std::unique_ptr<tlytest::TestServer> m_sqlite;
 };
 
 }  // namespace datacmp

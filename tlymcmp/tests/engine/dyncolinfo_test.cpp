@@ -18,8 +18,7 @@ class DynColInfoTest : public DataCmpTest {
   void SetUp() override {
     DataCmpTest::SetUp();
     if (HasFatalFailure()) return;
-    m_server = std::make_unique<tlytest::TestServer>(tlytest::ServerKind::SQLite);
-    ASSERT_TRUE(Open(*m_server, *m_server));
+    ASSERT_TRUE(OpenSqlite());
     ASSERT_TRUE(m_db[0].Exec("create table l (k integer, v varchar(20), n integer, x integer)"));
     ASSERT_TRUE(m_db[0].Exec("create table r (k integer, v varchar(20), n integer)"));
     ASSERT_TRUE(m_db[0].Exec("insert into l values (1, 'a', 1, 0), (2, 'b', 2, 0)"));
@@ -73,7 +72,6 @@ class DynColInfoTest : public DataCmpTest {
     return l;
   }
 
-  std::unique_ptr<tlytest::TestServer> m_server;
   NODE* m_node = nullptr;
   std::unique_ptr<COstrelCmpSettings> m_settings;
 };
