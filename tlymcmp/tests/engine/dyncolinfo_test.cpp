@@ -12,17 +12,17 @@ using F = tagCmpColFilterOption;
 
 namespace {
 
-// l and r on SQLite: k the key, v differs in row 2, n never, x only on the left.
+// l and r on SQLite: k the key, v differs in row 2, n and t never, x only on the left.
 class DynColInfoTest : public DataCmpTest {
  protected:
   void SetUp() override {
     DataCmpTest::SetUp();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(OpenSqlite());
-    ASSERT_TRUE(m_db[0].Exec("create table l (k integer, v varchar(20), n integer, x integer)"));
-    ASSERT_TRUE(m_db[0].Exec("create table r (k integer, v varchar(20), n integer)"));
-    ASSERT_TRUE(m_db[0].Exec("insert into l values (1, 'a', 1, 0), (2, 'b', 2, 0)"));
-    ASSERT_TRUE(m_db[0].Exec("insert into r values (1, 'a', 1), (2, 'B', 2)"));
+    ASSERT_TRUE(m_db[0].Exec("create table l (k integer, v varchar(20), n integer, x integer, t timestamp)"));
+    ASSERT_TRUE(m_db[0].Exec("create table r (k integer, v varchar(20), n integer, t timestamp)"));
+    ASSERT_TRUE(m_db[0].Exec("insert into l values (1, 'a', 1, 0, '2024-01-01 10:00:00'), (2, 'b', 2, 0, null)"));
+    ASSERT_TRUE(m_db[0].Exec("insert into r values (1, 'a', 1, '2024-01-01 10:00:00'), (2, 'B', 2, null)"));
     ASSERT_TRUE(Describe(0, "select * from l", "l", {{"k", 1}}));
     ASSERT_TRUE(Describe(1, "select * from r", "r", {{"k", 1}}));
     ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
@@ -32,11 +32,14 @@ class DynColInfoTest : public DataCmpTest {
     m_node->Acquire();
     m_settings = std::make_unique<COstrelCmpSettings>(&m_cmp->GetSettingsSubject());
     ASSERT_EQ(m_settings->Set(m_node, 0), 0);
-    ASSERT_EQ(m_settings->GetItemCountBase(), 4u);
+    ASSERT_EQ(m_settings->GetItemCountBase(), 5u);
     m_cmp->SetSettingsCmp(m_settings.get());
   }
   void TearDown() override {
-    if (m_cmp) m_cmp->SetSettingsCmp(nullptr);
+    if (m_cmp) {
+      m_cmp->SetSettingsCmp(nullptr);
+      m_cmp->Set(nullptr, 0);
+    }
     if (m_settings) m_settings->Set(nullptr, 0);
     m_settings.reset();
     if (m_node) m_node->Release(0);
@@ -80,7 +83,7 @@ TEST_F(DynColInfoTest, ShownPairsCarryTheirSidesLabelsDataColumnsAndAlignment) {
   std::vector<tagColInfo> infos;
   std::vector<uint64_t> listed, out;
   uint32_t filtered = 9, hidden = 9;
-  ASSERT_EQ(m_cmp->GetColInfo(infos, listed, out, filtered, hidden, F()), 4u);
+  ASSERT_EQ(m_cmp->GetColInfo(infos, listed, out, filtered, hidden, F()), 5u);
   EXPECT_EQ(filtered, 0u);
   EXPECT_EQ(hidden, 0u);
   const tagColInfo& v = infos[Item("v")];
@@ -109,12 +112,12 @@ TEST_F(DynColInfoTest, HiddenExcludedAndFilteredPairs) {
   SettingsRow(1, "n")->visible_ind = 0;
   SettingsRow(0, "x")->select_ind = 0;
   const Case cases[] = {
-      {"every pair", 0, "k v", "k v n", "", 1},
-      {"differing pairs", F::Dif, "v", "v", "k", 1},
-      {"hidden right columns listed", F::Dif | F::Hidden1, "v", "v n", "k", 1},
-      {"left columns out of the select listed", F::Dif | F::ExclSel0, "v", "v x", "k", 1},
-      {"right columns out of the select: x is out on both sides", F::Same | F::ExclSel1, "k", "k n x", "v", 1},
-      {"keys", F::Key, "k", "k", "v", 1},
+      {"every pair", 0, "k v t", "k v n t", "", 1},
+      {"differing pairs", F::Dif, "v", "v", "k t", 1},
+      {"hidden right columns listed", F::Dif | F::Hidden1, "v", "v n", "k t", 1},
+      {"left columns out of the select listed", F::Dif | F::ExclSel0, "v", "v x", "k t", 1},
+      {"right columns out of the select: x is out on both sides", F::Same | F::ExclSel1, "k t", "k n x t", "v", 1},
+      {"keys", F::Key, "k", "k", "v t", 1},
   };
   for (const Case& c : cases) {
     const Lists l = Columns(c.mask);
@@ -146,6 +149,34 @@ TEST_F(DynColInfoTest, HeaderToolTips) {
   uint32_t filtered = 9, hidden = 9;
   EXPECT_EQ(m_cmp->GetColInfo(infos, listed, out, filtered, hidden, F()), 0u);
   EXPECT_EQ(filtered + hidden, 0u);
+}
+
+TEST_F(DynColInfoTest, APrecisionLineOnlyForACompareMatchedTimestampPair) {
+  tlytest::OdbcConn rep;
+  ASSERT_TRUE(rep.Connect(m_rep->ConnString()));
+  ASSERT_TRUE(rep.Exec("insert into ostrel_comparison (cmprsn_oid, ts_prec_decimals, ts_prec_decimals_inherit) "
+                       "values (7, 3, 0)"));
+  for (auto [a, b] : {std::pair(1, 2), std::pair(2, 1)})
+    ASSERT_TRUE(rep.Exec("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid) values (" +
+                         std::to_string(a) + ", " + std::to_string(b) + ", 7)"));
+  ASSERT_EQ(m_cmp->OnCmprsnChanging(), 0);
+  m_node->SetRsOid(0, 1);
+  m_node->SetRsOid(1, 2);
+  ASSERT_EQ(m_cmp->Set(m_node, 0), 0);
+  ASSERT_EQ(m_cmp->GetEffectivePropertyTsPrecDecimals(), 3);
+  auto last = [&](const char* column) {
+    std::vector<std::string> lines;
+    m_cmp->GetColToolTip(lines, 0, Item(column), 1);
+    return lines.empty() ? std::string() : lines.back();
+  };
+  EXPECT_EQ(last("t").rfind("Precision 3, ", 0), 0u) << last("t");
+  EXPECT_EQ(last("n").find("Precision"), std::string::npos) << "not a timestamp";
+  SettingsRow(0, "t")->cmp_ind = 0, SettingsRow(0, "t")->cmp_ind_ind = 2;
+  EXPECT_EQ(last("t").find("Precision"), std::string::npos) << "not compared";
+  SettingsRow(0, "t")->cmp_ind_ind = SQL_NULL_DATA;
+  EXPECT_EQ(last("t").rfind("Precision", 0), 0u) << "compared unless said otherwise";
+  SettingsRow(0, "t")->column_name_other_ind = SQL_NULL_DATA;
+  EXPECT_EQ(last("t").find("Precision"), std::string::npos) << "not matched";
 }
 
 }  // namespace
