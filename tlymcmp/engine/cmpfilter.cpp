@@ -65,11 +65,12 @@ uint32_t COstrelCmpBase::GetFilterCoreCount() const {
 
 int32_t COstrelCmpBase::RunFilterPass(const std::function<bool(uint64_t)>& pass, bool filtered,
                                       std::vector<uint64_t>* outList, int64_t limit, CQVThread* thread,
-                                      uint32_t flags) {
+                                      uint32_t flags, const std::function<void()>& emptied) {
   std::vector<uint64_t>& out = outList ? *outList : *m_pIndex;
   const bool mark = (flags & FILTER_COLLECT_ONLY) == 0;
   const uint64_t n = GetItemCountBase();
   out.clear();
+  if (emptied) emptied();
   if (mark) ClearSelectTextCount();
   const uint64_t most = limit < 0 ? NONE64 : static_cast<uint64_t>(limit);
   auto stopNow = [thread] { return thread && thread->IsStopSignaled(); };

@@ -37,6 +37,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,24 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
     m_nRsOid[1] = rs1;
   }
   int32_t GetSortSide() const { return m_nSortSide; }
+
+  // ---- the row sort and where it is kept (ostrelcmpsort.cpp) -----------------------
+  // Posted when the sort changed.
+  static constexpr uint32_t WM_SORT_CHANGED = 34138;
+  std::list<tagSortBy> GetSortBy() const;
+  bool HasRowSort() const;
+  // The kind's sort is kept with the root's shared settings.
+  bool IsSharedSettings() const;
+  int32_t GetEffectiveSortCmprsnOid() const;
+  int32_t GetEffectiveSortRsOid(int side) const;
+  // Replaces the sort (side -1: none) and sorts the results again: 1 nothing
+  // to do, else the result of starting the sort thread.
+  int32_t SetRowSort(int32_t side, const std::list<tagSortBy>& sortBy);
+  // Store the side's sort columns, the sort side (-1 none) and one column's
+  // direction: 0 (or the store's status), -1 not stored; memory is unchanged.
+  int32_t UpdatePropertiesSortBy(int32_t side, const std::list<tagSortBy>& sortBy);
+  int32_t UpdatePropertiesSortSide(int32_t side);
+  int32_t UpdatePropertiesSortType(int32_t side, const std::string& column, bool ascending);
   IOstrelCmpFcd* GetCmpFcd() const;
   const DBMSTYPE& GetDBMSType(int side) const;
 
@@ -499,8 +518,15 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   // FILTER_COLLECT_ONLY it only collects them. Up to limit results (-1: all);
   // on the interface thread (no thread) an unfiltered pass shows only the
   // first 100. 0, FILTER_STOPPED when stopped, -1 on failure.
+  // emptied() is called once the list has been emptied.
   int32_t RunFilterPass(const std::function<bool(uint64_t)>& pass, bool filtered, std::vector<uint64_t>* out,
-                        int64_t limit, CQVThread* thread, uint32_t flags);
+                        int64_t limit, CQVThread* thread, uint32_t flags,
+                        const std::function<void()>& emptied = {});
+  // The visible index: a copy, an exchange with a sorted copy, and the
+  // inversion that shows the held back results and holds back the shown.
+  std::vector<uint64_t> CopyVisibleIndex() const;
+  void SwapVisibleIndex(std::vector<uint64_t>& other);
+  void InvertVisibleResults();
   // Cores the pass may spread over.
   virtual uint32_t GetFilterCoreCount() const;
   // The most answers a filter helper may reserve room for.
@@ -629,6 +655,7 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   bool m_bInline = false;
   int32_t m_nSortSide = -1;
   std::list<tagSortBy> m_listSortBy;
+  mutable std::mutex m_lockSortBy;  // the sort list against a sort thread's copy
   tagSQLChar m_sqlChar[2];
   tagTsPrec m_tsPrec;
   int32_t m_nCmprsnOid = -1;

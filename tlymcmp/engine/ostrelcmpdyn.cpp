@@ -89,7 +89,11 @@ int32_t COstrelCmpDyn::Retrieve(NODE*, uint32_t) {
   SetRetrieved(true);
   // Settings edits wait for the comparison: it reads the compare settings.
   m_lockCp.AcquireReadLock();
-  const int32_t rc = Compare();
+  int32_t rc;
+  {
+    std::lock_guard compare(m_lockCompare);  // no filter or sort pass meanwhile
+    rc = Compare();
+  }
   m_lockCp.ReleaseReadLock();
   return rc;
 }

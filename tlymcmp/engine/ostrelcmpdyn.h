@@ -8,10 +8,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tlymcmp/engine/cmpcolinfo.h"
 #include "tlymcmp/engine/cmpretrieve.h"
 #include "tlymcmp/engine/dostrelcmpdyn.h"
 #include "tlymcmp/engine/ostrelcmp.h"
@@ -91,8 +93,8 @@ class COstrelCmpDyn : public COstrelCmp<TDOstrelCmpDyn> {
   bool AllowRowFilter() const override { return true; }
   void GetRowCounterToolTipText(uint32_t, std::ostream&, uint32_t) override {}
   void SetRowFilter() override {}
-  void FilterData(uint32_t) override {}
-  void SortData(uint32_t) override {}
+  void FilterData(uint32_t flags) override { FilterDataRun(flags); }
+  void SortData(uint32_t flags) override { SortDataRun(flags); }
 
   // ---- the comparison request on its own thread (ostrelcmpdynthread.cpp, ostrelcmpscripts.cpp,
   // ostrelcmprunlog.cpp) ----------------------------------------------------------------------------
@@ -239,6 +241,77 @@ class COstrelCmpDyn : public COstrelCmp<TDOstrelCmpDyn> {
   mutable CQVLock m_lockCp{0, 0x83E8, 0xBFFF};
   COstrelCmpSettings* m_pSettingsCmp = nullptr;
   std::unique_ptr<IOstrelCmpSettingsSubject> m_pSubject;
+
+ public:
+  // ---- the row filter and the row sort over the results (ostrelcmpdynfilter.cpp) ----------------------
+  // Owner-window messages: a filter pass begins (the window parked until the
+  // visible list is emptied) and its thread ended; a filter is inverted
+  // (waited for); a sort begins (waited for), the sorted list is put in
+  // place (the window parked meanwhile) and its thread ended; the search
+  // words changed.
+  static constexpr uint32_t WM_FILTER_BEGIN = 34177;
+  static constexpr uint32_t WM_FILTER_END = 34178;
+  static constexpr uint32_t WM_FILTER_INVERT = 34179;
+  static constexpr uint32_t WM_SORT_BEGIN = 34180;
+  static constexpr uint32_t WM_SORT_END = 34181;
+  static constexpr uint32_t WM_SEARCH_CHANGED = 34191;
+  static constexpr uint32_t WM_SORT_EXCHANGE = 34222;
+  // Flags: toggle the bits rather than replace them; tell the window of new
+  // search words; sort the visible list in place.
+  static constexpr uint32_t FILTER_TOGGLE = 0x1;
+  static constexpr uint32_t FILTER_NOTIFY_SEARCH = 0x8;
+  static constexpr uint32_t SORT_IN_PLACE = 0x1;
+  // The filter pass over every result: 0, FILTER_STOPPED, 1 nothing done, -1 failed.
+  int32_t FilterDataRun(uint32_t flags);
+  // Sorts the visible list by the row sort: 0, 1 nothing to sort, 4096 stopped.
+  int32_t SortDataRun(uint32_t flags);
+  // A copy of the row filter.
+  void SetRowFilterOption(tagCmpRowFilterOption& opt) const;
+  bool HasRowFilter(bool withSearch) const override;
+  // Filter changes; each filters the results again: 1 nothing to do (or no
+  // results), else the result of starting the filter.
+  int32_t SetRowFilter(const tagColPair& pair, bool cumulative);
+  int32_t SetRowFilter(int side, uint32_t col, bool cumulative);
+  int32_t SetRowFilter(const SEARCHTEXT_CMP& search, uint32_t flags);
+  int32_t SetRowFilter(uint32_t bits, uint32_t flags);
+  using COstrelCmp::SetRowSort;
+  // Sort on a column clicked in a list: with add on the sort side the column
+  // is added or taken away, else it alone sorts its side. -1 not stored.
+  int32_t SetRowSort(int32_t side, uint32_t col, bool ascending, bool add);
+  // 0 inverted, 1 the inverse shows everything (the caller filters again),
+  // -1 no filter, or a pass runs.
+  int32_t InvertRowFilter();
+  // The compare lock: comparing, filtering and sorting never overlap.
+  CCmpLock& GetCompareLock() const { return m_lockCompare; }
+
+  // ---- list columns and header tool tips from the column settings (ostrelcmpdyncolinfo.cpp) ----------
+  // The columns to show (infos), the settings items listed, those the
+  // filter left out and how many, and how many pairs are hidden; the number of infos.
+  virtual uint32_t GetColInfo(std::vector<tagColInfo>& infos, std::vector<uint64_t>& listed,
+                              std::vector<uint64_t>& filteredOut, uint32_t& filteredCount, uint32_t& hiddenCount,
+                              const tagCmpColFilterOption& opt);
+  // A settings item's header tool tip of a side (flags 1: with the SQL type
+  // number): key, type line, and the timestamp precision of a compared pair.
+  size_t GetColToolTip(std::vector<std::string>& lines, int side, uint64_t item, uint32_t flags);
+  std::string GetColToolTip(int side, uint64_t item, uint32_t flags);
+  // A column pair of a settings item against the column filter.
+  bool IsPassColFilter(bool otherMissing, const PlaceHolderType* placeHolder, int side, int64_t col, uint64_t item,
+                       const tagCmpColFilterOption& opt) const;
+  bool IsPartOfEffectiveKey(int side, int64_t col) const;
+  std::string GetEffectivePropertyTsPrecToolTip() const;
+
+ private:
+  // The side's row store column named by a settings row; -1 none.
+  int64_t GetSettingsDataCol(int side, const SettingsRow* row) const;
+  int32_t StartFilter(uint32_t flags);
+  // After a column recompare: the results filtered again when the pair is
+  // part of the filter or rows changed kind under a filter on one kind.
+  void RefilterAfterRecompare(const tagColPair& pair, bool flagChanged, bool rowChanged);
+  // The visible list sorted by the row sort, parked window and all.
+  int32_t SortVisible(uint32_t flags);
+  mutable CCmpLock m_lockCompare{CCmpLock::Compare};
+  tagCmpRowFilterOption m_rowFilter;
+  mutable std::mutex m_lockRowFilter;
 
  private:
   IOstrelResultSet* m_pRs[2] = {nullptr, nullptr};

@@ -260,7 +260,7 @@ int32_t COstrelCmpDyn::RecompareCol(const tagColPair& pair, uint32_t flags) {
   d[0]->ClearUniqueDif(c0);
   d[1]->ClearUniqueDif(c1);
   const DoT* dos[2] = {d[0], d[1]};
-  bool stopped = false, flagChanged = false;
+  bool stopped = false, flagChanged = false, rowChanged = false;
   const uint64_t count = GetItemCountBase();
   for (uint64_t i = 0; i < count; ++i) {
     if (self && self->IsStopSignaled()) {
@@ -299,6 +299,7 @@ int32_t COstrelCmpDyn::RecompareCol(const tagColPair& pair, uint32_t flags) {
           r->m_nPendingUpdCount == r->m_nDifCount)
         AddRowEffectivelySame(-1);
       if (r->m_nDifCount++ == 0) {
+        rowChanged = true;
         if (GetRowSameDifCount(0) == 0) OnFirstDifference(this, self);
         AddRowSameDifCount(0, 1);
         AddRowSameDifCount(1, -1);
@@ -324,6 +325,7 @@ int32_t COstrelCmpDyn::RecompareCol(const tagColPair& pair, uint32_t flags) {
         if (u < 0 && r->m_nDifCount != 0) AddRowEffectivelySame(1);
       }
       if (r->m_nDifCount == 0) {
+        rowChanged = true;
         AddRowSameDifCount(0, -1);
         AddRowSameDifCount(1, 1);
         if (GetRowSameDifCount(0) == 0) OnRemoveLastDifference(this, self);
@@ -334,6 +336,7 @@ int32_t COstrelCmpDyn::RecompareCol(const tagColPair& pair, uint32_t flags) {
     UnlockItemID(i);
   }
   ReleaseUpReadLocks(both);
+  RefilterAfterRecompare(pair, !stopped && flagChanged, rowChanged);
   const int32_t rc = stopped ? CMP_STOPPED : 0;
   if (listener) listener->OnRecompareColEnding(this, self, rc);
   return stopped ? CMP_STOPPED : (flagChanged ? 0 : 1);
@@ -469,4 +472,25 @@ uint32_t COstrelCmpDyn::CountUniqueDifProc(void* raw) {
   cmp->NotifyParentWindow(WM_UNIQUE_DIF_CHANGED, static_cast<uintptr_t>(rc), PackPair(pair), true);
   cmp->RemoveCountUniqueDifThread(PairKey(pair));
   return 0;
+}
+
+void COstrelCmpDyn::RefilterAfterRecompare(const tagColPair& pair, bool flagChanged, bool rowChanged) {
+  using O = tagCmpRowFilterOption;
+  bool inFilter = false;
+  uint32_t bits = 0;
+  {
+    std::lock_guard g(m_lockRowFilter);
+    inFilter = std::find(m_rowFilter.m_vPairs.begin(), m_rowFilter.m_vPairs.end(), pair) != m_rowFilter.m_vPairs.end();
+    bits = m_rowFilter.m_nFlags;
+  }
+  // Rows that moved between different and same matter only to a filter on one of the two kinds.
+  const bool oneKind = ((bits & O::Dif) != 0) != ((bits & O::Same) != 0);
+  if (!(flagChanged && inFilter) && !(rowChanged && oneKind)) return;
+  if (flagChanged && inFilter && GetColDifCount(0, pair.m_aCol[0]) == 0) {
+    // The pair has no difference left to show: it leaves the filter.
+    std::lock_guard g(m_lockRowFilter);
+    auto at = std::find(m_rowFilter.m_vPairs.begin(), m_rowFilter.m_vPairs.end(), pair);
+    if (at != m_rowFilter.m_vPairs.end()) m_rowFilter.m_vPairs.erase(at);
+  }
+  Filter(0);
 }

@@ -380,7 +380,11 @@ int32_t COstrelCmpDyn::RetrieveNormal(uint64_t counts[2], const tagRetParam& par
   if (IsStopped() || status[0] == RETRIEVE::Stopped || status[1] == RETRIEVE::Stopped) return fail(RETRIEVE::Stopped);
   if (status[0] != 0 || status[1] != 0) return fail(-1);
 
-  const int32_t rc = Compare();
+  int32_t rc;
+  {
+    std::lock_guard compare(m_lockCompare);  // no filter or sort pass meanwhile
+    rc = Compare();
+  }
   if (rc < 0) return fail(rc);
   SetRetrieved(true);
   SetCompared(!IsCancel(rc));

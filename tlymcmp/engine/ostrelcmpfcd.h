@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <list>
+#include <string>
 
 #include "tlymmn/workspace/ostrelfcd.h"
 #include "tlymrdo/base/sortby.h"
@@ -30,6 +31,16 @@ class IOstrelCmpFcd {
   // Empties the list, then copies the shared sort when it has been loaded.
   virtual void GetSharedCmprsnSortBy(const CMPTYPE& type, std::list<tagSortBy>& sortBy) const = 0;
   virtual int32_t GetSharedCmprsnOid(const CMPTYPE& type) const = 0;
+  // Store the shared sort of a kind: a side's columns, the sort result set
+  // (-1 none), one column's direction. The status, or -1.
+  virtual int32_t UpdateSharedCmprsnSortBy(const CMPTYPE& type, int side, const std::list<tagSortBy>& columns) {
+    return -1;
+  }
+  virtual int32_t UpdateSharedCmprsnSortSide(const CMPTYPE& type, int32_t rsOid) { return -1; }
+  virtual int32_t UpdateSharedCmprsnSortType(const CMPTYPE& type, int side, const std::string& column,
+                                             bool ascending) {
+    return -1;
+  }
 
   // The comparison side of a facade, when it has one.
   static IOstrelCmpFcd* From(COstrelFcd* fcd) { return dynamic_cast<IOstrelCmpFcd*>(fcd); }

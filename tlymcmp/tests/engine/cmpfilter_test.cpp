@@ -66,25 +66,6 @@ class FilterPassTest : public DataCmpTest {
     ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
     ASSERT_EQ(m_cmp->GetItemCountBase(), uint64_t(n));
   }
-  // Every result is shown once at its place or held back, and the shown
-  // and held back make up all results.
-  void ExpectConsistent() {
-    uint64_t shown = 0, held = 0;
-    for (uint64_t id = 0; id < m_cmp->GetItemCountBase(); ++id) {
-      const tagCmpResult* r = m_cmp->GetCmpResult(id);
-      if (r->m_nBuffer == CMP_BUFFER::Primary) {
-        ++shown;
-        ASSERT_GE(r->m_nItem, 0) << id;
-        EXPECT_EQ(m_cmp->GetItemID(uint64_t(r->m_nItem)), id);
-      } else {
-        EXPECT_EQ(r->m_nBuffer, CMP_BUFFER::Filter) << id;
-        EXPECT_EQ(r->m_nItem, -1) << id;
-        ++held;
-      }
-    }
-    EXPECT_EQ(shown, m_cmp->GetItemCount());
-    EXPECT_EQ(shown + held, m_cmp->GetItemCountBase());
-  }
   std::vector<uint64_t> Visible() {
     std::vector<uint64_t> v;
     for (uint64_t i = 0; i < m_cmp->GetItemCount(); ++i) v.push_back(m_cmp->GetItemID(i));

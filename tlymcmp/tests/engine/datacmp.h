@@ -139,12 +139,14 @@ class DataCmpTest : public dstest::DsTest {
   void SetUp() override {
     DsTest::SetUp();
     QVUseDataObjectProber();
-    m_rep = std::make_unique<tlytest::TestRepository>(tlytest::ServerKind::SQLite);
+    m_rep = std::make_unique<tlytest::TestRepository>(RepositoryKind());
     TLY_REQUIRE_REPOSITORY(*m_rep);
     ASSERT_EQ(dstest::ConnectFacadeRepository(m_rep->ConnString()), 0);
     for (int s : {0, 1}) m_rs[s] = std::make_unique<FixedResultSet>(s);
     UseCmp(std::make_unique<DataCmp>());
   }
+  // The product the repository is made on.
+  virtual tlytest::ServerKind RepositoryKind() const { return tlytest::ServerKind::SQLite; }
   // The comparison the test works with, on the fixture's facade and result sets.
   void UseCmp(std::unique_ptr<DataCmp> cmp) {
     m_cmp = std::move(cmp);
@@ -178,6 +180,12 @@ class DataCmpTest : public dstest::DsTest {
   ::testing::AssertionResult Open(const tlytest::TestServer& left, const tlytest::TestServer& right) {
     auto r = OpenSide(0, left);
     return r ? OpenSide(1, right) : r;
+  }
+
+  // Both sides on one fresh SQLite file.
+  ::testing::AssertionResult OpenSqlite() {
+    m_sqlite = std::make_unique<tlytest::TestServer>(tlytest::ServerKind::SQLite);
+    return Open(*m_sqlite, *m_sqlite);
   }
 
   // The side's select and its settings rows, one per column of the select's
@@ -246,6 +254,25 @@ class DataCmpTest : public dstest::DsTest {
     }
     return out;
   }
+  // Every result is shown once at its place or held back, and the shown
+  // and held back make up all results.
+  void ExpectConsistent() {
+    uint64_t shown = 0, held = 0;
+    for (uint64_t id = 0; id < m_cmp->GetItemCountBase(); ++id) {
+      const tagCmpResult* r = m_cmp->GetCmpResult(id);
+      if (r->m_nBuffer == CMP_BUFFER::Primary) {
+        ++shown;
+        ASSERT_GE(r->m_nItem, 0) << id;
+        EXPECT_EQ(m_cmp->GetItemID(uint64_t(r->m_nItem)), id);
+      } else {
+        EXPECT_EQ(r->m_nBuffer, CMP_BUFFER::Filter) << id;
+        EXPECT_EQ(r->m_nItem, -1) << id;
+        ++held;
+      }
+    }
+    EXPECT_EQ(shown, m_cmp->GetItemCount());
+    EXPECT_EQ(shown + held, m_cmp->GetItemCountBase());
+  }
   static void Copy(const char* from, int64_t fromInd, char* to, int64_t& toInd) {
     if (fromInd == SQL_NULL_DATA) return;
     std::strcpy(to, from);
@@ -258,6 +285,7 @@ class DataCmpTest : public dstest::DsTest {
   std::unique_ptr<FixedResultSet> m_rs[2];
   std::vector<std::unique_ptr<SettingsRow>> m_rows[2];
   std::unique_ptr<DataCmp> m_cmp;
+  std::unique_ptr<tlytest::TestServer> m_sqlite;
 };
 
 }  // namespace datacmp

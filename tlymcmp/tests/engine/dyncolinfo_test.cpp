@@ -1,0 +1,182 @@
+// A data comparison's list columns and header tool tips, derived from a real
+// column settings comparison over the comparison's own result sets: shown,
+// hidden, excluded and filtered pairs, labels, data columns and alignment,
+// and the tool tip lines.
+#include <cctype>
+
+#include "tlymcmp/settings/ostrelcmpsettings.h"
+#include "tlymcmp/tests/engine/datacmp.h"
+
+using namespace datacmp;
+using F = tagCmpColFilterOption;
+
+namespace {
+
+// l and r on SQLite: k the key, v differs in row 2, n and t never, x only on the left.
+class DynColInfoTest : public DataCmpTest {
+ protected:
+  void SetUp() override {
+    DataCmpTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(OpenSqlite());
+    ASSERT_TRUE(m_db[0].Exec("create table l (k integer, v varchar(20), n integer, x integer, t timestamp)"));
+    ASSERT_TRUE(m_db[0].Exec("create table r (k integer, v varchar(20), n integer, t timestamp)"));
+    ASSERT_TRUE(m_db[0].Exec("insert into l values (1, 'a', 1, 0, '2024-01-01 10:00:00'), (2, 'b', 2, 0, null)"));
+    ASSERT_TRUE(m_db[0].Exec("insert into r values (1, 'a', 1, '2024-01-01 10:00:00'), (2, 'B', 2, null)"));
+    ASSERT_TRUE(Describe(0, "select * from l", "l", {{"k", 1}}));
+    ASSERT_TRUE(Describe(1, "select * from r", "r", {{"k", 1}}));
+    ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+    // The settings comparison over the comparison's result sets (1 and 2).
+    m_cmp->SetRsOid(1, 2);
+    m_node = new NODE(NODETYPE::RESULTSET);
+    m_node->Acquire();
+    m_settings = std::make_unique<COstrelCmpSettings>(&m_cmp->GetSettingsSubject());
+    ASSERT_EQ(m_settings->Set(m_node, 0), 0);
+    ASSERT_EQ(m_settings->GetItemCountBase(), 5u);
+    m_cmp->SetSettingsCmp(m_settings.get());
+  }
+  void TearDown() override {
+    if (m_cmp) {
+      m_cmp->SetSettingsCmp(nullptr);
+      m_cmp->Set(nullptr, 0);
+    }
+    if (m_settings) m_settings->Set(nullptr, 0);
+    m_settings.reset();
+    if (m_node) m_node->Release(0);
+    DataCmpTest::TearDown();
+  }
+  // The settings item of a left (or, with none there, right) column.
+  uint64_t Item(const char* name) {
+    for (uint64_t i = 0; i < m_settings->GetItemCountBase(); ++i)
+      for (int s : {0, 1})
+        if (const auto* r = m_settings->GetRowFromItemID(s, i); r && std::string(r->column_name) == name) return i;
+    throw std::out_of_range(name);
+  }
+  tagTDOstrelCmpSettingsBuf* SettingsRow(int side, const char* name) {
+    return m_settings->GetRowFromItemID(side, Item(name));
+  }
+  struct Lists {
+    std::string shown, listed, filtered;
+    uint32_t filteredCount = 0, hiddenCount = 0;
+  };
+  Lists Columns(uint16_t mask) {
+    std::vector<tagColInfo> infos;
+    std::vector<uint64_t> listed, out;
+    Lists l;
+    const uint32_t n = m_cmp->GetColInfo(infos, listed, out, l.filteredCount, l.hiddenCount, F(mask));
+    EXPECT_EQ(n, infos.size());
+    auto name = [&](uint64_t item) {
+      const auto* r = m_settings->GetRowFromItemID(0, item);
+      return std::string(r ? r->column_name : m_settings->GetRowFromItemID(1, item)->column_name);
+    };
+    for (const tagColInfo& i : infos) l.shown += (l.shown.empty() ? "" : " ") + i.m_side[0].m_strLabel;
+    for (uint64_t i : listed) l.listed += (l.listed.empty() ? "" : " ") + name(i);
+    for (uint64_t i : out) l.filtered += (l.filtered.empty() ? "" : " ") + name(i);
+    return l;
+  }
+
+  NODE* m_node = nullptr;
+  std::unique_ptr<COstrelCmpSettings> m_settings;
+};
+
+TEST_F(DynColInfoTest, ShownPairsCarryTheirSidesLabelsDataColumnsAndAlignment) {
+  std::vector<tagColInfo> infos;
+  std::vector<uint64_t> listed, out;
+  uint32_t filtered = 9, hidden = 9;
+  ASSERT_EQ(m_cmp->GetColInfo(infos, listed, out, filtered, hidden, F()), 5u);
+  EXPECT_EQ(filtered, 0u);
+  EXPECT_EQ(hidden, 0u);
+  const tagColInfo& v = infos[Item("v")];
+  for (int s : {0, 1}) {
+    EXPECT_EQ(v.m_side[s].m_strLabel, "v");
+    EXPECT_EQ(v.m_side[s].m_nDataCol, Col(s, "v"));
+    EXPECT_EQ(v.m_side[s].m_nAlign, 0) << "characters align left";
+    EXPECT_EQ(infos[Item("n")].m_side[s].m_nAlign, 1) << "numbers align right";
+  }
+  const tagColInfo& x = infos[Item("x")];
+  EXPECT_TRUE(x.m_side[0].m_bOtherMissing);
+  EXPECT_EQ(x.m_side[1].m_pPlaceHolder, &PlaceHolderType::ForNew);
+  EXPECT_EQ(x.m_side[1].m_nDataCol, -1);
+}
+
+TEST_F(DynColInfoTest, HiddenExcludedAndFilteredPairs) {
+  struct Case {
+    const char* what;
+    uint16_t mask;
+    const char* shown;
+    const char* listed;
+    const char* filtered;
+    uint32_t hidden;
+  };
+  // n hidden on the right; x, unmatched, out of the select on the left.
+  SettingsRow(1, "n")->visible_ind = 0;
+  SettingsRow(0, "x")->select_ind = 0;
+  const Case cases[] = {
+      {"every pair", 0, "k v t", "k v n t", "", 1},
+      {"differing pairs", F::Dif, "v", "v", "k t", 1},
+      {"hidden right columns listed", F::Dif | F::Hidden1, "v", "v n", "k t", 1},
+      {"left columns out of the select listed", F::Dif | F::ExclSel0, "v", "v x", "k t", 1},
+      {"right columns out of the select: x is out on both sides", F::Same | F::ExclSel1, "k t", "k n x t", "v", 1},
+      {"keys", F::Key, "k", "k", "v t", 1},
+  };
+  for (const Case& c : cases) {
+    const Lists l = Columns(c.mask);
+    EXPECT_EQ(l.shown, c.shown) << c.what;
+    EXPECT_EQ(l.listed, c.listed) << c.what;
+    EXPECT_EQ(l.filtered, c.filtered) << c.what;
+    EXPECT_EQ(l.hiddenCount, c.hidden) << c.what;
+  }
+}
+
+TEST_F(DynColInfoTest, HeaderToolTips) {
+  std::vector<std::string> lines;
+  ASSERT_EQ(m_cmp->GetColToolTip(lines, 0, Item("k"), 1), 2u);
+  EXPECT_FALSE(lines[0].empty()) << "the key line first";
+  std::string type = lines[1];
+  for (char& ch : type) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  EXPECT_EQ(type.rfind("INTEGER", 0), 0u) << lines[1];
+  ASSERT_EQ(m_cmp->GetColToolTip(lines, 1, Item("v"), 0), 1u) << "no key line for a column out of the key";
+  EXPECT_EQ(m_cmp->GetColToolTip(1, Item("v"), 0), lines[0]);
+  EXPECT_EQ(m_cmp->GetColToolTip(lines, 1, Item("x"), 1), 0u) << "no row on that side";
+  SettingsRow(0, "v")->select_ind = 0;
+  EXPECT_EQ(m_cmp->GetColToolTip(lines, 0, Item("v"), 1), 0u) << "out of the select";
+  SettingsRow(0, "v")->select_ind_ind = SQL_NULL_DATA;
+  EXPECT_EQ(m_cmp->GetColToolTip(lines, 0, Item("v"), 1), 0u) << "select not set";
+  m_cmp->SetSettingsCmp(nullptr);
+  EXPECT_EQ(m_cmp->GetColToolTip(lines, 0, 0, 1), 0u) << "no settings comparison";
+  std::vector<tagColInfo> infos;
+  std::vector<uint64_t> listed, out;
+  uint32_t filtered = 9, hidden = 9;
+  EXPECT_EQ(m_cmp->GetColInfo(infos, listed, out, filtered, hidden, F()), 0u);
+  EXPECT_EQ(filtered + hidden, 0u);
+}
+
+TEST_F(DynColInfoTest, APrecisionLineOnlyForACompareMatchedTimestampPair) {
+  tlytest::OdbcConn rep;
+  ASSERT_TRUE(rep.Connect(m_rep->ConnString()));
+  ASSERT_TRUE(rep.Exec("insert into ostrel_comparison (cmprsn_oid, ts_prec_decimals, ts_prec_decimals_inherit) "
+                       "values (7, 3, 0)"));
+  for (auto [a, b] : {std::pair(1, 2), std::pair(2, 1)})
+    ASSERT_TRUE(rep.Exec("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid) values (" +
+                         std::to_string(a) + ", " + std::to_string(b) + ", 7)"));
+  ASSERT_EQ(m_cmp->OnCmprsnChanging(), 0);
+  m_node->SetRsOid(0, 1);
+  m_node->SetRsOid(1, 2);
+  ASSERT_EQ(m_cmp->Set(m_node, 0), 0);
+  ASSERT_EQ(m_cmp->GetEffectivePropertyTsPrecDecimals(), 3);
+  auto last = [&](const char* column) {
+    std::vector<std::string> lines;
+    m_cmp->GetColToolTip(lines, 0, Item(column), 1);
+    return lines.empty() ? std::string() : lines.back();
+  };
+  EXPECT_EQ(last("t").rfind("Precision 3, ", 0), 0u) << last("t");
+  EXPECT_EQ(last("n").find("Precision"), std::string::npos) << "not a timestamp";
+  SettingsRow(0, "t")->cmp_ind = 0, SettingsRow(0, "t")->cmp_ind_ind = 2;
+  EXPECT_EQ(last("t").find("Precision"), std::string::npos) << "not compared";
+  SettingsRow(0, "t")->cmp_ind_ind = SQL_NULL_DATA;
+  EXPECT_EQ(last("t").rfind("Precision", 0), 0u) << "compared unless said otherwise";
+  SettingsRow(0, "t")->column_name_other_ind = SQL_NULL_DATA;
+  EXPECT_EQ(last("t").find("Precision"), std::string::npos) << "not matched";
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// Column settings edited through a real column settings comparison on the
+// results of a PostgreSQL against MariaDB comparison: the command changes
+// and writes the settings rows (read back from each repository product) and
+// the data comparison recompares the pair, or hears of a key change.
+#include "testsupport/msgwait.h"
+#include "testsupport/tempfiles.h"
+#include "tlymcmp/settings/ostrelcmpsettings.h"
+#include "tlymcmp/tests/engine/datacmp.h"
+
+using namespace datacmp;
+using CS = COstrelCmpSettings;
+
+namespace {
+
+// k the key; row 1 same, row 2 differs in v only, row 3 in v and n.
+class DynSettingsTest : public DataCmpTest, public ::testing::WithParamInterface<tlytest::ServerKind> {
+ protected:
+  tlytest::ServerKind RepositoryKind() const override { return GetParam(); }
+  void SetUp() override {
+    DataCmpTest::SetUp();
+    if (HasFatalFailure()) return;
+    m_pg = std::make_unique<tlytest::TestServer>(tlytest::ServerKind::PostgreSQL);
+    m_maria = std::make_unique<tlytest::TestServer>(tlytest::ServerKind::MariaDB);
+    TLY_REQUIRE_SERVER(*m_pg);
+    TLY_REQUIRE_SERVER(*m_maria);
+    ASSERT_TRUE(Open(*m_pg, *m_maria));
+    m_table = tlytest::UniqueName("ds_");
+    const char* rows[2] = {"(1, 'a', 1), (2, 'b', 2), (3, 'c', 3)", "(1, 'a', 1), (2, 'B', 2), (3, 'C', 9)"};
+    for (int s : {0, 1}) {
+      ASSERT_TRUE(m_db[s].Exec("create table " + m_table + " (k integer, v varchar(10), n integer)"));
+      ASSERT_TRUE(m_db[s].Exec("insert into " + m_table + " values " + rows[s]));
+      ASSERT_TRUE(Describe(s, "select k, v, n from " + m_table + " order by k", m_table, {{"k", 1}}));
+    }
+    ASSERT_EQ(m_cmp->SetUpSides(), 0);
+    // The settings comparison over the comparison's result sets 1 and 2,
+    // whose rows the data comparison then reads.
+    m_cmp->SetRsOid(1, 2);
+    m_node = new NODE(NODETYPE::RESULTSET);
+    m_node->Acquire();
+    m_settings = std::make_unique<CS>(&m_cmp->GetSettingsSubject());
+    ASSERT_EQ(m_settings->Set(m_node, 0), 0);
+    ASSERT_EQ(m_settings->GetItemCountBase(), 3u);
+    for (int s : {0, 1}) {
+      std::vector<COstrelCmpDyn::SettingsEntry> entries;
+      for (uint64_t i = 0; i < m_settings->GetItemCountBase(); ++i) {
+        CS::RowT* r = m_settings->GetRowFromItemID(s, i);
+        r->case_sensitive_ind = 1, r->case_sensitive_ind_ind = 2;
+        if (std::string(r->column_name) == "k") r->key_seq = 1, r->key_seq_ind = 2;
+        entries.emplace_back(i, r);
+      }
+      m_cmp->SetSettingsRows(s, entries);
+    }
+    m_cmp->SetSettingsCmp(m_settings.get());
+    m_cmp->SetNotifyWindow(&m_window);
+    ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+    ASSERT_EQ(m_cmp->GetRowSameDifCount(0), 2);
+    ASSERT_EQ(m_cmp->GetRowSameDifCount(1), 1);
+  }
+  void TearDown() override {
+    if (m_cmp) {
+      m_cmp->ClearNotifyWindow();
+      m_cmp->SetSettingsCmp(nullptr);
+    }
+    if (m_settings) m_settings->Set(nullptr, 0);
+    m_settings.reset();
+    if (m_node) m_node->Release(0);
+    for (int s : {0, 1})
+      if (!m_table.empty() && m_db[s].Connected()) m_db[s].Exec("drop table if exists " + m_table);
+    DataCmpTest::TearDown();
+  }
+  uint64_t Item(const char* name) {
+    for (uint64_t i = 0; i < m_settings->GetItemCountBase(); ++i)
+      if (std::string(m_settings->GetRowFromItemID(0, i)->column_name) == name) return i;
+    throw std::out_of_range(name);
+  }
+  // The stored value of a settings column of both result sets' rows, "left/right".
+  std::string Stored(const char* column, const char* field) {
+    tlytest::OdbcConn rep;
+    if (!rep.Connect(m_rep->ConnString())) return "no repository";
+    std::string out;
+    for (int rs : {1, 2})
+      out += (rs == 1 ? "" : "/") + tlytest::Scalar(rep, std::string("select ") + field +
+                                                          " from ostrel_column_cmp where rs_oid = " +
+                                                          std::to_string(rs) + " and column_name = '" + column + "'");
+    return out;
+  }
+  // Messages of the kind, served until n arrived and no column recompare runs.
+  bool WaitFor(uint32_t message, size_t n) {
+    return tlytest::ServeQueueUntil([&] { return m_window.Count(message) >= n && !m_cmp->IsRecompareColRunning(); },
+                                    std::chrono::seconds(30));
+  }
+
+  std::unique_ptr<tlytest::TestServer> m_pg, m_maria;
+  std::string m_table;
+  NODE* m_node = nullptr;
+  std::unique_ptr<CS> m_settings;
+  cmptest::NoticeWindow m_window;
+};
+
+TEST_P(DynSettingsTest, IgnoringAPairMovesItsRowsToSameThroughOneRecompareAndIsStored) {
+  uint32_t flags = 0;
+  ASSERT_EQ(m_settings->OnCpIgnore(0, {Item("v")}, true, flags), 0);
+  EXPECT_EQ(flags & CS::CMD_WRITE_FAILED, 0u);
+  ASSERT_TRUE(WaitFor(COstrelCmpDyn::WM_RECOMPARE_COL_END, 1));
+  std::vector<uintptr_t> wParams;
+  for (auto& [m, w] : m_window.Got())
+    if (m == COstrelCmpDyn::WM_RECOMPARE_COL_END) wParams.push_back(w);
+  EXPECT_EQ(wParams, (std::vector<uintptr_t>{COstrelCmpDyn::RECOMPARE_NOT_COMPARED}));
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 1) << "row 3 still differs in n";
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(1), 2);
+  EXPECT_EQ(Stored("v", "cmp_ind"), "0/0");
+
+  ASSERT_EQ(m_settings->OnCpIgnore(0, {Item("v")}, false, flags), 0);
+  ASSERT_TRUE(WaitFor(COstrelCmpDyn::WM_RECOMPARE_COL_END, 2));
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 2);
+  EXPECT_EQ(Stored("v", "cmp_ind"), "1/1");
+}
+
+TEST_P(DynSettingsTest, AKeyOnACharacterPairIsLeftToTheCallerAndStored) {
+  uint32_t flags = 0;
+  const size_t recompares = m_window.Count(COstrelCmpDyn::WM_RECOMPARE_COL_END);
+  ASSERT_EQ(m_settings->OnCpKey(0, {Item("v")}, true, flags), 1);
+  EXPECT_NE(flags & CS::CMD_CHAR_KEY_ADDED, 0u);
+  for (int s : {0, 1}) EXPECT_EQ(m_settings->GetRowFromItemID(s, Item("v"))->key_seq, 2) << s;
+  EXPECT_EQ(Stored("v", "key_seq"), "2/2");
+  ASSERT_TRUE(tlytest::ServeQueueUntil([&] { return m_window.Count(CS::WM_CP_KEY_CHANGED) >= 1; },
+                                       std::chrono::seconds(30)));
+  EXPECT_EQ(m_window.Count(COstrelCmpDyn::WM_RECOMPARE_COL_END), recompares) << "a key change starts no recompare";
+}
+
+INSTANTIATE_TEST_SUITE_P(Repositories, DynSettingsTest, ::testing::ValuesIn(tlytest::ServerKinds()),
+                         tlytest::ServerParamName);
+
+}  // namespace
