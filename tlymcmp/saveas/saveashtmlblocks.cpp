@@ -8,6 +8,7 @@
 #include "qvcom/odbc/qvtr.h"
 #include "tlymcmp/engine/cmprowfilter.h"
 #include "tlymcmp/saveas/iostrelsaveashtml.h"
+#include "tlymcmp/saveas/saveashtmlimages.h"
 #include "tlymcom/vocab/searchtext.h"
 
 namespace {
@@ -59,7 +60,10 @@ void IOstrelSaveAsHTML::SaveAsHTMLDataSource(std::ostream& os, tagSaveAsHTML& p,
       }
       os << open << "\n\t\t\t<table class=\"nested\"><tr>\n\t\t\t\t<td>";
       const DBMSTYPE* type = ds[s].m_pTr ? ds[s].m_pTr->GetDBMSTypePtr() : nullptr;
-      if (type) SaveAsHTMLWriteImage(os, p, type->GetImageID(), nullptr);
+      if (type && type->GetImageID() != 0xFFFFFFFFu) {
+        RegisterSaveAsHTMLDbmsImage(type->GetImageID());
+        SaveAsHTMLWriteImage(os, p, type->GetImageID(), nullptr);
+      }
       os << "</td>\n\t\t\t\t<td>" << v[s][i] << "</td></tr>\n";
       os << (s == 0 && same ? "\t\t\t</table>\n\t\t</td>\n" : "\t\t\t</table></td>\n");
     }

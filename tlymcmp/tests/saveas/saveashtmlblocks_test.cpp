@@ -73,6 +73,14 @@ TEST_F(SaveAsHtmlBlocksTest, IndexPageShowsDataSourcesCountersAndSearchAsText) {
   for (const HtmlElement* td : page.Named("td")) texts.push_back(td->text);
   for (const char* want : {"dsn\"0", "dsn'1", "maria"})
     EXPECT_NE(std::find(texts.begin(), texts.end(), want), texts.end()) << want;
+  // Each side's DBMS picture is there and decodes.
+  size_t pictures = 0;
+  for (const HtmlElement* img : page.Named("img")) {
+    const std::string src = img->attrs.at("src");
+    ++pictures;
+    EXPECT_EQ(ReadGif(ReadFileBytes(m_dir.File(src))).error, "") << src;
+  }
+  EXPECT_GE(pictures, 2u);
 
   // Counters: the row filter shows different rows, so that counter is marked.
   EXPECT_NE(idx.find("<td class=\"rowCount label partfilter\">Different</td>\n\t\t\t\t\t<td class=\"rowCount value "
@@ -178,6 +186,60 @@ TEST_F(SaveAsSqlHooksTest, TheOtherSidesTypeAndNoWorkspaceConnectionWithoutAWork
   std::string prefix = "x", suffix = "x";
   EXPECT_EQ(m_owner->SaveAsSQLGetLiteralsDelimiter(prefix, suffix, 1, 1), 0);
   EXPECT_EQ(prefix, "");
+}
+
+}  // namespace
+
+namespace {
+
+// Runs a script under Node.js; its standard output, or "<node ...>" when it
+// could not run or failed.
+std::string RunNodeScript(const std::string& script) {
+  tlytest::TempDir dir;
+  const std::string path = dir.Write("check.js", script);
+  FILE* p = ::popen(("node " + path + " 2>&1").c_str(), "r");
+  if (!p) return "<node did not start>";
+  std::string out;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  const int rc = ::pclose(p);
+  return rc == 0 ? out : "<node failed " + std::to_string(rc) + ">: " + out;
+}
+
+TEST_F(SaveAsHtmlBlocksTest, TheFrameListenerTakesOnlyItsFramesNumericHeight) {
+  if (std::system("node --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Node.js";
+  MakeFourRows();
+  tagSaveAsHTML p("");
+  const std::string idx = Run(p);
+  const std::string open = "<script type=\"text/javascript\">", close = "</script>";
+  const size_t at = idx.find(open);
+  ASSERT_NE(at, std::string::npos);
+  const std::string listener = idx.substr(at + open.size(), idx.find(close, at) - at - open.size());
+  // A window with the detail frame; each message goes to the listener the
+  // page registered, and the frame's height is printed after each.
+  const std::string harness = R"js(
+const frame = { contentWindow: { name: "detail" }, style: {} };
+const handlers = [];
+global.window = { addEventListener: (name, f) => { if (name === "message") handlers.push(f); } };
+global.document = { getElementById: (id) => (id === "iframeDetail" ? frame : null) };
+)js" + listener + R"js(
+const other = { name: "elsewhere" };
+const cases = [
+  { source: other, data: { id: "notify_iframe_height", height: 500 } },
+  { source: frame.contentWindow, data: { id: "notify_iframe_height", height: "1px;background:url(x)" } },
+  { source: frame.contentWindow, data: { id: "notify_iframe_height", height: Infinity } },
+  { source: frame.contentWindow, data: { id: "notify_iframe_height", height: -5 } },
+  { source: frame.contentWindow, data: { id: "something else", height: 40 } },
+  { source: frame.contentWindow, data: null },
+  { source: frame.contentWindow, data: { id: "notify_iframe_height", height: 321.7 } },
+];
+const seen = [];
+for (const e of cases) { handlers.forEach((h) => h(e)); seen.push(String(frame.style.height)); }
+process.stdout.write(handlers.length + ":" + seen.join(","));
+)js";
+  EXPECT_EQ(RunNodeScript(harness),
+            "1:undefined,undefined,undefined,undefined,undefined,undefined,321px");
 }
 
 }  // namespace
