@@ -243,3 +243,43 @@ process.stdout.write(handlers.length + ":" + seen.join(","));
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SaveAsHtmlBlocksTest, DifferingColumnsAreListedEightToAGroup) {
+  std::string cols = "k integer", row0 = "(1", row1 = "(1";
+  for (int c = 1; c <= 9; ++c) {
+    cols += ", d" + std::to_string(c) + " integer";
+    row0 += ", 0";
+    row1 += ", " + std::to_string(c);
+  }
+  std::vector<std::string> values[2];
+  values[0] = {row0 + ")"};
+  values[1] = {row1 + ")"};
+  ASSERT_TRUE(Make(cols, cols, values));
+  tagCmpRowFilterOption filter;
+  filter.m_vPairs.emplace_back(3, 3);  // d3
+  m_owner->SetSaveAsHTMLRowFilter(filter);
+  tagSaveAsHTML p("");
+  const std::string idx = Run(p);
+  ASSERT_TRUE(ParseHtml(idx).ok());
+  EXPECT_NE(idx.find("<th>Differences per Column</th>"), std::string::npos);
+  const size_t first = idx.find("<td class=\"top\">\n\t\t\t\t\t\t<table class=\"nested fill\">");
+  const size_t second = idx.find("<td class=\"top indent\">\n\t\t\t\t\t\t<table class=\"nested fill\">");
+  ASSERT_NE(first, std::string::npos) << idx;
+  ASSERT_NE(second, std::string::npos);
+  const std::regex label("<td class=\"(partfilter )?diffCol label c[0-9]+\">(d[0-9])</td>\n\t+<td class=\"(partfilter )?"
+                         "diffCol value\">1</td>");
+  std::vector<std::string> names[2];
+  std::smatch m;
+  for (auto it = idx.cbegin() + static_cast<long>(first); std::regex_search(it, idx.cend(), m, label);
+       it = m[0].second) {
+    const size_t at = static_cast<size_t>(m[0].first - idx.cbegin());
+    names[at > second].push_back(std::string(m[1].matched ? "*" : "") + std::string(m[2]));
+    EXPECT_EQ(m[1].matched, m[3].matched);
+  }
+  EXPECT_EQ(names[0], (std::vector<std::string>{"d1", "d2", "*d3", "d4", "d5", "d6", "d7", "d8"}));
+  EXPECT_EQ(names[1], (std::vector<std::string>{"d9"}));
+}
+
+}  // namespace
