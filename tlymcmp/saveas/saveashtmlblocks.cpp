@@ -27,6 +27,23 @@ uint32_t RowFilterBitsOfCounter(uint32_t mask) {
 
 }  // namespace
 
+std::string IOstrelSaveAsHTML::HTMLLink(const std::string& name) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(name.size());
+  for (unsigned char c : name) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (plain || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    }
+  }
+  return out;
+}
+
 void IOstrelSaveAsHTML::SaveAsHTMLDataSource(std::ostream& os, tagSaveAsHTML& p, const tagSaveAsHTMLDs ds[2]) {
   static constexpr int kValues = 8;
   static constexpr const char* kHeader[kValues + 1] = {"",       "Name", "Login ID",       "DSN",   "Server",

@@ -1,6 +1,7 @@
 // The index page's data-source, counter and search blocks, and the colours
 // each value of a detail page is drawn in, over a real PostgreSQL-against-
 // MariaDB comparison.
+#include <filesystem>
 #include <regex>
 
 #include "tlymcmp/saveas/cmpvaluepen.h"
@@ -280,6 +281,44 @@ TEST_F(SaveAsHtmlBlocksTest, DifferingColumnsAreListedEightToAGroup) {
   }
   EXPECT_EQ(names[0], (std::vector<std::string>{"d1", "d2", "*d3", "d4", "d5", "d6", "d7", "d8"}));
   EXPECT_EQ(names[1], (std::vector<std::string>{"d9"}));
+}
+
+}  // namespace
+
+namespace {
+
+std::string DecodeLink(const std::string& link) {
+  std::string out;
+  for (size_t i = 0; i < link.size(); ++i) {
+    if (link[i] == '%' && i + 2 < link.size()) {
+      out += static_cast<char>(std::stoi(link.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      out += link[i];
+    }
+  }
+  return out;
+}
+
+TEST_F(SaveAsHtmlBlocksTest, LinksReachPagesWhoseNamesHoldUrlCharacters) {
+  MakeFourRows();
+  const std::string index = m_dir.File("r #1%?&\xC3\xA9.html");
+  tagSaveAsHTML p(index);
+  p.m_nRowsPerPage = 1;
+  ASSERT_EQ(m_owner->SaveAsHTML(index, p), 0);
+  HtmlPage idx = ParseHtml(ReadFileBytes(index));
+  ASSERT_TRUE(idx.ok());
+  const std::string src = idx.Named("iframe").at(0)->attrs.at("src");
+  EXPECT_EQ(src, "r%20%231%25%3F%26%C3%A9.1.html");
+  std::vector<std::string> targets = {src, idx.Named("link").at(0)->attrs.at("href")};
+  HtmlPage page = ParseHtml(ReadFileBytes(m_dir.File(DecodeLink(src))));
+  ASSERT_TRUE(page.ok());
+  for (const HtmlElement* a : page.Named("a")) targets.push_back(a->attrs.at("href"));
+  EXPECT_EQ(targets.size(), 2u + 4u);  // 2, 3, 4 and Next
+  for (const std::string& t : targets) {
+    EXPECT_EQ(t.find_first_of("#?& "), std::string::npos) << t;
+    EXPECT_TRUE(std::filesystem::exists(m_dir.File(DecodeLink(t)))) << t;
+  }
 }
 
 }  // namespace
