@@ -411,7 +411,7 @@ int32_t IOstrelSaveAsHTML::SaveAsHTMLWriteIndex(std::ostream& os, tagSaveAsHTML&
   std::string title;
   SaveAsHTMLGetTitle(title);
   os << "<title>" << title << "</title>\n";
-  os << "<link href=\"" << HTMLText(p.m_strCSS) << "\"\n\ttype=\"text/css\" rel=\"stylesheet\"/>\n";
+  os << "<link href=\"" << HTMLLink(p.m_strCSS) << "\"\n\ttype=\"text/css\" rel=\"stylesheet\"/>\n";
   os << kIndexScript << "\n";
   os << "</head>\n<body class=\"main\">\n<div class=\"page main\">\n";
   SaveAsHTMLGeneralInfo(os, p);
@@ -489,13 +489,13 @@ int32_t IOstrelSaveAsHTML::SaveAsHTMLGeneralInfo(std::ostream& os, tagSaveAsHTML
 
 void IOstrelSaveAsHTML::SaveAsHTMLWritetDetailIframe(std::ostream& os, tagSaveAsHTML& p, uint32_t pages) {
   os << "<iframe style=\"border:none; width:100%;\"\n\tsrc=\""
-     << HTMLText(SaveAsHTMLGetPageFileName(p.m_strFile, 0, pages, false))
+     << HTMLLink(SaveAsHTMLGetPageFileName(p.m_strFile, 0, pages, false))
      << "\"\n\tid=\"iframeDetail\"\n\tmarginheight=\"0\" marginwidth=\"0\">\n</iframe>\n";
 }
 
 void IOstrelSaveAsHTML::SaveAsHTMLWritetPageNav(std::ostream& os, tagSaveAsHTML& p, uint32_t page, uint32_t pages) {
   auto link = [&](uint32_t target, const std::string& text) {
-    os << "<a href=\"" << HTMLText(SaveAsHTMLGetPageFileName(p.m_strFile, target, pages, false)) << "\">" << text
+    os << "<a href=\"" << HTMLLink(SaveAsHTMLGetPageFileName(p.m_strFile, target, pages, false)) << "\">" << text
        << "</a>";
   };
   const uint32_t b = page / 10;
@@ -581,7 +581,7 @@ int32_t IOstrelSaveAsHTML::SaveAsHTMLWriteDetailPages(std::ostream& os, tagSaveA
     SaveAsHTMLWriteDocHdr(ps, p);
     SaveAsHTMLGetTitle(title, static_cast<int32_t>(v), pages);
     ps << "<title>" << title << "</title>\n";
-    ps << "<link href=\"" << HTMLText(p.m_strCSS) << "\" type=\"text/css\" rel=\"stylesheet\"/>\n";
+    ps << "<link href=\"" << HTMLLink(p.m_strCSS) << "\" type=\"text/css\" rel=\"stylesheet\"/>\n";
     ps << kPageScript << "\n</head>\n" << TAG_DETAIL_BODY_START << "\n";
     int32_t r = writePage(ps, p, first, end, v, pages);
     ps << END_PART << "\n";

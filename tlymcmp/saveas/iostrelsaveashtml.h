@@ -119,6 +119,9 @@ class IOstrelSaveAsHTML : public virtual IOstrelSaveAs {
   // U+FFFD) and returns it.
   static std::string& NormalizeHTMLText(std::string& text);
   static std::string HTMLText(std::string text) { return NormalizeHTMLText(text); }
+  // A file name of the report as a relative link: every byte but letters,
+  // digits and "-._~/" percent-encoded, so "#", "?" and "%" stay part of it.
+  static std::string HTMLLink(const std::string& name);
 
   // Page file n (0-based) of `pages` for the index page `file`: the full
   // path, or the bare name used in links.

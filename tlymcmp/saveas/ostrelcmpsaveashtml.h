@@ -4,6 +4,7 @@
 // value equal on both sides of a matched row is written once, over both rows.
 #pragma once
 
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "tlymcmp/engine/ostrelcmp.h"
 #include "tlymcmp/saveas/cmpvaluepen.h"
 #include "tlymcmp/saveas/iostrelsaveashtml.h"
+#include "tlymcom/options/ostreloption.h"
 
 template <class T>
 class COstrelCmpSaveAsHTML : public IOstrelSaveAsHTML {
@@ -66,7 +68,10 @@ class COstrelCmpSaveAsHTML : public IOstrelSaveAsHTML {
   int32_t SaveAsHTMLProperties(std::ostream& os, tagSaveAsHTML& p) override {
     os << "<h2>Properties</h2>\n<table class=\"main\">\n\t<tr>\n\t\t<th style=\"width: 11em;\">Rows";
     if (uint64_t f = m_cmpHtml.GetFilteredRowCount()) os << " (filtered " << f << ")";
-    os << "</th>\n\t</tr>\n\t<tr>\n\t\t<td class=\"top\">\n\t\t\t<table class=\"nested fill\">\n";
+    os << "</th>\n";
+    const std::vector<Pair> difs = DifColumns();
+    if (!difs.empty()) os << "\t\t<th>Differences per Column</th>\n";
+    os << "\t</tr>\n\t<tr>\n\t\t<td class=\"top\">\n\t\t\t<table class=\"nested fill\">\n";
     using C = COUNTER_TYPE_ROW;
     const tagCmpRowFilterOption& f = m_htmlFilter;
     SaveAsHTMLWriteCounterRow(os, p, "New",
@@ -82,7 +87,13 @@ class COstrelCmpSaveAsHTML : public IOstrelSaveAsHTML {
     uint64_t total = 0;
     const uint64_t all = m_cmpHtml.GetRowAllCount(total);
     SaveAsHTMLWriteCounterRow(os, p, C::RESULT.GetLabel(), {{all, total, &C::RESULT, false}}, tagCmpRowFilterOption());
-    os << "\t\t\t</table>\n\t\t</td>\n\t</tr>\n</table>\n";
+    os << "\t\t\t</table>\n\t\t</td>\n";
+    if (!difs.empty()) {
+      os << "\t\t<td class=\"top\">\n";
+      SaveAsHTMLDifColumns(os, p, difs);
+      os << "\t\t</td>\n";
+    }
+    os << "\t</tr>\n</table>\n";
     SaveAsHTMLWriteSearch(os, p, m_htmlFilter.m_search);
     return 0;
   }
@@ -117,6 +128,43 @@ class COstrelCmpSaveAsHTML : public IOstrelSaveAsHTML {
 
  protected:
   using Pair = std::pair<int64_t, int64_t>;  // a column per side, -1 for none
+
+  // The matched column pairs whose values differ in some result.
+  std::vector<Pair> DifColumns() const {
+    std::vector<Pair> out;
+    for (const Pair& pr : ColumnPairs())
+      if (pr.first >= 0 && pr.second >= 0 && m_cmpHtml.GetColDifCount(0, pr.first) > 0) out.push_back(pr);
+    return out;
+  }
+  // The differing columns with their counts, eight to a group; a column of
+  // the row filter is marked. Names come from the databases: escaped.
+  void SaveAsHTMLDifColumns(std::ostream& os, tagSaveAsHTML& p, const std::vector<Pair>& difs) {
+    std::ostringstream labelClass;
+    labelClass << "diffCol label ";
+    p.WriteColorClassName(labelClass, p.m_colors.GetSameButRowDifTextColor(), false);
+    os << "\t\t\t<table class=\"nested\">\n\t\t\t\t<tr>\n";
+    std::string name[2];
+    for (size_t g = 0; g < difs.size(); g += 8) {
+      os << "\t\t\t\t\t<td class=\"top" << (g ? " indent" : "") << "\">\n\t\t\t\t\t\t<table class=\"nested fill\">\n";
+      for (size_t i = g; i < difs.size() && i < g + 8; ++i) {
+        const Pair& pr = difs[i];
+        bool inFilter = false;
+        for (const tagColPair& f : m_htmlFilter.m_vPairs)
+          inFilter |= f.m_aCol[0] == static_cast<uint32_t>(pr.first) && f.m_aCol[1] == static_cast<uint32_t>(pr.second);
+        const char* pf = inFilter ? "partfilter " : "";
+        ColLabel(0, pr.first, name[0]);
+        ColLabel(1, pr.second, name[1]);
+        const std::string shown = name[0] == name[1] ? name[0] : name[0] + " / " + name[1];
+        os << "\t\t\t\t\t\t\t<tr>\n\t\t\t\t\t\t\t\t<td class=\"" << pf << labelClass.str() << "\">" << HTMLText(shown)
+           << "</td>\n\t\t\t\t\t\t\t\t<td class=\"" << pf << "diffCol value\">"
+           << m_cmpHtml.GetColEffectiveDifCount(0, pr.first);
+        if (uint64_t u = m_cmpHtml.GetColEffectiveUniqueDifCount(0, pr.first)) os << UNIQUE_DIF_PRE << u;
+        os << "</td>\n\t\t\t\t\t\t\t</tr>\n";
+      }
+      os << "\t\t\t\t\t\t</table>\n\t\t\t\t\t</td>\n";
+    }
+    os << "\t\t\t\t</tr>\n\t\t\t</table>\n";
+  }
 
   // Side 0's columns with their matches, then side 1's unmatched columns.
   std::vector<Pair> ColumnPairs() const {

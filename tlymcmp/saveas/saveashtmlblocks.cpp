@@ -8,6 +8,7 @@
 #include "qvcom/odbc/qvtr.h"
 #include "tlymcmp/engine/cmprowfilter.h"
 #include "tlymcmp/saveas/iostrelsaveashtml.h"
+#include "tlymcmp/saveas/saveashtmlimages.h"
 #include "tlymcom/vocab/searchtext.h"
 
 namespace {
@@ -25,6 +26,23 @@ uint32_t RowFilterBitsOfCounter(uint32_t mask) {
 }
 
 }  // namespace
+
+std::string IOstrelSaveAsHTML::HTMLLink(const std::string& name) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(name.size());
+  for (unsigned char c : name) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (plain || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    }
+  }
+  return out;
+}
 
 void IOstrelSaveAsHTML::SaveAsHTMLDataSource(std::ostream& os, tagSaveAsHTML& p, const tagSaveAsHTMLDs ds[2]) {
   static constexpr int kValues = 8;
@@ -59,7 +77,10 @@ void IOstrelSaveAsHTML::SaveAsHTMLDataSource(std::ostream& os, tagSaveAsHTML& p,
       }
       os << open << "\n\t\t\t<table class=\"nested\"><tr>\n\t\t\t\t<td>";
       const DBMSTYPE* type = ds[s].m_pTr ? ds[s].m_pTr->GetDBMSTypePtr() : nullptr;
-      if (type) SaveAsHTMLWriteImage(os, p, type->GetImageID(), nullptr);
+      if (type && type->GetImageID() != 0xFFFFFFFFu) {
+        RegisterSaveAsHTMLDbmsImage(type->GetImageID());
+        SaveAsHTMLWriteImage(os, p, type->GetImageID(), nullptr);
+      }
       os << "</td>\n\t\t\t\t<td>" << v[s][i] << "</td></tr>\n";
       os << (s == 0 && same ? "\t\t\t</table>\n\t\t</td>\n" : "\t\t\t</table></td>\n");
     }

@@ -19,6 +19,8 @@ constexpr Rgb kMask{240, 240, 240};      // made transparent when written
 constexpr Rgb kPlaceholder{204, 236, 255};  // mapped to the header colour
 constexpr Rgb kHatch{160, 160, 160};
 constexpr Rgb kGold{200, 150, 20};
+constexpr Rgb kDrum{70, 110, 170};
+constexpr Rgb kDrumTop{150, 180, 220};
 
 // A 16 x 16 24-bit bottom-up BMP file of the pixels that `at` gives.
 std::vector<uint8_t> Bitmap(const std::function<Rgb(int x, int y)>& at) {
@@ -69,5 +71,19 @@ void RegisterSaveAsHTMLImages() {
       return bow || shaft || tooth ? kGold : kMask;
     });
     RegisterIfMissing(8000 + 3, [](int, int) { return kMask; });
+  });
+}
+
+void RegisterSaveAsHTMLDbmsImage(uint32_t imageId) {
+  RegisterSaveAsHTMLImages();
+  // A database drum, for a DBMS whose own picture the program does not carry.
+  static std::mutex lock;
+  std::lock_guard<std::mutex> hold(lock);
+  RegisterIfMissing(imageId + 3, [](int x, int y) {
+    const int dx = x - 8;
+    const bool side = x >= 2 && x <= 13 && y >= 4 && y <= 13;
+    const bool top = dx * dx * 4 + (y - 4) * (y - 4) * 36 <= 144;
+    const bool bottom = dx * dx * 4 + (y - 13) * (y - 13) * 36 <= 144;
+    return top ? kDrumTop : side || bottom ? kDrum : kMask;
   });
 }

@@ -1,6 +1,11 @@
 // The pictures the HTML reports place: the row and column placeholders, the
-// key mark and the blank item picture. They join the resource chain under
-// their bitmap numbers unless the program already registered those numbers.
+// key mark, the blank item picture and a database picture for each DBMS the
+// data sources show. They join the resource chain under their bitmap numbers
+// unless the program already registered those numbers.
 #pragma once
 
+#include <cstdint>
+
 void RegisterSaveAsHTMLImages();
+// The picture of a DBMS image id (as its image info names it).
+void RegisterSaveAsHTMLDbmsImage(uint32_t imageId);

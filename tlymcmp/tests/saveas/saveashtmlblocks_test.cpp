@@ -1,6 +1,7 @@
 // The index page's data-source, counter and search blocks, and the colours
 // each value of a detail page is drawn in, over a real PostgreSQL-against-
 // MariaDB comparison.
+#include <filesystem>
 #include <regex>
 
 #include "tlymcmp/saveas/cmpvaluepen.h"
@@ -73,6 +74,14 @@ TEST_F(SaveAsHtmlBlocksTest, IndexPageShowsDataSourcesCountersAndSearchAsText) {
   for (const HtmlElement* td : page.Named("td")) texts.push_back(td->text);
   for (const char* want : {"dsn\"0", "dsn'1", "maria"})
     EXPECT_NE(std::find(texts.begin(), texts.end(), want), texts.end()) << want;
+  // Each side's DBMS picture is there and decodes.
+  size_t pictures = 0;
+  for (const HtmlElement* img : page.Named("img")) {
+    const std::string src = img->attrs.at("src");
+    ++pictures;
+    EXPECT_EQ(ReadGif(ReadFileBytes(m_dir.File(src))).error, "") << src;
+  }
+  EXPECT_GE(pictures, 2u);
 
   // Counters: the row filter shows different rows, so that counter is marked.
   EXPECT_NE(idx.find("<td class=\"rowCount label partfilter\">Different</td>\n\t\t\t\t\t<td class=\"rowCount value "
@@ -178,6 +187,138 @@ TEST_F(SaveAsSqlHooksTest, TheOtherSidesTypeAndNoWorkspaceConnectionWithoutAWork
   std::string prefix = "x", suffix = "x";
   EXPECT_EQ(m_owner->SaveAsSQLGetLiteralsDelimiter(prefix, suffix, 1, 1), 0);
   EXPECT_EQ(prefix, "");
+}
+
+}  // namespace
+
+namespace {
+
+// Runs a script under Node.js; its standard output, or "<node ...>" when it
+// could not run or failed.
+std::string RunNodeScript(const std::string& script) {
+  tlytest::TempDir dir;
+  const std::string path = dir.Write("check.js", script);
+  FILE* p = ::popen(("node " + path + " 2>&1").c_str(), "r");
+  if (!p) return "<node did not start>";
+  std::string out;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  const int rc = ::pclose(p);
+  return rc == 0 ? out : "<node failed " + std::to_string(rc) + ">: " + out;
+}
+
+TEST_F(SaveAsHtmlBlocksTest, TheFrameListenerTakesOnlyItsFramesNumericHeight) {
+  if (std::system("node --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Node.js";
+  MakeFourRows();
+  tagSaveAsHTML p("");
+  const std::string idx = Run(p);
+  const std::string open = "<script type=\"text/javascript\">", close = "</script>";
+  const size_t at = idx.find(open);
+  ASSERT_NE(at, std::string::npos);
+  const std::string listener = idx.substr(at + open.size(), idx.find(close, at) - at - open.size());
+  // A window with the detail frame; each message goes to the listener the
+  // page registered, and the frame's height is printed after each.
+  const std::string harness = R"js(
+const frame = { contentWindow: { name: "detail" }, style: {} };
+const handlers = [];
+global.window = { addEventListener: (name, f) => { if (name === "message") handlers.push(f); } };
+global.document = { getElementById: (id) => (id === "iframeDetail" ? frame : null) };
+)js" + listener + R"js(
+const other = { name: "elsewhere" };
+const cases = [
+  { source: other, data: { id: "notify_iframe_height", height: 500 } },
+  { source: frame.contentWindow, data: { id: "notify_iframe_height", height: "1px;background:url(x)" } },
+  { source: frame.contentWindow, data: { id: "notify_iframe_height", height: Infinity } },
+  { source: frame.contentWindow, data: { id: "notify_iframe_height", height: -5 } },
+  { source: frame.contentWindow, data: { id: "something else", height: 40 } },
+  { source: frame.contentWindow, data: null },
+  { source: frame.contentWindow, data: { id: "notify_iframe_height", height: 321.7 } },
+];
+const seen = [];
+for (const e of cases) { handlers.forEach((h) => h(e)); seen.push(String(frame.style.height)); }
+process.stdout.write(handlers.length + ":" + seen.join(","));
+)js";
+  EXPECT_EQ(RunNodeScript(harness),
+            "1:undefined,undefined,undefined,undefined,undefined,undefined,321px");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SaveAsHtmlBlocksTest, DifferingColumnsAreListedEightToAGroup) {
+  std::string cols = "k integer", row0 = "(1", row1 = "(1";
+  for (int c = 1; c <= 9; ++c) {
+    cols += ", d" + std::to_string(c) + " integer";
+    row0 += ", 0";
+    row1 += ", " + std::to_string(c);
+  }
+  std::vector<std::string> values[2];
+  values[0] = {row0 + ")"};
+  values[1] = {row1 + ")"};
+  ASSERT_TRUE(Make(cols, cols, values));
+  tagCmpRowFilterOption filter;
+  filter.m_vPairs.emplace_back(3, 3);  // d3
+  m_owner->SetSaveAsHTMLRowFilter(filter);
+  tagSaveAsHTML p("");
+  const std::string idx = Run(p);
+  ASSERT_TRUE(ParseHtml(idx).ok());
+  EXPECT_NE(idx.find("<th>Differences per Column</th>"), std::string::npos);
+  const size_t first = idx.find("<td class=\"top\">\n\t\t\t\t\t\t<table class=\"nested fill\">");
+  const size_t second = idx.find("<td class=\"top indent\">\n\t\t\t\t\t\t<table class=\"nested fill\">");
+  ASSERT_NE(first, std::string::npos) << idx;
+  ASSERT_NE(second, std::string::npos);
+  const std::regex label("<td class=\"(partfilter )?diffCol label c[0-9]+\">(d[0-9])</td>\n\t+<td class=\"(partfilter )?"
+                         "diffCol value\">1</td>");
+  std::vector<std::string> names[2];
+  std::smatch m;
+  for (auto it = idx.cbegin() + static_cast<long>(first); std::regex_search(it, idx.cend(), m, label);
+       it = m[0].second) {
+    const size_t at = static_cast<size_t>(m[0].first - idx.cbegin());
+    names[at > second].push_back(std::string(m[1].matched ? "*" : "") + std::string(m[2]));
+    EXPECT_EQ(m[1].matched, m[3].matched);
+  }
+  EXPECT_EQ(names[0], (std::vector<std::string>{"d1", "d2", "*d3", "d4", "d5", "d6", "d7", "d8"}));
+  EXPECT_EQ(names[1], (std::vector<std::string>{"d9"}));
+}
+
+}  // namespace
+
+namespace {
+
+std::string DecodeLink(const std::string& link) {
+  std::string out;
+  for (size_t i = 0; i < link.size(); ++i) {
+    if (link[i] == '%' && i + 2 < link.size()) {
+      out += static_cast<char>(std::stoi(link.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      out += link[i];
+    }
+  }
+  return out;
+}
+
+TEST_F(SaveAsHtmlBlocksTest, LinksReachPagesWhoseNamesHoldUrlCharacters) {
+  MakeFourRows();
+  const std::string index = m_dir.File("r #1%?&\xC3\xA9.html");
+  tagSaveAsHTML p(index);
+  p.m_nRowsPerPage = 1;
+  ASSERT_EQ(m_owner->SaveAsHTML(index, p), 0);
+  HtmlPage idx = ParseHtml(ReadFileBytes(index));
+  ASSERT_TRUE(idx.ok());
+  const std::string src = idx.Named("iframe").at(0)->attrs.at("src");
+  EXPECT_EQ(src, "r%20%231%25%3F%26%C3%A9.1.html");
+  std::vector<std::string> targets = {src, idx.Named("link").at(0)->attrs.at("href")};
+  HtmlPage page = ParseHtml(ReadFileBytes(m_dir.File(DecodeLink(src))));
+  ASSERT_TRUE(page.ok());
+  for (const HtmlElement* a : page.Named("a")) targets.push_back(a->attrs.at("href"));
+  EXPECT_EQ(targets.size(), 2u + 4u);  // 2, 3, 4 and Next
+  for (const std::string& t : targets) {
+    EXPECT_EQ(t.find_first_of("#?& "), std::string::npos) << t;
+    EXPECT_TRUE(std::filesystem::exists(m_dir.File(DecodeLink(t)))) << t;
+  }
 }
 
 }  // namespace
