@@ -96,6 +96,42 @@ class CBatchHost : public IOstrelRunHost {
   bool m_bExiting = false;
 };
 
+// The scheduler's host over the headless tree: the nodes of an open root are
+// the tree's, found by their stored numbers and belonging to the root above
+// them.
+class CBatchSchedHost : public COstrelAppSchedHost {
+ public:
+  explicit CBatchSchedHost(CHeadlessTree& tree) : m_tree(tree) {}
+  NODE* GetNodeFromNodeNo(int32_t nodeNo) override {
+    if (NODE* node = COstrelAppSchedHost::GetNodeFromNodeNo(nodeNo)) return node;
+    std::vector<NODE*> todo;
+    m_tree.GetCmpRoots(todo);
+    while (!todo.empty()) {
+      NODE* node = todo.back();
+      todo.pop_back();
+      if (node->IsCmpRoot()) {
+        auto* fcd = dynamic_cast<COstrelCmpRootFcd*>(node->GetFcd());
+        if (!fcd) continue;
+        if (fcd->GetRootNodeNo() == nodeNo) return node;
+      } else if (node->GetNodeNo() == nodeNo) {
+        return node;
+      }
+      std::vector<NODE*> children;
+      m_tree.GetChildren(node, children);
+      todo.insert(todo.end(), children.begin(), children.end());
+    }
+    return nullptr;
+  }
+  bool IsNodeOfRoot(const NODE* node, const NODE* root) override {
+    for (const NODE* n = node; n; n = n->GetParentNode())
+      if (n == root) return true;
+    return COstrelAppSchedHost::IsNodeOfRoot(node, root);
+  }
+
+ private:
+  CHeadlessTree& m_tree;
+};
+
 // Turns SIGTERM and SIGINT into the frame's stop request: the signals are
 // blocked in every thread and taken by one thread of their own.
 class CSignalWatcher {
@@ -159,13 +195,15 @@ bool IsBatchRun(const std::vector<std::string>& args) {
   return false;
 }
 
-int RunBatch(const std::vector<std::string>& args) {
+int RunBatch(const std::vector<std::string>& args, COstrelAppSchedHost::DetailFactory details) {
   CSignalWatcher signals;
   const std::string text = COstrelCmdLine::JoinArguments(args);
   auto* cmdLine = new COstrelCmdLine(text.c_str());
   if (cmdLine->IsValidProfile()) plt::SetAppProfileName(cmdLine->GetProfileName());
 
-  if (const char* socket = std::getenv(kSyslogSocketVar); socket && *socket) {
+  const char* socket = std::getenv(kSyslogSocketVar);
+  const bool ownWriter = socket && *socket;
+  if (ownWriter) {
     std::string path = socket;
     plt::SetEventLogWriterFactory([path] { return std::make_unique<plt::SyslogWriter>(path); });
   }
@@ -182,12 +220,13 @@ int RunBatch(const std::vector<std::string>& args) {
     COstrelRunLoop loop(*cmdLine, host);
     COstrelAppFcd* app = COstrelAppFcd::Get();
     app->SetCommandLineRun(1);
-    COstrelAppSchedHost schedHost;
+    CHeadlessTree tree;
+    CBatchSchedHost schedHost(tree);
+    schedHost.SetDetailFactory(std::move(details));
     COstrelScheduler* scheduler = COstrelScheduler::Get();
     scheduler->SetHost(&schedHost);
     app->SetScheduler(scheduler);
     COstrelWorkSpace workspaces;
-    CHeadlessTree tree;
     app->SetWorkSpaceList(&workspaces);
     app->SetTree(&tree);
     COstrelCmpRootFcd::SetTreeWindow(&tree);
@@ -240,7 +279,7 @@ int RunBatch(const std::vector<std::string>& args) {
   CQVAppSite::SetAppPrompt(nullptr);
   COstrelCmdLine::DestroyInstance();
   CQVEventLog::DestroyInstance();
-  plt::SetEventLogWriterFactory({});
+  if (ownWriter) plt::SetEventLogWriterFactory({});
   return COstrelRunLoop::ToProcessStatus(code);
 }
 

@@ -9,11 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "tlymmn/scheduler/ostrelappschedhost.h"
+
 namespace tlyapp {
 
 // Whether the arguments hold a run command (-r).
 bool IsBatchRun(const std::vector<std::string>& args);
-// Runs the batch; the process status (0, 16 canceled, 255 failed).
-int RunBatch(const std::vector<std::string>& args);
+// Runs the batch; the process status (0, 16 canceled, 255 failed). The
+// detail objects that the scheduled tasks drive come from the factory; without
+// one a task finds none and fails.
+int RunBatch(const std::vector<std::string>& args, COstrelAppSchedHost::DetailFactory details = {});
 
 }  // namespace tlyapp

@@ -9,10 +9,13 @@
 #include <sys/wait.h>
 
 #include <cctype>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string_view>
+#include <vector>
 
+#include "platform/profile.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/report/qvmsgtype.h"
 #include "qvcom/ui/qvwinapp.h"
@@ -253,4 +256,33 @@ int32_t COstrelAppFcd::CheckForUpdate() {
     hub.LogInformation("Application is up to date.");
   }
   return result;
+}
+
+std::string COstrelUpdateCheck::GetLastCheckKey() {
+  const tagAppVersion& v = GetSettings().m_version;
+  return "LastCheck" + std::to_string(v.m_nMajor) + "." + std::to_string(v.m_nMinor) + "." +
+         std::to_string(v.m_nBuild) + "." + std::to_string(v.m_nRevision);
+}
+
+bool COstrelUpdateCheck::TakeAutoCheckTurn(plt::Profile& profile, int64_t now) {
+  if (profile.GetInt(PROFILE_SECTION, "Enable", 1) == 0) return false;
+  const int32_t days = profile.GetInt(PROFILE_SECTION, "Frequency", 7);
+  if (days == 0) {
+    profile.WriteInt(PROFILE_SECTION, "Enable", 0);
+    return false;
+  }
+  const std::string key = GetLastCheckKey();
+  std::vector<uint8_t> stored;
+  bool due = true;
+  if (profile.GetBinary(PROFILE_SECTION, key, stored) && stored.size() == sizeof(int64_t)) {
+    int64_t last = 0;
+    std::memcpy(&last, stored.data(), sizeof last);
+    // A negative frequency never waits.
+    due = last > now || days < 0 || now - last >= static_cast<int64_t>(days) * 86400;
+  }
+  if (!due) return false;
+  std::vector<uint8_t> value(sizeof now);
+  std::memcpy(value.data(), &now, sizeof now);
+  profile.WriteBinary(PROFILE_SECTION, key, value);
+  return true;
 }

@@ -10,6 +10,10 @@
 
 #include "tlymmn/app/appversion.h"
 
+namespace plt {
+class Profile;
+}
+
 class COstrelUpdateCheck {
  public:
   struct Settings {
@@ -35,6 +39,17 @@ class COstrelUpdateCheck {
   static bool CheckDownloadUrl(const std::string& address, std::string& canonical);
   // Whether the version is newer than the running one.
   static bool IsNewer(const tagAppVersion& found, const tagAppVersion& running);
+
+  // The automatic check at start-up, by the profile section
+  // "CheckForUpdates": "Enable" (default 1), "Frequency" in days (default 7;
+  // 0 switches the check off for good by writing "Enable" = 0) and the time
+  // of the last check (8 bytes, seconds). Due when that time is missing or
+  // damaged, lies in the future (a clock set back would otherwise hold the
+  // check off for years), or lies at least Frequency whole days back; when
+  // due, `now` is stored before anything is checked.
+  static constexpr const char* PROFILE_SECTION = "CheckForUpdates";
+  static std::string GetLastCheckKey();
+  static bool TakeAutoCheckTurn(plt::Profile& profile, int64_t now);
 
   static bool IsConnectedToInternet();
   static bool OpenInBrowser(const std::string& url);

@@ -307,7 +307,10 @@ void COstrelScheduler::RemoveActiveSchedule(int32_t id, const tagScheduledInfo& 
     auto t1 = m_mapActiveTasks.find(tagActiveTaskKey{info.key, 0});
     if (t1 != m_mapActiveTasks.end() && --t1->second <= 0) m_mapActiveTasks.erase(t1);
     auto it = ScheduleMap(runOnce).find(id);
-    if (it != ScheduleMap(runOnce).end()) it->second.running = false;
+    if (it != ScheduleMap(runOnce).end()) {
+      it->second.running = false;
+      it->second.stopRequested = false;
+    }
   }
   PostRefresh(info.key.node);
 }
@@ -315,7 +318,9 @@ void COstrelScheduler::RemoveActiveSchedule(int32_t id, const tagScheduledInfo& 
 void COstrelScheduler::SetActiveScheduleTask(int32_t id, CQVThread* thread, bool runOnce) {
   std::lock_guard m(ScheduleLock(runOnce));
   auto it = ScheduleMap(runOnce).find(id);
-  if (it != ScheduleMap(runOnce).end()) it->second.taskThread = thread;
+  if (it == ScheduleMap(runOnce).end()) return;
+  it->second.taskThread = thread;
+  if (thread && it->second.stopRequested) thread->SignalStop();
 }
 
 void COstrelScheduler::ClearActiveScheduleTask(int32_t id, bool runOnce) { SetActiveScheduleTask(id, nullptr, runOnce); }
@@ -354,7 +359,10 @@ void COstrelScheduler::StopTask(int32_t id) {
   for (bool runOnce : {false, true}) {
     std::lock_guard g(ScheduleLock(runOnce));
     auto it = ScheduleMap(runOnce).find(id);
-    if (it != ScheduleMap(runOnce).end() && it->second.taskThread) it->second.taskThread->SignalStop();
+    if (it == ScheduleMap(runOnce).end() || !it->second.running) continue;
+    // A run between its start and its task's thread would lose the stop.
+    it->second.stopRequested = true;
+    if (it->second.taskThread) it->second.taskThread->SignalStop();
   }
 }
 

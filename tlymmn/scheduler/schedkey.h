@@ -42,6 +42,9 @@ struct tagScheduledInfo {
   std::shared_ptr<plt::Event> runEvent;
   bool running = false;
   CQVThread* taskThread = nullptr;
+  // A stop asked for while the run had no task thread yet: the thread is
+  // stopped as soon as it is known.
+  bool stopRequested = false;
 
   // Only the key and the row id: a parked entry.
   tagScheduledInfo Parked() const {

@@ -144,13 +144,17 @@ void CHeadlessTree::GetCmpTreeDataItems(NODE* node, std::vector<NODE*>& out, boo
   }
 }
 
+// A copy remembers its source, which is the caller's and soon gone: the
+// tree's own nodes stand alone.
 NODE* CHeadlessTree::AddWorkSpace(const NODE& node) {
   m_pWorkSpace = Own(std::make_unique<NODE>(node));
+  m_pWorkSpace->SetSrcNode(nullptr);
   return m_pWorkSpace;
 }
 
 NODE* CHeadlessTree::AddComparison(const NODE& node) {
   NODE* root = Own(std::make_unique<NODE>(node));
+  root->SetSrcNode(nullptr);
   m_vRoots.push_back(root);
   return root;
 }

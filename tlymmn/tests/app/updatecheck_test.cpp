@@ -8,11 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/profile.h"
 #include "tlymmn/app/updatecheck.h"
 #include "testsupport/doubles/apptest.h"
 
@@ -277,6 +280,54 @@ TEST(UpdateCheckParts, RequestFileAndVersionParts) {
   EXPECT_EQ(v.m_nRevision, 4444u);
   for (const char* bad : {"", "1.2.3", "1.2.3.", ".1.2.3", "1.2.3.4.", "1.2.3.\xff", "1.2.3. 4", "-1.2.3.4"})
     EXPECT_FALSE(COstrelUpdateCheck::ParseVersion(bad, v)) << bad;
+}
+
+// When the automatic check at start-up is due, from what the profile holds.
+TEST_F(UpdateCheckTest, TheAutomaticCheckIsDueByTheStoredTime) {
+  plt::Profile& p = plt::AppProfile();
+  const char* s = COstrelUpdateCheck::PROFILE_SECTION;
+  const std::string key = COstrelUpdateCheck::GetLastCheckKey();
+  const int64_t now = 1'800'000'000;
+  auto store = [&](int64_t t) {
+    std::vector<uint8_t> b(sizeof t);
+    std::memcpy(b.data(), &t, sizeof t);
+    p.WriteBinary(s, key, b);
+  };
+  struct Case {
+    const char* name;
+    int32_t frequency;  // -2: not stored
+    int64_t last;       // -1: not stored
+    bool due;
+  } cases[] = {
+      {"never checked", -2, -1, true},
+      {"six days ago", -2, now - 6 * 86400, false},
+      {"seven days ago", -2, now - 7 * 86400, true},
+      {"yesterday, daily", 1, now - 86400, true},
+      {"an hour ago, daily", 1, now - 3600, false},
+      {"in the future", -2, now + 86400 * 365, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    p.DeleteSection(s);
+    if (c.frequency != -2) p.WriteInt(s, "Frequency", c.frequency);
+    if (c.last >= 0) store(c.last);
+    EXPECT_EQ(COstrelUpdateCheck::TakeAutoCheckTurn(p, now), c.due);
+    std::vector<uint8_t> b;
+    ASSERT_TRUE(p.GetBinary(s, key, b));
+    int64_t kept = 0;
+    std::memcpy(&kept, b.data(), std::min(b.size(), sizeof kept));
+    // A due check stores its time first; one not due leaves the time alone.
+    EXPECT_EQ(kept, c.due ? now : c.last);
+  }
+  // A damaged time is due; a frequency of 0 switches the check off for good.
+  p.DeleteSection(s);
+  p.WriteBinary(s, key, {1, 2, 3});
+  EXPECT_TRUE(COstrelUpdateCheck::TakeAutoCheckTurn(p, now));
+  p.WriteInt(s, "Frequency", 0);
+  EXPECT_FALSE(COstrelUpdateCheck::TakeAutoCheckTurn(p, now + 86400 * 30));
+  EXPECT_EQ(p.GetInt(s, "Enable", 1), 0);
+  p.WriteInt(s, "Frequency", 1);
+  EXPECT_FALSE(COstrelUpdateCheck::TakeAutoCheckTurn(p, now + 86400 * 30));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/profile.h"
 #include "testsupport/doubles/apptest.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
+#include "tlymmn/workspace/headlesstree.h"
 #include "tlymmn/workspace/node.h"
 #include "tlymmn/workspace/ostrelworkspace.h"
 
@@ -203,4 +204,29 @@ TEST_F(WorkSpaceListFacadeTest, RestoredRootsKeepTheirEntryNumbers) {
   EXPECT_EQ(roots[0]->GetDsEntry(0), 6);
 }
 
+}  // namespace
+
+namespace {
+// The headless tree's roots and workspace node are its own: they do not lead
+// back to the caller's node they were copied from.
+TEST(HeadlessTreeCopies, AddedNodesStandAlone) {
+  CHeadlessTree tree;
+  NODE* root = nullptr;
+  NODE* ws = nullptr;
+  {
+    NODE given(NODETYPE::COMPARISON_ROOT);
+    given.SetSideName(0, "left");
+    given.SetSideName(1, "right");
+    root = tree.AddComparison(given);
+    NODE workspace(NODETYPE::WORKSPACE);
+    workspace.SetNodeName("W");
+    ws = tree.AddWorkSpace(workspace);
+  }
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->GetSrcNode(), nullptr);
+  EXPECT_EQ(ws->GetSrcNode(), nullptr);
+  std::string link;
+  root->GetNameAsLink(link, nullptr);
+  EXPECT_NE(link.find("left"), std::string::npos) << link;
+}
 }  // namespace

@@ -1,0 +1,213 @@
+// The command-line batch in process, on the profile's own embedded
+// repository: a first start creates it and fails, a root of two SQLite data
+// sources opens for real, a task it does not have fails the run, and its
+// schedule's task succeeds, fails, or is stopped by SIGTERM, each with its
+// exit status and event-log lines.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/eventlog.h"
+#include "platform/profile.h"
+#include "qvcom/report/qvlog.h"
+#include "qvcom/runtime/qvthread.h"
+#include "testsupport/odbcconn.h"
+#include "testsupport/tempfiles.h"
+#include "tlymatch/batchrun.h"
+#include "tlymcom/app/ostrelthread.h"
+#include "tlymcom/datasource/ostreldssetup.h"
+#include "tlymmn/scheduler/ostrelschedtask.h"
+#include "tlymmn/workspace/ostrelworkspace.h"
+
+namespace {
+
+struct BatchEvents {
+  std::mutex lock;
+  std::vector<std::string> lines;
+};
+
+class BatchEventWriter : public plt::EventLogWriter {
+ public:
+  explicit BatchEventWriter(BatchEvents& e) : m_e(e) {}
+  bool Open(const std::string&) override { return true; }
+  bool Write(const plt::EventRecord& ev) override {
+    std::lock_guard g(m_e.lock);
+    m_e.lines.push_back(ev.text);
+    return true;
+  }
+  void Close() override {}
+
+ private:
+  BatchEvents& m_e;
+};
+
+enum class TaskEnd { Complete, Fail, WaitForSignal };
+
+// The task of the comparison tree: ends as told, or raises SIGTERM at the
+// process and waits for the stop it brings.
+class BatchTaskThread : public COstrelThread {
+ public:
+  explicit BatchTaskThread(TaskEnd end) : COstrelThread(&Proc, this, nullptr, CQVThread::NoPrompt), m_end(end) {}
+  ~BatchTaskThread() override { Join(); }
+  static uint32_t Proc(void* p) {
+    auto* self = static_cast<BatchTaskThread*>(p);
+    switch (self->m_end) {
+      case TaskEnd::Fail:
+        return static_cast<uint32_t>(-7);
+      case TaskEnd::WaitForSignal:
+        ::kill(::getpid(), SIGTERM);
+        self->GetSignalStopHandle()->Wait();
+        return CQVThread::ResultCanceled;
+      default:
+        return 0;
+    }
+  }
+
+ private:
+  TaskEnd m_end;
+};
+
+class BatchDetail : public IOstrelSchedDetail, public IOstrelSchedCmpTree {
+ public:
+  explicit BatchDetail(TaskEnd end) : m_end(end) {}
+  int32_t SetThreadWait(NODE*) override { return 0; }
+  IOstrelSchedCmpTree* GetCmpTree() override { return this; }
+  IOstrelSchedCmp* GetCmpBase(const SYNCID&) override { return nullptr; }
+  CQVMultiLog& GetLogChain() override { return m_log; }
+  int32_t StartTask(CQVThread*& thread, int32_t, uint32_t) override {
+    m_thread = std::make_unique<BatchTaskThread>(m_end);
+    if (!CreateThreadSuspend(m_thread.get())) return -1;
+    thread = m_thread.get();
+    ResumeThread(m_thread.get());
+    return 0;
+  }
+  int32_t GenerateSyncScript(const tagGenFolderSyncScriptData&, CQVThread*&, uint32_t) override { return -1; }
+  int32_t Synchronize(const tagSyncFolderData&, CQVThread*&, uint32_t) override { return -1; }
+
+ private:
+  TaskEnd m_end;
+  std::unique_ptr<BatchTaskThread> m_thread;
+  CQVMultiLog m_log;
+};
+
+class BatchRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("XDG_CONFIG_HOME", m_home.File("config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", m_home.File("data").c_str(), 1);
+    ::unsetenv("DISPLAY");
+    ::unsetenv("TALLYMATCH_SYSLOG_SOCKET");
+    plt::SetEventLogWriterFactory([this] { return std::make_unique<BatchEventWriter>(m_events); });
+  }
+  void TearDown() override {
+    plt::SetEventLogWriterFactory({});
+    ::unsetenv("XDG_CONFIG_HOME");
+    ::unsetenv("XDG_DATA_HOME");
+  }
+  int Run(std::vector<std::string> tasks, TaskEnd end = TaskEnd::Complete) {
+    {
+      std::lock_guard g(m_events.lock);
+      m_events.lines.clear();
+    }
+    std::vector<std::string> args = {"-p", "batch", "-r", "SideA", "sideb"};
+    args.insert(args.end(), tasks.begin(), tasks.end());
+    return tlyapp::RunBatch(args, [end](NODE*, const SYNCID&) { return new BatchDetail(end); });
+  }
+  bool Logged(const std::string& text) {
+    std::lock_guard g(m_events.lock);
+    for (const std::string& l : m_events.lines)
+      if (l.find(text) != std::string::npos) return true;
+    return false;
+  }
+  std::string Events() {
+    std::lock_guard g(m_events.lock);
+    std::string all;
+    for (const std::string& l : m_events.lines) all += l + "\n";
+    return all;
+  }
+  std::string RepositoryConn() {
+    return "Driver=SQLite3;Database=" + m_home.File("data") + "/tallymatch/" +
+           COstrelDsSetup::GetEmbeddedDBFileName("batch");
+  }
+
+  tlytest::TempDir m_home;
+  BatchEvents m_events;
+};
+
+TEST_F(BatchRunTest, TasksOfARootOfTheRestoredWorkspaceRunWithTheirExitStatuses) {
+  // A first start makes the repository, which holds no task yet.
+  EXPECT_EQ(Run({"Compare"}), 255);
+  EXPECT_TRUE(Logged("Newly created repository (no task is setup up)")) << Events();
+  EXPECT_TRUE(Logged("Command line run exited with return code -1 (0xffffffff)")) << Events();
+
+  // Two data sources and their root in the profile's workspace.
+  tlytest::TempSqlite a, b;
+  int32_t ids[2];
+  const tlytest::TempSqlite* files[2] = {&a, &b};
+  const char* names[2] = {"SideA", "SideB"};
+  for (int side = 0; side < 2; ++side) {
+    tagDataSourceEntry e;
+    e.m_strName = names[side];
+    e.m_strParams = files[side]->ConnString();
+    ids[side] = static_cast<int32_t>(COstrelDsSetup::Get().AddEntry(e));
+    ASSERT_GE(ids[side], 0);
+  }
+  tagWorkSpaceEntry root;
+  root.m_nDsEntry[0] = ids[0];
+  root.m_nDsEntry[1] = ids[1];
+  COstrelWorkSpace workspaces;
+  ASSERT_EQ(workspaces.Add("Nightly work"), 0);
+  ASSERT_TRUE(workspaces.SetCurrentWorkSpace(0));
+  ASSERT_EQ(workspaces.AddEntry(0, root), 0);
+  // Names that are not the root's are not found.
+  EXPECT_EQ(tlyapp::RunBatch({"-p", "batch", "-r", "SideB", "SideA", "Compare"}), 255);
+  EXPECT_TRUE(Logged("Comparison root 'SideB/SideA' was not found in workspace 'Nightly work'")) << Events();
+
+  // The root opens; a task it does not have fails the run.
+  EXPECT_EQ(Run({"Compare"}), 255);
+  EXPECT_TRUE(Logged("Failed to run task 'Compare'")) << Events();
+  tlytest::OdbcConn repo;
+  ASSERT_TRUE(repo.Connect(RepositoryConn()));
+  const std::string rootNo = tlytest::Scalar(repo, "select root_node_no from ostrel_ds_cmp");
+  ASSERT_NE(rootNo, "<null>");
+  ASSERT_TRUE(repo.Exec("insert into ostrel_schedule (sched_name, sched_type_cd, start_dtm, suspend_ind, "
+                        "run_history_trim_ind, run_history_max_days) values ('Compare', 'DLY', "
+                        "'2026-01-01 02:00:00', 0, 0, 30)"));
+  ASSERT_TRUE(repo.Exec("insert into ostrel_node_schedule (node_no, sync_cd, task_type_cd, sched_oid) values (" +
+                        rootNo + ", 'CMPTRD', 'CMP', (select max(sched_oid) from ostrel_schedule))"));
+  repo.Disconnect();
+
+  struct Case {
+    const char* name;
+    std::vector<std::string> tasks;
+    TaskEnd end;
+    int status;
+    const char* event;
+  } cases[] = {
+      {"complete", {"Compare"}, TaskEnd::Complete, 0, "Command line run exited with return code 0 (0x0)"},
+      {"twice on one opening", {"Compare", "Compare"}, TaskEnd::Complete, 0, "return code 0 (0x0)"},
+      {"fail", {"Compare"}, TaskEnd::Fail, 255, "Command line task 'Compare' exited with error code"},
+      {"unknown after good", {"Compare", "Nightly"}, TaskEnd::Complete, 255, "Failed to run task 'Nightly'"},
+      {"signal", {"Compare", "Compare"}, TaskEnd::WaitForSignal, 16, "Command line task 'Compare' was canceled"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Run(c.tasks, c.end), c.status) << Events();
+    EXPECT_TRUE(Logged(c.event)) << Events();
+    EXPECT_TRUE(Logged("Command line run exited with return code")) << Events();
+  }
+  EXPECT_TRUE(Logged("return code 4096 (0x1000)")) << Events();
+  // Each run is recorded.
+  ASSERT_TRUE(repo.Connect(RepositoryConn()));
+  EXPECT_EQ(tlytest::Scalar(repo, "select count(*) from ostrel_run"), "6");
+}
+
+}  // namespace
