@@ -25,6 +25,7 @@ class SAVEUPDATES_SQL : public SAVEAS_SQL_ANC {
 
   SAVEUPDATES_SQL(const UPDATESTYPE& type, const DBMSTYPE& dbms, uint32_t flags = 0);
   SAVEUPDATES_SQL(const SAVEUPDATES_SQL&) = default;
+  SAVEUPDATES_SQL& operator=(const SAVEUPDATES_SQL&) = default;
 
   const char* GetFormatLabel() const override { return "SQL statements"; }
   const UPDATESTYPE& GetUpdatesType() const { return *m_pType; }
