@@ -222,15 +222,18 @@ int32_t IOstrelSaveUpdatesAsSQL::SaveUpdatesAsEx(std::ostream& os, SAVEUPDATES_S
 }
 
 int32_t IOstrelSaveUpdatesAsSQL::WriteUpdType(std::ostream& os, uint32_t t, SAVEUPDATES_SQL& o) {
-  SAVEAS_SQL s(o, o.m_vRows[t],
+  // The rows are lent to the run and given back, never copied.
+  SAVEAS_SQL s(o, std::move(o.m_vRows[t]),
                t == SAVEUPDATES_SQL::Ins   ? o.m_vInsertCols
                : t == SAVEUPDATES_SQL::Upd ? o.m_vUpdateCols
                                            : std::vector<uint32_t>(),
                SuaFormat(t));
   o.SetupTypeOptions(s, t);
-  return t == SAVEUPDATES_SQL::Ins   ? SaveAsSQLInsert(os, s)
-         : t == SAVEUPDATES_SQL::Upd ? SaveAsSQLUpdate(os, s)
-                                     : SaveAsSQLDelete(os, s);
+  const int32_t r = t == SAVEUPDATES_SQL::Ins   ? SaveAsSQLInsert(os, s)
+                    : t == SAVEUPDATES_SQL::Upd ? SaveAsSQLUpdate(os, s)
+                                                : SaveAsSQLDelete(os, s);
+  o.m_vRows[t] = std::move(s.m_vItems);
+  return r;
 }
 
 int32_t IOstrelSaveUpdatesAsSQL::SaveUpdatesAsUpdType(std::ostream& os, uint32_t t, SAVEUPDATES_SQL& o) {
@@ -387,7 +390,7 @@ int32_t COstrelCmpSaveUpdatesAs::SaveUpdatesAs(SAVEUPDATES_AS& base) {
   o.m_pType = &run->GetType();
   for (uint32_t k = 0; k < 3; ++k) {
     o.m_bUpd[k] = m_opt.m_bUpd[k] && run->m_aUpd[k];
-    o.m_vRows[k] = run->m_vRows[k];
+    o.m_vRows[k].swap(run->m_vRows[k]);  // lent for the run
   }
   o.m_vWhereCols.clear();
   for (uint32_t c : run->m_vWhereCols)
@@ -400,6 +403,7 @@ int32_t COstrelCmpSaveUpdatesAs::SaveUpdatesAs(SAVEUPDATES_AS& base) {
   }
   o.m_vUpdateCols = run->m_vUpdateListCols;
   const int32_t r = SaveUpdatesAsSQL(o);
+  for (uint32_t k = 0; k < 3; ++k) o.m_vRows[k].swap(run->m_vRows[k]);
   fcd->ReleaseConnection(m_nTarget, m_pTr, DSPOOL::Whole);
   m_pTr = nullptr;
   return r;
