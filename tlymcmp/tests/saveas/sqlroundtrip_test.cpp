@@ -10,6 +10,7 @@
 #include <string>
 #include <tuple>
 
+#include "testsupport/logcapture.h"
 #include "testsupport/tempfiles.h"
 #include "tlymcmp/saveas/ostrelsaveupdates.h"
 #include "tlymcmp/tests/engine/datacmp.h"
@@ -180,5 +181,41 @@ std::vector<std::tuple<ServerKind, ServerKind, ScriptVariant>> RoundTripCases() 
 }
 
 INSTANTIATE_TEST_SUITE_P(Products, SqlRoundTripTest, ::testing::ValuesIn(RoundTripCases()), RoundTripName);
+
+}  // namespace
+
+namespace {
+
+// A section that fails fails the combined script, whatever the sections
+// after it do: a NaN has no literal on SQLite, the deletes after it are fine.
+TEST_F(DataCmpTest, AFailedSectionFailsTheCombinedScript) {
+  tlytest::TestServer left(ServerKind::PostgreSQL), right(ServerKind::SQLite);
+  TLY_REQUIRE_SERVER(left);
+  ASSERT_TRUE(Open(left, right));
+  const std::string table = tlytest::UniqueName("srf");
+  m_db[0].Exec("drop table if exists " + table);
+  ASSERT_TRUE(m_db[0].Exec("create table " + table + " (id integer, f double precision)"));
+  ASSERT_TRUE(m_db[1].Exec("create table " + table + " (id integer, f double precision)"));
+  ASSERT_TRUE(m_db[0].Exec("insert into " + table + " values (1, 'NaN'), (2, 1.5)"));
+  ASSERT_TRUE(m_db[1].Exec("insert into " + table + " values (3, 0)"));
+  const std::string select = "select id, f from " + table;
+  ASSERT_TRUE(Describe(0, select, table, {{"id", 1}}));
+  ASSERT_TRUE(Describe(1, select, table, {{"id", 1}}));
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  SAVEUPDATES_SQL options(UPDATESTYPE::SyncScript, DBMSTYPE::GENERIC);
+  std::ostringstream out;
+  std::ostream* streams[4] = {nullptr, nullptr, nullptr, &out};
+  options.SetStream(streams);
+  COstrelCmpSaveUpdatesAs writer(*m_cmp, options);
+  SAVEUPDATES_AS_RUN run;
+  run.m_pWriter = &writer;
+  run.m_nSide = 1;
+  tlytest::HubCapture hub;
+  EXPECT_EQ(m_cmp->GenerateSyncScriptEx(run), -1);
+  EXPECT_TRUE(hub.Has("no SQL literal form")) << ::testing::PrintToString(hub.Texts());
+  EXPECT_NE(out.str().find("Start of Delete statements (1)"), std::string::npos) << out.str();
+  m_cmp.reset();
+  m_db[0].Exec("drop table if exists " + table);
+}
 
 }  // namespace
