@@ -89,31 +89,34 @@ int32_t IOstrelSaveAs::RunSaveAsStream(std::ostream& os, const SAVEAS_TEXT_BASE&
     r = writer(os, options);
   }
   const bool canceled = r > 0 && (r & CQVThread::ResultCanceled);
-  if (!options.IsPreview() && !options.IsCopyAs()) {
-    if (CQVLog* log = GetSaveAsLog()) {
-      const char* label = options.GetFormatLabel();
-      std::string text;
-      const LOGTYPE* level = &LOGTYPE::INFORMATION;
-      if (r < 0) {
-        text = QVFormatMessage("Save as %1!s! task was terminated due to error(s)", {label});
-        level = &LOGTYPE::ERR;
-      } else if (canceled) {
-        text = QVFormatMessage("Save as %1!s! task was canceled by user", {label});
-        level = &LOGTYPE::WARNING;
-      } else {
-        text = QVFormatMessage("Save as %1!s! is complete", {label});
-      }
-      if (file) {
-        std::string link;
-        LOGLINKTYPE::FormatAsURL(link, file, file);
-        text += ". File written: " + link;
-        if (options.GetWrittenCount() == 0) text += " (empty)";
-      }
-      log->Log(*level, text.c_str());
-    }
-  }
+  LogSaveAsOutcome(options, r, file, options.GetWrittenCount());
   if (r < 0) return -1;
   return canceled ? STATUS_CANCELED : 0;
+}
+
+void IOstrelSaveAs::LogSaveAsOutcome(const SAVEAS_ANC& options, int32_t r, const char* file, uint64_t written) {
+  if (options.IsPreview() || options.IsCopyAs()) return;
+  CQVLog* log = GetSaveAsLog();
+  if (!log) return;
+  const char* label = options.GetFormatLabel();
+  std::string text;
+  const LOGTYPE* level = &LOGTYPE::INFORMATION;
+  if (r < 0) {
+    text = QVFormatMessage("Save as %1!s! task was terminated due to error(s)", {label});
+    level = &LOGTYPE::ERR;
+  } else if (r > 0 && (r & CQVThread::ResultCanceled)) {
+    text = QVFormatMessage("Save as %1!s! task was canceled by user", {label});
+    level = &LOGTYPE::WARNING;
+  } else {
+    text = QVFormatMessage("Save as %1!s! is complete", {label});
+  }
+  if (file) {
+    std::string link;
+    LOGLINKTYPE::FormatAsURL(link, file, file);
+    text += ". File written: " + link;
+    if (written == 0) text += " (empty)";
+  }
+  log->Log(*level, text.c_str());
 }
 
 int32_t IOstrelSaveAs::RunSaveAsFile(const std::string& file, const SAVEAS_TEXT_BASE& options,

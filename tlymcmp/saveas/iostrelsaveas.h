@@ -73,6 +73,9 @@ class IOstrelSaveAs {
   // then writes the completion line; 0, 4096 or -1.
   int32_t RunSaveAsStream(std::ostream& os, const SAVEAS_TEXT_BASE& options, const char* file,
                           const StreamWriter& writer);
+  // The completion line of a run in the owner's log (none for a preview or
+  // a copy-as): complete, canceled or failed, and the file written.
+  void LogSaveAsOutcome(const SAVEAS_ANC& options, int32_t result, const char* file, uint64_t written);
   // Opens a temporary file beside `file`, writes the mark of the encoding,
   // runs the stream form and renames the file over `file` on success.
   int32_t RunSaveAsFile(const std::string& file, const SAVEAS_TEXT_BASE& options, const StreamWriter& writer);

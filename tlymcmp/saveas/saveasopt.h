@@ -45,6 +45,8 @@ class SAVEAS_ANC {
   virtual const char* GetFormatLabel() const = 0;
 
   uint32_t GetID() const { return m_nSide; }
+  // The side the run writes for, when it is known only once the run starts.
+  void SetID(uint32_t side) { m_nSide = side & 1; }
   uint64_t GetItemLimit() const { return m_nItemLimit; }
   void SetItemLimit(uint64_t limit) { m_nItemLimit = limit; }
   bool HasItemLimit() const { return m_nItemLimit != NO_LIMIT; }

@@ -1,0 +1,449 @@
+#include "tlymcmp/saveas/ostrelsaveupdates.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "qvcom/base/qvdatetime.h"
+#include "qvcom/base/qvformat.h"
+#include "qvcom/odbc/qvsqlstmtbind.h"
+#include "qvcom/odbc/qvtr.h"
+#include "qvcom/report/qvloglink.h"
+#include "qvcom/report/qvmsg.h"
+#include "qvcom/runtime/qvthread.h"
+#include "tlymcmp/engine/ostrelcmpdyn.h"
+#include "tlymcmp/saveas/saveasfile.h"
+#include "tlymcom/pool/ostreldspoollist.h"
+#include "tlymmn/workspace/ostrelfcd.h"
+
+namespace {
+
+constexpr int32_t kSuaCanceled = 4096;
+
+const SAVEAS_FORMAT& SuaFormat(uint32_t type) {
+  return type == SAVEUPDATES_SQL::Del   ? SAVEAS_FORMAT::SQLDelete
+         : type == SAVEUPDATES_SQL::Ins ? SAVEAS_FORMAT::SQLInsert
+                                        : SAVEAS_FORMAT::SQLUpdate;
+}
+
+const char* const kSuaTypeWord[3] = {"deletes", "inserts", "updates"};
+
+bool SuaStopped() {
+  CQVThread* t = CQVThread::GetWorkerThread();
+  return t && t->IsStopSignaled();
+}
+
+}  // namespace
+
+// ---- SAVEUPDATES_SQL ------------------------------------------------------------------------------
+
+SAVEUPDATES_SQL::SAVEUPDATES_SQL(const UPDATESTYPE& type, const DBMSTYPE& dbms, uint32_t flags)
+    : SAVEAS_SQL_ANC(dbms, flags | SAVEAS_ANC::FLAG_SYNC_SCRIPT), m_pType(&type), m_bSort(flags & FLAG_SORT) {
+  Init();
+}
+
+void SAVEUPDATES_SQL::Init() {
+  m_bCombined = true;
+  m_bStringStreams = false;
+  for (auto*& s : m_pStream) s = nullptr;
+  for (auto& i : m_info) i.Clear();
+}
+
+uint64_t SAVEUPDATES_SQL::GetTotalProcessedItemID() const {
+  uint64_t n = 0;
+  for (uint32_t t = 0; t < 3; ++t)
+    if (IsUpdType(t)) n += static_cast<uint64_t>(m_info[t].m_nWritten);
+  return n;
+}
+
+uint32_t SAVEUPDATES_SQL::GetOutputUpdType() const {
+  if (m_bCombined) return All;
+  for (uint32_t t : {Del, Ins, Upd})
+    if (IsUpdType(t)) return t;
+  return All;
+}
+
+std::vector<uint32_t> SAVEUPDATES_SQL::GetOrderedUpdTypes() const {
+  std::vector<uint32_t> out;
+  for (uint32_t t : {Ins, Upd, Del})
+    if (IsUpdType(t)) out.push_back(t);
+  return out;
+}
+
+void SAVEUPDATES_SQL::SetStream(std::ostream* streams[4]) {
+  for (int i = 0; i < 4; ++i) {
+    m_pStream[i] = streams[i];
+    if (streams[i]) SetStreamEndl(*streams[i], *m_pEndl);
+  }
+}
+
+void SAVEUPDATES_SQL::SetupTypeOptions(SAVEAS_SQL& out, uint32_t type) {
+  out.SetInfo(&m_info[type]);
+  out.m_bCombined = m_bCombined && GetUpdTypeCount() >= 2;
+  // Deletes address the target's own rows; inserts and updates carry the
+  // other side's values.
+  out.m_nValueSide = type == Del ? GetID() : GetID() ^ 1;
+}
+
+bool SAVEUPDATES_SQL::IsModifiedForPreview(const SAVEUPDATES_SQL& o) const {
+  if ((IsUpdType(Del) || IsUpdType(Upd) || o.IsUpdType(Del) || o.IsUpdType(Upd)) && m_pWclKey != o.m_pWclKey)
+    return true;
+  if (&GetRTrimSpace() != &o.GetRTrimSpace() || &GetNillIsNull() != &o.GetNillIsNull() ||
+      &GetZeroIsNull() != &o.GetZeroIsNull() || &GetInsertNulls() != &o.GetInsertNulls())
+    return true;
+  const bool noSQL = !m_bCombined && !IsUpdType(Del) && !IsUpdType(Upd) && !IsUpdType(Ins);
+  if (!noSQL &&
+      (m_pQuote != o.m_pQuote || m_pIdCase != o.m_pIdCase || m_pStmtSep != o.m_pStmtSep ||
+       m_pComment != o.m_pComment || m_pDtmLiteral != o.m_pDtmLiteral || IsSchemaPrefix() != o.IsSchemaPrefix() ||
+       m_pEndl != o.m_pEndl || m_bOneLine != o.m_bOneLine || m_bSwitch2 != o.m_bSwitch2 ||
+       m_bTrimZeros != o.m_bTrimZeros || m_bTran != o.m_bTran || m_nCommitInterval != o.m_nCommitInterval))
+    return true;
+  if (IsUpdType(Ins) && m_nRowsPerInsert != o.m_nRowsPerInsert) return true;
+  for (uint32_t t = 0; t < 3; ++t)
+    if (IsUpdType(t) != o.IsUpdType(t)) return true;
+  return m_bCombined != o.m_bCombined || &GetEncoding() != &o.GetEncoding() || GetItemLimit() != o.GetItemLimit();
+}
+
+// ---- IOstrelSaveUpdatesAsSQL ----------------------------------------------------------------------
+
+int32_t IOstrelSaveUpdatesAsSQL::CombineResults(int32_t a, int32_t b) {
+  if (a < 0 || b < 0) return -1;
+  if ((a & kSuaCanceled) || (b & kSuaCanceled)) return kSuaCanceled;
+  return 0;
+}
+
+int32_t IOstrelSaveUpdatesAsSQL::OpenFileStreams(SAVEUPDATES_SQL& o, CSaveAsFile files[4], std::ostream* streams[4]) {
+  std::vector<uint32_t> types;
+  if (o.m_bCombined)
+    types.push_back(SAVEUPDATES_SQL::All);
+  else
+    for (uint32_t t : {SAVEUPDATES_SQL::Del, SAVEUPDATES_SQL::Ins, SAVEUPDATES_SQL::Upd})
+      if (o.IsUpdType(t)) types.push_back(t);
+  for (uint32_t t : types) {
+    const std::string& name = o.m_strFile[t];
+    if (name.empty()) {
+      CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Missing file name for stream", "Open File", 0, "OpenFileStreams");
+      return -1;
+    }
+    if (!files[t].Open(name, o.GetEncoding())) {
+      CQVMsg::Get().GetLastError("Open File", nullptr, 0, "OpenFileStreams");
+      CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, QVFormatMessage("Error opening %1!s! for writing", {name}),
+                                   "Open File", 0, "OpenFileStreams");
+      return -1;
+    }
+    streams[t] = &files[t].Stream();
+    SetStreamEndl(*streams[t], *o.m_pEndl);
+  }
+  return 0;
+}
+
+int32_t IOstrelSaveUpdatesAsSQL::SaveUpdatesAsSQL(SAVEUPDATES_SQL& o) {
+  CSaveAsFile files[4];
+  std::ostream* streams[4] = {nullptr, nullptr, nullptr, nullptr};
+  const bool own = !o.IsOwnerStream();
+  if (!own) {
+    for (int i = 0; i < 4; ++i) streams[i] = o.m_pStream[i];
+  } else if (OpenFileStreams(o, files, streams) != 0) {
+    return -1;
+  }
+  int32_t r = 0;
+  if (o.m_bCombined) {
+    if (!streams[SAVEUPDATES_SQL::All]) {
+      CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Missing file name for stream", "Open File", 0, "SaveUpdatesAs");
+      return -1;
+    }
+    r = SaveUpdatesAsEx(*streams[SAVEUPDATES_SQL::All], o);
+  } else {
+    // One output per type, in the order the files were opened.
+    for (uint32_t t : {SAVEUPDATES_SQL::Del, SAVEUPDATES_SQL::Ins, SAVEUPDATES_SQL::Upd}) {
+      if (!o.IsUpdType(t)) continue;
+      if (!streams[t]) {
+        CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Missing file name for stream", "Open File", 0, "SaveUpdatesAs");
+        r = -1;
+        continue;
+      }
+      r = CombineResults(r, SaveUpdatesAsUpdType(*streams[t], t, o));
+    }
+    if (!o.IsInline()) ConcludeSaveUpdatesAs(o, r);
+  }
+  if (own) {
+    // A file replaces its previous content only when the whole run succeeded.
+    for (auto& f : files) {
+      if (r != 0) {
+        f.Abandon();
+      } else if (!f.GetTempPath().empty() && !f.Commit()) {
+        CQVMsg::Get().GetLastError("Open File", nullptr, 0, "SaveUpdatesAs");
+        r = -1;
+      }
+    }
+  }
+  return r;
+}
+
+void IOstrelSaveUpdatesAsSQL::SaveUpdatesAsWriteTitle(std::ostream& os, const SAVEUPDATES_SQL& o) {
+  const COMMENTSTYLE& cs = o.GetCommentStyle();
+  if (os.iword(osflag::needendl)) os << myendl << myendl;
+  os << SQLCOMMENT(cs, SepLine(cs), false) << myendl;
+  if (!o.IsFolderLevel()) TitleLine(os, cs, "Database Name:", o.GetDBMS().GetShortName());
+  TitleLine(os, cs, "Table:", o.m_strTable);
+  for (uint32_t t : o.GetOrderedUpdTypes()) {
+    const uint64_t count = o.GetItemCount(t), eff = o.GetEffectiveItemCount(t);
+    const std::string label = std::string(SuaFormat(t).GetShortDesc()) + ":";
+    TitleLine(os, cs, label,
+              count == eff ? std::to_string(count) : QVFormatMessage("first %1!d! of %2!d!", {eff, count}));
+  }
+  const uint64_t interval = o.GetEffectiveCommitInterval();
+  if (o.m_bTran) TitleLine(os, cs, "Commit Interval:", interval ? std::to_string(interval) : std::string("All"));
+  if (!o.IsFolderLevel()) TitleLine(os, cs, "Created on:", CQVDateTime().GetText('c'));
+  os << SQLCOMMENT(cs, SepLine(cs), false);
+}
+
+int32_t IOstrelSaveUpdatesAsSQL::SaveUpdatesAsEx(std::ostream& os, SAVEUPDATES_SQL& o) {
+  CQVThread* worker = CQVThread::GetWorkerThread();
+  if (worker) worker->PushProgressInfo(o.GetEffectiveTotalItemCount(), 0);
+  SetStreamEndl(os, *o.m_pEndl);
+  if (o.m_bSort)
+    for (uint32_t t = 0; t < 3; ++t)
+      if (o.IsUpdType(t)) std::sort(o.m_vRows[t].begin(), o.m_vRows[t].end());
+  if (o.GetUpdTypeCount() >= 2) {
+    SaveUpdatesAsWriteTitle(os, o);
+    if (!o.IsFolderLevel()) SaveAsSQLWritePreScript(os, o);
+  }
+  int32_t r = 0;
+  auto section = [&](uint32_t t) {
+    if (os.iword(osflag::needendl)) os << myendl << myendl;
+    r = CombineResults(r, WriteUpdType(os, t, o));
+  };
+  if (!SuaStopped() && o.IsUpdType(SAVEUPDATES_SQL::Ins)) section(SAVEUPDATES_SQL::Ins);
+  if (!SuaStopped() && o.IsUpdType(SAVEUPDATES_SQL::Upd)) section(SAVEUPDATES_SQL::Upd);
+  if (o.IsUpdType(SAVEUPDATES_SQL::Del)) section(SAVEUPDATES_SQL::Del);
+  if (!o.IsInline()) ConcludeSaveUpdatesAsCombined(o, r);
+  if (worker) worker->PopProgressInfo();
+  return r;
+}
+
+int32_t IOstrelSaveUpdatesAsSQL::WriteUpdType(std::ostream& os, uint32_t t, SAVEUPDATES_SQL& o) {
+  // The rows are lent to the run and given back, never copied.
+  SAVEAS_SQL s(o, std::move(o.m_vRows[t]),
+               t == SAVEUPDATES_SQL::Ins   ? o.m_vInsertCols
+               : t == SAVEUPDATES_SQL::Upd ? o.m_vUpdateCols
+                                           : std::vector<uint32_t>(),
+               SuaFormat(t));
+  o.SetupTypeOptions(s, t);
+  const int32_t r = t == SAVEUPDATES_SQL::Ins   ? SaveAsSQLInsert(os, s)
+                    : t == SAVEUPDATES_SQL::Upd ? SaveAsSQLUpdate(os, s)
+                                                : SaveAsSQLDelete(os, s);
+  o.m_vRows[t] = std::move(s.m_vItems);
+  return r;
+}
+
+int32_t IOstrelSaveUpdatesAsSQL::SaveUpdatesAsUpdType(std::ostream& os, uint32_t t, SAVEUPDATES_SQL& o) {
+  if (t > SAVEUPDATES_SQL::Upd) return -1;
+  SetStreamEndl(os, *o.m_pEndl);
+  if (o.m_bSort) std::sort(o.m_vRows[t].begin(), o.m_vRows[t].end());
+  const int32_t r = WriteUpdType(os, t, o);
+  if (!o.IsInline()) ConcludeSaveUpdatesAs(t, o, r);
+  return r;
+}
+
+int32_t IOstrelSaveUpdatesAsSQL::ConcludeSaveUpdatesAs(SAVEUPDATES_SQL& o, int32_t result) {
+  const bool canceled = result > 0 && (result & kSuaCanceled);
+  if (o.IsInline()) {
+    for (uint32_t t : {SAVEUPDATES_SQL::Del, SAVEUPDATES_SQL::Ins, SAVEUPDATES_SQL::Upd}) {
+      std::ostream* os = o.m_pStream[o.m_bCombined ? SAVEUPDATES_SQL::All : t];
+      if (!o.IsUpdType(t) || !os) continue;
+      tagSaveAsSQLInfo& info = o.m_info[t];
+      if (info.m_nRowsInStmt) {
+        info.m_nRowsInStmt = 0;
+        *os << *o.m_pStmtSep;
+      }
+      // A preview stopped at its limit keeps what it wrote.
+      if (o.m_bTran) IOstrelSaveAsSQL::ConcludeTran(*os, info, o, canceled && result != 0x1200);
+      if (!info.m_strIdentityCol.empty() && o.GetDBMS().IsIdentityInsertConclude()) {
+        std::string sql;
+        o.GetDBMS().GetIdentityInsertSQL(sql, o.m_strTable.c_str(), info.m_strIdentityCol.c_str(), false);
+        *os << tagWriteEndl{2, *o.m_pEndl} << sql << *o.m_pStmtSep << tagSetNeedEndl{2};
+      }
+      if (canceled) {
+        if (os->iword(osflag::needendl)) *os << myendl << myendl;
+        *os << SQLCOMMENT(o.GetCommentStyle(),
+                          result == 0x1200 ? "Generate sync script canceled due to preview limit"
+                                           : "Generate sync script canceled by user",
+                          true);
+      }
+      SaveAsSQLWriteFooter(*os, o, UPDTYPE::GetFromID(t), info);
+    }
+    for (uint32_t t : {SAVEUPDATES_SQL::Del, SAVEUPDATES_SQL::Ins, SAVEUPDATES_SQL::Upd})
+      if (o.IsUpdType(t)) ConcludeSaveUpdatesAs(t, o, result);
+  }
+  if (!o.IsPreview()) {
+    if (CQVLog* log = GetSaveAsLog()) {
+      std::string s = o.GetUpdatesType().GetTitle();
+      if (o.IsFolderLevel()) s += " " + o.GetTableNameAsLink();
+      if (canceled)
+        log->Log(LOGTYPE::WARNING, QVFormatMessage("%1!s! task was canceled by user", {s}).c_str());
+      else if (result < 0)
+        log->Log(LOGTYPE::ERR, QVFormatMessage("%1!s! task was terminated due to error(s)", {s}).c_str());
+      else if (!o.IsFolderLevel())
+        log->Log(LOGTYPE::INFORMATION, QVFormatMessage("%1!s! is complete", {s}).c_str());
+    }
+  }
+  return 0;
+}
+
+int32_t IOstrelSaveUpdatesAsSQL::ConcludeSaveUpdatesAs(uint32_t t, const SAVEUPDATES_SQL& o, int32_t result) {
+  const bool canceled = result > 0 && (result & kSuaCanceled);
+  if (!o.IsPreview() && !o.m_strFile[t].empty()) {
+    if (CQVLog* log = GetSaveAsLog()) {
+      std::string text = o.IsFolderLevel()
+                             ? QVFormatMessage("Save %1!s! %2!s! as %3!s!", {o.GetTableNameAsLink(), kSuaTypeWord[t], "sql"})
+                             : QVFormatMessage("Save %2!s! as %3!s!", {"", kSuaTypeWord[t], "sql"});
+      const LOGTYPE* level = &LOGTYPE::INFORMATION;
+      if (canceled) {
+        text = QVFormatMessage("%1!s! was canceled", {text});
+        level = &LOGTYPE::WARNING;
+      } else if (result < 0) {
+        text = QVFormatMessage("%1!s! task was terminated due to error(s)", {text});
+        level = &LOGTYPE::ERR;
+      } else {
+        text = QVFormatMessage("%1!s! is complete", {text});
+      }
+      std::string link;
+      LOGLINKTYPE::FormatAsURL(link, o.m_strFile[t].c_str(), o.m_strFile[t].c_str());
+      text += ". File written: " + link;
+      if (o.m_info[t].m_nWritten == 0) text += " (empty)";
+      log->Log(*level, text.c_str());
+    }
+  }
+  if (result < 0) return -1;
+  return canceled ? kSuaCanceled : 0;
+}
+
+int32_t IOstrelSaveUpdatesAsSQL::ConcludeSaveUpdatesAsCombined(const SAVEUPDATES_SQL& o, int32_t result) {
+  const bool canceled = result > 0 && (result & kSuaCanceled);
+  if (!o.IsPreview()) {
+    if (CQVLog* log = GetSaveAsLog()) {
+      std::string s = o.GetUpdatesType().GetTitle();
+      if (o.IsFolderLevel()) s += " " + o.GetTableNameAsLink();
+      std::string text;
+      const LOGTYPE* level = &LOGTYPE::INFORMATION;
+      if (canceled) {
+        text = QVFormatMessage("%1!s! task was canceled by user", {s});
+        level = &LOGTYPE::WARNING;
+      } else if (result < 0) {
+        text = QVFormatMessage("%1!s! task was terminated due to error(s)", {s});
+        level = &LOGTYPE::ERR;
+      } else {
+        text = QVFormatMessage("%1!s! success", {s});
+      }
+      const std::string& file = o.m_strFile[SAVEUPDATES_SQL::All];
+      if (!file.empty()) {
+        std::string link;
+        LOGLINKTYPE::FormatAsURL(link, file.c_str(), file.c_str());
+        text += ". File written: " + link;
+        if (o.GetTotalProcessedItemID() == 0) text += " (empty)";
+      }
+      log->Log(*level, text.c_str());
+    }
+  }
+  if (result < 0) return -1;
+  return canceled ? kSuaCanceled : 0;
+}
+
+// ---- COstrelCmpSaveUpdatesAs -------------------------------------------------------------------------
+
+COstrelCmpSaveUpdatesAs::COstrelCmpSaveUpdatesAs(COstrelCmpDyn& cmp, const SAVEUPDATES_SQL& options, CQVLog* log)
+    : m_cmp(cmp), m_opt(options), m_pLog(log) {}
+
+COstrelCmpSaveUpdatesAs::~COstrelCmpSaveUpdatesAs() { StopSaveAsWait(true); }
+
+int64_t COstrelCmpSaveUpdatesAs::MapCol(uint32_t side, uint32_t column) const {
+  if (static_cast<int>(side & 1) == m_nTarget) return column;
+  const CDOstrelCmpDyn* t = m_cmp.GetDoDyn(m_nTarget);
+  return t ? t->GetColX(column) : -1;
+}
+
+int32_t COstrelCmpSaveUpdatesAs::SaveUpdatesAs(SAVEUPDATES_AS& base) {
+  auto* run = dynamic_cast<SAVEUPDATES_AS_RUN*>(&base);
+  COstrelFcd* fcd = m_cmp.GetFcd();
+  if (!run || !fcd) {
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "The comparison gave no pending updates to write", "Save Updates As",
+                                 0, "SaveUpdatesAs");
+    return -1;
+  }
+  m_nTarget = run->m_nSide & 1;
+  CDOstrelCmpDyn* t = m_cmp.GetDoDyn(m_nTarget);
+  CDOstrelCmpDyn* f = m_cmp.GetDoDyn(m_nTarget ^ 1);
+  if (!t || !f) return -1;
+  m_pTr = fcd->AcquireConnection(m_nTarget, DSPOOL::Whole);
+  if (!m_pTr) {
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "No connection to the target for the sync script", "Save Updates As",
+                                 0, "SaveUpdatesAs");
+    return -1;
+  }
+  m_pLast = std::make_unique<SAVEUPDATES_SQL>(m_opt);
+  SAVEUPDATES_SQL& o = *m_pLast;
+  for (auto& i : o.m_info) i.Clear();
+  if (m_opt.IsOwnerStream()) o.SetStream(m_opt.m_pStream);
+  o.SetID(static_cast<uint32_t>(m_nTarget));
+  o.m_pDBMS = &m_pTr->GetDBMSType();
+  o.m_strTable = t->GetSQLTableName();
+  o.m_pType = &run->GetType();
+  for (uint32_t k = 0; k < 3; ++k) {
+    o.m_bUpd[k] = m_opt.m_bUpd[k] && run->m_aUpd[k];
+    o.m_vRows[k].swap(run->m_vRows[k]);  // lent for the run
+  }
+  o.m_vWhereCols.clear();
+  for (uint32_t c : run->m_vWhereCols)
+    if (c != tagColPair::None) o.m_vWhereCols.push_back(c);
+  // Inserts come as the source's columns: written as the target's.
+  o.m_vInsertCols.clear();
+  for (uint32_t c : run->m_vInsertCols) {
+    const int64_t x = f->GetColX(c);
+    if (x >= 0) o.m_vInsertCols.push_back(static_cast<uint32_t>(x));
+  }
+  o.m_vUpdateCols = run->m_vUpdateListCols;
+  const int32_t r = SaveUpdatesAsSQL(o);
+  for (uint32_t k = 0; k < 3; ++k) o.m_vRows[k].swap(run->m_vRows[k]);
+  fcd->ReleaseConnection(m_nTarget, m_pTr, DSPOOL::Whole);
+  m_pTr = nullptr;
+  return r;
+}
+
+int16_t COstrelCmpSaveUpdatesAs::SaveAsGetColDataType(uint32_t side, uint32_t column) {
+  return SaveAsSQLGetColDataType(side, column);
+}
+
+const char* COstrelCmpSaveUpdatesAs::SaveAsSQLGetText(uint32_t side, uint64_t item, uint32_t column, GETTEXT& gt) {
+  const tagCmpResult* r = m_cmp.GetCmpResult(item);
+  CDOstrelCmpDyn* d = m_cmp.GetDoDyn(static_cast<int>(side & 1));
+  const int64_t c = MapCol(side, column);
+  if (!r || !d || c < 0 || r->m_nRowID[side & 1] == -1) return gt.ResetToNull();
+  return d->GetItemTextFromRowID(r->m_nRowID[side & 1], c, gt, nullptr);
+}
+
+int16_t COstrelCmpSaveUpdatesAs::SaveAsSQLGetColDataType(uint32_t side, uint32_t column) {
+  const CDOstrelCmpDyn* d = m_cmp.GetDoDyn(static_cast<int>(side & 1));
+  const int64_t c = MapCol(side, column);
+  return d && c >= 0 ? d->GetDataObjectDataType(c) : 0;
+}
+
+const char* COstrelCmpSaveUpdatesAs::SaveAsSQLGetColName(std::string& out, uint32_t, uint32_t column) {
+  out.clear();
+  const CDOstrelCmpDyn* t = m_cmp.GetDoDyn(m_nTarget);
+  if (!t) return out.c_str();
+  const NAMEDPARMATTR* p = t->GetResultSetNPA(column);
+  const char* n = p && p->m_szName && *p->m_szName ? p->m_szName : t->GetDataObjectColName(column);
+  out = n ? n : "";
+  return out.c_str();
+}
+
+bool COstrelCmpSaveUpdatesAs::IsSaveAsSQLIdentityCol(uint32_t, uint32_t column) {
+  const CDOstrelCmpDyn* t = m_cmp.GetDoDyn(m_nTarget);
+  return t && t->IsIdentityCol(column);
+}
+
+bool COstrelCmpSaveUpdatesAs::IsSaveAsSQLUpdateListCol(uint64_t item, uint32_t column, uint32_t) {
+  const CDOstrelCmpDyn* t = m_cmp.GetDoDyn(m_nTarget);
+  const auto* row = m_cmp.GetRowFromItemID(m_nTarget, item);
+  return t && row && t->IsUpdateCol(column) && t->IsColDif(row, column);
+}

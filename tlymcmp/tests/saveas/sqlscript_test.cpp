@@ -1,0 +1,380 @@
+// The text of sync scripts on small SQLite fixtures: the exact layout of a
+// combined script, rows per insert statement, the NULL pattern of inserts,
+// the item limit in the title, section and file order, a stopped run, names
+// that are not plain identifiers, and the options' own rules.
+#include <sql.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "qvcom/runtime/qvthread.h"
+#include "testsupport/logcapture.h"
+#include "testsupport/tempfiles.h"
+#include "tlymcmp/saveas/ostrelsaveupdates.h"
+#include "tlymcmp/tests/engine/datacmp.h"
+#include "tlymcmp/tests/saveas/sqlclient.h"
+
+using namespace datacmp;
+
+namespace {
+
+// The title's creation time stands for any time.
+std::string SqlMaskDate(const std::string& s) {
+  return std::regex_replace(s, std::regex("-- Created on:         [^\n]*"), "-- Created on:         <now>");
+}
+
+class SqlScriptTest : public DataCmpTest {
+ protected:
+  void SetUp() override {
+    DataCmpTest::SetUp();
+    if (HasFatalFailure()) return;
+    m_server = std::make_unique<tlytest::TestServer>(tlytest::ServerKind::SQLite);
+    ASSERT_TRUE(Open(*m_server, *m_server));
+  }
+  // Left l and right r in one database; the key is id.
+  void MakeTables(const std::string& cols, const std::string& left, const std::string& right,
+                  const std::string& keyCol = "id") {
+    ASSERT_TRUE(m_db[0].Exec("create table l (" + cols + ")"));
+    ASSERT_TRUE(m_db[0].Exec("create table r (" + cols + ")"));
+    if (!left.empty()) {
+      ASSERT_TRUE(m_db[0].Exec("insert into l values " + left)) << m_db[0].LastError();
+    }
+    if (!right.empty()) {
+      ASSERT_TRUE(m_db[0].Exec("insert into r values " + right)) << m_db[0].LastError();
+    }
+    ASSERT_TRUE(Describe(0, "select * from l", "l", {{keyCol, 1}}));
+    ASSERT_TRUE(Describe(1, "select * from r", "r", {{keyCol, 1}}));
+    ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  }
+
+ public:
+  static SAVEUPDATES_SQL Options() {
+    SAVEUPDATES_SQL o(UPDATESTYPE::SyncScript, DBMSTYPE::GENERIC);
+    o.m_pEndl = &ENDL::LF;
+    return o;
+  }
+  // The script of the comparison's updates towards r, in one stream or one
+  // per type (deletes, inserts, updates); the writer's result in `rc`.
+  std::string Script(SAVEUPDATES_SQL o, int32_t* rc = nullptr, std::string* perType = nullptr) {
+    std::ostringstream all, types[3];
+    std::ostream* streams[4] = {&types[0], &types[1], &types[2], &all};
+    o.SetStream(streams);
+    COstrelCmpSaveUpdatesAs writer(*m_cmp, o);
+    SAVEUPDATES_AS_RUN run;
+    run.m_pWriter = &writer;
+    run.m_nSide = 1;
+    const int32_t r = m_cmp->GenerateSyncScriptEx(run);
+    if (rc) *rc = r;
+    if (perType)
+      for (auto& t : types) *perType += SqlMaskDate(t.str()) + "\n#\n";
+    return SqlMaskDate(all.str());
+  }
+  std::unique_ptr<tlytest::TestServer> m_server;
+};
+
+TEST_F(SqlScriptTest, CombinedScriptLayoutIsExact) {
+  MakeTables("id integer, v varchar(10)", "(1, 'a'), (2, 'x'), (4, 'it''s')", "(1, 'a'), (2, 'b'), (3, 'c')");
+  SAVEUPDATES_SQL o = Options();
+  o.m_bTran = true;
+  o.m_nCommitInterval = 2;
+  const std::string sep80 = "--" + std::string(78, '-');
+  const std::string expected =
+      sep80 + "\n"
+      "-- Database Name:      SQLite                                                \n"
+      "-- Table:              r                                                     \n"
+      "-- Insert statements:  1                                                     \n"
+      "-- Update statements:  1                                                     \n"
+      "-- Delete statements:  1                                                     \n"
+      "-- Commit Interval:    2                                                     \n"
+      "-- Created on:         <now>\n" +
+      sep80 + "\n\n" + sep80 + "\n"
+      "-- Table:              r                                                     \n"
+      "-- Start of Insert statements (1)                                            \n"
+      "-- Commit Interval:    2                                                     \n"
+      "-- Created on:         <now>\n" +
+      sep80 +
+      "\n\nbegin transaction;\n\n"
+      "insert into r\n(id,\nv)\nvalues\n(4,\n'it''s');\n\n"
+      "Commit;\n\n" +
+      sep80 + "\n"
+      "-- Table:              r                                                     \n"
+      "-- Start of Update statements (1)                                            \n"
+      "-- Commit Interval:    2                                                     \n"
+      "-- Created on:         <now>\n" +
+      sep80 +
+      "\n\nbegin transaction;\n\n"
+      "update r\nset\nv = 'x'\nwhere\nid = 2;\n\n"
+      "Commit;\n\n" +
+      sep80 + "\n"
+      "-- Table:              r                                                     \n"
+      "-- Start of Delete statements (1)                                            \n"
+      "-- Commit Interval:    2                                                     \n"
+      "-- Created on:         <now>\n" +
+      sep80 +
+      "\n\nbegin transaction;\n\n"
+      "delete from r\nwhere\nid = 3;\n\n"
+      "Commit;";
+  int32_t rc = -2;
+  EXPECT_EQ(Script(o, &rc), expected);
+  EXPECT_EQ(rc, 0);
+  // Every line of a title block is 80 characters in either comment style,
+  // the "Created on" lines apart.
+  o.m_pComment = &COMMENTSTYLE::MultiLine;
+  std::istringstream lines(Script(o));
+  int titleLines = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("/*", 0) != 0 || line.find("<now>") != std::string::npos) continue;
+    EXPECT_EQ(line.size(), 80u) << line;
+    ++titleLines;
+  }
+  EXPECT_GT(titleLines, 10);
+}
+
+TEST_F(SqlScriptTest, RowsPerInsertAndItemLimitShapeTheInserts) {
+  MakeTables("id integer, v varchar(10)", "(1,'a'),(2,'b'),(3,'c'),(4,'d'),(5,'e'),(6,'f'),(7,'g')", "");
+  SAVEUPDATES_SQL o = Options();
+  o.m_bUpd[SAVEUPDATES_SQL::Del] = o.m_bUpd[SAVEUPDATES_SQL::Upd] = false;
+  struct Case {
+    uint64_t perInsert;
+    uint64_t limit;
+    std::vector<size_t> rowsPerStmt;
+    const char* start;
+  } cases[] = {
+      {3, SAVEAS_ANC::NO_LIMIT, {3, 3, 1}, "Start of Insert statements (7)"},
+      {0, SAVEAS_ANC::NO_LIMIT, {1, 1, 1, 1, 1, 1, 1}, "Start of Insert statements (7)"},  // 0 is taken as 1
+      {3, 2, {2}, "Start of Insert statements (first 2 of 7)"},
+  };
+  for (const Case& c : cases) {
+    o.m_nRowsPerInsert = c.perInsert;
+    o.SetItemLimit(c.limit);
+    const std::string s = Script(o);
+    EXPECT_NE(s.find(c.start), std::string::npos) << s;
+    std::vector<size_t> got;
+    for (size_t at = s.find("insert into"); at != std::string::npos; at = s.find("insert into", at + 1)) {
+      const size_t end = s.find(';', at);
+      size_t rows = 0;
+      for (size_t p = s.find("\n(", s.find("values", at)); p != std::string::npos && p < end; p = s.find("\n(", p + 1))
+        ++rows;
+      got.push_back(rows);
+    }
+    EXPECT_EQ(got, c.rowsPerStmt) << s;
+  }
+  o.m_nRowsPerInsert = 3;
+  o.SetItemLimit(SAVEAS_ANC::NO_LIMIT);
+  EXPECT_NE(Script(o).find("values\n(1,\n'a'),\n(2,\n'b'),\n(3,\n'c');\n\ninsert into r"), std::string::npos);
+}
+
+TEST_F(SqlScriptTest, InsertNullsNoStartsAStatementWhenTheNullPatternChanges) {
+  MakeTables("id integer, v varchar(10), w varchar(10)", "(1,'a',NULL),(2,'b',NULL),(3,NULL,'c'),(4,NULL,NULL)", "");
+  SAVEUPDATES_SQL o = Options();
+  o.m_bUpd[SAVEUPDATES_SQL::Del] = o.m_bUpd[SAVEUPDATES_SQL::Upd] = false;
+  o.m_nRowsPerInsert = 10;
+  o.m_bOneLine = true;
+  o.SetInsertNulls(INSERTNULLS::No);
+  const std::string s = Script(o);
+  EXPECT_NE(s.find("insert into r\n(id, v)\nvalues\n(1, 'a'),\n(2, 'b');"), std::string::npos) << s;
+  EXPECT_NE(s.find("insert into r\n(id, w)\nvalues\n(3, 'c');"), std::string::npos) << s;
+  EXPECT_NE(s.find("insert into r\n(id)\nvalues\n(4);"), std::string::npos) << s;
+  o.SetInsertNulls(INSERTNULLS::Yes);
+  EXPECT_NE(Script(o).find("(3, NULL, 'c'),\n(4, NULL, NULL);"), std::string::npos);
+}
+
+TEST_F(SqlScriptTest, SectionsAndFilesFollowTheirOrders) {
+  MakeTables("id integer, v varchar(10)", "(1, 'a'), (2, 'x'), (4, 'd')", "(1, 'a'), (2, 'b'), (3, 'c')");
+  SAVEUPDATES_SQL o = Options();
+  const std::string all = Script(o);
+  const size_t ins = all.find("Start of Insert"), upd = all.find("Start of Update"), del = all.find("Start of Delete");
+  EXPECT_TRUE(ins < upd && upd < del) << all;
+  // Only deletes on: no combined title, the delete section's own stands first.
+  o.m_bUpd[SAVEUPDATES_SQL::Ins] = o.m_bUpd[SAVEUPDATES_SQL::Upd] = false;
+  EXPECT_EQ(Script(o).find("Delete statements:"), std::string::npos);
+  EXPECT_NE(Script(o).find("Start of Delete statements (1)"), std::string::npos);
+
+  // Separate files: each its own title with the database name; replaced only
+  // by a run that succeeded.
+  tlytest::TempDir dir;
+  o = Options();
+  o.m_bCombined = false;
+  for (uint32_t t : {SAVEUPDATES_SQL::Del, SAVEUPDATES_SQL::Ins, SAVEUPDATES_SQL::Upd})
+    o.m_strFile[t] = dir.Write("f" + std::to_string(t) + ".sql", "previous");
+  COstrelCmpSaveUpdatesAs writer(*m_cmp, o);
+  SAVEUPDATES_AS_RUN run;
+  run.m_pWriter = &writer;
+  run.m_nSide = 1;
+  ASSERT_EQ(m_cmp->GenerateSyncScriptEx(run), 0);
+  const char* starts[3] = {"Start of Delete statements (1)", "Start of Insert statements (1)",
+                           "Start of Update statements (1)"};
+  for (uint32_t t : {0u, 1u, 2u}) {
+    const std::string f = dir.Read("f" + std::to_string(t) + ".sql");
+    EXPECT_NE(f.find(starts[t]), std::string::npos) << f;
+    EXPECT_NE(f.find("-- Database Name:      SQLite"), std::string::npos) << f;
+  }
+  // A missing name fails the run and leaves every file as it was.
+  o.m_strFile[SAVEUPDATES_SQL::Upd].clear();
+  dir.Write("f0.sql", "previous");
+  COstrelCmpSaveUpdatesAs failing(*m_cmp, o);
+  run.m_pWriter = &failing;
+  tlytest::HubCapture hub;
+  EXPECT_EQ(m_cmp->GenerateSyncScriptEx(run), -1);
+  EXPECT_TRUE(hub.Has("Missing file name for stream"));
+  EXPECT_EQ(dir.Read("f0.sql"), "previous");
+}
+
+// Stops its own run once the columns are named: the run is then under way,
+// its connection taken, and stops at its first row.
+class StoppingWriter : public COstrelCmpSaveUpdatesAs {
+ public:
+  using COstrelCmpSaveUpdatesAs::COstrelCmpSaveUpdatesAs;
+  const char* SaveAsSQLGetColName(std::string& out, uint32_t side, uint32_t column) override {
+    if (CQVThread* t = CQVThread::GetWorkerThread()) t->SignalStop();
+    return COstrelCmpSaveUpdatesAs::SaveAsSQLGetColName(out, side, column);
+  }
+};
+
+TEST_F(SqlScriptTest, AStoppedRunEndsWithTheCanceledMarkAndARollback) {
+  MakeTables("id integer, v varchar(10)", "(1, 'a'), (2, 'b')", "");
+  SAVEUPDATES_SQL o = Options();
+  o.m_bTran = true;
+  o.m_nCommitInterval = 0;
+  o.m_bUpd[SAVEUPDATES_SQL::Del] = o.m_bUpd[SAVEUPDATES_SQL::Upd] = false;
+  std::ostringstream out;
+  std::ostream* streams[4] = {nullptr, nullptr, nullptr, &out};
+  o.SetStream(streams);
+  StoppingWriter writer(*m_cmp, o);
+  struct P {
+    DataCmp* cmp;
+    StoppingWriter* writer;
+    int32_t rc;
+  } p{m_cmp.get(), &writer, 0};
+  CQVThread t(
+      [](void* v) -> uint32_t {
+        auto* q = static_cast<P*>(v);
+        SAVEUPDATES_AS_RUN run;
+        run.m_pWriter = q->writer;
+        run.m_nSide = 1;
+        q->rc = q->cmp->GenerateSyncScriptEx(run);
+        return 0;
+      },
+      &p, nullptr, 0);
+  ASSERT_TRUE(CreateThreadSuspend(&t));
+  t.Resume();
+  t.Join();
+  EXPECT_EQ(p.rc, 4096);
+  const std::string text = out.str();
+  EXPECT_NE(text.find("-- Commit Interval:    All"), std::string::npos) << text;
+  const std::string tail = "begin transaction;\n\n-- Task was canceled by user\n\nRollback;";
+  EXPECT_EQ(text.substr(text.size() - std::min(text.size(), tail.size())), tail) << text;
+}
+
+TEST_F(SqlScriptTest, NamesThatAreNotPlainIdentifiersAreQuotedAndTheScriptRuns) {
+  // Column names with a blank, a quote, a separator and a keyword; values
+  // that look like SQL.
+  MakeTables("\"id\" integer, \"a b\" varchar(20), \"x\"\"y\" varchar(20), \"semi;colon\" varchar(20), "
+             "\"select\" varchar(20)",
+             "(1, 'x''); drop table l; --', '\\', '\"', '--'), (2, '', NULL, '/*', '*/')", "(2, 'old', 'o', 'o', 'o')");
+  for (const QUOTEIDENTIFIER* q : {&QUOTEIDENTIFIER::No, &QUOTEIDENTIFIER::IfNecessary, &QUOTEIDENTIFIER::Yes}) {
+    SCOPED_TRACE(q->GetCD());
+    SAVEUPDATES_SQL o = Options();
+    o.m_pQuote = q;
+    int32_t rc = -2;
+    const std::string s = Script(o, &rc);
+    ASSERT_EQ(rc, 0);
+    EXPECT_NE(s.find("\"a b\""), std::string::npos) << s;
+    EXPECT_NE(s.find("\"x\"\"y\""), std::string::npos) << s;
+    EXPECT_NE(s.find("\"semi;colon\""), std::string::npos) << s;
+    EXPECT_NE(s.find("\"select\""), std::string::npos) << s;
+  }
+  // Run into a copy of r, so that the comparison's own table stays as it is.
+  tlytest::TempDir dir;
+  SAVEUPDATES_SQL o = Options();
+  o.m_pQuote = &QUOTEIDENTIFIER::No;
+  o.m_strFile[SAVEUPDATES_SQL::All] = dir.File("all.sql");
+  COstrelCmpSaveUpdatesAs writer(*m_cmp, o);
+  SAVEUPDATES_AS_RUN run;
+  run.m_pWriter = &writer;
+  run.m_nSide = 1;
+  ASSERT_EQ(m_cmp->GenerateSyncScriptEx(run), 0);
+  const sqlclient::Result r = sqlclient::RunScript(*m_server, dir.File("all.sql"));
+  ASSERT_EQ(r.m_nExit, 0) << r.m_strOutput << "\n" << dir.Read("all.sql");
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  EXPECT_EQ(m_cmp->GetRowNewCount(0), 0);
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 0);
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from l"), "2");
+}
+
+TEST(SqlOptionsTest, CommitIntervalSeparatorAndUpdateTypes) {
+  SAVEUPDATES_SQL o(UPDATESTYPE::SyncScript, DBMSTYPE::GENERIC);
+  struct Case {
+    const DBMSTYPE* dbms;
+    bool tran;
+    int64_t interval;
+    uint64_t expected;
+  } cases[] = {
+      {&DBMSTYPE::Access16, true, -1, 1},  {&DBMSTYPE::GENERIC, true, -1, 100}, {&DBMSTYPE::GENERIC, false, 5, 0},
+      {&DBMSTYPE::GENERIC, true, 0, 0},    {&DBMSTYPE::GENERIC, true, 7, 7},
+  };
+  for (const Case& c : cases) {
+    o.m_pDBMS = c.dbms;
+    o.m_bTran = c.tran;
+    o.m_nCommitInterval = c.interval;
+    EXPECT_EQ(o.GetEffectiveCommitInterval(), c.expected) << c.dbms->GetCD() << " " << c.interval;
+  }
+  o.m_pEndl = &ENDL::CRLF;
+  EXPECT_EQ(o.GetSEP(), "\r\n");
+  o.m_bOneLine = true;
+  EXPECT_EQ(o.GetSEP(), " ");
+  const bool onlyDeletes[3] = {true, false, false};
+  o.SetUpdType(onlyDeletes);
+  EXPECT_EQ(o.GetUpdTypeCount(), 1u);
+
+  // Items, format and update types do not matter to a preview's text.
+  SAVEAS_SQL a({1, 2}, {0}, {0}, SAVEAS_FORMAT::SQLInsert, DBMSTYPE::GENERIC);
+  SAVEAS_SQL b({3}, {1}, {0}, SAVEAS_FORMAT::SQLDelete, DBMSTYPE::GENERIC);
+  b.SetUpdType(onlyDeletes);
+  EXPECT_FALSE(a.IsModifiedForPreview(b));
+  b.m_nRowsPerInsert = 3;
+  EXPECT_TRUE(a.IsModifiedForPreview(b));
+
+  // Combined per-type options only when two or more types share the output.
+  SAVEUPDATES_SQL u(UPDATESTYPE::SyncScript, DBMSTYPE::GENERIC);
+  SAVEAS_SQL s({}, {}, {}, SAVEAS_FORMAT::SQLInsert, DBMSTYPE::GENERIC);
+  u.SetupTypeOptions(s, SAVEUPDATES_SQL::Ins);
+  EXPECT_TRUE(s.IsCombinedMultiUpdType());
+  u.SetUpdType(onlyDeletes);
+  u.SetupTypeOptions(s, SAVEUPDATES_SQL::Ins);
+  EXPECT_FALSE(s.IsCombinedMultiUpdType());
+  EXPECT_EQ(u.GetOutputUpdType(), SAVEUPDATES_SQL::All);
+  u.m_bCombined = false;
+  EXPECT_EQ(u.GetOutputUpdType(), SAVEUPDATES_SQL::Del);
+}
+
+TEST(SqlOptionsTest, LiteralFormsByTypeAndProduct) {
+  struct Case {
+    int16_t type;
+    const DBMSTYPE* dbms;
+    const char* prefix;
+    const char* suffix;
+    bool number;
+  } cases[] = {
+      {SQL_INTEGER, &DBMSTYPE::GENERIC, "", "", true},
+      {SQL_DECIMAL, &DBMSTYPE::Postgres, "", "", true},
+      {SQL_VARCHAR, &DBMSTYPE::Postgres, "'", "'", false},
+      {SQL_TYPE_TIMESTAMP, &DBMSTYPE::Postgres, "'", "'", false},
+      {SQL_BIT, &DBMSTYPE::Postgres, "'", "'", false},
+      {SQL_VARBINARY, &DBMSTYPE::Postgres, "'\\x", "'", false},
+      {SQL_LONGVARBINARY, &DBMSTYPE::MariaDB, "X'", "'", false},
+      {SQL_BINARY, &DBMSTYPE::SQLite, "X'", "'", false},
+      // A type of unknown form is quoted and escaped as text.
+      {-370, &DBMSTYPE::Postgres, "'", "'", false},
+      {12345, &DBMSTYPE::GENERIC, "'", "'", false},
+  };
+  for (const Case& c : cases) {
+    tagLiteralDelim d = IOstrelSaveAsSQL::GetLiteralDelim(c.type, *c.dbms, DTMLITERAL::DBMS);
+    EXPECT_EQ(d.m_strPrefix, c.prefix) << c.type;
+    EXPECT_EQ(d.m_strSuffix, c.suffix) << c.type;
+    EXPECT_EQ(d.m_bNumber, c.number) << c.type;
+  }
+}
+
+}  // namespace
