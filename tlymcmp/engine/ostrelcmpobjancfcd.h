@@ -15,13 +15,14 @@
 #include <string>
 
 #include "tlymcmp/engine/ostrelcmpdbobj.h"
+#include "tlymcmp/tree/cmptreeowner.h"
 
 class COstrelExecuteScript;
 class COstrelScriptAs;
 class IOstrelResultSet;
 class OBJECTTYPE;
 
-class COstrelCmpObjAncFcd : public COstrelCmpDBObj {
+class COstrelCmpObjAncFcd : public COstrelCmpDBObj, public IOstrelCmpTreeOwner {
  public:
   // StopThreads flag: leave running what the scheduler runs.
   static constexpr uint32_t STOP_SPARE_SCHEDULED = 0x4;
@@ -52,7 +53,11 @@ class COstrelCmpObjAncFcd : public COstrelCmpDBObj {
   bool GetEffectivePropertyScriptAllowUpdate(int side) const;
 
   // ---- what the subclass supplies ----------------------------------------------------------------
-  virtual COstrelCmpBase* GetCmpMain() const = 0;
+  COstrelCmpBase* GetCmpMain() const override = 0;
+  // What the comparison tree asks of the facade that owns it.
+  NODE* GetOwnerNode() const override { return GetNode(); }
+  COstrelBase* GetOwnerItem() const override { return const_cast<COstrelCmpObjAncFcd*>(this); }
+  bool IsOwnerSetActive() const override { return IsSetActive(); }
   virtual IOstrelResultSet* GetResultSet(int side) const = 0;
   virtual int32_t ScriptAsXML(COstrelScriptAs& scriptAs, uint32_t flags) = 0;
 

@@ -2,6 +2,7 @@
 
 #include "tlymcob/facade/ostrelcmpfolderfcd.h"
 #include "tlymcob/facade/ostrelcmptablefcd.h"
+#include "tlymcmp/tree/ostrelcmptree.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/kind/syncid.h"
 
@@ -23,6 +24,9 @@ tagCmpCtors DataFcdCtors() {
 }  // namespace
 
 void COstrelDataFcdKinds::Register() {
+  // Every facade owns the comparison tree of its node's items.
+  COstrelCmpObjAncFcd::SetTreeMaker(
+      [](COstrelCmpObjAncFcd* fcd) -> COstrelBase* { return new COstrelCmpTree(fcd, fcd->GetParent()); });
   SYNCID::SetCtors(SYNCID::CMPTABLE_FCD, DataFcdCtors<COstrelCmpTableFcd>());
   SYNCID::SetCtors(SYNCID::CMPFOLDER_FCD, DataFcdCtors<COstrelCmpFolderFcd>());
   SYNCID::SetCtors(SYNCID::CMPDBMSROOT_FCD, DataFcdCtors<COstrelCmpFolderFcd>());
@@ -31,4 +35,5 @@ void COstrelDataFcdKinds::Register() {
 void COstrelDataFcdKinds::Unregister() {
   for (const SYNCID* kind : {&SYNCID::CMPTABLE_FCD, &SYNCID::CMPFOLDER_FCD, &SYNCID::CMPDBMSROOT_FCD})
     SYNCID::SetCtors(*kind, {});
+  COstrelCmpObjAncFcd::SetTreeMaker(nullptr);
 }
