@@ -3,8 +3,8 @@
 // iteration compares afresh and writes the script of N inserts to a file
 // (timed); then, untimed, the target's own client runs it with stop-on-error
 // and the comparison is made again. Counters: peak_heap_MB, the heap above
-// what was in use when the writing began (sampled every 1024 rows; it must
-// not grow with N), script_MB, and clean (1 when the client succeeded and
+// what was in use when the first value was written (sampled every 1024
+// values; it must not grow with N), script_MB, and clean (1 when the client succeeded and
 // the re-compare found no difference). See README.md.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -35,10 +35,14 @@ class SsSamplingWriter : public COstrelCmpSaveUpdatesAs {
  public:
   using COstrelCmpSaveUpdatesAs::COstrelCmpSaveUpdatesAs;
   const char* SaveAsSQLGetText(uint32_t side, uint64_t item, uint32_t column, GETTEXT& gt) override {
+    // The base is taken at the first value, once the comparison has listed
+    // the rows to write (a list of row ids it holds whatever the writer).
+    if (m_nCalls == 0) m_nBase = m_nPeak = SsHeapInUse();
     if ((++m_nCalls & 1023) == 0) m_nPeak = std::max(m_nPeak, SsHeapInUse());
     return COstrelCmpSaveUpdatesAs::SaveAsSQLGetText(side, item, column, gt);
   }
   uint64_t m_nCalls = 0;
+  size_t m_nBase = 0;
   size_t m_nPeak = 0;
 };
 
@@ -134,12 +138,10 @@ void BM_SyncScript(benchmark::State& state) {
     SAVEUPDATES_AS_RUN run;
     run.m_pWriter = &writer;
     run.m_nSide = 1;
-    const size_t base = SsHeapInUse();
-    writer.m_nPeak = base;
     state.ResumeTiming();
     if (g_ssEnv->Cmp().GenerateSyncScriptEx(run) != 0) return state.SkipWithError("script failed");
     state.PauseTiming();
-    peakMB = std::max(peakMB, static_cast<double>(writer.m_nPeak - base) / (1024.0 * 1024.0));
+    peakMB = std::max(peakMB, static_cast<double>(writer.m_nPeak - writer.m_nBase) / (1024.0 * 1024.0));
     scriptMB = static_cast<double>(std::filesystem::file_size(file)) / (1024.0 * 1024.0);
     const sqlclient::Result r = sqlclient::RunScript(g_ssEnv->Target(), file);
     clean = clean && r.m_nExit == 0 && g_ssEnv->Cmp().Retrieve(nullptr, 0) == 0 &&
