@@ -18,6 +18,7 @@
 #include "qvcom/runtime/qvappsite.h"
 #include "tlymatch/embeddeddb.h"
 #include "tlymcmp/facade/ostrelcmprootfcd.h"
+#include "tlymcob/facade/datafcdkinds.h"
 #include "tlymcom/app/ostrelcmdline.h"
 #include "tlymcom/app/ostrelrunloop.h"
 #include "tlymcom/datasource/ostreldssetup.h"
@@ -220,6 +221,8 @@ int RunBatch(const std::vector<std::string>& args, COstrelAppSchedHost::DetailFa
     COstrelRunLoop loop(*cmdLine, host);
     COstrelAppFcd* app = COstrelAppFcd::Get();
     app->SetCommandLineRun(1);
+    // Table pairs and folders open as the data comparisons of their facades.
+    COstrelDataFcdKinds::Register();
     CHeadlessTree tree;
     CBatchSchedHost schedHost(tree);
     schedHost.SetDetailFactory(std::move(details));
