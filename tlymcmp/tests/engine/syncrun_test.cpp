@@ -24,48 +24,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Answers every notice a worker waits for; records every message.
-class SaveRunWindow : public plt::Window {
- public:
-  intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t) override {
-    {
-      std::lock_guard g(m_lock);
-      m_got.emplace_back(message, wParam);
-    }
-    const bool waited = message == COstrelCmpDyn::WM_SAVE_BEGIN || message == RETRIEVE::WM_RETRIEVE_BEGIN ||
-                        message == RETRIEVE::WM_SAVEAS_BEGIN;
-    if (waited && wParam) {
-      if (m_bHold) {
-        m_held.push_back(wParam);
-      } else if (IQVNotifyHolder::HandlerBegin(wParam)) {
-        IQVNotifyHolder::HandlerEnd(wParam);
-      }
-    }
-    return 0;
-  }
-  void Hold() { m_bHold = true; }
-  void Answer() {
-    m_bHold = false;
-    for (uintptr_t w : m_held)
-      if (IQVNotifyHolder::HandlerBegin(w)) IQVNotifyHolder::HandlerEnd(w);
-    m_held.clear();
-  }
-  std::vector<uintptr_t> WParams(uint32_t message) {
-    std::vector<uintptr_t> out;
-    std::lock_guard g(m_lock);
-    for (auto& [m, w] : m_got)
-      if (m == message) out.push_back(w);
-    return out;
-  }
-  size_t Count(uint32_t message) { return WParams(message).size(); }
-
- private:
-  std::mutex m_lock;
-  std::vector<std::pair<uint32_t, uintptr_t>> m_got;
-  bool m_bHold = false;
-  std::vector<uintptr_t> m_held;
-};
-
 class SaveRunOwner : public cmptest::NoticeOwner {
  public:
   void OnSaveBegin(COstrelBase*, NODE*, CQVThread*) override { Note("SaveBegin"); }
@@ -191,7 +149,7 @@ class SaveRunTest : public datacmp::DataCmpTest {
 
   std::unique_ptr<tlytest::TestServer> m_lite;
   SaveRunOwner m_owner;
-  SaveRunWindow m_window;
+  datacmp::AckWindow m_window;
   SaveRunFcd m_refusing;
   NODE* m_node = nullptr;
 };
