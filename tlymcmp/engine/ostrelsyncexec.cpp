@@ -209,7 +209,8 @@ COstrelSyncExec::Stmt* COstrelSyncExec::GetStmt(size_t type, const std::vector<u
     }
     ok = ok && s->m_stmt.SetSQLDelete(table, where.c_str()) == 0;
   }
-  s->m_stmt.SetSQLPrepare(false);
+  // Prepared once, executed for every row of its key.
+  s->m_stmt.SetSQLPrepare(true);
   if (!ok || s->m_stmt.InitSQLStmt() > 1) {
     s->m_stmt.ClearTransObject();
     return nullptr;
