@@ -297,6 +297,15 @@ class CDOstrelCmp : public CDOstrelDo<T> {
     return out.size();
   }
 
+  // Empties a queue as it stands, leaving the rows' pending columns alone:
+  // a save that renumbers the results queues them again with Requeue.
+  void TakePendings(size_t type, std::vector<uint64_t>& out) {
+    std::lock_guard g(m_lockQueue[type]);
+    out.assign(m_qPending[type].begin(), m_qPending[type].end());
+    m_qPending[type].clear();
+  }
+  void Requeue(size_t type, uint64_t itemID) { PushPending(type, itemID); }
+
   // ---- update-column lists and counts -----------------------------------------------------------
   void AddToUpdList(int list, uint32_t col) {
     std::lock_guard g(m_lockUpdList[list & 1]);

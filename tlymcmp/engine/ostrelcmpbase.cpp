@@ -306,6 +306,31 @@ void COstrelCmpBase::EraseResult(uint64_t itemID) {
   for (uint64_t k = 0; k < index.size(); ++k) (*m_pResults)[index[k]].m_nItem = static_cast<int64_t>(k);
 }
 
+uint64_t COstrelCmpBase::EraseResultsIf(const std::function<bool(const tagCmpResult&)>& drop) {
+  std::lock_guard g(m_lockResults);
+  if (!m_pResults) return 0;
+  std::vector<tagCmpResult>& results = *m_pResults;
+  std::vector<uint64_t> newID(results.size(), NONE64);
+  uint64_t kept = 0;
+  for (uint64_t id = 0; id < results.size(); ++id) {
+    if (drop(results[id])) continue;
+    newID[id] = kept;
+    if (kept != id) results[kept] = std::move(results[id]);
+    ++kept;
+  }
+  const uint64_t erased = results.size() - kept;
+  results.resize(kept);
+  if (m_pIndex && erased) {
+    std::vector<uint64_t>& index = *m_pIndex;
+    uint64_t n = 0;
+    for (uint64_t id : index)
+      if (id < newID.size() && newID[id] != NONE64) index[n++] = newID[id];
+    index.resize(n);
+    for (uint64_t k = 0; k < index.size(); ++k) results[index[k]].m_nItem = static_cast<int64_t>(k);
+  }
+  return erased;
+}
+
 void COstrelCmpBase::LockItemID(uint64_t itemID) { m_lockStripes[GetItemStripe(itemID)].lock(); }
 void COstrelCmpBase::UnlockItemID(uint64_t itemID) { m_lockStripes[GetItemStripe(itemID)].unlock(); }
 

@@ -553,6 +553,9 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   // Erases a result: item IDs above it move down by one, in the results
   // and in the visible index, which closes its gap.
   void EraseResult(uint64_t itemID);
+  // Erases every result drop answers true for in one pass, keeping the order
+  // of the rest; the visible index follows. The number erased.
+  uint64_t EraseResultsIf(const std::function<bool(const tagCmpResult&)>& drop);
   void AddRowEffectivelySame(int64_t delta) { m_nRowEffSame += delta; }
   // Moves a count between different (kind 0) and same (kind 1) rows; an
   // inline comparison's kept counters move with it.

@@ -117,8 +117,9 @@ class COstrelCmpDyn : public COstrelCmp<TDOstrelCmpDyn> {
   // The sync script from the present results through the options' writer.
   int32_t GenerateSyncScriptEx(SAVEUPDATES_AS_RUN& options);
   bool HasRowForSyncScript(const SAVEUPDATES_AS_RUN& options) const;
-  // Synchronising a side from the results: a later piece of work; -1 here.
-  virtual int32_t SynchronizeItemEx(SYNCITEM_DATA& data) { return -1; }
+  // Synchronising the item's side right after a comparison: its eligible
+  // rows queued and written; 1 when the results hold none.
+  virtual int32_t SynchronizeItemEx(SYNCITEM_DATA& data);
   // A pre or post script of the side (script id from the side's result set).
   int32_t ExecuteScript(const SYNCITEM_SCRIPTTYPE& kind, int32_t scriptId, int side, uint32_t flags,
                         const SYNCDATAOP& op, int64_t errorLimit);
@@ -163,6 +164,52 @@ class COstrelCmpDyn : public COstrelCmp<TDOstrelCmpDyn> {
   int32_t KeepInlineBatch(COstrelCmpInline& batch, tagInlineRun& run);
   bool CopyResultRow(int side, tagCmpResult& result, COstrelCmpInline& batch, int64_t& keptID);
   tagInlineRun* m_pInlineRun = nullptr;
+
+ public:
+  // ---- writing the results to the databases (ostrelcmpsave.cpp) -----------------------------------
+  // Sent and waited for when a save begins; posted with its result when it ends.
+  static constexpr uint32_t WM_SAVE_BEGIN = 34186;
+  static constexpr uint32_t WM_SAVE_END = 34187;
+  // Around the result list rebuilt after a save that deleted rows.
+  static constexpr uint32_t WM_SAVE_REBUILD_BEGIN = 34177;
+  static constexpr uint32_t WM_SAVE_REBUILD_END = 34178;
+  // SaveUpdates flags: the listener is not told; told the beginning only.
+  static constexpr uint32_t SAVE_NO_LISTENER = 2;
+  static constexpr uint32_t SAVE_BEGIN_ONLY = 4;
+  // Both sides' pending updates on the save-updates thread: 0 started, 1 a
+  // save runs already, -1 no facade or no thread.
+  int32_t SavePendingUpdates(uint32_t flag);
+  // One side's eligible rows on the save-updates thread, after a comparison
+  // first when none was made: 0 done or started, 1 a save runs, -1 failed.
+  int32_t SynchronizeItem(SYNCITEM_DATA& data);
+  // The two-sided run, data[s] the item of side s: each side with pending
+  // updates written on its own thread. 0, 1 nothing pending, 4096 stopped,
+  // 4352 the error limit was passed, -1 failed.
+  int32_t SaveUpdates(SYNCITEM_DATA* data[2], uint32_t flags);
+  // The same between the item's pre and post scripts.
+  int32_t SaveUpdatesEx(SYNCITEM_DATA* data[2]);
+  bool HasRowForSyncItem(const SYNCITEM_DATA& item) const;
+  // The pending updates of the options' side handed to the options' writer:
+  // the writer's result, -1 without a side or writer.
+  int32_t SaveUpdatesAsPending(SAVEUPDATES_AS_RUN& options);
+  bool IsSaveRunning() const;
+  CQVThread* GetSaveThread() const { return m_pThreadSaveUpdates; }
+  // The results whose write failed in the last save, by side and update type.
+  std::vector<uint64_t> GetSyncErrorQueue(int side, size_t type) const;
+
+ private:
+  struct tagSaveSideParam;
+  struct tagSaveRunParam;
+  static uint32_t SaveDoUpdatesProc(void* param);
+  static uint32_t SaveUpdatesProc(void* param);
+  int32_t StartSaveThread(std::unique_ptr<tagSaveRunParam> run, const char* source);
+  // The item's queued rows onto its side's pending queues.
+  void QueueSyncItem(const SYNCITEM_DATA& item);
+  // Drops the results of deleted one-sided rows and queues what is still
+  // pending or failed at the new item IDs.
+  void RebuildAfterSave();
+  mutable std::mutex m_lockSyncErrors;
+  std::vector<uint64_t> m_vSyncErrors[2][3];
 
  public:
   // ---- column settings edited on existing results (ostrelcmpdynedit.cpp) ----------------------------

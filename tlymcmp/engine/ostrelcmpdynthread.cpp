@@ -123,6 +123,14 @@ int32_t COstrelCmpDyn::RetrieveNode(NODE* node, plt::Event* go, const tagRetPara
       if (rc == 0 && !HasRowForSyncScript(*param.m_pSaveAs)) NotifyParentNothingSaved(param, 0);
     } else if ((flags & RETRIEVE::Continue) && AllowContinue()) {
       rc = ContinueCompare(&param, flags);
+      // A continued comparison synchronises once it is complete, as a fresh one does.
+      if (rc == 0 && param.m_pSyncItem && IsCompared()) {
+        const int target = param.m_pSyncItem->GetTargetSide() & 1;
+        const DOMASK mask(target == 0, target == 1);
+        AcquireUpReadLocks(mask, plt::Infinite);
+        rc = SynchronizeItemEx(*param.m_pSyncItem);
+        ReleaseUpReadLocks(mask);
+      }
     } else {
       uint64_t counts[2] = {0, 0};
       rc = RetrieveFull(counts, param, flags);

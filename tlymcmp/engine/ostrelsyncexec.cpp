@@ -209,7 +209,8 @@ COstrelSyncExec::Stmt* COstrelSyncExec::GetStmt(size_t type, const std::vector<u
     }
     ok = ok && s->m_stmt.SetSQLDelete(table, where.c_str()) == 0;
   }
-  s->m_stmt.SetSQLPrepare(false);
+  // Prepared once, executed for every row of its key.
+  s->m_stmt.SetSQLPrepare(true);
   if (!ok || s->m_stmt.InitSQLStmt() > 1) {
     s->m_stmt.ClearTransObject();
     return nullptr;
@@ -271,20 +272,59 @@ void COstrelSyncExec::RollbackToCommitPoint() {
   m_vSinceCommit.clear();
 }
 
-void COstrelSyncExec::Commit() {
+bool COstrelSyncExec::Reconnect() {
+  COstrelFcd* fcd = m_cmp.GetFcd();
+  CDOstrelCmpDyn* t = m_cmp.GetDoDyn(m_nSide);
+  // Only a connection this run took itself can be replaced.
+  if (!m_bTaken || !fcd) {
+    SyncReport(MSGTYPE::ERR, "Save Updates", "The connection was lost; the rows not committed are pending again",
+               "Reconnect");
+    return false;
+  }
+  for (auto& [key, s] : m_mapStmt) s->m_stmt.ClearTransObject();
+  m_mapStmt.clear();
+  if (m_bSetTarget && t) t->ClearTransObject();
+  m_bSetTarget = false;
+  fcd->ReleaseConnection(m_nSide, m_pTr, DSPOOL::Whole | DSPOOL::CloseNow);
+  m_pTr = fcd->AcquireConnection(m_nSide, DSPOOL::Whole);
+  m_bTaken = m_pTr != nullptr;
+  if (!m_pTr) {
+    SyncReport(MSGTYPE::ERR, "Save Updates",
+               "The connection was lost and no new one could be made; the rows not committed are pending again",
+               "Reconnect");
+    return false;
+  }
+  ++m_nReconnects;
+  if (t && !t->GetTransObject()) {
+    t->SetTransObject(m_pTr);
+    m_bSetTarget = true;
+  }
+  m_bTrans = m_pTr->IsTransactionCapable() && !m_pTr->IsAutoCommit();
+  return true;
+}
+
+bool COstrelSyncExec::Commit() {
   if (!m_bTrans) {
     m_vSinceCommit.clear();
-    return;
+    return true;
   }
+  // The connection checks its own state first: a lost session may answer
+  // success to a commit that wrote nothing.
   const int16_t rc = m_pTr->Commit();
   if (rc == 0 || rc == 1) {
     m_vSinceCommit.clear();
-    return;
+    return true;
   }
   // A commit that failed wrote nothing: the rows go back to be written again.
   SyncReport(MSGTYPE::ERR, "Save Updates", "Commit failed; the rows since the last commit point are pending again",
              "Commit");
   RollbackToCommitPoint();
+  return false;
+}
+
+bool COstrelSyncExec::CommitOrReconnect() {
+  if (Commit()) return true;
+  return m_pTr->IsConnectionDead() && Reconnect();
 }
 
 bool COstrelSyncExec::RowFailed(size_t type, uint64_t itemID, const char* caption, const std::string& text) {
@@ -312,82 +352,100 @@ int32_t COstrelSyncExec::RunType(size_t type) {
   m_bTrans = m_pTr->IsTransactionCapable() && !m_pTr->IsAutoCommit();
   const int other = m_nSide ^ 1;
   const char* table = t->GetSQLTableName();
-  while (t->IsUpdatesPending(type)) {
-    const uint64_t id = t->GetPending(type, 0);
-    if (type == Del) t->PopFirstPendingDelete();
-    if (type == Ins) t->PopFirstPendingInsert();
-    if (type == Upd) t->PopFirstPendingUpdate();
-    const tagCmpResult* r = m_cmp.GetCmpResult(id);
-    if (!r) continue;
-    auto* rt = m_cmp.GetRowFromItemID(m_nSide, id);
-    auto* rf = m_cmp.GetRowFromItemID(other, id);
-    // A duplicated key addresses more than one row: such a row is never
-    // written through it.
-    if ((type != Ins && rt && t->IsDuplicateKeyRow(r->m_nRowID[m_nSide])) ||
-        (type == Upd && rf && f->IsDuplicateKeyRow(r->m_nRowID[other]))) {
-      if (RowFailed(type, id, "Duplicate Comparison Key",
-                    std::string(UpdTypeLabel[type]) + " skipped: the row's comparison key is not unique in " + table))
-        return ErrorLimitExceeded;
-      continue;
-    }
-    std::vector<uint32_t> cols;
-    if (type == Upd) {
-      if (!rt || !rf) continue;
-      for (uint32_t c = 0; c < t->GetDataObjectColCount(); ++c)
-        if (t->IsUpdateCol(c) && t->IsColDif(rt, c) && t->GetColX(c) >= 0) cols.push_back(c);
-      if (cols.empty()) {
-        m_cmp.SetItemIDSyncResult(id, m_nSide, nullptr, true, m_opt.m_bDirect, 0);
+  for (;;) {
+    while (t->IsUpdatesPending(type)) {
+      const uint64_t id = t->GetPending(type, 0);
+      if (type == Del) t->PopFirstPendingDelete();
+      if (type == Ins) t->PopFirstPendingInsert();
+      if (type == Upd) t->PopFirstPendingUpdate();
+      const tagCmpResult* r = m_cmp.GetCmpResult(id);
+      if (!r) continue;
+      auto* rt = m_cmp.GetRowFromItemID(m_nSide, id);
+      auto* rf = m_cmp.GetRowFromItemID(other, id);
+      // A duplicated key addresses more than one row: such a row is never
+      // written through it.
+      if ((type != Ins && rt && t->IsDuplicateKeyRow(r->m_nRowID[m_nSide])) ||
+          (type == Upd && rf && f->IsDuplicateKeyRow(r->m_nRowID[other]))) {
+        if (RowFailed(type, id, "Duplicate Comparison Key",
+                      std::string(UpdTypeLabel[type]) + " skipped: the row's comparison key is not unique in " + table))
+          return ErrorLimitExceeded;
         continue;
       }
-    }
-    const auto* row = type == Del ? rt : rf;
-    std::vector<bool> nulls;
-    if (!row || (type != Ins && !WhereNulls(type, id, nulls))) continue;
-    Stmt* s = GetStmt(type, cols, nulls);
-    if (!s) {
-      if (RowFailed(type, id, "Save Updates", std::string("The ") + UpdTypeLabel[type] + " statement could not be built"))
+      std::vector<uint32_t> cols;
+      if (type == Upd) {
+        if (!rt || !rf) continue;
+        for (uint32_t c = 0; c < t->GetDataObjectColCount(); ++c)
+          if (t->IsUpdateCol(c) && t->IsColDif(rt, c) && t->GetColX(c) >= 0) cols.push_back(c);
+        if (cols.empty()) {
+          m_cmp.SetItemIDSyncResult(id, m_nSide, nullptr, true, m_opt.m_bDirect, 0);
+          continue;
+        }
+      }
+      const auto* row = type == Del ? rt : rf;
+      std::vector<bool> nulls;
+      if (!row || (type != Ins && !WhereNulls(type, id, nulls))) continue;
+      Stmt* s = GetStmt(type, cols, nulls);
+      if (!s) {
+        if (RowFailed(type, id, "Save Updates",
+                      std::string("The ") + UpdTypeLabel[type] + " statement could not be built"))
+          return ErrorLimitExceeded;
+        continue;
+      }
+      std::memcpy(s->Staging(), row, s->m_pStore->GetRowSize());
+      bool canceled = false;
+      int64_t bytes = 0;
+      const int16_t rc = s->m_stmt.Execute(canceled, bytes);
+      if (canceled) {
+        Requeue(type, id);
+        return Stopped;
+      }
+      SQLLEN n = -1;
+      const bool ran = rc == 0 || rc == 1;
+      if (!ran && m_pTr->IsConnectionDead()) {
+        // The session is gone and with it whatever was not committed: those
+        // rows and this one are pending again, to be written on a new
+        // connection when one can be had.
+        RollbackToCommitPoint();
+        Requeue(type, id);
+        if (!Reconnect()) return -1;
+        continue;
+      }
+      if (ran && type != Ins && !SQL_SUCCEEDED(SQLRowCount(s->m_stmt.GetHandle(), &n))) n = -1;
+      if (ran && (type == Ins || n == 1)) {
+        ++m_nApplied[type];
+        if (type == Upd) ApplyUpdateBookkeeping(id, cols, false);
+        m_cmp.SetItemIDSyncResult(id, m_nSide, nullptr, true, m_opt.m_bDirect, static_cast<int16_t>(cols.size()));
+        m_vSinceCommit.push_back({type, Pending{id, cols}});
+        if (m_bTrans && m_opt.m_nCommitInterval && m_vSinceCommit.size() >= m_opt.m_nCommitInterval &&
+            !CommitOrReconnect())
+          return -1;
+        continue;
+      }
+      if (ran && n == 0 && type == Upd) {
+        // The row is gone or already equal: a warning, not an error.
+        SyncReport(MSGTYPE::WARNING, "No Row Affected", "No row was affected by update", "ExecuteUpdates");
+        m_cmp.SetItemIDSyncResult(id, m_nSide, nullptr, false, m_opt.m_bDirect, 0);
+        continue;
+      }
+      std::string text = !ran    ? std::string(UpdTypeLabel[type]) + " failed in " + table
+                         : n == 0 ? std::string("No row was affected by delete in ") + table
+                                  : std::string("Multiple rows affected by ") + UpdTypeLabel[type] +
+                                        ". Expected one row in " + table + ", number of rows " + std::to_string(n);
+      // Whatever was written since the last commit point is undone and queued again.
+      if (m_bTrans && (!ran || n > 1)) RollbackToCommitPoint();
+      if (RowFailed(type, id, "Save Updates", text)) {
+        SyncReport(MSGTYPE::WARNING, "Save Updates",
+                   "Error limit is exceeded. Save of remaing updates is being canceled", "SaveUpdates");
         return ErrorLimitExceeded;
-      continue;
+      }
     }
-    std::memcpy(s->Staging(), row, s->m_pStore->GetRowSize());
-    bool canceled = false;
-    int64_t bytes = 0;
-    const int16_t rc = s->m_stmt.Execute(canceled, bytes);
-    if (canceled) {
-      Requeue(type, id);
-      return Stopped;
-    }
-    SQLLEN n = -1;
-    const bool ran = rc == 0 || rc == 1;
-    if (ran && type != Ins && !SQL_SUCCEEDED(SQLRowCount(s->m_stmt.GetHandle(), &n))) n = -1;
-    if (ran && (type == Ins || n == 1)) {
-      ++m_nApplied[type];
-      if (type == Upd) ApplyUpdateBookkeeping(id, cols, false);
-      m_cmp.SetItemIDSyncResult(id, m_nSide, nullptr, true, m_opt.m_bDirect, static_cast<int16_t>(cols.size()));
-      m_vSinceCommit.push_back({type, Pending{id, cols}});
-      if (m_bTrans && m_opt.m_nCommitInterval && m_vSinceCommit.size() >= m_opt.m_nCommitInterval) Commit();
-      continue;
-    }
-    if (ran && n == 0 && type == Upd) {
-      // The row is gone or already equal: a warning, not an error.
-      SyncReport(MSGTYPE::WARNING, "No Row Affected", "No row was affected by update", "ExecuteUpdates");
-      m_cmp.SetItemIDSyncResult(id, m_nSide, nullptr, false, m_opt.m_bDirect, 0);
-      continue;
-    }
-    std::string text = !ran    ? std::string(UpdTypeLabel[type]) + " failed in " + table
-                       : n == 0 ? std::string("No row was affected by delete in ") + table
-                                : std::string("Multiple rows affected by ") + UpdTypeLabel[type] +
-                                      ". Expected one row in " + table + ", number of rows " + std::to_string(n);
-    // Whatever was written since the last commit point is undone and queued again.
-    if (m_bTrans && (!ran || n > 1)) RollbackToCommitPoint();
-    if (RowFailed(type, id, "Save Updates", text)) {
-      SyncReport(MSGTYPE::WARNING, "Save Updates",
-                 "Error limit is exceeded. Save of remaing updates is being canceled", "SaveUpdates");
-      return ErrorLimitExceeded;
+    // Rows a failed final commit put back are written again on the new connection.
+    if (CommitOrReconnect()) {
+      if (!t->IsUpdatesPending(type)) return 0;
+    } else {
+      return -1;
     }
   }
-  Commit();
-  return 0;
 }
 
 int32_t COstrelSyncExec::ExecuteDeletes() { return RunType(Del); }

@@ -51,6 +51,8 @@ class COstrelSyncExec {
   const std::vector<uint64_t>& GetErrorQueue(size_t type) const { return m_vErrors[type]; }
   // The SQL of each statement built so far, in building order.
   const std::vector<std::string>& GetBuiltSQL() const { return m_vBuiltSQL; }
+  // Connections made anew after the target's connection died.
+  uint32_t GetReconnectCount() const { return m_nReconnects; }
 
   // "where " and one term per column joined by " and ": Q name Q " is null"
   // for a NULL value, else Q name Q " = :" Q name Q, quote characters inside
@@ -72,7 +74,14 @@ class COstrelSyncExec {
   Stmt* GetStmt(size_t type, const std::vector<uint32_t>& setCols, const std::vector<bool>& whereNull);
   bool AddSourceParm(Stmt& s, uint32_t targetCol, bool define);
   bool WhereNulls(size_t type, uint64_t itemID, std::vector<bool>& out) const;
-  void Commit();
+  // False when the commit failed: the rows since the last commit point are
+  // pending again.
+  bool Commit();
+  // A failed commit on a dead connection goes on with a new one.
+  bool CommitOrReconnect();
+  // A new connection from the comparison's facade after a dead one: false
+  // (reported) when the run did not take its own or none is given.
+  bool Reconnect();
   // Undoes the rows since the last commit and queues them again.
   void RollbackToCommitPoint();
   void ApplyUpdateBookkeeping(uint64_t itemID, const std::vector<uint32_t>& cols, bool undo);
@@ -93,4 +102,5 @@ class COstrelSyncExec {
   uint64_t m_nErrors[3] = {0, 0, 0};
   std::vector<uint64_t> m_vErrors[3];
   std::vector<std::string> m_vBuiltSQL;
+  uint32_t m_nReconnects = 0;
 };

@@ -22,55 +22,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Answers the notices a worker waits for; records every message.
-class AckWindow : public plt::Window {
- public:
-  intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t) override {
-    {
-      std::lock_guard g(m_lock);
-      m_got.emplace_back(message, wParam);
-    }
-    if ((message == RETRIEVE::WM_RETRIEVE_BEGIN || message == RETRIEVE::WM_SAVEAS_BEGIN) && wParam) {
-      if (m_bHold) {
-        m_held.push_back(wParam);
-      } else if (IQVNotifyHolder::HandlerBegin(wParam)) {
-        IQVNotifyHolder::HandlerEnd(wParam);
-      }
-    }
-    return 0;
-  }
-  // While held, the waiting worker gets no answer.
-  void Hold() { m_bHold = true; }
-  void Answer() {
-    m_bHold = false;
-    for (uintptr_t w : m_held)
-      if (IQVNotifyHolder::HandlerBegin(w)) IQVNotifyHolder::HandlerEnd(w);
-    m_held.clear();
-  }
-  // The messages of the road, in arrival order (others left out).
-  std::vector<uint32_t> Road() {
-    static const uint32_t road[] = {34078, 34079, 34080, 34081, 34082, 34168, 34169, 34218, 34219, 34253, 34188};
-    std::vector<uint32_t> out;
-    std::lock_guard g(m_lock);
-    for (auto& [m, w] : m_got)
-      if (std::find(std::begin(road), std::end(road), m) != std::end(road)) out.push_back(m);
-    return out;
-  }
-  std::vector<uintptr_t> WParams(uint32_t message) {
-    std::vector<uintptr_t> out;
-    std::lock_guard g(m_lock);
-    for (auto& [m, w] : m_got)
-      if (m == message) out.push_back(w);
-    return out;
-  }
-  size_t Count(uint32_t message) { return WParams(message).size(); }
-
- private:
-  std::mutex m_lock;
-  std::vector<std::pair<uint32_t, uintptr_t>> m_got;
-  bool m_bHold = false;
-  std::vector<uintptr_t> m_held;
-};
+using datacmp::AckWindow;
 
 class RoadOwner : public cmptest::NoticeOwner {
  public:

@@ -1,0 +1,462 @@
+// Saving and synchronising a data comparison: a comparison asked to
+// synchronise writes its target after the compare and re-compares equal; a
+// save that deleted rows rebuilds the result list with what is still
+// pending at its new indexes; saves run on their own thread with the
+// notices to the owner and the window; pending updates reach the save-as
+// writer; a target connection killed mid-save.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "testsupport/logcapture.h"
+#include "testsupport/msgwait.h"
+#include "tlymcmp/engine/ostrelsyncexec.h"
+#include "tlymcmp/tests/engine/datacmp.h"
+#include "tlymcom/pool/ostreldspool.h"
+#include "tlymmn/workspace/node.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class SaveRunOwner : public cmptest::NoticeOwner {
+ public:
+  void OnSaveBegin(COstrelBase*, NODE*, CQVThread*) override { Note("SaveBegin"); }
+  void OnSaveEnding(COstrelBase*, CQVThread*, int32_t rc) override { Note("SaveEnding " + std::to_string(rc)); }
+  // Only the save notices, in order.
+  std::vector<std::string> Saves() {
+    std::vector<std::string> out;
+    for (const std::string& n : Notes())
+      if (n.rfind("Save", 0) == 0) out.push_back(n);
+    return out;
+  }
+};
+
+// Records what it was asked to write.
+class SaveRunWriter : public IOstrelSaveUpdatesAs {
+ public:
+  int32_t SaveUpdatesAs(SAVEUPDATES_AS& options) override {
+    auto& o = static_cast<SAVEUPDATES_AS_RUN&>(options);
+    ++m_nCalls;
+    for (int t = 0; t < 3; ++t) m_vRows[t] = o.m_vRows[t];
+    m_nWhereCols = o.m_vWhereCols.size();
+    return 0;
+  }
+  int m_nCalls = 0;
+  std::vector<uint64_t> m_vRows[3];
+  size_t m_nWhereCols = 0;
+};
+
+// Gives a side only so many more connections when told to (-1: any number).
+class SaveRunFcd : public cmptest::TestCmpFcd {
+ public:
+  CQVTr* AcquireConnection(int side, unsigned long flags) override {
+    std::atomic<int>& left = m_nAllowed[side & 1];
+    if (left.load() == 0) return nullptr;
+    if (left.load() > 0) --left;
+    return cmptest::TestCmpFcd::AcquireConnection(side, flags);
+  }
+  std::atomic<int> m_nAllowed[2] = {-1, -1};
+};
+
+// Never a paused run to continue: a request compares afresh.
+class SaveRunCmp : public datacmp::DataCmp {
+ public:
+  explicit SaveRunCmp(COstrel* owner) : DataCmp(owner) {}
+  bool AllowContinue() const override { return false; }
+};
+
+class SaveRunTest : public datacmp::DataCmpTest {
+ protected:
+  void SetUp() override {
+    DataCmpTest::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    UseCmp(std::make_unique<SaveRunCmp>(&m_owner));
+    m_node = new NODE(NODETYPE::RESULTSET);
+    m_node->SetNodeName("orders");
+    m_node->Acquire();
+    m_cmp->SetNotifyWindow(&m_window);
+  }
+  void TearDown() override {
+    if (m_cmp) {
+      m_cmp->ClearNotifyWindow();
+      m_cmp->Reset();
+    }
+    m_cmp.reset();
+    if (m_node) m_node->Release(0);
+    for (int s : {0, 1}) m_refusing.m_pPool[s] = nullptr;
+    DataCmpTest::TearDown();
+  }
+  ::testing::AssertionResult OpenSqlite() {
+    m_lite = std::make_unique<tlytest::TestServer>(tlytest::ServerKind::SQLite);
+    return Open(*m_lite, *m_lite);
+  }
+  // Starts the comparison request and serves the window until it and its exit notices are done.
+  int32_t RunRequest(const tagRetParam& param) {
+    CQVThread* thread = nullptr;
+    const size_t exits = m_window.Count(RETRIEVE::WM_SET_EXIT);
+    if (m_cmp->Retrieve(m_node, nullptr, &thread, param, RETRIEVE::Start) != 0 || !thread) return -9999;
+    EXPECT_TRUE(tlytest::ServeQueueUntil([&] { return !thread->IsRunning(); }, 120s));
+    EXPECT_TRUE(tlytest::ServeQueueUntil([&] { return m_window.Count(RETRIEVE::WM_SET_EXIT) > exits; }, 60s));
+    return static_cast<int32_t>(thread->GetExitCode());
+  }
+  // The save thread's result once it ended (it waits for no answer of the window then).
+  int32_t WaitSave() {
+    CQVThread* t = m_cmp->GetSaveThread();
+    if (!t) return -9999;
+    t->Join();
+    return static_cast<int32_t>(t->GetExitCode());
+  }
+  static SYNCITEM_DATA AllTypes(int side, int64_t errorLimit = -1, int64_t commitInterval = -1) {
+    SYNCITEM_DATA item(SYNCITEM_DATA::SIDF_DO[side]);
+    for (const SYNCITEM_UPDTYPE* t : {&SYNCITEM_UPDTYPE::Del, &SYNCITEM_UPDTYPE::Ins, &SYNCITEM_UPDTYPE::Upd})
+      item.SetUpdType(*t, true);
+    item.m_nErrorLimit = errorLimit;
+    item.m_nCommitInterval = commitInterval;
+    return item;
+  }
+  std::string Marks(int side) {
+    std::string out;
+    for (uint64_t i = 0; i < m_cmp->GetItemCountBase(); ++i) {
+      const char c = m_cmp->GetCmpResult(i)->m_cSync[side];
+      out += c ? c : '.';
+    }
+    return out;
+  }
+  std::vector<uint64_t> Pending(int side, size_t type) {
+    std::vector<uint64_t> out;
+    Side(side).GetPendings(type, out);
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  // Re-compares on the calling thread: nothing new or different.
+  void ExpectNoDifference() {
+    ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+    EXPECT_EQ(m_cmp->GetRowNewCount(0), 0);
+    EXPECT_EQ(m_cmp->GetRowNewCount(1), 0);
+    EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 0);
+  }
+  // The facade that can refuse new connections, over the fixture's pools.
+  void UseRefusingFcd() {
+    for (int s : {0, 1}) m_refusing.m_pPool[s] = m_fcd.m_pPool[s];
+    m_cmp->m_pFcd = &m_refusing;
+  }
+
+  std::unique_ptr<tlytest::TestServer> m_lite;
+  SaveRunOwner m_owner;
+  datacmp::AckWindow m_window;
+  SaveRunFcd m_refusing;
+  NODE* m_node = nullptr;
+};
+
+// ---- a comparison that synchronises its target, across products -------------------------------------
+
+class SaveRunAcrossTest : public SaveRunTest,
+                          public ::testing::WithParamInterface<std::tuple<tlytest::ServerKind, tlytest::ServerKind>> {
+};
+
+TEST_P(SaveRunAcrossTest, ComparisonSynchronisesItsTargetAndComparesEqualAfter) {
+  tlytest::TestServer left(std::get<0>(GetParam())), right(std::get<1>(GetParam()));
+  TLY_REQUIRE_SERVER(left);
+  TLY_REQUIRE_SERVER(right);
+  ASSERT_TRUE(Open(left, right));
+  const bool oneDb = left.Kind() == right.Kind();
+  const std::string lt = oneDb ? "sr_l" : "sr_t", rt = oneDb ? "sr_r" : "sr_t";
+  auto ts = [](tlytest::ServerKind k, int digits) {
+    const std::string d = std::to_string(digits);
+    return k == tlytest::ServerKind::MariaDB ? "datetime(" + d + ")" : "timestamp(" + d + ")";
+  };
+  for (auto [s, t, scale, digits] : {std::tuple{0, lt, "10,2", 0}, std::tuple{1, rt, "12,4", 3}}) {
+    const tlytest::ServerKind kind = s ? right.Kind() : left.Kind();
+    ASSERT_TRUE(m_db[s].Exec("drop table if exists " + t));
+    ASSERT_TRUE(m_db[s].Exec("create table " + t + " (id integer, code varchar(20), amount numeric(" + scale +
+                             "), stamp " + ts(kind, digits) + ", note varchar(30))"));
+  }
+  // 1 same (scale and precision differ), 2 differs by case, 3 by a NULL, 7
+  // by a trailing blank, 8 by its timestamp; 4 and 6 only left (non-ASCII,
+  // NULLs), 5 and 9 only right.
+  ASSERT_TRUE(m_db[0].Exec("insert into " + lt +
+                           " values (1, 'a', 1.5, '2024-01-02 03:04:05', 'x'), (2, 'b', 2, NULL, NULL),"
+                           " (3, NULL, 3, NULL, 'y'), (4, 'gr\xC3\xBC\xC3\x9F', 4, NULL, '\xE2\x82\xAC'),"
+                           " (6, NULL, NULL, NULL, NULL), (7, 'z ', 7, NULL, NULL),"
+                           " (8, 'h', 8, '2024-05-06 07:08:09', NULL)"));
+  ASSERT_TRUE(m_db[1].Exec("insert into " + rt +
+                           " values (1, 'a', 1.50, '2024-01-02 03:04:05.000', 'x'), (2, 'B', 2, NULL, NULL),"
+                           " (3, 'c', 3, NULL, 'y'), (5, 'e', 5, NULL, NULL), (7, 'z', 7, NULL, NULL),"
+                           " (8, 'h', 8, '2024-05-06 07:08:10', NULL), (9, 'q', 9, NULL, NULL)"));
+  const std::string select = "select id, code, amount, stamp, note from ";
+  ASSERT_TRUE(Describe(0, select + lt, lt, {{"id", 1}}));
+  ASSERT_TRUE(Describe(1, select + rt, rt, {{"id", 1}}));
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  EXPECT_EQ(m_cmp->GetRowNewCount(0), 2);
+  EXPECT_EQ(m_cmp->GetRowNewCount(1), 2);
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 4);
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(1), 1);
+  SYNCITEM_DATA item = AllTypes(1);
+  tlytest::HubCapture hub;
+  ASSERT_EQ(RunRequest(tagRetParam{nullptr, &item, -1}), 0) << ::testing::PrintToString(hub.Texts());
+  EXPECT_EQ(m_owner.Saves(), (std::vector<std::string>{"SaveBegin", "SaveEnding 0"}));
+  EXPECT_EQ(m_window.Count(COstrelCmpDyn::WM_SAVE_BEGIN), 1u);
+  EXPECT_EQ(m_window.WParams(COstrelCmpDyn::WM_SAVE_END), std::vector<uintptr_t>{0});
+  // Deleted one-sided results are gone; every other written row is 'R'.
+  EXPECT_EQ(m_cmp->GetItemCountBase(), 7u);
+  EXPECT_EQ(Marks(1), ".RRRRRR") << Records("id");
+  EXPECT_EQ(m_cmp->GetRowNewCount(0), 0);
+  EXPECT_EQ(m_cmp->GetRowNewCount(1), 0);
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 0);
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(1), 7);
+  EXPECT_EQ(tlytest::Scalar(m_db[1], "select count(*) from " + rt), "7");
+  EXPECT_EQ(tlytest::Scalar(m_db[1], "select note from " + rt + " where id = 4"), "\xE2\x82\xAC");
+  ExpectNoDifference();
+  m_db[0].Exec("drop table if exists " + lt);
+  m_db[1].Exec("drop table if exists " + rt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SaveRunAcrossTest,
+                         ::testing::Values(std::tuple{tlytest::ServerKind::PostgreSQL, tlytest::ServerKind::MariaDB},
+                                           std::tuple{tlytest::ServerKind::SQLite, tlytest::ServerKind::PostgreSQL},
+                                           std::tuple{tlytest::ServerKind::SQLite, tlytest::ServerKind::SQLite}));
+
+// ---- on SQLite ---------------------------------------------------------------------------------------
+
+class SaveRunSqliteTest : public SaveRunTest {
+ protected:
+  void SetUp() override {
+    SaveRunTest::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    ASSERT_TRUE(OpenSqlite());
+  }
+  void MakeTables(const std::string& right, const std::string& leftRows, const std::string& rightRows) {
+    ASSERT_TRUE(m_db[0].Exec("create table l (k integer, v integer)"));
+    ASSERT_TRUE(m_db[0].Exec("create table r (" + right + ")"));
+    ASSERT_TRUE(m_db[0].Exec("insert into l values " + leftRows));
+    ASSERT_TRUE(m_db[0].Exec("insert into r values " + rightRows));
+    ASSERT_TRUE(Describe(0, "select * from l", "l", {{"k", 1}}));
+    ASSERT_TRUE(Describe(1, "select * from r", "r", {{"k", 1}}));
+    ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  }
+};
+
+// Deletes ran, then the error limit stopped the inserts: the deleted
+// results are gone, the rest sit in their queues at their new indexes.
+TEST_F(SaveRunSqliteTest, DeletedResultsGoAndTheRestAreQueuedAtTheirNewIndexes) {
+  MakeTables("k integer, v integer check (v < 1000)", "(1, 5000), (2, 20), (3, 30), (4, 40)",
+             "(3, 31), (10, 1), (11, 2)");
+  // Results in key order: 1 2 3 4 only left or differing, 10 11 only right.
+  ASSERT_EQ(m_cmp->GetItemCountBase(), 6u);
+  for (uint64_t i = 0; i < m_cmp->GetItemCountBase(); ++i) {
+    if (!m_cmp->GetCmpResult(i)->IsMissing(1)) {
+      EXPECT_EQ(m_cmp->SyncItem(i, 1), 0) << i;
+      continue;
+    }
+    // Inserts are off in a comparison's default properties: queued as the user's command would.
+    m_cmp->GetCmpResultW(i)->m_cSync[1] = tagCmpResult::SyncQueued;
+    Side(1).AddPendingInsert(i);
+  }
+  // Saving pending updates (not a direct synchronisation), error limit 0.
+  SYNCITEM_QUEUE queues[2][3];
+  SYNCITEM_DATA left(queues[0], SYNCITEM_DATA::SIDF_DO[0]), right(queues[1], SYNCITEM_DATA::SIDF_DO[1]);
+  right.m_nErrorLimit = 0;
+  SYNCITEM_DATA* items[2] = {&left, &right};
+  EXPECT_EQ(m_cmp->SaveUpdates(items, 0), COstrelSyncExec::ErrorLimitExceeded);
+  EXPECT_EQ(Records("k"), "1/- 2/- 3/3 4/-");
+  EXPECT_EQ(Marks(1), "EUUU");
+  EXPECT_EQ(Pending(1, CDOstrelCmpDyn::Ins), (std::vector<uint64_t>{1, 3}));
+  EXPECT_EQ(Pending(1, CDOstrelCmpDyn::Upd), std::vector<uint64_t>{2});
+  EXPECT_EQ(Pending(1, CDOstrelCmpDyn::Del), std::vector<uint64_t>{});
+  EXPECT_EQ(m_cmp->GetSyncErrorQueue(1, CDOstrelCmpDyn::Ins), std::vector<uint64_t>{0});
+  EXPECT_EQ(m_cmp->GetRowNewCount(1), 0);
+  EXPECT_EQ(m_cmp->GetRowNewCount(0), 3);
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select group_concat(k || ':' || v) from r"), "3:31");
+  // The owner hears of the save; the window of its end and of the rebuild.
+  EXPECT_EQ(m_owner.Saves(), (std::vector<std::string>{"SaveBegin", "SaveEnding 4352"}));
+  plt::ProcessMessageQueue();
+  EXPECT_EQ(m_window.Count(COstrelCmpDyn::WM_SAVE_REBUILD_BEGIN), 1u);
+  EXPECT_EQ(m_window.WParams(COstrelCmpDyn::WM_SAVE_END), std::vector<uintptr_t>{4352});
+}
+
+// Nothing eligible: nothing is written and the listener hears begin and end (1).
+TEST_F(SaveRunSqliteTest, NothingEligibleWritesNothing) {
+  MakeTables("k integer, v integer", "(1, 1)", "(1, 1)");
+  SYNCITEM_DATA item = AllTypes(1);
+  EXPECT_EQ(m_cmp->SynchronizeItemEx(item), 1);
+  EXPECT_FALSE(item.HasUpdType());
+  EXPECT_EQ(m_owner.Saves(), (std::vector<std::string>{"SaveBegin", "SaveEnding 1"}));
+  SYNCITEM_DATA other = AllTypes(0);
+  SYNCITEM_DATA* pair[2] = {&other, &item};
+  EXPECT_EQ(m_cmp->SaveUpdates(pair, COstrelCmpDyn::SAVE_BEGIN_ONLY), 1);
+  EXPECT_EQ(m_owner.Saves(), (std::vector<std::string>{"SaveBegin", "SaveEnding 1", "SaveBegin"}));
+  plt::ProcessMessageQueue();
+  EXPECT_EQ(m_window.Count(COstrelCmpDyn::WM_SAVE_BEGIN), 0u);
+}
+
+// Pending updates of both sides saved on the save thread; a second save
+// while one runs is refused with 1.
+TEST_F(SaveRunTest, PendingUpdatesAreSavedOnTheSaveThread) {
+  // A database file per side: both sides write at once.
+  tlytest::TestServer lite[2] = {tlytest::TestServer(tlytest::ServerKind::SQLite),
+                                 tlytest::TestServer(tlytest::ServerKind::SQLite)};
+  ASSERT_TRUE(Open(lite[0], lite[1]));
+  for (auto [s, rows] : {std::pair{0, "(1, 1), (2, 2), (3, 3)"}, std::pair{1, "(1, 1), (2, 9), (4, 4)"}}) {
+    ASSERT_TRUE(m_db[s].Exec("create table t (k integer, v integer)"));
+    ASSERT_TRUE(m_db[s].Exec(std::string("insert into t values ") + rows));
+    ASSERT_TRUE(Describe(s, "select * from t", "t", {{"k", 1}}));
+  }
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  for (uint64_t i = 0; i < m_cmp->GetItemCountBase(); ++i) {
+    const tagCmpResult* r = m_cmp->GetCmpResult(i);
+    // 2 updated on the right, 4 deleted from the right, 3 deleted from the left.
+    const int side = r->IsMissing(1) ? 0 : 1;
+    if (!r->IsMatch() || r->m_nDifCount) {
+      EXPECT_EQ(m_cmp->SyncItem(i, side), 0) << i;
+    }
+  }
+  m_window.Hold();
+  ASSERT_EQ(m_cmp->SavePendingUpdates(0), 0);
+  ASSERT_TRUE(tlytest::ServeQueueUntil([&] { return m_window.Count(COstrelCmpDyn::WM_SAVE_BEGIN) > 0; }, 60s));
+  EXPECT_TRUE(m_cmp->IsSaveRunning());
+  EXPECT_EQ(m_cmp->SavePendingUpdates(0), 1);
+  m_window.Answer();
+  EXPECT_EQ(WaitSave(), 0);
+  EXPECT_TRUE(tlytest::ServeQueueUntil([&] { return m_window.Count(COstrelCmpDyn::WM_SAVE_END) > 0; }, 60s));
+  EXPECT_EQ(m_owner.Saves(), (std::vector<std::string>{"SaveBegin", "SaveEnding 0"}));
+  for (int s : {0, 1})
+    EXPECT_EQ(tlytest::Scalar(m_db[s], "select group_concat(k || ':' || v, ' ') from (select * from t order by k)"),
+              "1:1 2:2");
+  EXPECT_EQ(Records("k"), "1/1 2/2");
+  // Nothing left to save: begin and end (1), no thread work.
+  ASSERT_EQ(m_cmp->SavePendingUpdates(0), 0);
+  EXPECT_EQ(WaitSave(), 1);
+  EXPECT_EQ(m_owner.Saves(), (std::vector<std::string>{"SaveBegin", "SaveEnding 0", "SaveBegin", "SaveEnding 1"}));
+}
+
+// A synchronise of an item before any comparison compares first; once
+// compared with nothing eligible it logs why and starts nothing.
+TEST_F(SaveRunSqliteTest, SynchronizeItemComparesFirstAndSaysWhenNothingIsEligible) {
+  ASSERT_TRUE(m_db[0].Exec("create table l (k integer, v integer)"));
+  ASSERT_TRUE(m_db[0].Exec("create table r (k integer, v integer)"));
+  ASSERT_TRUE(m_db[0].Exec("insert into l values (1, 1), (2, 2)"));
+  ASSERT_TRUE(m_db[0].Exec("insert into r values (1, 5), (3, 3)"));
+  ASSERT_TRUE(Describe(0, "select * from l", "l", {{"k", 1}}));
+  ASSERT_TRUE(Describe(1, "select * from r", "r", {{"k", 1}}));
+  SYNCITEM_DATA item = AllTypes(1);
+  // Without a node nothing can be compared.
+  EXPECT_EQ(m_cmp->SynchronizeItem(item), -1);
+  ASSERT_GE(m_cmp->BindNode(m_node, 0), 0);
+  ASSERT_FALSE(m_cmp->IsCompared());
+  EXPECT_EQ(m_cmp->SynchronizeItem(item), 0);
+  CQVThread* t = m_cmp->MainThread();
+  ASSERT_NE(t, nullptr);
+  ASSERT_TRUE(tlytest::ServeQueueUntil([&] { return !t->IsRunning(); }, 120s));
+  EXPECT_EQ(t->GetExitCode(), 0u);
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select group_concat(k || ':' || v, ' ') from (select * from r order by k)"),
+            "1:1 2:2");
+  // Compared now, and nothing left to delete.
+  tlytest::HubCapture hub;
+  SYNCITEM_DATA deletes(SYNCDATAOP::Del, SYNCITEM_DATA::SIDF_DO[1]);
+  deletes.SetUpdType(SYNCITEM_UPDTYPE::Del, true);
+  EXPECT_EQ(m_cmp->SynchronizeItem(deletes), 0);
+  EXPECT_TRUE(hub.Has(std::string("orders no eligible rows were found to ") + SYNCDATAOP::Del.GetLabel()))
+      << ::testing::PrintToString(hub.Texts());
+}
+
+// The pending updates of a side, by type, reach the save-as writer.
+TEST_F(SaveRunSqliteTest, PendingUpdatesReachTheSaveAsWriter) {
+  MakeTables("k integer, v integer", "(1, 1), (2, 2)", "(1, 7), (3, 3)");
+  for (uint64_t i = 0; i < m_cmp->GetItemCountBase(); ++i)
+    if (!m_cmp->GetCmpResult(i)->IsMissing(1)) {
+      EXPECT_EQ(m_cmp->SyncItem(i, 1), 0) << i;
+    }
+  SaveRunWriter writer;
+  SAVEUPDATES_AS_RUN options;
+  options.m_nSide = 1;
+  options.m_pWriter = &writer;
+  options.m_aUpd[SYNCITEM_UPDTYPE::Ins.GetID()] = false;
+  EXPECT_EQ(m_cmp->SaveUpdatesAsPending(options), 0);
+  EXPECT_EQ(writer.m_nCalls, 1);
+  EXPECT_EQ(writer.m_vRows[SYNCITEM_UPDTYPE::Upd.GetID()], std::vector<uint64_t>{0});
+  EXPECT_EQ(writer.m_vRows[SYNCITEM_UPDTYPE::Del.GetID()], std::vector<uint64_t>{2});
+  EXPECT_TRUE(writer.m_vRows[SYNCITEM_UPDTYPE::Ins.GetID()].empty());
+  EXPECT_EQ(writer.m_nWhereCols, 1u);
+  // Nothing is written by it, and nothing leaves the queues.
+  EXPECT_EQ(Side(1).GetPendingUpdateCount() + Side(1).GetPendingDeleteCount(), 2u);
+  options.m_pWriter = nullptr;
+  EXPECT_EQ(m_cmp->SaveUpdatesAsPending(options), -1);
+}
+
+// ---- a target connection killed mid-save ---------------------------------------------------------------
+
+class SaveRunKillTest : public SaveRunTest, public ::testing::WithParamInterface<bool> {};
+
+// The target's trigger holds row 5 on a lock the test holds; the test kills
+// the waiting session. Rows 1-3 were committed (interval 3), row 4 not.
+TEST_P(SaveRunKillTest, KilledTargetSessionLeavesTheLastCommitPoint) {
+  const bool reconnect = GetParam();
+  tlytest::TestServer lite(tlytest::ServerKind::SQLite), pg(tlytest::ServerKind::PostgreSQL);
+  TLY_REQUIRE_SERVER(pg);
+  ASSERT_TRUE(Open(lite, pg));
+  ASSERT_TRUE(m_db[0].Exec("create table kl (k integer, v integer)"));
+  ASSERT_TRUE(m_db[0].Exec("insert into kl values (1, 1), (2, 2), (3, 3), (4, 4), (5, 5), (6, 6)"));
+  ASSERT_TRUE(m_db[1].Exec("drop table if exists kt"));
+  ASSERT_TRUE(m_db[1].Exec("create table kt (k integer primary key, v integer)"));
+  ASSERT_TRUE(m_db[1].Exec("create or replace function kt_hold() returns trigger language plpgsql as $$ begin "
+                           "if new.k = 5 then perform pg_advisory_lock(4711); perform pg_advisory_unlock(4711); "
+                           "end if; return new; end $$"));
+  ASSERT_TRUE(m_db[1].Exec("create trigger kt_hold before insert on kt for each row execute function kt_hold()"));
+  ASSERT_TRUE(Describe(0, "select k, v from kl", "kl", {{"k", 1}}));
+  ASSERT_TRUE(Describe(1, "select k, v from kt", "kt", {{"k", 1}}));
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  ASSERT_EQ(m_cmp->GetRowNewCount(0), 6);
+  UseRefusingFcd();
+  m_refusing.m_nAllowed[1] = reconnect ? -1 : 1;
+  ASSERT_EQ(tlytest::Scalar(m_db[1], "select pg_advisory_lock(4711)"), "");
+  tlytest::HubCapture hub;
+  // The save runs off the interface thread, which is busy here: no window.
+  m_cmp->ClearNotifyWindow();
+  int32_t rc = -9999;
+  std::thread saver([&] {
+    SYNCITEM_DATA item = AllTypes(1, -1, 3);
+    rc = m_cmp->SynchronizeItemEx(item);
+  });
+  // Wait for the session stuck behind the lock, then end it.
+  std::string pid = "<none>";
+  const auto until = std::chrono::steady_clock::now() + 60s;
+  while (pid == "<none>" && std::chrono::steady_clock::now() < until)
+    pid = tlytest::Scalar(m_db[1], "select pid from pg_locks where locktype = 'advisory' and not granted");
+  if (pid == "<none>") {
+    tlytest::Scalar(m_db[1], "select pg_advisory_unlock(4711)");
+    saver.join();
+    FAIL() << "the save never waited on the held row: " << rc << " " << ::testing::PrintToString(hub.Texts());
+  }
+  EXPECT_EQ(tlytest::Scalar(m_db[1], "select pg_terminate_backend(" + pid + ", 10000)"), "1");
+  EXPECT_EQ(tlytest::Scalar(m_db[1], "select pg_advisory_unlock(4711)"), "1");
+  saver.join();
+  if (!reconnect) {
+    EXPECT_EQ(rc, -1);
+    EXPECT_TRUE(hub.Has("no new one could be made")) << ::testing::PrintToString(hub.Texts());
+    EXPECT_EQ(tlytest::Scalar(m_db[1], "select string_agg(k::text, ' ' order by k) from kt"), "1 2 3");
+    // A direct synchronisation marks rows once written only.
+    EXPECT_EQ(Marks(1), "RRR...");
+    EXPECT_EQ(Pending(1, CDOstrelCmpDyn::Ins), (std::vector<uint64_t>{3, 4, 5}));
+    EXPECT_EQ(m_cmp->GetRowNewCount(0), 3);
+    EXPECT_EQ(m_cmp->GetSyncErrorQueue(1, CDOstrelCmpDyn::Ins), std::vector<uint64_t>{});
+  } else {
+    EXPECT_EQ(rc, 0) << ::testing::PrintToString(hub.Texts());
+    EXPECT_EQ(tlytest::Scalar(m_db[1], "select count(*) || '/' || count(distinct k) from kt"), "6/6");
+    EXPECT_EQ(Marks(1), "RRRRRR");
+    EXPECT_EQ(m_cmp->GetRowNewCount(0), 0);
+    ExpectNoDifference();
+  }
+  m_cmp.reset();
+  m_db[1].Exec("drop table if exists kt");
+  m_db[1].Exec("drop function if exists kt_hold()");
+}
+
+INSTANTIATE_TEST_SUITE_P(Reconnect, SaveRunKillTest, ::testing::Bool());
+
+}  // namespace
