@@ -16,7 +16,7 @@ struct tagHeld {
 thread_local std::vector<tagHeld> t_held;
 #endif
 
-void Breach(uint16_t held, uint16_t wanted) {
+[[maybe_unused]] void Breach(uint16_t held, uint16_t wanted) {
   std::function<void(uint16_t, uint16_t)> handler;
   {
     std::lock_guard g(g_lockHandler);
