@@ -626,6 +626,7 @@ void COstrelCmpTree::StopThreads(uint32_t flags) {
 
 void COstrelCmpTree::StopThreadsWait() {
   StopThreads(0);
+  WaitTaskThread();
   std::vector<std::unique_ptr<CQVThread>> threads;
   {
     std::lock_guard g(m_csAddNodeThread);

@@ -25,6 +25,7 @@
 
 #include "tlymrdo/tables/ostrelcmptreeattr.h"
 class COstrelDsRepository;
+class ITEMTASK;
 class SUBTASK_TYPE;
 class SYNCDATAOP;
 class TASK_STATUS;
@@ -237,8 +238,36 @@ class COstrelCmpTree : public COstrelBase {
   using VirtualInit = std::function<long(NODE* node)>;
   void SetVirtualInit(VirtualInit init) { m_fnVirtualInit = std::move(init); }
 
+  // ---- compare task (ostrelcmptreecompare.cpp)
+  static constexpr uint32_t WM_TASK_BEGIN = 34201;  // acknowledged; lParam 1 to start anew, 0 to resume
+  static constexpr uint32_t WM_TASK_END = 34202;    // wParam the task's result
+  // Starts the compare task over the items at the visible positions (none:
+  // the whole tree): 0 started, 1 a task or the initialisation runs (handed
+  // out), RC_STOPPED another start holds the start lock, -1 failure. Flag 1
+  // prepares the tree for a scheduled task first.
+  int32_t StartTask(const std::vector<int32_t>& visible, bool restart, CQVThread** thread, int32_t runID,
+                    uint32_t flags);
+  int32_t StartTask(const std::vector<int32_t>& visible, bool restart);
+  // The scheduler's form: the whole tree, anew.
+  int32_t StartTask(CQVThread** thread, int32_t runID, uint32_t flags);
+  // The task on the task thread (takes over one use of each node): 0,
+  // RC_STOPPED when stopped, -1 on failure.
+  int32_t Start(std::vector<NODE*> nodes, bool restart, int32_t runID);
+  // One helper's loop: 0 when nothing is pending, RC_STOPPED when stopped, -1.
+  int32_t StartHelper(bool restart, int32_t runID);
+  // Waits for the comparison threads the task started.
+  void ConcludeCompareTreeThreads(int32_t result);
+  // Notifies the task's end and logs its last line.
+  void ConcludeCompareTree(const ITEMTASK& task, int32_t count, int32_t result, int32_t runID);
+  // The pending set from the items' statuses.
+  void PopulatePending();
+  // Waits for the task thread (never from itself).
+  void WaitTaskThread();
+  // The lock that makes starting a task exclusive.
+  CQVLock& GetTaskStartLock() { return m_lockTaskStart; }
+
   // ---- task hooks: the tasks of the tree fill these
-  bool IsCompareActive() const { return false; }
+  bool IsCompareActive() const;
   bool IsSynchronizeActive() const { return false; }
   bool IsGenerateSyncScriptActive() const { return false; }
   bool IsMainTaskActive() const { return IsCompareActive() || IsSynchronizeActive() || IsGenerateSyncScriptActive(); }
@@ -310,6 +339,17 @@ class COstrelCmpTree : public COstrelBase {
   std::map<int64_t, int32_t> m_mapPosition;
 
   CQVThread* m_pThreadTask = nullptr;
+  std::unique_ptr<CQVThread> m_upTaskThread;  // the compare task's thread
+  bool m_bTaskAllItems = false;               // the last task ran on the whole tree
+  int64_t m_nTaskStartTick = -1;
+  int64_t m_nTaskStopTick = -1;
+  static uint32_t StartTaskProc(void* param);
+  static uint32_t StartTaskHelperProc(void* param);
+  // Makes every clearable item Pending (all) or only the Canceled and
+  // Complete (ins/upd pass) ones, for a task's start.
+  void ResetItemsForTask(bool all);
+  // Makes the row's item Error with the reason logged.
+  void SetItemError(int64_t rowID, const std::string& reason);
   std::unique_ptr<COstrelBase::CThreadNode> m_pThreadInit;
   std::vector<std::unique_ptr<CQVThread>> m_vNodeThreads;
   std::atomic<bool> m_bEnabled{false};
