@@ -500,7 +500,6 @@ void COstrelCmpTree::RebuildVisibleList() {
   m_mapPosition.swap(pos);
 }
 
-void COstrelCmpTree::FilterData(uint32_t) { RebuildVisibleList(); }
 
 void COstrelCmpTree::PostToOwner(uint32_t message, uintptr_t wParam, intptr_t lParam) {
   // Sent on the user-interface thread; any other thread (a worker, or a

@@ -18,11 +18,14 @@
 #include <vector>
 
 #include "qvcom/runtime/qvlock.h"
+#include "tlymcmp/tree/cmptreefilter.h"
 #include "tlymcmp/tree/cmptreelock.h"
+#include "tlymrdo/base/sortby.h"
 #include "tlymcmp/tree/cmptreeowner.h"
 #include "tlymcmp/tree/dostrelcmptree.h"
 #include "tlymmn/item/ostrelbase.h"
 
+#include "tlymcom/vocab/tasktype.h"
 #include "tlymrdo/tables/ostrelcmptreeattr.h"
 class COstrelDsRepository;
 class ITEMTASK;
@@ -59,7 +62,7 @@ class COstrelCmpTree : public COstrelBase {
   bool IsBusy() const override;
   bool IsSetActive() const override;
   bool IsSetNA() const override;
-  uint64_t GetFilteredRowCount() const override { return 0; }
+  uint64_t GetFilteredRowCount() const override { return m_nFiltered.load(); }
   void OnAddNode(NODE* parent, NodeList& nodes) override;
   void OnRemoveNode(NodeList& nodes) override;
   void OnNodeItemChange(NODE* node, NODE* before) override;
@@ -74,10 +77,31 @@ class COstrelCmpTree : public COstrelBase {
   void ResetData() override;
   void GetRowCounterToolTipText(uint32_t, std::ostream&, uint32_t) override {}
   void SetRowFilter() override {}
+  // Sets the item row filter mask (flag 1 toggles the bits, flag 2 keeps a
+  // repeated mask, flag 4 only stores it): 1 when no filtering started, else
+  // the filter's start result.
+  int32_t SetRowFilter(uint32_t mask, uint32_t flags);
+  // Whether the row passes the filter of the option.
+  bool IsPassRowFilter(int64_t rowID, const cmptreefilter::tagItemRowFilterOption& option);
+  // The passing rows in default order (at most limit; 0 for all): 0, or
+  // RC_STOPPED when the thread was stopped.
+  int32_t FilterDataEx(const cmptreefilter::tagItemRowFilterOption& option, std::vector<int64_t>& ids,
+                       std::map<int64_t, int32_t>& positions, size_t limit, CQVThread* thread);
+  // Brings one row's visibility in line with the filter: 1 when it changed.
+  int32_t UpdateFiltered(int64_t rowID);
+  // Replaces the sort list: 1 when it is the current one, else the sort's start result.
+  int32_t SetRowSort(const std::vector<tagSortBy>& sort);
+  bool IsUserSort() const { return m_bUserSort; }
+  // The names the items view sorts by, in order; their number.
+  static int32_t GetSortColumns(std::vector<std::string>& names);
+  // Sorts the row ids by the sort list (ties in node order) and rebuilds the
+  // map when given: 0, or RC_STOPPED when the calling thread was stopped
+  // (the list unchanged).
+  int32_t SortDataEx(std::vector<int64_t>& ids, std::map<int64_t, int32_t>* positions);
   void UnregisterForNotify() override;
   void OnSetNode(NODE* previous, bool flag) override;
   void FilterData(uint32_t flags) override;
-  void SortData(uint32_t) override {}
+  void SortData(uint32_t flags) override;
   void StopThreadsWait() override;
 
   // ---- item notifications
@@ -241,6 +265,11 @@ class COstrelCmpTree : public COstrelBase {
   // ---- compare task (ostrelcmptreecompare.cpp)
   static constexpr uint32_t WM_TASK_BEGIN = 34201;  // acknowledged; lParam 1 to start anew, 0 to resume
   static constexpr uint32_t WM_TASK_END = 34202;    // wParam the task's result
+  static constexpr uint32_t WM_ROW_FILTER_SET = 34230;
+  static constexpr uint32_t WM_SORT_BEGIN = 34180;  // acknowledged
+  static constexpr uint32_t WM_SORT_SWAP = 34222;   // acknowledged, before the new order is swapped in
+  static constexpr uint32_t WM_SORT_END = 34181;    // wParam the sort's result
+  static constexpr uint32_t WM_SORT_SET = 34138;
   // Starts the compare task over the items at the visible positions (none:
   // the whole tree): 0 started, 1 a task or the initialisation runs (handed
   // out), RC_STOPPED another start holds the start lock, -1 failure. Flag 1
@@ -345,6 +374,12 @@ class COstrelCmpTree : public COstrelBase {
   int64_t m_nTaskStopTick = -1;
   static uint32_t StartTaskProc(void* param);
   static uint32_t StartTaskHelperProc(void* param);
+  // The items view's filter and sort.
+  std::vector<tagSortBy> m_vSort;
+  bool m_bUserSort = false;
+  std::atomic<uint64_t> m_nFiltered{0};
+  // Swaps in a new visible list and recomputes the filtered count.
+  void SwapVisible(std::vector<int64_t>& ids, std::map<int64_t, int32_t>& positions);
   // Makes every clearable item Pending (all) or only the Canceled and
   // Complete (ins/upd pass) ones, for a task's start.
   void ResetItemsForTask(bool all);

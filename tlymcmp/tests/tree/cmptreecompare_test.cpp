@@ -4,6 +4,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <tuple>
 #include <thread>
 
 #include "testsupport/testrepository.h"
@@ -11,6 +12,7 @@
 #include "tlymcom/vocab/syncvocab.h"
 #include "tlymcom/vocab/tasktype.h"
 #include "tlymmn/kind/syncid.h"
+#include "tlymcom/app/ostrelthread.h"
 
 namespace {
 
@@ -84,7 +86,9 @@ class AckWindow : public treetest::OwnerWindow {
  public:
   intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
     OwnerWindow::WindowProc(message, wParam, lParam);
-    if (message == COstrelCmpTree::WM_TASK_BEGIN && wParam) reinterpret_cast<plt::Event*>(wParam)->Set();
+    const bool acknowledged = message == COstrelCmpTree::WM_TASK_BEGIN || message == COstrelCmpTree::WM_SORT_BEGIN ||
+                              message == COstrelCmpTree::WM_SORT_SWAP;
+    if (acknowledged && wParam) reinterpret_cast<plt::Event*>(wParam)->Set();
     return 0;
   }
 };
@@ -327,6 +331,163 @@ TEST_P(CmpTreeCompareTest, AStartFromTheUserInterfaceWhileAnotherStartsIsRefused
   EXPECT_TRUE(Told("Task is canceled because another task is already starting")) << AllMessagesText();
   EXPECT_FALSE(m_tree->IsRunning());
 }
+
+// The items view: filter masks and the sort.
+class CmpTreeViewTest : public CmpTreeCompareTest {
+ protected:
+  std::vector<NODE*> Visible() {
+    std::vector<NODE*> out;
+    for (int64_t id : m_tree->GetVisibleList()) out.push_back(m_tree->GetDo().GetNode(id));
+    return out;
+  }
+  void Filter(uint32_t mask) {
+    m_tree->SetRowFilter(mask, 2);
+    PumpUntil([&] { return !m_tree->IsRowFilterRunning(); });
+    EXPECT_EQ(m_tree->GetVisibleList().size() + m_tree->GetFilteredRowCount(), m_tree->GetDo().RowCount());
+  }
+  COstrelCmpTree::tagBUF* Row(int item) { return m_tree->GetDo().GetRow(m_tree->GetItemRowID(m_items[item])); }
+  void Complete(int item) {
+    treetest::ItemCmp cmp;
+    m_tree->OnCompareBegin(&cmp, m_items[item], nullptr, false);
+    m_tree->OnCompareEnding(&cmp, nullptr, 0);
+  }
+};
+
+TEST_P(CmpTreeViewTest, MasksToggleClearAndNormalise) {
+  using namespace cmptreefilter;
+  BindAndAdmit();
+  struct Case {
+    uint32_t before;
+    uint32_t mask;
+    uint32_t flags;
+    uint32_t after;
+  } cases[] = {
+      {ROW_NEW1, ROW_NEW1, 4, 0},                           // the same mask twice clears
+      {ROW_NEW1, ROW_NEW1, 2 | 4, ROW_NEW1},                // unless kept
+      {ROW_NEW1, ROW_DIF, 1 | 4, ROW_NEW1 | ROW_DIF},       // the toggle adds
+      {ROW_NEW1 | ROW_DIF, ROW_DIF, 1 | 4, ROW_NEW1},       // and removes
+      {0, ROW_FILTER_ALL, 4, 0},
+      {0, ROW_FILTER_TS_ALL, 4, 0},
+      {0, ROW_FILTER_OBJ_ALL, 4, 0},
+      {0, ROW_FILTER_TS_ALL | COL_NEW1, 4, COL_NEW1},       // every status: only the kinds count
+      {0, ROW_FILTER_OBJ_ALL | TS_COMPLETE, 4, TS_COMPLETE},  // every kind: only the statuses
+  };
+  for (const Case& c : cases) {
+    m_tree->SetRowFilterMask(c.before);
+    m_tree->SetRowFilter(c.mask, c.flags);
+    EXPECT_EQ(m_tree->GetRowFilterMask(), c.after) << std::hex << c.before << " " << c.mask << " " << c.flags;
+  }
+  // Nothing to do without a mask either way.
+  m_tree->SetRowFilterMask(0);
+  EXPECT_EQ(m_tree->SetRowFilter(0, 0), 1);
+}
+
+TEST_P(CmpTreeViewTest, FilterByStatusColumnsAndRowsAndOneItemAtATime) {
+  using namespace cmptreefilter;
+  BindAndAdmit();
+  Complete(1);
+  Complete(2);
+  Row(1)->col_count_new[0].Set(2);
+  Row(3)->col_count_new[0].Set(1);
+  Row(4)->row_count_same_dif[0].Set(3);
+  struct Case {
+    uint32_t mask;
+    std::vector<int> items;
+  } cases[] = {
+      {COL_NEW1 | TS_COMPLETE, {1}},  // a column kind and a status: both
+      {COL_NEW1, {1, 3}},             // a column kind alone, whatever the status
+      {TS_COMPLETE, {1, 2}},
+      {ROW_DIF, {4}},
+      {ROW_DIF | TS_COMPLETE, {1, 2, 4}},  // a row kind or a status
+  };
+  for (const Case& c : cases) {
+    Filter(c.mask);
+    std::vector<NODE*> want;
+    for (int i : c.items) want.push_back(m_items[i]);
+    EXPECT_EQ(Visible(), want) << std::hex << c.mask;
+  }
+  // An item whose rows only on side 0 go from 0 to 1 enters at its place.
+  Filter(ROW_NEW1);
+  Row(7)->row_count_new[0].Set(0);
+  Row(2)->row_count_new[0].Set(1);
+  EXPECT_EQ(m_tree->UpdateFiltered(m_tree->GetItemRowID(m_items[2])), 1);
+  Row(7)->row_count_new[0].Set(1);
+  EXPECT_EQ(m_tree->UpdateFiltered(m_tree->GetItemRowID(m_items[7])), 1);
+  Row(5)->row_count_new[0].Set(4);
+  EXPECT_EQ(m_tree->UpdateFiltered(m_tree->GetItemRowID(m_items[5])), 1);
+  EXPECT_EQ(Visible(), (std::vector<NODE*>{m_items[2], m_items[5], m_items[7]}));
+  EXPECT_EQ(m_tree->UpdateFiltered(m_tree->GetItemRowID(m_items[5])), 0);
+  Row(5)->row_count_new[0].Set(0);
+  EXPECT_EQ(m_tree->UpdateFiltered(m_tree->GetItemRowID(m_items[5])), 1);
+  EXPECT_EQ(Visible(), (std::vector<NODE*>{m_items[2], m_items[7]}));
+  EXPECT_EQ(m_tree->GetFilteredRowCount(), 8u);
+}
+
+TEST_P(CmpTreeViewTest, SortByNameDescendingAndByCountsWithTiesInNodeOrder) {
+  BindAndAdmit();
+  m_ack.Clear();
+  EXPECT_EQ(m_tree->SetRowSort({tagSortBy("Name", false)}), 0);
+  EXPECT_FALSE(m_tree->IsUserSort());
+  ASSERT_TRUE(PumpUntil([&] { return !m_tree->IsSortRunning(); }));
+  ASSERT_TRUE(PumpUntil([&] {
+    for (const auto& g : m_ack.All())
+      if (g.message == COstrelCmpTree::WM_SORT_END) return true;
+    return false;
+  }));
+  std::vector<NODE*> want(m_items.rbegin(), m_items.rend());
+  EXPECT_EQ(Visible(), want);
+  std::vector<uint32_t> order;
+  for (const auto& g : m_ack.All())
+    if (g.message == COstrelCmpTree::WM_SORT_BEGIN || g.message == COstrelCmpTree::WM_SORT_SWAP ||
+        g.message == COstrelCmpTree::WM_SORT_END)
+      order.push_back(g.message);
+  EXPECT_EQ(order, (std::vector<uint32_t>{COstrelCmpTree::WM_SORT_BEGIN, COstrelCmpTree::WM_SORT_SWAP,
+                                          COstrelCmpTree::WM_SORT_END}));
+  // The same list again: nothing to do.
+  EXPECT_EQ(m_tree->SetRowSort({tagSortBy("Name", false)}), 1);
+
+  // By "Different" descending: counted items first, ties (and NULLs) in node order.
+  Row(6)->row_count_same_dif[0].Set(5);
+  Row(2)->row_count_same_dif[0].Set(5);
+  Row(8)->row_count_same_dif[0].Set(9);
+  std::vector<int64_t> ids = m_tree->GetVisibleList();
+  m_tree->SetRowSort({tagSortBy("Different", false)});
+  PumpUntil([&] { return !m_tree->IsSortRunning(); });
+  EXPECT_TRUE(m_tree->IsUserSort());
+  std::vector<NODE*> got = Visible();
+  ASSERT_EQ(got.size(), 10u);
+  EXPECT_EQ(got[0], m_items[8]);
+  EXPECT_EQ(got[1], m_items[2]);
+  EXPECT_EQ(got[2], m_items[6]);
+  EXPECT_EQ(got[3], m_items[0]);
+}
+
+TEST_P(CmpTreeViewTest, AStoppedSortLeavesTheListUnchanged) {
+  BindAndAdmit();
+  m_tree->SetRowSort({tagSortBy("Name", false)});
+  PumpUntil([&] { return !m_tree->IsSortRunning(); });
+  std::vector<int64_t> ids = m_tree->GetVisibleList();
+  std::reverse(ids.begin(), ids.end());
+  const std::vector<int64_t> given = ids;
+  int32_t rc = 0;
+  auto args = std::make_tuple(m_tree.get(), &ids, &rc);
+  COstrelThread runner(
+      [](void* p) -> uint32_t {
+        auto* a = static_cast<decltype(args)*>(p);
+        CQVThread::GetWorkerThread()->SignalStop();
+        *std::get<2>(*a) = std::get<0>(*a)->SortDataEx(*std::get<1>(*a), nullptr);
+        return 0;
+      },
+      &args);
+  ASSERT_TRUE(CreateThreadSuspend(&runner, false));
+  runner.Resume();
+  runner.Join();
+  EXPECT_EQ(rc, COstrelCmpTree::RC_STOPPED);
+  EXPECT_EQ(ids, given);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, CmpTreeViewTest, ::testing::Values(tlytest::ServerKind::SQLite),
+                         tlytest::ServerParamName);
 
 INSTANTIATE_TEST_SUITE_P(Servers, CmpTreeCompareTest, ::testing::Values(tlytest::ServerKind::SQLite),
                          tlytest::ServerParamName);
