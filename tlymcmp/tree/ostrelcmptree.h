@@ -29,6 +29,7 @@
 #include "tlymrdo/tables/ostrelcmptreeattr.h"
 class COstrelDsRepository;
 class ITEMTASK;
+class GETTEXT;
 class SUBTASK_TYPE;
 class SYNCDATAOP;
 class TASK_STATUS;
@@ -75,7 +76,24 @@ class COstrelCmpTree : public COstrelBase {
   // Signals stops without waiting: flag 1 only the running task.
   void StopThreads(uint32_t flags);
   void ResetData() override;
-  void GetRowCounterToolTipText(uint32_t, std::ostream&, uint32_t) override {}
+  void GetRowCounterToolTipText(uint32_t mask, std::ostream& out, uint32_t max) override {
+    RowCounterToolTip(mask, out, max);
+  }
+  // The names of the items the counter's filter mask selects, one a line (at
+  // most max; -1 for all): their number, or -1 at once while the tree's
+  // node-add or item lock is held for writing.
+  int32_t RowCounterToolTip(uint32_t mask, std::ostream& out, uint32_t max);
+  // One column of the items view.
+  struct tagColInfo {
+    std::string label;
+    int alignment;       // 0 left, 1 right, 2 center
+    uint32_t filterBit;  // the column's row filter bit, 0 for none
+  };
+  // The columns of the items view now, in order: their number.
+  int32_t GetColInfo(std::vector<tagColInfo>& out) const;
+  // The text of an item-store column of the row (counters: the NULL marker
+  // without a value, the zero display for 0).
+  const char* GetDisplayTextFromRowID(int64_t rowID, int32_t column, GETTEXT& text);
   void SetRowFilter() override {}
   // Sets the item row filter mask (flag 1 toggles the bits, flag 2 keeps a
   // repeated mask, flag 4 only stores it): 1 when no filtering started, else

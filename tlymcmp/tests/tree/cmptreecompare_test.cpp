@@ -4,9 +4,12 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <tuple>
 #include <thread>
 
+#include "qvcom/base/qvcounterfmt.h"
+#include "qvcom/values/qvgettext.h"
 #include "testsupport/testrepository.h"
 #include "tlymcmp/tests/tree/treefixture.h"
 #include "tlymcom/vocab/syncvocab.h"
@@ -484,6 +487,59 @@ TEST_P(CmpTreeViewTest, AStoppedSortLeavesTheListUnchanged) {
   runner.Join();
   EXPECT_EQ(rc, COstrelCmpTree::RC_STOPPED);
   EXPECT_EQ(ids, given);
+}
+
+TEST_P(CmpTreeViewTest, ColumnsCellTextAndCounterToolTip) {
+  BindAndAdmit();
+  std::vector<COstrelCmpTree::tagColInfo> cols;
+  ASSERT_GT(m_tree->GetColInfo(cols), 0);
+  std::vector<std::string> labels;
+  for (const auto& c : cols) labels.push_back(c.label);
+  // No task runs: no "Task" column; the counters of no item: no optional column.
+  EXPECT_EQ(std::count(labels.begin(), labels.end(), "Task"), 0);
+  EXPECT_EQ(std::count(labels.begin(), labels.end(), "Errors 2"), 0);
+  ASSERT_GE(labels.size(), 8u);
+  EXPECT_EQ(std::vector<std::string>(labels.end() - 7, labels.end()),
+            (std::vector<std::string>{"New 1", "New 2", "Different", "Same", "Rows 1", "Rows 2", "Status"}));
+  EXPECT_EQ(cols.back().alignment, 2);
+  EXPECT_EQ(cols[cols.size() - 5].filterBit, cmptreefilter::ROW_DIF);
+
+  // Never compared: the NULL marker; compared without differences: the zero display.
+  const int32_t dif = m_tree->GetDo().GetColNum("Different");
+  ASSERT_GE(dif, 0);
+  GETTEXT nullText(256, GETTEXT::SHOW_NULL_FLAG);
+  const std::string nullMarker = nullText.DisplayNull();
+  ASSERT_FALSE(nullMarker.empty());
+  GETTEXT text(256, GETTEXT::SHOW_NULL_FLAG);
+  const int64_t row = m_tree->GetItemRowID(m_items[3]);
+  EXPECT_EQ(std::string(m_tree->GetDisplayTextFromRowID(row, dif, text)), nullMarker);
+  Row(3)->row_count_same_dif[0].Set(0);
+  EXPECT_EQ(std::string(m_tree->GetDisplayTextFromRowID(row, dif, text)), QVGetZeroDisplayText());
+  Row(3)->row_count_same_dif[0].Set(1234);
+  EXPECT_NE(std::string(m_tree->GetDisplayTextFromRowID(row, dif, text)), nullMarker);
+  EXPECT_EQ(std::string(m_tree->GetDisplayTextFromRowID(row, m_tree->GetDo().GetColNumName(), text)), "t3");
+
+  // The counter's tool tip: the items' names one a line, at most the maximum.
+  std::ostringstream tip;
+  EXPECT_EQ(m_tree->RowCounterToolTip(cmptreefilter::ROW_DIF, tip, uint32_t(-1)), 1);
+  EXPECT_EQ(tip.str(), "t3");
+  std::ostringstream pending;
+  EXPECT_EQ(m_tree->RowCounterToolTip(cmptreefilter::TS_PENDING, pending, 3), 3);
+  EXPECT_EQ(pending.str(), "t0\nt1\nt2");
+  // While another thread holds the item lock for writing: -1 at once.
+  std::atomic<bool> held{false}, release{false};
+  std::thread writer([&] {
+    m_tree->GetItemLock().AcquireWriteLock();
+    held = true;
+    while (!release) std::this_thread::yield();
+    m_tree->GetItemLock().ReleaseWriteLock();
+  });
+  while (!held) std::this_thread::yield();
+  std::ostringstream busy;
+  EXPECT_EQ(m_tree->RowCounterToolTip(cmptreefilter::TS_PENDING, busy, 3), -1);
+  release = true;
+  writer.join();
+  EXPECT_TRUE(busy.str().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, CmpTreeViewTest, ::testing::Values(tlytest::ServerKind::SQLite),
