@@ -123,6 +123,21 @@ class CmpTreeCompareTest : public treetest::TreeTest {
     TreeTest::TearDown();
     s_pRun = nullptr;
   }
+  // Runs the check while another thread holds the lock for writing.
+  template <class F>
+  static void WhileHeldForWriting(CQVLock& lock, F check) {
+    std::atomic<bool> held{false}, release{false};
+    std::thread holder([&] {
+      lock.AcquireWriteLock();
+      held = true;
+      while (!release) std::this_thread::yield();
+      lock.ReleaseWriteLock();
+    });
+    while (!held) std::this_thread::yield();
+    check();
+    release = true;
+    holder.join();
+  }
   // Serves the window until the condition holds.
   template <class F>
   bool PumpUntil(F done) {
@@ -320,17 +335,8 @@ TEST_P(CmpTreeCompareTest, AnItemWithoutComparisonEndsInErrorAndRemovedItemsAreD
 TEST_P(CmpTreeCompareTest, AStartFromTheUserInterfaceWhileAnotherStartsIsRefused) {
   BindAndAdmit();
   // Another start holds the start lock.
-  std::atomic<bool> held{false}, release{false};
-  std::thread holder([&] {
-    m_tree->GetTaskStartLock().AcquireWriteLock();
-    held = true;
-    while (!release) std::this_thread::yield();
-    m_tree->GetTaskStartLock().ReleaseWriteLock();
-  });
-  while (!held) std::this_thread::yield();
-  EXPECT_EQ(m_tree->StartTask({}, true), COstrelCmpTree::RC_STOPPED);
-  release = true;
-  holder.join();
+  WhileHeldForWriting(m_tree->GetTaskStartLock(),
+                      [&] { EXPECT_EQ(m_tree->StartTask({}, true), COstrelCmpTree::RC_STOPPED); });
   EXPECT_TRUE(Told("Task is canceled because another task is already starting")) << AllMessagesText();
   EXPECT_FALSE(m_tree->IsRunning());
 }
@@ -527,18 +533,10 @@ TEST_P(CmpTreeViewTest, ColumnsCellTextAndCounterToolTip) {
   EXPECT_EQ(m_tree->RowCounterToolTip(cmptreefilter::TS_PENDING, pending, 3), 3);
   EXPECT_EQ(pending.str(), "t0\nt1\nt2");
   // While another thread holds the item lock for writing: -1 at once.
-  std::atomic<bool> held{false}, release{false};
-  std::thread writer([&] {
-    m_tree->GetItemLock().AcquireWriteLock();
-    held = true;
-    while (!release) std::this_thread::yield();
-    m_tree->GetItemLock().ReleaseWriteLock();
-  });
-  while (!held) std::this_thread::yield();
   std::ostringstream busy;
-  EXPECT_EQ(m_tree->RowCounterToolTip(cmptreefilter::TS_PENDING, busy, 3), -1);
-  release = true;
-  writer.join();
+  WhileHeldForWriting(m_tree->GetItemLock(), [&] {
+    EXPECT_EQ(m_tree->RowCounterToolTip(cmptreefilter::TS_PENDING, busy, 3), -1);
+  });
   EXPECT_TRUE(busy.str().empty());
 }
 
