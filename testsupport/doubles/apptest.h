@@ -212,6 +212,9 @@ class TestFcd : public COstrelFcd {
   int32_t GetDsID(int side) const override { return m_nDsID[side & 1]; }
   NODE* GetCmpRoot() const override { return m_pRoot; }
   long InitVirtualNode(NODE*) override { return m_nInitVirtual; }
+  bool IsLimitConnections() const override { return m_nMaxConnections >= 0; }
+  int32_t GetMaxConnections() const override { return m_nMaxConnections; }
+  int32_t m_nMaxConnections = -1;
 
   bool m_bConnected = true;
   bool m_bOpening = false;

@@ -142,9 +142,9 @@ class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder {
   bool IsBothConnected() const { return IsConnected(0) && IsConnected(1); }
   bool IsAllConnected() const;
   bool IsLimitConnections(int side) const;
-  bool IsLimitConnections() const { return IsLimitConnections(0) || IsLimitConnections(1); }
+  bool IsLimitConnections() const override { return IsLimitConnections(0) || IsLimitConnections(1); }
   int32_t GetMaxConnections(int side) const;
-  int32_t GetMaxConnections() const;
+  int32_t GetMaxConnections() const override;
   bool IsCommonTableType(const TABLETYPE& type) const;
   const std::string& GetDfltComparisonName(const OBJECTTYPE& kind, std::string& out) const;
   void SetClosing(bool on) { m_bClosing = on; }

@@ -500,7 +500,6 @@ void COstrelCmpTree::RebuildVisibleList() {
   m_mapPosition.swap(pos);
 }
 
-void COstrelCmpTree::FilterData(uint32_t) { RebuildVisibleList(); }
 
 void COstrelCmpTree::PostToOwner(uint32_t message, uintptr_t wParam, intptr_t lParam) {
   // Sent on the user-interface thread; any other thread (a worker, or a
@@ -626,6 +625,7 @@ void COstrelCmpTree::StopThreads(uint32_t flags) {
 
 void COstrelCmpTree::StopThreadsWait() {
   StopThreads(0);
+  WaitTaskThread();
   std::vector<std::unique_ptr<CQVThread>> threads;
   {
     std::lock_guard g(m_csAddNodeThread);

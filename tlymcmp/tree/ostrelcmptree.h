@@ -18,14 +18,18 @@
 #include <vector>
 
 #include "qvcom/runtime/qvlock.h"
+#include "tlymcmp/tree/cmptreefilter.h"
 #include "tlymcmp/tree/cmptreelock.h"
 #include "tlymcmp/tree/cmptreeowner.h"
 #include "tlymcmp/tree/dostrelcmptree.h"
 #include "tlymcom/vocab/tasktype.h"
 #include "tlymmn/item/ostrelbase.h"
+#include "tlymrdo/base/sortby.h"
 #include "tlymrdo/tables/ostrelcmptreeattr.h"
 
 class COstrelDsRepository;
+class ITEMTASK;
+class GETTEXT;
 class SUBTASK_TYPE;
 class SYNCDATAOP;
 
@@ -58,7 +62,7 @@ class COstrelCmpTree : public COstrelBase {
   bool IsBusy() const override;
   bool IsSetActive() const override;
   bool IsSetNA() const override;
-  uint64_t GetFilteredRowCount() const override { return 0; }
+  uint64_t GetFilteredRowCount() const override { return m_nFiltered.load(); }
   void OnAddNode(NODE* parent, NodeList& nodes) override;
   void OnRemoveNode(NodeList& nodes) override;
   void OnNodeItemChange(NODE* node, NODE* before) override;
@@ -71,12 +75,50 @@ class COstrelCmpTree : public COstrelBase {
   // Signals stops without waiting: flag 1 only the running task.
   void StopThreads(uint32_t flags);
   void ResetData() override;
-  void GetRowCounterToolTipText(uint32_t, std::ostream&, uint32_t) override {}
+  void GetRowCounterToolTipText(uint32_t mask, std::ostream& out, uint32_t max) override {
+    RowCounterToolTip(mask, out, max);
+  }
+  // The names of the items the counter's filter mask selects, one a line (at
+  // most max; -1 for all): their number, or -1 at once while the tree's
+  // node-add or item lock is held for writing.
+  int32_t RowCounterToolTip(uint32_t mask, std::ostream& out, uint32_t max);
+  // One column of the items view.
+  struct tagColInfo {
+    std::string label;
+    int alignment;       // 0 left, 1 right, 2 center
+    uint32_t filterBit;  // the column's row filter bit, 0 for none
+  };
+  // The columns of the items view now, in order: their number.
+  int32_t GetColInfo(std::vector<tagColInfo>& out) const;
+  // The text of an item-store column of the row (counters: the NULL marker
+  // without a value, the zero display for 0).
+  const char* GetDisplayTextFromRowID(int64_t rowID, int32_t column, GETTEXT& text);
   void SetRowFilter() override {}
+  // Sets the item row filter mask (flag 1 toggles the bits, flag 2 keeps a
+  // repeated mask, flag 4 only stores it): 1 when no filtering started, else
+  // the filter's start result.
+  int32_t SetRowFilter(uint32_t mask, uint32_t flags);
+  // Whether the row passes the filter of the option.
+  bool IsPassRowFilter(int64_t rowID, const cmptreefilter::tagItemRowFilterOption& option);
+  // The passing rows in default order (at most limit; 0 for all): 0, or
+  // RC_STOPPED when the thread was stopped.
+  int32_t FilterDataEx(const cmptreefilter::tagItemRowFilterOption& option, std::vector<int64_t>& ids,
+                       std::map<int64_t, int32_t>& positions, size_t limit, CQVThread* thread);
+  // Brings one row's visibility in line with the filter: 1 when it changed.
+  int32_t UpdateFiltered(int64_t rowID);
+  // Replaces the sort list: 1 when it is the current one, else the sort's start result.
+  int32_t SetRowSort(const std::vector<tagSortBy>& sort);
+  bool IsUserSort() const { return m_bUserSort; }
+  // The names the items view sorts by, in order; their number.
+  static int32_t GetSortColumns(std::vector<std::string>& names);
+  // Sorts the row ids by the sort list (ties in node order) and rebuilds the
+  // map when given: 0, or RC_STOPPED when the calling thread was stopped
+  // (the list unchanged).
+  int32_t SortDataEx(std::vector<int64_t>& ids, std::map<int64_t, int32_t>* positions);
   void UnregisterForNotify() override;
   void OnSetNode(NODE* previous, bool flag) override;
   void FilterData(uint32_t flags) override;
-  void SortData(uint32_t) override {}
+  void SortData(uint32_t flags) override;
   void StopThreadsWait() override;
 
   // ---- item notifications
@@ -246,8 +288,41 @@ class COstrelCmpTree : public COstrelBase {
   using VirtualInit = std::function<long(NODE* node)>;
   void SetVirtualInit(VirtualInit init) { m_fnVirtualInit = std::move(init); }
 
+  // ---- compare task (ostrelcmptreecompare.cpp)
+  static constexpr uint32_t WM_TASK_BEGIN = 34201;  // acknowledged; lParam 1 to start anew, 0 to resume
+  static constexpr uint32_t WM_TASK_END = 34202;    // wParam the task's result
+  static constexpr uint32_t WM_ROW_FILTER_SET = 34230;
+  static constexpr uint32_t WM_SORT_BEGIN = 34180;  // acknowledged
+  static constexpr uint32_t WM_SORT_SWAP = 34222;   // acknowledged, before the new order is swapped in
+  static constexpr uint32_t WM_SORT_END = 34181;    // wParam the sort's result
+  static constexpr uint32_t WM_SORT_SET = 34138;
+  // Starts the compare task over the items at the visible positions (none:
+  // the whole tree): 0 started, 1 a task or the initialisation runs (handed
+  // out), RC_STOPPED another start holds the start lock, -1 failure. Flag 1
+  // prepares the tree for a scheduled task first.
+  int32_t StartTask(const std::vector<int32_t>& visible, bool restart, CQVThread** thread, int32_t runID,
+                    uint32_t flags);
+  int32_t StartTask(const std::vector<int32_t>& visible, bool restart);
+  // The scheduler's form: the whole tree, anew.
+  int32_t StartTask(CQVThread** thread, int32_t runID, uint32_t flags);
+  // The task on the task thread (takes over one use of each node): 0,
+  // RC_STOPPED when stopped, -1 on failure.
+  int32_t Start(std::vector<NODE*> nodes, bool restart, int32_t runID);
+  // One helper's loop: 0 when nothing is pending, RC_STOPPED when stopped, -1.
+  int32_t StartHelper(bool restart, int32_t runID);
+  // Waits for the comparison threads the task started.
+  void ConcludeCompareTreeThreads(int32_t result);
+  // Notifies the task's end and logs its last line.
+  void ConcludeCompareTree(const ITEMTASK& task, int32_t count, int32_t result, int32_t runID);
+  // The pending set from the items' statuses.
+  void PopulatePending();
+  // Waits for the task thread (never from itself).
+  void WaitTaskThread();
+  // The lock that makes starting a task exclusive.
+  CQVLock& GetTaskStartLock() { return m_lockTaskStart; }
+
   // ---- task hooks: the tasks of the tree fill these
-  bool IsCompareActive() const { return false; }
+  bool IsCompareActive() const;
   bool IsSynchronizeActive() const { return false; }
   bool IsGenerateSyncScriptActive() const { return false; }
   bool IsMainTaskActive() const { return IsCompareActive() || IsSynchronizeActive() || IsGenerateSyncScriptActive(); }
@@ -319,6 +394,23 @@ class COstrelCmpTree : public COstrelBase {
   std::map<int64_t, int32_t> m_mapPosition;
 
   CQVThread* m_pThreadTask = nullptr;
+  std::unique_ptr<CQVThread> m_upTaskThread;  // the compare task's thread
+  bool m_bTaskAllItems = false;               // the last task ran on the whole tree
+  int64_t m_nTaskStartTick = -1;
+  int64_t m_nTaskStopTick = -1;
+  static uint32_t StartTaskProc(void* param);
+  static uint32_t StartTaskHelperProc(void* param);
+  // The items view's filter and sort.
+  std::vector<tagSortBy> m_vSort;
+  bool m_bUserSort = false;
+  std::atomic<uint64_t> m_nFiltered{0};
+  // Swaps in a new visible list and recomputes the filtered count.
+  void SwapVisible(std::vector<int64_t>& ids, std::map<int64_t, int32_t>& positions);
+  // Makes every clearable item Pending (all) or only the Canceled and
+  // Complete (ins/upd pass) ones, for a task's start.
+  void ResetItemsForTask(bool all);
+  // Makes the row's item Error with the reason logged.
+  void SetItemError(int64_t rowID, const std::string& reason);
   std::unique_ptr<COstrelBase::CThreadNode> m_pThreadInit;
   std::vector<std::unique_ptr<CQVThread>> m_vNodeThreads;
   std::atomic<bool> m_bEnabled{false};

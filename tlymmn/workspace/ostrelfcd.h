@@ -34,6 +34,10 @@ class COstrelFcd {
   virtual CQVTr* AcquireConnection(int side, unsigned long flags);
   virtual void ReleaseConnection(int side, CQVTr*& tr, unsigned long flags);
   virtual NODE* GetCmpRoot() const = 0;
+  // Whether either side's data source limits its connections, and the
+  // smaller limit then (-1 without a limit).
+  virtual bool IsLimitConnections() const { return false; }
+  virtual int32_t GetMaxConnections() const { return -1; }
   // Builds a virtual node's children; negative on failure.
   virtual long InitVirtualNode(NODE* node) = 0;
 
