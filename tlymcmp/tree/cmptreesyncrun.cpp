@@ -1,0 +1,111 @@
+#include "tlymcmp/tree/cmptreesyncrun.h"
+
+#include <set>
+#include <system_error>
+#include <thread>
+
+void COstrelSyncOpRun::Stop() {
+  {
+    std::lock_guard g(m_lock);
+    m_bStop = true;
+  }
+  m_cv.notify_all();
+}
+
+bool COstrelSyncOpRun::IsPending(NODE* node) {
+  std::lock_guard g(m_lock);
+  for (const auto& [op, info] : m_deps)
+    if (op.m_pNode == node) return true;
+  for (const tagSyncDataAvailItem& a : m_avail)
+    if (a.m_pNode == node) return true;
+  return false;
+}
+
+void COstrelSyncOpRun::EndOp(const tagSyncDataItem& op, bool failed) {
+  std::lock_guard g(m_lock);
+  --m_nRunning;
+  if (!failed) {
+    ReleaseSyncDataOp(m_deps, m_avail, op);
+  } else {
+    m_failed.push_back(op);
+    // Everything that waits for the failed operation, directly or not, is
+    // skipped: it can never run in order.
+    std::vector<tagSyncDataItem> todo{op};
+    std::set<tagSyncDataItem> seen{op};
+    while (!todo.empty()) {
+      tagSyncDataItem cur = todo.back();
+      todo.pop_back();
+      auto it = m_deps.find(cur);
+      if (it == m_deps.end()) continue;
+      for (const tagSyncDataItem& w : it->second[FKTYPE::Out])
+        if (m_deps.count(w) && seen.insert(w).second) {
+          m_skipped.push_back(w);
+          todo.push_back(w);
+        }
+      m_deps.erase(it);
+    }
+    for (const tagSyncDataItem& s : m_skipped) m_deps.erase(s);
+  }
+  if (m_avail.empty() && m_nRunning == 0) {
+    // What still waits now can never become ready.
+    for (const auto& [w, info] : m_deps) m_skipped.push_back(w);
+    m_deps.clear();
+    m_bSentinel = true;
+  }
+  m_cv.notify_all();
+}
+
+int32_t COstrelSyncOpRun::Helper(int32_t id, const RunOp& run) {
+  for (;;) {
+    tagSyncDataAvailItem op;
+    {
+      std::unique_lock g(m_lock);
+      m_cv.wait(g, [this] { return m_bStop || m_bSentinel || !m_avail.empty(); });
+      if (m_bStop) return RC_STOPPED;
+      if (m_avail.empty()) return 0;  // the sentinel
+      op = *m_avail.begin();
+      m_avail.erase(m_avail.begin());
+      m_taken.push_back(op.Key());
+      ++m_nRunning;
+      // Nothing is left to hand out: the others may end now.
+      if (m_deps.empty() && m_avail.empty() && !m_bSentinel) {
+        m_bSentinel = true;
+        m_nSentinelBy = id;
+        m_cv.notify_all();
+      }
+    }
+    const int32_t rc = run(op);
+    if (rc >= 0 && (rc & RC_STOPPED)) {
+      Stop();
+      std::lock_guard g(m_lock);
+      --m_nRunning;
+      return RC_STOPPED;
+    }
+    EndOp(op.Key(), rc < 0);
+  }
+}
+
+int32_t COstrelSyncOpRun::Run(int32_t helpers, const RunOp& run) {
+  {
+    std::lock_guard g(m_lock);
+    if (m_deps.empty() && m_avail.empty()) return 0;
+  }
+  if (helpers < 1) helpers = 1;
+  std::vector<int32_t> results(static_cast<size_t>(helpers), 0);
+  std::vector<std::thread> threads;
+  bool made = true;
+  for (int32_t i = 0; i < helpers && made; ++i) {
+    try {
+      threads.emplace_back([this, i, &run, &results] { results[static_cast<size_t>(i)] = Helper(i + 1, run); });
+    } catch (const std::system_error&) {
+      // The helpers made so far are told to stop, never left waiting.
+      made = false;
+      Stop();
+    }
+  }
+  for (std::thread& t : threads) t.join();
+  if (!made) return -1;
+  for (int32_t r : results)
+    if (r & RC_STOPPED) return RC_STOPPED;
+  return m_failed.empty() ? 0 : -1;
+}
