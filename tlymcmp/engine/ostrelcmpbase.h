@@ -90,6 +90,8 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   // The item at which the result shows; -1 when it is held back or absent.
   int64_t GetItemFromItemID(uint64_t itemID) const;
   size_t GetItemID(std::vector<uint64_t>& out, const std::vector<uint64_t>& items) const;
+  // The lock of the result list; views try it rather than wait.
+  CCmpLock& GetResultsLock() const { return m_lockResults; }
   // Maps each ID; an ID not shown gives -1, kept only with ITEM_KEEP_NONE.
   size_t GetItemFromItemID(std::vector<int64_t>& out, const std::vector<uint64_t>& itemIDs, uint32_t flags) const;
   // (row of side 0 of the left item, row of side 1 of the right item) per pair.

@@ -346,6 +346,20 @@ class COstrelCmpDyn : public COstrelCmp<TDOstrelCmpDyn> {
                        const tagCmpColFilterOption& opt) const;
   bool IsPartOfEffectiveKey(int side, int64_t col) const;
   std::string GetEffectivePropertyTsPrecToolTip() const;
+  // ---- the data columns behind settings items (ostrelcmpdynsetcolinfo.cpp) ------------------------
+  // The settings items the column filter of filterBits passes (itemIDs), their
+  // visible positions (indexes), the side's data columns they name, and the
+  // first passing item's rows: 0, or -1 without a settings comparison, while
+  // its results are busy, or when the lists cannot be reserved.
+  int32_t GetSettingsColInfo(uint16_t filterBits, int side, std::vector<int64_t>& indexes,
+                             std::vector<uint64_t>& itemIDs, std::vector<int64_t>& dataColumns,
+                             SettingsRow*& firstRow, SettingsRow*& firstOtherRow, bool& firstOtherMissing,
+                             const PlaceHolderType*& firstPlaceHolder);
+  // The settings items that pass the column filter (passing) and those it
+  // leaves out (rejected); with the key filter alone, passing in key order.
+  // The limit is not used. 0.
+  int32_t FilterSettingsDataEx(std::vector<uint64_t>& passing, std::vector<uint64_t>& rejected,
+                               const tagCmpColFilterOption& opt, int64_t limit);
 
  private:
   // The side's row store column named by a settings row; -1 none.

@@ -32,6 +32,8 @@ class IOstrelCmpSettingsSubject {
   // subject has no workspace to ask.
   virtual uint16_t GetQuotedIdentifierCase(int /*side*/) const { return 0; }
   virtual bool AllowExcludeFromSelect() const { return true; }
+  // The side's result-set key was taken from a unique index, not the primary key.
+  virtual bool IsAKKeySeq(int /*side*/) const { return false; }
   // Applies the compare settings of a column pair the user just joined.
   virtual int32_t ApplyCpEdit(uint64_t /*itemID*/, int /*mode*/) { return 0; }
 

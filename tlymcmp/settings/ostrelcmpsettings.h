@@ -12,6 +12,7 @@
 #include "qvcom/catalog/qvsqlcolumns.h"
 #include "qvcom/runtime/qvlock.h"
 #include "tlymcom/vocab/valuedisplay.h"
+#include "tlymcmp/engine/cmpcolinfo.h"
 #include "tlymcmp/settings/cmpsettingssubject.h"
 #include "tlymcmp/settings/dostrelcmpsettings.h"
 
@@ -130,6 +131,16 @@ class COstrelCmpSettings : public COstrelCmpStat<TDOstrelCmpSettings> {
   int32_t SetTolerance(int side, RowT* row, bool flag, double value);
   static uint32_t CalcDefaultDisplayWidth(const RowT* row0, const RowT* row1);
   static uint32_t CalcDefaultDisplayWidthChar(uint64_t size);
+
+  // ---- the settings list's own columns (cmpsettingscolinfo.cpp) -----------------------------------
+  // The side's result-set key is an alternate key (its key column reads "AK").
+  bool IsAKKeySeq(int side) const { return m_pSubject && m_pSubject->IsAKKeySeq(side); }
+  // The settings columns the list shows, one entry per list column holding
+  // both sides; the two lists and counts are only emptied.
+  uint32_t GetColInfo(std::vector<tagColInfo>& infos, std::vector<uint64_t>& listed, std::vector<uint64_t>& filteredOut,
+                      uint32_t& count1, uint32_t& count2, const tagCmpColFilterOption& opt) const;
+  void AddDoColInfo(std::vector<tagDOColInfo>& list, const char* name, const char* label, int32_t align,
+                    int32_t image) const;
 
   // ---- edit commands -----------------------------------------------------------------------------
   static constexpr uint32_t WM_SETTINGS_COMMAND_END = 34279;

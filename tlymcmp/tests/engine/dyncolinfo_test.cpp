@@ -3,12 +3,16 @@
 // hidden, excluded and filtered pairs, labels, data columns and alignment,
 // and the tool tip lines.
 #include <cctype>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "tlymcmp/settings/ostrelcmpsettings.h"
 #include "tlymcmp/tests/engine/datacmp.h"
 
 using namespace datacmp;
 using F = tagCmpColFilterOption;
+using ColInfoSetRow = tagTDOstrelCmpSettingsBuf;
 
 namespace {
 
@@ -177,6 +181,123 @@ TEST_F(DynColInfoTest, APrecisionLineOnlyForACompareMatchedTimestampPair) {
   EXPECT_EQ(last("t").rfind("Precision", 0), 0u) << "compared unless said otherwise";
   SettingsRow(0, "t")->column_name_other_ind = SQL_NULL_DATA;
   EXPECT_EQ(last("t").find("Precision"), std::string::npos) << "not matched";
+}
+
+TEST_F(DynColInfoTest, SettingsItemsBehindAColumnFilter) {
+  struct Case {
+    const char* what;
+    uint16_t bits;
+    int side;
+    const char* items;
+    size_t dataCols;
+    const char* first;
+    bool firstOtherMissing;
+  };
+  // x is only on the left: no right data column, and the right side of its
+  // pair shows a place holder for a new column.
+  const Case cases[] = {
+      {"every pair, left", 0, 0, "k v n x t", 5, "k", false},
+      {"every pair, right", 0, 1, "k v n x t", 4, "k", false},
+      {"differing pairs", F::Dif, 1, "v", 1, "v", false},
+      {"new on the left", F::New0, 0, "x", 1, "x", true},
+  };
+  for (const Case& c : cases) {
+    std::vector<int64_t> indexes{9}, dataCols{9};
+    std::vector<uint64_t> ids{9};
+    ColInfoSetRow* first = nullptr;
+    ColInfoSetRow* firstOther = nullptr;
+    bool missing = true;
+    const PlaceHolderType* holder = nullptr;
+    ASSERT_EQ(m_cmp->GetSettingsColInfo(c.bits, c.side, indexes, ids, dataCols, first, firstOther, missing, holder), 0)
+        << c.what;
+    std::string names;
+    for (uint64_t id : ids) {
+      const auto* r = m_settings->GetRowFromItemID(0, id);
+      names += (names.empty() ? "" : " ") + std::string(r ? r->column_name : "?");
+    }
+    EXPECT_EQ(names, c.items) << c.what;
+    ASSERT_EQ(indexes.size(), ids.size()) << c.what;
+    for (size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(indexes[i], m_settings->GetItemFromItemID(ids[i])) << c.what;
+    ASSERT_EQ(dataCols.size(), c.dataCols) << c.what;
+    EXPECT_EQ(dataCols.front(), Col(c.side, c.first)) << c.what;
+    ASSERT_NE(first, nullptr) << c.what;
+    EXPECT_STREQ(first->column_name, c.first) << c.what;
+    EXPECT_EQ(firstOther == nullptr, c.firstOtherMissing) << c.what;
+    EXPECT_EQ(missing, c.firstOtherMissing) << c.what;
+    EXPECT_EQ(holder, &PlaceHolderType::None) << c.what;
+  }
+  // Nothing passes: the first-item outputs stay empty.
+  std::vector<int64_t> indexes, dataCols;
+  std::vector<uint64_t> ids;
+  ColInfoSetRow* first = SettingsRow(0, "k");
+  ColInfoSetRow* firstOther = first;
+  bool missing = true;
+  const PlaceHolderType* holder = &PlaceHolderType::ForNew;
+  ASSERT_EQ(m_cmp->GetSettingsColInfo(F::New1, 0, indexes, ids, dataCols, first, firstOther, missing, holder), 0);
+  EXPECT_TRUE(ids.empty() && indexes.empty() && dataCols.empty());
+  EXPECT_EQ(first, nullptr);
+  EXPECT_EQ(firstOther, nullptr);
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(holder, &PlaceHolderType::None);
+}
+
+TEST_F(DynColInfoTest, SettingsItemsNeedTheSettingsResultsFree) {
+  std::vector<int64_t> indexes, dataCols;
+  std::vector<uint64_t> ids;
+  ColInfoSetRow* first = nullptr;
+  ColInfoSetRow* firstOther = nullptr;
+  bool missing = false;
+  const PlaceHolderType* holder = nullptr;
+  // Another thread holds the settings results: the answer does not wait.
+  std::mutex m;
+  std::condition_variable cv;
+  bool held = false, release = false;
+  std::thread holderThread([&] {
+    std::lock_guard results(m_settings->GetResultsLock());
+    std::unique_lock l(m);
+    held = true;
+    cv.notify_all();
+    cv.wait(l, [&] { return release; });
+  });
+  {
+    std::unique_lock l(m);
+    cv.wait(l, [&] { return held; });
+  }
+  EXPECT_EQ(m_cmp->GetSettingsColInfo(0, 0, indexes, ids, dataCols, first, firstOther, missing, holder), -1);
+  EXPECT_TRUE(ids.empty());
+  EXPECT_EQ(holder, &PlaceHolderType::None);
+  {
+    std::lock_guard l(m);
+    release = true;
+  }
+  cv.notify_all();
+  holderThread.join();
+  EXPECT_EQ(m_cmp->GetSettingsColInfo(0, 0, indexes, ids, dataCols, first, firstOther, missing, holder), 0);
+  EXPECT_EQ(ids.size(), 5u);
+  m_cmp->SetSettingsCmp(nullptr);
+  EXPECT_EQ(m_cmp->GetSettingsColInfo(0, 0, indexes, ids, dataCols, first, firstOther, missing, holder), -1);
+  EXPECT_TRUE(ids.empty() && indexes.empty() && dataCols.empty());
+  EXPECT_EQ(first, nullptr);
+}
+
+TEST_F(DynColInfoTest, TheKeyFilterAloneListsPairsInKeyOrder) {
+  // t then k by the settings' key positions, against list order k .. t.
+  SettingsRow(0, "k")->key_seq = 2, SettingsRow(0, "k")->key_seq_ind = 2;
+  SettingsRow(0, "t")->key_seq = 1, SettingsRow(0, "t")->key_seq_ind = 2;
+  std::vector<uint64_t> passing{9}, rejected{9};
+  ASSERT_EQ(m_cmp->FilterSettingsDataEx(passing, rejected, F(F::Same), -1), 0);
+  ASSERT_EQ(passing.size(), 3u) << "k n t have no differences";
+  EXPECT_EQ(passing.front(), Item("k"));
+  EXPECT_EQ(passing.back(), Item("t"));
+  EXPECT_EQ(rejected, (std::vector<uint64_t>{Item("v"), Item("x")})) << "v differs, x is unmatched";
+  // Both pairs pass the key filter once the data comparison keys on them.
+  m_cmp->SetSettingsCmp(nullptr);
+  Row(0, "t").key_seq = 2, Row(0, "t").key_seq_ind = 2;
+  Row(1, "t").key_seq = 2, Row(1, "t").key_seq_ind = 2;
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  m_cmp->SetSettingsCmp(m_settings.get());
+  ASSERT_EQ(m_cmp->FilterSettingsDataEx(passing, rejected, F(F::Key), -1), 0);
+  EXPECT_EQ(passing, (std::vector<uint64_t>{Item("t"), Item("k")}));
 }
 
 }  // namespace

@@ -240,6 +240,25 @@ TEST_P(ColSettingsEditTest, MatchAllPairsTwoAndTwoInListOrder) {
   EXPECT_EQ(ids.size(), 2u) << "the two pairs whose names differ";
 }
 
+TEST_P(ColSettingsEditTest, MatchAllNeedsEqualCountsAndEndsWhenAJoinFails) {
+  Data("create table l (id integer, a integer, b integer, c integer)");
+  Data("create table r (id integer, x integer, y integer)");
+  CS& c = Bind("select id, a, b, c from l", "select id, x, y from r");
+  const std::string before = Pairs(c);
+  m_subject.m_nApply = 1;
+  EXPECT_EQ(c.OnCpMatchToAll(0), -1) << "three left-only columns against two";
+  EXPECT_EQ(Pairs(c), before);
+  // Two and two, but every join is refused: the same join is not tried for ever.
+  Data("create table l2 (id integer, a integer, b integer)");
+  CS& c2 = Bind("select id, a, b from l2", "select id, x, y from r");
+  const std::string before2 = Pairs(c2);
+  m_subject.m_bCpEditOff = true;
+  EXPECT_EQ(c2.OnCpMatchToAll(0), -1);
+  EXPECT_EQ(Pairs(c2), before2);
+  EXPECT_EQ(m_subject.m_nCpLocks, 0) << "the lock is given back";
+  EXPECT_TRUE(m_subject.m_applied.empty());
+}
+
 TEST_P(ColSettingsEditTest, UniqueDifferenceCountingAndParseType) {
   CS& c = BindPairs();
   uint32_t flags = 0;

@@ -63,6 +63,7 @@ class SubjectDouble : public IOstrelCmpSettingsSubject {
     return m_tr[side & 1] ? m_tr[side & 1]->GetSQLIndentifierCase(true) : 0;
   }
   const DBMSTYPE* GetDBMSType(int side) const override { return m_tr[side & 1] ? m_tr[side & 1]->GetDBMSTypePtr() : nullptr; }
+  bool IsAKKeySeq(int side) const override { return m_bAK[side & 1]; }
 
   // What the edit commands ask of the data comparison, as they ask it.
   int32_t ApplyCpEdit(uint64_t itemID, int mode) override {
@@ -84,6 +85,7 @@ class SubjectDouble : public IOstrelCmpSettingsSubject {
   }
   void ReleaseCpEditLock() override { --m_nCpLocks; }
   bool LockForUpEdit(int) override { return !m_bCpBusy; }
+  bool AllowCpEdit() const override { return !m_bCpEditOff; }
   void NotifyCmpWindow(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
     m_posted.emplace_back(message, wParam, lParam);
   }
@@ -105,6 +107,7 @@ class SubjectDouble : public IOstrelCmpSettingsSubject {
   int32_t m_nApply = 0;
   int32_t m_nApplyCount = 0;
   bool m_bCpBusy = false;  // a comparison holds the compare-settings lock
+  bool m_bCpEditOff = false;  // the data comparison refuses compare-settings edits
   int m_nCpLocks = 0;
   CQVTr* m_tr[2] = {nullptr, nullptr};
   const SYNCID* m_pKind = &SYNCID::CMPTABLE_DATA;
@@ -112,6 +115,7 @@ class SubjectDouble : public IOstrelCmpSettingsSubject {
   int32_t m_rs[2] = {1, 2};
   int m_case[2] = {-1, -1};  // -1: the connection's own answer
   bool m_bRefresh = false;
+  bool m_bAK[2] = {false, false};  // the side's key is an alternate key
   std::set<std::string> m_ignore[2], m_hide[2];
 };
 
