@@ -4,9 +4,29 @@
 
 #include "qvcom/report/qvmsg.h"
 
+struct IQVNotifyHolder::tagThreadExitNotifyParam {
+  plt::EventPtr m_hWatched;
+  plt::Thread* m_pWatched = nullptr;
+  plt::EventPtr m_hSync;
+  // Null once the holder is gone; held while the monitor uses the holder.
+  IQVNotifyHolder* m_pHolder = nullptr;
+  std::mutex m_lockHolder;
+};
+
 IQVNotifyHolder::IQVNotifyHolder() : m_hNoWindow(std::make_shared<plt::Event>(true, true)) {}
 
 IQVNotifyHolder::~IQVNotifyHolder() {
+  // Monitors of watched threads outlive us: detach each from this holder,
+  // waiting for one that is delivering right now.
+  std::vector<std::shared_ptr<tagThreadExitNotifyParam>> params;
+  {
+    std::lock_guard g(m_lockMonitors);
+    for (auto& [watched, entry] : m_mapMonitors) params.push_back(entry.m_pParam);
+  }
+  for (auto& p : params) {
+    std::lock_guard g(p->m_lockHolder);
+    p->m_pHolder = nullptr;
+  }
   ClearNotifyWindow();
   std::lock_guard g(m_lockEvents);
   m_setWaitEvents.clear();
@@ -195,12 +215,6 @@ void IQVNotifyHolder::ReleaseEventWait2(uintptr_t wParam, intptr_t lParam) {
 
 // ---- notification when a thread ends ---------------------------------------------
 
-struct IQVNotifyHolder::tagThreadExitNotifyParam {
-  plt::EventPtr m_hWatched;
-  plt::Thread* m_pWatched;
-  plt::EventPtr m_hSync;
-  IQVNotifyHolder* m_pHolder;
-};
 
 void IQVNotifyHolder::Deliver(const tagNotify& n) {
   std::unique_lock g(m_lockWindow);
@@ -229,8 +243,11 @@ void IQVNotifyHolder::NotifyParentWindowOnThreadExit(uint32_t message, uintptr_t
     it->second.m_queue.push_back(n);
     return;
   }
-  auto param = std::make_shared<tagThreadExitNotifyParam>(
-      tagThreadExitNotifyParam{watched->GetHandle(), watched, std::make_shared<plt::Event>(true, false), this});
+  auto param = std::make_shared<tagThreadExitNotifyParam>();
+  param->m_hWatched = watched->GetHandle();
+  param->m_pWatched = watched;
+  param->m_hSync = std::make_shared<plt::Event>(true, false);
+  param->m_pHolder = this;
   // The monitor takes its own reference to the parameter, so nothing of the
   // caller's stack is used once it runs.
   struct Owned : plt::Thread {
@@ -248,29 +265,38 @@ void IQVNotifyHolder::NotifyParentWindowOnThreadExit(uint32_t message, uintptr_t
                                  "NotifyParentWindowOnThreadExit", 0);
     return;
   }
-  m_mapMonitors[watched] = tagMonitor{owned, {n}};
+  m_mapMonitors[watched] = tagMonitor{owned, {n}, param};
   owned->Resume();
   param->m_hSync->Wait();
 }
 
 uint32_t IQVNotifyHolder::NotifyParentWindowOnThreadExitProc(void* param) {
   auto* p = static_cast<tagThreadExitNotifyParam*>(param);
-  p->m_pHolder->WaitForThreadExitForNotify(*p);
+  p->m_hSync->Set();
+  if (p->m_hWatched) p->m_hWatched->Wait();
+  std::lock_guard g(p->m_lockHolder);
+  if (p->m_pHolder) p->m_pHolder->WaitForThreadExitForNotify(*p);
   return 0;
 }
 
 void IQVNotifyHolder::WaitForThreadExitForNotify(tagThreadExitNotifyParam& param) {
-  param.m_hSync->Set();
-  if (param.m_hWatched) param.m_hWatched->Wait();
-  std::deque<tagNotify> queue;
-  {
-    std::lock_guard g(m_lockMonitors);
-    auto it = m_mapMonitors.find(param.m_pWatched);
-    if (it == m_mapMonitors.end()) return;
-    queue.swap(it->second.m_queue);
-    m_mapMonitors.erase(it);
+  // The entry stays while its notifications are delivered, so the holder's
+  // destructor finds this monitor and waits for it; notifications queued
+  // meanwhile are delivered too.
+  for (;;) {
+    std::deque<tagNotify> queue;
+    {
+      std::lock_guard g(m_lockMonitors);
+      auto it = m_mapMonitors.find(param.m_pWatched);
+      if (it == m_mapMonitors.end()) return;
+      if (it->second.m_queue.empty()) {
+        m_mapMonitors.erase(it);
+        return;
+      }
+      queue.swap(it->second.m_queue);
+    }
+    for (const auto& n : queue) Deliver(n);
   }
-  for (const auto& n : queue) Deliver(n);
 }
 
 void IQVNotifyHolder::StopThreadsWait() {

@@ -89,11 +89,12 @@ class IQVNotifyHolder {
     uintptr_t m_wParam;
     intptr_t m_lParam;
   };
+  struct tagThreadExitNotifyParam;
   struct tagMonitor {
     plt::Thread* m_pMonitor;
     std::deque<tagNotify> m_queue;
+    std::shared_ptr<tagThreadExitNotifyParam> m_pParam;
   };
-  struct tagThreadExitNotifyParam;
   static uint32_t NotifyParentWindowOnThreadExitProc(void* param);
   void WaitForThreadExitForNotify(tagThreadExitNotifyParam& param);
   void Deliver(const tagNotify& n);

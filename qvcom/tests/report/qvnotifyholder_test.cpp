@@ -236,3 +236,20 @@ TEST(NotifyHolder, StopThreadsWaitFromAWatchedWorkerSkipsItsOwnMonitor) {
   EXPECT_EQ(view.wParams.back(), 9u);
   plt::ReapThreads();
 }
+
+// A holder destroyed right after a watched worker ends must not be touched by
+// the monitor that wakes for that end (run many times: the two race).
+TEST(NotifyHolder, HolderDestroyedAsTheWatchedWorkerEndsIsNotUsedAfterwards) {
+  for (int i = 0; i < 200; ++i) {
+    auto* view = new View;
+    Worker w([view] {
+      view->NotifyParentWindowOnThreadExit(kOneWay, 7, 0);
+      return 0u;
+    });
+    ASSERT_TRUE(w.Start());
+    ASSERT_EQ(w.GetHandle()->Wait(5000), 0u);
+    delete view;
+  }
+  plt::ProcessMessageQueue();
+  plt::ReapThreads();
+}
