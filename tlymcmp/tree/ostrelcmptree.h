@@ -32,6 +32,7 @@ class ITEMTASK;
 class GETTEXT;
 class SUBTASK_TYPE;
 class SYNCDATAOP;
+struct tagSyncFolderData;
 
 class COstrelCmpTree : public COstrelBase {
  public:
@@ -320,6 +321,22 @@ class COstrelCmpTree : public COstrelBase {
   void WaitTaskThread();
   // The lock that makes starting a task exclusive.
   CQVLock& GetTaskStartLock() { return m_lockTaskStart; }
+
+  // ---- synchronize task (ostrelcmptreesync.cpp)
+  static constexpr uint32_t WM_SYNC_BEGIN = 34210;  // acknowledged; wParam the target side
+  static constexpr uint32_t WM_SYNC_END = 34211;    // wParam the task's result, lParam the target side
+  // Brings the target side of the eligible items in line, in foreign-key
+  // order, on the task thread: 0 started, 1 a task or the initialisation
+  // runs (handed out), RC_STOPPED another start holds the start lock, -1
+  // failure or nothing to do. `rows` are row-index lists by items-kind id.
+  // Flag 1 (OSTREL_SYNC_SCHEDULED) marks a scheduled run.
+  int32_t Synchronize(const tagSyncFolderData& data, const std::array<std::vector<int32_t>, 3>& rows,
+                      CQVThread** thread, uint32_t flags);
+  // The scheduler's forms: every item of the tree.
+  int32_t Synchronize(const tagSyncFolderData& data, CQVThread** thread, uint32_t flags);
+  int32_t Synchronize(const tagSyncFolderData& data, CQVThread*& thread, uint32_t flags) {
+    return Synchronize(data, &thread, flags);
+  }
 
   // ---- task hooks: the tasks of the tree fill these
   bool IsCompareActive() const;
