@@ -19,6 +19,7 @@
 
 #include "qvcom/runtime/qvlock.h"
 #include "tlymcmp/tree/cmptreefilter.h"
+#include "tlymcmp/tree/cmptreegssdata.h"
 #include "tlymcmp/tree/cmptreelock.h"
 #include "tlymcmp/tree/cmptreeowner.h"
 #include "tlymcmp/tree/dostrelcmptree.h"
@@ -320,6 +321,20 @@ class COstrelCmpTree : public COstrelBase {
   void WaitTaskThread();
   // The lock that makes starting a task exclusive.
   CQVLock& GetTaskStartLock() { return m_lockTaskStart; }
+
+  // ---- generate-sync-script task (ostrelcmptreegss.cpp)
+  static constexpr uint32_t WM_GENSYNC_BEGIN = 34208;  // sent and waited for; wParam the side
+  static constexpr uint32_t WM_GENSYNC_END = 34209;    // wParam the result, lParam the side
+  // Starts the task over the items at the positions of the option's items
+  // kind (All with an empty list: every eligible item): 0 started, 1 a task
+  // or the initialisation runs (handed out), RC_STOPPED another start holds
+  // the start lock, -1 nothing eligible, options not loadable or no thread.
+  // Flag 1 prepares the tree for a scheduled task and loads the stored options.
+  int32_t GenerateSyncScript(const tagGenFolderSyncScriptData& data, const std::vector<int32_t> positions[3],
+                             CQVThread*& thread, uint32_t flags);
+  int32_t GenerateSyncScript(const tagGenFolderSyncScriptData& data, CQVThread*& thread, uint32_t flags);
+  int32_t GenerateSyncScript(const tagGenFolderSyncScriptData& data, CQVThread** thread, uint32_t flags);
+  int32_t GenerateSyncScript(const tagGenFolderSyncScriptData& data, const std::vector<int32_t> positions[3]);
 
   // ---- task hooks: the tasks of the tree fill these
   bool IsCompareActive() const;

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "tlymcmp/tree/cmptreegssdata.h"
+
 class CQVMultiLog;
 class CQVThread;
 class NODE;
@@ -24,13 +26,6 @@ constexpr int32_t OSTREL_TASK_BUSY = 1;
 constexpr int32_t OSTREL_TASK_STARTED_ANYWAY = static_cast<int32_t>(0x80000000u);
 
 // Generate-sync-script and synchronize of a folder as a scheduled task.
-struct tagGenFolderSyncScriptData {
-  int32_t m_nRunOid = -1;
-  int32_t m_nIndex = -1;  // the side the script is for
-  uint32_t m_nSideFlags[2] = {0, 0};
-  bool m_bScheduledRun = true;
-  bool m_bScheduledRunLog = true;
-};
 struct tagSyncFolderData {
   int32_t m_nRunOid = -1;
   int32_t m_nIndex = -1;
