@@ -29,6 +29,7 @@
 #include "tlymrdo/tables/ostrelcmptreeattr.h"
 
 class COstrelDsRepository;
+class IOstrelFKSource;
 class ITEMTASK;
 class GETTEXT;
 class SUBTASK_TYPE;
@@ -335,6 +336,13 @@ class COstrelCmpTree : public COstrelBase {
   int32_t GenerateSyncScript(const tagGenFolderSyncScriptData& data, CQVThread*& thread, uint32_t flags);
   int32_t GenerateSyncScript(const tagGenFolderSyncScriptData& data, CQVThread** thread, uint32_t flags);
   int32_t GenerateSyncScript(const tagGenFolderSyncScriptData& data, const std::vector<int32_t> positions[3]);
+  // The task on the task thread (takes over one use of each node): 0,
+  // RC_STOPPED when canceled, -1 on failure.
+  int32_t GenerateSyncScriptThread(const tagGenFolderSyncScriptData& data, std::vector<NODE*> nodes, uint32_t flags);
+  // Where the task fetches the target's foreign keys; by default the side's
+  // connection pool of the workspace facade.
+  using FKSourceFactory = std::function<std::unique_ptr<IOstrelFKSource>(int side)>;
+  void SetFKSourceFactory(FKSourceFactory factory) { m_fnFKSource = std::move(factory); }
 
   // ---- task hooks: the tasks of the tree fill these
   bool IsCompareActive() const;
@@ -414,6 +422,19 @@ class COstrelCmpTree : public COstrelBase {
   int64_t m_nTaskStartTick = -1;
   int64_t m_nTaskStopTick = -1;
   static uint32_t StartTaskProc(void* param);
+  // The row's comparison, made through the node's kind when it has none.
+  COstrelBase* AcquireRowCmp(int64_t rowID, tagBUF* row, NODE* node);
+  // Registers an item's comparison thread, resumes it, lets go of the item
+  // lock (`releaseItem`) and waits for the thread's end.
+  void RunItemThread(CQVThread* thread, int64_t rowID, tagBUF* row, const SYNCDATAOP& op, int side,
+                     plt::Event& interlock, const std::function<void()>& releaseItem);
+  struct tagGssRun;
+  static uint32_t GenerateSyncScriptProc(void* param);
+  static uint32_t GenerateSyncScriptHelperProc(void* param);
+  int32_t GenerateSyncScriptHelper(tagGssRun& run);
+  // Writes one item's work files through its comparison: the item's result.
+  void GenerateSyncScriptItem(tagGssRun& run, int64_t rowID, NODE* node);
+  FKSourceFactory m_fnFKSource;
   static uint32_t StartTaskHelperProc(void* param);
   // The items view's filter and sort.
   std::vector<tagSortBy> m_vSort;
