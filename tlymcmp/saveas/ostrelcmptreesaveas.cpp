@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 
+#include "qvcom/base/qvutf.h"
 #include "qvcom/runtime/qvthread.h"
 #include "qvcom/values/qvgettext.h"
 #include "tlymcmp/saveas/saveashtmlimages.h"
@@ -146,12 +147,42 @@ void RegisterImages(const ImageInfo& image) {
   if (image.hasExtra()) RegisterSaveAsHTMLItemImage(image.getImageIDExtra());
 }
 
+constexpr const char* kTreeHtmlCaption = "Save As HTML";
+
+// A name as UTF-8 the saved files can carry: each byte that starts no
+// well-formed character becomes U+FFFD, as on the HTML pages.
+std::string ValidUtf8(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t at = 0; at < text.size();) {
+    const size_t n = qvutf::ValidUtf8SeqLen(text.data() + at, text.size() - at);
+    if (n) {
+      out.append(text, at, n);
+      at += n;
+    } else {
+      out += "\xEF\xBF\xBD";
+      ++at;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 COstrelCmpTreeSaveAs::COstrelCmpTreeSaveAs(COstrelCmpTree& tree, CQVLog* log)
     : COstrelTreeSaveAs(static_cast<IOstrelSaveAsTree&>(*this)), m_cmpTree(tree), m_pLog(log) {}
 
 COstrelCmpTreeSaveAs::~COstrelCmpTreeSaveAs() { StopSaveAsWait(true); }
+
+void COstrelCmpTreeSaveAs::OnSaveAsThreadBegin(uint32_t side) {
+  IOstrelSaveAs::OnSaveAsThreadBegin(side);
+  m_cmpTree.NotifyParentWindow(WM_SAVEAS_BEGIN, side, 0);
+}
+
+void COstrelCmpTreeSaveAs::OnSaveAsThreadEnd(int32_t result, uint32_t side) {
+  if (CQVThread* thread = CQVThread::GetWorkerThread()) thread->SetStopTick();
+  m_cmpTree.NotifyParentWindow(WM_SAVEAS_END, side, result);
+}
 
 std::vector<uint64_t> COstrelCmpTreeSaveAs::GetViewItems() {
   std::vector<uint64_t> out;
@@ -183,7 +214,7 @@ void COstrelCmpTreeSaveAs::SetSaveAsHTMLDataSource(int side, std::string name, s
 bool COstrelCmpTreeSaveAs::GetTreeItemText(uint64_t item, uint32_t column, std::string& text) {
   COstrelCmpTree::tagSaveAsCell cell;
   if (!m_cmpTree.GetSaveAsCell(int64_t(item), int32_t(column), cell) || cell.ind == -1) return false;
-  text = cell.counter ? std::to_string(cell.value) : cell.text;
+  text = cell.counter ? std::to_string(cell.value) : ValidUtf8(cell.text);
   return true;
 }
 
@@ -451,8 +482,10 @@ int32_t COstrelCmpTreeSaveAs::SaveAsHTMLDetailPage(std::ostream& os, tagSaveAsHT
     for (size_t c = 0; c < cols.size(); ++c) {
       const bool have = m_cmpTree.GetSaveAsCell(rowID, storeCol[c], cell);
       const tagPenAttr pen = have ? CellPen(extra[c].pen, cell, p.m_colors) : tagPenAttr();
-      gt.Clear();
-      m_cmpTree.GetDisplayTextFromRowID(rowID, storeCol[c], gt);
+      // Whole, however long the name: the page is not the place to cut it.
+      uint64_t cut = 0;
+      RenderWhole([&](GETTEXT& g) { return m_cmpTree.GetDisplayTextFromRowID(rowID, storeCol[c], g); }, gt, cut,
+                  kTreeHtmlCaption, cols[c].label);
       os << "<td class=\"";
       p.WriteColorClassName(os, pen.m_clrText, false) << " ";
       p.WriteColorClassName(os, pen.m_clrBk2, true);

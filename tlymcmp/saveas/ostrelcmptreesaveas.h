@@ -20,6 +20,11 @@ class CQVTr;
 
 class COstrelCmpTreeSaveAs : public IOstrelSaveAsTree, public COstrelTreeSaveAs {
  public:
+  // Told to the tree's window when a save-as thread begins and ends (the end
+  // carries the result in lParam); wParam is the side.
+  static constexpr uint32_t WM_SAVEAS_BEGIN = 34188;
+  static constexpr uint32_t WM_SAVEAS_END = 34189;
+
   explicit COstrelCmpTreeSaveAs(COstrelCmpTree& tree, CQVLog* log = nullptr);
   ~COstrelCmpTreeSaveAs() override;
 
@@ -31,6 +36,9 @@ class COstrelCmpTreeSaveAs : public IOstrelSaveAsTree, public COstrelTreeSaveAs 
   // The data-source entry of a side the report shows (all texts are escaped
   // when written) and the side's connection for the driver facts, or none.
   void SetSaveAsHTMLDataSource(int side, std::string name, std::string login, std::string dsn, const CQVTr* tr);
+
+  void OnSaveAsThreadBegin(uint32_t side) override;
+  void OnSaveAsThreadEnd(int32_t result, uint32_t side) override;
 
   // ---- the tree as the writers see it ----
   bool GetTreeItemText(uint64_t item, uint32_t column, std::string& text) override;

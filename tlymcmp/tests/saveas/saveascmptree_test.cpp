@@ -340,3 +340,102 @@ INSTANTIATE_TEST_SUITE_P(Servers, SaveAsCmpTreeTest, ::testing::Values(tlytest::
                          tlytest::ServerParamName);
 
 }  // namespace
+
+namespace {
+
+TEST_P(SaveAsCmpTreeTest, ASaveAsThreadTellsTheTreesWindowWhenItBeginsAndEnds) {
+  BindAndAdmit();
+  COstrelCmpTreeSaveAs owner(*m_tree, &m_log);
+  tagSaveAsHTML p(Index());
+  ASSERT_EQ(owner.SaveAsHTMLThread(Index(), p), 0);
+  owner.StopSaveAsWait(false);
+  const std::string csv = m_dir.File("items.csv");
+  ASSERT_EQ(owner.IOstrelSaveAsText::SaveAsTextThread(csv, SAVEAS_TEXT(owner.GetViewItems(), owner.GetViewColumns(), SAVEAS_FORMAT::CSV)),
+            0);
+  owner.StopSaveAsWait(false);
+  std::vector<std::pair<uint32_t, intptr_t>> told;
+  for (int i = 0; i < 2000 && told.size() < 4; ++i) {
+    told.clear();
+    for (const auto& g : m_ack.All())
+      if (g.message == COstrelCmpTreeSaveAs::WM_SAVEAS_BEGIN || g.message == COstrelCmpTreeSaveAs::WM_SAVEAS_END)
+        told.emplace_back(g.message, g.lParam);
+    if (told.size() < 4) plt::MsgWaitAny({}, 5, 0, 0);
+  }
+  using W = COstrelCmpTreeSaveAs;
+  EXPECT_EQ(told, (std::vector<std::pair<uint32_t, intptr_t>>{
+                      {W::WM_SAVEAS_BEGIN, 0}, {W::WM_SAVEAS_END, 0}, {W::WM_SAVEAS_BEGIN, 0}, {W::WM_SAVEAS_END, 0}}));
+  EXPECT_TRUE(std::filesystem::exists(Index()));
+  EXPECT_EQ(ParseHtml(Page(1)).errors, std::vector<std::string>{});
+  std::stringstream rows(ReadFileBytes(csv));
+  size_t lines = 0;
+  for (std::string line; std::getline(rows, line);) lines += !line.empty();
+  EXPECT_EQ(lines, 10u);
+}
+
+}  // namespace
+
+namespace {
+
+// Names from the workspace never become markup: every page still parses,
+// holds no element the report did not write itself, and shows each name as
+// its text (malformed UTF-8 as U+FFFD); CSV and JSON give the names back.
+TEST_P(SaveAsCmpTreeTest, HostileItemNamesStayText) {
+  struct NameCase {
+    std::string name;
+    std::string shown;
+  };
+  const std::string huge(40000, 'n');
+  const NameCase cases[] = {
+      {"<img src=x onerror=alert(1)>", "<img src=x onerror=alert(1)>"},
+      {"</td></tr></table><p>", "</td></tr></table><p>"},
+      {"a&amp;b", "a&amp;b"},
+      {"\"quoted\"", "\"quoted\""},
+      {"'single'; drop table t; --", "'single'; drop table t; --"},
+      {"bad\xFF\xFEutf8", "bad\xEF\xBF\xBD\xEF\xBF\xBDutf8"},
+      {"<!-- comment -->", "<!-- comment -->"},
+      {huge + "<b>", huge + "<b>"},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) m_items[i]->SetNodeName(cases[i].name);
+  BindAndAdmit();
+  ASSERT_EQ(SaveHtml(20), 0) << AllMessagesText();
+  for (const std::string& f : {Index(), m_dir.File("report.1.html")}) {
+    const HtmlPage page = ParseHtml(ReadFileBytes(f));
+    ASSERT_TRUE(page.ok()) << f << ": " << (page.errors.empty() ? "" : page.errors[0]);
+    std::set<std::string> tags;
+    for (const HtmlElement& e : page.elements) tags.insert(e.name);
+    // The index page has its own paragraph; the detail page none.
+    for (const char* foreign : {"b", "a", "p"}) {
+      if (f != Index() || std::string(foreign) != "p") {
+        EXPECT_EQ(tags.count(foreign), 0u) << f << " " << foreign;
+      }
+    }
+    for (const HtmlElement* img : page.Named("img")) EXPECT_EQ(img->attrs.at("src").rfind("image/", 0), 0u);
+  }
+  std::vector<std::string> names = Names(ParseHtml(Page(1)));
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> want;
+  for (size_t i = 0; i < std::size(cases); ++i) want.push_back(cases[i].shown);
+  for (size_t i = std::size(cases); i < m_items.size(); ++i) want.push_back(m_items[i]->GetNodeName());
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(names, want);
+
+  // The same names through CSV and JSON, as the view holds them.
+  COstrelCmpTreeSaveAs owner(*m_tree);
+  const uint32_t nameCol = uint32_t(m_tree->GetDo().GetColNumName());
+  Rows rows;
+  std::string json = "[";
+  for (uint64_t item : owner.GetViewItems()) {
+    std::string name;
+    ASSERT_TRUE(owner.GetTreeItemText(item, nameCol, name));
+    rows.push_back({name});
+    json += (json.size() > 1 ? "," : "") + std::string("{\"Name\":") + JsonString(name) + "}";
+  }
+  json += "]";
+  const std::string csv = m_dir.File("names.csv"), jf = m_dir.File("names.json");
+  ASSERT_EQ(owner.IOstrelSaveAsText::SaveAsText(csv, SAVEAS_TEXT(owner.GetViewItems(), {nameCol}, SAVEAS_FORMAT::CSV)), 0);
+  EXPECT_EQ(CheckCsv(csv, "utf-8", rows), "OK");
+  ASSERT_EQ(owner.IOstrelSaveAsJSON::SaveAsText(jf, SAVEAS_JSON(owner.GetViewItems(), {nameCol})), 0);
+  EXPECT_EQ(CheckJson(jf, "utf-8", json), "OK");
+}
+
+}  // namespace
