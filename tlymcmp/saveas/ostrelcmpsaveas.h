@@ -4,10 +4,12 @@
 // column's compare or update settings when the options ask for them.
 #pragma once
 
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "qvcom/runtime/qvthread.h"
+#include "tlymcmp/engine/dostrelcmpdyn.h"
 #include "tlymcmp/engine/ostrelcmp.h"
 #include "tlymcmp/saveas/iostrelsaveasjson.h"
 #include "tlymcmp/saveas/iostrelsaveastext.h"
@@ -134,8 +136,16 @@ class COstrelCmpSaveAs : public IOstrelSaveAsText,
     m_cmp.GetKeyStringFromID(static_cast<int>(side), item, name, "_");
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
+  // "txt", none for binary data, or the extension the column's settings
+  // row names (blank is none).
   void SaveItemDataGetFileDfltExt(uint32_t side, uint32_t column, std::string& ext) override {
     ext = IsForceBinary(side, column) ? "" : "txt";
+    const auto* d = dynamic_cast<const CDOstrelCmpDyn*>(m_cmp.GetDo(static_cast<int>(side)));
+    const CDOstrelCmpDyn::SettingsRow* row = d ? d->GetSettingsRow(column) : nullptr;
+    if (!row || row->ext_ind == SQL_NULL_DATA) return;
+    std::string own(row->ext, ::strnlen(row->ext, sizeof row->ext));
+    own.erase(own.find_last_not_of(' ') + 1);
+    if (!own.empty()) ext = own;
   }
   const tagBoundColAttr* SaveItemDataGetResultSetBCA(uint32_t side, uint32_t column) override {
     const DoT* d = m_cmp.GetDo(static_cast<int>(side));

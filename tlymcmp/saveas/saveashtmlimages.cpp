@@ -87,3 +87,15 @@ void RegisterSaveAsHTMLDbmsImage(uint32_t imageId) {
     return top ? kDrumTop : side || bottom ? kDrum : kMask;
   });
 }
+
+void RegisterSaveAsHTMLItemImage(uint32_t imageId) {
+  if (imageId == 0xFFFFFFFFu) return;
+  RegisterSaveAsHTMLImages();
+  static std::mutex lock;
+  std::lock_guard<std::mutex> hold(lock);
+  RegisterIfMissing(imageId + 3, [](int x, int y) {
+    const bool inside = x >= 2 && x <= 13 && y >= 3 && y <= 12;
+    const bool line = x == 2 || x == 13 || y == 3 || y == 12 || y == 6 || x == 7;
+    return !inside ? kMask : line ? kDrum : Rgb{255, 255, 255};
+  });
+}

@@ -9,3 +9,6 @@
 void RegisterSaveAsHTMLImages();
 // The picture of a DBMS image id (as its image info names it).
 void RegisterSaveAsHTMLDbmsImage(uint32_t imageId);
+// A picture for an item or column image id the program carries no picture
+// for (a small grid), so that a report never names a missing file.
+void RegisterSaveAsHTMLItemImage(uint32_t imageId);

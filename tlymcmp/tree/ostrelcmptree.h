@@ -250,6 +250,26 @@ class COstrelCmpTree : public COstrelBase {
   COstrelCmpBase* GetCmpMain() const { return m_pOwner ? m_pOwner->GetCmpMain() : nullptr; }
   int32_t GetNodeNo() const;
 
+  // ---- cells for the save-as writers (ostrelcmptreecell.cpp)
+  // One cell of an item-store column as stored: a text, or a counter with
+  // its indicator (-1 when the item has no count), with the item's status
+  // and sameness for its colours.
+  struct tagSaveAsCell {
+    bool counter = false;
+    int64_t value = 0;
+    int64_t ind = -1;
+    std::string text;
+    const TASK_STATUS* status = nullptr;
+    bool same = false;
+  };
+  // The cell of the row and item-store column: false for a row that is gone
+  // or a column the store does not have.
+  bool GetSaveAsCell(int64_t rowID, int32_t column, tagSaveAsCell& out);
+  // Whether the item-store column holds counts.
+  bool IsSaveAsCounterColumn(int32_t column) const;
+  // Whether the items view has a sort list (its order is then the sort's).
+  bool HasSaveAsSort() const { return !m_vSort.empty(); }
+
   // ---- membership
   // Admits the nodes (each carrying one use, which this takes over): 0,
   // RC_STOPPED when stopped, 0xFFFFFFFF for an empty list.
