@@ -20,6 +20,10 @@
 #include "tlymcmp/settings/cmpsettingssubject.h"
 
 class IOstrelResultSet;
+class COstrelScriptAs;
+class IDENTITYCOL;
+class OBJECTTYPE;
+class SCRIPTAS_TYPE;
 class COstrelCmpSettings;
 class COstrelCmpInline;
 
@@ -127,6 +131,19 @@ class COstrelCmpDyn : public COstrelCmp<TDOstrelCmpDyn> {
   // A pre or post script of the side (script id from the side's result set).
   int32_t ExecuteScript(const SYNCITEM_SCRIPTTYPE& kind, int32_t scriptId, int side, uint32_t flags,
                         const SYNCDATAOP& op, int64_t errorLimit);
+  // A script-as engine for the side, scripting objects of `kind` as `as`;
+  // null when none is given (the engine lives with the application).
+  virtual std::unique_ptr<COstrelScriptAs> CreateScriptAs(int side, const OBJECTTYPE& kind, const SCRIPTAS_TYPE& as);
+  // Has the engine script the reseed of the side's identity column in the
+  // handling's script kind: 0 scripted, negative not.
+  virtual int32_t ScriptReseedIdentityColumn(COstrelScriptAs& engine, const IDENTITYCOL& handling, uint32_t options);
+  // Has the engine script the foreign keys around the compared tables: a
+  // data comparison has none of its own to script (-1).
+  virtual int32_t ScriptForeignKeysAs(COstrelScriptAs& engine, uint32_t options);
+  // Runs a script's text on a connection of the side under autocommit,
+  // to its end even when the worker is told to stop when noStop is set:
+  // the result of the run, -1 without a connection.
+  int32_t ExecuteScriptText(int side, const std::string& text, const char* what, bool noStop);
   // The script's name, separator code and text: 0, or -1 when there is none.
   virtual int32_t GetScriptInfo(int side, int32_t scriptId, std::string& name, std::string& sepCode,
                                 std::string& text) const;

@@ -11,7 +11,10 @@
 #include "qvcom/report/qvmsg.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcmp/engine/ostrelsyncexec.h"
+#include "tlymcom/vocab/objecttype.h"
+#include "tlymcom/vocab/scriptas.h"
 #include "tlymcom/vocab/workstatus.h"
+#include "tlymmn/dataobject/ostrelscriptas.h"
 #include "tlymmn/workspace/node.h"
 
 // What one side's save thread is given and hands back.
@@ -44,10 +47,24 @@ SYNC_EXEC_OPTIONS SaveExecOptions(const SYNCITEM_DATA& item) {
   o.m_nCommitInterval = item.m_nCommitInterval > 0 ? static_cast<uint64_t>(item.m_nCommitInterval) : 0;
   o.m_nErrorLimit = item.m_nErrorLimit >= 0 ? static_cast<uint64_t>(item.m_nErrorLimit) : ~uint64_t{0};
   o.m_bDirect = item.IsDirectSync();
+  o.m_bInline = item.IsInline();
+  // An item without a where-clause key setting addresses rows by the
+  // comparison key, as the comparison itself does.
+  if (item.m_pWclKey && !item.m_pWclKey->Is(UPD_WCL_KEY::NONE)) o.m_pWclKey = item.m_pWclKey;
+  o.m_pIdentityCol = item.m_pIdentityCol;
   return o;
 }
 
 bool SaveIsStopped(int32_t rc) { return rc > 0 && (rc & RETRIEVE::Stopped); }
+
+// Has the engine script `kind` and runs the text on the side.
+void SaveRunEngineScript(COstrelCmpDyn& cmp, COstrelScriptAs& engine, const SCRIPTAS_TYPE& kind, int side,
+                         const char* what, bool noStop) {
+  const int32_t rc = engine.ScriptAs(kind, COstrelSyncExec::ScriptAsOptions);
+  if (rc < 0 || SaveIsStopped(rc)) return;
+  const std::string text = engine.GetScriptText(kind);
+  if (!text.empty()) cmp.ExecuteScriptText(side, text, what, noStop);
+}
 
 }  // namespace
 
@@ -360,9 +377,18 @@ int32_t COstrelCmpDyn::SaveUpdatesEx(SYNCITEM_DATA* data[2]) {
   const int32_t pre = item.m_aScriptID[SYNCITEM_SCRIPTTYPE::Pre.GetID()];
   const int32_t post = item.m_aScriptID[SYNCITEM_SCRIPTTYPE::Post.GetID()];
   if (pre != -1) ExecuteScript(SYNCITEM_SCRIPTTYPE::Pre, pre, s, 0, item.GetOp(), -1);
-  // Foreign keys are scripted by object comparisons only: a data comparison
-  // just saves.
+  // Foreign keys are scripted around the save when the handling asks for
+  // scripts and the comparison can script them into the engine.
+  const FKCONSTRAINT& fk = item.m_pFKConstraint ? *item.m_pFKConstraint : FKCONSTRAINT::None;
+  std::unique_ptr<COstrelScriptAs> fkEngine;
+  if (fk.HasHandling()) {
+    fkEngine = CreateScriptAs(s, OBJECTTYPE::FK, SCRIPTAS_TYPE::XML);
+    if (fkEngine && ScriptForeignKeysAs(*fkEngine, COstrelSyncExec::ScriptAsOptions) != 0) fkEngine.reset();
+  }
+  if (fkEngine) SaveRunEngineScript(*this, *fkEngine, fk.GetScriptAsType(0), s, "foreign key script", false);
   int32_t rc = SaveUpdates(data, owner ? SAVE_BEGIN_ONLY : 0);
+  // Restoring the keys is not skipped by a stop.
+  if (fkEngine) SaveRunEngineScript(*this, *fkEngine, fk.GetScriptAsType(1), s, "foreign key script", true);
   if (post != -1) {
     if (SaveIsStopped(rc) && pre == -1 && rc != COstrelSyncExec::ErrorLimitExceeded)
       CQVMsg::Get().Log(LOGTYPE::STATUS,

@@ -9,6 +9,8 @@
 #include "qvcom/report/qvmsg.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcmp/facade/iostrelresultset.h"
+#include "tlymcom/vocab/scriptas.h"
+#include "tlymmn/dataobject/ostrelscriptas.h"
 #include "tlymmn/script/executesql.h"
 #include "tlymmn/workspace/ostrelfcd.h"
 #include "tlympt/qvsqltext.h"
@@ -131,6 +133,38 @@ int32_t COstrelCmpDyn::ExecuteScript(const SYNCITEM_SCRIPTTYPE& kind, int32_t sc
           : QVFormatMessage("%5!s! %1!s! '%2!s!' - %3!d! command(s) executed, %4!d! error(s)",
                             {label.c_str(), name.c_str(), ex.c_str(), er.c_str(), object.c_str()});
   CQVMsg::Get().Log(LOGTYPE::STATUS, line.c_str());
+  return rc;
+}
+
+std::unique_ptr<COstrelScriptAs> COstrelCmpDyn::CreateScriptAs(int, const OBJECTTYPE&, const SCRIPTAS_TYPE&) {
+  return nullptr;
+}
+
+int32_t COstrelCmpDyn::ScriptReseedIdentityColumn(COstrelScriptAs& engine, const IDENTITYCOL& handling,
+                                                  uint32_t options) {
+  return handling.HasScriptAsType() ? engine.ScriptAs(handling.GetScriptAsType(), options) : -1;
+}
+
+int32_t COstrelCmpDyn::ScriptForeignKeysAs(COstrelScriptAs&, uint32_t) { return -1; }
+
+int32_t COstrelCmpDyn::ExecuteScriptText(int side, const std::string& text, const char* what, bool noStop) {
+  COstrelFcd* fcd = GetFcd();
+  if (!fcd || text.empty()) return -1;
+  const unsigned long connFlags = noStop ? kWholeAutoCommitNoStop : kWholeAutoCommit;
+  CQVTr* tr = fcd->AcquireConnection(side, connFlags);
+  if (!tr) {
+    CQVMsg::Get().Log(LOGTYPE::ERR,
+                      QVFormatMessage("Failed to acquire connection to execute %1!s!", {what}).c_str());
+    return -1;
+  }
+  CQVThread* self = CQVThread::GetWorkerThread();
+  if (noStop && self) self->PushStopSignaledCheck(false);
+  int64_t executed = 0, errors = 0;
+  CQVSQLTextA stream(text.c_str(), text.size());
+  const int32_t rc = ExecuteSQLStream(stream, *tr, nullptr, what, executed, errors, -1,
+                                      EXECSQL::LogSQL | EXECSQL::ReportRows, nullptr, nullptr);
+  if (noStop && self) self->PopStopSignaledCheck();
+  fcd->ReleaseConnection(side, tr, connFlags);
   return rc;
 }
 

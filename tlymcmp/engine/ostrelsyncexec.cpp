@@ -3,14 +3,23 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
+#include <memory>
 
+#include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/dialect/qvdbobject.h"
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/odbc/qvtrdialect.h"
 #include "qvcom/report/qvmsg.h"
+#include "qvcom/values/qvodbcdatatype.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
+#include "tlymcom/vocab/objecttype.h"
+#include "tlymcom/vocab/scriptas.h"
+#include "tlymcom/vocab/syncvocab.h"
+#include "tlymmn/dataobject/ostrelscriptas.h"
 #include "tlymcom/pool/ostreldspoollist.h"
 #include "tlymmn/workspace/ostrelfcd.h"
 
@@ -54,9 +63,38 @@ struct COstrelSyncExec::Stmt {
   CQVSQLStmt m_stmt;
   const CDOstrelCmpDyn* m_pStore = nullptr;  // whose rows are copied in
   std::unique_ptr<std::max_align_t[]> m_pStaging;
+  // Updates addressed by the target's primary key read their where values
+  // from the target row, staged here.
+  std::unique_ptr<std::max_align_t[]> m_pStagingTarget;
   std::deque<NAMEDPARMATTR> m_parms;
+  // Initial values bound as text, and their lengths.
+  std::deque<std::string> m_texts;
+  std::deque<int64_t> m_textLens;
+  std::deque<std::string> m_names;  // parameter names of the statement's own
+  // Source values that pass through the update transforms: the parameter
+  // (reading the staged row) and its target column.
+  std::vector<std::pair<NAMEDPARMATTR*, uint32_t>> m_transform;
   char* Staging() { return reinterpret_cast<char*>(m_pStaging.get()); }
+  char* StagingTarget() { return reinterpret_cast<char*>(m_pStagingTarget.get()); }
 };
+
+namespace {
+
+std::unique_ptr<std::max_align_t[]> SyncNewStaging(uint64_t size) {
+  return std::unique_ptr<std::max_align_t[]>(new std::max_align_t[size / sizeof(std::max_align_t) + 1]());
+}
+
+// A copy of a column's parameter that reads the same place of another row image.
+NAMEDPARMATTR& SyncRebase(std::deque<NAMEDPARMATTR>& parms, const NAMEDPARMATTR& from, const char* name, char* bind,
+                          char* staging) {
+  NAMEDPARMATTR& p = parms.emplace_back(from, name);
+  p.m_pValue = staging + (static_cast<char*>(p.m_pValue) - bind);
+  p.m_pInd = reinterpret_cast<int64_t*>(staging + (reinterpret_cast<char*>(p.m_pInd) - bind));
+  p.m_pRowBase = staging;
+  return p;
+}
+
+}  // namespace
 
 COstrelSyncExec::COstrelSyncExec(COstrelCmpDyn& cmp, int targetSide, CQVTr* tr, const SYNC_EXEC_OPTIONS& options)
     : m_cmp(cmp), m_nSide(targetSide & 1), m_pTr(tr), m_opt(options) {
@@ -64,8 +102,6 @@ COstrelSyncExec::COstrelSyncExec(COstrelCmpDyn& cmp, int targetSide, CQVTr* tr, 
     if (COstrelFcd* fcd = m_cmp.GetFcd()) m_pTr = fcd->AcquireConnection(m_nSide, DSPOOL::Whole);
     m_bTaken = m_pTr != nullptr;
   }
-  for (const tagColPair& k : m_cmp.GetComparisonKey())
-    if (k.m_aCol[m_nSide] != tagColPair::None) m_vWhereCols.push_back(k.m_aCol[m_nSide]);
   CDOstrelCmpDyn* t = m_cmp.GetDoDyn(m_nSide);
   // The column checks ask the target's product what it can write.
   if (t && m_pTr && !t->GetTransObject()) {
@@ -84,13 +120,15 @@ COstrelSyncExec::~COstrelSyncExec() {
 }
 
 bool COstrelSyncExec::BuildWhereText(const CQVTr& tr, const std::vector<const char*>& names,
-                                     const std::vector<bool>& isNull, std::string& out) {
+                                     const std::vector<bool>& isNull, std::string& out,
+                                     const std::vector<const char*>* parms) {
   out.clear();
   std::string q = tr.GetIdentifierQuoteChar();
   if (!q.empty() && q[0] == ' ') q.clear();
   std::string text = "where ";
   for (size_t i = 0; i < names.size(); ++i) {
     const char* name = names[i] ? names[i] : "";
+    const char* parm = parms && i < parms->size() && (*parms)[i] ? (*parms)[i] : name;
     std::string col, marker;
     if (q.empty()) {
       // Without a quote only a name the product reads bare can be written.
@@ -100,13 +138,13 @@ bool COstrelSyncExec::BuildWhereText(const CQVTr& tr, const std::vector<const ch
         return false;
       }
       col = name;
-      marker = std::string(":") + name;
+      marker = std::string(":") + parm;
     } else {
       qvdialect::QuoteIdentifier(col, name, q);
       if (col.empty()) return false;
       marker = ":";
       marker += q[0];
-      for (const char* c = name; *c; ++c) {
+      for (const char* c = parm; *c; ++c) {
         marker += *c;
         if (*c == q[0]) marker += q[0];
       }
@@ -126,12 +164,9 @@ bool COstrelSyncExec::AddSourceParm(Stmt& s, uint32_t targetCol, bool define) {
   const NAMEDPARMATTR* tp = t->GetResultSetNPA(targetCol);
   const NAMEDPARMATTR* fp = x >= 0 ? f->GetResultSetNPA(x) : nullptr;
   if (!tp || !fp) return false;
-  NAMEDPARMATTR& p = s.m_parms.emplace_back(*fp, tp->m_szName);
+  NAMEDPARMATTR& p = SyncRebase(s.m_parms, *fp, tp->m_szName, reinterpret_cast<char*>(f->GetBindRow()), s.Staging());
   SyncAdjustParm(p, *tp);
-  char* bind = reinterpret_cast<char*>(f->GetBindRow());
-  p.m_pValue = s.Staging() + (static_cast<char*>(p.m_pValue) - bind);
-  p.m_pInd = reinterpret_cast<int64_t*>(s.Staging() + (reinterpret_cast<char*>(p.m_pInd) - bind));
-  p.m_pRowBase = s.Staging();
+  if (!define && IsTransformCol(targetCol)) s.m_transform.emplace_back(&p, targetCol);
   if (define)
     s.m_stmt.DefineParm(p);
   else
@@ -139,18 +174,154 @@ bool COstrelSyncExec::AddSourceParm(Stmt& s, uint32_t targetCol, bool define) {
   return true;
 }
 
+bool COstrelSyncExec::AddInitialValueParm(Stmt& s, uint32_t targetCol) {
+  CDOstrelCmpDyn* t = m_cmp.GetDoDyn(m_nSide);
+  const NAMEDPARMATTR* tp = t->GetResultSetNPA(targetCol);
+  if (!tp) return false;
+  // Bound, never written into the statement: the value is the user's text.
+  const std::string& text = s.m_texts.emplace_back(t->GetResultSetUp(targetCol).m_strInitialValue);
+  int64_t& len = s.m_textLens.emplace_back(static_cast<int64_t>(text.size()));
+  NAMEDPARMATTR& p = s.m_parms.emplace_back(*tp);
+  p.m_nCType = SQL_C_CHAR;
+  p.m_pValue = const_cast<char*>(text.c_str());
+  p.m_cbBufLen = len + 1;
+  p.m_pInd = &len;
+  p.m_pRowBase = nullptr;
+  p.m_bDynBuf = false;
+  s.m_stmt.AddParm(p, nullptr);
+  return true;
+}
+
+bool COstrelSyncExec::IsTransformCol(uint32_t targetCol) const {
+  const CDOstrelCmpDyn* t = m_cmp.GetDoDyn(m_nSide);
+  const tagUpdProperty& up = t->GetResultSetUp(targetCol);
+  if (up.m_bRTrim || up.m_bNillIsNull || up.m_bZeroIsNull) return true;
+  bool unset = false;
+  if (!m_cmp.GetEffectivePropertyUpdSQLCharRTrim(m_nSide, unset).Is(RTRIM::All)) return false;
+  const NAMEDPARMATTR* tp = t->GetResultSetNPA(targetCol);
+  return tp && (tp->m_nSQLType == SQL_CHAR || tp->m_nSQLType == SQL_WCHAR);
+}
+
+void COstrelSyncExec::ApplyTransforms(Stmt& s) const {
+  const CDOstrelCmpDyn* t = m_cmp.GetDoDyn(m_nSide);
+  const CDOstrelCmpDyn* f = m_cmp.GetDoDyn(m_nSide ^ 1);
+  bool unset = false;
+  const bool trimAll = m_cmp.GetEffectivePropertyUpdSQLCharRTrim(m_nSide, unset).Is(RTRIM::All);
+  for (auto [p, col] : s.m_transform) {
+    int64_t& len = *p->m_pInd;
+    if (len == SQL_NULL_DATA) continue;
+    const tagUpdProperty& up = t->GetResultSetUp(col);
+    const NAMEDPARMATTR* tp = t->GetResultSetNPA(col);
+    const bool fixed = tp && (tp->m_nSQLType == SQL_CHAR || tp->m_nSQLType == SQL_WCHAR);
+    const char* v = p->m_bDynBuf ? *static_cast<char* const*>(p->m_pValue) : static_cast<const char*>(p->m_pValue);
+    if (!v) continue;
+    // Only the length moves: the bytes stay as they are.
+    if ((up.m_bRTrim || (trimAll && fixed)) && len > 0) {
+      if (p->m_nCType == SQL_C_CHAR) {
+        while (len > 0 && v[len - 1] == ' ') --len;
+      } else if (p->m_nCType == SQL_C_WCHAR) {
+        while (len >= 2) {
+          uint16_t u;
+          std::memcpy(&u, v + len - 2, 2);
+          if (u != 0x0020) break;
+          len -= 2;
+        }
+      }
+    }
+    const bool text = p->m_nCType == SQL_C_CHAR || p->m_nCType == SQL_C_WCHAR || p->m_nCType == SQL_C_BINARY;
+    if (up.m_bNillIsNull && len == 0 && text) {
+      len = SQL_NULL_DATA;
+      continue;
+    }
+    const int64_t x = t->GetColX(col);
+    const tagBoundColAttr* a = x >= 0 ? f->GetResultSetBCA(x) : nullptr;
+    if (up.m_bZeroIsNull && len >= 1 && a && CQVODBCDataType::Get().IsZero(v, len, *a)) len = SQL_NULL_DATA;
+  }
+}
+
+bool COstrelSyncExec::SettingsKeyCols(bool primary, std::vector<uint32_t>& out, bool& any) const {
+  out.clear();
+  any = false;
+  const CDOstrelCmpDyn* t = m_cmp.GetDoDyn(m_nSide);
+  std::vector<std::pair<int16_t, uint32_t>> seq;
+  bool complete = true;
+  for (const auto& [id, row] : m_cmp.GetSettingsRows(m_nSide)) {
+    if (!row) continue;
+    const int64_t ind = primary ? row->pk_seq_ind : row->rs_key_seq_ind;
+    if (ind == SQL_NULL_DATA) continue;
+    any = true;
+    const int64_t col = row->column_name_ind == SQL_NULL_DATA ? -1 : t->GetDataObjectCol(row->column_name, false);
+    if (col < 0 || !t->IsResultSetCol(static_cast<uint32_t>(col))) {
+      complete = false;
+      continue;
+    }
+    seq.emplace_back(primary ? row->pk_seq : row->rs_key_seq, static_cast<uint32_t>(col));
+  }
+  std::stable_sort(seq.begin(), seq.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [n, c] : seq) out.push_back(c);
+  if (!complete) out.clear();
+  return complete;
+}
+
+bool COstrelSyncExec::ResolveWhereCols(size_t type) {
+  m_vWhereCols.clear();
+  m_bWherePK = false;
+  const UPD_WCL_KEY& key = m_opt.m_pWclKey ? *m_opt.m_pWclKey : UPD_WCL_KEY::CMPKEY;
+  std::vector<uint32_t> cmpKey;
+  for (const tagColPair& k : m_cmp.GetComparisonKey())
+    if (k.m_aCol[m_nSide] != tagColPair::None) cmpKey.push_back(k.m_aCol[m_nSide]);
+  const std::string label = UpdTypeLabel[type];
+  auto refuse = [&](const std::string& text) {
+    SyncReport(MSGTYPE::ERR, "Updates Where Clause Key", text, "IsUpdWhereClauseKeyOK");
+    return false;
+  };
+  if (key.Is(UPD_WCL_KEY::CMPKEY)) {
+    if (cmpKey.empty())
+      return refuse("Can not use comparison key for " + label +
+                    "s where clause key because comparison key is not defined");
+    m_vWhereCols = std::move(cmpKey);
+    return true;
+  }
+  if (!key.Is(UPD_WCL_KEY::PK) && !key.Is(UPD_WCL_KEY::PKIFAVAIL))
+    return refuse("Updates where clause key type is not valid. Please useupdates properties to define the updates "
+                  "where clause key");
+  const bool fallBack = key.Is(UPD_WCL_KEY::PKIFAVAIL) && !cmpKey.empty();
+  bool hasPK = false, hasRsKey = false;
+  std::vector<uint32_t> cols;
+  const bool pkAvailable = SettingsKeyCols(true, cols, hasPK);
+  if (hasPK && pkAvailable) {
+    m_vWhereCols = std::move(cols);
+    m_bWherePK = true;
+    return true;
+  }
+  if (SettingsKeyCols(false, cols, hasRsKey) && hasRsKey && !cols.empty()) {
+    // A result set without a table key names the columns that identify its rows.
+    m_vWhereCols = std::move(cols);
+    m_bWherePK = true;
+    return true;
+  }
+  if (fallBack) {
+    m_vWhereCols = std::move(cmpKey);
+    return true;
+  }
+  return refuse("Can not use primary key for " + label + "s where clause key because primary key is " +
+                (hasPK ? "not part of the resultset" : "not defined"));
+}
+
 bool COstrelSyncExec::WhereNulls(size_t type, uint64_t itemID, std::vector<bool>& out) const {
   out.clear();
   CDOstrelCmpDyn* t = m_cmp.GetDoDyn(m_nSide);
   CDOstrelCmpDyn* f = m_cmp.GetDoDyn(m_nSide ^ 1);
-  // Deletes address the target row by its own key; updates by the source
+  // Deletes, and updates under the target's own key, address the target
+  // row by its own values; updates under the comparison key by the source
   // row's key, whose values equal the target's.
-  const int side = type == Del ? m_nSide : m_nSide ^ 1;
-  CDOstrelCmpDyn* d = type == Del ? t : f;
+  const bool own = type == Del || m_bWherePK;
+  const int side = own ? m_nSide : m_nSide ^ 1;
+  CDOstrelCmpDyn* d = own ? t : f;
   const auto* row = m_cmp.GetRowFromItemID(side, itemID);
   if (!row) return false;
   for (uint32_t c : m_vWhereCols) {
-    const int64_t col = type == Del ? int64_t(c) : t->GetColX(c);
+    const int64_t col = own ? int64_t(c) : t->GetColX(c);
     if (col < 0) return false;
     SQLLEN ind = SQL_NULL_DATA;
     d->LocateValue(row, col, ind);
@@ -159,10 +330,9 @@ bool COstrelSyncExec::WhereNulls(size_t type, uint64_t itemID, std::vector<bool>
   return true;
 }
 
-COstrelSyncExec::Stmt* COstrelSyncExec::GetStmt(size_t type, const std::vector<uint32_t>& setCols,
+COstrelSyncExec::Stmt* COstrelSyncExec::GetStmt(size_t type, const SetList& setCols,
                                                  const std::vector<bool>& whereNull) {
-  Key key{type, {}};
-  for (uint32_t c : setCols) key.second.emplace_back(c, false);
+  Key key{type, setCols};
   for (size_t i = 0; i < m_vWhereCols.size() && type != Ins; ++i)
     key.second.emplace_back(m_vWhereCols[i], whereNull[i]);
   auto it = m_mapStmt.find(key);
@@ -171,43 +341,62 @@ COstrelSyncExec::Stmt* COstrelSyncExec::GetStmt(size_t type, const std::vector<u
   CDOstrelCmpDyn* t = m_cmp.GetDoDyn(m_nSide);
   auto s = std::make_unique<Stmt>();
   s->m_pStore = type == Del ? t : m_cmp.GetDoDyn(m_nSide ^ 1);
-  const uint64_t size = s->m_pStore->GetRowSize();
-  s->m_pStaging.reset(new std::max_align_t[size / sizeof(std::max_align_t) + 1]());
+  s->m_pStaging = SyncNewStaging(s->m_pStore->GetRowSize());
+  if (type == Upd && m_bWherePK) s->m_pStagingTarget = SyncNewStaging(t->GetRowSize());
   s->m_stmt.SetTransObject(m_pTr);
   const char* table = t->GetSQLTableName();
   std::string where;
+  std::vector<const char*> whereParms;
   if (type != Ins) {
     std::vector<const char*> names;
     for (uint32_t c : m_vWhereCols) {
       const NAMEDPARMATTR* p = t->GetResultSetNPA(c);
       names.push_back(p ? p->m_szName : nullptr);
     }
-    if (!BuildWhereText(*m_pTr, names, whereNull, where)) return nullptr;
+    // Under the target's own key an update may set a where column too: its
+    // where value (the old one) then needs a parameter name of its own.
+    if (type == Upd && m_bWherePK) {
+      for (size_t i = 0; i < names.size(); ++i) {
+        std::string n = "old_" + std::to_string(i + 1);
+        while (t->GetDataObjectCol(n.c_str(), false) >= 0) n += "_";
+        whereParms.push_back(s->m_names.emplace_back(std::move(n)).c_str());
+      }
+    }
+    if (!BuildWhereText(*m_pTr, names, whereNull, where, whereParms.empty() ? nullptr : &whereParms)) return nullptr;
   }
+  // The target's own where values, read from the staged target row.
+  auto addTargetWhere = [&](char* staging) {
+    char* bind = reinterpret_cast<char*>(t->GetBindRow());
+    for (size_t i = 0; i < m_vWhereCols.size(); ++i) {
+      const NAMEDPARMATTR* tp = t->GetResultSetNPA(m_vWhereCols[i]);
+      if (!tp) return false;
+      const char* name = i < whereParms.size() ? whereParms[i] : tp->m_szName;
+      s->m_stmt.DefineParm(SyncRebase(s->m_parms, *tp, name, bind, staging));
+    }
+    return true;
+  };
   bool ok = true;
   if (type == Ins) {
-    for (uint32_t c = 0; c < t->GetDataObjectColCount() && ok; ++c)
-      if (t->GetColX(c) >= 0 && t->IsIdentityWritable(c) && t->IsUpdatesSupportedCol(c)) ok = AddSourceParm(*s, c, false);
+    for (uint32_t c = 0; c < t->GetDataObjectColCount() && ok; ++c) {
+      if (!t->IsIdentityWritable(c) || !t->IsUpdatesSupportedCol(c)) continue;
+      const tagUpdProperty& up = t->GetResultSetUp(c);
+      const int64_t x = t->GetColX(c);
+      // A column without a source, or a stamp that is not compared, takes its initial value.
+      if (!up.m_strInitialValue.empty() && (x < 0 || (up.m_bStamp && !t->GetResultSetCp(c).m_bCompare)))
+        ok = AddInitialValueParm(*s, c);
+      else if (x >= 0)
+        ok = AddSourceParm(*s, c, false);
+    }
     ok = ok && s->m_stmt.SetSQLInsert(table, true) == 0;
   } else if (type == Upd) {
-    for (uint32_t c : setCols) ok = ok && AddSourceParm(*s, c, false);
-    for (uint32_t c : m_vWhereCols) ok = ok && AddSourceParm(*s, c, true);
+    for (auto [c, initial] : setCols) ok = ok && (initial ? AddInitialValueParm(*s, c) : AddSourceParm(*s, c, false));
+    if (m_bWherePK)
+      ok = ok && addTargetWhere(s->StagingTarget());
+    else
+      for (uint32_t c : m_vWhereCols) ok = ok && AddSourceParm(*s, c, true);
     ok = ok && s->m_stmt.SetSQLUpdate(table, where.c_str(), true) == 0;
   } else {
-    char* bind = reinterpret_cast<char*>(t->GetBindRow());
-    for (uint32_t c : m_vWhereCols) {
-      const NAMEDPARMATTR* tp = t->GetResultSetNPA(c);
-      if (!tp) {
-        ok = false;
-        break;
-      }
-      NAMEDPARMATTR& p = s->m_parms.emplace_back(*tp);
-      p.m_pValue = s->Staging() + (static_cast<char*>(p.m_pValue) - bind);
-      p.m_pInd = reinterpret_cast<int64_t*>(s->Staging() + (reinterpret_cast<char*>(p.m_pInd) - bind));
-      p.m_pRowBase = s->Staging();
-      s->m_stmt.DefineParm(p);
-    }
-    ok = ok && s->m_stmt.SetSQLDelete(table, where.c_str()) == 0;
+    ok = addTargetWhere(s->Staging()) && s->m_stmt.SetSQLDelete(table, where.c_str()) == 0;
   }
   // Prepared once, executed for every row of its key.
   s->m_stmt.SetSQLPrepare(true);
@@ -264,6 +453,9 @@ void COstrelSyncExec::RollbackToCommitPoint() {
     if (type == Del) m_cmp.RollbackDelete(p.m_nItemID, m_nSide, nullptr, m_opt.m_bDirect);
     if (type == Ins) m_cmp.RollbackInsert(p.m_nItemID, m_nSide, nullptr, m_opt.m_bDirect);
     if (type == Upd) {
+      if (m_nIdentityCol >= 0 && m_nIdentityUpdates &&
+          std::find(p.m_vCols.begin(), p.m_vCols.end(), static_cast<uint32_t>(m_nIdentityCol)) != p.m_vCols.end())
+        --m_nIdentityUpdates;
       ApplyUpdateBookkeeping(p.m_nItemID, p.m_vCols, true);
       m_cmp.RollbackUpdate(p.m_nItemID, m_nSide, nullptr, m_opt.m_bDirect, static_cast<int16_t>(p.m_vCols.size()));
     }
@@ -335,18 +527,29 @@ bool COstrelSyncExec::RowFailed(size_t type, uint64_t itemID, const char* captio
   return GetErrorCount() > m_opt.m_nErrorLimit;
 }
 
+void COstrelSyncExec::IdentityInsert(bool on) {
+  const DBMSTYPE* dbms = m_pTr ? m_pTr->GetDBMSTypePtr() : nullptr;
+  if (!dbms || on == m_bIdentityInsert) return;
+  m_bIdentityInsert = on;
+  if (on ? !dbms->IsIdentityInsertInit() : !dbms->IsIdentityInsertConclude()) return;
+  tagDBObject table;
+  table.m_strName = m_cmp.GetDoDyn(m_nSide)->GetSQLTableName();
+  const int16_t rc = on ? m_pTr->InitIdentityInsert(table) : m_pTr->ConcludeIdentityInsert(table);
+  if (rc > 1) ++m_nErrors[Ins];
+}
+
 int32_t COstrelSyncExec::RunType(size_t type) {
+  const int32_t rc = RunTypeRows(type);
+  if (type == Ins) IdentityInsert(false);
+  return rc;
+}
+
+int32_t COstrelSyncExec::RunTypeRows(size_t type) {
   CDOstrelCmpDyn* t = m_cmp.GetDoDyn(m_nSide);
   CDOstrelCmpDyn* f = m_cmp.GetDoDyn(m_nSide ^ 1);
   if (!t || !f || !m_pTr) return -1;
   if (!t->IsUpdatesPending(type)) return 1;
-  if (type != Ins && m_vWhereCols.empty()) {
-    SyncReport(MSGTYPE::ERR, "Updates Where Clause Key",
-               std::string("Can not use comparison key for ") + UpdTypeLabel[type] +
-                   "s where clause key because comparison key is not defined",
-               "IsUpdWhereClauseKeyOK");
-    return -1;
-  }
+  if (type != Ins && !ResolveWhereCols(type)) return -1;
   if (GetErrorCount() > m_opt.m_nErrorLimit) return ErrorLimitExceeded;
   // Commits and rollbacks only in a transaction the connection keeps open.
   m_bTrans = m_pTr->IsTransactionCapable() && !m_pTr->IsAutoCommit();
@@ -371,11 +574,22 @@ int32_t COstrelSyncExec::RunType(size_t type) {
           return ErrorLimitExceeded;
         continue;
       }
-      std::vector<uint32_t> cols;
+      std::vector<uint32_t> cols;  // the columns made equal
+      SetList set;
       if (type == Upd) {
         if (!rt || !rf) continue;
-        for (uint32_t c = 0; c < t->GetDataObjectColCount(); ++c)
-          if (t->IsUpdateCol(c) && t->IsColDif(rt, c) && t->GetColX(c) >= 0) cols.push_back(c);
+        for (uint32_t c = 0; c < t->GetDataObjectColCount(); ++c) {
+          // Stamps are written with every update; other columns when they differ.
+          const bool stamp = t->GetResultSetUp(c).m_bStamp && !m_cmp.IsPartOfComparisonKey(m_nSide, c) &&
+                             t->IsUpdatesSupportedCol(c) && t->IsIdentityWritable(c);
+          if (stamp) {
+            set.emplace_back(c, true);
+          } else if (t->IsUpdateCol(c) && t->IsColDif(rt, c) && t->GetColX(c) >= 0) {
+            set.emplace_back(c, false);
+            cols.push_back(c);
+          }
+        }
+        // Nothing but stamps: the row is not written.
         if (cols.empty()) {
           m_cmp.SetItemIDSyncResult(id, m_nSide, nullptr, true, m_opt.m_bDirect, 0);
           continue;
@@ -384,14 +598,17 @@ int32_t COstrelSyncExec::RunType(size_t type) {
       const auto* row = type == Del ? rt : rf;
       std::vector<bool> nulls;
       if (!row || (type != Ins && !WhereNulls(type, id, nulls))) continue;
-      Stmt* s = GetStmt(type, cols, nulls);
+      Stmt* s = GetStmt(type, set, nulls);
       if (!s) {
         if (RowFailed(type, id, "Save Updates",
                       std::string("The ") + UpdTypeLabel[type] + " statement could not be built"))
           return ErrorLimitExceeded;
         continue;
       }
+      if (type == Ins && s->m_stmt.HasIdentityParam()) IdentityInsert(true);
       std::memcpy(s->Staging(), row, s->m_pStore->GetRowSize());
+      if (s->m_pStagingTarget) std::memcpy(s->StagingTarget(), rt, t->GetRowSize());
+      ApplyTransforms(*s);
       bool canceled = false;
       int64_t bytes = 0;
       const int16_t rc = s->m_stmt.Execute(canceled, bytes);
@@ -411,9 +628,16 @@ int32_t COstrelSyncExec::RunType(size_t type) {
         continue;
       }
       if (ran && type != Ins && !SQL_SUCCEEDED(SQLRowCount(s->m_stmt.GetHandle(), &n))) n = -1;
+      // Drivers tell a statement that found no row by "no data" or by a
+      // count of 0: the same outcome either way.
+      const bool notFound = rc == SQL_NO_DATA && type != Ins;
+      if (notFound) n = 0;
       if (ran && (type == Ins || n == 1)) {
         ++m_nApplied[type];
         if (type == Upd) ApplyUpdateBookkeeping(id, cols, false);
+        if (type == Upd && m_nIdentityCol >= 0 &&
+            std::find(cols.begin(), cols.end(), static_cast<uint32_t>(m_nIdentityCol)) != cols.end())
+          ++m_nIdentityUpdates;
         m_cmp.SetItemIDSyncResult(id, m_nSide, nullptr, true, m_opt.m_bDirect, static_cast<int16_t>(cols.size()));
         m_vSinceCommit.push_back({type, Pending{id, cols}});
         if (m_bTrans && m_opt.m_nCommitInterval && m_vSinceCommit.size() >= m_opt.m_nCommitInterval &&
@@ -421,19 +645,22 @@ int32_t COstrelSyncExec::RunType(size_t type) {
           return -1;
         continue;
       }
-      if (ran && n == 0 && type == Upd) {
+      if ((ran || notFound) && n == 0 && type == Upd) {
         // The row is gone or already equal: a warning, not an error.
         SyncReport(MSGTYPE::WARNING, "No Row Affected", "No row was affected by update", "ExecuteUpdates");
         m_cmp.SetItemIDSyncResult(id, m_nSide, nullptr, false, m_opt.m_bDirect, 0);
         continue;
       }
-      std::string text = !ran    ? std::string(UpdTypeLabel[type]) + " failed in " + table
-                         : n == 0 ? std::string("No row was affected by delete in ") + table
-                                  : std::string("Multiple rows affected by ") + UpdTypeLabel[type] +
+      const char* caption = n == 0 ? (notFound ? "Row Not Found" : "No Row Affected") : "Save Updates";
+      std::string text = notFound  ? std::string("Row was not found for deleting from ") + table
+                         : !ran    ? std::string(UpdTypeLabel[type]) + " failed in " + table
+                         : n == 0  ? std::string("No row was affected by delete in ") + table
+                                   : std::string("Multiple rows affected by ") + UpdTypeLabel[type] +
                                         ". Expected one row in " + table + ", number of rows " + std::to_string(n);
-      // Whatever was written since the last commit point is undone and queued again.
-      if (m_bTrans && (!ran || n > 1)) RollbackToCommitPoint();
-      if (RowFailed(type, id, "Save Updates", text)) {
+      // Whatever was written since the last commit point is undone and
+      // queued again; a row not found undoes nothing.
+      if (m_bTrans && ((!ran && !notFound) || n > 1)) RollbackToCommitPoint();
+      if (RowFailed(type, id, caption, text)) {
         SyncReport(MSGTYPE::WARNING, "Save Updates",
                    "Error limit is exceeded. Save of remaing updates is being canceled", "SaveUpdates");
         return ErrorLimitExceeded;
@@ -452,10 +679,50 @@ int32_t COstrelSyncExec::ExecuteDeletes() { return RunType(Del); }
 int32_t COstrelSyncExec::ExecuteInserts() { return RunType(Ins); }
 int32_t COstrelSyncExec::ExecuteUpdates() { return RunType(Upd); }
 
+int64_t COstrelSyncExec::IdentityCol() const {
+  const IDENTITYCOL* h = m_opt.m_pIdentityCol;
+  if (!h || !h->HasHandling() || m_opt.m_bInline || !m_opt.m_bDirect) return -1;
+  const CDOstrelCmpDyn* t = m_cmp.GetDoDyn(m_nSide);
+  for (const auto& [id, row] : m_cmp.GetSettingsRows(m_nSide))
+    if (row && row->identity_ind_ind != SQL_NULL_DATA && row->identity_ind == 1 &&
+        row->column_name_ind != SQL_NULL_DATA)
+      return t->GetDataObjectCol(row->column_name, false);
+  return -1;
+}
+
+void COstrelSyncExec::ReseedIdentity(const uint64_t appliedBefore[3], uint64_t identityUpdBefore,
+                                     int64_t identityCol) {
+  CDOstrelCmpDyn* t = m_cmp.GetDoDyn(m_nSide);
+  const bool inserted = m_nApplied[Ins] != appliedBefore[Ins] && t->IsResultSetCol(static_cast<uint32_t>(identityCol)) &&
+                        (t->GetColX(identityCol) >= 0 || !t->GetResultSetUp(identityCol).m_strInitialValue.empty());
+  if (m_nApplied[Del] == appliedBefore[Del] && !inserted && m_nIdentityUpdates == identityUpdBefore) return;
+  const SCRIPTAS_TYPE& kind = m_opt.m_pIdentityCol->GetScriptAsType();
+  std::unique_ptr<COstrelScriptAs> engine = m_cmp.CreateScriptAs(m_nSide, OBJECTTYPE::TABLE, kind);
+  if (!engine) return;
+  const int32_t rc = m_cmp.ScriptReseedIdentityColumn(*engine, *m_opt.m_pIdentityCol, ScriptAsOptions);
+  if (rc < 0 || (rc > 0 && (rc & Stopped))) return;
+  // Also after a stopped save: the rows it wrote moved the identity.
+  const std::string text = engine->GetScriptText(kind);
+  if (!text.empty()) m_cmp.ExecuteScriptText(m_nSide, text, "identity reseed script", true);
+}
+
 int32_t COstrelSyncExec::Run() {
   CDOstrelCmpDyn* t = m_cmp.GetDoDyn(m_nSide);
   if (!t || !m_pTr) return -1;
   if (!t->IsUpdatesPending()) return 1;
+  const int64_t identityCol = IdentityCol();
+  const uint64_t appliedBefore[3] = {m_nApplied[Del], m_nApplied[Ins], m_nApplied[Upd]};
+  const uint64_t identityUpdBefore = m_nIdentityUpdates;
+  struct Reseed {
+    COstrelSyncExec* self;
+    const uint64_t* before;
+    uint64_t updBefore;
+    int64_t col;
+    ~Reseed() {
+      if (col >= 0) self->ReseedIdentity(before, updBefore, col);
+    }
+  } reseed{this, appliedBefore, identityUpdBefore, identityCol};
+  m_nIdentityCol = identityCol;
   int32_t result = 1;
   for (size_t type : {Del, Ins, Upd}) {
     if (!t->IsUpdatesPending(type)) continue;

@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -25,11 +28,54 @@
 #include "tlymcmp/tests/engine/testcmp.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspoollist.h"
+#include "tlymcom/vocab/objecttype.h"
+#include "tlymcom/vocab/scriptas.h"
 #include "tlymcom/vocab/syncvocab.h"
+#include "tlymmn/dataobject/ostrelscriptas.h"
 
 namespace datacmp {
 
 using SettingsRow = tagTDOstrelCmpSettingsBuf;
+
+// What the script-as engines a comparison made were asked, and the script
+// texts they answer with per script kind (by id).
+struct ScriptAsLog {
+  std::mutex m_lock;
+  std::vector<std::string> m_calls;  // "<object kind> <script kind> <side> <flags in hex>"
+  std::map<uint32_t, std::string> m_texts;
+  int32_t m_nRc = 0;
+  void Note(const std::string& call) {
+    std::lock_guard g(m_lock);
+    m_calls.push_back(call);
+  }
+  std::vector<std::string> Calls() {
+    std::lock_guard g(m_lock);
+    return m_calls;
+  }
+};
+
+// A script-as engine that records and answers from its log.
+class RecordingScriptAs : public COstrelScriptAs {
+ public:
+  RecordingScriptAs(ScriptAsLog& log, int side, const OBJECTTYPE& kind) : m_log(log), m_nSide(side), m_kind(kind) {}
+  CQVTr* GetTrans() const override { return nullptr; }
+  int32_t ScriptAs(const SCRIPTAS_TYPE& kind, uint32_t flags) override {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%x", flags);
+    m_log.Note(std::string(m_kind.GetCD()) + " " + kind.GetCD() + " " + std::to_string(m_nSide) + " " + hex);
+    return m_log.m_nRc;
+  }
+  std::string GetScriptText(const SCRIPTAS_TYPE& kind) const override {
+    std::lock_guard g(m_log.m_lock);
+    auto it = m_log.m_texts.find(kind.GetID());
+    return it == m_log.m_texts.end() ? std::string() : it->second;
+  }
+
+ private:
+  ScriptAsLog& m_log;
+  int m_nSide;
+  const OBJECTTYPE& m_kind;
+};
 
 // A result set with a fixed select and table.
 class FixedResultSet : public IOstrelResultSet {
@@ -67,6 +113,19 @@ class DataCmp : public COstrelCmpDyn {
     return a.IsMissing(0) && !b.IsMissing(0);
   }
   bool m_bPostSort = false;
+  // Script-as engines recording into m_pScriptAs (none without it); the
+  // foreign keys are scripted when m_bScriptsForeignKeys.
+  std::unique_ptr<COstrelScriptAs> CreateScriptAs(int side, const OBJECTTYPE& kind, const SCRIPTAS_TYPE&) override {
+    if (!m_pScriptAs) return nullptr;
+    return std::make_unique<RecordingScriptAs>(*m_pScriptAs, side, kind);
+  }
+  int32_t ScriptForeignKeysAs(COstrelScriptAs& engine, uint32_t options) override {
+    if (!m_bScriptsForeignKeys) return COstrelCmpDyn::ScriptForeignKeysAs(engine, options);
+    if (m_pScriptAs) m_pScriptAs->Note("foreign keys");
+    return 0;
+  }
+  ScriptAsLog* m_pScriptAs = nullptr;
+  bool m_bScriptsForeignKeys = false;
   CQVThread* MainThread() const { return m_pThreadMain; }
   // The n-th thread the comparison makes (from 1) cannot be made.
   bool CreateWorkerThread(CQVThread* thread) override {
@@ -222,9 +281,12 @@ class DataCmpTest : public dstest::DsTest {
   }
 
   // The side's data source: an entry for the server and its list pool.
-  ::testing::AssertionResult OpenSide(int s, const tlytest::TestServer& server) {
-    if (!m_db[s].Connect(server.ConnString())) return ::testing::AssertionFailure() << m_db[s].LastError();
+  // connSuffix is appended to the server's connection string (driver options).
+  ::testing::AssertionResult OpenSide(int s, const tlytest::TestServer& server, const std::string& connSuffix = {}) {
+    const std::string conn = server.ConnString() + connSuffix;
+    if (!m_db[s].Connect(conn)) return ::testing::AssertionFailure() << m_db[s].LastError();
     tagDataSourceEntry e = dstest::ServerEntry(server, s ? "Right" : "Left");
+    e.m_strParams = dstest::ServerParams(conn, &e.m_strUser, &e.m_strPassword);
     const uint32_t entry = COstrelDsSetup::Get().AddEntry(e);
     if (entry == static_cast<uint32_t>(-1)) return ::testing::AssertionFailure() << "no entry";
     m_fcd.m_pPool[s] = COstrelComFcd::Get()->AcquireDsPoolList(entry, nullptr);
@@ -278,6 +340,49 @@ class DataCmpTest : public dstest::DsTest {
     }
     m_cmp->SetSettingsRows(s, entries);
     return ::testing::AssertionSuccess();
+  }
+  // Tables l and r on the left side's database (both sides on one SQLite
+  // file), their rows, both sides described with the key columns.
+  void MakeDescribed(const std::string& lcols, const std::string& rcols, const std::string& leftRows,
+                     const std::string& rightRows, const std::map<std::string, int16_t>& keys) {
+    ASSERT_TRUE(m_db[0].Exec("create table l (" + lcols + ")"));
+    ASSERT_TRUE(m_db[0].Exec("create table r (" + rcols + ")"));
+    if (!leftRows.empty()) {
+      ASSERT_TRUE(m_db[0].Exec("insert into l values " + leftRows));
+    }
+    if (!rightRows.empty()) {
+      ASSERT_TRUE(m_db[0].Exec("insert into r values " + rightRows));
+    }
+    ASSERT_TRUE(Describe(0, "select * from l", "l", keys));
+    ASSERT_TRUE(Describe(1, "select * from r", "r", keys));
+  }
+  // The same, with the settings rows edited by `edit`, then compared.
+  void MakeCompared(const std::string& lcols, const std::string& rcols, const std::string& leftRows,
+                    const std::string& rightRows, const std::map<std::string, int16_t>& keys,
+                    const std::function<void()>& edit = {}) {
+    MakeDescribed(lcols, rcols, leftRows, rightRows, keys);
+    if (::testing::Test::HasFatalFailure()) return;
+    if (edit) edit();
+    ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  }
+  // A settings row of the side for a column its select does not return.
+  SettingsRow& AddUnselectedRow(int s, const char* name) {
+    auto r = std::make_unique<SettingsRow>();
+    SettingsRow::Init(*r);
+    std::strcpy(r->column_name, name);
+    r->column_name_ind = static_cast<int64_t>(std::strlen(name));
+    r->select_ind = 0, r->select_ind_ind = 2;
+    m_rows[s].push_back(std::move(r));
+    std::vector<COstrelCmpDyn::SettingsEntry> entries;
+    for (size_t i = 0; i < m_rows[s].size(); ++i) entries.emplace_back(i, m_rows[s][i].get());
+    m_cmp->SetSettingsRows(s, entries);
+    return *m_rows[s].back();
+  }
+  // Sets a settings row's switch (a 16-bit value and its indicator).
+  static void SetFlag(int16_t& value, int64_t& ind, int16_t v) { value = v, ind = 2; }
+  static void SetText(char* to, int64_t& ind, const std::string& text) {
+    std::strcpy(to, text.c_str());
+    ind = static_cast<int64_t>(text.size());
   }
   SettingsRow& Row(int s, const char* name) {
     for (auto& r : m_rows[s])

@@ -119,16 +119,8 @@ class DataCmpSqliteTest : public DataCmpTest {
   // Tables l and r of the columns, the rows given, described and set up.
   void Make(const std::string& cols, const std::string& left, const std::string& right,
             const std::map<std::string, int16_t>& keys) {
-    ASSERT_TRUE(m_db[0].Exec("create table l (" + cols + ")"));
-    ASSERT_TRUE(m_db[0].Exec("create table r (" + cols + ")"));
-    if (!left.empty()) {
-      ASSERT_TRUE(m_db[0].Exec("insert into l values " + left));
-    }
-    if (!right.empty()) {
-      ASSERT_TRUE(m_db[0].Exec("insert into r values " + right));
-    }
-    ASSERT_TRUE(Describe(0, "select * from l", "l", keys));
-    ASSERT_TRUE(Describe(1, "select * from r", "r", keys));
+    MakeDescribed(cols, cols, left, right, keys);
+    if (HasFatalFailure()) return;
     ASSERT_EQ(m_cmp->SetUpSides(), 0);
   }
   std::unique_ptr<tlytest::TestServer> m_server;

@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 
+#include "testsupport/logcapture.h"
 #include "testsupport/odbcconn.h"
 #include "tlymcmp/engine/ostrelsyncexec.h"
 #include "tlymcmp/tests/engine/datacmp.h"
@@ -119,20 +120,6 @@ class SyncSqliteTest : public SyncExecTest {
     m_server = std::make_unique<tlytest::TestServer>(tlytest::ServerKind::SQLite);
     ASSERT_TRUE(Open(*m_server, *m_server));
   }
-  void MakeTables(const std::string& lcols, const std::string& rcols, const std::string& left,
-                  const std::string& right, const std::map<std::string, int16_t>& keys) {
-    ASSERT_TRUE(m_db[0].Exec("create table l (" + lcols + ")"));
-    ASSERT_TRUE(m_db[0].Exec("create table r (" + rcols + ")"));
-    if (!left.empty()) {
-      ASSERT_TRUE(m_db[0].Exec("insert into l values " + left));
-    }
-    if (!right.empty()) {
-      ASSERT_TRUE(m_db[0].Exec("insert into r values " + right));
-    }
-    ASSERT_TRUE(Describe(0, "select * from l", "l", keys));
-    ASSERT_TRUE(Describe(1, "select * from r", "r", keys));
-    ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
-  }
   std::unique_ptr<tlytest::TestServer> m_server;
 };
 
@@ -140,7 +127,7 @@ TEST_F(SyncSqliteTest, OneStatementPerNullPatternAndHostileNamesStayNames) {
   // A key column whose name holds a quote and a statement separator, and a
   // key value NULL in some rows.
   const std::string cols = "a integer, \"b\"\"; drop table l; --\" integer, v varchar(10)";
-  MakeTables(cols, cols, "(1, NULL, 'x'), (2, 2, 'y'), (3, NULL, 'z'), (4, 4, 'w')",
+  MakeCompared(cols, cols, "(1, NULL, 'x'), (2, 2, 'y'), (3, NULL, 'z'), (4, 4, 'w')",
              "(1, NULL, 'X'), (2, 2, 'Y'), (3, NULL, 'Z'), (4, 4, 'W')",
              {{"a", 1}, {"b\"; drop table l; --", 2}});
   EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 4);
@@ -163,7 +150,7 @@ TEST_F(SyncSqliteTest, OneStatementPerNullPatternAndHostileNamesStayNames) {
 // point are rolled back and written again, the failed row is marked 'E' and
 // kept in the error queue.
 TEST_F(SyncSqliteTest, FailedRowRollsBackToTheCommitPointAndTheRestIsWrittenOnce) {
-  MakeTables("k integer, v integer", "k integer, v integer check (v < 1000)",
+  MakeCompared("k integer, v integer", "k integer, v integer check (v < 1000)",
              "(1, 10), (2, 20), (3, 30), (4, 40), (5, 5000), (6, 60)", "", {{"k", 1}});
   QueueAll(1);
   // In a transaction and under autocommit (where nothing is rolled back)
@@ -199,7 +186,7 @@ TEST_F(SyncSqliteTest, FailedRowRollsBackToTheCommitPointAndTheRestIsWrittenOnce
 // Past the error limit the run ends with 4352 and later types are skipped;
 // a run that starts over the limit writes nothing.
 TEST_F(SyncSqliteTest, ErrorLimitEndsTheSaveAndSkipsLaterTypes) {
-  MakeTables("k integer, v integer", "k integer, v integer check (v < 1000)", "(1, 5000), (2, 6000), (3, 30), (4, 1)",
+  MakeCompared("k integer, v integer", "k integer, v integer check (v < 1000)", "(1, 5000), (2, 6000), (3, 30), (4, 1)",
              "(4, 2)", {{"k", 1}});
   QueueAll(1);
   COstrelSyncExec exec(*m_cmp, 1, nullptr, Pending(0, 0));
@@ -215,7 +202,7 @@ TEST_F(SyncSqliteTest, ErrorLimitEndsTheSaveAndSkipsLaterTypes) {
 // Rows whose comparison key is not unique on the target are neither updated
 // nor deleted through that key.
 TEST_F(SyncSqliteTest, DuplicateKeyRowsGoToTheErrorQueue) {
-  MakeTables("k integer, v varchar(5)", "k integer, v varchar(5)", "(1, 'a'), (3, 'c')",
+  MakeCompared("k integer, v varchar(5)", "k integer, v varchar(5)", "(1, 'a'), (3, 'c')",
              "(1, 'x'), (1, 'y'), (2, 'p'), (2, 'q'), (3, 'd')", {{"k", 1}});
   ASSERT_GT(Side(1).GetDuplicateKeyRowCount(), 0u);
   for (uint64_t i = 0; i < m_cmp->GetItemCountBase(); ++i) {
@@ -260,6 +247,237 @@ TEST_F(SyncSqliteTest, WhereTextQuotesEveryName) {
     EXPECT_EQ(out, c.where);
   }
   m_fcd.ReleaseConnection(0, tr, DSPOOL::Whole);
+}
+
+// The where-clause key: the comparison key, the target's primary key, its
+// result-set key, or the comparison key when no primary key is available.
+// Under the target's own key the where values are the target row's: the key
+// column b is itself updated from 11 to 10 through "b" = 11.
+TEST_F(SyncSqliteTest, WhereClauseKeyAddressesTheTargetRows) {
+  struct Case {
+    const char* name;
+    const UPD_WCL_KEY* key;
+    std::vector<const char*> pk;  // in sequence; "zz" is a column the select does not return
+    std::vector<const char*> rsKey;
+    int32_t rc;
+    const char* where;    // the where-clause column, or the refusal
+  } cases[] = {
+      {"comparison key", &UPD_WCL_KEY::CMPKEY, {}, {}, 0, "a"},
+      {"no primary key to use", &UPD_WCL_KEY::PKIFAVAIL, {}, {}, 0, "a"},
+      {"primary key when available", &UPD_WCL_KEY::PKIFAVAIL, {"b"}, {}, 0, "b"},
+      {"result-set key of a select", &UPD_WCL_KEY::PK, {}, {"b"}, 0, "b"},
+      {"primary key partly unselected", &UPD_WCL_KEY::PKIFAVAIL, {"b", "zz"}, {}, 0, "a"},
+      {"primary key required, partly unselected", &UPD_WCL_KEY::PK, {"b", "zz"}, {}, -1,
+       "primary key is not part of the resultset"},
+      {"primary key required, none", &UPD_WCL_KEY::PK, {}, {}, -1, "because primary key is not defined"},
+      {"no key", &UPD_WCL_KEY::NONE, {}, {}, -1, "where clause key type is not valid"},
+  };
+  const std::string cols = "a integer, b integer, v varchar(5)";
+  const std::string before = "1:11:q 2:20:y 3:30:z";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseCmp(std::make_unique<DataCmp>());
+    ASSERT_TRUE(m_db[0].Exec("drop table if exists l"));
+    ASSERT_TRUE(m_db[0].Exec("drop table if exists r"));
+    MakeCompared(cols, cols, "(1, 10, 'x'), (2, 20, 'y')", "(1, 11, 'q'), (2, 20, 'y'), (3, 30, 'z')", {{"a", 1}},
+                 [&] {
+                   int16_t n = 0;
+                   for (const char* name : c.pk) {
+                     SettingsRow& r = std::string(name) == "zz" ? AddUnselectedRow(1, name) : Row(1, name);
+                     SetFlag(r.pk_seq, r.pk_seq_ind, ++n);
+                   }
+                   n = 0;
+                   for (const char* name : c.rsKey) SetFlag(Row(1, name).rs_key_seq, Row(1, name).rs_key_seq_ind, ++n);
+                 });
+    if (HasFatalFailure()) return;
+    QueueAll(1);
+    SYNC_EXEC_OPTIONS o = Pending();
+    o.m_pWclKey = c.key;
+    tlytest::HubCapture hub;
+    {
+      COstrelSyncExec exec(*m_cmp, 1, nullptr, o);
+      EXPECT_EQ(exec.Run(), c.rc);
+      for (const std::string& sql : exec.GetBuiltSQL())
+        EXPECT_NE(sql.find(std::string("where \"") + c.where + "\" = ?"), std::string::npos) << sql;
+      EXPECT_EQ(exec.GetBuiltSQL().size(), c.rc == 0 ? 2u : 0u);
+    }
+    EXPECT_EQ(tlytest::Scalar(m_db[0], "select group_concat(a || ':' || b || ':' || v, ' ') from "
+                                       "(select * from r order by a)"),
+              c.rc == 0 ? "1:10:x 2:20:y" : before);
+    if (c.rc != 0) {
+      EXPECT_TRUE(hub.Has(c.where)) << ::testing::PrintToString(hub.Texts());
+    }
+  }
+}
+
+// An update that finds no row is a warning and no error; a delete that
+// finds none is an error. Drivers say "no data" or count 0 rows: the same.
+class SyncRowsGoneTest : public SyncExecTest, public ::testing::WithParamInterface<tlytest::ServerKind> {};
+
+TEST_P(SyncRowsGoneTest, RowsGoneBeforeTheirStatement) {
+  tlytest::TestServer server(GetParam());
+  TLY_REQUIRE_SERVER(server);
+  // MariaDB counts the rows found, as the other products do.
+  const std::string suffix = GetParam() == tlytest::ServerKind::MariaDB ? ";OPTION=2" : "";
+  ASSERT_TRUE(OpenSide(0, server, suffix));
+  ASSERT_TRUE(OpenSide(1, server, suffix));
+  for (const char* t : {"rg_l", "rg_r"}) {
+    ASSERT_TRUE(m_db[0].Exec(std::string("drop table if exists ") + t));
+    ASSERT_TRUE(m_db[0].Exec(std::string("create table ") + t + " (k integer, v varchar(5))"));
+  }
+  ASSERT_TRUE(m_db[0].Exec("insert into rg_l values (1, 'a'), (2, 'b')"));
+  ASSERT_TRUE(m_db[0].Exec("insert into rg_r values (1, 'x'), (2, 'b'), (3, 'z')"));
+  ASSERT_TRUE(Describe(0, "select k, v from rg_l", "rg_l", {{"k", 1}}));
+  ASSERT_TRUE(Describe(1, "select k, v from rg_r", "rg_r", {{"k", 1}}));
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  QueueAll(1);
+  ASSERT_TRUE(m_db[0].Exec("delete from rg_r where k in (1, 3)"));
+  tlytest::HubCapture hub;
+  {
+    COstrelSyncExec exec(*m_cmp, 1, nullptr, Pending(0, 0));
+    // The delete's error is the first: limit 0 is passed by it alone.
+    EXPECT_EQ(exec.Run(), COstrelSyncExec::ErrorLimitExceeded);
+    EXPECT_EQ(exec.GetErrorCount(COstrelSyncExec::Del), 1u);
+    EXPECT_EQ(exec.GetErrorQueue(COstrelSyncExec::Del), std::vector<uint64_t>{2});
+  }
+  EXPECT_TRUE(hub.Has("deleting from rg_r") || hub.Has("No row was affected by delete"))
+      << ::testing::PrintToString(hub.Texts());
+  EXPECT_EQ(Marks(1), "U.E");
+  // The update alone: a warning, no error, the row marked failed.
+  tlytest::HubCapture hub2;
+  {
+    COstrelSyncExec exec(*m_cmp, 1, nullptr, Pending(0, 0));
+    EXPECT_EQ(exec.Run(), 0);
+    EXPECT_EQ(exec.GetErrorCount(), 0u);
+    EXPECT_TRUE(exec.GetErrorQueue(COstrelSyncExec::Upd).empty());
+  }
+  EXPECT_TRUE(hub2.Has("No row was affected by update")) << ::testing::PrintToString(hub2.Texts());
+  EXPECT_EQ(Marks(1), "E.E");
+  m_cmp.reset();
+  for (const char* t : {"rg_l", "rg_r"}) m_db[0].Exec(std::string("drop table if exists ") + t);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SyncRowsGoneTest, ::testing::ValuesIn(tlytest::ServerKinds()),
+                         tlytest::ServerParamName);
+
+// Initial values are bound, never written into the statement, and reach
+// the column as a value of its type: a column the source lacks and a stamp
+// that is not compared take theirs on insert, and every update writes the
+// stamps; an update whose differences are all in stamps writes nothing.
+class SyncInitialValueTest : public SyncExecTest, public ::testing::WithParamInterface<tlytest::ServerKind> {};
+
+TEST_P(SyncInitialValueTest, InitialValuesAndStampsAreBound) {
+  tlytest::TestServer server(GetParam());
+  TLY_REQUIRE_SERVER(server);
+  ASSERT_TRUE(Open(server, server));
+  const std::string ts = GetParam() == tlytest::ServerKind::MariaDB ? "datetime" : "timestamp";
+  const std::string hostile = "it's; drop table iv_r; --";
+  for (const char* t : {"iv_l", "iv_r"}) ASSERT_TRUE(m_db[0].Exec(std::string("drop table if exists ") + t));
+  ASSERT_TRUE(m_db[0].Exec("create table iv_l (k integer, v varchar(10), ts " + ts + ", who varchar(10))"));
+  ASSERT_TRUE(m_db[0].Exec("create table iv_r (k integer, v varchar(10), ts " + ts +
+                           ", who varchar(10), src varchar(40), qty integer)"));
+  const std::string old = "'2000-01-01 00:00:00'";
+  ASSERT_TRUE(m_db[0].Exec("insert into iv_l values (1, 'a', " + old + ", 'L'), (2, 'b', " + old + ", 'L'), (3, 'c', " +
+                           old + ", 'L')"));
+  ASSERT_TRUE(m_db[0].Exec("insert into iv_r values (1, 'x', " + old + ", 'L', NULL, NULL), (2, 'b', " + old +
+                           ", 'R', NULL, NULL)"));
+  ASSERT_TRUE(Describe(0, "select k, v, ts, who from iv_l", "iv_l", {{"k", 1}}));
+  ASSERT_TRUE(Describe(1, "select k, v, ts, who, src, qty from iv_r", "iv_r", {{"k", 1}}));
+  for (int s : {0, 1}) SetFlag(Row(s, "ts").cmp_ind, Row(s, "ts").cmp_ind_ind, 0);
+  auto initial = [&](const char* col, const std::string& v, bool stamp) {
+    SettingsRow& r = Row(1, col);
+    SetText(r.initial_value, r.initial_value_ind, v);
+    if (stamp) SetFlag(r.stamp_ind, r.stamp_ind_ind, 1);
+  };
+  initial("ts", "2030-01-02 03:04:05", true);
+  initial("who", "sync", true);
+  initial("src", hostile, false);
+  initial("qty", "42", false);
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  QueueAll(1);
+  {
+    COstrelSyncExec exec(*m_cmp, 1, nullptr, Pending());
+    ASSERT_EQ(exec.Run(), 0);
+    EXPECT_EQ(exec.GetErrorCount(), 0u);
+    EXPECT_EQ(exec.GetAppliedCount(COstrelSyncExec::Upd), 1u);  // row 2 is not written
+    for (const std::string& sql : exec.GetBuiltSQL()) EXPECT_EQ(sql.find("drop table"), std::string::npos) << sql;
+  }
+  EXPECT_EQ(Marks(1), "RRR");
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from iv_r where ts = '2030-01-02 03:04:05'"), "2");
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from iv_r where k = 2 and ts = " + old + " and who = 'R'"), "1");
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select v from iv_r where k = 1 and who = 'sync'"), "a");
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select who from iv_r where k = 3"), "L");  // compared: the source's
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select src from iv_r where k = 3"), hostile);
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select qty + 1 from iv_r where k = 3"), "43");
+  m_cmp.reset();
+  for (const char* t : {"iv_l", "iv_r"}) m_db[0].Exec(std::string("drop table if exists ") + t);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SyncInitialValueTest, ::testing::ValuesIn(tlytest::ServerKinds()),
+                         tlytest::ServerParamName);
+
+// The update transforms of the target's columns shape what is written:
+// trailing blanks trimmed, an empty value or a zero written as NULL.
+TEST_F(SyncSqliteTest, TransformsShapeWrittenValues) {
+  const std::string cols = "k integer, v varchar(10), e varchar(10), n integer, w varchar(10)";
+  MakeCompared(cols, cols, "(1, 'ab  ', '', 0, 'p  '), (2, 'cd  ', '', 0, 'q  ')", "(2, 'zz', 'q', 5, 'z')",
+               {{"k", 1}}, [&] {
+                 SetFlag(Row(1, "v").upd_rtrim_ind, Row(1, "v").upd_rtrim_ind_ind, 1);
+                 SetFlag(Row(1, "e").upd_nill_is_null_ind, Row(1, "e").upd_nill_is_null_ind_ind, 1);
+                 SetFlag(Row(1, "n").upd_zero_is_null_ind, Row(1, "n").upd_zero_is_null_ind_ind, 1);
+               });
+  QueueAll(1);
+  COstrelSyncExec exec(*m_cmp, 1, nullptr, Pending());
+  ASSERT_EQ(exec.Run(), 0);
+  EXPECT_EQ(exec.GetErrorCount(), 0u);
+  // w has no transform: its blanks stay.
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select group_concat(k || ':' || v || '|' || coalesce(e, '-') || ':' || "
+                                     "coalesce(n, '-') || ':' || w || '|', ' ') from (select * from r order by k)"),
+            "1:ab|-:-:p  | 2:cd|-:-:q  |");
+}
+
+// A direct synchronisation that changed the rows the identity column
+// depends on has the script-as engine script the reseed and runs it.
+TEST_F(SyncSqliteTest, IdentityReseedFollowsRowsThatMoveIt) {
+  struct Case {
+    const char* name;
+    const IDENTITYCOL* handling;
+    const char* rightRows;  // against left (1, 'a'), (2, 'b')
+    bool reseeded;
+  } cases[] = {
+      {"inserted rows", &IDENTITYCOL::Reseed, "(1, 'a')", true},
+      {"deleted rows", &IDENTITYCOL::ReseedIfNecessary, "(1, 'a'), (2, 'b'), (3, 'c')", true},
+      {"updated other columns only", &IDENTITYCOL::Reseed, "(1, 'a'), (2, 'x')", false},
+      {"no handling", &IDENTITYCOL::None, "(1, 'a')", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseCmp(std::make_unique<DataCmp>());
+    ScriptAsLog log;
+    m_cmp->m_pScriptAs = &log;
+    log.m_texts[c.handling->GetScriptAsType().GetID()] = "insert into reseeded values (1)";
+    for (const char* t : {"l", "r", "reseeded"}) ASSERT_TRUE(m_db[0].Exec(std::string("drop table if exists ") + t));
+    ASSERT_TRUE(m_db[0].Exec("create table reseeded (n integer)"));
+    MakeCompared("k integer, v varchar(5)", "k integer, v varchar(5)", "(1, 'a'), (2, 'b')", c.rightRows, {{"k", 1}},
+                 [&] { SetFlag(Row(1, "k").identity_ind, Row(1, "k").identity_ind_ind, 1); });
+    if (HasFatalFailure()) return;
+    QueueAll(1);
+    SYNC_EXEC_OPTIONS o = Pending();
+    o.m_bDirect = true;
+    o.m_pIdentityCol = c.handling;
+    {
+      COstrelSyncExec exec(*m_cmp, 1, nullptr, o);
+      ASSERT_EQ(exec.Run(), 0);
+    }
+    const std::vector<std::string> want =
+        c.reseeded ? std::vector<std::string>{std::string("TABLE ") + c.handling->GetScriptAsType().GetCD() + " 1 30000"}
+                   : std::vector<std::string>{};
+    EXPECT_EQ(log.Calls(), want);
+    EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from reseeded"), c.reseeded ? "1" : "0");
+    EXPECT_EQ(tlytest::Scalar(m_db[0], "select group_concat(k || v, ' ') from (select * from r order by k)"),
+              "1a 2b");
+    m_cmp.reset();
+  }
 }
 
 }  // namespace

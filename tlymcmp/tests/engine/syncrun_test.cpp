@@ -232,13 +232,7 @@ class SaveRunSqliteTest : public SaveRunTest {
     ASSERT_TRUE(OpenSqlite());
   }
   void MakeTables(const std::string& right, const std::string& leftRows, const std::string& rightRows) {
-    ASSERT_TRUE(m_db[0].Exec("create table l (k integer, v integer)"));
-    ASSERT_TRUE(m_db[0].Exec("create table r (" + right + ")"));
-    ASSERT_TRUE(m_db[0].Exec("insert into l values " + leftRows));
-    ASSERT_TRUE(m_db[0].Exec("insert into r values " + rightRows));
-    ASSERT_TRUE(Describe(0, "select * from l", "l", {{"k", 1}}));
-    ASSERT_TRUE(Describe(1, "select * from r", "r", {{"k", 1}}));
-    ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+    MakeCompared("k integer, v integer", right, leftRows, rightRows, {{"k", 1}});
   }
 };
 
@@ -389,32 +383,123 @@ TEST_F(SaveRunSqliteTest, PendingUpdatesReachTheSaveAsWriter) {
   EXPECT_EQ(m_cmp->SaveUpdatesAsPending(options), -1);
 }
 
+// Foreign-key scripts frame a synchronise when the handling asks for
+// scripts and the comparison scripts its keys into the engine: the first
+// runs before the rows are written, the second after.
+TEST_F(SaveRunSqliteTest, ForeignKeyScriptsFrameTheSynchronise) {
+  struct Case {
+    const char* name;
+    const FKCONSTRAINT* fk;
+    bool scriptsKeys;
+    std::vector<std::string> calls;
+    const char* ran;
+  } cases[] = {
+      {"disabled and enabled", &FKCONSTRAINT::DisableIfNecessary, true,
+       {"foreign keys", "FK DISABLE 1 30000", "FK ENABLE 1 30000"}, "before:1 after:3"},
+      {"dropped and added", &FKCONSTRAINT::DropIfNecessary, true,
+       {"foreign keys", "FK DROP 1 30000", "FK ADD 1 30000"}, "before:1 after:3"},
+      {"no keys of its own to script", &FKCONSTRAINT::DisableIfNecessary, false, {}, ""},
+      {"keys ignored", &FKCONSTRAINT::Ignore, true, {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseCmp(std::make_unique<SaveRunCmp>(&m_owner));
+    ScriptAsLog log;
+    m_cmp->m_pScriptAs = &log;
+    m_cmp->m_bScriptsForeignKeys = c.scriptsKeys;
+    for (int when : {0, 1})
+      log.m_texts[c.fk->GetScriptAsType(when).GetID()] =
+          std::string("insert into fklog select '") + (when ? "after" : "before") + "', count(*) from r";
+    for (const char* t : {"l", "r", "fklog"}) ASSERT_TRUE(m_db[0].Exec(std::string("drop table if exists ") + t));
+    ASSERT_TRUE(m_db[0].Exec("create table fklog (w varchar(10), n integer)"));
+    MakeTables("k integer, v integer", "(1, 1), (2, 2), (3, 3)", "(1, 1)");
+    if (HasFatalFailure()) return;
+    SYNCITEM_DATA item = AllTypes(1);
+    item.m_pWclKey = &UPD_WCL_KEY::CMPKEY;
+    item.m_pFKConstraint = c.fk;
+    // No window: the save thread waits for nobody.
+    ASSERT_EQ(m_cmp->SynchronizeItem(item), 0);
+    EXPECT_EQ(WaitSave(), 0);
+    EXPECT_EQ(log.Calls(), c.calls);
+    EXPECT_EQ(tlytest::Scalar(m_db[0], "select coalesce(group_concat(w || ':' || n, ' '), '') from fklog"), c.ran);
+    EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from r"), "3");
+    m_cmp->ClearNotifyWindow();
+    m_cmp->Reset();
+    m_cmp.reset();
+  }
+}
+
 // ---- a target connection killed mid-save ---------------------------------------------------------------
 
-class SaveRunKillTest : public SaveRunTest, public ::testing::WithParamInterface<bool> {};
+// How a product's target holds row 5 in a trigger on a lock the test holds,
+// and how the test finds and ends the waiting session.
+struct KillRecipe {
+  tlytest::ServerKind kind;
+  const char* connSuffix;  // MariaDB counts found rows, not changed ones
+  std::vector<const char*> setUp;
+  const char* lock;
+  const char* lockAnswer;
+  const char* waiting;  // the id of the session waiting on the lock
+  std::string (*kill)(const std::string& id);
+  const char* unlock;
+  const char* keys;  // the target's keys in order, blank-separated
+  std::vector<const char*> tearDown;
+};
+
+const KillRecipe& Recipe(tlytest::ServerKind kind) {
+  static const KillRecipe pg{
+      tlytest::ServerKind::PostgreSQL,
+      "",
+      {"drop table if exists kt", "create table kt (k integer primary key, v integer)",
+       "create or replace function kt_hold() returns trigger language plpgsql as $$ begin "
+       "if new.k = 5 then perform pg_advisory_lock(4711); perform pg_advisory_unlock(4711); "
+       "end if; return new; end $$",
+       "create trigger kt_hold before insert on kt for each row execute function kt_hold()"},
+      "select pg_advisory_lock(4711)",
+      "",
+      "select pid from pg_locks where locktype = 'advisory' and not granted",
+      [](const std::string& id) { return "select pg_terminate_backend(" + id + ", 10000)"; },
+      "select pg_advisory_unlock(4711)",
+      "select string_agg(k::text, ' ' order by k) from kt",
+      {"drop table if exists kt", "drop function if exists kt_hold()"}};
+  static const KillRecipe maria{
+      tlytest::ServerKind::MariaDB,
+      ";OPTION=2",
+      {"drop table if exists kt", "create table kt (k integer primary key, v integer) engine=InnoDB",
+       "create trigger kt_hold before insert on kt for each row begin if new.k = 5 then "
+       "set @held = get_lock('tly_kt_hold', 60); set @held = release_lock('tly_kt_hold'); end if; end"},
+      "select get_lock('tly_kt_hold', 60)",
+      "1",
+      "select id from information_schema.processlist where id <> connection_id() and state = 'User lock'",
+      [](const std::string& id) { return "kill " + id; },
+      "select release_lock('tly_kt_hold')",
+      "select group_concat(k order by k separator ' ') from kt",
+      {"drop table if exists kt"}};
+  return kind == tlytest::ServerKind::MariaDB ? maria : pg;
+}
+
+class SaveRunKillTest : public SaveRunTest,
+                        public ::testing::WithParamInterface<std::tuple<tlytest::ServerKind, bool>> {};
 
 // The target's trigger holds row 5 on a lock the test holds; the test kills
 // the waiting session. Rows 1-3 were committed (interval 3), row 4 not.
 TEST_P(SaveRunKillTest, KilledTargetSessionLeavesTheLastCommitPoint) {
-  const bool reconnect = GetParam();
-  tlytest::TestServer lite(tlytest::ServerKind::SQLite), pg(tlytest::ServerKind::PostgreSQL);
-  TLY_REQUIRE_SERVER(pg);
-  ASSERT_TRUE(Open(lite, pg));
+  const KillRecipe& recipe = Recipe(std::get<0>(GetParam()));
+  const bool reconnect = std::get<1>(GetParam());
+  tlytest::TestServer lite(tlytest::ServerKind::SQLite), target(recipe.kind);
+  TLY_REQUIRE_SERVER(target);
+  ASSERT_TRUE(OpenSide(0, lite));
+  ASSERT_TRUE(OpenSide(1, target, recipe.connSuffix));
   ASSERT_TRUE(m_db[0].Exec("create table kl (k integer, v integer)"));
   ASSERT_TRUE(m_db[0].Exec("insert into kl values (1, 1), (2, 2), (3, 3), (4, 4), (5, 5), (6, 6)"));
-  ASSERT_TRUE(m_db[1].Exec("drop table if exists kt"));
-  ASSERT_TRUE(m_db[1].Exec("create table kt (k integer primary key, v integer)"));
-  ASSERT_TRUE(m_db[1].Exec("create or replace function kt_hold() returns trigger language plpgsql as $$ begin "
-                           "if new.k = 5 then perform pg_advisory_lock(4711); perform pg_advisory_unlock(4711); "
-                           "end if; return new; end $$"));
-  ASSERT_TRUE(m_db[1].Exec("create trigger kt_hold before insert on kt for each row execute function kt_hold()"));
+  for (const char* sql : recipe.setUp) ASSERT_TRUE(m_db[1].Exec(sql)) << sql;
   ASSERT_TRUE(Describe(0, "select k, v from kl", "kl", {{"k", 1}}));
   ASSERT_TRUE(Describe(1, "select k, v from kt", "kt", {{"k", 1}}));
   ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
   ASSERT_EQ(m_cmp->GetRowNewCount(0), 6);
   UseRefusingFcd();
   m_refusing.m_nAllowed[1] = reconnect ? -1 : 1;
-  ASSERT_EQ(tlytest::Scalar(m_db[1], "select pg_advisory_lock(4711)"), "");
+  ASSERT_EQ(tlytest::Scalar(m_db[1], recipe.lock), recipe.lockAnswer);
   tlytest::HubCapture hub;
   // The save runs off the interface thread, which is busy here: no window.
   m_cmp->ClearNotifyWindow();
@@ -424,22 +509,21 @@ TEST_P(SaveRunKillTest, KilledTargetSessionLeavesTheLastCommitPoint) {
     rc = m_cmp->SynchronizeItemEx(item);
   });
   // Wait for the session stuck behind the lock, then end it.
-  std::string pid = "<none>";
+  std::string id = "<none>";
   const auto until = std::chrono::steady_clock::now() + 60s;
-  while (pid == "<none>" && std::chrono::steady_clock::now() < until)
-    pid = tlytest::Scalar(m_db[1], "select pid from pg_locks where locktype = 'advisory' and not granted");
-  if (pid == "<none>") {
-    tlytest::Scalar(m_db[1], "select pg_advisory_unlock(4711)");
+  while (id == "<none>" && std::chrono::steady_clock::now() < until) id = tlytest::Scalar(m_db[1], recipe.waiting);
+  if (id == "<none>") {
+    tlytest::Scalar(m_db[1], recipe.unlock);
     saver.join();
     FAIL() << "the save never waited on the held row: " << rc << " " << ::testing::PrintToString(hub.Texts());
   }
-  EXPECT_EQ(tlytest::Scalar(m_db[1], "select pg_terminate_backend(" + pid + ", 10000)"), "1");
-  EXPECT_EQ(tlytest::Scalar(m_db[1], "select pg_advisory_unlock(4711)"), "1");
+  EXPECT_TRUE(m_db[1].Exec(recipe.kill(id))) << m_db[1].LastError();
+  EXPECT_EQ(tlytest::Scalar(m_db[1], recipe.unlock), "1");
   saver.join();
   if (!reconnect) {
     EXPECT_EQ(rc, -1);
     EXPECT_TRUE(hub.Has("no new one could be made")) << ::testing::PrintToString(hub.Texts());
-    EXPECT_EQ(tlytest::Scalar(m_db[1], "select string_agg(k::text, ' ' order by k) from kt"), "1 2 3");
+    EXPECT_EQ(tlytest::Scalar(m_db[1], recipe.keys), "1 2 3");
     // A direct synchronisation marks rows once written only.
     EXPECT_EQ(Marks(1), "RRR...");
     EXPECT_EQ(Pending(1, CDOstrelCmpDyn::Ins), (std::vector<uint64_t>{3, 4, 5}));
@@ -447,16 +531,18 @@ TEST_P(SaveRunKillTest, KilledTargetSessionLeavesTheLastCommitPoint) {
     EXPECT_EQ(m_cmp->GetSyncErrorQueue(1, CDOstrelCmpDyn::Ins), std::vector<uint64_t>{});
   } else {
     EXPECT_EQ(rc, 0) << ::testing::PrintToString(hub.Texts());
-    EXPECT_EQ(tlytest::Scalar(m_db[1], "select count(*) || '/' || count(distinct k) from kt"), "6/6");
+    EXPECT_EQ(tlytest::Scalar(m_db[1], recipe.keys), "1 2 3 4 5 6");
     EXPECT_EQ(Marks(1), "RRRRRR");
     EXPECT_EQ(m_cmp->GetRowNewCount(0), 0);
     ExpectNoDifference();
   }
   m_cmp.reset();
-  m_db[1].Exec("drop table if exists kt");
-  m_db[1].Exec("drop function if exists kt_hold()");
+  for (const char* sql : recipe.tearDown) m_db[1].Exec(sql);
 }
 
-INSTANTIATE_TEST_SUITE_P(Reconnect, SaveRunKillTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Reconnect, SaveRunKillTest,
+                         ::testing::Combine(::testing::Values(tlytest::ServerKind::PostgreSQL,
+                                                              tlytest::ServerKind::MariaDB),
+                                            ::testing::Bool()));
 
 }  // namespace
