@@ -456,5 +456,27 @@ TEST_P(CmpTreeSyncTest, TargetInsertFailingInATriggerEndsThatItemError) {
 TEST_P(CmpTreeSyncTest, RemovingADependedOnItemCancels) { RunRemoval(1, true); }
 TEST_P(CmpTreeSyncTest, RemovingAnUnrelatedItemDoesNotCancel) { RunRemoval(2, false); }
 
+// A stop ends the task once the running item has ended; nothing after it runs.
+TEST_P(CmpTreeSyncTest, StopEndsTheTaskAfterTheRunningItem) {
+  MakeGCZ();
+  BindAndAdmit();
+  ASSERT_EQ(m_tree->UpdatePropertiesMaxThreadCount(1), 0);
+  m_sync.gate = std::make_unique<mmntest::Gate>();
+  m_sync.holdTable = "g";
+  CQVThread* thread = nullptr;
+  ASSERT_EQ(m_tree->Synchronize(Data(FKCONSTRAINT::None), &thread, 0), 0);
+  EXPECT_TRUE(m_tree->IsSynchronizeActive());
+  EXPECT_FALSE(m_tree->IsCompareActive());
+  ASSERT_TRUE(PumpUntil([&] { return m_sync.held.load() > 0; }));
+  const size_t before = Order().size();
+  thread->SignalStop();
+  m_sync.gate->Open();
+  ASSERT_TRUE(PumpUntil([&] { return !thread->IsRunning(); }));
+  m_tree->WaitTaskThread();
+  EXPECT_EQ(static_cast<int32_t>(thread->GetExitCode()), COstrelCmpTree::RC_STOPPED);
+  EXPECT_EQ(Order().size(), before) << LogText();
+  EXPECT_FALSE(m_tree->IsSynchronizeActive());
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, CmpTreeSyncTest, ::testing::Values(tlytest::ServerKind::SQLite),
                          tlytest::ServerParamName);
