@@ -91,7 +91,9 @@ class CCmpTaskItemRead {
 
 }  // namespace
 
-bool COstrelCmpTree::IsCompareActive() const { return m_upTaskThread && m_upTaskThread->IsRunning(); }
+bool COstrelCmpTree::IsCompareActive() const {
+  return m_upTaskThread && m_upTaskThread->IsRunning() && !m_bSyncActive;
+}
 
 void COstrelCmpTree::WaitTaskThread() {
   if (m_upTaskThread && m_upTaskThread.get() != CQVThread::GetWorkerThread()) m_upTaskThread->Join();

@@ -496,7 +496,17 @@ int32_t COstrelCmpTree::SynchronizeItemOp(NODE* node, uint32_t op, const tagSync
     plt::EventPtr ended = thread->GetHandle();
     thread->Resume();
     go.Set();
-    if (ended) ended->Wait();
+    if (ended) {
+      // A stop of the task reaches the item's comparison, which runs on no
+      // thread of the task.
+      plt::Event* stop = m_pThreadTask ? m_pThreadTask->GetSignalStopHandle() : nullptr;
+      if (stop && plt::WaitAny({ended.get(), stop}) == 1) {
+        thread->SignalStop();
+        ended->Wait();
+      } else if (!stop) {
+        ended->Wait();
+      }
+    }
     const int32_t code = static_cast<int32_t>(thread->GetExitCode());
     RemoveFromSpawned(thread);
     if (tagBUF* r = FindRow(rowID)) {

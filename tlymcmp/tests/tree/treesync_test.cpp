@@ -314,16 +314,24 @@ class CmpTreeSyncTest : public treetest::TreeTest {
     EXPECT_NE(m_sync.constraintsAtFirst[0], keys);
     EXPECT_EQ(SyncKeysOf(m_db, m_sync.tgt) == keys, !failRestore);
   }
-  // g's first operation waits at the gate while item `index` is removed.
-  void RunRemoval(size_t index, bool cancels) {
+  // Starts the task over g <- c and z on one helper; g's first operation
+  // is held at the gate.
+  void StartHeld(CQVThread*& thread) {
     MakeGCZ();
     BindAndAdmit();
     ASSERT_EQ(m_tree->UpdatePropertiesMaxThreadCount(1), 0);
     m_sync.gate = std::make_unique<mmntest::Gate>();
     m_sync.holdTable = "g";
-    CQVThread* thread = nullptr;
     ASSERT_EQ(m_tree->Synchronize(Data(FKCONSTRAINT::None), &thread, 0), 0);
+    EXPECT_TRUE(m_tree->IsSynchronizeActive());
+    EXPECT_FALSE(m_tree->IsCompareActive());
     ASSERT_TRUE(PumpUntil([&] { return m_sync.held.load() > 0; }));
+  }
+  // g's first operation waits at the gate while item `index` is removed.
+  void RunRemoval(size_t index, bool cancels) {
+    CQVThread* thread = nullptr;
+    StartHeld(thread);
+    if (HasFatalFailure()) return;
     NodeList gone{m_items[index]};
     m_tree->OnRemoveNode(gone);
     m_sync.gate->Open();
@@ -455,6 +463,21 @@ TEST_P(CmpTreeSyncTest, TargetInsertFailingInATriggerEndsThatItemError) {
 // does not.
 TEST_P(CmpTreeSyncTest, RemovingADependedOnItemCancels) { RunRemoval(1, true); }
 TEST_P(CmpTreeSyncTest, RemovingAnUnrelatedItemDoesNotCancel) { RunRemoval(2, false); }
+
+// A stop ends the task once the running item has ended; nothing after it runs.
+TEST_P(CmpTreeSyncTest, StopEndsTheTaskAfterTheRunningItem) {
+  CQVThread* thread = nullptr;
+  StartHeld(thread);
+  ASSERT_FALSE(HasFatalFailure());
+  const size_t before = Order().size();
+  thread->SignalStop();
+  m_sync.gate->Open();
+  ASSERT_TRUE(PumpUntil([&] { return !thread->IsRunning(); }));
+  m_tree->WaitTaskThread();
+  EXPECT_EQ(static_cast<int32_t>(thread->GetExitCode()), COstrelCmpTree::RC_STOPPED);
+  EXPECT_EQ(Order().size(), before) << LogText();
+  EXPECT_FALSE(m_tree->IsSynchronizeActive());
+}
 
 INSTANTIATE_TEST_SUITE_P(Servers, CmpTreeSyncTest, ::testing::Values(tlytest::ServerKind::SQLite),
                          tlytest::ServerParamName);
