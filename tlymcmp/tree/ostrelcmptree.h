@@ -20,6 +20,7 @@
 
 #include "qvcom/runtime/qvlock.h"
 #include "tlymcmp/tree/cmptreefilter.h"
+#include "tlymcmp/tree/cmptreegssdata.h"
 #include "tlymcmp/tree/cmptreelock.h"
 #include "tlymcmp/tree/cmptreeowner.h"
 #include "tlymcmp/tree/dostrelcmptree.h"
@@ -29,6 +30,7 @@
 #include "tlymrdo/tables/ostrelcmptreeattr.h"
 
 class COstrelDsRepository;
+class IOstrelFKSource;
 class ITEMTASK;
 class GETTEXT;
 class SUBTASK_TYPE;
@@ -360,6 +362,26 @@ class COstrelCmpTree : public COstrelBase {
   // Runs a pre- or post-script of the target side: negative on failure.
   using SyncScriptRunner = std::function<int32_t(int32_t scriptID, int side)>;
   void SetSyncScriptRunner(SyncScriptRunner runner) { m_fnSyncScript = std::move(runner); }
+  // ---- generate-sync-script task (ostrelcmptreegss.cpp)
+  static constexpr uint32_t WM_GENSYNC_BEGIN = 34208;  // sent and waited for; wParam the side
+  static constexpr uint32_t WM_GENSYNC_END = 34209;    // wParam the result, lParam the side
+  // Starts the task over the items at the positions of the option's items
+  // kind (All with an empty list: every eligible item): 0 started, 1 a task
+  // or the initialisation runs (handed out), RC_STOPPED another start holds
+  // the start lock, -1 nothing eligible, options not loadable or no thread.
+  // Flag 1 prepares the tree for a scheduled task and loads the stored options.
+  int32_t GenerateSyncScript(const tagGenFolderSyncScriptData& data, const std::vector<int32_t> positions[3],
+                             CQVThread*& thread, uint32_t flags);
+  int32_t GenerateSyncScript(const tagGenFolderSyncScriptData& data, CQVThread*& thread, uint32_t flags);
+  int32_t GenerateSyncScript(const tagGenFolderSyncScriptData& data, CQVThread** thread, uint32_t flags);
+  int32_t GenerateSyncScript(const tagGenFolderSyncScriptData& data, const std::vector<int32_t> positions[3]);
+  // The task on the task thread (takes over one use of each node): 0,
+  // RC_STOPPED when canceled, -1 on failure.
+  int32_t GenerateSyncScriptThread(const tagGenFolderSyncScriptData& data, std::vector<NODE*> nodes, uint32_t flags);
+  // Where the task fetches the target's foreign keys; by default the side's
+  // connection pool of the workspace facade.
+  using FKSourceFactory = std::function<std::unique_ptr<IOstrelFKSource>(int side)>;
+  void SetFKSourceFactory(FKSourceFactory factory) { m_fnFKSource = std::move(factory); }
 
   // ---- task hooks: the tasks of the tree fill these
   bool IsCompareActive() const;
@@ -465,6 +487,19 @@ class COstrelCmpTree : public COstrelBase {
   int64_t m_nTaskStartTick = -1;
   int64_t m_nTaskStopTick = -1;
   static uint32_t StartTaskProc(void* param);
+  // The row's comparison, made through the node's kind when it has none.
+  COstrelBase* AcquireRowCmp(int64_t rowID, tagBUF* row, NODE* node);
+  // Registers an item's comparison thread, resumes it, lets go of the item
+  // lock (`releaseItem`) and waits for the thread's end.
+  void RunItemThread(CQVThread* thread, int64_t rowID, tagBUF* row, const SYNCDATAOP& op, int side,
+                     plt::Event& interlock, const std::function<void()>& releaseItem);
+  struct tagGssRun;
+  static uint32_t GenerateSyncScriptProc(void* param);
+  static uint32_t GenerateSyncScriptHelperProc(void* param);
+  int32_t GenerateSyncScriptHelper(tagGssRun& run);
+  // Writes one item's work files through its comparison: the item's result.
+  void GenerateSyncScriptItem(tagGssRun& run, int64_t rowID, NODE* node);
+  FKSourceFactory m_fnFKSource;
   static uint32_t StartTaskHelperProc(void* param);
   // The items view's filter and sort.
   std::vector<tagSortBy> m_vSort;

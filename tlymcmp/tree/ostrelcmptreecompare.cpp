@@ -443,31 +443,62 @@ int32_t COstrelCmpTree::StartHelper(bool restart, int32_t runID) {
       itemRead.Release();
       if (!thread && rc < 0) SetItemError(rowID, "Failed to start comparison for item " + CmpTaskNodeLink(node));
     } else {
-      bool stop;
-      {
-        std::lock_guard s(m_csSpawned);
-        stop = me && me->IsStopSignaled();
-        m_mapSpawned[thread] = {rowID, &SYNCDATAOP::None, -1};
-      }
-      LockRowID(rowID);
-      row->cmp_thread = thread;
-      UnlockRowID(rowID);
-      if (stop) thread->SignalStop();
-      plt::EventPtr ended = thread->GetHandle();
-      thread->Resume();
-      itemRead.Release();
-      interlock.Set();
-      if (ended) ended->Wait();
-      RemoveFromSpawned(thread);
-      if (tagBUF* r = FindRow(rowID)) {
-        LockRowID(rowID);
-        if (r->cmp_thread == thread) r->cmp_thread = nullptr;
-        UnlockRowID(rowID);
-      }
+      RunItemThread(thread, rowID, row, SYNCDATAOP::None, -1, interlock, [&itemRead] { itemRead.Release(); });
     }
     if (self) self->CloseQueuedItems();
   }
   return RC_STOPPED;
+}
+
+COstrelBase* COstrelCmpTree::AcquireRowCmp(int64_t rowID, tagBUF* row, NODE* node) {
+  COstrelBase* cmp = nullptr;
+  {
+    LockRowID(rowID);
+    cmp = row->cmp;
+    UnlockRowID(rowID);
+  }
+  if (cmp) return cmp;
+  const SYNCID& kind = node->GetSyncID(VIEWID::DETAIL);
+  cmp = kind.AcquireCmpObjFcd(node, tagOpenKey(kind, node, 0));
+  LockRowID(rowID);
+  if (cmp && !row->cmp) {
+    row->cmp = cmp;
+    row->cmp_use = true;
+  } else if (cmp && row->cmp != cmp) {
+    // Another thread stored one meanwhile: keep that one.
+    UnlockRowID(rowID);
+    if (COstrelAppFcd::Exists()) COstrelAppFcd::Get()->Close(cmp, nullptr, 0);
+    LockRowID(rowID);
+    cmp = row->cmp;
+  }
+  UnlockRowID(rowID);
+  return cmp;
+}
+
+void COstrelCmpTree::RunItemThread(CQVThread* thread, int64_t rowID, tagBUF* row, const SYNCDATAOP& op, int side,
+                                   plt::Event& interlock, const std::function<void()>& releaseItem) {
+  CQVThread* me = CQVThread::GetWorkerThread();
+  bool stop;
+  {
+    std::lock_guard s(m_csSpawned);
+    stop = me && me->IsStopSignaled();
+    m_mapSpawned[thread] = {rowID, &op, side};
+  }
+  LockRowID(rowID);
+  row->cmp_thread = thread;
+  UnlockRowID(rowID);
+  if (stop) thread->SignalStop();
+  plt::EventPtr ended = thread->GetHandle();
+  thread->Resume();
+  releaseItem();
+  interlock.Set();
+  if (ended) ended->Wait();
+  RemoveFromSpawned(thread);
+  if (tagBUF* r = FindRow(rowID)) {
+    LockRowID(rowID);
+    if (r->cmp_thread == thread) r->cmp_thread = nullptr;
+    UnlockRowID(rowID);
+  }
 }
 
 // ---- conclusion ------------------------------------------------------------------------------
