@@ -487,8 +487,6 @@ class COstrelCmpTree : public COstrelBase {
   int64_t m_nTaskStartTick = -1;
   int64_t m_nTaskStopTick = -1;
   static uint32_t StartTaskProc(void* param);
-  // The row's comparison, made through the node's kind when it has none.
-  COstrelBase* AcquireRowCmp(int64_t rowID, tagBUF* row, NODE* node);
   // Registers an item's comparison thread, resumes it, lets go of the item
   // lock (`releaseItem`) and waits for the thread's end.
   void RunItemThread(CQVThread* thread, int64_t rowID, tagBUF* row, const SYNCDATAOP& op, int side,

@@ -450,31 +450,6 @@ int32_t COstrelCmpTree::StartHelper(bool restart, int32_t runID) {
   return RC_STOPPED;
 }
 
-COstrelBase* COstrelCmpTree::AcquireRowCmp(int64_t rowID, tagBUF* row, NODE* node) {
-  COstrelBase* cmp = nullptr;
-  {
-    LockRowID(rowID);
-    cmp = row->cmp;
-    UnlockRowID(rowID);
-  }
-  if (cmp) return cmp;
-  const SYNCID& kind = node->GetSyncID(VIEWID::DETAIL);
-  cmp = kind.AcquireCmpObjFcd(node, tagOpenKey(kind, node, 0));
-  LockRowID(rowID);
-  if (cmp && !row->cmp) {
-    row->cmp = cmp;
-    row->cmp_use = true;
-  } else if (cmp && row->cmp != cmp) {
-    // Another thread stored one meanwhile: keep that one.
-    UnlockRowID(rowID);
-    if (COstrelAppFcd::Exists()) COstrelAppFcd::Get()->Close(cmp, nullptr, 0);
-    LockRowID(rowID);
-    cmp = row->cmp;
-  }
-  UnlockRowID(rowID);
-  return cmp;
-}
-
 void COstrelCmpTree::RunItemThread(CQVThread* thread, int64_t rowID, tagBUF* row, const SYNCDATAOP& op, int side,
                                    plt::Event& interlock, const std::function<void()>& releaseItem) {
   CQVThread* me = CQVThread::GetWorkerThread();
