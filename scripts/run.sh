@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program (optimized, no sanitizers) and
-# runs it on the embedded SQLite default. Arguments are passed to the program.
+# Installs what is missing and builds the program (optimized, no sanitizers).
+# With arguments it runs the program with them. Without, it runs the sample:
+# two small SQLite databases are made, registered and compared by a batch
+# run, the differences reported, the sync script run on the target, and a
+# second batch shows that nothing is left to synchronise. Everything the
+# sample writes (its own home and profile folders too) goes to sample-run/.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -22,10 +26,12 @@ progress() {
     fi
   done
 }
+targets=(tlymatch)
+(( $# == 0 )) && targets+=(tlysample)
 : > "$log"
-echo "building tlymatch in $build (full log: $log)"
+echo "building ${targets[*]} in $build (full log: $log)"
 if ! { cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTLY_SANITIZE=OFF -DTLY_TESTS=OFF \
-         && ninja -C "$build" tlymatch; } 2>&1 | progress; then
+         && ninja -C "$build" "${targets[@]}"; } 2>&1 | progress; then
   [[ -t 1 ]] && printf '\n'
   echo "run: the build failed; the end of $log:" >&2
   tail -n 40 "$log" >&2
@@ -33,4 +39,7 @@ if ! { cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTLY_SANITIZE
 fi
 [[ -t 1 ]] && printf '\rbuilding: done%*s\n' 20 ''
 
-exec "$build/tlymatch/tlymatch" "$@"
+if (( $# > 0 )); then
+  exec "$build/tlymatch/tlymatch" "$@"
+fi
+exec bash scripts/sample/run-sample.sh "$build/tlymatch" "$root/sample-run"

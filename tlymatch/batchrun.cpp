@@ -166,9 +166,8 @@ class CSignalWatcher {
   std::thread m_thread;
 };
 
-// Connects the profile's embedded repository; -1 when none could be
-// connected, 1 when it was created at this start (no task can be set up in
-// it yet), else 0.
+}  // namespace
+
 int32_t ConnectEmbeddedRepository() {
   const std::string profile = plt::GetAppProfileName();
   const std::string file =
@@ -187,8 +186,6 @@ int32_t ConnectEmbeddedRepository() {
   if (rc < 0 || (rc > 0 && (rc & 0x1000)) || !COstrelComFcd::Get()->IsConnectedToRepository()) return -1;
   return created ? 1 : 0;
 }
-
-}  // namespace
 
 bool IsBatchRun(const std::vector<std::string>& args) {
   for (const std::string& a : args)

@@ -13,6 +13,11 @@
 
 namespace tlyapp {
 
+// Connects the embedded repository of the current profile (created when
+// missing) through the application facade; -1 when none could be connected,
+// 1 when it was created at this start (no task can be set up in it yet),
+// else 0.
+int32_t ConnectEmbeddedRepository();
 // Whether the arguments hold a run command (-r).
 bool IsBatchRun(const std::vector<std::string>& args);
 // Runs the batch; the process status (0, 16 canceled, 255 failed). The

@@ -33,6 +33,7 @@
 #include "tlymcom/datasource/ostreldssetup.h"
 #include "tlymcom/repository/ostrelrepscripts.h"
 #include "tlymatch/batchrun.h"
+#include "tlymatch/consolelog.h"
 #include "tlymatch/embeddeddb.h"
 
 namespace {
@@ -40,65 +41,8 @@ namespace {
 using tlyapp::DefaultDatabaseFile;
 using tlyapp::Fail;
 using tlyapp::kDefaultLockTimeout;
-
-// Writes log lines to the terminal: results and status to standard output,
-// warnings and errors to standard error.
-class CConsoleLog : public CQVLog {
- public:
-  int32_t Log(const LOGTYPE& level, const char* text) override {
-    if (!IsPassFilter(level)) return 0;
-    const bool problem = level.Is(LOGTYPE::ERR) || level.Is(LOGTYPE::WARNING);
-    if (problem)
-      std::fprintf(stderr, "%s: %s\n", level.GetLabel(), text ? text : "");
-    else
-      std::fprintf(stdout, "%s\n", text ? text : "");
-    return 0;
-  }
-  int32_t LogBlank(const LOGTYPE&) override {
-    std::fputc('\n', stdout);
-    return 0;
-  }
-  int32_t LogHeader(const char* text) override { return Log(LOGTYPE::STATUS, text); }
-  int32_t LogFooter(const LOGTYPE& level, const char* text) override { return Log(level, text); }
-  int32_t LogMsg(const char* sqlState, int32_t nativeError, const char* text, int16_t rc, const DBMSTYPE*,
-                 const char*, const char* context) override {
-    std::string line = QVFormatMessage("%1!s! (SQLState %2!s!, native error %3!d!)",
-                                       {text ? text : "", sqlState ? sqlState : "", nativeError});
-    if (context && *context) line += std::string(" ") + context;
-    return Log(LOGTYPE::GetFromSQLReturn(rc), line.c_str());
-  }
-  int32_t LogMsg(const MSGTYPE& type, const char* text, const char* caption, uint32_t, const char*,
-                 int32_t) override {
-    std::string line = (caption && *caption) ? std::string(caption) + ": " + (text ? text : "") : (text ? text : "");
-    return Log(type.GetLogType(), line.c_str());
-  }
-  int32_t ClearLogEntry() override { return 0; }
-  int32_t ClearLogDisplay() override { return 0; }
-  using CQVLog::Log;
-};
-
-// Runs one query and prints its result set as a text table.
-class CQueryPrinter : public IQVSQLCancel<EXECSQL_STATUS> {
- public:
-  int16_t Print(CQVTr& tr, const std::string& sql) {
-    CQVSQLStmt stmt;
-    stmt.SetTransObject(&tr);
-    stmt.SetSQL(sql.c_str());
-    int16_t rc = stmt.InitSQLStmt();
-    bool canceled = false;
-    if (static_cast<uint16_t>(rc) <= 1) rc = stmt.Execute(canceled);
-    if (static_cast<uint16_t>(rc) <= 1) {
-      int64_t rows = 0;
-      int16_t columns = 0;
-      uint64_t errors = 0;
-      rc = RetrieveResultSet(&stmt, rows, columns, errors, canceled, qvprint::kFitToContents);
-      if (rc == SQL_NO_DATA && errors == 0) rc = 0;
-      if (rc == 0) std::printf("(%lld row%s)\n", static_cast<long long>(rows), rows == 1 ? "" : "s");
-    }
-    stmt.ClearTransObject();
-    return rc;
-  }
-};
+using tlyapp::CConsoleLog;
+using tlyapp::CQueryPrinter;
 
 void Usage() {
   std::printf(

@@ -11,17 +11,12 @@ cleanup() {
   rm -rf "$d"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/checks.sh"
 unset DISPLAY WAYLAND_DISPLAY
 HOME=$d/home XDG_DATA_HOME=$d/data XDG_CONFIG_HOME=$d/config
 export HOME XDG_DATA_HOME XDG_CONFIG_HOME
 mkdir -p "$HOME"
-TALLYMATCH_SYSLOG_SOCKET=$d/log
-export TALLYMATCH_SYSLOG_SOCKET
-python3 "$(dirname "$0")/syslog_listen.py" "$d/log" "$d/syslog" &
-listener=$!
-for i in $(seq 100); do [ -S "$d/log" ] && [ -e "$d/syslog" ] && break; sleep 0.1; done
-[ -S "$d/log" ] || fail "the syslog listener did not start"
+listen_syslog "$d"
 
 # batch NAME STATUS TEXT ARGS...: the run ends with STATUS, says TEXT on
 # standard error and in the event log, and the event log gets its exit line.

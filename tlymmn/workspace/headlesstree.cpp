@@ -86,6 +86,8 @@ int32_t CHeadlessTree::BuildCmpRoot(NODE* root) {
       prev = r->node_no;
     }
   }
+  // Loaded: the root counts as open again (it is busy only while building).
+  root->ClearActiveType();
   return built;
 }
 

@@ -370,6 +370,9 @@ TEST_P(OpenCmpRootTest, TheTreeBuildsTheOpenedRootsSubtree) {
       },
       std::chrono::seconds(10)));
   COstrelCmpRootFcd::SetTreeWindow(nullptr);
+  // Built, the root is open again: nothing shows it busy loading.
+  EXPECT_FALSE(root->GetActiveType().IsActive());
+  EXPECT_TRUE(root->IsCmpRootOpen());
   std::vector<std::string> names;
   for (NODE* c : children) names.push_back(c->GetNodeName());
   EXPECT_EQ(names, (std::vector<std::string>{"Tables", "Views", "My Comparisons"}));

@@ -1,0 +1,21 @@
+-- The sample's tables, the same on both sides.
+create table customer (
+  id integer primary key,
+  name varchar(60) not null,
+  city varchar(40),
+  email varchar(80)
+);
+create table product (
+  id integer primary key,
+  title varchar(60) not null,
+  price numeric(10,2) not null
+);
+create table orders (
+  id integer primary key,
+  customer_id integer not null references customer (id),
+  product_id integer not null references product (id),
+  quantity integer not null,
+  amount numeric(10,2),
+  ordered_at timestamp,
+  note varchar(100)
+);

@@ -1,0 +1,62 @@
+#include "tlymatch/consolelog.h"
+
+#include <cstdio>
+#include <string>
+
+#include "qvcom/base/qvformat.h"
+#include "qvcom/odbc/qvsqlstmt.h"
+#include "qvcom/odbc/qvstmttype.h"
+#include "qvcom/odbc/qvtr.h"
+#include "qvcom/report/qvmsgtype.h"
+
+namespace tlyapp {
+
+int32_t CConsoleLog::Log(const LOGTYPE& level, const char* text) {
+  if (!IsPassFilter(level)) return 0;
+  const bool problem = level.Is(LOGTYPE::ERR) || level.Is(LOGTYPE::WARNING);
+  if (problem)
+    std::fprintf(stderr, "%s: %s\n", level.GetLabel(), text ? text : "");
+  else
+    std::fprintf(stdout, "%s\n", text ? text : "");
+  return 0;
+}
+
+int32_t CConsoleLog::LogBlank(const LOGTYPE&) {
+  std::fputc('\n', stdout);
+  return 0;
+}
+
+int32_t CConsoleLog::LogMsg(const char* sqlState, int32_t nativeError, const char* text, int16_t rc, const DBMSTYPE*,
+                            const char*, const char* context) {
+  std::string line = QVFormatMessage("%1!s! (SQLState %2!s!, native error %3!d!)",
+                                     {text ? text : "", sqlState ? sqlState : "", nativeError});
+  if (context && *context) line += std::string(" ") + context;
+  return Log(LOGTYPE::GetFromSQLReturn(rc), line.c_str());
+}
+
+int32_t CConsoleLog::LogMsg(const MSGTYPE& type, const char* text, const char* caption, uint32_t, const char*,
+                            int32_t) {
+  std::string line = (caption && *caption) ? std::string(caption) + ": " + (text ? text : "") : (text ? text : "");
+  return Log(type.GetLogType(), line.c_str());
+}
+
+int16_t CQueryPrinter::Print(CQVTr& tr, const std::string& sql) {
+  CQVSQLStmt stmt;
+  stmt.SetTransObject(&tr);
+  stmt.SetSQL(sql.c_str());
+  int16_t rc = stmt.InitSQLStmt();
+  bool canceled = false;
+  if (static_cast<uint16_t>(rc) <= 1) rc = stmt.Execute(canceled);
+  if (static_cast<uint16_t>(rc) <= 1) {
+    int64_t rows = 0;
+    int16_t columns = 0;
+    uint64_t errors = 0;
+    rc = RetrieveResultSet(&stmt, rows, columns, errors, canceled, qvprint::kFitToContents);
+    if (rc == SQL_NO_DATA && errors == 0) rc = 0;
+    if (rc == 0) std::printf("(%lld row%s)\n", static_cast<long long>(rows), rows == 1 ? "" : "s");
+  }
+  stmt.ClearTransObject();
+  return rc;
+}
+
+}  // namespace tlyapp

@@ -1,0 +1,40 @@
+// The terminal as a log: results and status to standard output, warnings
+// and errors to standard error; and a query's result printed as a table. The
+// program and the sample's steps share them.
+#pragma once
+
+#include <cstdint>
+
+#include <string>
+
+#include "qvcom/odbc/qvsqlcancel.h"
+#include "qvcom/odbc/qvstmttype.h"
+#include "qvcom/report/qvlog.h"
+
+class CQVTr;
+
+namespace tlyapp {
+
+class CConsoleLog : public CQVLog {
+ public:
+  int32_t Log(const LOGTYPE& level, const char* text) override;
+  int32_t LogBlank(const LOGTYPE&) override;
+  int32_t LogHeader(const char* text) override { return Log(LOGTYPE::STATUS, text); }
+  int32_t LogFooter(const LOGTYPE& level, const char* text) override { return Log(level, text); }
+  int32_t LogMsg(const char* sqlState, int32_t nativeError, const char* text, int16_t rc, const DBMSTYPE*,
+                 const char*, const char* context) override;
+  int32_t LogMsg(const MSGTYPE& type, const char* text, const char* caption, uint32_t, const char*,
+                 int32_t) override;
+  int32_t ClearLogEntry() override { return 0; }
+  int32_t ClearLogDisplay() override { return 0; }
+  using CQVLog::Log;
+};
+
+// Runs one query and prints its result set as a text table (through the
+// message hub's result-set lines) with its row count.
+class CQueryPrinter : public IQVSQLCancel<EXECSQL_STATUS> {
+ public:
+  int16_t Print(CQVTr& tr, const std::string& sql);
+};
+
+}  // namespace tlyapp
