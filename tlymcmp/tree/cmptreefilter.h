@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "tlymcom/vocab/searchtext.h"
+
 class TASK_STATUS;
 
 namespace cmptreefilter {
@@ -31,6 +33,7 @@ uint32_t StatusBit(const TASK_STATUS& status);
 
 struct tagItemRowFilterOption {
   uint32_t mask = 0;
+  SEARCHTEXT_ITEMS search;  // terms looked for in the item store's columns
   bool rowUpdates[2][3] = {};  // side, then Del, Ins, Upd
   bool rowErrors[2] = {};
   bool rowsNew[2] = {};
@@ -52,7 +55,15 @@ struct tagItemRowFilterOption {
     mask = m;
     SetBaseAttr();
   }
+  tagItemRowFilterOption(uint32_t m, const SEARCHTEXT_ITEMS& s) : search(s) {
+    mask = m;
+    SetBaseAttr();
+  }
   void Clear() { *this = tagItemRowFilterOption(); }
+  // The search counts once it has terms: without columns it finds nothing.
+  bool HasSearch() const { return search.HasText(); }
+  // Nothing to test: every row passes.
+  bool PassesAll() const { return noMask && !HasSearch(); }
   void SetBaseAttr();
 };
 }  // namespace cmptreefilter

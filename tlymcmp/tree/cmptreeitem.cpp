@@ -4,7 +4,13 @@
 
 namespace cmptreeitem {
 
-const COstrelCmpBase* AsCmp(const COstrelBase* item) { return dynamic_cast<const COstrelCmpBase*>(item); }
+// An item that owns a main comparison (an object's facade) answers with
+// that comparison's results.
+const COstrelCmpBase* AsCmp(const COstrelBase* item) {
+  if (const auto* owner = dynamic_cast<const IOstrelCmpTreeOwner*>(item))
+    if (const COstrelCmpBase* main = owner->GetCmpMain()) return main;
+  return dynamic_cast<const COstrelCmpBase*>(item);
+}
 
 namespace {
 const IOstrelCmpTreeItemCounts* AsCounts(const COstrelBase* item) {

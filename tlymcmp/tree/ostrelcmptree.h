@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "qvcom/runtime/qvlock.h"
+#include "qvcom/ui/qvimagesave.h"
 #include "tlymcmp/tree/cmptreefilter.h"
 #include "tlymcmp/tree/cmptreegssdata.h"
 #include "tlymcmp/tree/cmptreelock.h"
@@ -95,6 +96,7 @@ class COstrelCmpTree : public COstrelBase {
     std::string label;
     int alignment;       // 0 left, 1 right, 2 center
     uint32_t filterBit;  // the column's row filter bit, 0 for none
+    int64_t colour = -1;  // the counter's colour (RGB), -1 for none
   };
   // The columns of the items view now, in order: their number.
   int32_t GetColInfo(std::vector<tagColInfo>& out) const;
@@ -106,6 +108,18 @@ class COstrelCmpTree : public COstrelBase {
   // repeated mask, flag 4 only stores it): 1 when no filtering started, else
   // the filter's start result.
   int32_t SetRowFilter(uint32_t mask, uint32_t flags);
+  // Sets the search text: 1 when it is the current one, or neither it nor
+  // the current one is effective; else the filter's start result (flag 8
+  // tells the owner first; a search that only narrows the current one
+  // filters the visible rows).
+  int32_t SetRowFilter(const SEARCHTEXT_ITEMS& search, uint32_t flags);
+  SEARCHTEXT_ITEMS GetSearchFilter() const;
+  // The mask is set, or (with search) the search text is effective.
+  bool HasRowFilter(bool withSearch) const;
+  // The tree's mask and search text decoded.
+  cmptreefilter::tagItemRowFilterOption GetRowFilterOption() const;
+  // The pen of an item-store column's cell of the row.
+  tagPenAttr GetCellPen(int64_t rowID, int32_t column);
   // Whether the row passes the filter of the option.
   bool IsPassRowFilter(int64_t rowID, const cmptreefilter::tagItemRowFilterOption& option);
   // The passing rows in default order (at most limit; 0 for all): 0, or
@@ -324,6 +338,12 @@ class COstrelCmpTree : public COstrelBase {
   static constexpr uint32_t WM_SORT_SWAP = 34222;   // acknowledged, before the new order is swapped in
   static constexpr uint32_t WM_SORT_END = 34181;    // wParam the sort's result
   static constexpr uint32_t WM_SORT_SET = 34138;
+  static constexpr uint32_t WM_SEARCH_SET = 34191;
+  // A new visible list is swapped in: on a worker thread with the owner's
+  // interlocked wait (34221, 34222 for a sort run); off one, 34220 is sent
+  // afterwards with wParam the replaced list.
+  static constexpr uint32_t WM_VISIBLE_SWAP = 34221;
+  static constexpr uint32_t WM_VISIBLE_SWAPPED = 34220;
   // Starts the compare task over the items at the visible positions (none:
   // the whole tree): 0 started, 1 a task or the initialisation runs (handed
   // out), RC_STOPPED another start holds the start lock, -1 failure. Flag 1
@@ -525,9 +545,16 @@ class COstrelCmpTree : public COstrelBase {
   std::atomic<uint64_t> m_nFiltered{0};
   // Swaps in a new visible list and recomputes the filtered count.
   void SwapVisible(std::vector<int64_t>& ids, std::map<int64_t, int32_t>& positions);
-  // Makes every clearable item Pending (all) or only the Canceled and
-  // Complete (ins/upd pass) ones, for a task's start.
-  void ResetItemsForTask(bool all);
+  // Hands the swap to the owner window (see WM_VISIBLE_SWAP) around
+  // SwapVisible: false when the worker was stopped meanwhile (nothing swapped).
+  bool SwapVisibleWithOwner(std::vector<int64_t>& ids, std::map<int64_t, int32_t>& positions, uint32_t message);
+  // Brings an item whose counts changed into line with the filter; when it
+  // stays visible under a user sort, sorts again.
+  void RefreshItemPlace(int64_t rowID);
+  // The search's terms against the row's display texts.
+  bool IsPassSearch(int64_t rowID, const SEARCHTEXT_ITEMS& search);
+  mutable std::mutex m_lockSearch;  // guards m_search only
+  SEARCHTEXT_ITEMS m_search;
   // Makes the row's item Error with the reason logged.
   void SetItemError(int64_t rowID, const std::string& reason);
   std::unique_ptr<COstrelBase::CThreadNode> m_pThreadInit;

@@ -229,28 +229,6 @@ void COstrelCmpTree::PopulatePending() {
   }
 }
 
-void COstrelCmpTree::ResetItemsForTask(bool all) {
-  CCmpTaskItemRead itemRead(m_lockItem);
-  std::vector<int64_t> ids;
-  {
-    std::lock_guard m(m_csItemMap);
-    for (const auto& entry : m_mapItems) ids.push_back(entry.second);
-  }
-  for (int64_t id : ids) {
-    tagBUF* row = FindRow(id);
-    if (!row) continue;
-    LockRowID(id);
-    const TASK_STATUS* s = row->task_status;
-    const bool active = s && s->Is(TASK_STATUS::ACTIVE);
-    const bool transient = s && (s->Is(TASK_STATUS::Canceled) || s->Is(TASK_STATUS::CompleteInsUpdPass));
-    if (!active && (all || transient)) {
-      if (all) ClearComparisonInfo(row);
-      SetRowStatus(row, TASK_STATUS::PENDING);
-    }
-    UnlockRowID(id);
-  }
-}
-
 void COstrelCmpTree::SetItemError(int64_t rowID, const std::string& reason) {
   tagBUF* row = FindRow(rowID);
   if (!row) return;
@@ -299,15 +277,17 @@ int32_t COstrelCmpTree::Start(std::vector<NODE*> nodes, bool restart, int32_t ru
     m_setPending.clear();
     for (NODE* n : nodes) m_setPending.insert(n);
   } else if (restart) {
-    ResetItemsForTask(true);
+    // Every clearable item is reset; with the all-items flag set, each one
+    // cleared joins the pending set.
+    ClearComparisons(3);
+  } else if (!IsPendingEmpty()) {
+    // A stopped task left items that never started.
     PopulatePending();
   } else {
-    if (IsPendingEmpty()) ResetItemsForTask(false);
+    ClearTransientStatus();
     PopulatePending();
-    if (IsPendingEmpty()) {
-      ResetItemsForTask(true);
-      PopulatePending();
-    }
+    // Nothing left to resume: the whole tree starts anew.
+    if (IsPendingEmpty()) ClearComparisons(3);
   }
 
   size_t pending;

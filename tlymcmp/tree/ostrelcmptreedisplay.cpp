@@ -4,11 +4,19 @@
 
 #include "qvcom/values/qvgettext.h"
 #include "tlymcmp/tree/ostrelcmptree.h"
+#include "tlymcom/options/ostreloption.h"
+#include "tlymcom/vocab/countertype.h"
+#include "tlymcom/vocab/tasktype.h"
 
 namespace {
 // A counter without a value (the item was never compared) shows the NULL marker.
 const char* CmpTreeCounterText(GETTEXT& text, int64_t v, int64_t ind) {
   return ind == -1 ? text.DisplayNull() : text.FormatCounter(v, SQLLEN(ind));
+}
+// The colour of a counter kind in the options, window text when it has none.
+int64_t CmpTreeKindColour(const COUNTER_TYPE& kind) {
+  const OstrelColorGetter get = kind.GetColorGetter();
+  return get ? int64_t((COstrelOption::Get().GetColor().*get)()) : int64_t(QVGetSysWindowTextColor());
 }
 }  // namespace
 
@@ -20,25 +28,33 @@ int32_t COstrelCmpTree::GetColInfo(std::vector<tagColInfo>& out) const {
     if (!m_do.GetSchemColumnName(side).empty()) out.push_back({m_do.GetSchemColumnName(side), 0, 0});
   out.push_back({D::szCN_name, 0, 0});
   if (IsMainTaskActive() || IsRunning()) out.push_back({D::szCN_task, 0, 0});
+  using K = COUNTER_TYPE_OBJ;
+  const int64_t windowText = int64_t(QVGetSysWindowTextColor());
   const uint32_t colNew[2] = {COL_NEW1, COL_NEW2};
+  const K* rowNew[2] = {&K::ROW_NEW1, &K::ROW_NEW2};
   const uint32_t colExclude[2] = {COL_EXCLUDE_SEL1, COL_EXCLUDE_SEL2};
   for (int side = 0; side < 2; ++side)
-    if (GetHasColNewCount(side) > 0) out.push_back({D::szCN_col_count_new[side], 2, colNew[side]});
+    if (GetHasColNewCount(side) > 0)
+      out.push_back({D::szCN_col_count_new[side], 2, colNew[side], CmpTreeKindColour(*rowNew[side])});
   for (int side = 0; side < 2; ++side)
-    if (GetHasColExcludeCount(side) > 0) out.push_back({D::szCN_col_count_exclude[side], 2, colExclude[side]});
-  if (GetHasColIgnoreCount() > 0) out.push_back({D::szCN_col_count_ignore, 2, COL_IGNORE});
+    if (GetHasColExcludeCount(side) > 0)
+      out.push_back({D::szCN_col_count_exclude[side], 2, colExclude[side], windowText});
+  if (GetHasColIgnoreCount() > 0)
+    out.push_back({D::szCN_col_count_ignore, 2, COL_IGNORE,
+                   int64_t(COstrelOption::Get().GetColor().GetIgnoreTextColor())});
   const uint32_t upd[2][3] = {{ROW_DELETED1, ROW_INSERTED1, ROW_UPDATED1}, {ROW_DELETED2, ROW_INSERTED2, ROW_UPDATED2}};
   for (int side = 0; side < 2; ++side)
     for (int type = 0; type < 3; ++type)
       if (GetHasRowUpdCount(side, type) > 0) out.push_back({D::szCN_row_upd_count[side][type], 1, upd[side][type]});
   const uint32_t errors[2] = {ROW_ERROR1, ROW_ERROR2};
+  // Both error columns are drawn in the colour of the first side's counter.
   for (int side = 0; side < 2; ++side)
     if (GetHasRowUpdatesErrorCount(side) > 0)
-      out.push_back({D::szCN_row_updates_error_count[side], 2, errors[side]});
-  out.push_back({D::szCN_row_count_new[0], 1, ROW_NEW1});
-  out.push_back({D::szCN_row_count_new[1], 1, ROW_NEW2});
-  out.push_back({D::szCN_row_count_same_dif[0], 1, ROW_DIF});
-  out.push_back({D::szCN_row_count_same_dif[1], 1, ROW_SAME});
+      out.push_back({D::szCN_row_updates_error_count[side], 2, errors[side], CmpTreeKindColour(K::ROW_ERROR1)});
+  out.push_back({D::szCN_row_count_new[0], 1, ROW_NEW1, CmpTreeKindColour(K::ROW_NEW1)});
+  out.push_back({D::szCN_row_count_new[1], 1, ROW_NEW2, CmpTreeKindColour(K::ROW_NEW2)});
+  out.push_back({D::szCN_row_count_same_dif[0], 1, ROW_DIF, CmpTreeKindColour(K::ROW_DIF)});
+  out.push_back({D::szCN_row_count_same_dif[1], 1, ROW_SAME, CmpTreeKindColour(K::ROW_SAME)});
   out.push_back({D::szCN_row_count[0], 1, 0});
   out.push_back({D::szCN_row_count[1], 1, 0});
   out.push_back({D::szCN_status, 2, 0});
@@ -84,6 +100,41 @@ const char* COstrelCmpTree::GetDisplayTextFromRowID(int64_t rowID, int32_t colum
   }
   if (name == D::szCN_col_count_ignore) return CmpTreeCounterText(text, m_do.GetCompColCountIgnore(rowID, ind), ind);
   return text.GetBuf();
+}
+
+tagPenAttr COstrelCmpTree::GetCellPen(int64_t rowID, int32_t column) {
+  using D = CDOstrelCmpTree;
+  const tagPenAttr dflt;
+  const std::vector<std::string>& names = m_do.GetColumnNames();
+  if (column < 0 || size_t(column) >= names.size()) return dflt;
+  const std::string& name = names[size_t(column)];
+  const tagOstrelColor& colors = COstrelOption::Get().GetColor();
+  std::lock_guard g(m_csItemMap);
+  const tagBUF* row = m_do.GetRow(rowID);
+  if (!row) return dflt;
+  int64_t ind = -1;
+  for (int side = 0; side < 2; ++side) {
+    // New rows and new columns, and same rows, always take their pen.
+    if (name == D::szCN_row_count_new[side] || name == D::szCN_col_count_new[side]) return colors.m_aPen[0];
+    if (name == D::szCN_row_count_same_dif[1]) return colors.m_aPen[7];
+    if (name == D::szCN_row_updates_error_count[side]) {
+      const int64_t v = m_do.GetCompRowUpdatesErrorCount(rowID, side, ind);
+      if (ind == tagTreeCounter::NULL_IND || v == 0) return dflt;
+      return tagPenAttr(colors.GetTaskErrorColor(), 0, QVGetSysWindowColor());
+    }
+  }
+  if (name == D::szCN_row_count_same_dif[0])
+    return m_do.GetCompRowCountSameDif(rowID, 0, ind) > 0 && ind != tagTreeCounter::NULL_IND ? colors.m_aPen[6]
+                                                                                              : dflt;
+  if (name == D::szCN_col_count_ignore)
+    return m_do.GetCompColCountIgnore(rowID, ind) > 0 && ind != tagTreeCounter::NULL_IND ? colors.m_aPen[9] : dflt;
+  if (name == D::szCN_status && row->task_status) {
+    tagPenAttr pen;
+    const OstrelColorGetter get = row->task_status->GetCounterType().GetColorGetter();
+    pen.m_clrText = get ? (colors.*get)() : QVGetSysWindowTextColor();
+    return pen;
+  }
+  return dflt;
 }
 
 int32_t COstrelCmpTree::RowCounterToolTip(uint32_t mask, std::ostream& out, uint32_t max) {

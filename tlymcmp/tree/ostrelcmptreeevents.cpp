@@ -200,6 +200,12 @@ void COstrelCmpTree::OnSubTaskEnding(const SUBTASK_TYPE& kind, COstrelBase* cmp,
   LockRowID(rowID);
   if (kind.Is(SUBTASK_TYPE::COMPARE) || kind.Is(SUBTASK_TYPE::SAVE) || kind.Is(SUBTASK_TYPE::RECOMPARE)) {
     if (status->IsComplete()) {
+      // The row-count notifications are ignored while a tree task runs, so
+      // the marks of rows only on a side and of differing rows follow the
+      // comparison's counts when it ends (unknown counts leave them alone).
+      for (int s = 0; s < 2; ++s)
+        if (const int64_t n = cmptreeitem::GetRowNewCount(cmp, s); n >= 0) SetNewMark(row, s, n > 0);
+      if (const int64_t n = cmptreeitem::GetRowSameDifCount(cmp, 0); n >= 0) SetSameMark(row, 0, n > 0);
       if (noDif) SetSameMark(row, 1, true);
       if (empty) SetNoneMark(row, true);
       SetComparedMark(row, true);
@@ -288,6 +294,8 @@ void OnTreeRowCount(COstrelCmpTree& tree, bool running, COstrelBase* item, F cha
   tree.LockRowID(rowID);
   change(row, rowID);
   tree.UnlockRowID(rowID);
+  // The item enters or leaves the items view at once.
+  tree.UpdateFiltered(rowID);
 }
 }  // namespace
 
@@ -357,7 +365,13 @@ void COstrelCmpTree::OnSetFailed(COstrelBase* item, NODE* node, CQVThread* threa
             NodeLink(node) + " " +
                 LowerText((canceled ? TASK_STATUS::Canceled : TASK_STATUS::ERR).GetDescription()));
   PostToOwner(WM_ITEM_SET_FAILED, static_cast<uintptr_t>(rowID), 0);
+  RefreshItemPlace(rowID);
   (void)item;
+}
+
+void COstrelCmpTree::RefreshItemPlace(int64_t rowID) {
+  // An item that stays visible takes its new place by a fresh sort run.
+  if (UpdateFiltered(rowID) == 0 && m_bUserSort) Sort();
 }
 
 void COstrelCmpTree::OnRetrieveNodeEnding(COstrelBase* item, CQVThread* thread, int32_t) {
@@ -370,6 +384,7 @@ void COstrelCmpTree::OnRetrieveNodeEnding(COstrelBase* item, CQVThread* thread, 
                       (keep.Is(KEEP_CMP_OBJ::IF_DIFF) && cmptreeitem::IsCompared(item) &&
                        cmptreeitem::HasNoRowNewDif(item)) ||
                       !cmptreeitem::IsRetrieved(item);
+  RefreshItemPlace(spawned.rowID);
   if (!giveUp) return;
   if (tagBUF* row = FindRow(spawned.rowID)) {
     LockRowID(spawned.rowID);

@@ -2,6 +2,7 @@
 // and their order.
 #include <algorithm>
 
+#include "qvcom/values/qvgettext.h"
 #include "tlymcmp/tree/ostrelcmptree.h"
 #include "tlymcom/vocab/syncvocab.h"
 
@@ -58,6 +59,9 @@ using cmptreefilter::tagItemRowFilterOption;
 
 namespace {
 
+// Filter flag: the search only narrows the current one.
+constexpr uint32_t kSearchNarrows = 0x10;
+
 // A sort stopped by its thread unwinds through the sort algorithm.
 struct CCmpTreeSortStopped {};
 
@@ -111,33 +115,85 @@ int32_t COstrelCmpTree::SetRowFilter(uint32_t mask, uint32_t flags) {
 }
 
 bool COstrelCmpTree::IsPassRowFilter(int64_t id, const tagItemRowFilterOption& o) {
-  if (o.noMask) return true;
-  std::lock_guard g(m_csItemMap);
-  const tagBUF* row = m_do.GetRow(id);
-  if (!row) return false;
-  const CDOstrelCmpTree& d = m_do;
-  bool rowHit = false, colHit = false;
-  if (o.itemKindGroup) {
-    for (int s = 0; s < 2 && !rowHit; ++s) {
-      rowHit = (o.rowsNew[s] && CmpTreeAbove0(d, id, &CDOstrelCmpTree::GetCompRowCountNew, s)) ||
-               (o.rowErrors[s] && CmpTreeAbove0(d, id, &CDOstrelCmpTree::GetCompRowUpdatesErrorCount, s));
-      for (int t = 0; t < 3 && !rowHit; ++t) {
-        int64_t ind = -1;
-        rowHit = o.rowUpdates[s][t] && d.GetCompRowUpdCount(id, s, t, ind) > 0 && ind != tagTreeCounter::NULL_IND;
+  if (o.PassesAll()) return true;
+  if (!o.noMask) {
+    std::lock_guard g(m_csItemMap);
+    const tagBUF* row = m_do.GetRow(id);
+    if (!row) return false;
+    const CDOstrelCmpTree& d = m_do;
+    bool rowHit = false, colHit = false;
+    if (o.itemKindGroup) {
+      for (int s = 0; s < 2 && !rowHit; ++s) {
+        rowHit = (o.rowsNew[s] && CmpTreeAbove0(d, id, &CDOstrelCmpTree::GetCompRowCountNew, s)) ||
+                 (o.rowErrors[s] && CmpTreeAbove0(d, id, &CDOstrelCmpTree::GetCompRowUpdatesErrorCount, s));
+        for (int t = 0; t < 3 && !rowHit; ++t) {
+          int64_t ind = -1;
+          rowHit = o.rowUpdates[s][t] && d.GetCompRowUpdCount(id, s, t, ind) > 0 && ind != tagTreeCounter::NULL_IND;
+        }
       }
+      rowHit = rowHit || (o.different && CmpTreeAbove0(d, id, &CDOstrelCmpTree::GetCompRowCountSameDif, 0)) ||
+               (o.same && d.IsSame(id)) || (o.empty && d.IsEmpty(id)) || (o.notCompared && !row->compared);
+      int64_t ind = -1;
+      colHit = o.colsIgnored && d.GetCompColCountIgnore(id, ind) > 0 && ind != tagTreeCounter::NULL_IND;
+      for (int s = 0; s < 2 && !colHit; ++s)
+        colHit = (o.colsNew[s] && CmpTreeAbove0(d, id, &CDOstrelCmpTree::GetCompColCountNew, s)) ||
+                 (o.colsExcluded[s] && CmpTreeAbove0(d, id, &CDOstrelCmpTree::GetCompColCountExclude, s));
     }
-    rowHit = rowHit || (o.different && CmpTreeAbove0(d, id, &CDOstrelCmpTree::GetCompRowCountSameDif, 0)) ||
-             (o.same && d.IsSame(id)) || (o.empty && d.IsEmpty(id)) || (o.notCompared && !row->compared);
-    int64_t ind = -1;
-    colHit = o.colsIgnored && d.GetCompColCountIgnore(id, ind) > 0 && ind != tagTreeCounter::NULL_IND;
-    for (int s = 0; s < 2 && !colHit; ++s)
-      colHit = (o.colsNew[s] && CmpTreeAbove0(d, id, &CDOstrelCmpTree::GetCompColCountNew, s)) ||
-               (o.colsExcluded[s] && CmpTreeAbove0(d, id, &CDOstrelCmpTree::GetCompColCountExclude, s));
+    const bool statusHit = row->task_status && o.statuses[row->task_status->GetID() & 7];
+    const bool kindOrStatus = rowHit || statusHit;
+    const bool pass = o.columnGroup ? (o.nonColumnGroup ? (colHit && kindOrStatus) : colHit)
+                                    : (!o.nonColumnGroup || kindOrStatus);
+    if (!pass) return false;
   }
-  const bool statusHit = row->task_status && o.statuses[row->task_status->GetID() & 7];
-  const bool kindOrStatus = rowHit || statusHit;
-  if (o.columnGroup) return o.nonColumnGroup ? (colHit && kindOrStatus) : colHit;
-  return !o.nonColumnGroup || kindOrStatus;
+  // The display texts take the item-map lock themselves.
+  return !o.HasSearch() || IsPassSearch(id, o.search);
+}
+
+bool COstrelCmpTree::IsPassSearch(int64_t id, const SEARCHTEXT_ITEMS& search) {
+  GETTEXT text(2048, 0);
+  std::vector<std::string> cells;
+  for (uint32_t col : search.GetColumns()) {
+    std::string cell = GetDisplayTextFromRowID(id, int32_t(col), text);
+    if (cell.empty()) continue;
+    SEARCHTEXT_ANC::ToLower(cell);
+    cells.push_back(std::move(cell));
+  }
+  for (const tagSearchWord& w : search.GetWords()) {
+    std::string word = w.m_strWord;
+    SEARCHTEXT_ANC::ToLower(word);
+    bool found = false;
+    for (const std::string& cell : cells)
+      if ((found = cell.find(word) != std::string::npos)) break;
+    // An excluding term must be nowhere; any other term somewhere.
+    if (found == w.m_bExcluded) return false;
+  }
+  return true;
+}
+
+cmptreefilter::tagItemRowFilterOption COstrelCmpTree::GetRowFilterOption() const {
+  return tagItemRowFilterOption(GetRowFilterMask(), GetSearchFilter());
+}
+
+SEARCHTEXT_ITEMS COstrelCmpTree::GetSearchFilter() const {
+  std::lock_guard g(m_lockSearch);
+  return m_search;
+}
+
+bool COstrelCmpTree::HasRowFilter(bool withSearch) const {
+  return GetRowFilterMask() != 0 || (withSearch && GetSearchFilter().HasText());
+}
+
+int32_t COstrelCmpTree::SetRowFilter(const SEARCHTEXT_ITEMS& search, uint32_t flags) {
+  {
+    std::lock_guard g(m_lockSearch);
+    if (search == m_search || (!search.HasText() && !m_search.HasText())) return 1;
+    // A search that only narrows the current one filters the rows shown.
+    if (m_search.HasText() && search.HasText() && m_search.IsCumulative(search)) flags |= kSearchNarrows;
+    m_search = search;
+  }
+  if (flags & 8) PostToOwner(WM_SEARCH_SET, 0, 0);
+  if (m_do.RowCount() == 0) return 1;
+  return Filter(flags);
 }
 
 int32_t COstrelCmpTree::FilterDataEx(const tagItemRowFilterOption& option, std::vector<int64_t>& ids,
@@ -169,21 +225,59 @@ void COstrelCmpTree::SwapVisible(std::vector<int64_t>& ids, std::map<int64_t, in
   m_nFiltered = rows > m_vVisible.size() ? rows - m_vVisible.size() : 0;
 }
 
-void COstrelCmpTree::FilterData(uint32_t) {
+bool COstrelCmpTree::SwapVisibleWithOwner(std::vector<int64_t>& ids, std::map<int64_t, int32_t>& positions,
+                                          uint32_t message) {
+  CQVThread* thread = CQVThread::GetWorkerThread();
+  if (thread) {
+    bool stopped = false;
+    plt::EventPtr go = NotifyParentWindowWait2(message, stopped, thread);
+    if (stopped) return false;
+    SwapVisible(ids, positions);
+    if (go) go->Set();
+    return true;
+  }
+  // Off a worker thread the owner is told once the new list is in place;
+  // `ids` now holds the replaced one.
+  SwapVisible(ids, positions);
+  NotifyParentWindow(WM_VISIBLE_SWAPPED, reinterpret_cast<uintptr_t>(&ids), 0);
+  return true;
+}
+
+void COstrelCmpTree::FilterData(uint32_t flags) {
   CQVThread* thread = CQVThread::GetWorkerThread();
   if (thread && thread->IsStopSignaled()) return;
   std::lock_guard f(m_csFilter);
   std::vector<int64_t> ids;
   std::map<int64_t, int32_t> positions;
-  if (FilterDataEx(tagItemRowFilterOption(GetRowFilterMask()), ids, positions, 0, thread) != 0) return;
+  const tagItemRowFilterOption option = GetRowFilterOption();
+  const bool narrowing = (flags & kSearchNarrows) && !(flags & FILTER_INTERRUPTED);
+  if (narrowing) {
+    std::vector<int64_t> shown;
+    {
+      std::lock_guard v(m_csVisible);
+      shown = m_vVisible;
+    }
+    for (int64_t id : shown) {
+      if (thread && thread->IsStopSignaled()) return;
+      if (!IsPassRowFilter(id, option)) continue;
+      positions[id] = int32_t(ids.size());
+      ids.push_back(id);
+    }
+  } else if (FilterDataEx(option, ids, positions, 0, thread) != 0) {
+    return;
+  }
   if (!m_vSort.empty() && SortDataEx(ids, &positions) != 0) return;
   std::lock_guard s(m_csSwap);
-  SwapVisible(ids, positions);
+  if (narrowing) {
+    std::lock_guard v(m_csVisible);
+    if (ids == m_vVisible) return;
+  }
+  SwapVisibleWithOwner(ids, positions, WM_VISIBLE_SWAP);
 }
 
 int32_t COstrelCmpTree::UpdateFiltered(int64_t rowID) {
-  const tagItemRowFilterOption option(GetRowFilterMask());
-  if (option.noMask) return 0;
+  const tagItemRowFilterOption option = GetRowFilterOption();
+  if (option.PassesAll()) return 0;
   const bool pass = IsPassRowFilter(rowID, option);
   std::lock_guard f(m_csFilter);
   std::lock_guard s(m_csSwap);
@@ -195,13 +289,12 @@ int32_t COstrelCmpTree::UpdateFiltered(int64_t rowID) {
     ids = m_vVisible;
   }
   if (pass) {
-    ids.push_back(rowID);
-    std::vector<int64_t> ordered;
     {
       std::lock_guard g(m_csItemMap);
       const tagBUF* row = m_do.GetRow(rowID);
       if (!row || row->removed) return 0;
     }
+    ids.push_back(rowID);
     if (m_vSort.empty()) {
       std::lock_guard g(m_csItemMap);
       std::stable_sort(ids.begin(), ids.end(), [this](int64_t a, int64_t b) { return m_do.DefaultOrder(a, b); });
@@ -213,8 +306,7 @@ int32_t COstrelCmpTree::UpdateFiltered(int64_t rowID) {
   }
   std::map<int64_t, int32_t> positions;
   for (size_t i = 0; i < ids.size(); ++i) positions[ids[i]] = int32_t(i);
-  SwapVisible(ids, positions);
-  return 1;
+  return SwapVisibleWithOwner(ids, positions, WM_VISIBLE_SWAP) ? 1 : 0;
 }
 
 // ---- the sort --------------------------------------------------------------------------------
@@ -308,14 +400,7 @@ void COstrelCmpTree::SortData(uint32_t flags) {
     }
     std::map<int64_t, int32_t> positions;
     rc = SortDataEx(ids, &positions);
-    if (rc == 0) {
-      NotifyParentWindowWait(WM_SORT_SWAP, 0);
-      CQVThread* thread = CQVThread::GetWorkerThread();
-      if (thread && thread->IsStopSignaled())
-        rc = RC_STOPPED;
-      else
-        SwapVisible(ids, positions);
-    }
+    if (rc == 0 && !SwapVisibleWithOwner(ids, positions, WM_SORT_SWAP)) rc = RC_STOPPED;
   }
   NotifyParentWindowOnThreadExit(WM_SORT_END, uintptr_t(rc), intptr_t(flags));
 }

@@ -45,6 +45,88 @@ class COstrelCmpDataOnlyFcd : public COstrelCmpObjAncFcd {
   COstrelCmpBase* GetCmpMain() const override { return m_pMain.get(); }
   MAIN* GetMain() const { return m_pMain.get(); }
   IOstrelResultSet* GetResultSet(int side) const override { return m_pMain->GetNodeResultSet(side); }
+  // The facade stands for its main comparison wherever the item is used:
+  // a comparison tree starts it, asks whether it can go on or is busy, and
+  // clears it through the facade.
+  int32_t Retrieve(NODE* node, plt::Event* go, CQVThread** thread, uint32_t flags) override {
+    return m_pMain->Retrieve(node, go, thread, flags);
+  }
+  using COstrelCmpObjAncFcd::Retrieve;
+  bool AllowContinue() const override { return m_pMain->AllowContinue(); }
+  bool IsActive() const override { return COstrelCmpObjAncFcd::IsActive() || m_pMain->IsActive(); }
+  int32_t ClearComparison(uint32_t flags) override { return m_pMain->ClearComparison(flags); }
+
+  // What the main comparison tells its owner goes up as the facade's own
+  // news, so that whoever watches the item (a comparison tree) hears it.
+  void OnSetFailed(COstrelBase* item, NODE* node, CQVThread* thread, int32_t rc) override {
+    if (COstrel* up = GetParent()) up->OnSetFailed(Me(item), node, thread, rc);
+  }
+  void OnClearComparison(COstrelBase* item, NODE* node, CQVThread* thread) override {
+    if (COstrel* up = GetParent()) up->OnClearComparison(Me(item), node, thread);
+  }
+  void OnClearSettings(COstrelBase* item, NODE* node, CQVThread* thread) override {
+    if (COstrel* up = GetParent()) up->OnClearSettings(Me(item), node, thread);
+  }
+  void OnRetrieveNodeEnding(COstrelBase* item, CQVThread* thread, int32_t rc) override {
+    if (COstrel* up = GetParent()) up->OnRetrieveNodeEnding(Me(item), thread, rc);
+  }
+  void OnCompareBegin(COstrelBase* item, NODE* node, CQVThread* thread, bool flag) override {
+    if (COstrel* up = GetParent()) up->OnCompareBegin(Me(item), node, thread, flag);
+  }
+  void OnCompareEnding(COstrelBase* item, CQVThread* thread, int32_t rc) override {
+    if (COstrel* up = GetParent()) up->OnCompareEnding(Me(item), thread, rc);
+  }
+  void OnRecompareBegin(COstrelBase* item, NODE* node, CQVThread* thread) override {
+    if (COstrel* up = GetParent()) up->OnRecompareBegin(Me(item), node, thread);
+  }
+  void OnRecompareEnding(COstrelBase* item, CQVThread* thread, int32_t rc) override {
+    if (COstrel* up = GetParent()) up->OnRecompareEnding(Me(item), thread, rc);
+  }
+  void OnRecompareColBegin(COstrelBase* item, NODE* node, CQVThread* thread) override {
+    if (COstrel* up = GetParent()) up->OnRecompareColBegin(Me(item), node, thread);
+  }
+  void OnRecompareColEnding(COstrelBase* item, CQVThread* thread, int32_t rc) override {
+    if (COstrel* up = GetParent()) up->OnRecompareColEnding(Me(item), thread, rc);
+  }
+  void OnGenerateSyncScriptBegin(COstrelBase* item, NODE* node, CQVThread* thread,
+                                 const SAVEUPDATES_AS* saveAs) override {
+    if (COstrel* up = GetParent()) up->OnGenerateSyncScriptBegin(Me(item), node, thread, saveAs);
+  }
+  void OnGenerateSyncScriptEnding(COstrelBase* item, CQVThread* thread, int32_t rc,
+                                  const SAVEUPDATES_AS* saveAs) override {
+    if (COstrel* up = GetParent()) up->OnGenerateSyncScriptEnding(Me(item), thread, rc, saveAs);
+  }
+  void OnSaveBegin(COstrelBase* item, NODE* node, CQVThread* thread) override {
+    if (COstrel* up = GetParent()) up->OnSaveBegin(Me(item), node, thread);
+  }
+  void OnSaveEnding(COstrelBase* item, CQVThread* thread, int32_t rc) override {
+    if (COstrel* up = GetParent()) up->OnSaveEnding(Me(item), thread, rc);
+  }
+  void OnFirstNew(COstrelBase* item, CQVThread* thread, int side) override {
+    if (COstrel* up = GetParent()) up->OnFirstNew(Me(item), thread, side);
+  }
+  void OnFirstDifference(COstrelBase* item, CQVThread* thread) override {
+    if (COstrel* up = GetParent()) up->OnFirstDifference(Me(item), thread);
+  }
+  void OnRemoveLastNew(COstrelBase* item, CQVThread* thread, int side) override {
+    if (COstrel* up = GetParent()) up->OnRemoveLastNew(Me(item), thread, side);
+  }
+  void OnRemoveLastDifference(COstrelBase* item, CQVThread* thread) override {
+    if (COstrel* up = GetParent()) up->OnRemoveLastDifference(Me(item), thread);
+  }
+  void OnFirstUpdate(COstrelBase* item, CQVThread* thread, int side, const SYNCITEM_UPDTYPE& type) override {
+    if (COstrel* up = GetParent()) up->OnFirstUpdate(Me(item), thread, side, type);
+  }
+  void OnRemoveLastUpdate(COstrelBase* item, CQVThread* thread, int side, const SYNCITEM_UPDTYPE& type) override {
+    if (COstrel* up = GetParent()) up->OnRemoveLastUpdate(Me(item), thread, side, type);
+  }
+  void OnFirstUpdateError(COstrelBase* item, CQVThread* thread, int side, const SYNCITEM_UPDTYPE& type) override {
+    if (COstrel* up = GetParent()) up->OnFirstUpdateError(Me(item), thread, side, type);
+  }
+  void OnClearUpdateError(COstrelBase* item, CQVThread* thread, int side, const SYNCITEM_UPDTYPE& type) override {
+    if (COstrel* up = GetParent()) up->OnClearUpdateError(Me(item), thread, side, type);
+  }
+
   // A data-only facade scripts no object: -1.
   int32_t ScriptAsXML(COstrelScriptAs&, uint32_t) override { return -1; }
   // The facade, its tree and its main comparison follow the node; the first failure.
@@ -55,5 +137,6 @@ class COstrelCmpDataOnlyFcd : public COstrelCmpObjAncFcd {
   }
 
  private:
+  COstrelBase* Me(COstrelBase* item) { return item == m_pMain.get() ? this : item; }
   std::unique_ptr<MAIN> m_pMain;
 };

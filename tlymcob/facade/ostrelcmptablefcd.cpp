@@ -11,6 +11,7 @@
 #include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/report/qvmsg.h"
+#include "tlymcmp/engine/cmpretrieve.h"
 #include "tlymmn/workspace/node.h"
 #include "tlymmn/workspace/ostrelfcd.h"
 
@@ -162,4 +163,16 @@ int32_t COstrelCmpTableData::DescribeTables() {
 int32_t COstrelCmpTableData::Retrieve(NODE* node, uint32_t flags) {
   if (DescribeTables() != 0) return -1;
   return COstrelCmpDyn::Retrieve(node, flags);
+}
+
+// ---- the facade ----------------------------------------------------------------------------------
+
+int32_t COstrelCmpTableFcd::Retrieve(NODE* node, plt::Event* go, CQVThread** thread, uint32_t flags) {
+  if (thread) *thread = nullptr;
+  COstrelCmpTableData* data = GetTableData();
+  if (!(flags & RETRIEVE::Continue) && !data->IsMainRunning()) {
+    if (node && GetNode() != node && Set(node, 0) < 0) return -1;
+    if (data->DescribeTables() != 0 || data->SetUpSides() != 0) return -1;
+  }
+  return COstrelCmpDataOnlyFcd::Retrieve(node, go, thread, flags);
 }

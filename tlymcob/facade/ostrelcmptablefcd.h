@@ -44,4 +44,10 @@ class COstrelCmpTableFcd : public COstrelCmpDataOnlyFcd<COstrelCmpTableData> {
  public:
   using COstrelCmpDataOnlyFcd::COstrelCmpDataOnlyFcd;
   COstrelCmpTableData* GetTableData() const { return GetMain(); }
+  // A fresh comparison on its thread (as a comparison tree starts it): the
+  // facade is bound to the node and the sides are laid out from the tables
+  // first; a continued or running one keeps its layout. -1 when the tables
+  // cannot be described (reported).
+  int32_t Retrieve(NODE* node, plt::Event* go, CQVThread** thread, uint32_t flags) override;
+  using COstrelCmpDataOnlyFcd::Retrieve;
 };

@@ -12,6 +12,9 @@
 #include "qvcom/values/qvgettext.h"
 #include "testsupport/testrepository.h"
 #include "tlymcmp/tests/tree/treefixture.h"
+#include "tlymcom/options/ostreloption.h"
+#include "tlymcom/vocab/countertype.h"
+#include "tlymcom/vocab/searchtext.h"
 #include "tlymcom/vocab/syncvocab.h"
 #include "tlymcom/vocab/tasktype.h"
 #include "tlymmn/kind/syncid.h"
@@ -41,6 +44,13 @@ class TaskItemCmp : public mmntest::TestItem {
     if (m_thread) m_thread->Join();
   }
   bool AllowContinue() const override { return m_bContinue; }
+  // As a real comparison does, the clear is told to the tree.
+  int32_t ClearComparison(uint32_t flags) override {
+    TestItem::ClearComparison(flags);
+    m_bContinue = false;
+    if (m_pNode) s_pRun->tree->OnClearComparison(this, m_pNode, CQVThread::GetWorkerThread());
+    return 1;
+  }
   int32_t Retrieve(NODE* node, plt::Event* go, CQVThread** thread, uint32_t flags) override {
     {
       std::lock_guard g(s_pRun->lock);
@@ -49,6 +59,7 @@ class TaskItemCmp : public mmntest::TestItem {
     ++s_pRun->retrieves;
     if (m_thread) m_thread->Join();
     m_pNode = node;
+    SetNode(node);
     m_pGo = go;
     m_thread = std::make_unique<CQVThread>(&TaskItemCmp::Proc, this, nullptr, 0);
     if (!CreateThreadSuspend(m_thread.get(), false)) return -1;
@@ -345,6 +356,17 @@ class CmpTreeViewTest : public CmpTreeCompareTest {
     EXPECT_EQ(m_tree->GetVisibleList().size() + m_tree->GetFilteredRowCount(), m_tree->GetDo().RowCount());
   }
   COstrelCmpTree::tagBUF* Row(int item) { return m_tree->GetDo().GetRow(m_tree->GetItemRowID(m_items[item])); }
+  // The owner saw one sort run: its start (waited for), the hand-over of the
+  // new order, its end.
+  void ExpectOneSortRun() {
+    std::vector<uint32_t> order;
+    for (const auto& g : m_ack.All())
+      if (g.message == COstrelCmpTree::WM_SORT_BEGIN || g.message == COstrelCmpTree::WM_SORT_SWAP ||
+          g.message == COstrelCmpTree::WM_SORT_END)
+        order.push_back(g.message);
+    EXPECT_EQ(order, (std::vector<uint32_t>{COstrelCmpTree::WM_SORT_BEGIN, COstrelCmpTree::WM_SORT_SWAP,
+                                            COstrelCmpTree::WM_SORT_END}));
+  }
   void Complete(int item) {
     treetest::ItemCmp cmp;
     m_tree->OnCompareBegin(&cmp, m_items[item], nullptr, false);
@@ -435,13 +457,7 @@ TEST_P(CmpTreeViewTest, SortByNameDescendingAndByCountsWithTiesInNodeOrder) {
   }));
   std::vector<NODE*> want(m_items.rbegin(), m_items.rend());
   EXPECT_EQ(Visible(), want);
-  std::vector<uint32_t> order;
-  for (const auto& g : m_ack.All())
-    if (g.message == COstrelCmpTree::WM_SORT_BEGIN || g.message == COstrelCmpTree::WM_SORT_SWAP ||
-        g.message == COstrelCmpTree::WM_SORT_END)
-      order.push_back(g.message);
-  EXPECT_EQ(order, (std::vector<uint32_t>{COstrelCmpTree::WM_SORT_BEGIN, COstrelCmpTree::WM_SORT_SWAP,
-                                          COstrelCmpTree::WM_SORT_END}));
+  ExpectOneSortRun();
   // The same list again: nothing to do.
   EXPECT_EQ(m_tree->SetRowSort({tagSortBy("Name", false)}), 1);
 
@@ -528,6 +544,197 @@ TEST_P(CmpTreeViewTest, ColumnsCellTextAndCounterToolTip) {
     EXPECT_EQ(m_tree->RowCounterToolTip(cmptreefilter::TS_PENDING, busy, 3), -1);
   });
   EXPECT_TRUE(busy.str().empty());
+}
+
+TEST_P(CmpTreeViewTest, SearchTermsIncludeAndExcludeOverTheNamedColumns) {
+  BindAndAdmit();
+  const uint32_t name = uint32_t(m_tree->GetDo().GetColNumName());
+  Complete(4);
+  Row(4)->row_count_same_dif[0].Set(2);
+  Row(6)->row_count_same_dif[0].Set(1);
+  struct Case {
+    const char* text;
+    std::vector<uint32_t> columns;
+    uint32_t mask;
+    std::vector<int> items;
+  } cases[] = {
+      {"t1", {name}, 0, {1}},
+      {"T2", {name}, 0, {2}},                      // terms and texts compare in lower case
+      {"~t1", {name}, 0, {0, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {"t ~t3 ~t5", {name}, 0, {0, 1, 2, 4, 6, 7, 8, 9}},
+      {"t3 t4", {name}, 0, {}},                    // every term must be found
+      {"zz", {name}, 0, {}},
+      {"t", {name}, cmptreefilter::ROW_DIF, {4, 6}},  // with the mask: both
+      {"~t4", {name}, cmptreefilter::ROW_DIF, {6}},
+      {"t1", {}, 0, {}},                           // no columns: nothing is found
+      {"~t1", {}, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    m_tree->SetRowFilterMask(0);
+    m_tree->SetRowFilter(SEARCHTEXT_ITEMS(SEARCHTARGET::ResultSet, c.columns, c.text), 8);
+    if (c.mask) m_tree->SetRowFilter(c.mask, 2);
+    ASSERT_TRUE(PumpUntil([&] { return !m_tree->IsRowFilterRunning(); }));
+    std::vector<NODE*> want;
+    for (int i : c.items) want.push_back(m_items[size_t(i)]);
+    EXPECT_EQ(Visible(), want);
+    EXPECT_EQ(m_tree->GetVisibleList().size() + m_tree->GetFilteredRowCount(), m_tree->GetDo().RowCount());
+  }
+  EXPECT_TRUE(m_tree->HasRowFilter(true));
+  // The search was told to the owner; each new list was handed over with the
+  // owner's interlocked wait.
+  int searches = 0, handovers = 0;
+  for (const auto& g : m_ack.All()) {
+    searches += g.message == COstrelCmpTree::WM_SEARCH_SET;
+    handovers += g.message == COstrelCmpTree::WM_VISIBLE_SWAP && g.wParam && g.lParam;
+  }
+  EXPECT_GE(searches, 9);
+  EXPECT_GE(handovers, 9);
+  // The same search again: nothing to do; none: every item again.
+  EXPECT_EQ(m_tree->SetRowFilter(m_tree->GetSearchFilter(), 0), 1);
+  m_tree->SetRowFilterMask(0);
+  m_tree->SetRowFilter(SEARCHTEXT_ITEMS(), 0);
+  ASSERT_TRUE(PumpUntil([&] { return !m_tree->IsRowFilterRunning(); }));
+  EXPECT_EQ(m_tree->GetVisibleList().size(), 10u);
+  EXPECT_FALSE(m_tree->HasRowFilter(true));
+}
+
+TEST_P(CmpTreeViewTest, AnItemWithItsFirstNewRowEntersAtItsSortedPlaceWithoutAFilterRun) {
+  using namespace cmptreefilter;
+  BindAndAdmit();
+  m_tree->SetRowSort({tagSortBy("Name", false)});
+  ASSERT_TRUE(PumpUntil([&] { return !m_tree->IsSortRunning(); }));
+  Row(2)->row_count_new[0].Set(3);
+  Row(7)->row_count_new[0].Set(1);
+  Filter(ROW_NEW1);
+  EXPECT_EQ(Visible(), (std::vector<NODE*>{m_items[7], m_items[2]}));
+  m_ack.Clear();
+  // The comparison of item 5, running on its own (no tree task), finds its
+  // first row only on side 0.
+  treetest::ItemCmp cmp;
+  m_tree->OnCompareBegin(&cmp, m_items[5], nullptr, false);
+  Row(5)->row_count_new[0].Set(1);
+  m_tree->OnFirstNew(&cmp, nullptr, 0);
+  EXPECT_EQ(Visible(), (std::vector<NODE*>{m_items[7], m_items[5], m_items[2]}));
+  EXPECT_EQ(m_tree->GetFilteredRowCount(), 7u);
+  // Swapped in at once off a worker thread: the owner is told afterwards,
+  // with the replaced list; no filter run was handed over.
+  std::vector<uint32_t> got;
+  for (const auto& g : m_ack.All())
+    if (g.message == COstrelCmpTree::WM_VISIBLE_SWAPPED || g.message == COstrelCmpTree::WM_VISIBLE_SWAP) {
+      got.push_back(g.message);
+      EXPECT_NE(g.wParam, 0u);
+    }
+  EXPECT_EQ(got, (std::vector<uint32_t>{COstrelCmpTree::WM_VISIBLE_SWAPPED}));
+  m_tree->OnCompareEnding(&cmp, nullptr, 0);
+}
+
+namespace {
+// An item comparison that holds its results, as a retrieved one does.
+class RetrievedItemCmp : public treetest::ItemCmp {
+ public:
+  RetrievedItemCmp() { SetRetrieved(true); }
+};
+}  // namespace
+
+TEST_P(CmpTreeViewTest, ASortByDifferentIsRedoneWhenAnItemsRetrieveEnds) {
+  BindAndAdmit();
+  ASSERT_EQ(m_tree->UpdatePropertiesKeepCmpObjCd("YES"), 0);
+  for (int i = 0; i < 10; ++i) Row(i)->row_count_same_dif[0].Set(i);
+  m_tree->SetRowSort({tagSortBy("Different", false)});
+  ASSERT_TRUE(PumpUntil([&] { return !m_tree->IsSortRunning(); }));
+  ASSERT_EQ(Visible().front(), m_items[9]);
+  m_ack.Clear();
+  // Item 3's retrieve, started by a task of the tree, ends with 50 differences.
+  RetrievedItemCmp cmp;
+  CQVThread thread(nullptr, nullptr, nullptr, 0);
+  m_tree->AddToSpawned(&thread, m_tree->GetItemRowID(m_items[3]), SYNCDATAOP::None, -1);
+  Row(3)->row_count_same_dif[0].Set(50);
+  m_tree->OnRetrieveNodeEnding(&cmp, &thread, 0);
+  ASSERT_TRUE(PumpUntil([&] {
+    for (const auto& g : m_ack.All())
+      if (g.message == COstrelCmpTree::WM_SORT_END) return true;
+    return false;
+  }));
+  ExpectOneSortRun();
+  EXPECT_EQ(Visible().front(), m_items[3]);
+  EXPECT_EQ(Visible()[1], m_items[9]);
+
+  // In the default order no sort runs.
+  m_tree->SetRowSort({});
+  ASSERT_TRUE(PumpUntil([&] { return !m_tree->IsSortRunning(); }));
+  m_ack.Clear();
+  m_tree->AddToSpawned(&thread, m_tree->GetItemRowID(m_items[4]), SYNCDATAOP::None, -1);
+  m_tree->OnRetrieveNodeEnding(&cmp, &thread, 0);
+  EXPECT_FALSE(m_tree->IsSortRunning());
+  for (const auto& g : m_ack.All()) EXPECT_NE(g.message, COstrelCmpTree::WM_SORT_BEGIN);
+}
+
+TEST_P(CmpTreeViewTest, CounterColoursAndCellPens) {
+  BindAndAdmit();
+  const tagOstrelColor& colors = COstrelOption::Get().GetColor();
+  // Errors on side 1 only: the "Errors 2" column, in the colour of the
+  // first side's error counter.
+  treetest::ItemCmp cmp;
+  m_tree->OnCompareBegin(&cmp, m_items[1], nullptr, false);
+  m_tree->OnFirstUpdateError(&cmp, nullptr, 1, SYNCITEM_UPDTYPE::Ins);
+  std::vector<COstrelCmpTree::tagColInfo> cols;
+  m_tree->GetColInfo(cols);
+  std::map<std::string, int64_t> colour;
+  for (const auto& c : cols) colour[c.label] = c.colour;
+  ASSERT_EQ(colour.count("Errors 2"), 1u);
+  EXPECT_EQ(colour.count("Errors 1"), 0u);
+  const OstrelColorGetter error1 = COUNTER_TYPE_OBJ::ROW_ERROR1.GetColorGetter();
+  ASSERT_NE(error1, nullptr);
+  EXPECT_EQ(colour["Errors 2"], int64_t((colors.*error1)()));
+  EXPECT_EQ(colour["New 1"], int64_t(colors.GetNewTextColor()));
+  EXPECT_EQ(colour["Different"], int64_t(colors.GetDifTextColor()));
+  EXPECT_EQ(colour["Same"], int64_t(colors.GetSameTextColor()));
+  EXPECT_EQ(colour["Rows 1"], -1);
+  EXPECT_EQ(colour["Name"], -1);
+  m_tree->OnCompareEnding(&cmp, nullptr, 0);
+
+  const CDOstrelCmpTree& d = m_tree->GetDo();
+  const int64_t row = m_tree->GetItemRowID(m_items[1]);
+  const tagPenAttr dflt;
+  struct Case {
+    const char* column;
+    int64_t value;  // -1: no value
+    QVCOLORREF text;
+  } cases[] = {
+      {"New 1", -1, colors.GetNewTextColor()},  // always
+      {"New 2", 0, colors.GetNewTextColor()},
+      {"Same", 0, colors.GetSameTextColor()},
+      {"Different", 0, dflt.m_clrText},  // only above 0
+      {"Different", 4, colors.GetDifTextColor()},
+      {"Rows 1", 4, dflt.m_clrText},
+      {"Name", -1, dflt.m_clrText},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.column) + " " + std::to_string(c.value));
+    const int32_t col = d.GetColNum(c.column);
+    ASSERT_GE(col, 0);
+    tagTreeCounter* counter = std::string(c.column) == "New 1"       ? &Row(1)->row_count_new[0]
+                              : std::string(c.column) == "New 2"     ? &Row(1)->row_count_new[1]
+                              : std::string(c.column) == "Same"      ? &Row(1)->row_count_same_dif[1]
+                              : std::string(c.column) == "Different" ? &Row(1)->row_count_same_dif[0]
+                              : std::string(c.column) == "Rows 1"    ? &Row(1)->row_count[0]
+                                                                     : nullptr;
+    if (counter) counter->Set(c.value);
+    EXPECT_EQ(m_tree->GetCellPen(row, col).m_clrText, c.text);
+  }
+  // A failed update counted: the error colour on the window's background.
+  const int32_t errors2 = d.GetColNum("Errors 2");
+  ASSERT_GE(errors2, 0);
+  for (int type = 0; type < 3; ++type) Row(1)->row_upd_error_count[1][type].Set(type == 1 ? 2 : 0);
+  const tagPenAttr pen = m_tree->GetCellPen(row, errors2);
+  EXPECT_EQ(pen.m_clrText, colors.GetTaskErrorColor());
+  EXPECT_EQ(pen.m_clrBk, QVGetSysWindowColor());
+  // The status cell in its status's counter colour.
+  ASSERT_NE(Row(1)->task_status, nullptr);
+  const OstrelColorGetter status = Row(1)->task_status->GetCounterType().GetColorGetter();
+  EXPECT_EQ(m_tree->GetCellPen(row, d.GetColNum("Status")).m_clrText,
+            status ? (colors.*status)() : QVGetSysWindowTextColor());
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, CmpTreeViewTest, ::testing::Values(tlytest::ServerKind::SQLite),

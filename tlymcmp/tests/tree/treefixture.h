@@ -28,8 +28,13 @@ class OwnerWindow : public plt::Window {
     intptr_t lParam;
   };
   intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
-    std::lock_guard g(m_lock);
-    m_vGot.push_back({message, wParam, lParam});
+    {
+      std::lock_guard g(m_lock);
+      m_vGot.push_back({message, wParam, lParam});
+    }
+    // The items view is ready for a new visible list at once.
+    if ((message == COstrelCmpTree::WM_VISIBLE_SWAP || message == COstrelCmpTree::WM_SORT_SWAP) && wParam)
+      reinterpret_cast<plt::Event*>(wParam)->Set();
     return 0;
   }
   // Dispatches what is queued and returns every message so far.
