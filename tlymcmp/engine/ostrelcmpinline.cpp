@@ -754,6 +754,14 @@ int32_t COstrelCmpDyn::EndInlineRequest(tagInlineRun& run, int32_t rc, CQVThread
         run.m_bSyncTold = true;
         rc = SaveUpdates(pair, SAVE_NO_LISTENER);
         if (rc == 1) rc = 0;
+        // The save kept only its own failures: the inline ones are on the marks.
+        std::lock_guard g(m_lockSyncErrors);
+        for (auto& side : m_vSyncErrors)
+          for (auto& q : side) q.clear();
+        for (uint64_t id = 0; id < GetItemCountBase(); ++id)
+          for (int d : {0, 1})
+            if (const tagCmpResult* r = GetCmpResult(id); r->m_cSync[d] == tagCmpResult::SyncFailed)
+              m_vSyncErrors[d][r->GetUpdType(d).GetID()].push_back(id);
       }
     }
   }

@@ -424,22 +424,28 @@ TEST_F(InlineCmpTest, InlineSyncWritesTheMaskedTypesAndTheComplementAfterTheRun)
 }
 
 // An insert that fails inline is queued as an error of its side whether the
-// row filter shows the result or not.
+// row filter shows the result or not, and stays queued when the update is
+// left to the write after the run.
 TEST_F(InlineCmpTest, AFailedInlineInsertIsQueuedAsAnErrorWhateverTheFilter) {
   WriteAheadLog();
-  Fill(10, "select i, case when i = 8 then null else 'a' end, i from n", "select i, 'a', i from n where i < 5");
+  Fill(10, "select i, case when i = 8 then null else 'a' end, i from n",
+       "select i, case when i = 2 then 'b' else 'a' end, i from n where i < 5");
   ASSERT_TRUE(m_db[0].Exec(
       "create trigger r_no_null before insert on r when new.v is null begin select raise(abort, 'v is null'); end"));
-  for (uint32_t filter : {0u, tagCmpRowFilterOption::Dif}) {
-    SCOPED_TRACE(filter);
+  const std::pair<uint32_t, const UPDATES_MASK*> cases[] = {
+      {0u, &UPDATES_MASK::All}, {tagCmpRowFilterOption::Dif, &UPDATES_MASK::All}, {0u, &UPDATES_MASK::Insert}};
+  for (auto [filter, mask] : cases) {
+    SCOPED_TRACE(std::to_string(filter) + " " + mask->GetCD());
+    m_inline->m_pMask = mask;
     m_db[0].Exec("delete from r where k >= 5");
+    m_db[0].Exec("update r set v = 'b' where k = 2");
     // Set over no results, the filter starts no pass of its own.
     m_cmp->ResetData(COstrelCmpDyn::RESET_FREE);
     ASSERT_EQ(m_cmp->SetRowFilter(filter, 0), 1);
     SYNCITEM_DATA item = SyncAllInto(1);
     tlytest::HubCapture log;
     ASSERT_EQ(Run(tagRetParam{nullptr, &item, -1}), 0);
-    EXPECT_EQ(Marks(1), "....RRRERR");
+    EXPECT_EQ(Marks(1), ".R..RRRERR");
     const std::vector<uint64_t> errors = m_cmp->GetSyncErrorQueue(1, COstrelSyncExec::Ins);
     ASSERT_EQ(errors, std::vector<uint64_t>{7});
     EXPECT_EQ(m_cmp->GetCmpResult(7)->IsPrimary(), filter == 0);
