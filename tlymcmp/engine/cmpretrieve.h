@@ -25,6 +25,9 @@ struct SAVEUPDATES_AS_RUN : SAVEUPDATES_AS {
   int32_t m_nSide = 1;
   bool m_aUpd[3] = {true, true, true};  // by SYNCITEM_UPDTYPE id
   bool m_bRunFlag = false;
+  // A preview ends once a kind of update reached the item limit (<= 0: none).
+  bool m_bPreview = false;
+  int64_t m_nItemLimit = 0;
   std::vector<uint64_t> m_vRows[3];
   std::vector<uint32_t> m_vInsertCols, m_vUpdateListCols, m_vWhereCols;
   IOstrelSaveUpdatesAs* m_pWriter = nullptr;

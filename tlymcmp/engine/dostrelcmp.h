@@ -48,6 +48,9 @@ class CDOstrelCmp : public CDOstrelDo<T> {
 
   // ---- identity ---------------------------------------------------------------------------
   COstrelCmp<T>* GetCmp() const { return m_pCmp; }
+  // The comparison whose results the store's rows belong to; an inline
+  // batch store belongs to the batch's comparison while it is compared.
+  void SetCmp(COstrelCmp<T>* cmp) { m_pCmp = cmp; }
   uint32_t GetSide() const { return this->GetID() & 1u; }
   CDOstrelCmp* GetDoX() const;
   int64_t GetColX(int64_t col) const;

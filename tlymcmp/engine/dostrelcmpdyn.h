@@ -47,6 +47,18 @@ class CDOstrelCmpDyn : public CDOstrelCmpDynLayer {
   COstrelCmpDyn* GetCmpDyn() const { return m_pCmpDyn; }
   uint64_t GetFetchedInlineCount() const { return m_nFetchedInline; }
 
+  // An inline batch store takes its memory from its side store's heap, so
+  // that a kept copy of a row can take over the row's out-of-row values
+  // instead of copying them. The side store outlives the batch store.
+  void ShareHeapOf(CDOstrelCmpDyn* owner) { m_pHeapOwner = owner; }
+  CQVHeap* GetHeap() override { return m_pHeapOwner ? m_pHeapOwner->GetHeap() : CDOstrelCmpDynLayer::GetHeap(); }
+  CQVHeap* GetHeapPtr() const override {
+    return m_pHeapOwner ? m_pHeapOwner->GetHeapPtr() : CDOstrelCmpDynLayer::GetHeapPtr();
+  }
+  // Only the owner may throw the shared heap away.
+  bool DestroyHeap() override { return m_pHeapOwner ? false : CDOstrelCmpDynLayer::DestroyHeap(); }
+  bool IsHeapOwner() const override { return !m_pHeapOwner && CDOstrelCmpDynLayer::IsHeapOwner(); }
+
   // ---- names hidden and ignored by default -----------------------------------------------
   // The texts must outlive the store.
   void AddDefaultHide(const char* name) {
@@ -156,6 +168,7 @@ class CDOstrelCmpDyn : public CDOstrelCmpDynLayer {
   void NotifyRsChanged();
 
   COstrelCmpDyn* m_pCmpDyn;
+  CDOstrelCmpDyn* m_pHeapOwner = nullptr;
   // Columns whose select flag changed but are not applied to the fetched
   // rows yet: keyed by the settings row's name text; true for a column the
   // result set does not have yet.

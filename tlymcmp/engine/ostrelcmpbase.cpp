@@ -1,6 +1,7 @@
 #include "tlymcmp/engine/ostrelcmpbase.h"
 
 #include <algorithm>
+#include <exception>
 #include <mutex>
 
 #include "qvcom/report/qvmsg.h"
@@ -286,6 +287,33 @@ uint64_t COstrelCmpBase::AppendResult(const tagCmpResult& result, bool visible) 
     r.m_nItem = -1;
   }
   return id;
+}
+
+bool COstrelCmpBase::GrowResults(uint64_t need) {
+  std::lock_guard g(m_lockResults);
+  if (!m_pResults) m_pResults = std::make_unique<std::vector<tagCmpResult>>();
+  if (!m_pIndex) m_pIndex = std::make_unique<std::vector<uint64_t>>();
+  if (m_pResults->capacity() >= need && m_pIndex->capacity() >= need) return true;
+  const uint64_t room = need + std::max<uint64_t>(need / 100, 1000);
+  try {
+    if (m_pResults->capacity() < need) m_pResults->reserve(room);
+    if (m_pIndex->capacity() < need) m_pIndex->reserve(room);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
+}
+
+void COstrelCmpBase::ShowResults(const std::vector<uint64_t>& itemIDs) {
+  std::lock_guard g(m_lockResults);
+  if (!m_pResults || !m_pIndex) return;
+  for (uint64_t id : itemIDs) {
+    if (id >= m_pResults->size()) continue;
+    tagCmpResult& r = (*m_pResults)[id];
+    r.m_nBuffer = CMP_BUFFER::Primary;
+    r.m_nItem = static_cast<int64_t>(m_pIndex->size());
+    m_pIndex->push_back(id);
+  }
 }
 
 void COstrelCmpBase::FreeResults() {

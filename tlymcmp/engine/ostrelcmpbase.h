@@ -539,6 +539,11 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   uint32_t m_nFilterWaitMs = 3000;
   // Appends a result, shown (Primary) or held back (Filter); its item ID.
   uint64_t AppendResult(const tagCmpResult& result, bool visible);
+  // Room for need results and as many visible entries, with a margin of 1 %
+  // but at least 1000 when it grows: false when the memory cannot be had.
+  bool GrowResults(uint64_t need);
+  // Appends held-back results to the end of the visible index, in order.
+  void ShowResults(const std::vector<uint64_t>& itemIDs);
   tagCmpResult* GetCmpResultW(uint64_t itemID);
   // Frees the results and the index.
   void FreeResults();

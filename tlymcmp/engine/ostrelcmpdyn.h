@@ -59,6 +59,12 @@ class COstrelCmpDyn : public COstrelCmp<TDOstrelCmpDyn> {
   virtual std::string GetCastTypeName(int side, int16_t otherSQLType) const;
 
   // ---- what an inline retrieve asks of the inline controller ----------------------------------------
+  // A copy of a batch row added to the side's kept rows; null when it cannot be added.
+  virtual RowT* AddKeptRow(int side, CDOstrelCmpDyn* from, const RowT* row, uint64_t& id);
+  // Interlocked with the window: a batch's kept rows are about to grow the
+  // stores and the result list; kept results are about to become visible.
+  static constexpr uint32_t WM_INLINE_KEEP_GROW = 34223;
+  static constexpr uint32_t WM_INLINE_KEEP_SHOW = 34221;
   // A free batch store of the side, waiting for one; null when stopped
   // (or when no inline run is under way).
   virtual CDOstrelCmpDyn* AcquireDo(int side, bool& canceled);
@@ -184,6 +190,15 @@ class COstrelCmpDyn : public COstrelCmp<TDOstrelCmpDyn> {
   void FoldInlineBatch(COstrelCmpInline& batch);
   int32_t KeepInlineBatch(COstrelCmpInline& batch, tagInlineRun& run);
   bool CopyResultRow(int side, tagCmpResult& result, COstrelCmpInline& batch, int64_t& keptID);
+  // Gives back the last kept row of the side, copied for the batch's result.
+  void UndoKeptRow(int side, int64_t keptID, COstrelCmpInline& batch, const tagCmpResult& result);
+  // The batch's part of the request's sync script, and its synchronise
+  // under the target side's inline update mask.
+  int32_t ScriptInlineBatch(COstrelCmpInline& batch, tagInlineRun& run);
+  int32_t SyncInlineBatch(COstrelCmpInline& batch, tagInlineRun& run, CQVThread* worker);
+  // After the run: the update types the mask left out, written over the
+  // kept results; the listener told; the connection given back.
+  int32_t EndInlineRequest(tagInlineRun& run, int32_t rc, CQVThread* worker);
   tagInlineRun* m_pInlineRun = nullptr;
 
  public:

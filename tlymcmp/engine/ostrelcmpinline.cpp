@@ -10,7 +10,12 @@
 
 #include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
+#include "tlymcom/datasource/ostrelds.h"
+#include "tlymcom/pool/ostreldspoollist.h"
 #include "tlymcom/vocab/syncvocab.h"
+#include "tlymcom/vocab/workstatus.h"
+#include "tlymmn/workspace/node.h"
+#include "tlymmn/workspace/ostrelfcd.h"
 
 // ---- the queue ----------------------------------------------------------------------
 
@@ -53,7 +58,8 @@ size_t CInlineQueue::Size() const {
 
 // ---- the controller of one pair of batches ---------------------------------------------------
 
-COstrelCmpInline::COstrelCmpInline(COstrelCmpDyn* parent) : COstrelCmp(SYNCID::CMPTABLE_DATA, nullptr), m_pParent(parent) {}
+COstrelCmpInline::COstrelCmpInline(COstrelCmpDyn* parent)
+    : COstrelCmpDyn(nullptr, SYNCID::CMPTABLE_DATA), m_pParent(parent) {}
 
 COstrelCmpInline::~COstrelCmpInline() {
   // The batch stores belong to the running comparison.
@@ -61,6 +67,9 @@ COstrelCmpInline::~COstrelCmpInline() {
 }
 
 void COstrelCmpInline::SetBatch(int side, CDOstrelCmpDyn* store) {
+  // The batch's item IDs are this controller's: its queues and marks look
+  // them up here, not in the running comparison's kept results.
+  if (store) store->SetCmp(this);
   SetDo(side, store);
   m_nPos[side & 1] = 0;
 }
@@ -200,6 +209,17 @@ struct COstrelCmpDyn::tagInlineRun {
   uint64_t m_nKept[4] = {0, 0, 0, 0};
   uint64_t m_nReserved[2] = {0, 0};
   bool m_bDifWarningDue = true;
+  const tagRetParam* m_pParam = nullptr;
+  // The synchronise: the target side's connection (taken at the first batch
+  // with rows for it), the update types its inline mask allows, and what
+  // took place.
+  CQVTr* m_pSyncTr = nullptr;
+  SYNCITEM_DATA m_mask;
+  bool m_bSyncTold = false, m_bSynced = false, m_bComplement = false;
+  // The sync script: begun, items written per kind, a preview's limit reached.
+  bool m_bScriptBegun = false, m_bPreviewDone = false;
+  bool m_aScriptUpd[3] = {false, false, false};
+  uint64_t m_nScripted[3] = {0, 0, 0};
 
   void Join(int side) {
     CQVThread* t = m_pThread[side];
@@ -216,9 +236,24 @@ struct COstrelCmpDyn::tagInlineRun {
 
 namespace {
 constexpr uint64_t kKeepAll = ~0ull;
+constexpr int32_t kPreviewLimitReached = 0x1200;
 enum { KeptNew0 = 0, KeptNew1 = 1, KeptDif = 2, KeptSame = 3 };
 bool IsInlineError(int32_t rc) { return rc < 0 && rc != static_cast<int32_t>(0x80000000u); }
 bool IsInlineStop(int32_t rc) { return rc > 0 && (rc & 0x1000); }
+
+// Lets a parked window go on, at the latest when it leaves scope.
+struct InlineWindowGuard {
+  IQVNotifyHolder& m_holder;
+  plt::EventPtr m_go;
+  void Release() {
+    if (!m_go) return;
+    m_go->Set();
+    plt::EventPtr none;
+    m_holder.ReleaseEventWait2(none, m_go);
+    m_go.reset();
+  }
+  ~InlineWindowGuard() { Release(); }
+};
 }  // namespace
 
 void COstrelCmpBase::AddInlineRowCounts(const int64_t news[2], int64_t dif, int64_t same) {
@@ -284,6 +319,11 @@ int32_t COstrelCmpDyn::RetrieveInline(uint64_t counts[2], const tagRetParam& par
   ResetResults(true);
   ClearSelectTextCount();
   StartCounters(true, 0);
+  {
+    std::lock_guard g(m_lockSyncErrors);
+    for (auto& side : m_vSyncErrors)
+      for (auto& q : side) q.clear();
+  }
   for (int s : {0, 1})
     if (CDOstrelCmpDyn* d = GetDoDyn(s)) d->ResetData(0);
   int16_t buffers = GetInlineBuffers();
@@ -321,11 +361,15 @@ int32_t COstrelCmpDyn::RetrieveInline(uint64_t counts[2], const tagRetParam& par
     return -1;
   }
   m_pInlineRun = &run;
+  run.m_pParam = &param;
+  if (param.m_pSaveAs)
+    std::copy(std::begin(param.m_pSaveAs->m_aUpd), std::end(param.m_pSaveAs->m_aUpd), run.m_aScriptUpd);
   COstrelCmpInline batch(this);
   m_lockCp.AcquireReadLock();
   for (int i = 0; i < buffers; ++i)
     for (int s : {0, 1}) {
       run.m_stores.push_back(std::make_unique<CDOstrelCmpDyn>(this, static_cast<uint32_t>(s)));
+      run.m_stores.back()->ShareHeapOf(GetDoDyn(s));
       run.m_stores.back()->SetDataObject();
       run.m_free[s].Add(run.m_stores.back().get());
     }
@@ -336,20 +380,21 @@ int32_t COstrelCmpDyn::RetrieveInline(uint64_t counts[2], const tagRetParam& par
   }
   int32_t rc = CompareInline(batch, run, worker);
   m_lockCp.ReleaseReadLock();
-  for (int s : {0, 1}) {
-    counts[s] = GetRowCount(s);
-    GetDoDyn(s)->TrimBuf();
-    run.m_free[s].Clear();
-    run.m_compare[s].Clear();
-  }
   m_pInlineRun = nullptr;
   batch.SetBatch(0, nullptr);
   batch.SetBatch(1, nullptr);
+  // The batch stores live in the side stores' heaps: they go before a trim
+  // may throw a heap away.
+  for (int s : {0, 1}) {
+    run.m_free[s].Clear();
+    run.m_compare[s].Clear();
+  }
   run.m_stores.clear();
-  // The kept results serve the script and the synchronise.
-  if (rc == 0) return ScriptAndSyncResults(param, rc);
-  NotifyParentNothingSaved(param, rc);
-  return rc;
+  for (int s : {0, 1}) {
+    counts[s] = GetRowCount(s);
+    GetDoDyn(s)->TrimBuf();
+  }
+  return EndInlineRequest(run, rc, worker);
 }
 
 int32_t COstrelCmpDyn::CompareInline(COstrelCmpInline& batch, tagInlineRun& run, CQVThread* worker) {
@@ -417,8 +462,13 @@ int32_t COstrelCmpDyn::CompareInline(COstrelCmpInline& batch, tagInlineRun& run,
     rc = batch.CompareInline();
     ++batches;
     if (rc < 0) break;
+    if (run.m_pParam->m_pSaveAs) rc = ScriptInlineBatch(batch, run);
+    if (rc == 0 && run.m_pParam->m_pSyncItem) rc = SyncInlineBatch(batch, run, worker);
+    if (rc != 0) break;
     FoldInlineBatch(batch);
     rc = KeepInlineBatch(batch, run);
+    // The preview's round is finished before it ends the run.
+    if (rc == 0 && run.m_bPreviewDone) rc = kPreviewLimitReached;
   }
   if (rc != 0) run.Stop();
   for (int s : {0, 1}) run.Join(s);
@@ -456,15 +506,32 @@ void COstrelCmpDyn::FoldInlineBatch(COstrelCmpInline& batch) {
   }
 }
 
+COstrelCmpDyn::RowT* COstrelCmpDyn::AddKeptRow(int side, CDOstrelCmpDyn* from, const RowT* row, uint64_t& id) {
+  // The batch store shares the side store's heap: the copy takes the row's
+  // out-of-row values over.
+  return GetDoDyn(side)->AddRow(id, from, row, qvdo::AddShareBufs);
+}
+
+void COstrelCmpDyn::UndoKeptRow(int side, int64_t keptID, COstrelCmpInline& batch, const tagCmpResult& result) {
+  CDOstrelCmpDyn* d = GetDoDyn(side);
+  // The values go back to the batch row they were taken from.
+  if (RowT* kept = d->GetRowFromID(static_cast<uint64_t>(keptID))) d->GetRowCtrl(kept)->m_bBorrowedBufs = true;
+  d->DiscardLastRow();
+  if (RowT* row = batch.GetRow(side, result)) batch.GetBatch(side)->GetRowCtrl(row)->m_bBorrowedBufs = false;
+}
+
 bool COstrelCmpDyn::CopyResultRow(int side, tagCmpResult& result, COstrelCmpInline& batch, int64_t& keptID) {
   side &= 1;
   keptID = -1;
   CDOstrelCmpDyn* from = batch.GetBatch(side);
   const RowT* row = batch.GetRow(side, result);
   uint64_t id;
-  RowT* kept = row ? GetDoDyn(side)->AddRow(id, from, row, 0) : nullptr;
+  RowT* kept = row ? AddKeptRow(side, from, row, id) : nullptr;
   if (!kept) return false;
   GetDoDyn(side)->GetRowCtrl(kept)->m_nStatus = ROW_STATUS::NotModified.Val();
+  GetDoDyn(side)->GetRowCtrl(kept)->m_bBorrowedBufs = false;
+  // Recycling the batch store leaves the values to the kept copy.
+  from->GetRowCtrl(const_cast<RowT*>(row))->m_bBorrowedBufs = true;
   keptID = static_cast<int64_t>(id);
   result.m_nRowID[side] = keptID;
   return true;
@@ -483,6 +550,12 @@ int32_t COstrelCmpDyn::KeepInlineBatch(COstrelCmpInline& batch, tagInlineRun& ru
   const uint64_t both = (keepDif ? dif : 0) + (keepSame ? same : 0);
   const uint64_t toKeep[2] = {(keepNew[0] ? news[0] : 0) + both, (keepNew[1] ? news[1] : 0) + both};
   if (!toKeep[0] && !toKeep[1]) return 0;
+  const uint64_t total = (keepNew[0] ? news[0] : 0) + (keepNew[1] ? news[1] : 0) + both;
+  // The window keeps off the stores and the result list while they grow.
+  bool stopped = false;
+  plt::EventPtr park = NotifyParentWindowWait2(WM_INLINE_KEEP_GROW, stopped, CQVThread::GetWorkerThread());
+  if (stopped) return CMP_STOPPED;
+  InlineWindowGuard parked{*this, park};
   for (int s : {0, 1}) {
     if (!toKeep[s]) continue;
     uint64_t need = GetRowCount(s) + toKeep[s];
@@ -497,8 +570,20 @@ int32_t COstrelCmpDyn::KeepInlineBatch(COstrelCmpInline& batch, tagInlineRun& ru
     }
     run.m_nReserved[s] = need;
   }
+  if (!GrowResults(GetItemCountBase() + total)) {
+    std::string name;
+    if (const NODE* node = GetNode()) node->GetNameAsLink(name, nullptr);
+    const std::string text = "Failed to reserve keep row entries for " + name +
+                             " comparison. Please reduce keep row limits to reduce memory requirement";
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), "Memory Allocation", 0, "CompareInline", -1);
+    return -1;
+  }
+  parked.Release();
   const std::vector<tagColPair>& pairs = batch.GetCmpPairs();
+  // The row filter in force decides which kept results show.
   tagCmpRowFilterOption opt;
+  SetRowFilterOption(opt);
+  std::vector<uint64_t> shown;
   for (uint64_t id = 0; id < batch.GetItemCountBase(); ++id) {
     tagCmpResult r = *batch.GetCmpResult(id);
     int kind;
@@ -530,8 +615,11 @@ int32_t COstrelCmpDyn::KeepInlineBatch(COstrelCmpInline& batch, tagInlineRun& ru
           GetDoDyn(1)->RemoveDifVal(rows, p.m_aCol);
           int64_t id0 = -1, id1 = -1;
           if (!CopyResultRow(0, kept, batch, id0) || !CopyResultRow(1, kept, batch, id1)) {
-            // Half a pair is no kept row: the copy made is given back.
-            if (id0 >= 0) GetDoDyn(0)->DiscardLastRow();
+            // Half a pair is no kept row: the copy made is given back, and
+            // the pair, counted all the same, goes back into the maps.
+            if (id0 >= 0) UndoKeptRow(0, id0, batch, r);
+            GetDoDyn(0)->AddDifVal(rows, p.m_aCol);
+            GetDoDyn(1)->AddDifVal(rows, p.m_aCol);
             copyFailed = true;
             break;
           }
@@ -556,7 +644,7 @@ int32_t COstrelCmpDyn::KeepInlineBatch(COstrelCmpInline& batch, tagInlineRun& ru
           tagCmpResult kept = r;
           int64_t id0 = -1, id1 = -1;
           keep = CopyResultRow(0, kept, batch, id0) && CopyResultRow(1, kept, batch, id1);
-          if (!keep && id0 >= 0) GetDoDyn(0)->DiscardLastRow();
+          if (!keep && id0 >= 0) UndoKeptRow(0, id0, batch, r);
           if (keep) r = kept;
         }
       }
@@ -564,8 +652,133 @@ int32_t COstrelCmpDyn::KeepInlineBatch(COstrelCmpInline& batch, tagInlineRun& ru
     if (!keep) continue;
     ++run.m_nKept[kind];
     AddInlineKeptCount(kind, 1);
-    const uint64_t at = AppendResult(r, IsPassBaseRowFilter(r, opt));
-    if (GetCmpResult(at)->IsPrimary()) UpdateSelectTextCount(at);
+    // Held back until the window is parked again to show it.
+    const uint64_t at = AppendResult(r, false);
+    if (IsPassBaseRowFilter(r, opt)) shown.push_back(at);
+    // A failed inline write is queued whether or not the filter shows it.
+    for (int d : {0, 1})
+      if (r.m_cSync[d] == tagCmpResult::SyncFailed) {
+        std::lock_guard g(m_lockSyncErrors);
+        m_vSyncErrors[d][r.GetUpdType(d).GetID()].push_back(at);
+      }
+  }
+  if (!shown.empty()) {
+    InlineWindowGuard showing{*this, NotifyParentWindowWait2(WM_INLINE_KEEP_SHOW, stopped, nullptr)};
+    ShowResults(shown);
+    for (uint64_t at : shown) UpdateSelectTextCount(at);
   }
   return 0;
+}
+
+// ---- the request's sync script and synchronise, batch by batch ----------------------------------------
+
+int32_t COstrelCmpDyn::ScriptInlineBatch(COstrelCmpInline& batch, tagInlineRun& run) {
+  SAVEUPDATES_AS_RUN& o = *run.m_pParam->m_pSaveAs;
+  if (!batch.HasRowForSyncScript(o)) return 0;
+  const int s = o.m_nSide & 1;
+  if (!run.m_bScriptBegun) {
+    run.m_bScriptBegun = true;
+    o.m_vWhereCols.clear();
+    for (const tagColPair& p : GetComparisonKey()) o.m_vWhereCols.push_back(p.m_aCol[s]);
+    GetInsertCols(o.m_vInsertCols, s ^ 1);
+    if (COstrel* owner = GetParent()) owner->OnGenerateSyncScriptBegin(this, GetNode(), CQVThread::GetWorkerThread(), &o);
+  }
+  GetUpdateListCols(s, o.m_vUpdateListCols);
+  batch.GetEligibleUpdates(o.m_vRows, o.m_aUpd, s);
+  PushStatus(CMP_STATUS::GeneratingSyncScriptInline);
+  const int32_t rc = o.m_pWriter ? o.m_pWriter->SaveUpdatesAs(o) : -1;
+  PopStatus(CMP_STATUS::GeneratingSyncScriptInline);
+  // The collection switched off the kinds this batch had none of: the next
+  // batch asks for every kind again.
+  std::copy(std::begin(run.m_aScriptUpd), std::end(run.m_aScriptUpd), o.m_aUpd);
+  if (rc != 0) return rc;
+  for (size_t t = 0; t < 3; ++t) {
+    run.m_nScripted[t] += o.m_vRows[t].size();
+    if (o.m_bPreview && o.m_nItemLimit > 0 && run.m_nScripted[t] >= static_cast<uint64_t>(o.m_nItemLimit))
+      run.m_bPreviewDone = true;
+  }
+  return 0;
+}
+
+int32_t COstrelCmpDyn::SyncInlineBatch(COstrelCmpInline& batch, tagInlineRun& run, CQVThread* worker) {
+  const SYNCITEM_DATA& request = *run.m_pParam->m_pSyncItem;
+  const int t = request.GetTargetSide() & 1;
+  if (!batch.HasRowForSyncItem(request)) return 0;
+  if (!run.m_pSyncTr) {
+    COstrelFcd* fcd = GetFcd();
+    run.m_pSyncTr = fcd ? fcd->AcquireConnection(t, DSPOOL::Whole) : nullptr;
+    if (!run.m_pSyncTr) return worker && worker->IsStopSignaled() ? CMP_STOPPED : -1;
+    const UPDATES_MASK* mask = &GetInlineUpdatesMask(t);
+    if (mask->Is(UPDATES_MASK::Default)) {
+      auto* ds = dynamic_cast<COstrelDs*>(run.m_pSyncTr);
+      mask = ds ? &ds->GetDefaultInlineUpdatesMask() : &UPDATES_MASK::None;
+    }
+    run.m_mask.SetUpdType(*mask);
+  }
+  SYNCITEM_DATA data(request, true);
+  data.ApplyUpdTypeMask(run.m_mask);
+  if (!batch.HasRowForSyncItem(data)) return 0;
+  if (!run.m_bSyncTold) {
+    run.m_bSyncTold = true;
+    if (COstrel* owner = GetParent()) owner->OnSaveBegin(this, GetNode(), worker);
+  }
+  data.m_pTr = run.m_pSyncTr;
+  run.m_bSynced = true;
+  PushStatus(BASE_STATUS::SYNCHRONIZING_INLINE);
+  const int32_t rc = batch.SynchronizeItemEx(data);
+  PopStatus(BASE_STATUS::SYNCHRONIZING_INLINE);
+  return rc == 1 ? 0 : rc;
+}
+
+int32_t COstrelCmpDyn::EndInlineRequest(tagInlineRun& run, int32_t rc, CQVThread* worker) {
+  const tagRetParam& param = *run.m_pParam;
+  SYNCITEM_DATA* request = param.m_pSyncItem;
+  COstrel* owner = GetParent();
+  const int t = request ? request->GetTargetSide() & 1 : 1;
+  // What the mask kept from the batches is written now, over the kept results.
+  if (rc == 0 && request && run.m_pSyncTr && run.m_mask.HasUpdTypeMask()) {
+    SYNCITEM_DATA data(*request, true);
+    data.ApplyUpdTypeMaskComplement(run.m_mask);
+    if (HasRowForSyncItem(data)) {
+      run.m_bComplement = true;
+      ClearPendingUpdates(t);
+      GetEligibleUpdates(data);
+      if (data.HasPendingUpdates()) {
+        QueueSyncItem(data);
+        SYNCITEM_DATA other(SYNCITEM_DATA::SIDF_DO[t ^ 1]);
+        SYNCITEM_DATA* pair[2];
+        pair[t] = &data;
+        pair[t ^ 1] = &other;
+        data.m_pTr = run.m_pSyncTr;
+        if (!run.m_bSyncTold && owner) owner->OnSaveBegin(this, GetNode(), worker);
+        run.m_bSyncTold = true;
+        rc = SaveUpdates(pair, SAVE_NO_LISTENER);
+        if (rc == 1) rc = 0;
+        // The save kept only its own failures: the inline ones are on the marks.
+        std::lock_guard g(m_lockSyncErrors);
+        for (auto& side : m_vSyncErrors)
+          for (auto& q : side) q.clear();
+        for (uint64_t id = 0; id < GetItemCountBase(); ++id)
+          for (int d : {0, 1})
+            if (const tagCmpResult* r = GetCmpResult(id); r->m_cSync[d] == tagCmpResult::SyncFailed)
+              m_vSyncErrors[d][r->GetUpdType(d).GetID()].push_back(id);
+      }
+    }
+  }
+  if (run.m_pSyncTr) {
+    if (COstrelFcd* fcd = GetFcd()) fcd->ReleaseConnection(t, run.m_pSyncTr, DSPOOL::Whole);
+    run.m_pSyncTr = nullptr;
+  }
+  if (request && rc >= 0 && !(rc & CMP_STOPPED) && !run.m_bSynced && !run.m_bComplement) request->ClearUpdTypes();
+  if (owner) {
+    if (param.m_pSaveAs) {
+      if (!run.m_bScriptBegun) owner->OnGenerateSyncScriptBegin(this, GetNode(), worker, param.m_pSaveAs);
+      owner->OnGenerateSyncScriptEnding(this, worker, rc, param.m_pSaveAs);
+    }
+    if (request) {
+      if (!run.m_bSyncTold) owner->OnSaveBegin(this, GetNode(), worker);
+      owner->OnSaveEnding(this, worker, rc);
+    }
+  }
+  return rc;
 }

@@ -36,7 +36,9 @@ class CInlineQueue {
   std::deque<CDOstrelCmpDyn*> m_entries;
 };
 
-class COstrelCmpInline : public COstrelCmp<TDOstrelCmpDyn> {
+// A data comparison of its own, so that a batch can be synchronised through
+// the ordinary synchronise path; its connections come from the parent's facade.
+class COstrelCmpInline : public COstrelCmpDyn {
  public:
   explicit COstrelCmpInline(COstrelCmpDyn* parent);
   ~COstrelCmpInline() override;
@@ -69,6 +71,9 @@ class COstrelCmpInline : public COstrelCmp<TDOstrelCmpDyn> {
   void SortData(uint32_t) override {}
   // An inline controller never retrieves.
   int32_t Retrieve(NODE*, uint32_t) override { return -1; }
+  int32_t RetrieveInline(uint64_t[2], const tagRetParam&) override { return -1; }
+  COstrelFcd* GetFcd() const override { return m_pParent->GetFcd(); }
+  using COstrelCmpDyn::Retrieve;
   using COstrelCmp::GetCmpResultW;
 
  private:

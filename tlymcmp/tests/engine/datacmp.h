@@ -194,13 +194,28 @@ class BatchCmp : public DataCmp {
   const UPDATES_MASK* m_pMask = &UPDATES_MASK::All;
 };
 
+// The synchronisation mark of every result on the side, '.' for none.
+inline std::string SyncMarks(const COstrelCmpDyn& c, int side) {
+  std::string out;
+  for (uint64_t i = 0; i < c.GetItemCountBase(); ++i) {
+    const char m = c.GetCmpResult(i)->m_cSync[side & 1];
+    out += m ? m : '.';
+  }
+  return out;
+}
+
 // Answers the notices a worker waits for; records every message.
 class AckWindow : public plt::Window {
  public:
-  intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t) override {
+  intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
     {
       std::lock_guard g(m_lock);
       m_got.emplace_back(message, wParam);
+    }
+    // An inline run parks the window while its kept rows grow or show.
+    if ((message == COstrelCmpDyn::WM_INLINE_KEEP_GROW || message == COstrelCmpDyn::WM_INLINE_KEEP_SHOW) && wParam) {
+      IQVNotifyHolder::HandlerSignalAndWait(wParam, lParam);
+      return 0;
     }
     const bool waited = message == RETRIEVE::WM_RETRIEVE_BEGIN || message == RETRIEVE::WM_SAVEAS_BEGIN ||
                         message == COstrelCmpDyn::WM_SAVE_BEGIN;

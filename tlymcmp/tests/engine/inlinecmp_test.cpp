@@ -2,13 +2,19 @@
 // batches give the in-memory comparison's counters wherever the batches end;
 // the keep limits decide which rows stay; a stop, a failed producer, a thread
 // that cannot be made and rows out of key order each end the run cleanly.
+#include <algorithm>
+#include <array>
+#include <cstdio>
 #include <functional>
 #include <mutex>
 #include <set>
 #include <sstream>
 
 #include "testsupport/logcapture.h"
+#include "testsupport/msgwait.h"
 #include "tlymcmp/engine/ostrelcmpinline.h"
+#include "tlymcmp/engine/ostrelsyncexec.h"
+#include "tlymmn/workspace/node.h"
 #include "tlymcmp/tests/engine/datacmp.h"
 
 using namespace datacmp;
@@ -22,6 +28,7 @@ class InlineDataCmp : public DataCmp {
   uint64_t GetInlineBufferSize() const override { return m_nBufferSize; }
   int16_t GetInlineBuffers() const override { return m_nBuffers; }
   uint64_t GetInlineKeepLimit(int kind) const override { return static_cast<uint64_t>(m_nLimit[kind]); }
+  const UPDATES_MASK& GetInlineUpdatesMask(int) const override { return *m_pMask; }
   using COstrelCmpDyn::RetrieveInline;
   // Counts the distinct batch stores the producers are handed.
   CDOstrelCmpDyn* AcquireDo(int side, bool& canceled) override {
@@ -30,12 +37,38 @@ class InlineDataCmp : public DataCmp {
     if (d) m_seen[side & 1].insert(d);
     return d;
   }
+  // The n-th copy of a right row to keep (from 1) cannot be added.
+  RowT* AddKeptRow(int side, CDOstrelCmpDyn* from, const RowT* row, uint64_t& id) override {
+    if (side == 1 && ++m_nKeptRight == m_nFailKeptRight) return nullptr;
+    return COstrelCmpDyn::AddKeptRow(side, from, row, id);
+  }
+  int m_nKeptRight = 0;
+  int m_nFailKeptRight = 0;
   std::mutex m_lockSeen;
   std::set<CDOstrelCmpDyn*> m_seen[2];
   uint64_t m_nBufferSize = 7;
   int16_t m_nBuffers = 2;
   int64_t m_nLimit[4] = {-1, -1, -1, -1};
+  const UPDATES_MASK* m_pMask = &UPDATES_MASK::All;
 };
+
+// Records how many items of each kind every batch handed it.
+class BatchScriptWriter : public IOstrelSaveUpdatesAs {
+ public:
+  int32_t SaveUpdatesAs(SAVEUPDATES_AS& options) override {
+    auto& o = static_cast<SAVEUPDATES_AS_RUN&>(options);
+    m_vCalls.push_back({o.m_vRows[0].size(), o.m_vRows[1].size(), o.m_vRows[2].size()});
+    return 0;
+  }
+  std::vector<std::array<size_t, 3>> m_vCalls;
+};
+
+SYNCITEM_DATA SyncAllInto(int side) {
+  SYNCITEM_DATA item(SYNCITEM_DATA::SIDF_DO[side]);
+  for (const SYNCITEM_UPDTYPE* t : {&SYNCITEM_UPDTYPE::Del, &SYNCITEM_UPDTYPE::Ins, &SYNCITEM_UPDTYPE::Upd})
+    item.SetUpdType(*t, true);
+  return item;
+}
 
 // What a comparison found, as one text: row counters, then per compared
 // pair its differing rows on both sides.
@@ -47,6 +80,11 @@ std::string Summary(const COstrelCmpDyn& c) {
     os << " [" << p.m_aCol[0] << ":" << c.GetColDifCount(0, p.m_aCol[0]) << "/" << c.GetColDifCount(1, p.m_aCol[1])
        << "]";
   return os.str();
+}
+
+std::string RowCounts(const COstrelCmpDyn& c) {
+  const std::string all = Summary(c);
+  return all.substr(0, all.find(" pairs"));
 }
 
 class InlineCmpTest : public DataCmpTest {
@@ -102,10 +140,13 @@ class InlineCmpTest : public DataCmpTest {
     }
     return out;
   }
-  int32_t Run() {
+  int32_t Run(const tagRetParam& param = tagRetParam{}) {
     uint64_t counts[2] = {0, 0};
-    return m_inline->RetrieveInline(counts, tagRetParam{});
+    return m_inline->RetrieveInline(counts, param);
   }
+  // The sync target is written while both sides are read.
+  void WriteAheadLog() { ASSERT_TRUE(m_db[0].Exec("pragma journal_mode = wal")); }
+  std::string Marks(int side) { return SyncMarks(*m_cmp, side); }
   std::unique_ptr<tlytest::TestServer> m_server;
   InlineDataCmp* m_inline = nullptr;
 };
@@ -228,6 +269,70 @@ TEST_F(InlineCmpTest, ACountedColumnKeepsEveryRowWithANewPairAndWarnsOnce) {
   EXPECT_EQ(warned, 1u);
 }
 
+// Kept rows take the long values of their batch rows over; the values stay
+// whole after every batch store has been recycled and deleted.
+TEST_F(InlineCmpTest, KeptRowsKeepLongValuesAfterTheirBatchesAreRecycled) {
+  for (const char* t : {"lt", "rt"}) ASSERT_TRUE(m_db[0].Exec(std::string("create table ") + t + " (k integer, t text)"));
+  const std::string n = "with recursive n(i) as (select 1 union all select i + 1 from n where i < 30) ";
+  ASSERT_TRUE(m_db[0].Exec("insert into lt " + n + "select i, printf('%0600d', i) from n"));
+  ASSERT_TRUE(m_db[0].Exec("insert into rt " + n + "select i, printf('%0600d', i + (i % 3 = 0)) from n where i > 2"));
+  ASSERT_TRUE(Describe(0, "select k, t from lt", "lt", {{"k", 1}}));
+  ASSERT_TRUE(Describe(1, "select k, t from rt", "rt", {{"k", 1}}));
+  ASSERT_EQ(m_cmp->SetUpSides(), 0);
+  m_inline->m_nBufferSize = 4;
+  m_inline->m_nLimit[1] = 0;
+  m_inline->m_nLimit[3] = 5;
+  ASSERT_EQ(Run(), 0);
+  // 2 new left, 10 different, 5 of 18 same.
+  ASSERT_EQ(m_cmp->GetItemCountBase(), 17u);
+  GETTEXT gt(1000, GETTEXT::SHOW_NULL_FLAG);
+  auto text = [&](int side, int64_t rowID, const char* col) {
+    CDOstrelCmpDyn& d = Side(side);
+    const char* v = d.GetItemTextFromRowID(rowID, d.GetDataObjectCol(col, false), gt, nullptr);
+    return std::string(v ? v : "");
+  };
+  for (uint64_t i = 0; i < m_cmp->GetItemCountBase(); ++i) {
+    const tagCmpResult& r = *m_cmp->GetCmpResult(i);
+    for (int s : {0, 1}) {
+      if (r.m_nRowID[s] == -1) continue;
+      const int64_t k = std::stoll(text(s, r.m_nRowID[s], "k"));
+      const int64_t v = k + (s == 1 && k % 3 == 0);
+      char expected[700];
+      std::snprintf(expected, sizeof expected, "%0600lld", static_cast<long long>(v));
+      EXPECT_EQ(text(s, r.m_nRowID[s], "t"), expected) << "side " << s << " key " << k;
+    }
+  }
+}
+
+// A row whose right copy cannot be kept is dropped whole: its left copy is
+// given back, and the value pair it brought stays counted, so that no later
+// row is kept for it either.
+TEST_F(InlineCmpTest, ARowWhoseCopyFailsIsDroppedWholeAndItsPairStaysCounted) {
+  // Pairs v1, v2, v3, v0 first meet at rows 1 to 4; (z, a) only at row 20.
+  Fill(40, "select i, case when i = 20 then 'z' else 'v' || (i % 4) end, i from n", "select i, 'a', i from n");
+  Row(0, "v").count_unique_dif_ind = 1, Row(0, "v").count_unique_dif_ind_ind = 2;
+  Row(1, "v").count_unique_dif_ind = 1, Row(1, "v").count_unique_dif_ind_ind = 2;
+  ASSERT_EQ(m_cmp->SetUpSides(), 0);
+  struct Case {
+    int64_t difLimit;
+    int failAt;  // the right copy that fails: row 20's
+    uint64_t kept;
+  } cases[] = {{0, 5, 4}, {-1, 20, 39}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.difLimit);
+    m_inline->m_nLimit[2] = c.difLimit;
+    m_inline->m_nKeptRight = 0;
+    m_inline->m_nFailKeptRight = c.failAt;
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 40);
+    EXPECT_EQ(m_cmp->GetItemCountBase(), c.kept);
+    EXPECT_EQ(m_cmp->GetRowCount(0), c.kept);
+    EXPECT_EQ(m_cmp->GetRowCount(1), c.kept);
+    EXPECT_EQ(m_cmp->GetColEffectiveUniqueDifCount(0, Col(0, "v")), 5u);
+    EXPECT_EQ(ResultKeys(*m_cmp).find("20/20"), std::string::npos);
+  }
+}
+
 // The window hears of the comparing once it starts and once it ends, also
 // when it is stopped.
 TEST_F(InlineCmpTest, AStopEndsWith4096AndMarksKeptResultsPartial) {
@@ -281,6 +386,151 @@ TEST_F(InlineCmpTest, RowsOutOfKeyOrderStopTheRunNamingSideAndKeys) {
     EXPECT_EQ(Run(), -1) << size;
     EXPECT_TRUE(log.Has("Left side rows are not in comparison key order: key '8' came after key '10'")) << size;
   }
+}
+
+// Each batch writes what the target's inline mask allows; what it leaves out
+// is written over the kept results once the run is complete (the only save
+// the comparison's window hears of). Either way the target ends equal.
+TEST_F(InlineCmpTest, InlineSyncWritesTheMaskedTypesAndTheComplementAfterTheRun) {
+  struct Case {
+    const UPDATES_MASK* mask;
+    size_t complementSaves;
+  } cases[] = {{&UPDATES_MASK::All, 0}, {&UPDATES_MASK::Insert, 1}, {&UPDATES_MASK::None, 1}};
+  WriteAheadLog();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mask->GetCD());
+    m_db[0].Exec("drop table if exists l");
+    m_db[0].Exec("drop table if exists r");
+    // 5 new left, 5 new right, 17 different, 33 same.
+    Fill(60, "select i, case when i % 3 = 0 then 'x' else 'a' end, i from n where i > 5",
+         "select i, 'a', i from n where i <= 55");
+    m_inline->m_pMask = c.mask;
+    cmptest::NoticeWindow window;
+    m_cmp->SetNotifyWindow(&window);
+    SYNCITEM_DATA item = SyncAllInto(1);
+    ASSERT_EQ(Run(tagRetParam{nullptr, &item, -1}), 0);
+    EXPECT_EQ(window.Count(COstrelCmpDyn::WM_SAVE_BEGIN), c.complementSaves);
+    m_cmp->SetNotifyWindow(nullptr);
+    EXPECT_EQ(RowCounts(*m_cmp), "new 0/0 dif 0 same 55");
+    // Deleted rows are gone; inserted and updated rows are kept as same, written.
+    const std::string marks = Marks(1);
+    EXPECT_EQ(marks.size(), 55u);
+    EXPECT_EQ(std::count(marks.begin(), marks.end(), 'R'), 22);
+    EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from l join r on l.k = r.k and l.v = r.v"), "55");
+    EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from r"), "55");
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(RowCounts(*m_cmp), "new 0/0 dif 0 same 55");
+  }
+}
+
+// An insert that fails inline is queued as an error of its side whether the
+// row filter shows the result or not, and stays queued when the update is
+// left to the write after the run.
+TEST_F(InlineCmpTest, AFailedInlineInsertIsQueuedAsAnErrorWhateverTheFilter) {
+  WriteAheadLog();
+  Fill(10, "select i, case when i = 8 then null else 'a' end, i from n",
+       "select i, case when i = 2 then 'b' else 'a' end, i from n where i < 5");
+  ASSERT_TRUE(m_db[0].Exec(
+      "create trigger r_no_null before insert on r when new.v is null begin select raise(abort, 'v is null'); end"));
+  const std::pair<uint32_t, const UPDATES_MASK*> cases[] = {
+      {0u, &UPDATES_MASK::All}, {tagCmpRowFilterOption::Dif, &UPDATES_MASK::All}, {0u, &UPDATES_MASK::Insert}};
+  for (auto [filter, mask] : cases) {
+    SCOPED_TRACE(std::to_string(filter) + " " + mask->GetCD());
+    m_inline->m_pMask = mask;
+    m_db[0].Exec("delete from r where k >= 5");
+    m_db[0].Exec("update r set v = 'b' where k = 2");
+    // Set over no results, the filter starts no pass of its own.
+    m_cmp->ResetData(COstrelCmpDyn::RESET_FREE);
+    ASSERT_EQ(m_cmp->SetRowFilter(filter, 0), 1);
+    SYNCITEM_DATA item = SyncAllInto(1);
+    tlytest::HubCapture log;
+    ASSERT_EQ(Run(tagRetParam{nullptr, &item, -1}), 0);
+    EXPECT_EQ(Marks(1), ".R..RRRERR");
+    const std::vector<uint64_t> errors = m_cmp->GetSyncErrorQueue(1, COstrelSyncExec::Ins);
+    ASSERT_EQ(errors, std::vector<uint64_t>{7});
+    EXPECT_EQ(m_cmp->GetCmpResult(7)->IsPrimary(), filter == 0);
+    EXPECT_EQ(m_cmp->GetRowNewCount(0), 1);
+    EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from r"), "9");
+  }
+}
+
+// A preview with an item limit ends after the batch in which a kind of
+// update reached the limit.
+TEST_F(InlineCmpTest, APreviewWithAnItemLimitEndsWith4608) {
+  Fill(100, "select i, 'a', i from n", "");
+  BatchScriptWriter writer;
+  SAVEUPDATES_AS_RUN options;
+  options.m_pWriter = &writer;
+  options.m_bPreview = true;
+  options.m_nItemLimit = 10;
+  m_inline->m_nBufferSize = 7;
+  EXPECT_EQ(Run(tagRetParam{&options, nullptr, -1}), 0x1200);
+  // Seven inserts a batch: the second batch reaches ten.
+  ASSERT_EQ(writer.m_vCalls.size(), 2u);
+  EXPECT_EQ(writer.m_vCalls[1], (std::array<size_t, 3>{0, 7, 0}));
+  EXPECT_TRUE(m_cmp->HasPartialResults());
+  EXPECT_LT(Side(0).GetFetchedInlineCount(), 100u);
+  // Without a limit every batch is written.
+  options.m_nItemLimit = 0;
+  writer.m_vCalls.clear();
+  EXPECT_EQ(Run(tagRetParam{&options, nullptr, -1}), 0);
+  EXPECT_EQ(writer.m_vCalls.size(), 15u);
+}
+
+// Records what the comparison's lists hold whenever a batch's kept rows park
+// the window, then answers as the view does.
+class KeepParkWindow : public AckWindow {
+ public:
+  explicit KeepParkWindow(const COstrelCmpDyn& cmp) : m_cmp(cmp) {}
+  intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
+    if (message == COstrelCmpDyn::WM_INLINE_KEEP_GROW || message == COstrelCmpDyn::WM_INLINE_KEEP_SHOW)
+      m_parks.push_back({message, m_cmp.GetItemCountBase(), m_cmp.GetItemCount()});
+    return AckWindow::WindowProc(message, wParam, lParam);
+  }
+  struct Park {
+    uint32_t message;
+    uint64_t results, visible;
+    bool operator==(const Park&) const = default;
+  };
+  const COstrelCmpDyn& m_cmp;
+  std::vector<Park> m_parks;
+};
+
+// On the comparison thread, each batch's kept rows are reserved while the
+// window is parked, appended held back, and shown only under the second
+// park; a batch that keeps nothing parks nothing.
+TEST_F(InlineCmpTest, KeptRowsGrowAndShowOnlyWhileTheWindowIsParked) {
+  Fill(20, "select i, 'a', i from n", "select i, case when i % 2 = 0 then 'b' else 'a' end, i from n");
+  m_inline->m_nBufferSize = 7;
+  NODE* node = new NODE(NODETYPE::RESULTSET);
+  node->SetNodeName("kept");
+  node->Acquire();
+  KeepParkWindow window(*m_cmp);
+  m_cmp->SetNotifyWindow(&window);
+  using P = KeepParkWindow::Park;
+  const uint32_t grow = COstrelCmpDyn::WM_INLINE_KEEP_GROW, show = COstrelCmpDyn::WM_INLINE_KEEP_SHOW;
+  struct Case {
+    int64_t limit;
+    std::vector<P> parks;
+  } cases[] = {
+      {-1, {{grow, 0, 0}, {show, 7, 0}, {grow, 7, 7}, {show, 14, 7}, {grow, 14, 14}, {show, 20, 14}}},
+      {0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit);
+    std::fill(std::begin(m_inline->m_nLimit), std::end(m_inline->m_nLimit), c.limit);
+    window.m_parks.clear();
+    CQVThread* thread = nullptr;
+    ASSERT_EQ(m_cmp->Retrieve(node, nullptr, &thread, tagRetParam{}, RETRIEVE::Start), 0);
+    ASSERT_TRUE(tlytest::ServeQueueUntil([&] { return !thread->IsRunning(); }, std::chrono::seconds(60)));
+    EXPECT_EQ(static_cast<int32_t>(thread->GetExitCode()), 0);
+    EXPECT_EQ(window.m_parks, c.parks);
+    EXPECT_EQ(m_cmp->GetItemCount(), m_cmp->GetItemCountBase());
+  }
+  m_cmp->ClearNotifyWindow();
+  m_cmp->Reset();
+  m_cmp.reset();
+  node->Release(0);
 }
 
 // ---- PostgreSQL against MariaDB --------------------------------------------------------------------

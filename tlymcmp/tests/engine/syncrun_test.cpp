@@ -158,9 +158,17 @@ class SaveRunTest : public datacmp::DataCmpTest {
 
 class SaveRunAcrossTest : public SaveRunTest,
                           public ::testing::WithParamInterface<std::tuple<tlytest::ServerKind, tlytest::ServerKind>> {
+ protected:
+  // Inline, the rows stream through batches; the target's inline mask
+  // decides what each batch writes and the rest is written after the run.
+  void CompareAndSynchronise(bool inlineRun);
 };
 
-TEST_P(SaveRunAcrossTest, ComparisonSynchronisesItsTargetAndComparesEqualAfter) {
+TEST_P(SaveRunAcrossTest, ComparisonSynchronisesItsTargetAndComparesEqualAfter) { CompareAndSynchronise(false); }
+
+TEST_P(SaveRunAcrossTest, InlineComparisonSynchronisesItsTargetAndComparesEqualAfter) { CompareAndSynchronise(true); }
+
+void SaveRunAcrossTest::CompareAndSynchronise(bool inlineRun) {
   tlytest::TestServer left(std::get<0>(GetParam())), right(std::get<1>(GetParam()));
   TLY_REQUIRE_SERVER(left);
   TLY_REQUIRE_SERVER(right);
@@ -197,6 +205,7 @@ TEST_P(SaveRunAcrossTest, ComparisonSynchronisesItsTargetAndComparesEqualAfter) 
   EXPECT_EQ(m_cmp->GetRowNewCount(1), 2);
   EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 4);
   EXPECT_EQ(m_cmp->GetRowSameDifCount(1), 1);
+  m_cmp->m_bOrderByInline = inlineRun;
   SYNCITEM_DATA item = AllTypes(1);
   tlytest::HubCapture hub;
   ASSERT_EQ(RunRequest(tagRetParam{nullptr, &item, -1}), 0) << ::testing::PrintToString(hub.Texts());
