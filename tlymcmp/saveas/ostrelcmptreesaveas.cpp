@@ -9,6 +9,10 @@
 #include "tlymcmp/saveas/saveashtmlimages.h"
 #include "tlymcmp/tree/ostrelcmptree.h"
 #include "tlymmn/kind/syncid.h"
+#include "tlymcom/datasource/datasourceentry.h"
+#include "tlymcom/datasource/ostreldssetup.h"
+#include "tlymcom/facade/ostrelcomfcd.h"
+#include "tlymcom/pool/ostreldspoollist.h"
 #include "tlymcom/vocab/countertype.h"
 #include "tlymcom/vocab/tasktype.h"
 #include "tlymmn/workspace/node.h"
@@ -259,10 +263,35 @@ void COstrelCmpTreeSaveAs::SaveAsHTMLGetItemInfo(std::string& name, std::string&
 
 int32_t COstrelCmpTreeSaveAs::SaveAsHTMLDataSource(std::ostream& os, tagSaveAsHTML& p) {
   const NODE* node = m_cmpTree.GetNode();
-  if (!node || !node->GetParentCmpRoot()) return 1;
-  // Without the sides' entries there is nothing to show.
-  if (!m_bDs) return 0;
-  IOstrelSaveAsHTML::SaveAsHTMLDataSource(os, p, m_aDs);
+  const NODE* root = node ? node->GetParentCmpRoot() : nullptr;
+  if (!root) return 1;
+  if (m_bDs) {
+    IOstrelSaveAsHTML::SaveAsHTMLDataSource(os, p, m_aDs);
+    return 0;
+  }
+  // The root's data sources, each through a connection of its list pool;
+  // without both the block is left out. Everything taken is given back.
+  COstrelDsPoolList* pools[2] = {};
+  COstrelDsList* trs[2] = {};
+  tagSaveAsHTMLDs ds[2];
+  for (int s : {0, 1}) {
+    const int32_t entry = root->GetDsEntry(s);
+    if (entry < 0) continue;
+    pools[s] = COstrelComFcd::Get()->AcquireDsPoolList(unsigned(entry), nullptr);
+    trs[s] = pools[s] ? pools[s]->AcquireConnection(0, nullptr) : nullptr;
+    tagDataSourceEntry e;
+    if (COstrelDsSetup::Get().GetEntry(uint32_t(entry), e) == 0) {
+      ds[s].m_strName = e.m_strName;
+      ds[s].m_strLogin = e.m_strUser;
+      ds[s].m_strDSN = e.m_strDSN;
+    }
+    ds[s].m_pTr = trs[s];
+  }
+  if (trs[0] && trs[1]) IOstrelSaveAsHTML::SaveAsHTMLDataSource(os, p, ds);
+  for (int s : {0, 1}) {
+    if (trs[s]) pools[s]->ReleaseConnection(trs[s], 0);
+    if (pools[s]) COstrelComFcd::Get()->ReleaseDsPoolList(pools[s]);
+  }
   return 0;
 }
 

@@ -34,7 +34,8 @@ class COstrelCmpTreeSaveAs : public IOstrelSaveAsTree, public COstrelTreeSaveAs 
   std::vector<uint32_t> GetViewColumns();
 
   // The data-source entry of a side the report shows (all texts are escaped
-  // when written) and the side's connection for the driver facts, or none.
+  // when written) and the side's connection for the driver facts, or none;
+  // without these the report shows the comparison root's data sources.
   void SetSaveAsHTMLDataSource(int side, std::string name, std::string login, std::string dsn, const CQVTr* tr);
 
   void OnSaveAsThreadBegin(uint32_t side) override;

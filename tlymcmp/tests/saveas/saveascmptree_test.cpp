@@ -439,3 +439,37 @@ TEST_P(SaveAsCmpTreeTest, HostileItemNamesStayText) {
 }
 
 }  // namespace
+
+namespace {
+
+// Under a comparison root the report shows the root's two data sources,
+// their names from the workspace escaped; without a root there is none.
+TEST_P(SaveAsCmpTreeTest, TheRootsDataSourcesAreShownEscaped) {
+  BindAndAdmit();
+  ASSERT_EQ(SaveHtml(20), 0);
+  EXPECT_EQ(ReadFileBytes(Index()).find("Data Source"), std::string::npos);
+
+  tlytest::TestServer sqlite(tlytest::ServerKind::SQLite);
+  NODE* root = Own(new NODE(NODETYPE::COMPARISON_ROOT));
+  root->SetNodeName("root");
+  const char* names[2] = {"<Left & 'one'>", "Right \"two\""};
+  for (int s : {0, 1}) {
+    tagDataSourceEntry e = dstest::ServerEntry(sqlite, names[s]);
+    const uint32_t entry = COstrelDsSetup::Get().AddEntry(e);
+    ASSERT_NE(entry, uint32_t(-1));
+    root->SetDsEntry(s, int32_t(entry));
+  }
+  m_folder->SetParentNode(root);
+  ASSERT_EQ(SaveHtml(20), 0) << AllMessagesText();
+  m_folder->SetParentNode(nullptr);
+  const std::string index = ReadFileBytes(Index());
+  const HtmlPage ip = ParseHtml(index);
+  ASSERT_TRUE(ip.ok()) << (ip.errors.empty() ? "" : ip.errors[0]);
+  EXPECT_NE(index.find("<h2>Data Source</h2>"), std::string::npos);
+  std::vector<std::string> cells = Texts(ip, "td", "");
+  for (const char* n : names) EXPECT_NE(std::find(cells.begin(), cells.end(), n), cells.end()) << n;
+  EXPECT_NE(index.find("&lt;Left &amp; &#39;one&#39;&gt;"), std::string::npos);
+  EXPECT_NE(std::find(cells.begin(), cells.end(), "SQLite"), cells.end());
+}
+
+}  // namespace
