@@ -6,6 +6,7 @@
 
 #include "platform/waitable.h"
 #include "qvcom/report/qvmsg.h"
+#include "tlymcmp/tree/cmptreeitemread.h"
 #include "tlymcmp/tree/ostrelcmptree.h"
 #include "tlymcom/app/ostrelthread.h"
 #include "tlymcom/vocab/syncvocab.h"
@@ -73,20 +74,6 @@ class CThreadOstrelCmpTreeHelper : public COstrelThread {
  private:
   std::mutex m_lock;
   std::deque<std::pair<COstrelBase*, COstrelBase*>> m_qClose;
-};
-
-class CCmpTaskItemRead {
- public:
-  explicit CCmpTaskItemRead(CQVLock& lock) : m_lock(lock) { m_lock.AcquireReadLock(); }
-  ~CCmpTaskItemRead() { Release(); }
-  void Release() {
-    if (m_bHeld) m_lock.ReleaseReadLock();
-    m_bHeld = false;
-  }
-
- private:
-  CQVLock& m_lock;
-  bool m_bHeld = true;
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "tlymcmp/saveas/ostrelsaveupdates.h"
 #include "tlymcmp/saveas/ostreltreesyncscript.h"
 #include "tlymcmp/tree/cmptreefkinfo.h"
+#include "tlymcmp/tree/cmptreeitemread.h"
 #include "tlymcmp/tree/ostrelcmptree.h"
 #include "tlymcmp/tree/ostrelsvcgensyncscript.h"
 #include "tlymcom/app/ostrelthread.h"
@@ -79,19 +80,6 @@ std::string GssLocalTime() {
   return std::strftime(text, sizeof text, "%c", &local) ? std::string(text) : std::string();
 }
 
-class CGssItemRead {
- public:
-  explicit CGssItemRead(CQVLock& lock) : m_lock(lock) { m_lock.AcquireReadLock(); }
-  ~CGssItemRead() { Release(); }
-  void Release() {
-    if (m_bHeld) m_lock.ReleaseReadLock();
-    m_bHeld = false;
-  }
-
- private:
-  CQVLock& m_lock;
-  bool m_bHeld = true;
-};
 
 }  // namespace
 
@@ -147,7 +135,7 @@ int32_t COstrelCmpTree::GenerateSyncScript(const tagGenFolderSyncScriptData& dat
   // The items of the option's kind: the given positions, or every item.
   const std::vector<int32_t>& chosen = positions[run->data.Option().m_pItems->GetID() % 3];
   {
-    CGssItemRead itemRead(m_lockItem);
+    CCmpTaskItemRead itemRead(m_lockItem);
     if (chosen.empty() && run->data.Option().m_pItems->Is(ITEMSTYPE::All)) {
       std::lock_guard m(m_csItemMap);
       for (const auto& entry : m_mapItems) run->nodes.push_back(entry.first);
@@ -380,7 +368,7 @@ int32_t COstrelCmpTree::GenerateSyncScriptThread(const tagGenFolderSyncScriptDat
     }
   }
   {
-    CGssItemRead itemRead(m_lockItem);
+    CCmpTaskItemRead itemRead(m_lockItem);
     std::lock_guard m(m_csItemMap);
     std::lock_guard p(m_csScriptSet[0]);
     run.pending.clear();
@@ -468,7 +456,7 @@ int32_t COstrelCmpTree::GenerateSyncScriptHelper(tagGssRun& run) {
     int64_t rowID = -1;
     NODE* node = nullptr;
     {
-      CGssItemRead itemRead(m_lockItem);
+      CCmpTaskItemRead itemRead(m_lockItem);
       std::lock_guard m(m_csItemMap);
       std::lock_guard p(m_csScriptSet[0]);
       if (run.pending.empty()) return 0;
@@ -496,7 +484,7 @@ void COstrelCmpTree::GenerateSyncScriptItem(tagGssRun& run, int64_t rowID, NODE*
     run.results[node] = item;
   };
 
-  CGssItemRead itemRead(m_lockItem);
+  CCmpTaskItemRead itemRead(m_lockItem);
   tagBUF* row = FindRow(rowID);
   if (!row) {
     itemRead.Release();
@@ -513,12 +501,15 @@ void COstrelCmpTree::GenerateSyncScriptItem(tagGssRun& run, int64_t rowID, NODE*
     return;
   }
 
-  // The item's work files: its save-as name, the update type's suffix, ".sql".
+  // The item's work files: its name, the update type's suffix, ".sql". The
+  // row id keeps apart items whose names are alike (one table compared twice,
+  // or tables of one name in two schemas), as their helpers write at once.
   SAVEUPDATES_SQL options(UPDATESTYPE::SyncScript, o.GetDBMS(), SAVEAS_SQL_ANC::FLAG_FOLDER_LEVEL);
   static_cast<SAVEAS_SQL_BASE&>(options) = static_cast<const SAVEAS_SQL_BASE&>(o);
   options.m_bFolderLevel = true;
   options.m_bCombined = run.combined.count(node) != 0;
-  const std::string base = (fs::path(o.GetOutputFolder()) / GenSyncFolderName(node->GetNodeName())).string();
+  const std::string base =
+      (fs::path(o.GetOutputFolder()) / GenSyncFolderName(item.result.table + "_" + std::to_string(rowID))).string();
   static const char* const suffix[4] = {"_del", "_ins", "_upd", ""};
   for (int t = 0; t < 4; ++t) options.m_strFile[t] = base + suffix[t] + ".sql";
   COstrelCmpSaveUpdatesAs writer(*dyn, options, this);
@@ -547,8 +538,10 @@ void COstrelCmpTree::GenerateSyncScriptItem(tagGssRun& run, int64_t rowID, NODE*
   item.result.combined = options.m_bCombined;
   for (int t = 0; t < 4; ++t) item.result.file[t] = options.m_strFile[t];
   uint64_t total = 0;
+  // What the writer wrote of each type, by its own count.
+  const SAVEUPDATES_SQL* last = writer.LastRun();
   for (int t = 0; t < 3; ++t) {
-    item.result.count[t] = o.IsUpdType(uint32_t(t)) ? saveAs.m_vRows[t].size() : 0;
+    item.result.count[t] = last && last->IsUpdType(uint32_t(t)) ? uint64_t(last->m_info[t].m_nWritten) : 0;
     total += item.result.count[t];
   }
   item.nothing = exit == 0 && total == 0;

@@ -6,32 +6,12 @@
 #include "testsupport/tempfiles.h"
 #include "testsupport/odbcconn.h"
 #include "tlymcmp/saveas/gensyncscriptopt.h"
+#include "tlymcmp/tests/tree/gssrun.h"
 #include "tlymcmp/tests/tree/treefixture.h"
 #include "tlymcmp/tree/ostrelsvcgensyncscript.h"
 #include "tlymcom/vocab/syncitemdata.h"
 #include "tlymcom/vocab/syncvocab.h"
 #include "tlymmn/kind/syncid.h"
-
-namespace {
-
-std::string GssReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The owner window, acknowledging the task's start as the view does.
-class GssAckWindow : public treetest::OwnerWindow {
- public:
-  intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
-    OwnerWindow::WindowProc(message, wParam, lParam);
-    if (message == COstrelCmpTree::WM_GENSYNC_BEGIN && wParam) reinterpret_cast<plt::Event*>(wParam)->Set();
-    return 0;
-  }
-};
-
-}  // namespace
 
 class CmpTreeGssTest : public treetest::TreeTest {
  protected:
@@ -65,19 +45,7 @@ class CmpTreeGssTest : public treetest::TreeTest {
     d.GetOptions().m_pEndl = &ENDL::LF;
     return d;
   }
-  // Runs the task from this (the user-interface) thread to its end.
-  int32_t Run(const tagGenFolderSyncScriptData& d) {
-    CQVThread* thread = nullptr;
-    const int32_t rc = m_tree->GenerateSyncScript(d, thread, 0);
-    if (rc != 0 || !thread) return -100 + rc;
-    for (int i = 0; i < 20000 && thread->IsRunning(); ++i) {
-      plt::ProcessMessageQueue();
-      plt::MsgWaitAny({}, 5, 0, 0);
-    }
-    m_tree->WaitTaskThread();
-    plt::ProcessMessageQueue();
-    return static_cast<int32_t>(thread->GetExitCode());
-  }
+  int32_t Run(const tagGenFolderSyncScriptData& d) { return gsstest::Run(*m_tree, d); }
   bool Logged(const std::string& text) {
     for (const std::string& t : m_log.Texts())
       if (t.find(text) != std::string::npos) return true;
@@ -89,7 +57,7 @@ class CmpTreeGssTest : public treetest::TreeTest {
     return out;
   }
   tagCmpCtors m_saved;
-  GssAckWindow m_ack;
+  gsstest::AckWindow m_ack;
   tlytest::LogCapture m_log;
   tlytest::TempDir m_dir;
 };
@@ -108,8 +76,8 @@ TEST_P(CmpTreeGssTest, FailedItemsGetPlaceholdersAndThePreviousOutputStays) {
   ASSERT_FALSE(HasFatalFailure());
   const std::string output = m_dir.Write("out.sql", "previous script");
   EXPECT_EQ(Run(Data()), -1) << LogText();
-  EXPECT_EQ(GssReadFile(output), "previous script");
-  const std::string temp = GssReadFile(m_dir.File("out.tmp"));
+  EXPECT_EQ(gsstest::ReadFile(output), "previous script");
+  const std::string temp = gsstest::ReadFile(m_dir.File("out.tmp"));
   EXPECT_NE(temp.find("Generated Sync Script"), std::string::npos) << temp;
   EXPECT_NE(temp.find("Place Holder for:   s.t0"), std::string::npos) << temp;
   EXPECT_NE(temp.find("s.t9"), std::string::npos) << temp;
