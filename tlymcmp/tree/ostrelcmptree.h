@@ -433,6 +433,8 @@ class COstrelCmpTree : public COstrelBase {
   // Hands the swap to the owner window (see WM_VISIBLE_SWAP) around
   // SwapVisible: false when the worker was stopped meanwhile (nothing swapped).
   bool SwapVisibleWithOwner(std::vector<int64_t>& ids, std::map<int64_t, int32_t>& positions, uint32_t message);
+  // The row of the node's item when the row still holds that item, else null.
+  tagBUF* FindItemRow(const NODE* node, int64_t& rowID);
   // After clearing: the reset items join a whole-tree task's pending set, a
   // filtered view is filtered again, and the owner is told (34203).
   void OnItemsCleared(const std::vector<NODE*>& reset);

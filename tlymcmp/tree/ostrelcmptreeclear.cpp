@@ -28,13 +28,19 @@ void COstrelCmpTree::ClearComparisons(uint32_t flags) {
   ClearComparisons(nodes, flags);
 }
 
+COstrelCmpTree::tagBUF* COstrelCmpTree::FindItemRow(const NODE* node, int64_t& rowID) {
+  rowID = GetItemRowID(node);
+  tagBUF* row = rowID == -1 ? nullptr : FindRow(rowID);
+  return row && row->node && row->node->ResultSetCmp(*node) == 0 ? row : nullptr;
+}
+
 void COstrelCmpTree::ClearComparisons(const std::vector<NODE*>& nodes, uint32_t flags) {
   std::vector<NODE*> reset;
   m_lockItem.AcquireReadLock();
   for (NODE* node : nodes) {
-    const int64_t rowID = GetItemRowID(node);
-    tagBUF* row = rowID == -1 ? nullptr : FindRow(rowID);
-    if (!row || !row->node || row->node->ResultSetCmp(*node) != 0) continue;
+    int64_t rowID = -1;
+    tagBUF* row = FindItemRow(node, rowID);
+    if (!row) continue;
     if (COstrelBase* cmp = row->cmp) {
       if (cmp->IsActive())
         WarnActiveClear(node);
@@ -79,9 +85,9 @@ void COstrelCmpTree::ClearSettings(const std::vector<NODE*>& nodes) {
   std::vector<NODE*> reset;
   m_lockItem.AcquireReadLock();
   for (NODE* node : nodes) {
-    const int64_t rowID = GetItemRowID(node);
-    tagBUF* row = rowID == -1 ? nullptr : FindRow(rowID);
-    if (!row || !row->node || row->node->ResultSetCmp(*node) != 0) continue;
+    int64_t rowID = -1;
+    tagBUF* row = FindItemRow(node, rowID);
+    if (!row) continue;
     bool busy = false;
     const int32_t rc = COstrelAppFcd::Exists()
                            ? COstrelAppFcd::Get()->ClearSettings(node->GetSyncID(VIEWID::DETAIL), node, busy)
