@@ -190,6 +190,9 @@ class COstrelCmpTree : public COstrelBase {
   void ClearComparisons(const std::vector<NODE*>& nodes, uint32_t flags);
   // Canceled and Complete (ins/upd pass) items become Pending again.
   void ClearTransientStatus();
+  // Clears the stored column settings of the items; an active item is
+  // refused with a warning, the others are reset to Pending.
+  void ClearSettings(const std::vector<NODE*>& nodes);
 
   // ---- counts
   int32_t GetTaskStatusCount(const TASK_STATUS& status) const;
@@ -548,6 +551,11 @@ class COstrelCmpTree : public COstrelBase {
   // Hands the swap to the owner window (see WM_VISIBLE_SWAP) around
   // SwapVisible: false when the worker was stopped meanwhile (nothing swapped).
   bool SwapVisibleWithOwner(std::vector<int64_t>& ids, std::map<int64_t, int32_t>& positions, uint32_t message);
+  // The row of the node's item when the row still holds that item, else null.
+  tagBUF* FindItemRow(const NODE* node, int64_t& rowID);
+  // After clearing: the reset items join a whole-tree task's pending set, a
+  // filtered view is filtered again, and the owner is told (34203).
+  void OnItemsCleared(const std::vector<NODE*>& reset);
   // Brings an item whose counts changed into line with the filter; when it
   // stays visible under a user sort, sorts again.
   void RefreshItemPlace(int64_t rowID);

@@ -28,13 +28,19 @@ void COstrelCmpTree::ClearComparisons(uint32_t flags) {
   ClearComparisons(nodes, flags);
 }
 
+COstrelCmpTree::tagBUF* COstrelCmpTree::FindItemRow(const NODE* node, int64_t& rowID) {
+  rowID = GetItemRowID(node);
+  tagBUF* row = rowID == -1 ? nullptr : FindRow(rowID);
+  return row && row->node && row->node->ResultSetCmp(*node) == 0 ? row : nullptr;
+}
+
 void COstrelCmpTree::ClearComparisons(const std::vector<NODE*>& nodes, uint32_t flags) {
   std::vector<NODE*> reset;
   m_lockItem.AcquireReadLock();
   for (NODE* node : nodes) {
-    const int64_t rowID = GetItemRowID(node);
-    tagBUF* row = rowID == -1 ? nullptr : FindRow(rowID);
-    if (!row || !row->node || row->node->ResultSetCmp(*node) != 0) continue;
+    int64_t rowID = -1;
+    tagBUF* row = FindItemRow(node, rowID);
+    if (!row) continue;
     if (COstrelBase* cmp = row->cmp) {
       if (cmp->IsActive())
         WarnActiveClear(node);
@@ -62,12 +68,48 @@ void COstrelCmpTree::ClearComparisons(const std::vector<NODE*>& nodes, uint32_t 
     UnlockRowID(rowID);
   }
   m_lockItem.ReleaseReadLock();
+  OnItemsCleared(reset);
+}
+
+void COstrelCmpTree::OnItemsCleared(const std::vector<NODE*>& reset) {
   if (reset.empty()) return;
   {
     std::lock_guard p(m_csPending);
     if (m_bAllItems) m_setPending.insert(reset.begin(), reset.end());
   }
+  if (GetRowFilterMask() != 0) FilterData(0);
   PostToOwner(WM_ITEMS_CLEARED, 0, 0);
+}
+
+void COstrelCmpTree::ClearSettings(const std::vector<NODE*>& nodes) {
+  std::vector<NODE*> reset;
+  m_lockItem.AcquireReadLock();
+  for (NODE* node : nodes) {
+    int64_t rowID = -1;
+    tagBUF* row = FindItemRow(node, rowID);
+    if (!row) continue;
+    bool busy = false;
+    const int32_t rc = COstrelAppFcd::Exists()
+                           ? COstrelAppFcd::Get()->ClearSettings(node->GetSyncID(VIEWID::DETAIL), node, busy)
+                           : -1;
+    if (busy) {
+      std::string link;
+      node->GetNameAsLink(link, nullptr);
+      CQVMsg::Get().SetLastMessage(MSGTYPE::WARNING,
+                                   QVFormatMessage("Settings not cleared for active item %1!s!", {link.c_str()}),
+                                   "Clear Settings", 0, "ClearSettings", 0);
+      continue;
+    }
+    if (rc < 0) continue;
+    // The comparison's settings are gone: so is what it found.
+    LockRowID(rowID);
+    ClearComparisonInfo(row);
+    SetRowStatus(row, TASK_STATUS::PENDING);
+    UnlockRowID(rowID);
+    reset.push_back(node);
+  }
+  m_lockItem.ReleaseReadLock();
+  OnItemsCleared(reset);
 }
 
 void COstrelCmpTree::ClearTransientStatus() {

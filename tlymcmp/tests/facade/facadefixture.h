@@ -85,7 +85,7 @@ class FacadeTest : public dstest::DsTest, public ::testing::WithParamInterface<S
     DsTest::SetUp();
     QVUseDataObjectProber();
     CountingFcd::s_nDestroyed = 0;
-    m_rep = std::make_unique<tlytest::TestRepository>(GetParam());
+    m_rep = std::make_unique<tlytest::TestRepository>(RepositoryKind());
     TLY_REQUIRE_REPOSITORY(*m_rep);
     ASSERT_TRUE(m_db.Connect(m_rep->ConnString()));
     tagDataSourceEntry e;
@@ -93,15 +93,15 @@ class FacadeTest : public dstest::DsTest, public ::testing::WithParamInterface<S
     e.m_strName = "Repo";
     e.m_strParams = dstest::ServerParams(m_rep->ConnString(), &e.m_strUser, &e.m_strPassword);
     // A test's repository file need not reach the disk at every commit.
-    if (GetParam() == ServerKind::SQLite) e.m_strParams += ";SyncPragma=OFF";
+    if (RepositoryKind() == ServerKind::SQLite) e.m_strParams += ";SyncPragma=OFF";
     int level = 0;
     ASSERT_EQ(COstrelComFcd::Get()->ConnectToRepository(e, nullptr, level), 0);
-    if (GetParam() == ServerKind::SQLite) {
+    if (RepositoryKind() == ServerKind::SQLite) {
       for (auto& f : m_sideFiles) f = std::make_unique<tlytest::TempSqlite>();
       m_sideConn[0] = m_sideFiles[0]->ConnString();
       m_sideConn[1] = m_sideFiles[1]->ConnString();
     } else {
-      m_sideConn[0] = tlytest::TestServer(GetParam()).ConnString();
+      m_sideConn[0] = tlytest::TestServer(RepositoryKind()).ConnString();
       m_sideConn[1] = m_rep->ConnString();
     }
     COstrelAppFcd::Get();
@@ -196,7 +196,10 @@ class FacadeTest : public dstest::DsTest, public ::testing::WithParamInterface<S
     EXPECT_GE(oid, 0);
     return oid;
   }
-  bool IsServer() const { return GetParam() != ServerKind::SQLite; }
+  bool IsServer() const { return RepositoryKind() != ServerKind::SQLite; }
+  // The product of the repository (and of the sides): the test's parameter
+  // unless a program outside the tests chooses.
+  virtual ServerKind RepositoryKind() const { return GetParam(); }
 
   std::unique_ptr<tlytest::TestRepository> m_rep;
   tlytest::OdbcConn m_db;

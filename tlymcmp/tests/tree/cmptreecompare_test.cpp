@@ -333,6 +333,26 @@ TEST_P(CmpTreeCompareTest, AnItemWithoutComparisonEndsInErrorAndRemovedItemsAreD
   ExpectCountsMatchMarks();
 }
 
+TEST_P(CmpTreeCompareTest, ClearingSettingsResetsTheItemsToPending) {
+  BindAndAdmit();
+  EXPECT_EQ(RunTask({}, true), 0);
+  ASSERT_EQ(m_tree->GetCompleteCount(), 10);
+  m_ack.Clear();
+  m_tree->ClearSettings({m_items[2], m_items[5]});
+  EXPECT_EQ(m_tree->GetCompleteCount(), 8);
+  EXPECT_EQ(m_tree->GetPendingCount(), 2);
+  EXPECT_EQ(m_tree->GetNotComparedCount(), 2);
+  ExpectCountsMatchMarks();
+  int cleared = 0;
+  for (const auto& g : m_ack.All()) cleared += g.message == COstrelCmpTree::WM_ITEMS_CLEARED;
+  EXPECT_EQ(cleared, 1);
+  // A resume runs just those two.
+  m_run.retrieves = 0;
+  EXPECT_EQ(RunTask({}, false), 0);
+  EXPECT_EQ(m_run.retrieves.load(), 2);
+  EXPECT_EQ(m_tree->GetCompleteCount(), 10);
+}
+
 TEST_P(CmpTreeCompareTest, AStartFromTheUserInterfaceWhileAnotherStartsIsRefused) {
   BindAndAdmit();
   // Another start holds the start lock.
