@@ -35,6 +35,7 @@
 #include "tlymatch/batchrun.h"
 #include "tlymatch/consolelog.h"
 #include "tlymatch/embeddeddb.h"
+#include "tlymcob/facade/datafcdkinds.h"
 
 namespace {
 
@@ -141,7 +142,9 @@ int main(int argc, char** argv) {
   console.SetFilter(LOGTYPE::ResultSetText.GetMask() | LOGTYPE::WARNING.GetMask() | LOGTYPE::ERR.GetMask());
   CQVMsg::Get().AddLog(&console);
   const std::vector<std::string> args(argv + 1, argv + argc);
-  int rc = tlyapp::IsBatchRun(args) ? tlyapp::RunBatch(args) : Run(argc, argv, console);
+  // A batch run's scheduled tasks drive the data-only facades of its nodes.
+  int rc = tlyapp::IsBatchRun(args) ? tlyapp::RunBatch(args, COstrelDataFcdKinds::MakeSchedDetail())
+                                    : Run(argc, argv, console);
   CQVMsg::Get().RemoveLog(&console);
   CQVMsg::DestroyInstance();
   return rc;

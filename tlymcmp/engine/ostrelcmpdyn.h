@@ -105,6 +105,10 @@ class COstrelCmpDyn : public COstrelCmp<TDOstrelCmpDyn> {
   int32_t Retrieve(NODE* node, plt::Event* go, CQVThread** thread, uint32_t flags) override {
     return Retrieve(node, go, thread, tagRetParam{}, flags);
   }
+  int32_t RetrieveSync(NODE* node, plt::Event* go, CQVThread** thread, const tagRetParam& param,
+                       uint32_t flags) override {
+    return Retrieve(node, go, thread, param, flags);
+  }
   // On the comparison thread: binds the node and runs the request.
   int32_t RetrieveNode(NODE* node, plt::Event* go, const tagRetParam& param, uint32_t flags);
   // Set with the binding notices to the window.

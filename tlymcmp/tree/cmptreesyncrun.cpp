@@ -21,6 +21,13 @@ bool COstrelSyncOpRun::IsPending(NODE* node) {
   return false;
 }
 
+bool COstrelSyncOpRun::IsInDependencies(NODE* node) {
+  std::lock_guard g(m_lock);
+  for (const auto& [op, info] : m_deps)
+    if (op.m_pNode == node) return true;
+  return false;
+}
+
 void COstrelSyncOpRun::EndOp(const tagSyncDataItem& op, bool failed) {
   std::lock_guard g(m_lock);
   --m_nRunning;

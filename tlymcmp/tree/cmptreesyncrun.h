@@ -38,6 +38,9 @@ class COstrelSyncOpRun {
   const std::vector<tagSyncDataItem>& GetTaken() const { return m_taken; }
   // Whether `op` is still to run or waiting (not yet ended).
   bool IsPending(NODE* node);
+  // Whether an operation of `node` still takes part in the waits between
+  // operations (others wait for it, or it waits for others).
+  bool IsInDependencies(NODE* node);
 
  private:
   // 0 ran out of work, 4096 stopped.

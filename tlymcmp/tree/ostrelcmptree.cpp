@@ -153,7 +153,9 @@ class CTreeRepository {
     }
   }
   ~CTreeRepository() {
-    if (m_bOwn) COstrelComFcd::Get()->ReleaseRepository(m_pTr, DSPOOL::Whole | DSPOOL::Committed);
+    // The pool ends the transaction: a read alone leaves one open, and on
+    // SQLite its lock would keep every other writer out.
+    if (m_bOwn) COstrelComFcd::Get()->ReleaseRepository(m_pTr, DSPOOL::Whole);
   }
   COstrelDsRepository* get() const { return m_pTr; }
   bool Own() const { return m_bOwn; }

@@ -13,12 +13,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "qvcom/runtime/qvlock.h"
 #include "tlymcmp/tree/cmptreefilter.h"
+#include "tlymcmp/tree/cmptreegssdata.h"
 #include "tlymcmp/tree/cmptreelock.h"
 #include "tlymcmp/tree/cmptreeowner.h"
 #include "tlymcmp/tree/dostrelcmptree.h"
@@ -28,10 +30,16 @@
 #include "tlymrdo/tables/ostrelcmptreeattr.h"
 
 class COstrelDsRepository;
+class IOstrelFKSource;
 class ITEMTASK;
 class GETTEXT;
 class SUBTASK_TYPE;
 class SYNCDATAOP;
+struct tagSyncFolderData;
+class COstrelSyncOpRun;
+class IOstrelFKSource;
+class IOstrelBreakEdgeScripter;
+class ITEMSTYPE;
 
 class COstrelCmpTree : public COstrelBase {
  public:
@@ -321,9 +329,63 @@ class COstrelCmpTree : public COstrelBase {
   // The lock that makes starting a task exclusive.
   CQVLock& GetTaskStartLock() { return m_lockTaskStart; }
 
+  // ---- synchronize task (ostrelcmptreesync.cpp)
+  static constexpr uint32_t WM_SYNC_BEGIN = 34210;  // acknowledged; wParam the target side
+  static constexpr uint32_t WM_SYNC_END = 34211;    // wParam the task's result, lParam the target side
+  // Brings the target side of the eligible items in line, in foreign-key
+  // order, on the task thread: 0 started, 1 a task or the initialisation
+  // runs (handed out), RC_STOPPED another start holds the start lock, -1
+  // failure or nothing to do. `rows` are row-index lists by items-kind id.
+  // Flag 1 (OSTREL_SYNC_SCHEDULED) marks a scheduled run.
+  int32_t Synchronize(const tagSyncFolderData& data, const std::array<std::vector<int32_t>, 3>& rows,
+                      CQVThread** thread, uint32_t flags);
+  // The scheduler's forms: every item of the tree.
+  int32_t Synchronize(const tagSyncFolderData& data, CQVThread** thread, uint32_t flags);
+  int32_t Synchronize(const tagSyncFolderData& data, CQVThread*& thread, uint32_t flags) {
+    return Synchronize(data, &thread, flags);
+  }
+  // The task on the task thread (takes over one use of each node): 0 (or
+  // a positive status), RC_STOPPED when stopped, negative on failure.
+  int32_t SynchronizeThread(const tagSyncFolderData& data, std::vector<NODE*> nodes);
+  // The nodes (one use each) of the items of the kind that can be
+  // synchronized; `rows` holds visible positions by items-kind id.
+  int32_t GetSynchronizeNodes(const ITEMSTYPE& kind, const std::array<std::vector<int32_t>, 3>& rows,
+                              std::vector<NODE*>& out);
+  int32_t GetUpdatableCount();
+  int32_t GetUpdatableCount(const std::vector<int32_t>& rows);
+  // Where the target side's foreign keys are read from; by default the
+  // folder's workspace facade.
+  using SyncFKSourceMaker = std::function<std::unique_ptr<IOstrelFKSource>(int side)>;
+  void SetSyncFKSource(SyncFKSourceMaker maker) { m_fnSyncFKSource = std::move(maker); }
+  // Scripts the keys that break dependency cycles; none: cycles end the task.
+  void SetBreakEdgeScripter(IOstrelBreakEdgeScripter* scripter) { m_pBreakScripter = scripter; }
+  // Runs a pre- or post-script of the target side: negative on failure.
+  using SyncScriptRunner = std::function<int32_t(int32_t scriptID, int side)>;
+  void SetSyncScriptRunner(SyncScriptRunner runner) { m_fnSyncScript = std::move(runner); }
+  // ---- generate-sync-script task (ostrelcmptreegss.cpp)
+  static constexpr uint32_t WM_GENSYNC_BEGIN = 34208;  // sent and waited for; wParam the side
+  static constexpr uint32_t WM_GENSYNC_END = 34209;    // wParam the result, lParam the side
+  // Starts the task over the items at the positions of the option's items
+  // kind (All with an empty list: every eligible item): 0 started, 1 a task
+  // or the initialisation runs (handed out), RC_STOPPED another start holds
+  // the start lock, -1 nothing eligible, options not loadable or no thread.
+  // Flag 1 prepares the tree for a scheduled task and loads the stored options.
+  int32_t GenerateSyncScript(const tagGenFolderSyncScriptData& data, const std::vector<int32_t> positions[3],
+                             CQVThread*& thread, uint32_t flags);
+  int32_t GenerateSyncScript(const tagGenFolderSyncScriptData& data, CQVThread*& thread, uint32_t flags);
+  int32_t GenerateSyncScript(const tagGenFolderSyncScriptData& data, CQVThread** thread, uint32_t flags);
+  int32_t GenerateSyncScript(const tagGenFolderSyncScriptData& data, const std::vector<int32_t> positions[3]);
+  // The task on the task thread (takes over one use of each node): 0,
+  // RC_STOPPED when canceled, -1 on failure.
+  int32_t GenerateSyncScriptThread(const tagGenFolderSyncScriptData& data, std::vector<NODE*> nodes, uint32_t flags);
+  // Where the task fetches the target's foreign keys; by default the side's
+  // connection pool of the workspace facade.
+  using FKSourceFactory = std::function<std::unique_ptr<IOstrelFKSource>(int side)>;
+  void SetFKSourceFactory(FKSourceFactory factory) { m_fnFKSource = std::move(factory); }
+
   // ---- task hooks: the tasks of the tree fill these
   bool IsCompareActive() const;
-  bool IsSynchronizeActive() const { return false; }
+  bool IsSynchronizeActive() const { return m_bSyncActive; }
   bool IsGenerateSyncScriptActive() const { return false; }
   bool IsMainTaskActive() const { return IsCompareActive() || IsSynchronizeActive() || IsGenerateSyncScriptActive(); }
 
@@ -393,12 +455,49 @@ class COstrelCmpTree : public COstrelBase {
   std::vector<int64_t> m_vVisible;
   std::map<int64_t, int32_t> m_mapPosition;
 
+  // The synchronize task's run of operations while it runs (item removal
+  // asks it whether the task still depends on an item).
+  std::mutex m_lockSyncRun;
+  COstrelSyncOpRun* m_pSyncRun = nullptr;
+  std::atomic<bool> m_bSyncActive{false};
+  SyncFKSourceMaker m_fnSyncFKSource;
+  IOstrelBreakEdgeScripter* m_pBreakScripter = nullptr;
+  SyncScriptRunner m_fnSyncScript;
+  static uint32_t SynchronizeProc(void* param);
+  // The common opening of a task start: 0 with the start lock held (the
+  // caller goes on and releases it), else what the start returns (1 with
+  // the running thread, RC_STOPPED, -1).
+  int32_t EnterTaskStart(CQVThread** thread, bool scheduled, const char* caption, const char* routine);
+  // Starts the task thread on `proc` (resumed, with the tree's log) and
+  // releases the start lock; false when it could not be made (the lock is
+  // still held then).
+  bool LaunchTaskThread(uint32_t (*proc)(void*), void* param, CQVThread* caller, CQVThread** thread);
+  // The row's comparison object, made and stored in the row when it has none.
+  COstrelBase* AcquireRowCmp(int64_t rowID, tagBUF* row, NODE* node);
+  // Runs one operation of one item through its comparison: 0 done,
+  // negative failed, RC_STOPPED stopped.
+  int32_t SynchronizeItemOp(NODE* node, uint32_t op, const tagSyncFolderData& data, uint32_t helperFlags);
+  // Whether the running synchronize task still depends on one of the nodes;
+  // if so it is told to stop.
+  void CancelSyncOnRemove(const std::vector<NODE*>& nodes);
+
   CQVThread* m_pThreadTask = nullptr;
   std::unique_ptr<CQVThread> m_upTaskThread;  // the compare task's thread
   bool m_bTaskAllItems = false;               // the last task ran on the whole tree
   int64_t m_nTaskStartTick = -1;
   int64_t m_nTaskStopTick = -1;
   static uint32_t StartTaskProc(void* param);
+  // Registers an item's comparison thread, resumes it, lets go of the item
+  // lock (`releaseItem`) and waits for the thread's end.
+  void RunItemThread(CQVThread* thread, int64_t rowID, tagBUF* row, const SYNCDATAOP& op, int side,
+                     plt::Event& interlock, const std::function<void()>& releaseItem);
+  struct tagGssRun;
+  static uint32_t GenerateSyncScriptProc(void* param);
+  static uint32_t GenerateSyncScriptHelperProc(void* param);
+  int32_t GenerateSyncScriptHelper(tagGssRun& run);
+  // Writes one item's work files through its comparison: the item's result.
+  void GenerateSyncScriptItem(tagGssRun& run, int64_t rowID, NODE* node);
+  FKSourceFactory m_fnFKSource;
   static uint32_t StartTaskHelperProc(void* param);
   // The items view's filter and sort.
   std::vector<tagSortBy> m_vSort;

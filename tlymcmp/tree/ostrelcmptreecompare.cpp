@@ -99,6 +99,59 @@ void COstrelCmpTree::WaitTaskThread() {
 
 // ---- starting ------------------------------------------------------------------------
 
+int32_t COstrelCmpTree::EnterTaskStart(CQVThread** thread, bool scheduled, const char* caption, const char* routine) {
+  if (IsInitializeRunning()) {
+    std::lock_guard g(m_csInit);
+    if (thread) *thread = m_pThreadInit.get();
+    return 1;
+  }
+  if (CQVThread::GetWorkerThread()) {
+    m_lockTaskStart.AcquireWriteLock();
+  } else if (!m_lockTaskStart.AcquireWriteLock(0)) {
+    CQVMsg::Get().SetLastMessage(MSGTYPE::WARNING, "Task is canceled because another task is already starting",
+                                 caption, 0, routine, RC_STOPPED);
+    return RC_STOPPED;
+  }
+  if (IsRunning()) {
+    if (thread) *thread = m_pThreadTask;
+    m_lockTaskStart.ReleaseWriteLock();
+    return 1;
+  }
+  if (scheduled) {
+    int32_t rc = InitForSchedulerTask();
+    if (rc < 0 || (rc > 0 && (rc & RC_STOPPED))) {
+      m_lockTaskStart.ReleaseWriteLock();
+      return -1;
+    }
+  }
+  return 0;
+}
+
+COstrelBase* COstrelCmpTree::AcquireRowCmp(int64_t rowID, tagBUF* row, NODE* node) {
+  COstrelBase* cmp = nullptr;
+  {
+    LockRowID(rowID);
+    cmp = row->cmp;
+    UnlockRowID(rowID);
+  }
+  if (cmp) return cmp;
+  const SYNCID& kind = node->GetSyncID(VIEWID::DETAIL);
+  cmp = kind.AcquireCmpObjFcd(node, tagOpenKey(kind, node, 0));
+  LockRowID(rowID);
+  if (cmp && !row->cmp) {
+    row->cmp = cmp;
+    row->cmp_use = true;
+  } else if (cmp && row->cmp != cmp) {
+    // Another thread stored one meanwhile: keep that one.
+    UnlockRowID(rowID);
+    if (COstrelAppFcd::Exists()) COstrelAppFcd::Get()->Close(cmp, nullptr, 0);
+    LockRowID(rowID);
+    cmp = row->cmp;
+  }
+  UnlockRowID(rowID);
+  return cmp;
+}
+
 int32_t COstrelCmpTree::StartTask(CQVThread** thread, int32_t runID, uint32_t flags) {
   return StartTask({}, true, thread, runID, flags);
 }
@@ -110,31 +163,8 @@ int32_t COstrelCmpTree::StartTask(const std::vector<int32_t>& visible, bool rest
 
 int32_t COstrelCmpTree::StartTask(const std::vector<int32_t>& visible, bool restart, CQVThread** thread,
                                   int32_t runID, uint32_t flags) {
-  if (IsInitializeRunning()) {
-    std::lock_guard g(m_csInit);
-    if (thread) *thread = m_pThreadInit.get();
-    return 1;
-  }
   CQVThread* caller = CQVThread::GetWorkerThread();
-  if (caller) {
-    m_lockTaskStart.AcquireWriteLock();
-  } else if (!m_lockTaskStart.AcquireWriteLock(0)) {
-    CQVMsg::Get().SetLastMessage(MSGTYPE::WARNING, "Task is canceled because another task is already starting",
-                                 "Start Task", 0, "StartTask", RC_STOPPED);
-    return RC_STOPPED;
-  }
-  if (IsRunning()) {
-    if (thread) *thread = m_pThreadTask;
-    m_lockTaskStart.ReleaseWriteLock();
-    return 1;
-  }
-  if (flags & 1) {
-    int32_t rc = InitForSchedulerTask();
-    if (rc < 0 || (rc > 0 && (rc & RC_STOPPED))) {
-      m_lockTaskStart.ReleaseWriteLock();
-      return -1;
-    }
-  }
+  if (const int32_t rc = EnterTaskStart(thread, (flags & 1) != 0, "Start Task", "StartTask"); rc != 0) return rc;
   auto* data = new tagCmpTaskData{this, restart, {}, runID};
   for (int32_t position : visible) {
     std::lock_guard g(m_csVisible);
@@ -144,12 +174,7 @@ int32_t COstrelCmpTree::StartTask(const std::vector<int32_t>& visible, bool rest
       data->nodes.push_back(n);
     }
   }
-  // The previous task's thread has ended (IsRunning was false).
-  if (m_upTaskThread) m_upTaskThread->Join();
-  m_pThreadTask = nullptr;
-  m_upTaskThread = std::make_unique<CQVThread>(&COstrelCmpTree::StartTaskProc, data, caller, 0);
-  if (!CreateThreadSuspend(m_upTaskThread.get(), false)) {
-    m_upTaskThread.reset();
+  if (!LaunchTaskThread(&COstrelCmpTree::StartTaskProc, data, caller, thread)) {
     for (NODE* n : data->nodes) n->Release();
     delete data;
     m_lockTaskStart.ReleaseWriteLock();
@@ -158,13 +183,25 @@ int32_t COstrelCmpTree::StartTask(const std::vector<int32_t>& visible, bool rest
     PostToOwner(WM_TASK_END, 0, 0);
     return -1;
   }
+  return 0;
+}
+
+bool COstrelCmpTree::LaunchTaskThread(uint32_t (*proc)(void*), void* param, CQVThread* caller, CQVThread** thread) {
+  // The previous task's thread has ended (IsRunning was false).
+  if (m_upTaskThread) m_upTaskThread->Join();
+  m_pThreadTask = nullptr;
+  m_upTaskThread = std::make_unique<CQVThread>(proc, param, caller, 0);
+  if (!CreateThreadSuspend(m_upTaskThread.get(), false)) {
+    m_upTaskThread.reset();
+    return false;
+  }
   m_pThreadTask = m_upTaskThread.get();
   // What the task's thread is told reaches the tree's log.
   m_pThreadTask->AddLog(this);
   m_pThreadTask->Resume();
   if (thread) *thread = m_pThreadTask;
   m_lockTaskStart.ReleaseWriteLock();
-  return 0;
+  return true;
 }
 
 uint32_t COstrelCmpTree::StartTaskProc(void* param) {
@@ -387,28 +424,7 @@ int32_t COstrelCmpTree::StartHelper(bool restart, int32_t runID) {
     }
     if (!node) continue;
 
-    COstrelBase* cmp = nullptr;
-    {
-      LockRowID(rowID);
-      cmp = row->cmp;
-      UnlockRowID(rowID);
-    }
-    if (!cmp) {
-      const SYNCID& kind = node->GetSyncID(VIEWID::DETAIL);
-      cmp = kind.AcquireCmpObjFcd(node, tagOpenKey(kind, node, 0));
-      LockRowID(rowID);
-      if (cmp && !row->cmp) {
-        row->cmp = cmp;
-        row->cmp_use = true;
-      } else if (cmp && row->cmp != cmp) {
-        // Another thread stored one meanwhile: keep that one.
-        UnlockRowID(rowID);
-        if (COstrelAppFcd::Exists()) COstrelAppFcd::Get()->Close(cmp, nullptr, 0);
-        LockRowID(rowID);
-        cmp = row->cmp;
-      }
-      UnlockRowID(rowID);
-    }
+    COstrelBase* cmp = AcquireRowCmp(rowID, row, node);
     // The task counts the items its helpers took.
     if (me && me->GetParentThread()) me->GetParentThread()->IncrementDoneCount();
     if (!cmp) {
@@ -427,31 +443,37 @@ int32_t COstrelCmpTree::StartHelper(bool restart, int32_t runID) {
       itemRead.Release();
       if (!thread && rc < 0) SetItemError(rowID, "Failed to start comparison for item " + CmpTaskNodeLink(node));
     } else {
-      bool stop;
-      {
-        std::lock_guard s(m_csSpawned);
-        stop = me && me->IsStopSignaled();
-        m_mapSpawned[thread] = {rowID, &SYNCDATAOP::None, -1};
-      }
-      LockRowID(rowID);
-      row->cmp_thread = thread;
-      UnlockRowID(rowID);
-      if (stop) thread->SignalStop();
-      plt::EventPtr ended = thread->GetHandle();
-      thread->Resume();
-      itemRead.Release();
-      interlock.Set();
-      if (ended) ended->Wait();
-      RemoveFromSpawned(thread);
-      if (tagBUF* r = FindRow(rowID)) {
-        LockRowID(rowID);
-        if (r->cmp_thread == thread) r->cmp_thread = nullptr;
-        UnlockRowID(rowID);
-      }
+      RunItemThread(thread, rowID, row, SYNCDATAOP::None, -1, interlock, [&itemRead] { itemRead.Release(); });
     }
     if (self) self->CloseQueuedItems();
   }
   return RC_STOPPED;
+}
+
+void COstrelCmpTree::RunItemThread(CQVThread* thread, int64_t rowID, tagBUF* row, const SYNCDATAOP& op, int side,
+                                   plt::Event& interlock, const std::function<void()>& releaseItem) {
+  CQVThread* me = CQVThread::GetWorkerThread();
+  bool stop;
+  {
+    std::lock_guard s(m_csSpawned);
+    stop = me && me->IsStopSignaled();
+    m_mapSpawned[thread] = {rowID, &op, side};
+  }
+  LockRowID(rowID);
+  row->cmp_thread = thread;
+  UnlockRowID(rowID);
+  if (stop) thread->SignalStop();
+  plt::EventPtr ended = thread->GetHandle();
+  thread->Resume();
+  releaseItem();
+  interlock.Set();
+  if (ended) ended->Wait();
+  RemoveFromSpawned(thread);
+  if (tagBUF* r = FindRow(rowID)) {
+    LockRowID(rowID);
+    if (r->cmp_thread == thread) r->cmp_thread = nullptr;
+    UnlockRowID(rowID);
+  }
 }
 
 // ---- conclusion ------------------------------------------------------------------------------

@@ -199,6 +199,7 @@ void COstrelCmpTree::OnRemoveNode(NodeList& removed) {
   std::set<NODE*, NodeRsLess> gone(removed.begin(), removed.end());
   removed.clear();
   if (gone.empty()) return;
+  CancelSyncOnRemove(std::vector<NODE*>(gone.begin(), gone.end()));
   m_lockNodeAdd.AcquireReadLock();
   m_lockItem.AcquireWriteLock();
   std::vector<std::unique_ptr<tagBUF>> rows;

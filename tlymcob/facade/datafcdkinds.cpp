@@ -1,10 +1,21 @@
 #include "tlymcob/facade/datafcdkinds.h"
 
+#include <memory>
+#include <vector>
+
 #include "tlymcob/facade/ostrelcmpfolderfcd.h"
 #include "tlymcob/facade/ostrelcmptablefcd.h"
+#include "tlymcob/facade/ostrelscheddetail.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "tlymcmp/tree/ostrelcmptree.h"
+#include "tlymcom/datasource/ostreldsrepository.h"
+#include "tlymcom/facade/ostrelcomfcd.h"
+#include "tlymcom/pool/ostreldspool.h"
 #include "tlymmn/app/ostrelappfcd.h"
+#include "tlymmn/app/workspaceui.h"
 #include "tlymmn/kind/syncid.h"
+#include "tlymmn/workspace/node.h"
+#include "tlymrdo/tables/ostrelresultsetxref.h"
 
 namespace {
 
@@ -21,12 +32,64 @@ tagCmpCtors DataFcdCtors() {
   return c;
 }
 
+// The items at or below a node in the workspace tree, each with a use for
+// the comparison tree.
+void CollectTreeItems(NODE* node, std::vector<NODE*>& out) {
+  if (!node) return;
+  if (node->IsCmpTreeItem()) {
+    node->Acquire();
+    out.push_back(node);
+  }
+  IOstrelTree* ws = COstrelAppFcd::Exists() ? COstrelAppFcd::Get()->GetTree() : nullptr;
+  if (!ws) return;
+  std::vector<NODE*> todo{node};
+  while (!todo.empty()) {
+    NODE* n = todo.back();
+    todo.pop_back();
+    std::vector<NODE*> children;
+    ws->GetChildren(n, children);
+    // Children in the tree's order: the stack takes them reversed.
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      if ((*it)->IsCmpTreeItem()) {
+        (*it)->Acquire();
+        out.push_back(*it);
+      }
+      todo.push_back(*it);
+    }
+  }
+}
+
+// The comparison stored for an item's pair of result sets; -1 when none
+// can be read.
+int32_t StoredCmprsnOid(const NODE* node) {
+  if (!node || !COstrelComFcd::Get()) return -1;
+  COstrelDsRepository* tr = COstrelComFcd::Get()->AcquireRepository(DSPOOL::Whole);
+  if (!tr) return -1;
+  int32_t oid = -1;
+  {
+    CDOstrelResultSetXRef xref(tr);
+    uint64_t count = 0;
+    if (QVSqlOk(xref.Retrieve(node->GetRsOid(0), node->GetRsOid(1), count)) && count > 0) {
+      const auto* row = xref.GetRow(0);
+      if (row && row->ind_cmprsn_oid != SQL_NULL_DATA) oid = row->cmprsn_oid;
+    }
+    xref.ClearTransObject();
+  }
+  // Given back without a commit of ours: the pool ends the read.
+  COstrelComFcd::Get()->ReleaseRepository(tr, DSPOOL::Whole);
+  return oid;
+}
+
 }  // namespace
 
 void COstrelDataFcdKinds::Register() {
   // Every facade owns the comparison tree of its node's items.
-  COstrelCmpObjAncFcd::SetTreeMaker(
-      [](COstrelCmpObjAncFcd* fcd) -> COstrelBase* { return new COstrelCmpTree(fcd, fcd->GetParent()); });
+  COstrelCmpObjAncFcd::SetTreeMaker([](COstrelCmpObjAncFcd* fcd) -> COstrelBase* {
+    auto* tree = new COstrelCmpTree(fcd, fcd->GetParent());
+    tree->SetItemCollector(CollectTreeItems);
+    tree->SetCmprsnOidSource(StoredCmprsnOid);
+    return tree;
+  });
   SYNCID::SetCtors(SYNCID::CMPTABLE_FCD, DataFcdCtors<COstrelCmpTableFcd>());
   SYNCID::SetCtors(SYNCID::CMPFOLDER_FCD, DataFcdCtors<COstrelCmpFolderFcd>());
   SYNCID::SetCtors(SYNCID::CMPDBMSROOT_FCD, DataFcdCtors<COstrelCmpFolderFcd>());
@@ -36,4 +99,11 @@ void COstrelDataFcdKinds::Unregister() {
   for (const SYNCID* kind : {&SYNCID::CMPTABLE_FCD, &SYNCID::CMPFOLDER_FCD, &SYNCID::CMPDBMSROOT_FCD})
     SYNCID::SetCtors(*kind, {});
   COstrelCmpObjAncFcd::SetTreeMaker(nullptr);
+}
+
+COstrelAppSchedHost::DetailFactory COstrelDataFcdKinds::MakeSchedDetail() {
+  return [](NODE* node, const SYNCID&) -> IOstrelSchedDetail* {
+    auto detail = std::make_unique<COstrelSchedDetail>(node);
+    return detail->IsOpen() ? detail.release() : nullptr;
+  };
 }

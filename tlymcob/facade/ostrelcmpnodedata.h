@@ -47,6 +47,33 @@ class COstrelCmpDataOnlyFcd : public COstrelCmpObjAncFcd {
   IOstrelResultSet* GetResultSet(int side) const override { return m_pMain->GetNodeResultSet(side); }
   // A data-only facade scripts no object: -1.
   int32_t ScriptAsXML(COstrelScriptAs&, uint32_t) override { return -1; }
+  // What the main comparison's threads tell their owner reaches the
+  // application as the facade's own: the comparison tree that holds the
+  // facade as an item follows the item's progress.
+  void OnSetFailed(COstrelBase* item, NODE* node, CQVThread* thread, int32_t rc) override {
+    Up(item, [&](COstrel* up) { up->OnSetFailed(this, node, thread, rc); });
+  }
+  void OnRetrieveNodeEnding(COstrelBase* item, CQVThread* thread, int32_t rc) override {
+    Up(item, [&](COstrel* up) { up->OnRetrieveNodeEnding(this, thread, rc); });
+  }
+  void OnCompareBegin(COstrelBase* item, NODE* node, CQVThread* thread, bool flag) override {
+    Up(item, [&](COstrel* up) { up->OnCompareBegin(this, node, thread, flag); });
+  }
+  void OnCompareEnding(COstrelBase* item, CQVThread* thread, int32_t rc) override {
+    Up(item, [&](COstrel* up) { up->OnCompareEnding(this, thread, rc); });
+  }
+  void OnFirstNew(COstrelBase* item, CQVThread* thread, int side) override {
+    Up(item, [&](COstrel* up) { up->OnFirstNew(this, thread, side); });
+  }
+  void OnFirstDifference(COstrelBase* item, CQVThread* thread) override {
+    Up(item, [&](COstrel* up) { up->OnFirstDifference(this, thread); });
+  }
+  void OnRemoveLastNew(COstrelBase* item, CQVThread* thread, int side) override {
+    Up(item, [&](COstrel* up) { up->OnRemoveLastNew(this, thread, side); });
+  }
+  void OnRemoveLastDifference(COstrelBase* item, CQVThread* thread) override {
+    Up(item, [&](COstrel* up) { up->OnRemoveLastDifference(this, thread); });
+  }
   // The facade, its tree and its main comparison follow the node; the first failure.
   int32_t Set(NODE* node, uint32_t flags) override {
     const int32_t rc = COstrelCmpObjAncFcd::Set(node, flags);
@@ -55,5 +82,11 @@ class COstrelCmpDataOnlyFcd : public COstrelCmpObjAncFcd {
   }
 
  private:
+  template <class F>
+  void Up(COstrelBase* item, F call) {
+    if (item == m_pMain.get())
+      if (COstrel* up = GetParent()) call(up);
+  }
+
   std::unique_ptr<MAIN> m_pMain;
 };

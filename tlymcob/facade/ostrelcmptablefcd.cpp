@@ -163,3 +163,24 @@ int32_t COstrelCmpTableData::Retrieve(NODE* node, uint32_t flags) {
   if (DescribeTables() != 0) return -1;
   return COstrelCmpDyn::Retrieve(node, flags);
 }
+
+int32_t COstrelCmpTableData::StartRetrieve(NODE* node, plt::Event* go, CQVThread** thread, const tagRetParam& param,
+                                           uint32_t flags) {
+  if (thread) *thread = nullptr;
+  if (!IsMainRunning()) {
+    if (GetNode() != node && COstrelCmpNodeData::Set(node, 0) != 0) return -1;
+    if (DescribeTables() != 0) return -1;
+    // Laid out now, the retrieve thread finds the node bound and keeps them.
+    if (SetUpSides() != 0) {
+      ReportTableFailure("Failed to set up the sides of the table comparison", "StartRetrieve");
+      return -1;
+    }
+  }
+  return COstrelCmpDyn::Retrieve(node, go, thread, param, flags);
+}
+
+int32_t COstrelCmpTableFcd::Retrieve(NODE* node, plt::Event* go, CQVThread** thread, uint32_t flags) {
+  if (thread) *thread = nullptr;
+  if (GetNode() != node && Set(node, 0) != 0) return -1;
+  return GetTableData()->StartRetrieve(node, go, thread, tagRetParam{}, flags);
+}

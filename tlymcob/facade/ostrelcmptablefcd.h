@@ -23,6 +23,12 @@ class COstrelCmpTableData : public COstrelCmpNodeData {
   // and compares: 0, 4096 stopped, negative failed (reported).
   int32_t Retrieve(NODE* node, uint32_t flags) override;
   using COstrelCmpDyn::Retrieve;
+  // The same on the comparison's own thread: the sides are laid out on the
+  // calling thread first (bound to the node when they are not), then the
+  // thread starts as COstrelCmpDyn::Retrieve starts it. 0 started, 1 one
+  // already runs (handed out, nothing laid out again), -1 the tables cannot
+  // be described (reported).
+  int32_t StartRetrieve(NODE* node, plt::Event* go, CQVThread** thread, const tagRetParam& param, uint32_t flags);
   // The column settings rows of both sides from the tables' descriptions
   // and primary keys: 0, or -1 (reported).
   int32_t DescribeTables();
@@ -44,4 +50,8 @@ class COstrelCmpTableFcd : public COstrelCmpDataOnlyFcd<COstrelCmpTableData> {
  public:
   using COstrelCmpDataOnlyFcd::COstrelCmpDataOnlyFcd;
   COstrelCmpTableData* GetTableData() const { return GetMain(); }
+  // An item of a comparison tree is compared through its table comparison,
+  // the facade following the node first.
+  int32_t Retrieve(NODE* node, plt::Event* go, CQVThread** thread, uint32_t flags) override;
+  using COstrelCmpDataOnlyFcd::Retrieve;
 };

@@ -121,16 +121,25 @@ struct tagGenSyncScriptOption : tagSyncFolderOptionAnc {
 struct tagSyncFolderData : tagSyncFolderOption {
   SYNCITEM_DATA m_sid0;
   SYNCITEM_DATA m_sid1;
-  int32_t m_nRunID;
+  int32_t m_nRunOid;  // negative: the run is not recorded
+  // A scheduled run's choices: the side to bring in line (used when no
+  // target side was chosen), the flags words the records were built from,
+  // and whether the run is a scheduled one and writes the run log.
+  int32_t m_nIndex = -1;
+  uint32_t m_nSideFlags[2];
+  bool m_bScheduledRun = false;
+  bool m_bScheduledRunLog = false;
 
   // The second record always targets side 1.
   tagSyncFolderData(const uint32_t flags[2], int32_t runID)
-      : m_sid0(flags[0]), m_sid1(flags[1] | 1u), m_nRunID(runID) {}
+      : m_sid0(flags[0]), m_sid1(flags[1] | 1u), m_nRunOid(runID), m_nSideFlags{flags[0], flags[1]} {}
+  tagSyncFolderData() : tagSyncFolderData(SYNCITEM_DATA::SIDF_DO, -1) {}
   tagSyncFolderData(const tagSyncFolderData& o) = default;
   tagSyncFolderData& operator=(const tagSyncFolderData&) = delete;
 
-  SYNCITEM_DATA& GetSid() { return m_nTargetSide == 1 ? m_sid1 : m_sid0; }
-  int32_t GetID() const { return m_nTargetSide; }
+  SYNCITEM_DATA& GetSid() { return GetID() == 1 ? m_sid1 : m_sid0; }
+  const SYNCITEM_DATA& GetSid() const { return GetID() == 1 ? m_sid1 : m_sid0; }
+  int32_t GetID() const { return m_nTargetSide >= 0 ? m_nTargetSide : m_nIndex; }
 };
 
 // Progress of one kind of generated statement in the SQL writers.

@@ -212,6 +212,7 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal> {
   // The window layer's parts; each may be absent (null).
   void SetWorkSpaceList(IOstrelWorkSpace* ws) { m_pWorkSpaceList = ws; }
   void SetTree(IOstrelTree* tree) { m_pTree = tree; }
+  IOstrelTree* GetTree() const { return m_pTree; }
   void SetTabs(IOstrelTabs* tabs) { m_pTabs = tabs; }
   void SetAddCmpRootDlg(IOstrelAddCmpRootDlg* dlg) { m_pAddCmpRootDlg = dlg; }
   // Builds the workspace facade of a root being opened.

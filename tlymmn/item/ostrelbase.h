@@ -23,6 +23,7 @@
 #include "tlymmn/workspace/node.h"
 
 namespace plt {
+struct tagRetParam;
 class Event;
 }
 class SYNCID;
@@ -131,6 +132,12 @@ class COstrelBase : public IQVHeapHolder,
   // Starts retrieving the node. The worker it may hand back waits for `go`
   // before it works. Negative on failure, bit 0x1000 when cancelled.
   virtual int32_t Retrieve(NODE* node, plt::Event* go, CQVThread** thread, uint32_t flags) { return -1; }
+  // The same with the run's parameters: a synchronisation of one operation
+  // of the item (the comparison applies only that operation's updates).
+  virtual int32_t RetrieveSync(NODE* node, plt::Event* go, CQVThread** thread, const tagRetParam& param,
+                               uint32_t flags) {
+    return -1;
+  }
   virtual void OnPreDestroyHeap() {}
   virtual void OnSetNode(NODE* node, bool flag) {}
   virtual void SetNode(NODE* node);

@@ -8,6 +8,9 @@
 
 #include <cstdint>
 
+#include "tlymcmp/tree/cmptreegssdata.h"
+#include "tlymcmp/tree/cmptreesyncdata.h"
+
 class CQVMultiLog;
 class CQVThread;
 class NODE;
@@ -23,21 +26,6 @@ constexpr int32_t OSTREL_TASK_BUSY = 1;
 // A start result that is a started task although its top bit is set.
 constexpr int32_t OSTREL_TASK_STARTED_ANYWAY = static_cast<int32_t>(0x80000000u);
 
-// Generate-sync-script and synchronize of a folder as a scheduled task.
-struct tagGenFolderSyncScriptData {
-  int32_t m_nRunOid = -1;
-  int32_t m_nIndex = -1;  // the side the script is for
-  uint32_t m_nSideFlags[2] = {0, 0};
-  bool m_bScheduledRun = true;
-  bool m_bScheduledRunLog = true;
-};
-struct tagSyncFolderData {
-  int32_t m_nRunOid = -1;
-  int32_t m_nIndex = -1;
-  uint32_t m_nSideFlags[2] = {0, 0};
-  bool m_bScheduledRun = true;
-  bool m_bScheduledRunLog = true;
-};
 // The retrieve of one comparison as a scheduled task.
 struct tagSchedRetrieveParm {
   int32_t m_nRunOid = -1;

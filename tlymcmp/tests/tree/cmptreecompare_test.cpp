@@ -138,16 +138,6 @@ class CmpTreeCompareTest : public treetest::TreeTest {
     release = true;
     holder.join();
   }
-  // Serves the window until the condition holds.
-  template <class F>
-  bool PumpUntil(F done) {
-    for (int i = 0; i < 20000; ++i) {
-      plt::ProcessMessageQueue();
-      if (done()) return true;
-      plt::MsgWaitAny({}, 5, 0, 0);
-    }
-    return false;
-  }
   bool PumpUntilWaiting(int n) {
     return PumpUntil([&] { return m_run.waiting.load() >= n; });
   }

@@ -14,43 +14,29 @@
 #include "qvcom/odbc/qvtr.h"
 #include "testsupport/odbcconn.h"
 #include "testsupport/tempfiles.h"
+#include "tlymcmp/tests/tree/fksourcefixture.h"
 #include "tlymcmp/tree/cmptreefkinfo.h"
 
 namespace {
 
-// A side whose connections are fresh connections to one SQLite file.
-class FKInfoSource : public IOstrelFKSource {
+// A side on one SQLite file whose helpers or connections can be made to fail.
+class FKInfoSource : public treetest::ConnFKSource {
  public:
-  explicit FKInfoSource(std::string conn) : m_conn(std::move(conn)) {}
+  explicit FKInfoSource(std::string conn) : ConnFKSource(std::move(conn), "fkinfo") {}
   CQVTr* AcquireConnection() override {
     if (m_failAcquireAt >= 0 && m_acquired.fetch_add(1) == m_failAcquireAt) return nullptr;
-    auto tr = std::make_unique<CQVTr>();
-    if (tr->Connect(m_conn.c_str()) != 0) return nullptr;
-    std::lock_guard g(m_lock);
-    m_trs.push_back(std::move(tr));
-    return m_trs.back().get();
+    return ConnFKSource::AcquireConnection();
   }
-  void ReleaseConnection(CQVTr*& tr) override {
-    if (tr) tr->Disconnect();
-    tr = nullptr;
-  }
-  std::string GetDsName() const override { return "fkinfo"; }
-  bool IsLimitConnections() const override { return m_limit > 0; }
-  int32_t GetMaxConnections() const override { return m_limit; }
   bool StartHelper(std::thread& out, std::function<void()> body) override {
     ++m_started;
     if (m_failStartAt >= 0 && m_started > m_failStartAt) return false;
     return IOstrelFKSource::StartHelper(out, std::move(body));
   }
-  int32_t m_limit = 0;
   int m_failStartAt = -1;    // helpers started before the failure
   int m_failAcquireAt = -1;  // the failing connection request, 0-based
   int m_started = 0;
 
  private:
-  std::string m_conn;
-  std::mutex m_lock;
-  std::vector<std::unique_ptr<CQVTr>> m_trs;
   std::atomic<int> m_acquired{0};
 };
 

@@ -131,8 +131,8 @@ class TreeTest : public fcdtest::FacadeTest {
     m_owned.push_back(n);
     return n;
   }
-  // A table pair below the folder.
-  NODE* Item(const std::string& name, int32_t rs) {
+  // A table pair below the folder, the table in the given schemas.
+  NODE* Item(const std::string& name, int32_t rs, const tagSchemObject& on0 = {}, const tagSchemObject& on1 = {}) {
     NODE* n = Own(new NODE(NODETYPE::RESULTSET));
     n->SetRsType(0, RSTYPE::TBLVIEW);
     n->SetRsType(1, RSTYPE::TBLVIEW);
@@ -140,7 +140,9 @@ class TreeTest : public fcdtest::FacadeTest {
     n->SetRsOid(1, rs + 1000);
     n->SetNodeNoField(rs);
     n->SetNodeName(name);
-    for (int side = 0; side < 2; ++side) n->SetSchemObject(side, tagSchemObject("", "s", name));
+    const tagSchemObject* on[2] = {&on0, &on1};
+    for (int side = 0; side < 2; ++side)
+      n->SetSchemObject(side, on[side]->m_strName.empty() ? tagSchemObject("", "s", name) : *on[side]);
     n->SetParentNode(m_folder);
     n->AcquireFcd(&m_fcd);
     return n;
@@ -155,6 +157,16 @@ class TreeTest : public fcdtest::FacadeTest {
     ASSERT_EQ(m_tree->Set(m_folder, 0), 0) << AllMessagesText();
     m_tree->Enable(true);
     EXPECT_EQ(m_tree->AddNodeThread(Uses(m_items)), 0u);
+  }
+  // Serves the window until the condition holds.
+  template <class F>
+  bool PumpUntil(F done) {
+    for (int i = 0; i < 20000; ++i) {
+      plt::ProcessMessageQueue();
+      if (done()) return true;
+      plt::MsgWaitAny({}, 5, 0, 0);
+    }
+    return false;
   }
   // Whether a line or message the hub was told holds the text.
   bool Told(const std::string& text) {

@@ -183,9 +183,17 @@ TEST(SyncItemData, FolderOptionsAndData) {
   EXPECT_EQ(&fd.GetSid(), &fd.m_sid1);
   fd.m_sid1.GetPending(SYNCITEM_UPDTYPE::Ins).push_back(3);
   tagSyncFolderData copy(fd);
-  EXPECT_EQ(copy.m_nRunID, 12);
+  EXPECT_EQ(copy.m_nRunOid, 12);
   EXPECT_EQ(copy.m_sid1.GetPendingInsertCount(), 1u);
   EXPECT_NE(&copy.m_sid1.GetPending(SYNCITEM_UPDTYPE::Ins), &fd.m_sid1.GetPending(SYNCITEM_UPDTYPE::Ins));
+
+  // A scheduled run names its side by index only.
+  tagSyncFolderData sched;
+  EXPECT_EQ(sched.m_nRunOid, -1);
+  EXPECT_EQ(&sched.GetSid(), &sched.m_sid0);
+  sched.m_nIndex = 1;
+  EXPECT_EQ(sched.GetID(), 1);
+  EXPECT_EQ(&sched.GetSid(), &sched.m_sid1);
 
   tagSyncFolderOption opt;
   opt.m_strDsName[0] = "left";
