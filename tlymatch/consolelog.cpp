@@ -21,7 +21,9 @@ int32_t CConsoleLog::Log(const LOGTYPE& level, const char* text) {
   return 0;
 }
 
-int32_t CConsoleLog::LogBlank(const LOGTYPE&) {
+int32_t CConsoleLog::LogBlank(const LOGTYPE& level) {
+  // A blank line separates lines that are shown: none for filtered ones.
+  if (!IsPassFilter(level)) return 0;
   std::fputc('\n', stdout);
   return 0;
 }
