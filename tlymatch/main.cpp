@@ -35,6 +35,7 @@
 #include "tlymatch/batchrun.h"
 #include "tlymatch/consolelog.h"
 #include "tlymatch/embeddeddb.h"
+#include "tlymatch/interactive.h"
 #include "tlymcob/facade/datafcdkinds.h"
 
 namespace {
@@ -53,7 +54,10 @@ void Usage() {
       "  query's result.\n"
       "  --lock-timeout how long to wait for a lock another process holds on\n"
       "  the database (default %d seconds).\n"
-      "  --verbose also shows the status and diagnostic lines of the connection.\n",
+      "  --verbose also shows the status and diagnostic lines of the connection.\n"
+      "Usage: tlymatch --window [-p PROFILE]\n"
+      "  Shows the main window on the display (DISPLAY); closing it, SIGTERM or\n"
+      "  SIGINT ends the program.\n",
       DefaultDatabaseFile().c_str(), kDefaultLockTimeout);
 }
 
@@ -143,8 +147,9 @@ int main(int argc, char** argv) {
   CQVMsg::Get().AddLog(&console);
   const std::vector<std::string> args(argv + 1, argv + argc);
   // A batch run's scheduled tasks drive the data-only facades of its nodes.
-  int rc = tlyapp::IsBatchRun(args) ? tlyapp::RunBatch(args, COstrelDataFcdKinds::MakeSchedDetail())
-                                    : Run(argc, argv, console);
+  int rc = tlyapp::IsBatchRun(args)           ? tlyapp::RunBatch(args, COstrelDataFcdKinds::MakeSchedDetail())
+           : tlyapp::IsInteractiveStart(args) ? tlyapp::RunInteractive(args, console)
+                                              : Run(argc, argv, console);
   CQVMsg::Get().RemoveLog(&console);
   CQVMsg::DestroyInstance();
   return rc;

@@ -1,0 +1,322 @@
+#include "tlymatch/interactive.h"
+
+#include <signal.h>
+
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/msgqueue.h"
+#include "platform/profile.h"
+#include "qvcom/base/qvlocale.h"
+#include "qvcom/report/qvlog.h"
+#include "qvcom/report/qvmsg.h"
+#include "qvcom/report/qvmsgtype.h"
+#include "qvcom/ui/qvmainframe.h"
+#include "tlymatch/batchrun.h"
+#include "tlymatch/embeddeddb.h"
+#include "tlymcmp/facade/ostrelcmprootfcd.h"
+#include "tlymcob/facade/datafcdkinds.h"
+#include "tlymcom/app/ostrelapp.h"
+#include "tlymcom/app/ostrelcmdline.h"
+#include "tlymcom/app/ostrelrunloop.h"
+#include "tlymcom/facade/ostrelcomfcd.h"
+#include "tlymcom/options/ostreloption.h"
+#include "tlymmn/app/appversion.h"
+#include "tlymmn/app/mainview.h"
+#include "tlymmn/app/ostrelappfcd.h"
+#include "tlymmn/workspace/headlesstree.h"
+#include "tlymmn/workspace/ostrelworkspace.h"
+
+namespace tlyapp {
+
+namespace {
+
+constexpr const char* kWindowOption = "--window";
+constexpr const char* kStartCaption = "Interactive Start";
+constexpr const char* kReady = "Ready";
+
+// The main window until the workspace views exist: the facade's main view
+// (its close ends the process) and the target of the start-up chain. The
+// workspace itself is held by a tree without a window.
+class CWindowFrame : public CQVMainFrame, public CWOstrel {
+ public:
+  // Restore the workspace / reopen its open items (wParam the frame's own
+  // window, else ignored).
+  static constexpr uint32_t WM_RESTORE_WORKSPACE = plt::WM_APP + 0x51A;
+  static constexpr uint32_t WM_RESTORE_OPEN_ITEMS = plt::WM_APP + 0x51B;
+
+  CWindowFrame() { Bind(wxEVT_CLOSE_WINDOW, &CWindowFrame::OnClose, this); }
+  ~CWindowFrame() override {
+    if (COstrelAppFcd::Exists() && COstrelAppFcd::Get()->GetWnd() == this) COstrelAppFcd::Get()->SetWnd(nullptr);
+    if (m_pGone) *m_pGone = nullptr;
+  }
+
+  // Creates the window; false when it cannot be made.
+  bool Create(CWindowFrame** gone) {
+    m_pGone = gone;
+    if (OnCreate(nullptr, wxID_ANY, wxString::FromUTF8(CQVMsg::GetAppTitle()), wxDefaultPosition, wxSize(960, 640),
+                 wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN) != 0)
+      return false;
+    CreateStatusBar(2);
+    return true;
+  }
+  void SetProfileText(const std::string& profile) { SetStatusText(wxString::FromUTF8(profile), 1); }
+
+  // The application's close procedure, once: the workspace closes, and the
+  // facade quits through this view when everything it held is gone.
+  void StartClose() {
+    if (m_bQuit) return;
+    if (!COstrelAppFcd::Exists()) {
+      Quit(0);
+      return;
+    }
+    COstrelAppFcd* app = COstrelAppFcd::Get();
+    if (app->IsClosing()) return;
+    SetStatusText("Application is exiting. Please wait");
+    app->CloseApp();
+  }
+
+  intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
+    switch (message) {
+      case WM_RESTORE_WORKSPACE:
+        if (wParam == GetSafeHwnd() && COstrelAppFcd::Exists()) COstrelAppFcd::Get()->RestoreWorkSpace(false);
+        return 0;
+      case WM_RESTORE_OPEN_ITEMS:
+        if (wParam == GetSafeHwnd()) OnRestoreOpenItems();
+        return 0;
+      default:
+        return CQVMainFrame::WindowProc(message, wParam, lParam);
+    }
+  }
+
+  // ---- CWOstrel
+  plt::WindowId GetTreeWnd() const override { return m_treeWnd; }
+  void SetTreeWnd(plt::WindowId tree) { m_treeWnd = tree; }
+  void RefreshItem(NODE*) override {}
+  int32_t GetTabIndex(const CWndOstrelBase*) const override { return -1; }
+  bool FlushLogPanes() override { return false; }
+  void ShowWaitCursor() override {}
+  void Quit(int32_t) override {
+    if (m_bQuit) return;
+    m_bQuit = true;
+    if (COstrelAppFcd::Exists() && COstrelAppFcd::Get()->GetWnd() == this) COstrelAppFcd::Get()->SetWnd(nullptr);
+    // The toolkit's loop ends when its last window has gone.
+    Destroy();
+  }
+
+ private:
+  void OnClose(wxCloseEvent& event) {
+    if (m_bQuit) {
+      event.Skip();
+      return;
+    }
+    // Only the close procedure destroys the window.
+    if (event.CanVeto()) event.Veto();
+    StartClose();
+  }
+
+  // The roots left open at the last normal close open again; "Ready" says
+  // the start has finished with a repository.
+  void OnRestoreOpenItems() {
+    if (COstrelAppFcd::Exists() && COstrelComFcd::Get()->IsConnectedToRepository()) {
+      COstrelAppFcd::Get()->OpenWorkSpace();
+      CQVMsg::Get().LogStatus(kReady);
+    }
+    SetStatusText(kReady);
+  }
+
+  CWindowFrame** m_pGone = nullptr;
+  plt::WindowId m_treeWnd = 0;
+  bool m_bQuit = false;
+};
+
+// The application object of an interactive start.
+class CWindowApp : public COstrelApp {
+ public:
+  CWindowApp(std::string cmdLine, CQVLog& console) : m_strCmdLine(std::move(cmdLine)), m_console(console) {}
+
+  static CWindowApp* Get() { return dynamic_cast<CWindowApp*>(wxTheApp); }
+
+  bool InitInstance() override;
+  int ExitInstance() override;
+  bool OnIdle(long count) override {
+    if (CQVWinApp::OnIdle(count)) return true;
+    return COstrelAppFcd::Exists() && COstrelAppFcd::Get()->OnIdle(count);
+  }
+  bool IsAppBusy() const override { return COstrelAppFcd::Exists() && COstrelAppFcd::Get()->IsClosing(); }
+
+  void ExitWithCode(int32_t code) override {
+    SetExitCode(code);
+    if (m_pFrame) m_pFrame->StartClose();
+  }
+  void ConnectRepository(int32_t, bool) override;
+  // An interactive start has no run commands.
+  void RunNextCommand(int32_t) override {}
+  int32_t RunCommandTask(void*) override { return -1; }
+  void OnCommandTaskEnd(int32_t) override {}
+  void NextRunCommand() override {}
+  void NextRunTask() override {}
+  bool AllowRepositoryChange() override {
+    return !COstrelAppFcd::Exists() || COstrelAppFcd::Get()->AllowRepositoryChange();
+  }
+  void OnRepositoryChanging() override {}
+  void OnRepositoryChanged() override {
+    if (COstrelAppFcd::Exists()) COstrelAppFcd::Get()->OnRepositoryChanged();
+  }
+  void OnRepositoryDisconnecting() override {}
+
+  // SIGTERM and SIGINT close the window as its close button does.
+  static void OnStopSignal(int) {
+    if (CWindowApp* app = Get())
+      if (app->m_pFrame) app->m_pFrame->Close();
+  }
+
+ private:
+  bool FailStart(int32_t code) {
+    SetExitCode(code);
+    return false;
+  }
+
+  std::string m_strCmdLine;
+  CQVLog& m_console;
+  CWindowFrame* m_pFrame = nullptr;
+  CHeadlessTree m_tree;
+  COstrelWorkSpace m_workspaces;
+};
+
+bool CWindowApp::InitInstance() {
+  const tagAppVersion v = GetAppVersion();
+  SetVersion(std::to_string(v.m_nMajor) + "." + std::to_string(v.m_nMinor) + "." + std::to_string(v.m_nBuild));
+  // Posted messages are pumped from the toolkit's loop from here on.
+  COstrelApp::InitInstance();
+  CQVMsg::Get();
+  // Only command-line runs write to the event log: none is attached here.
+  auto* cmdLine = new COstrelCmdLine(m_strCmdLine.c_str());
+  if (!cmdLine->IsValidProfile()) return FailStart(-1);
+  plt::SetAppProfileName(cmdLine->GetProfileName());
+
+  SetSignalHandler(SIGTERM, &CWindowApp::OnStopSignal);
+  SetSignalHandler(SIGINT, &CWindowApp::OnStopSignal);
+
+  m_pFrame = new CWindowFrame;
+  if (!m_pFrame->Create(&m_pFrame)) {
+    CQVMsg::Get().LogError("The main window could not be created");
+    delete m_pFrame;
+    return FailStart(-1);
+  }
+  SetTopWindow(m_pFrame);
+  plt::PostMessage(m_pFrame->GetSafeHwnd(), CWindowFrame::WM_RESTORE_WORKSPACE, m_pFrame->GetSafeHwnd(), 0);
+  if (!cmdLine->IsDefaultProfile()) m_pFrame->SetProfileText(cmdLine->GetProfileName());
+  m_pFrame->Show();
+
+  // The application facade over the workspace list and a tree without a
+  // window; roots open as the data comparisons of their facades.
+  COstrelAppFcd* app = COstrelAppFcd::Get();
+  COstrelOption::Get();
+  SetProgressNA();
+  COstrelDataFcdKinds::Register();
+  app->SetWorkSpaceList(&m_workspaces);
+  app->SetTree(&m_tree);
+  COstrelCmpRootFcd::SetTreeWindow(&m_tree);
+  app->SetFcdFactory([] { return new COstrelCmpRootFcd; });
+  m_pFrame->SetTreeWnd(m_tree.GetSafeHwnd());
+  app->SetWnd(m_pFrame);
+
+  ConnectRepository(-1, true);
+  CQVMsg::Get().ProcessLastMessage("InitInstance", nullptr);
+  // Without a repository the window stays, so that another can be set.
+  if (!COstrelComFcd::Get()->IsConnectedToRepository()) CQVMsg::Get().LogError("Not connected to repository");
+  plt::PostMessage(m_pFrame->GetSafeHwnd(), CWindowFrame::WM_RESTORE_OPEN_ITEMS, m_pFrame->GetSafeHwnd(), 0);
+  return true;
+}
+
+void CWindowApp::ConnectRepository(int32_t, bool) {
+  // The profile's embedded repository, made on first start as the batch
+  // makes it.
+  const int32_t rc = ConnectEmbeddedRepository();
+  // The window has no message pane yet: from here on the status lines go to
+  // the terminal (those of the repository's creation would be too many).
+  m_console.SetFilter(m_console.GetFilter() | LOGTYPE::STATUS.GetMask());
+  if (rc == 1) CQVMsg::Get().LogStatus("Created the embedded repository");
+}
+
+int CWindowApp::ExitInstance() {
+  if (COstrelAppFcd::Exists()) {
+    COstrelAppFcd* app = COstrelAppFcd::Get();
+    // A start that failed half-way has not closed its workspace yet.
+    if (!app->IsClosing()) app->CloseWorkSpace();
+    app->SetWnd(nullptr);
+    app->CloseProcProcessAllWait();
+    while (app->GetUICloseCount() > 0) app->OnIdle(0);
+    COstrelCmpRootFcd::SetTreeWindow(nullptr);
+    app->SetTree(nullptr);
+    app->SetWorkSpaceList(nullptr);
+  }
+  COstrelAppFcd::DestroyInstance();
+  COstrelComFcd::DestroyInstance();
+  COstrelCmdLine::DestroyInstance();
+  return COstrelApp::ExitInstance();
+}
+
+}  // namespace
+
+bool IsInteractiveStart(const std::vector<std::string>& args) {
+  for (const std::string& a : args)
+    if (a == kWindowOption) return true;
+  return false;
+}
+
+int RunInteractive(const std::vector<std::string>& args, CQVLog& console) {
+  std::vector<std::string> cmdArgs;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == kWindowOption) continue;
+    if ((a == "-p" || a == "--profile") && i + 1 < args.size()) {
+      // A name that cannot be a profile stops the start: another profile
+      // would show another repository unnoticed.
+      if (!COstrelCmdLine::CheckProfileName(args[i + 1])) return COstrelRunLoop::ToProcessStatus(-1);
+      cmdArgs.insert(cmdArgs.end(), {"-p", args[++i]});
+    } else {
+      Fail("Unknown argument '" + a + "' (the window takes -p PROFILE only)", kStartCaption);
+      return COstrelRunLoop::ToProcessStatus(-1);
+    }
+  }
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const std::string display = x11 && *x11 ? x11 : wayland && *wayland ? wayland : "";
+  if (display.empty()) {
+    Fail("No display to show the window on (DISPLAY is not set); without a window, run tasks with -r",
+         kStartCaption);
+    return COstrelRunLoop::ToProcessStatus(-1);
+  }
+  // The terminal is the window's log: each line is written when it is made.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  wxApp::SetInstance(new CWindowApp(COstrelCmdLine::JoinArguments(cmdArgs), console));
+  // The toolkit sees the program's name only: every argument is ours.
+  char name[] = "tlymatch";
+  char* argv[] = {name, nullptr};
+  int argc = 1;
+  // Until the toolkit runs its complaints go to standard error: a message
+  // box needs the display that may be missing.
+  wxLog::SetActiveTarget(new wxLogStderr);
+  if (!wxEntryStart(argc, argv)) {
+    wxEntryCleanup();
+    Fail("The window system could not be started on display '" + display + "'", kStartCaption);
+    return COstrelRunLoop::ToProcessStatus(-1);
+  }
+  delete wxLog::SetActiveTarget(nullptr);
+  // Numbers and text keep the program's own locale whatever the toolkit set.
+  QVSetProcessLocale();
+  if (wxTheApp->CallOnInit()) wxTheApp->OnRun();
+  const int code = wxTheApp->OnExit();
+  wxEntryCleanup();
+  return COstrelRunLoop::ToProcessStatus(code);
+}
+
+}  // namespace tlyapp

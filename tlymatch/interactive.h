@@ -1,0 +1,25 @@
+// The interactive start: `tlymatch --window [-p PROFILE]` brings the
+// services up in order, connects the profile's embedded repository (created
+// on first start), initialises the toolkit and shows the main window. The
+// application's posted messages are pumped from the toolkit's event loop.
+// Closing the window, SIGTERM or SIGINT runs the application's close
+// procedure, and the process ends when it has finished.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class CQVLog;
+
+namespace tlyapp {
+
+// Whether the arguments ask for the window (--window).
+bool IsInteractiveStart(const std::vector<std::string>& args);
+// Starts with the window and runs until it is closed; the process status (0,
+// or 255 when the start failed: bad arguments, no display, a toolkit that
+// would not start). `console` is the terminal's log: once the repository is
+// connected it also shows the status lines, as the window has no message pane
+// yet.
+int RunInteractive(const std::vector<std::string>& args, CQVLog& console);
+
+}  // namespace tlyapp
