@@ -1,5 +1,6 @@
 #include "tlymatch/interactive.h"
 
+#include <pthread.h>
 #include <signal.h>
 
 #include <wx/app.h>
@@ -40,6 +41,16 @@ namespace {
 constexpr const char* kWindowOption = "--window";
 constexpr const char* kStartCaption = "Interactive Start";
 constexpr const char* kReady = "Ready";
+
+// SIGTERM and SIGINT: held back from the process's start until the window
+// can take them, so that an early one closes the application too.
+sigset_t StopSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGINT);
+  return set;
+}
 
 // The main window until the workspace views exist: the facade's main view
 // (its close ends the process) and the target of the start-up chain. The
@@ -124,6 +135,8 @@ class CWindowFrame : public CQVMainFrame, public CWOstrel {
   // The roots left open at the last normal close open again; "Ready" says
   // the start has finished with a repository.
   void OnRestoreOpenItems() {
+    // A close asked for during the start has already begun.
+    if (m_bQuit || (COstrelAppFcd::Exists() && COstrelAppFcd::Get()->IsClosing())) return;
     if (COstrelAppFcd::Exists() && COstrelComFcd::Get()->IsConnectedToRepository()) {
       COstrelAppFcd::Get()->OpenWorkSpace();
       CQVMsg::Get().LogStatus(kReady);
@@ -203,6 +216,8 @@ bool CWindowApp::InitInstance() {
 
   SetSignalHandler(SIGTERM, &CWindowApp::OnStopSignal);
   SetSignalHandler(SIGINT, &CWindowApp::OnStopSignal);
+  const sigset_t stops = StopSignals();
+  pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
 
   m_pFrame = new CWindowFrame;
   if (!m_pFrame->Create(&m_pFrame)) {
@@ -295,6 +310,9 @@ int RunInteractive(const std::vector<std::string>& args, CQVLog& console) {
          kStartCaption);
     return COstrelRunLoop::ToProcessStatus(-1);
   }
+  const sigset_t stops = StopSignals();
+  sigset_t oldMask;
+  pthread_sigmask(SIG_BLOCK, &stops, &oldMask);
   // The terminal is the window's log: each line is written when it is made.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   wxApp::SetInstance(new CWindowApp(COstrelCmdLine::JoinArguments(cmdArgs), console));
@@ -307,6 +325,7 @@ int RunInteractive(const std::vector<std::string>& args, CQVLog& console) {
   wxLog::SetActiveTarget(new wxLogStderr);
   if (!wxEntryStart(argc, argv)) {
     wxEntryCleanup();
+    pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);
     Fail("The window system could not be started on display '" + display + "'", kStartCaption);
     return COstrelRunLoop::ToProcessStatus(-1);
   }
@@ -316,6 +335,7 @@ int RunInteractive(const std::vector<std::string>& args, CQVLog& console) {
   if (wxTheApp->CallOnInit()) wxTheApp->OnRun();
   const int code = wxTheApp->OnExit();
   wxEntryCleanup();
+  pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);
   return COstrelRunLoop::ToProcessStatus(code);
 }
 

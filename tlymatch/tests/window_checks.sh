@@ -80,9 +80,27 @@ kill -TERM "$pid"
 ends profile
 [ "$(ls "$XDG_DATA_HOME/tallymatch" | grep -c '\.db$')" = 2 ] || fail "not two repositories: $(ls "$XDG_DATA_HOME/tallymatch")"
 
+# A close asked for while the start makes the repository: the start
+# finishes, the window closes with 0 without saying Ready, and the next start
+# finds the repository whole.
+"$exe" --window -p early >"$d/early.out" 2>&1 &
+pid=$!
+for i in $(seq 6000); do
+  ls -a "$XDG_DATA_HOME/tallymatch" | grep -q early && break
+  kill -0 "$pid" 2>/dev/null || fail "early: ended before the repository was begun: $(cat "$d/early.out")"
+  sleep 0.01
+done
+kill -TERM "$pid"
+ends early
+grep -qx Ready "$d/early.out" && fail "early: Ready after the close had begun: $(cat "$d/early.out")"
+start early-again Ready -p early
+grep -q "Created the embedded" "$d/early-again.out" && fail "early-again: the repository was made again"
+kill -TERM "$pid"
+ends early-again
+
 # A fresh profile whose repository file holds a database that is not a
-# repository: the window stays without one (no Ready), closes with 0 and leaves the data as
-# it was.
+# repository: the window stays without one (no Ready), closes with 0 and
+# leaves the data as it was.
 XDG_DATA_HOME=$d/other/data XDG_CONFIG_HOME=$d/other/config
 mkdir -p "$XDG_DATA_HOME/tallymatch"
 sqlite3 "$XDG_DATA_HOME/tallymatch/tallymatch.db" "create table t (a integer); insert into t values (7)" \
