@@ -208,6 +208,7 @@ bool CWindowApp::InitInstance() {
   SetVersion(std::to_string(v.m_nMajor) + "." + std::to_string(v.m_nMinor) + "." + std::to_string(v.m_nBuild));
   // Posted messages are pumped from the toolkit's loop from here on.
   COstrelApp::InitInstance();
+  // The message hub, with the terminal's log that main() gave it.
   CQVMsg::Get();
   // Only command-line runs write to the event log: none is attached here.
   auto* cmdLine = new COstrelCmdLine(m_strCmdLine.c_str());
@@ -245,7 +246,8 @@ bool CWindowApp::InitInstance() {
 
   ConnectRepository(-1, true);
   CQVMsg::Get().ProcessLastMessage("InitInstance", nullptr);
-  // Without a repository the window stays, so that another can be set.
+  // An interactive start goes on without a repository; only "Ready" waits
+  // for one.
   if (!COstrelComFcd::Get()->IsConnectedToRepository()) CQVMsg::Get().LogError("Not connected to repository");
   plt::PostMessage(m_pFrame->GetSafeHwnd(), CWindowFrame::WM_RESTORE_OPEN_ITEMS, m_pFrame->GetSafeHwnd(), 0);
   return true;

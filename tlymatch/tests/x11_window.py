@@ -66,31 +66,29 @@ CLIENT_MESSAGE = 33
 IS_VIEWABLE = 2
 
 
-def prop_text(dpy, win, atom):
+def prop(dpy, win, atom, longs):
+    """The property's format and raw bytes, or None."""
     actual, fmt = Atom(), ctypes.c_int()
     count, after, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
-    if x.XGetWindowProperty(dpy, win, atom, 0, 1024, 0, 0, ctypes.byref(actual), ctypes.byref(fmt),
-                            ctypes.byref(count), ctypes.byref(after), ctypes.byref(data)) != 0 or not data.value:
-        return None
-    try:
-        if fmt.value != 8:
-            return None
-        return ctypes.string_at(data.value, count.value).decode("utf-8", "replace")
-    finally:
-        x.XFree(data)
-
-
-def prop_card(dpy, win, atom):
-    actual, fmt = Atom(), ctypes.c_int()
-    count, after, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
-    if x.XGetWindowProperty(dpy, win, atom, 0, 1, 0, 0, ctypes.byref(actual), ctypes.byref(fmt),
+    if x.XGetWindowProperty(dpy, win, atom, 0, longs, 0, 0, ctypes.byref(actual), ctypes.byref(fmt),
                             ctypes.byref(count), ctypes.byref(after), ctypes.byref(data)) != 0 or not data.value:
         return None
     try:
         # 32-bit items arrive as longs.
-        return ctypes.cast(data.value, ctypes.POINTER(ctypes.c_ulong))[0] if fmt.value == 32 and count.value else None
+        size = count.value * {8: 1, 16: ctypes.sizeof(ctypes.c_short), 32: ctypes.sizeof(ctypes.c_long)}[fmt.value]
+        return fmt.value, ctypes.string_at(data.value, size)
     finally:
         x.XFree(data)
+
+
+def prop_text(dpy, win, atom):
+    p = prop(dpy, win, atom, 1024)
+    return p[1].decode("utf-8", "replace") if p and p[0] == 8 else None
+
+
+def prop_card(dpy, win, atom):
+    p = prop(dpy, win, atom, 1)
+    return ctypes.c_ulong.from_buffer_copy(p[1]).value if p and p[0] == 32 and p[1] else None
 
 
 def windows(dpy, win):
