@@ -31,6 +31,49 @@ class OpenItemCmp : public treetest::ItemCmp {
   CCmpLock& MainLock() const { return m_lockMain; }
 };
 
+// The list comparison of a folder of virtual items: its results carry the
+// items' nodes, and its retrieve ends at once.
+class ListCmp : public treetest::ItemCmp {
+ public:
+  using treetest::ItemCmp::Retrieve;
+  ListCmp() { ReserveResults(8); }
+  ~ListCmp() override {
+    if (m_thread) m_thread->Join();
+    SetNode(nullptr);
+  }
+  // An object found on side 0 and, when both, on side 1.
+  void Add(NODE* node, bool both) {
+    tagCmpResult r(0, both ? 0 : -1);
+    r.SetNode(node);
+    AppendResult(r, true);
+  }
+  COstrelBase* GetObjectFcd() const override { return m_pFcd; }
+  int32_t Set(NODE* node, uint32_t) override {
+    SetNode(node);
+    return 0;
+  }
+  bool AllowRetrieve() const override { return true; }
+  int32_t Retrieve(NODE*, plt::Event* go, CQVThread** thread, uint32_t) override {
+    ++m_nRetrieves;
+    if (m_thread) m_thread->Join();
+    m_thread = std::make_unique<CQVThread>(
+        [](void* p) -> uint32_t {
+          static_cast<plt::Event*>(p)->Wait();
+          return 0;
+        },
+        go, nullptr, 0);
+    if (!CreateThreadSuspend(m_thread.get(), false)) return -1;
+    m_thread->Resume();
+    *thread = m_thread.get();
+    return 0;
+  }
+  COstrelBase* m_pFcd = nullptr;
+  std::atomic<int> m_nRetrieves{0};
+
+ private:
+  std::unique_ptr<CQVThread> m_thread;
+};
+
 // Every count of the tree, by name.
 std::vector<std::pair<std::string, int32_t>> AllCounts(const COstrelCmpTree& t) {
   std::vector<std::pair<std::string, int32_t>> out;
@@ -263,6 +306,82 @@ TEST_P(CmpTreeLifeTest, AnItemWhoseComparisonIsOpenJoinsWithItsState) {
   EXPECT_EQ(m_tree->GetActiveCount(), 0);
   ExpectCountsMatchMarks();
   for (COstrelBase* o : opened) COstrelAppFcd::Get()->Close(o, nullptr, 0);
+}
+
+TEST_P(CmpTreeLifeTest, AFolderOfVirtualItemsIsFilledAndItsItemsJoinOnce) {
+  ASSERT_EQ(m_tree->Set(m_folder, 0), 0);
+  m_tree->Enable(true);
+  // A folder listing the tables of a schema, not filled yet.
+  NODE* folder = Item("tables", 950);
+  folder->SetRsType(0, RSTYPE::TABLELS);
+  folder->SetRsType(1, RSTYPE::TABLELS);
+  ASSERT_TRUE(folder->IsNotPopulatedVirtualParent());
+  // Its list finds two tables on both sides and one on side 0 only.
+  NODE* found[3];
+  for (int i = 0; i < 3; ++i) {
+    found[i] = Item("found" + std::to_string(i), 960 + 10 * i);
+    found[i]->SetVirtual(true);
+    found[i]->SetRsOid(0, -1);
+    found[i]->SetRsOid(1, -1);
+  }
+  lifetest::ListCmp list;
+  list.Add(found[0], true);
+  list.Add(found[1], false);
+  list.Add(found[2], true);
+  static lifetest::ListCmp* s_pList = nullptr;
+  s_pList = &list;
+  tagCmpCtors saved = SYNCID::GetCtors(SYNCID::CMPTABLELS_FCD);
+  tagCmpCtors ctors;
+  ctors.m_fnFcd = [](COstrelAppFcd*, NODE*, const SYNCID& kind) -> COstrelBase* { return new mmntest::TestItem(kind); };
+  ctors.m_fnData = [](COstrelBase* fcd) -> COstrelBase* {
+    s_pList->m_pFcd = fcd;
+    return s_pList;
+  };
+  SYNCID::SetCtors(SYNCID::CMPTABLELS_FCD, ctors);
+  // Initialising a virtual item gives it its repository ids.
+  int32_t nextOid = 5000;
+  m_tree->SetVirtualInit([&](NODE* n) -> long {
+    n->SetRsOid(0, ++nextOid);
+    n->SetRsOid(1, ++nextOid);
+    return 0;
+  });
+  // The folder, an item, and one of the folder's items reached directly too.
+  m_tree->SetItemCollector([&](NODE*, std::vector<NODE*>& out) {
+    for (NODE* n : {folder, m_items[0], found[2]}) {
+      n->Acquire();
+      out.push_back(n);
+    }
+  });
+  tlytest::LogCapture log;
+  m_tree->AddLog(&log);
+  EXPECT_EQ(m_tree->InitForSchedulerTask(), 0) << AllMessagesText();
+  m_tree->RemoveLog(&log);
+  SYNCID::SetCtors(SYNCID::CMPTABLELS_FCD, saved);
+
+  EXPECT_EQ(list.m_nRetrieves.load(), 1);
+  EXPECT_EQ(m_tree->GetAllCount(), 3u);
+  EXPECT_EQ(m_tree->GetItemRowID(folder), -1);
+  EXPECT_NE(m_tree->GetItemRowID(m_items[0]), -1);
+  EXPECT_NE(m_tree->GetItemRowID(found[0]), -1);
+  EXPECT_EQ(m_tree->GetItemRowID(found[1]), -1);
+  EXPECT_NE(m_tree->GetItemRowID(found[2]), -1);
+  // Uses: the folder's own and its list comparison's (the tree's went back);
+  // a found item's own, the list's and its row's.
+  EXPECT_EQ(folder->GetRefCount(), 2);
+  EXPECT_EQ(found[0]->GetRefCount(), 3);
+  EXPECT_EQ(found[1]->GetRefCount(), 2);
+  EXPECT_EQ(found[2]->GetRefCount(), 3);
+  bool loading = false, initializing = false;
+  for (const std::string& t : log.Texts()) {
+    loading |= t.find("Loading ") != std::string::npos && t.find("tables") != std::string::npos;
+    initializing |= t.find("Initializing ") != std::string::npos && t.find("found0") != std::string::npos;
+  }
+  EXPECT_TRUE(loading) << log.Dump();
+  EXPECT_TRUE(initializing) << log.Dump();
+  // The list's use was given back: nothing of it stays open.
+  EXPECT_EQ(COstrelAppFcd::Get()->FindSync(SYNCID::CMPTABLELS_FCD, folder, false), nullptr);
+  ExpectCountsMatchMarks();
+  m_tree->ResetData();
 }
 
 TEST_P(CmpTreeLifeTest, CountsStayInLineAndAboveZeroUnderCompareClearAddAndRemove) {
