@@ -4,9 +4,11 @@
 // under many threads of compares, clears, additions and removals.
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include "tlymcmp/tests/tree/treefixture.h"
+#include "tlymcmp/tree/cmptreelock.h"
 #include "tlymcom/vocab/syncvocab.h"
 #include "tlymcom/vocab/tasktype.h"
 #include "tlymmn/kind/syncid.h"
@@ -391,6 +393,13 @@ TEST_P(CmpTreeLifeTest, CountsStayInLineAndAboveZeroUnderCompareClearAddAndRemov
     cmps.push_back(std::make_unique<treetest::ItemCmp>());
     cmps.back()->SetNode(n);  // a clear finds its item through the comparison's node
   }
+  // A lock taken out of order is recorded here rather than ending the run.
+  std::mutex breachLock;
+  std::vector<std::pair<uint16_t, uint16_t>> breaches;
+  cmptreelock::SetBreachHandler([&](uint16_t held, uint16_t wanted) {
+    std::lock_guard g(breachLock);
+    breaches.push_back({held, wanted});
+  });
   std::atomic<bool> done{false};
   std::atomic<int32_t> lowest{0};
   std::thread watcher([&] {
@@ -423,6 +432,8 @@ TEST_P(CmpTreeLifeTest, CountsStayInLineAndAboveZeroUnderCompareClearAddAndRemov
   for (auto& th : threads) th.join();
   done = true;
   watcher.join();
+  cmptreelock::SetBreachHandler(nullptr);
+  EXPECT_TRUE(breaches.empty()) << "rank " << breaches.front().second << " under " << breaches.front().first;
   EXPECT_EQ(lowest.load(), 0);
   ExpectCountsMatchMarks();
   EXPECT_EQ(m_tree->GetAllCount(), 10u);

@@ -167,6 +167,7 @@ class CmpTreeStopTest : public treetest::TreeTest {
 
 TEST_P(CmpTreeStopTest, AnItemsComparisonStoppedThroughTheTreeEndsCanceled) {
   BindAndAdmit();
+  m_log.Clear();
   // Compares started in the items' own views: the tree's task knows nothing of them.
   StoppableCmp* a = OpenAndRun(m_items[1]);
   StoppableCmp* b = OpenAndRun(m_items[2]);
@@ -194,7 +195,7 @@ TEST_P(CmpTreeStopTest, AnItemsComparisonStoppedThroughTheTreeEndsCanceled) {
   EXPECT_EQ(m_tree->GetPendingCount(), 8);
   ExpectCountsMatchMarks();
   // No line in the tree's log: the tree's task did not start them.
-  EXPECT_EQ(Logged("Stopping"), 0);
+  EXPECT_TRUE(m_log.Texts().empty()) << m_log.Dump();
   Close(a);
   Close(b);
 }
