@@ -329,6 +329,21 @@ TEST_P(CmpTreeStopTest, AddNodeThreadsAreHandedOutWithFlag8AndWaitedFor) {
   EXPECT_FALSE(m_tree->IsActive());
   for (NODE* v : m_virtual) EXPECT_EQ(v->GetRefCount(), 1) << v->GetNodeName();
   EXPECT_TRUE(Told("Operation was canceled by user")) << AllMessagesText();
+
+  // Called on an add-node thread, the wait passes over that thread: it
+  // returns, and the thread ends its own work stopped.
+  std::atomic<bool> returned{false};
+  m_tree->SetVirtualInit([&](NODE*) -> long {
+    m_tree->StopThreadsWait();
+    returned = true;
+    return 0;
+  });
+  NodeList third{sub};
+  m_tree->OnAddNode(m_folder, third);
+  EXPECT_TRUE(PumpUntil([&] { return returned.load() && !m_tree->IsActive(); }));
+  m_tree->WaitNodeThreads();
+  EXPECT_EQ(m_tree->GetAllCount(), 0u);
+  for (NODE* v : m_virtual) EXPECT_EQ(v->GetRefCount(), 1) << v->GetNodeName();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, CmpTreeStopTest, ::testing::ValuesIn(tlytest::ServerKinds()),
