@@ -1,6 +1,6 @@
 // Stopping a comparison tree: one item's comparison, the task with the items
-// it started, the initialisation and the add-node threads, and waiting for
-// them all.
+// it started, the initialisation, sort runs and the add-node threads, and
+// waiting for them all.
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -344,6 +344,23 @@ TEST_P(CmpTreeStopTest, AddNodeThreadsAreHandedOutWithFlag8AndWaitedFor) {
   m_tree->WaitNodeThreads();
   EXPECT_EQ(m_tree->GetAllCount(), 0u);
   for (NODE* v : m_virtual) EXPECT_EQ(v->GetRefCount(), 1) << v->GetNodeName();
+}
+
+TEST_P(CmpTreeStopTest, SortRunsAreToldToStopAndWaitedFor) {
+  BindAndAdmit();
+  // The view does not answer a sort's start here: the sort waits for it.
+  ASSERT_GE(m_tree->SetRowSort({tagSortBy("Name", false)}), 0);
+  ASSERT_TRUE(m_tree->IsSortRunning());
+  const std::vector<int64_t> before = m_tree->GetVisibleList();
+  m_tree->StopThreads(1);
+  EXPECT_TRUE(PumpUntil([&] { return !m_tree->IsSortRunning(); }));
+  EXPECT_EQ(m_tree->GetVisibleList(), before);
+  // A full wait returns once the sort has ended.
+  ASSERT_GE(m_tree->SetRowSort({tagSortBy("Name", true)}), 0);
+  ASSERT_TRUE(m_tree->IsSortRunning());
+  m_tree->StopThreadsWait();
+  EXPECT_FALSE(m_tree->IsSortRunning());
+  EXPECT_EQ(m_tree->GetVisibleList(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, CmpTreeStopTest, ::testing::ValuesIn(tlytest::ServerKinds()),
