@@ -564,7 +564,7 @@ void COstrelCmpTree::UnregisterForNotify() {
   if (COstrelAppFcd::Exists()) COstrelAppFcd::Get()->UnregisterForNotify(this);
 }
 
-// ---- reset and stop ------------------------------------------------------------------
+// ---- reset ------------------------------------------------------------------------
 
 void COstrelCmpTree::ResetData() {
   PostToOwner(WM_RESET, 0, 0);
@@ -605,49 +605,4 @@ void COstrelCmpTree::ResetData() {
   m_nHasColIgnore = 0;
   m_nHasRowNone = 0;
   m_nNotCompared = 0;
-}
-
-void COstrelCmpTree::StopThreads(uint32_t flags) {
-  if (m_pThreadTask && m_pThreadTask != CQVThread::GetWorkerThread()) m_pThreadTask->SignalStop();
-  if (!(flags & 1)) {
-    std::lock_guard g(m_csInit);
-    if (m_pThreadInit) m_pThreadInit->SignalStop();
-  }
-  {
-    std::lock_guard g(m_csSpawned);
-    for (auto& [thread, entry] : m_mapSpawned) {
-      (void)entry;
-      thread->SignalStop();
-    }
-  }
-  if (flags & 1) return;
-  std::lock_guard g(m_csAddNodeThread);
-  for (auto& t : m_vNodeThreads) t->SignalStop();
-}
-
-void COstrelCmpTree::StopThreadsWait() {
-  StopThreads(0);
-  WaitTaskThread();
-  std::vector<std::unique_ptr<CQVThread>> threads;
-  {
-    std::lock_guard g(m_csAddNodeThread);
-    threads.swap(m_vNodeThreads);
-  }
-  for (auto& t : threads) {
-    if (t.get() == CQVThread::GetWorkerThread()) {
-      // The calling thread never waits for itself; it stays in the set.
-      std::lock_guard g(m_csAddNodeThread);
-      m_vNodeThreads.push_back(std::move(t));
-      continue;
-    }
-    t->SignalStop();
-    t->Join();
-  }
-  std::unique_ptr<COstrelBase::CThreadNode> init;
-  {
-    std::lock_guard g(m_csInit);
-    if (m_pThreadInit.get() != CQVThread::GetWorkerThread()) init = std::move(m_pThreadInit);
-  }
-  if (init) init->Join();
-  IOstrelNotifyHolder::StopThreadsWait();
 }

@@ -80,9 +80,20 @@ class COstrelCmpTree : public COstrelBase {
   bool AllowContinue() const override;
   bool AllowSignalStop() const override { return IsRunning(); }
   bool IsPaused() const override { return false; }
+  // ---- stopping (ostrelcmptreestop.cpp); only StopThreadsWait waits
   void StopThreads() override { StopThreads(0); }
-  // Signals stops without waiting: flag 1 only the running task.
+  // Signals the stops of the task, the initialisation, the filter and sort
+  // runs, the items' comparisons the task started and the add-node threads.
+  // Flag 1: only the running task and its items. Flag 8: the add-node
+  // threads (but the calling one) are handed out in `threads` (emptied
+  // first) for the caller to wait for; StopThreads(flags) hands none out.
   void StopThreads(uint32_t flags);
+  void StopThreads(std::vector<std::unique_ptr<CQVThread>>& threads, uint32_t flags);
+  // Tells the item's comparison object to stop: 0 told, 1 the item has no
+  // comparison object, -1 no row has the id (reported through the hub).
+  int32_t StopItem(int64_t rowID);
+  // StopItem for each row id in order: the number of comparisons told.
+  int32_t StopItem(const std::vector<int64_t>& rowIDs);
   void ResetData() override;
   void GetRowCounterToolTipText(uint32_t mask, std::ostream& out, uint32_t max) override {
     RowCounterToolTip(mask, out, max);

@@ -2,16 +2,55 @@
 #include <algorithm>
 
 #include "qvcom/report/qvmsg.h"
+#include "tlymcmp/engine/cmpresult.h"
+#include "tlymcmp/engine/ostrelcmpbase.h"
 #include "tlymcmp/tree/ostrelcmptree.h"
+#include "tlymmn/app/ostrelappfcd.h"
 
 namespace {
 struct tagTreeInitData {
   COstrelCmpTree* tree;
   std::vector<NODE*> nodes;
 };
+
+// Fills the folders of virtual items among the nodes through their list
+// comparisons; their items (found on both sides) take the folders' places.
+void PopulateVirtualFolders(COstrelCmpTree& tree, std::vector<NODE*>& nodes) {
+  COstrelAppFcd* app = COstrelAppFcd::Exists() ? COstrelAppFcd::Get() : nullptr;
+  std::vector<COstrelBase*> lists;
+  for (auto it = nodes.begin(); it != nodes.end();) {
+    NODE* n = *it;
+    if (!n->IsNotPopulatedVirtualParent()) {
+      ++it;
+      continue;
+    }
+    std::string link;
+    n->GetNameAsLink(link, nullptr);
+    tree.Log(LOGTYPE::STATUS, ("Loading " + link).c_str());
+    // On a worker the folder is filled before this returns, and its list
+    // comparison comes back with one use.
+    if (COstrelBase* list = app ? app->PopulateVirtual(n, 0) : nullptr) lists.push_back(list);
+    n->Release();
+    it = nodes.erase(it);
+  }
+  for (COstrelBase* list : lists) {
+    // The folder's items: the objects found on both sides.
+    if (const COstrelCmpBase* cmp = cmptreeitem::AsCmp(list)) {
+      for (uint64_t id = 0, count = cmp->GetItemCountBase(); id < count; ++id) {
+        const tagCmpResult* r = cmp->GetCmpResult(id);
+        if (!r || r->m_nRowID[0] == -1 || r->m_nRowID[1] == -1 || !r->m_pNode) continue;
+        r->m_pNode->Acquire();
+        nodes.push_back(r->m_pNode);
+      }
+    }
+    app->Close(list, nullptr, 0);
+  }
+}
+
 }  // namespace
 
 uint32_t COstrelCmpTree::InitNodes(std::vector<NODE*>& nodes, CQVThread* thread) {
+  PopulateVirtualFolders(*this, nodes);
   // Virtual items without repository ids are initialised one by one; a stop
   // gives every node back.
   for (size_t i = 0; i < nodes.size(); ++i) {
@@ -24,10 +63,11 @@ uint32_t COstrelCmpTree::InitNodes(std::vector<NODE*>& nodes, CQVThread* thread)
                                    RC_STOPPED);
       return RC_STOPPED;
     }
+    std::string link;
+    n->GetNameAsLink(link, nullptr);
+    LogItem(LOGTYPE::STATUS, "Initializing " + link);
     long rc = m_fnVirtualInit ? m_fnVirtualInit(n) : n->InitVirtualNode();
     if (rc < 0) {
-      std::string link;
-      n->GetNameAsLink(link, nullptr);
       CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to intialize item " + link, "Initialize", 0, "InitNodes",
                                    static_cast<int32_t>(rc));
     }
@@ -138,6 +178,9 @@ int32_t COstrelCmpTree::WaitInitThread() {
 int32_t COstrelCmpTree::InitForSchedulerTask() {
   Enable(true);
   if (!GetNode()) return -1;
+  // A folder of virtual items is filled first (its list comparison is not kept).
+  if (GetNode()->IsVirtualChildrenParent() && COstrelAppFcd::Exists())
+    COstrelAppFcd::Get()->PopulateVirtual(GetNode(), 1);
   int32_t rc = InitNodeThread(CQVThread::GetWorkerThread());
   if (rc == 1) return 0;
   if (rc == 0 && WaitInitThread() == 0) return 0;

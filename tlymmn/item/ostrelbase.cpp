@@ -76,6 +76,22 @@ bool COstrelBase::IsSetActive() const {
   return IsRunning(m_pThreadNode);
 }
 
+void COstrelBase::StopFilterSortThreads(bool wait) {
+  // The thread objects may be replaced and deleted once the locks are left;
+  // their end events outlive them.
+  std::vector<plt::EventPtr> ends;
+  {
+    std::scoped_lock g(m_lockFilter, m_lockSort);
+    for (CQVThread* t : {m_pThreadFilter, m_pThreadSort}) {
+      if (!IsRunning(t)) continue;
+      t->SignalStop();
+      if (wait && t != CQVThread::GetWorkerThread())
+        if (plt::EventPtr e = t->GetHandle()) ends.push_back(std::move(e));
+    }
+  }
+  for (const plt::EventPtr& e : ends) e->Wait();
+}
+
 bool COstrelBase::IsRowFilterRunning() const {
   std::lock_guard g(m_lockFilter);
   return IsRunning(m_pThreadFilter);

@@ -169,6 +169,10 @@ class COstrelBase : public IQVHeapHolder,
   // The destructor does it too, but a derived item calls it first in its own
   // destructor, since the threads call back into the derived part.
   void StopAndJoinThreads();
+  // Signals the filter and sort threads to stop; with wait, then waits for
+  // their ends (never for the calling thread). The set-node thread is left
+  // alone, so the item may call it from there.
+  void StopFilterSortThreads(bool wait);
   // Thread creation; tests make it fail.
   virtual bool CreateWorkerThread(CQVThread* thread) { return CreateThreadSuspend(thread); }
   // Runs proc(param) as the item's set-node thread for the node, so that it
