@@ -40,6 +40,14 @@ std::string RowsOf(tlytest::OdbcConn& db, const std::string& table) {
 class SyncRecordingTree : public CountingTree {
  public:
   using CountingTree::CountingTree;
+  void OnCompareBegin(COstrelBase* item, NODE* node, CQVThread* thread, bool flag) override {
+    if (m_bRecord && m_keys) {
+      std::lock_guard g(m_lock);
+      if (!m_bBegun) m_keysAtFirst = m_keys();
+      m_bBegun = true;
+    }
+    CountingTree::OnCompareBegin(item, node, thread, flag);
+  }
   void OnCompareEnding(COstrelBase* item, CQVThread* thread, int32_t rc) override {
     NODE* node = item ? item->GetNode() : nullptr;
     if (m_bRecord && node) {
@@ -53,12 +61,20 @@ class SyncRecordingTree : public CountingTree {
     std::lock_guard g(m_lock);
     return m_vOps;
   }
+  std::string KeysAtFirst() {
+    std::lock_guard g(m_lock);
+    return m_keysAtFirst;
+  }
   bool m_bRecord = false;
   std::string m_stem;
   tlytest::OdbcConn* m_pTarget = nullptr;
   std::function<std::string(const std::string&)> m_target;
+  // The target's keys as the first operation of a run begins.
+  std::function<std::string()> m_keys;
 
  private:
+  bool m_bBegun = false;
+  std::string m_keysAtFirst;
   std::mutex m_lock;
   std::vector<std::string> m_vOps;
 };
@@ -276,6 +292,13 @@ class TreeSyncRealTest : public datatree::DataTreeTest {
     EXPECT_EQ(RowsOf(m_side[0], Target(name)), RowsOf(m_side[1], Source(name))) << name;
   }
   std::string Told() { return m_log.Dump() + m_hub->Dump(); }
+  // The names of the foreign keys of the target tables, in order.
+  std::string KeysOf(tlytest::OdbcConn& db) {
+    std::string tables;
+    for (const std::string& t : m_tables) tables += (tables.empty() ? "'" : ", '") + Target(t) + "'::regclass";
+    return tlytest::Scalar(db, "select coalesce(string_agg(conname, ' ' order by conname), '') from pg_constraint "
+                               "where contype = 'f' and conrelid in (" + tables + ")");
+  }
 
   std::string m_stem, m_srcSchema, m_targetDb;
   tlytest::OdbcConn m_watch;  // the target as the recording tree reads it
@@ -365,6 +388,32 @@ TEST_P(TreeSyncRealTest, TargetInsertRefusedByATriggerEndsThatItemError) {
   ExpectInLine("c");
   EXPECT_EQ(RowsOf(m_side[0], Target(m_stem + "z")), "");
   EXPECT_EQ(m_syncWnd.Of({COstrelCmpTree::WM_SYNC_END}).size(), 1u);
+}
+
+// A <-> B: with keys dropped for the run the key the break chose is gone
+// while the items run and back afterwards; both tables take the source's rows.
+TEST_P(TreeSyncRealTest, CycleBrokenByDroppingAKeyForTheRun) {
+  Table("a", "", "(1,'a1',1)", "");
+  Table("b", "a", "(1,'b1',1)", "");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(m_side[0].Exec("alter table " + Target(m_stem + "a") + " add constraint \"" + m_stem +
+                             "a_b\" foreign key (p) references " + Target(m_stem + "b") + " (id)"));
+  Open();
+  ASSERT_FALSE(HasFatalFailure());
+  m_tree->SetBreakEdgeScripter(&m_scripter);
+  s_pSyncTree->m_keys = [this] { return KeysOf(m_watch); };
+  const std::string keys = KeysOf(m_side[0]);
+  ASSERT_EQ(keys, m_stem + "a_b " + m_stem + "b_p_fkey");
+  ASSERT_EQ(Compare(), 0u) << Told();
+
+  EXPECT_EQ(Sync(Data(FKCONSTRAINT::DropIfNecessary)), 0) << Told();
+  EXPECT_EQ(m_scripter.m_nScripted, 1);
+  const std::string during = s_pSyncTree->KeysAtFirst();
+  EXPECT_TRUE(during == m_stem + "a_b" || during == m_stem + "b_p_fkey") << during;
+  EXPECT_EQ(KeysOf(m_side[0]), keys);
+  for (NODE* n : m_items) EXPECT_EQ(StatusOf(n), &TASK_STATUS::Complete) << n->GetNodeName() << " " << StatusText(n);
+  ExpectInLine("a");
+  ExpectInLine("b");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, TreeSyncRealTest,
