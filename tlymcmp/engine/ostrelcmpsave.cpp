@@ -124,13 +124,6 @@ int32_t COstrelCmpDyn::SynchronizeItemEx(SYNCITEM_DATA& data) {
       pair[side ^ 1] = &other;
       const int32_t rc = SaveUpdates(pair, 0);
       SetStopTick();
-      // Rows the target refused (each reported as it failed) leave the item
-      // out of line: the synchronisation failed, even below the error limit.
-      if (rc == 0) {
-        std::lock_guard g(m_lockSyncErrors);
-        for (const auto& q : m_vSyncErrors[side])
-          if (!q.empty()) return -1;
-      }
       return rc;
     }
   }

@@ -118,15 +118,16 @@ class DataTreeTest : public fcdtest::FacadeTest {
   // and the number of pairs.
   virtual bool ServerSides() const { return true; }
   virtual int PairCount() const { return 10; }
+  // The product of a side on the servers.
+  virtual ServerKind SideKind(int side) const { return side ? ServerKind::MariaDB : ServerKind::PostgreSQL; }
 
  protected:
   void SetUp() override {
     FacadeTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    const ServerKind kinds[2] = {ServerKind::PostgreSQL, ServerKind::MariaDB};
     for (int s : {0, 1}) {
       if (ServerSides()) {
-        tlytest::TestServer server(kinds[s]);
+        tlytest::TestServer server(SideKind(s));
         TLY_REQUIRE_SERVER(server);
         m_sideConn[s] = server.ConnString();
       }

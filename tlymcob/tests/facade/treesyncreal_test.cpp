@@ -143,18 +143,13 @@ class PgKeyScripter : public IOstrelBreakEdgeScripter {
 class TreeSyncRealTest : public datatree::DataTreeTest {
  public:
   ServerKind RepositoryKind() const override { return ServerKind::PostgreSQL; }
+  int PairCount() const override { return 0; }
+  ServerKind SideKind(int side) const override { return side ? GetParam() : ServerKind::PostgreSQL; }
 
  protected:
   void SetUp() override {
-    FacadeTest::SetUp();
+    DataTreeTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    const ServerKind kinds[2] = {ServerKind::PostgreSQL, GetParam()};
-    for (int s : {0, 1}) {
-      tlytest::TestServer server(kinds[s]);
-      TLY_REQUIRE_SERVER(server);
-      m_sideConn[s] = server.ConnString();
-      ASSERT_TRUE(m_side[s].Connect(m_sideConn[s])) << m_side[s].LastError();
-    }
     m_stem = "tsreal_" + std::to_string(getpid()) + "_";
     if (GetParam() == ServerKind::PostgreSQL) {
       m_srcSchema = m_stem + "src";
@@ -163,7 +158,7 @@ class TreeSyncRealTest : public datatree::DataTreeTest {
     ASSERT_TRUE(m_watch.Connect(m_sideConn[0]));
     m_targetDb = tlytest::Scalar(m_watch, "select current_database()");
     m_scripter.m_conn = m_sideConn[0];
-    COstrelDataFcdKinds::Register();
+    // The folder's tree, made when the folder opens, records the operations.
     COstrelCmpObjAncFcd::SetTreeMaker([](COstrelCmpObjAncFcd* fcd) -> COstrelBase* {
       if (!fcd->GetSyncID().Is(SYNCID::CMPFOLDER_FCD)) return nullptr;
       auto* tree = new SyncRecordingTree(fcd, fcd->GetParent());
@@ -171,15 +166,6 @@ class TreeSyncRealTest : public datatree::DataTreeTest {
       datatree::s_pDataTree = tree;
       return tree;
     });
-    m_root = NewFcd();
-    m_folder = Keep(new NODE(NODETYPE::COMPARISON_FOLDER));
-    m_folder->SetNodeNoField(7000);
-    m_folder->SetNodeName("cob sync folder");
-    for (int s : {0, 1}) {
-      m_folder->SetRsType(s, RSTYPE::FOLDER);
-      m_folder->SetRsOid(s, NewResultSet("FOLDER"));
-    }
-    StorePair(m_folder);
   }
   void TearDown() override {
     if (m_tree) {
