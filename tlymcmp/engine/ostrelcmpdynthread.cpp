@@ -119,7 +119,8 @@ int32_t COstrelCmpDyn::RetrieveNode(NODE* node, plt::Event* go, const tagRetPara
     // A record of one operation alone (a tree's synchronize task builds it
     // so) takes the comparison's own update settings of its side, narrowed
     // to the operation; a record with update types chosen keeps them.
-    if (SYNCITEM_DATA* sync = param.m_pSyncItem; sync && !sync->GetOp().Is(SYNCDATAOP::None) && !sync->HasUpdType()) {
+    SYNCITEM_DATA* sync = param.m_pSyncItem;
+    if (sync && !sync->GetOp().Is(SYNCDATAOP::None) && !sync->HasUpdType()) {
       GetEffectiveUpdateSettings(*sync);
       sync->AdjustForOp();
     }

@@ -85,7 +85,8 @@ class DataTreeWindow : public plt::Window {
       m_vGot.push_back({message, wParam, lParam, running});
     }
     const bool acknowledged = message == COstrelCmpTree::WM_TASK_BEGIN || message == COstrelCmpTree::WM_SORT_BEGIN ||
-                              message == COstrelCmpTree::WM_SORT_SWAP || message == COstrelCmpTree::WM_VISIBLE_SWAP;
+                              message == COstrelCmpTree::WM_SORT_SWAP || message == COstrelCmpTree::WM_VISIBLE_SWAP ||
+                              message == COstrelCmpTree::WM_SYNC_BEGIN;
     if (acknowledged && wParam) reinterpret_cast<plt::Event*>(wParam)->Set();
     return 0;
   }

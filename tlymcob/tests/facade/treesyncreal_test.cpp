@@ -80,16 +80,6 @@ class SyncRecordingTree : public CountingTree {
 };
 SyncRecordingTree* s_pSyncTree = nullptr;
 
-// Acknowledges the start of the synchronize task as well.
-class SyncWindow : public datatree::DataTreeWindow {
- public:
-  intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
-    DataTreeWindow::WindowProc(message, wParam, lParam);
-    if (message == COstrelCmpTree::WM_SYNC_BEGIN && wParam) reinterpret_cast<plt::Event*>(wParam)->Set();
-    return 0;
-  }
-};
-
 // Drops a key of the target and adds it back from its catalogue definition.
 class PgKeyScript : public IOstrelBreakEdgeScript {
  public:
@@ -100,8 +90,8 @@ class PgKeyScript : public IOstrelBreakEdgeScript {
     if (!db.Connect(m_conn)) return -1;
     const bool drop = kind.Is(FKCONSTRAINT::DropIfNecessary.GetScriptAsType(0));
     statements = 1;
-    failed = db.Exec("alter table " + m_table + (drop ? " drop constraint \"" + m_name + "\""
-                                                       : " add constraint \"" + m_name + "\" " + m_def))
+    failed = db.Exec("alter table " + m_table +
+                     (drop ? " drop constraint \"" + m_name + "\"" : " add constraint \"" + m_name + "\" " + m_def))
                  ? 0
                  : 1;
     return 0;
@@ -118,15 +108,16 @@ class PgKeyScripter : public IOstrelBreakEdgeScripter {
                           std::unique_ptr<IOstrelBreakEdgeScript>& out) override {
     tlytest::OdbcConn db;
     if (!db.Connect(m_conn)) return -1;
-    auto regclass = [](const tagDBObject& t) { return "'\"" + t.m_strSchema + "\".\"" + t.m_strName + "\"'::regclass"; };
+    auto regclass = [](const tagDBObject& t) {
+      return "'\"" + t.m_strSchema + "\".\"" + t.m_strName + "\"'::regclass";
+    };
     tlytest::Result r;
     if (!db.Query("select conname, pg_get_constraintdef(oid) from pg_constraint where contype = 'f' and conrelid = " +
                       regclass(referencing) + " and confrelid = " + regclass(referenced),
                   &r) ||
         r.rows.empty())
       return -1;
-    out = std::make_unique<PgKeyScript>(m_conn,
-                                        "\"" + referencing.m_strSchema + "\".\"" + referencing.m_strName + "\"",
+    out = std::make_unique<PgKeyScript>(m_conn, "\"" + referencing.m_strSchema + "\".\"" + referencing.m_strName + "\"",
                                         r.rows[0][0].value_or(""), r.rows[0][1].value_or(""));
     ++m_nScripted;
     return 0;
@@ -198,8 +189,10 @@ class TreeSyncRealTest : public datatree::DataTreeTest {
     m_tables.push_back(name);
     for (int s : {0, 1}) {
       const std::string table = s ? Source(name) : Target(name);
-      const std::string ref = parent.empty() ? "" : " references " + (s ? Source(m_stem + parent) : Target(m_stem + parent)) + " (id)";
-      ASSERT_TRUE(m_side[s].Exec("create table " + table + " (id integer primary key, v varchar(10), p integer" + ref + ")"));
+      const std::string ref =
+          parent.empty() ? "" : " references " + (s ? Source(m_stem + parent) : Target(m_stem + parent)) + " (id)";
+      ASSERT_TRUE(
+          m_side[s].Exec("create table " + table + " (id integer primary key, v varchar(10), p integer" + ref + ")"));
       const std::string& rows = s ? srcRows : tgtRows;
       if (!rows.empty()) {
         ASSERT_TRUE(m_side[s].Exec("insert into " + table + " values " + rows));
@@ -218,9 +211,10 @@ class TreeSyncRealTest : public datatree::DataTreeTest {
     n->SetSchemObject(1, tagSchemObject("", m_srcSchema, name));
     m_cmprsn[n] = StorePair(n);
     // The item's update settings: deletes, inserts and updates of the target.
-    Exec("update ostrel_resultset_xref set sync_item_delete_ind = 1, sync_item_insert_ind = 1, "
-         "sync_item_update_ind = 1 where rs_oid = " + std::to_string(n->GetRsOid(0)) +
-         " and rs_oid_other = " + std::to_string(n->GetRsOid(1)));
+    Exec(
+        "update ostrel_resultset_xref set sync_item_delete_ind = 1, sync_item_insert_ind = 1, "
+        "sync_item_update_ind = 1 where rs_oid = " +
+        std::to_string(n->GetRsOid(0)) + " and rs_oid_other = " + std::to_string(n->GetRsOid(1)));
     m_items.push_back(n);
   }
   // Opens the folder with the target's watch for the recording tree.
@@ -230,7 +224,6 @@ class TreeSyncRealTest : public datatree::DataTreeTest {
     s_pSyncTree->m_stem = m_stem;
     s_pSyncTree->m_pTarget = &m_watch;
     s_pSyncTree->m_target = [this](const std::string& name) { return Target(name); };
-    m_tree->SetNotifyWindow(&m_syncWnd);
   }
   tagSyncFolderData Data(const FKCONSTRAINT& handling) {
     tagSyncFolderData d;
@@ -240,24 +233,13 @@ class TreeSyncRealTest : public datatree::DataTreeTest {
     d.m_strDsName[1] = "source";
     return d;
   }
-  // Runs the compare task from this thread to its end: its result.
-  uint32_t Compare() {
-    CQVThread* thread = nullptr;
-    EXPECT_EQ(m_tree->StartTask({}, true, &thread, -1, 0), 0) << Told();
-    if (!thread) return 0xDEAD;
-    m_syncWnd.m_pTask = thread;
-    EXPECT_TRUE(Pump([&] { return !thread->IsRunning(); }));
-    m_tree->WaitTaskThread();
-    plt::ProcessMessageQueue();
-    return thread->GetExitCode();
-  }
   // Runs the synchronize task from this thread to its end: its result.
   int32_t Sync(const tagSyncFolderData& d) {
     CQVThread* thread = nullptr;
     s_pSyncTree->m_bRecord = true;
     const int32_t rc = m_tree->Synchronize(d, &thread, 0);
     if (rc != 0 || !thread) return -100 + rc;
-    m_syncWnd.m_pTask = thread;
+    m_wnd.m_pTask = thread;
     EXPECT_TRUE(Pump([&] { return !thread->IsRunning(); }));
     m_tree->WaitTaskThread();
     plt::ProcessMessageQueue();
@@ -282,13 +264,14 @@ class TreeSyncRealTest : public datatree::DataTreeTest {
   std::string KeysOf(tlytest::OdbcConn& db) {
     std::string tables;
     for (const std::string& t : m_tables) tables += (tables.empty() ? "'" : ", '") + Target(t) + "'::regclass";
-    return tlytest::Scalar(db, "select coalesce(string_agg(conname, ' ' order by conname), '') from pg_constraint "
-                               "where contype = 'f' and conrelid in (" + tables + ")");
+    return tlytest::Scalar(db,
+                           "select coalesce(string_agg(conname, ' ' order by conname), '') from pg_constraint "
+                           "where contype = 'f' and conrelid in (" +
+                               tables + ")");
   }
 
   std::string m_stem, m_srcSchema, m_targetDb;
   tlytest::OdbcConn m_watch;  // the target as the recording tree reads it
-  SyncWindow m_syncWnd;
   PgKeyScripter m_scripter;
   std::vector<std::string> m_functions;
 };
@@ -306,7 +289,7 @@ TEST_P(TreeSyncRealTest, ChainRunsInKeyOrderAndLeavesTheTargetInLine) {
   Open();
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_EQ(m_tree->UpdatePropertiesMaxThreadCount(4), 0);
-  ASSERT_EQ(Compare(), 0u) << Told();
+  ASSERT_EQ(RunTask(-1), 0u) << Told();
   // Rows only on the target, only on the source, and different.
   const datatree::PairCounts before[3] = {{1, 1, 1, 0}, {1, 1, 1, 0}, {1, 1, 0, 0}};
   for (size_t i = 0; i < 3; ++i) {
@@ -319,26 +302,26 @@ TEST_P(TreeSyncRealTest, ChainRunsInKeyOrderAndLeavesTheTargetInLine) {
   ASSERT_EQ(Sync(Data(FKCONSTRAINT::None)), 0) << Told();
   // What each operation left in its target table, in the order they ended.
   EXPECT_EQ(s_pSyncTree->Ops(), (std::vector<std::string>{
-                                    "g: 1 g1 -,2 g2x -,3 g3 -",             // insert/update
-                                    "p: 10 p10 1,11 p11 2,12 p12 3",        // insert/update
-                                    "c: 100 c100 10",                       // all
-                                    "p: 10 p10 1,11 p11 2",                 // delete
-                                    "g: 1 g1 -,2 g2x -",                    // delete
+                                    "g: 1 g1 -,2 g2x -,3 g3 -",       // insert/update
+                                    "p: 10 p10 1,11 p11 2,12 p12 3",  // insert/update
+                                    "c: 100 c100 10",                 // all
+                                    "p: 10 p10 1,11 p11 2",           // delete
+                                    "g: 1 g1 -,2 g2x -",              // delete
                                 }))
       << Told();
   for (NODE* n : m_items) EXPECT_EQ(StatusOf(n), &TASK_STATUS::Complete) << n->GetNodeName() << " " << StatusText(n);
   EXPECT_EQ(m_tree->GetErrorCount(), 0);
   for (const char* t : {"g", "p", "c"}) ExpectInLine(t);
   // The keys stayed on the target throughout.
-  EXPECT_EQ(tlytest::Scalar(m_side[0], "select count(*) from pg_constraint where contype = 'f' and conrelid in ('" +
-                                           Target(m_stem + "p") + "'::regclass, '" + Target(m_stem + "c") +
-                                           "'::regclass)"),
-            "2");
-  const auto end = m_syncWnd.Of({COstrelCmpTree::WM_SYNC_END});
+  EXPECT_EQ(
+      tlytest::Scalar(m_side[0], "select count(*) from pg_constraint where contype = 'f' and conrelid in ('" +
+                                     Target(m_stem + "p") + "'::regclass, '" + Target(m_stem + "c") + "'::regclass)"),
+      "2");
+  const auto end = m_wnd.Of({COstrelCmpTree::WM_SYNC_END});
   ASSERT_EQ(end.size(), 1u);
   EXPECT_EQ(end[0].wParam, 0u);
 
-  ASSERT_EQ(Compare(), 0u) << Told();
+  ASSERT_EQ(RunTask(-1), 0u) << Told();
   for (NODE* n : m_items) {
     const datatree::PairCounts c = TreeCounts(n);
     EXPECT_EQ(c.new0, 0) << n->GetNodeName();
@@ -363,7 +346,7 @@ TEST_P(TreeSyncRealTest, TargetInsertRefusedByATriggerEndsThatItemError) {
   Open();
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_EQ(m_tree->UpdatePropertiesMaxThreadCount(2), 0);
-  ASSERT_EQ(Compare(), 0u) << Told();
+  ASSERT_EQ(RunTask(-1), 0u) << Told();
 
   EXPECT_EQ(Sync(Data(FKCONSTRAINT::None)), -1) << Told();
   EXPECT_EQ(StatusOf(m_items[2]), &TASK_STATUS::ERR) << StatusText(m_items[2]) << Told();
@@ -373,7 +356,7 @@ TEST_P(TreeSyncRealTest, TargetInsertRefusedByATriggerEndsThatItemError) {
   ExpectInLine("g");
   ExpectInLine("c");
   EXPECT_EQ(RowsOf(m_side[0], Target(m_stem + "z")), "");
-  EXPECT_EQ(m_syncWnd.Of({COstrelCmpTree::WM_SYNC_END}).size(), 1u);
+  EXPECT_EQ(m_wnd.Of({COstrelCmpTree::WM_SYNC_END}).size(), 1u);
 }
 
 // A <-> B: with keys dropped for the run the key the break chose is gone
@@ -390,7 +373,7 @@ TEST_P(TreeSyncRealTest, CycleBrokenByDroppingAKeyForTheRun) {
   s_pSyncTree->m_keys = [this] { return KeysOf(m_watch); };
   const std::string keys = KeysOf(m_side[0]);
   ASSERT_EQ(keys, m_stem + "a_b " + m_stem + "b_p_fkey");
-  ASSERT_EQ(Compare(), 0u) << Told();
+  ASSERT_EQ(RunTask(-1), 0u) << Told();
 
   EXPECT_EQ(Sync(Data(FKCONSTRAINT::DropIfNecessary)), 0) << Told();
   EXPECT_EQ(m_scripter.m_nScripted, 1);
@@ -402,5 +385,5 @@ TEST_P(TreeSyncRealTest, CycleBrokenByDroppingAKeyForTheRun) {
   ExpectInLine("b");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sources, TreeSyncRealTest,
-                         ::testing::Values(ServerKind::PostgreSQL, ServerKind::MariaDB), tlytest::ServerParamName);
+INSTANTIATE_TEST_SUITE_P(Sources, TreeSyncRealTest, ::testing::Values(ServerKind::PostgreSQL, ServerKind::MariaDB),
+                         tlytest::ServerParamName);
