@@ -9,8 +9,8 @@
 #include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcmp/engine/cmpretrieve.h"
-#include "tlymcmp/engine/ostrelcmpdyn.h"
-#include "tlymcmp/engine/ostrelsyncexec.h"
+#include "tlymcmp/engine/cmpresult.h"
+#include "tlymcmp/engine/ostrelcmpbase.h"
 #include "tlymcmp/tree/cmptreefkinfo.h"
 #include "tlymcmp/tree/cmptreescriptlist.h"
 #include "tlymcmp/tree/cmptreesyncdata.h"
@@ -68,12 +68,15 @@ void SyncTaskLog(COstrelCmpTree& tree, const LOGTYPE& level, const std::string& 
                                level.Is(LOGTYPE::ERR) ? -1 : 0);
 }
 
-// Whether the item's last save left rows of the side failed.
+// Whether rows of the item's present results failed to be written to the
+// side (the marks of its last save; a new comparison clears them).
 bool HasSyncErrors(const COstrelBase* item, int side) {
-  const auto* cmp = dynamic_cast<const COstrelCmpDyn*>(cmptreeitem::AsCmp(item));
+  const COstrelCmpBase* cmp = cmptreeitem::AsCmp(item);
   if (!cmp) return false;
-  for (size_t type : {COstrelSyncExec::Del, COstrelSyncExec::Ins, COstrelSyncExec::Upd})
-    if (!cmp->GetSyncErrorQueue(side, type).empty()) return true;
+  for (uint64_t id = 0; id < cmp->GetItemCountBase(); ++id) {
+    const tagCmpResult* r = cmp->GetCmpResult(id);
+    if (r && r->m_cSync[side & 1] == tagCmpResult::SyncFailed) return true;
+  }
   return false;
 }
 

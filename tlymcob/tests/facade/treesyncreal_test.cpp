@@ -357,6 +357,14 @@ TEST_P(TreeSyncRealTest, TargetInsertRefusedByATriggerEndsThatItemError) {
   ExpectInLine("c");
   EXPECT_EQ(RowsOf(m_side[0], Target(m_stem + "z")), "");
   EXPECT_EQ(m_wnd.Of({COstrelCmpTree::WM_SYNC_END}).size(), 1u);
+
+  // Once the source no longer holds the refused row, Z has nothing to write
+  // and the next run ends it Complete: the refusal of the run before is no
+  // failure of this one.
+  ASSERT_TRUE(m_side[1].Exec("delete from " + Source(m_stem + "z")));
+  EXPECT_EQ(Sync(Data(FKCONSTRAINT::None)), 0) << Told();
+  EXPECT_EQ(StatusOf(m_items[2]), &TASK_STATUS::Complete) << StatusText(m_items[2]);
+  EXPECT_EQ(m_tree->GetErrorCount(), 0);
 }
 
 // A <-> B: with keys dropped for the run the key the break chose is gone
