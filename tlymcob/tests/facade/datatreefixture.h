@@ -218,6 +218,10 @@ class DataTreeTest : public fcdtest::FacadeTest {
           << m_side[s].LastError();
       ASSERT_TRUE(m_side[s].Exec("insert into " + Quoted(s, name) + " values " + rows[s])) << m_side[s].LastError();
     }
+    AddItem(name, tagSchemObject("", ServerSides() ? "public" : "", name), tagSchemObject("", "", name));
+  }
+  // The item node of a table pair below the folder, its pair stored.
+  NODE* AddItem(const std::string& name, const tagSchemObject& left, const tagSchemObject& right) {
     NODE* n = Keep(new NODE(NODETYPE::RESULTSET));
     n->SetNodeNoField(7001 + int32_t(m_items.size()));
     n->SetNodeName(name);
@@ -225,10 +229,12 @@ class DataTreeTest : public fcdtest::FacadeTest {
     for (int s : {0, 1}) {
       n->SetRsType(s, RSTYPE::TBLVIEW);
       n->SetRsOid(s, NewResultSet());
-      n->SetSchemObject(s, tagSchemObject("", s == 0 && ServerSides() ? "public" : "", name));
     }
+    n->SetSchemObject(0, left);
+    n->SetSchemObject(1, right);
     m_cmprsn[n] = StorePair(n);
     m_items.push_back(n);
+    return n;
   }
   // The counts of the pair compared alone through a facade of its own.
   PairCounts CompareAlone(NODE* n) {

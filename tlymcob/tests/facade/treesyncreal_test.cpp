@@ -198,24 +198,13 @@ class TreeSyncRealTest : public datatree::DataTreeTest {
         ASSERT_TRUE(m_side[s].Exec("insert into " + table + " values " + rows));
       }
     }
-    NODE* n = Keep(new NODE(NODETYPE::RESULTSET));
-    n->SetNodeNoField(7001 + int32_t(m_items.size()));
-    n->SetNodeName(name);
-    n->SetParentNode(m_folder);
-    for (int s : {0, 1}) {
-      n->SetRsType(s, RSTYPE::TBLVIEW);
-      n->SetRsOid(s, NewResultSet());
-    }
     // The target named as its catalogue lists it, database included.
-    n->SetSchemObject(0, tagSchemObject(m_targetDb, "public", name));
-    n->SetSchemObject(1, tagSchemObject("", m_srcSchema, name));
-    m_cmprsn[n] = StorePair(n);
+    NODE* n = AddItem(name, tagSchemObject(m_targetDb, "public", name), tagSchemObject("", m_srcSchema, name));
     // The item's update settings: deletes, inserts and updates of the target.
     Exec(
         "update ostrel_resultset_xref set sync_item_delete_ind = 1, sync_item_insert_ind = 1, "
         "sync_item_update_ind = 1 where rs_oid = " +
         std::to_string(n->GetRsOid(0)) + " and rs_oid_other = " + std::to_string(n->GetRsOid(1)));
-    m_items.push_back(n);
   }
   // Opens the folder with the target's watch for the recording tree.
   void Open() {
