@@ -51,6 +51,12 @@ class COstrelCmpDataOnlyFcd : public COstrelCmpObjAncFcd {
   int32_t Retrieve(NODE* node, plt::Event* go, CQVThread** thread, uint32_t flags) override {
     return m_pMain->Retrieve(node, go, thread, flags);
   }
+  // A synchronisation of one operation of the item runs on the main
+  // comparison too: the facade's own comparison holds no result sets.
+  int32_t RetrieveSync(NODE* node, plt::Event* go, CQVThread** thread, const tagRetParam& param,
+                       uint32_t flags) override {
+    return m_pMain->RetrieveSync(node, go, thread, param, flags);
+  }
   using COstrelCmpObjAncFcd::Retrieve;
   bool AllowContinue() const override { return m_pMain->AllowContinue(); }
   bool IsActive() const override { return COstrelCmpObjAncFcd::IsActive() || m_pMain->IsActive(); }
