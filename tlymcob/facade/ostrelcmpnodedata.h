@@ -37,6 +37,10 @@ class COstrelCmpDataOnlyFcd : public COstrelCmpObjAncFcd {
     AddCmpBase(m_pMain.get());
   }
   ~COstrelCmpDataOnlyFcd() override {
+    // The uses of the node go with the facade: a node kept by a destroyed
+    // comparison would keep its root's facade, and so its connections, open.
+    if (m_pMain) m_pMain->SetNode(nullptr);
+    SetNode(nullptr);
     // The main comparison goes before the facade that lists it.
     ClearCmpBase();
     m_pMain.reset();

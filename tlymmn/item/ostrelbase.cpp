@@ -46,10 +46,6 @@ COstrelBase::~COstrelBase() {
   // A thread still running would call into this half-destroyed item: each
   // is told to stop and joined before its object goes.
   StopAndJoinThreads();
-  // The item's use of its node goes with it: a node kept alive by a
-  // destroyed item would keep its root's facade, and so its connections, open.
-  if (m_pNode && COstrelAppFcd::Exists()) m_pNode->Release(0);
-  m_pNode = nullptr;
   if (m_bPrivateHeap && m_pHeap) {
     OnPreDestroyHeap();
     CQVHeap::Destroy(m_pHeap);

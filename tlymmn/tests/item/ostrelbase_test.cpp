@@ -42,20 +42,6 @@ TEST_F(ItemTest, SetNodeThreadForTheTargetedNodeStartsNothing) {
   other->Release(0);
 }
 
-TEST_F(ItemTest, AnItemGoingWhileSetToANodeGivesBackItsUse) {
-  NODE* node = m_app->AcquireNode(NODE(NODETYPE::RESULTSET), nullptr);
-  const int64_t before = node->GetRefCount();
-  {
-    TestItem item(SYNCID::CMPQUERY_DATA);
-    item.SetNode(node);
-    EXPECT_EQ(node->GetRefCount(), before + 1);
-  }
-  // A use kept by a destroyed item would keep the node, and its root's
-  // facade with its connections, for ever.
-  EXPECT_EQ(node->GetRefCount(), before);
-  node->Release(0);
-}
-
 TEST_F(ItemTest, TwoQuickFiltersKeepTheFirstStartTickAndTheSecondWaitsForTheFirst) {
   Gate gate;
   TestItem item(SYNCID::CMPQUERY_DATA);
