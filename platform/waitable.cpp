@@ -6,13 +6,16 @@
 
 namespace plt {
 namespace {
+// Never destroyed: a thread still waiting when the process exits (a pool's
+// idle-connection closer, say) would otherwise make the exit wait on the
+// condition's destruction for ever.
 std::mutex& Mutex() {
-  static std::mutex m;
-  return m;
+  static auto* m = new std::mutex;
+  return *m;
 }
 std::condition_variable& Cond() {
-  static std::condition_variable c;
-  return c;
+  static auto* c = new std::condition_variable;
+  return *c;
 }
 
 struct NoExtra : WaitExtra {

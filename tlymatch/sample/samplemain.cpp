@@ -22,10 +22,10 @@ int main(int argc, char** argv) {
   QVSetProcessLocale();
   CQVMsg::SetAppTitle("Tallymatch");
   tlyapp::CConsoleLog console;
-  // Warnings and errors; TLYSAMPLE_VERBOSE=1 shows the rest as well.
+  // Query results, warnings and errors; TLYSAMPLE_VERBOSE=1 shows the rest as well.
   const char* verbose = std::getenv("TLYSAMPLE_VERBOSE");
   if (!verbose || std::string(verbose) != "1")
-    console.SetFilter(LOGTYPE::WARNING.GetMask() | LOGTYPE::ERR.GetMask());
+    console.SetFilter(LOGTYPE::ResultSetText.GetMask() | LOGTYPE::WARNING.GetMask() | LOGTYPE::ERR.GetMask());
   CQVMsg::Get().AddLog(&console);
   const int32_t rc = step == "setup"    ? tlysample::RunSetup(argv[2])
                     : step == "report" ? tlysample::RunReport(argv[2])

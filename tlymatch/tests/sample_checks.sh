@@ -1,7 +1,9 @@
 #!/bin/sh
-# The sample's set-up with the programs of this build, twice: the first run
-# registers the data sources, the root, the table pairs and the schedules,
-# the second adds nothing.
+# The sample end to end with the programs of this build, twice: set-up, the
+# batch "Compare SyncScript", the report, the sync script run by sqlite3 with
+# stop-on-error, and the batch again. The first run registers the data
+# sources, the root, the table pairs and the schedules, the second adds
+# nothing; both give the same counts and files.
 set -u
 exe=$1
 bin=$(cd "$(dirname "$exe")" && pwd)
@@ -23,18 +25,17 @@ registered() {
     (select count(*) from ostrel_node_resultset) || ', schedules ' || (select count(*) from ostrel_schedule) ||
     ', links ' || ((select count(*) from ostrel_node_schedule) + (select count(*) from ostrel_node_rs_schedule))"
 }
+# The table lines of a run's counts, one per table: name, new in A, new in B,
+# different, same.
+counts() { awk '/^table_name/ {n++} n == '"$2"' && /^(customer|orders|product) / {print $1, $2, $3, $4, $5}' "$1"; }
 
-# The set-up twice: the first registers everything, the second nothing.
-# (The batch, report and sync-script steps of scripts/sample/run-sample.sh
-# are not checked here yet: the batch's tree tasks do not run on the
-# workspace tree's nodes so far.)
-export HOME="$folder/home" XDG_CONFIG_HOME="$folder/config" XDG_DATA_HOME="$folder/data"
-mkdir -p "$HOME"
+# No display: the batch needs none.
 unset DISPLAY WAYLAND_DISPLAY
-bash "$here/../../scripts/sample/make-sample.sh" "$folder" > /dev/null || fail "the sample databases were not made"
 for run in 1 2; do
   out=$d/out$run
-  "$bin/tlysample" setup "$folder" > "$out" 2>&1 || fail "run $run: $(cat "$out")"
+  # A tool-bound run: a hang fails the check instead of the whole suite.
+  timeout 240 bash "$here/../../scripts/sample/run-sample.sh" "$bin" "$folder" > "$out" 2>&1 ||
+    fail "run $run: $(tail -40 "$out")"
   if [ "$run" = 1 ]; then
     for what in "data source SampleA: added" "data source SampleB: added" "comparison root SampleA/SampleB: added" \
       "table pair customer: added" "table pair orders: added" "table pair product: added" \
@@ -45,6 +46,17 @@ for run in 1 2; do
     grep -q ': added' "$out" && fail "run 2 added something: $(cat "$out")"
     [ "$(registered)" = "$before" ] || fail "run 2 registered more: $(registered), not $before"
   fi
+  grep -qx "exit status 0" "$out" || fail "run $run: the batch failed: $(cat "$out")"
+  # The batch's compare: one row new on each side of customer and orders,
+  # two different each; product equal.
+  [ "$(counts "$out" 1 | tr '\n' ';')" = "customer 1 1 2 2;orders 1 1 2 1;product 0 0 0 3;" ] ||
+    fail "run $run: counts of the batch: $(counts "$out" 1): $(cat "$out")"
+  # After the sync script, the next batch finds nothing to synchronise.
+  [ "$(counts "$out" 2 | tr '\n' ';')" = "customer 0 0 0 5;orders 0 0 0 4;product 0 0 0 3;" ] ||
+    fail "run $run: counts after the sync script: $(counts "$out" 2): $(cat "$out")"
+  for f in report.html sync-SampleB.sql customer-SampleA.csv orders-SampleB.csv; do
+    [ -s "$folder/$f" ] || fail "run $run: no $f in $folder"
+  done
   before=$(registered)
   echo "run $run: $before"
 done

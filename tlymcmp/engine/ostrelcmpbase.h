@@ -141,6 +141,8 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   // key, limits, the three switches, the codes and the scripts), then the
   // eligible rows of that side into its queues.
   void GetEffectiveUpdateProperties(SYNCITEM_DATA& item);
+  // The settings alone, the queues left as they are.
+  void GetEffectiveUpdateSettings(SYNCITEM_DATA& item);
   // Rewrites the position (and, with setBuffer, the buffer) of every shown
   // result; only the Primary buffer has positions.
   void RebuildResultBufRef(uint8_t buffer, bool setBuffer);

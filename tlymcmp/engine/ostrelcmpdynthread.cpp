@@ -116,6 +116,14 @@ int32_t COstrelCmpDyn::RetrieveNode(NODE* node, plt::Event* go, const tagRetPara
   }
   const bool setOk = setRc >= 0 && !IsCancel(setRc);
   if (((flags & RETRIEVE::Continue) || setOk) && !IsStopped()) {
+    // A record of one operation alone (a tree's synchronize task builds it
+    // so) takes the comparison's own update settings of its side, narrowed
+    // to the operation; a record with update types chosen keeps them.
+    SYNCITEM_DATA* sync = param.m_pSyncItem;
+    if (sync && !sync->GetOp().Is(SYNCDATAOP::None) && !sync->HasUpdType()) {
+      GetEffectiveUpdateSettings(*sync);
+      sync->AdjustForOp();
+    }
     int32_t rc;
     if (param.m_pSaveAs && IsCompared() && !param.m_pSyncItem) {
       // The present results serve the script; no fetch needed.

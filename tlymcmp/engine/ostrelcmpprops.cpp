@@ -502,6 +502,11 @@ std::string COstrelCmpBase::GetEffectiveUpdCode(UpdCode which, int side) const {
 }
 
 void COstrelCmpBase::GetEffectiveUpdateProperties(SYNCITEM_DATA& item) {
+  GetEffectiveUpdateSettings(item);
+  GetEligibleUpdates(item);
+}
+
+void COstrelCmpBase::GetEffectiveUpdateSettings(SYNCITEM_DATA& item) {
   const int side = item.GetTargetSide() & 1;
   {
     std::lock_guard g(m_lockUpdProps);
@@ -519,7 +524,6 @@ void COstrelCmpBase::GetEffectiveUpdateProperties(SYNCITEM_DATA& item) {
     item.m_aScriptID[SYNCITEM_SCRIPTTYPE::Post.GetID()] =
         r && r->ind_sync_item_post_script_oid != SQL_NULL_DATA ? r->sync_item_post_script_oid : -1;
   }
-  GetEligibleUpdates(item);
 }
 
 // ---- keys -----------------------------------------------------------------------

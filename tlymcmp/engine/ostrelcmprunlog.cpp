@@ -51,6 +51,10 @@ int32_t COstrelCmpDyn::LogRun(const tagRetParam& param, int32_t rc, bool start) 
   run.SetTransObject(repo);
   uint64_t n = 0;
   const int16_t read = run.Retrieve(param.m_nRunId, type, cmprsn, n);
+  // The read ends before the write: on SQLite a transaction that read cannot
+  // write once another session has committed since, and the driver retries
+  // such a write until its lock time-out.
+  repo->Rollback();
   if (read != 0 && read != 1 && read != SQL_NO_DATA) {
     run.ClearTransObject();
     COstrelComFcd::Get()->ReleaseRepository(repo, flags);

@@ -496,6 +496,10 @@ int32_t COstrelCmpBase::SetCmparisonCmpTypeInfo(CDOstrelComparisonCmpType& store
     // reading transaction of another connection would hold the writer off.
     COstrelDsRepository* own = tr ? nullptr : COstrelComFcd::Get()->AcquireRepository(DSPOOL::Whole);
     if (CQVTr* w = tr ? tr : own) {
+      // The reads end first: on SQLite a transaction that read cannot write
+      // once another session has committed since, and the driver retries such
+      // a write until its lock time-out.
+      if (w == tr) w->Rollback();
       store.SetTransObject(w);
       int64_t affected = 0;
       int16_t urc = store.UpdateRow(affected, r, 0);

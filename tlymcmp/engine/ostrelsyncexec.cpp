@@ -554,7 +554,9 @@ int32_t COstrelSyncExec::RunTypeRows(size_t type) {
   // Commits and rollbacks only in a transaction the connection keeps open.
   m_bTrans = m_pTr->IsTransactionCapable() && !m_pTr->IsAutoCommit();
   const int other = m_nSide ^ 1;
-  const char* table = t->GetSQLTableName();
+  // A copy: building a statement asks the store for the name again, which
+  // replaces the text a pointer would still point into.
+  const std::string table = t->GetSQLTableName();
   for (;;) {
     while (t->IsUpdatesPending(type)) {
       const uint64_t id = t->GetPending(type, 0);

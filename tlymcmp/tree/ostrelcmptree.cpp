@@ -272,6 +272,8 @@ int32_t COstrelCmpTree::LoadAttributes(NODE* node) {
     std::snprintf(hex, sizeof hex, "%08x", TASK_STATUS::ACTIVE.GetFilterMask());
     m_pAttr->SetCol(r->ind_row_filter_mask, r->row_filter_mask, hex);
     m_pAttr->SetCol(r->ind_row_filter_mask_sync, r->row_filter_mask_sync, hex);
+    // The read ends before the insert (see UpdateProperties' callers on SQLite).
+    rep.get()->Rollback();
     int32_t written = UpdateProperties(CDOstrelCmpTreeAttr::InsertID, rep.get());
     if (written == 0 && QVSqlOk(rep.get()->Commit())) return 0;
     rep.get()->Rollback();

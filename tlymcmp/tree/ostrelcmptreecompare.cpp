@@ -6,6 +6,7 @@
 
 #include "platform/waitable.h"
 #include "qvcom/report/qvmsg.h"
+#include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcmp/tree/cmptreeitemread.h"
 #include "tlymcmp/tree/ostrelcmptree.h"
 #include "tlymcom/app/ostrelthread.h"
@@ -367,7 +368,6 @@ int32_t COstrelCmpTree::Start(std::vector<NODE*> nodes, bool restart, int32_t ru
 // ---- one helper ------------------------------------------------------------------------------
 
 int32_t COstrelCmpTree::StartHelper(bool restart, int32_t runID) {
-  (void)runID;
   auto* self = dynamic_cast<CThreadOstrelCmpTreeHelper*>(CQVThread::GetWorkerThread());
   CQVThread* me = CQVThread::GetWorkerThread();
   plt::Event interlock(false, false);
@@ -407,7 +407,10 @@ int32_t COstrelCmpTree::StartHelper(bool restart, int32_t runID) {
     const uint32_t flags = (restart || !cmp->AllowContinue()) ? 2u : 10u;
     CQVThread* thread = nullptr;
     interlock.Reset();
-    const int32_t rc = cmp->Retrieve(node, &interlock, &thread, flags);
+    // A scheduled run's items log their own runs under the run's id.
+    const int32_t rc = runID >= 0 && dynamic_cast<COstrelCmpDyn*>(cmp)
+                           ? cmp->RetrieveSync(node, &interlock, &thread, tagRetParam{nullptr, nullptr, runID}, flags)
+                           : cmp->Retrieve(node, &interlock, &thread, flags);
     if (!thread || rc == 1) {
       itemRead.Release();
       if (!thread && rc < 0) SetItemError(rowID, "Failed to start comparison for item " + CmpTaskNodeLink(node));

@@ -14,6 +14,7 @@
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
+#include "tlymcmp/engine/ostrelcmpobjancfcd.h"
 #include "tlymcmp/saveas/gensyncscriptopt.h"
 #include "tlymcmp/saveas/ostrelsaveupdates.h"
 #include "tlymcmp/saveas/ostreltreesyncscript.h"
@@ -494,6 +495,10 @@ void COstrelCmpTree::GenerateSyncScriptItem(tagGssRun& run, int64_t rowID, NODE*
   COstrelBase* cmp = AcquireRowCmp(rowID, row, node);
   if (me && me->GetParentThread()) me->GetParentThread()->IncrementDoneCount();
   auto* dyn = dynamic_cast<COstrelCmpDyn*>(cmp);
+  // A facade that compares through a main comparison of its own: that one
+  // holds the results whose updates are written.
+  if (auto* fcd = dynamic_cast<COstrelCmpObjAncFcd*>(cmp))
+    if (auto* main = dynamic_cast<COstrelCmpDyn*>(fcd->GetCmpMain())) dyn = main;
   if (!dyn) {
     itemRead.Release();
     LogError(QVFormatMessage("Failed to open comparison for item %1!s!", {GssNodeLink(node)}).c_str());
@@ -525,7 +530,8 @@ void COstrelCmpTree::GenerateSyncScriptItem(tagGssRun& run, int64_t rowID, NODE*
   const uint32_t flags = (option.m_bRestartCompared ? 18u : 2u) | (option.m_bRestartSynchronized ? 32u : 0u);
   plt::Event interlock(false, false);
   CQVThread* thread = nullptr;
-  const int32_t rc = dyn->Retrieve(node, &interlock, &thread, param, flags);
+  // Started through the item itself, which lays out and starts its main comparison.
+  const int32_t rc = cmp->RetrieveSync(node, &interlock, &thread, param, flags);
   if (!thread || rc != 0) {
     itemRead.Release();
     if (rc == 1) LogError(QVFormatMessage("Comparison of %1!s! is busy", {GssNodeLink(node)}).c_str());

@@ -122,6 +122,10 @@ int32_t COstrelCmpTree::LogRunEnd(int32_t runID) {
   run.SetTransObject(repo);
   uint64_t count = 0;
   int16_t rc = run.Retrieve(runID, count);
+  // The read ends before the write: on SQLite a transaction that read cannot
+  // write once another session (the run log's writer, say) has committed
+  // since, and the driver retries such a write until its lock time-out.
+  repo->Rollback();
   const bool isNew = rc == SQL_NO_DATA || (RunWriteOk(rc) && count == 0);
   if (!isNew && !RunWriteOk(rc)) {
     run.ClearTransObject();

@@ -9,6 +9,8 @@
 #include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcmp/engine/cmpretrieve.h"
+#include "tlymcmp/engine/cmpresult.h"
+#include "tlymcmp/engine/ostrelcmpbase.h"
 #include "tlymcmp/tree/cmptreefkinfo.h"
 #include "tlymcmp/tree/cmptreescriptlist.h"
 #include "tlymcmp/tree/cmptreesyncdata.h"
@@ -64,6 +66,18 @@ void SyncTaskLog(COstrelCmpTree& tree, const LOGTYPE& level, const std::string& 
                                                                                              : MSGTYPE::INFORMATION;
   CQVMsg::Get().SetLastMessage(type, text.c_str(), "Synchronize Items", 0, "SynchronizeThread",
                                level.Is(LOGTYPE::ERR) ? -1 : 0);
+}
+
+// Whether rows of the item's present results failed to be written to the
+// side (the marks of its last save; a new comparison clears them).
+bool HasSyncErrors(const COstrelBase* item, int side) {
+  const COstrelCmpBase* cmp = cmptreeitem::AsCmp(item);
+  if (!cmp) return false;
+  for (uint64_t id = 0; id < cmp->GetItemCountBase(); ++id) {
+    const tagCmpResult* r = cmp->GetCmpResult(id);
+    if (r && r->m_cSync[side & 1] == tagCmpResult::SyncFailed) return true;
+  }
+  return false;
 }
 
 // Helper flags: the recompare and resynchronize choices.
@@ -518,6 +532,18 @@ int32_t COstrelCmpTree::SynchronizeItemOp(NODE* node, uint32_t op, const tagSync
       tagBUF* r = FindRow(rowID);
       if (r && !(r->task_status && r->task_status->Is(TASK_STATUS::ERR)))
         SetItemError(rowID, "Failed to synchronize item " + SyncNodeLink(node));
+      return -1;
+    }
+    // Rows the target refused (each reported as it failed) leave the item
+    // out of line although its comparison ended well below its error limit:
+    // the operation failed, and what waits for it must not run.
+    if (!(code & RC_STOPPED) && HasSyncErrors(cmp, side)) {
+      if (tagBUF* r = FindRow(rowID)) {
+        LockRowID(rowID);
+        r->synchronized = 0;
+        UnlockRowID(rowID);
+      }
+      SetItemError(rowID, "Failed to synchronize item " + SyncNodeLink(node));
       return -1;
     }
     return code;

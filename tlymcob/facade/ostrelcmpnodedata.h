@@ -37,6 +37,10 @@ class COstrelCmpDataOnlyFcd : public COstrelCmpObjAncFcd {
     AddCmpBase(m_pMain.get());
   }
   ~COstrelCmpDataOnlyFcd() override {
+    // The uses of the node go with the facade: a node kept by a destroyed
+    // comparison would keep its root's facade, and so its connections, open.
+    if (m_pMain) m_pMain->SetNode(nullptr);
+    SetNode(nullptr);
     // The main comparison goes before the facade that lists it.
     ClearCmpBase();
     m_pMain.reset();
@@ -50,6 +54,12 @@ class COstrelCmpDataOnlyFcd : public COstrelCmpObjAncFcd {
   // clears it through the facade.
   int32_t Retrieve(NODE* node, plt::Event* go, CQVThread** thread, uint32_t flags) override {
     return m_pMain->Retrieve(node, go, thread, flags);
+  }
+  // A synchronisation of one operation of the item runs on the main
+  // comparison too: the facade's own comparison holds no result sets.
+  int32_t RetrieveSync(NODE* node, plt::Event* go, CQVThread** thread, const tagRetParam& param,
+                       uint32_t flags) override {
+    return m_pMain->RetrieveSync(node, go, thread, param, flags);
   }
   using COstrelCmpObjAncFcd::Retrieve;
   bool AllowContinue() const override { return m_pMain->AllowContinue(); }

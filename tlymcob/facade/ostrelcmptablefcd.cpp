@@ -183,11 +183,16 @@ int32_t COstrelCmpTableData::StartRetrieve(NODE* node, plt::Event* go, CQVThread
 // ---- the facade ----------------------------------------------------------------------------------
 
 int32_t COstrelCmpTableFcd::Retrieve(NODE* node, plt::Event* go, CQVThread** thread, uint32_t flags) {
+  return RetrieveSync(node, go, thread, tagRetParam{}, flags);
+}
+
+int32_t COstrelCmpTableFcd::RetrieveSync(NODE* node, plt::Event* go, CQVThread** thread, const tagRetParam& param,
+                                         uint32_t flags) {
   if (thread) *thread = nullptr;
   COstrelCmpTableData* data = GetTableData();
   if (!(flags & RETRIEVE::Continue) && !data->IsMainRunning()) {
     if (node && GetNode() != node && Set(node, 0) < 0) return -1;
     if (data->DescribeTables() != 0 || data->SetUpSides() != 0) return -1;
   }
-  return COstrelCmpDataOnlyFcd::Retrieve(node, go, thread, flags);
+  return COstrelCmpDataOnlyFcd::RetrieveSync(node, go, thread, param, flags);
 }

@@ -56,4 +56,8 @@ class COstrelCmpTableFcd : public COstrelCmpDataOnlyFcd<COstrelCmpTableData> {
   // cannot be described (reported).
   int32_t Retrieve(NODE* node, plt::Event* go, CQVThread** thread, uint32_t flags) override;
   using COstrelCmpDataOnlyFcd::Retrieve;
+  // The same for one synchronize operation of the item (a tree's
+  // synchronize task starts it so).
+  int32_t RetrieveSync(NODE* node, plt::Event* go, CQVThread** thread, const tagRetParam& param,
+                       uint32_t flags) override;
 };

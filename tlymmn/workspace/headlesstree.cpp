@@ -46,6 +46,9 @@ int32_t CHeadlessTree::BuildCmpRoot(NODE* root) {
   root->SetActiveType(NODEACTIVETYPE::LOADING);
   if (std::find(m_vRoots.begin(), m_vRoots.end(), root) == m_vRoots.end()) m_vRoots.push_back(root);
   DropChildren(root);
+  // The root stands for the data sources' shared pair, whose settings every
+  // node below inherits.
+  for (int side = 0; side < 2; ++side) root->SetRsOid(side, fcd->GetSharedRsOid(side));
   CDOstrelNode* table = fcd->GetNodeDo();
   // Each parent's rows by predecessor, so that a sibling list is followed in order.
   std::map<int32_t, std::map<int32_t, const CDOstrelNode::tagBUF*>> byParent;
@@ -77,6 +80,21 @@ int32_t CHeadlessTree::BuildCmpRoot(NODE* root) {
       if (r->ind_rs_oid_other != SQL_NULL_DATA) node->SetRsOid(1, r->rs_oid_other);
       if (r->ind_wcl_oid != SQL_NULL_DATA) node->SetWclOid(0, r->wcl_oid);
       if (r->ind_wcl_oid_other != SQL_NULL_DATA) node->SetWclOid(1, r->wcl_oid_other);
+      // The schema object of each side: what a table pair compares.
+      auto text = [](SQLLEN ind, const char* value) { return ind == SQL_NULL_DATA ? std::string() : std::string(value); };
+      node->SetSchemObject(0, tagSchemObject(text(r->ind_object_cat, r->object_cat),
+                                             text(r->ind_object_schem, r->object_schem),
+                                             text(r->ind_object_name, r->object_name),
+                                             text(r->ind_object_sig, r->object_sig)));
+      node->SetSchemObject(1, tagSchemObject(text(r->ind_object_cat_other, r->object_cat_other),
+                                             text(r->ind_object_schem_other, r->object_schem_other),
+                                             text(r->ind_object_name_other, r->object_name_other),
+                                             text(r->ind_object_sig_other, r->object_sig_other)));
+      node->SetSubtype(0, text(r->ind_object_subtype, r->object_subtype));
+      node->SetSubtype(1, text(r->ind_object_subtype_other, r->object_subtype_other));
+      // The root's nodes reach their sides and the repository through its
+      // facade; each holds a use of it until the node goes.
+      node->AcquireFcd(fcd);
       NODE* child = Own(std::move(node));
       children.push_back(child);
       m_mapParent[child] = parent;

@@ -456,6 +456,11 @@ TEST_P(OpenCmpRootTest, TheTreeHandsOutItsComparisonItemsWithAUseTaken) {
   std::string rs0 = std::to_string(NewResultSet()), rs1 = std::to_string(NewResultSet());
   Exec("insert into ostrel_node_resultset (node_no, ds_oid, ds_oid_other, rs_oid, rs_oid_other) values (" +
        std::to_string(item) + ", " + d0 + ", " + d1 + ", " + rs0 + ", " + rs1 + ")");
+  // The pair's tables: what the item compares, named per side.
+  Exec("insert into ostrel_object (rs_oid, ds_oid, object_schem, object_name) values (" + rs0 + ", " + d0 +
+       ", 'sa', 'ta')");
+  Exec("insert into ostrel_object (rs_oid, ds_oid, object_schem, object_name) values (" + rs1 + ", " + d1 +
+       ", 'sb', 'tb')");
   // The tree of the facade read again, as an opening reads it.
   uint64_t count = 0;
   fcd->GetNodeDo()->SetTransObject(tr);
@@ -473,6 +478,13 @@ TEST_P(OpenCmpRootTest, TheTreeHandsOutItsComparisonItemsWithAUseTaken) {
   EXPECT_EQ(t->GetNodeNo(), item);
   EXPECT_EQ(t->GetRsOid(1), std::stoi(rs1));
   EXPECT_EQ(t->GetRefCount(), 2);
+  // A built node is the open root's: it reaches the sides through the root's
+  // facade, names its tables, and inherits from the root's shared pair.
+  EXPECT_EQ(t->GetFcd(), rootNode->GetFcd());
+  EXPECT_EQ(t->GetSchemObject(0).m_strSchema + "." + t->GetSchemObject(0).m_strName, "sa.ta");
+  EXPECT_EQ(t->GetSchemObject(1).m_strSchema + "." + t->GetSchemObject(1).m_strName, "sb.tb");
+  for (int side = 0; side < 2; ++side) EXPECT_EQ(rootNode->GetRsOid(side), fcd->GetSharedRsOid(side)) << side;
+  EXPECT_GE(rootNode->GetRsOid(0), 0);
   // The caller's use keeps the node when the tree lets go of it.
   tree.CloseCmpRoot(rootNode);
   EXPECT_EQ(t->GetRefCount(), 1);

@@ -662,7 +662,14 @@ TEST_P(CmpTreeViewTest, ASortByDifferentIsRedoneWhenAnItemsRetrieveEnds) {
   ASSERT_EQ(m_tree->UpdatePropertiesKeepCmpObjCd("YES"), 0);
   for (int i = 0; i < 10; ++i) Row(i)->row_count_same_dif[0].Set(i);
   m_tree->SetRowSort({tagSortBy("Different", false)});
-  ASSERT_TRUE(PumpUntil([&] { return !m_tree->IsSortRunning(); }));
+  // The first sort's end notice reaches the owner after its thread ends: it
+  // is awaited, so that it is not taken for the second sort's.
+  ASSERT_TRUE(PumpUntil([&] {
+    if (m_tree->IsSortRunning()) return false;
+    for (const auto& g : m_ack.All())
+      if (g.message == COstrelCmpTree::WM_SORT_END) return true;
+    return false;
+  }));
   ASSERT_EQ(Visible().front(), m_items[9]);
   m_ack.Clear();
   // Item 3's retrieve, started by a task of the tree, ends with 50 differences.

@@ -57,6 +57,7 @@ TEST_P(DataFcdTest, TheKindsShareOneOpenTableFacadePerNodeAndFindItsMainComparis
   Table(1, "cob_open_t", "id integer primary key, v varchar(5)", {"1, 'a'", "3, 'c'"});
   if (HasFatalFailure()) return;
   NODE* node = PairNode(NewFcd(), "cob_open_t");
+  const int64_t nodeUses = node->GetRefCount();
   const tagOpenKey key(SYNCID::CMPTABLE_FCD, node, 0);
   COstrelBase* item = SYNCID::CMPTABLE_FCD.AcquireCmpObjFcd(node, key);
   ASSERT_NE(item, nullptr);
@@ -73,12 +74,14 @@ TEST_P(DataFcdTest, TheKindsShareOneOpenTableFacadePerNodeAndFindItsMainComparis
   EXPECT_EQ(fcd->GetTableData()->GetRowNewCount(0), 1);
   EXPECT_EQ(fcd->GetTableData()->GetRowNewCount(1), 1);
   EXPECT_EQ(fcd->GetTableData()->GetRowSameDifCount(1), 1);
-  fcd->Set(nullptr, 0);
-  // The last use closes it through the application's close procedure.
+  // The last use closes it through the application's close procedure, still
+  // set to its node as a comparison tree leaves it.
   for (int i = 0; i < uses; ++i) COstrelAppFcd::Get()->Close(item, nullptr, 0);
   COstrelAppFcd::Get()->CloseProcProcessAllWait();
   while (COstrelAppFcd::Get()->GetUICloseCount()) COstrelAppFcd::Get()->OnIdle(0);
   EXPECT_FALSE(COstrelAppFcd::Get()->GetOpenCounts(key, uses, windows) && uses > 0);
+  // Its uses of the node went with it.
+  EXPECT_EQ(node->GetRefCount(), nodeUses);
 }
 
 TEST_P(DataFcdTest, TablesWithoutAPrimaryKeyOrMissingAreReportedNotCompared) {

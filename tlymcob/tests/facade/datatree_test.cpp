@@ -58,11 +58,13 @@ TEST_P(DataTreeTest, TenPairsRunAtMostThreeAtOnceAndEndWithTheCountsOfEachPairAl
   EXPECT_EQ(shown, want);
   EXPECT_EQ(m_tree->GetFilteredRowCount(), 10u - want.size());
 
-  // The run log: a Pending row per item with a side row per side, then the
+  // The run log: a row per item, Pending at the start and completed by the
+  // item's own comparison under the run's id, a side row per side, then the
   // tree's counts.
   const std::string where = " where run_oid = " + std::to_string(run);
   EXPECT_EQ(Count("ostrel_comparison_run" + where), 10) << m_hub->Dump();
-  EXPECT_EQ(Count("ostrel_comparison_run" + where + " and run_status_cd like 'PENDING%'"), 10);
+  EXPECT_EQ(Count("ostrel_comparison_run" + where + " and run_status_cd like 'COMPLETE%'"), 10);
+  EXPECT_EQ(Count("ostrel_comparison_run" + where + " and row_count_dif > 0"), static_cast<int>(want.size()));
   EXPECT_EQ(Count("ostrel_comparison_run_side" + where), 20);
   EXPECT_EQ(Scalar("select item_count from ostrel_node_run" + where), "10");
   EXPECT_EQ(Scalar("select item_complete from ostrel_node_run" + where), "10");

@@ -85,7 +85,8 @@ class DataTreeWindow : public plt::Window {
       m_vGot.push_back({message, wParam, lParam, running});
     }
     const bool acknowledged = message == COstrelCmpTree::WM_TASK_BEGIN || message == COstrelCmpTree::WM_SORT_BEGIN ||
-                              message == COstrelCmpTree::WM_SORT_SWAP || message == COstrelCmpTree::WM_VISIBLE_SWAP;
+                              message == COstrelCmpTree::WM_SORT_SWAP || message == COstrelCmpTree::WM_VISIBLE_SWAP ||
+                              message == COstrelCmpTree::WM_SYNC_BEGIN;
     if (acknowledged && wParam) reinterpret_cast<plt::Event*>(wParam)->Set();
     return 0;
   }
@@ -118,15 +119,16 @@ class DataTreeTest : public fcdtest::FacadeTest {
   // and the number of pairs.
   virtual bool ServerSides() const { return true; }
   virtual int PairCount() const { return 10; }
+  // The product of a side on the servers.
+  virtual ServerKind SideKind(int side) const { return side ? ServerKind::MariaDB : ServerKind::PostgreSQL; }
 
  protected:
   void SetUp() override {
     FacadeTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    const ServerKind kinds[2] = {ServerKind::PostgreSQL, ServerKind::MariaDB};
     for (int s : {0, 1}) {
       if (ServerSides()) {
-        tlytest::TestServer server(kinds[s]);
+        tlytest::TestServer server(SideKind(s));
         TLY_REQUIRE_SERVER(server);
         m_sideConn[s] = server.ConnString();
       }
@@ -216,6 +218,10 @@ class DataTreeTest : public fcdtest::FacadeTest {
           << m_side[s].LastError();
       ASSERT_TRUE(m_side[s].Exec("insert into " + Quoted(s, name) + " values " + rows[s])) << m_side[s].LastError();
     }
+    AddItem(name, tagSchemObject("", ServerSides() ? "public" : "", name), tagSchemObject("", "", name));
+  }
+  // The item node of a table pair below the folder, its pair stored.
+  NODE* AddItem(const std::string& name, const tagSchemObject& left, const tagSchemObject& right) {
     NODE* n = Keep(new NODE(NODETYPE::RESULTSET));
     n->SetNodeNoField(7001 + int32_t(m_items.size()));
     n->SetNodeName(name);
@@ -223,10 +229,12 @@ class DataTreeTest : public fcdtest::FacadeTest {
     for (int s : {0, 1}) {
       n->SetRsType(s, RSTYPE::TBLVIEW);
       n->SetRsOid(s, NewResultSet());
-      n->SetSchemObject(s, tagSchemObject("", s == 0 && ServerSides() ? "public" : "", name));
     }
+    n->SetSchemObject(0, left);
+    n->SetSchemObject(1, right);
     m_cmprsn[n] = StorePair(n);
     m_items.push_back(n);
+    return n;
   }
   // The counts of the pair compared alone through a facade of its own.
   PairCounts CompareAlone(NODE* n) {
