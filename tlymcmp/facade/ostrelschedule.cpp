@@ -8,6 +8,8 @@
 #include "tlymcom/datasource/ostreldsrepository.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspool.h"
+#include "tlymmn/app/mainview.h"
+#include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/kind/syncid.h"
 #include "tlymmn/workspace/node.h"
 #include "tlymmn/workspace/ostrelfcd.h"
@@ -65,6 +67,17 @@ std::string IOstrelSchedule::GetSchedName() const {
     source = g_schedNames;
   }
   return source ? source(oid) : std::string();
+}
+
+int32_t IOstrelSchedule::SetSchedule(NODE* node, int32_t schedOid) {
+  const int32_t oldID = GetSchedOid();
+  const int32_t rc = UpdateSchedOid(schedOid);
+  // The link as stored now, read back by the update.
+  const int32_t newID = GetSchedOid();
+  if (rc != 0 || oldID == newID || !COstrelAppFcd::Exists()) return rc;
+  if (IOstrelScheduler* scheduler = COstrelAppFcd::Get()->GetScheduler())
+    scheduler->OnUpdateNodeSchedule(node, GetSyncID(), GetTaskType(), static_cast<int32_t>(GetID()), oldID, newID);
+  return rc;
 }
 
 template <class DO>

@@ -35,6 +35,11 @@ class IOstrelSchedule {
   // Links the schedule (unlinks for a negative id): 0, or -1 when there is
   // no single link row, no repository connection, or the write failed.
   virtual int32_t UpdateSchedOid(int32_t schedOid) = 0;
+  // Links the schedule for the node's task as UpdateSchedOid does and, once
+  // the link is stored and differs, tells the application's scheduler: the
+  // old schedule's entry closes and the new one is armed while the node's
+  // root is open. Every change of a link goes through here.
+  int32_t SetSchedule(NODE* node, int32_t schedOid);
 
   bool HasSchedOid() const { return GetSchedOid() >= 0; }
   const SYNCID& GetSyncID() const { return *m_pSyncID; }

@@ -1,5 +1,6 @@
 #include "tlymcob/facade/ostrelscheddetail.h"
 
+#include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcmp/engine/ostrelcmpobjancfcd.h"
 #include "tlymcmp/tree/ostrelcmptree.h"
@@ -40,6 +41,27 @@ CQVMultiLog& COstrelSchedCmpTree::GetLogChain() { return m_tree; }
 
 // ---- one comparison --------------------------------------------------------------------------------
 
+bool COstrelSchedCmp::TakeUpdateProperties(NODE* node, SYNCITEM_DATA& sync) {
+  // The pair's stored settings say what a synchronize may write toward the side.
+  if (m_cmp.GetNode() != node && m_cmp.Set(node, 0) < 0) return true;  // the retrieve reports the binding
+  const int side = sync.GetTargetSide() & 1;
+  m_cmp.GetEffectiveUpdateProperties(sync);
+  // Nothing is compared yet: the update types are the settings' own, and
+  // the rows to write are marked once the comparison has run.
+  for (const SYNCITEM_UPDTYPE* t : {&SYNCITEM_UPDTYPE::Del, &SYNCITEM_UPDTYPE::Ins, &SYNCITEM_UPDTYPE::Upd}) {
+    sync.SetUpdType(*t, m_cmp.GetEffectivePropertySyncItem(*t, side));
+    sync.GetPending(*t).clear();
+  }
+  if (sync.HasUpdType()) return true;
+  std::string link;
+  if (node) node->GetNameAsLink(link, nullptr);
+  CQVMsg::Get().Log(LOGTYPE::WARNING,
+                    QVFormatMessage("Synchronize %1!s! is not allowed because no update type is set to true for item",
+                                    {link})
+                        .c_str());
+  return false;
+}
+
 int32_t COstrelSchedCmp::Retrieve(NODE* node, CQVThread*& thread, const tagSchedRetrieveParm& parm, uint32_t flags) {
   thread = nullptr;
   // The comparison copies what it is given before this returns.
@@ -50,6 +72,8 @@ int32_t COstrelSchedCmp::Retrieve(NODE* node, CQVThread*& thread, const tagSched
       return -1;
     }
     sync = std::make_unique<SYNCITEM_DATA>(SYNCDATAOP::All, SYNCITEM_DATA::SIDF_DO[parm.m_nIndex]);
+    // A running comparison is handed out as it is: its own request holds.
+    if (!m_cmp.IsMainRunning() && !TakeUpdateProperties(node, *sync)) return OSTREL_TASK_REFUSED;
   }
   const tagRetParam param{nullptr, sync.get(), parm.m_nRunOid};
   if (auto* table = dynamic_cast<COstrelCmpTableData*>(&m_cmp))

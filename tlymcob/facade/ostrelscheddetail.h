@@ -15,6 +15,7 @@ class COstrelBase;
 class COstrelCmpDyn;
 class COstrelCmpObjAncFcd;
 class COstrelCmpTree;
+class SYNCITEM_DATA;
 
 // A facade's comparison tree as the scheduler starts its tasks.
 class COstrelSchedCmpTree : public IOstrelSchedCmpTree {
@@ -39,13 +40,19 @@ class COstrelSchedCmp : public IOstrelSchedCmp {
  public:
   explicit COstrelSchedCmp(COstrelCmpDyn& cmp) : m_cmp(cmp) {}
   // Starts the comparison's thread: a compare, or with parm.m_bSync a
-  // compare that synchronizes every operation toward side parm.m_nIndex.
-  // 0 started, 1 one already runs (handed out), -1 failed (reported).
+  // compare that synchronizes every operation toward side parm.m_nIndex with
+  // the update properties stored for the pair. 0 started, 1 one already runs
+  // (handed out), 4096 refused (no update type allowed, warned), -1 failed
+  // (reported).
   int32_t Retrieve(NODE* node, CQVThread*& thread, const tagSchedRetrieveParm& parm, uint32_t flags) override;
   void LogTaskResults(const TASK_TYPE& task, const char* text, int32_t index) override;
   CQVMultiLog& GetLogChain() override;
 
  private:
+  // Fills the sync data with the pair's effective update properties toward
+  // its side; false (warned) when they allow no update type.
+  bool TakeUpdateProperties(NODE* node, SYNCITEM_DATA& sync);
+
   COstrelCmpDyn& m_cmp;
 };
 

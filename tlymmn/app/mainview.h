@@ -10,6 +10,8 @@
 
 class COstrelBase;
 class NODE;
+class SYNCID;
+class TASK_TYPE;
 
 class CWndOstrelBase {
  public:
@@ -60,6 +62,10 @@ class IOstrelScheduler {
   // A stored node of the root was deleted (told only after the delete
   // committed); the node may never have been loaded, so it is named by number.
   virtual void OnDeleteNode(NODE* root, int32_t nodeNo) {}
+  // The schedule linked to a task of the node changed from oldID to newID
+  // (-1: none); told only after the link was stored.
+  virtual void OnUpdateNodeSchedule(NODE* node, const SYNCID& kind, const TASK_TYPE& task, int32_t index,
+                                    int32_t oldID, int32_t newID) {}
 };
 
 // A window that accepts dropped nodes; the facade finds it by its window.

@@ -119,6 +119,9 @@ int32_t COstrelScheduler::RepositoryConnect() {
     m_doSchedule.ClearTransObject();
   }
   std::lock_guard g(m_csScheduled);
+  // The armed entries are forgotten; their workers are told to stop, so that
+  // none lives on without an entry that could stop it.
+  for (auto& [id, info] : m_mapScheduled) CloseScheduledInfo(info);
   m_mapScheduled.clear();
   return 0;
 }
@@ -214,7 +217,15 @@ void COstrelScheduler::OnUpdateNodeSchedule(NODE* node, const SYNCID& kind, cons
     std::lock_guard g(m_csInactive);
     m_mapInactive.erase(oldID);
   }
-  if (newID >= 0) AddSchedNode(newID, tagScheduledAK(node, kind, task, index), GetRowID(newID), 0);
+  if (newID >= 0 && node) {
+    // A node's links are acted on only while its root is open: opening the
+    // root arms them.
+    const NODE* root = node->IsCmpRoot() ? node : node->GetParentCmpRoot();
+    if (!m_pHost || m_pHost->IsCmpRootOpen(root ? root : node))
+      AddSchedNode(newID, tagScheduledAK(node, kind, task, index), GetRowID(newID), 0);
+  }
+  // A parked entry has no worker to tell the tray.
+  PostRefresh(node);
 }
 
 // ---- arming --------------------------------------------------------------------------------------

@@ -54,8 +54,10 @@ class COstrelScheduler : public IOstrelScheduler {
   void OnCloseCmpRoot(NODE* root) override;
   void OnDeleteNode(NODE* node) override;
   void OnDeleteNode(NODE* root, int32_t nodeNo) override;
+  // The old schedule's entry closes; the new one is armed (or parked) while
+  // the node's root is open.
   void OnUpdateNodeSchedule(NODE* node, const SYNCID& kind, const TASK_TYPE& task, int32_t index, int32_t oldID,
-                            int32_t newID);
+                            int32_t newID) override;
 
   // ---- arming
   // -1 failure, 1 parked inactive, 0 parked shut down or thread started.

@@ -68,16 +68,33 @@ int32_t COstrelScheduler::ScheduleEx(int32_t id, tagScheduledInfo& info, uint32_
   CQVLog* eventLog = commandLine ? &CQVEventLog::GetInstance() : nullptr;
   if (eventLog) thread->AddLog(eventLog);
   NODE* node = info.key.node;
-  bool registered;
-  {
-    std::lock_guard g(ScheduleLock(runOnce));
-    // One schedule drives one task: a second worker for an id already here
-    // ends at once and leaves the present entry alone.
-    registered = ScheduleMap(runOnce).emplace(id, info).second;
-    if (m_pHost && node) m_pHost->AcquireNode(node);
-    if (registered && !runOnce) {
-      std::lock_guard n(m_csNodeSchedules);
-      m_mapNodeSchedules[node].insert(id);
+  bool registered = false;
+  for (;;) {
+    plt::EventPtr leaving;
+    {
+      std::lock_guard g(ScheduleLock(runOnce));
+      // One schedule drives one task: a second worker for an id already here
+      // ends at once and leaves the present entry alone, unless that entry's
+      // worker has been told to stop (its link changed, its node went): then
+      // this one takes the id over once the other has left.
+      auto [it, added] = ScheduleMap(runOnce).emplace(id, info);
+      registered = added;
+      CThreadOstrelSchedule* present = it->second.thread;
+      if (!added && present && present != thread && present->GetSignalStopHandle()->IsSet())
+        leaving = present->GetHandle();
+      if (!leaving) {
+        if (m_pHost && node) m_pHost->AcquireNode(node);
+        if (registered && !runOnce) {
+          std::lock_guard n(m_csNodeSchedules);
+          m_mapNodeSchedules[node].insert(id);
+        }
+        break;
+      }
+    }
+    if (plt::WaitAny({thread->GetSignalStopHandle(), leaving.get()}) != 1) {
+      // Stopped (or the wait failed) before the id was free: nothing was registered.
+      if (m_pHost && node) m_pHost->AcquireNode(node);
+      break;
     }
   }
   PostRefresh(node);

@@ -1,11 +1,18 @@
 // Node schedules: linking, relinking and unlinking a schedule for a node or a
-// node's result-set pair, each read back, and the links that are not
-// applicable or ambiguous, on every product.
+// node's result-set pair, each read back, the links that are not applicable
+// or ambiguous, and the scheduler's entries following each change, on every
+// product.
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
 
 #include "tlymcmp/facade/ostrelschedule.h"
 #include "tlymcmp/tests/facade/facadefixture.h"
 #include "tlymmn/kind/syncid.h"
+#include "tlymmn/scheduler/ostrelscheduler.h"
 
 namespace {
 
@@ -197,6 +204,149 @@ TEST_P(NodeScheduleTest, APairLinkFollowsTheSideWhoseResultSetComesFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, NodeScheduleTest, ::testing::ValuesIn(tlytest::ServerKinds()),
+                         tlytest::ServerParamName);
+
+// The scheduler's view of the application: whether the nodes' root is open,
+// and the refreshes it posts.
+class LinkSchedHost : public IOstrelSchedHost {
+ public:
+  NODE* GetNodeFromNodeNo(int32_t) override { return nullptr; }
+  int32_t GetCmpOid(const NODE*) override { return -1; }
+  bool IsNodeOfRoot(const NODE*, const NODE*) override { return true; }
+  bool IsCmpRootOpen(const NODE*) override { return m_bOpen; }
+  bool IsFcdClosing(const NODE*) override { return false; }
+  void AcquireNode(NODE*) override {}
+  void ReleaseNode(NODE*) override {}
+  IOstrelSchedDetail* AcquireDetail(NODE*, const SYNCID&) override { return nullptr; }
+  void CloseDetail(IOstrelSchedDetail*) override {}
+  CQVLog* GetSchedulingLog() override { return nullptr; }
+  void PostScheduleRefresh(NODE*) override { ++m_nRefreshes; }
+  void PostCommandLineResult(int32_t) override {}
+  bool IsCommandLineRun() override { return false; }
+  bool IsClosing() override { return false; }
+  std::atomic<bool> m_bOpen{true};
+  std::atomic<int> m_nRefreshes{0};
+};
+
+class LinkSchedulerTest : public NodeScheduleTest {
+ protected:
+  void SetUp() override {
+    NodeScheduleTest::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    // Schedules that can be armed: daily at a fixed time.
+    for (const char* name : {"Early", "Late"}) {
+      Exec(std::string("insert into ostrel_schedule (sched_name, sched_type_cd, start_dtm, suspend_ind) values ('") +
+           name + "', 'DLY', '2026-01-01 02:00:00', 0)");
+      m_vArmable.push_back(std::stoi(Scalar(std::string("select sched_oid from ostrel_schedule where sched_name = '") +
+                                            name + "'")));
+    }
+    COstrelScheduler* s = COstrelScheduler::Get();
+    s->SetHost(&m_host);
+    s->StartScheduling();
+    ASSERT_EQ(s->RepositoryConnect(), 0);
+    COstrelAppFcd::Get()->SetScheduler(s);
+  }
+  void TearDown() override {
+    if (COstrelScheduler::Exists()) {
+      for (NODE* n : m_nodes) COstrelScheduler::Get()->OnDeleteNode(n);
+      COstrelScheduler::Get()->WaitForThreadsExit();
+      COstrelScheduler::DestroyInstance();
+    }
+    if (COstrelAppFcd::Exists()) COstrelAppFcd::Get()->SetScheduler(nullptr);
+    NodeScheduleTest::TearDown();
+  }
+  static bool WaitUntil(const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+  // True once the armed entries are exactly these, each with its worker.
+  bool ArmedAre(const std::set<int32_t>& ids) {
+    return WaitUntil([&] {
+      COstrelScheduler* s = COstrelScheduler::Get();
+      return s->GetIds(COstrelScheduler::PLACE_ARMED) == ids && s->GetThreadCount() == ids.size();
+    });
+  }
+
+  LinkSchedHost m_host;
+  std::vector<int32_t> m_vArmable;
+};
+
+TEST_P(LinkSchedulerTest, AnOpenRootsArmedEntriesFollowEveryLinkChange) {
+  CountingFcd* fcd = NewFcd();
+  NODE* node = StoredNode(fcd);
+  COstrelNodeSchedule sched(SYNCID::CMPTREE_DATA);
+  sched.RetrieveSchedule(node);
+  const int32_t early = m_vArmable[0], late = m_vArmable[1];
+  COstrelScheduler* s = COstrelScheduler::Get();
+
+  ASSERT_EQ(sched.SetSchedule(node, early), 0);
+  ASSERT_TRUE(ArmedAre({early}));
+  ScheduleInfoList list;
+  s->GetNodeSchedules(node, list);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].key.node, node);
+  EXPECT_EQ(list[0].key.index, -1);
+  EXPECT_TRUE(list[0].key.task->Is(TASK_TYPE::Compare));
+
+  // Relinked: the old entry's worker ends and the new schedule is armed.
+  ASSERT_EQ(sched.SetSchedule(node, late), 0);
+  EXPECT_TRUE(ArmedAre({late}));
+  // Unlinked and linked again at once: the new worker waits for the old
+  // one to leave instead of giving up the id to it.
+  ASSERT_EQ(sched.SetSchedule(node, -1), 0);
+  ASSERT_EQ(sched.SetSchedule(node, late), 0);
+  EXPECT_TRUE(ArmedAre({late})) << "armed: " << s->GetIds(COstrelScheduler::PLACE_ARMED).size();
+  EXPECT_STREQ(s->GetStatus(late).GetCD(), "PEND");
+  // The same schedule again changes nothing; a write that fails tells the
+  // scheduler nothing.
+  ASSERT_EQ(sched.SetSchedule(node, late), 0);
+  {
+    tlytest::HubCapture cap;
+    EXPECT_EQ(sched.SetSchedule(node, late + 1000), -1);
+  }
+  EXPECT_TRUE(ArmedAre({late}));
+
+  // A link stored while the root is closed arms nothing; the old entry goes.
+  m_host.m_bOpen = false;
+  ASSERT_EQ(sched.SetSchedule(node, early), 0);
+  EXPECT_EQ(Linked("ostrel_node_schedule"), std::to_string(early));
+  EXPECT_TRUE(ArmedAre({}));
+  EXPECT_STREQ(s->GetStatus(early).GetCD(), "CLSAV");
+}
+
+TEST_P(LinkSchedulerTest, APairSideLinkArmsTheTaskTowardItsSideAndAParkedOneIsForgotten) {
+  CountingFcd* fcd = NewFcd();
+  const int32_t rs0 = NewResultSet(), rs1 = NewResultSet();
+  NODE* node = StoredNode(fcd, rs0, rs1);
+  COstrelNodeRsSchedule toSide1(SYNCID::CMPTREE_DATA, TASK_TYPE::Synchronize, 1);
+  toSide1.RetrieveSchedule(node);
+  const int32_t early = m_vArmable[0], suspended = m_vArmable[1];
+  Exec("update ostrel_schedule set suspend_ind = 1 where sched_oid = " + std::to_string(suspended));
+  ASSERT_EQ(COstrelScheduler::Get()->RepositoryConnect(), 0);
+  ASSERT_EQ(toSide1.SetSchedule(node, early), 0);
+  ASSERT_TRUE(ArmedAre({early}));
+  ScheduleInfoList list;
+  COstrelScheduler::Get()->GetNodeSchedules(node, list);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].key.index, 1);
+  EXPECT_TRUE(list[0].key.task->Is(TASK_TYPE::Synchronize));
+
+  // A suspended schedule is parked, and unlinking it forgets the entry.
+  ASSERT_EQ(toSide1.SetSchedule(node, suspended), 0);
+  EXPECT_TRUE(ArmedAre({}));
+  EXPECT_TRUE(COstrelScheduler::Get()->IsInactive(suspended));
+  const int refreshes = m_host.m_nRefreshes;
+  ASSERT_EQ(toSide1.SetSchedule(node, -1), 0);
+  EXPECT_FALSE(COstrelScheduler::Get()->IsInactive(suspended));
+  // Without a worker to do it, the change itself refreshes the tray.
+  EXPECT_GT(m_host.m_nRefreshes.load(), refreshes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, LinkSchedulerTest, ::testing::ValuesIn(tlytest::ServerKinds()),
                          tlytest::ServerParamName);
 
 }  // namespace
