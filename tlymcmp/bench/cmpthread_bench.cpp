@@ -1,6 +1,9 @@
 // The whole data comparison on its thread against the fetch of each side
 // alone: N rows of 10 columns, SQLite against PostgreSQL, every row equal.
-// BM_SideFetchAlone/side/N fetches one side into its data object;
+// BM_SideFetchAlone/side/N fetches one side into its data object on the
+// benchmark's own thread; BM_SideFetchOnWorker/side/N the same on a worker
+// thread of its own, as each side of the comparison is fetched (a worker's
+// heap arena is not the main thread's, and allocates differently);
 // BM_WholeCompare/N runs a fresh comparison each iteration (both sides
 // fetched at once, each on its own thread and connection, then the join).
 // The mem_MB counters are the heap in use with the data held. See README.md.
@@ -11,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "qvcom/runtime/qvthread.h"
 #include "testsupport/servers.h"
 #include "tlymcmp/tests/engine/datacmp.h"
 #include "tlymmn/workspace/node.h"
@@ -125,6 +129,38 @@ void BM_SideFetchAlone(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(1));
 }
 
+struct WorkerFetch {
+  int side;
+  double mem;
+};
+
+uint32_t WorkerFetchProc(void* param) {
+  auto* p = static_cast<WorkerFetch*>(param);
+  const double before = HeapMB();
+  if (g_env->Cmp().SetUpSides() != 0) return 1;
+  uint64_t count = 0;
+  if (g_env->Cmp().GetDoDyn(p->side)->Retrieve(count) != 0) return 1;
+  p->mem = HeapMB() - before;
+  return 0;
+}
+
+void BM_SideFetchOnWorker(benchmark::State& state) {
+  if (!Env(state, state.range(1))) return;
+  WorkerFetch fetch{static_cast<int>(state.range(0)), 0};
+  for (auto _ : state) {
+    state.PauseTiming();
+    g_env->Fresh();
+    state.ResumeTiming();
+    CQVThread thread(WorkerFetchProc, &fetch, nullptr, 0);
+    if (!CreateThreadSuspend(&thread)) return state.SkipWithError("no thread");
+    thread.Resume();
+    thread.Join();
+    if (thread.GetExitCode() != 0) return state.SkipWithError("fetch failed");
+  }
+  state.counters["mem_MB"] = fetch.mem;
+  state.SetItemsProcessed(state.iterations() * state.range(1));
+}
+
 void BM_WholeCompare(benchmark::State& state) {
   if (!Env(state, state.range(0))) return;
   double mem = 0;
@@ -154,6 +190,12 @@ void BM_WholeCompare(benchmark::State& state) {
 // Fixed repetitions so medians can be taken; run with random interleaving
 // (README.md) so the forms take turns.
 BENCHMARK(BM_SideFetchAlone)
+    ->ArgsProduct({{0, 1}, {100000, 1000000, 3000000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->UseRealTime();
+BENCHMARK(BM_SideFetchOnWorker)
     ->ArgsProduct({{0, 1}, {100000, 1000000, 3000000}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
