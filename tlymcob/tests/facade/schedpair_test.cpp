@@ -25,11 +25,10 @@ class SchedPairTest : public cobtest::SchedRunFixture {
     }
     return out;
   }
-  // A repository on SQLite may refuse a writer while another holds it; that
-  // fault is not the pair run's and is mended elsewhere.
-  bool RepositoryLocked() {
+  // No repository writer is ever refused by another's lock, SQLite's included.
+  void ExpectNoLock() {
     const std::string all = m_pane.Dump() + HubText();
-    return all.find("database is locked") != std::string::npos;
+    EXPECT_EQ(all.find("database is locked"), std::string::npos) << all;
   }
 };
 
@@ -39,7 +38,7 @@ TEST_P(SchedPairTest, RunNowOfAPairCompareRecordsTheRunItsCountsAndItsLog) {
   NODE* pair = Pair("sp_cmp_t", nullptr);
   const int32_t id = Arm("Pair nightly", pair, SYNCID::CMPTABLE_DATA);
   const int32_t runOid = RunNow(id);
-  if (RepositoryLocked()) GTEST_SKIP() << "SQLite repository: 'database is locked' during the run";
+  ExpectNoLock();
 
   EXPECT_EQ(RunText("run_status_cd", runOid), RUN_STATUS::Completed.GetCD()) << m_pane.Dump() << HubText();
   EXPECT_NE(RunText("run_start_dtm", runOid), "<null>");
@@ -84,10 +83,6 @@ TEST_P(SchedPairTest, ASynchronizeScheduleWritesWhatThePairsSettingsAllowTowardI
       // Nothing allowed: the run is refused, not reported done.
       {1, "sp_sync_none_t", "000", &RUN_STATUS::Canceled, "1:a 2:b 3:c", "1:a 2:x 4:d"},
   };
-  // Writing the target while the run log and the run statistics write the
-  // repository meets "database is locked" on an SQLite repository.
-  if (GetParam() == ServerKind::SQLite)
-    GTEST_SKIP() << "SQLite repository: synchronize runs meet 'database is locked' between the repository writers";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.table);
     Tables(c.table);
@@ -99,7 +94,7 @@ TEST_P(SchedPairTest, ASynchronizeScheduleWritesWhatThePairsSettingsAllowTowardI
     const int32_t id =
         Arm(std::string("Sync ") + c.table, pair, SYNCID::CMPTABLE_DATA, TASK_TYPE::Synchronize, c.index);
     const int32_t runOid = RunNow(id);
-    if (RepositoryLocked()) GTEST_SKIP() << "SQLite repository: 'database is locked' during the run";
+    ExpectNoLock();
     EXPECT_EQ(RunText("run_status_cd", runOid), c.status->GetCD()) << m_pane.Dump() << HubText();
     EXPECT_EQ(RunText("task_type_cd", runOid), TASK_TYPE::Synchronize.GetCD());
     EXPECT_EQ(Rows(0, c.table), c.left) << m_pane.Dump() << HubText();
@@ -117,7 +112,7 @@ TEST_P(SchedPairTest, AStopDuringThePairRetrieveEndsTheRunCanceled) {
   // The retrieve waits inside its fetch when the stop comes.
   const int32_t runOid = RunNowStoppedInFetch(id, "sp_stop_t");
   ASSERT_GE(runOid, 0);
-  if (RepositoryLocked()) GTEST_SKIP() << "SQLite repository: 'database is locked' during the run";
+  ExpectNoLock();
   EXPECT_EQ(RunText("run_status_cd", runOid), RUN_STATUS::Canceled.GetCD()) << m_pane.Dump();
   EXPECT_NE(RunText("run_end_dtm", runOid), "<null>");
   EXPECT_EQ(PaneLines("canceled on"), 1) << m_pane.Dump();
