@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -115,6 +116,7 @@ class CBatchSchedHost : public COstrelAppSchedHost {
         if (!fcd) continue;
         if (fcd->GetRootNodeNo() == nodeNo) return node;
       } else if (node->GetNodeNo() == nodeNo) {
+        LendRootFcd(node);
         return node;
       }
       std::vector<NODE*> children;
@@ -122,6 +124,23 @@ class CBatchSchedHost : public COstrelAppSchedHost {
       todo.insert(todo.end(), children.begin(), children.end());
     }
     return nullptr;
+  }
+  // A scheduled node and the items below it reach their sides and the
+  // repository through their root's facade; each holds a use of it until the
+  // node goes with the root's subtree.
+  void LendRootFcd(NODE* node) {
+    NODE* root = m_tree.GetCmpRoot(node);
+    if (!root || !root->GetFcd()) return;
+    std::vector<NODE*> nodes;
+    m_tree.GetCmpTreeDataItems(node, nodes, true);
+    if (std::find(nodes.begin(), nodes.end(), node) == nodes.end()) {
+      node->Acquire();
+      nodes.push_back(node);
+    }
+    for (NODE* n : nodes) {
+      if (!n->GetFcd()) n->AcquireFcd(root->GetFcd());
+      n->Release();
+    }
   }
   bool IsNodeOfRoot(const NODE* node, const NODE* root) override {
     for (const NODE* n = node; n; n = n->GetParentNode())

@@ -92,9 +92,6 @@ int32_t CHeadlessTree::BuildCmpRoot(NODE* root) {
                                              text(r->ind_object_sig_other, r->object_sig_other)));
       node->SetSubtype(0, text(r->ind_object_subtype, r->object_subtype));
       node->SetSubtype(1, text(r->ind_object_subtype_other, r->object_subtype_other));
-      // The root's nodes reach their sides and the repository through its
-      // facade; each holds a use of it until the node goes.
-      node->AcquireFcd(fcd);
       NODE* child = Own(std::move(node));
       children.push_back(child);
       m_mapParent[child] = parent;

@@ -63,7 +63,11 @@ TEST_P(SyncAcrossTest, SynchronisedTargetComparesEqual) {
   TLY_REQUIRE_SERVER(right);
   ASSERT_TRUE(Open(left, right));
   const bool oneDb = left.Kind() == right.Kind();
-  const std::string lt = oneDb ? "sx_l" : "sx_t", rt = oneDb ? "sx_r" : "sx_t";
+  // Named per pair of products: the cases run at once in other processes on
+  // the same servers.
+  const std::string pair =
+      std::to_string(static_cast<int>(left.Kind())) + std::to_string(static_cast<int>(right.Kind()));
+  const std::string lt = (oneDb ? "sx_l" : "sx_t") + pair, rt = (oneDb ? "sx_r" : "sx_t") + pair;
   for (auto [s, t] : {std::pair{0, lt}, std::pair{1, rt}}) {
     ASSERT_TRUE(m_db[s].Exec("drop table if exists " + t));
     ASSERT_TRUE(m_db[s].Exec("create table " + t + " (id integer, code varchar(20), amount numeric(10,2))"));

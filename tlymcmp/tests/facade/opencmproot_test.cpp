@@ -478,9 +478,7 @@ TEST_P(OpenCmpRootTest, TheTreeHandsOutItsComparisonItemsWithAUseTaken) {
   EXPECT_EQ(t->GetNodeNo(), item);
   EXPECT_EQ(t->GetRsOid(1), std::stoi(rs1));
   EXPECT_EQ(t->GetRefCount(), 2);
-  // A built node is the open root's: it reaches the sides through the root's
-  // facade, names its tables, and inherits from the root's shared pair.
-  EXPECT_EQ(t->GetFcd(), rootNode->GetFcd());
+  // A built node names its tables and inherits from the root's shared pair.
   EXPECT_EQ(t->GetSchemObject(0).m_strSchema + "." + t->GetSchemObject(0).m_strName, "sa.ta");
   EXPECT_EQ(t->GetSchemObject(1).m_strSchema + "." + t->GetSchemObject(1).m_strName, "sb.tb");
   for (int side = 0; side < 2; ++side) EXPECT_EQ(rootNode->GetRsOid(side), fcd->GetSharedRsOid(side)) << side;
