@@ -74,7 +74,16 @@ struct tagTableCounts {
   bool HasDifferences() const { return newRows[0] + newRows[1] + different > 0; }
 };
 
-int64_t CountOrZero(int32_t value, int64_t ind) { return ind < 0 ? 0 : value; }
+// A tree counter read through its getter; NULL (not counted) reads as 0.
+// The value is read before its indicator is looked at: as two arguments of
+// one call the indicator could be taken first, still holding the previous
+// counter's (or its initial NULL).
+template <class Getter>
+int64_t CountOrZero(Getter read) {
+  int64_t ind = -1;
+  const int32_t value = read(ind);
+  return ind < 0 ? 0 : value;
+}
 
 // Lets go of an item the kinds handed out with the given number of uses.
 void CloseItem(COstrelBase* item, int32_t uses) {
@@ -227,10 +236,10 @@ int32_t RunReport(const std::string& folderArg) {
       tagTableCounts t;
       t.name = rows.GetCompDisplayName(id);
       t.node = rows.GetNode(id);
-      int64_t ind = -1;
-      for (int side = 0; side < 2; ++side) t.newRows[side] = CountOrZero(rows.GetCompRowCountNew(id, side, ind), ind);
-      t.different = CountOrZero(rows.GetCompRowCountSameDif(id, 0, ind), ind);
-      t.same = CountOrZero(rows.GetCompRowCountSameDif(id, 1, ind), ind);
+      for (int side = 0; side < 2; ++side)
+        t.newRows[side] = CountOrZero([&](int64_t& ind) { return rows.GetCompRowCountNew(id, side, ind); });
+      t.different = CountOrZero([&](int64_t& ind) { return rows.GetCompRowCountSameDif(id, 0, ind); });
+      t.same = CountOrZero([&](int64_t& ind) { return rows.GetCompRowCountSameDif(id, 1, ind); });
       if (t.node) t.node->Acquire();
       tables.push_back(t);
     }

@@ -51,6 +51,10 @@ for run in 1 2; do
   # two different each; product equal.
   [ "$(counts "$out" 1 | tr '\n' ';')" = "customer 1 1 2 2;orders 1 1 2 1;product 0 0 0 3;" ] ||
     fail "run $run: counts of the batch: $(counts "$out" 1): $(cat "$out")"
+  # The report's own compare of the folder (the lines before the first run
+  # rows) counts the same as the batch did.
+  [ "$(counts "$out" 0 | tr '\n' ';')" = "$(counts "$out" 1 | tr '\n' ';')" ] ||
+    fail "run $run: the report's counts $(counts "$out" 0 | tr '\n' ';') differ from the batch's: $(cat "$out")"
   # After the sync script, the next batch finds nothing to synchronise.
   [ "$(counts "$out" 2 | tr '\n' ';')" = "customer 0 0 0 5;orders 0 0 0 4;product 0 0 0 3;" ] ||
     fail "run $run: counts after the sync script: $(counts "$out" 2): $(cat "$out")"

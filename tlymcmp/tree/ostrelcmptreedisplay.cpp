@@ -98,7 +98,11 @@ const char* COstrelCmpTree::GetDisplayTextFromRowID(int64_t rowID, int32_t colum
     }
     return CmpTreeCounterText(text, v, ind);
   }
-  if (name == D::szCN_col_count_ignore) return CmpTreeCounterText(text, m_do.GetCompColCountIgnore(rowID, ind), ind);
+  if (name == D::szCN_col_count_ignore) {
+    // The getter sets the indicator: it runs before the indicator is passed on.
+    v = m_do.GetCompColCountIgnore(rowID, ind);
+    return CmpTreeCounterText(text, v, ind);
+  }
   return text.GetBuf();
 }
 

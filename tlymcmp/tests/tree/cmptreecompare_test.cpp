@@ -550,6 +550,12 @@ TEST_P(CmpTreeViewTest, ColumnsCellTextAndCounterToolTip) {
   Row(3)->row_count_same_dif[0].Set(1234);
   EXPECT_NE(std::string(m_tree->GetDisplayTextFromRowID(row, dif, text)), nullMarker);
   EXPECT_EQ(std::string(m_tree->GetDisplayTextFromRowID(row, m_tree->GetDo().GetColNumName(), text)), "t3");
+  // The ignored-columns counter: NULL until set, then its value.
+  const int32_t ignore = m_tree->GetDo().GetColNum("Ignore");
+  ASSERT_GE(ignore, 0);
+  EXPECT_EQ(std::string(m_tree->GetDisplayTextFromRowID(row, ignore, text)), nullMarker);
+  Row(3)->col_count_ignore.Set(2);
+  EXPECT_EQ(std::string(m_tree->GetDisplayTextFromRowID(row, ignore, text)), "2");
 
   // The counter's tool tip: the items' names one a line, at most the maximum.
   std::ostringstream tip;
