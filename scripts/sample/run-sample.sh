@@ -1,14 +1,27 @@
 #!/usr/bin/env bash
 # The sample end to end with the programs in BIN (tlymatch and tlysample) in
-# FOLDER, which gets the databases, the reports, the sync script and the
-# sample's own home, profile and data folders (so nothing of the user's is
-# touched): make the databases, set up the comparison, run the batch, report,
-# run the sync script on SampleB, and run the comparison again.
+# FOLDER, which gets the reports, the sync script and the sample's own home,
+# profile and data folders (so nothing of the user's is touched): make the
+# databases, set up the comparison, run the batch, report, run the sync
+# script on SampleB, and run the comparison again.
+#
+# WHERE is "sqlite" (the default: two SQLite files in FOLDER, the script run
+# by sqlite3) or "servers": SampleA a PostgreSQL database, SampleB a MariaDB
+# one, both named TLYSAMPLE_DATABASE (default tly_sample) and made afresh on
+# the servers of the ODBC connection strings TLY_PG_CONN and TLY_MARIADB_CONN
+# (see servers.sh); the script is run by the mariadb client. Give each
+# variant its own FOLDER: the profile there knows one pair of data sources.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-bin=$(cd "${1:?usage: run-sample.sh BIN FOLDER}" && pwd)
-mkdir -p "${2:?usage: run-sample.sh BIN FOLDER}"
+usage="usage: run-sample.sh BIN FOLDER [sqlite|servers]"
+bin=$(cd "${1:?$usage}" && pwd)
+mkdir -p "${2:?$usage}"
 dir=$(cd "$2" && pwd)
+where=${3:-sqlite}
+case $where in
+  sqlite | servers) ;;
+  *) echo "$usage" >&2; exit 2 ;;
+esac
 
 export HOME="$dir/home" XDG_CONFIG_HOME="$dir/config" XDG_DATA_HOME="$dir/data"
 mkdir -p "$HOME"
@@ -18,7 +31,20 @@ unset DISPLAY WAYLAND_DISPLAY
 step() { printf '\n== %s\n' "$*"; }
 
 step "the sample databases"
-bash "$here/make-sample.sh" "$dir"
+if [[ $where == servers ]]; then
+  : "${TLY_PG_CONN:?run-sample: set TLY_PG_CONN to the ODBC connection string of the PostgreSQL server}"
+  : "${TLY_MARIADB_CONN:?run-sample: set TLY_MARIADB_CONN to the ODBC connection string of the MariaDB server}"
+  . "$here/servers.sh"
+  db=${TLYSAMPLE_DATABASE:-tly_sample}
+  make_server_samples "$db"
+  # The set-up registers these instead of the SQLite files.
+  TLYSAMPLE_CONN_A=$(with_database "$TLY_PG_CONN" "$db")
+  TLYSAMPLE_CONN_B=$(with_database "$TLY_MARIADB_CONN" "$db")
+  export TLYSAMPLE_CONN_A TLYSAMPLE_CONN_B
+else
+  unset TLYSAMPLE_CONN_A TLYSAMPLE_CONN_B
+  bash "$here/make-sample.sh" "$dir"
+fi
 # Results of an earlier run go: the files listed below are this run's.
 rm -f "$dir"/*.csv "$dir"/*.html "$dir"/*.sql
 
@@ -36,8 +62,13 @@ step "report"
 
 scripts=("$dir"/*.sql)
 if [[ -e ${scripts[0]} ]]; then
-  step "sync script on SampleB: sqlite3 -bail sample-b.db < ${scripts[0]##*/}"
-  sqlite3 -bail "$dir/sample-b.db" < "${scripts[0]}"
+  if [[ $where == servers ]]; then
+    step "sync script on SampleB: mariadb $db < ${scripts[0]##*/}"
+    maria_client "$db" < "${scripts[0]}"
+  else
+    step "sync script on SampleB: sqlite3 -bail sample-b.db < ${scripts[0]##*/}"
+    sqlite3 -bail "$dir/sample-b.db" < "${scripts[0]}"
+  fi
   step "batch again: nothing is left to synchronise"
   "$bin/tlymatch" -p sample -r SampleA SampleB Compare
   "$bin/tlysample" counts

@@ -2,12 +2,17 @@
 // SampleB, their comparison root in the workspace, the table pairs under "My
 // Comparisons", and the schedules "Compare" and "SyncScript" of that folder.
 // Whatever is there already is kept, so a second run adds nothing.
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/dataprotect.h"
+#include "qvcom/catalog/qvsqltables.h"
 #include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvtr.h"
 #include "tlymatch/sample/samplesteps.h"
@@ -33,30 +38,120 @@ namespace {
 
 const char* AddedOrKept(bool added) { return added ? "added" : "already there"; }
 
-// The data source of the name on the file: found (its file set again when it
-// moved) or added; its entry, or -1.
-int32_t SetDataSource(const std::string& name, const std::string& file) {
+// Where a side's data lies: the connection string without the login, the
+// login, and what the set-up prints of it.
+struct tagSideSource {
+  std::string params, user, password, shown;
+  ~tagSideSource() { plt::WipeString(password); }
+};
+
+// An ODBC connection string split into its attributes: the login (UID and
+// PWD, a braced value unbraced) goes to user and password, every other
+// attribute stays as written. False when a braced value has no end.
+bool SplitLogin(const std::string& conn, tagSideSource& out) {
+  size_t at = 0;
+  while (at < conn.size()) {
+    const size_t start = at, semi = conn.find(';', at), eq = conn.find('=', at);
+    std::string key, value;
+    if (eq == std::string::npos || (semi != std::string::npos && semi < eq)) {
+      at = semi == std::string::npos ? conn.size() : semi;  // an attribute without a value
+    } else if (eq + 1 < conn.size() && conn[eq + 1] == '{') {
+      // A braced value ends at a "}" that is not doubled ("}}" stands for "}").
+      size_t i = eq + 2;
+      bool closed = false;
+      while (i < conn.size() && !closed) {
+        if (conn[i] == '}' && i + 1 < conn.size() && conn[i + 1] == '}') {
+          value += '}';
+          i += 2;
+        } else if (conn[i] == '}') {
+          closed = true;
+          ++i;
+        } else {
+          value += conn[i++];
+        }
+      }
+      if (!closed) {
+        plt::WipeString(value);
+        return false;
+      }
+      at = conn.find(';', i);
+      if (at == std::string::npos) at = conn.size();
+    } else {
+      at = semi == std::string::npos ? conn.size() : semi;
+      value = conn.substr(eq + 1, at - eq - 1);
+    }
+    key = conn.substr(start, std::min(eq, at) - start);
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (key == "uid") {
+      out.user = value;
+    } else if (key == "pwd") {
+      out.password = value;
+    } else if (at > start) {
+      if (!out.params.empty()) out.params += ';';
+      out.params += conn.substr(start, at - start);
+    }
+    plt::WipeString(value);
+    if (at < conn.size()) ++at;  // the ";"
+  }
+  return true;
+}
+
+// The side's data: the server database whose ODBC connection string is in
+// TLYSAMPLE_CONN_A or TLYSAMPLE_CONN_B when both are set, else the sample's
+// SQLite file in the folder. False (reported) when only one is set or a
+// connection string cannot be read.
+bool GetSideSource(int side, const std::string& folder, tagSideSource& out) {
+  const char* conns[2] = {std::getenv("TLYSAMPLE_CONN_A"), std::getenv("TLYSAMPLE_CONN_B")};
+  const bool given[2] = {conns[0] && *conns[0], conns[1] && *conns[1]};
+  if (given[0] != given[1]) {
+    Fail("TLYSAMPLE_CONN_A and TLYSAMPLE_CONN_B are set together (both sides on servers) or not at all");
+    return false;
+  }
+  if (!given[side]) {
+    const char* files[2] = {"sample-a.db", "sample-b.db"};
+    out.shown = (std::filesystem::path(folder) / files[side]).string();
+    // The path is a value of the connection string, never a part of its syntax.
+    out.params = "Driver=SQLite3;" + CQVTr::ConnectAttr("Database", out.shown);
+    return true;
+  }
+  if (!SplitLogin(conns[side], out)) {
+    Fail(std::string("the connection string of ") + kSideNames[side] + " has a braced value without its end");
+    return false;
+  }
+  out.shown = out.params;
+  return true;
+}
+
+// The data source of the name on the side's data: found (its connection
+// string and login set again when they changed) or added; its entry, or -1.
+int32_t SetDataSource(const std::string& name, const tagSideSource& source) {
   COstrelDsSetup& setup = COstrelDsSetup::Get();
-  // The path is a value of the connection string, never a part of its syntax.
-  const std::string params = "Driver=SQLite3;" + CQVTr::ConnectAttr("Database", file);
   int32_t entry = CSampleSession::FindDataSource(name);
   const bool added = entry < 0;
   if (!added) {
     tagDataSourceEntry e;
     if (setup.GetEntry(static_cast<uint32_t>(entry), e) != 0) return Fail("data source " + name + " is unreadable");
-    if (e.m_strParams != params) {
-      e.m_strParams = params;
+    std::string user, password;
+    e.GetLogInfo(user, password);
+    const bool same = e.m_strParams == source.params && user == source.user && password == source.password;
+    plt::WipeString(password);
+    if (!same) {
+      e.m_strParams = source.params;
+      e.m_strUser = source.user;
+      e.m_strPassword = source.password;
       if (setup.UpdateEntry(static_cast<uint32_t>(entry), e) != 0) return Fail("data source " + name + " not updated");
     }
   } else {
     tagDataSourceEntry e;
     e.m_strName = name;
-    e.m_strParams = params;
+    e.m_strParams = source.params;
+    e.m_strUser = source.user;
+    e.m_strPassword = source.password;
     const uint32_t number = setup.AddEntry(e);
     if (number == static_cast<uint32_t>(-1)) return Fail("data source " + name + " could not be added");
     entry = static_cast<int32_t>(number);
   }
-  std::printf("data source %s: %s (%s)\n", name.c_str(), AddedOrKept(added), file.c_str());
+  std::printf("data source %s: %s (%s)\n", name.c_str(), AddedOrKept(added), source.shown.c_str());
   return entry;
 }
 
@@ -95,12 +190,43 @@ bool StoreFolderPair(CQVTr* tr, COstrelCmpRootFcd& fcd, NODE& folder, int32_t rs
   return StoreNodePair(tr, fcd, folder.GetNodeNo(), rs) && fcd.SetResultsetXRefInfo(tr, rs[0], rs[1], true) >= 0;
 }
 
+// The table of the name as the side's catalog lists it, with its catalog
+// and schema: the item's statements then name it as the foreign keys that
+// the side reports do, which orders the folder's sync script. False
+// (reported) when the side has no such table.
+bool FindTable(COstrelCmpRootFcd& fcd, int sideNo, const char* table, tagSchemObject& out) {
+  COstrelDsList* side = fcd.AcquireConnection(sideNo, DSPOOL::Whole);
+  CQVSQLTables tables;
+  tables.SetTransObject(side);
+  uint64_t rows = 0;
+  // In the connection's own catalog (database): a server lists its other
+  // databases' tables too.
+  const char* catalog = side ? side->GetCurrentCatalog() : nullptr;
+  if (catalog && !*catalog) catalog = nullptr;
+  const int16_t rc = side ? tables.Retrieve(catalog, nullptr, table, nullptr, rows) : -1;
+  bool found = false;
+  for (uint64_t i = 0; rc >= 0 && rc != SQL_NO_DATA && i < tables.GetBaseCount() && !found; ++i) {
+    const CQVSQLTables::tagBUF* r = tables.GetRow(i);
+    // The name is a search pattern: only the table of exactly that name counts.
+    if (!r || r->table_name_ind == SQL_NULL_DATA || std::strcmp(r->table_name, table) != 0) continue;
+    out = tagSchemObject(r->table_cat_ind == SQL_NULL_DATA ? "" : r->table_cat,
+                         r->table_schem_ind == SQL_NULL_DATA ? "" : r->table_schem, table);
+    found = true;
+  }
+  tables.ClearTransObject();
+  if (side) fcd.ReleaseConnection(sideNo, side, DSPOOL::Whole);
+  if (!found) Fail(std::string(kSideNames[sideNo]) + " has no table " + table);
+  return found;
+}
+
 // A table pair of the same name on both sides below the folder, after the
 // node given (-1: first); its node number, or -1.
 int32_t StoreTablePair(CQVTr* tr, COstrelCmpRootFcd& fcd, int32_t folderNo, int32_t after, const char* table) {
   COstrelSvcObject objects;
   COstrelDsList* sides[2] = {fcd.GetDs(0), fcd.GetDs(1)};
-  const tagSchemObject names[2] = {tagSchemObject("", "", table), tagSchemObject("", "", table)};
+  tagSchemObject names[2];
+  for (int side = 0; side < 2; ++side)
+    if (!FindTable(fcd, side, table, names[side])) return -1;
   const std::string subtypes[2];
   const RSTYPE* types[2] = {&RSTYPE::TBLVIEW, &RSTYPE::TBLVIEW};
   int32_t cmprsn = -1, rs[2] = {-1, -1};
@@ -185,9 +311,10 @@ int32_t RunSetup(const std::string& folderArg) {
   COstrelAppFcd* app = COstrelAppFcd::Get();
 
   int32_t entries[2];
-  const char* files[2] = {"sample-a.db", "sample-b.db"};
   for (int side = 0; side < 2; ++side) {
-    entries[side] = SetDataSource(kSideNames[side], (std::filesystem::path(folder) / files[side]).string());
+    tagSideSource source;
+    if (!GetSideSource(side, folder, source)) return -1;
+    entries[side] = SetDataSource(kSideNames[side], source);
     if (entries[side] < 0) return -1;
   }
 

@@ -1,17 +1,41 @@
 #!/bin/sh
 # The sample end to end with the programs of this build, twice: set-up, the
-# batch "Compare SyncScript", the report, the sync script run by sqlite3 with
-# stop-on-error, and the batch again. The first run registers the data
+# batch "Compare SyncScript", the report, the sync script run on SampleB
+# with stop-on-error, and the batch again. The first run registers the data
 # sources, the root, the table pairs and the schedules, the second adds
 # nothing; both give the same counts and files.
+#
+# WHERE (second argument) is "sqlite" (two SQLite files, the script run by
+# sqlite3 -bail) or "servers": SampleA on PostgreSQL and SampleB on MariaDB,
+# in a database of this run's own name on the test servers (dropped at the
+# end), the script run by the mariadb client. Without the servers'
+# connection strings the servers check is skipped (exit 77).
 set -u
 exe=$1
+where=${2:-sqlite}
 bin=$(cd "$(dirname "$exe")" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-d=$(mktemp -d /tmp/tly-sample.XXXXXX)
-cleanup() { rm -rf "$d"; }
-trap cleanup EXIT
+sample=$here/../../scripts/sample
 . "$here/checks.sh"
+if [ "$where" = servers ]; then
+  if [ -z "${TLY_PG_CONN:-}" ] || [ -z "${TLY_MARIADB_CONN:-}" ]; then
+    echo "SKIP: TLY_PG_CONN and TLY_MARIADB_CONN are not set: no PostgreSQL and MariaDB servers to run the sample on"
+    exit 77
+  fi
+  # A name of this run's own: checks running at once on the same servers
+  # never meet.
+  TLYSAMPLE_DATABASE=tly_sample_$$_$(od -An -N4 -tx4 /dev/urandom | tr -d ' ')
+  export TLYSAMPLE_DATABASE
+fi
+d=$(mktemp -d /tmp/tly-sample.XXXXXX)
+cleanup() {
+  if [ "$where" = servers ]; then
+    bash -c '. "$1/servers.sh" && drop_server_samples "$2"' sh "$sample" "$TLYSAMPLE_DATABASE" ||
+      echo "the sample databases $TLYSAMPLE_DATABASE could not be dropped"
+  fi
+  rm -rf "$d"
+}
+trap cleanup EXIT
 
 folder=$d/sample
 repo=$folder/data/tallymatch/sample.db
@@ -28,13 +52,16 @@ registered() {
 # The table lines of a run's counts, one per table: name, new in A, new in B,
 # different, same.
 counts() { awk '/^table_name/ {n++} n == '"$2"' && /^(customer|orders|product) / {print $1, $2, $3, $4, $5}' "$1"; }
+# The folder's row of a batch run in ostrel_node_run (the N-th printed):
+# status, items, complete, failed, items with differences, items without.
+node_run() { awk '/^run_oid/ {n++; next} n == '"$2"' && /^ *[0-9]+ / {print $2, $3, $4, $5, $6, $7; exit}' "$1"; }
 
 # No display: the batch needs none.
 unset DISPLAY WAYLAND_DISPLAY
 for run in 1 2; do
   out=$d/out$run
   # A tool-bound run: a hang fails the check instead of the whole suite.
-  timeout 240 bash "$here/../../scripts/sample/run-sample.sh" "$bin" "$folder" > "$out" 2>&1 ||
+  timeout 240 bash "$sample/run-sample.sh" "$bin" "$folder" "$where" > "$out" 2>&1 ||
     fail "run $run: $(tail -40 "$out")"
   if [ "$run" = 1 ]; then
     for what in "data source SampleA: added" "data source SampleB: added" "comparison root SampleA/SampleB: added" \
@@ -55,7 +82,10 @@ for run in 1 2; do
   # rows) counts the same as the batch did.
   [ "$(counts "$out" 0 | tr '\n' ';')" = "$(counts "$out" 1 | tr '\n' ';')" ] ||
     fail "run $run: the report's counts $(counts "$out" 0 | tr '\n' ';') differ from the batch's: $(cat "$out")"
+  [ "$(node_run "$out" 1)" = "COMPLETE 3 3 0 2 1" ] || fail "run $run: the batch's folder row: $(node_run "$out" 1)"
   # After the sync script, the next batch finds nothing to synchronise.
+  [ "$(node_run "$out" 2)" = "COMPLETE 3 3 0 0 3" ] ||
+    fail "run $run: the folder row after the sync script: $(node_run "$out" 2): $(cat "$out")"
   [ "$(counts "$out" 2 | tr '\n' ';')" = "customer 0 0 0 5;orders 0 0 0 4;product 0 0 0 3;" ] ||
     fail "run $run: counts after the sync script: $(counts "$out" 2): $(cat "$out")"
   for f in report.html sync-SampleB.sql customer-SampleA.csv orders-SampleB.csv; do
