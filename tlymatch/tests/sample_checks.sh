@@ -91,6 +91,9 @@ for run in 1 2; do
   for f in report.html sync-SampleB.sql customer-SampleA.csv orders-SampleB.csv; do
     [ -s "$folder/$f" ] || fail "run $run: no $f in $folder"
   done
+  # The servers' login is the data sources' stored login: no password in
+  # their parameters.
+  grep -qi 'pwd=' "$ini" && fail "run $run: a password in the profile's data-source parameters"
   before=$(registered)
   echo "run $run: $before"
 done
