@@ -66,8 +66,9 @@ if [[ -e ${scripts[0]} ]]; then
     step "sync script on SampleB: mariadb $db < ${scripts[0]##*/}"
     maria_client "$db" < "${scripts[0]}"
   else
-    step "sync script on SampleB: sqlite3 -bail sample-b.db < ${scripts[0]##*/}"
-    sqlite3 -bail "$dir/sample-b.db" < "${scripts[0]}"
+    # With its foreign keys enforced: the script must keep their order.
+    step "sync script on SampleB: sqlite3 -bail -cmd 'pragma foreign_keys = on' sample-b.db < ${scripts[0]##*/}"
+    sqlite3 -bail -cmd 'pragma foreign_keys = on' "$dir/sample-b.db" < "${scripts[0]}"
   fi
   step "batch again: nothing is left to synchronise"
   "$bin/tlymatch" -p sample -r SampleA SampleB Compare
