@@ -8,14 +8,60 @@ namespace plt {
 namespace {
 // Never destroyed: a thread still waiting when the process exits (a pool's
 // idle-connection closer, say) would otherwise make the exit wait on the
-// condition's destruction for ever.
+// lock's destruction for ever.
 std::mutex& Mutex() {
   static auto* m = new std::mutex;
   return *m;
 }
-std::condition_variable& Cond() {
-  static auto* c = new std::condition_variable;
-  return *c;
+
+// A thread inside a wait: the objects it waits for and its own condition.
+// A signal wakes only the waiters of that object, so a busy lock does not
+// wake every waiting thread of the process at each release. Waiters are
+// linked, notified and unlinked under the shared lock only.
+struct Waiter {
+  std::condition_variable cv;
+  const std::vector<Waitable*>* objs = nullptr;
+  Waiter* prev = nullptr;
+  Waiter* next = nullptr;
+};
+Waiter*& Waiters() {
+  static Waiter* head = nullptr;
+  return head;
+}
+
+class Registration {
+ public:
+  Registration(Waiter& w, const std::vector<Waitable*>& objs) : m_w(w) {
+    m_w.objs = &objs;
+    m_w.next = Waiters();
+    if (m_w.next) m_w.next->prev = &m_w;
+    Waiters() = &m_w;
+  }
+  ~Registration() {
+    if (m_w.prev)
+      m_w.prev->next = m_w.next;
+    else
+      Waiters() = m_w.next;
+    if (m_w.next) m_w.next->prev = m_w.prev;
+  }
+  Registration(const Registration&) = delete;
+  Registration& operator=(const Registration&) = delete;
+
+ private:
+  Waiter& m_w;
+};
+
+// Both run under the shared lock.
+void WakeWaitersOf(const Waitable* obj) {
+  for (Waiter* w = Waiters(); w; w = w->next)
+    for (const Waitable* o : *w->objs)
+      if (o == obj) {
+        w->cv.notify_one();
+        break;
+      }
+}
+void WakeAllWaiters() {
+  for (Waiter* w = Waiters(); w; w = w->next) w->cv.notify_one();
 }
 
 struct NoExtra : WaitExtra {
@@ -23,12 +69,17 @@ struct NoExtra : WaitExtra {
 };
 
 template <class Ready>
-bool WaitUntil(std::unique_lock<std::mutex>& lk, uint32_t timeoutMs, Ready ready) {
+bool WaitUntil(std::unique_lock<std::mutex>& lk, const std::vector<Waitable*>& objs, uint32_t timeoutMs,
+               Ready ready) {
+  if (ready()) return true;
+  if (timeoutMs == 0) return false;
+  Waiter self;
+  Registration reg(self, objs);
   if (timeoutMs == Infinite) {
-    Cond().wait(lk, ready);
+    self.cv.wait(lk, ready);
     return true;
   }
-  return Cond().wait_for(lk, std::chrono::milliseconds(timeoutMs), ready);
+  return self.cv.wait_for(lk, std::chrono::milliseconds(timeoutMs), ready);
 }
 }  // namespace
 
@@ -42,18 +93,19 @@ uint64_t GetTickCount64() {
   return uint64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-void Waitable::NotifyAll() { Cond().notify_all(); }
+void Waitable::NotifyAll() {
+  std::lock_guard g(Mutex());
+  WakeAllWaiters();
+}
 
 uint32_t Waitable::Wait(uint32_t timeoutMs) { return WaitAny({this}, timeoutMs); }
 
 Event::Event(bool manualReset, bool initialState) : m_bManual(manualReset), m_bState(initialState) {}
 
 void Event::Set() {
-  {
-    std::lock_guard g(Mutex());
-    m_bState = true;
-  }
-  NotifyAll();
+  std::lock_guard g(Mutex());
+  m_bState = true;
+  WakeWaitersOf(this);
 }
 
 void Event::Reset() {
@@ -74,8 +126,8 @@ bool Semaphore::Release(int32_t count, int32_t* previous) {
     if (previous) *previous = m_nCount;
     if (count <= 0 || m_nCount > m_nMax - count) return false;
     m_nCount += count;
+    WakeWaitersOf(this);
   }
-  NotifyAll();
   return true;
 }
 
@@ -96,7 +148,7 @@ uint32_t WaitAnyOr(const std::vector<Waitable*>& objs, const WaitExtra& extra, u
     }
     return false;
   };
-  if (!WaitUntil(lk, timeoutMs, ready)) return WaitTimeout;
+  if (!WaitUntil(lk, objs, timeoutMs, ready)) return WaitTimeout;
   if (found < objs.size()) WaitAccess::Consume(objs[found]);
   return found;
 }
@@ -114,15 +166,16 @@ uint32_t WaitAll(const std::vector<Waitable*>& objs, uint32_t timeoutMs) {
       if (!WaitAccess::Signaled(w)) return false;
     return true;
   };
-  if (!WaitUntil(lk, timeoutMs, ready)) return WaitTimeout;
+  if (!WaitUntil(lk, objs, timeoutMs, ready)) return WaitTimeout;
   for (auto* w : objs) WaitAccess::Consume(w);
   return 0;
 }
 
 WaitLock::WaitLock() { Mutex().lock(); }
 WaitLock::~WaitLock() {
+  // Waiters leave the list only under the lock: each is still there to wake.
+  if (m_bNotify) WakeAllWaiters();
   Mutex().unlock();
-  if (m_bNotify) Cond().notify_all();
 }
 void WaitLock::NotifyAll() { m_bNotify = true; }
 

@@ -1,7 +1,9 @@
 // Waitable objects: events, semaphores and waits on several of them at once,
-// with time-outs. Every waitable shares one process-wide lock and condition
-// variable, which keeps wait-any and wait-all simple and correct; waits are
-// rare and short compared with the work between them.
+// with time-outs. Every waitable shares one process-wide lock, which keeps
+// wait-any and wait-all simple and correct; each waiting thread has its own
+// condition, and a signal wakes only the threads waiting for that object
+// (locks built on semaphores are released often, with many threads waiting
+// for other things).
 //
 // Wait results follow the numbering callers already expect: the index of the
 // object that ended the wait (0 .. n-1), WaitTimeout, or WaitFailed.
@@ -36,7 +38,8 @@ class Waitable {
   virtual bool IsSignaledLocked() const = 0;
   // Takes the signal when a wait succeeds (auto-reset events, semaphores).
   virtual void ConsumeLocked() {}
-  // Wakes every waiter; call after changing state under the lock.
+  // Wakes every waiter; call after changing state under the lock (it takes
+  // the lock itself).
   static void NotifyAll();
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -61,6 +63,40 @@ TEST(Waitable, SemaphoreCountsAndRefusesPastItsMaximum) {
   EXPECT_EQ(s.Wait(0), 0u);
   EXPECT_EQ(s.Wait(0), 0u);
   EXPECT_EQ(s.Wait(0), WaitTimeout);
+}
+
+TEST(Waitable, ASignalWakesOnlyTheThreadsWaitingForItsObject) {
+  // A lock released over and over elsewhere must not keep waking a thread
+  // that waits for something else: the waiter's readiness is tested once per
+  // wake, and the extra test counts those.
+  struct Counting : WaitExtra {
+    mutable std::atomic<int> tests{0};
+    bool ReadyLocked() const override {
+      ++tests;
+      return false;
+    }
+  } extra;
+  Event mine(true, false), other(false, false);
+  Semaphore busy(0, 1000);
+  std::thread waiter([&] { EXPECT_EQ(WaitAnyOr({&mine}, extra, Infinite), 0u); });
+  while (extra.tests == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const int before = extra.tests;
+  for (int i = 0; i < 50; ++i) {
+    other.Set();
+    busy.Release();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_LT(extra.tests - before, 5);
+  // The semaphore still wakes its own waiter, and the event its own.
+  std::thread taker([&] {
+    for (int i = 0; i < 51; ++i) EXPECT_EQ(busy.Wait(), 0u);
+  });
+  busy.Release();
+  taker.join();
+  EXPECT_EQ(busy.Wait(0), WaitTimeout);
+  mine.Set();
+  waiter.join();
 }
 
 namespace {
