@@ -1,9 +1,16 @@
 // Scheduled runs that drive the real data-only facades: a folder of table
-// pairs compared or synchronized on PostgreSQL against MariaDB through its
-// comparison tree, a stop during the task, a pair that cannot be compared
-// and a task that fails, each recorded in a repository of every product.
+// pairs compared, synchronized or scripted on PostgreSQL against MariaDB
+// through its comparison tree, a stop during the task, a pair that cannot be
+// compared and a task that fails, each recorded in a repository of every
+// product.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "testsupport/tempfiles.h"
 #include "tlymcob/tests/facade/schedrunfixture.h"
 
 namespace {
@@ -124,6 +131,44 @@ TEST_P(SchedRunTest, AStopDuringTheFolderTaskEndsTheRunCanceled) {
     // A stopped run ends the run, not the schedule.
     EXPECT_TRUE(COstrelScheduler::Get()->IsScheduled(id));
   }
+}
+
+TEST_P(SchedRunTest, ASyncScriptOfAFolderIsWrittenToItsDefaultFolderAndChangesNoSide) {
+  const std::string table = Name("sr_gss_t");
+  Tables(table);
+  if (HasFatalFailure()) return;
+  NODE* folder = Folder({table});
+  // The script goes under the user's documents: a home of the test's own.
+  tlytest::TempDir home;
+  const char* was = std::getenv("HOME");
+  const std::string oldHome = was ? was : "";
+  setenv("HOME", home.Path().c_str(), 1);
+  const int32_t runOid = RunNow(Arm("Folder script", folder, SYNCID::CMPTREE_DATA, TASK_TYPE::GenerateSyncScript, 1));
+  if (was) setenv("HOME", oldHome.c_str(), 1);
+  else unsetenv("HOME");
+  ExpectNoLock();
+  EXPECT_EQ(RunText("run_status_cd", runOid), RUN_STATUS::Completed.GetCD()) << m_pane.Dump() << HubText();
+  EXPECT_EQ(RunText("task_type_cd", runOid), TASK_TYPE::GenerateSyncScript.GetCD());
+  // One script of the folder, written toward the right side.
+  std::vector<std::string> scripts;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(home.Path(), ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+    if (it->is_regular_file()) scripts.push_back(it->path().string());
+  ASSERT_EQ(scripts.size(), 1u) << m_pane.Dump();
+  EXPECT_NE(scripts[0].find("/Documents/Tallymatch/SyncScript/"), std::string::npos) << scripts[0];
+  std::ifstream in(scripts[0]);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Whatever the line ends are, the statements read the same.
+  std::erase(text, '\r');
+  // The right side's statements: the row only on the left goes in, the
+  // different one is updated, the one only on the right goes.
+  for (const std::string& statement : {"insert into `" + table + "`", "update `" + table + "`\nset\nv = 'b'",
+                                       "delete from `" + table + "`\nwhere\n`id` = 4;"})
+    EXPECT_NE(text.find(statement), std::string::npos) << statement << "\n" << text;
+  EXPECT_EQ(PaneLines("Output file successfully created " + scripts[0]), 1) << m_pane.Dump();
+  EXPECT_EQ(Rows(0, table), "1:a 2:b 3:c");
+  EXPECT_EQ(Rows(1, table), "1:a 2:x 4:d");
 }
 
 INSTANTIATE_TEST_SUITE_P(Repositories, SchedRunTest,
