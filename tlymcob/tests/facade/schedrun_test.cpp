@@ -171,6 +171,36 @@ TEST_P(SchedRunTest, ASyncScriptOfAFolderIsWrittenToItsDefaultFolderAndChangesNo
   EXPECT_EQ(Rows(1, table), "1:a 2:x 4:d");
 }
 
+TEST_P(SchedRunTest, TwoFoldersRunAtOnceAndEachRunIsRecordedOnItsOwn) {
+  const std::string a = Name("sr_both_a"), b = Name("sr_both_b");
+  Tables(a);
+  Tables(b);
+  if (HasFatalFailure()) return;
+  std::vector<NODE*> pairs;
+  NODE* compared = Folder({a});
+  NODE* synced = Folder({b}, &pairs);
+  Allow(pairs[0], "111");
+  const int32_t first = Store("Both compare"), second = Store("Both sync");
+  Arm(first, compared, SYNCID::CMPTREE_DATA);
+  Arm(second, synced, SYNCID::CMPTREE_DATA, TASK_TYPE::Synchronize, 1);
+  COstrelScheduler* s = COstrelScheduler::Get();
+  s->RunTask(first);
+  s->RunTask(second);
+  ASSERT_TRUE(WaitUntil([&] { return m_host.m_nClosed >= 2 && !s->IsActive(first) && !s->IsActive(second); }))
+      << m_pane.Dump();
+  ExpectNoLock();
+  for (int32_t id : {first, second}) {
+    SCOPED_TRACE(id);
+    const std::string runs = "from ostrel_run where sched_oid = " + std::to_string(id);
+    ASSERT_EQ(Scalar("select count(*) " + runs), "1");
+    const int32_t runOid = std::stoi(Scalar("select run_oid " + runs));
+    EXPECT_EQ(RunText("run_status_cd", runOid), RUN_STATUS::Completed.GetCD()) << m_pane.Dump() << HubText();
+    EXPECT_EQ(RunText("item_complete", runOid, "ostrel_node_run"), "1") << m_pane.Dump();
+  }
+  EXPECT_EQ(Rows(1, a), "1:a 2:x 4:d");
+  EXPECT_EQ(Rows(1, b), "1:a 2:b 3:c");
+}
+
 INSTANTIATE_TEST_SUITE_P(Repositories, SchedRunTest,
                          ::testing::Values(ServerKind::SQLite, ServerKind::PostgreSQL, ServerKind::MariaDB),
                          tlytest::ServerParamName);

@@ -134,17 +134,28 @@ class SchedRunFixture : public DataFcdFixture {
     Table(1, name, "id integer primary key, v varchar(10)", {"1, 'a'", "2, 'x'", "4, 'd'"});
   }
 
-  // A daily schedule armed for the node's task; its id.
-  int32_t Arm(const std::string& name, NODE* node, const SYNCID& kind, const TASK_TYPE& task = TASK_TYPE::Compare,
-              int32_t index = -1) {
+  // A stored daily schedule; its id. Loading the rows forgets what was
+  // armed: a test that arms several stores them all first.
+  int32_t Store(const std::string& name) {
     Exec("insert into ostrel_schedule (sched_name, sched_type_cd, start_dtm, suspend_ind, run_history_trim_ind, "
          "run_history_max_days) values ('" + name + "', 'DLY', '2026-01-01 02:00:00', 0, 0, 30)");
-    const int32_t id = std::stoi(Scalar("select max(sched_oid) from ostrel_schedule"));
+    return std::stoi(Scalar("select max(sched_oid) from ostrel_schedule"));
+  }
+  // The stored schedule armed for the node's task, its rows loaded first
+  // when the scheduler does not know it yet; its id.
+  int32_t Arm(int32_t id, NODE* node, const SYNCID& kind, const TASK_TYPE& task = TASK_TYPE::Compare,
+              int32_t index = -1) {
     COstrelScheduler* s = COstrelScheduler::Get();
-    EXPECT_EQ(s->RepositoryConnect(), 0);
+    if (s->GetRowID(id) == COstrelScheduler::NO_ROW) {
+      EXPECT_EQ(s->RepositoryConnect(), 0);
+    }
     EXPECT_EQ(s->AddSchedNode(id, tagScheduledAK(node, kind, task, index), s->GetRowID(id), 0), 0);
     EXPECT_TRUE(WaitUntil([&] { return s->GetIds(COstrelScheduler::PLACE_ARMED).count(id) != 0; }));
     return id;
+  }
+  int32_t Arm(const std::string& name, NODE* node, const SYNCID& kind, const TASK_TYPE& task = TASK_TYPE::Compare,
+              int32_t index = -1) {
+    return Arm(Store(name), node, kind, task, index);
   }
   // Waits for the condition, looking again every few milliseconds; false
   // after a generous time.
