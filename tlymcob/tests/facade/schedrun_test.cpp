@@ -161,6 +161,9 @@ TEST_P(SchedRunTest, ASyncScriptOfAFolderIsWrittenToItsDefaultFolderAndChangesNo
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   // Whatever the line ends are, the statements read the same.
   std::erase(text, '\r');
+  // The script is written in the dialect of its target, the right side
+  // (MariaDB speaks MySQL's), not a generic one.
+  EXPECT_NE(text.find("Database Name:      MySQL"), std::string::npos) << text;
   // The right side's statements: the row only on the left goes in, the
   // different one is updated, the one only on the right goes.
   for (const std::string& statement : {"insert into `" + table + "`", "update `" + table + "`\nset\nv = 'b'",
