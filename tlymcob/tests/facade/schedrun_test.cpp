@@ -133,45 +133,63 @@ TEST_P(SchedRunTest, AStopDuringTheFolderTaskEndsTheRunCanceled) {
   }
 }
 
-TEST_P(SchedRunTest, ASyncScriptOfAFolderIsWrittenToItsDefaultFolderAndChangesNoSide) {
-  const std::string table = Name("sr_gss_t");
-  Tables(table);
-  if (HasFatalFailure()) return;
-  NODE* folder = Folder({table});
-  // The script goes under the user's documents: a home of the test's own.
-  tlytest::TempDir home;
-  const char* was = std::getenv("HOME");
-  const std::string oldHome = was ? was : "";
-  setenv("HOME", home.Path().c_str(), 1);
-  const int32_t runOid = RunNow(Arm("Folder script", folder, SYNCID::CMPTREE_DATA, TASK_TYPE::GenerateSyncScript, 1));
-  if (was) setenv("HOME", oldHome.c_str(), 1);
-  else unsetenv("HOME");
-  ExpectNoLock();
-  EXPECT_EQ(RunText("run_status_cd", runOid), RUN_STATUS::Completed.GetCD()) << m_pane.Dump() << HubText();
-  EXPECT_EQ(RunText("task_type_cd", runOid), TASK_TYPE::GenerateSyncScript.GetCD());
-  // One script of the folder, written toward the right side.
-  std::vector<std::string> scripts;
-  std::error_code ec;
-  for (auto it = std::filesystem::recursive_directory_iterator(home.Path(), ec);
-       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-    if (it->is_regular_file()) scripts.push_back(it->path().string());
-  ASSERT_EQ(scripts.size(), 1u) << m_pane.Dump();
-  EXPECT_NE(scripts[0].find("/Documents/Tallymatch/SyncScript/"), std::string::npos) << scripts[0];
-  std::ifstream in(scripts[0]);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  // Whatever the line ends are, the statements read the same.
-  std::erase(text, '\r');
-  // The script is written in the dialect of its target, the right side
-  // (MariaDB speaks MySQL's), not a generic one.
-  EXPECT_NE(text.find("Database Name:      MySQL"), std::string::npos) << text;
-  // The right side's statements: the row only on the left goes in, the
-  // different one is updated, the one only on the right goes.
-  for (const std::string& statement : {"insert into `" + table + "`", "update `" + table + "`\nset\nv = 'b'",
-                                       "delete from `" + table + "`\nwhere\n`id` = 4;"})
-    EXPECT_NE(text.find(statement), std::string::npos) << statement << "\n" << text;
-  EXPECT_EQ(PaneLines("Output file successfully created " + scripts[0]), 1) << m_pane.Dump();
-  EXPECT_EQ(Rows(0, table), "1:a 2:b 3:c");
-  EXPECT_EQ(Rows(1, table), "1:a 2:x 4:d");
+TEST_P(SchedRunTest, ASyncScriptOfAFolderIsWrittenInItsTargetsDialectAndChangesNoSide) {
+  // The left rows are 1:a 2:b 3:c, the right ones 1:a 2:x 4:d.
+  const struct {
+    int32_t index;
+    const char* stem;
+    const char* product;  // MariaDB speaks MySQL's dialect
+    const char* schema;   // written before the quoted table name
+    char quote;
+    const char* update;
+    const char* deleted;
+  } cases[] = {
+      {1, "sr_gss_right", "MySQL", "", '`', "set\nv = 'b'", "where\n`id` = 4;"},
+      {0, "sr_gss_left", "Postgres", "\"public\".", '"', "set\nv = 'x'", "where\nid = 3;"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stem);
+    const std::string table = Name(c.stem);
+    Tables(table);
+    if (HasFatalFailure()) return;
+    NODE* folder = Folder({table});
+    // The script goes under the user's documents: a home of the case's own.
+    tlytest::TempDir home;
+    const char* was = std::getenv("HOME");
+    const std::string oldHome = was ? was : "";
+    setenv("HOME", home.Path().c_str(), 1);
+    const int32_t runOid = RunNow(
+        Arm(std::string("Folder script ") + c.stem, folder, SYNCID::CMPTREE_DATA, TASK_TYPE::GenerateSyncScript,
+            c.index));
+    if (was) setenv("HOME", oldHome.c_str(), 1);
+    else unsetenv("HOME");
+    ExpectNoLock();
+    EXPECT_EQ(RunText("run_status_cd", runOid), RUN_STATUS::Completed.GetCD()) << m_pane.Dump() << HubText();
+    EXPECT_EQ(RunText("task_type_cd", runOid), TASK_TYPE::GenerateSyncScript.GetCD());
+    // One script of the folder.
+    std::vector<std::string> scripts;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(home.Path(), ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+      if (it->is_regular_file()) scripts.push_back(it->path().string());
+    ASSERT_EQ(scripts.size(), 1u) << m_pane.Dump();
+    EXPECT_NE(scripts[0].find("/Documents/Tallymatch/SyncScript/"), std::string::npos) << scripts[0];
+    EXPECT_EQ(PaneLines("Output file successfully created " + scripts[0]), 1) << m_pane.Dump();
+    std::ifstream in(scripts[0]);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Whatever the line ends are, the statements read the same.
+    std::erase(text, '\r');
+    // Written in the target's dialect, not a generic one: the row only on
+    // the other side goes in, the different one is updated, the one only on
+    // the target goes.
+    EXPECT_NE(text.find(std::string("Database Name:      ") + c.product), std::string::npos) << text;
+    const std::string quoted = c.schema + (c.quote + table + c.quote);
+    for (const std::string& statement :
+         {"insert into " + quoted, "update " + quoted + "\n" + c.update, "delete from " + quoted + "\n" + c.deleted})
+      EXPECT_NE(text.find(statement), std::string::npos) << statement << "\n" << text;
+    EXPECT_EQ(Rows(0, table), "1:a 2:b 3:c");
+    EXPECT_EQ(Rows(1, table), "1:a 2:x 4:d");
+  }
 }
 
 TEST_P(SchedRunTest, TwoFoldersRunAtOnceAndEachRunIsRecordedOnItsOwn) {
