@@ -3,9 +3,12 @@
 #include <cctype>
 
 #include "qvcom/base/qvformat.h"
+#include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/report/qveventlog.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/runtime/qvthread.h"
+#include "tlymcmp/saveas/saveasopt.h"
+#include "tlymcom/pool/ostreldspoollist.h"
 #include "tlymmn/scheduler/ostrelschedclock.h"
 #include "tlymmn/scheduler/ostrelscheduler.h"
 #include "tlymmn/scheduler/ostrelschedtask.h"
@@ -13,6 +16,7 @@
 #include "tlymmn/scheduler/ostrelschedtimer.h"
 #include "tlymmn/scheduler/schedrepository.h"
 #include "tlymmn/workspace/node.h"
+#include "tlymmn/workspace/ostrelfcd.h"
 #include "tlymrdo/tables/ostrelrun.h"
 
 namespace {
@@ -325,9 +329,18 @@ int32_t COstrelScheduler::RunTreeTask(int32_t id, tagScheduledInfo& info, int32_
     if (info.key.task->Is(TASK_TYPE::Compare)) {
       rc = tree->StartTask(task, runOid, OSTREL_TREE_SCHEDULED);
     } else if (info.key.task->Is(TASK_TYPE::GenerateSyncScript)) {
-      tagGenFolderSyncScriptData data;
-      data.m_nRunOid = runOid;
+      // Each side's options follow the product of its data source: a script
+      // is written in its target's dialect, not a generic one.
+      const DBMSTYPE* dbms[2] = {&DBMSTYPE::GENERIC, &DBMSTYPE::GENERIC};
+      COstrelFcd* fcd = info.key.node ? info.key.node->GetFcd() : nullptr;
+      for (int side : {0, 1}) {
+        const COstrelDsPoolList* pool = fcd ? fcd->GetDsPoolList(side) : nullptr;
+        if (pool && !pool->GetDBMSType().Is(DBMSTYPE::NONE)) dbms[side] = &pool->GetDBMSType();
+      }
+      tagGenFolderSyncScriptData data(dbms, SAVEAS_ANC::SAAF_DO, runOid);
       data.m_nIndex = info.key.index;
+      data.m_bScheduledRun = true;
+      data.m_bScheduledRunLog = true;
       rc = tree->GenerateSyncScript(data, task, OSTREL_TREE_SCHEDULED);
     } else if (info.key.task->Is(TASK_TYPE::Synchronize)) {
       tagSyncFolderData data;

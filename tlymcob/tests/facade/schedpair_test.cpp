@@ -11,31 +11,13 @@ namespace {
 
 using tlytest::ServerKind;
 
-class SchedPairTest : public cobtest::SchedRunFixture {
- protected:
-  // The rows of the side's table as "id:v" in key order, joined by spaces.
-  std::string Rows(int side, const std::string& table) {
-    tlytest::OdbcConn& c = m_side[side];
-    std::string out;
-    for (int id = 1; id <= 4; ++id) {
-      std::string v = tlytest::Scalar(c, "select v from " + Quoted(side, table) + " where id = " + std::to_string(id));
-      if (v == "<none>") continue;
-      if (!out.empty()) out += ' ';
-      out += std::to_string(id) + ":" + v;
-    }
-    return out;
-  }
-  // No repository writer is ever refused by another's lock, SQLite's included.
-  void ExpectNoLock() {
-    const std::string all = m_pane.Dump() + HubText();
-    EXPECT_EQ(all.find("database is locked"), std::string::npos) << all;
-  }
-};
+class SchedPairTest : public cobtest::SchedRunFixture {};
 
 TEST_P(SchedPairTest, RunNowOfAPairCompareRecordsTheRunItsCountsAndItsLog) {
-  Tables("sp_cmp_t");
+  const std::string table = Name("sp_cmp_t");
+  Tables(table);
   if (HasFatalFailure()) return;
-  NODE* pair = Pair("sp_cmp_t", nullptr);
+  NODE* pair = Pair(table, nullptr);
   const int32_t id = Arm("Pair nightly", pair, SYNCID::CMPTABLE_DATA);
   const int32_t runOid = RunNow(id);
   ExpectNoLock();
@@ -44,11 +26,11 @@ TEST_P(SchedPairTest, RunNowOfAPairCompareRecordsTheRunItsCountsAndItsLog) {
   EXPECT_NE(RunText("run_start_dtm", runOid), "<null>");
   EXPECT_NE(RunText("run_end_dtm", runOid), "<null>");
   EXPECT_EQ(PaneLines("Starting schedule 'Pair nightly' - "), 1) << m_pane.Dump();
-  EXPECT_EQ(PaneLines("sp_cmp_t</link> compare data by user on "), 1) << m_pane.Dump();
+  EXPECT_EQ(PaneLines(table + "</link> compare data by user on "), 1) << m_pane.Dump();
   EXPECT_EQ(PaneLines("End schedule 'Pair nightly' - "), 1) << m_pane.Dump();
   EXPECT_EQ(PaneLines("completed on"), 1) << m_pane.Dump();
   // The pair's own counts: one row new on each side, one different, one the same.
-  EXPECT_EQ(PaneLines("sp_cmp_t data complete. Differences were found. Rows: new 1/1, different 1, same 1"), 1)
+  EXPECT_EQ(PaneLines(table + " data complete. Differences were found. Rows: new 1/1, different 1, same 1"), 1)
       << m_pane.Dump();
   EXPECT_EQ(RunText("run_status_cd", runOid, "ostrel_comparison_run"), RUN_STATUS::Completed.GetCD()) << HubText();
   EXPECT_EQ(RunText("row_count_dif", runOid, "ostrel_comparison_run"), "1");
@@ -57,13 +39,15 @@ TEST_P(SchedPairTest, RunNowOfAPairCompareRecordsTheRunItsCountsAndItsLog) {
                    std::to_string(runOid)),
             "2");
   // A compare changes neither side.
-  EXPECT_EQ(Rows(1, "sp_cmp_t"), "1:a 2:x 4:d");
+  EXPECT_EQ(Rows(1, table), "1:a 2:x 4:d");
 
   // The worker stays armed; once it ends its run log is written under the run.
   EXPECT_TRUE(COstrelScheduler::Get()->IsScheduled(id));
   COstrelScheduler::Get()->OnDeleteNode(pair);
   COstrelScheduler::Get()->WaitForThreadsExit();
-  for (const char* line : {"Starting schedule ''Pair nightly''", "End schedule ''Pair nightly''", "Compare sp_cmp_t data"})
+  for (const std::string& line :
+       {std::string("Starting schedule ''Pair nightly''"), std::string("End schedule ''Pair nightly''"),
+        "Compare " + table + " data"})
     EXPECT_EQ(RunLogLines(runOid, line), "1") << line;
 }
 
@@ -85,32 +69,32 @@ TEST_P(SchedPairTest, ASynchronizeScheduleWritesWhatThePairsSettingsAllowTowardI
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.table);
-    Tables(c.table);
+    const std::string table = Name(c.table);
+    Tables(table);
     if (HasFatalFailure()) return;
-    NODE* pair = Pair(c.table, nullptr);
-    Exec(std::string("update ostrel_resultset_xref set sync_item_delete_ind = ") + c.allowed[0] +
-         ", sync_item_insert_ind = " + c.allowed[1] + ", sync_item_update_ind = " + c.allowed[2] +
-         " where rs_oid in (" + std::to_string(pair->GetRsOid(0)) + ", " + std::to_string(pair->GetRsOid(1)) + ")");
+    NODE* pair = Pair(table, nullptr);
+    Allow(pair, c.allowed);
     const int32_t id =
         Arm(std::string("Sync ") + c.table, pair, SYNCID::CMPTABLE_DATA, TASK_TYPE::Synchronize, c.index);
     const int32_t runOid = RunNow(id);
     ExpectNoLock();
     EXPECT_EQ(RunText("run_status_cd", runOid), c.status->GetCD()) << m_pane.Dump() << HubText();
     EXPECT_EQ(RunText("task_type_cd", runOid), TASK_TYPE::Synchronize.GetCD());
-    EXPECT_EQ(Rows(0, c.table), c.left) << m_pane.Dump() << HubText();
-    EXPECT_EQ(Rows(1, c.table), c.right) << m_pane.Dump() << HubText();
+    EXPECT_EQ(Rows(0, table), c.left) << m_pane.Dump() << HubText();
+    EXPECT_EQ(Rows(1, table), c.right) << m_pane.Dump() << HubText();
   }
-  EXPECT_EQ(PaneLines("sp_sync_none_t</link> is not allowed because no update type is set to true for item"), 1)
+  EXPECT_EQ(PaneLines(Name("sp_sync_none_t") + "</link> is not allowed because no update type is set to true for item"), 1)
       << m_pane.Dump();
 }
 
 TEST_P(SchedPairTest, AStopDuringThePairRetrieveEndsTheRunCanceled) {
-  Tables("sp_stop_t");
+  const std::string table = Name("sp_stop_t");
+  Tables(table);
   if (HasFatalFailure()) return;
-  NODE* pair = Pair("sp_stop_t", nullptr);
+  NODE* pair = Pair(table, nullptr);
   const int32_t id = Arm("Pair stopped", pair, SYNCID::CMPTABLE_DATA);
   // The retrieve waits inside its fetch when the stop comes.
-  const int32_t runOid = RunNowStoppedInFetch(id, "sp_stop_t");
+  const int32_t runOid = RunNowStoppedInFetch(id, table);
   ASSERT_GE(runOid, 0);
   ExpectNoLock();
   EXPECT_EQ(RunText("run_status_cd", runOid), RUN_STATUS::Canceled.GetCD()) << m_pane.Dump();
@@ -121,9 +105,10 @@ TEST_P(SchedPairTest, AStopDuringThePairRetrieveEndsTheRunCanceled) {
 }
 
 TEST_P(SchedPairTest, ASyncScriptScheduleOfOnePairIsRefusedAndEndsItsWorker) {
-  Tables("sp_gss_t");
+  const std::string table = Name("sp_gss_t");
+  Tables(table);
   if (HasFatalFailure()) return;
-  NODE* pair = Pair("sp_gss_t", nullptr);
+  NODE* pair = Pair(table, nullptr);
   const int32_t id = Arm("Pair script", pair, SYNCID::CMPTABLE_DATA, TASK_TYPE::GenerateSyncScript, 1);
   const int32_t runOid = RunNow(id);
   EXPECT_EQ(RunText("run_status_cd", runOid), RUN_STATUS::Error.GetCD()) << m_pane.Dump();
@@ -132,7 +117,8 @@ TEST_P(SchedPairTest, ASyncScriptScheduleOfOnePairIsRefusedAndEndsItsWorker) {
   EXPECT_TRUE(WaitUntil([&] { return !COstrelScheduler::Get()->IsScheduled(id); }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Repositories, SchedPairTest, ::testing::Values(ServerKind::SQLite, ServerKind::PostgreSQL),
+INSTANTIATE_TEST_SUITE_P(Repositories, SchedPairTest,
+                         ::testing::Values(ServerKind::SQLite, ServerKind::PostgreSQL, ServerKind::MariaDB),
                          tlytest::ServerParamName);
 
 }  // namespace

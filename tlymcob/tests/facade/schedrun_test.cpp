@@ -1,9 +1,16 @@
 // Scheduled runs that drive the real data-only facades: a folder of table
-// pairs compared on PostgreSQL against MariaDB through its comparison tree,
-// a stop during the task and a pair that cannot be compared, each recorded in
-// the repository.
+// pairs compared, synchronized or scripted on PostgreSQL against MariaDB
+// through its comparison tree, a stop during the task, a pair that cannot be
+// compared and a task that fails, each recorded in a repository of every
+// product.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "testsupport/tempfiles.h"
 #include "tlymcob/tests/facade/schedrunfixture.h"
 
 namespace {
@@ -13,12 +20,14 @@ using tlytest::ServerKind;
 class SchedRunTest : public cobtest::SchedRunFixture {};
 
 TEST_P(SchedRunTest, RunNowOfAFolderCompareComparesItsTablePairsAndRecordsTheRun) {
-  Tables("sr_one_t");
-  Tables("sr two; \"t\"");
+  const std::string one = Name("sr_one_t"), two = Name("sr two; \"t\"");
+  Tables(one);
+  Tables(two);
   if (HasFatalFailure()) return;
-  NODE* folder = Folder({"sr_one_t", "sr two; \"t\""});
+  NODE* folder = Folder({one, two});
   const int32_t id = Arm("Folder nightly", folder, SYNCID::CMPTREE_DATA);
   const int32_t runOid = RunNow(id);
+  ExpectNoLock();
 
   EXPECT_EQ(RunText("run_status_cd", runOid), RUN_STATUS::Completed.GetCD()) << m_pane.Dump() << HubText();
   EXPECT_EQ(Scalar("select count(*) from ostrel_run where run_start_dtm is not null and run_end_dtm is not null and "
@@ -32,6 +41,8 @@ TEST_P(SchedRunTest, RunNowOfAFolderCompareComparesItsTablePairsAndRecordsTheRun
   EXPECT_EQ(RunText("item_complete", runOid, "ostrel_node_run"), "2") << m_pane.Dump();
   EXPECT_EQ(RunText("item_error", runOid, "ostrel_node_run"), "0");
   EXPECT_EQ(Scalar("select count(*) from ostrel_node_run_side where run_oid = " + std::to_string(runOid)), "2");
+  // A compare changes neither side.
+  EXPECT_EQ(Rows(1, one), "1:a 2:x 4:d");
 
   // The run log is written when the worker ends.
   COstrelScheduler::Get()->OnDeleteNode(folder);
@@ -39,29 +50,180 @@ TEST_P(SchedRunTest, RunNowOfAFolderCompareComparesItsTablePairsAndRecordsTheRun
   for (const char* line : {"Starting schedule", "End schedule"}) EXPECT_EQ(RunLogLines(runOid, line), "1") << line;
 }
 
+TEST_P(SchedRunTest, ASynchronizeOfAFolderBringsEveryPairInLineTowardItsSide) {
+  const struct {
+    int32_t index;
+    const char* stem;
+    const char* left;
+    const char* right;
+  } cases[] = {
+      {1, "sr_right", "1:a 2:b 3:c", "1:a 2:b 3:c"},
+      {0, "sr_left", "1:a 2:x 4:d", "1:a 2:x 4:d"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stem);
+    const std::string plain = Name(std::string(c.stem) + "_t"), odd = Name(std::string(c.stem) + " b; \"t\"");
+    Tables(plain);
+    Tables(odd);
+    if (HasFatalFailure()) return;
+    std::vector<NODE*> pairs;
+    NODE* folder = Folder({plain, odd}, &pairs);
+    for (NODE* pair : pairs) Allow(pair, "111");
+    const int32_t id =
+        Arm(std::string("Folder sync ") + c.stem, folder, SYNCID::CMPTREE_DATA, TASK_TYPE::Synchronize, c.index);
+    const int32_t runOid = RunNow(id);
+    ExpectNoLock();
+    EXPECT_EQ(RunText("run_status_cd", runOid), RUN_STATUS::Completed.GetCD()) << m_pane.Dump() << HubText();
+    EXPECT_EQ(RunText("task_type_cd", runOid), TASK_TYPE::Synchronize.GetCD());
+    for (const std::string& table : {plain, odd}) {
+      EXPECT_EQ(Rows(0, table), c.left) << table << m_pane.Dump() << HubText();
+      EXPECT_EQ(Rows(1, table), c.right) << table << m_pane.Dump() << HubText();
+    }
+  }
+}
+
 TEST_P(SchedRunTest, APairThatCannotBeComparedIsAnItemErrorOfACompletedFolderRun) {
-  Tables("sr_good_t");
+  const std::string good = Name("sr_good_t");
+  Tables(good);
   if (HasFatalFailure()) return;
-  NODE* folder = Folder({"sr_good_t", "sr_absent_t"});
+  NODE* folder = Folder({good, Name("sr_absent_t")});
   const int32_t runOid = RunNow(Arm("Folder gaps", folder, SYNCID::CMPTREE_DATA));
   EXPECT_EQ(RunText("run_status_cd", runOid), RUN_STATUS::Completed.GetCD()) << m_pane.Dump();
   EXPECT_EQ(RunText("item_complete", runOid, "ostrel_node_run"), "1") << m_pane.Dump();
   EXPECT_EQ(RunText("item_error", runOid, "ostrel_node_run"), "1") << m_pane.Dump();
 }
 
-TEST_P(SchedRunTest, AStopDuringTheFolderTaskEndsTheRunCanceled) {
-  Tables("sr_stop_t");
+TEST_P(SchedRunTest, AFolderSynchronizeThatFailsEndsTheRunError) {
+  const std::string good = Name("sr_sgood_t");
+  Tables(good);
   if (HasFatalFailure()) return;
-  NODE* folder = Folder({"sr_stop_t"});
-  const int32_t id = Arm("Folder stopped", folder, SYNCID::CMPTREE_DATA);
-  const int32_t runOid = RunNowStoppedInFetch(id, "sr_stop_t");
-  ASSERT_GE(runOid, 0);
-  EXPECT_EQ(RunText("run_status_cd", runOid), RUN_STATUS::Canceled.GetCD()) << m_pane.Dump();
-  EXPECT_NE(RunText("run_end_dtm", runOid), "<null>");
-  EXPECT_EQ(PaneLines("canceled on"), 1) << m_pane.Dump();
+  std::vector<NODE*> pairs;
+  NODE* folder = Folder({good, Name("sr_sabsent_t")}, &pairs);
+  for (NODE* pair : pairs) Allow(pair, "111");
+  const int32_t runOid = RunNow(Arm("Folder sync gaps", folder, SYNCID::CMPTREE_DATA, TASK_TYPE::Synchronize, 1));
+  ExpectNoLock();
+  EXPECT_EQ(RunText("run_status_cd", runOid), RUN_STATUS::Error.GetCD()) << m_pane.Dump() << HubText();
+  EXPECT_EQ(PaneLines("error on"), 1) << m_pane.Dump();
+  // The pair that could be written was.
+  EXPECT_EQ(Rows(1, good), "1:a 2:b 3:c") << m_pane.Dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Repositories, SchedRunTest, ::testing::Values(ServerKind::PostgreSQL),
+TEST_P(SchedRunTest, AStopDuringTheFolderTaskEndsTheRunCanceled) {
+  for (const TASK_TYPE* task : {&TASK_TYPE::Compare, &TASK_TYPE::Synchronize}) {
+    SCOPED_TRACE(task->GetCD());
+    const std::string table = Name(std::string("sr_stop_") + task->GetCD());
+    Tables(table);
+    if (HasFatalFailure()) return;
+    std::vector<NODE*> pairs;
+    NODE* folder = Folder({table}, &pairs);
+    Allow(pairs[0], "111");
+    const int32_t id = Arm(std::string("Folder stopped ") + task->GetCD(), folder, SYNCID::CMPTREE_DATA, *task,
+                           task->Is(TASK_TYPE::Synchronize) ? 1 : -1);
+    const int closed = PaneLines("canceled on");
+    const int32_t runOid = RunNowStoppedInFetch(id, table);
+    ASSERT_GE(runOid, 0);
+    ExpectNoLock();
+    EXPECT_EQ(RunText("run_status_cd", runOid), RUN_STATUS::Canceled.GetCD()) << m_pane.Dump();
+    EXPECT_NE(RunText("run_end_dtm", runOid), "<null>");
+    EXPECT_EQ(PaneLines("canceled on"), closed + 1) << m_pane.Dump();
+    // Nothing was written toward the target.
+    EXPECT_EQ(Rows(1, table), "1:a 2:x 4:d");
+    // A stopped run ends the run, not the schedule.
+    EXPECT_TRUE(COstrelScheduler::Get()->IsScheduled(id));
+  }
+}
+
+TEST_P(SchedRunTest, ASyncScriptOfAFolderIsWrittenInItsTargetsDialectAndChangesNoSide) {
+  // The left rows are 1:a 2:b 3:c, the right ones 1:a 2:x 4:d.
+  const struct {
+    int32_t index;
+    const char* stem;
+    const char* product;  // MariaDB speaks MySQL's dialect
+    const char* schema;   // written before the quoted table name
+    char quote;
+    const char* update;
+    const char* deleted;
+  } cases[] = {
+      {1, "sr_gss_right", "MySQL", "", '`', "set\nv = 'b'", "where\n`id` = 4;"},
+      {0, "sr_gss_left", "Postgres", "\"public\".", '"', "set\nv = 'x'", "where\nid = 3;"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stem);
+    const std::string table = Name(c.stem);
+    Tables(table);
+    if (HasFatalFailure()) return;
+    NODE* folder = Folder({table});
+    // The script goes under the user's documents: a home of the case's own.
+    tlytest::TempDir home;
+    const char* was = std::getenv("HOME");
+    const std::string oldHome = was ? was : "";
+    setenv("HOME", home.Path().c_str(), 1);
+    const int32_t runOid = RunNow(
+        Arm(std::string("Folder script ") + c.stem, folder, SYNCID::CMPTREE_DATA, TASK_TYPE::GenerateSyncScript,
+            c.index));
+    if (was) setenv("HOME", oldHome.c_str(), 1);
+    else unsetenv("HOME");
+    ExpectNoLock();
+    EXPECT_EQ(RunText("run_status_cd", runOid), RUN_STATUS::Completed.GetCD()) << m_pane.Dump() << HubText();
+    EXPECT_EQ(RunText("task_type_cd", runOid), TASK_TYPE::GenerateSyncScript.GetCD());
+    // One script of the folder.
+    std::vector<std::string> scripts;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(home.Path(), ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+      if (it->is_regular_file()) scripts.push_back(it->path().string());
+    ASSERT_EQ(scripts.size(), 1u) << m_pane.Dump();
+    EXPECT_NE(scripts[0].find("/Documents/Tallymatch/SyncScript/"), std::string::npos) << scripts[0];
+    EXPECT_EQ(PaneLines("Output file successfully created " + scripts[0]), 1) << m_pane.Dump();
+    std::ifstream in(scripts[0]);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Whatever the line ends are, the statements read the same.
+    std::erase(text, '\r');
+    // Written in the target's dialect, not a generic one: the row only on
+    // the other side goes in, the different one is updated, the one only on
+    // the target goes.
+    EXPECT_NE(text.find(std::string("Database Name:      ") + c.product), std::string::npos) << text;
+    const std::string quoted = c.schema + (c.quote + table + c.quote);
+    for (const std::string& statement :
+         {"insert into " + quoted, "update " + quoted + "\n" + c.update, "delete from " + quoted + "\n" + c.deleted})
+      EXPECT_NE(text.find(statement), std::string::npos) << statement << "\n" << text;
+    EXPECT_EQ(Rows(0, table), "1:a 2:b 3:c");
+    EXPECT_EQ(Rows(1, table), "1:a 2:x 4:d");
+  }
+}
+
+TEST_P(SchedRunTest, TwoFoldersRunAtOnceAndEachRunIsRecordedOnItsOwn) {
+  const std::string a = Name("sr_both_a"), b = Name("sr_both_b");
+  Tables(a);
+  Tables(b);
+  if (HasFatalFailure()) return;
+  std::vector<NODE*> pairs;
+  NODE* compared = Folder({a});
+  NODE* synced = Folder({b}, &pairs);
+  Allow(pairs[0], "111");
+  const int32_t first = Store("Both compare"), second = Store("Both sync");
+  Arm(first, compared, SYNCID::CMPTREE_DATA);
+  Arm(second, synced, SYNCID::CMPTREE_DATA, TASK_TYPE::Synchronize, 1);
+  COstrelScheduler* s = COstrelScheduler::Get();
+  s->RunTask(first);
+  s->RunTask(second);
+  ASSERT_TRUE(WaitUntil([&] { return m_host.m_nClosed >= 2 && !s->IsActive(first) && !s->IsActive(second); }))
+      << m_pane.Dump();
+  ExpectNoLock();
+  for (int32_t id : {first, second}) {
+    SCOPED_TRACE(id);
+    const std::string runs = "from ostrel_run where sched_oid = " + std::to_string(id);
+    ASSERT_EQ(Scalar("select count(*) " + runs), "1");
+    const int32_t runOid = std::stoi(Scalar("select run_oid " + runs));
+    EXPECT_EQ(RunText("run_status_cd", runOid), RUN_STATUS::Completed.GetCD()) << m_pane.Dump() << HubText();
+    EXPECT_EQ(RunText("item_complete", runOid, "ostrel_node_run"), "1") << m_pane.Dump();
+  }
+  EXPECT_EQ(Rows(1, a), "1:a 2:x 4:d");
+  EXPECT_EQ(Rows(1, b), "1:a 2:b 3:c");
+}
+
+INSTANTIATE_TEST_SUITE_P(Repositories, SchedRunTest,
+                         ::testing::Values(ServerKind::SQLite, ServerKind::PostgreSQL, ServerKind::MariaDB),
                          tlytest::ServerParamName);
 
 }  // namespace

@@ -7,8 +7,10 @@
 
 #include <sql.h>
 #include <sqlext.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -76,14 +78,16 @@ class SchedRunFixture : public DataFcdFixture {
     DataFcdFixture::TearDown();
   }
 
-  // A folder of the root holding pairs of the named tables.
-  NODE* Folder(const std::vector<std::string>& tables) {
+  // A folder of the root holding pairs of the named tables (handed out in
+  // `pairs` when asked for).
+  NODE* Folder(const std::vector<std::string>& tables, std::vector<NODE*>* pairs = nullptr) {
     NODE* folder = FolderNode(m_root, 500);
     folder->SetNodeName("sr folder");
     folder->SetNodeNoField(4200 + static_cast<int32_t>(m_nodes.size()));
     std::vector<NODE*> children;
     for (const std::string& t : tables) children.push_back(Pair(t, folder));
     m_ws.RebuildFolder(folder, children);
+    if (pairs) *pairs = children;
     return folder;
   }
   NODE* Pair(const std::string& table, NODE* parent) {
@@ -93,23 +97,65 @@ class SchedRunFixture : public DataFcdFixture {
     n->SetParentNode(parent);
     return n;
   }
+  // The side tables' name for a stem: other processes, and this test's other
+  // repository products, make tables on the same servers at the same time.
+  std::string Name(const std::string& stem) const {
+    std::string product = tlytest::ServerName(GetParam());
+    for (char& c : product) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return stem + "_" + product + "_" + std::to_string(::getpid());
+  }
+  // The rows of the side's table as "id:v" in key order, joined by spaces.
+  std::string Rows(int side, const std::string& table) {
+    tlytest::OdbcConn& c = m_side[side];
+    std::string out;
+    for (int id = 1; id <= 4; ++id) {
+      std::string v = tlytest::Scalar(c, "select v from " + Quoted(side, table) + " where id = " + std::to_string(id));
+      if (v == "<none>") continue;
+      if (!out.empty()) out += ' ';
+      out += std::to_string(id) + ":" + v;
+    }
+    return out;
+  }
+  // No repository writer is ever refused by another's lock, SQLite's included.
+  void ExpectNoLock() {
+    const std::string all = m_pane.Dump() + HubText();
+    EXPECT_EQ(all.find("database is locked"), std::string::npos) << all;
+  }
+  // Lets a synchronize of the pair write what the switches allow (delete,
+  // insert, update) toward either side.
+  void Allow(NODE* pair, const char* allowed) {
+    Exec(std::string("update ostrel_resultset_xref set sync_item_delete_ind = ") + allowed[0] +
+         ", sync_item_insert_ind = " + allowed[1] + ", sync_item_update_ind = " + allowed[2] + " where rs_oid in (" +
+         std::to_string(pair->GetRsOid(0)) + ", " + std::to_string(pair->GetRsOid(1)) + ")");
+  }
   // Two small tables with one row new on each side and one different.
   void Tables(const std::string& name) {
     Table(0, name, "id integer primary key, v varchar(10)", {"1, 'a'", "2, 'b'", "3, 'c'"});
     Table(1, name, "id integer primary key, v varchar(10)", {"1, 'a'", "2, 'x'", "4, 'd'"});
   }
 
-  // A daily schedule armed for the node's task; its id.
-  int32_t Arm(const std::string& name, NODE* node, const SYNCID& kind, const TASK_TYPE& task = TASK_TYPE::Compare,
-              int32_t index = -1) {
+  // A stored daily schedule; its id. Loading the rows forgets what was
+  // armed: a test that arms several stores them all first.
+  int32_t Store(const std::string& name) {
     Exec("insert into ostrel_schedule (sched_name, sched_type_cd, start_dtm, suspend_ind, run_history_trim_ind, "
          "run_history_max_days) values ('" + name + "', 'DLY', '2026-01-01 02:00:00', 0, 0, 30)");
-    const int32_t id = std::stoi(Scalar("select max(sched_oid) from ostrel_schedule"));
+    return std::stoi(Scalar("select max(sched_oid) from ostrel_schedule"));
+  }
+  // The stored schedule armed for the node's task, its rows loaded first
+  // when the scheduler does not know it yet; its id.
+  int32_t Arm(int32_t id, NODE* node, const SYNCID& kind, const TASK_TYPE& task = TASK_TYPE::Compare,
+              int32_t index = -1) {
     COstrelScheduler* s = COstrelScheduler::Get();
-    EXPECT_EQ(s->RepositoryConnect(), 0);
+    if (s->GetRowID(id) == COstrelScheduler::NO_ROW) {
+      EXPECT_EQ(s->RepositoryConnect(), 0);
+    }
     EXPECT_EQ(s->AddSchedNode(id, tagScheduledAK(node, kind, task, index), s->GetRowID(id), 0), 0);
     EXPECT_TRUE(WaitUntil([&] { return s->GetIds(COstrelScheduler::PLACE_ARMED).count(id) != 0; }));
     return id;
+  }
+  int32_t Arm(const std::string& name, NODE* node, const SYNCID& kind, const TASK_TYPE& task = TASK_TYPE::Compare,
+              int32_t index = -1) {
+    return Arm(Store(name), node, kind, task, index);
   }
   // Waits for the condition, looking again every few milliseconds; false
   // after a generous time.
@@ -138,14 +184,14 @@ class SchedRunFixture : public DataFcdFixture {
     if (!holder.Connect(m_sideConn[0]) ||
         !SQL_SUCCEEDED(SQLSetConnectAttr(holder.Handle(), SQL_ATTR_AUTOCOMMIT,
                                          reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)) ||
-        !holder.Exec("lock table " + table + " in access exclusive mode")) {
+        !holder.Exec("lock table " + Quoted(0, table) + " in access exclusive mode")) {
       ADD_FAILURE() << "cannot hold " << table;
       return -1;
     }
     return RunNow(id, [&] {
       EXPECT_TRUE(WaitUntil([&] {
         return tlytest::Scalar(m_side[0], "select count(*) from pg_locks where not granted and relation = '" +
-                                              table + "'::regclass") != "0";
+                                              Quoted(0, table) + "'::regclass") != "0";
       }));
       COstrelScheduler::Get()->StopTask(id);
       SQLEndTran(SQL_HANDLE_DBC, holder.Handle(), SQL_ROLLBACK);
