@@ -12,6 +12,7 @@
 
 #include "testsupport/logcapture.h"
 #include "testsupport/msgwait.h"
+#include "testsupport/tempfiles.h"
 #include "tlymcmp/engine/ostrelcmpinline.h"
 #include "tlymcmp/engine/ostrelsyncexec.h"
 #include "tlymmn/workspace/node.h"
@@ -592,6 +593,58 @@ TEST_F(InlineCmpServersTest, PostgreSQLAgainstMariaDBMatchesTheInMemoryCompariso
   EXPECT_EQ(first.m_nDifCount, 0);
   m_cmp.reset();
   for (int s : {0, 1}) m_db[s].Exec("drop table if exists ic_t");
+}
+
+// Into MariaDB as into SQLite: each batch writes what the target's inline
+// mask allows, the rest is written over the kept results after a complete
+// run, and the target ends equal to PostgreSQL's side.
+TEST_F(InlineCmpServersTest, InlineSyncIntoMariaDBWritesTheMaskedTypesThenTheComplement) {
+  tlytest::TestServer pg(tlytest::ServerKind::PostgreSQL), maria(tlytest::ServerKind::MariaDB);
+  TLY_REQUIRE_SERVER(pg);
+  TLY_REQUIRE_SERVER(maria);
+  ASSERT_TRUE(Open(pg, maria));
+  const std::string t = tlytest::UniqueName("ic_sync");
+  const std::string rows[2] = {"select string_agg(k || ':' || v, ' ' order by k) from " + t,
+                               "select group_concat(k, ':', v order by k separator ' ') from " + t};
+  struct Case {
+    const UPDATES_MASK* mask;
+    size_t complementSaves;
+  } cases[] = {{&UPDATES_MASK::All, 0}, {&UPDATES_MASK::InsUpd, 1}, {&UPDATES_MASK::None, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mask->GetCD());
+    for (int s : {0, 1}) {
+      ASSERT_TRUE(m_db[s].Exec("drop table if exists " + t));
+      ASSERT_TRUE(m_db[s].Exec("create table " + t + " (k integer primary key, v varchar(10), w integer)"));
+    }
+    // 5 new left, 5 new right, 17 different, 33 same.
+    ASSERT_TRUE(m_db[0].Exec("insert into " + t +
+                             " select i, case when i % 3 = 0 then 'x' else 'a' end, i from generate_series(6, 60) i"));
+    ASSERT_TRUE(m_db[1].Exec("insert into " + t +
+                             " with recursive n(i) as (select 1 union all select i + 1 from n where i < 55) "
+                             "select i, 'a', i from n"));
+    for (int s : {0, 1}) ASSERT_TRUE(Describe(s, "select k, v, w from " + t, t, {{"k", 1}}));
+    ASSERT_EQ(m_cmp->SetUpSides(), 0);
+    m_inline->m_pMask = c.mask;
+    cmptest::NoticeWindow window;
+    m_cmp->SetNotifyWindow(&window);
+    SYNCITEM_DATA item = SyncAllInto(1);
+    uint64_t counts[2] = {0, 0};
+    tlytest::HubCapture hub;
+    ASSERT_EQ(m_inline->RetrieveInline(counts, tagRetParam{nullptr, &item, -1}), 0)
+        << ::testing::PrintToString(hub.Texts());
+    EXPECT_EQ(window.Count(COstrelCmpDyn::WM_SAVE_BEGIN), c.complementSaves);
+    m_cmp->SetNotifyWindow(nullptr);
+    EXPECT_EQ(RowCounts(*m_cmp), "new 0/0 dif 0 same 55");
+    // Deleted rows are gone; the 5 inserted and 17 updated are kept as same, written.
+    const std::string marks = SyncMarks(*m_cmp, 1);
+    EXPECT_EQ(marks.size(), 55u);
+    EXPECT_EQ(std::count(marks.begin(), marks.end(), 'R'), 22);
+    EXPECT_EQ(tlytest::Scalar(m_db[1], rows[1]), tlytest::Scalar(m_db[0], rows[0]));
+    ASSERT_EQ(m_inline->RetrieveInline(counts, tagRetParam{}), 0);
+    EXPECT_EQ(RowCounts(*m_cmp), "new 0/0 dif 0 same 55");
+  }
+  m_cmp.reset();
+  for (int s : {0, 1}) m_db[s].Exec("drop table if exists " + t);
 }
 
 }  // namespace
