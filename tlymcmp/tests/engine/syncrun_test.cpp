@@ -69,6 +69,7 @@ class SaveRunCmp : public datacmp::DataCmp {
  public:
   explicit SaveRunCmp(COstrel* owner) : DataCmp(owner) {}
   bool AllowContinue() const override { return false; }
+  using COstrelCmpDyn::RetrieveInline;
 };
 
 class SaveRunTest : public datacmp::DataCmpTest {
@@ -488,13 +489,15 @@ const KillRecipe& Recipe(tlytest::ServerKind kind) {
 }
 
 class SaveRunKillTest : public SaveRunTest,
-                        public ::testing::WithParamInterface<std::tuple<tlytest::ServerKind, bool>> {};
+                        public ::testing::WithParamInterface<std::tuple<tlytest::ServerKind, bool, bool>> {};
 
 // The target's trigger holds row 5 on a lock the test holds; the test kills
 // the waiting session. Rows 1-3 were committed (interval 3), row 4 not.
+// Inline, the comparison writes the inserts (its default inline mask) as
+// its batch arrives, over a connection of its own besides the side's reader.
 TEST_P(SaveRunKillTest, KilledTargetSessionLeavesTheLastCommitPoint) {
   const KillRecipe& recipe = Recipe(std::get<0>(GetParam()));
-  const bool reconnect = std::get<1>(GetParam());
+  const bool reconnect = std::get<1>(GetParam()), inlineRun = std::get<2>(GetParam());
   tlytest::TestServer lite(tlytest::ServerKind::SQLite), target(recipe.kind);
   TLY_REQUIRE_SERVER(target);
   ASSERT_TRUE(OpenSide(0, lite));
@@ -507,7 +510,9 @@ TEST_P(SaveRunKillTest, KilledTargetSessionLeavesTheLastCommitPoint) {
   ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
   ASSERT_EQ(m_cmp->GetRowNewCount(0), 6);
   UseRefusingFcd();
-  m_refusing.m_nAllowed[1] = reconnect ? -1 : 1;
+  // Inline, the side's reader takes a connection before the synchronise takes its own.
+  m_refusing.m_nAllowed[1] = reconnect ? -1 : inlineRun ? 2 : 1;
+  m_cmp->m_bOrderByInline = inlineRun;
   ASSERT_EQ(tlytest::Scalar(m_db[1], recipe.lock), recipe.lockAnswer);
   tlytest::HubCapture hub;
   // The save runs off the interface thread, which is busy here: no window.
@@ -515,7 +520,9 @@ TEST_P(SaveRunKillTest, KilledTargetSessionLeavesTheLastCommitPoint) {
   int32_t rc = -9999;
   std::thread saver([&] {
     SYNCITEM_DATA item = AllTypes(1, -1, 3);
-    rc = m_cmp->SynchronizeItemEx(item);
+    uint64_t counts[2] = {0, 0};
+    rc = inlineRun ? static_cast<SaveRunCmp&>(*m_cmp).RetrieveInline(counts, tagRetParam{nullptr, &item, -1})
+                   : m_cmp->SynchronizeItemEx(item);
   });
   // Wait for the session stuck behind the lock, then end it.
   std::string id = "<none>";
@@ -533,9 +540,13 @@ TEST_P(SaveRunKillTest, KilledTargetSessionLeavesTheLastCommitPoint) {
     EXPECT_EQ(rc, -1);
     EXPECT_TRUE(hub.Has("no new one could be made")) << ::testing::PrintToString(hub.Texts());
     EXPECT_EQ(tlytest::Scalar(m_db[1], recipe.keys), "1 2 3");
-    // A direct synchronisation marks rows once written only.
+    // A direct synchronisation marks rows once written only. Inline, the
+    // rows not written are no one's pending updates: the run ends with
+    // what it compared, as partial results.
     EXPECT_EQ(Marks(1), "RRR...");
-    EXPECT_EQ(Pending(1, CDOstrelCmpDyn::Ins), (std::vector<uint64_t>{3, 4, 5}));
+    const std::vector<uint64_t> pending = inlineRun ? std::vector<uint64_t>{} : std::vector<uint64_t>{3, 4, 5};
+    EXPECT_EQ(Pending(1, CDOstrelCmpDyn::Ins), pending);
+    EXPECT_EQ(m_cmp->HasPartialResults(), inlineRun);
     EXPECT_EQ(m_cmp->GetRowNewCount(0), 3);
     EXPECT_EQ(m_cmp->GetSyncErrorQueue(1, CDOstrelCmpDyn::Ins), std::vector<uint64_t>{});
   } else {
@@ -552,6 +563,6 @@ TEST_P(SaveRunKillTest, KilledTargetSessionLeavesTheLastCommitPoint) {
 INSTANTIATE_TEST_SUITE_P(Reconnect, SaveRunKillTest,
                          ::testing::Combine(::testing::Values(tlytest::ServerKind::PostgreSQL,
                                                               tlytest::ServerKind::MariaDB),
-                                            ::testing::Bool()));
+                                            ::testing::Bool(), ::testing::Bool()));
 
 }  // namespace
