@@ -478,6 +478,38 @@ TEST_F(InlineCmpTest, APreviewWithAnItemLimitEndsWith4608) {
   EXPECT_EQ(writer.m_vCalls.size(), 15u);
 }
 
+// A row written inline into the other side is a same row by then: the keep
+// limit of same rows decides whether it stays, not that of new rows; a row
+// deleted inline is gone.
+TEST_F(InlineCmpTest, ARowWrittenInlineIsKeptAsSame) {
+  WriteAheadLog();
+  struct Case {
+    int64_t limits[4];  // new left, new right, different, same
+    const char* kept;
+    const char* marks;
+  } cases[] = {{{0, 0, 0, -1}, "1/- 2/- 3/3 4/4 5/5 6/6 7/7 8/8", "RRR..R.."},
+               {{-1, -1, -1, 0}, "", ""},
+               {{-1, -1, -1, 3}, "1/- 2/- 3/3", "RRR"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kept);
+    m_db[0].Exec("drop table if exists l");
+    m_db[0].Exec("drop table if exists r");
+    // 1 and 2 only left, 9 only right, 3 and 6 different, 4 5 7 8 same.
+    Fill(9, "select i, case when i % 3 = 0 then 'x' else 'a' end, i from n where i <> 9",
+         "select i, 'a', i from n where i > 2");
+    std::copy(std::begin(c.limits), std::end(c.limits), m_inline->m_nLimit);
+    m_inline->m_nBufferSize = 4;
+    SYNCITEM_DATA item = SyncAllInto(1);
+    ASSERT_EQ(Run(tagRetParam{nullptr, &item, -1}), 0);
+    EXPECT_EQ(RowCounts(*m_cmp), "new 0/0 dif 0 same 8");
+    EXPECT_EQ(ResultKeys(*m_cmp), c.kept);
+    EXPECT_EQ(Marks(1), c.marks);
+    for (int kind : {0, 1}) EXPECT_EQ(m_cmp->GetRowCopyNewCount(kind), 0);
+    EXPECT_EQ(m_cmp->GetRowCopySameDifCount(0), 0);
+    EXPECT_EQ(m_cmp->GetRowCopySameDifCount(1), static_cast<int64_t>(m_cmp->GetItemCountBase()));
+  }
+}
+
 // Records what the comparison's lists hold whenever a batch's kept rows park
 // the window, then answers as the view does.
 class KeepParkWindow : public AckWindow {
