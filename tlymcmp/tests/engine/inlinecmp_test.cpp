@@ -455,6 +455,33 @@ TEST_F(InlineCmpTest, AFailedInlineInsertIsQueuedAsAnErrorWhateverTheFilter) {
   }
 }
 
+// The same for an update: one that fails inline, or in the write after the
+// run when the mask leaves updates to it, is queued as an error of its side
+// whether the row filter shows the still different row or not.
+TEST_F(InlineCmpTest, AFailedInlineUpdateIsQueuedAsAnErrorWhateverTheFilter) {
+  WriteAheadLog();
+  Fill(6, "select i, case when i = 4 then 'z' else 'a' end, i from n",
+       "select i, case when i in (2, 4) then 'b' else 'a' end, i from n");
+  ASSERT_TRUE(m_db[0].Exec(
+      "create trigger r_no_z before update on r when new.v = 'z' begin select raise(abort, 'v is z'); end"));
+  const std::pair<uint32_t, const UPDATES_MASK*> cases[] = {
+      {0u, &UPDATES_MASK::All}, {tagCmpRowFilterOption::Same, &UPDATES_MASK::All}, {0u, &UPDATES_MASK::Insert}};
+  for (auto [filter, mask] : cases) {
+    SCOPED_TRACE(std::to_string(filter) + " " + mask->GetCD());
+    m_inline->m_pMask = mask;
+    m_db[0].Exec("update r set v = 'b' where k = 2");
+    m_cmp->ResetData(COstrelCmpDyn::RESET_FREE);
+    ASSERT_EQ(m_cmp->SetRowFilter(filter, 0), 1);
+    SYNCITEM_DATA item = SyncAllInto(1);
+    tlytest::HubCapture log;
+    ASSERT_EQ(Run(tagRetParam{nullptr, &item, -1}), 0);
+    EXPECT_EQ(Marks(1), ".R.E..");
+    ASSERT_EQ(m_cmp->GetSyncErrorQueue(1, COstrelSyncExec::Upd), std::vector<uint64_t>{3});
+    EXPECT_EQ(m_cmp->GetCmpResult(3)->IsPrimary(), filter == 0);
+    EXPECT_EQ(tlytest::Scalar(m_db[0], "select group_concat(v, '') from (select v from r order by k)"), "aaabaa");
+  }
+}
+
 // A preview with an item limit ends after the batch in which a kind of
 // update reached the limit.
 TEST_F(InlineCmpTest, APreviewWithAnItemLimitEndsWith4608) {
