@@ -424,17 +424,22 @@ TEST_F(InlineCmpTest, InlineSyncWritesTheMaskedTypesAndTheComplementAfterTheRun)
   }
 }
 
-// An insert that fails inline is queued as an error of its side whether the
-// row filter shows the result or not, and stays queued when the update is
-// left to the write after the run.
-TEST_F(InlineCmpTest, AFailedInlineInsertIsQueuedAsAnErrorWhateverTheFilter) {
+// An insert or an update that fails inline is queued as an error of its
+// side whether the row filter shows the result or not, and stays queued when
+// the mask leaves the update to the write after the run.
+TEST_F(InlineCmpTest, AFailedInlineInsertOrUpdateIsQueuedAsAnErrorWhateverTheFilter) {
   WriteAheadLog();
-  Fill(10, "select i, case when i = 8 then null else 'a' end, i from n",
+  Fill(10, "select i, case when i = 8 then null when i = 3 then 'z' else 'a' end, i from n",
        "select i, case when i = 2 then 'b' else 'a' end, i from n where i < 5");
   ASSERT_TRUE(m_db[0].Exec(
       "create trigger r_no_null before insert on r when new.v is null begin select raise(abort, 'v is null'); end"));
-  const std::pair<uint32_t, const UPDATES_MASK*> cases[] = {
-      {0u, &UPDATES_MASK::All}, {tagCmpRowFilterOption::Dif, &UPDATES_MASK::All}, {0u, &UPDATES_MASK::Insert}};
+  ASSERT_TRUE(m_db[0].Exec(
+      "create trigger r_no_z before update on r when new.v = 'z' begin select raise(abort, 'v is z'); end"));
+  // The Same filter hides both failed rows: 3 stays different, 8 new on the left.
+  const std::pair<uint32_t, const UPDATES_MASK*> cases[] = {{0u, &UPDATES_MASK::All},
+                                                            {tagCmpRowFilterOption::Same, &UPDATES_MASK::All},
+                                                            {0u, &UPDATES_MASK::Insert},
+                                                            {tagCmpRowFilterOption::Same, &UPDATES_MASK::Insert}};
   for (auto [filter, mask] : cases) {
     SCOPED_TRACE(std::to_string(filter) + " " + mask->GetCD());
     m_inline->m_pMask = mask;
@@ -446,39 +451,14 @@ TEST_F(InlineCmpTest, AFailedInlineInsertIsQueuedAsAnErrorWhateverTheFilter) {
     SYNCITEM_DATA item = SyncAllInto(1);
     tlytest::HubCapture log;
     ASSERT_EQ(Run(tagRetParam{nullptr, &item, -1}), 0);
-    EXPECT_EQ(Marks(1), ".R..RRRERR");
-    const std::vector<uint64_t> errors = m_cmp->GetSyncErrorQueue(1, COstrelSyncExec::Ins);
-    ASSERT_EQ(errors, std::vector<uint64_t>{7});
-    EXPECT_EQ(m_cmp->GetCmpResult(7)->IsPrimary(), filter == 0);
+    EXPECT_EQ(Marks(1), ".RE.RRRERR");
+    ASSERT_EQ(m_cmp->GetSyncErrorQueue(1, COstrelSyncExec::Ins), std::vector<uint64_t>{7});
+    ASSERT_EQ(m_cmp->GetSyncErrorQueue(1, COstrelSyncExec::Upd), std::vector<uint64_t>{2});
+    for (uint64_t failed : {2u, 7u}) EXPECT_EQ(m_cmp->GetCmpResult(failed)->IsPrimary(), filter == 0) << failed;
     EXPECT_EQ(m_cmp->GetRowNewCount(0), 1);
+    EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 1);
     EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from r"), "9");
-  }
-}
-
-// The same for an update: one that fails inline, or in the write after the
-// run when the mask leaves updates to it, is queued as an error of its side
-// whether the row filter shows the still different row or not.
-TEST_F(InlineCmpTest, AFailedInlineUpdateIsQueuedAsAnErrorWhateverTheFilter) {
-  WriteAheadLog();
-  Fill(6, "select i, case when i = 4 then 'z' else 'a' end, i from n",
-       "select i, case when i in (2, 4) then 'b' else 'a' end, i from n");
-  ASSERT_TRUE(m_db[0].Exec(
-      "create trigger r_no_z before update on r when new.v = 'z' begin select raise(abort, 'v is z'); end"));
-  const std::pair<uint32_t, const UPDATES_MASK*> cases[] = {
-      {0u, &UPDATES_MASK::All}, {tagCmpRowFilterOption::Same, &UPDATES_MASK::All}, {0u, &UPDATES_MASK::Insert}};
-  for (auto [filter, mask] : cases) {
-    SCOPED_TRACE(std::to_string(filter) + " " + mask->GetCD());
-    m_inline->m_pMask = mask;
-    m_db[0].Exec("update r set v = 'b' where k = 2");
-    m_cmp->ResetData(COstrelCmpDyn::RESET_FREE);
-    ASSERT_EQ(m_cmp->SetRowFilter(filter, 0), 1);
-    SYNCITEM_DATA item = SyncAllInto(1);
-    tlytest::HubCapture log;
-    ASSERT_EQ(Run(tagRetParam{nullptr, &item, -1}), 0);
-    EXPECT_EQ(Marks(1), ".R.E..");
-    ASSERT_EQ(m_cmp->GetSyncErrorQueue(1, COstrelSyncExec::Upd), std::vector<uint64_t>{3});
-    EXPECT_EQ(m_cmp->GetCmpResult(3)->IsPrimary(), filter == 0);
-    EXPECT_EQ(tlytest::Scalar(m_db[0], "select group_concat(v, '') from (select v from r order by k)"), "aaabaa");
+    EXPECT_EQ(tlytest::Scalar(m_db[0], "select v from r where k = 3"), "a");
   }
 }
 
