@@ -237,6 +237,8 @@ struct COstrelCmpDyn::tagInlineRun {
 namespace {
 constexpr uint64_t kKeepAll = ~0ull;
 constexpr int32_t kPreviewLimitReached = 0x1200;
+// How often one batch's synchronise replaces a lost connection.
+constexpr int kInlineReconnects = 8;
 enum { KeptNew0 = 0, KeptNew1 = 1, KeptDif = 2, KeptSame = 3 };
 bool IsInlineError(int32_t rc) { return rc < 0 && rc != static_cast<int32_t>(0x80000000u); }
 bool IsInlineStop(int32_t rc) { return rc > 0 && (rc & 0x1000); }
@@ -463,10 +465,17 @@ int32_t COstrelCmpDyn::CompareInline(COstrelCmpInline& batch, tagInlineRun& run,
     ++batches;
     if (rc < 0) break;
     if (run.m_pParam->m_pSaveAs) rc = ScriptInlineBatch(batch, run);
-    if (rc == 0 && run.m_pParam->m_pSyncItem) rc = SyncInlineBatch(batch, run, worker);
     if (rc != 0) break;
+    const int32_t synced = run.m_pParam->m_pSyncItem ? SyncInlineBatch(batch, run, worker) : 0;
+    // A batch whose synchronise failed part way was compared all the same,
+    // and some of its rows may be written: its counters and kept rows show
+    // that before the run ends.
     FoldInlineBatch(batch);
     rc = KeepInlineBatch(batch, run);
+    if (synced != 0) {
+      rc = synced;
+      break;
+    }
     // The preview's round is finished before it ends the run.
     if (rc == 0 && run.m_bPreviewDone) rc = kPreviewLimitReached;
   }
@@ -725,7 +734,27 @@ int32_t COstrelCmpDyn::SyncInlineBatch(COstrelCmpInline& batch, tagInlineRun& ru
   data.m_pTr = run.m_pSyncTr;
   run.m_bSynced = true;
   PushStatus(BASE_STATUS::SYNCHRONIZING_INLINE);
-  const int32_t rc = batch.SynchronizeItemEx(data);
+  int32_t rc = batch.SynchronizeItemEx(data);
+  // The batch writes over the run's connection, which its executor cannot
+  // replace: when the session is lost the executor goes back to its last
+  // commit point and stops, and the run replaces the connection as a save
+  // replaces its own, then writes what is left of the batch.
+  for (int tries = 0; rc < 0 && run.m_pSyncTr->IsConnectionDead() && tries < kInlineReconnects; ++tries) {
+    COstrelFcd* fcd = GetFcd();
+    if (fcd) fcd->ReleaseConnection(t, run.m_pSyncTr, DSPOOL::Whole | DSPOOL::CloseNow);
+    run.m_pSyncTr = fcd ? fcd->AcquireConnection(t, DSPOOL::Whole) : nullptr;
+    if (!run.m_pSyncTr) {
+      CQVMsg::Get().SetLastMessage(MSGTYPE::ERR,
+                                   "The connection was lost and no new one could be made; the rows not committed "
+                                   "were not written",
+                                   "Save Updates", 0, "SyncInlineBatch", -1);
+      break;
+    }
+    SYNCITEM_DATA rest(request, true);
+    rest.ApplyUpdTypeMask(run.m_mask);
+    rest.m_pTr = run.m_pSyncTr;
+    rc = batch.SynchronizeItemEx(rest);
+  }
   PopStatus(BASE_STATUS::SYNCHRONIZING_INLINE);
   return rc == 1 ? 0 : rc;
 }

@@ -12,6 +12,7 @@
 
 #include "testsupport/logcapture.h"
 #include "testsupport/msgwait.h"
+#include "testsupport/tempfiles.h"
 #include "tlymcmp/engine/ostrelcmpinline.h"
 #include "tlymcmp/engine/ostrelsyncexec.h"
 #include "tlymmn/workspace/node.h"
@@ -423,17 +424,22 @@ TEST_F(InlineCmpTest, InlineSyncWritesTheMaskedTypesAndTheComplementAfterTheRun)
   }
 }
 
-// An insert that fails inline is queued as an error of its side whether the
-// row filter shows the result or not, and stays queued when the update is
-// left to the write after the run.
-TEST_F(InlineCmpTest, AFailedInlineInsertIsQueuedAsAnErrorWhateverTheFilter) {
+// An insert or an update that fails inline is queued as an error of its
+// side whether the row filter shows the result or not, and stays queued when
+// the mask leaves the update to the write after the run.
+TEST_F(InlineCmpTest, AFailedInlineInsertOrUpdateIsQueuedAsAnErrorWhateverTheFilter) {
   WriteAheadLog();
-  Fill(10, "select i, case when i = 8 then null else 'a' end, i from n",
+  Fill(10, "select i, case when i = 8 then null when i = 3 then 'z' else 'a' end, i from n",
        "select i, case when i = 2 then 'b' else 'a' end, i from n where i < 5");
   ASSERT_TRUE(m_db[0].Exec(
       "create trigger r_no_null before insert on r when new.v is null begin select raise(abort, 'v is null'); end"));
-  const std::pair<uint32_t, const UPDATES_MASK*> cases[] = {
-      {0u, &UPDATES_MASK::All}, {tagCmpRowFilterOption::Dif, &UPDATES_MASK::All}, {0u, &UPDATES_MASK::Insert}};
+  ASSERT_TRUE(m_db[0].Exec(
+      "create trigger r_no_z before update on r when new.v = 'z' begin select raise(abort, 'v is z'); end"));
+  // The Same filter hides both failed rows: 3 stays different, 8 new on the left.
+  const std::pair<uint32_t, const UPDATES_MASK*> cases[] = {{0u, &UPDATES_MASK::All},
+                                                            {tagCmpRowFilterOption::Same, &UPDATES_MASK::All},
+                                                            {0u, &UPDATES_MASK::Insert},
+                                                            {tagCmpRowFilterOption::Same, &UPDATES_MASK::Insert}};
   for (auto [filter, mask] : cases) {
     SCOPED_TRACE(std::to_string(filter) + " " + mask->GetCD());
     m_inline->m_pMask = mask;
@@ -445,12 +451,14 @@ TEST_F(InlineCmpTest, AFailedInlineInsertIsQueuedAsAnErrorWhateverTheFilter) {
     SYNCITEM_DATA item = SyncAllInto(1);
     tlytest::HubCapture log;
     ASSERT_EQ(Run(tagRetParam{nullptr, &item, -1}), 0);
-    EXPECT_EQ(Marks(1), ".R..RRRERR");
-    const std::vector<uint64_t> errors = m_cmp->GetSyncErrorQueue(1, COstrelSyncExec::Ins);
-    ASSERT_EQ(errors, std::vector<uint64_t>{7});
-    EXPECT_EQ(m_cmp->GetCmpResult(7)->IsPrimary(), filter == 0);
+    EXPECT_EQ(Marks(1), ".RE.RRRERR");
+    ASSERT_EQ(m_cmp->GetSyncErrorQueue(1, COstrelSyncExec::Ins), std::vector<uint64_t>{7});
+    ASSERT_EQ(m_cmp->GetSyncErrorQueue(1, COstrelSyncExec::Upd), std::vector<uint64_t>{2});
+    for (uint64_t failed : {2u, 7u}) EXPECT_EQ(m_cmp->GetCmpResult(failed)->IsPrimary(), filter == 0) << failed;
     EXPECT_EQ(m_cmp->GetRowNewCount(0), 1);
+    EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 1);
     EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from r"), "9");
+    EXPECT_EQ(tlytest::Scalar(m_db[0], "select v from r where k = 3"), "a");
   }
 }
 
@@ -475,6 +483,38 @@ TEST_F(InlineCmpTest, APreviewWithAnItemLimitEndsWith4608) {
   writer.m_vCalls.clear();
   EXPECT_EQ(Run(tagRetParam{&options, nullptr, -1}), 0);
   EXPECT_EQ(writer.m_vCalls.size(), 15u);
+}
+
+// A row written inline into the other side is a same row by then: the keep
+// limit of same rows decides whether it stays, not that of new rows; a row
+// deleted inline is gone.
+TEST_F(InlineCmpTest, ARowWrittenInlineIsKeptAsSame) {
+  WriteAheadLog();
+  struct Case {
+    int64_t limits[4];  // new left, new right, different, same
+    const char* kept;
+    const char* marks;
+  } cases[] = {{{0, 0, 0, -1}, "1/- 2/- 3/3 4/4 5/5 6/6 7/7 8/8", "RRR..R.."},
+               {{-1, -1, -1, 0}, "", ""},
+               {{-1, -1, -1, 3}, "1/- 2/- 3/3", "RRR"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kept);
+    m_db[0].Exec("drop table if exists l");
+    m_db[0].Exec("drop table if exists r");
+    // 1 and 2 only left, 9 only right, 3 and 6 different, 4 5 7 8 same.
+    Fill(9, "select i, case when i % 3 = 0 then 'x' else 'a' end, i from n where i <> 9",
+         "select i, 'a', i from n where i > 2");
+    std::copy(std::begin(c.limits), std::end(c.limits), m_inline->m_nLimit);
+    m_inline->m_nBufferSize = 4;
+    SYNCITEM_DATA item = SyncAllInto(1);
+    ASSERT_EQ(Run(tagRetParam{nullptr, &item, -1}), 0);
+    EXPECT_EQ(RowCounts(*m_cmp), "new 0/0 dif 0 same 8");
+    EXPECT_EQ(ResultKeys(*m_cmp), c.kept);
+    EXPECT_EQ(Marks(1), c.marks);
+    for (int kind : {0, 1}) EXPECT_EQ(m_cmp->GetRowCopyNewCount(kind), 0);
+    EXPECT_EQ(m_cmp->GetRowCopySameDifCount(0), 0);
+    EXPECT_EQ(m_cmp->GetRowCopySameDifCount(1), static_cast<int64_t>(m_cmp->GetItemCountBase()));
+  }
 }
 
 // Records what the comparison's lists hold whenever a batch's kept rows park
@@ -592,6 +632,58 @@ TEST_F(InlineCmpServersTest, PostgreSQLAgainstMariaDBMatchesTheInMemoryCompariso
   EXPECT_EQ(first.m_nDifCount, 0);
   m_cmp.reset();
   for (int s : {0, 1}) m_db[s].Exec("drop table if exists ic_t");
+}
+
+// Into MariaDB as into SQLite: each batch writes what the target's inline
+// mask allows, the rest is written over the kept results after a complete
+// run, and the target ends equal to PostgreSQL's side.
+TEST_F(InlineCmpServersTest, InlineSyncIntoMariaDBWritesTheMaskedTypesThenTheComplement) {
+  tlytest::TestServer pg(tlytest::ServerKind::PostgreSQL), maria(tlytest::ServerKind::MariaDB);
+  TLY_REQUIRE_SERVER(pg);
+  TLY_REQUIRE_SERVER(maria);
+  ASSERT_TRUE(Open(pg, maria));
+  const std::string t = tlytest::UniqueName("ic_sync");
+  const std::string rows[2] = {"select string_agg(k || ':' || v, ' ' order by k) from " + t,
+                               "select group_concat(k, ':', v order by k separator ' ') from " + t};
+  struct Case {
+    const UPDATES_MASK* mask;
+    size_t complementSaves;
+  } cases[] = {{&UPDATES_MASK::All, 0}, {&UPDATES_MASK::InsUpd, 1}, {&UPDATES_MASK::None, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mask->GetCD());
+    for (int s : {0, 1}) {
+      ASSERT_TRUE(m_db[s].Exec("drop table if exists " + t));
+      ASSERT_TRUE(m_db[s].Exec("create table " + t + " (k integer primary key, v varchar(10), w integer)"));
+    }
+    // 5 new left, 5 new right, 17 different, 33 same.
+    ASSERT_TRUE(m_db[0].Exec("insert into " + t +
+                             " select i, case when i % 3 = 0 then 'x' else 'a' end, i from generate_series(6, 60) i"));
+    ASSERT_TRUE(m_db[1].Exec("insert into " + t +
+                             " with recursive n(i) as (select 1 union all select i + 1 from n where i < 55) "
+                             "select i, 'a', i from n"));
+    for (int s : {0, 1}) ASSERT_TRUE(Describe(s, "select k, v, w from " + t, t, {{"k", 1}}));
+    ASSERT_EQ(m_cmp->SetUpSides(), 0);
+    m_inline->m_pMask = c.mask;
+    cmptest::NoticeWindow window;
+    m_cmp->SetNotifyWindow(&window);
+    SYNCITEM_DATA item = SyncAllInto(1);
+    uint64_t counts[2] = {0, 0};
+    tlytest::HubCapture hub;
+    ASSERT_EQ(m_inline->RetrieveInline(counts, tagRetParam{nullptr, &item, -1}), 0)
+        << ::testing::PrintToString(hub.Texts());
+    EXPECT_EQ(window.Count(COstrelCmpDyn::WM_SAVE_BEGIN), c.complementSaves);
+    m_cmp->SetNotifyWindow(nullptr);
+    EXPECT_EQ(RowCounts(*m_cmp), "new 0/0 dif 0 same 55");
+    // Deleted rows are gone; the 5 inserted and 17 updated are kept as same, written.
+    const std::string marks = SyncMarks(*m_cmp, 1);
+    EXPECT_EQ(marks.size(), 55u);
+    EXPECT_EQ(std::count(marks.begin(), marks.end(), 'R'), 22);
+    EXPECT_EQ(tlytest::Scalar(m_db[1], rows[1]), tlytest::Scalar(m_db[0], rows[0]));
+    ASSERT_EQ(m_inline->RetrieveInline(counts, tagRetParam{}), 0);
+    EXPECT_EQ(RowCounts(*m_cmp), "new 0/0 dif 0 same 55");
+  }
+  m_cmp.reset();
+  for (int s : {0, 1}) m_db[s].Exec("drop table if exists " + t);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -15,6 +16,7 @@
 
 #include "testsupport/logcapture.h"
 #include "testsupport/msgwait.h"
+#include "testsupport/tempfiles.h"
 #include "tlymcmp/engine/ostrelsyncexec.h"
 #include "tlymcmp/tests/engine/datacmp.h"
 #include "tlymcom/pool/ostreldspool.h"
@@ -69,6 +71,7 @@ class SaveRunCmp : public datacmp::DataCmp {
  public:
   explicit SaveRunCmp(COstrel* owner) : DataCmp(owner) {}
   bool AllowContinue() const override { return false; }
+  using COstrelCmpDyn::RetrieveInline;
 };
 
 class SaveRunTest : public datacmp::DataCmpTest {
@@ -441,7 +444,9 @@ TEST_F(SaveRunSqliteTest, ForeignKeyScriptsFrameTheSynchronise) {
 // ---- a target connection killed mid-save ---------------------------------------------------------------
 
 // How a product's target holds row 5 in a trigger on a lock the test holds,
-// and how the test finds and ends the waiting session.
+// and how the test finds and ends the waiting session. Each run puts a table
+// ({t}) and a lock ({n}) of its own in the texts (Named), as other runs may
+// use the same servers at once.
 struct KillRecipe {
   tlytest::ServerKind kind;
   const char* connSuffix;  // MariaDB counts found rows, not changed ones
@@ -459,99 +464,128 @@ const KillRecipe& Recipe(tlytest::ServerKind kind) {
   static const KillRecipe pg{
       tlytest::ServerKind::PostgreSQL,
       "",
-      {"drop table if exists kt", "create table kt (k integer primary key, v integer)",
-       "create or replace function kt_hold() returns trigger language plpgsql as $$ begin "
-       "if new.k = 5 then perform pg_advisory_lock(4711); perform pg_advisory_unlock(4711); "
+      {"drop table if exists {t}", "create table {t} (k integer primary key, v integer)",
+       "create or replace function {t}_hold() returns trigger language plpgsql as $$ begin "
+       "if new.k = 5 then perform pg_advisory_lock({n}); perform pg_advisory_unlock({n}); "
        "end if; return new; end $$",
-       "create trigger kt_hold before insert on kt for each row execute function kt_hold()"},
-      "select pg_advisory_lock(4711)",
+       "create trigger {t}_hold before insert on {t} for each row execute function {t}_hold()"},
+      "select pg_advisory_lock({n})",
       "",
-      "select pid from pg_locks where locktype = 'advisory' and not granted",
+      "select pid from pg_locks where locktype = 'advisory' and objid = {n} and not granted",
       [](const std::string& id) { return "select pg_terminate_backend(" + id + ", 10000)"; },
-      "select pg_advisory_unlock(4711)",
-      "select string_agg(k::text, ' ' order by k) from kt",
-      {"drop table if exists kt", "drop function if exists kt_hold()"}};
+      "select pg_advisory_unlock({n})",
+      "select string_agg(k::text, ' ' order by k) from {t}",
+      {"drop table if exists {t}", "drop function if exists {t}_hold()"}};
   static const KillRecipe maria{
       tlytest::ServerKind::MariaDB,
       ";OPTION=2",
-      {"drop table if exists kt", "create table kt (k integer primary key, v integer) engine=InnoDB",
-       "create trigger kt_hold before insert on kt for each row begin if new.k = 5 then "
-       "set @held = get_lock('tly_kt_hold', 60); set @held = release_lock('tly_kt_hold'); end if; end"},
-      "select get_lock('tly_kt_hold', 60)",
+      {"drop table if exists {t}", "create table {t} (k integer primary key, v integer) engine=InnoDB",
+       "create trigger {t}_hold before insert on {t} for each row begin if new.k = 5 then "
+       "set @held = get_lock('tly_{t}_hold', 60); set @held = release_lock('tly_{t}_hold'); end if; end"},
+      "select get_lock('tly_{t}_hold', 60)",
       "1",
-      "select id from information_schema.processlist where id <> connection_id() and state = 'User lock'",
+      "select id from information_schema.processlist where id <> connection_id() and state = 'User lock' and "
+      "info like '%{t}%'",
       [](const std::string& id) { return "kill " + id; },
-      "select release_lock('tly_kt_hold')",
-      "select group_concat(k order by k separator ' ') from kt",
-      {"drop table if exists kt"}};
+      "select release_lock('tly_{t}_hold')",
+      "select group_concat(k order by k separator ' ') from {t}",
+      {"drop table if exists {t}"}};
   return kind == tlytest::ServerKind::MariaDB ? maria : pg;
 }
 
 class SaveRunKillTest : public SaveRunTest,
-                        public ::testing::WithParamInterface<std::tuple<tlytest::ServerKind, bool>> {};
+                        public ::testing::WithParamInterface<std::tuple<tlytest::ServerKind, bool, bool>> {
+ protected:
+  // A recipe's text with this run's table and lock.
+  std::string Named(const std::string& sql) const {
+    std::string out;
+    for (size_t i = 0; i < sql.size();) {
+      if (sql.compare(i, 3, "{t}") == 0) {
+        out += m_table, i += 3;
+      } else if (sql.compare(i, 3, "{n}") == 0) {
+        out += m_lock, i += 3;
+      } else {
+        out += sql[i++];
+      }
+    }
+    return out;
+  }
+  const std::string m_table = tlytest::UniqueName("kt");
+  const std::string m_lock = std::to_string(std::hash<std::string>{}(m_table) % 1000000000 + 10000);
+};
 
 // The target's trigger holds row 5 on a lock the test holds; the test kills
 // the waiting session. Rows 1-3 were committed (interval 3), row 4 not.
+// Inline, the comparison writes the inserts (its default inline mask) as
+// its batch arrives, over a connection of its own besides the side's reader.
 TEST_P(SaveRunKillTest, KilledTargetSessionLeavesTheLastCommitPoint) {
   const KillRecipe& recipe = Recipe(std::get<0>(GetParam()));
-  const bool reconnect = std::get<1>(GetParam());
+  const bool reconnect = std::get<1>(GetParam()), inlineRun = std::get<2>(GetParam());
   tlytest::TestServer lite(tlytest::ServerKind::SQLite), target(recipe.kind);
   TLY_REQUIRE_SERVER(target);
   ASSERT_TRUE(OpenSide(0, lite));
   ASSERT_TRUE(OpenSide(1, target, recipe.connSuffix));
   ASSERT_TRUE(m_db[0].Exec("create table kl (k integer, v integer)"));
   ASSERT_TRUE(m_db[0].Exec("insert into kl values (1, 1), (2, 2), (3, 3), (4, 4), (5, 5), (6, 6)"));
-  for (const char* sql : recipe.setUp) ASSERT_TRUE(m_db[1].Exec(sql)) << sql;
+  for (const char* sql : recipe.setUp) ASSERT_TRUE(m_db[1].Exec(Named(sql))) << sql;
   ASSERT_TRUE(Describe(0, "select k, v from kl", "kl", {{"k", 1}}));
-  ASSERT_TRUE(Describe(1, "select k, v from kt", "kt", {{"k", 1}}));
+  ASSERT_TRUE(Describe(1, "select k, v from " + m_table, m_table, {{"k", 1}}));
   ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
   ASSERT_EQ(m_cmp->GetRowNewCount(0), 6);
   UseRefusingFcd();
-  m_refusing.m_nAllowed[1] = reconnect ? -1 : 1;
-  ASSERT_EQ(tlytest::Scalar(m_db[1], recipe.lock), recipe.lockAnswer);
+  // Inline, the side's reader takes a connection before the synchronise takes its own.
+  m_refusing.m_nAllowed[1] = reconnect ? -1 : inlineRun ? 2 : 1;
+  m_cmp->m_bOrderByInline = inlineRun;
+  ASSERT_EQ(tlytest::Scalar(m_db[1], Named(recipe.lock)), recipe.lockAnswer);
   tlytest::HubCapture hub;
   // The save runs off the interface thread, which is busy here: no window.
   m_cmp->ClearNotifyWindow();
   int32_t rc = -9999;
   std::thread saver([&] {
     SYNCITEM_DATA item = AllTypes(1, -1, 3);
-    rc = m_cmp->SynchronizeItemEx(item);
+    uint64_t counts[2] = {0, 0};
+    rc = inlineRun ? static_cast<SaveRunCmp&>(*m_cmp).RetrieveInline(counts, tagRetParam{nullptr, &item, -1})
+                   : m_cmp->SynchronizeItemEx(item);
   });
   // Wait for the session stuck behind the lock, then end it.
   std::string id = "<none>";
   const auto until = std::chrono::steady_clock::now() + 60s;
-  while (id == "<none>" && std::chrono::steady_clock::now() < until) id = tlytest::Scalar(m_db[1], recipe.waiting);
+  while (id == "<none>" && std::chrono::steady_clock::now() < until) id = tlytest::Scalar(m_db[1], Named(recipe.waiting));
   if (id == "<none>") {
-    tlytest::Scalar(m_db[1], recipe.unlock);
+    tlytest::Scalar(m_db[1], Named(recipe.unlock));
     saver.join();
     FAIL() << "the save never waited on the held row: " << rc << " " << ::testing::PrintToString(hub.Texts());
   }
   EXPECT_TRUE(m_db[1].Exec(recipe.kill(id))) << m_db[1].LastError();
-  EXPECT_EQ(tlytest::Scalar(m_db[1], recipe.unlock), "1");
+  EXPECT_EQ(tlytest::Scalar(m_db[1], Named(recipe.unlock)), "1");
   saver.join();
   if (!reconnect) {
     EXPECT_EQ(rc, -1);
     EXPECT_TRUE(hub.Has("no new one could be made")) << ::testing::PrintToString(hub.Texts());
-    EXPECT_EQ(tlytest::Scalar(m_db[1], recipe.keys), "1 2 3");
-    // A direct synchronisation marks rows once written only.
+    EXPECT_EQ(tlytest::Scalar(m_db[1], Named(recipe.keys)), "1 2 3");
+    // A direct synchronisation marks rows once written only. Inline, the
+    // rows not written are no one's pending updates: the run ends with
+    // what it compared, as partial results.
     EXPECT_EQ(Marks(1), "RRR...");
-    EXPECT_EQ(Pending(1, CDOstrelCmpDyn::Ins), (std::vector<uint64_t>{3, 4, 5}));
+    const std::vector<uint64_t> pending = inlineRun ? std::vector<uint64_t>{} : std::vector<uint64_t>{3, 4, 5};
+    EXPECT_EQ(Pending(1, CDOstrelCmpDyn::Ins), pending);
+    EXPECT_EQ(m_cmp->HasPartialResults(), inlineRun);
     EXPECT_EQ(m_cmp->GetRowNewCount(0), 3);
     EXPECT_EQ(m_cmp->GetSyncErrorQueue(1, CDOstrelCmpDyn::Ins), std::vector<uint64_t>{});
   } else {
     EXPECT_EQ(rc, 0) << ::testing::PrintToString(hub.Texts());
-    EXPECT_EQ(tlytest::Scalar(m_db[1], recipe.keys), "1 2 3 4 5 6");
+    EXPECT_EQ(tlytest::Scalar(m_db[1], Named(recipe.keys)), "1 2 3 4 5 6");
     EXPECT_EQ(Marks(1), "RRRRRR");
     EXPECT_EQ(m_cmp->GetRowNewCount(0), 0);
     ExpectNoDifference();
   }
   m_cmp.reset();
-  for (const char* sql : recipe.tearDown) m_db[1].Exec(sql);
+  for (const char* sql : recipe.tearDown) m_db[1].Exec(Named(sql));
 }
 
 INSTANTIATE_TEST_SUITE_P(Reconnect, SaveRunKillTest,
                          ::testing::Combine(::testing::Values(tlytest::ServerKind::PostgreSQL,
                                                               tlytest::ServerKind::MariaDB),
-                                            ::testing::Bool()));
+                                            ::testing::Bool(), ::testing::Bool()));
 
 }  // namespace
