@@ -1,153 +1,247 @@
 #include "platform/arena.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <new>
+
+// Under AddressSanitizer the parts of a slab that are not a live block's
+// requested bytes are poisoned, so that reading a freed value or past the
+// end of one is reported as it is for blocks of the C library.
+#if defined(__SANITIZE_ADDRESS__)
+#define TLY_ARENA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TLY_ARENA_ASAN 1
+#endif
+#endif
+
+#ifdef TLY_ARENA_ASAN
+#include <sanitizer/asan_interface.h>
+#define ARENA_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
+#define ARENA_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+#else
+#define ARENA_POISON(p, n) ((void)(p), (void)(n))
+#define ARENA_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
 
 namespace plt {
 
 namespace {
-void* const kGone = reinterpret_cast<void*>(uintptr_t{1});
+// A slab of a size class starts at this size (or 8 blocks) and doubles with
+// each new slab up to kMaxSlab (or 8 blocks), so a small arena stays small
+// and a large one needs few slabs.
+constexpr size_t kFirstSlab = 4096;
+constexpr size_t kMaxSlab = size_t{1} << 20;
+
+// A freed block holds the next freed block of its size and its slab.
+struct FreeLink {
+  void* next;
+  void* slab;
+};
+static_assert(sizeof(FreeLink) <= 16, "the smallest block holds a free link");
+}  // namespace
+
+// Sizes 16, 32, ..., 128, then four sizes per doubling up to kMaxSmall
+// (160, 192, 224, 256, 320, ...): at most a quarter of a block is unused.
+unsigned Arena::ClassOf(size_t size) {
+  if (size <= 128) return static_cast<unsigned>((size + 15) / 16 - 1);
+  const unsigned k = 63u - static_cast<unsigned>(__builtin_clzll(size - 1));  // 2^k < size <= 2^(k+1)
+  return 8 + (k - 7) * 4 + static_cast<unsigned>((size - 1 - (size_t{1} << k)) >> (k - 2));
 }
 
-size_t Arena::Hash(const void* p) {
-  // Blocks are at least 16-byte aligned: drop the low bits, then mix.
-  uint64_t v = reinterpret_cast<uintptr_t>(p) >> 4;
-  v *= 0x9E3779B97F4A7C15ull;
-  return static_cast<size_t>(v ^ (v >> 29));
-}
-
-Arena::Shard& Arena::ShardOf(const void* p) const {
-  return m_shards[(Hash(p) >> 58) % kShards];
-}
-
-size_t Arena::Shard::Find(const void* p) const {
-  const size_t n = slots.size();
-  if (n == 0) return n;
-  for (size_t i = Hash(p) & (n - 1), probes = 0; probes < n; i = (i + 1) & (n - 1), ++probes) {
-    if (slots[i] == p) return i;
-    if (slots[i] == nullptr) return n;
-  }
-  return n;
-}
-
-bool Arena::Shard::Rehash(size_t capacity) {
-  std::vector<void*> fresh;
-  try {
-    fresh.assign(capacity, nullptr);
-  } catch (...) {
-    return false;
-  }
-  for (void* p : slots) {
-    if (p == nullptr || p == kGone) continue;
-    size_t i = Hash(p) & (capacity - 1);
-    while (fresh[i]) i = (i + 1) & (capacity - 1);
-    fresh[i] = p;
-  }
-  slots.swap(fresh);
-  gone = 0;
-  return true;
-}
-
-bool Arena::Shard::Insert(void* p) {
-  // Keep at least a quarter of the slots empty so that probes stay short and
-  // a search always meets an empty slot.
-  if ((used + gone + 1) * 4 > slots.size() * 3) {
-    size_t capacity = slots.empty() ? 64 : slots.size();
-    while ((used + 1) * 2 > capacity) capacity *= 2;
-    if (!Rehash(capacity)) return false;
-  }
-  const size_t n = slots.size();
-  size_t i = Hash(p) & (n - 1);
-  while (slots[i] != nullptr && slots[i] != kGone) i = (i + 1) & (n - 1);
-  if (slots[i] == kGone) --gone;
-  slots[i] = p;
-  ++used;
-  return true;
-}
-
-bool Arena::Shard::Erase(const void* p) {
-  const size_t i = Find(p);
-  if (i == slots.size()) return false;
-  slots[i] = kGone;
-  --used;
-  ++gone;
-  return true;
+size_t Arena::ClassSize(unsigned cls) {
+  if (cls < 8) return size_t{cls + 1} * 16;
+  const unsigned j = cls - 8, k = 7 + j / 4;
+  return (size_t{1} << k) + size_t{j % 4 + 1} * (size_t{1} << (k - 2));
 }
 
 Arena::~Arena() { Clear(); }
 
-void* Arena::Alloc(size_t size, bool zero) {
-  void* p = zero ? std::calloc(1, size ? size : 1) : std::malloc(size ? size : 1);
-  if (!p) return nullptr;
-  Shard& s = ShardOf(p);
-  std::lock_guard g(s.lock);
-  if (!s.Insert(p)) {
-    std::free(p);
+Arena::Slab* Arena::Find(const void* p, size_t& index) const {
+  const auto a = reinterpret_cast<uintptr_t>(p);
+  auto it = std::upper_bound(m_slabs.begin(), m_slabs.end(), a, [](uintptr_t v, const std::unique_ptr<Slab>& s) {
+    return v < reinterpret_cast<uintptr_t>(s->base);
+  });
+  if (it == m_slabs.begin()) return nullptr;
+  Slab* s = std::prev(it)->get();
+  const uintptr_t off = a - reinterpret_cast<uintptr_t>(s->base);
+  if (off >= s->bytes || off % s->blockSize) return nullptr;
+  index = off / s->blockSize;
+  return s;
+}
+
+void* Arena::CutFromNewSlab(unsigned cls) {
+  SizeClass& c = m_classes[cls];
+  const size_t bs = ClassSize(cls);
+  const size_t least = 8 * bs;
+  size_t bytes = c.slabBytes ? c.slabBytes : std::max(kFirstSlab, least);
+  const size_t blocks = bytes / bs;
+  bytes = blocks * bs;
+  std::unique_ptr<Slab> s(new (std::nothrow) Slab);
+  if (!s) return nullptr;
+  s->live.reset(new (std::nothrow) uint64_t[(blocks + 63) / 64]());
+  if (!s->live) return nullptr;
+  s->base = static_cast<char*>(std::malloc(bytes));
+  if (!s->base) return nullptr;
+  s->bytes = bytes;
+  s->blockSize = bs;
+  s->cls = cls;
+  Slab* raw = s.get();
+  try {
+    auto at = std::upper_bound(m_slabs.begin(), m_slabs.end(), raw->base,
+                               [](const char* v, const std::unique_ptr<Slab>& x) {
+                                 return reinterpret_cast<uintptr_t>(v) < reinterpret_cast<uintptr_t>(x->base);
+                               });
+    m_slabs.insert(at, std::move(s));
+  } catch (...) {
+    std::free(raw->base);
     return nullptr;
   }
+  ARENA_POISON(raw->base, bytes);
+  c.current = raw;
+  c.next = raw->base + bs;
+  c.end = raw->base + bytes;
+  c.slabBytes = std::min(bytes * 2, std::max(kMaxSlab, least));
+  raw->SetLive(0, true);
+  return raw->base;
+}
+
+void* Arena::AllocLocked(size_t size, bool zero) {
+  if (size == 0) size = 1;
+  if (size > kMaxSmall) {
+    void* p = zero ? std::calloc(1, size) : std::malloc(size);
+    if (!p) return nullptr;
+    try {
+      m_large.insert(p);
+    } catch (...) {
+      std::free(p);
+      return nullptr;
+    }
+    ++m_nBlocks;
+    return p;
+  }
+  const unsigned cls = ClassOf(size);
+  SizeClass& c = m_classes[cls];
+  char* p = nullptr;
+  if (c.freeList) {
+    p = static_cast<char*>(c.freeList);
+    ARENA_UNPOISON(p, sizeof(FreeLink));
+    FreeLink link;
+    std::memcpy(&link, p, sizeof link);
+    ARENA_POISON(p, sizeof(FreeLink));
+    c.freeList = link.next;
+    Slab* s = static_cast<Slab*>(link.slab);
+    s->SetLive(static_cast<size_t>(p - s->base) / s->blockSize, true);
+  } else if (c.next != c.end) {
+    p = c.next;
+    c.next += c.current->blockSize;
+    c.current->SetLive(static_cast<size_t>(p - c.current->base) / c.current->blockSize, true);
+  } else {
+    p = static_cast<char*>(CutFromNewSlab(cls));
+    if (!p) return nullptr;
+  }
+  ARENA_UNPOISON(p, size);
+  if (zero) std::memset(p, 0, size);
+  ++m_nBlocks;
   return p;
+}
+
+bool Arena::FreeLocked(void* block) {
+  size_t i = 0;
+  if (Slab* s = Find(block, i)) {
+    if (!s->IsLive(i)) return false;
+    s->SetLive(i, false);
+    SizeClass& c = m_classes[s->cls];
+    ARENA_UNPOISON(block, sizeof(FreeLink));
+    const FreeLink link{c.freeList, s};
+    std::memcpy(block, &link, sizeof link);
+    ARENA_POISON(block, s->blockSize);
+    c.freeList = block;
+    --m_nBlocks;
+    return true;
+  }
+  auto it = m_large.find(block);
+  if (it == m_large.end()) return false;
+  m_large.erase(it);
+  std::free(block);
+  --m_nBlocks;
+  return true;
+}
+
+void* Arena::Alloc(size_t size, bool zero) {
+  std::lock_guard g(m_lock);
+  return AllocLocked(size, zero);
 }
 
 void* Arena::ReAlloc(void* block, size_t size) {
   if (!block) return Alloc(size);
-  Shard& from = ShardOf(block);
-  {
-    // Unregistered while it moves: no other thread may legitimately touch a
-    // block that is being reallocated.
-    std::lock_guard g(from.lock);
-    if (!from.Erase(block)) return nullptr;
+  if (size == 0) size = 1;
+  std::lock_guard g(m_lock);
+  size_t i = 0;
+  if (Slab* s = Find(block, i)) {
+    if (!s->IsLive(i)) return nullptr;
+    if (size <= kMaxSmall && ClassOf(size) == s->cls) {
+      // It fits its block: only what may be used changes.
+      ARENA_POISON(block, s->blockSize);
+      ARENA_UNPOISON(block, size);
+      return block;
+    }
+    void* p = AllocLocked(size, false);
+    if (!p) return nullptr;
+    // The old block's bytes past what was asked for are copied too (they
+    // are its own); the caller knows how many of them mean anything.
+    ARENA_UNPOISON(block, s->blockSize);
+    std::memcpy(p, block, std::min(size, s->blockSize));
+    FreeLocked(block);
+    return p;
   }
-  void* p = std::realloc(block, size ? size : 1);
-  void* keep = p ? p : block;
-  Shard& to = ShardOf(keep);
-  std::lock_guard g(to.lock);
-  if (!to.Insert(keep)) {
-    // The registry could not grow: the block can no longer be tracked, so
-    // give it up rather than leak it silently.
-    std::free(keep);
-    return nullptr;
-  }
+  auto it = m_large.find(block);
+  if (it == m_large.end()) return nullptr;
+  // The registry's node is moved to the new address, so that it needs no
+  // allocation of its own once the block has moved.
+  auto node = m_large.extract(it);
+  void* p = std::realloc(block, size);
+  node.value() = p ? p : block;
+  m_large.insert(std::move(node));
   return p;
 }
 
 bool Arena::Free(void* block) {
   if (!block) return false;
-  Shard& s = ShardOf(block);
-  {
-    std::lock_guard g(s.lock);
-    if (!s.Erase(block)) return false;
+  std::lock_guard g(m_lock);
+  return FreeLocked(block);
+}
+
+void Arena::ClearLocked() {
+  for (auto& s : m_slabs) {
+    ARENA_UNPOISON(s->base, s->bytes);
+    std::free(s->base);
   }
-  std::free(block);
-  return true;
+  m_slabs.clear();
+  m_slabs.shrink_to_fit();
+  for (SizeClass& c : m_classes) c = SizeClass{};
+  for (void* p : m_large) std::free(p);
+  m_large.clear();
+  m_nBlocks = 0;
 }
 
 void Arena::Clear() {
-  for (Shard& s : m_shards) {
-    std::lock_guard g(s.lock);
-    for (void* p : s.slots)
-      if (p != nullptr && p != kGone) std::free(p);
-    s.slots.clear();
-    s.slots.shrink_to_fit();
-    s.used = s.gone = 0;
-  }
+  std::lock_guard g(m_lock);
+  ClearLocked();
 }
 
 size_t Arena::GetBlockCount() const {
-  size_t n = 0;
-  for (const Shard& s : m_shards) {
-    std::lock_guard g(s.lock);
-    n += s.used;
-  }
-  return n;
+  std::lock_guard g(m_lock);
+  return m_nBlocks;
 }
 
 bool Arena::Owns(const void* block) const {
   if (!block) return false;
-  const Shard& s = ShardOf(block);
-  std::lock_guard g(s.lock);
-  return s.Find(block) != s.slots.size();
+  std::lock_guard g(m_lock);
+  size_t i = 0;
+  if (const Slab* s = Find(block, i)) return s->IsLive(i);
+  return m_large.count(const_cast<void*>(block)) != 0;
 }
 
 Arena* GetThreadArena() {

@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <unordered_set>
 #include <vector>
 
 namespace plt {
@@ -30,26 +32,55 @@ class Arena {
   size_t GetBlockCount() const;
   bool Owns(const void* block) const;
 
- private:
-  // The blocks are registered in a few independently locked shards, each an
-  // open-addressed table of pointers: the fetch threads of a comparison share
-  // one arena and allocate per row, so one lock and a node allocation per
-  // block cost more than the allocation itself.
-  struct Shard {
-    mutable std::mutex lock;
-    std::vector<void*> slots;  // null: empty; kGone: erased
-    size_t used = 0;           // live blocks
-    size_t gone = 0;           // erased slots not yet reused
-    bool Insert(void* p);
-    size_t Find(const void* p) const;  // slot index, or slots.size()
-    bool Erase(const void* p);         // false when not registered
-    bool Rehash(size_t capacity);
-  };
-  static constexpr size_t kShards = 16;
-  static size_t Hash(const void* p);
-  Shard& ShardOf(const void* p) const;
+  // Blocks up to this size are cut from the arena's own slabs; larger ones
+  // come from the C library one by one.
+  static constexpr size_t kMaxSmall = 4096;
 
-  mutable Shard m_shards[kShards];
+ private:
+  // A data object allocates one block per out-of-row value, millions per
+  // fetch: those come from slabs of equal-sized blocks, taken in address
+  // order (or from the size's free list) under one lock. A block is found
+  // again by the slab whose range holds its address, so a pointer that is
+  // not one of ours is recognised without being read, and a bit per block
+  // tells a live block from a freed one.
+  struct Slab {
+    char* base = nullptr;
+    size_t bytes = 0;
+    size_t blockSize = 0;
+    unsigned cls = 0;
+    std::unique_ptr<uint64_t[]> live;  // one bit per block
+    bool IsLive(size_t i) const { return (live[i / 64] >> (i % 64)) & 1u; }
+    void SetLive(size_t i, bool on) {
+      if (on)
+        live[i / 64] |= uint64_t{1} << (i % 64);
+      else
+        live[i / 64] &= ~(uint64_t{1} << (i % 64));
+    }
+  };
+  struct SizeClass {
+    void* freeList = nullptr;  // freed blocks, linked through their first bytes
+    Slab* current = nullptr;   // the slab blocks are cut from
+    char* next = nullptr;      // its next uncut block
+    char* end = nullptr;
+    size_t slabBytes = 0;      // the size of the next slab (grows up to a limit)
+  };
+  static constexpr unsigned kClasses = 28;
+  static unsigned ClassOf(size_t size);
+  static size_t ClassSize(unsigned cls);
+
+  void* AllocLocked(size_t size, bool zero);
+  bool FreeLocked(void* block);
+  void* CutFromNewSlab(unsigned cls);
+  // The slab holding `p`, with the index of its block there; null when `p`
+  // is in none or is not the start of a block.
+  Slab* Find(const void* p, size_t& index) const;
+  void ClearLocked();
+
+  mutable std::mutex m_lock;
+  std::vector<std::unique_ptr<Slab>> m_slabs;  // ordered by base address
+  SizeClass m_classes[kClasses];
+  std::unordered_set<void*> m_large;
+  size_t m_nBlocks = 0;
 };
 
 // The private heap of the calling thread, created on first use and destroyed

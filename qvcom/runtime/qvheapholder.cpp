@@ -1,8 +1,11 @@
 #include "qvcom/runtime/qvheapholder.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -16,7 +19,11 @@ std::mutex g_hookLock;
 CQVHeap::FailHook g_failHook;
 qvmem::PhysicalMemoryProbe g_memProbe;
 
+// Asked before every block of every heap: without a hook, no lock.
+std::atomic<bool> g_hasFailHook{false};
+
 bool ShouldFail(size_t size) {
+  if (!g_hasFailHook.load(std::memory_order_acquire)) return false;
   std::lock_guard g(g_hookLock);
   return g_failHook && g_failHook(size);
 }
@@ -30,7 +37,30 @@ CQVHeap* CQVHeap::GetProcessHeap() {
   return &s_process;
 }
 
-CQVHeap* CQVHeap::Create() { return new (std::nothrow) CQVHeap(true); }
+namespace {
+// Private heaps hold the rows of data objects: hundreds of MiB, filled by a
+// fetch thread each while another fetches the other side, and dropped
+// together when a comparison is reset. With the C library's defaults every
+// large block is a mapping of its own and freed memory goes back to the
+// system at once: each fetch mapped, faulted in and unmapped its memory
+// afresh, and a comparison of 1M rows took nearly twice as long (its two
+// fetch threads doing so at the same time). Large blocks therefore come from
+// the heap (up to 32 MiB), a heap grows 64 MiB at a time, and freed memory
+// is kept for the next fetch until 2 GiB of it lie unused at the top.
+void TuneProcessHeapForRows() {
+  static std::once_flag s_once;
+  std::call_once(s_once, [] {
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TOP_PAD, 64 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
+  });
+}
+}  // namespace
+
+CQVHeap* CQVHeap::Create() {
+  TuneProcessHeapForRows();
+  return new (std::nothrow) CQVHeap(true);
+}
 
 void CQVHeap::Destroy(CQVHeap* heap) {
   if (heap && !heap->IsProcessHeap()) delete heap;
@@ -60,6 +90,7 @@ size_t CQVHeap::GetBlockCount() const { return m_pArena ? m_pArena->GetBlockCoun
 void CQVHeap::SetFailHook(FailHook hook) {
   std::lock_guard g(g_hookLock);
   g_failHook = std::move(hook);
+  g_hasFailHook.store(static_cast<bool>(g_failHook), std::memory_order_release);
 }
 
 namespace qvmem {

@@ -27,7 +27,12 @@ int64_t MaxRows() {
   return v && *v ? std::atoll(v) : INT64_MAX;
 }
 
-double HeapMB() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
+// Blocks the C library maps on their own (large ones) are heap in use too:
+// which blocks it maps depends on its thresholds, not on what is held.
+double HeapMB() {
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
 
 // The comparison's surroundings (repository, list pools, tables), made once per row count.
 class BenchEnv : public datacmp::DataCmpTest {

@@ -1,0 +1,164 @@
+// The private heap's blocks: sizes on both sides of every boundary of its
+// slabs, reuse of freed blocks, pointers that are not its own, and moves.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/arena.h"
+
+using plt::Arena;
+
+namespace {
+
+bool Aligned(const void* p) { return reinterpret_cast<uintptr_t>(p) % alignof(std::max_align_t) == 0; }
+
+bool AllBytes(const void* p, size_t n, unsigned char v) {
+  const auto* c = static_cast<const unsigned char*>(p);
+  for (size_t i = 0; i < n; ++i)
+    if (c[i] != v) return false;
+  return true;
+}
+
+}  // namespace
+
+TEST(PlatformArenaBlocks, EverySizeIsAlignedZeroedWhenAskedAndFreedOnce) {
+  // The smallest size, the edges of the first sizes, of the last slab size
+  // and of the blocks taken from the C library.
+  const size_t sizes[] = {0,   1,   15,  16,  17,   127,  128,  129,  160, 161,
+                          255, 256, 257, 513, 2049, 4095, 4096, 4097, 65536, size_t{1} << 20};
+  Arena a;
+  for (size_t n : sizes) {
+    SCOPED_TRACE(n);
+    const size_t usable = n ? n : 1;
+    // Dirty a block of the size and free it, so the zeroed one may be the same block again.
+    void* dirty = a.Alloc(n);
+    ASSERT_NE(dirty, nullptr);
+    std::memset(dirty, 0xAB, usable);
+    ASSERT_TRUE(a.Free(dirty));
+    void* p = a.Alloc(n, true);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(Aligned(p));
+    EXPECT_TRUE(AllBytes(p, usable, 0));
+    EXPECT_TRUE(a.Owns(p));
+    EXPECT_EQ(a.GetBlockCount(), 1u);
+    EXPECT_TRUE(a.Free(p));
+    EXPECT_FALSE(a.Owns(p));
+    EXPECT_FALSE(a.Free(p));
+    EXPECT_EQ(a.GetBlockCount(), 0u);
+  }
+}
+
+TEST(PlatformArenaBlocks, ManyBlocksAcrossSlabsNeverOverlap) {
+  // Enough blocks of a few sizes to fill several slabs of each; every block
+  // carries its own number, which must survive the writes into all others,
+  // frees of every third and reuse of those blocks.
+  Arena a;
+  struct Block {
+    unsigned char* p;
+    size_t n;
+    unsigned char mark;
+  };
+  std::vector<Block> blocks;
+  const size_t sizes[] = {16, 24, 100, 300, 4096, 5000};
+  for (int i = 0; i < 30000; ++i) {
+    const size_t n = sizes[i % 6];
+    auto* p = static_cast<unsigned char*>(a.Alloc(n));
+    ASSERT_NE(p, nullptr);
+    const auto mark = static_cast<unsigned char>(i * 7 + 1);
+    std::memset(p, mark, n);
+    blocks.push_back({p, n, mark});
+  }
+  for (size_t i = 0; i < blocks.size(); i += 3) ASSERT_TRUE(a.Free(blocks[i].p));
+  for (size_t i = 0; i < blocks.size(); i += 3) {
+    blocks[i].p = static_cast<unsigned char*>(a.Alloc(blocks[i].n, true));
+    ASSERT_NE(blocks[i].p, nullptr);
+    blocks[i].mark = 0;
+  }
+  for (const Block& b : blocks) {
+    ASSERT_TRUE(AllBytes(b.p, b.n, b.mark)) << "block of " << b.n << " bytes was overwritten";
+    ASSERT_TRUE(a.Owns(b.p));
+  }
+  EXPECT_EQ(a.GetBlockCount(), blocks.size());
+}
+
+TEST(PlatformArenaBlocks, PointersNotOfThisArenaAreRefusedAndLeaveItsBlocksAlone) {
+  Arena a, other;
+  auto* p = static_cast<char*>(a.Alloc(32));
+  auto* big = static_cast<char*>(a.Alloc(10000));
+  void* theirs = other.Alloc(32);
+  void* heap = std::malloc(32);
+  int local = 0;
+  ASSERT_TRUE(p && big && theirs && heap);
+  const void* foreign[] = {p + 1, p + 16, big + 16, theirs, heap, &local};
+  for (const void* f : foreign) {
+    EXPECT_FALSE(a.Owns(f));
+    EXPECT_FALSE(a.Free(const_cast<void*>(f)));
+    EXPECT_EQ(a.ReAlloc(const_cast<void*>(f), 64), nullptr);
+  }
+  // The next block of the same size is not the first one's middle, and is
+  // not live before it is handed out.
+  EXPECT_FALSE(a.Owns(p + 32));
+  EXPECT_EQ(a.GetBlockCount(), 2u);
+  EXPECT_TRUE(other.Owns(theirs));
+  EXPECT_TRUE(a.Free(p));
+  EXPECT_TRUE(a.Free(big));
+  std::free(heap);
+}
+
+TEST(PlatformArenaBlocks, ReAllocKeepsTheContentWhereverTheBlockGoes) {
+  // Within its block, to a larger slab block, to the C library, larger
+  // there, and back down to a slab block.
+  Arena a;
+  const size_t steps[] = {20, 30, 200, 5000, 100000, 40};
+  auto* p = static_cast<unsigned char*>(a.ReAlloc(nullptr, 10));
+  ASSERT_NE(p, nullptr);
+  for (size_t i = 0; i < 10; ++i) p[i] = static_cast<unsigned char>(i + 1);
+  size_t have = 10;
+  for (size_t n : steps) {
+    SCOPED_TRACE(n);
+    void* old = p;
+    p = static_cast<unsigned char*>(a.ReAlloc(p, n));
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(a.Owns(p));
+    if (p != old) EXPECT_FALSE(a.Owns(old));
+    EXPECT_EQ(a.GetBlockCount(), 1u);
+    for (size_t i = 0; i < have && i < n; ++i) ASSERT_EQ(p[i], static_cast<unsigned char>(i + 1));
+    for (size_t i = have; i < n; ++i) p[i] = static_cast<unsigned char>(i + 1);
+    have = n;
+  }
+  // Within the same size the block stays where it is.
+  void* q = a.Alloc(100);
+  EXPECT_EQ(a.ReAlloc(q, 110), q);
+}
+
+TEST(PlatformArenaBlocks, ClearDropsEveryBlockAndTheArenaStaysUsable) {
+  Arena a;
+  std::vector<void*> old;
+  for (int i = 0; i < 5000; ++i) old.push_back(a.Alloc(static_cast<size_t>(1 + i % 9000)));
+  a.Clear();
+  EXPECT_EQ(a.GetBlockCount(), 0u);
+  for (void* p : old) ASSERT_FALSE(a.Owns(p));
+  void* p = a.Alloc(48, true);
+  ASSERT_NE(p, nullptr);
+  EXPECT_TRUE(AllBytes(p, 48, 0));
+  EXPECT_TRUE(a.Owns(p));
+  EXPECT_EQ(a.GetBlockCount(), 1u);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+TEST(PlatformArenaBlocksDeathTest, ReadingAFreedBlockOrPastABlockIsReported) {
+  // Blocks share slabs, so the sanitizer learns of their bounds from the arena.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Arena a;
+  auto* p = static_cast<volatile char*>(a.Alloc(20));
+  auto* next = static_cast<volatile char*>(a.Alloc(20));
+  ASSERT_TRUE(p && next);
+  EXPECT_DEATH((void)p[20], "");
+  a.Free(const_cast<char*>(p));
+  EXPECT_DEATH((void)p[0], "");
+  next[19] = 1;
+}
+#endif
