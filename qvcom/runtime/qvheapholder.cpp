@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -46,13 +45,15 @@ namespace {
 // afresh, and a comparison of 1M rows took nearly twice as long (its two
 // fetch threads doing so at the same time). Large blocks therefore come from
 // the heap (up to 32 MiB), a heap grows 64 MiB at a time, and freed memory
-// is kept for the next fetch until 2 GiB of it lie unused at the top.
+// is kept for the next fetch until 512 MiB of it lie unused at the top (more
+// goes back to the system, so a closed comparison does not keep the process
+// at its peak).
 void TuneProcessHeapForRows() {
   static std::once_flag s_once;
   std::call_once(s_once, [] {
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TOP_PAD, 64 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, INT_MAX);
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
   });
 }
 }  // namespace
