@@ -51,7 +51,7 @@ void SyncAdjustParm(NAMEDPARMATTR& p, const NAMEDPARMATTR& t) {
 const char* const UpdTypeLabel[3] = {"Delete", "Insert", "Update"};
 
 void SyncReport(const MSGTYPE& type, const char* caption, const std::string& text, const char* routine) {
-  CQVMsg::Get().SetLastMessage(type, caption, text.c_str(), 0, routine, 0);
+  CQVMsg::Get().SetLastMessage(type, text.c_str(), caption, 0, routine, 0);
 }
 
 }  // namespace
@@ -130,9 +130,14 @@ bool COstrelSyncExec::BuildWhereText(const CQVTr& tr, const std::vector<const ch
     const char* name = names[i] ? names[i] : "";
     const char* parm = parms && i < parms->size() && (*parms)[i] ? (*parms)[i] : name;
     std::string col, marker;
+    if (!*name) {
+      SyncReport(MSGTYPE::ERR, "Updates Where Clause", "A column without a name cannot be written into the where clause",
+                 "BuildWhereText");
+      return false;
+    }
     if (q.empty()) {
       // Without a quote only a name the product reads bare can be written.
-      if (!*name || qvdialect::IsMustQuoteIdentifier(tr.GetDBMSTypePtr(), name)) {
+      if (qvdialect::IsMustQuoteIdentifier(tr.GetDBMSTypePtr(), name)) {
         SyncReport(MSGTYPE::ERR, "Updates Where Clause",
                    std::string("Column name ") + name + " cannot be written without identifier quotes", "BuildWhereText");
         return false;

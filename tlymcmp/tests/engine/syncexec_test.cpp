@@ -216,8 +216,10 @@ TEST_F(SyncSqliteTest, DuplicateKeyRowsGoToTheErrorQueue) {
     else if (r->m_nDifCount)
       Side(1).AddPendingUpdate(i);
   }
+  tlytest::HubCapture hub;
   COstrelSyncExec exec(*m_cmp, 1, nullptr, Pending());
   ASSERT_EQ(exec.Run(), 0);
+  EXPECT_NE(hub.Dump().find("the row's comparison key is not unique in r"), std::string::npos) << hub.Dump();
   EXPECT_EQ(exec.GetAppliedCount(COstrelSyncExec::Upd), 1u);  // 3 only
   EXPECT_EQ(exec.GetAppliedCount(COstrelSyncExec::Del), 0u);
   // 1y, 2p and 2q have no partner (deletes); 1x is paired with 1a (update).
@@ -251,6 +253,50 @@ TEST_F(SyncSqliteTest, WhereTextQuotesEveryName) {
     EXPECT_EQ(out, c.where);
   }
   m_fcd.ReleaseConnection(0, tr, DSPOOL::Whole);
+}
+
+// Names the where clause cannot hold are refused with a message and no
+// text: a nameless column whatever the quote, and without a quote (a
+// connection that has none) every name the product would not read bare.
+TEST_F(SyncSqliteTest, WhereTextRefusesNamesItCannotWrite) {
+  CQVTr* quoted = m_fcd.AcquireConnection(0, DSPOOL::Whole);
+  ASSERT_NE(quoted, nullptr);
+  CQVTr bare;  // never connected: no identifier quote
+  ASSERT_STREQ(bare.GetIdentifierQuoteChar(), "");
+  struct Case {
+    const CQVTr* tr;
+    std::vector<const char*> names;
+    const char* where;  // null: refused
+  } cases[] = {
+      {&bare, {"A", "B_1"}, "where A = :A and B_1 is null"},
+      {&bare, {"a"}, nullptr},  // read bare it would name A
+      {&bare, {"A", "A B"}, nullptr},
+      {&bare, {"x; drop table l --"}, nullptr},
+      {&bare, {"a\"b"}, nullptr},
+      {&bare, {"a'b"}, nullptr},
+      {&bare, {"\xC3\xBC"}, nullptr},
+      {&bare, {"1a"}, nullptr},
+      {&bare, {""}, nullptr},
+      {&bare, {nullptr}, nullptr},
+      {quoted, {"a", ""}, nullptr},
+      {quoted, {nullptr}, nullptr},
+  };
+  for (const Case& c : cases) {
+    std::string label;
+    for (const char* n : c.names) label += std::string("[") + (n ? n : "<null>") + "]";
+    SCOPED_TRACE(label + (c.tr == &bare ? " without quote" : " quoted"));
+    tlytest::HubCapture hub;
+    std::string out = "stale";
+    const std::vector<bool> nulls(c.names.size() > 1 ? std::vector<bool>{false, true} : std::vector<bool>{false});
+    const bool ok = COstrelSyncExec::BuildWhereText(*c.tr, c.names, nulls, out);
+    EXPECT_EQ(ok, c.where != nullptr);
+    EXPECT_EQ(out, c.where ? c.where : "");
+    // The refusal is a message of its own: its text says why.
+    if (!c.where) {
+      EXPECT_NE(hub.Dump().find("cannot be written"), std::string::npos) << hub.Dump();
+    }
+  }
+  m_fcd.ReleaseConnection(0, quoted, DSPOOL::Whole);
 }
 
 // The where-clause key: the comparison key, the target's primary key, its
@@ -344,8 +390,10 @@ TEST_P(SyncRowsGoneTest, RowsGoneBeforeTheirStatement) {
     EXPECT_EQ(exec.GetErrorCount(COstrelSyncExec::Del), 1u);
     EXPECT_EQ(exec.GetErrorQueue(COstrelSyncExec::Del), std::vector<uint64_t>{2});
   }
-  EXPECT_TRUE(hub.Has("deleting from rg_r") || hub.Has("No row was affected by delete"))
-      << ::testing::PrintToString(hub.Texts());
+  // The messages' texts (not their captions) say what happened.
+  EXPECT_TRUE(hub.Dump().find("deleting from rg_r") != std::string::npos ||
+              hub.Dump().find("No row was affected by delete") != std::string::npos)
+      << hub.Dump();
   EXPECT_EQ(Marks(1), "U.E");
   // The update alone: a warning, no error, the row marked failed.
   tlytest::HubCapture hub2;
@@ -355,7 +403,7 @@ TEST_P(SyncRowsGoneTest, RowsGoneBeforeTheirStatement) {
     EXPECT_EQ(exec.GetErrorCount(), 0u);
     EXPECT_TRUE(exec.GetErrorQueue(COstrelSyncExec::Upd).empty());
   }
-  EXPECT_TRUE(hub2.Has("No row was affected by update")) << ::testing::PrintToString(hub2.Texts());
+  EXPECT_NE(hub2.Dump().find("No row was affected by update"), std::string::npos) << hub2.Dump();
   EXPECT_EQ(Marks(1), "E.E");
   m_cmp.reset();
   for (const char* t : {"rg_l", "rg_r"}) m_db[0].Exec(std::string("drop table if exists ") + t);

@@ -338,6 +338,41 @@ TEST_F(SaveRunTest, PendingUpdatesAreSavedOnTheSaveThread) {
   EXPECT_EQ(m_owner.Saves(), (std::vector<std::string>{"SaveBegin", "SaveEnding 0", "SaveBegin", "SaveEnding 1"}));
 }
 
+// A save whose thread, or a side's thread, cannot be made writes nothing,
+// keeps the rows queued and says so in the message's text.
+TEST_F(SaveRunSqliteTest, SaveThreadsThatCannotBeMadeWriteNothing) {
+  struct Case {
+    int thread;  // the thread that fails, counted from the save's first
+    const char* text;
+  } cases[] = {
+      {1, "Failed to create save thread"},
+      {2, "Failed to create dataobject save updates thread"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    UseCmp(std::make_unique<SaveRunCmp>(&m_owner));
+    for (const char* t : {"l", "r"}) ASSERT_TRUE(m_db[0].Exec(std::string("drop table if exists ") + t));
+    MakeTables("k integer, v integer", "(1, 1), (2, 2)", "(1, 7), (3, 3)");
+    if (HasFatalFailure()) return;
+    for (uint64_t i = 0; i < m_cmp->GetItemCountBase(); ++i)
+      if (!m_cmp->GetCmpResult(i)->IsMissing(1)) {
+        EXPECT_EQ(m_cmp->SyncItem(i, 1), 0) << i;
+      }
+    tlytest::HubCapture hub;
+    m_cmp->m_nFailThread = m_cmp->m_nThreads + c.thread;
+    const int32_t started = m_cmp->SavePendingUpdates(0);
+    const int32_t rc = started == 0 ? WaitSave() : started;
+    EXPECT_EQ(rc, -1);
+    EXPECT_NE(hub.Dump().find(c.text), std::string::npos) << hub.Dump();
+    EXPECT_EQ(Side(1).GetPendingUpdateCount() + Side(1).GetPendingDeleteCount(), 2u);
+    EXPECT_EQ(tlytest::Scalar(m_db[0], "select group_concat(k || ':' || v, ' ') from (select * from r order by k)"),
+              "1:7 3:3");
+    m_cmp->ClearNotifyWindow();
+    m_cmp->Reset();
+    m_cmp.reset();
+  }
+}
+
 // A synchronise of an item before any comparison compares first; once
 // compared with nothing eligible it logs why and starts nothing.
 TEST_F(SaveRunSqliteTest, SynchronizeItemComparesFirstAndSaysWhenNothingIsEligible) {
