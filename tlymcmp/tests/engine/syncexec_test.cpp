@@ -3,6 +3,7 @@
 // NULL pattern with hostile names, commit points, error limits, and rows
 // whose comparison key is duplicated.
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <tuple>
 
@@ -91,6 +92,15 @@ TEST_P(SyncAcrossTest, SynchronisedTargetComparesEqual) {
     EXPECT_EQ(exec.GetAppliedCount(COstrelSyncExec::Ins), 2u);
     EXPECT_EQ(exec.GetAppliedCount(COstrelSyncExec::Upd), 2u);
     EXPECT_EQ(exec.GetErrorCount(), 0u);
+    // Deletes, inserts, updates in that order: each statement is built for
+    // the first row of its type.
+    std::string order;
+    for (const std::string& sql : exec.GetBuiltSQL()) {
+      std::string word = sql.substr(0, sql.find(' '));
+      std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::tolower(c); });
+      order += (order.empty() ? "" : " ") + word;
+    }
+    EXPECT_EQ(order, "delete insert update");
   }
   std::string marks = Marks(1);
   EXPECT_EQ(std::count(marks.begin(), marks.end(), 'R'), 5) << marks;

@@ -205,6 +205,16 @@ void SaveRunAcrossTest::CompareAndSynchronise(bool inlineRun) {
   EXPECT_EQ(m_cmp->GetRowNewCount(1), 2);
   EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 4);
   EXPECT_EQ(m_cmp->GetRowSameDifCount(1), 1);
+  // The differences per column, on both sides: code by case, NULL and
+  // trailing blank, stamp by one second; none from scale or precision.
+  auto colDifs = [&](int s) {
+    std::string out;
+    for (const char* c : {"id", "code", "amount", "stamp", "note"})
+      out += std::string(out.empty() ? "" : " ") + c + ":" +
+             std::to_string(Side(s).GetColDifCount(Side(s).GetDataObjectCol(c, false)));
+    return out;
+  };
+  for (int s : {0, 1}) EXPECT_EQ(colDifs(s), "id:0 code:3 amount:0 stamp:1 note:0") << s;
   m_cmp->m_bOrderByInline = inlineRun;
   SYNCITEM_DATA item = AllTypes(1);
   tlytest::HubCapture hub;
@@ -219,6 +229,7 @@ void SaveRunAcrossTest::CompareAndSynchronise(bool inlineRun) {
   EXPECT_EQ(m_cmp->GetRowNewCount(1), 0);
   EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 0);
   EXPECT_EQ(m_cmp->GetRowSameDifCount(1), 7);
+  for (int s : {0, 1}) EXPECT_EQ(colDifs(s), "id:0 code:0 amount:0 stamp:0 note:0") << s;
   EXPECT_EQ(tlytest::Scalar(m_db[1], "select count(*) from " + rt), "7");
   EXPECT_EQ(tlytest::Scalar(m_db[1], "select note from " + rt + " where id = 4"), "\xE2\x82\xAC");
   ExpectNoDifference();
