@@ -384,6 +384,39 @@ TEST_F(SaveRunSqliteTest, SaveThreadsThatCannotBeMadeWriteNothing) {
   }
 }
 
+// Both sides' threads write at once from the rows of one side's store: the
+// left deletes its 1,000 rows the right lacks, the right takes its 1,000
+// changed rows from the left. Each statement stages its own copy of a row,
+// so neither thread's values reach the other's statements.
+TEST_F(SaveRunTest, BothSidesWriteAtOnceFromOneSidesRows) {
+  tlytest::TestServer lite[2] = {tlytest::TestServer(tlytest::ServerKind::SQLite),
+                                 tlytest::TestServer(tlytest::ServerKind::SQLite)};
+  ASSERT_TRUE(Open(lite[0], lite[1]));
+  const std::string series = "with recursive s(g) as (select 1 union all select g + 1 from s where g < 2000) ";
+  for (auto [s, rows] : {std::pair{0, "select g, g, 'l' || g from s"},
+                         std::pair{1, "select g, -g, 'r' || g from s where g <= 1000"}}) {
+    ASSERT_TRUE(m_db[s].Exec("create table t (k integer, v integer, w varchar(10))"));
+    ASSERT_TRUE(m_db[s].Exec("insert into t " + series + rows));
+    ASSERT_TRUE(Describe(s, "select * from t", "t", {{"k", 1}}));
+  }
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  ASSERT_EQ(m_cmp->GetRowNewCount(0), 1000);
+  ASSERT_EQ(m_cmp->GetRowSameDifCount(0), 1000);
+  for (uint64_t i = 0; i < m_cmp->GetItemCountBase(); ++i) {
+    EXPECT_EQ(m_cmp->SyncItem(i, m_cmp->GetCmpResult(i)->IsMissing(1) ? 0 : 1), 0) << i;
+  }
+  // No window: the save thread waits for nobody.
+  m_cmp->ClearNotifyWindow();
+  ASSERT_EQ(m_cmp->SavePendingUpdates(0), 0);
+  EXPECT_EQ(WaitSave(), 0);
+  for (int s : {0, 1})
+    EXPECT_EQ(tlytest::Scalar(m_db[s], "select count(*) || ' ' || sum(k = v and w = 'l' || k) || ' ' || max(k) from t"),
+              "1000 1000 1000")
+        << s;
+  EXPECT_EQ(m_cmp->GetSyncErrorQueue(0, CDOstrelCmpDyn::Del), std::vector<uint64_t>{});
+  EXPECT_EQ(m_cmp->GetSyncErrorQueue(1, CDOstrelCmpDyn::Upd), std::vector<uint64_t>{});
+}
+
 // A synchronise of an item before any comparison compares first; once
 // compared with nothing eligible it logs why and starts nothing.
 TEST_F(SaveRunSqliteTest, SynchronizeItemComparesFirstAndSaysWhenNothingIsEligible) {
