@@ -131,8 +131,8 @@ bool COstrelSyncExec::BuildWhereText(const CQVTr& tr, const std::vector<const ch
     const char* parm = parms && i < parms->size() && (*parms)[i] ? (*parms)[i] : name;
     std::string col, marker;
     if (!*name) {
-      SyncReport(MSGTYPE::ERR, "Updates Where Clause", "A column without a name cannot be written into the where clause",
-                 "BuildWhereText");
+      SyncReport(MSGTYPE::ERR, "Updates Where Clause",
+                 "A column without a name cannot be written into the where clause", "BuildWhereText");
       return false;
     }
     if (q.empty()) {
@@ -646,7 +646,9 @@ int32_t COstrelSyncExec::RunTypeRows(size_t type) {
             std::find(cols.begin(), cols.end(), static_cast<uint32_t>(m_nIdentityCol)) != cols.end())
           ++m_nIdentityUpdates;
         m_cmp.SetItemIDSyncResult(id, m_nSide, nullptr, true, m_opt.m_bDirect, static_cast<int16_t>(cols.size()));
-        m_vSinceCommit.push_back({type, Pending{id, cols}});
+        // Under autocommit every row is committed as it is written: none
+        // can be lost with the connection, and none is written again.
+        if (m_bTrans) m_vSinceCommit.push_back({type, Pending{id, cols}});
         if (m_bTrans && m_opt.m_nCommitInterval && m_vSinceCommit.size() >= m_opt.m_nCommitInterval &&
             !CommitOrReconnect())
           return -1;

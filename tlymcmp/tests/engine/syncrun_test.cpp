@@ -52,16 +52,20 @@ class SaveRunWriter : public IOstrelSaveUpdatesAs {
   size_t m_nWhereCols = 0;
 };
 
-// Gives a side only so many more connections when told to (-1: any number).
+// Gives a side only so many more connections when told to (-1: any number),
+// switched to autocommit when told to.
 class SaveRunFcd : public cmptest::TestCmpFcd {
  public:
   CQVTr* AcquireConnection(int side, unsigned long flags) override {
     std::atomic<int>& left = m_nAllowed[side & 1];
     if (left.load() == 0) return nullptr;
     if (left.load() > 0) --left;
-    return cmptest::TestCmpFcd::AcquireConnection(side, flags);
+    CQVTr* tr = cmptest::TestCmpFcd::AcquireConnection(side, flags);
+    if (tr && m_bAutoCommit && tr->SetAutoCommit(true) > 1) ADD_FAILURE() << "no autocommit";
+    return tr;
   }
   std::atomic<int> m_nAllowed[2] = {-1, -1};
+  std::atomic<bool> m_bAutoCommit{false};
 };
 
 // Never a paused run to continue: a request compares afresh.
@@ -567,13 +571,15 @@ const KillRecipe& Recipe(tlytest::ServerKind kind) {
 }
 
 class SaveRunKillTest : public SaveRunTest,
-                        public ::testing::WithParamInterface<std::tuple<tlytest::ServerKind, bool>> {};
+                        public ::testing::WithParamInterface<std::tuple<tlytest::ServerKind, bool, bool>> {};
 
 // The target's trigger holds row 5 on a lock the test holds; the test kills
-// the waiting session. Rows 1-3 were committed (interval 3), row 4 not.
+// the waiting session. In a transaction rows 1-3 were committed (interval
+// 3), row 4 not; under autocommit rows 1-4 were, and stay written.
 TEST_P(SaveRunKillTest, KilledTargetSessionLeavesTheLastCommitPoint) {
   const KillRecipe& recipe = Recipe(std::get<0>(GetParam()));
   const bool reconnect = std::get<1>(GetParam());
+  const bool autoCommit = std::get<2>(GetParam());
   tlytest::TestServer lite(tlytest::ServerKind::SQLite), target(recipe.kind);
   TLY_REQUIRE_SERVER(target);
   ASSERT_TRUE(OpenSide(0, lite));
@@ -587,6 +593,7 @@ TEST_P(SaveRunKillTest, KilledTargetSessionLeavesTheLastCommitPoint) {
   ASSERT_EQ(m_cmp->GetRowNewCount(0), 6);
   UseRefusingFcd();
   m_refusing.m_nAllowed[1] = reconnect ? -1 : 1;
+  m_refusing.m_bAutoCommit = autoCommit;
   ASSERT_EQ(tlytest::Scalar(m_db[1], recipe.lock), recipe.lockAnswer);
   tlytest::HubCapture hub;
   // The save runs off the interface thread, which is busy here: no window.
@@ -611,17 +618,19 @@ TEST_P(SaveRunKillTest, KilledTargetSessionLeavesTheLastCommitPoint) {
   if (!reconnect) {
     EXPECT_EQ(rc, -1);
     EXPECT_TRUE(hub.Has("no new one could be made")) << ::testing::PrintToString(hub.Texts());
-    EXPECT_EQ(tlytest::Scalar(m_db[1], recipe.keys), "1 2 3");
+    EXPECT_EQ(tlytest::Scalar(m_db[1], recipe.keys), autoCommit ? "1 2 3 4" : "1 2 3");
     // A direct synchronisation marks rows once written only.
-    EXPECT_EQ(Marks(1), "RRR...");
-    EXPECT_EQ(Pending(1, CDOstrelCmpDyn::Ins), (std::vector<uint64_t>{3, 4, 5}));
-    EXPECT_EQ(m_cmp->GetRowNewCount(0), 3);
+    EXPECT_EQ(Marks(1), autoCommit ? "RRRR.." : "RRR...");
+    EXPECT_EQ(Pending(1, CDOstrelCmpDyn::Ins),
+              autoCommit ? (std::vector<uint64_t>{4, 5}) : (std::vector<uint64_t>{3, 4, 5}));
+    EXPECT_EQ(m_cmp->GetRowNewCount(0), autoCommit ? 2 : 3);
     EXPECT_EQ(m_cmp->GetSyncErrorQueue(1, CDOstrelCmpDyn::Ins), std::vector<uint64_t>{});
   } else {
     EXPECT_EQ(rc, 0) << ::testing::PrintToString(hub.Texts());
     EXPECT_EQ(tlytest::Scalar(m_db[1], recipe.keys), "1 2 3 4 5 6");
     EXPECT_EQ(Marks(1), "RRRRRR");
     EXPECT_EQ(m_cmp->GetRowNewCount(0), 0);
+    EXPECT_EQ(m_cmp->GetSyncErrorQueue(1, CDOstrelCmpDyn::Ins), std::vector<uint64_t>{});
     ExpectNoDifference();
   }
   m_cmp.reset();
@@ -631,6 +640,11 @@ TEST_P(SaveRunKillTest, KilledTargetSessionLeavesTheLastCommitPoint) {
 INSTANTIATE_TEST_SUITE_P(Reconnect, SaveRunKillTest,
                          ::testing::Combine(::testing::Values(tlytest::ServerKind::PostgreSQL,
                                                               tlytest::ServerKind::MariaDB),
-                                            ::testing::Bool()));
+                                            ::testing::Bool(), ::testing::Bool()),
+                         [](const auto& info) {
+                           return tlytest::ServerParamName({std::get<0>(info.param), info.index}) +
+                                  (std::get<1>(info.param) ? "_reconnect" : "_refused") +
+                                  (std::get<2>(info.param) ? "_autocommit" : "_transaction");
+                         });
 
 }  // namespace
