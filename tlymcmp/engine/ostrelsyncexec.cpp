@@ -467,6 +467,7 @@ void COstrelSyncExec::RollbackToCommitPoint() {
   }
   for (const auto& [type, p] : m_vSinceCommit) Requeue(type, p.m_nItemID);
   m_vSinceCommit.clear();
+  m_nLongBytes = 0;
 }
 
 bool COstrelSyncExec::Reconnect() {
@@ -503,6 +504,7 @@ bool COstrelSyncExec::Reconnect() {
 bool COstrelSyncExec::Commit() {
   if (!m_bTrans) {
     m_vSinceCommit.clear();
+    m_nLongBytes = 0;
     return true;
   }
   // The connection checks its own state first: a lost session may answer
@@ -510,6 +512,7 @@ bool COstrelSyncExec::Commit() {
   const int16_t rc = m_pTr->Commit();
   if (rc == 0 || rc == 1) {
     m_vSinceCommit.clear();
+    m_nLongBytes = 0;
     return true;
   }
   // A commit that failed wrote nothing: the rows go back to be written again.
@@ -649,7 +652,14 @@ int32_t COstrelSyncExec::RunTypeRows(size_t type) {
         // Under autocommit every row is committed as it is written: none
         // can be lost with the connection, and none is written again.
         if (m_bTrans) m_vSinceCommit.push_back({type, Pending{id, cols}});
-        if (m_bTrans && m_opt.m_nCommitInterval && m_vSinceCommit.size() >= m_opt.m_nCommitInterval &&
+        if (m_bTrans && type != Del) m_nLongBytes += bytes;
+        const bool longData = m_bTrans && type != Del && m_nLongBytes > LongDataCommitBytes;
+        if (longData)
+          CQVMsg::Get().LogStatus((std::string("Commit ") + table + (type == Ins ? " inserts" : " updates") +
+                                   " due to batch data size " + std::to_string(m_nLongBytes / 1048576) + " MB")
+                                      .c_str());
+        if (m_bTrans &&
+            (longData || (m_opt.m_nCommitInterval && m_vSinceCommit.size() >= m_opt.m_nCommitInterval)) &&
             !CommitOrReconnect())
           return -1;
         continue;

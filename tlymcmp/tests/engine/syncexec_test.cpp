@@ -197,6 +197,34 @@ TEST_F(SyncSqliteTest, FailedRowRollsBackToTheCommitPointAndTheRestIsWrittenOnce
   }
 }
 
+// Long values count towards a commit of their own: past 10 MiB sent since
+// the last commit point the rows are committed whatever the interval, so a
+// later failure puts back only the rows written after it.
+TEST_F(SyncSqliteTest, LongDataPast10MiBIsCommitted) {
+  // Four MiB of text per row; the fifth row breaks the target's check.
+  MakeCompared("k integer, t text", "k integer check (k < 5), t text", "", "", {{"k", 1}});
+  if (HasFatalFailure()) return;
+  for (int k = 1; k <= 5; ++k)
+    ASSERT_TRUE(m_db[0].Exec("insert into l values (" + std::to_string(k) + ", hex(zeroblob(2097152)))"));
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  ASSERT_EQ(m_cmp->GetRowNewCount(0), 5);
+  QueueAll(1);
+  tlytest::HubCapture hub;
+  {
+    COstrelSyncExec exec(*m_cmp, 1, nullptr, Pending());
+    ASSERT_EQ(exec.Run(), 0);
+    EXPECT_EQ(exec.GetAppliedCount(COstrelSyncExec::Ins), 4u);
+    EXPECT_EQ(exec.GetErrorCount(), 1u);
+  }
+  // Once, after the third row (12 MiB); the fourth alone stays below.
+  const std::string dump = hub.Dump();
+  const std::string line = "Commit r inserts due to batch data size 12 MB";
+  EXPECT_NE(dump.find(line), std::string::npos) << dump.substr(0, 2000);
+  EXPECT_EQ(dump.find(line), dump.rfind(line));
+  EXPECT_EQ(Marks(1), "RRRRE");
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) || '/' || sum(length(t)) from r"), "4/16777216");
+}
+
 // Past the error limit the run ends with 4352 and later types are skipped;
 // a run that starts over the limit writes nothing.
 TEST_F(SyncSqliteTest, ErrorLimitEndsTheSaveAndSkipsLaterTypes) {
