@@ -464,20 +464,22 @@ TEST_P(SyncCommitPointTest, ConstraintFailureAtThe150thInsertOfInterval100) {
   tlytest::TestServer server(kind);
   TLY_REQUIRE_SERVER(server);
   ASSERT_TRUE(Open(server, server));
+  // Named per case: the cases run at once in other processes on the same servers.
+  const std::string l = autoCommit ? "cp_la" : "cp_lt", r = autoCommit ? "cp_ra" : "cp_rt";
   // The identity column is not compared and not written: the target gives
   // it. SQLite's own counter is rolled back with the rows, so it shows nothing.
   const char* identity = kind == tlytest::ServerKind::PostgreSQL ? "n serial, "
                          : kind == tlytest::ServerKind::MariaDB  ? "n integer auto_increment primary key, "
                                                                  : "";
-  for (const char* t : {"cp_l", "cp_r"}) ASSERT_TRUE(m_db[0].Exec(std::string("drop table if exists ") + t));
-  ASSERT_TRUE(m_db[0].Exec("create table cp_l (k integer, v integer)"));
-  ASSERT_TRUE(m_db[0].Exec(std::string("create table cp_r (") + identity + "k integer, v integer check (v < 1000))"));
+  for (const std::string& t : {l, r}) ASSERT_TRUE(m_db[0].Exec("drop table if exists " + t));
+  ASSERT_TRUE(m_db[0].Exec("create table " + l + " (k integer, v integer)"));
+  ASSERT_TRUE(m_db[0].Exec("create table " + r + " (" + identity + "k integer, v integer check (v < 1000))"));
   std::string rows;
   for (int k = 1; k <= 200; ++k)
     rows += (k > 1 ? ", (" : "(") + std::to_string(k) + ", " + std::to_string(k == 150 ? 5000 : k) + ")";
-  ASSERT_TRUE(m_db[0].Exec("insert into cp_l values " + rows));
-  ASSERT_TRUE(Describe(0, "select k, v from cp_l", "cp_l", {{"k", 1}}));
-  ASSERT_TRUE(Describe(1, "select k, v from cp_r", "cp_r", {{"k", 1}}));
+  ASSERT_TRUE(m_db[0].Exec("insert into " + l + " values " + rows));
+  ASSERT_TRUE(Describe(0, "select k, v from " + l, l, {{"k", 1}}));
+  ASSERT_TRUE(Describe(1, "select k, v from " + r, r, {{"k", 1}}));
   ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
   ASSERT_EQ(m_cmp->GetRowNewCount(0), 200);
   QueueAll(1);
@@ -498,14 +500,14 @@ TEST_P(SyncCommitPointTest, ConstraintFailureAtThe150thInsertOfInterval100) {
   EXPECT_EQ(Marks(1), std::string(149, 'R') + "E" + std::string(50, 'R'));
   EXPECT_EQ(m_cmp->GetRowNewCount(0), 1);
   EXPECT_EQ(Side(1).GetPendingInsertCount(), 0u);
-  EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from cp_r"), "199");
-  EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(distinct k) from cp_r"), "199");
-  EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from cp_r where k = 150 or k <> v"), "0");
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from " + r), "199");
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(distinct k) from " + r), "199");
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from " + r + " where k = 150 or k <> v"), "0");
   if (*identity) {
     // How far the first of rows 101-149 lies past the last of rows 1-100.
     const std::string gap = tlytest::Scalar(m_db[0],
-                                            "select (select min(n) from cp_r where k between 101 and 149) - "
-                                            "(select max(n) from cp_r where k <= 100)");
+                                            "select (select min(n) from " + r + " where k between 101 and 149) - (select max(n) from " +
+                                                r + " where k <= 100)");
     if (autoCommit) {
       EXPECT_EQ(gap, "1");
     } else {
@@ -513,7 +515,7 @@ TEST_P(SyncCommitPointTest, ConstraintFailureAtThe150thInsertOfInterval100) {
     }
   }
   m_cmp.reset();
-  for (const char* t : {"cp_l", "cp_r"}) m_db[0].Exec(std::string("drop table if exists ") + t);
+  for (const std::string& t : {l, r}) m_db[0].Exec("drop table if exists " + t);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SyncCommitPointTest,

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -549,7 +550,7 @@ const KillRecipe& Recipe(tlytest::ServerKind kind) {
        "create trigger kt_hold before insert on kt for each row execute function kt_hold()"},
       "select pg_advisory_lock(4711)",
       "",
-      "select pid from pg_locks where locktype = 'advisory' and not granted",
+      "select pid from pg_locks where locktype = 'advisory' and not granted and objid = 4711",
       [](const std::string& id) { return "select pg_terminate_backend(" + id + ", 10000)"; },
       "select pg_advisory_unlock(4711)",
       "select string_agg(k::text, ' ' order by k) from kt",
@@ -562,7 +563,8 @@ const KillRecipe& Recipe(tlytest::ServerKind kind) {
        "set @held = get_lock('tly_kt_hold', 60); set @held = release_lock('tly_kt_hold'); end if; end"},
       "select get_lock('tly_kt_hold', 60)",
       "1",
-      "select id from information_schema.processlist where id <> connection_id() and state = 'User lock'",
+      "select id from information_schema.processlist where id <> connection_id() and state = 'User lock' "
+      "and info like '%tly_kt_hold%'",
       [](const std::string& id) { return "kill " + id; },
       "select release_lock('tly_kt_hold')",
       "select group_concat(k order by k separator ' ') from kt",
@@ -571,7 +573,25 @@ const KillRecipe& Recipe(tlytest::ServerKind kind) {
 }
 
 class SaveRunKillTest : public SaveRunTest,
-                        public ::testing::WithParamInterface<std::tuple<tlytest::ServerKind, bool, bool>> {};
+                        public ::testing::WithParamInterface<std::tuple<tlytest::ServerKind, bool, bool>> {
+ protected:
+  // A recipe's SQL with the table, trigger and lock named for this case: the
+  // cases run at once in other processes on the same servers.
+  std::string Named(const std::string& sql) const {
+    const int n = (std::get<1>(GetParam()) ? 2 : 0) + (std::get<2>(GetParam()) ? 1 : 0);
+    std::string out;
+    for (size_t i = 0; i < sql.size();) {
+      if (sql.compare(i, 2, "kt") == 0 && (i == 0 || !std::isalnum(static_cast<unsigned char>(sql[i - 1])))) {
+        out += "kt" + std::to_string(n), i += 2;
+      } else if (sql.compare(i, 4, "4711") == 0) {
+        out += std::to_string(4711 + n), i += 4;
+      } else {
+        out += sql[i++];
+      }
+    }
+    return out;
+  }
+};
 
 // The target's trigger holds row 5 on a lock the test holds; the test kills
 // the waiting session. In a transaction rows 1-3 were committed (interval
@@ -586,15 +606,15 @@ TEST_P(SaveRunKillTest, KilledTargetSessionLeavesTheLastCommitPoint) {
   ASSERT_TRUE(OpenSide(1, target, recipe.connSuffix));
   ASSERT_TRUE(m_db[0].Exec("create table kl (k integer, v integer)"));
   ASSERT_TRUE(m_db[0].Exec("insert into kl values (1, 1), (2, 2), (3, 3), (4, 4), (5, 5), (6, 6)"));
-  for (const char* sql : recipe.setUp) ASSERT_TRUE(m_db[1].Exec(sql)) << sql;
+  for (const char* sql : recipe.setUp) ASSERT_TRUE(m_db[1].Exec(Named(sql))) << Named(sql);
   ASSERT_TRUE(Describe(0, "select k, v from kl", "kl", {{"k", 1}}));
-  ASSERT_TRUE(Describe(1, "select k, v from kt", "kt", {{"k", 1}}));
+  ASSERT_TRUE(Describe(1, Named("select k, v from kt"), Named("kt"), {{"k", 1}}));
   ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
   ASSERT_EQ(m_cmp->GetRowNewCount(0), 6);
   UseRefusingFcd();
   m_refusing.m_nAllowed[1] = reconnect ? -1 : 1;
   m_refusing.m_bAutoCommit = autoCommit;
-  ASSERT_EQ(tlytest::Scalar(m_db[1], recipe.lock), recipe.lockAnswer);
+  ASSERT_EQ(tlytest::Scalar(m_db[1], Named(recipe.lock)), recipe.lockAnswer);
   tlytest::HubCapture hub;
   // The save runs off the interface thread, which is busy here: no window.
   m_cmp->ClearNotifyWindow();
@@ -606,19 +626,20 @@ TEST_P(SaveRunKillTest, KilledTargetSessionLeavesTheLastCommitPoint) {
   // Wait for the session stuck behind the lock, then end it.
   std::string id = "<none>";
   const auto until = std::chrono::steady_clock::now() + 60s;
-  while (id == "<none>" && std::chrono::steady_clock::now() < until) id = tlytest::Scalar(m_db[1], recipe.waiting);
+  while (id == "<none>" && std::chrono::steady_clock::now() < until)
+    id = tlytest::Scalar(m_db[1], Named(recipe.waiting));
   if (id == "<none>") {
-    tlytest::Scalar(m_db[1], recipe.unlock);
+    tlytest::Scalar(m_db[1], Named(recipe.unlock));
     saver.join();
     FAIL() << "the save never waited on the held row: " << rc << " " << ::testing::PrintToString(hub.Texts());
   }
   EXPECT_TRUE(m_db[1].Exec(recipe.kill(id))) << m_db[1].LastError();
-  EXPECT_EQ(tlytest::Scalar(m_db[1], recipe.unlock), "1");
+  EXPECT_EQ(tlytest::Scalar(m_db[1], Named(recipe.unlock)), "1");
   saver.join();
   if (!reconnect) {
     EXPECT_EQ(rc, -1);
     EXPECT_TRUE(hub.Has("no new one could be made")) << ::testing::PrintToString(hub.Texts());
-    EXPECT_EQ(tlytest::Scalar(m_db[1], recipe.keys), autoCommit ? "1 2 3 4" : "1 2 3");
+    EXPECT_EQ(tlytest::Scalar(m_db[1], Named(recipe.keys)), autoCommit ? "1 2 3 4" : "1 2 3");
     // A direct synchronisation marks rows once written only.
     EXPECT_EQ(Marks(1), autoCommit ? "RRRR.." : "RRR...");
     EXPECT_EQ(Pending(1, CDOstrelCmpDyn::Ins),
@@ -627,14 +648,14 @@ TEST_P(SaveRunKillTest, KilledTargetSessionLeavesTheLastCommitPoint) {
     EXPECT_EQ(m_cmp->GetSyncErrorQueue(1, CDOstrelCmpDyn::Ins), std::vector<uint64_t>{});
   } else {
     EXPECT_EQ(rc, 0) << ::testing::PrintToString(hub.Texts());
-    EXPECT_EQ(tlytest::Scalar(m_db[1], recipe.keys), "1 2 3 4 5 6");
+    EXPECT_EQ(tlytest::Scalar(m_db[1], Named(recipe.keys)), "1 2 3 4 5 6");
     EXPECT_EQ(Marks(1), "RRRRRR");
     EXPECT_EQ(m_cmp->GetRowNewCount(0), 0);
     EXPECT_EQ(m_cmp->GetSyncErrorQueue(1, CDOstrelCmpDyn::Ins), std::vector<uint64_t>{});
     ExpectNoDifference();
   }
   m_cmp.reset();
-  for (const char* sql : recipe.tearDown) m_db[1].Exec(sql);
+  for (const char* sql : recipe.tearDown) m_db[1].Exec(Named(sql));
 }
 
 INSTANTIATE_TEST_SUITE_P(Reconnect, SaveRunKillTest,
