@@ -505,9 +505,9 @@ TEST_P(SyncCommitPointTest, ConstraintFailureAtThe150thInsertOfInterval100) {
   EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from " + r + " where k = 150 or k <> v"), "0");
   if (*identity) {
     // How far the first of rows 101-149 lies past the last of rows 1-100.
-    const std::string gap = tlytest::Scalar(m_db[0],
-                                            "select (select min(n) from " + r + " where k between 101 and 149) - (select max(n) from " +
-                                                r + " where k <= 100)");
+    const std::string gap = tlytest::Scalar(m_db[0], "select (select min(n) from " + r +
+                                                         " where k between 101 and 149) - (select max(n) from " + r +
+                                                         " where k <= 100)");
     if (autoCommit) {
       EXPECT_EQ(gap, "1");
     } else {
