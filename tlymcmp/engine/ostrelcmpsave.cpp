@@ -179,7 +179,7 @@ int32_t COstrelCmpDyn::SaveUpdates(SYNCITEM_DATA* data[2], uint32_t flags) {
       auto* t = new CQVThread(SaveDoUpdatesProc, &sideParam[s], self, 0);
       if (!CreateWorkerThread(t)) {
         delete t;
-        CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Create Thread", "Failed to create dataobject save updates thread",
+        CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to create dataobject save updates thread", "Create Thread",
                                      0, "SaveUpdates", -1);
         rc = -1;
         continue;
@@ -299,7 +299,7 @@ int32_t COstrelCmpDyn::StartSaveThread(std::unique_ptr<tagSaveRunParam> run, con
   auto* t = new CQVThread(SaveUpdatesProc, run.get(), nullptr, 0);
   if (!CreateWorkerThread(t)) {
     delete t;
-    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Create Thread", "Failed to create save thread", 0, source, -1);
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to create save thread", "Create Thread", 0, source, -1);
     return -1;
   }
   plt::Event* interlock = run->m_pInterlock;

@@ -51,7 +51,7 @@ void SyncAdjustParm(NAMEDPARMATTR& p, const NAMEDPARMATTR& t) {
 const char* const UpdTypeLabel[3] = {"Delete", "Insert", "Update"};
 
 void SyncReport(const MSGTYPE& type, const char* caption, const std::string& text, const char* routine) {
-  CQVMsg::Get().SetLastMessage(type, caption, text.c_str(), 0, routine, 0);
+  CQVMsg::Get().SetLastMessage(type, text.c_str(), caption, 0, routine, 0);
 }
 
 }  // namespace
@@ -130,9 +130,14 @@ bool COstrelSyncExec::BuildWhereText(const CQVTr& tr, const std::vector<const ch
     const char* name = names[i] ? names[i] : "";
     const char* parm = parms && i < parms->size() && (*parms)[i] ? (*parms)[i] : name;
     std::string col, marker;
+    if (!*name) {
+      SyncReport(MSGTYPE::ERR, "Updates Where Clause",
+                 "A column without a name cannot be written into the where clause", "BuildWhereText");
+      return false;
+    }
     if (q.empty()) {
       // Without a quote only a name the product reads bare can be written.
-      if (!*name || qvdialect::IsMustQuoteIdentifier(tr.GetDBMSTypePtr(), name)) {
+      if (qvdialect::IsMustQuoteIdentifier(tr.GetDBMSTypePtr(), name)) {
         SyncReport(MSGTYPE::ERR, "Updates Where Clause",
                    std::string("Column name ") + name + " cannot be written without identifier quotes", "BuildWhereText");
         return false;
@@ -462,6 +467,7 @@ void COstrelSyncExec::RollbackToCommitPoint() {
   }
   for (const auto& [type, p] : m_vSinceCommit) Requeue(type, p.m_nItemID);
   m_vSinceCommit.clear();
+  m_nLongBytes = 0;
 }
 
 bool COstrelSyncExec::Reconnect() {
@@ -498,6 +504,7 @@ bool COstrelSyncExec::Reconnect() {
 bool COstrelSyncExec::Commit() {
   if (!m_bTrans) {
     m_vSinceCommit.clear();
+    m_nLongBytes = 0;
     return true;
   }
   // The connection checks its own state first: a lost session may answer
@@ -505,6 +512,7 @@ bool COstrelSyncExec::Commit() {
   const int16_t rc = m_pTr->Commit();
   if (rc == 0 || rc == 1) {
     m_vSinceCommit.clear();
+    m_nLongBytes = 0;
     return true;
   }
   // A commit that failed wrote nothing: the rows go back to be written again.
@@ -641,8 +649,17 @@ int32_t COstrelSyncExec::RunTypeRows(size_t type) {
             std::find(cols.begin(), cols.end(), static_cast<uint32_t>(m_nIdentityCol)) != cols.end())
           ++m_nIdentityUpdates;
         m_cmp.SetItemIDSyncResult(id, m_nSide, nullptr, true, m_opt.m_bDirect, static_cast<int16_t>(cols.size()));
-        m_vSinceCommit.push_back({type, Pending{id, cols}});
-        if (m_bTrans && m_opt.m_nCommitInterval && m_vSinceCommit.size() >= m_opt.m_nCommitInterval &&
+        // Under autocommit every row is committed as it is written: none
+        // can be lost with the connection, and none is written again.
+        if (m_bTrans) m_vSinceCommit.push_back({type, Pending{id, cols}});
+        if (m_bTrans && type != Del) m_nLongBytes += bytes;
+        const bool longData = m_bTrans && type != Del && m_nLongBytes > LongDataCommitBytes;
+        if (longData)
+          CQVMsg::Get().LogStatus((std::string("Commit ") + table + (type == Ins ? " inserts" : " updates") +
+                                   " due to batch data size " + std::to_string(m_nLongBytes / 1048576) + " MB")
+                                      .c_str());
+        if (m_bTrans &&
+            (longData || (m_opt.m_nCommitInterval && m_vSinceCommit.size() >= m_opt.m_nCommitInterval)) &&
             !CommitOrReconnect())
           return -1;
         continue;

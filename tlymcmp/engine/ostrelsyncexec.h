@@ -34,6 +34,9 @@ struct SYNC_EXEC_OPTIONS {
 class COstrelSyncExec {
  public:
   static constexpr size_t Del = 0, Ins = 1, Upd = 2;
+  // Inserts and updates commit once this much long data was sent since the
+  // last commit point, whatever the commit interval.
+  static constexpr int64_t LongDataCommitBytes = 10485760;
   static constexpr int32_t Stopped = 0x1000;
   static constexpr int32_t ErrorLimitExceeded = 0x1100;
   // The SQL options of the scripts made around a save.
@@ -140,6 +143,7 @@ class COstrelSyncExec {
   bool m_bWherePK = false;             // where values from the target row (else from the source row)
   std::map<Key, std::unique_ptr<Stmt>> m_mapStmt;
   std::vector<std::pair<size_t, Pending>> m_vSinceCommit;
+  int64_t m_nLongBytes = 0;  // long data sent since the last commit point
   uint64_t m_nApplied[3] = {0, 0, 0};
   uint64_t m_nErrors[3] = {0, 0, 0};
   std::vector<uint64_t> m_vErrors[3];

@@ -3,6 +3,7 @@
 // NULL pattern with hostile names, commit points, error limits, and rows
 // whose comparison key is duplicated.
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <tuple>
 
@@ -91,6 +92,15 @@ TEST_P(SyncAcrossTest, SynchronisedTargetComparesEqual) {
     EXPECT_EQ(exec.GetAppliedCount(COstrelSyncExec::Ins), 2u);
     EXPECT_EQ(exec.GetAppliedCount(COstrelSyncExec::Upd), 2u);
     EXPECT_EQ(exec.GetErrorCount(), 0u);
+    // Deletes, inserts, updates in that order: each statement is built for
+    // the first row of its type.
+    std::string order;
+    for (const std::string& sql : exec.GetBuiltSQL()) {
+      std::string word = sql.substr(0, sql.find(' '));
+      std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::tolower(c); });
+      order += (order.empty() ? "" : " ") + word;
+    }
+    EXPECT_EQ(order, "delete insert update");
   }
   std::string marks = Marks(1);
   EXPECT_EQ(std::count(marks.begin(), marks.end(), 'R'), 5) << marks;
@@ -187,6 +197,34 @@ TEST_F(SyncSqliteTest, FailedRowRollsBackToTheCommitPointAndTheRestIsWrittenOnce
   }
 }
 
+// Long values count towards a commit of their own: past 10 MiB sent since
+// the last commit point the rows are committed whatever the interval, so a
+// later failure puts back only the rows written after it.
+TEST_F(SyncSqliteTest, LongDataPast10MiBIsCommitted) {
+  // Four MiB of text per row; the fifth row breaks the target's check.
+  MakeCompared("k integer, t text", "k integer check (k < 5), t text", "", "", {{"k", 1}});
+  if (HasFatalFailure()) return;
+  for (int k = 1; k <= 5; ++k)
+    ASSERT_TRUE(m_db[0].Exec("insert into l values (" + std::to_string(k) + ", hex(zeroblob(2097152)))"));
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  ASSERT_EQ(m_cmp->GetRowNewCount(0), 5);
+  QueueAll(1);
+  tlytest::HubCapture hub;
+  {
+    COstrelSyncExec exec(*m_cmp, 1, nullptr, Pending());
+    ASSERT_EQ(exec.Run(), 0);
+    EXPECT_EQ(exec.GetAppliedCount(COstrelSyncExec::Ins), 4u);
+    EXPECT_EQ(exec.GetErrorCount(), 1u);
+  }
+  // Once, after the third row (12 MiB); the fourth alone stays below.
+  const std::string dump = hub.Dump();
+  const std::string line = "Commit r inserts due to batch data size 12 MB";
+  EXPECT_NE(dump.find(line), std::string::npos) << dump.substr(0, 2000);
+  EXPECT_EQ(dump.find(line), dump.rfind(line));
+  EXPECT_EQ(Marks(1), "RRRRE");
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) || '/' || sum(length(t)) from r"), "4/16777216");
+}
+
 // Past the error limit the run ends with 4352 and later types are skipped;
 // a run that starts over the limit writes nothing.
 TEST_F(SyncSqliteTest, ErrorLimitEndsTheSaveAndSkipsLaterTypes) {
@@ -216,8 +254,10 @@ TEST_F(SyncSqliteTest, DuplicateKeyRowsGoToTheErrorQueue) {
     else if (r->m_nDifCount)
       Side(1).AddPendingUpdate(i);
   }
+  tlytest::HubCapture hub;
   COstrelSyncExec exec(*m_cmp, 1, nullptr, Pending());
   ASSERT_EQ(exec.Run(), 0);
+  EXPECT_NE(hub.Dump().find("the row's comparison key is not unique in r"), std::string::npos) << hub.Dump();
   EXPECT_EQ(exec.GetAppliedCount(COstrelSyncExec::Upd), 1u);  // 3 only
   EXPECT_EQ(exec.GetAppliedCount(COstrelSyncExec::Del), 0u);
   // 1y, 2p and 2q have no partner (deletes); 1x is paired with 1a (update).
@@ -251,6 +291,50 @@ TEST_F(SyncSqliteTest, WhereTextQuotesEveryName) {
     EXPECT_EQ(out, c.where);
   }
   m_fcd.ReleaseConnection(0, tr, DSPOOL::Whole);
+}
+
+// Names the where clause cannot hold are refused with a message and no
+// text: a nameless column whatever the quote, and without a quote (a
+// connection that has none) every name the product would not read bare.
+TEST_F(SyncSqliteTest, WhereTextRefusesNamesItCannotWrite) {
+  CQVTr* quoted = m_fcd.AcquireConnection(0, DSPOOL::Whole);
+  ASSERT_NE(quoted, nullptr);
+  CQVTr bare;  // never connected: no identifier quote
+  ASSERT_STREQ(bare.GetIdentifierQuoteChar(), "");
+  struct Case {
+    const CQVTr* tr;
+    std::vector<const char*> names;
+    const char* where;  // null: refused
+  } cases[] = {
+      {&bare, {"A", "B_1"}, "where A = :A and B_1 is null"},
+      {&bare, {"a"}, nullptr},  // read bare it would name A
+      {&bare, {"A", "A B"}, nullptr},
+      {&bare, {"x; drop table l --"}, nullptr},
+      {&bare, {"a\"b"}, nullptr},
+      {&bare, {"a'b"}, nullptr},
+      {&bare, {"\xC3\xBC"}, nullptr},
+      {&bare, {"1a"}, nullptr},
+      {&bare, {""}, nullptr},
+      {&bare, {nullptr}, nullptr},
+      {quoted, {"a", ""}, nullptr},
+      {quoted, {nullptr}, nullptr},
+  };
+  for (const Case& c : cases) {
+    std::string label;
+    for (const char* n : c.names) label += std::string("[") + (n ? n : "<null>") + "]";
+    SCOPED_TRACE(label + (c.tr == &bare ? " without quote" : " quoted"));
+    tlytest::HubCapture hub;
+    std::string out = "stale";
+    const std::vector<bool> nulls(c.names.size() > 1 ? std::vector<bool>{false, true} : std::vector<bool>{false});
+    const bool ok = COstrelSyncExec::BuildWhereText(*c.tr, c.names, nulls, out);
+    EXPECT_EQ(ok, c.where != nullptr);
+    EXPECT_EQ(out, c.where ? c.where : "");
+    // The refusal is a message of its own: its text says why.
+    if (!c.where) {
+      EXPECT_NE(hub.Dump().find("cannot be written"), std::string::npos) << hub.Dump();
+    }
+  }
+  m_fcd.ReleaseConnection(0, quoted, DSPOOL::Whole);
 }
 
 // The where-clause key: the comparison key, the target's primary key, its
@@ -344,8 +428,10 @@ TEST_P(SyncRowsGoneTest, RowsGoneBeforeTheirStatement) {
     EXPECT_EQ(exec.GetErrorCount(COstrelSyncExec::Del), 1u);
     EXPECT_EQ(exec.GetErrorQueue(COstrelSyncExec::Del), std::vector<uint64_t>{2});
   }
-  EXPECT_TRUE(hub.Has("deleting from rg_r") || hub.Has("No row was affected by delete"))
-      << ::testing::PrintToString(hub.Texts());
+  // The messages' texts (not their captions) say what happened.
+  EXPECT_TRUE(hub.Dump().find("deleting from rg_r") != std::string::npos ||
+              hub.Dump().find("No row was affected by delete") != std::string::npos)
+      << hub.Dump();
   EXPECT_EQ(Marks(1), "U.E");
   // The update alone: a warning, no error, the row marked failed.
   tlytest::HubCapture hub2;
@@ -355,13 +441,168 @@ TEST_P(SyncRowsGoneTest, RowsGoneBeforeTheirStatement) {
     EXPECT_EQ(exec.GetErrorCount(), 0u);
     EXPECT_TRUE(exec.GetErrorQueue(COstrelSyncExec::Upd).empty());
   }
-  EXPECT_TRUE(hub2.Has("No row was affected by update")) << ::testing::PrintToString(hub2.Texts());
+  EXPECT_NE(hub2.Dump().find("No row was affected by update"), std::string::npos) << hub2.Dump();
   EXPECT_EQ(Marks(1), "E.E");
   m_cmp.reset();
   for (const char* t : {"rg_l", "rg_r"}) m_db[0].Exec(std::string("drop table if exists ") + t);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SyncRowsGoneTest, ::testing::ValuesIn(tlytest::ServerKinds()),
+                         tlytest::ServerParamName);
+
+// Commit interval 100 and a check constraint that fails the 150th insert
+// of 200. In a transaction rows 101-149 are rolled back and written again:
+// the identity values their first writing took are lost, so they carry
+// values past a gap. Under autocommit nothing is rolled back and no gap
+// opens. Either way row 150 alone is 'E' and in the error queue.
+class SyncCommitPointTest : public SyncExecTest,
+                            public ::testing::WithParamInterface<std::tuple<tlytest::ServerKind, bool>> {};
+
+TEST_P(SyncCommitPointTest, ConstraintFailureAtThe150thInsertOfInterval100) {
+  const tlytest::ServerKind kind = std::get<0>(GetParam());
+  const bool autoCommit = std::get<1>(GetParam());
+  tlytest::TestServer server(kind);
+  TLY_REQUIRE_SERVER(server);
+  ASSERT_TRUE(Open(server, server));
+  // Named per case: the cases run at once in other processes on the same servers.
+  const std::string l = autoCommit ? "cp_la" : "cp_lt", r = autoCommit ? "cp_ra" : "cp_rt";
+  // The identity column is not compared and not written: the target gives
+  // it. SQLite's own counter is rolled back with the rows, so it shows nothing.
+  const char* identity = kind == tlytest::ServerKind::PostgreSQL ? "n serial, "
+                         : kind == tlytest::ServerKind::MariaDB  ? "n integer auto_increment primary key, "
+                                                                 : "";
+  for (const std::string& t : {l, r}) ASSERT_TRUE(m_db[0].Exec("drop table if exists " + t));
+  ASSERT_TRUE(m_db[0].Exec("create table " + l + " (k integer, v integer)"));
+  ASSERT_TRUE(m_db[0].Exec("create table " + r + " (" + identity + "k integer, v integer check (v < 1000))"));
+  std::string rows;
+  for (int k = 1; k <= 200; ++k)
+    rows += (k > 1 ? ", (" : "(") + std::to_string(k) + ", " + std::to_string(k == 150 ? 5000 : k) + ")";
+  ASSERT_TRUE(m_db[0].Exec("insert into " + l + " values " + rows));
+  ASSERT_TRUE(Describe(0, "select k, v from " + l, l, {{"k", 1}}));
+  ASSERT_TRUE(Describe(1, "select k, v from " + r, r, {{"k", 1}}));
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  ASSERT_EQ(m_cmp->GetRowNewCount(0), 200);
+  QueueAll(1);
+  CQVTr* tr = m_fcd.AcquireConnection(1, DSPOOL::Whole);
+  ASSERT_NE(tr, nullptr);
+  ASSERT_LE(tr->SetAutoCommit(autoCommit), 1);
+  {
+    COstrelSyncExec exec(*m_cmp, 1, tr, Pending(100));
+    EXPECT_EQ(exec.Run(), 0);
+    EXPECT_EQ(exec.GetAppliedCount(COstrelSyncExec::Ins), 199u);
+    EXPECT_EQ(exec.GetErrorCount(), 1u);
+    ASSERT_EQ(exec.GetErrorQueue(COstrelSyncExec::Ins).size(), 1u);
+    EXPECT_EQ(Text(0, m_cmp->GetCmpResult(exec.GetErrorQueue(COstrelSyncExec::Ins)[0])->m_nRowID[0], "k"), "150");
+  }
+  ASSERT_LE(tr->SetAutoCommit(false), 1);
+  m_fcd.ReleaseConnection(1, tr, DSPOOL::Whole);
+  // Results in key order: the 150th is the one that failed.
+  EXPECT_EQ(Marks(1), std::string(149, 'R') + "E" + std::string(50, 'R'));
+  EXPECT_EQ(m_cmp->GetRowNewCount(0), 1);
+  EXPECT_EQ(Side(1).GetPendingInsertCount(), 0u);
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from " + r), "199");
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(distinct k) from " + r), "199");
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from " + r + " where k = 150 or k <> v"), "0");
+  if (*identity) {
+    // How far the first of rows 101-149 lies past the last of rows 1-100.
+    const std::string gap = tlytest::Scalar(m_db[0], "select (select min(n) from " + r +
+                                                         " where k between 101 and 149) - (select max(n) from " + r +
+                                                         " where k <= 100)");
+    if (autoCommit) {
+      EXPECT_EQ(gap, "1");
+    } else {
+      EXPECT_GT(std::stoi(gap), 49) << gap;
+    }
+  }
+  m_cmp.reset();
+  for (const std::string& t : {l, r}) m_db[0].Exec("drop table if exists " + t);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SyncCommitPointTest,
+                         ::testing::Combine(::testing::ValuesIn(tlytest::ServerKinds()), ::testing::Bool()),
+                         [](const auto& info) {
+                           return tlytest::ServerParamName({std::get<0>(info.param), info.index}) +
+                                  (std::get<1>(info.param) ? "_autocommit" : "_transaction");
+                         });
+
+// A commit the database refuses (a deferred foreign key checked only then)
+// wrote nothing: the rows since the last commit point are queued again,
+// unmarked and counted as new, the failure is reported and the run ends
+// with -1; once the missing parent exists, a second run writes each of them
+// once. With no commit interval the refused commit is the run's last.
+class SyncFailedCommitTest : public SyncExecTest, public ::testing::WithParamInterface<tlytest::ServerKind> {};
+
+TEST_P(SyncFailedCommitTest, RefusedCommitPutsTheRowsBack) {
+  tlytest::TestServer server(GetParam());
+  TLY_REQUIRE_SERVER(server);
+  struct Case {
+    uint64_t interval;
+    const char* keys;  // on the target after the failed run
+    const char* marks;
+  } cases[] = {
+      {2, "1 2", "RR..."},
+      {0, "", "....."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("interval " + std::to_string(c.interval));
+    UseCmp(std::make_unique<DataCmp>());
+    for (int s : {0, 1}) {
+      if (m_fcd.m_pPool[s]) COstrelComFcd::Get()->ReleaseDsPoolList(m_fcd.m_pPool[s]);
+      m_fcd.m_pPool[s] = nullptr;
+      m_db[s].Disconnect();
+    }
+    // SQLite checks foreign keys only when asked to.
+    ASSERT_TRUE(OpenSide(0, server, GetParam() == tlytest::ServerKind::SQLite ? ";FKSupport=1" : ""));
+    ASSERT_TRUE(OpenSide(1, server, GetParam() == tlytest::ServerKind::SQLite ? ";FKSupport=1" : ""));
+    for (const char* t : {"fc_l", "fc_r", "fc_p"}) ASSERT_TRUE(m_db[0].Exec(std::string("drop table if exists ") + t));
+    ASSERT_TRUE(m_db[0].Exec("create table fc_p (id integer primary key)"));
+    ASSERT_TRUE(m_db[0].Exec("create table fc_l (k integer, v integer)"));
+    ASSERT_TRUE(m_db[0].Exec(
+        "create table fc_r (k integer, v integer references fc_p (id) deferrable initially deferred)"));
+    ASSERT_TRUE(m_db[0].Exec("insert into fc_p values (1), (2), (3), (5)"));
+    // Row 4 names a parent that does not exist.
+    ASSERT_TRUE(m_db[0].Exec("insert into fc_l values (1, 1), (2, 2), (3, 3), (4, 99), (5, 5)"));
+    ASSERT_TRUE(Describe(0, "select k, v from fc_l", "fc_l", {{"k", 1}}));
+    ASSERT_TRUE(Describe(1, "select k, v from fc_r", "fc_r", {{"k", 1}}));
+    ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+    QueueAll(1);
+    SYNC_EXEC_OPTIONS o = Pending(c.interval);
+    o.m_bDirect = true;  // a direct synchronisation marks rows once written only
+    tlytest::HubCapture hub;
+    {
+      COstrelSyncExec exec(*m_cmp, 1, nullptr, o);
+      EXPECT_EQ(exec.Run(), -1);
+      EXPECT_EQ(exec.GetErrorCount(), 0u);
+    }
+    EXPECT_NE(hub.Dump().find("Commit failed"), std::string::npos) << hub.Dump();
+    EXPECT_EQ(tlytest::Scalar(m_db[0], "select coalesce(" +
+                                           std::string(GetParam() == tlytest::ServerKind::SQLite
+                                                           ? "group_concat(k, ' ')"
+                                                           : "string_agg(k::text, ' ' order by k)") +
+                                           ", '') from (select k from fc_r order by k) x"),
+              c.keys);
+    EXPECT_EQ(Marks(1), c.marks);
+    const uint64_t written = std::string(c.keys).empty() ? 0 : 2;
+    EXPECT_EQ(Side(1).GetPendingInsertCount(), 5 - written);
+    EXPECT_EQ(m_cmp->GetRowNewCount(0), static_cast<int64_t>(5 - written));
+    // The parent exists now: the rows put back are written, each once.
+    ASSERT_TRUE(m_db[0].Exec("insert into fc_p values (99)"));
+    {
+      COstrelSyncExec exec(*m_cmp, 1, nullptr, o);
+      EXPECT_EQ(exec.Run(), 0);
+      EXPECT_EQ(exec.GetAppliedCount(COstrelSyncExec::Ins), 5 - written);
+    }
+    EXPECT_EQ(Marks(1), "RRRRR");
+    EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) || '/' || count(distinct k) from fc_r"), "5/5");
+    ExpectEqualAfterRecompare();
+    m_cmp.reset();
+    for (const char* t : {"fc_l", "fc_r", "fc_p"}) m_db[0].Exec(std::string("drop table if exists ") + t);
+  }
+}
+
+// MariaDB checks every foreign key at once: it cannot refuse a commit so.
+INSTANTIATE_TEST_SUITE_P(Servers, SyncFailedCommitTest,
+                         ::testing::Values(tlytest::ServerKind::SQLite, tlytest::ServerKind::PostgreSQL),
                          tlytest::ServerParamName);
 
 // Initial values are bound, never written into the statement, and reach

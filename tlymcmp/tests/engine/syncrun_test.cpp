@@ -54,16 +54,20 @@ class SaveRunWriter : public IOstrelSaveUpdatesAs {
   size_t m_nWhereCols = 0;
 };
 
-// Gives a side only so many more connections when told to (-1: any number).
+// Gives a side only so many more connections when told to (-1: any number),
+// switched to autocommit when told to.
 class SaveRunFcd : public cmptest::TestCmpFcd {
  public:
   CQVTr* AcquireConnection(int side, unsigned long flags) override {
     std::atomic<int>& left = m_nAllowed[side & 1];
     if (left.load() == 0) return nullptr;
     if (left.load() > 0) --left;
-    return cmptest::TestCmpFcd::AcquireConnection(side, flags);
+    CQVTr* tr = cmptest::TestCmpFcd::AcquireConnection(side, flags);
+    if (tr && m_bAutoCommit && tr->SetAutoCommit(true) > 1) ADD_FAILURE() << "no autocommit";
+    return tr;
   }
   std::atomic<int> m_nAllowed[2] = {-1, -1};
+  std::atomic<bool> m_bAutoCommit{false};
 };
 
 // Never a paused run to continue: a request compares afresh.
@@ -208,6 +212,16 @@ void SaveRunAcrossTest::CompareAndSynchronise(bool inlineRun) {
   EXPECT_EQ(m_cmp->GetRowNewCount(1), 2);
   EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 4);
   EXPECT_EQ(m_cmp->GetRowSameDifCount(1), 1);
+  // The differences per column, on both sides: code by case, NULL and
+  // trailing blank, stamp by one second; none from scale or precision.
+  auto colDifs = [&](int s) {
+    std::string out;
+    for (const char* c : {"id", "code", "amount", "stamp", "note"})
+      out += std::string(out.empty() ? "" : " ") + c + ":" +
+             std::to_string(Side(s).GetColDifCount(Side(s).GetDataObjectCol(c, false)));
+    return out;
+  };
+  for (int s : {0, 1}) EXPECT_EQ(colDifs(s), "id:0 code:3 amount:0 stamp:1 note:0") << s;
   m_cmp->m_bOrderByInline = inlineRun;
   SYNCITEM_DATA item = AllTypes(1);
   tlytest::HubCapture hub;
@@ -222,6 +236,7 @@ void SaveRunAcrossTest::CompareAndSynchronise(bool inlineRun) {
   EXPECT_EQ(m_cmp->GetRowNewCount(1), 0);
   EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 0);
   EXPECT_EQ(m_cmp->GetRowSameDifCount(1), 7);
+  for (int s : {0, 1}) EXPECT_EQ(colDifs(s), "id:0 code:0 amount:0 stamp:0 note:0") << s;
   EXPECT_EQ(tlytest::Scalar(m_db[1], "select count(*) from " + rt), "7");
   EXPECT_EQ(tlytest::Scalar(m_db[1], "select note from " + rt + " where id = 4"), "\xE2\x82\xAC");
   ExpectNoDifference();
@@ -339,6 +354,74 @@ TEST_F(SaveRunTest, PendingUpdatesAreSavedOnTheSaveThread) {
   ASSERT_EQ(m_cmp->SavePendingUpdates(0), 0);
   EXPECT_EQ(WaitSave(), 1);
   EXPECT_EQ(m_owner.Saves(), (std::vector<std::string>{"SaveBegin", "SaveEnding 0", "SaveBegin", "SaveEnding 1"}));
+}
+
+// A save whose thread, or a side's thread, cannot be made writes nothing,
+// keeps the rows queued and says so in the message's text.
+TEST_F(SaveRunSqliteTest, SaveThreadsThatCannotBeMadeWriteNothing) {
+  struct Case {
+    int thread;  // the thread that fails, counted from the save's first
+    const char* text;
+  } cases[] = {
+      {1, "Failed to create save thread"},
+      {2, "Failed to create dataobject save updates thread"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    UseCmp(std::make_unique<SaveRunCmp>(&m_owner));
+    for (const char* t : {"l", "r"}) ASSERT_TRUE(m_db[0].Exec(std::string("drop table if exists ") + t));
+    MakeTables("k integer, v integer", "(1, 1), (2, 2)", "(1, 7), (3, 3)");
+    if (HasFatalFailure()) return;
+    for (uint64_t i = 0; i < m_cmp->GetItemCountBase(); ++i)
+      if (!m_cmp->GetCmpResult(i)->IsMissing(1)) {
+        EXPECT_EQ(m_cmp->SyncItem(i, 1), 0) << i;
+      }
+    tlytest::HubCapture hub;
+    m_cmp->m_nFailThread = m_cmp->m_nThreads + c.thread;
+    const int32_t started = m_cmp->SavePendingUpdates(0);
+    const int32_t rc = started == 0 ? WaitSave() : started;
+    EXPECT_EQ(rc, -1);
+    EXPECT_NE(hub.Dump().find(c.text), std::string::npos) << hub.Dump();
+    EXPECT_EQ(Side(1).GetPendingUpdateCount() + Side(1).GetPendingDeleteCount(), 2u);
+    EXPECT_EQ(tlytest::Scalar(m_db[0], "select group_concat(k || ':' || v, ' ') from (select * from r order by k)"),
+              "1:7 3:3");
+    m_cmp->ClearNotifyWindow();
+    m_cmp->Reset();
+    m_cmp.reset();
+  }
+}
+
+// Both sides' threads write at once from the rows of one side's store: the
+// left deletes its 1,000 rows the right lacks, the right takes its 1,000
+// changed rows from the left. Each statement stages its own copy of a row,
+// so neither thread's values reach the other's statements.
+TEST_F(SaveRunTest, BothSidesWriteAtOnceFromOneSidesRows) {
+  tlytest::TestServer lite[2] = {tlytest::TestServer(tlytest::ServerKind::SQLite),
+                                 tlytest::TestServer(tlytest::ServerKind::SQLite)};
+  ASSERT_TRUE(Open(lite[0], lite[1]));
+  const std::string series = "with recursive s(g) as (select 1 union all select g + 1 from s where g < 2000) ";
+  for (auto [s, rows] : {std::pair{0, "select g, g, 'l' || g from s"},
+                         std::pair{1, "select g, -g, 'r' || g from s where g <= 1000"}}) {
+    ASSERT_TRUE(m_db[s].Exec("create table t (k integer, v integer, w varchar(10))"));
+    ASSERT_TRUE(m_db[s].Exec("insert into t " + series + rows));
+    ASSERT_TRUE(Describe(s, "select * from t", "t", {{"k", 1}}));
+  }
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  ASSERT_EQ(m_cmp->GetRowNewCount(0), 1000);
+  ASSERT_EQ(m_cmp->GetRowSameDifCount(0), 1000);
+  for (uint64_t i = 0; i < m_cmp->GetItemCountBase(); ++i) {
+    EXPECT_EQ(m_cmp->SyncItem(i, m_cmp->GetCmpResult(i)->IsMissing(1) ? 0 : 1), 0) << i;
+  }
+  // No window: the save thread waits for nobody.
+  m_cmp->ClearNotifyWindow();
+  ASSERT_EQ(m_cmp->SavePendingUpdates(0), 0);
+  EXPECT_EQ(WaitSave(), 0);
+  for (int s : {0, 1})
+    EXPECT_EQ(tlytest::Scalar(m_db[s], "select count(*) || ' ' || sum(k = v and w = 'l' || k) || ' ' || max(k) from t"),
+              "1000 1000 1000")
+        << s;
+  EXPECT_EQ(m_cmp->GetSyncErrorQueue(0, CDOstrelCmpDyn::Del), std::vector<uint64_t>{});
+  EXPECT_EQ(m_cmp->GetSyncErrorQueue(1, CDOstrelCmpDyn::Upd), std::vector<uint64_t>{});
 }
 
 // A synchronise of an item before any comparison compares first; once
@@ -494,7 +577,7 @@ const KillRecipe& Recipe(tlytest::ServerKind kind) {
 }
 
 class SaveRunKillTest : public SaveRunTest,
-                        public ::testing::WithParamInterface<std::tuple<tlytest::ServerKind, bool, bool>> {
+                        public ::testing::WithParamInterface<std::tuple<tlytest::ServerKind, bool, bool, bool>> {
  protected:
   // A recipe's text with this run's table and lock.
   std::string Named(const std::string& sql) const {
@@ -515,12 +598,14 @@ class SaveRunKillTest : public SaveRunTest,
 };
 
 // The target's trigger holds row 5 on a lock the test holds; the test kills
-// the waiting session. Rows 1-3 were committed (interval 3), row 4 not.
+// the waiting session. In a transaction rows 1-3 were committed (interval
+// 3), row 4 not; under autocommit rows 1-4 were, and stay written.
 // Inline, the comparison writes the inserts (its default inline mask) as
 // its batch arrives, over a connection of its own besides the side's reader.
 TEST_P(SaveRunKillTest, KilledTargetSessionLeavesTheLastCommitPoint) {
   const KillRecipe& recipe = Recipe(std::get<0>(GetParam()));
   const bool reconnect = std::get<1>(GetParam()), inlineRun = std::get<2>(GetParam());
+  const bool autoCommit = std::get<3>(GetParam());
   tlytest::TestServer lite(tlytest::ServerKind::SQLite), target(recipe.kind);
   TLY_REQUIRE_SERVER(target);
   ASSERT_TRUE(OpenSide(0, lite));
@@ -536,6 +621,7 @@ TEST_P(SaveRunKillTest, KilledTargetSessionLeavesTheLastCommitPoint) {
   // Inline, the side's reader takes a connection before the synchronise takes its own.
   m_refusing.m_nAllowed[1] = reconnect ? -1 : inlineRun ? 2 : 1;
   m_cmp->m_bOrderByInline = inlineRun;
+  m_refusing.m_bAutoCommit = autoCommit;
   ASSERT_EQ(tlytest::Scalar(m_db[1], Named(recipe.lock)), recipe.lockAnswer);
   tlytest::HubCapture hub;
   // The save runs off the interface thread, which is busy here: no window.
@@ -550,7 +636,8 @@ TEST_P(SaveRunKillTest, KilledTargetSessionLeavesTheLastCommitPoint) {
   // Wait for the session stuck behind the lock, then end it.
   std::string id = "<none>";
   const auto until = std::chrono::steady_clock::now() + 60s;
-  while (id == "<none>" && std::chrono::steady_clock::now() < until) id = tlytest::Scalar(m_db[1], Named(recipe.waiting));
+  while (id == "<none>" && std::chrono::steady_clock::now() < until)
+    id = tlytest::Scalar(m_db[1], Named(recipe.waiting));
   if (id == "<none>") {
     tlytest::Scalar(m_db[1], Named(recipe.unlock));
     saver.join();
@@ -562,21 +649,24 @@ TEST_P(SaveRunKillTest, KilledTargetSessionLeavesTheLastCommitPoint) {
   if (!reconnect) {
     EXPECT_EQ(rc, -1);
     EXPECT_TRUE(hub.Has("no new one could be made")) << ::testing::PrintToString(hub.Texts());
-    EXPECT_EQ(tlytest::Scalar(m_db[1], Named(recipe.keys)), "1 2 3");
+    EXPECT_EQ(tlytest::Scalar(m_db[1], Named(recipe.keys)), autoCommit ? "1 2 3 4" : "1 2 3");
     // A direct synchronisation marks rows once written only. Inline, the
     // rows not written are no one's pending updates: the run ends with
     // what it compared, as partial results.
-    EXPECT_EQ(Marks(1), "RRR...");
-    const std::vector<uint64_t> pending = inlineRun ? std::vector<uint64_t>{} : std::vector<uint64_t>{3, 4, 5};
+    EXPECT_EQ(Marks(1), autoCommit ? "RRRR.." : "RRR...");
+    const std::vector<uint64_t> pending = inlineRun    ? std::vector<uint64_t>{}
+                                          : autoCommit ? std::vector<uint64_t>{4, 5}
+                                                       : std::vector<uint64_t>{3, 4, 5};
     EXPECT_EQ(Pending(1, CDOstrelCmpDyn::Ins), pending);
     EXPECT_EQ(m_cmp->HasPartialResults(), inlineRun);
-    EXPECT_EQ(m_cmp->GetRowNewCount(0), 3);
+    EXPECT_EQ(m_cmp->GetRowNewCount(0), autoCommit ? 2 : 3);
     EXPECT_EQ(m_cmp->GetSyncErrorQueue(1, CDOstrelCmpDyn::Ins), std::vector<uint64_t>{});
   } else {
     EXPECT_EQ(rc, 0) << ::testing::PrintToString(hub.Texts());
     EXPECT_EQ(tlytest::Scalar(m_db[1], Named(recipe.keys)), "1 2 3 4 5 6");
     EXPECT_EQ(Marks(1), "RRRRRR");
     EXPECT_EQ(m_cmp->GetRowNewCount(0), 0);
+    EXPECT_EQ(m_cmp->GetSyncErrorQueue(1, CDOstrelCmpDyn::Ins), std::vector<uint64_t>{});
     ExpectNoDifference();
   }
   m_cmp.reset();
@@ -586,6 +676,12 @@ TEST_P(SaveRunKillTest, KilledTargetSessionLeavesTheLastCommitPoint) {
 INSTANTIATE_TEST_SUITE_P(Reconnect, SaveRunKillTest,
                          ::testing::Combine(::testing::Values(tlytest::ServerKind::PostgreSQL,
                                                               tlytest::ServerKind::MariaDB),
-                                            ::testing::Bool(), ::testing::Bool()));
+                                            ::testing::Bool(), ::testing::Bool(), ::testing::Bool()),
+                         [](const auto& info) {
+                           return tlytest::ServerParamName({std::get<0>(info.param), info.index}) +
+                                  (std::get<1>(info.param) ? "_reconnect" : "_refused") +
+                                  (std::get<2>(info.param) ? "_inline" : "_direct") +
+                                  (std::get<3>(info.param) ? "_autocommit" : "_transaction");
+                         });
 
 }  // namespace
