@@ -91,8 +91,10 @@ void BM_SortResults(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FilterResults)->Arg(100000)->Arg(300000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Wall time: the sort's own threads do the work the caller waits for.
 BENCHMARK(BM_SortResults)
     ->ArgsProduct({{100000, 300000, 1000000}, {1, 2}})
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

@@ -1,15 +1,94 @@
 // The threaded merge sort of result indexes.
 #include "tlymcmp/engine/cmpfiltersort.h"
 
-#include <algorithm>
+#include <sys/mman.h>
+
+#include <cstdlib>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <thread>
+#include <utility>
 
 namespace {
 
-// Runs work(i) for i in [0, n) on n threads (the caller takes i = 0) and
-// throws the first exception any of them raised.
+constexpr size_t kHugePage = size_t{2} << 20;
+// Below this a scratch comes from the heap.
+constexpr size_t kMapAtLeast = size_t{2} << 20;
+// Mappings kept for the next sort: a view sorts its results again and
+// again, and each fresh mapping costs a page fault per page touched.
+constexpr size_t kKeptMaps = 2;
+constexpr size_t kKeptBytes = size_t{128} << 20;
+
+struct tagMap {
+  void* m_pMap = nullptr;
+  size_t m_nBytes = 0;
+};
+
+std::mutex g_lockMaps;
+tagMap g_maps[kKeptMaps];
+
+// A kept mapping of at least bytes, or a new one; m_pMap null when none can be had.
+tagMap TakeMap(size_t bytes) {
+  {
+    std::lock_guard<std::mutex> g(g_lockMaps);
+    tagMap* best = nullptr;
+    for (tagMap& m : g_maps)
+      if (m.m_pMap && m.m_nBytes >= bytes && (!best || m.m_nBytes < best->m_nBytes)) best = &m;
+    if (best) return std::exchange(*best, tagMap{});
+  }
+  tagMap m;
+  m.m_nBytes = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  // One huge page more, so that the room can start on a huge-page boundary.
+  void* map = mmap(nullptr, m.m_nBytes + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (map == MAP_FAILED) return tagMap{};
+  const uintptr_t start = reinterpret_cast<uintptr_t>(map);
+  const uintptr_t at = (start + kHugePage - 1) / kHugePage * kHugePage;
+  // The slack before and after the aligned room goes back at once.
+  if (at > start) munmap(map, at - start);
+  if (const size_t tail = start + m.m_nBytes + kHugePage - (at + m.m_nBytes))
+    munmap(reinterpret_cast<void*>(at + m.m_nBytes), tail);
+  m.m_pMap = reinterpret_cast<void*>(at);
+  madvise(m.m_pMap, m.m_nBytes, MADV_HUGEPAGE);  // a hint: without huge pages the room works as well
+  return m;
+}
+
+// Keeps a mapping in place of a smaller one, within the bound; unmaps the other.
+void GiveMap(tagMap m) {
+  {
+    std::lock_guard<std::mutex> g(g_lockMaps);
+    size_t kept = 0;
+    tagMap* slot = nullptr;
+    for (tagMap& k : g_maps) {
+      kept += k.m_nBytes;
+      if (!slot || k.m_nBytes < slot->m_nBytes) slot = &k;
+    }
+    if (slot && slot->m_nBytes < m.m_nBytes && kept - slot->m_nBytes + m.m_nBytes <= kKeptBytes) std::swap(*slot, m);
+  }
+  if (m.m_pMap) munmap(m.m_pMap, m.m_nBytes);
+}
+
+}  // namespace
+
+CSortScratch::CSortScratch(size_t bytes) {
+  if (bytes >= kMapAtLeast) {
+    const tagMap m = TakeMap(bytes);
+    if (m.m_pMap) {
+      m_pData = m_pMap = m.m_pMap;
+      m_nMapBytes = m.m_nBytes;
+      return;
+    }
+  }
+  m_pData = ::operator new(bytes ? bytes : 1);
+}
+
+CSortScratch::~CSortScratch() {
+  if (m_pMap)
+    GiveMap(tagMap{m_pMap, m_nMapBytes});
+  else
+    ::operator delete(m_pData);
+}
+
 void RunOnThreads(size_t n, const std::function<void(size_t)>& work) {
   std::mutex lock;
   std::exception_ptr error;
@@ -34,39 +113,9 @@ void RunOnThreads(size_t n, const std::function<void(size_t)>& work) {
   if (error) std::rethrow_exception(error);
 }
 
-}  // namespace
-
 void ParallelStableSort(std::vector<uint64_t>& v, const std::function<bool(uint64_t, uint64_t)>& less,
                         unsigned threads) {
-  const size_t n = v.size();
-  // Runs of at least a few thousand indexes: below that a thread costs more than it saves.
-  const size_t runs = std::max<size_t>(1, std::min<size_t>(std::max(threads, 1u), n / 4096));
-  if (runs == 1) {
-    std::stable_sort(v.begin(), v.end(), less);
-    return;
-  }
-  std::vector<size_t> bounds(runs + 1);
-  for (size_t i = 0; i <= runs; ++i) bounds[i] = n * i / runs;
-  RunOnThreads(runs, [&](size_t i) { std::stable_sort(v.begin() + bounds[i], v.begin() + bounds[i + 1], less); });
-  std::vector<uint64_t> buf(n);
-  std::vector<uint64_t>* from = &v;
-  std::vector<uint64_t>* to = &buf;
-  while (bounds.size() > 2) {
-    const size_t pairs = (bounds.size() - 1) / 2;
-    RunOnThreads(pairs, [&](size_t p) {
-      const size_t a = bounds[2 * p], m = bounds[2 * p + 1], e = bounds[2 * p + 2];
-      std::merge(from->begin() + a, from->begin() + m, from->begin() + m, from->begin() + e, to->begin() + a, less);
-    });
-    std::vector<size_t> next;
-    for (size_t i = 0; i + 2 < bounds.size(); i += 2) next.push_back(bounds[i]);
-    if ((bounds.size() - 1) % 2) {  // an odd run out moves over as it is
-      const size_t a = bounds[bounds.size() - 2];
-      std::copy(from->begin() + a, from->end(), to->begin() + a);
-      next.push_back(a);
-    }
-    next.push_back(n);
-    bounds = std::move(next);
-    std::swap(from, to);
-  }
-  if (from != &v) v.swap(buf);
+  CSortArray<uint64_t> buf(v.size());
+  const uint64_t* sorted = ParallelSortOf(v.data(), buf.Get(), v.size(), std::cref(less), threads);
+  if (sorted != v.data()) std::copy(sorted, sorted + v.size(), v.begin());
 }

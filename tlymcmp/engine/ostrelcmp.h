@@ -16,6 +16,7 @@
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/values/qvodbcdatatype.h"
 #include "tlymcmp/engine/cmpfiltersort.h"
+#include "tlymcmp/engine/cmpsortkeys.h"
 #include "tlymcmp/engine/cmprowfilter.h"
 #include "tlymcmp/engine/dostrelcmp.h"
 #include "tlymcmp/engine/ostrelcmpbase.h"
@@ -364,18 +365,20 @@ class COstrelCmp : public COstrelCmpBase {
     p.m_nSortSide = side;
     p.m_listSortBy = sortBy;
     SetSortByColNums(p);
-    std::vector<uint64_t> sorted = list;
     // A stop aborts the sort rather than switching order half way.
     auto less = [this, &p](uint64_t a, uint64_t b) {
       if (p.m_pThread && p.m_pThread->IsStopSignaled()) throw CSortStopped();
       return UserSort(a, b, p);
     };
+    if (!threads) threads = std::max(1u, std::thread::hardware_concurrency());
     try {
-      ParallelStableSort(sorted, less, threads ? threads : std::max(1u, std::thread::hardware_concurrency()));
+      if (SortByKeys(list, p, threads)) return 0;
+      std::vector<uint64_t> sorted = list;
+      ParallelStableSort(sorted, less, threads);
+      list.swap(sorted);
     } catch (const std::exception&) {
       return FILTER_STOPPED;
     }
-    list.swap(sorted);
     return 0;
   }
 
@@ -622,6 +625,17 @@ class COstrelCmp : public COstrelCmpBase {
     row = d->GetRowFromIDChecked(rowID);
     d->ResetColDif(row);
   }
+  // Sorts list as UserSort orders it through packed sort keys (cmpsortkeys.h)
+  // on up to threads threads: false, list untouched, when a sort column has
+  // no key kind or keys that could not be compared with those they meet, or
+  // a result or row cannot be read. Throws CSortStopped when p's thread is
+  // told to stop.
+  bool SortByKeys(std::vector<uint64_t>& list, const tagUserSortParam& p, unsigned threads) const;
+  template <size_t K>
+  bool SortByKeysOf(std::vector<uint64_t>& list, const tagUserSortParam& p, unsigned threads) const;
+  // The key kind of a sort column: None when its comparison may relax
+  // values (trims, NULL rules, case, parsing) or its type has no key.
+  cmpsortkeys::KeyKind SortKeyKind(int side, uint32_t col) const;
   // Two rows, each of its side, over the paired sort columns.
   bool UserSortEx(int sideA, int64_t rowA, int sideB, int64_t rowB, uint64_t a, uint64_t b,
                   const tagUserSortParam& p) const;

@@ -503,3 +503,116 @@ bool COstrelCmp<T>::UserSort(uint64_t a, uint64_t b, const tagUserSortParam& p) 
   return hasA ? UserSortEx(s, ra->m_nRowID[s], o, rb->m_nRowID[o], a, b, p)
               : UserSortEx(o, ra->m_nRowID[o], s, rb->m_nRowID[s], a, b, p);
 }
+
+template <class T>
+cmpsortkeys::KeyKind COstrelCmp<T>::SortKeyKind(int side, uint32_t col) const {
+  using cmpsortkeys::KeyKind;
+  const DoT* d = GetDo(side);
+  if (!d) return KeyKind::None;
+  const tagBoundColAttr* a = d->GetResultSetBCA(col);
+  const tagRsColExCmp* ex = d->GetResultSetColEx(col);
+  if (!a || !ex) return KeyKind::None;
+  const tagCmpProperty& cp = ex->m_cp;
+  if (cp.m_bNillIsNull || cp.m_bZeroIsNull || cp.m_bLTrim || cp.m_bRTrim) return KeyKind::None;
+  const KeyKind k = cmpsortkeys::KeyKindOf(d->GetResultSetDataTypeID(col));
+  if (k == KeyKind::Text8 || k == KeyKind::Text16) {
+    if (!cp.m_bCaseSensitive || !cp.GetParseType().Is(PARSETYPE::NONE)) return KeyKind::None;
+    if (GetSQLChar(side).GetRTrim().Is(RTRIM::All) && IsFixedChar(a->m_nSQLType)) return KeyKind::None;
+  }
+  return k;
+}
+
+template <class T>
+bool COstrelCmp<T>::SortByKeys(std::vector<uint64_t>& list, const tagUserSortParam& p, unsigned threads) const {
+  if ((p.m_nSortSide != 0 && p.m_nSortSide != 1) || p.m_listSortBy.empty()) return false;
+  const size_t cols = p.m_vSortCols[0].size();
+  if (cols == 0 || p.m_vSortCols[1].size() > cols || p.m_listSortBy.size() < cols) return false;
+  if (cols == 1) return SortByKeysOf<1>(list, p, threads);
+  if (cols == 2) return SortByKeysOf<2>(list, p, threads);
+  return SortByKeysOf<4>(list, p, threads);
+}
+
+template <class T>
+template <size_t K>
+bool COstrelCmp<T>::SortByKeysOf(std::vector<uint64_t>& list, const tagUserSortParam& p, unsigned threads) const {
+  using namespace cmpsortkeys;
+  using Entry = tagSortEntry<K>;
+  // Index 0: the sort side's columns; 1: the other side's, for results missing the sort side.
+  const int sides[2] = {p.m_nSortSide & 1, (p.m_nSortSide & 1) ^ 1};
+  const size_t cols = p.m_vSortCols[0].size();
+  struct Plan {
+    const DoT* m_pDo = nullptr;
+    std::vector<KeyKind> m_vKind;
+    std::vector<uint16_t> m_vTypeID;
+    bool m_bUsable = true;
+  } plans[2];
+  for (int x : {0, 1}) {
+    Plan& pl = plans[x];
+    pl.m_pDo = GetDo(sides[x]);
+    for (uint32_t c : p.m_vSortCols[x]) {
+      const KeyKind k = SortKeyKind(sides[x], c);
+      pl.m_bUsable = pl.m_bUsable && k != KeyKind::None;
+      pl.m_vKind.push_back(k);
+      pl.m_vTypeID.push_back(pl.m_pDo ? pl.m_pDo->GetResultSetDataTypeID(c) : 0);
+    }
+  }
+  if (!plans[0].m_bUsable) return false;
+  std::vector<bool> ascending;
+  for (const tagSortBy& by : p.m_listSortBy) ascending.push_back(by.m_bAscending);
+  // With as many columns on both sides, a result missing the sort side is
+  // compared with the others through the other side's values: the keys of
+  // both sides must order alike. Otherwise those results form a group of
+  // their own, first ascending, last descending.
+  const bool paired = p.m_vSortCols[1].size() == cols;
+  bool otherSide = plans[1].m_bUsable && (plans[1].m_pDo || p.m_vSortCols[1].empty());
+  for (size_t i = 0; paired && otherSide && i < cols; ++i)
+    otherSide = SameKeyKind(plans[0].m_vKind[i], plans[1].m_vKind[i]);
+
+  const size_t n = list.size();
+  CSortArray<Entry> entries(n), buf(n);
+  std::atomic<bool> unusable{false};
+  auto fill = [&](size_t from, size_t to) {
+    for (size_t at = from; at < to && !unusable.load(std::memory_order_relaxed); ++at) {
+      if ((at - from) % 4096 == 0 && p.m_pThread && p.m_pThread->IsStopSignaled()) throw CSortStopped();
+      Entry& e = entries.Get()[at];
+      e = Entry{};
+      e.m_nItemID = list[at];
+      const tagCmpResult* r = GetCmpResult(list[at]);
+      if (!r) {
+        unusable = true;
+        return;
+      }
+      const int x = r->IsMissing(sides[0]) ? 1 : 0;
+      if (x && !otherSide) {
+        unusable = true;
+        return;
+      }
+      e.m_nGroup = paired ? 0 : static_cast<uint8_t>((x == 0) == ascending[0]);
+      const Plan& pl = plans[x];
+      if (pl.m_vKind.empty()) continue;
+      const RowT* row = GetRow(sides[x], r->m_nRowID[sides[x]]);
+      if (!row) {
+        unusable = true;
+        return;
+      }
+      for (size_t i = 0; i < pl.m_vKind.size() && i < K; ++i) {
+        SQLLEN ind = 0;
+        const void* v = pl.m_pDo->LocateValue(row, p.m_vSortCols[x][i], ind);
+        if (ind == SQL_NULL_DATA) v = nullptr;
+        SetEntryColumn(e, i, pl.m_vKind[i], pl.m_vTypeID[i], v, ascending[i]);
+      }
+    }
+  };
+  const size_t slices = std::max<size_t>(1, std::min<size_t>(threads, n / 4096));
+  RunOnThreads(slices, [&](size_t s) { fill(n * s / slices, n * (s + 1) / slices); });
+  if (unusable) return false;
+
+  auto full = [this, &p](uint64_t a, uint64_t b) { return UserSort(a, b, p); };
+  auto less = [&](const Entry& a, const Entry& b) {
+    if (p.m_pThread && p.m_pThread->IsStopSignaled()) throw CSortStopped();
+    return EntryLess(a, b, cols, full);
+  };
+  const Entry* sorted = ParallelSortOf(entries.Get(), buf.Get(), n, less, threads);
+  for (size_t at = 0; at < n; ++at) list[at] = sorted[at].m_nItemID;
+  return true;
+}

@@ -313,7 +313,8 @@ TEST_F(FilterPassTest, AStoppedWorkerOrAHelperWithoutRoomNeverReportsSuccess) {
 }
 
 TEST(ParallelStableSortTest, MatchesAStableSortOnEveryThreadCount) {
-  for (size_t n : {size_t{0}, size_t{1}, size_t{5000}, size_t{40000}}) {
+  // 300,000: more runs than threads, and an odd run out.
+  for (size_t n : {size_t{0}, size_t{1}, size_t{5000}, size_t{40000}, size_t{300000}}) {
     std::vector<uint64_t> v(n);
     for (size_t i = 0; i < n; ++i) v[i] = (i * 7919) % n;
     auto less = [](uint64_t a, uint64_t b) { return a % 97 < b % 97; };  // many ties

@@ -249,6 +249,64 @@ TEST_F(DataCmpSqliteTest, UserSortOrdersBySortSideThenTheOtherSide) {
   EXPECT_EQ(order(p), "01234");
 }
 
+TEST_F(DataCmpSqliteTest, SortedResultsFollowTheComparatorOnTiesNullsLongTextsAndMissingSides) {
+  // Enough results for several runs and merges on every thread count. The
+  // left has u, the right has none; m is an integer on the left and a text
+  // on the right. Texts share heads of 7, 8 and more bytes, and bytes above
+  // 0x7F; every column has NULLs and many ties.
+  const std::string gen = "with recursive c(k) as (select 1 union all select k + 1 from c where k < 14000) ";
+  const std::string texts =
+      "case k % 9 when 0 then null when 1 then '' when 2 then 'abcdefg' when 3 then 'abcdefgh' "
+      "when 4 then 'abcdefgh' || (k % 5) when 5 then 'abcdefgz' when 6 then 'caf' || char(233) "
+      "when 7 then 'cafe' else 'ab' || (k % 3) end";
+  ASSERT_TRUE(m_db[0].Exec("create table l (k integer, a integer, t varchar(40), u varchar(40), m integer)"));
+  ASSERT_TRUE(m_db[0].Exec("create table r (k integer, a integer, t varchar(40), m varchar(10))"));
+  ASSERT_TRUE(m_db[0].Exec("insert into l " + gen + "select k, case when k % 13 = 0 then null else (k * 37) % 11 - 5 end, " +
+                           texts + ", case when k % 4 = 0 then null else 'u' || (k % 7) end, k % 6 from c where k <= 12000"));
+  ASSERT_TRUE(m_db[0].Exec("insert into r " + gen + "select k, case when k % 17 = 0 then null else (k * 31) % 7 - 3 end, " +
+                           texts + ", 'm' || (k % 4) from c where k % 3 <> 0"));
+  ASSERT_TRUE(Describe(0, "select * from l", "l", {{"k", 1}}));
+  ASSERT_TRUE(Describe(1, "select * from r", "r", {{"k", 1}}));
+  ASSERT_EQ(m_cmp->SetUpSides(), 0);
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  const uint64_t n = m_cmp->GetItemCountBase();
+  ASSERT_GT(n, 3u * 4096);  // three runs on three threads
+  struct Case {
+    const char* what;
+    int32_t side;
+    std::list<tagSortBy> by;
+  } cases[] = {
+      {"integer ascending", 0, {tagSortBy("a", true)}},
+      {"integer descending", 0, {tagSortBy("a", false)}},
+      {"text ascending", 0, {tagSortBy("t", true)}},
+      {"text descending", 0, {tagSortBy("t", false)}},
+      {"integer then text", 0, {tagSortBy("a", true), tagSortBy("t", false)}},
+      {"the right side, left-only results through their own values", 1, {tagSortBy("t", true), tagSortBy("a", false)}},
+      {"a column the other side lacks: a group of their own, first", 0, {tagSortBy("u", true), tagSortBy("a", true)}},
+      {"a column the other side lacks: a group of their own, last", 0, {tagSortBy("u", false), tagSortBy("t", true)}},
+      {"three columns", 0, {tagSortBy("t", true), tagSortBy("a", false), tagSortBy("k", true)}},
+      {"more columns than the keys hold", 0,
+       {tagSortBy("t", true), tagSortBy("t", false), tagSortBy("a", true), tagSortBy("a", false), tagSortBy("k", false)}},
+      {"an integer against a text", 0, {tagSortBy("m", true), tagSortBy("a", true)}},
+  };
+  // Item IDs out of order, as a view's list may hold them.
+  std::vector<uint64_t> ids(n);
+  for (uint64_t i = 0; i < n; ++i) ids[i] = (i * 7919) % n;
+  for (const Case& c : cases) {
+    tagUserSortParam p;
+    p.m_nSortSide = c.side;
+    p.m_listSortBy = c.by;
+    m_cmp->SetSortByColNums(p);
+    std::vector<uint64_t> want = ids;
+    std::stable_sort(want.begin(), want.end(), [&](uint64_t x, uint64_t y) { return m_cmp->UserSort(x, y, p); });
+    for (unsigned threads : {1u, 2u, 3u}) {
+      std::vector<uint64_t> got = ids;
+      ASSERT_EQ(m_cmp->SortDataEx(got, c.side, c.by, nullptr, threads), 0) << c.what;
+      EXPECT_EQ(got, want) << c.what << " on " << threads;
+    }
+  }
+}
+
 TEST_F(DataCmpSqliteTest, SearchWordsFilterBySearchedSidesAndColumns) {
   Make("k integer, name varchar(10), city varchar(10)",
        "(1, 'Ann', 'Oslo'), (2, 'Bob', 'Rome'), (3, 'Annika', 'Bonn')",
