@@ -479,6 +479,14 @@ bool COstrelSyncExec::Reconnect() {
                "Reconnect");
     return false;
   }
+  // A target that dies on every new connection would otherwise be tried for ever.
+  if (m_nTypeReconnects >= MaxReconnects) {
+    SyncReport(MSGTYPE::ERR, "Save Updates",
+               "The connection was lost again after " + std::to_string(MaxReconnects) +
+                   " new connections; the rows not committed are pending again",
+               "Reconnect");
+    return false;
+  }
   for (auto& [key, s] : m_mapStmt) s->m_stmt.ClearTransObject();
   m_mapStmt.clear();
   if (m_bSetTarget && t) t->ClearTransObject();
@@ -493,6 +501,7 @@ bool COstrelSyncExec::Reconnect() {
     return false;
   }
   ++m_nReconnects;
+  ++m_nTypeReconnects;
   if (t && !t->GetTransObject()) {
     t->SetTransObject(m_pTr);
     m_bSetTarget = true;
@@ -559,6 +568,7 @@ int32_t COstrelSyncExec::RunTypeRows(size_t type) {
   if (!t->IsUpdatesPending(type)) return 1;
   if (type != Ins && !ResolveWhereCols(type)) return -1;
   if (GetErrorCount() > m_opt.m_nErrorLimit) return ErrorLimitExceeded;
+  m_nTypeReconnects = 0;
   // Commits and rollbacks only in a transaction the connection keeps open.
   m_bTrans = m_pTr->IsTransactionCapable() && !m_pTr->IsAutoCommit();
   const int other = m_nSide ^ 1;

@@ -39,6 +39,10 @@ class COstrelSyncExec {
   static constexpr int64_t LongDataCommitBytes = 10485760;
   static constexpr int32_t Stopped = 0x1000;
   static constexpr int32_t ErrorLimitExceeded = 0x1100;
+  // New connections one statement type may take after dead ones; a target
+  // that keeps dying past it ends the run with -1 (reported), the rows not
+  // committed pending again.
+  static constexpr uint32_t MaxReconnects = 100;
   // The SQL options of the scripts made around a save.
   static constexpr uint32_t ScriptAsOptions = 0x30000;
 
@@ -149,6 +153,7 @@ class COstrelSyncExec {
   std::vector<uint64_t> m_vErrors[3];
   std::vector<std::string> m_vBuiltSQL;
   uint32_t m_nReconnects = 0;
+  uint32_t m_nTypeReconnects = 0;  // of the statement type being written
   int64_t m_nIdentityCol = -1;
   uint64_t m_nIdentityUpdates = 0;  // applied updates that wrote the identity column
   bool m_bIdentityInsert = false;   // the product's identity insert is switched on
