@@ -442,12 +442,7 @@ void COstrelSyncExec::ApplyUpdateBookkeeping(uint64_t itemID, const std::vector<
   }
 }
 
-void COstrelSyncExec::Requeue(size_t type, uint64_t itemID) {
-  CDOstrelCmpDyn* t = m_cmp.GetDoDyn(m_nSide);
-  if (type == Del) t->AddPendingDelete(itemID);
-  if (type == Ins) t->AddPendingInsert(itemID);
-  if (type == Upd) t->AddPendingUpdate(itemID);
-}
+void COstrelSyncExec::Requeue(size_t type, uint64_t itemID) { m_cmp.GetDoDyn(m_nSide)->RequeueFront(type, itemID); }
 
 void COstrelSyncExec::RollbackToCommitPoint() {
   if (m_pTr) m_pTr->Rollback();
@@ -465,7 +460,9 @@ void COstrelSyncExec::RollbackToCommitPoint() {
       m_cmp.RollbackUpdate(p.m_nItemID, m_nSide, nullptr, m_opt.m_bDirect, static_cast<int16_t>(p.m_vCols.size()));
     }
   }
-  for (const auto& [type, p] : m_vSinceCommit) Requeue(type, p.m_nItemID);
+  // Back at the front in their old order: they are written again before
+  // the rows that followed them, and count towards the next commit point.
+  for (auto it = m_vSinceCommit.rbegin(); it != m_vSinceCommit.rend(); ++it) Requeue(it->first, it->second.m_nItemID);
   m_vSinceCommit.clear();
   m_nLongBytes = 0;
 }
@@ -642,8 +639,8 @@ int32_t COstrelSyncExec::RunTypeRows(size_t type) {
         // The session is gone and with it whatever was not committed: those
         // rows and this one are pending again, to be written on a new
         // connection when one can be had.
-        RollbackToCommitPoint();
         Requeue(type, id);
+        RollbackToCommitPoint();
         if (!Reconnect()) return -1;
         continue;
       }

@@ -130,9 +130,11 @@ class COstrelSyncExec {
   // A new connection from the comparison's facade after a dead one: false
   // (reported) when the run did not take its own or none is given.
   bool Reconnect();
-  // Undoes the rows since the last commit and queues them again.
+  // Undoes the rows since the last commit and queues them again, at the
+  // front of their queue in their old order.
   void RollbackToCommitPoint();
   void ApplyUpdateBookkeeping(uint64_t itemID, const std::vector<uint32_t>& cols, bool undo);
+  // A row taken from its queue goes back to the front.
   void Requeue(size_t type, uint64_t itemID);
   bool RowFailed(size_t type, uint64_t itemID, const char* caption, const std::string& text);
 

@@ -201,6 +201,30 @@ TEST_F(SyncSqliteTest, FailedRowRollsBackToTheCommitPointAndTheRestIsWrittenOnce
   }
 }
 
+// Rows rolled back go back to the front of their queue in their old order:
+// they are written again before the rows that followed them, and count
+// towards the next commit point once more. The target's row id shows the
+// order the rows reached it in.
+TEST_F(SyncSqliteTest, RolledBackRowsAreWrittenAgainBeforeTheRest) {
+  ASSERT_TRUE(m_db[0].Exec("create table l (k integer, v integer)"));
+  ASSERT_TRUE(m_db[0].Exec("create table r (n integer primary key, k integer, v integer check (v < 1000))"));
+  ASSERT_TRUE(m_db[0].Exec("insert into l values (1, 1), (2, 2), (3, 3), (4, 4), (5, 5000), (6, 6), (7, 7)"));
+  ASSERT_TRUE(Describe(0, "select k, v from l", "l", {{"k", 1}}));
+  ASSERT_TRUE(Describe(1, "select k, v from r", "r", {{"k", 1}}));
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  QueueAll(1);
+  {
+    COstrelSyncExec exec(*m_cmp, 1, nullptr, Pending(3));
+    ASSERT_EQ(exec.Run(), 0);
+    EXPECT_EQ(exec.GetAppliedCount(COstrelSyncExec::Ins), 6u);
+    EXPECT_EQ(exec.GetErrorCount(COstrelSyncExec::Ins), 1u);
+  }
+  // Rows 1-3 were committed, row 4 rolled back when row 5 failed.
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select group_concat(k, ' ') from (select k from r order by n)"),
+            "1 2 3 4 6 7");
+  EXPECT_EQ(Marks(1), "RRRRERR");
+}
+
 // Long values count towards a commit of their own: past 10 MiB sent since
 // the last commit point the rows are committed whatever the interval, so a
 // later failure puts back only the rows written after it.
