@@ -536,6 +536,10 @@ TEST_P(SyncCommitPointTest, ConstraintFailureAtThe150thInsertOfInterval100) {
     const std::string gap = tlytest::Scalar(m_db[0], "select (select min(n) from " + r +
                                                          " where k between 101 and 149) - (select max(n) from " + r +
                                                          " where k <= 100)");
+    // Rows 101-149 were written again before row 151: the rows reached the
+    // target in key order.
+    EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from " + r + " a join " + r + " b on a.k < b.k and a.n > b.n"),
+              "0");
     if (autoCommit) {
       EXPECT_EQ(gap, "1");
     } else {
