@@ -247,7 +247,8 @@ class CDOstrelCmp : public CDOstrelDo<T> {
   // entries while a save pops them.
   void AddPendingDelete(uint64_t itemID) { PushPending(Del, itemID); }
   void AddPendingInsert(uint64_t itemID) { PushPending(Ins, itemID); }
-  uint16_t AddPendingUpdate(uint64_t itemID);
+  // front: queued before the rest (a row to be written again first).
+  uint16_t AddPendingUpdate(uint64_t itemID, bool front = false);
   int32_t AddPendingUpdateDif(uint32_t col);
   void PopFirstPendingDelete() { PopPending(Del); }
   void PopFirstPendingInsert() { PopPending(Ins); }
@@ -308,6 +309,14 @@ class CDOstrelCmp : public CDOstrelDo<T> {
     m_qPending[type].clear();
   }
   void Requeue(size_t type, uint64_t itemID) { PushPending(type, itemID); }
+  // Queues a row taken from the queue back before the rest, with what an
+  // update marks pending.
+  void RequeueFront(size_t type, uint64_t itemID) {
+    if (type == Upd)
+      AddPendingUpdate(itemID, true);
+    else
+      PushPending(type, itemID, true);
+  }
 
   // ---- update-column lists and counts -----------------------------------------------------------
   void AddToUpdList(int list, uint32_t col) {
@@ -377,9 +386,12 @@ class CDOstrelCmp : public CDOstrelDo<T> {
   virtual void ReleaseUpReadLock() {}
 
  protected:
-  void PushPending(size_t type, uint64_t itemID) {
+  void PushPending(size_t type, uint64_t itemID, bool front = false) {
     std::lock_guard g(m_lockQueue[type]);
-    m_qPending[type].push_back(itemID);
+    if (front)
+      m_qPending[type].push_front(itemID);
+    else
+      m_qPending[type].push_back(itemID);
   }
   void PopPending(size_t type) {
     std::lock_guard g(m_lockQueue[type]);

@@ -236,7 +236,7 @@ int32_t CDOstrelCmp<T>::AddPendingUpdateDif(uint32_t col) {
 }
 
 template <class T>
-uint16_t CDOstrelCmp<T>::AddPendingUpdate(uint64_t itemID) {
+uint16_t CDOstrelCmp<T>::AddPendingUpdate(uint64_t itemID, bool front) {
   const RowT* row = m_pCmp ? m_pCmp->GetRowFromItemID(static_cast<int>(GetSide()), itemID) : nullptr;
   if (!row) return 0;
   uint16_t n = 0;
@@ -245,7 +245,7 @@ uint16_t CDOstrelCmp<T>::AddPendingUpdate(uint64_t itemID) {
     ++n;
     if (IsCountUniqueDif(c)) RemoveDifValBoth(itemID, c);
   }
-  if (n) PushPending(Upd, itemID);
+  if (n) PushPending(Upd, itemID, front);
   return n;
 }
 

@@ -442,12 +442,7 @@ void COstrelSyncExec::ApplyUpdateBookkeeping(uint64_t itemID, const std::vector<
   }
 }
 
-void COstrelSyncExec::Requeue(size_t type, uint64_t itemID) {
-  CDOstrelCmpDyn* t = m_cmp.GetDoDyn(m_nSide);
-  if (type == Del) t->AddPendingDelete(itemID);
-  if (type == Ins) t->AddPendingInsert(itemID);
-  if (type == Upd) t->AddPendingUpdate(itemID);
-}
+void COstrelSyncExec::Requeue(size_t type, uint64_t itemID) { m_cmp.GetDoDyn(m_nSide)->RequeueFront(type, itemID); }
 
 void COstrelSyncExec::RollbackToCommitPoint() {
   if (m_pTr) m_pTr->Rollback();
@@ -465,7 +460,9 @@ void COstrelSyncExec::RollbackToCommitPoint() {
       m_cmp.RollbackUpdate(p.m_nItemID, m_nSide, nullptr, m_opt.m_bDirect, static_cast<int16_t>(p.m_vCols.size()));
     }
   }
-  for (const auto& [type, p] : m_vSinceCommit) Requeue(type, p.m_nItemID);
+  // Back at the front in their old order: they are written again before
+  // the rows that followed them, and count towards the next commit point.
+  for (auto it = m_vSinceCommit.rbegin(); it != m_vSinceCommit.rend(); ++it) Requeue(it->first, it->second.m_nItemID);
   m_vSinceCommit.clear();
   m_nLongBytes = 0;
 }
@@ -476,6 +473,14 @@ bool COstrelSyncExec::Reconnect() {
   // Only a connection this run took itself can be replaced.
   if (!m_bTaken || !fcd) {
     SyncReport(MSGTYPE::ERR, "Save Updates", "The connection was lost; the rows not committed are pending again",
+               "Reconnect");
+    return false;
+  }
+  // A target that dies on every new connection would otherwise be tried for ever.
+  if (m_nTypeReconnects >= MaxReconnects) {
+    SyncReport(MSGTYPE::ERR, "Save Updates",
+               "The connection was lost again after " + std::to_string(MaxReconnects) +
+                   " new connections; the rows not committed are pending again",
                "Reconnect");
     return false;
   }
@@ -493,6 +498,7 @@ bool COstrelSyncExec::Reconnect() {
     return false;
   }
   ++m_nReconnects;
+  ++m_nTypeReconnects;
   if (t && !t->GetTransObject()) {
     t->SetTransObject(m_pTr);
     m_bSetTarget = true;
@@ -559,6 +565,7 @@ int32_t COstrelSyncExec::RunTypeRows(size_t type) {
   if (!t->IsUpdatesPending(type)) return 1;
   if (type != Ins && !ResolveWhereCols(type)) return -1;
   if (GetErrorCount() > m_opt.m_nErrorLimit) return ErrorLimitExceeded;
+  m_nTypeReconnects = 0;
   // Commits and rollbacks only in a transaction the connection keeps open.
   m_bTrans = m_pTr->IsTransactionCapable() && !m_pTr->IsAutoCommit();
   const int other = m_nSide ^ 1;
@@ -632,8 +639,8 @@ int32_t COstrelSyncExec::RunTypeRows(size_t type) {
         // The session is gone and with it whatever was not committed: those
         // rows and this one are pending again, to be written on a new
         // connection when one can be had.
-        RollbackToCommitPoint();
         Requeue(type, id);
+        RollbackToCommitPoint();
         if (!Reconnect()) return -1;
         continue;
       }

@@ -39,6 +39,10 @@ class COstrelSyncExec {
   static constexpr int64_t LongDataCommitBytes = 10485760;
   static constexpr int32_t Stopped = 0x1000;
   static constexpr int32_t ErrorLimitExceeded = 0x1100;
+  // New connections one statement type may take after dead ones; a target
+  // that keeps dying past it ends the run with -1 (reported), the rows not
+  // committed pending again.
+  static constexpr uint32_t MaxReconnects = 100;
   // The SQL options of the scripts made around a save.
   static constexpr uint32_t ScriptAsOptions = 0x30000;
 
@@ -126,9 +130,11 @@ class COstrelSyncExec {
   // A new connection from the comparison's facade after a dead one: false
   // (reported) when the run did not take its own or none is given.
   bool Reconnect();
-  // Undoes the rows since the last commit and queues them again.
+  // Undoes the rows since the last commit and queues them again, at the
+  // front of their queue in their old order.
   void RollbackToCommitPoint();
   void ApplyUpdateBookkeeping(uint64_t itemID, const std::vector<uint32_t>& cols, bool undo);
+  // A row taken from its queue goes back to the front.
   void Requeue(size_t type, uint64_t itemID);
   bool RowFailed(size_t type, uint64_t itemID, const char* caption, const std::string& text);
 
@@ -149,6 +155,7 @@ class COstrelSyncExec {
   std::vector<uint64_t> m_vErrors[3];
   std::vector<std::string> m_vBuiltSQL;
   uint32_t m_nReconnects = 0;
+  uint32_t m_nTypeReconnects = 0;  // of the statement type being written
   int64_t m_nIdentityCol = -1;
   uint64_t m_nIdentityUpdates = 0;  // applied updates that wrote the identity column
   bool m_bIdentityInsert = false;   // the product's identity insert is switched on

@@ -4,7 +4,9 @@
 // whose comparison key is duplicated.
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <tuple>
 
 #include "testsupport/logcapture.h"
@@ -15,6 +17,8 @@
 using namespace datacmp;
 
 namespace {
+
+using namespace std::chrono_literals;
 
 class SyncExecTest : public DataCmpTest {
  protected:
@@ -195,6 +199,30 @@ TEST_F(SyncSqliteTest, FailedRowRollsBackToTheCommitPointAndTheRestIsWrittenOnce
               "5/5/16");
     EXPECT_EQ(m_cmp->GetRowNewCount(0), 1);  // the row that failed
   }
+}
+
+// Rows rolled back go back to the front of their queue in their old order:
+// they are written again before the rows that followed them, and count
+// towards the next commit point once more. The target's row id shows the
+// order the rows reached it in.
+TEST_F(SyncSqliteTest, RolledBackRowsAreWrittenAgainBeforeTheRest) {
+  ASSERT_TRUE(m_db[0].Exec("create table l (k integer, v integer)"));
+  ASSERT_TRUE(m_db[0].Exec("create table r (n integer primary key, k integer, v integer check (v < 1000))"));
+  ASSERT_TRUE(m_db[0].Exec("insert into l values (1, 1), (2, 2), (3, 3), (4, 4), (5, 5000), (6, 6), (7, 7)"));
+  ASSERT_TRUE(Describe(0, "select k, v from l", "l", {{"k", 1}}));
+  ASSERT_TRUE(Describe(1, "select k, v from r", "r", {{"k", 1}}));
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  QueueAll(1);
+  {
+    COstrelSyncExec exec(*m_cmp, 1, nullptr, Pending(3));
+    ASSERT_EQ(exec.Run(), 0);
+    EXPECT_EQ(exec.GetAppliedCount(COstrelSyncExec::Ins), 6u);
+    EXPECT_EQ(exec.GetErrorCount(COstrelSyncExec::Ins), 1u);
+  }
+  // Rows 1-3 were committed, row 4 rolled back when row 5 failed.
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select group_concat(k, ' ') from (select k from r order by n)"),
+            "1 2 3 4 6 7");
+  EXPECT_EQ(Marks(1), "RRRRERR");
 }
 
 // Long values count towards a commit of their own: past 10 MiB sent since
@@ -508,6 +536,10 @@ TEST_P(SyncCommitPointTest, ConstraintFailureAtThe150thInsertOfInterval100) {
     const std::string gap = tlytest::Scalar(m_db[0], "select (select min(n) from " + r +
                                                          " where k between 101 and 149) - (select max(n) from " + r +
                                                          " where k <= 100)");
+    // Rows 101-149 were written again before row 151: the rows reached the
+    // target in key order.
+    EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from " + r + " a join " + r + " b on a.k < b.k and a.n > b.n"),
+              "0");
     if (autoCommit) {
       EXPECT_EQ(gap, "1");
     } else {
@@ -724,5 +756,103 @@ TEST_F(SyncSqliteTest, IdentityReseedFollowsRowsThatMoveIt) {
     m_cmp.reset();
   }
 }
+
+// ---- a target that dies on every connection ---------------------------------------------------------
+
+// Hands out real connections of the side's pool whose sessions the test has
+// already ended from a connection of its own, so each dies at its first
+// statement; refuses any past m_nMax (a run that never gives up ends there).
+class DyingFcd : public cmptest::TestCmpFcd {
+ public:
+  DyingFcd(tlytest::OdbcConn& killer, tlytest::ServerKind kind) : m_killer(killer), m_kind(kind) {}
+  CQVTr* AcquireConnection(int side, unsigned long flags) override {
+    if (m_nGiven >= m_nMax) return nullptr;
+    CQVTr* tr = cmptest::TestCmpFcd::AcquireConnection(side, flags);
+    if (!tr) return nullptr;
+    ++m_nGiven;
+    const bool pg = m_kind == tlytest::ServerKind::PostgreSQL;
+    const std::string id = SessionID(tr, pg ? "select pg_backend_pid()" : "select connection_id()");
+    if (id.empty()) {
+      ADD_FAILURE() << "no session id";
+      return tr;
+    }
+    if (pg) {
+      EXPECT_EQ(tlytest::Scalar(m_killer, "select pg_terminate_backend(" + id + ", 10000)"), "1");
+    } else {
+      EXPECT_TRUE(m_killer.Exec("kill " + id)) << m_killer.LastError();
+      // Gone from the server before the run writes on it.
+      for (int i = 0; i < 500 && tlytest::Scalar(m_killer, "select count(*) from information_schema.processlist "
+                                                              "where id = " + id) != "0";
+           ++i)
+        std::this_thread::sleep_for(10ms);
+    }
+    return tr;
+  }
+  int m_nGiven = 0;
+  int m_nMax = 150;
+
+ private:
+  static std::string SessionID(CQVTr* tr, const char* sql) {
+    SQLHSTMT h = SQL_NULL_HSTMT;
+    std::string out;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(tr->Gethdbc()), &h))) return out;
+    char buf[32] = {};
+    SQLLEN ind = 0;
+    if (SQL_SUCCEEDED(SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), SQL_NTS)) &&
+        SQL_SUCCEEDED(SQLFetch(h)) && SQL_SUCCEEDED(SQLGetData(h, 1, SQL_C_CHAR, buf, sizeof buf, &ind)))
+      out = buf;
+    SQLFreeHandle(SQL_HANDLE_STMT, h);
+    // The connection is in a transaction of its own: the query opened none the run would see.
+    SQLEndTran(SQL_HANDLE_DBC, static_cast<SQLHDBC>(tr->Gethdbc()), SQL_ROLLBACK);
+    return out;
+  }
+  tlytest::OdbcConn& m_killer;
+  tlytest::ServerKind m_kind;
+};
+
+class SyncDyingTargetTest : public SyncExecTest, public ::testing::WithParamInterface<tlytest::ServerKind> {};
+
+// Every new connection dies at once: the run gives up after its limit of
+// new connections, says so, ends with -1 and leaves every row pending and
+// unwritten; the connection it is handed first counts as none of them.
+TEST_P(SyncDyingTargetTest, TargetDyingOnEveryConnectionEndsTheRun) {
+  tlytest::TestServer server(GetParam());
+  TLY_REQUIRE_SERVER(server);
+  ASSERT_TRUE(Open(server, server));
+  const std::string l = tlytest::UniqueName("dl"), r = tlytest::UniqueName("dr");
+  ASSERT_TRUE(m_db[0].Exec("create table " + l + " (k integer, v integer)"));
+  ASSERT_TRUE(m_db[0].Exec("create table " + r + " (k integer, v integer)"));
+  ASSERT_TRUE(m_db[0].Exec("insert into " + l + " values (1, 1), (2, 2), (3, 3)"));
+  ASSERT_TRUE(Describe(0, "select k, v from " + l, l, {{"k", 1}}));
+  ASSERT_TRUE(Describe(1, "select k, v from " + r, r, {{"k", 1}}));
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  QueueAll(1);
+  DyingFcd dying(m_db[1], GetParam());
+  for (int s : {0, 1}) dying.m_pPool[s] = m_fcd.m_pPool[s];
+  m_cmp->m_pFcd = &dying;
+  SYNC_EXEC_OPTIONS o = Pending(2);
+  o.m_bDirect = true;
+  tlytest::HubCapture hub;
+  {
+    COstrelSyncExec exec(*m_cmp, 1, nullptr, o);
+    EXPECT_EQ(exec.Run(), -1);
+    EXPECT_EQ(exec.GetReconnectCount(), COstrelSyncExec::MaxReconnects);
+    EXPECT_EQ(exec.GetAppliedCount(COstrelSyncExec::Ins), 0u);
+    EXPECT_EQ(exec.GetErrorCount(), 0u);
+  }
+  m_cmp->m_pFcd = &m_fcd;
+  EXPECT_EQ(dying.m_nGiven, static_cast<int>(COstrelSyncExec::MaxReconnects) + 1);
+  EXPECT_TRUE(hub.Has("lost again after 100 new connections")) << hub.Dump();
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from " + r), "0");
+  EXPECT_EQ(Marks(1), "...");
+  EXPECT_EQ(Side(1).GetPendingInsertCount(), 3u);
+  EXPECT_EQ(m_cmp->GetRowNewCount(0), 3);
+  m_cmp.reset();
+  for (const std::string& t : {l, r}) m_db[0].Exec("drop table if exists " + t);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SyncDyingTargetTest,
+                         ::testing::Values(tlytest::ServerKind::PostgreSQL, tlytest::ServerKind::MariaDB),
+                         tlytest::ServerParamName);
 
 }  // namespace
