@@ -2,6 +2,9 @@
 // smallest number of rows that fill 1 MiB, handed out by row id. A row never
 // moves while the store keeps its chunk. The row size is the row type's own
 // unless the store is made for a size learned at run time (never smaller).
+// A row is zero-filled when it is handed out for the first time; chunks are
+// not cleared when they are allocated, so a read of a few rows touches only
+// the pages of those rows and not the whole chunk.
 #pragma once
 
 #include <cstdint>
@@ -49,7 +52,10 @@ class CQVBuf {
   virtual bool UsePrivateHeap() const { return m_pHolder->UsePrivateHeap(); }
 
   uint64_t GetRowCount() const { return m_nRows; }
-  void SetRowCount(uint64_t n) { m_nRows = n; }
+  void SetRowCount(uint64_t n) {
+    ZeroUpTo(n);
+    m_nRows = n;
+  }
   uint64_t Capacity() const { return m_nCapacity; }
   uint64_t GetChunkRows() const { return m_nChunkRows; }
   uint64_t GetChunkSize() const { return m_nChunkSize; }
@@ -99,7 +105,7 @@ class CQVBuf {
     CQVHeap* heap = m_pHolder->GetHeap();
     for (uint64_t k = m_pChunks->size(); k < need; ++k) {
       if (worker && k % every == 0 && qvbuf::IsStopped()) return qvbuf::Stopped;
-      char* chunk = heap ? static_cast<char*>(heap->Alloc(m_nChunkSize, true)) : nullptr;
+      char* chunk = heap ? static_cast<char*>(heap->Alloc(m_nChunkSize, false)) : nullptr;
       if (!chunk) return -1;
       m_pChunks->push_back(chunk);
       m_nCapacity += m_nChunkRows;
@@ -116,6 +122,7 @@ class CQVBuf {
       if (Reserve(cap) != 0) return nullptr;
       if (m_nRows >= m_nCapacity) return nullptr;
     }
+    ZeroUpTo(m_nRows + 1);
     return GetRowUnchecked(m_nRows++);
   }
 
@@ -131,6 +138,7 @@ class CQVBuf {
     uint64_t chunkEnd = (id / m_nChunkRows + 1) * m_nChunkRows;
     uint64_t limit = chunkEnd < m_nCapacity ? chunkEnd : m_nCapacity;
     uint64_t n = limit - id < want ? limit - id : want;
+    ZeroUpTo(id + n);
     m_nRows = id + n;
     got = n;
     return first;
@@ -160,6 +168,8 @@ class CQVBuf {
       m_pChunks->pop_back();
       m_nCapacity = m_nCapacity > m_nChunkRows ? m_nCapacity - m_nChunkRows : 0;
     }
+    // Chunks allocated again in their place start uncleared.
+    if (m_nZeroed > keep * m_nChunkRows) m_nZeroed = keep * m_nChunkRows;
     return 0;
   }
 
@@ -195,7 +205,12 @@ class CQVBuf {
         return -1;
       }
       target.m_nCapacity += m_nCapacity;
+      // Ids between the target's last row and the moved chunks stay unused
+      // but readable, so they are cleared as if handed out; past the moved
+      // rows lie the uncleared rest of the moved and the target's own chunks.
+      target.ZeroUpTo(c * m_nChunkRows);
       target.m_nRows = c * m_nChunkRows + m_nRows;
+      target.m_nZeroed = target.m_nRows;
       if (target.m_nCapacity < target.m_nRows) target.m_nCapacity = target.m_nRows;
       m_nRows = 0;
       m_nCapacity = 0;
@@ -233,6 +248,21 @@ class CQVBuf {
   void DropTable() {
     delete m_pChunks;
     m_pChunks = nullptr;
+    m_nZeroed = 0;
+  }
+  // Clears the rows from the first never handed out up to `rows` (those in
+  // held chunks), chunk by chunk.
+  void ZeroUpTo(uint64_t rows) {
+    if (rows <= m_nZeroed || !m_pChunks) return;
+    uint64_t held = m_pChunks->size() * m_nChunkRows;
+    if (rows > held) rows = held;
+    while (m_nZeroed < rows) {
+      uint64_t chunk = m_nZeroed / m_nChunkRows;
+      uint64_t end = (chunk + 1) * m_nChunkRows < rows ? (chunk + 1) * m_nChunkRows : rows;
+      std::memset((*m_pChunks)[chunk] + (m_nZeroed - chunk * m_nChunkRows) * m_nRowSize, 0,
+                  (end - m_nZeroed) * m_nRowSize);
+      m_nZeroed = end;
+    }
   }
 
   uint64_t m_nInitial;
@@ -242,6 +272,7 @@ class CQVBuf {
   uint64_t m_nChunkRows;
   uint64_t m_nRows = 0;
   uint64_t m_nCapacity = 0;
+  uint64_t m_nZeroed = 0;  // rows below this id have been cleared
   IQVHeapHolder* m_pHolder;
   Chunks* m_pChunks = nullptr;
 };

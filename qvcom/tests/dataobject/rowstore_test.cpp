@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "qvcom/tests/dotestrow.h"
@@ -232,6 +233,80 @@ TEST_F(StoreTest, MoveHandsWholeChunksOverOnTheProcessHeapAndCopiesOtherwise) {
     EXPECT_EQ(dst.GetRow(2)->c.m_nSQLStatus, 2);
     EXPECT_EQ(src.GetRowCount(), 0u);
   }
+}
+
+// Chunks come uncleared from the heap; every row is zero when first handed
+// out, whatever the chunk held. Each chunk is soiled through the chunk table
+// before its rows are asked for.
+TEST_F(StoreTest, RowsAreZeroWhenFirstHandedOutFromUnclearedChunks) {
+  auto soil = [](const CQVBuf<Row1000>& b) {
+    for (char* c : *b.GetChunks()) std::memset(c, 0xA5, b.GetChunkSize());
+  };
+  auto isZero = [](const Row1000* r) {
+    const char* p = reinterpret_cast<const char*>(r);
+    for (size_t i = 0; i < sizeof(Row1000); ++i)
+      if (p[i]) return false;
+    return true;
+  };
+  for (bool priv : {false, true}) {
+    SCOPED_TRACE(priv ? "private heap" : "process heap");
+    Holder h(priv);
+    CQVBuf<Row1000> buf(0, 10, &h);
+    ASSERT_EQ(buf.Reserve(3000), 0);
+    soil(buf);
+    // One at a time, then a block that ends at the chunk's end.
+    Row1000* first = buf.NewRow();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(isZero(first));
+    uint64_t got = 0;
+    Row1000* block = buf.NewRows(5000, got);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(got, 1048u);
+    EXPECT_TRUE(isZero(block));
+    EXPECT_TRUE(isZero(buf.GetRow(1048)));
+    // A block in the next chunk, and a row count set past the rows handed out.
+    block = buf.NewRows(7, got);
+    EXPECT_EQ(got, 7u);
+    EXPECT_TRUE(isZero(buf.GetRow(1049 + 6)));
+    buf.SetRowCount(2200);
+    EXPECT_TRUE(isZero(buf.GetRow(2199)));
+    EXPECT_TRUE(isZero(buf.GetRow(1100)));
+
+    // Given back and handed out again: the row keeps what was written.
+    buf.GetRow(2199)->c.m_nSQLStatus = 7;
+    ASSERT_TRUE(buf.GiveBack(2199, 1));
+    EXPECT_EQ(buf.NewRow()->c.m_nSQLStatus, 7);
+
+    // Chunks trimmed away and allocated again are cleared again.
+    buf.SetRowCount(10);
+    EXPECT_EQ(buf.TrimBlocks(), 0);
+    EXPECT_EQ(buf.GetChunkCount(), 1u);
+    ASSERT_EQ(buf.Reserve(3000), 0);
+    soil(buf);
+    std::memset(static_cast<void*>(buf.GetRow(9)), 0, sizeof(Row1000));
+    buf.SetRowCount(1200);
+    EXPECT_TRUE(isZero(buf.GetRow(1049)));
+    EXPECT_TRUE(isZero(buf.GetRow(1199)));
+    EXPECT_FALSE(isZero(buf.GetRow(500)));  // within the rows handed out before the trim
+  }
+
+  // Chunks handed over by a move: the ids skipped before them read as zero,
+  // the moved rows keep their contents, rows past them are cleared when handed out.
+  Holder hs(false), ht(false);
+  CQVBuf<Row1000> src(0, 10, &hs), dst(0, 10, &ht);
+  ASSERT_EQ(src.Reserve(10), 0);
+  ASSERT_EQ(dst.Reserve(10), 0);
+  soil(src);
+  soil(dst);
+  for (int i = 0; i < 3; ++i) src.NewRow()->c.m_nSQLStatus = uint16_t(100 + i);
+  dst.NewRow()->c.m_nSQLStatus = 1;
+  bool stopped = true;
+  ASSERT_EQ(src.Move(dst, stopped), 1049);
+  EXPECT_EQ(dst.GetRow(0)->c.m_nSQLStatus, 1);
+  EXPECT_TRUE(isZero(dst.GetRow(1)));
+  EXPECT_TRUE(isZero(dst.GetRow(1048)));
+  EXPECT_EQ(dst.GetRow(1049 + 2)->c.m_nSQLStatus, 102);
+  EXPECT_TRUE(isZero(dst.NewRow()));
 }
 
 // ---- the store seen through a data object ----------------------------------------
