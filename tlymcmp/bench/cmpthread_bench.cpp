@@ -6,9 +6,12 @@
 // heap arena is not the main thread's, and allocates differently);
 // BM_WholeCompare/N runs a fresh comparison each iteration (both sides
 // fetched at once, each on its own thread and connection, then the join).
-// The mem_MB counters are the heap in use with the data held. See README.md.
+// The mem_MB counters are the heap in use with the data held; the CPU column
+// is the whole process's (every thread), so that CPU time against real time
+// tells how many threads ran at once. See README.md.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <memory>
@@ -34,6 +37,10 @@ double HeapMB() {
   return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
 }
 
+// The table of that many rows. The process id keeps two runs of this program
+// on one server from dropping each other's tables.
+std::string Table(int64_t rows) { return "bt" + std::to_string(rows) + "_" + std::to_string(getpid()); }
+
 // The comparison's surroundings (repository, list pools, tables), made once per row count.
 class BenchEnv : public datacmp::DataCmpTest {
  public:
@@ -50,7 +57,7 @@ class BenchEnv : public datacmp::DataCmpTest {
         "'t' || (g % 1000), g * 2, (g % 100000) * 1.25, 'u' || (g % 77), g % 13, 'v' || g, g % 1000, 'w', 7";
     for (int64_t rows : kSizes) {
       if (rows > MaxRows()) continue;
-      const std::string n = std::to_string(rows), t = "bt" + n;
+      const std::string n = std::to_string(rows), t = Table(rows);
       bool ok = m_db[0].Exec("drop table if exists " + t) && m_db[0].Exec("create table " + t + " (" + cols + ")") &&
                 m_db[0].Exec("with recursive s(g) as (select 1 union all select g + 1 from s where g < " + n +
                              ") insert into " + t + " select g, " + values + " from s") &&
@@ -62,11 +69,11 @@ class BenchEnv : public datacmp::DataCmpTest {
   }
   // The sides read the table of that many rows.
   bool Use(int64_t rows) {
-    const std::string t = "bt" + std::to_string(rows);
+    const std::string t = Table(rows);
     return Describe(0, "select * from " + t, t, {{"id", 1}}) && Describe(1, "select * from " + t, t, {{"id", 1}});
   }
   void Down() {
-    for (int64_t rows : kSizes) m_db[1].Exec("drop table if exists bt" + std::to_string(rows));
+    for (int64_t rows : kSizes) m_db[1].Exec("drop table if exists " + Table(rows));
     TearDown();
   }
   datacmp::DataCmp& Cmp() { return *m_cmp; }
@@ -199,12 +206,14 @@ BENCHMARK(BM_SideFetchAlone)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 BENCHMARK(BM_SideFetchOnWorker)
     ->ArgsProduct({{0, 1}, {100000, 1000000, 3000000}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 BENCHMARK(BM_WholeCompare)
     ->Arg(100000)
@@ -213,6 +222,7 @@ BENCHMARK(BM_WholeCompare)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 }  // namespace

@@ -210,7 +210,8 @@ int32_t CDOstrelCmpDyn::Retrieve(uint64_t& count) {
   }
   int16_t rc = ExecuteSelect(canceled);
   if (canceled) return RetrieveStopped();
-  if (rc > 1) return rc;
+  // SQL_ERROR and SQL_INVALID_HANDLE are negative: a failed select has no rows to fetch.
+  if (static_cast<uint16_t>(rc) > 1) return rc;
   rc = this->FetchAll(count, canceled, 0, nullptr);
   InvalidateStmt(TDOstrelCmpDyn::SelectID);
   if (canceled || (worker && worker->IsStopSignaled())) {
@@ -220,7 +221,7 @@ int32_t CDOstrelCmpDyn::Retrieve(uint64_t& count) {
     return RetrieveStopped();
   }
   if (rc == SQL_NO_DATA) rc = 0;
-  if (rc > 1) return rc;
+  if (static_cast<uint16_t>(rc) > 1) return rc;
   // The rows are all here: the pool gets its connection before the sort.
   giveBack.Now();
   if (GetRetrieveItemCount() == -1) SetRetrieveItemCount(static_cast<int64_t>(count));
@@ -262,7 +263,7 @@ int32_t CDOstrelCmpDyn::RetrieveInline(uint64_t& count, const SYNCITEM_DATA* syn
   if (canceled) return RetrieveStopped();
   int16_t rc = ExecuteSelect(canceled);
   if (canceled) return RetrieveStopped();
-  if (rc > 1) {
+  if (static_cast<uint16_t>(rc) > 1) {
     c->AddToCompareQueue(side, nullptr);
     return rc;
   }

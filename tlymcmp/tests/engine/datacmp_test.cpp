@@ -401,6 +401,45 @@ TEST_F(DataCmpSqliteTest, AStopDuringTheSelectDropsTheRowsAndGivesTheConnectionB
   EXPECT_EQ(Side(0).GetTransObject(), nullptr);
 }
 
+// A select the database refuses ends the side's retrieve with a failure: no
+// rows are fetched from the failed statement and the connection goes back,
+// whether the side is read on a worker (as a comparison does) or not.
+TEST_F(DataCmpSqliteTest, ASelectThatFailsFailsTheSideWithoutFetching) {
+  MakeDescribed("k integer", "k integer", "(1), (2)", "(1)", {{"k", 1}});
+  ASSERT_FALSE(HasFatalFailure());
+  m_rs[0]->m_strSelect = "select k from no_such_table";
+  ASSERT_EQ(m_cmp->SetUpSides(), 0);
+  struct Run {
+    CDOstrelCmpDyn* side;
+    int32_t rc = 0;
+    uint64_t count = 99;
+  };
+  auto retrieve = [](void* p) -> uint32_t {
+    auto* r = static_cast<Run*>(p);
+    r->rc = r->side->Retrieve(r->count);
+    return 0;
+  };
+  for (bool onWorker : {false, true}) {
+    SCOPED_TRACE(onWorker ? "on a worker" : "on the caller's thread");
+    tlytest::HubCapture hub;
+    Run run{&Side(0)};
+    if (onWorker) {
+      CQVThread thread(retrieve, &run);
+      ASSERT_TRUE(thread.Create(false));
+      thread.Join();
+    } else {
+      retrieve(&run);
+    }
+    EXPECT_NE(run.rc, 0);
+    EXPECT_NE(run.rc, CDOstrelCmpDyn::RETRIEVE_STOPPED);
+    EXPECT_EQ(run.count, 0u);
+    EXPECT_EQ(Side(0).GetBaseCount(), 0u);
+    EXPECT_EQ(Side(0).GetTransObject(), nullptr);
+    EXPECT_FALSE(hub.Has("Error fetching resultset row"));
+    EXPECT_FALSE(hub.Has("row fetch errors"));
+  }
+}
+
 TEST_F(DataCmpSqliteTest, OrderByClauseQuotesEscapesAndConverts) {
   // k1 matches a column of its own type; k2 is text on the right against
   // integer on the left, so the right side sorts it as an integer would.
