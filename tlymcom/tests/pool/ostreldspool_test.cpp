@@ -278,14 +278,22 @@ TEST_F(PoolTest, ManyThreadsWithNestedUsesEndWhileBackendsAreEnded) {
       }
       tlytest::OdbcConn admin;
       EXPECT_TRUE(admin.Connect(m_server->ConnString()));
-      // One kill per period (so that uses between kills succeed) until every
-      // thread has ended; the wait ends as soon as the last one does.
+      // At most one kill per period, and only once some use has been served
+      // since the last one (so that a slow machine, where a new connection
+      // may not serve a second statement within the period, still shows
+      // uses between kills), until every thread has ended; the wait ends as
+      // soon as the last one does.
+      int servedAtKill = 0;
       std::unique_lock lk(lock);
       while (!ended.wait_for(lk, 20ms, [&] { return running == 0; })) {
+        if (served.load() == servedAtKill) continue;
         std::string victim = pids.empty() ? std::string() : pids.back();
         pids.clear();
         lk.unlock();
-        if (!victim.empty()) admin.Exec("select pg_terminate_backend(" + victim + ")");
+        if (!victim.empty()) {
+          servedAtKill = served.load();
+          admin.Exec("select pg_terminate_backend(" + victim + ")");
+        }
         lk.lock();
       }
       lk.unlock();
@@ -293,9 +301,11 @@ TEST_F(PoolTest, ManyThreadsWithNestedUsesEndWhileBackendsAreEnded) {
     });
     EXPECT_GT(served.load(), 0);
     EXPECT_LE(pool.GetConnectionCount(), limit);
-    // A connection whose end is not known yet may serve one failing statement.
+    // Each connection whose end is not known yet (up to the limit of them:
+    // the last kills may have hit connections nobody used again) may serve
+    // one failing statement.
     std::string now = "<error>";
-    for (int attempt = 0; attempt < 2 && now == "<error>"; ++attempt) {
+    for (uint32_t attempt = 0; attempt <= limit && now == "<error>"; ++attempt) {
       COstrelDs* tr = pool.AcquireConnection(0, nullptr);
       ASSERT_NE(tr, nullptr);
       now = Value(*tr, "select 1");
