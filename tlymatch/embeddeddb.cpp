@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/odbcprocess.h"
 #include "qvcom/base/qvformat.h"
 #include "qvcom/odbc/qvembeddeddb.h"
 #include "qvcom/report/qvmsg.h"
@@ -227,6 +228,7 @@ int WaitUntilReadable(const std::string& file, int timeout) {
   SQLHDBC dbc = SQL_NULL_HDBC;
   std::string error;
   int r = -1;
+  plt::PrepareOdbcDrivers();
   if (SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)) &&
       SQL_SUCCEEDED(SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0)) &&
       SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {

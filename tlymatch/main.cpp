@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/odbcprocess.h"
 #include "qvcom/base/qvappinfo.h"
 #include "qvcom/base/qvlocale.h"
 #include "qvcom/dialect/qvdbmstype.h"
@@ -140,6 +141,7 @@ int main(int argc, char** argv) {
   // converts text through the character type, which must be UTF-8. Nothing
   // else comes from the user's locale, so that no number changes with it.
   QVSetProcessLocale();
+  plt::PrepareOdbcDrivers();
   CQVMsg::SetAppTitle("Tallymatch");
   CConsoleLog console;
   // Results, warnings and errors; --verbose adds the rest.

@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "platform/odbcprocess.h"
 #include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/odbc/qvsqlstmt.h"
@@ -198,6 +199,7 @@ int16_t CQVTr::Connect(Natives& natives, const char* connect, const tagConnectOp
   else
     ClearConnectionAttr();
 
+  plt::PrepareOdbcDrivers();
   SQLHENV henv = nullptr;
   SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &henv);
   if (static_cast<uint16_t>(rc) > 1) {

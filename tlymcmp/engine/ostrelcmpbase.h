@@ -443,6 +443,8 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   int32_t SetInheritedTSPrecProperties();
   int32_t SetInheritedUpdateProperties();
   int32_t SetInheritedGenScriptProperties();
+  // Both of the above from one read of the ancestors' rows.
+  int32_t SetInheritedUpdateAndGenScriptProperties();
 
   // ---- reloads ------------------------------------------------------------------
   void OnSetNode(NODE* node, bool flag) override;

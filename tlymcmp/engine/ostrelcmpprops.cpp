@@ -721,6 +721,21 @@ int32_t COstrelCmpBase::SetInheritedUpdateProperties() {
   return rc;
 }
 
+int32_t COstrelCmpBase::SetInheritedUpdateAndGenScriptProperties() {
+  tagInheritUpdate upd[2];
+  tagInheritGenScript gen[2];
+  int32_t rc = GetInheritedProperties(upd, gen);
+  {
+    std::lock_guard g(m_lockUpdProps);
+    m_inhUpdate[0] = upd[0];
+    m_inhUpdate[1] = upd[1];
+  }
+  std::lock_guard g(m_lockGenScript);
+  m_inhGenScript[0] = gen[0];
+  m_inhGenScript[1] = gen[1];
+  return rc;
+}
+
 int32_t COstrelCmpBase::SetInheritedGenScriptProperties() {
   tagInheritUpdate scratch[2];
   tagInheritGenScript gen[2];

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <memory>
 
+#include "platform/odbcprocess.h"
 #include "tlymcob/tests/facade/datatreefixture.h"
 
 namespace {
@@ -85,6 +86,8 @@ BENCHMARK(BM_TreeCompare200)->Arg(1)->Arg(4)->Arg(8)->Arg(16)->Iterations(1)->Us
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the program does at its start, before anything reaches a database.
+  plt::PrepareOdbcDrivers();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   if (g_env) g_env->Down();

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/odbcprocess.h"
 #include "qvcom/base/qvformat.h"
 #include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/odbc/qvconnstr.h"
@@ -373,6 +374,7 @@ bool COstrelRunLog::TakeWriteLock(tagPass& pass) {
     std::string timeout;
     cs = qvconnstr::FindAttr(cs, "Timeout", timeout, &span) ? qvconnstr::ReplaceValue(cs, span, step)
                                                             : qvconnstr::AppendAttr(cs, "Timeout", step);
+    plt::PrepareOdbcDrivers();
     SQLHENV env = SQL_NULL_HENV;
     SQLHDBC dbc = SQL_NULL_HDBC;
     if (SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)) &&
