@@ -445,6 +445,7 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   int32_t SetInheritedGenScriptProperties();
   // Both of the above from one read of the ancestors' rows.
   int32_t SetInheritedUpdateAndGenScriptProperties();
+  int32_t LoadInheritedProperties(bool update, bool genScript);
 
   // ---- reloads ------------------------------------------------------------------
   void OnSetNode(NODE* node, bool flag) override;

@@ -711,37 +711,26 @@ int32_t COstrelCmpBase::SetInheritedTSPrecProperties() {
   return SetCmprsnInheritedProperties({&COstrelCmpBase::SetInheritedTSPrecPropertiesFromRow});
 }
 
-int32_t COstrelCmpBase::SetInheritedUpdateProperties() {
-  tagInheritGenScript scratch[2];
-  tagInheritUpdate upd[2];
-  int32_t rc = GetInheritedProperties(upd, scratch);
-  std::lock_guard g(m_lockUpdProps);
-  m_inhUpdate[0] = upd[0];
-  m_inhUpdate[1] = upd[1];
-  return rc;
-}
-
-int32_t COstrelCmpBase::SetInheritedUpdateAndGenScriptProperties() {
+// The ancestors' rows are read once for both kinds; only the kinds asked for are replaced.
+int32_t COstrelCmpBase::LoadInheritedProperties(bool update, bool genScript) {
   tagInheritUpdate upd[2];
   tagInheritGenScript gen[2];
   int32_t rc = GetInheritedProperties(upd, gen);
-  {
+  if (update) {
     std::lock_guard g(m_lockUpdProps);
     m_inhUpdate[0] = upd[0];
     m_inhUpdate[1] = upd[1];
   }
-  std::lock_guard g(m_lockGenScript);
-  m_inhGenScript[0] = gen[0];
-  m_inhGenScript[1] = gen[1];
+  if (genScript) {
+    std::lock_guard g(m_lockGenScript);
+    m_inhGenScript[0] = gen[0];
+    m_inhGenScript[1] = gen[1];
+  }
   return rc;
 }
 
-int32_t COstrelCmpBase::SetInheritedGenScriptProperties() {
-  tagInheritUpdate scratch[2];
-  tagInheritGenScript gen[2];
-  int32_t rc = GetInheritedProperties(scratch, gen);
-  std::lock_guard g(m_lockGenScript);
-  m_inhGenScript[0] = gen[0];
-  m_inhGenScript[1] = gen[1];
-  return rc;
-}
+int32_t COstrelCmpBase::SetInheritedUpdateProperties() { return LoadInheritedProperties(true, false); }
+
+int32_t COstrelCmpBase::SetInheritedGenScriptProperties() { return LoadInheritedProperties(false, true); }
+
+int32_t COstrelCmpBase::SetInheritedUpdateAndGenScriptProperties() { return LoadInheritedProperties(true, true); }

@@ -181,7 +181,9 @@ void SaveRunAcrossTest::CompareAndSynchronise(bool inlineRun) {
   TLY_REQUIRE_SERVER(right);
   ASSERT_TRUE(Open(left, right));
   const bool oneDb = left.Kind() == right.Kind();
-  const std::string lt = oneDb ? "sr_l" : "sr_t", rt = oneDb ? "sr_r" : "sr_t";
+  // Names of this run's own: the inline and the plain case may run at once
+  // (in parallel test processes) on the same servers.
+  const std::string lt = tlytest::UniqueName(oneDb ? "sr_l" : "sr_t"), rt = oneDb ? tlytest::UniqueName("sr_r") : lt;
   auto ts = [](tlytest::ServerKind k, int digits) {
     const std::string d = std::to_string(digits);
     return k == tlytest::ServerKind::MariaDB ? "datetime(" + d + ")" : "timestamp(" + d + ")";
