@@ -180,23 +180,24 @@ TEST_P(SqlLiteralUpdate, ChangesOnlyTheTargetRow) {
   TLY_REQUIRE_SERVER(server);
   tlytest::OdbcConn odbc;
   ASSERT_TRUE(odbc.Connect(server.ConnString()));
+  const std::string t = tlytest::UniqueName("lit_victim");
   std::string error;
   const uint32_t flags = FlagsFor(GetParam());
-  odbc.Exec("DROP TABLE IF EXISTS lit_victim");
-  std::string create = "CREATE TABLE lit_victim (id INT, v VARCHAR(200))";
+  odbc.Exec("DROP TABLE IF EXISTS " + t);
+  std::string create = "CREATE TABLE " + t + " (id INT, v VARCHAR(200))";
   if (GetParam() == tlytest::ServerKind::MariaDB) create += " CHARACTER SET utf8mb4";
   ASSERT_TRUE(odbc.Exec(create)) << odbc.LastError();
-  ASSERT_TRUE(odbc.Exec("INSERT INTO lit_victim VALUES (1, 'a'), (2, 'b'), (3, 'c')")) << odbc.LastError();
+  ASSERT_TRUE(odbc.Exec("INSERT INTO " + t + " VALUES (1, 'a'), (2, 'b'), (3, 'c')")) << odbc.LastError();
 
   for (const std::string& value : {kAttack, kAttackBackslash}) {
-    std::string sql = "UPDATE lit_victim SET v = " + LiteralFor(value, flags) + " WHERE id = 2";
+    std::string sql = "UPDATE " + t + " SET v = " + LiteralFor(value, flags) + " WHERE id = 2";
     ASSERT_TRUE(odbc.Exec(sql)) << sql << ": " << odbc.LastError();
     std::vector<std::pair<int, std::string>> rows;
-    ASSERT_TRUE(Rows(odbc, "lit_victim", "v", rows, error)) << error;
+    ASSERT_TRUE(Rows(odbc, t, "v", rows, error)) << error;
     std::string stored = "\xEF\xBF\xBD" + value.substr(1);
     EXPECT_EQ(rows, (std::vector<std::pair<int, std::string>>{{1, "a"}, {2, stored}, {3, "c"}})) << sql;
   }
-  odbc.Exec("DROP TABLE lit_victim");
+  odbc.Exec("DROP TABLE " + t);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SqlLiteralUpdate, ::testing::ValuesIn(tlytest::ServerKinds()),
@@ -282,14 +283,15 @@ TEST_P(SqlLiteralDouble, ReadsBackTheSameValue) {
   TLY_REQUIRE_SERVER(server);
   tlytest::OdbcConn odbc;
   ASSERT_TRUE(odbc.Connect(server.ConnString()));
+  const std::string t = tlytest::UniqueName("lit_double");
   std::string error;
   const tlytest::ServerKind kind = GetParam();
   const uint32_t flags = FlagsFor(kind);
-  odbc.Exec("DROP TABLE IF EXISTS lit_double");
+  odbc.Exec("DROP TABLE IF EXISTS " + t);
   const char* type = kind == tlytest::ServerKind::PostgreSQL ? "DOUBLE PRECISION"
                      : kind == tlytest::ServerKind::MariaDB  ? "DOUBLE"
                                                              : "REAL";
-  ASSERT_TRUE(odbc.Exec(std::string("CREATE TABLE lit_double (id INT, d ") + type + ")")) << odbc.LastError();
+  ASSERT_TRUE(odbc.Exec(std::string("CREATE TABLE " + t + " (id INT, d ") + type + ")")) << odbc.LastError();
 
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -322,10 +324,10 @@ TEST_P(SqlLiteralDouble, ReadsBackTheSameValue) {
       continue;
     }
     ASSERT_EQ(rc, 0) << c.v;
-    std::string sql = "INSERT INTO lit_double VALUES (" + std::to_string(id) + ", " + lit + ")";
+    std::string sql = "INSERT INTO " + t + " VALUES (" + std::to_string(id) + ", " + lit + ")";
     ASSERT_TRUE(odbc.Exec(sql)) << sql << ": " << odbc.LastError();
     double back = 0;
-    const std::string where = " FROM lit_double WHERE id = " + std::to_string(id);
+    const std::string where = " FROM " + t + " WHERE id = " + std::to_string(id);
     if (kind == tlytest::ServerKind::SQLite) {
       // Its driver reads a double through fifteen digits of text: the stored
       // value is compared in SQL with seventeen digits, which always suffice.
@@ -342,7 +344,7 @@ TEST_P(SqlLiteralDouble, ReadsBackTheSameValue) {
     else
       EXPECT_EQ(back, c.v) << sql;
   }
-  odbc.Exec("DROP TABLE lit_double");
+  odbc.Exec("DROP TABLE " + t);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SqlLiteralDouble, ::testing::ValuesIn(tlytest::ServerKinds()),
