@@ -125,14 +125,14 @@ class CmpThreadTest : public datacmp::DataCmpTest {
     return static_cast<int32_t>(thread->GetExitCode());
   }
   void MakeTables(tlytest::OdbcConn& db, const char* rows) {
-    ASSERT_TRUE(db.Exec("drop table if exists ct_t"));
-    ASSERT_TRUE(db.Exec("create table ct_t (id integer, code varchar(10))"));
+    ASSERT_TRUE(db.Exec("drop table if exists " + m_t));
+    ASSERT_TRUE(db.Exec("create table " + m_t + " (id integer, code varchar(10))"));
     if (*rows) {
-      ASSERT_TRUE(db.Exec(std::string("insert into ct_t values ") + rows));
+      ASSERT_TRUE(db.Exec(std::string("insert into " + m_t + " values ") + rows));
     }
   }
   void DescribeBoth() {
-    for (int s : {0, 1}) ASSERT_TRUE(Describe(s, "select id, code from ct_t", "ct_t", {{"id", 1}}));
+    for (int s : {0, 1}) ASSERT_TRUE(Describe(s, "select id, code from " + m_t, m_t, {{"id", 1}}));
   }
   ::testing::AssertionResult OpenSqlite() {
     m_lite = std::make_unique<tlytest::TestServer>(tlytest::ServerKind::SQLite);
@@ -140,6 +140,8 @@ class CmpThreadTest : public datacmp::DataCmpTest {
   }
 
   std::unique_ptr<tlytest::TestServer> m_lite;
+  // Named per run: the server cases share their servers with parallel runs.
+  const std::string m_t = tlytest::UniqueName("ct_t");
   RoadOwner m_owner;
   AckWindow m_window;
   NODE* m_node = nullptr;
@@ -174,7 +176,7 @@ TEST_F(CmpThreadTest, OneThreadPerRequestWithTheNoticesInOrder) {
   EXPECT_EQ(m_window.WParams(34082), (std::vector<uintptr_t>{0, 1}));
   EXPECT_EQ(m_window.WParams(RETRIEVE::WM_RETRIEVE_EXIT), std::vector<uintptr_t>{0});
   EXPECT_EQ(m_owner.Notes(), (std::vector<std::string>{"CompareBegin", "CompareEnding 0", "RetrieveNodeEnding 0"}));
-  m_db[0].Exec("drop table if exists ct_t");
+  m_db[0].Exec("drop table if exists " + m_t);
 }
 
 TEST_F(CmpThreadTest, PostgreSQLAgainstMariaDBOnTheThread) {
@@ -191,19 +193,19 @@ TEST_F(CmpThreadTest, PostgreSQLAgainstMariaDBOnTheThread) {
   EXPECT_EQ(m_cmp->GetRowNewCount(1), 1);
   EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 1);
   EXPECT_EQ(m_cmp->GetRowSameDifCount(1), 2);
-  for (int s : {0, 1}) m_db[s].Exec("drop table if exists ct_t");
+  for (int s : {0, 1}) m_db[s].Exec("drop table if exists " + m_t);
 }
 
 TEST_F(CmpThreadTest, MissingResultSetIsLoggedWithItsSide) {
   ASSERT_TRUE(OpenSqlite());
   MakeTables(m_db[0], "(1, 'a')");
-  ASSERT_TRUE(Describe(0, "select id, code from ct_t", "ct_t", {{"id", 1}}));
+  ASSERT_TRUE(Describe(0, "select id, code from " + m_t, m_t, {{"id", 1}}));
   m_cmp->SetResultSet(1, nullptr);
   tlytest::HubCapture hub;
   EXPECT_EQ(Run(RETRIEVE::LogMissing), -1);
   EXPECT_TRUE(hub.Has("Missing resultset 2 for orders")) << ::testing::PrintToString(hub.Texts());
   EXPECT_EQ(m_window.WParams(RETRIEVE::WM_RETRIEVE_EXIT), std::vector<uintptr_t>{static_cast<uintptr_t>(-1)});
-  m_db[0].Exec("drop table if exists ct_t");
+  m_db[0].Exec("drop table if exists " + m_t);
 }
 
 TEST_F(CmpThreadTest, SidesWithoutColumnsCompareNothing) {
@@ -226,7 +228,7 @@ TEST_F(CmpThreadTest, AStopBeforeTheBindingEndsWithStoppedNotZero) {
   EXPECT_EQ(thread->GetExitCode(), 4096u);
   ASSERT_TRUE(tlytest::ServeQueueUntil([&] { return m_window.Count(RETRIEVE::WM_RETRIEVE_EXIT) > 0; }, 60s));
   EXPECT_EQ(m_window.WParams(RETRIEVE::WM_RETRIEVE_EXIT), std::vector<uintptr_t>{4096});
-  m_db[0].Exec("drop table if exists ct_t");
+  m_db[0].Exec("drop table if exists " + m_t);
 }
 
 TEST_F(CmpThreadTest, ThreadsThatCannotBeMadeFailTheRequest) {
@@ -247,7 +249,7 @@ TEST_F(CmpThreadTest, ThreadsThatCannotBeMadeFailTheRequest) {
   EXPECT_TRUE(hub.Has("Failed to create retrieve thread")) << ::testing::PrintToString(hub.Texts());
   EXPECT_FALSE(m_cmp->IsCompared());
   EXPECT_EQ(m_cmp->GetItemCountBase(), 0u);
-  m_db[0].Exec("drop table if exists ct_t");
+  m_db[0].Exec("drop table if exists " + m_t);
 }
 
 // Which side started fetching when, and whether the other side was done by then.
@@ -310,7 +312,7 @@ TEST_F(CmpThreadTest, SidesFetchAtOnceOrInTurnOnOneConnection) {
     std::lock_guard g(log.lock);
     EXPECT_EQ(log.events, c.events);
   }
-  m_db[0].Exec("drop table if exists ct_t");
+  m_db[0].Exec("drop table if exists " + m_t);
 }
 
 TEST_F(CmpThreadTest, EmptySideIsASuccess) {
@@ -320,7 +322,7 @@ TEST_F(CmpThreadTest, EmptySideIsASuccess) {
   EXPECT_EQ(Run(0), 0);
   EXPECT_TRUE(m_cmp->IsCompared());
   EXPECT_EQ(m_cmp->GetItemCountBase(), 0u);
-  m_db[0].Exec("drop table if exists ct_t");
+  m_db[0].Exec("drop table if exists " + m_t);
 }
 
 TEST_F(CmpThreadTest, SyncScriptIsWrittenOnlyWhenARowIsEligible) {
@@ -337,7 +339,7 @@ TEST_F(CmpThreadTest, SyncScriptIsWrittenOnlyWhenARowIsEligible) {
   EXPECT_TRUE(hub.Has("No difference was found for sync script")) << ::testing::PrintToString(hub.Texts());
   EXPECT_EQ(m_window.Count(RETRIEVE::WM_SYNCSCRIPT_NOGO), 1u);
   EXPECT_EQ(m_window.Count(RETRIEVE::WM_SAVEAS_BEGIN), 0u);
-  m_db[0].Exec("drop table if exists ct_t");
+  m_db[0].Exec("drop table if exists " + m_t);
 }
 
 TEST_F(CmpThreadTest, SyncScriptCarriesTheEligibleRowsToTheWriter) {
@@ -377,7 +379,7 @@ TEST_F(CmpThreadTest, SyncScriptCarriesTheEligibleRowsToTheWriter) {
   plt::ProcessMessageQueue();
   EXPECT_EQ(m_window.Count(RETRIEVE::WM_SAVEAS_BEGIN), before);
   EXPECT_EQ(writer.m_nCalls, 1);
-  for (int s : {0, 1}) m_db[s].Exec("drop table if exists ct_t");
+  for (int s : {0, 1}) m_db[s].Exec("drop table if exists " + m_t);
 }
 
 // ---- the steps around a synchronise ------------------------------------------------------------
@@ -464,26 +466,27 @@ TEST_F(CmpThreadTest, TruncateEmptiesAPostgreSQLTarget) {
   tlytest::TestServer pg(tlytest::ServerKind::PostgreSQL);
   TLY_REQUIRE_SERVER(pg);
   ASSERT_TRUE(Open(pg, pg));
+  const std::string target = "Ct T " + tlytest::UniqueName("x");
   MakeTables(m_db[0], "(1, 'a'), (2, 'b')");
-  ASSERT_TRUE(m_db[0].Exec("drop table if exists \"Ct T\""));
-  ASSERT_TRUE(m_db[0].Exec("create table \"Ct T\" (id integer)"));
-  ASSERT_TRUE(m_db[0].Exec("insert into \"Ct T\" values (1)"));
-  ASSERT_TRUE(Describe(0, "select id, code from ct_t", "ct_t", {{"id", 1}}));
-  ASSERT_TRUE(Describe(1, "select id from \"Ct T\"", "Ct T", {{"id", 1}}));
+  ASSERT_TRUE(m_db[0].Exec("drop table if exists \"" + target + "\""));
+  ASSERT_TRUE(m_db[0].Exec("create table \"" + target + "\" (id integer)"));
+  ASSERT_TRUE(m_db[0].Exec("insert into \"" + target + "\" values (1)"));
+  ASSERT_TRUE(Describe(0, "select id, code from " + m_t, m_t, {{"id", 1}}));
+  ASSERT_TRUE(Describe(1, "select id from \"" + target + "\"", target, {{"id", 1}}));
   tlytest::HubCapture hub;
   EXPECT_EQ(m_cmp->ExecuteExistingRows(EXISTING_ROWS::Truncate, 1), 0);
-  EXPECT_TRUE(hub.Has("Truncating Ct T"));
-  EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from \"Ct T\""), "0");
-  EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from ct_t"), "2");
-  m_db[0].Exec("drop table if exists \"Ct T\"");
-  m_db[0].Exec("drop table if exists ct_t");
+  EXPECT_TRUE(hub.Has("Truncating " + target));
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from \"" + target + "\""), "0");
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from " + m_t), "2");
+  m_db[0].Exec("drop table if exists \"" + target + "\"");
+  m_db[0].Exec("drop table if exists " + m_t);
 }
 
 TEST_F(CmpThreadTest, ScriptsAroundASynchronise) {
   ASSERT_TRUE(OpenSqlite());
   MakeTables(m_db[0], "");
   DescribeBoth();
-  const std::string inserts = "insert into ct_t values (1, 'a');\ninsert into ct_t values (2, 'b');\n";
+  const std::string inserts = "insert into " + m_t + " values (1, 'a');\ninsert into " + m_t + " values (2, 'b');\n";
   struct Case {
     const char* name;
     const char* script;
@@ -509,7 +512,7 @@ TEST_F(CmpThreadTest, ScriptsAroundASynchronise) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(m_db[0].Exec("delete from ct_t"));
+    ASSERT_TRUE(m_db[0].Exec("delete from " + m_t));
     Cmp().m_strScript = c.script;
     tlytest::HubCapture hub;
     const int32_t rc = OnWorker(c.stopped, [&] {
@@ -520,9 +523,9 @@ TEST_F(CmpThreadTest, ScriptsAroundASynchronise) {
       EXPECT_TRUE(hub.Has(c.logged)) << ::testing::PrintToString(hub.Texts());
     }
     EXPECT_FALSE(hub.Has(c.notLogged)) << ::testing::PrintToString(hub.Texts());
-    EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from ct_t"), c.rows);
+    EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from " + m_t), c.rows);
   }
-  m_db[0].Exec("drop table if exists ct_t");
+  m_db[0].Exec("drop table if exists " + m_t);
 }
 
 
@@ -580,7 +583,7 @@ TEST_F(CmpThreadTest, ARecordedRunWritesItsRowsAtTheStartAndTheEnd) {
   EXPECT_EQ(q("select trim(run_status_cd) from ostrel_comparison_run where run_oid = " + r6),
             RUN_STATUS::Canceled.GetCD());
   EXPECT_EQ(q("select count(*) from ostrel_comparison_run_side where run_oid = " + r6), "2");
-  m_db[0].Exec("drop table if exists ct_t");
+  m_db[0].Exec("drop table if exists " + m_t);
 }
 
 TEST_F(CmpThreadTest, TaskResultLineOfAnEmptyCompare) {
@@ -591,7 +594,7 @@ TEST_F(CmpThreadTest, TaskResultLineOfAnEmptyCompare) {
   tlytest::HubCapture hub;
   m_cmp->LogTaskResults("Compare", "done");
   EXPECT_TRUE(hub.Has("Compare orders data done. No differences found (empty)")) << ::testing::PrintToString(hub.Texts());
-  m_db[0].Exec("drop table if exists ct_t");
+  m_db[0].Exec("drop table if exists " + m_t);
 }
 
 }  // namespace

@@ -24,14 +24,15 @@ TEST_P(DataSideTest, FullRetrieveIsKeySortedAndGivesItsConnectionBack) {
   tlytest::TestServer server(GetParam());
   TLY_REQUIRE_SERVER(server);
   ASSERT_TRUE(Open(server, server));
-  ASSERT_TRUE(m_db[0].Exec("drop table if exists ds_l"));
-  ASSERT_TRUE(m_db[0].Exec("drop table if exists ds_r"));
-  ASSERT_TRUE(m_db[0].Exec("create table ds_l (k integer, v varchar(10))"));
-  ASSERT_TRUE(m_db[0].Exec("create table ds_r (k integer, v varchar(10))"));
-  ASSERT_TRUE(m_db[0].Exec("insert into ds_l values (3, 'c'), (1, 'a'), (2, 'b'), (5, 'e')"));
-  ASSERT_TRUE(m_db[0].Exec("insert into ds_r values (4, 'd'), (2, 'x'), (1, 'a')"));
-  ASSERT_TRUE(Describe(0, "select k, v from ds_l", "ds_l", {{"k", 1}}));
-  ASSERT_TRUE(Describe(1, "select k, v from ds_r", "ds_r", {{"k", 1}}));
+  const std::string l = tlytest::UniqueName("ds_l"), r = tlytest::UniqueName("ds_r");
+  ASSERT_TRUE(m_db[0].Exec("drop table if exists " + l));
+  ASSERT_TRUE(m_db[0].Exec("drop table if exists " + r));
+  ASSERT_TRUE(m_db[0].Exec("create table " + l + " (k integer, v varchar(10))"));
+  ASSERT_TRUE(m_db[0].Exec("create table " + r + " (k integer, v varchar(10))"));
+  ASSERT_TRUE(m_db[0].Exec("insert into " + l + " values (3, 'c'), (1, 'a'), (2, 'b'), (5, 'e')"));
+  ASSERT_TRUE(m_db[0].Exec("insert into " + r + " values (4, 'd'), (2, 'x'), (1, 'a')"));
+  ASSERT_TRUE(Describe(0, "select k, v from " + l, l, {{"k", 1}}));
+  ASSERT_TRUE(Describe(1, "select k, v from " + r, r, {{"k", 1}}));
   ASSERT_EQ(m_cmp->SetUpSides(), 0);
   uint64_t count[2] = {0, 0};
   for (int s : {0, 1}) ASSERT_EQ(Side(s).Retrieve(count[s]), 0) << s;
@@ -49,8 +50,8 @@ TEST_P(DataSideTest, FullRetrieveIsKeySortedAndGivesItsConnectionBack) {
   // A difference can still be queued once the connection went back.
   EXPECT_EQ(m_cmp->SyncItem(1, 1), 0);
   m_cmp.reset();
-  m_db[0].Exec("drop table if exists ds_l");
-  m_db[0].Exec("drop table if exists ds_r");
+  m_db[0].Exec("drop table if exists " + l);
+  m_db[0].Exec("drop table if exists " + r);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, DataSideTest, ::testing::ValuesIn(tlytest::ServerKinds()),
@@ -63,13 +64,14 @@ TEST_F(DataCmpTest, PostgreSQLAgainstMariaDBCountsAndRecomparesOnAKeyChange) {
   TLY_REQUIRE_SERVER(pg);
   TLY_REQUIRE_SERVER(maria);
   ASSERT_TRUE(Open(pg, maria));
+  const std::string t = tlytest::UniqueName("dx_t");
   for (int s : {0, 1}) {
-    ASSERT_TRUE(m_db[s].Exec("drop table if exists dx_t"));
-    ASSERT_TRUE(m_db[s].Exec("create table dx_t (id integer, code varchar(10), amount numeric(10,2))"));
+    ASSERT_TRUE(m_db[s].Exec("drop table if exists " + t));
+    ASSERT_TRUE(m_db[s].Exec("create table " + t + " (id integer, code varchar(10), amount numeric(10,2))"));
   }
-  ASSERT_TRUE(m_db[0].Exec("insert into dx_t values (1, 'a', 1.5), (2, 'b', 2), (3, 'c', 3), (4, 'd', 4)"));
-  ASSERT_TRUE(m_db[1].Exec("insert into dx_t values (2, 'b', 2.00), (3, 'c', 3.01), (5, 'e', 5), (1, 'a', 1.50)"));
-  for (int s : {0, 1}) ASSERT_TRUE(Describe(s, "select id, code, amount from dx_t", "dx_t", {{"id", 1}}));
+  ASSERT_TRUE(m_db[0].Exec("insert into " + t + " values (1, 'a', 1.5), (2, 'b', 2), (3, 'c', 3), (4, 'd', 4)"));
+  ASSERT_TRUE(m_db[1].Exec("insert into " + t + " values (2, 'b', 2.00), (3, 'c', 3.01), (5, 'e', 5), (1, 'a', 1.50)"));
+  for (int s : {0, 1}) ASSERT_TRUE(Describe(s, "select id, code, amount from " + t, t, {{"id", 1}}));
   cmptest::NoticeWindow window;
   m_cmp->SetNotifyWindow(&window);
   ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
@@ -103,7 +105,7 @@ TEST_F(DataCmpTest, PostgreSQLAgainstMariaDBCountsAndRecomparesOnAKeyChange) {
   EXPECT_FALSE(m_cmp->IsPendingUpdateItemID(1, 2));
   m_cmp->ClearNotifyWindow();
   m_cmp.reset();
-  for (int s : {0, 1}) m_db[s].Exec("drop table if exists dx_t");
+  for (int s : {0, 1}) m_db[s].Exec("drop table if exists " + t);
 }
 
 // ---- on SQLite ------------------------------------------------------------------------------------
@@ -726,10 +728,11 @@ TEST_F(DataCmpTest, AnInlineRetrieveThatMaySaveUpdatesLowersIsolationOnMariaDB) 
   UseCmp(std::move(owned));
   cmp->m_bOrderByInline = true;
   ASSERT_TRUE(Open(maria, maria));
-  ASSERT_TRUE(m_db[0].Exec("drop table if exists il_t"));
-  ASSERT_TRUE(m_db[0].Exec("create table il_t (k integer, v varchar(5))"));
-  ASSERT_TRUE(m_db[0].Exec("insert into il_t values (2, 'b'), (1, 'a'), (3, 'c')"));
-  for (int s : {0, 1}) ASSERT_TRUE(Describe(s, "select k, v from il_t", "il_t", {{"k", 1}}));
+  const std::string t = tlytest::UniqueName("il_t");
+  ASSERT_TRUE(m_db[0].Exec("drop table if exists " + t));
+  ASSERT_TRUE(m_db[0].Exec("create table " + t + " (k integer, v varchar(5))"));
+  ASSERT_TRUE(m_db[0].Exec("insert into " + t + " values (2, 'b'), (1, 'a'), (3, 'c')"));
+  for (int s : {0, 1}) ASSERT_TRUE(Describe(s, "select k, v from " + t, t, {{"k", 1}}));
   ASSERT_EQ(m_cmp->SetUpSides(), 0);
   SYNCITEM_DATA item(SYNCITEM_DATA::SIDF_DO[0]);
   item.SetUpdType(UPDATES_MASK::All);
@@ -752,7 +755,7 @@ TEST_F(DataCmpTest, AnInlineRetrieveThatMaySaveUpdatesLowersIsolationOnMariaDB) 
         << c.mask->GetCD() << (c.item ? "" : " without item");
   }
   m_cmp.reset();
-  m_db[0].Exec("drop table if exists il_t");
+  m_db[0].Exec("drop table if exists " + t);
 }
 
 TEST_F(DataCmpTest, InlineUpdatesLowerRepeatableReadToReadCommittedOnly) {

@@ -595,21 +595,22 @@ TEST_F(InlineCmpServersTest, PostgreSQLAgainstMariaDBMatchesTheInMemoryCompariso
   TLY_REQUIRE_SERVER(pg);
   TLY_REQUIRE_SERVER(maria);
   ASSERT_TRUE(Open(pg, maria));
+  const std::string t = tlytest::UniqueName("ic_t");
   for (int s : {0, 1}) {
-    ASSERT_TRUE(m_db[s].Exec("drop table if exists ic_t"));
-    ASSERT_TRUE(m_db[s].Exec("create table ic_t (id integer, v varchar(20), amount numeric(10,2))"));
+    ASSERT_TRUE(m_db[s].Exec("drop table if exists " + t));
+    ASSERT_TRUE(m_db[s].Exec("create table " + t + " (id integer, v varchar(20), amount numeric(10,2))"));
   }
   ASSERT_TRUE(m_db[0].Exec(
-      "insert into ic_t select i, case when i % 1000 = 7 then null else 'v' || (i % 50) end, i % 1000 "
+      "insert into " + t + " select i, case when i % 1000 = 7 then null else 'v' || (i % 50) end, i % 1000 "
       "from generate_series(1, 100000) i where i % 97 <> 0"));
-  ASSERT_TRUE(m_db[0].Exec("insert into ic_t values (null, 'n', 0)"));
+  ASSERT_TRUE(m_db[0].Exec("insert into " + t + " values (null, 'n', 0)"));
   ASSERT_TRUE(m_db[1].Exec("set session max_recursive_iterations = 200000"));
   ASSERT_TRUE(m_db[1].Exec(
-      "insert into ic_t with recursive n(i) as (select 1 union all select i + 1 from n where i < 100500) "
+      "insert into " + t + " with recursive n(i) as (select 1 union all select i + 1 from n where i < 100500) "
       "select i, case when i % 13 = 0 then 'x' when i % 1000 = 7 then null else concat('v', i % 50) end, "
       "case when i % 31 = 0 then i % 1000 + 0.5 else i % 1000 end from n where i % 89 <> 0"));
-  ASSERT_TRUE(m_db[1].Exec("insert into ic_t values (null, 'n', 0)"));
-  for (int s : {0, 1}) ASSERT_TRUE(Describe(s, "select id, v, amount from ic_t", "ic_t", {{"id", 1}}));
+  ASSERT_TRUE(m_db[1].Exec("insert into " + t + " values (null, 'n', 0)"));
+  for (int s : {0, 1}) ASSERT_TRUE(Describe(s, "select id, v, amount from " + t, t, {{"id", 1}}));
   ASSERT_EQ(m_cmp->SetUpSides(), 0);
   DataCmp plain;
   plain.m_pFcd = &m_fcd;
@@ -631,7 +632,7 @@ TEST_F(InlineCmpServersTest, PostgreSQLAgainstMariaDBMatchesTheInMemoryCompariso
   EXPECT_TRUE(first.IsMatch());
   EXPECT_EQ(first.m_nDifCount, 0);
   m_cmp.reset();
-  for (int s : {0, 1}) m_db[s].Exec("drop table if exists ic_t");
+  for (int s : {0, 1}) m_db[s].Exec("drop table if exists " + t);
 }
 
 // Into MariaDB as into SQLite: each batch writes what the target's inline

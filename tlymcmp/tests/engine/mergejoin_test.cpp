@@ -42,7 +42,8 @@ TEST_P(MergeJoinTest, KeysJoinInOnePassWithCounts) {
   ASSERT_TRUE(Open(server));
   for (int s : {0, 1}) Side(s).m_settings = {{"k", Key(1)}};
   // Left (1, 2, 2) fetched out of order; right (2, 3).
-  MakeSides("_mj1", "k integer, v varchar(10)", "(2, 'a'), (1, 'x'), (2, 'b')", "(3, 'z'), (2, 'a')");
+  const std::string tag = "_" + tlytest::UniqueName("mj1");
+  MakeSides(tag, "k integer, v varchar(10)", "(2, 'a'), (1, 'x'), (2, 'b')", "(3, 'z'), (2, 'a')");
   ASSERT_EQ(m_cmp->Run(), 0);
   EXPECT_EQ(m_cmp->Records("k"), "1/- 2/2 2/- -/3");
   EXPECT_EQ(m_cmp->GetRowNewCount(0), 2);
@@ -55,7 +56,7 @@ TEST_P(MergeJoinTest, KeysJoinInOnePassWithCounts) {
   EXPECT_TRUE(m_cmp->IsDuplicateKeyItemID(0, 2));
   EXPECT_FALSE(m_cmp->IsDuplicateKeyItemID(0, 0));
   EXPECT_FALSE(m_cmp->IsDuplicateKeyItemID(1, 1));
-  DropSides("_mj1");
+  DropSides(tag);
 }
 
 TEST_P(MergeJoinTest, NullKeysMatchEachOtherAndSortFirst) {
@@ -63,11 +64,12 @@ TEST_P(MergeJoinTest, NullKeysMatchEachOtherAndSortFirst) {
   TLY_REQUIRE_SERVER(server);
   ASSERT_TRUE(Open(server));
   for (int s : {0, 1}) Side(s).m_settings = {{"k", Key(1)}};
-  MakeSides("_mj2", "k varchar(10), v integer", "('b', 1), (null, 2), ('a', 3)", "('a', 3), (null, 2)");
+  const std::string tag = "_" + tlytest::UniqueName("mj2");
+  MakeSides(tag, "k varchar(10), v integer", "('b', 1), (null, 2), ('a', 3)", "('a', 3), (null, 2)");
   ASSERT_EQ(m_cmp->Run(), 0);
   EXPECT_EQ(m_cmp->Records("k"), "NULL/NULL a/a b/-");
   EXPECT_EQ(m_cmp->GetRowSameDifCount(1), 2);
-  DropSides("_mj2");
+  DropSides(tag);
 }
 
 TEST_P(MergeJoinTest, MatchedRowsCountTheirDifferingColumns) {
@@ -75,7 +77,8 @@ TEST_P(MergeJoinTest, MatchedRowsCountTheirDifferingColumns) {
   TLY_REQUIRE_SERVER(server);
   ASSERT_TRUE(Open(server));
   for (int s : {0, 1}) Side(s).m_settings = {{"k", Key(1)}};
-  MakeSides("_mj3", "k integer, v varchar(10), n numeric(10,2)", "(1, 'a', 1.5), (2, 'b', 2), (3, 'c', 3)",
+  const std::string tag = "_" + tlytest::UniqueName("mj3");
+  MakeSides(tag, "k integer, v varchar(10), n numeric(10,2)", "(1, 'a', 1.5), (2, 'b', 2), (3, 'c', 3)",
             "(1, 'a', 1.50), (2, 'B', 2), (3, null, 4)");
   ASSERT_EQ(m_cmp->Run(), 0);
   EXPECT_EQ(m_cmp->GetItemIDDifCount(0), 0);
@@ -93,7 +96,7 @@ TEST_P(MergeJoinTest, MatchedRowsCountTheirDifferingColumns) {
   EXPECT_TRUE(Side(1).IsRowIDColDif(r->m_nRowID[1], v));
   EXPECT_EQ(m_cmp->GetColSameDifCount(0), 2);
   EXPECT_EQ(m_cmp->GetColSameDifCount(1), 1);  // the key column
-  DropSides("_mj3");
+  DropSides(tag);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, MergeJoinTest, ::testing::ValuesIn(tlytest::ServerKinds()),
@@ -112,24 +115,25 @@ TEST_F(CrossProductJoinTest, TimestampsOfDifferentPrecisionJoinAsCompared) {
   tlytest::OdbcConn right;
   ASSERT_TRUE(right.Connect(maria.ConnString()));
   ASSERT_TRUE(Open(pg, maria));
+  const std::string t = tlytest::UniqueName("ts_mj");
   for (int s : {0, 1}) Side(s).m_settings = {{"ts", Key(1)}};
-  ASSERT_TRUE(m_db.Exec("drop table if exists ts_mj"));
-  ASSERT_TRUE(right.Exec("drop table if exists ts_mj"));
-  ASSERT_TRUE(m_db.Exec("create table ts_mj (ts timestamp(6), v varchar(4))"));
-  ASSERT_TRUE(right.Exec("create table ts_mj (ts datetime(3), v varchar(4))"));
-  ASSERT_TRUE(m_db.Exec("insert into ts_mj values ('2024-05-01 10:00:01', 'c'), "
+  ASSERT_TRUE(m_db.Exec("drop table if exists " + t));
+  ASSERT_TRUE(right.Exec("drop table if exists " + t));
+  ASSERT_TRUE(m_db.Exec("create table " + t + " (ts timestamp(6), v varchar(4))"));
+  ASSERT_TRUE(right.Exec("create table " + t + " (ts datetime(3), v varchar(4))"));
+  ASSERT_TRUE(m_db.Exec("insert into " + t + " values ('2024-05-01 10:00:01', 'c'), "
                         "('2024-05-01 10:00:00.123456', 'b'), ('2024-05-01 10:00:00.123', 'a'), (null, 'n')"));
-  ASSERT_TRUE(right.Exec("insert into ts_mj values ('2024-05-01 10:00:00.124', 'r'), "
+  ASSERT_TRUE(right.Exec("insert into " + t + " values ('2024-05-01 10:00:00.124', 'r'), "
                          "('2024-05-01 10:00:00.123', 'q'), ('2024-05-01 09:59:59.999', 'p'), (null, 'm')"));
-  Side(0).m_strSelect = Side(1).m_strSelect = "select ts, v from ts_mj";
+  Side(0).m_strSelect = Side(1).m_strSelect = "select ts, v from " + t;
   ASSERT_EQ(m_cmp->Run(), 0);
   EXPECT_EQ(m_cmp->Records("v"), "n/m -/p a/q b/- -/r c/-");
   EXPECT_EQ(m_cmp->GetRowNewCount(0), 2);
   EXPECT_EQ(m_cmp->GetRowNewCount(1), 2);
   m_cmp.reset();
   for (auto& tr : m_tr) tr.reset();
-  m_db.Exec("drop table if exists ts_mj");
-  right.Exec("drop table if exists ts_mj");
+  m_db.Exec("drop table if exists " + t);
+  right.Exec("drop table if exists " + t);
 }
 
 class MergeJoinSqliteTest : public TwoSidedTest {

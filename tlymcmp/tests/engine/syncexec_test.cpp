@@ -68,11 +68,9 @@ TEST_P(SyncAcrossTest, SynchronisedTargetComparesEqual) {
   TLY_REQUIRE_SERVER(right);
   ASSERT_TRUE(Open(left, right));
   const bool oneDb = left.Kind() == right.Kind();
-  // Named per pair of products: the cases run at once in other processes on
-  // the same servers.
-  const std::string pair =
-      std::to_string(static_cast<int>(left.Kind())) + std::to_string(static_cast<int>(right.Kind()));
-  const std::string lt = (oneDb ? "sx_l" : "sx_t") + pair, rt = (oneDb ? "sx_r" : "sx_t") + pair;
+  // Named per run: the cases run at once in other processes on the same servers.
+  const std::string lt = tlytest::UniqueName(oneDb ? "sx_l" : "sx_t");
+  const std::string rt = oneDb ? tlytest::UniqueName("sx_r") : lt;
   for (auto [s, t] : {std::pair{0, lt}, std::pair{1, rt}}) {
     ASSERT_TRUE(m_db[s].Exec("drop table if exists " + t));
     ASSERT_TRUE(m_db[s].Exec("create table " + t + " (id integer, code varchar(20), amount numeric(10,2))"));
@@ -437,17 +435,18 @@ TEST_P(SyncRowsGoneTest, RowsGoneBeforeTheirStatement) {
   const std::string suffix = GetParam() == tlytest::ServerKind::MariaDB ? ";OPTION=2" : "";
   ASSERT_TRUE(OpenSide(0, server, suffix));
   ASSERT_TRUE(OpenSide(1, server, suffix));
-  for (const char* t : {"rg_l", "rg_r"}) {
-    ASSERT_TRUE(m_db[0].Exec(std::string("drop table if exists ") + t));
-    ASSERT_TRUE(m_db[0].Exec(std::string("create table ") + t + " (k integer, v varchar(5))"));
+  const std::string l = tlytest::UniqueName("rg_l"), r = tlytest::UniqueName("rg_r");
+  for (const std::string& t : {l, r}) {
+    ASSERT_TRUE(m_db[0].Exec("drop table if exists " + t));
+    ASSERT_TRUE(m_db[0].Exec("create table " + t + " (k integer, v varchar(5))"));
   }
-  ASSERT_TRUE(m_db[0].Exec("insert into rg_l values (1, 'a'), (2, 'b')"));
-  ASSERT_TRUE(m_db[0].Exec("insert into rg_r values (1, 'x'), (2, 'b'), (3, 'z')"));
-  ASSERT_TRUE(Describe(0, "select k, v from rg_l", "rg_l", {{"k", 1}}));
-  ASSERT_TRUE(Describe(1, "select k, v from rg_r", "rg_r", {{"k", 1}}));
+  ASSERT_TRUE(m_db[0].Exec("insert into " + l + " values (1, 'a'), (2, 'b')"));
+  ASSERT_TRUE(m_db[0].Exec("insert into " + r + " values (1, 'x'), (2, 'b'), (3, 'z')"));
+  ASSERT_TRUE(Describe(0, "select k, v from " + l, l, {{"k", 1}}));
+  ASSERT_TRUE(Describe(1, "select k, v from " + r, r, {{"k", 1}}));
   ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
   QueueAll(1);
-  ASSERT_TRUE(m_db[0].Exec("delete from rg_r where k in (1, 3)"));
+  ASSERT_TRUE(m_db[0].Exec("delete from " + r + " where k in (1, 3)"));
   tlytest::HubCapture hub;
   {
     COstrelSyncExec exec(*m_cmp, 1, nullptr, Pending(0, 0));
@@ -457,7 +456,7 @@ TEST_P(SyncRowsGoneTest, RowsGoneBeforeTheirStatement) {
     EXPECT_EQ(exec.GetErrorQueue(COstrelSyncExec::Del), std::vector<uint64_t>{2});
   }
   // The messages' texts (not their captions) say what happened.
-  EXPECT_TRUE(hub.Dump().find("deleting from rg_r") != std::string::npos ||
+  EXPECT_TRUE(hub.Dump().find("deleting from " + r) != std::string::npos ||
               hub.Dump().find("No row was affected by delete") != std::string::npos)
       << hub.Dump();
   EXPECT_EQ(Marks(1), "U.E");
@@ -472,7 +471,7 @@ TEST_P(SyncRowsGoneTest, RowsGoneBeforeTheirStatement) {
   EXPECT_NE(hub2.Dump().find("No row was affected by update"), std::string::npos) << hub2.Dump();
   EXPECT_EQ(Marks(1), "E.E");
   m_cmp.reset();
-  for (const char* t : {"rg_l", "rg_r"}) m_db[0].Exec(std::string("drop table if exists ") + t);
+  for (const std::string& t : {l, r}) m_db[0].Exec("drop table if exists " + t);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SyncRowsGoneTest, ::testing::ValuesIn(tlytest::ServerKinds()),
@@ -492,8 +491,9 @@ TEST_P(SyncCommitPointTest, ConstraintFailureAtThe150thInsertOfInterval100) {
   tlytest::TestServer server(kind);
   TLY_REQUIRE_SERVER(server);
   ASSERT_TRUE(Open(server, server));
-  // Named per case: the cases run at once in other processes on the same servers.
-  const std::string l = autoCommit ? "cp_la" : "cp_lt", r = autoCommit ? "cp_ra" : "cp_rt";
+  // Named per run: the cases run at once in other processes on the same servers.
+  const std::string l = tlytest::UniqueName(autoCommit ? "cp_la" : "cp_lt");
+  const std::string r = tlytest::UniqueName(autoCommit ? "cp_ra" : "cp_rt");
   // The identity column is not compared and not written: the target gives
   // it. SQLite's own counter is rolled back with the rows, so it shows nothing.
   const char* identity = kind == tlytest::ServerKind::PostgreSQL ? "n serial, "
@@ -586,16 +586,17 @@ TEST_P(SyncFailedCommitTest, RefusedCommitPutsTheRowsBack) {
     // SQLite checks foreign keys only when asked to.
     ASSERT_TRUE(OpenSide(0, server, GetParam() == tlytest::ServerKind::SQLite ? ";FKSupport=1" : ""));
     ASSERT_TRUE(OpenSide(1, server, GetParam() == tlytest::ServerKind::SQLite ? ";FKSupport=1" : ""));
-    for (const char* t : {"fc_l", "fc_r", "fc_p"}) ASSERT_TRUE(m_db[0].Exec(std::string("drop table if exists ") + t));
-    ASSERT_TRUE(m_db[0].Exec("create table fc_p (id integer primary key)"));
-    ASSERT_TRUE(m_db[0].Exec("create table fc_l (k integer, v integer)"));
-    ASSERT_TRUE(m_db[0].Exec(
-        "create table fc_r (k integer, v integer references fc_p (id) deferrable initially deferred)"));
-    ASSERT_TRUE(m_db[0].Exec("insert into fc_p values (1), (2), (3), (5)"));
+    const std::string l = tlytest::UniqueName("fc_l"), r = tlytest::UniqueName("fc_r"), p = tlytest::UniqueName("fc_p");
+    for (const std::string& t : {l, r, p}) ASSERT_TRUE(m_db[0].Exec("drop table if exists " + t));
+    ASSERT_TRUE(m_db[0].Exec("create table " + p + " (id integer primary key)"));
+    ASSERT_TRUE(m_db[0].Exec("create table " + l + " (k integer, v integer)"));
+    ASSERT_TRUE(m_db[0].Exec("create table " + r + " (k integer, v integer references " + p +
+                             " (id) deferrable initially deferred)"));
+    ASSERT_TRUE(m_db[0].Exec("insert into " + p + " values (1), (2), (3), (5)"));
     // Row 4 names a parent that does not exist.
-    ASSERT_TRUE(m_db[0].Exec("insert into fc_l values (1, 1), (2, 2), (3, 3), (4, 99), (5, 5)"));
-    ASSERT_TRUE(Describe(0, "select k, v from fc_l", "fc_l", {{"k", 1}}));
-    ASSERT_TRUE(Describe(1, "select k, v from fc_r", "fc_r", {{"k", 1}}));
+    ASSERT_TRUE(m_db[0].Exec("insert into " + l + " values (1, 1), (2, 2), (3, 3), (4, 99), (5, 5)"));
+    ASSERT_TRUE(Describe(0, "select k, v from " + l, l, {{"k", 1}}));
+    ASSERT_TRUE(Describe(1, "select k, v from " + r, r, {{"k", 1}}));
     ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
     QueueAll(1);
     SYNC_EXEC_OPTIONS o = Pending(c.interval);
@@ -611,24 +612,24 @@ TEST_P(SyncFailedCommitTest, RefusedCommitPutsTheRowsBack) {
                                            std::string(GetParam() == tlytest::ServerKind::SQLite
                                                            ? "group_concat(k, ' ')"
                                                            : "string_agg(k::text, ' ' order by k)") +
-                                           ", '') from (select k from fc_r order by k) x"),
+                                           ", '') from (select k from " + r + " order by k) x"),
               c.keys);
     EXPECT_EQ(Marks(1), c.marks);
     const uint64_t written = std::string(c.keys).empty() ? 0 : 2;
     EXPECT_EQ(Side(1).GetPendingInsertCount(), 5 - written);
     EXPECT_EQ(m_cmp->GetRowNewCount(0), static_cast<int64_t>(5 - written));
     // The parent exists now: the rows put back are written, each once.
-    ASSERT_TRUE(m_db[0].Exec("insert into fc_p values (99)"));
+    ASSERT_TRUE(m_db[0].Exec("insert into " + p + " values (99)"));
     {
       COstrelSyncExec exec(*m_cmp, 1, nullptr, o);
       EXPECT_EQ(exec.Run(), 0);
       EXPECT_EQ(exec.GetAppliedCount(COstrelSyncExec::Ins), 5 - written);
     }
     EXPECT_EQ(Marks(1), "RRRRR");
-    EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) || '/' || count(distinct k) from fc_r"), "5/5");
+    EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) || '/' || count(distinct k) from " + r), "5/5");
     ExpectEqualAfterRecompare();
     m_cmp.reset();
-    for (const char* t : {"fc_l", "fc_r", "fc_p"}) m_db[0].Exec(std::string("drop table if exists ") + t);
+    for (const std::string& t : {l, r, p}) m_db[0].Exec("drop table if exists " + t);
   }
 }
 
@@ -649,17 +650,18 @@ TEST_P(SyncInitialValueTest, InitialValuesAndStampsAreBound) {
   ASSERT_TRUE(Open(server, server));
   const std::string ts = GetParam() == tlytest::ServerKind::MariaDB ? "datetime" : "timestamp";
   const std::string hostile = "it's; drop table iv_r; --";
-  for (const char* t : {"iv_l", "iv_r"}) ASSERT_TRUE(m_db[0].Exec(std::string("drop table if exists ") + t));
-  ASSERT_TRUE(m_db[0].Exec("create table iv_l (k integer, v varchar(10), ts " + ts + ", who varchar(10))"));
-  ASSERT_TRUE(m_db[0].Exec("create table iv_r (k integer, v varchar(10), ts " + ts +
+  const std::string l = tlytest::UniqueName("iv_l"), r = tlytest::UniqueName("iv_r");
+  for (const std::string& t : {l, r}) ASSERT_TRUE(m_db[0].Exec("drop table if exists " + t));
+  ASSERT_TRUE(m_db[0].Exec("create table " + l + " (k integer, v varchar(10), ts " + ts + ", who varchar(10))"));
+  ASSERT_TRUE(m_db[0].Exec("create table " + r + " (k integer, v varchar(10), ts " + ts +
                            ", who varchar(10), src varchar(40), qty integer)"));
   const std::string old = "'2000-01-01 00:00:00'";
-  ASSERT_TRUE(m_db[0].Exec("insert into iv_l values (1, 'a', " + old + ", 'L'), (2, 'b', " + old + ", 'L'), (3, 'c', " +
-                           old + ", 'L')"));
-  ASSERT_TRUE(m_db[0].Exec("insert into iv_r values (1, 'x', " + old + ", 'L', NULL, NULL), (2, 'b', " + old +
+  ASSERT_TRUE(m_db[0].Exec("insert into " + l + " values (1, 'a', " + old + ", 'L'), (2, 'b', " + old +
+                           ", 'L'), (3, 'c', " + old + ", 'L')"));
+  ASSERT_TRUE(m_db[0].Exec("insert into " + r + " values (1, 'x', " + old + ", 'L', NULL, NULL), (2, 'b', " + old +
                            ", 'R', NULL, NULL)"));
-  ASSERT_TRUE(Describe(0, "select k, v, ts, who from iv_l", "iv_l", {{"k", 1}}));
-  ASSERT_TRUE(Describe(1, "select k, v, ts, who, src, qty from iv_r", "iv_r", {{"k", 1}}));
+  ASSERT_TRUE(Describe(0, "select k, v, ts, who from " + l, l, {{"k", 1}}));
+  ASSERT_TRUE(Describe(1, "select k, v, ts, who, src, qty from " + r, r, {{"k", 1}}));
   for (int s : {0, 1}) SetFlag(Row(s, "ts").cmp_ind, Row(s, "ts").cmp_ind_ind, 0);
   auto initial = [&](const char* col, const std::string& v, bool stamp) {
     SettingsRow& r = Row(1, col);
@@ -680,14 +682,15 @@ TEST_P(SyncInitialValueTest, InitialValuesAndStampsAreBound) {
     for (const std::string& sql : exec.GetBuiltSQL()) EXPECT_EQ(sql.find("drop table"), std::string::npos) << sql;
   }
   EXPECT_EQ(Marks(1), "RRR");
-  EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from iv_r where ts = '2030-01-02 03:04:05'"), "2");
-  EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from iv_r where k = 2 and ts = " + old + " and who = 'R'"), "1");
-  EXPECT_EQ(tlytest::Scalar(m_db[0], "select v from iv_r where k = 1 and who = 'sync'"), "a");
-  EXPECT_EQ(tlytest::Scalar(m_db[0], "select who from iv_r where k = 3"), "L");  // compared: the source's
-  EXPECT_EQ(tlytest::Scalar(m_db[0], "select src from iv_r where k = 3"), hostile);
-  EXPECT_EQ(tlytest::Scalar(m_db[0], "select qty + 1 from iv_r where k = 3"), "43");
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from " + r + " where ts = '2030-01-02 03:04:05'"), "2");
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from " + r + " where k = 2 and ts = " + old + " and who = 'R'"),
+            "1");
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select v from " + r + " where k = 1 and who = 'sync'"), "a");
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select who from " + r + " where k = 3"), "L");  // compared: the source's
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select src from " + r + " where k = 3"), hostile);
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select qty + 1 from " + r + " where k = 3"), "43");
   m_cmp.reset();
-  for (const char* t : {"iv_l", "iv_r"}) m_db[0].Exec(std::string("drop table if exists ") + t);
+  for (const std::string& t : {l, r}) m_db[0].Exec("drop table if exists " + t);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SyncInitialValueTest, ::testing::ValuesIn(tlytest::ServerKinds()),
