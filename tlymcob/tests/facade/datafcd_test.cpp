@@ -17,8 +17,10 @@ using tlytest::ServerKind;
 class DataFcdTest : public cobtest::DataFcdFixture {};
 
 TEST_P(DataFcdTest, ATablePairOpensAsATableFacadeWhoseMainComparisonComparesTheTables) {
-  // Names that quoting must carry whole: a quote, a semicolon, a blank.
-  for (const std::string name : {"cob_pair_t", "cob we\"ird; `x` t"}) {
+  // Names that quoting must carry whole: a quote, a semicolon, a blank. Named
+  // per run: the server cases share their servers with parallel runs.
+  for (const std::string& name :
+       {tlytest::UniqueName("cob_pair_t"), "cob we\"ird; `x` t_" + tlytest::UniqueName("w")}) {
     SCOPED_TRACE(name);
     Table(0, name, "id integer primary key, code varchar(10), amount numeric(10,2)",
           {"1, 'a', 1.5", "2, 'b', 2", "3, 'c', 3", "4, 'd', 4"});
@@ -53,10 +55,11 @@ TEST_P(DataFcdTest, ATablePairOpensAsATableFacadeWhoseMainComparisonComparesTheT
 }
 
 TEST_P(DataFcdTest, TheKindsShareOneOpenTableFacadePerNodeAndFindItsMainComparison) {
-  Table(0, "cob_open_t", "id integer primary key, v varchar(5)", {"1, 'a'", "2, 'b'"});
-  Table(1, "cob_open_t", "id integer primary key, v varchar(5)", {"1, 'a'", "3, 'c'"});
+  const std::string t = tlytest::UniqueName("cob_open_t");
+  Table(0, t, "id integer primary key, v varchar(5)", {"1, 'a'", "2, 'b'"});
+  Table(1, t, "id integer primary key, v varchar(5)", {"1, 'a'", "3, 'c'"});
   if (HasFatalFailure()) return;
-  NODE* node = PairNode(NewFcd(), "cob_open_t");
+  NODE* node = PairNode(NewFcd(), t);
   const int64_t nodeUses = node->GetRefCount();
   const tagOpenKey key(SYNCID::CMPTABLE_FCD, node, 0);
   COstrelBase* item = SYNCID::CMPTABLE_FCD.AcquireCmpObjFcd(node, key);
@@ -85,16 +88,17 @@ TEST_P(DataFcdTest, TheKindsShareOneOpenTableFacadePerNodeAndFindItsMainComparis
 }
 
 TEST_P(DataFcdTest, TablesWithoutAPrimaryKeyOrMissingAreReportedNotCompared) {
-  Table(0, "cob_nokey_t", "id integer, v varchar(5)", {"1, 'a'"});
-  Table(1, "cob_nokey_t", "id integer, v varchar(5)", {"1, 'a'"});
+  const std::string t = tlytest::UniqueName("cob_nokey_t");
+  Table(0, t, "id integer, v varchar(5)", {"1, 'a'"});
+  Table(1, t, "id integer, v varchar(5)", {"1, 'a'"});
   if (HasFatalFailure()) return;
   fcdtest::CountingFcd* root = NewFcd();
   struct Case {
-    const char* table;
+    std::string table;
     const char* message;
   };
   const Case cases[] = {
-      {"cob_nokey_t", "Neither table has a primary key"},
+      {t, "Neither table has a primary key"},
       {"cob_absent_t", "Failed to describe the left table"},
   };
   for (const Case& c : cases) {
