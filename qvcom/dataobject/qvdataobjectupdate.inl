@@ -107,6 +107,29 @@ int16_t CQVDataObject<T>::UpdateRow(int64_t& affected, RowT* row, int id, uint32
   const bool inserting = ROW_STATUS::GetFromVal(GetRowCtrl(row)->m_nStatus) == ROW_STATUS::NewModified;
   const std::string rowWord = inserting ? "inserting into" : "updating";
 
+  // Without row bind offsets (a driver that ignores them, or a connection
+  // whose probe of them was cut short) a statement reads into the bind row:
+  // what it read is moved into the row here, as a fetch does.
+  auto landInRow = [&](int sid) {
+    CQVSQLStmt* s = GetStmt(sid);
+    RowT* bind = GetBindRow();
+    if (!s || s->IsValidRowBindOffsetPtr() || !bind || bind == row) return;
+    for (unsigned i = 0; i < s->GetResultSetColCount(); ++i) {
+      const tagBoundColAttr* col = s->GetResultSetColAttr(i).m_pAttr;
+      if (!col) continue;
+      *GetINDPtr(row, *col) = *GetINDPtr(bind, *col);
+      void* to = GetValPtrDyn(row, *col);
+      void* from = GetValPtrDyn(bind, *col);
+      if (col->m_bDynBuf) {
+        // The row owns the long value now; the bind row no longer names it.
+        *static_cast<void**>(to) = *static_cast<void**>(from);
+        *static_cast<void**>(from) = nullptr;
+        *GetINDPtr(bind, *col) = SQL_NULL_DATA;
+      } else if (col->m_cbBufLen > 0) {
+        std::memcpy(to, from, static_cast<size_t>(col->m_cbBufLen));
+      }
+    }
+  };
   // A statement run before or after the row's own that reads one row into it.
   struct Texts {
     const char* execFail;
@@ -132,6 +155,7 @@ int16_t CQVDataObject<T>::UpdateRow(int64_t& affected, RowT* row, int id, uint32
       report(t.fetchFail + tail + Identify(row, sid), "SQL Error", rc);
       return rc;
     }
+    landInRow(sid);
     int16_t second = FetchNextRow();
     if (second == SQL_NO_DATA) return rc;
     if (IsFail(second)) {
@@ -210,6 +234,7 @@ int16_t CQVDataObject<T>::UpdateRow(int64_t& affected, RowT* row, int id, uint32
       report("Error getting identity for insert" + tail + Identify(row, keyID), "SQL Error", k);
       return k;
     }
+    landInRow(keyID);
     int16_t second = FetchNextRow();
     if (IsFail(second) && second != SQL_NO_DATA) {
       report("Error getting identity for insert ( second fetch )" + tail + Identify(row, keyID), "SQL Error", second);

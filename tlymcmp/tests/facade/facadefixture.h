@@ -193,7 +193,7 @@ class FacadeTest : public dstest::DsTest, public ::testing::WithParamInterface<S
     rs.ClearTransObject();
     tr->Commit();
     COstrelComFcd::Get()->ReleaseRepository(tr, DSPOOL::Whole | DSPOOL::Committed);
-    EXPECT_GE(oid, 0);
+    EXPECT_GT(oid, 0);  // generated keys start at 1
     return oid;
   }
   bool IsServer() const { return RepositoryKind() != ServerKind::SQLite; }
