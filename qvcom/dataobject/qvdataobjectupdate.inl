@@ -117,6 +117,8 @@ int16_t CQVDataObject<T>::UpdateRow(int64_t& affected, RowT* row, int id, uint32
     for (unsigned i = 0; i < s->GetResultSetColCount(); ++i) {
       const tagBoundColAttr* col = s->GetResultSetColAttr(i).m_pAttr;
       if (!col) continue;
+      // A long value the row owned gives way to the one read.
+      if (col->m_bDynBuf && !GetRowCtrl(row)->m_bBorrowedBufs) ReleaseDynBuf(row, *col);
       *GetINDPtr(row, *col) = *GetINDPtr(bind, *col);
       void* to = GetValPtrDyn(row, *col);
       void* from = GetValPtrDyn(bind, *col);

@@ -443,8 +443,7 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   int32_t SetInheritedTSPrecProperties();
   int32_t SetInheritedUpdateProperties();
   int32_t SetInheritedGenScriptProperties();
-  // Both of the above from one read of the ancestors' rows.
-  int32_t SetInheritedUpdateAndGenScriptProperties();
+  // Either or both of the above from one read of the ancestors' rows.
   int32_t LoadInheritedProperties(bool update, bool genScript);
 
   // ---- reloads ------------------------------------------------------------------

@@ -732,5 +732,3 @@ int32_t COstrelCmpBase::LoadInheritedProperties(bool update, bool genScript) {
 int32_t COstrelCmpBase::SetInheritedUpdateProperties() { return LoadInheritedProperties(true, false); }
 
 int32_t COstrelCmpBase::SetInheritedGenScriptProperties() { return LoadInheritedProperties(false, true); }
-
-int32_t COstrelCmpBase::SetInheritedUpdateAndGenScriptProperties() { return LoadInheritedProperties(true, true); }

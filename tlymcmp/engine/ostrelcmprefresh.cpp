@@ -17,7 +17,7 @@ struct COstrelCmpBase::tagRefreshParam {
 
 void COstrelCmpBase::OnSetNode(NODE* node, bool) {
   if (!node) return;
-  SetInheritedUpdateAndGenScriptProperties();
+  LoadInheritedProperties(true, true);
   // The capture locks rank below the property locks: they are taken first.
   std::scoped_lock g(m_lockCapture[0], m_lockCapture[1], m_lockTsPrec, m_lockUpdProps);
   std::vector<RowHandler> handlers;
