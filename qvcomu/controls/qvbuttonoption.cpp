@@ -12,7 +12,10 @@
 
 CQVButtonOption::CQVButtonOption(uint32_t menuId) : m_nMenuID(menuId) {
   Bind(wxEVT_PAINT, &CQVButtonOption::OnPaint, this);
+  // A quick second press arrives as a double click (instead of a press): it
+  // is a press like any other.
   Bind(wxEVT_LEFT_DOWN, &CQVButtonOption::OnLeftDown, this);
+  Bind(wxEVT_LEFT_DCLICK, &CQVButtonOption::OnLeftDown, this);
   Bind(wxEVT_LEFT_UP, &CQVButtonOption::OnLeftUp, this);
   Bind(wxEVT_MOTION, &CQVButtonOption::OnMouseMove, this);
   Bind(wxEVT_LEAVE_WINDOW, &CQVButtonOption::OnLeave, this);

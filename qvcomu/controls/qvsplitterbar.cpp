@@ -37,7 +37,9 @@ class CQVSplitterTracker : public wxPopupWindow {
 }  // namespace
 
 CQVSplitterBar::CQVSplitterBar(int orientation) : m_nOrientation(orientation) {
+  // A quick second press arrives as a double click: it starts a drag too.
   Bind(wxEVT_LEFT_DOWN, &CQVSplitterBar::OnLeftDown, this);
+  Bind(wxEVT_LEFT_DCLICK, &CQVSplitterBar::OnLeftDown, this);
   Bind(wxEVT_MOTION, &CQVSplitterBar::OnMouseMove, this);
   Bind(wxEVT_LEFT_UP, &CQVSplitterBar::OnLeftUp, this);
   Bind(wxEVT_MOUSE_CAPTURE_LOST, &CQVSplitterBar::OnCaptureLost, this);
