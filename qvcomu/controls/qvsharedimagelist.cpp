@@ -59,7 +59,7 @@ void IQVSharedImageList::drawImage(wxDC& dc, const ImageInfo& info, const wxRect
   // The image scale in this window's coordinates: the DPI's scale less what
   // the toolkit scales by itself.
   const wxWindow* wnd = getWnd();
-  const double scale = CQVDpiInfo(wnd).getScaleFactor() / (wnd ? wnd->GetContentScaleFactor() : 1.0);
+  const double scale = CQVDpiInfo(wnd).getScaleFactor() / CQVDpiInfo::getToolkitScale(wnd);
   const int s1 = int(scale), s2 = int(2 * scale);
   const int left = box.x, top = box.y, right = box.x + box.width, bottom = box.y + box.height;
 

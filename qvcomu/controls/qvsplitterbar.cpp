@@ -1,25 +1,27 @@
 #include "qvcomu/controls/qvsplitterbar.h"
 
 #include <wx/bitmap.h>
-#include <wx/brush.h>
 #include <wx/dcclient.h>
 #include <wx/image.h>
 #include <wx/popupwin.h>
 #include <wx/settings.h>
 
+#include <algorithm>
+
 #include "qvcomu/helpers/qvuievent.h"
 
 namespace {
 
-// An 8 by 8 checkerboard, rows alternating 0xAA and 0x55.
-wxBrush CheckerBrush() {
-  wxImage img(8, 8);
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) {
+// A checkerboard of dark and light pixels (rows alternating 0xAA and 0x55),
+// the look of the inverted pattern the bar is known by.
+wxBitmap Checkerboard(const wxSize& size) {
+  wxImage img(std::max(1, size.x), std::max(1, size.y));
+  for (int y = 0; y < img.GetHeight(); ++y)
+    for (int x = 0; x < img.GetWidth(); ++x) {
       const unsigned char v = ((x + y) % 2) ? 255 : 64;
       img.SetRGB(x, y, v, v, v);
     }
-  return wxBrush(wxBitmap(img));
+  return wxBitmap(img);
 }
 
 class CQVSplitterTracker : public wxPopupWindow {
@@ -27,9 +29,7 @@ class CQVSplitterTracker : public wxPopupWindow {
   explicit CQVSplitterTracker(wxWindow* parent) : wxPopupWindow(parent, wxBORDER_NONE) {
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
       wxPaintDC dc(this);
-      dc.SetPen(*wxTRANSPARENT_PEN);
-      dc.SetBrush(CheckerBrush());
-      dc.DrawRectangle(GetClientRect());
+      dc.DrawBitmap(Checkerboard(GetClientSize()), 0, 0);
     });
   }
 };

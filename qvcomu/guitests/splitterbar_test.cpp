@@ -1,6 +1,7 @@
 // The splitter bar dragged with the mouse: the parent hears of real moves only,
 // within the limits, and the drag's feedback leaves nothing behind.
 #include <gtest/gtest.h>
+#include <wx/popupwin.h>
 
 #include <cstring>
 #include <functional>
@@ -106,29 +107,34 @@ TEST_F(SplitterTest, WithoutAMaximumTheBarGoesToTheParentsEdgeButNotBeforeItsOri
   EXPECT_EQ(m_moves[0].position, 0);
 }
 
+// The feedback window of a drag, when one is shown.
+wxPopupWindow* Feedback(wxWindow* bar) {
+  for (wxWindow* child : bar->GetChildren())
+    if (auto* popup = dynamic_cast<wxPopupWindow*>(child); popup && popup->IsShown()) return popup;
+  return nullptr;
+}
+
 TEST_F(SplitterTest, TheFeedbackFollowsTheMouseAndLeavesNoMarks) {
   CQVSplitterBar* bar = Make(CQVSplitterBar::VERTICAL);
   const wxImage before = uitest::Capture(parent());
   bool checked = false;
   m_onMoved = [&] {
     ASSERT_TRUE(PumpUntil([&] { return bar->GetDragRect().x == 250; }, uitest::kWait));
-    wxImage during;
-    // The feedback is shown once the display has drawn it.
-    PumpUntil([&] {
-      during = uitest::Capture(parent());
-      return uitest::Pixel(during, 252, 100) != *wxWHITE || uitest::Pixel(during, 253, 100) != *wxWHITE;
-    }, uitest::kWait);
-    int dark = 0;
-    for (int x = 250; x < 256; ++x)
-      for (int y = 100; y < 110; ++y) dark += uitest::Pixel(during, x, y).Red() < 128;
-    EXPECT_GT(dark, 10) << "no checkered bar at the drag position";
-    EXPECT_EQ(uitest::Pixel(during, 240, 100), *wxWHITE);
-    EXPECT_EQ(uitest::Pixel(during, 260, 100), *wxWHITE);
+    wxPopupWindow* feedback = Feedback(bar);
+    ASSERT_TRUE(feedback);
+    // Over the parent at the drag rectangle, checkered.
+    EXPECT_EQ(feedback->GetScreenRect(), wxRect(parent()->ClientToScreen(wxPoint(250, 1)), wxSize(6, 300)));
+    const wxImage drawn = uitest::Capture(feedback);
+    for (int y = 10; y < 14; ++y)
+      for (int x = 0; x + 1 < 6; ++x)
+        EXPECT_NE(uitest::Pixel(drawn, x, y), uitest::Pixel(drawn, x + 1, y)) << x << "," << y;
+    EXPECT_NE(uitest::Pixel(drawn, 0, 10), uitest::Pixel(drawn, 0, 11));
     checked = true;
   };
   Drag(bar, {{250, 40}});
   EXPECT_TRUE(checked);
   ASSERT_EQ(m_moves.size(), 1u);
+  EXPECT_FALSE(Feedback(bar));
   // Nothing of the feedback is left once the screen has been redrawn.
   wxImage after;
   EXPECT_TRUE(PumpUntil([&] {

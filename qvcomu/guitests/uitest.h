@@ -4,15 +4,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <wx/bitmap.h>
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/panel.h>
 #include <wx/uiaction.h>
 
 #include "guiapp.h"
+#include "qvcomu/helpers/qvcapture.h"
 
 namespace uitest {
 
@@ -53,21 +51,12 @@ class Frame {
   wxPanel* m_panel;
 };
 
-// Paints what is pending, then reads the window's client area as the screen
-// shows it (children included), in device pixels.
+// Paints what is pending, then reads what the window shows.
 inline wxImage Capture(wxWindow* wnd) {
   wnd->Refresh();
   wnd->Update();
   PumpOnce();
-  const wxSize size = wnd->GetClientSize();
-  wxBitmap bmp;
-  bmp.CreateWithDIPSize(size, wnd->GetContentScaleFactor());
-  {
-    wxClientDC src(wnd);
-    wxMemoryDC dst(bmp);
-    dst.Blit(0, 0, size.x, size.y, &src, 0, 0);
-  }
-  return bmp.ConvertToImage();
+  return QVCaptureClient(wnd);
 }
 
 inline wxColour Pixel(const wxImage& img, int x, int y) {
