@@ -7,6 +7,7 @@
 // so that OnInitWnd runs in the complete object.
 #pragma once
 
+#include <wx/dc.h>
 #include <wx/event.h>
 #include <wx/settings.h>
 #include <wx/window.h>

@@ -10,6 +10,7 @@
 
 #include "platform/profile.h"
 #include "qvcom/ui/qvdpi.h"
+#include "qvcom/ui/qvmainframe.h"
 #include "qvcomu/dialogs/qvdialogpos.h"
 #include "qvcomu/helpers/qvwndplacement.h"
 #include "uitest.h"
@@ -259,6 +260,43 @@ TEST_F(DialogTest, ADpiChangeRebuildsTheViewAndKeepsOnlyTheNewPoolEntries) {
   const wxWindow* gone = dlg;
   uitest::Frame::Destroy(dlg);
   EXPECT_EQ(CQVFontPool::Get().GetRecordCount(const_cast<wxWindow*>(gone)), 0u);
+}
+
+// A main window with one popup whose button's command state is asked for.
+class MainWindow : public CQVMainFrame {
+ public:
+  MainWindow() {
+    OnCreate(nullptr, wxID_ANY, "main");
+    m_pPopup = new wxFrame(this, wxID_ANY, "popup");
+    auto* button = new wxButton(m_pPopup, 4242, "Run");
+    button->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent&) { ++m_nAsked; });
+    m_pPopup->Show();
+    AddPopup(m_pPopup);
+  }
+  wxFrame* m_pPopup;
+  int m_nAsked = 0;
+};
+
+TEST_F(DialogTest, TheDialogsIdlePassKeepsTheMainWindowsCommandStatesCurrent) {
+  auto* dlg = new TestDialog("IdleKey");
+  int own = 0;
+  auto* ok = new wxButton(dlg, wxID_OK, "OK");
+  ok->Bind(wxEVT_UPDATE_UI, [&](wxUpdateUIEvent&) { ++own; });
+  Open(dlg);
+  EXPECT_EQ(dlg->OnKickIdle(0, 0), 0);  // no main window: only its own controls
+  EXPECT_GT(own, 0);
+
+  auto* main = new MainWindow;
+  wxWindow* top = wxTheApp->GetTopWindow();
+  wxTheApp->SetTopWindow(main);
+  ASSERT_TRUE(PumpUntil([&] { return main->m_pPopup->IsShownOnScreen(); }, uitest::kWait));
+  // Nothing runs between these lines but the idle pass itself.
+  const int before = main->m_nAsked;
+  dlg->OnKickIdle(0, 0);
+  EXPECT_GT(main->m_nAsked, before);
+  wxTheApp->SetTopWindow(top);
+  uitest::Frame::Destroy(dlg);
+  uitest::Frame::Destroy(main);
 }
 
 TEST_F(DialogTest, TheSharedEmptyDialogAndTheModalFlag) {

@@ -22,7 +22,8 @@ struct tagQVOpenTarget {
 // Addresses: http, https and ftp with a host, mailto, and file addresses of
 // this machine (then judged as the file they name). Paths must be absolute.
 tagQVOpenTarget QVClassifyOpenTarget(const std::string& target);
-// Opens the target without waiting for the opener; 0, or -1 when it is
+// Opens the target without waiting for the opener (on the user-interface
+// thread, whose event loop collects the ended opener); 0, or -1 when it is
 // refused or the opener cannot be started (reported to the message hub under
 // the caption "Open Link").
 int32_t QVShellOpen(const std::string& target);
