@@ -57,11 +57,11 @@ void CQVButtonOption::LayoutParts(const wxRect& content) {
 }
 
 wxSize CQVButtonOption::DoGetBestClientSize() const {
-  wxClientDC dc(const_cast<CQVButtonOption*>(this));
-  if (GetParent()) dc.SetFont(GetParent()->GetFont());
-  const wxSize text = dc.GetTextExtent(wxStripMenuCodes(GetLabel(), wxStrip_Mnemonics));
-  const int width = text.x + FromDIP(24);
-  return wxSize(width + GetArrowWidth(width) + 1, text.y + FromDIP(14));
+  const wxFont font = GetParent() ? GetParent()->GetFont() : GetFont();
+  int w = 0, h = 0;
+  GetTextExtent(wxStripMenuCodes(GetLabel(), wxStrip_Mnemonics), &w, &h, nullptr, nullptr, &font);
+  const int width = w + FromDIP(24);
+  return wxSize(width + GetArrowWidth(width) + 1, h + FromDIP(14));
 }
 
 void CQVButtonOption::OnPaint(wxPaintEvent&) {
