@@ -369,6 +369,38 @@ TEST_P(TypeMatrixTest, DISABLED_CarriesRealsOfSeventeenDigits) {
   EXPECT_EQ(TargetValue(2, "r", "case when @ = 3.141592653589793 then 'same' else 'other' end"), "same");
 }
 
+// A PostgreSQL numeric declared without precision is described as
+// numeric(28): its values of any length are read whole, and compare equal
+// with the same number in a MariaDB decimal.
+TEST_F(DataCmpTest, UnconstrainedPostgreSQLNumericsAreReadWhole) {
+  tlytest::TestServer pg(ServerKind::PostgreSQL), maria(ServerKind::MariaDB);
+  TLY_REQUIRE_SERVER(pg);
+  TLY_REQUIRE_SERVER(maria);
+  ASSERT_TRUE(Open(pg, maria));
+  const std::string table = tlytest::UniqueName("un");
+  ASSERT_TRUE(m_db[0].Exec("create table " + table + " (id integer, n numeric)"));
+  ASSERT_TRUE(m_db[1].Exec("create table " + table + " (id integer, n decimal(65,5))"));
+  const struct {
+    int id;
+    const char* value;
+  } cases[] = {{1, "123456789012345678901234567890123456789012345678901234567890"},
+               {2, "-987654321098765432109876543210987654321098765432109876543210.12345"},
+               {3, "0.00001"},
+               {4, "12345678901234567890123456789.5"}};
+  for (const auto& c : cases)
+    for (int s : {0, 1})
+      ASSERT_TRUE(m_db[s].Exec("insert into " + table + " values (" + std::to_string(c.id) + ", " + c.value + ")"));
+  for (int s : {0, 1}) ASSERT_TRUE(Describe(s, "select id, n from " + table + " order by id", table, {{"id", 1}}));
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  ASSERT_EQ(Side(0).GetBaseCount(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(Text(0, static_cast<int64_t>(Side(0).GetRowID(i)), "n"), cases[i].value);
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 0);
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(1), 4);
+  m_cmp.reset();
+  for (int s : {0, 1}) m_db[s].Exec("drop table " + table);
+}
+
 std::vector<MatrixCase> MatrixCases() {
   std::vector<MatrixCase> out;
   for (ServerKind s : {ServerKind::SQLite, ServerKind::PostgreSQL, ServerKind::MariaDB})
