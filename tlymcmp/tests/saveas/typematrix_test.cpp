@@ -4,9 +4,10 @@
 // is synchronised directly), and the comparison made again finds none. The
 // values are the ones that leave the common path: blobs of every byte
 // value, fractions of seconds, 60-digit numbers, reals that need 17
-// digits, non-ASCII text, and column names with quotes of either kind, a
-// backtick, a blank, a reserved word and non-ASCII letters. The target's
-// own SQL then checks that the values landed as values of their type.
+// digits (between the servers), non-ASCII text, and column names with
+// quotes of either kind, a backtick, a blank, a reserved word and non-ASCII
+// letters. The target's own SQL then checks that the values landed as
+// values of their type.
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -22,6 +23,7 @@
 #include "tlymcmp/tests/saveas/sqlclient.h"
 
 using namespace datacmp;
+
 namespace typematrix {
 using tlytest::ServerKind;
 
