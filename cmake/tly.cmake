@@ -92,6 +92,13 @@ function(tly_benchmarks name)
   if(TLY_TESTS)
     target_link_libraries(${name}_bench PRIVATE tlytest)
   endif()
+  # The sanitized test build compiles the benchmarks only so that they cannot
+  # rot (ctest does not run them, and measuring needs a build of their own):
+  # their own sources go without instrumentation and debug information, and
+  # they still link against the sanitized libraries.
+  if(TLY_SANITIZE)
+    target_compile_options(${name}_bench PRIVATE -g0 -fno-sanitize=all)
+  endif()
 endfunction()
 
 # tly_headers_alone(<target> DIRS <folder> ... DEPS <library> ...): compiles
@@ -117,11 +124,15 @@ function(tly_headers_alone target)
     endforeach()
   endforeach()
   add_library(${target} OBJECT ${units})
-  set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${A_DEPS})
-  # Only the compiler's verdict matters: no debug information to write and
-  # nothing to instrument.
+  # Only the compiler's verdict matters: the front end alone runs
+  # (-fsyntax-only, see tly_syntax_only.sh), with no instrumentation or debug
+  # information asked for. The empty files it leaves stand for the objects,
+  # and the dependency files make a unit run again only when a file it read
+  # changed. No compiler cache: it has nothing to keep.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD OFF
+    CXX_COMPILER_LAUNCHER "sh;${PROJECT_SOURCE_DIR}/cmake/tly_syntax_only.sh")
   target_compile_options(${target} PRIVATE -g0 -fno-sanitize=all)
 endfunction()
 
