@@ -21,6 +21,9 @@ function(tly_library name)
     return()
   endif()
   add_library(${name} STATIC ${srcs})
+  # A library's sources share more of their headers than tests do, and every
+  # test binary waits for them: larger batches (TLY_UNITY_LIBRARY_BATCH).
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${TLY_UNITY_LIBRARY_BATCH})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_DEPS})
 endfunction()
