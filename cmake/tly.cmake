@@ -139,6 +139,13 @@ function(tly_headers_alone target)
   target_compile_options(${target} PRIVATE -g0 -fno-sanitize=all)
 endfunction()
 
+# Every test that shows windows takes this lock: the run has one display, on
+# which windows of two test processes would take each other's focus, and
+# several X servers started at once by xvfb-run -a (a run without a display)
+# can pick the same number. Only window tests wait for each other; the rest
+# run beside them.
+set(TLY_DISPLAY_LOCK tly_display)
+
 # tly_gui_tests(<name> [DEPS ...]): tests of windows, one binary <name>_guitests
 # with the runtime library's window-test main, from guitests/*.cpp. It uses the
 # display that the test run provides ($DISPLAY) and otherwise starts a virtual
@@ -164,6 +171,5 @@ function(tly_gui_tests name)
   add_test(NAME ${name}_gui
     COMMAND sh -c "export NO_AT_BRIDGE=\${NO_AT_BRIDGE:-1}; export LSAN_OPTIONS=\${LSAN_OPTIONS:-suppressions=$1}; if [ -n \"\$DISPLAY\" ] || ! command -v xvfb-run >/dev/null; then exec \"\$0\"; else exec xvfb-run -a -s '-screen 0 1280x1024x24 -nolisten tcp' \"\$0\"; fi"
       $<TARGET_FILE:${bin}> ${PROJECT_SOURCE_DIR}/scripts/lsan.supp)
-  # Several X servers started at once by xvfb-run -a can pick the same number.
-  set_tests_properties(${name}_gui PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE SKIP_RETURN_CODE 77)
+  set_tests_properties(${name}_gui PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 RESOURCE_LOCK ${TLY_DISPLAY_LOCK})
 endfunction()
