@@ -17,6 +17,10 @@ const std::vector<tagScreen>& GetScreens() {
       {"qvwndlink-hover", true, Link, Hover},
       {"qvstatic", true, Static},
       {"qvdialog-gridparent", true, GridParentDialog},
+      {"qvdialog-resize", true, screens_qvdialogs::ResizeDialogMaker},
+      {"qvdialog-wizard", true, screens_qvdialogs::WizardMaker},
+      {"qvdialog-prompt", true, screens_qvdialogs::PromptMaker},
+      {"qvdialog-editvalue", true, screens_qvdialogs::EditValueMaker},
       {"aboutdlg", true, [](wxWindow*) -> wxWindow* { return new CAboutDlg(nullptr); }},
   };
   return screens;

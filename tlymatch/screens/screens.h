@@ -39,3 +39,11 @@ wxWindow* Link(wxWindow* host);
 wxWindow* Static(wxWindow* host);
 wxWindow* GridParentDialog(wxWindow* host);
 }  // namespace screens_qvcomu
+
+// Makers of the shared dialog families (screens_qvdialogs.cpp).
+namespace screens_qvdialogs {
+wxWindow* ResizeDialogMaker(wxWindow* host);
+wxWindow* WizardMaker(wxWindow* host);
+wxWindow* PromptMaker(wxWindow* host);
+wxWindow* EditValueMaker(wxWindow* host);
+}  // namespace screens_qvdialogs
