@@ -371,7 +371,6 @@ TEST(WizardTest, TheButtonRowAndHelp) {
 
 TEST(PromptTest, TheAnswerIsWrittenOnlyWhenTheBoxIsClicked) {
   const std::string section = "PromptTest", entry = "AskAgain";
-  plt::AppProfile().WriteInt(section, entry, 1);
   struct Case {
     const char* name;
     int stored;      // before the dialog opens; -1: nothing stored
@@ -387,10 +386,13 @@ TEST(PromptTest, TheAnswerIsWrittenOnlyWhenTheBoxIsClicked) {
       {"stored 0, one click: ask again", 0, 1, true, 1},
       {"any value but 1 counts as checked", 7, 0, true, 7},
   };
+  // Entries of this run's own: nothing is stored under them yet.
+  static int run = 0;
   int n = 0;
+  ++run;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string key = entry + std::to_string(n++);
+    const std::string key = entry + std::to_string(run) + "_" + std::to_string(n++);
     if (c.stored >= 0) plt::AppProfile().WriteInt(section, key, c.stored);
     auto* dlg = new CQVDialogPrompt("Compare", "The comparison is not saved.", 4711, "PromptKey", section.c_str(),
                                     key.c_str(), nullptr);

@@ -21,6 +21,7 @@ const std::vector<tagScreen>& GetScreens() {
       {"qvdialog-wizard", true, screens_qvdialogs::WizardMaker},
       {"qvdialog-prompt", true, screens_qvdialogs::PromptMaker},
       {"qvdialog-editvalue", true, screens_qvdialogs::EditValueMaker},
+      {"qvpropertygrid", true, screens_qvdialogs::PropertyGridMaker},
       {"aboutdlg", true, [](wxWindow*) -> wxWindow* { return new CAboutDlg(nullptr); }},
   };
   return screens;

@@ -40,10 +40,12 @@ wxWindow* Static(wxWindow* host);
 wxWindow* GridParentDialog(wxWindow* host);
 }  // namespace screens_qvcomu
 
-// Makers of the shared dialog families (screens_qvdialogs.cpp).
+// Makers of the shared dialog families and the property grid
+// (screens_qvdialogs.cpp).
 namespace screens_qvdialogs {
 wxWindow* ResizeDialogMaker(wxWindow* host);
 wxWindow* WizardMaker(wxWindow* host);
 wxWindow* PromptMaker(wxWindow* host);
 wxWindow* EditValueMaker(wxWindow* host);
+wxWindow* PropertyGridMaker(wxWindow* host);
 }  // namespace screens_qvdialogs

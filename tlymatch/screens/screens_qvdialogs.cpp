@@ -1,4 +1,5 @@
-// The shared dialog families in their representative states.
+// The shared dialog families and the property grid in their representative
+// states.
 #include <wx/checkbox.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
@@ -6,6 +7,7 @@
 
 #include <string>
 
+#include "qvcomu/controls/qvwndpropertygrid.h"
 #include "qvcomu/dialogs/qvdialogeditvalue.h"
 #include "qvcomu/dialogs/qvdialogprompt.h"
 #include "qvcomu/dialogs/qvdialogwizard.h"
@@ -42,7 +44,50 @@ wxPanel* WizardPage(wxWindow* parent, const char* caption, const char* value) {
   return page;
 }
 
+// The properties of a comparison: texts, a call-back counter, hosted boxes
+// and a folded category.
+class PropertyGrid : public CQVWndPropertyGrid {
+ public:
+  const char* GetClassKey(std::string& out) const override { return (out = "Screens").c_str(); }
+  const char* GetClassType(std::string& out) const override { return (out = "Properties").c_str(); }
+  void UpdateInfo() override {}
+
+  void Fill() {
+    const uint32_t source = AddCategory("source", "Data sources", ImageInfo(), catOptionDflt);
+    InsertItem(source, "Left", "SQLite3 sales.db (main)");
+    InsertItem(source, "Right", "PostgreSQL Unicode sales on 127.0.0.1:5432 (public)", IIF_SHOW,
+               qvdt::PATH_ELLIPSIS | qvdt::NOPREFIX);
+    InsertItem(source, "Rows compared", [](std::string& out) { return (out = "12,480").c_str(); });
+    const uint32_t options = AddCategory("options", "Options", ImageInfo(), catOptionDflt);
+    auto* mode = new QVComboBox;
+    mode->Create(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxCB_READONLY);
+    for (const char* m : {"Rows and columns", "Rows only", "Keys only"}) mode->Append(m);
+    mode->SetSelection(0);
+    InsertItem(options, "Compare", mode);
+    auto* limit = new QVComboBox;
+    limit->Create(this, wxID_ANY);
+    limit->SetValue("1000");
+    InsertItem(options, "Row limit", limit);
+    auto* trim = new wxCheckBox(this, wxID_ANY, "Trim trailing blanks");
+    trim->SetValue(true);
+    InsertItem(options, "Text", trim);
+    auto* keyEdit = new wxTextCtrl(this, wxID_ANY, "id");
+    InsertItem(options, "Key columns", keyEdit, IIF_SHOW | IIF_DISABLED);
+    const uint32_t folded = AddCategory("Schedule", ImageInfo(), catOptionDflt);
+    InsertItem(folded, "Next run", "never");
+    ToggleExpand(folded);
+  }
+};
+
 }  // namespace
+
+wxWindow* PropertyGridMaker(wxWindow* host) {
+  auto* grid = new PropertyGrid;
+  grid->Create(host, wxID_ANY, wxDefaultPosition, host->FromDIP(wxSize(420, 230)));
+  grid->Fill();
+  grid->SetMinSize(grid->GetSize());
+  return grid;
+}
 
 wxWindow* ResizeDialogMaker(wxWindow*) { return new ResizeDialog; }
 
