@@ -83,6 +83,10 @@ CQVWndPropertyGrid::~CQVWndPropertyGrid() {
   if (GetHandle()) AcceptText();
   // The hosted windows are the owner's: they only lose the grid's handlers.
   while (!m_mapWnd.empty()) UnregisterWnd(m_mapWnd.begin()->first);
+  // Children that the toolkit destroys after this find no grid to tell.
+  Unbind(QVEVT_COMBO_DESIRED_HEIGHT, &CQVWndPropertyGrid::OnDesiredHeight, this);
+  Unbind(QVEVT_COMBO_EDIT_END, &CQVWndPropertyGrid::OnEditEndEvent, this);
+  Unbind(QVEVT_INHERIT_FORMAT, &CQVWndPropertyGrid::OnInheritFormat, this);
 }
 
 void CQVWndPropertyGrid::OnInitWnd() {

@@ -306,6 +306,9 @@ TEST_F(PropertyGridTest, TheLabelWidthIsKeptAt96DpiAndTheExpandedStatePerCategor
   CQVDpiInfo::SetDpiProvider([&](const wxWindow*) { return dpi; });
   TestGrid* at192 = Make("WidthKey");
   EXPECT_EQ(at192->GetLabelWidth(), 240);
+  at192->OnLabelWidthChanged(300);
+  EXPECT_EQ(plt::AppProfile().GetInt(section, "LabelWidth", -1), 150) << "stored at 96 DPI";
+  at192->OnLabelWidthChanged(240);
   at192->Destroy();
   dpi = 96;
   TestGrid* at96 = Make("WidthKey");
