@@ -345,6 +345,30 @@ TEST_F(PropertyGridTest, TheLabelWidthIsKeptAt96DpiAndTheExpandedStatePerCategor
   EXPECT_TRUE(again->GetCategory(again->AddCategory("Unnamed", ImageInfo(), catOptionDflt))->m_bExpanded);
 }
 
+TEST_F(PropertyGridTest, ADpiChangeScalesTheLayoutAndMovesTheHostedWindows) {
+  int dpi = 96;
+  CQVDpiInfo::SetDpiProvider([&](const wxWindow*) { return dpi; });
+  TestGrid* grid = Make("DpiChangeKey");
+  const uint32_t cat = grid->AddCategory("General", ImageInfo(), catOptionDflt);
+  wxTextCtrl* edit = Edit(grid);
+  const uint32_t item = grid->InsertItem(cat, "a", edit);
+  EXPECT_EQ(edit->GetPosition().x, 14 + 100 + 1);
+  dpi = 192;
+  wxDPIChangedEvent change(wxSize(96, 96), wxSize(192, 192));
+  change.SetEventObject(grid);
+  grid->GetEventHandler()->ProcessEvent(change);
+  const auto& dim = grid->GetDim();
+  EXPECT_EQ(dim.m_nLeftMargin, 28);
+  EXPECT_EQ(dim.m_nColumnGap, 2);
+  EXPECT_EQ(dim.m_nBoxWidth, 18);
+  const int client = grid->GetClientSize().x;
+  const int label = std::min(200, client - 28 - 2 - 28);
+  EXPECT_EQ(grid->GetLabelWidth(), label);
+  const wxRect value = grid->GetItem(cat, item).m_value.m_rect;
+  EXPECT_EQ(value.x, 28 + label + 2);
+  EXPECT_EQ(edit->GetRect(), wxRect(value.x, value.y, value.width, value.height));
+}
+
 TEST_F(PropertyGridTest, TheMouseDragsTheDividerAndFoldsCategories) {
   TestGrid* grid = Make("DragKey");
   const uint32_t cat = grid->AddCategory("General", ImageInfo(), catOptionDflt);
