@@ -6,6 +6,7 @@
 #pragma once
 
 #include <wx/button.h>
+#include <wx/frame.h>
 
 #include <cstdint>
 #include <string>
