@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <wx/clipbrd.h>
 #include <wx/uiaction.h>
 
 #include <functional>
@@ -26,6 +27,15 @@ class Editor {
     EXPECT_TRUE(m_ed->Create("editor", 0, wxRect(wxPoint(0, 0), client), m_frame.panel(), wxID_ANY));
     PumpOnce();
   }
+  // A selection is offered as the display's primary selection, which the
+  // toolkit keeps past its own end: the test lets it go.
+  ~Editor() {
+    wxTheClipboard->UsePrimarySelection(true);
+    wxTheClipboard->Clear();
+    wxTheClipboard->UsePrimarySelection(false);
+  }
+  Editor(const Editor&) = delete;
+  Editor& operator=(const Editor&) = delete;
   CQVWndEdit* operator->() const { return m_ed; }
   CQVWndEdit& operator*() const { return *m_ed; }
   CQVWndEdit* get() const { return m_ed; }

@@ -3,7 +3,6 @@
 // its accelerator tables and keys, the context menu, and the find engine's
 // target following the focus.
 #include <gtest/gtest.h>
-#include <wx/clipbrd.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
@@ -484,11 +483,6 @@ TEST(EditorContextMenu, ARightClickOpensItAndItsCommandReachesTheEditor) {
   EXPECT_EQ(opened, 1);
   EXPECT_TRUE(ed->HasFocus());
   uitest::MouseAway();
-  // A selection made by the mouse is offered as the display's primary
-  // selection, which the toolkit keeps past its own end.
-  wxTheClipboard->UsePrimarySelection(true);
-  wxTheClipboard->Clear();
-  wxTheClipboard->UsePrimarySelection(false);
 }
 
 // ---- the find engine's target ---------------------------------------------------
