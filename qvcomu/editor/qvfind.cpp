@@ -106,6 +106,12 @@ int CQVFind::ReplaceCurrentMatch() {
   return ReplaceTarget();
 }
 
+bool CQVFind::IsAtLineEdge(int pos) const {
+  const int line = m_pTarget->CallScintillaInt(SCI_LINEFROMPOSITION, pos);
+  return pos == m_pTarget->CallScintillaInt(SCI_POSITIONFROMLINE, line) ||
+         pos == m_pTarget->CallScintillaInt(SCI_GETLINEENDPOSITION, line);
+}
+
 bool CQVFind::IsOnePerLine() const {
   return m_nLimit != NO_LIMIT ||
          (m_bRegExp && (m_strFind.find('^') != std::string::npos || m_strFind.find('$') != std::string::npos));
@@ -202,9 +208,10 @@ int CQVFind::Find(wxWindow* focusAfter, uint32_t flags) {
       next = up ? r : end;
       // An empty match in hidden text would be found there again.
       if (r == end) next = ed.CallScintillaInt(up ? SCI_POSITIONBEFORE : SCI_POSITIONAFTER, r);
-    } else if (r == end && r == from) {
+    } else if (r == end && r == from && (IsAtLineEdge(r) || (r == m_nMatchStart && r == m_nMatchEnd))) {
       // An empty match (a regular expression such as "^", "$" or "x*") right
-      // where the search began is the one found last: step over one
+      // where the search began, at a line's edge or where the last search
+      // ended, would be found there again and again: step over one
       // character, so that repeated searches advance and end.
       next = ed.CallScintillaInt(up ? SCI_POSITIONBEFORE : SCI_POSITIONAFTER, r);
       if (next == r) next = -2;  // at an end of the text: nothing further
@@ -253,6 +260,9 @@ uint32_t CQVFind::ReplaceAll(wxWindow* focusAfter) {
   ed.CallScintilla(SCI_BEGINUNDOACTION);
   const bool onePerLine = IsOnePerLine();
   int lastLine = -1;
+  // Where the last non-empty replacement ended: an empty match right there
+  // is the same spot again, not a match of its own.
+  int prevEnd = -1;
   uint32_t count = 0;
   while (start < end) {
     int matchEnd = -1;
@@ -261,6 +271,11 @@ uint32_t CQVFind::ReplaceAll(wxWindow* focusAfter) {
     start = matchEnd;
     if (!m_bSearchHidden && (ed.IsHiddenPos(r) || ed.IsHiddenPos(matchEnd))) {
       if (r == matchEnd) start = ed.CallScintillaInt(SCI_POSITIONAFTER, r);
+      if (start <= r) break;
+      continue;
+    }
+    if (r == matchEnd && r == prevEnd) {
+      start = ed.CallScintillaInt(SCI_POSITIONAFTER, r);
       if (start <= r) break;
       continue;
     }
@@ -284,6 +299,7 @@ uint32_t CQVFind::ReplaceAll(wxWindow* focusAfter) {
     }
     start = r + n;
     end += d;
+    prevEnd = r == matchEnd ? -1 : start;
     if (r == matchEnd) {
       // An empty match: go on one character past it, or the same place
       // would match again for ever.

@@ -136,6 +136,8 @@ class CQVFind {
   int ReplaceCurrentMatch();
   void NotFound(wxWindow* focusAfter);
   void ShowInformation(const std::string& text, const char* routine) const;
+  // Whether the position is the first or the last of its line.
+  bool IsAtLineEdge(int pos) const;
   // Whether ReplaceAll replaces at most once per line.
   bool IsOnePerLine() const;
 
