@@ -114,6 +114,7 @@ constexpr unsigned SCI_LINELENGTH = 2350;
 constexpr unsigned SCI_GETVIEWEOL = 2355;
 constexpr unsigned SCI_SETVIEWEOL = 2356;
 constexpr unsigned SCI_SETMODEVENTMASK = 2359;
+constexpr unsigned SCI_GETMODEVENTMASK = 2378;
 constexpr unsigned SCI_SELECTIONISRECTANGLE = 2372;
 constexpr unsigned SCI_POSITIONBEFORE = 2417;
 constexpr unsigned SCI_POSITIONAFTER = 2418;

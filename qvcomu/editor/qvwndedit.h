@@ -47,7 +47,7 @@ class CQVWndEdit : public wxStyledTextCtrl {
   // Appending more than this to a wrapping editor switches wrap off meanwhile.
   static constexpr int APPEND_WRAP_LIMIT = 4000;
   static constexpr int APPEND_CHUNK = 65536;
-  static constexpr size_t FILE_CHUNK = 4096;
+  static constexpr size_t FILE_CHUNK = size_t(1) << 20;
 
   // One line's markers: bit n set = marker n on the line.
   struct tagLineMarker {

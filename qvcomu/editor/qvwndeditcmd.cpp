@@ -71,7 +71,10 @@ void CQVWndEdit::OnUpdateClearAll(wxUpdateUIEvent& event) {
   event.Enable(AllowClearAll());
   std::string text = LoadString(IDS_CLEAR_ALL);
   // A context menu shows no shortcut texts.
-  if (!IsPopupMenu(dynamic_cast<wxMenu*>(event.GetEventObject()))) text += "\t" + LoadString(IDS_CLEAR_ALL_KEY);
+  if (!IsPopupMenu(dynamic_cast<wxMenu*>(event.GetEventObject()))) {
+    text += '\t';
+    text += LoadString(IDS_CLEAR_ALL_KEY);
+  }
   event.SetText(wxString::FromUTF8(text));
 }
 

@@ -183,6 +183,10 @@ int CQVWndEdit::OpenFile(const char* path, uint32_t flags) {
   // Straight to the component, so that undo collection stays as it was.
   const bool readOnly = IsReadOnly();
   if (readOnly) CallScintilla(SCI_SETREADONLY, 0);
+  // The toolkit copies the text of every insertion it reports into an event:
+  // a load reports none of its chunks (the load itself is what owners hear).
+  const intptr_t eventMask = CallScintilla(SCI_GETMODEVENTMASK);
+  CallScintilla(SCI_SETMODEVENTMASK, 0);
   CallScintilla(SCI_BEGINUNDOACTION);
   CallScintilla(SCI_CLEARALL);
   CallScintilla(SCI_ALLOCATE, toRead + 1);
@@ -212,6 +216,7 @@ int CQVWndEdit::OpenFile(const char* path, uint32_t flags) {
 
   if (counters) counters->PopProgressInfo();
   CallScintilla(SCI_ENDUNDOACTION);
+  CallScintilla(SCI_SETMODEVENTMASK, uintptr_t(eventMask));
   // The load also closes the group a clearing opened for it.
   CloseClearUndo();
   if (readOnly) CallScintilla(SCI_SETREADONLY, 1);

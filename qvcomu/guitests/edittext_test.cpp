@@ -246,6 +246,8 @@ TEST(EditorFiles, EveryEncodingLoadsToTheSameText) {
   EXPECT_EQ(ed->OpenFile(dir.Write("large", "\xEF\xBB\xBF" + large).c_str(), 0), 1);
   EXPECT_EQ(ed.Text(), large);
   EXPECT_EQ(ed->GetLineNumberDigits(), int(std::to_string(ed->GetLineCount()).size()));
+  // The load's chunks went unreported; later changes are reported again.
+  EXPECT_EQ(ed->CallScintilla(SCI_GETMODEVENTMASK), SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT);
 }
 
 TEST(EditorFiles, EmptyFilesAndFilesThatCannotBeRead) {

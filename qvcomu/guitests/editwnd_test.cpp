@@ -31,7 +31,6 @@ constexpr unsigned SCI_GETMARGINTYPEN = 2241;
 constexpr unsigned SCI_GETMARGINSENSITIVEN = 2247;
 constexpr unsigned SCI_GETMARGINLEFT = 2156;
 constexpr unsigned SCI_GETMARGINRIGHT = 2158;
-constexpr unsigned SCI_GETMODEVENTMASK = 2378;
 constexpr unsigned SCI_STYLEGETFORE = 2481;
 constexpr unsigned SCI_STYLEGETBACK = 2482;
 constexpr unsigned SCI_STYLEGETBOLD = 2483;
