@@ -282,6 +282,7 @@ class CQVWndEdit : public wxStyledTextCtrl {
   void OnMarginClick(wxStyledTextEvent& event);
   void OnIdleCloseUndo(wxIdleEvent& event);
   void OnUpdateClearAll(wxUpdateUIEvent& event);
+  void OnUpdateUpperCase(wxUpdateUIEvent& event);
   // The caret's line and column for the status bar, while the editor has the focus.
   void OnUpdateIndicator(wxUpdateUIEvent& event);
 

@@ -52,7 +52,7 @@ void CQVWndEdit::BindCommands() {
   update(ID_EDIT_FIND, [] { return true; });
   update(ID_EDIT_REPLACE, [] { return true; });
   update(ID_EDIT_REPEAT, [] { return !m_find.GetFindText().empty(); });
-  update(ID_EDIT_UPPERCASE, [this] { return HasSelection() && !IsReadOnly(); });
+  Bind(wxEVT_UPDATE_UI, &CQVWndEdit::OnUpdateUpperCase, this, ID_EDIT_UPPERCASE);
   update(ID_EDIT_LOWERCASE, [this] { return HasSelection() && !IsReadOnly(); });
   update(ID_EDIT_COMMENT, [this] { return CanCommentSelection(); });
   update(ID_EDIT_UNCOMMENT, [this] { return CanCommentSelection(); });
@@ -76,6 +76,17 @@ void CQVWndEdit::OnUpdateClearAll(wxUpdateUIEvent& event) {
     text += LoadString(IDS_CLEAR_ALL_KEY);
   }
   event.SetText(wxString::FromUTF8(text));
+}
+
+void CQVWndEdit::OnUpdateUpperCase(wxUpdateUIEvent& event) {
+  const bool on = HasSelection() && !IsReadOnly();
+  event.Enable(on);
+  // The case commands may sit in a submenu of their own: the item that opens
+  // it follows the first of them.
+  auto* menu = dynamic_cast<wxMenu*>(event.GetEventObject());
+  if (wxMenu* parent = menu ? menu->GetParent() : nullptr)
+    for (wxMenuItem* item : parent->GetMenuItems())
+      if (item->GetSubMenu() == menu) item->Enable(on);
 }
 
 void CQVWndEdit::OnUpdateIndicator(wxUpdateUIEvent& event) {

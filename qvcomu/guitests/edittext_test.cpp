@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <wx/menu.h>
 
 #include <filesystem>
 
@@ -446,6 +447,20 @@ TEST(EditorComment, TheCommandsAreEnabledWhereTheyCanWork) {
   wxUpdateUIEvent e(qvedit::ID_EDIT_CLEAR_ALL);
   ed->ProcessWindowEvent(e);
   EXPECT_EQ(e.GetText(), "C&lear All\tCtrl+Shift+Del");
+  // In a submenu of their own, the submenu's item follows the first of them.
+  ed->SetReadOnly(false);
+  wxMenu menu;
+  auto* caseMenu = new wxMenu;
+  caseMenu->Append(qvedit::ID_EDIT_UPPERCASE, "Upper");
+  caseMenu->Append(qvedit::ID_EDIT_LOWERCASE, "Lower");
+  wxMenuItem* opener = menu.AppendSubMenu(caseMenu, "Case");
+  for (bool selected : {false, true}) {
+    ed->SetTextA("select x");
+    ed->SetSel(0, selected ? 6 : 0);
+    caseMenu->UpdateUI(ed.get());
+    EXPECT_EQ(opener->IsEnabled(), selected);
+    EXPECT_EQ(caseMenu->IsEnabled(qvedit::ID_EDIT_LOWERCASE), selected);
+  }
   // The case commands change the selection.
   ed->SetReadOnly(false);
   ed->SetTextA("select x");
