@@ -22,6 +22,8 @@ const std::vector<tagScreen>& GetScreens() {
       {"qvdialog-prompt", true, screens_qvdialogs::PromptMaker},
       {"qvdialog-editvalue", true, screens_qvdialogs::EditValueMaker},
       {"qvpropertygrid", true, screens_qvdialogs::PropertyGridMaker},
+      {"qvwndedit-sql", true, EditorSql},
+      {"qvwndedit-xml", true, EditorXml},
       {"aboutdlg", true, [](wxWindow*) -> wxWindow* { return new CAboutDlg(nullptr); }},
   };
   return screens;
