@@ -17,11 +17,11 @@ const CQVWndPropertyGrid::Item CQVWndPropertyGrid::INVALID_ITEM{};
 
 namespace {
 
-wxColour SysColour(wxSystemColour c) { return wxSystemSettings::GetColour(c); }
+wxColour GridSysColour(wxSystemColour c) { return wxSystemSettings::GetColour(c); }
 
 // A text drawn in a rectangle with platform text-drawing flags: one line,
 // centred vertically, cut with an ellipsis as the flags ask, clipped.
-void DrawCellText(wxDC& dc, const wxString& text, const wxRect& rect, uint32_t format) {
+void GridDrawCellText(wxDC& dc, const wxString& text, const wxRect& rect, uint32_t format) {
   if (rect.width <= 0 || rect.height <= 0) return;
   wxString shown = text;
   shown.Replace("\n", " ");
@@ -37,7 +37,7 @@ void DrawCellText(wxDC& dc, const wxString& text, const wxRect& rect, uint32_t f
 }
 
 // Lines of the text that fit the width, broken between words.
-std::vector<wxString> WrapWords(wxDC& dc, const wxString& text, int width) {
+std::vector<wxString> GridWrapWords(wxDC& dc, const wxString& text, int width) {
   std::vector<wxString> lines;
   for (const wxString& para : wxSplit(text, '\n', '\0')) {
     wxString line;
@@ -93,7 +93,7 @@ void CQVWndPropertyGrid::OnInitWnd() {
   initDim();
   SetScrollRate(0, std::max(1, m_dim.m_nItemHeight));
   SetVirtualSize(0, 0);
-  m_brWindow = wxBrush(SysColour(wxSYS_COLOUR_WINDOW));
+  m_brWindow = wxBrush(GridSysColour(wxSYS_COLOUR_WINDOW));
   wxToolTip::Enable(true);
 }
 
@@ -147,7 +147,7 @@ const char* CQVWndPropertyGrid::GetCatKey(std::string& out, const Category& cate
 
 void CQVWndPropertyGrid::GetNAMessage(std::string& text, wxColour& background) const {
   text.clear();
-  background = SysColour(wxSYS_COLOUR_WINDOW);
+  background = GridSysColour(wxSYS_COLOUR_WINDOW);
 }
 
 void CQVWndPropertyGrid::SaveExpand(const Category& category) {
@@ -393,13 +393,13 @@ uint32_t CQVWndPropertyGrid::InsertItemCore(uint32_t categoryId, Cell&& label, C
 }
 
 namespace {
-CQVWndPropertyGrid::Cell TextCell(const char* text, uint32_t format = CQVWndPropertyGrid::FORMAT_DEFAULT) {
+CQVWndPropertyGrid::Cell GridTextCell(const char* text, uint32_t format = CQVWndPropertyGrid::FORMAT_DEFAULT) {
   CQVWndPropertyGrid::Cell cell;
   cell.m_strText = text ? text : "";
   cell.m_nFormat = format;
   return cell;
 }
-CQVWndPropertyGrid::Cell WndCell(std::vector<wxWindow*> windows) {
+CQVWndPropertyGrid::Cell GridWndCell(std::vector<wxWindow*> windows) {
   CQVWndPropertyGrid::Cell cell;
   cell.m_pType = &CELLTYPE::Wnd;
   windows.erase(std::remove(windows.begin(), windows.end(), nullptr), windows.end());
@@ -407,7 +407,7 @@ CQVWndPropertyGrid::Cell WndCell(std::vector<wxWindow*> windows) {
   if (cell.m_vWnd.empty()) cell.m_pType = &CELLTYPE::Text;
   return cell;
 }
-CQVWndPropertyGrid::Cell CallBackCell(CQVWndPropertyGrid::TextCallBack fn) {
+CQVWndPropertyGrid::Cell GridCallBackCell(CQVWndPropertyGrid::TextCallBack fn) {
   CQVWndPropertyGrid::Cell cell;
   cell.m_pType = &CELLTYPE::TextCallBack;
   cell.m_fnCallBack = std::move(fn);
@@ -417,12 +417,12 @@ CQVWndPropertyGrid::Cell CallBackCell(CQVWndPropertyGrid::TextCallBack fn) {
 
 uint32_t CQVWndPropertyGrid::InsertItem(uint32_t categoryId, const char* label, uint32_t flags,
                                         uint32_t valueFormat) {
-  return InsertItemCore(categoryId, TextCell(label), TextCell("", valueFormat), flags, NONE);
+  return InsertItemCore(categoryId, GridTextCell(label), GridTextCell("", valueFormat), flags, NONE);
 }
 
 uint32_t CQVWndPropertyGrid::InsertItem(uint32_t categoryId, const char* label, wxWindow* value, uint32_t flags,
                                         uint32_t before) {
-  return InsertItemCore(categoryId, TextCell(label), WndCell({value}), flags, before);
+  return InsertItemCore(categoryId, GridTextCell(label), GridWndCell({value}), flags, before);
 }
 
 uint32_t CQVWndPropertyGrid::InsertItem(uint32_t categoryId, const char* label, wxWindow& value, uint32_t flags,
@@ -432,37 +432,37 @@ uint32_t CQVWndPropertyGrid::InsertItem(uint32_t categoryId, const char* label, 
 
 uint32_t CQVWndPropertyGrid::InsertItem(uint32_t categoryId, const char* label, wxWindow& first, wxWindow& second,
                                         uint32_t flags, uint32_t before) {
-  return InsertItemCore(categoryId, TextCell(label), WndCell({&first, &second}), flags, before);
+  return InsertItemCore(categoryId, GridTextCell(label), GridWndCell({&first, &second}), flags, before);
 }
 
 uint32_t CQVWndPropertyGrid::InsertItem(uint32_t categoryId, const char* label, wxWindow& first, wxWindow& second,
                                         wxWindow& third, uint32_t flags, uint32_t before) {
-  return InsertItemCore(categoryId, TextCell(label), WndCell({&first, &second, &third}), flags, before);
+  return InsertItemCore(categoryId, GridTextCell(label), GridWndCell({&first, &second, &third}), flags, before);
 }
 
 uint32_t CQVWndPropertyGrid::InsertItem(uint32_t categoryId, const char* label, const std::vector<wxWindow*>& values,
                                         uint32_t flags, uint32_t before) {
-  return InsertItemCore(categoryId, TextCell(label), WndCell(values), flags, before);
+  return InsertItemCore(categoryId, GridTextCell(label), GridWndCell(values), flags, before);
 }
 
 uint32_t CQVWndPropertyGrid::InsertItem(uint32_t categoryId, const char* label, const char* value, uint32_t flags,
                                         uint32_t valueFormat, uint32_t before) {
-  return InsertItemCore(categoryId, TextCell(label), TextCell(value, valueFormat), flags, before);
+  return InsertItemCore(categoryId, GridTextCell(label), GridTextCell(value, valueFormat), flags, before);
 }
 
 uint32_t CQVWndPropertyGrid::InsertItem(uint32_t categoryId, wxWindow* labelWnd, wxWindow* valueWnd, uint32_t flags,
                                         uint32_t before) {
-  return InsertItemCore(categoryId, WndCell({labelWnd}), WndCell({valueWnd}), flags, before);
+  return InsertItemCore(categoryId, GridWndCell({labelWnd}), GridWndCell({valueWnd}), flags, before);
 }
 
 uint32_t CQVWndPropertyGrid::InsertItem(uint32_t categoryId, const char* label, TextCallBack value, uint32_t flags,
                                         uint32_t before) {
-  return InsertItemCore(categoryId, TextCell(label), CallBackCell(std::move(value)), flags, before);
+  return InsertItemCore(categoryId, GridTextCell(label), GridCallBackCell(std::move(value)), flags, before);
 }
 
 uint32_t CQVWndPropertyGrid::InsertItem(uint32_t categoryId, TextCallBack label, wxWindow* value, uint32_t flags,
                                         uint32_t before) {
-  return InsertItemCore(categoryId, CallBackCell(std::move(label)), WndCell({value}), flags, before);
+  return InsertItemCore(categoryId, GridCallBackCell(std::move(label)), GridWndCell({value}), flags, before);
 }
 
 uint32_t CQVWndPropertyGrid::InsertItem(uint32_t categoryId, TextCallBack label, wxWindow& value, uint32_t flags,
@@ -472,7 +472,7 @@ uint32_t CQVWndPropertyGrid::InsertItem(uint32_t categoryId, TextCallBack label,
 
 uint32_t CQVWndPropertyGrid::InsertItem(uint32_t categoryId, TextCallBack label, wxWindow& first, wxWindow& second,
                                         uint32_t flags, uint32_t before) {
-  return InsertItemCore(categoryId, CallBackCell(std::move(label)), WndCell({&first, &second}), flags, before);
+  return InsertItemCore(categoryId, GridCallBackCell(std::move(label)), GridWndCell({&first, &second}), flags, before);
 }
 
 void CQVWndPropertyGrid::RenumberItems(Category& category, size_t from) {
@@ -638,7 +638,7 @@ void CQVWndPropertyGrid::RegisterWnd(wxWindow* wnd, int kind) {
   if (!wnd) return;
   m_mapWnd[wnd] = kind;
   // Hosted windows sit on the window colour, as the cells do.
-  wnd->SetBackgroundColour(SysColour(wxSYS_COLOUR_WINDOW));
+  wnd->SetBackgroundColour(GridSysColour(wxSYS_COLOUR_WINDOW));
   wnd->Bind(wxEVT_MOTION, &CQVWndPropertyGrid::OnHostedMotion, this);
   wnd->Bind(wxEVT_DESTROY, &CQVWndPropertyGrid::OnHostedDestroy, this);
   if (auto* combo = dynamic_cast<QVComboBox*>(wnd)) {
@@ -911,7 +911,7 @@ void CQVWndPropertyGrid::OnDraw(wxDC& dc, const wxRect& clip) {
     const int bottom = LayoutHeight();
     if (clip.GetBottom() >= bottom) {
       dc.SetPen(*wxTRANSPARENT_PEN);
-      dc.SetBrush(wxBrush(SysColour(wxSYS_COLOUR_WINDOW)));
+      dc.SetBrush(wxBrush(GridSysColour(wxSYS_COLOUR_WINDOW)));
       dc.DrawRectangle(wxRect(clip.x, bottom, clip.width, clip.GetBottom() + 1 - bottom));
     }
   } else {
@@ -922,9 +922,9 @@ void CQVWndPropertyGrid::OnDraw(wxDC& dc, const wxRect& clip) {
       dc.SetPen(*wxTRANSPARENT_PEN);
       dc.SetBrush(wxBrush(background));
       dc.DrawRectangle(clip);
-      dc.SetTextForeground(SysColour(wxSYS_COLOUR_GRAYTEXT));
+      dc.SetTextForeground(GridSysColour(wxSYS_COLOUR_GRAYTEXT));
       const wxRect area(clip.x, clip.y + m_dim.m_nMsgTop, clip.width, std::max(0, clip.height - m_dim.m_nMsgTop));
-      const std::vector<wxString> lines = WrapWords(dc, wxString::FromUTF8(text), area.width);
+      const std::vector<wxString> lines = GridWrapWords(dc, wxString::FromUTF8(text), area.width);
       int y = area.y;
       for (const wxString& line : lines) {
         const wxSize size = dc.GetTextExtent(line);
@@ -955,10 +955,10 @@ void CQVWndPropertyGrid::DrawCategory(wxDC& dc, uint32_t pos, bool fill) {
     text.x += shift;
     text.width = std::max(0, text.width - shift);
   }
-  dc.SetTextForeground(SysColour(wxSYS_COLOUR_WINDOWTEXT));
+  dc.SetTextForeground(GridSysColour(wxSYS_COLOUR_WINDOWTEXT));
   const uint32_t format =
       category.m_nFormat == CatOption::FORMAT_NONE ? (qvdt::WORD_ELLIPSIS | qvdt::NOPREFIX) : category.m_nFormat;
-  DrawCellText(dc, wxString::FromUTF8(title), text, format);
+  GridDrawCellText(dc, wxString::FromUTF8(title), text, format);
   if (!category.m_bTitle) DrawCategoryBox(dc, category);
   m_vHitText.push_back({text, tagHit{&RECTTYPE::Cat, int(pos), -1}});
   m_mapHitCell[HitKey(RECTTYPE::Cat.GetID(), int(pos), -1)] = {row, text};
@@ -972,10 +972,10 @@ wxRect CQVWndPropertyGrid::GetCategoryBoxRect(const Category& category) const {
 
 void CQVWndPropertyGrid::DrawCategoryBox(wxDC& dc, const Category& category) {
   const wxRect box = GetCategoryBoxRect(category);
-  dc.SetPen(wxPen(SysColour(wxSYS_COLOUR_GRAYTEXT), 1));
+  dc.SetPen(wxPen(GridSysColour(wxSYS_COLOUR_GRAYTEXT), 1));
   dc.SetBrush(wxBrush(GetBkgndColor()));
   dc.DrawRectangle(box);
-  dc.SetPen(wxPen(SysColour(wxSYS_COLOUR_WINDOWTEXT), 1));
+  dc.SetPen(wxPen(GridSysColour(wxSYS_COLOUR_WINDOWTEXT), 1));
   const int along = m_dim.m_nSignAlong, across = m_dim.m_nSignAcross, length = m_dim.m_nSignLength;
   dc.DrawLine(box.x + along, box.y + across, box.x + along + length, box.y + across);
   if (!category.m_bExpanded) dc.DrawLine(box.x + across, box.y + along, box.x + across, box.y + along + length);
@@ -990,16 +990,16 @@ void CQVWndPropertyGrid::DrawItem(wxDC& dc, uint32_t catPos, uint32_t itemPos, b
   const Cell& other = label ? item.m_value : item.m_label;
   if (fill) {
     dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(SysColour(wxSYS_COLOUR_WINDOW)));
+    dc.SetBrush(wxBrush(GridSysColour(wxSYS_COLOUR_WINDOW)));
     dc.DrawRectangle(cell.m_rect);
   }
   // Items whose other cell is a text only inform: they are grey.
   const bool live = category.m_bEnabled && item.m_bEnabled && other.GetType() == CELLTYPE::Wnd;
-  dc.SetTextForeground(SysColour(live ? wxSYS_COLOUR_WINDOWTEXT : wxSYS_COLOUR_GRAYTEXT));
+  dc.SetTextForeground(GridSysColour(live ? wxSYS_COLOUR_WINDOWTEXT : wxSYS_COLOUR_GRAYTEXT));
   const int inset = label ? m_dim.m_nTextInsetLeft : 2 * m_dim.m_nTextInsetLeft;
   const wxRect text(cell.m_rect.x + inset, cell.m_rect.y, std::max(0, cell.m_rect.width - inset), cell.m_rect.height);
   const uint32_t format = cell.m_nFormat == FORMAT_DEFAULT ? qvdt::NOPREFIX : cell.m_nFormat;
-  DrawCellText(dc, wxString::FromUTF8(CellText(cell)), text, format);
+  GridDrawCellText(dc, wxString::FromUTF8(CellText(cell)), text, format);
   const RECTTYPE& type = label ? RECTTYPE::Label : RECTTYPE::Val;
   m_vHitText.push_back({text, tagHit{&type, int(catPos), int(itemPos)}});
   m_mapHitCell[HitKey(type.GetID(), int(catPos), int(itemPos))] = {cell.m_rect, text};
@@ -1318,8 +1318,8 @@ void CQVWndPropertyGrid::OnDPIChanged(wxDPIChangedEvent& event) {
 void CQVWndPropertyGrid::OnDPIChangedAfterParent(wxDPIChangedEvent& event) { OnDPIChanged(event); }
 
 void CQVWndPropertyGrid::OnThemeChanged(wxSysColourChangedEvent& event) {
-  m_brWindow = wxBrush(SysColour(wxSYS_COLOUR_WINDOW));
-  for (const auto& [wnd, kind] : m_mapWnd) wnd->SetBackgroundColour(SysColour(wxSYS_COLOUR_WINDOW));
+  m_brWindow = wxBrush(GridSysColour(wxSYS_COLOUR_WINDOW));
+  for (const auto& [wnd, kind] : m_mapWnd) wnd->SetBackgroundColour(GridSysColour(wxSYS_COLOUR_WINDOW));
   Refresh();
   event.Skip();
 }

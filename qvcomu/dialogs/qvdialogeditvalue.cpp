@@ -7,12 +7,12 @@
 #include "qvcomu/helpers/qvresource.h"
 
 namespace {
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool EditValueIsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
-std::string Trim(const std::string& text) {
+std::string EditValueTrim(const std::string& text) {
   size_t begin = 0, end = text.size();
-  while (begin < end && IsBlank(text[begin])) ++begin;
-  while (end > begin && IsBlank(text[end - 1])) --end;
+  while (begin < end && EditValueIsBlank(text[begin])) ++begin;
+  while (end > begin && EditValueIsBlank(text[end - 1])) --end;
   return text.substr(begin, end - begin);
 }
 }  // namespace
@@ -61,6 +61,6 @@ bool CQVDialogEditValue::OnInitDialog() {
 }
 
 void CQVDialogEditValue::OnOK() {
-  m_strResult = Trim(m_pCombo->GetValue().utf8_string());
+  m_strResult = EditValueTrim(m_pCombo->GetValue().utf8_string());
   if (Validate() && TransferDataFromWindow()) EndDialog(wxID_OK);
 }
