@@ -41,3 +41,13 @@ wxWindow* GridParentDialog(wxWindow* host);
 wxWindow* EditorSql(wxWindow* host);
 wxWindow* EditorXml(wxWindow* host);
 }  // namespace screens_qvcomu
+
+// Makers of the shared dialog families and the property grid
+// (screens_qvdialogs.cpp).
+namespace screens_qvdialogs {
+wxWindow* ResizeDialogMaker(wxWindow* host);
+wxWindow* WizardMaker(wxWindow* host);
+wxWindow* PromptMaker(wxWindow* host);
+wxWindow* EditValueMaker(wxWindow* host);
+wxWindow* PropertyGridMaker(wxWindow* host);
+}  // namespace screens_qvdialogs
