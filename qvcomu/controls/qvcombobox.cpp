@@ -620,29 +620,7 @@ void CQVComboBox::OnMouse(wxMouseEvent& event) {
 }
 
 void CQVComboBox::OnContextMenu(wxContextMenuEvent& event) {
-  const uint32_t id = GetMenuID();
-  if (id == NO_MENU) {
-    event.Skip();
-    return;
-  }
-  std::unique_ptr<wxMenu> menu = QVLoadPopupMenu(id, 0);
-  if (!menu) {
-    event.Skip();
-    return;
-  }
-  wxPoint at = event.GetPosition();
-  if (at == wxDefaultPosition) {
-    // From the keyboard: at the pointer when it is over the box, else at
-    // the box's centre.
-    const wxPoint mouse = wxGetMousePosition();
-    const wxRect screen = GetScreenRect();
-    at = screen.Contains(mouse) ? mouse : screen.GetPosition() + screen.GetSize() / 2;
-  }
-  SetPopupMenu(menu.get(), true);
-  // Owned by the main window, whose command routing delivers the commands.
-  wxWindow* owner = QVGetMainWnd();
-  if (!owner) owner = this;
-  owner->PopupMenu(menu.get(), owner->ScreenToClient(at));
+  if (QVTrackPopupMenu(this, GetMenuID(), QVContextMenuPoint(this, event.GetPosition())) < 0) event.Skip();
 }
 
 void CQVComboBox::OnDpiChanged(wxDPIChangedEvent& event) {

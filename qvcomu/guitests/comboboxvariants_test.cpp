@@ -229,7 +229,7 @@ TEST_F(VariantTest, TheGridEditorShowsItsValueOnTheGridsBackground) {
   EXPECT_EQ(wheels, 1);
   // With the focus it scrolls its own list.
   box->SetFocus();
-  ASSERT_TRUE(PumpUntil([&] { return box->HasFocus() || box->GetTextCtrl() && box->GetTextCtrl()->HasFocus(); },
+  ASSERT_TRUE(PumpUntil([&] { return box->HasFocus() || (box->GetTextCtrl() && box->GetTextCtrl()->HasFocus()); },
                         uitest::kWait));
   box->GetEventHandler()->ProcessEvent(wheel);
   EXPECT_EQ(wheels, 1);
