@@ -147,7 +147,9 @@ bool CQVToolBar::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, con
   SetArtProvider(new CQVToolBarArt(this));
   SetToolPacking(0);
   SetToolBorderPadding(0);
-  SetMargins(0, 0, 0, 0);
+  // One pixel after the last button: the toolkit neither draws nor clicks a
+  // button that reaches the bar's far edge.
+  SetMargins(0, 1, 0, 1);
   GetArtProvider()->SetElementSize(wxAUI_TBART_SEPARATOR_SIZE, QVScaleText(this, 8));
   GetArtProvider()->SetElementSize(wxAUI_TBART_DROPDOWN_SIZE, CQVToolBarArt::DropDownWidth(this));
   return true;
