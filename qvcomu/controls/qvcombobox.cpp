@@ -109,7 +109,13 @@ CQVComboBox::CQVComboBox() : m_timer(this, TIMER_ACTIVE) {
   Bind(QVEVT_CB_CLOSE_EDIT, &CQVComboBox::OnCloseEdit, this);
 }
 
-CQVComboBox::~CQVComboBox() { m_timer.Stop(); }
+CQVComboBox::~CQVComboBox() {
+  m_timer.Stop();
+  // A list still dropped is put away now: the toolkit puts it away only
+  // once the box is half gone, and the list then measures its items through
+  // what is left of it.
+  if (IsPopupShown()) Dismiss();
+}
 
 bool CQVComboBox::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
   // The height given is the height of the box with its list dropped. The

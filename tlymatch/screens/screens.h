@@ -39,3 +39,15 @@ wxWindow* Link(wxWindow* host);
 wxWindow* Static(wxWindow* host);
 wxWindow* GridParentDialog(wxWindow* host);
 }  // namespace screens_qvcomu
+
+// Makers and poses of the shared controls that take input
+// (screens_qvcomu_inputs.cpp).
+namespace screens_qvcomu_inputs {
+wxWindow* ComboBoxes(wxWindow* host);
+wxWindow* HatchList(wxWindow* host);
+void DropDown(wxWindow* made);
+wxWindow* Edits(wxWindow* host);
+void FocusEllipsis(wxWindow* made);
+wxWindow* Toolbars(wxWindow* host);
+void HoverFirstTool(wxWindow* made);
+}  // namespace screens_qvcomu_inputs
