@@ -133,8 +133,13 @@ CQVToolBar::CQVToolBar(uint32_t resourceId) : m_nResID(resourceId) {
   Bind(wxEVT_IDLE, &CQVToolBar::OnIdleUpdate, this);
   Bind(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent& e) {
     e.Skip();
-    Refresh();
+    OnThemeChanged();
   });
+}
+
+int CQVToolBar::OnThemeChanged() {
+  Refresh();
+  return 0;
 }
 
 CQVToolBar::~CQVToolBar() {

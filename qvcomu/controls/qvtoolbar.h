@@ -50,6 +50,8 @@ class CQVToolBar : public wxAuiToolBar {
   // The buttons that show text; their count. The base lists what
   // SetTextButtons gave it (none unless told).
   virtual int GetTextButtonInfo(std::vector<tagButtonInfo>& list);
+  // The system's colours or theme changed: the base repaints; 0.
+  virtual int OnThemeChanged();
 
   uint32_t GetResID() const { return m_nResID; }
   void SetMenuID(uint32_t id) { m_nMenuID = id; }
