@@ -24,6 +24,8 @@ const std::vector<tagScreen>& GetScreens() {
       {"qvedit-ellipsis-focused", true, Edits, FocusEllipsis},
       {"qvtoolbar", true, Toolbars},
       {"qvtoolbar-hot", true, Toolbars, HoverFirstTool},
+      {"qvwndedit-sql", true, EditorSql},
+      {"qvwndedit-xml", true, EditorXml},
       {"aboutdlg", true, [](wxWindow*) -> wxWindow* { return new CAboutDlg(nullptr); }},
   };
   return screens;
