@@ -51,3 +51,14 @@ wxWindow* PromptMaker(wxWindow* host);
 wxWindow* EditValueMaker(wxWindow* host);
 wxWindow* PropertyGridMaker(wxWindow* host);
 }  // namespace screens_qvdialogs
+// Makers and poses of the shared controls that take input
+// (screens_qvcomu_inputs.cpp).
+namespace screens_qvcomu_inputs {
+wxWindow* ComboBoxes(wxWindow* host);
+wxWindow* HatchList(wxWindow* host);
+void DropDown(wxWindow* made);
+wxWindow* Edits(wxWindow* host);
+void FocusEllipsis(wxWindow* made);
+wxWindow* Toolbars(wxWindow* host);
+void HoverFirstTool(wxWindow* made);
+}  // namespace screens_qvcomu_inputs
