@@ -30,14 +30,15 @@ int32_t COstrelCmp<T>::CompareColEx(const DoT* const dos[2], const void* const v
   const uint16_t l = dos[0]->GetResultSetDataTypeID(pair.m_aCol[0]);
   const uint16_t r = dos[1]->GetResultSetDataTypeID(pair.m_aCol[1]);
   if (convert && !IsInline()) {
-    // Ordering within one side by the matched column's type keeps the key
-    // sort in the order the join compares.
+    // The key sort of one side orders its values as the join will compare
+    // them with the matched column's (its type and its case setting).
     const int side = GetDoIndex(dos[0]);
     const DoT* other = GetDo(side ^ 1);
     int64_t x = GetColX(side, pair.m_aCol[0]);
     if (other && other->HasResultSet() && x >= 0) {
-      const tagCmpInfo& c = GetCmpInfo(l, other->GetResultSetDataTypeID(x));
-      if (c.m_pfCmpCvt) return c.m_pfCmpCvt(vals[0], vals[1], flag, props);
+      const tagRsColExCmp* ex = other->GetResultSetColEx(x);
+      const tagCmpProperty* joined[2] = {props[0], ex ? &ex->m_cp : props[1]};
+      return COstrelCmpTable::CompareForSort(l, other->GetResultSetDataTypeID(x), vals[0], vals[1], flag, joined);
     }
   }
   return CompareValues(l, r, vals[0], vals[1], flag, props);

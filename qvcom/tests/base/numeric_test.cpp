@@ -29,6 +29,12 @@ TEST(Numeric, ParseShapes) {
       {"0", 1, 0, "0", 1, "0"},               {"0.000", 1, 0, "0", 1, "0"},       {"-0", 1, 0, "0", 1, "0"},
       {"-0.00", 1, 0, "0", 1, "0"},           {"  12  ", 2, 0, "12", 1, "12"},    {".5", 1, 1, "5", 1, ".5"},
       {"-12.25", 4, 2, "1225", 0, "-12.25"},  {"100", 3, 0, "100", 1, "100"},     {"12.0", 2, 0, "12", 1, "12"},
+      {"+1", 1, 0, "1", 1, "1"},
+      // The exponent form databases write doubles in.
+      {"-1.85e+15", 16, 0, "1850000000000000", 0, "-1850000000000000"},
+      {"1e5", 6, 0, "100000", 1, "100000"},   {"2.5E-3", 4, 4, "0025", 1, ".0025"}, {"1.23e1", 3, 1, "123", 1, "12.3"},
+      {"-0e7", 1, 0, "0", 1, "0"},            {"12e-2", 2, 2, "12", 1, ".12"},    {" 1E+0 ", 1, 0, "1", 1, "1"},
+      {".5e1", 1, 0, "5", 1, "5"},
   };
   for (const auto& c : cases) {
     tagNumericStruct n = Num(c.text);
@@ -44,7 +50,8 @@ TEST(Numeric, ParseShapes) {
 TEST(Numeric, ParseFailures) {
   tlytest::HubCapture log;
   tagNumericStruct n;
-  for (const char* bad : {"1.2.3", "12a", "1e5", "-", "+1", "12 3", "- 1"}) {
+  for (const char* bad : {"1.2.3", "12a", "1e", "1e+", "e5", "1e5.5", "1e99999", "-", "+", "+-1", ".", "-.", "12 3",
+                          "- 1"}) {
     EXPECT_EQ(n.ToNumeric<char>(bad, false), -1) << bad;
     EXPECT_TRUE(log.Has(std::string("Failed to convert string to number: ") + bad)) << bad;
   }
