@@ -67,6 +67,7 @@ int32_t COstrelCmp<T>::CompareCol(const DoT* const dos[2], const RowT* const row
     c = null0 ? -1 : 1;
   } else {
     c = CompareColEx(dos, v, flag, pair, cp, (flags & CMP_CONVERT) != 0);
+    if (flag.HasError() && !(flags & CMP_CONVERT)) AddCompareErrors(1, pair);
     if (c == 0 || flag.HasError()) return c;
   }
   // Relaxations: trims, then the NULL rules.
@@ -132,6 +133,7 @@ void COstrelCmp<T>::InitComparison() {
   if (!old.empty() && old != key) NotifyParentWindow(WM_KEY_CHANGED, 0, 0, CQVThread::GetWorkerThread() != nullptr);
   const int16_t columns = static_cast<int16_t>(m_vCmpPairs.size() + key.size());
   SetComparisonKey(std::move(key));
+  ClearCompareErrors();
   ClearUniqueDif();
   StartCounters(IsInline(), columns);
   m_nPos[0] = m_nPos[1] = 0;
