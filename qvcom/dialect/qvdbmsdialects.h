@@ -91,6 +91,7 @@ class DBMSTYPEPostgres : public DBMSTYPE {
                                        const tagDataTypeNameInfo& info) const override;
   const DBMSTYPE& GetDBMSTypeFromExtendInfo(std::string& extendInfo, const IDBMSConnFacts* conn) const override;
   NONFINITE_LITERAL GetNonFiniteLiteral() const override { return NONFINITE_LITERAL::Names; }
+  LINEEND_LITERAL GetLineEndLiteral() const override { return LINEEND_LITERAL::Chr; }
   // Every keyword that is not free for use as a name.
   const char* GetReservedWordsSQL() const override {
     return "select string_agg(word, ',') from pg_get_keywords() where catcode <> 'U'";
@@ -183,6 +184,7 @@ class DBMSTYPEMySQLBase : public DBMSTYPE {
  public:
   const DBMSTYPE& GetDBMSTypeFromExtendInfo(std::string& extendInfo, const IDBMSConnFacts* conn) const override;
   bool IsBackslashEscape() const override { return true; }
+  LINEEND_LITERAL GetLineEndLiteral() const override { return LINEEND_LITERAL::Concat; }
   const char* GetLiteralModeSQL() const override { return "select @@session.sql_mode"; }
   bool IsBackslashEscapeMode(const std::string& mode) const override;
   const char* GetDataTypeDecoratedName(const CQVTr* tr, std::string& out,
@@ -329,6 +331,7 @@ class DBMSTYPE_SQLite : public DBMSTYPE {
   const char* GetUser() const override;
   // It has no NaN (one becomes NULL), and reads 9e999 as infinity.
   NONFINITE_LITERAL GetNonFiniteLiteral() const override { return NONFINITE_LITERAL::Overflow; }
+  LINEEND_LITERAL GetLineEndLiteral() const override { return LINEEND_LITERAL::Char; }
   // Its keyword list: the driver reports none of these, and no query reads them.
   const char* GetReservedWords() const override;
 };

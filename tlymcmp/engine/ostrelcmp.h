@@ -482,6 +482,15 @@ class COstrelCmp : public COstrelCmpBase {
     return 0;
   }
   uint16_t CompareRow(RowT* const rows[2], const std::vector<tagColPair>& pairs);
+  // Whether comparing ignores the trailing blanks of the column's values:
+  // its right trim, or the side's trim of every fixed-length text.
+  bool IsCompareRTrimCol(int side, int64_t col) const {
+    const DoT* d = GetDo(side);
+    const tagBoundColAttr* a = d ? d->GetResultSetBCA(col) : nullptr;
+    const tagRsColExCmp* ex = d ? d->GetResultSetColEx(col) : nullptr;
+    if (!a || !ex) return false;
+    return ex->m_cp.m_bRTrim || (GetSQLChar(side).GetRTrim().Is(RTRIM::All) && IsFixedChar(a->m_nSQLType));
+  }
   // Value comparisons of the join and the row compare since the comparison
   // began that failed because a value could not be read as the type it is
   // compared with, and the column pair of the first.

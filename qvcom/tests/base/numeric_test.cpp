@@ -124,8 +124,11 @@ TEST(Numeric, FromIntegersAndFloats) {
   EXPECT_EQ(n.ToNumeric(100.0), 0);
   EXPECT_EQ(Fmt(n), "100");
   EXPECT_EQ(n.Compare(Num("100.000")), 0);
-  tlytest::HubCapture log;
-  EXPECT_EQ(n.ToNumeric(1e20), -1);  // written with an exponent
+  // A double the renderer writes with an exponent is read whole.
+  EXPECT_EQ(n.ToNumeric(1e20), 0);
+  EXPECT_EQ(Fmt(n), "100000000000000000000");
+  EXPECT_EQ(n.ToNumeric(-1.85e-7), 0);
+  EXPECT_EQ(Fmt(n), "-.000000185");
   EXPECT_EQ(n.ToNumeric(0.1f), 0);
   EXPECT_EQ(Fmt(n), ".1");
 }

@@ -42,7 +42,8 @@ TEST(GenSyncScriptOptions, NullColumnsLoadAsTheDocumentedDefaults) {
   EXPECT_EQ(o.m_pStmtSep, &STMTSEP::SemiColon);
   EXPECT_EQ(o.m_pComment, &COMMENTSTYLE::Dash);
   EXPECT_EQ(o.m_pDtmLiteral, &DTMLITERAL::Character);
-  EXPECT_EQ(&o.GetRTrimSpace(), &RTRIMSPACE::Yes);
+  // Blanks are removed only where the comparison ignores them.
+  EXPECT_EQ(&o.GetRTrimSpace(), &RTRIMSPACE::ComparisonSetting);
   EXPECT_EQ(&o.GetNillIsNull(), &NILLISNULL::No);
   EXPECT_EQ(&o.GetZeroIsNull(), &ZEROISNULL::No);
   EXPECT_EQ(&o.GetInsertNulls(), &INSERTNULLS::Yes);
@@ -110,6 +111,9 @@ TEST(GenSyncScriptOptions, DefaultRowAndStoredRowRoundTrip) {
   EXPECT_EQ(&o.GetInsertNulls(), &INSERTNULLS::Yes);
   EXPECT_EQ(o.m_pFK, &FKCONSTRAINT::None);
   EXPECT_TRUE(o.m_bTrimZeros);
+  // A script leaves trailing blanks as a direct synchronise does, but where
+  // the comparison ignores them.
+  EXPECT_EQ(&o.GetRTrimSpace(), &RTRIMSPACE::ComparisonSetting);
   EXPECT_EQ(o.m_nCommitInterval, -1);
   EXPECT_EQ(o.GetOutputFolder(), "/w/f");
   EXPECT_EQ(o.m_strOutputPath, "Sales.sql");
