@@ -217,7 +217,8 @@ TEST_F(TreeSyncScriptTest, JoinsWorkFilesInTheGivenOrderWithTitleAndSummary) {
   auto rpad = [](std::string s) { return std::string(10 - s.size(), ' ') + s; };
   const std::string expected =
       std::string(kSep) + "\n" + "-- " + pad("Generated Sync Script", 74) + "\n" + "-- " + pad("Database Name:", 20) +
-      pad(DBMSTYPE::Postgres.GetShortName(), 54) + "\n" + "-- " + pad("Created on:", 20) +
+      pad(DBMSTYPE::Postgres.GetShortName(), 54) + "\n" + "-- " + pad("Trailing blanks:", 20) + pad("kept", 54) +
+      "\n" + "-- " + pad("Created on:", 20) +
       pad("Thu 17 Dec 2026 00:00:00", 54) + "\n" + kSep + "\n\n" +
       "insert into g values (1);\ninsert into g values (2);\n\n" + "P;\n\n" + "insert into c values (1);\n\n" + kSep +
       "\n" + "-- " + pad("Generated Sync Script Summary", 74) + "\n" + "-- " + std::string(74, ' ') + "\n" + "-- " +
