@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,25 +33,57 @@ using tlytest::ServerKind;
 
 // ---- kinds -------------------------------------------------------------------------------------------
 
+// Makes the retrieve statement of a store fail for the object of that name,
+// as a statement the server refuses would.
+inline void FailOnName(CDOstrelCmpSchObjBase* d, const std::string& name) {
+  if (name.empty()) return;
+  d->SetExecute(TDOstrelCmpDyn::SelectID, [d, name](CQVSQLStmt& stmt, bool& canceled) -> int16_t {
+    canceled = false;
+    if (d->GetParmValue(CDOstrelCmpSchObjBase::PARM_NAME) == name) {
+      CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Injected failure", "SQL Error", 0, "Execute", -1);
+      return -1;
+    }
+    int64_t longData = 0;
+    return stmt.Execute(canceled, longData);
+  });
+}
+
 // The triggers of a table, through the repository's SQL only.
 class TestTriggerDo : public CDOstrelCmpSchObjMetaData {
  public:
-  using CDOstrelCmpSchObjMetaData::CDOstrelCmpSchObjMetaData;
+  TestTriggerDo(COstrelCmpSchObjMetaData* cmp, uint32_t side, std::string failName = {})
+      : CDOstrelCmpSchObjMetaData(cmp, side), m_strFail(std::move(failName)) {
+    FailOnName(this, m_strFail);
+  }
   const OBJECTTYPE& GetObjectType() const override { return OBJECTTYPE::TRIGGER; }
   const SQLRSTYPE& GetSQLRSType() const override { return SQLRSTYPE::SQLTableTriggers; }
   const char* GetObjectNameTerm() const override { return "trigger_name"; }
   const char* GetObjectSigTerm() const override { return nullptr; }
   bool IsMetadataItem(NODE* node) const override { return node->GetRsType(GetSideIndex()).Is(RSTYPE::TBLVIEW); }
-  CDOstrelCmpSchObjMetaData* CreateTempDo() override { return new TestTriggerDo(GetCmpSchObjMD(), GetSide()); }
+  CDOstrelCmpSchObjMetaData* CreateTempDo() override {
+    return new TestTriggerDo(GetCmpSchObjMD(), GetSide(), m_strFail);
+  }
+
+ private:
+  std::string m_strFail;
 };
 
 class TestTriggerCmp : public COstrelCmpTableMetaData {
  public:
-  explicit TestTriggerCmp(IOstrelCmpTableFcd* fcd)
+  explicit TestTriggerCmp(IOstrelCmpTableFcd* fcd, std::string failName = {})
       : COstrelCmpTableMetaData(fcd, SYNCID::CMPTABLE_TRIGGER, COstrelAppFcd::Get()) {
-    for (int s : {0, 1}) SetDo(s, new TestTriggerDo(this, static_cast<uint32_t>(s)));
+    for (int s : {0, 1}) SetDo(s, new TestTriggerDo(this, static_cast<uint32_t>(s), failName));
   }
   TestTriggerDo* Side(int s) const { return static_cast<TestTriggerDo*>(GetDoCmpSchObjMD(s)); }
+  // The indicators a test chooses; unset, the stored ones.
+  int m_nNew[2] = {-1, -1}, m_nDif = -1, m_nSame = -1;
+  bool IsManyNewInd(int side) const override {
+    return m_nNew[side & 1] < 0 ? COstrelCmpSchObjMetaData::IsManyNewInd(side) : m_nNew[side & 1] == 1;
+  }
+  bool IsManyDifInd() const override { return m_nDif < 0 ? COstrelCmpSchObjMetaData::IsManyDifInd() : m_nDif == 1; }
+  bool IsManySameInd() const override {
+    return m_nSame < 0 ? COstrelCmpSchObjMetaData::IsManySameInd() : m_nSame == 1;
+  }
 };
 
 // The columns of a procedure, through the repository's SQL where it has
@@ -59,16 +92,7 @@ class TestProcColDo : public CDOstrelCmpSchObjMetaData {
  public:
   TestProcColDo(COstrelCmpSchObjMetaData* cmp, uint32_t side, std::string failName = {})
       : CDOstrelCmpSchObjMetaData(cmp, side), m_strFail(std::move(failName)) {
-    if (m_strFail.empty()) return;
-    SetExecute(TDOstrelCmpDyn::SelectID, [this](CQVSQLStmt& stmt, bool& canceled) -> int16_t {
-      canceled = false;
-      if (GetParmValue(PARM_NAME) == m_strFail) {
-        CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Injected failure", "SQL Error", 0, "Execute", -1);
-        return -1;
-      }
-      int64_t longData = 0;
-      return stmt.Execute(canceled, longData);
-    });
+    FailOnName(this, m_strFail);
   }
   const OBJECTTYPE& GetObjectType() const override { return OBJECTTYPE::ProcColumn; }
   const SQLRSTYPE& GetSQLRSType() const override { return SQLRSTYPE::SQLProcedureColumns; }
@@ -94,15 +118,6 @@ class TestProcColCmp : public COstrelCmpSchObjMetaData, public IOstrelProc {
   const char* GetColumnNameObjectName() const override { return IOstrelProc::GetColumnNameObjectName(); }
   const char* GetColumnNameObjectSig() const override { return IOstrelProc::GetColumnNameObjectSig(); }
   TestProcColDo* Side(int s) const { return static_cast<TestProcColDo*>(GetDoCmpSchObjMD(s)); }
-  // The indicators a test chooses; unset, the stored ones.
-  int m_nNew[2] = {-1, -1}, m_nDif = -1, m_nSame = -1;
-  bool IsManyNewInd(int side) const override {
-    return m_nNew[side & 1] < 0 ? COstrelCmpSchObjMetaData::IsManyNewInd(side) : m_nNew[side & 1] == 1;
-  }
-  bool IsManyDifInd() const override { return m_nDif < 0 ? COstrelCmpSchObjMetaData::IsManyDifInd() : m_nDif == 1; }
-  bool IsManySameInd() const override {
-    return m_nSame < 0 ? COstrelCmpSchObjMetaData::IsManySameInd() : m_nSame == 1;
-  }
 };
 
 // The procedure list of a side, through the repository's SQL.
@@ -115,16 +130,10 @@ class TestProcLsDo : public CDOstrelCmpSchObjLs {
   const char* GetObjectSigTerm() const override { return "procedure_sig"; }
 };
 
-class TestProcLs : public COstrelCmpSchObjLs, public IOstrelProc {
+// A list comparison whose results get nodes as the tree gives them.
+class TestLs : public COstrelCmpSchObjLs {
  public:
-  explicit TestProcLs(COstrelCmpSchObjFcd* fcd) : COstrelCmpSchObjLs(fcd, SYNCID::CMPPROCLS_CONTENT, COstrelAppFcd::Get()) {
-    for (int s : {0, 1}) SetDo(s, new TestProcLsDo(this, static_cast<uint32_t>(s)));
-  }
-  const char* GetColumnNameObjectCat() const override { return IOstrelProc::GetColumnNameObjectCat(); }
-  const char* GetColumnNameObjectSchem() const override { return IOstrelProc::GetColumnNameObjectSchem(); }
-  const char* GetColumnNameObjectName() const override { return IOstrelProc::GetColumnNameObjectName(); }
-  const char* GetColumnNameObjectSig() const override { return IOstrelProc::GetColumnNameObjectSig(); }
-  // Every result gets a node of its own, as the tree gives them.
+  using COstrelCmpSchObjLs::COstrelCmpSchObjLs;
   void GiveNodes(const std::function<NODE*(uint64_t itemID)>& make) {
     for (uint64_t id = 0; id < GetItemCountBase(); ++id)
       if (tagCmpResult* r = GetCmpResultW(id)) {
@@ -132,6 +141,70 @@ class TestProcLs : public COstrelCmpSchObjLs, public IOstrelProc {
         if (r->m_pNode) r->m_pNode->Acquire();
       }
   }
+};
+
+class TestProcLs : public TestLs, public IOstrelProc {
+ public:
+  explicit TestProcLs(COstrelCmpSchObjFcd* fcd) : TestLs(fcd, SYNCID::CMPPROCLS_CONTENT, COstrelAppFcd::Get()) {
+    for (int s : {0, 1}) SetDo(s, new TestProcLsDo(this, static_cast<uint32_t>(s)));
+  }
+  const char* GetColumnNameObjectCat() const override { return IOstrelProc::GetColumnNameObjectCat(); }
+  const char* GetColumnNameObjectSchem() const override { return IOstrelProc::GetColumnNameObjectSchem(); }
+  const char* GetColumnNameObjectName() const override { return IOstrelProc::GetColumnNameObjectName(); }
+  const char* GetColumnNameObjectSig() const override { return IOstrelProc::GetColumnNameObjectSig(); }
+};
+
+// The table list of a side through SQLTables, with the list node's patterns.
+class TestTableLsDo : public CDOstrelCmpSchObjLs {
+ public:
+  TestTableLsDo(COstrelCmpSchObjLs* cmp, uint32_t side) : CDOstrelCmpSchObjLs(cmp, side) { SetCatalogueExecute(false); }
+  const OBJECTTYPE& GetObjectType() const override { return OBJECTTYPE::TABLEVIEW; }
+  const SQLRSTYPE& GetSQLRSType() const override { return SQLRSTYPE::SQLTables; }
+  const char* GetObjectNameTerm() const override { return "table_name"; }
+  const char* GetObjectSigTerm() const override { return nullptr; }
+  int16_t ExecuteResultSetSQL(CQVSQLStmt& stmt, bool& stopped) override {
+    return ExecuteExternSQL(stmt, stopped, GetObjectCat().c_str(), GetObjectSchem().c_str(), GetObjectName().c_str(),
+                            true);
+  }
+  using CDOstrelCmpSchObjLs::ExecuteResultSetSQL;
+  int16_t ExecuteExternSQL(CQVSQLStmt& stmt, bool& stopped, const char* cat, const char* schem, const char* name,
+                           bool) override {
+    stopped = false;
+    auto arg = [](const char* v) { return v && *v ? reinterpret_cast<SQLCHAR*>(const_cast<char*>(v)) : nullptr; };
+    auto len = [](const char* v) { return static_cast<SQLSMALLINT>(v && *v ? std::strlen(v) : 0); };
+    static char types[] = "TABLE,VIEW";
+    const SQLRETURN rc = ::SQLTables(stmt.GetHandle(), arg(cat), len(cat), arg(schem), len(schem), arg(name),
+                                     len(name), reinterpret_cast<SQLCHAR*>(types), SQL_NTS);
+    if (rc != SQL_SUCCESS && rc != SQL_NO_DATA) ReportExternSQLError(stmt, rc, stopped, "SQLTables", cat, schem, name);
+    return rc;
+  }
+  // TABLE_CAT, TABLE_SCHEM, TABLE_NAME, TABLE_TYPE, REMARKS: the name is the
+  // key; the sides' databases differ, so the catalog is left out.
+  int32_t AdjustResultSetInfo(CQVSQLColumns& columns, CQVTr* tr) override {
+    int16_t k = 1;
+    columns.MarkForDelete(0);
+    if (tr->IsSchemaNameSupported())
+      columns.AdjustColumn(uint64_t{1}, tr->GetSchemaTerm(), -1, 0x11);
+    else
+      columns.MarkForDelete(1);
+    columns.AdjustColumn(uint64_t{2}, "table_name", -1, 0x1);
+    columns.AdjustKeySeq(uint64_t{2}, k);
+    columns.AdjustColumn(uint64_t{3}, "type", -1, 0x1);
+    columns.MarkForDelete(4);
+    columns.DiscardDeletes();
+    return 0;
+  }
+};
+
+class TestTableLs : public TestLs, public IOstrelCmpTable {
+ public:
+  explicit TestTableLs(COstrelCmpSchObjFcd* fcd) : TestLs(fcd, SYNCID::CMPTABLELS_CONTENT, COstrelAppFcd::Get()) {
+    for (int s : {0, 1}) SetDo(s, new TestTableLsDo(this, static_cast<uint32_t>(s)));
+  }
+  const char* GetColumnNameObjectCat() const override { return IOstrelCmpTable::GetColumnNameObjectCat(); }
+  const char* GetColumnNameObjectSchem() const override { return IOstrelCmpTable::GetColumnNameObjectSchem(); }
+  const char* GetColumnNameObjectName() const override { return IOstrelCmpTable::GetColumnNameObjectName(); }
+  const char* GetColumnNameObjectSig() const override { return IOstrelCmpTable::GetColumnNameObjectSig(); }
 };
 
 // ---- facades -------------------------------------------------------------------------------------
@@ -243,6 +316,36 @@ class SchObjTest : public fcdtest::FacadeTest {
   }
   // The qualified name of an object made by the test.
   std::string Q(const std::string& name) const { return m_schema.empty() ? name : m_schema + "." + name; }
+  std::string Quoted(const std::string& name) const {
+    const char q = Kind() == ServerKind::MariaDB ? '`' : '"';
+    std::string out(1, q);
+    for (char c : name) out += c == q ? std::string(2, c) : std::string(1, c);
+    return out + q;
+  }
+  std::string QQ(const std::string& name) const { return m_schema.empty() ? Quoted(name) : m_schema + "." + Quoted(name); }
+  // A table of that name (k, v) on a side.
+  void Table(int s, const std::string& table) {
+    Make(s, "create table " + QQ(table) + " (k integer, v integer)", "drop table " + Quoted(table));
+  }
+  // A row trigger on a side's table, before or after insert.
+  void Trigger(int s, const std::string& table, const std::string& trigger, bool after = false) {
+    const char* when = after ? "after" : "before";
+    switch (Kind()) {
+      case ServerKind::SQLite:
+        Make(s, "create trigger " + Quoted(trigger) + " " + when + " insert on " + QQ(table) + " begin select 1; end");
+        break;
+      case ServerKind::PostgreSQL:
+        Make(s, "create or replace function " + m_schema + ".tf() returns trigger language plpgsql as "
+                "'begin return new; end'");
+        Make(s, "create trigger " + Quoted(trigger) + " " + when + " insert on " + QQ(table) +
+                    " for each row execute function " + m_schema + ".tf()");
+        break;
+      case ServerKind::MariaDB:
+        Make(s, "create trigger " + Quoted(trigger) + " " + when + " insert on " + QQ(table) +
+                    " for each row set @tly_x = 1");
+        break;
+    }
+  }
 
   // A stored node of one object on each side (RSTYPE NONE: none there).
   NODE* ObjectNode(const std::string& name, const RSTYPE& t0, const RSTYPE& t1, const char* rsType,
@@ -255,8 +358,19 @@ class SchObjTest : public fcdtest::FacadeTest {
       n->SetRsOid(s, NewResultSet(rsType));
       n->SetSchemObject(s, tagSchemObject(m_catalog[s], m_schema, name, sig));
     }
+    // A pair is stored with its comparison row, as the tree stores it.
+    if (n->GetRsOid(0) != -1 && n->GetRsOid(1) != -1) {
+      Exec("insert into ostrel_comparison (buffer_size_inherit) values (1)");
+      const std::string cmprsn = Scalar("select max(cmprsn_oid) from ostrel_comparison");
+      for (int s : {0, 1})
+        Exec("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid) values (" +
+             std::to_string(n->GetRsOid(s)) + ", " + std::to_string(n->GetRsOid(s ^ 1)) + ", " + cmprsn + ")");
+    }
     n->SetParentNode(m_fcd->GetCmpRoot());
     n->AcquireFcd(m_fcd);
+    // The test's own use: results that hold the node never free it; the
+    // fixture does.
+    n->Acquire();
     m_nodes.push_back(n);
     return n;
   }
