@@ -1,6 +1,7 @@
 // The retrieval base over real catalogues: what a kind's repository SQL is
 // bound with, how its described columns are reshaped for one object and for
 // many, and what happens where the product or the kind has no SQL.
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,24 +18,27 @@ namespace {
 // column, so that each reshaping rule shows.
 class ProbeDo : public CDOstrelCmpSchObjMetaData {
  public:
-  ProbeDo(COstrelCmpSchObjMetaData* cmp, uint32_t side, const OBJECTTYPE& kind)
-      : CDOstrelCmpSchObjMetaData(cmp, side), m_pKind(&kind) {}
+  ProbeDo(COstrelCmpSchObjMetaData* cmp, uint32_t side, const OBJECTTYPE& kind, const SQLRSTYPE& rs)
+      : CDOstrelCmpSchObjMetaData(cmp, side), m_pKind(&kind), m_pRs(&rs) {}
   const OBJECTTYPE& GetObjectType() const override { return *m_pKind; }
-  const SQLRSTYPE& GetSQLRSType() const override { return SQLRSTYPE::TableColumns; }
+  const SQLRSTYPE& GetSQLRSType() const override { return *m_pRs; }
   const char* GetObjectNameTerm() const override { return "object_name"; }
   const char* GetObjectSigTerm() const override { return "object_sig"; }
   bool IsMetadataItem(NODE* node) const override { return node->GetRsType(GetSideIndex()).Is(RSTYPE::TBLVIEW); }
-  CDOstrelCmpSchObjMetaData* CreateTempDo() override { return new ProbeDo(GetCmpSchObjMD(), GetSide(), *m_pKind); }
+  CDOstrelCmpSchObjMetaData* CreateTempDo() override {
+    return new ProbeDo(GetCmpSchObjMD(), GetSide(), *m_pKind, *m_pRs);
+  }
 
  private:
   const OBJECTTYPE* m_pKind;
+  const SQLRSTYPE* m_pRs;
 };
 
 class ProbeCmp : public COstrelCmpTableMetaData {
  public:
-  ProbeCmp(IOstrelCmpTableFcd* fcd, const OBJECTTYPE& kind)
+  ProbeCmp(IOstrelCmpTableFcd* fcd, const OBJECTTYPE& kind, const SQLRSTYPE& rs = SQLRSTYPE::TableColumns)
       : COstrelCmpTableMetaData(fcd, SYNCID::CMPTABLE_COL, COstrelAppFcd::Get()) {
-    for (int s : {0, 1}) SetDo(s, new ProbeDo(this, static_cast<uint32_t>(s), kind));
+    for (int s : {0, 1}) SetDo(s, new ProbeDo(this, static_cast<uint32_t>(s), kind, rs));
   }
   ProbeDo* Side(int s) const { return static_cast<ProbeDo*>(GetDoCmpSchObjMD(s)); }
 };
@@ -193,6 +197,43 @@ TEST_P(DescribeTest, KindsWithoutSQLForTheProduct) {
   CQVSQLColumns t;
   EXPECT_EQ(trig->Side(1)->GetResultSetInfo(t), 0) << HubText();
   EXPECT_GT(t.GetRowCount(), 0u);
+  // A catalogue kind every driver offers, without SQL and without a call of
+  // its own: refused with its function's name, on each side, once cached.
+  auto* views = fcd->Own(new ProbeCmp(fcd, OBJECTTYPE::VIEW, SQLRSTYPE::SQLTables));
+  EXPECT_EQ(views->Set(node, 0), -1);
+  EXPECT_TRUE(m_hub->Has("::SQLTables is not implemented")) << HubText();
+  CQVSQLColumns v;
+  EXPECT_EQ(views->Side(0)->GetResultSetInfo(v), -1);
+  EXPECT_EQ(v.GetRowCount(), 0u);
+}
+
+// A text that the product returns in parts, over consecutive rows of one
+// key, is joined into one row per object.
+TEST_P(DescribeTest, TextInPartsIsJoinedPerObject) {
+  if (Kind() != ServerKind::SQLite) GTEST_SKIP() << "the rule is the product's; SQLite shows it";
+  Exec("insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_name_col, "
+       "object_sql_text_col, object_sql) values ('SQLITE', 'SYNONYM', 'RS', 'object_name', 'detail', "
+       "'select 1 as object_id, ''a<'' as detail union all select 1, ''b&'' union all select 2, ''c'' "
+       "union all select 1, ''d'' order by 1')");
+  Exec("insert into ostrel_dbms_column (dbms_cd, object_type_cd, sql_type_cd, column_name, part_ind) values "
+       "('SQLITE', 'SYNONYM', 'RS', 'detail', 1)");
+  Exec("insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values "
+       "('SQLITE', 'SYNONYM', 'RS', 'object_id')");
+  NODE* node = TableNode(tlytest::UniqueName("tx_"));
+  auto* fcd = Keep(new TestFcd);
+  auto* probe = fcd->Add(new ProbeCmp(fcd, OBJECTTYPE::SYNONYM));
+  ASSERT_EQ(fcd->Set(node, 0), 0) << HubText();
+  ASSERT_EQ(probe->Retrieve(node, 0), 0) << HubText();
+  ProbeDo* d = probe->Side(0);
+  ASSERT_EQ(d->GetBaseCount(), 2u);
+  const int64_t text = d->GetResultSetCol("detail", false);
+  std::vector<std::string> texts;
+  for (uint64_t i = 0; i < 2; ++i) {
+    std::string t;
+    texts.push_back(d->GetItemStringT(t, d->GetRow(i), text));
+  }
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(texts, (std::vector<std::string>{"a<b&d", "c"}));
 }
 
 // Check constraints on SQLite: no SQL, an own kind: nothing is described,

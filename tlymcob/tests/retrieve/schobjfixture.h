@@ -381,9 +381,11 @@ class SchObjTest : public fcdtest::FacadeTest {
     m_items.emplace_back(item);
     return item;
   }
+  // Every line and message of the hub, a diagnostic with its SQLSTATE.
   std::string HubText() {
     std::string all;
-    for (const std::string& t : m_hub->Texts()) all += t + "\n";
+    for (const tlytest::LogRecord& r : m_hub->Records())
+      all += (r.kind == "diag" ? "[" + r.code + "] " + r.context + " " : "") + r.text + "\n";
     return all;
   }
 
