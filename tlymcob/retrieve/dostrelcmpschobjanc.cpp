@@ -156,7 +156,10 @@ int32_t CDOstrelCmpSchObjAnc::DescribeOn(CQVTr* tr, CQVSQLColumns& columns) {
     columns.ResetRows(false);
     return 0;
   }
-  if (!QVSqlOk(rc)) return -1;
+  if (!QVSqlOk(rc)) {
+    if (repository) OnObjectSQLDescribeFailed(tr, rc);
+    return -1;
+  }
   if (columns.GetRowCount() == 0) return 0;
   const int32_t adjusted =
       repository ? AdjustObjectSQLResultSetInfo(columns, tr) : AdjustResultSetInfo(columns, tr);

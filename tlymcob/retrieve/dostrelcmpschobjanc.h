@@ -105,6 +105,9 @@ class CDOstrelCmpSchObjAnc : public CDOstrelCmpDBObj {
   // its result set can be described: ODBC return codes.
   virtual int16_t ExecuteResultSetSQL(CQVSQLStmt& stmt, CQVTr* tr, bool& stopped) = 0;
   virtual int16_t ExecuteObjectSQL(CQVSQLStmt& stmt, CQVTr* tr, bool& stopped) = 0;
+  // Repository SQL that prepared but could not be described (drivers that
+  // prepare only when asked for the columns fail here): name the object.
+  virtual void OnObjectSQLDescribeFailed(CQVTr* tr, int16_t rc) {}
 
   // ---- retrieving ---------------------------------------------------------------------------------
   // The end of a retrieve that filled the store itself: the rows sorted for

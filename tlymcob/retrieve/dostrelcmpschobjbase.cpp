@@ -266,11 +266,23 @@ int16_t CDOstrelCmpSchObjBase::ExecuteSQLText(CQVSQLStmt& stmt, bool& stopped, c
     return rc;
   }
   stmt.DiagSQLError(rc, "ExecuteSQLText");
+  ReportDescriptionError(rc, cat, schem, name, sig);
+  return rc;
+}
+
+void CDOstrelCmpSchObjBase::ReportDescriptionError(int16_t rc, const char* cat, const char* schem, const char* name,
+                                                   const char* sig) {
   std::ostringstream text;
-  text << "Error getting " << kind.GetLabel() << " resultset description for: ";
+  text << "Error getting " << GetObjectType().GetLabel() << " resultset description for: ";
   IdentifyObject(text, cat, schem, name, sig);
   CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.str(), "SQL Error", 0, "ExecuteSQLText", rc);
-  return rc;
+}
+
+void CDOstrelCmpSchObjBase::OnObjectSQLDescribeFailed(CQVTr* tr, int16_t rc) {
+  // The diagnostics were reported by the description itself.
+  const std::string cat = GetEffectiveObjectCat(tr), schem = GetEffectiveObjectSchem(tr),
+                    name = GetEffectiveObjectName(tr), sig = GetEffectiveObjectSig(tr);
+  ReportDescriptionError(rc, cat.c_str(), schem.c_str(), name.c_str(), sig.c_str());
 }
 
 int32_t CDOstrelCmpSchObjBase::AdjustObjectSQLResultSetInfo(CQVSQLColumns& columns, CQVTr* tr) {

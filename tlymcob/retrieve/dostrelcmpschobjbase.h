@@ -107,6 +107,9 @@ class CDOstrelCmpSchObjBase : public CDOstrelCmpSchObjAnc {
   int16_t ExecuteSQLText(CQVSQLStmt& stmt, bool& stopped, const char* cat, const char* schem, const char* name,
                          const char* sig, bool many);
   int32_t AdjustObjectSQLResultSetInfo(CQVSQLColumns& columns, CQVTr* tr) override;
+  void OnObjectSQLDescribeFailed(CQVTr* tr, int16_t rc) override;
+  // "Error getting <kind> resultset description for: <identity>".
+  void ReportDescriptionError(int16_t rc, const char* cat, const char* schem, const char* name, const char* sig);
   void SetSQLSelect(CQVSQLStmt& stmt) override;
   int16_t SetStmtAttr(CQVSQLStmt& stmt, int id, RowT* row) override;
   int32_t SetDataObject() override;

@@ -149,17 +149,21 @@ TEST_P(CmpBaseTest, TheObjectTableOfTheHTMLReport) {
   EXPECT_TRUE(has("<th class=\"objName\" rowspan=\"2\">Name</th>")) << html;
   EXPECT_TRUE(has("<td class=\"objName\" rowspan=\"2\">" + table + "</td>")) << html;
   EXPECT_EQ(images, 1) << "both sides show one image";
-  if (cat)
+  if (cat) {
     EXPECT_TRUE(has(std::string("<th class=\"schemName\" rowspan=\"2\">") + SideTr(0)->GetCatalogTerm() + "</th>"))
         << html;
-  if (schem)
+  }
+  if (schem) {
     EXPECT_TRUE(has(std::string("<th class=\"schemName\" rowspan=\"2\">") + SideTr(0)->GetSchemaTerm() + "</th>"))
         << html;
+  }
   // The two header rows hold the image, name and type cells and the terms.
   size_t headers = 0;
   for (size_t at = html.find("<th"); at != std::string::npos; at = html.find("<th", at + 1)) ++headers;
   EXPECT_EQ(headers, 3u + cat + schem) << html;
-  if (schem) EXPECT_TRUE(has("<td class=\"schemName\" rowspan=\"2\">" + m_schema + "</td>")) << html;
+  if (schem) {
+    EXPECT_TRUE(has("<td class=\"schemName\" rowspan=\"2\">" + m_schema + "</td>")) << html;
+  }
   if (Kind() == ServerKind::SQLite) {
     std::string type;
     node->GetSubtypeDescription(type, 0);

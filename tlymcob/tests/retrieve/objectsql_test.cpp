@@ -167,10 +167,18 @@ TEST_P(ObjectSQLTest, OneProcedureOrSequenceEvenWhenItsNameIsAPattern) {
   ASSERT_EQ(bodies.size(), 1u) << HubText();
   EXPECT_NE(bodies[0].find("n + 1"), std::string::npos) << bodies[0];
   EXPECT_EQ(Values(text, "procedure_type"), std::vector<std::string>{"2"});
+  // Shown through the repository's codes of the column.
+  GETTEXT shown(100, GETTEXT::USE_VALUE_MAP);
+  const int64_t typeCol = text->Side(0)->GetResultSetCol("procedure_type", false);
+  const char* label = text->Side(0)->GetItemTextFromRowID(static_cast<int64_t>(text->Side(0)->GetRowID(0)), typeCol,
+                                                          shown, nullptr);
+  EXPECT_STREQ(label, "Function");
   NODE* seq = ObjectNode(under + "_s", RSTYPE::SEQ, RSTYPE::NONE, "SEQ");
   auto* detail = Fetch<IOstrelSeq>(OBJECTTYPE::SEQUENCE, SQLRSTYPE::SQLSequenceDetail, "sequence_name", seq);
   EXPECT_EQ(detail->Side(0)->GetBaseCount(), 1u) << HubText();
-  if (Kind() == ServerKind::PostgreSQL) EXPECT_EQ(Values(detail, "increment_by"), std::vector<std::string>{"3"});
+  if (Kind() == ServerKind::PostgreSQL) {
+    EXPECT_EQ(Values(detail, "increment_by"), std::vector<std::string>{"3"});
+  }
 }
 
 // Additional information, identity columns and column details, through the
@@ -239,7 +247,9 @@ TEST_P(ObjectSQLTest, AdditionalInformationAndIdentityColumns) {
     EXPECT_EQ(value("id", "column_type"), "int(10) unsigned");
     EXPECT_EQ(value("v", "character_set"), "latin1");
   }
-  if (Kind() == ServerKind::PostgreSQL) EXPECT_EQ(value("v", "custom_type_name"), Q(t + "_e"));
+  if (Kind() == ServerKind::PostgreSQL) {
+    EXPECT_EQ(value("v", "custom_type_name"), Q(t + "_e"));
+  }
   add.ClearTransObject();
 }
 

@@ -3,6 +3,7 @@
 // repository, patterns bound as LIKE patterns).
 #include <string>
 
+#include "tlymcmp/tests/engine/testcmp.h"
 #include "tlymcob/tests/retrieve/schobjfixture.h"
 
 namespace cobtest {
@@ -28,7 +29,9 @@ TEST_P(FcdDoTest, TheFacadeDataObjectStandsForTheNodesObject) {
   std::string name;
   d->GetSQLSchObjName(name, 0);
   EXPECT_NE(name.find(table), std::string::npos) << name;
-  if (!m_schema.empty()) EXPECT_NE(name.find(m_schema), std::string::npos) << name;
+  if (!m_schema.empty()) {
+    EXPECT_NE(name.find(m_schema), std::string::npos) << name;
+  }
   EXPECT_EQ(std::string(d->GetSQLTableName()), name);
   // It fetches nothing.
   CQVSQLColumns cols;
@@ -89,6 +92,33 @@ TEST_P(FcdDoTest, AScriptMustHoldAStatement) {
   m_hub->Clear();
   EXPECT_GE(d->TestScript("select 1", parsed), 0) << HubText();
   EXPECT_FALSE(m_hub->Has("Script must have at least one statement"));
+}
+
+// A change of the script update properties: the facade's own node refreshes
+// its description, an ancestor's its inherited values; the views of the
+// facade hear of it unless the change came from that side's data object, and
+// the views of the comparisons when it came from an ancestor.
+TEST_P(FcdDoTest, AScriptUpdatePropertyChangeReachesTheViews) {
+  NODE* node = TableNode(tlytest::UniqueName("su_"));
+  auto* fcd = Keep(new TestFcd);
+  auto* cmp = fcd->Add(new TestTriggerCmp(fcd));
+  ASSERT_EQ(fcd->Set(node, 0), 0) << HubText();
+  cmptest::NoticeWindow fcdView, cmpView;
+  fcd->SetNotifyWindow(&fcdView);
+  cmp->SetNotifyWindow(&cmpView);
+  constexpr uint32_t msg = COstrelCmpSchObjFcd::WM_SCRIPT_UPDATE_PROPERTIES;
+  fcd->OnScriptUpdateParentPropertyChange(node, nullptr, 1);
+  EXPECT_EQ(fcdView.Got(), (std::vector<std::pair<uint32_t, uintptr_t>>{{msg, 1}}));
+  EXPECT_EQ(cmpView.Count(msg), 0u);
+  fcd->OnScriptUpdateParentPropertyChange(node->GetParentNode(), nullptr, 0);
+  EXPECT_EQ(fcdView.Count(msg), 2u);
+  EXPECT_EQ(cmpView.Got(), (std::vector<std::pair<uint32_t, uintptr_t>>{{msg, 0}}));
+  // The side's own data object made the change: it knows already.
+  fcd->OnScriptUpdateParentPropertyChange(node->GetParentNode(), fcd->GetDoCmpSchObjFcd(0), 0);
+  EXPECT_EQ(fcdView.Count(msg), 2u);
+  EXPECT_EQ(cmpView.Count(msg), 2u);
+  fcd->SetNotifyWindow(nullptr);
+  cmp->SetNotifyWindow(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Products, FcdDoTest, ::testing::ValuesIn(tlytest::ServerKinds()), tlytest::ServerParamName);

@@ -349,7 +349,8 @@ class SchObjTest : public fcdtest::FacadeTest {
 
   // A stored node of one object on each side (RSTYPE NONE: none there).
   NODE* ObjectNode(const std::string& name, const RSTYPE& t0, const RSTYPE& t1, const char* rsType,
-                   const std::string& sig = {}) {
+                   const std::string& sig = {}, COstrelFcd* root = nullptr) {
+    if (!root) root = m_fcd;
     NODE* n = new NODE(NODETYPE::RESULTSET);
     const RSTYPE* types[2] = {&t0, &t1};
     for (int s : {0, 1}) {
@@ -366,8 +367,8 @@ class SchObjTest : public fcdtest::FacadeTest {
         Exec("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid) values (" +
              std::to_string(n->GetRsOid(s)) + ", " + std::to_string(n->GetRsOid(s ^ 1)) + ", " + cmprsn + ")");
     }
-    n->SetParentNode(m_fcd->GetCmpRoot());
-    n->AcquireFcd(m_fcd);
+    n->SetParentNode(root->GetCmpRoot());
+    n->AcquireFcd(root);
     // The test's own use: results that hold the node never free it; the
     // fixture does.
     n->Acquire();

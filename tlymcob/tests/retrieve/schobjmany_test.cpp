@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "qvcom/values/qvgettext.h"
+#include "tlymcom/vocab/tasktype.h"
 #include "tlymcob/tests/retrieve/schobjfixture.h"
 
 namespace cobtest {
@@ -197,6 +198,30 @@ TEST_P(ManyTest, AStoppedRetrieveIsCanceledNotEmpty) {
   EXPECT_TRUE(run.rc & CQVThread::ResultCanceled) << run.rc;
   EXPECT_EQ(cmp->GetRowCount(0), 0u);
   EXPECT_EQ(cmp->GetItemCountBase(), 0u);
+}
+
+// The helpers: the Medium share of the processors, no more than the items,
+// and no more than a side's connection limit allows.
+TEST_P(ManyTest, HelpersAreTheMediumShareBoundByItemsAndConnections) {
+  TestTriggerCmp* cmp = Triggers(0);
+  const int16_t medium = MAX_ACTIVE::Medium.GetResolvedCount();
+  EXPECT_GE(medium, 1);
+  EXPECT_EQ(cmp->Side(0)->GetHelperCount(1000), medium);
+  EXPECT_EQ(cmp->Side(0)->GetHelperCount(1), 1);
+  EXPECT_EQ(cmp->Side(0)->GetHelperCount(0), 0);
+  cmp->Side(0)->SetMaxHelpers(9);
+  EXPECT_EQ(cmp->Side(0)->GetHelperCount(1000), 9);
+  // Under a root whose sides allow two connections each.
+  NODE* list = ObjectNode(m_prefix + "%", RSTYPE::TABLELS, RSTYPE::TABLELS, "TABLELS", {},
+                          NewFcd(Entry(0, 2), Entry(1, 2)));
+  auto* fcd = Keep(new TestFcd(SYNCID::CMPTABLELS_FCD));
+  auto* ls = fcd->Own(new TestTableLs(fcd));
+  fcd->SetList(ls);
+  ASSERT_EQ(fcd->Set(list, 0), 0) << HubText();
+  auto* limited = fcd->Own(new TestTriggerCmp(fcd));
+  ASSERT_EQ(limited->Set(list, 0), 0) << HubText();
+  limited->Side(0)->SetMaxHelpers(9);
+  EXPECT_EQ(limited->Side(0)->GetHelperCount(1000), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Products, ManyTest, ::testing::ValuesIn(tlytest::ServerKinds()), tlytest::ServerParamName);

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "qvcom/base/qvimageinfo.h"
 #include "qvcom/values/qvgettext.h"
+#include "tlymcom/pool/ostreldspoolrepository.h"
 #include "tlymcob/tests/retrieve/schobjfixture.h"
 
 namespace cobtest {
@@ -70,7 +72,38 @@ TEST_P(RetrieveTest, OneTableRowsOnBothSides) {
     ASSERT_EQ(cmp->GetRowCount(s), 1u);
     EXPECT_EQ(cmp->Side(s)->GetDataObjectCol("trigger_name", false), -1) << "dropped for one object";
     EXPECT_EQ(ColumnTexts(cmp->Side(s), "table_name"), std::vector<std::string>{table});
+    // Without a subtype column or an image of the product's, the kind's own.
+    const int64_t row = static_cast<int64_t>(cmp->Side(s)->GetRowID(0));
+    EXPECT_EQ(cmp->Side(s)->GetRowImageID(row, 0), OBJECTTYPE::TRIGGER.GetImageID(false));
+    ImageInfo image;
+    EXPECT_EQ(cmp->Side(s)->GetRowImageInfo(row, image), 1);
+    EXPECT_EQ(image.getImageID(), OBJECTTYPE::TRIGGER.GetImageID(false));
   }
+}
+
+// Repository SQL the product refuses: the diagnostics, then the kind and the
+// object named, and no rows.
+TEST_P(RetrieveTest, RepositorySQLTheProductRefusesNamesTheObject) {
+  const std::string table = tlytest::UniqueName("rb_");
+  TableWithTrigger(0, table, table + "_a");
+  TableWithTrigger(1, table, table + "_b");
+  const char* dbms = Kind() == ServerKind::SQLite ? "SQLITE" : Kind() == ServerKind::PostgreSQL ? "PG" : "MARIADB";
+  Exec(std::string("update ostrel_dbms_object set object_sql = 'select no_such_column from no_such_table_x where "
+                   "x = :table_name' where dbms_cd = '") +
+       dbms + "' and object_type_cd = 'TRIGGER'");
+  // The repository's rows are read once a connection: read them again.
+  COstrelComFcd::Get()->GetRepositoryPool()->OnRepositoryConnect(nullptr);
+  NODE* node = TableNode(table);
+  auto* fcd = Keep(new TestFcd);
+  auto* cmp = fcd->Add(new TestTriggerCmp(fcd));
+  m_hub->Clear();
+  EXPECT_EQ(fcd->Set(node, 0), -1);
+  CQVSQLColumns cols;
+  EXPECT_EQ(cmp->Side(0)->GetResultSetInfo(cols), -1);
+  EXPECT_TRUE(m_hub->HasMsg("Error getting Trigger resultset description for: ")) << HubText();
+  EXPECT_TRUE(m_hub->HasMsg("object Name: " + table)) << HubText();
+  EXPECT_EQ(cmp->Retrieve(node, 0), -1) << HubText();
+  EXPECT_EQ(cmp->GetRowCount(0), 0u);
 }
 
 // One function's columns, keyed by signature and position: a return type
