@@ -235,6 +235,50 @@ insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql
 from sqlite_master m
 where m.type = ''trigger'' and m.tbl_name = :table_name
 order by m.name');
+-- SQLite keeps no catalogue of check constraints: the table's own definition is read character by character,
+-- past quoted text, and each CHECK at the column-list level gives its clause; an unnamed check is known by
+-- its clause, as SQLite itself names it.
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('SQLITE', 'CKT', 'RS', NULL, NULL, 'table_name', 'constraint_name', NULL, NULL, NULL, NULL,
+'with recursive
+  src(n, t) as (select m.name, m.sql from sqlite_master m where m.type = ''table'' and m.name = :table_name),
+  c(i, x, d, q, code, kw) as (
+    select 0, '''', 0, '''', 0, '''' from src
+    union all
+    select c.i + 1, substr(src.t, c.i + 1, 1),
+      case when c.q <> '''' then c.d when substr(src.t, c.i + 1, 1) = ''('' then c.d + 1
+        when substr(src.t, c.i + 1, 1) = '')'' then c.d - 1 else c.d end,
+      case when c.q <> '''' then case when substr(src.t, c.i + 1, 1) = case c.q when ''['' then '']'' else c.q end
+          then '''' else c.q end
+        when substr(src.t, c.i + 1, 1) in ('''''''', ''"'', ''`'', ''['') then substr(src.t, c.i + 1, 1) else '''' end,
+      c.q = '''' and substr(src.t, c.i + 1, 1) not in ('''''''', ''"'', ''`'', ''[''),
+      case when c.q = '''' and not substr(src.t, c.i, 1) glob ''[A-Za-z0-9_$]'' then
+        case when upper(substr(src.t, c.i + 1, 5)) = ''CHECK'' and not substr(src.t, c.i + 6, 1) glob ''[A-Za-z0-9_$]''
+          then ''CHECK''
+        when upper(substr(src.t, c.i + 1, 10)) = ''CONSTRAINT'' and not substr(src.t, c.i + 11, 1) glob ''[A-Za-z0-9_$]''
+          then ''CONSTRAINT'' else '''' end else '''' end
+    from c, src where c.i < length(src.t)),
+  s(i, cj, ck, cjk, p, e) as (
+    select 0, null, null, null, null, null from src
+    union all
+    select c.i,
+      case when c.code and c.x in ('','', ''('', '')'') and c.d = 1 then null
+        when c.code and c.d = 1 and c.kw = ''CONSTRAINT'' then c.i else s.cj end,
+      case when (s.ck is null or s.e is not null) and c.code and c.d = 1 and c.kw = ''CHECK'' then c.i
+        when s.e is not null then null else s.ck end,
+      case when s.ck is null or s.e is not null then s.cj else s.cjk end,
+      case when s.e is not null then null when s.ck is not null and s.p is null and c.code and c.x = ''('' and c.d = 2
+        then c.i else s.p end,
+      case when s.e is null and s.p is not null and c.code and c.x = '')'' and c.d = 1 then c.i end
+    from s join c on c.i = s.i + 1),
+  r(i, table_name, name, check_clause) as (
+    select s.i, src.n, trim(substr(src.t, s.cjk + 10, s.ck - s.cjk - 10)), trim(substr(src.t, s.p + 1, s.e - s.p - 1))
+    from s, src where s.e is not null)
+select r.table_name,
+  case when r.name glob ''"*"'' or r.name glob ''`*`'' or r.name glob ''[[]*]'' then substr(r.name, 2, length(r.name) - 2)
+    when r.name <> '''' and r.name not glob ''*[^A-Za-z0-9_$]*'' then r.name else r.check_clause end as constraint_name,
+  r.check_clause
+from r
+order by r.i');
 insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('SQLITE', 'INDEX', 'ADDINFO', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
 'select 1 as status, l.origin, l.partial
 from sqlite_master m join pragma_index_list(m.name) l

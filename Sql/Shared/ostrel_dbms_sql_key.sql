@@ -37,3 +37,5 @@ insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) 
 insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('MARIADB', 'SEQ', 'RS', 'sequence_name');
 insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('SQLITE', 'TRIGGER', 'RS', 'table_name');
 insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('SQLITE', 'TRIGGER', 'RS', 'trigger_name');
+insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('SQLITE', 'CKT', 'RS', 'table_name');
+insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('SQLITE', 'CKT', 'RS', 'constraint_name');

@@ -3,6 +3,7 @@
 // parameters bound, and each kind finds exactly the objects the test made.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "qvcom/odbc/qvsqlreturn.h"
@@ -130,18 +131,64 @@ TEST_P(ObjectSQLTest, ChecksAndTriggersOfOneTable) {
        "drop table " + t);
   Make(0, "create table " + Q(t + "x") + " (c integer, constraint " + t + "x_c check (c > 1))", "drop table " + t + "x");
   NODE* node = ObjectNode(t, RSTYPE::TBLVIEW, RSTYPE::NONE, "TBLVIEW");
-  if (Kind() != ServerKind::SQLite) {
-    auto* cmp = Fetch<IOstrelCmpTable>(OBJECTTYPE::TableCheckConstraint, SQLRSTYPE::SQLTableCheckConstraints,
-                                       "constraint_name", node);
-    std::vector<std::string> clauses = Values(cmp, "check_clause");
-    ASSERT_EQ(clauses.size(), 2u) << HubText();
-    std::sort(clauses.begin(), clauses.end());
-    EXPECT_NE(clauses[0].find("<>"), std::string::npos) << clauses[0];
-    EXPECT_NE(clauses[1].find("> 0"), std::string::npos) << clauses[1];
-  }
+  auto* cmp = Fetch<IOstrelCmpTable>(OBJECTTYPE::TableCheckConstraint, SQLRSTYPE::SQLTableCheckConstraints,
+                                     "constraint_name", node);
+  std::vector<std::string> clauses = Values(cmp, "check_clause");
+  ASSERT_EQ(clauses.size(), 2u) << HubText();
+  std::sort(clauses.begin(), clauses.end());
+  EXPECT_NE(clauses[0].find("<>"), std::string::npos) << clauses[0];
+  EXPECT_NE(clauses[1].find("> 0"), std::string::npos) << clauses[1];
   Trigger(0, t, t + "_tr");
   auto* trig = Fetch<IOstrelCmpTable>(OBJECTTYPE::TRIGGER, SQLRSTYPE::SQLTableTriggers, "trigger_name", node);
   EXPECT_EQ(Values(trig, "table_name"), std::vector<std::string>{t});
+}
+
+// SQLite keeps its checks only in the table's definition: each one is found
+// there, past quoted text and nested parentheses, under its own name or, when
+// it has none, its clause.
+TEST_P(ObjectSQLTest, SQLiteChecksComeFromTheTableDefinition) {
+  if (Kind() != ServerKind::SQLite) GTEST_SKIP() << "the other products list their checks";
+  struct Case {
+    const char* what;
+    const char* columns;
+    std::vector<std::pair<std::string, std::string>> checks;  // name, clause
+  } cases[] = {
+      {"named and unnamed, column and table level",
+       "a integer check (a > 0), b text constraint b_len check(length(b) > (1)), constraint [t ck] check ((a + 1) > 0)",
+       {{"a > 0", "a > 0"}, {"b_len", "length(b) > (1)"}, {"t ck", "(a + 1) > 0"}}},
+      {"check words and parentheses inside quoted text",
+       "\"check (x)\" text default 'check (1)', c text check (c <> ')') , d text default \"constraint\"",
+       {{"c <> ')'", "c <> ')'"}}},
+      {"two checks on one column, the second named in quotes",
+       "e int check (e <> 2) constraint \"E two\" CHECK (e < 9)", {{"e <> 2", "e <> 2"}, {"E two", "e < 9"}}},
+      {"a constraint name that belongs to another constraint", "f int constraint nn not null check (f > 1)",
+       {{"f > 1", "f > 1"}}},
+      {"no check at all", "g int, checked int, h_check text", {}},
+  };
+  // The name column is the key of one table's checks, not a column the
+  // retrieval shows: the SQL runs as it stands, the table's name written in.
+  const std::string sql = tlytest::Scalar(
+      m_db, "select object_sql from ostrel_dbms_object where dbms_cd = 'SQLITE' and object_type_cd = 'CKT'");
+  ASSERT_FALSE(sql.empty());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string t = tlytest::UniqueName("sck_");
+    Make(0, "create table " + t + " (" + c.columns + ")", "drop table " + t);
+    std::string text = sql;
+    for (size_t at; (at = text.find(":table_name")) != std::string::npos;) text.replace(at, 11, "'" + t + "'");
+    tlytest::Result r;
+    ASSERT_TRUE(m_side[0].Query(text, &r)) << m_side[0].LastError();
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const auto& row : r.rows) {
+      ASSERT_EQ(row.size(), 3u);
+      EXPECT_EQ(*row[0], t);
+      found.emplace_back(*row[1], *row[2]);
+    }
+    std::sort(found.begin(), found.end());
+    auto want = c.checks;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(found, want) << HubText();
+  }
 }
 
 // Procedure text, columns and sequences: one object's SQL finds that object
