@@ -236,13 +236,13 @@ TEST_P(DescribeTest, TextInPartsIsJoinedPerObject) {
   EXPECT_EQ(texts, (std::vector<std::string>{"a<b&d", "c"}));
 }
 
-// Check constraints on SQLite: no SQL, an own kind: nothing is described,
-// nothing is said, and the repository is asked once.
+// Sequences on SQLite: no SQL, an own kind: nothing is described, nothing
+// is said, and the repository is asked once.
 TEST_P(DescribeTest, AnOwnKindWithoutSQLHasNoColumnsAndNoMessage) {
-  if (Kind() != ServerKind::SQLite) GTEST_SKIP() << "PostgreSQL and MariaDB have check SQL";
+  if (Kind() != ServerKind::SQLite) GTEST_SKIP() << "PostgreSQL and MariaDB have sequence SQL";
   NODE* node = TableNode(tlytest::UniqueName("tc_"));
   auto* fcd = Keep(new TestFcd);
-  auto* probe = fcd->Add(new ProbeCmp(fcd, OBJECTTYPE::TableCheckConstraint));
+  auto* probe = fcd->Add(new ProbeCmp(fcd, OBJECTTYPE::SEQUENCE));
   ASSERT_EQ(fcd->Set(node, 0), 0);
   m_hub->Clear();
   CQVSQLColumns c;
