@@ -423,6 +423,8 @@ TEST(PromptTest, TheMessageAndTheBoxFollowTheSize) {
   EXPECT_EQ(dlg->GetBottomButtons().size(), 2u);
   for (const wxSize& client : {wxSize(600, 300), wxSize(420, 220)}) {
     SizeClientTo(dlg, client);
+    // The size event that lays the dialog out may come after the new size.
+    PumpUntil([&] { return dlg->GetOKButton()->GetRect().GetBottom() + 1 == client.y - 8; }, uitest::kWait);
     const int h = dlg->GetOKButton()->GetSize().y;
     EXPECT_EQ(dlg->GetMessageStatic()->GetRect(), wxRect(12, 16, client.x - 24, client.y - 8 - 2 * h - 16));
     EXPECT_EQ(dlg->GetDontShowCheck()->GetRect(), wxRect(24, client.y - 8 - 2 * h, client.x - 36, h));
