@@ -325,7 +325,7 @@ void COstrelRepWizard::WriteSummary() const {
                          : t.m_nErrors != 0     ? errors
                          : t.m_nResult < 0      ? std::string("Failed")
                                                 : std::string("OK");
-    char number[16];
+    char number[24];
     std::snprintf(number, sizeof number, "%4zu", i + 1);
     hub.LogStatus((std::string(number) + "  " + t.m_strName + "  " + status).c_str());
   }
