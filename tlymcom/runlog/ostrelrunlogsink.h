@@ -34,6 +34,7 @@
 #include "platform/waitable.h"
 #include "qvcom/report/qvlog.h"
 #include "qvcom/report/qvlogstream.h"
+#include "tlymcom/runlog/ostrelrunlogrows.h"
 #include "tlymrdo/tables/ostrelrunlog.h"
 #include "tlymrdo/tables/ostrelrunlogdiag.h"
 #include "tlymrdo/tables/ostrelrunlogmsg.h"
@@ -113,6 +114,14 @@ class COstrelRunLog : public CQVLog {
   // repository refused them (reported where it failed) and the transaction
   // must be rolled back.
   bool InsertItem(COstrelDsRepository* tr, CQVThread* thread, const tagLogItem& item);
+  // The entry's text as it is stored.
+  std::string StoredText(const tagLogItem& item);
+  // Inserts the unsettled entries of [start, end) with several rows per
+  // statement in the open transaction: written, failed (the transaction is
+  // to be rolled back), or not tried (nothing done: entry by entry instead).
+  enum class RowsWrite { Written, Failed, NotTried };
+  RowsWrite WriteRows(COstrelDsRepository* tr, const std::vector<tagLogItem>& batch, const std::vector<char>& settled,
+                      size_t start, size_t end);
 
  private:
   // The connection of one wake-up of the logger thread.
@@ -164,6 +173,7 @@ class COstrelRunLog : public CQVLog {
   };
 
   CQVLogText m_logText;
+  COstrelRunLogRows m_rows;
   CDLogRows m_doLog;
   CDOstrelRunLogDiag m_doDiag;
   CDOstrelRunLogMsg m_doMsg;

@@ -258,7 +258,9 @@ TEST_P(RunLogTest, AFailingDetailInsertLeavesNoLogRow) {
 TEST_P(RunLogTest, TwoRunLogsWritingAtOnceLinkDetailsToTheirOwnRows) {
   const int32_t runs[2] = {m_runOid, AddRun()};
   ASSERT_GT(runs[1], 0);
-  const int kMessages = 40;
+  // More than one statement's rows each, so that the writers' keys
+  // interleave.
+  const int kMessages = 250;
   Schedule a, b;
   Schedule* schedules[2] = {&a, &b};
   std::atomic<int> ready{0};
@@ -299,6 +301,8 @@ TEST_P(RunLogTest, TwoRunLogsWritingAtOnceLinkDetailsToTheirOwnRows) {
   }
   EXPECT_EQ(Count("ostrel_run_log_msg"), std::to_string(kMessages));
   EXPECT_EQ(Count("ostrel_run_log_diag"), std::to_string(kMessages));
+  // Each wrote several rows per statement all along.
+  for (Schedule* sch : schedules) EXPECT_FALSE(sch->Others().Has("written one by one")) << sch->Others().Dump();
 }
 
 TEST_P(RunLogTest, CloseLoggerDrainsTheQueueAndTheLoggerStartsOnce) {

@@ -401,9 +401,8 @@ TEST_P(WorkspaceRepoTest, AnOlderRepositoryMayBeUpdatedThroughTheWizard) {
   EXPECT_EQ(m_app->ConnectToRepository(e, nullptr), 0);
   EXPECT_EQ(script.made, 0);
 
-  // Without its level row the repository reads as level 142.
-  Exec("create table tly_saved_level as select * from ostrel_repository");
-  Exec("delete from ostrel_repository");
+  // An older repository: level 142.
+  Exec("update ostrel_repository set replevel = 142 where rep_type_cd = 'CUR'");
   struct Case {
     const char* what;
     bool canUpdate;
@@ -446,7 +445,7 @@ TEST_P(WorkspaceRepoTest, AnOlderRepositoryMayBeUpdatedThroughTheWizard) {
 
   // Yes, and the wizard brings the repository up: connected.
   script = WizardScript{};
-  script.run = [&] { Exec("insert into ostrel_repository select * from tly_saved_level"); };
+  script.run = [&] { Exec("update ostrel_repository set replevel = 144 where rep_type_cd = 'CUR'"); };
   boxes.m_vBoxes.clear();
   boxes.m_nAnswer = 6;
   EXPECT_EQ(m_app->ConnectToRepository(e, nullptr), 0);
