@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -66,6 +67,7 @@ int CreateEmbeddedRepository(const std::string& file, bool replace) {
     // The repository wizard's engine runs the creation, without a window.
     COstrelRepWizard wizard(0, nullptr);
     wizard.SetSqlFolder(scripts.GetSqlFolder());
+    wizard.SetScratch(target.string());
     if (wizard.ConnectString(CQVEmbeddedDB::GetConnectString(part.c_str()), "Embedded repository") == 0) {
       wizard.SetAction(REPWIZ_ACTION::CREATE);
       if (wizard.CreateRepository(COstrelRepWizard::KEEP_LOG) == 0) {
@@ -282,6 +284,51 @@ int PrepareEmbeddedRepository(const std::string& file, int lockTimeout, bool& cr
   if (CheckDatabaseFile(file, created) != 0) return -1;
   if (created && CreateEmbeddedRepository(file, std::filesystem::exists(file)) != 0) return -1;
   return WaitUntilReadable(file, lockTimeout);
+}
+
+int UpdateEmbeddedRepository(const std::string& file, int lockTimeout) {
+  const char* caption = "Update Repository";
+  if (!CQVEmbeddedDB::CheckFileName(file, caption, "main")) return -1;
+  bool missing = false;
+  if (CheckDatabaseFile(file, missing) != 0) return -1;
+  if (missing) {
+    Fail(QVFormatMessage("Database file %1!s! holds no repository to update", {file}), caption);
+    return -1;
+  }
+  if (WaitUntilReadable(file, lockTimeout) != 0) return -1;
+  COstrelRepScripts scripts;
+  if (scripts.GetSqlFolder().empty()) {
+    Fail("The repository scripts (the Sql folder) were not found next to the program", caption);
+    return -1;
+  }
+  COstrelRepWizard wizard(0, nullptr);
+  wizard.SetSqlFolder(scripts.GetSqlFolder());
+  if (wizard.ConnectString(CQVEmbeddedDB::GetConnectString(file.c_str()), file) != 0) return -1;
+  const int32_t from = wizard.GetRepositoryLevel();
+  int rc = -1;
+  if (from == COstrelRepWizard::CURRENT_LEVEL) {
+    std::printf("Repository %s is at level %d already\n", file.c_str(), from);
+    rc = 0;
+  } else if (!wizard.AllowUpdate()) {
+    Fail(from == COstrelTr::LEVEL_INCOMPLETE
+             ? QVFormatMessage("Database %1!s! holds an unfinished repository, which cannot be updated", {file})
+         : from == 0 ? QVFormatMessage("Database %1!s! holds no repository to update", {file})
+                     : QVFormatMessage("The repository in %1!s! is at level %2!d!, from which no update leads to "
+                                       "level %3!d!",
+                                       {file, from, COstrelRepWizard::CURRENT_LEVEL}),
+         caption);
+  } else {
+    wizard.SetAction(REPWIZ_ACTION::UPDATE);
+    if (wizard.CreateRepository(COstrelRepWizard::KEEP_LOG) == 0) {
+      wizard.Join();
+      rc = wizard.GetResult() == 0 ? 0 : -1;
+    }
+    if (rc == 0)
+      std::printf("Updated the repository %s from level %d to level %d\n", file.c_str(), from,
+                  COstrelRepWizard::CURRENT_LEVEL);
+  }
+  wizard.Disconnect();
+  return rc;
 }
 
 }  // namespace tlyapp

@@ -5,8 +5,10 @@
 
 #include "qvcom/base/qvformat.h"
 #include "qvcom/base/qvprogress.h"
+#include "qvcom/base/qvprompt.h"
 #include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/report/qvmsg.h"
+#include "qvcom/runtime/qvappsite.h"
 #include "qvcom/runtime/qvthread.h"
 #include "tlymcom/datasource/ostreldssetup.h"
 #include "tlymcom/repository/ostrelrepquery.h"
@@ -151,6 +153,11 @@ int32_t COstrelRepWizard::CreateRepository(uint32_t flags) {
 }
 
 bool COstrelRepWizard::IsActive() const { return m_pThread && m_pThread->IsRunning(); }
+
+bool COstrelRepWizard::CanAsk() const {
+  const IQVPrompt* prompt = CQVAppSite::GetAppPrompt();
+  return HasNotifyWindow() && !(prompt && prompt->IsNoPrompt());
+}
 
 void COstrelRepWizard::Join() {
   if (m_pThread) m_pThread->Join();
@@ -345,7 +352,11 @@ int32_t COstrelRepWizard::RunTaskList(bool& canceled, bool& failed) {
       hub.LogStatus(("Executing " + task.m_strName).c_str());
       result = task.m_step(task.m_nErrors, scriptCanceled);
     } else {
-      result = RunScriptFile(task.m_strPath, task.m_nFlags, task.m_nErrors);
+      // With nobody to ask whether to go on, the first failed statement ends
+      // a creation: a repository missing a part is never used, and a cause
+      // such as a full disk would fail every statement after it.
+      const bool stopAtFirst = m_pAction->Is(REPWIZ_ACTION::CREATE) && !CanAsk();
+      result = RunScriptFile(task.m_strPath, task.m_nFlags, task.m_nErrors, stopAtFirst ? task.m_nErrors + 1 : -1);
     }
     task.m_bDone = true;
     task.m_nResult = result;
@@ -432,10 +443,13 @@ int32_t COstrelRepWizard::CreateRepositoryThread() {
     hub.SetLastMessage(MSGTYPE::WARNING, what + " was canceled", kRepWizCaption, 0, "CreateRepositoryThread", 0);
     result = RESULT_CANCELED;
   } else if (failed) {
-    hub.SetLastMessage(MSGTYPE::ERR, "Failed to " + what, kRepWizCaption, 0, "CreateRepositoryThread", -1);
+    std::string text = "Failed to " + what;
+    if (!m_strScratch.empty()) text += " in " + m_strScratch + ": nothing was kept";
+    hub.SetLastMessage(MSGTYPE::ERR, text, kRepWizCaption, 0, "CreateRepositoryThread", -1);
     result = -1;
   }
-  if (partial)
+  // A database thrown away after a failure leaves nothing to drop.
+  if (partial && m_strScratch.empty())
     hub.SetLastMessage(MSGTYPE::ERR,
                        "The repository was only partly created: its level was not written, so it is not used as a "
                        "repository. Drop it before creating it again.",

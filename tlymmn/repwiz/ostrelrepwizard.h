@@ -88,6 +88,10 @@ class COstrelRepWizard : public IQVSQLCancel<EXECSQL_STATUS>, public IOstrelNoti
   // repository being made at start-up): the same checks as Connect.
   int32_t ConnectString(const std::string& connect, const std::string& name);
   int16_t Disconnect();
+  // The database is a scratch one that its maker throws away when the action
+  // fails (a new embedded repository, built beside its target): a failure
+  // names the target and says nothing of what the database holds.
+  void SetScratch(const std::string& target) { m_strScratch = target; }
 
   uint32_t GetEntryID() const { return m_nEntry; }
   // The level found by Connect, and again after each action;
@@ -115,6 +119,9 @@ class COstrelRepWizard : public IQVSQLCancel<EXECSQL_STATUS>, public IOstrelNoti
   // Starts the action on a new task thread: 0, or -1 (reported).
   int32_t CreateRepository(uint32_t flags);
   bool IsActive() const;
+  // Whether a failed statement can be put to someone: an owner window, and
+  // prompts not switched off.
+  bool CanAsk() const;
   // Waits for the task thread to end.
   void Join();
   // The last task's result word, and its entries.
@@ -193,6 +200,7 @@ class COstrelRepWizard : public IQVSQLCancel<EXECSQL_STATUS>, public IOstrelNoti
   COstrelRepScripts m_scripts;
   std::vector<tagRepWizTaskItem> m_vTasks;
   int32_t m_nResult = 0;
+  std::string m_strScratch;
   // An update step's transaction is open (UpdateRepository).
   bool m_bInStep = false;
   struct tagStepProgress {

@@ -463,6 +463,25 @@ TEST_P(WorkspaceRepoTest, AnOlderRepositoryMayBeUpdatedThroughTheWizard) {
   EXPECT_TRUE(COstrelComFcd::Get()->IsConnectedToRepository());
 }
 
+// From the command line nobody can run the wizard: the refusal of an older
+// repository says how it is updated.
+TEST_P(WorkspaceRepoTest, AnOlderRepositoryOnTheCommandLineSaysHowToUpdateIt) {
+  tagDataSourceEntry e;
+  e.m_nEntry = 1;
+  e.m_strName = "Repo";
+  e.m_strParams = dstest::ServerParams(m_rep->ConnString(), &e.m_strUser, &e.m_strPassword);
+  Exec("update ostrel_repository set replevel = 130 where rep_type_cd = 'CUR'");
+  m_app->SetCommandLineRun(1);
+  tlytest::HubCapture hub;
+  EXPECT_EQ(m_app->ConnectToRepository(e, nullptr), -1);
+  EXPECT_TRUE(hub->HasMsg("Can not use repository 'Repo' because its level is lower")) << hub->Dump();
+  EXPECT_TRUE(hub->HasMsg("Repository 'Repo' is at level 130; this program needs level 144. Update it with: tlymatch "
+                          "-p " +
+                          plt::GetAppProfileName() + " --update-repository"))
+      << hub->Dump();
+  m_app->SetCommandLineRun(0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sqlite, WorkspaceRepoTest, ::testing::Values(tlytest::ServerKind::SQLite),
                          tlytest::ServerParamName);
 

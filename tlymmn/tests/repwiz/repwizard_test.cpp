@@ -422,6 +422,60 @@ TEST_P(RepWizTest, DropRemovesOnlyTheRepositorysOwnTables) {
   if (!otherDb.empty()) m_admin.Exec("drop database " + otherDb);
 }
 
+// Made without an owner window (the embedded repository at start-up), a
+// creation has nobody to ask whether to go on after a failed statement: it
+// stops at the first, which it reports once, instead of failing every
+// statement after it (as a full disk would make them).
+TEST_P(RepWizTest, WithNobodyToAskACreationStopsAtItsFirstFailedStatement) {
+  auto run = [](COstrelRepWizard& w) {
+    w.SetAction(REPWIZ_ACTION::CREATE);
+    EXPECT_EQ(w.CreateRepository(COstrelRepWizard::KEEP_LOG), 0);
+    w.Join();
+    return w.GetResult();
+  };
+  {
+    fs::path root = ScratchCreateFolder(
+        "create table rw_first (x integer);\ninsert into rw_no_such_table values (1);\n"
+        "insert into rw_no_such_table values (2);\ncreate table rw_after (x integer);\n");
+    COstrelRepWizard w(m_nEntry, nullptr);
+    w.SetSqlFolder(root.string());
+    ASSERT_EQ(w.Connect(), 0);
+    HubCapture hub;
+    EXPECT_EQ(run(w), -1) << hub->Dump();
+    EXPECT_EQ(w.GetTaskList().front().m_nErrors, 1);
+    EXPECT_TRUE(HasTable("rw_first"));
+    EXPECT_FALSE(HasTable("rw_after"));
+    // The statement's error once, then the outcome and what it left.
+    EXPECT_EQ(hub->Texts({"diag"}).size(), 1u) << hub->Dump();
+    EXPECT_EQ(hub->Count(LOGTYPE::ERR), 3u) << hub->Dump();
+    EXPECT_TRUE(hub->HasMsg("Failed to Create new repository")) << hub->Dump();
+    EXPECT_TRUE(hub->HasMsg("only partly created")) << hub->Dump();
+    EXPECT_EQ(Level(), 0);
+    w.Disconnect();
+  }
+  if (GetParam() != ServerKind::SQLite) return;
+  // SQLite: the database may grow by a few pages only, as on a full disk.
+  COstrelRepWizard w(m_nEntry, nullptr);
+  w.SetSqlFolder(tlytest::TestRepository::SqlFolder());
+  w.SetScratch("/where/it/was/meant/to/go.db");
+  ASSERT_EQ(w.Connect(), 0);
+  ASSERT_TRUE(ExecOn(w.GetDs(), "drop table rw_first"));
+  const int pages = std::stoi(QueryOn(w.GetDs(), "PRAGMA page_count"));
+  ASSERT_TRUE(ExecOn(w.GetDs(), "PRAGMA max_page_count = " + std::to_string(pages + 3)));
+  HubCapture hub;
+  EXPECT_EQ(run(w), -1) << hub->Dump();
+  size_t failed = 0;
+  for (const auto& t : w.GetTaskList()) failed += t.m_nErrors;
+  EXPECT_EQ(failed, 1u);
+  // The cause once and the outcome: nothing of a database that is thrown away.
+  EXPECT_EQ(hub->Count(LOGTYPE::ERR), 2u) << hub->Dump();
+  EXPECT_TRUE(hub->Has("database or disk is full")) << hub->Dump();
+  EXPECT_TRUE(hub->HasMsg("Failed to Create new repository in /where/it/was/meant/to/go.db: nothing was kept"))
+      << hub->Dump();
+  EXPECT_FALSE(hub->Has("only partly created")) << hub->Dump();
+  w.Disconnect();
+}
+
 // Stops its worker when a line with the text is logged on it.
 class StopOnLoading : public tlytest::LogCapture {
  public:
