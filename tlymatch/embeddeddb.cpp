@@ -16,6 +16,7 @@
 #include "qvcom/base/qvformat.h"
 #include "qvcom/odbc/qvembeddeddb.h"
 #include "qvcom/report/qvmsg.h"
+#include "tlymcom/datasource/ostreldssetup.h"
 #include "tlymcom/repository/ostrelrepscripts.h"
 #include "tlymmn/repwiz/ostrelrepwizard.h"
 
@@ -286,6 +287,52 @@ int PrepareEmbeddedRepository(const std::string& file, int lockTimeout, bool& cr
   return WaitUntilReadable(file, lockTimeout);
 }
 
+namespace {
+
+// Runs the update steps on the wizard's connected database: `name` is its
+// repository's name in what is said, `subject` the database as a sentence
+// begins with it. 0 (done, or nothing to do) or -1 (reported).
+int UpdateConnectedRepository(COstrelRepWizard& wizard, const std::string& name, const std::string& subject) {
+  const char* caption = "Update Repository";
+  const int32_t from = wizard.GetRepositoryLevel();
+  int rc = -1;
+  if (from == COstrelRepWizard::CURRENT_LEVEL) {
+    std::printf("Repository %s is at level %d already\n", name.c_str(), from);
+    rc = 0;
+  } else if (!wizard.AllowUpdate()) {
+    Fail(from == COstrelTr::LEVEL_INCOMPLETE
+             ? QVFormatMessage("%1!s! holds an unfinished repository, which cannot be updated", {subject})
+         : from == 0 ? QVFormatMessage("%1!s! holds no repository to update", {subject})
+                     : QVFormatMessage("The repository %1!s! is at level %2!d!, from which no update leads to "
+                                       "level %3!d!",
+                                       {name, from, COstrelRepWizard::CURRENT_LEVEL}),
+         caption);
+  } else {
+    wizard.SetAction(REPWIZ_ACTION::UPDATE);
+    if (wizard.CreateRepository(COstrelRepWizard::KEEP_LOG) == 0) {
+      wizard.Join();
+      rc = wizard.GetResult() == 0 ? 0 : -1;
+    }
+    if (rc == 0)
+      std::printf("Updated the repository %s from level %d to level %d\n", name.c_str(), from,
+                  COstrelRepWizard::CURRENT_LEVEL);
+  }
+  wizard.Disconnect();
+  return rc;
+}
+
+bool FindSqlFolder(COstrelRepWizard& wizard) {
+  COstrelRepScripts scripts;
+  if (scripts.GetSqlFolder().empty()) {
+    Fail("The repository scripts (the Sql folder) were not found next to the program", "Update Repository");
+    return false;
+  }
+  wizard.SetSqlFolder(scripts.GetSqlFolder());
+  return true;
+}
+
+}  // namespace
+
 int UpdateEmbeddedRepository(const std::string& file, int lockTimeout) {
   const char* caption = "Update Repository";
   if (!CQVEmbeddedDB::CheckFileName(file, caption, "main")) return -1;
@@ -296,39 +343,24 @@ int UpdateEmbeddedRepository(const std::string& file, int lockTimeout) {
     return -1;
   }
   if (WaitUntilReadable(file, lockTimeout) != 0) return -1;
-  COstrelRepScripts scripts;
-  if (scripts.GetSqlFolder().empty()) {
-    Fail("The repository scripts (the Sql folder) were not found next to the program", caption);
-    return -1;
-  }
   COstrelRepWizard wizard(0, nullptr);
-  wizard.SetSqlFolder(scripts.GetSqlFolder());
+  if (!FindSqlFolder(wizard)) return -1;
   if (wizard.ConnectString(CQVEmbeddedDB::GetConnectString(file.c_str()), file) != 0) return -1;
-  const int32_t from = wizard.GetRepositoryLevel();
-  int rc = -1;
-  if (from == COstrelRepWizard::CURRENT_LEVEL) {
-    std::printf("Repository %s is at level %d already\n", file.c_str(), from);
-    rc = 0;
-  } else if (!wizard.AllowUpdate()) {
-    Fail(from == COstrelTr::LEVEL_INCOMPLETE
-             ? QVFormatMessage("Database %1!s! holds an unfinished repository, which cannot be updated", {file})
-         : from == 0 ? QVFormatMessage("Database %1!s! holds no repository to update", {file})
-                     : QVFormatMessage("The repository in %1!s! is at level %2!d!, from which no update leads to "
-                                       "level %3!d!",
-                                       {file, from, COstrelRepWizard::CURRENT_LEVEL}),
-         caption);
-  } else {
-    wizard.SetAction(REPWIZ_ACTION::UPDATE);
-    if (wizard.CreateRepository(COstrelRepWizard::KEEP_LOG) == 0) {
-      wizard.Join();
-      rc = wizard.GetResult() == 0 ? 0 : -1;
-    }
-    if (rc == 0)
-      std::printf("Updated the repository %s from level %d to level %d\n", file.c_str(), from,
-                  COstrelRepWizard::CURRENT_LEVEL);
-  }
-  wizard.Disconnect();
-  return rc;
+  return UpdateConnectedRepository(wizard, file, "Database " + file);
+}
+
+int UpdateProfileRepository(const std::string& file, int lockTimeout) {
+  COstrelDsSetup& setup = COstrelDsSetup::Get();
+  const int32_t entry = setup.GetRepositry();
+  // The profile's own embedded file is where the batch finds it too.
+  if (entry < 0 || setup.IsEmbedded(static_cast<uint32_t>(entry))) return UpdateEmbeddedRepository(file, lockTimeout);
+  tagDataSourceEntry ds;
+  if (setup.GetEntry(static_cast<uint32_t>(entry), ds) != 0) return -1;
+  COstrelRepWizard wizard(static_cast<uint32_t>(entry), nullptr);
+  if (!FindSqlFolder(wizard)) return -1;
+  if (wizard.Connect() != 0) return -1;
+  return UpdateConnectedRepository(wizard, "of data source '" + ds.m_strName + "'",
+                                   "Data source '" + ds.m_strName + "'");
 }
 
 }  // namespace tlyapp

@@ -27,5 +27,8 @@ int PrepareEmbeddedRepository(const std::string& file, int lockTimeout, bool& cr
 // level by the update steps of the Sql folder: 0 (done, or nothing to do) or
 // -1 (reported).
 int UpdateEmbeddedRepository(const std::string& file, int lockTimeout);
+// The same for the repository of the current profile: the data source it
+// names as its repository, or else its embedded database `file`.
+int UpdateProfileRepository(const std::string& file, int lockTimeout);
 
 }  // namespace tlyapp

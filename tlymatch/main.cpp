@@ -57,7 +57,8 @@ void Usage() {
       "  the database (default %d seconds).\n"
       "  --verbose also shows the status and diagnostic lines of the connection.\n"
       "Usage: tlymatch [-p PROFILE] [--database FILE] --update-repository\n"
-      "  Updates the repository of an older program to this program's level.\n"
+      "  Updates the repository of an older program to this program's level:\n"
+      "  the file given, else the repository the profile uses.\n"
       "Usage: tlymatch --window [-p PROFILE]\n"
       "  Shows the main window on the display (DISPLAY); closing it, SIGTERM or\n"
       "  SIGINT ends the program.\n",
@@ -108,7 +109,9 @@ int Run(int argc, char** argv, CQVLog& console) {
   if (!fileGiven)
     file = (std::filesystem::path(file).parent_path() / COstrelDsSetup::GetEmbeddedDBFileName(profile)).string();
 
-  if (update) return tlyapp::UpdateEmbeddedRepository(file, lockTimeout);
+  if (update)
+    return fileGiven ? tlyapp::UpdateEmbeddedRepository(file, lockTimeout)
+                     : tlyapp::UpdateProfileRepository(file, lockTimeout);
   bool created = false;
   if (tlyapp::PrepareEmbeddedRepository(file, lockTimeout, created) != 0) return -1;
   if (created) std::printf("Created the embedded database %s\n", file.c_str());

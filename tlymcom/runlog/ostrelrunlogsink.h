@@ -7,11 +7,13 @@
 // repository connection taken from the repository pool per wake-up.
 //
 // What is queued when the logger wakes is written in one transaction, so that
-// a burst costs one commit rather than one per entry. An entry's rows stay
+// a burst costs one commit rather than one per entry, and with several rows
+// per statement (COstrelRunLogRows), so that it costs a few round trips to
+// the server rather than one to three per entry. An entry's rows stay
 // together; an entry the repository refuses is left out and the others are
-// written again without it. A connection that dies under the writer is given
-// back and replaced, and the uncommitted entries are written on the new one;
-// when no new connection comes, the rest is counted.
+// written again without it, entry by entry. A connection that dies under the
+// writer is given back and replaced, and the uncommitted entries are written
+// on the new one; when no new connection comes, the rest is counted.
 //
 // Shutdown is bounded: CloseLogger lets the logger thread write what is
 // queued for as long as entries keep being written, and cuts the writing

@@ -308,9 +308,9 @@ bool COstrelRepWizard::PinRepositorySchema(std::string& saved) {
       "order by c.relname <> 'ostrel_repository', s.pos limit 1";
   int16_t rc = COstrelRepQuery::Select(m_ds, pin, {}, rows, routine);
   if (rc == 0)
-    CQVMsg::Get().LogStatus(("Dropping the repository of schema search path " +
-                             COstrelRepQuery::Text(rows.front(), 0))
-                                .c_str());
+    CQVMsg::Get().LogStatus(
+        QVFormatMessage("Search path while the repository is dropped: %1!s!", {COstrelRepQuery::Text(rows.front(), 0)})
+            .c_str());
   return rc == 0;
 }
 

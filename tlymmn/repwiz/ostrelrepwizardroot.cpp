@@ -5,8 +5,8 @@
 
 #include "qvcom/base/qvformat.h"
 #include "qvcom/base/qvprogress.h"
-#include "qvcom/report/qvmsg.h"
 #include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/report/qvmsg.h"
 #include "tlymcom/repository/ostrelrepquery.h"
 #include "tlymcom/vocab/rstype.h"
 #include "tlymmn/repwiz/ostrelrepwizard.h"
