@@ -219,6 +219,8 @@ TEST_F(BatchRunTest, TasksOfARootOfTheRestoredWorkspaceRunWithTheirExitStatuses)
 // update is made on the profile's repository, not on an embedded file of the
 // profile's name.
 TEST_F(BatchRunTest, TheUpdateOfAProfilesRepositoryGoesToTheDataSourceItNames) {
+  // The batch's profile, as its run sets it.
+  plt::SetAppProfileName("batch");
   for (tlytest::ServerKind kind : {tlytest::ServerKind::PostgreSQL, tlytest::ServerKind::SQLite}) {
     SCOPED_TRACE(tlytest::ServerParamName(::testing::TestParamInfo<tlytest::ServerKind>(kind, 0)));
     tlytest::TestRepository rep(kind);
@@ -230,8 +232,13 @@ TEST_F(BatchRunTest, TheUpdateOfAProfilesRepositoryGoesToTheDataSourceItNames) {
     e.m_strName = "Server repository";
     e.m_strParams = dstest::ServerParams(rep.ConnString(), &e.m_strUser, &e.m_strPassword);
     COstrelDsSetup& setup = COstrelDsSetup::Get();
-    const uint32_t entry = setup.AddEntry(e);
-    ASSERT_NE(entry, static_cast<uint32_t>(-1));
+    // The process's setup keeps the embedded entry's number of an earlier
+    // test's profile: a number this profile hands out again is passed over.
+    uint32_t entry = 0;
+    do {
+      entry = setup.AddEntry(e);
+      ASSERT_NE(entry, static_cast<uint32_t>(-1));
+    } while (setup.IsEmbedded(entry));
     ASSERT_EQ(setup.SetRepository(entry), 0);
 
     tlytest::HubCapture hub;

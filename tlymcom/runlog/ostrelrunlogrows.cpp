@@ -31,6 +31,25 @@ std::string RowMarks(size_t n, const std::string& audit) {
   return s + ", " + audit + ")";
 }
 
+// PostgreSQL array literals of one column's values, bound as a single text:
+// a statement of a hundred rows is then parsed and bound as one of a few
+// values, which the server does far faster than one of hundreds.
+void ArrayItem(std::string& array, const char* s, size_t len) {
+  array += array.size() > 1 ? ",\"" : "\"";
+  for (size_t i = 0; i < len; ++i) {
+    if (s[i] == '"' || s[i] == '\\') array += '\\';
+    array += s[i];
+  }
+  array += '"';
+}
+
+void ArrayNull(std::string& array) { array += array.size() > 1 ? ",NULL" : "NULL"; }
+
+void ArrayInt(std::string& array, int64_t v) {
+  if (array.size() > 1) array += ',';
+  array += std::to_string(v);
+}
+
 std::string DiagText(SQLSMALLINT type, SQLHANDLE h) {
   SQLCHAR state[6] = {}, msg[1024] = {};
   SQLINTEGER native = 0;
@@ -107,10 +126,12 @@ bool COstrelRunLogRows::IsAvailable() {
   return m_keys != Keys::None;
 }
 
-bool COstrelRunLogRows::Insert(const std::vector<tagRow>& rows) {
+bool COstrelRunLogRows::Insert(const std::vector<tagRow>& rows, const std::function<void()>& written) {
   if (!IsAvailable()) return false;
-  for (size_t start = 0; start < rows.size(); start += ROWS_PER_STATEMENT)
+  for (size_t start = 0; start < rows.size(); start += ROWS_PER_STATEMENT) {
     if (!InsertChunk(rows.data() + start, std::min(ROWS_PER_STATEMENT, rows.size() - start))) return false;
+    if (written) written();
+  }
   return true;
 }
 
@@ -135,7 +156,80 @@ bool COstrelRunLogRows::ReadKeys(size_t n, std::vector<int64_t>& keys) {
   return true;
 }
 
+bool COstrelRunLogRows::InsertChunkArrays(const tagRow* rows, size_t n) {
+  std::vector<int64_t> keys;
+  if (!ReadKeys(n, keys)) return false;
+  const std::string audit = m_strNow + ", " + m_strNow + ", " + m_strUser;
+  auto text = [](std::string& array, const char* s, size_t len) {
+    if (s && len)
+      ArrayItem(array, s, len);
+    else
+      ArrayNull(array);
+  };
+  auto run = [this](const std::string& sql, std::vector<std::string>& arrays) {
+    std::vector<tagValue> values;
+    for (std::string& a : arrays) {
+      a += '}';
+      values.push_back(Text(a));
+    }
+    return Run(sql, values, nullptr);
+  };
+  {
+    std::vector<std::string> a(5, "{");
+    for (size_t i = 0; i < n; ++i) {
+      const tagRow& r = rows[i];
+      ArrayInt(a[0], keys[i]);
+      if (r.m_nRunOid < 0)
+        ArrayNull(a[1]);
+      else
+        ArrayInt(a[1], r.m_nRunOid);
+      text(a[2], r.m_szLogType, r.m_szLogType ? std::char_traits<char>::length(r.m_szLogType) : 0);
+      text(a[3], r.m_szItemType, r.m_szItemType ? std::char_traits<char>::length(r.m_szItemType) : 0);
+      text(a[4], r.m_strText.c_str(), r.m_strText.size());
+    }
+    if (!run("insert into ostrel_run_log (run_log_oid, run_oid, log_type_cd, log_item_type_cd, log_text, "
+             "ctrl_ins_dtm, ctrl_upd_dtm, ctrl_usr_id) select k, r, l, i, t, " +
+                 audit +
+                 " from unnest(cast(? as integer[]), cast(? as integer[]), cast(? as text[]), cast(? as text[]), "
+                 "cast(? as text[])) as u(k, r, l, i, t)",
+             a))
+      return false;
+  }
+  std::vector<std::string> diag(4, "{"), msg(5, "{");
+  for (size_t i = 0; i < n; ++i) {
+    const tagRow& r = rows[i];
+    if (r.m_detail == tagRow::Detail::Diag) {
+      ArrayInt(diag[0], keys[i]);
+      text(diag[1], r.m_strSqlState.c_str(), r.m_strSqlState.size());
+      ArrayInt(diag[2], r.m_nNativeError);
+      ArrayInt(diag[3], r.m_nReturnCode);
+    } else if (r.m_detail == tagRow::Detail::Msg) {
+      ArrayInt(msg[0], keys[i]);
+      text(msg[1], r.m_szMsgType, r.m_szMsgType ? std::char_traits<char>::length(r.m_szMsgType) : 0);
+      text(msg[2], r.m_strCaption.c_str(), r.m_strCaption.size());
+      ArrayInt(msg[3], static_cast<int32_t>(r.m_nFlags));
+      ArrayInt(msg[4], r.m_nResult);
+    }
+  }
+  if (diag[0].size() > 1 &&
+      !run("insert into ostrel_run_log_diag (run_log_oid, sqlstate, native_error, sql_return, ctrl_ins_dtm, "
+           "ctrl_upd_dtm, ctrl_usr_id) select k, s, e, r, " +
+               audit +
+               " from unnest(cast(? as integer[]), cast(? as text[]), cast(? as integer[]), cast(? as integer[])) "
+               "as u(k, s, e, r)",
+           diag))
+    return false;
+  return msg[0].size() <= 1 ||
+         run("insert into ostrel_run_log_msg (run_log_oid, msg_type_cd, msg_caption, utype, return_code, "
+             "ctrl_ins_dtm, ctrl_upd_dtm, ctrl_usr_id) select k, t, c, u, r, " +
+                 audit +
+                 " from unnest(cast(? as integer[]), cast(? as text[]), cast(? as text[]), cast(? as integer[]), "
+                 "cast(? as integer[])) as v(k, t, c, u, r)",
+             msg);
+}
+
 bool COstrelRunLogRows::InsertChunk(const tagRow* rows, size_t n) {
+  if (m_keys == Keys::Sequence) return InsertChunkArrays(rows, n);
   const std::string audit = m_strNow + ", " + m_strNow + ", " + m_strUser;
   size_t details = 0;
   for (size_t i = 0; i < n; ++i) details += rows[i].m_detail != tagRow::Detail::None;

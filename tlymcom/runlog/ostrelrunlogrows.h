@@ -4,15 +4,18 @@
 // entries go in one insert; the detail rows of the diagnostics and of the
 // messages among them in one insert per table. A detail row names its log
 // row's generated key, so the keys are known without asking per row:
-// PostgreSQL hands out the keys first from the column's sequence; SQLite
-// gives one statement's rows consecutive keys (its writer holds the
-// database); MariaDB does so under its consecutive auto-increment lock mode,
-// checked once per connection. Elsewhere, and for entries whose values would
-// be cut, Insert answers false and the writer goes entry by entry.
+// PostgreSQL hands out the keys first from the column's sequence (and takes
+// each column's values as one array: its parse and bind of hundreds of
+// values cost more than the insert); SQLite gives one statement's rows
+// consecutive keys (its writer holds the database); MariaDB does so under
+// its consecutive auto-increment lock mode, checked once per connection.
+// Elsewhere, and for entries whose values would be cut, Insert answers false
+// and the writer goes entry by entry.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -50,8 +53,9 @@ class COstrelRunLogRows {
   bool IsAvailable();
   // Inserts the rows, in their order, in the connection's open transaction:
   // false when a statement failed (its driver text in GetLastError) and the
-  // transaction is to be rolled back.
-  bool Insert(const std::vector<tagRow>& rows);
+  // transaction is to be rolled back. `written` hears of each statement's
+  // rows done, so that a long run of them shows progress as it goes.
+  bool Insert(const std::vector<tagRow>& rows, const std::function<void()>& written = {});
   const std::string& GetLastError() const { return m_strError; }
   // Cancels the statement running on the connection, from another thread.
   void Cancel();
@@ -72,6 +76,8 @@ class COstrelRunLogRows {
   static tagValue Text(const char* s);
 
   bool InsertChunk(const tagRow* rows, size_t n);
+  // PostgreSQL: each column's values in one array.
+  bool InsertChunkArrays(const tagRow* rows, size_t n);
   // Runs one statement with the values bound in order; reads the first
   // column of every row it returns into `column` when asked.
   bool Run(const std::string& sql, const std::vector<tagValue>& values, std::vector<int64_t>* column);

@@ -486,8 +486,8 @@ COstrelRunLog::RowsWrite COstrelRunLog::WriteRows(COstrelDsRepository* tr, const
     if (!COstrelRunLogRows::Fits(r)) return RowsWrite::NotTried;
     rows.push_back(std::move(r));
   }
-  if (!m_rows.Insert(rows)) return RowsWrite::Failed;
-  MarkProgress();
+  // The close waits as long as statements go through.
+  if (!m_rows.Insert(rows, [this] { MarkProgress(); })) return RowsWrite::Failed;
   return RowsWrite::Written;
 }
 
