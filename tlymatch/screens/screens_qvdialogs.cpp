@@ -59,12 +59,12 @@ class PropertyGrid : public CQVWndPropertyGrid {
                qvdt::PATH_ELLIPSIS | qvdt::NOPREFIX);
     InsertItem(source, "Rows compared", [](std::string& out) { return (out = "12,480").c_str(); });
     const uint32_t options = AddCategory("options", "Options", ImageInfo(), catOptionDflt);
-    auto* mode = new QVComboBox;
+    auto* mode = new CQVComboBox;
     mode->Create(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxCB_READONLY);
     for (const char* m : {"Rows and columns", "Rows only", "Keys only"}) mode->Append(m);
     mode->SetSelection(0);
     InsertItem(options, "Compare", mode);
-    auto* limit = new QVComboBox;
+    auto* limit = new CQVComboBox;
     limit->Create(this, wxID_ANY);
     limit->SetValue("1000");
     InsertItem(options, "Row limit", limit);
