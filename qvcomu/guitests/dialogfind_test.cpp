@@ -236,6 +236,22 @@ TEST_F(FindDialogTest, F3SearchesDownAndShiftF3UpWhateverTheOptionShows) {
   EXPECT_EQ(ed.SelStart(), 3);
   EXPECT_TRUE(detail.GetCheck(CQVDialogFindDetail::IDC_SEARCH_UP)->GetValue());
   EXPECT_TRUE(CQVWndEdit::m_find.IsSearchUp());
+  // The same by the keys of the dialog's table, and Ctrl+H for the Replace view.
+  const auto focusFind = [&] {
+    detail.GetFindCombo()->SetFocus();
+    return PumpUntil([&] { return detail.GetFindCombo()->HasFocus(); }, uitest::kWait);
+  };
+  ASSERT_TRUE(focusFind());
+  wxUIActionSimulator sim;
+  sim.Char(WXK_F3);
+  EXPECT_TRUE(PumpUntil([&] { return ed.SelStart() == 6; }, uitest::kWait));
+  ASSERT_TRUE(focusFind());
+  sim.Char(WXK_F3, wxMOD_SHIFT);
+  EXPECT_TRUE(PumpUntil([&] { return ed.SelStart() == 3; }, uitest::kWait));
+  EXPECT_TRUE(CQVWndEdit::m_find.IsSearchUp());
+  ASSERT_TRUE(focusFind());
+  sim.Char('h', wxMOD_CONTROL);
+  EXPECT_TRUE(PumpUntil([&] { return dlg->GetView().Is(FINDVIEW::Replace); }, uitest::kWait));
 }
 
 TEST_F(FindDialogTest, EscapeClosesTheWindowAndKeepsTheLookIn) {
