@@ -23,6 +23,7 @@ const std::vector<tagScreen>& GetScreens() {
       {"qvdialog-prompt", true, screens_qvdialogs::PromptMaker},
       {"qvdialog-editvalue", true, screens_qvdialogs::EditValueMaker},
       {"qvpropertygrid", true, screens_qvdialogs::PropertyGridMaker},
+      {"qvdialog-find", true, screens_qvdialogs::FindMaker},
       {"qvcombobox", true, ComboBoxes},
       {"qvcombobox-hatch-dropped", true, HatchList, DropDown},
       {"qvedit", true, Edits},

@@ -50,6 +50,8 @@ wxWindow* WizardMaker(wxWindow* host);
 wxWindow* PromptMaker(wxWindow* host);
 wxWindow* EditValueMaker(wxWindow* host);
 wxWindow* PropertyGridMaker(wxWindow* host);
+// The find-and-replace dialog (a toolbar dialog) in its Replace view.
+wxWindow* FindMaker(wxWindow* host);
 }  // namespace screens_qvdialogs
 // Makers and poses of the shared controls that take input
 // (screens_qvcomu_inputs.cpp).
