@@ -6,6 +6,7 @@
 #include <wx/menu.h>
 #include <wx/window.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -261,7 +262,8 @@ void OnMyInitMenuPopup(wxWindow* wnd, wxMenu* popup, unsigned /*index*/, bool is
     const int now = int(popup->GetMenuItemCount());
     if (now < count) {
       // Items were removed: step back over them and past those of the same id.
-      i -= count - now;
+      // Never before the first item.
+      i = std::max(i - (count - now), -1);
       while (i + 1 < now && i + 1 >= 0 && popup->FindItemByPosition(size_t(i + 1))->GetId() == updatedId) ++i;
     }
     count = now;
