@@ -43,8 +43,8 @@ TEST_F(OptionsTest, FirstOpeningShowsDiffAppsAndTheTreeInOrder) {
         // Only the page on view is made; it sits right of the tree, 6 pixels down.
         EXPECT_EQ(dlg.GetPage(OPTIONID::EnvGeneral), nullptr);
         const wxRect page = dlg.GetCurrentPage()->GetRect();
-        EXPECT_EQ(page.y, 6);
-        EXPECT_EQ(page.GetRight() + 1, dlg.GetClientSize().x - 2);
+        EXPECT_EQ(page.y, dlg.FromDIP(6));
+        EXPECT_EQ(page.GetRight() + 1, dlg.GetClientSize().x - dlg.FromDIP(2));
         EXPECT_LT(tree->GetRect().GetRight(), page.x);
         EXPECT_EQ(tree->GetRect().height, page.height);
         // The parent item and its "General" share one page.

@@ -106,8 +106,8 @@ bool CDialogOstrelOptions::OnInitDialog() {
   }
   if (m_pCurrentPage) {
     const wxSize client = GetClientSize(), page = m_pCurrentPage->GetSize();
-    const int margin = 6;
-    m_pTree->SetSize(margin, margin, client.x - page.x - 10, page.y);
+    const int margin = FromDIP(6);
+    m_pTree->SetSize(margin, margin, client.x - page.x - FromDIP(10), page.y);
   }
   return true;
 }
@@ -153,7 +153,7 @@ void CDialogOstrelOptions::ShowOptionWindow(CDialogOstrelOptionPage* page) {
 
 void CDialogOstrelOptions::InitWindowSize(CDialogOstrelOptionPage* page) {
   const wxSize size = page->GetSize();
-  page->Move(GetClientSize().x - size.x - 2, 6);
+  page->Move(GetClientSize().x - size.x - FromDIP(2), FromDIP(6));
 }
 
 int CDialogOstrelOptions::Apply() {
