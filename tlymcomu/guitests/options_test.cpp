@@ -232,6 +232,25 @@ TEST_F(OptionsTest, ApplyStoresAndTheDialogStaysOpen) {
   EXPECT_TRUE(m_vMain.empty());
 }
 
+TEST_F(OptionsTest, HelpGoesToThePageOnViewAndPagesFollowTheTreeInTabOrder) {
+  Run(
+      [&](CDialogOstrelOptions& dlg) {
+        int asked = 0;
+        wxWindow* page = Select(dlg, "Save As/HTML");
+        page->Bind(wxEVT_HELP, [&](wxHelpEvent&) { ++asked; });
+        wxHelpEvent f1(wxEVT_HELP, dlg.GetId());
+        f1.SetEventObject(&dlg);
+        dlg.GetEventHandler()->ProcessEvent(f1);
+        EXPECT_EQ(asked, 1);
+        // A page that leaves help alone sends it on without asking itself again.
+        Select(dlg, "Environment/Prompt");
+        dlg.GetEventHandler()->ProcessEvent(f1);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(static_cast<wxWindow*>(dlg.GetTree())->GetNextSibling(), dlg.GetCurrentPage());
+      },
+      wxID_CANCEL);
+}
+
 const char* ProgramOnPath() { return "/bin/sh"; }
 
 TEST_F(OptionsTest, DiffAppPathsAreStoredAndUnknownProgramsWarned) {

@@ -35,6 +35,12 @@ CDialogOstrelOptions::CDialogOstrelOptions(wxWindow* parent) {
   Bind(wxEVT_BUTTON, &CDialogOstrelOptions::OnOK, this, wxID_OK);
   Bind(wxEVT_BUTTON, &CDialogOstrelOptions::OnBnClickedApply, this, wxID_APPLY);
   Bind(wxEVT_BUTTON, &CDialogOstrelOptions::OnHelp, this, wxID_HELP);
+  // F1 anywhere in the dialog asks the page on view.
+  Bind(wxEVT_HELP, [this](wxHelpEvent& e) {
+    if (m_bInHelp) return e.Skip();
+    wxCommandEvent help(wxEVT_BUTTON, wxID_HELP);
+    OnHelp(help);
+  });
 }
 
 CDialogOstrelOptions::~CDialogOstrelOptions() {
@@ -183,7 +189,10 @@ void CDialogOstrelOptions::OnHelp(wxCommandEvent&) {
   if (!m_pCurrentPage) return;
   wxHelpEvent help(wxEVT_HELP, m_pCurrentPage->GetId());
   help.SetEventObject(m_pCurrentPage);
+  // What the page leaves unhandled comes back up here and goes on.
+  m_bInHelp = true;
   m_pCurrentPage->GetEventHandler()->SafelyProcessEvent(help);
+  m_bInHelp = false;
 }
 
 void CDialogOstrelOptions::OnDestroy() {

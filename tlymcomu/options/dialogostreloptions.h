@@ -65,4 +65,5 @@ class CDialogOstrelOptions : public CQVDialogPos {
   std::vector<std::unique_ptr<tagOptionNode>> m_nodes;
   CDialogOstrelOptionPage* m_pCurrentPage = nullptr;
   bool m_bTreeBuilt = false;
+  bool m_bInHelp = false;
 };
