@@ -64,3 +64,10 @@ void FocusEllipsis(wxWindow* made);
 wxWindow* Toolbars(wxWindow* host);
 void HoverFirstTool(wxWindow* made);
 }  // namespace screens_qvcomu_inputs
+
+// The options dialog and the pose that puts one of its pages on view
+// (screens_tlymcomu.cpp).
+namespace screens_tlymcomu {
+wxWindow* OptionsDialog(wxWindow* host);
+std::function<void(wxWindow*)> OptionsPage(const char* parent, const char* item);
+}  // namespace screens_tlymcomu
