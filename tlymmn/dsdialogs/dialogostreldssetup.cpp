@@ -216,6 +216,9 @@ bool CDialogOstrelDsSetupDetail::CreateWnd(const wxRect&, wxWindow* parent) {
   m_pMax = new wxTextCtrl(this, IDC_MAX, "", at(130, 130), width(24));
   m_pMaxSpin = new wxSpinButton(this, 1400, at(156, 130), wxDefaultSize, wxSP_VERTICAL);
   m_pMaxLabel = new wxStaticText(this, IDC_MAX_LABEL, "c&onnections", at(168, 132));
+  // The toolkit's up-down buttons are wider on some themes: the labels follow them.
+  for (auto [spin, label] : {std::pair{m_pMinutesSpin, m_pMinutesLabel}, std::pair{m_pMaxSpin, m_pMaxLabel}})
+    label->Move(spin->GetRect().GetRight() + FromDIP(6), label->GetPosition().y);
   m_pMultStmts = new wxCheckBox(this, IDC_MULT_STMTS, "Allow m&ultiple active statements", at(6, 148));
   new wxStaticText(this, wxID_ANY, "&Isolation Level:", at(6, 166));
   m_pIsolation = new CQVComboBox;
