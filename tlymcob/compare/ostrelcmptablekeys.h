@@ -25,51 +25,41 @@ struct SCRIPTASXML_PARAM;
 struct tagDBObject;
 
 class COstrelCmpTablePK : public COstrelCmpTableMetaData {
-public:
-  COstrelCmpTablePK(IOstrelCmpTableFcd *fcd, COstrel *owner);
-  CDOstrelCmpTablePK *GetDoPK(int side) const;
-  uint64_t
-  GetPrimaryKey(int side,
-                std::vector<std::pair<std::string, int16_t>> &pairs) const;
+ public:
+  COstrelCmpTablePK(IOstrelCmpTableFcd* fcd, COstrel* owner);
+  CDOstrelCmpTablePK* GetDoPK(int side) const;
+  uint64_t GetPrimaryKey(int side, std::vector<std::pair<std::string, int16_t>>& pairs) const;
 };
 
 class COstrelCmpTableIndex : public COstrelCmpTableMetaData {
-public:
-  COstrelCmpTableIndex(IOstrelCmpTableFcd *fcd, COstrel *owner);
-  CDOstrelCmpTableIndex *GetDoIndex(int side) const;
-  uint64_t GetLongestUniqueIndex(
-      int side, std::vector<std::pair<std::string, int16_t>> &pairs) const;
+ public:
+  COstrelCmpTableIndex(IOstrelCmpTableFcd* fcd, COstrel* owner);
+  CDOstrelCmpTableIndex* GetDoIndex(int side) const;
+  uint64_t GetLongestUniqueIndex(int side, std::vector<std::pair<std::string, int16_t>>& pairs) const;
 };
 
 class COstrelCmpTableFKAnc : public COstrelCmpTableMetaData {
-public:
-  COstrelCmpTableFKAnc(IOstrelCmpTableFcd *fcd, const SYNCID &kind,
-                       COstrel *owner);
-  CDOstrelCmpTableFKAnc *GetDoFK(int side) const;
+ public:
+  COstrelCmpTableFKAnc(IOstrelCmpTableFcd* fcd, const SYNCID& kind, COstrel* owner);
+  CDOstrelCmpTableFKAnc* GetDoFK(int side) const;
   // "Foreign Key" for both directions.
-  const char *GetScriptAsXMLItemName(int side) const override {
-    return "Foreign Key";
-  }
-  bool HasSomeConstraintName(int side,
-                             const std::vector<uint64_t> &results) const;
+  const char* GetScriptAsXMLItemName(int side) const override { return "Foreign Key"; }
+  bool HasSomeConstraintName(int side, const std::vector<uint64_t>& results) const;
   // The keys of the results on the side, as XML.
-  int32_t ScriptAsXML(int side, const std::vector<uint64_t> &results,
-                      SCRIPTASXML_PARAM &param);
-  int32_t ScriptSelfReferenceFK(int side, COstrelScriptAs &engine,
-                                std::ostream &xml, const FKCONSTRAINT &handling,
-                                const SCRIPTAS_SQL_OPTION &options);
-  int32_t ScriptBreakEdge(int side, COstrelScriptAs &engine, std::ostream &xml,
-                          const FKCONSTRAINT &handling,
-                          const tagDBObject &referenced,
-                          const SCRIPTAS_SQL_OPTION &options);
+  int32_t ScriptAsXML(int side, const std::vector<uint64_t>& results, SCRIPTASXML_PARAM& param);
+  int32_t ScriptSelfReferenceFK(int side, COstrelScriptAs& engine, std::ostream& xml, const FKCONSTRAINT& handling,
+                                const SCRIPTAS_SQL_OPTION& options);
+  int32_t ScriptBreakEdge(int side, COstrelScriptAs& engine, std::ostream& xml, const FKCONSTRAINT& handling,
+                          const tagDBObject& referenced, const SCRIPTAS_SQL_OPTION& options);
 };
 
 struct fkinTYPE {};
 struct fkoutTYPE {};
 
-template <class T> class COstrelCmpTableFK : public COstrelCmpTableFKAnc {
-public:
-  COstrelCmpTableFK(IOstrelCmpTableFcd *fcd, COstrel *owner);
+template <class T>
+class COstrelCmpTableFK : public COstrelCmpTableFKAnc {
+ public:
+  COstrelCmpTableFK(IOstrelCmpTableFcd* fcd, COstrel* owner);
 };
 
 extern template class COstrelCmpTableFK<fkinTYPE>;

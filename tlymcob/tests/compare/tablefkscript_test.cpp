@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "qvcom/base/qvimageinfo.h"
+#include "tlymcob/tests/compare/tablekeysfixture.h"
 #include "tlymcom/vocab/scriptas.h"
 #include "tlymcom/vocab/scriptasoption.h"
 #include "tlymmn/dataobject/ostrelscriptas.h"
-#include "tlymcob/tests/compare/tablekeysfixture.h"
 
 namespace cobtest {
 namespace {
@@ -58,7 +59,8 @@ class FKSqlEngine : public COstrelScriptAs {
         if (ch == '_') ch = ' ';
       std::string sql;
       if (kind.Is(SCRIPTAS_TYPE::Drop))
-        sql = "alter table " + schem + table + (m_kind == ServerKind::MariaDB ? " drop foreign key " : " drop constraint ") + name;
+        sql = "alter table " + schem + table +
+              (m_kind == ServerKind::MariaDB ? " drop foreign key " : " drop constraint ") + name;
       else if (kind.Is(SCRIPTAS_TYPE::Add))
         sql = "alter table " + schem + table + " add constraint " + name + " foreign key (" + cols + ") references " +
               refSchem + refTable + " (" + refCols + ") on delete " + del;
@@ -164,9 +166,10 @@ TEST_P(FKScriptTest, ForeignKeysAsXMLCarryTheirCodesAndNames) {
 // other: markup in them is escaped, and the document still parses.
 TEST_P(FKScriptTest, PrimaryKeyAdditionalValuesAreEscaped) {
   for (int s : {0, 1}) Build(s);
-  Exec("update ostrel_dbms_object set object_sql = 'select 1 as status, cast(''a<b & \"c\"'' as varchar(20)) as note "
-       "from pg_catalog.pg_constraint c where c.contype = ''p'' and c.conname = :object_name' "
-       "where dbms_cd = 'PG' and object_type_cd = 'PK' and sql_type_cd = 'ADDINFO'");
+  Exec(
+      "update ostrel_dbms_object set object_sql = 'select 1 as status, cast(''a<b & \"c\"'' as varchar(20)) as note "
+      "from pg_catalog.pg_constraint c where c.contype = ''p'' and c.conname = :object_name' "
+      "where dbms_cd = 'PG' and object_type_cd = 'PK' and sql_type_cd = 'ADDINFO'");
   auto* pk = Compare<COstrelCmpTablePK>(P());
   CDOstrelCmpTablePK* d = pk->GetDoPK(0);
   ASSERT_GE(d->GetColNumFirstAdditional(), 0) << HubText();
@@ -212,6 +215,31 @@ TEST_P(FKScriptTest, TheLongestUniqueIndexIsTheTableDataKey) {
     EXPECT_EQ(ix->GetLongestUniqueIndex(s, pairs), 3u);
     EXPECT_EQ(pairs, (Pairs{{"a", 1}, {"b", 2}, {"c", 3}}));
   }
+}
+
+// A key the repository's additional information reports disabled (status
+// 0: PostgreSQL with the table's triggers off) shows so, differs from the
+// enabled one, and is left alone by the self-reference handling.
+TEST_P(FKScriptTest, DisabledKeysDifferAndAreNotHandled) {
+  for (int s : {0, 1}) Build(s);
+  Make(0, "alter table " + Q(0, C()) + " disable trigger all");
+  auto* in = Compare<COstrelCmpTableFK<fkinTYPE>>(C());
+  CDOstrelCmpTableFKAnc* d = in->GetDoFK(0);
+  ASSERT_GE(d->GetColNumStatus(), 0) << HubText();
+  const int64_t self = RowOf(d, "up");
+  EXPECT_TRUE(d->IsDisabled(self));
+  EXPECT_EQ(Text(d, self, "status"), "disabled");
+  ImageInfo image;
+  d->GetRowImageInfo(self, image);
+  EXPECT_EQ(image.getImageID2(), ImageInfo::DisabledOverlay);
+  if (GetParam() == ServerKind::PostgreSQL) {
+    EXPECT_FALSE(in->GetDoFK(1)->IsDisabled(RowOf(in->GetDoFK(1), "up")));
+    EXPECT_EQ(Results(in, "foreign key").at(N("_self") + "|1"), "D");
+  }
+  std::ostringstream xml;
+  FKSqlEngine engine(m_side[0], ServerKind::PostgreSQL, xml);
+  EXPECT_EQ(in->ScriptSelfReferenceFK(0, engine, xml, FKCONSTRAINT::DropIfNecessary, SCRIPTAS_SQL_OPTION()), 1);
+  EXPECT_TRUE(engine.m_sql.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, FKScriptTest,

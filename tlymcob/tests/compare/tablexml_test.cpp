@@ -56,8 +56,9 @@ class TableXMLTest : public TableKeysTest {
       Build(s);
       for (int i = 1; i <= 3; ++i) {
         const std::string t = N("_t") + std::to_string(i);
-        Make(s, "create table " + Q(s, t) + " (id integer not null, k varchar(10) not null, constraint " + t +
-                    "_pk primary key (k, id))",
+        Make(s,
+             "create table " + Q(s, t) + " (id integer not null, k varchar(10) not null, constraint " + t +
+                 "_pk primary key (k, id))",
              "drop table " + t);
         Make(s, "create index " + t + "_ix on " + Q(s, t) + " (k)");
       }
@@ -68,8 +69,8 @@ class TableXMLTest : public TableKeysTest {
       list->SetRsOid(s, NewResultSet("TABLELS"));
       list->SetSchemObject(s, tagSchemObject(m_catalog[s], m_schema[s], m_tag + "%"));
     }
-    list->SetParentNode(m_fcd->GetCmpRoot());
-    list->AcquireFcd(m_fcd);
+    list->SetParentNode(Fcd()->GetCmpRoot());
+    list->AcquireFcd(Fcd());
     list->Acquire();
     m_nodes.push_back(list);
     m_list = list;
