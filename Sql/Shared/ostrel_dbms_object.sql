@@ -274,7 +274,9 @@ insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql
     select s.i, src.n, trim(substr(src.t, s.cjk + 10, s.ck - s.cjk - 10)), trim(substr(src.t, s.p + 1, s.e - s.p - 1))
     from s, src where s.e is not null)
 select r.table_name,
-  case when r.name glob ''"*"'' or r.name glob ''`*`'' or r.name glob ''[[]*]'' then substr(r.name, 2, length(r.name) - 2)
+  case when r.name glob ''"*"'' then replace(substr(r.name, 2, length(r.name) - 2), ''""'', ''"'')
+    when r.name glob ''`*`'' then replace(substr(r.name, 2, length(r.name) - 2), ''``'', ''`'')
+    when r.name glob ''[[]*]'' then substr(r.name, 2, length(r.name) - 2)
     when r.name <> '''' and r.name not glob ''*[^A-Za-z0-9_$]*'' then r.name else r.check_clause end as constraint_name,
   r.check_clause
 from r
