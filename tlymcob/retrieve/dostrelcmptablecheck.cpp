@@ -40,6 +40,14 @@ bool CDOstrelCmpTableObj::IsMetadataItem(NODE* node) const {
 
 // ---- checks and triggers --------------------------------------------------------------------------
 
+CDOstrelCmpTableStatusObj::CDOstrelCmpTableStatusObj(COstrelCmpTableMetaData* cmp, uint32_t side)
+    : CDOstrelCmpTableObj(cmp, side) {
+  // Without the repository's SQL for the product there is no statement to
+  // run: the kind's catalogue call says it is not implemented, rather than
+  // the kind's label going to the server as SQL.
+  SetCatalogueExecute(true);
+}
+
 std::string CDOstrelCmpTableStatusObj::NameColumn(CQVTr* tr) const {
   std::string name;
   COstrelComFcd* com = COstrelComFcd::Get();

@@ -37,7 +37,7 @@ class CDOstrelCmpTableStatusObj : public CDOstrelCmpTableObj {
  public:
   static constexpr const char* szCN_status = "status";
 
-  using CDOstrelCmpTableObj::CDOstrelCmpTableObj;
+  CDOstrelCmpTableStatusObj(COstrelCmpTableMetaData* cmp, uint32_t side);
 
   // The name column when the repository names none for the kind.
   virtual const char* GetDefaultNameColumn() const = 0;

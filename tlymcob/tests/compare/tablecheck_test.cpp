@@ -137,12 +137,12 @@ class TableObjTest : public fcdtest::FacadeTest {
     return m_kind[s] == ServerKind::MariaDB ? "'" + name + "'@'%'" : name;
   }
 
-  // The comparison's node of one table on both sides.
-  NODE* TableNode(const std::string& table) {
+  // The comparison's node of one table (or a table list) on both sides.
+  NODE* TableNode(const std::string& table, const RSTYPE& type = RSTYPE::TBLVIEW, const char* rsType = "TBLVIEW") {
     NODE* n = new NODE(NODETYPE::RESULTSET);
     for (int s : {0, 1}) {
-      n->SetRsType(s, RSTYPE::TBLVIEW);
-      n->SetRsOid(s, NewResultSet("TBLVIEW"));
+      n->SetRsType(s, type);
+      n->SetRsOid(s, NewResultSet(rsType));
       n->SetSchemObject(s, tagSchemObject(m_catalog[s], m_schema[s], table));
     }
     Exec("insert into ostrel_comparison (buffer_size_inherit) values (1)");
@@ -432,6 +432,139 @@ TEST_P(TableObjTest, PrivilegesPairOnGranteeAndPermission) {
     EXPECT_EQ(d->GetRowImageInfo(static_cast<int64_t>(d->GetRowID(0)), image), 1);
     EXPECT_EQ(image.getImageID(), CDOstrelCmpTablePriv::IMAGE_PRIV);
   }
+}
+
+// ---- many tables ----------------------------------------------------------------------------------
+
+// The checks, triggers and privileges of every table of a list in one
+// comparison: the table is part of each key, so one name on two tables is
+// two rows.
+TEST_P(TableObjTest, ATableListKeysEveryObjectByItsTableFirst) {
+  const std::string a = m_tag + "_a", b = m_tag + "_b";
+  for (int s : {0, 1}) {
+    Table(s, a, {{"ck_x", "v > 0"}});
+    Table(s, b, {{"ck_x", s == 0 ? "v > 1" : "v > 2"}});
+    // Trigger names are the schema's on SQLite and MariaDB: one per table.
+    Trigger(s, a, a + "_tr", false, 1);
+    Trigger(s, b, b + "_tr", false, 1);
+    if (m_kind[s] == ServerKind::SQLite) continue;
+    // Grants the list compares on every side that has them (MariaDB lists
+    // table grants only).
+    if (s == 0 || !SameProduct()) Grantee(s, m_tag + "_g");
+    for (const std::string& t : {a, b}) Make(s, "grant select on " + QQ(s, t) + " to " + GranteeSQL(s, m_tag + "_g"));
+  }
+  NODE* list = TableNode(m_tag + "%", RSTYPE::TABLELS, "TABLELS");
+  auto* fcd = Keep(new TestFcd(SYNCID::CMPTABLELS_FCD));
+  auto* ls = fcd->Own(new TestTableLs(fcd));
+  fcd->SetList(ls);
+  ASSERT_EQ(fcd->Set(list, 0), 0) << HubText();
+  ASSERT_EQ(ls->Set(list, 0), 0) << HubText();
+  ASSERT_EQ(ls->Retrieve(list, 0), 0) << HubText();
+  ASSERT_EQ(ls->GetItemCountBase(), 2u) << HubText();
+  ls->GiveNodes([&](uint64_t id) {
+    char buf[257];
+    SQLLEN ind = SQL_NULL_DATA;
+    fcd->GetObjectNameFromID(0, id, buf, sizeof buf, ind);
+    return TableNode(ind == SQL_NULL_DATA ? std::string() : std::string(buf));
+  });
+  auto many = [&](auto* cmp) {
+    EXPECT_TRUE(cmp->IsMany());
+    EXPECT_EQ(cmp->Set(list, 0), 0) << HubText();
+    EXPECT_EQ(cmp->Retrieve(list, 0), 0) << HubText();
+    return cmp;
+  };
+  // Checks: (a, ck_x) and (b, ck_x); b's clause differs.
+  auto* checks = many(fcd->Own(new COstrelCmpTableCheck(fcd, COstrelAppFcd::Get())));
+  std::vector<int64_t> keys[2];
+  for (int s : {0, 1}) {
+    CDOstrelCmpTableCheck* d = checks->GetDoCheck(s);
+    ASSERT_GE(d->GetColNumObjectName(), 0) << "the table column takes the table term";
+    ASSERT_GE(d->GetColNumConstraintName(), 0);
+    keys[s] = {d->GetColNumObjectName(), d->GetColNumConstraintName()};
+  }
+  // Two databases of one server differ in the catalog column every row keeps.
+  auto pairs = Pairs(checks, keys);
+  ASSERT_EQ(pairs.size(), 2u);
+  EXPECT_STREQ(PairName(pairs[a + "|ck_x"]), PairName(Pair::Dif));
+  EXPECT_STREQ(PairName(pairs[b + "|ck_x"]), PairName(Pair::Dif));
+  // Triggers: one per table; between products only their shared columns count.
+  auto* triggers = many(fcd->Own(new COstrelCmpTableTrigger(fcd, COstrelAppFcd::Get())));
+  for (int s : {0, 1})
+    keys[s] = {triggers->GetDoTrigger(s)->GetColNumObjectName(), triggers->GetDoTrigger(s)->GetColNumTriggerName()};
+  pairs = Pairs(triggers, keys);
+  ASSERT_EQ(pairs.size(), 2u);
+  for (const std::string& t : {a, b})
+    EXPECT_STREQ(PairName(pairs[t + "|" + t + "_tr"]), PairName(SameProduct() ? Pair::Dif : Pair::Same)) << t;
+  // Privileges: the permission first, the table before grantee and grantor.
+  auto* privs = many(fcd->Own(new COstrelCmpTablePriv(fcd, COstrelAppFcd::Get())));
+  for (int s : {0, 1}) {
+    SCOPED_TRACE(s);
+    CDOstrelCmpTablePriv* d = privs->GetDoPriv(s);
+    const int64_t table = d->GetColNumObjectName();
+    ASSERT_GE(table, 0);
+    EXPECT_EQ(d->GetColNumPrivilege(), 0);
+    EXPECT_LT(table, d->GetColNumGrantee());
+    EXPECT_LT(d->GetColNumGrantee(), d->GetColNumIsGrantable());
+    EXPECT_LT(d->GetColNumIsGrantable(), d->GetColNumGrantor());
+    std::map<std::string, int> perTable;
+    for (uint64_t i = 0; i < d->GetBaseCount(); ++i) ++perTable[Text(d, static_cast<int64_t>(d->GetRowID(i)), table)];
+    EXPECT_GT(perTable[a], 0);
+    EXPECT_EQ(perTable[a], perTable[b]) << "both tables have the same grants";
+  }
+}
+
+// A repository without SQL for a product's checks: the kind is not offered
+// there, and its retrieve says the kind is not implemented instead of sending
+// anything to the server; that side stays empty.
+TEST_P(TableObjTest, WithoutRepositorySQLForAProductItsChecksAreNotImplemented) {
+  const char* dbms = m_kind[0] == ServerKind::SQLite ? "SQLITE" : "PG";
+  Exec(std::string("delete from ostrel_dbms_object where dbms_cd = '") + dbms + "' and object_type_cd = 'CKT'");
+  COstrelComFcd::Get()->GetRepositoryPool()->OnRepositoryConnect(nullptr);
+  // The pools answered before: a new comparison root asks again.
+  m_fcd = NewFcd();
+  const std::string table = m_tag + "_n";
+  for (int s : {0, 1}) Table(s, table, {{"ck_n", "v > 0"}});
+  EXPECT_FALSE(m_fcd->GetDsPoolList(0)->IsFunctionSupported(COstrelTr::FUNC_TABLE_CHECK_CONSTRAINT));
+  NODE* node = TableNode(table);
+  auto* fcd = Keep(new TestFcd);
+  auto* cmp = fcd->Add(new COstrelCmpTableCheck(fcd, COstrelAppFcd::Get()));
+  EXPECT_EQ(fcd->Set(node, 0), 0) << HubText();
+  m_hub->Clear();
+  EXPECT_LT(cmp->Retrieve(node, 0), 0);
+  EXPECT_TRUE(m_hub->HasMsg("Table Check Constraints is not implemented")) << HubText();
+  EXPECT_EQ(HubText().find("syntax"), std::string::npos) << HubText();
+  EXPECT_EQ(cmp->GetRowCount(0), 0u);
+}
+
+// A product's trigger SQL that answers in upper case is compared under
+// lower-case column names, and its status column still shows words.
+TEST_P(TableObjTest, UpperCaseColumnsOfTheRepositorySQLAreComparedInLowerCase) {
+  Exec("update ostrel_dbms_object set object_sql = replace(replace(object_sql, 'as trigger_name', "
+       "'as \"TRIGGER_NAME\"'), 'as status', 'as \"STATUS\"') where dbms_cd = 'PG' and object_type_cd = 'TRIGGER'");
+  ASSERT_EQ(Count("ostrel_dbms_object where dbms_cd = 'PG' and object_type_cd = 'TRIGGER' and object_sql like "
+                  "'%\"TRIGGER_NAME\"%\"STATUS\"%'"),
+            1);
+  COstrelComFcd::Get()->GetRepositoryPool()->OnRepositoryConnect(nullptr);
+  const std::string table = m_tag + "_u";
+  for (int s : {0, 1}) {
+    Table(s, table);
+    Trigger(s, table, table + "_tr", false, 1);
+  }
+  auto* cmp = Compare<COstrelCmpTableTrigger>(TableNode(table));
+  for (int s : {0, 1}) {
+    SCOPED_TRACE(s);
+    CDOstrelCmpTableTrigger* d = cmp->GetDoTrigger(s);
+    EXPECT_EQ(d->GetDataObjectCol("trigger_name", true), d->GetColNumTriggerName());
+    ASSERT_GE(d->GetColNumTriggerName(), 0);
+    ASSERT_EQ(d->GetBaseCount(), 1u);
+    const int64_t row = static_cast<int64_t>(d->GetRowID(0));
+    EXPECT_EQ(Text(d, row, d->GetColNumTriggerName()), table + "_tr");
+    if (IsPG(s)) {
+      EXPECT_EQ(d->GetDataObjectCol("status", true), d->GetColNumStatus());
+      EXPECT_EQ(Text(d, row, d->GetColNumStatus()), "enabled");
+    }
+  }
+  EXPECT_EQ(cmp->GetItemCountBase(), 1u) << "paired by name";
 }
 
 INSTANTIATE_TEST_SUITE_P(PairedWithPostgreSQL, TableObjTest, ::testing::ValuesIn(tlytest::ServerKinds()),
