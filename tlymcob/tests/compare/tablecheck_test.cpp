@@ -567,6 +567,26 @@ TEST_P(TableObjTest, UpperCaseColumnsOfTheRepositorySQLAreComparedInLowerCase) {
   EXPECT_EQ(cmp->GetItemCountBase(), 1u) << "paired by name";
 }
 
+// The table's name is a pattern to SQLTablePrivileges: its "_" must match
+// only itself, or a neighbour's grants would be taken for the table's own.
+TEST_P(TableObjTest, PrivilegesOfATableWhoseNameIsAPatternAreItsOwn) {
+  const std::string table = m_tag + "_p_1", neighbour = m_tag + "_pX1", g = m_tag + "_pg";
+  for (int s : {0, 1}) {
+    Table(s, table);
+    Table(s, neighbour);
+    if (m_kind[s] == ServerKind::SQLite) continue;
+    if (s == 0 || !SameProduct()) Grantee(s, g);
+    Make(s, "grant select on " + QQ(s, neighbour) + " to " + GranteeSQL(s, g));
+  }
+  auto* cmp = Compare<COstrelCmpTablePriv>(TableNode(table));
+  for (int s : {0, 1}) {
+    CDOstrelCmpTablePriv* d = cmp->GetDoPriv(s);
+    for (uint64_t i = 0; i < d->GetBaseCount(); ++i)
+      EXPECT_EQ(Text(d, static_cast<int64_t>(d->GetRowID(i)), d->GetColNumGrantee()).find(g), std::string::npos)
+          << "side " << s << ": the neighbour's grant";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(PairedWithPostgreSQL, TableObjTest, ::testing::ValuesIn(tlytest::ServerKinds()),
                          tlytest::ServerParamName);
 
