@@ -186,20 +186,21 @@ int32_t CDOstrelCmpTablePriv::AdjustResultSetInfo(CQVSQLColumns& columns, CQVTr*
   int16_t k = 1;
   int32_t position = 1;
   columns.AdjustColumn(at(PRIVILEGE), szCN_privilege, position++, 0x1);
+  // A column takes the connection's term, or keeps its name when there is none.
+  auto rename = [&](int col, const char* term) {
+    columns.AdjustColumn(at(col), TableObjTermOr(term, columns.GetRow(at(col))), position++, 0x1);
+  };
   if (IsMany()) {
     if (tr->IsObjectCatSupported())
-      columns.AdjustColumn(at(TABLE_CAT), TableObjTermOr(tr->GetCatalogTerm(), columns.GetRow(at(TABLE_CAT))), position++,
-                           0x1);
+      rename(TABLE_CAT, tr->GetCatalogTerm());
     else
       columns.MarkForDelete(at(TABLE_CAT));
     if (tr->IsSchemaNameSupported())
-      columns.AdjustColumn(at(TABLE_SCHEM), TableObjTermOr(tr->GetSchemaTerm(), columns.GetRow(at(TABLE_SCHEM))),
-                           position++, 0x1);
+      rename(TABLE_SCHEM, tr->GetSchemaTerm());
     else
       columns.MarkForDelete(at(TABLE_SCHEM));
     columns.AdjustKeySeq(at(TABLE_NAME), k);
-    columns.AdjustColumn(at(TABLE_NAME), TableObjTermOr(tr->GetTableTerm(), columns.GetRow(at(TABLE_NAME))), position++,
-                         0x1);
+    rename(TABLE_NAME, tr->GetTableTerm());
   } else {
     for (int col : {TABLE_CAT, TABLE_SCHEM, TABLE_NAME}) columns.MarkForDelete(at(col));
   }

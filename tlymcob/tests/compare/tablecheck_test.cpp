@@ -299,8 +299,8 @@ struct TriggerCase {
   int body[2];
   bool disabled[2];  // on PostgreSQL sides only: no other product disables a trigger
   // By pairing, as for checks. Only columns both products give are compared:
-  // with MariaDB the timing, event and orientation (PostgreSQL's body is a
-  // function, MariaDB's a statement); SQLite gives its definition text only.
+  // the timing, event and orientation. PostgreSQL's body is a function,
+  // MariaDB's a statement, SQLite's inside its definition text.
   Pair expect[3];
 };
 
@@ -308,7 +308,7 @@ TEST_P(TableObjTest, TriggersPairByNameAndShowTimingBodyAndStatus) {
   const std::vector<TriggerCase> cases = {
       {"tr_same", {true, true}, {false, false}, {1, 1}, {false, false}, {Pair::Same, Pair::Same, Pair::Same}},
       {"tr_only0", {true, false}, {false, false}, {1, 1}, {false, false}, {Pair::Only0, Pair::Only0, Pair::Only0}},
-      {"tr_timing", {true, true}, {false, true}, {1, 1}, {false, false}, {Pair::Dif, Pair::Dif, Pair::Same}},
+      {"tr_timing", {true, true}, {false, true}, {1, 1}, {false, false}, {Pair::Dif, Pair::Dif, Pair::Dif}},
       {"tr_body", {true, true}, {false, false}, {1, 2}, {false, false}, {Pair::Dif, Pair::Same, Pair::Same}},
       {"tr_off", {true, true}, {false, false}, {1, 1}, {true, false}, {Pair::Dif, Pair::Same, Pair::Same}},
       {"tr q'uo\"te;x", {true, true}, {true, true}, {2, 2}, {false, false}, {Pair::Same, Pair::Same, Pair::Same}},
@@ -588,6 +588,50 @@ TEST_P(TableObjTest, PrivilegesOfATableWhoseNameIsAPatternAreItsOwn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PairedWithPostgreSQL, TableObjTest, ::testing::ValuesIn(tlytest::ServerKinds()),
+                         tlytest::ServerParamName);
+
+// SQLite keeps a trigger as its definition only: the timing and the event are
+// read from the words after the name as written, whatever the name holds.
+class SQLiteTriggerTest : public TableObjTest {};
+
+TEST_P(SQLiteTriggerTest, TimingAndEventComeFromTheDefinition) {
+  struct Case {
+    std::string name, header, timing, event;
+  };
+  const std::string t = m_tag + "_s", v = m_tag + "_sv";
+  Table(0, t);
+  Make(0, "create view " + Quoted(0, v) + " as select * from " + Quoted(0, t), "drop view " + Quoted(0, v));
+  const std::vector<Case> cases = {
+      {"s q\"u'o;te", "after insert on " + Quoted(0, t), "AFTER", "INSERT"},
+      {"s_default", "delete on " + Quoted(0, t), "BEFORE", "DELETE"},
+      {"s_cols", "Before\n Update Of k on " + Quoted(0, t), "BEFORE", "UPDATE"},
+      {"s_view", "instead  of update on " + Quoted(0, v), "INSTEAD OF", "UPDATE"},
+      {"before", "after delete on " + Quoted(0, t), "AFTER", "DELETE"},
+  };
+  for (const Case& c : cases)
+    Make(0, "create trigger if not exists " + Quoted(0, c.name) + " " + c.header + " begin select 1; end");
+  Make(0, "create trigger [s br] after update on " + Quoted(0, t) + " begin select 1; end");
+  std::map<std::string, std::string> got;
+  for (const std::string& table : {t, v}) {
+    auto* cmp = Compare<COstrelCmpTableTrigger>(TableNode(table));
+    CDOstrelCmpTableTrigger* d = cmp->GetDoTrigger(0);
+    const int64_t timing = d->GetDataObjectCol("action_timing", true);
+    const int64_t event = d->GetDataObjectCol("event_manipulation", true);
+    const int64_t orientation = d->GetDataObjectCol("action_orientation", true);
+    ASSERT_GE(timing, 0);
+    ASSERT_GE(event, 0);
+    ASSERT_GE(orientation, 0);
+    for (uint64_t i = 0; i < d->GetBaseCount(); ++i) {
+      const int64_t row = static_cast<int64_t>(d->GetRowID(i));
+      got[Text(d, row, d->GetColNumTriggerName())] =
+          Text(d, row, timing) + " " + Text(d, row, event) + " " + Text(d, row, orientation);
+    }
+  }
+  for (const Case& c : cases) EXPECT_EQ(got[c.name], c.timing + " " + c.event + " ROW") << c.name;
+  EXPECT_EQ(got["s br"], "AFTER UPDATE ROW");
+}
+
+INSTANTIATE_TEST_SUITE_P(SQLiteSide, SQLiteTriggerTest, ::testing::Values(ServerKind::SQLite),
                          tlytest::ServerParamName);
 
 }  // namespace
