@@ -69,6 +69,15 @@ class COstrelCmpDyn::CSettingsSubject : public IOstrelCmpSettingsSubject {
     return m_cmp.GetResultSetInfo(side0, side1, flags);
   }
   const DBMSTYPE* GetDBMSType(int side) const override { return &m_cmp.GetDBMSType(side); }
+  // What the side's store leaves out of the comparison or the view by default.
+  bool IsDefaultIgnore(int side, const char* column) const override {
+    const CDOstrelCmpDyn* d = m_cmp.GetDoDyn(side);
+    return d && d->IsDefaultIgnore(column);
+  }
+  bool IsDefaultHide(int side, const char* column) const override {
+    const CDOstrelCmpDyn* d = m_cmp.GetDoDyn(side);
+    return d && d->IsDefaultHide(column);
+  }
   bool AllowExcludeFromSelect() const override { return true; }
   int32_t ApplyCpEdit(uint64_t itemID, int mode) override { return m_cmp.ApplyCpEdit(itemID, mode); }
   bool LockForCpEdit() override { return m_cmp.LockForCpEdit(); }
