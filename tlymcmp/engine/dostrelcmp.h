@@ -198,7 +198,13 @@ class CDOstrelCmp : public CDOstrelDo<T> {
   // Key order through the comparison's own ordering, so that sort order is
   // join order. A stop aborts the sort: the rows keep no order then.
   void SortForComparing(bool force, CQVThread* thread = nullptr);
-  bool CompareKey(uint64_t a, uint64_t b, bool force, CQVThread* thread) const;
+  // A row of the key sort: its image and its id.
+  struct SortEntry {
+    const RowT* m_pRow;
+    uint64_t m_nID;
+  };
+  static constexpr uint32_t kSortStopEvery = 4096;
+  bool CompareKey(const SortEntry& a, const SortEntry& b, bool force) const;
   const char* GetKeyStringFromID(uint64_t itemID, std::string& text, const char* sep);
 
   // ---- unique-difference maps -------------------------------------------------------------------

@@ -31,13 +31,10 @@ bool CDOstrelCmp<T>::IsUpdateCol(int64_t col) const {
 // ---- sorting and keys -------------------------------------------------------------------------
 
 template <class T>
-bool CDOstrelCmp<T>::CompareKey(uint64_t a, uint64_t b, bool force, CQVThread* thread) const {
-  // Changing the ordering in mid-sort breaks the sort's contract; a stop
-  // ends the sort instead.
-  if (thread && thread->IsStopSignaled()) throw CmpSortStopped();
-  int32_t c = m_pCmp->CompareForSort(*this, this->GetRowFromID(a), this->GetRowFromID(b), m_vKey);
+bool CDOstrelCmp<T>::CompareKey(const SortEntry& a, const SortEntry& b, bool force) const {
+  int32_t c = m_pCmp->CompareForSort(*this, a.m_pRow, b.m_pRow, m_vKey);
   if (c != 0) return c < 0;
-  return force && a < b;
+  return force && a.m_nID < b.m_nID;
 }
 
 template <class T>
@@ -47,8 +44,25 @@ void CDOstrelCmp<T>::SortForComparing(bool force, CQVThread* thread) {
   if (!thread) thread = CQVThread::GetWorkerThread();
   this->PushStatus(DO_STATUS::SORTING);
   try {
-    std::sort(this->m_pPrimary->begin(), this->m_pPrimary->end(),
-              [&](uint64_t a, uint64_t b) { return CompareKey(a, b, force, thread); });
+    // The rows are looked up once, not at every comparison.
+    std::vector<SortEntry> entries;
+    entries.reserve(this->m_pPrimary->size());
+    for (uint64_t id : *this->m_pPrimary) entries.push_back({this->GetRowFromID(id), id});
+    // A stop is looked at every so many comparisons (a few milliseconds of
+    // them at most): reading it at each one cost as much as comparing.
+    uint32_t untilStop = kSortStopEvery;
+    std::sort(entries.begin(), entries.end(), [&](const SortEntry& a, const SortEntry& b) {
+      // Changing the ordering in mid-sort breaks the sort's contract; a stop
+      // ends the sort instead.
+      if (--untilStop == 0) {
+        untilStop = kSortStopEvery;
+        if (thread && thread->IsStopSignaled()) throw CmpSortStopped();
+      }
+      return CompareKey(a, b, force);
+    });
+    if (thread && thread->IsStopSignaled()) throw CmpSortStopped();
+    auto out = this->m_pPrimary->begin();
+    for (const SortEntry& e : entries) *out++ = e.m_nID;
     this->PopStatus(DO_STATUS::SORTING);
   } catch (...) {
     this->PopStatus(DO_STATUS::SORTING);
