@@ -706,8 +706,7 @@ class CQVDataObject : public IQVHeapHolder, public IQVSQLCancel<DO_STATUS>, publ
     m_setParms.insert(parm);
     return m_setParms.size();
   }
-  // A definition about to be freed is taken out first: the next statement
-  // set up would read it.
+  // A parameter whose storage goes is taken back first.
   void UndefineParm(NAMEDPARMATTR* parm) { m_setParms.erase(parm); }
   bool IsDefined(const NAMEDPARMATTR* parm) const { return m_setParms.count(const_cast<NAMEDPARMATTR*>(parm)) != 0; }
   const std::set<NAMEDPARMATTR*>& GetDefinedParms() const { return m_setParms; }
