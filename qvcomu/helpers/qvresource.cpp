@@ -25,8 +25,15 @@ void Fill(wxMenu& menu, const std::vector<tagQVMenuItemDef>& items) {
       menu.AppendSubMenu(sub.release(), wxString::FromUTF8(item.m_strText));
     } else if (item.m_nID == 0) {
       menu.AppendSeparator();
-    } else {
+    } else if (item.m_nID < 0x7FFF) {
       menu.Append(item.m_nID, wxString::FromUTF8(item.m_strText));
+    } else {
+      // The toolkit refuses ids from 0x7FFF up when an item is made (the
+      // edit commands are numbered above it), though its menus send any id:
+      // the item is made under a stand-in and then takes its own number.
+      auto* entry = new wxMenuItem(&menu, 1, wxString::FromUTF8(item.m_strText));
+      entry->SetId(item.m_nID);
+      menu.Append(entry);
     }
   }
 }

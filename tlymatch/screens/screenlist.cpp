@@ -17,6 +17,8 @@ const std::vector<tagScreen>& GetScreens() {
       {"qvwndlink-hover", true, Link, Hover},
       {"qvstatic", true, Static},
       {"qvdialog-gridparent", true, GridParentDialog},
+      {"qvwndedit-sql", true, EditorSql},
+      {"qvwndedit-xml", true, EditorXml},
       {"aboutdlg", true, [](wxWindow*) -> wxWindow* { return new CAboutDlg(nullptr); }},
   };
   return screens;

@@ -38,4 +38,6 @@ void DragSplitter(wxWindow* made);
 wxWindow* Link(wxWindow* host);
 wxWindow* Static(wxWindow* host);
 wxWindow* GridParentDialog(wxWindow* host);
+wxWindow* EditorSql(wxWindow* host);
+wxWindow* EditorXml(wxWindow* host);
 }  // namespace screens_qvcomu
