@@ -133,36 +133,29 @@ void COstrelCmpTree::LogRunEndItems(COstrelDsRepository* repo, int32_t runID) {
     i.node = nullptr;
   }
   // The rows still as the run's start wrote them: their comparisons never
-  // ran (they failed to start, or the task stopped first). Read first, then
-  // written: see LogRunEnd.
+  // ran (they failed to start, or the task stopped first). Each is read,
+  // the read ended, then written and committed: see LogRunEnd.
   CDOstrelComparisonRun runs;
   runs.SetTransObject(repo);
-  std::vector<const tagItemEnd*> pending;
+  bool failed = false;
   for (const tagItemEnd& i : items) {
     uint64_t count = 0;
-    const int16_t rc = runs.Retrieve(runID, i.type.c_str(), i.cmprsn, count);
-    const auto* r = RunWriteOk(rc) && count > 0 ? runs.GetRow(0) : nullptr;
-    if (r && r->ind_run_status_cd != SQL_NULL_DATA &&
-        RUN_STATUS::GetFromCD(r->run_status_cd).Is(RUN_STATUS::Pending))
-      pending.push_back(&i);
-  }
-  repo->Rollback();
-  int16_t rc = 0;
-  for (const tagItemEnd* i : pending) {
-    uint64_t count = 0;
-    rc = runs.Retrieve(runID, i->type.c_str(), i->cmprsn, count);
+    int16_t rc = runs.Retrieve(runID, i.type.c_str(), i.cmprsn, count);
+    repo->Rollback();
     auto* r = RunWriteOk(rc) && count > 0 ? runs.GetRow(0) : nullptr;
-    if (!r) break;
-    runs.SetCol(r->ind_run_status_cd, r->run_status_cd, i->status->GetCD());
+    if (!r || r->ind_run_status_cd == SQL_NULL_DATA ||
+        !RUN_STATUS::GetFromCD(r->run_status_cd).Is(RUN_STATUS::Pending))
+      continue;
+    runs.SetCol(r->ind_run_status_cd, r->run_status_cd, i.status->GetCD());
     runs.SetRowStatus(r, ROW_STATUS::DataModified);
     int64_t affected = 0;
     rc = runs.UpdateRow(affected, r, CDOstrelComparisonRun::UpdateEndID, 0);
-    if (!RunWriteOk(rc)) break;
+    if (!RunWriteOk(rc) || !QVSqlOk(repo->Commit())) {
+      repo->Rollback();
+      failed = true;
+    }
   }
-  if (!pending.empty() && !(RunWriteOk(rc) && QVSqlOk(repo->Commit()))) {
-    repo->Rollback();
-    LogRunError("Failed to log the end of the items that did not run for run_oid %1!d!", runID);
-  }
+  if (failed) LogRunError("Failed to log the end of the items that did not run for run_oid %1!d!", runID);
   runs.ClearTransObject();
 }
 
