@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "qvcom/ui/qvdpi.h"
 #include "qvcom/ui/qvwndhelp.h"
 #include "qvcomu/editor/qveditres.h"
 #include "qvcomu/helpers/qvuievent.h"

@@ -178,6 +178,10 @@ class COstrelCmpDyn : public COstrelCmp<TDOstrelCmpDyn> {
   int32_t RetrieveFailureExit(const tagRetParam& param, int32_t setResult, bool continuing);
   // After a complete compare: the request's sync script, then its synchronise.
   int32_t ScriptAndSyncResults(const tagRetParam& param, int32_t rc);
+  // Values that could not be compared leave rows counted as different that
+  // may be equal: the run says so and ends with an error (-1), its results
+  // kept; rc otherwise.
+  int32_t FailOnCompareErrors(int32_t rc);
   void NotifyParentNothingSaved(const tagRetParam& param, int32_t rc);
   // The side's other side can describe its select: the target may be emptied.
   bool CanDescribeOtherSide(int side);

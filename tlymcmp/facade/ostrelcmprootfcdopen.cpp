@@ -260,6 +260,11 @@ int32_t COstrelCmpRootFcd::AddSharedResultSet(CQVTr* repository, int32_t ids[2],
 
 int32_t COstrelCmpRootFcd::InsertTreeNode(CQVTr* repository, const NODETYPE& type, const char* name, int32_t parent,
                                           int32_t prev, const char* rsType) {
+  // A name cut to fit its column would be stored while the tree keeps it whole.
+  if (std::string why; !CDOstrelNode::CheckNodeName(name, why)) {
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, why.c_str(), "Insert Node", 0, "InsertTreeNode", -1);
+    return -1;
+  }
   CDOstrelNode t;
   t.SetTransObject(repository);
   int16_t status = 0;
