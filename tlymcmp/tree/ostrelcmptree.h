@@ -532,14 +532,16 @@ class COstrelCmpTree : public COstrelBase {
   // A use of an item's comparison at the application, given back when the
   // holder goes: the row's own use may be given up while a helper still
   // reads the comparison (an item the tree does not keep), and the idle step
-  // then destroys it.
+  // then destroys it. A comparison the row holds without a use at the
+  // application is kept alive by whoever put it there: no use is taken.
   struct CmpUseRelease {
+    bool use = true;
     void operator()(COstrelBase* cmp) const;
   };
   using CmpUse = std::unique_ptr<COstrelBase, CmpUseRelease>;
-  // The row's comparison object with a use of the caller's, made and stored
-  // in the row (with a use of the row's) when it has none; null when there
-  // is none.
+  // The row's comparison object with a use of the caller's where the row
+  // holds one, made and stored in the row (with a use of the row's) when it
+  // has none; null when there is none.
   CmpUse AcquireRowCmp(int64_t rowID, tagBUF* row, NODE* node);
   // An item that failed to start because its task was being stopped: it is
   // pending again, so that a resume compares it; false when the task was

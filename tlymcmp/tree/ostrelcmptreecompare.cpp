@@ -118,27 +118,29 @@ int32_t COstrelCmpTree::EnterTaskStart(CQVThread** thread, bool scheduled, const
 }
 
 void COstrelCmpTree::CmpUseRelease::operator()(COstrelBase* cmp) const {
-  if (cmp && COstrelAppFcd::Exists()) COstrelAppFcd::Get()->Close(cmp, nullptr, 0);
+  if (cmp && use && COstrelAppFcd::Exists()) COstrelAppFcd::Get()->Close(cmp, nullptr, 0);
 }
 
 COstrelCmpTree::CmpUse COstrelCmpTree::AcquireRowCmp(int64_t rowID, tagBUF* row, NODE* node) {
-  COstrelAppFcd* app = COstrelAppFcd::Exists() ? COstrelAppFcd::Get() : nullptr;
-  if (!app) return nullptr;
   // The caller's use is taken under the row lock, while the row's own use
   // keeps the comparison alive.
-  auto held = [&]() -> COstrelBase* {
+  auto held = [&]() -> CmpUse {
+    CmpUse cmp;
     LockRowID(rowID);
-    COstrelBase* cmp = row->cmp && app->IncrementRefCount(row->cmp) ? row->cmp : nullptr;
+    if (row->cmp && !row->cmp_use)
+      cmp = CmpUse(row->cmp, CmpUseRelease{false});
+    else if (row->cmp && COstrelAppFcd::Get()->IncrementRefCount(row->cmp))
+      cmp = CmpUse(row->cmp);
     UnlockRowID(rowID);
     return cmp;
   };
-  if (COstrelBase* cmp = held()) return CmpUse(cmp);
+  if (CmpUse cmp = held()) return cmp;
   const SYNCID& kind = node->GetSyncID(VIEWID::DETAIL);
   CmpUse made(kind.AcquireCmpObjFcd(node, tagOpenKey(kind, node, 0)));
   if (!made) return nullptr;
   LockRowID(rowID);
   const bool store = !row->cmp;
-  if (store && app->IncrementRefCount(made.get())) {
+  if (store && COstrelAppFcd::Get()->IncrementRefCount(made.get())) {
     row->cmp = made.get();
     row->cmp_use = true;
   }
@@ -147,7 +149,7 @@ COstrelCmpTree::CmpUse COstrelCmpTree::AcquireRowCmp(int64_t rowID, tagBUF* row,
   if (ours) return made;
   // Another thread stored one meanwhile: keep that one.
   made.reset();
-  return CmpUse(held());
+  return held();
 }
 
 bool COstrelCmpTree::KeepStoppedItemPending(int64_t rowID, NODE* node) {
