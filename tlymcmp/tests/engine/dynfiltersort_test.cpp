@@ -11,7 +11,7 @@
 #include "testsupport/tempfiles.h"
 #include "tlymcmp/engine/cmpfilter.h"
 #include "tlymcmp/tests/engine/datacmp.h"
-#include "tlymcmp/tests/engine/testcmp.h"
+#include "testsupport/doubles/testcmp.h"
 
 using namespace datacmp;
 using O = tagCmpRowFilterOption;
