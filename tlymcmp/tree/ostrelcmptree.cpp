@@ -290,6 +290,7 @@ void COstrelCmpTree::SetRowStatus(tagBUF* row, const TASK_STATUS& status) {
   if (old && old->Is(status)) return;
   if (!status.Is(TASK_STATUS::ACTIVE)) ++StatusCount(status);
   if (old && !old->Is(TASK_STATUS::ACTIVE)) --StatusCount(*old);
+  if (status.Is(TASK_STATUS::ERR)) ++m_nTaskItemErrors;
   row->task_status = &status;
 }
 

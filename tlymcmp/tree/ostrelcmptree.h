@@ -490,6 +490,9 @@ class COstrelCmpTree : public COstrelBase {
   IOstrelCmpTreeOwner* m_pOwner;
   std::atomic<int32_t> m_nTaskStatus[8] = {};
   std::atomic<int32_t> m_nContinuable{0};
+  // Items that went to Error since the running task began: a task with a
+  // failed item has failed.
+  std::atomic<int32_t> m_nTaskItemErrors{0};
   std::atomic<int32_t> m_nNotCompared{0};
   std::atomic<int32_t> m_nHasRowNew[2] = {};
   std::atomic<int32_t> m_nHasRowSameDif[2] = {};
@@ -526,8 +529,24 @@ class COstrelCmpTree : public COstrelBase {
   // releases the start lock; false when it could not be made (the lock is
   // still held then).
   bool LaunchTaskThread(uint32_t (*proc)(void*), void* param, CQVThread* caller, CQVThread** thread);
-  // The row's comparison object, made and stored in the row when it has none.
-  COstrelBase* AcquireRowCmp(int64_t rowID, tagBUF* row, NODE* node);
+  // A use of an item's comparison at the application, given back when the
+  // holder goes: the row's own use may be given up while a helper still
+  // reads the comparison (an item the tree does not keep), and the idle step
+  // then destroys it. A comparison the row holds without a use at the
+  // application is kept alive by whoever put it there: no use is taken.
+  struct CmpUseRelease {
+    bool use = true;
+    void operator()(COstrelBase* cmp) const;
+  };
+  using CmpUse = std::unique_ptr<COstrelBase, CmpUseRelease>;
+  // The row's comparison object with a use of the caller's where the row
+  // holds one, made and stored in the row (with a use of the row's) when it
+  // has none; null when there is none.
+  CmpUse AcquireRowCmp(int64_t rowID, tagBUF* row, NODE* node);
+  // An item that failed to start because its task was being stopped: it is
+  // pending again, so that a resume compares it; false when the task was
+  // not stopped (the item failed).
+  bool KeepStoppedItemPending(int64_t rowID, NODE* node);
   // Runs one operation of one item through its comparison: 0 done,
   // negative failed, RC_STOPPED stopped.
   int32_t SynchronizeItemOp(NODE* node, uint32_t op, const tagSyncFolderData& data, uint32_t helperFlags);
@@ -576,6 +595,9 @@ class COstrelCmpTree : public COstrelBase {
   SEARCHTEXT_ITEMS m_search;
   // Makes the row's item Error with the reason logged.
   void SetItemError(int64_t rowID, const std::string& reason);
+  // Ends the run's item rows that their comparisons never ended: Error for
+  // a failed item, Canceled for one that did not run.
+  void LogRunEndItems(COstrelDsRepository* repo, int32_t runID);
   std::unique_ptr<COstrelBase::CThreadNode> m_pThreadInit;
   std::vector<std::unique_ptr<CQVThread>> m_vNodeThreads;
   std::atomic<bool> m_bEnabled{false};

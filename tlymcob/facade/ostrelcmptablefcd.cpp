@@ -146,14 +146,18 @@ int32_t COstrelCmpTableData::DescribeTables() {
   for (int s : {0, 1}) {
     if (node->IsMissingSide(s)) continue;
     if (GetDoDyn(s)->GetResultSetInfo(cols[s]) != 0 || !GetPrimaryKey(s, key[s])) {
-      ReportTableFailure(std::string("Failed to describe the ") + SideName(s) + " table", "DescribeTables");
+      ReportTableFailure(std::string("Failed to describe the ") + SideName(s) + " table " +
+                             GetNodeResultSet(s)->GetSQLTableName(),
+                         "DescribeTables");
       return -1;
     }
   }
   // Rows pair by the primary key of the left table, else of the right one.
   const std::vector<std::string>& pk = key[0].empty() ? key[1] : key[0];
   if (pk.empty()) {
-    ReportTableFailure("Neither table has a primary key to pair the rows by", "DescribeTables");
+    ReportTableFailure("Neither table has a primary key to pair the rows by: " + GetNodeResultSet(0)->GetSQLTableName() +
+                           ", " + GetNodeResultSet(1)->GetSQLTableName(),
+                       "DescribeTables");
     return -1;
   }
   for (int s : {0, 1}) MakeRows(s, cols[s], cols[s ^ 1], pk);

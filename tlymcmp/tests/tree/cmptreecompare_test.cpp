@@ -313,9 +313,11 @@ TEST_P(CmpTreeCompareTest, AnItemWithoutComparisonEndsInErrorAndRemovedItemsAreD
   BindAndAdmit();
   ASSERT_EQ(m_tree->UpdatePropertiesMaxThreadCount(1), 0);
   m_run.failOpen = true;
-  EXPECT_EQ(RunTask({0, 1}, true), 0);
+  // An item that failed fails the task.
+  EXPECT_EQ(RunTask({0, 1}, true), -1);
   EXPECT_EQ(m_tree->GetErrorCount(), 2);
   EXPECT_TRUE(Logged("Failed to open comparison for item")) << LogText();
+  EXPECT_TRUE(Logged("task exited with error(s), 2 item(s) processed")) << LogText();
   ExpectCountsMatchMarks();
 
   // An item removed while pending is dropped at its turn.

@@ -108,6 +108,11 @@ TEST_P(DataFcdTest, TablesWithoutAPrimaryKeyOrMissingAreReportedNotCompared) {
     m_hub->Clear();
     EXPECT_LT(fcd->GetTableData()->Retrieve(fcd->GetNode(), 0), 0);
     EXPECT_TRUE(m_hub->HasMsg(c.message)) << HubText();
+    // The message names the table: a batch prints it alone on standard error.
+    bool named = false;
+    for (const auto& r : m_hub->Records())
+      named = named || (r.text.find(c.message) != std::string::npos && r.text.find(c.table) != std::string::npos);
+    EXPECT_TRUE(named) << HubText();
     EXPECT_EQ(fcd->GetTableData()->GetItemCountBase(), 0u);
     fcd->Set(nullptr, 0);
   }
