@@ -22,10 +22,12 @@
 
 #include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/dialect/qvidentifier.h"
+#include "qvcom/dialect/qvsqltypes.h"
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/runtime/qvthread.h"
 #include "tlymcmp/engine/cmpsidetypes.h"
 #include "tlymcmp/rowstore/dostreldo.h"
+#include "tlymcom/vocab/colvalue.h"
 
 template <class T>
 class COstrelCmp;
@@ -188,6 +190,50 @@ class CDOstrelCmp : public CDOstrelDo<T> {
            IsUpdatesSupportedCol(col) && IsIdentityWritable(col);
   }
   bool IsUpdateCol(int64_t col) const;
+  // Stamps: a stamp column with an initial value that the comparison does not
+  // make equal (unmatched, or not compared) takes the initial value with
+  // every update.
+  bool IsStamp(int64_t col) const { return HasColEx(col) && m_vColEx[col].m_up.m_bStamp; }
+  bool IsStampInitialValue(int64_t col) const {
+    return IsStamp(col) && !m_vColEx[col].m_up.m_strInitialValue.empty();
+  }
+  bool IsUpdateStamp(int64_t col) const;
+  // A column an update of the side writes: a stamp, or one that differs
+  // somewhere (in the row, for the row form).
+  bool IsUpdateListCol(int64_t col, bool* isStamp = nullptr) const;
+  bool IsUpdateListCol(const RowT* row, int64_t col, bool* isStamp = nullptr) const;
+  // A column an insert into the side writes (see the definition).
+  bool IsInsertCol(int64_t col) const;
+  // The column leaves the select at the next retrieve (its settings say so).
+  virtual bool IsPendingExlcudeSelect(int64_t col) const {
+    (void)col;
+    return false;
+  }
+  // The value written into the column passes through an update transform:
+  // the matched source column's type is trimmed or nulled by the column's
+  // update settings, or its fixed-length text is trimmed by the side's rule.
+  bool IsEffectiveUpdatesTransformCol(const RTRIM& rtrim, int64_t col) const;
+  // The columns a predicate holds for, in index order: their number.
+  size_t GetInsertCols(std::vector<uint32_t>& out) const {
+    return CollectCols(out, [this](uint32_t c) { return IsInsertCol(c); });
+  }
+  size_t GetUpdatableCols(std::vector<uint32_t>& out) const {
+    return CollectCols(out, [this](uint32_t c) { return IsUpdatableCol(c); });
+  }
+  size_t GetUpdateCols(std::vector<uint32_t>& out) const {
+    return CollectCols(out, [this](uint32_t c) { return IsUpdateCol(c); });
+  }
+  size_t GetUpdateListCols(std::vector<uint32_t>& out) const {
+    return CollectCols(out, [this](uint32_t c) { return IsUpdateListCol(c); });
+  }
+  bool HasUpdatableCol() const {
+    std::vector<uint32_t> cols;
+    return GetUpdatableCols(cols) != 0;
+  }
+  bool HasUpdateListCol() const {
+    std::vector<uint32_t> cols;
+    return GetUpdateListCols(cols) != 0;
+  }
 
   // ---- sorting and keys ----------------------------------------------------------------------
   virtual bool IsPreCompareSort() const { return true; }
@@ -404,6 +450,13 @@ class CDOstrelCmp : public CDOstrelDo<T> {
   }
   void WriteValueText(uint32_t col, const tagDifVal& v, std::ostream& os) const;
   void ChangeDifCounts(uint64_t itemID, uint32_t col, bool add);
+  template <class F>
+  size_t CollectCols(std::vector<uint32_t>& out, F take) const {
+    out.clear();
+    for (uint32_t c = 0; c < m_vColEx.size(); ++c)
+      if (take(c)) out.push_back(c);
+    return out.size();
+  }
 
   COstrelCmp<T>* m_pCmp;
   int64_t m_nColDifOffset = 0;

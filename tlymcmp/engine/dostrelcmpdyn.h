@@ -98,6 +98,11 @@ class CDOstrelCmpDyn : public CDOstrelCmpDynLayer {
   SettingsRow* GetSettingsRow(int64_t col) const {
     return col >= 0 && static_cast<size_t>(col) < m_vSettingsRow.size() ? m_vSettingsRow[col] : nullptr;
   }
+  // The column's settings take it out of the select at the next retrieve.
+  bool IsPendingExlcudeSelect(int64_t col) const override {
+    const SettingsRow* row = GetSettingsRow(col);
+    return row && row->select_ind_ind != SQL_NULL_DATA && row->select_ind == 0;
+  }
   // No estimate of the rows to come (-1), and not stopped.
   virtual int64_t EstimateRetrieveItemCount(bool& canceled) {
     canceled = false;

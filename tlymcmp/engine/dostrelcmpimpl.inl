@@ -28,6 +28,55 @@ bool CDOstrelCmp<T>::IsUpdateCol(int64_t col) const {
          IsIdentityWritable(col);
 }
 
+template <class T>
+bool CDOstrelCmp<T>::IsUpdateStamp(int64_t col) const {
+  if (!HasColEx(col) || !IsStampInitialValue(col) || !m_vColEx[col].m_up.m_bUpdate) return false;
+  return GetColX(col) < 0 || !m_vColEx[col].m_cp.m_bCompare;
+}
+
+template <class T>
+bool CDOstrelCmp<T>::IsUpdateListCol(int64_t col, bool* isStamp) const {
+  const bool stamp = IsUpdateStamp(col);
+  if (isStamp) *isStamp = stamp;
+  return IsUpdateCol(col) && (stamp || GetColDifCount(col) > 0);
+}
+
+template <class T>
+bool CDOstrelCmp<T>::IsUpdateListCol(const RowT* row, int64_t col, bool* isStamp) const {
+  const bool stamp = IsUpdateStamp(col);
+  if (isStamp) *isStamp = stamp;
+  return IsUpdateCol(col) && (stamp || IsColDif(row, col)) && IsUpdatesSupportedCol(col);
+}
+
+template <class T>
+bool CDOstrelCmp<T>::IsInsertCol(int64_t col) const {
+  if (!HasColEx(col)) return false;
+  const tagRsColExCmp& ex = m_vColEx[col];
+  if (!ex.m_up.m_bUpdate) {
+    // A column excluded from updates is still written when it keys the row;
+    // a lone exact-number key is the table's own counter, left to the table.
+    const int side = static_cast<int>(GetSide());
+    if (!m_pCmp || !m_pCmp->IsPartOfComparisonKey(side, col)) return false;
+    const tagBoundColAttr* a = this->GetResultSetBCA(col);
+    if (m_pCmp->GetComparisonKey().size() == 1 && a && IsExactNumber(a->m_nSQLType)) return false;
+  }
+  if (GetColX(col) < 0 && ex.m_up.m_strInitialValue.empty()) return false;
+  return !IsPendingExlcudeSelect(col) && IsUpdatesSupportedCol(col) && IsIdentityWritable(col);
+}
+
+template <class T>
+bool CDOstrelCmp<T>::IsEffectiveUpdatesTransformCol(const RTRIM& rtrim, int64_t col) const {
+  const int64_t x = GetColX(col);
+  const CDOstrelCmp* other = GetDoX();
+  if (!HasColEx(col) || x < 0 || !other) return false;
+  const tagBoundColAttr* a = other->GetResultSetBCA(x);
+  if (!a) return false;
+  const int16_t type = a->m_nSQLType;
+  const tagUpdProperty& up = m_vColEx[col].m_up;
+  return (up.m_bRTrim && IsTrim(type)) || (rtrim.Is(RTRIM::All) && IsFixedChar(type)) ||
+         (up.m_bNillIsNull && IsTrim(type)) || (up.m_bZeroIsNull && IsZeroIsNull(type));
+}
+
 // ---- sorting and keys -------------------------------------------------------------------------
 
 template <class T>

@@ -94,11 +94,7 @@ class COstrelCmp : public COstrelCmpBase {
   uint64_t GetPendingUpdateCount() const override { return GetPendingUpdateCount(0) + GetPendingUpdateCount(1); }
   size_t GetUpdateListCols(int side, std::vector<uint32_t>& cols) const override {
     cols.clear();
-    const DoT* d = GetDo(side);
-    if (!d) return 0;
-    for (uint32_t c = 0; c < d->GetDataObjectColCount(); ++c)
-      if (d->IsUpdateCol(c) && d->GetColDifCount(c) > 0) cols.push_back(c);
-    return cols.size();
+    return GetDo(side) ? GetDo(side)->GetUpdateListCols(cols) : 0;
   }
   bool IsUpdateListItemID(uint64_t itemID, int side, const std::vector<uint32_t>& cols) const override {
     const DoT* d = GetDo(side);
@@ -229,22 +225,19 @@ class COstrelCmp : public COstrelCmpBase {
   // Columns an insert into the side writes, an update may write, and a
   // queued update writes where they differ; each list emptied first.
   size_t GetInsertCols(std::vector<uint32_t>& cols, int side) const {
-    return SelectCols(cols, side, [](const DoT& d, uint32_t c) { return d.IsResultSetCol(c) && d.IsIdentityWritable(c); });
+    cols.clear();
+    return GetDo(side) ? GetDo(side)->GetInsertCols(cols) : 0;
   }
   size_t GetUpdatableCols(std::vector<uint32_t>& cols, int side) const {
-    return SelectCols(cols, side, [](const DoT& d, uint32_t c) { return d.IsUpdatableCol(c); });
+    cols.clear();
+    return GetDo(side) ? GetDo(side)->GetUpdatableCols(cols) : 0;
   }
   size_t GetUpdateCols(std::vector<uint32_t>& cols, int side) const {
-    return SelectCols(cols, side, [](const DoT& d, uint32_t c) { return d.IsUpdateCol(c); });
+    cols.clear();
+    return GetDo(side) ? GetDo(side)->GetUpdateCols(cols) : 0;
   }
-  bool HasUpdatableCol(int side) const {
-    std::vector<uint32_t> cols;
-    return GetUpdatableCols(cols, side) != 0;
-  }
-  bool HasUpdateListCol(int side) const {
-    std::vector<uint32_t> cols;
-    return GetUpdateListCols(side, cols) != 0;
-  }
+  bool HasUpdatableCol(int side) const { return GetDo(side) && GetDo(side)->HasUpdatableCol(); }
+  bool HasUpdateListCol(int side) const { return GetDo(side) && GetDo(side)->HasUpdateListCol(); }
   size_t GetUpdateColumns(int side, std::vector<uint32_t>& out, int list) const {
     out.clear();
     return GetDo(side) ? GetDo(side)->GetUpdateColumns(out, list) : 0;
@@ -639,14 +632,6 @@ class COstrelCmp : public COstrelCmpBase {
   // Two rows, each of its side, over the paired sort columns.
   bool UserSortEx(int sideA, int64_t rowA, int sideB, int64_t rowB, uint64_t a, uint64_t b,
                   const tagUserSortParam& p) const;
-  template <class F>
-  size_t SelectCols(std::vector<uint32_t>& cols, int side, F take) const {
-    cols.clear();
-    const DoT* d = GetDo(side);
-    for (uint32_t c = 0; d && c < d->GetDataObjectColCount(); ++c)
-      if (take(*d, c)) cols.push_back(c);
-    return cols.size();
-  }
   // Marks rows whose key equals the previous row's key on the side.
   void NoteDuplicateKey(int side, RowT* row, int64_t rowID);
 

@@ -6,6 +6,7 @@
 
 #include "platform/thread.h"
 #include "qvcom/odbc/qvsqlreturn.h"
+#include "qvcom/odbc/qvtr.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcom/datasource/ostreldsrepository.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
@@ -14,6 +15,7 @@
 #include "tlymcom/vocab/tasktype.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/kind/syncid.h"
+#include "tlymmn/workspace/ostrelfcd.h"
 #include "tlymrdo/tables/ostrelcmptreeattr.h"
 
 bool COstrelCmpTree::NodeRsLess::operator()(const NODE* a, const NODE* b) const { return a->ResultSetCmp(*b) < 0; }
@@ -549,7 +551,14 @@ int32_t COstrelCmpTree::Set(NODE* node, uint32_t) {
   m_bInitialized = false;
   OnSetNode(previous, false);
   m_do.ClearDataObject();
-  if (node && node->IsCmpTreeRoot()) m_do.SetDataObject({}, {});
+  if (node && node->IsCmpTreeRoot()) {
+    // The schema columns are named by the words the sides' drivers use.
+    std::string terms[2];
+    if (COstrelFcd* fcd = node->GetFcd())
+      for (int side = 0; side < 2; ++side)
+        if (CQVTr* tr = fcd->GetTr(side)) terms[side] = tr->GetSchemaTerm();
+    m_do.SetDataObject(terms[0], terms[1]);
+  }
   PostToOwner(WM_SET_END, 0, reinterpret_cast<intptr_t>(previous));
   if (previous) previous->Release();
   return 0;
