@@ -21,6 +21,9 @@ function(tly_library name)
     return()
   endif()
   add_library(${name} STATIC ${srcs})
+  # A library's sources share more of their headers than tests do, and every
+  # test binary waits for them: larger batches (TLY_UNITY_LIBRARY_BATCH).
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${TLY_UNITY_LIBRARY_BATCH})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_DEPS})
 endfunction()
@@ -92,6 +95,13 @@ function(tly_benchmarks name)
   if(TLY_TESTS)
     target_link_libraries(${name}_bench PRIVATE tlytest)
   endif()
+  # The sanitized test build compiles the benchmarks only so that they cannot
+  # rot (ctest does not run them, and measuring needs a build of their own):
+  # their own sources go without instrumentation and debug information, and
+  # they still link against the sanitized libraries.
+  if(TLY_SANITIZE)
+    target_compile_options(${name}_bench PRIVATE -g0 -fno-sanitize=all)
+  endif()
 endfunction()
 
 # tly_headers_alone(<target> DIRS <folder> ... DEPS <library> ...): compiles
@@ -117,13 +127,24 @@ function(tly_headers_alone target)
     endforeach()
   endforeach()
   add_library(${target} OBJECT ${units})
-  set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${A_DEPS})
-  # Only the compiler's verdict matters: no debug information to write and
-  # nothing to instrument.
+  # Only the compiler's verdict matters: the front end alone runs
+  # (-fsyntax-only, see tly_syntax_only.sh), with no instrumentation or debug
+  # information asked for. The empty files it leaves stand for the objects,
+  # and the dependency files make a unit run again only when a file it read
+  # changed. No compiler cache: it has nothing to keep.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD OFF
+    CXX_COMPILER_LAUNCHER "sh;${PROJECT_SOURCE_DIR}/cmake/tly_syntax_only.sh")
   target_compile_options(${target} PRIVATE -g0 -fno-sanitize=all)
 endfunction()
+
+# Every test that shows windows takes this lock: the run has one display, on
+# which windows of two test processes would take each other's focus, and
+# several X servers started at once by xvfb-run -a (a run without a display)
+# can pick the same number. Only window tests wait for each other; the rest
+# run beside them.
+set(TLY_DISPLAY_LOCK tly_display)
 
 # tly_gui_tests(<name> [DEPS ...]): tests of windows, one binary <name>_guitests
 # with the runtime library's window-test main, from guitests/*.cpp. It uses the
@@ -150,6 +171,5 @@ function(tly_gui_tests name)
   add_test(NAME ${name}_gui
     COMMAND sh -c "export NO_AT_BRIDGE=\${NO_AT_BRIDGE:-1}; export LSAN_OPTIONS=\${LSAN_OPTIONS:-suppressions=$1}; if [ -n \"\$DISPLAY\" ] || ! command -v xvfb-run >/dev/null; then exec \"\$0\"; else exec xvfb-run -a -s '-screen 0 1280x1024x24 -nolisten tcp' \"\$0\"; fi"
       $<TARGET_FILE:${bin}> ${PROJECT_SOURCE_DIR}/scripts/lsan.supp)
-  # Several X servers started at once by xvfb-run -a can pick the same number.
-  set_tests_properties(${name}_gui PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE SKIP_RETURN_CODE 77)
+  set_tests_properties(${name}_gui PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 RESOURCE_LOCK ${TLY_DISPLAY_LOCK})
 endfunction()

@@ -1,105 +1,114 @@
 #include "testsupport/utf.h"
 
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+// The conversions are the C library's (iconv), not a copy of the program's
+// own encoder: a test that checks the program's text against these would
+// otherwise share its faults. Only the repair of malformed input is ours.
 namespace tlytest {
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr const char* kUtf16 = "UTF-16LE";
+#else
+constexpr const char* kUtf16 = "UTF-16BE";
+#endif
 
-// Decodes one code point from UTF-8 at text[i], advancing i. Overlong forms,
-// surrogates and values above U+10FFFF are rejected as malformed.
-char32_t DecodeUtf8(std::string_view text, size_t& i) {
-  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i++);
-  if (lead < 0x80) return lead;
-  int extra;
-  char32_t cp;
-  char32_t min;
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1, cp = lead & 0x1F, min = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2, cp = lead & 0x0F, min = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3, cp = lead & 0x07, min = 0x10000;
-  } else {
-    return kReplacement;
+class Iconv {
+ public:
+  Iconv(const char* to, const char* from) : m_cd(iconv_open(to, from)) {
+    if (m_cd == reinterpret_cast<iconv_t>(-1))
+      throw std::runtime_error(std::string("iconv_open: ") + std::strerror(errno));
   }
-  for (int k = 0; k < extra; ++k) {
-    if (i >= text.size() || (byte(i) & 0xC0) != 0x80) return kReplacement;
-    cp = (cp << 6) | (byte(i++) & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kReplacement;
-  return cp;
-}
+  ~Iconv() { iconv_close(m_cd); }
+  Iconv(const Iconv&) = delete;
+  Iconv& operator=(const Iconv&) = delete;
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-template <typename Unit, typename Out>
-void EncodeUtf16(std::string_view text, Out& out) {
-  for (size_t i = 0; i < text.size();) {
-    const char32_t cp = DecodeUtf8(text, i);
-    if (cp < 0x10000) {
-      out.push_back(static_cast<Unit>(cp));
-    } else {
-      out.push_back(static_cast<Unit>(0xD800 + ((cp - 0x10000) >> 10)));
-      out.push_back(static_cast<Unit>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+  // Converts `in`; where it cannot, calls `repair(rest)` which appends the
+  // replacement to `out` and says how many input bytes it stands for.
+  template <class Repair>
+  std::string Convert(std::string_view in, Repair&& repair) {
+    std::string out;
+    char buf[4096];
+    const char* src = in.data();
+    size_t left = in.size();
+    while (left > 0) {
+      char* dst = buf;
+      size_t room = sizeof buf;
+      const size_t rc = iconv(m_cd, const_cast<char**>(&src), &left, &dst, &room);
+      out.append(buf, dst);
+      if (rc != static_cast<size_t>(-1)) continue;
+      if (errno == E2BIG) continue;
+      iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+      const size_t skip = repair(std::string_view(src, left), out);
+      src += skip;
+      left -= skip;
     }
+    return out;
   }
+
+ private:
+  iconv_t m_cd;
+};
+
+// The bytes a malformed UTF-8 sequence spans: its lead and the continuation
+// bytes that follow it, up to the length the lead announces.
+size_t MalformedUtf8Length(std::string_view rest) {
+  const auto lead = static_cast<unsigned char>(rest[0]);
+  const size_t want = lead >= 0xF0 && lead <= 0xF7   ? 4
+                      : lead >= 0xE0 && lead <= 0xEF ? 3
+                      : lead >= 0xC0 && lead <= 0xDF ? 2
+                                                     : 1;
+  size_t n = 1;
+  while (n < want && n < rest.size() && (static_cast<unsigned char>(rest[n]) & 0xC0) == 0x80) ++n;
+  return n;
+}
+
+std::string Utf16BytesFromUtf8(std::string_view text) {
+  static const char16_t kReplacement = 0xFFFD;
+  Iconv cd(kUtf16, "UTF-8");
+  return cd.Convert(text, [](std::string_view rest, std::string& out) {
+    out.append(reinterpret_cast<const char*>(&kReplacement), sizeof kReplacement);
+    return MalformedUtf8Length(rest);
+  });
+}
+
+std::string Utf8FromUtf16Bytes(const void* data, size_t units) {
+  Iconv cd("UTF-8", kUtf16);
+  return cd.Convert(std::string_view(static_cast<const char*>(data), units * 2),
+                    [](std::string_view rest, std::string& out) {
+                      out += "\xEF\xBF\xBD";
+                      // A lone surrogate is one unit; a half unit at the end is all that is
+                      // left.
+                      return rest.size() < 2 ? rest.size() : size_t{2};
+                    });
 }
 
 template <typename Unit>
-std::string DecodeUtf16(const Unit* text, size_t count) {
-  std::string out;
-  out.reserve(count);
-  for (size_t i = 0; i < count; ++i) {
-    const char32_t u = static_cast<char16_t>(text[i]);
-    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count) {
-      const char32_t low = static_cast<char16_t>(text[i + 1]);
-      if (low >= 0xDC00 && low <= 0xDFFF) {
-        AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
-        ++i;
-        continue;
-      }
-    }
-    AppendUtf8(out, (u >= 0xD800 && u <= 0xDFFF) ? kReplacement : u);
-  }
+std::basic_string<Unit> UnitsFromBytes(const std::string& bytes) {
+  std::basic_string<Unit> out(bytes.size() / 2, Unit{});
+  std::memcpy(out.data(), bytes.data(), out.size() * 2);
   return out;
 }
 
 }  // namespace
 
-std::u16string Utf8ToUtf16(std::string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  EncodeUtf16<char16_t>(text, out);
-  return out;
-}
+std::u16string Utf8ToUtf16(std::string_view text) { return UnitsFromBytes<char16_t>(Utf16BytesFromUtf8(text)); }
 
-std::string Utf16ToUtf8(std::u16string_view text) { return DecodeUtf16(text.data(), text.size()); }
+std::string Utf16ToUtf8(std::u16string_view text) { return Utf8FromUtf16Bytes(text.data(), text.size()); }
 
 std::vector<SQLWCHAR> ToSqlW(std::string_view text) {
-  std::vector<SQLWCHAR> out;
-  out.reserve(text.size() + 1);
-  EncodeUtf16<SQLWCHAR>(text, out);
+  static_assert(sizeof(SQLWCHAR) == 2, "SQLWCHAR is 16-bit under unixODBC");
+  const std::basic_string<SQLWCHAR> units = UnitsFromBytes<SQLWCHAR>(Utf16BytesFromUtf8(text));
+  std::vector<SQLWCHAR> out(units.begin(), units.end());
   out.push_back(0);
   return out;
 }
 
-std::string FromSqlW(const SQLWCHAR* text, size_t count) { return DecodeUtf16(text, count); }
+std::string FromSqlW(const SQLWCHAR* text, size_t count) { return Utf8FromUtf16Bytes(text, count); }
 
 }  // namespace tlytest

@@ -1,6 +1,7 @@
 #include "tlymatch/embeddeddb.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sql.h>
 #include <sqlext.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/odbcprocess.h"
 #include "qvcom/base/qvformat.h"
@@ -274,11 +276,40 @@ void Fail(const std::string& text, const char* caption) {
 }
 
 
+// Removes what creations killed before they ended left beside the database:
+// its part files (and their SQLite journals) named for a process that is
+// gone. A part of a process still running is its creation's, and is kept.
+void RemoveDeadParts(const std::string& file) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::vector<fs::path> targets{fs::path(file)};
+  if (fs::path real = fs::canonical(file, ec); !ec && real != targets.front()) targets.push_back(real);
+  for (const fs::path& target : targets) {
+    const std::string prefix = "." + target.filename().string() + ".creating-";
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      if (name.compare(0, prefix.size(), prefix) != 0) continue;
+      const std::string rest = name.substr(prefix.size());
+      const size_t digits = rest.find_first_not_of("0123456789");
+      const std::string suffix = digits == std::string::npos ? std::string() : rest.substr(digits);
+      if (digits == 0 || (!suffix.empty() && suffix != "-journal" && suffix != "-wal" && suffix != "-shm")) continue;
+      const std::string number = rest.substr(0, digits);
+      if (number.size() > 9) continue;
+      const pid_t pid = static_cast<pid_t>(std::stol(number));
+      if (pid <= 0 || pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH) continue;
+      std::error_code rm;
+      fs::remove(it->path(), rm);
+    }
+  }
+}
+
 int PrepareEmbeddedRepository(const std::string& file, int lockTimeout, bool& created) {
   created = false;
   // A name the driver would split could add attributes of its own: refused
   // before anything is opened or created.
   if (!CQVEmbeddedDB::CheckFileName(file, "Open Database", "main")) return -1;
+  RemoveDeadParts(file);
   if (CheckDatabaseFile(file, created) != 0) return -1;
   if (created && CreateEmbeddedRepository(file, std::filesystem::exists(file)) != 0) return -1;
   return WaitUntilReadable(file, lockTimeout);

@@ -202,6 +202,22 @@ int16_t CQVSQLStmt::GetResultSetDescription(CQVSQLColumns& columns, std::vector<
       if (QVSqlFailed(rc)) return stop(rc, attrError("SQL_DESC_TYPE"));
     }
     int16_t type = static_cast<int16_t>(v);
+    // SQLite's driver answers CHAR for a BLOB here and BINARY only through
+    // SQLDescribeCol: read as text, its values would arrive as X'..'. Its
+    // blobs have no length limit whatever the declared size, so they are
+    // read as long binary.
+    if (IsChar(type)) {
+      SQLCHAR nm[2];
+      SQLSMALLINT nmLen = 0, T = 0, D = 0, nullable = 0;
+      SQLULEN S = 0;
+      if (!QVSqlFailed(::SQLDescribeCol(m_hstmt, col, nm, sizeof nm, &nmLen, &T, &S, &D, &nullable)) &&
+          IsBinary(T) && !IsChar(T)) {
+        CQVMsg::Get().LogDiag((dsn + " SQL_DESC_CONCISE_TYPE " + std::to_string(type) + " for " + display +
+                                " col " + std::to_string(n) + " fix " + std::to_string(SQL_LONGVARBINARY))
+                                  .c_str());
+        type = SQL_LONGVARBINARY;
+      }
+    }
     // Some drivers (SQLite's for BIGINT) report an integer column by its
     // signed or unsigned C type code, which no SQL type uses.
     if (int16_t sqlType = SQLTypeOfIntegerCType(type)) {
@@ -284,6 +300,9 @@ int16_t CQVSQLStmt::GetResultSetDescription(CQVSQLColumns& columns, std::vector<
       } else if (T == SQL_TYPE_TIMESTAMP && S > 18) {
         P = S == 19 ? 0 : static_cast<SQLLEN>(S) - 20;
       }
+      // SQLite keeps a timestamp as the text it was given, with any number
+      // of fraction digits, and its driver reads them to the nanosecond.
+      if (dbms.Is(DBMSTYPE::SQLite) && (type == SQL_TYPE_TIMESTAMP || type == SQL_TIMESTAMP)) P = 9;
     }
     SQLLEN C = 0;
     rc = number(SQL_DESC_SCALE, C);

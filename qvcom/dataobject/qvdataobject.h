@@ -706,6 +706,8 @@ class CQVDataObject : public IQVHeapHolder, public IQVSQLCancel<DO_STATUS>, publ
     m_setParms.insert(parm);
     return m_setParms.size();
   }
+  // A parameter whose storage goes is taken back first.
+  void UndefineParm(NAMEDPARMATTR* parm) { m_setParms.erase(parm); }
   bool IsDefined(const NAMEDPARMATTR* parm) const { return m_setParms.count(const_cast<NAMEDPARMATTR*>(parm)) != 0; }
   const std::set<NAMEDPARMATTR*>& GetDefinedParms() const { return m_setParms; }
 

@@ -203,6 +203,14 @@ DBMSTYPE_Cache::DBMSTYPE_Cache() : DBMSTYPE("CACHE", DBMSGroup::None, PSQLType::
 
 DBMSTYPEPostgres::DBMSTYPEPostgres() : DBMSTYPEPostgres("PG") { SetNames("Postgres", "pg", "pg", 8510); }
 
+bool DBMSTYPEPostgres::IsDynBuf(int16_t sqlType, const char* typeName, uint64_t columnSize,
+                                int64_t bufferLength) const {
+  constexpr int16_t Numeric = 2, Decimal = 3;
+  constexpr uint64_t UnconstrainedNumericSize = 28;  // psqlODBC's precision for an unknown one
+  if ((sqlType == Numeric || sqlType == Decimal) && columnSize == UnconstrainedNumericSize) return true;
+  return DBMSTYPE::IsDynBuf(sqlType, typeName, columnSize, bufferLength);
+}
+
 DBMSTYPEPostgres::DBMSTYPEPostgres(const char* cd) : DBMSTYPE(cd, DBMSGroup::Postgres, PSQLType::Default) {
   m_szBeginTran = "begin transaction";
   SetSavePoints(SavepointSQL, RollbackToSavepointSQL);

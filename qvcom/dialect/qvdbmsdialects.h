@@ -91,6 +91,9 @@ class DBMSTYPEPostgres : public DBMSTYPE {
                                        const tagDataTypeNameInfo& info) const override;
   const DBMSTYPE& GetDBMSTypeFromExtendInfo(std::string& extendInfo, const IDBMSConnFacts* conn) const override;
   NONFINITE_LITERAL GetNonFiniteLiteral() const override { return NONFINITE_LITERAL::Names; }
+  // psqlODBC describes a numeric declared without precision as numeric(28),
+  // yet its values may hold any number of digits: such columns are read whole.
+  bool IsDynBuf(int16_t sqlType, const char* typeName, uint64_t columnSize, int64_t bufferLength) const override;
   // Every keyword that is not free for use as a name.
   const char* GetReservedWordsSQL() const override {
     return "select string_agg(word, ',') from pg_get_keywords() where catcode <> 'U'";

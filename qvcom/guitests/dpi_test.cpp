@@ -127,6 +127,27 @@ TEST_F(PoolTest, OneImagePerWindowDpi) {
   for (uint32_t id : {8300u, 8302u, 8315u, 8600u}) plt::UnregisterResource(id);
 }
 
+TEST_F(PoolTest, AToolkitThatScalesWindowsGetsFontsAndImagesInWindowPixels) {
+  // 192 DPI on a display the toolkit draws at twice the window's pixels.
+  g_dpi[m_frame] = 192;
+  CQVDpiInfo::SetToolkitScaleProvider([](const wxWindow*) { return 2.0; });
+  RegisterPng(8300 + CQVDpiInfo::getStep(192), 32, 32, 0, 0, 255);
+  auto& fonts = CQVFontPool::Get();
+  const wxFont* font = fonts.GetFont(m_child, FONTTYPE::Normal);
+  EXPECT_EQ(fonts.GetFontDescription(m_child, FONTTYPE::Normal).lfHeight, -CQVFontPool::PointToPixel(9, 192));
+  EXPECT_EQ(font->GetPixelSize().y, CQVFontPool::PointToPixel(9, 192) / 2);
+  auto& images = CQVImagePool::get();
+  ASSERT_EQ(images.getImage(m_child, 8300, false), 0);
+  wxImageList* list = images.getImageList(m_child, false);
+  EXPECT_EQ(list->GetSize(), wxSize(16, 16));
+  // The image keeps all of its pixels.
+  const wxBitmap bmp = list->GetBitmap(0);
+  EXPECT_EQ(bmp.GetScaleFactor(), 2.0);
+  EXPECT_EQ(bmp.ConvertToImage().GetWidth(), 32);
+  CQVDpiInfo::SetToolkitScaleProvider({});
+  plt::UnregisterResource(8300 + CQVDpiInfo::getStep(192));
+}
+
 TEST_F(PoolTest, StateListStartsWithTheStateStrip) {
   std::vector<uint8_t> none;
   RegisterPng(CQVImagePool::STATE_IMAGE_STRIP, 12 * 4, 16, 9, 9, 9);

@@ -20,6 +20,10 @@ using namespace qvmb;
 
 namespace {
 
+// A bound, not a pause: each wait ends as soon as the focus has moved. Other
+// tests run beside the window tests, so the display may answer slowly.
+constexpr int kFocusWaitMs = 10000;
+
 using Job = std::function<uint32_t()>;
 uint32_t RunJob(void* p) { return (*static_cast<Job*>(p))(); }
 
@@ -137,29 +141,29 @@ TEST_F(FrameTest, PopupsCycleInTheOrderTheyWereAdded) {
   EXPECT_EQ(m_frame->GetPopupCount(), 3u);
 
   b->SetFocus();
-  PumpUntil([&] { return wxWindow::FindFocus() && GetFirstToolWindow(wxWindow::FindFocus(), m_frame) == b; }, 2000);
+  PumpUntil([&] { return wxWindow::FindFocus() && GetFirstToolWindow(wxWindow::FindFocus(), m_frame) == b; }, kFocusWaitMs);
   if (GetFirstToolWindow(wxWindow::FindFocus(), m_frame) != b)
     GTEST_SKIP() << "the window manager of this display does not move the focus";
   EXPECT_TRUE(m_frame->CanSelectPopup());
   auto focused = [&] { return GetFirstToolWindow(wxWindow::FindFocus(), m_frame); };
   m_frame->OnSelectNextPopup();
-  PumpUntil([&] { return focused() == c; }, 2000);
+  PumpUntil([&] { return focused() == c; }, kFocusWaitMs);
   EXPECT_EQ(focused(), c);
   m_frame->OnSelectNextPopup();
-  PumpUntil([&] { return focused() == a; }, 2000);
+  PumpUntil([&] { return focused() == a; }, kFocusWaitMs);
   EXPECT_EQ(focused(), a);
   m_frame->OnSelectPreviousPopup();
-  PumpUntil([&] { return focused() == c; }, 2000);
+  PumpUntil([&] { return focused() == c; }, kFocusWaitMs);
   EXPECT_EQ(focused(), c);
 
   // Removed and added again: to the end of the cycle (a, c, b).
   m_frame->RemovePopup(b);
   m_frame->AddPopup(b);
   m_frame->OnSelectNextPopup();
-  PumpUntil([&] { return focused() == b; }, 2000);
+  PumpUntil([&] { return focused() == b; }, kFocusWaitMs);
   EXPECT_EQ(focused(), b);
   m_frame->OnSelectNextPopup();
-  PumpUntil([&] { return focused() == a; }, 2000);
+  PumpUntil([&] { return focused() == a; }, kFocusWaitMs);
   EXPECT_EQ(focused(), a);
 
   // A popup destroyed without removal is skipped, never touched.
@@ -167,7 +171,7 @@ TEST_F(FrameTest, PopupsCycleInTheOrderTheyWereAdded) {
   c->Destroy();
   wxTheApp->ProcessIdle();  // deletes it
   b->SetFocus();
-  PumpUntil([&] { return focused() == b; }, 2000);
+  PumpUntil([&] { return focused() == b; }, kFocusWaitMs);
   ASSERT_EQ(focused(), b);
   m_frame->OnSelectNextPopup();
   EXPECT_EQ(m_frame->GetPopupCount(), 1u);

@@ -18,25 +18,25 @@ const char* const CQVEmbeddedDB::EMBEDDED_DRIVER_NAME = "SQLite3";
 const char* const CQVEmbeddedDB::DEFAULT_USER_ID = "SYSDBA";
 
 namespace {
-std::mutex g_lock;
+std::mutex g_embeddedLock;
 std::string g_strUserID = CQVEmbeddedDB::DEFAULT_USER_ID;
 std::string g_strPassword;
 }  // namespace
 
 std::string CQVEmbeddedDB::GetUserID() {
-  std::lock_guard g(g_lock);
+  std::lock_guard g(g_embeddedLock);
   return g_strUserID;
 }
 void CQVEmbeddedDB::SetUserID(const std::string& user) {
-  std::lock_guard g(g_lock);
+  std::lock_guard g(g_embeddedLock);
   g_strUserID = user;
 }
 std::string CQVEmbeddedDB::GetPassword() {
-  std::lock_guard g(g_lock);
+  std::lock_guard g(g_embeddedLock);
   return g_strPassword;
 }
 void CQVEmbeddedDB::SetPassword(const std::string& password) {
-  std::lock_guard g(g_lock);
+  std::lock_guard g(g_embeddedLock);
   g_strPassword = password;
 }
 

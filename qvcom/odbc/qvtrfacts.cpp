@@ -68,11 +68,11 @@ void SplitInto(const std::string& list, S& set) {
 }
 
 
-std::string Lower(std::string s) {
+std::string AsLower(std::string s) {
   for (auto& c : s) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
   return s;
 }
-std::string Upper(std::string s) {
+std::string AsUpper(std::string s) {
   for (auto& c : s) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
   return s;
 }
@@ -300,7 +300,7 @@ const char* CQVTr::GetIdentifierName(std::string& out, const char* name, uint32_
 const char* CQVTr::GetIdentifierName(std::string& out, const std::string& given, uint32_t flags) const {
   out.clear();
   if (!qvdialect::CheckSQLName(given, "GetIdentifierName")) return out.c_str();
-  std::string working = (flags & 0x10) ? Lower(given) : (flags & 0x20) ? Upper(given) : given;
+  std::string working = (flags & 0x10) ? AsLower(given) : (flags & 0x20) ? AsUpper(given) : given;
   const bool ifNecessary = flags & 1;
   const bool no = !ifNecessary && (flags & 2);
   const std::string& q = m_szIdentifierQuoteChar;

@@ -5,14 +5,14 @@
 #include "qvcom/report/qvmsg.h"
 
 namespace {
-bool IsBlank(char c) { return c == CQVLogStream::SPACE; }
+bool IsTagBlank(char c) { return c == CQVLogStream::SPACE; }
 }  // namespace
 
 void CQVLogStream::GetTag(std::string& name, bool& end) {
   for (;;) {
     char c = GetChar(end);
     if (end) return;
-    if (IsBlank(c) || c == CLOSEBRACKET) {
+    if (IsTagBlank(c) || c == CLOSEBRACKET) {
       UngetChar();
       return;
     }
@@ -28,7 +28,7 @@ bool CQVLogStream::GetAttribute(std::string& name, std::string& value, char& las
     if (end) break;
     last = c;
     if (state == BeforeName) {
-      if (IsBlank(c)) continue;
+      if (IsTagBlank(c)) continue;
       if (c == CLOSEBRACKET) break;
       if (c == EQUALSIGN) {
         state = BeforeValue;
@@ -39,14 +39,14 @@ bool CQVLogStream::GetAttribute(std::string& name, std::string& value, char& las
     } else if (state == InName) {
       if (c == CLOSEBRACKET) break;
       if (c == EQUALSIGN) state = BeforeValue;
-      else if (IsBlank(c)) state = AfterName;
+      else if (IsTagBlank(c)) state = AfterName;
       else name += c;
     } else if (state == AfterName) {
       if (c == CLOSEBRACKET) break;
       if (c == EQUALSIGN) state = BeforeValue;
     } else if (state == BeforeValue) {
       if (c == CLOSEBRACKET) break;
-      if (IsBlank(c)) continue;
+      if (IsTagBlank(c)) continue;
       if (c == '"') {
         ReadQuotedValue(value, last, end);
         break;
@@ -54,7 +54,7 @@ bool CQVLogStream::GetAttribute(std::string& name, std::string& value, char& las
       value += c;
       state = InValue;
     } else {
-      if (IsBlank(c) || c == CLOSEBRACKET) break;
+      if (IsTagBlank(c) || c == CLOSEBRACKET) break;
       value += c;
     }
   }
@@ -79,7 +79,7 @@ void CQVLogStream::ReadQuotedValue(std::string& value, char& last, bool& end) {
       continue;
     }
     last = c;
-    if (!IsBlank(c) && c != CLOSEBRACKET) {
+    if (!IsTagBlank(c) && c != CLOSEBRACKET) {
       UngetChar();
       last = '"';
     }

@@ -7,7 +7,7 @@
 #include "qvcom/runtime/qvappsite.h"
 
 namespace {
-std::mutex g_lock;
+std::mutex g_paneLock;
 std::unique_ptr<CQVMsgPane> g_pPane;
 
 void SetText(const char* text) {
@@ -17,13 +17,13 @@ void SetText(const char* text) {
 }  // namespace
 
 CQVMsgPane& CQVMsgPane::Get() {
-  std::lock_guard g(g_lock);
+  std::lock_guard g(g_paneLock);
   if (!g_pPane) g_pPane = std::make_unique<CQVMsgPane>();
   return *g_pPane;
 }
 
 void CQVMsgPane::DestroyInstance() {
-  std::lock_guard g(g_lock);
+  std::lock_guard g(g_paneLock);
   g_pPane.reset();
 }
 

@@ -17,6 +17,7 @@
 namespace {
 std::mutex g_providerLock;
 std::function<int(const wxWindow*)> g_dpiProvider;
+std::function<double(const wxWindow*)> g_scaleProvider;
 std::function<int(int)> g_msgFontProvider;
 }  // namespace
 
@@ -45,6 +46,20 @@ int CQVDpiInfo::getDpi(const wxWindow* wnd) {
 void CQVDpiInfo::SetDpiProvider(std::function<int(const wxWindow*)> provider) {
   std::lock_guard g(g_providerLock);
   g_dpiProvider = std::move(provider);
+}
+
+double CQVDpiInfo::getToolkitScale(const wxWindow* wnd) {
+  {
+    std::lock_guard g(g_providerLock);
+    if (g_scaleProvider) return g_scaleProvider(wnd);
+  }
+  const double scale = wnd ? wnd->GetContentScaleFactor() : 1.0;
+  return scale > 0 ? scale : 1.0;
+}
+
+void CQVDpiInfo::SetToolkitScaleProvider(std::function<double(const wxWindow*)> provider) {
+  std::lock_guard g(g_providerLock);
+  g_scaleProvider = std::move(provider);
 }
 
 uint32_t CQVDpiInfo::getStep(int dpi) {
@@ -194,7 +209,9 @@ const wxFont* CQVFontPool::GetFont(wxWindow* wnd, const FONTTYPE& type) {
     lf.lfWeight = type.GetWeight();
     lf.lfItalic = type.GetItalic();
     if (type.GetHeightScaleFactor() != 1.0) lf.lfHeight = int(lf.lfHeight * type.GetHeightScaleFactor() + 0.5);
-    wxFontInfo fi(wxSize(0, std::abs(lf.lfHeight)));
+    // The description is in device pixels; the font is made in window pixels.
+    const double scale = CQVDpiInfo::getToolkitScale(wnd);
+    wxFontInfo fi(wxSize(0, std::max(1, int(std::lround(std::abs(lf.lfHeight) / scale)))));
     if (!lf.lfFaceName.empty()) fi.FaceName(wxString::FromUTF8(lf.lfFaceName));
     fi.Italic(lf.lfItalic);
     auto font = std::make_unique<wxFont>(fi);
@@ -232,13 +249,16 @@ CQVImagePool& CQVImagePool::get() {
   return pool;
 }
 
-wxImageList* CQVImagePool::List(tagImageInfo& info, ImgType type, int dpi) {
+wxImageList* CQVImagePool::List(tagImageInfo& info, ImgType type, int dpi, double scale) {
   auto& e = info.m_entry[type];
   if (!e.m_list) {
     CQVDpiInfo di(dpi);
     bool state = type == IMG_STATE;
-    e.m_list = std::make_unique<wxImageList>(di.getImageCx(type), di.getImageCy(type), true, state ? 8 : 20);
-    if (state) AddImage(*e.m_list, di.getBitmapID(STATE_IMAGE_STRIP), QV_MASK_COLOR);
+    // Sized in window pixels; the bitmaps keep the DPI's own resolution.
+    e.m_list = std::make_unique<wxImageList>(int(std::lround(di.getImageCx(type) / scale)),
+                                             int(std::lround(di.getImageCy(type) / scale)), true, state ? 8 : 20);
+    e.m_dScale = scale;
+    if (state) AddImage(*e.m_list, di.getBitmapID(STATE_IMAGE_STRIP), QV_MASK_COLOR, scale);
   }
   return e.m_list.get();
 }
@@ -250,8 +270,8 @@ int CQVImagePool::getImage(wxWindow* wnd, uint32_t bitmapId, ImgType type) {
   auto& e = info.m_entry[type];
   auto it = e.m_index.find(bitmapId);
   if (it != e.m_index.end()) return it->second;
-  wxImageList* list = List(info, type, dpi);
-  int idx = AddImage(*list, bitmapId + CQVDpiInfo::getStep(dpi), QV_MASK_COLOR);
+  wxImageList* list = List(info, type, dpi, CQVDpiInfo::getToolkitScale(wnd));
+  int idx = AddImage(*list, bitmapId + CQVDpiInfo::getStep(dpi), QV_MASK_COLOR, e.m_dScale);
   if (idx < 0) return -1;  // not remembered: the next request tries again
   e.m_index[bitmapId] = idx;
   return idx;
@@ -264,13 +284,13 @@ int CQVImagePool::getImage(wxWindow* wnd, uint32_t bitmapId, bool small) {
 wxImageList* CQVImagePool::getImageList(wxWindow* wnd, bool small) {
   int dpi = 0;
   tagImageInfo& info = GetInfo(wnd, &dpi);
-  return List(info, small ? IMG_SMALL : IMG_NORMAL, dpi);
+  return List(info, small ? IMG_SMALL : IMG_NORMAL, dpi, CQVDpiInfo::getToolkitScale(wnd));
 }
 
 wxImageList* CQVImagePool::getStateImageList(wxWindow* wnd) {
   int dpi = 0;
   tagImageInfo& info = GetInfo(wnd, &dpi);
-  return List(info, IMG_STATE, dpi);
+  return List(info, IMG_STATE, dpi, CQVDpiInfo::getToolkitScale(wnd));
 }
 
 void CQVImagePool::getImageLists(std::vector<wxImageList*>& lists, wxWindow* wnd) {

@@ -40,6 +40,12 @@ class CQVDpiInfo {
   // window, unless a provider is set (tests, or a toolkit that knows more).
   static int getDpi(const wxWindow* wnd);
   static void SetDpiProvider(std::function<int(const wxWindow*)> provider);
+  // How many device pixels the toolkit draws for one pixel of the window's
+  // coordinates: the display's scale where the toolkit scales windows itself
+  // (GTK), 1 where windows work in device pixels. Pooled fonts and image
+  // lists are sized in window pixels by it. Replaceable for tests.
+  static double getToolkitScale(const wxWindow* wnd);
+  static void SetToolkitScaleProvider(std::function<double(const wxWindow*)> provider);
   static uint32_t getStep(int dpi);
 
   int getDpi() const { return m_nDpi; }
@@ -150,6 +156,7 @@ struct tagImageInfo {
   struct Entry {
     std::unique_ptr<wxImageList> m_list;
     std::map<uint32_t, int> m_index;  // 96-DPI bitmap id -> index in the list
+    double m_dScale = 1.0;            // device pixels per list pixel
   };
   Entry m_entry[3];
   tagImageInfo();
@@ -221,5 +228,5 @@ class CQVImagePool : public CQVRootPool<IMAGEPooltype> {
   static constexpr uint32_t STATE_IMAGE_STRIP = 8015;
 
  private:
-  wxImageList* List(tagImageInfo& info, ImgType type, int dpi);
+  wxImageList* List(tagImageInfo& info, ImgType type, int dpi, double scale);
 };

@@ -9,6 +9,7 @@
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
+#include <cmath>
 #include <mutex>
 
 #include "platform/resource.h"
@@ -64,17 +65,19 @@ wxColour QVColour(QVCOLORREF c) { return wxColour(QVGetRValue(c), QVGetGValue(c)
 
 QVCOLORREF QVColorRef(const wxColour& c) { return QVRGB(c.Red(), c.Green(), c.Blue()); }
 
-int AddImage(wxImageList& list, uint32_t bitmapId, QVCOLORREF mask) {
+int AddImage(wxImageList& list, uint32_t bitmapId, QVCOLORREF mask, double scale) {
   wxImage img;
   if (!QVLoadImageResource(bitmapId, img)) return -1;
-  wxSize sz = list.GetSize();
+  if (scale <= 0) scale = 1.0;
+  const wxSize logical = list.GetSize();
+  const wxSize sz(int(std::lround(logical.x * scale)), int(std::lround(logical.y * scale)));
   if (sz.x <= 0 || sz.y <= 0) return -1;
   int count = (img.GetWidth() >= 2 * sz.x && img.GetWidth() % sz.x == 0) ? img.GetWidth() / sz.x : 1;
   int first = -1;
   for (int i = 0; i < count; ++i) {
     wxImage part = count == 1 ? img : img.GetSubImage(wxRect(i * sz.x, 0, sz.x, img.GetHeight()));
     if (part.GetWidth() != sz.x || part.GetHeight() != sz.y) part.Rescale(sz.x, sz.y, wxIMAGE_QUALITY_HIGH);
-    int idx = list.Add(wxBitmap(part), QVColour(mask));
+    int idx = list.Add(wxBitmap(part, -1, scale), QVColour(mask));
     if (idx < 0) return -1;
     if (first < 0) first = idx;
   }

@@ -41,6 +41,7 @@ constexpr QVCOLORREF QV_MASK_COLOR = 0xF0F0F0;
 
 // Adds the bitmap resource with the mask colour; -1 when it cannot be loaded.
 // A strip several images wide is added as that many images; the result is
-// the index of the first.
-int AddImage(wxImageList& list, uint32_t bitmapId, QVCOLORREF mask);
+// the index of the first. `scale`: device pixels per pixel of the list, whose
+// images then keep that resolution.
+int AddImage(wxImageList& list, uint32_t bitmapId, QVCOLORREF mask, double scale = 1.0);
 int AddImage(wxImageList& list, const wxBitmap& bitmap);

@@ -177,6 +177,7 @@ class GETTEXT {
     if (b) m_bMakeLowerCase = false;
   }
   bool IsRTrimZero() const { return m_bRTrimZero; }
+  void SetRTrimZero(bool b) { m_bRTrimZero = b; }
   bool IsHTMLText() const { return m_bHTMLText; }
   bool IsXMLText() const { return m_bXMLText; }
   bool IsJSONText() const { return m_bJSONText; }

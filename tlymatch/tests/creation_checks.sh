@@ -58,6 +58,25 @@ else
   is_repository "$d/killed.db"
   echo "killed start: nothing left behind, the next start creates"
 fi
+[ -n "$(find "$d" -maxdepth 1 -name '.killed.db.creating-*')" ] && fail "killed start: its part outlived the next start"
+
+# Parts left by creations whose process is gone are removed by the next
+# start; a part of a process still running is kept.
+sleep 60 &
+alive=$!
+dead=$(sh -c 'echo $$')
+for p in "$dead" "$alive"; do
+  : > "$d/.parts.db.creating-$p"
+  : > "$d/.parts.db.creating-$p-journal"
+done
+out=$("$exe" --database "$d/parts.db" 2>&1) || fail "parts: exited $?: $out"
+[ -e "$d/.parts.db.creating-$dead" ] || [ -e "$d/.parts.db.creating-$dead-journal" ] &&
+  fail "parts: a dead creation's part was left: $(ls -a "$d")"
+[ -e "$d/.parts.db.creating-$alive" ] && [ -e "$d/.parts.db.creating-$alive-journal" ] ||
+  fail "parts: a running creation's part was removed"
+kill "$alive"
+wait "$alive" 2>/dev/null
+echo "parts of dead creations: removed"
 
 # A lookup file missing: nothing is created, and the run says why.
 copy=$d/exe

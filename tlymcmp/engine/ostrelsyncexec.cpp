@@ -4,6 +4,7 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -74,6 +75,15 @@ struct COstrelSyncExec::Stmt {
   // Source values that pass through the update transforms: the parameter
   // (reading the staged row) and its target column.
   std::vector<std::pair<NAMEDPARMATTR*, uint32_t>> m_transform;
+  // Timestamps bound as text (SQLite's driver writes milliseconds at most
+  // from a timestamp structure): where the staged structure lies, and the text.
+  struct StampText {
+    const char* m_pValue = nullptr;
+    const int64_t* m_pInd = nullptr;
+    char m_szText[40] = {};
+    int64_t m_nLen = SQL_NULL_DATA;
+  };
+  std::deque<StampText> m_stampTexts;
   char* Staging() { return reinterpret_cast<char*>(m_pStaging.get()); }
   char* StagingTarget() { return reinterpret_cast<char*>(m_pStagingTarget.get()); }
 };
@@ -171,6 +181,21 @@ bool COstrelSyncExec::AddSourceParm(Stmt& s, uint32_t targetCol, bool define) {
   if (!tp || !fp) return false;
   NAMEDPARMATTR& p = SyncRebase(s.m_parms, *fp, tp->m_szName, reinterpret_cast<char*>(f->GetBindRow()), s.Staging());
   SyncAdjustParm(p, *tp);
+  if ((p.m_nCType == SQL_C_TYPE_TIMESTAMP || p.m_nCType == SQL_C_TIMESTAMP) && m_pTr &&
+      m_pTr->GetDBMSType().Is(DBMSTYPE::SQLite)) {
+    Stmt::StampText& st = s.m_stampTexts.emplace_back();
+    st.m_pValue = static_cast<const char*>(p.m_pValue);
+    st.m_pInd = p.m_pInd;
+    p.m_nCType = SQL_C_CHAR;
+    p.m_nSQLType = SQL_VARCHAR;
+    p.m_nColumnSize = sizeof st.m_szText;
+    p.m_nDecimalDigits = 0;
+    p.m_pValue = st.m_szText;
+    p.m_cbBufLen = sizeof st.m_szText;
+    p.m_pInd = &st.m_nLen;
+    p.m_pRowBase = nullptr;
+    p.m_bDynBuf = false;
+  }
   if (!define && IsTransformCol(targetCol)) s.m_transform.emplace_back(&p, targetCol);
   if (define)
     s.m_stmt.DefineParm(p);
@@ -201,6 +226,29 @@ bool COstrelSyncExec::IsTransformCol(uint32_t targetCol) const {
   bool unset = false;
   return m_cmp.GetDoDyn(m_nSide)->IsEffectiveUpdatesTransformCol(
       m_cmp.GetEffectivePropertyUpdSQLCharRTrim(m_nSide, unset), targetCol);
+}
+
+void COstrelSyncExec::StageStampTexts(Stmt& s) {
+  for (Stmt::StampText& st : s.m_stampTexts) {
+    if (*st.m_pInd == SQL_NULL_DATA) {
+      st.m_nLen = SQL_NULL_DATA;
+      continue;
+    }
+    TIMESTAMP_STRUCT t;
+    std::memcpy(&t, st.m_pValue, sizeof t);
+    int n = std::snprintf(st.m_szText, sizeof st.m_szText, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day,
+                          t.hour, t.minute, t.second);
+    if (t.fraction) {
+      // The digits the value has, no more: SQLite keeps the text as written.
+      char frac[16];
+      std::snprintf(frac, sizeof frac, ".%09u", static_cast<unsigned>(t.fraction));
+      size_t len = std::strlen(frac);
+      while (frac[len - 1] == '0') --len;
+      frac[len] = 0;
+      n += std::snprintf(st.m_szText + n, sizeof st.m_szText - static_cast<size_t>(n), "%s", frac);
+    }
+    st.m_nLen = n;
+  }
 }
 
 void COstrelSyncExec::ApplyTransforms(Stmt& s) const {
@@ -623,6 +671,7 @@ int32_t COstrelSyncExec::RunTypeRows(size_t type) {
       if (type == Ins && s->m_stmt.HasIdentityParam()) IdentityInsert(true);
       std::memcpy(s->Staging(), row, s->m_pStore->GetRowSize());
       if (s->m_pStagingTarget) std::memcpy(s->StagingTarget(), rt, t->GetRowSize());
+      StageStampTexts(*s);
       ApplyTransforms(*s);
       bool canceled = false;
       int64_t bytes = 0;

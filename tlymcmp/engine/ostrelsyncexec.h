@@ -112,6 +112,8 @@ class COstrelSyncExec {
   bool IsTransformCol(uint32_t targetCol) const;
   // The update transforms on the statement's staged source row.
   void ApplyTransforms(Stmt& s) const;
+  // The texts of the staged row's timestamps that are bound as text.
+  static void StageStampTexts(Stmt& s);
   // Reseeds the identity column through the script-as engine when the run
   // changed what it depends on.
   void ReseedIdentity(const uint64_t appliedBefore[3], uint64_t identityUpdBefore, int64_t identityCol);

@@ -19,35 +19,35 @@
 
 namespace {
 
-using KeyKind = CDOstrelKeyDelete::Kind;
+using DeleteKeyKind = CDOstrelKeyDelete::Kind;
 
 // The deletes of one node delete, gathered per kind and written in the
 // order that leaves no row pointing at a deleted one.
 class DeleteNodePlan {
  public:
   DeleteNodePlan() {
-    for (KeyKind k : kWriteOrder) m_map.emplace(k, std::make_unique<CDOstrelKeyDelete>(k));
-    m_map.emplace(KeyKind::Node, std::make_unique<CDOstrelKeyDelete>(KeyKind::Node));
+    for (DeleteKeyKind k : kWriteOrder) m_map.emplace(k, std::make_unique<CDOstrelKeyDelete>(k));
+    m_map.emplace(DeleteKeyKind::Node, std::make_unique<CDOstrelKeyDelete>(DeleteKeyKind::Node));
   }
-  CDOstrelKeyDelete& Of(KeyKind k) { return *m_map.at(k); }
+  CDOstrelKeyDelete& Of(DeleteKeyKind k) { return *m_map.at(k); }
 
   void AddNode(int32_t node) {
-    for (KeyKind k : {KeyKind::NodeCmpTreeAttr, KeyKind::NodeSort, KeyKind::NodeToolbar, KeyKind::VirtualNodeToolbar,
-                   KeyKind::NodeColumn, KeyKind::NodeRsSchedule, KeyKind::NodeSchedule, KeyKind::NodeResultSet})
+    for (DeleteKeyKind k : {DeleteKeyKind::NodeCmpTreeAttr, DeleteKeyKind::NodeSort, DeleteKeyKind::NodeToolbar, DeleteKeyKind::VirtualNodeToolbar,
+                   DeleteKeyKind::NodeColumn, DeleteKeyKind::NodeRsSchedule, DeleteKeyKind::NodeSchedule, DeleteKeyKind::NodeResultSet})
       Of(k).AddKey(node);
     m_vNodes.push_back(node);
   }
   void AddResultSet(int32_t rs) {
-    for (KeyKind k : {KeyKind::ColumnCmp, KeyKind::ResultSetXRef, KeyKind::Script, KeyKind::ObjectPatternFilter, KeyKind::ObjectPattern,
-                   KeyKind::ResultSet})
+    for (DeleteKeyKind k : {DeleteKeyKind::ColumnCmp, DeleteKeyKind::ResultSetXRef, DeleteKeyKind::Script, DeleteKeyKind::ObjectPatternFilter, DeleteKeyKind::ObjectPattern,
+                   DeleteKeyKind::ResultSet})
       Of(k).AddKey(rs);
   }
   void AddComparison(int32_t cmp) {
-    for (KeyKind k : {KeyKind::ComparisonSort, KeyKind::ComparisonCmpType, KeyKind::Comparison}) Of(k).AddKey(cmp);
+    for (DeleteKeyKind k : {DeleteKeyKind::ComparisonSort, DeleteKeyKind::ComparisonCmpType, DeleteKeyKind::Comparison}) Of(k).AddKey(cmp);
   }
   // 0, or the first failed write's status.
   int32_t Write(CQVTr* tr) {
-    for (KeyKind k : kWriteOrder) {
+    for (DeleteKeyKind k : kWriteOrder) {
       CDOstrelKeyDelete& d = Of(k);
       d.SetTransObject(tr);
       int32_t rc = d.Write();
@@ -59,13 +59,13 @@ class DeleteNodePlan {
   const std::vector<int32_t>& Nodes() const { return m_vNodes; }
 
  private:
-  static constexpr KeyKind kWriteOrder[] = {
-      KeyKind::NodeResultSet, KeyKind::NodeCmpTreeAttr,   KeyKind::NodeSort,       KeyKind::NodeToolbar,
-      KeyKind::VirtualNodeToolbar, KeyKind::NodeColumn,   KeyKind::ColumnCmp,      KeyKind::ResultSetXRef,
-      KeyKind::ComparisonSort, KeyKind::ComparisonCmpType, KeyKind::Comparison,    KeyKind::ObjectPatternFilter,
-      KeyKind::ObjectPattern,  KeyKind::Script,            KeyKind::NodeRsSchedule, KeyKind::NodeSchedule,
-      KeyKind::ResultSet};
-  std::map<KeyKind, std::unique_ptr<CDOstrelKeyDelete>> m_map;
+  static constexpr DeleteKeyKind kWriteOrder[] = {
+      DeleteKeyKind::NodeResultSet, DeleteKeyKind::NodeCmpTreeAttr,   DeleteKeyKind::NodeSort,       DeleteKeyKind::NodeToolbar,
+      DeleteKeyKind::VirtualNodeToolbar, DeleteKeyKind::NodeColumn,   DeleteKeyKind::ColumnCmp,      DeleteKeyKind::ResultSetXRef,
+      DeleteKeyKind::ComparisonSort, DeleteKeyKind::ComparisonCmpType, DeleteKeyKind::Comparison,    DeleteKeyKind::ObjectPatternFilter,
+      DeleteKeyKind::ObjectPattern,  DeleteKeyKind::Script,            DeleteKeyKind::NodeRsSchedule, DeleteKeyKind::NodeSchedule,
+      DeleteKeyKind::ResultSet};
+  std::map<DeleteKeyKind, std::unique_ptr<CDOstrelKeyDelete>> m_map;
   std::vector<int32_t> m_vNodes;
 };
 
@@ -183,7 +183,7 @@ int32_t COstrelCmpRootFcd::DeleteNode(NODE* node) {
   if (tree.SpliceNodeOut(top) > 1) return fail(-1);
 
   // The node rows last, the deepest first and the node itself at the end.
-  CDOstrelKeyDelete& nodes = plan.Of(KeyKind::Node);
+  CDOstrelKeyDelete& nodes = plan.Of(DeleteKeyKind::Node);
   nodes.SetTransObject(tr);
   const std::vector<int32_t>& order = plan.Nodes();
   for (auto it = order.rbegin(); it != order.rend(); ++it) {

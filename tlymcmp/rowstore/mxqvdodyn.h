@@ -223,6 +223,7 @@ class MXQVDoDyn : public BASE {
     this->SetRowSize(0);
   }
   void ClearBoundAttr() {
+    for (NAMEDPARMATTR& p : m_lstNPA) this->UndefineParm(&p);
     m_lstBCA.clear();
     m_lstNPA.clear();
   }

@@ -195,6 +195,7 @@ tagLiteralDelim IOstrelSaveAsSQL::GetLiteralDelim(int16_t type, const DBMSTYPE& 
     }
     return d;
   }
+  d.m_bTrimFraction = target.Is(DBMSTYPE::SQLite) && (type == SQL_TYPE_TIMESTAMP || type == SQL_TIMESTAMP);
   if (IsNumber(type) && type != SQL_BIT && !(IsDateTimeInterval(type) && dtm.Is(DTMLITERAL::Character))) {
     d.m_bNumber = true;
     return d;
@@ -237,6 +238,13 @@ bool IOstrelSaveAsSQL::PrepareCols(tagCols& out, const std::vector<uint32_t>& co
   for (size_t i = 0; i < cols.size(); ++i) {
     out.m_vDelim.push_back(GetLiteralDelim(SaveAsSQLGetColDataType(o.GetValueSide(), cols[i]), o.GetDBMS(),
                                            *o.m_pDtmLiteral));
+    // A number bound for a text column is written as text: SQLite would
+    // keep it as a number of 15 digits, PostgreSQL refuses an integer for
+    // its booleans (which its driver describes as text).
+    if (out.m_vDelim.back().m_bNumber && side != o.GetValueSide() && IsChar(SaveAsSQLGetColDataType(side, cols[i]))) {
+      out.m_vDelim.back().m_bNumber = false;
+      out.m_vDelim.back().m_strPrefix = out.m_vDelim.back().m_strSuffix = "'";
+    }
     if (where) {
       const RTRIMSPACE& rt = o.GetRTrimSpace();
       if (rt.Is(RTRIMSPACE::WhereClauseColumns)) out.m_vRules[i].m_bRTrimSpace = true;
@@ -263,6 +271,7 @@ bool IOstrelSaveAsSQL::PrepareCols(tagCols& out, const std::vector<uint32_t>& co
 int32_t IOstrelSaveAsSQL::WriteValue(std::ostream& os, const SAVEAS_SQL& o, uint32_t side, uint64_t item,
                                      uint32_t column, const tagLiteralDelim& delim, const std::string& name,
                                      GETTEXT& gt, const char* caption, bool& isNull) {
+  gt.SetRTrimZero(o.m_bTrimZeros || delim.m_bTrimFraction);
   if (RenderWhole([&](GETTEXT& g) { return SaveAsSQLGetText(side, item, column, g); }, gt, m_nTruncated, caption,
                   name) != 0)
     return -1;  // a value is never written cut
@@ -285,6 +294,7 @@ int32_t IOstrelSaveAsSQL::WriteWhereClause(std::ostream& os, uint64_t item, cons
     tagValueFlag rule;
     rule.m_bRTrimSpace = cols.m_vRules[i].m_bRTrimSpace;
     gt.SetValueFlags(rule);
+    gt.SetRTrimZero(o.m_bTrimZeros || cols.m_vDelim[i].m_bTrimFraction);
     if (RenderWhole([&](GETTEXT& g) { return SaveAsSQLGetText(o.GetValueSide(), item, cols.m_vCols[i], g); }, gt,
                     m_nTruncated, caption, cols.m_vPlain[i]) != 0)
       return -1;

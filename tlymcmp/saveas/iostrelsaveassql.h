@@ -26,6 +26,8 @@ struct tagLiteralDelim {
   std::string m_strPrefix;
   std::string m_strSuffix;
   bool m_bNumber = false;  // written bare when the text is a plain number
+  // Without the zeros that end a fraction of seconds: SQLite keeps the text.
+  bool m_bTrimFraction = false;
 };
 
 class IOstrelSaveAsSQL : public virtual IOstrelSaveAs {

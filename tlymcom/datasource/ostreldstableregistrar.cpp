@@ -36,6 +36,8 @@ struct tagFindOrAdd {
   std::function<bool()> insert;
   // Reports that the lookup found count rows.
   std::function<void(uint64_t count)> reportMultiple;
+  // Told when the insert is due (may be empty).
+  const std::function<void()>* insertDue = nullptr;
 };
 
 // Looks up, adds when missing, and commits. An insert that is refused (most
@@ -90,6 +92,7 @@ int32_t FindOrAdd(CQVTr& repository, const tagFindOrAdd& f) {
       repository.Rollback();
       return -1;
     }
+    if (f.insertDue && *f.insertDue) (*f.insertDue)();
     if (f.insert() && !QVSqlFailed(repository.Commit())) return 0;
     repository.Rollback();
     refused = true;
@@ -165,6 +168,7 @@ int32_t COstrelDsTableRegistrar::FindOrAddUser(COstrelDsRepository& repository, 
                        OrNull(login.c_str());
     CQVMsg::Get().SetLastMessage(kMultipleRowsMsg, text.c_str(), 0, "OnRepositoryConnect", -1);
   };
+  f.insertDue = &m_fInsertDue;
   int32_t result = FindOrAdd(repository, f);
   if (result != 0) usrOid = -1;
   return result;
@@ -210,6 +214,7 @@ int32_t COstrelDsTableRegistrar::FindOrAddDataSource(const COstrelDs& ds, COstre
                        "\nOwner Oid: " + std::to_string(owner);
     CQVMsg::Get().SetLastMessage(kMultipleRowsMsg, text.c_str(), 0, "OnRepositoryConnect", -1);
   };
+  f.insertDue = &m_fInsertDue;
   int32_t result = FindOrAdd(repository, f);
   if (result != 0) dsOid = rootRsOid = -1;
   return result;

@@ -48,6 +48,12 @@ class COstrelDsTableRegistrar : public IOstrelDsRegistrar {
   // running the program). Empty when the server cannot say.
   static std::string GetServerUser(CQVTr& repository);
 
+  // Called on the registering thread when a lookup found nothing and the
+  // insert is due: lets a caller (a test) act only once a registration is
+  // that far.
+  void SetInsertDue(std::function<void()> due) { m_fInsertDue = std::move(due); }
+
  private:
   tagLender m_lender;
+  std::function<void()> m_fInsertDue;
 };

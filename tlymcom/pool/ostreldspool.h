@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <ctime>
 #include <map>
@@ -200,6 +201,7 @@ class COstrelDsPool {
           std::lock_guard w(m_lockWaiting);
           m_setWaiting.insert(waitEvent);
         }
+        m_cvWaiting.notify_all();
         handles.push_back(waitEvent.get());
         UnreserveUnavailCount(whole, reserved);
         continue;  // a release between the scan and the registration is seen now
@@ -538,6 +540,16 @@ class COstrelDsPool {
 
   // ---- waiting -------------------------------------------------------------
 
+ public:
+  // Waits until at least `count` threads wait for a connection of this pool,
+  // or `limit` passes: false then. Lets a caller (a test) act only once
+  // another thread is known to be waiting.
+  bool WaitForWaitingThreads(size_t count, std::chrono::milliseconds limit) {
+    std::unique_lock w(m_lockWaiting);
+    return m_cvWaiting.wait_for(w, limit, [&] { return m_setWaiting.size() >= count; });
+  }
+
+ private:
   void RemoveWaitingEvent(std::shared_ptr<plt::Event>& ev) {
     if (!ev) return;
     std::lock_guard w(m_lockWaiting);
@@ -631,6 +643,7 @@ class COstrelDsPool {
   mutable std::recursive_mutex m_lockConnections;
   std::mutex m_lockThreads;
   std::mutex m_lockWaiting;
+  std::condition_variable m_cvWaiting;
   std::mutex m_lockConnect;
 };
 

@@ -7,7 +7,6 @@
 // nothing changes, so every thread reads without locking.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -33,25 +32,28 @@ inline std::string_view TrimTrailing(const char* s) {
 }
 
 // Codes sorted byte-wise, the first value of a code winning over later ones.
-template <class T>
-class CodeIndex {
+// The entries are untyped, so that the sorted vector and its searches are
+// compiled once (tlyvocab.cpp) rather than once per vocabulary in every
+// source that uses one.
+class CodeIndexBase {
  public:
-  void Add(std::string_view cd, const T* v) {
-    auto it = std::lower_bound(m_v.begin(), m_v.end(), cd,
-                               [](const auto& e, std::string_view k) { return e.first < k; });
-    if (it != m_v.end() && it->first == cd) return;
-    m_v.insert(it, {cd, v});
-  }
-  const T* Find(std::string_view cd) const {
-    auto it = std::lower_bound(m_v.begin(), m_v.end(), cd,
-                               [](const auto& e, std::string_view k) { return e.first < k; });
-    return it != m_v.end() && it->first == cd ? it->second : nullptr;
-  }
+  using Entry = std::pair<std::string_view, const void*>;
   size_t size() const { return m_v.size(); }
-  const std::vector<std::pair<std::string_view, const T*>>& Entries() const { return m_v; }
+  const std::vector<Entry>& Entries() const { return m_v; }
+
+ protected:
+  void AddEntry(std::string_view cd, const void* v);
+  const void* FindEntry(std::string_view cd) const;
 
  private:
-  std::vector<std::pair<std::string_view, const T*>> m_v;
+  std::vector<Entry> m_v;
+};
+
+template <class T>
+class CodeIndex : public CodeIndexBase {
+ public:
+  void Add(std::string_view cd, const T* v) { AddEntry(cd, v); }
+  const T* Find(std::string_view cd) const { return static_cast<const T*>(FindEntry(cd)); }
 };
 
 }  // namespace tlyvocab

@@ -27,7 +27,7 @@ std::mutex g_lockSchedulerInstance;
 
 const char* kSchedCaption = "Schedule";
 
-std::string Lower(const char* text) {
+std::string LowerLabel(const char* text) {
   std::string s = text ? text : "";
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
@@ -740,5 +740,5 @@ std::set<int32_t> COstrelScheduler::GetIds(int place) {
 std::string COstrelScheduler::DescribeTask(const tagScheduledInfo& info) {
   std::string link;
   if (info.key.node) info.key.node->GetNameAsLink(link, nullptr);
-  return link + " " + Lower(info.key.task->GetLabel()) + " " + Lower(info.key.syncid->GetLabel());
+  return link + " " + LowerLabel(info.key.task->GetLabel()) + " " + LowerLabel(info.key.syncid->GetLabel());
 }

@@ -11,6 +11,7 @@
 #include "qvcom/dialect/qvidentifier.h"
 #include "qvcom/odbc/qvsqlcancel.h"
 #include "qvcom/catalog/qvsqlcolumns.h"
+#include "qvcom/dialect/qvsqltypes.h"
 #include "qvcom/odbc/qvstatus.h"
 #include "qvcom/values/qvodbcdatatype.h"
 
@@ -44,7 +45,7 @@ std::vector<WideColumn> WideTable(ServerKind k) {
               {"dbl", "double", "2.25", "double"},
               {"txt", "varchar(20)", "'abc'", "varchar(20)"},
               {"ntxt", "nvarchar(20)", "'\xC3\xBC'", "nvarchar(20)"},
-              {"bin", "blob", "x'0102'", "BLOB(255)"},
+              {"bin", "blob", "x'0102'", "BLOB"},
               {"dt", "date", "'2024-02-29'", "date"},
               {"tm", "time", "'13:14:15'", "time"},
               {"ts", "timestamp", "'2024-02-29 13:14:15.123'", "timestamp"},
@@ -151,7 +152,8 @@ TEST_P(ResultSetTest, WideTableIsDescribedDecoratedAndPrinted) {
       EXPECT_EQ(desc.GetRow(i)->decimal_digits, 2);
       EXPECT_EQ(desc.GetRow(i)->num_prec_radix, 10);
     }
-    if (std::string(cols[i].name) == "ts" && !Is(ServerKind::SQLite)) { EXPECT_EQ(desc.GetRow(i)->decimal_digits, 3); }
+    // SQLite keeps any number of fraction digits, whatever the declaration.
+    if (std::string(cols[i].name) == "ts") { EXPECT_EQ(desc.GetRow(i)->decimal_digits, Is(ServerKind::SQLite) ? 9 : 3); }
   }
   stmt.SQLFreeStmt(SQL_CLOSE);
   stmt.ClearTransObject();
@@ -256,6 +258,34 @@ TEST_P(ResultSetTest, UnlabeledColumnsGetGeneratedLabels) {
   ASSERT_FALSE(recs.empty());
   if (!Is(ServerKind::PostgreSQL)) { EXPECT_EQ(recs[0].text, "<no_label_col_1> <no_label_col_2>"); }
   again.ClearTransObject();
+}
+
+// Binary columns are described as binary on every product, whatever the
+// driver answers for the concise type (SQLite's says CHAR for a BLOB): read
+// as text their values would arrive as X'..'.
+TEST_P(ResultSetTest, BinaryColumnsAreDescribedAsBinary) {
+  struct Case {
+    const char* ddl[3];  // SQLite, PostgreSQL, MariaDB
+  };
+  const Case cases[] = {{{"blob", "bytea", "varbinary(20)"}},
+                        {{"varbinary(20)", "bytea", "blob"}},
+                        {{"longvarbinary", "bytea", "longblob"}}};
+  const int k = Is(ServerKind::SQLite) ? 0 : Is(ServerKind::PostgreSQL) ? 1 : 2;
+  const std::string t = Table("bin");
+  std::string ddl;
+  for (size_t i = 0; i < std::size(cases); ++i)
+    ddl += std::string(i ? ", " : "") + "b" + std::to_string(i) + " " + cases[i].ddl[k];
+  ASSERT_EQ(Exec("create table " + t + " (" + ddl + ")"), 0);
+  CQVSQLStmt stmt;
+  Open(stmt, "select * from " + t);
+  CQVSQLColumns desc;
+  ASSERT_EQ(stmt.GetResultSetDescription(desc), 0);
+  ASSERT_EQ(desc.GetRowCount(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_TRUE(IsBinary(desc.GetRow(i)->data_type) && !IsChar(desc.GetRow(i)->data_type))
+        << cases[i].ddl[k] << " " << desc.GetRow(i)->data_type;
+  stmt.SQLFreeStmt(SQL_CLOSE);
+  stmt.ClearTransObject();
 }
 
 TEST(ResultSetLabels, GeneratedLabelsArePaddedToTheColumnCount) {

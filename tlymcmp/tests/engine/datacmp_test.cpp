@@ -178,6 +178,22 @@ TEST(DataCmpAccessorTest, GuardedAccessorsAnswerNothingWithoutARowStore) {
   EXPECT_FALSE(cmp.IsPostCompareSort());
 }
 
+// A side laid out again for a new retrieve takes back the named parameters
+// of its old layout before their storage goes: many columns, retrieved
+// twice, the second time with the parameters of the new layout.
+TEST_F(DataCmpSqliteTest, ManyColumnsRetrievedAgainBindTheirNewLayout) {
+  std::string cols = "id integer", values = "1";
+  for (int i = 0; i < 24; ++i) {
+    cols += ", c" + std::to_string(i) + " integer";
+    values += ", " + std::to_string(i);
+  }
+  MakeCompared(cols, cols, "(" + values + ")", "(" + values + ")", {{"id", 1}});
+  ASSERT_EQ(m_cmp->GetRowSameDifCount(1), 1);
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(1), 1);
+  EXPECT_EQ(Side(0).GetDefinedParms().size(), 25u);
+}
+
 TEST_F(DataCmpSqliteTest, AccessorsReadTheSides) {
   Make("k varchar(5), n integer, v varchar(5)", "('a', 1, 'x'), ('b', 2, 'y')", "('a', 1, 'x'), ('b', 3, 'y')",
        {{"k", 1}});

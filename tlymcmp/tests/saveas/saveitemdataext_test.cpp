@@ -1,11 +1,12 @@
 // The extension of files saved from a column's values: the column's own
 // setting where its settings row names one, else the default ("txt" for
-// text; none for binary data, which the writer tests show on servers whose
-// drivers type binary columns as such).
+// text; none for binary data, SQLite's blobs included).
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "tlymcmp/saveas/ostrelcmpsaveas.h"
 #include "tlymcmp/tests/engine/datacmp.h"
@@ -56,6 +57,37 @@ TEST_F(SaveItemDataExtTest, TheSettingsRowsExtensionWinsOverTheDefault) {
   for (const auto& e : std::filesystem::directory_iterator(dir.Path())) files.push_back(e.path().filename().string());
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files, (std::vector<std::string>{"1.xml", "2.xml"}));
+}
+
+// A SQLite blob is saved as its bytes, under a name without the text
+// extension, whatever its bytes look like.
+TEST_F(SaveItemDataExtTest, SqliteBlobsAreSavedAsTheirBytes) {
+  ASSERT_TRUE(OpenSqlite());
+  ASSERT_TRUE(m_db[0].Exec("create table ib_t (k integer primary key, pic blob)"));
+  std::string hex, bytes;
+  for (int b = 0; b < 256; ++b) {
+    char h[3];
+    std::snprintf(h, sizeof h, "%02X", b);
+    hex += h;
+    bytes += static_cast<char>(b);
+  }
+  ASSERT_TRUE(m_db[0].Exec("insert into ib_t values (1, X'" + hex + "'), (2, X'5827303027')"));
+  for (int s : {0, 1}) ASSERT_TRUE(Describe(s, "select k, pic from ib_t", "ib_t", {{"k", 1}}));
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  ASSERT_EQ(m_cmp->GetItemCount(), 2u);
+  COstrelCmpSaveAs<TDOstrelCmpDyn> owner(*m_cmp);
+  tlytest::TempDir dir;
+  std::vector<uint64_t> items = {m_cmp->GetItemID(0), m_cmp->GetItemID(1)};
+  SAVEITEMDATA o(items, uint32_t(m_cmp->GetResultSetCol(0, "pic")), "pic");
+  o.SetOutputFolder(dir.Path());
+  ASSERT_EQ(owner.SaveItemDataRun(o), 0);
+  auto read = [&](const std::string& name) {
+    std::ifstream in(dir.Path() + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(read("1"), bytes);
+  EXPECT_EQ(read("2"), "X'00'");
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/1.txt"));
 }
 
 }  // namespace

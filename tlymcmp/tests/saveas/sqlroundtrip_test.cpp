@@ -82,15 +82,12 @@ TEST_P(SqlRoundTripTest, ScriptRunsInTheTargetsClientAndLeavesNoDifference) {
     return "(" + std::to_string(id) + ", " + k2 + ", " + txt + ", " + num + ", " + ts + ", " +
            (binHex.empty() ? std::string("NULL") : BinLiteral(k, binHex)) + ")";
   };
-  // Read from SQLite a timestamp loses its fraction of a second before any
-  // script is written: such pairs carry whole seconds.
-  auto ts = [&](const std::string& v) { return lk == ServerKind::SQLite ? v.substr(0, 20) + "'" : v; };
   auto fill = [&](int s, ServerKind k, bool source) {
     std::vector<std::string> rows = {
-        row(k, 1, "'a'", "'same'", "1.5", ts("'2024-01-02 03:04:05.123'"), "0102"),
+        row(k, 1, "'a'", "'same'", "1.5", "'2024-01-02 03:04:05.123'", "0102"),
         row(k, 2, "'b'", source ? "'it''s \"q\" \\ back\\\\slash'" : "'old'", "2", "NULL", ""),
         row(k, 3, "NULL", source ? "'x'" : "'y'", "3", "NULL", ""),
-        row(k, 10, "'j'", "'t'", source ? "-12345678.9876" : "1", source ? ts("'2023-12-31 23:59:59.999'") : "NULL",
+        row(k, 10, "'j'", "'t'", source ? "-12345678.9876" : "1", source ? "'2023-12-31 23:59:59.999'" : "NULL",
             source ? "00FF7F27" : "00"),
     };
     if (source) {
@@ -98,7 +95,7 @@ TEST_P(SqlRoundTripTest, ScriptRunsInTheTargetsClientAndLeavesNoDifference) {
         std::string q;
         for (char c : longText) q += c == '\'' ? std::string("''") : std::string(1, c);
         return q;
-      }() + "'", "12345.6789", ts("'2024-02-29 13:14:15.678'"), "00FF10"));
+      }() + "'", "12345.6789", "'2024-02-29 13:14:15.678'", "00FF10"));
       rows.push_back(row(k, 5, "'e'", "''", "NULL", "NULL", ""));
       rows.push_back(row(k, 6, "'f'", "'gr\xC3\xBC\xC3\x9F \xE2\x98\x83'", "-0.5", "NULL", "27"));
       rows.push_back(row(k, 9, "'i'", "'x''); drop table " + table + "; --'", "0", "NULL", "5C"));
@@ -111,16 +108,10 @@ TEST_P(SqlRoundTripTest, ScriptRunsInTheTargetsClientAndLeavesNoDifference) {
   };
   fill(0, lk, true);
   fill(1, rk, false);
-  // The comparison cannot pair SQLite's blobs with another product's binary
-  // values: read from SQLite they are left out, written to SQLite they are
-  // checked by hand rather than compared.
-  const bool sqliteSource = lk == ServerKind::SQLite, sqliteTarget = rk == ServerKind::SQLite;
-  const std::string select =
-      std::string("select id, k2, txt, num, ts") + (sqliteSource ? "" : ", bin") + " from " + table;
+  const bool sqliteTarget = rk == ServerKind::SQLite;
+  const std::string select = "select id, k2, txt, num, ts, bin from " + table;
   ASSERT_TRUE(Describe(0, select, table, {{"id", 1}, {"k2", 2}}));
   ASSERT_TRUE(Describe(1, select, table, {{"id", 1}, {"k2", 2}}));
-  if (sqliteTarget)
-    for (int s : {0, 1}) Row(s, "bin").cmp_ind = 0;
   ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
   ASSERT_EQ(m_cmp->GetRowNewCount(0), 4);
   ASSERT_EQ(m_cmp->GetRowNewCount(1), 2);
@@ -158,8 +149,11 @@ TEST_P(SqlRoundTripTest, ScriptRunsInTheTargetsClientAndLeavesNoDifference) {
   EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 0) << ReadAll(files.front());
   EXPECT_EQ(tlytest::Scalar(m_db[1], "select count(*) from " + table), "8");
   if (sqliteTarget) {
-    EXPECT_EQ(tlytest::Scalar(m_db[1], "select hex(bin) from " + table + " where id = 4"), "00FF10");
+    // SQLite keeps what it is given: the bytes as a blob, the fraction of a second.
+    EXPECT_EQ(tlytest::Scalar(m_db[1], "select typeof(bin) || ' ' || hex(bin) from " + table + " where id = 4"),
+              "blob 00FF10");
     EXPECT_EQ(tlytest::Scalar(m_db[1], "select hex(bin) from " + table + " where id = 9"), "5C");
+    EXPECT_EQ(tlytest::Scalar(m_db[1], "select ts from " + table + " where id = 4"), "2024-02-29 13:14:15.678");
   }
   m_cmp.reset();
   for (int s : {0, 1}) m_db[s].Exec("drop table if exists " + table);

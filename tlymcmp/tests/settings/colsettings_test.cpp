@@ -505,6 +505,64 @@ TEST_P(ColSettingsProductsTest, PostgreSQLAndMariaDBColumnsPair) {
   EXPECT_EQ(StoredCount(), "0");
 }
 
+// Any name both products accept pairs by name: quotes of either kind, a
+// backtick, blanks, non-ASCII letters and reserved words; the pairs are
+// stored in and read back from a repository of every kind.
+class ColSettingsNamesTest : public ColSettingsProductsTest {};
+
+TEST_P(ColSettingsNamesTest, NamesThatNeedQuotesPairAcrossProducts) {
+  tlytest::TestServer pg(tlytest::ServerKind::PostgreSQL), maria(tlytest::ServerKind::MariaDB);
+  TLY_REQUIRE_SERVER(pg);
+  TLY_REQUIRE_SERVER(maria);
+  const std::vector<std::string> names = {"it's", "say \"hi\"", "a`b", "due date", "gr\xC3\xB6\xC3\x9F" "e", "select",
+                                          "'x'", "\"y\""};
+  auto quoted = [](const std::string& n, char q) {
+    std::string out(1, q);
+    for (char ch : n) out += ch == q ? std::string(2, q) : std::string(1, ch);
+    return out + q;
+  };
+  std::string pgCols, myCols, pgSel, mySel;
+  for (size_t i = 0; i < names.size(); ++i) {
+    pgCols += (i ? ", " : "") + quoted(names[i], '"') + " integer";
+    myCols += (i ? ", " : "") + quoted(names[i], '`') + " integer";
+    pgSel += (i ? ", " : "") + quoted(names[i], '"');
+    mySel += (i ? ", " : "") + quoted(names[i], '`');
+  }
+  const std::string lt = tlytest::UniqueName("csl_"), rt = tlytest::UniqueName("csr_");
+  tlytest::OdbcConn pgDb, myDb;
+  ASSERT_TRUE(pgDb.Connect(pg.ConnString()));
+  ASSERT_TRUE(myDb.Connect(maria.ConnString()));
+  ASSERT_TRUE(pgDb.Exec("create table " + lt + " (" + pgCols + ")")) << pgDb.LastError();
+  m_tables.emplace_back(pg.ConnString(), lt);
+  ASSERT_TRUE(myDb.Exec("create table " + rt + " (" + myCols + ")")) << myDb.LastError();
+  m_tables.emplace_back(maria.ConnString(), rt);
+  ASSERT_EQ(m_left.Connect(pg.ConnString().c_str()), 0);
+  ASSERT_EQ(m_right.Connect(maria.ConnString().c_str()), 0);
+  m_subject.m_tr[0] = &m_left;
+  m_subject.m_tr[1] = &m_right;
+  COstrelCmpSettings& c = Bind("select " + pgSel + " from " + lt, "select " + mySel + " from " + rt);
+  std::string expect;
+  for (const std::string& n : names) expect += (expect.empty() ? "" : " ") + n + "/" + n;
+  EXPECT_EQ(Pairs(c), expect);
+  for (const std::string& n : names)
+    for (int s : {0, 1}) {
+      const Row* r = Find(c, s, n.c_str());
+      ASSERT_NE(r, nullptr) << n;
+      EXPECT_EQ(r->cmp_ind, 1) << n << " side " << s;
+      EXPECT_EQ(r->select_ind, 1) << n << " side " << s;
+      EXPECT_STREQ(r->column_name_other, n.c_str()) << n << " side " << s;
+    }
+  // Stored and read back, the pairs stay.
+  for (int s : {0, 1})
+    for (uint64_t i = 0; i < c.GetItemCountBase(); ++i) c.GetSettingsDo(s)->OnColumnResize(c.GetRowIDFromItemID(s, i), 21);
+  ASSERT_EQ(c.Update(), 0) << AllMessages();
+  COstrelCmpSettings& again = Bind("select " + pgSel + " from " + lt, "select " + mySel + " from " + rt);
+  EXPECT_EQ(Pairs(again), expect);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, ColSettingsNamesTest, ::testing::ValuesIn(tlytest::ServerKinds()),
+                         tlytest::ServerParamName);
+
 INSTANTIATE_TEST_SUITE_P(Servers, ColSettingsProductsTest, ::testing::Values(tlytest::ServerKind::SQLite),
                          tlytest::ServerParamName);
 

@@ -6,6 +6,7 @@
 
 #include <barrier>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -253,9 +254,9 @@ TEST_P(RegistrarTest, TwoThreadsConnectingANewEntryAtOnceLeaveOneRowEach) {
 
 // Another connection adds the row between the lookup and the insert: the
 // insert is refused by the unique key, rolled back, and the other
-// connection's row found. Waiting until the insert blocks on the other's
-// uncommitted row makes the interleaving certain on the servers; SQLite
-// shows no waiting, so there the blocker commits after a pause.
+// connection's row found. The registrar says when its lookup has missed the
+// row and the insert is due; on the servers the test also waits until the
+// insert blocks on the other's uncommitted row (SQLite shows no waiting).
 TEST_P(RegistrarTest, AnInsertRefusedAsDuplicateIsRolledBackAndTheRowFoundAgain) {
   const std::string login = RepositoryLogin();
   ASSERT_FALSE(login.empty());
@@ -273,12 +274,17 @@ TEST_P(RegistrarTest, AnInsertRefusedAsDuplicateIsRolledBackAndTheRowFoundAgain)
 
   HubCapture cap;
   COstrelDsTableRegistrar registrar;
+  std::promise<void> due;
+  std::once_flag once;
+  registrar.SetInsertDue([&] { std::call_once(once, [&] { due.set_value(); }); });
   IOstrelDsRegistrar::Set(&registrar);
   COstrelDsRepository rep;
   CQVTr::Natives natives;
   ASSERT_EQ(rep.ConnectEntry(natives, RepEntry(), nullptr), 0);
   int32_t result = -2;
   std::thread t([&] { result = rep.OnRepositoryConnect(); });
+  // The lookup has missed the other's row; the insert is due.
+  EXPECT_EQ(due.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
 
   tlytest::OdbcConn watch;
   ASSERT_TRUE(watch.Connect(m_repo->ConnString()));
@@ -294,7 +300,6 @@ TEST_P(RegistrarTest, AnInsertRefusedAsDuplicateIsRolledBackAndTheRowFoundAgain)
     blocked = tlytest::Scalar(watch, waiting) != "0";
     if (!blocked) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  if (GetParam() == ServerKind::SQLite) std::this_thread::sleep_for(std::chrono::milliseconds(500));
   watch.Disconnect();
   ASSERT_EQ(blocker->Commit(), 0);
   t.join();

@@ -86,8 +86,7 @@ void ExpectHolderAndWaiterBothEnd(Pool& pool, const std::function<void()>& ask) 
     auto* tr = pool.AcquireConnection(DSPOOL::Whole, nullptr);
     held.set_value();
     waiting.get_future().wait();
-    // The other thread is waiting for this connection by now.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(pool.WaitForWaitingThreads(1, std::chrono::seconds(30))) << "the waiter never waited";
     ask();
     pool.ReleaseConnection(tr, DSPOOL::Whole);
     holderDone.set_value();

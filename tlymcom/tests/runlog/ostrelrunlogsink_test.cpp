@@ -561,8 +561,9 @@ class RunLogKilledTest : public RunLogTest {
   static constexpr int kEntries = 40;
 
   // Logs kEntries lines while the writer waits on a locked table, ends the
-  // writer's session, runs `between` and unlocks, then closes the run log.
-  void LogThroughAKill(Schedule& s, const std::function<void()>& between = {}) {
+  // writer's session, runs `between` (given a session of the repository's
+  // own) and unlocks, then closes the run log.
+  void LogThroughAKill(Schedule& s, const std::function<void(tlytest::OdbcConn&)>& between = {}) {
     tlytest::OdbcConn locker, admin;
     ASSERT_TRUE(LockRunLogTable(GetParam(), m_rep->ConnString(), locker));
     ASSERT_TRUE(admin.Connect(m_rep->ConnString()));
@@ -570,7 +571,7 @@ class RunLogKilledTest : public RunLogTest {
       sch.RunLog().SetRunOid(m_runOid);
       for (int i = 0; i < kEntries; ++i) sch.Thread().LogStatus(("entry " + std::to_string(i)).c_str());
       EXPECT_TRUE(tlytest::WaitUntilRunning(GetParam(), m_rep->ConnString(), "log_item_type_cd"));
-      if (between) between();
+      if (between) between(admin);
       EXPECT_TRUE(EndSessionRunning(GetParam(), admin, "log_item_type_cd"));
       EXPECT_TRUE(UnlockRunLogTable(GetParam(), locker));
       sch.RunLog().CloseLogger();
@@ -598,12 +599,21 @@ class RunLogKilledPgTest : public RunLogKilledTest {};
 
 TEST_P(RunLogKilledPgTest, WithoutANewConnectionTheRestIsCountedAndReportedOnce) {
   const std::string db = tlytest::Scalar(m_db, "select current_database()");
+  const std::string mine = tlytest::Scalar(m_db, "select pg_backend_pid()");
   // A database's connections are switched off from another database.
   tlytest::TestServer server(GetParam());
   tlytest::OdbcConn other;
   ASSERT_TRUE(other.Connect(server.ConnString()));
   Schedule s;
-  LogThroughAKill(s, [&] { EXPECT_TRUE(other.Exec("ALTER DATABASE " + db + " ALLOW_CONNECTIONS false")); });
+  LogThroughAKill(s, [&](tlytest::OdbcConn& admin) {
+    EXPECT_TRUE(other.Exec("ALTER DATABASE " + db + " ALLOW_CONNECTIONS false"));
+    // The switch-off only refuses new connections: an idle one the pool
+    // still holds would be handed to the writer, so those end too.
+    tlytest::Result r;
+    EXPECT_TRUE(admin.Query("select pg_terminate_backend(pid) from pg_stat_activity where datname = current_database() "
+                            "and state = 'idle' and pid <> pg_backend_pid() and pid <> " + mine,
+                            &r));
+  });
   ASSERT_TRUE(other.Exec("ALTER DATABASE " + db + " ALLOW_CONNECTIONS true"));
   EXPECT_EQ(s.RunLog().GetDroppedCount(), static_cast<uint64_t>(kEntries)) << s.Others().Dump();
   EXPECT_EQ(Reports(s.Others()), 1u) << s.Others().Dump();

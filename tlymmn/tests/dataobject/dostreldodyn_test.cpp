@@ -156,16 +156,15 @@ TEST_P(DoDynTest, EveryKindOfColumnReadsBackAsStored) {
     EXPECT_EQ(d.Text(0, "d"), "2024-01-02");
     EXPECT_EQ(d.Text(0, "ts").substr(0, 19), "2024-01-02 03:04:05");
     EXPECT_NE(d.Text(0, "bin").find("0102"), std::string::npos) << d.Text(0, "bin");
-    // The SQLite driver describes a blob of a prepared select as character
-    // data and gives it as the text of a blob literal.
-    const bool blobAsText = Kind() == ServerKind::SQLite;
+    // Binary values are their bytes on every product, SQLite's blobs included
+    // (whose driver describes them as character data through one of its answers).
     SQLLEN binLen = 0;
     d.GetItemStringA(d.GetRow(0), d.GetDataObjectCol("bin", true), &binLen);
-    EXPECT_EQ(binLen, blobAsText ? 9 : 3);
+    EXPECT_EQ(binLen, 3);
     if (withLong) {
       EXPECT_EQ(d.Str(0, "note"), std::string(30000, 'x'));
       d.GetItemStringA(d.GetRow(0), d.GetDataObjectCol("lb", true), &binLen);
-      EXPECT_EQ(binLen, blobAsText ? 40003 : 20000);
+      EXPECT_EQ(binLen, 20000);
     }
     // The row of NULLs.
     for (uint32_t c = 1; c < d.GetDataObjectColCount(); ++c) {

@@ -1,0 +1,93 @@
+// Helpers of the control tests: a frame of the test's own, what a window shows
+// now, and the simulated mouse and keyboard (real events through the test
+// display), each step waited for by the state it leads to.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/panel.h>
+#include <wx/uiaction.h>
+
+#include "guiapp.h"
+#include "qvcomu/helpers/qvcapture.h"
+
+namespace uitest {
+
+constexpr int kWait = 5000;  // ms a step may take before the test fails
+
+// A top-level frame at a known place with a white panel filling it; gone
+// (destroyed and deleted) when the object goes.
+class Frame {
+ public:
+  explicit Frame(const wxSize& client = wxSize(400, 300), const wxPoint& at = wxPoint(120, 120)) {
+    m_frame = new wxFrame(nullptr, wxID_ANY, "test", at, wxDefaultSize, wxBORDER_NONE);
+    m_frame->SetClientSize(client);
+    m_panel = new wxPanel(m_frame, wxID_ANY, wxPoint(0, 0), client);
+    m_panel->SetBackgroundColour(*wxWHITE);
+    m_frame->Show();
+    EXPECT_TRUE(PumpUntil([&] { return m_frame->IsShownOnScreen(); }, kWait));
+  }
+  ~Frame() { Destroy(m_frame); }
+  Frame(const Frame&) = delete;
+  Frame& operator=(const Frame&) = delete;
+
+  wxFrame* frame() const { return m_frame; }
+  wxPanel* panel() const { return m_panel; }
+
+  // Destroys a top-level window and waits until the toolkit has deleted it.
+  static void Destroy(wxWindow* tlw) {
+    if (!tlw) return;
+    tlw->Destroy();
+    // Top-level windows are deleted on idle.
+    PumpUntil([&] {
+      wxTheApp->ProcessIdle();
+      return !wxTopLevelWindows.Find(tlw);
+    }, kWait);
+  }
+
+ private:
+  wxFrame* m_frame;
+  wxPanel* m_panel;
+};
+
+// Paints what is pending, then reads what the window shows.
+inline wxImage Capture(wxWindow* wnd) {
+  wnd->Refresh();
+  wnd->Update();
+  PumpOnce();
+  return QVCaptureClient(wnd);
+}
+
+inline wxColour Pixel(const wxImage& img, int x, int y) {
+  return wxColour(img.GetRed(x, y), img.GetGreen(x, y), img.GetBlue(x, y));
+}
+
+// The simulated mouse at a point of the window's client area.
+inline void MouseTo(wxWindow* wnd, const wxPoint& client) {
+  wxUIActionSimulator sim;
+  const wxPoint at = wnd->ClientToScreen(client);
+  sim.MouseMove(at);
+  PumpUntil([&] { return wxGetMouseState().GetPosition() == at; }, kWait);
+  PumpOnce();
+}
+
+// Moves the mouse away from every test window.
+inline void MouseAway() {
+  wxUIActionSimulator sim;
+  sim.MouseMove(wxPoint(2, 2));
+  PumpUntil([&] { return wxGetMouseState().GetPosition() == wxPoint(2, 2); }, kWait);
+  PumpOnce();
+}
+
+inline void MouseDown() {
+  wxUIActionSimulator sim;
+  sim.MouseDown();
+}
+
+inline void MouseUp() {
+  wxUIActionSimulator sim;
+  sim.MouseUp();
+}
+
+}  // namespace uitest

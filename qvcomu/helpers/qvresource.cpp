@@ -1,0 +1,78 @@
+#include "qvcomu/helpers/qvresource.h"
+
+#include <wx/menu.h>
+
+#include <map>
+#include <mutex>
+
+namespace {
+
+std::mutex g_resourceLock;
+std::map<uint32_t, std::string>& Strings() {
+  static std::map<uint32_t, std::string> t;
+  return t;
+}
+std::map<uint32_t, QVMenuDef>& Menus() {
+  static std::map<uint32_t, QVMenuDef> t;
+  return t;
+}
+
+void Fill(wxMenu& menu, const std::vector<tagQVMenuItemDef>& items) {
+  for (const tagQVMenuItemDef& item : items) {
+    if (!item.m_items.empty()) {
+      auto sub = std::make_unique<wxMenu>();
+      Fill(*sub, item.m_items);
+      menu.AppendSubMenu(sub.release(), wxString::FromUTF8(item.m_strText));
+    } else if (item.m_nID == 0) {
+      menu.AppendSeparator();
+    } else {
+      menu.Append(item.m_nID, wxString::FromUTF8(item.m_strText));
+    }
+  }
+}
+
+}  // namespace
+
+void QVRegisterString(uint32_t id, std::string text) {
+  std::lock_guard g(g_resourceLock);
+  Strings()[id] = std::move(text);
+}
+
+void QVUnregisterString(uint32_t id) {
+  std::lock_guard g(g_resourceLock);
+  Strings().erase(id);
+}
+
+bool QVLoadString(uint32_t id, std::string& out) {
+  std::lock_guard g(g_resourceLock);
+  auto it = Strings().find(id);
+  if (it == Strings().end()) {
+    out.clear();
+    return false;
+  }
+  out = it->second;
+  return true;
+}
+
+void QVRegisterMenu(uint32_t id, QVMenuDef menu) {
+  std::lock_guard g(g_resourceLock);
+  Menus()[id] = std::move(menu);
+}
+
+void QVUnregisterMenu(uint32_t id) {
+  std::lock_guard g(g_resourceLock);
+  Menus().erase(id);
+}
+
+std::unique_ptr<wxMenu> QVLoadPopupMenu(uint32_t id, size_t index) {
+  tagQVMenuItemDef popup;
+  {
+    std::lock_guard g(g_resourceLock);
+    auto it = Menus().find(id);
+    if (it == Menus().end() || index >= it->second.size()) return nullptr;
+    popup = it->second[index];
+  }
+  auto menu = std::make_unique<wxMenu>();
+  Fill(*menu, popup.m_items);
+  return menu;
+}

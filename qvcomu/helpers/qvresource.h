@@ -1,0 +1,34 @@
+// The string and menu tables of the resource chain. Libraries and the
+// executable register theirs at start-up, by the numbers the code knows them
+// by; a later registration of a number wins, as the executable's resources
+// come before the libraries' in the chain.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class wxMenu;
+
+// One item of a menu: a command (id and text, "&" marking the mnemonic and a
+// tab the shortcut text), a separator (id 0, no text) or a submenu (items).
+struct tagQVMenuItemDef {
+  int m_nID = 0;
+  std::string m_strText;
+  std::vector<tagQVMenuItemDef> m_items;
+};
+
+// A menu resource: the popups of a menu bar, of which a context menu uses one.
+using QVMenuDef = std::vector<tagQVMenuItemDef>;
+
+void QVRegisterString(uint32_t id, std::string text);
+void QVUnregisterString(uint32_t id);
+// False (and `out` emptied) when no string has the number.
+bool QVLoadString(uint32_t id, std::string& out);
+
+void QVRegisterMenu(uint32_t id, QVMenuDef menu);
+void QVUnregisterMenu(uint32_t id);
+// A new menu made from popup `index` of the menu resource; null when the
+// resource or the popup does not exist.
+std::unique_ptr<wxMenu> QVLoadPopupMenu(uint32_t id, size_t index = 0);

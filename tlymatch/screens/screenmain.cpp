@@ -1,0 +1,148 @@
+// tlyscreens FOLDER [NAME...]: takes the pictures of the windows of the list
+// (or of those named) on the display, each saved as FOLDER/<name>-<DPI>.png.
+// The DPI is the display's: 96 times its scale (GDK_SCALE=2 gives 192).
+// The status is 0 when every picture was saved.
+#include <stdlib.h>
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "qvcom/ui/qvwinapp.h"
+#include "qvcomu/helpers/qvcapture.h"
+#include "tlymatch/screens/screens.h"
+
+namespace {
+
+class ScreensApp : public CQVWinApp {
+ public:
+  bool IsAppBusy() const override { return false; }
+};
+
+void PumpOnce() {
+  static wxGUIEventLoop loop;
+  wxEventLoopActivator active(&loop);
+  while (loop.Pending()) loop.Dispatch();
+  wxTheApp->ProcessPendingEvents();
+  wxTheApp->ProcessIdle();
+}
+
+// Releases the mouse a pose may have pressed and moves it off every window.
+void MouseAway() {
+  wxUIActionSimulator sim;
+  if (wxGetMouseState().LeftIsDown()) sim.MouseUp();
+  sim.MouseMove(wxPoint(1, 1));
+  ScreenPumpUntil([] { return wxGetMouseState().GetPosition() == wxPoint(1, 1) && !wxGetMouseState().LeftIsDown(); });
+}
+
+void Destroy(wxWindow* tlw) {
+  tlw->Destroy();
+  ScreenPumpUntil([&] { return !wxTopLevelWindows.Find(tlw); });
+}
+
+bool Take(const tagScreen& screen, const std::filesystem::path& folder) {
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "screens", wxPoint(40, 40), wxDefaultSize, wxBORDER_NONE);
+  auto* host = new wxPanel(frame);
+  const int dpi = int(std::lround(96 * frame->GetContentScaleFactor()));
+  if (dpi != 96 && !screen.m_bScales) {
+    Destroy(frame);
+    return true;
+  }
+  wxWindow* made = screen.m_make(host);
+  wxWindow* target = made;
+  if (!made) {
+    std::fprintf(stderr, "screens: %s: nothing was made\n", screen.m_szName);
+    Destroy(frame);
+    return false;
+  }
+  if (!made->IsTopLevel()) {
+    // The control on a plain panel with a margin around it.
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(made, 0, wxALL, host->FromDIP(12));
+    host->SetSizer(sizer);
+    frame->SetClientSize(sizer->ComputeFittingClientSize(frame));
+    host->SetSize(frame->GetClientSize());
+    host->Layout();
+    target = frame;
+  }
+  target->Show();
+  bool ok = ScreenPumpUntil([&] { return target->IsShownOnScreen(); });
+  if (ok && screen.m_pose) screen.m_pose(made);
+  target->Refresh();
+  target->Update();
+  PumpOnce();
+  const std::filesystem::path file = folder / (std::string(screen.m_szName) + "-" + std::to_string(dpi) + ".png");
+  ok = ok && QVCaptureClient(target).SaveFile(wxString::FromUTF8(file.string()), wxBITMAP_TYPE_PNG);
+  if (!ok) std::fprintf(stderr, "screens: %s: no picture was taken\n", file.string().c_str());
+  MouseAway();
+  if (target != frame) Destroy(target);
+  Destroy(frame);
+  return ok;
+}
+
+}  // namespace
+
+bool ScreenPumpUntil(const std::function<bool()>& cond, int timeoutMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!cond()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    PumpOnce();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: tlyscreens FOLDER [NAME...]\n");
+    return 2;
+  }
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) {
+    std::fprintf(stderr, "screens: no X display (scripts/screens.sh starts a virtual one)\n");
+    return 1;
+  }
+  const std::filesystem::path folder = argv[1];
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  std::vector<std::string> only(argv + 2, argv + argc);
+  // Dialogs that keep their placement write it to a profile of this run's own.
+  char tmpl[] = "/tmp/tlyscreensXXXXXX";
+  const char* config = ::mkdtemp(tmpl);
+  if (config) ::setenv("XDG_CONFIG_HOME", config, 1);
+  int wxArgc = 1;
+  wxApp::SetInstance(new ScreensApp);
+  if (!wxEntryStart(wxArgc, argv) || !wxTheApp->CallOnInit()) {
+    std::fprintf(stderr, "screens: the toolkit could not start on display %s\n", display);
+    return 1;
+  }
+  wxInitAllImageHandlers();
+  int rc = 0, taken = 0;
+  for (const tagScreen& screen : GetScreens()) {
+    if (!only.empty() && std::find(only.begin(), only.end(), screen.m_szName) == only.end()) continue;
+    if (!Take(screen, folder)) rc = 1;
+    ++taken;
+  }
+  if (taken == 0) {
+    std::fprintf(stderr, "screens: no window of that name\n");
+    rc = 1;
+  }
+  wxTheApp->OnExit();
+  wxEntryCleanup();
+  if (config) std::filesystem::remove_all(config, ec);
+  return rc;
+}

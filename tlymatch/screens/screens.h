@@ -1,0 +1,41 @@
+// Pictures of the program's windows: each window, dialog and control in a
+// representative state, saved as <name>-<DPI>.png. A window is added with one
+// line in the list (screenlist.cpp); what a window needs to be put in its
+// state is written beside the others of its library.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+class wxWindow;
+
+struct tagScreen {
+  // The file name before "-<DPI>.png".
+  const char* m_szName;
+  // Whether the window follows the display's scale (then it is taken at 192
+  // DPI too); a window that draws fixed pixels is taken at 96 only.
+  bool m_bScales;
+  // Makes the window: a control as a child of `host` (a plain panel, sized to
+  // fit what is made on it), or a top-level window of its own, returned.
+  std::function<wxWindow*(wxWindow* host)> m_make;
+  // Puts the window, once shown, in the state to be taken (hovered, dragged);
+  // nothing when empty. The mouse is released and moved away afterwards.
+  std::function<void(wxWindow* made)> m_pose = {};
+};
+
+const std::vector<tagScreen>& GetScreens();
+
+// Runs the toolkit's events until the condition holds (false after the time).
+bool ScreenPumpUntil(const std::function<bool()>& cond, int timeoutMs = 5000);
+
+// Makers and poses of the shared controls (screens_qvcomu.cpp).
+namespace screens_qvcomu {
+wxWindow* ButtonOption(wxWindow* host);
+wxWindow* ButtonOptionDisabled(wxWindow* host);
+void Hover(wxWindow* made);
+wxWindow* Splitter(wxWindow* host);
+void DragSplitter(wxWindow* made);
+wxWindow* Link(wxWindow* host);
+wxWindow* Static(wxWindow* host);
+wxWindow* GridParentDialog(wxWindow* host);
+}  // namespace screens_qvcomu

@@ -1,0 +1,424 @@
+// Every column type the three products share, between every ordered pair of
+// SQLite, PostgreSQL and MariaDB: the comparison finds the differences it
+// was given, a sync script runs in the target's own client (or the target
+// is synchronised directly), and the comparison made again finds none. The
+// values are the ones that leave the common path: blobs of every byte
+// value, fractions of seconds, 60-digit numbers, reals that need 17
+// digits (between the servers), non-ASCII text, and column names with
+// quotes of either kind, a backtick, a blank, a reserved word and non-ASCII
+// letters. The target's own SQL then checks that the values landed as
+// values of their type.
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "testsupport/logcapture.h"
+#include "testsupport/tempfiles.h"
+#include "tlymcmp/engine/ostrelsyncexec.h"
+#include "tlymcmp/saveas/ostrelsaveupdates.h"
+#include "tlymcmp/tests/engine/datacmp.h"
+#include "tlymcmp/tests/saveas/sqlclient.h"
+
+using namespace datacmp;
+
+namespace typematrix {
+using tlytest::ServerKind;
+
+namespace {
+
+// How a value is written in a product's own SQL.
+enum class Lit { Int, Num, Real, Text, Date, Time, Stamp, Bin, Bool };
+
+struct MatrixCol {
+  const char* m_szName;
+  const char* m_szType[3];  // SQLite, PostgreSQL, MariaDB
+  Lit m_lit;
+};
+
+// The 60-digit numbers live in a text column on SQLite, whose numeric
+// columns keep 15 digits.
+const MatrixCol kCols[] = {
+    {"id", {"integer not null", "integer not null", "integer not null"}, Lit::Int},
+    {"i32", {"integer", "integer", "integer"}, Lit::Int},
+    {"i64", {"bigint", "bigint", "bigint"}, Lit::Int},
+    {"select", {"smallint", "smallint", "smallint"}, Lit::Int},
+    {"d2", {"decimal(12,2)", "decimal(12,2)", "decimal(12,2)"}, Lit::Num},
+    {"d4", {"numeric(15,4)", "numeric(15,4)", "decimal(15,4)"}, Lit::Num},
+    {"big", {"varchar(80)", "numeric", "decimal(65,0)"}, Lit::Num},
+    {"r", {"real", "double precision", "double"}, Lit::Real},
+    {"it's", {"varchar(200)", "varchar(200)", "varchar(200)"}, Lit::Text},
+    {"long text", {"text", "text", "longtext"}, Lit::Text},
+    {"say \"hi\"", {"char(10)", "char(10)", "char(10)"}, Lit::Text},
+    {"dt", {"date", "date", "date"}, Lit::Date},
+    {"gr\xC3\xB6\xC3\x9F" "e", {"time", "time", "time"}, Lit::Time},
+    {"ts", {"timestamp", "timestamp(6)", "datetime(6)"}, Lit::Stamp},
+    {"bin`x", {"blob", "bytea", "varbinary(300)"}, Lit::Bin},
+    {"lbin", {"blob", "bytea", "longblob"}, Lit::Bin},
+    {"bo", {"boolean", "boolean", "boolean"}, Lit::Bool},
+};
+constexpr size_t kColCount = sizeof kCols / sizeof kCols[0];
+
+int KindIndex(ServerKind k) { return k == ServerKind::SQLite ? 0 : k == ServerKind::PostgreSQL ? 1 : 2; }
+
+std::string QuoteName(ServerKind k, const std::string& name) {
+  const char q = k == ServerKind::MariaDB ? '`' : '"';
+  std::string out(1, q);
+  for (char c : name) {
+    out += c;
+    if (c == q) out += q;
+  }
+  return out + q;
+}
+
+std::string Hex(const std::string& bytes) {
+  static const char* d = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : bytes) out += d[c >> 4], out += d[c & 15];
+  return out;
+}
+
+// A value as the product writes it; "NULL" stays NULL.
+std::string Literal(ServerKind k, Lit lit, const std::string& v, const MatrixCol& col) {
+  if (v == "NULL") return v;
+  auto quoted = [&](const std::string& s) {
+    std::string out = "'";
+    for (char c : s) {
+      if (c == '\'') out += '\'';
+      if (c == '\\' && k == ServerKind::MariaDB) out += '\\';
+      out += c;
+    }
+    return out + "'";
+  };
+  switch (lit) {
+    case Lit::Int:
+    case Lit::Real:
+      return v;
+    case Lit::Num:
+      // A text column on SQLite: the digits as they are.
+      return std::string(col.m_szType[0]).rfind("varchar", 0) == 0 && k == ServerKind::SQLite ? quoted(v) : v;
+    case Lit::Text:
+    case Lit::Date:
+    case Lit::Time:
+    case Lit::Stamp:
+      return quoted(v);
+    case Lit::Bin:
+      return k == ServerKind::PostgreSQL ? "'\\x" + Hex(v) + "'::bytea" : "X'" + Hex(v) + "'";
+    case Lit::Bool:
+      return k == ServerKind::PostgreSQL ? (v == "1" ? "true" : "false") : v;
+  }
+  return v;
+}
+
+std::string AllBytes(int repeat) {
+  std::string out;
+  for (int r = 0; r < repeat; ++r)
+    for (int b = 0; b < 256; ++b) out += static_cast<char>(r % 2 ? 255 - b : b);
+  return out;
+}
+
+const std::string kBig60 = "123456789012345678901234567890123456789012345678901234567890";
+const std::string kBig60Neg = "-987654321098765432109876543210987654321098765432109876543210";
+
+using MatrixRow = std::vector<std::string>;  // one value per column of kCols
+
+// Plain values, and values off the common path.
+MatrixRow Plain(int id) {
+  return {std::to_string(id), "7", "9000000000", "3", "12.50", "1.2500", "42", "2.5", "abc", "long", "ch",
+          "2024-01-02", "03:04:05", "2024-01-02 03:04:05", std::string("\x01\x02", 2), std::string("\x03", 1), "1"};
+}
+// SQLite's driver reads a real through its 15-digit text: a real of 17
+// digits travels only between the servers.
+MatrixRow Hostile(int id, bool sqlite) {
+  return {std::to_string(id),
+          "-2147483648",
+          "-9223372036854775807",
+          "-32768",
+          "-1234567890.99",
+          "12345678901.0625",
+          kBig60,
+          sqlite ? "3.14159265358979" : "3.141592653589793",
+          "it's \"q\" \\ gr\xC3\xBC\xC3\x9F \xE2\x98\x83 \xE6\x97\xA5\xE6\x9C\xAC",
+          std::string(3000, 'x') + "\xC3\xA9",
+          "\xC3\xA9t\xC3\xA9",
+          "2024-02-29",
+          "23:59:59",
+          "2024-02-29 13:14:15.123456",
+          AllBytes(1),
+          AllBytes(12),
+          "0"};
+}
+MatrixRow Nulls(int id) {
+  MatrixRow r(kColCount, "NULL");
+  r[0] = std::to_string(id);
+  return r;
+}
+// Another set of values off the path: a real of 17 digits, a negative 60-digit number.
+MatrixRow Hostile2(int id, bool sqlite) {
+  MatrixRow r = Hostile(id, sqlite);
+  r[6] = kBig60Neg;
+  r[7] = "0.1";
+  r[13] = "1999-12-31 23:59:59.999999";
+  r[14] = std::string("\0\0'\\\x80", 5);
+  return r;
+}
+
+struct MatrixCase {
+  ServerKind m_source, m_target;
+  bool m_bScript;
+};
+
+void PrintTo(const MatrixCase& c, std::ostream* os) {
+  *os << tlytest::ServerName(c.m_source) << "To" << tlytest::ServerName(c.m_target)
+      << (c.m_bScript ? "Script" : "Direct");
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class TypeMatrixTest : public DataCmpTest, public ::testing::WithParamInterface<MatrixCase> {
+ protected:
+  void TearDown() override {
+    m_cmp.reset();
+    for (int s : {0, 1})
+      if (!m_table[s].empty()) m_db[s].Exec("drop table if exists " + m_table[s]);
+    DataCmpTest::TearDown();
+  }
+  ServerKind Kind(int s) const { return s ? GetParam().m_target : GetParam().m_source; }
+  ::testing::AssertionResult Insert(int s, const MatrixRow& row) {
+    std::string values;
+    for (size_t c = 0; c < kColCount; ++c)
+      values += (c ? ", " : "") + Literal(Kind(s), kCols[c].m_lit, row[c], kCols[c]);
+    return m_db[s].Exec("insert into " + m_table[s] + " values (" + values + ")");
+  }
+  // Makes both tables, fills them and describes both sides keyed on id.
+  void Make(const std::vector<MatrixRow>& source, const std::vector<MatrixRow>& target) {
+    const bool oneDb = Kind(0) == Kind(1) && Kind(0) != ServerKind::SQLite;
+    m_table[0] = tlytest::UniqueName("tm");
+    m_table[1] = oneDb ? tlytest::UniqueName("tm") : m_table[0];
+    std::string select;
+    for (size_t c = 0; c < kColCount; ++c) select += (c ? ", " : "") + std::string(kCols[c].m_szName);
+    for (int s : {0, 1}) {
+      std::string ddl;
+      for (size_t c = 0; c < kColCount; ++c)
+        ddl += (c ? ", " : "") + QuoteName(Kind(s), kCols[c].m_szName) + " " + kCols[c].m_szType[KindIndex(Kind(s))];
+      ASSERT_TRUE(m_db[s].Exec("create table " + m_table[s] + " (" + ddl + ")")) << m_db[s].LastError();
+      for (const MatrixRow& r : s ? target : source) ASSERT_TRUE(Insert(s, r)) << m_db[s].LastError();
+      std::string cols;
+      for (size_t c = 0; c < kColCount; ++c) cols += (c ? ", " : "") + QuoteName(Kind(s), kCols[c].m_szName);
+      ASSERT_TRUE(Describe(s, "select " + cols + " from " + m_table[s], m_table[s], {{"id", 1}}));
+      // PostgreSQL pads a char column, the others do not: its pad is not compared.
+      SettingsRow& chr = Row(s, "say \"hi\"");
+      SetFlag(chr.rtrim_ind, chr.rtrim_ind_ind, 1);
+    }
+  }
+  // The source's differences written to the target, by script or directly.
+  void Synchronise() {
+    if (GetParam().m_bScript) {
+      tlytest::TempDir dir;
+      SAVEUPDATES_SQL options(UPDATESTYPE::SyncScript, DBMSTYPE::GENERIC);
+      options.m_pEndl = &ENDL::LF;
+      options.m_bCombined = true;
+      options.m_nRowsPerInsert = 2;
+      options.m_bTran = true;
+      const std::string file = options.m_strFile[SAVEUPDATES_SQL::All] = dir.File("sync.sql");
+      COstrelCmpSaveUpdatesAs writer(*m_cmp, options);
+      SAVEUPDATES_AS_RUN run;
+      run.m_pWriter = &writer;
+      run.m_nSide = 1;
+      ASSERT_EQ(m_cmp->GenerateSyncScriptEx(run), 0);
+      m_script = ReadAll(file);
+      if (const char* keep = std::getenv("TLY_KEEP_SQL")) std::ofstream(std::string(keep) + "/matrix.sql") << m_script;
+      const sqlclient::Result r = sqlclient::RunScript(*m_server[1], file);
+      ASSERT_EQ(r.m_nExit, 0) << r.m_strOutput;
+      return;
+    }
+    for (uint64_t i = 0; i < m_cmp->GetItemCountBase(); ++i) {
+      const tagCmpResult* r = m_cmp->GetCmpResult(i);
+      if (r->IsMatch() && r->m_nDifCount == 0) continue;
+      if (r->IsMissing(1))
+        Side(1).AddPendingInsert(i);
+      else
+        ASSERT_EQ(m_cmp->SyncItem(i, 1), 0) << i;
+    }
+    SYNC_EXEC_OPTIONS o;
+    o.m_bDirect = false;
+    COstrelSyncExec exec(*m_cmp, 1, nullptr, o);
+    ASSERT_EQ(exec.Run(), 0);
+    EXPECT_EQ(exec.GetErrorCount(), 0u);
+  }
+  // The differences per column of the comparison, "name:count" for those that differ.
+  std::string ColDifs() {
+    std::string out;
+    for (size_t c = 0; c < kColCount; ++c) {
+      const uint64_t n = Side(0).GetColDifCount(Side(0).GetDataObjectCol(kCols[c].m_szName, false));
+      if (n) out += std::string(out.empty() ? "" : " ") + kCols[c].m_szName + ":" + std::to_string(n);
+    }
+    return out;
+  }
+  // One value of the target's row, as the target's own SQL gives it.
+  std::string TargetValue(int id, const char* column, const std::string& expr) {
+    std::string e = expr;
+    const std::string q = QuoteName(Kind(1), column);
+    for (size_t p; (p = e.find('@')) != std::string::npos;) e.replace(p, 1, q);
+    return tlytest::Scalar(m_db[1], "select " + e + " from " + m_table[1] + " where id = " + std::to_string(id));
+  }
+  // Both sides' rows compared (so many only in the source, only in the
+  // target, differing and the same), the target synchronised, and compared
+  // again with no difference left.
+  void CompareSyncCompare(const std::vector<MatrixRow>& source, const std::vector<MatrixRow>& target, int64_t onlySource,
+                          int64_t onlyTarget, int64_t differ, int64_t same) {
+    const MatrixCase& c = GetParam();
+    m_server[0] = std::make_unique<tlytest::TestServer>(c.m_source);
+    m_server[1] = std::make_unique<tlytest::TestServer>(c.m_target);
+    TLY_REQUIRE_SERVER(*m_server[0]);
+    TLY_REQUIRE_SERVER(*m_server[1]);
+    ASSERT_TRUE(Open(*m_server[0], *m_server[1]));
+    Make(source, target);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+    EXPECT_EQ(m_cmp->GetRowNewCount(0), onlySource);
+    EXPECT_EQ(m_cmp->GetRowNewCount(1), onlyTarget);
+    EXPECT_EQ(m_cmp->GetRowSameDifCount(0), differ) << ColDifs();
+    EXPECT_EQ(m_cmp->GetRowSameDifCount(1), same) << ColDifs();
+    Synchronise();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+    EXPECT_EQ(m_cmp->GetRowNewCount(0), 0);
+    EXPECT_EQ(m_cmp->GetRowNewCount(1), 0);
+    EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 0) << ColDifs() << "\n" << m_script;
+    EXPECT_EQ(m_cmp->GetRowSameDifCount(1), static_cast<int64_t>(source.size()));
+  }
+  // The target's own SQL that reads a value as text.
+  const char* TextOf() const {
+    return Kind(1) == ServerKind::PostgreSQL ? "cast(@ as text)" : Kind(1) == ServerKind::MariaDB ? "cast(@ as char)" : "@";
+  }
+  void Run() {
+    const MatrixCase& c = GetParam();
+    // 1 and 8 the same, 2, 6 and 7 differ, 3 and 5 only in the source, 4 only in the target.
+    const bool sqlite = c.m_source == ServerKind::SQLite || c.m_target == ServerKind::SQLite;
+    CompareSyncCompare(
+        {Plain(1), Hostile(2, sqlite), Hostile2(3, sqlite), Nulls(5), Nulls(6), Hostile2(7, sqlite), Hostile(8, sqlite)},
+        {Plain(1), Plain(2), Plain(4), Plain(6), Nulls(7), Hostile(8, sqlite)}, 2, 1, 3, 2);
+    if (HasFatalFailure()) return;
+    // The values as the target holds them: bytes, fractions, every digit.
+    const ServerKind t = c.m_target;
+    const char* hex = t == ServerKind::PostgreSQL ? "upper(encode(@, 'hex'))" : "hex(@)";
+    const char* text = TextOf();
+    EXPECT_EQ(TargetValue(3, "bin`x", hex), Hex(Hostile2(3, sqlite)[14]));
+    EXPECT_EQ(TargetValue(2, "bin`x", hex), Hex(AllBytes(1)));
+    EXPECT_EQ(TargetValue(2, "lbin", hex), Hex(AllBytes(12)));
+    EXPECT_EQ(TargetValue(2, "ts", text), "2024-02-29 13:14:15.123456");
+    EXPECT_EQ(TargetValue(3, "ts", text), "1999-12-31 23:59:59.999999");
+    EXPECT_EQ(TargetValue(2, "big", text), kBig60);
+    EXPECT_EQ(TargetValue(3, "big", text), kBig60Neg);
+    EXPECT_EQ(TargetValue(2, "r", std::string("case when @ = ") + Hostile(2, sqlite)[7] + " then 'same' else 'other' end"),
+              "same");
+    EXPECT_EQ(TargetValue(3, "r", "case when @ = 0.1 then 'same' else 'other' end"), "same");
+    EXPECT_EQ(TargetValue(2, "it's", text), Hostile(2, sqlite)[8]);
+    if (t == ServerKind::SQLite) {
+      // SQLite keeps what it is given: each value must arrive as its type.
+      EXPECT_EQ(TargetValue(2, "bin`x", "typeof(@)"), "blob");
+      EXPECT_EQ(TargetValue(3, "lbin", "typeof(@)"), "blob");
+      EXPECT_EQ(TargetValue(2, "r", "typeof(@)"), "real");
+      EXPECT_EQ(TargetValue(2, "d2", "typeof(@)"), "real");
+      EXPECT_EQ(TargetValue(2, "big", "typeof(@)"), "text");
+    }
+  }
+
+  std::unique_ptr<tlytest::TestServer> m_server[2];
+  std::string m_table[2];
+  std::string m_script;
+};
+
+TEST_P(TypeMatrixTest, ComparesSynchronisesAndComparesEqualAfter) { Run(); }
+
+// Line ends, trailing blanks and numbers as exponent text travel too. These
+// wait on the writer's literals (the CR of a CR LF toward MariaDB and
+// SQLite), its trailing-blank default and the comparison of exponent text
+// with numbers; they are enabled with those fixes.
+TEST_P(TypeMatrixTest, DISABLED_CarriesLineEndsTrailingBlanksAndExponentText) {
+  auto row = [](int id, const std::string& text, const std::string& longText, const std::string& big) {
+    MatrixRow r = Plain(id);
+    r[6] = big, r[8] = text, r[9] = longText;
+    return r;
+  };
+  const std::string crlf = "a\r\nb  ", lines = "one\r\ntwo\r\n", exponent = "-1.85e+15";
+  // 1 the same, 2 differs, 3 only in the source.
+  CompareSyncCompare({row(1, crlf, lines, exponent), row(2, crlf, lines, exponent), row(3, crlf, lines, exponent)},
+                     {row(1, crlf, lines, exponent), Plain(2)}, 1, 0, 1, 1);
+  if (HasFatalFailure()) return;
+  for (int id : {2, 3}) {
+    EXPECT_EQ(TargetValue(id, "it's", TextOf()), crlf) << id;
+    EXPECT_EQ(TargetValue(id, "long text", TextOf()), lines) << id;
+  }
+}
+
+// SQLite's driver reads a real through the 15-digit text SQLite gives it:
+// 3.141592653589793 arrives as 3.14159265358979. This waits on a way to
+// read SQLite's reals whole.
+TEST_P(TypeMatrixTest, DISABLED_CarriesRealsOfSeventeenDigits) {
+  MatrixRow r = Plain(2);
+  r[7] = "3.141592653589793";
+  CompareSyncCompare({Plain(1), r}, {Plain(1), Plain(2)}, 0, 0, 1, 1);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(TargetValue(2, "r", "case when @ = 3.141592653589793 then 'same' else 'other' end"), "same");
+}
+
+// A PostgreSQL numeric declared without precision is described as
+// numeric(28): its values of any length are read whole, and compare equal
+// with the same number in a MariaDB decimal.
+TEST_F(DataCmpTest, UnconstrainedPostgreSQLNumericsAreReadWhole) {
+  tlytest::TestServer pg(ServerKind::PostgreSQL), maria(ServerKind::MariaDB);
+  TLY_REQUIRE_SERVER(pg);
+  TLY_REQUIRE_SERVER(maria);
+  ASSERT_TRUE(Open(pg, maria));
+  const std::string table = tlytest::UniqueName("un");
+  ASSERT_TRUE(m_db[0].Exec("create table " + table + " (id integer, n numeric)"));
+  ASSERT_TRUE(m_db[1].Exec("create table " + table + " (id integer, n decimal(65,5))"));
+  const struct {
+    int id;
+    const char* value;
+  } cases[] = {{1, "123456789012345678901234567890123456789012345678901234567890"},
+               {2, "-987654321098765432109876543210987654321098765432109876543210.12345"},
+               {3, "0.00001"},
+               {4, "12345678901234567890123456789.5"}};
+  for (const auto& c : cases)
+    for (int s : {0, 1})
+      ASSERT_TRUE(m_db[s].Exec("insert into " + table + " values (" + std::to_string(c.id) + ", " + c.value + ")"));
+  for (int s : {0, 1}) ASSERT_TRUE(Describe(s, "select id, n from " + table + " order by id", table, {{"id", 1}}));
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  ASSERT_EQ(Side(0).GetBaseCount(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(Text(0, static_cast<int64_t>(Side(0).GetRowID(i)), "n"), cases[i].value);
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 0);
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(1), 4);
+  m_cmp.reset();
+  for (int s : {0, 1}) m_db[s].Exec("drop table " + table);
+}
+
+std::vector<MatrixCase> MatrixCases() {
+  std::vector<MatrixCase> out;
+  for (ServerKind s : {ServerKind::SQLite, ServerKind::PostgreSQL, ServerKind::MariaDB})
+    for (ServerKind t : {ServerKind::SQLite, ServerKind::PostgreSQL, ServerKind::MariaDB})
+      for (bool script : {true, false}) out.push_back({s, t, script});
+  return out;
+}
+
+std::string MatrixName(const ::testing::TestParamInfo<MatrixCase>& info) {
+  std::ostringstream s;
+  PrintTo(info.param, &s);
+  return s.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Products, TypeMatrixTest, ::testing::ValuesIn(MatrixCases()), MatrixName);
+
+}  // namespace
+
+}  // namespace typematrix
