@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <ostream>
 #include <set>
@@ -31,6 +32,7 @@
 
 template <class T>
 class COstrelCmp;
+class COstrelScriptAs;
 
 // Thrown by the key sort's ordering to end a sort that was told to stop.
 struct CmpSortStopped {};
@@ -46,7 +48,9 @@ class CDOstrelCmp : public CDOstrelDo<T> {
   static constexpr size_t Del = 0, Ins = 1, Upd = 2;
 
   CDOstrelCmp(COstrelCmp<T>* cmp, uint32_t side, uint32_t flags) : Base(cmp, side, flags), m_pCmp(cmp) {}
-  ~CDOstrelCmp() override = default;
+  // The script-as-XML worker calls into the derived store: whoever owns the
+  // store stops it first (StopScriptAsXMLWait); this only joins what is left.
+  ~CDOstrelCmp() override { StopScriptAsXMLWait(); }
 
   // ---- identity ---------------------------------------------------------------------------
   COstrelCmp<T>* GetCmp() const { return m_pCmp; }
@@ -246,6 +250,42 @@ class CDOstrelCmp : public CDOstrelDo<T> {
   void SortForComparing(bool force, CQVThread* thread = nullptr);
   bool CompareKey(uint64_t a, uint64_t b, bool force, CQVThread* thread) const;
   const char* GetKeyStringFromID(uint64_t itemID, std::string& text, const char* sep);
+
+  // ---- the select the user sees, the key kind ------------------------------------------------------------
+  // The select text the side runs, as shown to the user (a data comparison's
+  // stores supply it); empty here.
+  virtual const char* GetVirtualSQLSelect(std::string& text, uint32_t flags) {
+    (void)flags;
+    text.clear();
+    return text.c_str();
+  }
+  // The side's key came from a unique index rather than a primary key.
+  virtual bool IsAKKeySeq() const { return false; }
+  // The rows the last streamed (inline) retrieve fetched; none here.
+  virtual uint64_t GetFetchedInlineCount() const { return 0; }
+
+  // ---- script as XML --------------------------------------------------------------------------------
+  // Scripts the rows of the items (positions in the comparison's visible
+  // list; an item without a row on this side gives -1) on a worker of its
+  // own: 0 started, 1 a run is still going, -1 not started (reported). With
+  // flag 0x100 the call returns once the engine sets its event (or the run
+  // ended).
+  static constexpr uint32_t SCRIPTASXML_WAIT = 0x100;
+  int32_t ScriptAsXMLThread(const std::vector<uint64_t>& items, COstrelScriptAs* scriptAs, uint32_t flags);
+  virtual CQVThread* GetThreadScriptAsXML() const { return m_pThreadXML.get(); }
+  virtual bool IsScriptAsXMLRunning() const { return m_pThreadXML && m_pThreadXML->IsRunning(); }
+  virtual int32_t GetPercentDoneScriptAsXML() const { return m_pThreadXML ? m_pThreadXML->GetPercentDone() : -2; }
+  void StopScriptAsXMLWait() {
+    if (!m_pThreadXML) return;
+    m_pThreadXML->SignalStop();
+    m_pThreadXML->Join();
+  }
+  // Writes the rows through the engine: its result; -1 when this store
+  // has nothing to write.
+  virtual int32_t ScriptAsXML(const std::vector<int64_t>& rows, COstrelScriptAs& scriptAs, uint32_t flags) {
+    (void)rows, (void)scriptAs, (void)flags;
+    return -1;
+  }
 
   // ---- unique-difference maps -------------------------------------------------------------------
   MapUniqueDif* CreateUniqueDifMap(uint32_t col);
@@ -472,4 +512,9 @@ class CDOstrelCmp : public CDOstrelDo<T> {
   mutable std::mutex m_lockQueue[3];
   std::set<uint64_t> m_setDupRows;
   std::vector<std::unique_ptr<MapUniqueDif>> m_vOwnedMaps;
+
+ private:
+  struct tagScriptAsXMLParam;
+  static uint32_t ScriptAsXMLProc(void* param);
+  std::unique_ptr<CQVThread> m_pThreadXML;
 };

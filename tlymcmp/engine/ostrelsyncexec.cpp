@@ -289,27 +289,7 @@ void COstrelSyncExec::ApplyTransforms(Stmt& s) const {
 }
 
 bool COstrelSyncExec::SettingsKeyCols(bool primary, std::vector<uint32_t>& out, bool& any) const {
-  out.clear();
-  any = false;
-  const CDOstrelCmpDyn* t = m_cmp.GetDoDyn(m_nSide);
-  std::vector<std::pair<int16_t, uint32_t>> seq;
-  bool complete = true;
-  for (const auto& [id, row] : m_cmp.GetSettingsRows(m_nSide)) {
-    if (!row) continue;
-    const int64_t ind = primary ? row->pk_seq_ind : row->rs_key_seq_ind;
-    if (ind == SQL_NULL_DATA) continue;
-    any = true;
-    const int64_t col = row->column_name_ind == SQL_NULL_DATA ? -1 : t->GetDataObjectCol(row->column_name, false);
-    if (col < 0 || !t->IsResultSetCol(static_cast<uint32_t>(col))) {
-      complete = false;
-      continue;
-    }
-    seq.emplace_back(primary ? row->pk_seq : row->rs_key_seq, static_cast<uint32_t>(col));
-  }
-  std::stable_sort(seq.begin(), seq.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [n, c] : seq) out.push_back(c);
-  if (!complete) out.clear();
-  return complete;
+  return m_cmp.GetSettingsKeyCols(m_nSide, primary, out, any);
 }
 
 bool COstrelSyncExec::ResolveWhereCols(size_t type) {

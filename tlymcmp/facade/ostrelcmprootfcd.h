@@ -267,6 +267,10 @@ class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder {
   // predecessor changed: 1 when none did (no connection taken).
   int32_t SortFolder(NODE* folder, const std::vector<NODE*>& newOrder, const std::vector<NODE*>& oldOrder) override;
   int32_t UpdateNodeName(int32_t nodeNo, const std::string& name) override;
+  // Deletes the column settings of the kind between the two result sets,
+  // stored either way round, committed only when the delete neither failed
+  // nor warned: 0 done, 100 none stored, else failed.
+  int32_t ClearSettings(const CMPTYPE& type, int32_t rsOid0, int32_t rsOid1) override;
 
   // ---- node inserts (ostrelcmprootfcdinsert.cpp), in the caller's
   // transaction: the new node number (or 0 where it goes out through an

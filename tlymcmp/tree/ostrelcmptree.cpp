@@ -8,6 +8,7 @@
 #include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/report/qvmsg.h"
+#include "tlymcmp/saveas/iostrelsaveas.h"
 #include "tlymcom/datasource/ostreldsrepository.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspool.h"
@@ -58,6 +59,38 @@ bool COstrelCmpTree::AllowContinue() const {
          (GetCompleteCount() > 0 && (GetPendingCount() > 0 || GetCanceledCount() > 0));
 }
 
+bool COstrelCmpTree::AllowSignalStop() const { return IsRunning() || IsSavingAs(); }
+
+void COstrelCmpTree::SetSaveAs(IOstrelSaveAs* saveAs) {
+  std::lock_guard g(m_csSaveAs);
+  m_pSaveAs = saveAs;
+}
+
+bool COstrelCmpTree::IsSavingAs() const {
+  std::lock_guard g(m_csSaveAs);
+  return m_pSaveAs && m_pSaveAs->IsSaveAsRunning();
+}
+
+int32_t COstrelCmpTree::GetPercentDone() const {
+  {
+    std::lock_guard g(m_csInit);
+    if (m_pThreadInit && m_pThreadInit->IsRunning()) return m_pThreadInit->GetPercentDone();
+  }
+  if (IsRunning()) return m_pThreadTask->GetPercentDone();
+  return -2;
+}
+
+const char* COstrelCmpTree::GetStatusCaption(std::string& out) const {
+  out.clear();
+  {
+    std::lock_guard g(m_csInit);
+    if (m_pThreadInit && m_pThreadInit->IsRunning()) m_pThreadInit->GetCaption(out);
+  }
+  if (out.empty() && IsRunning()) m_pThreadTask->GetCaption(out);
+  if (out.empty()) COstrelBase::GetStatusCaption(out);
+  return out.c_str();
+}
+
 bool COstrelCmpTree::AllowRowFilter() const { return !IsInitializeRunning(); }
 bool COstrelCmpTree::AllowRowSort() const { return !IsSavingAs() && !IsInitializeRunning(); }
 
@@ -66,7 +99,9 @@ bool COstrelCmpTree::IsSetActive() const {
 }
 
 bool COstrelCmpTree::IsActive() const {
-  if (IsRunning() || IsInitializeRunning() || IsSetActive() || IsRowFilterRunning() || IsSortRunning()) return true;
+  if (IsRunning() || IsInitializeRunning() || IsSetActive() || IsRowFilterRunning() || IsSortRunning() ||
+      IsSavingAs())
+    return true;
   std::lock_guard g(m_csAddNodeThread);
   for (const auto& t : m_vNodeThreads)
     if (t->IsRunning()) return true;

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "tlymcmp/tests/facade/facadefixture.h"
+#include "tlymcom/vocab/cmptype.h"
 #include "tlymcom/vocab/objecttype.h"
 #include "tlymcom/vocab/rstype.h"
 #include "tlymmn/kind/syncid.h"
@@ -354,6 +355,28 @@ TEST_P(NodeInsertTest, TheTreeControlIsAskedForItemsAndNames) {
   EXPECT_EQ(tree.m_vTexts[0].second, "Renamed");
   node.SetHandleItem(nullptr);
   COstrelAppFcd::Get()->SetTree(nullptr);
+}
+
+// Column settings of one kind between two result sets go, stored either way
+// round; other kinds and other pairs stay.
+TEST_P(NodeInsertTest, ClearingSettingsDeletesOneKindOfAPairEitherWayRound) {
+  const int32_t a = std::stoi(Scalar("select min(rs_oid) from ostrel_resultset"));
+  const int32_t b = std::stoi(Scalar("select max(rs_oid) from ostrel_resultset"));
+  ASSERT_NE(a, b);
+  const std::string data = CMPTYPE::DATA.GetCD(), col = CMPTYPE::COL.GetCD();
+  auto row = [&](const std::string& kind, int32_t rs, const char* name, int32_t other) {
+    Exec("insert into ostrel_column_cmp (cmp_type_cd, rs_oid, column_name, rs_oid_other) values ('" + kind + "', " +
+         N(rs) + ", '" + name + "', " + N(other) + ")");
+  };
+  row(data, a, "x", b);
+  row(data, b, "y", a);
+  row(col, a, "z", b);
+  row(data, a, "w", a);
+  EXPECT_EQ(m_fcd->ClearSettings(CMPTYPE::DATA, a, b), 0);
+  EXPECT_EQ(Scalar("select count(*) from ostrel_column_cmp where column_name in ('x', 'y')"), "0");
+  EXPECT_EQ(Scalar("select count(*) from ostrel_column_cmp where column_name in ('z', 'w')"), "2");
+  EXPECT_EQ(m_fcd->ClearSettings(CMPTYPE::DATA, b, a), SQL_NO_DATA) << "nothing left to delete";
+  Exec("delete from ostrel_column_cmp where column_name in ('z', 'w')");
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, NodeInsertTest, ::testing::ValuesIn(tlytest::ServerKinds()),
