@@ -109,6 +109,8 @@ class IOstrelTabs {
   virtual void OnCloseNode(NODE* node) = 0;
   virtual void OnDeleteNode(const std::vector<NODE*>& nodes) = 0;
   virtual void DeleteAllItems() = 0;
+  // The labels of the tabs showing the node are drawn again.
+  virtual void RefreshNodeLabel(NODE* node) { (void)node; }
 };
 
 // The add-DBMS-comparison dialog, run modal: true with the two data-source
