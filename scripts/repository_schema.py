@@ -81,6 +81,14 @@ def include_table(name):
 
 T = Table
 TABLES = [
+    # The level table comes first and goes first: a creation or a drop that
+    # stops part way leaves repository tables without a written level, which
+    # is never taken for a repository.
+    T("ostrel_repository", """
+        rep_type_cd char(8)
+        replevel small
+      """, pk=("rep_type_cd",)),
+
     # Lookup tables, filled by the shared scripts.
     code_table("ostrel_cmp_type", "cmp_type_cd"),
     T("ostrel_dbms", """
@@ -210,11 +218,7 @@ TABLES = [
     code_table("ostrel_main_view", "main_view_cd"),
     code_table("ostrel_right_trim", "rtrim_cd"),
 
-    # The repository itself and its users.
-    T("ostrel_repository", """
-        rep_type_cd char(8)
-        replevel small
-      """, pk=("rep_type_cd",)),
+    # The repository's users.
     T("ostrel_user", """
         usr_oid oid
         logid vc(256)
@@ -767,10 +771,21 @@ def main():
         write(root, folder, f"crt_schema_{prod}.sql", "\n".join(body))
 
         drop = [HEADER.format(what="Removal of every table", level=LEVEL, product=product)]
+        # Every name is the repository's own: SQLite's in the main database,
+        # where the creation made it (a temporary table of the name would
+        # come first otherwise); PostgreSQL's in the schema the program
+        # pins the search path to while it drops.
+        own = "main." if prod == "sqlite" else ""
+        first = TABLES[0]
+        assert first.name == "ostrel_repository"
+        drop.append(f"DROP TABLE IF EXISTS {own}{first.name};")
         if prod == "pg":
             drop.append("DROP FUNCTION IF EXISTS ostrel_run_end_none(integer, integer);")
-        for t in reversed(TABLES):
-            drop.append(f"DROP TABLE IF EXISTS {t.name};")
+        for t in reversed(TABLES[1:]):
+            drop.append(f"DROP TABLE IF EXISTS {own}{t.name};")
+        if prod == "my":
+            # Where an update of a step is recorded statement by statement.
+            drop.append("DROP TABLE IF EXISTS ostrel_update_step;")
         write(root, folder, f"drop_schema_{LEVEL}_{prod}.sql", "\n".join(drop) + "\n")
     write_companions(root)
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "qvcom/base/qvformat.h"
 #include "qvcom/odbc/qvembeddeddb.h"
 #include "qvcom/report/qvmsg.h"
+#include "tlymcom/datasource/ostreldssetup.h"
 #include "tlymcom/repository/ostrelrepscripts.h"
 #include "tlymmn/repwiz/ostrelrepwizard.h"
 
@@ -68,6 +70,7 @@ int CreateEmbeddedRepository(const std::string& file, bool replace) {
     // The repository wizard's engine runs the creation, without a window.
     COstrelRepWizard wizard(0, nullptr);
     wizard.SetSqlFolder(scripts.GetSqlFolder());
+    wizard.SetScratch(target.string());
     if (wizard.ConnectString(CQVEmbeddedDB::GetConnectString(part.c_str()), "Embedded repository") == 0) {
       wizard.SetAction(REPWIZ_ACTION::CREATE);
       if (wizard.CreateRepository(COstrelRepWizard::KEEP_LOG) == 0) {
@@ -313,6 +316,82 @@ int PrepareEmbeddedRepository(const std::string& file, int lockTimeout, bool& cr
   if (CheckDatabaseFile(file, created) != 0) return -1;
   if (created && CreateEmbeddedRepository(file, std::filesystem::exists(file)) != 0) return -1;
   return WaitUntilReadable(file, lockTimeout);
+}
+
+namespace {
+
+// Runs the update steps on the wizard's connected database: `name` is its
+// repository's name in what is said, `subject` the database as a sentence
+// begins with it. 0 (done, or nothing to do) or -1 (reported).
+int UpdateConnectedRepository(COstrelRepWizard& wizard, const std::string& name, const std::string& subject) {
+  const char* caption = "Update Repository";
+  const int32_t from = wizard.GetRepositoryLevel();
+  int rc = -1;
+  if (from == COstrelRepWizard::CURRENT_LEVEL) {
+    std::printf("Repository %s is at level %d already\n", name.c_str(), from);
+    rc = 0;
+  } else if (!wizard.AllowUpdate()) {
+    Fail(from == COstrelTr::LEVEL_INCOMPLETE
+             ? QVFormatMessage("%1!s! holds an unfinished repository, which cannot be updated", {subject})
+         : from == 0 ? QVFormatMessage("%1!s! holds no repository to update", {subject})
+                     : QVFormatMessage("The repository %1!s! is at level %2!d!, from which no update leads to "
+                                       "level %3!d!",
+                                       {name, from, COstrelRepWizard::CURRENT_LEVEL}),
+         caption);
+  } else {
+    wizard.SetAction(REPWIZ_ACTION::UPDATE);
+    if (wizard.CreateRepository(COstrelRepWizard::KEEP_LOG) == 0) {
+      wizard.Join();
+      rc = wizard.GetResult() == 0 ? 0 : -1;
+    }
+    if (rc == 0)
+      std::printf("Updated the repository %s from level %d to level %d\n", name.c_str(), from,
+                  COstrelRepWizard::CURRENT_LEVEL);
+  }
+  wizard.Disconnect();
+  return rc;
+}
+
+bool FindSqlFolder(COstrelRepWizard& wizard) {
+  COstrelRepScripts scripts;
+  if (scripts.GetSqlFolder().empty()) {
+    Fail("The repository scripts (the Sql folder) were not found next to the program", "Update Repository");
+    return false;
+  }
+  wizard.SetSqlFolder(scripts.GetSqlFolder());
+  return true;
+}
+
+}  // namespace
+
+int UpdateEmbeddedRepository(const std::string& file, int lockTimeout) {
+  const char* caption = "Update Repository";
+  if (!CQVEmbeddedDB::CheckFileName(file, caption, "main")) return -1;
+  bool missing = false;
+  if (CheckDatabaseFile(file, missing) != 0) return -1;
+  if (missing) {
+    Fail(QVFormatMessage("Database file %1!s! holds no repository to update", {file}), caption);
+    return -1;
+  }
+  if (WaitUntilReadable(file, lockTimeout) != 0) return -1;
+  COstrelRepWizard wizard(0, nullptr);
+  if (!FindSqlFolder(wizard)) return -1;
+  if (wizard.ConnectString(CQVEmbeddedDB::GetConnectString(file.c_str()), file) != 0) return -1;
+  return UpdateConnectedRepository(wizard, file, "Database " + file);
+}
+
+int UpdateProfileRepository(const std::string& file, int lockTimeout) {
+  COstrelDsSetup& setup = COstrelDsSetup::Get();
+  const int32_t entry = setup.GetRepositry();
+  // The profile's own embedded file is where the batch finds it too.
+  if (entry < 0 || setup.IsEmbedded(static_cast<uint32_t>(entry))) return UpdateEmbeddedRepository(file, lockTimeout);
+  tagDataSourceEntry ds;
+  if (setup.GetEntry(static_cast<uint32_t>(entry), ds) != 0) return -1;
+  COstrelRepWizard wizard(static_cast<uint32_t>(entry), nullptr);
+  if (!FindSqlFolder(wizard)) return -1;
+  if (wizard.Connect() != 0) return -1;
+  return UpdateConnectedRepository(wizard, "of data source '" + ds.m_strName + "'",
+                                   "Data source '" + ds.m_strName + "'");
 }
 
 }  // namespace tlyapp

@@ -23,5 +23,12 @@ int WaitUntilReadable(const std::string& file, int timeout);
 // All of the above in order: the file name is checked, the repository made
 // when missing (`created` then set) and the file readable. 0 or -1 (reported).
 int PrepareEmbeddedRepository(const std::string& file, int lockTimeout, bool& created);
+// Brings the repository of an existing database file up to the program's
+// level by the update steps of the Sql folder: 0 (done, or nothing to do) or
+// -1 (reported).
+int UpdateEmbeddedRepository(const std::string& file, int lockTimeout);
+// The same for the repository of the current profile: the data source it
+// names as its repository, or else its embedded database `file`.
+int UpdateProfileRepository(const std::string& file, int lockTimeout);
 
 }  // namespace tlyapp

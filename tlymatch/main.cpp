@@ -56,6 +56,9 @@ void Usage() {
       "  --lock-timeout how long to wait for a lock another process holds on\n"
       "  the database (default %d seconds).\n"
       "  --verbose also shows the status and diagnostic lines of the connection.\n"
+      "Usage: tlymatch [-p PROFILE] [--database FILE] --update-repository\n"
+      "  Updates the repository of an older program to this program's level:\n"
+      "  the file given, else the repository the profile uses.\n"
       "Usage: tlymatch --window [-p PROFILE]\n"
       "  Shows the main window on the display (DISPLAY); closing it, SIGTERM or\n"
       "  SIGINT ends the program.\n",
@@ -66,6 +69,7 @@ int Run(int argc, char** argv, CQVLog& console) {
   std::string file = DefaultDatabaseFile();
   std::string profile = COstrelCmdLine::DEFAULT_PROFILE;
   bool fileGiven = false;
+  bool update = false;
   std::string sql;
   int lockTimeout = kDefaultLockTimeout;
   for (int i = 1; i < argc; ++i) {
@@ -87,6 +91,8 @@ int Run(int argc, char** argv, CQVLog& console) {
         Fail("Invalid lock time-out '" + v + "': give a number of seconds from 0 to 86400", "Command Line");
         return -1;
       }
+    } else if (a == "--update-repository") {
+      update = true;
     } else if (a == "--verbose" || a == "-v") {
       console.ClearFilter();
     } else if (a == "--help" || a == "-h") {
@@ -103,6 +109,9 @@ int Run(int argc, char** argv, CQVLog& console) {
   if (!fileGiven)
     file = (std::filesystem::path(file).parent_path() / COstrelDsSetup::GetEmbeddedDBFileName(profile)).string();
 
+  if (update)
+    return fileGiven ? tlyapp::UpdateEmbeddedRepository(file, lockTimeout)
+                     : tlyapp::UpdateProfileRepository(file, lockTimeout);
   bool created = false;
   if (tlyapp::PrepareEmbeddedRepository(file, lockTimeout, created) != 0) return -1;
   if (created) std::printf("Created the embedded database %s\n", file.c_str());

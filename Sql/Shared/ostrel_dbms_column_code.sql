@@ -1,1 +1,5 @@
--- Code values of the columns of the per-DBMS object SQL: none yet.
+-- Display texts and images of coded values in the result columns of the per-DBMS object SQL.
+insert into ostrel_dbms_column_code (dbms_cd, object_type_cd, sql_type_cd, column_name, code, description, image_id, image_id_small) values ('PG', 'PROC', 'RS', 'procedure_type', '1', 'Procedure', 'IDB_PROC', 'IDB_PROC_SMALL');
+insert into ostrel_dbms_column_code (dbms_cd, object_type_cd, sql_type_cd, column_name, code, description, image_id, image_id_small) values ('PG', 'PROC', 'RS', 'procedure_type', '2', 'Function', 'IDB_FUNCTION', 'IDB_FUNCTION_SMALL');
+insert into ostrel_dbms_column_code (dbms_cd, object_type_cd, sql_type_cd, column_name, code, description, image_id, image_id_small) values ('MARIADB', 'PROC', 'RS', 'procedure_type', '1', 'Procedure', 'IDB_PROC', 'IDB_PROC_SMALL');
+insert into ostrel_dbms_column_code (dbms_cd, object_type_cd, sql_type_cd, column_name, code, description, image_id, image_id_small) values ('MARIADB', 'PROC', 'RS', 'procedure_type', '2', 'Function', 'IDB_FUNCTION', 'IDB_FUNCTION_SMALL');

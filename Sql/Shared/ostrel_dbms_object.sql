@@ -1,1 +1,295 @@
--- Object definitions (SQL and script templates) per DBMS, object kind and statement kind: none yet.
+-- The SQL that reads each kind of schema object from a product's own catalogue, per DBMS, object kind and
+-- statement kind: the identity arrives as named parameters, the result columns are named below each key.
+-- A kind a product lacks (SQLite: sequences, procedures) has no row.
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('PG', 'CKT', 'RS', 'table_cat', 'table_schem', 'table_name', 'constraint_name', NULL, NULL, NULL, NULL,
+'select cast(current_database() as varchar(128)) as table_cat, cast(n.nspname as varchar(128)) as table_schem,
+  cast(t.relname as varchar(128)) as table_name, cast(c.conname as varchar(128)) as constraint_name,
+  case when c.convalidated then 1 else 0 end as validated,
+  pg_catalog.pg_get_constraintdef(c.oid, true) as check_clause
+from pg_catalog.pg_constraint c
+  join pg_catalog.pg_class t on t.oid = c.conrelid
+  join pg_catalog.pg_namespace n on n.oid = t.relnamespace
+where c.contype = ''c'' and n.nspname = coalesce(:table_schem, current_schema()) and t.relname = :table_name
+order by c.conname');
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('PG', 'TRIGGER', 'RS', 'table_cat', 'table_schem', 'table_name', 'trigger_name', NULL, NULL, NULL, NULL,
+'select cast(current_database() as varchar(128)) as table_cat, cast(n.nspname as varchar(128)) as table_schem,
+  cast(t.relname as varchar(128)) as table_name, cast(g.tgname as varchar(128)) as trigger_name,
+  case when g.tgenabled = ''D'' then 0 else 1 end as status,
+  cast(case when g.tgtype & 2 <> 0 then ''BEFORE'' when g.tgtype & 64 <> 0 then ''INSTEAD OF'' else ''AFTER'' end as varchar(10)) as action_timing,
+  cast(concat_ws('' OR '', case when g.tgtype & 4 <> 0 then ''INSERT'' end, case when g.tgtype & 16 <> 0 then ''UPDATE'' end,
+    case when g.tgtype & 8 <> 0 then ''DELETE'' end, case when g.tgtype & 32 <> 0 then ''TRUNCATE'' end) as varchar(40)) as event_manipulation,
+  cast(case when g.tgtype & 1 <> 0 then ''ROW'' else ''STATEMENT'' end as varchar(10)) as action_orientation,
+  cast(f.proname as varchar(128)) as action_function
+from pg_catalog.pg_trigger g
+  join pg_catalog.pg_class t on t.oid = g.tgrelid
+  join pg_catalog.pg_namespace n on n.oid = t.relnamespace
+  join pg_catalog.pg_proc f on f.oid = g.tgfoid
+where not g.tgisinternal and n.nspname = coalesce(:table_schem, current_schema()) and t.relname = :table_name
+order by g.tgname');
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('PG', 'PROC', 'RS', 'procedure_cat', 'procedure_schem', NULL, 'procedure_name', 'procedure_sig', 'procedure_type', NULL, 'procedure_text',
+'select cast(current_database() as varchar(128)) as procedure_cat, cast(n.nspname as varchar(128)) as procedure_schem,
+  cast(p.proname as varchar(128)) as procedure_name,
+  cast(pg_catalog.pg_get_function_identity_arguments(p.oid) as varchar(512)) as procedure_sig,
+  case p.prokind when ''p'' then 1 else 2 end as procedure_type,
+  cast(pg_catalog.pg_get_function_result(p.oid) as varchar(512)) as result_type,
+  cast(l.lanname as varchar(128)) as language,
+  pg_catalog.pg_get_functiondef(p.oid) as procedure_text
+from pg_catalog.pg_proc p
+  join pg_catalog.pg_namespace n on n.oid = p.pronamespace
+  join pg_catalog.pg_language l on l.oid = p.prolang
+where p.prokind in (''f'', ''p'') and n.nspname not in (''pg_catalog'', ''information_schema'') and n.nspname not like ''pg_toast%''
+  and not exists (select 1 from pg_catalog.pg_depend d
+    where d.classid = ''pg_catalog.pg_proc''::regclass and d.objid = p.oid and d.deptype = ''e'')
+  and (n.nspname = :procedure_schem or (n.nspname like coalesce(:procedure_schem, ''%'')
+    and not exists (select 1 from pg_catalog.pg_namespace x where x.nspname = :procedure_schem)))
+  and (p.proname = :procedure_name or (p.proname like coalesce(:procedure_name, ''%'')
+    and not exists (select 1 from pg_catalog.pg_proc y where y.pronamespace = p.pronamespace and y.proname = :procedure_name)))
+  and pg_catalog.pg_get_function_identity_arguments(p.oid) like coalesce(:procedure_sig, '''')
+order by 2, 3, 4');
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('PG', 'PCOL', 'RS', 'procedure_cat', 'procedure_schem', NULL, 'procedure_name', 'procedure_sig', NULL, 'id', NULL,
+'select cast(current_database() as varchar(128)) as procedure_cat, cast(n.nspname as varchar(128)) as procedure_schem,
+  cast(p.proname as varchar(128)) as procedure_name,
+  cast(pg_catalog.pg_get_function_identity_arguments(p.oid) as varchar(512)) as procedure_sig,
+  cast(a.name as varchar(128)) as "column",
+  case when a.id = 0 then 5 when a.mode = ''o'' then 4 when a.mode = ''b'' then 2 when a.mode = ''t'' then 3 else 1 end as column_type,
+  case ty.typname when ''int4'' then 4 when ''int2'' then 5 when ''int8'' then -5 when ''numeric'' then 2 when ''float4'' then 7
+    when ''float8'' then 8 when ''varchar'' then 12 when ''bpchar'' then 1 when ''text'' then -1 when ''bool'' then -7
+    when ''date'' then 91 when ''time'' then 92 when ''timestamp'' then 93 when ''timestamptz'' then 93
+    when ''bytea'' then -3 when ''uuid'' then -11 else 12 end as sql_data_type,
+  cast(pg_catalog.format_type(a.typid, null) as varchar(256)) as "data type",
+  a.id as id
+from pg_catalog.pg_proc p
+  join pg_catalog.pg_namespace n on n.oid = p.pronamespace
+  join lateral (
+    select 0 as id, cast(null as text) as name, cast(''r'' as text) as mode, p.prorettype as typid
+    where p.prokind = ''f'' and p.prorettype <> ''pg_catalog.void''::regtype and not p.proretset
+      and coalesce(array_position(p.proargmodes, ''o''), array_position(p.proargmodes, ''b''), array_position(p.proargmodes, ''t'')) is null
+    union all
+    select u.ord, u.argname, cast(coalesce(p.proargmodes[u.ord], ''i'') as text), u.typid
+    from unnest(coalesce(p.proallargtypes, cast(p.proargtypes as oid[])), p.proargnames) with ordinality as u(typid, argname, ord)
+  ) a on true
+  join pg_catalog.pg_type ty on ty.oid = a.typid
+where n.nspname = coalesce(:procedure_schem, current_schema()) and p.proname = :procedure_name
+  and pg_catalog.pg_get_function_identity_arguments(p.oid) = coalesce(:procedure_sig, '''')
+order by a.id');
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('PG', 'SEQ', 'RS', 'sequence_cat', 'sequence_schem', NULL, 'sequence_name', NULL, NULL, NULL, NULL,
+'select cast(current_database() as varchar(128)) as sequence_cat, cast(s.schemaname as varchar(128)) as sequence_schem,
+  cast(s.sequencename as varchar(128)) as sequence_name, cast(pg_catalog.format_type(s.data_type, null) as varchar(60)) as data_type,
+  s.start_value, s.min_value, s.max_value, s.increment_by, case when s.cycle then 1 else 0 end as cycle, s.cache_size
+from pg_catalog.pg_sequences s
+where (s.schemaname = :sequence_schem or (s.schemaname like coalesce(:sequence_schem, ''%'')
+    and not exists (select 1 from pg_catalog.pg_namespace x where x.nspname = :sequence_schem)))
+  and (s.sequencename = :sequence_name or (s.sequencename like coalesce(:sequence_name, ''%'')
+    and not exists (select 1 from pg_catalog.pg_sequences y where y.schemaname = s.schemaname and y.sequencename = :sequence_name)))
+order by 2, 3');
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('PG', 'PK', 'ADDINFO', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+'select 1 as status, case when c.condeferrable then 1 else 0 end as deferrable,
+  case when i.indisclustered then 1 else 0 end as clustered
+from pg_catalog.pg_constraint c
+  join pg_catalog.pg_class t on t.oid = c.conrelid
+  join pg_catalog.pg_namespace n on n.oid = t.relnamespace
+  left join pg_catalog.pg_index i on i.indexrelid = c.conindid
+where c.contype = ''p'' and n.nspname = coalesce(:table_schem, current_schema()) and t.relname = :table_name
+  and c.conname = :object_name');
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('PG', 'FK', 'ADDINFO', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+'select case when exists (select 1 from pg_catalog.pg_trigger g where g.tgconstraint = c.oid and g.tgenabled = ''D'')
+    then 0 else 1 end as status,
+  case when c.convalidated then 1 else 0 end as validated,
+  cast(case c.confmatchtype when ''f'' then ''FULL'' when ''p'' then ''PARTIAL'' else ''SIMPLE'' end as varchar(10)) as match_option
+from pg_catalog.pg_constraint c
+  join pg_catalog.pg_class t on t.oid = c.conrelid
+  join pg_catalog.pg_namespace n on n.oid = t.relnamespace
+where c.contype = ''f'' and n.nspname = coalesce(:table_schem, current_schema()) and t.relname = :table_name
+  and c.conname = :object_name');
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('PG', 'INDEX', 'ADDINFO', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+'select case when i.indisvalid and i.indisready then 1 else 0 end as status,
+  cast(a.amname as varchar(128)) as index_type,
+  pg_catalog.pg_get_expr(i.indpred, i.indrelid, true) as filter_condition
+from pg_catalog.pg_index i
+  join pg_catalog.pg_class x on x.oid = i.indexrelid
+  join pg_catalog.pg_class t on t.oid = i.indrelid
+  join pg_catalog.pg_namespace n on n.oid = t.relnamespace
+  join pg_catalog.pg_am a on a.oid = x.relam
+where n.nspname = coalesce(:table_schem, current_schema()) and t.relname = :table_name and x.relname = :object_name');
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('PG', 'COLUMN', 'ADDINFO', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+'select cast(a.attname as varchar(128)) as column_name,
+  cast(case when ty.typtype in (''d'', ''e'', ''c'', ''r'', ''m'') then pg_catalog.format_type(a.atttypid, a.atttypmod) end as varchar(256)) as custom_type_name,
+  cast(case when a.attcollation <> ty.typcollation then co.collname end as varchar(128)) as collation_name,
+  cast(case a.attgenerated when ''s'' then ''STORED'' end as varchar(10)) as generated
+from pg_catalog.pg_attribute a
+  join pg_catalog.pg_class t on t.oid = a.attrelid
+  join pg_catalog.pg_namespace n on n.oid = t.relnamespace
+  join pg_catalog.pg_type ty on ty.oid = a.atttypid
+  left join pg_catalog.pg_collation co on co.oid = a.attcollation
+where a.attnum > 0 and not a.attisdropped and n.nspname = coalesce(:table_schem, current_schema())
+  and t.relname = :table_name
+order by a.attnum');
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('PG', 'TABLE', 'IDENTYPE', 'table_cat', 'table_schem', NULL, 'table_name', NULL, NULL, NULL, NULL,
+'select cast(current_database() as varchar(128)) as table_cat, cast(n.nspname as varchar(128)) as table_schem,
+  cast(t.relname as varchar(128)) as table_name, cast(a.attname as varchar(128)) as column_name,
+  case a.attidentity when ''a'' then 3 when ''d'' then 2 else 4 end as identity_type
+from pg_catalog.pg_attribute a
+  join pg_catalog.pg_class t on t.oid = a.attrelid
+  join pg_catalog.pg_namespace n on n.oid = t.relnamespace
+  left join pg_catalog.pg_attrdef d on d.adrelid = a.attrelid and d.adnum = a.attnum
+where a.attnum > 0 and not a.attisdropped and n.nspname = coalesce(:table_schem, current_schema())
+  and t.relname = :table_name
+  and (a.attidentity in (''a'', ''d'') or pg_catalog.pg_get_expr(d.adbin, d.adrelid) like ''nextval(%'')
+order by a.attnum');
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('MARIADB', 'CKT', 'RS', 'table_cat', NULL, 'table_name', 'constraint_name', NULL, NULL, NULL, NULL,
+'select c.constraint_schema as table_cat, c.table_name, c.constraint_name, c.level, c.check_clause
+from information_schema.check_constraints c
+where c.constraint_schema = coalesce(:table_cat, database()) and c.table_name = :table_name
+order by c.constraint_name');
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('MARIADB', 'TRIGGER', 'RS', 'table_cat', NULL, 'table_name', 'trigger_name', NULL, NULL, NULL, NULL,
+'select g.event_object_schema as table_cat, g.event_object_table as table_name, g.trigger_name,
+  g.action_timing, g.event_manipulation, g.action_orientation, g.action_order, g.action_statement
+from information_schema.triggers g
+where g.event_object_schema = coalesce(:table_cat, database()) and g.event_object_table = :table_name
+order by g.trigger_name');
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('MARIADB', 'PROC', 'RS', 'procedure_cat', NULL, NULL, 'procedure_name', 'procedure_sig', 'procedure_type', NULL, 'procedure_text',
+'select r.routine_schema as procedure_cat, r.routine_name as procedure_name,
+  lower(r.routine_type) as procedure_sig,
+  case r.routine_type when ''PROCEDURE'' then 1 else 2 end as procedure_type,
+  (select group_concat(concat_ws('' '', p.parameter_mode, p.parameter_name, p.dtd_identifier)
+      order by p.ordinal_position separator '', '')
+    from information_schema.parameters p
+    where p.specific_schema = r.routine_schema and p.specific_name = r.specific_name
+      and p.routine_type = r.routine_type and p.ordinal_position > 0) as parameters,
+  r.dtd_identifier as result_type, r.is_deterministic, r.sql_data_access, r.security_type,
+  r.routine_definition as procedure_text
+from information_schema.routines r
+where r.routine_schema not in (''information_schema'', ''mysql'', ''performance_schema'', ''sys'')
+  and (r.routine_schema = :procedure_cat or (r.routine_schema like coalesce(:procedure_cat, ''%'')
+    and not exists (select 1 from information_schema.schemata x where x.schema_name = :procedure_cat)))
+  and (r.routine_name = :procedure_name or (r.routine_name like coalesce(:procedure_name, ''%'')
+    and not exists (select 1 from information_schema.routines y
+      where y.routine_schema = r.routine_schema and y.routine_name = :procedure_name)))
+  and lower(r.routine_type) like coalesce(:procedure_sig, ''%'')
+order by 1, 2, 3');
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('MARIADB', 'PCOL', 'RS', 'procedure_cat', NULL, NULL, 'procedure_name', 'procedure_sig', NULL, 'id', NULL,
+'select p.specific_schema as procedure_cat, p.specific_name as procedure_name, lower(p.routine_type) as procedure_sig,
+  p.parameter_name as `column`,
+  case when p.ordinal_position = 0 then 5 when p.parameter_mode = ''OUT'' then 4 when p.parameter_mode = ''INOUT'' then 2
+    else 1 end as column_type,
+  case lower(p.data_type) when ''int'' then 4 when ''integer'' then 4 when ''smallint'' then 5 when ''tinyint'' then -6
+    when ''mediumint'' then 4 when ''bigint'' then -5 when ''decimal'' then 3 when ''float'' then 7 when ''double'' then 8
+    when ''varchar'' then 12 when ''char'' then 1 when ''text'' then -1 when ''mediumtext'' then -1 when ''longtext'' then -1
+    when ''tinytext'' then -1 when ''date'' then 91 when ''time'' then 92 when ''datetime'' then 93 when ''timestamp'' then 93
+    when ''binary'' then -2 when ''varbinary'' then -3 when ''blob'' then -4 when ''longblob'' then -4 when ''bit'' then -7
+    else 12 end as sql_data_type,
+  p.dtd_identifier as `data type`,
+  coalesce(p.character_maximum_length, p.numeric_precision, p.datetime_precision) as size,
+  p.numeric_scale as `dec`,
+  case when p.numeric_precision is not null then 10 end as scale,
+  p.ordinal_position as id
+from information_schema.parameters p
+where p.specific_schema = coalesce(:procedure_cat, database()) and p.specific_name = :procedure_name
+  and lower(p.routine_type) = coalesce(:procedure_sig, lower(p.routine_type))
+order by p.ordinal_position');
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('MARIADB', 'SEQ', 'RS', 'sequence_cat', NULL, NULL, 'sequence_name', NULL, NULL, NULL, NULL,
+'select t.table_schema as sequence_cat, t.table_name as sequence_name, t.table_comment as remarks
+from information_schema.tables t
+where t.table_type = ''SEQUENCE''
+  and (t.table_schema = :sequence_cat or (t.table_schema like coalesce(:sequence_cat, ''%'')
+    and not exists (select 1 from information_schema.schemata x where x.schema_name = :sequence_cat)))
+  and (t.table_name = :sequence_name or (t.table_name like coalesce(:sequence_name, ''%'')
+    and not exists (select 1 from information_schema.tables y
+      where y.table_schema = t.table_schema and y.table_name = :sequence_name and y.table_type = ''SEQUENCE'')))
+order by 1, 2');
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('MARIADB', 'COLDFLT', 'RS', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+'select c.column_name, c.column_default as column_def
+from information_schema.columns c
+where c.table_schema = coalesce(:table_cat, database()) and c.table_name = :table_name
+order by c.ordinal_position');
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('MARIADB', 'PK', 'ADDINFO', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+'select 1 as status, max(s.index_type) as index_type
+from information_schema.statistics s
+where s.table_schema = coalesce(:table_cat, database()) and s.table_name = :table_name and s.index_name = :object_name
+group by s.index_name');
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('MARIADB', 'FK', 'ADDINFO', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+'select 1 as status, r.match_option
+from information_schema.referential_constraints r
+where r.constraint_schema = coalesce(:table_cat, database()) and r.table_name = :table_name
+  and r.constraint_name = :object_name');
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('MARIADB', 'INDEX', 'ADDINFO', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+'select case when max(s.ignored) = ''YES'' then 0 else 1 end as status, max(s.index_type) as index_type,
+  max(s.index_comment) as index_comment
+from information_schema.statistics s
+where s.table_schema = coalesce(:table_cat, database()) and s.table_name = :table_name and s.index_name = :object_name
+group by s.index_name');
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('MARIADB', 'COLUMN', 'ADDINFO', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+'select c.column_name, c.column_type, c.character_set_name as character_set, c.collation_name, c.extra,
+  c.column_comment
+from information_schema.columns c
+where c.table_schema = coalesce(:table_cat, database()) and c.table_name = :table_name
+order by c.ordinal_position');
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('MARIADB', 'TABLE', 'IDENTYPE', 'table_cat', NULL, NULL, 'table_name', NULL, NULL, NULL, NULL,
+'select c.table_schema as table_cat, c.table_name, c.column_name, 1 as identity_type
+from information_schema.columns c
+where c.table_schema = coalesce(:table_cat, database()) and c.table_name = :table_name
+  and c.extra like ''%auto_increment%''
+order by c.ordinal_position');
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('SQLITE', 'TRIGGER', 'RS', NULL, NULL, 'table_name', 'trigger_name', NULL, NULL, NULL, NULL,
+'select m.tbl_name as table_name, m.name as trigger_name, m.sql as definition
+from sqlite_master m
+where m.type = ''trigger'' and m.tbl_name = :table_name
+order by m.name');
+-- SQLite keeps no catalogue of check constraints: the table's own definition is read character by character,
+-- past quoted text, and each CHECK at the column-list level gives its clause; an unnamed check is known by
+-- its clause, as SQLite itself names it.
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('SQLITE', 'CKT', 'RS', NULL, NULL, 'table_name', 'constraint_name', NULL, NULL, NULL, NULL,
+'with recursive
+  src(n, t) as (select m.name, m.sql from sqlite_master m where m.type = ''table'' and m.name = :table_name),
+  c(i, x, d, q, code, kw) as (
+    select 0, '''', 0, '''', 0, '''' from src
+    union all
+    select c.i + 1, substr(src.t, c.i + 1, 1),
+      case when c.q <> '''' then c.d when substr(src.t, c.i + 1, 1) = ''('' then c.d + 1
+        when substr(src.t, c.i + 1, 1) = '')'' then c.d - 1 else c.d end,
+      case when c.q <> '''' then case when substr(src.t, c.i + 1, 1) = case c.q when ''['' then '']'' else c.q end
+          then '''' else c.q end
+        when substr(src.t, c.i + 1, 1) in ('''''''', ''"'', ''`'', ''['') then substr(src.t, c.i + 1, 1) else '''' end,
+      c.q = '''' and substr(src.t, c.i + 1, 1) not in ('''''''', ''"'', ''`'', ''[''),
+      case when c.q = '''' and not substr(src.t, c.i, 1) glob ''[A-Za-z0-9_$]'' then
+        case when upper(substr(src.t, c.i + 1, 5)) = ''CHECK'' and not substr(src.t, c.i + 6, 1) glob ''[A-Za-z0-9_$]''
+          then ''CHECK''
+        when upper(substr(src.t, c.i + 1, 10)) = ''CONSTRAINT'' and not substr(src.t, c.i + 11, 1) glob ''[A-Za-z0-9_$]''
+          then ''CONSTRAINT'' else '''' end else '''' end
+    from c, src where c.i < length(src.t)),
+  s(i, cj, ck, cjk, p, e) as (
+    select 0, null, null, null, null, null from src
+    union all
+    select c.i,
+      case when c.code and c.x in ('','', ''('', '')'') and c.d = 1 then null
+        when c.code and c.d = 1 and c.kw = ''CONSTRAINT'' then c.i else s.cj end,
+      case when (s.ck is null or s.e is not null) and c.code and c.d = 1 and c.kw = ''CHECK'' then c.i
+        when s.e is not null then null else s.ck end,
+      case when s.ck is null or s.e is not null then s.cj else s.cjk end,
+      case when s.e is not null then null when s.ck is not null and s.p is null and c.code and c.x = ''('' and c.d = 2
+        then c.i else s.p end,
+      case when s.e is null and s.p is not null and c.code and c.x = '')'' and c.d = 1 then c.i end
+    from s join c on c.i = s.i + 1),
+  r(i, table_name, name, check_clause) as (
+    select s.i, src.n, trim(substr(src.t, s.cjk + 10, s.ck - s.cjk - 10)), trim(substr(src.t, s.p + 1, s.e - s.p - 1))
+    from s, src where s.e is not null)
+select r.table_name,
+  case when r.name glob ''"*"'' or r.name glob ''`*`'' or r.name glob ''[[]*]'' then substr(r.name, 2, length(r.name) - 2)
+    when r.name <> '''' and r.name not glob ''*[^A-Za-z0-9_$]*'' then r.name else r.check_clause end as constraint_name,
+  r.check_clause
+from r
+order by r.i');
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('SQLITE', 'INDEX', 'ADDINFO', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+'select 1 as status, l.origin, l.partial
+from sqlite_master m join pragma_index_list(m.name) l
+where m.type = ''table'' and m.name = :table_name and l.name = :object_name');
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('SQLITE', 'COLUMN', 'ADDINFO', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+'select c.name as column_name, case c.hidden when 2 then ''VIRTUAL'' when 3 then ''STORED'' end as generated
+from sqlite_master m join pragma_table_xinfo(m.name) c
+where m.type = ''table'' and m.name = :table_name and c.hidden <> 1
+order by c.cid');
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('SQLITE', 'TABLE', 'IDENTYPE', NULL, NULL, NULL, 'table_name', NULL, NULL, NULL, NULL,
+'select m.name as table_name, c.name as column_name, 1 as identity_type
+from sqlite_master m join pragma_table_info(m.name) c
+where m.type = ''table'' and m.name = :table_name and c.pk = 1 and upper(c.type) = ''INTEGER''
+  and (select count(*) from pragma_table_info(m.name) k where k.pk > 0) = 1');

@@ -1,1 +1,41 @@
--- Key columns of the per-DBMS object SQL: none yet.
+-- Key columns of the per-DBMS object SQL: with many objects all of them; with one object those that are
+-- not its catalog, schema or parent.
+insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('PG', 'CKT', 'RS', 'table_cat');
+insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('PG', 'CKT', 'RS', 'table_schem');
+insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('PG', 'CKT', 'RS', 'table_name');
+insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('PG', 'CKT', 'RS', 'constraint_name');
+insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('PG', 'TRIGGER', 'RS', 'table_cat');
+insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('PG', 'TRIGGER', 'RS', 'table_schem');
+insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('PG', 'TRIGGER', 'RS', 'table_name');
+insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('PG', 'TRIGGER', 'RS', 'trigger_name');
+insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('PG', 'PROC', 'RS', 'procedure_cat');
+insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('PG', 'PROC', 'RS', 'procedure_schem');
+insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('PG', 'PROC', 'RS', 'procedure_name');
+insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('PG', 'PROC', 'RS', 'procedure_sig');
+insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('PG', 'PCOL', 'RS', 'procedure_cat');
+insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('PG', 'PCOL', 'RS', 'procedure_schem');
+insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('PG', 'PCOL', 'RS', 'procedure_name');
+insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('PG', 'PCOL', 'RS', 'procedure_sig');
+insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('PG', 'PCOL', 'RS', 'id');
+insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('PG', 'SEQ', 'RS', 'sequence_cat');
+insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('PG', 'SEQ', 'RS', 'sequence_schem');
+insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('PG', 'SEQ', 'RS', 'sequence_name');
+insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('MARIADB', 'CKT', 'RS', 'table_cat');
+insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('MARIADB', 'CKT', 'RS', 'table_name');
+insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('MARIADB', 'CKT', 'RS', 'constraint_name');
+insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('MARIADB', 'TRIGGER', 'RS', 'table_cat');
+insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('MARIADB', 'TRIGGER', 'RS', 'table_name');
+insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('MARIADB', 'TRIGGER', 'RS', 'trigger_name');
+insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('MARIADB', 'PROC', 'RS', 'procedure_cat');
+insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('MARIADB', 'PROC', 'RS', 'procedure_name');
+insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('MARIADB', 'PROC', 'RS', 'procedure_sig');
+insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('MARIADB', 'PCOL', 'RS', 'procedure_cat');
+insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('MARIADB', 'PCOL', 'RS', 'procedure_name');
+insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('MARIADB', 'PCOL', 'RS', 'procedure_sig');
+insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('MARIADB', 'PCOL', 'RS', 'id');
+insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('MARIADB', 'SEQ', 'RS', 'sequence_cat');
+insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('MARIADB', 'SEQ', 'RS', 'sequence_name');
+insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('SQLITE', 'TRIGGER', 'RS', 'table_name');
+insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('SQLITE', 'TRIGGER', 'RS', 'trigger_name');
+insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('SQLITE', 'CKT', 'RS', 'table_name');
+insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('SQLITE', 'CKT', 'RS', 'constraint_name');

@@ -91,6 +91,7 @@ class DBMSTYPEPostgres : public DBMSTYPE {
                                        const tagDataTypeNameInfo& info) const override;
   const DBMSTYPE& GetDBMSTypeFromExtendInfo(std::string& extendInfo, const IDBMSConnFacts* conn) const override;
   NONFINITE_LITERAL GetNonFiniteLiteral() const override { return NONFINITE_LITERAL::Names; }
+  LINEEND_LITERAL GetLineEndLiteral() const override { return LINEEND_LITERAL::Chr; }
   // psqlODBC describes a numeric declared without precision as numeric(28),
   // yet its values may hold any number of digits: such columns are read whole.
   bool IsDynBuf(int16_t sqlType, const char* typeName, uint64_t columnSize, int64_t bufferLength) const override;
@@ -186,6 +187,7 @@ class DBMSTYPEMySQLBase : public DBMSTYPE {
  public:
   const DBMSTYPE& GetDBMSTypeFromExtendInfo(std::string& extendInfo, const IDBMSConnFacts* conn) const override;
   bool IsBackslashEscape() const override { return true; }
+  LINEEND_LITERAL GetLineEndLiteral() const override { return LINEEND_LITERAL::Concat; }
   const char* GetLiteralModeSQL() const override { return "select @@session.sql_mode"; }
   bool IsBackslashEscapeMode(const std::string& mode) const override;
   const char* GetDataTypeDecoratedName(const CQVTr* tr, std::string& out,
@@ -332,6 +334,7 @@ class DBMSTYPE_SQLite : public DBMSTYPE {
   const char* GetUser() const override;
   // It has no NaN (one becomes NULL), and reads 9e999 as infinity.
   NONFINITE_LITERAL GetNonFiniteLiteral() const override { return NONFINITE_LITERAL::Overflow; }
+  LINEEND_LITERAL GetLineEndLiteral() const override { return LINEEND_LITERAL::Char; }
   // Its keyword list: the driver reports none of these, and no query reads them.
   const char* GetReservedWords() const override;
 };

@@ -437,6 +437,14 @@ class DBMSTYPE {
   // '-Infinity', or, for the infinities only, as a number too large to hold.
   enum class NONFINITE_LITERAL { None, Names, Overflow };
   virtual NONFINITE_LITERAL GetNonFiniteLiteral() const { return NONFINITE_LITERAL::None; }
+  // How a CR or LF inside a text literal is written so that the product's
+  // script client keeps it (the sqlite3 and mariadb clients drop the CR of a
+  // CR LF read from a script): as it is, or outside the quotes through the
+  // product's character function: 'a' || chr(13) || 'b' (Chr), 'a' ||
+  // char(13) || 'b' (Char), concat('a', char(13 using utf8mb4), 'b')
+  // (Concat).
+  enum class LINEEND_LITERAL { Raw, Chr, Char, Concat };
+  virtual LINEEND_LITERAL GetLineEndLiteral() const { return LINEEND_LITERAL::Raw; }
   // How the product folds the case of unquoted identifiers; Original means
   // quoting does not change how names compare.
   virtual const IDENTIFIERCASE& GetIdentifierFoldCase() const { return *m_pFoldCase; }

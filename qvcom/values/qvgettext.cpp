@@ -69,6 +69,7 @@ void GETTEXT::ReplacedCount::Add(const ReplacedCount& o) {
   m_nCR += o.m_nCR;
   m_nLF += o.m_nLF;
   m_nEOS += o.m_nEOS;
+  m_nInvalid += o.m_nInvalid;
 }
 
 void GETTEXT::ReplacedCount::Set(const GETTEXT& gt) {

@@ -96,6 +96,13 @@ class GETTEXT {
     // either the target has no form for them and the value is refused.
     SQL_LITERAL_NONFINITE_NAMES = 0x4,
     SQL_LITERAL_INFINITY_OVERFLOW = 0x8,
+    // CR and LF written outside the quotes, through the product's character
+    // function (DBMSTYPE::LINEEND_LITERAL): 'a' || chr(13) || 'b', 'a' ||
+    // char(13) || 'b', or concat('a', char(13 using utf8mb4), 'b'). Script
+    // clients drop the CR of a CR LF they read inside a literal.
+    SQL_LITERAL_LINE_END_CHR = 0x10,
+    SQL_LITERAL_LINE_END_CHAR = 0x20,
+    SQL_LITERAL_LINE_END_CONCAT = 0x40,
   };
   // The literal flags that fit the target product, as the product reads
   // literals by default.
@@ -105,9 +112,12 @@ class GETTEXT {
   // NO_BACKSLASH_ESCAPES mode stores "\\" as two backslashes.
   static uint32_t GetSQLLiteralFlags(const DBMSTYPE& dbms, bool backslashEscape);
 
-  // Characters replaced by markers: tab, CR, LF, end of string.
+  // Characters replaced by markers: tab, CR, LF, end of string; and byte
+  // sequences that are no UTF-8 character, replaced by U+FFFD in JSON, XML
+  // and HTML text (not among the markers HasCount tells of).
   struct ReplacedCount {
     uint64_t m_nTab = 0, m_nCR = 0, m_nLF = 0, m_nEOS = 0;
+    uint64_t m_nInvalid = 0;
     void Clear() { *this = ReplacedCount(); }
     void Copy(const ReplacedCount& o) { *this = o; }
     void Add(const ReplacedCount& o);

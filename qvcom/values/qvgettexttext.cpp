@@ -238,7 +238,7 @@ char* GETTEXT::RenderText(const T* text, size_t cch, const char* colName) {
         } else if ((c >= 0x80 || sizeof(T) == 2) && (m_bJSONText || m_bXMLText || m_bHTMLText)) {
           size_t n = WholeChar(text + i, cch - i);
           if (n == 0)
-            rep = tmp, rlen = Replacement(tmp);
+            rep = tmp, rlen = Replacement(tmp), ++m_replaced.m_nInvalid;
           else if (n > 1)
             rep = text + i, rlen = n, extra = n - 1;
         }
@@ -385,6 +385,20 @@ uint32_t GETTEXT::GetSQLLiteralFlags(const DBMSTYPE& dbms, bool backslashEscape)
     case DBMSTYPE::NONFINITE_LITERAL::None:
       break;
   }
+  switch (dbms.GetLineEndLiteral()) {
+    case DBMSTYPE::LINEEND_LITERAL::Chr:
+      flags |= SQL_LITERAL_LINE_END_CHR;
+      break;
+    case DBMSTYPE::LINEEND_LITERAL::Char:
+      flags |= SQL_LITERAL_LINE_END_CHAR;
+      break;
+    case DBMSTYPE::LINEEND_LITERAL::Concat:
+      // A session that reads backslashes takes \r and \n inside the quotes.
+      if (!backslashEscape) flags |= SQL_LITERAL_LINE_END_CONCAT;
+      break;
+    case DBMSTYPE::LINEEND_LITERAL::Raw:
+      break;
+  }
   return flags;
 }
 
@@ -437,6 +451,31 @@ int32_t GETTEXT::WriteSQLLiteral(std::ostream& os, const char* prefix, const cha
   const bool plain = prefix[0] == '\'';
   const bool national = std::strcmp(prefix, "N'") == 0;
 
+  size_t escapes = 0;
+  for (char c : text) escapes += c == '\'' || (backslash && (c == '\\' || c == '\0'));
+  const size_t piece = national ? 2000 : 4000;
+  const bool clob =
+      (flags & SQL_LITERAL_CLOB) && (plain || national) && suffix[0] == '\'' && piece < text.size() + 2 * escapes;
+  // Line ends leave the quotes through the product's character function.
+  const uint32_t lineEnd = flags & (SQL_LITERAL_LINE_END_CHR | SQL_LITERAL_LINE_END_CHAR | SQL_LITERAL_LINE_END_CONCAT);
+  const bool concat = lineEnd == SQL_LITERAL_LINE_END_CONCAT;
+  const bool splitLines = lineEnd && !clob && (plain || national) && std::strcmp(suffix, "'") == 0 &&
+                          text.find_first_of("\r\n") != std::string::npos;
+  auto lineEndChars = [&](size_t i, std::string& u) {
+    u = suffix;
+    size_t n = 0;
+    for (; i + n < text.size() && (text[i + n] == '\r' || text[i + n] == '\n'); ++n) {
+      const char* code = text[i + n] == '\r' ? "13" : "10";
+      if (concat)
+        u += std::string(", char(") + code + " using utf8mb4)";
+      else
+        u += std::string(" || ") + (lineEnd == SQL_LITERAL_LINE_END_CHR ? "chr(" : "char(") + code + ")";
+    }
+    u += concat ? ", " : " || ";
+    u += prefix;
+    return n;
+  };
+
   int failures = 0;
   // Output of one input unit (a whole UTF-8 character, so that no piece splits one).
   // A byte that starts no well-formed character is written as U+FFFD: copied
@@ -451,6 +490,10 @@ int32_t GETTEXT::WriteSQLLiteral(std::ostream& os, const char* prefix, const cha
       u = "\\\\";
     } else if (backslash && c == '\0') {
       u = "\\0";
+    } else if (backslash && (c == '\r' || c == '\n')) {
+      u = c == '\r' ? "\\r" : "\\n";
+    } else if (splitLines && (c == '\r' || c == '\n')) {
+      return lineEndChars(i, u);
     } else {
       size_t n = qvutf::ValidUtf8SeqLen(text.data() + i, text.size() - i);
       if (n == 0) {
@@ -477,11 +520,8 @@ int32_t GETTEXT::WriteSQLLiteral(std::ostream& os, const char* prefix, const cha
     return true;
   };
 
-  size_t escapes = 0;
-  for (char c : text) escapes += c == '\'' || (backslash && (c == '\\' || c == '\0'));
-  size_t piece = national ? 2000 : 4000;
   std::string u;
-  if ((flags & SQL_LITERAL_CLOB) && (plain || national) && suffix[0] == '\'' && piece < text.size() + 2 * escapes) {
+  if (clob) {
     size_t i = 0;
     bool first = true;
     while (i < text.size()) {
@@ -500,6 +540,7 @@ int32_t GETTEXT::WriteSQLLiteral(std::ostream& os, const char* prefix, const cha
       if (i == start) break;  // nothing fitted: give up rather than loop
     }
   } else {
+    if (splitLines && concat) os << "concat(";
     os << prefix;
     for (size_t i = 0; i < text.size();) {
       size_t n = unitAt(i, u);
@@ -507,6 +548,7 @@ int32_t GETTEXT::WriteSQLLiteral(std::ostream& os, const char* prefix, const cha
       i += n;
     }
     os << suffix;
+    if (splitLines && concat) os << ")";
   }
   if (failures > 3) {
     std::string t = "Additional " + std::to_string(failures - 3) + " character write errors (not shown)";

@@ -25,6 +25,13 @@ int Sign(int r) { return r < 0 ? -1 : r > 0 ? 1 : 0; }
 
 // ---- tagNumericStruct ------------------------------------------------------
 
+namespace {
+// The largest exponent a number's text may carry: every double and every
+// decimal a database holds is well inside it, and the digits it spells out
+// stay a few kilobytes.
+constexpr long kMaxExponent = 16384;
+}  // namespace
+
 template <class T>
 int32_t tagNumericStruct::ToNumeric(const T* text, bool quiet) {
   Clear();
@@ -39,33 +46,50 @@ int32_t tagNumericStruct::ToNumeric(const T* text, bool quiet) {
   const T* p = text;
   while (*p == ' ') ++p;
   if (!*p) return 1;
-  if (*p == '-') {
-    sign = 0;
-    if (!*++p) return fail();
-  }
-  while (*p == '0') ++p;
-  if (*p && !CharSet<T>::IsDigit(*p) && *p != '.' && *p != ',') return fail();
   size_t n = CharSet<T>::GetLength(p);
   while (n && p[n - 1] == ' ') --n;
-  const T* sep = CharSet<T>::FindChar(p, '.', n);
-  if (!sep) sep = CharSet<T>::FindChar(p, ',', n);
-  size_t intLen = n, fracLen = 0;
-  if (sep) {
-    intLen = static_cast<size_t>(sep - p);
-    fracLen = n - intLen - 1;
-    while (fracLen && sep[fracLen] == '0') --fracLen;
+  const T* const end = p + n;
+  bool negative = false;
+  if (*p == '-' || *p == '+') negative = *p++ == '-';
+  // [digits][(.|,)digits] with at least one digit, then an optional exponent
+  // [eE][+-]digits.
+  std::string whole, frac;
+  while (p < end && CharSet<T>::IsDigit(*p)) whole += static_cast<char>(*p++);
+  if (p < end && (*p == '.' || *p == ',')) {
+    ++p;
+    while (p < end && CharSet<T>::IsDigit(*p)) frac += static_cast<char>(*p++);
   }
-  std::string d;
-  d.reserve(intLen + fracLen);
-  for (size_t i = 0; i < intLen; ++i) {
-    if (!CharSet<T>::IsDigit(p[i])) return fail();
-    d += static_cast<char>(p[i]);
+  if (whole.empty() && frac.empty()) return fail();
+  long exponent = 0;
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    ++p;
+    bool negExp = false;
+    if (p < end && (*p == '-' || *p == '+')) negExp = *p++ == '-';
+    if (p == end || !CharSet<T>::IsDigit(*p)) return fail();
+    for (; p < end && CharSet<T>::IsDigit(*p); ++p) {
+      exponent = exponent * 10 + (*p - '0');
+      if (exponent > kMaxExponent) return fail();
+    }
+    if (negExp) exponent = -exponent;
   }
-  for (size_t i = 0; i < fracLen; ++i) {
-    if (!CharSet<T>::IsDigit(sep[1 + i])) return fail();
-    d += static_cast<char>(sep[1 + i]);
+  if (p != end) return fail();
+  // The point moved by the exponent: integer digits and fraction digits anew.
+  std::string all = whole + frac;
+  const long point = static_cast<long>(whole.size()) + exponent;
+  if (point <= 0) {
+    whole.clear();
+    frac = std::string(static_cast<size_t>(-point), '0') + all;
+  } else if (static_cast<size_t>(point) >= all.size()) {
+    whole = all + std::string(static_cast<size_t>(point) - all.size(), '0');
+    frac.clear();
+  } else {
+    whole = all.substr(0, static_cast<size_t>(point));
+    frac = all.substr(static_cast<size_t>(point));
   }
-  if (d.empty()) {
+  const size_t lead = whole.find_first_not_of('0');
+  whole.erase(0, lead == std::string::npos ? whole.size() : lead);
+  while (!frac.empty() && frac.back() == '0') frac.pop_back();
+  if (whole.empty() && frac.find_first_not_of('0') == std::string::npos) {
     // Zero has no sign: -0 and 0 are the same number.
     digits = "0";
     precision = 1;
@@ -73,9 +97,10 @@ int32_t tagNumericStruct::ToNumeric(const T* text, bool quiet) {
     sign = 1;
     return 0;
   }
-  digits = std::move(d);
+  sign = negative ? 0 : 1;
+  digits = whole + frac;
   precision = static_cast<uint32_t>(digits.size());
-  scale = static_cast<int32_t>(fracLen);
+  scale = static_cast<int32_t>(frac.size());
   return 0;
 }
 template int32_t tagNumericStruct::ToNumeric<char>(const char*, bool);

@@ -12,6 +12,10 @@ std::map<uint32_t, std::string>& Strings() {
   static std::map<uint32_t, std::string> t;
   return t;
 }
+std::map<uint32_t, QVToolBarDef>& ToolBars() {
+  static std::map<uint32_t, QVToolBarDef> t;
+  return t;
+}
 std::map<uint32_t, QVMenuDef>& Menus() {
   static std::map<uint32_t, QVMenuDef> t;
   return t;
@@ -25,8 +29,15 @@ void Fill(wxMenu& menu, const std::vector<tagQVMenuItemDef>& items) {
       menu.AppendSubMenu(sub.release(), wxString::FromUTF8(item.m_strText));
     } else if (item.m_nID == 0) {
       menu.AppendSeparator();
-    } else {
+    } else if (item.m_nID < 0x7FFF) {
       menu.Append(item.m_nID, wxString::FromUTF8(item.m_strText));
+    } else {
+      // The toolkit refuses ids from 0x7FFF up when an item is made (the
+      // edit commands are numbered above it), though its menus send any id:
+      // the item is made under a stand-in and then takes its own number.
+      auto* entry = new wxMenuItem(&menu, 1, wxString::FromUTF8(item.m_strText));
+      entry->SetId(item.m_nID);
+      menu.Append(entry);
     }
   }
 }
@@ -75,4 +86,25 @@ std::unique_ptr<wxMenu> QVLoadPopupMenu(uint32_t id, size_t index) {
   auto menu = std::make_unique<wxMenu>();
   Fill(*menu, popup.m_items);
   return menu;
+}
+
+void QVRegisterToolBar(uint32_t id, QVToolBarDef toolbar) {
+  std::lock_guard g(g_resourceLock);
+  ToolBars()[id] = std::move(toolbar);
+}
+
+void QVUnregisterToolBar(uint32_t id) {
+  std::lock_guard g(g_resourceLock);
+  ToolBars().erase(id);
+}
+
+bool QVLoadToolBar(uint32_t id, QVToolBarDef& out) {
+  std::lock_guard g(g_resourceLock);
+  auto it = ToolBars().find(id);
+  if (it == ToolBars().end()) {
+    out.clear();
+    return false;
+  }
+  out = it->second;
+  return true;
 }

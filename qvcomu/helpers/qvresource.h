@@ -22,6 +22,12 @@ struct tagQVMenuItemDef {
 // A menu resource: the popups of a menu bar, of which a context menu uses one.
 using QVMenuDef = std::vector<tagQVMenuItemDef>;
 
+// A toolbar resource: the commands of its buttons in order, 0 for a
+// separator. The bitmap resource of the same number holds the buttons'
+// images (not the separators') side by side at 16 × 16 pixels; the numbers
+// after it, one per DPI step, hold them at that step's size.
+using QVToolBarDef = std::vector<uint32_t>;
+
 void QVRegisterString(uint32_t id, std::string text);
 void QVUnregisterString(uint32_t id);
 // False (and `out` emptied) when no string has the number.
@@ -32,3 +38,8 @@ void QVUnregisterMenu(uint32_t id);
 // A new menu made from popup `index` of the menu resource; null when the
 // resource or the popup does not exist.
 std::unique_ptr<wxMenu> QVLoadPopupMenu(uint32_t id, size_t index = 0);
+
+void QVRegisterToolBar(uint32_t id, QVToolBarDef toolbar);
+void QVUnregisterToolBar(uint32_t id);
+// False (and `out` emptied) when no toolbar has the number.
+bool QVLoadToolBar(uint32_t id, QVToolBarDef& out);

@@ -1,6 +1,10 @@
 #include "qvcomu/helpers/qvuimenu.h"
 
 #include <wx/menu.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include "qvcomu/helpers/qvresource.h"
 
 #include "qvcomu/helpers/qvuievent.h"
 
@@ -32,4 +36,23 @@ void NotifyParentOnPopupMenu(wxWindow* wnd, wxWindow* parent, wxMenu* menu, cons
   if (!parent) return;
   CQVPopupMenuEvent event(wnd, menu, point);
   QVSendToParent(parent, event);
+}
+
+wxPoint QVContextMenuPoint(const wxWindow* wnd, const wxPoint& eventPoint) {
+  if (eventPoint != wxDefaultPosition || !wnd) return eventPoint;
+  const wxPoint mouse = wxGetMousePosition();
+  const wxRect screen = wnd->GetScreenRect();
+  return screen.Contains(mouse) ? mouse : screen.GetPosition() + screen.GetSize() / 2;
+}
+
+int QVTrackPopupMenu(wxWindow* wnd, uint32_t menuId, const wxPoint& screenPoint) {
+  if (menuId == 0xFFFFFFFFu) return -1;
+  std::unique_ptr<wxMenu> menu = QVLoadPopupMenu(menuId, 0);
+  if (!menu) return -1;
+  SetPopupMenu(menu.get(), true);
+  wxWindow* owner = QVGetMainWnd();
+  if (!owner) owner = wnd;
+  if (!owner) return -1;
+  owner->PopupMenu(menu.get(), owner->ScreenToClient(screenPoint));
+  return 0;
 }

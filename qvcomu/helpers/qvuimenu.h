@@ -4,6 +4,8 @@
 
 #include <wx/gdicmn.h>
 
+#include <cstdint>
+
 class wxMenu;
 class wxWindow;
 
@@ -17,3 +19,12 @@ bool IsPopupMenu(const wxMenu* menu);
 // Hands the parent a QVEVT_POPUP_MENU event with the menu that wnd is about
 // to open at the screen point; the parent may change the menu's items.
 void NotifyParentOnPopupMenu(wxWindow* wnd, wxWindow* parent, wxMenu* menu, const wxPoint& point);
+// Where a context menu of the window opens: at the event's screen point, or,
+// for one opened from the keyboard (wxDefaultPosition), at the pointer when
+// it is over the window, else at the window's centre.
+wxPoint QVContextMenuPoint(const wxWindow* wnd, const wxPoint& eventPoint);
+// Opens the first popup of the menu resource at the screen point, marked as
+// a context menu and owned by the main window (or by wnd when there is
+// none), whose commands then go there; returns when it closed. 0, or -1 when
+// the id is 0xFFFFFFFF or names no menu.
+int QVTrackPopupMenu(wxWindow* wnd, uint32_t menuId, const wxPoint& screenPoint);

@@ -4,6 +4,7 @@
 #include <wx/combo.h>
 #include <wx/combobox.h>
 #include <wx/dc.h>
+#include <wx/event.h>
 #include <wx/imaglist.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -65,4 +66,18 @@ void DrawImage(wxDC& dc, wxImageList& list, int image, const wxRect& cell, int a
   if (width <= 0) return;
   wxDCClipper clip(dc, wxRect(x, y, width, cy));
   list.Draw(image, dc, x, y, wxIMAGELIST_DRAW_TRANSPARENT);
+}
+
+bool QVEditKeyAtOnce(wxWindow* focus, const wxKeyEvent& event) {
+  const int key = event.GetKeyCode();
+  if ((key != WXK_DELETE && key != WXK_INSERT) || event.ControlDown() || event.ShiftDown()) return false;
+  auto* edit = dynamic_cast<wxTextCtrl*>(focus);
+  if (!edit || !IsEdit(edit)) return false;
+  if (key == WXK_DELETE && edit->IsEditable()) {
+    long from = 0, to = 0;
+    edit->GetSelection(&from, &to);
+    if (from == to) to = std::min(from + 1, edit->GetLastPosition());
+    if (from < to) edit->Remove(from, to);
+  }
+  return true;
 }

@@ -5,6 +5,7 @@
 #include <wx/gdicmn.h>
 
 class wxDC;
+class wxKeyEvent;
 class wxImageList;
 class wxWindow;
 
@@ -25,6 +26,12 @@ bool IsColumnVisible(const wxRect& a, const wxRect& b);
 bool IsComboBox(const wxWindow* wnd);
 // A text edit control.
 bool IsEdit(const wxWindow* wnd);
+// Delete or Insert without Ctrl and Shift, pressed in a text edit: the edit
+// does what the key does there (Delete removes the selection or the next
+// character; Insert, which a one-line edit ignores, nothing) at once, so
+// that no accelerator of a parent window takes the key. True when the key
+// was one of them and was handled.
+bool QVEditKeyAtOnce(wxWindow* focus, const wxKeyEvent& event);
 // Whether Ctrl (Shift) is held down now.
 bool IsCtrlPressed();
 bool IsShiftPressed();

@@ -5,6 +5,7 @@
 #include "tlymmn/about/aboutdlg.h"
 
 using namespace screens_qvcomu;
+using namespace screens_qvcomu_inputs;
 
 const std::vector<tagScreen>& GetScreens() {
   static const std::vector<tagScreen> screens = {
@@ -17,6 +18,19 @@ const std::vector<tagScreen>& GetScreens() {
       {"qvwndlink-hover", true, Link, Hover},
       {"qvstatic", true, Static},
       {"qvdialog-gridparent", true, GridParentDialog},
+      {"qvdialog-resize", true, screens_qvdialogs::ResizeDialogMaker},
+      {"qvdialog-wizard", true, screens_qvdialogs::WizardMaker},
+      {"qvdialog-prompt", true, screens_qvdialogs::PromptMaker},
+      {"qvdialog-editvalue", true, screens_qvdialogs::EditValueMaker},
+      {"qvpropertygrid", true, screens_qvdialogs::PropertyGridMaker},
+      {"qvcombobox", true, ComboBoxes},
+      {"qvcombobox-hatch-dropped", true, HatchList, DropDown},
+      {"qvedit", true, Edits},
+      {"qvedit-ellipsis-focused", true, Edits, FocusEllipsis},
+      {"qvtoolbar", true, Toolbars},
+      {"qvtoolbar-hot", true, Toolbars, HoverFirstTool},
+      {"qvwndedit-sql", true, EditorSql},
+      {"qvwndedit-xml", true, EditorXml},
       {"aboutdlg", true, [](wxWindow*) -> wxWindow* { return new CAboutDlg(nullptr); }},
   };
   return screens;

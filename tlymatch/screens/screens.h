@@ -38,4 +38,27 @@ void DragSplitter(wxWindow* made);
 wxWindow* Link(wxWindow* host);
 wxWindow* Static(wxWindow* host);
 wxWindow* GridParentDialog(wxWindow* host);
+wxWindow* EditorSql(wxWindow* host);
+wxWindow* EditorXml(wxWindow* host);
 }  // namespace screens_qvcomu
+
+// Makers of the shared dialog families and the property grid
+// (screens_qvdialogs.cpp).
+namespace screens_qvdialogs {
+wxWindow* ResizeDialogMaker(wxWindow* host);
+wxWindow* WizardMaker(wxWindow* host);
+wxWindow* PromptMaker(wxWindow* host);
+wxWindow* EditValueMaker(wxWindow* host);
+wxWindow* PropertyGridMaker(wxWindow* host);
+}  // namespace screens_qvdialogs
+// Makers and poses of the shared controls that take input
+// (screens_qvcomu_inputs.cpp).
+namespace screens_qvcomu_inputs {
+wxWindow* ComboBoxes(wxWindow* host);
+wxWindow* HatchList(wxWindow* host);
+void DropDown(wxWindow* made);
+wxWindow* Edits(wxWindow* host);
+void FocusEllipsis(wxWindow* made);
+wxWindow* Toolbars(wxWindow* host);
+void HoverFirstTool(wxWindow* made);
+}  // namespace screens_qvcomu_inputs

@@ -10,6 +10,7 @@
 #include "qvcomu/controls/qvstatic.h"
 #include "qvcomu/controls/qvwndlink.h"
 #include "qvcomu/dialogs/qvdialog.h"
+#include "qvcomu/editor/qvwndedit.h"
 #include "tlymatch/screens/screens.h"
 
 namespace screens_qvcomu {
@@ -84,5 +85,43 @@ wxWindow* Static(wxWindow* host) {
 }
 
 wxWindow* GridParentDialog(wxWindow*) { return new CQVDialog(nullptr); }
+
+namespace {
+
+CQVWndEdit* Editor(wxWindow* host, const LEXER& lexer, const char* text) {
+  auto* editor = new CQVWndEdit;
+  editor->Create("editor", 0, wxRect(wxPoint(0, 0), host->FromDIP(wxSize(520, 260))), host, wxID_ANY);
+  editor->SetLexer(lexer);
+  editor->SetLineNumbers(true);
+  editor->SetNewDocumentText(text);
+  return editor;
+}
+
+}  // namespace
+
+wxWindow* EditorSql(wxWindow* host) {
+  return Editor(host, LEXER::SQL,
+                "-- Orders that shipped late\n"
+                "/* compared nightly */\n"
+                "SELECT o.id, o.customer, o.shipped - o.ordered AS days\n"
+                "  FROM orders o\n"
+                " WHERE o.note <> 'cancelled'\n"
+                "   AND o.shipped > o.ordered + 3\n"
+                " ORDER BY days DESC;\n"
+                "\n"
+                "UPDATE orders SET note = 'late' WHERE id IN (\n"
+                "  SELECT id FROM late_orders\n"
+                ");\n");
+}
+
+wxWindow* EditorXml(wxWindow* host) {
+  return Editor(host, LEXER::XML,
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                "<!-- a comparison's settings -->\n"
+                "<comparison name=\"orders\" rows='1200'>\n"
+                "  <column name=\"note\" compare=\"yes\"/>\n"
+                "  <text>late &amp; cancelled</text>\n"
+                "</comparison>\n");
+}
 
 }  // namespace screens_qvcomu

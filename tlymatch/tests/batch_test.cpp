@@ -19,9 +19,13 @@
 #include "platform/profile.h"
 #include "qvcom/report/qvlog.h"
 #include "qvcom/runtime/qvthread.h"
+#include "testsupport/dsfixture.h"
+#include "testsupport/logcapture.h"
 #include "testsupport/odbcconn.h"
 #include "testsupport/tempfiles.h"
+#include "testsupport/testrepository.h"
 #include "tlymatch/batchrun.h"
+#include "tlymatch/embeddeddb.h"
 #include "tlymcom/app/ostrelthread.h"
 #include "tlymcom/datasource/ostreldssetup.h"
 #include "tlymmn/scheduler/ostrelschedtask.h"
@@ -208,6 +212,53 @@ TEST_F(BatchRunTest, TasksOfARootOfTheRestoredWorkspaceRunWithTheirExitStatuses)
   // Each run is recorded.
   ASSERT_TRUE(repo.Connect(RepositoryConn()));
   EXPECT_EQ(tlytest::Scalar(repo, "select count(*) from ostrel_run"), "6");
+}
+
+// A profile whose repository is a data source of an older level: the batch
+// refuses it and says to run --update-repository with the profile, and that
+// update is made on the profile's repository, not on an embedded file of the
+// profile's name.
+TEST_F(BatchRunTest, TheUpdateOfAProfilesRepositoryGoesToTheDataSourceItNames) {
+  // The batch's profile, as its run sets it.
+  plt::SetAppProfileName("batch");
+  for (tlytest::ServerKind kind : {tlytest::ServerKind::PostgreSQL, tlytest::ServerKind::SQLite}) {
+    SCOPED_TRACE(tlytest::ServerParamName(::testing::TestParamInfo<tlytest::ServerKind>(kind, 0)));
+    tlytest::TestRepository rep(kind);
+    TLY_REQUIRE_REPOSITORY(rep);
+    tlytest::OdbcConn db;
+    ASSERT_TRUE(db.Connect(rep.ConnString()));
+    ASSERT_TRUE(db.Exec("update ostrel_repository set replevel = 143 where rep_type_cd = 'CUR'"));
+    tagDataSourceEntry e;
+    e.m_strName = "Server repository";
+    e.m_strParams = dstest::ServerParams(rep.ConnString(), &e.m_strUser, &e.m_strPassword);
+    COstrelDsSetup& setup = COstrelDsSetup::Get();
+    // The process's setup keeps the embedded entry's number of an earlier
+    // test's profile: a number this profile hands out again is passed over.
+    uint32_t entry = 0;
+    do {
+      entry = setup.AddEntry(e);
+      ASSERT_NE(entry, static_cast<uint32_t>(-1));
+    } while (setup.IsEmbedded(entry));
+    ASSERT_EQ(setup.SetRepository(entry), 0);
+
+    tlytest::HubCapture hub;
+    // The update goes to the data source's repository (the installed
+    // scripts have no step to 144: it fails naming it), and no embedded file
+    // of the profile is made or touched.
+    const std::string file = tlyapp::DefaultDatabaseFile();
+    const std::string embedded =
+        (std::filesystem::path(file).parent_path() / COstrelDsSetup::GetEmbeddedDBFileName("batch")).string();
+    EXPECT_EQ(tlyapp::UpdateProfileRepository(embedded, 1), -1);
+    EXPECT_TRUE(hub->HasMsg("Repository script upd_rep for level 144 was not found")) << hub->Dump();
+    EXPECT_EQ(tlytest::Scalar(db, "select replevel from ostrel_repository where rep_type_cd = 'CUR'"), "143");
+
+    ASSERT_TRUE(db.Exec("update ostrel_repository set replevel = 144 where rep_type_cd = 'CUR'"));
+    hub->Clear();
+    EXPECT_EQ(tlyapp::UpdateProfileRepository(embedded, 1), 0) << hub->Dump();
+    EXPECT_FALSE(std::filesystem::exists(embedded));
+    ASSERT_EQ(setup.ResetRepository(), 0);
+    ASSERT_EQ(setup.DeleteEntry(entry), 0);
+  }
 }
 
 }  // namespace

@@ -29,6 +29,8 @@ refused "database without the tables" "is not a complete repository: it has no r
 sqlite3 "$d/old.db" "create table ostrel_repository (rep_type_cd char(8), replevel smallint, ctrl_upd_dtm timestamp,
   ctrl_usr_id varchar(256)); insert into ostrel_repository values ('CUR', 143, null, null);"
 refused "older level" "its repository level is 143, where this program uses level 144" --database "$d/old.db"
+refused "older level, how to update" "Update it with: tlymatch --database $d/old.db --update-repository" \
+  --database "$d/old.db"
 
 # An empty file gets the repository.
 : > "$d/empty.db"
@@ -90,4 +92,33 @@ echo "$out" | grep -q "^Created" && fail "missing lookup file: said Created: $ou
 [ -e "$d/nolookup.db" ] && fail "missing lookup file: a database was left behind"
 [ -n "$(find "$d" -maxdepth 1 -name '.nolookup.db.creating-*')" ] && fail "missing lookup file: a part was left"
 echo "missing lookup file: refused"
+
+# The update of an older repository: without the step's script it fails and
+# names it; with it the level is written and the database opens.
+if out=$("$copy/tlymatch" --database "$d/old.db" --update-repository 2>&1); then
+  fail "update without its script: exited 0: $out"
+fi
+echo "$out" | grep -q "Repository script upd_rep for level 144 was not found" || fail "update: script not named: $out"
+mkdir -p "$copy/Sql/Shared/144"
+echo "-- nothing changes from 143 to 144 here" > "$copy/Sql/Shared/144/upd_rep_143_144.sql"
+out=$("$copy/tlymatch" --database "$d/old.db" --update-repository 2>&1) || fail "update: exited $?: $out"
+echo "$out" | grep -q "^Updated the repository $d/old.db from level 143 to level 144" || fail "update: not said: $out"
+out=$("$copy/tlymatch" --database "$d/old.db" --update-repository 2>&1) || fail "update again: exited $?: $out"
+echo "$out" | grep -q "is at level 144 already" || fail "update again: $out"
+"$exe" --database "$d/old.db" > /dev/null 2>&1 || fail "the updated repository does not open"
+refused "update of a database without one" "holds no repository to update" --database "$d/other.db" \
+  --update-repository
+echo "older repository: updated"
+
+# A disk that fills while the repository is made (here a file size limit,
+# which fails every write past it as a full disk does): the creation stops
+# at the first failed write, says so once, and leaves nothing behind.
+out=$( (trap '' XFSZ; ulimit -f 200; "$exe" --database "$d/full.db") 2>&1) && fail "full disk: exited 0: $out"
+lines=$(echo "$out" | grep -c .)
+[ "$lines" -le 2 ] || fail "full disk: $lines lines: $out"
+echo "$out" | grep -q "Failed to Create new repository in $d/full.db: nothing was kept" || fail "full disk: $out"
+echo "$out" | grep -q "only partly created" && fail "full disk: speaks of a database that is gone: $out"
+[ -e "$d/full.db" ] && fail "full disk: a database was left behind"
+[ -n "$(find "$d" -maxdepth 1 -name '.full.db.creating-*')" ] && fail "full disk: a part was left"
+echo "full disk: stopped at the first failure"
 echo "creation checks: ok"

@@ -1,7 +1,5 @@
 #include "tlymcmp/compare/cmpconvert.h"
 
-#include <limits>
-
 #include "qvcom/values/qvnumeric.h"
 #include "tlymcmp/compare/cmpinterval.h"
 #include "tlymcmp/compare/cmpnumber.h"
@@ -11,7 +9,9 @@
 namespace {
 
 // Each target: a value type, a reader (true when the text is a value of the
-// target) and the target's comparison.
+// target) and the target's comparison. The readers are those of the typed
+// comparators the join uses, so that a text side sorts as the join compares
+// it; a text that is no value sorts before every value, as there.
 struct AsNumeric {
   using V = tagNumericStruct;
   template <class T>
@@ -19,27 +19,6 @@ struct AsNumeric {
     return v.ToNumeric(t, false) == 0;
   }
   static int Compare(const V& a, const V& b, const tagCmpFlag&) { return a.Compare(b); }
-};
-
-// Integers: the whole text must be a number in the target's range (a text
-// that is no number is no value, not zero).
-template <class V_, bool Signed>
-struct AsInteger {
-  using V = V_;
-  template <class T>
-  static bool Read(const T* t, V& v) {
-    if constexpr (Signed) {
-      int64_t x;
-      if (!ReadInt64(t, x) || x < std::numeric_limits<V>::min() || x > std::numeric_limits<V>::max()) return false;
-      v = static_cast<V>(x);
-    } else {
-      uint64_t x;
-      if (!ReadUInt64(t, x) || x > std::numeric_limits<V>::max()) return false;
-      v = static_cast<V>(x);
-    }
-    return true;
-  }
-  static int Compare(const V& a, const V& b, const tagCmpFlag&) { return a < b ? -1 : a > b ? 1 : 0; }
 };
 
 struct AsDate {
@@ -126,10 +105,6 @@ struct AsDayTime {
   }
 };
 
-using AsSBigInt = AsInteger<int64_t, true>;
-using AsUBigInt = AsInteger<uint64_t, false>;
-using AsSLong = AsInteger<int32_t, true>;
-using AsULong = AsInteger<uint32_t, false>;
 using AsDayToSecond = AsDayTime<DayTimeKind::DAY_TO_SECOND>;
 using AsHourToSecond = AsDayTime<DayTimeKind::HOUR_TO_SECOND>;
 using AsMinuteToSecond = AsDayTime<DayTimeKind::MINUTE_TO_SECOND>;
@@ -154,10 +129,6 @@ int CompareAs(const void* l, const void* r, const tagCmpFlag& flag) {
   TLY_PFCMP(CmpSQL_WVARCHAR_AS_##target) { return (void)props, CompareAs<reader, ushort>(l, r, flag); }
 
 TLY_CMP_AS(NUMERIC, AsNumeric)
-TLY_CMP_AS(SBIGINT, AsSBigInt)
-TLY_CMP_AS(UBIGINT, AsUBigInt)
-TLY_CMP_AS(SLONG, AsSLong)
-TLY_CMP_AS(ULONG, AsULong)
 TLY_CMP_AS(TYPE_DATE, AsDate)
 TLY_CMP_AS(TYPE_TIME, AsTime)
 TLY_CMP_AS(TYPE_TIMESTAMP, AsTimestamp)

@@ -1,6 +1,7 @@
 // Conversion comparators: two texts of one column ordered as values of the
 // type of the column they are paired with, so that a text key sorts in the
-// order the merge of the two sides needs.
+// order the merge of the two sides needs. A text paired with an integer or a
+// real orders as a decimal (NUMERIC): the join reads it so.
 #pragma once
 
 #include "tlymcmp/compare/cmpdatetime.h"
@@ -10,10 +11,6 @@
   TLY_PFCMP(CmpSQL_WVARCHAR_AS_##target)
 
 TLY_PFCMP_AS(NUMERIC);
-TLY_PFCMP_AS(SBIGINT);
-TLY_PFCMP_AS(UBIGINT);
-TLY_PFCMP_AS(SLONG);
-TLY_PFCMP_AS(ULONG);
 TLY_PFCMP_AS(TYPE_DATE);
 TLY_PFCMP_AS(TYPE_TIME);
 TLY_PFCMP_AS(TYPE_TIMESTAMP);

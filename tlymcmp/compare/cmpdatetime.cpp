@@ -112,8 +112,11 @@ TLY_PFCMP(CmpSQL_TIMESTAMP) {
 }
 
 TLY_PFCMP(CmpSQL_TYPE_TIMESTAMP_TYPE_DATE) {
-  (void)flag, (void)props;
-  const auto& t = *static_cast<const SQL_TIMESTAMP_STRUCT*>(l);
+  (void)props;
+  // At the precision the timestamps' own sort uses: a time that rounds up to
+  // midnight is that day.
+  SQL_TIMESTAMP_STRUCT t = *static_cast<const SQL_TIMESTAMP_STRUCT*>(l);
+  ApplyTimestampPrecision(t, flag.m_TsPrec);
   const auto& d = *static_cast<const SQL_DATE_STRUCT*>(r);
   if (int c = CompareDate(SQL_DATE_STRUCT{t.year, t.month, t.day}, d)) return c;
   return t.hour || t.minute || t.second || t.fraction ? 1 : 0;
@@ -182,7 +185,9 @@ TLY_PFCMP(CmpSQL_SS_TIMESTAMPOFFSET_TYPE_DATE) {
 }
 
 TLY_PFCMP(CmpSQL_SS_TIMESTAMPOFFSET_TYPE_TIMESTAMP) {
-  (void)flag, (void)props;
-  return CompareTimestampOffset(*static_cast<const SQL_SS_TIMESTAMPOFFSET_STRUCT*>(l),
-                                Offset(*static_cast<const SQL_TIMESTAMP_STRUCT*>(r)));
+  (void)props;
+  // The timestamp at the precision its own side sorts by.
+  SQL_TIMESTAMP_STRUCT t = *static_cast<const SQL_TIMESTAMP_STRUCT*>(r);
+  ApplyTimestampPrecision(t, flag.m_TsPrec);
+  return CompareTimestampOffset(*static_cast<const SQL_SS_TIMESTAMPOFFSET_STRUCT*>(l), Offset(t));
 }

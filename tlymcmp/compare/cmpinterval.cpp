@@ -71,13 +71,20 @@ TLY_PFCMP(CmpSQL_INTERVAL_LEADING_NUMERIC) {
   (void)props;
   const auto& iv = *static_cast<const SQL_INTERVAL_STRUCT*>(l);
   tagNumericStruct n;
-  tagIntervalLeadingField b;
-  if (n.ToNumeric(static_cast<const char*>(r), false) != 0 || b.ToIntervalLeadingField(n) != 0) {
+  if (n.ToNumeric(static_cast<const char*>(r), false) != 0) {
+    // No number: before every interval, as the decimal side sorts it.
     flag.SetError();
-    return -1;
+    return 1;
   }
+  // As decimals: the decimal side is sorted by value, fractions and numbers
+  // beyond any interval included.
   const uint32_t mag = IntervalLeadingValue(iv, LeadingField(iv));
-  return tagIntervalLeadingField(iv, mag).Compare(b);
+  tagNumericStruct a;
+  if (iv.interval_sign == SQL_TRUE && mag != 0)
+    a.ToNumeric(-static_cast<long long>(mag));
+  else
+    a.ToNumeric(static_cast<long long>(mag));
+  return a.Compare(n);
 }
 
 namespace {

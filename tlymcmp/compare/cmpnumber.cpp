@@ -19,49 +19,14 @@ bool ReadDecimal(const T* text, tagNumericStruct& n) {
   return n.ToNumeric(text, false) == 0;
 }
 
-// The ASCII characters of a number's text, blanks around it dropped; false
-// when the text holds anything else or is too long to be a number.
-template <class T>
-bool NumberChars(const T* text, char (&buf)[80], size_t& len) {
-  const T* p = text;
-  while (*p == ' ') ++p;
-  size_t n = 0;
-  while (p[n]) ++n;
-  while (n && p[n - 1] == ' ') --n;
-  if (n == 0 || n >= sizeof buf) return false;
-  for (size_t i = 0; i < n; ++i) {
-    if (static_cast<std::make_unsigned_t<T>>(p[i]) > 0x7e) return false;
-    buf[i] = static_cast<char>(p[i]);
-  }
-  buf[n] = 0;
-  len = n;
-  return true;
-}
-
 // A finite single-precision value as an exact decimal of its seven
-// significant digits, written without an exponent (the decimal reader takes
-// none), so that 1e20 and 1e-7 keep their value.
+// significant digits.
 void FloatToDecimal(float v, tagNumericStruct& n) {
   // Never the C library's printf: a user's decimal comma would come through.
   char e[32];
   auto r = std::to_chars(e, e + sizeof e - 1, static_cast<double>(v), std::chars_format::scientific, 6);
   *r.ptr = 0;
-  const char* p = e;
-  std::string text;
-  if (*p == '-') text += *p++;
-  std::string digits;
-  for (; *p && *p != 'e'; ++p)
-    if (*p != '.') digits += *p;
-  const int point = (*p == 'e' ? std::atoi(p + 1) : 0) + 1;  // integer digits
-  const int count = static_cast<int>(digits.size());
-  if (point <= 0) {
-    text += "0." + std::string(static_cast<size_t>(-point), '0') + digits;
-  } else if (point >= count) {
-    text += digits + std::string(static_cast<size_t>(point - count), '0');
-  } else {
-    text += digits.substr(0, static_cast<size_t>(point)) + "." + digits.substr(static_cast<size_t>(point));
-  }
-  n.ToNumeric(text.c_str(), true);
+  n.ToNumeric(e, true);
 }
 
 }  // namespace
@@ -119,40 +84,39 @@ bool CompareDecimalText(const char* a, const char* b, int& r) {
 }
 
 namespace {
-// A number's text read whole into a value of kind V, a leading '+' allowed
-// (the reader takes none).
-template <class V, class T>
-bool ReadNumberText(const T* text, V& out) {
-  char buf[80];
-  size_t n;
-  if (!NumberChars(text, buf, n)) return false;
-  const char* b = buf[0] == '+' ? buf + 1 : buf;
-  auto [end, ec] = std::from_chars(b, buf + n, out);
-  return ec == std::errc() && end == buf + n;
+// A decimal as the nearest double.
+double DecimalToDouble(const tagNumericStruct& n) {
+  std::string text;
+  n.Format(text);
+  double v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec == std::errc::result_out_of_range) {
+    // Beyond a double: infinite when it has integer digits, else zero.
+    v = n.scale < static_cast<int32_t>(n.digits.size()) ? HUGE_VAL : 0.0;
+    if (n.IsNegative()) v = -v;
+  }
+  return v;
 }
 }  // namespace
 
 template <class T>
 bool ReadReal(const T* text, double& out) {
-  return ReadNumberText(text, out);
-}
-
-template <class T>
-bool ReadInt64(const T* text, int64_t& out) {
-  return ReadNumberText(text, out);
-}
-
-template <class T>
-bool ReadUInt64(const T* text, uint64_t& out) {
-  return ReadNumberText(text, out);
+  if constexpr (sizeof(T) == 1) {
+    // The plain form the decimal reader reads the same way, read directly.
+    PlainDecimal plain;
+    if (plain.Read(text)) {
+      auto [end, ec] = std::from_chars(text, text + std::strlen(text), out);
+      if (ec == std::errc()) return true;
+    }
+  }
+  tagNumericStruct n;
+  if (!ReadDecimal(text, n)) return false;
+  out = DecimalToDouble(n);
+  return true;
 }
 
 template bool ReadReal<char>(const char*, double&);
 template bool ReadReal<ushort>(const ushort*, double&);
-template bool ReadInt64<char>(const char*, int64_t&);
-template bool ReadInt64<ushort>(const ushort*, int64_t&);
-template bool ReadUInt64<char>(const char*, uint64_t&);
-template bool ReadUInt64<ushort>(const ushort*, uint64_t&);
 
 int CmpSQL_NUMERIC(const void* l, const void* r, const tagCmpFlag& flag, const tagCmpProperty* const[2]) {
   int fast;
@@ -208,7 +172,7 @@ int CmpNumberText(const void* l, const void* r, const tagCmpFlag& flag, const ta
   tagNumericStruct text;
   if (!ReadDecimal(static_cast<const T*>(r), text)) {
     flag.SetError();
-    return -1;
+    return 1;
   }
   const N v = *static_cast<const N*>(l);
   tagNumericStruct num;
@@ -256,9 +220,9 @@ template <class T>
 int CompareDoubleText(const void* l, const void* r, const tagCmpFlag& flag) {
   double b;
   if (!ReadReal(static_cast<const T*>(r), b)) {
-    // Not a number: never equal to one, and after it as any unreadable text.
+    // Not a number: never equal to one, and before every number.
     flag.SetError();
-    return -1;
+    return 1;
   }
   return CompareReal(*static_cast<const double*>(l), b);
 }

@@ -45,20 +45,16 @@ int CmpReal(const void* l, const void* r, const tagCmpFlag&, const tagCmpPropert
 }
 
 // A number of kind N against a text of unit T read as a decimal. A text that
-// is no number marks the error and sorts after the number.
+// is no number marks the error and sorts before every number, as the text
+// side's own sort puts it.
 template <class N, class T>
 int CmpNumberText(const void* l, const void* r, const tagCmpFlag& flag, const tagCmpProperty* const props[2]);
 
-// A text of unit T read as a real: false when it is no number (blanks around
-// it are allowed).
+// A text of unit T read as a real: the decimal it spells (blanks around it
+// allowed), rounded to the nearest double, so that a text is a number to a
+// real exactly when it is one to a decimal; false when it is no number.
 template <class T>
 bool ReadReal(const T* text, double& out);
-// A text of unit T read as a 64-bit integer, every character used but blanks
-// around it; false for no number or one out of range.
-template <class T>
-bool ReadInt64(const T* text, int64_t& out);
-template <class T>
-bool ReadUInt64(const T* text, uint64_t& out);
 
 // Two decimal texts of the plain form [-]digits[.digits] compared by value
 // without building decimal values: false (r untouched) when either text is

@@ -94,13 +94,28 @@ int CmpSQL_WVARCHAR(const void* l, const void* r, const tagCmpFlag& flag, const 
   return CompareText(static_cast<const ushort*>(l), static_cast<const ushort*>(r), flag, props);
 }
 
+namespace {
+// A wide value as UTF-8 into `out`; what is no character (an unpaired
+// surrogate) becomes U+FFFD, and the answer is false. The join and the sort
+// of the wide side both read a wide value so, whatever it holds.
+bool WideAsUtf8(const ushort* wide, size_t units, std::string& out) {
+  out.clear();  // the converter appends
+  if (qvutf::Utf16ToUtf8(wide, units, out)) return true;
+  out = qvutf::Utf16ToUtf8Lenient(wide, units);
+  return false;
+}
+
+size_t WideUnits(const void* v, int64_t ind) {
+  return ind <= 0 ? 0 : Units(static_cast<const ushort*>(v), ind);
+}
+}  // namespace
+
 int CmpSQL_VARCHAR_WVARCHAR(const void* l, const void* r, const tagCmpFlag& flag,
                             const tagCmpProperty* const props[2]) {
   // Grown, never freed: a comparison thread converts many values.
   thread_local std::string utf8;
   const char* left = static_cast<const char*>(l);
-  const ushort* wide = static_cast<const ushort*>(r);
-  size_t units = flag.m_nInd[1] <= 0 ? 0 : Units(wide, flag.m_nInd[1]);
+  size_t units = WideUnits(r, flag.m_nInd[1]);
   if (units > (static_cast<size_t>(INT_MAX) - 1) / 4) {
     ConvertFailure("Unable to convert string to unicode for compariing, string is too large", left);
     flag.SetError();
@@ -113,19 +128,32 @@ int CmpSQL_VARCHAR_WVARCHAR(const void* l, const void* r, const tagCmpFlag& flag
     flag.SetError();
     return -1;
   }
-  utf8.clear();  // the converter appends
-  if (!qvutf::Utf16ToUtf8(wide, units, utf8)) {
+  if (!WideAsUtf8(static_cast<const ushort*>(r), units, utf8)) {
     ConvertFailure(
         "Failed to convert unicode string to UTF-8 for comparing, string may contain invalid sequence(s) of "
         "characters",
         left);
     flag.SetError();
-    return -1;
   }
   tagCmpFlag f = flag;
   f.m_nInd[1] = static_cast<int64_t>(utf8.size());
   f.m_bError = false;
   int rc = CmpSQL_VARCHAR(left, utf8.c_str(), f, props);
+  if (f.HasError()) flag.SetError();
+  return rc;
+}
+
+int CmpSQL_WVARCHAR_AS_VARCHAR(const void* l, const void* r, const tagCmpFlag& flag,
+                               const tagCmpProperty* const props[2]) {
+  thread_local std::string a, b;
+  const bool okA = WideAsUtf8(static_cast<const ushort*>(l), WideUnits(l, flag.m_nInd[0]), a);
+  const bool okB = WideAsUtf8(static_cast<const ushort*>(r), WideUnits(r, flag.m_nInd[1]), b);
+  if (!okA || !okB) flag.SetError();
+  tagCmpFlag f = flag;
+  f.m_nInd[0] = static_cast<int64_t>(a.size());
+  f.m_nInd[1] = static_cast<int64_t>(b.size());
+  f.m_bError = false;
+  int rc = CmpSQL_VARCHAR(a.c_str(), b.c_str(), f, props);
   if (f.HasError()) flag.SetError();
   return rc;
 }
@@ -175,4 +203,30 @@ int CmpSQL_GUID_VARCHAR(const void* l, const void* r, const tagCmpFlag& flag, co
 int CmpSQL_GUID_WVARCHAR(const void* l, const void* r, const tagCmpFlag& flag,
                          const tagCmpProperty* const props[2]) {
   return CompareGuidText<ushort>(l, r, flag, props, CmpSQL_WVARCHAR);
+}
+
+namespace {
+template <class T>
+int CompareGuidsAsText(const void* l, const void* r, const tagCmpFlag& flag, const tagCmpProperty* const props[2],
+                       PFCMP text) {
+  T a[40], b[40];
+  CharSet<T>::ToString(*static_cast<const SQLGUID*>(l), a, 40);
+  CharSet<T>::ToString(*static_cast<const SQLGUID*>(r), b, 40);
+  tagCmpFlag f = flag;
+  f.m_nInd[0] = f.m_nInd[1] = static_cast<int64_t>(36 * sizeof(T));
+  f.m_bError = false;
+  int rc = text(a, b, f, props);
+  if (f.HasError()) flag.SetError();
+  return rc;
+}
+}  // namespace
+
+int CmpSQL_GUID_AS_VARCHAR(const void* l, const void* r, const tagCmpFlag& flag,
+                           const tagCmpProperty* const props[2]) {
+  return CompareGuidsAsText<char>(l, r, flag, props, CmpSQL_VARCHAR);
+}
+
+int CmpSQL_GUID_AS_WVARCHAR(const void* l, const void* r, const tagCmpFlag& flag,
+                            const tagCmpProperty* const props[2]) {
+  return CompareGuidsAsText<ushort>(l, r, flag, props, CmpSQL_WVARCHAR);
 }

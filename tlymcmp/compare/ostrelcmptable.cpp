@@ -297,14 +297,9 @@ void COstrelCmpTable::InitCmpInfoMap() {
   // that type.
   cvt(NT, DEC + REAL + DBL, CmpSQL_VARCHAR_AS_NUMERIC);
   cvt(WT, DEC + REAL + DBL, CmpSQL_WVARCHAR_AS_NUMERIC);
-  cvt(NT, {38, 65}, CmpSQL_VARCHAR_AS_SBIGINT);
-  cvt(WT, {38, 65}, CmpSQL_WVARCHAR_AS_SBIGINT);
-  cvt(NT, {37, 64}, CmpSQL_VARCHAR_AS_UBIGINT);
-  cvt(WT, {37, 64}, CmpSQL_WVARCHAR_AS_UBIGINT);
-  cvt(NT, {28, 30, 36}, CmpSQL_VARCHAR_AS_SLONG);
-  cvt(WT, {28, 30, 36}, CmpSQL_WVARCHAR_AS_SLONG);
-  cvt(NT, {27, 29, 35}, CmpSQL_VARCHAR_AS_ULONG);
-  cvt(WT, {27, 29, 35}, CmpSQL_WVARCHAR_AS_ULONG);
+  // The join reads a text paired with an integer as a decimal.
+  cvt(NT, INT, CmpSQL_VARCHAR_AS_NUMERIC);
+  cvt(WT, INT, CmpSQL_WVARCHAR_AS_NUMERIC);
   cvt(NT, DATE, CmpSQL_VARCHAR_AS_TYPE_DATE);
   cvt(WT, DATE, CmpSQL_WVARCHAR_AS_TYPE_DATE);
   cvt(NT, TIME, CmpSQL_VARCHAR_AS_TYPE_TIME);
@@ -329,6 +324,39 @@ void COstrelCmpTable::InitCmpInfoMap() {
   cvt(NT, {51}, CmpSQL_VARCHAR_AS_INTERVAL_SECOND);
   cvt(WT7, {51}, CmpSQL_WVARCHAR_AS_INTERVAL_SECOND);
   cvt(NT, WT, nullptr);
+
+  // Key sorts of the remaining text-like and typed columns paired with a
+  // column their join comparator reads otherwise than their own order: each
+  // side must be sorted exactly as the join compares it with the other.
+  auto sortAs = [](const Ids& lefts, const Ids& rights, PFCMP pf) {
+    for (uint16_t l : lefts)
+      for (uint16_t r : rights)
+        if (m_CmpInfo[l][r].m_pfCmp && !m_CmpInfo[l][r].m_pfCmpCvt) m_CmpInfo[l][r].m_pfCmpSort = pf;
+  };
+  const Ids NX = NT + Ids{18}, WXALL = WT + Ids{7, 11, 12, 13, 15, 16, 59, 62, 66};
+  const Ids NUM = INT + BIT + REAL + DBL + DEC;
+  sortAs(NX, NUM, CmpSQL_VARCHAR_AS_NUMERIC);
+  sortAs(WXALL, NUM, CmpSQL_WVARCHAR_AS_NUMERIC);
+  sortAs(NX, DATE, CmpSQL_VARCHAR_AS_TYPE_DATE);
+  sortAs(WXALL, DATE, CmpSQL_WVARCHAR_AS_TYPE_DATE);
+  sortAs(NX, TS, CmpSQL_VARCHAR_AS_TYPE_TIMESTAMP);
+  sortAs(WXALL, TS, CmpSQL_WVARCHAR_AS_TYPE_TIMESTAMP);
+  sortAs(NX, {60}, CmpSQL_VARCHAR_AS_SS_TIME2);
+  sortAs(WXALL, {60}, CmpSQL_WVARCHAR_AS_SS_TIME2);
+  sortAs(NX, {61}, CmpSQL_VARCHAR_AS_SS_TIMESTAMPOFFSET);
+  sortAs(WXALL, {61}, CmpSQL_WVARCHAR_AS_SS_TIMESTAMPOFFSET);
+  sortAs(DEC, {51}, CmpSQL_VARCHAR_AS_INTERVAL_SECOND);
+  sortAs({58}, NT, CmpSQL_GUID_AS_VARCHAR);
+  sortAs({58}, WT, CmpSQL_GUID_AS_WVARCHAR);
+  for (uint16_t l = 1; l < DATA_TYPE_COUNT; ++l)
+    for (uint16_t r = 1; r < DATA_TYPE_COUNT; ++r) {
+      tagCmpInfo& c = m_CmpInfo[l][r];
+      if (l == r || c.m_pfCmpCvt) continue;
+      // Text against binary compares bytes; a wide text against a narrow
+      // one compares the wide text's UTF-8.
+      if (c.m_pfCmp == CmpSQL_BINARY && m_CmpInfo[l][l].m_pfCmp != CmpSQL_BINARY) c.m_pfCmpSort = CmpSQL_BINARY;
+      if (c.m_pfCmp == CmpSQL_VARCHAR_WVARCHAR && c.m_bSwap) c.m_pfCmpSort = CmpSQL_WVARCHAR_AS_VARCHAR;
+    }
 }
 
 // Last in the file: the id groups above are built before the table.

@@ -15,6 +15,9 @@ struct tagCmpInfo {
   bool m_bSwap = false;        // apply with the values exchanged, result negated
   PFCMP m_pfCmpCvt = nullptr;  // orders two values of the row's type as the column's type
   bool m_bCvt = false;         // the pair may be ordered through conversion
+  // Orders two values of the row's type as the cell's comparator compares
+  // them with the column's type, where no conversion comparator does.
+  PFCMP m_pfCmpSort = nullptr;
 };
 
 class COstrelCmpTable {
@@ -62,6 +65,17 @@ class COstrelCmpTable {
     if (!c.m_pfCmp) return 0;
     if (!c.m_bSwap) return c.m_pfCmp(lv, rv, flag, props);
     return CompareSwapped(c.m_pfCmp, lv, rv, flag, props);
+  }
+  // The key sort of a side: two values of one column of id own whose key is
+  // paired with a column of id paired (0 when none), ordered exactly as the
+  // join will compare them with that column's values. props: this column's
+  // and the paired column's.
+  static int CompareForSort(uint16_t own, uint16_t paired, const void* a, const void* b, const tagCmpFlag& flag,
+                            const tagCmpProperty* const props[2]) {
+    const tagCmpInfo& c = GetCmpInfo(own, paired);
+    if (c.m_pfCmpCvt) return c.m_pfCmpCvt(a, b, flag, props);
+    if (c.m_pfCmpSort) return c.m_pfCmpSort(a, b, flag, props);
+    return CompareValues(own, own, a, b, flag, props);
   }
   static int CompareSwapped(PFCMP pf, const void* lv, const void* rv, const tagCmpFlag& flag,
                             const tagCmpProperty* const props[2]);

@@ -46,9 +46,11 @@ struct tagIndCode {
     m_cd[0] = 0;
   }
   void Set(const char* cd) {
-    std::strncpy(m_cd, cd ? cd : "", sizeof m_cd - 1);
-    m_cd[sizeof m_cd - 1] = 0;
-    m_nInd = static_cast<SQLLEN>(std::strlen(m_cd));
+    const char* src = cd ? cd : "";
+    const std::size_t n = strnlen(src, sizeof m_cd - 1);
+    std::memcpy(m_cd, src, n);
+    m_cd[n] = 0;
+    m_nInd = static_cast<SQLLEN>(n);
   }
   void Take(SQLLEN ind, const char* cd) {
     if (ind == SQL_NULL_DATA)

@@ -130,7 +130,7 @@ class CDOstrelCmpDyn : public CDOstrelCmpDynLayer {
   // All rows of the side, key-sorted: 0 done (also without a result set),
   // RETRIEVE_STOPPED when stopped (rows dropped), -1 or the driver's result
   // above 1 on failure.
-  int32_t Retrieve(uint64_t& count);
+  virtual int32_t Retrieve(uint64_t& count);
   // The rows of an inline comparison, in batches of the controller's buffer
   // size handed to its comparer, then the end-of-rows mark (a null batch).
   // The rows arrive in key order (the select's order-by); syncItem, when it

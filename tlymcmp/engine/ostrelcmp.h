@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/waitable.h"
+#include "qvcom/base/qvcounterfmt.h"
 #include "qvcom/base/qvformat.h"
 #include "qvcom/dialect/qvsqltypes.h"
 #include "qvcom/report/qvmsg.h"
@@ -558,6 +559,43 @@ class COstrelCmp : public COstrelCmpBase {
     return 0;
   }
   uint16_t CompareRow(RowT* const rows[2], const std::vector<tagColPair>& pairs);
+  // Whether comparing ignores the trailing blanks of the column's values:
+  // its right trim, or the side's trim of every fixed-length text.
+  bool IsCompareRTrimCol(int side, int64_t col) const {
+    const DoT* d = GetDo(side);
+    const tagBoundColAttr* a = d ? d->GetResultSetBCA(col) : nullptr;
+    const tagRsColExCmp* ex = d ? d->GetResultSetColEx(col) : nullptr;
+    if (!a || !ex) return false;
+    return ex->m_cp.m_bRTrim || (GetSQLChar(side).GetRTrim().Is(RTRIM::All) && IsFixedChar(a->m_nSQLType));
+  }
+  // Value comparisons of the join and the row compare since the comparison
+  // began that failed because a value could not be read as the type it is
+  // compared with, and the column pair of the first.
+  uint64_t GetCompareErrorCount() const { return m_nCompareErrors; }
+  tagColPair GetFirstCompareErrorPair() const {
+    std::lock_guard g(m_lockCompareErrors);
+    return m_firstCompareError;
+  }
+  void ClearCompareErrors() { m_nCompareErrors = 0; }
+  void AddCompareErrors(uint64_t n, const tagColPair& first) const {
+    if (n == 0) return;
+    if (m_nCompareErrors.fetch_add(n) == 0) {
+      std::lock_guard g(m_lockCompareErrors);
+      m_firstCompareError = first;
+    }
+  }
+  // The error text of the failed comparisons (empty when none failed), for
+  // the run that must end with an error rather than a silent success.
+  std::string GetCompareErrorText() const {
+    const uint64_t n = GetCompareErrorCount();
+    if (n == 0) return {};
+    std::string name;
+    const char* col = GetDataObjectColName(0, GetFirstCompareErrorPair().m_aCol[0], name);
+    return QVFormatMessage("%1!s! value comparisons failed: a value could not be read as the type of the value it "
+                           "is compared with (the first in column %2!s!). The rows that hold such values count as "
+                           "different",
+                           {QVFormatCounterText(static_cast<int64_t>(n)), col ? col : ""});
+  }
 
   // ---- the comparison --------------------------------------------------------------------------
   // 0 done, 4096 stopped, -1 out of memory.
@@ -731,6 +769,9 @@ class COstrelCmp : public COstrelCmpBase {
   RowT* m_pPrevRow[2] = {nullptr, nullptr};
   int64_t m_nPrevRowID[2] = {-1, -1};
   bool m_bDupWarned = false;
+  mutable std::atomic<uint64_t> m_nCompareErrors{0};
+  mutable std::mutex m_lockCompareErrors;
+  mutable tagColPair m_firstCompareError;
   // The per-side threads of a recompare, and what each is given. The lock
   // keeps a stop from signalling a thread being deleted.
   CQVThread* m_pThreadSide[2] = {nullptr, nullptr};

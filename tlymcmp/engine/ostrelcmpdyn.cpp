@@ -159,7 +159,7 @@ int32_t COstrelCmpDyn::Retrieve(NODE*, uint32_t) {
     rc = Compare();
   }
   m_lockCp.ReleaseReadLock();
-  return rc;
+  return FailOnCompareErrors(rc);
 }
 
 int32_t COstrelCmpDyn::Set(NODE* node, uint32_t) {

@@ -201,6 +201,10 @@ class COstrelCmpDyn : public COstrelCmp<TDOstrelCmpDyn> {
                                                                uint32_t options);
   // After a complete compare: the request's sync script, then its synchronise.
   int32_t ScriptAndSyncResults(const tagRetParam& param, int32_t rc);
+  // Values that could not be compared leave rows counted as different that
+  // may be equal: the run says so and ends with an error (-1), its results
+  // kept; rc otherwise.
+  int32_t FailOnCompareErrors(int32_t rc);
   void NotifyParentNothingSaved(const tagRetParam& param, int32_t rc);
   // The side's other side can describe its select: the target may be emptied.
   bool CanDescribeOtherSide(int side);

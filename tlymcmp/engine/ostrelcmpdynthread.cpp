@@ -172,7 +172,7 @@ int32_t COstrelCmpDyn::RetrieveNode(NODE* node, plt::Event* go, const tagRetPara
       return rc;
     }
     if ((flags & RETRIEVE::Continue) && AllowContinue()) {
-      rc = ContinueCompare(&param, flags);
+      rc = FailOnCompareErrors(ContinueCompare(&param, flags));
     } else {
       uint64_t counts[2] = {0, 0};
       rc = RetrieveFull(counts, param, flags);
@@ -390,6 +390,7 @@ int32_t COstrelCmpDyn::RetrieveFull(uint64_t counts[2], const tagRetParam& param
   WaitRecompareThreads(true);
   OnPreRetrieve();
   if (!(flags & RETRIEVE::KeepRetrieved)) ResetData(RESET_FREE | RESET_WPARAM);
+  ClearCompareErrors();
 
   SYNCITEM_DATA* sync = param.m_pSyncItem;
   const int target = sync ? sync->GetTargetSide() & 1 : 1;
@@ -419,6 +420,7 @@ int32_t COstrelCmpDyn::RetrieveFull(uint64_t counts[2], const tagRetParam& param
     SetInline(IsOrderByInline());
     rc = IsStopped() ? RETRIEVE::Stopped : IsInline() ? RetrieveInline(counts, param) : RetrieveNormal(counts, param, flags);
     SetRetrieved(true);
+    rc = FailOnCompareErrors(rc);
   }
 
   if (param.m_pSaveAs && rc == 0 && !param.m_pSaveAs->m_bRunFlag && !HasRowForSyncScript(*param.m_pSaveAs)) {
@@ -578,6 +580,13 @@ int32_t COstrelCmpDyn::ScriptAndSyncResults(const tagRetParam& param, int32_t rc
   if (param.m_pSyncItem && out == 0) out = SynchronizeItemEx(*param.m_pSyncItem);
   ReleaseUpReadLocks(mask);
   return out;
+}
+
+int32_t COstrelCmpDyn::FailOnCompareErrors(int32_t rc) {
+  const std::string text = GetCompareErrorText();
+  if (text.empty()) return rc;
+  CQVMsg::Get().Log(LOGTYPE::ERR, text.c_str());
+  return rc < 0 || IsCancel(rc) ? rc : -1;
 }
 
 bool COstrelCmpDyn::HasRowForSyncScript(const SAVEUPDATES_AS_RUN& options) const {

@@ -30,14 +30,15 @@ int32_t COstrelCmp<T>::CompareColEx(const DoT* const dos[2], const void* const v
   const uint16_t l = dos[0]->GetResultSetDataTypeID(pair.m_aCol[0]);
   const uint16_t r = dos[1]->GetResultSetDataTypeID(pair.m_aCol[1]);
   if (convert && !IsInline()) {
-    // Ordering within one side by the matched column's type keeps the key
-    // sort in the order the join compares.
+    // The key sort of one side orders its values as the join will compare
+    // them with the matched column's (its type and its case setting).
     const int side = GetDoIndex(dos[0]);
     const DoT* other = GetDo(side ^ 1);
     int64_t x = GetColX(side, pair.m_aCol[0]);
     if (other && other->HasResultSet() && x >= 0) {
-      const tagCmpInfo& c = GetCmpInfo(l, other->GetResultSetDataTypeID(x));
-      if (c.m_pfCmpCvt) return c.m_pfCmpCvt(vals[0], vals[1], flag, props);
+      const tagRsColExCmp* ex = other->GetResultSetColEx(x);
+      const tagCmpProperty* joined[2] = {props[0], ex ? &ex->m_cp : props[1]};
+      return COstrelCmpTable::CompareForSort(l, other->GetResultSetDataTypeID(x), vals[0], vals[1], flag, joined);
     }
   }
   return CompareValues(l, r, vals[0], vals[1], flag, props);
@@ -66,6 +67,7 @@ int32_t COstrelCmp<T>::CompareCol(const DoT* const dos[2], const RowT* const row
     c = null0 ? -1 : 1;
   } else {
     c = CompareColEx(dos, v, flag, pair, cp, (flags & CMP_CONVERT) != 0);
+    if (flag.HasError() && !(flags & CMP_CONVERT)) AddCompareErrors(1, pair);
     if (c == 0 || flag.HasError()) return c;
   }
   // Relaxations: trims, then the NULL rules.
@@ -131,6 +133,7 @@ void COstrelCmp<T>::InitComparison() {
   if (!old.empty() && old != key) NotifyParentWindow(WM_KEY_CHANGED, 0, 0, CQVThread::GetWorkerThread() != nullptr);
   const int16_t columns = static_cast<int16_t>(m_vCmpPairs.size() + key.size());
   SetComparisonKey(std::move(key));
+  ClearCompareErrors();
   ClearUniqueDif();
   StartCounters(IsInline(), columns);
   m_nPos[0] = m_nPos[1] = 0;

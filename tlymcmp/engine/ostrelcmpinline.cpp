@@ -140,6 +140,7 @@ int32_t COstrelCmpInline::CompareInline() {
   }
   ClearSelectTextCount();
   StartCounters(false, static_cast<int16_t>(m_vCmpPairs.size() + GetComparisonKey().size()));
+  ClearCompareErrors();  // the parent folds each batch's in
   for (int s : {0, 1})
     if (CDOstrelCmpDyn* d = GetBatch(s)) d->ResetData(0x4);  // the batch's counters and maps, not its rows
   const uint64_t count[2] = {GetRowCount(0), GetRowCount(1)};
@@ -503,6 +504,7 @@ int32_t COstrelCmpDyn::CompareInline(COstrelCmpInline& batch, tagInlineRun& run,
 }
 
 void COstrelCmpDyn::FoldInlineBatch(COstrelCmpInline& batch) {
+  AddCompareErrors(batch.GetCompareErrorCount(), batch.GetFirstCompareErrorPair());
   const int64_t news[2] = {batch.GetRowNewCount(0), batch.GetRowNewCount(1)};
   AddInlineRowCounts(news, batch.GetRowSameDifCount(0), batch.GetRowSameDifCount(1));
   for (const tagColPair& p : batch.GetDifPairs()) {

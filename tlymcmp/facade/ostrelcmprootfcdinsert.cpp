@@ -52,6 +52,11 @@ bool IsOk(int32_t rc) { return COstrelOwnRepository::IsOk(rc); }
 
 int32_t COstrelCmpRootFcd::InsertTreeNode(CQVTr* repository, const NODETYPE& type, const char* name, int32_t parent,
                                           int32_t prev) {
+  // A name cut to fit its column would be stored while the tree keeps it whole.
+  if (std::string why; !CDOstrelNode::CheckNodeName(name, why)) {
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, why.c_str(), "Insert Node", 0, "InsertTreeNode", -1);
+    return -1;
+  }
   const std::string nodeName = name ? name : "";
   CDOstrelNode nodes;
   nodes.SetTransObject(repository);

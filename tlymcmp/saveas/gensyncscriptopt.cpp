@@ -135,7 +135,9 @@ void LoadGenSyncScriptRow(const tagGenSyncScriptRow& r, const tagGenSyncTargetFa
   o.m_pDtmLiteral = *dtm ? &DTMLITERAL::GetFromCD(dtm) : &DTMLITERAL::Character;
   o.m_bTrimZeros = GenSyncSwitch(r.ind_rtrim_insig_zero_ind, r.rtrim_insig_zero_ind);
   const char* rt = GenSyncCode(r.ind_rtrimspace_cd, r.rtrimspace_cd);
-  o.SetRTrimSpace(*rt ? RTRIMSPACE::GetFromCD(rt) : RTRIMSPACE::Yes);
+  // Unset, blanks go only where the comparison ignores them: a script then
+  // leaves the target as a direct synchronise does.
+  o.SetRTrimSpace(*rt ? RTRIMSPACE::GetFromCD(rt) : RTRIMSPACE::ComparisonSetting);
   o.SetNillIsNull(NILLISNULL::GetFromCD(GenSyncCode(r.ind_nillisnull_cd, r.nillisnull_cd)));
   o.SetZeroIsNull(ZEROISNULL::GetFromCD(GenSyncCode(r.ind_zeroisnull_cd, r.zeroisnull_cd)));
   const char* in = GenSyncCode(r.ind_insertnulls_cd, r.insertnulls_cd);
@@ -198,7 +200,7 @@ void FillDefaultGenSyncScriptRow(tagGenSyncScriptRow& r, int64_t commitInterval,
   GenSyncSetCode(r.ind_comment_style_cd, r.comment_style_cd, COMMENTSTYLE::MultiLine.GetCD());
   GenSyncSetCode(r.ind_dtmliteral_cd, r.dtmliteral_cd, DTMLITERAL::Character.GetCD());
   GenSyncSetSwitch(r.ind_rtrim_insig_zero_ind, r.rtrim_insig_zero_ind, true);
-  GenSyncSetCode(r.ind_rtrimspace_cd, r.rtrimspace_cd, RTRIMSPACE::Yes.GetCD());
+  GenSyncSetCode(r.ind_rtrimspace_cd, r.rtrimspace_cd, RTRIMSPACE::ComparisonSetting.GetCD());
   GenSyncSetCode(r.ind_nillisnull_cd, r.nillisnull_cd, NILLISNULL::No.GetCD());
   GenSyncSetCode(r.ind_zeroisnull_cd, r.zeroisnull_cd, ZEROISNULL::No.GetCD());
   r.ind_insertnulls_cd = SQL_NULL_DATA;

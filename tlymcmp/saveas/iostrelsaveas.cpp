@@ -2,7 +2,9 @@
 
 #include <cerrno>
 
+#include "qvcom/base/qvcounterfmt.h"
 #include "qvcom/base/qvformat.h"
+#include "qvcom/base/qvutf.h"
 #include "qvcom/dialect/qvsqltypes.h"
 #include "qvcom/report/qvloglink.h"
 #include "qvcom/report/qvmsg.h"
@@ -68,7 +70,8 @@ std::string IOstrelSaveAs::GetSaveAsCaption() const {
 size_t IOstrelSaveAs::GetColValueFlag(std::vector<tagValueFlag>& out, const std::vector<uint32_t>& columns,
                                       const SAVEAS_ANC& options) {
   out.clear();
-  const uint32_t side = options.GetID();
+  // The rules follow the column of the values written.
+  const uint32_t side = options.GetValueSide();
   for (uint32_t col : columns) {
     tagValueFlag f;
     const RTRIMSPACE& rt = options.GetRTrimSpace();
@@ -244,6 +247,40 @@ std::string SaveAsRenderedText(const GETTEXT& gt) {
   if (!gt.GetBuf() || gt.IsNULL()) return {};
   if (gt.IsUnicode()) return gt.GetText();
   return std::string(gt.GetBuf(), gt.GetLength());
+}
+
+void CSaveAsInvalidUtf8::Replace(std::string& text, const std::string& label) {
+  uint64_t replaced = 0;
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    const size_t n = qvutf::ValidUtf8SeqLen(text.data() + i, text.size() - i);
+    if (n) {
+      if (replaced) out.append(text, i, n);
+      i += n;
+      continue;
+    }
+    // The first bad byte: what came before is copied once.
+    if (!replaced) out.assign(text, 0, i);
+    out += "\xEF\xBF\xBD";
+    ++replaced;
+    ++i;
+  }
+  if (!replaced) return;
+  text.swap(out);
+  Add(label, replaced);
+}
+
+void CSaveAsInvalidUtf8::Add(const std::string& label, uint64_t count) {
+  if (count) m_counts[label] += count;
+}
+
+void CSaveAsInvalidUtf8::Warn(const char* caption, const char* routine) const {
+  for (const auto& [label, n] : m_counts)
+    CQVMsg::Get().SetLastMessage(
+        MSGTYPE::WARNING,
+        QVFormatMessage("Column %1!s! holds text that is not valid UTF-8: %2!s! byte sequence(s) written as U+FFFD",
+                        {label, QVFormatCounterText(static_cast<int64_t>(n))}),
+        caption, 0, routine);
 }
 
 void SaveAsReportWriteError(const char* caption, const std::string& text, const char* routine) {

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -165,5 +166,21 @@ class CSaveAsFrame {
 
 // The renderer's text as UTF-8 bytes, whatever its width.
 std::string SaveAsRenderedText(const GETTEXT& gt);
+
+// Text from a database that is not well-formed UTF-8, in an output declared
+// UTF-8: each bad sequence becomes U+FFFD and the column is warned about
+// once, at the end of the run.
+class CSaveAsInvalidUtf8 {
+ public:
+  // Replaces in `text`; the sequences replaced are counted for the column.
+  void Replace(std::string& text, const std::string& label);
+  // Counts replaced elsewhere (by the renderer) for the column.
+  void Add(const std::string& label, uint64_t count);
+  // One warning per column that had any.
+  void Warn(const char* caption, const char* routine) const;
+
+ private:
+  std::map<std::string, uint64_t> m_counts;
+};
 // A stream failure: the system error, then `text`, under the caption.
 void SaveAsReportWriteError(const char* caption, const std::string& text, const char* routine);

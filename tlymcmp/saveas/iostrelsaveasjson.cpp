@@ -97,6 +97,7 @@ int32_t IOstrelSaveAsJSON::SaveAsTextEx(std::ostream& os, const SAVEAS_TEXT_BASE
   GETTEXT gt(8192, flags);
   uint64_t truncated = 0;
   bool canceled = false, failed = false;
+  CSaveAsInvalidUtf8 invalid;  // the renderer replaces; the columns are told
   std::set<size_t> nonFinite;  // columns warned about
   std::string number;
   if (array) os << '[';
@@ -116,6 +117,7 @@ int32_t IOstrelSaveAsJSON::SaveAsTextEx(std::ostream& os, const SAVEAS_TEXT_BASE
       }
       if (c) os << indentText;
       os << '"' << names[c] << "\": ";
+      invalid.Add(labels[c], gt.GetReplacedCount().m_nInvalid);
       const std::string text = SaveAsRenderedText(gt);
       if (gt.IsNULL()) {
         os << "null";
@@ -153,6 +155,7 @@ int32_t IOstrelSaveAsJSON::SaveAsTextEx(std::ostream& os, const SAVEAS_TEXT_BASE
   }
   if (array) os << ']';
   os << needendl;
+  invalid.Warn(caption, "SaveAsTextEx");
   frame.Release();
   if (!failed && !os) {
     SaveAsReportWriteError(writeCaption, "Error writing JSON", "SaveAsTextEx");

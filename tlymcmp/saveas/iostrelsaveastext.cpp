@@ -16,6 +16,19 @@ void IOstrelSaveAsText::ReplacedInfo::LogMessage(const char* firstLine, const ch
   CQVMsg::Get().SetLastMessage(MSGTYPE::WARNING, text, caption, 0, routine);
 }
 
+namespace {
+// One CSV field: quoted, its quotes doubled, when it holds a separator, a
+// quote or a line end.
+void WriteCSVValue(std::ostream& os, const std::string& text, bool quoted) {
+  if (quoted) os << '"';
+  for (char c : text) {
+    if (c == '"') os << '"';
+    os << c;
+  }
+  if (quoted) os << '"';
+}
+}  // namespace
+
 int32_t IOstrelSaveAsText::SaveAsTextEx(std::ostream& os, const SAVEAS_TEXT_BASE& options) {
   const SAVEAS_FORMAT& f = options.GetFormat();
   if (f.Is(SAVEAS_FORMAT::Text) || f.Is(SAVEAS_FORMAT::TextWithHeaders)) return SaveAsTabDelimited(os, options);
@@ -62,6 +75,8 @@ int32_t IOstrelSaveAsText::WriteDelimited(std::ostream& os, const SAVEAS_TEXT_BA
   if (options.IsSyncScript()) flags |= GETTEXT::SYNC_SCRIPT;
   GETTEXT gt(8192, flags);
   ReplacedInfo replaced;
+  CSaveAsInvalidUtf8 invalid;
+  std::string text;
   uint64_t truncated = 0;
   bool canceled = false, failed = false;
   for (uint64_t i = 0; i < frame.m_nCount && !failed; ++i) {
@@ -77,10 +92,12 @@ int32_t IOstrelSaveAsText::WriteDelimited(std::ostream& os, const SAVEAS_TEXT_BA
         break;
       }
       if (c) os << (csv ? ',' : '\t');
+      text = SaveAsRenderedText(gt);
+      invalid.Replace(text, labels[c]);
       if (csv) {
-        gt.WriteCSV(os);
+        WriteCSVValue(os, text, gt.HasCSVMetaChar());
       } else {
-        os << SaveAsRenderedText(gt);
+        os << text;
         if (gt.GetReplacedCount().HasCount())
           replaced.UpdateColTabDelimitedReplacedCount(labels[c], gt.GetReplacedCount());
       }
@@ -100,6 +117,7 @@ int32_t IOstrelSaveAsText::WriteDelimited(std::ostream& os, const SAVEAS_TEXT_BA
                                         {copy ? "copied" : "saved"});
     replaced.LogMessage(first.c_str(), copy ? "Copy As Text" : "Save as Text", "SaveAsTabDelimited");
   }
+  invalid.Warn(caption, routine);
   frame.Release();
   if (!failed && !os) {
     SaveAsReportWriteError(writeCaption, std::string("Error writing ") + options.GetFormatLabel(), routine);

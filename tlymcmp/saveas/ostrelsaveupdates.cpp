@@ -193,8 +193,34 @@ void IOstrelSaveUpdatesAsSQL::SaveUpdatesAsWriteTitle(std::ostream& os, const SA
   }
   const uint64_t interval = o.GetEffectiveCommitInterval();
   if (o.m_bTran) TitleLine(os, cs, "Commit Interval:", interval ? std::to_string(interval) : std::string("All"));
+  TitleLine(os, cs, "Trailing blanks:", TrailingBlanksText(o));
   if (!o.IsFolderLevel()) TitleLine(os, cs, "Created on:", CQVDateTime().GetText('c'));
   os << SQLCOMMENT(cs, SepLine(cs), false);
+}
+
+std::string IOstrelSaveUpdatesAsSQL::TrailingBlanksRule(const RTRIMSPACE& rt) {
+  if (rt.Is(RTRIMSPACE::No)) return "kept";
+  if (rt.Is(RTRIMSPACE::Yes)) return "removed from every value";
+  if (rt.Is(RTRIMSPACE::FixedChar)) return "removed from fixed-length text";
+  if (rt.Is(RTRIMSPACE::WhereClauseColumns)) return "removed from where clause values";
+  if (rt.Is(RTRIMSPACE::UpdatesSetting)) return "removed where the update settings say";
+  return "removed only where the comparison ignores them";
+}
+
+std::string IOstrelSaveUpdatesAsSQL::TrailingBlanksText(const SAVEUPDATES_SQL& o) {
+  const RTRIMSPACE& rt = o.GetRTrimSpace();
+  if (!rt.Is(RTRIMSPACE::ComparisonSetting) && !rt.Is(RTRIMSPACE::UpdatesSetting)) return TrailingBlanksRule(rt);
+  // Inserts and updates write the other side's values into these columns.
+  std::vector<uint32_t> cols = o.m_vInsertCols;
+  for (uint32_t c : o.m_vUpdateCols)
+    if (std::find(cols.begin(), cols.end(), c) == cols.end()) cols.push_back(c);
+  std::string names, name;
+  for (uint32_t c : cols) {
+    if (!SaveAsGetRTrimSetting(o.GetID() ^ 1, c, rt)) continue;
+    names += (names.empty() ? "" : ", ") + std::string(SaveAsSQLGetColName(name, o.GetID(), c));
+  }
+  const char* why = rt.Is(RTRIMSPACE::ComparisonSetting) ? "the comparison ignores them" : "the update settings";
+  return names.empty() ? "kept" : "removed from " + names + " (" + why + ")";
 }
 
 int32_t IOstrelSaveUpdatesAsSQL::SaveUpdatesAsEx(std::ostream& os, SAVEUPDATES_SQL& o) {
@@ -440,6 +466,21 @@ const char* COstrelCmpSaveUpdatesAs::SaveAsSQLGetColName(std::string& out, uint3
 bool COstrelCmpSaveUpdatesAs::IsSaveAsSQLIdentityCol(uint32_t, uint32_t column) {
   const CDOstrelCmpDyn* t = m_cmp.GetDoDyn(m_nTarget);
   return t && t->IsIdentityCol(column);
+}
+
+bool COstrelCmpSaveUpdatesAs::SaveAsGetRTrimSetting(uint32_t side, uint32_t column, const RTRIMSPACE& rule) {
+  side &= 1;
+  // A where clause of the target's own values must match them as stored.
+  if (static_cast<int>(side) == m_nTarget) return false;
+  if (rule.Is(RTRIMSPACE::UpdatesSetting)) {
+    const CDOstrelCmpDyn* t = m_cmp.GetDoDyn(m_nTarget);
+    return t && t->HasColEx(column) && t->GetResultSetUp(column).m_bRTrim;
+  }
+  if (!rule.Is(RTRIMSPACE::ComparisonSetting)) return false;
+  // Where the comparison ignores them the target still compares equal to
+  // the source, as after a direct synchronise, which keeps them.
+  const int64_t c = MapCol(side, column);
+  return c >= 0 && m_cmp.IsCompareRTrimCol(static_cast<int>(side), c);
 }
 
 bool COstrelCmpSaveUpdatesAs::IsSaveAsSQLUpdateListCol(uint64_t item, uint32_t column, uint32_t) {

@@ -74,6 +74,11 @@ class IOstrelSaveUpdatesAsSQL : public IOstrelSaveAsSQL {
   // One type into its stream, with its log sentence.
   int32_t SaveUpdatesAsUpdType(std::ostream& os, uint32_t type, SAVEUPDATES_SQL& options);
   void SaveUpdatesAsWriteTitle(std::ostream& os, const SAVEUPDATES_SQL& options);
+  // What the script does with trailing blanks, for its header: for a rule
+  // that depends on the column, the columns whose blanks it removes.
+  std::string TrailingBlanksText(const SAVEUPDATES_SQL& options);
+  // The same for the rule alone.
+  static std::string TrailingBlanksRule(const RTRIMSPACE& rule);
   // The end of an inline run: open statements and transactions closed, the
   // canceled mark and the footer of each type.
   int32_t ConcludeSaveUpdatesAs(SAVEUPDATES_SQL& options, int32_t result);
@@ -109,6 +114,10 @@ class COstrelCmpSaveUpdatesAs : public IOstrelSaveUpdatesAs, public IOstrelSaveU
   const char* SaveAsSQLGetColName(std::string& out, uint32_t side, uint32_t column) override;
   bool IsSaveAsSQLIdentityCol(uint32_t side, uint32_t column) override;
   bool IsSaveAsSQLUpdateListCol(uint64_t item, uint32_t column, uint32_t side) override;
+  // Comparison setting: the blanks of a column whose comparison ignores them
+  // on the side of the values written; update setting: the target column's
+  // update trim. Values of the target's own rows are written as stored.
+  bool SaveAsGetRTrimSetting(uint32_t side, uint32_t column, const RTRIMSPACE& rule) override;
 
  private:
   // The side's column for a column of the target; -1 when unmatched.

@@ -10,6 +10,7 @@
 #include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcmp/saveas/iostrelsaveassql.h"
+#include "tlymcmp/saveas/ostrelsaveupdates.h"
 #include "tlymcom/vocab/syncvocab.h"
 
 namespace fs = std::filesystem;
@@ -97,6 +98,8 @@ void COstrelTreeSyncScript::WriteTitle(uint64_t commitInterval, const std::strin
   Line(Prefix() + title + std::string(74 - title.size(), ' ') + Suffix(), false);
   row("Database Name:", m_o.GetDBMS().GetShortName());
   if (m_o.m_bTran) row("Commit Interval:", commitInterval ? std::to_string(commitInterval) : std::string("All"));
+  // Each table's section names the columns a column-dependent rule trims.
+  row("Trailing blanks:", IOstrelSaveUpdatesAsSQL::TrailingBlanksRule(m_o.GetRTrimSpace()));
   row("Created on:", createdOn);
   Line(Separator(), true);
 }

@@ -45,6 +45,9 @@ class SAVEAS_ANC {
   virtual const char* GetFormatLabel() const = 0;
 
   uint32_t GetID() const { return m_nSide; }
+  // The side whose values are written: the options' own side, unless a sync
+  // script writes the other side's values into it.
+  virtual uint32_t GetValueSide() const { return m_nSide; }
   // The side the run writes for, when it is known only once the run starts.
   void SetID(uint32_t side) { m_nSide = side & 1; }
   uint64_t GetItemLimit() const { return m_nItemLimit; }

@@ -106,7 +106,7 @@ class SAVEAS_SQL : public SAVEAS_SQL_ANC {
   void SetInfo(tagSaveAsSQLInfo* info) { m_pInfo = info ? info : &m_info; }
   // The side whose values the statements carry; column numbers always name
   // the options' own side (the target).
-  uint32_t GetValueSide() const { return m_nValueSide; }
+  uint32_t GetValueSide() const override { return m_nValueSide; }
 
   std::vector<uint64_t> m_vItems;
   std::vector<uint32_t> m_vColumns;

@@ -67,7 +67,8 @@ class COstrelDsSetup : public CQVObject {
   int32_t GetRepositoryID(uint32_t level) const;
   // 1 a repository of this program's level, 0 connected but not one, -1 no connect.
   int32_t CheckRepository(const tagDataSourceEntry& entry) const;
-  // The level of the database the entry reaches; -2 when it cannot be connected.
+  // The level of the database the entry reaches (COstrelTr::GetRepositoryLevel,
+  // COstrelTr::LEVEL_INCOMPLETE included); -2 when it cannot be connected.
   int32_t GetRepositoryLevel(const tagDataSourceEntry& entry) const;
 
   // Makes sure the embedded repository entry (and its database file) exists;

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/dataprotect.h"
+#include "qvcom/base/qvformat.h"
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/odbc/qvstmttype.h"
 #include "qvcom/report/qvmsg.h"
@@ -84,7 +85,6 @@ bool COstrelTr::IsValidRepository() {
 }
 
 int32_t COstrelTr::GetRecordedRepositoryLevel() {
-  if (!TableExists("ostrel_repository")) return 0;
   CQVSQLStmt stmt;
   stmt.SetTransObject(this);
   stmt.SetSQL("select replevel from ostrel_repository where rep_type_cd = 'CUR'", STMTTYPE::SELECT);
@@ -136,15 +136,39 @@ int32_t COstrelTr::GetInferredRepositoryLevel() {
 }
 
 int32_t COstrelTr::GetRepositoryLevel() {
+  int32_t recorded = 0, inferred = 0;
+  return GetRepositoryLevel(recorded, inferred);
+}
+
+int32_t COstrelTr::GetRepositoryLevel(int32_t& recorded, int32_t& inferred) {
+  recorded = inferred = 0;
   if (!IsConnected()) return -1;
   CQVMsg::Get().SetStatusBarText("Checking for repository tables...");
-  int32_t recorded = GetRecordedRepositoryLevel();
-  int32_t inferred = GetInferredRepositoryLevel();
+  const bool levelTable = TableExists("ostrel_repository");
+  recorded = levelTable ? GetRecordedRepositoryLevel() : 0;
+  inferred = GetInferredRepositoryLevel();
+  // Every repository has its node tables: an older one without them is not
+  // complete.
+  const bool older = recorded == 0 && !levelTable && inferred != 0 && inferred < FIRST_RECORDED_LEVEL;
+  const bool complete = older && TableExists("ostrel_node") && TableExists("ostrel_node_type");
   CQVMsg::Get().ClearStatusBarText();
-  if (recorded == 0) return inferred;
-  if (inferred == 0 || inferred <= recorded) return recorded;
-  CQVMsg::Get().LogWarning("Repository level recorded is lower than repository level.");
-  return inferred;
+  if (recorded > 0) {
+    // The recorded level names the last step that completed; tables of a
+    // later level are what a failed step left. Taking their level would skip
+    // the rest of that step for good.
+    if (inferred > recorded)
+      CQVMsg::Get().LogWarning(QVFormatMessage("Repository level recorded (%1!d!) is lower than the level its tables "
+                                               "show (%2!d!): the recorded level is used, and an update runs the "
+                                               "steps after it again",
+                                               {recorded, inferred})
+                                   .c_str());
+    return recorded;
+  }
+  // A level table without its level, or tables of a level that records
+  // itself: the creation did not finish.
+  if (levelTable) return LEVEL_INCOMPLETE;
+  if (inferred == 0) return 0;
+  return complete ? inferred : LEVEL_INCOMPLETE;
 }
 
 bool COstrelTr::IsFunctionSupported(uint16_t functionID) {

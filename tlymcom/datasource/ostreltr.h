@@ -34,17 +34,33 @@ class COstrelTr : public CQVTr {
   }
   ~COstrelTr() override = default;
 
+  // GetRepositoryLevel's answer for a database with repository tables that
+  // is no complete repository: no level written (a creation that did not
+  // finish), and not the complete set of tables of an older repository
+  // either. It is never used as a repository; it can only be dropped.
+  static constexpr int32_t LEVEL_INCOMPLETE = -3;
+  // The first level that records itself in ostrel_repository (its rows are
+  // keyed by the repository type that came with it): from here on a
+  // repository without a written level is an unfinished one.
+  static constexpr int32_t FIRST_RECORDED_LEVEL = 111;
+
   // Connects to the entry: an ODBC return code, or -1 when the entry gives no
   // connection string (already reported; nothing is attempted).
   int16_t ConnectEntry(Natives& natives, const tagDataSourceEntry& entry, void* owner);
-  // The repository level of the connected database: the recorded level, or
-  // the one its tables show when that is higher or nothing is recorded; 0
-  // without repository tables, -1 when not connected.
+  // The repository level of the connected database: the recorded level (a
+  // warning says so when the tables show a higher one: the steps after the
+  // recorded level are what an update runs again); without a recorded
+  // level, the level the tables of a complete older repository show;
+  // LEVEL_INCOMPLETE for repository tables that are neither; 0 without
+  // repository tables, -1 when not connected. `recorded` and `inferred`
+  // receive the two levels found (0 for none).
   int32_t GetRepositoryLevel();
+  int32_t GetRepositoryLevel(int32_t& recorded, int32_t& inferred);
   bool IsValidRepository();
   bool IsFunctionSupported(uint16_t functionID) override;
 
  private:
+  // The level of ostrel_repository (which must exist), 0 for none.
   int32_t GetRecordedRepositoryLevel();
   int32_t GetInferredRepositoryLevel();
   bool TableExists(const char* table) { return CheckTableExists(table, true) > 0; }

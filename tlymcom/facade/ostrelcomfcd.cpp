@@ -130,6 +130,15 @@ long COstrelComFcd::ConnectToRepository(CQVTr::Natives& natives, const tagDataSo
   }
 
   level = tr->GetRepositoryLevel();
+  if (level == COstrelTr::LEVEL_INCOMPLETE) {
+    hub.SetLastMessage(MSGTYPE::ERR,
+                       QVFormatMessage("Data source '%1!s!' holds repository tables but no repository level: its "
+                                       "creation did not finish, so it is not used as a repository. Drop it with the "
+                                       "repository wizard, then create it again",
+                                       {name}),
+                       "Repository Not Complete", 0, "ConnectToRepository");
+    return refuse(-1);
+  }
   if (level < 0) return refuse(-1);
   if (level == 0) {
     hub.SetLastMessage(MSGTYPE::ERR, QVFormatMessage("Data source '%1!s!' does not have a valid repository", {name}),

@@ -31,19 +31,18 @@ bool ReadText(SQLHSTMT h, SQLUSMALLINT col, std::optional<std::string>& out) {
   return true;
 }
 
-}  // namespace
-
-int16_t COstrelRepQuery::Select(CQVTr& tr, const char* sql, const std::vector<std::string>& params,
-                                std::vector<Row>& rows, const char* routine) {
-  rows.clear();
-  if (!tr.IsConnected()) return -1;
-  SQLHSTMT h = SQL_NULL_HSTMT;
+// Prepares the statement on a new handle, binds the values as text and runs
+// it: the handle (null when none could be had, reported) and the result.
+SQLRETURN PrepareAndRun(CQVTr& tr, const char* sql, const std::vector<std::string>& params,
+                        std::vector<SQLLEN>& lens, SQLHSTMT& h, const char* routine) {
+  h = SQL_NULL_HSTMT;
   SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(tr.Gethdbc()), &h);
   if (!QVSqlOk(rc)) {
     CQVMsg::Get().DiagSQLError(tr, nullptr, rc, routine, sql, nullptr);
-    return -1;
+    h = SQL_NULL_HSTMT;
+    return rc;
   }
-  std::vector<SQLLEN> lens(params.size());
+  lens.assign(params.size(), 0);
   rc = SQLPrepare(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), SQL_NTS);
   for (size_t i = 0; QVSqlOk(rc) && i < params.size(); ++i) {
     lens[i] = static_cast<SQLLEN>(params[i].size());
@@ -52,6 +51,33 @@ int16_t COstrelRepQuery::Select(CQVTr& tr, const char* sql, const std::vector<st
                           const_cast<char*>(params[i].c_str()), static_cast<SQLLEN>(params[i].size() + 1), &lens[i]);
   }
   if (QVSqlOk(rc)) rc = SQLExecute(h);
+  return rc;
+}
+
+}  // namespace
+
+int16_t COstrelRepQuery::Exec(CQVTr& tr, const char* sql, const std::vector<std::string>& params,
+                              const char* routine) {
+  if (!tr.IsConnected()) return -1;
+  std::vector<SQLLEN> lens;
+  SQLHSTMT h = SQL_NULL_HSTMT;
+  SQLRETURN rc = PrepareAndRun(tr, sql, params, lens, h, routine);
+  if (!h) return -1;
+  // An update or delete that matched nothing is no failure.
+  const int16_t result = QVSqlOk(rc) || rc == SQL_NO_DATA ? 0 : -1;
+  if (result < 0) CQVMsg::Get().DiagSQLError(tr, h, rc, routine, sql, nullptr);
+  SQLFreeHandle(SQL_HANDLE_STMT, h);
+  return result;
+}
+
+int16_t COstrelRepQuery::Select(CQVTr& tr, const char* sql, const std::vector<std::string>& params,
+                                std::vector<Row>& rows, const char* routine) {
+  rows.clear();
+  if (!tr.IsConnected()) return -1;
+  std::vector<SQLLEN> lens;
+  SQLHSTMT h = SQL_NULL_HSTMT;
+  SQLRETURN rc = PrepareAndRun(tr, sql, params, lens, h, routine);
+  if (!h) return -1;
   SQLSMALLINT cols = 0;
   if (QVSqlOk(rc)) rc = SQLNumResultCols(h, &cols);
   while (QVSqlOk(rc)) {

@@ -19,6 +19,10 @@ class COstrelRepQuery {
   static int16_t Select(CQVTr& tr, const char* sql, const std::vector<std::string>& params, std::vector<Row>& rows,
                         const char* routine);
 
+  // Runs a statement without a result (its values bound in the same way):
+  // 0, or -1 on failure (reported as for Select).
+  static int16_t Exec(CQVTr& tr, const char* sql, const std::vector<std::string>& params, const char* routine);
+
   // A column's text, or the empty text for NULL.
   static std::string Text(const Row& row, size_t i) { return i < row.size() && row[i] ? *row[i] : std::string(); }
   static bool IsNull(const Row& row, size_t i) { return i >= row.size() || !row[i]; }

@@ -534,6 +534,10 @@ int32_t COstrelRepScripts::CheckRepository(CQVTr& tr, const std::string& name) {
       why = "it records no repository level, so its creation did not finish";
     else if (rows > 1)
       why = "it records more than one current repository level";
+    else if (level < REPOSITORY_LEVEL)
+      why = QVFormatMessage("its repository level is %1!d!, where this program uses level %2!d!. Update it with: "
+                            "tlymatch --database %3!s! --update-repository",
+                            {static_cast<int32_t>(level), static_cast<int32_t>(REPOSITORY_LEVEL), name});
     else if (level != REPOSITORY_LEVEL)
       why = QVFormatMessage("its repository level is %1!d!, where this program uses level %2!d!",
                             {static_cast<int32_t>(level), static_cast<int32_t>(REPOSITORY_LEVEL)});

@@ -97,7 +97,8 @@ class COstrelRepScripts {
   // Whether the connected database is a complete repository of this
   // program's level: one current level row, written only once every
   // creation statement succeeded. 0 when it is, -1 (reported, naming the
-  // database as `name`) when not.
+  // database as `name`) when not; for an older level the message says how
+  // the program updates the database file `name`.
   static int32_t CheckRepository(CQVTr& tr, const std::string& name);
 
   size_t GetMissingLookupCount() const { return m_nMissingLookups; }

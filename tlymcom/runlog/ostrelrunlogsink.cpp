@@ -142,6 +142,7 @@ void COstrelRunLog::CancelWrites() {
   m_doLog.CancelExecute();
   m_doDiag.CancelExecute();
   m_doMsg.CancelExecute();
+  m_rows.Cancel();
 }
 
 uint32_t COstrelRunLog::LogItemProc(void* param) {
@@ -256,6 +257,7 @@ void COstrelRunLog::Disconnect(tagPass& pass) {
     pass.m_hProbe = pass.m_hProbeEnv = nullptr;
   }
   if (!pass.m_pTr) return;
+  m_rows.SetConnection(nullptr);
   m_doLog.ClearTransObject();
   m_doDiag.ClearTransObject();
   m_doMsg.ClearTransObject();
@@ -275,6 +277,9 @@ void COstrelRunLog::WriteBatch(tagPass& pass, std::vector<tagLogItem>& batch) {
   // After a refused commit the rest goes one entry per transaction, so that
   // the refusal stays with the entry that caused it.
   bool single = false;
+  // Several rows per statement until a statement of them fails; then entry
+  // by entry, so that a refusal is found with its entry.
+  bool byEntry = false;
   int replaced = 0;
   size_t end = n;
   for (size_t start = open(0); start < n; start = open(start)) {
@@ -284,13 +289,18 @@ void COstrelRunLog::WriteBatch(tagPass& pass, std::vector<tagLogItem>& batch) {
     COstrelDsRepository* tr = pass.m_pTr;
     m_bHaveAudit = false;
     size_t failed = end;
-    for (size_t i = start; i < end; ++i) {
-      if (settled[i]) continue;
-      if (!InsertItem(tr, pass.m_pSelf, batch[i])) {
-        failed = i;
-        break;
+    const RowsWrite rows = single || byEntry ? RowsWrite::NotTried : WriteRows(tr, batch, settled, start, end);
+    if (rows == RowsWrite::Failed) {
+      failed = start;
+    } else if (rows == RowsWrite::NotTried) {
+      for (size_t i = start; i < end; ++i) {
+        if (settled[i]) continue;
+        if (!InsertItem(tr, pass.m_pSelf, batch[i])) {
+          failed = i;
+          break;
+        }
+        MarkProgress();
       }
-      MarkProgress();
     }
     if (failed == end && IsCommitted(tr->Commit())) {
       std::fill(settled.begin() + static_cast<ptrdiff_t>(start), settled.begin() + static_cast<ptrdiff_t>(end), 1);
@@ -312,6 +322,14 @@ void COstrelRunLog::WriteBatch(tagPass& pass, std::vector<tagLogItem>& batch) {
       continue;
     }
     tr->Rollback();
+    if (rows == RowsWrite::Failed) {
+      CQVMsg::Get().LogWarning(QVFormatMessage("Run log entries are written one by one: a statement of several rows "
+                                               "failed: %1!s!",
+                                               {m_rows.GetLastError()})
+                                   .c_str());
+      byEntry = true;
+      continue;
+    }
     if (failed == end) {
       // The commit was refused.
       if (end - start > 1) {
@@ -428,6 +446,51 @@ void COstrelRunLog::ReportDropped(bool all) {
 
 // ---- writing -----------------------------------------------------------------------
 
+std::string COstrelRunLog::StoredText(const tagLogItem& item) {
+  // Results and SQL keep their text as it came; the rest loses its link
+  // markup.
+  if (item.m_pLogType->IsLiteral()) return item.m_strText;
+  m_logText.Set(item.m_strText.c_str());
+  std::string text = m_logText.GetBaseText();
+  m_logText.Close();
+  return text;
+}
+
+COstrelRunLog::RowsWrite COstrelRunLog::WriteRows(COstrelDsRepository* tr, const std::vector<tagLogItem>& batch,
+                                                  const std::vector<char>& settled, size_t start, size_t end) {
+  m_rows.SetConnection(tr);
+  if (!m_rows.IsAvailable()) return RowsWrite::NotTried;
+  std::vector<COstrelRunLogRows::tagRow> rows;
+  rows.reserve(end - start);
+  for (size_t i = start; i < end; ++i) {
+    if (settled[i]) continue;
+    const tagLogItem& item = batch[i];
+    COstrelRunLogRows::tagRow r;
+    r.m_nRunOid = item.m_nRunOid;
+    r.m_szLogType = item.m_pLogType->GetCD();
+    r.m_szItemType = item.m_pItemType->GetCD();
+    r.m_strText = StoredText(item);
+    if (item.m_pItemType->Is(LOGITEMTYPE::Diag)) {
+      r.m_detail = COstrelRunLogRows::tagRow::Detail::Diag;
+      r.m_strSqlState = item.m_strSqlState;
+      r.m_nNativeError = item.m_nNativeError;
+      r.m_nReturnCode = item.m_nReturnCode;
+    } else if (item.m_pItemType->Is(LOGITEMTYPE::Msg)) {
+      r.m_detail = COstrelRunLogRows::tagRow::Detail::Msg;
+      r.m_szMsgType = item.m_pMsgType ? item.m_pMsgType->GetCD() : nullptr;
+      r.m_strCaption = item.m_strCaption;
+      r.m_nFlags = item.m_nFlags;
+      r.m_nResult = item.m_nResult;
+    }
+    // A value the table objects would cut (and say so) goes their way.
+    if (!COstrelRunLogRows::Fits(r)) return RowsWrite::NotTried;
+    rows.push_back(std::move(r));
+  }
+  // The close waits as long as statements go through.
+  if (!m_rows.Insert(rows, [this] { MarkProgress(); })) return RowsWrite::Failed;
+  return RowsWrite::Written;
+}
+
 bool COstrelRunLog::InsertItem(COstrelDsRepository* tr, CQVThread* thread, const tagLogItem& item) {
   if (!tr || item.IsEndMarker()) return false;
   m_doLog.ResetRows();
@@ -436,15 +499,7 @@ bool COstrelRunLog::InsertItem(COstrelDsRepository* tr, CQVThread* thread, const
   m_doLog.SetColOrNull(row->ind_run_oid, row->run_oid, item.m_nRunOid);
   m_doLog.SetCol(row->ind_log_type_cd, row->log_type_cd, item.m_pLogType->GetCD());
   m_doLog.SetCol(row->ind_log_item_type_cd, row->log_item_type_cd, item.m_pItemType->GetCD());
-  bool copied;
-  if (item.m_pLogType->IsLiteral()) {
-    copied = m_doLog.SetLogText(row, item.m_strText);
-  } else {
-    m_logText.Set(item.m_strText.c_str());
-    copied = m_doLog.SetLogText(row, m_logText.GetBaseText());
-    m_logText.Close();
-  }
-  if (!copied) return false;
+  if (!m_doLog.SetLogText(row, StoredText(item))) return false;
 
   auto insert = [thread](auto& table) {
     // A stop signal must not cut the write short.

@@ -7,11 +7,13 @@
 // repository connection taken from the repository pool per wake-up.
 //
 // What is queued when the logger wakes is written in one transaction, so that
-// a burst costs one commit rather than one per entry. An entry's rows stay
+// a burst costs one commit rather than one per entry, and with several rows
+// per statement (COstrelRunLogRows), so that it costs a few round trips to
+// the server rather than one to three per entry. An entry's rows stay
 // together; an entry the repository refuses is left out and the others are
-// written again without it. A connection that dies under the writer is given
-// back and replaced, and the uncommitted entries are written on the new one;
-// when no new connection comes, the rest is counted.
+// written again without it, entry by entry. A connection that dies under the
+// writer is given back and replaced, and the uncommitted entries are written
+// on the new one; when no new connection comes, the rest is counted.
 //
 // Shutdown is bounded: CloseLogger lets the logger thread write what is
 // queued for as long as entries keep being written, and cuts the writing
@@ -34,6 +36,7 @@
 #include "platform/waitable.h"
 #include "qvcom/report/qvlog.h"
 #include "qvcom/report/qvlogstream.h"
+#include "tlymcom/runlog/ostrelrunlogrows.h"
 #include "tlymrdo/tables/ostrelrunlog.h"
 #include "tlymrdo/tables/ostrelrunlogdiag.h"
 #include "tlymrdo/tables/ostrelrunlogmsg.h"
@@ -113,6 +116,14 @@ class COstrelRunLog : public CQVLog {
   // repository refused them (reported where it failed) and the transaction
   // must be rolled back.
   bool InsertItem(COstrelDsRepository* tr, CQVThread* thread, const tagLogItem& item);
+  // The entry's text as it is stored.
+  std::string StoredText(const tagLogItem& item);
+  // Inserts the unsettled entries of [start, end) with several rows per
+  // statement in the open transaction: written, failed (the transaction is
+  // to be rolled back), or not tried (nothing done: entry by entry instead).
+  enum class RowsWrite { Written, Failed, NotTried };
+  RowsWrite WriteRows(COstrelDsRepository* tr, const std::vector<tagLogItem>& batch, const std::vector<char>& settled,
+                      size_t start, size_t end);
 
  private:
   // The connection of one wake-up of the logger thread.
@@ -164,6 +175,7 @@ class COstrelRunLog : public CQVLog {
   };
 
   CQVLogText m_logText;
+  COstrelRunLogRows m_rows;
   CDLogRows m_doLog;
   CDOstrelRunLogDiag m_doDiag;
   CDOstrelRunLogMsg m_doMsg;

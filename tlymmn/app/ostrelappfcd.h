@@ -374,8 +374,9 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal> {
   int32_t AddToCommitInterval(uint32_t interval);
   size_t GetSaveAsPreviewLimits(std::vector<uint32_t>& out) const;
   size_t GetCommitIntervals(std::vector<uint32_t>& out) const;
-  void SetMRUDBMSComparisonMaxSize(uint64_t size) { m_mruDBMSCmp.SetMaxSize(size); }
-  void SetMRUCreatedFileMaxSize(uint64_t size) { m_mruCreatedFile.SetMaxSize(size); }
+  // Sizes above the option's range are taken as its largest; 0 changes nothing.
+  void SetMRUDBMSComparisonMaxSize(uint64_t size);
+  void SetMRUCreatedFileMaxSize(uint64_t size);
   bool GetShowStatusBar(const SYNCID& kind) const;
   void SetShowStatusBar(const SYNCID& kind, bool show);
   bool GetTitleTopFlat() const { return m_bTitleTopFlat; }

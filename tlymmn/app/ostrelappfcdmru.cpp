@@ -26,16 +26,24 @@ void COstrelAppFcd::LoadSettings() {
   m_bTitleTopFlat = options.RestoreOption("TitleTopFlat", false);
   for (uint32_t id = 1; id < SYNCID::COUNT; ++id)
     m_bStatusStrip[id] = plt::AppProfile().GetInt(StatusBarSection(SYNCID::GetFromID(id)), RE_STATUS_BAR, 1) == 1;
-  // The stored lists are read only as far as the sizes the user chose.
+  // The stored lists are read only as far as the sizes the user chose,
+  // within the option's range: a damaged size would read millions of
+  // positions.
   using E = OPTIONGROUP_Environment;
-  m_mruDBMSCmp.SetMaxSize(uint32_t(options.RestoreOption(OPTIONGROUP::Environment, E::SIZE_MRU_DBMS_CMP,
-                                                         int32_t(COstrelOption::MRU_DFLT))));
+  SetMRUDBMSComparisonMaxSize(options.GetMRUSize(E::SIZE_MRU_DBMS_CMP));
   m_mruDBMSCmp.Load(plt::AppProfile());
-  m_mruCreatedFile.SetMaxSize(uint32_t(options.RestoreOption(OPTIONGROUP::Environment, E::SIZE_MRU_CREATED_FILE,
-                                                             int32_t(COstrelOption::MRU_DFLT))));
+  SetMRUCreatedFileMaxSize(options.GetMRUSize(E::SIZE_MRU_CREATED_FILE));
   m_mruCreatedFile.Load(plt::AppProfile());
   LoadWithDefaults<uint32_t>(m_mruSaveAsPreview, {10, 2, 1});
   LoadWithDefaults<uint32_t>(m_mruCommitInterval, {5000, 1000, 500, 100, 10, 4, 2, 1});
+}
+
+void COstrelAppFcd::SetMRUDBMSComparisonMaxSize(uint64_t size) {
+  m_mruDBMSCmp.SetMaxSize(std::min<uint64_t>(size, COstrelOption::MRU_MAX));
+}
+
+void COstrelAppFcd::SetMRUCreatedFileMaxSize(uint64_t size) {
+  m_mruCreatedFile.SetMaxSize(std::min<uint64_t>(size, COstrelOption::MRU_MAX));
 }
 
 int32_t COstrelAppFcd::AddToRecentDBMSComparisons(const DsEntryPair& pair) {

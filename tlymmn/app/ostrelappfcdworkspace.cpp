@@ -404,6 +404,16 @@ long COstrelAppFcd::ConnectToRepository(std::vector<int32_t>& ids, const tagData
   int level = 0;
   long rc = COstrelComFcd::Get()->ConnectToRepository(ids, entry, parent, level, nullptr);
   if (rc == 0 || level < 1 || level >= COstrelComFcd::APP_REPLEVEL) return rc;
+  if (!m_fnRepWizard && IsCommandLineRun()) {
+    // Nobody is there to run the wizard: say how the update is made.
+    CQVMsg::Get().SetLastMessage(
+        MSGTYPE::ERR,
+        QVFormatMessage("Repository '%1!s!' is at level %2!d!; this program needs level %3!d!. Update it with: "
+                        "tlymatch -p %4!s! --update-repository",
+                        {entry.m_strName, level, COstrelComFcd::APP_REPLEVEL, plt::GetAppProfileName()}),
+        "Repository Level", 0, ROUTINE);
+    return -1;
+  }
   std::unique_ptr<IOstrelRepWizard> wizard = m_fnRepWizard ? m_fnRepWizard(entry, parent) : nullptr;
   if (!wizard || !wizard->CanUpdateRepositoryLevel(level, COstrelComFcd::APP_REPLEVEL)) return -1;
   if (wizard->Connect() < 0) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/profile.h"
+#include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/report/qvmsgtype.h"
 #include "qvcom/ui/qvwinapp.h"
@@ -185,14 +186,38 @@ int32_t COstrelAppFcd::CheckForUpdate() {
     if (!settings.m_strCAFile.empty()) curl_easy_setopt(h.get(), CURLOPT_CAINFO, settings.m_strCAFile.c_str());
     curl_easy_setopt(h.get(), CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(h.get(), CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h.get(), CURLOPT_CONNECTTIMEOUT, 20L);
-    curl_easy_setopt(h.get(), CURLOPT_TIMEOUT, 60L);
+    curl_easy_setopt(h.get(), CURLOPT_CONNECTTIMEOUT, settings.m_nTimeoutSeconds);
+    curl_easy_setopt(h.get(), CURLOPT_TIMEOUT, settings.m_nTimeoutSeconds);
     curl_easy_setopt(h.get(), CURLOPT_WRITEFUNCTION, &OnBody);
     curl_easy_setopt(h.get(), CURLOPT_WRITEDATA, &body);
     CURLcode rc = curl_easy_perform(h.get());
+    long status = 0;
+    curl_easy_getinfo(h.get(), CURLINFO_RESPONSE_CODE, &status);
     h.reset();
+    if (rc == CURLE_OPERATION_TIMEDOUT) {
+      hub.SetLastMessage(MSGTYPE::ERR,
+                         QVFormatMessage("The update server did not answer within %1!d! seconds",
+                                         {settings.m_nTimeoutSeconds}),
+                         CAPTION, 0, ROUTINE);
+      return -1;
+    }
     if (rc != CURLE_OK && !(rc == CURLE_WRITE_ERROR && body.size() == READ_BUFFER))
       return ReportCurl(rc, rc == CURLE_WRITE_ERROR || rc == CURLE_RECV_ERROR ? "InternetReadFile" : "InternetOpenUrl");
+    // Only the file itself is an answer: an error page may hold anything,
+    // a version line included.
+    if (status == 404) {
+      hub.SetLastMessage(MSGTYPE::WARNING, "Tallymatch updates file was not found on the server", "404 File Not Found",
+                         0, ROUTINE);
+      return -1;
+    }
+    if (status != 200) {
+      hub.SetLastMessage(MSGTYPE::ERR,
+                         QVFormatMessage("The update server answered with HTTP status %1!d!, not with the updates "
+                                         "file",
+                                         {status}),
+                         CAPTION, 0, ROUTINE);
+      return -1;
+    }
     std::string lower = body;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (body.empty() || body[0] == '<' || lower.find("not found") != std::string::npos) {

@@ -22,6 +22,9 @@ class COstrelUpdateCheck {
     // A file of trusted certificates; empty for the system's.
     std::string m_strCAFile;
     tagAppVersion m_version = GetAppVersion();
+    // How long the whole request may take, connecting included: the check
+    // runs on the user-interface thread.
+    long m_nTimeoutSeconds = 10;
     // Whether a network other than the loopback is up.
     std::function<bool()> m_fnIsConnected;
     // Shows the download page in the user's browser; false on failure.

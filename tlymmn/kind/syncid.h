@@ -16,7 +16,7 @@
 #include <string>
 
 #include "tlymcom/vocab/syncidanc.h"
-#include "tlymmn/kind/toolbartype.h"
+#include "tlymcomu/types/toolbartype.h"
 
 class NODE;
 class COstrelBase;

@@ -5,10 +5,13 @@
 
 #include "qvcom/base/qvformat.h"
 #include "qvcom/base/qvprogress.h"
+#include "qvcom/base/qvprompt.h"
 #include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/report/qvmsg.h"
+#include "qvcom/runtime/qvappsite.h"
 #include "qvcom/runtime/qvthread.h"
 #include "tlymcom/datasource/ostreldssetup.h"
+#include "tlymcom/repository/ostrelrepquery.h"
 #include "tlympt/qvsqlfile.h"
 #include "tlympt/qvsqltext.h"
 #include "tlymmn/script/executesql.h"
@@ -91,7 +94,12 @@ int32_t COstrelRepWizard::CheckConnected(const std::string& name) {
     return -1;
   }
   m_nLevel = m_ds.GetRepositoryLevel();
-  if (m_nLevel < 0) {
+  if (m_nLevel == COstrelTr::LEVEL_INCOMPLETE) {
+    hub.LogWarning(QVFormatMessage("Data source '%1!s!' holds repository tables but no repository level: its "
+                                   "creation did not finish. It can only be dropped, and then created again",
+                                   {name})
+                       .c_str());
+  } else if (m_nLevel < 0) {
     m_ds.Disconnect();
     return -1;
   }
@@ -113,6 +121,8 @@ bool COstrelRepWizard::AllowUpdate() const {
 bool COstrelRepWizard::AllowModify() const { return m_nLevel == CURRENT_LEVEL; }
 
 bool COstrelRepWizard::AllowDrop() const {
+  // A creation that did not finish can only be dropped: nothing uses it.
+  if (IsIncomplete()) return true;
   // The configured repository is never dropped from under the program.
   return m_nLevel >= 1 && m_nLevel <= CURRENT_LEVEL &&
          COstrelDsSetup::Get().GetRepositoryID(CURRENT_LEVEL) != static_cast<int32_t>(m_nEntry);
@@ -143,6 +153,11 @@ int32_t COstrelRepWizard::CreateRepository(uint32_t flags) {
 }
 
 bool COstrelRepWizard::IsActive() const { return m_pThread && m_pThread->IsRunning(); }
+
+bool COstrelRepWizard::CanAsk() const {
+  const IQVPrompt* prompt = CQVAppSite::GetAppPrompt();
+  return HasNotifyWindow() && !(prompt && prompt->IsNoPrompt());
+}
 
 void COstrelRepWizard::Join() {
   if (m_pThread) m_pThread->Join();
@@ -197,7 +212,9 @@ bool COstrelRepWizard::BuildTaskList() {
     if (m_bCreateGrantee && !AddFile("drop_grantee", 0, TASK_ASK)) return false;
     if (m_bCreateSchema) {
       std::vector<COstrelRepScripts::tagScript> drop;
-      if (m_scripts.GetDropList(dbms, static_cast<int16_t>(m_nLevel), drop) == 0) {
+      // An unfinished creation was this program's: its own drop script.
+      const int16_t level = static_cast<int16_t>(IsIncomplete() ? CURRENT_LEVEL : m_nLevel);
+      if (m_scripts.GetDropList(dbms, level, drop) == 0) {
         for (const auto& s : drop) AddTask({s.m_strPath, s.m_strName, nullptr, TASK_NO_ASK});
       } else {
         int32_t answer = CQVMsg::DisplayMessage(MSGTYPE::QUESTION, "Do you want to use the latest drop script?",
@@ -244,7 +261,8 @@ bool COstrelRepWizard::BuildTaskList() {
   return true;
 }
 
-int32_t COstrelRepWizard::RunScriptFile(const std::string& path, uint32_t execFlags, int64_t& errors) {
+int32_t COstrelRepWizard::RunScriptFile(const std::string& path, uint32_t execFlags, int64_t& errors,
+                                        int64_t maxErrors) {
   if (!m_ds.IsConnected()) {
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Transaction is not connected", "Load File", 0, "LoadSQL", -1);
     return -1;
@@ -252,16 +270,71 @@ int32_t COstrelRepWizard::RunScriptFile(const std::string& path, uint32_t execFl
   CQVSQLFile file;
   if (file.Open(path.c_str()) != 1) return -1;
   int64_t executed = 0;
-  int32_t result = ExecuteSQLStream(file, m_ds, this, path.c_str(), executed, errors, -1,
-                                    execFlags | EXECSQL::LogLoading, this, nullptr);
+  tagExecResume resume;
+  const tagExecResume* track = nullptr;
+  if (m_step.m_bOn) {
+    // A step taken up again skips what its last run did.
+    const std::string script = std::filesystem::path(path).filename().string();
+    auto it = m_step.m_mapDone.find(script);
+    resume.m_nSkip = it == m_step.m_mapDone.end() ? 0 : it->second;
+    if (resume.m_nSkip > 0)
+      CQVMsg::Get().LogStatus(QVFormatMessage("Resuming %1!s! after statement %2!d!, which the last update ran",
+                                              {script, resume.m_nSkip})
+                                  .c_str());
+    resume.m_fnDone = [this, script](int64_t number) { return RecordStepProgress(script, number); };
+    track = &resume;
+  }
+  int32_t result = ExecuteSQLStream(file, m_ds, this, path.c_str(), executed, errors, maxErrors,
+                                    execFlags | EXECSQL::LogLoading, this, nullptr, track);
   file.Close();
   return result;
+}
+
+bool COstrelRepWizard::PinRepositorySchema(std::string& saved) {
+  if (!m_ds.IsDBMSGroup(DBMSGroup::Postgres)) return false;
+  const char* routine = "PinRepositorySchema";
+  std::vector<COstrelRepQuery::Row> rows;
+  if (COstrelRepQuery::Select(m_ds, "select current_setting('search_path')", {}, rows, routine) != 0) return false;
+  saved = COstrelRepQuery::Text(rows.front(), 0);
+  // The repository's schema: the first on the path that holds its level
+  // table (or, for a creation that stopped before it, its first table).
+  // Temporary tables come after it, so none of theirs is taken for its own.
+  const char* pin =
+      "select set_config('search_path', quote_ident(s.nspname) || ', pg_temp', false) "
+      "from unnest(current_schemas(false)) with ordinality as s(nspname, pos) "
+      "join pg_namespace n on n.nspname = s.nspname "
+      "join pg_class c on c.relnamespace = n.oid and c.relkind in ('r', 'p') "
+      "and c.relname in ('ostrel_repository', 'ostrel_cmp_type') "
+      "order by c.relname <> 'ostrel_repository', s.pos limit 1";
+  int16_t rc = COstrelRepQuery::Select(m_ds, pin, {}, rows, routine);
+  if (rc == 0)
+    CQVMsg::Get().LogStatus(
+        QVFormatMessage("Search path while the repository is dropped: %1!s!", {COstrelRepQuery::Text(rows.front(), 0)})
+            .c_str());
+  return rc == 0;
+}
+
+void COstrelRepWizard::RestoreSearchPath(const std::string& saved) {
+  std::vector<COstrelRepQuery::Row> rows;
+  COstrelRepQuery::Select(m_ds, "select set_config('search_path', ?, false)", {saved}, rows, "PinRepositorySchema");
 }
 
 int32_t COstrelRepWizard::RunTaskList(bool& canceled, bool& failed) {
   auto& hub = CQVMsg::Get();
   int32_t word = 0;
   bool scriptCanceled = false;
+  // Names are dropped only where the repository was made: on PostgreSQL the
+  // search path holds the repository's schema alone while the drop runs.
+  std::string savedPath;
+  const bool pinned = m_pAction->Is(REPWIZ_ACTION::DROP) && PinRepositorySchema(savedPath);
+  struct Unpin {
+    COstrelRepWizard* self;
+    bool on;
+    const std::string& path;
+    ~Unpin() {
+      if (on) self->RestoreSearchPath(path);
+    }
+  } unpin{this, pinned, savedPath};
   if (m_pAction->Is(REPWIZ_ACTION::CREATE)) {
     if (const char* init = m_ds.GetDBMSType().GetCrtSchemaInitSession()) {
       CQVSQLTextA text(init);
@@ -279,7 +352,11 @@ int32_t COstrelRepWizard::RunTaskList(bool& canceled, bool& failed) {
       hub.LogStatus(("Executing " + task.m_strName).c_str());
       result = task.m_step(task.m_nErrors, scriptCanceled);
     } else {
-      result = RunScriptFile(task.m_strPath, task.m_nFlags, task.m_nErrors);
+      // With nobody to ask whether to go on, the first failed statement ends
+      // a creation: a repository missing a part is never used, and a cause
+      // such as a full disk would fail every statement after it.
+      const bool stopAtFirst = m_pAction->Is(REPWIZ_ACTION::CREATE) && !CanAsk();
+      result = RunScriptFile(task.m_strPath, task.m_nFlags, task.m_nErrors, stopAtFirst ? task.m_nErrors + 1 : -1);
     }
     task.m_bDone = true;
     task.m_nResult = result;
@@ -325,7 +402,7 @@ void COstrelRepWizard::WriteSummary() const {
                          : t.m_nErrors != 0     ? errors
                          : t.m_nResult < 0      ? std::string("Failed")
                                                 : std::string("OK");
-    char number[16];
+    char number[24];
     std::snprintf(number, sizeof number, "%4zu", i + 1);
     hub.LogStatus((std::string(number) + "  " + t.m_strName + "  " + status).c_str());
   }
@@ -349,6 +426,13 @@ int32_t COstrelRepWizard::CreateRepositoryThread() {
   m_ds.Commit();
   WriteSummary();
   progress.PopProgressInfo();
+  // What the next action may do follows what this one left (a dropped
+  // repository may be created again).
+  if (m_ds.IsConnected()) {
+    int32_t level = m_ds.GetRepositoryLevel();
+    if (level >= 0 || level == COstrelTr::LEVEL_INCOMPLETE) m_nLevel = level;
+    m_ds.Commit();
+  }
 
   auto& hub = CQVMsg::Get();
   const std::string what = m_pAction->GetShortDescription();
@@ -359,10 +443,13 @@ int32_t COstrelRepWizard::CreateRepositoryThread() {
     hub.SetLastMessage(MSGTYPE::WARNING, what + " was canceled", kRepWizCaption, 0, "CreateRepositoryThread", 0);
     result = RESULT_CANCELED;
   } else if (failed) {
-    hub.SetLastMessage(MSGTYPE::ERR, "Failed to " + what, kRepWizCaption, 0, "CreateRepositoryThread", -1);
+    std::string text = "Failed to " + what;
+    if (!m_strScratch.empty()) text += " in " + m_strScratch + ": nothing was kept";
+    hub.SetLastMessage(MSGTYPE::ERR, text, kRepWizCaption, 0, "CreateRepositoryThread", -1);
     result = -1;
   }
-  if (partial)
+  // A database thrown away after a failure leaves nothing to drop.
+  if (partial && m_strScratch.empty())
     hub.SetLastMessage(MSGTYPE::ERR,
                        "The repository was only partly created: its level was not written, so it is not used as a "
                        "repository. Drop it before creating it again.",
@@ -377,7 +464,9 @@ int32_t COstrelRepWizard::CreateRepositoryThread() {
 int32_t COstrelRepWizard::LoadSQLFiles(const std::vector<std::string>& paths, int64_t& errors, bool& canceled) {
   bool anyCanceled = false;
   for (size_t i = 0; i < paths.size(); ++i) {
-    int32_t result = RunScriptFile(paths[i], TASK_NO_ASK, errors);
+    // The first failed statement ends the step: it cannot complete, and
+    // what follows would only run on a half-changed schema.
+    int32_t result = RunScriptFile(paths[i], TASK_NO_ASK, errors, errors + 1);
     // A script that failed as a whole, in whatever way, ends the step.
     if (result < 0) return -1;
     if (result & RESULT_CANCELED) {

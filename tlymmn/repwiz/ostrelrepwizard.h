@@ -88,9 +88,16 @@ class COstrelRepWizard : public IQVSQLCancel<EXECSQL_STATUS>, public IOstrelNoti
   // repository being made at start-up): the same checks as Connect.
   int32_t ConnectString(const std::string& connect, const std::string& name);
   int16_t Disconnect();
+  // The database is a scratch one that its maker throws away when the action
+  // fails (a new embedded repository, built beside its target): a failure
+  // names the target and says nothing of what the database holds.
+  void SetScratch(const std::string& target) { m_strScratch = target; }
 
   uint32_t GetEntryID() const { return m_nEntry; }
+  // The level found by Connect, and again after each action;
+  // COstrelTr::LEVEL_INCOMPLETE for a creation that did not finish.
   int32_t GetRepositoryLevel() const { return m_nLevel; }
+  bool IsIncomplete() const { return m_nLevel == COstrelTr::LEVEL_INCOMPLETE; }
   const REPWIZ_ACTION& GetAction() const { return *m_pAction; }
   void SetAction(const REPWIZ_ACTION& action) { m_pAction = &action; }
   bool GetCreateGrantee() const { return m_bCreateGrantee; }
@@ -112,6 +119,9 @@ class COstrelRepWizard : public IQVSQLCancel<EXECSQL_STATUS>, public IOstrelNoti
   // Starts the action on a new task thread: 0, or -1 (reported).
   int32_t CreateRepository(uint32_t flags);
   bool IsActive() const;
+  // Whether a failed statement can be put to someone: an owner window, and
+  // prompts not switched off.
+  bool CanAsk() const;
   // Waits for the task thread to end.
   void Join();
   // The last task's result word, and its entries.
@@ -127,8 +137,16 @@ class COstrelRepWizard : public IQVSQLCancel<EXECSQL_STATUS>, public IOstrelNoti
   int32_t LoadSQLFiles(const std::vector<std::string>& paths, int64_t& errors, bool& canceled);
   int32_t SetRepositoryLevel(int16_t level);
 
-  // One update step, from its level to the next.
+  // One update step, from its level to the next. Its statements stop at the
+  // first that fails. Where the product's DDL is transactional (PostgreSQL,
+  // SQLite) the step is one transaction: a failed step leaves nothing
+  // behind. Elsewhere each statement is recorded as done once it ran, so
+  // that the next update resumes the step after the last one that did.
   int32_t UpdateRepository(int from, int to, int64_t& errors, bool& canceled);
+  bool HasTransactionalDDL() const;
+  // The table in which a step records its statements done, where DDL is not
+  // transactional; it holds rows only while a step is unfinished.
+  static constexpr const char* STEP_PROGRESS_TABLE = "ostrel_update_step";
 
  private:
   int32_t CheckConnected(const std::string& name);
@@ -138,8 +156,12 @@ class COstrelRepWizard : public IQVSQLCancel<EXECSQL_STATUS>, public IOstrelNoti
   bool AddFile(const char* base, uint32_t searchFlags, uint32_t execFlags, int from = -1, int to = -1);
   void AddTask(tagRepWizTaskItem item);
   int32_t RunTaskList(bool& canceled, bool& failed);
-  int32_t RunScriptFile(const std::string& path, uint32_t execFlags, int64_t& errors);
+  int32_t RunScriptFile(const std::string& path, uint32_t execFlags, int64_t& errors, int64_t maxErrors = -1);
   void WriteSummary() const;
+  // PostgreSQL: the search path narrowed to the repository's schema, the
+  // path it had kept in `saved`; false (nothing changed) elsewhere.
+  bool PinRepositorySchema(std::string& saved);
+  void RestoreSearchPath(const std::string& saved);
   std::string LocateFile(const std::string& fileName);
 
   // Steps: the file lists, then the common end.
@@ -148,6 +170,12 @@ class COstrelRepWizard : public IQVSQLCancel<EXECSQL_STATUS>, public IOstrelNoti
   int32_t FinishStep(const std::vector<std::string>& paths, int from, int to, int64_t& errors, bool& canceled,
                      const std::function<int32_t(int64_t&)>& beforeLevel = nullptr);
   int32_t UpdateStepGeneric(int from, int to, bool alterSchema, int64_t& errors, bool& canceled);
+  int32_t UpdateRepositoryStep(int from, int to, int64_t& errors, bool& canceled);
+  // The statements done of the running step, per script name, where the
+  // step is not one transaction: read when it starts, written as it goes.
+  int32_t BeginStepProgress(int from, int to);
+  bool RecordStepProgress(const std::string& script, int64_t done);
+  int32_t ClearStepProgress();
   bool IsOracle() const;
   bool IsMySQLGroup() const;
   bool InRepositorySet(bool withoutDB2Informix) const;
@@ -172,4 +200,13 @@ class COstrelRepWizard : public IQVSQLCancel<EXECSQL_STATUS>, public IOstrelNoti
   COstrelRepScripts m_scripts;
   std::vector<tagRepWizTaskItem> m_vTasks;
   int32_t m_nResult = 0;
+  std::string m_strScratch;
+  // An update step's transaction is open (UpdateRepository).
+  bool m_bInStep = false;
+  struct tagStepProgress {
+    bool m_bOn = false;
+    int m_nFrom = -1;
+    int m_nTo = -1;
+    std::map<std::string, int64_t> m_mapDone;
+  } m_step;
 };

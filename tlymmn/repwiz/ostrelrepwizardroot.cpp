@@ -5,7 +5,9 @@
 
 #include "qvcom/base/qvformat.h"
 #include "qvcom/base/qvprogress.h"
+#include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/report/qvmsg.h"
+#include "tlymcom/repository/ostrelrepquery.h"
 #include "tlymcom/vocab/rstype.h"
 #include "tlymmn/repwiz/ostrelrepwizard.h"
 #include "tlymmn/script/executesql.h"
@@ -178,6 +180,16 @@ int32_t COstrelRepWizard::UpdateRootNode_124_125(int64_t& errors, uint32_t flags
                                 {static_cast<int64_t>(roots.size())})
                     .c_str());
   const bool wasAuto = m_ds.IsAutoCommit();
+  // Inside an update step the roots belong to the step's transaction, which
+  // commits with the level: each root is undone alone back to a savepoint.
+  const DBMSTYPE& dbms = m_ds.GetDBMSType();
+  const bool inStep = m_bInStep && dbms.IsSavePointsImplemented();
+  std::string setPoint, undoPoint;
+  dbms.GetSetSavePointSQL(setPoint, "tly_root");
+  dbms.GetRollbackToSavePointSQL(undoPoint, "tly_root");
+  auto run = [this](const std::string& sql) {
+    return COstrelRepQuery::Exec(m_ds, sql.c_str(), {}, "UpdateRootNode_124_125") == 0;
+  };
   m_ds.SetAutoCommit(false);
   IQVProgress& progress = GetAppProgress();
   progress.PushProgressInfo(roots.size(), 0);
@@ -186,10 +198,19 @@ int32_t COstrelRepWizard::UpdateRootNode_124_125(int64_t& errors, uint32_t flags
     // Every root in a transaction of its own: a failing one is undone alone.
     CRootConverter convert(m_ds);
     bool changed = false;
-    if (convert.Convert(r, changed) && static_cast<uint16_t>(m_ds.Commit()) <= 1) {
+    // A savepoint is never released here: the driver may keep savepoints of
+    // its own after it, which a release would take away; the step's commit
+    // ends them all.
+    bool done = !inStep || run(setPoint);
+    done = done && convert.Convert(r, changed);
+    if (!inStep) done = done && static_cast<uint16_t>(m_ds.Commit()) <= 1;
+    if (done) {
       updated += changed;
     } else {
-      m_ds.Rollback();
+      if (inStep)
+        run(undoPoint);
+      else
+        m_ds.Rollback();
       hub.SetLastMessage(MSGTYPE::WARNING,
                          QVFormatMessage("Failed to update comparison root %1!d!, %2!d! to use root resultsets",
                                          {r.rs[0], r.rs[1]}),

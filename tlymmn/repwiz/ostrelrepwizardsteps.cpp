@@ -1,8 +1,11 @@
 // The update steps: each locates the script files of one level change, runs
 // them and writes the new level only when every one ran through.
+#include <cstdlib>
+
 #include "qvcom/base/qvformat.h"
 #include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/report/qvmsg.h"
+#include "tlymcom/repository/ostrelrepquery.h"
 #include "tlymmn/repwiz/ostrelrepwizard.h"
 
 namespace {
@@ -63,24 +66,104 @@ int32_t COstrelRepWizard::FinishStep(const std::vector<std::string>& paths, int 
                                      bool& canceled, const std::function<int32_t(int64_t&)>& beforeLevel) {
   const int64_t before = errors;
   int32_t result = LoadSQLFiles(paths, errors, canceled);
-  if (result < 0 || (result & RESULT_CANCELED)) return result;
-  // Failed statements leave the level unwritten, and the update stops here
-  // so that the next one starts this step again.
+  // A failed statement leaves the level unwritten, and the update stops
+  // here so that the next one takes this step up again.
   if (errors != before) {
     CQVMsg::Get().SetLastMessage(
         MSGTYPE::ERR,
-        QVFormatMessage("Repository level %1!d! was not written: %2!d! statement(s) of the update from level %3!d! "
-                        "failed",
-                        {to, errors - before, from}),
+        QVFormatMessage("Repository level %1!d! was not written: a statement of the update from level %2!d! failed. "
+                        "%3!s!",
+                        {to, from,
+                         std::string(HasTransactionalDDL()
+                                         ? "The step was undone: the next update runs it again"
+                                         : "The statements before it stay done: the next update resumes the step "
+                                           "at the failed statement")}),
         "Repository Wizard", 0, "UpdateRepository", -1);
     return -1;
   }
+  if (result < 0 || (result & RESULT_CANCELED)) return result;
   if (beforeLevel && beforeLevel(errors) < 0) return -1;
-  if (SetRepositoryLevel(static_cast<int16_t>(to)) < 0) {
+  // The step's record of statements done goes with the level it completes.
+  if (ClearStepProgress() < 0 || SetRepositoryLevel(static_cast<int16_t>(to)) < 0) {
     ++errors;
     return -1;
   }
   return 0;
+}
+
+bool COstrelRepWizard::HasTransactionalDDL() const {
+  return m_ds.IsDBMSGroup(DBMSGroup::Postgres) || m_ds.IsDBMSType(DBMSTYPE::SQLite);
+}
+
+int32_t COstrelRepWizard::UpdateRepository(int from, int to, int64_t& errors, bool& canceled) {
+  if (!m_ds.IsConnected()) return -1;
+  // The step's statements and its level in one transaction where the
+  // product can undo DDL; elsewhere DDL commits by itself, and each
+  // statement done is recorded with what it changed.
+  const bool wasAuto = m_ds.IsAutoCommit();
+  if (wasAuto) m_ds.SetAutoCommit(false);
+  int32_t result = HasTransactionalDDL() ? 0 : BeginStepProgress(from, to);
+  m_bInStep = true;
+  if (result == 0) result = UpdateRepositoryStep(from, to, errors, canceled);
+  m_bInStep = false;
+  // Done, the level wrote and committed the step; anything else is undone
+  // as far as the product allows.
+  if (result == 0)
+    m_ds.Commit();
+  else
+    m_ds.Rollback();
+  m_step = tagStepProgress{};
+  if (wasAuto) m_ds.SetAutoCommit(true);
+  return result;
+}
+
+int32_t COstrelRepWizard::BeginStepProgress(int from, int to) {
+  m_step = tagStepProgress{};
+  const char* routine = "UpdateRepository";
+  if (m_ds.CheckTableExists(STEP_PROGRESS_TABLE, true) <= 0) {
+    std::string sql = std::string("create table ") + STEP_PROGRESS_TABLE +
+                      " (from_level smallint not null, to_level smallint not null, script_name varchar(255) not "
+                      "null, stmt_done integer not null, primary key (from_level, to_level, script_name))";
+    if (IsMySQLGroup()) sql += " engine=InnoDB";
+    if (COstrelRepQuery::Exec(m_ds, sql.c_str(), {}, routine) != 0 || static_cast<uint16_t>(m_ds.Commit()) > 1)
+      return -1;
+  }
+  std::vector<COstrelRepQuery::Row> rows;
+  std::string sql = std::string("select script_name, stmt_done from ") + STEP_PROGRESS_TABLE +
+                    " where from_level = ? and to_level = ?";
+  int16_t rc = COstrelRepQuery::Select(m_ds, sql.c_str(), {std::to_string(from), std::to_string(to)}, rows, routine);
+  if (rc != 0 && rc != 100) return -1;
+  m_ds.Commit();
+  for (const auto& row : rows)
+    m_step.m_mapDone[COstrelRepQuery::Text(row, 0)] = std::strtoll(COstrelRepQuery::Text(row, 1).c_str(), nullptr, 10);
+  m_step.m_nFrom = from;
+  m_step.m_nTo = to;
+  m_step.m_bOn = true;
+  return 0;
+}
+
+bool COstrelRepWizard::RecordStepProgress(const std::string& script, int64_t done) {
+  const char* routine = "UpdateRepository";
+  const std::string from = std::to_string(m_step.m_nFrom), to = std::to_string(m_step.m_nTo);
+  const std::string table = STEP_PROGRESS_TABLE;
+  // A statement that changed rows commits with its record; DDL has
+  // committed itself already, and its record follows at once.
+  bool ok = COstrelRepQuery::Exec(m_ds, ("delete from " + table + " where from_level = ? and to_level = ? and "
+                                         "script_name = ?").c_str(),
+                                  {from, to, script}, routine) == 0 &&
+            COstrelRepQuery::Exec(m_ds, ("insert into " + table + " (from_level, to_level, script_name, stmt_done) "
+                                         "values (?, ?, ?, ?)").c_str(),
+                                  {from, to, script, std::to_string(done)}, routine) == 0 &&
+            static_cast<uint16_t>(m_ds.Commit()) <= 1;
+  if (ok) m_step.m_mapDone[script] = done;
+  return ok;
+}
+
+int32_t COstrelRepWizard::ClearStepProgress() {
+  if (!m_step.m_bOn) return 0;
+  const std::string sql = std::string("delete from ") + STEP_PROGRESS_TABLE + " where from_level = ? and to_level = ?";
+  return COstrelRepQuery::Exec(m_ds, sql.c_str(), {std::to_string(m_step.m_nFrom), std::to_string(m_step.m_nTo)},
+                               "UpdateRepository");
 }
 
 int32_t COstrelRepWizard::UpdateStepGeneric(int from, int to, bool alterSchema, int64_t& errors, bool& canceled) {
@@ -96,7 +179,7 @@ int32_t COstrelRepWizard::UpdateStepGeneric(int from, int to, bool alterSchema, 
   return FinishStep(paths, from, to, errors, canceled);
 }
 
-int32_t COstrelRepWizard::UpdateRepository(int from, int to, int64_t& errors, bool& canceled) {
+int32_t COstrelRepWizard::UpdateRepositoryStep(int from, int to, int64_t& errors, bool& canceled) {
   std::vector<std::string> paths;
   const bool oracle = IsOracle();
   const bool mysql = IsMySQLGroup();

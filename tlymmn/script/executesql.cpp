@@ -116,7 +116,7 @@ ExecAttempt ReportRows(CQVSQLStmt& stmt, int16_t execRc, ExecCancel* cancel, uin
 
 int32_t ExecuteSQLStream(CQVSQLStreamT<char>& stream, CQVTr& tr, ExecCancel* cancel, const char* source,
                          int64_t& execCount, int64_t& errCount, int64_t maxErrors, uint32_t flags,
-                         IQVNotifyHolder* promptOwner, const STMTSEP* sep) {
+                         IQVNotifyHolder* promptOwner, const STMTSEP* sep, const tagExecResume* resume) {
   auto& hub = CQVMsg::Get();
   std::string title = (flags & EXECSQL::ParseOnly) ? "Parse SQL" : "Load SQL";
   const bool named = source && *source;
@@ -145,6 +145,7 @@ int32_t ExecuteSQLStream(CQVSQLStreamT<char>& stream, CQVTr& tr, ExecCancel* can
 
   int32_t result = EXECSQL::Done;
   bool firstExecution = true;
+  int64_t number = 0;
   SQLStmtT<char> stmt;
   while (!stream.IsEOF()) {
     if (worker && worker->GetSignalStop()) {
@@ -159,6 +160,11 @@ int32_t ExecuteSQLStream(CQVSQLStreamT<char>& stream, CQVTr& tr, ExecCancel* can
       break;
     }
     if (stmt.IsEmpty()) {
+      if (got > 0) break;
+      continue;
+    }
+    if (resume && ++number <= resume->m_nSkip) {
+      if (showProgress) progress.SetDoneCount(stream.GetDoneCount());
       if (got > 0) break;
       continue;
     }
@@ -234,6 +240,7 @@ int32_t ExecuteSQLStream(CQVSQLStreamT<char>& stream, CQVTr& tr, ExecCancel* can
               if (a == ExecAttempt::Stop) result = EXECSQL::Canceled, end = true;
               if (a == ExecAttempt::Lost) result = EXECSQL::Failed, end = true;
             }
+            if (!end && resume && resume->m_fnDone && !resume->m_fnDone(number)) result = EXECSQL::Failed, end = true;
           } else {
             ++errCount;
             if (errorBudgetSpent()) {

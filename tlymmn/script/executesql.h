@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "qvcom/odbc/qvsqlcancel.h"
 #include "qvcom/odbc/qvstmttype.h"
@@ -40,11 +41,21 @@ struct EXECSQL {
   static constexpr int32_t IDCONTINUE = 11;
 };
 
+// A script taken up where an earlier run of it stopped: its first m_nSkip
+// statements are read but not run, and m_fnDone hears of each statement
+// that then ran without error (its number, counted from 1 in the stream)
+// before the next one is read; false from it fails the run.
+struct tagExecResume {
+  int64_t m_nSkip = 0;
+  std::function<bool(int64_t number)> m_fnDone;
+};
+
 // 0 done, 4096 stopped or canceled, -1 failed. execCount is set to 0 first and
 // counts statements run or parsed; errCount only grows. maxErrors -1: no limit.
 int32_t ExecuteSQLStream(CQVSQLStreamT<char>& stream, CQVTr& tr, IQVSQLCancel<EXECSQL_STATUS>* cancel,
                          const char* source, int64_t& execCount, int64_t& errCount, int64_t maxErrors,
-                         uint32_t flags, IQVNotifyHolder* promptOwner, const STMTSEP* sep);
+                         uint32_t flags, IQVNotifyHolder* promptOwner, const STMTSEP* sep,
+                         const tagExecResume* resume = nullptr);
 
 // The application's progress, which runs without a worker thread report to.
 // Headless it is a plain counter object; the user interface installs its own.

@@ -1,6 +1,10 @@
 #include "tlymrdo/tables/ostrelnode.h"
 
 #include <sstream>
+#include <string>
+
+#include "qvcom/base/qvformat.h"
+#include "qvcom/base/qvutf.h"
 
 const char* const CDOstrelNode::TABLE_NAME = "ostrel_node";
 const char* const CDOstrelNode::szCN_node_no = "node_no";
@@ -531,7 +535,32 @@ int16_t CDOstrelNode::UpdateExpandInd(int32_t node, bool expanded) {
   return ostreltable::IsFail(rc) && rc != SQL_NO_DATA ? rc : -1;
 }
 
+bool CDOstrelNode::CheckNodeName(const char* name, std::string& why) {
+  why.clear();
+  const size_t len = name ? std::char_traits<char>::length(name) : 0;
+  size_t chars = 0;
+  for (size_t at = 0; at < len; ++chars) {
+    const size_t n = qvutf::ValidUtf8SeqLen(name + at, len - at);
+    if (n == 0) {
+      why = QVFormatMessage("The node name is not valid UTF-8 text (a byte at position %1!u! is not part of a "
+                            "character)",
+                            {static_cast<uint64_t>(at + 1)});
+      return false;
+    }
+    at += n;
+  }
+  if (chars <= NODE_NAME_CHARS) return true;
+  why = QVFormatMessage("The node name has %1!u! characters: a node name may have at most %2!u!",
+                        {static_cast<uint64_t>(chars), static_cast<uint64_t>(NODE_NAME_CHARS)});
+  return false;
+}
+
 int16_t CDOstrelNode::UpdateNodeName(int32_t node, const char* name) {
+  // A name cut to fit would be stored while the tree keeps the whole one.
+  if (std::string why; !CheckNodeName(name, why)) {
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, why.c_str(), "Update Node Name", 0, "UpdateNodeName", -1);
+    return -1;
+  }
   SetCol(m_member.ind_node_no, m_member.node_no, node);
   SetCol(m_member.ind_node_name, m_member.node_name, name);
   int64_t count = -1;

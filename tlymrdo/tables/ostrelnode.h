@@ -12,6 +12,7 @@
 #pragma once
 
 #include <set>
+#include <string>
 #include <vector>
 
 #include "tlymrdo/base/ostreltable.h"
@@ -25,7 +26,8 @@ class TDOstrelNode {
     SQLLEN ind_cmp_oid;
     int32_t cmp_oid;
     SQLLEN ind_node_name;
-    char node_name[257];
+    // 256 characters of up to four bytes each.
+    char node_name[1025];
     SQLLEN ind_parent_node_no;
     int32_t parent_node_no;
     SQLLEN ind_prev_node_no;
@@ -203,7 +205,15 @@ class CDOstrelNode : public TDOstrelNode, public CDOstrelTable<TDOstrelNode> {
   // the node's own subtree is refused with -1.
   int16_t MoveNode(int32_t node, int32_t parent, int32_t prev);
   int16_t UpdateExpandInd(int32_t node, bool expanded);
+  // Refuses (-1, reported) a name the column cannot hold whole.
   int16_t UpdateNodeName(int32_t node, const char* name);
+
+  // The characters a node name may have: its column's length.
+  static constexpr size_t NODE_NAME_CHARS = 256;
+  // Whether the column holds the name whole: UTF-8 text of at most
+  // NODE_NAME_CHARS characters. When not, `why` says so in the characters a
+  // user counts.
+  static bool CheckNodeName(const char* name, std::string& why);
 
   tagBoundColAttr m_bcaNodeNo, m_bcaCmpOid, m_bcaNodeName, m_bcaParentNodeNo, m_bcaPrevNodeNo, m_bcaNodeTypeCd,
       m_bcaExpandInd;

@@ -29,6 +29,12 @@ TEST(Numeric, ParseShapes) {
       {"0", 1, 0, "0", 1, "0"},               {"0.000", 1, 0, "0", 1, "0"},       {"-0", 1, 0, "0", 1, "0"},
       {"-0.00", 1, 0, "0", 1, "0"},           {"  12  ", 2, 0, "12", 1, "12"},    {".5", 1, 1, "5", 1, ".5"},
       {"-12.25", 4, 2, "1225", 0, "-12.25"},  {"100", 3, 0, "100", 1, "100"},     {"12.0", 2, 0, "12", 1, "12"},
+      {"+1", 1, 0, "1", 1, "1"},
+      // The exponent form databases write doubles in.
+      {"-1.85e+15", 16, 0, "1850000000000000", 0, "-1850000000000000"},
+      {"1e5", 6, 0, "100000", 1, "100000"},   {"2.5E-3", 4, 4, "0025", 1, ".0025"}, {"1.23e1", 3, 1, "123", 1, "12.3"},
+      {"-0e7", 1, 0, "0", 1, "0"},            {"12e-2", 2, 2, "12", 1, ".12"},    {" 1E+0 ", 1, 0, "1", 1, "1"},
+      {".5e1", 1, 0, "5", 1, "5"},
   };
   for (const auto& c : cases) {
     tagNumericStruct n = Num(c.text);
@@ -44,7 +50,8 @@ TEST(Numeric, ParseShapes) {
 TEST(Numeric, ParseFailures) {
   tlytest::HubCapture log;
   tagNumericStruct n;
-  for (const char* bad : {"1.2.3", "12a", "1e5", "-", "+1", "12 3", "- 1"}) {
+  for (const char* bad : {"1.2.3", "12a", "1e", "1e+", "e5", "1e5.5", "1e99999", "-", "+", "+-1", ".", "-.", "12 3",
+                          "- 1"}) {
     EXPECT_EQ(n.ToNumeric<char>(bad, false), -1) << bad;
     EXPECT_TRUE(log.Has(std::string("Failed to convert string to number: ") + bad)) << bad;
   }
@@ -117,8 +124,11 @@ TEST(Numeric, FromIntegersAndFloats) {
   EXPECT_EQ(n.ToNumeric(100.0), 0);
   EXPECT_EQ(Fmt(n), "100");
   EXPECT_EQ(n.Compare(Num("100.000")), 0);
-  tlytest::HubCapture log;
-  EXPECT_EQ(n.ToNumeric(1e20), -1);  // written with an exponent
+  // A double the renderer writes with an exponent is read whole.
+  EXPECT_EQ(n.ToNumeric(1e20), 0);
+  EXPECT_EQ(Fmt(n), "100000000000000000000");
+  EXPECT_EQ(n.ToNumeric(-1.85e-7), 0);
+  EXPECT_EQ(Fmt(n), "-.000000185");
   EXPECT_EQ(n.ToNumeric(0.1f), 0);
   EXPECT_EQ(Fmt(n), ".1");
 }

@@ -171,6 +171,40 @@ TEST(SqlLiteralHostile, InvalidBytesNeverEndTheLiteral) {
   EXPECT_EQ(Literal("\xC3\\", GETTEXT::SQL_LITERAL_BACKSLASH_ESCAPE, rc), "'\xEF\xBF\xBD\\\\'");
 }
 
+// Line ends of every kind in the literal form a script writes (the session
+// reading backslashes as characters): none stands inside the quotes, where
+// a script client may drop a CR, and the database reads the value back whole.
+class SqlLiteralLineEnds : public ::testing::TestWithParam<tlytest::ServerKind> {};
+
+TEST_P(SqlLiteralLineEnds, StandOutsideTheQuotesAndReadBackWhole) {
+  tlytest::TestServer server(GetParam());
+  TLY_REQUIRE_SERVER(server);
+  tlytest::OdbcConn odbc;
+  ASSERT_TRUE(odbc.Connect(server.ConnString()));
+  const DBMSTYPE& dbms = GetParam() == tlytest::ServerKind::MariaDB      ? DBMSTYPE::MariaDB
+                         : GetParam() == tlytest::ServerKind::PostgreSQL ? DBMSTYPE::Postgres
+                                                                         : DBMSTYPE::SQLite;
+  const std::string texts[] = {"a\r\nb", "\r\nlead", "trail\r\n", "cr\ronly", "lf\nonly", "\r\r\n\n",
+                               "it's\r\n'q'  ", "\r", "caf\xC3\xA9\r\n\xF0\x9F\x98\x80"};
+  // As a script writes them, and as written for a session that reads
+  // backslashes (MariaDB's own default).
+  for (bool sessionBackslash : {false, true}) {
+    for (const std::string& text : texts) {
+      SCOPED_TRACE(::testing::PrintToString(text) + (sessionBackslash ? " backslash session" : ""));
+      const std::string lit = LiteralFor(text, GETTEXT::GetSQLLiteralFlags(dbms, sessionBackslash && dbms.IsBackslashEscape()));
+      EXPECT_EQ(lit.find_first_of("\r\n"), std::string::npos) << lit;
+      std::string back;
+      ASSERT_TRUE(Select(odbc, lit, back)) << lit << ": " << odbc.LastError();
+      EXPECT_EQ(back, text) << lit;
+    }
+  }
+  // A text without line ends stays one plain literal.
+  EXPECT_EQ(LiteralFor("plain", GETTEXT::GetSQLLiteralFlags(dbms, false)), "'plain'");
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SqlLiteralLineEnds, ::testing::ValuesIn(tlytest::ServerKinds()),
+                         tlytest::ServerParamName);
+
 // The attacking value as a one-row update: only that row may change, and it
 // holds the value with the bad byte replaced.
 class SqlLiteralUpdate : public ::testing::TestWithParam<tlytest::ServerKind> {};

@@ -187,12 +187,17 @@ TEST(CmpInterval, AgainstNumbers) {
   EXPECT_EQ(Call(CmpIntervalLeading<1, uint64_t>, &month, &u0, 28, 8).result, -1);
   EXPECT_EQ(Call(CmpIntervalLeading<1, int64_t>, &month, &s4, 28, 8).result, 1);
   EXPECT_EQ(Call(CmpSQL_INTERVAL_LEADING_NUMERIC, &month, "-3", 28, 2).result, 0);
+  // A decimal is compared by value, fraction and all, as the decimal side
+  // sorts it; a text that is no number sorts before every interval.
+  EXPECT_EQ(Call(CmpSQL_INTERVAL_LEADING_NUMERIC, &month, "-3.5", 28, 4).result, 1);
+  EXPECT_EQ(Call(CmpSQL_INTERVAL_LEADING_NUMERIC, &month, "-2.5", 28, 4).result, -1);
+  EXPECT_EQ(Call(CmpSQL_INTERVAL_LEADING_NUMERIC, &month, "-12345678901", 28, 12).result, 1);
   tlytest::HubCapture cap;
-  const Outcome frac = Call(CmpSQL_INTERVAL_LEADING_NUMERIC, &month, "-3.5", 28, 4);
-  EXPECT_EQ(frac.result, -1);
-  EXPECT_TRUE(frac.error);
+  const Outcome bad = Call(CmpSQL_INTERVAL_LEADING_NUMERIC, &month, "x", 28, 1);
+  EXPECT_EQ(bad.result, 1);
+  EXPECT_TRUE(bad.error);
   ASSERT_FALSE(cap.Texts({"log", "msg", "diag"}).empty());
-  EXPECT_EQ(cap.Texts({"log", "msg", "diag"})[0], "Failed to convert numeric -3.5 to interval leading field. Scale has significant digits");
+  EXPECT_EQ(cap.Texts({"log", "msg", "diag"})[0], "Failed to convert string to number: x");
 }
 
 TEST(CmpInterval, AgainstTexts) {

@@ -107,7 +107,7 @@ TEST(CmpNumber, DecimalsCompareExactly) {
 }
 
 // A text that is no number marks the error and is never equal to a number;
-// the order it gets is fixed, so that a sort stays consistent.
+// it sorts before every number, as the text side's own sort puts it.
 TEST(CmpNumber, TextThatIsNoNumberIsMarkedAndNeverEqual) {
   tlytest::HubCapture cap;
   const int32_t zero = 0;
@@ -121,14 +121,14 @@ TEST(CmpNumber, TextThatIsNoNumberIsMarkedAndNeverEqual) {
     int expected;
   };
   const Case kCases[] = {
-      {CmpNumberText<int32_t, char>, &zero, "abc", -1},
-      {CmpNumberText<int32_t, char>, &zero, "0abc", -1},
-      {CmpNumberText<int32_t, char>, &zero, "", -1},
-      {CmpNumberText<int32_t, char>, &zero, "0';--", -1},
-      {CmpSQL_DOUBLE_VARCHAR, &dzero, "abc", -1},
-      {CmpSQL_DOUBLE_VARCHAR, &dzero, "0 0", -1},
-      {CmpSQL_BIT_NUMERIC, &bit, "x", -1},
-      {CmpSQL_FLOAT_NUMERIC, &fzero, "x", -1},
+      {CmpNumberText<int32_t, char>, &zero, "abc",  1},
+      {CmpNumberText<int32_t, char>, &zero, "0abc",  1},
+      {CmpNumberText<int32_t, char>, &zero, "",  1},
+      {CmpNumberText<int32_t, char>, &zero, "0';--",  1},
+      {CmpSQL_DOUBLE_VARCHAR, &dzero, "abc",  1},
+      {CmpSQL_DOUBLE_VARCHAR, &dzero, "0 0",  1},
+      {CmpSQL_BIT_NUMERIC, &bit, "x",  1},
+      {CmpSQL_FLOAT_NUMERIC, &fzero, "x",  1},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.text);
@@ -244,19 +244,21 @@ TEST(CmpConvert, TextsOrderedAsNumbers) {
     int expected;
     bool error;
   };
+  // Texts paired with integers and reals order as decimals, the way the
+  // join reads them: fractions, exponents and numbers beyond the integer's
+  // range included.
   const Case kCases[] = {
-      {CmpSQL_VARCHAR_AS_SLONG, "12", "9", 1, false},
-      {CmpSQL_VARCHAR_AS_SLONG, " -12 ", "9", -1, false},
-      {CmpSQL_VARCHAR_AS_SLONG, "2147483647", "2147483646", 1, false},  // the largest value is a value
-      {CmpSQL_VARCHAR_AS_SLONG, "2147483648", "1", -1, true},           // out of range: not a value
-      {CmpSQL_VARCHAR_AS_SLONG, "abc", "0", -1, true},
-      {CmpSQL_VARCHAR_AS_SLONG, "0", "abc", 1, true},
-      {CmpSQL_VARCHAR_AS_SLONG, "abc", "abd", -1, true},
-      {CmpSQL_VARCHAR_AS_ULONG, "4294967295", "4294967294", 1, false},
-      {CmpSQL_VARCHAR_AS_ULONG, "-1", "0", -1, true},
-      {CmpSQL_VARCHAR_AS_SBIGINT, "-9223372036854775808", "9223372036854775807", -1, false},
-      {CmpSQL_VARCHAR_AS_UBIGINT, "18446744073709551615", "1", 1, false},
-      {CmpSQL_VARCHAR_AS_UBIGINT, "18446744073709551616", "1", -1, true},
+      {CmpSQL_VARCHAR_AS_NUMERIC, "12", "9", 1, false},
+      {CmpSQL_VARCHAR_AS_NUMERIC, " -12 ", "9", -1, false},
+      {CmpSQL_VARCHAR_AS_NUMERIC, "2147483648", "2147483647", 1, false},
+      {CmpSQL_VARCHAR_AS_NUMERIC, "1.5", "1", 1, false},
+      {CmpSQL_VARCHAR_AS_NUMERIC, "1.5", "2", -1, false},
+      {CmpSQL_VARCHAR_AS_NUMERIC, "-1.85e+15", "-1850000000000000", 0, false},
+      {CmpSQL_VARCHAR_AS_NUMERIC, "+5", "5", 0, false},
+      {CmpSQL_VARCHAR_AS_NUMERIC, "18446744073709551616", "1", 1, false},
+      {CmpSQL_VARCHAR_AS_NUMERIC, "abc", "0", -1, true},
+      {CmpSQL_VARCHAR_AS_NUMERIC, "0", "abc", 1, true},
+      {CmpSQL_VARCHAR_AS_NUMERIC, "abc", "abd", -1, true},
       {CmpSQL_VARCHAR_AS_NUMERIC, "10.5", "9.75", 1, false},
       {CmpSQL_VARCHAR_AS_NUMERIC, "1.50", "1.5", 0, false},
   };
@@ -266,9 +268,9 @@ TEST(CmpConvert, TextsOrderedAsNumbers) {
     EXPECT_EQ(Sign(o.result), c.expected);
     EXPECT_EQ(o.error, c.error);
   }
-  const Outcome w = CallW(CmpSQL_WVARCHAR_AS_SLONG, u"12", u"9");
+  const Outcome w = CallW(CmpSQL_WVARCHAR_AS_NUMERIC, u"12", u"9");
   EXPECT_EQ(w.result, 1);
-  const Outcome wbad = CallW(CmpSQL_WVARCHAR_AS_SLONG, u"1\u0661", u"9");  // a digit of another script
+  const Outcome wbad = CallW(CmpSQL_WVARCHAR_AS_NUMERIC, u"1\u0661", u"9");  // a digit of another script
   EXPECT_EQ(wbad.result, -1);
   EXPECT_TRUE(wbad.error);
 }

@@ -289,8 +289,9 @@ TEST(CmpTable, SwappedCellNegatesAndKeepsTheErrorMark) {
     int textFirst;  // result in the order (text, integer)
     bool error;
   };
-  const Case kCases[] = {{"12", 9, 1, false}, {"9", 12, -1, false}, {" 7 ", 7, 0, false}, {"abc", 0, 1, true},
-                         {"", 0, 1, true},    {"1;drop", 1, 1, true}};
+  // A text that is no number sorts before every number.
+  const Case kCases[] = {{"12", 9, 1, false}, {"9", 12, -1, false}, {" 7 ", 7, 0, false}, {"abc", 0, -1, true},
+                         {"", 0, -1, true},   {"1;drop", 1, -1, true}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.text);
     tagCmpFlag direct(4, static_cast<int64_t>(std::strlen(c.text)), 0, 0, tagTsPrec(), false);

@@ -586,6 +586,50 @@ TEST_F(CmpThreadTest, ARecordedRunWritesItsRowsAtTheStartAndTheEnd) {
   m_db[0].Exec("drop table if exists " + m_t);
 }
 
+// A value that cannot be read as the type it is compared with (a text that
+// is no number against a decimal) leaves its row counted as different: the
+// run says so and ends with an error, recorded as such, its results kept.
+TEST_F(CmpThreadTest, AValueThatCannotBeComparedFailsTheRecordedRun) {
+  tlytest::TestServer pg(tlytest::ServerKind::PostgreSQL), maria(tlytest::ServerKind::MariaDB);
+  TLY_REQUIRE_SERVER(pg);
+  TLY_REQUIRE_SERVER(maria);
+  ASSERT_TRUE(Open(pg, maria));
+  const char* types[2] = {"varchar(20)", "decimal(20,2)"};
+  const char* rows[2] = {"(1, '-1.85e+15'), (2, 'n/a')", "(1, -1850000000000000), (2, 5)"};
+  for (int s : {0, 1}) {
+    m_db[s].Exec("drop table if exists " + m_t);
+    ASSERT_TRUE(m_db[s].Exec("create table " + m_t + " (id integer, code " + types[s] + ")"));
+    ASSERT_TRUE(m_db[s].Exec("insert into " + m_t + " values " + rows[s]));
+  }
+  DescribeBoth();
+  tlytest::OdbcConn rep;
+  ASSERT_TRUE(rep.Connect(m_rep->ConnString())) << rep.LastError();
+  int32_t runId = -1;
+  {
+    COstrelDsRepository* tr = COstrelComFcd::Get()->AcquireRepository(DSPOOL::Whole);
+    ASSERT_NE(tr, nullptr);
+    CDOstrelRun run;
+    run.SetTransObject(tr);
+    runId = run.AddRun(1, "DCMP", "CMP", -1);
+    run.ClearTransObject();
+    tr->Commit();
+    COstrelComFcd::Get()->ReleaseRepository(tr, DSPOOL::Whole);
+    ASSERT_GT(runId, 0);
+  }
+  m_cmp->SetRsOid(11, 12);
+  tlytest::HubCapture hub;
+  EXPECT_EQ(Run(0, tagRetParam{nullptr, nullptr, runId}), -1);
+  EXPECT_TRUE(hub.Has("(the first in column code)")) << ::testing::PrintToString(hub.Texts());
+  EXPECT_EQ(tlytest::Scalar(rep, "select trim(run_status_cd) from ostrel_comparison_run where run_oid = " +
+                                     std::to_string(runId)),
+            RUN_STATUS::Error.GetCD());
+  // The exponent text equals its number; the text that is no number differs.
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(1), 1);
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 1);
+  EXPECT_TRUE(m_cmp->IsCompared());
+  for (int s : {0, 1}) m_db[s].Exec("drop table if exists " + m_t);
+}
+
 TEST_F(CmpThreadTest, TaskResultLineOfAnEmptyCompare) {
   ASSERT_TRUE(OpenSqlite());
   MakeTables(m_db[0], "");

@@ -286,7 +286,9 @@ TEST_F(DataCmpSqliteTest, SortedResultsFollowTheComparatorOnTiesNullsLongTextsAn
   ASSERT_TRUE(Describe(0, "select * from l", "l", {{"k", 1}}));
   ASSERT_TRUE(Describe(1, "select * from r", "r", {{"k", 1}}));
   ASSERT_EQ(m_cmp->SetUpSides(), 0);
-  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  // The right side's m holds no numbers: the comparison says so and fails,
+  // its results kept.
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), -1);
   const uint64_t n = m_cmp->GetItemCountBase();
   ASSERT_GT(n, 3u * 4096);  // three runs on three threads
   struct Case {

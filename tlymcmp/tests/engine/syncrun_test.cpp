@@ -501,7 +501,7 @@ TEST_F(SaveRunSqliteTest, ForeignKeyScriptsFrameTheSynchronise) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     UseCmp(std::make_unique<SaveRunCmp>(&m_owner));
-    ScriptAsLog log;
+    datacmp::ScriptAsLog log;
     m_cmp->m_pScriptAs = &log;
     m_cmp->m_bScriptsForeignKeys = c.scriptsKeys;
     for (int when : {0, 1})

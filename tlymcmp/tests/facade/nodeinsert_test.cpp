@@ -290,20 +290,40 @@ TEST_P(NodeInsertTest, DeletingAListTakesItsPatternsFoldersAndFilters) {
   EXPECT_EQ(Filters(Rs(No("Views"), 0)), (std::set<std::string>{"VIEW"}));
 }
 
-TEST_P(NodeInsertTest, NamesAreValuesAndLongOnesAreCut) {
+TEST_P(NodeInsertTest, NamesAreValuesAndOverLongOrBrokenOnesAreRefused) {
   const int32_t mine = No("My Comparisons");
   int32_t prev = -1;
-  for (std::string name : {std::string("it's"), std::string("a; drop table ostrel_node; --"),
-                           std::string("\"q\""), std::string(300, 'n'), std::string(200, 'x') + "\xC3\xA9" +
-                                                                            std::string(100, 'y')}) {
+  // Stored whole: quotes and statement text are values; 256 characters fit
+  // however many bytes they take.
+  const std::string longest = std::string(200, 'x') + "\xC3\xA9" + std::string(55, 'y');
+  for (const std::string& name : {std::string("it's"), std::string("a; drop table ostrel_node; --"),
+                                  std::string("\"q\""), longest}) {
     const int32_t node = m_fcd->InsertBookmark(m_tr, name.c_str(), mine, prev);
     ASSERT_GT(node, 0) << name << m_hub.Dump();
     m_tr->Commit();
-    const std::string got = Scalar("select node_name from ostrel_node where node_no = " + N(node));
-    EXPECT_EQ(got, name.substr(0, got.size()));
-    EXPECT_LE(got.size(), 256u);
+    EXPECT_EQ(Scalar("select node_name from ostrel_node where node_no = " + N(node)), name);
     prev = node;
   }
+  // A name cut to fit would differ from the tree's: refused, nothing stored.
+  const std::string count = "select count(*) from ostrel_node where cmp_oid = " + N(m_fcd->GetCmpOid());
+  const std::string before = Scalar(count);
+  struct Case {
+    std::string name;
+    const char* message;
+  };
+  const Case cases[] = {
+      {std::string(257, 'n'), "The node name has 257 characters"},
+      {std::string(200, 'x') + "\xC3\xA9" + std::string(100, 'y'), "The node name has 301 characters"},
+      {std::string("ab\xFF"), "not valid UTF-8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    m_hub.Clear();
+    EXPECT_EQ(m_fcd->InsertBookmark(m_tr, c.name.c_str(), mine, prev), -1);
+    EXPECT_TRUE(m_hub.HasMsg(c.message)) << m_hub.Dump();
+  }
+  m_tr->Rollback();
+  EXPECT_EQ(Scalar(count), before);
 }
 
 TEST_P(NodeInsertTest, TheSelectionIsStoredAndReadBack) {

@@ -247,10 +247,18 @@ TEST_P(OpenCmpRootTest, NodesMoveSortRenameAndInsertFirst) {
   }
   EXPECT_LT(fcd->UpdateNodeName(mine, "Mine"), 2) << m_hub.Dump();
   EXPECT_EQ(Count("ostrel_node where node_name = 'Mine'"), 1);
+  // A name longer than the column is refused whole, never stored cut: the
+  // message counts characters, not bytes.
+  std::string tooLong;
+  for (int i = 0; i < 300; ++i) tooLong += "\xC3\xA9";
+  EXPECT_LT(fcd->UpdateNodeName(mine, tooLong), 0);
+  EXPECT_EQ(Scalar("select node_name from ostrel_node where node_no = " + std::to_string(mine)), "Mine");
+  EXPECT_TRUE(m_hub->HasMsg("The node name has 300 characters: a node name may have at most 256")) << m_hub.Dump();
 
   // A new first child: the old first now points to it.
   COstrelDsRepository* tr = COstrelComFcd::Get()->AcquireRepository(DSPOOL::Whole);
   ASSERT_NE(tr, nullptr);
+  EXPECT_EQ(fcd->InsertTreeNode(tr, NODETYPE::COMPARISON_FOLDER, tooLong.c_str(), root, -1), -1);
   int32_t first = fcd->InsertTreeNode(tr, NODETYPE::COMPARISON_FOLDER, "First", root, -1);
   EXPECT_GT(first, 0) << m_hub.Dump();
   tr->Commit();

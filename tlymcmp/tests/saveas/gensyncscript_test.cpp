@@ -42,7 +42,8 @@ TEST(GenSyncScriptOptions, NullColumnsLoadAsTheDocumentedDefaults) {
   EXPECT_EQ(o.m_pStmtSep, &STMTSEP::SemiColon);
   EXPECT_EQ(o.m_pComment, &COMMENTSTYLE::Dash);
   EXPECT_EQ(o.m_pDtmLiteral, &DTMLITERAL::Character);
-  EXPECT_EQ(&o.GetRTrimSpace(), &RTRIMSPACE::Yes);
+  // Blanks are removed only where the comparison ignores them.
+  EXPECT_EQ(&o.GetRTrimSpace(), &RTRIMSPACE::ComparisonSetting);
   EXPECT_EQ(&o.GetNillIsNull(), &NILLISNULL::No);
   EXPECT_EQ(&o.GetZeroIsNull(), &ZEROISNULL::No);
   EXPECT_EQ(&o.GetInsertNulls(), &INSERTNULLS::Yes);
@@ -110,6 +111,9 @@ TEST(GenSyncScriptOptions, DefaultRowAndStoredRowRoundTrip) {
   EXPECT_EQ(&o.GetInsertNulls(), &INSERTNULLS::Yes);
   EXPECT_EQ(o.m_pFK, &FKCONSTRAINT::None);
   EXPECT_TRUE(o.m_bTrimZeros);
+  // A script leaves trailing blanks as a direct synchronise does, but where
+  // the comparison ignores them.
+  EXPECT_EQ(&o.GetRTrimSpace(), &RTRIMSPACE::ComparisonSetting);
   EXPECT_EQ(o.m_nCommitInterval, -1);
   EXPECT_EQ(o.GetOutputFolder(), "/w/f");
   EXPECT_EQ(o.m_strOutputPath, "Sales.sql");
@@ -213,7 +217,8 @@ TEST_F(TreeSyncScriptTest, JoinsWorkFilesInTheGivenOrderWithTitleAndSummary) {
   auto rpad = [](std::string s) { return std::string(10 - s.size(), ' ') + s; };
   const std::string expected =
       std::string(kSep) + "\n" + "-- " + pad("Generated Sync Script", 74) + "\n" + "-- " + pad("Database Name:", 20) +
-      pad(DBMSTYPE::Postgres.GetShortName(), 54) + "\n" + "-- " + pad("Created on:", 20) +
+      pad(DBMSTYPE::Postgres.GetShortName(), 54) + "\n" + "-- " + pad("Trailing blanks:", 20) + pad("kept", 54) +
+      "\n" + "-- " + pad("Created on:", 20) +
       pad("Thu 17 Dec 2026 00:00:00", 54) + "\n" + kSep + "\n\n" +
       "insert into g values (1);\ninsert into g values (2);\n\n" + "P;\n\n" + "insert into c values (1);\n\n" + kSep +
       "\n" + "-- " + pad("Generated Sync Script Summary", 74) + "\n" + "-- " + std::string(74, ' ') + "\n" + "-- " +

@@ -87,6 +87,7 @@ TEST_F(SqlScriptTest, CombinedScriptLayoutIsExact) {
       "-- Update statements:  1                                                     \n"
       "-- Delete statements:  1                                                     \n"
       "-- Commit Interval:    2                                                     \n"
+      "-- Trailing blanks:    kept" + std::string(50, ' ') + "\n"
       "-- Created on:         <now>\n" +
       sep80 + "\n\n" + sep80 + "\n"
       "-- Table:              r                                                     \n"

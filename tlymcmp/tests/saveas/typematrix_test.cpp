@@ -339,11 +339,10 @@ class TypeMatrixTest : public DataCmpTest, public ::testing::WithParamInterface<
 
 TEST_P(TypeMatrixTest, ComparesSynchronisesAndComparesEqualAfter) { Run(); }
 
-// Line ends, trailing blanks and numbers as exponent text travel too. These
-// wait on the writer's literals (the CR of a CR LF toward MariaDB and
-// SQLite), its trailing-blank default and the comparison of exponent text
-// with numbers; they are enabled with those fixes.
-TEST_P(TypeMatrixTest, DISABLED_CarriesLineEndsTrailingBlanksAndExponentText) {
+// Line ends, trailing blanks and numbers as exponent text travel too: the
+// CR of a CR LF reaches every client, trailing blanks the comparison sees
+// are kept, and exponent text compares with the same number.
+TEST_P(TypeMatrixTest, CarriesLineEndsTrailingBlanksAndExponentText) {
   auto row = [](int id, const std::string& text, const std::string& longText, const std::string& big) {
     MatrixRow r = Plain(id);
     r[6] = big, r[8] = text, r[9] = longText;

@@ -246,19 +246,36 @@ TEST_F(RepositoryLevelTest, LevelFromTablesAndRecord) {
     int32_t level;
     bool warns;
   };
+  // Without a written level only the tables of a complete older repository
+  // (before levels were recorded, with its node tables) give a level: any
+  // other set of repository tables is a creation that did not finish.
+  constexpr int32_t HALF = COstrelTr::LEVEL_INCOMPLETE;
+  const std::vector<std::string> node = {"ostrel_node", "ostrel_node_type"};
+  auto with = [&](std::vector<std::string> t) {
+    t.insert(t.end(), node.begin(), node.end());
+    return t;
+  };
   const Case cases[] = {
       {"no tables", {}, {}, 0, false},
-      {"node tables alone", {"ostrel_node_type"}, {}, 144, false},
-      {"dbms before node", {"ostrel_node", "ostrel_dbms"}, {}, 112, false},
-      {"oldest", {"ostrel_where_clause"}, {}, 108, false},
-      {"script over comparison", {"ostrel_comparison", "ostrel_script", "ostrel_node"}, {}, 110, false},
-      {"rep type", {"ostrel_rep_type", "ostrel_node_column"}, {}, 111, false},
-      {"newest group wins", {"ostrel_virtual_node_toolbar", "ostrel_insert_nulls", "ostrel_dbms"}, {}, 142, false},
-      {"middle group", {"ostrel_run_log_msg", "ostrel_image"}, {}, 120, false},
+      {"node tables alone", {"ostrel_node_type"}, {}, HALF, false},
+      {"node tables alone, both", node, {}, HALF, false},
+      {"dbms before node", {"ostrel_node", "ostrel_dbms"}, {}, HALF, false},
+      {"oldest without node tables", {"ostrel_where_clause"}, {}, HALF, false},
+      {"oldest, complete", with({"ostrel_where_clause"}), {}, 108, false},
+      {"script over comparison", with({"ostrel_comparison", "ostrel_script"}), {}, 110, false},
+      {"script over comparison, one node table", {"ostrel_comparison", "ostrel_script", "ostrel_node"}, {}, HALF,
+       false},
+      {"rep type: a level that records itself", with({"ostrel_rep_type", "ostrel_node_column"}), {}, HALF, false},
+      {"killed at level 127", {"ostrel_dbms", "ostrel_dbms_include"}, {}, HALF, false},
+      {"killed at level 139", {"ostrel_dbms", "ostrel_dbms_include", "ostrel_insert_nulls"}, {}, HALF, false},
+      {"newest group", with({"ostrel_virtual_node_toolbar", "ostrel_insert_nulls", "ostrel_dbms"}), {}, HALF, false},
+      {"middle group", {"ostrel_run_log_msg", "ostrel_image"}, {}, HALF, false},
       {"recorded level", {"ostrel_node"}, {144}, 144, false},
       {"recorded above tables", {"ostrel_insert_nulls"}, {144}, 144, false},
-      {"recorded below tables", {"ostrel_decimals_math"}, {130}, 142, true},
-      {"two records read none", {"ostrel_settings_rule"}, {144, 144}, 128, false},
+      // Never replaced by the tables' level: an update resumes from it.
+      {"recorded below tables", {"ostrel_decimals_math"}, {130}, 130, true},
+      {"two records read none", {"ostrel_settings_rule"}, {144, 144}, HALF, false},
+      {"level table without its level", with({"ostrel_decimals_math"}), {0}, HALF, false},
       {"record without tables", {}, {145}, 145, false},
   };
   for (const auto& c : cases) {
@@ -268,8 +285,11 @@ TEST_F(RepositoryLevelTest, LevelFromTablesAndRecord) {
     for (const auto& t : c.tables) ASSERT_TRUE(db.Exec("create table " + t + " (x integer)"));
     if (!c.recorded.empty()) {
       ASSERT_TRUE(db.Exec("create table ostrel_repository (rep_type_cd char(8), replevel smallint)"));
-      for (int level : c.recorded)
-        ASSERT_TRUE(db.Exec("insert into ostrel_repository values ('CUR', " + std::to_string(level) + ")"));
+      for (int level : c.recorded) {
+        if (level) {  // 0: the table alone
+          ASSERT_TRUE(db.Exec("insert into ostrel_repository values ('CUR', " + std::to_string(level) + ")"));
+        }
+      }
       ASSERT_TRUE(db.Exec("insert into ostrel_repository values ('OLD', 1)"));
     }
     db.Disconnect();
@@ -283,6 +303,10 @@ TEST_F(RepositoryLevelTest, LevelFromTablesAndRecord) {
     HubCapture cap;
     EXPECT_EQ(tr.GetRepositoryLevel(), c.level) << c.what;
     EXPECT_EQ(cap->Count(LOGTYPE::WARNING), c.warns ? 1u : 0u) << c.what;
+    if (c.warns) {
+      EXPECT_TRUE(cap->HasLog("Repository level recorded (130) is lower than the level its tables show (142)"))
+          << cap->Dump();
+    }
     EXPECT_EQ(tr.IsValidRepository(), c.level >= 144) << c.what;
     tr.Disconnect();
     EXPECT_EQ(NewSetup().GetRepositoryLevel(e), c.level) << c.what;

@@ -61,11 +61,24 @@ TEST_P(ConnectRepositoryTest, LevelDecidesTheOutcome) {
   };
   const Case cases[] = {
       {"current level", {}, 0, 144, nullptr},
+      // A creation killed before it wrote the level: the tables of 142 and
+      // no level, never taken for an older repository.
       {"nothing recorded, tables of 142",
        {"delete from ostrel_repository"},
        -1,
-       142,
-       "because its level is lower than the application repository level"},
+       COstrelTr::LEVEL_INCOMPLETE,
+       "Data source 'Repo' holds repository tables but no repository level: its creation did not finish, so it is "
+       "not used as a repository. Drop it with the repository wizard, then create it again"},
+      {"killed before the level table was made",
+       {"drop table ostrel_repository"},
+       -1,
+       COstrelTr::LEVEL_INCOMPLETE,
+       "its creation did not finish"},
+      {"an older level",
+       {"update ostrel_repository set replevel = 130 where rep_type_cd = 'CUR'"},
+       -1,
+       130,
+       "Can not use repository 'Repo' because its level is lower than the application repository level"},
       {"newer without cross-reference",
        {"update ostrel_repository set replevel = 145 where rep_type_cd = 'CUR'",
         "delete from ostrel_replevel_xref where app_replevel = 144 and replevel = 145"},

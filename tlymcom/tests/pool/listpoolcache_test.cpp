@@ -204,6 +204,10 @@ TEST_P(ListPoolCacheTest, BindOffsetsAndAnyOrderColumnsFollowTheDriverAndStateme
 
 TEST_P(ListPoolCacheTest, ProcedureSubtypesArePresetUntilTheRepositoryDefinesThem) {
   const OBJECTTYPE& proc = OBJECTTYPE::PROCEDURE;
+  // A repository without the procedure rows that ship for this product.
+  const std::string dbms = DbmsCode();
+  for (const char* table : {"ostrel_dbms_column_code", "ostrel_dbms_sql_key", "ostrel_dbms_object"})
+    Exec(std::string("delete from ") + table + " where dbms_cd = " + Q(dbms) + " and object_type_cd = 'PROC'");
   struct Case {
     const char* subtype;
     const char* description;
@@ -226,7 +230,6 @@ TEST_P(ListPoolCacheTest, ProcedureSubtypesArePresetUntilTheRepositoryDefinesThe
 
   // The repository's codes for its subtype column replace the preset with
   // the same code and add their own; images come by resource name.
-  const std::string dbms = DbmsCode();
   Exec("insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql, object_sql_subtype_col) "
        "values (" + Q(dbms) + ", 'PROC', 'RS', 'select procedures', 'KIND')");
   Exec("insert into ostrel_dbms_column_code (dbms_cd, object_type_cd, sql_type_cd, column_name, code, description, "

@@ -35,6 +35,10 @@ class RepositoryCacheTest : public dstest::DsTest, public ::testing::WithParamIn
     CQVTr::Natives natives;
     ASSERT_EQ(m_pool.Connect(natives, e, nullptr), 0);
     m_code = m_pool.GetDs()->GetDBMSType().GetCD();
+    // The tests write their own object rows: the rows that ship for this
+    // product go.
+    for (const char* table : {"ostrel_dbms_column_code", "ostrel_dbms_sql_key", "ostrel_dbms_object"})
+      Exec(std::string("delete from ") + table + " where dbms_cd = " + Q(m_code));
   }
   void Exec(const std::string& sql) { ASSERT_TRUE(m_db.Exec(sql)) << sql << " " << m_db.LastError(); }
   static std::string Q(const std::string& s) {

@@ -154,12 +154,17 @@ TEST_P(RunLogTest, TextsAreStoredWholePlainAndEmptyAsNull) {
       {"link markup is dropped", &LOGTYPE::STATUS, link, false, "Saved /tmp/out now"},
       {"SQL keeps its text literally", &LOGTYPE::SQL, link, false, link},
       {"quotes and separators", &LOGTYPE::WARNING, "it's; -- \"q\" \xc3\xa9", false, "it's; -- \"q\" \xc3\xa9"},
+      // What a list of values spells its items and their ends with.
+      {"braces, commas and backslashes", &LOGTYPE::WARNING, "{a,\"b\"},\\ \\\"}", false, "{a,\"b\"},\\ \\\"}"},
+      {"the word NULL", &LOGTYPE::INFORMATION, "NULL", false, "NULL"},
+      {"edge blanks and a closing backslash", &LOGTYPE::INFORMATION, "  x \\", false, "  x \\"},
   };
   Schedule s;
   s.Run([&](Schedule& sch) {
     sch.RunLog().SetRunOid(m_runOid);
     for (const Case& c : cases) sch.Thread().Log(*c.level, c.text.c_str());
-    // A message without text.
+    // A caption of the same punctuation, and a message without text.
+    CQVMsg::Get().SetLastMessage(MSGTYPE::WARNING, "captioned", "c{\"a\",\\} NULL", 0, nullptr, 0);
     CQVMsg::Get().SetLastMessage(MSGTYPE::INFORMATION, "", "", 0, nullptr, 0);
     sch.RunLog().CloseLogger();
   });
@@ -183,7 +188,7 @@ TEST_P(RunLogTest, TextsAreStoredWholePlainAndEmptyAsNull) {
     COstrelComFcd::Get()->ReleaseRepository(tr, DSPOOL::Whole);
   }
   std::sort(got.begin(), got.end());
-  ASSERT_EQ(got.size(), std::size(cases) + 1) << s.Others().Dump();
+  ASSERT_EQ(got.size(), std::size(cases) + 2) << s.Others().Dump();
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].what);
     EXPECT_EQ(!got[i].second.has_value(), cases[i].null);
@@ -191,6 +196,10 @@ TEST_P(RunLogTest, TextsAreStoredWholePlainAndEmptyAsNull) {
     EXPECT_EQ(text.size(), cases[i].stored.size());
     EXPECT_TRUE(text == cases[i].stored);
   }
+  EXPECT_EQ(got[std::size(cases)].second.value_or(""), "captioned");
+  EXPECT_EQ(tlytest::Scalar(m_db, "select msg_caption from ostrel_run_log_msg where run_log_oid = " +
+                                      std::to_string(got[std::size(cases)].first)),
+            "c{\"a\",\\} NULL");
   // The message's empty text and caption are NULL, its row still there.
   EXPECT_FALSE(got.back().second.has_value());
   EXPECT_EQ(tlytest::Scalar(m_db, "select count(*) from ostrel_run_log_msg where msg_caption is null and run_log_oid = " +
@@ -258,7 +267,9 @@ TEST_P(RunLogTest, AFailingDetailInsertLeavesNoLogRow) {
 TEST_P(RunLogTest, TwoRunLogsWritingAtOnceLinkDetailsToTheirOwnRows) {
   const int32_t runs[2] = {m_runOid, AddRun()};
   ASSERT_GT(runs[1], 0);
-  const int kMessages = 40;
+  // More than one statement's rows each, so that the writers' keys
+  // interleave.
+  const int kMessages = 250;
   Schedule a, b;
   Schedule* schedules[2] = {&a, &b};
   std::atomic<int> ready{0};
@@ -299,6 +310,8 @@ TEST_P(RunLogTest, TwoRunLogsWritingAtOnceLinkDetailsToTheirOwnRows) {
   }
   EXPECT_EQ(Count("ostrel_run_log_msg"), std::to_string(kMessages));
   EXPECT_EQ(Count("ostrel_run_log_diag"), std::to_string(kMessages));
+  // Each wrote several rows per statement all along.
+  for (Schedule* sch : schedules) EXPECT_FALSE(sch->Others().Has("written one by one")) << sch->Others().Dump();
 }
 
 TEST_P(RunLogTest, CloseLoggerDrainsTheQueueAndTheLoggerStartsOnce) {

@@ -1,6 +1,8 @@
 // The recent-item lists of the application facade and their profile form.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "platform/profile.h"
 #include "tlymcom/options/optiongroup.h"
 #include "tlymcom/options/ostreloption.h"
@@ -103,6 +105,38 @@ TEST_F(MruTest, LoadReadsOnlyTheChosenSizeAndSkipsWrongValues) {
   m_app->SetMRUDBMSComparisonMaxSize(2);
   EXPECT_EQ(m_app->GetRecentDBMSComparisons(pairs), 2u);
   EXPECT_EQ(pairs.front(), (DsEntryPair{52, 53}));
+}
+
+// The sizes come from the profile, where anything may stand: they are taken
+// within the option's range (at most 16), so a damaged size never makes the
+// start read millions of positions.
+TEST_F(MruTest, SizesFromTheProfileAreKeptWithinTheOptionsRange) {
+  for (uint32_t i = 0; i < 20; ++i) {
+    plt::AppProfile().WriteBinary("MRUDBMSComparison64", "DBMS Comparison " + std::to_string(i), Raw({i, i + 100}));
+    plt::AppProfile().WriteString("MRUCreatedFile", "Created File " + std::to_string(i),
+                                  "/tmp/f" + std::to_string(i) + ".sql");
+  }
+  struct Case {
+    int32_t stored;
+    size_t loaded;
+  } cases[] = {{20, 16}, {17, 16}, {10000000, 16}, {-1, 16}, {INT32_MIN, 16}, {3, 3}, {0, 16}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    COstrelOption::Get().SaveOption(OPTIONGROUP::Environment, OPTIONGROUP_Environment::SIZE_MRU_DBMS_CMP, c.stored);
+    COstrelOption::Get().SaveOption(OPTIONGROUP::Environment, OPTIONGROUP_Environment::SIZE_MRU_CREATED_FILE,
+                                    c.stored);
+    Rebuild();
+    std::vector<DsEntryPair> pairs;
+    std::vector<std::string> files;
+    // Stop at the first wrong size: the next ones would read for hours.
+    ASSERT_EQ(m_app->GetRecentDBMSComparisons(pairs), c.loaded);
+    ASSERT_EQ(m_app->GetRecentCreatedFiles(files), c.loaded);
+  }
+  // A size set later keeps to the range as well.
+  m_app->SetMRUDBMSComparisonMaxSize(1000000);
+  for (int32_t i = 0; i < 20; ++i) m_app->AddToRecentDBMSComparisons({i + 200, i + 300});
+  std::vector<DsEntryPair> pairs;
+  EXPECT_EQ(m_app->GetRecentDBMSComparisons(pairs), 16u);
 }
 
 TEST_F(MruTest, CreatedFilesCompareCaseSensitively) {

@@ -64,6 +64,7 @@ TEST_F(NodeOpsTest, UpdateNodeNameStoresThroughTheOwner) {
       {"empty name", item, "", 0, 0xFFFF, "old"},
       {"no facade", orphan, "x", 0, 0xFFFF, ""},
       {"facade fails", item, "bad", 2, 2, "old"},
+      {"facade refuses the name", item, "refused", -1, 0xFFFF, "old"},
       {"facade succeeds", item, "new", 0, 0, "new"},
       {"facade succeeds with info", item, "newer", 1, 1, "newer"},
       {"root keeps it in the node", root, "My root", 0, 0, "My root"},
@@ -77,7 +78,7 @@ TEST_F(NodeOpsTest, UpdateNodeNameStoresThroughTheOwner) {
       EXPECT_EQ(c.node->GetNodeName(), c.nodeName);
     }
   }
-  EXPECT_EQ(Fcd().m_vRenamed, (std::vector<std::string>{"bad", "new", "newer"}));
+  EXPECT_EQ(Fcd().m_vRenamed, (std::vector<std::string>{"bad", "refused", "new", "newer"}));
   EXPECT_EQ(m_d.ws.m_vWs[0].name, "Renamed");
 }
 

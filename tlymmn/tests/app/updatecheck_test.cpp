@@ -26,16 +26,35 @@ namespace {
 using mmntest::AppTest;
 using mmntest::BoxRecorder;
 
-const char* const kServerScript = R"(import http.server, ssl, sys, os
+// Files beside the served one change the answer: "status" holds a status to
+// send with the file's text, "delay" the seconds to wait before answering.
+const char* const kServerScript = R"(import http.server, ssl, sys, os, time
 os.chdir(sys.argv[1])
+def setting(name):
+    try:
+        with open(name) as f:
+            return f.read().strip()
+    except OSError:
+        return ''
 class Handler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
     def do_GET(self):
         with open('requests.log', 'a') as log:
             log.write(self.path + '\n')
-        super().do_GET()
-server = http.server.HTTPServer(('127.0.0.1', 0), Handler)
+        delay = setting('delay')
+        if delay:
+            time.sleep(float(delay))
+        status = setting('status')
+        if not status:
+            return super().do_GET()
+        body = open('.' + self.path, 'rb').read()
+        self.send_response(int(status))
+        self.send_header('Content-Length', str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Handler)
+server.daemon_threads = True
 context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
 context.load_cert_chain(sys.argv[2], sys.argv[3])
 server.socket = context.wrap_socket(server.socket, server_side=True)
@@ -113,6 +132,16 @@ class HttpsServer {
     std::ofstream(m_root / "tlymatch_update_x64.txt", std::ios::binary | std::ios::trunc) << body;
   }
   void Remove() { std::filesystem::remove(m_root / "tlymatch_update_x64.txt"); }
+  // The status sent with the file's text, and the wait before any answer; 0
+  // for none.
+  void SetStatus(int status) { Setting("status", status); }
+  void SetDelay(int seconds) { Setting("delay", seconds); }
+  void Setting(const char* name, int value) {
+    if (value)
+      std::ofstream(m_root / name, std::ios::trunc) << value;
+    else
+      std::filesystem::remove(m_root / name);
+  }
   int Requests() const {
     std::ifstream in(m_root / "requests.log");
     int n = 0;
@@ -143,8 +172,12 @@ class UpdateCheckTest : public AppTest {
       return true;
     };
     m_app->SetCommandLineRun(1);
+    s_server->SetStatus(0);
+    s_server->SetDelay(0);
   }
   void TearDown() override {
+    s_server->SetStatus(0);
+    s_server->SetDelay(0);
     COstrelUpdateCheck::ResetSettings();
     AppTest::TearDown();
   }
@@ -216,6 +249,44 @@ TEST_F(UpdateCheckTest, RepliesDecideTheOutcome) {
   }
   // A command-line run never asks and never opens anything.
   EXPECT_TRUE(m_vOpened.empty());
+}
+
+// Only an answer with status 200 is the updates file: an error page that
+// happens to hold a newer version line is no answer at all.
+TEST_F(UpdateCheckTest, OnlyAnAnswerOfStatus200IsTheFile) {
+  s_server->Serve("2.5.7.0\thttps://dl.example.com/setup");
+  struct Case {
+    int status;
+    int32_t result;
+    const char* says;
+  } cases[] = {
+      {200, 0x1000, "Application update is available."},
+      {500, -1, "The update server answered with HTTP status 500, not with the updates file"},
+      {503, -1, "The update server answered with HTTP status 503"},
+      {404, -1, "Tallymatch updates file was not found on the server"},
+      {203, -1, "The update server answered with HTTP status 203"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    s_server->SetStatus(c.status);
+    tlytest::HubCapture hub;
+    EXPECT_EQ(m_app->CheckForUpdate(), c.result);
+    EXPECT_TRUE(hub->Has(c.says)) << hub->Dump();
+    EXPECT_EQ(hub->Has("Application update is available."), c.status == 200) << hub->Dump();
+  }
+}
+
+// A server that does not answer holds the check (and the window it runs on)
+// only as long as the time-out: 10 seconds unless set otherwise.
+TEST_F(UpdateCheckTest, AServerThatDoesNotAnswerIsGivenUpAtTheTimeOut) {
+  EXPECT_EQ(COstrelUpdateCheck::GetSettings().m_nTimeoutSeconds, 10);
+  COstrelUpdateCheck::GetSettings().m_nTimeoutSeconds = 1;
+  s_server->Serve("2.5.7.0\thttps://dl.example.com/setup");
+  s_server->SetDelay(4);
+  tlytest::HubCapture hub;
+  EXPECT_EQ(m_app->CheckForUpdate(), -1);
+  EXPECT_TRUE(hub->HasMsg("The update server did not answer within 1 seconds")) << hub->Dump();
+  EXPECT_FALSE(hub->Has("Application update is available.")) << hub->Dump();
 }
 
 TEST_F(UpdateCheckTest, TheUserChoosesWhetherTheDownloadPageOpens) {

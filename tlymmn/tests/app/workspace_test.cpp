@@ -506,9 +506,8 @@ TEST_P(WorkspaceRepoTest, AnOlderRepositoryMayBeUpdatedThroughTheWizard) {
   EXPECT_EQ(m_app->ConnectToRepository(e, nullptr), 0);
   EXPECT_EQ(script.made, 0);
 
-  // Without its level row the repository reads as level 142.
-  Exec("create table tly_saved_level as select * from ostrel_repository");
-  Exec("delete from ostrel_repository");
+  // An older repository: level 142.
+  Exec("update ostrel_repository set replevel = 142 where rep_type_cd = 'CUR'");
   struct Case {
     const char* what;
     bool canUpdate;
@@ -551,7 +550,7 @@ TEST_P(WorkspaceRepoTest, AnOlderRepositoryMayBeUpdatedThroughTheWizard) {
 
   // Yes, and the wizard brings the repository up: connected.
   script = WizardScript{};
-  script.run = [&] { Exec("insert into ostrel_repository select * from tly_saved_level"); };
+  script.run = [&] { Exec("update ostrel_repository set replevel = 144 where rep_type_cd = 'CUR'"); };
   boxes.m_vBoxes.clear();
   boxes.m_nAnswer = 6;
   EXPECT_EQ(m_app->ConnectToRepository(e, nullptr), 0);
@@ -567,6 +566,25 @@ TEST_P(WorkspaceRepoTest, AnOlderRepositoryMayBeUpdatedThroughTheWizard) {
       << question;
   EXPECT_NE(question.find("Your logid is 'ann'."), std::string::npos) << question;
   EXPECT_TRUE(COstrelComFcd::Get()->IsConnectedToRepository());
+}
+
+// From the command line nobody can run the wizard: the refusal of an older
+// repository says how it is updated.
+TEST_P(WorkspaceRepoTest, AnOlderRepositoryOnTheCommandLineSaysHowToUpdateIt) {
+  tagDataSourceEntry e;
+  e.m_nEntry = 1;
+  e.m_strName = "Repo";
+  e.m_strParams = dstest::ServerParams(m_rep->ConnString(), &e.m_strUser, &e.m_strPassword);
+  Exec("update ostrel_repository set replevel = 130 where rep_type_cd = 'CUR'");
+  m_app->SetCommandLineRun(1);
+  tlytest::HubCapture hub;
+  EXPECT_EQ(m_app->ConnectToRepository(e, nullptr), -1);
+  EXPECT_TRUE(hub->HasMsg("Can not use repository 'Repo' because its level is lower")) << hub->Dump();
+  EXPECT_TRUE(hub->HasMsg("Repository 'Repo' is at level 130; this program needs level 144. Update it with: tlymatch "
+                          "-p " +
+                          plt::GetAppProfileName() + " --update-repository"))
+      << hub->Dump();
+  m_app->SetCommandLineRun(0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, WorkspaceRepoTest, ::testing::Values(tlytest::ServerKind::SQLite),

@@ -23,7 +23,11 @@
 #include "testsupport/tempfiles.h"
 #include "testsupport/testrepository.h"
 #include "tlymcom/datasource/ostreldssetup.h"
+#include "tlymcom/facade/ostrelcomfcd.h"
+#include "tlymcom/repository/ostrelrepquery.h"
 #include "tlymcom/repository/ostrelrepscripts.h"
+#include "tlympt/qvsqlfile.h"
+#include "tlympt/sqlstmt.h"
 #include "tlymmn/repwiz/ostrelrepwizard.h"
 #include "tlymrdo/tables/ostrelrepository.h"
 
@@ -150,6 +154,42 @@ class RepWizTest : public dstest::DsTest, public ::testing::WithParamInterface<S
     ASSERT_LE(static_cast<uint16_t>(tr.Connect(m_conn.c_str())), 1);
     ASSERT_EQ(COstrelRepScripts::SetRepositoryLevel(tr, static_cast<int16_t>(level)), 0);
     tr.Commit();
+    tr.Disconnect();
+  }
+  // A statement on the engine's own connection.
+  static bool ExecOn(CQVTr& tr, const std::string& sql) {
+    bool ok = COstrelRepQuery::Exec(tr, sql.c_str(), {}, "test") == 0;
+    tr.Commit();
+    return ok;
+  }
+  static std::string QueryOn(CQVTr& tr, const std::string& sql) {
+    std::vector<COstrelRepQuery::Row> rows;
+    COstrelRepQuery::Select(tr, sql.c_str(), {}, rows, "test");
+    tr.Commit();
+    return rows.empty() ? "(no row)" : COstrelRepQuery::Text(rows.front(), 0);
+  }
+  // What a creation killed right after it made the table leaves behind: the
+  // dialect's schema script run up to that table, statement by statement.
+  void CreateUpTo(const std::string& table) {
+    const fs::path script =
+        fs::path(tlytest::TestRepository::SqlFolder()) / DialectDir() / ("crt_schema_" + Suffix() + ".sql");
+    CQVTr tr;
+    ASSERT_LE(static_cast<uint16_t>(tr.Connect(m_conn.c_str())), 1);
+    CQVSQLFile file;
+    ASSERT_EQ(file.Open(script.string().c_str()), 1);
+    SQLStmtT<char> stmt;
+    bool made = false;
+    while (!made) {
+      long rc = file.GetNextStmt(stmt, &tr, nullptr);
+      ASSERT_GE(rc, 0);
+      if (!stmt.IsEmpty()) {
+        const std::string sql = stmt.GetParsedString();
+        ASSERT_TRUE(m_db.Exec(sql));
+        made = sql.find("CREATE TABLE " + table + " (") != std::string::npos;
+      }
+      ASSERT_TRUE(made || rc != 1) << table << " is not made by " << script;
+    }
+    file.Close();
     tr.Disconnect();
   }
   std::string DialectDir() const {
@@ -281,6 +321,161 @@ TEST_P(RepWizTest, FailingStatementsGiveWord8AndNoLevel) {
   EXPECT_TRUE(hub->HasMsg("only partly created")) << hub->Dump();
 }
 
+// A creation killed part way, at several moments: repository tables and no
+// written level. It is never taken for an older repository: connecting to it
+// as the repository is refused, the engine offers neither create nor update,
+// only drop; once dropped it may be created again, on the same engine.
+TEST_P(RepWizTest, AnUnfinishedCreationIsRefusedAndCanOnlyBeDroppedThenCreated) {
+  const char* const killedAfter[] = {"ostrel_repository", "ostrel_dbms_include", "ostrel_insert_nulls",
+                                     "ostrel_decimals_math", "ostrel_node_column"};
+  for (const char* table : killedAfter) {
+    SCOPED_TRACE(std::string("killed after creating ") + table);
+    CreateUpTo(table);
+    HubCapture hub;
+    auto w = NewWizard();
+    EXPECT_EQ(w->GetRepositoryLevel(), COstrelTr::LEVEL_INCOMPLETE);
+    EXPECT_FALSE(w->AllowCreate());
+    EXPECT_FALSE(w->AllowUpdate());
+    EXPECT_FALSE(w->AllowModify());
+    EXPECT_TRUE(w->AllowDrop());
+    EXPECT_TRUE(hub->HasLog("Data source 'Wizard' holds repository tables but no repository level")) << hub->Dump();
+    {
+      tagDataSourceEntry e;
+      ASSERT_EQ(COstrelDsSetup::Get().GetEntry(m_nEntry, e), 0);
+      int level = 0;
+      EXPECT_EQ(COstrelComFcd::Get()->ConnectToRepository(e, nullptr, level), -1);
+      EXPECT_EQ(level, COstrelTr::LEVEL_INCOMPLETE);
+      EXPECT_TRUE(hub->HasMsg("its creation did not finish, so it is not used as a repository")) << hub->Dump();
+      COstrelComFcd::DestroyInstance();
+    }
+    w->SetCreateSchema(true);
+    EXPECT_EQ(Run(*w, REPWIZ_ACTION::DROP), 0) << hub->Dump();
+    EXPECT_EQ(Summary(*hub, "Drop repository Summary"),
+              std::vector<std::string>{"   1  drop_schema_144_" + Suffix() + ".sql  OK"});
+    EXPECT_FALSE(HasTable(table));
+    EXPECT_FALSE(HasTable("ostrel_cmp_type"));
+    EXPECT_EQ(w->GetRepositoryLevel(), 0);
+    EXPECT_TRUE(w->AllowCreate());
+    EXPECT_FALSE(w->AllowDrop());
+    if (std::string(table) == "ostrel_decimals_math") {
+      EXPECT_EQ(Run(*w, REPWIZ_ACTION::CREATE), 0) << hub->Dump();
+      EXPECT_EQ(Level(), 144);
+      EXPECT_EQ(w->GetRepositoryLevel(), 144);
+      EXPECT_EQ(Run(*w, REPWIZ_ACTION::DROP), 0) << hub->Dump();
+      EXPECT_EQ(Level(), 0);
+    }
+  }
+}
+
+// Drop removes the repository's own tables where the creation made them,
+// never a table of the same name elsewhere: on PostgreSQL one in the user's
+// schema, which comes first in the search path; on SQLite a temporary table
+// (on the engine's own connection, the only one that would see it); on
+// MariaDB one in another database of the server.
+TEST_P(RepWizTest, DropRemovesOnlyTheRepositorysOwnTables) {
+  auto w = NewWizard();
+  HubCapture hub;
+  ASSERT_EQ(Run(*w, REPWIZ_ACTION::CREATE), 0) << hub->Dump();
+  w = NewWizard();
+  std::string mine;
+  std::string otherDb;
+  switch (GetParam()) {
+    case ServerKind::PostgreSQL: {
+      // "$user" comes first in the default search path.
+      const std::string user = tlytest::Scalar(m_db, "select current_user");
+      ASSERT_TRUE(m_db.Exec("create schema \"" + user + "\""));
+      mine = "\"" + user + "\".ostrel_node";
+      ASSERT_TRUE(m_db.Exec("create table " + mine + " (keep integer)"));
+      ASSERT_TRUE(m_db.Exec("insert into " + mine + " values (7)"));
+      w = NewWizard();
+      break;
+    }
+    case ServerKind::SQLite:
+      mine = "temp.ostrel_node";
+      ASSERT_TRUE(ExecOn(w->GetDs(), "create temporary table ostrel_node (keep integer)"));
+      ASSERT_TRUE(ExecOn(w->GetDs(), "insert into temp.ostrel_node values (7)"));
+      break;
+    default:
+      otherDb = m_database + "_user";
+      mine = otherDb + ".ostrel_node";
+      ASSERT_TRUE(m_admin.Exec("create database " + otherDb));
+      ASSERT_TRUE(m_admin.Exec("create table " + mine + " (keep integer)"));
+      ASSERT_TRUE(m_admin.Exec("insert into " + mine + " values (7)"));
+      break;
+  }
+  EXPECT_EQ(w->GetRepositoryLevel(), 144);
+  w->SetCreateSchema(true);
+  hub->Clear();
+  EXPECT_EQ(Run(*w, REPWIZ_ACTION::DROP), 0) << hub->Dump();
+  EXPECT_EQ(QueryOn(w->GetDs(), "select keep from " + mine), "7");
+  const char* repositoryTables =
+      GetParam() == ServerKind::SQLite       ? "select count(*) from sqlite_master where name like 'ostrel%'"
+      : GetParam() == ServerKind::PostgreSQL ? "select count(*) from pg_tables where schemaname = 'public' and "
+                                               "tablename like 'ostrel%'"
+                                             : "select count(*) from information_schema.tables where table_schema = "
+                                               "database() and table_name like 'ostrel%'";
+  EXPECT_EQ(tlytest::Scalar(m_db, repositoryTables), "0");
+  // The connection's own search path is as it was.
+  if (GetParam() == ServerKind::PostgreSQL) {
+    EXPECT_EQ(QueryOn(w->GetDs(), "select current_setting('search_path')"), "\"$user\", public");
+  }
+  if (!otherDb.empty()) m_admin.Exec("drop database " + otherDb);
+}
+
+// Made without an owner window (the embedded repository at start-up), a
+// creation has nobody to ask whether to go on after a failed statement: it
+// stops at the first, which it reports once, instead of failing every
+// statement after it (as a full disk would make them).
+TEST_P(RepWizTest, WithNobodyToAskACreationStopsAtItsFirstFailedStatement) {
+  auto run = [](COstrelRepWizard& w) {
+    w.SetAction(REPWIZ_ACTION::CREATE);
+    EXPECT_EQ(w.CreateRepository(COstrelRepWizard::KEEP_LOG), 0);
+    w.Join();
+    return w.GetResult();
+  };
+  {
+    fs::path root = ScratchCreateFolder(
+        "create table rw_first (x integer);\ninsert into rw_no_such_table values (1);\n"
+        "insert into rw_no_such_table values (2);\ncreate table rw_after (x integer);\n");
+    COstrelRepWizard w(m_nEntry, nullptr);
+    w.SetSqlFolder(root.string());
+    ASSERT_EQ(w.Connect(), 0);
+    HubCapture hub;
+    EXPECT_EQ(run(w), -1) << hub->Dump();
+    EXPECT_EQ(w.GetTaskList().front().m_nErrors, 1);
+    EXPECT_TRUE(HasTable("rw_first"));
+    EXPECT_FALSE(HasTable("rw_after"));
+    // The statement's error once, then the outcome and what it left.
+    EXPECT_EQ(hub->Texts({"diag"}).size(), 1u) << hub->Dump();
+    EXPECT_EQ(hub->Count(LOGTYPE::ERR), 3u) << hub->Dump();
+    EXPECT_TRUE(hub->HasMsg("Failed to Create new repository")) << hub->Dump();
+    EXPECT_TRUE(hub->HasMsg("only partly created")) << hub->Dump();
+    EXPECT_EQ(Level(), 0);
+    w.Disconnect();
+  }
+  if (GetParam() != ServerKind::SQLite) return;
+  // SQLite: the database may grow by a few pages only, as on a full disk.
+  COstrelRepWizard w(m_nEntry, nullptr);
+  w.SetSqlFolder(tlytest::TestRepository::SqlFolder());
+  w.SetScratch("/where/it/was/meant/to/go.db");
+  ASSERT_EQ(w.Connect(), 0);
+  ASSERT_TRUE(ExecOn(w.GetDs(), "drop table rw_first"));
+  const int pages = std::stoi(QueryOn(w.GetDs(), "PRAGMA page_count"));
+  ASSERT_TRUE(ExecOn(w.GetDs(), "PRAGMA max_page_count = " + std::to_string(pages + 3)));
+  HubCapture hub;
+  EXPECT_EQ(run(w), -1) << hub->Dump();
+  size_t failed = 0;
+  for (const auto& t : w.GetTaskList()) failed += t.m_nErrors;
+  EXPECT_EQ(failed, 1u);
+  // The cause once and the outcome: nothing of a database that is thrown away.
+  EXPECT_EQ(hub->Count(LOGTYPE::ERR), 2u) << hub->Dump();
+  EXPECT_TRUE(hub->Has("database or disk is full")) << hub->Dump();
+  EXPECT_TRUE(hub->HasMsg("Failed to Create new repository in /where/it/was/meant/to/go.db: nothing was kept"))
+      << hub->Dump();
+  EXPECT_FALSE(hub->Has("only partly created")) << hub->Dump();
+  w.Disconnect();
+}
+
 // Stops its worker when a line with the text is logged on it.
 class StopOnLoading : public tlytest::LogCapture {
  public:
@@ -314,31 +509,47 @@ TEST_P(RepWizTest, ACanceledScriptAnsweredNoStopsTheRunAsCanceled) {
   EXPECT_EQ(Level(), 0);
 }
 
-// Step files of a test script folder: each step records its level.
+// Step files of a test script folder: each step records its level; the step
+// to 143 makes a table first, then inserts (and, when asked, fails and goes
+// on with one more insert).
 class RepWizUpdateTest : public RepWizTest {
  protected:
-  fs::path StepFolder(const std::string& failIn = "") {
+  fs::path StepFolder(const std::string& step143) {
     fs::path root = m_dir / "Steps";
+    fs::remove_all(root);
     fs::path d = root / DialectDir();
     WriteRepWizFile(d / ("preload_std_data_" + Suffix() + ".sql"), "-- nothing to preload\n");
     for (int a = 141; a < 144; ++a) {
       const std::string from = std::to_string(a), to = std::to_string(a + 1);
       if (a < 143)
         WriteRepWizFile(d / ("alter_schema_" + from + "_" + to + "_" + Suffix() + ".sql"),
-                  "create table rw_step_" + to + " (x integer);\n");
+                        "create table rw_step_" + to + " (x integer);\n");
       std::string upd = "insert into rw_steps (lvl) values (" + to + ");\n";
-      if (to == failIn) upd += "insert into rw_no_such_table values (1);\n";
+      if (to == "143") upd += step143;
       WriteRepWizFile(root / "Shared" / to / ("upd_rep_" + from + "_" + to + ".sql"), upd);
     }
     return root;
   }
+  std::vector<std::string> Steps() {
+    tlytest::Result rows;
+    EXPECT_TRUE(m_db.Query("select lvl from rw_steps order by lvl", &rows));
+    std::vector<std::string> out;
+    for (const auto& r : rows.rows) out.push_back(*r[0]);
+    return out;
+  }
 };
 
-TEST_P(RepWizUpdateTest, StepsRunInOrderAndAFailedStepIsResumed) {
+// A step that fails part way is taken up by the next update without anyone
+// undoing it by hand: undone as a whole where DDL is transactional, resumed
+// at the failed statement elsewhere. Either way every statement of the step
+// has run once when the update completes.
+TEST_P(RepWizUpdateTest, AFailedStepIsTakenUpByTheNextUpdate) {
   MakeLevel(141);
   ASSERT_TRUE(m_db.Exec("create table rw_steps (lvl integer)"));
   {
-    auto w = NewWizard(StepFolder("143").string());
+    auto w = NewWizard(StepFolder("insert into rw_no_such_table values (1);\ninsert into rw_steps (lvl) values "
+                                  "(1431);\n")
+                           .string());
     EXPECT_TRUE(w->AllowUpdate());
     HubCapture hub;
     EXPECT_EQ(Run(*w, REPWIZ_ACTION::UPDATE), -1) << hub->Dump();
@@ -346,23 +557,30 @@ TEST_P(RepWizUpdateTest, StepsRunInOrderAndAFailedStepIsResumed) {
     EXPECT_EQ(lines, (std::vector<std::string>{"   1  update from level 141 to 142  OK",
                                                "   2  update from level 142 to 143  1 errors"}))
         << hub->Dump();
+    EXPECT_TRUE(hub->HasMsg("Repository level 143 was not written: a statement of the update from level 142 failed"))
+        << hub->Dump();
     EXPECT_EQ(Level(), 142);
+    EXPECT_EQ(w->GetRepositoryLevel(), 142);
+    // Nothing after the failed statement ran.
+    for (const std::string& v : Steps()) EXPECT_NE(v, "1431");
   }
-  fs::remove_all(m_dir / "Steps");
-  ASSERT_TRUE(m_db.Exec("delete from rw_steps"));
-  ASSERT_TRUE(m_db.Exec("drop table rw_step_143"));
-  auto w = NewWizard(StepFolder().string());
+  // The failing statement mended where it stood; nothing undone by hand.
+  auto w = NewWizard(StepFolder("insert into rw_steps (lvl) values (1430);\ninsert into rw_steps (lvl) values "
+                                "(1431);\n")
+                         .string());
   EXPECT_EQ(w->GetRepositoryLevel(), 142);
   HubCapture hub;
   EXPECT_EQ(Run(*w, REPWIZ_ACTION::UPDATE), 0) << hub->Dump();
   EXPECT_EQ(Summary(*hub, "Update repository Summary"),
             (std::vector<std::string>{"   1  update from level 142 to 143  OK", "   2  update from level 143 to 144  OK"}));
-  tlytest::Result rows;
-  ASSERT_TRUE(m_db.Query("select lvl from rw_steps", &rows));
-  ASSERT_EQ(rows.rows.size(), 2u);
-  EXPECT_EQ(rows.rows[0][0], "143");
-  EXPECT_EQ(rows.rows[1][0], "144");
+  EXPECT_EQ(Steps(), (std::vector<std::string>{"142", "143", "144", "1430", "1431"}));
+  EXPECT_TRUE(HasTable("rw_step_143"));
   EXPECT_EQ(Level(), 144);
+  // No record of a step is left once it completed.
+  if (HasTable(COstrelRepWizard::STEP_PROGRESS_TABLE)) {
+    EXPECT_EQ(tlytest::Scalar(m_db, std::string("select count(*) from ") + COstrelRepWizard::STEP_PROGRESS_TABLE),
+              "0");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, RepWizTest,
@@ -632,12 +850,13 @@ TEST_P(RootConversionTest, ARefusedRootIsRolledBackAndTheOthersConvert) {
 }
 
 // The step to level 125 converts the roots before it writes the level: a
-// failed conversion leaves level 124, so the next update tries it again.
+// failed conversion leaves level 124, so the next update tries it again, and
+// completes without meeting what the step's scripts made the first time.
 TEST_P(RootConversionTest, StepTo125WritesItsLevelOnlyAfterTheRootsConverted) {
   const std::string dir = GetParam() == ServerKind::SQLite ? "SQLite" : GetParam() == ServerKind::PostgreSQL ? "pg" : "MySQL";
   const std::string sfx = GetParam() == ServerKind::SQLite ? "sqlite" : GetParam() == ServerKind::PostgreSQL ? "pg" : "my";
   fs::path root = m_dir / "Steps";
-  WriteRepWizFile(root / dir / ("alter_schema_124_125_a_" + sfx + ".sql"), "-- a\n");
+  WriteRepWizFile(root / dir / ("alter_schema_124_125_a_" + sfx + ".sql"), "create table rw_made_125 (x integer);\n");
   WriteRepWizFile(root / dir / ("alter_schema_124_125_b_" + sfx + ".sql"), "-- b\n");
   WriteRepWizFile(root / "Shared" / "125" / "upd_rep_124_125.sql", "-- rows\n");
   WriteRepWizFile(root / "Shared" / "ostrel_dbms_object_std.sql", "");
@@ -662,6 +881,7 @@ TEST_P(RootConversionTest, StepTo125WritesItsLevelOnlyAfterTheRootsConverted) {
   EXPECT_EQ(errors, 0);
   EXPECT_EQ(level(), "125");
   EXPECT_EQ(NodeSets(r1.node, a, b), RootOf(a) + "," + RootOf(b));
+  EXPECT_EQ(Q("select count(*) from rw_made_125"), "0");
   w.Disconnect();
 }
 

@@ -37,6 +37,8 @@ class NodeRepositoryTest : public pooltest::ListPoolFixture {
 
 TEST_P(NodeRepositoryTest, IgnoredObjectsAndComparisonTreeItems) {
   m_pool->UpdateObjectIgnore({"", "s", "ignored"}, true);
+  // The repository reads procedures on the products that have them.
+  const bool procs = GetParam() != tlytest::ServerKind::SQLite;
   struct {
     const char* what;
     const RSTYPE* rs[2];
@@ -70,10 +72,9 @@ TEST_P(NodeRepositoryTest, IgnoredObjectsAndComparisonTreeItems) {
        false, false},
       {"unpopulated list parent", {&RSTYPE::TABLELS, &RSTYPE::TABLELS}, {"l", "l"}, {1, 2}, false, {0, 0}, true,
        false, false, true},
-      // The repository holds no result-set SQL for procedures on any product.
-      {"procedures", {&RSTYPE::PROC, &RSTYPE::PROC}, {"p", "p"}, {1, 2}, false, {0, 0}, false, false, false, false},
+      {"procedures", {&RSTYPE::PROC, &RSTYPE::PROC}, {"p", "p"}, {1, 2}, false, {0, 0}, false, false, false, procs},
       {"procedure lists", {&RSTYPE::PROCLS, &RSTYPE::PROCLS}, {"p", "p"}, {1, 2}, false, {0, 0}, false, false, false,
-       false},
+       procs},
   };
   for (auto& c : cases) {
     NODE n(NODETYPE::RESULTSET);

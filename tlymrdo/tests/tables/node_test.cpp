@@ -293,43 +293,60 @@ TEST_P(NodeTest, RenamesExpandStateAndLookupsOfMissingNodes) {
   t.SetTransObject(m_tr.get());
   int32_t root = Insert(t, "Root", -1, -1, 1, "CMPRSNRT");
   int32_t n = Insert(t, "Old", root, -1);
-  const std::string accented(200, 'x');
-  std::string longName;
-  for (int i = 0; i < 129; ++i) longName += "\xC3\xA9";  // 258 bytes of two-byte characters
+  auto repeat = [](const std::string& unit, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += unit;
+    return out;
+  };
+  const std::string e = "\xC3\xA9", smile = "\xF0\x9F\x98\x80";  // two and four bytes
   struct Case {
     const char* what;
     std::string name;
-    std::string stored;
-    bool warned;
+    std::string stored;  // empty: refused, the name stays as it was
+    const char* refusal;
   };
   const Case cases[] = {
-      {"plain", "New name", "New name", false},
-      {"empty is NULL", "", "NULL", false},
-      {"quote", "a'b", "a'b", false},
-      {"statement end", "x'; delete from ostrel_node; --", "x'; delete from ostrel_node; --", false},
-      {"looks quoted", "\"ostrel_node\"", "\"ostrel_node\"", false},
-      {"backquotes and parameter", "`n` :node_no ?", "`n` :node_no ?", false},
-      {"full length", std::string(256, 'n'), std::string(256, 'n'), false},
-      {"one byte over is cut", std::string(257, 'n'), std::string(256, 'n'), true},
-      // Cut on a character boundary: 128 characters fit in 256 bytes.
-      {"multi-byte over is cut whole", longName, longName.substr(0, 256), true},
+      {"plain", "New name", "New name", nullptr},
+      {"empty is NULL", "", "NULL", nullptr},
+      {"quote", "a'b", "a'b", nullptr},
+      {"statement end", "x'; delete from ostrel_node; --", "x'; delete from ostrel_node; --", nullptr},
+      {"looks quoted", "\"ostrel_node\"", "\"ostrel_node\"", nullptr},
+      {"backquotes and parameter", "`n` :node_no ?", "`n` :node_no ?", nullptr},
+      {"full length", std::string(256, 'n'), std::string(256, 'n'), nullptr},
+      // The column counts characters, however many bytes each takes.
+      {"full length of two-byte characters", repeat(e, 256), repeat(e, 256), nullptr},
+      {"full length of four-byte characters", repeat(smile, 256), repeat(smile, 256), nullptr},
+      {"one character over", std::string(257, 'n'), "",
+       "The node name has 257 characters: a node name may have at most 256"},
+      {"300 two-byte characters", repeat(e, 300), "",
+       "The node name has 300 characters: a node name may have at most 256"},
+      {"not UTF-8", "bad \xff\xfe name", "", "The node name is not valid UTF-8 text (a byte at position 5"},
+      {"a cut character", "tail " + e.substr(0, 1), "", "The node name is not valid UTF-8 text (a byte at position 6"},
   };
+  std::string last;
+  size_t refusals = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    size_t warnings = Messages(MSGTYPE::WARNING).size();
-    EXPECT_EQ(t.UpdateNodeName(n, c.name.c_str()), 0) << AllMessages();
-    EXPECT_EQ(Messages(MSGTYPE::WARNING).size() > warnings, c.warned) << AllMessages();
+    size_t errors = Messages(MSGTYPE::ERR).size();
+    EXPECT_EQ(t.UpdateNodeName(n, c.name.c_str()), c.refusal ? -1 : 0) << AllMessages();
+    EXPECT_FALSE(HasMessage(MSGTYPE::WARNING, "String truncated")) << AllMessages();
+    if (c.refusal) {
+      ++refusals;
+      EXPECT_EQ(Messages(MSGTYPE::ERR).size(), errors + 1) << AllMessages();
+      EXPECT_TRUE(HasMessage(MSGTYPE::ERR, c.refusal)) << AllMessages();
+    }
     ASSERT_EQ(m_tr->Commit(), 0);
     tlytest::Result r = Query("select node_name from ostrel_node where node_no = " + std::to_string(n));
     ASSERT_EQ(r.rows.size(), 1u);
-    EXPECT_EQ(rdotest::Text(r.rows[0][0]), c.stored);
+    const std::string stored = rdotest::Text(r.rows[0][0]);
+    EXPECT_EQ(stored, c.refusal ? last : c.stored);
+    last = stored;
   }
-  EXPECT_TRUE(HasMessage(MSGTYPE::WARNING, "String truncated"));
   EXPECT_EQ(t.UpdateExpandInd(n, true), 0);
   ASSERT_EQ(m_tr->Commit(), 0);
   EXPECT_EQ(rdotest::Text(Query("select expand_ind from ostrel_node where node_no = " + std::to_string(n)).rows[0][0]),
             "1");
-  EXPECT_TRUE(Errors().empty()) << AllMessages();
+  EXPECT_EQ(Errors().size(), refusals) << AllMessages();
 
   // A node that no longer exists.
   const int32_t gone = n + 1000;
@@ -392,6 +409,11 @@ TEST_P(NodeTest, RetrieveLoadsBothBranchesOfTheTreeOfAPair) {
   ASSERT_TRUE(nrs(oneSided, 1, 2, 201, 102, "NULL"));
   ASSERT_TRUE(nrs(other, 1, 2, 101, 102, "NULL"));
 
+  // A name of full length in four-byte characters loads whole.
+  std::string longest;
+  for (int i = 0; i < 256; ++i) longest += "\xF0\x9F\x98\x80";
+  ASSERT_EQ(t.UpdateNodeName(plain, longest.c_str()), 0) << AllMessages();
+
   uint64_t n = 0;
   ASSERT_EQ(t.Retrieve(1, 2, n), 0) << AllMessages();
   EXPECT_EQ(n, 3u);  // root, plain, pattern: not the one-sided pattern, not the other comparison
@@ -404,6 +426,7 @@ TEST_P(NodeTest, RetrieveLoadsBothBranchesOfTheTreeOfAPair) {
   EXPECT_EQ(rows[root]->ind_cmp_oid, SQL_NULL_DATA);  // not selected
   EXPECT_EQ(rows[root]->new_1_rs_oid, -1);
   const NodeRow* p = rows[plain];
+  EXPECT_TRUE(std::string(p->node_name) == longest) << std::string(p->node_name).size() << " bytes read";  // not "Plain"
   EXPECT_EQ(p->cmprsn_oid, 41);
   EXPECT_EQ(p->rs_oid, 101);
   EXPECT_EQ(p->rs_oid_other, 102);
@@ -415,7 +438,6 @@ TEST_P(NodeTest, RetrieveLoadsBothBranchesOfTheTreeOfAPair) {
   EXPECT_STREQ(p->query_name_other, "q2");
   EXPECT_EQ(p->object_pattern_ind, 0);
   EXPECT_EQ(p->new_2_rs_oid_other, -1);
-  EXPECT_EQ(std::string(p->node_name), "Plain");
   EXPECT_EQ(p->ind_prev_node_no, SQL_NULL_DATA);
   EXPECT_EQ(p->parent_node_no, root);
   const NodeRow* q = rows[pattern];

@@ -1,0 +1,171 @@
+// The editor window with a large script: opening a 50 MB file (UTF-8, and
+// UTF-16 that is converted on the way in), scrolling from its start to its end
+// and back with the SQL lexer colouring what comes into view, and finding a
+// text that stands only at the end, with each kind of search. Each should take
+// well under a second. Needs a display (xvfb-run in a terminal without one):
+//
+//   xvfb-run -a ./build-release/qvcomu/qvcomu_bench --benchmark_repetitions=5
+//       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+//
+// (one command line).
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "qvcomu/editor/qvscintilla.h"
+#include "qvcomu/editor/qvwndedit.h"
+
+namespace {
+
+constexpr size_t kScriptBytes = 50u << 20;
+constexpr const char* kLastLine = "update orders set note = 'LastOrder' where id = 0;\n";
+
+// The script's text, with one statement at the very end that the searches
+// look for.
+std::string MakeScript() {
+  std::string s;
+  s.reserve(kScriptBytes + 256);
+  for (long n = 0; s.size() < kScriptBytes; ++n)
+    s += "insert into orders (id, customer, note) values (" + std::to_string(n) + ", 'c" + std::to_string(n % 977) +
+         "', 'shipped');\n";
+  s += kLastLine;
+  return s;
+}
+
+std::string Utf16LE(const std::string& ascii) {
+  std::string out;
+  out.reserve(2 * ascii.size() + 2);
+  out.push_back('\xFF');
+  out.push_back('\xFE');
+  for (char c : ascii) {
+    out += c;
+    out += '\0';
+  }
+  return out;
+}
+
+struct Fixture {
+  std::filesystem::path dir;
+  std::string utf8Path, utf16Path;
+  wxFrame* frame = nullptr;
+  CQVWndEdit* editor = nullptr;
+};
+
+Fixture& Get() {
+  static Fixture f;
+  return f;
+}
+
+void Write(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+void Pump() {
+  while (wxTheApp->Pending()) wxTheApp->Dispatch();
+  wxTheApp->ProcessIdle();
+}
+
+// Paints what has to be painted now, as the screen would show it.
+void Paint(CQVWndEdit& ed) {
+  ed.Refresh(false);
+  ed.Update();
+}
+
+void LoadScript(CQVWndEdit& ed) {
+  if (ed.GetLength() < int(kScriptBytes)) ed.OpenFile(Get().utf8Path.c_str(), 0);
+}
+
+void BM_OpenFile(benchmark::State& state) {
+  CQVWndEdit& ed = *Get().editor;
+  const std::string& path = state.range(0) == 0 ? Get().utf8Path : Get().utf16Path;
+  for (auto _ : state) {
+    if (ed.OpenFile(path.c_str(), 0) != 1) state.SkipWithError("the file did not load");
+    Paint(ed);
+  }
+  state.SetLabel(state.range(0) == 0 ? "UTF-8" : "UTF-16LE");
+  state.counters["MB"] = double(ed.GetLength()) / (1 << 20);
+}
+BENCHMARK(BM_OpenFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The first jump to the end of a freshly opened script, which colours the
+// whole text on the way, and back to the start.
+void BM_ScrollToEndAndBack(benchmark::State& state) {
+  CQVWndEdit& ed = *Get().editor;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ed.OpenFile(Get().utf8Path.c_str(), 0);
+    Paint(ed);
+    state.ResumeTiming();
+    ed.CallScintilla(qvsci::SCI_DOCUMENTEND);
+    Paint(ed);
+    ed.SetSel(0, 0);
+    ed.CallScintilla(qvsci::SCI_SCROLLCARET);
+    Paint(ed);
+  }
+  state.counters["lines"] = ed.GetLineCount();
+}
+BENCHMARK(BM_ScrollToEndAndBack)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_FindAtTheEnd(benchmark::State& state) {
+  CQVWndEdit& ed = *Get().editor;
+  LoadScript(ed);
+  CQVFind find;
+  find.AttachTarget(&ed);
+  find.SetQuiet(true);
+  const int kind = int(state.range(0));
+  const char* labels[] = {"plain", "match case", "whole word", "regular expression"};
+  find.SetFindText(kind == 3 ? "'Last[A-Z][a-z]+'" : "LastOrder");
+  find.SetMatchCase(kind == 1);
+  find.SetMatchWholeWord(kind == 2);
+  find.SetRegExp(kind == 3);
+  const std::string last = kLastLine;
+  const int expected = ed.GetLength() - int(last.size()) + int(last.find(kind == 3 ? "'Last" : "Last"));
+  for (auto _ : state) {
+    ed.SetSel(0, 0);
+    if (find.Find(nullptr, 0) != expected) state.SkipWithError("the text was not found where it stands");
+    Paint(ed);
+  }
+  state.SetLabel(labels[kind]);
+}
+BENCHMARK(BM_FindAtTheEnd)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (!std::getenv("DISPLAY")) {
+    std::fprintf(stderr, "The editor benchmarks need a display (run them under xvfb-run).\n");
+    return 1;
+  }
+  wxApp::SetInstance(new wxApp);
+  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 1;
+  Fixture& f = Get();
+  char tmpl[] = "/tmp/tlyeditbenchXXXXXX";
+  f.dir = ::mkdtemp(tmpl);
+  const std::string script = MakeScript();
+  f.utf8Path = (f.dir / "script.sql").string();
+  f.utf16Path = (f.dir / "script16.sql").string();
+  Write(f.utf8Path, script);
+  Write(f.utf16Path, Utf16LE(script));
+  f.frame = new wxFrame(nullptr, wxID_ANY, "editor", wxPoint(0, 0), wxSize(1000, 800));
+  f.editor = new CQVWndEdit;
+  f.editor->Create("script", 0, wxRect(0, 0, 1000, 800), f.frame, wxID_ANY);
+  f.editor->SetLexer(LEXER::SQL);
+  f.editor->SetLineNumbers(true);
+  f.frame->Show();
+  Pump();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  f.frame->Destroy();
+  Pump();
+  std::filesystem::remove_all(f.dir);
+  wxEntryCleanup();
+  return 0;
+}

@@ -1,0 +1,88 @@
+// Keys of different types on two products: each side is sorted as the join
+// compares it with the other side's key, so every key that is equal matches,
+// whatever else (texts that are no numbers, fractions, exponents, characters
+// beyond the first plane, letters of another case) the key columns hold.
+#include "testsupport/tempfiles.h"
+#include "tlymcmp/tests/engine/twosided.h"
+#include "tlymcmp/tests/saveas/sqlclient.h"
+
+using namespace twoside;
+using tlytest::ServerKind;
+
+namespace {
+
+struct MixedKeyCase {
+  const char* m_szName;
+  ServerKind m_left, m_right;
+  const char* m_szLeftType;
+  const char* m_szRightType;
+  // "(k, v)" rows of each side.
+  const char* m_szLeftRows;
+  const char* m_szRightRows;
+  bool m_bRightCaseless;  // the right key column compares without regard to case
+  // The records in join order, by v: "left/right", "-" for a missing side.
+  const char* m_szRecords;
+};
+
+void PrintTo(const MixedKeyCase& c, std::ostream* os) { *os << c.m_szName; }
+
+const MixedKeyCase kMixedKeys[] = {
+    {"IntegerAgainstTextWithANonNumber", ServerKind::PostgreSQL, ServerKind::MariaDB, "integer", "varchar(20)",
+     "(10, 'a'), (1, 'b'), (3, 'c'), (2, 'd')", "('1', 'p'), ('abc', 'q'), ('10', 'r'), ('2', 's'), ('3', 't')", false,
+     "-/q b/p d/s c/t a/r"},
+    {"IntegerAgainstTextWithFractionsAndExponents", ServerKind::SQLite, ServerKind::PostgreSQL, "integer",
+     "varchar(20)", "(1, 'a'), (2, 'b'), (1500, 'c')",
+     "('1.5e3', 'p'), ('1', 'q'), ('1.5', 'r'), ('x', 's'), ('2', 't'), ('99999999999999999999', 'u')", false,
+     "-/s a/q -/r b/t c/p -/u"},
+    {"DoubleAgainstTextInExponentForm", ServerKind::MariaDB, ServerKind::PostgreSQL, "double", "varchar(20)",
+     "(-1.85e15, 'a'), (0.5, 'b'), (2, 'c')", "('2', 'p'), ('n/a', 'q'), ('0.5', 'r'), ('-1.85e+15', 's')", false,
+     "-/q a/s b/r c/p"},
+    {"NarrowAgainstWideTextBeyondTheFirstPlane", ServerKind::SQLite, ServerKind::PostgreSQL, "varchar(20)",
+     "varchar(20)", "('\xef\xac\x80', 'a'), ('z', 'b'), ('\xf0\x9f\x98\x80', 'c')",
+     "('\xf0\x9f\x98\x80', 'p'), ('z', 'q'), ('\xef\xac\x80', 'r')", false, "b/q a/r c/p"},
+    {"CaseSensitiveAgainstCaseless", ServerKind::PostgreSQL, ServerKind::MariaDB, "varchar(20)", "varchar(20)",
+     "('B', 'a'), ('a', 'b'), ('c', 'c')", "('b', 'p'), ('A', 'q'), ('C', 'r')", true, "b/q a/p c/r"},
+};
+
+class MixedKeyJoinTest : public TwoSidedTest, public ::testing::WithParamInterface<MixedKeyCase> {};
+
+TEST_P(MixedKeyJoinTest, EveryEqualKeyMatches) {
+  const MixedKeyCase& c = GetParam();
+  tlytest::TestServer left(c.m_left), right(c.m_right);
+  TLY_REQUIRE_SERVER(left);
+  TLY_REQUIRE_SERVER(right);
+  tlytest::OdbcConn rightDb;
+  ASSERT_TRUE(rightDb.Connect(right.ConnString()));
+  ASSERT_TRUE(Open(left, right));
+  const std::string t = tlytest::UniqueName("mkj");
+  tlytest::OdbcConn* db[2] = {&m_db, &rightDb};
+  const char* types[2] = {c.m_szLeftType, c.m_szRightType};
+  const char* rows[2] = {c.m_szLeftRows, c.m_szRightRows};
+  for (int s : {0, 1}) {
+    db[s]->Exec("drop table if exists " + t);
+    ASSERT_TRUE(db[s]->Exec("create table " + t + " (k " + types[s] + ", v varchar(4))")) << db[s]->LastError();
+    const std::string insert = "insert into " + t + " values " + rows[s];
+    if ((s ? c.m_right : c.m_left) == ServerKind::SQLite) {
+      // Through its own client: the driver manager cannot hand the SQLite
+      // driver a statement with characters beyond the first plane.
+      tlytest::TempDir dir;
+      const sqlclient::Result r = sqlclient::RunScript(s ? right : left, dir.Write("rows.sql", insert + ";\n"));
+      ASSERT_EQ(r.m_nExit, 0) << r.m_strOutput;
+    } else {
+      ASSERT_TRUE(db[s]->Exec(insert)) << db[s]->LastError();
+    }
+    Side(s).m_strSelect = "select k, v from " + t;
+    Side(s).m_settings = {{"k", Key(1)}};
+  }
+  if (c.m_bRightCaseless) Side(1).m_settings["k"].cp.m_bCaseSensitive = false;
+  ASSERT_EQ(m_cmp->Run(), 0);
+  EXPECT_EQ(m_cmp->Records("v"), c.m_szRecords);
+  m_cmp.reset();
+  for (auto& tr : m_tr) tr.reset();
+  for (int s : {0, 1}) db[s]->Exec("drop table if exists " + t);
+}
+
+INSTANTIATE_TEST_SUITE_P(Products, MixedKeyJoinTest, ::testing::ValuesIn(kMixedKeys),
+                         [](const ::testing::TestParamInfo<MixedKeyCase>& info) { return info.param.m_szName; });
+
+}  // namespace

@@ -1,0 +1,77 @@
+#include "tlymcob/compare/ostrelcmpschobjmetadata.h"
+
+#include "tlymcmp/saveas/iostrelsaveashtml.h"
+#include "tlymcob/compare/ostrelcmpschobjfcd.h"
+#include "tlymcob/retrieve/dostrelcmpschobjmetadata.h"
+#include "tlymcom/vocab/cmptype.h"
+#include "tlymmn/workspace/node.h"
+
+namespace {
+
+// One label and value row of a nested filter table, the values escaped.
+void WriteFilterItem(std::ostream& os, const char* label, std::initializer_list<bool> values) {
+  os << "\t\t\t\t<tr>\n\t\t\t\t\t<td class=\"objFilter label\">" << label << "</td>\n";
+  for (bool v : values)
+    os << "\t\t\t\t\t<td class=\"objFilter value\"" << (values.size() == 1 ? " colspan=\"2\"" : "") << ">"
+       << (v ? "Yes" : "No") << "</td>\n";
+  os << "\t\t\t\t</tr>\n";
+}
+
+}  // namespace
+
+COstrelCmpSchObjMetaData::COstrelCmpSchObjMetaData(IOstrelCmpSchObjFcd* fcd, const SYNCID& kind, COstrel* owner)
+    : COstrelCmpSchObjBase(fcd ? fcd->GetCmpSchObjFcd() : nullptr, kind, owner), m_pFcdI(fcd) {}
+
+COstrelCmpSchObjMetaData::~COstrelCmpSchObjMetaData() = default;
+
+void COstrelCmpSchObjMetaData::SetDo(int side, CDOstrelCmpSchObjMetaData* store) {
+  COstrelCmpSchObjBase::SetDo(side, store);
+  m_pDoMD[side & 1] = store;
+}
+
+CDOstrelCmpSchObjMetaData* COstrelCmpSchObjMetaData::GetDoCmpSchObjMD(int side) const {
+  CDOstrelCmpSchObjMetaData* d = m_pDoMD[side & 1];
+  return d && GetDoCmpSchObjBase(side) == d ? d : nullptr;
+}
+
+bool COstrelCmpSchObjMetaData::IsMetadataItem(NODE* node, int side) const {
+  const CDOstrelCmpSchObjMetaData* d = GetDoCmpSchObjMD(side);
+  return d && d->IsMetadataItem(node);
+}
+
+const CMPTYPE& COstrelCmpSchObjMetaData::GetCmpType() const { return GetSyncID().GetCmpType(IsMany()); }
+
+bool COstrelCmpSchObjMetaData::IsManyNewIndApplicable(int side) const {
+  NODE* node = GetNode();
+  if (!IsMany() || !node) return false;
+  return !node->IsVirtualFolder() || node->GetVirtualFolderIndex() == (side & 1);
+}
+
+bool COstrelCmpSchObjMetaData::GetManyNewIndDflt(int side) const {
+  NODE* node = GetNode();
+  return node && node->IsVirtualFolder() && node->GetVirtualFolderIndex() == (side & 1);
+}
+
+int32_t COstrelCmpSchObjMetaData::RetrieveCommon(CQVThread*, uint64_t counts[2], bool& stopped) {
+  stopped = false;
+  counts[0] = counts[1] = 0;
+  COstrelCmpSchObjBase* ls = GetCmpLs();
+  if (!IsMany() || !ls || ls->IsRetrieved()) return 0;
+  const int32_t rc = ls->Retrieve(ls->GetNode(), 0x40);
+  stopped = rc > 0 && (rc & CQVThread::ResultCanceled);
+  return rc;
+}
+
+int32_t COstrelCmpSchObjMetaData::SaveAsHTMLObjectFilter(std::ostream& os, tagSaveAsHTML&) {
+  os << "\t\t\t<table class=\"nested fill\">\n";
+  WriteFilterItem(os, "New", {IsManyNewInd(0), IsManyNewInd(1)});
+  WriteFilterItem(os, "Different", {IsManyDifInd()});
+  WriteFilterItem(os, "Same", {IsManySameInd()});
+  os << "\t\t\t</table>\n";
+  return 0;
+}
+
+// ---- the table metadata kinds ------------------------------------------------------------------------
+
+COstrelCmpTableMetaData::COstrelCmpTableMetaData(IOstrelCmpTableFcd* fcd, const SYNCID& kind, COstrel* owner)
+    : COstrelCmpSchObjMetaData(fcd, kind, owner), m_pTableFcd(fcd) {}

@@ -1,0 +1,77 @@
+// The data object of one side of a list comparison: it fetches the objects
+// that match the side's catalog, schema and name patterns (LIKE patterns of
+// the repository SQL; an empty pattern matches everything) and keeps the
+// patterns and the subtype filter (the table types to list) in the
+// repository. The patterns are the list node's; writing one changes the node.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "tlymcob/retrieve/dostrelcmpschobjbase.h"
+#include "tlymrdo/tables/ostrelobjectpattern.h"
+#include "tlymrdo/tables/ostrelobjectpatternfilter.h"
+
+class COstrelCmpSchObjLs;
+class COstrelDsRepository;
+
+class CDOstrelCmpSchObjLs : public CDOstrelCmpSchObjBase {
+ public:
+  CDOstrelCmpSchObjLs(COstrelCmpSchObjLs* cmp, uint32_t side);
+  ~CDOstrelCmpSchObjLs() override;
+
+  COstrelCmpSchObjLs* GetCmpSchObjLs() const { return m_pCmpLs; }
+  bool IsMany() const override { return true; }
+
+  // ---- patterns ----------------------------------------------------------------------------------
+  // Sets one pattern of the side and stores it in its own transaction: 0,
+  // 1 when the side has no result set (or no row changed, reported), else
+  // the failure (-1).
+  int32_t SetObjectCat(const char* text);
+  int32_t SetObjectSchem(const char* text);
+  int32_t SetObjectName(const char* text);
+
+  // ---- the subtype filter -------------------------------------------------------------------------
+  CDOstrelObjectPatternFilter& GetFilter() { return m_filter; }
+  // Writes the changed filter rows on the caller's connection (the caller
+  // ends the transaction): 0 written, 1 nothing to write, -1 failed.
+  int32_t SaveFilter(COstrelDsRepository* repository);
+  void ResetFilterUpdates() { m_filter.ResetUpdates(true); }
+
+  // ---- retrieving ----------------------------------------------------------------------------------
+  // The side's patterns, trimmed, "%" for an empty one, into the parameters.
+  int32_t Retrieve(uint64_t& count) override;
+  // The name column is key 1, the signature key 2; the catalog and schema
+  // take the connection's terms.
+  int32_t AdjustObjectSQLResultSetInfo(CQVSQLColumns& columns, CQVTr* tr) override;
+  // The stored filter of the side is read again.
+  void OnSetDataObject() override;
+
+  // ---- the objects of the rows: through the list facade --------------------------------------------
+  const char* GetObjectCat(std::string& text, uint64_t item) const override;
+  const char* GetObjectCatFromID(std::string& text, uint64_t itemID) const override;
+  const char* GetObjectSchem(std::string& text, uint64_t item) const override;
+  const char* GetObjectSchemFromID(std::string& text, uint64_t itemID) const override;
+  const char* GetObjectName(std::string& text, uint64_t item) const override;
+  const char* GetObjectNameFromID(std::string& text, uint64_t itemID) const override;
+  const char* GetObjectSig(std::string& text, uint64_t item) const override;
+  const char* GetObjectSubtype(std::string& text, uint64_t item) const override;
+  const char* GetObjectSubtypeDescription(std::string& text, uint64_t item) const override;
+  using CDOstrelCmpSchObjBase::GetObjectCat;
+  using CDOstrelCmpSchObjBase::GetObjectName;
+  using CDOstrelCmpSchObjBase::GetObjectSchem;
+  using CDOstrelCmpSchObjBase::GetObjectSig;
+  using CDOstrelCmpSchObjBase::GetObjectSubtype;
+  using CDOstrelCmpSchObjBase::GetObjectSubtypeDescription;
+
+ private:
+  // Writes one pattern column (statement id of its update) and, when the
+  // write is whole, gives the node the value.
+  int32_t SetPattern(int parm, const char* text);
+  // The item's value through the list facade's interface.
+  const char* ItemValue(std::string& text, uint64_t itemID, int parm, size_t size) const;
+
+  COstrelCmpSchObjLs* m_pCmpLs;
+  CDOstrelObjectPattern m_pattern;
+  CDOstrelObjectPatternFilter m_filter;
+};
