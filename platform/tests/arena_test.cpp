@@ -123,7 +123,9 @@ TEST(PlatformArenaBlocks, ReAllocKeepsTheContentWhereverTheBlockGoes) {
     p = static_cast<unsigned char*>(a.ReAlloc(p, n));
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(a.Owns(p));
-    if (p != old) EXPECT_FALSE(a.Owns(old));
+    if (p != old) {
+      EXPECT_FALSE(a.Owns(old));
+    }
     EXPECT_EQ(a.GetBlockCount(), 1u);
     for (size_t i = 0; i < have && i < n; ++i) ASSERT_EQ(p[i], static_cast<unsigned char>(i + 1));
     for (size_t i = have; i < n; ++i) p[i] = static_cast<unsigned char>(i + 1);

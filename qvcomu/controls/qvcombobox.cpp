@@ -413,7 +413,10 @@ void CQVComboBox::AdjustItemHeight() {
   const int height = GetItemHeight(-1) + 3 * QVGetSystemMetric(QVMetric::EdgeCy, this);
   SetMinSize(wxSize(GetMinSize().x, height));
   SetSize(-1, -1, -1, height, wxSIZE_USE_EXISTING);
-  if (wxVListBox* list = GetVListBoxComboPopup()) {
+  // The list window is made when the box first drops down; until then there
+  // is nothing to re-measure.
+  wxVListBox* list = GetVListBoxComboPopup();
+  if (list && list->GetHandle()) {
     list->SetItemCount(list->GetItemCount());
     list->RefreshAll();
   }

@@ -309,7 +309,10 @@ void CQVToolBar::OnContextMenu(wxContextMenuEvent& event) {
 
 void CQVToolBar::OnIdleUpdate(wxIdleEvent& event) {
   event.Skip(false);
-  if (!IsShownOnScreen()) return;
+  if (IsShownOnScreen()) UpdateButtons();
+}
+
+void CQVToolBar::UpdateButtons() {
   // Each button's state from the owner's (else the parent chain's) handlers.
   wxEvtHandler* handler = m_pOwner ? m_pOwner->GetEventHandler() : GetEventHandler();
   bool changed = false;

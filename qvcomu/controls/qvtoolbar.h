@@ -53,6 +53,10 @@ class CQVToolBar : public wxAuiToolBar {
   // The system's colours or theme changed: the base repaints; 0.
   virtual int OnThemeChanged();
 
+  // Each button's state from its command's state handler now, as idle
+  // time does.
+  void UpdateButtons();
+
   uint32_t GetResID() const { return m_nResID; }
   void SetMenuID(uint32_t id) { m_nMenuID = id; }
   uint32_t GetMenuID() const { return m_nMenuID; }

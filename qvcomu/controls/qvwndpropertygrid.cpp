@@ -11,6 +11,7 @@
 #include "platform/profile.h"
 #include "qvcom/ui/qvdpi.h"
 #include "qvcomu/helpers/qvoptionevent.h"
+#include "qvcomu/helpers/qvfittext.h"
 #include "qvcomu/helpers/qvwndscale.h"
 
 const CQVWndPropertyGrid::Item CQVWndPropertyGrid::INVALID_ITEM{};
@@ -73,8 +74,8 @@ CQVWndPropertyGrid::CQVWndPropertyGrid() : m_timerJob(this, TIMER_JOB) {
   Bind(wxEVT_SCROLLWIN_PAGEUP, &CQVWndPropertyGrid::OnScrollPage, this);
   Bind(wxEVT_SCROLLWIN_PAGEDOWN, &CQVWndPropertyGrid::OnScrollPage, this);
   Bind(wxEVT_SCROLLWIN_THUMBTRACK, &CQVWndPropertyGrid::OnScrollThumb, this);
-  Bind(QVEVT_COMBO_DESIRED_HEIGHT, &CQVWndPropertyGrid::OnDesiredHeight, this);
-  Bind(QVEVT_COMBO_EDIT_END, &CQVWndPropertyGrid::OnEditEndEvent, this);
+  Bind(QVEVT_CB_DESIRED_HEIGHT, &CQVWndPropertyGrid::OnDesiredHeight, this);
+  Bind(QVEVT_CB_EDIT_END, &CQVWndPropertyGrid::OnEditEndEvent, this);
   Bind(QVEVT_INHERIT_FORMAT, &CQVWndPropertyGrid::OnInheritFormat, this);
 }
 
@@ -84,8 +85,8 @@ CQVWndPropertyGrid::~CQVWndPropertyGrid() {
   // The hosted windows are the owner's: they only lose the grid's handlers.
   while (!m_mapWnd.empty()) UnregisterWnd(m_mapWnd.begin()->first);
   // Children that the toolkit destroys after this find no grid to tell.
-  Unbind(QVEVT_COMBO_DESIRED_HEIGHT, &CQVWndPropertyGrid::OnDesiredHeight, this);
-  Unbind(QVEVT_COMBO_EDIT_END, &CQVWndPropertyGrid::OnEditEndEvent, this);
+  Unbind(QVEVT_CB_DESIRED_HEIGHT, &CQVWndPropertyGrid::OnDesiredHeight, this);
+  Unbind(QVEVT_CB_EDIT_END, &CQVWndPropertyGrid::OnEditEndEvent, this);
   Unbind(QVEVT_INHERIT_FORMAT, &CQVWndPropertyGrid::OnInheritFormat, this);
 }
 
@@ -559,7 +560,7 @@ void CQVWndPropertyGrid::SetVal(uint32_t categoryId, uint32_t itemId, const char
   const wxString text = wxString::FromUTF8(value ? value : "");
   if (item->m_value.GetType() == CELLTYPE::Wnd) {
     wxWindow* wnd = item->m_value.m_vWnd.front();
-    if (auto* combo = dynamic_cast<QVComboBox*>(wnd)) {
+    if (auto* combo = dynamic_cast<CQVComboBox*>(wnd)) {
       combo->SetValue(text);
       if (wxTextCtrl* edit = combo->GetTextCtrl()) edit->DiscardEdits();
     } else if (auto* edit = dynamic_cast<wxTextCtrl*>(wnd)) {
@@ -641,14 +642,14 @@ void CQVWndPropertyGrid::RegisterWnd(wxWindow* wnd, int kind) {
   wnd->SetBackgroundColour(GridSysColour(wxSYS_COLOUR_WINDOW));
   wnd->Bind(wxEVT_MOTION, &CQVWndPropertyGrid::OnHostedMotion, this);
   wnd->Bind(wxEVT_DESTROY, &CQVWndPropertyGrid::OnHostedDestroy, this);
-  if (auto* combo = dynamic_cast<QVComboBox*>(wnd)) {
+  if (auto* combo = dynamic_cast<CQVComboBox*>(wnd)) {
     if (wxTextCtrl* edit = combo->GetTextCtrl()) {
       edit->Bind(wxEVT_MOTION, &CQVWndPropertyGrid::OnHostedMotion, this);
       edit->Bind(wxEVT_SET_FOCUS, &CQVWndPropertyGrid::OnHostedFocus, this);
     }
   }
   m_mapEditRestore[wnd] = wnd->GetLabel();
-  if (auto* combo = dynamic_cast<QVComboBox*>(wnd)) m_mapEditRestore[wnd] = combo->GetValue();
+  if (auto* combo = dynamic_cast<CQVComboBox*>(wnd)) m_mapEditRestore[wnd] = combo->GetValue();
 }
 
 void CQVWndPropertyGrid::UnregisterWnd(wxWindow* wnd) {
@@ -656,7 +657,7 @@ void CQVWndPropertyGrid::UnregisterWnd(wxWindow* wnd) {
   m_mapEditRestore.erase(wnd);
   wnd->Unbind(wxEVT_MOTION, &CQVWndPropertyGrid::OnHostedMotion, this);
   wnd->Unbind(wxEVT_DESTROY, &CQVWndPropertyGrid::OnHostedDestroy, this);
-  if (auto* combo = dynamic_cast<QVComboBox*>(wnd)) {
+  if (auto* combo = dynamic_cast<CQVComboBox*>(wnd)) {
     if (wxTextCtrl* edit = combo->GetTextCtrl()) {
       edit->Unbind(wxEVT_MOTION, &CQVWndPropertyGrid::OnHostedMotion, this);
       edit->Unbind(wxEVT_SET_FOCUS, &CQVWndPropertyGrid::OnHostedFocus, this);
@@ -681,7 +682,7 @@ void CQVWndPropertyGrid::OnHostedFocus(wxFocusEvent& event) {
   event.Skip();
   // What the box holds when editing starts is what Escape brings back.
   auto* edit = dynamic_cast<wxWindow*>(event.GetEventObject());
-  if (auto* combo = edit ? dynamic_cast<QVComboBox*>(edit->GetParent()) : nullptr)
+  if (auto* combo = edit ? dynamic_cast<CQVComboBox*>(edit->GetParent()) : nullptr)
     if (!combo->GetTextCtrl()->IsModified()) m_mapEditRestore[combo] = combo->GetValue();
 }
 
@@ -696,7 +697,7 @@ void CQVWndPropertyGrid::EnableItemWindows(const Item& item, bool enable) {
 }
 
 void CQVWndPropertyGrid::MoveWindow(wxWindow* wnd, const wxRect& rect, bool repaintWindows) {
-  auto* combo = dynamic_cast<QVComboBox*>(wnd);
+  auto* combo = dynamic_cast<CQVComboBox*>(wnd);
   const bool editable = combo && combo->IsEditable();
   long from = 0, to = 0;
   if (editable) combo->GetSelection(&from, &to);
@@ -841,7 +842,7 @@ std::string CQVWndPropertyGrid::CellText(Cell& cell) {
     cell.m_strText = answer ? answer : "";
   } else if (cell.GetType() == CELLTYPE::Wnd && !cell.m_vWnd.empty()) {
     wxWindow* wnd = cell.m_vWnd.front();
-    if (auto* combo = dynamic_cast<QVComboBox*>(wnd)) return combo->GetValue().utf8_string();
+    if (auto* combo = dynamic_cast<CQVComboBox*>(wnd)) return combo->GetValue().utf8_string();
     if (auto* edit = dynamic_cast<wxTextCtrl*>(wnd)) return edit->GetValue().utf8_string();
     return wnd->GetLabel().utf8_string();
   }
@@ -1007,39 +1008,43 @@ void CQVWndPropertyGrid::DrawItem(wxDC& dc, uint32_t catPos, uint32_t itemPos, b
 
 // --- editing
 
-QVComboBox* CQVWndPropertyGrid::FocusedCombo() const {
+CQVComboBox* CQVWndPropertyGrid::FocusedCombo() const {
   // The toolkit names either the box or its edit field as focused.
   wxWindow* focus = wxWindow::FindFocus();
   if (!focus) return nullptr;
-  auto* combo = dynamic_cast<QVComboBox*>(focus);
+  auto* combo = dynamic_cast<CQVComboBox*>(focus);
   if (!combo) {
-    combo = dynamic_cast<QVComboBox*>(focus->GetParent());
+    combo = dynamic_cast<CQVComboBox*>(focus->GetParent());
     if (combo && combo->GetTextCtrl() != focus) combo = nullptr;
   }
   return combo && combo->GetParent() == this && combo->GetTextCtrl() ? combo : nullptr;
 }
 
 long CQVWndPropertyGrid::AcceptText() {
-  QVComboBox* combo = FocusedCombo();
+  CQVComboBox* combo = FocusedCombo();
   return combo ? combo->AcceptText() : 0;
 }
 
 void CQVWndPropertyGrid::MapEditEnd() { m_bEditEndMapped = true; }
 
-void CQVWndPropertyGrid::OnEditEndEvent(QVComboEditEndEvent& event) {
+void CQVWndPropertyGrid::OnEditEndEvent(CQVComboEditEndEvent& event) {
   if (!m_bEditEndMapped) return;
   const long result = OnEditEnd(event.GetComboBox(), event.GetKey());
   event.SetResult(int(result));
-  // An accepted text is what Escape brings back from now on.
+  // An accepted text is what Escape brings back from now on, and it is
+  // committed: leaving the box afterwards commits nothing more.
   if (result >= 0)
-    if (auto* combo = dynamic_cast<QVComboBox*>(event.GetComboBox())) m_mapEditRestore[combo] = combo->GetValue();
+    if (auto* combo = dynamic_cast<CQVComboBox*>(event.GetComboBox())) {
+      m_mapEditRestore[combo] = combo->GetValue();
+      if (wxTextCtrl* edit = combo->GetTextCtrl()) edit->DiscardEdits();
+    }
 }
 
 void CQVWndPropertyGrid::OnCharHook(wxKeyEvent& event) {
   if (event.GetKeyCode() == WXK_ESCAPE) {
     // Escape in a changed box puts its text back; else it goes on (to the
     // dialog, which it may close).
-    QVComboBox* combo = FocusedCombo();
+    CQVComboBox* combo = FocusedCombo();
     if (combo && m_mapWnd.count(combo) && combo->GetTextCtrl()->IsModified()) {
       auto it = m_mapEditRestore.find(combo);
       combo->SetValue(it != m_mapEditRestore.end() ? it->second : wxString());
@@ -1051,7 +1056,7 @@ void CQVWndPropertyGrid::OnCharHook(wxKeyEvent& event) {
   event.Skip();
 }
 
-void CQVWndPropertyGrid::OnDesiredHeight(QVComboDesiredHeightEvent& event) { event.SetHeight(m_dim.m_nItemHeight); }
+void CQVWndPropertyGrid::OnDesiredHeight(CQVDesiredHeightEvent& event) { event.SetHeight(m_dim.m_nItemHeight); }
 
 void CQVWndPropertyGrid::OnInheritFormat(wxEvent&) { UpdateInfo(); }
 
@@ -1162,23 +1167,13 @@ bool CQVWndPropertyGrid::OnTTNeedText(uint32_t toolId, std::string& text) {
 bool CQVWndPropertyGrid::OnTTNeedText(wxWindow* hosted, std::string& text) {
   text.clear();
   if (!hosted || !m_mapWnd.count(hosted)) return false;
-  wxString full;
-  int room = hosted->GetClientSize().x;
-  if (auto* combo = dynamic_cast<QVComboBox*>(hosted)) {
-    full = combo->GetValue();
-    room -= 2 * QVWndEdge(this);
-    if (wxTextCtrl* edit = combo->GetTextCtrl()) room = std::min(room, edit->GetClientSize().x);
-  } else if (auto* edit = dynamic_cast<wxTextCtrl*>(hosted)) {
-    full = edit->GetValue();
-    const wxPoint margins = edit->GetMargins();
-    room -= std::max(0, margins.x) * 2;
-  } else {
-    full = hosted->GetLabel();
-  }
+  if (dynamic_cast<CQVComboBox*>(hosted) || dynamic_cast<wxTextCtrl*>(hosted))
+    return QVClippedControlText(hosted, this, text);
+  const wxString full = hosted->GetLabel();
   if (full.empty()) return false;
   int width = 0, height = 0;
   hosted->GetTextExtent(full, &width, &height);
-  if (width <= room) return false;
+  if (width <= hosted->GetClientSize().x) return false;
   text = full.utf8_string();
   return true;
 }

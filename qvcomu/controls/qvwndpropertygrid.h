@@ -35,7 +35,7 @@
 #include <vector>
 
 #include "qvcom/base/qvimageinfo.h"
-#include "qvcomu/controls/qvcomboseam.h"
+#include "qvcomu/controls/qvcombobox.h"
 #include "qvcomu/controls/qvcreateondemand.h"
 #include "qvcomu/controls/qvpropertygridtypes.h"
 #include "qvcomu/controls/qvsharedimagelist.h"
@@ -377,13 +377,13 @@ class CQVWndPropertyGrid : public MXQVWnd<wxScrolledWindow>, public IQVCreateOnD
   void OnTimer(wxTimerEvent& event);
   void OnScrollPage(wxScrollWinEvent& event);
   void OnScrollThumb(wxScrollWinEvent& event);
-  void OnDesiredHeight(QVComboDesiredHeightEvent& event);
-  void OnEditEndEvent(QVComboEditEndEvent& event);
+  void OnDesiredHeight(CQVDesiredHeightEvent& event);
+  void OnEditEndEvent(CQVComboEditEndEvent& event);
   void OnInheritFormat(wxEvent& event);
   bool IsOnDivider(int x) const;
   // The grid's own hosted combo box whose edit field has the focus; null
   // when the focus is elsewhere.
-  QVComboBox* FocusedCombo() const;
+  CQVComboBox* FocusedCombo() const;
   // The tooltip of the grid for the pointer at the client point.
   void UpdateToolTip(const wxPoint& point);
 

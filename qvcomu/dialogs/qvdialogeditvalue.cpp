@@ -28,7 +28,7 @@ CQVDialogEditValue::CQVDialogEditValue(wxWindow* parent, const char* caption, ui
   SetTitle("Dialog");
   SetClientSize(ConvertDialogToPixels(wxSize(164, 101)));
   m_pLabel = new wxStaticText(this, IDC_LABEL, wxString(), ConvertDialogToPixels(wxPoint(20, 25)));
-  m_pCombo = new QVComboBox;
+  m_pCombo = new CQVComboBox;
   m_pCombo->Create(this, IDC_VALUE, ConvertDialogToPixels(wxPoint(20, 37)),
                    wxSize(ConvertDialogToPixels(wxSize(124, 0)).x, -1), wxCB_SORT);
   const wxSize button = ConvertDialogToPixels(wxSize(50, 14));
@@ -37,7 +37,7 @@ CQVDialogEditValue::CQVDialogEditValue(wxWindow* parent, const char* caption, ui
   ok->SetDefault();
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
   // The combo box keeps Enter for itself: here it means OK.
-  Bind(QVEVT_COMBO_EDIT_END, [this](QVComboEditEndEvent& event) {
+  Bind(QVEVT_CB_EDIT_END, [this](CQVComboEditEndEvent& event) {
     if (event.GetKey() == WXK_RETURN) CallAfter([this] { OnOK(); });
   });
   Bind(wxEVT_HELP, [this](wxHelpEvent&) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "qvcomu/controls/qvcomboseam.h"
+#include "qvcomu/controls/qvcombobox.h"
 #include "qvcomu/dialogs/qvdialog.h"
 
 class CQVDialogEditValue : public CQVDialog {
@@ -29,7 +29,7 @@ class CQVDialogEditValue : public CQVDialog {
   // The entry after OK.
   const std::string& GetValue() const { return m_strResult; }
   uint32_t GetHelpID() const { return m_nHelpID; }
-  QVComboBox* GetComboBox() const { return m_pCombo; }
+  CQVComboBox* GetComboBox() const { return m_pCombo; }
   wxStaticText* GetLabelStatic() const { return m_pLabel; }
 
   bool OnInitDialog() override;
@@ -42,7 +42,7 @@ class CQVDialogEditValue : public CQVDialog {
   std::string m_strInitial;
   std::vector<std::string> m_vSuggestions;
   wxStaticText* m_pLabel;
-  QVComboBox* m_pCombo;
+  CQVComboBox* m_pCombo;
   std::string m_strResult;
   int m_nLimit = -1;
 };

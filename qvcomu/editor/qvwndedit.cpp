@@ -36,8 +36,7 @@ void CQVWndEdit::OnCreate() {
     if (m_accel.m_table) {
       m_accelStack.push_back(m_accel);
     } else {
-      const std::string text = "Accelerator table " + std::to_string(m_accel.m_nID) + " does not exist";
-      CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), "Failed to Load Accelerators", 0, "OnCreate", 0);
+      QVReportAccelFailure(m_accel.m_nID, "OnCreate");
     }
   }
   // The component's own context menu never shows; the editor's does.

@@ -17,15 +17,6 @@
 
 using namespace qvsci;
 
-namespace {
-
-void ReportAccelFailure(uint32_t id, const char* routine) {
-  const std::string text = "Accelerator table " + std::to_string(id) + " does not exist";
-  CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), "Failed to Load Accelerators", 0, routine, 0);
-}
-
-}  // namespace
-
 // ---- accelerators ---------------------------------------------------------------
 
 void CQVWndEdit::SetAccelerator(uint32_t id, wxWindow* target) {
@@ -37,7 +28,7 @@ void CQVWndEdit::SetAccelerator(uint32_t id, wxWindow* target) {
 void CQVWndEdit::LoadCommandAccelTable(uint32_t id, wxWindow* target) {
   QVAccelHandle table = QVLoadAccel(id);
   if (!table) {
-    ReportAccelFailure(id, "LoadCommandAccelTable");
+    QVReportAccelFailure(id, "LoadCommandAccelTable");
     return;
   }
   if (!m_accelStack.empty() && m_accelStack.back().m_table == table) return;

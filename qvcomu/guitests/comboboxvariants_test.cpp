@@ -16,7 +16,7 @@
 #include "qvcomu/helpers/qvhatch.h"
 #include "qvcomu/helpers/qvsysmetric.h"
 #include "qvcomu/helpers/qvuievent.h"
-#include "uitest.h"
+#include "testsupport/uitest.h"
 
 namespace {
 
@@ -319,6 +319,25 @@ TEST_F(VariantTest, TheDroppedHatchListShowsThePatterns) {
   }
   EXPECT_GE(checked, 5);
   box->Dismiss();
+}
+
+}  // namespace
+
+namespace {
+
+// A box given its default height before its list ever dropped down (as a
+// page does when it fills its controls) takes the height; the list, made
+// later, has every item.
+TEST_F(VariantTest, DefaultHeightBeforeTheListWasEverShown) {
+  auto* box = new CQVComboBoxHatchStyle;
+  ASSERT_TRUE(box->Create(parent(), 43, wxPoint(20, 80), wxSize(200, -1)));
+  box->SetDefaultHeight();
+  EXPECT_EQ(box->GetSize().y, box->GetItemHeight(-1) + 3 * QVGetSystemMetric(QVMetric::EdgeCy, box));
+  box->Popup();
+  ASSERT_TRUE(PumpUntil([&] { return box->IsPopupShown(); }, uitest::kWait));
+  EXPECT_EQ(box->GetCount(), 54u);
+  box->Dismiss();
+  PumpUntil([&] { return !box->IsPopupShown(); }, uitest::kWait);
 }
 
 }  // namespace

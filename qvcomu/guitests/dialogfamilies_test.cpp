@@ -13,7 +13,7 @@
 #include "qvcomu/dialogs/qvdialogprompt.h"
 #include "qvcomu/dialogs/qvdialogwizard.h"
 #include "qvcomu/helpers/qvresource.h"
-#include "uitest.h"
+#include "testsupport/uitest.h"
 
 namespace {
 
@@ -451,7 +451,7 @@ TEST(EditValueTest, TheEntryIsReturnedTrimmed) {
     EXPECT_EQ(dlg->GetTitle(), "Rename");
     EXPECT_EQ(dlg->GetLabelStatic()->GetLabel(), "Column name:");
     EXPECT_EQ(dlg->GetHelpID(), 77u);
-    QVComboBox* combo = dlg->GetComboBox();
+    CQVComboBox* combo = dlg->GetComboBox();
     EXPECT_EQ(combo->GetValue(), "old");
     ASSERT_EQ(combo->GetCount(), 3u);
     EXPECT_EQ(combo->GetString(0), "alpha");  // the suggestions are sorted
@@ -470,7 +470,7 @@ TEST(EditValueTest, TheLimitAndEnterInTheBox) {
   auto* dlg = new CQVDialogEditValue(nullptr, "Limit", 64002, 0, "", {});
   dlg->InitLimitText(4);
   Open(dlg);
-  QVComboBox* combo = dlg->GetComboBox();
+  CQVComboBox* combo = dlg->GetComboBox();
   EXPECT_EQ(combo->GetValue(), "");
   dlg->Hide();
   dlg->CallAfter([&] {

@@ -2,6 +2,7 @@
 // notification and the shortened text it shows without the focus; the search
 // edit's layout, notifications, menus and look; the drag cursors.
 #include <gtest/gtest.h>
+#include <wx/dcclient.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
 
@@ -20,7 +21,7 @@
 #include "qvcomu/helpers/qvresource.h"
 #include "qvcomu/helpers/qvsysmetric.h"
 #include "qvcomu/helpers/qvuievent.h"
-#include "uitest.h"
+#include "testsupport/uitest.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "qvcom/ui/qvdpi.h"
 #include "qvcomu/controls/qvwndpropertygrid.h"
 #include "qvcomu/helpers/qvoptionevent.h"
-#include "uitest.h"
+#include "testsupport/uitest.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ class TestGrid : public CQVWndPropertyGrid {
   }
   const IQVWndActive* GetTimerSubject() const override { return m_pJob; }
   long OnEditEnd(wxWindow* combo, int key) override {
-    const std::string text = static_cast<QVComboBox*>(combo)->GetValue().utf8_string();
+    const std::string text = static_cast<CQVComboBox*>(combo)->GetValue().utf8_string();
     char* end = nullptr;
     const long value = std::strtol(text.c_str(), &end, 10);
     if (text.empty() || *end != 0) {
@@ -76,8 +76,8 @@ class PropertyGridTest : public ::testing::Test {
     return grid;
   }
   static wxTextCtrl* Edit(wxWindow* parent, const char* text = "") { return new wxTextCtrl(parent, wxID_ANY, text); }
-  static QVComboBox* Combo(wxWindow* parent, long style = 0) {
-    auto* combo = new QVComboBox;
+  static CQVComboBox* Combo(wxWindow* parent, long style = 0) {
+    auto* combo = new CQVComboBox;
     combo->Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, style);
     return combo;
   }
@@ -427,7 +427,7 @@ TEST_F(PropertyGridTest, AValueIsCommittedOnceByKeyboardAndMouseAndEscapeRestore
   TestGrid* grid = Make();
   grid->MapEditEnd();
   const uint32_t cat = grid->AddCategory("General", ImageInfo(), catOptionDflt);
-  QVComboBox* combo = Combo(grid);
+  CQVComboBox* combo = Combo(grid);
   for (const char* s : {"10", "20", "30"}) combo->Append(s);
   wxTextCtrl* other = Edit(grid);
   const uint32_t item = grid->InsertItem(cat, "Rows", combo);
@@ -497,12 +497,12 @@ TEST_F(PropertyGridTest, AcceptTextCommitsOnlyTheGridsOwnBoxes) {
   TestGrid* grid = Make();
   grid->MapEditEnd();
   const uint32_t cat = grid->AddCategory("General", ImageInfo(), catOptionDflt);
-  QVComboBox* mine = Combo(grid);
+  CQVComboBox* mine = Combo(grid);
   grid->InsertItem(cat, "Mine", mine);
-  QVComboBox* foreign = Combo(m_frame->panel());
+  CQVComboBox* foreign = Combo(m_frame->panel());
   foreign->Move(0, 385);
   int foreignEnds = 0;
-  m_frame->panel()->Bind(QVEVT_COMBO_EDIT_END, [&](QVComboEditEndEvent&) { ++foreignEnds; });
+  m_frame->panel()->Bind(QVEVT_CB_EDIT_END, [&](CQVComboEditEndEvent&) { ++foreignEnds; });
 
   foreign->SetFocus();
   ASSERT_TRUE(PumpUntil([&] { return foreign->GetTextCtrl()->HasFocus(); }, uitest::kWait));

@@ -2,8 +2,12 @@
 
 #include <wx/event.h>
 
+#include <string>
+
 #include <map>
 #include <mutex>
+
+#include "qvcom/report/qvmsg.h"
 
 namespace {
 
@@ -44,6 +48,12 @@ uint32_t QVTranslateAccel(const QVAccelTable& table, const wxKeyEvent& event) {
   for (const tagQVAccel& a : table)
     if (a.m_nMods == mods && NormalKey(a.m_nKey) == key) return a.m_nCmd;
   return 0;
+}
+
+void QVReportAccelFailure(uint32_t id, const char* routine, const char* caption) {
+  const std::string text = "Accelerator table " + std::to_string(id) + " does not exist";
+  CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), caption ? caption : "Failed to Load Accelerators", 0,
+                               routine, 0);
 }
 
 bool QVIsModifierKey(int keyCode) {

@@ -33,5 +33,8 @@ QVAccelHandle QVLoadAccel(uint32_t id);
 
 // The command the key-down event stands for in the table; 0 when none.
 uint32_t QVTranslateAccel(const QVAccelTable& table, const wxKeyEvent& event);
+// Records in the message hub that table `id` could not be loaded, captioned
+// "Failed to Load Accelerators" unless another caption is given.
+void QVReportAccelFailure(uint32_t id, const char* routine, const char* caption = nullptr);
 // Whether the key is Shift, Ctrl, Alt, Caps Lock or another modifier alone.
 bool QVIsModifierKey(int keyCode);

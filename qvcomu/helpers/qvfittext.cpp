@@ -1,8 +1,13 @@
 #include "qvcomu/helpers/qvfittext.h"
 
 #include <wx/bitmap.h>
+#include <wx/combo.h>
+#include <wx/combobox.h>
 #include <wx/dcmemory.h>
+#include <wx/textctrl.h>
 #include <wx/window.h>
+
+#include <algorithm>
 
 #include <vector>
 
@@ -10,6 +15,7 @@
 #include "qvcom/base/qvutf.h"
 #include "qvcom/ui/qvdpi.h"
 #include "qvcomu/helpers/qvresource.h"
+#include "qvcomu/helpers/qvwndscale.h"
 #include "qvcomu/helpers/qvwxstr.h"
 
 namespace {
@@ -92,4 +98,33 @@ wxSize& CalcTextSize(wxSize& out, wxWindow* wnd, const char* text) {
   if (!wnd) return out;
   out = wnd->GetTextExtent(QVWx(text));
   return out;
+}
+
+bool QVClippedControlText(const wxWindow* ctl, const wxWindow* dpiWnd, std::string& text) {
+  text.clear();
+  if (!ctl) return false;
+  wxString full;
+  int room = ctl->GetClientSize().x;
+  const wxTextCtrl* edit = nullptr;
+  if (auto* combo = dynamic_cast<const wxComboCtrl*>(ctl)) {
+    full = combo->GetValue();
+    edit = combo->GetTextCtrl();
+  } else if (auto* box = dynamic_cast<const wxComboBox*>(ctl)) {
+    full = box->GetValue();
+  } else if (auto* field = dynamic_cast<const wxTextCtrl*>(ctl)) {
+    full = field->GetValue();
+    room -= std::max(0, field->GetMargins().x) * 2;
+  } else {
+    return false;
+  }
+  if (!dynamic_cast<const wxTextCtrl*>(ctl)) {
+    room -= 2 * QVWndEdge(dpiWnd ? dpiWnd : ctl);
+    if (edit) room = std::min(room, edit->GetClientSize().x);
+  }
+  if (full.empty()) return false;
+  int width = 0, height = 0;
+  ctl->GetTextExtent(full, &width, &height);
+  if (width <= room) return false;
+  text = full.utf8_string();
+  return true;
 }

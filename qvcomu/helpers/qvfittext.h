@@ -30,3 +30,9 @@ const std::string& FitText(wxWindow* wnd, std::string& text, const uint32_t* res
 
 // The extent of the text in the window's own font.
 wxSize& CalcTextSize(wxSize& out, wxWindow* wnd, const char* text);
+// The whole text of an edit field or a combo box when it is wider than the
+// room the control shows it in: the client width less the edit's margins, or
+// for a combo box less one window edge of `dpiWnd` on each side (and no wider
+// than its edit part). False, with an empty text, when the text fits, is
+// empty or the window is neither.
+bool QVClippedControlText(const wxWindow* ctl, const wxWindow* dpiWnd, std::string& text);

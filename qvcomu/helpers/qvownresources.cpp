@@ -86,6 +86,8 @@ void QVRegisterOwnResources() {
       StringIfMissing(uint32_t(id), "Select filter target");
     StringIfMissing(ID_QV_SEARCH_CLOSE, "Close filter on\nClose filter on");
     StringIfMissing(ID_QV_SEARCH_CLEAR, "Clear filter on");
+    StringIfMissing(IDS_QV_SAVE_CHANGES_CAPTION, "Save Changes");
+    StringIfMissing(IDS_QV_SAVE_CHANGES, "Changes were made.\nDo you want to save changes?");
     QVToolBarDef toolbar;
     if (!QVLoadToolBar(IDR_QV_SEARCH_TOOLBAR, toolbar))
       QVRegisterToolBar(IDR_QV_SEARCH_TOOLBAR, {uint32_t(ID_QV_SEARCH_CLOSE), uint32_t(ID_QV_SEARCH_PLACEHOLDER)});

@@ -23,6 +23,7 @@ const std::vector<tagScreen>& GetScreens() {
       {"qvdialog-prompt", true, screens_qvdialogs::PromptMaker},
       {"qvdialog-editvalue", true, screens_qvdialogs::EditValueMaker},
       {"qvpropertygrid", true, screens_qvdialogs::PropertyGridMaker},
+      {"qvdialog-find", true, screens_qvdialogs::FindMaker},
       {"qvcombobox", true, ComboBoxes},
       {"qvcombobox-hatch-dropped", true, HatchList, DropDown},
       {"qvedit", true, Edits},
@@ -31,6 +32,15 @@ const std::vector<tagScreen>& GetScreens() {
       {"qvtoolbar-hot", true, Toolbars, HoverFirstTool},
       {"qvwndedit-sql", true, EditorSql},
       {"qvwndedit-xml", true, EditorXml},
+      {"options-env-general", true, screens_tlymcomu::OptionsDialog, screens_tlymcomu::OptionsPage("Environment", "General")},
+      {"options-env-prompt", true, screens_tlymcomu::OptionsDialog, screens_tlymcomu::OptionsPage("Environment", "Prompt")},
+      {"options-env-diffapps", true, screens_tlymcomu::OptionsDialog,
+       screens_tlymcomu::OptionsPage("Environment", "Diff apps")},
+      {"options-display-general", true, screens_tlymcomu::OptionsDialog,
+       screens_tlymcomu::OptionsPage("Display", "General")},
+      {"options-display-counter", true, screens_tlymcomu::OptionsDialog,
+       screens_tlymcomu::OptionsPage("Display", "Counter & Property")},
+      {"options-saveas-html", true, screens_tlymcomu::OptionsDialog, screens_tlymcomu::OptionsPage("Save As", "HTML")},
       {"aboutdlg", true, [](wxWindow*) -> wxWindow* { return new CAboutDlg(nullptr); }},
   };
   return screens;

@@ -50,6 +50,8 @@ wxWindow* WizardMaker(wxWindow* host);
 wxWindow* PromptMaker(wxWindow* host);
 wxWindow* EditValueMaker(wxWindow* host);
 wxWindow* PropertyGridMaker(wxWindow* host);
+// The find-and-replace dialog (a toolbar dialog) in its Replace view.
+wxWindow* FindMaker(wxWindow* host);
 }  // namespace screens_qvdialogs
 // Makers and poses of the shared controls that take input
 // (screens_qvcomu_inputs.cpp).
@@ -62,3 +64,10 @@ void FocusEllipsis(wxWindow* made);
 wxWindow* Toolbars(wxWindow* host);
 void HoverFirstTool(wxWindow* made);
 }  // namespace screens_qvcomu_inputs
+
+// The options dialog and the pose that puts one of its pages on view
+// (screens_tlymcomu.cpp).
+namespace screens_tlymcomu {
+wxWindow* OptionsDialog(wxWindow* host);
+std::function<void(wxWindow*)> OptionsPage(const char* parent, const char* item);
+}  // namespace screens_tlymcomu

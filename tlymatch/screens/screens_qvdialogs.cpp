@@ -9,8 +9,10 @@
 
 #include "qvcomu/controls/qvwndpropertygrid.h"
 #include "qvcomu/dialogs/qvdialogeditvalue.h"
+#include "qvcomu/dialogs/qvdialogfind.h"
 #include "qvcomu/dialogs/qvdialogprompt.h"
 #include "qvcomu/dialogs/qvdialogwizard.h"
+#include "qvcomu/editor/qvwndedit.h"
 #include "qvcomu/helpers/qvresource.h"
 #include "tlymatch/screens/screens.h"
 
@@ -59,12 +61,12 @@ class PropertyGrid : public CQVWndPropertyGrid {
                qvdt::PATH_ELLIPSIS | qvdt::NOPREFIX);
     InsertItem(source, "Rows compared", [](std::string& out) { return (out = "12,480").c_str(); });
     const uint32_t options = AddCategory("options", "Options", ImageInfo(), catOptionDflt);
-    auto* mode = new QVComboBox;
+    auto* mode = new CQVComboBox;
     mode->Create(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxCB_READONLY);
     for (const char* m : {"Rows and columns", "Rows only", "Keys only"}) mode->Append(m);
     mode->SetSelection(0);
     InsertItem(options, "Compare", mode);
-    auto* limit = new QVComboBox;
+    auto* limit = new CQVComboBox;
     limit->Create(this, wxID_ANY);
     limit->SetValue("1000");
     InsertItem(options, "Row limit", limit);
@@ -116,6 +118,21 @@ wxWindow* EditValueMaker(wxWindow*) {
   QVRegisterString(kLabel, "Column name");
   return new CQVDialogEditValue(nullptr, "Rename column", kLabel, 0, "customer_id",
                                 {"customer_id", "order_id", "amount"});
+}
+
+wxWindow* FindMaker(wxWindow* host) {
+  // The dialog searches an SQL script in an editor on the host.
+  auto* editor = static_cast<CQVWndEdit*>(screens_qvcomu::EditorSql(host));
+  editor->SetSel(0, 0);
+  CQVWndEdit::m_find.AttachTarget(editor);
+  auto* dlg = new CQVDialogFind(&CQVWndEdit::m_find, nullptr);
+  dlg->SetView(FINDVIEW::Replace);
+  CQVWndEdit::m_find.SetFindText("orders");
+  dlg->CallAfter([dlg] {
+    dlg->GetDetailDialog().GetReplaceCombo()->SetValue("late_orders");
+    dlg->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+  });
+  return dlg;
 }
 
 }  // namespace screens_qvdialogs

@@ -7,11 +7,7 @@
 #include "tlymmn/workspace/node.h"
 #include "tlymmn/workspace/ostrelfcd.h"
 
-COstrelAppFcd* COstrelAppFcd::s_pInstance = nullptr;
-
 namespace {
-std::mutex g_lockInstance;
-
 // Holds the open-map lock for one scope.
 class CReadLock {
  public:
@@ -38,26 +34,11 @@ class COstrelAppFcd::CThreadWnd : public plt::Window {
   intptr_t WindowProc(uint32_t, uintptr_t, intptr_t) override { return 0; }
 };
 
-COstrelAppFcd* COstrelAppFcd::Get() {
-  std::lock_guard g(g_lockInstance);
-  if (!s_pInstance) s_pInstance = new COstrelAppFcd;
-  return s_pInstance;
-}
+COstrelAppFcd* COstrelAppFcd::Get() { return CQVSingleton<COstrelAppFcd>::Get(); }
 
-void COstrelAppFcd::DestroyInstance() {
-  COstrelAppFcd* p;
-  {
-    std::lock_guard g(g_lockInstance);
-    p = s_pInstance;
-    s_pInstance = nullptr;
-  }
-  delete p;
-}
+void COstrelAppFcd::DestroyInstance() { CQVSingleton<COstrelAppFcd>::Destroy(); }
 
-bool COstrelAppFcd::Exists() {
-  std::lock_guard g(g_lockInstance);
-  return s_pInstance != nullptr;
-}
+bool COstrelAppFcd::Exists() { return CQVSingleton<COstrelAppFcd>::Exists(); }
 
 COstrelAppFcd::COstrelAppFcd()
     : m_lockNotify(0, plt::WM_APP_WAIT_FIRST, plt::WM_APP_WAIT_LAST),

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/msgqueue.h"
+#include "qvcom/base/qvsingleton.h"
 #include "qvcom/runtime/qvlock.h"
 #include "tlymmn/app/closeproc.h"
 #include "tlymmn/app/mainview.h"
@@ -488,5 +489,5 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal> {
   COstrelMRUList<uint32_t> m_mruSaveAsPreview;
   COstrelMRUList<uint32_t> m_mruCommitInterval;
 
-  static COstrelAppFcd* s_pInstance;
+  friend class CQVSingleton<COstrelAppFcd>;
 };

@@ -20,11 +20,7 @@
 #include "tlymrdo/tables/ostrelnodeschedule.h"
 #include "tlymrdo/tables/ostrelrun.h"
 
-COstrelScheduler* COstrelScheduler::s_pInstance = nullptr;
-
 namespace {
-std::mutex g_lockSchedulerInstance;
-
 const char* kSchedCaption = "Schedule";
 
 std::string LowerLabel(const char* text) {
@@ -55,26 +51,11 @@ bool tagActiveTaskKey::operator<(const tagActiveTaskKey& o) const {
 
 // ---- life ----------------------------------------------------------------------------------------
 
-COstrelScheduler* COstrelScheduler::Get() {
-  std::lock_guard g(g_lockSchedulerInstance);
-  if (!s_pInstance) s_pInstance = new COstrelScheduler;
-  return s_pInstance;
-}
+COstrelScheduler* COstrelScheduler::Get() { return CQVSingleton<COstrelScheduler>::Get(); }
 
-void COstrelScheduler::DestroyInstance() {
-  COstrelScheduler* p;
-  {
-    std::lock_guard g(g_lockSchedulerInstance);
-    p = s_pInstance;
-    s_pInstance = nullptr;
-  }
-  delete p;
-}
+void COstrelScheduler::DestroyInstance() { CQVSingleton<COstrelScheduler>::Destroy(); }
 
-bool COstrelScheduler::Exists() {
-  std::lock_guard g(g_lockSchedulerInstance);
-  return s_pInstance != nullptr;
-}
+bool COstrelScheduler::Exists() { return CQVSingleton<COstrelScheduler>::Exists(); }
 
 COstrelScheduler::COstrelScheduler() {
   m_bShutDown = COstrelDsSetup::Get().GetProfile().GetInt(PROFILE_SECTION, PROFILE_SHUTDOWN, 0) != 0;

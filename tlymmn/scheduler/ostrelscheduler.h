@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/waitable.h"
+#include "qvcom/base/qvsingleton.h"
 #include "tlymmn/app/mainview.h"
 #include "tlymmn/scheduler/ostrelschedhost.h"
 #include "tlymmn/scheduler/schedkey.h"
@@ -216,5 +217,5 @@ class COstrelScheduler : public IOstrelScheduler {
   std::recursive_mutex m_csScheduled, m_csRunOnce, m_csShutDown, m_csInactive, m_csNodeSchedules, m_csActiveTasks,
       m_csActiveSchedules, m_csThreads, m_csTiming;
 
-  static COstrelScheduler* s_pInstance;
+  friend class CQVSingleton<COstrelScheduler>;
 };

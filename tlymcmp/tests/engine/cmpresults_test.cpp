@@ -6,7 +6,7 @@
 
 #include <thread>
 
-#include "tlymcmp/tests/engine/testcmp.h"
+#include "testsupport/doubles/testcmp.h"
 
 namespace {
 

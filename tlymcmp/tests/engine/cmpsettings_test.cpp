@@ -10,7 +10,7 @@
 #include "qvcom/dialect/qvdbmstype.h"
 #include "testsupport/logcapture.h"
 #include "testsupport/testrepository.h"
-#include "tlymcmp/tests/engine/testcmp.h"
+#include "testsupport/doubles/testcmp.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/vocab/scriptas.h"
 #include "testsupport/dsfixture.h"

@@ -25,7 +25,7 @@
 #include "testsupport/testrepository.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcmp/facade/iostrelresultset.h"
-#include "tlymcmp/tests/engine/testcmp.h"
+#include "testsupport/doubles/testcmp.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspoollist.h"
 #include "tlymcom/vocab/objecttype.h"

@@ -12,7 +12,7 @@
 #include "testsupport/tempfiles.h"
 #include "tlymcmp/engine/cmpfilter.h"
 #include "tlymcmp/tests/engine/datacmp.h"
-#include "tlymcmp/tests/engine/testcmp.h"
+#include "testsupport/doubles/testcmp.h"
 #include "tlymcom/vocab/countertype.h"
 
 using namespace datacmp;

@@ -14,7 +14,7 @@
 
 #include "testsupport/logcapture.h"
 #include "tlymcmp/engine/ostrelcmpobjancfcd.h"
-#include "tlymcmp/tests/engine/testcmp.h"
+#include "testsupport/doubles/testcmp.h"
 #include "tlymmn/script/ostrelexecutescript.h"
 #include "tlymcom/vocab/objecttype.h"
 #include "tlymmn/workspace/node.h"

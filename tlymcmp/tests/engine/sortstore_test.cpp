@@ -10,7 +10,7 @@
 #include "qvcom/dataobject/qvutil.h"
 #include "testsupport/dsfixture.h"
 #include "testsupport/testrepository.h"
-#include "tlymcmp/tests/engine/testcmp.h"
+#include "testsupport/doubles/testcmp.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 
 namespace {

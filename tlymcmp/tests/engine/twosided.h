@@ -16,7 +16,7 @@
 #include "tlymcmp/engine/ostrelcmp.h"
 #include "tlymcmp/rowstore/mxqvdodyn.h"
 #include "tlymcmp/rowstore/tdostrelcmpdyn.h"
-#include "tlymcmp/tests/engine/testcmp.h"
+#include "testsupport/doubles/testcmp.h"
 
 namespace twoside {
 

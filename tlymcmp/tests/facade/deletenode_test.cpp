@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tlymcmp/facade/ostrelownrepository.h"
-#include "tlymcmp/tests/facade/facadefixture.h"
+#include "testsupport/facadefixture.h"
 #include "tlymcom/vocab/rstype.h"
 #include "tlymmn/app/mainview.h"
 

@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "tlymcmp/tests/facade/facadefixture.h"
+#include "testsupport/facadefixture.h"
 #include "tlymcom/vocab/cmptype.h"
 #include "tlymcom/vocab/objecttype.h"
 #include "tlymcom/vocab/rstype.h"

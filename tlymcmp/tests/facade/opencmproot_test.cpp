@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "testsupport/msgwait.h"
-#include "tlymcmp/tests/facade/facadefixture.h"
+#include "testsupport/facadefixture.h"
 #include "tlymmn/kind/syncid.h"
 #include "tlymmn/workspace/headlesstree.h"
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "testsupport/msgwait.h"
-#include "tlymcmp/tests/facade/facadefixture.h"
+#include "testsupport/facadefixture.h"
 #include "tlymcom/vocab/rstype.h"
 #include "tlymmn/kind/syncid.h"
 #include "tlymmn/workspace/headlesstree.h"

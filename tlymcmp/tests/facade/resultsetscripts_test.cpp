@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tlymcmp/facade/iostrelresultset.h"
-#include "tlymcmp/tests/facade/facadefixture.h"
+#include "testsupport/facadefixture.h"
 
 namespace {
 

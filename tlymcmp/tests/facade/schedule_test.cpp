@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "tlymcmp/facade/ostrelschedule.h"
-#include "tlymcmp/tests/facade/facadefixture.h"
+#include "testsupport/facadefixture.h"
 #include "tlymmn/kind/syncid.h"
 #include "tlymmn/scheduler/ostrelscheduler.h"
 

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "tlymcmp/tests/facade/facadefixture.h"
+#include "testsupport/facadefixture.h"
 #include "tlymcom/vocab/objecttype.h"
 
 namespace {

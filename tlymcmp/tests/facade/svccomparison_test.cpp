@@ -1,7 +1,7 @@
 // Finding or creating the comparison of a result-set pair, on every product.
 #include <gtest/gtest.h>
 
-#include "tlymcmp/tests/facade/facadefixture.h"
+#include "testsupport/facadefixture.h"
 #include "tlymcom/vocab/syncvocab.h"
 #include "tlymrdo/base/inlinetype.h"
 

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <thread>
 
-#include "tlymcmp/tests/facade/facadefixture.h"
+#include "testsupport/facadefixture.h"
 
 namespace {
 

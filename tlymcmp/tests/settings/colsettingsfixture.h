@@ -23,7 +23,7 @@
 #include "testsupport/tempfiles.h"
 #include "testsupport/testrepository.h"
 #include "tlymcmp/settings/ostrelcmpsettings.h"
-#include "tlymcmp/tests/engine/testcmp.h"
+#include "testsupport/doubles/testcmp.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 
 namespace colsettest {

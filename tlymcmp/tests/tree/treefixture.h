@@ -12,7 +12,7 @@
 #include "platform/msgqueue.h"
 #include "testsupport/logcapture.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
-#include "tlymcmp/tests/facade/facadefixture.h"
+#include "testsupport/facadefixture.h"
 #include "tlymcmp/tree/ostrelcmptree.h"
 #include "testsupport/doubles/apptest.h"
 #include "tlymmn/workspace/node.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "testsupport/servers.h"
-#include "tlymcmp/tests/facade/facadefixture.h"
+#include "testsupport/facadefixture.h"
 #include "tlymcob/facade/datafcdkinds.h"
 
 namespace cobtest {

@@ -19,7 +19,7 @@
 
 #include "testsupport/logcapture.h"
 #include "testsupport/servers.h"
-#include "tlymcmp/tests/facade/facadefixture.h"
+#include "testsupport/facadefixture.h"
 #include "tlymcmp/tree/ostrelcmptree.h"
 #include "tlymcob/facade/datafcdkinds.h"
 #include "tlymcob/facade/ostrelcmpfolderfcd.h"

@@ -3,7 +3,7 @@
 // repository, patterns bound as LIKE patterns).
 #include <string>
 
-#include "tlymcmp/tests/engine/testcmp.h"
+#include "testsupport/doubles/testcmp.h"
 #include "tlymcob/tests/retrieve/schobjfixture.h"
 
 namespace cobtest {

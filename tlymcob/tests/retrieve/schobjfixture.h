@@ -16,7 +16,7 @@
 
 #include "qvcom/base/qvtexthelp.h"
 #include "testsupport/logcapture.h"
-#include "tlymcmp/tests/facade/facadefixture.h"
+#include "testsupport/facadefixture.h"
 #include "tlymcob/compare/iostrelcmpkindfcd.h"
 #include "tlymcob/compare/ostrelcmpschobjfcd.h"
 #include "tlymcob/compare/ostrelcmpschobjls.h"
