@@ -40,6 +40,7 @@ struct tagSyncFolderData;
 class COstrelSyncOpRun;
 class IOstrelFKSource;
 class IOstrelBreakEdgeScripter;
+class IOstrelSaveAs;
 class ITEMSTYPE;
 
 class COstrelCmpTree : public COstrelBase {
@@ -78,7 +79,17 @@ class COstrelCmpTree : public COstrelBase {
   void OnObjectIgnoreChange(NodeList& nodes) override;
   int32_t Set(NODE* node, uint32_t flags) override;
   bool AllowContinue() const override;
-  bool AllowSignalStop() const override { return IsRunning(); }
+  bool AllowSignalStop() const override;
+  // The tree's save-as (not owned), registered by the save-as while it
+  // exists: what IsSavingAs, the stops and the waits see.
+  void SetSaveAs(IOstrelSaveAs* saveAs);
+  bool IsSavingAs() const override;
+  // The initialisation's percent done while it runs, else the task's; -2
+  // when neither runs.
+  int32_t GetPercentDone() const override;
+  // The caption of the running initialisation, else of the task, else the
+  // tree's status.
+  const char* GetStatusCaption(std::string& out) const override;
   bool IsPaused() const override { return false; }
   // ---- stopping (ostrelcmptreestop.cpp); only StopThreadsWait waits
   void StopThreads() override { StopThreads(0); }
@@ -555,6 +566,8 @@ class COstrelCmpTree : public COstrelBase {
   void CancelSyncOnRemove(const std::vector<NODE*>& nodes);
 
   CQVThread* m_pThreadTask = nullptr;
+  IOstrelSaveAs* m_pSaveAs = nullptr;
+  mutable std::mutex m_csSaveAs;
   std::unique_ptr<CQVThread> m_upTaskThread;  // the compare task's thread
   bool m_bTaskAllItems = false;               // the last task ran on the whole tree
   int64_t m_nTaskStartTick = -1;

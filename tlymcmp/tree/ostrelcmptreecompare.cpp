@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/waitable.h"
+#include "qvcom/base/qvdatetime.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcmp/tree/cmptreeitemread.h"
@@ -278,6 +279,12 @@ int32_t COstrelCmpTree::Start(std::vector<NODE*> nodes, bool restart, int32_t ru
 
   NotifyParentWindowWait(WM_TASK_BEGIN, restart ? 1 : 0);
 
+  // The task's own progress level, left however the task ends; the items
+  // the helpers take count in it.
+  if (self) self->PushProgressInfo(IQVProgress::Unset, IQVProgress::Unset);
+  CQVScopeGuard popProgress([self] {
+    if (self) self->PopProgressInfo();
+  });
   const std::string link = CmpTaskNodeLink(GetNode());
   const char* what = all ? "items" : "selected items";
   LogHeader(CmpTaskFormat(restart ? "Compare %1!s! %2!s! task is starting" : "Resuming compare %1!s! %2!s!",

@@ -96,7 +96,7 @@ class TaskItemCmp : public mmntest::TestItem {
 };
 
 // The owner window, acknowledging the task's start as the view does.
-class CompareAckWindow : public treetest::OwnerWindow {
+class TreeAckWindow : public treetest::OwnerWindow {
  public:
   intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
     OwnerWindow::WindowProc(message, wParam, lParam);
@@ -181,7 +181,7 @@ class CmpTreeCompareTest : public treetest::TreeTest {
   }
   CompareRun m_run;
   tagCmpCtors m_saved;
-  CompareAckWindow m_ack;
+  TreeAckWindow m_ack;
   tlytest::LogCapture m_log;  // the tree's log
   // A line of the tree's log (where the task thread's messages go too).
   bool Logged(const std::string& text) {
