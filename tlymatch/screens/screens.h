@@ -71,3 +71,11 @@ namespace screens_tlymcomu {
 wxWindow* OptionsDialog(wxWindow* host);
 std::function<void(wxWindow*)> OptionsPage(const char* parent, const char* item);
 }  // namespace screens_tlymcomu
+
+// The data-source dialogs, empty and filled (screens_tlymmn.cpp).
+namespace screens_tlymmn {
+wxWindow* DsListEmpty(wxWindow* host);
+wxWindow* DsListFilled(wxWindow* host);
+wxWindow* DsSetupNew(wxWindow* host);
+wxWindow* DsSetupFilled(wxWindow* host);
+}  // namespace screens_tlymmn

@@ -32,6 +32,7 @@ const char* DriverProduct(const tagDataSourceEntry& e) {
   auto has = [&](const char* part) { return driver.find(part) != std::string::npos; };
   if (has("postgres") || has("psql")) return "PostgreSQL";
   if (has("maria") || has("mysql") || has("maodbc") || has("myodbc")) return "MariaDB";
+  if (has("sqlite")) return "SQLite";
   return nullptr;
 }
 
@@ -42,14 +43,21 @@ bool HasEdgeSpace(const std::string& v) {
 
 // Whether the product's driver passes the login on exactly as given: the
 // PostgreSQL driver keeps the braces a user name with ";", "{", "}" or an
-// edge blank is written with, and the MariaDB driver drops edge blanks. A
+// edge blank is written with, the MariaDB driver drops edge blanks, and the
+// SQLite driver reads no braces at all (a braced ";" would end the value
+// there and start another attribute). A
 // login it would change is refused (reported), never sent as another one.
 bool IsLoginCarried(const tagDataSourceEntry& e, const std::string& user, const std::string& password) {
   const char* product = DriverProduct(e);
   if (!product) return true;
   const char* part = nullptr;
   const char* why = nullptr;
-  if (std::strcmp(product, "PostgreSQL") == 0) {
+  if (std::strcmp(product, "SQLite") == 0) {
+    if (!CQVTr::IsPlainConnectValue(user) || !CQVTr::IsPlainConnectValue(password)) {
+      part = CQVTr::IsPlainConnectValue(user) ? "password" : "user name";
+      why = "it holds \";\", \"{\", \"}\" or an edge blank, and the driver reads no braces";
+    }
+  } else if (std::strcmp(product, "PostgreSQL") == 0) {
     if (!CQVTr::IsPlainConnectValue(user)) {
       part = "user name";
       why = "it holds \";\", \"{\", \"}\" or an edge blank, and the driver would keep the braces these need";

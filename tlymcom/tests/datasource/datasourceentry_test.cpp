@@ -92,6 +92,34 @@ TEST(DataSourceEntry, OutsideValuesCannotAddAttributes) {
   }
 }
 
+// The SQLite driver reads no braces: a braced login would still end at its
+// first ";" there and add the rest as attributes, so such a login is refused.
+TEST(DataSourceEntry, SQLiteDriverRefusesLoginsItCannotTakeWhole) {
+  struct Case {
+    std::string user, password;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"u", "p", false},
+      {"", "", false},
+      {"u;Database=/tmp/other.db", "p", true},
+      {"u", "p;Database=/tmp/other.db", true},
+      {"u", "{p}", true},
+      {"u}", "p", true},
+      {"u", " p", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.user + " / " + c.password);
+    std::string cs = ConnectString(LoginEntry("", c.user, c.password, "Driver=SQLite3;Database=/tmp/x.db"));
+    EXPECT_EQ(cs.empty(), c.refused) << cs;
+    std::string value;
+    if (!c.refused) {
+      ASSERT_TRUE(qvconnstr::FindAttr(cs, "Database", value));
+      EXPECT_EQ(value, "/tmp/x.db");
+    }
+  }
+}
+
 TEST(DataSourceEntry, EmbeddedEntryReachesTheSQLiteFile) {
   tagDataSourceEntry e = LoginEntry("", "SYSDBA", "");
   e.m_strDBName = "/tmp/rep dir/r.db";

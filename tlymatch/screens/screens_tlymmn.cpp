@@ -1,0 +1,78 @@
+// The data-source dialogs, empty and filled, over this run's own profile and
+// a user data-source file of its own.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "tlymatch/screens/screens.h"
+#include "tlymcom/datasource/ostreldssetup.h"
+#include "tlymmn/dsdialogs/dialogostreldslist.h"
+#include "tlymmn/dsdialogs/dialogostreldssetup.h"
+
+namespace screens_tlymmn {
+
+namespace {
+
+// Names the run's own data sources for the driver manager, once.
+void UseOwnOdbcIni() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  char tmpl[] = "/tmp/tlyscreensodbcXXXXXX";
+  const char* dir = ::mkdtemp(tmpl);
+  if (!dir) return;
+  const std::string file = std::string(dir) + "/odbc.ini";
+  std::ofstream ini(file);
+  ini << "[Inventory]\nDriver=SQLite3\nDescription=Stock\nDatabase=" << dir << "/inventory.db\n\n";
+  ini << "[Sales]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nDatabase=sales\n\n";
+  ini << "[Warehouse]\nDriver=MariaDB Unicode\nServer=127.0.0.1\nDatabase=warehouse\n\n";
+  ::setenv("ODBCINI", file.c_str(), 1);
+}
+
+// Entries for the filled pictures, once.
+void AddEntries() {
+  UseOwnOdbcIni();
+  COstrelDsSetup& setup = COstrelDsSetup::Get();
+  if (setup.ExistsDsName("Sales", -1)) return;
+  tagDataSourceEntry e;
+  const char* names[][2] = {{"Sales", "Sales"}, {"Inventory", "Inventory"}, {"Warehouse 2026", "Warehouse"}};
+  uint32_t first = uint32_t(-1);
+  for (const auto& n : names) {
+    e.Clear();
+    e.m_strName = n[0];
+    e.m_strDSN = n[1];
+    e.m_strUser = "analyst";
+    e.m_strPassword = "secret";
+    const uint32_t number = setup.AddEntry(e);
+    if (first == uint32_t(-1)) first = number;
+  }
+  setup.SetRepository(first);
+}
+
+}  // namespace
+
+wxWindow* DsListEmpty(wxWindow*) {
+  UseOwnOdbcIni();
+  return new CDialogOstrelDsList(nullptr);
+}
+
+wxWindow* DsListFilled(wxWindow*) {
+  AddEntries();
+  return new CDialogOstrelDsList(nullptr);
+}
+
+wxWindow* DsSetupNew(wxWindow*) {
+  UseOwnOdbcIni();
+  return new CDialogOstrelDsSetup(nullptr, nullptr, -1, nullptr);
+}
+
+wxWindow* DsSetupFilled(wxWindow*) {
+  AddEntries();
+  std::vector<DsItem> items;
+  COstrelDsSetup::Get().GetDataSources(items);
+  return new CDialogOstrelDsSetup(nullptr, nullptr, items.empty() ? -1 : items.front().GetNumber(), nullptr);
+}
+
+}  // namespace screens_tlymmn
