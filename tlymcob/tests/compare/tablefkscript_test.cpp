@@ -243,7 +243,7 @@ TEST_P(FKScriptTest, DisabledKeysDifferAndAreNotHandled) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, FKScriptTest,
-                         ::testing::Values(ServerKind::MariaDB, ServerKind::PostgreSQL, ServerKind::SQLite), PairName);
+                         ::testing::Values(ServerKind::MariaDB, ServerKind::PostgreSQL, ServerKind::SQLite), PairParamName);
 
 }  // namespace
 }  // namespace cobtest

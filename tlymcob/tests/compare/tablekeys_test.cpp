@@ -140,7 +140,7 @@ TEST_P(TableKeysTest, ExportedKeysCarryTheReferencingTable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, TableKeysTest,
-                         ::testing::Values(ServerKind::MariaDB, ServerKind::PostgreSQL, ServerKind::SQLite), PairName);
+                         ::testing::Values(ServerKind::MariaDB, ServerKind::PostgreSQL, ServerKind::SQLite), PairParamName);
 
 }  // namespace
 }  // namespace cobtest

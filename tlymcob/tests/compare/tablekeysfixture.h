@@ -191,7 +191,7 @@ class TableKeysTest : public fcdtest::FacadeTest {
   std::vector<std::unique_ptr<COstrelBase>> m_items;
 };
 
-inline std::string PairName(const ::testing::TestParamInfo<ServerKind>& info) {
+inline std::string PairParamName(const ::testing::TestParamInfo<ServerKind>& info) {
   return "PostgreSQLWith" + tlytest::ServerParamName(info);
 }
 

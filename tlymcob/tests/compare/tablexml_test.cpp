@@ -160,7 +160,7 @@ TEST_P(TableXMLTest, AFailingHelperFailsTheWholeDocument) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, TableXMLTest,
-                         ::testing::Values(ServerKind::MariaDB, ServerKind::PostgreSQL, ServerKind::SQLite), PairName);
+                         ::testing::Values(ServerKind::MariaDB, ServerKind::PostgreSQL, ServerKind::SQLite), PairParamName);
 
 }  // namespace
 }  // namespace cobtest

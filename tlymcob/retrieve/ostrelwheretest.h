@@ -1,0 +1,25 @@
+// Testing a where clause a user wrote for one side of a table pair before it
+// is stored: the side's select with the clause is prepared and described on a
+// connection of the side, never run, so no row is read and nothing changes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class COstrelFcd;
+
+class COstrelWhereTest {
+ public:
+  // Tests `where` under the editor's select-and-from template (ending in
+  // "where" and a line end): 0 valid, -1 refused or invalid (the reason, or
+  // the driver's message, is the last message), also without a facade or a
+  // connection.
+  static int32_t TestSelect(COstrelFcd* fcd, int side, const std::string& tmpl, const std::string& where,
+                            const std::string& orderBy);
+  // Why `where` cannot stand as one condition inside parentheses of a single
+  // statement (a second statement, a parenthesis closing the condition, an
+  // unterminated comment or quote, ...); none when it can. The text is read
+  // the way every supported product could read it, so that no reading finds
+  // a statement boundary or an unbalanced parenthesis.
+  static const char* WhyNotSingleCondition(const std::string& where);
+};
