@@ -230,11 +230,54 @@ from information_schema.columns c
 where c.table_schema = coalesce(:table_cat, database()) and c.table_name = :table_name
   and c.extra like ''%auto_increment%''
 order by c.ordinal_position');
+-- SQLite keeps a trigger only as its definition: the timing and the event are read from the words after the
+-- name as written (bare, or quoted with its quote doubled inside); a header they cannot be read from (a
+-- schema-qualified name, a comment) leaves them NULL. SQLite triggers are always for each row.
 insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('SQLITE', 'TRIGGER', 'RS', NULL, NULL, 'table_name', 'trigger_name', NULL, NULL, NULL, NULL,
-'select m.tbl_name as table_name, m.name as trigger_name, m.sql as definition
-from sqlite_master m
-where m.type = ''trigger'' and m.tbl_name = :table_name
-order by m.name');
+'with t(table_name, trigger_name, definition, r) as (
+  select m.tbl_name, m.name, m.sql, ltrim(substr(m.sql, instr(upper(m.sql), ''TRIGGER'') + 7), '' '' || char(9, 10, 13))
+  from sqlite_master m
+  where m.type = ''trigger'' and m.tbl_name = :table_name),
+  n(table_name, trigger_name, definition, r) as (
+  select t.table_name, t.trigger_name, t.definition,
+    case when upper(substr(t.r, 1, 13)) = ''IF NOT EXISTS'' then ltrim(substr(t.r, 14), '' '' || char(9, 10, 13))
+      else t.r end
+  from t),
+  w(table_name, trigger_name, definition, r, l) as (
+  select n.table_name, n.trigger_name, n.definition, n.r,
+    case substr(n.r, 1, 1)
+      when ''"'' then 2 * length(n.trigger_name) + 2 - length(replace(n.trigger_name, ''"'', ''''))
+      when ''`'' then 2 * length(n.trigger_name) + 2 - length(replace(n.trigger_name, ''`'', ''''))
+      when '''''''' then 2 * length(n.trigger_name) + 2 - length(replace(n.trigger_name, '''''''', ''''))
+      when ''['' then length(n.trigger_name) + 2
+      else length(n.trigger_name) end
+  from n),
+  k(table_name, trigger_name, definition, ok, r) as (
+  select w.table_name, w.trigger_name, w.definition,
+    case substr(w.r, 1, 1) when ''"'' then substr(w.r, w.l, 1) = ''"'' when ''`'' then substr(w.r, w.l, 1) = ''`''
+      when '''''''' then substr(w.r, w.l, 1) = '''''''' when ''['' then substr(w.r, w.l, 1) = '']''
+      else substr(w.r, 1, w.l) = w.trigger_name end,
+    upper(ltrim(substr(w.r, w.l + 1), '' '' || char(9, 10, 13)))
+  from w),
+  e(table_name, trigger_name, definition, ok, timing, r) as (
+  select k.table_name, k.trigger_name, k.definition, k.ok,
+    case when k.r like ''BEFORE%'' then ''BEFORE'' when k.r like ''AFTER%'' then ''AFTER''
+      when k.r like ''INSTEAD%'' then ''INSTEAD OF''
+      when k.r like ''INSERT%'' or k.r like ''UPDATE%'' or k.r like ''DELETE%'' then ''BEFORE'' end,
+    case when k.r like ''BEFORE%'' then ltrim(substr(k.r, 7), '' '' || char(9, 10, 13))
+      when k.r like ''AFTER%'' then ltrim(substr(k.r, 6), '' '' || char(9, 10, 13))
+      when k.r like ''INSTEAD%'' then ltrim(substr(ltrim(substr(k.r, 8), '' '' || char(9, 10, 13)), 3), '' '' || char(9, 10, 13))
+      else k.r end
+  from k)
+select e.table_name, e.trigger_name,
+  cast(case when e.ok then e.timing end as varchar(10)) as action_timing,
+  cast(case when e.ok and e.timing is not null then
+    case when e.r like ''INSERT%'' then ''INSERT'' when e.r like ''UPDATE%'' then ''UPDATE''
+      when e.r like ''DELETE%'' then ''DELETE'' end end as varchar(40)) as event_manipulation,
+  cast(''ROW'' as varchar(10)) as action_orientation,
+  e.definition
+from e
+order by e.trigger_name');
 -- SQLite keeps no catalogue of check constraints: the table's own definition is read character by character,
 -- past quoted text, and each CHECK at the column-list level gives its clause; an unnamed check is known by
 -- its clause, as SQLite itself names it.
@@ -274,7 +317,9 @@ insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql
     select s.i, src.n, trim(substr(src.t, s.cjk + 10, s.ck - s.cjk - 10)), trim(substr(src.t, s.p + 1, s.e - s.p - 1))
     from s, src where s.e is not null)
 select r.table_name,
-  case when r.name glob ''"*"'' or r.name glob ''`*`'' or r.name glob ''[[]*]'' then substr(r.name, 2, length(r.name) - 2)
+  case when r.name glob ''"*"'' then replace(substr(r.name, 2, length(r.name) - 2), ''""'', ''"'')
+    when r.name glob ''`*`'' then replace(substr(r.name, 2, length(r.name) - 2), ''``'', ''`'')
+    when r.name glob ''[[]*]'' then substr(r.name, 2, length(r.name) - 2)
     when r.name <> '''' and r.name not glob ''*[^A-Za-z0-9_$]*'' then r.name else r.check_clause end as constraint_name,
   r.check_clause
 from r

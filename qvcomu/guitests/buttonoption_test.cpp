@@ -8,7 +8,7 @@
 #include "qvcomu/controls/qvbuttonoption.h"
 #include "qvcomu/helpers/qvresource.h"
 #include "qvcomu/helpers/qvuievent.h"
-#include "uitest.h"
+#include "testsupport/uitest.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "qvcomu/helpers/qvclipboard.h"
 #include "testsupport/logcapture.h"
 #include "testsupport/tempfiles.h"
-#include "uitest.h"
+#include "testsupport/uitest.h"
 
 extern char** environ;
 

@@ -25,7 +25,7 @@
 #include "qvcomu/helpers/qvuievent.h"
 #include "qvcomu/helpers/qvuimenu.h"
 #include "qvcomu/helpers/qvwxstr.h"
-#include "uitest.h"
+#include "testsupport/uitest.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "qvcomu/helpers/qvhatch.h"
 #include "qvcomu/helpers/qvsysmetric.h"
 #include "qvcomu/helpers/qvuievent.h"
-#include "uitest.h"
+#include "testsupport/uitest.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "qvcom/ui/qvmainframe.h"
 #include "qvcomu/dialogs/qvdialogpos.h"
 #include "qvcomu/helpers/qvwndplacement.h"
-#include "uitest.h"
+#include "testsupport/uitest.h"
 
 namespace {
 

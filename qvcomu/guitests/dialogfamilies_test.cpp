@@ -13,7 +13,7 @@
 #include "qvcomu/dialogs/qvdialogprompt.h"
 #include "qvcomu/dialogs/qvdialogwizard.h"
 #include "qvcomu/helpers/qvresource.h"
-#include "uitest.h"
+#include "testsupport/uitest.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "qvcom/runtime/qvappsite.h"
 #include "qvcomu/dialogs/qvdialogtoolbarwnd.h"
 #include "qvcomu/helpers/qvresource.h"
-#include "uitest.h"
+#include "testsupport/uitest.h"
 
 namespace toolbardialogtest {
 

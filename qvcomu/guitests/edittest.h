@@ -13,7 +13,7 @@
 #include "platform/msgbox.h"
 #include "qvcomu/editor/qvscintilla.h"
 #include "qvcomu/editor/qvwndedit.h"
-#include "uitest.h"
+#include "testsupport/uitest.h"
 
 namespace edittest {
 

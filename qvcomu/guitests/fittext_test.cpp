@@ -11,7 +11,7 @@
 #include "qvcomu/helpers/qvfittext.h"
 #include "qvcomu/helpers/qvresource.h"
 #include "qvcomu/helpers/qvwxstr.h"
-#include "uitest.h"
+#include "testsupport/uitest.h"
 
 namespace {
 

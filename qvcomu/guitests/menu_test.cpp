@@ -6,7 +6,7 @@
 #include "qvcomu/helpers/qvresource.h"
 #include "qvcomu/helpers/qvuievent.h"
 #include "qvcomu/helpers/qvuimenu.h"
-#include "uitest.h"
+#include "testsupport/uitest.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "qvcom/ui/qvdpi.h"
 #include "qvcomu/controls/qvwndpropertygrid.h"
 #include "qvcomu/helpers/qvoptionevent.h"
-#include "uitest.h"
+#include "testsupport/uitest.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "qvcom/ui/qvdpi.h"
 #include "qvcom/ui/qvwndhelp.h"
 #include "qvcomu/controls/qvsharedimagelist.h"
-#include "uitest.h"
+#include "testsupport/uitest.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "qvcomu/controls/qvsplitterbar.h"
 #include "qvcomu/helpers/qvuievent.h"
-#include "uitest.h"
+#include "testsupport/uitest.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "qvcomu/helpers/qvresource.h"
 #include "qvcomu/helpers/qvsysmetric.h"
 #include "qvcomu/helpers/qvuievent.h"
-#include "uitest.h"
+#include "testsupport/uitest.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "qvcomu/controls/qvwnd.h"
 #include "qvcomu/helpers/qvuievent.h"
 #include "testsupport/logcapture.h"
-#include "uitest.h"
+#include "testsupport/uitest.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <wx/textctrl.h>
 
 #include "qvcomu/helpers/qvuiwnd.h"
-#include "uitest.h"
+#include "testsupport/uitest.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "qvcomu/helpers/qvshellopen.h"
 #include "testsupport/logcapture.h"
 #include "testsupport/tempfiles.h"
-#include "uitest.h"
+#include "testsupport/uitest.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "qvcomu/guitests/uitest.h"
+#include "testsupport/uitest.h"
 #include "testsupport/listpoolfixture.h"
 #include "tlymcomu/controls/comboboxexds.h"
 #include "tlymcomu/controls/treectrlostrelanc.h"

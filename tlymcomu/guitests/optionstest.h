@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/profile.h"
-#include "qvcomu/guitests/uitest.h"
+#include "testsupport/uitest.h"
 #include "qvcomu/helpers/qvoptionevent.h"
 #include "tlymcom/options/ostreloption.h"
 #include "tlymcomu/controls/treectrlostrelanc.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "qvcomu/guitests/uitest.h"
+#include "testsupport/uitest.h"
 #include "qvcomu/helpers/qvresource.h"
 #include "qvcomu/helpers/qvuimenu.h"
 #include "tlymcom/vocab/saveasformat.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tlymcom/tests/vocab/vocabcheck.h"
+#include "testsupport/vocabcheck.h"
 #include "tlymcom/vocab/mainview.h"
 #include "tlymcom/vocab/saveasformat.h"
 #include "tlymcom/vocab/valuedisplay.h"

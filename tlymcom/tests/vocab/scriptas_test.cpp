@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tlymcom/tests/vocab/vocabcheck.h"
+#include "testsupport/vocabcheck.h"
 #include "tlymcom/vocab/scriptas.h"
 
 TEST(ScriptAs, KindsFollowTheirSqlKinds) {

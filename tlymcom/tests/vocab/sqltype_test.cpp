@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tlymcom/tests/vocab/vocabcheck.h"
+#include "testsupport/vocabcheck.h"
 #include "tlymcom/vocab/sqltype.h"
 
 // What stored data and peers rely on: the id, the code, and the suffix that

@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "tlymcom/tests/vocab/vocabcheck.h"
+#include "testsupport/vocabcheck.h"
 #include "tlymcom/vocab/syncvocab.h"
 
 TEST(SyncVocab, OperationsAndRowChangeKinds) {

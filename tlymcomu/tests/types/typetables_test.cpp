@@ -8,7 +8,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "tlymcom/tests/vocab/vocabcheck.h"
+#include "testsupport/vocabcheck.h"
 #include "tlymcomu/types/displaytype.h"
 #include "tlymcomu/types/itemtype.h"
 #include "tlymcomu/types/logpanetype.h"
