@@ -71,3 +71,9 @@ namespace screens_tlymcomu {
 wxWindow* OptionsDialog(wxWindow* host);
 std::function<void(wxWindow*)> OptionsPage(const char* parent, const char* item);
 }  // namespace screens_tlymcomu
+
+// The application core's windows (screens_tlymmn.cpp).
+namespace screens_tlymmn {
+// The workspace tree with one comparison root opened.
+wxWindow* WorkspaceTree(wxWindow* host);
+}  // namespace screens_tlymmn

@@ -11,6 +11,7 @@
 #include "platform/waitable.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/item/ostrelbase.h"
+#include "tlymmn/tree/cmproottreestore.h"
 #include "tlymmn/tree/treestore.h"
 #include "tlymmn/tree/treevirtual.h"
 #include "tlymmn/workspace/ostrelfcd.h"
@@ -97,6 +98,9 @@ CTreeCtrlOstrel::CTreeCtrlOstrel(wxWindow* parent, wxWindowID id)
     : CTreeCtrlOstrelAnc(parent, id, wxDefaultPosition, wxDefaultSize,
                          wxTR_HAS_BUTTONS | wxTR_EDIT_LABELS | wxTR_LINES_AT_ROOT),
       m_clipboard(this) {
+  // Roots opened by the comparison root facade, unless told otherwise.
+  static COstrelCmpRootTreeStore s_store;
+  m_pStore = &s_store;
   Bind(wxEVT_TREE_ITEM_EXPANDING, &CTreeCtrlOstrel::OnItemExpanding, this);
   Bind(wxEVT_TREE_ITEM_EXPANDED, &CTreeCtrlOstrel::OnItemExpanded, this);
   Bind(wxEVT_TREE_ITEM_COLLAPSED, &CTreeCtrlOstrel::OnItemCollapsed, this);
@@ -773,7 +777,10 @@ void CTreeCtrlOstrel::OnPopulateVirtualContent(plt::Event* event, COstrelBase* c
 void CTreeCtrlOstrel::OnItemExpanding(wxTreeEvent& e) {
   NODE* n = GetNode(e.GetItem());
   // A closed root opens instead of showing its placeholder.
-  if (n && n->IsCmpRoot() && !n->GetFcd() && !n->IsCmpRootOpen() && !n->IsCmpRootOpening()) {
+  wxTreeItemIdValue cookie;
+  NODE* first = GetNode(GetFirstChild(e.GetItem(), cookie));
+  bool placeholder = first && first->GetNodeType().Is(NODETYPE::DUMMY);
+  if (n && n->IsCmpRoot() && placeholder && !n->GetFcd() && !n->IsCmpRootOpen() && !n->IsCmpRootOpening()) {
     if (m_fnOpenCmpRoot) m_fnOpenCmpRoot(n);
     else if (COstrelAppFcd::Exists()) COstrelAppFcd::Get()->OpenCmpRoot(n, 0);
     e.Veto();
