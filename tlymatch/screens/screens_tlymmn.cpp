@@ -2,10 +2,9 @@
 // comparison root opened on the rows a new pair's repository holds.
 #include <wx/panel.h>
 
-#include <cstring>
-
 #include "tlymatch/screens/screens.h"
 #include "tlymmn/tree/treectrlostrel.h"
+#include "tlymmn/tree/treerow.h"
 #include "tlymmn/tree/treestore.h"
 #include "tlymrdo/tables/ostrelnode.h"
 
@@ -37,20 +36,7 @@ class SampleStore : public IOstrelTreeStore {
 
  private:
   void Add(int32_t no, int32_t parent, int32_t prev, const NODETYPE& type, const char* name, bool expand = false) {
-    auto* r = m_rows.AddRow();
-    std::memset(static_cast<void*>(r), 0, sizeof(*r));
-    r->node_no = no;
-    r->parent_node_no = parent;
-    r->ind_parent_node_no = parent < 0 ? SQL_NULL_DATA : 0;
-    r->prev_node_no = prev;
-    r->ind_prev_node_no = prev < 0 ? SQL_NULL_DATA : 0;
-    std::strcpy(r->node_type_cd, type.GetCD());
-    std::strcpy(r->node_name, name);
-    r->expand_ind = expand ? 1 : 0;
-    for (SQLLEN* ind : {&r->ind_cmprsn_oid, &r->ind_rs_oid, &r->ind_rs_oid_other, &r->ind_wcl_oid,
-                        &r->ind_wcl_oid_other, &r->ind_query_name, &r->ind_query_name_other, &r->ind_clause_name,
-                        &r->ind_clause_name_other, &r->ind_rs_type_cd, &r->ind_rs_type_cd_other})
-      *ind = SQL_NULL_DATA;
+    AddTreeRow(m_rows, no, parent, prev, type, name, expand);
   }
   CDOstrelNode m_rows;
 };

@@ -17,6 +17,7 @@
 #include "testsupport/doubles/apptest.h"
 #include "tlymmn/item/ostrelbase.h"
 #include "tlymmn/tree/treectrlostrel.h"
+#include "tlymmn/tree/treerow.h"
 #include "tlymmn/tree/treestore.h"
 #include "tlymmn/workspace/ostrelworkspace.h"
 #include "tlymrdo/tables/ostrelnode.h"
@@ -38,20 +39,7 @@ class RowStore : public IOstrelTreeStore {
   std::vector<int32_t> m_selected;
 
   CDOstrelNode::tagBUF* Add(int32_t no, int32_t parent, int32_t prev, const char* type, const char* name) {
-    auto* r = m_rows.AddRow();
-    std::memset(static_cast<void*>(r), 0, sizeof(*r));
-    r->node_no = no;
-    r->parent_node_no = parent;
-    r->ind_parent_node_no = parent < 0 ? SQL_NULL_DATA : 0;
-    r->prev_node_no = prev;
-    r->ind_prev_node_no = prev < 0 ? SQL_NULL_DATA : 0;
-    std::strcpy(r->node_type_cd, type);
-    std::strcpy(r->node_name, name);
-    for (SQLLEN* ind : {&r->ind_cmprsn_oid, &r->ind_rs_oid, &r->ind_rs_oid_other, &r->ind_wcl_oid,
-                        &r->ind_wcl_oid_other, &r->ind_query_name, &r->ind_query_name_other, &r->ind_clause_name,
-                        &r->ind_clause_name_other, &r->ind_rs_type_cd, &r->ind_rs_type_cd_other})
-      *ind = SQL_NULL_DATA;
-    return r;
+    return AddTreeRow(m_rows, no, parent, prev, NODETYPE::GetFromCD(type), name);
   }
   CDOstrelNode* GetNodeRows(NODE*, int32_t& rootNo, int32_t& homeNo, int32_t& selectedNo) override {
     rootNo = m_nRoot;
