@@ -29,6 +29,11 @@ struct SCRIPTASXML_PARAM {
   COstrelScriptAs* m_pScriptAs = nullptr;
   std::ostream* m_pXML = nullptr;
   uint32_t m_nFlags = 0;
+  // What the writer reports back: the script's name, whether the document
+  // was scripted whole, and the objects written.
+  std::string m_strName;
+  bool m_bScriptedXML = false;
+  uint64_t m_nItemCount = 0;
 };
 
 class CDOstrelCmpSchObjAnc : public CDOstrelCmpDBObj {

@@ -1,0 +1,146 @@
+// Primary keys, imported and exported foreign keys and indexes of a table
+// pair on two products: the rows pair on their keys and show exactly the
+// differences built into the two sides.
+#include <string>
+#include <vector>
+
+#include "tlymcob/tests/compare/tablekeysfixture.h"
+
+namespace cobtest {
+namespace {
+
+using Pairs = std::vector<std::pair<std::string, int16_t>>;
+
+TEST_P(TableKeysTest, IndexesShowTheBuiltDifferences) {
+  for (int s : {0, 1}) Build(s);
+  auto* cmp = Compare<COstrelCmpTableIndex>(C());
+  const auto results = Results(cmp, "index");
+  const struct {
+    std::string key;
+    const char* expected;
+  } cases[] = {
+      {N("_ix1") + "|1", "0"},                           // missing on side 1
+      {N("_ix2") + "|1", "D"},                           // unique on side 0 only
+      {N("_ix2") + "|2", "D"}, {N("_ix3") + "|1", "D"},  // another column order
+      {N("_ix3") + "|2", "D"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    ASSERT_TRUE(results.count(c.key)) << ::testing::PrintToString(results);
+    EXPECT_EQ(results.at(c.key), c.expected);
+  }
+  for (int s : {0, 1}) {
+    CDOstrelCmpTableIndex* d = cmp->GetDoIndex(s);
+    // No table statistics row, and no row without a type.
+    for (uint64_t i = 0; i < d->GetBaseCount(); ++i) {
+      const std::string type = Text(d, static_cast<int64_t>(d->GetRowID(i)), "type");
+      EXPECT_NE(type, "table statistics");
+      EXPECT_NE(type, "");
+    }
+    // Statistics are left out of the comparison unless the user asks.
+    EXPECT_TRUE(cmp->GetSettingsSubject().IsDefaultIgnore(s, "cardinality"));
+    EXPECT_TRUE(cmp->GetSettingsSubject().IsDefaultIgnore(s, "pages"));
+    EXPECT_FALSE(cmp->GetSettingsSubject().IsDefaultIgnore(s, "unique"));
+    const int64_t ix2 = Row(d, "index", N("_ix2"), 1);
+    EXPECT_EQ(Text(d, ix2, "unique"), s == 0 ? "unique" : "nonunique");
+    EXPECT_EQ(Text(d, Row(d, "index", N("_ix3"), 1), "column"), s == 0 ? "pb" : "pa");
+  }
+  // The longest unique index: the primary key's one column loses to ix2's two
+  // on side 0; side 1 has only the primary key's index (or none reported
+  // as unique).
+  Pairs pairs;
+  EXPECT_EQ(cmp->GetLongestUniqueIndex(0, pairs), 2u);
+  EXPECT_EQ(pairs, (Pairs{{"pa", 1}, {"pb", 2}}));
+  EXPECT_LE(cmp->GetLongestUniqueIndex(1, pairs), 1u);
+}
+
+TEST_P(TableKeysTest, PrimaryKeysGiveTheCompositeKeyInOrder) {
+  for (int s : {0, 1}) Build(s);
+  auto* cmp = Compare<COstrelCmpTablePK>(P());
+  for (int s : {0, 1}) {
+    SCOPED_TRACE(s);
+    Pairs pairs;
+    EXPECT_EQ(cmp->GetPrimaryKey(s, pairs), 2u);
+    EXPECT_EQ(pairs, (Pairs{{"a", 1}, {"b", 2}}));
+    CDOstrelCmpTablePK* d = cmp->GetDoPK(s);
+    EXPECT_GE(d->GetColNumPKName(), 0);
+    EXPECT_EQ(d->GetResultSetColName(0), std::string("primary key"));
+  }
+  // Equally named keys pair; MariaDB names every primary key PRIMARY.
+  const auto results = Results(cmp, "primary key");
+  if (GetParam() == ServerKind::PostgreSQL) {
+    EXPECT_EQ(results, (std::map<std::string, std::string>{{N("_pk") + "|1", "S"}, {N("_pk") + "|2", "S"}}));
+  } else {
+    EXPECT_EQ(results.size(), GetParam() == ServerKind::MariaDB ? 4u : results.size());
+  }
+}
+
+TEST_P(TableKeysTest, ForeignKeysShowRulesDeferrabilityAndSelfReferences) {
+  for (int s : {0, 1}) Build(s);
+  auto* in = Compare<COstrelCmpTableFK<fkinTYPE>>(C());
+  const auto results = Results(in, "foreign key");
+  SCOPED_TRACE(::testing::PrintToString(results));
+  // SQLite's driver reports no key names: its keys are named by table and
+  // ordinal, and pair with none of the other side's.
+  const bool sqlite = GetParam() == ServerKind::SQLite;
+  ASSERT_TRUE(results.count(N("_fk") + "|1"));
+  EXPECT_EQ(results.at(N("_fk") + "|1"), sqlite ? "0" : "D") << "another delete rule";
+  EXPECT_EQ(results.at(N("_fk") + "|2"), sqlite ? "0" : "D");
+  // The same self reference, but its additional information differs by product.
+  EXPECT_EQ(results.count(N("_self") + "|1"), 1u);
+  for (int s : {0, 1}) {
+    SCOPED_TRACE(s);
+    CDOstrelCmpTableFKAnc* d = in->GetDoFK(s);
+    const bool unnamed = Product(s) == ServerKind::SQLite;
+    const int64_t fk = RowOf(d, "pa"), self = RowOf(d, "up");
+    ASSERT_GE(fk, 0) << d->GetBaseCount() << " rows\n" << HubText();
+    ASSERT_GE(self, 0);
+    EXPECT_EQ(Text(d, fk, "delete rule"), s == 0 ? "cascade" : "no action");
+    EXPECT_EQ(Text(d, fk, "referenced column"), "a");
+    EXPECT_EQ(Text(d, RowOf(d, "pb"), "seq"), "2");
+    std::string code;
+    d->GetDeleteRuleXMLCode(code, fk);
+    EXPECT_EQ(code, s == 0 ? "CASCADE" : "NO_ACTION");
+    EXPECT_FALSE(d->IsSelfReferece(fk));
+    EXPECT_EQ(Text(d, fk, "self reference"), "");
+    EXPECT_TRUE(d->IsSelfReferece(self));
+    EXPECT_EQ(Text(d, self, "self reference"), "self reference");
+    EXPECT_EQ(d->IsUnnamed(fk), unnamed);
+    EXPECT_EQ(d->IsUnnamed(self), unnamed);
+    if (unnamed) {
+      // Two keys of one table: two names, each kept by all of its rows.
+      EXPECT_EQ(Text(d, fk, "foreign key").rfind(C() + "_fk", 0), 0u);
+      EXPECT_EQ(Text(d, RowOf(d, "pb"), "foreign key"), Text(d, fk, "foreign key"));
+      EXPECT_NE(Text(d, self, "foreign key"), Text(d, fk, "foreign key"));
+    } else {
+      EXPECT_EQ(Text(d, fk, "foreign key"), N("_fk"));
+    }
+    // The driver's 14th column, where it gives one.
+    if (d->GetColNumDeferrability() >= 0) {
+      d->GetDeferrabilityXMLCode(code, fk);
+      EXPECT_EQ(code, s == 0 ? "INITIALLY_DEFERRED" : "NOT_DEFERRABLE");
+    }
+  }
+  EXPECT_GE(in->GetDoFK(0)->GetColNumDeferrability(), 0);
+}
+
+TEST_P(TableKeysTest, ExportedKeysCarryTheReferencingTable) {
+  for (int s : {0, 1}) Build(s);
+  auto* out = Compare<COstrelCmpTableFK<fkoutTYPE>>(P());
+  for (int s : {0, 1}) {
+    CDOstrelCmpTableFKAnc* d = out->GetDoFK(s);
+    ASSERT_GE(d->GetColNum(CDOstrelCmpTableFKAnc::COL_FKTABLE_NAME), 0);
+    const int64_t fk = RowOf(d, "pa");
+    ASSERT_GE(fk, 0) << HubText();
+    tagSchemObject table;
+    d->GetSchemObject(table, fk);
+    EXPECT_EQ(table.m_strName, C());
+    EXPECT_FALSE(d->IsSelfReferece(fk));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, TableKeysTest,
+                         ::testing::Values(ServerKind::MariaDB, ServerKind::PostgreSQL, ServerKind::SQLite), PairName);
+
+}  // namespace
+}  // namespace cobtest

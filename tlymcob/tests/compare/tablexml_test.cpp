@@ -1,0 +1,166 @@
+// Keys and indexes written as the script-as-XML document of tables: the same
+// bytes whatever the number of helper threads, a document a standard parser
+// reads, values escaped, and a part that fails failing the whole document.
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tlymcob/tests/compare/tablekeysfixture.h"
+
+namespace cobtest {
+namespace {
+
+// The document parses; the texts of the elements of that name, in order.
+::testing::AssertionResult Parse(const std::string& xml, const char* name, std::vector<std::string>* texts = nullptr) {
+  xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "t.xml", "UTF-8", XML_PARSE_NONET);
+  if (!doc) return ::testing::AssertionFailure() << "does not parse:\n" << xml;
+  std::vector<xmlNodePtr> stack{xmlDocGetRootElement(doc)};
+  while (!stack.empty()) {
+    xmlNodePtr n = stack.back();
+    stack.pop_back();
+    for (xmlNodePtr c = n->last; c; c = c->prev)
+      if (c->type == XML_ELEMENT_NODE) stack.push_back(c);
+    if (texts && name && xmlStrcmp(n->name, reinterpret_cast<const xmlChar*>(name)) == 0) {
+      xmlChar* t = xmlNodeGetContent(n);
+      texts->push_back(reinterpret_cast<const char*>(t));
+      xmlFree(t);
+    }
+  }
+  xmlFreeDoc(doc);
+  return ::testing::AssertionSuccess();
+}
+
+// A primary-key side whose second helper fails, as a write that fails would.
+class FailingPK : public CDOstrelCmpTablePK {
+ public:
+  using CDOstrelCmpTablePK::CDOstrelCmpTablePK;
+  int32_t ScriptAsXMLHelper(const std::vector<const TableEntry*>& tables, size_t first, size_t end, std::ostream& os,
+                            uint32_t flags) override {
+    if (m_bFail && first > 0) return -1;
+    return CDOstrelCmpTablePK::ScriptAsXMLHelper(tables, first, end, os, flags);
+  }
+  bool m_bFail = false;
+};
+
+class TableXMLTest : public TableKeysTest {
+ protected:
+  // The two tables of the cases and three more with a key of their own on
+  // both sides, and a list of them all whose items have nodes.
+  void SetUp() override {
+    TableKeysTest::SetUp();
+    if (HasFatalFailure()) return;
+    for (int s : {0, 1}) {
+      Build(s);
+      for (int i = 1; i <= 3; ++i) {
+        const std::string t = N("_t") + std::to_string(i);
+        Make(s,
+             "create table " + Q(s, t) + " (id integer not null, k varchar(10) not null, constraint " + t +
+                 "_pk primary key (k, id))",
+             "drop table " + t);
+        Make(s, "create index " + t + "_ix on " + Q(s, t) + " (k)");
+      }
+    }
+    NODE* list = new NODE(NODETYPE::RESULTSET);
+    for (int s : {0, 1}) {
+      list->SetRsType(s, RSTYPE::TABLELS);
+      list->SetRsOid(s, NewResultSet("TABLELS"));
+      list->SetSchemObject(s, tagSchemObject(m_catalog[s], m_schema[s], m_tag + "%"));
+    }
+    list->SetParentNode(Fcd()->GetCmpRoot());
+    list->AcquireFcd(Fcd());
+    list->Acquire();
+    m_nodes.push_back(list);
+    m_list = list;
+    m_lsFcd = Keep(new TestFcd(SYNCID::CMPTABLELS_FCD));
+    m_ls = m_lsFcd->Own(new TestTableLs(m_lsFcd));
+    m_lsFcd->SetList(m_ls);
+    ASSERT_EQ(m_lsFcd->Set(list, 0), 0) << HubText();
+    ASSERT_EQ(m_ls->Set(list, 0), 0) << HubText();
+    ASSERT_EQ(m_ls->Retrieve(list, 0), 0) << HubText();
+    ASSERT_EQ(m_ls->GetItemCountBase(), 5u) << HubText();
+    m_ls->GiveNodes([&](uint64_t) { return TableNode("unused"); });
+  }
+  // A comparison of the kind over the list's tables.
+  template <class C>
+  C* Many() {
+    auto* cmp = m_lsFcd->Own(new C(m_lsFcd, COstrelAppFcd::Get()));
+    EXPECT_TRUE(cmp->IsMany());
+    EXPECT_EQ(cmp->Set(m_list, 0), 0) << HubText();
+    EXPECT_EQ(cmp->Retrieve(m_list, 0), 0) << HubText();
+    return cmp;
+  }
+  // Every row of a side scripted with that many helpers.
+  static std::string Script(CDOstrelCmpTableMetaData* d, int16_t helpers, int32_t& rc, bool& scripted) {
+    d->SetMaxHelpers(helpers);
+    std::ostringstream os;
+    SCRIPTASXML_PARAM p;
+    for (uint64_t i = 0; i < d->GetBaseCount(); ++i) p.m_vRowIDs.push_back(d->GetRowID(i));
+    p.m_pXML = &os;
+    rc = d->ScriptAsXML(p);
+    scripted = p.m_bScriptedXML;
+    return os.str();
+  }
+
+  NODE* m_list = nullptr;
+  TestFcd* m_lsFcd = nullptr;
+  TestTableLs* m_ls = nullptr;
+};
+
+TEST_P(TableXMLTest, TheDocumentIsTheSameWithOneOrManyHelpers) {
+  auto* pk = Many<COstrelCmpTablePK>();
+  auto* ix = Many<COstrelCmpTableIndex>();
+  for (int s : {0, 1}) {
+    SCOPED_TRACE(s);
+    for (CDOstrelCmpTableMetaData* d : {static_cast<CDOstrelCmpTableMetaData*>(pk->GetDoPK(s)),
+                                        static_cast<CDOstrelCmpTableMetaData*>(ix->GetDoIndex(s))}) {
+      int32_t rc1 = -1, rcN = -1;
+      bool ok1 = false, okN = false;
+      const std::string one = Script(d, 1, rc1, ok1), many = Script(d, 3, rcN, okN);
+      EXPECT_EQ(rc1, 0) << HubText();
+      EXPECT_EQ(rcN, 0) << HubText();
+      EXPECT_TRUE(ok1 && okN);
+      EXPECT_EQ(one, many);
+      std::vector<std::string> tables;
+      EXPECT_TRUE(Parse(one, "table_name", &tables));
+      EXPECT_EQ(tables.size(), 5u) << one;
+    }
+  }
+  // The key columns of a composite key in key order.
+  std::vector<std::string> cols;
+  int32_t rc = 0;
+  bool ok = false;
+  EXPECT_TRUE(Parse(Script(pk->GetDoPK(0), 2, rc, ok), "col_name", &cols));
+  // Tables in name order: the child's key, the parent's composite one, then t1 to t3.
+  EXPECT_EQ(cols, (std::vector<std::string>{"id", "a", "b", "k", "id", "k", "id", "k", "id"}));
+}
+
+TEST_P(TableXMLTest, AFailingHelperFailsTheWholeDocument) {
+  // The kind's store with the failing helper, laid out and filled like the comparison's.
+  auto* cmp = m_lsFcd->Own(new COstrelCmpTablePK(m_lsFcd, COstrelAppFcd::Get()));
+  ASSERT_EQ(cmp->Set(m_list, 0), 0);
+  ASSERT_EQ(cmp->Retrieve(m_list, 0), 0);
+  auto* failing = new FailingPK(cmp, 0);
+  ASSERT_EQ(failing->SetDataObjectFrom(*cmp->GetDoPK(0), 10, 10), 0);
+  ASSERT_EQ(cmp->GetDoPK(0)->MoveRows(failing, 0, qvdo::None), 0);
+  std::unique_ptr<FailingPK> keep(failing);
+  failing->m_bFail = true;
+  int32_t rc = 0;
+  bool scripted = true;
+  Script(failing, 3, rc, scripted);
+  EXPECT_LT(rc, 0);
+  EXPECT_FALSE(scripted) << "a document with a part missing is never passed off as scripted";
+  EXPECT_NE(HubText().find("Failed to script as XML for"), std::string::npos) << HubText();
+  failing->m_bFail = false;
+  Script(failing, 3, rc, scripted);
+  EXPECT_EQ(rc, 0);
+  EXPECT_TRUE(scripted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, TableXMLTest,
+                         ::testing::Values(ServerKind::MariaDB, ServerKind::PostgreSQL, ServerKind::SQLite), PairName);
+
+}  // namespace
+}  // namespace cobtest
