@@ -260,13 +260,6 @@ class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder {
   // is the same, case and all). The status, or -1.
   int32_t UpdateSharedCmprsnSortType(const CMPTYPE& type, int side, const std::string& column, bool ascending);
 
-  // ---- the stored selection of the root's tree
-  // The selected node stored for the root, -1 when none.
-  int32_t GetSelectedNodeNo() const;
-  // Stores the selected node (-1: none) in the caller's transaction: 0 or 1
-  // (nothing changed), or -1.
-  int32_t UpdateSelectedNode(CQVTr* repository, int32_t nodeNo);
-
   // ---- tree changes on a connection of their own
   // Moves the node under parent after the sibling (-1: first child): 0, or -1.
   int32_t MoveNode(int32_t nodeNo, int32_t parent, int32_t after);

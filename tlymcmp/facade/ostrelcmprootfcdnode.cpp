@@ -312,15 +312,3 @@ int32_t COstrelCmpRootFcd::SaveOpenTabs(const std::vector<tagOpenTab>& tabs, int
     return leave(-1, "Failed to save current tab selection");
   return leave(0, nullptr);
 }
-
-int32_t COstrelCmpRootFcd::GetSelectedNodeNo() const {
-  const auto* row = m_doDsCmp.GetRow(0);
-  return row && row->ind_sel_node_no != SQL_NULL_DATA ? row->sel_node_no : -1;
-}
-
-int32_t COstrelCmpRootFcd::UpdateSelectedNode(CQVTr* repository, int32_t nodeNo) {
-  m_doDsCmp.SetTransObject(repository);
-  int32_t rc = m_doDsCmp.UpdateSelectedNode(nodeNo);
-  m_doDsCmp.ClearTransObject();
-  return rc < 0 ? -1 : rc;
-}
