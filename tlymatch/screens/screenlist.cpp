@@ -45,6 +45,7 @@ const std::vector<tagScreen>& GetScreens() {
       {"options-display-counter", true, screens_tlymcomu::OptionsDialog,
        screens_tlymcomu::OptionsPage("Display", "Counter & Property")},
       {"options-saveas-html", true, screens_tlymcomu::OptionsDialog, screens_tlymcomu::OptionsPage("Save As", "HTML")},
+      {"workspace-tree", true, screens_tlymmn::WorkspaceTree},
       {"aboutdlg", true, [](wxWindow*) -> wxWindow* { return new CAboutDlg(nullptr); }},
   };
   return screens;

@@ -72,10 +72,12 @@ wxWindow* OptionsDialog(wxWindow* host);
 std::function<void(wxWindow*)> OptionsPage(const char* parent, const char* item);
 }  // namespace screens_tlymcomu
 
-// The data-source dialogs, empty and filled (screens_tlymmn.cpp).
+// The data-source dialogs, empty and filled (screens_tlymmn.cpp), and the
+// workspace tree with one comparison root opened (screens_tlymmntree.cpp).
 namespace screens_tlymmn {
 wxWindow* DsListEmpty(wxWindow* host);
 wxWindow* DsListFilled(wxWindow* host);
 wxWindow* DsSetupNew(wxWindow* host);
 wxWindow* DsSetupFilled(wxWindow* host);
+wxWindow* WorkspaceTree(wxWindow* host);
 }  // namespace screens_tlymmn

@@ -71,10 +71,31 @@ class IOstrelScheduler {
                                     int32_t oldID, int32_t newID) {}
 };
 
-// A window that accepts dropped nodes; the facade finds it by its window.
+struct DragData;
+
+// A window that accepts drops of nodes, tabs and rows; the facade finds it
+// by its window. Points are in the target's client coordinates; drop
+// effects are 0 none, 1 copy, 2 move. A target that takes nothing keeps the
+// refusing defaults.
 class IOstrelDropTarget {
  public:
   virtual ~IOstrelDropTarget() = default;
   // The window, 0 when it has none.
   virtual plt::WindowId GetDropWnd() const = 0;
+  // May the current data be dropped at the current position.
+  virtual bool AllowDrop(bool copy) { return false; }
+  // Does this target take this kind of data at all.
+  virtual bool IsApplicableDropData(const DragData& data) { return false; }
+  // Would a drop now copy.
+  virtual bool IsDragCopy() { return false; }
+  // Stops the target's auto-scroll timer before the drop menu shows.
+  virtual void OnDropPrePopupMenu() {}
+  virtual uint32_t OnDragEnter(const DragData& data, int x, int y) { return 0; }
+  virtual void OnDragLeave() {}
+  virtual uint32_t OnDragOver(int x, int y) { return 0; }
+  // Non-zero when something was dropped.
+  virtual int32_t OnDrop(bool copy) { return 0; }
+  // The effect a drop of the data would have now; a right-button drag that
+  // may not move may still copy.
+  uint32_t GetDropEffect(const DragData& data);
 };

@@ -1,8 +1,10 @@
 #include "tlymmn/workspace/ostrelworkspace.h"
 
+#include <algorithm>
 #include <set>
 
 #include "platform/profile.h"
+#include "tlymcom/options/ostreloption.h"
 #include "tlymmn/app/mrulist.h"
 #include "tlymmn/workspace/node.h"
 
@@ -22,6 +24,11 @@ COstrelMRUList<uint32_t> LastClosedList(uint32_t ws) {
                                   "Last Closed", COstrelWorkSpace::LAST_NORMAL_CLOSE_MAX);
 }
 }  // namespace
+
+COstrelWorkSpace& COstrelWorkSpace::Get() {
+  static COstrelWorkSpace list;
+  return list;
+}
 
 plt::Profile& COstrelWorkSpace::Profile() const { return m_pProfile ? *m_pProfile : plt::AppProfile(); }
 
@@ -202,6 +209,8 @@ size_t COstrelWorkSpace::GetLastNormalClose(std::vector<uint32_t>& out, uint32_t
   COstrelMRUList<uint32_t> closed = LastClosedList(ws);
   closed.Load(Profile());
   out.assign(closed.GetList().begin(), closed.GetList().end());
+  size_t keep = std::min<size_t>(COstrelOption::Get().GetMRUReopenLastClosedDBMSSize(), LAST_NORMAL_CLOSE_MAX);
+  if (out.size() > keep) out.resize(keep);
   return out.size();
 }
 
@@ -244,4 +253,36 @@ bool COstrelWorkSpace::MoveItem(uint32_t ws, int32_t entry, int32_t after) {
 
 bool COstrelWorkSpace::SetCurrentWorkSpace(uint32_t ws) {
   return Profile().WriteInt(SECTION, "Current", static_cast<int32_t>(ws));
+}
+
+bool COstrelWorkSpace::UpdateExpand(uint32_t ws, int32_t entry, bool expand) {
+  return WriteEntryFlag(ws, entry, "Expand", expand ? 1 : 0);
+}
+
+bool COstrelWorkSpace::GetExpand(uint32_t ws, int32_t entry) {
+  return Profile().GetInt(GetSection(ws, entry), "Expand", -1) != 0;
+}
+
+std::string COstrelWorkSpace::GetName(uint32_t ws, std::string& name) {
+  name = Profile().GetString(GetSection(ws), kName, "");
+  return name;
+}
+
+int32_t COstrelWorkSpace::AddEntryEx(uint32_t ws, int32_t entry) {
+  LinkAtTail(ws, entry);
+  return entry;
+}
+
+bool COstrelWorkSpace::UnlinkEntry(uint32_t ws, int32_t entry) {
+  Unlink(ws, entry);
+  return true;
+}
+
+bool COstrelWorkSpace::SwapSides(uint32_t ws, int32_t entry) {
+  if (entry < 0) return false;
+  plt::Profile& p = Profile();
+  const std::string own = GetSection(ws, entry);
+  int32_t first = p.GetInt(own, kFirstDs, -1), second = p.GetInt(own, "DS2", -1);
+  bool ok = p.WriteInt(own, kFirstDs, second);
+  return p.WriteInt(own, "DS2", first) && ok;
 }

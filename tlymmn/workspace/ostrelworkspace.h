@@ -24,6 +24,9 @@ class COstrelWorkSpace : public IOstrelWorkSpace {
   // The application profile unless another is given (tests).
   explicit COstrelWorkSpace(plt::Profile* profile = nullptr) : m_pProfile(profile) {}
 
+  // The process's list, made on first use.
+  static COstrelWorkSpace& Get();
+
   int32_t Add(const std::string& name) override;
   int32_t AddEntry(uint32_t ws, const tagWorkSpaceEntry& entry) override;
   bool DeleteEntry(uint32_t ws, int32_t entry) override;
@@ -36,13 +39,24 @@ class COstrelWorkSpace : public IOstrelWorkSpace {
   bool WriteWorkSpace(uint32_t ws, const std::vector<NODE*>& roots) override;
 
   bool UpdateKeepSorted(uint32_t ws, bool on);
+  bool UpdateExpand(uint32_t ws, int32_t entry, bool expand);
+  // A root's item shows expanded unless stored collapsed.
+  bool GetExpand(uint32_t ws, int32_t entry);
+  std::string GetName(uint32_t ws, std::string& name);
+  // Links an existing entry section at the tail: the entry.
+  int32_t AddEntryEx(uint32_t ws, int32_t entry);
+  // Takes the entry out of the order, leaving its own links and section.
+  bool UnlinkEntry(uint32_t ws, int32_t entry);
+  // Exchanges the entry's two data sources.
+  bool SwapSides(uint32_t ws, int32_t entry);
   bool UpdateLastOpenResult(uint32_t ws, int32_t entry, int32_t status);
   // Reads one linked entry; false when the entry is not in the list.
   bool GetEntry(tagWorkSpaceEntry& out, uint32_t ws, int32_t entry);
   // Moves the entry behind `after`, or to the front for -1; false when
   // nothing moved.
   bool MoveItem(uint32_t ws, int32_t entry, int32_t after);
-  // The recently closed entries, most recent first.
+  // The recently closed entries, most recent first, as many as the option
+  // on reopening closed comparisons allows.
   size_t GetLastNormalClose(std::vector<uint32_t>& out, uint32_t ws);
   bool SetCurrentWorkSpace(uint32_t ws);
 

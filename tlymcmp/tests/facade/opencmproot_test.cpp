@@ -16,7 +16,9 @@
 #include "testsupport/msgwait.h"
 #include "testsupport/facadefixture.h"
 #include "tlymmn/kind/syncid.h"
+#include "tlymmn/tree/cmproottreestore.h"
 #include "tlymmn/workspace/headlesstree.h"
+#include "tlymrdo/tables/ostrelnode.h"
 
 namespace {
 
@@ -266,6 +268,41 @@ TEST_P(OpenCmpRootTest, NodesMoveSortRenameAndInsertFirst) {
   EXPECT_EQ(ChildNames(m_db, root), (V{"First", "Views", "Mine", "Tables"}));
   EXPECT_EQ(Scalar("select prev_node_no from ostrel_node where node_no = " + std::to_string(views)),
             std::to_string(first));
+  Close(fcd);
+}
+
+// What the workspace tree reads and writes of an opened root: its rows,
+// a folder added last, a move into it, an expand flag and the selection.
+TEST_P(OpenCmpRootTest, TheTreeStoreReadsRowsAndWritesThroughItsOwnConnection) {
+  CountingFcd* fcd = nullptr;
+  ASSERT_EQ(Open(fcd, Entry(0), Entry(1)), 0) << m_hub.Dump();
+  NODE* root = fcd->GetCmpRoot();
+  root->AcquireFcd(fcd);
+  COstrelCmpRootTreeStore store;
+  int32_t rootNo = -1, homeNo = -1, selectedNo = -2;
+  CDOstrelNode* rows = store.GetNodeRows(root, rootNo, homeNo, selectedNo);
+  ASSERT_NE(rows, nullptr);
+  EXPECT_EQ(rootNo, fcd->GetRootNodeNo());
+  EXPECT_EQ(homeNo, fcd->GetHomeBookmarkNo());
+  bool hasRoot = false;
+  for (uint64_t i = 0; i < rows->RowCount(); ++i) hasRoot = hasRoot || rows->GetRow(i)->node_no == rootNo;
+  EXPECT_TRUE(hasRoot);
+  using V = std::vector<std::string>;
+  auto no = [&](const char* name) {
+    return std::stoi(Scalar(std::string("select node_no from ostrel_node where node_name = '") + name + "'"));
+  };
+  int32_t mine = no("My Comparisons"), tables = no("Tables");
+  int32_t lost = store.AddFolder(root, "Lost & found", rootNo, mine);
+  ASSERT_GT(lost, 0) << m_hub.Dump();
+  EXPECT_EQ(ChildNames(m_db, rootNo), (V{"Tables", "Views", "My Comparisons", "Lost & found"}));
+  ASSERT_EQ(store.MoveNode(root, tables, lost, -1), 0) << m_hub.Dump();
+  EXPECT_EQ(ChildNames(m_db, lost), V{"Tables"});
+  ASSERT_EQ(store.UpdateExpandInd(root, lost, true), 0) << m_hub.Dump();
+  EXPECT_EQ(Scalar("select expand_ind from ostrel_node where node_no = " + std::to_string(lost)), "1");
+  ASSERT_EQ(store.UpdateSelectedNode(root, tables), 0) << m_hub.Dump();
+  EXPECT_EQ(fcd->GetSelectedNodeNo(), tables);
+  EXPECT_EQ(Count("ostrel_ds_cmp where sel_node_no = " + std::to_string(tables)), 1);
+  root->ReleaseFcd();
   Close(fcd);
 }
 

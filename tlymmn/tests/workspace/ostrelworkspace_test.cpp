@@ -167,6 +167,54 @@ TEST_F(WorkSpaceListTest, RecentlyClosedEntriesNewestFirstAndForgottenOnDelete) 
   EXPECT_FALSE(m_ws->UpdateOpen(0, -1, true));
 }
 
+TEST_F(WorkSpaceListTest, ExpandSidesUnlinkAndRelink) {
+  ASSERT_EQ(m_ws->Add("W"), 0);
+  std::string name;
+  EXPECT_EQ(m_ws->GetName(0, name), "W");
+  for (int32_t e = 0; e < 3; ++e) ASSERT_EQ(AddRoot(0, e, e + 10), e);
+  // A missing "Expand" is collapsed to GetEntry and expanded to GetExpand.
+  tagWorkSpaceEntry e;
+  ASSERT_TRUE(m_ws->GetEntry(e, 0, 1));
+  EXPECT_FALSE(e.m_bExpand);
+  EXPECT_TRUE(m_ws->GetExpand(0, 1));
+  ASSERT_TRUE(m_ws->UpdateExpand(0, 1, false));
+  EXPECT_FALSE(m_ws->GetExpand(0, 1));
+  ASSERT_TRUE(m_ws->UpdateExpand(0, 1, true));
+  ASSERT_TRUE(m_ws->GetEntry(e, 0, 1));
+  EXPECT_TRUE(e.m_bExpand);
+  ASSERT_TRUE(m_ws->SwapSides(0, 2));
+  ASSERT_TRUE(m_ws->GetEntry(e, 0, 2));
+  EXPECT_EQ(e.m_nDsEntry[0], 12);
+  EXPECT_EQ(e.m_nDsEntry[1], 2);
+  // c behind a gives a, c, b; unlinking b then leaves a, c with c the tail.
+  ASSERT_TRUE(m_ws->MoveItem(0, 2, 0));
+  EXPECT_EQ(Order(0), (std::vector<int32_t>{0, 2, 1}));
+  EXPECT_EQ(m_profile->GetInt(COstrelWorkSpace::GetSection(0, 1), "Prev", -9), 2);
+  ASSERT_TRUE(m_ws->UnlinkEntry(0, 1));
+  EXPECT_EQ(Order(0), (std::vector<int32_t>{0, 2}));
+  // The unlinked entry keeps its section and goes back at the tail.
+  EXPECT_EQ(m_ws->AddEntryEx(0, 1), 1);
+  EXPECT_EQ(Order(0), (std::vector<int32_t>{0, 2, 1}));
+}
+
+// The reopen list gives at most the configured number of entries.
+TEST_F(WorkSpaceListTest, RecentlyClosedListIsCutToTheOption) {
+  ASSERT_EQ(m_ws->Add("W"), 0);
+  for (int32_t e = 0; e < 12; ++e) {
+    ASSERT_EQ(AddRoot(0, e, e + 100), e);
+    ASSERT_TRUE(m_ws->UpdateLastNormalClose(0, e));
+  }
+  std::vector<uint32_t> closed;
+  EXPECT_EQ(m_ws->GetLastNormalClose(closed, 0), 10u);
+  EXPECT_EQ(closed.front(), 11u);
+  EXPECT_EQ(closed.back(), 2u);
+  // All twelve stay stored: a larger setting shows them again.
+  std::vector<uint8_t> block;
+  for (int32_t i = 0; i < 12; ++i)
+    EXPECT_TRUE(m_profile->GetBinary(COstrelWorkSpace::GetSection(0) + "\\MRULastNormalClose",
+                                     "Last Closed " + std::to_string(i), block)) << i;
+}
+
 class WorkSpaceListFacadeTest : public mmntest::AppTest {
  protected:
   void TearDown() override {

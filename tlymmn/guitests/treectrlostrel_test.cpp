@@ -1,0 +1,378 @@
+// The workspace tree on the test display: a root's stored tree loaded from
+// its node rows (sibling chains, orphans to "Lost & found", stored expand and
+// selection), closing and placeholder items, the state saved back, the
+// private messages of workers, and the tree's clipboard rules.
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "guiapp.h"
+#include "platform/waitable.h"
+#include "testsupport/doubles/apptest.h"
+#include "tlymmn/item/ostrelbase.h"
+#include "tlymmn/tree/treectrlostrel.h"
+#include "tlymmn/tree/treerow.h"
+#include "tlymmn/tree/treestore.h"
+#include "tlymmn/workspace/ostrelworkspace.h"
+#include "tlymrdo/tables/ostrelnode.h"
+
+namespace {
+
+constexpr int kWait = 5000;
+
+// Rows as a facade would have retrieved them; writes are recorded.
+class RowStore : public IOstrelTreeStore {
+ public:
+  CDOstrelNode m_rows;
+  int32_t m_nRoot = 1, m_nHome = -1, m_nSelected = -1;
+  int32_t m_nNextNo = 500;
+  bool m_bFailExpand = false;
+  std::vector<std::tuple<std::string, int32_t, int32_t>> m_folders;
+  std::vector<std::tuple<int32_t, int32_t, int32_t>> m_moves;
+  std::vector<std::pair<int32_t, bool>> m_expand;
+  std::vector<int32_t> m_selected;
+
+  CDOstrelNode::tagBUF* Add(int32_t no, int32_t parent, int32_t prev, const char* type, const char* name) {
+    return AddTreeRow(m_rows, no, parent, prev, NODETYPE::GetFromCD(type), name);
+  }
+  CDOstrelNode* GetNodeRows(NODE*, int32_t& rootNo, int32_t& homeNo, int32_t& selectedNo) override {
+    rootNo = m_nRoot;
+    homeNo = m_nHome;
+    selectedNo = m_nSelected;
+    return &m_rows;
+  }
+  int32_t AddFolder(NODE*, const std::string& name, int32_t parentNo, int32_t prevNo) override {
+    m_folders.emplace_back(name, parentNo, prevNo);
+    return m_nNextNo++;
+  }
+  int32_t MoveNode(NODE*, int32_t nodeNo, int32_t parentNo, int32_t afterNo) override {
+    m_moves.emplace_back(nodeNo, parentNo, afterNo);
+    return 0;
+  }
+  int32_t UpdateExpandInd(NODE*, int32_t nodeNo, bool expanded) override {
+    if (m_bFailExpand) return -1;
+    m_expand.emplace_back(nodeNo, expanded);
+    return 0;
+  }
+  int32_t UpdateSelectedNode(NODE*, int32_t nodeNo) override {
+    m_selected.push_back(nodeNo);
+    return 0;
+  }
+};
+
+const char* Cd(const NODETYPE& t) { return t.GetCD(); }
+
+class TreeCtrlTest : public mmntest::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    m_frame = new wxFrame(nullptr, wxID_ANY, "tree", wxPoint(100, 100), wxSize(400, 500));
+    m_tree = new CTreeCtrlOstrel(m_frame);
+    m_tree->SetStore(&m_store);
+    m_frame->Show();
+    ASSERT_TRUE(PumpUntil([&] { return m_frame->IsShownOnScreen(); }, kWait));
+    m_fcd = new mmntest::TestFcd();
+    m_app->AcquireFcd(m_fcd);
+    NODE ws(NODETYPE::WORKSPACE);
+    ws.SetNodeName("Workspace");
+    ASSERT_NE(m_tree->AddWorkSpace(ws), nullptr);
+    NODE root(NODETYPE::COMPARISON_ROOT);
+    root.SetNodeName("one : two");
+    root.SetSideName(0, "one");
+    root.SetSideName(1, "two");
+    root.SetWorkSpaceEntry(0);
+    m_root = m_tree->AddComparison(root);
+    ASSERT_NE(m_root, nullptr);
+  }
+  void TearDown() override {
+    if (m_root) m_root->ReleaseFcd();
+    if (m_frame) m_frame->Destroy();
+    PumpUntil([&] {
+      wxTheApp->ProcessIdle();
+      return !wxTopLevelWindows.Find(m_frame);
+    }, kWait);
+    m_app->ReleaseFcd(m_fcd);
+    IdleUntil([] { return mmntest::TestFcd::s_nDestroyed == 1; });
+    AppTest::TearDown();
+  }
+  // The root opened on the facade, as when its rows have been read.
+  int32_t Open(bool restore) {
+    m_root->AcquireFcd(m_fcd);
+    return m_tree->OpenCmpRoot(m_root, restore);
+  }
+  std::vector<std::string> Texts(const wxTreeItemId& item) {
+    std::vector<std::string> out;
+    wxTreeItemIdValue c;
+    for (wxTreeItemId i = m_tree->GetFirstChild(item, c); i.IsOk(); i = m_tree->GetNextChild(item, c))
+      out.push_back(m_tree->GetItemText(i).utf8_string());
+    return out;
+  }
+  wxTreeItemId Item(int32_t no) { return m_tree->GetHandle(no); }
+
+  wxFrame* m_frame = nullptr;
+  CTreeCtrlOstrel* m_tree = nullptr;
+  mmntest::TestFcd* m_fcd = nullptr;
+  NODE* m_root = nullptr;
+  RowStore m_store;
+};
+
+TEST_F(TreeCtrlTest, AClosedRootShowsAPlaceholderAndExpandingItOpensTheRoot) {
+  wxTreeItemId item = CTreeCtrlOstrel::ItemOf(m_root);
+  EXPECT_EQ(Texts(item), std::vector<std::string>{NODETYPE::DUMMY.GetLabel()});
+  NODE* asked = nullptr;
+  m_tree->SetOpenCmpRootHandler([&](NODE* n) { asked = n; });
+  m_tree->Expand(item);
+  EXPECT_EQ(asked, m_root);
+  EXPECT_FALSE(m_tree->IsExpanded(item));
+  // An info item is never selected.
+  wxTreeItemIdValue c;
+  m_tree->SelectItem(m_tree->GetFirstChild(item, c));
+  EXPECT_NE(m_tree->GetNode(m_tree->GetSelection()), nullptr);
+  if (NODE* sel = m_tree->GetNode(m_tree->GetSelection())) {
+    EXPECT_FALSE(sel->IsInfoNode());
+  }
+  std::vector<NODE*> roots;
+  m_tree->GetCmpRoots(roots);
+  EXPECT_EQ(roots, std::vector<NODE*>{m_root});
+  EXPECT_EQ(m_tree->GetCmpRoot("ONE", "Two"), m_root);
+  EXPECT_EQ(m_tree->GetCmpRoot("one", "three"), nullptr);
+}
+
+TEST_F(TreeCtrlTest, LoadingFollowsSiblingChainsAndMovesOrphansToLostAndFound) {
+  m_store.Add(1, -1, -1, Cd(NODETYPE::COMPARISON_ROOT), "root");
+  // Rows out of order: the chain through the predecessors decides.
+  m_store.Add(3, 1, 2, Cd(NODETYPE::COMPARISON_FOLDER), "second");
+  m_store.Add(2, 1, -1, Cd(NODETYPE::COMPARISON_FOLDER), "first")->expand_ind = 1;
+  m_store.Add(4, 2, -1, Cd(NODETYPE::COMPARISON_FOLDER), "inner");
+  m_store.Add(5, 1, 3, Cd(NODETYPE::COMPARISON_FOLDER), "third");
+  // An orphan with a child of its own, and a home bookmark that is not shown.
+  m_store.Add(7, 99, -1, Cd(NODETYPE::COMPARISON_FOLDER), "stray");
+  m_store.Add(8, 7, -1, Cd(NODETYPE::COMPARISON_FOLDER), "stray child");
+  m_store.Add(9, 1, -1, Cd(NODETYPE::BOOKMARK), "home");
+  m_store.m_nHome = 9;
+  m_store.m_nSelected = 4;
+  ASSERT_EQ(Open(true), 0);
+  wxTreeItemId root = CTreeCtrlOstrel::ItemOf(m_root);
+  EXPECT_EQ(Texts(root), (std::vector<std::string>{"first", "second", "third", "Lost & found"}));
+  EXPECT_EQ(Texts(Item(2)), std::vector<std::string>{"inner"});
+  EXPECT_TRUE(m_tree->IsExpanded(Item(2)));
+  EXPECT_FALSE(m_tree->IsExpanded(Item(3)));
+  EXPECT_EQ(m_tree->GetNodeNo(m_tree->GetSelection()), 4);
+  // The folder is stored after the last child and the orphan moved into it
+  // with its own subtree.
+  ASSERT_EQ(m_store.m_folders.size(), 1u);
+  EXPECT_EQ(m_store.m_folders[0], std::make_tuple(std::string("Lost & found"), 1, 5));
+  EXPECT_EQ(m_store.m_moves, (std::vector<std::tuple<int32_t, int32_t, int32_t>>{{7, 500, -1}}));
+  wxTreeItemId lost = Item(500);
+  ASSERT_TRUE(lost.IsOk());
+  EXPECT_TRUE(m_tree->IsExpanded(lost));
+  EXPECT_EQ(Texts(lost), std::vector<std::string>{"stray"});
+  EXPECT_EQ(Texts(Item(7)), std::vector<std::string>{"stray child"});
+  EXPECT_NE(m_tree->GetStatusText().find("Loading"), std::string::npos);
+  EXPECT_EQ(m_root->GetActiveType().GetID(), NODEACTIVETYPE::NONE.GetID());
+  // Parents nearest first, and children through the base's lists.
+  std::vector<NODE*> parents;
+  m_tree->GetParents(m_tree->GetNode(Item(4)), parents);
+  ASSERT_EQ(parents.size(), 3u);
+  EXPECT_EQ(parents[0]->GetNodeNo(), 2);
+  EXPECT_EQ(parents[1], m_root);
+  std::vector<int32_t> numbers;
+  m_tree->GetChildren(m_root, numbers, true);
+  EXPECT_EQ(numbers, (std::vector<int32_t>{2, 4, 3, 5, 500, 7, 8}));
+}
+
+TEST_F(TreeCtrlTest, ABrokenOrLoopingChainEndsAndWhatIsLeftIsRecovered) {
+  struct Case {
+    const char* what;
+    std::vector<std::tuple<int32_t, int32_t, int32_t>> rows;  // no, parent, prev
+    std::vector<std::string> top;
+  } cases[] = {
+      {"a gap in the chain", {{2, 1, -1}, {3, 1, 42}}, {"2", "Lost & found"}},
+      {"two rows claim one place", {{2, 1, -1}, {3, 1, 2}, {4, 1, 2}}, {"2", "3", "Lost & found"}},
+      {"a row its own parent", {{2, 2, -1}}, {"Lost & found"}},
+      {"two rows each other's parent", {{2, 3, -1}, {3, 2, -1}}, {"Lost & found"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_store.m_rows.ResetRows();
+    m_store.m_folders.clear();
+    m_store.Add(1, -1, -1, Cd(NODETYPE::COMPARISON_ROOT), "root");
+    for (auto [no, parent, prev] : c.rows)
+      m_store.Add(no, parent, prev, Cd(NODETYPE::COMPARISON_FOLDER), std::to_string(no).c_str());
+    ASSERT_EQ(Open(false), 0);
+    EXPECT_EQ(Texts(CTreeCtrlOstrel::ItemOf(m_root)), c.top);
+    // Every row is shown somewhere.
+    std::vector<NODE*> all;
+    m_tree->GetChildren(m_root, all, true);
+    EXPECT_EQ(all.size(), c.rows.size() + 1);
+  }
+}
+
+TEST_F(TreeCtrlTest, ARootWithoutItsRowStaysClosed) {
+  m_store.Add(2, 1, -1, Cd(NODETYPE::COMPARISON_FOLDER), "lonely");
+  EXPECT_EQ(Open(true), -1);
+  EXPECT_EQ(Texts(CTreeCtrlOstrel::ItemOf(m_root)), std::vector<std::string>{NODETYPE::DUMMY.GetLabel()});
+  EXPECT_EQ(m_root->GetActiveType().GetID(), NODEACTIVETYPE::NONE.GetID());
+}
+
+TEST_F(TreeCtrlTest, AnAbnormalCloseRestoresNoStateAndSavingWritesOnlyChanges) {
+  m_store.Add(1, -1, -1, Cd(NODETYPE::COMPARISON_ROOT), "root");
+  m_store.Add(2, 1, -1, Cd(NODETYPE::COMPARISON_FOLDER), "a")->expand_ind = 1;
+  m_store.Add(3, 2, -1, Cd(NODETYPE::COMPARISON_FOLDER), "b");
+  m_store.Add(4, 1, 2, Cd(NODETYPE::COMPARISON_FOLDER), "empty")->expand_ind = 1;
+  m_store.m_nSelected = 3;
+  ASSERT_EQ(Open(false), 0);
+  EXPECT_FALSE(m_tree->IsExpanded(Item(2)));
+  EXPECT_NE(m_tree->GetNodeNo(m_tree->GetSelection()), 3);
+  // Stored expanded but shown collapsed, and an empty folder counts as collapsed.
+  m_tree->SelectItem(Item(4));
+  ASSERT_EQ(m_tree->SaveCmpRootState(m_root), 0);
+  EXPECT_EQ(m_store.m_expand, (std::vector<std::pair<int32_t, bool>>{{2, false}, {4, false}}));
+  EXPECT_EQ(m_store.m_selected, std::vector<int32_t>{4});
+  m_store.m_expand.clear();
+  m_tree->Expand(Item(2));
+  ASSERT_EQ(m_tree->SaveCmpRootState(m_root), 0);
+  EXPECT_EQ(m_store.m_expand, (std::vector<std::pair<int32_t, bool>>{{2, true}}));
+  m_store.m_bFailExpand = true;
+  m_tree->Collapse(Item(2));
+  EXPECT_EQ(m_tree->SaveCmpRootState(m_root), -1);
+  // Closing leaves the placeholder again.
+  m_tree->CloseCmpRoot(m_root);
+  EXPECT_EQ(Texts(CTreeCtrlOstrel::ItemOf(m_root)), std::vector<std::string>{NODETYPE::DUMMY.GetLabel()});
+}
+
+TEST_F(TreeCtrlTest, TheLoadMessageReadsTheWorkspaceEntry) {
+  COstrelWorkSpace& list = COstrelWorkSpace::Get();
+  int32_t ws = list.Add("W");
+  ASSERT_GE(ws, 0);
+  tagWorkSpaceEntry entry;
+  entry.m_nDsEntry[0] = 1;
+  entry.m_nDsEntry[1] = 2;
+  entry.m_bNormalClose = false;
+  int32_t e = list.AddEntry(uint32_t(ws), entry);
+  m_root->SetWorkSpaceEntry(e);
+  m_tree->SetWorkSpaceIndex(ws);
+  m_store.Add(1, -1, -1, Cd(NODETYPE::COMPARISON_ROOT), "root");
+  m_store.Add(2, 1, -1, Cd(NODETYPE::COMPARISON_FOLDER), "a")->expand_ind = 1;
+  m_store.Add(3, 2, -1, Cd(NODETYPE::COMPARISON_FOLDER), "b");
+  m_root->AcquireFcd(m_fcd);
+  // Last closed abnormally: nothing restored; and it stays "not closed
+  // normally" while open. A missing "Expand" expands the root.
+  plt::SendMessage(m_tree->GetSafeHwnd(), CTreeCtrlOstrel::WM_LOAD_CMPROOT, 0, reinterpret_cast<intptr_t>(m_root));
+  EXPECT_FALSE(m_tree->IsExpanded(Item(2)));
+  EXPECT_TRUE(m_tree->IsExpanded(CTreeCtrlOstrel::ItemOf(m_root)));
+  ASSERT_TRUE(list.GetEntry(entry, uint32_t(ws), e));
+  EXPECT_FALSE(entry.m_bNormalClose);
+  list.UpdateNormalClose(uint32_t(ws), e, true);
+  plt::SendMessage(m_tree->GetSafeHwnd(), CTreeCtrlOstrel::WM_LOAD_CMPROOT, 0, reinterpret_cast<intptr_t>(m_root));
+  EXPECT_TRUE(m_tree->IsExpanded(Item(2)));
+  // Collapsing the root is kept in its entry.
+  m_tree->Collapse(CTreeCtrlOstrel::ItemOf(m_root));
+  EXPECT_FALSE(list.GetExpand(uint32_t(ws), e));
+}
+
+// The folder's children handed to a worker carry a use each until the
+// worker lets go of the list, and the waiting worker is always answered.
+TEST_F(TreeCtrlTest, ChildrenForAWorkerHoldUsesUntilTheListGoes) {
+  m_store.Add(1, -1, -1, Cd(NODETYPE::COMPARISON_ROOT), "root");
+  m_store.Add(2, 1, -1, Cd(NODETYPE::COMPARISON_FOLDER), "a");
+  m_store.Add(3, 1, 2, Cd(NODETYPE::COMPARISON_FOLDER), "b");
+  ASSERT_EQ(Open(false), 0);
+  NODE* a = m_tree->GetNode(Item(2));
+  int64_t before = a->GetRefCount();
+  auto list = std::make_shared<CTreeNodeList>(m_root);
+  plt::Event done;
+  std::thread worker([&] {
+    plt::PostMessage(m_tree->GetSafeHwnd(), CTreeCtrlOstrel::WM_GET_CHILDREN, reinterpret_cast<uintptr_t>(&done),
+                     reinterpret_cast<intptr_t>(list.get()));
+  });
+  worker.join();
+  ASSERT_TRUE(PumpUntil([&] {
+    plt::ProcessMessageQueue();
+    return done.IsSet();
+  }, kWait));
+  ASSERT_EQ(list->GetNodes().size(), 2u);
+  EXPECT_EQ(list->GetNodes()[0], a);
+  EXPECT_EQ(a->GetRefCount(), before + 1);
+  // The item goes while the worker still holds the list: the node stays.
+  m_tree->DeleteItem(a);
+  EXPECT_EQ(a->GetRefCount(), before);
+  list.reset();
+}
+
+class ClosingFcdItem : public mmntest::TestItem {
+ public:
+  explicit ClosingFcdItem(NODE* node) : TestItem(SYNCID::None), m_pListNode(node) {}
+  NODE* GetNode() const override { return m_pListNode; }
+  NODE* m_pListNode;
+};
+
+TEST_F(TreeCtrlTest, PopulatingAClosingFacadesListAlwaysAnswersTheSender) {
+  NODE list(NODETYPE::RESULTSET);
+  list.SetNodeName("tables");
+  list.AcquireFcd(m_fcd);
+  wxTreeItemId item = m_tree->InsertItem(CTreeCtrlOstrel::ItemOf(m_root), wxTreeItemId(), list);
+  list.ReleaseFcd();
+  ASSERT_TRUE(item.IsOk());
+  m_fcd->m_bClosing = true;
+  ClosingFcdItem cmp(m_tree->GetNode(item));
+  plt::Event done;
+  plt::SendMessage(m_tree->GetSafeHwnd(), CTreeCtrlOstrel::WM_POPULATE_VIRTUAL_CONTENT,
+                   reinterpret_cast<uintptr_t>(&done), reinterpret_cast<intptr_t>(static_cast<COstrelBase*>(&cmp)));
+  EXPECT_TRUE(done.IsSet());
+  m_fcd->m_bClosing = false;
+}
+
+TEST_F(TreeCtrlTest, PasteFollowsTheClipboardRules) {
+  m_store.Add(1, -1, -1, Cd(NODETYPE::COMPARISON_ROOT), "root");
+  m_store.Add(2, 1, -1, Cd(NODETYPE::COMPARISON_FOLDER), "a");
+  m_store.Add(3, 2, -1, Cd(NODETYPE::COMPARISON_FOLDER), "a1");
+  m_store.Add(4, 3, -1, Cd(NODETYPE::COMPARISON_FOLDER), "a11");
+  m_store.Add(5, 1, 2, Cd(NODETYPE::COMPARISON_FOLDER), "b");
+  m_store.Add(6, 1, 5, Cd(NODETYPE::COMPARISON_FOLDER), "c");
+  ASSERT_EQ(Open(false), 0);
+  auto node = [&](int32_t no) { return m_tree->GetNode(Item(no)); };
+  tagClipboard& clip = m_tree->GetClipBoard();
+  EXPECT_TRUE(clip.IsEmpty());
+  EXPECT_FALSE(clip.AllowPaste(node(5)));
+  clip.SetCut(Item(2));
+  struct Case {
+    int32_t target;
+    bool allowed;
+  } cases[] = {{2, false}, {3, false}, {4, false}, {5, true}, {6, true}};
+  for (const Case& c : cases) EXPECT_EQ(clip.AllowPaste(node(c.target)), c.allowed) << c.target;
+  EXPECT_FALSE(clip.AllowPaste(nullptr));
+  // Another root's nodes never take it.
+  mmntest::TestFcd other;
+  NODE stranger(NODETYPE::COMPARISON_FOLDER);
+  m_app->AcquireFcd(&other);
+  stranger.AcquireFcd(&other);
+  EXPECT_FALSE(clip.AllowPaste(&stranger));
+  stranger.ReleaseFcd();
+  // A cut of two nodes loses one when it is deleted; an empty list cut
+  // leaves the content as it was.
+  clip.SetCut(std::vector<NODE*>{node(5), node(6)});
+  EXPECT_TRUE(clip.m_bChildrenOnly);
+  clip.SetCut(std::vector<NODE*>{});
+  EXPECT_EQ(clip.m_cut.size(), 2u);
+  m_tree->DeleteItem(node(6));
+  ASSERT_EQ(clip.m_cut.size(), 1u);
+  EXPECT_EQ(clip.GetFcd(), m_fcd);
+  // A copy pastes anywhere in its own root, but not into a virtual node.
+  clip.Clear();
+  NODE* copied = node(2);
+  copied->Acquire();
+  clip.m_tree.m_pNode = copied;
+  EXPECT_TRUE(clip.AllowPaste(node(3)));
+  // Closing the owning root empties the clipboard.
+  m_tree->CloseCmpRoot(m_root);
+  EXPECT_TRUE(clip.IsEmpty());
+}
+
+}  // namespace

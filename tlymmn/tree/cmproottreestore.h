@@ -1,0 +1,15 @@
+// The workspace tree's repository side for roots opened by the comparison
+// root facade: the rows it retrieved, and writes on a repository connection
+// of their own, each committed or rolled back at once.
+#pragma once
+
+#include "tlymmn/tree/treestore.h"
+
+class COstrelCmpRootTreeStore : public IOstrelTreeStore {
+ public:
+  CDOstrelNode* GetNodeRows(NODE* root, int32_t& rootNo, int32_t& homeNo, int32_t& selectedNo) override;
+  int32_t AddFolder(NODE* root, const std::string& name, int32_t parentNo, int32_t prevNo) override;
+  int32_t MoveNode(NODE* root, int32_t nodeNo, int32_t parentNo, int32_t afterNo) override;
+  int32_t UpdateExpandInd(NODE* root, int32_t nodeNo, bool expanded) override;
+  int32_t UpdateSelectedNode(NODE* root, int32_t nodeNo) override;
+};

@@ -1,0 +1,818 @@
+#include "tlymmn/tree/treectrlostrel.h"
+
+#include <wx/utils.h>
+
+#include <map>
+#include <set>
+
+#include "qvcom/base/qvformat.h"
+#include "qvcom/report/qvmsg.h"
+#include "qvcom/runtime/qvthread.h"
+#include "platform/waitable.h"
+#include "tlymmn/app/ostrelappfcd.h"
+#include "tlymmn/item/ostrelbase.h"
+#include "tlymmn/tree/cmproottreestore.h"
+#include "tlymmn/tree/treestore.h"
+#include "tlymmn/tree/treevirtual.h"
+#include "tlymmn/workspace/ostrelfcd.h"
+#include "tlymmn/workspace/ostrelworkspace.h"
+#include "tlymrdo/tables/ostrelnode.h"
+
+namespace {
+using Row = CDOstrelNode::tagBUF;
+
+void ReleaseUse(NODE* node) {
+  if (!node) return;
+  if (COstrelAppFcd::Exists()) COstrelAppFcd::Get()->ReleaseNode(node);
+  else if (node->DecrementRef()) delete node;
+}
+
+std::string Text(SQLLEN ind, const char* value) { return ind == SQL_NULL_DATA ? std::string() : std::string(value); }
+int32_t IntOr(SQLLEN ind, int32_t value) { return ind == SQL_NULL_DATA ? -1 : value; }
+}  // namespace
+
+// ---- the list handed to a worker
+
+void CTreeNodeList::Assign(const std::vector<NODE*>& nodes) {
+  ReleaseTaken();
+  m_nodes = nodes;
+  for (NODE* n : m_nodes) n->Acquire();
+  m_bTaken = true;
+}
+
+void CTreeNodeList::ReleaseTaken() {
+  if (m_bTaken)
+    for (NODE* n : m_nodes) ReleaseUse(n);
+  m_bTaken = false;
+  m_nodes.clear();
+}
+
+// ---- rows of the root being loaded
+
+namespace {
+// The rows not loaded whose parent is not among them, then, for rows that
+// lead up to one another in a loop, the first of each loop: below these the
+// rest keep their own subtrees.
+std::vector<Row*> OrphanTops(const std::vector<Row*>& order, const std::set<const Row*>& loaded) {
+  std::map<int32_t, Row*> left;
+  for (Row* r : order)
+    if (!loaded.count(r)) left.emplace(r->node_no, r);
+  std::vector<Row*> tops;
+  std::set<int32_t> reached;
+  auto reach = [&](Row* top) {
+    std::vector<int32_t> todo = {top->node_no};
+    reached.insert(top->node_no);
+    while (!todo.empty()) {
+      int32_t no = todo.back();
+      todo.pop_back();
+      for (auto& [child, row] : left)
+        if (!reached.count(child) && IntOr(row->ind_parent_node_no, row->parent_node_no) == no) {
+          reached.insert(child);
+          todo.push_back(child);
+        }
+    }
+  };
+  for (Row* r : order)
+    if (left.count(r->node_no) && !left.count(IntOr(r->ind_parent_node_no, r->parent_node_no))) {
+      tops.push_back(r);
+      reach(r);
+    }
+  for (Row* r : order)
+    if (left.count(r->node_no) && !reached.count(r->node_no)) {
+      tops.push_back(r);
+      reach(r);
+    }
+  return tops;
+}
+}  // namespace
+
+struct CTreeCtrlOstrel::LoadState {
+  // Every row not loaded yet, by parent number and predecessor (-1: first).
+  std::map<int32_t, std::map<int32_t, Row*>> byParent;
+  std::set<const Row*> loaded;
+  COstrelFcd* fcd = nullptr;
+  NODE* root = nullptr;
+};
+
+CTreeCtrlOstrel::CTreeCtrlOstrel(wxWindow* parent, wxWindowID id)
+    : CTreeCtrlOstrelAnc(parent, id, wxDefaultPosition, wxDefaultSize,
+                         wxTR_HAS_BUTTONS | wxTR_EDIT_LABELS | wxTR_LINES_AT_ROOT),
+      m_clipboard(this) {
+  // Roots opened by the comparison root facade, unless told otherwise.
+  static COstrelCmpRootTreeStore s_store;
+  m_pStore = &s_store;
+  Bind(wxEVT_TREE_ITEM_EXPANDING, &CTreeCtrlOstrel::OnItemExpanding, this);
+  Bind(wxEVT_TREE_ITEM_EXPANDED, &CTreeCtrlOstrel::OnItemExpanded, this);
+  Bind(wxEVT_TREE_ITEM_COLLAPSED, &CTreeCtrlOstrel::OnItemCollapsed, this);
+  Bind(wxEVT_TREE_SEL_CHANGING, &CTreeCtrlOstrel::OnSelChanging, this);
+  Bind(wxEVT_TREE_ITEM_GETTOOLTIP, &CTreeCtrlOstrel::OnGetToolTip, this);
+}
+
+CTreeCtrlOstrel::~CTreeCtrlOstrel() {
+  // Every node gives back the item's use; nothing is closed.
+  m_clipboard.Clear();
+  wxTreeItemId root = GetRootItem();
+  if (root.IsOk()) {
+    std::vector<NODE*> removed, closed;
+    DeleteItem(root, removed, closed, 0);
+  }
+}
+
+// ---- building
+
+wxTreeItemId CTreeCtrlOstrel::InsertItem(const wxTreeItemId& parent, const wxTreeItemId& after, const NODE& node,
+                                         NodeSet* set, bool restoreExpand) {
+  NODE* own = nullptr;
+  if (COstrelAppFcd::Exists()) {
+    own = COstrelAppFcd::Get()->AcquireNode(node, set);
+  } else {
+    own = new NODE(node);
+    own->ExchangeRef(1);
+    own->SetHandleItem(nullptr);
+  }
+  own->SetName();
+  own->SetImageID();
+  std::string text;
+  own->GetDisplayName(text, 0);
+  wxTreeItemId item;
+  if (!parent.IsOk())
+    item = AddRoot(wxString::FromUTF8(text), -1, -1, new CNodeItemData(own));
+  else if (!after.IsOk())
+    item = CTreeCtrlOstrelAnc::AppendItem(parent, wxString::FromUTF8(text), -1, -1, new CNodeItemData(own));
+  else
+    item = CTreeCtrlOstrelAnc::InsertItem(parent, after, wxString::FromUTF8(text), -1, -1, new CNodeItemData(own));
+  if (!item.IsOk()) {
+    ReleaseUse(own);
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to insert tree item", "Workspace", 0, "InsertItem");
+    return item;
+  }
+  own->SetHandleItem(item.GetID());
+  own->SetParentNode(parent.IsOk() ? GetNode(parent) : nullptr);
+  // The node keeps its stored expand flag; stored expanded items open once
+  // their children are in (LoadItem).
+  own->SetExpanded(node.IsExpanded());
+  if (own->HasVirtualChildren() && !own->IsVirtualFolder()) {
+    AddInfoNode(item, NODETYPE::DUMMY);
+    if (restoreExpand && own->IsExpanded() && COstrelAppFcd::Exists()) COstrelAppFcd::Get()->PopulateVirtual(own, 1);
+  }
+  return item;
+}
+
+NODE* CTreeCtrlOstrel::AddWorkSpace(const NODE& node) {
+  wxTreeItemId item = InsertItem(wxTreeItemId(), wxTreeItemId(), node);
+  if (!item.IsOk()) {
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to add workspace", "Load Workspace", 0,
+                                 "CTreeCtrlOstrel::AddWorkSpace");
+    return nullptr;
+  }
+  return GetNode(item);
+}
+
+NODE* CTreeCtrlOstrel::AddComparison(const NODE& node) {
+  wxTreeItemId ws = GetRootItem();
+  wxTreeItemId item = ws.IsOk() ? InsertItem(ws, wxTreeItemId(), node) : wxTreeItemId();
+  if (!item.IsOk()) {
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to add new comparison to tree", "Add Comparison Root", 0,
+                                 "AddComparison");
+    return nullptr;
+  }
+  // A closed root shows an expand button: expanding it opens the root.
+  AddInfoNode(item, NODETYPE::DUMMY);
+  Expand(ws);
+  RefreshItem(item);
+  return GetNode(item);
+}
+
+void CTreeCtrlOstrel::RefreshItem(const wxTreeItemId& item) {
+  wxRect rc;
+  if (item.IsOk() && GetBoundingRect(item, rc)) RefreshRect(rc);
+}
+
+wxTreeItemId CTreeCtrlOstrel::AddInfoNode(const wxTreeItemId& parent, const NODETYPE& kind) {
+  NODE info(kind);
+  info.SetNodeNoField(-1);
+  info.SetNodeName(kind.GetLabel());
+  NODE* own = COstrelAppFcd::Exists() ? COstrelAppFcd::Get()->AcquireNode(info, nullptr) : new NODE(info);
+  if (!COstrelAppFcd::Exists()) own->ExchangeRef(1);
+  wxTreeItemId item = PrependItem(parent, wxString::FromUTF8(kind.GetLabel()), -1, -1, new CNodeItemData(own));
+  if (!item.IsOk()) {
+    ReleaseUse(own);
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to insert tree item", "Add Info Item", 0, "AddInfoNode");
+    return item;
+  }
+  own->SetHandleItem(item.GetID());
+  own->SetParentNode(GetNode(parent));
+  return item;
+}
+
+wxTreeItemId CTreeCtrlOstrel::InsertVirtualNewFolder(const wxTreeItemId& parent, int side, NodeSet* set) {
+  NODE* list = GetNode(parent);
+  if (!list) return wxTreeItemId();
+  NODE folder(list->GetNodeType());
+  folder.SetNodeNoField(-2);
+  folder.SetVirtual(true);
+  folder.SetVirtualFolderIndex(side);
+  folder.SetNodeName(side == 0 ? "New 1" : "New 2");
+  const tagVirtualFolderInfo& info = list->GetVirtualFolderInfo(side);
+  for (int s = 0; s < 2; ++s) folder.SetRsType(s, list->GetRsType(s));
+  folder.SetRsOid(0, int32_t(info.m_nIndex));
+  folder.SetRsOid(1, info.m_nSubIndex);
+  folder.SetVirtualChildrenPopulated(true);
+  if (list->GetFcd()) folder.AcquireFcd(list->GetFcd());
+  wxTreeItemId item = InsertItem(parent, GetLastChild(parent), folder, set);
+  folder.ReleaseFcd();
+  if (NODE* own = GetNode(item)) own->SetHasVirtualChildren(true);
+  return item;
+}
+
+// ---- loading a root's stored tree
+
+int32_t CTreeCtrlOstrel::OpenCmpRoot(NODE* root, bool restore) {
+  wxTreeItemId rootItem = ItemOf(root);
+  if (!root || !rootItem.IsOk() || !m_pStore) return -1;
+  PrepareForCmpRootClose(root, root->GetFcd());
+  CloseCmpRoot(root);
+  wxBusyCursor wait;
+  std::string link;
+  root->GetNameAsLink(link, nullptr);
+  m_strStatus = QVFormatMessage("Loading %1!s! items", {link});
+  CQVMsg::Get().LogStatus(m_strStatus.c_str());
+
+  int32_t rootNo = -1, homeNo = -1, selectedNo = -1;
+  CDOstrelNode* rows = m_pStore->GetNodeRows(root, rootNo, homeNo, selectedNo);
+  LoadState state;
+  state.fcd = root->GetFcd();
+  state.root = root;
+  Row* rootRow = nullptr;
+  std::vector<Row*> order;
+  for (uint64_t i = 0; rows && i < rows->RowCount(); ++i) {
+    Row* r = rows->GetRow(i);
+    if (!r || r->ind_node_no == SQL_NULL_DATA || r->node_no == homeNo) continue;
+    if (r->node_no == rootNo) {
+      rootRow = r;
+      continue;
+    }
+    order.push_back(r);
+    int32_t parent = IntOr(r->ind_parent_node_no, r->parent_node_no);
+    state.byParent[parent].emplace(IntOr(r->ind_prev_node_no, r->prev_node_no), r);
+  }
+  if (!rootRow) {
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "No root node row was found when attempting to load comparison tree",
+                                 "Load Tree", 0, "OpenCmpRoot");
+    root->ClearActiveType();
+    m_strStatus.clear();
+    return -1;
+  }
+  root->SetNodeNoField(rootRow->node_no);
+  for (int side = 0; side < 2; ++side) {
+    const char* type = side ? rootRow->rs_type_cd_other : rootRow->rs_type_cd;
+    SQLLEN ind = side ? rootRow->ind_rs_type_cd_other : rootRow->ind_rs_type_cd;
+    if (ind != SQL_NULL_DATA) root->SetRsType(side, RSTYPE::GetFromCD(type));
+  }
+  if (rootRow->ind_rs_oid != SQL_NULL_DATA) root->SetRsOid(0, rootRow->rs_oid);
+  if (rootRow->ind_rs_oid_other != SQL_NULL_DATA) root->SetRsOid(1, rootRow->rs_oid_other);
+
+  Freeze();
+  m_pLoad = &state;
+  int32_t rc = LoadItemChildren(rootItem, rootNo, restore);
+  // Rows with no chain of parents up to the root: the top row of each such
+  // subtree goes below a "Lost & found" folder, its own subtree with it.
+  std::vector<Row*> orphans = OrphanTops(order, state.loaded);
+  if (rc >= 0 && !orphans.empty()) {
+    wxTreeItemId last = GetLastChild(rootItem);
+    int32_t folderNo = m_pStore->AddFolder(root, LOST_AND_FOUND, rootNo, last.IsOk() ? GetNodeNo(last) : -1);
+    if (folderNo >= 0) {
+      NODE folder(NODETYPE::COMPARISON_FOLDER);
+      folder.SetNodeNoField(folderNo);
+      folder.SetParentNodeNo(rootNo);
+      folder.SetNodeName(LOST_AND_FOUND);
+      if (state.fcd) folder.AcquireFcd(state.fcd);
+      wxTreeItemId folderItem = InsertItem(rootItem, wxTreeItemId(), folder);
+      folder.ReleaseFcd();
+      // Each goes first in turn: moved last to first they keep their order.
+      for (auto it = orphans.rbegin(); it != orphans.rend(); ++it) m_pStore->MoveNode(root, (*it)->node_no, folderNo, -1);
+      int32_t prev = -1;
+      for (Row* r : orphans) {
+        auto& siblings = state.byParent[IntOr(r->ind_parent_node_no, r->parent_node_no)];
+        for (auto s = siblings.begin(); s != siblings.end(); ++s)
+          if (s->second == r) {
+            siblings.erase(s);
+            break;
+          }
+        r->ind_parent_node_no = 0;
+        r->parent_node_no = folderNo;
+        r->ind_prev_node_no = prev == -1 ? SQL_NULL_DATA : 0;
+        r->prev_node_no = prev;
+        state.byParent[folderNo].emplace(prev, r);
+        prev = r->node_no;
+      }
+      LoadItemChildren(folderItem, folderNo, restore);
+      Expand(folderItem);
+    }
+  }
+  m_pLoad = nullptr;
+  root->ClearActiveType();
+  ClearPlaceHolderItem(root);
+  if (m_nWorkSpace >= 0 && COstrelWorkSpace::Get().GetExpand(uint32_t(m_nWorkSpace), root->GetWorkSpaceEntry()))
+    Expand(rootItem);
+  if (restore && selectedNo >= 0 && !m_bTransientSel) {
+    wxTreeItemId sel = GetHandle(rootItem, selectedNo);
+    if (sel.IsOk()) {
+      SelectItem(sel);
+      EnsureVisible(sel);
+    }
+  }
+  Thaw();
+  Refresh();
+  return rc < 0 ? -1 : 0;
+}
+
+int32_t CTreeCtrlOstrel::LoadItemChildren(const wxTreeItemId& parent, int32_t parentNo, bool restore) {
+  auto found = m_pLoad->byParent.find(parentNo);
+  if (found == m_pLoad->byParent.end()) return 0;
+  auto& siblings = found->second;
+  // A chain that breaks or loops ends where it does.
+  for (int32_t prev = -1;;) {
+    auto it = siblings.find(prev);
+    if (it == siblings.end() || m_pLoad->loaded.count(it->second)) return 0;
+    Row* r = it->second;
+    if (!LoadItem(parent, r, restore).IsOk()) return -1;
+    prev = r->node_no;
+  }
+}
+
+wxTreeItemId CTreeCtrlOstrel::LoadItem(const wxTreeItemId& parent, const void* data, bool restore) {
+  const Row* r = static_cast<const Row*>(data);
+  m_pLoad->loaded.insert(r);
+  NODE node(NODETYPE::GetFromCD(r->node_type_cd));
+  if (r->ind_rs_type_cd != SQL_NULL_DATA) node.SetRsType(0, RSTYPE::GetFromCD(r->rs_type_cd));
+  if (r->ind_rs_type_cd_other != SQL_NULL_DATA) node.SetRsType(1, RSTYPE::GetFromCD(r->rs_type_cd_other));
+  node.SetNodeNoField(r->node_no);
+  node.SetParentNodeNo(IntOr(r->ind_parent_node_no, r->parent_node_no));
+  node.SetRsOid(0, IntOr(r->ind_rs_oid, r->rs_oid));
+  node.SetRsOid(1, IntOr(r->ind_rs_oid_other, r->rs_oid_other));
+  node.SetWclOid(0, IntOr(r->ind_wcl_oid, r->wcl_oid));
+  node.SetWclOid(1, IntOr(r->ind_wcl_oid_other, r->wcl_oid_other));
+  bool calculated = node.GetRsType(0).IsObject() || node.GetRsType(1).IsObject() || node.IsQueryNode() ||
+                    (node.IsDataItem() && node.IsMissingSide(0) && node.IsMissingSide(1));
+  if (!calculated) node.SetNodeName(Text(r->ind_node_name, r->node_name));
+  for (int side = 0; side < 2; ++side) {
+    const bool o = side == 1;
+    std::string query = o ? Text(r->ind_query_name_other, r->query_name_other) : Text(r->ind_query_name, r->query_name);
+    std::string clause =
+        o ? Text(r->ind_clause_name_other, r->clause_name_other) : Text(r->ind_clause_name, r->clause_name);
+    bool hasQuery = o ? r->ind_query_name_other != SQL_NULL_DATA : r->ind_query_name != SQL_NULL_DATA;
+    node.SetSideName(side, hasQuery ? query : (node.GetWclOid(side) != -1 ? clause : std::string()));
+  }
+  node.SetSchemObject(0, tagSchemObject(Text(r->ind_object_cat, r->object_cat), Text(r->ind_object_schem, r->object_schem),
+                                        Text(r->ind_object_name, r->object_name), Text(r->ind_object_sig, r->object_sig)));
+  node.SetSchemObject(1, tagSchemObject(Text(r->ind_object_cat_other, r->object_cat_other),
+                                        Text(r->ind_object_schem_other, r->object_schem_other),
+                                        Text(r->ind_object_name_other, r->object_name_other),
+                                        Text(r->ind_object_sig_other, r->object_sig_other)));
+  node.SetSubtype(0, Text(r->ind_object_subtype, r->object_subtype));
+  node.SetSubtype(1, Text(r->ind_object_subtype_other, r->object_subtype_other));
+  node.SetIgnoreMark(0, r->ind_object_ignore_ind != SQL_NULL_DATA && r->object_ignore_ind == 1);
+  node.SetIgnoreMark(1, r->ind_object_ignore_ind_other != SQL_NULL_DATA && r->object_ignore_ind_other == 1);
+  node.SetExpanded(r->ind_expand_ind != SQL_NULL_DATA && r->expand_ind == 1);
+  if (m_pLoad->fcd) node.AcquireFcd(m_pLoad->fcd);
+  wxTreeItemId item = InsertItem(parent, wxTreeItemId(), node, nullptr, restore);
+  node.ReleaseFcd();
+  NODE* own = GetNode(item);
+  if (!own) return item;
+  if (!own->IsVirtualChildrenParent()) {
+    if (LoadItemChildren(item, r->node_no, restore) < 0) return wxTreeItemId();
+    if (restore && own->IsExpanded() && ItemHasChildren(item)) Expand(item);
+  }
+  return item;
+}
+
+void CTreeCtrlOstrel::PrepareForCmpRootClose(NODE* root, COstrelFcd* fcd) {
+  NODE* sel = GetNode();
+  if (sel && sel != root && fcd && sel->GetFcd() == fcd) SelectItem(ItemOf(root));
+}
+
+void CTreeCtrlOstrel::CloseCmpRoot(NODE* root) {
+  wxTreeItemId item = ItemOf(root);
+  if (!root || !root->IsCmpRoot() || !item.IsOk()) return;
+  m_clipboard.ReleaseFcd(root->GetFcd());
+  std::vector<wxTreeItemId> children;
+  CTreeCtrlOstrelAnc::GetChildren(item, children, false);
+  std::vector<NODE*> removed, closed;
+  for (const wxTreeItemId& c : children) DeleteItem(c, removed, closed, 0);
+  AddInfoNode(item, NODETYPE::DUMMY);
+  Collapse(item);
+}
+
+void CTreeCtrlOstrel::ClearPlaceHolderItem(NODE* node) {
+  wxTreeItemId item = ItemOf(node);
+  if (!item.IsOk()) return;
+  wxTreeItemIdValue cookie;
+  wxTreeItemId first = GetFirstChild(item, cookie);
+  NODE* n = GetNode(first);
+  std::vector<NODE*> removed, closed;
+  if (n && n->GetNodeType().Is(NODETYPE::DUMMY)) DeleteItem(first, removed, closed, 0);
+}
+
+void CTreeCtrlOstrel::ClearContents(const wxTreeItemId& item, std::vector<NODE*>& removed, std::vector<NODE*>& closed,
+                                    uint32_t flags, const NODETYPE& info) {
+  removed.clear();
+  closed.clear();
+  if (!item.IsOk()) return;
+  wxTreeItemId keep = info.Is(NODETYPE::NONE) ? wxTreeItemId() : AddInfoNode(item, info);
+  wxTreeItemId sel = GetSelection();
+  if (sel.IsOk() && IsChildItem(item, sel)) Unselect();
+  std::vector<wxTreeItemId> children;
+  CTreeCtrlOstrelAnc::GetChildren(item, children, false);
+  for (const wxTreeItemId& c : children)
+    if (c != keep) DeleteItem(c, removed, closed, flags);
+  RefreshItem(item);
+}
+
+void CTreeCtrlOstrel::CollectForDelete(const wxTreeItemId& item, std::vector<NODE*>& all, std::vector<NODE*>& close,
+                                       uint32_t flags) const {
+  NODE* n = GetNode(item);
+  if (n) {
+    all.push_back(n);
+    if ((flags & DI_CLOSE) && ((!n->IsInfoNode() && !n->IsVirtual()) || n->IsVirtualInitialized() || IsFolder(n)))
+      close.push_back(n);
+  }
+  wxTreeItemIdValue cookie;
+  for (wxTreeItemId c = GetFirstChild(item, cookie); c.IsOk(); c = GetNextChild(item, cookie))
+    CollectForDelete(c, all, close, flags);
+}
+
+void CTreeCtrlOstrel::ReleaseItemNode(NODE* node, std::vector<NODE*>& removed, std::vector<NODE*>& closed,
+                                      uint32_t flags) {
+  if ((flags & DI_KEEP_SHARED) && node->GetRefCount() > 1) node->Acquire();
+  if (node->GetRefCount() > 1) {
+    node->SetHandleItem(nullptr);
+    ReleaseUse(node);
+    closed.push_back(node);
+  } else {
+    ReleaseUse(node);
+    removed.push_back(node);
+  }
+}
+
+bool CTreeCtrlOstrel::DeleteItem(const wxTreeItemId& item, std::vector<NODE*>& removed, std::vector<NODE*>& closed,
+                                 uint32_t flags) {
+  if (!item.IsOk()) return false;
+  std::vector<NODE*> all, close;
+  CollectForDelete(item, all, close, flags);
+  if (m_fnCloseNodes && !close.empty()) m_fnCloseNodes(close);
+  if (GetSelection().IsOk() && (GetSelection() == item || IsChildItem(item, GetSelection()))) Unselect();
+  Delete(item);
+  m_clipboard.RemoveFromCut(all);
+  for (NODE* n : all) ReleaseItemNode(n, removed, closed, flags);
+  return true;
+}
+
+bool CTreeCtrlOstrel::DeleteItem(const std::vector<NODE*>& nodes) {
+  bool ok = true;
+  std::vector<NODE*> removed, closed;
+  for (NODE* n : nodes) ok = DeleteItem(ItemOf(n), removed, closed, DI_CLOSE) && ok;
+  return ok;
+}
+
+int32_t CTreeCtrlOstrel::DeleteItem(NODE* node) {
+  if (!node) return -1;
+  std::vector<NODE*> removed, closed;
+  return DeleteItem(ItemOf(node), removed, closed, DI_CLOSE) ? 1 : 0;
+}
+
+// ---- saving a root's state
+
+int32_t CTreeCtrlOstrel::SaveItemState(const wxTreeItemId& item) {
+  NODE* n = GetNode(item);
+  if (!n || n->IsVirtual() || !n->GetNodeType().IsRepositoryNode() || n->IsCmpRoot()) return 0;
+  // Shown expanded with nothing below counts as collapsed.
+  bool expanded = IsExpanded(item) && ItemHasChildren(item);
+  if (expanded == n->IsExpanded()) return 0;
+  if (m_pStore->UpdateExpandInd(n->GetParentCmpRoot() ? const_cast<NODE*>(n->GetParentCmpRoot()) : nullptr,
+                                n->GetNodeNo(), expanded) < 0) {
+    std::string name;
+    n->GetDisplayName(name, 0);
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to update expand state for node '" + name + "'",
+                                 "Save Item State", 0, "SaveItemState");
+    return -1;
+  }
+  n->SetExpanded(expanded);
+  return 0;
+}
+
+int32_t CTreeCtrlOstrel::SaveCmpRootState(NODE* root) {
+  wxTreeItemId item = ItemOf(root);
+  if (!m_pStore || !item.IsOk() || !root->GetFcd()) return -1;
+  std::vector<wxTreeItemId> below;
+  CTreeCtrlOstrelAnc::GetChildren(item, below, true);
+  below.push_back(item);
+  for (const wxTreeItemId& i : below)
+    if (SaveItemState(i) < 0) return -1;
+  NODE* sel = GetNode(m_bTransientSel ? m_hSavedItem : GetSelection());
+  int32_t selNo = -1;
+  if (sel && sel->GetFcd() == root->GetFcd() && sel->GetNodeType().IsRepositoryNode() && !sel->IsVirtual())
+    selNo = sel->GetNodeNo();
+  return m_pStore->UpdateSelectedNode(root, selNo) < 0 ? -1 : 0;
+}
+
+// ---- queries
+
+NODE* CTreeCtrlOstrel::GetNode(const wxTreeItemId& item) const { return CNodeItemData::Of(this, item); }
+
+NODE* CTreeCtrlOstrel::GetNode() const {
+  wxTreeItemId sel = GetFocusedItem();
+  return GetNode(sel.IsOk() ? sel : GetSelection());
+}
+
+int32_t CTreeCtrlOstrel::GetNodeNo(const wxTreeItemId& item) const {
+  NODE* n = GetNode(item);
+  return n ? n->GetNodeNo() : -1;
+}
+
+NODE* CTreeCtrlOstrel::GetWorkSpace() const { return GetNode(GetRootItem()); }
+
+void CTreeCtrlOstrel::GetCmpRoots(std::vector<NODE*>& out) const {
+  out.clear();
+  std::vector<wxTreeItemId> items;
+  CTreeCtrlOstrelAnc::GetChildren(GetRootItem(), items, false);
+  for (const wxTreeItemId& i : items)
+    if (NODE* n = GetNode(i)) out.push_back(n);
+}
+
+void CTreeCtrlOstrel::GetOpenCmpRoots(std::vector<NODE*>& out) const {
+  GetCmpRoots(out);
+  std::erase_if(out, [](NODE* n) { return !n->IsCmpRootOpen(); });
+}
+
+NODE* CTreeCtrlOstrel::GetCmpRoot(const std::string& name0, const std::string& name1) const {
+  std::vector<NODE*> roots;
+  GetCmpRoots(roots);
+  for (NODE* n : roots)
+    if (wxString::FromUTF8(n->GetSideName(0)).IsSameAs(wxString::FromUTF8(name0), false) &&
+        wxString::FromUTF8(n->GetSideName(1)).IsSameAs(wxString::FromUTF8(name1), false))
+      return n;
+  return nullptr;
+}
+
+void CTreeCtrlOstrel::GetChildren(NODE* node, std::vector<NODE*>& out, bool recursive) const {
+  out.clear();
+  std::vector<wxTreeItemId> items;
+  CTreeCtrlOstrelAnc::GetChildren(ItemOf(node), items, recursive);
+  for (const wxTreeItemId& i : items)
+    if (NODE* n = GetNode(i)) out.push_back(n);
+}
+
+void CTreeCtrlOstrel::GetChildren(NODE* node, std::vector<int32_t>& out, bool recursive) const {
+  std::vector<NODE*> nodes;
+  GetChildren(node, nodes, recursive);
+  out.clear();
+  for (NODE* n : nodes) out.push_back(n->GetNodeNo());
+}
+
+void CTreeCtrlOstrel::GetCmpTreeDataItems(NODE* node, std::vector<NODE*>& out, bool includeSelf) const {
+  GetChildren(node, out, true);
+  std::erase_if(out, [](NODE* n) { return !n->IsCmpTreeItem(); });
+  if (includeSelf && node && node->IsCmpTreeItem()) out.push_back(node);
+}
+
+void CTreeCtrlOstrel::GetParents(NODE* node, std::vector<NODE*>& out) const {
+  out.clear();
+  wxTreeItemId item = ItemOf(node);
+  if (!item.IsOk()) return;
+  for (wxTreeItemId p = GetItemParent(item); p.IsOk(); p = GetItemParent(p))
+    if (NODE* n = GetNode(p)) out.push_back(n);
+}
+
+wxTreeItemId CTreeCtrlOstrel::GetHandle(int32_t nodeNo) const { return GetHandle(GetRootItem(), nodeNo); }
+
+wxTreeItemId CTreeCtrlOstrel::GetHandle(const wxTreeItemId& item, int32_t nodeNo) const {
+  return Find(item, nodeNo, FIND_SELF | FIND_RECURSIVE);
+}
+
+wxTreeItemId CTreeCtrlOstrel::Find(const wxTreeItemId& item, int32_t nodeNo, uint32_t flags) const {
+  if (!item.IsOk()) return wxTreeItemId();
+  if ((flags & FIND_SELF) && GetNodeNo(item) == nodeNo) return item;
+  wxTreeItemIdValue cookie;
+  for (wxTreeItemId c = GetFirstChild(item, cookie); c.IsOk(); c = GetNextChild(item, cookie)) {
+    if (GetNodeNo(c) == nodeNo) return c;
+    if (flags & FIND_RECURSIVE) {
+      wxTreeItemId f = Find(c, nodeNo, FIND_RECURSIVE);
+      if (f.IsOk()) return f;
+    }
+  }
+  return wxTreeItemId();
+}
+
+wxTreeItemId CTreeCtrlOstrel::Find(const wxTreeItemId& item, const std::string& name, uint32_t flags) const {
+  if (!item.IsOk()) return wxTreeItemId();
+  wxTreeItemIdValue cookie;
+  for (wxTreeItemId c = GetFirstChild(item, cookie); c.IsOk(); c = GetNextChild(item, cookie)) {
+    std::string text;
+    if (flags & FIND_DISPLAY_NAME) {
+      if (NODE* n = GetNode(c)) n->GetDisplayName(text, NODE::DN_SCHEMA);
+    } else {
+      text = GetItemText(c).utf8_string();
+    }
+    if (text == name) return c;
+    if (flags & FIND_RECURSIVE) {
+      wxTreeItemId f = Find(c, name, flags);
+      if (f.IsOk()) return f;
+    }
+  }
+  return wxTreeItemId();
+}
+
+bool CTreeCtrlOstrel::HasChild(NODE* node, uint32_t flags) const {
+  wxTreeItemId item = ItemOf(node);
+  if (!item.IsOk()) return false;
+  wxTreeItemIdValue cookie;
+  wxTreeItemId first = GetFirstChild(item, cookie);
+  if (!first.IsOk()) return false;
+  NODE* n = GetNode(first);
+  return !(flags & 1) || (n && !n->IsInfoNode());
+}
+
+bool CTreeCtrlOstrel::HasMoreThanOneChild(NODE* node) const {
+  wxTreeItemId item = ItemOf(node);
+  return item.IsOk() && GetChildrenCount(item, false) > 1;
+}
+
+bool CTreeCtrlOstrel::IsVirtualFolderPopulated(NODE* node) const {
+  if (!node || !node->IsVirtualChildrenParent() || !node->GetFcd()) return false;
+  return HasChild(node, 1);
+}
+
+// ---- messages from workers
+
+intptr_t CTreeCtrlOstrel::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  switch (message) {
+    case WM_POPULATE_VIRTUAL_CONTENT:
+      OnPopulateVirtualContent(reinterpret_cast<plt::Event*>(wParam), reinterpret_cast<COstrelBase*>(lParam));
+      break;
+    case WM_GET_CHILDREN:
+      OnGetChildren(reinterpret_cast<plt::Event*>(wParam), reinterpret_cast<CTreeNodeList*>(lParam));
+      break;
+    case WM_LOAD_CMPROOT:
+      OnLoadCmpRoot(reinterpret_cast<NODE*>(lParam));
+      break;
+    case WM_CLEAR_VIRTUAL_CONTENT:
+      OnClearVirtualContent(reinterpret_cast<NODE*>(wParam));
+      break;
+    case WM_CLEAR_PLACEHOLDER:
+      ClearPlaceHolderItem(reinterpret_cast<NODE*>(wParam));
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+void CTreeCtrlOstrel::OnGetChildren(plt::Event* event, CTreeNodeList* list) {
+  if (list && !list->GetNodes().empty()) {
+    std::vector<NODE*> children;
+    GetChildren(list->GetNodes().front(), children, false);
+    list->Assign(children);
+  }
+  if (event) event->Set();
+}
+
+void CTreeCtrlOstrel::OnLoadCmpRoot(NODE* root) {
+  if (!root) return;
+  root->SetActiveType(NODEACTIVETYPE::LOADING);
+  bool restore = false;
+  if (!root->IsCommandLineRun()) {
+    restore = true;
+    if (m_nWorkSpace >= 0) {
+      tagWorkSpaceEntry entry;
+      COstrelWorkSpace& list = COstrelWorkSpace::Get();
+      if (list.GetEntry(entry, uint32_t(m_nWorkSpace), root->GetWorkSpaceEntry())) restore = entry.m_bNormalClose;
+      // Until it closes normally the root counts as not closed normally.
+      list.UpdateNormalClose(uint32_t(m_nWorkSpace), root->GetWorkSpaceEntry(), false);
+    }
+  }
+  OpenCmpRoot(root, restore);
+}
+
+void CTreeCtrlOstrel::OnClearVirtualContent(NODE* node) {
+  wxTreeItemId item = ItemOf(node);
+  if (!node || !node->GetFcd() || !item.IsOk()) return;
+  NODE* sel = GetNode(GetSelection());
+  if (node->GetVirtualPath().empty() && sel && sel->IsVirtual() && IsChildItem(item, GetSelection())) {
+    for (wxTreeItemId i = GetSelection(); i.IsOk() && i != item; i = GetItemParent(i)) {
+      std::string name;
+      if (NODE* n = GetNode(i)) n->GetDisplayName(name, NODE::DN_SCHEMA);
+      node->GetVirtualPath().push_front(name);
+    }
+  }
+  node->SetActiveType(NODEACTIVETYPE::LOADING);
+  std::vector<NODE*> removed, closed;
+  ClearContents(item, removed, closed, 0, NODETYPE::Busy);
+  Refresh();
+}
+
+void CTreeCtrlOstrel::OnPopulateVirtualContent(plt::Event* event, COstrelBase* cmp) {
+  NODE* node = cmp ? cmp->GetNode() : nullptr;
+  wxTreeItemId item = ItemOf(node);
+  // The sender waits for the event whatever happens here: a closing
+  // facade or a node without an item must not leave it waiting.
+  struct Ack {
+    plt::Event* e;
+    ~Ack() {
+      if (e) e->Set();
+    }
+  } ack{event};
+  if (!node || !item.IsOk()) return;
+  wxBusyCursor wait;
+  node->ReleaseNewFolders();
+  if (NodeSet* set = node->GetVirtualChildren()) {
+    for (auto it = set->begin(); it != set->end();) {
+      NODE* n = *it;
+      if (n->GetRefCount() <= 1) it = set->erase(it);
+      else ++it;
+      ReleaseUse(n);
+    }
+  }
+  if (node->GetFcd() && node->GetFcd()->IsClosing()) return;
+  bool wasExpanded = IsExpanded(item);
+  if (wasExpanded) Collapse(item);
+  node->SetVirtualChildrenPopulated(false);
+  auto* content = dynamic_cast<IOstrelTreeVirtualContent*>(cmp);
+  NODE* folders[2] = {nullptr, nullptr};
+  if (content) {
+    for (int side = 0; side < 2; ++side)
+      if (content->GetRowNewCount(side)) folders[side] = GetNode(InsertVirtualNewFolder(item, side, node->GetVirtualChildren()));
+    content->PopulateTree(*this, item, folders, node->GetVirtualChildren());
+  }
+  auto& names = node->GetVirtualPath();
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    wxTreeItemId f = Find(item, *it, FIND_RECURSIVE | FIND_DISPLAY_NAME);
+    if (f.IsOk()) {
+      SelectItem(f);
+      break;
+    }
+  }
+  names.clear();
+  wxTreeItemIdValue cookie;
+  wxTreeItemId first = GetFirstChild(item, cookie);
+  NODE* info = GetNode(first);
+  std::vector<NODE*> removed, closed;
+  if (info && info->IsInfoNode()) DeleteItem(first, removed, closed, DI_CLOSE);
+  if (wasExpanded) Expand(item);
+  if (NodeSet* set = node->GetVirtualChildren()) {
+    // What had no counterpart in the new content is gone for good.
+    std::vector<NODE*> gone;
+    for (NODE* n : *set)
+      if (!n->IsVirtualFolder()) gone.push_back(n);
+    if (m_fnCloseNodes && !gone.empty()) m_fnCloseNodes(gone);
+    set->clear();
+  }
+  node->SetVirtualChildrenPopulated(true);
+  node->ClearActiveType();
+  Refresh();
+}
+
+// ---- notifications of the control
+
+void CTreeCtrlOstrel::OnItemExpanding(wxTreeEvent& e) {
+  NODE* n = GetNode(e.GetItem());
+  // A closed root opens instead of showing its placeholder.
+  wxTreeItemIdValue cookie;
+  NODE* first = GetNode(GetFirstChild(e.GetItem(), cookie));
+  bool placeholder = first && first->GetNodeType().Is(NODETYPE::DUMMY);
+  if (n && n->IsCmpRoot() && placeholder && !n->GetFcd() && !n->IsCmpRootOpen() && !n->IsCmpRootOpening()) {
+    if (m_fnOpenCmpRoot) m_fnOpenCmpRoot(n);
+    else if (COstrelAppFcd::Exists()) COstrelAppFcd::Get()->OpenCmpRoot(n, 0);
+    e.Veto();
+  }
+}
+
+void CTreeCtrlOstrel::OnItemExpanded(wxTreeEvent& e) {
+  NODE* n = GetNode(e.GetItem());
+  if (!n) return;
+  if (n->IsCmpRoot()) {
+    if (m_nWorkSpace >= 0) COstrelWorkSpace::Get().UpdateExpand(uint32_t(m_nWorkSpace), n->GetWorkSpaceEntry(), true);
+  } else if (n->IsNotPopulatedVirtualParent() && n->GetFcd() && COstrelAppFcd::Exists()) {
+    COstrelAppFcd::Get()->PopulateVirtual(n, 1);
+  }
+}
+
+void CTreeCtrlOstrel::OnItemCollapsed(wxTreeEvent& e) {
+  NODE* n = GetNode(e.GetItem());
+  if (n && n->IsCmpRoot() && m_nWorkSpace >= 0)
+    COstrelWorkSpace::Get().UpdateExpand(uint32_t(m_nWorkSpace), n->GetWorkSpaceEntry(), false);
+}
+
+void CTreeCtrlOstrel::OnSelChanging(wxTreeEvent& e) {
+  NODE* n = GetNode(e.GetItem());
+  if (n && n->IsInfoNode()) e.Veto();
+  else e.Skip();
+}
+
+void CTreeCtrlOstrel::OnGetToolTip(wxTreeEvent& e) {
+  NODE* n = GetNode(e.GetItem());
+  if (!n) return;
+  std::string name;
+  n->GetDisplayName(name, 0);
+  e.SetToolTip(wxString::FromUTF8(name));
+}

@@ -1,0 +1,26 @@
+// What the workspace tree reads from and writes to the repository for one
+// comparison root: the root's node rows as its facade retrieved them, and
+// the few writes that loading and saving the tree's state make.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class CDOstrelNode;
+class NODE;
+
+class IOstrelTreeStore {
+ public:
+  virtual ~IOstrelTreeStore() = default;
+  // The rows of the root's stored tree, the root row's number, the home
+  // bookmark's number and the stored selected node (-1: none); null when the
+  // root has no rows.
+  virtual CDOstrelNode* GetNodeRows(NODE* root, int32_t& rootNo, int32_t& homeNo, int32_t& selectedNo) = 0;
+  // A new folder row below parent after prev (-1: first): its number, or -1.
+  virtual int32_t AddFolder(NODE* root, const std::string& name, int32_t parentNo, int32_t prevNo) = 0;
+  // Moves a row below parent after the sibling (-1: first): 0, or -1.
+  virtual int32_t MoveNode(NODE* root, int32_t nodeNo, int32_t parentNo, int32_t afterNo) = 0;
+  // 0, or -1.
+  virtual int32_t UpdateExpandInd(NODE* root, int32_t nodeNo, bool expanded) = 0;
+  virtual int32_t UpdateSelectedNode(NODE* root, int32_t nodeNo) = 0;
+};
