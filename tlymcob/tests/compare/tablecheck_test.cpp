@@ -38,7 +38,7 @@ const char* PairText(Pair p) {
 // The parameter is the product paired with PostgreSQL: MariaDB gives
 // (PostgreSQL, MariaDB), PostgreSQL two PostgreSQL databases, SQLite
 // (SQLite, PostgreSQL). The repository is PostgreSQL's.
-class TableObjTest : public fcdtest::FacadeTest {
+class TableObjTest : public CmpNodeTest {
  protected:
   ServerKind RepositoryKind() const override { return ServerKind::PostgreSQL; }
   void SetUp() override {
@@ -140,22 +140,9 @@ class TableObjTest : public fcdtest::FacadeTest {
 
   // The comparison's node of one table (or a table list) on both sides.
   NODE* TableNode(const std::string& table, const RSTYPE& type = RSTYPE::TBLVIEW, const char* rsType = "TBLVIEW") {
-    NODE* n = new NODE(NODETYPE::RESULTSET);
-    for (int s : {0, 1}) {
-      n->SetRsType(s, type);
-      n->SetRsOid(s, NewResultSet(rsType));
-      n->SetSchemObject(s, tagSchemObject(m_catalog[s], m_schema[s], table));
-    }
-    Exec("insert into ostrel_comparison (buffer_size_inherit) values (1)");
-    const std::string cmprsn = Scalar("select max(cmprsn_oid) from ostrel_comparison");
-    for (int s : {0, 1})
-      Exec("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid) values (" +
-           std::to_string(n->GetRsOid(s)) + ", " + std::to_string(n->GetRsOid(s ^ 1)) + ", " + cmprsn + ")");
-    n->SetParentNode(m_fcd->GetCmpRoot());
-    n->AcquireFcd(m_fcd);
-    n->Acquire();
-    m_nodes.push_back(n);
-    return n;
+    const tagSchemObject objects[2] = {tagSchemObject(m_catalog[0], m_schema[0], table),
+                                       tagSchemObject(m_catalog[1], m_schema[1], table)};
+    return PairNode(m_fcd, objects, type, type, rsType);
   }
   // A comparison of the kind over one table, bound and retrieved.
   template <class C>
