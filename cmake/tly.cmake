@@ -38,6 +38,17 @@ function(tly_gcc12_no_restrict)
   endif()
 endfunction()
 
+# The same false report comes from almost any `"literal" + std::string` in an
+# optimized build, which test code writes everywhere; tests copy memory only
+# through the standard library, so their programs go without the warning on
+# that compiler rather than list every source.
+function(tly_gcc12_no_restrict_target target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # Only optimized builds see it.
+    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict>)
+  endif()
+endfunction()
+
 # tly_tests(<name> [REPOSITORIES] [DEPS ...]): one GoogleTest binary from the .cpp files under
 # tests/ (its layer subfolders mirror the library's; tests/dll holds helper
 # libraries, not tests). ctest runs it as shards of about TLY_TESTS_PER_SHARD
@@ -62,6 +73,7 @@ function(tly_tests name)
   set(bin ${name}_tests)
   add_executable(${bin} ${srcs})
   target_link_libraries(${bin} PRIVATE ${A_DEPS} tlytest GTest::gtest GTest::gtest_main GTest::gmock)
+  tly_gcc12_no_restrict_target(${bin})
   set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${bin}_shards.cmake)
   add_custom_command(TARGET ${bin} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DTEST_BINARY=$<TARGET_FILE:${bin}> -DTEST_NAME=${bin}
@@ -92,6 +104,7 @@ function(tly_benchmarks name)
   endif()
   add_executable(${name}_bench ${srcs})
   target_link_libraries(${name}_bench PRIVATE ${A_DEPS} benchmark::benchmark)
+  tly_gcc12_no_restrict_target(${name}_bench)
   if(TLY_TESTS)
     target_link_libraries(${name}_bench PRIVATE tlytest)
   endif()
@@ -168,6 +181,7 @@ function(tly_gui_tests name)
   add_executable(${bin} ${guisrcs} ${support}/main.cpp ${support}/guiapp.cpp)
   target_include_directories(${bin} PRIVATE ${support})
   target_link_libraries(${bin} PRIVATE ${A_DEPS} tlytest GTest::gtest)
+  tly_gcc12_no_restrict_target(${bin})
   add_test(NAME ${name}_gui
     COMMAND sh -c "export NO_AT_BRIDGE=\${NO_AT_BRIDGE:-1}; export LSAN_OPTIONS=\${LSAN_OPTIONS:-suppressions=$1}; if [ -n \"\$DISPLAY\" ] || ! command -v xvfb-run >/dev/null; then exec \"\$0\"; else exec xvfb-run -a -s '-screen 0 1280x1024x24 -nolisten tcp' \"\$0\"; fi"
       $<TARGET_FILE:${bin}> ${PROJECT_SOURCE_DIR}/scripts/lsan.supp)

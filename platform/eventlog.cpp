@@ -20,7 +20,11 @@ SyslogWriter::~SyslogWriter() { Close(); }
 
 bool SyslogWriter::Open(const std::string& source) {
   Close();
+  // Daemons read the tag up to the first blank: "Tallymatch x64" would lose
+  // the process id to the message. Blanks become dashes.
   m_ident = source;
+  for (char& c : m_ident)
+    if (c == ' ' || c == '\t') c = '-';
   if (m_path.size() >= sizeof(sockaddr_un{}.sun_path)) {
     errno = ENAMETOOLONG;
     return false;

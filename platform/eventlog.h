@@ -1,6 +1,6 @@
 // The system event log: events go to syslog with the source name as ident
-// and a severity taken from the event type. Tests and special set-ups
-// replace the writer through the factory.
+// (its blanks as dashes) and a severity taken from the event type. Tests and
+// special set-ups replace the writer through the factory.
 #pragma once
 
 #include <cstdint>

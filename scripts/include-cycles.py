@@ -15,7 +15,11 @@ remaining exception can be checked against its stated reason.
     scripts/include-cycles.py [--root DIR] [--strict] [FOLDER ...]
 
 FOLDER limits the report to groups inside those folders (e.g. qvcom tlymcom).
-With --strict the exit status is 1 when any group is found.
+With --strict the exit status is 1 when any group is found that
+scripts/include-cycles.allow does not list. Each line there names one
+accepted group exactly as this script prints it ("folder cycle: a b c",
+"deliverable cycle: a, b"), then " | " and the reason; a group that gains or
+loses a member is no longer the listed one and fails again.
 """
 import argparse
 import os
@@ -103,6 +107,23 @@ def strongly_connected(nodes, succ):
     return sorted(groups)
 
 
+def allowed_groups(path):
+    """The accepted groups, each mapped to its stated reason."""
+    allowed = {}
+    if not os.path.isfile(path):
+        return allowed
+    with open(path, encoding='utf-8') as f:
+        for number, line in enumerate(f, 1):
+            line = line.strip()
+            if not line or line.startswith('#'):
+                continue
+            group, sep, reason = line.partition(' | ')
+            if not sep or not reason.strip():
+                sys.exit(f'{path}:{number}: a listed group needs " | " and its reason')
+            allowed[group.strip()] = reason.strip()
+    return allowed
+
+
 def within(path, folders):
     return not folders or any(path == f or path.startswith(f + '/') for f in folders)
 
@@ -117,7 +138,16 @@ def main():
     folders = [f.rstrip('/') for f in args.folders]
 
     edges = include_edges(root)
+    allowed = allowed_groups(os.path.join(root, 'scripts', 'include-cycles.allow'))
     found = 0
+
+    def report(title):
+        """Prints a group's title; True when it counts against --strict."""
+        if title in allowed:
+            print(f'{title} (listed: {allowed[title]})')
+            return False
+        print(title)
+        return True
 
     # Folder level: which includes tie each group of folders together.
     folder_succ = defaultdict(set)
@@ -131,8 +161,7 @@ def main():
     for group in strongly_connected(list(folder_succ), folder_succ):
         if not all(within(g, folders) for g in group):
             continue
-        found += 1
-        print(f'folder cycle: {" ".join(group)}')
+        found += report(f'folder cycle: {" ".join(group)}')
         members = set(group)
         for a in group:
             for b in sorted(folder_succ[a] & members):
@@ -163,8 +192,7 @@ def main():
     for group in strongly_connected(list(unit_succ), unit_succ):
         if folders and not any(within(g.split('/')[0], folders) for g in group):
             continue
-        found += 1
-        print(f'deliverable cycle: {", ".join(group)}')
+        found += report(f'deliverable cycle: {", ".join(group)}')
         members = set(group)
         for a in group:
             for b in sorted(unit_succ[a] & members):
@@ -180,11 +208,10 @@ def main():
     for group in strongly_connected(list(header_succ), header_succ):
         if not all(within(g, folders) for g in group):
             continue
-        found += 1
-        print(f'header cycle: {" ".join(group)}')
+        found += report(f'header cycle: {" ".join(group)}')
 
     if not found:
-        print('no include cycles' + (f' in {" ".join(folders)}' if folders else ''))
+        print('no include cycles beyond the listed ones' + (f' in {" ".join(folders)}' if folders else ''))
     return 1 if found and args.strict else 0
 
 

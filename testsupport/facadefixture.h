@@ -269,25 +269,30 @@ class OpenFcdTest : public FacadeTest {
   tlytest::HubCapture m_hub;
 };
 
-// The statements that make the repository refuse to delete the rows of the
-// table that meet the condition (on the row as "old"), and the one that
-// takes that back.
-inline std::vector<std::string> RefuseDeleteTrigger(ServerKind kind, const std::string& name,
-                                                    const std::string& table, const std::string& when) {
+// The statements that make the repository refuse the event ("delete" or
+// "insert") on the rows of the table that meet the condition (on the row as
+// "old" for deletes, "new" for inserts).
+inline std::vector<std::string> RefuseTrigger(ServerKind kind, const std::string& name, const std::string& table,
+                                              const std::string& event, const std::string& when) {
+  const std::string row = event == "delete" ? "old" : "new";
   switch (kind) {
     case ServerKind::SQLite:
-      return {"create trigger " + name + " before delete on " + table + " when " + when +
+      return {"create trigger " + name + " before " + event + " on " + table + " when " + when +
               " begin select raise(abort, 'refused'); end"};
     case ServerKind::PostgreSQL:
       return {"create function " + name + "() returns trigger language plpgsql as $$ begin if " + when +
-                  " then raise exception 'refused'; end if; return old; end $$",
-              "create trigger " + name + " before delete on " + table + " for each row execute function " + name +
-                  "()"};
+                  " then raise exception 'refused'; end if; return " + row + "; end $$",
+              "create trigger " + name + " before " + event + " on " + table + " for each row execute function " +
+                  name + "()"};
     case ServerKind::MariaDB:
-      return {"create trigger " + name + " before delete on " + table + " for each row begin if " + when +
+      return {"create trigger " + name + " before " + event + " on " + table + " for each row begin if " + when +
               " then signal sqlstate '45000' set message_text = 'refused'; end if; end"};
   }
   return {};
+}
+inline std::vector<std::string> RefuseDeleteTrigger(ServerKind kind, const std::string& name,
+                                                    const std::string& table, const std::string& when) {
+  return RefuseTrigger(kind, name, table, "delete", when);
 }
 inline std::string DropTrigger(ServerKind kind, const std::string& name, const std::string& table) {
   return kind == ServerKind::PostgreSQL ? "drop trigger " + name + " on " + table : "drop trigger " + name;

@@ -5,6 +5,8 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "qvcom/report/qveventlog.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/runtime/qvappsite.h"
+#include "tlymatch/consolelog.h"
 #include "tlymatch/embeddeddb.h"
 #include "tlymcmp/facade/ostrelcmprootfcd.h"
 #include "tlymcob/facade/datafcdkinds.h"
@@ -39,6 +42,10 @@ namespace {
 // Where the event log's datagrams go instead of /dev/log (tests listen on a
 // socket of their own).
 constexpr const char* kSyslogSocketVar = "TALLYMATCH_SYSLOG_SOCKET";
+
+// Set by the signal thread as a stop signal arrives, before the frame hears
+// of it: a task that would start meanwhile does not.
+std::atomic<bool> g_bStopRequested{false};
 
 // Questions get their default answers and messages are logged, never shown:
 // nobody is there to answer.
@@ -74,6 +81,7 @@ class CBatchHost : public IOstrelRunHost {
     return COstrelAppFcd::Get()->OpenCmpRoot(node, 0);
   }
   int32_t RunScheduledTask(Root root, const std::string& task) override {
+    if (g_bStopRequested) return CQVThread::ResultCanceled;
     return COstrelScheduler::Get()->AddCommandLineRun(static_cast<NODE*>(root), task);
   }
   void PostBatchRun(int32_t result) override {
@@ -153,15 +161,19 @@ class CBatchSchedHost : public COstrelAppSchedHost {
 };
 
 // Turns SIGTERM and SIGINT into the frame's stop request: the signals are
-// blocked in every thread and taken by one thread of their own.
+// held back in every thread from the process's start and taken by one
+// thread of their own, so that one that came early stops the batch too. A
+// second one ends the process at once, canceled: a task that does not stop
+// (a driver that does not give up a wait) cannot keep a cron job waiting.
 class CSignalWatcher {
  public:
-  CSignalWatcher() {
+  explicit CSignalWatcher(std::string commandLine) : m_strCommandLine(std::move(commandLine)) {
     sigemptyset(&m_set);
     sigaddset(&m_set, SIGTERM);
     sigaddset(&m_set, SIGINT);
     sigaddset(&m_set, SIGUSR2);
     pthread_sigmask(SIG_BLOCK, &m_set, &m_old);
+    g_bStopRequested = false;
   }
   ~CSignalWatcher() {
     if (m_thread.joinable()) {
@@ -172,37 +184,92 @@ class CSignalWatcher {
   }
   void Start(plt::WindowId frame) {
     m_thread = std::thread([this, frame] {
-      for (;;) {
+      for (int count = 0;;) {
         int sig = 0;
         if (sigwait(&m_set, &sig) != 0 || sig == SIGUSR2) return;
-        plt::PostMessage(frame, CHeadlessFrame::WM_STOP_REQUEST, static_cast<uintptr_t>(sig), 0);
+        const char* name = sig == SIGINT ? "SIGINT" : "SIGTERM";
+        if (++count == 1) {
+          g_bStopRequested = true;
+          CQVMsg::Get().LogWarning(
+              QVFormatMessage("%1!s! received: the batch stops; no further task starts", {name}).c_str());
+          plt::PostMessage(frame, CHeadlessFrame::WM_STOP_REQUEST, static_cast<uintptr_t>(sig), 0);
+          continue;
+        }
+        EndNow(name);
       }
     });
   }
 
  private:
+  // The exit line is written as at every end; nothing waits for the threads.
+  [[noreturn]] void EndNow(const char* name) {
+    CQVMsg::Get().LogWarning(
+        QVFormatMessage("%1!s! received again: the batch ends now without waiting for its running task", {name})
+            .c_str());
+    constexpr int32_t code = CQVThread::ResultCanceled;
+    if (CQVEventLog::HasInstance()) {
+      CQVEventLog::GetInstance().ReportOverLimitCounts();
+      CQVEventLog::GetInstance().LogCommandLineExit(code, m_strCommandLine.c_str());
+    }
+    std::fflush(nullptr);
+    std::_Exit(COstrelRunLoop::ToProcessStatus(code));
+  }
+
   sigset_t m_set{}, m_old{};
   std::thread m_thread;
+  std::string m_strCommandLine;
 };
 
 }  // namespace
 
 int32_t ConnectEmbeddedRepository() {
+  if (const std::string missing = MissingUserFolders(); !missing.empty()) {
+    CQVMsg::Get().LogError(missing.c_str());
+    return -1;
+  }
+  // One rule for every start: the profile's embedded repository is the file
+  // of the profile's name in the user's data folder, whatever path the
+  // profile recorded (a profile copied from another keeps to its own file).
   const std::string profile = plt::GetAppProfileName();
   const std::string file =
       (std::filesystem::path(DefaultDatabaseFile()).parent_path() / COstrelDsSetup::GetEmbeddedDBFileName(profile))
           .string();
   bool created = false;
-  if (PrepareEmbeddedRepository(file, kDefaultLockTimeout, created) != 0) return -1;
+  if (PrepareEmbeddedRepository(file, kDefaultLockTimeout, created) != 0) {
+    CQVMsg::Get().LogError(QVFormatMessage("Not connected to repository %1!s!", {file}).c_str());
+    return -1;
+  }
   COstrelDsSetup& setup = COstrelDsSetup::Get();
   bool madeFile = false;
   uint32_t entry = setup.AddEmbeddedEntry(madeFile);
-  if (entry == static_cast<uint32_t>(-1)) return -1;
+  if (entry == static_cast<uint32_t>(-1)) {
+    CQVMsg::Get().LogError(QVFormatMessage("Not connected to repository %1!s!", {file}).c_str());
+    return -1;
+  }
+  tagDataSourceEntry embedded;
+  if (setup.GetEntry(entry, embedded) == 0 && embedded.m_strDBName != file) {
+    embedded.m_strDBName = file;
+    if (setup.UpdateEntry(entry, embedded) != 0) {
+      CQVMsg::Get().LogError(
+          QVFormatMessage("The profile's embedded repository could not be set to %1!s!", {file}).c_str());
+      return -1;
+    }
+  }
   if (setup.GetRepositry() < 0) setup.SetRepository(entry);
   tagDataSourceEntry ds;
-  if (setup.GetRepositry(ds) != 0) return -1;
+  // The repository the profile names: its embedded one unless another data
+  // source was chosen for it.
+  const bool isEmbedded = setup.IsEmbedded(static_cast<uint32_t>(setup.GetRepositry()));
+  if (setup.GetRepositry(ds) != 0) {
+    CQVMsg::Get().LogError("Not connected to repository: the profile's repository data source cannot be read");
+    return -1;
+  }
+  const std::string named = isEmbedded ? file : QVFormatMessage("data source '%1!s!'", {ds.m_strName});
   long rc = COstrelAppFcd::Get()->ConnectToRepository(ds, nullptr);
-  if (rc < 0 || (rc > 0 && (rc & 0x1000)) || !COstrelComFcd::Get()->IsConnectedToRepository()) return -1;
+  if (rc < 0 || (rc > 0 && (rc & 0x1000)) || !COstrelComFcd::Get()->IsConnectedToRepository()) {
+    CQVMsg::Get().LogError(QVFormatMessage("Not connected to repository %1!s!", {named}).c_str());
+    return -1;
+  }
   return created ? 1 : 0;
 }
 
@@ -213,8 +280,10 @@ bool IsBatchRun(const std::vector<std::string>& args) {
 }
 
 int RunBatch(const std::vector<std::string>& args, COstrelAppSchedHost::DetailFactory details) {
-  CSignalWatcher signals;
   const std::string text = COstrelCmdLine::JoinArguments(args);
+  // The exit line shows the arguments with their control characters escaped.
+  const std::string shown = COstrelCmdLine::Printable(text);
+  CSignalWatcher signals(shown);
   auto* cmdLine = new COstrelCmdLine(text.c_str());
   if (cmdLine->IsValidProfile()) plt::SetAppProfileName(cmdLine->GetProfileName());
 
@@ -230,9 +299,28 @@ int RunBatch(const std::vector<std::string>& args, COstrelAppSchedHost::DetailFa
   CQVMsg::Get().AddLog(&eventLog);
   CNoPrompt noPrompt;
   CQVAppSite::SetAppPrompt(&noPrompt);
+  // What the tasks report on their threads reaches the run log and, for a
+  // cron job to read, standard error (warnings and errors, without link
+  // markup) and the event log; each task's closing line goes to standard
+  // output.
+  CConsoleLog taskConsole;
+  taskConsole.SetFilter(LOGTYPE::ResultSetText.GetMask() | LOGTYPE::WARNING.GetMask() | LOGTYPE::ERR.GetMask());
+  CQVMultiLog taskSinks;
+  taskSinks.AddLog(&taskConsole);
+  taskSinks.AddLog(&eventLog);
 
   int32_t code = 0;
-  {
+  // Arguments that name no profile or no task, and a user without folders
+  // of their own (the profile and the repository would be made in a shared
+  // one), are refused before anything writes to a profile.
+  const std::string missing = MissingUserFolders();
+  if (!cmdLine->IsValidProfile() || !cmdLine->IsValidRunArguments()) {
+    if (cmdLine->IsValidProfile()) CQVMsg::Get().LogError("Run a task with -r <data source 1> <data source 2> <task>...");
+    code = -1;
+  } else if (!missing.empty()) {
+    CQVMsg::Get().LogError(missing.c_str());
+    code = -1;
+  } else {
     CBatchHost host;
     COstrelRunLoop loop(*cmdLine, host);
     COstrelAppFcd* app = COstrelAppFcd::Get();
@@ -242,6 +330,7 @@ int RunBatch(const std::vector<std::string>& args, COstrelAppSchedHost::DetailFa
     CHeadlessTree tree;
     CBatchSchedHost schedHost(tree);
     schedHost.SetDetailFactory(std::move(details));
+    schedHost.SetSchedulingLog(&taskSinks);
     COstrelScheduler* scheduler = COstrelScheduler::Get();
     scheduler->SetHost(&schedHost);
     app->SetScheduler(scheduler);
@@ -252,31 +341,23 @@ int RunBatch(const std::vector<std::string>& args, COstrelAppSchedHost::DetailFa
     app->SetFcdFactory([] { return new COstrelCmpRootFcd; });
     CHeadlessFrame frame(&loop, scheduler);
     frame.SetTreeWnd(tree.GetSafeHwnd());
-    frame.SetStopHandler([scheduler] {
-      for (int32_t id : scheduler->GetIds(COstrelScheduler::PLACE_RUN_ONCE)) scheduler->StopTask(id);
-    });
+    // Every worker, also one that has not yet started its task.
+    frame.SetStopHandler([scheduler] { scheduler->StopAllRuns(); });
     host.SetFrame(&frame);
     app->SetBatchRun([&loop] { loop.Start(); });
     signals.Start(frame.GetSafeHwnd());
 
-    if (!cmdLine->IsValidProfile() || !cmdLine->IsValidRunArguments()) {
-      if (cmdLine->IsValidProfile())
-        CQVMsg::Get().LogError("Run a task with -r <data source 1> <data source 2> <task>...");
+    int32_t connected = ConnectEmbeddedRepository();
+    if (connected < 0) {
+      code = -1;
+    } else if (connected == 1) {
+      CQVMsg::Get().LogError("Newly created repository (no task is setup up)");
       code = -1;
     } else {
-      int32_t connected = ConnectEmbeddedRepository();
-      if (connected < 0) {
-        CQVMsg::Get().LogError("Not connected to repository");
-        code = -1;
-      } else if (connected == 1) {
-        CQVMsg::Get().LogError("Newly created repository (no task is setup up)");
-        code = -1;
-      } else {
-        scheduler->OnRepositoryConnect();
-        plt::PostMessage(frame.GetSafeHwnd(), CHeadlessFrame::WM_RESTORE_WORKSPACE, frame.GetSafeHwnd(), 0);
-        frame.Run();
-        code = host.GetExitCode();
-      }
+      scheduler->OnRepositoryConnect();
+      plt::PostMessage(frame.GetSafeHwnd(), CHeadlessFrame::WM_RESTORE_WORKSPACE, frame.GetSafeHwnd(), 0);
+      frame.Run();
+      code = host.GetExitCode();
     }
     // Everything the batch opened goes before the frame and the tree.
     if (!host.IsExiting()) app->CloseWorkSpace();
@@ -293,7 +374,8 @@ int RunBatch(const std::vector<std::string>& args, COstrelAppSchedHost::DetailFa
 
   // The exit line keeps the full code; the process status has 8 bits.
   eventLog.ReportOverLimitCounts();
-  eventLog.LogCommandLineExit(code, text.c_str());
+  eventLog.LogCommandLineExit(code, shown.c_str());
+  taskSinks.RemoveLogs();
   CQVMsg::Get().RemoveLog(&eventLog);
   CQVAppSite::SetAppPrompt(nullptr);
   COstrelCmdLine::DestroyInstance();

@@ -7,6 +7,7 @@
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/odbc/qvstmttype.h"
 #include "qvcom/odbc/qvtr.h"
+#include "qvcom/report/qvlogstream.h"
 #include "qvcom/report/qvmsgtype.h"
 
 namespace tlyapp {
@@ -14,10 +15,12 @@ namespace tlyapp {
 int32_t CConsoleLog::Log(const LOGTYPE& level, const char* text) {
   if (!IsPassFilter(level)) return 0;
   const bool problem = level.Is(LOGTYPE::ERR) || level.Is(LOGTYPE::WARNING);
+  // A terminal shows the links' visible texts, not their markup.
+  const std::string plain = QVPlainLogText(text ? text : "");
   if (problem)
-    std::fprintf(stderr, "%s: %s\n", level.GetLabel(), text ? text : "");
+    std::fprintf(stderr, "%s: %s\n", level.GetLabel(), plain.c_str());
   else
-    std::fprintf(stdout, "%s\n", text ? text : "");
+    std::fprintf(stdout, "%s\n", plain.c_str());
   return 0;
 }
 

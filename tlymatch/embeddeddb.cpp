@@ -32,8 +32,23 @@ std::string DefaultDatabaseFile() {
   else if (const char* home = std::getenv("HOME"); home && *home)
     base = std::filesystem::path(home) / ".local" / "share";
   else
-    base = std::filesystem::temp_directory_path();
+    return {};
   return (base / "tallymatch" / "tallymatch.db").string();
+}
+
+std::string MissingUserFolders() {
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  // A shared folder such as /tmp would put one user's profile and repository
+  // where others can read and replace them.
+  if (!(config && *config == '/') && !set("HOME"))
+    return "Neither HOME nor XDG_CONFIG_HOME is set: there is no folder of the user's for the profile";
+  if (!set("XDG_DATA_HOME") && !set("HOME"))
+    return "Neither HOME nor XDG_DATA_HOME is set: there is no folder of the user's for the repository";
+  return {};
 }
 
 

@@ -8,8 +8,13 @@ namespace tlyapp {
 
 constexpr int kDefaultLockTimeout = 30;
 
-// The default database file: <user data folder>/tallymatch/tallymatch.db.
+// The default database file: <user data folder>/tallymatch/tallymatch.db,
+// the user data folder being $XDG_DATA_HOME, else $HOME/.local/share; empty
+// when neither is set.
 std::string DefaultDatabaseFile();
+// Why the user's own folders for the profile and the repository cannot be
+// found (neither HOME nor the XDG variable set); empty when they can.
+std::string MissingUserFolders();
 // Reports a failure of the start-up through the message hub.
 void Fail(const std::string& text, const char* caption);
 // Gives a new embedded database the repository's tables and level; `replace`

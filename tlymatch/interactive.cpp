@@ -178,11 +178,17 @@ class CWindowApp : public COstrelApp {
   bool AllowRepositoryChange() override {
     return !COstrelAppFcd::Exists() || COstrelAppFcd::Get()->AllowRepositoryChange();
   }
-  void OnRepositoryChanging() override {}
+  // The open comparison roots close before the repository under them goes:
+  // a change reopens them afterwards, a disconnect forgets them.
+  void OnRepositoryChanging() override {
+    if (COstrelAppFcd::Exists()) COstrelAppFcd::Get()->OnRepositoryChanging();
+  }
   void OnRepositoryChanged() override {
     if (COstrelAppFcd::Exists()) COstrelAppFcd::Get()->OnRepositoryChanged();
   }
-  void OnRepositoryDisconnecting() override {}
+  void OnRepositoryDisconnecting() override {
+    if (COstrelAppFcd::Exists()) COstrelAppFcd::Get()->OnRepositoryDisconnecting();
+  }
 
   // SIGTERM and SIGINT close the window as its close button does.
   static void OnStopSignal(int) {

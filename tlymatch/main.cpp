@@ -4,6 +4,8 @@
 // can: it opens the embedded repository database (creating it on first use),
 // reports what it connected to and prints a query's result.
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sql.h>
 #include <sqlext.h>
 #include <unistd.h>
@@ -41,6 +43,22 @@
 
 namespace {
 
+// SIGTERM and SIGINT are held back from the process's first moments, before
+// anything else runs: a batch takes them on a thread of its own, so that one
+// that comes before the batch is set up stops it like a later one (exit 16
+// with its exit line) instead of killing the process. Other starts let them
+// through again at once.
+sigset_t g_startMask;
+bool g_bStartMaskSaved = false;
+
+__attribute__((constructor)) void HoldStopSignals() {
+  sigset_t stops;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGTERM);
+  sigaddset(&stops, SIGINT);
+  g_bStartMaskSaved = pthread_sigmask(SIG_BLOCK, &stops, &g_startMask) == 0;
+}
+
 using tlyapp::DefaultDatabaseFile;
 using tlyapp::Fail;
 using tlyapp::kDefaultLockTimeout;
@@ -48,11 +66,24 @@ using tlyapp::CConsoleLog;
 using tlyapp::CQueryPrinter;
 
 void Usage() {
+  const std::string file = DefaultDatabaseFile();
   std::printf(
+      "Usage: tlymatch -p PROFILE -r NAME1 NAME2 TASK... [-r NAME1 NAME2 TASK...]...\n"
+      "  Runs tasks without a window, e.g. from cron: opens the comparison root of\n"
+      "  the profile's current workspace whose two data sources are NAME1 and NAME2\n"
+      "  (case ignored) and runs each TASK (a schedule linked to that root) once,\n"
+      "  in order. Each task prints one line with its counts; warnings and errors\n"
+      "  go to standard error and to syslog (TALLYMATCH_SYSLOG_SOCKET names another\n"
+      "  socket than /dev/log), with the exit line \"Command line run exited with\n"
+      "  return code ...\". SIGTERM or SIGINT stops the running task and starts no\n"
+      "  other; a second one ends the run at once.\n"
+      "  Exit status: 0 every task completed; 255 a step failed (a root not found\n"
+      "  or not opened, a task that is not the root's, failed, or has a failed\n"
+      "  item, no repository, or a repository created by this run, which holds no\n"
+      "  task yet); 16 none failed but a task was canceled (a stop signal).\n"
       "Usage: tlymatch [-p PROFILE] [--database FILE] [--sql QUERY] [--lock-timeout SECONDS] [--verbose]\n"
-      "  Opens the embedded repository database (created when missing; default\n"
-      "  %s, or the profile's own), reports the connection and prints the\n"
-      "  query's result.\n"
+      "  Opens the embedded repository database (created when missing), reports the\n"
+      "  connection and prints the query's result.\n"
       "  --lock-timeout how long to wait for a lock another process holds on\n"
       "  the database (default %d seconds).\n"
       "  --verbose also shows the status and diagnostic lines of the connection.\n"
@@ -61,8 +92,14 @@ void Usage() {
       "  the file given, else the repository the profile uses.\n"
       "Usage: tlymatch --window [-p PROFILE]\n"
       "  Shows the main window on the display (DISPLAY); closing it, SIGTERM or\n"
-      "  SIGINT ends the program.\n",
-      DefaultDatabaseFile().c_str(), kDefaultLockTimeout);
+      "  SIGINT ends the program.\n"
+      "Files: the profile PROFILE (default \"%s\") is $XDG_CONFIG_HOME/tallymatch/PROFILE.ini\n"
+      "  ($HOME/.config when XDG_CONFIG_HOME is not set); its repository is the one\n"
+      "  the profile names, by default its embedded one, the SQLite file\n"
+      "  $XDG_DATA_HOME/tallymatch/PROFILE.db ($HOME/.local/share when XDG_DATA_HOME\n"
+      "  is not set; tallymatch.db for the default profile)%s%s.\n",
+      kDefaultLockTimeout, COstrelCmdLine::DEFAULT_PROFILE, file.empty() ? "" : ", here ",
+      file.empty() ? "" : file.c_str());
 }
 
 int Run(int argc, char** argv, CQVLog& console) {
@@ -106,8 +143,13 @@ int Run(int argc, char** argv, CQVLog& console) {
   }
 
   plt::SetAppProfileName(profile);
-  if (!fileGiven)
+  if (!fileGiven) {
+    if (const std::string missing = tlyapp::MissingUserFolders(); !missing.empty()) {
+      Fail(missing, "Open Database");
+      return -1;
+    }
     file = (std::filesystem::path(file).parent_path() / COstrelDsSetup::GetEmbeddedDBFileName(profile)).string();
+  }
 
   if (update)
     return fileGiven ? tlyapp::UpdateEmbeddedRepository(file, lockTimeout)
@@ -157,8 +199,12 @@ int main(int argc, char** argv) {
   console.SetFilter(LOGTYPE::ResultSetText.GetMask() | LOGTYPE::WARNING.GetMask() | LOGTYPE::ERR.GetMask());
   CQVMsg::Get().AddLog(&console);
   const std::vector<std::string> args(argv + 1, argv + argc);
+  const bool batch = tlyapp::IsBatchRun(args);
+  // The window takes the signals itself once it can; the plain run has no use for holding them.
+  if (!batch && !tlyapp::IsInteractiveStart(args) && g_bStartMaskSaved)
+    pthread_sigmask(SIG_SETMASK, &g_startMask, nullptr);
   // A batch run's scheduled tasks drive the data-only facades of its nodes.
-  int rc = tlyapp::IsBatchRun(args)           ? tlyapp::RunBatch(args, COstrelDataFcdKinds::MakeSchedDetail())
+  int rc = batch                              ? tlyapp::RunBatch(args, COstrelDataFcdKinds::MakeSchedDetail())
            : tlyapp::IsInteractiveStart(args) ? tlyapp::RunInteractive(args, console)
                                               : Run(argc, argv, console);
   CQVMsg::Get().RemoveLog(&console);

@@ -266,6 +266,8 @@ int16_t CQVTr::Connect(Natives& natives, const char* connect, const tagConnectOp
       if (outLen > 0 && static_cast<size_t>(outLen) < sizeof out)
         cs.assign(reinterpret_cast<const char*>(out), static_cast<size_t>(outLen));
       int16_t again = AskFoundRows(cs, rc, option.m_hWndOwner);
+      if (option.m_bStreamResults && SQL_SUCCEEDED(again))
+        again = AskStreaming(connect ? connect : "", cs, again, option.m_hWndOwner);
       rc = again == SQL_SUCCESS_WITH_INFO ? SQL_SUCCESS : again;
     }
     // The strings may carry the password: wipe them.

@@ -28,6 +28,10 @@ class IDENTIFIERCASE;
 struct tagConnectOption {
   void* m_hWndOwner = nullptr;
   int32_t m_nIsolation = -1;  // an SQL_TXN_* bit, or -1 to keep the driver's default
+  // Ask drivers that otherwise read a whole result before its first fetch
+  // (SQLite's, psqlODBC) to hand rows over as they come, unless the
+  // connection string or data source says otherwise.
+  bool m_bStreamResults = false;
 };
 
 // The statement ids of the connection's own statements.
@@ -109,6 +113,15 @@ class CQVTr : public TDTr, public IQVSQLCancel<TR_STATUS> {
   // or holds an OPTION that is no decimal number (0x8, abc), whose text then
   // goes to `unread`: the driver's reading of it is not ours to guess.
   static bool FoundRowsConnStr(const std::string& given, std::string& amended, std::string* unread = nullptr);
+  // The connection string with the streaming switches of the driver whose
+  // library file is `driverFile` added (SQLite: StepAPI=1, which streams in
+  // auto-commit only; psqlODBC: UseDeclareFetch=1 with a fetch block of
+  // kStreamFetchRows); false when the driver has none or the string or its
+  // data source already sets them. `completed`, the driver's completed
+  // string, is what gets amended when given.
+  static constexpr int kStreamFetchRows = 10000;
+  static bool StreamingConnStr(const std::string& given, const std::string& driverFile, std::string& amended,
+                               const std::string* completed = nullptr);
   const char* GetDSNName() const { return m_szDSNName.c_str(); }
   const char* GetDBMSName() const { return m_szDBMSName.c_str(); }
   const char* GetDBMSVer() const { return m_szDBMSVer.c_str(); }
@@ -263,6 +276,11 @@ class CQVTr : public TDTr, public IQVSQLCancel<TR_STATUS> {
   // Right after the driver connected (rc): a connection of the MySQL group is
   // made again asking for found rows; returns the connection's outcome.
   int16_t AskFoundRows(std::string& given, int16_t rc, void* hwnd);
+  // Right after the driver connected (rc): a connection whose driver can
+  // stream results is made again asking it to; returns the connection's outcome.
+  int16_t AskStreaming(const std::string& given, std::string& completed, int16_t rc, void* hwnd);
+  // Connects again with cs (after a disconnect), wiping the driver's answer.
+  int16_t Reconnect(std::string& cs, void* hwnd);
 
   std::string m_szDSNName;
   std::string m_szDBMSName;

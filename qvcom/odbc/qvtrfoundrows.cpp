@@ -88,16 +88,7 @@ int16_t CQVTr::AskFoundRows(std::string& given, int16_t rc, void* hwnd) {
     return rc;
   }
   SQLDisconnect(m_hdbc);
-  auto connect = [&](std::string& cs) {
-    SQLCHAR out[1024];
-    SQLSMALLINT outLen = 0;
-    SQLSMALLINT len = cs.size() <= 0x7FFF ? static_cast<SQLSMALLINT>(cs.size()) : SQL_NTS;
-    SQLRETURN r = SQLDriverConnect(m_hdbc, static_cast<SQLHWND>(hwnd), reinterpret_cast<SQLCHAR*>(cs.data()), len, out,
-                                   sizeof out, &outLen, SQL_DRIVER_NOPROMPT);
-    memset(out, 0, sizeof out);
-    return r;
-  };
-  SQLRETURN r = connect(amended);
+  SQLRETURN r = Reconnect(amended, hwnd);
   Wipe(amended);
   if (SQL_SUCCEEDED(r)) return r;
   // The driver would not take the flag: connect as asked, and say what follows.
@@ -106,5 +97,15 @@ int16_t CQVTr::AskFoundRows(std::string& given, int16_t rc, void* hwnd) {
          "The driver did not accept the found-rows option; an update that leaves a row unchanged may be reported "
          "as finding no row",
          "Connect to Database", "Connect", r);
-  return connect(given);
+  return Reconnect(given, hwnd);
+}
+
+int16_t CQVTr::Reconnect(std::string& cs, void* hwnd) {
+  SQLCHAR out[1024];
+  SQLSMALLINT outLen = 0;
+  SQLSMALLINT len = cs.size() <= 0x7FFF ? static_cast<SQLSMALLINT>(cs.size()) : SQL_NTS;
+  SQLRETURN r = SQLDriverConnect(m_hdbc, static_cast<SQLHWND>(hwnd), reinterpret_cast<SQLCHAR*>(cs.data()), len, out,
+                                 sizeof out, &outLen, SQL_DRIVER_NOPROMPT);
+  memset(out, 0, sizeof out);
+  return r;
 }

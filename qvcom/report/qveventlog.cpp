@@ -58,8 +58,8 @@ CQVEventLog::~CQVEventLog() {
 
 const char* CQVEventLog::LoadString(uint32_t id) {
   if (id == IDS_REPORT_FAILED)
-    return "Failed to report item to event log. Please verify that Overwrite events as needed option is enabled "
-           "for Application event log service if a maximum log size is set";
+    return "Failed to write to the system log (syslog); further events of this run that cannot be written are not "
+           "reported again";
   return "";
 }
 
@@ -90,6 +90,7 @@ void CQVEventLog::Init() {
     m_nHeldBack[i] = 0;
   }
   m_nHeldBackAll = 0;
+  m_bReportFailed = false;
   if (m_pSource) m_pSource->Close();
   m_pSource = plt::CreateEventLogWriter();
   std::string source;
@@ -149,9 +150,9 @@ int32_t CQVEventLog::Report(uint16_t type, uint16_t category, uint32_t eventId, 
 
 void CQVEventLog::DiagReportError() {
   int err = errno;
+  // Said once: a log that cannot be written fails every event alike.
+  if (m_bReportFailed.exchange(true)) return;
   const char* text = LoadString(IDS_REPORT_FAILED);
-  std::fputs(text, stdout);
-  std::fputs("\n", stdout);
   CQVThread* thread = QVGetCurrentThread();
   PauseLog(thread);
   CQVMsg::Get().Log(LOGTYPE::ERR, text);

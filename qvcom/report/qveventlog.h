@@ -79,6 +79,7 @@ class CQVEventLog : public CQVLog {
   std::atomic<int32_t> m_nWritten[kLevels];
   std::atomic<int32_t> m_nHeldBack[kLevels];
   std::atomic<int32_t> m_nHeldBackAll{0};
+  std::atomic<bool> m_bReportFailed{false};  // a failed write was reported
   std::unique_ptr<plt::EventLogWriter> m_pSource;
   std::mutex m_writeLock;
 };

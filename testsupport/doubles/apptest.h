@@ -358,7 +358,7 @@ class TestWsTree : public IOstrelTree {
   }
   void EnsureVisible(NODE*) override { ++m_nEnsureVisible; }
   void SetRedraw(bool) override {}
-  void RefreshItem(NODE*) override {}
+  void RefreshItem(NODE* node) override { m_vRefreshed.push_back(node); }
   void Repaint() override { ++m_nRepaint; }
   void SortItem(NODE*) override { ++m_nSort; }
   void SaveCmpRootState(COstrelDsRepository* tr, NODE*) override {
@@ -395,6 +395,7 @@ class TestWsTree : public IOstrelTree {
   std::map<NODE*, std::vector<NODE*>> m_mapChildren;
   std::vector<NODE*> m_vOwned;
   std::vector<NODE*> m_vDeletedItems;
+  std::vector<NODE*> m_vRefreshed;
   std::vector<std::string> m_vCalls;
   int m_nSelect = 0, m_nEnsureVisible = 0, m_nRepaint = 0, m_nSort = 0, m_nRebuilt = 0;
 };
@@ -448,9 +449,11 @@ class TestTabs : public IOstrelTabs {
     return true;
   }
   void OnCloseCmpRoot(NODE*) override { m_vCalls.push_back("OnCloseCmpRoot"); }
-  void OnCloseNode(NODE*) override {}
+  void OnCloseNode(NODE* node) override { m_vClosedNodes.push_back(node); }
   void OnDeleteNode(const std::vector<NODE*>& nodes) override { m_vDeletedNodes.push_back(nodes); }
   void DeleteAllItems() override { m_vTabs.clear(); }
+  void RefreshNodeLabel(NODE* node) override { m_vLabelled.push_back(node); }
+  std::vector<NODE*> m_vClosedNodes, m_vLabelled;
   std::vector<std::vector<NODE*>> m_vDeletedNodes;
   std::vector<Tab> m_vTabs;
   int32_t m_nCurrent = -1;
@@ -508,6 +511,8 @@ class TestView : public CWOstrel {
     m_nQuitCode = code;
   }
   int32_t CloseQuery() override { return m_nCloseQuery; }
+  void RefreshRepositoryPanes(const std::string& name) override { m_vRepositoryNames.push_back(name); }
+  std::vector<std::string> m_vRepositoryNames;
   int32_t m_nCloseQuery = 0;
   TestTree m_tree;
   int32_t m_nTab = 3;

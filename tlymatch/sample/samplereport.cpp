@@ -131,8 +131,9 @@ std::vector<std::string> SaveTableCsv(NODE* node, const std::string& name, const
 }
 
 // The last batch compare of the folder, table by table, as its run rows
-// recorded it.
-void PrintBatchCounts(int32_t folderNo) {
+// recorded it; SampleA's side is the one on the root's first data source,
+// whichever of the two the repository numbered first.
+void PrintBatchCounts(int32_t folderNo, int32_t sampleA) {
   COstrelDsRepository* tr = COstrelComFcd::Get()->AcquireRepository(DSPOOL::Whole);
   if (!tr) return;
   const std::string folder = std::to_string(folderNo);
@@ -152,14 +153,15 @@ void PrintBatchCounts(int32_t folderNo) {
                      " and s1.run_oid = c.run_oid and s1.cmprsn_oid = c.cmprsn_oid and s1.cmp_type_cd = "
                      "c.cmp_type_cd and s2.run_oid = c.run_oid and s2.cmprsn_oid = c.cmprsn_oid and "
                      "s2.cmp_type_cd = c.cmp_type_cd and s1.rs_oid = s2.rs_oid_other and s1.rs_oid = o1.rs_oid "
-                     "and s2.rs_oid = o2.rs_oid and o1.ds_oid < o2.ds_oid order by 1");
+                     "and s2.rs_oid = o2.rs_oid and o1.ds_oid = " + std::to_string(sampleA) +
+                     " and o2.ds_oid <> o1.ds_oid order by 1");
   tr->Rollback();
   COstrelComFcd::Get()->ReleaseRepository(tr, DSPOOL::Whole | DSPOOL::Committed);
 }
 
 // The sample root's folder "My Comparisons", its root opened; null when
 // there is none (reported).
-NODE* OpenSampleFolder(CSampleSession& session) {
+NODE* OpenSampleFolder(CSampleSession& session, int32_t& sampleA) {
   if (session.Start() != 0) return nullptr;
   int32_t entries[2];
   for (int side = 0; side < 2; ++side) {
@@ -173,6 +175,8 @@ NODE* OpenSampleFolder(CSampleSession& session) {
   NODE* folder = root ? session.GetTree().Find(root, COstrelCmpRootFcd::NODE_NAME_MY_COMPARISONS) : nullptr;
   if (root && !folder) Fail("the root has no folder \"My Comparisons\"");
   if (!folder) return nullptr;
+  COstrelCmpRootFcd* fcd = session.GetRootFcd(root);
+  sampleA = fcd ? fcd->GetDsOid(0) : -1;
   // The folder and its items are the open root's: their comparisons reach
   // the sides and the repository through its facade. The uses go with the
   // nodes when the root closes.
@@ -191,16 +195,18 @@ NODE* OpenSampleFolder(CSampleSession& session) {
 
 int32_t RunCounts() {
   CSampleSession session;
-  NODE* folderNode = OpenSampleFolder(session);
+  int32_t sampleA = -1;
+  NODE* folderNode = OpenSampleFolder(session, sampleA);
   if (!folderNode) return -1;
-  PrintBatchCounts(folderNode->GetNodeNo());
+  PrintBatchCounts(folderNode->GetNodeNo(), sampleA);
   return 0;
 }
 
 int32_t RunReport(const std::string& folderArg) {
   const std::string folder = std::filesystem::absolute(folderArg).lexically_normal().string();
   CSampleSession session;
-  NODE* folderNode = OpenSampleFolder(session);
+  int32_t sampleA = -1;
+  NODE* folderNode = OpenSampleFolder(session, sampleA);
   if (!folderNode) return -1;
 
   // The folder's facade owns the comparison tree that the compare task runs on.
@@ -269,7 +275,7 @@ int32_t RunReport(const std::string& folderArg) {
       for (const std::string& file : SaveTableCsv(t.node, t.name, folder)) std::printf("csv: %s\n", file.c_str());
     if (t.node) t.node->Release();
   }
-  PrintBatchCounts(folderNode->GetNodeNo());
+  PrintBatchCounts(folderNode->GetNodeNo(), sampleA);
   return rc;
 }
 

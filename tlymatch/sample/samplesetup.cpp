@@ -37,6 +37,8 @@ namespace tlysample {
 namespace {
 
 const char* AddedOrKept(bool added) { return added ? "added" : "already there"; }
+// What the set-up did with a data source that was there already.
+const char* UpdatedOrKept(bool updated) { return updated ? "updated" : "already there"; }
 
 // Where a side's data lies: the connection string without the login, the
 // login, and what the set-up prints of it.
@@ -128,6 +130,7 @@ int32_t SetDataSource(const std::string& name, const tagSideSource& source) {
   COstrelDsSetup& setup = COstrelDsSetup::Get();
   int32_t entry = CSampleSession::FindDataSource(name);
   const bool added = entry < 0;
+  bool updated = false;
   if (!added) {
     tagDataSourceEntry e;
     if (setup.GetEntry(static_cast<uint32_t>(entry), e) != 0) return Fail("data source " + name + " is unreadable");
@@ -140,6 +143,7 @@ int32_t SetDataSource(const std::string& name, const tagSideSource& source) {
       e.m_strUser = source.user;
       e.m_strPassword = source.password;
       if (setup.UpdateEntry(static_cast<uint32_t>(entry), e) != 0) return Fail("data source " + name + " not updated");
+      updated = true;
     }
   } else {
     tagDataSourceEntry e;
@@ -151,7 +155,8 @@ int32_t SetDataSource(const std::string& name, const tagSideSource& source) {
     if (number == static_cast<uint32_t>(-1)) return Fail("data source " + name + " could not be added");
     entry = static_cast<int32_t>(number);
   }
-  std::printf("data source %s: %s (%s)\n", name.c_str(), AddedOrKept(added), source.shown.c_str());
+  std::printf("data source %s: %s (%s)\n", name.c_str(), added ? "added" : UpdatedOrKept(updated),
+              source.shown.c_str());
   return entry;
 }
 
@@ -345,7 +350,8 @@ int32_t RunSetup(const std::string& folderArg) {
       last = StoreTablePair(tr, *fcd, folderNo, last, table);
       ok = last >= 0 && QVSqlOk(tr->Commit());
     }
-    std::printf("table pair %s: %s\n", table, AddedOrKept(!known));
+    // A pair that could not be stored was not added (the cause is said).
+    if (ok) std::printf("table pair %s: %s\n", table, AddedOrKept(!known));
   }
   if (!ok) tr->Rollback();
   COstrelComFcd::Get()->ReleaseRepository(tr, DSPOOL::Whole | DSPOOL::Committed);

@@ -53,7 +53,7 @@ class BatchEventWriter : public plt::EventLogWriter {
   BatchEvents& m_e;
 };
 
-enum class TaskEnd { Complete, Fail, WaitForSignal };
+enum class TaskEnd { Complete, Fail, SignBitOnly, WaitForSignal };
 
 // The task of the comparison tree: ends as told, or raises SIGTERM at the
 // process and waits for the stop it brings.
@@ -66,6 +66,8 @@ class BatchTaskThread : public COstrelThread {
     switch (self->m_end) {
       case TaskEnd::Fail:
         return static_cast<uint32_t>(-7);
+      case TaskEnd::SignBitOnly:
+        return 0x80000000u;
       case TaskEnd::WaitForSignal:
         ::kill(::getpid(), SIGTERM);
         self->GetSignalStopHandle()->Wait();
@@ -199,6 +201,9 @@ TEST_F(BatchRunTest, TasksOfARootOfTheRestoredWorkspaceRunWithTheirExitStatuses)
       {"complete", {"Compare"}, TaskEnd::Complete, 0, "Command line run exited with return code 0 (0x0)"},
       {"twice on one opening", {"Compare", "Compare"}, TaskEnd::Complete, 0, "return code 0 (0x0)"},
       {"fail", {"Compare"}, TaskEnd::Fail, 255, "Command line task 'Compare' exited with error code"},
+      // The sign bit alone is a failure too, and says so.
+      {"sign bit", {"Compare"}, TaskEnd::SignBitOnly, 255,
+       "Command line task 'Compare' exited with error code -2147483648"},
       {"unknown after good", {"Compare", "Nightly"}, TaskEnd::Complete, 255, "Failed to run task 'Nightly'"},
       {"signal", {"Compare", "Compare"}, TaskEnd::WaitForSignal, 16, "Command line task 'Compare' was canceled"},
   };
@@ -211,7 +216,7 @@ TEST_F(BatchRunTest, TasksOfARootOfTheRestoredWorkspaceRunWithTheirExitStatuses)
   EXPECT_TRUE(Logged("return code 4096 (0x1000)")) << Events();
   // Each run is recorded.
   ASSERT_TRUE(repo.Connect(RepositoryConn()));
-  EXPECT_EQ(tlytest::Scalar(repo, "select count(*) from ostrel_run"), "6");
+  EXPECT_EQ(tlytest::Scalar(repo, "select count(*) from ostrel_run"), "7");
 }
 
 // A profile whose repository is a data source of an older level: the batch

@@ -97,7 +97,9 @@ for run in 1 2; do
   before=$(registered)
   echo "run $run: $before"
 done
-[ "$before" = "data sources 3, roots 1, nodes 8, pairs 8, schedules 2, links 2" ] || fail "registered: $before"
+# The sides use two data sources, so each node's result-set pair is stored
+# seen from either side: two rows for each of the seven nodes that have one.
+[ "$before" = "data sources 3, roots 1, nodes 8, pairs 14, schedules 2, links 2" ] || fail "registered: $before"
 # The sync script's settings name the sample's folder and file.
 [ "$(sqlite3 "$repo" "select work_folder_path || '|' || output_file_path from ostrel_generate_sync_script")" = \
   "$folder|sync-SampleB.sql" ] || fail "sync-script settings: $(sqlite3 "$repo" "select * from ostrel_generate_sync_script")"

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Listens on a local datagram socket as syslog does and appends each
-datagram received to a file, one line each, until killed."""
+datagram received to a file, one line each, until killed. A line break
+inside a datagram is written as <LF>, so that a check can tell it."""
 import os
 import socket
 import sys
@@ -13,4 +14,4 @@ open(out, "a").close()
 while True:
     data = sock.recv(65536)
     with open(out, "a", encoding="utf-8", errors="replace") as f:
-        f.write(data.decode("utf-8", "replace").replace("\r", "").replace("\n", " ") + "\n")
+        f.write(data.decode("utf-8", "replace").replace("\r", "").replace("\n", "<LF>") + "\n")

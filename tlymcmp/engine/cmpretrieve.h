@@ -21,7 +21,12 @@ class IOstrelSaveUpdatesAs {
 
 // Options of a sync-script run: the target side, the update types wanted and,
 // once collected, the rows of each type and the columns the writer needs.
+class COstrelScriptAs;
+class FKCONSTRAINT;
+
 struct SAVEUPDATES_AS_RUN : SAVEUPDATES_AS {
+  // A comparison run writes a sync script; pending updates say so.
+  SAVEUPDATES_AS_RUN() { m_pType = &UPDATESTYPE::SyncScript; }
   int32_t m_nSide = 1;
   bool m_aUpd[3] = {true, true, true};  // by SYNCITEM_UPDTYPE id
   bool m_bRunFlag = false;
@@ -31,6 +36,13 @@ struct SAVEUPDATES_AS_RUN : SAVEUPDATES_AS {
   std::vector<uint64_t> m_vRows[3];
   std::vector<uint32_t> m_vInsertCols, m_vUpdateListCols, m_vWhereCols;
   IOstrelSaveUpdatesAs* m_pWriter = nullptr;
+  // Which key addresses the written rows (the comparison key when none),
+  // and how the target's foreign keys are handled (none when null).
+  const UPD_WCL_KEY* m_pWclKey = nullptr;
+  const FKCONSTRAINT* m_pFKConstraint = nullptr;
+  // The engine that scripts the foreign keys referencing the target's own
+  // table, for the writer (owned by the run; null when none).
+  COstrelScriptAs* m_pSelfReferenceFK = nullptr;
 };
 
 struct tagRetParam {
@@ -44,7 +56,10 @@ struct RETRIEVE {
   static constexpr uint32_t LogMissing = 0x2;     // a side without a result set is an error
   static constexpr uint32_t CloseUse = 0x4;       // close the caller's use of the item at the end
   static constexpr uint32_t Continue = 0x8;
+  static constexpr uint32_t ClearCompared = 0x10;  // synchronise: clear a compared item on the first pass
+  static constexpr uint32_t ClearUpdated = 0x20;   // the same when some rows were updated already
   static constexpr uint32_t KeepRetrieved = 0x40;
+  static constexpr uint32_t PopulateVirtual = 0x80;  // a virtual-children parent is populated first
   static constexpr uint32_t Rebind = 0x100;
   static constexpr uint32_t SkipRight = 0x10000;
   static constexpr uint32_t SkipLeft = 0x20000;

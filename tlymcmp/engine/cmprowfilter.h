@@ -9,11 +9,12 @@
 #include "tlymcom/vocab/searchtext.h"
 
 struct tagCmpRowFilterOption {
-  // State bits.
-  static constexpr uint32_t Dif = 0x1;
-  static constexpr uint32_t Same = 0x2;
-  static constexpr uint32_t New0 = 0x4;
-  static constexpr uint32_t New1 = 0x8;
+  // State bits: the masks of the row counters, so that a counter's mask
+  // filters the rows it counts.
+  static constexpr uint32_t New0 = 0x1;
+  static constexpr uint32_t New1 = 0x2;
+  static constexpr uint32_t Dif = 0x4;
+  static constexpr uint32_t Same = 0x8;
   static constexpr uint32_t StateMask = 0xF;
   // Queue and error bits of side 0; side 1's are these shifted left by 4.
   static constexpr uint32_t QueuedDel0 = 0x1000;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <ostream>
 #include <set>
@@ -22,13 +23,16 @@
 
 #include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/dialect/qvidentifier.h"
+#include "qvcom/dialect/qvsqltypes.h"
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/runtime/qvthread.h"
 #include "tlymcmp/engine/cmpsidetypes.h"
 #include "tlymcmp/rowstore/dostreldo.h"
+#include "tlymcom/vocab/colvalue.h"
 
 template <class T>
 class COstrelCmp;
+class COstrelScriptAs;
 
 // Thrown by the key sort's ordering to end a sort that was told to stop.
 struct CmpSortStopped {};
@@ -44,7 +48,9 @@ class CDOstrelCmp : public CDOstrelDo<T> {
   static constexpr size_t Del = 0, Ins = 1, Upd = 2;
 
   CDOstrelCmp(COstrelCmp<T>* cmp, uint32_t side, uint32_t flags) : Base(cmp, side, flags), m_pCmp(cmp) {}
-  ~CDOstrelCmp() override = default;
+  // The script-as-XML worker calls into the derived store: whoever owns the
+  // store stops it first (StopScriptAsXMLWait); this only joins what is left.
+  ~CDOstrelCmp() override { StopScriptAsXMLWait(); }
 
   // ---- identity ---------------------------------------------------------------------------
   COstrelCmp<T>* GetCmp() const { return m_pCmp; }
@@ -188,6 +194,50 @@ class CDOstrelCmp : public CDOstrelDo<T> {
            IsUpdatesSupportedCol(col) && IsIdentityWritable(col);
   }
   bool IsUpdateCol(int64_t col) const;
+  // Stamps: a stamp column with an initial value that the comparison does not
+  // make equal (unmatched, or not compared) takes the initial value with
+  // every update.
+  bool IsStamp(int64_t col) const { return HasColEx(col) && m_vColEx[col].m_up.m_bStamp; }
+  bool IsStampInitialValue(int64_t col) const {
+    return IsStamp(col) && !m_vColEx[col].m_up.m_strInitialValue.empty();
+  }
+  bool IsUpdateStamp(int64_t col) const;
+  // A column an update of the side writes: a stamp, or one that differs
+  // somewhere (in the row, for the row form).
+  bool IsUpdateListCol(int64_t col, bool* isStamp = nullptr) const;
+  bool IsUpdateListCol(const RowT* row, int64_t col, bool* isStamp = nullptr) const;
+  // A column an insert into the side writes (see the definition).
+  bool IsInsertCol(int64_t col) const;
+  // The column leaves the select at the next retrieve (its settings say so).
+  virtual bool IsPendingExlcudeSelect(int64_t col) const {
+    (void)col;
+    return false;
+  }
+  // The value written into the column passes through an update transform:
+  // the matched source column's type is trimmed or nulled by the column's
+  // update settings, or its fixed-length text is trimmed by the side's rule.
+  bool IsEffectiveUpdatesTransformCol(const RTRIM& rtrim, int64_t col) const;
+  // The columns a predicate holds for, in index order: their number.
+  size_t GetInsertCols(std::vector<uint32_t>& out) const {
+    return CollectCols(out, [this](uint32_t c) { return IsInsertCol(c); });
+  }
+  size_t GetUpdatableCols(std::vector<uint32_t>& out) const {
+    return CollectCols(out, [this](uint32_t c) { return IsUpdatableCol(c); });
+  }
+  size_t GetUpdateCols(std::vector<uint32_t>& out) const {
+    return CollectCols(out, [this](uint32_t c) { return IsUpdateCol(c); });
+  }
+  size_t GetUpdateListCols(std::vector<uint32_t>& out) const {
+    return CollectCols(out, [this](uint32_t c) { return IsUpdateListCol(c); });
+  }
+  bool HasUpdatableCol() const {
+    std::vector<uint32_t> cols;
+    return GetUpdatableCols(cols) != 0;
+  }
+  bool HasUpdateListCol() const {
+    std::vector<uint32_t> cols;
+    return GetUpdateListCols(cols) != 0;
+  }
 
   // ---- sorting and keys ----------------------------------------------------------------------
   virtual bool IsPreCompareSort() const { return true; }
@@ -198,8 +248,50 @@ class CDOstrelCmp : public CDOstrelDo<T> {
   // Key order through the comparison's own ordering, so that sort order is
   // join order. A stop aborts the sort: the rows keep no order then.
   void SortForComparing(bool force, CQVThread* thread = nullptr);
-  bool CompareKey(uint64_t a, uint64_t b, bool force, CQVThread* thread) const;
+  // A row of the key sort: its image and its id.
+  struct SortEntry {
+    const RowT* m_pRow;
+    uint64_t m_nID;
+  };
+  static constexpr uint32_t kSortStopEvery = 4096;
+  bool CompareKey(const SortEntry& a, const SortEntry& b, bool force) const;
   const char* GetKeyStringFromID(uint64_t itemID, std::string& text, const char* sep);
+
+  // ---- the select the user sees, the key kind ------------------------------------------------------------
+  // The select text the side runs, as shown to the user (a data comparison's
+  // stores supply it); empty here.
+  virtual const char* GetVirtualSQLSelect(std::string& text, uint32_t flags) {
+    (void)flags;
+    text.clear();
+    return text.c_str();
+  }
+  // The side's key came from a unique index rather than a primary key.
+  virtual bool IsAKKeySeq() const { return false; }
+  // The rows the last streamed (inline) retrieve fetched; none here.
+  virtual uint64_t GetFetchedInlineCount() const { return 0; }
+
+  // ---- script as XML --------------------------------------------------------------------------------
+  // Scripts the rows of the items (positions in the comparison's visible
+  // list; an item without a row on this side gives -1) on a worker of its
+  // own: 0 started, 1 a run is still going, -1 not started (reported). With
+  // flag 0x100 the call returns once the engine sets its event (or the run
+  // ended).
+  static constexpr uint32_t SCRIPTASXML_WAIT = 0x100;
+  int32_t ScriptAsXMLThread(const std::vector<uint64_t>& items, COstrelScriptAs* scriptAs, uint32_t flags);
+  virtual CQVThread* GetThreadScriptAsXML() const { return m_pThreadXML.get(); }
+  virtual bool IsScriptAsXMLRunning() const { return m_pThreadXML && m_pThreadXML->IsRunning(); }
+  virtual int32_t GetPercentDoneScriptAsXML() const { return m_pThreadXML ? m_pThreadXML->GetPercentDone() : -2; }
+  void StopScriptAsXMLWait() {
+    if (!m_pThreadXML) return;
+    m_pThreadXML->SignalStop();
+    m_pThreadXML->Join();
+  }
+  // Writes the rows through the engine: its result; -1 when this store
+  // has nothing to write.
+  virtual int32_t ScriptAsXML(const std::vector<int64_t>& rows, COstrelScriptAs& scriptAs, uint32_t flags) {
+    (void)rows, (void)scriptAs, (void)flags;
+    return -1;
+  }
 
   // ---- unique-difference maps -------------------------------------------------------------------
   MapUniqueDif* CreateUniqueDifMap(uint32_t col);
@@ -404,6 +496,13 @@ class CDOstrelCmp : public CDOstrelDo<T> {
   }
   void WriteValueText(uint32_t col, const tagDifVal& v, std::ostream& os) const;
   void ChangeDifCounts(uint64_t itemID, uint32_t col, bool add);
+  template <class F>
+  size_t CollectCols(std::vector<uint32_t>& out, F take) const {
+    out.clear();
+    for (uint32_t c = 0; c < m_vColEx.size(); ++c)
+      if (take(c)) out.push_back(c);
+    return out.size();
+  }
 
   COstrelCmp<T>* m_pCmp;
   int64_t m_nColDifOffset = 0;
@@ -419,4 +518,9 @@ class CDOstrelCmp : public CDOstrelDo<T> {
   mutable std::mutex m_lockQueue[3];
   std::set<uint64_t> m_setDupRows;
   std::vector<std::unique_ptr<MapUniqueDif>> m_vOwnedMaps;
+
+ private:
+  struct tagScriptAsXMLParam;
+  static uint32_t ScriptAsXMLProc(void* param);
+  std::unique_ptr<CQVThread> m_pThreadXML;
 };

@@ -183,9 +183,13 @@ int32_t CDOstrelCmpDyn::Retrieve(uint64_t& count) {
   this->ResetRows();
   if (IsSetNA()) return 0;
   bool taken = false;
-  CQVTr* tr = TakeConnection(DSPOOL::Whole, taken);
+  // In auto-commit: SQLite's driver streams a result only there (inside a
+  // transaction it reads the whole result first); one select needs no
+  // transaction of its own to read a consistent state.
+  constexpr unsigned long kFlags = DSPOOL::Whole | DSPOOL::AutoCommit;
+  CQVTr* tr = TakeConnection(kFlags, taken);
   // Whatever way the retrieve ends, a connection taken here goes back.
-  ConnectionGuard giveBack{this, tr, taken, DSPOOL::Whole};
+  ConnectionGuard giveBack{this, tr, taken, kFlags};
   CQVThread* worker = CQVThread::GetWorkerThread();
   if (!tr) {
     if (GetStatus() == DO_STATUS::CONNECTING) PopStatus(DO_STATUS::CONNECTING);

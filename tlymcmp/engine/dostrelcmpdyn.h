@@ -45,7 +45,7 @@ class CDOstrelCmpDyn : public CDOstrelCmpDynLayer {
   ~CDOstrelCmpDyn() override;
 
   COstrelCmpDyn* GetCmpDyn() const { return m_pCmpDyn; }
-  uint64_t GetFetchedInlineCount() const { return m_nFetchedInline; }
+  uint64_t GetFetchedInlineCount() const override { return m_nFetchedInline; }
 
   // An inline batch store takes its memory from its side store's heap, so
   // that a kept copy of a row can take over the row's out-of-row values
@@ -97,6 +97,15 @@ class CDOstrelCmpDyn : public CDOstrelCmpDynLayer {
   // The settings row a column was built from; null for none.
   SettingsRow* GetSettingsRow(int64_t col) const {
     return col >= 0 && static_cast<size_t>(col) < m_vSettingsRow.size() ? m_vSettingsRow[col] : nullptr;
+  }
+  // The side's key was taken from a unique index (no primary key): its key
+  // column reads "AK".
+  void SetAKKeySeq(bool on) { m_bAKKeySeq = on; }
+  bool IsAKKeySeq() const override { return m_bAKKeySeq; }
+  // The column's settings take it out of the select at the next retrieve.
+  bool IsPendingExlcudeSelect(int64_t col) const override {
+    const SettingsRow* row = GetSettingsRow(col);
+    return row && row->select_ind_ind != SQL_NULL_DATA && row->select_ind == 0;
   }
   // No estimate of the rows to come (-1), and not stopped.
   virtual int64_t EstimateRetrieveItemCount(bool& canceled) {
@@ -178,6 +187,7 @@ class CDOstrelCmpDyn : public CDOstrelCmpDynLayer {
   std::set<const char*, CharPtrLess> m_setDefaultHide;
   std::set<std::pair<int16_t, int16_t>> m_setWarnedCvt;
   uint64_t m_nFetchedInline = 0;
+  bool m_bAKKeySeq = false;
   std::vector<SettingsRow*> m_vSettingsRow;
   std::string m_strTable;
 };

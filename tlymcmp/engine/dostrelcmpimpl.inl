@@ -28,16 +28,62 @@ bool CDOstrelCmp<T>::IsUpdateCol(int64_t col) const {
          IsIdentityWritable(col);
 }
 
+template <class T>
+bool CDOstrelCmp<T>::IsUpdateStamp(int64_t col) const {
+  if (!HasColEx(col) || !IsStampInitialValue(col) || !m_vColEx[col].m_up.m_bUpdate) return false;
+  return GetColX(col) < 0 || !m_vColEx[col].m_cp.m_bCompare;
+}
+
+template <class T>
+bool CDOstrelCmp<T>::IsUpdateListCol(int64_t col, bool* isStamp) const {
+  const bool stamp = IsUpdateStamp(col);
+  if (isStamp) *isStamp = stamp;
+  return IsUpdateCol(col) && (stamp || GetColDifCount(col) > 0);
+}
+
+template <class T>
+bool CDOstrelCmp<T>::IsUpdateListCol(const RowT* row, int64_t col, bool* isStamp) const {
+  const bool stamp = IsUpdateStamp(col);
+  if (isStamp) *isStamp = stamp;
+  return IsUpdateCol(col) && (stamp || IsColDif(row, col)) && IsUpdatesSupportedCol(col);
+}
+
+template <class T>
+bool CDOstrelCmp<T>::IsInsertCol(int64_t col) const {
+  if (!HasColEx(col)) return false;
+  const tagRsColExCmp& ex = m_vColEx[col];
+  if (!ex.m_up.m_bUpdate) {
+    // A column excluded from updates is still written when it keys the row;
+    // a lone exact-number key is the table's own counter, left to the table.
+    const int side = static_cast<int>(GetSide());
+    if (!m_pCmp || !m_pCmp->IsPartOfComparisonKey(side, col)) return false;
+    const tagBoundColAttr* a = this->GetResultSetBCA(col);
+    if (m_pCmp->GetComparisonKey().size() == 1 && a && IsExactNumber(a->m_nSQLType)) return false;
+  }
+  if (GetColX(col) < 0 && ex.m_up.m_strInitialValue.empty()) return false;
+  return !IsPendingExlcudeSelect(col) && IsUpdatesSupportedCol(col) && IsIdentityWritable(col);
+}
+
+template <class T>
+bool CDOstrelCmp<T>::IsEffectiveUpdatesTransformCol(const RTRIM& rtrim, int64_t col) const {
+  const int64_t x = GetColX(col);
+  const CDOstrelCmp* other = GetDoX();
+  if (!HasColEx(col) || x < 0 || !other) return false;
+  const tagBoundColAttr* a = other->GetResultSetBCA(x);
+  if (!a) return false;
+  const int16_t type = a->m_nSQLType;
+  const tagUpdProperty& up = m_vColEx[col].m_up;
+  return (up.m_bRTrim && IsTrim(type)) || (rtrim.Is(RTRIM::All) && IsFixedChar(type)) ||
+         (up.m_bNillIsNull && IsTrim(type)) || (up.m_bZeroIsNull && IsZeroIsNull(type));
+}
+
 // ---- sorting and keys -------------------------------------------------------------------------
 
 template <class T>
-bool CDOstrelCmp<T>::CompareKey(uint64_t a, uint64_t b, bool force, CQVThread* thread) const {
-  // Changing the ordering in mid-sort breaks the sort's contract; a stop
-  // ends the sort instead.
-  if (thread && thread->IsStopSignaled()) throw CmpSortStopped();
-  int32_t c = m_pCmp->CompareForSort(*this, this->GetRowFromID(a), this->GetRowFromID(b), m_vKey);
+bool CDOstrelCmp<T>::CompareKey(const SortEntry& a, const SortEntry& b, bool force) const {
+  int32_t c = m_pCmp->CompareForSort(*this, a.m_pRow, b.m_pRow, m_vKey);
   if (c != 0) return c < 0;
-  return force && a < b;
+  return force && a.m_nID < b.m_nID;
 }
 
 template <class T>
@@ -47,8 +93,25 @@ void CDOstrelCmp<T>::SortForComparing(bool force, CQVThread* thread) {
   if (!thread) thread = CQVThread::GetWorkerThread();
   this->PushStatus(DO_STATUS::SORTING);
   try {
-    std::sort(this->m_pPrimary->begin(), this->m_pPrimary->end(),
-              [&](uint64_t a, uint64_t b) { return CompareKey(a, b, force, thread); });
+    // The rows are looked up once, not at every comparison.
+    std::vector<SortEntry> entries;
+    entries.reserve(this->m_pPrimary->size());
+    for (uint64_t id : *this->m_pPrimary) entries.push_back({this->GetRowFromID(id), id});
+    // A stop is looked at every so many comparisons (a few milliseconds of
+    // them at most): reading it at each one cost as much as comparing.
+    uint32_t untilStop = kSortStopEvery;
+    std::sort(entries.begin(), entries.end(), [&](const SortEntry& a, const SortEntry& b) {
+      // Changing the ordering in mid-sort breaks the sort's contract; a stop
+      // ends the sort instead.
+      if (--untilStop == 0) {
+        untilStop = kSortStopEvery;
+        if (thread && thread->IsStopSignaled()) throw CmpSortStopped();
+      }
+      return CompareKey(a, b, force);
+    });
+    if (thread && thread->IsStopSignaled()) throw CmpSortStopped();
+    auto out = this->m_pPrimary->begin();
+    for (const SortEntry& e : entries) *out++ = e.m_nID;
     this->PopStatus(DO_STATUS::SORTING);
   } catch (...) {
     this->PopStatus(DO_STATUS::SORTING);
@@ -323,4 +386,75 @@ void CDOstrelCmp<T>::SetColUpdatable(const char* columnName, bool on) {
   auto& q = m_qPending[Upd];
   q.erase(std::remove_if(q.begin(), q.end(), [&](uint64_t id) { return !m_pCmp->IsPendingUpdateItemID(id); }),
           q.end());
+}
+
+// ---- script as XML ---------------------------------------------------------------------------------
+
+template <class T>
+struct CDOstrelCmp<T>::tagScriptAsXMLParam {
+  CDOstrelCmp* m_pDo = nullptr;
+  std::vector<int64_t> m_vRows;
+  COstrelScriptAs* m_pScriptAs = nullptr;
+  uint32_t m_nFlags = 0;
+};
+
+template <class T>
+int32_t CDOstrelCmp<T>::ScriptAsXMLThread(const std::vector<uint64_t>& items, COstrelScriptAs* scriptAs,
+                                          uint32_t flags) {
+  if (IsScriptAsXMLRunning()) return 1;
+  if (!m_pCmp || !scriptAs) return -1;
+  auto param = std::make_unique<tagScriptAsXMLParam>();
+  try {
+    param->m_vRows.reserve(items.size());
+  } catch (const std::exception&) {
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR,
+                                 "Failed to reserve " + std::to_string(items.size()) + " items for script as xml",
+                                 "", 0, "ScriptAsXMLThread");
+    return -1;
+  }
+  const uint32_t side = GetSide();
+  for (uint64_t item : items) {
+    const tagCmpResult* r = m_pCmp->GetCmpResult(m_pCmp->GetItemID(item));
+    param->m_vRows.push_back(r ? r->m_nRowID[side] : -1);
+  }
+  param->m_pDo = this;
+  param->m_pScriptAs = scriptAs;
+  param->m_nFlags = flags;
+  std::unique_ptr<plt::Event> event;
+  if (flags & SCRIPTASXML_WAIT) event = std::make_unique<plt::Event>(true, false);
+  auto thread = std::make_unique<CQVThread>(&ScriptAsXMLProc, param.get(), CQVThread::GetWorkerThread(), 0);
+  if (!CreateThreadSuspend(thread.get())) {
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to create script as XML thread", "Create Thread", 0,
+                                 "ScriptAsXMLThread");
+    return -1;
+  }
+  thread->AddLog(m_pCmp);
+  scriptAs->SetScriptAsXMLEvent(event.get());
+  param.release();  // the worker frees it
+  m_pThreadXML = std::move(thread);
+  m_pThreadXML->Resume();
+  if (event) {
+    // The run's end releases the caller too: an engine that never sets its
+    // event cannot hold the caller for ever.
+    plt::EventPtr ended = m_pThreadXML->GetHandle();
+    plt::WaitAny({event.get(), ended.get()});
+    m_pThreadXML->Join();
+    scriptAs->SetScriptAsXMLEvent(nullptr);
+  }
+  return 0;
+}
+
+template <class T>
+uint32_t CDOstrelCmp<T>::ScriptAsXMLProc(void* p) {
+  std::unique_ptr<tagScriptAsXMLParam> param(static_cast<tagScriptAsXMLParam*>(p));
+  CDOstrelCmp* d = param->m_pDo;
+  COstrelCmp<T>* cmp = d->m_pCmp;
+  cmp->OnScriptAsXMLThreadBegin(static_cast<int>(d->GetSide()));
+  const int32_t rc = d->ScriptAsXML(param->m_vRows, *param->m_pScriptAs, param->m_nFlags);
+  if (rc > 0 && (rc & CQVThread::ResultCanceled))
+    CQVMsg::Get().Log(LOGTYPE::WARNING, QVFormatMessage("Script as %1!s! task was canceled",
+                                                        {param->m_pScriptAs->GetScriptAsName()})
+                                            .c_str());
+  cmp->OnScriptAsXMLThreadEnd(rc, 0, param->m_pScriptAs);
+  return 0;
 }

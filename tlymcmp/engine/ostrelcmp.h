@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/waitable.h"
 #include "qvcom/base/qvcounterfmt.h"
 #include "qvcom/base/qvformat.h"
 #include "qvcom/dialect/qvsqltypes.h"
@@ -19,10 +20,12 @@
 #include "qvcom/values/qvodbcdatatype.h"
 #include "tlymcmp/engine/cmpfiltersort.h"
 #include "tlymcmp/engine/cmpsortkeys.h"
+#include "tlymcmp/engine/cmpretrieve.h"
 #include "tlymcmp/engine/cmprowfilter.h"
 #include "tlymcmp/engine/dostrelcmp.h"
 #include "tlymcmp/engine/ostrelcmpbase.h"
 #include "tlymcom/vocab/workstatus.h"
+#include "tlymmn/dataobject/ostrelscriptas.h"
 #include "tlymrdo/base/sortby.h"
 
 // What the user's row sort compares: the sort side (-1 none), its sort-by
@@ -34,6 +37,9 @@ struct tagUserSortParam {
   std::list<tagSortBy> m_listSortBy;
   std::vector<uint32_t> m_vSortCols[2];
 };
+
+class COstrelScriptAs;
+class FKCONSTRAINT;
 
 template <class T>
 class COstrelCmp : public COstrelCmpBase {
@@ -96,11 +102,7 @@ class COstrelCmp : public COstrelCmpBase {
   uint64_t GetPendingUpdateCount() const override { return GetPendingUpdateCount(0) + GetPendingUpdateCount(1); }
   size_t GetUpdateListCols(int side, std::vector<uint32_t>& cols) const override {
     cols.clear();
-    const DoT* d = GetDo(side);
-    if (!d) return 0;
-    for (uint32_t c = 0; c < d->GetDataObjectColCount(); ++c)
-      if (d->IsUpdateCol(c) && d->GetColDifCount(c) > 0) cols.push_back(c);
-    return cols.size();
+    return GetDo(side) ? GetDo(side)->GetUpdateListCols(cols) : 0;
   }
   bool IsUpdateListItemID(uint64_t itemID, int side, const std::vector<uint32_t>& cols) const override {
     const DoT* d = GetDo(side);
@@ -144,6 +146,46 @@ class COstrelCmp : public COstrelCmpBase {
     return false;
   }
   uint16_t GetResultSetColCount(int side) const { return GetDo(side) ? GetDo(side)->GetResultSetColCount() : 0; }
+  // The select the side runs as the user sees it (empty without a row store).
+  const char* GetVirtualSQLSelect(int side, std::string& text, uint32_t flags) const {
+    text.clear();
+    return GetDo(side) ? GetDo(side)->GetVirtualSQLSelect(text, flags) : text.c_str();
+  }
+  bool IsAKKeySeq(int side) const { return GetDo(side) && GetDo(side)->IsAKKeySeq(); }
+  // The column differs in the side's row of a matched result (false for a
+  // result with a row on one side only).
+  bool IsItemIDColDif(int side, uint64_t itemID, int64_t col) const {
+    const tagCmpResult* r = GetCmpResult(itemID);
+    const DoT* d = GetDo(side);
+    return r && r->IsMatch() && d && d->IsColDif(GetRow(side, *r), col);
+  }
+  // A controller whose row stores follow other result sets than the node's
+  // matches them here; the template has nothing to match.
+  virtual int32_t MatchRsOidToDo() { return 0; }
+  // Scripts the foreign keys that reference the side's own table (and so
+  // cannot wait for it) through the engine; the template has none (-1).
+  virtual int32_t ScriptSelfReferenceFK(COstrelScriptAs& engine, const FKCONSTRAINT& handling,
+                                        uint32_t options) {
+    (void)engine, (void)handling, (void)options;
+    return -1;
+  }
+
+  // ---- script as XML and progress ------------------------------------------------------------------
+  CQVThread* GetThreadScriptAsXML(int side) const override {
+    return GetDo(side) ? GetDo(side)->GetThreadScriptAsXML() : nullptr;
+  }
+  bool IsScriptAsXMLRunning(int side) const override { return GetDo(side) && GetDo(side)->IsScriptAsXMLRunning(); }
+  // The first side whose script-as-XML run is active; -2 when none.
+  int32_t GetPercentDoneScriptAsXML() const override;
+  // By what the comparison is doing (the top of its status stack); -2 when
+  // nothing runs that reports progress, -1 when it cannot be told.
+  int32_t GetPercentDone() const override;
+  // Both sides' save threads together: -1 when a figure is unknown, -2 when
+  // there is nothing to count.
+  int32_t GetPercentDoneSynchronizing() const;
+  int32_t GetPercentDoneSaving() const;
+  // The side's fetch against the rows it expects.
+  int32_t GetRetrievePercentDone(int side) const;
   const char* GetResultSetColName(int side, int64_t col) const {
     return GetDo(side) ? GetDo(side)->GetResultSetColName(col) : nullptr;
   }
@@ -231,22 +273,19 @@ class COstrelCmp : public COstrelCmpBase {
   // Columns an insert into the side writes, an update may write, and a
   // queued update writes where they differ; each list emptied first.
   size_t GetInsertCols(std::vector<uint32_t>& cols, int side) const {
-    return SelectCols(cols, side, [](const DoT& d, uint32_t c) { return d.IsResultSetCol(c) && d.IsIdentityWritable(c); });
+    cols.clear();
+    return GetDo(side) ? GetDo(side)->GetInsertCols(cols) : 0;
   }
   size_t GetUpdatableCols(std::vector<uint32_t>& cols, int side) const {
-    return SelectCols(cols, side, [](const DoT& d, uint32_t c) { return d.IsUpdatableCol(c); });
+    cols.clear();
+    return GetDo(side) ? GetDo(side)->GetUpdatableCols(cols) : 0;
   }
   size_t GetUpdateCols(std::vector<uint32_t>& cols, int side) const {
-    return SelectCols(cols, side, [](const DoT& d, uint32_t c) { return d.IsUpdateCol(c); });
+    cols.clear();
+    return GetDo(side) ? GetDo(side)->GetUpdateCols(cols) : 0;
   }
-  bool HasUpdatableCol(int side) const {
-    std::vector<uint32_t> cols;
-    return GetUpdatableCols(cols, side) != 0;
-  }
-  bool HasUpdateListCol(int side) const {
-    std::vector<uint32_t> cols;
-    return GetUpdateListCols(side, cols) != 0;
-  }
+  bool HasUpdatableCol(int side) const { return GetDo(side) && GetDo(side)->HasUpdatableCol(); }
+  bool HasUpdateListCol(int side) const { return GetDo(side) && GetDo(side)->HasUpdateListCol(); }
   size_t GetUpdateColumns(int side, std::vector<uint32_t>& out, int list) const {
     out.clear();
     return GetDo(side) ? GetDo(side)->GetUpdateColumns(out, list) : 0;
@@ -278,7 +317,7 @@ class COstrelCmp : public COstrelCmpBase {
   }
   // The columns a row counter's tool tip shows: the comparison key, the
   // first columns without one, a side's key alone when only it is set.
-  std::vector<tagColPair> GetRowFilterToolTipCols() const {
+  virtual std::vector<tagColPair> GetRowFilterToolTipCols() const {
     std::vector<tagColPair> out;
     if (GetDo(0) && GetDo(1)) {
       out = GetComparisonKey();
@@ -298,35 +337,49 @@ class COstrelCmp : public COstrelCmpBase {
   // result, a line per side with the columns' values two blanks apart: the
   // number listed, or -1 while the comparison runs, without columns or
   // when the results cannot be collected. Never waits on a comparison.
+  // flags[side] 0x2 shows the side's own values rather than a queued
+  // update's.
   int64_t RowCounterToolTip(const tagCmpRowFilterOption& opt, const std::vector<int>& sides,
-                                   const std::vector<tagColPair>& cols, std::string& out, int64_t limit) {
-    using O = tagCmpRowFilterOption;
+                            const std::vector<tagColPair>& cols, std::string& out, int64_t limit,
+                            const uint32_t flags[2] = nullptr) {
     out.clear();
     if (IsMainRunning() || IsComparing() || cols.empty()) return -1;
     std::vector<uint64_t> ids;
     if (FilterDataEx(opt, &ids, limit, CQVThread::GetWorkerThread(), FILTER_COLLECT_ONLY) < 0) return -1;
+    if (HasRowSort()) SortDataEx(ids, GetSortSide(), GetSortBy(), nullptr);
+    return WriteCounterToolTip(ids, sides, cols, out, limit, &opt, flags);
+  }
+  // The blocks of a counter tool tip for the results listed (see above);
+  // opt, when given, tells the side whose values a block shows.
+  int64_t WriteCounterToolTip(const std::vector<uint64_t>& ids, const std::vector<int>& sides,
+                              const std::vector<tagColPair>& cols, std::string& out, int64_t limit,
+                              const tagCmpRowFilterOption* opt, const uint32_t flags[2]) {
+    using O = tagCmpRowFilterOption;
+    out.clear();
     GETTEXT gt(256, 0x200);
     int64_t written = 0;
     for (uint64_t id : ids) {
       if (limit >= 0 && written >= limit) break;
       const tagCmpResult* r = GetCmpResult(id);
+      if (!r) continue;
       if (written) out += "\n";
       for (size_t k = 0; k < sides.size(); ++k) {
         int side = sides[k] & 1;
+        const int listed = side;
         // The errors of a side list the other side's values where the row never reached it.
-        const bool errorsOnly = opt.m_nFlags == O::SideBit(O::Errors0, side);
+        const bool errorsOnly = opt && opt->m_nFlags == O::SideBit(O::Errors0, side);
         if (errorsOnly && r->IsMissing(side) && !IsSynchronizedItemID(side, id))
           side ^= 1;
-        else if (!opt.m_vCols[0].empty())
+        else if (opt && !opt->m_vCols[0].empty())
           side = 0;
-        else if (!opt.m_vCols[1].empty())
+        else if (opt && !opt->m_vCols[1].empty())
           side = 1;
         if (k) out += "\n";
         for (size_t c = 0; c < cols.size(); ++c) {
           if (c) out += "  ";
           const uint32_t col = cols[c].m_aCol[side];
           if (col == tagColPair::None || r->IsMissing(side)) continue;
-          const char* t = GetDisplayTextItemID(side, id, col, gt);
+          const char* t = GetDisplayTextItemID(side, id, col, gt, flags ? flags[listed] : 0);
           out += t ? t : "";
         }
       }
@@ -339,6 +392,30 @@ class COstrelCmp : public COstrelCmpBase {
     tagCmpRowFilterOption opt;
     opt.SetBaseAttr(mask, {}, {}, {});
     return RowCounterToolTip(opt, GetRowFilterSides(mask), GetRowFilterToolTipCols(), out, limit);
+  }
+  // The tool tip of a column pair's counter: the results differing there.
+  int64_t RowCounterToolTip(const tagColPair& pair, std::string& out, int64_t limit) {
+    tagCmpRowFilterOption opt;
+    opt.SetBaseAttr(0, {pair}, {}, {});
+    return RowCounterToolTip(opt, {0, 1}, {pair}, out, limit);
+  }
+  // The tool tip of one column of a side: the results whose queued update
+  // shows there, both sides' values of the pair (side 1 its own); -1 for a
+  // column without a partner.
+  int64_t RowCounterToolTip(int side, uint32_t col, std::string& out, int64_t limit) {
+    out.clear();
+    side &= 1;
+    if (col == tagColPair::None) return -1;
+    const int64_t other = GetColX(side, col);
+    if (other < 0) return -1;
+    tagCmpRowFilterOption opt;
+    std::vector<uint32_t> cols[2];
+    cols[side].push_back(col);
+    opt.SetBaseAttr(0, {}, cols[0], cols[1]);
+    const tagColPair pair = side ? tagColPair(static_cast<uint32_t>(other), col)
+                                 : tagColPair(col, static_cast<uint32_t>(other));
+    const uint32_t flags[2] = {0, 0x2};
+    return RowCounterToolTip(opt, {0, 1}, {pair}, out, limit, flags);
   }
   // The sort columns of the sort side by name (names no longer in the
   // result set are skipped) and their matched columns on the other side.
@@ -635,7 +712,8 @@ class COstrelCmp : public COstrelCmpBase {
   uint64_t MergeResult(uint64_t itemA, uint64_t itemB);
   // The value shown for a column of a side: with a queued update of the
   // side, the other side's value where the column differs.
-  const char* GetDisplayTextItemID(int side, uint64_t itemID, uint32_t col, GETTEXT& gt);
+  // Flag 0x2: the side's own value.
+  const char* GetDisplayTextItemID(int side, uint64_t itemID, uint32_t col, GETTEXT& gt, uint32_t flags = 0);
 
  protected:
   void NotifyCompare(uint32_t message) {
@@ -678,14 +756,6 @@ class COstrelCmp : public COstrelCmpBase {
   // Two rows, each of its side, over the paired sort columns.
   bool UserSortEx(int sideA, int64_t rowA, int sideB, int64_t rowB, uint64_t a, uint64_t b,
                   const tagUserSortParam& p) const;
-  template <class F>
-  size_t SelectCols(std::vector<uint32_t>& cols, int side, F take) const {
-    cols.clear();
-    const DoT* d = GetDo(side);
-    for (uint32_t c = 0; d && c < d->GetDataObjectColCount(); ++c)
-      if (take(*d, c)) cols.push_back(c);
-    return cols.size();
-  }
   // Marks rows whose key equals the previous row's key on the side.
   void NoteDuplicateKey(int side, RowT* row, int64_t rowID);
 
@@ -705,7 +775,7 @@ class COstrelCmp : public COstrelCmpBase {
   // The per-side threads of a recompare, and what each is given. The lock
   // keeps a stop from signalling a thread being deleted.
   CQVThread* m_pThreadSide[2] = {nullptr, nullptr};
-  std::mutex m_lockThreadSide;
+  mutable std::mutex m_lockThreadSide;
   struct tagSideParam {
     COstrelCmp* m_pCmp;
     int m_nSide;

@@ -46,6 +46,7 @@
 #include "tlymcmp/engine/cmpprops.h"
 #include "tlymcmp/engine/cmpresult.h"
 #include "tlymcmp/engine/ostrelcmpfcd.h"
+#include "tlymcmp/facade/ostrelschedule.h"
 #include "tlymcmp/values/cmpproperty.h"
 #include "tlymcom/vocab/cellkey.h"
 #include "tlymcom/vocab/cmptype.h"
@@ -59,6 +60,9 @@
 #include "tlymrdo/tables/ostrelresultsetxref.h"
 
 class DBMSTYPE;
+class IOstrelSaveAs;
+class UPD_WCL_KEY;
+struct SAVEUPDATES_AS_RUN;
 
 class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
  public:
@@ -262,6 +266,20 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   bool IsSharedSettings() const;
   int32_t GetEffectiveSortCmprsnOid() const;
   int32_t GetEffectiveSortRsOid(int side) const;
+  // The name of what a side selects from (its where clause or query), and
+  // what that is called: empty without a node or when the kind names none.
+  const char* GetSQLSelectItemName(int side, std::string& text) const;
+  virtual const char* GetSQLSelectItemLabel(std::string& text) const {
+    text.clear();
+    return text.c_str();
+  }
+  // The schedule of the node's compare task, read again whenever a node is
+  // set; enabled only for a comparison of two result sets.
+  COstrelNodeSchedule& GetCmpSchedule();
+  // The stored sort columns (the root's shared ones under shared settings),
+  // and the side they sort (-1 none), as the repository holds them.
+  virtual void GetPropertiesSortBy(std::list<tagSortBy>& out) const;
+  uint32_t GetPropertiesSortSide() const;
   // Replaces the sort (side -1: none) and sorts the results again: 1 nothing
   // to do, else the result of starting the sort thread.
   int32_t SetRowSort(int32_t side, const std::list<tagSortBy>& sortBy);
@@ -358,6 +376,9 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   virtual bool IsManySameIndApplicable() const { return false; }
   virtual bool GetManySameIndDflt() const { return false; }
   virtual bool IsClearComparisonApplicable() const { return false; }
+  // Clears the column settings comparison's results (the stored settings
+  // stay); nothing for a comparison without one.
+  virtual void ClearSettings() {}
 
   // Re-apply a changed setting to the results; 1 when there is nothing to do.
   virtual int32_t ApplySQLCharRTrimChange(int side) { return 1; }
@@ -494,9 +515,90 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   // Character columns in the comparison key.
   virtual size_t GetCharComparisonKeyCount() const { return 0; }
   virtual bool IsScriptAsXMLRunning(int side) const { return false; }
-  virtual bool IsSaveAsRunning() const { return false; }
+  virtual bool IsSaveAsRunning() const;
   virtual int32_t GetDoRsOid(int side) const { return m_nDoRsOid[side & 1]; }
   void Reset() { Set(nullptr, 0); }
+
+  // ---- owner events of save, sync-script and script-as runs (ostrelcmpevents.cpp) -------------
+  // To the owner window: attached after a comparison (posted); a
+  // script-as-XML run began, and its thread ended (wParam the result,
+  // lParam the script-as object).
+  static constexpr uint32_t WM_PARENT_SET = 34190;
+  static constexpr uint32_t WM_SCRIPTASXML_BEGIN = 34259;
+  static constexpr uint32_t WM_SCRIPTASXML_END = 34261;
+  // The owner hears of a save or a sync-script run that did nothing: begin
+  // and ending at once, only when the run was asked for (data or options).
+  void NotifyParentSaveNoGo(NODE* node, CQVThread* thread, int32_t rc, const SYNCITEM_DATA* data);
+  void NotifyParentSaveUpdatesAsNoGo(NODE* node, CQVThread* thread, int32_t rc, const SAVEUPDATES_AS* options);
+  void NotifyParentSaveUpdatesAsBegin(CQVThread* thread, const SAVEUPDATES_AS* options);
+  void NotifyParentSaveUpdatesAsEnding(CQVThread* thread, int32_t rc, const SAVEUPDATES_AS* options);
+  // On a side's script-as-XML worker: its elapsed time and the item's, the
+  // status, and the window told (the end once the worker has exited).
+  void OnScriptAsXMLThreadBegin(int side);
+  void OnScriptAsXMLThreadEnd(int32_t rc, intptr_t unused, void* scriptAs);
+  virtual CQVThread* GetThreadScriptAsXML(int side) const {
+    (void)side;
+    return nullptr;
+  }
+  virtual int32_t GetPercentDoneScriptAsXML() const { return -2; }
+  // A window attached after the comparison ran shows its results.
+  void OnSetParentWindow() override;
+  // The save-as object whose thread works on this comparison's results (not
+  // owned): what IsSaveAsRunning and the waits before a comparison see.
+  void SetSaveAs(IOstrelSaveAs* saveAs) { m_pSaveAs = saveAs; }
+  IOstrelSaveAs* GetSaveAs() const { return m_pSaveAs; }
+  // Before a comparison of the node again: the count and recompare threads,
+  // then the save, save-as, script-as-XML, sort and filter threads that run.
+  void WaitThreadsForSynchronize();
+  // Whether the present results can serve the run, or it needs a fresh
+  // comparison (an inline comparison keeps only part of its rows).
+  bool IsRetrieveRequired(const SAVEUPDATES_AS_RUN& options) const;
+  bool IsRetrieveRequired(const SYNCITEM_DATA& data) const;
+  // A sync script that needs a fresh inline comparison is written one file
+  // per update type.
+  bool IsForceMultipleFiles(const SAVEUPDATES_AS_RUN& options) const;
+  // Writes the sync script the options ask for from the present results:
+  // the writer's result; 0 when this comparison writes none.
+  virtual int32_t GenerateSyncScriptEx(SAVEUPDATES_AS_RUN& options) {
+    (void)options;
+    return 0;
+  }
+  // The columns a written row is found by on the side for the key choice.
+  virtual size_t GetSaveAsSQLWhereClauseCols(std::vector<uint32_t>& out, int side, const UPD_WCL_KEY& key) const;
+  // Whether the key choice can address the side's rows (strict: only the
+  // key the last comparison used counts once compared).
+  bool IsUpdatesWclKeyAvailable(const UPD_WCL_KEY& key, int side, bool strict) const;
+  bool IsUpdatesWclKeyAvailable(int side, bool strict) const;
+  bool HasComparisonKey() const { return !m_vKey.empty(); }
+  // Some result was written to a side (marked applied).
+  bool IsSomeUpdated() const;
+  bool HasEffectiveKey() const {
+    std::vector<tagColPair> key;
+    return GetEffectiveKey(key) != 0;
+  }
+  // The side's primary key (every column of it in the side's result set),
+  // its result-set key, and their columns; none without settings.
+  virtual bool IsPrimaryKeyAvailable(int side) const {
+    (void)side;
+    return false;
+  }
+  virtual bool HasRsKey(int side) const {
+    (void)side;
+    return false;
+  }
+  virtual size_t GetRsKeyCols(std::vector<uint32_t>& out, int side) const {
+    (void)side;
+    out.clear();
+    return 0;
+  }
+
+  // ---- progress (ostrelcmpevents.cpp) ---------------------------------------------------------
+  // Percent done of the running column recompares: -2 when none runs.
+  int32_t GetPercentDoneRecompareCol() const;
+  // Of the row-filter thread: -2 when it does not run.
+  int32_t GetPercentDoneFiltering() const;
+  // Of the save-as run: -2 when none runs.
+  int32_t GetPercentDoneSavingAs() const;
 
   // ---- notices (forwarded to the owner) ------------------------------------------
   void OnFirstNew(COstrelBase* item, CQVThread* thread, int side) override;
@@ -620,6 +722,8 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   void RemoveRecompareThreadIf(uint64_t key, CQVThread* thread);
   void StopRecompareThreadsWait() { WaitRecompareThreads(true); }
   void StopCountUniqueDifThreadsWait() { WaitCountUniqueDifThreads(true); }
+  // The clear lock, held for a whole retrieve so that a clear waits for it.
+  CCmpLock& GetClearLock() const { return m_lockClear; }
   CQVThread* m_pThreadMain = nullptr;
   CQVThread* m_pThreadSaveUpdates = nullptr;
   mutable CCmpLock m_lockMain{CCmpLock::Main};
@@ -689,6 +793,8 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   CDOstrelResultSetXRef m_doXRef;
   CDOstrelComparisonCmpType m_doCmpType;
   CDOstrelComparisonSort m_doSort;
+  IOstrelSaveAs* m_pSaveAs = nullptr;
+  std::unique_ptr<COstrelNodeSchedule> m_pCmpSchedule;
 
   // The locks, by their rank (see cmplock.h).
   mutable CCmpLock m_lockClear{CCmpLock::Clear};

@@ -1,5 +1,11 @@
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 
+#include <cstring>
+
+#include "qvcom/dialect/qvdatatypename.h"
+#include "qvcom/dialect/qvidentifier.h"
+#include "qvcom/dialect/qvsqltypes.h"
+#include "qvcom/dataobject/qvgettypeinfo.h"
 #include "tlymcmp/facade/iostrelresultset.h"
 #include "tlymcom/pool/ostreldspoollist.h"
 #include "tlymcom/vocab/syncvocab.h"
@@ -21,6 +27,64 @@ std::string COstrelCmpDyn::GetCastTypeName(int side, int16_t otherSQLType) const
   COstrelDsPoolList* pool = fcd ? fcd->GetDsPoolList(side) : nullptr;
   const char* name = pool ? pool->GetSQLDataTypeName(otherSQLType) : nullptr;
   return name ? name : "";
+}
+
+const char* COstrelCmpDyn::GetTlymatchTypeName(std::string& text, int side, uint32_t col) const {
+  text.clear();
+  side &= 1;
+  const int other = side ^ 1;
+  const CDOstrelCmpDyn* d = GetDoDyn(side);
+  const SettingsRow* row = d ? d->GetSettingsRow(col) : nullptr;
+  COstrelFcd* fcd = GetFcd();
+  if (!row || row->data_type_ind == SQL_NULL_DATA || !fcd) return text.c_str();
+  const int64_t x = GetColX(side, col);
+  const CDOstrelCmpDyn* od = GetDoDyn(other);
+  const SettingsRow* orow = x >= 0 && od ? od->GetSettingsRow(x) : nullptr;
+  const DBMSTYPE& dbms = GetDBMSType(side);
+  const DBMSTYPE& odbms = GetDBMSType(other);
+  const CQVTr* tr = fcd->GetTr(side);
+  const CQVTr* otr = fcd->GetTr(other);
+  const bool different = !dbms.Is(odbms) || dbms.Is(DBMSTYPE::GENERIC) ||
+                         (tr && otr && std::strcmp(tr->GetDBMSName(), otr->GetDBMSName()) != 0);
+  const bool chars = orow && orow->data_type_ind != SQL_NULL_DATA && IsChar(row->data_type) && IsChar(orow->data_type);
+  tagDataTypeNameInfo info;
+  info.m_nDataTypeInd = row->data_type_ind;
+  info.m_nDataType = row->data_type;
+  auto sizeFrom = [&info](const SettingsRow& r) {
+    info.m_nColumnSizeInd = r.column_size_ind;
+    info.m_nColumnSize = r.column_size;
+    info.m_nDecimalDigitsInd = r.decimal_digits_ind;
+    info.m_nDecimalDigits = r.decimal_digits;
+  };
+  sizeFrom(chars ? *orow : *row);
+  const DBMSTYPE* naming = &dbms;
+  const CQVTr* namingTr = tr;
+  info.m_nTypeNameInd = row->type_name_ind;
+  info.m_pszTypeName = row->type_name;
+  if (different) {
+    // The other side's product names this column's type.
+    COstrelDsPoolList* pool = fcd->GetDsPoolList(other);
+    const TQVSQLGetTypeInfo::tagBUF* type = nullptr;
+    int16_t rc = pool ? pool->SQLGetTypeInfo(&type, row->data_type) : -1;
+    if (!chars && pool && rc == SQL_NO_DATA && row->data_type == SQL_DOUBLE) {
+      // A driver without DOUBLE may list FLOAT(53), the same type.
+      rc = pool->SQLGetTypeInfo(&type, SQL_FLOAT);
+      if (rc >= 0 && rc <= 1 && (!type || type->ind_column_size == SQL_NULL_DATA || type->column_size != 53))
+        rc = SQL_NO_DATA;
+    }
+    if (rc > 1 || rc < 0 || !type || type->ind_type_name == SQL_NULL_DATA) return text.c_str();
+    info.m_nTypeNameInd = type->ind_type_name;
+    info.m_pszTypeName = type->type_name;
+    naming = &odbms;
+    namingTr = otr;
+  }
+  if (!chars) {
+    if (row->identity_ind_ind != SQL_NULL_DATA && row->identity_ind == 1)
+      info.m_nIdentityType = static_cast<int16_t>(IDENTITY_TYPE::Identity.GetID());
+    if (row->udt_type_name_ind != SQL_NULL_DATA) info.SetDriverTypeName(row->udt_type_name);
+  }
+  naming->GetDataTypeDecoratedName(namingTr, text, info);
+  return text.c_str();
 }
 
 uint64_t COstrelCmpDyn::GetInlineBufferSize() const {

@@ -18,6 +18,7 @@
 #include "tlymcmp/engine/dostrelcmpdyn.h"
 #include "tlymcmp/engine/ostrelcmp.h"
 #include "tlymcmp/settings/cmpsettingssubject.h"
+#include "tlymcom/vocab/countertype.h"
 
 class IOstrelResultSet;
 class COstrelScriptAs;
@@ -48,6 +49,11 @@ class COstrelCmpDyn : public COstrelCmp<TDOstrelCmpDyn> {
   // The settings comparison's window holder, told of initial-value edits.
   void SetSettingsWindow(IQVNotifyHolder* holder) { m_pSettingsWnd = holder; }
   IQVNotifyHolder* GetSettingsWindow() const { return m_pSettingsWnd; }
+  // The type of a side's column as the DDL of the product it would be
+  // written to names it: the other side's product when the two products
+  // differ (its driver's type for this column's SQL type), else this side's.
+  // Empty when the driver lists no such type.
+  const char* GetTlymatchTypeName(std::string& text, int side, uint32_t col) const;
   // A data comparison writes its rows: columns not updated are counted.
   bool IsUpdatable() const { return true; }
   // What the order-by clause of an inline comparison reads.
@@ -101,7 +107,8 @@ class COstrelCmpDyn : public COstrelCmp<TDOstrelCmpDyn> {
   using COstrelCmp::ResetData;
   bool AllowRowSort() const override { return true; }
   bool AllowRowFilter() const override { return true; }
-  void GetRowCounterToolTipText(uint32_t, std::ostream&, uint32_t) override {}
+  // The first `limit` results a row counter's mask counts, for its tool tip.
+  void GetRowCounterToolTipText(uint32_t mask, std::ostream& out, uint32_t limit) override;
   void SetRowFilter() override {}
   void FilterData(uint32_t flags) override { FilterDataRun(flags); }
   void SortData(uint32_t flags) override { SortDataRun(flags); }
@@ -112,6 +119,12 @@ class COstrelCmpDyn : public COstrelCmp<TDOstrelCmpDyn> {
   // (handed out), -1 it could not be made. Without RETRIEVE::Start the
   // thread is handed out suspended and the caller resumes it.
   int32_t Retrieve(NODE* node, plt::Event* go, CQVThread** thread, const tagRetParam& param, uint32_t flags);
+  // The same handing out the start lock: without RETRIEVE::Start the
+  // caller gets the comparison's main-thread lock held (and must leave it
+  // once it resumed the thread); with it, or when a thread runs and 1 is
+  // answered, the lock is handed out only as the flags say (null otherwise).
+  int32_t Retrieve(NODE* node, plt::Event* go, CQVThread** thread, CCmpLock** lock, const tagRetParam& param,
+                   uint32_t flags);
   int32_t Retrieve(NODE* node, plt::Event* go, CQVThread** thread, uint32_t flags) override {
     return Retrieve(node, go, thread, tagRetParam{}, flags);
   }
@@ -129,7 +142,7 @@ class COstrelCmpDyn : public COstrelCmp<TDOstrelCmpDyn> {
   // Both sides' stores hold one and the same connection.
   virtual bool IsDoSameConnection() const;
   // The sync script from the present results through the options' writer.
-  int32_t GenerateSyncScriptEx(SAVEUPDATES_AS_RUN& options);
+  int32_t GenerateSyncScriptEx(SAVEUPDATES_AS_RUN& options) override;
   bool HasRowForSyncScript(const SAVEUPDATES_AS_RUN& options) const;
   // Synchronising the item's side right after a comparison: its eligible
   // rows queued and written; 1 when the results hold none.
@@ -143,6 +156,9 @@ class COstrelCmpDyn : public COstrelCmp<TDOstrelCmpDyn> {
   // Has the engine script the reseed of the side's identity column in the
   // handling's script kind: 0 scripted, negative not.
   virtual int32_t ScriptReseedIdentityColumn(COstrelScriptAs& engine, const IDENTITYCOL& handling, uint32_t options);
+  // Has the engine script `kind` and runs the text on the side (to its end
+  // despite a stop with noStop).
+  void RunEngineScript(COstrelScriptAs& engine, const SCRIPTAS_TYPE& kind, int side, const char* what, bool noStop);
   // Has the engine script the foreign keys around the compared tables: a
   // data comparison has none of its own to script (-1).
   virtual int32_t ScriptForeignKeysAs(COstrelScriptAs& engine, uint32_t options);
@@ -176,6 +192,13 @@ class COstrelCmpDyn : public COstrelCmp<TDOstrelCmpDyn> {
   static uint32_t RetrieveNodeProc(void* param);
   static uint32_t RetrieveDoProc(void* param);
   int32_t RetrieveFailureExit(const tagRetParam& param, int32_t setResult, bool continuing);
+  // Synchronising the item from the results already here: true with rc set
+  // when it was done (or refused), false when a fresh comparison is needed.
+  bool SynchronizeFromResults(SYNCITEM_DATA& data, const tagRetParam& param, uint32_t flags, int32_t& rc);
+  // The foreign keys around a run that references its own table: the
+  // engine when the comparison scripts them (null otherwise).
+  std::unique_ptr<COstrelScriptAs> CreateSelfReferenceFKEngine(int side, const FKCONSTRAINT& handling,
+                                                               uint32_t options);
   // After a complete compare: the request's sync script, then its synchronise.
   int32_t ScriptAndSyncResults(const tagRetParam& param, int32_t rc);
   // Values that could not be compared leave rows counted as different that
@@ -273,6 +296,14 @@ class COstrelCmpDyn : public COstrelCmp<TDOstrelCmpDyn> {
   // The settings comparison whose items the edits name (not owned); without
   // one an item ID is the id of the side's settings entry.
   void SetSettingsCmp(COstrelCmpSettings* settings) { m_pSettingsCmp = settings; }
+  void ClearSettings() override;
+  // The side's primary-key (else result-set key) columns its settings rows
+  // name, in key order: true when each is a column of the side's result set
+  // (out empty otherwise); any tells whether the settings name such a key.
+  bool GetSettingsKeyCols(int side, bool primary, std::vector<uint32_t>& out, bool& any) const;
+  bool IsPrimaryKeyAvailable(int side) const override;
+  bool HasRsKey(int side) const override;
+  size_t GetRsKeyCols(std::vector<uint32_t>& out, int side) const override;
   // A side's settings row of a settings item; null when the side has none.
   virtual SettingsRow* GetSettingsRowOfItem(int side, uint64_t itemID) const;
   // Both sides' fetched result sets described as catalogue column rows: 0,
@@ -368,6 +399,19 @@ class COstrelCmpDyn : public COstrelCmp<TDOstrelCmpDyn> {
   // 0 inverted, 1 the inverse shows everything (the caller filters again),
   // -1 no filter, or a pass runs.
   int32_t InvertRowFilter();
+  // The filter's state bits and column pairs.
+  void GetRowFilter(uint32_t& mask, std::vector<tagColPair>& pairs) const;
+  using COstrelCmp::IsPartRowFilter;
+  bool IsPartRowFilter(const tagColPair& pair) const;
+  bool IsPartRowFilter(int side, uint32_t col) const;
+  // The sides a row or a column counter's mask concerns.
+  static const CSideSet& GetRowFilterDo(uint32_t mask) { return COUNTER_TYPE_ROW::GetFilterMaskDo(mask); }
+  static const CSideSet& GetColFilterDo(uint16_t mask) { return COUNTER_TYPE_COL::GetFilterMaskDo(mask); }
+  // The row filter and the given column filter, kept for a save that runs
+  // on a thread of its own while the window's filters may change.
+  void CaptureState(const tagCmpColFilterOption& colFilter);
+  tagCmpRowFilterOption GetStateRowFilterOption() const;
+  tagCmpColFilterOption GetStateColFilterOption() const;
   // The compare lock: comparing, filtering and sorting never overlap.
   CCmpLock& GetCompareLock() const { return m_lockCompare; }
 
@@ -386,6 +430,15 @@ class COstrelCmpDyn : public COstrelCmp<TDOstrelCmpDyn> {
                        const tagCmpColFilterOption& opt) const;
   bool IsPartOfEffectiveKey(int side, int64_t col) const;
   std::string GetEffectivePropertyTsPrecToolTip() const;
+  // The right-trim mode of a side in force (captured by the last
+  // comparison, else the effective one) and its label, marked when inherited.
+  const RTRIM& GetEffectivePropertySQLCharRTrimToolTip(int side, std::string& text) const;
+  // The column pairs a column counter's mask counts, one block each with
+  // the column settings' key values: the number listed; 0 without column
+  // settings, -1 while they are busy or list no columns.
+  int64_t GetColCounterToolTipText(uint16_t mask, std::string& out, int64_t limit);
+  // The settings columns a column counter's tool tip shows.
+  size_t GetColFilterToolTipCols(std::vector<tagColPair>& out, uint16_t mask) const;
   // ---- the data columns behind settings items (ostrelcmpdynsetcolinfo.cpp) ------------------------
   // The settings items the column filter of filterBits passes (itemIDs), their
   // visible positions (indexes), the side's data columns they name, and the
@@ -413,6 +466,8 @@ class COstrelCmpDyn : public COstrelCmp<TDOstrelCmpDyn> {
   mutable CCmpLock m_lockCompare{CCmpLock::Compare};
   tagCmpRowFilterOption m_rowFilter;
   mutable std::mutex m_lockRowFilter;
+  tagCmpRowFilterOption m_stateRowFilter;
+  tagCmpColFilterOption m_stateColFilter;
 
  private:
   IOstrelResultSet* m_pRs[2] = {nullptr, nullptr};

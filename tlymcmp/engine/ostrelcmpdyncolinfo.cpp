@@ -6,6 +6,7 @@
 #include "tlymcmp/engine/cmpcountertip.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcmp/settings/ostrelcmpsettings.h"
+#include "tlymcom/options/ostreloption.h"
 
 namespace {
 
@@ -72,8 +73,45 @@ std::string COstrelCmpDyn::GetEffectivePropertyTsPrecToolTip() const {
   const tagTsPrec& captured = GetTsPrec();
   if (captured.m_nDecimals != -1)
     return std::to_string(captured.m_nDecimals) + ", " + captured.m_pMath->GetLabel();
-  return std::to_string(GetEffectivePropertyTsPrecDecimals()) + ", " +
-         GetEffectivePropertyTsPrecDecimalsMath().GetLabel();
+  bool unset = false, inherit = false;
+  GetPropertyTsPrecDecimals(unset, inherit);
+  std::string decimals = std::to_string(GetEffectivePropertyTsPrecDecimals());
+  if (inherit) decimals = FormatInherit(decimals.c_str());
+  const bool mathInherited = GetPropertyTsPrecDecimalsMath().Is(DECIMALS_MATH::None);
+  const char* math = GetEffectivePropertyTsPrecDecimalsMath().GetLabel();
+  return decimals + ", " + (mathInherited ? std::string(FormatInherit(math)) : std::string(math));
+}
+
+const RTRIM& COstrelCmpDyn::GetEffectivePropertySQLCharRTrimToolTip(int side, std::string& text) const {
+  const tagSQLChar& captured = GetSQLChar(side);
+  bool inherited = captured.m_bInherited;
+  const RTRIM* mode = &captured.GetRTrim();
+  if (mode->Is(RTRIM::None)) mode = &GetEffectivePropertySQLCharRTrim(side, inherited);
+  text = inherited ? FormatInherit(mode->GetLabel()) : mode->GetLabel();
+  return *mode;
+}
+
+size_t COstrelCmpDyn::GetColFilterToolTipCols(std::vector<tagColPair>& out, uint16_t) const {
+  out.clear();
+  if (m_pSettingsCmp) out = m_pSettingsCmp->GetRowFilterToolTipCols();
+  return out.size();
+}
+
+int64_t COstrelCmpDyn::GetColCounterToolTipText(uint16_t mask, std::string& out, int64_t limit) {
+  out.clear();
+  COstrelCmpSettings* settings = m_pSettingsCmp;
+  if (!settings) return 0;
+  std::vector<tagColPair> cols;
+  GetColFilterToolTipCols(cols, mask);
+  if (settings->IsMainRunning() || settings->IsComparing() || cols.empty()) return -1;
+  const CSideSet& sides = GetColFilterDo(mask);
+  std::vector<int> listed;
+  for (int s : {0, 1})
+    if (sides.contains(static_cast<uint32_t>(s))) listed.push_back(s);
+  std::vector<uint64_t> passing, rejected;
+  FilterSettingsDataEx(passing, rejected, tagCmpColFilterOption(mask), limit);
+  if (settings->HasRowSort()) settings->SortDataEx(passing, settings->GetSortSide(), settings->GetSortBy(), nullptr);
+  return settings->WriteCounterToolTip(passing, listed, cols, out, limit, nullptr, nullptr);
 }
 
 size_t COstrelCmpDyn::GetColToolTip(std::vector<std::string>& lines, int side, uint64_t item, uint32_t flags) {

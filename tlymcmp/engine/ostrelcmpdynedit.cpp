@@ -2,6 +2,7 @@
 // side stores and only the affected column pair is compared again, on a
 // thread of its own, over the results already there. A key change is left
 // to the caller, which re-sorts and recompares everything.
+#include <algorithm>
 #include <vector>
 
 #include "qvcom/report/qvmsg.h"
@@ -79,6 +80,7 @@ class COstrelCmpDyn::CSettingsSubject : public IOstrelCmpSettingsSubject {
     return d && d->IsDefaultHide(column);
   }
   bool AllowExcludeFromSelect() const override { return true; }
+  bool IsAKKeySeq(int side) const override { return m_cmp.IsAKKeySeq(side); }
   int32_t ApplyCpEdit(uint64_t itemID, int mode) override { return m_cmp.ApplyCpEdit(itemID, mode); }
   bool LockForCpEdit() override { return m_cmp.LockForCpEdit(); }
   void ReleaseCpEditLock() override { m_cmp.ReleaseCpEditLock(); }
@@ -502,4 +504,55 @@ void COstrelCmpDyn::RefilterAfterRecompare(const tagColPair& pair, bool flagChan
     if (at != m_rowFilter.m_vPairs.end()) m_rowFilter.m_vPairs.erase(at);
   }
   Filter(0);
+}
+
+void COstrelCmpDyn::ClearSettings() {
+  if (m_pSettingsCmp) m_pSettingsCmp->ClearComparison(0);
+}
+
+// ---- the keys the side's settings name ----------------------------------------------------------------
+
+bool COstrelCmpDyn::GetSettingsKeyCols(int side, bool primary, std::vector<uint32_t>& out, bool& any) const {
+  out.clear();
+  any = false;
+  const CDOstrelCmpDyn* d = GetDoDyn(side);
+  if (!d) return false;
+  std::vector<std::pair<int16_t, uint32_t>> seq;
+  bool complete = true;
+  for (const auto& [id, row] : GetSettingsRows(side)) {
+    if (!row) continue;
+    const int64_t ind = primary ? row->pk_seq_ind : row->rs_key_seq_ind;
+    if (ind == SQL_NULL_DATA) continue;
+    any = true;
+    const int64_t col = row->column_name_ind == SQL_NULL_DATA ? -1 : d->GetDataObjectCol(row->column_name, false);
+    if (col < 0 || !d->IsResultSetCol(static_cast<uint32_t>(col))) {
+      complete = false;
+      continue;
+    }
+    seq.emplace_back(primary ? row->pk_seq : row->rs_key_seq, static_cast<uint32_t>(col));
+  }
+  std::stable_sort(seq.begin(), seq.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [n, c] : seq) out.push_back(c);
+  if (!complete) out.clear();
+  return complete;
+}
+
+bool COstrelCmpDyn::IsPrimaryKeyAvailable(int side) const {
+  std::vector<uint32_t> cols;
+  bool any = false;
+  return GetSettingsKeyCols(side, true, cols, any) && any;
+}
+
+bool COstrelCmpDyn::HasRsKey(int side) const {
+  std::vector<uint32_t> cols;
+  bool any = false;
+  return GetSettingsKeyCols(side, false, cols, any) && any;
+}
+
+size_t COstrelCmpDyn::GetRsKeyCols(std::vector<uint32_t>& out, int side) const {
+  bool any = false;
+  if (GetSettingsKeyCols(side, true, out, any) && any) return out.size();
+  if (GetSettingsKeyCols(side, false, out, any) && any) return out.size();
+  out.clear();
+  return 0;
 }

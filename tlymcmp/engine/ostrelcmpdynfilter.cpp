@@ -3,6 +3,7 @@
 // with the owner window parked while the visible list changes, inversion,
 // and sorting on a clicked column.
 #include <algorithm>
+#include <ostream>
 
 #include "qvcom/runtime/qvthread.h"
 #include "tlymcmp/engine/cmpfilter.h"
@@ -30,6 +31,44 @@ void COstrelCmpDyn::SetRowFilterOption(tagCmpRowFilterOption& opt) const {
 bool COstrelCmpDyn::HasRowFilter(bool withSearch) const {
   std::lock_guard g(m_lockRowFilter);
   return !m_rowFilter.IsEmpty() || (withSearch && m_rowFilter.m_search.IsEffective());
+}
+
+void COstrelCmpDyn::GetRowFilter(uint32_t& mask, std::vector<tagColPair>& pairs) const {
+  std::lock_guard g(m_lockRowFilter);
+  mask = m_rowFilter.m_nFlags;
+  pairs = m_rowFilter.m_vPairs;
+}
+
+bool COstrelCmpDyn::IsPartRowFilter(const tagColPair& pair) const {
+  std::lock_guard g(m_lockRowFilter);
+  return std::find(m_rowFilter.m_vPairs.begin(), m_rowFilter.m_vPairs.end(), pair) != m_rowFilter.m_vPairs.end();
+}
+
+bool COstrelCmpDyn::IsPartRowFilter(int side, uint32_t col) const {
+  std::lock_guard g(m_lockRowFilter);
+  const std::vector<uint32_t>& cols = m_rowFilter.m_vCols[side & 1];
+  return std::find(cols.begin(), cols.end(), col) != cols.end();
+}
+
+void COstrelCmpDyn::CaptureState(const tagCmpColFilterOption& colFilter) {
+  std::lock_guard g(m_lockRowFilter);
+  m_stateRowFilter = m_rowFilter;
+  m_stateColFilter = colFilter;
+}
+
+tagCmpRowFilterOption COstrelCmpDyn::GetStateRowFilterOption() const {
+  std::lock_guard g(m_lockRowFilter);
+  return m_stateRowFilter;
+}
+
+tagCmpColFilterOption COstrelCmpDyn::GetStateColFilterOption() const {
+  std::lock_guard g(m_lockRowFilter);
+  return m_stateColFilter;
+}
+
+void COstrelCmpDyn::GetRowCounterToolTipText(uint32_t mask, std::ostream& out, uint32_t limit) {
+  std::string text;
+  if (RowCounterToolTip(mask, text, limit) > 0) out << text;
 }
 
 int32_t COstrelCmpDyn::StartFilter(uint32_t flags) {

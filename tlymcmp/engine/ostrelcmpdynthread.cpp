@@ -7,6 +7,10 @@
 #include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
+#include "tlymcmp/engine/ostrelsyncexec.h"
+#include "tlymmn/dataobject/ostrelscriptas.h"
+#include "tlymcom/vocab/objecttype.h"
+#include "tlymcom/vocab/scriptas.h"
 #include "tlymcmp/facade/iostrelresultset.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymmn/app/ostrelappfcd.h"
@@ -45,39 +49,61 @@ void CloseCallersUse(COstrelBase* item, uint32_t flags) {
 
 int32_t COstrelCmpDyn::Retrieve(NODE* node, plt::Event* go, CQVThread** thread, const tagRetParam& param,
                                 uint32_t flags) {
+  return Retrieve(node, go, thread, nullptr, param, flags);
+}
+
+int32_t COstrelCmpDyn::Retrieve(NODE* node, plt::Event* go, CQVThread** thread, CCmpLock** lock,
+                                const tagRetParam& param, uint32_t flags) {
   if (thread) *thread = nullptr;
+  if (lock) *lock = nullptr;
+  // Without RETRIEVE::Start a caller that asked for the lock gets it held:
+  // the thread is not resumed and cannot be taken for busy-free until the
+  // caller has done its bookkeeping and left the lock.
+  const bool handOut = lock && !(flags & RETRIEVE::Start);
+  auto leave = [&] {
+    if (handOut)
+      *lock = &m_lockMain;
+    else
+      m_lockMain.unlock();
+  };
   CQVThread* parent = CQVThread::GetWorkerThread();
-  CQVThread* old = nullptr;
-  {
-    std::lock_guard g(m_lockMain);
-    if (m_pThreadMain && m_pThreadMain->IsRunning()) {
-      if (thread) *thread = m_pThreadMain;
-      CloseCallersUse(this, flags);
-      return 1;
-    }
-    auto rec = std::make_unique<tagRetrieveNodeParam>();
-    rec->m_pCmp = this;
-    rec->m_pNode = node;
-    rec->m_pGo = go;
-    if (param.m_pSaveAs) rec->m_pSaveAs = std::make_unique<SAVEUPDATES_AS_RUN>(*param.m_pSaveAs);
-    if (param.m_pSyncItem) rec->m_pSyncItem = std::make_unique<SYNCITEM_DATA>(*param.m_pSyncItem);
-    rec->m_param = {rec->m_pSaveAs.get(), rec->m_pSyncItem.get(), param.m_nRunId};
-    rec->m_nFlags = flags;
-    auto* t = new CQVThread(RetrieveNodeProc, rec.get(), parent, 0);
-    if (!CreateWorkerThread(t)) {
-      CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to create comparison thread", "Retrieve", 0, "Retrieve",
-                                   -1);
-      delete t;
-      CloseCallersUse(this, flags);
-      return -1;
-    }
-    rec.release();  // the thread owns it now
-    old = m_pThreadMain;
-    m_pThreadMain = t;
-    if (thread) *thread = t;
-    if (flags & RETRIEVE::Start) t->Resume();
+  m_lockMain.lock();
+  if (m_pThreadMain && m_pThreadMain->IsRunning()) {
+    if (thread) *thread = m_pThreadMain;
+    leave();
+    CloseCallersUse(this, flags);
+    return 1;
   }
-  delete old;  // it ended before: its destructor only joins
+  if ((flags & RETRIEVE::PopulateVirtual) && node && node->IsVirtualChildrenParent() && COstrelAppFcd::Exists())
+    COstrelAppFcd::Get()->PopulateVirtual(node, 1);
+  auto rec = std::make_unique<tagRetrieveNodeParam>();
+  rec->m_pCmp = this;
+  rec->m_pNode = node;
+  rec->m_pGo = go;
+  if (param.m_pSaveAs) rec->m_pSaveAs = std::make_unique<SAVEUPDATES_AS_RUN>(*param.m_pSaveAs);
+  if (param.m_pSyncItem) rec->m_pSyncItem = std::make_unique<SYNCITEM_DATA>(*param.m_pSyncItem);
+  rec->m_param = {rec->m_pSaveAs.get(), rec->m_pSyncItem.get(), param.m_nRunId};
+  rec->m_nFlags = flags;
+  auto* t = new CQVThread(RetrieveNodeProc, rec.get(), parent, 0);
+  if (!CreateWorkerThread(t)) {
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to create comparison thread", "Retrieve", 0, "Retrieve",
+                                 -1);
+    m_lockMain.unlock();
+    delete t;
+    CloseCallersUse(this, flags);
+    return -1;
+  }
+  rec.release();  // the thread owns it now
+  // The thread it replaces ended before: its deletion only joins.
+  delete m_pThreadMain;
+  m_pThreadMain = t;
+  if (thread) *thread = t;
+  if (flags & RETRIEVE::Start) {
+    t->Resume();
+    m_lockMain.unlock();
+  } else {
+    leave();
+  }
   return 0;
 }
 
@@ -116,29 +142,37 @@ int32_t COstrelCmpDyn::RetrieveNode(NODE* node, plt::Event* go, const tagRetPara
   }
   const bool setOk = setRc >= 0 && !IsCancel(setRc);
   if (((flags & RETRIEVE::Continue) || setOk) && !IsStopped()) {
-    // A record of one operation alone (a tree's synchronize task builds it
-    // so) takes the comparison's own update settings of its side, narrowed
-    // to the operation; a record with update types chosen keeps them.
+    CQVThread* self = CQVThread::GetWorkerThread();
     SYNCITEM_DATA* sync = param.m_pSyncItem;
-    if (sync && !sync->GetOp().Is(SYNCDATAOP::None) && !sync->HasUpdType()) {
-      GetEffectiveUpdateSettings(*sync);
-      sync->AdjustForOp();
+    // A sync script the present results can serve is written from them.
+    if (param.m_pSaveAs && !sync && !IsRetrieveRequired(*param.m_pSaveAs)) {
+      int32_t rc = 0;
+      if (HasRowForSyncScript(*param.m_pSaveAs))
+        rc = GenerateSyncScriptEx(*param.m_pSaveAs);
+      else
+        NotifyParentSaveUpdatesAsNoGo(GetNode(), self, 0, param.m_pSaveAs);
+      CloseCallersUse(this, flags);
+      return rc;
     }
-    int32_t rc;
-    if (param.m_pSaveAs && IsCompared() && !param.m_pSyncItem) {
-      // The present results serve the script; no fetch needed.
-      rc = HasRowForSyncScript(*param.m_pSaveAs) ? GenerateSyncScriptEx(*param.m_pSaveAs) : 0;
-      if (rc == 0 && !HasRowForSyncScript(*param.m_pSaveAs)) NotifyParentNothingSaved(param, 0);
-    } else if ((flags & RETRIEVE::Continue) && AllowContinue()) {
-      rc = FailOnCompareErrors(ContinueCompare(&param, flags));
-      // A continued comparison synchronises once it is complete, as a fresh one does.
-      if (rc == 0 && param.m_pSyncItem && IsCompared()) {
-        const int target = param.m_pSyncItem->GetTargetSide() & 1;
-        const DOMASK mask(target == 0, target == 1);
-        AcquireUpReadLocks(mask, plt::Infinite);
-        rc = SynchronizeItemEx(*param.m_pSyncItem);
-        ReleaseUpReadLocks(mask);
+    // The update settings are read afresh and held still for the run.
+    if (sync) {
+      RefreshUpdateProperties(nullptr, 0);
+      LockUpdatePropertiesEdit(*sync);
+    }
+    struct EditUnlock {
+      COstrelCmpDyn* cmp;
+      SYNCITEM_DATA* sync;
+      ~EditUnlock() {
+        if (sync) cmp->ReleaseUpdatePropertiesEdit(*sync);
       }
+    } unlock{this, sync};
+    int32_t rc = 0;
+    if (sync && !sync->GetOp().Is(SYNCDATAOP::None) && SynchronizeFromResults(*sync, param, flags, rc)) {
+      CloseCallersUse(this, flags);
+      return rc;
+    }
+    if ((flags & RETRIEVE::Continue) && AllowContinue()) {
+      rc = FailOnCompareErrors(ContinueCompare(&param, flags));
     } else {
       uint64_t counts[2] = {0, 0};
       rc = RetrieveFull(counts, param, flags);
@@ -151,18 +185,114 @@ int32_t COstrelCmpDyn::RetrieveNode(NODE* node, plt::Event* go, const tagRetPara
   return rc;
 }
 
-void COstrelCmpDyn::NotifyParentNothingSaved(const tagRetParam& param, int32_t rc) {
-  COstrel* owner = GetParent();
-  if (!owner) return;
+// The item name in synchronise messages: the node as a link with the side's object.
+static std::string SyncItemName(NODE* node, int side) {
+  std::string name;
+  if (!node) return name;
+  node->GetNameAsLink(name, nullptr);
+  const tagSchemObject& o = node->GetSchemObject(side);
+  if (!o.m_strName.empty()) name += " " + (o.m_strSchema.empty() ? o.m_strName : o.m_strSchema + "." + o.m_strName);
+  return name;
+}
+
+bool COstrelCmpDyn::SynchronizeFromResults(SYNCITEM_DATA& data, const tagRetParam& param, uint32_t flags,
+                                           int32_t& rc) {
   CQVThread* self = CQVThread::GetWorkerThread();
-  if (param.m_pSyncItem) {
-    owner->OnSaveBegin(this, GetNode(), self);
-    owner->OnSaveEnding(this, self, rc);
+  COstrel* owner = GetParent();
+  const int side = data.GetTargetSide() & 1;
+  const int other = param.m_pSaveAs ? param.m_pSaveAs->m_nSide & 1 : side;
+  const DOMASK mask(side == 0 || other == 0, side == 1 || other == 1);
+  AcquireUpReadLocks(mask, plt::Infinite);
+  bool held = true;
+  auto release = [&] {
+    if (held) ReleaseUpReadLocks(mask);
+    held = false;
+  };
+  const SYNCDATAOP& op = data.GetOp();
+  const bool all = op.Is(SYNCDATAOP::All);
+  const std::string item = SyncItemName(GetNode(), side);
+  const std::string opLabel = op.GetLabel();
+  auto text = [&](const char* allForm, const char* byForm, const std::string& third = {}) {
+    return all ? QVFormatMessage(allForm, {item.c_str(), opLabel.c_str(), third.c_str()})
+               : QVFormatMessage(byForm, {item.c_str(), opLabel.c_str(), third.c_str()});
+  };
+  auto refuse = [&] {
+    release();
+    if (owner) {
+      owner->OnSaveEnding(this, self, RETRIEVE::Stopped);
+      owner->OnCompareEnding(this, self, RETRIEVE::Stopped);
+    }
+    OnCompareEnding(self, param, RETRIEVE::Stopped);
+    rc = RETRIEVE::Stopped;
+    return true;
+  };
+  if (IsReadOnly(side) || !IsUpdatePropertyApplicable(side) || !GetEffectivePropertyAllowUpdate(side)) {
+    OnCompareBegin(self, param);
+    NotifyParentSaveNoGo(GetNode(), self, RETRIEVE::Stopped, &data);
+    CQVMsg::Get().Log(LOGTYPE::WARNING,
+                      text("Synchronize %1!s! is not allowed because allow updates property for item is false",
+                           "Synchronize %1!s! by %2!s! is not allowed because allow updates property for item is false")
+                          .c_str());
+    return refuse();
   }
-  if (param.m_pSaveAs) {
-    owner->OnGenerateSyncScriptBegin(this, GetNode(), self, param.m_pSaveAs);
-    owner->OnGenerateSyncScriptEnding(this, self, rc, param.m_pSaveAs);
+  // A record of one operation alone (a tree's synchronize task builds it so)
+  // takes the comparison's update settings of its side; a record with update
+  // types chosen keeps them.
+  if (!data.HasUpdType()) GetEffectiveUpdateSettings(data);
+  if (!data.HasUpdType()) {
+    CQVMsg::Get().Log(LOGTYPE::WARNING,
+                      text("Synchronize %1!s! is not allowed because no update type is set to true for item",
+                           "Synchronize %1!s! by %2!s! is not allowed because no update type is set to true for item")
+                          .c_str());
+    return refuse();
   }
+  const bool firstPass = data.IsEffectiveFirstPass();
+  data.AdjustForOp();
+  if (!data.HasUpdType()) {
+    release();
+    if (owner) owner->OnSaveEndingNA(this, self, 0);
+    rc = 0;
+    return true;
+  }
+  WaitThreadsForSynchronize();
+  if (firstPass && !IsRetrieveRequired(data) &&
+      (((flags & RETRIEVE::ClearCompared) && IsCompared()) || ((flags & RETRIEVE::ClearUpdated) && IsSomeUpdated()))) {
+    CQVMsg::Get().Log(LOGTYPE::STATUS, QVFormatMessage("Clearing comparison %1!s!", {item.c_str()}).c_str());
+    ClearComparison(0);
+  }
+  if (IsRetrieveRequired(data)) {
+    release();
+    return false;
+  }
+  if (IsUpdatesPending()) {
+    ClearPendingUpdates(0);
+    ClearPendingUpdates(1);
+    CQVMsg::Get().Log(LOGTYPE::WARNING, QVFormatMessage("Clearing pending updates %1!s!", {item.c_str()}).c_str());
+  }
+  GetEligibleUpdates(data);
+  if (data.HasPendingUpdates()) {
+    QueueSyncItem(data);
+    SYNCITEM_DATA empty(SYNCITEM_DATA::SIDF_DO[side ^ 1]);
+    SYNCITEM_DATA* pair[2];
+    pair[side] = &data;
+    pair[side ^ 1] = &empty;
+    rc = SaveUpdatesEx(pair);
+  } else {
+    NotifyParentSaveNoGo(GetNode(), self, 0, &data);
+    CQVMsg::Get().Log(LOGTYPE::INFORMATION,
+                      text("%1!s! no eligible rows were found to synchronize", "%1!s! no eligible rows were found to %2!s!")
+                          .c_str());
+    rc = 0;
+  }
+  release();
+  if (param.m_nRunId >= 0) LogRun(param, rc, false);
+  return true;
+}
+
+void COstrelCmpDyn::NotifyParentNothingSaved(const tagRetParam& param, int32_t rc) {
+  CQVThread* self = CQVThread::GetWorkerThread();
+  NotifyParentSaveNoGo(GetNode(), self, rc, param.m_pSyncItem);
+  NotifyParentSaveUpdatesAsNoGo(GetNode(), self, rc, param.m_pSaveAs);
 }
 
 int32_t COstrelCmpDyn::RetrieveFailureExit(const tagRetParam& param, int32_t setRc, bool continuing) {
@@ -225,8 +355,18 @@ int32_t COstrelCmpDyn::BindNode(NODE* node, uint32_t flags) {
   return sameNode ? 1 : 0;
 }
 
+std::unique_ptr<COstrelScriptAs> COstrelCmpDyn::CreateSelfReferenceFKEngine(int side, const FKCONSTRAINT& handling,
+                                                                            uint32_t options) {
+  if (!handling.HasHandling()) return nullptr;
+  std::unique_ptr<COstrelScriptAs> engine = CreateScriptAs(side, OBJECTTYPE::FK, SCRIPTAS_TYPE::XML);
+  if (engine && ScriptSelfReferenceFK(*engine, handling, options) != 0) engine.reset();
+  return engine;
+}
+
 int32_t COstrelCmpDyn::RetrieveFull(uint64_t counts[2], const tagRetParam& param, uint32_t flags) {
   if ((flags & RETRIEVE::KeepRetrieved) && IsRetrieved()) return 0;
+  // A clear waits for the whole retrieve.
+  std::lock_guard clear(GetClearLock());
   CQVThread* self = CQVThread::GetWorkerThread();
   COstrel* owner = GetParent();
   OnCompareBegin(self, param);
@@ -256,12 +396,26 @@ int32_t COstrelCmpDyn::RetrieveFull(uint64_t counts[2], const tagRetParam& param
   const int target = sync ? sync->GetTargetSide() & 1 : 1;
   const bool hasPre = sync && sync->m_aScriptID[SYNCITEM_SCRIPTTYPE::Pre.GetID()] >= 0;
   const bool hasPost = sync && sync->m_aScriptID[SYNCITEM_SCRIPTTYPE::Post.GetID()] >= 0;
+  // Foreign keys that reference the target's own table: the sync script's
+  // writer keeps their engine, a synchronise scripts them around the run.
+  const FKCONSTRAINT& fk = sync && sync->m_pFKConstraint ? *sync->m_pFKConstraint
+                           : param.m_pSaveAs && param.m_pSaveAs->m_pFKConstraint ? *param.m_pSaveAs->m_pFKConstraint
+                                                                                 : FKCONSTRAINT::None;
+  std::unique_ptr<COstrelScriptAs> scriptFK, syncFK;
+  if (param.m_pSaveAs && !sync && param.m_pSaveAs->m_pSelfReferenceFK == nullptr) {
+    scriptFK = CreateSelfReferenceFKEngine(param.m_pSaveAs->m_nSide & 1, fk, 0);
+    param.m_pSaveAs->m_pSelfReferenceFK = scriptFK.get();
+  }
   int32_t rc = 0;
   if (hasPre)
     rc = ExecuteScript(SYNCITEM_SCRIPTTYPE::Pre, sync->m_aScriptID[SYNCITEM_SCRIPTTYPE::Pre.GetID()], target, 0,
                        sync->GetOp(), -1);
   if (rc == 0 && sync && !IsStopped() && sync->m_pExistingRows && *sync->m_pExistingRows != EXISTING_ROWS::None)
     rc = ExecuteExistingRows(*sync->m_pExistingRows, target);
+  if (rc == 0 && sync && !IsStopped()) {
+    syncFK = CreateSelfReferenceFKEngine(target, fk, COstrelSyncExec::ScriptAsOptions);
+    if (syncFK) RunEngineScript(*syncFK, fk.GetScriptAsType(0), target, "self reference foreign key script", false);
+  }
   if (rc == 0 || rc == static_cast<int32_t>(0x80000000u)) {
     SetInline(IsOrderByInline());
     rc = IsStopped() ? RETRIEVE::Stopped : IsInline() ? RetrieveInline(counts, param) : RetrieveNormal(counts, param, flags);
@@ -274,6 +428,8 @@ int32_t COstrelCmpDyn::RetrieveFull(uint64_t counts[2], const tagRetParam& param
                                                            : "No difference was found for sync script");
     NotifyParentWindow(RETRIEVE::WM_SYNCSCRIPT_NOGO, 0, 0, self != nullptr);
   }
+  // The keys go back whatever became of the run.
+  if (syncFK) RunEngineScript(*syncFK, fk.GetScriptAsType(1), target, "self reference foreign key script", true);
   if (hasPost) {
     const bool nothingToDo = rc == 0 && !sync->HasUpdType();
     if (!hasPre && (nothingToDo || (IsCancel(rc) && rc != 0x1100))) {
@@ -286,6 +442,10 @@ int32_t COstrelCmpDyn::RetrieveFull(uint64_t counts[2], const tagRetParam& param
                     sync->GetOp(), -1);
     }
   }
+  if (param.m_pSaveAs && param.m_pSaveAs->m_pSelfReferenceFK == scriptFK.get())
+    param.m_pSaveAs->m_pSelfReferenceFK = nullptr;
+  scriptFK.reset();
+  syncFK.reset();
   if (owner) owner->OnCompareEnding(this, self, rc);
   OnCompareEnding(self, param, rc);
   NotifyAtThreadEnd(RETRIEVE::WM_RETRIEVE_EXIT, static_cast<uintptr_t>(rc), 0);
@@ -441,29 +601,26 @@ bool COstrelCmpDyn::HasRowForSyncScript(const SAVEUPDATES_AS_RUN& options) const
 int32_t COstrelCmpDyn::GenerateSyncScriptEx(SAVEUPDATES_AS_RUN& options) {
   CQVThread* self = CQVThread::GetWorkerThread();
   NotifyParentWindow(RETRIEVE::WM_SYNCSCRIPT_REQUEST, 0, options.m_bRunFlag, self != nullptr);
-  COstrel* owner = GetParent();
   if (!HasRowForSyncScript(options)) {
-    if (owner) {
-      owner->OnGenerateSyncScriptBegin(this, GetNode(), self, &options);
-      owner->OnGenerateSyncScriptEnding(this, self, 0, &options);
-    }
+    NotifyParentSaveUpdatesAsNoGo(GetNode(), self, 0, &options);
     return 0;
   }
-  if (self) self->PushCaption("Generating sync script", options.m_bRunFlag ? 2 : 0);
+  if (self)
+    self->PushCaption(options.m_bPreview ? "Generating sync script preview" : "Generating sync script",
+                      options.m_bRunFlag ? 2 : 0);
   const int s = options.m_nSide & 1;
-  options.m_vWhereCols.clear();
-  for (const tagColPair& p : GetComparisonKey()) options.m_vWhereCols.push_back(p.m_aCol[s]);
+  GetSaveAsSQLWhereClauseCols(options.m_vWhereCols, s, options.m_pWclKey ? *options.m_pWclKey : UPD_WCL_KEY::CMPKEY);
   GetInsertCols(options.m_vInsertCols, s ^ 1);
   GetUpdateListCols(s, options.m_vUpdateListCols);
   GetEligibleUpdates(options.m_vRows, options.m_aUpd, s);
-  if (owner) owner->OnGenerateSyncScriptBegin(this, GetNode(), self, &options);
+  NotifyParentSaveUpdatesAsBegin(self, &options);
   PushStatus(BASE_STATUS::SAVING_AS);
   NotifyParentWindowWait(RETRIEVE::WM_SAVEAS_BEGIN, 0);
   const int32_t rc = options.m_pWriter ? options.m_pWriter->SaveUpdatesAs(options) : -1;
   SetStopTick();
   PopStatus(BASE_STATUS::SAVING_AS);
   if (self) self->PopCaption(rc);
-  if (owner) owner->OnGenerateSyncScriptEnding(this, self, rc, &options);
+  NotifyParentSaveUpdatesAsEnding(self, rc, &options);
   NotifyAtThreadEnd(RETRIEVE::WM_SAVEAS_EXIT, static_cast<uintptr_t>(rc), 0);
   return rc;
 }

@@ -452,12 +452,14 @@ uint64_t COstrelCmp<T>::MergeResult(uint64_t itemA, uint64_t itemB) {
 }
 
 template <class T>
-const char* COstrelCmp<T>::GetDisplayTextItemID(int side, uint64_t itemID, uint32_t col, GETTEXT& gt) {
+const char* COstrelCmp<T>::GetDisplayTextItemID(int side, uint64_t itemID, uint32_t col, GETTEXT& gt,
+                                                 uint32_t flags) {
   side &= 1;
   const tagCmpResult* r = GetCmpResult(itemID);
   DoT* d = GetDo(side);
   if (!r || !d) return nullptr;
-  if (r->IsMatch() && r->m_cSync[side] == tagCmpResult::SyncQueued && d->IsColDif(GetRow(side, r->m_nRowID[side]), col)) {
+  if (!(flags & 0x2) && r->IsMatch() && r->m_cSync[side] == tagCmpResult::SyncQueued &&
+      d->IsColDif(GetRow(side, r->m_nRowID[side]), col)) {
     int64_t x = GetColX(side, col);
     DoT* o = GetDo(side ^ 1);
     if (o && x >= 0) return o->GetItemTextFromRowID(r->m_nRowID[side ^ 1], x, gt, nullptr);
@@ -618,4 +620,98 @@ bool COstrelCmp<T>::SortByKeysOf(std::vector<uint64_t>& list, const tagUserSortP
   const Entry* sorted = ParallelSortOf(entries.Get(), buf.Get(), n, less, threads);
   for (size_t at = 0; at < n; ++at) list[at] = sorted[at].m_nItemID;
   return true;
+}
+
+// ---- progress ----------------------------------------------------------------------------------
+
+template <class T>
+int32_t COstrelCmp<T>::GetPercentDoneScriptAsXML() const {
+  for (int side : {0, 1})
+    if (const DoT* d = GetDo(side); d && d->IsScriptAsXMLRunning()) return d->GetPercentDoneScriptAsXML();
+  return -2;
+}
+
+template <class T>
+int32_t COstrelCmp<T>::GetPercentDoneSynchronizing() const {
+  uint64_t done = 0, total = 0;
+  {
+    std::lock_guard g(m_lockThreadSide);
+    for (const CQVThread* t : m_pThreadSide) {
+      if (!t) continue;
+      uint64_t d = 0, n = 0;
+      t->GetProgressInfo(d, n);
+      if (d == IQVProgress::Unset || n == IQVProgress::Unset) return -1;
+      done += d;
+      total += n;
+    }
+  }
+  if (total == 0) return -2;
+  return static_cast<int32_t>(std::min(done, total) * 100 / total);
+}
+
+template <class T>
+int32_t COstrelCmp<T>::GetPercentDoneSaving() const {
+  return m_pThreadSaveUpdates && m_pThreadSaveUpdates->IsRunning() ? GetPercentDoneSynchronizing() : -2;
+}
+
+template <class T>
+int32_t COstrelCmp<T>::GetRetrievePercentDone(int side) const {
+  const DoT* d = GetDo(side);
+  if (!d) return -2;
+  const int64_t expected = d->GetRetrieveItemCount();
+  if (expected == -1) return -1;
+  if (expected <= 0) return -2;
+  const uint64_t fetched = IsInline() ? d->GetFetchedInlineCount() : d->GetRetrievedCount();
+  return static_cast<int32_t>(std::min<uint64_t>(fetched, expected) * 100 / static_cast<uint64_t>(expected));
+}
+
+template <class T>
+int32_t COstrelCmp<T>::GetPercentDone() const {
+  const BASE_STATUS& top = GetStatus();
+  if (top == CMP_STATUS::RECOMPARING_COL) return GetPercentDoneRecompareCol();
+  if (top == BASE_STATUS::FILTERING) return GetPercentDoneFiltering();
+  if (top == CMP_STATUS::SAVING) return GetPercentDoneSaving();
+  if (top == CMP_STATUS::SYNCHRONIZING) return GetPercentDoneSynchronizing();
+  if (top == BASE_STATUS::SAVING_AS) return GetPercentDoneSavingAs();
+  if (top == BASE_STATUS::SCRIPT_AS_XML) return GetPercentDoneScriptAsXML();
+  if (top == BASE_STATUS::SORTING) return -1;
+  const DoT* d[2] = {GetDo(0), GetDo(1)};
+  if (!d[0] || !d[1]) return -2;
+  const auto percent = [](uint64_t done, uint64_t total) -> int32_t {
+    return total == 0 ? -2 : static_cast<int32_t>(std::min(done, total) * 100 / total);
+  };
+  // A count not yet made (-1) adds nothing.
+  const auto count = [](int64_t n) -> uint64_t { return n < 0 ? 0 : static_cast<uint64_t>(n); };
+  if (top == BASE_STATUS::COMPARING_INLINE || top == CMP_STATUS::GeneratingSyncScriptInline ||
+      top == BASE_STATUS::SYNCHRONIZING_INLINE) {
+    uint64_t total = 0;
+    for (const DoT* s : d) {
+      const int64_t e = s->GetRetrieveItemCount();
+      if (e == -1) return -1;
+      total += count(e);
+    }
+    const uint64_t done = count(GetRowNewCount(0)) + count(GetRowNewCount(1)) +
+                          2 * (count(GetRowSameDifCount(0)) + count(GetRowSameDifCount(1)));
+    return percent(done, total);
+  }
+  if (d[0]->GetStatus() == DO_STATUS::FETCHING || d[1]->GetStatus() == DO_STATUS::FETCHING) {
+    uint64_t done = 0, total = 0;
+    int unknown = 0;
+    for (const DoT* s : d) {
+      const int64_t e = s->GetRetrieveItemCount();
+      if (e == -2) {
+        ++unknown;
+        continue;
+      }
+      if (e < 0) return -1;
+      const uint64_t fetched = IsInline() ? s->GetFetchedInlineCount() : s->GetRetrievedCount();
+      done += std::min<uint64_t>(fetched, static_cast<uint64_t>(e));
+      total += static_cast<uint64_t>(e);
+    }
+    if (unknown == 2) return -2;
+    return percent(done, total);
+  }
+  if (d[0]->GetStatus().IsMarquee() || d[1]->GetStatus().IsMarquee()) return -1;
+  if (!IsComparing() && !AllowContinue()) return -2;
+  return percent(m_nPos[0] + m_nPos[1], GetRowCount(0) + GetRowCount(1));
 }

@@ -11,6 +11,7 @@
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspool.h"
 #include "tlymcom/vocab/scriptas.h"
+#include "tlymmn/workspace/node.h"
 
 namespace {
 
@@ -58,6 +59,12 @@ const DBMSTYPE& COstrelCmpBase::GetDBMSType(int side) const {
   if (fcd && fcd->IsBothConnected())
     if (const DBMSTYPE* d = fcd->GetDBMSType(side)) return *d;
   return DBMSTYPE::NONE;
+}
+
+const char* COstrelCmpBase::GetSQLSelectItemName(int side, std::string& text) const {
+  NODE* node = GetNode();
+  text = node && !node->IsCmpRoot() ? node->GetSideName(side) : std::string();
+  return text.c_str();
 }
 
 // ---- applicability --------------------------------------------------------------

@@ -108,10 +108,22 @@ int32_t COstrelCmp<T>::ContinueCompare(const tagRetParam* param, uint32_t) {
   COstrel* parent = GetParent();
   if (parent) parent->OnCompareBegin(this, GetNode(), self, true);
   // The join resumes at the merge positions and appends to the results.
-  const int32_t rc = Tallymatch();
-  if (rc >= 0 && !(rc & CQVThread::ResultCanceled)) {
+  int32_t rc = Tallymatch();
+  // A continued run writes the sync script asked for, but never synchronises.
+  NotifyParentSaveNoGo(GetNode(), self, rc, param ? param->m_pSyncItem : nullptr);
+  SAVEUPDATES_AS_RUN* options = param ? param->m_pSaveAs : nullptr;
+  if (rc < 0 || (rc & CQVThread::ResultCanceled)) {
+    NotifyParentSaveUpdatesAsNoGo(GetNode(), self, rc, options);
+  } else {
     SetRetrieved(true);
     SetCompared(true);
+    if (options) {
+      const int s = options->m_nSide & 1;
+      const DOMASK mask(s == 0, s == 1);
+      AcquireUpReadLocks(mask, plt::Infinite);
+      rc = GenerateSyncScriptEx(*options);
+      ReleaseUpReadLocks(mask);
+    }
   }
   if (parent) parent->OnCompareEnding(this, self, rc);
   NotifyAtThreadEnd(WM_CONTINUE_END, 0, 0);

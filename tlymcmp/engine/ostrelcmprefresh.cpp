@@ -38,6 +38,14 @@ void COstrelCmpBase::OnSetNode(NODE* node, bool) {
   m_inhTsPrec.Clear();
   if (IsTSPrecPropertyApplicable()) handlers.push_back(&COstrelCmpBase::SetInheritedTSPrecPropertiesFromRow);
   SetCmprsnInheritedProperties(handlers);
+  COstrelNodeSchedule& schedule = GetCmpSchedule();
+  schedule.RetrieveSchedule(node);
+  schedule.Enable(!IsPartiallySet() && !IsSetNA());
+}
+
+COstrelNodeSchedule& COstrelCmpBase::GetCmpSchedule() {
+  if (!m_pCmpSchedule) m_pCmpSchedule = std::make_unique<COstrelNodeSchedule>(GetSyncID());
+  return *m_pCmpSchedule;
 }
 
 int32_t COstrelCmpBase::OnCmprsnChanging() {
@@ -107,16 +115,12 @@ int32_t COstrelCmpBase::OnCmprsnChanging() {
       uint64_t n = 0;
       bool c = false;
       if (m_doSort.Retrieve(GetCmpType().GetCD(), m_nCmprsnOid, type->sort_rs_oid, n, c) <= 1)
-        m_doSort.GetSortBy(m_listSortBy);
+        GetPropertiesSortBy(m_listSortBy);
       m_doSort.ClearTransObject();
-      m_nSortSide = type->sort_rs_oid == m_nRsOid[0] ? 0 : type->sort_rs_oid == m_nRsOid[1] ? 1 : -1;
+      m_nSortSide = static_cast<int32_t>(GetPropertiesSortSide());
     } else if (shared && fcd && fcd->GetSharedCmprsnOid(GetCmpType()) != -1) {
-      int32_t sortRs = fcd->GetSharedCmprsnSortRsOid(GetCmpType());
-      m_nSortSide = sortRs < 0                                           ? -1
-                    : sortRs == fcd->GetSharedRsOid(GetCmpType(), 0) ? 0
-                    : sortRs == fcd->GetSharedRsOid(GetCmpType(), 1) ? 1
-                                                                       : -1;
-      fcd->GetSharedCmprsnSortBy(GetCmpType(), m_listSortBy);
+      m_nSortSide = static_cast<int32_t>(GetPropertiesSortSide());
+      GetPropertiesSortBy(m_listSortBy);
     }
   }
   m_doCmprsn.ClearTransObject();
@@ -141,6 +145,7 @@ int32_t COstrelCmpBase::OnRepositoryConnect() {
   m_doCmpType.ResetRows();
   m_doSort.ResetRows();
   m_doXRef.ResetRows();
+  if (m_pCmpSchedule) m_pCmpSchedule->Clear();
   return 0;
 }
 

@@ -57,16 +57,15 @@ SYNC_EXEC_OPTIONS SaveExecOptions(const SYNCITEM_DATA& item) {
 
 bool SaveIsStopped(int32_t rc) { return rc > 0 && (rc & RETRIEVE::Stopped); }
 
-// Has the engine script `kind` and runs the text on the side.
-void SaveRunEngineScript(COstrelCmpDyn& cmp, COstrelScriptAs& engine, const SCRIPTAS_TYPE& kind, int side,
-                         const char* what, bool noStop) {
+}  // namespace
+
+void COstrelCmpDyn::RunEngineScript(COstrelScriptAs& engine, const SCRIPTAS_TYPE& kind, int side, const char* what,
+                                    bool noStop) {
   const int32_t rc = engine.ScriptAs(kind, COstrelSyncExec::ScriptAsOptions);
   if (rc < 0 || SaveIsStopped(rc)) return;
   const std::string text = engine.GetScriptText(kind);
-  if (!text.empty()) cmp.ExecuteScriptText(side, text, what, noStop);
+  if (!text.empty()) ExecuteScriptText(side, text, what, noStop);
 }
-
-}  // namespace
 
 uint32_t COstrelCmpDyn::SaveDoUpdatesProc(void* param) {
   auto* p = static_cast<tagSaveSideParam*>(param);
@@ -385,10 +384,10 @@ int32_t COstrelCmpDyn::SaveUpdatesEx(SYNCITEM_DATA* data[2]) {
     fkEngine = CreateScriptAs(s, OBJECTTYPE::FK, SCRIPTAS_TYPE::XML);
     if (fkEngine && ScriptForeignKeysAs(*fkEngine, COstrelSyncExec::ScriptAsOptions) != 0) fkEngine.reset();
   }
-  if (fkEngine) SaveRunEngineScript(*this, *fkEngine, fk.GetScriptAsType(0), s, "foreign key script", false);
+  if (fkEngine) RunEngineScript(*fkEngine, fk.GetScriptAsType(0), s, "foreign key script", false);
   int32_t rc = SaveUpdates(data, owner ? SAVE_BEGIN_ONLY : 0);
   // Restoring the keys is not skipped by a stop.
-  if (fkEngine) SaveRunEngineScript(*this, *fkEngine, fk.GetScriptAsType(1), s, "foreign key script", true);
+  if (fkEngine) RunEngineScript(*fkEngine, fk.GetScriptAsType(1), s, "foreign key script", true);
   if (post != -1) {
     if (SaveIsStopped(rc) && pre == -1 && rc != COstrelSyncExec::ErrorLimitExceeded)
       CQVMsg::Get().Log(LOGTYPE::STATUS,
@@ -404,6 +403,7 @@ int32_t COstrelCmpDyn::SaveUpdatesEx(SYNCITEM_DATA* data[2]) {
 // ---- pending updates through the save-as writer ---------------------------------------------------
 
 int32_t COstrelCmpDyn::SaveUpdatesAsPending(SAVEUPDATES_AS_RUN& options) {
+  options.m_pType = &UPDATESTYPE::Pending;
   const int s = options.m_nSide & 1;
   CDOstrelCmpDyn* d = GetDoDyn(s);
   if (!d) return -1;

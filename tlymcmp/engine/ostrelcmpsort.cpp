@@ -31,6 +31,30 @@ int32_t COstrelCmpBase::GetEffectiveSortRsOid(int side) const {
   return IsSharedSettings() ? GetCmpFcd()->GetSharedRsOid(GetCmpType(), side & 1) : m_nRsOid[side & 1];
 }
 
+void COstrelCmpBase::GetPropertiesSortBy(std::list<tagSortBy>& out) const {
+  out.clear();
+  IOstrelCmpFcd* fcd = GetCmpFcd();
+  if (!fcd) return;
+  if (IsSharedSettings())
+    fcd->GetSharedCmprsnSortBy(GetCmpType(), out);
+  else
+    m_doSort.GetSortBy(out);
+}
+
+uint32_t COstrelCmpBase::GetPropertiesSortSide() const {
+  IOstrelCmpFcd* fcd = GetCmpFcd();
+  if (!fcd) return static_cast<uint32_t>(-1);
+  int32_t sortRs = -1, rs[2] = {m_nRsOid[0], m_nRsOid[1]};
+  if (IsSharedSettings()) {
+    sortRs = fcd->GetSharedCmprsnSortRsOid(GetCmpType());
+    for (int s : {0, 1}) rs[s] = fcd->GetSharedRsOid(GetCmpType(), s);
+  } else if (const auto* r = CmpTypeRow(); r && r->ind_sort_rs_oid != SQL_NULL_DATA) {
+    sortRs = r->sort_rs_oid;
+  }
+  if (sortRs < 0) return static_cast<uint32_t>(-1);
+  return sortRs == rs[0] ? 0 : sortRs == rs[1] ? 1 : static_cast<uint32_t>(-1);
+}
+
 int32_t COstrelCmpBase::SetRowSort(int32_t side, const std::list<tagSortBy>& sortBy) {
   {
     std::lock_guard g(m_lockSortBy);

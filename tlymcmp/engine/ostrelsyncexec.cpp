@@ -223,13 +223,9 @@ bool COstrelSyncExec::AddInitialValueParm(Stmt& s, uint32_t targetCol) {
 }
 
 bool COstrelSyncExec::IsTransformCol(uint32_t targetCol) const {
-  const CDOstrelCmpDyn* t = m_cmp.GetDoDyn(m_nSide);
-  const tagUpdProperty& up = t->GetResultSetUp(targetCol);
-  if (up.m_bRTrim || up.m_bNillIsNull || up.m_bZeroIsNull) return true;
   bool unset = false;
-  if (!m_cmp.GetEffectivePropertyUpdSQLCharRTrim(m_nSide, unset).Is(RTRIM::All)) return false;
-  const NAMEDPARMATTR* tp = t->GetResultSetNPA(targetCol);
-  return tp && (tp->m_nSQLType == SQL_CHAR || tp->m_nSQLType == SQL_WCHAR);
+  return m_cmp.GetDoDyn(m_nSide)->IsEffectiveUpdatesTransformCol(
+      m_cmp.GetEffectivePropertyUpdSQLCharRTrim(m_nSide, unset), targetCol);
 }
 
 void COstrelSyncExec::StageStampTexts(Stmt& s) {
@@ -264,8 +260,10 @@ void COstrelSyncExec::ApplyTransforms(Stmt& s) const {
     int64_t& len = *p->m_pInd;
     if (len == SQL_NULL_DATA) continue;
     const tagUpdProperty& up = t->GetResultSetUp(col);
-    const NAMEDPARMATTR* tp = t->GetResultSetNPA(col);
-    const bool fixed = tp && (tp->m_nSQLType == SQL_CHAR || tp->m_nSQLType == SQL_WCHAR);
+    // The value is the source column's: its type decides what is fixed-length text.
+    const int64_t x = t->GetColX(col);
+    const tagBoundColAttr* a = x >= 0 ? f->GetResultSetBCA(x) : nullptr;
+    const bool fixed = a && IsFixedChar(a->m_nSQLType);
     const char* v = p->m_bDynBuf ? *static_cast<char* const*>(p->m_pValue) : static_cast<const char*>(p->m_pValue);
     if (!v) continue;
     // Only the length moves: the bytes stay as they are.
@@ -286,34 +284,12 @@ void COstrelSyncExec::ApplyTransforms(Stmt& s) const {
       len = SQL_NULL_DATA;
       continue;
     }
-    const int64_t x = t->GetColX(col);
-    const tagBoundColAttr* a = x >= 0 ? f->GetResultSetBCA(x) : nullptr;
     if (up.m_bZeroIsNull && len >= 1 && a && CQVODBCDataType::Get().IsZero(v, len, *a)) len = SQL_NULL_DATA;
   }
 }
 
 bool COstrelSyncExec::SettingsKeyCols(bool primary, std::vector<uint32_t>& out, bool& any) const {
-  out.clear();
-  any = false;
-  const CDOstrelCmpDyn* t = m_cmp.GetDoDyn(m_nSide);
-  std::vector<std::pair<int16_t, uint32_t>> seq;
-  bool complete = true;
-  for (const auto& [id, row] : m_cmp.GetSettingsRows(m_nSide)) {
-    if (!row) continue;
-    const int64_t ind = primary ? row->pk_seq_ind : row->rs_key_seq_ind;
-    if (ind == SQL_NULL_DATA) continue;
-    any = true;
-    const int64_t col = row->column_name_ind == SQL_NULL_DATA ? -1 : t->GetDataObjectCol(row->column_name, false);
-    if (col < 0 || !t->IsResultSetCol(static_cast<uint32_t>(col))) {
-      complete = false;
-      continue;
-    }
-    seq.emplace_back(primary ? row->pk_seq : row->rs_key_seq, static_cast<uint32_t>(col));
-  }
-  std::stable_sort(seq.begin(), seq.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [n, c] : seq) out.push_back(c);
-  if (!complete) out.clear();
-  return complete;
+  return m_cmp.GetSettingsKeyCols(m_nSide, primary, out, any);
 }
 
 bool COstrelSyncExec::ResolveWhereCols(size_t type) {
@@ -430,14 +406,16 @@ COstrelSyncExec::Stmt* COstrelSyncExec::GetStmt(size_t type, const SetList& setC
   };
   bool ok = true;
   if (type == Ins) {
-    for (uint32_t c = 0; c < t->GetDataObjectColCount() && ok; ++c) {
-      if (!t->IsIdentityWritable(c) || !t->IsUpdatesSupportedCol(c)) continue;
+    std::vector<uint32_t> cols;
+    t->GetInsertCols(cols);
+    for (size_t i = 0; i < cols.size() && ok; ++i) {
+      const uint32_t c = cols[i];
       const tagUpdProperty& up = t->GetResultSetUp(c);
       const int64_t x = t->GetColX(c);
       // A column without a source, or a stamp that is not compared, takes its initial value.
-      if (!up.m_strInitialValue.empty() && (x < 0 || (up.m_bStamp && !t->GetResultSetCp(c).m_bCompare)))
+      if (!up.m_strInitialValue.empty() && (x < 0 || (t->IsStamp(c) && !t->GetResultSetCp(c).m_bCompare)))
         ok = AddInitialValueParm(*s, c);
-      else if (x >= 0)
+      else
         ok = AddSourceParm(*s, c, false);
     }
     ok = ok && s->m_stmt.SetSQLInsert(table, true) == 0;
@@ -645,11 +623,11 @@ int32_t COstrelSyncExec::RunTypeRows(size_t type) {
         if (!rt || !rf) continue;
         for (uint32_t c = 0; c < t->GetDataObjectColCount(); ++c) {
           // Stamps are written with every update; other columns when they differ.
-          const bool stamp = t->GetResultSetUp(c).m_bStamp && !m_cmp.IsPartOfComparisonKey(m_nSide, c) &&
-                             t->IsUpdatesSupportedCol(c) && t->IsIdentityWritable(c);
+          bool stamp = false;
+          if (!t->IsUpdateListCol(rt, c, &stamp)) continue;
           if (stamp) {
             set.emplace_back(c, true);
-          } else if (t->IsUpdateCol(c) && t->IsColDif(rt, c) && t->GetColX(c) >= 0) {
+          } else if (t->GetColX(c) >= 0) {
             set.emplace_back(c, false);
             cols.push_back(c);
           }

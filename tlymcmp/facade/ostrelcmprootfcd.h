@@ -50,6 +50,7 @@ class COstrelDsPoolList;
 class COstrelDsPoolRepository;
 class TABLETYPE;
 class OBJECTTYPE;
+class SYNCID;
 
 class IOstrelTree;
 
@@ -266,6 +267,63 @@ class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder {
   // predecessor changed: 1 when none did (no connection taken).
   int32_t SortFolder(NODE* folder, const std::vector<NODE*>& newOrder, const std::vector<NODE*>& oldOrder) override;
   int32_t UpdateNodeName(int32_t nodeNo, const std::string& name) override;
+  // Deletes the column settings of the kind between the two result sets,
+  // stored either way round, committed only when the delete neither failed
+  // nor warned: 0 done, 100 none stored, else failed.
+  int32_t ClearSettings(const CMPTYPE& type, int32_t rsOid0, int32_t rsOid1) override;
+
+  // ---- node inserts (ostrelcmprootfcdinsert.cpp), in the caller's
+  // transaction: the new node number (or 0 where it goes out through an
+  // argument), -1 on failure (reported; the caller rolls back).
+  int32_t InsertBookmark(CQVTr* repository, const char* name, int32_t parent, int32_t prev);
+  int32_t InsertQueryNode(CQVTr* repository, const char* name, int32_t parent, int32_t prev,
+                          const int32_t rsOid[2]);
+  // A comparison folder or the comparison root with its result-set pair
+  // (a root's are the data sources' root folders) and the pair's comparison.
+  int32_t InsertFolderNode(CQVTr* repository, const char* name, int32_t parent, int32_t prev,
+                           const NODETYPE& type, int32_t& cmprsnOid, int32_t rsOid[2]);
+  // The pattern result sets of an object list with its two virtual folders
+  // (objects only on side 0, only on side 1) and their comparisons; no node.
+  int32_t InsertObjectPattern(CQVTr* repository, const int32_t dsOid[2], const std::string catalogs[2],
+                              const std::string schemas[2], const std::string names[2],
+                              const RSTYPE* const types[2], int32_t& cmprsnOid, int32_t rsOid[2],
+                              tagVirtualFolderInfo folders[2]);
+  // An object-list node (tables, procedures, sequences). With defaults each
+  // side's catalog, schema and name pattern are the connection's current
+  // catalog, the side's user schema and none (written back to the arguments).
+  int32_t InsertDBObjLs(CQVTr* repository, const char* name, int32_t parent, int32_t prev, const RSTYPE& type,
+                        int32_t& nodeNo, int32_t dsOid[2], int32_t& cmprsnOid, int32_t rsOid[2],
+                        tagVirtualFolderInfo folders[2], std::string catalogs[2], std::string schemas[2],
+                        std::string names[2], bool defaults);
+  // A table-list node; with defaults also a filter per side for TABLE
+  // (tables) and VIEW (views) where the side knows the type.
+  int32_t InsertTableRI(CQVTr* repository, const char* name, int32_t parent, int32_t prev, int32_t& nodeNo,
+                        int32_t dsOid[2], int32_t& cmprsnOid, int32_t rsOid[2], tagVirtualFolderInfo folders[2],
+                        std::string catalogs[2], std::string schemas[2], std::string names[2], bool defaults,
+                        bool tables, bool views);
+  // A node for one schema-object pair: its object rows, result sets and comparison.
+  int32_t InsertObject(CQVTr* repository, COstrelDsList* const sides[2], const tagSchemObject objects[2],
+                       const std::string subtypes[2], const RSTYPE* const types[2], int32_t parent, int32_t prev,
+                       int32_t& nodeNo, int32_t& cmprsnOid, int32_t rsOid[2], const int32_t wclOid[2]);
+  // Copies each side's table-type filters from the source result set to the target: 0, or -1.
+  int32_t InitTableRIFilter(CQVTr* repository, const int32_t src[2], const int32_t dst[2]);
+  // The node's item in the workspace tree control; null without a control.
+  void* InsertObject(void* parentItem, void* afterItem, NODE* node, NodeSet* virtualNodes);
+  int16_t UpdateExpandInd(CQVTr* repository, int32_t nodeNo, bool expanded);
+  // The node's tree item shows its display name again.
+  void RefreshTreeItemName(NODE* node);
+
+  // ---- the stored selection of the comparison's tree
+  int32_t GetSelectedNodeNo() const;
+  // The selected node below a virtual folder: its stored ancestor and name
+  // (one name when both are stored). 0, or -1 without a loaded row.
+  int32_t GetSelectedNode(int32_t& parentNodeNo, std::vector<std::string>& names) const;
+  int32_t GetSelectedParentNodeNo() const;
+  int32_t UpdateSelectedNode(CQVTr* repository, int32_t nodeNo);
+  // A node below a virtual folder: the path's first (stored) node and the
+  // last node's display name; 1 for an empty path.
+  int32_t UpdateSelectedNode(CQVTr* repository, const std::vector<NODE*>& path);
+  int32_t UpdateSelectedItem(CQVTr* repository, int16_t item);
 
   // ---- cross references (on the caller's connection)
   // Finds or creates the rows of the data-source pair, its root node, home
@@ -273,11 +331,10 @@ class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder {
   int32_t SetDataSourceXRefInfo(CQVTr* repository, int32_t dsOid, int32_t dsOidOther);
   // The comparison of the result-set pair, created when there is none; -1 on failure.
   int32_t SetResultsetXRefInfo(CQVTr* repository, int32_t rsOid, int32_t rsOidOther, bool fillDefaults);
-  // A node row of the comparison inserted after prev (first child for -1)
-  // below parent (none for -1), linked into the sibling list: its node_no,
-  // or -1. Works in the caller's transaction.
-  int32_t InsertTreeNode(CQVTr* repository, const NODETYPE& type, const char* name, int32_t parent, int32_t prev,
-                         const char* rsType = nullptr);
+  // The node row alone, inserted after prev (first child for -1) below
+  // parent (none for -1) and linked into the sibling list: its node_no, or
+  // -1 (reported). Works in the caller's transaction.
+  int32_t InsertTreeNode(CQVTr* repository, const NODETYPE& type, const char* name, int32_t parent, int32_t prev);
   // Shared result sets of the pair: one for both sides when they are the same data source.
   int32_t AddSharedResultSet(CQVTr* repository, int32_t ids[2], bool sameDs);
   // Runs the work on the opening thread. The thread holds a use of the
@@ -291,6 +348,21 @@ class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder {
   virtual int32_t OnConnectAll();
   int32_t OpenCmpRootExec();
   int32_t InitTree(CQVTr* repository, int32_t rootNodeNo);
+  // The node row, its node result-set rows (mirrored when the sides use two
+  // data sources) and its toolbar rows, in the caller's transaction.
+  int32_t InsertNode(CQVTr* repository, const char* name, int32_t parent, int32_t prev, const NODETYPE& type,
+                     const int32_t rsOid[2], const int32_t wclOid[2], const SYNCID& kind);
+  // A table-list node for one table type, committed (or rolled back) here.
+  int32_t AddTableRINode(CQVTr* repository, int32_t& nodeNo, const char* name, int32_t parent, int32_t prev,
+                         const TABLETYPE& type, std::string catalogs[2], std::string schemas[2]);
+  int16_t GetSelectedItemNo() const;
+  int32_t ClearSelectedParentNode(CQVTr* repository);
+  // The side's catalog (the connection's current one where the driver has
+  // catalogs) and user schema, as a new object list starts with.
+  void GetDefaultPattern(int side, std::string& catalog, std::string& schema);
+  // A root's result set of a side: the data source's root folder, made on
+  // a connection of its own the first time. -1 on failure.
+  int32_t GetRootRsOid(int side, bool sameDs);
   // The pair of open comparisons is checked and claimed under one lock, so two
   // roots opening the same data sources at once cannot both pass; the name of
   // the root that has it already when refused, else empty (and claimed).

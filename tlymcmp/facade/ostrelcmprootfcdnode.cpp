@@ -9,6 +9,7 @@
 #include "tlymcmp/facade/ostrelownrepository.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspoolrepository.h"
+#include "tlymrdo/tables/ostrelcolumncmp.h"
 #include "tlymrdo/tables/ostrelcomparisonsort.h"
 
 namespace {
@@ -79,6 +80,20 @@ int32_t COstrelCmpRootFcd::UpdateNodeName(int32_t nodeNo, const std::string& nam
   int16_t rc = t.UpdateNodeName(nodeNo, name.c_str());
   t.ClearTransObject();
   Settle(own.Get(), rc);
+  return rc;
+}
+
+int32_t COstrelCmpRootFcd::ClearSettings(const CMPTYPE& type, int32_t rsOid0, int32_t rsOid1) {
+  OwnRepository own;
+  if (!own.Get()) return -1;
+  CDOstrelColumnCmp t(own.Get());
+  int16_t rc = t.DeletePairKindBothWays(type.GetCD(), rsOid0, rsOid1);
+  t.ClearTransObject();
+  // A delete that warned is not trusted with the user's settings.
+  if (rc == SQL_SUCCESS || rc == SQL_NO_DATA)
+    own.Get()->Commit();
+  else
+    own.Get()->Rollback();
   return rc;
 }
 

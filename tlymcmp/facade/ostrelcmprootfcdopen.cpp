@@ -258,48 +258,16 @@ int32_t COstrelCmpRootFcd::AddSharedResultSet(CQVTr* repository, int32_t ids[2],
   return 0;
 }
 
-int32_t COstrelCmpRootFcd::InsertTreeNode(CQVTr* repository, const NODETYPE& type, const char* name, int32_t parent,
-                                          int32_t prev, const char* rsType) {
-  // A name cut to fit its column would be stored while the tree keeps it whole.
-  if (std::string why; !CDOstrelNode::CheckNodeName(name, why)) {
-    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, why.c_str(), "Insert Node", 0, "InsertTreeNode", -1);
-    return -1;
-  }
-  CDOstrelNode t;
-  t.SetTransObject(repository);
-  int16_t status = 0;
-  int32_t follower = -1;
-  if (parent >= 0) follower = prev == -1 ? t.GetFirstChild(parent, status) : t.GetNextNodeNo(prev, status);
-  int32_t node = -1;
-  if (!ostreltable::IsFail(status) || status == SQL_NO_DATA) {
-    t.ResetRows();
-    if (auto* r = t.AddRow()) {
-      t.SetCol(r->ind_cmp_oid, r->cmp_oid, m_nCmpOid);
-      t.SetCol(r->ind_node_name, r->node_name, name);
-      t.SetColOrNull(r->ind_parent_node_no, r->parent_node_no, parent);
-      t.SetColOrNull(r->ind_prev_node_no, r->prev_node_no, prev);
-      t.SetCol(r->ind_node_type_cd, r->node_type_cd, type.GetCD());
-      if (rsType) {
-        t.SetCol(r->ind_rs_type_cd, r->rs_type_cd, rsType);
-        t.SetCol(r->ind_rs_type_cd_other, r->rs_type_cd_other, rsType);
-      }
-      int64_t affected = 0;
-      if (QVSqlOk(t.UpdateRow(affected, r, 0x1))) {
-        node = r->node_no;
-        if (parent >= 0 && ostreltable::IsFail(t.SpliceInsertedNodeIn(node, follower))) node = -1;
-      }
-    }
-  }
-  t.ResetRows();
-  t.ClearTransObject();
-  return node;
-}
-
 int32_t COstrelCmpRootFcd::AddDsCmpNode(CQVTr* repository, bool root) {
   auto* row = m_doDsCmp.GetRow(0);
   if (!row) return -1;
-  int32_t nodeNo = root ? InsertTreeNode(repository, NODETYPE::COMPARISON_ROOT, NODE_NAME_ROOT, -1, -1)
-                        : InsertTreeNode(repository, NODETYPE::BOOKMARK, NODE_NAME_HOME_BOOKMARK, -1, -1);
+  int32_t nodeNo = -1;
+  if (root) {
+    int32_t cmprsnOid = -1, rsOid[2];
+    nodeNo = InsertFolderNode(repository, NODE_NAME_ROOT, -1, -1, NODETYPE::COMPARISON_ROOT, cmprsnOid, rsOid);
+  } else {
+    nodeNo = InsertBookmark(repository, NODE_NAME_HOME_BOOKMARK, -1, -1);
+  }
   if (nodeNo < 0) {
     Rollback(repository, true);
     return -1;
@@ -435,6 +403,9 @@ int32_t COstrelCmpRootFcd::SetDataSourceXRefInfo(CQVTr* repository, int32_t d0, 
     rc = m_doDsCmp.Retrieve(cmp, count);
     if (rc != 0 || count != 1) return leave(-1);
   }
+  // Only reads since the last commit: ended, so that the root folders a new
+  // tree makes on a connection of their own find the repository unlocked.
+  Commit(repository, false);
   auto* doc = m_doDsCmp.GetRow(0);
   bool newTree = doc->ind_root_node_no == SQL_NULL_DATA;
   if (newTree && AddDsCmpNode(repository, true) != 0) return leave(-1);
@@ -446,25 +417,33 @@ int32_t COstrelCmpRootFcd::SetDataSourceXRefInfo(CQVTr* repository, int32_t d0, 
 }
 
 int32_t COstrelCmpRootFcd::InitTree(CQVTr* repository, int32_t rootNodeNo) {
-  int32_t last = -1, selected = -1;
-  for (const TABLETYPE* type : {&TABLETYPE::TABLE, &TABLETYPE::VIEW}) {
-    if (!IsCommonTableType(*type)) continue;
-    const char* label = type == &TABLETYPE::TABLE ? OBJECTTYPE::TABLE.GetListLabel() : OBJECTTYPE::VIEW.GetListLabel();
-    int32_t node = InsertTreeNode(repository, NODETYPE::RESULTSET, label, rootNodeNo, last, RSTYPE::TABLELS.GetCD());
-    if (node < 0) {
-      Rollback(repository, true);
+  std::string catalogs[2], schemas[2];
+  for (int side = 0; side < 2; ++side) GetDefaultPattern(side, catalogs[side], schemas[side]);
+  int32_t last = -1, tables = -1, views = -1;
+  if (IsCommonTableType(TABLETYPE::TABLE)) {
+    if (AddTableRINode(repository, tables, TABLETYPE::TABLE.GetListLabel(), rootNodeNo, last, TABLETYPE::TABLE,
+                       catalogs, schemas) != 0)
       return -1;
-    }
-    if (selected < 0) selected = node;
-    last = node;
+    last = tables;
   }
-  if (InsertTreeNode(repository, NODETYPE::COMPARISON_FOLDER, NODE_NAME_MY_COMPARISONS, rootNodeNo, last) < 0) {
+  if (IsCommonTableType(TABLETYPE::VIEW)) {
+    if (AddTableRINode(repository, views, TABLETYPE::VIEW.GetListLabel(), rootNodeNo, last, TABLETYPE::VIEW,
+                       catalogs, schemas) != 0)
+      return -1;
+    last = views;
+  }
+  int32_t cmprsnOid = -1, rsOid[2];
+  if (InsertFolderNode(repository, NODE_NAME_MY_COMPARISONS, rootNodeNo, last, NODETYPE::COMPARISON_FOLDER,
+                       cmprsnOid, rsOid) < 0) {
     Rollback(repository, true);
     return -1;
   }
   Commit(repository, true);
+  // The tree opens on the table list (the view list without one); a
+  // selection that cannot be stored only costs the first selection.
+  const int32_t selected = tables >= 0 ? tables : views;
   if (selected >= 0) {
-    if (m_doDsCmp.UpdateSelectedNode(selected) < 0)
+    if (UpdateSelectedNode(repository, selected) < 0)
       Rollback(repository, false);
     else
       Commit(repository, false);
@@ -472,13 +451,9 @@ int32_t COstrelCmpRootFcd::InitTree(CQVTr* repository, int32_t rootNodeNo) {
   // The home bookmark's one open item: the browser's detail view.
   m_pOpen->SetTransObject(repository);
   m_pOpen->ResetRows();
-  if (auto* r = m_pOpen->AddRow()) {
-    m_pOpen->SetCol(r->ind_bookmark_no, r->bookmark_no, m_nHomeBookmarkNo);
-    m_pOpen->SetCol(r->ind_item_no, r->item_no, 0);
-    m_pOpen->SetCol(r->ind_view_cd, r->view_cd, VIEWID::DETAIL.GetCD());
-    m_pOpen->SetCol(r->ind_browser_ind, r->browser_ind, static_cast<int16_t>(1));
+  if (m_pOpen->AddItem(m_nHomeBookmarkNo, 0, VIEWID::DETAIL.GetCD(), nullptr, true, -1, nullptr, -1)) {
     int64_t affected = 0;
-    if (QVSqlOk(m_pOpen->UpdateRow(affected, r, 0x1)))
+    if (QVSqlOk(m_pOpen->Update(affected)))
       Commit(repository, true);
     else
       Rollback(repository, true);

@@ -213,11 +213,12 @@ class MXQVDoDyn : public BASE {
   // ---- set-up ---------------------------------------------------------------------------
   int32_t SetDataObject() override;
   void ClearDataObject() override {
+    // The statements let go of the bindings before these are freed.
+    for (int id : {3, 1, 2})
+      if (static_cast<size_t>(id) < this->GetStmtCount()) this->InvalidateStmt(id);
     this->DeleteBuf();
     m_setForceDyn.clear();
     ClearBoundAttr();
-    for (int id : {3, 1, 2})
-      if (static_cast<size_t>(id) < this->GetStmtCount()) this->InvalidateStmt(id);
     BASE::ClearDataObject();
     // An empty store of the row head's size, ready for the next layout.
     this->SetRowSize(0);

@@ -55,6 +55,18 @@ void IOstrelSaveAs::StopSaveAsWait(bool stop) {
   thread->Join();
 }
 
+void IOstrelSaveAs::SignalSaveAsStop() {
+  std::lock_guard g(m_lockThread);
+  if (m_pThreadSaveAs && m_pThreadSaveAs->IsRunning()) m_pThreadSaveAs->SignalStop();
+}
+
+std::string IOstrelSaveAs::GetSaveAsCaption() const {
+  std::lock_guard g(m_lockThread);
+  std::string text;
+  if (m_pThreadSaveAs && m_pThreadSaveAs->IsRunning()) m_pThreadSaveAs->GetCaption(text);
+  return text;
+}
+
 size_t IOstrelSaveAs::GetColValueFlag(std::vector<tagValueFlag>& out, const std::vector<uint32_t>& columns,
                                       const SAVEAS_ANC& options) {
   out.clear();

@@ -63,6 +63,10 @@ class IOstrelSaveAs {
   bool IsSaveAsRunning() const;
   // Signals the save-as thread to stop (with `stop`) and waits for its end.
   void StopSaveAsWait(bool stop = true);
+  // Signals the save-as thread to stop without waiting for it.
+  void SignalSaveAsStop();
+  // The caption of the running save-as thread; empty when none runs.
+  std::string GetSaveAsCaption() const;
   // One record per column, in column order; the count.
   size_t GetColValueFlag(std::vector<tagValueFlag>& out, const std::vector<uint32_t>& columns,
                          const SAVEAS_ANC& options);

@@ -174,9 +174,14 @@ std::string ValidUtf8(const std::string& text) {
 }  // namespace
 
 COstrelCmpTreeSaveAs::COstrelCmpTreeSaveAs(COstrelCmpTree& tree, CQVLog* log)
-    : COstrelTreeSaveAs(static_cast<IOstrelSaveAsTree&>(*this)), m_cmpTree(tree), m_pLog(log) {}
+    : COstrelTreeSaveAs(static_cast<IOstrelSaveAsTree&>(*this)), m_cmpTree(tree), m_pLog(log) {
+  m_cmpTree.SetSaveAs(this);
+}
 
-COstrelCmpTreeSaveAs::~COstrelCmpTreeSaveAs() { StopSaveAsWait(true); }
+COstrelCmpTreeSaveAs::~COstrelCmpTreeSaveAs() {
+  StopSaveAsWait(true);
+  m_cmpTree.SetSaveAs(nullptr);
+}
 
 void COstrelCmpTreeSaveAs::OnSaveAsThreadBegin(uint32_t side) {
   IOstrelSaveAs::OnSaveAsThreadBegin(side);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "qvcom/dialect/qvdbmstype.h"
 #include "tlymcmp/settings/ostrelcmpsettings.h"
 
 namespace {
@@ -33,6 +34,19 @@ bool COstrelCmpSettings::AllowCpEdit() const {
 bool COstrelCmpSettings::AllowUpEdit(int side) const {
   if (m_pSubject && !m_pSubject->AllowUpEdit(side)) return false;
   return m_lockCp.IsWriteLockAvailable();
+}
+
+bool COstrelCmpSettings::GetEnableUpSettings(int side, const RowT* own, const RowT* other) const {
+  if (!m_pSubject || !own || LkFlag(own->select_ind_ind, own->select_ind) == 0 || IsPartiallySet() ||
+      !AllowUpEdit(side))
+    return false;
+  if (!m_pSubject->IsUpdatable()) return false;
+  // The side's product must be able to write a value of the column's type.
+  const DBMSTYPE* dbms = m_pSubject->GetDBMSType(side);
+  if (!dbms || LkIsNull(own->data_type_ind) ||
+      !dbms->IsUpdatable(own->data_type, LkIsNull(own->type_name_ind) ? "" : own->type_name))
+    return false;
+  return !other || IsComparable(own->data_type, other->data_type);
 }
 
 void COstrelCmpSettings::GetItemInfo(int side, uint64_t itemID, RowT*& own, RowT*& other, bool& otherMissing,
@@ -101,10 +115,9 @@ const char* COstrelCmpSettings::GetIdentityColumnName(int side) const {
 void COstrelCmpSettings::GetMatchAllItems(std::vector<int64_t>& items, std::vector<uint64_t>& itemIDs) const {
   items.clear();
   itemIDs.clear();
-  const CDOstrelCmpSettings* d = GetSettingsDo(0);
   for (uint64_t i = 0; i < GetItemCountBase(); ++i) {
     const tagCmpResult* r = GetCmpResult(i);
-    if (!r || !r->IsMatch() || !d->IsColDif(GetRow(0, *r), CDOstrelCmpSettings::colColumnName)) continue;
+    if (!r || !IsItemIDColDif(0, i, CDOstrelCmpSettings::colColumnName)) continue;
     items.push_back(r->IsPrimary() ? GetItemFromItemID(i) : -1);
     itemIDs.push_back(i);
   }
@@ -200,6 +213,15 @@ uint32_t COstrelCmpSettings::CalcDefaultDisplayWidth(const RowT* row0, const Row
     }
   };
   return std::max(width(row0), width(row1));
+}
+
+std::vector<tagColPair> COstrelCmpSettings::GetRowFilterToolTipCols() const {
+  std::vector<tagColPair> out;
+  if (!GetSettingsDo(0)) return out;
+  const int64_t x = GetColX(0, CDOstrelCmpSettings::colColumnName);
+  out.emplace_back(static_cast<uint32_t>(CDOstrelCmpSettings::colColumnName),
+                   x < 0 ? tagColPair::None : static_cast<uint32_t>(x));
+  return out;
 }
 
 size_t COstrelCmpSettings::GetSaveAsSQLWhereClauseCols(std::vector<uint32_t>& cols, int, int) const {

@@ -81,6 +81,24 @@ class CDOstrelCmpSettings : public TDOstrelCmpSettings, public CDOstrelCmpStat<T
   int64_t GetColSetHide() const { return colVisibleInd; }
   int64_t GetColUpExcludeUpdate() const { return colUpdInd; }
   int64_t GetColExt() const { return colExt; }
+  int64_t GetColCpClearParseType() const { return colParseTypeCd; }
+  int64_t GetColCpParseTypeText() const { return colParseTypeCd; }
+  int64_t GetColUpRightTrim() const { return colUpdRTrimInd; }
+  int64_t GetColUpNillIsNull() const { return colUpdNillIsNullInd; }
+  int64_t GetColUpZeroIsNull() const { return colUpdZeroIsNullInd; }
+  int64_t GetColCpLeftTrim() const { return colLTrimInd; }
+  int64_t GetColCpRightTrim() const { return colRTrimInd; }
+  int64_t GetColCpCaseInsensitive() const { return colCaseSensitiveInd; }
+  int64_t GetColCpNillIsNull() const { return colNillIsNullInd; }
+  int64_t GetColCpZeroIsNull() const { return colZeroIsNullInd; }
+  int64_t GetColCountUniqueDif() const { return colCountUniqueDifInd; }
+  int64_t GetColUpInitialValue() const { return colInitialValue; }
+  int64_t GetColUpStamp() const { return colStampInd; }
+  int64_t GetRSCOLext() const { return colExt; }
+  int64_t GetRSCOLidentify_ind() const { return colIdentityInd; }
+  int64_t GetRSCOLdata_type() const { return colDataType; }
+  int64_t GetRSCOLtype_name() const { return colTypeName; }
+  int64_t GetRSCOLnullable_ind() const { return colNullable; }
 
   // ---- the row store ----------------------------------------------------------------------
   const char* GetSQLTableName() override { return "ostrel_column_cmp"; }

@@ -111,6 +111,10 @@ class COstrelCmpSettings : public COstrelCmpStat<TDOstrelCmpSettings> {
   };
   bool AllowCpEdit() const;
   bool AllowUpEdit(int side) const;
+  // Whether the update settings of the side's row may be edited: a selected
+  // row the data comparison may write, of a type the side's product writes
+  // and compares with the other row's (when there is one).
+  bool GetEnableUpSettings(int side, const RowT* own, const RowT* other) const;
   void GetItemInfo(int side, uint64_t itemID, RowT*& own, RowT*& other, bool& otherMissing,
                    const PlaceHolderType*& placeHolder) const;
   const char* GetColumnName(int side, uint64_t itemID) const;
@@ -311,6 +315,8 @@ class COstrelCmpSettings : public COstrelCmpStat<TDOstrelCmpSettings> {
   // The columns that identify a settings row in a saved script (appended):
   // the number of entries.
   virtual size_t GetSaveAsSQLWhereClauseCols(std::vector<uint32_t>& cols, int side, int keyKind) const;
+  // A counter's tool tip names the column each settings row is about.
+  std::vector<tagColPair> GetRowFilterToolTipCols() const override;
 
  private:
   enum class RunKind { CompareBool, Compare, Unmatch, UniqueCount, UpdateBool, Update, Display };

@@ -6,7 +6,9 @@
 
 #include "platform/thread.h"
 #include "qvcom/odbc/qvsqlreturn.h"
+#include "qvcom/odbc/qvtr.h"
 #include "qvcom/report/qvmsg.h"
+#include "tlymcmp/saveas/iostrelsaveas.h"
 #include "tlymcom/datasource/ostreldsrepository.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspool.h"
@@ -14,6 +16,7 @@
 #include "tlymcom/vocab/tasktype.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/kind/syncid.h"
+#include "tlymmn/workspace/ostrelfcd.h"
 #include "tlymrdo/tables/ostrelcmptreeattr.h"
 
 bool COstrelCmpTree::NodeRsLess::operator()(const NODE* a, const NODE* b) const { return a->ResultSetCmp(*b) < 0; }
@@ -56,6 +59,38 @@ bool COstrelCmpTree::AllowContinue() const {
          (GetCompleteCount() > 0 && (GetPendingCount() > 0 || GetCanceledCount() > 0));
 }
 
+bool COstrelCmpTree::AllowSignalStop() const { return IsRunning() || IsSavingAs(); }
+
+void COstrelCmpTree::SetSaveAs(IOstrelSaveAs* saveAs) {
+  std::lock_guard g(m_csSaveAs);
+  m_pSaveAs = saveAs;
+}
+
+bool COstrelCmpTree::IsSavingAs() const {
+  std::lock_guard g(m_csSaveAs);
+  return m_pSaveAs && m_pSaveAs->IsSaveAsRunning();
+}
+
+int32_t COstrelCmpTree::GetPercentDone() const {
+  {
+    std::lock_guard g(m_csInit);
+    if (m_pThreadInit && m_pThreadInit->IsRunning()) return m_pThreadInit->GetPercentDone();
+  }
+  if (IsRunning()) return m_pThreadTask->GetPercentDone();
+  return -2;
+}
+
+const char* COstrelCmpTree::GetStatusCaption(std::string& out) const {
+  out.clear();
+  {
+    std::lock_guard g(m_csInit);
+    if (m_pThreadInit && m_pThreadInit->IsRunning()) m_pThreadInit->GetCaption(out);
+  }
+  if (out.empty() && IsRunning()) m_pThreadTask->GetCaption(out);
+  if (out.empty()) COstrelBase::GetStatusCaption(out);
+  return out.c_str();
+}
+
 bool COstrelCmpTree::AllowRowFilter() const { return !IsInitializeRunning(); }
 bool COstrelCmpTree::AllowRowSort() const { return !IsSavingAs() && !IsInitializeRunning(); }
 
@@ -64,7 +99,9 @@ bool COstrelCmpTree::IsSetActive() const {
 }
 
 bool COstrelCmpTree::IsActive() const {
-  if (IsRunning() || IsInitializeRunning() || IsSetActive() || IsRowFilterRunning() || IsSortRunning()) return true;
+  if (IsRunning() || IsInitializeRunning() || IsSetActive() || IsRowFilterRunning() || IsSortRunning() ||
+      IsSavingAs())
+    return true;
   std::lock_guard g(m_csAddNodeThread);
   for (const auto& t : m_vNodeThreads)
     if (t->IsRunning()) return true;
@@ -290,6 +327,7 @@ void COstrelCmpTree::SetRowStatus(tagBUF* row, const TASK_STATUS& status) {
   if (old && old->Is(status)) return;
   if (!status.Is(TASK_STATUS::ACTIVE)) ++StatusCount(status);
   if (old && !old->Is(TASK_STATUS::ACTIVE)) --StatusCount(*old);
+  if (status.Is(TASK_STATUS::ERR)) ++m_nTaskItemErrors;
   row->task_status = &status;
 }
 
@@ -549,7 +587,14 @@ int32_t COstrelCmpTree::Set(NODE* node, uint32_t) {
   m_bInitialized = false;
   OnSetNode(previous, false);
   m_do.ClearDataObject();
-  if (node && node->IsCmpTreeRoot()) m_do.SetDataObject({}, {});
+  if (node && node->IsCmpTreeRoot()) {
+    // The schema columns are named by the words the sides' drivers use.
+    std::string terms[2];
+    if (COstrelFcd* fcd = node->GetFcd())
+      for (int side = 0; side < 2; ++side)
+        if (CQVTr* tr = fcd->GetTr(side)) terms[side] = tr->GetSchemaTerm();
+    m_do.SetDataObject(terms[0], terms[1]);
+  }
   PostToOwner(WM_SET_END, 0, reinterpret_cast<intptr_t>(previous));
   if (previous) previous->Release();
   return 0;

@@ -40,6 +40,7 @@ struct tagSyncFolderData;
 class COstrelSyncOpRun;
 class IOstrelFKSource;
 class IOstrelBreakEdgeScripter;
+class IOstrelSaveAs;
 class ITEMSTYPE;
 
 class COstrelCmpTree : public COstrelBase {
@@ -78,7 +79,17 @@ class COstrelCmpTree : public COstrelBase {
   void OnObjectIgnoreChange(NodeList& nodes) override;
   int32_t Set(NODE* node, uint32_t flags) override;
   bool AllowContinue() const override;
-  bool AllowSignalStop() const override { return IsRunning(); }
+  bool AllowSignalStop() const override;
+  // The tree's save-as (not owned), registered by the save-as while it
+  // exists: what IsSavingAs, the stops and the waits see.
+  void SetSaveAs(IOstrelSaveAs* saveAs);
+  bool IsSavingAs() const override;
+  // The initialisation's percent done while it runs, else the task's; -2
+  // when neither runs.
+  int32_t GetPercentDone() const override;
+  // The caption of the running initialisation, else of the task, else the
+  // tree's status.
+  const char* GetStatusCaption(std::string& out) const override;
   bool IsPaused() const override { return false; }
   // ---- stopping (ostrelcmptreestop.cpp); only StopThreadsWait waits
   void StopThreads() override { StopThreads(0); }
@@ -490,6 +501,9 @@ class COstrelCmpTree : public COstrelBase {
   IOstrelCmpTreeOwner* m_pOwner;
   std::atomic<int32_t> m_nTaskStatus[8] = {};
   std::atomic<int32_t> m_nContinuable{0};
+  // Items that went to Error since the running task began: a task with a
+  // failed item has failed.
+  std::atomic<int32_t> m_nTaskItemErrors{0};
   std::atomic<int32_t> m_nNotCompared{0};
   std::atomic<int32_t> m_nHasRowNew[2] = {};
   std::atomic<int32_t> m_nHasRowSameDif[2] = {};
@@ -526,8 +540,24 @@ class COstrelCmpTree : public COstrelBase {
   // releases the start lock; false when it could not be made (the lock is
   // still held then).
   bool LaunchTaskThread(uint32_t (*proc)(void*), void* param, CQVThread* caller, CQVThread** thread);
-  // The row's comparison object, made and stored in the row when it has none.
-  COstrelBase* AcquireRowCmp(int64_t rowID, tagBUF* row, NODE* node);
+  // A use of an item's comparison at the application, given back when the
+  // holder goes: the row's own use may be given up while a helper still
+  // reads the comparison (an item the tree does not keep), and the idle step
+  // then destroys it. A comparison the row holds without a use at the
+  // application is kept alive by whoever put it there: no use is taken.
+  struct CmpUseRelease {
+    bool use = true;
+    void operator()(COstrelBase* cmp) const;
+  };
+  using CmpUse = std::unique_ptr<COstrelBase, CmpUseRelease>;
+  // The row's comparison object with a use of the caller's where the row
+  // holds one, made and stored in the row (with a use of the row's) when it
+  // has none; null when there is none.
+  CmpUse AcquireRowCmp(int64_t rowID, tagBUF* row, NODE* node);
+  // An item that failed to start because its task was being stopped: it is
+  // pending again, so that a resume compares it; false when the task was
+  // not stopped (the item failed).
+  bool KeepStoppedItemPending(int64_t rowID, NODE* node);
   // Runs one operation of one item through its comparison: 0 done,
   // negative failed, RC_STOPPED stopped.
   int32_t SynchronizeItemOp(NODE* node, uint32_t op, const tagSyncFolderData& data, uint32_t helperFlags);
@@ -536,6 +566,8 @@ class COstrelCmpTree : public COstrelBase {
   void CancelSyncOnRemove(const std::vector<NODE*>& nodes);
 
   CQVThread* m_pThreadTask = nullptr;
+  IOstrelSaveAs* m_pSaveAs = nullptr;
+  mutable std::mutex m_csSaveAs;
   std::unique_ptr<CQVThread> m_upTaskThread;  // the compare task's thread
   bool m_bTaskAllItems = false;               // the last task ran on the whole tree
   int64_t m_nTaskStartTick = -1;
@@ -576,6 +608,9 @@ class COstrelCmpTree : public COstrelBase {
   SEARCHTEXT_ITEMS m_search;
   // Makes the row's item Error with the reason logged.
   void SetItemError(int64_t rowID, const std::string& reason);
+  // Ends the run's item rows that their comparisons never ended: Error for
+  // a failed item, Canceled for one that did not run.
+  void LogRunEndItems(COstrelDsRepository* repo, int32_t runID);
   std::unique_ptr<COstrelBase::CThreadNode> m_pThreadInit;
   std::vector<std::unique_ptr<CQVThread>> m_vNodeThreads;
   std::atomic<bool> m_bEnabled{false};

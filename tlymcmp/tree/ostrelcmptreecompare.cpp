@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/waitable.h"
+#include "qvcom/base/qvdatetime.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcmp/tree/cmptreeitemread.h"
@@ -117,29 +118,53 @@ int32_t COstrelCmpTree::EnterTaskStart(CQVThread** thread, bool scheduled, const
   return 0;
 }
 
-COstrelBase* COstrelCmpTree::AcquireRowCmp(int64_t rowID, tagBUF* row, NODE* node) {
-  COstrelBase* cmp = nullptr;
-  {
+void COstrelCmpTree::CmpUseRelease::operator()(COstrelBase* cmp) const {
+  if (cmp && use && COstrelAppFcd::Exists()) COstrelAppFcd::Get()->Close(cmp, nullptr, 0);
+}
+
+COstrelCmpTree::CmpUse COstrelCmpTree::AcquireRowCmp(int64_t rowID, tagBUF* row, NODE* node) {
+  // The caller's use is taken under the row lock, while the row's own use
+  // keeps the comparison alive.
+  auto held = [&]() -> CmpUse {
+    CmpUse cmp;
     LockRowID(rowID);
-    cmp = row->cmp;
+    if (row->cmp && !row->cmp_use)
+      cmp = CmpUse(row->cmp, CmpUseRelease{false});
+    else if (row->cmp && COstrelAppFcd::Get()->IncrementRefCount(row->cmp))
+      cmp = CmpUse(row->cmp);
     UnlockRowID(rowID);
-  }
-  if (cmp) return cmp;
+    return cmp;
+  };
+  if (CmpUse cmp = held()) return cmp;
   const SYNCID& kind = node->GetSyncID(VIEWID::DETAIL);
-  cmp = kind.AcquireCmpObjFcd(node, tagOpenKey(kind, node, 0));
+  CmpUse made(kind.AcquireCmpObjFcd(node, tagOpenKey(kind, node, 0)));
+  if (!made) return nullptr;
   LockRowID(rowID);
-  if (cmp && !row->cmp) {
-    row->cmp = cmp;
+  const bool store = !row->cmp;
+  if (store && COstrelAppFcd::Get()->IncrementRefCount(made.get())) {
+    row->cmp = made.get();
     row->cmp_use = true;
-  } else if (cmp && row->cmp != cmp) {
-    // Another thread stored one meanwhile: keep that one.
-    UnlockRowID(rowID);
-    if (COstrelAppFcd::Exists()) COstrelAppFcd::Get()->Close(cmp, nullptr, 0);
-    LockRowID(rowID);
-    cmp = row->cmp;
   }
+  const bool ours = store || row->cmp == made.get();
   UnlockRowID(rowID);
-  return cmp;
+  if (ours) return made;
+  // Another thread stored one meanwhile: keep that one.
+  made.reset();
+  return held();
+}
+
+bool COstrelCmpTree::KeepStoppedItemPending(int64_t rowID, NODE* node) {
+  CQVThread* me = CQVThread::GetWorkerThread();
+  const bool stopping = (me && me->IsStopSignaled()) || (m_pThreadTask && m_pThreadTask->IsStopSignaled());
+  if (!stopping) return false;
+  if (tagBUF* row = FindRow(rowID)) {
+    LockRowID(rowID);
+    SetRowStatus(row, TASK_STATUS::PENDING);
+    UnlockRowID(rowID);
+  }
+  std::lock_guard p(m_csPending);
+  m_setPending.insert(node);
+  return true;
 }
 
 int32_t COstrelCmpTree::StartTask(CQVThread** thread, int32_t runID, uint32_t flags) {
@@ -254,6 +279,12 @@ int32_t COstrelCmpTree::Start(std::vector<NODE*> nodes, bool restart, int32_t ru
 
   NotifyParentWindowWait(WM_TASK_BEGIN, restart ? 1 : 0);
 
+  // The task's own progress level, left however the task ends; the items
+  // the helpers take count in it.
+  if (self) self->PushProgressInfo(IQVProgress::Unset, IQVProgress::Unset);
+  CQVScopeGuard popProgress([self] {
+    if (self) self->PopProgressInfo();
+  });
   const std::string link = CmpTaskNodeLink(GetNode());
   const char* what = all ? "items" : "selected items";
   LogHeader(CmpTaskFormat(restart ? "Compare %1!s! %2!s! task is starting" : "Resuming compare %1!s! %2!s!",
@@ -336,6 +367,7 @@ int32_t COstrelCmpTree::Start(std::vector<NODE*> nodes, bool restart, int32_t ru
 
   if (runID >= 0) LogRunStartComparison(runID);
   if (self) self->SetDoneCount(0);
+  m_nTaskItemErrors = 0;
 
   for (auto& h : helpers) h->Resume();
   std::vector<plt::EventPtr> ends;
@@ -358,6 +390,8 @@ int32_t COstrelCmpTree::Start(std::vector<NODE*> nodes, bool restart, int32_t ru
     result = -1;
 
   ConcludeCompareTreeThreads(result);
+  // An item that failed fails the task: its run must not read complete.
+  if (result == 0 && m_nTaskItemErrors > 0) result = -1;
   ConcludeCompareTree(ITEMTASK::Compare, self ? int32_t(self->GetDoneCount()) : 0, result, runID);
   helpers.clear();
   stopTick();
@@ -393,13 +427,20 @@ int32_t COstrelCmpTree::StartHelper(bool restart, int32_t runID) {
     }
     if (!node) continue;
 
-    COstrelBase* cmp = AcquireRowCmp(rowID, row, node);
-    // The task counts the items its helpers took.
-    if (me && me->GetParentThread()) me->GetParentThread()->IncrementDoneCount();
+    CmpUse held = AcquireRowCmp(rowID, row, node);
+    COstrelBase* cmp = held.get();
+    // The task counts the items its helpers took; one that the task's stop
+    // kept from starting goes back to the pending items instead.
+    auto taken = [me] {
+      if (me && me->GetParentThread()) me->GetParentThread()->IncrementDoneCount();
+    };
     if (!cmp) {
       // A skipped item must not leave the task looking complete.
       itemRead.Release();
-      SetItemError(rowID, "Failed to open comparison for item " + CmpTaskNodeLink(node));
+      if (!KeepStoppedItemPending(rowID, node)) {
+        taken();
+        SetItemError(rowID, "Failed to open comparison for item " + CmpTaskNodeLink(node));
+      }
       if (self) self->CloseQueuedItems();
       continue;
     }
@@ -413,10 +454,16 @@ int32_t COstrelCmpTree::StartHelper(bool restart, int32_t runID) {
                            : cmp->Retrieve(node, &interlock, &thread, flags);
     if (!thread || rc == 1) {
       itemRead.Release();
-      if (!thread && rc < 0) SetItemError(rowID, "Failed to start comparison for item " + CmpTaskNodeLink(node));
+      const bool failed = !thread && rc < 0;
+      if (!failed || !KeepStoppedItemPending(rowID, node)) {
+        taken();
+        if (failed) SetItemError(rowID, "Failed to start comparison for item " + CmpTaskNodeLink(node));
+      }
     } else {
+      taken();
       RunItemThread(thread, rowID, row, SYNCDATAOP::None, -1, interlock, [&itemRead] { itemRead.Release(); });
     }
+    held.reset();
     if (self) self->CloseQueuedItems();
   }
   return RC_STOPPED;

@@ -1,7 +1,13 @@
 // The generate-sync-script task of a comparison tree: each item's comparison
 // writes its pending updates into work files on bounded helper threads, then
 // the task thread joins them in foreign-key order into one script.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -72,6 +78,35 @@ struct tagGssItemResult {
 std::string GssObjectName(const tagDBObject& o) {
   return o.m_strSchema.empty() ? o.m_strName : o.m_strSchema + "." + o.m_strName;
 }
+
+// The work folder held for one run: two runs writing into one folder at once
+// (the same schedule started by two processes) would share their work files
+// and their temporary script. A run waits for the one before it, its stop
+// still heard; the lock goes with the process, whatever ends it.
+class CGssFolderLock {
+ public:
+  ~CGssFolderLock() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  // 0 held, RC_STOPPED stopped while waiting, -1 the folder cannot be locked.
+  int32_t Acquire(const std::string& folder, CQVThread* self, const std::function<void()>& waiting) {
+    m_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_fd < 0) return -1;
+    plt::Event never(true, false);
+    plt::Event* stop = self ? self->GetSignalStopHandle() : &never;
+    for (bool told = false;;) {
+      if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) return 0;
+      if (errno != EWOULDBLOCK && errno != EINTR) return -1;
+      if (!told) waiting();
+      told = true;
+      // The other run's end is not signalled here: look again now and then.
+      if (stop->Wait(200) == 0 || (self && self->IsStopSignaled())) return COstrelCmpTree::RC_STOPPED;
+    }
+  }
+
+ private:
+  int m_fd = -1;
+};
 
 std::string GssLocalTime() {
   std::time_t now = std::time(nullptr);
@@ -266,6 +301,21 @@ int32_t COstrelCmpTree::GenerateSyncScriptThread(const tagGenFolderSyncScriptDat
   std::error_code ec;
   if (folder.empty() || (!fs::is_directory(folder, ec) && !fs::create_directories(folder, ec))) {
     LogError(QVFormatMessage("Failed to create work folder '%1!s!'", {folder}).c_str());
+    return end(-1);
+  }
+  CGssFolderLock folderLock;
+  const int32_t locked = folderLock.Acquire(
+      folder, self,
+      [&] {
+        Log(LOGTYPE::STATUS,
+            QVFormatMessage("Waiting for another run that writes into the work folder '%1!s!'", {folder}).c_str());
+      });
+  if (locked == RC_STOPPED) {
+    Log(LOGTYPE::STATUS, "Generate sync script task was canceled");
+    return end(RC_STOPPED);
+  }
+  if (locked != 0) {
+    LogError(QVFormatMessage("Failed to lock work folder '%1!s!': %2!s!", {folder, std::strerror(errno)}).c_str());
     return end(-1);
   }
   const int16_t maxActive = GetMaxActiveCount();
@@ -492,7 +542,9 @@ void COstrelCmpTree::GenerateSyncScriptItem(tagGssRun& run, int64_t rowID, NODE*
     record();
     return;
   }
-  COstrelBase* cmp = AcquireRowCmp(rowID, row, node);
+  // The use is held until the writer and the item's thread are done with it.
+  CmpUse held = AcquireRowCmp(rowID, row, node);
+  COstrelBase* cmp = held.get();
   if (me && me->GetParentThread()) me->GetParentThread()->IncrementDoneCount();
   auto* dyn = dynamic_cast<COstrelCmpDyn*>(cmp);
   // A facade that compares through a main comparison of its own: that one
@@ -501,7 +553,8 @@ void COstrelCmpTree::GenerateSyncScriptItem(tagGssRun& run, int64_t rowID, NODE*
     if (auto* main = dynamic_cast<COstrelCmpDyn*>(fcd->GetCmpMain())) dyn = main;
   if (!dyn) {
     itemRead.Release();
-    LogError(QVFormatMessage("Failed to open comparison for item %1!s!", {GssNodeLink(node)}).c_str());
+    // The item failed: the run's counts say so.
+    if (!(me && me->IsStopSignaled())) SetItemError(rowID, "Failed to open comparison for item " + GssNodeLink(node));
     record();
     return;
   }
@@ -534,7 +587,10 @@ void COstrelCmpTree::GenerateSyncScriptItem(tagGssRun& run, int64_t rowID, NODE*
   const int32_t rc = cmp->RetrieveSync(node, &interlock, &thread, param, flags);
   if (!thread || rc != 0) {
     itemRead.Release();
-    if (rc == 1) LogError(QVFormatMessage("Comparison of %1!s! is busy", {GssNodeLink(node)}).c_str());
+    if (rc == 1)
+      SetItemError(rowID, QVFormatMessage("Comparison of %1!s! is busy", {GssNodeLink(node)}));
+    else if (!(me && me->IsStopSignaled()))
+      SetItemError(rowID, "Failed to start comparison for item " + GssNodeLink(node));
     record();
     return;
   }

@@ -108,6 +108,57 @@ int32_t COstrelCmpTree::LogRunStart(const std::vector<NODE*>& nodes, int32_t run
   return 0;
 }
 
+void COstrelCmpTree::LogRunEndItems(COstrelDsRepository* repo, int32_t runID) {
+  // The items with their states, each node with a use while it is read.
+  struct tagItemEnd {
+    NODE* node;
+    const RUN_STATUS* status;
+    int32_t cmprsn = -1;
+    std::string type;
+  };
+  std::vector<tagItemEnd> items;
+  {
+    std::lock_guard m(m_csItemMap);
+    for (const auto& [node, rowID] : m_mapItems) {
+      const tagBUF* row = m_do.GetRow(rowID);
+      const bool failed = row && row->task_status && row->task_status->Is(TASK_STATUS::ERR);
+      node->Acquire();
+      items.push_back({node, failed ? &RUN_STATUS::Error : &RUN_STATUS::Canceled, -1, {}});
+    }
+  }
+  for (tagItemEnd& i : items) {
+    i.type = i.node->GetSyncID(VIEWID::DETAIL).GetTlymatchCmpType().GetCD();
+    i.cmprsn = m_fnCmprsnOid ? m_fnCmprsnOid(i.node) : -1;
+    i.node->Release();
+    i.node = nullptr;
+  }
+  // The rows still as the run's start wrote them: their comparisons never
+  // ran (they failed to start, or the task stopped first). Each is read,
+  // the read ended, then written and committed: see LogRunEnd.
+  CDOstrelComparisonRun runs;
+  runs.SetTransObject(repo);
+  bool failed = false;
+  for (const tagItemEnd& i : items) {
+    uint64_t count = 0;
+    int16_t rc = runs.Retrieve(runID, i.type.c_str(), i.cmprsn, count);
+    repo->Rollback();
+    auto* r = RunWriteOk(rc) && count > 0 ? runs.GetRow(0) : nullptr;
+    if (!r || r->ind_run_status_cd == SQL_NULL_DATA ||
+        !RUN_STATUS::GetFromCD(r->run_status_cd).Is(RUN_STATUS::Pending))
+      continue;
+    runs.SetCol(r->ind_run_status_cd, r->run_status_cd, i.status->GetCD());
+    runs.SetRowStatus(r, ROW_STATUS::DataModified);
+    int64_t affected = 0;
+    rc = runs.UpdateRow(affected, r, CDOstrelComparisonRun::UpdateEndID, 0);
+    if (!RunWriteOk(rc) || !QVSqlOk(repo->Commit())) {
+      repo->Rollback();
+      failed = true;
+    }
+  }
+  if (failed) LogRunError("Failed to log the end of the items that did not run for run_oid %1!d!", runID);
+  runs.ClearTransObject();
+}
+
 int32_t COstrelCmpTree::LogRunEnd(int32_t runID) {
   if (runID < 0) return -1;
   COstrelDsRepository* repo = COstrelComFcd::Get()->AcquireRepository(kRunLogFlags);
@@ -118,6 +169,7 @@ int32_t COstrelCmpTree::LogRunEnd(int32_t runID) {
     return -1;
   }
   CRunLogNoStop noStop;
+  LogRunEndItems(repo, runID);
   CDOstrelNodeRun run;
   run.SetTransObject(repo);
   uint64_t count = 0;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "qvcom/report/qvmsg.h"
+#include "tlymcmp/saveas/iostrelsaveas.h"
 #include "tlymcmp/tree/cmptreeitemread.h"
 #include "tlymcmp/tree/ostrelcmptree.h"
 #include "tlymmn/app/ostrelappfcd.h"
@@ -70,6 +71,10 @@ void COstrelCmpTree::StopThreads(std::vector<std::unique_ptr<CQVThread>>& thread
     if (m_pThreadInit) m_pThreadInit->SignalStop();
   }
   StopFilterSortThreads(false);
+  {
+    std::lock_guard g(m_csSaveAs);
+    if (m_pSaveAs) m_pSaveAs->SignalSaveAsStop();
+  }
   // The items' comparisons that a task started: their threads are told
   // under the spawned lock (they may end and go once it is left); their
   // comparison objects after it, since the spawned lock is innermost.
@@ -107,6 +112,14 @@ void COstrelCmpTree::StopThreadsWait() {
   }
   if (init) init->Join();
   StopFilterSortThreads(true);
+  // Waited for outside the lock: the save-as thread may ask the tree
+  // whether it is saving.
+  IOstrelSaveAs* saveAs = nullptr;
+  {
+    std::lock_guard g(m_csSaveAs);
+    saveAs = m_pSaveAs;
+  }
+  if (saveAs) saveAs->StopSaveAsWait(true);
   // The add-node threads handed out: each is waited for, then deleted.
   for (auto& t : threads) t->Join();
   threads.clear();

@@ -11,6 +11,7 @@
 #include "tlymcmp/engine/cmpretrieve.h"
 #include "tlymcmp/engine/cmpresult.h"
 #include "tlymcmp/engine/ostrelcmpbase.h"
+#include "tlymcmp/engine/ostrelsyncexec.h"
 #include "tlymcmp/tree/cmptreefkinfo.h"
 #include "tlymcmp/tree/cmptreescriptlist.h"
 #include "tlymcmp/tree/cmptreesyncdata.h"
@@ -155,6 +156,10 @@ int32_t COstrelCmpTree::Synchronize(const tagSyncFolderData& data, const std::ar
                                  "Synchronize", -1);
     return -1;
   }
+  // A scheduled run has no wizard: the folder's stored update properties
+  // (foreign-key handling, pre and post scripts) are the run's.
+  if (flags & OSTREL_SYNC_SCHEDULED)
+    if (COstrelCmpBase* main = GetCmpMain()) main->GetEffectiveUpdateSettings(task->data.GetSid());
   const ITEMSTYPE& kind = task->data.m_pItems ? *task->data.m_pItems : ITEMSTYPE::All;
   if (GetSynchronizeNodes(kind, rows, task->nodes) == 0) {
     m_lockTaskStart.ReleaseWriteLock();
@@ -399,6 +404,7 @@ int32_t COstrelCmpTree::SynchronizeThread(const tagSyncFolderData& data, std::ve
 
   if (data.m_nRunOid >= 0) LogRunStart(nodes, data.m_nRunOid);
   if (self) self->SetDoneCount(0);
+  m_nTaskItemErrors = 0;
 
   const bool scripted = handling.HasHandling() && !cycleScripts.empty();
   if (scripted) cycleScripts.Execute(handling.GetScriptAsType(0), 4, nullptr, stopped);
@@ -475,8 +481,11 @@ int32_t COstrelCmpTree::SynchronizeItemOp(NODE* node, uint32_t op, const tagSync
     UnlockRowID(rowID);
   }
   if (done) return 0;
-  COstrelBase* cmp = AcquireRowCmp(rowID, row, node);
+  // The use is held until the item's results have been read below.
+  CmpUse held = AcquireRowCmp(rowID, row, node);
+  COstrelBase* cmp = held.get();
   if (!cmp) {
+    if (m_pThreadTask && m_pThreadTask->IsStopSignaled()) return RC_STOPPED;
     SetItemError(rowID, "Failed to open comparison for item " + SyncNodeLink(node));
     return -1;
   }
@@ -496,6 +505,8 @@ int32_t COstrelCmpTree::SynchronizeItemOp(NODE* node, uint32_t op, const tagSync
       continue;
     }
     if (rc != 0 || !thread) {
+      // The task's stop kept it from starting: not a failure of the item.
+      if (m_pThreadTask && m_pThreadTask->IsStopSignaled()) return RC_STOPPED;
       SetItemError(rowID, "Failed to start comparison for item " + SyncNodeLink(node));
       return -1;
     }
@@ -528,10 +539,15 @@ int32_t COstrelCmpTree::SynchronizeItemOp(NODE* node, uint32_t op, const tagSync
       if (r->cmp_thread == thread) r->cmp_thread = nullptr;
       UnlockRowID(rowID);
     }
-    if (code < 0) {
+    // Past its error limit the item stopped writing: that is its failure,
+    // not a stop of the task.
+    const bool overLimit = code == COstrelSyncExec::ErrorLimitExceeded;
+    if (code < 0 || overLimit) {
       tagBUF* r = FindRow(rowID);
       if (r && !(r->task_status && r->task_status->Is(TASK_STATUS::ERR)))
-        SetItemError(rowID, "Failed to synchronize item " + SyncNodeLink(node));
+        SetItemError(rowID, overLimit ? "Failed to synchronize item " + SyncNodeLink(node) +
+                                            ": more rows failed than its error limit allows"
+                                      : "Failed to synchronize item " + SyncNodeLink(node));
       return -1;
     }
     // Rows the target refused (each reported as it failed) leave the item

@@ -8,6 +8,7 @@
 
 #include "qvcom/catalog/qvsqlcolumns.h"
 #include "qvcom/catalog/qvsqlkeys.h"
+#include "qvcom/catalog/qvsqlstatistics.h"
 #include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/report/qvmsg.h"
@@ -50,6 +51,22 @@ struct SideConnection {
 
 // ---- the data comparison ---------------------------------------------------------------------------
 
+bool COstrelCmpTableData::GetUniqueKey(int side, std::vector<std::string>& columns) {
+  columns.clear();
+  NODE* node = GetNode();
+  SideConnection conn(GetFcd(), side);
+  if (!node || !conn.tr) return false;
+  const tagSchemObject& obj = node->GetSchemObject(side);
+  CQVSQLStatistics indexes;
+  indexes.SetTransObject(conn.tr);
+  uint64_t rows = 0;
+  const int16_t rc =
+      indexes.RetrieveUnique(obj.m_strCatalog.c_str(), obj.m_strSchema.c_str(), obj.m_strName.c_str(), rows);
+  if (QVSqlOk(rc)) columns = indexes.GetLongestUniqueIndex();
+  indexes.ClearTransObject();
+  return QVSqlOk(rc) || rc == SQL_NO_DATA;
+}
+
 bool COstrelCmpTableData::GetPrimaryKey(int side, std::vector<std::string>& columns) {
   columns.clear();
   NODE* node = GetNode();
@@ -73,7 +90,8 @@ bool COstrelCmpTableData::GetPrimaryKey(int side, std::vector<std::string>& colu
 }
 
 void COstrelCmpTableData::MakeRows(int side, const CQVSQLColumns& mine, const CQVSQLColumns& other,
-                                   const std::vector<std::string>& key) {
+                                   const std::vector<std::string>& key, const std::vector<std::string>& own,
+                                   bool alternate) {
   auto& rows = m_vRows[side & 1];
   rows.clear();
   std::vector<SettingsEntry> entries;
@@ -105,6 +123,13 @@ void COstrelCmpTableData::MakeRows(int side, const CQVSQLColumns& mine, const CQ
     for (size_t k = 0; k < key.size(); ++k)
       if (strcasecmp(key[k].c_str(), c.column_name) == 0)
         r->key_seq = static_cast<int16_t>(k + 1), r->key_seq_ind = sizeof(int16_t);
+    // The side's own key as the settings list shows it: a primary key, or
+    // the unique index that stands in for one.
+    for (size_t k = 0; k < own.size(); ++k)
+      if (own[k] == c.column_name) {
+        r->rs_key_seq = static_cast<int16_t>(k + 1), r->rs_key_seq_ind = sizeof(int16_t);
+        if (!alternate) r->pk_seq = r->rs_key_seq, r->pk_seq_ind = sizeof(int16_t);
+      }
     entries.emplace_back(i, r.get());
     rows.push_back(std::move(r));
   }
@@ -143,20 +168,36 @@ int32_t COstrelCmpTableData::DescribeTables() {
   }
   CQVSQLColumns cols[2];
   std::vector<std::string> key[2];
+  bool alternate[2] = {false, false};
   for (int s : {0, 1}) {
+    GetDoDyn(s)->SetAKKeySeq(false);
     if (node->IsMissingSide(s)) continue;
     if (GetDoDyn(s)->GetResultSetInfo(cols[s]) != 0 || !GetPrimaryKey(s, key[s])) {
-      ReportTableFailure(std::string("Failed to describe the ") + SideName(s) + " table", "DescribeTables");
+      ReportTableFailure(std::string("Failed to describe the ") + SideName(s) + " table " +
+                             GetNodeResultSet(s)->GetSQLTableName(),
+                         "DescribeTables");
       return -1;
     }
+    // Without a primary key the longest unique index keys the rows.
+    if (key[s].empty()) {
+      if (!GetUniqueKey(s, key[s])) {
+        ReportTableFailure(std::string("Failed to read the indexes of the ") + SideName(s) + " table",
+                           "DescribeTables");
+        return -1;
+      }
+      alternate[s] = !key[s].empty();
+      GetDoDyn(s)->SetAKKeySeq(alternate[s]);
+    }
   }
-  // Rows pair by the primary key of the left table, else of the right one.
+  // Rows pair by the key of the left table, else of the right one.
   const std::vector<std::string>& pk = key[0].empty() ? key[1] : key[0];
   if (pk.empty()) {
-    ReportTableFailure("Neither table has a primary key to pair the rows by", "DescribeTables");
+    ReportTableFailure("Neither table has a primary key or a unique index to pair the rows by: " +
+                           GetNodeResultSet(0)->GetSQLTableName() + ", " + GetNodeResultSet(1)->GetSQLTableName(),
+                       "DescribeTables");
     return -1;
   }
-  for (int s : {0, 1}) MakeRows(s, cols[s], cols[s ^ 1], pk);
+  for (int s : {0, 1}) MakeRows(s, cols[s], cols[s ^ 1], pk, key[s], alternate[s]);
   return 0;
 }
 

@@ -1,7 +1,8 @@
 // The data-only facade of a table pair: its main comparison compares the
 // node's two tables, every catalogue column of each side paired by name
-// (case ignored) with the other side's, the primary key as the comparison
-// key, under the comparison settings stored for the pair. Schema details
+// (case ignored) with the other side's, the primary key (else the longest
+// unique index, an alternate key) as the comparison key, under the
+// comparison settings stored for the pair. Schema details
 // (columns, keys, indexes as objects) are not compared here.
 #pragma once
 
@@ -30,7 +31,7 @@ class COstrelCmpTableData : public COstrelCmpNodeData {
   // be described (reported).
   int32_t StartRetrieve(NODE* node, plt::Event* go, CQVThread** thread, const tagRetParam& param, uint32_t flags);
   // The column settings rows of both sides from the tables' descriptions
-  // and primary keys: 0, or -1 (reported).
+  // and keys: 0, or -1 (reported).
   int32_t DescribeTables();
 
  protected:
@@ -40,8 +41,13 @@ class COstrelCmpTableData : public COstrelCmpNodeData {
   // The side's primary-key column names in key order; false when the
   // catalogue cannot be read (reported).
   bool GetPrimaryKey(int side, std::vector<std::string>& columns);
-  void MakeRows(int side, const CQVSQLColumns& mine, const CQVSQLColumns& other,
-                const std::vector<std::string>& key);
+  // The columns of the side's longest unique index, in index order (none
+  // when it has no unique index); false when the catalogue cannot be read.
+  bool GetUniqueKey(int side, std::vector<std::string>& columns);
+  // The side's settings rows: key the comparison key, own the side's own
+  // key (a unique index standing in for a primary key when alternate).
+  void MakeRows(int side, const CQVSQLColumns& mine, const CQVSQLColumns& other, const std::vector<std::string>& key,
+                const std::vector<std::string>& own, bool alternate);
 
   std::vector<std::unique_ptr<SettingsRow>> m_vRows[2];
 };

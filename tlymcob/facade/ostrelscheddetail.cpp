@@ -39,6 +39,16 @@ int32_t COstrelSchedCmpTree::Synchronize(const tagSyncFolderData& data, CQVThrea
 
 CQVMultiLog& COstrelSchedCmpTree::GetLogChain() { return m_tree; }
 
+std::string COstrelSchedCmpTree::GetTaskCounts() {
+  const int64_t items = static_cast<int64_t>(m_tree.GetAllCount());
+  const int32_t complete = m_tree.GetCompleteCount(), failed = m_tree.GetErrorCount();
+  std::string text = QVFormatMessage("%1!d! item(s), %2!d! complete, %3!d! failed, %4!d! with differences",
+                                     {items, complete, failed, m_tree.GetHasRowSameDifCount(0)});
+  const int64_t undone = items - complete - failed;
+  if (undone > 0) text += QVFormatMessage(", %1!d! not done", {undone});
+  return text;
+}
+
 // ---- one comparison --------------------------------------------------------------------------------
 
 bool COstrelSchedCmp::TakeUpdateProperties(NODE* node, SYNCITEM_DATA& sync) {
@@ -86,6 +96,12 @@ void COstrelSchedCmp::LogTaskResults(const TASK_TYPE& task, const char* text, in
 }
 
 CQVMultiLog& COstrelSchedCmp::GetLogChain() { return m_cmp; }
+
+std::string COstrelSchedCmp::GetTaskCounts() {
+  return QVFormatMessage("%1!d! row(s) only on the left, %2!d! only on the right, %3!d! different, %4!d! the same",
+                         {m_cmp.GetRowNewCount(0), m_cmp.GetRowNewCount(1), m_cmp.GetRowSameDifCount(0),
+                          m_cmp.GetRowSameDifCount(1)});
+}
 
 // ---- the detail object -----------------------------------------------------------------------------
 

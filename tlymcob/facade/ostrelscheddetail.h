@@ -30,6 +30,8 @@ class COstrelSchedCmpTree : public IOstrelSchedCmpTree {
   int32_t GenerateSyncScript(const tagGenFolderSyncScriptData& data, CQVThread*& thread, uint32_t flags) override;
   int32_t Synchronize(const tagSyncFolderData& data, CQVThread*& thread, uint32_t flags) override;
   CQVMultiLog& GetLogChain() override;
+  // The items, how many completed and failed, and how many differ.
+  std::string GetTaskCounts() override;
 
  private:
   COstrelCmpTree& m_tree;
@@ -47,6 +49,8 @@ class COstrelSchedCmp : public IOstrelSchedCmp {
   int32_t Retrieve(NODE* node, CQVThread*& thread, const tagSchedRetrieveParm& parm, uint32_t flags) override;
   void LogTaskResults(const TASK_TYPE& task, const char* text, int32_t index) override;
   CQVMultiLog& GetLogChain() override;
+  // The rows only on each side, the different and the same rows.
+  std::string GetTaskCounts() override;
 
  private:
   // Fills the sync data with the pair's effective update properties toward

@@ -90,6 +90,20 @@ std::string COstrelCmdLine::JoinArguments(const std::vector<std::string>& args) 
   return out;
 }
 
+std::string COstrelCmdLine::Printable(const std::string& text) {
+  static const char hex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else if (c == '\t') out += "\\t";
+    else if (c < 0x20 || c == 0x7F) out += std::string("\\x") + hex[c >> 4] + hex[c & 15];
+    else out += char(c);
+  }
+  return out;
+}
+
 bool COstrelCmdLine::CheckProfileName(const std::string& name) {
   if (IsValidProfileName(name)) return true;
   CQVMsg::Get().SetLastMessage(
@@ -108,10 +122,14 @@ void COstrelCmdLine::Parse() {
   for (auto it = tokens.begin(); it != tokens.end();) {
     const tagCmdLineToken& t = *it++;
     if (t.IsOption() && t.Is("p")) {
-      if (it == tokens.end()) break;
-      // -p without a name: the next token stands on its own. A name written
-      // as "" is a name, and refused below.
-      if (!runArgAt(it)) continue;
+      // -p without a name would run under the default profile unnoticed: it
+      // stops the start. A name written as "" is a name, and refused below.
+      if (!runArgAt(it)) {
+        CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "The option -p needs a profile name", "Command Line", 0,
+                                     "Parse", -1);
+        m_bProfileRefused = true;
+        continue;
+      }
       const std::string& name = it->m_strText;
       ++it;
       // Settings under another profile than the one asked for would be read

@@ -55,6 +55,10 @@ class COstrelCmdLine : public CQVCmdLine {
   // One argument quoted for a POSIX shell (bare when it holds only
   // characters no shell reads specially).
   static std::string QuoteForShell(const std::string& text);
+  // An argument as a log line shows it: line breaks and other control
+  // characters escaped (\n, \r, \t, \xNN), so that a name cannot start a
+  // line of its own in syslog or on the terminal.
+  static std::string Printable(const std::string& text);
 
   // Quotes an argument so that the tokenizer gives it back unchanged: inner
   // double quotes are doubled, and a leading dash or quote is enclosed too.

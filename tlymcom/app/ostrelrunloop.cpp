@@ -1,9 +1,6 @@
 #include "tlymcom/app/ostrelrunloop.h"
 
-#include <climits>
-
 #include "qvcom/base/qvformat.h"
-#include "qvcom/report/qveventlog.h"
 #include "qvcom/report/qvmsg.h"
 
 std::string COstrelRunLoop::GetCurrentTask() const {
@@ -49,7 +46,8 @@ void COstrelRunLoop::RunNextCommand(int32_t result) {
     IOstrelRunHost::Root root = m_host.FindCmpRoot(cmd.m_strDsName);
     if (!root) {
       CQVMsg::Get().LogError(QVFormatMessage("Comparison root '%1!s!/%2!s!' was not found in workspace '%3!s!'",
-                                             {cmd.m_strDsName[0].c_str(), cmd.m_strDsName[1].c_str(),
+                                             {COstrelCmdLine::Printable(cmd.m_strDsName[0]),
+                                              COstrelCmdLine::Printable(cmd.m_strDsName[1]),
                                               m_host.GetWorkspaceName().c_str()})
                                  .c_str());
       NextRunCommand();
@@ -75,24 +73,27 @@ int32_t COstrelRunLoop::RunCommandTask(IOstrelRunHost::Root root) {
   std::string task = GetCurrentTask();
   int32_t rc = m_host.RunScheduledTask(root, task);
   if (rc != 0) {
-    m_host.LogSchedulingError(QVFormatMessage("Failed to run task '%1!s!'", {task.c_str()}));
+    // A task the batch's stop kept from starting was canceled, not failed.
+    if (rc > 0 && (rc & 0x1000))
+      LogTaskOutcome(rc);
+    else
+      m_host.LogSchedulingError(QVFormatMessage("Failed to run task '%1!s!'", {COstrelCmdLine::Printable(task)}));
     NextRunTask();
     m_host.PostBatchRun(rc);
   }
   return rc;
 }
 
-// Only the sign bit set counts as success, as everywhere a status becomes a
-// run status.
+// Every failure has its line, 0x80000000 included: it fails the batch too.
+// The lines go through the message hub: to standard error and to the event
+// log of the batch.
 void COstrelRunLoop::LogTaskOutcome(int32_t result) {
-  std::string task = GetCurrentTask();
-  auto& log = CQVEventLog::GetInstance();
-  if (result < 0 && result != INT32_MIN) {
-    log.LogError(QVFormatMessage("Command line task '%1!s!' exited with error code %2!d!", {task.c_str(), result})
-                     .c_str(),
-                 0);
+  const std::string task = COstrelCmdLine::Printable(GetCurrentTask());
+  if (result < 0) {
+    CQVMsg::Get().LogError(
+        QVFormatMessage("Command line task '%1!s!' exited with error code %2!d!", {task.c_str(), result}).c_str());
   } else if (result > 0 && (result & 0x1000)) {
-    log.LogWarning(QVFormatMessage("Command line task '%1!s!' was canceled", {task.c_str()}).c_str(), 0);
+    CQVMsg::Get().LogWarning(QVFormatMessage("Command line task '%1!s!' was canceled", {task.c_str()}).c_str());
   }
 }
 

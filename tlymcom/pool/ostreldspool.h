@@ -287,6 +287,10 @@ class COstrelDsPool {
  protected:
   virtual long OnNewConnect(T*) { return 0; }
   virtual long OnConnect() { return 0; }
+  // Connections read results row by row where the driver can (comparison
+  // sides hold millions of rows: a driver's own copy of them would double
+  // the memory and hold back the first row).
+  virtual bool IsStreamResults() const { return false; }
 
   // Fills a cache of what the data source tells once, on first demand. The
   // statement use is taken before the cache's lock, never under it: a thread
@@ -399,6 +403,7 @@ class COstrelDsPool {
     tr->SetReadOnly(m_entry.m_bReadOnly);
     tagConnectOption option;
     option.m_nIsolation = m_entry.m_nTxnIsolation;
+    option.m_bStreamResults = IsStreamResults();
     int16_t rc;
     {
       std::lock_guard c(m_lockConnect);

@@ -137,6 +137,7 @@ class COstrelDsPoolList : public COstrelDsPool<COstrelDsList> {
 
  protected:
   long OnConnect() override;
+  bool IsStreamResults() const override { return true; }
 
  private:
   // A list read on first demand (see FillOnce in the source).

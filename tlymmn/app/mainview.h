@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/msgqueue.h"
 
@@ -44,6 +45,8 @@ class CWOstrel {
   virtual void Quit(int32_t exitCode) = 0;
   // 0 when every open page may close; otherwise a page objected.
   virtual int32_t CloseQuery() { return 0; }
+  // The panes that name the repository show the entry's name.
+  virtual void RefreshRepositoryPanes(const std::string& name) { (void)name; }
 };
 
 class IOstrelScheduler {

@@ -259,6 +259,32 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal> {
   void RefreshCmpRootNames();
   bool IsReopen(NODE* node) const { return m_setReopen.count(node) != 0; }
 
+  // ---- closing roots together (ostrelappfcdcloseall.cpp)
+  // CloseAll flags: remember the closed roots for reopening; ask each root's
+  // tabs first (stopping at the first refusal) and mark its entry closed.
+  static constexpr uint32_t CLOSEALL_REOPEN = 0x1;
+  static constexpr uint32_t CLOSEALL_ASK = 0x2;
+  // Closes every open root but the one holding the node (none: all): 0, or
+  // the first failure or refusal.
+  int32_t CloseAll(uint32_t flags, NODE* node);
+  int32_t CloseOtherDBMSComparisons(NODE* node) { return CloseAll(CLOSEALL_ASK, node); }
+  // A root's close has completed in the tree: a root remembered for
+  // reopening opens again.
+  void OnCmpRootCloseComplete(NODE* root);
+  // The repository is about to change: every root closes and is reopened
+  // afterwards. Disconnecting closes them for good.
+  void OnRepositoryChanging();
+  void OnRepositoryDisconnecting();
+  // The repository entry's name read again into the main frame's panes.
+  void RefreshRepositoryName();
+  // Closes the open items of the nodes (their tabs are told first); 0.
+  int32_t Close(const NodeList& nodes);
+  // A table comparison's where clause of a side changed from node's to
+  // newNode's: the open entries move to the new key.
+  void OnWclOidChange(NODE* node, NODE* newNode, int side, bool browser);
+  // A schedule of the node changed: its tab labels and tree item show it.
+  void OnNodeScheduleChanged(NODE* node);
+
   // ---- opening nodes in tabs
   // OpenData flags: select the tab, allow the browser page to be taken over,
   // insert after the current tab, move a node already open (OpenNodes).

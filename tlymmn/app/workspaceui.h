@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ class COstrelFcd;
 class CWndOstrelBase;
 class NODE;
 class NODETYPE;
+struct VirtualNodePtrLess;
 
 // One database comparison of a workspace.
 struct tagWorkSpaceEntry {
@@ -75,6 +77,15 @@ class IOstrelTree {
   // Removes the node's children of the kind: what went and what stayed.
   virtual void ClearContents(NODE* node, const NODETYPE& kind, std::vector<NODE*>& removed,
                              std::vector<NODE*>& remaining) = 0;
+  // Inserts the node's item under the parent item after the item `after`
+  // (null: first), the node's virtual children known as given: the new
+  // item, or null when the tree has none for it.
+  virtual void* InsertObject(void* parent, void* after, NODE* node, std::set<NODE*, VirtualNodePtrLess>* virtualNodes) {
+    (void)parent, (void)after, (void)node, (void)virtualNodes;
+    return nullptr;
+  }
+  // The item shows the text as its label.
+  virtual void SetItemText(void* item, const std::string& text) { (void)item, (void)text; }
 };
 
 // The main tab control.
@@ -98,6 +109,8 @@ class IOstrelTabs {
   virtual void OnCloseNode(NODE* node) = 0;
   virtual void OnDeleteNode(const std::vector<NODE*>& nodes) = 0;
   virtual void DeleteAllItems() = 0;
+  // The labels of the tabs showing the node are drawn again.
+  virtual void RefreshNodeLabel(NODE* node) { (void)node; }
 };
 
 // The add-DBMS-comparison dialog, run modal: true with the two data-source

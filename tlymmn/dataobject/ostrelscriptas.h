@@ -8,6 +8,9 @@
 
 class CQVTr;
 class SCRIPTAS_TYPE;
+namespace plt {
+class Event;
+}
 
 class COstrelScriptAs {
  public:
@@ -19,4 +22,10 @@ class COstrelScriptAs {
   virtual int32_t ScriptAs(const SCRIPTAS_TYPE& kind, uint32_t optionFlags) = 0;
   // The text of the last script of `kind`.
   virtual std::string GetScriptText(const SCRIPTAS_TYPE& kind) const = 0;
+  // What the engine scripts as, for messages ("XML" unless it says).
+  virtual std::string GetScriptAsName() const { return "XML"; }
+  // Given before a comparison side scripts its rows as XML on a worker of
+  // its own when the caller waits for the engine to set it (the run's end
+  // releases the caller too); null once nobody waits.
+  virtual void SetScriptAsXMLEvent(plt::Event* event) { (void)event; }
 };

@@ -92,6 +92,22 @@ void COstrelBase::StopFilterSortThreads(bool wait) {
   for (const plt::EventPtr& e : ends) e->Wait();
 }
 
+void COstrelBase::WaitFilterSortThreads() {
+  std::vector<plt::EventPtr> ends;
+  {
+    std::scoped_lock g(m_lockFilter, m_lockSort);
+    for (CQVThread* t : {m_pThreadFilter, m_pThreadSort})
+      if (IsRunning(t) && t != CQVThread::GetWorkerThread())
+        if (plt::EventPtr e = t->GetHandle()) ends.push_back(std::move(e));
+  }
+  for (const plt::EventPtr& e : ends) e->Wait();
+}
+
+int32_t COstrelBase::GetFilterPercentDone() const {
+  std::lock_guard g(m_lockFilter);
+  return IsRunning(m_pThreadFilter) ? m_pThreadFilter->GetPercentDone() : -2;
+}
+
 bool COstrelBase::IsRowFilterRunning() const {
   std::lock_guard g(m_lockFilter);
   return IsRunning(m_pThreadFilter);

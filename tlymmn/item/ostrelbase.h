@@ -157,6 +157,8 @@ class COstrelBase : public IQVHeapHolder,
   int32_t Sort();
   bool IsRowFilterRunning() const;
   bool IsSortRunning() const;
+  // The row-filter thread's percent done; -2 when it does not run.
+  int32_t GetFilterPercentDone() const;
   void SetRowFilterMask(uint32_t mask) { m_nRowFilter = mask; }
   uint32_t GetRowFilterMask() const { return m_nRowFilter; }
   void IncrementNodeChange() { ++m_nNodeChange; }
@@ -173,6 +175,9 @@ class COstrelBase : public IQVHeapHolder,
   // their ends (never for the calling thread). The set-node thread is left
   // alone, so the item may call it from there.
   void StopFilterSortThreads(bool wait);
+  // Waits for the running filter and sort threads to end, without stopping
+  // them (never for the calling thread).
+  void WaitFilterSortThreads();
   // Thread creation; tests make it fail.
   virtual bool CreateWorkerThread(CQVThread* thread) { return CreateThreadSuspend(thread); }
   // Runs proc(param) as the item's set-node thread for the node, so that it

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "tlymcmp/tree/cmptreegssdata.h"
 #include "tlymcmp/tree/cmptreesyncdata.h"
@@ -47,6 +48,8 @@ class IOstrelSchedCmpTree {
   virtual int32_t GenerateSyncScript(const tagGenFolderSyncScriptData& data, CQVThread*& thread, uint32_t flags) = 0;
   virtual int32_t Synchronize(const tagSyncFolderData& data, CQVThread*& thread, uint32_t flags) = 0;
   virtual CQVMultiLog& GetLogChain() = 0;
+  // The counts of the task that ended, as a command-line run reports them.
+  virtual std::string GetTaskCounts() { return {}; }
 };
 
 // One comparison.
@@ -57,6 +60,8 @@ class IOstrelSchedCmp {
   // Logs the counts of a finished task.
   virtual void LogTaskResults(const TASK_TYPE& task, const char* text, int32_t index) {}
   virtual CQVMultiLog& GetLogChain() = 0;
+  // The counts of the task that ended, as a command-line run reports them.
+  virtual std::string GetTaskCounts() { return {}; }
 };
 
 // The detail object of a node's comparison kind.

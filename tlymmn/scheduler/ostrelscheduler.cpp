@@ -586,6 +586,8 @@ size_t COstrelScheduler::GetScheduleInfo(std::vector<std::pair<std::string, uint
 
 int32_t COstrelScheduler::AddCommandLineRun(NODE* root, const std::string& taskName) {
   if (!root || !root->IsCommandLineRun() || !m_pHost) return -1;
+  // The name as the messages show it: a line break in it starts no line.
+  const std::string shown = COstrelCmdLine::Printable(taskName);
   struct tagLink {
     int32_t schedOid = -1, nodeNo = -1, cmpOid = -1, rsOid = -1, rsOidOther = -1;
     std::string sync, task;
@@ -610,7 +612,7 @@ int32_t COstrelScheduler::AddCommandLineRun(NODE* root, const std::string& taskN
       rc = rsLinks.RetrieveBySchedName(taskName.c_str());
       rsLinks.ClearTransObject();
       if (ostreltable::IsFail(rc) || rsLinks.RowCount() == 0) {
-        ReportError(QVFormatMessage("No schedule row was found for task '%1!s!'", {taskName}), "AddCommandLineRun");
+        ReportError(QVFormatMessage("No schedule row was found for task '%1!s!'", {shown}), "AddCommandLineRun");
         return -1;
       }
       rs = true;
@@ -624,7 +626,7 @@ int32_t COstrelScheduler::AddCommandLineRun(NODE* root, const std::string& taskN
   if (links.size() != 1) {
     ReportError(std::string(rs ? "Expected to retrieve one resultset schedule row for task "
                                : "Expected to retrieve one schedule row for task ") +
-                    taskName + ". Number of rows retrieved is " + std::to_string(links.size()),
+                    shown + ". Number of rows retrieved is " + std::to_string(links.size()),
                 "AddCommandLineRun");
     return -1;
   }
@@ -632,7 +634,7 @@ int32_t COstrelScheduler::AddCommandLineRun(NODE* root, const std::string& taskN
   if (l.cmpOid != m_pHost->GetCmpOid(root)) {
     std::string link;
     root->GetNameAsLink(link, nullptr);
-    ReportError(QVFormatMessage("'%1!s!' is not a task for comparison root '%2!s!'", {taskName, link}),
+    ReportError(QVFormatMessage("'%1!s!' is not a task for comparison root '%2!s!'", {shown, link}),
                 "AddCommandLineRun");
     return -1;
   }
@@ -676,6 +678,13 @@ void COstrelScheduler::GetAsRunCommand(std::string& text, int32_t id) {
 }
 
 // ---- end of the process --------------------------------------------------------------------------
+
+void COstrelScheduler::StopAllRuns() {
+  // A worker stays in the set until its run has ended, and its object lives
+  // until it has ended.
+  std::lock_guard g(m_csThreads);
+  for (CThreadOstrelSchedule* t : m_setThreads) t->SignalStop();
+}
 
 void COstrelScheduler::WaitForThreadsExit() {
   std::unique_lock g(m_csThreads);

@@ -114,6 +114,9 @@ class COstrelScheduler : public IOstrelScheduler {
 
   // ---- end of the process
   void WaitForThreadsExit() override;
+  // Tells every worker to stop, also one that has not yet started its task
+  // or registered its entry: a task it has not started never starts.
+  void StopAllRuns();
 
   // ---- the worker thread (see the run loop)
   static uint32_t ScheduleThreadProc(void* param);
@@ -199,6 +202,9 @@ class COstrelScheduler : public IOstrelScheduler {
                    int32_t startResult, const std::string& failText);
   int32_t AddRunRow(int32_t id, const tagScheduledInfo& info, CThreadOstrelSchedule* thread, int64_t now,
                     const std::string& name);
+  // The line a command-line run prints when its task ends: the task, how it
+  // ended and its counts.
+  void LogCommandLineTaskEnd(const std::string& name, int32_t result, const std::string& counts);
 
   IOstrelSchedHost* m_pHost = nullptr;
   CDOstrelSchedule m_doSchedule;

@@ -7,6 +7,7 @@
 #include "qvcom/report/qveventlog.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/runtime/qvthread.h"
+#include "tlymcmp/engine/ostrelsyncexec.h"
 #include "tlymcmp/saveas/saveasopt.h"
 #include "tlymcom/pool/ostreldspoollist.h"
 #include "tlymmn/scheduler/ostrelschedclock.h"
@@ -175,8 +176,10 @@ int32_t COstrelScheduler::AddRunRow(int32_t id, const tagScheduledInfo& info, CT
   if (runOid < 0 || !rep.Commit()) {
     rep.Rollback();
     runOid = -1;
-    LogRunError(QVFormatMessage(
-        "Failed to insert new schedule run for schedule '%1!s!'. Run info will not be saved to repository", {name}));
+    // A write that the worker's stop broke off is part of the stop.
+    if (!thread->IsStopSignaled())
+      LogRunError(QVFormatMessage(
+          "Failed to insert new schedule run for schedule '%1!s!'. Run info will not be saved to repository", {name}));
   }
   return runOid;
 }
@@ -190,8 +193,11 @@ int32_t COstrelScheduler::Schedule(int32_t id, tagScheduledInfo& info, uint32_t 
   if (!proc.empty()) TestRunEndProc(proc, name);
 
   IOstrelSchedClock& clock = IOstrelSchedClock::Get();
+  const bool commandLine = (flags & tagScheduleThreadParam::COMMAND_LINE) != 0;
   int32_t result = 0;
   for (;;) {
+    // A run told to stop before its task started starts none.
+    if (runOnce && thread->IsStopSignaled()) return CQVThread::ResultCanceled;
     bool byUser = true;
     if (!runOnce) {
       std::vector<plt::Waitable*> waits{thread->GetSignalStopHandle(), info.timer.get(), info.runEvent.get()};
@@ -229,6 +235,10 @@ int32_t COstrelScheduler::Schedule(int32_t id, tagScheduledInfo& info, uint32_t 
 
     const int32_t runOid = AddRunRow(id, info, thread, now, name);
     if (runOid >= 0) thread->RunLog().SetRunOid(runOid);
+    if (runOnce && thread->IsStopSignaled()) {
+      OnRunEnd(name, info, runOid, CQVThread::ResultCanceled, thread);
+      return CQVThread::ResultCanceled;
+    }
     CQVMsg::Get().LogStatus(QVFormatMessage(byUser ? "Starting schedule '%1!s!' - %2!s! by user on %3!s!"
                                                    : "Starting schedule '%1!s!' - %2!s! on %3!s!",
                                             {name, DescribeTask(info), clock.Format(now, "%c")})
@@ -249,6 +259,14 @@ int32_t COstrelScheduler::Schedule(int32_t id, tagScheduledInfo& info, uint32_t 
       CSchedSinks sinks(detail->GetLogChain(), &thread->RunLog(), m_pHost->GetSchedulingLog());
       set = detail->SetThreadWait(info.key.node);
     }
+    if ((set < 0 || IsStopped(set)) && thread->IsStopSignaled()) {
+      result = CQVThread::ResultCanceled;
+      OnRunEnd(name, info, runOid, result, thread);
+      m_pHost->CloseDetail(detail);
+      RemoveActiveSchedule(id, info, runOnce);
+      if (runOnce) return result;
+      continue;
+    }
     if (set < 0 || IsStopped(set)) {
       std::string link;
       if (info.key.node) info.key.node->GetNameAsLink(link, nullptr);
@@ -262,6 +280,7 @@ int32_t COstrelScheduler::Schedule(int32_t id, tagScheduledInfo& info, uint32_t 
       continue;
     }
 
+    std::string counts;
     if (info.key.syncid->Is(SYNCID::CMPTREE_DATA)) {
       IOstrelSchedCmpTree* tree = detail->GetCmpTree();
       if (!tree) {
@@ -272,6 +291,7 @@ int32_t COstrelScheduler::Schedule(int32_t id, tagScheduledInfo& info, uint32_t 
         CSchedSinks sinks(tree->GetLogChain(), &thread->RunLog(), m_pHost->GetSchedulingLog());
         m_pHost->ViewSchedulingLog();
         result = RunTreeTask(id, info, runOid, thread, tree, name, runOnce, endLoop);
+        if (commandLine) counts = tree->GetTaskCounts();
       }
     } else {
       IOstrelSchedCmp* cmp = detail->GetCmpBase(*info.key.syncid);
@@ -284,8 +304,13 @@ int32_t COstrelScheduler::Schedule(int32_t id, tagScheduledInfo& info, uint32_t 
         CSchedSinks sinks(cmp->GetLogChain(), &thread->RunLog(), m_pHost->GetSchedulingLog());
         m_pHost->ViewSchedulingLog();
         result = RunCmpTask(id, info, runOid, thread, cmp, name, runOnce, endLoop);
+        if (commandLine) counts = cmp->GetTaskCounts();
       }
     }
+    // A task that could not start because its run was told to stop was
+    // canceled, not failed.
+    if (result < 0 && thread->IsStopSignaled()) result = CQVThread::ResultCanceled;
+    if (commandLine) LogCommandLineTaskEnd(name, result, counts);
     OnRunEnd(name, info, runOid, result, thread);
     m_pHost->CloseDetail(detail);
     RemoveActiveSchedule(id, info, runOnce);
@@ -315,6 +340,9 @@ int32_t COstrelScheduler::WaitTask(int32_t id, bool runOnce, CQVThread* task, CT
   }
   if (task->IsStopSignaled()) return CQVThread::ResultCanceled;
   const int32_t code = static_cast<int32_t>(task->GetExitCode());
+  // Past its error limit a comparison stops writing: that is a failure of
+  // the run, not a cancel.
+  if (code == COstrelSyncExec::ErrorLimitExceeded) return -1;
   return IsStopped(code) ? CQVThread::ResultCanceled : code;
 }
 
@@ -404,6 +432,16 @@ int32_t COstrelScheduler::RunCmpTask(int32_t id, tagScheduledInfo& info, int32_t
                             QVFormatMessage("Wait for schedule '%1!s!' retrieve thread failed", {name}));
   if (result >= 0 && !IsStopped(result)) cmp->LogTaskResults(*info.key.task, "complete", info.key.index);
   return result;
+}
+
+void COstrelScheduler::LogCommandLineTaskEnd(const std::string& name, int32_t result, const std::string& counts) {
+  const RUN_STATUS& run = RUN_STATUS::GetFromLRC(result);
+  const char* status = run.Is(RUN_STATUS::Error) ? "failed" : run.Is(RUN_STATUS::Canceled) ? "was canceled" : "completed";
+  // The terminal's line of the task: results, not a problem.
+  CQVMsg::Get().Log(LOGTYPE::ResultSetText,
+                    (counts.empty() ? QVFormatMessage("Task '%1!s!' %2!s!", {name, status})
+                                    : QVFormatMessage("Task '%1!s!' %2!s!: %3!s!", {name, status, counts}))
+                        .c_str());
 }
 
 void COstrelScheduler::OnRunEnd(const std::string& scheduleName, const tagScheduledInfo& info, int32_t runOid,

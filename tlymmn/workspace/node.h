@@ -23,10 +23,16 @@ class SYNCID;
 class VIEWID;
 class NODE;
 
+// One virtual folder of an object-list node (objects only on one side):
+// its stored comparison and result set per side (-1 when none), and, once
+// shown, its folder node and item count.
 struct tagVirtualFolderInfo {
   NODE* m_pFolder = nullptr;
   int64_t m_nIndex = -1;
   int32_t m_nSubIndex = -1;
+  int64_t m_nCount = 0;
+  int32_t m_nCmprsnOid = -1;
+  int32_t m_nRsOid[2] = {-1, -1};
 };
 
 // Orders virtual nodes by what makes them the same member of a list.

@@ -79,3 +79,23 @@ int16_t CDOstrelColumnCmp::Delete(int32_t rsOid, int32_t rsOidOther) {
   CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text, "SQL Error", 0, "Delete", rc);
   return rc;
 }
+
+int16_t CDOstrelColumnCmp::DeletePairKindBothWays(const char* cmpTypeCd, int32_t rsOid, int32_t rsOidOther) {
+  tagBUF* b = GetBindRow();
+  if (!b || !cmpTypeCd) return -1;
+  SetCol(b->ind_cmp_type_cd, b->cmp_type_cd, cmpTypeCd);
+  if (rsOid < 0)
+    SetColNull(b->ind_rs_oid, b->rs_oid);
+  else
+    SetCol(b->ind_rs_oid, b->rs_oid, rsOid);
+  if (rsOidOther < 0)
+    SetColNull(b->ind_rs_oid_other, b->rs_oid_other);
+  else
+    SetCol(b->ind_rs_oid_other, b->rs_oid_other, rsOidOther);
+  int16_t rc = ExecuteBindRow(DeletePairKindBothWaysID);
+  if (!ostreltable::IsFail(rc) || rc == SQL_NO_DATA) return rc;
+  std::string text = QVFormatMessage("Error deleting %1!s! settings from %2!s!, for rs_oids %3!d!, %4!d!",
+                                     {cmpTypeCd, GetSQLTableName(), rsOid, rsOidOther});
+  CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text, "SQL Error", 0, "DeletePairKindBothWays", rc);
+  return rc;
+}

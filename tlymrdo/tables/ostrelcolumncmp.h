@@ -60,6 +60,9 @@ class CDOstrelColumnCmp : public TDOstrelColumnCmp, public CDOstrelTable<TDOstre
   int16_t Delete(int32_t rsOid);
   // Every mapping of the ordered pair, all kinds.
   int16_t Delete(int32_t rsOid, int32_t rsOidOther);
+  // Every mapping of one kind between the two result sets, in either order;
+  // a negative id matches nothing.
+  int16_t DeletePairKindBothWays(const char* cmpTypeCd, int32_t rsOid, int32_t rsOidOther);
 
   tagBoundColAttr m_bcaCmpTypeCd, m_bcaRsOid, m_bcaColumnName, m_bcaRsOidOther, m_bcaColumnNameOther;
   NAMEDPARMATTR m_parmCmpTypeCd, m_parmRsOid, m_parmColumnName, m_parmRsOidOther, m_parmColumnNameOther;

@@ -86,7 +86,7 @@ class CDOstrelNodeRsSchedule : public TDOstrelNodeRsSchedule, public CDOstrelTab
   // The schedule name a lookup by name looks for; no column of the rows.
   NAMEDPARMATTR m_parmSchedName;
   SQLLEN m_indSchedName = SQL_NULL_DATA;
-  char m_szSchedName[257] = {0};
+  char m_szSchedName[256 * 4 + 1] = {0};  // 256 characters of UTF-8
 
  protected:
   int16_t RetrieveEx(int32_t nodeNo, int32_t rsOid, int32_t rsOidOther, const char* syncCd, const char* taskTypeCd,

@@ -73,7 +73,7 @@ class CDOstrelNodeSchedule : public TDOstrelNodeSchedule, public CDOstrelTable<T
   // The schedule name a lookup by name looks for; no column of the rows.
   NAMEDPARMATTR m_parmSchedName;
   SQLLEN m_indSchedName = SQL_NULL_DATA;
-  char m_szSchedName[257] = {0};
+  char m_szSchedName[256 * 4 + 1] = {0};  // 256 characters of UTF-8
 
  protected:
   int16_t RetrieveEx(int32_t nodeNo, const char* syncCd, const char* taskTypeCd, uint64_t& count, int id);

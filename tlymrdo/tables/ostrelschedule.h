@@ -16,7 +16,8 @@ class TDOstrelSchedule {
     SQLLEN ind_sched_oid;
     int32_t sched_oid;
     SQLLEN ind_sched_name;
-    char sched_name[257];
+    // The column's 256 characters, up to four bytes each in UTF-8.
+    char sched_name[256 * 4 + 1];
     SQLLEN ind_sched_type_cd;
     char sched_type_cd[9];
     SQLLEN ind_sched_interval_cd;

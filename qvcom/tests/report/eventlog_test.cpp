@@ -223,22 +223,29 @@ TEST_F(EventLogTest, UnregisteredSourceWritesNothing) {
   EXPECT_EQ(cap->Items().back().caption, "Register Event Source");
 }
 
-TEST_F(EventLogTest, FailedWriteIsReportedNotLooped) {
+// A log that cannot be written is reported once, as syslog, with the
+// system's reason; the writes that fail after it add nothing.
+TEST_F(EventLogTest, FailedWriteIsReportedOnceNotLooped) {
   auto& log = CQVEventLog::GetInstance();
   CQVMsg::Get().AddLog(&log);  // as the executable adds it
   HubCapture cap;
   m_rec.failWrite = true;
   testing::internal::CaptureStdout();
   EXPECT_EQ(log.LogError("boom", 0), -1);
+  const size_t reported = cap->Items().size();
+  EXPECT_EQ(log.LogError("again", 0), -1);
+  EXPECT_EQ(log.LogWarning("and again", 0), -1);
   std::string out = testing::internal::GetCapturedStdout();
   CQVMsg::Get().RemoveLog(&log);
-  EXPECT_NE(out.find("Failed to report item to event log"), std::string::npos);
-  EXPECT_EQ(log.GetWrittenCount(LOGTYPE::ERR), 1);  // still counted as written
+  // A problem goes to standard error through the hub, not to standard output.
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(log.GetWrittenCount(LOGTYPE::ERR), 2);  // still counted as written
   auto items = cap->Items();
+  EXPECT_EQ(items.size(), reported);
   ASSERT_GE(items.size(), 2u);
-  EXPECT_NE(items[0].text.find("Failed to report item"), std::string::npos);
+  EXPECT_NE(items[0].text.find("Failed to write to the system log (syslog)"), std::string::npos) << items[0].text;
   EXPECT_EQ(items.back().caption, "ReportEvent");
-  EXPECT_EQ(log.GetWrittenCount(LOGTYPE::ERR), 1);  // the report did not come back to the sink
+  for (const auto& i : items) EXPECT_EQ(i.text.find("Overwrite events"), std::string::npos) << i.text;
 }
 
 // Through the syslog writer to a datagram socket, as to a syslog daemon.
@@ -264,9 +271,10 @@ TEST_F(EventLogTest, SyslogWriterDeliversDatagrams) {
   n = ::recv(fd, buf, sizeof buf, 0);
   ASSERT_GT(n, 0);
   std::string second(buf, size_t(n));
-  // user facility (8) + err (3); ident is the event source name.
+  // user facility (8) + err (3); ident is the event source name without
+  // blanks, so that a daemon reads the process id as the tag's.
   EXPECT_EQ(first.rfind("<11>", 0), 0u) << first;
-  EXPECT_NE(first.find(" Tallymatch x64[" + std::to_string(::getpid()) + "]: disk full"), std::string::npos) << first;
+  EXPECT_NE(first.find(" Tallymatch-x64[" + std::to_string(::getpid()) + "]: disk full"), std::string::npos) << first;
   EXPECT_EQ(first.back(), 'l');
   EXPECT_EQ(second.rfind("<12>", 0), 0u) << second;
   // A very long line arrives cut, at a character boundary.

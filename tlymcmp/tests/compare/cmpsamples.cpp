@@ -16,7 +16,9 @@ namespace {
 template <class V>
 Sample Of(const V& v, const std::string& label) {
   Sample s;
-  s.bytes.resize(sizeof(V) + 8, 0);
+  // Made at its size rather than grown: GCC 12 reports a false out-of-bounds
+  // access inside the growing of an empty vector.
+  s.bytes = decltype(s.bytes)(sizeof(V) + 8, 0);
   std::memcpy(s.bytes.data(), &v, sizeof(V));
   s.ind = sizeof(V);
   s.label = label;

@@ -196,6 +196,47 @@ TEST_F(CmpThreadTest, PostgreSQLAgainstMariaDBOnTheThread) {
   for (int s : {0, 1}) m_db[s].Exec("drop table if exists " + m_t);
 }
 
+// A PostgreSQL side is read through a cursor a block at a time and a SQLite
+// side in auto-commit: rows past the first block count, both sides' counts
+// are exact, and the connections go back to the pool in manual commit.
+TEST_F(CmpThreadTest, StreamedSidesLongerThanOneFetchBlockCompareExactly) {
+  tlytest::TestServer pg(tlytest::ServerKind::PostgreSQL);
+  TLY_REQUIRE_SERVER(pg);
+  m_lite = std::make_unique<tlytest::TestServer>(tlytest::ServerKind::SQLite);
+  ASSERT_TRUE(Open(*m_lite, pg));
+  const int n = 2 * CQVTr::kStreamFetchRows + 500;
+  const std::string count = std::to_string(n);
+  for (int s : {0, 1}) {
+    ASSERT_TRUE(m_db[s].Exec("drop table if exists " + m_t));
+    ASSERT_TRUE(m_db[s].Exec("create table " + m_t + " (id integer, code varchar(10))"));
+  }
+  // Left lacks ids 1 (mod 100), right lacks ids 2 and differs at 50.
+  ASSERT_TRUE(m_db[0].Exec("insert into " + m_t + " with recursive s(g) as (select 1 union all select g + 1 from s " +
+                           "where g < " + count + ") select g, 'c' || (g % 7) from s where g % 100 <> 1"));
+  ASSERT_TRUE(m_db[1].Exec("insert into " + m_t + " select g, case when g % 100 = 50 then 'x' else 'c' || (g % 7) " +
+                           "end from generate_series(1, " + count + ") g where g % 100 <> 2"));
+  DescribeBoth();
+  ASSERT_EQ(Run(0), 0);
+  int64_t only[2] = {0, 0}, dif = 0, same = 0;
+  for (int g = 1; g <= n; ++g) {
+    const bool l = g % 100 != 1, r = g % 100 != 2;
+    if (l != r) ++only[l ? 0 : 1];
+    if (l && r) ++(g % 100 == 50 ? dif : same);
+  }
+  EXPECT_EQ(m_cmp->GetRowNewCount(0), only[0]);
+  EXPECT_EQ(m_cmp->GetRowNewCount(1), only[1]);
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(0), dif);
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(1), same);
+  EXPECT_EQ(Side(1).GetBaseCount(), static_cast<uint64_t>(n - n / 100));
+  for (int s : {0, 1}) {
+    CQVTr* tr = m_fcd.AcquireConnection(s, DSPOOL::Whole);
+    ASSERT_NE(tr, nullptr);
+    EXPECT_FALSE(tr->IsAutoCommit()) << s;
+    m_fcd.ReleaseConnection(s, tr, DSPOOL::Whole);
+  }
+  for (int s : {0, 1}) m_db[s].Exec("drop table if exists " + m_t);
+}
+
 TEST_F(CmpThreadTest, MissingResultSetIsLoggedWithItsSide) {
   ASSERT_TRUE(OpenSqlite());
   MakeTables(m_db[0], "(1, 'a')");

@@ -2,6 +2,7 @@
 // column settings comparison over the comparison's own result sets: shown,
 // hidden, excluded and filtered pairs, labels, data columns and alignment,
 // and the tool tip lines.
+#include <algorithm>
 #include <cctype>
 #include <condition_variable>
 #include <mutex>
@@ -153,6 +154,50 @@ TEST_F(DynColInfoTest, HeaderToolTips) {
   uint32_t filtered = 9, hidden = 9;
   EXPECT_EQ(m_cmp->GetColInfo(infos, listed, out, filtered, hidden, F()), 0u);
   EXPECT_EQ(filtered + hidden, 0u);
+}
+
+TEST_F(DynColInfoTest, ColumnCounterToolTipsListThePairsTheyCount) {
+  std::vector<tagColPair> cols;
+  EXPECT_GT(m_cmp->GetColFilterToolTipCols(cols, F::Dif), 0u);
+  std::string text;
+  EXPECT_EQ(m_cmp->GetColCounterToolTipText(F::Dif, text, 10), 1);
+  EXPECT_EQ(text, "v\nv") << "both sides of the differing pair";
+  EXPECT_EQ(m_cmp->GetColCounterToolTipText(F::New0, text, 10), 1);
+  EXPECT_EQ(text, "x") << "the left side alone";
+  EXPECT_EQ(m_cmp->GetColCounterToolTipText(F::Same, text, 2), 2) << "the limit bounds the list";
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
+  for (int s : {0, 1}) EXPECT_TRUE(COstrelCmpDyn::GetColFilterDo(F::Same).contains(s));
+  EXPECT_FALSE(COstrelCmpDyn::GetColFilterDo(F::New0).contains(1));
+  m_cmp->SetSettingsCmp(nullptr);
+  EXPECT_EQ(m_cmp->GetColCounterToolTipText(F::Dif, text, 10), 0) << "no column settings";
+  EXPECT_EQ(m_cmp->GetColFilterToolTipCols(cols, F::Dif), 0u);
+}
+
+TEST_F(DynColInfoTest, ClearingTheSettingsEmptiesTheSettingsComparisonOnly) {
+  const uint64_t rows = m_cmp->GetItemCountBase();
+  m_cmp->ClearSettings();
+  EXPECT_EQ(m_settings->GetItemCountBase(), 0u);
+  EXPECT_EQ(m_cmp->GetItemCountBase(), rows);
+  m_cmp->SetSettingsCmp(nullptr);
+  m_cmp->ClearSettings();
+}
+
+TEST_F(DynColInfoTest, TypeNamesAndTheRightTrimToolTip) {
+  std::string text;
+  auto upper = [](std::string t) {
+    for (char& ch : t) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return t;
+  };
+  // One product on both sides: the column's own type, as its DDL writes it.
+  EXPECT_EQ(upper(m_cmp->GetTlymatchTypeName(text, 0, static_cast<uint32_t>(Col(0, "k")))).rfind("INT", 0), 0u)
+      << text;
+  EXPECT_NE(upper(m_cmp->GetTlymatchTypeName(text, 1, static_cast<uint32_t>(Col(1, "v")))).find("CHAR"),
+            std::string::npos)
+      << text;
+  EXPECT_STREQ(m_cmp->GetTlymatchTypeName(text, 0, 99), "") << "no such column";
+  const RTRIM& mode = m_cmp->GetEffectivePropertySQLCharRTrimToolTip(0, text);
+  EXPECT_FALSE(mode.Is(RTRIM::None));
+  EXPECT_NE(text.find(mode.GetLabel()), std::string::npos) << text;
 }
 
 TEST_F(DynColInfoTest, APrecisionLineOnlyForACompareMatchedTimestampPair) {

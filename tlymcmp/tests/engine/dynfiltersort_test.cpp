@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include "testsupport/msgwait.h"
@@ -12,6 +13,7 @@
 #include "tlymcmp/engine/cmpfilter.h"
 #include "tlymcmp/tests/engine/datacmp.h"
 #include "testsupport/doubles/testcmp.h"
+#include "tlymcom/vocab/countertype.h"
 
 using namespace datacmp;
 using O = tagCmpRowFilterOption;
@@ -241,6 +243,77 @@ TEST_P(DynFilterSortTest, AColumnRecompareFiltersAgainWhenRowsChangeKind) {
   EXPECT_EQ(Visible(), "1 2 3 6");
 }
 
+TEST_P(DynFilterSortTest, ACountersMaskFiltersAndListsTheRowsItCounts) {
+  using C = COUNTER_TYPE_ROW;
+  struct Case {
+    const C& counter;
+    const char* visible;
+    const char* tip;  // one block per result, a line per side the counter concerns
+    bool sides[2];
+  } cases[] = {
+      {C::NEW1, "4", "4", {true, false}},
+      {C::NEW2, "5", "5", {false, true}},
+      {C::DIF, "2 3", "2\n2\n3\n3", {true, true}},
+      {C::SAME, "1 6", "1\n1\n6\n6", {true, true}},
+  };
+  size_t passes = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.counter.GetLabel());
+    const uint32_t mask = c.counter.GetFilterMask();
+    ASSERT_EQ(m_cmp->SetRowFilter(mask, 0), 0);
+    ASSERT_TRUE(WaitFor(COstrelCmpDyn::WM_FILTER_END, ++passes));
+    EXPECT_EQ(Visible(), c.visible);
+    uint32_t got = 0;
+    std::vector<tagColPair> pairs;
+    m_cmp->GetRowFilter(got, pairs);
+    EXPECT_EQ(got, mask);
+    EXPECT_TRUE(m_cmp->IsPartRowFilter(mask));
+    std::ostringstream tip;
+    m_cmp->GetRowCounterToolTipText(mask, tip, 10);
+    EXPECT_EQ(tip.str(), c.tip);
+    for (int s : {0, 1}) EXPECT_EQ(COstrelCmpDyn::GetRowFilterDo(mask).contains(s), c.sides[s]) << s;
+  }
+  // The limit bounds the list.
+  std::string text;
+  EXPECT_EQ(m_cmp->RowCounterToolTip(C::SAME.GetFilterMask(), text, 1), 1);
+  EXPECT_EQ(text, "1\n1");
+}
+
+TEST_P(DynFilterSortTest, ColumnToolTipsListTheirDifferencesAndOwnQueuedValues) {
+  const tagColPair pairA(ColA(0), ColA(1));
+  std::string text;
+  // The pair's counter: the results that differ in a, both sides' values.
+  EXPECT_EQ(m_cmp->RowCounterToolTip(pairA, text, 10), 1);
+  EXPECT_EQ(text, "2\n9");
+  // A side's column lists the results whose queued update shows there: none yet.
+  EXPECT_EQ(m_cmp->RowCounterToolTip(1, ColA(1), text, 10), 0);
+  EXPECT_EQ(m_cmp->RowCounterToolTip(1, tagColPair::None, text, 10), -1);
+  // Row 3 queued toward the right: the right shows its own 9, not the 2 to come.
+  uint64_t item3 = 0;
+  for (uint64_t i = 0; i < m_cmp->GetItemCount(); ++i) {
+    const tagCmpResult* r = m_cmp->GetCmpResult(m_cmp->GetItemID(i));
+    if (r->m_nRowID[0] != -1 && Text(0, r->m_nRowID[0], "k") == "3") item3 = i;
+  }
+  ASSERT_EQ(m_cmp->SyncItem(item3, 1), 0);
+  EXPECT_EQ(m_cmp->RowCounterToolTip(1, ColA(1), text, 10), 1);
+  EXPECT_EQ(text, "2\n9");
+  EXPECT_EQ(m_cmp->RowCounterToolTip(pairA, text, 10), 0) << "a queued update covers the difference";
+
+  // The filters in force when a save starts stay with the save.
+  ASSERT_EQ(m_cmp->SetRowFilter(pairA, false), 0);
+  ASSERT_TRUE(WaitFor(COstrelCmpDyn::WM_FILTER_END, 1));
+  EXPECT_TRUE(m_cmp->IsPartRowFilter(pairA));
+  EXPECT_FALSE(m_cmp->IsPartRowFilter(0, ColA(0)));
+  m_cmp->CaptureState(tagCmpColFilterOption(tagCmpColFilterOption::Dif));
+  ASSERT_EQ(m_cmp->SetRowFilter(O::Same, 0), 0);
+  ASSERT_TRUE(WaitFor(COstrelCmpDyn::WM_FILTER_END, 2));
+  const tagCmpRowFilterOption kept = m_cmp->GetStateRowFilterOption();
+  EXPECT_EQ(kept.m_vPairs, std::vector<tagColPair>{pairA});
+  EXPECT_EQ(kept.m_nFlags, 0u);
+  EXPECT_EQ(m_cmp->GetStateColFilterOption().m_nMask, tagCmpColFilterOption::Dif);
+  EXPECT_FALSE(m_cmp->IsPartRowFilter(pairA));
+}
+
 TEST_P(DynFilterSortTest, NoResultsNeedNoPassAndNoSort) {
   m_cmp->ResetData(COstrelCmpDyn::RESET_FREE);
   ASSERT_EQ(m_cmp->GetItemCountBase(), 0u);
@@ -313,6 +386,11 @@ TEST_P(ClickedSortTest, AClickedColumnIsStoredAndApplied) {
   EXPECT_EQ(Stored(), "5 5:a+");
   EXPECT_EQ(InMemory(), "0 a+");
   EXPECT_EQ(Visible(), "2 4 3 1 5 6");
+  std::list<tagSortBy> stored;
+  m_cmp->GetPropertiesSortBy(stored);
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored.front().m_strColumnName, "a");
+  EXPECT_EQ(m_cmp->GetPropertiesSortSide(), 0u);
 
   ASSERT_EQ(m_cmp->SetRowSort(0, b0, true, true), 0);
   ASSERT_TRUE(Sorted(2));

@@ -232,4 +232,30 @@ TEST_F(MergeJoinSqliteTest, AStoppedSortEndsByAbortNotByAnotherOrder) {
   EXPECT_EQ(keys, "123");
 }
 
+// An aborted sort writes nothing back: the rows keep the order they were
+// fetched in, however far the sort had come when it looked at the stop.
+TEST_F(MergeJoinSqliteTest, AStopInALargeSortLeavesTheRowsInTheirFetchedOrder) {
+  Make("", "");
+  // Far more comparisons than the sort makes between two looks at the stop.
+  const int n = 3 * static_cast<int>(CDOstrelCmpDyn::kSortStopEvery);
+  ASSERT_TRUE(m_db.Exec("insert into l with recursive s(g) as (select 1 union all select g + 1 from s where g < " +
+                        std::to_string(n) + ") select " + std::to_string(n + 1) + " - g, 'v' from s"));
+  ASSERT_EQ(Side(0).Fetch(), 0);
+  ASSERT_EQ(Side(1).Fetch(), 0);
+  m_cmp->SetColumnsXRef();
+  const std::vector<uint64_t> fetched(Side(0).m_pPrimary->begin(), Side(0).m_pPrimary->end());
+  ASSERT_EQ(fetched.size(), static_cast<size_t>(n));
+  CQVThread thread([](void*) -> uint32_t { return 0; }, nullptr);
+  thread.SignalStop();
+  Side(0).SortForComparing(false, &thread);
+  EXPECT_TRUE(Side(0).GetStatus() == DO_STATUS::SORT_CANCELED);
+  EXPECT_EQ(std::vector<uint64_t>(Side(0).m_pPrimary->begin(), Side(0).m_pPrimary->end()), fetched);
+  // Without a stop every key comes in order.
+  Side(0).PopStatus();
+  Side(0).SortForComparing(false);
+  ASSERT_EQ(Side(0).m_pPrimary->size(), static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i)
+    ASSERT_EQ(Side(0).Text(static_cast<int64_t>((*Side(0).m_pPrimary)[i]), "k"), std::to_string(i + 1)) << i;
+}
+
 }  // namespace

@@ -640,8 +640,9 @@ INSTANTIATE_TEST_SUITE_P(Servers, SyncFailedCommitTest,
 
 // Initial values are bound, never written into the statement, and reach
 // the column as a value of its type: a column the source lacks and a stamp
-// that is not compared take theirs on insert, and every update writes the
-// stamps; an update whose differences are all in stamps writes nothing.
+// that is not compared take theirs on insert, and every update writes those
+// stamps. A stamp that is compared and matched is an ordinary column: it is
+// written from the source where it differs.
 class SyncInitialValueTest : public SyncExecTest, public ::testing::WithParamInterface<tlytest::ServerKind> {};
 
 TEST_P(SyncInitialValueTest, InitialValuesAndStampsAreBound) {
@@ -678,14 +679,15 @@ TEST_P(SyncInitialValueTest, InitialValuesAndStampsAreBound) {
     COstrelSyncExec exec(*m_cmp, 1, nullptr, Pending());
     ASSERT_EQ(exec.Run(), 0);
     EXPECT_EQ(exec.GetErrorCount(), 0u);
-    EXPECT_EQ(exec.GetAppliedCount(COstrelSyncExec::Upd), 1u);  // row 2 is not written
+    EXPECT_EQ(exec.GetAppliedCount(COstrelSyncExec::Upd), 2u);
     for (const std::string& sql : exec.GetBuiltSQL()) EXPECT_EQ(sql.find("drop table"), std::string::npos) << sql;
   }
   EXPECT_EQ(Marks(1), "RRR");
-  EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from " + r + " where ts = '2030-01-02 03:04:05'"), "2");
-  EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from " + r + " where k = 2 and ts = " + old + " and who = 'R'"),
-            "1");
-  EXPECT_EQ(tlytest::Scalar(m_db[0], "select v from " + r + " where k = 1 and who = 'sync'"), "a");
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from " + r + " where ts = '2030-01-02 03:04:05'"), "3");
+  // who is compared: it takes the source's value where it differed, and
+  // keeps its own where it did not.
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select who from " + r + " where k = 2"), "L");
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select v from " + r + " where k = 1 and who = 'L'"), "a");
   EXPECT_EQ(tlytest::Scalar(m_db[0], "select who from " + r + " where k = 3"), "L");  // compared: the source's
   EXPECT_EQ(tlytest::Scalar(m_db[0], "select src from " + r + " where k = 3"), hostile);
   EXPECT_EQ(tlytest::Scalar(m_db[0], "select qty + 1 from " + r + " where k = 3"), "43");
@@ -694,6 +696,99 @@ TEST_P(SyncInitialValueTest, InitialValuesAndStampsAreBound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SyncInitialValueTest, ::testing::ValuesIn(tlytest::ServerKinds()),
+                         tlytest::ServerParamName);
+
+// The columns an insert writes: a column excluded from updates is left out
+// unless it keys the row (a lone exact-number key is the table's to make), a
+// column leaving the select is left out, an unmatched column is written only
+// with an initial value, and a source value passes through the target
+// column's update transform; checked by inserting into each product.
+class SyncInsertColsTest : public SyncExecTest, public ::testing::WithParamInterface<tlytest::ServerKind> {};
+
+TEST_P(SyncInsertColsTest, InsertsWriteTheColumnsTheRulesName) {
+  tlytest::TestServer server(GetParam());
+  TLY_REQUIRE_SERVER(server);
+  ASSERT_TRUE(Open(server, server));
+  const std::string ts = GetParam() == tlytest::ServerKind::MariaDB ? "datetime" : "timestamp";
+  const std::string l = tlytest::UniqueName("ic_l"), r = tlytest::UniqueName("ic_r");
+  for (const std::string& t : {l, r}) ASSERT_TRUE(m_db[0].Exec("drop table if exists " + t));
+  const std::string cols = "k integer, v varchar(10), w varchar(10), ts " + ts + ", z varchar(10), e varchar(10)";
+  ASSERT_TRUE(m_db[0].Exec("create table " + l + " (" + cols + ")"));
+  ASSERT_TRUE(m_db[0].Exec("create table " + r + " (" + cols + ", src varchar(40))"));
+  ASSERT_TRUE(m_db[0].Exec("insert into " + l + " values (1, 'a  ', 'keep', '2000-01-01 00:00:00', 'zz', '')"));
+  ASSERT_TRUE(Describe(0, "select k, v, w, ts, z, e from " + l, l, {{"k", 1}}));
+  ASSERT_TRUE(Describe(1, "select k, v, w, ts, z, e, src from " + r, r, {{"k", 1}}));
+  SetFlag(Row(1, "v").upd_rtrim_ind, Row(1, "v").upd_rtrim_ind_ind, 1);
+  SetFlag(Row(1, "e").upd_nill_is_null_ind, Row(1, "e").upd_nill_is_null_ind_ind, 1);
+  SetFlag(Row(1, "w").upd_ind, Row(1, "w").upd_ind_ind, 0);
+  for (int s : {0, 1}) SetFlag(Row(s, "ts").cmp_ind, Row(s, "ts").cmp_ind_ind, 0);
+  SetFlag(Row(1, "ts").stamp_ind, Row(1, "ts").stamp_ind_ind, 1);
+  SetText(Row(1, "ts").initial_value, Row(1, "ts").initial_value_ind, "2030-01-02 03:04:05");
+  SetText(Row(1, "src").initial_value, Row(1, "src").initial_value_ind, "made");
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  // z leaves the select at the next retrieve: no insert writes it now.
+  SetFlag(Row(1, "z").select_ind, Row(1, "z").select_ind_ind, 0);
+  std::vector<uint32_t> insertCols;
+  m_cmp->GetInsertCols(insertCols, 1);
+  std::string names;
+  for (uint32_t c : insertCols) {
+    std::string n;
+    names += (names.empty() ? "" : " ") + std::string(m_cmp->GetDataObjectColName(1, c, n));
+  }
+  EXPECT_EQ(names, "k v ts e src");
+  QueueAll(1);
+  {
+    COstrelSyncExec exec(*m_cmp, 1, nullptr, Pending());
+    ASSERT_EQ(exec.Run(), 0);
+    EXPECT_EQ(exec.GetErrorCount(), 0u);
+    EXPECT_EQ(exec.GetAppliedCount(COstrelSyncExec::Ins), 1u);
+  }
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select v from " + r + " where k = 1"), "a");
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select w from " + r + " where k = 1"), "<null>");
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select z from " + r + " where k = 1"), "<null>");
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select e from " + r + " where k = 1"), "<null>");
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select src from " + r + " where k = 1"), "made");
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from " + r + " where ts = '2030-01-02 03:04:05'"), "1");
+  m_cmp.reset();
+  for (const std::string& t : {l, r}) m_db[0].Exec("drop table if exists " + t);
+}
+
+TEST_P(SyncInsertColsTest, AKeyExcludedFromUpdatesIsWrittenUnlessItIsALoneNumber) {
+  tlytest::TestServer server(GetParam());
+  TLY_REQUIRE_SERVER(server);
+  ASSERT_TRUE(Open(server, server));
+  const std::string t = tlytest::UniqueName("ick");
+  ASSERT_TRUE(m_db[0].Exec("drop table if exists " + t));
+  ASSERT_TRUE(m_db[0].Exec("create table " + t + " (id integer, code varchar(10), n integer)"));
+  struct Case {
+    std::map<std::string, int16_t> key;
+    const char* excluded;  // the key column excluded from updates
+    const char* written;   // the insert's columns
+  } cases[] = {
+      {{{"id", 1}}, "id", "code n"},
+      {{{"code", 1}}, "code", "id code n"},
+      {{{"id", 1}, {"code", 2}}, "id", "id code n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.excluded);
+    UseCmp(std::make_unique<DataCmp>());
+    for (int s : {0, 1}) ASSERT_TRUE(Describe(s, "select id, code, n from " + t, t, c.key));
+    SetFlag(Row(1, c.excluded).upd_ind, Row(1, c.excluded).upd_ind_ind, 0);
+    ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+    std::vector<uint32_t> cols;
+    m_cmp->GetInsertCols(cols, 1);
+    std::string names;
+    for (uint32_t col : cols) {
+      std::string n;
+      names += (names.empty() ? "" : " ") + std::string(m_cmp->GetDataObjectColName(1, col, n));
+    }
+    EXPECT_EQ(names, c.written);
+    m_cmp.reset();
+  }
+  m_db[0].Exec("drop table if exists " + t);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SyncInsertColsTest, ::testing::ValuesIn(tlytest::ServerKinds()),
                          tlytest::ServerParamName);
 
 // The update transforms of the target's columns shape what is written:

@@ -10,6 +10,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "testsupport/msgwait.h"
@@ -481,8 +482,18 @@ TEST_P(OpenCmpRootTest, TheTreeHandsOutItsComparisonItemsWithAUseTaken) {
 
   std::vector<NODE*> items;
   tree.GetCmpTreeDataItems(rootNode, items, true);
-  ASSERT_EQ(items.size(), 1u);
-  NODE* t = items[0];
+  // The first tree's table and view lists are items too.
+  std::set<std::string> names;
+  NODE* t = nullptr;
+  for (NODE* n : items) {
+    names.insert(n->GetNodeName());
+    if (n->GetNodeName() == "T")
+      t = n;
+    else
+      n->Release(0);
+  }
+  ASSERT_EQ(names, (std::set<std::string>{"Tables", "Views", "T"}));
+  ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->GetNodeNo(), item);
   EXPECT_EQ(t->GetRsOid(1), std::stoi(rs1));
   EXPECT_EQ(t->GetRefCount(), 2);

@@ -122,6 +122,22 @@ TEST_F(DynLayoutTest, DynamicColumnsGoLastForADriverThatReadsInOrder) {
   EXPECT_FALSE(s.IsForceDynBuf("a"));
 }
 
+// A store set up again (a comparison reused for another run) hands its
+// statements the new layout's parameters only: the old ones were freed with
+// their columns, and a statement set up from them would read freed memory.
+TEST_F(DynLayoutTest, AStoreBuiltAgainDefinesOnlyItsNewParameters) {
+  CDOSettingsStore s;
+  s.m_bUpdates = true;
+  ASSERT_EQ(s.Build({Column("a", SQL_INTEGER), Column("b", SQL_VARCHAR, 10, 10)}), 0);
+  EXPECT_EQ(s.GetDefinedParms().size(), 2u);
+  ASSERT_EQ(s.Build({Column("c", SQL_INTEGER)}), 0);
+  std::vector<std::string> names;
+  for (const NAMEDPARMATTR* p : s.GetDefinedParms()) names.emplace_back(p->m_szName ? p->m_szName : "");
+  EXPECT_EQ(names, std::vector<std::string>{"c"});
+  s.ClearDataObject();
+  EXPECT_TRUE(s.GetDefinedParms().empty());
+}
+
 TEST_F(DynLayoutTest, NamesLastColumnWinsAndCaseMapKeepsOne) {
   CDOSettingsStore s;
   ASSERT_EQ(s.Build({Column("Name", SQL_INTEGER), Column("NAME", SQL_INTEGER), Column("Name", SQL_INTEGER),

@@ -343,6 +343,46 @@ INSTANTIATE_TEST_SUITE_P(Servers, SaveAsCmpTreeTest, ::testing::Values(tlytest::
 
 namespace {
 
+// A save-as that writes nothing until its thread is told to stop.
+class HeldSaveAs : public COstrelCmpTreeSaveAs {
+ public:
+  using COstrelCmpTreeSaveAs::COstrelCmpTreeSaveAs;
+  int32_t SaveAsTextEx(std::ostream&, const SAVEAS_TEXT_BASE&) override {
+    m_started.Set();
+    CQVThread* self = CQVThread::GetWorkerThread();
+    while (self && !self->IsStopSignaled() && self->GetSignalStopHandle())
+      plt::WaitAny({self->GetSignalStopHandle()}, 50);
+    return CQVThread::ResultCanceled;
+  }
+  plt::Event m_started{true, false};
+};
+
+// The tree counts a running save-as as its own work and stops it with its threads.
+TEST_P(SaveAsCmpTreeTest, TheTreesStopEndsItsRunningSaveAs) {
+  BindAndAdmit();
+  EXPECT_FALSE(m_tree->IsSavingAs());
+  EXPECT_EQ(m_tree->GetPercentDone(), -2);
+  std::string caption;
+  {
+    HeldSaveAs owner(*m_tree, &m_log);
+    const std::string csv = m_dir.File("held.csv");
+    ASSERT_EQ(owner.IOstrelSaveAsText::SaveAsTextThread(
+                  csv, SAVEAS_TEXT(owner.GetViewItems(), owner.GetViewColumns(), SAVEAS_FORMAT::CSV)),
+              0);
+    ASSERT_TRUE(plt::WaitAny({&owner.m_started}, 60000) == 0);
+    EXPECT_TRUE(m_tree->IsSavingAs());
+    EXPECT_TRUE(m_tree->IsActive());
+    EXPECT_TRUE(m_tree->AllowSignalStop());
+    m_tree->StopThreadsWait();
+    EXPECT_FALSE(owner.IsSaveAsRunning());
+    EXPECT_FALSE(m_tree->IsSavingAs());
+  }
+  // The save-as is gone and the tree no longer sees one.
+  EXPECT_FALSE(m_tree->IsSavingAs());
+  EXPECT_FALSE(m_tree->AllowSignalStop());
+  EXPECT_NE(m_tree->GetStatusCaption(caption), nullptr);
+}
+
 TEST_P(SaveAsCmpTreeTest, ASaveAsThreadTellsTheTreesWindowWhenItBeginsAndEnds) {
   BindAndAdmit();
   COstrelCmpTreeSaveAs owner(*m_tree, &m_log);

@@ -312,6 +312,23 @@ TEST_P(ColSettingsEditTest, UpdateSettingsAndExtension) {
   EXPECT_EQ(Value("select ext from ostrel_column where column_name = 'name' and rs_oid = 2"), "xml");
 }
 
+// Update settings are editable on a selected row the side's product can
+// write.
+TEST_P(ColSettingsEditTest, UpdateSettingsAreEditableWhereTheSideCanWriteThem) {
+  CS& c = BindPairs();
+  EditRow* amount = Find(c, 0, "amount");
+  EditRow* otherAmount = Find(c, 1, "amount");
+  EXPECT_TRUE(c.GetEnableUpSettings(0, Find(c, 0, "name"), Find(c, 1, "name")));
+  EXPECT_TRUE(c.GetEnableUpSettings(0, Find(c, 0, "code"), nullptr)) << "a column without partner";
+  EXPECT_FALSE(c.GetEnableUpSettings(1, nullptr, Find(c, 0, "code"))) << "no row of the side";
+  amount->select_ind = 0;
+  EXPECT_FALSE(c.GetEnableUpSettings(0, amount, otherAmount)) << "out of the select";
+  amount->select_ind = 1;
+  EXPECT_TRUE(c.GetEnableUpSettings(0, amount, otherAmount));
+  COstrelCmpSettings alone(nullptr);
+  EXPECT_FALSE(alone.GetEnableUpSettings(0, amount, otherAmount)) << "no data comparison";
+}
+
 TEST_P(ColSettingsEditTest, LookupsByNameRowAndPair) {
   CS& c = BindPairs();
   EXPECT_EQ(c.GetItemIDFromColumnName(0, "NAME"), -1) << "names are found with case";

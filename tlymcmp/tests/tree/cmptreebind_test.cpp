@@ -41,6 +41,42 @@ TEST_P(CmpTreeBindTest, BindingInsertsTheAttributeRowAndPostsItsMessages) {
   EXPECT_EQ(Count("ostrel_cmp_tree_attr where node_no = " + std::to_string(m_folder->GetNodeNo())), 1);
 }
 
+// The schema columns of a real tree carry the words the sides' drivers use,
+// and show each item's schema on that side.
+TEST_P(CmpTreeBindTest, TheSchemaColumnsAreNamedByTheConnectionsTerms) {
+  CQVTr sides[2];
+  for (int side = 0; side < 2; ++side) {
+    ASSERT_EQ(sides[side].Connect(m_sideConn[side].c_str()), 0) << side;
+    m_fcd.m_pTr[side] = &sides[side];
+  }
+  m_items.clear();
+  m_items.push_back(Item("orders", 10, tagSchemObject("", "left_s", "orders"), tagSchemObject("", "right_s", "orders")));
+  BindAndAdmit();
+  ASSERT_TRUE(PumpUntil([&] { return m_tree->GetAllCount() == 1; }));
+  const std::string terms[2] = {sides[0].GetSchemaTerm(), sides[1].GetSchemaTerm()};
+  CDOstrelCmpTree probe(nullptr);
+  probe.SetDataObject(terms[0], terms[1]);
+  CDOstrelCmpTree& store = m_tree->GetDo();
+  for (int side = 0; side < 2; ++side) {
+    EXPECT_EQ(store.GetSchemColumnName(side), probe.GetSchemColumnName(side)) << side;
+    if (terms[side].empty()) {
+      EXPECT_EQ(store.GetColNumObjectSchem(side), -1);
+      continue;
+    }
+    GETTEXT text(256, 0);
+    const int64_t row = store.GetRowIDs().front();
+    const char* got = m_tree->GetDisplayTextFromRowID(row, store.GetColNumObjectSchem(side), text);
+    EXPECT_STREQ(got ? got : "", side ? "right_s" : "left_s");
+  }
+  std::vector<COstrelCmpTree::tagColInfo> cols;
+  m_tree->GetColInfo(cols);
+  const std::string first = !terms[0].empty() ? probe.GetSchemColumnName(0)
+                            : !terms[1].empty() ? probe.GetSchemColumnName(1) : "Name";
+  EXPECT_EQ(cols.front().label, first);
+  for (auto& s : sides) s.Disconnect();
+  m_fcd.m_pTr[0] = m_fcd.m_pTr[1] = nullptr;
+}
+
 TEST_P(CmpTreeBindTest, PropertiesReadWriteAndResolve) {
   // Without a row: the maximum reads Low, the default is Medium, writes refuse.
   EXPECT_EQ(m_tree->GetPropertiesMaxThreadCount(), MAX_ACTIVE::Low.GetCode());

@@ -96,7 +96,7 @@ class TaskItemCmp : public mmntest::TestItem {
 };
 
 // The owner window, acknowledging the task's start as the view does.
-class CompareAckWindow : public treetest::OwnerWindow {
+class TreeAckWindow : public treetest::OwnerWindow {
  public:
   intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
     OwnerWindow::WindowProc(message, wParam, lParam);
@@ -181,7 +181,7 @@ class CmpTreeCompareTest : public treetest::TreeTest {
   }
   CompareRun m_run;
   tagCmpCtors m_saved;
-  CompareAckWindow m_ack;
+  TreeAckWindow m_ack;
   tlytest::LogCapture m_log;  // the tree's log
   // A line of the tree's log (where the task thread's messages go too).
   bool Logged(const std::string& text) {
@@ -313,9 +313,11 @@ TEST_P(CmpTreeCompareTest, AnItemWithoutComparisonEndsInErrorAndRemovedItemsAreD
   BindAndAdmit();
   ASSERT_EQ(m_tree->UpdatePropertiesMaxThreadCount(1), 0);
   m_run.failOpen = true;
-  EXPECT_EQ(RunTask({0, 1}, true), 0);
+  // An item that failed fails the task.
+  EXPECT_EQ(RunTask({0, 1}, true), -1);
   EXPECT_EQ(m_tree->GetErrorCount(), 2);
   EXPECT_TRUE(Logged("Failed to open comparison for item")) << LogText();
+  EXPECT_TRUE(Logged("task exited with error(s), 2 item(s) processed")) << LogText();
   ExpectCountsMatchMarks();
 
   // An item removed while pending is dropped at its turn.

@@ -87,6 +87,64 @@ TEST_P(DataFcdTest, TheKindsShareOneOpenTableFacadePerNodeAndFindItsMainComparis
   EXPECT_EQ(node->GetRefCount(), nodeUses);
 }
 
+TEST_P(DataFcdTest, ATableWithoutAPrimaryKeyIsKeyedByItsLongestUniqueIndexAsAnAlternateKey) {
+  const std::string ak = tlytest::UniqueName("cob_ak_t"), pk = tlytest::UniqueName("cob_pkuk_t");
+  // Nullable columns: a server may take a unique index of required columns
+  // for the primary key.
+  Table(0, ak, "v varchar(5), region varchar(4), code integer, note varchar(9)",
+        {"'a', 'n', 1, 'x1'", "'b', 'n', 2, 'x2'", "'c', 's', 1, 'x3'"});
+  Table(1, ak, "code integer, region varchar(4), v varchar(5), note varchar(9)",
+        {"1, 'n', 'a', 'x1'", "2, 'n', 'B', 'x2'", "3, 's', 'd', 'x4'"});
+  Table(0, pk, "id integer primary key, code integer", {"1, 10"});
+  Table(1, pk, "id integer primary key, code integer", {"1, 10"});
+  for (int s : {0, 1}) {
+    const std::string p = ak + "_" + std::to_string(s);
+    // The longest unique index keys the rows, in its own column order.
+    for (const auto& [name, cols] : {std::pair<std::string, std::string>{p + "_one", "note"},
+                                     {p + "_two", "region, code"}})
+      ASSERT_TRUE(m_side[s].Exec("create unique index " + Quoted(s, name) + " on " + Quoted(s, ak) + " (" + cols +
+                                 ")"))
+          << m_side[s].LastError();
+    ASSERT_TRUE(m_side[s].Exec("create unique index " + Quoted(s, pk + "_" + std::to_string(s) + "_c") + " on " +
+                               Quoted(s, pk) + " (code)"))
+        << m_side[s].LastError();
+  }
+  fcdtest::CountingFcd* root = NewFcd();
+  auto* fcd = Open<COstrelCmpTableFcd>(SYNCID::CMPTABLE_FCD, PairNode(root, ak));
+  ASSERT_NE(fcd, nullptr);
+  auto* data = fcd->GetTableData();
+  ASSERT_EQ(data->Retrieve(fcd->GetNode(), 0), 0) << HubText();
+  for (int s : {0, 1}) {
+    SCOPED_TRACE(s);
+    EXPECT_TRUE(data->IsAKKeySeq(s));
+    EXPECT_TRUE(data->HasRsKey(s));
+    EXPECT_FALSE(data->IsPrimaryKeyAvailable(s));  // no primary-key marks
+    std::vector<uint32_t> cols;
+    ASSERT_EQ(data->GetRsKeyCols(cols, s), 2u);
+    std::string name;
+    EXPECT_STREQ(data->GetDataObjectColName(s, cols[0], name), "region");
+    EXPECT_STREQ(data->GetDataObjectColName(s, cols[1], name), "code");
+  }
+  // Paired on (region, code): n/1 same, n/2 different, s/1 and s/3 new.
+  ASSERT_EQ(data->GetComparisonKey().size(), 2u);
+  EXPECT_EQ(data->GetRowNewCount(0), 1);
+  EXPECT_EQ(data->GetRowNewCount(1), 1);
+  EXPECT_EQ(data->GetRowSameDifCount(0), 1);
+  EXPECT_EQ(data->GetRowSameDifCount(1), 1);
+  fcd->Set(nullptr, 0);
+
+  // A primary key wins over a unique index and is no alternate key.
+  fcd = Open<COstrelCmpTableFcd>(SYNCID::CMPTABLE_FCD, PairNode(root, pk));
+  ASSERT_NE(fcd, nullptr);
+  data = fcd->GetTableData();
+  ASSERT_EQ(data->Retrieve(fcd->GetNode(), 0), 0) << HubText();
+  for (int s : {0, 1}) {
+    EXPECT_FALSE(data->IsAKKeySeq(s));
+    EXPECT_TRUE(data->IsPrimaryKeyAvailable(s));
+  }
+  fcd->Set(nullptr, 0);
+}
+
 TEST_P(DataFcdTest, TablesWithoutAPrimaryKeyOrMissingAreReportedNotCompared) {
   const std::string t = tlytest::UniqueName("cob_nokey_t");
   Table(0, t, "id integer, v varchar(5)", {"1, 'a'"});
@@ -108,6 +166,11 @@ TEST_P(DataFcdTest, TablesWithoutAPrimaryKeyOrMissingAreReportedNotCompared) {
     m_hub->Clear();
     EXPECT_LT(fcd->GetTableData()->Retrieve(fcd->GetNode(), 0), 0);
     EXPECT_TRUE(m_hub->HasMsg(c.message)) << HubText();
+    // The message names the table: a batch prints it alone on standard error.
+    bool named = false;
+    for (const auto& r : m_hub->Records())
+      named = named || (r.text.find(c.message) != std::string::npos && r.text.find(c.table) != std::string::npos);
+    EXPECT_TRUE(named) << HubText();
     EXPECT_EQ(fcd->GetTableData()->GetItemCountBase(), 0u);
     fcd->Set(nullptr, 0);
   }

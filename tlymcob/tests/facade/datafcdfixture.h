@@ -74,14 +74,15 @@ class DataFcdFixture : public fcdtest::FacadeTest {
     return Keep(n, fcd);
   }
   // The node pair's stored comparison row (its own buffer size, nothing
-  // else set) and the pair rows of both directions.
+  // else set) and the pair rows of both directions, each side open to the
+  // updates a synchronize writes (a side closed to them refuses it).
   void StorePair(NODE* n, int32_t bufferSize) {
     Exec("insert into ostrel_comparison (buffer_size, buffer_size_inherit) values (" + std::to_string(bufferSize) +
          ", 0)");
     const std::string cmprsn = Scalar("select max(cmprsn_oid) from ostrel_comparison");
     for (int s : {0, 1})
-      Exec("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid) values (" +
-           std::to_string(n->GetRsOid(s)) + ", " + std::to_string(n->GetRsOid(s ^ 1)) + ", " + cmprsn + ")");
+      Exec("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid, upd_ind) values (" +
+           std::to_string(n->GetRsOid(s)) + ", " + std::to_string(n->GetRsOid(s ^ 1)) + ", " + cmprsn + ", 1)");
   }
   // A stored folder node of the root with its pair's stored settings.
   NODE* FolderNode(COstrelFcd* fcd, int32_t bufferSize) {

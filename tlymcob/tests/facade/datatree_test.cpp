@@ -84,6 +84,77 @@ TEST_P(DataTreeTest, TenPairsRunAtMostThreeAtOnceAndEndWithTheCountsOfEachPairAl
   }
 }
 
+// A stop that comes while a helper is starting its item (its comparison is
+// being opened) keeps that item pending: a resume compares it, as it does
+// the items not started yet; nothing ends as an error that never ran.
+TEST_P(DataTreeTest, AStopWhileItemsStartLeavesThemPendingAndAResumeComparesThem) {
+  OpenFolder();
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(m_tree->UpdatePropertiesMaxThreadCount(3), 0);
+  // The comparison of the fifth item is made on its helper: the task is told
+  // to stop right then, as a stop from outside would find it.
+  const tagCmpCtors ctors = SYNCID::GetCtors(SYNCID::CMPTABLE_FCD);
+  NODE* stopAt = m_items[4];
+  tagCmpCtors stopping = ctors;
+  stopping.m_fnFcd = [ctors, stopAt](COstrelAppFcd* owner, NODE* node, const SYNCID& kind) -> COstrelBase* {
+    CQVThread* helper = CQVThread::GetWorkerThread();
+    if (node && node->ResultSetCmp(*stopAt) == 0 && helper && helper->GetParentThread())
+      helper->GetParentThread()->SignalStop();
+    return ctors.m_fnFcd(owner, node, kind);
+  };
+  SYNCID::SetCtors(SYNCID::CMPTABLE_FCD, stopping);
+  const uint32_t stopped = RunTask(-1);
+  SYNCID::SetCtors(SYNCID::CMPTABLE_FCD, ctors);
+  EXPECT_EQ(stopped, uint32_t(COstrelCmpTree::RC_STOPPED)) << m_log.Dump() << m_hub->Dump();
+  EXPECT_EQ(m_tree->GetErrorCount(), 0) << m_log.Dump() << m_hub->Dump();
+  EXPECT_FALSE(m_hub->HasMsg("Failed to start comparison")) << m_hub->Dump();
+  EXPECT_GT(m_tree->GetPendingCount(), 0);
+
+  // Resumed, every item is compared, the stopped one too.
+  for (int resume = 0; resume < 2 && m_tree->GetCompleteCount() < 10; ++resume) {
+    m_wnd.m_pTask = nullptr;
+    CQVThread* thread = nullptr;
+    ASSERT_EQ(m_tree->StartTask({}, false, &thread, -1, 0), 0) << m_hub->Dump();
+    ASSERT_NE(thread, nullptr);
+    m_wnd.m_pTask = thread;
+    Pump([&] { return !thread->IsRunning(); });
+    m_tree->WaitTaskThread();
+    EXPECT_EQ(thread->GetExitCode(), 0u) << m_log.Dump() << m_hub->Dump();
+  }
+  EXPECT_EQ(m_tree->GetCompleteCount(), 10) << m_log.Dump() << m_hub->Dump();
+  EXPECT_EQ(m_tree->GetErrorCount(), 0);
+}
+
+// An item whose table is missing fails, and a task with a failed item has
+// failed: its result, the tree's counts and the run's rows say so; no row
+// of the run stays pending.
+TEST_P(DataTreeTest, AnItemThatCannotBeComparedFailsTheTaskAndItsRunRowsSaySo) {
+  NODE* missing = AddItem("cobtree_absent_" + std::to_string(getpid()),
+                          tagSchemObject("", ServerSides() ? "public" : "", "cobtree_absent"),
+                          tagSchemObject("", "", "cobtree_absent"));
+  OpenFolder();
+  if (HasFatalFailure()) return;
+  Exec("insert into ostrel_run (node_no, run_status_cd) values (7000, 'PENDING')");
+  const int32_t run = std::stoi(Scalar("select max(run_oid) from ostrel_run"));
+
+  EXPECT_EQ(RunTask(run), uint32_t(-1)) << m_log.Dump() << m_hub->Dump();
+  EXPECT_EQ(m_tree->GetCompleteCount(), 10) << m_log.Dump() << m_hub->Dump();
+  EXPECT_EQ(m_tree->GetErrorCount(), 1);
+  const auto* row = m_tree->GetDo().GetRow(m_tree->GetItemRowID(missing));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->task_status, &TASK_STATUS::ERR);
+  EXPECT_TRUE(m_log.Has("task exited with error(s), 11 item(s) processed")) << m_log.Dump();
+
+  const std::string where = " where run_oid = " + std::to_string(run);
+  EXPECT_EQ(Count("ostrel_comparison_run" + where), 11) << m_hub->Dump();
+  EXPECT_EQ(Count("ostrel_comparison_run" + where + " and run_status_cd = 'PENDING'"), 0) << m_hub->Dump();
+  EXPECT_EQ(Count("ostrel_comparison_run" + where + " and run_status_cd = 'ERROR' and cmprsn_oid = " +
+                  std::to_string(m_cmprsn[missing])),
+            1);
+  EXPECT_EQ(Scalar("select item_complete from ostrel_node_run" + where), "10");
+  EXPECT_EQ(Scalar("select item_error from ostrel_node_run" + where), "1");
+}
+
 INSTANTIATE_TEST_SUITE_P(Repositories, DataTreeTest, ::testing::ValuesIn(tlytest::ServerKinds()),
                          tlytest::ServerParamName);
 

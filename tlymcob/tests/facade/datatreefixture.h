@@ -190,13 +190,14 @@ class DataTreeTest : public fcdtest::FacadeTest {
     m_nodes.push_back(n);
     return n;
   }
-  // The pair's stored comparison row and its pair rows: the comparison id.
+  // The pair's stored comparison row and its pair rows, each side open to
+  // the updates a synchronize writes: the comparison id.
   int32_t StorePair(NODE* n) {
     Exec("insert into ostrel_comparison (buffer_size, buffer_size_inherit) values (500, 0)");
     const std::string cmprsn = Scalar("select max(cmprsn_oid) from ostrel_comparison");
     for (int s : {0, 1})
-      Exec("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid) values (" +
-           std::to_string(n->GetRsOid(s)) + ", " + std::to_string(n->GetRsOid(s ^ 1)) + ", " + cmprsn + ")");
+      Exec("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid, upd_ind) values (" +
+           std::to_string(n->GetRsOid(s)) + ", " + std::to_string(n->GetRsOid(s ^ 1)) + ", " + cmprsn + ", 1)");
     return std::stoi(cmprsn);
   }
   // A table on each side with the counts of the pair, and its node below the folder.

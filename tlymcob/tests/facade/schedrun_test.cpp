@@ -12,6 +12,7 @@
 
 #include "testsupport/tempfiles.h"
 #include "tlymcob/tests/facade/schedrunfixture.h"
+#include "tlymcom/vocab/scriptas.h"
 
 namespace {
 
@@ -82,15 +83,23 @@ TEST_P(SchedRunTest, ASynchronizeOfAFolderBringsEveryPairInLineTowardItsSide) {
   }
 }
 
-TEST_P(SchedRunTest, APairThatCannotBeComparedIsAnItemErrorOfACompletedFolderRun) {
-  const std::string good = Name("sr_good_t");
+// A run with a failed item is a failed run: a cron job reads the run's state
+// (and the batch's exit status), not its item counts.
+TEST_P(SchedRunTest, APairThatCannotBeComparedFailsTheFolderRun) {
+  const std::string good = Name("sr_good_t"), absent = Name("sr_absent_t");
   Tables(good);
   if (HasFatalFailure()) return;
-  NODE* folder = Folder({good, Name("sr_absent_t")});
+  NODE* folder = Folder({good, absent});
   const int32_t runOid = RunNow(Arm("Folder gaps", folder, SYNCID::CMPTREE_DATA));
-  EXPECT_EQ(RunText("run_status_cd", runOid), RUN_STATUS::Completed.GetCD()) << m_pane.Dump();
+  EXPECT_EQ(RunText("run_status_cd", runOid), RUN_STATUS::Error.GetCD()) << m_pane.Dump();
   EXPECT_EQ(RunText("item_complete", runOid, "ostrel_node_run"), "1") << m_pane.Dump();
   EXPECT_EQ(RunText("item_error", runOid, "ostrel_node_run"), "1") << m_pane.Dump();
+  // The item's cause reaches the Scheduling pane, naming its table.
+  EXPECT_EQ(PaneLines("Failed to start comparison for item"), 1) << m_pane.Dump();
+  EXPECT_GE(PaneLines(absent), 1) << m_pane.Dump();
+  EXPECT_EQ(Scalar("select count(*) from ostrel_comparison_run where run_status_cd = 'PENDING' and run_oid = " +
+                   std::to_string(runOid)),
+            "0");
 }
 
 TEST_P(SchedRunTest, AFolderSynchronizeThatFailsEndsTheRunError) {
@@ -106,6 +115,50 @@ TEST_P(SchedRunTest, AFolderSynchronizeThatFailsEndsTheRunError) {
   EXPECT_EQ(PaneLines("error on"), 1) << m_pane.Dump();
   // The pair that could be written was.
   EXPECT_EQ(Rows(1, good), "1:a 2:b 3:c") << m_pane.Dump();
+}
+
+// A scheduled folder synchronize has no wizard: it takes the folder's stored
+// update properties. Two target tables whose keys form a cycle are refused,
+// and named, while nothing is stored; stored "ignore the foreign keys", the
+// run synchronizes them. The target is the PostgreSQL side.
+TEST_P(SchedRunTest, AScheduledFolderSynchronizeTakesTheFoldersStoredForeignKeyHandling) {
+  const std::string a = Name("sr_cyc_a"), b = Name("sr_cyc_b");
+  for (const std::string& t : {a, b}) {
+    Table(0, t, "id integer primary key, v varchar(10), r integer", {});
+    Table(1, t, "id integer primary key, v varchar(10), r integer", {"1, 'x', null"});
+  }
+  if (HasFatalFailure()) return;
+  const std::string keys[2] = {Name("sr_cyc_ab"), Name("sr_cyc_ba")};
+  for (int k = 0; k < 2; ++k)
+    ASSERT_TRUE(m_side[0].Exec("alter table " + Quoted(0, k ? b : a) + " add constraint " + Quoted(0, keys[k]) +
+                               " foreign key (r) references " + Quoted(0, k ? a : b) + " (id)"))
+        << m_side[0].LastError();
+  std::vector<NODE*> pairs;
+  NODE* folder = Folder({a, b}, &pairs);
+  // The target's tables named as its catalogue lists them, database included,
+  // as its keys name them.
+  const std::string db = tlytest::Scalar(m_side[0], "select current_database()");
+  for (NODE* pair : pairs) {
+    Allow(pair, "111");
+    pair->SetSchemObject(0, tagSchemObject(db, "public", pair->GetSchemObject(0).m_strName));
+  }
+  const int32_t id = Arm("Folder cycle", folder, SYNCID::CMPTREE_DATA, TASK_TYPE::Synchronize, 0);
+
+  int32_t runOid = RunNow(id);
+  EXPECT_EQ(RunText("run_status_cd", runOid), RUN_STATUS::Error.GetCD()) << m_pane.Dump();
+  EXPECT_GE(PaneLines("can not proceed due to dependency cycle(s)"), 1) << m_pane.Dump();
+  EXPECT_EQ(Rows(0, a), "");
+
+  Exec("update ostrel_resultset_xref set sync_item_fk_constraint_cd = '" + std::string(FKCONSTRAINT::Ignore.GetCD()) +
+       "', sync_item_fk_constraint_inhrt = 0 where rs_oid = " + std::to_string(folder->GetRsOid(0)) +
+       " and rs_oid_other = " + std::to_string(folder->GetRsOid(1)));
+  runOid = RunNow(id);
+  EXPECT_EQ(RunText("run_status_cd", runOid), RUN_STATUS::Completed.GetCD()) << m_pane.Dump() << HubText();
+  EXPECT_EQ(Rows(0, a), "1:x") << m_pane.Dump();
+  EXPECT_EQ(Rows(0, b), "1:x") << m_pane.Dump();
+  // The keys go before the tables can.
+  for (int k = 0; k < 2; ++k)
+    m_side[0].Exec("alter table " + Quoted(0, k ? b : a) + " drop constraint " + Quoted(0, keys[k]));
 }
 
 TEST_P(SchedRunTest, AStopDuringTheFolderTaskEndsTheRunCanceled) {

@@ -5,6 +5,7 @@
 // synchronize task through the table facades.
 #include <unistd.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -57,10 +58,22 @@ class SyncRecordingTree : public CountingTree {
     }
     CountingTree::OnCompareEnding(item, thread, rc);
   }
+  // An item's comparison ends; a tree that does not keep it gives up its own
+  // use here. Whether the application still knows the comparison then (the
+  // helper that reads it holds a use of its own) is counted.
+  void OnRetrieveNodeEnding(COstrelBase* item, CQVThread* thread, int32_t rc) override {
+    CountingTree::OnRetrieveNodeEnding(item, thread, rc);
+    if (!m_bRecord || !COstrelAppFcd::Exists()) return;
+    COstrelAppFcd* app = COstrelAppFcd::Get();
+    const bool held = app->IncrementRefCount(item);
+    if (held) app->Close(item, nullptr, 0);
+    ++(held ? m_nHeld : m_nFreed);
+  }
   std::vector<std::string> Ops() {
     std::lock_guard g(m_lock);
     return m_vOps;
   }
+  std::atomic<int> m_nHeld{0}, m_nFreed{0};
   std::string KeysAtFirst() {
     std::lock_guard g(m_lock);
     return m_keysAtFirst;
@@ -206,6 +219,15 @@ class TreeSyncRealTest : public datatree::DataTreeTest {
         "sync_item_update_ind = 1 where rs_oid = " +
         std::to_string(n->GetRsOid(0)) + " and rs_oid_other = " + std::to_string(n->GetRsOid(1)));
   }
+  // The target table refuses every insert (a trigger raises).
+  void RefuseInserts(const std::string& shortName) {
+    const std::string fn = "public.\"" + m_stem + "refuse_" + shortName + "\"";
+    ASSERT_TRUE(m_side[0].Exec("create function " + fn +
+                               "() returns trigger language plpgsql as $$ begin raise exception 'refused'; end $$"));
+    m_functions.push_back(fn);
+    ASSERT_TRUE(m_side[0].Exec("create trigger refuse before insert on " + Target(m_stem + shortName) +
+                               " for each row execute function " + fn + "()"));
+  }
   // Opens the folder with the target's watch for the recording tree.
   void Open() {
     OpenFolder();
@@ -326,12 +348,8 @@ TEST_P(TreeSyncRealTest, TargetInsertRefusedByATriggerEndsThatItemError) {
   Table("c", "g", "(10,'c10',1)", "(11,'c11',2)");
   Table("z", "", "(1,'z1',null)", "");
   ASSERT_FALSE(HasFatalFailure());
-  const std::string fn = "public.\"" + m_stem + "refuse\"";
-  ASSERT_TRUE(m_side[0].Exec("create function " + fn +
-                             "() returns trigger language plpgsql as $$ begin raise exception 'refused'; end $$"));
-  m_functions.push_back(fn);
-  ASSERT_TRUE(m_side[0].Exec("create trigger refuse before insert on " + Target(m_stem + "z") +
-                             " for each row execute function " + fn + "()"));
+  RefuseInserts("z");
+  ASSERT_FALSE(HasFatalFailure());
   Open();
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_EQ(m_tree->UpdatePropertiesMaxThreadCount(2), 0);
@@ -354,6 +372,74 @@ TEST_P(TreeSyncRealTest, TargetInsertRefusedByATriggerEndsThatItemError) {
   EXPECT_EQ(Sync(Data(FKCONSTRAINT::None)), 0) << Told();
   EXPECT_EQ(StatusOf(m_items[2]), &TASK_STATUS::Complete) << StatusText(m_items[2]);
   EXPECT_EQ(m_tree->GetErrorCount(), 0);
+}
+
+// Past its error limit an item stops writing: that fails the item and the
+// task. It is no cancel, which a scheduled run would record as the user's
+// stop and a batch would end with 16.
+TEST_P(TreeSyncRealTest, AnItemPastItsErrorLimitFailsTheTaskInsteadOfCancelingIt) {
+  Table("y", "", "(1,'y1',null)", "");
+  Table("z", "", "(1,'z1',null),(2,'z2',null)", "");
+  ASSERT_FALSE(HasFatalFailure());
+  RefuseInserts("z");
+  ASSERT_FALSE(HasFatalFailure());
+  NODE* z = m_items[1];
+  Exec("update ostrel_resultset_xref set error_limit = 0, error_limit_inherit = 0 where rs_oid = " +
+       std::to_string(z->GetRsOid(0)) + " and rs_oid_other = " + std::to_string(z->GetRsOid(1)));
+  Open();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(RunTask(-1), 0u) << Told();
+
+  EXPECT_EQ(Sync(Data(FKCONSTRAINT::None)), -1) << Told();
+  EXPECT_EQ(StatusOf(z), &TASK_STATUS::ERR) << StatusText(z) << Told();
+  EXPECT_TRUE(m_hub->HasMsg("more rows failed than its error limit allows")) << Told();
+  EXPECT_EQ(StatusOf(m_items[0]), &TASK_STATUS::Complete) << StatusText(m_items[0]);
+  ExpectInLine("y");
+  EXPECT_EQ(RowsOf(m_side[0], Target(m_stem + "z")), "");
+}
+
+// Items that the tree does not keep are given up as their comparisons end,
+// and the application's idle step destroys them at once, while the helpers
+// still read their results: each helper holds a use of its own for as long
+// as it reads the item (a use-after-free here crashed a batch now and then).
+TEST_P(TreeSyncRealTest, ItemsGivenUpAsTheyEndStayAliveWhileTheirHelpersReadThem) {
+  const char* names[] = {"k1", "k2", "k3", "k4"};
+  for (const char* n : names) {
+    std::string rows;
+    for (int id = 1; id <= 200; ++id) rows += (rows.empty() ? "" : ",") + ("(" + std::to_string(id) + ",'v',null)");
+    Table(n, "", rows, "");
+    ASSERT_FALSE(HasFatalFailure());
+  }
+  Open();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(m_tree->UpdatePropertiesMaxThreadCount(4), 0);
+  ASSERT_EQ(m_tree->UpdatePropertiesKeepCmpObjCd(KEEP_CMP_OBJ::NO.GetCD()), 0);
+  ASSERT_EQ(RunTask(-1), 0u) << Told();
+  COstrelAppFcd* app = COstrelAppFcd::Get();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    // The batch's loop: messages and the idle step, which destroys what the
+    // close procedure queued, while the task runs.
+    CQVThread* thread = nullptr;
+    s_pSyncTree->m_bRecord = true;
+    // Each round compares and writes anew: the rows went meanwhile.
+    tagSyncFolderData d = Data(FKCONSTRAINT::None);
+    d.m_bRestartCompared = d.m_bRestartSynchronized = true;
+    ASSERT_EQ(m_tree->Synchronize(d, &thread, 0), 0);
+    m_wnd.m_pTask = thread;
+    EXPECT_TRUE(Pump([&] {
+      app->OnIdle(0);
+      return !thread->IsRunning();
+    }));
+    m_tree->WaitTaskThread();
+    s_pSyncTree->m_bRecord = false;
+    EXPECT_EQ(thread->GetExitCode(), 0u) << Told();
+    for (const char* n : names) ExpectInLine(n);
+    EXPECT_EQ(s_pSyncTree->m_nFreed.load(), 0);
+    EXPECT_GT(s_pSyncTree->m_nHeld.load(), 0);
+    // The next round has rows to write again.
+    for (const char* n : names) ASSERT_TRUE(m_side[0].Exec("delete from " + Target(m_stem + n)));
+  }
 }
 
 // A <-> B: with keys dropped for the run the key the break chose is gone

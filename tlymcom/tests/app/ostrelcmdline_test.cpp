@@ -53,8 +53,9 @@ TEST(OstrelCmdLine, TableOfCommandLines) {
   } cases[] = {
       {"", false, false, false, false, "Tallymatch", true, {}, "", {}, {}},
       {"-m -mirror", true, true, false, false, "Tallymatch", true, {}, "", {}, {}},
-      {"-p", false, false, false, false, "Tallymatch", true, {}, "", {}, {}},
-      {"-p -m", true, false, false, false, "Tallymatch", true, {}, "", {}, {}},
+      // -p without its name stops the start: the default profile is not meant.
+      {"-p", false, false, false, false, "Tallymatch", true, {}, "", {}, {"The option -p needs a profile name"}},
+      {"-p -m", true, false, false, false, "Tallymatch", true, {}, "", {}, {"The option -p needs a profile name"}},
       // Profiles are files, whose names differ by case: another spelling is another profile.
       {"-p TALLYMATCH", false, false, false, false, "TALLYMATCH", false, {}, "", {}, {}},
       {"-p Work", false, false, false, false, "Work", false, {}, "", {}, {}},
@@ -195,4 +196,20 @@ TEST(OstrelCmdLine, JoinedArgumentsGiveTheSameTokens) {
   EXPECT_TRUE(p.cl->IsMirrorUI());
   EXPECT_EQ(Commands(*p.cl), (std::vector<V>{{"a b", "", "x\"y", "-z", "'q"}}));
   EXPECT_TRUE(p.warnings.empty());
+}
+
+// A batch whose -p lacks its name is refused, not run under the default
+// profile: the run arguments are complete, the profile is not.
+TEST(OstrelCmdLine, ABatchWithoutItsProfileNameIsRefused) {
+  Parsed p = Parse("-p -r A B t");
+  EXPECT_FALSE(p.cl->IsValidProfile());
+  EXPECT_TRUE(p.cl->IsValidRunArguments());
+  EXPECT_EQ(p.errors, V{"The option -p needs a profile name"});
+}
+
+// Names as log lines show them: a line break cannot start a line of its own.
+TEST(OstrelCmdLine, PrintableEscapesControlCharacters) {
+  EXPECT_EQ(COstrelCmdLine::Printable("Com\npare"), "Com\\npare");
+  EXPECT_EQ(COstrelCmdLine::Printable("a\r\tb\x01\x7f"), "a\\r\\tb\\x01\\x7f");
+  EXPECT_EQ(COstrelCmdLine::Printable("\xC3\xA9t\xC3\xA9 'x'"), "\xC3\xA9t\xC3\xA9 'x'");
 }

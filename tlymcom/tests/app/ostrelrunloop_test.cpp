@@ -89,8 +89,14 @@ class RunLoopTest : public ::testing::Test {
     ::setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
     plt::SetAppProfileName("RunLoopTest");
     plt::SetEventLogWriterFactory([this] { return std::make_unique<RecordingWriter>(m_rec); });
+    // As a batch has it: the event log is a sink of the message hub.
+    CQVEventLog& log = CQVEventLog::GetInstance();
+    log.Init();
+    log.SetFilter(LOGTYPE::WARNING.GetMask() | LOGTYPE::ERR.GetMask());
+    CQVMsg::Get().AddLog(&log);
   }
   void TearDown() override {
+    CQVMsg::Get().RemoveLog(&CQVEventLog::GetInstance());
     COstrelCmdLine::DestroyInstance();
     CQVEventLog::DestroyInstance();
     plt::SetEventLogWriterFactory({});
@@ -175,8 +181,9 @@ TEST_F(RunLoopTest, ExitCodes) {
        "Command line task 'u' exited with error code -2"},
       {"-r A B t u", {{{"A", "B"}, 2}}, {-2, 4096}, -1, {"t", "u"}, nullptr, plt::EVENTLOG_WARNING_TYPE,
        "Command line task 'u' was canceled"},
-      // The bare sign bit writes no event but still fails the batch.
-      {"-r A B t", {{{"A", "B"}, 2}}, {INT32_MIN}, -1, {"t"}, nullptr, 0, nullptr},
+      // The bare sign bit fails the batch and says so.
+      {"-r A B t", {{{"A", "B"}, 2}}, {INT32_MIN}, -1, {"t"}, nullptr, plt::EVENTLOG_ERROR_TYPE,
+       "Command line task 't' exited with error code -2147483648"},
       {"-r X Y t -r A B u", {{{"A", "B"}, 2}}, {0}, -1, {"u"}, "Comparison root 'X/Y' was not found", 0, nullptr},
       {"-r A B u -r X Y t", {{{"A", "B"}, 2}}, {0}, -1, {"u"}, "Comparison root 'X/Y' was not found", 0, nullptr},
       {"-r A B t", {{{"A", "B"}, 7}}, {}, -1, {}, "Failed to open comparison root A / B", 0, nullptr},
@@ -205,7 +212,8 @@ TEST_F(RunLoopTest, ExitCodes) {
     if (c.event) {
       EXPECT_TRUE(HasEvent(c.eventType, c.event)) << c.event;
     } else {
-      EXPECT_TRUE(Events().empty());
+      // No task line: a root's failure is its own message.
+      for (auto& [t, text] : Events()) EXPECT_EQ(text.find("Command line task"), std::string::npos) << text;
     }
     COstrelCmdLine::DestroyInstance();
   }

@@ -86,6 +86,34 @@ TEST_F(NodeChangeTest, AQueryChangeMovesTheWindowedEntryToTheNewKeyAndTellsTheIt
   EXPECT_TRUE(IdleUntil([] { return TestItem::s_nDestroyed.load() == 1 && TestWnd::s_nDestroyed.load() == 1; }));
 }
 
+TEST_F(NodeChangeTest, AWhereClauseChangeMovesATableComparisonsEntry) {
+  NODE oldNode(NODETYPE::RESULTSET), newNode(NODETYPE::RESULTSET);
+  for (NODE* n : {&oldNode, &newNode}) {
+    n->SetRsType(0, RSTYPE::TBLVIEW);
+    n->SetRsType(1, RSTYPE::TBLVIEW);
+  }
+  oldNode.SetWclOid(1, 5);
+  newNode.SetWclOid(1, 6);
+  auto* item = new TestItem(SYNCID::CMPTABLE_FCD);
+  item->m_pFakeNode = &oldNode;
+  tagCmpCtors ctors;
+  ctors.m_fnFcd = [item](COstrelAppFcd*, NODE*, const SYNCID&) -> COstrelBase* { return item; };
+  ctors.m_fnWnd = [](COstrelBase* fcd) -> CWndOstrelBase* { return new TestWnd(fcd); };
+  SYNCID::SetCtors(SYNCID::CMPTABLE_FCD, ctors);
+  ASSERT_NE(m_app->AcquireWnd(&oldNode, tagOpenKey(SYNCID::CMPTABLE_FCD, &oldNode, 0)), nullptr);
+  SYNCID::SetCtors(SYNCID::CMPTABLE_FCD, {});
+  // The other side's clause is the same: nothing moves.
+  m_app->OnWclOidChange(&oldNode, &newNode, 0, false);
+  EXPECT_TRUE(item->Notes().empty());
+  m_app->OnWclOidChange(&oldNode, &newNode, 1, false);
+  EXPECT_EQ(m_app->FindSync(SYNCID::CMPTABLE_FCD, &oldNode, false), nullptr);
+  EXPECT_EQ(m_app->FindSync(SYNCID::CMPTABLE_FCD, &newNode, false), item);
+  EXPECT_EQ(item->Notes(), std::vector<std::string>{"NodeItemChange"});
+  m_app->Close(item, nullptr, 0);
+  m_app->CloseProcProcessAllWait();
+  EXPECT_TRUE(IdleUntil([] { return TestItem::s_nDestroyed.load() == 1 && TestWnd::s_nDestroyed.load() == 1; }));
+}
+
 TEST_F(NodeChangeTest, ClosingATabPageThatNoEntryShowsGivesMinusOne) {
   TestWnd page(nullptr);
   EXPECT_EQ(m_app->Close(&page), -1);

@@ -5,6 +5,7 @@
 
 #include "platform/msgbox.h"
 #include "platform/profile.h"
+#include "tlymcom/datasource/ostreldssetup.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "testsupport/listpoolfixture.h"
 #include "testsupport/doubles/apptest.h"
@@ -56,6 +57,28 @@ TEST_F(WorkspaceTest, RestoreMakesADefaultWorkspaceWhenNoneIsCurrent) {
   ASSERT_NE(m_app->GetWorkSpaceNode(), nullptr);
   EXPECT_TRUE(m_app->GetWorkSpaceNode()->IsWorkSpace());
   EXPECT_EQ(m_app->GetWorkSpaceNode()->GetNodeName(), "Workspace");
+}
+
+// Closing the nodes' items tells the tabs of each; without a repository
+// there is no name to show.
+TEST_F(WorkspaceTest, ClosingNodesTellsTheirTabsAndANameNeedsARepository) {
+  // The removal worker holds the nodes while it runs.
+  NODE* a = new NODE(NODETYPE::RESULTSET);
+  NODE* b = new NODE(NODETYPE::RESULTSET);
+  a->Acquire();
+  b->Acquire();
+  EXPECT_EQ(m_app->Close(NodeList{}), 0);
+  EXPECT_TRUE(m_d.tabs.m_vClosedNodes.empty());
+  EXPECT_EQ(m_app->Close(NodeList{a, b}), 0);
+  m_app->WaitNodeWorkers();
+  EXPECT_EQ(m_d.tabs.m_vClosedNodes, (std::vector<NODE*>{a, b}));
+  a->Release(0);
+  b->Release(0);
+  mmntest::TestView view;
+  m_app->SetWnd(&view);
+  m_app->RefreshRepositoryName();
+  EXPECT_TRUE(view.m_vRepositoryNames.empty());
+  m_app->SetWnd(nullptr);
 }
 
 TEST_F(WorkspaceTest, RestoreFailsWhenNoWorkspaceCanBeMadeOrShown) {
@@ -324,6 +347,88 @@ TEST_P(WorkspaceRepoTest, CloseWorkSpaceSavesTabsAndClosesEveryRoot) {
   EXPECT_EQ(m_d.made[2]->m_nSaveOpenState, 1);
   EXPECT_TRUE(m_d.tabs.m_vTabs.empty());
   EXPECT_EQ(m_app->GetConnectedEntries(connected), 0u);
+}
+
+// Every root but the node's closes; a refused close stops the rest.
+TEST_P(WorkspaceRepoTest, ClosingTheOtherComparisonsKeepsTheNodesRootAndStopsAtARefusal) {
+  m_d.ws.m_vWs[0].entries.push_back(WsEntry(2, 5, false, true));
+  ASSERT_EQ(m_app->LoadWorkSpace(0), 0);
+  for (size_t i = 0; i < 3; ++i) ASSERT_EQ(m_app->OpenCmpRoot(Root(i), 0), 0);
+  for (TestFcd* f : m_d.made) f->m_bOpening = false;
+  NODE* keep = Root(1);
+  // Both other roots have a tab that refuses: the first refusal ends the run.
+  m_d.tabs.m_vTabs = {{m_d.made[0], true}, {m_d.made[2], true}};
+  EXPECT_EQ(m_app->CloseOtherDBMSComparisons(keep), COstrelAppFcd::RC_CANCEL);
+  EXPECT_EQ(m_d.tabs.m_vAsked.size(), 1u);
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(Root(i)->GetFcd(), m_d.made[i]) << i;
+  for (auto& tab : m_d.tabs.m_vTabs) tab.refuse = false;
+  EXPECT_EQ(m_app->CloseOtherDBMSComparisons(keep), 0);
+  EXPECT_EQ(Root(0)->GetFcd(), nullptr);
+  EXPECT_EQ(Root(1)->GetFcd(), m_d.made[1]);
+  EXPECT_EQ(Root(2)->GetFcd(), nullptr);
+  EXPECT_TRUE(m_d.tabs.m_vTabs.empty());
+  EXPECT_FALSE(m_app->IsReopen(Root(0))) << "asked closes are not reopened";
+}
+
+// A repository change closes every root and opens each again once its
+// close completed; a disconnect closes them for good.
+TEST_P(WorkspaceRepoTest, ARepositoryChangeReopensTheRootsItClosed) {
+  ASSERT_EQ(m_app->LoadWorkSpace(0), 0);
+  for (size_t i = 0; i < 2; ++i) ASSERT_EQ(m_app->OpenCmpRoot(Root(i), 0), 0);
+  for (TestFcd* f : m_d.made) f->m_bOpening = false;
+  m_app->OnRepositoryChanging();
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(Root(i)->GetFcd(), nullptr) << i;
+    EXPECT_TRUE(m_app->IsReopen(Root(i))) << i;
+  }
+  m_d.tree.m_vRefreshed.clear();
+  m_app->OnCmpRootCloseComplete(Root(0));
+  ASSERT_EQ(m_d.made.size(), 3u);
+  EXPECT_EQ(Root(0)->GetFcd(), m_d.made[2]);
+  EXPECT_FALSE(m_app->IsReopen(Root(0)));
+  ASSERT_FALSE(m_d.tree.m_vRefreshed.empty());
+  EXPECT_EQ(m_d.tree.m_vRefreshed.front(), Root(0)) << "the closed item is drawn first";
+  m_d.made[2]->m_bOpening = false;
+  m_app->OnRepositoryDisconnecting();
+  EXPECT_EQ(Root(0)->GetFcd(), nullptr);
+  EXPECT_FALSE(m_app->IsReopen(Root(1)));
+  m_app->OnCmpRootCloseComplete(Root(1));
+  EXPECT_EQ(Root(1)->GetFcd(), nullptr);
+  EXPECT_EQ(m_d.made.size(), 3u);
+}
+
+TEST_P(WorkspaceRepoTest, AScheduleChangeRedrawsTheNodeUnlessItsComparisonCloses) {
+  ASSERT_EQ(m_app->LoadWorkSpace(0), 0);
+  NODE* root = Root(0);
+  ASSERT_EQ(m_app->OpenCmpRoot(root, 0), 0);
+  TestFcd* fcd = m_d.made[0];
+  NODE child(NODETYPE::RESULTSET);
+  child.AcquireFcd(fcd);
+  m_d.tree.m_vRefreshed.clear();
+  m_app->OnNodeScheduleChanged(nullptr);
+  m_app->OnNodeScheduleChanged(&child);
+  EXPECT_EQ(m_d.tabs.m_vLabelled, std::vector<NODE*>{&child});
+  EXPECT_EQ(m_d.tree.m_vRefreshed, std::vector<NODE*>{&child});
+  // Closing: the tabs are left alone, and only a root's tree item is drawn.
+  fcd->m_bClosing = true;
+  m_d.tabs.m_vLabelled.clear();
+  m_d.tree.m_vRefreshed.clear();
+  m_app->OnNodeScheduleChanged(&child);
+  m_app->OnNodeScheduleChanged(root);
+  EXPECT_TRUE(m_d.tabs.m_vLabelled.empty());
+  EXPECT_EQ(m_d.tree.m_vRefreshed, std::vector<NODE*>{root});
+  fcd->m_bClosing = false;
+  child.ReleaseFcd();
+}
+
+TEST_P(WorkspaceRepoTest, TheRepositoryEntrysNameReachesTheMainFrame) {
+  mmntest::TestView view;
+  m_app->SetWnd(&view);
+  const uint32_t entry = Store(m_rep->ConnString(), "Team repository");
+  ASSERT_EQ(COstrelDsSetup::Get().SetRepository(entry), 0);
+  m_app->RefreshRepositoryName();
+  EXPECT_EQ(view.m_vRepositoryNames, std::vector<std::string>{"Team repository"});
+  m_app->SetWnd(nullptr);
 }
 
 TEST_P(WorkspaceRepoTest, ADeletedDataSourceTakesItsRootsAlong) {

@@ -1,0 +1,461 @@
+// The comparison against reading both sides: N rows of 10 columns a side,
+// 1 % of the rows differing in one column and 0.5 % only on each side.
+//   BM_PlainRead/pair/side/N  an independent plain ODBC loop on that side's
+//                             table: rowset 1000, row-wise binding, each row
+//                             copied and kept (the tightest read a program can
+//                             make; SQLite and psqlODBC asked to stream)
+//   BM_Compare/pair/N         the whole comparison (both sides fetched at once)
+//   BM_CompareScript/N        pair 2 only: comparison plus sync script
+//   BM_Sqldiff/N              pair 2 only: sqldiff on the same two files
+// Pairs: 0 SQLite↔PostgreSQL, 1 PostgreSQL↔MariaDB, 2 SQLite↔SQLite.
+// Every form records its real time and its peak heap (sampled); at the end the
+// program prints, per pair and size, the medians and the ratios the targets
+// speak of: compare / slower plain side, compare peak / both plain sides' kept
+// rows, compare+script / sqldiff. Run with random interleaving (README.md).
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sql.h>
+#include <sqlext.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "qvcom/runtime/qvthread.h"
+#include "testsupport/servers.h"
+#include "testsupport/tempfiles.h"
+#include "tlymcmp/saveas/ostrelsaveupdates.h"
+#include "tlymcmp/tests/engine/datacmp.h"
+#include "tlymmn/workspace/node.h"
+
+namespace {
+
+using tlytest::ServerKind;
+
+int64_t RsMaxRows() {
+  const char* v = std::getenv("TLY_BENCH_MAX_ROWS");
+  return v && *v ? std::atoll(v) : INT64_MAX;
+}
+
+double RsHeapMB() {
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
+
+// The highest heap in use while it runs, above what was in use when it began.
+class PeakSampler {
+ public:
+  PeakSampler() : m_base(RsHeapMB()), m_peak(m_base) {
+    m_thread = std::thread([this] {
+      while (!m_stop.load()) {
+        m_peak = std::max(m_peak, RsHeapMB());
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    });
+  }
+  double Stop() {
+    m_stop = true;
+    m_thread.join();
+    m_peak = std::max(m_peak, RsHeapMB());
+    return m_peak - m_base;
+  }
+  ~PeakSampler() {
+    if (m_thread.joinable()) Stop();
+  }
+
+ private:
+  double m_base, m_peak;
+  std::atomic<bool> m_stop{false};
+  std::thread m_thread;
+};
+
+// What each form measured, by name: seconds and MB per run.
+struct Sample {
+  std::vector<double> secs, peakMB, keptMB;
+};
+// A global, not a function's static: the report below reads it in its destructor.
+std::map<std::string, Sample> g_samples;
+std::map<std::string, Sample>& Samples() { return g_samples; }
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+std::string Key(const char* form, int pair, int side, int64_t rows) {
+  return std::string(form) + "/" + std::to_string(pair) + "/" + std::to_string(side) + "/" + std::to_string(rows);
+}
+
+// The rows of either side: left lacks ids ≡ 1 (mod 200), right lacks ids ≡ 2,
+// and right's c2 differs where id ≡ 50 (mod 100).
+struct Expected {
+  int64_t only[2] = {0, 0}, dif = 0, same = 0;
+  explicit Expected(int64_t n) {
+    for (int64_t g = 1; g <= n; ++g) {
+      const bool l = g % 200 != 1, r = g % 200 != 2;
+      if (l && !r) ++only[0];
+      if (r && !l) ++only[1];
+      if (l && r) ++(g % 100 == 50 ? dif : same);
+    }
+  }
+};
+
+const char* const kCols =
+    "id integer primary key, c1 varchar(20), c2 integer, c3 numeric(12,2), c4 varchar(20), c5 integer, "
+    "c6 varchar(20), c7 integer, c8 varchar(20), c9 integer";
+
+// The insert of a side's rows on a product.
+std::string Fill(ServerKind kind, const std::string& table, int64_t rows, int side) {
+  const std::string n = std::to_string(rows);
+  const std::string skip = side ? "2" : "1";
+  const std::string c2 = side ? "g * 2 + case when g % 100 = 50 then 1 else 0 end" : "g * 2";
+  if (kind == ServerKind::MariaDB)
+    return "insert into " + table + " select g, concat('t', g % 1000), " + c2 +
+           ", (g % 100000) * 1.25, concat('u', g % 77), g % 13, concat('v', g), g % 1000, 'w', 7 from "
+           "(select seq as g from seq_1_to_" + n + ") s where g % 200 <> " + skip;
+  const std::string values = "g, 't' || (g % 1000), " + c2 +
+                             ", (g % 100000) * 1.25, 'u' || (g % 77), g % 13, 'v' || g, g % 1000, 'w', 7";
+  if (kind == ServerKind::SQLite)
+    return "insert into " + table + " with recursive s(g) as (select 1 union all select g + 1 from s where g < " + n +
+           ") select " + values + " from s where g % 200 <> " + skip;
+  return "insert into " + table + " select " + values + " from generate_series(1, " + n + ") g where g % 200 <> " +
+         skip;
+}
+
+// A side's table on a server: each SQLite file holds one side under one name
+// (as sqldiff wants), the servers hold both sides.
+std::string RsTable(int server, int side, int64_t rows) {
+  if (server < 2) return "rs" + std::to_string(rows);
+  return std::string(side ? "rr" : "rl") + std::to_string(rows) + "_" + std::to_string(getpid());
+}
+
+// The driver switches a plain program reading a large result would use.
+std::string Streaming(const tlytest::TestServer& s) {
+  if (s.Kind() == ServerKind::SQLite) return s.ConnString() + ";StepAPI=1";
+  if (s.Kind() == ServerKind::PostgreSQL) return s.ConnString() + ";UseDeclareFetch=1;Fetch=10000";
+  return s.ConnString();
+}
+
+// The independent loop: every column bound row-wise (numbers as numbers,
+// the rest as text), 1000 rows a fetch, each row image copied into chunks kept
+// until the end. Returns the rows read, -1 on failure; kept gets the bytes.
+int64_t PlainRead(const std::string& conn, const std::string& select, size_t& kept) {
+  SQLHENV env = nullptr;
+  SQLHDBC dbc = nullptr;
+  SQLHSTMT st = nullptr;
+  SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+  SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+  SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+  int64_t rows = -1;
+  std::vector<std::unique_ptr<char[]>> chunks;
+  kept = 0;
+  if (SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, (SQLCHAR*)conn.c_str(), SQL_NTS, nullptr, 0, nullptr,
+                                     SQL_DRIVER_NOPROMPT)) &&
+      SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st)) &&
+      SQL_SUCCEEDED(SQLExecDirect(st, (SQLCHAR*)select.c_str(), SQL_NTS))) {
+    SQLSMALLINT ncols = 0;
+    SQLNumResultCols(st, &ncols);
+    struct Col {
+      SQLSMALLINT ctype;
+      size_t off, len, ind;
+    };
+    std::vector<Col> cols;
+    size_t width = 0;
+    for (SQLUSMALLINT c = 1; c <= ncols; ++c) {
+      SQLCHAR name[128];
+      SQLSMALLINT nameLen, type, digits, nullable;
+      SQLULEN size;
+      SQLDescribeCol(st, c, name, sizeof name, &nameLen, &type, &size, &digits, &nullable);
+      Col col{};
+      const bool whole = type == SQL_INTEGER || type == SQL_SMALLINT || type == SQL_BIGINT || type == SQL_TINYINT;
+      col.ctype = whole ? SQL_C_SBIGINT : SQL_C_CHAR;
+      col.len = whole ? 8 : (size + 3 + 7) / 8 * 8;
+      col.ind = width;
+      col.off = width + sizeof(SQLLEN);
+      width = col.off + col.len;
+      cols.push_back(col);
+    }
+    constexpr SQLULEN kRowset = 1000;
+    std::vector<char> buf(width * kRowset);
+    SQLULEN fetched = 0;
+    SQLSetStmtAttr(st, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(width), 0);
+    SQLSetStmtAttr(st, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(kRowset), 0);
+    SQLSetStmtAttr(st, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
+    for (SQLUSMALLINT c = 0; c < ncols; ++c)
+      SQLBindCol(st, c + 1, cols[c].ctype, buf.data() + cols[c].off, static_cast<SQLLEN>(cols[c].len),
+                 reinterpret_cast<SQLLEN*>(buf.data() + cols[c].ind));
+    constexpr size_t kChunkRows = 8192;
+    size_t used = kChunkRows;
+    rows = 0;
+    for (;;) {
+      SQLRETURN rc = SQLFetch(st);
+      if (rc == SQL_NO_DATA) break;
+      if (!SQL_SUCCEEDED(rc)) {
+        rows = -1;
+        break;
+      }
+      for (SQLULEN r = 0; r < fetched; ++r) {
+        if (used == kChunkRows) {
+          chunks.emplace_back(new char[width * kChunkRows]);
+          used = 0;
+        }
+        std::memcpy(chunks.back().get() + used++ * width, buf.data() + r * width, width);
+      }
+      rows += static_cast<int64_t>(fetched);
+    }
+    kept = static_cast<size_t>(rows < 0 ? 0 : rows) * width;
+  }
+  if (st) SQLFreeHandle(SQL_HANDLE_STMT, st);
+  SQLDisconnect(dbc);
+  SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+  SQLFreeHandle(SQL_HANDLE_ENV, env);
+  return rows;
+}
+
+// The servers, a data source for each, and both sides' tables of every size.
+class RsEnv : public datacmp::DataCmpTest {
+ public:
+  void TestBody() override {}
+  static constexpr int64_t kSizes[] = {100000, 1000000, 3000000};
+  static constexpr int kServers = 4;  // SQLite left, SQLite right, PostgreSQL, MariaDB
+  bool Up() {
+    SetUp();
+    m_srv[0] = std::make_unique<tlytest::TestServer>(ServerKind::SQLite);
+    m_srv[1] = std::make_unique<tlytest::TestServer>(ServerKind::SQLite);
+    m_srv[2] = std::make_unique<tlytest::TestServer>(ServerKind::PostgreSQL);
+    m_srv[3] = std::make_unique<tlytest::TestServer>(ServerKind::MariaDB);
+    for (int i = 0; i < kServers; ++i) {
+      if (!m_srv[i]->Available() || !OpenSide(0, *m_srv[i])) return false;
+      m_pool[i] = m_fcd.m_pPool[0];
+      m_fcd.m_pPool[0] = nullptr;
+      m_db[0].Disconnect();
+      if (!m_conn[i].Connect(m_srv[i]->ConnString())) return false;
+    }
+    for (int64_t rows : kSizes) {
+      if (rows > RsMaxRows()) continue;
+      for (int i = 0; i < kServers; ++i)
+        for (int side : {0, 1}) {
+          if ((i == 0 && side) || (i == 1 && !side)) continue;  // each SQLite file holds one side
+          const std::string t = RsTable(i, side, rows);
+          if (!m_conn[i].Exec("drop table if exists " + t) || !m_conn[i].Exec("create table " + t + " (" + kCols + ")") ||
+              !m_conn[i].Exec(Fill(m_srv[i]->Kind(), t, rows, side)))
+            return false;
+        }
+    }
+    return true;
+  }
+  // The servers of a pair's sides.
+  static int ServerOf(int pair, int side) {
+    static constexpr int k[3][2] = {{0, 2}, {2, 3}, {0, 1}};
+    return k[pair][side];
+  }
+  const tlytest::TestServer& Server(int pair, int side) const { return *m_srv[ServerOf(pair, side)]; }
+  // A fresh comparison of the pair's tables of that many rows.
+  bool Use(int pair, int64_t rows) {
+    m_fcd.m_pPool[0] = nullptr, m_fcd.m_pPool[1] = nullptr;
+    UseCmp(std::make_unique<datacmp::DataCmp>());
+    for (int s : {0, 1}) m_fcd.m_pPool[s] = m_pool[ServerOf(pair, s)];
+    const std::string l = RsTable(ServerOf(pair, 0), 0, rows), r = RsTable(ServerOf(pair, 1), 1, rows);
+    return Describe(0, "select * from " + l, l, {{"id", 1}}) && Describe(1, "select * from " + r, r, {{"id", 1}});
+  }
+  void Down() {
+    m_cmp.reset();
+    m_fcd.m_pPool[0] = m_fcd.m_pPool[1] = nullptr;
+    for (int64_t rows : kSizes)
+      for (int i = 2; i < kServers; ++i)
+        for (int side : {0, 1}) m_conn[i].Exec("drop table if exists " + RsTable(i, side, rows));
+    for (int i = 0; i < kServers; ++i) {
+      m_conn[i].Disconnect();
+      if (m_pool[i]) COstrelComFcd::Get()->ReleaseDsPoolList(m_pool[i]);
+      m_pool[i] = nullptr;
+    }
+    TearDown();
+  }
+  datacmp::DataCmp& Cmp() { return *m_cmp; }
+
+ private:
+  std::unique_ptr<tlytest::TestServer> m_srv[kServers];
+  COstrelDsPoolList* m_pool[kServers] = {};
+  tlytest::OdbcConn m_conn[kServers];
+};
+
+std::unique_ptr<RsEnv> g_rs;
+
+bool RsReady(benchmark::State& state, int64_t rows) {
+  if (rows > RsMaxRows()) {
+    state.SkipWithError("above TLY_BENCH_MAX_ROWS");
+    return false;
+  }
+  if (!g_rs) {
+    g_rs = std::make_unique<RsEnv>();
+    if (!g_rs->Up()) {
+      g_rs.reset();
+      state.SkipWithError("the servers are not available (source the servers' env)");
+      return false;
+    }
+    std::atexit([] {
+      g_rs->Down();
+      g_rs.reset();
+    });
+  }
+  return true;
+}
+
+void BM_PlainRead(benchmark::State& state) {
+  const int pair = static_cast<int>(state.range(0)), side = static_cast<int>(state.range(1));
+  const int64_t rows = state.range(2);
+  if (!RsReady(state, rows)) return;
+  const std::string conn = Streaming(g_rs->Server(pair, side));
+  const std::string select = "select * from " + RsTable(RsEnv::ServerOf(pair, side), side, rows);
+  Sample& s = Samples()[Key("plain", pair, side, rows)];
+  for (auto _ : state) {
+    size_t kept = 0;
+    PeakSampler peak;
+    const auto t0 = std::chrono::steady_clock::now();
+    const int64_t n = PlainRead(conn, select, kept);
+    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double mb = peak.Stop();
+    if (n < 0) return state.SkipWithError("read failed");
+    s.secs.push_back(secs), s.peakMB.push_back(mb), s.keptMB.push_back(static_cast<double>(kept) / 1048576.0);
+    state.counters["kept_MB"] = s.keptMB.back();
+    state.counters["peak_MB"] = mb;
+  }
+}
+
+// One whole comparison, timed; counts checked against the tables' making.
+bool RunCompare(benchmark::State& state, int pair, int64_t rows, double& secs, double& peakMB) {
+  state.PauseTiming();
+  const bool used = g_rs->Use(pair, rows);
+  state.ResumeTiming();
+  if (!used) return false;
+  NODE node(NODETYPE::RESULTSET);
+  node.Acquire();
+  PeakSampler peak;
+  const auto t0 = std::chrono::steady_clock::now();
+  CQVThread* thread = nullptr;
+  if (g_rs->Cmp().Retrieve(&node, nullptr, &thread, tagRetParam{}, RETRIEVE::Start) != 0) return false;
+  thread->Join();
+  secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  peakMB = peak.Stop();
+  const Expected e(rows);
+  datacmp::DataCmp& c = g_rs->Cmp();
+  return thread->GetExitCode() == 0 && c.GetRowNewCount(0) == e.only[0] && c.GetRowNewCount(1) == e.only[1] &&
+         c.GetRowSameDifCount(0) == e.dif && c.GetRowSameDifCount(1) == e.same;
+}
+
+void BM_Compare(benchmark::State& state) {
+  const int pair = static_cast<int>(state.range(0));
+  const int64_t rows = state.range(1);
+  if (!RsReady(state, rows)) return;
+  Sample& s = Samples()[Key("compare", pair, 0, rows)];
+  for (auto _ : state) {
+    double secs = 0, mb = 0;
+    if (!RunCompare(state, pair, rows, secs, mb)) return state.SkipWithError("compare failed or counts not exact");
+    s.secs.push_back(secs), s.peakMB.push_back(mb);
+    state.counters["peak_MB"] = mb;
+    state.PauseTiming();
+    g_rs->Cmp().Reset();
+    state.ResumeTiming();
+  }
+}
+
+void BM_CompareScript(benchmark::State& state) {
+  const int64_t rows = state.range(0);
+  if (!RsReady(state, rows)) return;
+  tlytest::TempDir dir;
+  const std::string file = dir.File("sync.sql");
+  Sample& s = Samples()[Key("script", 2, 0, rows)];
+  for (auto _ : state) {
+    double secs = 0, mb = 0;
+    if (!RunCompare(state, 2, rows, secs, mb)) return state.SkipWithError("compare failed or counts not exact");
+    SAVEUPDATES_SQL options(UPDATESTYPE::SyncScript, DBMSTYPE::GENERIC);
+    options.m_pEndl = &ENDL::LF;
+    options.m_nRowsPerInsert = 100;
+    options.m_bTran = true;
+    options.m_nCommitInterval = 10000;
+    options.m_strFile[SAVEUPDATES_SQL::All] = file;
+    COstrelCmpSaveUpdatesAs writer(g_rs->Cmp(), options);
+    SAVEUPDATES_AS_RUN run;
+    run.m_pWriter = &writer;
+    run.m_nSide = 1;
+    const auto t0 = std::chrono::steady_clock::now();
+    if (g_rs->Cmp().GenerateSyncScriptEx(run) != 0) return state.SkipWithError("script failed");
+    secs += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    s.secs.push_back(secs), s.peakMB.push_back(mb);
+    state.PauseTiming();
+    g_rs->Cmp().Reset();
+    state.ResumeTiming();
+  }
+}
+
+void BM_Sqldiff(benchmark::State& state) {
+  const int64_t rows = state.range(0);
+  if (!RsReady(state, rows)) return;
+  if (std::system("command -v sqldiff >/dev/null 2>&1") != 0) return state.SkipWithError("sqldiff is not installed");
+  tlytest::TempDir dir;
+  const std::string cmd = "sqldiff --table " + RsTable(0, 0, rows) + " '" + g_rs->Server(2, 0).SqlitePath() + "' '" +
+                          g_rs->Server(2, 1).SqlitePath() + "' > '" + dir.File("diff.sql") + "'";
+  Sample& s = Samples()[Key("sqldiff", 2, 0, rows)];
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    if (std::system(cmd.c_str()) != 0) return state.SkipWithError("sqldiff failed");
+    s.secs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
+}
+
+// The ratios, once every form ran.
+struct Report {
+  ~Report() {
+    if (Samples().empty()) return;
+    double load[3] = {0, 0, 0};
+    getloadavg(load, 3);
+    std::printf("\nRatios (medians; load average now %.2f %.2f %.2f)\n", load[0], load[1], load[2]);
+    static const char* const names[3] = {"SQLite-PostgreSQL", "PostgreSQL-MariaDB", "SQLite-SQLite"};
+    for (int pair = 0; pair < 3; ++pair)
+      for (int64_t rows : RsEnv::kSizes) {
+        auto& m = Samples();
+        auto c = m.find(Key("compare", pair, 0, rows));
+        auto p0 = m.find(Key("plain", pair, 0, rows)), p1 = m.find(Key("plain", pair, 1, rows));
+        if (c != m.end() && p0 != m.end() && p1 != m.end()) {
+          const double t0 = Median(p0->second.secs), t1 = Median(p1->second.secs), tc = Median(c->second.secs);
+          const double kept = Median(p0->second.keptMB) + Median(p1->second.keptMB);
+          const double plainPeak = Median(p0->second.peakMB) + Median(p1->second.peakMB);
+          std::printf("%-19s %8lld rows: plain %.3f s / %.3f s, compare %.3f s = %.2fx the slower side; peak %.0f MB "
+                      "= %.2fx both sides' kept rows (%.0f MB; plain loops' peak %.0f MB) [%zu runs]\n",
+                      names[pair], static_cast<long long>(rows), t0, t1, tc, tc / std::max(t0, t1),
+                      Median(c->second.peakMB), Median(c->second.peakMB) / kept, kept, plainPeak,
+                      c->second.secs.size());
+        }
+        auto sc = m.find(Key("script", pair, 0, rows)), sd = m.find(Key("sqldiff", pair, 0, rows));
+        if (sc != m.end() && sd != m.end())
+          std::printf("%-19s %8lld rows: compare+script %.3f s, sqldiff %.3f s = %.2fx\n", names[pair],
+                      static_cast<long long>(rows), Median(sc->second.secs), Median(sd->second.secs),
+                      Median(sc->second.secs) / Median(sd->second.secs));
+      }
+  }
+} g_report;
+
+BENCHMARK(BM_PlainRead)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}, {100000, 1000000, 3000000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->UseRealTime();
+BENCHMARK(BM_Compare)
+    ->ArgsProduct({{0, 1}, {100000, 1000000, 3000000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->UseRealTime();
+BENCHMARK(BM_CompareScript)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseRealTime();
+BENCHMARK(BM_Sqldiff)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseRealTime();
+
+}  // namespace
