@@ -22,26 +22,10 @@ const char* TableObjTermOr(const char* term, const tagQVSQLColumnsRow* row) {
 
 }  // namespace
 
-// ---- the table part ---------------------------------------------------------------------------------
-
-CDOstrelCmpTableObj::CDOstrelCmpTableObj(COstrelCmpTableMetaData* cmp, uint32_t side)
-    : CDOstrelCmpSchObjMetaData(cmp, side), m_pCmpTable(cmp) {}
-
-const char* CDOstrelCmpTableObj::GetObjectNameTerm() const {
-  if (IsSetNA() || !GetCmpDyn() || !GetCmpDyn()->GetFcd()) return "";
-  // The connection is asked, not changed.
-  const CQVTr* tr = const_cast<CDOstrelCmpTableObj*>(this)->GetTrans();
-  return tr ? tr->GetTableTerm() : "";
-}
-
-bool CDOstrelCmpTableObj::IsMetadataItem(NODE* node) const {
-  return node && node->GetRsType(GetSideIndex()).Is(RSTYPE::TBLVIEW);
-}
-
 // ---- checks and triggers --------------------------------------------------------------------------
 
 CDOstrelCmpTableStatusObj::CDOstrelCmpTableStatusObj(COstrelCmpTableMetaData* cmp, uint32_t side)
-    : CDOstrelCmpTableObj(cmp, side) {
+    : CDOstrelCmpTableMetaData(cmp, side) {
   // Without the repository's SQL for the product there is no statement to
   // run: the kind's catalogue call says it is not implemented, rather than
   // the kind's label going to the server as SQL.
@@ -95,7 +79,7 @@ int32_t CDOstrelCmpTableStatusObj::AdjustObjectSQLResultSetInfo(CQVSQLColumns& c
 }
 
 void CDOstrelCmpTableStatusObj::OnSetDataObject() {
-  CDOstrelCmpTableObj::OnSetDataObject();
+  CDOstrelCmpTableMetaData::OnSetDataObject();
   CQVTr* tr = GetTrans();
   if (!GetCmpDyn() || !GetCmpDyn()->GetFcd() || IsSetNA()) return;
   m_nColName = GetResultSetCol(NameColumn(tr).c_str(), false);
@@ -104,7 +88,7 @@ void CDOstrelCmpTableStatusObj::OnSetDataObject() {
 }
 
 void CDOstrelCmpTableStatusObj::OnResetDataObject() {
-  CDOstrelCmpTableObj::OnResetDataObject();
+  CDOstrelCmpTableMetaData::OnResetDataObject();
   m_nColName = m_nColStatus = -1;
 }
 
@@ -138,7 +122,7 @@ CDOstrelCmpSchObjMetaData* CDOstrelCmpTableTrigger::CreateTempDo() {
 // ---- privileges ---------------------------------------------------------------------------------------
 
 CDOstrelCmpTablePriv::CDOstrelCmpTablePriv(COstrelCmpTableMetaData* cmp, uint32_t side)
-    : CDOstrelCmpTableObj(cmp, side) {
+    : CDOstrelCmpTableMetaData(cmp, side) {
   SetCatalogueExecute(false);
 }
 
@@ -214,7 +198,7 @@ int32_t CDOstrelCmpTablePriv::AdjustResultSetInfo(CQVSQLColumns& columns, CQVTr*
 }
 
 void CDOstrelCmpTablePriv::OnSetDataObject() {
-  CDOstrelCmpTableObj::OnSetDataObject();
+  CDOstrelCmpTableMetaData::OnSetDataObject();
   if (IsSetNA() || !GetCmpDyn() || !GetCmpDyn()->GetFcd()) return;
   m_nColGrantor = GetResultSetCol(szCN_grantor, true);
   m_nColGrantee = GetResultSetCol(szCN_grantee, true);
@@ -223,6 +207,6 @@ void CDOstrelCmpTablePriv::OnSetDataObject() {
 }
 
 void CDOstrelCmpTablePriv::OnResetDataObject() {
-  CDOstrelCmpTableObj::OnResetDataObject();
+  CDOstrelCmpTableMetaData::OnResetDataObject();
   m_nColGrantor = m_nColGrantee = m_nColPrivilege = m_nColIsGrantable = -1;
 }

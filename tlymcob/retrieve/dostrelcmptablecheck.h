@@ -4,36 +4,16 @@
 // "status" column (0 disabled, 1 enabled) that draws their rows disabled;
 // privileges come from SQLTablePrivileges. Each reshapes its result so that
 // one table is keyed by the object's own name (grantee and permission for
-// privileges) and many tables by the table name first.
+// privileges) and many tables by the table name first. As table metadata
+// kinds they name each row's table and object and script their rows as XML.
 #pragma once
 
 #include <cstdint>
 
-#include "tlymcob/retrieve/dostrelcmpschobjmetadata.h"
-
-class COstrelCmpTableMetaData;
-
-// What the three kinds share as parts of a table: the table's identity is the
-// side connection's table term, a row belongs to a table or view item, and
-// each row names one object of the table.
-class CDOstrelCmpTableObj : public CDOstrelCmpSchObjMetaData {
- public:
-  CDOstrelCmpTableObj(COstrelCmpTableMetaData* cmp, uint32_t side);
-
-  COstrelCmpTableMetaData* GetCmpTableMD() const { return m_pCmpTable; }
-  // The result column of the table object's name (constraint, trigger, grantee).
-  virtual int64_t GetColNumTableObjectName() const = 0;
-  // The side's table term; none when not applicable or without a workspace facade.
-  const char* GetObjectNameTerm() const override;
-  const char* GetObjectSigTerm() const override { return nullptr; }
-  bool IsMetadataItem(NODE* node) const override;
-
- private:
-  COstrelCmpTableMetaData* m_pCmpTable;
-};
+#include "tlymcob/retrieve/dostrelcmptablemetadata.h"
 
 // Checks and triggers: repository SQL with an optional status column.
-class CDOstrelCmpTableStatusObj : public CDOstrelCmpTableObj {
+class CDOstrelCmpTableStatusObj : public CDOstrelCmpTableMetaData {
  public:
   static constexpr const char* szCN_status = "status";
 
@@ -86,7 +66,7 @@ class CDOstrelCmpTableTrigger : public CDOstrelCmpTableStatusObj {
 };
 
 // Privileges: SQLTablePrivileges for every retrieve, never repository SQL.
-class CDOstrelCmpTablePriv : public CDOstrelCmpTableObj {
+class CDOstrelCmpTablePriv : public CDOstrelCmpTableMetaData {
  public:
   // The catalogue's columns, 1-based.
   static constexpr int TABLE_CAT = 1;
@@ -116,7 +96,7 @@ class CDOstrelCmpTablePriv : public CDOstrelCmpTableObj {
   // SQLTablePrivileges for the table; empty parts are passed as null.
   int16_t ExecuteExternSQL(CQVSQLStmt& stmt, bool& stopped, const char* cat, const char* schem, const char* name,
                            bool many) override;
-  using CDOstrelCmpTableObj::ExecuteResultSetSQL;
+  using CDOstrelCmpTableMetaData::ExecuteResultSetSQL;
   int32_t AdjustResultSetInfo(CQVSQLColumns& columns, CQVTr* tr) override;
   void OnSetDataObject() override;
   void OnResetDataObject() override;

@@ -1,5 +1,8 @@
 #include "tlymcob/retrieve/dostrelcmptablemetadata.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <memory>
 #include <sstream>
 
@@ -40,6 +43,14 @@ uint32_t ScriptAsXMLHelperProc(void* p) {
   auto* h = static_cast<tagScriptHelper*>(p);
   h->m_nResult = h->m_pDo->ScriptAsXMLHelper(*h->m_pTables, h->m_nFirst, h->m_nEnd, h->m_os, h->m_nFlags);
   return static_cast<uint32_t>(h->m_nResult);
+}
+
+// A result column named like a connection's term: kinds that lower their
+// column names (checks, triggers) keep the term in another case.
+bool IsNamedLike(const std::string& term, const char* name) {
+  return !term.empty() && std::equal(term.begin(), term.end(), name, name + std::strlen(name), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+  });
 }
 
 void CopyStreamWords(std::ostream& from, std::ostream& to) {
@@ -179,8 +190,7 @@ int32_t CDOstrelCmpTableMetaData::ScriptAsXMLHelper(const std::vector<const Tabl
           if (StopRequested()) throw int32_t{4096};
           for (int64_t col = 0; col < GetResultSetColCount() && rc >= 0; ++col) {
             const char* name = GetResultSetColName(col);
-            if (!name || (!skipCat.empty() && skipCat == name) || (!skipSchem.empty() && skipSchem == name) ||
-                (!skipTable.empty() && skipTable == name))
+            if (!name || IsNamedLike(skipCat, name) || IsNamedLike(skipSchem, name) || IsNamedLike(skipTable, name))
               continue;
             std::string tag = name;
             for (char& c : tag) c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

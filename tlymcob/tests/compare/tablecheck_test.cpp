@@ -12,6 +12,7 @@
 #include "qvcom/values/qvgettext.h"
 #include "tlymcob/compare/ostrelcmptablecheck.h"
 #include "tlymcob/retrieve/dostrelcmptablecheck.h"
+#include "tlymcob/tests/compare/tablexmlhelp.h"
 #include "tlymcob/tests/retrieve/schobjfixture.h"
 #include "tlymcom/datasource/ostreltr.h"
 #include "tlymcom/pool/ostreldspoollist.h"
@@ -24,7 +25,7 @@ using tlytest::ServerKind;
 // How a pair comes out: on side 0 only, on side 1 only, the same, different.
 enum class Pair { Only0, Only1, Same, Dif, Missing };
 
-const char* PairName(Pair p) {
+const char* PairText(Pair p) {
   switch (p) {
     case Pair::Only0: return "only on side 0";
     case Pair::Only1: return "only on side 1";
@@ -37,7 +38,7 @@ const char* PairName(Pair p) {
 // The parameter is the product paired with PostgreSQL: MariaDB gives
 // (PostgreSQL, MariaDB), PostgreSQL two PostgreSQL databases, SQLite
 // (SQLite, PostgreSQL). The repository is PostgreSQL's.
-class TableObjTest : public fcdtest::FacadeTest {
+class TableObjTest : public CmpNodeTest {
  protected:
   ServerKind RepositoryKind() const override { return ServerKind::PostgreSQL; }
   void SetUp() override {
@@ -139,22 +140,9 @@ class TableObjTest : public fcdtest::FacadeTest {
 
   // The comparison's node of one table (or a table list) on both sides.
   NODE* TableNode(const std::string& table, const RSTYPE& type = RSTYPE::TBLVIEW, const char* rsType = "TBLVIEW") {
-    NODE* n = new NODE(NODETYPE::RESULTSET);
-    for (int s : {0, 1}) {
-      n->SetRsType(s, type);
-      n->SetRsOid(s, NewResultSet(rsType));
-      n->SetSchemObject(s, tagSchemObject(m_catalog[s], m_schema[s], table));
-    }
-    Exec("insert into ostrel_comparison (buffer_size_inherit) values (1)");
-    const std::string cmprsn = Scalar("select max(cmprsn_oid) from ostrel_comparison");
-    for (int s : {0, 1})
-      Exec("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid) values (" +
-           std::to_string(n->GetRsOid(s)) + ", " + std::to_string(n->GetRsOid(s ^ 1)) + ", " + cmprsn + ")");
-    n->SetParentNode(m_fcd->GetCmpRoot());
-    n->AcquireFcd(m_fcd);
-    n->Acquire();
-    m_nodes.push_back(n);
-    return n;
+    const tagSchemObject objects[2] = {tagSchemObject(m_catalog[0], m_schema[0], table),
+                                       tagSchemObject(m_catalog[1], m_schema[1], table)};
+    return PairNode(m_fcd, objects, type, type, rsType);
   }
   // A comparison of the kind over one table, bound and retrieved.
   template <class C>
@@ -279,13 +267,13 @@ TEST_P(TableObjTest, ChecksPairByNameAndShowTheBuiltDifferences) {
     }
     const auto pairs = Pairs(cmp, keys);
     std::string seen;
-    for (const auto& [key, pair] : pairs) seen += key + " (" + PairName(pair) + ")\n";
+    for (const auto& [key, pair] : pairs) seen += key + " (" + PairText(pair) + ")\n";
     EXPECT_EQ(pairs.size(), cases.size()) << seen;
     for (const CheckCase& c : cases) {
       SCOPED_TRACE(c.name);
       auto it = pairs.find(c.name);
       const Pair got = it == pairs.end() ? Pair::Missing : it->second;
-      EXPECT_STREQ(PairName(got), PairName(c.expect[Pairing()]));
+      EXPECT_STREQ(PairText(got), PairText(c.expect[Pairing()]));
     }
   }
 }
@@ -337,7 +325,7 @@ TEST_P(TableObjTest, TriggersPairByNameAndShowTimingBodyAndStatus) {
   for (const TriggerCase& c : cases) {
     SCOPED_TRACE(c.name);
     auto it = pairs.find(c.name);
-    EXPECT_STREQ(PairName(it == pairs.end() ? Pair::Missing : it->second), PairName(c.expect[Pairing()]));
+    EXPECT_STREQ(PairText(it == pairs.end() ? Pair::Missing : it->second), PairText(c.expect[Pairing()]));
   }
   // The status shows as a word, and a disabled trigger's image is drawn disabled.
   const int pg = IsPG(0) ? 0 : 1;
@@ -405,7 +393,7 @@ TEST_P(TableObjTest, PrivilegesPairOnGranteeAndPermission) {
   }
   const auto pairs = Pairs(cmp, keys);
   std::string seen;
-  for (const auto& [key, pair] : pairs) seen += key + " (" + PairName(pair) + ")\n";
+  for (const auto& [key, pair] : pairs) seen += key + " (" + PairText(pair) + ")\n";
   for (const PrivCase& c : cases) {
     SCOPED_TRACE(names[c.grantee] + " " + c.permission);
     // Each product writes a grantee its own way: find the row by name.
@@ -423,7 +411,7 @@ TEST_P(TableObjTest, PrivilegesPairOnGranteeAndPermission) {
       const bool has[2] = {c.on[0] && !sqlite[0], c.on[1] && !sqlite[1]};
       want = has[0] && has[1] ? Pair::Dif : has[0] ? Pair::Only0 : has[1] ? Pair::Only1 : Pair::Missing;
     }
-    EXPECT_STREQ(PairName(got), PairName(want)) << seen << HubText();
+    EXPECT_STREQ(PairText(got), PairText(want)) << seen << HubText();
   }
   for (int s : {0, 1}) {
     CDOstrelCmpTablePriv* d = cmp->GetDoPriv(s);
@@ -485,8 +473,8 @@ TEST_P(TableObjTest, ATableListKeysEveryObjectByItsTableFirst) {
   // Two databases of one server differ in the catalog column every row keeps.
   auto pairs = Pairs(checks, keys);
   ASSERT_EQ(pairs.size(), 2u);
-  EXPECT_STREQ(PairName(pairs[a + "|ck_x"]), PairName(Pair::Dif));
-  EXPECT_STREQ(PairName(pairs[b + "|ck_x"]), PairName(Pair::Dif));
+  EXPECT_STREQ(PairText(pairs[a + "|ck_x"]), PairText(Pair::Dif));
+  EXPECT_STREQ(PairText(pairs[b + "|ck_x"]), PairText(Pair::Dif));
   // Triggers: one per table; between products only their shared columns count.
   auto* triggers = many(fcd->Own(new COstrelCmpTableTrigger(fcd, COstrelAppFcd::Get())));
   for (int s : {0, 1})
@@ -494,7 +482,7 @@ TEST_P(TableObjTest, ATableListKeysEveryObjectByItsTableFirst) {
   pairs = Pairs(triggers, keys);
   ASSERT_EQ(pairs.size(), 2u);
   for (const std::string& t : {a, b})
-    EXPECT_STREQ(PairName(pairs[t + "|" + t + "_tr"]), PairName(SameProduct() ? Pair::Dif : Pair::Same)) << t;
+    EXPECT_STREQ(PairText(pairs[t + "|" + t + "_tr"]), PairText(SameProduct() ? Pair::Dif : Pair::Same)) << t;
   // Privileges: the permission first, the table before grantee and grantor.
   auto* privs = many(fcd->Own(new COstrelCmpTablePriv(fcd, COstrelAppFcd::Get())));
   for (int s : {0, 1}) {
@@ -510,6 +498,41 @@ TEST_P(TableObjTest, ATableListKeysEveryObjectByItsTableFirst) {
     for (uint64_t i = 0; i < d->GetBaseCount(); ++i) ++perTable[Text(d, static_cast<int64_t>(d->GetRowID(i)), table)];
     EXPECT_GT(perTable[a], 0);
     EXPECT_EQ(perTable[a], perTable[b]) << "both tables have the same grants";
+  }
+  // Checks and triggers as the tables' XML: the same bytes with one helper
+  // or several, each table once with its object under the kind's tags.
+  struct XmlCase {
+    CDOstrelCmpTableMetaData* d;
+    const char* singular;
+    const char* name;
+    std::vector<std::string> names;
+  };
+  for (int s : {0, 1}) {
+    SCOPED_TRACE(s);
+    for (const XmlCase& c : {XmlCase{checks->GetDoCheck(s), "check_constraint", "constraint_name", {"ck_x", "ck_x"}},
+                             XmlCase{triggers->GetDoTrigger(s), "trigger", "trigger_name", {a + "_tr", b + "_tr"}}}) {
+      SCOPED_TRACE(c.singular);
+      int32_t rc1 = -1, rcN = -1;
+      bool ok1 = false, okN = false;
+      const std::string one = ScriptAllRows(c.d, 1, rc1, ok1), several = ScriptAllRows(c.d, 3, rcN, okN);
+      EXPECT_EQ(rc1, 0) << HubText();
+      EXPECT_EQ(rcN, 0) << HubText();
+      EXPECT_TRUE(ok1 && okN);
+      EXPECT_EQ(one, several);
+      std::vector<std::string> tables, objects, names, plural;
+      ASSERT_TRUE(ParseXML(one, "table_name", &tables));
+      EXPECT_EQ(tables, (std::vector<std::string>{a, b})) << one;
+      ASSERT_TRUE(ParseXML(one, c.singular, &objects));
+      EXPECT_EQ(objects.size(), 2u) << one;
+      ASSERT_TRUE(ParseXML(one, (std::string(c.singular) + "s").c_str(), &plural));
+      EXPECT_EQ(plural.size(), 2u) << one;
+      ASSERT_TRUE(ParseXML(one, c.name, &names));
+      EXPECT_EQ(names, c.names) << one;
+      // The table column of the rows is the wrapper's, not written again per row.
+      std::vector<std::string> wrappers;
+      ASSERT_TRUE(ParseXML(one, "table", &wrappers));
+      EXPECT_EQ(wrappers.size(), 2u) << one;
+    }
   }
 }
 

@@ -1,37 +1,15 @@
 // Keys and indexes written as the script-as-XML document of tables: the same
 // bytes whatever the number of helper threads, a document a standard parser
 // reads, values escaped, and a part that fails failing the whole document.
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-
-#include <sstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tlymcob/tests/compare/tablekeysfixture.h"
+#include "tlymcob/tests/compare/tablexmlhelp.h"
 
 namespace cobtest {
 namespace {
-
-// The document parses; the texts of the elements of that name, in order.
-::testing::AssertionResult Parse(const std::string& xml, const char* name, std::vector<std::string>* texts = nullptr) {
-  xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "t.xml", "UTF-8", XML_PARSE_NONET);
-  if (!doc) return ::testing::AssertionFailure() << "does not parse:\n" << xml;
-  std::vector<xmlNodePtr> stack{xmlDocGetRootElement(doc)};
-  while (!stack.empty()) {
-    xmlNodePtr n = stack.back();
-    stack.pop_back();
-    for (xmlNodePtr c = n->last; c; c = c->prev)
-      if (c->type == XML_ELEMENT_NODE) stack.push_back(c);
-    if (texts && name && xmlStrcmp(n->name, reinterpret_cast<const xmlChar*>(name)) == 0) {
-      xmlChar* t = xmlNodeGetContent(n);
-      texts->push_back(reinterpret_cast<const char*>(t));
-      xmlFree(t);
-    }
-  }
-  xmlFreeDoc(doc);
-  return ::testing::AssertionSuccess();
-}
 
 // A primary-key side whose second helper fails, as a write that fails would.
 class FailingPK : public CDOstrelCmpTablePK {
@@ -92,18 +70,6 @@ class TableXMLTest : public TableKeysTest {
     EXPECT_EQ(cmp->Retrieve(m_list, 0), 0) << HubText();
     return cmp;
   }
-  // Every row of a side scripted with that many helpers.
-  static std::string Script(CDOstrelCmpTableMetaData* d, int16_t helpers, int32_t& rc, bool& scripted) {
-    d->SetMaxHelpers(helpers);
-    std::ostringstream os;
-    SCRIPTASXML_PARAM p;
-    for (uint64_t i = 0; i < d->GetBaseCount(); ++i) p.m_vRowIDs.push_back(d->GetRowID(i));
-    p.m_pXML = &os;
-    rc = d->ScriptAsXML(p);
-    scripted = p.m_bScriptedXML;
-    return os.str();
-  }
-
   NODE* m_list = nullptr;
   TestFcd* m_lsFcd = nullptr;
   TestTableLs* m_ls = nullptr;
@@ -118,13 +84,13 @@ TEST_P(TableXMLTest, TheDocumentIsTheSameWithOneOrManyHelpers) {
                                         static_cast<CDOstrelCmpTableMetaData*>(ix->GetDoIndex(s))}) {
       int32_t rc1 = -1, rcN = -1;
       bool ok1 = false, okN = false;
-      const std::string one = Script(d, 1, rc1, ok1), many = Script(d, 3, rcN, okN);
+      const std::string one = ScriptAllRows(d, 1, rc1, ok1), many = ScriptAllRows(d, 3, rcN, okN);
       EXPECT_EQ(rc1, 0) << HubText();
       EXPECT_EQ(rcN, 0) << HubText();
       EXPECT_TRUE(ok1 && okN);
       EXPECT_EQ(one, many);
       std::vector<std::string> tables;
-      EXPECT_TRUE(Parse(one, "table_name", &tables));
+      EXPECT_TRUE(ParseXML(one, "table_name", &tables));
       EXPECT_EQ(tables.size(), 5u) << one;
     }
   }
@@ -132,7 +98,7 @@ TEST_P(TableXMLTest, TheDocumentIsTheSameWithOneOrManyHelpers) {
   std::vector<std::string> cols;
   int32_t rc = 0;
   bool ok = false;
-  EXPECT_TRUE(Parse(Script(pk->GetDoPK(0), 2, rc, ok), "col_name", &cols));
+  EXPECT_TRUE(ParseXML(ScriptAllRows(pk->GetDoPK(0), 2, rc, ok), "col_name", &cols));
   // Tables in name order: the child's key, the parent's composite one, then t1 to t3.
   EXPECT_EQ(cols, (std::vector<std::string>{"id", "a", "b", "k", "id", "k", "id", "k", "id"}));
 }
@@ -149,12 +115,12 @@ TEST_P(TableXMLTest, AFailingHelperFailsTheWholeDocument) {
   failing->m_bFail = true;
   int32_t rc = 0;
   bool scripted = true;
-  Script(failing, 3, rc, scripted);
+  ScriptAllRows(failing, 3, rc, scripted);
   EXPECT_LT(rc, 0);
   EXPECT_FALSE(scripted) << "a document with a part missing is never passed off as scripted";
   EXPECT_NE(HubText().find("Failed to script as XML for"), std::string::npos) << HubText();
   failing->m_bFail = false;
-  Script(failing, 3, rc, scripted);
+  ScriptAllRows(failing, 3, rc, scripted);
   EXPECT_EQ(rc, 0);
   EXPECT_TRUE(scripted);
 }

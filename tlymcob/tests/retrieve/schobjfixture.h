@@ -281,7 +281,40 @@ class TestFcd : public COstrelCmpSchObjFcd, public IOstrelCmpTableFcd, public IO
 
 // ---- the fixture -----------------------------------------------------------------------------------
 
-class SchObjTest : public fcdtest::FacadeTest {
+// The nodes of the comparison tests.
+class CmpNodeTest : public fcdtest::FacadeTest {
+ protected:
+  // A node of the objects on each side (a side of type NONE has none) under
+  // the root's comparison root; the fixture frees it.
+  NODE* PairNode(COstrelFcd* root, const tagSchemObject (&objects)[2], const RSTYPE& t0, const RSTYPE& t1,
+                 const char* rsType) {
+    NODE* n = new NODE(NODETYPE::RESULTSET);
+    const RSTYPE* types[2] = {&t0, &t1};
+    for (int s : {0, 1}) {
+      n->SetRsType(s, *types[s]);
+      if (types[s]->Is(RSTYPE::NONE)) continue;
+      n->SetRsOid(s, NewResultSet(rsType));
+      n->SetSchemObject(s, objects[s]);
+    }
+    // A pair is stored with its comparison row, as the tree stores it.
+    if (n->GetRsOid(0) != -1 && n->GetRsOid(1) != -1) {
+      Exec("insert into ostrel_comparison (buffer_size_inherit) values (1)");
+      const std::string cmprsn = Scalar("select max(cmprsn_oid) from ostrel_comparison");
+      for (int s : {0, 1})
+        Exec("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid) values (" +
+             std::to_string(n->GetRsOid(s)) + ", " + std::to_string(n->GetRsOid(s ^ 1)) + ", " + cmprsn + ")");
+    }
+    n->SetParentNode(root->GetCmpRoot());
+    n->AcquireFcd(root);
+    // The test's own use: results that hold the node never free it; the
+    // fixture does.
+    n->Acquire();
+    m_nodes.push_back(n);
+    return n;
+  }
+};
+
+class SchObjTest : public CmpNodeTest {
  protected:
   void SetUp() override {
     FacadeTest::SetUp();
@@ -350,30 +383,9 @@ class SchObjTest : public fcdtest::FacadeTest {
   // A stored node of one object on each side (RSTYPE NONE: none there).
   NODE* ObjectNode(const std::string& name, const RSTYPE& t0, const RSTYPE& t1, const char* rsType,
                    const std::string& sig = {}, COstrelFcd* root = nullptr) {
-    if (!root) root = m_fcd;
-    NODE* n = new NODE(NODETYPE::RESULTSET);
-    const RSTYPE* types[2] = {&t0, &t1};
-    for (int s : {0, 1}) {
-      n->SetRsType(s, *types[s]);
-      if (types[s]->Is(RSTYPE::NONE)) continue;
-      n->SetRsOid(s, NewResultSet(rsType));
-      n->SetSchemObject(s, tagSchemObject(m_catalog[s], m_schema, name, sig));
-    }
-    // A pair is stored with its comparison row, as the tree stores it.
-    if (n->GetRsOid(0) != -1 && n->GetRsOid(1) != -1) {
-      Exec("insert into ostrel_comparison (buffer_size_inherit) values (1)");
-      const std::string cmprsn = Scalar("select max(cmprsn_oid) from ostrel_comparison");
-      for (int s : {0, 1})
-        Exec("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid) values (" +
-             std::to_string(n->GetRsOid(s)) + ", " + std::to_string(n->GetRsOid(s ^ 1)) + ", " + cmprsn + ")");
-    }
-    n->SetParentNode(root->GetCmpRoot());
-    n->AcquireFcd(root);
-    // The test's own use: results that hold the node never free it; the
-    // fixture does.
-    n->Acquire();
-    m_nodes.push_back(n);
-    return n;
+    const tagSchemObject objects[2] = {tagSchemObject(m_catalog[0], m_schema, name, sig),
+                                       tagSchemObject(m_catalog[1], m_schema, name, sig)};
+    return PairNode(root ? root : m_fcd, objects, t0, t1, rsType);
   }
   NODE* TableNode(const std::string& name) { return ObjectNode(name, RSTYPE::TBLVIEW, RSTYPE::TBLVIEW, "TBLVIEW"); }
 
