@@ -33,6 +33,7 @@
 #include "qvcom/runtime/qvthread.h"
 #include "testsupport/servers.h"
 #include "testsupport/tempfiles.h"
+#include "tlymcmp/bench/scriptoptions.h"
 #include "tlymcmp/saveas/ostrelsaveupdates.h"
 #include "tlymcmp/tests/engine/datacmp.h"
 #include "tlymmn/workspace/node.h"
@@ -376,12 +377,7 @@ void BM_CompareScript(benchmark::State& state) {
   for (auto _ : state) {
     double secs = 0, mb = 0;
     if (!RunCompare(state, 2, rows, secs, mb)) return state.SkipWithError("compare failed or counts not exact");
-    SAVEUPDATES_SQL options(UPDATESTYPE::SyncScript, DBMSTYPE::GENERIC);
-    options.m_pEndl = &ENDL::LF;
-    options.m_nRowsPerInsert = 100;
-    options.m_bTran = true;
-    options.m_nCommitInterval = 10000;
-    options.m_strFile[SAVEUPDATES_SQL::All] = file;
+    SAVEUPDATES_SQL options = BenchScriptOptions(file);
     COstrelCmpSaveUpdatesAs writer(g_rs->Cmp(), options);
     SAVEUPDATES_AS_RUN run;
     run.m_pWriter = &writer;

@@ -17,6 +17,7 @@
 
 #include "testsupport/servers.h"
 #include "testsupport/tempfiles.h"
+#include "tlymcmp/bench/scriptoptions.h"
 #include "tlymcmp/saveas/ostrelsaveupdates.h"
 #include "tlymcmp/tests/engine/datacmp.h"
 #include "tlymcmp/tests/saveas/sqlclient.h"
@@ -128,12 +129,7 @@ void BM_SyncScript(benchmark::State& state) {
     state.PauseTiming();
     if (!g_ssEnv->Use(rows, target) || g_ssEnv->Cmp().Retrieve(nullptr, 0) != 0)
       return state.SkipWithError("compare failed");
-    SAVEUPDATES_SQL options(UPDATESTYPE::SyncScript, DBMSTYPE::GENERIC);
-    options.m_pEndl = &ENDL::LF;
-    options.m_nRowsPerInsert = 100;
-    options.m_bTran = true;
-    options.m_nCommitInterval = 10000;
-    options.m_strFile[SAVEUPDATES_SQL::All] = file;
+    SAVEUPDATES_SQL options = BenchScriptOptions(file);
     SsSamplingWriter writer(g_ssEnv->Cmp(), options);
     SAVEUPDATES_AS_RUN run;
     run.m_pWriter = &writer;
