@@ -234,6 +234,37 @@ TEST_P(TableColTest, ColumnsScriptAsXMLInTableOrderAndNestInATable) {
   EXPECT_EQ(defaults.size(), 6u);
 }
 
+TEST_P(TableColTest, IdentityColumnsShowTheirKind) {
+  const std::string t = N("_i");
+  for (int s : {0, 1}) {
+    switch (Product(s)) {
+      case ServerKind::PostgreSQL:
+        Make(s, "create table " + Q(s, t) + " (id integer generated always as identity primary key, s serial, v integer)");
+        break;
+      case ServerKind::MariaDB:
+        Make(s, "create table " + t + " (id int auto_increment primary key, v int)", "drop table " + t);
+        break;
+      default:
+        Make(s, "create table " + t + " (id integer primary key, v integer)", "drop table " + t);
+        break;
+    }
+  }
+  COstrelCmpTableCol* cmp = Columns(TableNode(t));
+  EXPECT_EQ(Cell(cmp, 0, "id", "identity_type"), "generated always") << HubText();
+  EXPECT_EQ(Cell(cmp, 0, "s", "identity_type"), "sql sequence");
+  EXPECT_EQ(Cell(cmp, 0, "v", "identity_type"), "");
+  EXPECT_EQ(Cell(cmp, 1, "id", "identity_type"), GetParam() == ServerKind::PostgreSQL ? "generated always" : "identity");
+  // PostgreSQL declares identity columns itself: the script says which one and how.
+  int32_t rc = -1;
+  bool ok = false;
+  const std::string xml = ScriptAllRows(cmp->GetDoCmpCol(0), 1, rc, ok);
+  std::vector<std::string> kinds, descs;
+  EXPECT_TRUE(ParseXML(xml, "identity_type", &kinds));
+  EXPECT_TRUE(ParseXML(xml, "identity_type_desc", &descs));
+  EXPECT_EQ(kinds, std::vector<std::string>{"3"}) << xml;
+  EXPECT_EQ(descs, std::vector<std::string>{"generated always"});
+}
+
 // Many tables: a list of the table of the cases, a table of 300 columns and
 // three small ones, read with one helper and with several.
 class TableColManyTest : public TableColTest {
@@ -264,7 +295,7 @@ class TableColManyTest : public TableColTest {
   }
   // The rows of a many-table read with at most `helpers` helpers, as
   // "table|column|data type|nullable|default|PK" per side.
-  std::vector<std::string> Rows(int16_t helpers, int16_t& used) {
+  std::vector<std::string> Rows(int16_t helpers, int16_t& used, COstrelCmpTableCol** made = nullptr) {
     auto* cmp = m_lsFcd->Own(new COstrelCmpTableCol(m_lsFcd, COstrelAppFcd::Get()));
     cmp->SetMaxColHelpers(helpers);
     cmp->SetTempFcdMaker([this](IOstrelCmpTableFcd*& fcd) {
@@ -277,6 +308,7 @@ class TableColManyTest : public TableColTest {
     EXPECT_EQ(cmp->Set(m_list, 0), 0) << HubText();
     EXPECT_EQ(cmp->Retrieve(m_list, 0), 0) << HubText();
     used = cmp->GetColHelperCount(m_ls->GetItemCountBase());
+    if (made) *made = cmp;
     std::vector<std::string> out;
     for (int s : {0, 1}) {
       CDOstrelCmpTableCol* d = cmp->GetDoCmpCol(s);
@@ -301,6 +333,25 @@ TEST_P(TableColManyTest, HelpersGiveTheRowsOfOneHelper) {
   // 6 + 300 + 3 x 2 columns per side.
   EXPECT_EQ(single.size(), 2u * 312u) << HubText();
   EXPECT_EQ(single, split);
+  // The columns of all tables as XML: the same document with one or several scripting helpers.
+  COstrelCmpTableCol* cmp = nullptr;
+  Rows(1, one, &cmp);
+  for (int s : {0, 1}) {
+    SCOPED_TRACE(s);
+    int32_t rc1 = -1, rcN = -1;
+    bool ok1 = false, okN = false;
+    CDOstrelCmpTableCol* d = cmp->GetDoCmpCol(s);
+    const std::string xml1 = ScriptAllRows(d, 1, rc1, ok1), xmlN = ScriptAllRows(d, 3, rcN, okN);
+    EXPECT_EQ(rc1, 0) << HubText();
+    EXPECT_EQ(rcN, 0) << HubText();
+    EXPECT_TRUE(ok1 && okN);
+    EXPECT_EQ(xml1, xmlN);
+    std::vector<std::string> tables, columns;
+    EXPECT_TRUE(ParseXML(xml1, "table_name", &tables));
+    EXPECT_TRUE(ParseXML(xml1, "col_name", &columns));
+    EXPECT_EQ(tables.size(), 5u);
+    EXPECT_EQ(columns.size(), 312u);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, TableColTest,
