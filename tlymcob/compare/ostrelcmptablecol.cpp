@@ -260,6 +260,7 @@ int32_t COstrelCmpTableCol::RetrieveCommon(CQVThread* thread, uint64_t counts[2]
     }
     for (auto& w : work) w->m_pThread->Resume();
     for (auto& w : work) w->m_pThread->Join();
+    bool helperFailed = false;
     for (auto& w : work) {
       if (Stopping(thread)) {
         status = 4096;
@@ -270,14 +271,16 @@ int32_t COstrelCmpTableCol::RetrieveCommon(CQVThread* thread, uint64_t counts[2]
         CQVMsg::Get().LogError(QVFormatMessage("Failed to retrieve columns for %1!d! items(s) due to error",
                                                {static_cast<int64_t>(w->m_vItems.size())})
                                    .c_str());
+        helperFailed = true;
         continue;
       }
       if (code < 0 || (code & 0x1000)) status = code;
       for (int s : {0, 1})
         if (w->m_pDo[s]->GetBaseCount() && w->m_pDo[s]->MoveRows(own[s], 0, qvdo::None) < 0) status = -1;
     }
-    // Every helper failed: nothing was read.
-    if (status == 0 && !own[0]->GetBaseCount() && !own[1]->GetBaseCount()) status = -1;
+    // A helper that failed leaves the rows of the others: partial results
+    // below, or a failure when nothing was read at all.
+    if (status == 0 && helperFailed) status = -1;
   }
   if (!(status > 0 && (status & 0x1000))) {
     counts[0] = own[0]->GetBaseCount();

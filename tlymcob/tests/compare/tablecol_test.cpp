@@ -5,6 +5,7 @@
 // a stand-in of the table's data comparison that pairs the two tables'
 // described columns through a column-settings comparison, as the data
 // comparison does.
+#include <atomic>
 #include <map>
 #include <memory>
 #include <set>
@@ -89,6 +90,12 @@ class ColSourceDouble : public COstrelCmpDyn, public IOstrelCmpTableColSource {
   }
   COstrelCmpSettings m_settings;
 };
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
 
 class TableColTest : public TableKeysTest {
  protected:
@@ -352,6 +359,36 @@ TEST_P(TableColManyTest, HelpersGiveTheRowsOfOneHelper) {
     EXPECT_EQ(tables.size(), 5u);
     EXPECT_EQ(columns.size(), 312u);
   }
+}
+
+TEST_P(TableColManyTest, AFailedHelperLeavesPartialResults) {
+  auto* cmp = m_lsFcd->Own(new COstrelCmpTableCol(m_lsFcd, COstrelAppFcd::Get()));
+  cmp->SetMaxColHelpers(3);
+  // The second helper gets no table facade: its tables cannot be read.
+  std::atomic<int> made{0};
+  cmp->SetTempFcdMaker([&made](IOstrelCmpTableFcd*& fcd) {
+    fcd = nullptr;
+    if (++made == 2) return std::unique_ptr<COstrelBase>();
+    auto* f = new TestFcd;
+    f->Add(new ColSourceDouble(f));
+    fcd = f;
+    return std::unique_ptr<COstrelBase>(f);
+  });
+  ASSERT_EQ(cmp->Set(m_list, 0), 0) << HubText();
+  const int32_t rc = cmp->Retrieve(m_list, 0);
+  const std::string hub = HubText();
+  if (GetParam() == ServerKind::MariaDB) {
+    // One helper, and it was the first: everything was read.
+    EXPECT_EQ(rc, 0) << hub;
+    EXPECT_FALSE(cmp->HasPartialResults());
+    return;
+  }
+  // Which slice failed depends on the helpers' timing; one did.
+  EXPECT_EQ(rc, 0) << hub;
+  EXPECT_TRUE(cmp->HasPartialResults());
+  EXPECT_EQ(Occurrences(hub, "Failed to create the table facade of a columns helper"), 1u) << hub;
+  EXPECT_EQ(Occurrences(hub, "items(s) due to error"), 1u) << hub;
+  EXPECT_GT(cmp->GetDoCmpCol(0)->GetBaseCount(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, TableColTest,
