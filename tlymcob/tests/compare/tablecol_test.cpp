@@ -202,6 +202,10 @@ TEST_P(TableColTest, ColumnsPairOnTheirItemAndShowExactlyTheBuiltDifferences) {
   EXPECT_EQ(def, "5");
   EXPECT_FALSE(d->GetColumnDef("a", def));
   EXPECT_FALSE(d->GetColumnDef("nothing", def));
+  // MariaDB's catalogue gives a nullable column without default the text
+  // NULL: no default either.
+  EXPECT_FALSE(cmp->GetDoCmpCol(1)->GetColumnDef("a", def)) << def;
+  EXPECT_TRUE(cmp->GetDoCmpCol(1)->GetColumnDef("e", def));
 }
 
 TEST_P(TableColTest, OneConnectionIsNotEnough) {
