@@ -131,35 +131,95 @@ int32_t CQVEncodeUTF16LE::Fail() {
   return 0;
 }
 
+namespace {
+
+// Writes 16-bit units as UTF-8, pairing surrogates; a high surrogate waits in
+// `high` for its partner, which may come with the next chunk.
+struct Utf16Writer {
+  char* p;
+  bool hasHigh;
+  uint16_t high;
+
+  // False on a surrogate without its partner.
+  bool Put(uint32_t u) {
+    if (hasHigh) {
+      if (u < 0xDC00 || u > 0xDFFF) return false;
+      const uint32_t cp = 0x10000 + ((uint32_t(high) - 0xD800) << 10) + (u - 0xDC00);
+      *p++ = static_cast<char>(0xF0 | (cp >> 18));
+      *p++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+      hasHigh = false;
+    } else if (u < 0x80) {
+      *p++ = static_cast<char>(u);
+    } else if (u < 0x800) {
+      *p++ = static_cast<char>(0xC0 | (u >> 6));
+      *p++ = static_cast<char>(0x80 | (u & 0x3F));
+    } else if (u >= 0xD800 && u <= 0xDBFF) {
+      hasHigh = true;
+      high = static_cast<uint16_t>(u);
+    } else if (u >= 0xDC00 && u <= 0xDFFF) {
+      return false;
+    } else {
+      *p++ = static_cast<char>(0xE0 | (u >> 12));
+      *p++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      *p++ = static_cast<char>(0x80 | (u & 0x3F));
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
+// One pass from the file's bytes into the reused output buffer: scripts are
+// mostly ASCII, which goes across a byte at a time without further tests.
 int32_t CQVEncodeUTF16LE::ConvertToUTF8(const void* in, size_t cb, const char*& out, size_t& cbOut) {
   const auto* b = static_cast<const unsigned char*>(in);
   if (!m_bValid || (cb == 0 && !m_bHasOddByte)) {
     errno = EINVAL;
     return Fail();
   }
-  // Units of this call: a byte and a high surrogate left by the previous chunk first.
-  std::u16string units;
-  units.reserve(cb / 2 + 2);
-  if (m_bHasHigh) units += static_cast<char16_t>(m_high);
+  // At most 3 bytes a unit, a carried unit and a carried high surrogate included.
+  const size_t need = 3 * (cb / 2 + 2);
+  if (m_out.size() < need) {
+    try {
+      m_out.resize(need);
+    } catch (const std::bad_alloc&) {
+      errno = ENOMEM;
+      return Fail();
+    }
+  }
+  Utf16Writer w{m_out.data(), m_bHasHigh, m_high};
   size_t i = 0;
-  if (m_bHasOddByte && cb > 0) {
-    units += static_cast<char16_t>(m_oddByte | (b[0] << 8));
-    i = 1;
-    m_bHasOddByte = false;
-  }
-  for (; i + 1 < cb; i += 2) units += static_cast<char16_t>(b[i] | (b[i + 1] << 8));
-  if (i < cb) m_bHasOddByte = true, m_oddByte = b[i];
-  m_bHasHigh = false;
-  if (!units.empty() && units.back() >= 0xD800 && units.back() <= 0xDBFF) {
-    m_bHasHigh = true;
-    m_high = units.back();
-    units.pop_back();
-  }
-  m_out.clear();
   errno = 0;
-  if (!qvutf::Utf16ToUtf8(reinterpret_cast<const uint16_t*>(units.data()), units.size(), m_out)) return Fail();
+  // A byte left by the previous chunk and this chunk's first make one unit.
+  if (m_bHasOddByte && cb > 0) {
+    m_bHasOddByte = false;
+    i = 1;
+    if (!w.Put(uint32_t(m_oddByte) | (uint32_t(b[0]) << 8))) {
+      errno = EILSEQ;
+      return Fail();
+    }
+  }
+  while (i + 1 < cb) {
+    if (!w.hasHigh) {
+      while (i + 1 < cb && b[i + 1] == 0 && b[i] < 0x80) {
+        *w.p++ = static_cast<char>(b[i]);
+        i += 2;
+      }
+      if (i + 1 >= cb) break;
+    }
+    if (!w.Put(uint32_t(b[i]) | (uint32_t(b[i + 1]) << 8))) {
+      errno = EILSEQ;
+      return Fail();
+    }
+    i += 2;
+  }
+  if (i < cb) m_bHasOddByte = true, m_oddByte = b[i];
+  m_bHasHigh = w.hasHigh;
+  m_high = w.high;
   out = m_out.data();
-  cbOut = m_out.size();
+  cbOut = size_t(w.p - m_out.data());
   return 1;
 }
 
@@ -198,19 +258,21 @@ CQVEncodeUTF16BE::CQVEncodeUTF16BE(size_t capacity)
 
 int32_t CQVEncodeUTF16BE::ConvertToUTF8(const void* in, size_t cb, const char*& out, size_t& cbOut) {
   const auto* b = static_cast<const unsigned char*>(in);
-  m_swap.clear();
-  size_t i = 0;
+  size_t i = 0, n = 0;
+  m_swap.resize(cb + 1);
+  char* swap = m_swap.data();
   if (m_bHasOddByte && cb > 0) {
-    m_swap += static_cast<char>(b[0]);
-    m_swap += static_cast<char>(m_oddByte);
+    swap[n++] = static_cast<char>(b[0]);
+    swap[n++] = static_cast<char>(m_oddByte);
     i = 1;
     m_bHasOddByte = false;
   }
   for (; i + 1 < cb; i += 2) {
-    m_swap += static_cast<char>(b[i + 1]);
-    m_swap += static_cast<char>(b[i]);
+    swap[n++] = static_cast<char>(b[i + 1]);
+    swap[n++] = static_cast<char>(b[i]);
   }
   if (i < cb) m_bHasOddByte = true, m_oddByte = b[i];
+  m_swap.resize(n);
   if (m_swap.empty() && m_bHasOddByte) {
     out = "";
     cbOut = 0;

@@ -1,8 +1,10 @@
 // The editor window with a large script: opening a 50 MB file (UTF-8, and
-// UTF-16 that is converted on the way in), scrolling from its start to its end
-// and back with the SQL lexer colouring what comes into view, and finding a
-// text that stands only at the end, with each kind of search. Each should take
-// well under a second. Needs a display (xvfb-run in a terminal without one):
+// UTF-16 that is converted on the way in) into an empty editor and over a
+// script already open, jumping from its start to its end and back, and
+// finding a text that stands only at the end, with each kind of search. Each
+// should take well under a second. The lexer colours what comes into view
+// while the window is idle; how long it takes to colour the whole script that
+// way is measured too. Needs a display (xvfb-run in a terminal without one):
 //
 //   xvfb-run -a ./build-release/qvcomu/qvcomu_bench --benchmark_repetitions=5
 //       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
@@ -82,29 +84,49 @@ void LoadScript(CQVWndEdit& ed) {
   if (ed.GetLength() < int(kScriptBytes)) ed.OpenFile(Get().utf8Path.c_str(), 0);
 }
 
+// Range 0: the encoding (UTF-8, UTF-16LE); range 1: into an empty editor (0)
+// or over the same script already open (1), whose text the load keeps for
+// undo. Each iteration starts from an empty undo history, so that one run's
+// history does not weigh on the next.
 void BM_OpenFile(benchmark::State& state) {
   CQVWndEdit& ed = *Get().editor;
-  const std::string& path = state.range(0) == 0 ? Get().utf8Path : Get().utf16Path;
+  const bool utf16 = state.range(0) == 1, over = state.range(1) == 1;
+  const std::string& path = utf16 ? Get().utf16Path : Get().utf8Path;
   for (auto _ : state) {
+    state.PauseTiming();
+    ed.ClearText();
+    if (over) {
+      ed.OpenFile(path.c_str(), 0);
+      ed.EmptyUndoBuffer();
+    }
+    Paint(ed);
+    state.ResumeTiming();
     if (ed.OpenFile(path.c_str(), 0) != 1) state.SkipWithError("the file did not load");
     Paint(ed);
   }
-  state.SetLabel(state.range(0) == 0 ? "UTF-8" : "UTF-16LE");
+  state.SetLabel(std::string(utf16 ? "UTF-16LE" : "UTF-8") + (over ? ", over the same script" : ", empty editor"));
   state.counters["MB"] = double(ed.GetLength()) / (1 << 20);
 }
-BENCHMARK(BM_OpenFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OpenFile)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The first jump to the end of a freshly opened script, which colours the
-// whole text on the way, and back to the start.
+// Opens the script into an emptied editor outside the timing, then jumps to
+// its end and paints.
+void JumpToTheEndOfAFreshScript(benchmark::State& state, CQVWndEdit& ed) {
+  state.PauseTiming();
+  ed.ClearText();
+  ed.OpenFile(Get().utf8Path.c_str(), 0);
+  Paint(ed);
+  state.ResumeTiming();
+  ed.CallScintilla(qvsci::SCI_DOCUMENTEND);
+  Paint(ed);
+}
+
+// The first jump to the end of a freshly opened script and back to the start,
+// each painted as the screen would show it.
 void BM_ScrollToEndAndBack(benchmark::State& state) {
   CQVWndEdit& ed = *Get().editor;
   for (auto _ : state) {
-    state.PauseTiming();
-    ed.OpenFile(Get().utf8Path.c_str(), 0);
-    Paint(ed);
-    state.ResumeTiming();
-    ed.CallScintilla(qvsci::SCI_DOCUMENTEND);
-    Paint(ed);
+    JumpToTheEndOfAFreshScript(state, ed);
     ed.SetSel(0, 0);
     ed.CallScintilla(qvsci::SCI_SCROLLCARET);
     Paint(ed);
@@ -112,6 +134,30 @@ void BM_ScrollToEndAndBack(benchmark::State& state) {
   state.counters["lines"] = ed.GetLineCount();
 }
 BENCHMARK(BM_ScrollToEndAndBack)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// After the jump to the end, the idle passes that colour the whole script up
+// to what is shown (the window answers between them).
+void BM_ColourToTheEndWhileIdle(benchmark::State& state) {
+  CQVWndEdit& ed = *Get().editor;
+  for (auto _ : state) {
+    JumpToTheEndOfAFreshScript(state, ed);
+    long passes = 0, still = 0;
+    for (int styled = ed.GetEndStyled(); styled < ed.GetLength();) {
+      wxTheApp->ProcessIdle();
+      ++passes;
+      const int now = ed.GetEndStyled();
+      if (now == styled && ++still > 100) {
+        state.SkipWithError("the colouring stopped short of the end");
+        break;
+      }
+      if (now != styled) still = 0;
+      styled = now;
+    }
+    Paint(ed);
+    state.counters["idle passes"] = double(passes);
+  }
+}
+BENCHMARK(BM_ColourToTheEndWhileIdle)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_FindAtTheEnd(benchmark::State& state) {
   CQVWndEdit& ed = *Get().editor;

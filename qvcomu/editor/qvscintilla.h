@@ -25,6 +25,7 @@ constexpr unsigned SCI_GETVIEWWS = 2020;
 constexpr unsigned SCI_SETVIEWWS = 2021;
 constexpr unsigned SCI_GOTOPOS = 2025;
 constexpr unsigned SCI_SETANCHOR = 2026;
+constexpr unsigned SCI_GETENDSTYLED = 2028;
 constexpr unsigned SCI_STARTSTYLING = 2032;
 constexpr unsigned SCI_SETTABWIDTH = 2036;
 constexpr unsigned SCI_SETCODEPAGE = 2037;
@@ -128,6 +129,8 @@ constexpr unsigned SCI_SETMULTIPLESELECTION = 2563;
 constexpr unsigned SCI_SETADDITIONALSELECTIONTYPING = 2565;
 constexpr unsigned SCI_SETMULTIPASTE = 2614;
 constexpr unsigned SCI_SETMOUSESELECTIONRECTANGULARSWITCH = 2668;
+constexpr unsigned SCI_SETIDLESTYLING = 2692;
+constexpr unsigned SCI_GETIDLESTYLING = 2693;
 constexpr unsigned SCI_SETLEXER = 4001;
 constexpr unsigned SCI_GETLEXER = 4002;
 constexpr unsigned SCI_COLOURISE = 4003;
@@ -172,5 +175,6 @@ constexpr int SC_CP_UTF8 = 65001;
 constexpr int SC_SEL_STREAM = 0;
 constexpr int SC_WRAP_NONE = 0;
 constexpr int SC_WRAP_WORD = 1;
+constexpr int SC_IDLESTYLING_TOVISIBLE = 1;
 
 }  // namespace qvsci

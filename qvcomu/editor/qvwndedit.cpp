@@ -54,6 +54,10 @@ void CQVWndEdit::OnCreate() {
   CallScintilla(SCI_SETADDITIONALSELECTIONTYPING, 1);
   CallScintilla(SCI_SETMULTIPLESELECTION, 0);
   CallScintilla(SCI_SETMULTIPASTE, 1);
+  // A jump far into a large script shows it at once: the lexer colours the
+  // text before it a slice at a time while the window is idle, instead of
+  // all of it before the first paint.
+  CallScintilla(SCI_SETIDLESTYLING, SC_IDLESTYLING_TOVISIBLE);
 }
 
 bool CQVWndEdit::IsCQVWndEdit(const wxWindow* wnd) {

@@ -141,6 +141,34 @@ TEST(EditorWindow, TheSqlLexerColoursWhatItReads) {
   EXPECT_EQ(StyleFont(*ed, STYLE_DEFAULT), CQVWndEdit::GetFixedFace());
 }
 
+// A jump to the end of a long script paints at once, without colouring all
+// the text before it first; the lexer gets there while the window is idle.
+TEST(EditorWindow, ALongScriptShowsItsEndAtOnceAndIsColouredWhileIdle) {
+  Editor ed;
+  ed->SetLexer(LEXER::SQL);
+  std::string text;
+  // More lines than the component colours in one go.
+  for (int i = 0; i < 100000; ++i) text += "select a from t;\n";
+  text += "select total from t;";
+  ed->SetNewDocumentTextA(text.c_str());
+  ed->CallScintilla(SCI_DOCUMENTEND);
+  ed->Refresh(false);
+  ed->Update();
+  const int length = ed->GetLength();
+  const int lastLine = ed->GetLineCount() - 1;
+  EXPECT_GT(ed->CallScintillaInt(SCI_GETFIRSTVISIBLELINE), lastLine - 40);
+  EXPECT_LT(ed->CallScintillaInt(SCI_GETENDSTYLED), int(text.rfind('\n')));
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        wxTheApp->ProcessIdle();
+        return ed->CallScintillaInt(SCI_GETENDSTYLED) >= length;
+      },
+      uitest::kWait));
+  const int last = int(text.rfind("select"));
+  EXPECT_EQ(ed->CallScintillaInt(SCI_GETSTYLEAT, last), 5);
+  EXPECT_EQ(ed->CallScintillaInt(SCI_GETSTYLEAT, last + 7), 11);
+}
+
 TEST(EditorWindow, TheXmlLexerColoursTagsAttributesValuesAndComments) {
   Editor ed;
   ed->SetLexer(LEXER::XML);

@@ -126,6 +126,63 @@ TEST(Encoding, OddChunksAndInvalidText) {
   EXPECT_EQ(std::string(buf, cb), "h\xC3\xA9");
 }
 
+// Each way of cutting a UTF-16 file in two: runs of ASCII, 2- and 3-byte
+// characters and surrogate pairs on both sides of the cut, in both byte orders,
+// through a converter made for chunks smaller than those it is given.
+TEST(Encoding, Utf16CutAnywhereDecodesWhole) {
+  const std::string text = "ab\xC3\xA9" "cd\xE6\x97\xA5" "ef\xF0\x9F\x98\x80" "gh\xF0\x9F\x98\x80\xC3\xA9" "xyz\r\n";
+  for (const OFENCODING* enc : {&OFENCODING::UTF16LE, &OFENCODING::UTF16BE}) {
+    const std::string bytes = enc->Encode(text, false);
+    for (size_t cut = 0; cut <= bytes.size(); ++cut) {
+      SCOPED_TRACE(std::string(enc->GetCD()) + " cut at " + std::to_string(cut));
+      std::unique_ptr<CQVEncode> e(enc->CreateEncode(4));
+      std::string decoded;
+      for (const std::string& part : {bytes.substr(0, cut), bytes.substr(cut)}) {
+        if (part.empty()) continue;
+        const char* out = nullptr;
+        size_t cb = 0;
+        ASSERT_EQ(e->ConvertToUTF8(part.data(), part.size(), out, cb), 1);
+        decoded.append(out, cb);
+      }
+      EXPECT_TRUE(e->Finish());
+      EXPECT_EQ(decoded, text);
+    }
+  }
+}
+
+// Surrogates without their partners, wherever they stand: each fails the
+// conversion or the end of the file, never passes as text.
+TEST(Encoding, Utf16UnpairedSurrogatesFail) {
+  tlytest::HubCapture log;
+  struct Case {
+    const char* name;
+    std::u16string first, second;  // the units of two chunks
+  } cases[] = {
+      {"high before ASCII", u"ab\xD83D" u"c", u""},
+      {"high before ASCII in the next chunk", u"ab\xD83D", u"cd"},
+      {"two highs", u"\xD83D\xD83D\xDE00", u""},
+      {"low after an ASCII run", u"abcdef\xDE00", u""},
+      {"low at the start of a chunk", u"abc", u"\xDE00" u"d"},
+      {"high at the end of the file", u"abc\xD83D", u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto bytes = [](const std::u16string& units) {
+      std::string out;
+      for (char16_t u : units) out += {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
+      return out;
+    };
+    CQVEncodeUTF16LE e(64);
+    const char* out = nullptr;
+    size_t cb = 0;
+    bool ok = true;
+    for (const std::string& part : {bytes(c.first), bytes(c.second)})
+      if (ok && !part.empty()) ok = e.ConvertToUTF8(part.data(), part.size(), out, cb) == 1;
+    if (ok) ok = e.Finish();
+    EXPECT_FALSE(ok);
+  }
+}
+
 TEST(Encoding, WrittenEncodings) {
   EXPECT_FALSE(ENCODING::UTF8WithBOM.IsWideChar());
   EXPECT_TRUE(ENCODING::UTF16LE.IsWideChar());
