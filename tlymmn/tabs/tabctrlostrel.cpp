@@ -292,7 +292,7 @@ void CTabCtrlOstrel::LayoutTabs() {
     widths.push_back(w);
     total += w;
   }
-  const int avail = GetClientSize().x;
+  const int avail = GetClientSize().x - GetStripReserve();
   // The up-down control's upper limit: how many tabs may be scrolled off
   // to the left until the rest fits.
   m_nScrollUpper = 0;
@@ -886,7 +886,7 @@ int32_t CTabCtrlOstrel::ScrollItems(int delta) {
 void CTabCtrlOstrel::EnsureVisible(int32_t index) {
   if (!IsValidTab(index)) return;
   LayoutTabs();
-  const int width = GetClientSize().x;
+  const int width = GetClientSize().x - GetStripReserve();
   for (int n = 0; n < m_nScrollUpper + 1; ++n) {
     const wxRect& r = m_vItems[size_t(index)]->m_rect;
     if (r.x < 0) {
@@ -1040,10 +1040,14 @@ void CTabCtrlOstrel::OnPaint(wxPaintEvent&) {
   const wxSize client = GetClientSize();
   dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
   dc.DrawLine(0, m_nTabHeight, client.x, m_nTabHeight);
-  for (size_t i = 0; i < m_vItems.size(); ++i) {
-    const wxRect& r = m_vItems[i]->m_rect;
-    if (r.GetRight() < 0 || r.x >= client.x) continue;
-    DrawItem(dc, int32_t(i));
+  {
+    // Tabs end where the strip's reserve begins.
+    wxDCClipper clip(dc, wxRect(0, 0, std::max(0, client.x - GetStripReserve()), client.y));
+    for (size_t i = 0; i < m_vItems.size(); ++i) {
+      const wxRect& r = m_vItems[i]->m_rect;
+      if (r.GetRight() < 0 || r.x >= client.x) continue;
+      DrawItem(dc, int32_t(i));
+    }
   }
   if ((m_bAnimatePending || IsActive()) && !m_timerAnimate.IsRunning()) m_timerAnimate.StartOnce(200);
 }

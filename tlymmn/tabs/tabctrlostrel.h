@@ -274,6 +274,8 @@ class CTabCtrlOstrel : public wxControl, public IOstrelDragSource, public IQVSha
   void ShowPage(CWndOstrelTabpg* page, bool show);
   void LayoutTabs();
   virtual void DrawItem(wxDC& dc, int32_t index);
+  // Width kept free at the strip's right end (a toolbar there).
+  virtual int GetStripReserve() const { return 0; }
   int32_t DoCloseFcdOrNode(const NODE* node, const COstrelFcd* fcd);
   wxFont GetTabFont(bool bold) const;
   int GetTabHeight() const { return m_nTabHeight; }

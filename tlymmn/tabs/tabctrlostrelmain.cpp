@@ -101,10 +101,19 @@ void CTabCtrlOstrelMain::PlaceToolBar() {
   m_pToolBar->SetSize(GetClientSize().x - size.x, first.y, size.x, size.y);
 }
 
+int CTabCtrlOstrelMain::GetStripReserve() const {
+  return m_pToolBar && m_pToolBar->IsShown() ? m_pToolBar->GetBestSize().x : 0;
+}
+
 void CTabCtrlOstrelMain::ShowActiveTabsButton() {
   if (!m_pToolBar) return;
   // One tab needs no list.
-  m_pToolBar->Show(GetItemCount() != 1 && GetItemCount() != 0);
+  const bool show = GetItemCount() != 1 && GetItemCount() != 0;
+  if (show != m_pToolBar->IsShown()) {
+    m_pToolBar->Show(show);
+    LayoutTabs();
+    Refresh();
+  }
   PlaceToolBar();
 }
 

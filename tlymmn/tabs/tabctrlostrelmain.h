@@ -135,6 +135,7 @@ class CTabCtrlOstrelMain : public MXQVToolbarParent<CTabCtrlOstrel>,
   int32_t GetDropInsertPos() const;
 
  protected:
+  int GetStripReserve() const override;
   bool OnCommand(int id) override;
   bool OnUpdateCommand(wxUpdateUIEvent& event) override;
   int OnTabMsg(uint32_t msg, void* wParam, void* lParam) override;
