@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <wx/menu.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -501,6 +502,97 @@ TEST_F(MainTabsTest, AttentionFromTheLowerPaneMarksTheTaskTab) {
   m_tabs->SelectTab(0);
   EXPECT_EQ(m_host.m_pMsg->m_pLogTask, m_tabs->GetWndLogTask(0));
   m_host.m_pLower = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainTabsTest, ContextMenuOffersHistoryAndRecompare) {
+  Page* explorer = AddExplorer();
+  Page* a = AddItem("A");
+  struct RecomparePage : Page {
+    using Page::Page;
+    bool AllowRecompare() const override { return true; }
+  };
+  auto* r = new RecomparePage(m_tabs);
+  r->m_pNode = MakeNode("R");
+  m_tabs->InsertTab(r, tagViewType(VIEWID::DETAIL, false), false, -1, r->m_pNode);
+  auto menuFor = [&](int32_t tab) {
+    m_tabs->SelectTab(tab);
+    std::unique_ptr<wxMenu> menu = QVLoadPopupMenu(CTabCtrlOstrelMain::IDR_POPUP_MENU, 0);
+    m_tabs->OnPrePopupMenu(menu.get());
+    std::vector<int> ids;
+    for (wxMenuItem* item : menu->GetMenuItems()) ids.push_back(item->GetId());
+    return ids;
+  };
+  auto has = [](const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+  const std::vector<int> onExplorer = menuFor(0);
+  EXPECT_TRUE(has(onExplorer, CTabCtrlOstrelMain::ID_BACK_MENU));
+  EXPECT_TRUE(has(onExplorer, CTabCtrlOstrelMain::ID_FORWARD_MENU));
+  EXPECT_TRUE(has(onExplorer, CTabCtrlOstrelMain::ID_UP_ONE_LEVEL));
+  EXPECT_FALSE(has(onExplorer, CTabCtrlOstrelMain::ID_RECOMPARE));
+  const std::vector<int> onItem = menuFor(1);
+  EXPECT_FALSE(has(onItem, CTabCtrlOstrelMain::ID_BACK_MENU));
+  const std::vector<int> onRecompare = menuFor(2);
+  ASSERT_TRUE(has(onRecompare, CTabCtrlOstrelMain::ID_RECOMPARE));
+  EXPECT_EQ(onRecompare[1], CTabCtrlOstrelMain::ID_RECOMPARE) << "just below Start";
+  // The commands go to the popup item's page or the facade.
+  Command(CTabCtrlOstrelMain::ID_RECOMPARE);
+  EXPECT_EQ(r->m_vCmds, std::vector<int>{CTabCtrlOstrelMain::ID_RECOMPARE_PAGE});
+  m_tabs->SelectTab(1);
+  EXPECT_TRUE(Enabled(CTabCtrlOstrelMain::ID_EXPLORE));
+  EXPECT_FALSE(Enabled(CTabCtrlOstrelMain::ID_OPEN_IN_NEW_TAB));
+  Command(CTabCtrlOstrelMain::ID_EXPLORE);
+  EXPECT_EQ(m_host.m_vExplored, std::vector<NODE*>{a->m_pNode});
+  m_tabs->SelectTab(0);
+  EXPECT_FALSE(Enabled(CTabCtrlOstrelMain::ID_EXPLORE));
+  EXPECT_TRUE(Enabled(CTabCtrlOstrelMain::ID_OPEN_IN_NEW_TAB));
+  // Double-clicking the explorer tab opens its node in a new tab; an item tab does nothing more.
+  auto dclick = [&](int32_t tab) {
+    wxMouseEvent e(wxEVT_LEFT_DCLICK);
+    e.SetPosition(Middle(tab));
+    e.SetEventObject(m_tabs);
+    m_tabs->GetEventHandler()->ProcessEvent(e);
+  };
+  dclick(1);
+  EXPECT_EQ(explorer->m_nOpenedInNewTab, 0);
+  dclick(0);
+  EXPECT_EQ(explorer->m_nOpenedInNewTab, 1);
+  // The popup-closed message answers only for this control.
+  EXPECT_EQ(SendTabMsg(m_tabs, COstrelTabEvent::WM_POPUP_CLOSED, m_frame->panel(), nullptr), -1);
+  EXPECT_EQ(SendTabMsg(m_tabs, COstrelTabEvent::WM_POPUP_CLOSED, m_tabs, nullptr), 0);
+}
+
+TEST_F(MainTabsTest, AnExplorerPageThatRefusesToMoveKeepsItsTab) {
+  Page* explorer = AddExplorer();
+  NODE* shown = MakeNode("shown");
+  explorer->m_pKind = &shown->GetSyncID(VIEWID::DETAIL);
+  ASSERT_EQ(m_tabs->SetNode(shown, 0, 0), 0);
+  EXPECT_EQ(explorer->m_pNode, shown);
+  AddItem("A");
+  m_tabs->SelectTab(1);
+  // Moving back to the explorer asks it to follow the tree; it refuses.
+  NODE* other = MakeNode("other");
+  m_host.m_pSelected = other;
+  explorer->m_nCloseQuery = 1;
+  EXPECT_EQ(m_tabs->SetNode(other, 0, 1), 1);
+  EXPECT_EQ(m_tabs->DeleteItem(1, 0), 0) << "the deletion is cancelled";
+  EXPECT_EQ(m_tabs->GetItemCount(), 2u);
+  explorer->m_nCloseQuery = 0;
+  EXPECT_EQ(m_tabs->DeleteItem(1, 0), 1);
+  EXPECT_EQ(explorer->m_pNode, other) << "the explorer followed the tree";
+  // Closing a node's tabs: browser pages stay.
+  AddItem("B");
+  m_tabs->OnCloseNode(other);
+  EXPECT_EQ(m_tabs->GetItemCount(), 2u);
+  EXPECT_EQ(m_tabs->HistoryGetCount(), 1u) << "the closed node left the history";
+  // Changed names show after the display-scheme command.
+  auto* b = static_cast<Page*>(m_tabs->GetTabpg(1));
+  b->m_pNode->SetNodeName("B renamed");
+  Command(CTabCtrlOstrel::ID_DISPLAY_SCHEME_CHANGED);
+  EXPECT_EQ(Labels()[1], "B renamed");
+  EXPECT_EQ(m_tabs->GetTabItem(1)->m_strText, "B renamed");
 }
 
 }  // namespace
