@@ -12,6 +12,7 @@
 
 #include "guiapp.h"
 #include "qvcomu/helpers/qvresource.h"
+#include "tlymcom/options/ostreloption.h"
 #include "tabdoubles.h"
 #include "testsupport/uitest.h"
 
@@ -302,6 +303,9 @@ TEST_F(MainTabsTest, TabListMenusListTenOrFortyEightTabs) {
 
 TEST_F(MainTabsTest, ActiveTabsButtonShowsFromTwoTabs) {
   ASSERT_NE(m_tabs->GetToolBar(), nullptr);
+  wxAuiToolBarItem* button = m_tabs->GetToolBar()->FindTool(CTabCtrlOstrelMain::ID_ACTIVE_TABS);
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->GetShortHelp().ToStdString(), "Active tabs");
   AddItem("A");
   PumpOnce();
   EXPECT_FALSE(m_tabs->GetToolBar()->IsShown());
@@ -593,6 +597,36 @@ TEST_F(MainTabsTest, AnExplorerPageThatRefusesToMoveKeepsItsTab) {
   Command(CTabCtrlOstrel::ID_DISPLAY_SCHEME_CHANGED);
   EXPECT_EQ(Labels()[1], "B renamed");
   EXPECT_EQ(m_tabs->GetTabItem(1)->m_strText, "B renamed");
+}
+
+}  // namespace
+
+namespace {
+
+// A label's colour: the attention colour on a tab whose page wants it,
+// unless the tab is current while the message pane shows.
+TEST_F(MainTabsTest, AttentionColoursTheLabel) {
+  AddItem("calm");
+  Page* loud = AddItem("loud");
+  ASSERT_TRUE(PumpUntil([&] { return m_tabs->IsShownOnScreen(); }, uitest::kWait));
+  const QVCOLORREF c = COstrelOption::Get().GetColor().GetAttentionTextColor();
+  const wxColour attention(QVGetRValue(c), QVGetGValue(c), QVGetBValue(c));
+  auto marked = [&](int32_t tab) {
+    const wxImage img = uitest::Capture(m_tabs);
+    const wxRect r = m_tabs->GetItemRect(tab);
+    for (int y = r.y; y <= r.GetBottom(); ++y)
+      for (int x = std::max(0, r.x); x <= r.GetRight() && x < img.GetWidth(); ++x)
+        if (uitest::Pixel(img, x, y) == attention) return true;
+    return false;
+  };
+  EXPECT_FALSE(marked(1));
+  loud->m_bAttention = true;
+  m_tabs->RefreshLabel(1);
+  EXPECT_TRUE(marked(1));
+  EXPECT_FALSE(marked(0));
+  // Current, with no message pane to show the log: still marked.
+  m_tabs->SelectTab(1);
+  EXPECT_TRUE(marked(1));
 }
 
 }  // namespace

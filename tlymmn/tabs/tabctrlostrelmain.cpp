@@ -70,6 +70,8 @@ bool CTabCtrlOstrelMain::Create(wxWindow* parent, wxWindowID id, const wxPoint& 
     m_pToolBar->SetOwner(this);
     m_pToolBar->SetButtonStyleDropDown(uint32_t(ID_ACTIVE_TABS));
     m_pToolBar->Realize();
+    // No texts of its own: the button's string gives its tip.
+    m_tips.ApplyToToolBar(this, m_pToolBar);
     m_pToolBar->Hide();
     m_pToolBar->Bind(wxEVT_AUITOOLBAR_TOOL_DROPDOWN, [this](wxAuiToolBarEvent&) { ShowActiveTabsMenu(); });
     m_pToolBar->Bind(wxEVT_TOOL, [this](wxCommandEvent& e) {
