@@ -128,7 +128,7 @@ wxWindow* MainTabsFilled(wxWindow* host) {
     tabs->InsertTab(page, tagViewType(VIEWID::DETAIL, false), false, -1, page->m_pNode);
     ++n;
   }
-  tabs->SelectTab(2);
+  tabs->SelectTab(0);
   return tabs;
 }
 
