@@ -630,3 +630,23 @@ TEST_F(MainTabsTest, AttentionColoursTheLabel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainTabsTest, DeletingTheCurrentTabHandsTheMessagePaneOn) {
+  auto* lower = new CTabCtrlOstrelLower(&m_host);
+  ASSERT_TRUE(lower->Create(m_frame->panel(), wxID_ANY, wxPoint(0, 260), wxSize(880, 40)));
+  m_host.m_pLower = lower;
+  Page* a = AddItem("A");
+  AddItem("B");
+  m_tabs->SelectTab(1);
+  m_tabs->DeleteItem(1, 0);
+  EXPECT_EQ(m_host.m_pMsg->m_pLogTask, a->GetWndLogTask()) << "the neighbour's task log";
+  m_host.m_pMsg->m_pShown = &LOGPANE_TYPE::APP;
+  m_tabs->DeleteItem(0, 0);
+  EXPECT_EQ(m_host.m_pMsg->m_pLogTask, nullptr);
+  EXPECT_TRUE(m_host.m_pMsg->IsCurSel(LOGPANE_TYPE::TASK)) << "back to the Task log";
+  m_host.m_pLower = nullptr;
+}
+
+}  // namespace
