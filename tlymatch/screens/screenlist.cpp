@@ -46,6 +46,11 @@ const std::vector<tagScreen>& GetScreens() {
        screens_tlymcomu::OptionsPage("Display", "Counter & Property")},
       {"options-saveas-html", true, screens_tlymcomu::OptionsDialog, screens_tlymcomu::OptionsPage("Save As", "HTML")},
       {"workspace-tree", true, screens_tlymmn::WorkspaceTree},
+      {"tabs-main-empty", true, screens_tlymmn::MainTabsEmpty},
+      {"tabs-main-filled", true, screens_tlymmn::MainTabsFilled},
+      {"tabs-lower", true, screens_tlymmn::LowerTabs},
+      {"tabs-lower-filteron", true, screens_tlymmn::LowerTabsFilterOn},
+      {"tabs-side", true, screens_tlymmn::SideTabs},
       {"aboutdlg", true, [](wxWindow*) -> wxWindow* { return new CAboutDlg(nullptr); }},
   };
   return screens;

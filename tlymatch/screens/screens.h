@@ -80,4 +80,10 @@ wxWindow* DsListFilled(wxWindow* host);
 wxWindow* DsSetupNew(wxWindow* host);
 wxWindow* DsSetupFilled(wxWindow* host);
 wxWindow* WorkspaceTree(wxWindow* host);
+// The tab controls of the main view (screens_tlymmntabs.cpp).
+wxWindow* MainTabsEmpty(wxWindow* host);
+wxWindow* MainTabsFilled(wxWindow* host);
+wxWindow* LowerTabs(wxWindow* host);
+wxWindow* LowerTabsFilterOn(wxWindow* host);
+wxWindow* SideTabs(wxWindow* host);
 }  // namespace screens_tlymmn

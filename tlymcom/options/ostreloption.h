@@ -126,6 +126,7 @@ class COstrelOption {
     return Int(section, key, dflt ? 1 : 0) == 1;
   }
   void SaveSwitch(const std::string& section, const char* key, bool v) { m_profile.WriteInt(section, key, v ? 1 : 0); }
+  void SaveInt(const std::string& section, const char* key, int32_t v) { m_profile.WriteInt(section, key, v); }
   int32_t Int(const std::string& section, const char* key, int32_t dflt) const {
     return m_profile.GetInt(section, key, dflt);
   }
