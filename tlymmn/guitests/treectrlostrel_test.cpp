@@ -19,6 +19,7 @@
 #include "tlymmn/item/ostrelbase.h"
 #include "tlymmn/tree/dragdata.h"
 #include "tlymmn/tree/treectrlostrel.h"
+#include "tlymmn/tree/treectrlostrelws.h"
 #include "tlymmn/tree/treerow.h"
 #include "tlymmn/tree/treestore.h"
 #include "tlymmn/workspace/ostrelworkspace.h"
@@ -622,6 +623,47 @@ TEST_F(TreeCtrlTest, TheTreeIsADropTargetWhileItLives) {
   m_tree = nullptr;
   m_root = nullptr;
   EXPECT_EQ(m_app->GetDropTarget(wnd), nullptr);
+}
+
+TEST_F(TreeCtrlOpenTest, TheApplicationFacadeDrivesTheControlThroughItsTreeInterface) {
+  CTreeCtrlOstrelWs ws(*m_tree);
+  m_app->SetTree(&ws);
+  m_store.Add(4, 1, 2, Cd(NODETYPE::COMPARISON_FOLDER), "c");
+  m_store.Add(5, 1, 4, Cd(NODETYPE::COMPARISON_FOLDER), "b");
+  ASSERT_EQ(Open(false), 0);
+  EXPECT_EQ(ws.GetWorkSpace(), m_tree->GetWorkSpace());
+  std::vector<NODE*> roots;
+  ws.GetCmpRoots(roots);
+  EXPECT_EQ(roots, std::vector<NODE*>{m_root});
+  // Sorting orders by name; a stored order puts the children back.
+  std::vector<NODE*> stored;
+  ws.GetChildren(m_root, stored);
+  ws.SortItem(m_root);
+  EXPECT_EQ(Texts(CTreeCtrlOstrel::ItemOf(m_root)), (std::vector<std::string>{"a", "b", "c"}));
+  ws.RebuildFolder(m_root, stored);
+  EXPECT_EQ(Texts(CTreeCtrlOstrel::ItemOf(m_root)), (std::vector<std::string>{"a", "c", "b"}));
+  EXPECT_TRUE(ws.SelectNode(m_tree->GetNode(Item(4))));
+  EXPECT_EQ(ws.GetSelected(), m_tree->GetNode(Item(4)));
+  // A list's objects come in through the facade's tree and go again with
+  // its virtual content, leaving the Busy item.
+  NODE list(NODETYPE::RESULTSET);
+  list.SetNodeName("tables");
+  list.SetRsType(0, RSTYPE::TABLELS);
+  list.SetRsType(1, RSTYPE::TABLELS);
+  list.AcquireFcd(m_fcd);
+  wxTreeItemId li = m_tree->InsertItem(Item(2), wxTreeItemId(), list);
+  list.ReleaseFcd();
+  NODE* listNode = m_tree->GetNode(li);
+  NODE obj = ObjectPair("orders");
+  obj.SetVirtual(true);
+  void* objItem = m_app->GetTree()->InsertObject(li.GetID(), nullptr, &obj, nullptr);
+  ASSERT_NE(objItem, nullptr);
+  EXPECT_EQ(m_tree->GetNodeNo(wxTreeItemId(objItem)), -2);
+  m_app->GetTree()->SetItemText(objItem, "orders!");
+  EXPECT_EQ(m_tree->GetItemText(wxTreeItemId(objItem)).utf8_string(), "orders!");
+  m_app->ClearVirtualContents(listNode, NODETYPE::Busy);
+  EXPECT_EQ(Texts(li), std::vector<std::string>{NODETYPE::Busy.GetLabel()});
+  m_app->SetTree(nullptr);
 }
 
 }  // namespace

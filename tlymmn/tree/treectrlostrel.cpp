@@ -972,3 +972,25 @@ void CTreeCtrlOstrel::EnsureVisibleCmpRoot(NODE* root) {
   EnsureVisible(item);
   SetScrollPos(wxHORIZONTAL, 0);
 }
+
+// ---- order of a folder's children
+
+void CTreeCtrlOstrel::RebuildFolder(NODE* folder, const std::vector<NODE*>& children) {
+  wxTreeItemId item = ItemOf(folder);
+  if (!item.IsOk()) return;
+  std::vector<NODE*> present;
+  GetChildren(folder, present, false);
+  m_mapOrder.clear();
+  for (size_t i = 0; i < children.size(); ++i) m_mapOrder.emplace(children[i], i);
+  for (size_t i = 0; i < present.size(); ++i) m_mapOrder.emplace(present[i], children.size() + i);
+  SortChildren(item);
+  m_mapOrder.clear();
+}
+
+int CTreeCtrlOstrel::OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b) {
+  NODE* na = GetNode(a);
+  NODE* nb = GetNode(b);
+  auto pa = m_mapOrder.find(na), pb = m_mapOrder.find(nb);
+  if (pa != m_mapOrder.end() && pb != m_mapOrder.end()) return pa->second < pb->second ? -1 : pa->second > pb->second;
+  return na && nb ? na->AlphaCmp(*nb) : 0;
+}

@@ -154,6 +154,9 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   void RefreshItem(const wxTreeItemId& item);
   void RefreshItem(NODE* node) { RefreshItem(ItemOf(node)); }
   void EnsureVisibleCmpRoot(NODE* root);
+  // Gives the folder's child items the order of the list; children not in
+  // it follow in their present order.
+  void RebuildFolder(NODE* folder, const std::vector<NODE*>& children);
   int GetMinWidth() const { return int(100 * GetDPIScaleFactor()); }
   bool IsTransientSelChange() const { return m_bTransientSel; }
 
@@ -185,6 +188,9 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   plt::WindowId GetDropWnd() const override { return GetSafeHwnd(); }
 
   intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+
+ protected:
+  int OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b) override;
 
  private:
   int32_t LoadItemChildren(const wxTreeItemId& parent, int32_t parentNo, bool restore);
@@ -231,6 +237,8 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   std::map<void*, uint32_t> m_mapBusyFrame;
   wxTimer m_timerBusy;
   wxTreeItemId m_hMiddleItem;
+  // The positions RebuildFolder sorts by.
+  std::map<const NODE*, size_t> m_mapOrder;
   bool m_bTransientSel = false;
   wxTreeItemId m_hSavedItem;
   std::string m_strStatus;
