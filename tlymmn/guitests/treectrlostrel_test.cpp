@@ -419,6 +419,17 @@ class TreeCtrlOpenTest : public TreeCtrlTest {
     }
     return n;
   }
+  // A table-list node "tables" of the facade, appended below the item.
+  wxTreeItemId AddTableList(const wxTreeItemId& parent) {
+    NODE list(NODETYPE::RESULTSET);
+    list.SetNodeName("tables");
+    list.SetRsType(0, RSTYPE::TABLELS);
+    list.SetRsType(1, RSTYPE::TABLELS);
+    list.AcquireFcd(m_fcd);
+    wxTreeItemId item = m_tree->InsertItem(parent, wxTreeItemId(), list);
+    list.ReleaseFcd();
+    return item;
+  }
   // Paints until the item shows a composed image.
   bool Painted(const wxTreeItemId& item) {
     m_tree->EnsureVisible(item);
@@ -489,13 +500,7 @@ TEST_F(TreeCtrlOpenTest, ItemsShowTheirNodesPicturesTextsAndColours) {
   EXPECT_EQ(m_tree->GetItemImage(Item(2)), m_tree->GetItemImage(Item(3)));
   EXPECT_NE(m_tree->GetItemImage(Item(2)), m_tree->GetItemImage(m_tree->GetRootItem()));
   // An object list's text follows its activity.
-  NODE list(NODETYPE::RESULTSET);
-  list.SetNodeName("tables");
-  list.SetRsType(0, RSTYPE::TABLELS);
-  list.SetRsType(1, RSTYPE::TABLELS);
-  list.AcquireFcd(m_fcd);
-  wxTreeItemId li = m_tree->InsertItem(Item(2), wxTreeItemId(), list);
-  list.ReleaseFcd();
+  wxTreeItemId li = AddTableList(Item(2));
   ASSERT_TRUE(li.IsOk());
   EXPECT_TRUE(m_tree->IsTextCallback(li));
   EXPECT_FALSE(m_tree->IsTextCallback(Item(2)));
@@ -646,13 +651,7 @@ TEST_F(TreeCtrlOpenTest, TheApplicationFacadeDrivesTheControlThroughItsTreeInter
   EXPECT_EQ(ws.GetSelected(), m_tree->GetNode(Item(4)));
   // A list's objects come in through the facade's tree and go again with
   // its virtual content, leaving the Busy item.
-  NODE list(NODETYPE::RESULTSET);
-  list.SetNodeName("tables");
-  list.SetRsType(0, RSTYPE::TABLELS);
-  list.SetRsType(1, RSTYPE::TABLELS);
-  list.AcquireFcd(m_fcd);
-  wxTreeItemId li = m_tree->InsertItem(Item(2), wxTreeItemId(), list);
-  list.ReleaseFcd();
+  wxTreeItemId li = AddTableList(Item(2));
   NODE* listNode = m_tree->GetNode(li);
   NODE obj = ObjectPair("orders");
   obj.SetVirtual(true);
