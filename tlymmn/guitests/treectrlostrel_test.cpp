@@ -430,11 +430,14 @@ class TreeCtrlOpenTest : public TreeCtrlTest {
     list.ReleaseFcd();
     return item;
   }
-  // Paints until the item shows a composed image.
+  // Shows the item and brings the shown items up to date, as a paint does
+  // first: whether the item shows a composed picture.
   bool Painted(const wxTreeItemId& item) {
     m_tree->EnsureVisible(item);
     m_tree->Refresh();
-    return PumpUntil([&] { return m_tree->GetItemImage(item) >= 0; }, kWait);
+    PumpOnce();
+    m_tree->UpdateShownItems();
+    return m_tree->GetItemImage(item) >= 0;
   }
 };
 

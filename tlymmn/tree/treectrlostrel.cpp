@@ -157,13 +157,15 @@ wxTreeItemId CTreeCtrlOstrel::InsertItem(const wxTreeItemId& parent, const wxTre
                            own->GetRsType(0).IsVirtualChildren() && !own->IsVirtualFolder());
   std::string text;
   own->GetDisplayName(text, data->m_bTextCallback ? NODE::DN_ACTIVITY : 0);
+  // The picture from the start; paints keep it current.
+  const int image = ImageOf(own, 0);
   wxTreeItemId item;
   if (!parent.IsOk())
-    item = AddRoot(wxString::FromUTF8(text), -1, -1, data);
+    item = AddRoot(wxString::FromUTF8(text), image, -1, data);
   else if (!after.IsOk())
-    item = CTreeCtrlOstrelAnc::AppendItem(parent, wxString::FromUTF8(text), -1, -1, data);
+    item = CTreeCtrlOstrelAnc::AppendItem(parent, wxString::FromUTF8(text), image, -1, data);
   else
-    item = CTreeCtrlOstrelAnc::InsertItem(parent, after, wxString::FromUTF8(text), -1, -1, data);
+    item = CTreeCtrlOstrelAnc::InsertItem(parent, after, wxString::FromUTF8(text), image, -1, data);
   if (!item.IsOk()) {
     delete data;
     ReleaseUse(own);
@@ -220,7 +222,8 @@ wxTreeItemId CTreeCtrlOstrel::AddInfoNode(const wxTreeItemId& parent, const NODE
   info.SetImageID();
   NODE* own = COstrelAppFcd::Exists() ? COstrelAppFcd::Get()->AcquireNode(info, nullptr) : new NODE(info);
   if (!COstrelAppFcd::Exists()) own->ExchangeRef(1);
-  wxTreeItemId item = PrependItem(parent, wxString::FromUTF8(kind.GetLabel()), -1, -1, new CNodeItemData(own));
+  wxTreeItemId item =
+      PrependItem(parent, wxString::FromUTF8(kind.GetLabel()), ImageOf(own, 0), -1, new CNodeItemData(own));
   if (!item.IsOk()) {
     ReleaseUse(own);
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to insert tree item", "Add Info Item", 0, "AddInfoNode");

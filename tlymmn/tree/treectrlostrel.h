@@ -218,8 +218,9 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
 
   // The drawn images: one list position per distinct composition.
   void ResetImages();
-  int ComposedImage(const std::string& key, const wxTreeItemId& item);
-  void DrawComposed(wxDC& dc, const wxTreeItemId& item, const wxSize& size);
+  // The list position of the node's picture (made on first use), -1 for none.
+  int ImageOf(const NODE* node, uint32_t busyFrame);
+  uint32_t GetBusyFrame(const wxTreeItemId& item) const;
   bool IsOnItem(const wxPoint& pt, wxTreeItemId& item) const;
 
   tagClipboard m_clipboard;

@@ -112,36 +112,43 @@ void CTreeCtrlOstrel::ResetImages() {
   for (const wxTreeItemId& i : all) SetItemImage(i, -1);
 }
 
-void CTreeCtrlOstrel::DrawComposed(wxDC& dc, const wxTreeItemId& item, const wxSize& size) {
-  auto frame = m_mapBusyFrame.find(item.GetID());
-  const auto ops = treedraw::Compose(GetNode(item), frame == m_mapBusyFrame.end() ? 0 : frame->second);
-  wxImageList* state = getStateImageList();
+namespace {
+void Draw(const CTreeCtrlOstrel& tree, wxDC& dc, const std::vector<DrawOp>& ops, const wxSize& size) {
+  wxImageList* state = tree.getStateImageList();
   const wxSize glyph = state ? state->GetSize() : wxSize(0, 0);
   const wxRect image(glyph.x, 0, size.x - glyph.x, size.y);
   const wxPoint glyphAt(0, (size.y - glyph.y) / 2);
   for (const auto& op : ops) {
     switch (op.kind) {
       case DrawOp::Glyph:
-        drawStateImage(dc, op.id, glyphAt);
+        tree.drawStateImage(dc, op.id, glyphAt);
         break;
       case DrawOp::Schedule: {
         // Small, at the foot of the glyph column.
-        wxImageList* small = getImageList(true);
+        wxImageList* small = tree.getImageList(true);
         const int h = small ? small->GetSize().y : 0;
-        drawImage(dc, op.id, wxPoint(0, size.y - h), true);
+        tree.drawImage(dc, op.id, wxPoint(0, size.y - h), true);
         break;
       }
       case DrawOp::Image:
-        drawImage(dc, op.id, image.GetTopLeft(), false);
+        tree.drawImage(dc, op.id, image.GetTopLeft(), false);
         break;
       case DrawOp::Composite:
-        drawImage(dc, op.info, image);
+        tree.drawImage(dc, op.info, image);
         break;
     }
   }
 }
+}  // namespace
 
-int CTreeCtrlOstrel::ComposedImage(const std::string& key, const wxTreeItemId& item) {
+uint32_t CTreeCtrlOstrel::GetBusyFrame(const wxTreeItemId& item) const {
+  auto frame = m_mapBusyFrame.find(item.GetID());
+  return frame == m_mapBusyFrame.end() ? 0 : frame->second;
+}
+
+int CTreeCtrlOstrel::ImageOf(const NODE* node, uint32_t busyFrame) {
+  const auto ops = treedraw::Compose(node, busyFrame);
+  const std::string key = KeyOf(ops);
   if (key.empty() || !m_pImages) return -1;
   auto it = m_mapImages.find(key);
   if (it != m_mapImages.end()) return it->second;
@@ -151,7 +158,7 @@ int CTreeCtrlOstrel::ComposedImage(const std::string& key, const wxTreeItemId& i
     wxMemoryDC dc(bmp);
     dc.SetBackground(wxBrush(GetBackgroundColour()));
     dc.Clear();
-    DrawComposed(dc, item, size);
+    Draw(*this, dc, ops, size);
   }
   const int index = m_pImages->Add(bmp);
   if (index >= 0) m_mapImages.emplace(key, index);
@@ -159,8 +166,7 @@ int CTreeCtrlOstrel::ComposedImage(const std::string& key, const wxTreeItemId& i
 }
 
 std::string CTreeCtrlOstrel::GetItemImageKey(const wxTreeItemId& item) const {
-  auto frame = m_mapBusyFrame.find(item.GetID());
-  return KeyOf(treedraw::Compose(GetNode(item), frame == m_mapBusyFrame.end() ? 0 : frame->second));
+  return KeyOf(treedraw::Compose(GetNode(item), GetBusyFrame(item)));
 }
 
 // ---- texts and colours
@@ -201,7 +207,7 @@ void CTreeCtrlOstrel::UpdateShownItems() {
     NODE* n = GetNode(i);
     if (!n) continue;
     if (n->IsInfoNode() && n->GetImageID() == 8000) m_setBusy.insert(i.GetID());
-    const int image = ComposedImage(GetItemImageKey(i), i);
+    const int image = ImageOf(n, GetBusyFrame(i));
     if (GetItemImage(i) != image) SetItemImage(i, image);
     if (IsTextCallback(i)) {
       const wxString text = wxString::FromUTF8(GetCallbackText(i));
