@@ -11,6 +11,7 @@
 #include "platform/waitable.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/item/ostrelbase.h"
+#include "tlymmn/scheduler/ostrelscheduler.h"
 #include "tlymmn/tree/cmproottreestore.h"
 #include "tlymmn/tree/treestore.h"
 #include "tlymmn/tree/treevirtual.h"
@@ -913,6 +914,11 @@ void CTreeCtrlOstrel::OnGetToolTip(wxTreeEvent& e) {
   if (!n) return;
   std::string name;
   n->GetDisplayName(name, 0);
+  // The scheduler's word on the node goes on a second line.
+  COstrelScheduler* sched = COstrelScheduler::Get();
+  std::string schedule;
+  if (sched && sched->IsToolTipApplicable(n)) sched->GetNodeTooltip(n, schedule);
+  if (!schedule.empty()) name += "\n" + schedule;
   e.SetToolTip(wxString::FromUTF8(name));
 }
 
