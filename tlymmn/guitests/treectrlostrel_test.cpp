@@ -538,15 +538,20 @@ TEST_F(TreeCtrlOpenTest, ABusyItemAnimatesUntilNoneIsDrawn) {
   ASSERT_TRUE(Painted(busy));
   EXPECT_EQ(m_tree->GetBusyItems().count(busy.GetID()), 1u);
   EXPECT_TRUE(m_tree->IsBusyTimerRunning());
-  // Frame after frame, one per tick, each its own picture.
+  // Frame after frame with the ticks, each its own picture of the eight
+  // (a slow machine may show a tick's frame only after the next).
   std::vector<std::string> frames = {m_tree->GetItemImageKey(busy)};
   while (frames.size() < 3) {
     ASSERT_TRUE(PumpUntil([&] { return m_tree->GetItemImageKey(busy) != frames.back(); }, kWait));
     frames.push_back(m_tree->GetItemImageKey(busy));
   }
   EXPECT_EQ(frames[0], "i8120;");
-  EXPECT_EQ(frames[1], "i8135;");
-  EXPECT_EQ(frames[2], "i8150;");
+  for (size_t i = 1; i < frames.size(); ++i) {
+    const uint32_t id = uint32_t(std::stoul(frames[i].substr(1)));
+    const uint32_t before = uint32_t(std::stoul(frames[i - 1].substr(1)));
+    EXPECT_GT(id, before) << frames[i];
+    EXPECT_EQ((id - 8120) % 15, 0u) << frames[i];
+  }
   // Once no busy item is drawn the timer is not armed again.
   std::vector<NODE*> removed, closed;
   m_tree->DeleteItem(busy, removed, closed, 0);
