@@ -8,10 +8,11 @@
 #include <cstdint>
 
 #include "tlymcob/compare/ostrelcmpschobjbase.h"
+#include "tlymmn/tree/treevirtual.h"
 
 class CDOstrelCmpSchObjLs;
 
-class COstrelCmpSchObjLs : public COstrelCmpSchObjBase {
+class COstrelCmpSchObjLs : public COstrelCmpSchObjBase, public IOstrelTreeVirtualContent {
  public:
   COstrelCmpSchObjLs(COstrelCmpSchObjFcd* fcd, const SYNCID& kind, COstrel* owner);
   ~COstrelCmpSchObjLs() override;
@@ -36,6 +37,15 @@ class COstrelCmpSchObjLs : public COstrelCmpSchObjBase {
   void SaveFilter() override;
   // The filters are stored before each retrieve.
   void OnPreRetrieve() override;
+
+  // ---- the list's objects in the workspace tree
+  int64_t GetRowNewCount(int side) const override { return COstrelCmpSchObjBase::GetRowNewCount(side); }
+  // One virtual node per compared object, in the comparison's order, below
+  // the item or, for an object of one side alone, below that side's folder
+  // when there is one; each result then holds its node.
+  void PopulateTree(IOstrelTreeObjectSink& tree, void* item, NODE* const folders[2], NodeSet* set) override;
+  // The virtual node of one compared object (not inserted).
+  bool MakeObjectNode(uint64_t itemID, NODE& node) const;
 
  private:
   CDOstrelCmpSchObjLs* m_pDoLs[2] = {nullptr, nullptr};

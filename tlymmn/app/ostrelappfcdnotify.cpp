@@ -176,19 +176,24 @@ void COstrelAppFcd::OnCompareBegin(COstrelBase* item, NODE* node, CQVThread* thr
   Broadcast(item, node, [&](COstrel* t) { t->OnCompareBegin(item, node, thread, flag); });
 }
 
-void COstrelAppFcd::OnCompareEnding(COstrelBase* item, CQVThread* thread, int32_t rc) {
+namespace {
+// A list comparison has ended: the tree rebuilds the list's children from
+// its results (wParam the wait event or 0, lParam the comparison), and a
+// worker waits until it has read them.
+void PopulateTreeFrom(CWOstrel* view, COstrelBase* item) {
   NODE* node = item ? item->GetNode() : nullptr;
-  if (HasVirtualChildrenKind(item) && node && !node->IsVirtualFolder()) {
-    CWOstrel* view = GetWnd();
-    plt::WindowId tree = view ? view->GetTreeWnd() : 0;
-    if (tree) {
-      // The tree reads the item's results: a worker waits until it is done.
-      if (CQVThread::IsUIThread())
-        plt::SendMessage(tree, WM_TREE_POPULATE_VIRTUAL, 0, reinterpret_cast<intptr_t>(item));
-      else
-        item->NotifyWindowWait(tree, WM_TREE_POPULATE_VIRTUAL, reinterpret_cast<intptr_t>(item));
-    }
-  }
+  if (!node || node->IsVirtualFolder()) return;
+  plt::WindowId tree = view ? view->GetTreeWnd() : 0;
+  if (!tree) return;
+  if (CQVThread::IsUIThread())
+    plt::SendMessage(tree, COstrelAppFcd::WM_TREE_POPULATE_VIRTUAL, 0, reinterpret_cast<intptr_t>(item));
+  else
+    item->NotifyWindowWait(tree, COstrelAppFcd::WM_TREE_POPULATE_VIRTUAL, reinterpret_cast<intptr_t>(item));
+}
+}  // namespace
+
+void COstrelAppFcd::OnCompareEnding(COstrelBase* item, CQVThread* thread, int32_t rc) {
+  if (HasVirtualChildrenKind(item)) PopulateTreeFrom(GetWnd(), item);
   Broadcast(item, nullptr, [&](COstrel* t) { t->OnCompareEnding(item, thread, rc); });
 }
 
@@ -199,9 +204,8 @@ void COstrelAppFcd::OnRecompareBegin(COstrelBase* item, NODE* node, CQVThread* t
 }
 
 void COstrelAppFcd::OnRecompareEnding(COstrelBase* item, CQVThread* thread, int32_t rc) {
-  NODE* node = item ? item->GetNode() : nullptr;
-  if (HasVirtualChildrenKind(item) && node && !node->IsVirtualFolder())
-    NotifyTree(WM_TREE_POPULATE_VIRTUAL, reinterpret_cast<uintptr_t>(node), reinterpret_cast<intptr_t>(item));
+  // As after a compare: the tree takes wParam as its wait event, never the node.
+  if (HasVirtualChildrenKind(item)) PopulateTreeFrom(GetWnd(), item);
   Broadcast(item, nullptr, [&](COstrel* t) { t->OnRecompareEnding(item, thread, rc); });
 }
 

@@ -15,8 +15,11 @@
 #include "guiapp.h"
 #include "platform/waitable.h"
 #include "testsupport/doubles/apptest.h"
+#include "testsupport/uitest.h"
 #include "tlymmn/item/ostrelbase.h"
+#include "tlymmn/tree/dragdata.h"
 #include "tlymmn/tree/treectrlostrel.h"
+#include "tlymmn/tree/treectrlostrelws.h"
 #include "tlymmn/tree/treerow.h"
 #include "tlymmn/tree/treestore.h"
 #include "tlymmn/workspace/ostrelworkspace.h"
@@ -64,6 +67,27 @@ class RowStore : public IOstrelTreeStore {
     m_selected.push_back(nodeNo);
     return 0;
   }
+  // Stored insertions: (what, parent, after), then how each was settled.
+  bool m_bFailInsert = false;
+  std::vector<std::tuple<std::string, int32_t, int32_t>> m_inserts;
+  std::vector<bool> m_settled;
+  int32_t m_nRestored = 0;
+  int32_t Insert(const char* what, NODE& node, int32_t parentNo, int32_t prevNo) {
+    m_inserts.emplace_back(what, parentNo, prevNo);
+    if (m_bFailInsert) return -1;
+    node.SetNodeNoField(m_nNextNo++);
+    node.SetRsOid(0, 70);
+    node.SetRsOid(1, 71);
+    return 0;
+  }
+  int32_t InsertObject(NODE*, NODE& node, int32_t parentNo, int32_t prevNo) override {
+    return Insert("object", node, parentNo, prevNo);
+  }
+  int32_t InsertQuery(NODE*, NODE& node, int32_t parentNo, int32_t prevNo) override {
+    return Insert("query", node, parentNo, prevNo);
+  }
+  void EndInsert(bool commit) override { m_settled.push_back(commit); }
+  void RestoreOpenState(NODE*) override { ++m_nRestored; }
 };
 
 const char* Cd(const NODETYPE& t) { return t.GetCD(); }
@@ -373,6 +397,280 @@ TEST_F(TreeCtrlTest, PasteFollowsTheClipboardRules) {
   // Closing the owning root empties the clipboard.
   m_tree->CloseCmpRoot(m_root);
   EXPECT_TRUE(clip.IsEmpty());
+}
+
+
+// A folder "a" (2) holding "a1" (3), the root open on the facade.
+class TreeCtrlOpenTest : public TreeCtrlTest {
+ protected:
+  void SetUp() override {
+    TreeCtrlTest::SetUp();
+    if (HasFatalFailure()) return;
+    m_store.Add(1, -1, -1, Cd(NODETYPE::COMPARISON_ROOT), "root");
+    m_store.Add(2, 1, -1, Cd(NODETYPE::COMPARISON_FOLDER), "a");
+    m_store.Add(3, 2, -1, Cd(NODETYPE::COMPARISON_FOLDER), "a1");
+    ASSERT_EQ(Open(false), 0);
+  }
+  static NODE ObjectPair(const char* name) {
+    NODE n(NODETYPE::RESULTSET);
+    for (int s : {0, 1}) {
+      n.SetRsType(s, RSTYPE::TBLVIEW);
+      n.SetSchemObject(s, tagSchemObject("", "main", name));
+    }
+    return n;
+  }
+  // A table-list node "tables" of the facade, appended below the item.
+  wxTreeItemId AddTableList(const wxTreeItemId& parent) {
+    NODE list(NODETYPE::RESULTSET);
+    list.SetNodeName("tables");
+    list.SetRsType(0, RSTYPE::TABLELS);
+    list.SetRsType(1, RSTYPE::TABLELS);
+    list.AcquireFcd(m_fcd);
+    wxTreeItemId item = m_tree->InsertItem(parent, wxTreeItemId(), list);
+    list.ReleaseFcd();
+    return item;
+  }
+  // Shows the item and brings the shown items up to date, as a paint does
+  // first: whether the item shows a composed picture.
+  bool Painted(const wxTreeItemId& item) {
+    m_tree->EnsureVisible(item);
+    m_tree->Refresh();
+    PumpOnce();
+    m_tree->UpdateShownItems();
+    return m_tree->GetItemImage(item) >= 0;
+  }
+};
+
+TEST_F(TreeCtrlOpenTest, StoredInsertionsAreWrittenFirstAndSettledOnceTheItemIsIn) {
+  // Appended after the folder's last child, stored with its numbers.
+  wxTreeItemId obj = m_tree->InsertObject(Item(2), wxTreeItemId(), ObjectPair("orders"), nullptr);
+  ASSERT_TRUE(obj.IsOk());
+  EXPECT_EQ(Texts(Item(2)), (std::vector<std::string>{"a1", m_tree->GetItemText(obj).utf8_string()}));
+  NODE* own = m_tree->GetNode(obj);
+  EXPECT_EQ(own->GetNodeNo(), 500);
+  EXPECT_EQ(own->GetRsOid(0), 70);
+  EXPECT_TRUE(own->IsDataItem());
+  EXPECT_EQ(own->GetFcd(), m_fcd);
+  NODE query(NODETYPE::RESULTSET);
+  query.SetRsType(0, RSTYPE::QUERY);
+  query.SetRsType(1, RSTYPE::QUERY);
+  wxTreeItemId q = m_tree->InsertQuery(Item(3), wxTreeItemId(), query);
+  ASSERT_TRUE(q.IsOk());
+  EXPECT_EQ(m_tree->GetNodeNo(q), 501);
+  EXPECT_EQ(m_store.m_inserts, (std::vector<std::tuple<std::string, int32_t, int32_t>>{{"object", 2, 3},
+                                                                                      {"query", 3, -1}}));
+  EXPECT_EQ(m_store.m_settled, (std::vector<bool>{true, true}));
+  // A refused store adds nothing and rolls back; a virtual object is not
+  // stored at all.
+  m_store.m_bFailInsert = true;
+  EXPECT_FALSE(m_tree->InsertObject(Item(3), wxTreeItemId(), ObjectPair("lines"), nullptr).IsOk());
+  EXPECT_FALSE(m_tree->InsertQuery(Item(3), wxTreeItemId(), query).IsOk());
+  EXPECT_EQ(m_store.m_settled, (std::vector<bool>{true, true, false, false}));
+  EXPECT_EQ(Texts(Item(3)).size(), 1u);
+  NODE pair = ObjectPair("virtual");
+  pair.SetVirtual(true);
+  wxTreeItemId v = m_tree->InsertObject(Item(3), wxTreeItemId(), pair, nullptr);
+  ASSERT_TRUE(v.IsOk());
+  EXPECT_EQ(m_tree->GetNodeNo(v), -2);
+  EXPECT_EQ(m_store.m_inserts.size(), 4u);
+  // The list comparison's route: the sink appends below the item it names.
+  NODE* sunk = m_tree->InsertObjectNode(Item(3).GetID(), nullptr, pair, nullptr);
+  ASSERT_NE(sunk, nullptr);
+  EXPECT_EQ(CTreeCtrlOstrel::ItemOf(sunk), m_tree->GetLastChild(Item(3)));
+  // Without a parent node nothing goes in.
+  EXPECT_FALSE(m_tree->InsertObject(wxTreeItemId(), wxTreeItemId(), pair, nullptr).IsOk());
+}
+
+TEST_F(TreeCtrlOpenTest, ItemsShowTheirNodesPicturesTextsAndColours) {
+  struct Case {
+    const char* what;
+    wxTreeItemId item;
+    std::string key;
+  } cases[] = {
+      {"workspace", m_tree->GetRootItem(), "i15525;"},
+      {"folder", Item(2), "i15540;"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(m_tree->GetItemImageKey(c.item), c.key) << c.what;
+  // A root: each side's state glyph, then both sides' database pictures.
+  NODE closed(NODETYPE::COMPARISON_ROOT);
+  closed.SetNodeName("x : y");
+  NODE* other = m_tree->AddComparison(closed);
+  EXPECT_EQ(m_tree->GetItemImageKey(CTreeCtrlOstrel::ItemOf(other)).rfind("g8015;g8015;c15510/15510/", 0), 0u)
+      << m_tree->GetItemImageKey(CTreeCtrlOstrel::ItemOf(other));
+  m_tree->Expand(Item(2));
+  ASSERT_TRUE(Painted(Item(3)));
+  // The same composition shares one picture.
+  EXPECT_EQ(m_tree->GetItemImage(Item(2)), m_tree->GetItemImage(Item(3)));
+  EXPECT_NE(m_tree->GetItemImage(Item(2)), m_tree->GetItemImage(m_tree->GetRootItem()));
+  // An object list's text follows its activity.
+  wxTreeItemId li = AddTableList(Item(2));
+  ASSERT_TRUE(li.IsOk());
+  EXPECT_TRUE(m_tree->IsTextCallback(li));
+  EXPECT_FALSE(m_tree->IsTextCallback(Item(2)));
+  m_tree->EnsureVisible(li);
+  m_tree->GetNode(li)->SetActiveType(NODEACTIVETYPE::LOADING);
+  m_tree->UpdateShownItems();
+  const std::string loading = m_tree->GetItemText(li).utf8_string();
+  EXPECT_EQ(loading.rfind("tables (", 0), 0u) << loading;
+  m_tree->GetNode(li)->ClearActiveType();
+  m_tree->UpdateShownItems();
+  EXPECT_EQ(m_tree->GetItemText(li).utf8_string(), "tables");
+  // Roots are coloured while active and after a failed open.
+  wxTreeItemId root = CTreeCtrlOstrel::ItemOf(m_root);
+  EXPECT_FALSE(m_tree->GetItemColour(root).IsOk());
+  m_root->SetActiveType(NODEACTIVETYPE::LOADING);
+  EXPECT_EQ(m_tree->GetItemColour(root), wxColour(128, 0, 0));
+  m_tree->UpdateShownItems();
+  EXPECT_EQ(m_tree->GetItemTextColour(root), wxColour(128, 0, 0));
+  m_root->ClearActiveType();
+  m_root->SetLastOpenResult(-1);
+  EXPECT_EQ(m_tree->GetItemColour(root), wxColour(128, 128, 128));
+  m_root->SetLastOpenResult(0);
+  m_tree->UpdateShownItems();
+  EXPECT_FALSE(m_tree->GetItemTextColour(root).IsOk());
+}
+
+TEST_F(TreeCtrlOpenTest, ABusyItemAnimatesUntilNoneIsDrawn) {
+  wxTreeItemId busy = m_tree->AddInfoNode(Item(3), NODETYPE::Busy);
+  ASSERT_TRUE(busy.IsOk());
+  m_tree->Expand(Item(2));
+  m_tree->Expand(Item(3));
+  ASSERT_TRUE(Painted(busy));
+  EXPECT_EQ(m_tree->GetBusyItems().count(busy.GetID()), 1u);
+  EXPECT_TRUE(m_tree->IsBusyTimerRunning());
+  // Frame after frame with the ticks, each its own picture of the eight
+  // (a slow machine may show a tick's frame only after the next).
+  std::vector<std::string> frames = {m_tree->GetItemImageKey(busy)};
+  while (frames.size() < 3) {
+    ASSERT_TRUE(PumpUntil([&] { return m_tree->GetItemImageKey(busy) != frames.back(); }, kWait));
+    frames.push_back(m_tree->GetItemImageKey(busy));
+  }
+  EXPECT_EQ(frames[0], "i8120;");
+  for (size_t i = 1; i < frames.size(); ++i) {
+    const uint32_t id = uint32_t(std::stoul(frames[i].substr(1)));
+    const uint32_t before = uint32_t(std::stoul(frames[i - 1].substr(1)));
+    EXPECT_GT(id, before) << frames[i];
+    EXPECT_EQ((id - 8120) % 15, 0u) << frames[i];
+  }
+  // Once no busy item is drawn the timer is not armed again.
+  std::vector<NODE*> removed, closed;
+  m_tree->DeleteItem(busy, removed, closed, 0);
+  m_tree->Refresh();
+  ASSERT_TRUE(PumpUntil([&] { return m_tree->GetBusyItems().empty() && !m_tree->IsBusyTimerRunning(); }, kWait));
+}
+
+TEST_F(TreeCtrlOpenTest, DoubleAndMiddleClicksOpenAndCloseWhatIsUnderTheMouse) {
+  NODE obj = ObjectPair("orders");
+  obj.SetVirtual(true);
+  wxTreeItemId item = m_tree->InsertObject(Item(2), wxTreeItemId(), obj, nullptr);
+  NODE closed(NODE(NODETYPE::COMPARISON_ROOT));
+  closed.SetNodeName("x : y");
+  NODE* other = m_tree->AddComparison(closed);
+  m_tree->Expand(Item(2));
+  NODE* opened = nullptr;
+  NODE* rootAsked = nullptr;
+  std::vector<std::pair<NODE*, bool>> closes;
+  m_tree->SetOpenNodeHandler([&](NODE* n) { opened = n; });
+  m_tree->SetOpenCmpRootHandler([&](NODE* n) { rootAsked = n; });
+  m_tree->SetCloseCmpRootHandler([&](NODE* n, bool others) { closes.emplace_back(n, others); });
+  auto label = [&](const wxTreeItemId& i) {
+    wxRect rc;
+    EXPECT_TRUE(m_tree->GetBoundingRect(i, rc, true));
+    return wxPoint(rc.x + rc.width / 2, rc.y + rc.height / 2);
+  };
+  ASSERT_TRUE(Painted(item));
+  wxUIActionSimulator sim;
+  uitest::MouseTo(m_tree, label(item));
+  sim.MouseDblClick();
+  EXPECT_TRUE(PumpUntil([&] { return opened != nullptr; }, kWait));
+  EXPECT_EQ(opened, m_tree->GetNode(item));
+  uitest::MouseTo(m_tree, label(CTreeCtrlOstrel::ItemOf(other)));
+  sim.MouseDblClick();
+  EXPECT_TRUE(PumpUntil([&] { return rootAsked == other; }, kWait));
+  // The middle button closes an open root, with Shift the others.
+  uitest::MouseTo(m_tree, label(CTreeCtrlOstrel::ItemOf(m_root)));
+  sim.MouseClick(wxMOUSE_BTN_MIDDLE);
+  EXPECT_TRUE(PumpUntil([&] { return closes.size() == 1; }, kWait));
+  sim.KeyDown(WXK_SHIFT);
+  sim.MouseClick(wxMOUSE_BTN_MIDDLE);
+  sim.KeyUp(WXK_SHIFT);
+  EXPECT_TRUE(PumpUntil([&] { return closes.size() == 2; }, kWait));
+  EXPECT_EQ(closes, (std::vector<std::pair<NODE*, bool>>{{m_root, false}, {m_root, true}}));
+  // On a closed root the middle button does nothing.
+  uitest::MouseTo(m_tree, label(CTreeCtrlOstrel::ItemOf(other)));
+  sim.MouseClick(wxMOUSE_BTN_MIDDLE);
+  PumpUntil([&] { return !m_tree->HasCapture(); }, kWait);
+  PumpOnce();
+  EXPECT_EQ(closes.size(), 2u);
+  uitest::MouseAway();
+}
+
+TEST_F(TreeCtrlTest, LoadingARootRecordsItAsRecentAndReopensItsViewsWhenRestoring) {
+  m_store.Add(1, -1, -1, Cd(NODETYPE::COMPARISON_ROOT), "root");
+  m_root->SetDsEntry(0, 4);
+  m_root->SetDsEntry(1, 9);
+  m_root->AcquireFcd(m_fcd);
+  plt::SendMessage(m_tree->GetSafeHwnd(), CTreeCtrlOstrel::WM_LOAD_CMPROOT, 0, reinterpret_cast<intptr_t>(m_root));
+  std::vector<DsEntryPair> recent;
+  m_app->GetRecentDBMSComparisons(recent);
+  ASSERT_FALSE(recent.empty());
+  EXPECT_EQ(recent.front(), DsEntryPair(4, 9));
+  EXPECT_EQ(m_store.m_nRestored, 1);
+  // A command-line run restores nothing and keeps no recent entry.
+  m_app->RemoveRecentDBMSComparison(DsEntryPair(4, 9));
+  m_root->SetCommandLineRun(true);
+  plt::SendMessage(m_tree->GetSafeHwnd(), CTreeCtrlOstrel::WM_LOAD_CMPROOT, 0, reinterpret_cast<intptr_t>(m_root));
+  recent.clear();
+  m_app->GetRecentDBMSComparisons(recent);
+  EXPECT_TRUE(recent.empty());
+  EXPECT_EQ(m_store.m_nRestored, 1);
+}
+
+TEST_F(TreeCtrlTest, TheTreeIsADropTargetWhileItLives) {
+  EXPECT_EQ(m_app->GetDropTarget(m_tree->GetSafeHwnd()), static_cast<IOstrelDropTarget*>(m_tree));
+  // It takes nothing dropped until its own drag and drop is built.
+  DragData data;
+  EXPECT_FALSE(m_tree->IsApplicableDropData(data));
+  plt::WindowId wnd = m_tree->GetSafeHwnd();
+  m_tree->Destroy();
+  m_tree = nullptr;
+  m_root = nullptr;
+  EXPECT_EQ(m_app->GetDropTarget(wnd), nullptr);
+}
+
+TEST_F(TreeCtrlOpenTest, TheApplicationFacadeDrivesTheControlThroughItsTreeInterface) {
+  CTreeCtrlOstrelWs ws(*m_tree);
+  m_app->SetTree(&ws);
+  m_store.Add(4, 1, 2, Cd(NODETYPE::COMPARISON_FOLDER), "c");
+  m_store.Add(5, 1, 4, Cd(NODETYPE::COMPARISON_FOLDER), "b");
+  ASSERT_EQ(Open(false), 0);
+  EXPECT_EQ(ws.GetWorkSpace(), m_tree->GetWorkSpace());
+  std::vector<NODE*> roots;
+  ws.GetCmpRoots(roots);
+  EXPECT_EQ(roots, std::vector<NODE*>{m_root});
+  // Sorting orders by name; a stored order puts the children back.
+  std::vector<NODE*> stored;
+  ws.GetChildren(m_root, stored);
+  ws.SortItem(m_root);
+  EXPECT_EQ(Texts(CTreeCtrlOstrel::ItemOf(m_root)), (std::vector<std::string>{"a", "b", "c"}));
+  ws.RebuildFolder(m_root, stored);
+  EXPECT_EQ(Texts(CTreeCtrlOstrel::ItemOf(m_root)), (std::vector<std::string>{"a", "c", "b"}));
+  EXPECT_TRUE(ws.SelectNode(m_tree->GetNode(Item(4))));
+  EXPECT_EQ(ws.GetSelected(), m_tree->GetNode(Item(4)));
+  // A list's objects come in through the facade's tree and go again with
+  // its virtual content, leaving the Busy item.
+  wxTreeItemId li = AddTableList(Item(2));
+  NODE* listNode = m_tree->GetNode(li);
+  NODE obj = ObjectPair("orders");
+  obj.SetVirtual(true);
+  void* objItem = m_app->GetTree()->InsertObject(li.GetID(), nullptr, &obj, nullptr);
+  ASSERT_NE(objItem, nullptr);
+  EXPECT_EQ(m_tree->GetNodeNo(wxTreeItemId(objItem)), -2);
+  m_app->GetTree()->SetItemText(objItem, "orders!");
+  EXPECT_EQ(m_tree->GetItemText(wxTreeItemId(objItem)).utf8_string(), "orders!");
+  m_app->ClearVirtualContents(listNode, NODETYPE::Busy);
+  EXPECT_EQ(Texts(li), std::vector<std::string>{NODETYPE::Busy.GetLabel()});
+  m_app->SetTree(nullptr);
 }
 
 }  // namespace

@@ -3,7 +3,12 @@
 // of their own, each committed or rolled back at once.
 #pragma once
 
+#include <memory>
+
 #include "tlymmn/tree/treestore.h"
+
+class COstrelCmpRootFcd;
+class COstrelOwnRepository;
 
 class COstrelCmpRootTreeStore : public IOstrelTreeStore {
  public:
@@ -12,4 +17,17 @@ class COstrelCmpRootTreeStore : public IOstrelTreeStore {
   int32_t MoveNode(NODE* root, int32_t nodeNo, int32_t parentNo, int32_t afterNo) override;
   int32_t UpdateExpandInd(NODE* root, int32_t nodeNo, bool expanded) override;
   int32_t UpdateSelectedNode(NODE* root, int32_t nodeNo) override;
+  int32_t InsertObject(NODE* root, NODE& node, int32_t parentNo, int32_t prevNo) override;
+  int32_t InsertQuery(NODE* root, NODE& node, int32_t parentNo, int32_t prevNo) override;
+  void EndInsert(bool commit) override;
+  void RestoreOpenState(NODE* root) override;
+
+  COstrelCmpRootTreeStore();
+  ~COstrelCmpRootTreeStore() override;
+
+ private:
+  // The root's facade with a fresh connection for an insert; null without.
+  COstrelCmpRootFcd* BeginInsert(NODE* root);
+  // The connection of an insert until it is settled.
+  std::unique_ptr<COstrelOwnRepository> m_pInsert;
 };

@@ -16,6 +16,8 @@ class CNodeItemData : public wxTreeItemData {
  public:
   explicit CNodeItemData(NODE* node) : m_pNode(node) {}
   NODE* m_pNode;
+  // The item's text is asked of the node whenever it is drawn.
+  bool m_bTextCallback = false;
   // The node of an item of the tree, null for none.
   static NODE* Of(const CTreeCtrlOstrelAnc* tree, const wxTreeItemId& item);
 };

@@ -11,6 +11,7 @@
 #include "platform/waitable.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/item/ostrelbase.h"
+#include "tlymmn/scheduler/ostrelscheduler.h"
 #include "tlymmn/tree/cmproottreestore.h"
 #include "tlymmn/tree/treestore.h"
 #include "tlymmn/tree/treevirtual.h"
@@ -26,6 +27,9 @@ void ReleaseUse(NODE* node) {
   if (COstrelAppFcd::Exists()) COstrelAppFcd::Get()->ReleaseNode(node);
   else if (node->DecrementRef()) delete node;
 }
+
+// The Open command, the default command of a compared item.
+constexpr uint32_t CMD_FILE_OPEN = 57601;
 
 std::string Text(SQLLEN ind, const char* value) { return ind == SQL_NULL_DATA ? std::string() : std::string(value); }
 int32_t IntOr(SQLLEN ind, int32_t value) { return ind == SQL_NULL_DATA ? -1 : value; }
@@ -106,9 +110,23 @@ CTreeCtrlOstrel::CTreeCtrlOstrel(wxWindow* parent, wxWindowID id)
   Bind(wxEVT_TREE_ITEM_COLLAPSED, &CTreeCtrlOstrel::OnItemCollapsed, this);
   Bind(wxEVT_TREE_SEL_CHANGING, &CTreeCtrlOstrel::OnSelChanging, this);
   Bind(wxEVT_TREE_ITEM_GETTOOLTIP, &CTreeCtrlOstrel::OnGetToolTip, this);
+  Bind(wxEVT_TREE_ITEM_ACTIVATED, &CTreeCtrlOstrel::OnItemActivated, this);
+  Bind(wxEVT_MIDDLE_DOWN, &CTreeCtrlOstrel::OnMiddleDown, this);
+  // A quick second press comes as a double click.
+  Bind(wxEVT_MIDDLE_DCLICK, &CTreeCtrlOstrel::OnMiddleDown, this);
+  Bind(wxEVT_MIDDLE_UP, &CTreeCtrlOstrel::OnMiddleUp, this);
+  Bind(wxEVT_PAINT, &CTreeCtrlOstrel::OnPaint, this);
+  Bind(wxEVT_DPI_CHANGED, &CTreeCtrlOstrel::OnDpiChanged, this);
+  m_timerBusy.SetOwner(this, TIMER_BUSY);
+  Bind(wxEVT_TIMER, &CTreeCtrlOstrel::OnBusyTimer, this, TIMER_BUSY);
+  ResetImages();
+  // Drags of the main window find the tree among the facade's targets.
+  if (COstrelAppFcd::Exists()) COstrelAppFcd::Get()->RegisterDropTarget(this);
 }
 
 CTreeCtrlOstrel::~CTreeCtrlOstrel() {
+  m_timerBusy.Stop();
+  if (COstrelAppFcd::Exists()) COstrelAppFcd::Get()->RevokdeDropTarget(this);
   // Every node gives back the item's use; nothing is closed.
   m_clipboard.Clear();
   wxTreeItemId root = GetRootItem();
@@ -131,17 +149,26 @@ wxTreeItemId CTreeCtrlOstrel::InsertItem(const wxTreeItemId& parent, const wxTre
     own->SetHandleItem(nullptr);
   }
   own->SetName();
-  own->SetImageID();
+  if (own->GetImageID() == static_cast<uint32_t>(-1)) own->SetImageID();
+  // Unnamed nodes and object lists (whose text shows their activity) are
+  // asked for their text whenever they are drawn.
+  auto* data = new CNodeItemData(own);
+  data->m_bTextCallback = own->GetName().empty() ||
+                          (own->GetFcd() && !own->IsMissingSide(0) && !own->IsMissingSide(1) &&
+                           own->GetRsType(0).IsVirtualChildren() && !own->IsVirtualFolder());
   std::string text;
-  own->GetDisplayName(text, 0);
+  own->GetDisplayName(text, data->m_bTextCallback ? NODE::DN_ACTIVITY : 0);
+  // The picture from the start; paints keep it current.
+  const int image = ImageOf(own, 0);
   wxTreeItemId item;
   if (!parent.IsOk())
-    item = AddRoot(wxString::FromUTF8(text), -1, -1, new CNodeItemData(own));
+    item = AddRoot(wxString::FromUTF8(text), image, -1, data);
   else if (!after.IsOk())
-    item = CTreeCtrlOstrelAnc::AppendItem(parent, wxString::FromUTF8(text), -1, -1, new CNodeItemData(own));
+    item = CTreeCtrlOstrelAnc::AppendItem(parent, wxString::FromUTF8(text), image, -1, data);
   else
-    item = CTreeCtrlOstrelAnc::InsertItem(parent, after, wxString::FromUTF8(text), -1, -1, new CNodeItemData(own));
+    item = CTreeCtrlOstrelAnc::InsertItem(parent, after, wxString::FromUTF8(text), image, -1, data);
   if (!item.IsOk()) {
+    delete data;
     ReleaseUse(own);
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to insert tree item", "Workspace", 0, "InsertItem");
     return item;
@@ -192,9 +219,12 @@ wxTreeItemId CTreeCtrlOstrel::AddInfoNode(const wxTreeItemId& parent, const NODE
   NODE info(kind);
   info.SetNodeNoField(-1);
   info.SetNodeName(kind.GetLabel());
+  // Drawn with the busy animation.
+  info.SetImageID();
   NODE* own = COstrelAppFcd::Exists() ? COstrelAppFcd::Get()->AcquireNode(info, nullptr) : new NODE(info);
   if (!COstrelAppFcd::Exists()) own->ExchangeRef(1);
-  wxTreeItemId item = PrependItem(parent, wxString::FromUTF8(kind.GetLabel()), -1, -1, new CNodeItemData(own));
+  wxTreeItemId item =
+      PrependItem(parent, wxString::FromUTF8(kind.GetLabel()), ImageOf(own, 0), -1, new CNodeItemData(own));
   if (!item.IsOk()) {
     ReleaseUse(own);
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to insert tree item", "Add Info Item", 0, "AddInfoNode");
@@ -223,6 +253,74 @@ wxTreeItemId CTreeCtrlOstrel::InsertVirtualNewFolder(const wxTreeItemId& parent,
   folder.ReleaseFcd();
   if (NODE* own = GetNode(item)) own->SetHasVirtualChildren(true);
   return item;
+}
+
+// ---- stored insertions
+
+bool CTreeCtrlOstrel::GetInsertInfo(const wxTreeItemId& parent, const wxTreeItemId& after, COstrelFcd*& fcd,
+                                    int32_t& parentNo, int32_t& afterNo) const {
+  NODE* p = GetNode(parent);
+  if (!p) return false;
+  fcd = p->GetFcd();
+  parentNo = p->GetNodeNo();
+  wxTreeItemId prev = after.IsOk() ? after : GetLastChild(parent);
+  afterNo = -1;
+  if (!prev.IsOk()) return true;
+  NODE* a = GetNode(prev);
+  if (!a) return false;
+  afterNo = a->GetNodeNo();
+  return true;
+}
+
+namespace {
+// The comparison root a node of the facade hangs below.
+NODE* RootOf(NODE* node) { return node ? const_cast<NODE*>(node->GetParentCmpRoot()) : nullptr; }
+}  // namespace
+
+wxTreeItemId CTreeCtrlOstrel::InsertObject(const wxTreeItemId& parent, const wxTreeItemId& after, const NODE& node,
+                                           NodeSet* set) {
+  NODE* p = GetNode(parent);
+  if (!p) return wxTreeItemId();
+  NODE copy(node);
+  copy.SetNodeType(NODETYPE::RESULTSET);
+  if (!copy.GetFcd() && p->GetFcd()) copy.AcquireFcd(p->GetFcd());
+  const bool stored = !copy.IsVirtual();
+  if (stored) {
+    COstrelFcd* fcd = nullptr;
+    int32_t parentNo = -1, afterNo = -1;
+    if (!m_pStore || !GetInsertInfo(parent, after, fcd, parentNo, afterNo) ||
+        m_pStore->InsertObject(RootOf(p), copy, parentNo, afterNo) < 0) {
+      if (m_pStore) m_pStore->EndInsert(false);
+      copy.ReleaseFcd();
+      return wxTreeItemId();
+    }
+  } else {
+    copy.SetNodeNoField(-2);
+  }
+  wxTreeItemId item = InsertItem(parent, after, copy, set);
+  copy.ReleaseFcd();
+  if (stored) m_pStore->EndInsert(item.IsOk());
+  if (item.IsOk() && IsExpanded(parent)) Refresh();
+  return item;
+}
+
+wxTreeItemId CTreeCtrlOstrel::InsertQuery(const wxTreeItemId& parent, const wxTreeItemId& after, const NODE& node) {
+  NODE* p = GetNode(parent);
+  COstrelFcd* fcd = nullptr;
+  int32_t parentNo = -1, afterNo = -1;
+  if (!p || !m_pStore || !GetInsertInfo(parent, after, fcd, parentNo, afterNo)) return wxTreeItemId();
+  NODE copy(node);
+  copy.SetNodeType(NODETYPE::RESULTSET);
+  if (!copy.GetFcd() && p->GetFcd()) copy.AcquireFcd(p->GetFcd());
+  wxTreeItemId item;
+  if (m_pStore->InsertQuery(RootOf(p), copy, parentNo, afterNo) >= 0) item = InsertItem(parent, after, copy);
+  m_pStore->EndInsert(item.IsOk());
+  copy.ReleaseFcd();
+  return item;
+}
+
+NODE* CTreeCtrlOstrel::InsertObjectNode(void* parent, void* after, const NODE& node, NodeSet* set) {
+  return GetNode(InsertObject(wxTreeItemId(parent), wxTreeItemId(after), node, set));
 }
 
 // ---- loading a root's stored tree
@@ -690,8 +788,10 @@ void CTreeCtrlOstrel::OnLoadCmpRoot(NODE* root) {
       // Until it closes normally the root counts as not closed normally.
       list.UpdateNormalClose(uint32_t(m_nWorkSpace), root->GetWorkSpaceEntry(), false);
     }
+    if (COstrelAppFcd::Exists())
+      COstrelAppFcd::Get()->AddToRecentDBMSComparisons(DsEntryPair(root->GetDsEntry(0), root->GetDsEntry(1)));
   }
-  OpenCmpRoot(root, restore);
+  if (OpenCmpRoot(root, restore) == 0 && restore && m_pStore) m_pStore->RestoreOpenState(root);
 }
 
 void CTreeCtrlOstrel::OnClearVirtualContent(NODE* node) {
@@ -742,7 +842,7 @@ void CTreeCtrlOstrel::OnPopulateVirtualContent(plt::Event* event, COstrelBase* c
   if (content) {
     for (int side = 0; side < 2; ++side)
       if (content->GetRowNewCount(side)) folders[side] = GetNode(InsertVirtualNewFolder(item, side, node->GetVirtualChildren()));
-    content->PopulateTree(*this, item, folders, node->GetVirtualChildren());
+    content->PopulateTree(*this, item.GetID(), folders, node->GetVirtualChildren());
   }
   auto& names = node->GetVirtualPath();
   for (auto it = names.rbegin(); it != names.rend(); ++it) {
@@ -814,5 +914,92 @@ void CTreeCtrlOstrel::OnGetToolTip(wxTreeEvent& e) {
   if (!n) return;
   std::string name;
   n->GetDisplayName(name, 0);
+  // The scheduler's word on the node goes on a second line.
+  COstrelScheduler* sched = COstrelScheduler::Get();
+  std::string schedule;
+  if (sched && sched->IsToolTipApplicable(n)) sched->GetNodeTooltip(n, schedule);
+  if (!schedule.empty()) name += "\n" + schedule;
   e.SetToolTip(wxString::FromUTF8(name));
+}
+
+// ---- mouse
+
+bool CTreeCtrlOstrel::IsOnItem(const wxPoint& pt, wxTreeItemId& item) const {
+  int flags = 0;
+  item = HitTest(pt, flags);
+  return item.IsOk() && (flags & (wxTREE_HITTEST_ONITEMICON | wxTREE_HITTEST_ONITEMLABEL |
+                                  wxTREE_HITTEST_ONITEMSTATEICON));
+}
+
+void CTreeCtrlOstrel::OnItemActivated(wxTreeEvent& e) {
+  NODE* n = GetNode(e.GetItem());
+  if (n && n->IsCmpRoot() && !n->GetFcd() && !n->IsCmpRootOpen() && !n->IsCmpRootOpening()) {
+    // A closed root opens.
+    if (m_fnOpenCmpRoot) m_fnOpenCmpRoot(n);
+    else if (COstrelAppFcd::Exists()) COstrelAppFcd::Get()->OpenCmpRoot(n, 0);
+    return;
+  }
+  // A compared item opens when the click was on its picture or its text;
+  // anything else expands or collapses.
+  wxTreeItemId hit;
+  const bool onItem = IsOnItem(ScreenToClient(wxGetMousePosition()), hit) && hit == e.GetItem();
+  if (n && n->GetFcd() && n->IsDataItem() && !n->IsVirtualChildrenParent() &&
+      n->GetNodeType().GetMenuDefaultItemID() == CMD_FILE_OPEN && onItem) {
+    if (m_fnOpenNode) m_fnOpenNode(n);
+    else if (COstrelAppFcd::Exists()) COstrelAppFcd::Get()->OpenNode(n, 0, -1);
+    return;
+  }
+  e.Skip();
+}
+
+void CTreeCtrlOstrel::OnMiddleDown(wxMouseEvent& e) {
+  int flags = 0;
+  m_hMiddleItem = HitTest(e.GetPosition(), flags);
+  if (!HasCapture()) CaptureMouse();
+  e.Skip();
+}
+
+void CTreeCtrlOstrel::OnMiddleUp(wxMouseEvent& e) {
+  if (HasCapture()) ReleaseMouse();
+  wxTreeItemId item;
+  const bool same = IsOnItem(e.GetPosition(), item) && item == m_hMiddleItem;
+  m_hMiddleItem = wxTreeItemId();
+  NODE* n = same ? GetNode(item) : nullptr;
+  if (n && n->IsCmpRoot() && n->IsCmpRootOpen()) {
+    if (m_fnCloseCmpRoot) m_fnCloseCmpRoot(n, e.ShiftDown());
+    else if (COstrelAppFcd::Exists() && e.ShiftDown()) COstrelAppFcd::Get()->CloseOtherDBMSComparisons(n);
+    else if (COstrelAppFcd::Exists()) COstrelAppFcd::Get()->CloseCmpRoot(n, 7);
+  }
+  e.Skip();
+}
+
+void CTreeCtrlOstrel::EnsureVisibleCmpRoot(NODE* root) {
+  wxTreeItemId item = ItemOf(root);
+  if (!item.IsOk()) return;
+  wxTreeItemId last = GetLastChild(item);
+  if (last.IsOk() && IsExpanded(item)) EnsureVisible(last);
+  EnsureVisible(item);
+  SetScrollPos(wxHORIZONTAL, 0);
+}
+
+// ---- order of a folder's children
+
+void CTreeCtrlOstrel::RebuildFolder(NODE* folder, const std::vector<NODE*>& children) {
+  wxTreeItemId item = ItemOf(folder);
+  if (!item.IsOk()) return;
+  std::vector<NODE*> present;
+  GetChildren(folder, present, false);
+  m_mapOrder.clear();
+  for (size_t i = 0; i < children.size(); ++i) m_mapOrder.emplace(children[i], i);
+  for (size_t i = 0; i < present.size(); ++i) m_mapOrder.emplace(present[i], children.size() + i);
+  SortChildren(item);
+  m_mapOrder.clear();
+}
+
+int CTreeCtrlOstrel::OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b) {
+  NODE* na = GetNode(a);
+  NODE* nb = GetNode(b);
+  auto pa = m_mapOrder.find(na), pb = m_mapOrder.find(nb);
+  if (pa != m_mapOrder.end() && pb != m_mapOrder.end()) return pa->second < pb->second ? -1 : pa->second > pb->second;
+  return na && nb ? na->AlphaCmp(*nb) : 0;
 }

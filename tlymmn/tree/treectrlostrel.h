@@ -13,15 +13,22 @@
 #include <string>
 #include <vector>
 
+#include <wx/timer.h>
+
+#include <map>
+#include <set>
+
 #include "platform/msgqueue.h"
+#include "qvcomu/controls/qvsharedimagelist.h"
 #include "tlymcomu/controls/treectrlostrelanc.h"
+#include "tlymmn/app/mainview.h"
 #include "tlymmn/tree/treeclipboard.h"
+#include "tlymmn/tree/treevirtual.h"
 #include "tlymmn/workspace/node.h"
 
 class COstrelBase;
 class CDOstrelNode;
 class IOstrelTreeStore;
-class IOstrelTreeVirtualContent;
 
 // The children of a folder handed to a worker (first element the folder when
 // asked). The tree takes a use of every child it puts in; the uses go when
@@ -43,7 +50,11 @@ class CTreeNodeList {
   bool m_bTaken = false;
 };
 
-class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc, public plt::Window {
+class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
+                        public plt::Window,
+                        public IQVSharedImageList,
+                        public IOstrelDropTarget,
+                        public IOstrelTreeObjectSink {
  public:
   static constexpr uint32_t WM_POPULATE_VIRTUAL_CONTENT = plt::WM_APP + 0xD8;
   static constexpr uint32_t WM_GET_CHILDREN = plt::WM_APP + 0x52A;
@@ -51,6 +62,9 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc, public plt::Window {
   static constexpr uint32_t WM_CLEAR_VIRTUAL_CONTENT = plt::WM_APP + 0x5B3;
   static constexpr uint32_t WM_CLEAR_PLACEHOLDER = plt::WM_APP + 0x5B4;
   static constexpr const char* LOST_AND_FOUND = "Lost & found";
+  // The busy animation's timer (one frame each tick) and its period.
+  static constexpr int TIMER_BUSY = 1;
+  static constexpr int BUSY_PERIOD_MS = 200;
 
   // DeleteItem flags: close what is deleted; keep a node used elsewhere.
   static constexpr uint32_t DI_CLOSE = 0x1;
@@ -71,6 +85,11 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc, public plt::Window {
   void SetOpenCmpRootHandler(std::function<void(NODE*)> fn) { m_fnOpenCmpRoot = std::move(fn); }
   // Closes what is open of nodes whose items go (the views showing them).
   void SetCloseNodesHandler(std::function<void(const std::vector<NODE*>&)> fn) { m_fnCloseNodes = std::move(fn); }
+  // What opening a compared item does (double click; the node commands open it).
+  void SetOpenNodeHandler(std::function<void(NODE*)> fn) { m_fnOpenNode = std::move(fn); }
+  // What the middle button does to an open root: close it, or with Shift
+  // close the other roots (the application facade, unless told otherwise).
+  void SetCloseCmpRootHandler(std::function<void(NODE*, bool others)> fn) { m_fnCloseCmpRoot = std::move(fn); }
   // The last "Loading … items" status line (also logged).
   const std::string& GetStatusText() const { return m_strStatus; }
 
@@ -81,6 +100,20 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc, public plt::Window {
   wxTreeItemId InsertItem(const wxTreeItemId& parent, const wxTreeItemId& after, const NODE& node,
                           NodeSet* set = nullptr, bool restoreExpand = false);
   wxTreeItemId InsertVirtualNewFolder(const wxTreeItemId& parent, int side, NodeSet* set);
+  // A schema-object comparison node; a stored one is stored first (in the
+  // repository, committed once its item is in). Null on failure.
+  wxTreeItemId InsertObject(const wxTreeItemId& parent, const wxTreeItemId& after, const NODE& node, NodeSet* set);
+  // A query comparison node, stored first, then inserted.
+  wxTreeItemId InsertQuery(const wxTreeItemId& parent, const wxTreeItemId& after, const NODE& node);
+  // The comparison facade and the node numbers of the parent and of the node
+  // to insert after (an invalid `after`: last, as InsertItem appends; -1
+  // when the parent has no child); false when the parent or the item has
+  // no node.
+  bool GetInsertInfo(const wxTreeItemId& parent, const wxTreeItemId& after, COstrelFcd*& fcd, int32_t& parentNo,
+                     int32_t& afterNo) const;
+  // IOstrelTreeObjectSink: the list comparison's objects (appended last
+  // when `after` is null).
+  NODE* InsertObjectNode(void* parent, void* after, const NODE& node, NodeSet* set) override;
 
   // ---- loading and unloading a comparison root
   int32_t OpenCmpRoot(NODE* root, bool restore);
@@ -120,12 +153,44 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc, public plt::Window {
   wxTreeItemId GetLastChild(const wxTreeItemId& item) const { return CTreeCtrlOstrelAnc::GetLastChild(item); }
   void RefreshItem(const wxTreeItemId& item);
   void RefreshItem(NODE* node) { RefreshItem(ItemOf(node)); }
+  void EnsureVisibleCmpRoot(NODE* root);
+  // Gives the folder's child items the order of the list; children not in
+  // it follow in their present order.
+  void RebuildFolder(NODE* folder, const std::vector<NODE*>& children);
   int GetMinWidth() const { return int(100 * GetDPIScaleFactor()); }
   bool IsTransientSelChange() const { return m_bTransientSel; }
 
   tagClipboard& GetClipBoard() { return m_clipboard; }
 
+  // ---- display
+  // Whether the item's text comes from its node at each paint (unnamed
+  // nodes, and object lists whose text shows their activity).
+  bool IsTextCallback(const wxTreeItemId& item) const;
+  // The text the item shows now: the node's display name with its activity.
+  std::string GetCallbackText(const wxTreeItemId& item) const;
+  // The image the item shows, composed of the pool's images: the layout
+  // the next paint draws (for tests: a description of what is drawn).
+  std::string GetItemImageKey(const wxTreeItemId& item) const;
+  // The text colour the item is drawn in (invalid: the tree's own).
+  wxColour GetItemColour(const wxTreeItemId& item) const;
+  // Info items drawn with the busy animation in the last paint.
+  const std::set<void*>& GetBusyItems() const { return m_setBusy; }
+  bool IsBusyTimerRunning() const { return m_timerBusy.IsRunning(); }
+  // Brings images, texts and colours of the shown items up to date, as a
+  // paint does first.
+  void UpdateShownItems();
+
+  // ---- IQVSharedImageList
+  wxWindow* getWnd() const override { return const_cast<CTreeCtrlOstrel*>(this); }
+
+  // ---- IOstrelDropTarget: the tree registers itself; dropping on it is
+  // the tree's drag-and-drop (refused until that is built).
+  plt::WindowId GetDropWnd() const override { return GetSafeHwnd(); }
+
   intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+
+ protected:
+  int OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b) override;
 
  private:
   int32_t LoadItemChildren(const wxTreeItemId& parent, int32_t parentNo, bool restore);
@@ -144,12 +209,37 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc, public plt::Window {
   void OnItemCollapsed(wxTreeEvent& e);
   void OnSelChanging(wxTreeEvent& e);
   void OnGetToolTip(wxTreeEvent& e);
+  void OnItemActivated(wxTreeEvent& e);
+  void OnMiddleDown(wxMouseEvent& e);
+  void OnMiddleUp(wxMouseEvent& e);
+  void OnPaint(wxPaintEvent& e);
+  void OnBusyTimer(wxTimerEvent& e);
+  void OnDpiChanged(wxDPIChangedEvent& e);
+
+  // The drawn images: one list position per distinct composition.
+  void ResetImages();
+  // The list position of the node's picture (made on first use), -1 for none.
+  int ImageOf(const NODE* node, uint32_t busyFrame);
+  uint32_t GetBusyFrame(const wxTreeItemId& item) const;
+  bool IsOnItem(const wxPoint& pt, wxTreeItemId& item) const;
 
   tagClipboard m_clipboard;
   IOstrelTreeStore* m_pStore = nullptr;
   int32_t m_nWorkSpace = -1;
   std::function<void(NODE*)> m_fnOpenCmpRoot;
   std::function<void(const std::vector<NODE*>&)> m_fnCloseNodes;
+  std::function<void(NODE*)> m_fnOpenNode;
+  std::function<void(NODE*, bool)> m_fnCloseCmpRoot;
+  // Drawing: the composed images, the busy items of the last paint and
+  // each busy item's frame counter.
+  std::unique_ptr<wxImageList> m_pImages;
+  std::map<std::string, int> m_mapImages;
+  std::set<void*> m_setBusy;
+  std::map<void*, uint32_t> m_mapBusyFrame;
+  wxTimer m_timerBusy;
+  wxTreeItemId m_hMiddleItem;
+  // The positions RebuildFolder sorts by.
+  std::map<const NODE*, size_t> m_mapOrder;
   bool m_bTransientSel = false;
   wxTreeItemId m_hSavedItem;
   std::string m_strStatus;

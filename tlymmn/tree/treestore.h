@@ -23,4 +23,14 @@ class IOstrelTreeStore {
   // 0, or -1.
   virtual int32_t UpdateExpandInd(NODE* root, int32_t nodeNo, bool expanded) = 0;
   virtual int32_t UpdateSelectedNode(NODE* root, int32_t nodeNo) = 0;
+
+  // Stores a schema-object pair node, or a query node, below parent after
+  // prev (-1: first) and fills in its node number and result-set ids: 0, or
+  // -1. The write stays open until EndInsert settles it.
+  virtual int32_t InsertObject(NODE* root, NODE& node, int32_t parentNo, int32_t prevNo) { return -1; }
+  virtual int32_t InsertQuery(NODE* root, NODE& node, int32_t parentNo, int32_t prevNo) { return -1; }
+  // Commits the open insert, or rolls it back.
+  virtual void EndInsert(bool commit) {}
+  // Reopens the views that were open when the root last closed.
+  virtual void RestoreOpenState(NODE* root) {}
 };

@@ -1,22 +1,29 @@
 // What a schema-object list comparison gives the workspace tree when it has
 // ended: how many objects each side has alone, and the compared objects
-// inserted below the list's item.
+// inserted below the list's item through the tree.
 #pragma once
 
 #include <cstdint>
 
-#include <wx/treebase.h>
-
 #include "tlymmn/workspace/node.h"
 
-class CTreeCtrlOstrel;
+// Where the compared objects go: the workspace tree (InsertObject).
+class IOstrelTreeObjectSink {
+ public:
+  virtual ~IOstrelTreeObjectSink() = default;
+  // Inserts a copy of the schema-object node below the parent item after
+  // `after` (null: last), reusing an equal node of the set; the tree's own
+  // node (its item in GetHandleItem), null when nothing was inserted.
+  virtual NODE* InsertObjectNode(void* parent, void* after, const NODE& node, NodeSet* set) = 0;
+};
 
 class IOstrelTreeVirtualContent {
  public:
   virtual ~IOstrelTreeVirtualContent() = default;
-  virtual uint64_t GetRowNewCount(int side) const = 0;
-  // Inserts the objects below the item, each through InsertItem with the
-  // set so that a node still shown elsewhere is reused; new-on-one-side
-  // objects go below that side's folder when there is one.
-  virtual void PopulateTree(CTreeCtrlOstrel& tree, const wxTreeItemId& item, NODE* const folders[2], NodeSet* set) = 0;
+  // The objects side `side` has alone (0: none, so no "New" folder).
+  virtual int64_t GetRowNewCount(int side) const = 0;
+  // Inserts the objects below the item, each through the sink with the set
+  // so that a node still shown elsewhere is reused; new-on-one-side objects
+  // go below that side's folder when there is one.
+  virtual void PopulateTree(IOstrelTreeObjectSink& tree, void* item, NODE* const folders[2], NodeSet* set) = 0;
 };

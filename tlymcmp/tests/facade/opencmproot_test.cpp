@@ -306,6 +306,52 @@ TEST_P(OpenCmpRootTest, TheTreeStoreReadsRowsAndWritesThroughItsOwnConnection) {
   Close(fcd);
 }
 
+// A query or an object pair the tree stores stays open until the tree
+// settles it: committed once the item is in, rolled back otherwise.
+TEST_P(OpenCmpRootTest, TheTreeStoreInsertsQueriesAndObjectsUntilSettled) {
+  CountingFcd* fcd = nullptr;
+  ASSERT_EQ(Open(fcd, Entry(0), Entry(1)), 0) << m_hub.Dump();
+  NODE* root = fcd->GetCmpRoot();
+  root->AcquireFcd(fcd);
+  COstrelCmpRootTreeStore store;
+  const std::string mine =
+      Scalar("select node_no from ostrel_node where node_name = 'My Comparisons'");
+  auto children = [&] { return Count("ostrel_node where parent_node_no = " + mine); };
+  NODE query(NODETYPE::RESULTSET);
+  query.SetNodeName("q1");
+  for (int s : {0, 1}) query.SetRsType(s, RSTYPE::QUERY);
+  ASSERT_EQ(store.InsertQuery(root, query, std::stoi(mine), -1), 0) << m_hub.Dump();
+  EXPECT_GT(query.GetNodeNo(), 0);
+  EXPECT_EQ(query.GetParentNodeNo(), std::stoi(mine));
+  store.EndInsert(true);
+  EXPECT_EQ(children(), 1);
+  NODE refused(query);
+  refused.SetNodeName("q2");
+  ASSERT_EQ(store.InsertQuery(root, refused, std::stoi(mine), query.GetNodeNo()), 0) << m_hub.Dump();
+  store.EndInsert(false);
+  EXPECT_EQ(children(), 1);
+  NODE pair(NODETYPE::RESULTSET);
+  for (int s : {0, 1}) {
+    pair.SetRsType(s, RSTYPE::TBLVIEW);
+    pair.SetSchemObject(s, tagSchemObject("", "", "customer"));
+  }
+  ASSERT_EQ(store.InsertObject(root, pair, std::stoi(mine), query.GetNodeNo()), 0) << m_hub.Dump();
+  EXPECT_GT(pair.GetNodeNo(), query.GetNodeNo());
+  EXPECT_NE(pair.GetRsOid(0), -1);
+  EXPECT_NE(pair.GetRsOid(1), -1);
+  store.EndInsert(true);
+  EXPECT_EQ(children(), 2);
+  // A store that goes with its insert unsettled rolls it back.
+  {
+    COstrelCmpRootTreeStore other;
+    NODE lost(query);
+    ASSERT_EQ(other.InsertQuery(root, lost, std::stoi(mine), -1), 0) << m_hub.Dump();
+  }
+  EXPECT_EQ(children(), 2);
+  root->ReleaseFcd();
+  Close(fcd);
+}
+
 TEST_P(OpenCmpRootTest, TheSharedSortOfATypeIsReadOnceAndKept) {
   CountingFcd* fcd = nullptr;
   ASSERT_EQ(Open(fcd, Entry(0), Entry(1)), 0) << m_hub.Dump();

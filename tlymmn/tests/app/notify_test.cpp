@@ -146,6 +146,30 @@ TEST_F(NotifyTest, ListCompareBeginPostsFromAWorkerAndSendsOnTheUserInterfaceThr
   CloseAll({item, plain});
 }
 
+// The tree reads wParam as the event it sets when done: after a recompare
+// as after a compare it gets none on the user-interface thread, never the node.
+TEST_F(NotifyTest, AListsEndTellsTheTreeTheComparisonWithoutAnEventOnTheUserInterfaceThread) {
+  mmntest::TestView view;
+  m_app->SetWnd(&view);
+  NODE list(NODETYPE::RESULTSET);
+  list.SetRsType(0, RSTYPE::TABLELS);
+  list.SetRsType(1, RSTYPE::TABLELS);
+  TestItem* item = OpenRegistered(SYNCID::CMPTABLELS_CONTENT, &list);
+  item->m_pFakeNode = &list;
+  for (bool recompare : {false, true}) {
+    SCOPED_TRACE(recompare);
+    if (recompare) m_app->OnRecompareEnding(item, nullptr, 0);
+    else m_app->OnCompareEnding(item, nullptr, 0);
+    auto got = view.m_tree.TakeGot();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].message, COstrelAppFcd::WM_TREE_POPULATE_VIRTUAL);
+    EXPECT_EQ(got[0].wParam, 0u);
+    EXPECT_EQ(got[0].lParam, reinterpret_cast<intptr_t>(static_cast<COstrelBase*>(item)));
+  }
+  m_app->SetWnd(nullptr);
+  CloseAll({item});
+}
+
 TEST_F(NotifyTest, EmptyLogQueueWakesTheIdlePass) {
   m_app->OnEmptyLogQueueAddItem();
   plt::Message msg;
