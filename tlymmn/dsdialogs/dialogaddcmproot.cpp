@@ -49,7 +49,7 @@ CDialogAddCmpRoot::~CDialogAddCmpRoot() {
 }
 
 void CDialogAddCmpRoot::Build() {
-  SetClientSize(ConvertDialogToPixels(wxSize(250, 92)));
+  SetClientSize(ConvertDialogToPixels(wxSize(250, 108)));
   const auto at = [this](int x, int y) { return ConvertDialogToPixels(wxPoint(x, y)); };
   const auto size = [this](int w, int h) { return ConvertDialogToPixels(wxSize(w, h)); };
   const char* labels[2] = {"Data Source &1:", "Data Source &2:"};
@@ -63,16 +63,20 @@ void CDialogAddCmpRoot::Build() {
   tools[1]->SetToolTip("Data sources (F12)");
   tools[2]->SetToolTip("Open ODBC Data Source Administrator (Ctrl+F12)");
   for (int side = 0; side < 2; ++side) {
-    new wxStaticText(this, wxID_ANY, labels[side], at(7, 24 + 22 * side));
+    const int y = 24 + 30 * side;
+    new wxStaticText(this, wxID_ANY, labels[side], at(7, y));
     m_pCombo[side] = new CComboBoxExDs;
-    m_pCombo[side]->Create(this, ids[side], at(7, 33 + 22 * side), size(180, 12), wxCB_READONLY);
-    // The command numbers lie above the toolkit's window ids: the buttons are bound by object.
-    m_pStart[side] = new wxButton(this, wxID_ANY, "Connect", at(190, 33 + 22 * side), size(52, 13));
-    m_pStop[side] = new wxButton(this, wxID_ANY, "Stop", at(190, 33 + 22 * side), size(52, 13));
+    m_pCombo[side]->Create(this, ids[side], at(7, y + 10), size(180, 12), wxCB_READONLY);
+    // The command numbers lie above the toolkit's window ids (below 32767):
+    // the buttons take ids of the toolkit's and are bound by object.
+    m_pStart[side] = new wxButton(this, wxID_ANY, "Connect", at(190, y + 10), size(52, 13));
+    m_pStop[side] = new wxButton(this, wxID_ANY, "Stop", at(190, y + 10), size(52, 13));
+    // Shown by the idle update once the side has a selection.
+    m_pStart[side]->Hide();
     m_pStop[side]->Hide();
   }
-  m_pOK = new wxButton(this, wxID_OK, "OK", at(136, 76), size(50, 13));
-  new wxButton(this, wxID_CANCEL, "Cancel", at(192, 76), size(50, 13));
+  m_pOK = new wxButton(this, wxID_OK, "OK", at(136, 90), size(50, 13));
+  new wxButton(this, wxID_CANCEL, "Cancel", at(192, 90), size(50, 13));
   m_pOK->SetDefault();
 }
 
@@ -113,6 +117,7 @@ void CDialogAddCmpRoot::BindHandlers() {
 bool CDialogAddCmpRoot::OnInitDialog() {
   CQVDialogPos::OnInitDialog();
   Fill();
+  UpdateControls();
   return true;
 }
 
@@ -256,6 +261,16 @@ void CDialogAddCmpRoot::OnThreadEnd(int32_t result, uint32_t code) {
 }
 
 intptr_t CDialogAddCmpRoot::OnKickIdle(uintptr_t wParam, intptr_t lParam) {
+  UpdateControls();
+  return CQVDialogPos::OnKickIdle(wParam, lParam);
+}
+
+void CDialogAddCmpRoot::OnIdleUpdateCmdUI() {
+  UpdateControls();
+  CQVDialogPos::OnIdleUpdateCmdUI();
+}
+
+void CDialogAddCmpRoot::UpdateControls() {
   m_pOK->Enable(CanOK());
   const bool dropped = m_pCombo[0]->IsPopupShown() || m_pCombo[1]->IsPopupShown();
   for (int side = 0; side < 2; ++side) {
@@ -267,7 +282,6 @@ intptr_t CDialogAddCmpRoot::OnKickIdle(uintptr_t wParam, intptr_t lParam) {
       m_pStop[side]->Show(selected && connecting);
     }
   }
-  return CQVDialogPos::OnKickIdle(wParam, lParam);
 }
 
 void CDialogAddCmpRoot::OnOK() {

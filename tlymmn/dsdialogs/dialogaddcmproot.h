@@ -47,6 +47,7 @@ class CDialogAddCmpRoot : public CQVDialogPos, public plt::Window {
   }
   bool OnInitDialog() override;
   intptr_t OnKickIdle(uintptr_t wParam, intptr_t lParam) override;
+  void OnIdleUpdateCmdUI() override;
   intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
 
   // Starts connecting the side's selected data source.
@@ -75,6 +76,8 @@ class CDialogAddCmpRoot : public CQVDialogPos, public plt::Window {
 
   void Build();
   void BindHandlers();
+  // OK, the combo boxes and each side's Connect or Stop, as the sides stand.
+  void UpdateControls();
   void Fill();
   void OnThreadEnd(int32_t result, uint32_t code);
   void ReleasePool(int side);

@@ -199,8 +199,8 @@ const char* CWndOstrelPropertyGridRep::GetClassKey(std::string& out) const {
   return out.c_str();
 }
 
-bool CWndOstrelPropertyGridRep::Create(wxWindow* parent, wxWindowID id) {
-  if (!CQVWndPropertyGrid::Create(parent, id)) return false;
+bool CWndOstrelPropertyGridRep::Create(wxWindow* parent, wxWindowID id, const wxSize& size) {
+  if (!CQVWndPropertyGrid::Create(parent, id, wxDefaultPosition, size)) return false;
   COstrelDsRepository& ds = m_engine.GetDs();
   m_nConnection = AddCategory(ds.GetName(), ImageInfo(), catOptionDflt);
   InsertItem(m_nConnection, "Server", ds.GetServerName());
@@ -292,13 +292,13 @@ bool CDialogOstrelRepWizard::OnInitDialog() {
   m_engine.SetNotifyWindow(this);
   qvtbdlg::SetIconResource(this, ICON);
   m_pBegin = new CDialogOstrelRepBegin(this, m_engine);
+  AddPage(m_pBegin);
   m_pGrid = new CWndOstrelPropertyGridRep(m_engine, *this);
-  if (!m_pGrid->Create(this, IDC_GRID)) {
+  if (!m_pGrid->Create(this, IDC_GRID, m_pBegin->GetSize())) {
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to create repository options", CAPTION, 0, "OnInitDialog", -1);
     m_pGrid->Destroy();
     m_pGrid = nullptr;
   }
-  AddPage(m_pBegin);
   if (m_pGrid) AddPage(m_pGrid);
   ShowPage(0);
   return true;

@@ -89,7 +89,8 @@ class CWndOstrelPropertyGridRep : public CQVWndPropertyGrid {
 
   CWndOstrelPropertyGridRep(COstrelRepWizard& engine, MXWndRepWizParent<repwizDialogTYPE>& wizard);
 
-  bool Create(wxWindow* parent, wxWindowID id);
+  // Made at the page's size: the label column is set from the width.
+  bool Create(wxWindow* parent, wxWindowID id, const wxSize& size);
   const char* GetClassKey(std::string& out) const override;
   const char* GetClassType(std::string& out) const override { return (out = "Grid").c_str(); }
   int GetBaseDefaultLabelWidth() const override { return 200; }
