@@ -19,6 +19,7 @@
 
 #include "qvcom/odbc/qvtr.h"
 #include "testsupport/tlytest.h"
+#include "tlymcom/repository/ostrelrepquery.h"
 #include "tlymcom/repository/ostrelrepscripts.h"
 
 #ifndef TLY_SOURCE_DIR
@@ -30,6 +31,22 @@ namespace tlytest {
 class TestRepository {
  public:
   // The Sql/ folder of the source tree the tests were built from.
+  // The database of the connection string as a repository of the given
+  // level and nothing else: its level table and its row.
+  static bool MakeLevel(const std::string& conn, int level) {
+    CQVTr tr;
+    if (static_cast<uint16_t>(tr.Connect(conn.c_str())) > 1) return false;
+    bool ok = COstrelRepQuery::Exec(tr,
+                                    "create table ostrel_repository (rep_type_cd char(8) not null primary key, "
+                                    "replevel smallint, ctrl_ins_dtm timestamp null, ctrl_upd_dtm timestamp null, "
+                                    "ctrl_usr_id varchar(256))",
+                                    {}, "MakeLevel") == 0;
+    ok = ok && static_cast<uint16_t>(tr.Commit()) <= 1 &&
+         COstrelRepScripts::SetRepositoryLevel(tr, static_cast<int16_t>(level)) == 0;
+    tr.Commit();
+    tr.Disconnect();
+    return ok;
+  }
   static std::string SqlFolder() { return std::string(TLY_SOURCE_DIR) + "/Sql"; }
 
   // The connection string with its Database attribute replaced (or added).

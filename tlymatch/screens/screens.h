@@ -79,6 +79,9 @@ wxWindow* DsListEmpty(wxWindow* host);
 wxWindow* DsListFilled(wxWindow* host);
 wxWindow* DsSetupNew(wxWindow* host);
 wxWindow* DsSetupFilled(wxWindow* host);
+wxWindow* AddCmpRootEmpty(wxWindow* host);
+wxWindow* AddCmpRootFilled(wxWindow* host);
+void ChooseBothSides(wxWindow* made);
 wxWindow* WorkspaceTree(wxWindow* host);
 // The tab controls of the main view (screens_tlymmntabs.cpp).
 wxWindow* MainTabsEmpty(wxWindow* host);
@@ -86,4 +89,10 @@ wxWindow* MainTabsFilled(wxWindow* host);
 wxWindow* LowerTabs(wxWindow* host);
 wxWindow* LowerTabsFilterOn(wxWindow* host);
 wxWindow* SideTabs(wxWindow* host);
+
+// The repository wizard on a database of each kind (screens_tlymmnwiz.cpp):
+// empty, half made; and its options page.
+wxWindow* RepWizardEmpty(wxWindow* host);
+wxWindow* RepWizardHalfMade(wxWindow* host);
+void ShowOptions(wxWindow* made);
 }  // namespace screens_tlymmn

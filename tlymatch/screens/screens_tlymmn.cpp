@@ -8,6 +8,7 @@
 
 #include "tlymatch/screens/screens.h"
 #include "tlymcom/datasource/ostreldssetup.h"
+#include "tlymmn/dsdialogs/dialogaddcmproot.h"
 #include "tlymmn/dsdialogs/dialogostreldslist.h"
 #include "tlymmn/dsdialogs/dialogostreldssetup.h"
 
@@ -73,6 +74,35 @@ wxWindow* DsSetupFilled(wxWindow*) {
   std::vector<DsItem> items;
   COstrelDsSetup::Get().GetDataSources(items);
   return new CDialogOstrelDsSetup(nullptr, nullptr, items.empty() ? -1 : items.front().GetNumber(), nullptr);
+}
+
+// The pools of the new-comparison pictures: none is connected, nothing to
+// give back.
+COstrelDsPoolList* g_pNoPools[2] = {nullptr, nullptr};
+
+wxWindow* AddCmpRootEmpty(wxWindow*) {
+  UseOwnOdbcIni();
+  return new CDialogAddCmpRoot(g_pNoPools, nullptr);
+}
+
+wxWindow* AddCmpRootFilled(wxWindow*) {
+  AddEntries();
+  return new CDialogAddCmpRoot(g_pNoPools, nullptr);
+}
+
+void ChooseBothSides(wxWindow* made) {
+  auto* dlg = dynamic_cast<CDialogAddCmpRoot*>(made);
+  if (!dlg) return;
+  // Chosen but not connected: each side offers its Connect button.
+  const char* names[2] = {"Sales", "Warehouse 2026"};
+  for (int side = 0; side < 2; ++side) {
+    CComboBoxExDs* combo = dlg->GetCombo(side);
+    const int index = combo->FindString(names[side]);
+    if (index >= 0) combo->SetSelection(index);
+  }
+  dlg->OnKickIdle(0, 0);
+  dlg->Layout();
+  dlg->Refresh();
 }
 
 }  // namespace screens_tlymmn

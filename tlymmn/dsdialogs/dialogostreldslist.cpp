@@ -7,7 +7,10 @@
 #include "tlymcom/datasource/ostreldssetup.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymmn/app/ostrelappfcd.h"
+#include "tlymcom/pool/ostreldspoollist.h"
 #include "tlymmn/dsdialogs/dialogostreldssetup.h"
+#include "tlymmn/dsdialogs/dialogostrelrepwizard.h"
+#include "tlymmn/repwiz/ostrelrepwizard.h"
 #include "tlymmn/workspace/node.h"
 
 CDialogOstrelDsList::CDialogOstrelDsList(wxWindow* parent) : CDialogOstrelDsList(parent, COstrelDsSetup::Get()) {}
@@ -47,18 +50,7 @@ void CDialogOstrelDsList::BindHandlers() {
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDisconnect(); }, IDC_DISCONNECT);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnWizard(); }, IDC_WIZARD);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenOdbcAdministrator(this); }, IDC_ODBC_ADMIN);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
-  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
-    if (e.CanVeto() && IsBusy()) {
-      e.Veto();
-      return;
-    }
-    OnCancel();
-  });
-  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
-    if (e.GetKeyCode() == WXK_ESCAPE) OnCancel();
-    else e.Skip();
-  });
+  BindDialogCancel(this, [this] { return IsBusy(); }, [this] { OnCancel(); });
 }
 
 wxButton* CDialogOstrelDsList::GetButton(int id) const { return dynamic_cast<wxButton*>(FindWindow(id)); }
@@ -159,7 +151,7 @@ void CDialogOstrelDsList::UpdateUI() {
   m_pList->Enable(!busy);
   GetButton(IDC_NEW)->Enable(!busy);
   GetButton(IDC_EDIT)->Enable(sel && !busy);
-  GetButton(IDC_WIZARD)->Enable(false);
+  GetButton(IDC_WIZARD)->Enable(sel && !busy);
   GetButton(IDC_DELETE)->Enable(sel && !busy && !connectedList && !isRepository && !m_setup.IsEmbedded(uint32_t(n)) &&
                                 !locked);
   GetButton(IDC_SET_CONNECT)->Enable(sel && !busy && !(isRepository && repConnected));
@@ -181,21 +173,54 @@ void CDialogOstrelDsList::OnNew() {
 void CDialogOstrelDsList::OnEdit() {
   const int n = GetSelectedEntry();
   if (n < 0) return;
-  std::string before, after;
-  m_setup.GetName(before, uint32_t(n));
+  COstrelComFcd* com = COstrelComFcd::Get();
+  const bool isRepository = m_setup.GetRepositry() == n;
+  // A connected entry is edited over one of its connections: the dialog
+  // then lets only its name change.
+  COstrelDsRepository* repository = nullptr;
+  COstrelDsPoolList* pool = nullptr;
+  COstrelDsList* list = nullptr;
+  COstrelDs* connection = nullptr;
+  if (com && isRepository && com->IsConnectedToRepository()) {
+    repository = com->AcquireRepository(0);
+    connection = repository;
+  } else if (com && com->IsConnectedList(unsigned(n))) {
+    pool = com->AcquireDsPoolList(unsigned(n), nullptr);
+    if (pool) list = pool->AcquireConnection(0, nullptr);
+    connection = list;
+  }
+  const bool connectedBefore = connection != nullptr;
+  tagDataSourceEntry before, after;
+  m_setup.GetEntry(uint32_t(n), before);
   {
-    CDialogOstrelDsSetup dlg(this, this, n, nullptr, m_setup);
+    CDialogOstrelDsSetup dlg(this, this, n, connection, m_setup);
     dlg.ShowModal();
   }
-  m_setup.GetName(after, uint32_t(n));
-  const bool repository = m_setup.GetRepositry() == n;
-  if (after != before || repository) {
-    ReplaceItem(FindEntry(n), repository ? after + REPOSITORY_MARK : after);
+  if (repository) com->ReleaseRepository(repository, 0);
+  if (list) pool->ReleaseConnection(list, 0);
+  if (pool) com->ReleaseDsPoolList(pool);
+  const bool repositoryNow = m_setup.GetRepositry() == n;
+  const bool connectedAfter = repositoryNow && com && com->IsConnectedToRepository();
+  m_setup.GetEntry(uint32_t(n), after);
+  COstrelAppFcd* app = COstrelAppFcd::Get();
+  if (after.m_strName != before.m_strName || repositoryNow) {
+    ReplaceItem(FindEntry(n), repositoryNow ? after.m_strName + REPOSITORY_MARK : after.m_strName);
     SelectEntry(n);
-    if (after != before)
-      if (COstrelAppFcd* app = COstrelAppFcd::Get()) app->OnDsEntryNameChanged(n);
+    if (after.m_strName != before.m_strName && app) app->OnDsEntryNameChanged(n);
   }
   UpdateHorizontalExtent();
+  // The repository entry, not connected: another database is another
+  // repository, connected afresh; otherwise its new name is shown.
+  if (repositoryNow && !connectedBefore && !connectedAfter) {
+    if (after.m_strDSN != before.m_strDSN || after.m_strParams != before.m_strParams) {
+      m_setup.ResetRepository();
+      m_nRepository = -1;
+      OnSetConnect();
+    } else {
+      SetRepository(FindEntry(n));
+      if (app) app->RefreshRepositoryName();
+    }
+  }
 }
 
 std::string CDialogOstrelDsList::GetDeleteQuestion(const std::string& name, const std::vector<std::string>& roots) {
@@ -272,7 +297,35 @@ void CDialogOstrelDsList::OnDisconnect() {
   if (COstrelComFcd* com = COstrelComFcd::Get()) com->DisconnectFromRepository();
 }
 
-void CDialogOstrelDsList::OnWizard() {}
+void CDialogOstrelDsList::OnWizard() {
+  const int n = GetSelectedEntry();
+  if (n < 0) return;
+  auto& hub = CQVMsg::Get();
+  int32_t result = 0;
+  bool created = false;
+  {
+    COstrelRepWizard engine(uint32_t(n), nullptr);
+    if (!m_strSqlFolder.empty()) engine.SetSqlFolder(m_strSqlFolder);
+    if (engine.Connect() < 0) {
+      hub.ProcessLastMessage("OnWizard", this);
+      return;
+    }
+    {
+      CDialogOstrelRepWizard dlg(engine, nullptr);
+      if (m_fnOnWizardShown) dlg.CallAfter([this, &dlg] { m_fnOnWizardShown(dlg); });
+      result = dlg.ShowModal();
+    }
+    // The task posts its end before its thread is gone.
+    engine.Join();
+    created = engine.GetAction().Is(REPWIZ_ACTION::CREATE);
+    engine.Disconnect();
+  }
+  hub.ProcessLastMessage("OnWizard", this);
+  if (result > 0 && (result & COstrelRepWizard::RESULT_CANCELED)) return;
+  // A new repository where there was none becomes the repository.
+  if (result >= 0 && created && m_setup.GetRepositry() < 0) OnSetConnect();
+  hub.ProcessLastMessage("OnWizard", this);
+}
 
 void CDialogOstrelDsList::OnCancel() {
   if (IsBusy()) return;

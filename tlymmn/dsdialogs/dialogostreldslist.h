@@ -7,12 +7,14 @@
 #include <wx/listbox.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "qvcomu/dialogs/qvdialogpos.h"
 
 class COstrelDsSetup;
+class CDialogOstrelRepWizard;
 
 class CDialogOstrelDsList : public CQVDialogPos {
  public:
@@ -61,6 +63,11 @@ class CDialogOstrelDsList : public CQVDialogPos {
   void SetRepository(int index);
   void RemoveRepositoryIndicator(int entry);
 
+  // The script folder the wizard's engine uses (the installed one when empty).
+  void SetSqlFolder(const std::string& folder) { m_strSqlFolder = folder; }
+  // Runs once the wizard is shown, inside its modal loop (tests drive it).
+  void SetOnWizardShown(std::function<void(CDialogOstrelRepWizard&)> fn) { m_fnOnWizardShown = std::move(fn); }
+
   // The text of the delete question for an entry and the names of the
   // comparisons that use it.
   static std::string GetDeleteQuestion(const std::string& name, const std::vector<std::string>& roots);
@@ -76,5 +83,7 @@ class CDialogOstrelDsList : public CQVDialogPos {
 
   COstrelDsSetup& m_setup;
   int m_nRepository = -1;
+  std::string m_strSqlFolder;
+  std::function<void(CDialogOstrelRepWizard&)> m_fnOnWizardShown;
   wxListBox* m_pList = nullptr;
 };

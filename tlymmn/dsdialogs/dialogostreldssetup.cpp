@@ -138,6 +138,21 @@ void RegisterDsSetupResources() {
 
 bool IsOdbcAdministratorInstalled() { return !FindAdministrator().empty(); }
 
+void BindDialogCancel(wxDialog* dlg, std::function<bool()> busy, std::function<void()> cancel) {
+  dlg->Bind(wxEVT_BUTTON, [cancel](wxCommandEvent&) { cancel(); }, wxID_CANCEL);
+  dlg->Bind(wxEVT_CLOSE_WINDOW, [busy, cancel](wxCloseEvent& e) {
+    if (e.CanVeto() && busy()) {
+      e.Veto();
+      return;
+    }
+    cancel();
+  });
+  dlg->Bind(wxEVT_CHAR_HOOK, [cancel](wxKeyEvent& e) {
+    if (e.GetKeyCode() == WXK_ESCAPE) cancel();
+    else e.Skip();
+  });
+}
+
 bool OpenOdbcAdministrator(wxWindow* owner) {
   const std::string program = FindAdministrator();
   if (program.empty()) {

@@ -13,6 +13,7 @@
 #include <wx/textctrl.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -228,4 +229,7 @@ void RegisterDsSetupResources();
 // Starts the platform's ODBC administrator by argument vector when one is
 // installed; false (with the reason shown) when none is.
 bool OpenOdbcAdministrator(wxWindow* owner);
+// Cancel, the close box and Escape all run `cancel`; the close box is
+// refused while `busy` answers true.
+void BindDialogCancel(wxDialog* dlg, std::function<bool()> busy, std::function<void()> cancel);
 bool IsOdbcAdministratorInstalled();

@@ -146,16 +146,8 @@ class RepWizTest : public dstest::DsTest, public ::testing::WithParamInterface<S
     return level;
   }
   // The database as a repository of the given level and nothing else.
-  void MakeLevel(int level) {
-    ASSERT_TRUE(m_db.Exec("create table ostrel_repository (rep_type_cd char(8) not null primary key, replevel "
-                          "smallint, ctrl_ins_dtm timestamp null, ctrl_upd_dtm timestamp null, ctrl_usr_id "
-                          "varchar(256))"));
-    CQVTr tr;
-    ASSERT_LE(static_cast<uint16_t>(tr.Connect(m_conn.c_str())), 1);
-    ASSERT_EQ(COstrelRepScripts::SetRepositoryLevel(tr, static_cast<int16_t>(level)), 0);
-    tr.Commit();
-    tr.Disconnect();
-  }
+  void MakeLevel(int level) { ASSERT_TRUE(tlytest::TestRepository::MakeLevel(m_conn, level)); }
+
   // A statement on the engine's own connection.
   static bool ExecOn(CQVTr& tr, const std::string& sql) {
     bool ok = COstrelRepQuery::Exec(tr, sql.c_str(), {}, "test") == 0;

@@ -1,0 +1,266 @@
+// The new-comparison dialog on the display: each side connects on a worker
+// while the dialog stays usable, OK waits for both, and whatever the user
+// does, no pool is left held that the opener does not get: the servers see
+// no connection of a side the dialog gave back.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "guiapp.h"
+#include "testsupport/listpoolfixture.h"
+#include "testsupport/tempfiles.h"
+#include "tlymcmp/facade/ostrelcmprootfcd.h"
+#include "tlymmn/app/headlessframe.h"
+#include "tlymmn/app/ostrelappfcd.h"
+#include "tlymmn/dsdialogs/dialogaddcmproot.h"
+#include "tlymmn/workspace/headlesstree.h"
+#include "tlymmn/workspace/node.h"
+#include "tlymmn/workspace/ostrelworkspace.h"
+
+namespace {
+
+using tlytest::ServerKind;
+
+class AddCmpRootTest : public pooltest::ListPoolFixture {
+ protected:
+  void SetUp() override {
+    pooltest::ListPoolFixture::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    // The sides: database files for SQLite; on a server the server's own
+    // database under two names, so that the server counts their sessions.
+    for (int i = 0; i < 2; ++i) {
+      std::string conn;
+      if (GetParam() == ServerKind::SQLite) {
+        m_files[i] = std::make_unique<tlytest::TempSqlite>();
+        conn = m_files[i]->ConnString();
+      } else {
+        conn = tlytest::TestServer(GetParam()).ConnString();
+      }
+      m_entries[i] = Store(conn, i == 0 ? "Left" : "Right");
+    }
+    // The fixture's own pool on the compared source is given back: only the
+    // dialog's sessions are left to count.
+    COstrelComFcd::Get()->ReleaseDsPoolList(m_pool);
+    m_pool = nullptr;
+    if (GetParam() != ServerKind::SQLite) {
+      ASSERT_TRUE(m_server.Connect(tlytest::TestServer(GetParam()).ConnString()));
+    }
+    m_nBaseline = Sessions();
+  }
+  void TearDown() override {
+    m_dlg.reset();
+    for (COstrelDsPoolList*& pool : m_pools)
+      if (pool) COstrelComFcd::Get()->ReleaseDsPoolList(pool);
+    m_server.Disconnect();
+    pooltest::ListPoolFixture::TearDown();
+  }
+  void Open() {
+    m_dlg = std::make_unique<CDialogAddCmpRoot>(m_pools, nullptr);
+    m_dlg->Show();
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->GetCombo(1)->GetCount() >= 3; }, 5000));
+  }
+  static void Choose(CDialogAddCmpRoot& dlg, int side, uint32_t entry) {
+    CComboBoxExDs* combo = dlg.GetCombo(side);
+    combo->SetCurSel(combo->GetIndex(int(entry)));
+    dlg.StartConnect(side);
+  }
+  void Choose(int side, uint32_t entry) { Choose(*m_dlg, side, entry); }
+  static bool WaitIdle(CDialogAddCmpRoot& dlg) {
+    return PumpUntil([&] { return dlg.GetRunningCount() == 0; }, 60000);
+  }
+  bool WaitIdle() { return WaitIdle(*m_dlg); }
+  static bool Held(uint32_t entry) { return COstrelComFcd::Get()->IsConnectedList(entry); }
+  // The sessions on the sides' database besides the test's own (the
+  // repository has a database of its own); -1 for SQLite.
+  int Sessions() {
+    switch (GetParam()) {
+      case ServerKind::PostgreSQL:
+        return std::stoi(tlytest::Scalar(
+            m_server, "select count(*) from pg_stat_activity where datname = current_database() and pid <> "
+                      "pg_backend_pid()"));
+      case ServerKind::MariaDB:
+        return std::stoi(tlytest::Scalar(
+            m_server, "select count(*) from information_schema.processlist where db = database() and id <> "
+                      "connection_id()"));
+      default:
+        return -1;
+    }
+  }
+  // The server closes a session a little after the client went: waited for.
+  // Sessions of earlier tests may still be closing at the start.
+  void ExpectBaselineSessions() {
+    if (GetParam() == ServerKind::SQLite) return;
+    EXPECT_TRUE(PumpUntil([&] { return Sessions() <= m_nBaseline; }, 10000))
+        << Sessions() << " sessions, " << m_nBaseline << " before";
+  }
+
+  COstrelDsPoolList* m_pools[2] = {nullptr, nullptr};
+  std::unique_ptr<tlytest::TempSqlite> m_files[2];
+  uint32_t m_entries[2] = {0, 0};
+  std::unique_ptr<CDialogAddCmpRoot> m_dlg;
+  tlytest::OdbcConn m_server;
+  int m_nBaseline = -1;
+};
+
+TEST_P(AddCmpRootTest, OkWaitsForBothSidesAndHandsOverTheirPools) {
+  Open();
+  EXPECT_FALSE(m_dlg->CanOK());
+  Choose(0, m_entries[0]);
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_TRUE(m_dlg->IsSideConnected(0));
+  EXPECT_FALSE(m_dlg->CanOK());
+  // OK before both sides connected does nothing.
+  m_dlg->OnOK();
+  EXPECT_TRUE(m_dlg->IsShown());
+  Choose(1, m_entries[1]);
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_TRUE(m_dlg->CanOK());
+  if (GetParam() != ServerKind::SQLite) {
+    EXPECT_GT(Sessions(), m_nBaseline);
+  }
+  m_dlg->OnOK();
+  EXPECT_EQ(m_dlg->GetReturnCode(), wxID_OK);
+  EXPECT_EQ(m_dlg->GetChosenEntry(0), int(m_entries[0]));
+  EXPECT_EQ(m_dlg->GetChosenEntry(1), int(m_entries[1]));
+  ASSERT_NE(m_pools[0], nullptr);
+  ASSERT_NE(m_pools[1], nullptr);
+  EXPECT_TRUE(m_pools[0]->IsConnected() && m_pools[1]->IsConnected());
+}
+
+TEST_P(AddCmpRootTest, CancelReleasesBothSides) {
+  Open();
+  Choose(0, m_entries[0]);
+  Choose(1, m_entries[1]);
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_TRUE(Held(m_entries[0]) && Held(m_entries[1]));
+  if (GetParam() != ServerKind::SQLite) {
+    EXPECT_GT(Sessions(), m_nBaseline);
+  }
+  m_dlg->OnCancel();
+  EXPECT_EQ(m_dlg->GetReturnCode(), wxID_CANCEL);
+  EXPECT_EQ(m_pools[0], nullptr);
+  EXPECT_EQ(m_pools[1], nullptr);
+  EXPECT_FALSE(Held(m_entries[0]));
+  EXPECT_FALSE(Held(m_entries[1]));
+  ExpectBaselineSessions();
+}
+
+// Stop while a side connects: the side is usable again at once, its attempt
+// ends without filling the side and shows nothing, and what it connected
+// goes back; Cancel then leaves no session on the server.
+TEST_P(AddCmpRootTest, StopAndCancelLeaveNoSession) {
+  Open();
+  Choose(0, m_entries[0]);
+  Choose(1, m_entries[1]);
+  m_dlg->StopConnect(0);
+  m_dlg->StopConnect(1);
+  EXPECT_FALSE(m_dlg->IsConnecting(0));
+  EXPECT_FALSE(m_dlg->IsConnecting(1));
+  m_dlg->OnKickIdle(0, 0);
+  EXPECT_TRUE(m_dlg->GetCombo(0)->IsEnabled());
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_EQ(m_pools[0], nullptr);
+  EXPECT_EQ(m_pools[1], nullptr);
+  EXPECT_FALSE(m_dlg->CanOK());
+  EXPECT_FALSE(Held(m_entries[0]));
+  EXPECT_FALSE(Held(m_entries[1]));
+  m_dlg->OnCancel();
+  ExpectBaselineSessions();
+}
+
+// Another choice for a side gives back what the side held; an attempt
+// stopped or replaced never fills the side's slot, whenever it ends.
+TEST_P(AddCmpRootTest, OnlyTheSidesCurrentAttemptIsAdopted) {
+  Open();
+  Choose(0, m_entries[0]);
+  Choose(1, m_entries[1]);
+  ASSERT_TRUE(WaitIdle());
+  // The left side now takes the right one's data source too.
+  Choose(0, m_entries[1]);
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_FALSE(Held(m_entries[0]));
+  ASSERT_NE(m_pools[0], nullptr);
+  EXPECT_EQ(m_pools[0]->GetEntry().m_nEntry, m_entries[1]);
+  // Stopped at once, then another choice: only the last one counts.
+  Choose(0, m_entries[0]);
+  m_dlg->StopConnect(0);
+  Choose(0, m_nEntry);
+  ASSERT_TRUE(WaitIdle());
+  ASSERT_NE(m_pools[0], nullptr);
+  EXPECT_EQ(m_pools[0]->GetEntry().m_nEntry, m_nEntry);
+  EXPECT_FALSE(Held(m_entries[0]));
+  EXPECT_EQ(m_dlg->GetChosenEntry(0), int(m_nEntry));
+  m_dlg->OnCancel();
+  ExpectBaselineSessions();
+}
+
+// The whole command: the dialog run modal by the application facade, both
+// sides chosen and OK pressed; the workspace gains the root, and the
+// repository holds its folders.
+TEST_P(AddCmpRootTest, OkAddsARootWithItsFoldersToTheWorkspace) {
+  COstrelAppFcd* app = COstrelAppFcd::Get();
+  CHeadlessTree tree;
+  COstrelWorkSpace workspaces;
+  app->SetCommandLineRun(0);
+  app->SetWorkSpaceList(&workspaces);
+  app->SetTree(&tree);
+  COstrelCmpRootFcd::SetTreeWindow(&tree);
+  app->SetFcdFactory([] { return new COstrelCmpRootFcd; });
+  auto frame = std::make_unique<CHeadlessFrame>(nullptr, nullptr);
+  frame->SetTreeWnd(tree.GetSafeHwnd());
+  ASSERT_EQ(app->RestoreWorkSpace(false), 0);
+
+  CAddCmpRootDlgUI ui(nullptr);
+  bool drove = false;
+  ui.SetOnShown([&](CDialogAddCmpRoot& dlg) {
+    Choose(dlg, 0, m_entries[0]);
+    Choose(dlg, 1, m_entries[1]);
+    drove = WaitIdle(dlg) && dlg.CanOK();
+    dlg.OnOK();
+    if (!drove) dlg.OnCancel();
+  });
+  app->SetAddCmpRootDlg(&ui);
+  NODE* root = app->AddDBMSComparison();
+  app->SetAddCmpRootDlg(nullptr);
+  EXPECT_TRUE(drove);
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->GetDsEntry(0), int32_t(m_entries[0]));
+  EXPECT_EQ(root->GetDsEntry(1), int32_t(m_entries[1]));
+  std::vector<NODE*> children;
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        app->OnIdle(0);
+        if (root->IsCmpRootOpening() || root->GetActiveType().IsActive()) return false;
+        tree.GetChildren(root, children);
+        return !children.empty();
+      },
+      60000));
+  std::vector<std::string> names;
+  for (NODE* child : children) names.push_back(child->GetName());
+  EXPECT_EQ(names, (std::vector<std::string>{"Tables", "Views", "My Comparisons"}));
+  // The repository holds the three folders under one parent, the root's.
+  EXPECT_EQ(Scalar("select count(*) from ostrel_node where node_name in ('Tables', 'Views', 'My Comparisons') and "
+                   "parent_node_no = (select parent_node_no from ostrel_node where node_name = 'My Comparisons')"),
+            "3");
+
+  app->CloseWorkSpace();
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        app->OnIdle(0);
+        return app->GetUICloseCount() == 0;
+      },
+      60000));
+  COstrelCmpRootFcd::SetTreeWindow(nullptr);
+  app->SetTree(nullptr);
+  app->SetWorkSpaceList(nullptr);
+  frame.reset();
+  COstrelAppFcd::DestroyInstance();
+}
+
+INSTANTIATE_TEST_SUITE_P(Products, AddCmpRootTest,
+                         ::testing::Values(ServerKind::SQLite, ServerKind::PostgreSQL, ServerKind::MariaDB),
+                         tlytest::ServerParamName);
+
+}  // namespace
