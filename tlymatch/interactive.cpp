@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "platform/msgqueue.h"
@@ -31,6 +32,7 @@
 #include "tlymmn/app/appversion.h"
 #include "tlymmn/app/mainview.h"
 #include "tlymmn/app/ostrelappfcd.h"
+#include "tlymmn/dsdialogs/dialogaddcmproot.h"
 #include "tlymmn/workspace/headlesstree.h"
 #include "tlymmn/workspace/ostrelworkspace.h"
 
@@ -207,6 +209,8 @@ class CWindowApp : public COstrelApp {
   CWindowFrame* m_pFrame = nullptr;
   CHeadlessTree m_tree;
   COstrelWorkSpace m_workspaces;
+  // The dialog the facade's new-comparison command shows over the frame.
+  std::unique_ptr<CAddCmpRootDlgUI> m_pAddCmpRoot;
 };
 
 bool CWindowApp::InitInstance() {
@@ -249,6 +253,8 @@ bool CWindowApp::InitInstance() {
   app->SetFcdFactory([] { return new COstrelCmpRootFcd; });
   m_pFrame->SetTreeWnd(m_tree.GetSafeHwnd());
   app->SetWnd(m_pFrame);
+  m_pAddCmpRoot = std::make_unique<CAddCmpRootDlgUI>(m_pFrame);
+  app->SetAddCmpRootDlg(m_pAddCmpRoot.get());
 
   ConnectRepository(-1, true);
   CQVMsg::Get().ProcessLastMessage("InitInstance", nullptr);
@@ -275,6 +281,7 @@ int CWindowApp::ExitInstance() {
     // A start that failed half-way has not closed its workspace yet.
     if (!app->IsClosing()) app->CloseWorkSpace();
     app->SetWnd(nullptr);
+    app->SetAddCmpRootDlg(nullptr);
     app->CloseProcProcessAllWait();
     while (app->GetUICloseCount() > 0) app->OnIdle(0);
     COstrelCmpRootFcd::SetTreeWindow(nullptr);
