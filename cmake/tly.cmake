@@ -57,11 +57,9 @@ endfunction()
 # REPOSITORIES: the tests copy test repositories, which the ctest fixture
 # tly_repositories makes once per run beforehand (see tlymcom/CMakeLists.txt)
 # instead of every shard making its own at the same moment.
-# SERIAL: the shards never run at once (their tests share named tables on the
-# test servers).
 set(TLY_TESTS_PER_SHARD 25 CACHE STRING "Tests a ctest shard runs in one process")
 function(tly_tests name)
-  cmake_parse_arguments(A "REPOSITORIES;SERIAL" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "REPOSITORIES" "" "DEPS" ${ARGN})
   if(NOT TLY_TESTS)
     return()
   endif()
@@ -79,7 +77,6 @@ function(tly_tests name)
     COMMAND ${CMAKE_COMMAND} -DTEST_BINARY=$<TARGET_FILE:${bin}> -DTEST_NAME=${bin}
             -DTESTS_PER_SHARD=${TLY_TESTS_PER_SHARD} -DTEST_TIMEOUT=900 -DCTEST_FILE=${ctest_file}
             -DTEST_FIXTURES=$<$<BOOL:${A_REPOSITORIES}>:tly_repositories>
-            -DTEST_LOCK=$<$<BOOL:${A_SERIAL}>:${bin}>
             -DRESULTS_DIR=${PROJECT_BINARY_DIR}/test-results
             -P ${PROJECT_SOURCE_DIR}/cmake/tly_gtest_shards.cmake
     BYPRODUCTS ${ctest_file}

@@ -6,7 +6,7 @@
 # Run at build time (a post-build step of the test binary):
 #   cmake -DTEST_BINARY=<path> -DTEST_NAME=<name> -DTESTS_PER_SHARD=<n>
 #         -DTEST_TIMEOUT=<s> -DCTEST_FILE=<out> -DRESULTS_DIR=<dir>
-#         [-DTEST_FIXTURES=<name>] [-DTEST_LOCK=<resource every shard locks>]
+#         [-DTEST_FIXTURES=<name>]
 # Each shard leaves its tests' results (and times) in RESULTS_DIR as
 # <name>-<shard>.xml; scripts/test-times.py sums them up.
 #         -P tly_gtest_shards.cmake
@@ -40,9 +40,6 @@ endif()
 set(fixtures "")
 if(TEST_FIXTURES)
   set(fixtures " FIXTURES_REQUIRED ${TEST_FIXTURES}")
-endif()
-if(TEST_LOCK)
-  string(APPEND fixtures " RESOURCE_LOCK ${TEST_LOCK}")
 endif()
 
 set(out "# ${count} tests of ${TEST_NAME} in ${shards} shards (written by tly_gtest_shards.cmake)\n")

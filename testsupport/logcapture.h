@@ -175,6 +175,17 @@ class HubCapture : public LogCapture {
   LogCapture* operator->() { return this; }
 };
 
+// A sink on the message hub for the life of the object that takes every line
+// and keeps none: for tests that walk millions of values the readers refuse,
+// where only a quiet hub matters and keeping each line would cost the run.
+class HubSilence : public CQVNullLog {
+ public:
+  HubSilence() { CQVMsg::Get().AddLog(this); }
+  ~HubSilence() override { CQVMsg::Get().RemoveLog(this); }
+  HubSilence(const HubSilence&) = delete;
+  HubSilence& operator=(const HubSilence&) = delete;
+};
+
 // Every test starts with a clean hub: lines an earlier test logged while no
 // sink was attached never reach this test's captures. Registered once per test
 // binary that captures the hub.

@@ -54,7 +54,7 @@ TEST(CmpNumber, RealsWithoutToleranceAndNaNAfterEveryNumber) {
 // The shortcut for plain decimal texts decides exactly as the decimal
 // values would, on every text it takes; the others it leaves to them.
 TEST(CmpNumber, PlainDecimalShortcutAgreesWithDecimalValues) {
-  tlytest::HubCapture quiet;
+  tlytest::HubSilence quiet;  // drops what the readers report on the texts they refuse
   const char alphabet[] = {'-', '0', '0', '1', '9', '.', ' ', 'x'};
   unsigned seed = 12345;
   auto next = [&] { return seed = seed * 1103515245u + 12345u; };

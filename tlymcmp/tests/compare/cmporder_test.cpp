@@ -26,7 +26,7 @@ using cmptest::SamplesOf;
 int Sign(int r) { return r < 0 ? -1 : r > 0 ? 1 : 0; }
 
 TEST(CmpOrder, EveryPairIsAntisymmetricAndMarksFailuresInBothOrders) {
-  tlytest::HubCapture quiet;  // takes what the readers report while the pairs are walked
+  tlytest::HubSilence quiet;  // drops what the readers report while the pairs are walked
   tagCmpProperty caseless, exact;
   caseless.m_bCaseSensitive = false;
   const tagTsPrec precisions[] = {tagTsPrec(), tagTsPrec(3, DECIMALS_MATH::Round)};
@@ -70,7 +70,7 @@ TEST(CmpOrder, EveryPairIsAntisymmetricAndMarksFailuresInBothOrders) {
 // Two texts ordered as the paired type: the order is an order, failures
 // included (they sort among themselves by their text).
 TEST(CmpOrder, ConversionComparatorsAreAntisymmetric) {
-  tlytest::HubCapture quiet;  // takes what the readers report while the pairs are walked
+  tlytest::HubSilence quiet;  // drops what the readers report while the pairs are walked
   tagCmpProperty p;
   const tagCmpProperty* props[2] = {&p, &p};
   for (uint16_t l = 1; l < COstrelCmpTable::DATA_TYPE_COUNT; ++l) {

@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "qvcom/report/qvlog.h"
-#include "qvcom/report/qvmsg.h"
+#include "testsupport/logcapture.h"
 #include "tlymcmp/compare/ostrelcmptable.h"
 #include "tlymcmp/tests/compare/cmpsamples.h"
 
@@ -19,14 +18,6 @@ namespace {
 
 using cmptest::Sample;
 using cmptest::SamplesOf;
-
-// Takes what the readers report while the pairs are walked, and keeps none
-// of it: millions of lines would otherwise be held.
-class Quiet : public CQVNullLog {
- public:
-  Quiet() { CQVMsg::Get().AddLog(this); }
-  ~Quiet() override { CQVMsg::Get().RemoveLog(this); }
-};
 
 int Order(int r) { return r < 0 ? -1 : r > 0 ? 1 : 0; }
 
@@ -98,7 +89,7 @@ bool ReadsCase(uint16_t id) { return id <= 18 || id == 58 || id == 59 || id == 6
 class SortJoin : public ::testing::TestWithParam<uint16_t> {};
 
 TEST_P(SortJoin, EveryJoinablePairSortsEachSideInTheOrderTheJoinCompares) {
-  Quiet quiet;
+  tlytest::HubSilence quiet;  // drops what the readers report while the pairs are walked
   tagCmpProperty exact, caseless;
   caseless.m_bCaseSensitive = false;
   const tagTsPrec precisions[] = {tagTsPrec(), tagTsPrec(3, DECIMALS_MATH::Round)};

@@ -171,6 +171,28 @@ class TableKeysTest : public fcdtest::FacadeTest {
     return -1;
   }
 
+  // A list of the run's tables on both sides, bound and retrieved: m_list,
+  // its facade m_lsFcd and its comparison m_ls.
+  void MakeList() {
+    NODE* list = new NODE(NODETYPE::RESULTSET);
+    for (int s : {0, 1}) {
+      list->SetRsType(s, RSTYPE::TABLELS);
+      list->SetRsOid(s, NewResultSet("TABLELS"));
+      list->SetSchemObject(s, tagSchemObject(m_catalog[s], m_schema[s], m_tag + "%"));
+    }
+    list->SetParentNode(Fcd()->GetCmpRoot());
+    list->AcquireFcd(Fcd());
+    list->Acquire();
+    m_nodes.push_back(list);
+    m_list = list;
+    m_lsFcd = Keep(new TestFcd(SYNCID::CMPTABLELS_FCD));
+    m_ls = m_lsFcd->Own(new TestTableLs(m_lsFcd));
+    m_lsFcd->SetList(m_ls);
+    ASSERT_EQ(m_lsFcd->Set(list, 0), 0) << HubText();
+    ASSERT_EQ(m_ls->Set(list, 0), 0) << HubText();
+    ASSERT_EQ(m_ls->Retrieve(list, 0), 0) << HubText();
+  }
+
   // The row of a side whose "column" is that column.
   static int64_t RowOf(CDOstrelCmpSchObjBase* d, const std::string& column) {
     for (uint64_t i = 0; i < d->GetBaseCount(); ++i) {
@@ -189,6 +211,9 @@ class TableKeysTest : public fcdtest::FacadeTest {
   std::string m_catalog[2];
   std::vector<std::string> m_drops[2];
   std::vector<std::unique_ptr<COstrelBase>> m_items;
+  NODE* m_list = nullptr;
+  TestFcd* m_lsFcd = nullptr;
+  TestTableLs* m_ls = nullptr;
 };
 
 inline std::string PairParamName(const ::testing::TestParamInfo<ServerKind>& info) {

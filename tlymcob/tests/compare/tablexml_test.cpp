@@ -41,23 +41,8 @@ class TableXMLTest : public TableKeysTest {
         Make(s, "create index " + t + "_ix on " + Q(s, t) + " (k)");
       }
     }
-    NODE* list = new NODE(NODETYPE::RESULTSET);
-    for (int s : {0, 1}) {
-      list->SetRsType(s, RSTYPE::TABLELS);
-      list->SetRsOid(s, NewResultSet("TABLELS"));
-      list->SetSchemObject(s, tagSchemObject(m_catalog[s], m_schema[s], m_tag + "%"));
-    }
-    list->SetParentNode(Fcd()->GetCmpRoot());
-    list->AcquireFcd(Fcd());
-    list->Acquire();
-    m_nodes.push_back(list);
-    m_list = list;
-    m_lsFcd = Keep(new TestFcd(SYNCID::CMPTABLELS_FCD));
-    m_ls = m_lsFcd->Own(new TestTableLs(m_lsFcd));
-    m_lsFcd->SetList(m_ls);
-    ASSERT_EQ(m_lsFcd->Set(list, 0), 0) << HubText();
-    ASSERT_EQ(m_ls->Set(list, 0), 0) << HubText();
-    ASSERT_EQ(m_ls->Retrieve(list, 0), 0) << HubText();
+    MakeList();
+    if (HasFatalFailure()) return;
     ASSERT_EQ(m_ls->GetItemCountBase(), 5u) << HubText();
     m_ls->GiveNodes([&](uint64_t) { return TableNode("unused"); });
   }
@@ -70,9 +55,6 @@ class TableXMLTest : public TableKeysTest {
     EXPECT_EQ(cmp->Retrieve(m_list, 0), 0) << HubText();
     return cmp;
   }
-  NODE* m_list = nullptr;
-  TestFcd* m_lsFcd = nullptr;
-  TestTableLs* m_ls = nullptr;
 };
 
 TEST_P(TableXMLTest, TheDocumentIsTheSameWithOneOrManyHelpers) {

@@ -1,0 +1,585 @@
+#include "tlymcob/retrieve/dostrelcmptablecol.h"
+
+#include <strings.h>
+
+#include <cctype>
+#include <cstring>
+#include <map>
+
+#include "qvcom/base/qvformat.h"
+#include "qvcom/base/qvimageinfo.h"
+#include "qvcom/dialect/qvdatatypename.h"
+#include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/dialect/qvidentifier.h"
+#include "qvcom/odbc/qvsqlreturn.h"
+#include "qvcom/report/qvmsg.h"
+#include "qvcom/runtime/qvthread.h"
+#include "tlymcmp/settings/ostrelcmpsettings.h"
+#include "tlymcob/compare/iostrelcmpkindfcd.h"
+#include "tlymcob/compare/ostrelcmptablecol.h"
+#include "tlymcob/retrieve/iostrelscriptasxml.h"
+#include "tlymcom/facade/ostrelcomfcd.h"
+#include "tlymcom/pool/ostreldspoollist.h"
+#include "tlymcom/pool/ostreldspoolrepository.h"
+#include "tlymcom/vocab/combinenames.h"
+#include "tlymcom/vocab/objecttype.h"
+#include "tlymcom/vocab/rstype.h"
+#include "tlymcom/vocab/sqltype.h"
+#include "tlymmn/workspace/node.h"
+#include "tlymmn/workspace/ostrelfcd.h"
+
+const char* const CDOstrelCmpTableCol::szCN_pk_seq = "PK";
+const char* const CDOstrelCmpTableCol::szCN_column_name = "column";
+const char* const CDOstrelCmpTableCol::szCN_type_name = "data type";
+const char* const CDOstrelCmpTableCol::szCN_data_type = "sql data type";
+const char* const CDOstrelCmpTableCol::szCN_column_size = "size";
+const char* const CDOstrelCmpTableCol::szCN_decimal_digits = "scale";
+const char* const CDOstrelCmpTableCol::szCN_identity_ind = "identity";
+const char* const CDOstrelCmpTableCol::szCN_unsigned_ind = "unsigned";
+const char* const CDOstrelCmpTableCol::szCN_nullable = "nullable";
+const char* const CDOstrelCmpTableCol::szCN_column_def = "default";
+const char* const CDOstrelCmpTableCol::szCN_ordinal_position = "id";
+const char* const CDOstrelCmpTableCol::szCN_item_id = "item id";
+const char* const CDOstrelCmpTableCol::szCN_table_id = "table id";
+
+namespace {
+
+bool IsNullInd(int64_t ind) { return ind == SQL_NULL_DATA; }
+
+// The columns of the identity-type and additional-info queries that name the
+// table or the column: the rows carry those already.
+bool IsIdentityColumn(const char* name) {
+  for (const char* n : {"column_name", "table_cat", "table_schem", "table_name"})
+    if (strcasecmp(name, n) == 0) return true;
+  return false;
+}
+
+COstrelDsPoolRepository* Repository() {
+  COstrelComFcd* com = COstrelComFcd::Get();
+  return com ? com->GetRepositoryPool() : nullptr;
+}
+
+// A query whose parameters the description sets itself.
+template <class Q>
+struct Describable : Q {
+  using Q::Q;
+  using Q::SetParms;
+};
+
+std::string Lower(const char* s) {
+  std::string t = s ? s : "";
+  for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return t;
+}
+
+}  // namespace
+
+// ---- the defaults reader ------------------------------------------------------------------------------
+
+int CDOstrelTableColDefault::GetRetrieveDefaultsStmtID() const {
+  COstrelDsPoolRepository* rep = Repository();
+  CQVTr* tr = GetTransObject();
+  return rep && tr && rep->HasObjectSQL(tr, OBJECTTYPE::ColDefault, SQLTYPE::RS) ? RetrieveDefaultsSQLID
+                                                                                  : RetrieveDefaultsID;
+}
+
+int16_t CDOstrelTableColDefault::SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF* row) {
+  if (id != RetrieveDefaultsSQLID) return CQVSQLColumns::SetStmtAttr(stmt, id, row);
+  std::string sql;
+  if (COstrelDsPoolRepository* rep = Repository())
+    rep->GetObjectSQL(GetTransObject(), OBJECTTYPE::ColDefault, SQLTYPE::RS, sql);
+  stmt.SetSQL(sql.c_str(), STMTTYPE::SELECT);
+  stmt.DefineResultSetCol(m_colColumnName, 1);
+  stmt.DefineResultSetCol(m_colColumnDef, 2);
+  SetRowBindOffset(stmt, 0);
+  return 0;
+}
+
+// ---- the store ------------------------------------------------------------------------------------
+
+CDOstrelCmpTableCol::CDOstrelCmpTableCol(COstrelCmpTableCol* cmp, uint32_t side)
+    : CDOstrelCmpTableMetaData(cmp, side),
+      m_pCmpCol(cmp),
+      m_doAddInfo(OBJECTTYPE::TableColumn, SQLTYPE::AdditionalInfo) {}
+
+CDOstrelCmpTableCol::~CDOstrelCmpTableCol() = default;
+
+const OBJECTTYPE& CDOstrelCmpTableCol::GetObjectType() const { return OBJECTTYPE::TableColumn; }
+const SQLRSTYPE& CDOstrelCmpTableCol::GetSQLRSType() const { return SQLRSTYPE::TableColumns; }
+
+CDOstrelCmpSchObjMetaData* CDOstrelCmpTableCol::CreateTempDo() {
+  return new CDOstrelCmpTableCol(m_pCmpCol, GetSide());
+}
+
+int32_t CDOstrelCmpTableCol::GetTableObjectSortSequence(int64_t rowID) const {
+  SQLLEN ind = SQL_NULL_DATA;
+  const int32_t v = GetItemLong(GetRowFromIDChecked(rowID), m_nColOrdinalPosition, &ind);
+  return ind == SQL_NULL_DATA ? -1 : v;
+}
+
+uint64_t CDOstrelCmpTableCol::GetRetrievedCount() const {
+  return IsMany() ? m_nItemsDone.load() : GetBaseCount();
+}
+
+CDOstrelCmpSchObjBase* CDOstrelCmpTableCol::GetDoCmpTableMain() const {
+  IOstrelCmpTableFcd* fcd = GetCmpTableFcd();
+  auto* main = fcd ? dynamic_cast<COstrelCmpSchObjBase*>(fcd->GetCmpTableMain()) : nullptr;
+  return main ? main->GetDoCmpSchObjBase(GetSideIndex()) : nullptr;
+}
+
+// ---- describing --------------------------------------------------------------------------------------
+
+int32_t CDOstrelCmpTableCol::GetResultSetInfo(CQVSQLColumns& columns) {
+  columns.ResetRows(false);
+  COstrelFcd* fcd = GetCmpDyn() ? GetCmpDyn()->GetFcd() : nullptr;
+  if (!fcd || IsSetNA()) return 0;
+  const int side = GetSideIndex();
+  CQVTr* tr = fcd->AcquireConnection(side, DSPOOL::Whole);
+  if (!tr) return -1;
+  const bool many = IsMany();
+  int32_t ordinal = 1;
+  int16_t key = 1;
+  uint64_t id = 0;
+  auto add = [&](const char* label, int16_t type, const char* typeName, int64_t size) {
+    return AddResultSetInfoRow(columns, label, type, typeName, id, ordinal, 0, size);
+  };
+  auto unsignedCol = [](tagQVSQLColumnsRow* r) {
+    if (r) r->desc_unsigned = 1, r->desc_unsigned_ind = sizeof(int16_t);
+  };
+  add(szCN_pk_seq, SQL_SMALLINT, SMALLINT, -1);
+  add(szCN_column_name, SQL_VARCHAR, VARCHAR, 256);
+  if (many) {
+    if (tr->IsObjectCatSupported()) add(tr->GetCatalogTerm(), SQL_VARCHAR, VARCHAR, 520);
+    if (tr->IsSchemaNameSupported()) add(tr->GetSchemaTerm(), SQL_VARCHAR, VARCHAR, 256);
+    add(tr->GetTableTerm(), SQL_VARCHAR, VARCHAR, 256);
+    tagQVSQLColumnsRow* t = add(szCN_table_id, SQL_INTEGER, INTEGER, -1);
+    unsignedCol(t);
+    AddDefaultHide(szCN_table_id);
+    if (t) columns.AdjustKeySeq(t, key);
+  }
+  add(szCN_type_name, SQL_VARCHAR, VARCHAR, 256);
+  add(szCN_data_type, SQL_SMALLINT, SMALLINT, -1);
+  unsignedCol(add(szCN_column_size, SQL_SIZE_T_INT, SIZE_T_INT, -1));
+  add(szCN_decimal_digits, SQL_SMALLINT, SMALLINT, -1);
+  add(szCN_identity_ind, SQL_SMALLINT, SMALLINT, -1);
+  add(szCN_unsigned_ind, SQL_SMALLINT, SMALLINT, -1);
+  add(szCN_nullable, SQL_SMALLINT, SMALLINT, -1);
+  add(szCN_column_def, SQL_LONGVARCHAR, TEXT, TEXT_SZ);
+  add(szCN_ordinal_position, SQL_INTEGER, INTEGER, -1);
+  tagQVSQLColumnsRow* item = add(szCN_item_id, SQL_SIZE_T_INT, SIZE_T_INT, -1);
+  unsignedCol(item);
+  AddDefaultHide(szCN_item_id);
+  if (item) columns.AdjustKeySeq(item, key);
+  AdjustResultSetInfo(columns, tr);
+  fcd->ReleaseConnection(side, tr, DSPOOL::Whole);
+  columns.BuildMap(columns.m_colColumnName, 0);
+  return 0;
+}
+
+template <class Q>
+void CDOstrelCmpTableCol::DescribeQuery(CQVSQLColumns& out, Q& query, const SQLRSTYPE& kind, CQVTr* tr,
+                                        bool logFailure) {
+  COstrelDsPoolList* pool = GetDsPoolList();
+  long code = 0;
+  if (pool && pool->GetResultSetInfo(out, kind, IsMany(), code)) return;
+  query.SetTransObject(tr);
+  const std::string cat = GetEffectiveObjectCat(tr), schem = GetEffectiveObjectSchem(tr),
+                    name = GetEffectiveObjectName(tr);
+  const int32_t rc = query.SetParms({cat.c_str(), schem.c_str(), name.c_str()}) ? query.GetResultSetInfo(out) : -1;
+  query.ClearTransObject();
+  CQVThread* worker = CQVThread::GetWorkerThread();
+  if (rc < 0 || (rc & 0x1000) || (worker && worker->IsStopSignaled())) {
+    out.ResetRows(false);
+    if (rc < 0 && logFailure) {
+      std::string text;
+      GetSQLSchObjName(text, 0);
+      CQVMsg::Get().LogError(("Failed to get column additional info resultset for " + text).c_str());
+    }
+  }
+  // Cached for both forms: the columns do not depend on how many tables are read.
+  if (pool) {
+    pool->SetResultSetInfo(out, kind, false, 0);
+    pool->SetResultSetInfo(out, kind, true, 0);
+  }
+}
+
+int32_t CDOstrelCmpTableCol::AdjustResultSetInfo(CQVSQLColumns& columns, CQVTr* tr) {
+  m_vIdentityCols.clear();
+  m_vAddInfoCols.clear();
+  COstrelDsPoolRepository* rep = Repository();
+  if (!rep || !tr) return 0;
+  auto append = [&](const CQVSQLColumns& info, std::vector<std::string>& labels) {
+    for (uint64_t i = 0; i < info.GetRowCount(); ++i) {
+      const tagQVSQLColumnsRow* r = info.GetRow(i);
+      if (!r || IsNullInd(r->column_name_ind) || IsIdentityColumn(r->column_name)) continue;
+      // A label the layout has already stays the layout's.
+      if (FindColumn(columns, r->column_name)) continue;
+      if (AddResultSetInfoRow(columns, *r, 0)) labels.emplace_back(r->column_name);
+    }
+  };
+  if (rep->HasObjectSQL(tr, OBJECTTYPE::TABLE, SQLTYPE::IdentityType)) {
+    CQVSQLColumns info;
+    Describable<CDOstrelTableIdentityType> query;
+    DescribeQuery(info, query, SQLRSTYPE::IdentityType, tr, false);
+    append(info, m_vIdentityCols);
+  }
+  if (rep->HasObjectSQL(tr, m_doAddInfo.GetObjectType(), m_doAddInfo.GetSQLType())) {
+    CQVSQLColumns info;
+    Describable<CDOstrelTableAddInfo> query(m_doAddInfo.GetObjectType(), m_doAddInfo.GetSQLType());
+    DescribeQuery(info, query, SQLRSTYPE::TableColumns, tr, true);
+    append(info, m_vAddInfoCols);
+  }
+  return 0;
+}
+
+void CDOstrelCmpTableCol::OnResetDataObject() {
+  CDOstrelCmpTableMetaData::OnResetDataObject();
+  for (int64_t* c : {&m_nColPKSeq, &m_nColColumnName, &m_nColTypeName, &m_nColDataType, &m_nColColumnSize,
+                     &m_nColDecimalDigits, &m_nColIdentityInd, &m_nColUnsignedInd, &m_nColNullable, &m_nColColumnDef,
+                     &m_nColOrdinalPosition, &m_nColItemID, &m_nColTableID, &m_nColIdentityType, &m_nColAddInfo})
+    *c = -1;
+  m_doAddInfo.ResetRows(false);
+}
+
+void CDOstrelCmpTableCol::OnSetDataObject() {
+  CDOstrelCmpTableMetaData::OnSetDataObject();
+  auto col = [this](const char* name) { return GetResultSetCol(name, true); };
+  m_nColPKSeq = col(szCN_pk_seq);
+  m_nColColumnName = col(szCN_column_name);
+  m_nColTypeName = col(szCN_type_name);
+  m_nColDataType = col(szCN_data_type);
+  m_nColColumnSize = col(szCN_column_size);
+  m_nColDecimalDigits = col(szCN_decimal_digits);
+  m_nColIdentityInd = col(szCN_identity_ind);
+  m_nColUnsignedInd = col(szCN_unsigned_ind);
+  m_nColNullable = col(szCN_nullable);
+  m_nColColumnDef = col(szCN_column_def);
+  m_nColOrdinalPosition = col(szCN_ordinal_position);
+  m_nColItemID = col(szCN_item_id);
+  m_nColTableID = col(szCN_table_id);
+  m_nColIdentityType = m_vIdentityCols.empty() ? -1 : col(m_vIdentityCols.front().c_str());
+  m_nColAddInfo = m_vAddInfoCols.empty() ? -1 : col(m_vAddInfoCols.front().c_str());
+  std::map<std::string, std::string> types;
+  PopulateSQLDataTypeMap(types);
+  SetValueMap(m_nColDataType, types);
+  SetValueMap(m_nColPKSeq, "", std::map<std::string, std::string>{});
+  SetValueMap(m_nColNullable,
+              std::map<std::string, std::string>{{"0", "not null"}, {"1", "null"}, {"2", "unknown"}});
+  SetValueMap(m_nColIdentityInd, std::map<std::string, std::string>{{"1", "identity"}});
+  SetValueMap(m_nColUnsignedInd, "", std::map<std::string, std::string>{{"1", "unsigned"}});
+  if (m_nColIdentityType >= 0) {
+    std::map<std::string, std::string> kinds;
+    for (const IDENTITY_TYPE* t : IDENTITY_TYPE::GetValues()) kinds[std::to_string(t->GetID())] = Lower(t->GetLabel());
+    SetValueMap(m_nColIdentityType, kinds);
+  }
+}
+
+void CDOstrelCmpTableCol::InitRow(RowT* row) {
+  CDOstrelCmpTableMetaData::InitRow(row);
+  if (m_nColIdentityType >= 0) SetItemShort(row, m_nColIdentityType, 0, sizeof(int16_t));
+}
+
+int32_t CDOstrelCmpTableCol::GetRowImageInfo(int64_t rowID, ImageInfo& info) {
+  info.clear();
+  const RowT* row = GetRowFromIDChecked(rowID);
+  if (!row) return 0;
+  info.set(IsNull(row, m_nColPKSeq) ? 15360 : 15375, 0);
+  return 1;
+}
+
+int32_t CDOstrelCmpTableCol::Retrieve(uint64_t& count) {
+  count = 0;
+  // Both sides are filled together, by whichever side is retrieved first.
+  if (m_pCmpCol) {
+    const int32_t rc = m_pCmpCol->FillRows();
+    if (rc > 0 && (rc & 0x1000)) return RetrieveStopped();
+    if (rc < 0) {
+      PushStatus(DO_STATUS::ERR);
+      return -1;
+    }
+  }
+  count = GetBaseCount();
+  if (IsSetNA()) return 0;
+  return OnRetrieve(count, 0);
+}
+
+void CDOstrelCmpTableCol::SetCurrentObject(const char* cat, const char* schem, const char* name) {
+  SetObjectParm(PARM_CAT, cat);
+  SetObjectParm(PARM_SCHEM, schem);
+  SetObjectParm(PARM_NAME, name);
+}
+
+void CDOstrelCmpTableCol::SetItemBig(RowT* row, int64_t col, int64_t value, SQLLEN ind) {
+  tagBoundColAttr* a = GetResultSetBCA(col);
+  if (!row || !a) return;
+  if (ind == SQL_NULL_DATA) {
+    SetItemNull(row, col);
+    return;
+  }
+  if ((a->m_nCType == SQL_C_SBIGINT || a->m_nCType == SQL_C_UBIGINT) && !a->m_bDynBuf &&
+      a->m_cbBufLen >= static_cast<int64_t>(sizeof value)) {
+    std::memcpy(GetValPtrDyn(row, *a), &value, sizeof value);
+    *GetINDPtr(row, *a) = sizeof value;
+    return;
+  }
+  SetItem(row, col, std::to_string(value));
+}
+
+// ---- filling --------------------------------------------------------------------------------------------
+
+int32_t CDOstrelCmpTableCol::CopyColInfo(COstrelCmpSettings& settings, CDOstrelTableColDefault& defaults,
+                                         CDOstrelTableAddInfo* addInfo, CDOstrelTableIdentityType* identity,
+                                         std::atomic<uint64_t>* retrieved, int32_t tableSeq, NODE* node,
+                                         CQVThread* thread) {
+  auto stopping = [thread] { return thread && thread->IsStopSignaled(); };
+  const std::string cat = GetParmValue(PARM_CAT), schem = GetParmValue(PARM_SCHEM), name = GetParmValue(PARM_NAME);
+  uint64_t rows = 0;
+  bool canceled = false;
+  defaults.RetrieveDefaults(cat.c_str(), schem.c_str(), name.c_str(), rows, canceled);
+  if (canceled || stopping()) return 4096;
+  if (addInfo) {
+    addInfo->Retrieve(cat.c_str(), schem.c_str(), name.c_str(), canceled);
+    if (canceled || stopping()) return 4096;
+  }
+  const uint64_t items = settings.GetItemCountBase();
+  const int side = GetSideIndex();
+  for (uint64_t i = 0; i < items; ++i) {
+    if (stopping()) return 4096;
+    if (const SettingsRow* row = settings.GetRowFromItemID(side, i))
+      CopyColInfo(*row, defaults, addInfo, identity, i, tableSeq, node);
+  }
+  if (retrieved) ++*retrieved;
+  return 0;
+}
+
+int32_t CDOstrelCmpTableCol::CopyColInfo(const SettingsRow& s, CDOstrelTableColDefault& defaults,
+                                         CDOstrelTableAddInfo* addInfo, CDOstrelTableIdentityType* identity,
+                                         uint64_t item, int32_t tableSeq, NODE* node) {
+  uint64_t id = 0;
+  RowT* row = AddRow(id, 0);
+  if (!row) return -1;
+  const char* column = IsNullInd(s.column_name_ind) ? "" : s.column_name;
+  SetItem(row, m_nColColumnName, column);
+  CQVTr* tr = defaults.GetTransObject() ? defaults.GetTransObject() : GetTrans();
+
+  tagDataTypeNameInfo info;
+  info.m_nDataTypeInd = s.data_type_ind;
+  info.m_nDataType = s.data_type;
+  info.m_nTypeNameInd = s.type_name_ind;
+  info.m_pszTypeName = s.type_name;
+  info.m_nColumnSizeInd = s.column_size_ind;
+  info.m_nColumnSize = s.column_size;
+  info.m_nDecimalDigitsInd = s.decimal_digits_ind;
+  info.m_nDecimalDigits = s.decimal_digits;
+  if (!IsNullInd(s.udt_type_name_ind)) info.SetDriverTypeName(s.udt_type_name);
+
+  SetItemShort(row, m_nColIdentityInd, s.identity_ind, s.identity_ind_ind);
+  // The identity-type row of this column, when the table has one.
+  if (identity && m_nColIdentityType >= 0 && identity->GetColNumColumnName() >= 0) {
+    for (uint64_t r = 0; r < identity->GetBaseCount(); ++r) {
+      const char* n = identity->GetColumnName(r);
+      if (!n || strcasecmp(n, column) != 0) continue;
+      std::string text;
+      for (const std::string& label : m_vIdentityCols) {
+        const int64_t from = identity->GetDataObjectCol(label.c_str(), false);
+        const int64_t to = GetResultSetCol(label.c_str(), true);
+        if (from < 0 || to < 0) continue;
+        const int64_t rowID = static_cast<int64_t>(identity->GetRowID(r));
+        SQLLEN ind = SQL_NULL_DATA;
+        const char* v = identity->GetItemString(rowID, from, &ind);
+        if (ind == SQL_NULL_DATA)
+          SetItemNull(row, to);
+        else
+          SetItem(row, to, v);
+      }
+      break;
+    }
+  }
+  SetItemShort(row, m_nColDataType, s.data_type, s.data_type_ind);
+  SetItemBig(row, m_nColColumnSize, s.column_size, s.column_size_ind);
+  SetItemShort(row, m_nColDecimalDigits, s.decimal_digits, s.decimal_digits_ind);
+  // The side's own key: the primary key, else the unique index that keys it.
+  if (!IsNullInd(s.pk_seq_ind))
+    SetItemShort(row, m_nColPKSeq, s.pk_seq, s.pk_seq_ind);
+  else
+    SetItemShort(row, m_nColPKSeq, s.rs_key_seq, s.rs_key_seq_ind);
+  SetItemShort(row, m_nColUnsignedInd, s.desc_unsigned, s.desc_unsigned_ind);
+  SetItemShort(row, m_nColNullable, s.nullable, s.nullable_ind);
+  SetItemInteger(row, m_nColOrdinalPosition, s.ordinal_position, s.ordinal_position_ind);
+
+  // The default: trimmed; on the MySQL group the catalogue's bare text of a
+  // quoted type gets the type's quotes, so it reads as the literal it is.
+  SetItemNull(row, m_nColColumnDef);
+  for (uint64_t r = 0; r < defaults.GetRowCount(); ++r) {
+    const tagQVSQLColumnsRow* d = defaults.GetRow(r);
+    if (!d || IsNullInd(d->column_name_ind) || strcmp(d->column_name, column) != 0) continue;
+    const char* raw = defaults.GetColumnDef(d);
+    if (!raw) break;
+    std::string text = TrimText(raw);
+    COstrelDsPoolRepository* rep = Repository();
+    COstrelDsPoolList* pool = GetDsPoolList();
+    const TQVSQLGetTypeInfo::tagBUF* type = nullptr;
+    if (tr && tr->GetDBMSType().GetGroup().Is(DBMSGroup::MySQL) && rep &&
+        rep->HasObjectSQL(tr, OBJECTTYPE::ColDefault, SQLTYPE::RS) && pool && !IsNullInd(s.data_type_ind) &&
+        pool->SQLGetTypeInfo(&type, s.data_type) == 0 && type && type->ind_literal_prefix != SQL_NULL_DATA &&
+        type->ind_literal_suffix != SQL_NULL_DATA && *type->literal_prefix && *type->literal_suffix &&
+        raw[0] != type->literal_prefix[0] && !tr->IsKeyWord(raw))
+      text = std::string(type->literal_prefix) + raw + type->literal_suffix;
+    SetItem(row, m_nColColumnDef, text);
+    break;
+  }
+  SetItemBig(row, m_nColItemID, static_cast<int64_t>(item), sizeof(int64_t));
+  if (tableSeq >= 0) {
+    if (GetColNumObjectCat() >= 0) SetItem(row, GetColNumObjectCat(), GetParmValue(PARM_CAT));
+    if (GetColNumObjectSchem() >= 0) SetItem(row, GetColNumObjectSchem(), GetParmValue(PARM_SCHEM));
+    if (GetColNumObjectName() >= 0) SetItem(row, GetColNumObjectName(), GetParmValue(PARM_NAME));
+    SetItemInteger(row, m_nColTableID, tableSeq, sizeof(int32_t));
+  }
+  // Additional information of the column: the character set and a custom
+  // type name feed the type text; every namesake column is shown.
+  if (addInfo && !m_vAddInfoCols.empty() && addInfo->GetBaseCount() && addInfo->GetColNumColumnName() >= 0) {
+    for (uint64_t r = 0; r < addInfo->GetBaseCount(); ++r) {
+      const int64_t rowID = static_cast<int64_t>(addInfo->GetRowID(r));
+      if (strcmp(addInfo->GetItemString(rowID, addInfo->GetColNumColumnName()), column) != 0) continue;
+      for (int64_t c = 0; c < static_cast<int64_t>(addInfo->GetDataObjectColCount()); ++c) {
+        const char* label = addInfo->GetDataObjectColName(c);
+        if (!label || strcasecmp(label, "column_name") == 0) continue;
+        SQLLEN ind = SQL_NULL_DATA;
+        const char* v = addInfo->GetItemString(rowID, c, &ind);
+        if (strcasecmp(label, "character_set") == 0 && ind != SQL_NULL_DATA) {
+          std::strncpy(info.m_szCharacterSet, v, sizeof info.m_szCharacterSet - 1);
+          info.m_szCharacterSet[sizeof info.m_szCharacterSet - 1] = 0;
+          info.m_nCharacterSetInd = static_cast<int64_t>(std::strlen(info.m_szCharacterSet));
+        }
+        if ((strcasecmp(label, "custom_type_name") == 0 || strcasecmp(label, "column_type") == 0) &&
+            ind != SQL_NULL_DATA)
+          info.SetDriverTypeName(v);
+        const int64_t to = GetResultSetCol(label, true);
+        if (to < 0) continue;
+        if (ind == SQL_NULL_DATA)
+          SetItemNull(row, to);
+        else
+          SetItem(row, to, v);
+      }
+      break;
+    }
+  }
+  std::string type;
+  if (tr) tr->GetDBMSType().GetDataTypeDecoratedName(tr, type, info);
+  if (type.size() > TYPE_NAME_MAX) {
+    type.resize(TYPE_NAME_MAX);
+    CQVMsg::Get().LogWarning(("Truncated type name '" + type + "'").c_str());
+  }
+  SetItemNillIsNull(row, m_nColTypeName, type.c_str());
+  if (node) row->ctrl.m_pTag = node;
+  return 0;
+}
+
+bool CDOstrelCmpTableCol::GetColumnDef(const char* name, std::string& out) const {
+  out.clear();
+  if (!name || m_nColColumnName < 0 || m_nColColumnDef < 0) return false;
+  for (uint64_t i = 0; i < GetBaseCount(); ++i) {
+    const auto* row = GetRowFromID(GetRowID(i));
+    if (strcmp(GetItemString(row, m_nColColumnName), name) != 0) continue;
+    SQLLEN ind = SQL_NULL_DATA;
+    const char* v = GetItemString(row, m_nColColumnDef, &ind);
+    if (ind == SQL_NULL_DATA || strcasecmp(v, "NULL") == 0) return false;
+    out = v;
+    return true;
+  }
+  return false;
+}
+
+// ---- scripting as XML -------------------------------------------------------------------------------------
+
+bool CDOstrelCmpTableCol::FindIdentityColumn(const std::vector<uint64_t>& rows, std::string& name, uint32_t& type) {
+  CQVTr* tr = GetTrans();
+  if (!tr || !tr->GetDBMSType().IsIdentityDirectSupport()) return false;
+  for (uint64_t id : rows) {
+    const auto* row = GetRowFromID(id);
+    if (m_nColIdentityType < 0) {
+      SQLLEN ind = SQL_NULL_DATA;
+      if (GetItemShort(row, m_nColIdentityInd, &ind) != 1 || ind == SQL_NULL_DATA) continue;
+      type = IDENTITY_TYPE::Identity.GetID();
+    } else {
+      const int16_t t = GetItemShort(row, m_nColIdentityType);
+      if (t == 0) continue;
+      type = static_cast<uint32_t>(t);
+    }
+    name = GetItemString(row, m_nColColumnName);
+    return true;
+  }
+  return false;
+}
+
+int32_t CDOstrelCmpTableCol::ScriptAsXMLHelper(const std::vector<const TableEntry*>& tables, size_t first, size_t end,
+                                               std::ostream& os, uint32_t flags) {
+  const bool wrapper = (flags & SCRIPTASXML_PARAM::NO_TABLE_WRAPPER) != SCRIPTASXML_PARAM::NO_TABLE_WRAPPER;
+  using X = IOstrelScriptAsXML;
+  const char* plural = OBJECTTYPE::TableColumn.GetScriptAsXMLTag(true);
+  const char* singular = OBJECTTYPE::TableColumn.GetScriptAsXMLTag(false);
+  try {
+    int32_t rc = WriteRangeStart(os, wrapper, first);
+    for (size_t t = first; t < end && rc >= 0; ++t) {
+      if (StopRequested()) throw int32_t{4096};
+      const TableEntry& entry = *tables[t];
+      // The columns of the table in table order (the grouping's order).
+      std::vector<uint64_t> rows;
+      for (const auto& [object, ids] : entry.second) rows.insert(rows.end(), ids.begin(), ids.end());
+      if (wrapper && (rc = WriteTableStart(os, entry.first)) < 0) break;
+      std::string identity;
+      uint32_t identityType = 0;
+      FindIdentityColumn(rows, identity, identityType);
+      rc = X::WriteTag(os, plural, 0);
+      for (uint64_t id : rows) {
+        if (rc < 0) break;
+        if (StopRequested()) throw int32_t{4096};
+        const auto rowID = static_cast<int64_t>(id);
+        const std::string name = CellText(rowID, m_nColColumnName, false);
+        rc = X::WriteTag(os, singular, 0);
+        if (rc >= 0) rc = X::WriteElement(os, "col_name", name.c_str(), 0);
+        if (rc >= 0 && !identity.empty() && name == identity) {
+          rc = X::WriteTag(os, "identity", 0);
+          if (rc >= 0) rc = X::WriteElement(os, "ind", "", 0);
+          if (rc >= 0) rc = X::WriteElement(os, "identity_type", std::to_string(identityType).c_str(), 0);
+          if (rc >= 0)
+            rc = X::WriteElement(os, "identity_type_desc",
+                                 Lower(IDENTITY_TYPE::GetFromID(identityType).GetLabel()).c_str(), 0);
+          for (size_t k = 1; k < m_vIdentityCols.size() && rc >= 0; ++k) {
+            const std::string text = CellText(rowID, GetResultSetCol(m_vIdentityCols[k].c_str(), true), false);
+            if (!text.empty()) rc = X::WriteElement(os, m_vIdentityCols[k].c_str(), text.c_str(), 0);
+          }
+          if (rc >= 0) rc = X::WriteTag(os, "identity", X::TAG_CLOSE);
+        }
+        const std::pair<const char*, std::string> values[] = {
+            {"data_type", CellText(rowID, m_nColTypeName, false)},
+            {"sql_data_type", CellText(rowID, m_nColDataType, true)},
+            {"size", CellText(rowID, m_nColColumnSize, false)},
+            {"scale", CellText(rowID, m_nColDecimalDigits, false)},
+            {"unsigned", CellText(rowID, m_nColUnsignedInd, false)},
+            {"nullable", CellText(rowID, m_nColNullable, false)},
+            {"default", CellText(rowID, m_nColColumnDef, false)},
+            {"id", CellText(rowID, m_nColOrdinalPosition, false)},
+            {"pk_seq", CellText(rowID, m_nColPKSeq, false)}};
+        for (const auto& [tag, text] : values) {
+          if (rc < 0) break;
+          rc = X::WriteElement(os, tag, text.c_str(), 0);
+        }
+        for (const std::string& label : m_vAddInfoCols) {
+          if (rc < 0) break;
+          const std::string text = CellText(rowID, GetResultSetCol(label.c_str(), true), false);
+          if (!text.empty()) rc = X::WriteElement(os, label.c_str(), text.c_str(), X::ELEMENT_NAME_BLANKS);
+        }
+        if (rc >= 0) rc = X::WriteTag(os, singular, X::TAG_CLOSE);
+      }
+      if (rc >= 0) rc = X::WriteTag(os, plural, X::TAG_CLOSE);
+      if (rc >= 0 && wrapper) rc = X::WriteTag(os, X::szTagTable, X::TAG_CLOSE);
+    }
+    if (rc < 0) return rc;
+    return WriteRangeEnd(os, wrapper, end, tables.size());
+  } catch (int32_t code) {
+    return code;
+  } catch (...) {
+    return -1;
+  }
+}

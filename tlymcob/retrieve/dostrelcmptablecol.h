@@ -1,0 +1,147 @@
+// One side of a table-column comparison: a row per column of a table (or of
+// every compared table when a list or folder is compared). It runs no
+// catalogue call of its own for its rows: each row is copied from the column
+// pair the table's data comparison already holds in its column settings, then
+// completed with the column's default (ODBC columns catalogue, or the
+// repository's SQL), the table's identity facts, the repository's additional
+// column information and the dialect's type text. Rows pair on the column
+// pair's item id ("item id"), after the table's sequence ("table id") when many
+// tables are compared, whatever the columns are called. The same store writes
+// the columns of a table scripted as XML.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "qvcom/catalog/qvsqlcolumns.h"
+#include "tlymcmp/settings/cmpsettingsbuf.h"
+#include "tlymcob/retrieve/dostrelcmptablemetadata.h"
+#include "tlymcom/vocab/itemid.h"
+#include "tlymmn/dataobject/dostreltableinfo.h"
+
+class COstrelCmpTableCol;
+class COstrelCmpSettings;
+class CQVThread;
+
+// The column defaults of one side's table: through the repository's SQL for
+// the connection's product when it holds one, else the ODBC columns catalogue.
+class CDOstrelTableColDefault : public CQVSQLColumns {
+ public:
+  int GetRetrieveDefaultsStmtID() const override;
+  int16_t SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF* row) override;
+};
+
+class CDOstrelCmpTableCol : public CDOstrelCmpTableMetaData, public IOstrelItemID {
+ public:
+  using SettingsRow = tagTDOstrelCmpSettingsBuf;
+
+  static const char* const szCN_pk_seq;
+  static const char* const szCN_column_name;
+  static const char* const szCN_type_name;
+  static const char* const szCN_data_type;
+  static const char* const szCN_column_size;
+  static const char* const szCN_decimal_digits;
+  static const char* const szCN_identity_ind;
+  static const char* const szCN_unsigned_ind;
+  static const char* const szCN_nullable;
+  static const char* const szCN_column_def;
+  static const char* const szCN_ordinal_position;
+  static const char* const szCN_item_id;
+  static const char* const szCN_table_id;
+  // A type text longer than this is cut (with a warning).
+  static constexpr size_t TYPE_NAME_MAX = 256;
+
+  CDOstrelCmpTableCol(COstrelCmpTableCol* cmp, uint32_t side);
+  ~CDOstrelCmpTableCol() override;
+
+  COstrelCmpTableCol* GetCmpCol() const { return m_pCmpCol; }
+  CDOstrelTableAddInfo* GetDoAddInfo() { return &m_doAddInfo; }
+
+  // ---- columns of the rows (-1 until the result set is bound) --------------------------------------
+  int64_t GetColNum_pk_seq() const { return m_nColPKSeq; }
+  int64_t GetColNum_column_name() const { return m_nColColumnName; }
+  int64_t GetColNum_type_name() const { return m_nColTypeName; }
+  int64_t GetColNum_data_type() const { return m_nColDataType; }
+  int64_t GetColNum_column_size() const { return m_nColColumnSize; }
+  int64_t GetColNum_decimal_digits() const { return m_nColDecimalDigits; }
+  int64_t GetColNum_identity_ind() const { return m_nColIdentityInd; }
+  int64_t GetColNum_unsigned_ind() const { return m_nColUnsignedInd; }
+  int64_t GetColNum_nullable() const { return m_nColNullable; }
+  int64_t GetColNum_column_def() const { return m_nColColumnDef; }
+  int64_t GetColNum_ordinal_position() const { return m_nColOrdinalPosition; }
+  int64_t GetColNum_item_id() const { return m_nColItemID; }
+  int64_t GetColNum_table_id() const { return m_nColTableID; }
+  int64_t GetColNum_identity_type() const { return m_nColIdentityType; }
+  int64_t GetColNumAdditionalInfo() const { return m_nColAddInfo; }
+
+  // ---- the kind ----------------------------------------------------------------------------------
+  const OBJECTTYPE& GetObjectType() const override;
+  const SQLRSTYPE& GetSQLRSType() const override;
+  CDOstrelCmpSchObjMetaData* CreateTempDo() override;
+  int64_t GetColNumTableObjectName() const override { return m_nColColumnName; }
+  // Columns are scripted in table order.
+  int32_t GetTableObjectSortSequence(int64_t rowID) const override;
+
+  // ---- describing --------------------------------------------------------------------------------
+  // The layout of the rows, executing nothing but the identity-type and
+  // additional-info descriptions (cached per data source): 0, -1 when no
+  // connection of the side can be had.
+  int32_t GetResultSetInfo(CQVSQLColumns& columns) override;
+  // Appends the identity-type and additional-info columns: 0.
+  int32_t AdjustResultSetInfo(CQVSQLColumns& columns, CQVTr* tr) override;
+  void OnSetDataObject() override;
+  void OnResetDataObject() override;
+  void InitRow(RowT* row) override;
+  int32_t GetRowImageInfo(int64_t rowID, ImageInfo& info) override;
+
+  // ---- filling ------------------------------------------------------------------------------------
+  // The rows are made by the comparison: this only reports them.
+  int32_t Retrieve(uint64_t& count) override;
+  // The rows of the table named by the current-object buffers, one per
+  // item of the settings comparison this side has a row for: 0, 4096
+  // stopped. `retrieved` is counted up once the table is done.
+  int32_t CopyColInfo(COstrelCmpSettings& settings, CDOstrelTableColDefault& defaults, CDOstrelTableAddInfo* addInfo,
+                      CDOstrelTableIdentityType* identity, std::atomic<uint64_t>* retrieved, int32_t tableSeq,
+                      NODE* node, CQVThread* thread);
+  // One row from one settings row; tableSeq -1 for a single table.
+  int32_t CopyColInfo(const SettingsRow& row, CDOstrelTableColDefault& defaults, CDOstrelTableAddInfo* addInfo,
+                      CDOstrelTableIdentityType* identity, uint64_t item, int32_t tableSeq = -1,
+                      NODE* node = nullptr);
+  // The current-object buffers the table is read by (null: not used).
+  void SetCurrentObject(const char* cat, const char* schem, const char* name);
+
+  // ---- what others ask -------------------------------------------------------------------------------
+  // The "default" of the row whose "column" is `name`: false when there is
+  // none, the default is null, or it reads NULL in any case.
+  bool GetColumnDef(const char* name, std::string& out) const;
+  // The table data comparison's store of the same side; null without one.
+  CDOstrelCmpSchObjBase* GetDoCmpTableMain() const;
+  // The retrieved-item count of the store, counted by the comparison.
+  std::atomic<uint64_t>& RetrievedItems() { return m_nItemsDone; }
+  uint64_t GetRetrievedCount() const override;
+
+  int32_t ScriptAsXMLHelper(const std::vector<const TableEntry*>& tables, size_t first, size_t end, std::ostream& os,
+                            uint32_t flags) override;
+
+ private:
+  // Looks up a description: the pool's cached one, or described on tr and cached.
+  template <class Q>
+  void DescribeQuery(CQVSQLColumns& out, Q& query, const SQLRSTYPE& kind, CQVTr* tr, bool logFailure);
+  // Sets a 64-bit value (the "size" and "item id" columns).
+  void SetItemBig(RowT* row, int64_t col, int64_t value, SQLLEN ind);
+  // The identity column of a table's rows: its name and IDENTITY_TYPE id.
+  bool FindIdentityColumn(const std::vector<uint64_t>& rows, std::string& name, uint32_t& type);
+
+  COstrelCmpTableCol* m_pCmpCol;
+  CDOstrelTableAddInfo m_doAddInfo;
+  std::atomic<uint64_t> m_nItemsDone{0};
+  int64_t m_nColPKSeq = -1, m_nColColumnName = -1, m_nColTypeName = -1, m_nColDataType = -1,
+          m_nColColumnSize = -1, m_nColDecimalDigits = -1, m_nColIdentityInd = -1, m_nColUnsignedInd = -1,
+          m_nColNullable = -1, m_nColColumnDef = -1, m_nColOrdinalPosition = -1, m_nColItemID = -1,
+          m_nColTableID = -1, m_nColIdentityType = -1, m_nColAddInfo = -1;
+  // The labels of the appended identity-type and additional-info columns.
+  std::vector<std::string> m_vIdentityCols, m_vAddInfoCols;
+};
