@@ -1,10 +1,11 @@
 #include "qvcom/catalog/qvsqlstatistics.h"
 
+#include <algorithm>
 #include <cstring>
-#include <map>
 
 #include "qvcom/base/qvformat.h"
 #include "qvcom/catalog/qvcatalog.h"
+#include "qvcom/catalog/qvuniqueindex.h"
 
 CQVSQLStatistics::CQVSQLStatistics() : CQVDataObject<TQVSQLStatistics>(static_cast<CQVTr*>(nullptr), 0) {
   tagBUF* b = GetBindRow();
@@ -73,23 +74,21 @@ int16_t CQVSQLStatistics::RetrieveUnique(const char* catalog, const char* schema
 }
 
 std::vector<std::string> CQVSQLStatistics::GetLongestUniqueIndex() const {
-  // index name (byte order, so the first of equally long ones is stable)
-  // -> (ordinal position -> column name)
-  std::map<std::string, std::map<int16_t, std::string>> indexes;
+  CQVLongestUniqueIndex rule;
+  auto value = [](SQLLEN ind, const int16_t& v) { return ind == SQL_NULL_DATA ? nullptr : &v; };
+  auto text = [](SQLLEN ind, const char* v) { return ind == SQL_NULL_DATA ? nullptr : v; };
   for (uint64_t i = 0; i < GetBaseCount(); ++i) {
     const tagBUF* r = GetRow(i);
+    // The table's statistics row describes no index.
     if (!r || r->type_ind == SQL_NULL_DATA || r->type == SQL_TABLE_STAT) continue;
-    if (r->non_unique_ind == SQL_NULL_DATA || r->non_unique != SQL_FALSE) continue;
-    if (r->column_name_ind == SQL_NULL_DATA || r->index_name_ind == SQL_NULL_DATA) continue;
-    // A row without a place in its index (an expression part) keys nothing.
-    if (r->ordinal_position_ind == SQL_NULL_DATA || r->ordinal_position <= 0) continue;
-    indexes[r->index_name][r->ordinal_position] = r->column_name;
+    rule.Add(value(r->non_unique_ind, r->non_unique), text(r->index_name_ind, r->index_name),
+             text(r->column_name_ind, r->column_name), value(r->ordinal_position_ind, r->ordinal_position));
   }
-  const std::map<int16_t, std::string>* best = nullptr;
-  for (const auto& [name, cols] : indexes)
-    if (!best || cols.size() > best->size()) best = &cols;
+  CQVLongestUniqueIndex::Pairs pairs;
+  rule.Get(pairs);
+  // The key's columns in index order, whatever order the driver sent them in.
+  std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
   std::vector<std::string> out;
-  if (best)
-    for (const auto& [pos, name] : *best) out.push_back(name);
+  for (const auto& [name, pos] : pairs) out.push_back(name);
   return out;
 }

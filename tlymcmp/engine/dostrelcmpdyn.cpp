@@ -26,12 +26,12 @@ uint16_t KeySeqOf(const tagTDOstrelCmpSettingsBuf& row) {
 }  // namespace
 
 CDOstrelCmpDyn::CDOstrelCmpDyn(COstrelCmpDyn* cmp, uint32_t side)
-    : CDOstrelCmpDynLayer(cmp, side, 1), m_pCmpDyn(cmp) {}
+    : CDOstrelCmpDynBase(cmp, side, 1), m_pCmpDyn(cmp) {}
 
 CDOstrelCmpDyn::~CDOstrelCmpDyn() = default;
 
 void CDOstrelCmpDyn::ClearDataObject() {
-  CDOstrelCmpDynLayer::ClearDataObject();
+  CDOstrelCmpDynBase::ClearDataObject();
   m_vSettingsRow.clear();
   m_setDefaultIgnore.clear();
   m_setDefaultHide.clear();
@@ -39,7 +39,7 @@ void CDOstrelCmpDyn::ClearDataObject() {
 
 void CDOstrelCmpDyn::ResetData(uint32_t flags) {
   if (!(flags & 0x4)) m_nFetchedInline = 0;
-  CDOstrelCmpDynLayer::ResetData(flags);
+  CDOstrelCmpDynBase::ResetData(flags);
 }
 
 bool CDOstrelCmpDyn::IsSetNA() const {

@@ -14,10 +14,7 @@
 #include <vector>
 
 #include "qvcom/runtime/qvlock.h"
-#include "tlymcmp/engine/dostrelcmp.h"
-#include "tlymcmp/rowstore/mxqvdodyn.h"
-#include "tlymcmp/rowstore/tdostrelcmpdyn.h"
-#include "tlymcmp/settings/cmpsettingsbuf.h"
+#include "tlymcmp/engine/dostrelcmpdynbase.h"
 
 class COstrelCmpDyn;
 class UPDATES_MASK;
@@ -27,9 +24,7 @@ struct CharPtrLess {
   bool operator()(const char* a, const char* b) const { return std::strcmp(a, b) < 0; }
 };
 
-using CDOstrelCmpDynLayer = MXQVDoDyn<CDOstrelCmp<TDOstrelCmpDyn>, tagTDOstrelCmpSettingsBuf>;
-
-class CDOstrelCmpDyn : public CDOstrelCmpDynLayer {
+class CDOstrelCmpDyn : public CDOstrelCmpDynBase {
  public:
   using SettingsRow = tagTDOstrelCmpSettingsBuf;
   // Posted to the comparison's window when the columns the select must
@@ -46,18 +41,6 @@ class CDOstrelCmpDyn : public CDOstrelCmpDynLayer {
 
   COstrelCmpDyn* GetCmpDyn() const { return m_pCmpDyn; }
   uint64_t GetFetchedInlineCount() const override { return m_nFetchedInline; }
-
-  // An inline batch store takes its memory from its side store's heap, so
-  // that a kept copy of a row can take over the row's out-of-row values
-  // instead of copying them. The side store outlives the batch store.
-  void ShareHeapOf(CDOstrelCmpDyn* owner) { m_pHeapOwner = owner; }
-  CQVHeap* GetHeap() override { return m_pHeapOwner ? m_pHeapOwner->GetHeap() : CDOstrelCmpDynLayer::GetHeap(); }
-  CQVHeap* GetHeapPtr() const override {
-    return m_pHeapOwner ? m_pHeapOwner->GetHeapPtr() : CDOstrelCmpDynLayer::GetHeapPtr();
-  }
-  // Only the owner may throw the shared heap away.
-  bool DestroyHeap() override { return m_pHeapOwner ? false : CDOstrelCmpDynLayer::DestroyHeap(); }
-  bool IsHeapOwner() const override { return !m_pHeapOwner && CDOstrelCmpDynLayer::IsHeapOwner(); }
 
   // ---- names hidden and ignored by default -----------------------------------------------
   // The texts must outlive the store.
@@ -92,7 +75,7 @@ class CDOstrelCmpDyn : public CDOstrelCmpDynLayer {
   void SetSQLForGetResultSetInfo(CQVSQLStmt& stmt) override;
   int64_t AddResultSetColEx(tagBoundColAttr* bca, NAMEDPARMATTR* npa, uint16_t column, SettingsRow* row,
                             uint64_t rowID) override;
-  using CDOstrelCmpDynLayer::GetDoColAttr;
+  using CDOstrelCmpDynBase::GetDoColAttr;
   int32_t GetDoColAttr(std::vector<tagDESC>& descs, int16_t& excludedSel, int16_t& excludedUpd) override;
   // The settings row a column was built from; null for none.
   SettingsRow* GetSettingsRow(int64_t col) const {
@@ -177,7 +160,6 @@ class CDOstrelCmpDyn : public CDOstrelCmpDynLayer {
   void NotifyRsChanged();
 
   COstrelCmpDyn* m_pCmpDyn;
-  CDOstrelCmpDyn* m_pHeapOwner = nullptr;
   // Columns whose select flag changed but are not applied to the fetched
   // rows yet: keyed by the settings row's name text; true for a column the
   // result set does not have yet.

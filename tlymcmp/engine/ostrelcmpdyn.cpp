@@ -11,7 +11,7 @@
 #include "tlymcom/vocab/syncvocab.h"
 #include "tlymmn/workspace/ostrelfcd.h"
 
-COstrelCmpDyn::COstrelCmpDyn(COstrel* owner, const SYNCID& kind) : COstrelCmp(kind, owner) {}
+COstrelCmpDyn::COstrelCmpDyn(COstrel* owner, const SYNCID& kind) : COstrelCmpDynBase(kind, owner) {}
 
 COstrelCmpDyn::~COstrelCmpDyn() {
   // Column recompares and counts call back into this part: they end first.

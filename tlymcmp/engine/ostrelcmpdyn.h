@@ -16,7 +16,7 @@
 #include "tlymcmp/engine/cmpcolinfo.h"
 #include "tlymcmp/engine/cmpretrieve.h"
 #include "tlymcmp/engine/dostrelcmpdyn.h"
-#include "tlymcmp/engine/ostrelcmp.h"
+#include "tlymcmp/engine/ostrelcmpdynbase.h"
 #include "tlymcmp/settings/cmpsettingssubject.h"
 #include "tlymcom/vocab/countertype.h"
 
@@ -28,7 +28,7 @@ class SCRIPTAS_TYPE;
 class COstrelCmpSettings;
 class COstrelCmpInline;
 
-class COstrelCmpDyn : public COstrelCmp<TDOstrelCmpDyn> {
+class COstrelCmpDyn : public COstrelCmpDynBase {
  public:
   using SettingsRow = tagTDOstrelCmpSettingsBuf;
   // One settings row of a side and its id in the settings comparison's store.

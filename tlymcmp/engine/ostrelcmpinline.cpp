@@ -10,6 +10,7 @@
 
 #include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
+#include "tlymcmp/engine/dostrelcmpinline.h"
 #include "tlymcom/datasource/ostrelds.h"
 #include "tlymcom/pool/ostreldspoollist.h"
 #include "tlymcom/vocab/syncvocab.h"
@@ -371,9 +372,7 @@ int32_t COstrelCmpDyn::RetrieveInline(uint64_t counts[2], const tagRetParam& par
   m_lockCp.AcquireReadLock();
   for (int i = 0; i < buffers; ++i)
     for (int s : {0, 1}) {
-      run.m_stores.push_back(std::make_unique<CDOstrelCmpDyn>(this, static_cast<uint32_t>(s)));
-      run.m_stores.back()->ShareHeapOf(GetDoDyn(s));
-      run.m_stores.back()->SetDataObject();
+      run.m_stores.push_back(std::make_unique<CDOstrelCmpInline>(&batch, static_cast<uint32_t>(s)));
       run.m_free[s].Add(run.m_stores.back().get());
     }
   for (int s : {0, 1}) {

@@ -49,6 +49,22 @@ const char* CDOstrelCmpSchObjAnc::GetObjectSubtypeDescription(std::string& text,
   return GetObjectSubtypeDescription(text);
 }
 
+std::string CDOstrelCmpSchObjAnc::GetObjectName(uint64_t itemID) const {
+  std::string text;
+  GetObjectNameFromID(text, itemID);
+  return text;
+}
+std::string CDOstrelCmpSchObjAnc::GetObjectSubtype(uint64_t item) const {
+  std::string text;
+  GetObjectSubtype(text, item);
+  return text;
+}
+std::string CDOstrelCmpSchObjAnc::GetObjectSubtypeDescription(uint64_t item) const {
+  std::string text;
+  const char* description = GetObjectSubtypeDescription(text, item);
+  return description ? std::string(description) : std::string();
+}
+
 // ---- side and node ---------------------------------------------------------------------------------
 
 NODE* CDOstrelCmpSchObjAnc::GetCmpNode() const { return GetCmpDyn() ? GetCmpDyn()->GetNode() : nullptr; }

@@ -46,10 +46,6 @@ class CDOstrelCmpSchObjAnc : public CDOstrelCmpDBObj {
   // ---- the kind ------------------------------------------------------------------------------
   // NONE turns the repository path off.
   virtual const OBJECTTYPE& GetObjectType() const;
-  virtual const SQLRSTYPE& GetSQLRSType() const = 0;
-  // The store serves a comparison of many objects (a list, a folder).
-  virtual bool IsMany() const = 0;
-  virtual const OBJECTTYPE& GetDBObjectType() const = 0;
 
   // ---- the compared object and the objects of the rows --------------------------------------------
   // The single object's values; the forms with an item (a position in the
@@ -66,10 +62,14 @@ class CDOstrelCmpSchObjAnc : public CDOstrelCmpDBObj {
   virtual const char* GetObjectSchem(std::string& text, uint64_t item) const;
   virtual const char* GetObjectSchemFromID(std::string& text, uint64_t itemID) const;
   virtual const char* GetObjectName(std::string& text, uint64_t item) const;
-  virtual const char* GetObjectNameFromID(std::string& text, uint64_t itemID) const;
+  const char* GetObjectNameFromID(std::string& text, uint64_t itemID) const override;
   virtual const char* GetObjectSig(std::string& text, uint64_t item) const;
-  virtual const char* GetObjectSubtype(std::string& text, uint64_t item) const;
-  virtual const char* GetObjectSubtypeDescription(std::string& text, uint64_t item) const;
+  const char* GetObjectSubtype(std::string& text, uint64_t item) const override;
+  const char* GetObjectSubtypeDescription(std::string& text, uint64_t item) const override;
+  // The item's answers of the forms above.
+  std::string GetObjectName(uint64_t itemID) const override;
+  std::string GetObjectSubtype(uint64_t item) const override;
+  std::string GetObjectSubtypeDescription(uint64_t item) const override;
   // The object's catalog- and schema-qualified name for SQL.
   virtual const char* GetSQLSchObjName(std::string& text, uint32_t flags) = 0;
 
@@ -104,12 +104,6 @@ class CDOstrelCmpSchObjAnc : public CDOstrelCmpDBObj {
   // result-set kind and the many flag: 0 (no columns when not applicable or
   // when the side's driver does not offer the kind), -1 failed (cached too).
   int32_t GetResultSetInfo(CQVSQLColumns& columns) override;
-  // Reshapes the description of the repository SQL's result set: 0.
-  virtual int32_t AdjustObjectSQLResultSetInfo(CQVSQLColumns& columns, CQVTr* tr) { return 0; }
-  // Execute the kind's catalogue call or prepare its repository SQL so that
-  // its result set can be described: ODBC return codes.
-  virtual int16_t ExecuteResultSetSQL(CQVSQLStmt& stmt, CQVTr* tr, bool& stopped) = 0;
-  virtual int16_t ExecuteObjectSQL(CQVSQLStmt& stmt, CQVTr* tr, bool& stopped) = 0;
   // Repository SQL that prepared but could not be described (drivers that
   // prepare only when asked for the columns fail here): name the object.
   virtual void OnObjectSQLDescribeFailed(CQVTr* tr, int16_t rc) {}

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "qvcom/base/qvimageinfo.h"
+#include "qvcom/catalog/qvuniqueindex.h"
 #include "tlymcob/compare/ostrelcmptablekeys.h"
 #include "tlymcob/retrieve/iostrelscriptasxml.h"
 
@@ -56,26 +57,20 @@ bool CDOstrelCmpTableIndex::IsIndexFetchRow(const RowT* row) const {
 uint64_t CDOstrelCmpTableIndex::GetLongestUniqueIndex(std::vector<std::pair<std::string, int16_t>>& pairs) const {
   pairs.clear();
   if (m_nColNonUnique < 0 || m_nColIndexName < 0 || m_nColColumn < 0 || m_nColSeq < 0) return 0;
-  std::map<std::string, std::vector<std::pair<std::string, int16_t>>> indexes;
+  CQVLongestUniqueIndex rule;
   std::string name, column;
   for (uint64_t i = 0; i < GetBaseCount(); ++i) {
     const auto* row = GetRowFromID(GetRowID(i));
-    SQLLEN ind = SQL_NULL_DATA;
-    // NON_UNIQUE NULL says nothing about uniqueness: such an index is no key.
-    const int16_t nonUnique = GetItemShort(row, m_nColNonUnique, &ind);
-    if (ind == SQL_NULL_DATA || nonUnique != 0) continue;
-    if (IsNull(row, m_nColIndexName) || IsNull(row, m_nColColumn)) continue;
-    const int16_t seq = GetItemShort(row, m_nColSeq, &ind);
-    if (ind == SQL_NULL_DATA || seq <= 0) continue;
-    GetItemStringT(name, row, m_nColIndexName);
-    GetItemStringT(column, row, m_nColColumn);
-    indexes[name].emplace_back(column, seq);
+    SQLLEN uniqueInd = SQL_NULL_DATA, seqInd = SQL_NULL_DATA;
+    const int16_t nonUnique = GetItemShort(row, m_nColNonUnique, &uniqueInd);
+    const int16_t seq = GetItemShort(row, m_nColSeq, &seqInd);
+    const bool hasName = !IsNull(row, m_nColIndexName), hasColumn = !IsNull(row, m_nColColumn);
+    if (hasName) GetItemStringT(name, row, m_nColIndexName);
+    if (hasColumn) GetItemStringT(column, row, m_nColColumn);
+    rule.Add(uniqueInd == SQL_NULL_DATA ? nullptr : &nonUnique, hasName ? name.c_str() : nullptr,
+             hasColumn ? column.c_str() : nullptr, seqInd == SQL_NULL_DATA ? nullptr : &seq);
   }
-  const std::vector<std::pair<std::string, int16_t>>* best = nullptr;
-  for (const auto& [index, cols] : indexes)
-    if (!best || cols.size() > best->size()) best = &cols;
-  if (best) pairs = *best;
-  return pairs.size();
+  return rule.Get(pairs);
 }
 
 int32_t CDOstrelCmpTableIndex::GetRowImageInfo(int64_t rowID, ImageInfo& info) {

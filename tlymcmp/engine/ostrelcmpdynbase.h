@@ -1,0 +1,17 @@
+// The controllers whose sides hold result-set rows (a data comparison, its
+// inline batch comparer, the database-object comparisons): the side stores
+// are CDOstrelCmpDynBase stores.
+#pragma once
+
+#include "tlymcmp/engine/dostrelcmpdynbase.h"
+#include "tlymcmp/engine/ostrelcmp.h"
+
+class COstrelCmpDynBase : public COstrelCmp<TDOstrelCmpDyn> {
+ public:
+  COstrelCmpDynBase(const SYNCID& kind, COstrel* owner) : COstrelCmp<TDOstrelCmpDyn>(kind, owner) {}
+  ~COstrelCmpDynBase() override = default;
+
+  using COstrelCmp<TDOstrelCmpDyn>::GetDo;
+  // The side's store; every store of these controllers is one.
+  CDOstrelCmpDynBase* GetDo(int side) const { return static_cast<CDOstrelCmpDynBase*>(COstrelCmp::GetDo(side)); }
+};

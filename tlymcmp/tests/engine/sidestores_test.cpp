@@ -1,0 +1,125 @@
+// The stores of a data comparison's sides on each product: a batch store of
+// an inline comparison is laid out as its side store, lives in that store's
+// heap and answers the side's table, identity and updatability from it; a
+// store laid out from another one holds the other's rows whole.
+#include <cstring>
+#include <string>
+
+#include "tlymcmp/engine/dostrelcmpinline.h"
+#include "tlymcmp/engine/ostrelcmpinline.h"
+#include "tlymcmp/tests/engine/datacmp.h"
+
+using namespace datacmp;
+
+namespace {
+
+class SideStoresTest : public DataCmpTest, public ::testing::WithParamInterface<tlytest::ServerKind> {
+ protected:
+  // Tables l and r on the product, both with two rows: r with a column of
+  // its own, and one the server numbers itself where the product has one.
+  void Build() {
+    m_l = tlytest::UniqueName("ss_l");
+    m_r = tlytest::UniqueName("ss_r");
+    const tlytest::ServerKind kind = GetParam();
+    const std::string identity = kind == tlytest::ServerKind::PostgreSQL ? "n serial, "
+                                 : kind == tlytest::ServerKind::MariaDB  ? "n integer auto_increment primary key, "
+                                                                         : "";
+    for (const std::string& t : {m_l, m_r}) ASSERT_TRUE(m_db[0].Exec("drop table if exists " + t));
+    ASSERT_TRUE(m_db[0].Exec("create table " + m_l + " (k integer, v varchar(12), d decimal(10,2))"));
+    ASSERT_TRUE(m_db[0].Exec("create table " + m_r + " (" + identity +
+                             "k integer, v varchar(12), d decimal(10,2), w integer)"));
+    for (const std::string& t : {m_l, m_r})
+      ASSERT_TRUE(m_db[0].Exec("insert into " + t + " (k, v, d) values (1, 'one''s', 1.25), (2, NULL, -3.5)"));
+    ASSERT_TRUE(Describe(0, "select k, v, d from " + m_l, m_l, {{"k", 1}}));
+    ASSERT_TRUE(Describe(1, "select * from " + m_r, m_r, {{"k", 1}}));
+    ASSERT_EQ(m_cmp->SetUpSides(), 0);
+  }
+  void TearDown() override {
+    m_cmp.reset();
+    if (!m_l.empty())
+      for (const std::string& t : {m_l, m_r}) m_db[0].Exec("drop table if exists " + t);
+    DataCmpTest::TearDown();
+  }
+  std::string Value(CDOstrelCmpDyn& d, uint64_t i, const char* col) {
+    GETTEXT gt(64, GETTEXT::SHOW_NULL_FLAG);
+    const char* t = d.GetItemTextFromRowID(static_cast<int64_t>(d.GetRowID(i)), d.GetDataObjectCol(col, false), gt,
+                                           nullptr);
+    return t ? t : "";
+  }
+  std::string m_l, m_r;
+};
+
+TEST_P(SideStoresTest, AnInlineBatchStoreIsItsSideStoresShapeAndAnswersFromIt) {
+  tlytest::TestServer server(GetParam());
+  TLY_REQUIRE_SERVER(server);
+  ASSERT_TRUE(Open(server, server));
+  Build();
+  if (HasFatalFailure()) return;
+  COstrelCmpInline batch(m_cmp.get());
+  for (int s : {0, 1}) {
+    SCOPED_TRACE(s);
+    CDOstrelCmpDyn* parent = m_cmp->GetDoDyn(s);
+    // The controller layer's side store is the data store.
+    EXPECT_EQ(static_cast<COstrelCmpDynBase&>(*m_cmp).GetDo(s), parent);
+    CDOstrelCmpInline store(&batch, static_cast<uint32_t>(s));
+    EXPECT_EQ(store.GetCmpInline(), &batch);
+    EXPECT_EQ(store.GetParentDo(), parent);
+    EXPECT_EQ(store.GetBufferSize(), m_cmp->GetInlineBufferSize());
+    // The same columns at the same places, in the side store's heap.
+    ASSERT_EQ(store.GetDataObjectColCount(), parent->GetDataObjectColCount());
+    EXPECT_EQ(store.GetRowSize(), parent->GetRowSize());
+    for (int64_t c = 0; c < static_cast<int64_t>(parent->GetDataObjectColCount()); ++c)
+      EXPECT_STREQ(store.GetDataObjectColName(c), parent->GetDataObjectColName(c));
+    EXPECT_EQ(store.GetHeap(), parent->GetHeap());
+    EXPECT_FALSE(store.IsHeapOwner());
+    EXPECT_TRUE(parent->IsHeapOwner());
+    EXPECT_STREQ(store.GetSQLTableName(), (s ? m_r : m_l).c_str());
+    EXPECT_TRUE(store.IsUpdatesApplicable());
+    const char* identity = parent->GetIdentityColumnName();
+    EXPECT_EQ(identity == nullptr, store.GetIdentityColumnName() == nullptr);
+    if (identity) {
+      EXPECT_STREQ(store.GetIdentityColumnName(), identity);
+    }
+    // The side store fills it; on its own it retrieves nothing.
+    uint64_t count = 7;
+    EXPECT_EQ(store.Retrieve(count), SQL_NO_DATA);
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(store.GetBaseCount(), 0u);
+  }
+  // The right side's server-numbered column, where the product has one.
+  EXPECT_EQ(m_cmp->GetDoDyn(0)->GetIdentityColumnName(), nullptr);
+  const char* identity = m_cmp->GetDoDyn(1)->GetIdentityColumnName();
+  if (GetParam() == tlytest::ServerKind::SQLite) {
+    EXPECT_EQ(identity, nullptr);
+  } else {
+    EXPECT_STREQ(identity, "n");
+  }
+}
+
+TEST_P(SideStoresTest, AStoreLaidOutFromTheSideStoreHoldsItsRowsWhole) {
+  tlytest::TestServer server(GetParam());
+  TLY_REQUIRE_SERVER(server);
+  ASSERT_TRUE(Open(server, server));
+  Build();
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  CDOstrelCmpDyn& side = Side(0);
+  ASSERT_EQ(side.GetBaseCount(), 2u);
+  CDOstrelCmpDyn copy(m_cmp.get(), 0);
+  ASSERT_EQ(copy.SetDataObjectFrom(side, 16, 2), 0);
+  for (uint64_t i = 0; i < side.GetBaseCount(); ++i) {
+    uint64_t id = 0;
+    ASSERT_NE(copy.AddRow(id, &side, side.GetRow(i), 0), nullptr);
+  }
+  ASSERT_EQ(copy.GetBaseCount(), 2u);
+  for (uint64_t i = 0; i < 2; ++i)
+    for (const char* col : {"k", "v", "d"}) EXPECT_EQ(Value(copy, i, col), Value(side, i, col)) << i << " " << col;
+  // A store whose columns do not come out alike is refused.
+  CDOstrelCmpDyn other(m_cmp.get(), 1);
+  EXPECT_EQ(other.SetDataObjectFrom(side, 16, 2), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SideStoresTest, ::testing::ValuesIn(tlytest::ServerKinds()),
+                         tlytest::ServerParamName);
+
+}  // namespace
