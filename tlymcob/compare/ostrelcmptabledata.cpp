@@ -286,6 +286,10 @@ int32_t COstrelCmpTableData::DescribeTables() {
         node->GetSchemObject(s).CopyTo(obj);
         conn.tr->GetSQLSchObjName(name, obj, 0, nullptr);
       }
+      if (conn.tr) {
+        const tagSchemObject& o = node->GetSchemObject(s);
+        GetDoTableData(s)->ReadIdentityType(*conn.tr, o.m_strCatalog, o.m_strSchema, o.m_strName);
+      }
       if (name.empty()) {
         ReportTableFailure(std::string("The ") + SideName(s) + " table cannot be named on its connection",
                            "DescribeTables");

@@ -16,6 +16,9 @@
 #include "tlymcob/retrieve/ostrelwheretest.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspool.h"
+#include "tlymcom/pool/ostreldspoolrepository.h"
+#include "tlymcom/vocab/objecttype.h"
+#include "tlymcom/vocab/sqltype.h"
 #include "tlymcom/vocab/syncvocab.h"
 #include "tlymmn/kind/syncid.h"
 #include "tlymmn/workspace/node.h"
@@ -372,7 +375,43 @@ int32_t CDOstrelCmpTableData::OnRsOidChanging(int32_t rsOid) {
   return m_ident.Load(rsOid) == 0 ? 0 : -1;
 }
 
+void CDOstrelCmpTableData::ReadIdentityType(CQVTr& tr, const std::string& cat, const std::string& schem,
+                                            const std::string& name) {
+  m_identType.ResetRows(false);
+  COstrelComFcd* com = COstrelComFcd::Get();
+  COstrelDsPoolRepository* rep = com ? com->GetRepositoryPool() : nullptr;
+  // A product without the query has no reported identity: no error.
+  if (!rep || !rep->HasObjectSQL(&tr, OBJECTTYPE::TABLE, SQLTYPE::IdentityType)) return;
+  m_identType.SetTransObject(&tr);
+  m_identType.Retrieve(cat.c_str(), schem.c_str(), name.c_str());
+  m_identType.ClearTransObject();
+}
+
+const char* CDOstrelCmpTableData::GetIdentityColumnName() {
+  if (m_identType.GetBaseCount() > 0)
+    if (const char* name = m_identType.GetColumnName(0)) return (m_strIdentity = name).c_str();
+  return CDOstrelCmpDyn::GetIdentityColumnName();
+}
+
+int16_t CDOstrelCmpTableData::GetIdentityType(const SettingsRow& row) {
+  if (m_identType.GetBaseCount() > 0)
+    if (const char* name = m_identType.GetColumnName(0); name && std::strcmp(name, row.column_name) == 0)
+      return m_identType.GetIdentityType(0);
+  return CDOstrelCmpDyn::GetIdentityType(row);
+}
+
+CDOstrelCmpTableData::tagIdentityInfo CDOstrelCmpTableData::GetIdentityInfo() {
+  tagIdentityInfo info;
+  const char* detected = GetIdentityColumnName();
+  info.m_strDetected = detected ? detected : "";
+  info.m_strColumn = m_ident.GetPropertyIdentColumnName();
+  info.m_strSeqSchem = m_ident.GetPropertyIdentSeqSchem();
+  info.m_strSeqName = m_ident.GetPropertyIdentSeqName();
+  return info;
+}
+
 void CDOstrelCmpTableData::OnSetNA() {
+  m_identType.ResetRows(false);
   m_nRsOid = -1;
   m_wcl.ResetRows();
   m_ident.Load(-1);

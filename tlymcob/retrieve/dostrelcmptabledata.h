@@ -13,6 +13,7 @@
 
 #include "tlymcmp/engine/dostrelcmpdyn.h"
 #include "tlymcob/retrieve/dostreltableidentsettings.h"
+#include "tlymmn/dataobject/dostreltableinfo.h"
 #include "tlymrdo/tables/ostrelwhereclause.h"
 
 class COstrelCmpTableData;
@@ -97,6 +98,15 @@ class CDOstrelCmpTableData : public CDOstrelCmpDyn {
   int32_t GetLoadedRsOid() const { return m_nRsOid; }
   void OnSetNA();
   CDOstrelTableIdentSettings& GetIdentSettings() { return m_ident; }
+  // Reads the identity columns the side's table reports through the
+  // repository's identity-type query of its product (none without one).
+  void ReadIdentityType(CQVTr& tr, const std::string& cat, const std::string& schem, const std::string& name);
+  CDOstrelTableIdentityType& GetDoIdentType() { return m_identType; }
+  // The reported identity column, else the store's own answer.
+  const char* GetIdentityColumnName() override;
+  // A column named as the reported identity column takes its reported kind.
+  int16_t GetIdentityType(const SettingsRow& row) override;
+  tagIdentityInfo GetIdentityInfo();
   void GetPropertyIdentColumnName(std::string& text, bool& isNull) const {
     m_ident.GetPropertyIdentColumnName(text, isNull);
   }
@@ -130,9 +140,11 @@ class CDOstrelCmpTableData : public CDOstrelCmpDyn {
 
   COstrelCmpTableData* m_pCmpTableData;
   CDOstrelTableIdentSettings m_ident;
+  CDOstrelTableIdentityType m_identType;
   CDOstrelWhereClause m_wcl;
   std::unique_ptr<COstrelNodeRsSchedule> m_pSchedule;
   int32_t m_nRsOid = -1;
+  std::string m_strIdentity;
   // The row count's bound value: text, as some dialects deliver it.
   char m_szCount[48] = {};
   SQLLEN m_nCountInd = SQL_NULL_DATA;

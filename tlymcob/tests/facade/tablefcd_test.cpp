@@ -25,23 +25,58 @@ namespace {
 
 using tlytest::ServerKind;
 
+// Side 0 a PostgreSQL database, side 1 the product of the case: MariaDB,
+// a second PostgreSQL database (the repository's) or an SQLite file.
 class TableFcdTest : public cobtest::DataFcdFixture {
  protected:
+  ServerKind RepositoryKind() const override { return ServerKind::PostgreSQL; }
+  void ChooseServerSides() override {
+    tlytest::TestServer pg(ServerKind::PostgreSQL);
+    TLY_REQUIRE_SERVER(pg);
+    m_sideConn[0] = pg.ConnString();
+    m_kind[0] = ServerKind::PostgreSQL;
+    m_kind[1] = GetParam();
+    if (GetParam() == ServerKind::MariaDB) {
+      tlytest::TestServer maria(ServerKind::MariaDB);
+      TLY_REQUIRE_SERVER(maria);
+      m_sideConn[1] = maria.ConnString();
+    } else if (GetParam() == ServerKind::SQLite) {
+      m_sqlite = std::make_unique<tlytest::TempSqlite>();
+      m_sideConn[1] = m_sqlite->ConnString();
+    } else {
+      m_sideConn[1] = m_rep->ConnString();
+    }
+  }
+  void SetUp() override {
+    DataFcdFixture::SetUp();
+    if (HasFatalFailure()) return;
+    // MariaDB takes the quoted column name only in ANSI mode.
+    if (m_kind[1] == ServerKind::MariaDB) m_side[1].Exec("set sql_mode = concat(@@sql_mode, ',ANSI_QUOTES')");
+  }
   // A table of four rows on each side, keyed by id, named to need quoting.
-  COstrelCmpTableFcd* Pair(NODE*& node) {
+  COstrelCmpTableFcd* Pair(NODE*& node, bool stored = false) {
     const std::string name = "cob td " + tlytest::UniqueName("t");
     for (int s : {0, 1})
       Table(s, name, "id integer primary key, \"Code\" varchar(10)",
             {"1, 'a'", "2, 'b'", "3, 'c'", s ? "5, 'e'" : "4, 'd'"});
     if (HasFatalFailure()) return nullptr;
-    node = PairNode(NewFcd(), name);
+    fcdtest::CountingFcd* root = NewFcd();
+    node = PairNode(root, name);
+    if (stored) StoreNode(node, root);
     return Open<COstrelCmpTableFcd>(SYNCID::CMPTABLE_FCD, node);
   }
-  void SetUp() override {
-    DataFcdFixture::SetUp();
-    // MariaDB takes the quoted name only in ANSI mode: the tables are made so.
-    if (m_kind[1] == ServerKind::MariaDB) m_side[1].Exec("set sql_mode = concat(@@sql_mode, ',ANSI_QUOTES')");
+  // The node's stored rows of its result-set pair, both directions.
+  void StoreNode(NODE* node, COstrelFcd* fcd) {
+    const std::string no = Scalar("select coalesce(max(node_no), 0) + 1 from ostrel_node");
+    node->SetNodeNoField(std::stoi(no));
+    Exec("insert into ostrel_node (node_no, node_type_cd) values (" + no + ", 'RS')");
+    const std::string ds[2] = {std::to_string(fcd->GetDsID(0)), std::to_string(fcd->GetDsID(1))};
+    const std::string rs[2] = {std::to_string(node->GetRsOid(0)), std::to_string(node->GetRsOid(1))};
+    for (int s : {0, 1})
+      Exec("insert into ostrel_node_resultset (node_no, ds_oid, ds_oid_other, rs_oid, rs_oid_other) values (" + no +
+           ", " + ds[s] + ", " + ds[s ^ 1] + ", " + rs[s] + ", " + rs[s ^ 1] + ")");
   }
+  std::unique_ptr<tlytest::TempSqlite> m_sqlite;
 };
 
 TEST_P(TableFcdTest, TheFacadeRegistersItsComparisonsInTheirOrderAndAnswersForThem) {
@@ -73,13 +108,13 @@ TEST_P(TableFcdTest, TheFacadeRegistersItsComparisonsInTheirOrderAndAnswersForTh
 
 TEST_P(TableFcdTest, TheSidesSelectQuotedNamesCountFirstAndReadOnlyTheirWhereClause) {
   NODE* node = nullptr;
-  COstrelCmpTableFcd* fcd = Pair(node);
+  COstrelCmpTableFcd* fcd = Pair(node, true);
   ASSERT_NE(fcd, nullptr);
   COstrelCmpTableData* data = fcd->GetTableData();
   ASSERT_EQ(data->Retrieve(node, 0), 0) << HubText();
   CDOstrelCmpTableData* left = data->GetDoTableData(0);
   ASSERT_NE(left, nullptr);
-  const std::string q = m_kind[0] == ServerKind::MariaDB ? "`" : "\"";
+  const std::string q = "\"";
   std::string text;
   left->GetVirtualSQLSelect(text, 0xFFFFFFFFu);
   EXPECT_EQ(text.rfind("Select\n" + q + "id" + q + ", " + q + "Code" + q + "\nfrom\n", 0), 0u) << text;
@@ -99,7 +134,13 @@ TEST_P(TableFcdTest, TheSidesSelectQuotedNamesCountFirstAndReadOnlyTheirWhereCla
   EXPECT_EQ(Count("ostrel_where_clause where wcl_oid = " + std::to_string(wcl)), 1);
   EXPECT_TRUE(left->IsValidWclOid(wcl));
   EXPECT_TRUE(left->IsValidWclOid(-1));
-  node->SetWclOid(0, wcl);
+  ASSERT_EQ(data->SetWhereClause(wcl, "small", 0), 0) << HubText();
+  EXPECT_EQ(node->GetWclOid(0), wcl);
+  EXPECT_EQ(node->GetWclName(0), "small");
+  EXPECT_EQ(Scalar("select wcl_oid from ostrel_node_resultset where node_no = " + std::to_string(node->GetNodeNo()) +
+                   " and rs_oid = " + std::to_string(node->GetRsOid(0))),
+            std::to_string(wcl));
+  EXPECT_EQ(data->GetWhereClauseUseCount(wcl), 1u);
   EXPECT_EQ(data->SetWhereClause(wcl, "small", 0), 1);  // already the side's
   EXPECT_EQ(data->GetWhereClauseText(0), "\"id\" < 3");
   EXPECT_EQ(left->EstimateRetrieveItemCount(canceled), 2);
@@ -114,9 +155,11 @@ TEST_P(TableFcdTest, TheSidesSelectQuotedNamesCountFirstAndReadOnlyTheirWhereCla
   EXPECT_TRUE(m_hub->HasMsg("The where clause must be one condition")) << HubText();
   ASSERT_EQ(left->UpdateWhereClauseText("", row), 0) << HubText();
   EXPECT_EQ(data->GetWhereClauseText(0), "");
+  // Detached, the side reads every row again and the clause is unused.
+  EXPECT_EQ(data->SetWhereClause(-1, "", 0), 0) << HubText();
+  EXPECT_EQ(data->GetWhereClauseUseCount(wcl), 0u);
   EXPECT_EQ(left->DeleteWhereClause(row), 0) << HubText();
   EXPECT_EQ(Count("ostrel_where_clause where wcl_oid = " + std::to_string(wcl)), 0);
-  node->SetWclOid(0, -1);
   fcd->Set(nullptr, 0);
 }
 
@@ -184,7 +227,7 @@ TEST_P(TableFcdTest, OneScriptAsXMLWorkerRunsPerSideAndAViewScriptsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Repositories, TableFcdTest,
-                         ::testing::Values(ServerKind::SQLite, ServerKind::PostgreSQL, ServerKind::MariaDB),
-                         tlytest::ServerParamName);
+                         ::testing::Values(ServerKind::MariaDB, ServerKind::PostgreSQL, ServerKind::SQLite),
+                         [](const auto& info) { return "PostgreSQLWith" + tlytest::ServerParamName(info); });
 
 }  // namespace
