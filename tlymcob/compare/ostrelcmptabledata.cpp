@@ -16,6 +16,8 @@
 #include "tlymcmp/engine/ostrelcmpobjancfcd.h"
 #include "tlymcob/compare/ostrelcmptablekeys.h"
 #include "tlymcob/retrieve/dostrelcmptabledata.h"
+#include "tlymcob/retrieve/ostrelscriptasxmldoc.h"
+#include "tlymmn/dataobject/ostrelscriptas.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspool.h"
 #include "tlymcom/vocab/objecttype.h"
@@ -79,6 +81,21 @@ const char* COstrelCmpTableData::GetScriptAsXMLItemName(int side) const {
   const OBJECTTYPE& kind = fcd ? fcd->GetDBObjectType(side) : OBJECTTYPE::NONE;
   if (kind.Is(OBJECTTYPE::NONE) || kind.Is(OBJECTTYPE::TABLEVIEW)) return "Table";
   return kind.GetLabel();
+}
+
+int32_t COstrelCmpTableData::ScriptReseedIdentityColumn(COstrelScriptAs& engine, const IDENTITYCOL& handling,
+                                                        uint32_t options) {
+  if (auto* doc = dynamic_cast<IOstrelScriptAsXMLDoc*>(&engine)) {
+    const int side = doc->GetScriptSide() & 1;
+    CDOstrelCmpTableData* d = GetDoTableData(side);
+    if (!d) return -1;
+    const CDOstrelCmpTableData::tagIdentityInfo info = d->GetIdentityInfo();
+    if (CDOstrelCmpTableData::ScriptNodeAsXML(side, GetNode(), doc->GetXMLStream(), 0, &info, engine.GetTrans()) <
+        0)
+      return -1;
+  }
+  const int32_t rc = COstrelCmpNodeData::ScriptReseedIdentityColumn(engine, handling, options);
+  return rc < 0 || (rc & CQVThread::ResultCanceled) ? -1 : 0;
 }
 
 int32_t COstrelCmpTableData::OnBound(NODE* node) {
@@ -169,7 +186,9 @@ uint64_t COstrelCmpTableData::GetWhereClauseUseCount(int32_t wclOid) const {
 bool COstrelCmpTableData::PrepareKeys() {
   NODE* node = GetNode();
   auto* pk = m_pTableFcd ? dynamic_cast<COstrelCmpTablePK*>(m_pTableFcd->GetCmpBase(SYNCID::CMPTABLE_PK)) : nullptr;
-  if (!pk || !node) return false;
+  // The key comparison names the facade's tables: a facade bound elsewhere
+  // leaves the keys to the catalogue.
+  if (!pk || !node || m_pTableFcd->GetNode() != node) return false;
   if (pk->Set(node, 0) < 0) return false;
   const int32_t rc = pk->Retrieve(node, 0);
   if (rc < 0 || (rc & CQVThread::ResultCanceled)) return false;

@@ -59,6 +59,10 @@ class COstrelCmpTableData : public COstrelCmpNodeData {
   bool IsEffectivelySet(const NODE* node) const override;
 
   COstrelNodeRsSchedule* GetSyncSchedule(int side) const;
+  // An engine that takes the table's XML gets the side's node with its
+  // identity facts first; then the engine scripts the reseed: 0, or -1.
+  int32_t ScriptReseedIdentityColumn(COstrelScriptAs& engine, const IDENTITYCOL& handling,
+                                     uint32_t options) override;
   bool IsClearComparisonApplicable() const override { return true; }
   const char* GetColumnNameObjectCat() const { return "table_cat"; }
   const char* GetColumnNameObjectSchem() const { return "table_schem"; }

@@ -427,21 +427,46 @@ void CDOstrelCmpTableData::OnSetNode(NODE* node) {
 // ---- scripting as XML ------------------------------------------------------------------------------
 
 int32_t CDOstrelCmpTableData::ScriptNodeAsXML(int side, const NODE* node, std::ostream& os, uint32_t partFilter) {
+  return ScriptNodeAsXML(side, node, os, partFilter, nullptr, nullptr);
+}
+
+int32_t CDOstrelCmpTableData::ScriptNodeAsXML(int side, const NODE* node, std::ostream& os, uint32_t partFilter,
+                                              const tagIdentityInfo* info, const CQVTr* tr) {
+  using X = IOstrelScriptAsXML;
   const bool plural = !IsPartFilter(partFilter, 24u), item = !IsPartFilter(partFilter, 56u);
   int32_t rc = 0;
   auto track = [&rc](int32_t r) {
     if (r < 0) rc = r;
   };
-  if (plural) track(IOstrelScriptAsXML::WriteTag(os, IOstrelScriptAsXML::szTagTables, 0));
-  if (item) track(IOstrelScriptAsXML::WriteTag(os, IOstrelScriptAsXML::szTagTable, 0));
-  if (node) {
-    const tagSchemObject& obj = node->GetSchemObject(side);
+  if (plural) track(X::WriteTag(os, X::szTagTables, 0));
+  if (item) track(X::WriteTag(os, X::szTagTable, 0));
+  const tagSchemObject* obj = node ? &node->GetSchemObject(side) : nullptr;
+  if (obj) {
     const std::pair<const char*, const std::string*> parts[] = {
-        {"table_cat", &obj.m_strCatalog}, {"table_schem", &obj.m_strSchema}, {"table_name", &obj.m_strName}};
+        {"table_cat", &obj->m_strCatalog}, {"table_schem", &obj->m_strSchema}, {"table_name", &obj->m_strName}};
     for (const auto& [tag, value] : parts)
-      if (!value->empty()) track(IOstrelScriptAsXML::WriteElement(os, tag, value->c_str(), 0));
+      if (!value->empty()) track(X::WriteElement(os, tag, value->c_str(), 0));
   }
-  if (item) track(IOstrelScriptAsXML::WriteTag(os, IOstrelScriptAsXML::szTagTable, IOstrelScriptAsXML::TAG_CLOSE));
-  if (plural) track(IOstrelScriptAsXML::WriteTag(os, IOstrelScriptAsXML::szTagTables, IOstrelScriptAsXML::TAG_CLOSE));
+  if (info && (!info->m_strDetected.empty() || !info->m_strColumn.empty())) {
+    track(X::WriteTag(os, X::szTagColumns, 0));
+    track(X::WriteTag(os, X::szTagColumn, 0));
+    const std::string& column = info->m_strDetected.empty() ? info->m_strColumn : info->m_strDetected;
+    track(X::WriteElement(os, "col_name", column.c_str(), 0));
+    track(X::WriteTag(os, "identity", 0));
+    const DBMSTYPE* dialect = tr ? tr->GetDBMSTypePtr() : nullptr;
+    // Fed by a sequence: the sequence the user stored for the table.
+    if (info->m_strDetected.empty() && dialect && dialect->IsIdentityIndirectSupport()) {
+      if (tr->IsObjectCatSupported() && obj)
+        track(X::WriteElement(os, "sequence_cat", obj->m_strCatalog.c_str(), 0));
+      if (tr->IsSchemaNameSupported())
+        track(X::WriteElement(os, "sequence_schem", info->m_strSeqSchem.c_str(), X::ELEMENT_LOG_MISSING));
+      track(X::WriteElement(os, "sequence_name", info->m_strSeqName.c_str(), X::ELEMENT_LOG_MISSING));
+    }
+    track(X::WriteTag(os, "identity", X::TAG_CLOSE));
+    track(X::WriteTag(os, X::szTagColumn, X::TAG_CLOSE));
+    track(X::WriteTag(os, X::szTagColumns, X::TAG_CLOSE));
+  }
+  if (item) track(X::WriteTag(os, X::szTagTable, X::TAG_CLOSE));
+  if (plural) track(X::WriteTag(os, X::szTagTables, X::TAG_CLOSE));
   return rc;
 }

@@ -121,6 +121,12 @@ class CDOstrelCmpTableData : public CDOstrelCmpDyn {
   // "tables" and "table" unless the part filter holds all bits of 24 and
   // 56: 0, or -1 when the stream failed.
   static int32_t ScriptNodeAsXML(int side, const NODE* node, std::ostream& os, uint32_t partFilter);
+  // The same with the table's identity column inside "columns", "column":
+  // its name and, for a product that feeds identity through sequences and
+  // no reported identity column, the stored sequence. tr is the side's
+  // connection (its product decides); the other parts as above.
+  static int32_t ScriptNodeAsXML(int side, const NODE* node, std::ostream& os, uint32_t partFilter,
+                                 const tagIdentityInfo* info, const CQVTr* tr);
 
   // ---- the synchronize schedule of the side --------------------------------------------------------
   COstrelNodeRsSchedule* GetSyncSchedule() const { return m_pSchedule.get(); }

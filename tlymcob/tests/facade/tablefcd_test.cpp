@@ -226,6 +226,49 @@ TEST_P(TableFcdTest, OneScriptAsXMLWorkerRunsPerSideAndAViewScriptsNothing) {
   fcd->Set(nullptr, 0);
 }
 
+TEST_P(TableFcdTest, ATableNodeScriptsAsXMLWithItsIdentityColumnWhenGivenOne) {
+  NODE* node = nullptr;
+  COstrelCmpTableFcd* fcd = Pair(node);
+  ASSERT_NE(fcd, nullptr);
+  CQVTr* tr = fcd->GetFcd()->AcquireConnection(0, 0);
+  ASSERT_NE(tr, nullptr);
+  using Info = CDOstrelCmpTableData::tagIdentityInfo;
+  const bool sequences = tr->GetDBMSTypePtr() && tr->GetDBMSType().IsIdentityIndirectSupport();
+  struct Case {
+    const char* what;
+    uint32_t filter;
+    Info info;
+    bool withInfo;
+    std::vector<const char*> present, absent;
+  };
+  const Case cases[] = {
+      {"inside the caller's elements", 0x38, {}, false, {"table_name"}, {"tables", "table", "columns"}},
+      {"reported identity", 0, {"id", "", "", ""}, true, {"tables", "table", "col_name", "identity"}, {"sequence_name"}},
+      {"nothing known", 0, {}, true, {"table"}, {"columns"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ostringstream os;
+    if (c.filter) os << "<root>\n";
+    EXPECT_EQ(CDOstrelCmpTableData::ScriptNodeAsXML(0, node, os, c.filter, c.withInfo ? &c.info : nullptr, tr), 0);
+    if (c.filter) os << "</root>";
+    const std::string xml = os.str();
+    ASSERT_TRUE(cobtest::ParseXML(xml, nullptr)) << xml;
+    for (const char* tag : c.present) EXPECT_NE(xml.find(std::string("<") + tag + ">"), std::string::npos) << tag;
+    for (const char* tag : c.absent) EXPECT_EQ(xml.find(std::string("<") + tag + ">"), std::string::npos) << tag;
+  }
+  // A stored identity column fed by a sequence on a product that feeds
+  // identity so: the sequence named, a missing name logged.
+  std::ostringstream os;
+  const Info stored{"", "id", "", ""};
+  m_hub->Clear();
+  EXPECT_EQ(CDOstrelCmpTableData::ScriptNodeAsXML(0, node, os, 0, &stored, tr), 0);
+  EXPECT_EQ(os.str().find("sequence_name") != std::string::npos, sequences) << os.str();
+  EXPECT_EQ(m_hub->Has("Missing data for 'sequence_name' tag"), sequences) << HubText();
+  fcd->GetFcd()->ReleaseConnection(0, tr, 0);
+  fcd->Set(nullptr, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Repositories, TableFcdTest,
                          ::testing::Values(ServerKind::MariaDB, ServerKind::PostgreSQL, ServerKind::SQLite),
                          [](const auto& info) { return "PostgreSQLWith" + tlytest::ServerParamName(info); });
