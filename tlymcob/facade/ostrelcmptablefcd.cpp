@@ -114,7 +114,12 @@ int32_t COstrelCmpTableFcd::RetrieveSync(NODE* node, plt::Event* go, CQVThread**
   if (thread) *thread = nullptr;
   COstrelCmpTableData* data = GetTableData();
   if (!(flags & RETRIEVE::Continue) && !data->IsMainRunning()) {
-    if (node && GetNode() != node && Set(node, 0) < 0) return -1;
+    // A run reads the rows only: the facade and its data comparison follow
+    // the node, the other respects wait for a view that binds them.
+    if (node && GetNode() != node) {
+      const int32_t own = SetFacadeOnly(node, 0);
+      if (own < 0 || data->Set(node, 0) < 0) return -1;
+    }
     if (data->DescribeTables() != 0 || data->SetUpSides() != 0) return -1;
   }
   return COstrelCmpDataOnlyFcd::RetrieveSync(node, go, thread, param, flags);
