@@ -1,227 +1,109 @@
 #include "tlymcob/facade/ostrelcmptablefcd.h"
 
-#include <strings.h>
+#include <string>
+#include <vector>
 
-#include <algorithm>
-#include <cstring>
-#include <utility>
-
-#include "qvcom/catalog/qvsqlcolumns.h"
-#include "qvcom/catalog/qvsqlkeys.h"
-#include "qvcom/catalog/qvsqlstatistics.h"
-#include "qvcom/odbc/qvsqlreturn.h"
-#include "qvcom/odbc/qvtr.h"
+#include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
+#include "qvcom/runtime/qvthread.h"
 #include "tlymcmp/engine/cmpretrieve.h"
+#include "tlymcob/compare/ostrelcmptablecheck.h"
+#include "tlymcob/compare/ostrelcmptablekeys.h"
+#include "tlymcob/retrieve/dostrelcmpschobjmetadata.h"
+#include "tlymcob/retrieve/dostrelcmptablefcd.h"
+#include "tlymcob/retrieve/iostrelscriptasxml.h"
+#include "tlymcob/retrieve/ostrelscriptasxmldoc.h"
+#include "tlymcom/pool/ostreldspoollist.h"
+#include "tlymcom/vocab/objecttype.h"
+#include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/workspace/node.h"
 #include "tlymmn/workspace/ostrelfcd.h"
 
 namespace {
 
-const char* SideName(int side) { return side ? "right" : "left"; }
+// The ODBC functions whose support decides which parts of a table are scripted.
+constexpr unsigned short kFnPrimaryKeys = 65, kFnStatistics = 53, kFnForeignKeys = 60, kFnCheckConstraints = 1651,
+                         kFnTriggers = 1652;
+// Retrieve flags: nothing when already retrieved; one side only.
+constexpr uint32_t kRetrieveSkipDone = 0x40, kRetrieveSide0 = 0x10000, kRetrieveSide1 = 0x20000;
+// Script flags asking for one side's rows only.
+constexpr uint32_t kScriptSide0Only = 0x4000000, kScriptSide1Only = 0x8000000;
 
-void ReportTableFailure(const std::string& text, const char* routine) {
-  CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text, "Compare Table", 0, routine, -1);
-}
-
-// A text field of a catalogue row into a settings field of the same size.
-template <size_t N, size_t M>
-void CopyText(char (&to)[N], int64_t& toInd, const char (&from)[M], int64_t fromInd) {
-  static_assert(N >= M, "the settings field holds the catalogue's");
-  if (fromInd == SQL_NULL_DATA) return;
-  std::memcpy(to, from, M);
-  to[N - 1] = 0;
-  toInd = static_cast<int64_t>(std::strlen(to));
-}
-
-// The side's connection, taken from the node's facade for one call.
-struct SideConnection {
-  COstrelFcd* fcd;
-  int side;
-  CQVTr* tr;
-  SideConnection(COstrelFcd* f, int s) : fcd(f), side(s), tr(f ? f->AcquireConnection(s, 0) : nullptr) {}
-  ~SideConnection() {
-    if (tr) fcd->ReleaseConnection(side, tr, 0);
-  }
-  SideConnection(const SideConnection&) = delete;
-  SideConnection& operator=(const SideConnection&) = delete;
-};
+bool IsStopOrFail(int32_t rc) { return rc < 0 || (rc & CQVThread::ResultCanceled); }
 
 }  // namespace
 
-// ---- the data comparison ---------------------------------------------------------------------------
-
-bool COstrelCmpTableData::GetUniqueKey(int side, std::vector<std::string>& columns) {
-  columns.clear();
-  NODE* node = GetNode();
-  SideConnection conn(GetFcd(), side);
-  if (!node || !conn.tr) return false;
-  const tagSchemObject& obj = node->GetSchemObject(side);
-  CQVSQLStatistics indexes;
-  indexes.SetTransObject(conn.tr);
-  uint64_t rows = 0;
-  const int16_t rc =
-      indexes.RetrieveUnique(obj.m_strCatalog.c_str(), obj.m_strSchema.c_str(), obj.m_strName.c_str(), rows);
-  if (QVSqlOk(rc)) columns = indexes.GetLongestUniqueIndex();
-  indexes.ClearTransObject();
-  return QVSqlOk(rc) || rc == SQL_NO_DATA;
+COstrelCmpTableFcd::COstrelCmpTableFcd(const SYNCID& kind, COstrel* owner) : COstrelCmpDataOnlyFcd(kind, owner) {
+  GetMain()->SetTableFcd(this);
+  for (int s : {0, 1}) SetDo(s, new CDOstrelCmpTableFcd(this, static_cast<uint32_t>(s)));
+  // The order of the table's respects: the data comparison came first with
+  // the base, the column comparison's place (m_pCol) is second.
+  m_pPK = std::make_unique<COstrelCmpTablePK>(this, this);
+  m_pFKIn = std::make_unique<COstrelCmpTableFK<fkinTYPE>>(this, this);
+  m_pFKOut = std::make_unique<COstrelCmpTableFK<fkoutTYPE>>(this, this);
+  m_pIndex = std::make_unique<COstrelCmpTableIndex>(this, this);
+  m_pPriv = std::make_unique<COstrelCmpTablePriv>(this, this);
+  m_pCheck = std::make_unique<COstrelCmpTableCheck>(this, this);
+  m_pTrigger = std::make_unique<COstrelCmpTableTrigger>(this, this);
+  if (m_pCol) AddCmpBase(m_pCol);
+  for (COstrelCmpBase* c : std::initializer_list<COstrelCmpBase*>{m_pPK.get(), m_pFKIn.get(), m_pFKOut.get(),
+                                                                   m_pIndex.get(), m_pPriv.get(), m_pCheck.get(),
+                                                                   m_pTrigger.get()})
+    AddCmpBase(c);
 }
 
-bool COstrelCmpTableData::GetPrimaryKey(int side, std::vector<std::string>& columns) {
-  columns.clear();
-  NODE* node = GetNode();
-  SideConnection conn(GetFcd(), side);
-  if (!node || !conn.tr) return false;
-  const tagSchemObject& obj = node->GetSchemObject(side);
-  CQVSQLPrimaryKeys keys;
-  keys.SetTransObject(conn.tr);
-  uint64_t rows = 0;
-  const int16_t rc = keys.Retrieve(obj.m_strCatalog.c_str(), obj.m_strSchema.c_str(), obj.m_strName.c_str(), rows);
-  std::vector<std::pair<int16_t, std::string>> seq;
-  for (uint64_t i = 0; QVSqlOk(rc) && i < keys.GetBaseCount(); ++i) {
-    const auto* r = keys.GetRow(i);
-    if (r && r->column_name_ind != SQL_NULL_DATA) seq.emplace_back(r->key_seq, r->column_name);
-  }
-  keys.ClearTransObject();
-  if (!QVSqlOk(rc) && rc != SQL_NO_DATA) return false;
-  std::sort(seq.begin(), seq.end());
-  for (auto& [n, name] : seq) columns.push_back(std::move(name));
-  return true;
+COstrelCmpTableFcd::~COstrelCmpTableFcd() {
+  // The script workers read the comparisons: they end first.
+  for (CDOstrelCmpTableFcd* d : m_pTableDo)
+    if (d && d->GetThreadScriptAsXML()) d->GetThreadScriptAsXML()->SignalStop();
+  // Their uses of the node (their column settings' too) go with them.
+  for (COstrelCmpBase* c : GetCmpBaseList())
+    if (c != GetMain()) c->Set(nullptr, 0);
+  ClearCmpBase();
+  // In creation order.
+  m_pPK.reset();
+  m_pFKIn.reset();
+  m_pFKOut.reset();
+  m_pIndex.reset();
+  m_pPriv.reset();
+  m_pCheck.reset();
+  m_pTrigger.reset();
 }
 
-void COstrelCmpTableData::MakeRows(int side, const CQVSQLColumns& mine, const CQVSQLColumns& other,
-                                   const std::vector<std::string>& key, const std::vector<std::string>& own,
-                                   bool alternate) {
-  auto& rows = m_vRows[side & 1];
-  rows.clear();
-  std::vector<SettingsEntry> entries;
-  for (uint64_t i = 0; i < mine.GetRowCount(); ++i) {
-    const tagQVSQLColumnsRow& c = *mine.GetRow(i);
-    if (c.column_name_ind == SQL_NULL_DATA) continue;
-    auto r = std::make_unique<SettingsRow>();
-    SettingsRow::Init(*r);
-    CopyText(r->column_name, r->column_name_ind, c.column_name, c.column_name_ind);
-    // The other side's column of the same name (case ignored), when it has one.
-    for (uint64_t j = 0; j < other.GetRowCount(); ++j) {
-      const tagQVSQLColumnsRow& o = *other.GetRow(j);
-      if (o.column_name_ind == SQL_NULL_DATA || strcasecmp(o.column_name, c.column_name) != 0) continue;
-      CopyText(r->column_name_other, r->column_name_other_ind, o.column_name, o.column_name_ind);
-      break;
-    }
-    CopyText(r->type_name, r->type_name_ind, c.type_name, c.type_name_ind);
-    r->data_type = c.data_type, r->data_type_ind = c.data_type_ind;
-    r->column_size = c.column_size, r->column_size_ind = c.column_size_ind;
-    r->buffer_length = c.buffer_length, r->buffer_length_ind = c.buffer_length_ind;
-    r->decimal_digits = c.decimal_digits, r->decimal_digits_ind = c.decimal_digits_ind;
-    r->desc_unsigned = c.desc_unsigned, r->desc_unsigned_ind = c.desc_unsigned_ind;
-    r->identity_ind = c.identity_ind, r->identity_ind_ind = c.identity_ind_ind;
-    r->rs_column_no = c.rs_column_no, r->rs_column_no_ind = c.rs_column_no_ind;
-    r->ordinal_position = static_cast<int32_t>(i + 1), r->ordinal_position_ind = sizeof(int32_t);
-    for (int16_t* f : {&r->select_ind, &r->cmp_ind, &r->upd_ind, &r->visible_ind, &r->case_sensitive_ind}) *f = 1;
-    r->select_ind_ind = r->cmp_ind_ind = r->upd_ind_ind = r->visible_ind_ind = r->case_sensitive_ind_ind =
-        sizeof(int16_t);
-    for (size_t k = 0; k < key.size(); ++k)
-      if (strcasecmp(key[k].c_str(), c.column_name) == 0)
-        r->key_seq = static_cast<int16_t>(k + 1), r->key_seq_ind = sizeof(int16_t);
-    // The side's own key as the settings list shows it: a primary key, or
-    // the unique index that stands in for one.
-    for (size_t k = 0; k < own.size(); ++k)
-      if (own[k] == c.column_name) {
-        r->rs_key_seq = static_cast<int16_t>(k + 1), r->rs_key_seq_ind = sizeof(int16_t);
-        if (!alternate) r->pk_seq = r->rs_key_seq, r->pk_seq_ind = sizeof(int16_t);
-      }
-    entries.emplace_back(i, r.get());
-    rows.push_back(std::move(r));
-  }
-  SetSettingsRows(side, std::move(entries));
+void COstrelCmpTableFcd::SetDo(int side, CDOstrelCmpTableFcd* store) {
+  COstrelCmpSchObjFcd::SetDo(side, store);
+  m_pTableDo[side & 1] = store;
 }
 
-int32_t COstrelCmpTableData::DescribeTables() {
-  NODE* node = GetNode();
-  COstrelFcd* fcd = GetFcd();
-  if (!node || !fcd) {
-    ReportTableFailure("The table comparison is not bound to a table pair", "DescribeTables");
-    return -1;
+COstrelCmpBase* COstrelCmpTableFcd::GetCmpTableFKIn() { return m_pFKIn.get(); }
+COstrelCmpBase* COstrelCmpTableFcd::GetCmpTableFKOut() { return m_pFKOut.get(); }
+COstrelCmpBase* COstrelCmpTableFcd::GetCmpTableIndex() { return m_pIndex.get(); }
+COstrelCmpBase* COstrelCmpTableFcd::GetCmpTablePriv() { return m_pPriv.get(); }
+
+// ---- binding -----------------------------------------------------------------------------------------
+
+int32_t COstrelCmpTableFcd::Set(NODE* node, uint32_t flags) {
+  // The data comparison binds the facade's own pair first, then itself.
+  const int32_t own = SetFacadeOnly(node, flags);
+  const int32_t data = GetMain()->Set(node, flags);
+  const int32_t rc = own < 0 ? own : data;
+  if (m_pCol) m_pCol->Set(node, flags);
+  if (IsStopOrFail(rc)) return rc;
+  const bool forScript = (flags & SET_FOR_SCRIPT) == SET_FOR_SCRIPT;
+  // Each comparison reports its own failure.
+  m_pIndex->Set(node, flags);
+  if (m_pCol) m_pCol->Set(node, flags);
+  m_pFKIn->Set(node, flags);
+  if (!forScript) {
+    m_pFKOut->Set(node, flags);
+    m_pPriv->Set(node, flags);
   }
-  // The stores read the rows about to be replaced: they let go of them first.
-  ResetData(RESET_FREE);
-  for (int s : {0, 1}) {
-    if (!GetDo(s)) SetDo(s, new CDOstrelCmpDyn(this, static_cast<uint32_t>(s)));
-    GetDoDyn(s)->ClearDataObject();
-  }
-  for (int s : {0, 1}) {
-    std::string name;
-    if (!node->IsMissingSide(s)) {
-      SideConnection conn(fcd, s);
-      if (conn.tr) {
-        tagDBObject obj;
-        node->GetSchemObject(s).CopyTo(obj);
-        conn.tr->GetSQLSchObjName(name, obj, 0, nullptr);
-      }
-      if (name.empty()) {
-        ReportTableFailure(std::string("The ") + SideName(s) + " table cannot be named on its connection",
-                           "DescribeTables");
-        return -1;
-      }
-    }
-    GetNodeResultSet(s)->SetSQLTable(name);
-  }
-  CQVSQLColumns cols[2];
-  std::vector<std::string> key[2];
-  bool alternate[2] = {false, false};
-  for (int s : {0, 1}) {
-    GetDoDyn(s)->SetAKKeySeq(false);
-    if (node->IsMissingSide(s)) continue;
-    if (GetDoDyn(s)->GetResultSetInfo(cols[s]) != 0 || !GetPrimaryKey(s, key[s])) {
-      ReportTableFailure(std::string("Failed to describe the ") + SideName(s) + " table " +
-                             GetNodeResultSet(s)->GetSQLTableName(),
-                         "DescribeTables");
-      return -1;
-    }
-    // Without a primary key the longest unique index keys the rows.
-    if (key[s].empty()) {
-      if (!GetUniqueKey(s, key[s])) {
-        ReportTableFailure(std::string("Failed to read the indexes of the ") + SideName(s) + " table",
-                           "DescribeTables");
-        return -1;
-      }
-      alternate[s] = !key[s].empty();
-      GetDoDyn(s)->SetAKKeySeq(alternate[s]);
-    }
-  }
-  // Rows pair by the key of the left table, else of the right one.
-  const std::vector<std::string>& pk = key[0].empty() ? key[1] : key[0];
-  if (pk.empty()) {
-    ReportTableFailure("Neither table has a primary key or a unique index to pair the rows by: " +
-                           GetNodeResultSet(0)->GetSQLTableName() + ", " + GetNodeResultSet(1)->GetSQLTableName(),
-                       "DescribeTables");
-    return -1;
-  }
-  for (int s : {0, 1}) MakeRows(s, cols[s], cols[s ^ 1], pk, key[s], alternate[s]);
-  return 0;
+  m_pCheck->Set(node, flags);
+  m_pTrigger->Set(node, flags);
+  return rc;
 }
 
-int32_t COstrelCmpTableData::Retrieve(NODE* node, uint32_t flags) {
-  if (DescribeTables() != 0) return -1;
-  return COstrelCmpDyn::Retrieve(node, flags);
-}
-
-int32_t COstrelCmpTableData::StartRetrieve(NODE* node, plt::Event* go, CQVThread** thread, const tagRetParam& param,
-                                           uint32_t flags) {
-  if (thread) *thread = nullptr;
-  if (!IsMainRunning()) {
-    if (GetNode() != node && COstrelCmpNodeData::Set(node, 0) != 0) return -1;
-    if (DescribeTables() != 0) return -1;
-    // Laid out now, the retrieve thread finds the node bound and keeps them.
-    if (SetUpSides() != 0) {
-      ReportTableFailure("Failed to set up the sides of the table comparison", "StartRetrieve");
-      return -1;
-    }
-  }
-  return COstrelCmpDyn::Retrieve(node, go, thread, param, flags);
-}
-
-// ---- the facade ----------------------------------------------------------------------------------
+// ---- retrieving --------------------------------------------------------------------------------------
 
 int32_t COstrelCmpTableFcd::Retrieve(NODE* node, plt::Event* go, CQVThread** thread, uint32_t flags) {
   return RetrieveSync(node, go, thread, tagRetParam{}, flags);
@@ -232,8 +114,86 @@ int32_t COstrelCmpTableFcd::RetrieveSync(NODE* node, plt::Event* go, CQVThread**
   if (thread) *thread = nullptr;
   COstrelCmpTableData* data = GetTableData();
   if (!(flags & RETRIEVE::Continue) && !data->IsMainRunning()) {
-    if (node && GetNode() != node && Set(node, 0) < 0) return -1;
+    // A run reads the rows only: the facade and its data comparison follow
+    // the node, the other respects wait for a view that binds them.
+    if (node && GetNode() != node) {
+      const int32_t own = SetFacadeOnly(node, 0);
+      if (own < 0 || data->Set(node, 0) < 0) return -1;
+    }
     if (data->DescribeTables() != 0 || data->SetUpSides() != 0) return -1;
   }
   return COstrelCmpDataOnlyFcd::RetrieveSync(node, go, thread, param, flags);
+}
+
+// ---- scripting as XML -------------------------------------------------------------------------------
+
+int32_t COstrelCmpTableFcd::ScriptAsXML(COstrelScriptAs& scriptAs, uint32_t flags) {
+  auto* doc = dynamic_cast<IOstrelScriptAsXMLDoc*>(&scriptAs);
+  if (!doc) {
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "The script-as engine takes no XML of tables", "Script As XML", 0,
+                                 "ScriptAsXML", -1);
+    return -1;
+  }
+  const int side = doc->GetScriptSide() & 1;
+  const OBJECTTYPE& kind = doc->GetScriptObjectType();
+  if (kind.Is(OBJECTTYPE::VIEW) || kind.Is(OBJECTTYPE::SYNONYM)) return 1;
+  std::ostream& os = doc->GetXMLStream();
+  const bool wrap = !(flags & SCRIPT_NO_WRAPPER);
+  if (wrap) {
+    IOstrelScriptAsXML::WriteTag(os, IOstrelScriptAsXML::TAG_ROOT, 0);
+    IOstrelScriptAsXML::WriteTag(os, kind.GetScriptAsXMLTag(true), 0);
+  }
+  IOstrelScriptAsXML::WriteTag(os, kind.GetScriptAsXMLTag(false), 0);
+  flags |= SCRIPTASXML_PARAM::NO_TABLE_WRAPPER;
+  NODE* node = GetNode();
+  CDOstrelCmpTableData::ScriptNodeAsXML(side, node, os, flags);
+
+  // The parts the side's driver can tell, in their order.
+  std::vector<COstrelCmpSchObjBase*> parts;
+  if (auto* col = dynamic_cast<COstrelCmpSchObjBase*>(m_pCol)) parts.push_back(col);
+  COstrelFcd* fcd = GetFcd();
+  COstrelDsPoolList* pool = fcd ? fcd->GetDsPoolList(side) : nullptr;
+  auto supported = [&](unsigned short fn) { return pool && pool->IsFunctionSupported(fn); };
+  if (supported(kFnPrimaryKeys)) parts.push_back(m_pPK.get());
+  if (supported(kFnStatistics)) parts.push_back(m_pIndex.get());
+  if (supported(kFnForeignKeys)) parts.push_back(m_pFKIn.get());
+  if (supported(kFnCheckConstraints)) parts.push_back(m_pCheck.get());
+  if (supported(kFnTriggers)) parts.push_back(m_pTrigger.get());
+
+  uint32_t retrieveFlags = kRetrieveSkipDone;
+  if (flags & kScriptSide0Only)
+    retrieveFlags |= kRetrieveSide0;
+  else if (flags & kScriptSide1Only)
+    retrieveFlags |= kRetrieveSide1;
+  CQVThread* worker = CQVThread::GetWorkerThread();
+  for (COstrelCmpSchObjBase* part : parts) {
+    if (worker && worker->IsStopSignaled()) return CQVThread::ResultCanceled;
+    int32_t rc = part->IsRetrieved() ? 0 : part->Retrieve(node, retrieveFlags);
+    if (rc > 0 && (rc & CQVThread::ResultCanceled)) return CQVThread::ResultCanceled;
+    if (rc < 0) {
+      std::string what = part->GetSyncID().GetLabel() ? part->GetSyncID().GetLabel() : "";
+      for (char& c : what) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      CQVMsg::Get().Log(LOGTYPE::ERR,
+          QVFormatMessage("Failed to retrieve %1!s! for scripting %2!s! as xml. Relevant rows, if any, will not be "
+                          "scripted",
+                          {node ? node->GetNodeName() : std::string(), what})
+              .c_str());
+      continue;
+    }
+    CDOstrelCmpSchObjBase* d = part->GetDoCmpSchObjBase(side);
+    if (!d || part->GetRowCount(side) == 0) continue;
+    SCRIPTASXML_PARAM param;
+    for (uint64_t i = 0; i < d->GetBaseCount(); ++i) param.m_vRowIDs.push_back(d->GetRowID(i));
+    param.m_pScriptAs = &scriptAs;
+    param.m_pXML = &os;
+    param.m_nFlags = flags;
+    rc = d->ScriptAsXML(param);
+    if (rc > 0 && (rc & CQVThread::ResultCanceled)) return CQVThread::ResultCanceled;
+  }
+  IOstrelScriptAsXML::WriteTag(os, kind.GetScriptAsXMLTag(false), IOstrelScriptAsXML::TAG_CLOSE);
+  if (wrap) {
+    IOstrelScriptAsXML::WriteTag(os, kind.GetScriptAsXMLTag(true), IOstrelScriptAsXML::TAG_CLOSE);
+    IOstrelScriptAsXML::WriteTag(os, IOstrelScriptAsXML::TAG_ROOT, IOstrelScriptAsXML::TAG_CLOSE);
+  }
+  return 0;
 }

@@ -1,61 +1,47 @@
-// The data-only facade of a table pair: its main comparison compares the
-// node's two tables, every catalogue column of each side paired by name
-// (case ignored) with the other side's, the primary key (else the longest
-// unique index, an alternate key) as the comparison key, under the
-// comparison settings stored for the pair. Schema details
-// (columns, keys, indexes as objects) are not compared here.
+// The facade of a table pair. It stands for its data comparison (the main
+// one: retrieved and compared when it is; a comparison tree or a scheduled
+// run starts it through the facade) and owns the comparisons of the table's
+// other respects, created, registered and bound in one fixed order: data,
+// columns, primary key, imported and exported foreign keys, indexes,
+// privileges, check constraints, triggers. It scripts the table of one side
+// as XML, with its parts, for the script-as engine.
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <string>
-#include <vector>
 
+#include "tlymcob/compare/iostrelcmpkindfcd.h"
+#include "tlymcob/compare/ostrelcmpschobjfcd.h"
+#include "tlymcob/compare/ostrelcmptabledata.h"
 #include "tlymcob/facade/ostrelcmpnodedata.h"
 
-class CQVSQLColumns;
+class CDOstrelCmpTableFcd;
+class COstrelCmpTablePK;
+class COstrelCmpTableIndex;
+class COstrelCmpTablePriv;
+class COstrelCmpTableCheck;
+class COstrelCmpTableTrigger;
+class COstrelCmpTableFKAnc;
+struct fkinTYPE;
+struct fkoutTYPE;
+template <class T>
+class COstrelCmpTableFK;
 
-// The data comparison of a table pair.
-class COstrelCmpTableData : public COstrelCmpNodeData {
+class COstrelCmpTableFcd : public COstrelCmpDataOnlyFcd<COstrelCmpTableData, COstrelCmpSchObjFcd>,
+                           public IOstrelCmpTableFcd {
  public:
-  explicit COstrelCmpTableData(COstrel* owner) : COstrelCmpNodeData(owner, SYNCID::CMPTABLE_DATA) {}
+  // Bit of Set's flags that leaves out what scripting a table as XML does
+  // not use: the comparison tree, the exported foreign keys, the privileges.
+  static constexpr uint32_t SET_FOR_SCRIPT = 0x2000;
+  // ScriptAsXML flag: the caller writes the enclosing elements.
+  static constexpr uint32_t SCRIPT_NO_WRAPPER = 0x8;
 
-  // Lays the sides out from the tables' columns and keys, then retrieves
-  // and compares: 0, 4096 stopped, negative failed (reported).
-  int32_t Retrieve(NODE* node, uint32_t flags) override;
-  using COstrelCmpDyn::Retrieve;
-  // The same on the comparison's own thread: the sides are laid out on the
-  // calling thread first (bound to the node when they are not), then the
-  // thread starts as COstrelCmpDyn::Retrieve starts it. 0 started, 1 one
-  // already runs (handed out, nothing laid out again), -1 the tables cannot
-  // be described (reported).
-  int32_t StartRetrieve(NODE* node, plt::Event* go, CQVThread** thread, const tagRetParam& param, uint32_t flags);
-  // The column settings rows of both sides from the tables' descriptions
-  // and keys: 0, or -1 (reported).
-  int32_t DescribeTables();
+  COstrelCmpTableFcd(const SYNCID& kind, COstrel* owner);
+  ~COstrelCmpTableFcd() override;
 
- protected:
-  const char* GetFailureText() const override { return "Failed to read the comparison settings of the table pair"; }
-
- private:
-  // The side's primary-key column names in key order; false when the
-  // catalogue cannot be read (reported).
-  bool GetPrimaryKey(int side, std::vector<std::string>& columns);
-  // The columns of the side's longest unique index, in index order (none
-  // when it has no unique index); false when the catalogue cannot be read.
-  bool GetUniqueKey(int side, std::vector<std::string>& columns);
-  // The side's settings rows: key the comparison key, own the side's own
-  // key (a unique index standing in for a primary key when alternate).
-  void MakeRows(int side, const CQVSQLColumns& mine, const CQVSQLColumns& other, const std::vector<std::string>& key,
-                const std::vector<std::string>& own, bool alternate);
-
-  std::vector<std::unique_ptr<SettingsRow>> m_vRows[2];
-};
-
-class COstrelCmpTableFcd : public COstrelCmpDataOnlyFcd<COstrelCmpTableData> {
- public:
-  using COstrelCmpDataOnlyFcd::COstrelCmpDataOnlyFcd;
-  COstrelCmpTableData* GetTableData() const { return GetMain(); }
+  // Binds the data comparison (it binds the facade and the columns), then
+  // the other comparisons in their order: the data comparison's answer.
+  int32_t Set(NODE* node, uint32_t flags) override;
   // A fresh comparison on its thread (as a comparison tree starts it): the
   // facade is bound to the node and the sides are laid out from the tables
   // first; a continued or running one keeps its layout. -1 when the tables
@@ -66,4 +52,49 @@ class COstrelCmpTableFcd : public COstrelCmpDataOnlyFcd<COstrelCmpTableData> {
   // synchronize task starts it so).
   int32_t RetrieveSync(NODE* node, plt::Event* go, CQVThread** thread, const tagRetParam& param,
                        uint32_t flags) override;
+  // Writes the table of the engine's side as XML: 0, 1 for a view or a
+  // synonym (nothing written), 4096 stopped, -1 no XML target.
+  int32_t ScriptAsXML(COstrelScriptAs& scriptAs, uint32_t flags) override;
+
+  // ---- the comparisons ---------------------------------------------------------------------------
+  COstrelCmpTableData* GetTableData() const { return GetMain(); }
+  COstrelCmpTableData* GetCmpTableData() const { return GetMain(); }
+  COstrelCmpTablePK* GetCmpTablePK() const { return m_pPK.get(); }
+  COstrelCmpTableCheck* GetCmpTableCheck() const { return m_pCheck.get(); }
+  COstrelCmpTableTrigger* GetCmpTableTrigger() const { return m_pTrigger.get(); }
+  CDOstrelCmpTableFcd* GetDoCmpTableFcd(int side) const { return m_pTableDo[side & 1]; }
+  void SetDo(int side, CDOstrelCmpTableFcd* store);
+
+  // ---- the table facade interface -----------------------------------------------------------------
+  COstrelCmpBase* GetCmpTableMain() override { return GetMain(); }
+  // The column comparison is built apart; until it is registered here the
+  // facade has none (see m_pCol).
+  COstrelCmpBase* GetCmpTableCol() override { return m_pCol; }
+  COstrelCmpBase* GetCmpTableFKIn() override;
+  COstrelCmpBase* GetCmpTableFKOut() override;
+  COstrelCmpBase* GetCmpTableIndex() override;
+  COstrelCmpBase* GetCmpTablePriv() override;
+
+  // ---- one table: no listed objects ----------------------------------------------------------------
+  COstrelCmpSchObjFcd* GetCmpSchObjFcd() override { return this; }
+  void GetObjectCatFromID(int, uint64_t, char* b, size_t n, SQLLEN& i) override { SetNull(b, n, i); }
+  void GetObjectSchemFromID(int, uint64_t, char* b, size_t n, SQLLEN& i) override { SetNull(b, n, i); }
+  void GetObjectNameFromID(int, uint64_t, char* b, size_t n, SQLLEN& i) override { SetNull(b, n, i); }
+  void GetObjectSigFromID(int, uint64_t, char* b, size_t n, SQLLEN& i) override { SetNull(b, n, i); }
+  void GetObjectSubtypeFromID(int, uint64_t, char* b, size_t n, SQLLEN& i) override { SetNull(b, n, i); }
+  COstrelCmpSchObjBase* GetCmpLs() override { return nullptr; }
+
+ private:
+  CDOstrelCmpTableFcd* m_pTableDo[2] = {nullptr, nullptr};
+  // Column comparison slot: created second and registered second, bound
+  // after the indexes and before the imported foreign keys. It is null
+  // until the column comparison exists; every use below skips it then.
+  COstrelCmpBase* m_pCol = nullptr;
+  std::unique_ptr<COstrelCmpTablePK> m_pPK;
+  std::unique_ptr<COstrelCmpTableFK<fkinTYPE>> m_pFKIn;
+  std::unique_ptr<COstrelCmpTableFK<fkoutTYPE>> m_pFKOut;
+  std::unique_ptr<COstrelCmpTableIndex> m_pIndex;
+  std::unique_ptr<COstrelCmpTablePriv> m_pPriv;
+  std::unique_ptr<COstrelCmpTableCheck> m_pCheck;
+  std::unique_ptr<COstrelCmpTableTrigger> m_pTrigger;
 };

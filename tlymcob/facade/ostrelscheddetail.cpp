@@ -4,7 +4,7 @@
 #include "qvcom/report/qvmsg.h"
 #include "tlymcmp/engine/ostrelcmpobjancfcd.h"
 #include "tlymcmp/tree/ostrelcmptree.h"
-#include "tlymcob/facade/ostrelcmptablefcd.h"
+#include "tlymcob/compare/ostrelcmptabledata.h"
 #include "tlymcom/vocab/syncvocab.h"
 #include "tlymrdo/base/runstatus.h"
 #include "tlymmn/app/ostrelappfcd.h"

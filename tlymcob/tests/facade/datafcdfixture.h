@@ -25,15 +25,8 @@ class DataFcdFixture : public fcdtest::FacadeTest {
   void SetUp() override {
     FacadeTest::SetUp();
     if (HasFatalFailure()) return;
-    if (IsServer() || m_bServerSides) {
-      const ServerKind kinds[2] = {ServerKind::PostgreSQL, ServerKind::MariaDB};
-      for (int s : {0, 1}) {
-        tlytest::TestServer server(kinds[s]);
-        TLY_REQUIRE_SERVER(server);
-        m_sideConn[s] = server.ConnString();
-        m_kind[s] = kinds[s];
-      }
-    }
+    if (IsServer() || m_bServerSides) ChooseServerSides();
+    if (HasFatalFailure()) return;
     for (int s : {0, 1}) ASSERT_TRUE(m_side[s].Connect(m_sideConn[s])) << m_side[s].LastError();
     COstrelDataFcdKinds::Register();
   }
@@ -45,6 +38,17 @@ class DataFcdFixture : public fcdtest::FacadeTest {
       m_side[s].Disconnect();
     }
     FacadeTest::TearDown();
+  }
+
+  // PostgreSQL against MariaDB; a test may pair other products.
+  virtual void ChooseServerSides() {
+    const ServerKind kinds[2] = {ServerKind::PostgreSQL, ServerKind::MariaDB};
+    for (int s : {0, 1}) {
+      tlytest::TestServer server(kinds[s]);
+      TLY_REQUIRE_SERVER(server);
+      m_sideConn[s] = server.ConnString();
+      m_kind[s] = kinds[s];
+    }
   }
 
   std::string Quoted(int s, const std::string& name) const {

@@ -1,0 +1,387 @@
+#include "tlymcob/compare/ostrelcmptabledata.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "qvcom/catalog/qvsqlcolumns.h"
+#include "qvcom/catalog/qvsqlkeys.h"
+#include "qvcom/catalog/qvsqlstatistics.h"
+#include "qvcom/odbc/qvsqlreturn.h"
+#include "qvcom/odbc/qvtr.h"
+#include "qvcom/report/qvmsg.h"
+#include "tlymcmp/engine/cmpretrieve.h"
+#include "tlymcmp/engine/ostrelcmpobjancfcd.h"
+#include "tlymcob/compare/ostrelcmptablekeys.h"
+#include "tlymcob/retrieve/dostrelcmptabledata.h"
+#include "tlymcob/retrieve/ostrelscriptasxmldoc.h"
+#include "tlymmn/dataobject/ostrelscriptas.h"
+#include "tlymcom/facade/ostrelcomfcd.h"
+#include "tlymcom/pool/ostreldspool.h"
+#include "tlymcom/vocab/objecttype.h"
+#include "tlymmn/workspace/node.h"
+#include "tlymmn/workspace/ostrelfcd.h"
+#include "tlymrdo/tables/ostrelnoderesultset.h"
+
+namespace {
+
+const char* SideName(int side) { return side ? "right" : "left"; }
+
+void ReportTableFailure(const std::string& text, const char* routine) {
+  CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text, "Compare Table", 0, routine, -1);
+}
+
+// A text field of a catalogue row into a settings field of the same size.
+template <size_t N, size_t M>
+void CopyText(char (&to)[N], int64_t& toInd, const char (&from)[M], int64_t fromInd) {
+  static_assert(N >= M, "the settings field holds the catalogue's");
+  if (fromInd == SQL_NULL_DATA) return;
+  std::memcpy(to, from, M);
+  to[N - 1] = 0;
+  toInd = static_cast<int64_t>(std::strlen(to));
+}
+
+// The side's connection, taken from the node's facade for one call.
+struct SideConnection {
+  COstrelFcd* fcd;
+  int side;
+  CQVTr* tr;
+  SideConnection(COstrelFcd* f, int s) : fcd(f), side(s), tr(f ? f->AcquireConnection(s, 0) : nullptr) {}
+  ~SideConnection() {
+    if (tr) fcd->ReleaseConnection(side, tr, 0);
+  }
+  SideConnection(const SideConnection&) = delete;
+  SideConnection& operator=(const SideConnection&) = delete;
+};
+
+}  // namespace
+
+// ---- the data comparison ---------------------------------------------------------------------------
+
+COstrelCmpTableData::COstrelCmpTableData(COstrel* owner)
+    : COstrelCmpNodeData(owner, SYNCID::CMPTABLE_DATA), m_pNodeRs(std::make_unique<CDOstrelNodeResultSet>(nullptr)) {
+  for (int s : {0, 1}) SetDo(s, new CDOstrelCmpTableData(this, static_cast<uint32_t>(s)));
+}
+
+COstrelCmpTableData::~COstrelCmpTableData() = default;
+
+CDOstrelCmpTableData* COstrelCmpTableData::GetDoTableData(int side) const {
+  return dynamic_cast<CDOstrelCmpTableData*>(GetDo(side));
+}
+
+COstrelNodeRsSchedule* COstrelCmpTableData::GetSyncSchedule(int side) const {
+  CDOstrelCmpTableData* d = GetDoTableData(side);
+  return d ? d->GetSyncSchedule() : nullptr;
+}
+
+const char* COstrelCmpTableData::GetScriptAsXMLItemName(int side) const {
+  COstrelCmpObjAncFcd* fcd = m_pTableFcd;
+  const OBJECTTYPE& kind = fcd ? fcd->GetDBObjectType(side) : OBJECTTYPE::NONE;
+  if (kind.Is(OBJECTTYPE::NONE) || kind.Is(OBJECTTYPE::TABLEVIEW)) return "Table";
+  return kind.GetLabel();
+}
+
+int32_t COstrelCmpTableData::ScriptReseedIdentityColumn(COstrelScriptAs& engine, const IDENTITYCOL& handling,
+                                                        uint32_t options) {
+  if (auto* doc = dynamic_cast<IOstrelScriptAsXMLDoc*>(&engine)) {
+    const int side = doc->GetScriptSide() & 1;
+    CDOstrelCmpTableData* d = GetDoTableData(side);
+    if (!d) return -1;
+    const CDOstrelCmpTableData::tagIdentityInfo info = d->GetIdentityInfo();
+    if (CDOstrelCmpTableData::ScriptNodeAsXML(side, GetNode(), doc->GetXMLStream(), 0, &info, engine.GetTrans()) <
+        0)
+      return -1;
+  }
+  const int32_t rc = COstrelCmpNodeData::ScriptReseedIdentityColumn(engine, handling, options);
+  return rc < 0 || (rc & CQVThread::ResultCanceled) ? -1 : 0;
+}
+
+int32_t COstrelCmpTableData::OnBound(NODE* node) {
+  m_pNodeRs->ResetRows();
+  int32_t rc = 0;
+  for (int s : {0, 1}) {
+    CDOstrelCmpTableData* d = GetDoTableData(s);
+    if (!d) continue;
+    if (!node || node->IsMissingSide(s)) {
+      d->OnSetNA();
+      continue;
+    }
+    const int32_t rs = node->GetRsOid(s);
+    if (rs != d->GetLoadedRsOid() && d->OnRsOidChanging(rs) != 0) rc = -1;
+    d->OnSetNode(node);
+  }
+  // The node's stored row of its result-set pair, which a where-clause
+  // change writes.
+  if (node && !node->IsVirtual() && node->GetNodeNo() >= 0 && COstrelComFcd::Get()) {
+    if (COstrelDsRepository* tr = COstrelComFcd::Get()->AcquireRepository(0)) {
+      m_pNodeRs->SetTransObject(tr);
+      uint64_t count = 0;
+      m_pNodeRs->RetrieveRow(node->GetNodeNo(), node->GetRsOid(0), node->GetRsOid(1), count);
+      m_pNodeRs->ClearTransObject();
+      COstrelComFcd::Get()->ReleaseRepository(tr, 0);
+    }
+  }
+  return rc;
+}
+
+bool COstrelCmpTableData::IsEffectivelySet(const NODE* node) const {
+  // Another node of the same pair and clauses shows the same rows.
+  const NODE* mine = GetNode();
+  for (int s : {0, 1}) {
+    if ((node ? node->GetRsOid(s) : -1) != GetDoRsOid(s)) return false;
+    if ((node ? node->GetWclOid(s) : -1) != (mine ? mine->GetWclOid(s) : -1)) return false;
+  }
+  return true;
+}
+
+int32_t COstrelCmpTableData::GetWclOid(int side) const {
+  NODE* node = GetNode();
+  return node ? node->GetWclOid(side) : -1;
+}
+
+std::string COstrelCmpTableData::GetWhereClauseText(int side) const {
+  std::string text;
+  if (CDOstrelCmpTableData* d = GetDoTableData(side)) d->GetWhereClauseText(text);
+  return text;
+}
+
+int32_t COstrelCmpTableData::SetWhereClause(int32_t wclOid, const std::string& name, int side) {
+  NODE* node = GetNode();
+  if (!node) return -1;
+  if (wclOid == node->GetWclOid(side)) return 1;
+  COstrelComFcd* com = COstrelComFcd::Get();
+  COstrelDsRepository* tr = com ? com->AcquireRepository(DSPOOL::Whole) : nullptr;
+  if (!tr) return -1;
+  m_pNodeRs->SetTransObject(tr);
+  int32_t rc = m_pNodeRs->SetWhereClause(wclOid, side);
+  m_pNodeRs->ClearTransObject();
+  if (rc < 0 || (rc > 0 && (rc & CQVThread::ResultCanceled))) {
+    tr->Rollback();
+    rc = rc < 0 ? rc : -1;
+  } else if (!QVSqlOk(tr->Commit())) {
+    tr->Rollback();
+    rc = -1;
+  } else {
+    node->SetWclOid(side, wclOid);
+    node->SetSideName(side, wclOid < 0 ? std::string() : name);
+    if (CDOstrelCmpTableData* d = GetDoTableData(side)) d->OnWhereClauseChange();
+  }
+  com->ReleaseRepository(tr, DSPOOL::Whole | DSPOOL::Committed);
+  return rc;
+}
+
+uint64_t COstrelCmpTableData::GetWhereClauseUseCount(int32_t wclOid) const {
+  COstrelComFcd* com = COstrelComFcd::Get();
+  COstrelDsRepository* tr = com ? com->AcquireRepository(0) : nullptr;
+  if (!tr) return ~0ull;
+  CDOstrelNodeResultSet rs(tr);
+  const uint64_t n = rs.GetWhereClauseUseCount(wclOid);
+  rs.ClearTransObject();
+  com->ReleaseRepository(tr, 0);
+  return n;
+}
+
+bool COstrelCmpTableData::PrepareKeys() {
+  NODE* node = GetNode();
+  auto* pk = m_pTableFcd ? dynamic_cast<COstrelCmpTablePK*>(m_pTableFcd->GetCmpBase(SYNCID::CMPTABLE_PK)) : nullptr;
+  // The key comparison names the facade's tables: a facade bound elsewhere
+  // leaves the keys to the catalogue.
+  if (!pk || !node || m_pTableFcd->GetNode() != node) return false;
+  if (pk->Set(node, 0) < 0) return false;
+  const int32_t rc = pk->Retrieve(node, 0);
+  if (rc < 0 || (rc & CQVThread::ResultCanceled)) return false;
+  if (pk->GetRowCount(0) == 0 || pk->GetRowCount(1) == 0) {
+    // A side without a primary key is keyed by an index: the indexes are
+    // known along with the keys.
+    if (auto* ix = dynamic_cast<COstrelCmpTableIndex*>(m_pTableFcd->GetCmpBase(SYNCID::CMPTABLE_INDEX)))
+      if (ix->Set(node, 0) >= 0) ix->Retrieve(node, 0x40);
+  }
+  return true;
+}
+
+bool COstrelCmpTableData::GetUniqueKey(int side, std::vector<std::string>& columns) {
+  columns.clear();
+  NODE* node = GetNode();
+  SideConnection conn(GetFcd(), side);
+  if (!node || !conn.tr) return false;
+  const tagSchemObject& obj = node->GetSchemObject(side);
+  CQVSQLStatistics indexes;
+  indexes.SetTransObject(conn.tr);
+  uint64_t rows = 0;
+  const int16_t rc =
+      indexes.RetrieveUnique(obj.m_strCatalog.c_str(), obj.m_strSchema.c_str(), obj.m_strName.c_str(), rows);
+  if (QVSqlOk(rc)) columns = indexes.GetLongestUniqueIndex();
+  indexes.ClearTransObject();
+  return QVSqlOk(rc) || rc == SQL_NO_DATA;
+}
+
+bool COstrelCmpTableData::GetPrimaryKey(int side, std::vector<std::string>& columns) {
+  columns.clear();
+  NODE* node = GetNode();
+  SideConnection conn(GetFcd(), side);
+  if (!node || !conn.tr) return false;
+  const tagSchemObject& obj = node->GetSchemObject(side);
+  CQVSQLPrimaryKeys keys;
+  keys.SetTransObject(conn.tr);
+  uint64_t rows = 0;
+  const int16_t rc = keys.Retrieve(obj.m_strCatalog.c_str(), obj.m_strSchema.c_str(), obj.m_strName.c_str(), rows);
+  std::vector<std::pair<int16_t, std::string>> seq;
+  for (uint64_t i = 0; QVSqlOk(rc) && i < keys.GetBaseCount(); ++i) {
+    const auto* r = keys.GetRow(i);
+    if (r && r->column_name_ind != SQL_NULL_DATA) seq.emplace_back(r->key_seq, r->column_name);
+  }
+  keys.ClearTransObject();
+  if (!QVSqlOk(rc) && rc != SQL_NO_DATA) return false;
+  std::sort(seq.begin(), seq.end());
+  for (auto& [n, name] : seq) columns.push_back(std::move(name));
+  return true;
+}
+
+void COstrelCmpTableData::MakeRows(int side, const CQVSQLColumns& mine, const CQVSQLColumns& other,
+                                   const std::vector<std::string>& key, const std::vector<std::string>& own,
+                                   bool alternate) {
+  auto& rows = m_vRows[side & 1];
+  rows.clear();
+  std::vector<SettingsEntry> entries;
+  for (uint64_t i = 0; i < mine.GetRowCount(); ++i) {
+    const tagQVSQLColumnsRow& c = *mine.GetRow(i);
+    if (c.column_name_ind == SQL_NULL_DATA) continue;
+    auto r = std::make_unique<SettingsRow>();
+    SettingsRow::Init(*r);
+    CopyText(r->column_name, r->column_name_ind, c.column_name, c.column_name_ind);
+    // The other side's column of the same name (case ignored), when it has one.
+    for (uint64_t j = 0; j < other.GetRowCount(); ++j) {
+      const tagQVSQLColumnsRow& o = *other.GetRow(j);
+      if (o.column_name_ind == SQL_NULL_DATA || strcasecmp(o.column_name, c.column_name) != 0) continue;
+      CopyText(r->column_name_other, r->column_name_other_ind, o.column_name, o.column_name_ind);
+      break;
+    }
+    CopyText(r->type_name, r->type_name_ind, c.type_name, c.type_name_ind);
+    r->data_type = c.data_type, r->data_type_ind = c.data_type_ind;
+    r->column_size = c.column_size, r->column_size_ind = c.column_size_ind;
+    r->buffer_length = c.buffer_length, r->buffer_length_ind = c.buffer_length_ind;
+    r->decimal_digits = c.decimal_digits, r->decimal_digits_ind = c.decimal_digits_ind;
+    r->desc_unsigned = c.desc_unsigned, r->desc_unsigned_ind = c.desc_unsigned_ind;
+    r->identity_ind = c.identity_ind, r->identity_ind_ind = c.identity_ind_ind;
+    r->rs_column_no = c.rs_column_no, r->rs_column_no_ind = c.rs_column_no_ind;
+    r->ordinal_position = static_cast<int32_t>(i + 1), r->ordinal_position_ind = sizeof(int32_t);
+    for (int16_t* f : {&r->select_ind, &r->cmp_ind, &r->upd_ind, &r->visible_ind, &r->case_sensitive_ind}) *f = 1;
+    r->select_ind_ind = r->cmp_ind_ind = r->upd_ind_ind = r->visible_ind_ind = r->case_sensitive_ind_ind =
+        sizeof(int16_t);
+    for (size_t k = 0; k < key.size(); ++k)
+      if (strcasecmp(key[k].c_str(), c.column_name) == 0)
+        r->key_seq = static_cast<int16_t>(k + 1), r->key_seq_ind = sizeof(int16_t);
+    // The side's own key as the settings list shows it: a primary key, or
+    // the unique index that stands in for one.
+    for (size_t k = 0; k < own.size(); ++k)
+      if (own[k] == c.column_name) {
+        r->rs_key_seq = static_cast<int16_t>(k + 1), r->rs_key_seq_ind = sizeof(int16_t);
+        if (!alternate) r->pk_seq = r->rs_key_seq, r->pk_seq_ind = sizeof(int16_t);
+      }
+    entries.emplace_back(i, r.get());
+    rows.push_back(std::move(r));
+  }
+  SetSettingsRows(side, std::move(entries));
+}
+
+int32_t COstrelCmpTableData::DescribeTables() {
+  NODE* node = GetNode();
+  COstrelFcd* fcd = GetFcd();
+  if (!node || !fcd) {
+    ReportTableFailure("The table comparison is not bound to a table pair", "DescribeTables");
+    return -1;
+  }
+  // The stores read the rows about to be replaced: they let go of them first.
+  ResetData(RESET_FREE);
+  for (int s : {0, 1}) GetDoDyn(s)->ClearDataObject();
+  for (int s : {0, 1}) {
+    std::string name;
+    if (!node->IsMissingSide(s)) {
+      SideConnection conn(fcd, s);
+      if (conn.tr) {
+        tagDBObject obj;
+        node->GetSchemObject(s).CopyTo(obj);
+        conn.tr->GetSQLSchObjName(name, obj, 0, nullptr);
+      }
+      if (conn.tr) {
+        const tagSchemObject& o = node->GetSchemObject(s);
+        GetDoTableData(s)->ReadIdentityType(*conn.tr, o.m_strCatalog, o.m_strSchema, o.m_strName);
+      }
+      if (name.empty()) {
+        ReportTableFailure(std::string("The ") + SideName(s) + " table cannot be named on its connection",
+                           "DescribeTables");
+        return -1;
+      }
+    }
+    GetNodeResultSet(s)->SetSQLTable(name);
+  }
+  // The primary keys come from the facade's comparison of them when it can
+  // read them, else from the catalogue.
+  const bool keysRead = PrepareKeys();
+  auto* pkCmp = keysRead ? dynamic_cast<COstrelCmpTablePK*>(m_pTableFcd->GetCmpBase(SYNCID::CMPTABLE_PK)) : nullptr;
+  CQVSQLColumns cols[2];
+  std::vector<std::string> key[2];
+  bool alternate[2] = {false, false};
+  for (int s : {0, 1}) {
+    GetDoDyn(s)->SetAKKeySeq(false);
+    if (node->IsMissingSide(s)) continue;
+    bool keyOk = true;
+    if (pkCmp) {
+      std::vector<std::pair<std::string, int16_t>> pairs;
+      pkCmp->GetPrimaryKey(s, pairs);
+      std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+      for (auto& p : pairs) key[s].push_back(std::move(p.first));
+    } else {
+      keyOk = GetPrimaryKey(s, key[s]);
+    }
+    if (GetDoDyn(s)->GetResultSetInfo(cols[s]) != 0 || !keyOk) {
+      ReportTableFailure(std::string("Failed to describe the ") + SideName(s) + " table " +
+                             GetNodeResultSet(s)->GetSQLTableName(),
+                         "DescribeTables");
+      return -1;
+    }
+    // Without a primary key the longest unique index keys the rows.
+    if (key[s].empty()) {
+      if (!GetUniqueKey(s, key[s])) {
+        ReportTableFailure(std::string("Failed to read the indexes of the ") + SideName(s) + " table",
+                           "DescribeTables");
+        return -1;
+      }
+      alternate[s] = !key[s].empty();
+      GetDoDyn(s)->SetAKKeySeq(alternate[s]);
+    }
+  }
+  // Rows pair by the key of the left table, else of the right one.
+  const std::vector<std::string>& pk = key[0].empty() ? key[1] : key[0];
+  if (pk.empty()) {
+    ReportTableFailure("Neither table has a primary key or a unique index to pair the rows by: " +
+                           GetNodeResultSet(0)->GetSQLTableName() + ", " + GetNodeResultSet(1)->GetSQLTableName(),
+                       "DescribeTables");
+    return -1;
+  }
+  for (int s : {0, 1}) MakeRows(s, cols[s], cols[s ^ 1], pk, key[s], alternate[s]);
+  return 0;
+}
+
+int32_t COstrelCmpTableData::Retrieve(NODE* node, uint32_t flags) {
+  if (DescribeTables() != 0) return -1;
+  return COstrelCmpDyn::Retrieve(node, flags);
+}
+
+int32_t COstrelCmpTableData::StartRetrieve(NODE* node, plt::Event* go, CQVThread** thread, const tagRetParam& param,
+                                           uint32_t flags) {
+  if (thread) *thread = nullptr;
+  if (!IsMainRunning()) {
+    if (GetNode() != node && COstrelCmpNodeData::Set(node, 0) != 0) return -1;
+    if (DescribeTables() != 0) return -1;
+    // Laid out now, the retrieve thread finds the node bound and keeps them.
+    if (SetUpSides() != 0) {
+      ReportTableFailure("Failed to set up the sides of the table comparison", "StartRetrieve");
+      return -1;
+    }
+  }
+  return COstrelCmpDyn::Retrieve(node, go, thread, param, flags);
+}
+

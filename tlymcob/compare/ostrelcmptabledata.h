@@ -1,0 +1,97 @@
+// The data comparison of a table pair: the rows of the node's table on side 0
+// against those of its table on side 1. Every catalogue column of a side is
+// paired by name (case ignored) with the other side's; the rows pair on the
+// primary key, read through the table facade's primary-key comparison, or,
+// without one, on the longest unique index, which marks the side's key as an
+// alternate key. Each side's select carries the where clause the node names
+// for it; the clauses and the node's choice live in the repository.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tlymcob/facade/ostrelcmpnodedata.h"
+
+class CQVSQLColumns;
+class CDOstrelCmpTableData;
+class COstrelCmpObjAncFcd;
+class COstrelNodeRsSchedule;
+class CDOstrelNodeResultSet;
+
+class COstrelCmpTableData : public COstrelCmpNodeData {
+ public:
+  explicit COstrelCmpTableData(COstrel* owner);
+  ~COstrelCmpTableData() override;
+
+  // The facade whose primary-key and index comparisons key the rows (none:
+  // the catalogue is read directly).
+  void SetTableFcd(COstrelCmpObjAncFcd* fcd) { m_pTableFcd = fcd; }
+  COstrelCmpObjAncFcd* GetTableFcd() const { return m_pTableFcd; }
+  CDOstrelCmpTableData* GetDoTableData(int side) const;
+
+  // Lays the sides out from the tables' columns and keys, then retrieves
+  // and compares: 0, 4096 stopped, negative failed (reported).
+  int32_t Retrieve(NODE* node, uint32_t flags) override;
+  using COstrelCmpDyn::Retrieve;
+  // The same on the comparison's own thread: the sides are laid out on the
+  // calling thread first (bound to the node when they are not), then the
+  // thread starts as COstrelCmpDyn::Retrieve starts it. 0 started, 1 one
+  // already runs (handed out, nothing laid out again), -1 the tables cannot
+  // be described (reported).
+  int32_t StartRetrieve(NODE* node, plt::Event* go, CQVThread** thread, const tagRetParam& param, uint32_t flags);
+  // The column settings rows of both sides from the tables' descriptions
+  // and keys: 0, or -1 (reported).
+  int32_t DescribeTables();
+
+  // ---- where clauses --------------------------------------------------------------------------
+  // The where clause the node names for the side; -1 without a node.
+  int32_t GetWclOid(int side) const;
+  std::string GetWhereClauseText(int side) const override;
+  const char* GetSQLSelectItemLabel(std::string& text) const override { return (text = "Where Clause").c_str(); }
+  // Makes wclOid (name shown with the node) the side's clause: 1 when it
+  // already is, 0 done, -1 failed (the node keeps its clause).
+  int32_t SetWhereClause(int32_t wclOid, const std::string& name, int side);
+  // How many nodes use the clause on either side; all ones when unknown.
+  uint64_t GetWhereClauseUseCount(int32_t wclOid) const;
+  // Bound to the node with the same result sets and where clauses.
+  bool IsEffectivelySet(const NODE* node) const override;
+
+  COstrelNodeRsSchedule* GetSyncSchedule(int side) const;
+  // An engine that takes the table's XML gets the side's node with its
+  // identity facts first; then the engine scripts the reseed: 0, or -1.
+  int32_t ScriptReseedIdentityColumn(COstrelScriptAs& engine, const IDENTITYCOL& handling,
+                                     uint32_t options) override;
+  bool IsClearComparisonApplicable() const override { return true; }
+  const char* GetColumnNameObjectCat() const { return "table_cat"; }
+  const char* GetColumnNameObjectSchem() const { return "table_schem"; }
+  const char* GetColumnNameObjectName() const { return "table_name"; }
+  const char* GetColumnNameObjectSig() const { return "table_sig"; }
+  // "View" for a view side, "Table" otherwise.
+  const char* GetScriptAsXMLItemName(int side) const;
+
+ protected:
+  int32_t OnBound(NODE* node) override;
+  const char* GetFailureText() const override { return "Failed to read the comparison settings of the table pair"; }
+
+ private:
+  // The side's primary-key column names in key order; false when the
+  // catalogue cannot be read (reported).
+  bool GetPrimaryKey(int side, std::vector<std::string>& columns);
+  // The columns of the side's longest unique index, in index order (none
+  // when it has no unique index); false when the catalogue cannot be read.
+  bool GetUniqueKey(int side, std::vector<std::string>& columns);
+  // Binds and retrieves the facade's primary-key comparison, and its index
+  // comparison when a side has no primary key: true when the primary keys
+  // were read there.
+  bool PrepareKeys();
+  // The side's settings rows: key the comparison key, own the side's own
+  // key (a unique index standing in for a primary key when alternate).
+  void MakeRows(int side, const CQVSQLColumns& mine, const CQVSQLColumns& other, const std::vector<std::string>& key,
+                const std::vector<std::string>& own, bool alternate);
+
+  COstrelCmpObjAncFcd* m_pTableFcd = nullptr;
+  std::unique_ptr<CDOstrelNodeResultSet> m_pNodeRs;
+  std::vector<std::unique_ptr<SettingsRow>> m_vRows[2];
+};

@@ -1,0 +1,159 @@
+// The row store of one side of a table data comparison. It writes the SQL
+// that reads the side's table (every name quoted for the side's product, the
+// where clause the node names for the side, the order by of an inline
+// comparison), counts the rows before they are fetched, holds the named where
+// clauses stored for the side's result set and the side's identity settings,
+// and tells whether its key came from a unique index instead of a primary key.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "tlymcmp/engine/dostrelcmpdyn.h"
+#include "tlymcob/retrieve/dostreltableidentsettings.h"
+#include "tlymmn/dataobject/dostreltableinfo.h"
+#include "tlymrdo/tables/ostrelwhereclause.h"
+
+class COstrelCmpTableData;
+class COstrelNodeRsSchedule;
+
+class CDOstrelCmpTableData : public CDOstrelCmpDyn {
+ public:
+  // The statement slot of the row count taken before a retrieve.
+  static constexpr int RowCountID = TDOstrelCmpDyn::SpareID;
+  // The longest where-clause name the repository keeps.
+  static constexpr size_t CLAUSE_NAME_MAX = 120;
+
+  // The identity facts handed to scripting: the identity column the table
+  // reports, then the stored identity column, sequence schema and name.
+  struct tagIdentityInfo {
+    std::string m_strDetected;
+    std::string m_strColumn;
+    std::string m_strSeqSchem;
+    std::string m_strSeqName;
+  };
+
+  CDOstrelCmpTableData(COstrelCmpTableData* cmp, uint32_t side);
+  ~CDOstrelCmpTableData() override;
+  CDOstrelCmpTableData(const CDOstrelCmpTableData&) = delete;
+  CDOstrelCmpTableData& operator=(const CDOstrelCmpTableData&) = delete;
+
+  COstrelCmpTableData* GetCmpTableData() const { return m_pCmpTableData; }
+  int GetSideIndex() const { return static_cast<int>(GetSide()); }
+
+  // ---- the SQL of the side (empty while the side is not set) ------------------------------------
+  // "select * from <table>", described, never fetched.
+  void SetSQLForGetResultSetInfo(CQVSQLStmt& stmt) override;
+  // "Select", the bound columns quoted, then the rest of the select.
+  void SetSQLSelect(CQVSQLStmt& stmt) override;
+  // The select binds its columns; the row count binds its one column.
+  int16_t SetStmtAttr(CQVSQLStmt& stmt, int id, RowT* row) override;
+  // "from <table>", the where clause of the side and, except for the row
+  // count, the order by of an inline comparison; separated by line ends or
+  // blanks.
+  const char* GetSQLSelectRest(std::string& text, int id, bool lineEnds);
+  void GetSQLSelectFrom(std::ostream& os, bool lineEnds);
+  // The editor's three parts: the select list (a line end after every
+  // columnsPerLine columns, never with all ones), the from and the order
+  // by. -1 (all empty) without a connection or a described result set.
+  int32_t GetSQLSelectBase(std::string& select, std::string& from, std::string& orderBy, uint32_t columnsPerLine);
+  // The select as the user sees it: from, where and order by on lines of their own.
+  const char* GetVirtualSQLSelect(std::string& text, uint32_t columnsPerLine) override;
+  // Tests a where text under the editor's template: 0 valid, -1 refused or
+  // invalid (the reason is the last message). Never runs the select.
+  int32_t TestSelect(const std::string& tmpl, const std::string& where, const std::string& orderBy);
+  // The text of the where clause the node names for the side; empty when
+  // it names none or one that is not loaded.
+  const char* GetWhereClauseText(std::string& text) const;
+  // Columns are bound in the select's order, which this store writes.
+  bool AllowResultSetReorder() override { return true; }
+  bool IsCheckGDAnyColum() override { return false; }
+  // Counts the rows the select will read: the count, or -1 (no estimate:
+  // failed, NULL or stopped; canceled tells a stop).
+  int64_t EstimateRetrieveItemCount(bool& canceled) override;
+  // The code of the last row count: 0, or the driver's failing code.
+  int16_t GetLastRowCountResult() const { return m_nRowCountRc; }
+
+  // ---- the where clauses of the side's result set --------------------------------------------------
+  // Adds a clause: its new wcl_oid, or -1 (rowID is then qvdo::None).
+  int32_t InsertWhereClause(const std::string& name, const std::string& text, uint64_t& rowID);
+  // 0, or -1; a changed text stops a running retrieval of the side first.
+  int32_t UpdateWhereClause(const std::string& name, const std::string& text, uint64_t rowID);
+  int32_t UpdateWhereClauseName(const std::string& name, uint64_t rowID);
+  int32_t UpdateWhereClauseText(const std::string& text, uint64_t rowID);
+  int32_t DeleteWhereClause(uint64_t rowID);
+  void RefreshWcl();
+  // -1 (none) or a loaded clause.
+  bool IsValidWclOid(int32_t wclOid) const;
+  // Stops a running retrieval of the side and waits.
+  void OnWhereClauseChange();
+  CDOstrelWhereClause& GetDoWcl() { return m_wcl; }
+
+  // ---- the result set and the identity settings ----------------------------------------------------
+  // Loads the where clauses and identity settings of the result set: 0, or
+  // -1 when the repository cannot be read.
+  int32_t OnRsOidChanging(int32_t rsOid);
+  int32_t GetLoadedRsOid() const { return m_nRsOid; }
+  void OnSetNA();
+  CDOstrelTableIdentSettings& GetIdentSettings() { return m_ident; }
+  // Reads the identity columns the side's table reports through the
+  // repository's identity-type query of its product (none without one).
+  void ReadIdentityType(CQVTr& tr, const std::string& cat, const std::string& schem, const std::string& name);
+  CDOstrelTableIdentityType& GetDoIdentType() { return m_identType; }
+  // The reported identity column, else the store's own answer.
+  const char* GetIdentityColumnName() override;
+  // A column named as the reported identity column takes its reported kind.
+  int16_t GetIdentityType(const SettingsRow& row) override;
+  tagIdentityInfo GetIdentityInfo();
+  void GetPropertyIdentColumnName(std::string& text, bool& isNull) const {
+    m_ident.GetPropertyIdentColumnName(text, isNull);
+  }
+  void GetPropertyIdentSeqSchem(std::string& text, bool& isNull) const { m_ident.GetPropertyIdentSeqSchem(text, isNull); }
+  void GetPropertyIdentSeqName(std::string& text, bool& isNull) const { m_ident.GetPropertyIdentSeqName(text, isNull); }
+  int32_t UpdatePropertyIdentColumnName(const std::string& v) { return m_ident.UpdatePropertyIdentColumnName(v); }
+  int32_t UpdatePropertyIdentSeqSchem(const std::string& v) { return m_ident.UpdatePropertyIdentSeqSchem(v); }
+  int32_t UpdatePropertyIdentSeqName(const std::string& v) { return m_ident.UpdatePropertyIdentSeqName(v); }
+
+  // ---- scripting as XML ------------------------------------------------------------------------
+  // The catalog, schema and name of the node's table of the side, inside
+  // "tables" and "table" unless the part filter holds all bits of 24 and
+  // 56: 0, or -1 when the stream failed.
+  static int32_t ScriptNodeAsXML(int side, const NODE* node, std::ostream& os, uint32_t partFilter);
+  // The same with the table's identity column inside "columns", "column":
+  // its name and, for a product that feeds identity through sequences and
+  // no reported identity column, the stored sequence. tr is the side's
+  // connection (its product decides); the other parts as above.
+  static int32_t ScriptNodeAsXML(int side, const NODE* node, std::ostream& os, uint32_t partFilter,
+                                 const tagIdentityInfo* info, const CQVTr* tr);
+
+  // ---- the synchronize schedule of the side --------------------------------------------------------
+  COstrelNodeRsSchedule* GetSyncSchedule() const { return m_pSchedule.get(); }
+  // The node's schedule of the side is read and enabled.
+  void OnSetNode(NODE* node);
+
+ private:
+  // The qualified name of the side's table; empty while not set.
+  std::string GetQualifiedName() const;
+  // The side's data source quotes names with this (empty: none).
+  std::string GetQuote();
+  // The where text the select carries; empty for none. A text that is not
+  // one condition is refused (reported) and sets refused.
+  std::string GetEffectiveWhereText(bool& refused) const;
+  // Stops the side's retrieval threads when they run.
+  void StopSideRetrieve();
+
+  COstrelCmpTableData* m_pCmpTableData;
+  CDOstrelTableIdentSettings m_ident;
+  CDOstrelTableIdentityType m_identType;
+  CDOstrelWhereClause m_wcl;
+  std::unique_ptr<COstrelNodeRsSchedule> m_pSchedule;
+  int32_t m_nRsOid = -1;
+  std::string m_strIdentity;
+  // The row count's bound value: text, as some dialects deliver it.
+  char m_szCount[48] = {};
+  SQLLEN m_nCountInd = SQL_NULL_DATA;
+  tagBoundColAttr m_bcaCount;
+  int16_t m_nRowCountRc = 0;
+};

@@ -1,0 +1,276 @@
+// The table facade with its comparisons, and the table data sides: their
+// select, row count and where clauses, and scripting a table as XML on a
+// worker of its own.
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tlymcob/compare/ostrelcmptabledata.h"
+#include "tlymcob/compare/ostrelcmptablekeys.h"
+#include "tlymcob/facade/ostrelcmptablefcd.h"
+#include "tlymcob/retrieve/dostrelcmptabledata.h"
+#include "tlymcob/retrieve/dostrelcmptablefcd.h"
+#include "tlymcob/retrieve/ostrelscriptasxmldoc.h"
+#include "tlymcob/tests/compare/tablexmlhelp.h"
+#include "tlymcob/tests/facade/datafcdfixture.h"
+#include "tlymcom/vocab/objecttype.h"
+#include "tlymmn/dataobject/ostrelscriptas.h"
+#include "tlymmn/kind/syncid.h"
+
+namespace {
+
+using tlytest::ServerKind;
+
+// Side 0 a PostgreSQL database, side 1 the product of the case: MariaDB,
+// a second PostgreSQL database (the repository's) or an SQLite file.
+class TableFcdTest : public cobtest::DataFcdFixture {
+ protected:
+  ServerKind RepositoryKind() const override { return ServerKind::PostgreSQL; }
+  void ChooseServerSides() override {
+    tlytest::TestServer pg(ServerKind::PostgreSQL);
+    TLY_REQUIRE_SERVER(pg);
+    m_sideConn[0] = pg.ConnString();
+    m_kind[0] = ServerKind::PostgreSQL;
+    m_kind[1] = GetParam();
+    if (GetParam() == ServerKind::MariaDB) {
+      tlytest::TestServer maria(ServerKind::MariaDB);
+      TLY_REQUIRE_SERVER(maria);
+      m_sideConn[1] = maria.ConnString();
+    } else if (GetParam() == ServerKind::SQLite) {
+      m_sqlite = std::make_unique<tlytest::TempSqlite>();
+      m_sideConn[1] = m_sqlite->ConnString();
+    } else {
+      m_sideConn[1] = m_rep->ConnString();
+    }
+  }
+  void SetUp() override {
+    DataFcdFixture::SetUp();
+    if (HasFatalFailure()) return;
+    // MariaDB takes the quoted column name only in ANSI mode.
+    if (m_kind[1] == ServerKind::MariaDB) m_side[1].Exec("set sql_mode = concat(@@sql_mode, ',ANSI_QUOTES')");
+  }
+  // A table of four rows on each side, keyed by id, named to need quoting.
+  COstrelCmpTableFcd* Pair(NODE*& node, bool stored = false) {
+    const std::string name = "cob td " + tlytest::UniqueName("t");
+    for (int s : {0, 1})
+      Table(s, name, "id integer primary key, \"Code\" varchar(10)",
+            {"1, 'a'", "2, 'b'", "3, 'c'", s ? "5, 'e'" : "4, 'd'"});
+    if (HasFatalFailure()) return nullptr;
+    fcdtest::CountingFcd* root = NewFcd();
+    node = PairNode(root, name);
+    if (stored) StoreNode(node, root);
+    return Open<COstrelCmpTableFcd>(SYNCID::CMPTABLE_FCD, node);
+  }
+  // The node's stored rows of its result-set pair, both directions.
+  void StoreNode(NODE* node, COstrelFcd* fcd) {
+    const std::string no = Scalar("select coalesce(max(node_no), 0) + 1 from ostrel_node");
+    node->SetNodeNoField(std::stoi(no));
+    Exec("insert into ostrel_node (node_no, node_type_cd) values (" + no + ", 'RS')");
+    const std::string ds[2] = {std::to_string(fcd->GetDsID(0)), std::to_string(fcd->GetDsID(1))};
+    const std::string rs[2] = {std::to_string(node->GetRsOid(0)), std::to_string(node->GetRsOid(1))};
+    for (int s : {0, 1})
+      Exec("insert into ostrel_node_resultset (node_no, ds_oid, ds_oid_other, rs_oid, rs_oid_other) values (" + no +
+           ", " + ds[s] + ", " + ds[s ^ 1] + ", " + rs[s] + ", " + rs[s ^ 1] + ")");
+  }
+  std::unique_ptr<tlytest::TempSqlite> m_sqlite;
+};
+
+TEST_P(TableFcdTest, TheFacadeRegistersItsComparisonsInTheirOrderAndAnswersForThem) {
+  NODE* node = nullptr;
+  COstrelCmpTableFcd* fcd = Pair(node);
+  ASSERT_NE(fcd, nullptr);
+  std::vector<std::string> kinds;
+  for (COstrelCmpBase* c : fcd->GetCmpBaseList()) kinds.push_back(c->GetSyncID().GetCD());
+  // The column comparison's place (second) stays empty until it is built.
+  const std::vector<std::string> order = {SYNCID::CMPTABLE_DATA.GetCD(),  SYNCID::CMPTABLE_PK.GetCD(),
+                                          SYNCID::CMPTABLE_FKIn.GetCD(),  SYNCID::CMPTABLE_FKOut.GetCD(),
+                                          SYNCID::CMPTABLE_INDEX.GetCD(), SYNCID::CMPTABLE_PRIV.GetCD(),
+                                          SYNCID::CMPTABLE_CHECKCONSTRAINT.GetCD(), SYNCID::CMPTABLE_TRIGGER.GetCD()};
+  EXPECT_EQ(kinds, order);
+  EXPECT_EQ(fcd->GetCmpTableMain(), fcd->GetCmpMain());
+  EXPECT_EQ(fcd->GetCmpTableCol(), nullptr);
+  for (COstrelCmpBase* c : {fcd->GetCmpTableFKIn(), fcd->GetCmpTableFKOut(), fcd->GetCmpTableIndex(),
+                            fcd->GetCmpTablePriv()})
+    EXPECT_EQ(c->GetNode(), node);
+  EXPECT_FALSE(fcd->IsMany());
+  // The data comparison keys the rows through the primary-key comparison.
+  ASSERT_EQ(fcd->GetTableData()->Retrieve(node, 0), 0) << HubText();
+  EXPECT_TRUE(fcd->GetCmpTablePK()->IsRetrieved());
+  EXPECT_EQ(fcd->GetTableData()->GetComparisonKey().size(), 1u);
+  EXPECT_EQ(fcd->GetTableData()->GetRowNewCount(0), 1);
+  EXPECT_EQ(fcd->GetTableData()->GetRowNewCount(1), 1);
+  fcd->Set(nullptr, 0);
+}
+
+TEST_P(TableFcdTest, TheSidesSelectQuotedNamesCountFirstAndReadOnlyTheirWhereClause) {
+  NODE* node = nullptr;
+  COstrelCmpTableFcd* fcd = Pair(node, true);
+  ASSERT_NE(fcd, nullptr);
+  COstrelCmpTableData* data = fcd->GetTableData();
+  ASSERT_EQ(data->Retrieve(node, 0), 0) << HubText();
+  CDOstrelCmpTableData* left = data->GetDoTableData(0);
+  ASSERT_NE(left, nullptr);
+  const std::string q = "\"";
+  std::string text;
+  left->GetVirtualSQLSelect(text, 0xFFFFFFFFu);
+  EXPECT_EQ(text.rfind("Select\n" + q + "id" + q + ", " + q + "Code" + q + "\nfrom\n", 0), 0u) << text;
+  EXPECT_NE(text.find(q + "cob td "), std::string::npos) << text;
+  std::string rest;
+  left->GetSQLSelectRest(rest, CDOstrelCmpTableData::RowCountID, false);
+  EXPECT_EQ(rest.find(" where "), std::string::npos) << rest;
+  bool canceled = true;
+  EXPECT_EQ(left->EstimateRetrieveItemCount(canceled), 4);
+  EXPECT_FALSE(canceled);
+
+  // A clause stored for the side, named by the node: only its rows are read
+  // and counted; an empty text adds no where.
+  uint64_t row = 0;
+  const int32_t wcl = left->InsertWhereClause("small", "\"id\" < 3", row);
+  ASSERT_GT(wcl, 0) << HubText();
+  EXPECT_EQ(Count("ostrel_where_clause where wcl_oid = " + std::to_string(wcl)), 1);
+  EXPECT_TRUE(left->IsValidWclOid(wcl));
+  EXPECT_TRUE(left->IsValidWclOid(-1));
+  ASSERT_EQ(data->SetWhereClause(wcl, "small", 0), 0) << HubText();
+  EXPECT_EQ(node->GetWclOid(0), wcl);
+  EXPECT_EQ(node->GetWclName(0), "small");
+  EXPECT_EQ(Scalar("select wcl_oid from ostrel_node_resultset where node_no = " + std::to_string(node->GetNodeNo()) +
+                   " and rs_oid = " + std::to_string(node->GetRsOid(0))),
+            std::to_string(wcl));
+  EXPECT_EQ(data->GetWhereClauseUseCount(wcl), 1u);
+  EXPECT_EQ(data->SetWhereClause(wcl, "small", 0), 1);  // already the side's
+  EXPECT_EQ(data->GetWhereClauseText(0), "\"id\" < 3");
+  EXPECT_EQ(left->EstimateRetrieveItemCount(canceled), 2);
+  ASSERT_EQ(data->Retrieve(node, 0), 0) << HubText();
+  EXPECT_EQ(data->GetRowNewCount(0), 0);
+  EXPECT_EQ(data->GetRowNewCount(1), 2);  // 3 and 5
+
+  // A stored text that is no single condition never reaches the server.
+  ASSERT_EQ(left->UpdateWhereClauseText("1=1); delete from x; --", row), 0) << HubText();
+  m_hub->Clear();
+  EXPECT_EQ(left->EstimateRetrieveItemCount(canceled), 4);
+  EXPECT_TRUE(m_hub->HasMsg("The where clause must be one condition")) << HubText();
+  ASSERT_EQ(left->UpdateWhereClauseText("", row), 0) << HubText();
+  EXPECT_EQ(data->GetWhereClauseText(0), "");
+  // Detached, the side reads every row again and the clause is unused.
+  EXPECT_EQ(data->SetWhereClause(-1, "", 0), 0) << HubText();
+  EXPECT_EQ(data->GetWhereClauseUseCount(wcl), 0u);
+  EXPECT_EQ(left->DeleteWhereClause(row), 0) << HubText();
+  EXPECT_EQ(Count("ostrel_where_clause where wcl_oid = " + std::to_string(wcl)), 0);
+  fcd->Set(nullptr, 0);
+}
+
+// An engine that holds the table's XML and can hold the worker inside it.
+class HeldEngine : public COstrelScriptAs, public IOstrelScriptAsXMLDoc {
+ public:
+  explicit HeldEngine(const OBJECTTYPE& kind) : m_kind(kind) {}
+  CQVTr* GetTrans() const override { return nullptr; }
+  int32_t ScriptAs(const SCRIPTAS_TYPE&, uint32_t) override { return 0; }
+  std::string GetScriptText(const SCRIPTAS_TYPE&) const override { return {}; }
+  int GetScriptSide() const override { return 1; }
+  const OBJECTTYPE& GetScriptObjectType() const override { return m_kind; }
+  std::ostream& GetXMLStream() override {
+    std::unique_lock lock(m_lock);
+    m_bEntered = true;
+    m_cv.notify_all();
+    m_cv.wait(lock, [this] { return m_bRelease; });
+    return m_xml;
+  }
+  void WaitEntered() {
+    std::unique_lock lock(m_lock);
+    m_cv.wait(lock, [this] { return m_bEntered; });
+  }
+  void Release() {
+    std::lock_guard lock(m_lock);
+    m_bRelease = true;
+    m_cv.notify_all();
+  }
+  std::ostringstream m_xml;
+
+ private:
+  const OBJECTTYPE& m_kind;
+  std::mutex m_lock;
+  std::condition_variable m_cv;
+  bool m_bEntered = false, m_bRelease = false;
+};
+
+TEST_P(TableFcdTest, OneScriptAsXMLWorkerRunsPerSideAndAViewScriptsNothing) {
+  NODE* node = nullptr;
+  COstrelCmpTableFcd* fcd = Pair(node);
+  ASSERT_NE(fcd, nullptr);
+  CDOstrelCmpTableFcd* side = fcd->GetDoCmpTableFcd(1);
+  HeldEngine table(OBJECTTYPE::TABLE);
+  ASSERT_EQ(side->ScriptTableAsXMLThread(table, 0), 0);
+  table.WaitEntered();
+  HeldEngine second(OBJECTTYPE::TABLE);
+  second.Release();
+  EXPECT_EQ(side->ScriptTableAsXMLThread(second, 0), 1);  // the first still runs
+  table.Release();
+  side->GetThreadScriptAsXML()->Join();
+  EXPECT_EQ(side->GetScriptAsXMLResult(), 0) << HubText();
+  std::vector<std::string> names;
+  ASSERT_TRUE(cobtest::ParseXML(table.m_xml.str(), "table_name", &names));
+  ASSERT_FALSE(names.empty()) << table.m_xml.str();
+  EXPECT_EQ(names[0], node->GetSchemObject(1).m_strName);
+
+  // A new start after the end replaces the thread; a view answers 1.
+  HeldEngine view(OBJECTTYPE::VIEW);
+  view.Release();
+  ASSERT_EQ(side->ScriptTableAsXMLThread(view, 0), 0);
+  side->GetThreadScriptAsXML()->Join();
+  EXPECT_EQ(side->GetScriptAsXMLResult(), 1);
+  EXPECT_EQ(view.m_xml.str(), "");
+  fcd->Set(nullptr, 0);
+}
+
+TEST_P(TableFcdTest, ATableNodeScriptsAsXMLWithItsIdentityColumnWhenGivenOne) {
+  NODE* node = nullptr;
+  COstrelCmpTableFcd* fcd = Pair(node);
+  ASSERT_NE(fcd, nullptr);
+  CQVTr* tr = fcd->GetFcd()->AcquireConnection(0, 0);
+  ASSERT_NE(tr, nullptr);
+  using Info = CDOstrelCmpTableData::tagIdentityInfo;
+  const bool sequences = tr->GetDBMSTypePtr() && tr->GetDBMSType().IsIdentityIndirectSupport();
+  struct Case {
+    const char* what;
+    uint32_t filter;
+    Info info;
+    bool withInfo;
+    std::vector<const char*> present, absent;
+  };
+  const Case cases[] = {
+      {"inside the caller's elements", 0x38, {}, false, {"table_name"}, {"tables", "table", "columns"}},
+      {"reported identity", 0, {"id", "", "", ""}, true, {"tables", "table", "col_name", "identity"}, {"sequence_name"}},
+      {"nothing known", 0, {}, true, {"table"}, {"columns"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ostringstream os;
+    if (c.filter) os << "<root>\n";
+    EXPECT_EQ(CDOstrelCmpTableData::ScriptNodeAsXML(0, node, os, c.filter, c.withInfo ? &c.info : nullptr, tr), 0);
+    if (c.filter) os << "</root>";
+    const std::string xml = os.str();
+    ASSERT_TRUE(cobtest::ParseXML(xml, nullptr)) << xml;
+    for (const char* tag : c.present) EXPECT_NE(xml.find(std::string("<") + tag + ">"), std::string::npos) << tag;
+    for (const char* tag : c.absent) EXPECT_EQ(xml.find(std::string("<") + tag + ">"), std::string::npos) << tag;
+  }
+  // A stored identity column fed by a sequence on a product that feeds
+  // identity so: the sequence named, a missing name logged.
+  std::ostringstream os;
+  const Info stored{"", "id", "", ""};
+  m_hub->Clear();
+  EXPECT_EQ(CDOstrelCmpTableData::ScriptNodeAsXML(0, node, os, 0, &stored, tr), 0);
+  EXPECT_EQ(os.str().find("sequence_name") != std::string::npos, sequences) << os.str();
+  EXPECT_EQ(m_hub->Has("Missing data for 'sequence_name' tag"), sequences) << HubText();
+  fcd->GetFcd()->ReleaseConnection(0, tr, 0);
+  fcd->Set(nullptr, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Repositories, TableFcdTest,
+                         ::testing::Values(ServerKind::MariaDB, ServerKind::PostgreSQL, ServerKind::SQLite),
+                         [](const auto& info) { return "PostgreSQLWith" + tlytest::ServerParamName(info); });
+
+}  // namespace
