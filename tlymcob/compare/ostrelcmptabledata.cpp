@@ -14,6 +14,7 @@
 #include "qvcom/report/qvmsg.h"
 #include "tlymcmp/engine/cmpretrieve.h"
 #include "tlymcmp/engine/ostrelcmpobjancfcd.h"
+#include "tlymcmp/settings/ostrelcmpsettings.h"
 #include "tlymcob/compare/ostrelcmptablekeys.h"
 #include "tlymcob/retrieve/dostrelcmptabledata.h"
 #include "tlymcob/retrieve/ostrelscriptasxmldoc.h"
@@ -65,7 +66,22 @@ COstrelCmpTableData::COstrelCmpTableData(COstrel* owner)
   for (int s : {0, 1}) SetDo(s, new CDOstrelCmpTableData(this, static_cast<uint32_t>(s)));
 }
 
-COstrelCmpTableData::~COstrelCmpTableData() = default;
+COstrelCmpTableData::~COstrelCmpTableData() {
+  if (m_pColSettings) m_pColSettings->ResetData(0);
+}
+
+COstrelCmpSettings* COstrelCmpTableData::GetColSettings() {
+  NODE* node = GetNode();
+  if (!node) return nullptr;
+  if (!m_pColSettings) m_pColSettings = std::make_unique<COstrelCmpSettings>(&GetSettingsSubject());
+  if (m_pColSettingsNode != node) {
+    m_pColSettings->ResetData(0);
+    m_pColSettingsNode = nullptr;
+    if (m_pColSettings->Set(node, 0) < 0) return nullptr;
+    m_pColSettingsNode = node;
+  }
+  return m_pColSettings.get();
+}
 
 CDOstrelCmpTableData* COstrelCmpTableData::GetDoTableData(int side) const {
   return dynamic_cast<CDOstrelCmpTableData*>(GetDo(side));

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tlymcob/compare/ostrelcmptablecol.h"
 #include "tlymcob/facade/ostrelcmpnodedata.h"
 
 class CQVSQLColumns;
@@ -19,8 +20,9 @@ class CDOstrelCmpTableData;
 class COstrelCmpObjAncFcd;
 class COstrelNodeRsSchedule;
 class CDOstrelNodeResultSet;
+class COstrelCmpSettings;
 
-class COstrelCmpTableData : public COstrelCmpNodeData {
+class COstrelCmpTableData : public COstrelCmpNodeData, public IOstrelCmpTableColSource {
  public:
   explicit COstrelCmpTableData(COstrel* owner);
   ~COstrelCmpTableData() override;
@@ -30,6 +32,10 @@ class COstrelCmpTableData : public COstrelCmpNodeData {
   void SetTableFcd(COstrelCmpObjAncFcd* fcd) { m_pTableFcd = fcd; }
   COstrelCmpObjAncFcd* GetTableFcd() const { return m_pTableFcd; }
   CDOstrelCmpTableData* GetDoTableData(int side) const;
+  // The column pairs of the bound table pair, read for the table's column
+  // comparison when it first asks after a bind; null without a node or when
+  // they cannot be read (reported).
+  COstrelCmpSettings* GetColSettings() override;
 
   // Lays the sides out from the tables' columns and keys, then retrieves
   // and compares: 0, 4096 stopped, negative failed (reported).
@@ -92,6 +98,8 @@ class COstrelCmpTableData : public COstrelCmpNodeData {
                 const std::vector<std::string>& own, bool alternate);
 
   COstrelCmpObjAncFcd* m_pTableFcd = nullptr;
+  std::unique_ptr<COstrelCmpSettings> m_pColSettings;
+  NODE* m_pColSettingsNode = nullptr;  // the node m_pColSettings was paired for
   std::unique_ptr<CDOstrelNodeResultSet> m_pNodeRs;
   std::vector<std::unique_ptr<SettingsRow>> m_vRows[2];
 };

@@ -10,6 +10,7 @@
 #include "tlymcob/compare/ostrelcmptablecheck.h"
 #include "tlymcob/compare/ostrelcmptablekeys.h"
 #include "tlymcob/retrieve/dostrelcmpschobjmetadata.h"
+#include "tlymcob/retrieve/dostrelcmptabledata.h"
 #include "tlymcob/retrieve/dostrelcmptablefcd.h"
 #include "tlymcob/retrieve/iostrelscriptasxml.h"
 #include "tlymcob/retrieve/ostrelscriptasxmldoc.h"
@@ -37,7 +38,8 @@ COstrelCmpTableFcd::COstrelCmpTableFcd(const SYNCID& kind, COstrel* owner) : COs
   GetMain()->SetTableFcd(this);
   for (int s : {0, 1}) SetDo(s, new CDOstrelCmpTableFcd(this, static_cast<uint32_t>(s)));
   // The order of the table's respects: the data comparison came first with
-  // the base, the column comparison's place (m_pCol) is second.
+  // the base, the columns are second.
+  m_pCol = std::make_unique<COstrelCmpTableCol>(this, this);
   m_pPK = std::make_unique<COstrelCmpTablePK>(this, this);
   m_pFKIn = std::make_unique<COstrelCmpTableFK<fkinTYPE>>(this, this);
   m_pFKOut = std::make_unique<COstrelCmpTableFK<fkoutTYPE>>(this, this);
@@ -45,8 +47,7 @@ COstrelCmpTableFcd::COstrelCmpTableFcd(const SYNCID& kind, COstrel* owner) : COs
   m_pPriv = std::make_unique<COstrelCmpTablePriv>(this, this);
   m_pCheck = std::make_unique<COstrelCmpTableCheck>(this, this);
   m_pTrigger = std::make_unique<COstrelCmpTableTrigger>(this, this);
-  if (m_pCol) AddCmpBase(m_pCol);
-  for (COstrelCmpBase* c : std::initializer_list<COstrelCmpBase*>{m_pPK.get(), m_pFKIn.get(), m_pFKOut.get(),
+  for (COstrelCmpBase* c : std::initializer_list<COstrelCmpBase*>{m_pCol.get(), m_pPK.get(), m_pFKIn.get(), m_pFKOut.get(),
                                                                    m_pIndex.get(), m_pPriv.get(), m_pCheck.get(),
                                                                    m_pTrigger.get()})
     AddCmpBase(c);
@@ -61,6 +62,7 @@ COstrelCmpTableFcd::~COstrelCmpTableFcd() {
     if (c != GetMain()) c->Set(nullptr, 0);
   ClearCmpBase();
   // In creation order.
+  m_pCol.reset();
   m_pPK.reset();
   m_pFKIn.reset();
   m_pFKOut.reset();
@@ -87,12 +89,12 @@ int32_t COstrelCmpTableFcd::Set(NODE* node, uint32_t flags) {
   const int32_t own = SetFacadeOnly(node, flags);
   const int32_t data = GetMain()->Set(node, flags);
   const int32_t rc = own < 0 ? own : data;
-  if (m_pCol) m_pCol->Set(node, flags);
+  m_pCol->Set(node, flags);
   if (IsStopOrFail(rc)) return rc;
   const bool forScript = (flags & SET_FOR_SCRIPT) == SET_FOR_SCRIPT;
   // Each comparison reports its own failure.
   m_pIndex->Set(node, flags);
-  if (m_pCol) m_pCol->Set(node, flags);
+  m_pCol->Set(node, flags);
   m_pFKIn->Set(node, flags);
   if (!forScript) {
     m_pFKOut->Set(node, flags);
@@ -150,7 +152,7 @@ int32_t COstrelCmpTableFcd::ScriptAsXML(COstrelScriptAs& scriptAs, uint32_t flag
 
   // The parts the side's driver can tell, in their order.
   std::vector<COstrelCmpSchObjBase*> parts;
-  if (auto* col = dynamic_cast<COstrelCmpSchObjBase*>(m_pCol)) parts.push_back(col);
+  parts.push_back(m_pCol.get());
   COstrelFcd* fcd = GetFcd();
   COstrelDsPoolList* pool = fcd ? fcd->GetDsPoolList(side) : nullptr;
   auto supported = [&](unsigned short fn) { return pool && pool->IsFunctionSupported(fn); };

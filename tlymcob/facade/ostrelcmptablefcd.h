@@ -12,6 +12,7 @@
 
 #include "tlymcob/compare/iostrelcmpkindfcd.h"
 #include "tlymcob/compare/ostrelcmpschobjfcd.h"
+#include "tlymcob/compare/ostrelcmptablecol.h"
 #include "tlymcob/compare/ostrelcmptabledata.h"
 #include "tlymcob/facade/ostrelcmpnodedata.h"
 
@@ -67,9 +68,7 @@ class COstrelCmpTableFcd : public COstrelCmpDataOnlyFcd<COstrelCmpTableData, COs
 
   // ---- the table facade interface -----------------------------------------------------------------
   COstrelCmpBase* GetCmpTableMain() override { return GetMain(); }
-  // The column comparison is built apart; until it is registered here the
-  // facade has none (see m_pCol).
-  COstrelCmpBase* GetCmpTableCol() override { return m_pCol; }
+  COstrelCmpBase* GetCmpTableCol() override { return m_pCol.get(); }
   COstrelCmpBase* GetCmpTableFKIn() override;
   COstrelCmpBase* GetCmpTableFKOut() override;
   COstrelCmpBase* GetCmpTableIndex() override;
@@ -86,10 +85,9 @@ class COstrelCmpTableFcd : public COstrelCmpDataOnlyFcd<COstrelCmpTableData, COs
 
  private:
   CDOstrelCmpTableFcd* m_pTableDo[2] = {nullptr, nullptr};
-  // Column comparison slot: created second and registered second, bound
-  // after the indexes and before the imported foreign keys. It is null
-  // until the column comparison exists; every use below skips it then.
-  COstrelCmpBase* m_pCol = nullptr;
+  // Created second and registered second; bound after the data comparison
+  // (whose column pairs it reads) and again after the indexes.
+  std::unique_ptr<COstrelCmpTableCol> m_pCol;
   std::unique_ptr<COstrelCmpTablePK> m_pPK;
   std::unique_ptr<COstrelCmpTableFK<fkinTYPE>> m_pFKIn;
   std::unique_ptr<COstrelCmpTableFK<fkoutTYPE>> m_pFKOut;

@@ -18,6 +18,7 @@
 
 class COstrelCmpTableData;
 class COstrelNodeRsSchedule;
+class NODE;
 
 class CDOstrelCmpTableData : public CDOstrelCmpDyn {
  public:

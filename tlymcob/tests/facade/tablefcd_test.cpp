@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "tlymcob/compare/ostrelcmptablecol.h"
 #include "tlymcob/compare/ostrelcmptabledata.h"
 #include "tlymcob/compare/ostrelcmptablekeys.h"
 #include "tlymcob/facade/ostrelcmptablefcd.h"
+#include "tlymcob/retrieve/dostrelcmptablecol.h"
 #include "tlymcob/retrieve/dostrelcmptabledata.h"
 #include "tlymcob/retrieve/dostrelcmptablefcd.h"
 #include "tlymcob/retrieve/ostrelscriptasxmldoc.h"
@@ -85,15 +87,14 @@ TEST_P(TableFcdTest, TheFacadeRegistersItsComparisonsInTheirOrderAndAnswersForTh
   ASSERT_NE(fcd, nullptr);
   std::vector<std::string> kinds;
   for (COstrelCmpBase* c : fcd->GetCmpBaseList()) kinds.push_back(c->GetSyncID().GetCD());
-  // The column comparison's place (second) stays empty until it is built.
-  const std::vector<std::string> order = {SYNCID::CMPTABLE_DATA.GetCD(),  SYNCID::CMPTABLE_PK.GetCD(),
+  const std::vector<std::string> order = {SYNCID::CMPTABLE_DATA.GetCD(),  SYNCID::CMPTABLE_COL.GetCD(),
+                                          SYNCID::CMPTABLE_PK.GetCD(),
                                           SYNCID::CMPTABLE_FKIn.GetCD(),  SYNCID::CMPTABLE_FKOut.GetCD(),
                                           SYNCID::CMPTABLE_INDEX.GetCD(), SYNCID::CMPTABLE_PRIV.GetCD(),
                                           SYNCID::CMPTABLE_CHECKCONSTRAINT.GetCD(), SYNCID::CMPTABLE_TRIGGER.GetCD()};
   EXPECT_EQ(kinds, order);
   EXPECT_EQ(fcd->GetCmpTableMain(), fcd->GetCmpMain());
-  EXPECT_EQ(fcd->GetCmpTableCol(), nullptr);
-  for (COstrelCmpBase* c : {fcd->GetCmpTableFKIn(), fcd->GetCmpTableFKOut(), fcd->GetCmpTableIndex(),
+  for (COstrelCmpBase* c : {fcd->GetCmpTableCol(), fcd->GetCmpTableFKIn(), fcd->GetCmpTableFKOut(), fcd->GetCmpTableIndex(),
                             fcd->GetCmpTablePriv()})
     EXPECT_EQ(c->GetNode(), node);
   EXPECT_FALSE(fcd->IsMany());
@@ -103,6 +104,16 @@ TEST_P(TableFcdTest, TheFacadeRegistersItsComparisonsInTheirOrderAndAnswersForTh
   EXPECT_EQ(fcd->GetTableData()->GetComparisonKey().size(), 1u);
   EXPECT_EQ(fcd->GetTableData()->GetRowNewCount(0), 1);
   EXPECT_EQ(fcd->GetTableData()->GetRowNewCount(1), 1);
+  // The columns pair on the data comparison's column pairs: both columns on
+  // each side, "id" the key of each.
+  auto* cols = dynamic_cast<COstrelCmpTableCol*>(fcd->GetCmpTableCol());
+  ASSERT_NE(cols, nullptr);
+  ASSERT_EQ(cols->Retrieve(node, 0), 0) << HubText();
+  for (int s : {0, 1}) {
+    ASSERT_EQ(cols->GetDoCmpCol(s)->GetBaseCount(), 2u) << HubText();
+    EXPECT_EQ(cols->GetRowIDFromItemID(s, 0) >= 0 && cols->GetRowIDFromItemID(s, 1) >= 0, true) << s;
+  }
+  EXPECT_EQ(cols->GetItemCountBase(), 2u);
   fcd->Set(nullptr, 0);
 }
 
