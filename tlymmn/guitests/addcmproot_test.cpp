@@ -11,6 +11,7 @@
 #include "guiapp.h"
 #include "testsupport/listpoolfixture.h"
 #include "testsupport/tempfiles.h"
+#include "testsupport/testrepository.h"
 #include "tlymcmp/facade/ostrelcmprootfcd.h"
 #include "tlymmn/app/headlessframe.h"
 #include "tlymmn/app/ostrelappfcd.h"
@@ -28,15 +29,23 @@ class AddCmpRootTest : public pooltest::ListPoolFixture {
   void SetUp() override {
     pooltest::ListPoolFixture::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
-    // The sides: database files for SQLite; on a server the server's own
-    // database under two names, so that the server counts their sessions.
+    // The sides: database files for SQLite; on a server a database of the
+    // test's own under two names, so that the server counts the sessions of
+    // this test alone while other tests use the server too.
+    if (GetParam() != ServerKind::SQLite) {
+      const std::string server = tlytest::TestServer(GetParam()).ConnString();
+      ASSERT_TRUE(m_server.Connect(server));
+      m_database = tlytest::UniqueName("tlyadd_");
+      ASSERT_TRUE(m_server.Exec("create database " + m_database)) << m_server.LastError();
+      m_sideConn = tlytest::TestRepository::WithDatabase(server, m_database);
+    }
     for (int i = 0; i < 2; ++i) {
       std::string conn;
       if (GetParam() == ServerKind::SQLite) {
         m_files[i] = std::make_unique<tlytest::TempSqlite>();
         conn = m_files[i]->ConnString();
       } else {
-        conn = tlytest::TestServer(GetParam()).ConnString();
+        conn = m_sideConn;
       }
       m_entries[i] = Store(conn, i == 0 ? "Left" : "Right");
     }
@@ -44,15 +53,15 @@ class AddCmpRootTest : public pooltest::ListPoolFixture {
     // dialog's sessions are left to count.
     COstrelComFcd::Get()->ReleaseDsPoolList(m_pool);
     m_pool = nullptr;
-    if (GetParam() != ServerKind::SQLite) {
-      ASSERT_TRUE(m_server.Connect(tlytest::TestServer(GetParam()).ConnString()));
-    }
     m_nBaseline = Sessions();
   }
   void TearDown() override {
     m_dlg.reset();
     for (COstrelDsPoolList*& pool : m_pools)
       if (pool) COstrelComFcd::Get()->ReleaseDsPoolList(pool);
+    if (!m_database.empty())
+      m_server.Exec("drop database if exists " + m_database +
+                    (GetParam() == ServerKind::PostgreSQL ? " with (force)" : ""));
     m_server.Disconnect();
     pooltest::ListPoolFixture::TearDown();
   }
@@ -78,12 +87,10 @@ class AddCmpRootTest : public pooltest::ListPoolFixture {
     switch (GetParam()) {
       case ServerKind::PostgreSQL:
         return std::stoi(tlytest::Scalar(
-            m_server, "select count(*) from pg_stat_activity where datname = current_database() and pid <> "
-                      "pg_backend_pid()"));
+            m_server, "select count(*) from pg_stat_activity where datname = '" + m_database + "'"));
       case ServerKind::MariaDB:
         return std::stoi(tlytest::Scalar(
-            m_server, "select count(*) from information_schema.processlist where db = database() and id <> "
-                      "connection_id()"));
+            m_server, "select count(*) from information_schema.processlist where db = '" + m_database + "'"));
       default:
         return -1;
     }
@@ -101,6 +108,8 @@ class AddCmpRootTest : public pooltest::ListPoolFixture {
   uint32_t m_entries[2] = {0, 0};
   std::unique_ptr<CDialogAddCmpRoot> m_dlg;
   tlytest::OdbcConn m_server;
+  std::string m_database;  // the sides' database on a server
+  std::string m_sideConn;
   int m_nBaseline = -1;
 };
 
