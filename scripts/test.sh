@@ -47,9 +47,10 @@ server_pid=$!
 
 # The benchmarks are compiled too (ctest does not run them), so they cannot rot
 # unseen. -g1 keeps file names and lines in the sanitizers' reports and spares
-# the build the debug information of every local variable.
+# the build the debug information of every local variable. A new warning
+# fails the run.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-  -DTLY_SANITIZE=ON -DTLY_TESTS=ON -DTLY_BENCHMARKS=ON
+  -DTLY_SANITIZE=ON -DTLY_TESTS=ON -DTLY_BENCHMARKS=ON -DTLY_WERROR=ON
 ninja -C "$build"
 
 servers_ok=1
