@@ -35,10 +35,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int kWait = 5000;
+constexpr int kViewWait = 5000;
 
 // What the application supplies the view: the message pane and the explorer.
-class Services : public IOstrelTabHost {
+class ViewServices : public IOstrelTabHost {
  public:
   CWndOstrelMsg* CreateWndMsg(wxWindow* parent) override { return m_pMsg = new tabtest::Msg(parent); }
   int32_t Explore(NODE* node) override {
@@ -91,7 +91,7 @@ class ViewTest : public mmntest::AppTest {
     EXPECT_TRUE(m_view->Create(m_frame));
     m_view->SetSize(wxRect(wxPoint(0, 0), client));
     m_frame->Show();
-    EXPECT_TRUE(PumpUntil([&] { return m_frame->IsShownOnScreen(); }, kWait));
+    EXPECT_TRUE(PumpUntil([&] { return m_frame->IsShownOnScreen(); }, kViewWait));
     m_view->SetSize(wxRect(wxPoint(0, 0), client));
     m_view->RecalcView();
     return m_view;
@@ -102,7 +102,7 @@ class ViewTest : public mmntest::AppTest {
     PumpUntil([&] {
       wxTheApp->ProcessIdle();
       return !wxTopLevelWindows.Find(m_frame);
-    }, kWait);
+    }, kViewWait);
     m_frame = nullptr;
     m_view = nullptr;
   }
@@ -167,7 +167,7 @@ class ViewTest : public mmntest::AppTest {
   wxFrame* m_frame = nullptr;
   CWOstrelView* m_view = nullptr;
   std::vector<std::unique_ptr<TitledPage>> m_vTitled;
-  Services m_services;
+  ViewServices m_services;
 };
 
 TEST_F(ViewTest, DefaultLayoutAndTheFacadesTreeAndTabsAreTheViews) {
@@ -211,7 +211,9 @@ TEST_F(ViewTest, TheLowerPaneShowsOnlyWhenStoredAsOne) {
     EXPECT_EQ(m_view->GetTabCtrlLower()->IsShown(), c.shown) << c.stored;
     EXPECT_EQ(m_view->GetLowerBar()->IsShown(), c.shown) << c.stored;
     // A hidden lower pane leaves the main tab the whole height.
-    if (!c.shown) EXPECT_EQ(m_view->GetTabCtrlMain()->GetRect().height, 694);
+    if (!c.shown) {
+      EXPECT_EQ(m_view->GetTabCtrlMain()->GetRect().height, 694);
+    }
     DestroyFrame();
   }
 }
@@ -353,7 +355,7 @@ TEST_F(ViewTest, EditCommandsGoToTheFocusedEdit) {
   auto* edit = new wxTextCtrl(m_frame, wxID_ANY, "hello world", wxPoint(0, 620), wxSize(300, 30));
   m_frame->SetClientSize(1000, 660);
   edit->SetFocus();
-  ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == edit; }, kWait));
+  ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == edit; }, kViewWait));
   using namespace qvedit;
   edit->SetSelection(0, 0);
   EXPECT_FALSE(Update(ID_EDIT_COPY).enabled);
@@ -387,7 +389,7 @@ TEST_F(ViewTest, EditCommandsGoToTheFocusedEdit) {
 
   // Without an edit in focus the commands are off.
   m_view->GetTreeCtrl()->SetFocus();
-  ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == m_view->GetTreeCtrl(); }, kWait));
+  ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == m_view->GetTreeCtrl(); }, kViewWait));
   EXPECT_FALSE(Update(ID_EDIT_COPY).enabled);
   EXPECT_FALSE(Update(ID_EDIT_SELECT_ALL).enabled);
 }
@@ -400,7 +402,7 @@ TEST_F(ViewTest, EditCommandsGoToTheFocusedEditor) {
   editor->SetText("select 1");
   editor->EmptyUndoBuffer();
   editor->SetFocus();
-  ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == editor; }, kWait));
+  ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == editor; }, kViewWait));
   using namespace qvedit;
   EXPECT_FALSE(Update(ID_EDIT_UNDO).enabled);
   editor->SetSel(0, 6);
@@ -503,7 +505,7 @@ TEST_F(ViewTest, TheDiffAppStartsOnlyAnExecutableFileByItsPath) {
   boxes.m_vBoxes.clear();
   EXPECT_TRUE(Run(CWOstrelView::ID_DIFF_APP));
   EXPECT_TRUE(boxes.m_vBoxes.empty());
-  ASSERT_TRUE(PumpUntil([&] { return fs::exists(marker) && !ReadAll(marker).empty(); }, kWait));
+  ASSERT_TRUE(PumpUntil([&] { return fs::exists(marker) && !ReadAll(marker).empty(); }, kViewWait));
   EXPECT_EQ(ReadAll(marker), "0|");
 }
 
@@ -531,7 +533,7 @@ TEST_F(ViewTest, ACreatedFileOpensWithTheChosenProgramAsItsOneArgument) {
   EXPECT_FALSE(Update(CWOstrelView::ID_RECENT_FILE_WITH_FIRST + 2).enabled);
   EXPECT_TRUE(Run(CWOstrelView::ID_RECENT_FILE_WITH_FIRST));
   EXPECT_EQ(asked, std::vector<std::string>{file});
-  ASSERT_TRUE(PumpUntil([&] { return fs::exists(marker) && !ReadAll(marker).empty(); }, kWait));
+  ASSERT_TRUE(PumpUntil([&] { return fs::exists(marker) && !ReadAll(marker).empty(); }, kViewWait));
   EXPECT_EQ(ReadAll(marker), "1|" + file);
 
   // A file that is gone leaves the list with a warning.
