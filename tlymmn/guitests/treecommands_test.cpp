@@ -3,6 +3,7 @@
 // again from them, as after a restart.
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
 
 #include <memory>
 #include <string>
@@ -418,6 +419,72 @@ TEST_P(TreeCommandsTest, APasteOfAThousandNodesIsAllOrNothing) {
   EXPECT_EQ(Count("ostrel_node"), rows + 1001);
   EXPECT_EQ(m_tree->GetChildrenCount(bulk, false), 1000u);
   tree.Clear();
+}
+
+// The ids of a menu's items in order (0 for a separator, -1 before a
+// submenu's), with whether each is enabled.
+std::vector<std::pair<int, bool>> Items(const wxMenu& menu) {
+  std::vector<std::pair<int, bool>> out;
+  for (const wxMenuItem* item : menu.GetMenuItems())
+    out.emplace_back(item->IsSeparator() ? 0 : item->IsSubMenu() ? -1 : item->GetId(), item->IsEnabled());
+  return out;
+}
+int Find(const std::vector<std::pair<int, bool>>& items, int id) {
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i].first == id) return int(i);
+  return -1;
+}
+
+TEST_P(TreeCommandsTest, MenusFollowTheNodeAndARightClickSelectsOnlyForTheMenu) {
+  const wxTreeItemId root = Item(m_root);
+  wxTreeItemId a = Folder(root, "A"), b = Folder(root, "B");
+  m_tree->SelectItem(a);
+  auto folder = Items(*m_tree->CreateItemMenu(NodeOf(a)));
+  // A user folder sorts right after Rename; Paste waits for content.
+  ASSERT_GE(Find(folder, CTreeCtrlOstrel::ID_RENAME), 0);
+  EXPECT_EQ(Find(folder, CTreeCtrlOstrel::ID_SORT), Find(folder, CTreeCtrlOstrel::ID_RENAME) + 1);
+  EXPECT_FALSE(folder[size_t(Find(folder, CTreeCtrlOstrel::ID_PASTE))].second);
+  EXPECT_TRUE(folder[size_t(Find(folder, CTreeCtrlOstrel::ID_DELETE))].second);
+  EXPECT_TRUE(folder[size_t(Find(folder, CTreeCtrlOstrel::ID_NEW_FOLDER))].second);
+  m_tree->CopyItem(b);
+  folder = Items(*m_tree->CreateItemMenu(NodeOf(a)));
+  EXPECT_TRUE(folder[size_t(Find(folder, CTreeCtrlOstrel::ID_PASTE))].second);
+  // An open root is not opened again and is not cut.
+  m_tree->SelectItem(root);
+  auto rootMenu = Items(*m_tree->CreateItemMenu(m_root));
+  EXPECT_FALSE(rootMenu[size_t(Find(rootMenu, 749))].second);
+  EXPECT_FALSE(rootMenu[size_t(Find(rootMenu, CTreeCtrlOstrel::ID_CUT))].second);
+  EXPECT_TRUE(rootMenu[size_t(Find(rootMenu, CTreeCtrlOstrel::ID_CLOSE_CMPROOT))].second);
+  // Keep Sorted takes the Sort items away and shows checked.
+  for (bool keep : {false, true}) {
+    ASSERT_TRUE(COstrelWorkSpace::Get().UpdateKeepSorted(uint32_t(m_nWs), keep));
+    auto ws = m_tree->CreateItemMenu(m_tree->GetWorkSpace());
+    auto blank = m_tree->CreateBlankAreaMenu();
+    EXPECT_EQ(Find(Items(*ws), CTreeCtrlOstrel::ID_SORT) >= 0, !keep);
+    EXPECT_EQ(Find(Items(*blank), CTreeCtrlOstrel::ID_SORT_WS) >= 0, !keep);
+    EXPECT_EQ(blank->IsChecked(CTreeCtrlOstrel::ID_KEEP_SORTED), keep);
+  }
+  // A right click selects for the menu; no choice, or a command, returns
+  // the selection; Explore keeps it.
+  auto rightClick = [&](const wxTreeItemId& item) {
+    wxTreeEvent e(wxEVT_TREE_ITEM_RIGHT_CLICK, m_tree, item);
+    m_tree->GetEventHandler()->ProcessEvent(e);
+  };
+  m_tree->SelectItem(a);
+  rightClick(b);
+  EXPECT_EQ(m_tree->GetSelection(), b);
+  EXPECT_TRUE(m_tree->IsTransientSelChange());
+  m_tree->OnContextCommand(0);
+  EXPECT_EQ(m_tree->GetSelection(), a);
+  rightClick(b);
+  m_tree->OnContextCommand(CTreeCtrlOstrel::ID_COPY);
+  EXPECT_EQ(m_tree->GetSelection(), a);
+  EXPECT_EQ(m_tree->GetClipBoard().m_tree.m_pNode->GetNodeName(), "B");
+  rightClick(b);
+  m_tree->OnContextCommand(1545);
+  EXPECT_FALSE(m_tree->IsTransientSelChange());
+  wxTheApp->ProcessPendingEvents();
+  EXPECT_EQ(m_tree->GetSelection(), b);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, TreeCommandsTest, ::testing::ValuesIn(tlytest::ServerKinds()),

@@ -120,6 +120,8 @@ CTreeCtrlOstrel::CTreeCtrlOstrel(wxWindow* parent, wxWindowID id)
   m_timerBusy.SetOwner(this, TIMER_BUSY);
   Bind(wxEVT_TIMER, &CTreeCtrlOstrel::OnBusyTimer, this, TIMER_BUSY);
   Bind(wxEVT_TREE_BEGIN_LABEL_EDIT, &CTreeCtrlOstrel::OnBeginLabelEdit, this);
+  Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &CTreeCtrlOstrel::OnItemRightClick, this);
+  Bind(wxEVT_CONTEXT_MENU, &CTreeCtrlOstrel::OnContextMenu, this);
   Bind(wxEVT_TREE_END_LABEL_EDIT, &CTreeCtrlOstrel::OnEndLabelEdit, this);
   Bind(wxEVT_TREE_BEGIN_DRAG, &CTreeCtrlOstrel::OnTreeBeginDrag, this);
   Bind(wxEVT_TREE_BEGIN_RDRAG, &CTreeCtrlOstrel::OnTreeBeginDrag, this);

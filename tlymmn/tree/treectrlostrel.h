@@ -81,7 +81,8 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   enum : int {
     ID_ADD_QUERY = 762, ID_ADD_TABLES = 738, ID_ADD_VIEWS = 739, ID_ADD_TABLES_VIEWS = 646, ID_ADD_PROCS = 1261,
     ID_ADD_SEQS = 1328, ID_NEW_FOLDER = 155, ID_RENAME = 158, ID_DELETE = 723, ID_SORT = 1709, ID_SORT_WS = 2254,
-    ID_KEEP_SORTED = 2262, ID_UP_ONE_LEVEL = 1968, ID_CUT = 57635, ID_COPY = 57634, ID_PASTE = 57637
+    ID_KEEP_SORTED = 2262, ID_UP_ONE_LEVEL = 1968, ID_CUT = 57635, ID_COPY = 57634, ID_PASTE = 57637,
+    ID_CLOSE_CMPROOT = 751, ID_CLOSE_OTHERS = 2251, ID_OPEN = 57601, ID_IGNORE = 1916, ID_DISPLAY_CHANGED = 638
   };
   // A node name has at most this many characters (the repository's column).
   static constexpr size_t MAX_NAME_CHARS = 256;
@@ -183,6 +184,16 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   // Runs a command on the selected item; false when the tree does not take it.
   bool OnCommand(int id);
   bool IsCommandEnabled(int id) const;
+  static bool IsTreeCommand(int id);
+
+  // ---- context menus (treectrlostrelmenu.cpp)
+  // The node's menu as it opens now (null: the node's kind has none), and
+  // the blank area's; adjusted, enabled and checked.
+  std::unique_ptr<wxMenu> CreateItemMenu(NODE* node);
+  std::unique_ptr<wxMenu> CreateBlankAreaMenu();
+  // What a context menu's choice does (0: none chosen), a selection made by
+  // the right click restored unless the choice keeps it.
+  void OnContextCommand(int id);
   // A stored folder below parent after `after`; invalid on failure ("Failed
   // to add new folder" recorded).
   wxTreeItemId AddNewFolder(const wxTreeItemId& parent, const wxTreeItemId& after, const std::string& name);
@@ -310,6 +321,13 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   void OnBusyTimer(wxTimerEvent& e);
   void OnDpiChanged(wxDPIChangedEvent& e);
   void OnBeginLabelEdit(wxTreeEvent& e);
+  void OnItemRightClick(wxTreeEvent& e);
+  void OnContextMenu(wxContextMenuEvent& e);
+  void OnPrePopupMenu(wxMenu* menu, NODE* node, bool blank);
+  void UpdateMenu(wxMenu* menu);
+  void RestoreSel();
+  void RouteCommand(int id);
+  bool IsKeepSorted() const;
   void OnEndLabelEdit(wxTreeEvent& e);
   void OnKeyDown(wxKeyEvent& e);
   void OnTreeBeginDrag(wxTreeEvent& e);

@@ -433,6 +433,27 @@ bool CTreeCtrlOstrel::IsCommandEnabled(int id) const {
       return true;
     case ID_UP_ONE_LEVEL:
       return n && n->GetParentNode();
+    case 749:  // open a root
+      return n && n->IsCmpRoot() && !n->GetFcd() && !n->IsCmpRootOpen() && !n->IsCmpRootOpening();
+    case 750: {  // cancel a root's opening
+      auto* fcd = n ? dynamic_cast<COstrelCmpRootFcd*>(n->GetFcd()) : nullptr;
+      return n && n->IsCmpRoot() && n->IsCmpRootOpening() && fcd && !fcd->IsCancelingCmpRootOpen();
+    }
+    case ID_CLOSE_CMPROOT:
+    case ID_CLOSE_OTHERS: {
+      const NODE* root = n ? n->GetParentCmpRoot() : nullptr;
+      if (!root || !root->IsCmpRootOpen() || !root->GetFcd() || root->GetFcd()->IsClosing()) return false;
+      if (id == ID_CLOSE_CMPROOT) return true;
+      return COstrelAppFcd::Exists() && !COstrelAppFcd::Get()->IsClosing() &&
+             COstrelAppFcd::Get()->GetOpenCmpRootCount() > 1;
+    }
+    case ID_OPEN:
+      return n && n->GetNodeType().AllowRetrieve() && n->GetFcd() && !n->GetFcd()->IsClosing();
+    case 784:  // refresh an object list's content
+      return n && n->GetFcd() && n->IsVirtualChildrenParent() && IsVirtualFolderPopulated(n) &&
+             COstrelAppFcd::Exists() && COstrelAppFcd::Get()->AllowRefreshVirtual(n);
+    case ID_IGNORE:
+      return n && n->IsSchemaObject();
   }
   return false;
 }
@@ -494,6 +515,39 @@ bool CTreeCtrlOstrel::OnCommand(int id) {
     }
     case ID_UP_ONE_LEVEL:
       if (n && n->GetParentNode()) SelectItem(ItemOf(n->GetParentNode()));
+      return true;
+    case 749:
+      if (IsCommandEnabled(id) && COstrelAppFcd::Exists()) {
+        COstrelAppFcd::Get()->OpenCmpRoot(n, 0);
+        CQVMsg::Get().ProcessLastMessage("OnCmpRootOpen", nullptr);
+      }
+      return true;
+    case 750:
+      if (IsCommandEnabled(id)) dynamic_cast<COstrelCmpRootFcd*>(n->GetFcd())->CancelCmpRootOpen();
+      return true;
+    case ID_CLOSE_CMPROOT:
+      if (IsCommandEnabled(id))
+        COstrelAppFcd::Get()->CloseCmpRoot(const_cast<NODE*>(n->GetParentCmpRoot()), 7);
+      return true;
+    case ID_CLOSE_OTHERS:
+      if (IsCommandEnabled(id))
+        COstrelAppFcd::Get()->CloseOtherDBMSComparisons(const_cast<NODE*>(n->GetParentCmpRoot()));
+      return true;
+    case ID_OPEN:
+      if (IsCommandEnabled(id) && COstrelAppFcd::Exists()) COstrelAppFcd::Get()->OpenNode(n, 32, -1);
+      return true;
+    case 784:
+      if (IsCommandEnabled(id)) COstrelAppFcd::Get()->PopulateVirtual(n, 3);
+      return true;
+    case ID_IGNORE:
+      if (IsCommandEnabled(id) && COstrelAppFcd::Exists()) {
+        const bool ignored = n->GetIgnoreMark(0) || n->GetIgnoreMark(1);
+        COstrelAppFcd::Get()->IgnoreObject({n}, ignored ? 0 : 1);
+      }
+      return true;
+    case ID_DISPLAY_CHANGED:
+      Refresh();
+      Update();
       return true;
   }
   return false;
