@@ -926,17 +926,24 @@ void CTreeCtrlOstrel::OnSelChanging(wxTreeEvent& e) {
   else e.Skip();
 }
 
-void CTreeCtrlOstrel::OnGetToolTip(wxTreeEvent& e) {
-  NODE* n = GetNode(e.GetItem());
-  if (!n) return;
-  std::string name;
-  n->GetDisplayName(name, 0);
-  // The scheduler's word on the node goes on a second line.
+bool CTreeCtrlOstrel::GetItemToolTip(const wxTreeItemId& item, std::string& text) const {
+  text.clear();
+  NODE* n = GetNode(item);
+  if (!n) return false;
+  // Only items the scheduler has a word on, and ignored objects, have one.
   COstrelScheduler* sched = COstrelScheduler::Get();
+  const bool scheduled = sched && sched->IsToolTipApplicable(n);
+  if (!scheduled && !n->IsObjectIgnore()) return false;
+  n->GetDisplayName(text, 0);
   std::string schedule;
-  if (sched && sched->IsToolTipApplicable(n)) sched->GetNodeTooltip(n, schedule);
-  if (!schedule.empty()) name += "\n" + schedule;
-  e.SetToolTip(wxString::FromUTF8(name));
+  if (scheduled) sched->GetNodeTooltip(n, schedule);
+  if (!schedule.empty()) text += "\n" + schedule;
+  return true;
+}
+
+void CTreeCtrlOstrel::OnGetToolTip(wxTreeEvent& e) {
+  std::string text;
+  if (GetItemToolTip(e.GetItem(), text)) e.SetToolTip(wxString::FromUTF8(text));
 }
 
 // ---- mouse

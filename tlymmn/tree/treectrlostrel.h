@@ -268,6 +268,9 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   // The image the item shows, composed of the pool's images: the layout
   // the next paint draws (for tests: a description of what is drawn).
   std::string GetItemImageKey(const wxTreeItemId& item) const;
+  // The item's tooltip: the node's name with the scheduler's line; false
+  // when the item has none (neither scheduled nor an ignored object).
+  bool GetItemToolTip(const wxTreeItemId& item, std::string& text) const;
   // The text colour the item is drawn in (invalid: the tree's own).
   wxColour GetItemColour(const wxTreeItemId& item) const;
   // Info items drawn with the busy animation in the last paint.

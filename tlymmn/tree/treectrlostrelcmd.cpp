@@ -541,7 +541,7 @@ bool CTreeCtrlOstrel::OnCommand(int id) {
       return true;
     case ID_IGNORE:
       if (IsCommandEnabled(id) && COstrelAppFcd::Exists()) {
-        const bool ignored = n->GetIgnoreMark(0) || n->GetIgnoreMark(1);
+        const bool ignored = n->IsObjectIgnore();
         COstrelAppFcd::Get()->IgnoreObject({n}, ignored ? 0 : 1);
       }
       return true;
