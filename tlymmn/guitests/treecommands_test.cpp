@@ -352,6 +352,42 @@ TEST_P(TreeCommandsTest, DragMovesCopiesWithCtrlAndRefusesWhatTheRulesRefuse) {
   EXPECT_EQ(Texts(Item(m_root)), Stored(RootNo()));
 }
 
+// A right-button drag ends with the drop menu: an item whose move is
+// refused can still be copied from it; Cancel drops nothing.
+TEST_P(TreeCommandsTest, ARightButtonDragEndsWithTheDropMenu) {
+  const wxTreeItemId root = Item(m_root);
+  wxTreeItemId a = Folder(root, "A"), b = Folder(root, "B");
+  auto menuOver = [&](const wxTreeItemId& item, const wxPoint& at) {
+    EXPECT_TRUE(m_tree->OnBeginDrag(item, true));
+    wxMouseEvent move(wxEVT_MOTION);
+    move.SetPosition(at);
+    move.SetEventObject(m_tree);
+    m_tree->GetEventHandler()->ProcessEvent(move);
+    return m_tree->CreateDropMenu();
+  };
+  // Just before its next sibling a move changes nothing.
+  std::unique_ptr<wxMenu> menu = menuOver(a, At(b, 0.1));
+  EXPECT_FALSE(menu->IsEnabled(CTreeCtrlOstrel::ID_DROP_MOVE));
+  EXPECT_TRUE(menu->IsEnabled(CTreeCtrlOstrel::ID_DROP_COPY));
+  EXPECT_TRUE(menu->IsEnabled(CTreeCtrlOstrel::ID_DROP_CANCEL));
+  const V before = Stored(RootNo());
+  m_tree->OnDropMenuCommand(CTreeCtrlOstrel::ID_DROP_CANCEL);
+  EXPECT_FALSE(m_tree->IsDragActive());
+  EXPECT_EQ(Stored(RootNo()), before);
+  menu = menuOver(a, At(b, 0.1));
+  m_tree->OnDropMenuCommand(CTreeCtrlOstrel::ID_DROP_COPY);
+  V expect = before;
+  expect.insert(expect.end() - 1, "A");
+  EXPECT_EQ(Stored(RootNo()), expect) << m_hub.Dump();
+  // Onto B it may move.
+  menu = menuOver(a, At(b, 0.5));
+  EXPECT_TRUE(menu->IsEnabled(CTreeCtrlOstrel::ID_DROP_MOVE));
+  const int32_t aNo = No(a);
+  m_tree->OnDropMenuCommand(CTreeCtrlOstrel::ID_DROP_MOVE);
+  EXPECT_EQ(Scalar("select parent_node_no from ostrel_node where node_no = " + std::to_string(aNo)),
+            std::to_string(No(b)));
+}
+
 TEST_P(TreeCommandsTest, RootsReorderTheWorkspaceListAndNotAcrossEachOther) {
   // Another pair: two more files, or the repository's database on both sides.
   std::string conn[2];

@@ -246,6 +246,11 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   tagDropPos GetDropPosition() const;
   // Starts a drag of the item (as a begin-drag notification does).
   bool OnBeginDrag(const wxTreeItemId& item, bool right);
+  // The drop menu of a right-button drag over the present target (Move
+  // here first only where a move is allowed), and what its choice does.
+  enum : int { ID_DROP_MOVE = 2267, ID_DROP_COPY = 2268, ID_DROP_CANCEL = 2269 };
+  std::unique_ptr<wxMenu> CreateDropMenu();
+  void OnDropMenuCommand(int id);
   // Ctrl as the drag loop last saw it.
   bool IsCtrlDown() const { return m_bCtrl; }
   wxTreeItemId GetDropHighlight() const { return m_hDropHighlight; }

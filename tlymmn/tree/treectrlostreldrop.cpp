@@ -3,10 +3,14 @@
 // reorder comparison roots, move or copy nodes, insert compared objects.
 #include <wx/utils.h>
 
+#include <wx/menu.h>
+
 #include "qvcom/report/qvmsg.h"
+#include "qvcomu/helpers/qvresource.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/item/ostrelbase.h"
 #include "tlymmn/tree/treectrlostrel.h"
+#include "tlymmn/tree/treeresources.h"
 #include "tlymmn/workspace/ostrelfcd.h"
 #include "tlymmn/workspace/ostrelworkspace.h"
 
@@ -113,9 +117,10 @@ void CTreeCtrlOstrel::OnDragMouse(wxMouseEvent& e) {
     return;
   }
   if (e.GetEventType() == wxEVT_RIGHT_UP && m_drag.m_bRightButton) {
-    // Without the drop menu a right-button drag ends as a move where allowed.
-    if (target && target->IsApplicableDropData(m_drag.m_data) && target->AllowDrop(false)) target->OnDrop(false);
-    OnEndDrag(0);
+    m_drag.m_pTarget = target;
+    std::unique_ptr<wxMenu> menu = CreateItemMenu(GetNode());
+    const int id = menu ? GetPopupMenuSelectionFromUser(*menu, e.GetPosition()) : wxID_NONE;
+    OnDropMenuCommand(id == wxID_NONE ? ID_DROP_CANCEL : id);
     return;
   }
   e.Skip();
@@ -133,6 +138,31 @@ void CTreeCtrlOstrel::OnEndDrag(uint32_t) {
   SetDropHighlight(wxTreeItemId());
   if (HasCapture()) ReleaseMouse();
   SetCursor(wxNullCursor);
+}
+
+std::unique_ptr<wxMenu> CTreeCtrlOstrel::CreateDropMenu() {
+  RegisterTreeResources();
+  std::unique_ptr<wxMenu> menu = QVLoadPopupMenu(1485, 0);
+  if (!menu) return menu;
+  IOstrelDropTarget* target = m_drag.m_pTarget;
+  if (target) target->OnDropPrePopupMenu();
+  const bool valid = m_drag.m_data.IsValid();
+  const bool applicable = valid && target && target->IsApplicableDropData(m_drag.m_data);
+  const bool move = applicable && target->AllowDrop(false);
+  menu->Enable(ID_DROP_MOVE, move);
+  menu->Enable(ID_DROP_COPY, applicable && target->AllowDrop(true));
+  menu->Enable(ID_DROP_CANCEL, valid);
+  return menu;
+}
+
+void CTreeCtrlOstrel::OnDropMenuCommand(int id) {
+  IOstrelDropTarget* target = m_drag.m_pTarget;
+  if ((id == ID_DROP_MOVE || id == ID_DROP_COPY) && target && target->IsApplicableDropData(m_drag.m_data) &&
+      target->AllowDrop(id == ID_DROP_COPY)) {
+    wxBusyCursor wait;
+    target->OnDrop(id == ID_DROP_COPY);
+  }
+  OnEndDrag(id == ID_DROP_MOVE || id == ID_DROP_COPY ? 0 : 1);
 }
 
 // ---- the tree as drop target

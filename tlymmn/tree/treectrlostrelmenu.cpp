@@ -69,10 +69,7 @@ void CTreeCtrlOstrel::UpdateMenu(wxMenu* menu) {
 
 std::unique_ptr<wxMenu> CTreeCtrlOstrel::CreateItemMenu(NODE* node) {
   RegisterTreeResources();
-  if (m_drag.m_data.IsValid() && IsDragSource() && m_drag.m_bRightButton) {
-    std::unique_ptr<wxMenu> drop = QVLoadPopupMenu(1485, 0);
-    return drop;
-  }
+  if (m_drag.m_data.IsValid() && IsDragSource() && m_drag.m_bRightButton) return CreateDropMenu();
   const uint32_t id = node ? node->GetNodeType().GetMenuResourceID() : NODETYPE::NoMenu;
   if (id == NODETYPE::NoMenu) return nullptr;
   std::unique_ptr<wxMenu> menu = QVLoadPopupMenu(id, 0);
