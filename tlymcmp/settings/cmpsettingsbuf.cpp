@@ -1,6 +1,5 @@
 #include "tlymcmp/settings/cmpsettingsbuf.h"
 
-#include <cstring>
 #include <new>
 
 #include "qvcom/catalog/qvsqlcolumnsbuf.h"
@@ -83,20 +82,6 @@ void Buf::Init(tagTDOstrelCmpSettingsBuf& row) {
   new (&row) tagTDOstrelCmpSettingsBuf();
   row.ctrl.m_nStatus = ROW_STATUS::New.Val();
 }
-
-namespace {
-
-// A text field of a catalogue row into a settings field at least as large.
-template <size_t N, size_t M>
-void CopyText(char (&to)[N], int64_t& toInd, const char (&from)[M], int64_t fromInd) {
-  static_assert(N >= M, "the settings field holds the catalogue's");
-  if (fromInd == SQL_NULL_DATA) return;
-  std::memcpy(to, from, M);
-  to[N - 1] = 0;
-  toInd = static_cast<int64_t>(std::strlen(to));
-}
-
-}  // namespace
 
 void Buf::InitFromColumn(tagTDOstrelCmpSettingsBuf& r, const tagQVSQLColumnsBUF& c, int32_t ordinal) {
   Init(r);

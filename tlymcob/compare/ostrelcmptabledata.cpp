@@ -34,16 +34,6 @@ void ReportTableFailure(const std::string& text, const char* routine) {
   CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text, "Compare Table", 0, routine, -1);
 }
 
-// A text field of a catalogue row into a settings field of the same size.
-template <size_t N, size_t M>
-void CopyText(char (&to)[N], int64_t& toInd, const char (&from)[M], int64_t fromInd) {
-  static_assert(N >= M, "the settings field holds the catalogue's");
-  if (fromInd == SQL_NULL_DATA) return;
-  std::memcpy(to, from, M);
-  to[N - 1] = 0;
-  toInd = static_cast<int64_t>(std::strlen(to));
-}
-
 // The side's connection, taken from the node's facade for one call.
 struct SideConnection {
   COstrelFcd* fcd;
@@ -270,7 +260,7 @@ void COstrelCmpTableData::MakeRows(int side, const CQVSQLColumns& mine, const CQ
     for (uint64_t j = 0; j < other.GetRowCount(); ++j) {
       const tagQVSQLColumnsRow& o = *other.GetRow(j);
       if (o.column_name_ind == SQL_NULL_DATA || strcasecmp(o.column_name, c.column_name) != 0) continue;
-      CopyText(r->column_name_other, r->column_name_other_ind, o.column_name, o.column_name_ind);
+      SettingsRow::CopyText(r->column_name_other, r->column_name_other_ind, o.column_name, o.column_name_ind);
       break;
     }
     for (size_t k = 0; k < key.size(); ++k)
