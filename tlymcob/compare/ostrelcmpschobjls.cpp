@@ -10,7 +10,11 @@
 #include "qvcom/runtime/qvthread.h"
 #include "tlymcmp/engine/cmpretrieve.h"
 #include "tlymcmp/saveas/iostrelsaveashtml.h"
+#include "tlymcob/retrieve/dostrelcmpschobjfcd.h"
 #include "tlymcob/retrieve/dostrelcmpschobjls.h"
+#include "tlymcom/options/ostreloption.h"
+#include "tlymcom/pool/ostreldspoollist.h"
+#include "tlymmn/workspace/ostrelfcd.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymmn/app/mainview.h"
 #include "tlymmn/app/ostrelappfcd.h"
@@ -301,4 +305,24 @@ int32_t COstrelCmpSchObjLs::PopulateVirtualEx(NODE* node, uint32_t flags) {
   if ((flags & POPULATE_SHOW_REFRESHING) && failed && node) node->ClearActiveType();
   if (rc < 0 || (rc > 0 && (rc & CQVThread::ResultCanceled))) return rc;
   return 0;
+}
+
+// ---- the list facade ------------------------------------------------------------------------------------
+
+const char* COstrelCmpSchObjLsFcd::GetSaveAsFileName(std::string& text, int side, const COstrelCmpBase* cmp) {
+  text.clear();
+  NODE* node = GetNode();
+  COstrelFcd* fcd = GetFcd();
+  CDOstrelCmpSchObjFcd* d = GetDoCmpSchObjFcd(side);
+  if (!cmp || cmp->IsSetNA() || !node || !fcd || !fcd->GetDsPoolList(side) || !d) return nullptr;
+  const NODE* root = node->GetParentCmpRoot();
+  const char* sep = COstrelOption::SAVEAS_NAME_SEP;
+  std::string name;
+  node->GetDisplayName(name, 0);
+  text = (root ? root->GetSideName(side) : std::string()) + sep + name;
+  const std::string pattern = dostreldo::Trim(d->GetObjectName());
+  if (!pattern.empty()) text += sep + pattern;
+  GetSaveAsFileNameAppendCmpType(text, cmp);
+  MakeSafeFileName(text);
+  return text.c_str();
 }

@@ -110,6 +110,10 @@ class COstrelCmpSchObjLsFcd : public COstrelCmpSchObjFcd {
  public:
   using COstrelCmpSchObjFcd::COstrelCmpSchObjFcd;
   virtual COstrelCmpSchObjLs* GetCmpSchObjLs() const = 0;
+  // The side's data source, the node's name and the side's name pattern
+  // (when one is set), then the kind of a comparison other than the list;
+  // null (empty text) without a comparison, node, facade or data source.
+  const char* GetSaveAsFileName(std::string& text, int side, const COstrelCmpBase* cmp) override;
 };
 
 // The main list of an ordinary list node: it owns its two side stores.

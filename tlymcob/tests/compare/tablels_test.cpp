@@ -21,6 +21,7 @@
 #include "tlymcob/retrieve/dostrelcmptablels.h"
 #include "tlymcob/tests/compare/recordingtree.h"
 #include "tlymcob/tests/retrieve/schobjfixture.h"
+#include "tlymcom/options/ostreloption.h"
 
 namespace cobtest {
 namespace {
@@ -382,6 +383,26 @@ TEST_P(TableLsTest, ObjectFilterOfTheReport) {
   }
   // The tables are all still there.
   EXPECT_EQ(tlytest::Scalar(m_side[0], "select count(*) from " + Q(0, N("c01"))), "0");
+}
+
+TEST_P(TableLsTest, SavedValuesAreNamedAfterTheSideTheNodeAndThePattern) {
+  COstrelCmpTableLsFcd* fcd = Open(m_tag + "_c%");
+  std::string name, node;
+  m_list->GetDisplayName(node, 0);
+  for (int s : {0, 1}) {
+    ASSERT_NE(fcd->GetSaveAsFileName(name, s, fcd->GetCmpTableLs()), nullptr);
+    const NODE* root = m_list->GetParentCmpRoot();
+    ASSERT_NE(root, nullptr);
+    std::string expected = root->GetSideName(s) + COstrelOption::SAVEAS_NAME_SEP + node +
+                           COstrelOption::SAVEAS_NAME_SEP + m_tag + "_c%";
+    MakeSafeFileName(expected);
+    EXPECT_EQ(name, expected);
+    // Another kind's values say which.
+    ASSERT_NE(fcd->GetSaveAsFileName(name, s, fcd->GetCmpTableIndex()), nullptr);
+    EXPECT_EQ(name.rfind(expected + " - ", 0), 0u) << name;
+  }
+  EXPECT_EQ(fcd->GetSaveAsFileName(name, 0, nullptr), nullptr);
+  EXPECT_TRUE(name.empty());
 }
 
 // The view's thread selects types while the list is retrieved: the rows
