@@ -5,6 +5,7 @@
 
 #include "tlymcob/facade/ostrelcmpfolderfcd.h"
 #include "tlymcob/facade/ostrelcmptablefcd.h"
+#include "tlymcob/facade/ostrelcmptablelsfcd.h"
 #include "tlymcob/facade/ostrelscheddetail.h"
 #include "qvcom/odbc/qvsqlreturn.h"
 #include "tlymcmp/tree/ostrelcmptree.h"
@@ -93,10 +94,17 @@ void COstrelDataFcdKinds::Register() {
   SYNCID::SetCtors(SYNCID::CMPTABLE_FCD, DataFcdCtors<COstrelCmpTableFcd>());
   SYNCID::SetCtors(SYNCID::CMPFOLDER_FCD, DataFcdCtors<COstrelCmpFolderFcd>());
   SYNCID::SetCtors(SYNCID::CMPDBMSROOT_FCD, DataFcdCtors<COstrelCmpFolderFcd>());
+  tagCmpCtors tableLs;
+  tableLs.m_fnFcd = [](COstrelAppFcd* owner, NODE* node, const SYNCID&) -> COstrelBase* {
+    return new COstrelCmpTableLsFcd(owner, node);
+  };
+  tableLs.m_fnData = MainOf;
+  SYNCID::SetCtors(SYNCID::CMPTABLELS_FCD, tableLs);
 }
 
 void COstrelDataFcdKinds::Unregister() {
-  for (const SYNCID* kind : {&SYNCID::CMPTABLE_FCD, &SYNCID::CMPFOLDER_FCD, &SYNCID::CMPDBMSROOT_FCD})
+  for (const SYNCID* kind :
+       {&SYNCID::CMPTABLE_FCD, &SYNCID::CMPFOLDER_FCD, &SYNCID::CMPDBMSROOT_FCD, &SYNCID::CMPTABLELS_FCD})
     SYNCID::SetCtors(*kind, {});
   COstrelCmpObjAncFcd::SetTreeMaker(nullptr);
 }
