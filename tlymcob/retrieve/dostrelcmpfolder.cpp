@@ -23,7 +23,7 @@ const char* const CDOstrelCmpFolder::szCN_subtype = "subtype_code";
 const char* const CDOstrelCmpFolder::szCN_signature = "signature";
 
 CDOstrelCmpFolder::CDOstrelCmpFolder(COstrelCmpFolder* cmp, uint32_t side)
-    : CDOstrelCmpSchObjBase(cmp, side), m_pCmpFolder(cmp) {}
+    : MXScriptNodeAsXML(cmp, side), m_pCmpFolder(cmp) {}
 
 const OBJECTTYPE& CDOstrelCmpFolder::GetObjectType() const { return OBJECTTYPE::Item; }
 const SQLRSTYPE& CDOstrelCmpFolder::GetSQLRSType() const { return SQLRSTYPE::Folder; }

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "tlymcob/retrieve/dostrelcmpschobjbase.h"
+#include "tlymcob/retrieve/mxscriptnodeasxml.h"
 #include "tlymcom/vocab/itemid.h"
 
 class COstrelCmpFolder;
 class CQVThread;
 class NODE;
 
-class CDOstrelCmpFolder : public CDOstrelCmpSchObjBase, public IOstrelItemID {
+class CDOstrelCmpFolder : public MXScriptNodeAsXML<CDOstrelCmpFolder>, public IOstrelItemID {
  public:
   static const char* const szCN_object_type_description;
   static const char* const szCN_clause_name;
@@ -41,6 +41,10 @@ class CDOstrelCmpFolder : public CDOstrelCmpSchObjBase, public IOstrelItemID {
   int32_t Retrieve(uint64_t& count) override;
   // The node of a row; null when none.
   NODE* GetRowNode(int64_t rowID) const;
+  // The same for the scripting of the selected items as XML.
+  static NODE* RowNode(const CDOstrelCmpSchObjBase& store, uint64_t rowID) {
+    return static_cast<const CDOstrelCmpFolder&>(store).GetRowNode(static_cast<int64_t>(rowID));
+  }
 
   // ---- the items read from the tree, before they become rows ----------------------------------------
   struct tagItem {

@@ -3,6 +3,7 @@
 // facade adding the data types: two SQLite files, and PostgreSQL against
 // MariaDB, built to differ (a table on one side only, an index on one side
 // only, a where clause on one side only).
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "testsupport/doubles/apptest.h"
 #include "tlymcob/compare/ostrelcmpdatatype.h"
 #include "tlymcob/compare/ostrelcmptablekeys.h"
+#include "tlymcob/facade/datafcdkinds.h"
 #include "tlymcob/facade/ostrelcmpdbmsrootfcd.h"
 #include "tlymcob/facade/ostrelcmpfolderfcd.h"
 #include "tlymcob/retrieve/dostrelcmpfolder.h"
@@ -95,8 +97,19 @@ class FolderFcdTest : public fcdtest::FacadeTest {
       n->SetRsType(s, RSTYPE::TBLVIEW);
       n->SetRsOid(s, NewResultSet("TBLVIEW"));
       n->SetSchemObject(s, tagSchemObject(m_catalog[s], m_schema[s], name));
+      n->SetSubtype(s, "TABLE");
     }
+    if (left && right) StorePair(n);
     return Keep(n);
+  }
+  // The pair's stored comparison row and its pair rows, as the tree stores
+  // a pair of two sides.
+  void StorePair(NODE* n) {
+    Exec("insert into ostrel_comparison (buffer_size, buffer_size_inherit) values (100, 0)");
+    const std::string cmprsn = Scalar("select max(cmprsn_oid) from ostrel_comparison");
+    for (int s : {0, 1})
+      Exec("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid, upd_ind) values (" +
+           std::to_string(n->GetRsOid(s)) + ", " + std::to_string(n->GetRsOid(s ^ 1)) + ", " + cmprsn + ", 1)");
   }
   NODE* Folder(NODE* parent, const std::vector<NODE*>& children) {
     NODE* n = new NODE(NODETYPE::COMPARISON_FOLDER);
@@ -105,6 +118,7 @@ class FolderFcdTest : public fcdtest::FacadeTest {
       n->SetRsType(s, RSTYPE::FOLDER);
       n->SetRsOid(s, NewResultSet("FOLDER"));
     }
+    StorePair(n);
     n->SetParentNode(parent);
     for (NODE* c : children) c->SetParentNode(n);
     m_tree.m_mapChildren[n] = children;
@@ -263,6 +277,48 @@ TEST_P(FolderFcdTest, TheRootFacadeComparesItsChildrenAndTheDataTypes) {
   EXPECT_EQ(fcd->GetCmpFolder()->GetItemCountBase(), 0u);
   EXPECT_EQ(types->GetItemCountBase(), 0u);
   fcd->Set(nullptr, 0);
+}
+
+TEST_P(FolderFcdTest, SelectedItemsScriptAsOneDocumentGroupedByKindWithEachObjectOnce) {
+  COstrelDataFcdKinds::Register();
+  NODE* first = Table(T1());
+  NODE* second = Table(T2(), true, false);
+  NODE* again = Table(T1());
+  NODE* sub = Folder(nullptr, {});
+  NODE* folder = Folder(Ws()->GetCmpRoot(), {first, second, again, sub});
+  auto* fcd = Open<COstrelCmpFolderFcd>(SYNCID::CMPFOLDER_FCD);
+  ASSERT_EQ(fcd->Set(folder, 0), 0) << Hub();
+  COstrelCmpFolder* cmp = fcd->GetCmpFolder();
+  ASSERT_EQ(cmp->Retrieve(folder, 0), 0) << Hub();
+  CDOstrelCmpFolder* left = cmp->GetDoCmpFolder(0);
+  std::ostringstream xml;
+  SCRIPTASXML_PARAM param;
+  param.m_pXML = &xml;
+  for (uint64_t id = 0; id < cmp->GetItemCountBase(); ++id)
+    param.m_vRowIDs.push_back(static_cast<uint64_t>(cmp->GetRowIDFromItemID(0, id)));
+  ASSERT_EQ(left->ScriptAsXML(param), 0) << Hub();
+  const std::string doc = xml.str();
+  auto count = [&doc](const std::string& what) {
+    size_t n = 0;
+    for (size_t at = doc.find(what); at != std::string::npos; at = doc.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(doc.rfind("<root>", 0), 0u) << doc;
+  EXPECT_EQ(count("<tables>"), 1u) << doc;
+  EXPECT_EQ(count("<table>"), 2u) << doc;
+  EXPECT_LT(doc.find(T1()), doc.find(T2())) << doc;
+  EXPECT_EQ(param.m_nItemCount, 2u);
+  EXPECT_TRUE(param.m_bScriptedXML);
+
+  // A selection without schema objects (the sub-folder only) scripts nothing.
+  SCRIPTASXML_PARAM none;
+  std::ostringstream empty;
+  none.m_pXML = &empty;
+  none.m_vRowIDs.push_back(static_cast<uint64_t>(cmp->GetRowIDFromItemID(0, 3)));
+  EXPECT_EQ(left->ScriptAsXML(none), 1);
+  EXPECT_EQ(empty.str(), "");
+  fcd->Set(nullptr, 0);
+  COstrelDataFcdKinds::Unregister();
 }
 
 INSTANTIATE_TEST_SUITE_P(Products, FolderFcdTest, ::testing::Values(ServerKind::SQLite, ServerKind::PostgreSQL),
