@@ -7,9 +7,12 @@
 #include "tlymcob/compare/ostrelcmptablecheck.h"
 #include "tlymcob/compare/ostrelcmptablecol.h"
 #include "tlymcob/compare/ostrelcmptablekeys.h"
+#include "tlymcob/facade/ostrelcmptablefcd.h"
 #include "tlymcob/retrieve/dostrelcmpfolder.h"
 #include "tlymcob/retrieve/dostrelcmpfolderfcd.h"
 #include "tlymcom/options/ostreloption.h"
+#include "tlymmn/app/ostrelappfcd.h"
+#include "tlymmn/kind/syncid.h"
 #include "tlymmn/workspace/node.h"
 #include "tlymmn/workspace/ostrelfcd.h"
 
@@ -17,6 +20,12 @@ COstrelCmpFolderFcd::COstrelCmpFolderFcd(const SYNCID& kind, COstrel* owner) : C
   for (int s : {0, 1}) SetDo(s, new CDOstrelCmpFolderFcd(this, static_cast<uint32_t>(s)));
   // The folder's item comparison came first with the base.
   m_pCol = std::make_unique<COstrelCmpTableCol>(this, this);
+  // The columns of many tables are read through a table facade of their own.
+  m_pCol->SetTempFcdMaker([](IOstrelCmpTableFcd*& fcd) {
+    auto* table = new COstrelCmpTableFcd(SYNCID::CMPTABLE_FCD, COstrelAppFcd::Get());
+    fcd = table;
+    return std::unique_ptr<COstrelBase>(table);
+  });
   m_pPK = std::make_unique<COstrelCmpTablePK>(this, this);
   m_pFKIn = std::make_unique<COstrelCmpTableFK<fkinTYPE>>(this, this);
   m_pFKOut = std::make_unique<COstrelCmpTableFK<fkoutTYPE>>(this, this);
