@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "tlymcob/facade/ostrelcmpdbmsrootfcd.h"
 #include "tlymcob/facade/ostrelcmpfolderfcd.h"
 #include "tlymcob/facade/ostrelcmptablefcd.h"
 #include "tlymcob/facade/ostrelcmptablelsfcd.h"
@@ -93,7 +94,7 @@ void COstrelDataFcdKinds::Register() {
   });
   SYNCID::SetCtors(SYNCID::CMPTABLE_FCD, DataFcdCtors<COstrelCmpTableFcd>());
   SYNCID::SetCtors(SYNCID::CMPFOLDER_FCD, DataFcdCtors<COstrelCmpFolderFcd>());
-  SYNCID::SetCtors(SYNCID::CMPDBMSROOT_FCD, DataFcdCtors<COstrelCmpFolderFcd>());
+  SYNCID::SetCtors(SYNCID::CMPDBMSROOT_FCD, DataFcdCtors<COstrelCmpDBMSRootFcd>());
   tagCmpCtors tableLs;
   tableLs.m_fnFcd = [](COstrelAppFcd* owner, NODE* node, const SYNCID&) -> COstrelBase* {
     return new COstrelCmpTableLsFcd(owner, node);
