@@ -1,11 +1,14 @@
 // Procedure pairs compared through their facade: the text (the facade's main
 // comparison) and the columns, on sides built with known differences.
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "qvcom/base/qvimageinfo.h"
 #include "tlymcob/compare/ostrelcmpproc.h"
+#include "tlymcob/compare/ostrelcmpprocls.h"
+#include "tlymcob/retrieve/dostrelcmpprocls.h"
 #include "tlymcob/retrieve/dostrelcmpproc.h"
 #include "tlymcob/tests/compare/procseqfixture.h"
 #include "tlymcom/pool/ostreldspoolrepository.h"
@@ -56,9 +59,11 @@ TEST_P(ProcTest, TextAndColumnsShowTheBuiltDifferences) {
   };
   for (const FnCase& c : cases) {
     SCOPED_TRACE(c.name);
+    // MariaDB's objects share one database with other runs: named per run.
+    const std::string name = m_tag + c.name;
     std::string sig[2];
-    for (int s : {0, 1}) sig[s] = Function(s, c.name, c.value[s], c.returns[s]);
-    COstrelCmpProcFcd* fcd = Open(Node(c.name, RSTYPE::PROC, "PROC", sig));
+    for (int s : {0, 1}) sig[s] = Function(s, name, c.value[s], c.returns[s]);
+    COstrelCmpProcFcd* fcd = Open(Node(name, RSTYPE::PROC, "PROC", sig));
     COstrelCmpProcText* text = fcd->GetCmpProcText();
     EXPECT_EQ(fcd->GetCmpMain(), text);
     EXPECT_EQ(TextPair(text), c.text[Pairing()]) << HubText();
@@ -188,6 +193,89 @@ TEST_P(ProcTest, CatalogueColumnsAreKeyedOnTheirPosition) {
   }
   EXPECT_EQ(cols->GetItemCountBase(), 2u);
   EXPECT_EQ(cols->GetRowSameDifCount(0), 1) << "the return value";
+}
+
+// A list of procedures and functions pairs them on name and signature,
+// tells the two kinds apart, and keeps one-sided ones as rows of their side.
+TEST_P(ProcTest, ListPairsOnNameAndSignature) {
+  struct Case {
+    std::string name;
+    bool on[2];
+    bool procedure;
+    std::string value[2];
+    PairState expect[3];  // by pairing
+  };
+  // PostgreSQL and MariaDB write a signature each their own way: nothing pairs.
+  const std::vector<Case> cases = {
+      {"f_same", {true, true}, false, {"1", "1"}, {PairState::Same, PairState::Only0, PairState::Only1}},
+      {"f_body", {true, true}, false, {"1", "2"}, {PairState::Dif, PairState::Only0, PairState::Only1}},
+      {"f_only0", {true, false}, false, {"1", ""}, {PairState::Only0, PairState::Only0, PairState::Only1}},
+      {"p_same", {true, true}, true, {"1", "1"}, {PairState::Same, PairState::Only0, PairState::Only1}},
+  };
+  for (const Case& c : cases)
+    for (int s : {0, 1})
+      if (c.on[s]) (c.procedure ? Procedure(s, m_tag + c.name, c.value[s]) : Function(s, m_tag + c.name, c.value[s]));
+  NODE* node = Node(m_tag + "%", RSTYPE::PROCLS, "PROCLS");
+  auto* fcd = Keep(new COstrelCmpProcLsFcd(SYNCID::CMPPROCLS_FCD, COstrelAppFcd::Get()));
+  ASSERT_EQ(fcd->Set(node, 0), 0) << HubText();
+  COstrelCmpProcLs* ls = fcd->GetCmpProcLs();
+  ASSERT_EQ(ls->Retrieve(node, 0), 0) << HubText();
+  EXPECT_TRUE(fcd->IsMany());
+  struct Got {
+    PairState pair;
+    std::string subtype, shown;
+  };
+  std::multimap<std::string, Got> got;
+  for (uint64_t id = 0; id < ls->GetItemCountBase(); ++id) {
+    const int s = ls->IsMissingItemID(0, id) ? 1 : 0;
+    char name[128], subtype[16];
+    SQLLEN ind = 0, subInd = 0;
+    fcd->GetObjectNameFromID(s, id, name, sizeof name, ind);
+    ASSERT_NE(ind, SQL_NULL_DATA);
+    fcd->GetObjectSubtypeFromID(s, id, subtype, sizeof subtype, subInd);
+    CDOstrelCmpProcLs* d = ls->GetDoCmpProcLs(s);
+    got.emplace(name, Got{PairStateOf(ls, id), subInd == SQL_NULL_DATA ? "NULL" : subtype,
+                          Text(d, ls->GetRowIDFromItemID(s, id), d->GetColNumProcedureType())});
+  }
+  size_t rows = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // One row per side that has it where the signatures differ, else one.
+    const bool have0 = c.on[0] && !IsSQLite(0), have1 = c.on[1] && !IsSQLite(1);
+    const size_t want = have0 && have1 && Pairing() != 1 ? 1 : size_t{have0} + size_t{have1};
+    rows += want;
+    auto [from, to] = got.equal_range(m_tag + c.name);
+    ASSERT_EQ(static_cast<size_t>(std::distance(from, to)), want);
+    if (!want) continue;
+    bool expected = false;
+    for (auto it = from; it != to; ++it) {
+      expected |= it->second.pair == c.expect[Pairing()];
+      EXPECT_EQ(it->second.subtype, c.procedure ? "1" : "2");
+      EXPECT_EQ(it->second.shown, c.procedure ? "Procedure" : "Function");
+    }
+    EXPECT_TRUE(expected);
+  }
+  EXPECT_EQ(got.size(), rows);
+  // In the tree each object is a node, one of one side only below that
+  // side's folder, and each side's subtype is its procedure type.
+  int item = 0, folderItems[2] = {0, 0};
+  NODE folders[2];
+  NODE* const shown[2] = {&folders[0], &folders[1]};
+  for (int s : {0, 1}) folders[s].SetHandleItem(&folderItems[s]);
+  ProcSeqTree tree;
+  ls->PopulateTree(tree, &item, shown, nullptr);
+  ASSERT_EQ(tree.m_nodes.size(), rows);
+  for (NODE* n : tree.m_nodes) {
+    const int s = n->IsMissingSide(0) ? 1 : 0;
+    const std::string name = n->GetSchemObject(s).m_strName;
+    SCOPED_TRACE(name);
+    EXPECT_EQ(&n->GetRsType(s), &RSTYPE::PROC);
+    EXPECT_EQ(n->GetSubtype(s), name.find("p_") != std::string::npos ? "1" : "2");
+    void* place = n->IsMissingSide(1) ? &folderItems[0] : n->IsMissingSide(0) ? &folderItems[1] : &item;
+    EXPECT_EQ(tree.m_parent[n], place);
+  }
+  // The column comparison of the list runs over the list's items.
+  EXPECT_TRUE(fcd->GetCmpProcColT()->IsMany());
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, ProcTest,

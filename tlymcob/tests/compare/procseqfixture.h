@@ -5,6 +5,7 @@
 // a schema of the run, MariaDB's are dropped at the end.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,24 @@ PairState PairStateOf(const C* cmp, uint64_t itemID) {
   if (cmp->IsMissingItemID(0, itemID)) return PairState::Only1;
   return cmp->IsItemIDDif(itemID) ? PairState::Dif : PairState::Same;
 }
+
+// The workspace tree as a list fills it: each node inserted, with its parent.
+class ProcSeqTree : public IOstrelTreeObjectSink {
+ public:
+  ~ProcSeqTree() override {
+    for (NODE* n : m_nodes) n->Release(0);
+  }
+  NODE* InsertObjectNode(void* parent, void*, const NODE& node, NodeSet*) override {
+    NODE* own = new NODE(node);
+    own->ExchangeRef(1);
+    own->ReleaseFcd();
+    m_nodes.push_back(own);
+    m_parent[own] = parent;
+    return own;
+  }
+  std::vector<NODE*> m_nodes;
+  std::map<NODE*, void*> m_parent;
+};
 
 class ProcSeqTest : public CmpNodeTest {
  protected:
