@@ -11,6 +11,8 @@
 
 #include "qvcom/dataobject/qvdataobjectbase.h"
 
+struct tagQVSQLColumnsBUF;
+
 struct tagTDOstrelCmpSettingsBuf {
   // The result-set columns as the settings comparison sees them (index
   // order); columns 0 to 28 are the select list of the retrieve statement.
@@ -172,6 +174,11 @@ struct tagTDOstrelCmpSettingsBuf {
 
   // Every new row: status New, every column NULL, no flags.
   static void Init(tagTDOstrelCmpSettingsBuf& row);
+  // A new row for a column as its side describes it: the column's name, type
+  // and sizes, its place in the select (`ordinal`, from 1), selected,
+  // compared, updated, shown and case-sensitive. The other side's column and
+  // the keys are the caller's to set.
+  static void InitFromColumn(tagTDOstrelCmpSettingsBuf& row, const tagQVSQLColumnsBUF& column, int32_t ordinal);
   bool IsIgnore() const { return cmp_ind_ind != SQL_NULL_DATA && cmp_ind == 0; }
   bool IsIgnoredMatch() const {
     return select_ind != 0 && column_name_other_ind != SQL_NULL_DATA && key_seq_ind == SQL_NULL_DATA && cmp_ind == 0;
