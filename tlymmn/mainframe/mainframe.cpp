@@ -25,6 +25,7 @@
 #include "tlymmn/app/mainview.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/scheduler/ostrelscheduler.h"
+#include "tlymmn/tabs/tabctrlostrelmain.h"
 #include "tlymmn/workspace/node.h"
 #include "tlymmn/workspace/ostrelworkspace.h"
 
@@ -188,6 +189,8 @@ int CMainFrame::OnCreateFrame() {
   }
   if (!m_bAutoMenu) SetMenuBar(m_pMenu);
 
+  // The main tab control's history menu drops below the Back button.
+  CTabCtrlOstrelMain::SetHistoryAnchor([this] { return GetToolbarButtonScreenRect(ID_HISTORY_BACK); });
   SetMinSize(FromDIP(wxSize(400, 280)));
   if (!wxGetKeyState(WXK_SHIFT)) RestorePlacement();
   OnUpdateFrameTitle();
@@ -833,6 +836,7 @@ void CMainFrame::OnDestroy() {
   if (!m_bDestroyed) SavePlacement();
   m_bDestroyed = true;
   RemoveNotifyIcon();
+  CTabCtrlOstrelMain::SetHistoryAnchor({});
   CQVMainFrame::OnDestroy();
 }
 
