@@ -9,6 +9,7 @@
 #include "qvcom/report/qvnotifyholder.h"
 #include "qvcom/runtime/qvappsite.h"
 #include "tlymmn/scheduler/ostrelappschedhost.h"
+#include "tlymmn/kind/syncid.h"
 #include "tlymmn/workspace/node.h"
 
 namespace {

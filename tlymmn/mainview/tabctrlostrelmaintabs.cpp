@@ -1,0 +1,66 @@
+#include "tlymmn/mainview/tabctrlostrelmaintabs.h"
+
+#include "tlymmn/tabs/tabctrlostrelmain.h"
+#include "tlymmn/workspace/node.h"
+
+namespace {
+
+const CWndOstrelTabpg* AsTabpg(const CWndOstrelBase* page) { return dynamic_cast<const CWndOstrelTabpg*>(page); }
+
+COstrelFcd* FcdOf(const CWndOstrelTabpg* page) {
+  if (!page) return nullptr;
+  if (COstrelFcd* fcd = page->GetFcd()) return fcd;
+  return page->GetNode() ? page->GetNode()->GetFcd() : nullptr;
+}
+
+}  // namespace
+
+void CTabCtrlOstrelMainTabs::GetFcdTabs(COstrelFcd* fcd, std::vector<int32_t>& out) {
+  out.clear();
+  if (!fcd) return;
+  const int32_t cur = m_tabs.GetCurSel();
+  if (m_tabs.IsValidTab(cur) && FcdOf(m_tabs.GetTabpg(cur)) == fcd) out.push_back(cur);
+  for (int32_t i = 0; i < int32_t(m_tabs.GetItemCount()); ++i)
+    if (i != cur && FcdOf(m_tabs.GetTabpg(i)) == fcd) out.push_back(i);
+}
+
+void CTabCtrlOstrelMainTabs::SelectTab(int32_t index) {
+  if (m_tabs.IsValidTab(index)) m_tabs.SelectTab(index);
+}
+
+bool CTabCtrlOstrelMainTabs::CloseTab(int32_t index) { return m_tabs.IsValidTab(index) && m_tabs.CloseTab(index, 0) == 0; }
+
+int32_t CTabCtrlOstrelMainTabs::GetTabIndex(const CWndOstrelBase* page) {
+  const CWndOstrelTabpg* tabpg = AsTabpg(page);
+  return tabpg ? m_tabs.GetItem(tabpg, false) : -1;
+}
+
+int32_t CTabCtrlOstrelMainTabs::InsertTab(CWndOstrelBase* page, NODE* node, int32_t index) {
+  auto* tabpg = dynamic_cast<CWndOstrelTabpg*>(page);
+  if (!tabpg) return -1;
+  // An item's tab is labelled by its node.
+  return m_tabs.InsertTab(tabpg, tagViewType(VIEWID::DETAIL, false), false, index, node);
+}
+
+void CTabCtrlOstrelMainTabs::MoveTab(int32_t from, int32_t to) {
+  if (m_tabs.IsValidTab(from)) m_tabs.MoveTab(from, to);
+}
+
+void CTabCtrlOstrelMainTabs::EnsureVisible(int32_t index) {
+  if (m_tabs.IsValidTab(index)) m_tabs.EnsureVisible(index);
+}
+
+void CTabCtrlOstrelMainTabs::Repaint() {
+  m_tabs.Refresh();
+  m_tabs.Update();
+}
+
+void CTabCtrlOstrelMainTabs::OnCloseCmpRoot(NODE* root) { m_tabs.OnCloseCmpRoot(root); }
+
+void CTabCtrlOstrelMainTabs::OnCloseNode(NODE* node) { m_tabs.OnCloseNode(node); }
+
+void CTabCtrlOstrelMainTabs::OnDeleteNode(const std::vector<NODE*>& nodes) { m_tabs.OnDeleteNode(nodes); }
+
+void CTabCtrlOstrelMainTabs::DeleteAllItems() { m_tabs.DeleteAllItems(); }
+
+void CTabCtrlOstrelMainTabs::RefreshNodeLabel(NODE* node) { m_tabs.RefreshLabel(static_cast<const NODE*>(node)); }
