@@ -35,10 +35,9 @@
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/dsdialogs/dialogaddcmproot.h"
 #include "tlymmn/mainframe/mainframe.h"
-#include "tlymmn/mainframe/mainviewtree.h"
+#include "tlymmn/mainframe/mainframeparts.h"
 #include "tlymmn/scheduler/ostrelappschedhost.h"
 #include "tlymmn/scheduler/ostrelscheduler.h"
-#include "tlymmn/tree/treectrlostrel.h"
 #include "tlymmn/workspace/ostrelworkspace.h"
 
 namespace tlyapp {
@@ -115,7 +114,7 @@ class CWindowApp : public COstrelApp {
   std::string m_strCmdLine;
   CQVLog& m_console;
   CMainFrame* m_pFrame = nullptr;
-  CMainViewTree* m_pView = nullptr;
+  CMainFrameViewOstrel* m_pView = nullptr;
   COstrelWorkSpace m_workspaces;
   COstrelAppSchedHost m_schedHost;
   // The dialog the facade's new-comparison command shows over the frame.
@@ -141,12 +140,19 @@ bool CWindowApp::InitInstance() {
 
   RegisterMainFrameResources();
   COstrelAppFcd* app = COstrelAppFcd::Get();
-  m_pFrame = new CMainFrame([this](CMainFrame& frame) {
-    m_pView = new CMainViewTree(&frame, wxID_ANY);
-    // The application's close procedure ends with the frame.
-    m_pView->SetQuitHandler([&frame](int32_t) { frame.Destroy(); });
-    return m_pView;
-  });
+  // The view registers itself with the application facade as its main
+  // view, tree and tabs; the application's close procedure ends with it.
+  m_pFrame = new CMainFrame(
+      [this](CMainFrame& frame) -> IMainFrameView* {
+        m_pView = new CMainFrameViewOstrel;
+        if (!m_pView->Create(&frame, wxID_ANY)) return nullptr;
+        return m_pView;
+      },
+      [](CMainFrame& frame) -> IFrameStatusBar* {
+        auto* bar = new CMainFrameStatusBar(frame);
+        if (!bar->Create(&frame, wxID_ANY)) return nullptr;
+        return bar;
+      });
   if (!m_pFrame->LoadFrame()) {
     CQVMsg::Get().LogError("The main window could not be created");
     m_pFrame->Destroy();
@@ -168,10 +174,7 @@ bool CWindowApp::InitInstance() {
   COstrelDataFcdKinds::Register();
   app->SetWorkSpaceList(&m_workspaces);
   m_pFrame->SetWorkSpaceList(&m_workspaces);
-  app->SetTree(m_pView->GetFacadeTree());
-  COstrelCmpRootFcd::SetTreeWindow(m_pView->GetTree());
   app->SetFcdFactory([] { return new COstrelCmpRootFcd; });
-  app->SetWnd(m_pView);
   m_pAddCmpRoot = std::make_unique<CAddCmpRootDlgUI>(m_pFrame);
   app->SetAddCmpRootDlg(m_pAddCmpRoot.get());
   // The schedules of the open roots run in the window too.
