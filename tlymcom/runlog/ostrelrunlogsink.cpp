@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/dataprotect.h"
 #include "platform/odbcprocess.h"
 #include "qvcom/base/qvformat.h"
 #include "qvcom/dialect/qvdbmstype.h"
@@ -41,6 +42,10 @@ constexpr int64_t kSqliteDriverLockWaitMs = 100000;
 constexpr int64_t kLockStepMs = 100;
 constexpr int32_t kSqliteBusy = 5;
 constexpr int32_t kSqliteLocked = 6;
+// How long the close lets the driver's cancel work before it asks the
+// server, and how long a session of its own may take to log in.
+constexpr int64_t kServerCancelAfterMs = 1000;
+constexpr SQLULEN kCancelLoginTimeoutS = 5;
 
 }  // namespace
 
@@ -117,9 +122,15 @@ void COstrelRunLog::CloseLogger() {
       // the statement it is blocked in (again, until it notices), then join.
       m_bAbandon = true;
       m_pLogger->SignalStop();
-      do
-        CancelWrites();
-      while (ended->Wait(50) == plt::WaitTimeout);
+      int64_t serverCancelAt = NowMs() + (m_bCancelThroughDriver ? kServerCancelAfterMs : 0);
+      do {
+        if (m_bCancelThroughDriver) CancelWrites();
+        if (NowMs() >= serverCancelAt) {
+          CancelSession();
+          // Again now and then: the writer may be blocked in its next statement.
+          serverCancelAt = NowMs() + kServerCancelAfterMs;
+        }
+      } while (ended->Wait(50) == plt::WaitTimeout);
     }
   }
   m_pLogger->Join();
@@ -237,6 +248,7 @@ bool COstrelRunLog::Connect(tagPass& pass) {
     return false;
   }
   pass.m_nLockWaitMs = -1;
+  NoteSession(pass);
   if (pass.m_pTr->GetDBMSType().Is(DBMSTYPE::SQLite)) {
     pass.m_nLockWaitMs = kSqliteDriverLockWaitMs;
     std::string timeout;
@@ -257,6 +269,7 @@ void COstrelRunLog::Disconnect(tagPass& pass) {
     pass.m_hProbe = pass.m_hProbeEnv = nullptr;
   }
   if (!pass.m_pTr) return;
+  ForgetSession();
   m_rows.SetConnection(nullptr);
   m_doLog.ClearTransObject();
   m_doDiag.ClearTransObject();
@@ -421,6 +434,84 @@ bool COstrelRunLog::TakeWriteLock(tagPass& pass) {
     if ((native != kSqliteBusy && native != kSqliteLocked) || NowMs() - start >= pass.m_nLockWaitMs) return true;
   }
   return false;
+}
+
+namespace {
+
+// The first column of the first row of `sql` as an integer; -1 without one.
+int64_t QueryInteger(void* hdbc, const char* sql) {
+  SQLHSTMT h = SQL_NULL_HSTMT;
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(hdbc), &h))) return -1;
+  SQLBIGINT value = -1;
+  SQLLEN ind = 0;
+  if (!SQL_SUCCEEDED(SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), SQL_NTS)) ||
+      !SQL_SUCCEEDED(SQLFetch(h)) || !SQL_SUCCEEDED(SQLGetData(h, 1, SQL_C_SBIGINT, &value, 0, &ind)) ||
+      ind == SQL_NULL_DATA)
+    value = -1;
+  SQLFreeHandle(SQL_HANDLE_STMT, h);
+  return value;
+}
+
+}  // namespace
+
+void COstrelRunLog::NoteSession(const tagPass& pass) {
+  const DBMSTYPE& d = pass.m_pTr->GetDBMSType();
+  const bool pg = d.GetGroup().Is(DBMSGroup::Postgres);
+  const bool my = d.GetGroup().Is(DBMSGroup::MySQL);
+  if (!pg && !my) return;
+  const int64_t id = QueryInteger(pass.m_pTr->Gethdbc(), pg ? "select pg_backend_pid()" : "select connection_id()");
+  // The question opened a transaction on a server that starts one per
+  // statement: the pass begins with none.
+  pass.m_pTr->Rollback();
+  if (id <= 0) return;
+  std::lock_guard g(m_sessionLock);
+  m_nSessionId = id;
+  m_bSessionMySQL = my;
+  m_pSessionPool = pass.m_pPool;
+}
+
+void COstrelRunLog::ForgetSession() {
+  std::lock_guard g(m_sessionLock);
+  m_nSessionId = -1;
+  m_pSessionPool = nullptr;
+}
+
+void COstrelRunLog::CancelSession() {
+  std::string cs;
+  int64_t id = -1;
+  {
+    std::lock_guard g(m_sessionLock);
+    if (m_nSessionId < 0 || !m_pSessionPool) return;
+    id = m_nSessionId;
+    m_pSessionPool->GetEntry().GetConnectString(cs);
+  }
+  if (cs.empty()) return;
+  plt::PrepareOdbcDrivers();
+  SQLHENV env = SQL_NULL_HENV;
+  SQLHDBC dbc = SQL_NULL_HDBC;
+  bool connected = false;
+  if (SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)) &&
+      SQL_SUCCEEDED(SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0)) &&
+      SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {
+    SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(kCancelLoginTimeoutS), 0);
+    connected =
+        SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(cs.data()),
+                                       static_cast<SQLSMALLINT>(cs.size()), nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT));
+  }
+  plt::WipeString(cs);
+  if (connected) {
+    std::lock_guard g(m_sessionLock);
+    // Only while the writer still holds that session: once given back, the
+    // pool may have lent it to someone else.
+    if (m_nSessionId == id) {
+      const std::string sql =
+          m_bSessionMySQL ? "KILL QUERY " + std::to_string(id) : "select pg_cancel_backend(" + std::to_string(id) + ")";
+      ExecQuietly(dbc, sql.c_str());
+    }
+    SQLDisconnect(dbc);
+  }
+  if (dbc) SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+  if (env) SQLFreeHandle(SQL_HANDLE_ENV, env);
 }
 
 void COstrelRunLog::CountDropped(int32_t runOid) {

@@ -86,6 +86,10 @@ class COstrelRunLog : public CQVLog {
 
   void SetCloseWaitMs(uint32_t ms) { m_nCloseWaitMs = ms; }
   uint32_t GetCloseWaitMs() const { return m_nCloseWaitMs; }
+  // The close cuts a blocked statement short through the driver first and,
+  // when that has no effect, through the server from another session. Off,
+  // only the server's road is taken (it must end a write on its own).
+  void SetCancelThroughDriver(bool on) { m_bCancelThroughDriver = on; }
   // Entries that were queued and never written: no connection for them,
   // cut off by the close, or still queued when the run log went.
   uint64_t GetDroppedCount() const { return m_nDropped.load(); }
@@ -156,6 +160,15 @@ class COstrelRunLog : public CQVLog {
   bool WaitWhileWriting(plt::Event& ended);
   // Cancels whatever statement the logger thread is running.
   void CancelWrites();
+  // Notes the server's id of the pass's session, where the product has one
+  // that another session can cancel.
+  void NoteSession(const tagPass& pass);
+  void ForgetSession();
+  // Cancels the writer's running statement on the server, from a session of
+  // its own. A driver sends its cancel only while it executes a statement;
+  // one blocked while the server parses or describes it (waiting for a lock
+  // already) never hears of it.
+  void CancelSession();
   void CountDropped(int32_t runOid);
   // Reports the counted entries of every run but the current one, or of
   // every run when `all`.
@@ -188,6 +201,14 @@ class COstrelRunLog : public CQVLog {
   std::atomic<int64_t> m_nProgressMs{0};
   // Set by CloseLogger when its wait has passed: write nothing more.
   std::atomic<bool> m_bAbandon{false};
+  std::atomic<bool> m_bCancelThroughDriver{true};
+  // The writer's session on the server, while a pass holds it (-1 none),
+  // and the pool it came from. A cancel on the server runs under the lock,
+  // so that it never reaches a session the pool has lent to someone else.
+  std::mutex m_sessionLock;
+  int64_t m_nSessionId = -1;
+  bool m_bSessionMySQL = false;
+  COstrelDsPoolRepository* m_pSessionPool = nullptr;
   std::atomic<uint64_t> m_nDropped{0};
   // The audit values of the open transaction's rows, once read.
   tagOstrelAudit m_audit{};

@@ -506,38 +506,52 @@ TEST_P(RunLogTest, EntriesCarryTheRunSetWhenTheyWereLogged) {
 INSTANTIATE_TEST_SUITE_P(Servers, RunLogTest, ::testing::ValuesIn(tlytest::ServerKinds()), tlytest::ServerParamName);
 
 // A statement the repository never finishes: the table is locked by another
-// session. Products whose driver cancels a running statement from another
-// thread.
-class RunLogBlockedTest : public RunLogTest {};
+// session. Products whose running statement can be cancelled, by the driver
+// from another thread or by another session on the server.
+class RunLogBlockedTest : public RunLogTest {
+ protected:
+  void CloseBlocked(bool throughDriver, bool onSchedule);
+};
 
 TEST_P(RunLogBlockedTest, CloseCancelsAnInsertThatNeverFinishes) {
   // Closed by the schedule thread, as the scheduler does, and by the main
-  // thread (the cancel then runs on a thread of its own).
-  for (bool onSchedule : {true, false}) {
-    SCOPED_TRACE(onSchedule ? "closed on the schedule thread" : "closed on the main thread");
-    tlytest::OdbcConn locker;
-    ASSERT_TRUE(LockRunLogTable(GetParam(), m_rep->ConnString(), locker));
-    Schedule s;
-    const auto start = std::chrono::steady_clock::now();
-    s.Run([&](Schedule& sch) {
-      sch.RunLog().SetCloseWaitMs(500);
-      sch.RunLog().SetRunOid(m_runOid);
-      for (int i = 0; i < 3; ++i) sch.Thread().LogStatus("blocked");
-      EXPECT_TRUE(tlytest::WaitUntilRunning(GetParam(), m_rep->ConnString(), "log_item_type_cd"));
-      if (onSchedule) sch.RunLog().CloseLogger();
-    });
-    if (!onSchedule) s.RunLog().CloseLogger();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
-    ASSERT_TRUE(UnlockRunLogTable(GetParam(), locker));
-    EXPECT_EQ(s.RunLog().GetDroppedCount(), 3u) << s.Others().Dump();
-    EXPECT_EQ(Reports(s.Others()), 1u) << s.Others().Dump();
-    EXPECT_TRUE(s.Others().Has("3 run log entries for run_oid " + std::to_string(m_runOid) + " were not written"));
-    EXPECT_EQ(Count("ostrel_run_log"), "0");
-    // The writer's connection went back whole: the pool lends it again.
-    COstrelDsRepository* tr = COstrelComFcd::Get()->AcquireRepository(DSPOOL::Whole);
-    ASSERT_NE(tr, nullptr);
-    COstrelComFcd::Get()->ReleaseRepository(tr, DSPOOL::Whole);
+  // thread (the cancel then runs on a thread of its own). A driver cancels
+  // only a statement it is executing, not one the server still parses while
+  // it waits for the lock: the cancel through the server must end the write
+  // on its own.
+  for (const bool throughDriver : {true, false}) {
+    for (const bool onSchedule : {true, false}) {
+      SCOPED_TRACE(throughDriver ? "driver and server cancel" : "server cancel only");
+      SCOPED_TRACE(onSchedule ? "closed on the schedule thread" : "closed on the main thread");
+      CloseBlocked(throughDriver, onSchedule);
+    }
   }
+}
+
+void RunLogBlockedTest::CloseBlocked(bool throughDriver, bool onSchedule) {
+  tlytest::OdbcConn locker;
+  ASSERT_TRUE(LockRunLogTable(GetParam(), m_rep->ConnString(), locker));
+  Schedule s;
+  const auto start = std::chrono::steady_clock::now();
+  s.Run([&](Schedule& sch) {
+    sch.RunLog().SetCloseWaitMs(500);
+    sch.RunLog().SetCancelThroughDriver(throughDriver);
+    sch.RunLog().SetRunOid(m_runOid);
+    for (int i = 0; i < 3; ++i) sch.Thread().LogStatus("blocked");
+    EXPECT_TRUE(tlytest::WaitUntilRunning(GetParam(), m_rep->ConnString(), "log_item_type_cd"));
+    if (onSchedule) sch.RunLog().CloseLogger();
+  });
+  if (!onSchedule) s.RunLog().CloseLogger();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  ASSERT_TRUE(UnlockRunLogTable(GetParam(), locker));
+  EXPECT_EQ(s.RunLog().GetDroppedCount(), 3u) << s.Others().Dump();
+  EXPECT_EQ(Reports(s.Others()), 1u) << s.Others().Dump();
+  EXPECT_TRUE(s.Others().Has("3 run log entries for run_oid " + std::to_string(m_runOid) + " were not written"));
+  EXPECT_EQ(Count("ostrel_run_log"), "0");
+  // The writer's connection went back whole: the pool lends it again.
+  COstrelDsRepository* tr = COstrelComFcd::Get()->AcquireRepository(DSPOOL::Whole);
+  ASSERT_NE(tr, nullptr);
+  COstrelComFcd::Get()->ReleaseRepository(tr, DSPOOL::Whole);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, RunLogBlockedTest,
