@@ -18,6 +18,8 @@
 #include "testsupport/uitest.h"
 #include "tlymatch/resources/mainframeres.h"
 #include "tabdoubles.h"
+#include "testsupport/doubles/apptest.h"
+#include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/mainframe/mainframe.h"
 #include "tlymmn/tabs/tabctrlostrelmain.h"
 #include "tlymmn/workspace/node.h"
@@ -411,6 +413,41 @@ TEST(RecentComparisonMenu, ListsExistingRootsChecksOpenOnesAndPicksTheDefault) {
   empty.Append(1289, "old");
   EXPECT_EQ(InsertRecentDBMSComparisonMenu(&empty, 1289, {}, true, -1, src), -1);
   EXPECT_EQ(Labels(empty), std::vector<std::string>{"1289 DBMS Comparison 1"});
+}
+
+TEST_F(MainFrameTest, TheRecentMenusListTheRecentlyOpenedComparisons) {
+  NODE sales, crm;
+  RecentSource src;
+  src.m_names = {{1, "sales.db"}, {2, "sales_copy.db"}, {3, "crm"}, {4, "crm_test"}};
+  src.m_roots = {{{1, 2}, &sales}, {{3, 4}, &crm}};
+  src.m_open = {{&crm, true}};
+  COstrelAppFcd* app = COstrelAppFcd::Get();
+  app->AddToRecentDBMSComparisons({1, 2});
+  app->AddToRecentDBMSComparisons({3, 4});
+  Make();
+  m_frame->SetRecentSource(&src);
+  std::vector<DsEntryPair> recent;
+  m_frame->GetRecentOpened(recent);
+  ASSERT_EQ(recent.size(), 2u);
+  std::vector<std::string> expected;
+  for (size_t i = 0; i < recent.size(); ++i)
+    expected.push_back(std::to_string(1289 + i) + " &" + std::to_string(i + 1) + " " +
+                       (recent[i].first == 1 ? "sales.db / sales_copy.db" : "crm / crm_test [x]"));
+  m_frame->UpdateRecentMenus();
+  wxMenuBar* bar = m_frame->GetMenuBar();
+  wxMenu* submenu = nullptr;
+  for (wxMenuItem* item : bar->GetMenu(0)->GetMenuItems())
+    if (item->GetItemLabel().utf8_string() == "Recent Opened D&BMS Comparisons") submenu = item->GetSubMenu();
+  ASSERT_NE(submenu, nullptr);
+  EXPECT_EQ(Labels(*submenu), expected);
+  // The toolbar's drop-down lists them without numbers.
+  std::unique_ptr<wxMenu> drop = m_frame->MakeRecentDropDown(CMainFrame::ID_NEW_DBMS_CMP);
+  ASSERT_TRUE(drop);
+  EXPECT_EQ(drop->GetMenuItemCount(), 2u);
+  m_frame->SetRecentSource(nullptr);
+  uitest::Frame::Destroy(m_frame);
+  m_frame = nullptr;
+  mmntest::DestroyAppFacade();
 }
 
 }  // namespace

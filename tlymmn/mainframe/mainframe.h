@@ -182,7 +182,8 @@ class CMainFrame : public CQVMainFrame {
 
   // ---- recent DBMS comparisons
   void SetWorkSpaceList(COstrelWorkSpace* ws) { m_pWorkSpaces = ws; }
-  void SetRecentSource(IRecentCmpSource* source) { m_pRecentSource = source; }
+  // Where the recent lists' names and roots come from; null: the facade.
+  void SetRecentSource(IRecentCmpSource* source) { m_pRecentSource = source ? source : &m_recentApp; }
   void GetRecentOpened(std::vector<DsEntryPair>& out) const;
   void GetRecentClosed(std::vector<DsEntryPair>& out, std::vector<NODE*>* roots = nullptr) const;
   // Rebuilds the two recent submenus of the menu bar (numbered) and enables
