@@ -33,8 +33,10 @@ if [[ -d /dev/shm && -w /dev/shm ]] && [[ $(df -Pk /dev/shm | awk 'NR==2 {print 
 fi
 servers=$(mktemp -d "$shm/tly-servers.XXXXXX")
 server_pid=""
+check_pid=""
 # shellcheck disable=SC2317  # called by the trap
 stop_servers() {
+  [[ -n $check_pid ]] && kill "$check_pid" 2>/dev/null && wait "$check_pid" 2>/dev/null
   [[ -n $server_pid ]] && wait "$server_pid" 2>/dev/null
   bash scripts/servers.sh stop "$servers" >/dev/null 2>&1 || true
   rm -f "$servers.log"
@@ -45,12 +47,26 @@ trap 'exit 143' TERM
 bash scripts/servers.sh start "$servers" > "$servers.log" 2>&1 &
 server_pid=$!
 
+# The check that every library header compiles alone needs the compiler's
+# front end only. It runs in a build folder of its own (no instrumentation,
+# no debug information, nothing linked), at the lowest priority, beside the
+# sanitized build and the tests: they leave processors idle while they link
+# or wait on a server. The folder keeps each unit's dependency file, so a
+# header is checked again only when a file it read has changed.
+headers_build="build-headers"
+mkdir -p "$headers_build"
+cmake -S . -B "$headers_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG= \
+  -DTLY_TESTS=ON -DTLY_WERROR=ON > "$headers_build/configure.log" 2>&1 || {
+  cat "$headers_build/configure.log"; exit 1; }
+nice -n 19 ninja -C "$headers_build" headers_alone > "$headers_build/headers_alone.log" 2>&1 &
+check_pid=$!
+
 # The benchmarks are compiled too (ctest does not run them), so they cannot rot
 # unseen. -g1 keeps file names and lines in the sanitizers' reports and spares
 # the build the debug information of every local variable. A new warning
 # fails the run.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-  -DTLY_SANITIZE=ON -DTLY_TESTS=ON -DTLY_BENCHMARKS=ON -DTLY_WERROR=ON
+  -DTLY_SANITIZE=ON -DTLY_TESTS=ON -DTLY_BENCHMARKS=ON -DTLY_WERROR=ON -DTLY_HEADERS_ALONE=OFF
 ninja -C "$build"
 
 servers_ok=1
@@ -77,5 +93,16 @@ jobs=$(( $(nproc) + 2 ))
 ctest --test-dir "$build" -j"$jobs" --output-on-failure || rc=$?
 if [[ $rc -eq 0 && $servers_ok -ne 1 ]] && is_ci; then
   rc=1
+fi
+
+check_rc=0
+wait "$check_pid" || check_rc=$?
+check_pid=""
+if [[ $check_rc -ne 0 ]]; then
+  cat "$headers_build/headers_alone.log"
+  echo "test: a library header does not compile alone (see above)" >&2
+  rc=1
+else
+  echo "test: every library header compiles alone"
 fi
 exit $rc

@@ -58,6 +58,7 @@ const std::vector<tagScreen>& GetScreens() {
       {"tabs-lower", true, screens_tlymmn::LowerTabs},
       {"tabs-lower-filteron", true, screens_tlymmn::LowerTabsFilterOn},
       {"tabs-side", true, screens_tlymmn::SideTabs},
+      {"mainview", true, screens_tlymmn::MainView},
       {"aboutdlg", true, [](wxWindow*) -> wxWindow* { return new CAboutDlg(nullptr); }},
   };
   return screens;

@@ -90,6 +90,8 @@ wxWindow* MainTabsFilled(wxWindow* host);
 wxWindow* LowerTabs(wxWindow* host);
 wxWindow* LowerTabsFilterOn(wxWindow* host);
 wxWindow* SideTabs(wxWindow* host);
+// The main view in a frame with its status bar (screens_tlymmnview.cpp).
+wxWindow* MainView(wxWindow* host);
 
 // The repository wizard on a database of each kind (screens_tlymmnwiz.cpp):
 // empty, half made; and its options page.

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "qvcom/catalog/qvsqlcolumnsbuf.h"
 #include "qvcom/dataobject/qvrowstatus.h"
 #include "qvcom/dialect/qvsqltypes.h"
 
@@ -80,6 +81,22 @@ void Buf::Init(tagTDOstrelCmpSettingsBuf& row) {
   // Every member's initialiser is its NULL state.
   new (&row) tagTDOstrelCmpSettingsBuf();
   row.ctrl.m_nStatus = ROW_STATUS::New.Val();
+}
+
+void Buf::InitFromColumn(tagTDOstrelCmpSettingsBuf& r, const tagQVSQLColumnsBUF& c, int32_t ordinal) {
+  Init(r);
+  CopyText(r.column_name, r.column_name_ind, c.column_name, c.column_name_ind);
+  CopyText(r.type_name, r.type_name_ind, c.type_name, c.type_name_ind);
+  r.data_type = c.data_type, r.data_type_ind = c.data_type_ind;
+  r.column_size = c.column_size, r.column_size_ind = c.column_size_ind;
+  r.buffer_length = c.buffer_length, r.buffer_length_ind = c.buffer_length_ind;
+  r.decimal_digits = c.decimal_digits, r.decimal_digits_ind = c.decimal_digits_ind;
+  r.desc_unsigned = c.desc_unsigned, r.desc_unsigned_ind = c.desc_unsigned_ind;
+  r.identity_ind = c.identity_ind, r.identity_ind_ind = c.identity_ind_ind;
+  r.rs_column_no = c.rs_column_no, r.rs_column_no_ind = c.rs_column_no_ind;
+  r.ordinal_position = ordinal, r.ordinal_position_ind = sizeof(int32_t);
+  for (int16_t* f : {&r.select_ind, &r.cmp_ind, &r.upd_ind, &r.visible_ind, &r.case_sensitive_ind}) *f = 1;
+  r.select_ind_ind = r.cmp_ind_ind = r.upd_ind_ind = r.visible_ind_ind = r.case_sensitive_ind_ind = sizeof(int16_t);
 }
 
 bool Buf::IsBinary() const { return data_type_ind != SQL_NULL_DATA && ::IsBinary(data_type); }

@@ -8,8 +8,11 @@
 #include <sqlext.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "qvcom/dataobject/qvdataobjectbase.h"
+
+struct tagQVSQLColumnsBUF;
 
 struct tagTDOstrelCmpSettingsBuf {
   // The result-set columns as the settings comparison sees them (index
@@ -172,6 +175,20 @@ struct tagTDOstrelCmpSettingsBuf {
 
   // Every new row: status New, every column NULL, no flags.
   static void Init(tagTDOstrelCmpSettingsBuf& row);
+  // A new row for a column as its side describes it: the column's name, type
+  // and sizes, its place in the select (`ordinal`, from 1), selected,
+  // compared, updated, shown and case-sensitive. The other side's column and
+  // the keys are the caller's to set.
+  static void InitFromColumn(tagTDOstrelCmpSettingsBuf& row, const tagQVSQLColumnsBUF& column, int32_t ordinal);
+  // A text field of a catalogue row into a settings field at least as large.
+  template <size_t N, size_t M>
+  static void CopyText(char (&to)[N], int64_t& toInd, const char (&from)[M], int64_t fromInd) {
+    static_assert(N >= M, "the settings field holds the catalogue's");
+    if (fromInd == SQL_NULL_DATA) return;
+    std::memcpy(to, from, M);
+    to[N - 1] = 0;
+    toInd = static_cast<int64_t>(std::strlen(to));
+  }
   bool IsIgnore() const { return cmp_ind_ind != SQL_NULL_DATA && cmp_ind == 0; }
   bool IsIgnoredMatch() const {
     return select_ind != 0 && column_name_other_ind != SQL_NULL_DATA && key_seq_ind == SQL_NULL_DATA && cmp_ind == 0;

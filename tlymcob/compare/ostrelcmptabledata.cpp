@@ -34,16 +34,6 @@ void ReportTableFailure(const std::string& text, const char* routine) {
   CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text, "Compare Table", 0, routine, -1);
 }
 
-// A text field of a catalogue row into a settings field of the same size.
-template <size_t N, size_t M>
-void CopyText(char (&to)[N], int64_t& toInd, const char (&from)[M], int64_t fromInd) {
-  static_assert(N >= M, "the settings field holds the catalogue's");
-  if (fromInd == SQL_NULL_DATA) return;
-  std::memcpy(to, from, M);
-  to[N - 1] = 0;
-  toInd = static_cast<int64_t>(std::strlen(to));
-}
-
 // The side's connection, taken from the node's facade for one call.
 struct SideConnection {
   COstrelFcd* fcd;
@@ -265,27 +255,14 @@ void COstrelCmpTableData::MakeRows(int side, const CQVSQLColumns& mine, const CQ
     const tagQVSQLColumnsRow& c = *mine.GetRow(i);
     if (c.column_name_ind == SQL_NULL_DATA) continue;
     auto r = std::make_unique<SettingsRow>();
-    SettingsRow::Init(*r);
-    CopyText(r->column_name, r->column_name_ind, c.column_name, c.column_name_ind);
+    SettingsRow::InitFromColumn(*r, c, static_cast<int32_t>(i + 1));
     // The other side's column of the same name (case ignored), when it has one.
     for (uint64_t j = 0; j < other.GetRowCount(); ++j) {
       const tagQVSQLColumnsRow& o = *other.GetRow(j);
       if (o.column_name_ind == SQL_NULL_DATA || strcasecmp(o.column_name, c.column_name) != 0) continue;
-      CopyText(r->column_name_other, r->column_name_other_ind, o.column_name, o.column_name_ind);
+      SettingsRow::CopyText(r->column_name_other, r->column_name_other_ind, o.column_name, o.column_name_ind);
       break;
     }
-    CopyText(r->type_name, r->type_name_ind, c.type_name, c.type_name_ind);
-    r->data_type = c.data_type, r->data_type_ind = c.data_type_ind;
-    r->column_size = c.column_size, r->column_size_ind = c.column_size_ind;
-    r->buffer_length = c.buffer_length, r->buffer_length_ind = c.buffer_length_ind;
-    r->decimal_digits = c.decimal_digits, r->decimal_digits_ind = c.decimal_digits_ind;
-    r->desc_unsigned = c.desc_unsigned, r->desc_unsigned_ind = c.desc_unsigned_ind;
-    r->identity_ind = c.identity_ind, r->identity_ind_ind = c.identity_ind_ind;
-    r->rs_column_no = c.rs_column_no, r->rs_column_no_ind = c.rs_column_no_ind;
-    r->ordinal_position = static_cast<int32_t>(i + 1), r->ordinal_position_ind = sizeof(int32_t);
-    for (int16_t* f : {&r->select_ind, &r->cmp_ind, &r->upd_ind, &r->visible_ind, &r->case_sensitive_ind}) *f = 1;
-    r->select_ind_ind = r->cmp_ind_ind = r->upd_ind_ind = r->visible_ind_ind = r->case_sensitive_ind_ind =
-        sizeof(int16_t);
     for (size_t k = 0; k < key.size(); ++k)
       if (strcasecmp(key[k].c_str(), c.column_name) == 0)
         r->key_seq = static_cast<int16_t>(k + 1), r->key_seq_ind = sizeof(int16_t);

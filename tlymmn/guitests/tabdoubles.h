@@ -131,6 +131,8 @@ class Property : public Panel<CWndOstrelProperty> {
 // The main view: the panes, the tree selection and what was opened.
 class Host : public IOstrelTabHost {
  public:
+  bool m_bScheduleCmds = false;
+  bool OnUpdateScheduleCmd(NODE*, int) override { return m_bScheduleCmds; }
   CWndOstrelLogTask* CreateLogTask(wxWindow* parent) override { return new LogTask(parent); }
   CWndOstrelMsg* CreateWndMsg(wxWindow* parent) override { return m_pMsg = new Msg(parent); }
   CWndOstrelSQL* CreateWndSQL(wxWindow* parent) override { return m_pSql = new Sql(parent); }

@@ -530,6 +530,25 @@ TEST_F(TreeCtrlOpenTest, ItemsShowTheirNodesPicturesTextsAndColours) {
   EXPECT_FALSE(m_tree->GetItemTextColour(root).IsOk());
 }
 
+TEST_F(TreeCtrlOpenTest, OnlyIgnoredObjectsAndScheduledItemsHaveTooltips) {
+  NODE ignored = ObjectPair("skipped");
+  ignored.SetIgnoreMark(1, 1);
+  NODE plain = ObjectPair("kept");
+  wxTreeItemId a = m_tree->InsertItem(Item(2), wxTreeItemId(), ignored);
+  wxTreeItemId b = m_tree->InsertItem(Item(2), wxTreeItemId(), plain);
+  std::string text;
+  EXPECT_TRUE(m_tree->GetItemToolTip(a, text));
+  EXPECT_NE(text.find("skipped"), std::string::npos) << text;
+  EXPECT_FALSE(m_tree->GetItemToolTip(b, text));
+  EXPECT_FALSE(m_tree->GetItemToolTip(Item(2), text));
+  // The control asks through its event: only the ignored item answers.
+  for (auto [item, has] : {std::pair{a, true}, std::pair{b, false}}) {
+    wxTreeEvent e(wxEVT_TREE_ITEM_GETTOOLTIP, m_tree, item);
+    m_tree->GetEventHandler()->ProcessEvent(e);
+    EXPECT_EQ(!e.GetToolTip().empty(), has);
+  }
+}
+
 TEST_F(TreeCtrlOpenTest, ABusyItemAnimatesUntilNoneIsDrawn) {
   wxTreeItemId busy = m_tree->AddInfoNode(Item(3), NODETYPE::Busy);
   ASSERT_TRUE(busy.IsOk());

@@ -118,7 +118,7 @@ void CStatusBarOstrel::ApplyWidths() {
   std::vector<int> widths;
   for (size_t i = 0; i < m_vPanes.size(); ++i)
     // The message pane takes what the others leave.
-    widths.push_back(i == 0 ? -1 : std::max(1, m_vPanes[i].m_nWidth));
+    widths.push_back(i == 0 ? -1 : std::max(2 * GetBorderX() + 2, m_vPanes[i].m_nWidth));
   SetStatusWidths(int(widths.size()), widths.data());
   PositionProgress();
   Refresh();
@@ -210,7 +210,7 @@ void CStatusBarOstrel::DrawField(wxDC& dc, int i, int textHeight) {
     return;
   }
   wxRect rect;
-  if (!GetFieldRect(i, rect)) return;
+  if (!GetFieldRect(i, rect) || rect.width <= 0 || rect.height <= 0) return;
   wxDCClipper clip(dc, rect);
   dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
   dc.SetPen(*wxTRANSPARENT_PEN);

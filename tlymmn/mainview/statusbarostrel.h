@@ -97,7 +97,9 @@ class CStatusBarOstrel : public wxStatusBarGeneric, public plt::Window, public I
   ~CStatusBarOstrel() override;
   // Creates the bar with its hidden progress control; false when either
   // cannot be created.
-  bool Create(wxWindow* parent, wxWindowID id = ID_VIEW_STATUS_BAR);
+  // (The toolkit takes no window id above 32767: the bar keeps its command
+  // id, ID_VIEW_STATUS_BAR, apart from its window id.)
+  bool Create(wxWindow* parent, wxWindowID id = wxID_ANY);
 
   // ---- panes
   bool SetIndicators(const uint32_t* ids, int count);

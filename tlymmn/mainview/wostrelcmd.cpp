@@ -386,24 +386,32 @@ bool CWOstrelView::OnEditCommand(int id) {
   wxTextCtrl* edit = FocusEdit(this);
   if (!edit) return id != ID_EDIT_CLEAR_ALL;
   switch (id) {
-    case ID_EDIT_UNDO: edit->Undo(); break;
+    case ID_EDIT_UNDO:
+      if (edit->IsEditable()) edit->Undo();
+      break;
     case ID_EDIT_REDO: break;
-    case ID_EDIT_CUT: edit->Cut(); break;
+    case ID_EDIT_CUT:
+      if (edit->IsEditable()) edit->Cut();
+      else edit->Copy();
+      break;
     case ID_EDIT_COPY: edit->Copy(); break;
-    case ID_EDIT_PASTE: edit->Paste(); break;
+    case ID_EDIT_PASTE:
+      if (edit->IsEditable()) edit->Paste();
+      break;
     case ID_EDIT_CLEAR: {
       long from = 0, to = 0;
       edit->GetSelection(&from, &to);
-      if (from != to) edit->Remove(from, to);
+      // A read-only edit is only read: the program could still change it.
+      if (from != to && edit->IsEditable()) edit->Remove(from, to);
       break;
     }
     case ID_EDIT_SELECT_ALL:
       edit->SelectAll();
-      edit->ShowPosition(edit->GetInsertionPoint());
+      // A one-line edit keeps the caret in view itself; moving to it there
+      // would drop the selection.
+      if (edit->IsMultiLine()) edit->ShowPosition(edit->GetInsertionPoint());
       break;
     case ID_EDIT_CLEAR_ALL:
-      edit->SelectAll();
-      edit->ShowPosition(edit->GetInsertionPoint());
       if (edit->IsEditable()) edit->Remove(0, edit->GetLastPosition());
       break;
     default:

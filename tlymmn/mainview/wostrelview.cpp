@@ -70,7 +70,9 @@ void CWOstrelView::ReleaseFromFacade() {
 }
 
 bool CWOstrelView::Create(wxWindow* parent, wxWindowID id) {
-  if (!MXQVWnd<wxPanel>::Create(parent, id, wxDefaultPosition, wxDefaultSize, long(wxTAB_TRAVERSAL | wxCLIP_CHILDREN)))
+  // The view fills its frame's client area.
+  const wxSize size = parent ? parent->GetClientSize() : wxDefaultSize;
+  if (!MXQVWnd<wxPanel>::Create(parent, id, wxPoint(0, 0), size, long(wxTAB_TRAVERSAL | wxCLIP_CHILDREN)))
     return false;
   if (!CreatePanes()) return false;
   Bind(wxEVT_SIZE, &CWOstrelView::OnSizeEvent, this);
@@ -209,6 +211,13 @@ tagViewLayoutIn CWOstrelView::LayoutInput() const {
 
 void CWOstrelView::RecalcView() {
   if (!m_pBarLower) return;
+  // Nothing to lay out before the frame shows the view at its size: a
+  // first tiny client area would squeeze the lower pane and forget its
+  // stored height.
+  wxWindow* top = wxGetTopLevelParent(this);
+  int cx = 0, cy = 0;
+  GetClientSize(&cx, &cy);
+  if (!top || !top->IsShown() || cx <= 0 || cy <= 0) return;
   const tagViewLayout layout = CalcViewLayout(LayoutInput());
   if (m_bShowLowerPane) {
     m_nLowerPaneCy = layout.m_nLowerCy;

@@ -125,7 +125,9 @@ class CWOstrelView : public MXQVWnd<wxPanel>,
   // Creates the view, its panes and bars, and runs the initial update:
   // restored pane sizes (unless Shift is held), the lower pane as stored,
   // the registrations with the application facade.
-  bool Create(wxWindow* parent, wxWindowID id = 0xE900);
+  // (The toolkit takes no window id above 32767, so the first pane id of
+  // the other platform does not apply.)
+  bool Create(wxWindow* parent, wxWindowID id = wxID_ANY);
 
   // ---- the panes
   CTreeCtrlOstrel* GetTreeCtrl() const { return m_pTree; }

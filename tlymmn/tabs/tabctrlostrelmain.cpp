@@ -594,8 +594,18 @@ bool CTabCtrlOstrelMain::OnCommand(int id) {
   return CTabCtrlOstrel::OnCommand(id);
 }
 
+namespace {
+// The submenu the updated menu item opens, null when it opens none.
+wxMenu* UpdatedSubMenu(const wxUpdateUIEvent& event) {
+  const wxMenu* menu = wxDynamicCast(event.GetEventObject(), wxMenu);
+  const wxMenuItem* item = menu ? menu->FindChildItem(event.GetId()) : nullptr;
+  return item && item->IsSubMenu() ? item->GetSubMenu() : nullptr;
+}
+}  // namespace
+
 bool CTabCtrlOstrelMain::OnUpdateCommand(wxUpdateUIEvent& event) {
   const int id = event.GetId();
+  wxMenu* sub = UpdatedSubMenu(event);
   const int32_t tab = GetEffectivePopupItem();
   CWndOstrelTabpg* page = GetTabpg(tab);
   NODE* node = GetNode(tab);
@@ -628,9 +638,17 @@ bool CTabCtrlOstrelMain::OnUpdateCommand(wxUpdateUIEvent& event) {
       event.Enable(OnUpdateCloseTabOthers());
       return true;
     case ID_BACK:
-    case ID_BACK_MENU:
-      event.Enable(explorerCurrent && HistoryAllowBack());
+    case ID_BACK_MENU: {
+      const bool enable = explorerCurrent && HistoryAllowBack();
+      event.Enable(enable);
+      // Back as a submenu lists the history to go back to.
+      if (sub && enable) {
+        while (sub->GetMenuItemCount()) sub->Destroy(sub->FindItemByPosition(0));
+        sub->Append(ID_HISTORY_FIRST, "(No Item History)");
+        InsertItemHistoryMenu(sub);
+      }
       return true;
+    }
     case ID_FORWARD:
     case ID_FORWARD_MENU:
       event.Enable(explorerCurrent && HistoryAllowForward());
@@ -655,6 +673,8 @@ bool CTabCtrlOstrelMain::OnUpdateCommand(wxUpdateUIEvent& event) {
     case ID_SCHEDULE_STOP:
     case ID_SCHEDULE_SUSPEND:
     case ID_SCHEDULE_COPY_RUN:
+      // An item that opens the schedules submenu is left as it is.
+      if (id == ID_SCHEDULE_OPEN && sub) return true;
       event.Enable(m_pHost && m_pHost->OnUpdateScheduleCmd(node, id));
       return true;
     default:

@@ -28,6 +28,9 @@ CDOstrelNode* COstrelCmpRootTreeStore::GetNodeRows(NODE* root, int32_t& rootNo, 
 
 int32_t COstrelCmpRootTreeStore::AddFolder(NODE* root, const std::string& name, int32_t parentNo, int32_t prevNo) {
   COstrelCmpRootFcd* fcd = FcdOf(root);
+  if (m_bBatch) return fcd ? fcd->InsertTreeNode(m_pInsert->Get(), NODETYPE::COMPARISON_FOLDER, name.c_str(),
+                                                 parentNo, prevNo)
+                           : -1;
   COstrelOwnRepository own;
   if (!fcd || !own.Get()) return -1;
   int32_t no = fcd->InsertTreeNode(own.Get(), NODETYPE::COMPARISON_FOLDER, name.c_str(), parentNo, prevNo);
@@ -59,10 +62,14 @@ int32_t COstrelCmpRootTreeStore::UpdateSelectedNode(NODE* root, int32_t nodeNo) 
 
 COstrelCmpRootTreeStore::COstrelCmpRootTreeStore() = default;
 
-COstrelCmpRootTreeStore::~COstrelCmpRootTreeStore() { EndInsert(false); }
+COstrelCmpRootTreeStore::~COstrelCmpRootTreeStore() {
+  EndBatch(false);
+  EndInsert(false);
+}
 
 COstrelCmpRootFcd* COstrelCmpRootTreeStore::BeginInsert(NODE* root) {
   COstrelCmpRootFcd* fcd = FcdOf(root);
+  if (m_bBatch) return fcd;
   EndInsert(false);
   if (!fcd) return nullptr;
   m_pInsert = std::make_unique<COstrelOwnRepository>();
@@ -98,8 +105,58 @@ int32_t COstrelCmpRootTreeStore::InsertQuery(NODE* root, NODE& node, int32_t par
   return 0;
 }
 
+int32_t COstrelCmpRootTreeStore::InsertObjectList(NODE* root, NODE& node, int32_t parentNo, int32_t prevNo,
+                                                  bool defaults, bool tables, bool views) {
+  COstrelCmpRootFcd* fcd = BeginInsert(root);
+  if (!fcd) return -1;
+  const RSTYPE& type = node.GetRsType(0);
+  int32_t nodeNo = -1, cmprsn = -1, ds[2] = {-1, -1}, rs[2] = {-1, -1};
+  tagVirtualFolderInfo folders[2];
+  std::string catalogs[2], schemas[2], names[2];
+  for (int s : {0, 1}) {
+    catalogs[s] = node.GetSchemObject(s).m_strCatalog;
+    schemas[s] = node.GetSchemObject(s).m_strSchema;
+    names[s] = node.GetSchemObject(s).m_strName;
+  }
+  const std::string name = node.GetNodeName();
+  CQVTr* tr = m_pInsert->Get();
+  int32_t rc = type.Is(RSTYPE::TABLELS)
+                   ? fcd->InsertTableRI(tr, name.c_str(), parentNo, prevNo, nodeNo, ds, cmprsn, rs, folders, catalogs,
+                                        schemas, names, defaults, tables, views)
+                   : fcd->InsertDBObjLs(tr, name.c_str(), parentNo, prevNo, type, nodeNo, ds, cmprsn, rs, folders,
+                                        catalogs, schemas, names, defaults);
+  if (rc < 0) return -1;
+  // A duplicate keeps the table-type filters of the one it copies.
+  const int32_t src[2] = {node.GetRsOid(0), node.GetRsOid(1)};
+  if (!defaults && type.Is(RSTYPE::TABLELS) && src[0] >= 0 && src[1] >= 0 &&
+      fcd->InitTableRIFilter(tr, src, rs) < 0)
+    return -1;
+  const char* const cats[2] = {catalogs[0].c_str(), catalogs[1].c_str()};
+  const char* const schs[2] = {schemas[0].c_str(), schemas[1].c_str()};
+  const char* const nms[2] = {names[0].c_str(), names[1].c_str()};
+  node.ReleaseFcd();
+  node.InitCmpDBObjLs(nodeNo, name.c_str(), parentNo, rs, folders, cats, schs, nms, type, fcd);
+  return 0;
+}
+
+bool COstrelCmpRootTreeStore::BeginBatch(NODE* root) {
+  EndBatch(false);
+  EndInsert(false);
+  if (!FcdOf(root)) return false;
+  m_pInsert = std::make_unique<COstrelOwnRepository>();
+  m_bBatch = m_pInsert->Get() != nullptr;
+  if (!m_bBatch) m_pInsert.reset();
+  return m_bBatch;
+}
+
+void COstrelCmpRootTreeStore::EndBatch(bool commit) {
+  if (!m_bBatch) return;
+  m_bBatch = false;
+  EndInsert(commit);
+}
+
 void COstrelCmpRootTreeStore::EndInsert(bool commit) {
-  if (!m_pInsert) return;
+  if (m_bBatch || !m_pInsert) return;
   if (m_pInsert->Get()) Settle(m_pInsert->Get(), commit);
   m_pInsert.reset();
 }

@@ -19,7 +19,11 @@ class COstrelCmpRootTreeStore : public IOstrelTreeStore {
   int32_t UpdateSelectedNode(NODE* root, int32_t nodeNo) override;
   int32_t InsertObject(NODE* root, NODE& node, int32_t parentNo, int32_t prevNo) override;
   int32_t InsertQuery(NODE* root, NODE& node, int32_t parentNo, int32_t prevNo) override;
+  int32_t InsertObjectList(NODE* root, NODE& node, int32_t parentNo, int32_t prevNo, bool defaults, bool tables,
+                           bool views) override;
   void EndInsert(bool commit) override;
+  bool BeginBatch(NODE* root) override;
+  void EndBatch(bool commit) override;
   void RestoreOpenState(NODE* root) override;
 
   COstrelCmpRootTreeStore();
@@ -30,4 +34,6 @@ class COstrelCmpRootTreeStore : public IOstrelTreeStore {
   COstrelCmpRootFcd* BeginInsert(NODE* root);
   // The connection of an insert until it is settled.
   std::unique_ptr<COstrelOwnRepository> m_pInsert;
+  // The insert connection is a batch's, settled only at its end.
+  bool m_bBatch = false;
 };

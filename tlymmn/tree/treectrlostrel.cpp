@@ -119,6 +119,18 @@ CTreeCtrlOstrel::CTreeCtrlOstrel(wxWindow* parent, wxWindowID id)
   Bind(wxEVT_DPI_CHANGED, &CTreeCtrlOstrel::OnDpiChanged, this);
   m_timerBusy.SetOwner(this, TIMER_BUSY);
   Bind(wxEVT_TIMER, &CTreeCtrlOstrel::OnBusyTimer, this, TIMER_BUSY);
+  Bind(wxEVT_TREE_BEGIN_LABEL_EDIT, &CTreeCtrlOstrel::OnBeginLabelEdit, this);
+  Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &CTreeCtrlOstrel::OnItemRightClick, this);
+  Bind(wxEVT_CONTEXT_MENU, &CTreeCtrlOstrel::OnContextMenu, this);
+  Bind(wxEVT_TREE_END_LABEL_EDIT, &CTreeCtrlOstrel::OnEndLabelEdit, this);
+  Bind(wxEVT_TREE_BEGIN_DRAG, &CTreeCtrlOstrel::OnTreeBeginDrag, this);
+  Bind(wxEVT_TREE_BEGIN_RDRAG, &CTreeCtrlOstrel::OnTreeBeginDrag, this);
+  for (auto type : {wxEVT_MOTION, wxEVT_LEFT_UP, wxEVT_RIGHT_UP})
+    Bind(type, &CTreeCtrlOstrel::OnDragMouse, this);
+  Bind(wxEVT_MOUSE_CAPTURE_LOST, &CTreeCtrlOstrel::OnDragCaptureLost, this);
+  Bind(wxEVT_KEY_DOWN, &CTreeCtrlOstrel::OnKeyDown, this);
+  m_timerDrag.SetOwner(this, TIMER_DRAG);
+  Bind(wxEVT_TIMER, &CTreeCtrlOstrel::OnDragTimer, this, TIMER_DRAG);
   ResetImages();
   // Drags of the main window find the tree among the facade's targets.
   if (COstrelAppFcd::Exists()) COstrelAppFcd::Get()->RegisterDropTarget(this);
@@ -126,6 +138,8 @@ CTreeCtrlOstrel::CTreeCtrlOstrel(wxWindow* parent, wxWindowID id)
 
 CTreeCtrlOstrel::~CTreeCtrlOstrel() {
   m_timerBusy.Stop();
+  m_timerDrag.Stop();
+  m_drag.Clear();
   if (COstrelAppFcd::Exists()) COstrelAppFcd::Get()->RevokdeDropTarget(this);
   // Every node gives back the item's use; nothing is closed.
   m_clipboard.Clear();
@@ -165,6 +179,8 @@ wxTreeItemId CTreeCtrlOstrel::InsertItem(const wxTreeItemId& parent, const wxTre
     item = AddRoot(wxString::FromUTF8(text), image, -1, data);
   else if (!after.IsOk())
     item = CTreeCtrlOstrelAnc::AppendItem(parent, wxString::FromUTF8(text), image, -1, data);
+  else if (after == ITEM_FIRST)
+    item = PrependItem(parent, wxString::FromUTF8(text), image, -1, data);
   else
     item = CTreeCtrlOstrelAnc::InsertItem(parent, after, wxString::FromUTF8(text), image, -1, data);
   if (!item.IsOk()) {
@@ -263,8 +279,9 @@ bool CTreeCtrlOstrel::GetInsertInfo(const wxTreeItemId& parent, const wxTreeItem
   if (!p) return false;
   fcd = p->GetFcd();
   parentNo = p->GetNodeNo();
-  wxTreeItemId prev = after.IsOk() ? after : GetLastChild(parent);
   afterNo = -1;
+  if (after == ITEM_FIRST) return true;
+  wxTreeItemId prev = after.IsOk() ? after : GetLastChild(parent);
   if (!prev.IsOk()) return true;
   NODE* a = GetNode(prev);
   if (!a) return false;
@@ -909,17 +926,24 @@ void CTreeCtrlOstrel::OnSelChanging(wxTreeEvent& e) {
   else e.Skip();
 }
 
-void CTreeCtrlOstrel::OnGetToolTip(wxTreeEvent& e) {
-  NODE* n = GetNode(e.GetItem());
-  if (!n) return;
-  std::string name;
-  n->GetDisplayName(name, 0);
-  // The scheduler's word on the node goes on a second line.
+bool CTreeCtrlOstrel::GetItemToolTip(const wxTreeItemId& item, std::string& text) const {
+  text.clear();
+  NODE* n = GetNode(item);
+  if (!n) return false;
+  // Only items the scheduler has a word on, and ignored objects, have one.
   COstrelScheduler* sched = COstrelScheduler::Get();
+  const bool scheduled = sched && sched->IsToolTipApplicable(n);
+  if (!scheduled && !n->IsObjectIgnore()) return false;
+  n->GetDisplayName(text, 0);
   std::string schedule;
-  if (sched && sched->IsToolTipApplicable(n)) sched->GetNodeTooltip(n, schedule);
-  if (!schedule.empty()) name += "\n" + schedule;
-  e.SetToolTip(wxString::FromUTF8(name));
+  if (scheduled) sched->GetNodeTooltip(n, schedule);
+  if (!schedule.empty()) text += "\n" + schedule;
+  return true;
+}
+
+void CTreeCtrlOstrel::OnGetToolTip(wxTreeEvent& e) {
+  std::string text;
+  if (GetItemToolTip(e.GetItem(), text)) e.SetToolTip(wxString::FromUTF8(text));
 }
 
 // ---- mouse

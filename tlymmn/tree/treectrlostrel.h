@@ -22,12 +22,14 @@
 #include "qvcomu/controls/qvsharedimagelist.h"
 #include "tlymcomu/controls/treectrlostrelanc.h"
 #include "tlymmn/app/mainview.h"
+#include "tlymmn/tree/dragdata.h"
 #include "tlymmn/tree/treeclipboard.h"
 #include "tlymmn/tree/treevirtual.h"
 #include "tlymmn/workspace/node.h"
 
 class COstrelBase;
 class CDOstrelNode;
+class RSTYPE;
 class IOstrelTreeStore;
 
 // The children of a folder handed to a worker (first element the folder when
@@ -54,6 +56,7 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
                         public plt::Window,
                         public IQVSharedImageList,
                         public IOstrelDropTarget,
+                        public IOstrelDragSource,
                         public IOstrelTreeObjectSink {
  public:
   static constexpr uint32_t WM_POPULATE_VIRTUAL_CONTENT = plt::WM_APP + 0xD8;
@@ -73,6 +76,21 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   static constexpr uint32_t FIND_RECURSIVE = 0x1;
   static constexpr uint32_t FIND_SELF = 0x2;
   static constexpr uint32_t FIND_DISPLAY_NAME = 0x4;
+
+  // Commands of the tree's menus.
+  enum : int {
+    ID_ADD_QUERY = 762, ID_ADD_TABLES = 738, ID_ADD_VIEWS = 739, ID_ADD_TABLES_VIEWS = 646, ID_ADD_PROCS = 1261,
+    ID_ADD_SEQS = 1328, ID_NEW_FOLDER = 155, ID_RENAME = 158, ID_DELETE = 723, ID_SORT = 1709, ID_SORT_WS = 2254,
+    ID_KEEP_SORTED = 2262, ID_UP_ONE_LEVEL = 1968, ID_CUT = 57635, ID_COPY = 57634, ID_PASTE = 57637,
+    ID_CLOSE_CMPROOT = 751, ID_CLOSE_OTHERS = 2251, ID_OPEN = 57601, ID_IGNORE = 1916, ID_DISPLAY_CHANGED = 638
+  };
+  // A node name has at most this many characters (the repository's column).
+  static constexpr size_t MAX_NAME_CHARS = 256;
+  // As the `after` of an insertion: before every other child (an invalid
+  // item appends). Never handed to the control itself.
+  static inline const wxTreeItemId ITEM_FIRST{reinterpret_cast<void*>(1)};
+  // The drag loop's timer (auto-scroll and expand on hover).
+  static constexpr int TIMER_DRAG = 3;
 
   explicit CTreeCtrlOstrel(wxWindow* parent, wxWindowID id = 1000);
   ~CTreeCtrlOstrel() override;
@@ -162,6 +180,90 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
 
   tagClipboard& GetClipBoard() { return m_clipboard; }
 
+  // ---- node commands (treectrlostrelcmd.cpp)
+  // Runs a command on the selected item; false when the tree does not take it.
+  bool OnCommand(int id);
+  bool IsCommandEnabled(int id) const;
+  static bool IsTreeCommand(int id);
+
+  // ---- context menus (treectrlostrelmenu.cpp)
+  // The node's menu as it opens now (null: the node's kind has none), and
+  // the blank area's; adjusted, enabled and checked.
+  std::unique_ptr<wxMenu> CreateItemMenu(NODE* node);
+  std::unique_ptr<wxMenu> CreateBlankAreaMenu();
+  // What a context menu's choice does (0: none chosen), a selection made by
+  // the right click restored unless the choice keeps it.
+  void OnContextCommand(int id);
+  // A stored folder below parent after `after`; invalid on failure ("Failed
+  // to add new folder" recorded).
+  wxTreeItemId AddNewFolder(const wxTreeItemId& parent, const wxTreeItemId& after, const std::string& name);
+  // A procedures or sequences comparison named by the repository's default.
+  wxTreeItemId AddCmpDBObjLst(const wxTreeItemId& parent, const RSTYPE& type);
+  wxTreeItemId AddTableRI(const wxTreeItemId& parent, bool tables, bool views);
+  // A new unnamed query comparison, selected.
+  wxTreeItemId AddNewQuery(const wxTreeItemId& parent);
+  // The end of a label edit: trimmed, checked, stored; false when refused
+  // (a refusal with a reason is recorded and shown).
+  bool RenameItem(const wxTreeItemId& item, const std::string& text);
+  // Asks, then deletes the node with its subtree; true when deleted.
+  bool DeleteNodeAsk(NODE* node);
+  void CutItem(const wxTreeItemId& item);
+  void CopyItem(const wxTreeItemId& item);
+  // Pastes the clipboard below the node: 0, -1 when nothing could be.
+  int32_t Paste(NODE* node);
+  bool AllowCopy(const NODE* node) const { return node && !node->IsCmpRoot() && !node->IsWorkSpace(); }
+  bool CopyNodeTree(const wxTreeItemId& item, CNodeTree& tree, bool withVirtualFolderChildren);
+  NODE* CopyNodeForClipboard(NODE* node);
+  // List copies for the comparison lists: the context node as root.
+  void CopyToClipboardA(NODE* context, const std::vector<NODE*>& nodes);
+  // The copied tree stored below parent after `after`, all of it in one
+  // transaction: the top item (the parent for children only), invalid when
+  // nothing was pasted (the tree and the repository as before).
+  wxTreeItemId PasteNodeTree(const wxTreeItemId& parent, const wxTreeItemId& after, const CNodeTree& tree,
+                             bool childrenOnly);
+  wxTreeItemId PasteNode(const wxTreeItemId& parent, const wxTreeItemId& after, NODE* node);
+  // The item with its subtree under the parent after `after`: the new item.
+  wxTreeItemId MoveItem(const wxTreeItemId& parent, const wxTreeItemId& item, const wxTreeItemId& after);
+  wxTreeItemId DuplicateItem(const wxTreeItemId& parent, const wxTreeItemId& item, const wxTreeItemId& after);
+  void SortItem(NODE* node);
+
+  // ---- drag and drop (treectrlostreldrop.cpp)
+  struct tagDrag : IOstrelDrag {
+    explicit tagDrag(CTreeCtrlOstrel& tree) : m_tree(tree) {}
+    void Clear() override;
+    CTreeCtrlOstrel& m_tree;
+    wxTreeItemId m_hInsertMark;
+    bool m_bAfter = false;
+    int64_t m_nTick = -1;
+  };
+  // The four drop positions of the present hover.
+  struct tagDropPos {
+    NODE* highlight = nullptr;
+    NODE* before = nullptr;
+    NODE* after = nullptr;
+    NODE* anchor = nullptr;
+  };
+  tagDropPos GetDropPosition() const;
+  // Starts a drag of the item (as a begin-drag notification does).
+  bool OnBeginDrag(const wxTreeItemId& item, bool right);
+  // The drop menu of a right-button drag over the present target (Move
+  // here first only where a move is allowed), and what its choice does.
+  enum : int { ID_DROP_MOVE = 2267, ID_DROP_COPY = 2268, ID_DROP_CANCEL = 2269 };
+  std::unique_ptr<wxMenu> CreateDropMenu();
+  void OnDropMenuCommand(int id);
+  // Ctrl as the drag loop last saw it.
+  bool IsCtrlDown() const { return m_bCtrl; }
+  wxTreeItemId GetDropHighlight() const { return m_hDropHighlight; }
+  wxTreeItemId GetInsertMark(bool& after) const {
+    after = m_drag.m_bAfter;
+    return m_drag.m_hInsertMark;
+  }
+
+  // IOstrelDragSource
+  IOstrelDrag& GetDrag() override { return m_drag; }
+  COstrelFcd* GetDragFcd() override;
+  void OnEndDrag(uint32_t flags) override;
+
   // ---- display
   // Whether the item's text comes from its node at each paint (unnamed
   // nodes, and object lists whose text shows their activity).
@@ -171,6 +273,9 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   // The image the item shows, composed of the pool's images: the layout
   // the next paint draws (for tests: a description of what is drawn).
   std::string GetItemImageKey(const wxTreeItemId& item) const;
+  // The item's tooltip: the node's name with the scheduler's line; false
+  // when the item has none (neither scheduled nor an ignored object).
+  bool GetItemToolTip(const wxTreeItemId& item, std::string& text) const;
   // The text colour the item is drawn in (invalid: the tree's own).
   wxColour GetItemColour(const wxTreeItemId& item) const;
   // Info items drawn with the busy animation in the last paint.
@@ -186,6 +291,14 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   // ---- IOstrelDropTarget: the tree registers itself; dropping on it is
   // the tree's drag-and-drop (refused until that is built).
   plt::WindowId GetDropWnd() const override { return GetSafeHwnd(); }
+  bool AllowDrop(bool copy) override;
+  bool IsApplicableDropData(const DragData& data) override;
+  bool IsDragCopy() override;
+  void OnDropPrePopupMenu() override { m_timerDrag.Stop(); }
+  uint32_t OnDragEnter(const DragData& data, int x, int y) override;
+  void OnDragLeave() override;
+  uint32_t OnDragOver(int x, int y) override;
+  int32_t OnDrop(bool copy) override;
 
   intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
 
@@ -215,6 +328,33 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   void OnPaint(wxPaintEvent& e);
   void OnBusyTimer(wxTimerEvent& e);
   void OnDpiChanged(wxDPIChangedEvent& e);
+  void OnBeginLabelEdit(wxTreeEvent& e);
+  void OnItemRightClick(wxTreeEvent& e);
+  void OnContextMenu(wxContextMenuEvent& e);
+  void OnPrePopupMenu(wxMenu* menu, NODE* node, bool blank);
+  void UpdateMenu(wxMenu* menu);
+  void RestoreSel();
+  void RouteCommand(int id);
+  bool IsKeepSorted() const;
+  void OnEndLabelEdit(wxTreeEvent& e);
+  void OnKeyDown(wxKeyEvent& e);
+  void OnTreeBeginDrag(wxTreeEvent& e);
+  void OnDragMouse(wxMouseEvent& e);
+  void OnDragCaptureLost(wxMouseCaptureLostEvent& e);
+  void OnDragTimer(wxTimerEvent& e);
+  void SetInsertMark(const wxTreeItemId& item, bool after);
+  void SetDropHighlight(const wxTreeItemId& item);
+  // The window's drop target under a point of this window, null for none.
+  IOstrelDropTarget* DropTargetAt(const wxPoint& pt) const;
+  bool DropNode(NODE* parent, NODE* node, bool copy, const tagDropPos& pos, NODE* after);
+  // One level of a paste: false when anything failed.
+  bool PasteLevel(const wxTreeItemId& parent, const wxTreeItemId& after, const CNodeTree& tree, bool childrenOnly,
+                  wxTreeItemId& out, std::vector<std::pair<NODE*, std::vector<NODE*>>>& added);
+  // Moves a stored node below the parent's node after the node numbered
+  // afterNo (-1 first): 0, or negative.
+  int32_t MoveStoredNode(NODE* node, NODE* parent, int32_t afterNo);
+  // Recreates the item's subtree below the parent (MoveItem's children).
+  void MoveSubtree(const wxTreeItemId& parent, const wxTreeItemId& item);
 
   // The drawn images: one list position per distinct composition.
   void ResetImages();
@@ -224,6 +364,10 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   bool IsOnItem(const wxPoint& pt, wxTreeItemId& item) const;
 
   tagClipboard m_clipboard;
+  tagDrag m_drag{*this};
+  wxTimer m_timerDrag;
+  wxTreeItemId m_hDropHighlight;
+  bool m_bCtrl = false;
   IOstrelTreeStore* m_pStore = nullptr;
   int32_t m_nWorkSpace = -1;
   std::function<void(NODE*)> m_fnOpenCmpRoot;

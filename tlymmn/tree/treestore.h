@@ -29,8 +29,21 @@ class IOstrelTreeStore {
   // -1. The write stays open until EndInsert settles it.
   virtual int32_t InsertObject(NODE* root, NODE& node, int32_t parentNo, int32_t prevNo) { return -1; }
   virtual int32_t InsertQuery(NODE* root, NODE& node, int32_t parentNo, int32_t prevNo) { return -1; }
+  // Stores an object-list node (tables, procedures or sequences) below
+  // parent after prev (-1: first): with defaults the patterns of a new
+  // comparison, else the node's own objects as patterns (and, for tables,
+  // the filters of the node's result sets). Fills in the node: 0, or -1.
+  // Settled by EndInsert like the two above.
+  virtual int32_t InsertObjectList(NODE* root, NODE& node, int32_t parentNo, int32_t prevNo, bool defaults,
+                                   bool tables, bool views) {
+    return -1;
+  }
   // Commits the open insert, or rolls it back.
   virtual void EndInsert(bool commit) {}
+  // While a batch is open every insert and new folder goes into one
+  // transaction that only EndBatch settles: many nodes stored all or none.
+  virtual bool BeginBatch(NODE* root) { return false; }
+  virtual void EndBatch(bool commit) {}
   // Reopens the views that were open when the root last closed.
   virtual void RestoreOpenState(NODE* root) {}
 };

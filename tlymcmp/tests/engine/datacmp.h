@@ -334,20 +334,8 @@ class DataCmpTest : public dstest::DsTest {
     for (uint64_t i = 0; i < cols.GetRowCount(); ++i) {
       const tagQVSQLColumnsRow& c = *cols.GetRow(i);
       auto r = std::make_unique<SettingsRow>();
-      SettingsRow::Init(*r);
-      Copy(c.column_name, c.column_name_ind, r->column_name, r->column_name_ind);
+      SettingsRow::InitFromColumn(*r, c, static_cast<int32_t>(i + 1));
       Copy(c.column_name, c.column_name_ind, r->column_name_other, r->column_name_other_ind);
-      Copy(c.type_name, c.type_name_ind, r->type_name, r->type_name_ind);
-      r->data_type = c.data_type, r->data_type_ind = c.data_type_ind;
-      r->column_size = c.column_size, r->column_size_ind = c.column_size_ind;
-      r->buffer_length = c.buffer_length, r->buffer_length_ind = c.buffer_length_ind;
-      r->decimal_digits = c.decimal_digits, r->decimal_digits_ind = c.decimal_digits_ind;
-      r->desc_unsigned = c.desc_unsigned, r->desc_unsigned_ind = c.desc_unsigned_ind;
-      r->identity_ind = c.identity_ind, r->identity_ind_ind = c.identity_ind_ind;
-      r->rs_column_no = c.rs_column_no, r->rs_column_no_ind = c.rs_column_no_ind;
-      r->ordinal_position = static_cast<int32_t>(i + 1), r->ordinal_position_ind = 4;
-      for (int16_t* f : {&r->select_ind, &r->cmp_ind, &r->upd_ind, &r->visible_ind, &r->case_sensitive_ind}) *f = 1;
-      r->select_ind_ind = r->cmp_ind_ind = r->upd_ind_ind = r->visible_ind_ind = r->case_sensitive_ind_ind = 2;
       auto k = keys.find(r->column_name);
       if (k != keys.end()) r->key_seq = k->second, r->key_seq_ind = 2;
       entries.emplace_back(i, r.get());

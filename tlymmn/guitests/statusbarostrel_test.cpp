@@ -1,0 +1,218 @@
+// The status bar on the test display: panes too wide for their text are cut
+// and show their text as tooltip, the progress control follows the
+// application's progress (and brings a hidden bar back while it runs), the
+// tray shows its images in order with their tooltips and menus.
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/gauge.h>
+#include <wx/menu.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "guiapp.h"
+#include "qvcom/base/qvprogress.h"
+#include "qvcom/ui/qvdpi.h"
+#include "testsupport/uitest.h"
+#include "tlymmn/mainview/statusbarostrel.h"
+
+namespace {
+
+constexpr int kBarWait = 5000;
+using SB = CStatusBarOstrel;
+
+class BarHost : public IOstrelStatusBarHost {
+ public:
+  bool IsConnectedToRepository() override { return m_bConnected; }
+  std::string GetRepositoryTooltip() override { return "Server: srv\nDatabase: db"; }
+  bool IsShowStatusBar() override { return m_bShowBar; }
+  void OnStatusBarShown(bool shown) override { m_vShown.push_back(shown); }
+  bool IsCommandLineRun() override { return m_bCommandLine; }
+  bool HasActiveTask() override { return m_bActive; }
+  bool HasPendingSchedule() override { return m_bPending; }
+  std::string GetRunCmdTooltip() override { return "run: nightly"; }
+  std::string GetWorkSpaceTooltip() override { return "1 schedule pending"; }
+  void InsertSchedulesMenu(wxMenu* menu, int pos) override { menu->Insert(size_t(pos), 1744, "Nightly"); }
+  bool m_bConnected = true, m_bShowBar = true, m_bCommandLine = false, m_bActive = false, m_bPending = false;
+  std::vector<bool> m_vShown;
+};
+
+class BarProgress : public IQVProgress {
+ public:
+  int32_t GetPercentDone() const override { return m_nPercent; }
+  std::atomic<int32_t> m_nPercent{-2};
+};
+
+class StatusBarTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_frame = new wxFrame(nullptr, wxID_ANY, "bar", wxPoint(80, 80), wxSize(1000, 200));
+    m_bar = new SB(&m_host);
+    ASSERT_TRUE(m_bar->Create(m_frame));
+    m_frame->SetStatusBar(m_bar);
+    const uint32_t ids[] = {SB::ID_SEPARATOR, SB::ID_PROFILE,     SB::ID_REPOSITORY_SERVER, SB::ID_REPOSITORY_DATABASE,
+                            SB::ID_REPOSITORY_LOGIN, SB::ID_INDICATOR_LINE, SB::ID_INDICATOR_COL, SB::ID_APP_TRAY};
+    ASSERT_TRUE(m_bar->SetIndicators(ids, 8));
+    m_frame->Show();
+    ASSERT_TRUE(PumpUntil([&] { return m_frame->IsShownOnScreen(); }, kBarWait));
+  }
+  void TearDown() override {
+    SB::SetMenuChoiceForTests({});
+    uitest::Frame::Destroy(m_frame);
+  }
+  int Limit() { return 16 * CQVFontPool::Get().GetDefaultFontHeight(m_bar); }
+  void SetText(uint32_t id, const std::string& text) {
+    m_bar->SetPaneText(m_bar->CommandToIndex(id), text);
+    m_bar->AdjustIndicatorWidth(&id, 1);
+  }
+  // Paints the bar so that the tray images are where they were drawn.
+  void Paint() {
+    m_bar->Refresh();
+    m_bar->Update();
+    PumpOnce();
+  }
+
+  BarHost m_host;
+  wxFrame* m_frame = nullptr;
+  SB* m_bar = nullptr;
+};
+
+TEST_F(StatusBarTest, ALongPaneTextIsCutAndShownWholeAsTooltip) {
+  const std::string longName(300, 's');
+  struct Case {
+    uint32_t id;
+    std::string text;
+    bool cut;
+  } cases[] = {{SB::ID_REPOSITORY_SERVER, "srv", false},
+               {SB::ID_REPOSITORY_SERVER, "server-" + longName, true},
+               {SB::ID_REPOSITORY_LOGIN, "login-" + longName, true},
+               {SB::ID_REPOSITORY_DATABASE, "db", false}};
+  for (const Case& c : cases) {
+    m_bar->SetPaneStyle(m_bar->CommandToIndex(c.id), 0);
+    SetText(c.id, c.text);
+    const int index = m_bar->CommandToIndex(c.id);
+    EXPECT_EQ((m_bar->GetPaneStyle(index) & SB::SBPS_OWNERDRAW) != 0, c.cut) << c.text;
+    if (c.cut) {
+      EXPECT_EQ(m_bar->GetPaneWidth(index), Limit());
+    } else {
+      EXPECT_LT(m_bar->GetPaneWidth(index), Limit());
+    }
+    // Only a pane that may be shortened has a tooltip.
+    EXPECT_EQ(m_bar->GetToolTipText(int(c.id)), c.cut ? c.text : "") << c.text;
+    // The tool under the pane is the pane itself.
+    wxRect rect;
+    ASSERT_TRUE(m_bar->GetFieldRect(index, rect));
+    EXPECT_EQ(m_bar->OnToolHitTest(rect.GetPosition() + wxPoint(2, 2), nullptr), int(c.id));
+  }
+}
+
+TEST_F(StatusBarTest, TheNotConnectedServerPaneIsDrawnWithItsText) {
+  m_host.m_bConnected = false;
+  const int index = m_bar->CommandToIndex(SB::ID_REPOSITORY_SERVER);
+  m_bar->SetPaneStyle(index, SB::SBPS_OWNERDRAW);
+  SetText(SB::ID_REPOSITORY_SERVER, "Not Connected to Repository");
+  // Room for the image as well as the text.
+  EXPECT_GT(m_bar->GetPaneWidth(index), m_bar->GetTextExtent("Not Connected to Repository").x + 16);
+  EXPECT_EQ(m_bar->GetToolTipText(int(SB::ID_REPOSITORY_SERVER)), "Not Connected to Repository");
+  Paint();
+  EXPECT_EQ(m_bar->GetToolTipText(int(SB::TRAYIMAGE::Busy.m_nTooltipID)), "Ready");
+  m_host.m_bConnected = true;
+  EXPECT_EQ(m_bar->GetToolTipText(int(SB::TRAYIMAGE::Busy.m_nTooltipID)), "Ready\nServer: srv\nDatabase: db");
+}
+
+TEST_F(StatusBarTest, ProgressShowsAMovingBarForAnUnknownAmountThenThePercentage) {
+  BarProgress progress;
+  wxGauge* gauge = m_bar->GetProgressCtrl();
+  ASSERT_NE(gauge, nullptr);
+  EXPECT_FALSE(gauge->IsShown());
+  progress.m_nPercent = -1;
+  m_bar->RefreshProgress(&progress);
+  EXPECT_TRUE(gauge->IsShown());
+  EXPECT_TRUE(m_bar->IsMarquee());
+  progress.m_nPercent = 40;
+  m_bar->RefreshProgress(&progress);
+  EXPECT_FALSE(m_bar->IsMarquee());
+  EXPECT_EQ(gauge->GetValue(), 40);
+  EXPECT_EQ(m_bar->GetLastProgress(), 40);
+  progress.m_nPercent = -2;
+  m_bar->RefreshProgress(&progress);
+  EXPECT_FALSE(gauge->IsShown());
+  EXPECT_TRUE(m_host.m_vShown.empty());
+  // The control sits at the message pane's right end.
+  wxRect pane;
+  ASSERT_TRUE(m_bar->GetFieldRect(0, pane));
+  EXPECT_EQ(gauge->GetRect().GetRight(), pane.GetRight());
+}
+
+TEST_F(StatusBarTest, AHiddenBarShowsExactlyWhileProgressIsReported) {
+  m_host.m_bShowBar = false;
+  m_bar->Hide();
+  BarProgress progress;
+  progress.m_nPercent = 10;
+  // A worker posts the change; the bar takes it on its own thread.
+  std::thread worker([&] { plt::PostMessage(m_bar->GetSafeHwnd(), SB::WM_REFRESH_PROGRESS, uintptr_t(&progress), 0); });
+  worker.join();
+  ASSERT_TRUE(PumpUntil([&] { return m_bar->GetLastProgress() == 10; }, kBarWait));
+  EXPECT_TRUE(m_bar->IsShown());
+  progress.m_nPercent = -2;
+  m_bar->RefreshProgress(&progress);
+  EXPECT_FALSE(m_bar->IsShown());
+  EXPECT_EQ(m_host.m_vShown, (std::vector<bool>{true, false}));
+}
+
+TEST_F(StatusBarTest, ACommandLineRunShowsThreeTrayImagesWithTheBusyIndicatorRightmost) {
+  m_host.m_bCommandLine = true;
+  m_bar->SetUpAppTray();
+  Paint();
+  const auto& images = m_bar->GetDrawnTrayImages();
+  ASSERT_EQ(images.size(), 3u);
+  EXPECT_EQ(images[0].m_pKind, &SB::TRAYIMAGE::Busy);
+  EXPECT_EQ(images[1].m_pKind, &SB::TRAYIMAGE::Scheduling);
+  EXPECT_EQ(images[2].m_pKind, &SB::TRAYIMAGE::RunCmd);
+  EXPECT_EQ(images[1].m_image.getImageID(), SB::IMAGE_COMMAND_IDLE);
+  // Left to right: run command, scheduling, busy.
+  EXPECT_LT(images[2].m_rect.x, images[1].m_rect.x);
+  EXPECT_LT(images[1].m_rect.x, images[0].m_rect.x);
+  const int tray = m_bar->CommandToIndex(SB::ID_APP_TRAY);
+  EXPECT_EQ(m_bar->GetPaneWidth(tray), m_bar->CalcAppTrayWidth(3));
+  // Each image has its tooltip and its menu.
+  const wxPoint inRun = images[2].m_rect.GetPosition() + wxPoint(1, 1);
+  const wxPoint inSched = images[1].m_rect.GetPosition() + wxPoint(1, 1);
+  const wxPoint inBusy = images[0].m_rect.GetPosition() + wxPoint(1, 1);
+  EXPECT_EQ(m_bar->GetToolTipText(m_bar->OnToolHitTest(inRun, nullptr)), "run: nightly");
+  EXPECT_EQ(m_bar->GetToolTipText(m_bar->OnToolHitTest(inSched, nullptr)), "1 schedule pending");
+  EXPECT_EQ(m_bar->GetContextMenuID(inBusy), -1);
+  EXPECT_EQ(m_bar->GetContextMenuID(inRun), -1);
+  EXPECT_EQ(m_bar->GetContextMenuID(inSched), int32_t(SB::IDR_SCHEDULING_MENU));
+  EXPECT_EQ(m_bar->GetContextMenuID(wxPoint(2, 2)), int32_t(SB::IDR_STATUSBAR_MENU));
+
+  // The run ends: the tray gets narrower at its next paint.
+  m_host.m_bCommandLine = false;
+  m_bar->RefreshAppTray();
+  ASSERT_TRUE(PumpUntil([&] { Paint(); return m_bar->GetDrawnTrayImages().size() == 1; }, kBarWait));
+  EXPECT_EQ(m_bar->GetPaneWidth(tray), m_bar->CalcAppTrayWidth(1));
+  m_host.m_bPending = true;
+  ASSERT_TRUE(PumpUntil([&] { Paint(); return m_bar->GetDrawnTrayImages().size() == 2; }, kBarWait));
+  EXPECT_EQ(m_bar->GetDrawnTrayImages()[1].m_image.getImageID(), SB::IMAGE_SCHEDULE_PENDING);
+}
+
+TEST_F(StatusBarTest, TheMenusOfferTheirCommandsAndTheSchedules) {
+  std::vector<std::vector<std::string>> shown;
+  SB::SetMenuChoiceForTests([&](wxMenu* menu) {
+    std::vector<std::string> items;
+    for (size_t i = 0; i < menu->GetMenuItemCount(); ++i)
+      items.push_back(menu->FindItemByPosition(i)->GetItemLabelText().utf8_string());
+    shown.push_back(items);
+    return 0;
+  });
+  EXPECT_EQ(m_bar->PopupMenuAt(-1, wxPoint(2, 2)), 0);
+  EXPECT_TRUE(shown.empty());
+  m_bar->PopupMenuAt(int32_t(SB::IDR_STATUSBAR_MENU), wxPoint(2, 2));
+  m_bar->PopupMenuAt(int32_t(SB::IDR_SCHEDULING_MENU), wxPoint(2, 2));
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], (std::vector<std::string>{"Status Bar", "Repository Info"}));
+  EXPECT_EQ(shown[1], (std::vector<std::string>{"Shut Down Scheduling", "Nightly"}));
+}
+
+}  // namespace

@@ -1,0 +1,559 @@
+// The main view on the test display: its panes laid out and sized per
+// monitor and DPI, the lower pane's switch, the caption, the edit commands
+// for the focused edit or editor, dropping a node on the empty main area,
+// closing, the tools that start other programs, and the facade's tree and
+// tabs wired to the real controls.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <wx/clipbrd.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "guiapp.h"
+#include "platform/profile.h"
+#include "qvcom/ui/qvdpi.h"
+#include "qvcomu/controls/qvsplitterbar.h"
+#include "qvcomu/editor/qveditres.h"
+#include "qvcomu/editor/qvwndedit.h"
+#include "qvcomu/helpers/qvuievent.h"
+#include "tabdoubles.h"
+#include "testsupport/doubles/apptest.h"
+#include "tlymcom/options/optiongroup.h"
+#include "tlymcom/options/ostreloption.h"
+#include "tlymmn/mainview/programrun.h"
+#include "tlymmn/mainview/wostrelview.h"
+#include "tlymmn/tabs/tabctrlostrellower.h"
+#include "tlymmn/tabs/tabctrlostrelmain.h"
+#include "tlymmn/tree/treectrlostrel.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kViewWait = 5000;
+
+// What the application supplies the view: the message pane and the explorer.
+class ViewServices : public IOstrelTabHost {
+ public:
+  CWndOstrelMsg* CreateWndMsg(wxWindow* parent) override { return m_pMsg = new tabtest::Msg(parent); }
+  int32_t Explore(NODE* node) override {
+    m_vExplored.push_back(node);
+    return 7;
+  }
+  tabtest::Msg* m_pMsg = nullptr;
+  std::vector<NODE*> m_vExplored;
+};
+
+// A page that names itself for the caption (a window of its own, since a
+// window's GetName is another thing).
+class TitledPage : public CWndOstrelTabpg {
+ public:
+  explicit TitledPage(wxWindow* parent) : m_pWnd(new wxPanel(parent)) {}
+  wxWindow* GetWnd() override { return m_pWnd; }
+  NODE* GetNode() const override { return m_pNode; }
+  std::string GetName() const override { return m_strName; }
+  std::string GetTitle() const override { return m_strTitle; }
+  wxPanel* m_pWnd;
+  NODE* m_pNode = nullptr;
+  std::string m_strName, m_strTitle;
+};
+
+class ViewTest : public mmntest::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    CWOstrelView::SetShiftDownForTests(0);
+  }
+  void TearDown() override {
+    DestroyFrame();
+    m_vTitled.clear();
+    // A selection is offered as the display's primary selection, which the
+    // toolkit keeps past its own end: the test lets it go.
+    wxTheClipboard->UsePrimarySelection(true);
+    wxTheClipboard->Clear();
+    wxTheClipboard->UsePrimarySelection(false);
+    CWOstrelView::SetShiftDownForTests(-1);
+    CQVDpiInfo::SetDpiProvider({});
+    CQVDpiInfo::SetToolkitScaleProvider({});
+    SetProgramChooser({});
+    AppTest::TearDown();
+  }
+  CWOstrelView* MakeView(const wxSize& client = wxSize(1000, 700)) {
+    m_frame = new wxFrame(nullptr, wxID_ANY, "view", wxPoint(60, 60), wxDefaultSize);
+    m_frame->SetClientSize(client);
+    m_view = new CWOstrelView();
+    m_view->SetServices(&m_services);
+    EXPECT_TRUE(m_view->Create(m_frame));
+    m_view->SetSize(wxRect(wxPoint(0, 0), client));
+    m_frame->Show();
+    EXPECT_TRUE(PumpUntil([&] { return m_frame->IsShownOnScreen(); }, kViewWait));
+    m_view->SetSize(wxRect(wxPoint(0, 0), client));
+    m_view->RecalcView();
+    return m_view;
+  }
+  void DestroyFrame() {
+    if (!m_frame) return;
+    m_frame->Destroy();
+    PumpUntil([&] {
+      wxTheApp->ProcessIdle();
+      return !wxTopLevelWindows.Find(m_frame);
+    }, kViewWait);
+    m_frame = nullptr;
+    m_view = nullptr;
+  }
+  static std::string Section(const CWOstrelView* view) { return view->GetMonitorSec(); }
+  static bool Has(const std::string& section, const char* key) { return plt::AppProfile().HasValue(section, key); }
+  static int Stored(const std::string& section, const char* key) { return plt::AppProfile().GetInt(section, key, -999); }
+  // Sends a dropped bar to the view as the bar does.
+  void DropBar(CQVSplitterBar* bar, int position) {
+    CQVSplitterEvent event(bar, position);
+    QVSendToParent(m_view, event);
+  }
+  NODE* AddRoot() {
+    NODE ws(NODETYPE::WORKSPACE);
+    ws.SetNodeName("Workspace");
+    m_view->GetTreeCtrl()->AddWorkSpace(ws);
+    NODE root(NODETYPE::COMPARISON_ROOT);
+    root.SetNodeName("one : two");
+    root.SetSideName(0, "one");
+    root.SetSideName(1, "two");
+    root.SetWorkSpaceEntry(0);
+    return m_view->GetTreeCtrl()->AddComparison(root);
+  }
+  // A command run (or its state asked) as a menu of the program would.
+  bool Run(int id) {
+    wxCommandEvent command(wxEVT_MENU, id);
+    return m_view->OnCmdMsg(command);
+  }
+  struct State {
+    bool handled, enabled, checked;
+    std::string text;
+  };
+  State Update(int id, wxMenu* menu = nullptr) {
+    wxUpdateUIEvent update(id);
+    update.SetEventObject(menu);
+    State s;
+    s.handled = m_view->OnCmdMsg(update);
+    s.enabled = update.GetSetEnabled() ? update.GetEnabled() : true;
+    s.checked = update.GetSetChecked() && update.GetChecked();
+    s.text = update.GetSetText() ? update.GetText().utf8_string() : std::string();
+    return s;
+  }
+  std::string WriteScript(const char* name, const std::string& marker) {
+    const fs::path p = fs::path(m_configDir) / name;
+    std::ofstream(p) << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" << marker << "'\n";
+    ::chmod(p.c_str(), 0755);
+    return p.string();
+  }
+  static std::string Text(const CQVWndEdit* editor) {
+    std::string out;
+    return editor->GetText(out);
+  }
+  static std::string ReadAll(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  TitledPage* NewTitledPage() {
+    m_vTitled.push_back(std::make_unique<TitledPage>(m_view->GetTabCtrlMain()));
+    return m_vTitled.back().get();
+  }
+
+  wxFrame* m_frame = nullptr;
+  CWOstrelView* m_view = nullptr;
+  std::vector<std::unique_ptr<TitledPage>> m_vTitled;
+  ViewServices m_services;
+};
+
+TEST_F(ViewTest, DefaultLayoutAndTheFacadesTreeAndTabsAreTheViews) {
+  MakeView();
+  EXPECT_EQ(m_view->GetStartPaneCx(), 170);
+  EXPECT_EQ(m_view->GetEndPaneCx(), 170);
+  EXPECT_EQ(m_view->GetLowerPaneCy(), 140);
+  EXPECT_TRUE(m_view->IsShowLowertab());
+  EXPECT_EQ(m_view->GetTreeCtrl()->GetRect(), wxRect(4, 4, 170, 690));
+  EXPECT_EQ(m_view->GetTabCtrlLower()->GetRect(), wxRect(178, 558, 642, 140));
+  EXPECT_EQ(m_view->GetTabCtrlSide()->GetRect(), wxRect(824, 4, 170, 694));
+  EXPECT_TRUE(m_view->GetTabCtrlLower()->IsShown());
+  // The Application log is shown and has the focus.
+  ASSERT_NE(m_services.m_pMsg, nullptr);
+  EXPECT_EQ(m_services.m_pMsg->m_pShown, &LOGPANE_TYPE::APP);
+
+  EXPECT_EQ(m_app->GetWnd(), static_cast<CWOstrel*>(m_view));
+  EXPECT_EQ(m_app->GetWnd()->GetTreeWnd(), m_view->GetTreeCtrl()->GetSafeHwnd());
+  EXPECT_EQ(m_app->GetDropTarget(m_view->GetSafeHwnd()), static_cast<IOstrelDropTarget*>(m_view));
+  NODE* root = AddRoot();
+  ASSERT_NE(m_app->GetTree(), nullptr);
+  std::vector<NODE*> roots;
+  m_app->GetTree()->GetCmpRoots(roots);
+  EXPECT_EQ(roots, std::vector<NODE*>{root});
+
+  DestroyFrame();
+  EXPECT_EQ(m_app->GetWnd(), nullptr);
+  EXPECT_EQ(m_app->GetTree(), nullptr);
+}
+
+TEST_F(ViewTest, TheLowerPaneShowsOnlyWhenStoredAsOne) {
+  struct Case {
+    int stored;  // -999: nothing stored
+    bool shown;
+  } cases[] = {{-999, true}, {1, true}, {0, false}, {2, false}, {-1, false}};
+  for (const Case& c : cases) {
+    if (c.stored == -999) plt::AppProfile().DeleteValue(CWOstrelView::REG_SEC_WOSTREL, CWOstrelView::REG_PANE_LOWER_SHOW);
+    else plt::AppProfile().WriteInt(CWOstrelView::REG_SEC_WOSTREL, CWOstrelView::REG_PANE_LOWER_SHOW, c.stored);
+    MakeView();
+    EXPECT_EQ(m_view->IsShowLowertab(), c.shown) << c.stored;
+    EXPECT_EQ(m_view->GetTabCtrlLower()->IsShown(), c.shown) << c.stored;
+    EXPECT_EQ(m_view->GetLowerBar()->IsShown(), c.shown) << c.stored;
+    // A hidden lower pane leaves the main tab the whole height.
+    if (!c.shown) {
+      EXPECT_EQ(m_view->GetTabCtrlMain()->GetRect().height, 694);
+    }
+    DestroyFrame();
+  }
+}
+
+TEST_F(ViewTest, ShiftHeldAtStartForgetsTheStoredSizesAndShowsTheLowerPane) {
+  MakeView();
+  const std::string section = Section(m_view);
+  DestroyFrame();
+  plt::AppProfile().WriteInt(section, CWOstrelView::REG_PANE_START_CX, 300);
+  plt::AppProfile().WriteInt(section, CWOstrelView::REG_PANE_END_CX, 250);
+  plt::AppProfile().WriteInt(section, CWOstrelView::REG_PANE_LOWER_CY, 200);
+  plt::AppProfile().WriteInt(CWOstrelView::REG_SEC_WOSTREL, CWOstrelView::REG_PANE_LOWER_SHOW, 0);
+  CWOstrelView::SetShiftDownForTests(1);
+  MakeView();
+  EXPECT_EQ(m_view->GetStartPaneCx(), 170);
+  EXPECT_EQ(m_view->GetEndPaneCx(), 170);
+  EXPECT_EQ(m_view->GetLowerPaneCy(), 140);
+  EXPECT_TRUE(m_view->IsShowLowertab());
+  for (const char* key : {CWOstrelView::REG_PANE_START_CX, CWOstrelView::REG_PANE_END_CX, CWOstrelView::REG_PANE_LOWER_CY})
+    EXPECT_FALSE(Has(section, key)) << key;
+  // The switch itself was not read, so it stays as it was.
+  EXPECT_EQ(Stored(CWOstrelView::REG_SEC_WOSTREL, CWOstrelView::REG_PANE_LOWER_SHOW), 0);
+}
+
+TEST_F(ViewTest, PaneSizesAreStoredAt96DpiAndScaledOnReading) {
+  CQVDpiInfo::SetToolkitScaleProvider([](const wxWindow*) { return 1.0; });
+  CQVDpiInfo::SetDpiProvider([](const wxWindow*) { return 144; });
+  MakeView(wxSize(1400, 900));
+  const std::string section = Section(m_view);
+  EXPECT_EQ(m_view->GetStartPaneCx(), 255);
+  EXPECT_EQ(m_view->GetLowerPaneCy(), 210);
+  // p = 6 at 144 DPI: the start bar lies at 6 + 255.
+  EXPECT_EQ(m_view->GetStartBar()->GetPosition().x, 261);
+  DropBar(m_view->GetStartBar(), 261);
+  EXPECT_EQ(m_view->GetStartPaneCx(), 255);
+  EXPECT_EQ(Stored(section, CWOstrelView::REG_PANE_START_CX), 170);
+  DropBar(m_view->GetStartBar(), 306);
+  EXPECT_EQ(m_view->GetStartPaneCx(), 300);
+  EXPECT_EQ(Stored(section, CWOstrelView::REG_PANE_START_CX), 200);
+  const int endX = m_view->GetEndBar()->GetPosition().x;
+  DropBar(m_view->GetEndBar(), endX - 30);
+  EXPECT_EQ(m_view->GetEndPaneCx(), 255 + 30);
+  EXPECT_EQ(Stored(section, CWOstrelView::REG_PANE_END_CX), 190);
+  const int lowerY = m_view->GetLowerBar()->GetPosition().y;
+  DropBar(m_view->GetLowerBar(), lowerY + 15);
+  EXPECT_EQ(m_view->GetLowerPaneCy(), 195);
+  EXPECT_EQ(Stored(section, CWOstrelView::REG_PANE_LOWER_CY), 130);
+  DestroyFrame();
+
+  // Back at 96 DPI the stored sizes are the pixels.
+  CQVDpiInfo::SetDpiProvider([](const wxWindow*) { return 96; });
+  MakeView(wxSize(1400, 900));
+  EXPECT_EQ(m_view->GetStartPaneCx(), 200);
+  EXPECT_EQ(m_view->GetEndPaneCx(), 190);
+  EXPECT_EQ(m_view->GetLowerPaneCy(), 130);
+}
+
+TEST_F(ViewTest, ANegativeStoredSizeFallsBackToItsDefaultAndIsForgotten) {
+  MakeView();
+  const std::string section = Section(m_view);
+  DestroyFrame();
+  plt::AppProfile().WriteInt(section, CWOstrelView::REG_PANE_END_CX, -40);
+  plt::AppProfile().WriteInt(section, CWOstrelView::REG_PANE_START_CX, 220);
+  MakeView();
+  EXPECT_EQ(m_view->GetEndPaneCx(), 170);
+  EXPECT_FALSE(Has(section, CWOstrelView::REG_PANE_END_CX));
+  EXPECT_EQ(m_view->GetStartPaneCx(), 220);
+  EXPECT_TRUE(Has(section, CWOstrelView::REG_PANE_START_CX));
+}
+
+TEST_F(ViewTest, AWindowTooShortForTheLowerPaneDropsItsStoredHeight) {
+  MakeView();
+  const std::string section = Section(m_view);
+  plt::AppProfile().WriteInt(section, CWOstrelView::REG_PANE_LOWER_CY, 140);
+  // The main tab keeps 120 pixels; the lower pane gives way first.
+  m_view->SetSize(1000, 260);
+  m_view->RecalcView();
+  EXPECT_EQ(m_view->GetLowerPaneCy(), 260 - 6 - 120 - 4);
+  EXPECT_TRUE(Has(section, CWOstrelView::REG_PANE_LOWER_CY));
+  m_view->SetSize(1000, 110);
+  m_view->RecalcView();
+  EXPECT_EQ(m_view->GetLowerPaneCy(), 0);
+  EXPECT_FALSE(Has(section, CWOstrelView::REG_PANE_LOWER_CY));
+}
+
+TEST_F(ViewTest, TheLowerPaneCommandsStoreTheSwitch) {
+  MakeView();
+  wxMenu menu;  // a menu of the program
+  State s = Update(CWOstrelView::ID_TOGGLE_LOWER, &menu);
+  EXPECT_EQ(s.text, "&Hide\tAlt+0");
+  EXPECT_TRUE(Run(CWOstrelView::ID_TOGGLE_LOWER));
+  EXPECT_FALSE(m_view->IsShowLowertab());
+  EXPECT_FALSE(m_view->GetTabCtrlLower()->IsShown());
+  EXPECT_EQ(Stored(CWOstrelView::REG_SEC_WOSTREL, CWOstrelView::REG_PANE_LOWER_SHOW), 0);
+  EXPECT_EQ(Update(CWOstrelView::ID_TOGGLE_LOWER, &menu).text, "&Show\tAlt+0");
+  // Outside a program menu the state is a check mark.
+  EXPECT_FALSE(Update(CWOstrelView::ID_TOGGLE_LOWER).checked);
+  EXPECT_FALSE(Update(CWOstrelView::ID_HIDE_LOWER).enabled);
+  // Choosing a log kind brings the pane back.
+  EXPECT_TRUE(Run(CWOstrelView::ID_MSG_TASK));
+  EXPECT_TRUE(m_view->IsShowLowertab());
+  EXPECT_EQ(m_services.m_pMsg->m_pShown, &LOGPANE_TYPE::TASK);
+  EXPECT_EQ(Stored(CWOstrelView::REG_SEC_WOSTREL, CWOstrelView::REG_PANE_LOWER_SHOW), 1);
+  EXPECT_TRUE(Update(CWOstrelView::ID_TOGGLE_LOWER).checked);
+  EXPECT_TRUE(Run(CWOstrelView::ID_HIDE_LOWER));
+  EXPECT_FALSE(m_view->IsShowLowertab());
+}
+
+TEST_F(ViewTest, TheCaptionFollowsTheSchedulerTheTabAndTheTree) {
+  MakeView();
+  std::string caption;
+  std::string appName;
+  m_view->GetTitle(appName);
+  EXPECT_FALSE(appName.empty());
+  NODE* root = AddRoot();
+  m_view->GetTreeCtrl()->SelectItem(CTreeCtrlOstrel::ItemOf(root));
+  std::string rootTitle;
+  root->GetCmpRootTitle(rootTitle);
+  // The root's title comes from its data sources; without them the caption
+  // falls back to the application's name.
+  EXPECT_EQ(m_view->GetTitle(caption), rootTitle.empty() ? appName : rootTitle);
+
+  std::string info = "2 schedules running";
+  m_view->SetSchedulerTitleInfo([&](std::string& out) { out = info; });
+  EXPECT_EQ(m_view->GetTitle(caption), "(Active) - 2 schedules running");
+
+  TitledPage* page = NewTitledPage();
+  page->m_pNode = root;
+  page->m_strName = "orders";
+  page->m_strTitle = "Compare";
+  ASSERT_GE(m_view->GetTabCtrlMain()->InsertTab(page, tagViewType(VIEWID::DETAIL, false), false, -1, root), 0);
+  EXPECT_EQ(m_view->GetTitle(caption), "(Active) - orders - Compare");
+  info.clear();
+  EXPECT_EQ(m_view->GetTitle(caption), "orders - Compare");
+}
+
+TEST_F(ViewTest, EditCommandsGoToTheFocusedEdit) {
+  MakeView(wxSize(1000, 600));
+  auto* edit = new wxTextCtrl(m_frame, wxID_ANY, "hello world", wxPoint(0, 620), wxSize(300, 30));
+  m_frame->SetClientSize(1000, 660);
+  edit->SetFocus();
+  ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == edit; }, kViewWait));
+  using namespace qvedit;
+  edit->SetSelection(0, 0);
+  EXPECT_FALSE(Update(ID_EDIT_COPY).enabled);
+  EXPECT_FALSE(Update(ID_EDIT_CUT).enabled);
+  EXPECT_TRUE(Update(ID_EDIT_SELECT_ALL).enabled);
+  EXPECT_TRUE(Run(ID_EDIT_SELECT_ALL));
+  long from = 0, to = 0;
+  edit->GetSelection(&from, &to);
+  EXPECT_EQ(from, 0);
+  EXPECT_EQ(to, 11);
+  edit->SetSelection(0, 6);
+  EXPECT_TRUE(Update(ID_EDIT_CUT).enabled);
+  wxMenu menu;
+  EXPECT_EQ(Update(ID_EDIT_CLEAR, &menu).text, "&Delete\tDel");
+  EXPECT_TRUE(Run(ID_EDIT_CLEAR));
+  EXPECT_EQ(edit->GetValue().utf8_string(), "world");
+  EXPECT_TRUE(Update(ID_EDIT_CLEAR_ALL).enabled);
+  EXPECT_TRUE(Run(ID_EDIT_CLEAR_ALL));
+  EXPECT_TRUE(edit->IsEmpty());
+  EXPECT_FALSE(Update(ID_EDIT_CLEAR_ALL).enabled);
+
+  // A read-only edit may be copied from, not changed.
+  edit->ChangeValue("fixed");
+  edit->SetEditable(false);
+  edit->SetSelection(0, 5);
+  EXPECT_TRUE(Update(ID_EDIT_COPY).enabled);
+  EXPECT_FALSE(Update(ID_EDIT_CUT).enabled);
+  EXPECT_FALSE(Update(ID_EDIT_PASTE).enabled);
+  EXPECT_TRUE(Run(ID_EDIT_CLEAR));
+  EXPECT_EQ(edit->GetValue().utf8_string(), "fixed");
+
+  // Without an edit in focus the commands are off.
+  m_view->GetTreeCtrl()->SetFocus();
+  ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == m_view->GetTreeCtrl(); }, kViewWait));
+  EXPECT_FALSE(Update(ID_EDIT_COPY).enabled);
+  EXPECT_FALSE(Update(ID_EDIT_SELECT_ALL).enabled);
+}
+
+TEST_F(ViewTest, EditCommandsGoToTheFocusedEditor) {
+  MakeView(wxSize(1000, 500));
+  auto* editor = new CQVWndEdit();
+  ASSERT_TRUE(editor->Create("editor", 0, wxRect(0, 510, 400, 100), m_frame, 5000));
+  m_frame->SetClientSize(1000, 620);
+  editor->SetText("select 1");
+  editor->EmptyUndoBuffer();
+  editor->SetFocus();
+  ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == editor; }, kViewWait));
+  using namespace qvedit;
+  EXPECT_FALSE(Update(ID_EDIT_UNDO).enabled);
+  editor->SetSel(0, 6);
+  EXPECT_TRUE(Update(ID_EDIT_COPY).enabled);
+  EXPECT_TRUE(Run(ID_EDIT_CLEAR));
+  EXPECT_EQ(Text(editor), " 1");
+  EXPECT_TRUE(Update(ID_EDIT_UNDO).enabled);
+  EXPECT_TRUE(Run(ID_EDIT_UNDO));
+  EXPECT_EQ(Text(editor), "select 1");
+  EXPECT_TRUE(Update(ID_EDIT_REDO).enabled);
+  EXPECT_TRUE(Run(ID_EDIT_REDO));
+  EXPECT_EQ(Text(editor), " 1");
+  // Select All is for standard edits only.
+  EXPECT_FALSE(Update(ID_EDIT_SELECT_ALL).enabled);
+}
+
+TEST_F(ViewTest, ANodeDroppedOnTheEmptyMainAreaIsExplored) {
+  MakeView();
+  NODE* root = AddRoot();
+  DragData data;
+  ASSERT_TRUE(data.Set(nullptr, root));
+  const wxRect main = m_view->GetTabCtrlMain()->GetRect();
+  ASSERT_FALSE(m_view->GetTabCtrlMain()->IsShown());
+  EXPECT_EQ(m_view->OnDragEnter(data, main.x - 2, main.y + 10), 0u);
+  EXPECT_EQ(m_view->OnDragOver(main.x + 10, main.y + 10), 1u);
+  EXPECT_EQ(m_view->OnDrop(false), 7);
+  EXPECT_EQ(m_services.m_vExplored, std::vector<NODE*>{root});
+  // With a tab open the main tab control takes drops itself.
+  m_view->GetTabCtrlMain()->Show();
+  EXPECT_EQ(m_view->OnDragEnter(data, main.x + 10, main.y + 10), 0u);
+  EXPECT_EQ(m_view->OnDrop(false), 0);
+  EXPECT_EQ(m_services.m_vExplored.size(), 1u);
+  // Data without a node is not for the view.
+  EXPECT_FALSE(m_view->IsApplicableDropData(DragData()));
+}
+
+TEST_F(ViewTest, TheLastMessageIsShownOnlyForTheViewsOwnWindow) {
+  MakeView();
+  EXPECT_EQ(plt::SendMessage(m_view->GetSafeHwnd(), CWOstrelView::WM_PROCESS_LAST_MESSAGE,
+                             uintptr_t(m_view->GetTreeCtrl()->GetSafeHwnd()), 0),
+            -1);
+  EXPECT_EQ(plt::SendMessage(m_view->GetSafeHwnd(), CWOstrelView::WM_PROCESS_LAST_MESSAGE,
+                             uintptr_t(m_view->GetSafeHwnd()), 0),
+            0);
+}
+
+TEST_F(ViewTest, CloseQueryAsksTheCurrentPageFirstThenTheOthersInOrder) {
+  MakeView();
+  EXPECT_EQ(m_view->CloseQuery(), 0);
+  CTabCtrlOstrelMain* tabs = m_view->GetTabCtrlMain();
+  std::vector<tabtest::Page*> pages;
+  for (int i = 0; i < 3; ++i) {
+    pages.push_back(new tabtest::Page(tabs));
+    ASSERT_GE(tabs->InsertTab(pages.back(), tagViewType(VIEWID::DETAIL, false), false, -1, nullptr), 0);
+  }
+  tabs->SelectTab(1);
+  EXPECT_EQ(m_view->CloseQuery(), 0);
+  for (auto* p : pages) EXPECT_EQ(p->m_nCloseQueries, 1);
+  // The first refusal wins; a page that asks is shown first.
+  pages[2]->m_nCloseQuery = 5;
+  pages[0]->m_nCloseQuery = 4;
+  EXPECT_EQ(m_view->CloseQuery(), 4);
+  EXPECT_EQ(tabs->GetCurSel(), 0);
+  EXPECT_EQ(pages[2]->m_nCloseQueries, 1);
+  pages[1]->m_nCloseQuery = 9;
+  tabs->SelectTab(1);
+  EXPECT_EQ(m_view->CloseQuery(), 9);
+  EXPECT_EQ(pages[0]->m_nCloseQueries, 2);
+}
+
+TEST_F(ViewTest, TheDiffAppStartsOnlyAnExecutableFileByItsPath) {
+  MakeView();
+  mmntest::BoxRecorder boxes;
+  const std::string marker = m_configDir + "/diff.out";
+  const std::string script = WriteScript("diff tool.sh", marker);
+  const std::string plain = m_configDir + "/readme.txt";
+  std::ofstream(plain) << "not a program\n";
+  const std::string group = COstrelOption::GetSection(OPTIONGROUP::DiffApp0);
+  wxMenu menu;
+
+  // Nothing set: the command is off and says how to set it up.
+  State s = Update(CWOstrelView::ID_DIFF_APP, &menu);
+  EXPECT_FALSE(s.enabled);
+  EXPECT_EQ(s.text, "Diff App (use Options to set up)\tCtrl+Shift+E");
+
+  const std::string refused[] = {plain, m_configDir, m_configDir + "/missing", "sh -c 'touch " + marker + "'"};
+  for (const std::string& setting : refused) {
+    plt::AppProfile().WriteString(group, OPTIONGROUP_DiffApp::PATH, setting);
+    boxes.m_vBoxes.clear();
+    EXPECT_TRUE(Run(CWOstrelView::ID_DIFF_APP));
+    ASSERT_EQ(boxes.m_vBoxes.size(), 1u) << setting;
+    EXPECT_EQ(boxes.m_vBoxes[0].rfind("Diff App: ", 0), 0u) << boxes.m_vBoxes[0];
+  }
+  EXPECT_FALSE(fs::exists(marker));
+
+  plt::AppProfile().WriteString(group, OPTIONGROUP_DiffApp::PATH, script);
+  s = Update(CWOstrelView::ID_DIFF_APP, &menu);
+  EXPECT_TRUE(s.enabled);
+  EXPECT_EQ(s.text.rfind("&", 0), 0u);
+  boxes.m_vBoxes.clear();
+  EXPECT_TRUE(Run(CWOstrelView::ID_DIFF_APP));
+  EXPECT_TRUE(boxes.m_vBoxes.empty());
+  ASSERT_TRUE(PumpUntil([&] { return fs::exists(marker) && !ReadAll(marker).empty(); }, kViewWait));
+  EXPECT_EQ(ReadAll(marker), "0|");
+}
+
+TEST_F(ViewTest, ACreatedFileOpensWithTheChosenProgramAsItsOneArgument) {
+  MakeView();
+  mmntest::BoxRecorder boxes;
+  const std::string marker = m_configDir + "/open.out";
+  const std::string program = WriteScript("viewer.sh", marker);
+  // A name a shell would split or run.
+  const std::string file = m_configDir + "/rows; rm -rf $HOME 'x' \"y\".csv";
+  std::ofstream(file) << "a,b\n";
+  const std::string gone = m_configDir + "/gone.csv";
+  m_app->AddToRecentCreatedFiles(gone);
+  m_app->AddToRecentCreatedFiles(file);
+  std::vector<std::string> files;
+  m_app->GetRecentCreatedFiles(files);
+  ASSERT_EQ(files.size(), 2u);
+  ASSERT_EQ(files[0], file);
+  std::vector<std::string> asked;
+  SetProgramChooser([&](const std::string& f) {
+    asked.push_back(f);
+    return program;
+  });
+  EXPECT_TRUE(Update(CWOstrelView::ID_RECENT_FILE_WITH_FIRST + 1).enabled);
+  EXPECT_FALSE(Update(CWOstrelView::ID_RECENT_FILE_WITH_FIRST + 2).enabled);
+  EXPECT_TRUE(Run(CWOstrelView::ID_RECENT_FILE_WITH_FIRST));
+  EXPECT_EQ(asked, std::vector<std::string>{file});
+  ASSERT_TRUE(PumpUntil([&] { return fs::exists(marker) && !ReadAll(marker).empty(); }, kViewWait));
+  EXPECT_EQ(ReadAll(marker), "1|" + file);
+
+  // A file that is gone leaves the list with a warning.
+  EXPECT_TRUE(Run(CWOstrelView::ID_RECENT_FILE_FIRST + 1));
+  ASSERT_EQ(boxes.m_vBoxes.size(), 1u);
+  EXPECT_EQ(boxes.m_vBoxes[0], "Open Recent Created File: File no longer exists " + gone);
+  files.clear();
+  m_app->GetRecentCreatedFiles(files);
+  EXPECT_EQ(files, std::vector<std::string>{file});
+
+  // The popup lists the files, the first with its chord.
+  wxMenu popup;
+  popup.Append(CWOstrelView::ID_RECENT_FILE_FIRST, "Recent Created File 0");
+  m_view->BuildRecentFilesMenu(&popup);
+  ASSERT_EQ(popup.GetMenuItemCount(), 1u);
+  EXPECT_EQ(popup.FindItemByPosition(0)->GetItemLabel().utf8_string(), "&1 " + file + "\tCtrl+K, Ctrl+F");
+  m_app->RemoveFromRecentCreatedFiles(file);
+  m_view->BuildRecentFilesMenu(&popup);
+  EXPECT_EQ(popup.FindItemByPosition(0)->GetItemLabel().utf8_string(), "&1 Created File");
+  EXPECT_FALSE(popup.FindItemByPosition(0)->IsEnabled());
+}
+
+}  // namespace

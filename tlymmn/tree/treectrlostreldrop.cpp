@@ -1,0 +1,380 @@
+// The workspace tree as drag source and drop target: where a drop would go
+// (highlight or insert mark), which drops are allowed, and what one does:
+// reorder comparison roots, move or copy nodes, insert compared objects.
+#include <wx/utils.h>
+
+#include <wx/menu.h>
+
+#include "qvcom/report/qvmsg.h"
+#include "qvcomu/helpers/qvresource.h"
+#include "tlymmn/app/ostrelappfcd.h"
+#include "tlymmn/item/ostrelbase.h"
+#include "tlymmn/tree/treectrlostrel.h"
+#include "tlymmn/tree/treeresources.h"
+#include "tlymmn/workspace/ostrelfcd.h"
+#include "tlymmn/workspace/ostrelworkspace.h"
+
+namespace {
+constexpr int DRAG_PERIOD_MS = 200;
+constexpr int DRAG_FAST_MS = 100;
+constexpr int64_t HOVER_EXPAND_MS = 800;
+
+// A folder the hover may drop onto: a folder kind, but not a closed root.
+bool IsFolderTarget(const NODE* n) {
+  return n && n->IsFolder() && !(n->IsCmpRoot() && !n->IsCmpRootOpen());
+}
+bool IsUserFolderNode(const NODE* n) { return n && !n->IsVirtual() && (n->IsCmpRoot() || n->GetNodeType().Is(NODETYPE::COMPARISON_FOLDER)); }
+}  // namespace
+
+void CTreeCtrlOstrel::tagDrag::Clear() {
+  IOstrelDrag::Clear();
+  if (m_hInsertMark.IsOk()) m_tree.SetInsertMark(wxTreeItemId(), false);
+  m_hInsertMark = wxTreeItemId();
+  m_nTick = -1;
+}
+
+// ---- the tree as drag source
+
+COstrelFcd* CTreeCtrlOstrel::GetDragFcd() {
+  if (!IsDragSource() || !m_drag.m_data.m_pNode) return nullptr;
+  return m_drag.m_data.m_pNode->GetFcd();
+}
+
+bool CTreeCtrlOstrel::OnBeginDrag(const wxTreeItemId& item, bool right) {
+  NODE* n = GetNode(item);
+  if (!n || n->IsInfoNode()) return false;
+  m_drag.Clear();
+  if (!m_drag.m_data.Set(this, n)) return false;
+  m_drag.m_bRightButton = right;
+  m_bCtrl = wxGetKeyState(WXK_CONTROL);
+  SetFocus();
+  if (!HasCapture()) CaptureMouse();
+  m_timerDrag.Start(DRAG_PERIOD_MS);
+  return true;
+}
+
+void CTreeCtrlOstrel::OnTreeBeginDrag(wxTreeEvent& e) {
+  // The drag runs here, not in the control's own drag mode.
+  OnBeginDrag(e.GetItem(), e.GetEventType() == wxEVT_TREE_BEGIN_RDRAG);
+}
+
+IOstrelDropTarget* CTreeCtrlOstrel::DropTargetAt(const wxPoint& pt) const {
+  if (GetClientRect().Contains(pt)) return const_cast<CTreeCtrlOstrel*>(this);
+  if (!COstrelAppFcd::Exists()) return nullptr;
+  for (wxWindow* w = wxFindWindowAtPoint(ClientToScreen(pt)); w; w = w->GetParent())
+    if (auto* win = dynamic_cast<plt::Window*>(w))
+      if (IOstrelDropTarget* t = COstrelAppFcd::Get()->GetDropTarget(win->GetSafeHwnd())) return t;
+  return nullptr;
+}
+
+void CTreeCtrlOstrel::OnDragMouse(wxMouseEvent& e) {
+  if (!IsDragSource() || !m_drag.m_data.IsValid()) {
+    e.Skip();
+    return;
+  }
+  m_bCtrl = e.ControlDown();
+  IOstrelDropTarget* target = DropTargetAt(e.GetPosition());
+  auto local = [&](IOstrelDropTarget* t) {
+    wxPoint p = e.GetPosition();
+    if (t && t != this)
+      if (auto* w = dynamic_cast<wxWindow*>(t)) p = w->ScreenToClient(ClientToScreen(p));
+    return p;
+  };
+  if (e.GetEventType() == wxEVT_MOTION) {
+    uint32_t effect = 0;
+    if (target != m_drag.m_pTarget) {
+      if (m_drag.m_pTarget && m_drag.m_pTarget->IsApplicableDropData(m_drag.m_data)) m_drag.m_pTarget->OnDragLeave();
+      m_drag.m_pTarget = target;
+      if (target && target->IsApplicableDropData(m_drag.m_data)) {
+        wxPoint p = local(target);
+        target->OnDragEnter(m_drag.m_data, p.x, p.y);
+      }
+    }
+    if (target && target->IsApplicableDropData(m_drag.m_data)) {
+      wxPoint p = local(target);
+      effect = target->OnDragOver(p.x, p.y);
+    }
+    UpdateDragCursor(effect);
+    return;
+  }
+  if (e.GetEventType() == wxEVT_LEFT_UP && !m_drag.m_bRightButton) {
+    if (target && target != m_drag.m_pTarget) {
+      wxPoint p = local(target);
+      if (target->IsApplicableDropData(m_drag.m_data)) {
+        target->OnDragEnter(m_drag.m_data, p.x, p.y);
+        target->OnDragOver(p.x, p.y);
+      }
+      m_drag.m_pTarget = target;
+    }
+    if (target && target->IsApplicableDropData(m_drag.m_data)) {
+      const bool copy = target->IsDragCopy();
+      if (target->AllowDrop(copy)) {
+        wxBusyCursor wait;
+        target->OnDrop(copy);
+      }
+    }
+    OnEndDrag(0);
+    return;
+  }
+  if (e.GetEventType() == wxEVT_RIGHT_UP && m_drag.m_bRightButton) {
+    m_drag.m_pTarget = target;
+    std::unique_ptr<wxMenu> menu = CreateItemMenu(GetNode());
+    const int id = menu ? GetPopupMenuSelectionFromUser(*menu, e.GetPosition()) : wxID_NONE;
+    OnDropMenuCommand(id == wxID_NONE ? ID_DROP_CANCEL : id);
+    return;
+  }
+  e.Skip();
+}
+
+void CTreeCtrlOstrel::OnDragCaptureLost(wxMouseCaptureLostEvent&) {
+  if (IsDragSource()) OnEndDrag(1);
+}
+
+void CTreeCtrlOstrel::OnEndDrag(uint32_t) {
+  m_timerDrag.Stop();
+  IOstrelDropTarget* target = m_drag.m_pTarget;
+  if (target && target->IsApplicableDropData(m_drag.m_data)) target->OnDragLeave();
+  m_drag.Clear();
+  SetDropHighlight(wxTreeItemId());
+  if (HasCapture()) ReleaseMouse();
+  SetCursor(wxNullCursor);
+}
+
+std::unique_ptr<wxMenu> CTreeCtrlOstrel::CreateDropMenu() {
+  RegisterTreeResources();
+  std::unique_ptr<wxMenu> menu = QVLoadPopupMenu(1485, 0);
+  if (!menu) return menu;
+  IOstrelDropTarget* target = m_drag.m_pTarget;
+  if (target) target->OnDropPrePopupMenu();
+  const bool valid = m_drag.m_data.IsValid();
+  const bool applicable = valid && target && target->IsApplicableDropData(m_drag.m_data);
+  const bool move = applicable && target->AllowDrop(false);
+  menu->Enable(ID_DROP_MOVE, move);
+  menu->Enable(ID_DROP_COPY, applicable && target->AllowDrop(true));
+  menu->Enable(ID_DROP_CANCEL, valid);
+  return menu;
+}
+
+void CTreeCtrlOstrel::OnDropMenuCommand(int id) {
+  IOstrelDropTarget* target = m_drag.m_pTarget;
+  if ((id == ID_DROP_MOVE || id == ID_DROP_COPY) && target && target->IsApplicableDropData(m_drag.m_data) &&
+      target->AllowDrop(id == ID_DROP_COPY)) {
+    wxBusyCursor wait;
+    target->OnDrop(id == ID_DROP_COPY);
+  }
+  OnEndDrag(id == ID_DROP_MOVE || id == ID_DROP_COPY ? 0 : 1);
+}
+
+// ---- the tree as drop target
+
+bool CTreeCtrlOstrel::IsApplicableDropData(const DragData& data) {
+  return data.GetNode() || !data.m_vPairs.empty();
+}
+
+uint32_t CTreeCtrlOstrel::OnDragEnter(const DragData& data, int, int) {
+  if (IsDragSource()) return 0;
+  m_drag.m_data = data;
+  m_timerDrag.Start(DRAG_PERIOD_MS);
+  return 0;
+}
+
+void CTreeCtrlOstrel::OnDragLeave() {
+  SetInsertMark(wxTreeItemId(), false);
+  SetDropHighlight(wxTreeItemId());
+  if (!IsDragSource()) {
+    m_timerDrag.Stop();
+    m_drag.Clear();
+  }
+}
+
+void CTreeCtrlOstrel::SetInsertMark(const wxTreeItemId& item, bool after) {
+  if (item == m_drag.m_hInsertMark && after == m_drag.m_bAfter) return;
+  wxTreeItemId old = m_drag.m_hInsertMark;
+  m_drag.m_hInsertMark = item;
+  m_drag.m_bAfter = after;
+  if (old.IsOk()) RefreshItem(old);
+  if (item.IsOk()) RefreshItem(item);
+}
+
+void CTreeCtrlOstrel::SetDropHighlight(const wxTreeItemId& item) {
+  if (item == m_hDropHighlight) return;
+  if (m_hDropHighlight.IsOk()) SetItemDropHighlight(m_hDropHighlight, false);
+  m_hDropHighlight = item;
+  if (item.IsOk()) SetItemDropHighlight(item, true);
+}
+
+uint32_t CTreeCtrlOstrel::OnDragOver(int x, int y) {
+  int flags = 0;
+  wxTreeItemId item = HitTest(wxPoint(x, y), flags);
+  if (!item.IsOk() || !(flags & (wxTREE_HITTEST_ONITEMICON | wxTREE_HITTEST_ONITEMLABEL |
+                                  wxTREE_HITTEST_ONITEMSTATEICON))) {
+    SetInsertMark(wxTreeItemId(), false);
+    SetDropHighlight(wxTreeItemId());
+  } else {
+    NODE* n = GetNode(item);
+    const bool folder = IsFolderTarget(n);
+    wxRect rc;
+    GetBoundingRect(item, rc);
+    const int band = folder ? FromDIP(4) : rc.height / 2;
+    const bool expanded = IsExpanded(item) && ItemHasChildren(item);
+    if (y < rc.y + band) {
+      SetDropHighlight(wxTreeItemId());
+      SetInsertMark(item, false);
+    } else if (!expanded && y >= rc.GetBottom() + 1 - band) {
+      SetDropHighlight(wxTreeItemId());
+      SetInsertMark(item, true);
+    } else {
+      SetInsertMark(wxTreeItemId(), false);
+      SetDropHighlight(folder ? item : wxTreeItemId());
+    }
+    if (expanded && (flags & (wxTREE_HITTEST_ONITEMICON | wxTREE_HITTEST_ONITEMSTATEICON)) && n &&
+        (IsUserFolderNode(n) || n->IsVirtualFolder() || n->IsVirtualChildrenParent()))
+      Collapse(item);
+  }
+  m_drag.m_nTick = wxGetLocalTimeMillis().GetValue();
+  return GetDropEffect(m_drag.m_data);
+}
+
+CTreeCtrlOstrel::tagDropPos CTreeCtrlOstrel::GetDropPosition() const {
+  tagDropPos t;
+  t.highlight = GetNode(m_hDropHighlight);
+  if (m_drag.m_hInsertMark.IsOk()) (m_drag.m_bAfter ? t.after : t.before) = GetNode(m_drag.m_hInsertMark);
+  t.anchor = t.highlight ? t.highlight : t.before ? t.before : t.after;
+  return t;
+}
+
+bool CTreeCtrlOstrel::IsDragCopy() {
+  const DragData& d = m_drag.m_data;
+  if (!d.m_vPairs.empty() || d.m_nTab != -1) return true;
+  if (!d.m_listNodes.empty()) {
+    if (d.m_bCopyOnly) return true;
+    NODE* first = d.m_listNodes.front();
+    if (!first || !first->AllowCopy()) return false;
+    return first->IsVirtual() || m_bCtrl;
+  }
+  NODE* n = d.m_pNode;
+  return n && (n->IsVirtual() || m_bCtrl) && n->AllowCopy();
+}
+
+bool CTreeCtrlOstrel::AllowDrop(bool copy) {
+  const DragData& d = m_drag.m_data;
+  tagDropPos t = GetDropPosition();
+  // 1. a place to drop, never beside a virtual node, onto a user folder only
+  if (!d.IsValid() || !t.anchor) return false;
+  if ((t.before && t.before->IsVirtual()) || (t.after && t.after->IsVirtual())) return false;
+  if (t.highlight && !IsUserFolderNode(t.highlight)) return false;
+  // 2. beside a root only roots, and only moved
+  NODE* n = d.GetNode();
+  NODE* beside = t.before ? t.before : t.after;
+  if (beside && beside->IsCmpRoot()) return n && n->IsCmpRoot() && !copy;
+  // 3. compared objects are copied into their own comparison
+  if (!n) return copy && d.GetFcd() && d.GetFcd() == t.anchor->GetFcd();
+  // 4. never the workspace, a virtual node moved, or a node onto itself
+  if (n->IsWorkSpace() || (n->IsVirtual() && !copy) || n == t.anchor) return false;
+  // 5. a root is not dropped into a root
+  if (n->IsCmpRoot() && t.highlight && t.highlight->IsCmpRoot()) return false;
+  // 6. inside one comparison, and only where something changes
+  if (!n->GetFcd() || n->GetFcd() != t.anchor->GetFcd()) return false;
+  const wxTreeItemId item = ItemOf(n);
+  if (beside) {
+    const wxTreeItemId mark = ItemOf(beside);
+    const bool unchanged = t.before ? GetNextSibling(item) == mark : GetPrevSibling(item) == mark;
+    if (unchanged) return copy && !n->IsVirtual();
+  }
+  if (!copy && item.IsOk() && IsChildItem(item, ItemOf(t.anchor))) return false;
+  if (t.highlight && GetLastChild(ItemOf(t.highlight)) == item && item.IsOk()) return copy;
+  return true;
+}
+
+bool CTreeCtrlOstrel::DropNode(NODE* parent, NODE* node, bool copy, const tagDropPos& pos, NODE* after) {
+  const wxTreeItemId parentItem = ItemOf(parent);
+  const wxTreeItemId afterItem = after ? ItemOf(after) : ITEM_FIRST;
+  if (node->IsCmpRoot() && pos.anchor && pos.anchor->IsCmpRoot()) {
+    // Roots are reordered in the workspace list, which then keeps no sort.
+    if (m_nWorkSpace < 0) return false;
+    COstrelWorkSpace& list = COstrelWorkSpace::Get();
+    if (!list.MoveItem(uint32_t(m_nWorkSpace), node->GetWorkSpaceEntry(), after ? after->GetWorkSpaceEntry() : -1))
+      return false;
+    if (list.GetKeepSorted(uint32_t(m_nWorkSpace))) list.UpdateKeepSorted(uint32_t(m_nWorkSpace), false);
+    return MoveItem(parentItem, ItemOf(node), afterItem).IsOk();
+  }
+  if (!pos.anchor || node->GetFcd() != pos.anchor->GetFcd()) return false;
+  if (copy) {
+    CNodeTree tree;
+    if (!CopyNodeTree(ItemOf(node), tree, true)) return false;
+    wxTreeItemId item = PasteNodeTree(parentItem, afterItem, tree, false);
+    tree.Clear();
+    if (item.IsOk() && pos.highlight) Expand(parentItem);
+    return item.IsOk();
+  }
+  const int32_t rc = MoveStoredNode(node, parent, after ? after->GetNodeNo() : -1);
+  if (rc < 0 || (rc & 0x1000)) return false;
+  return MoveItem(parentItem, ItemOf(node), afterItem).IsOk();
+}
+
+int32_t CTreeCtrlOstrel::OnDrop(bool copy) {
+  tagDropPos t = GetDropPosition();
+  wxTreeItemId parentItem = t.highlight ? ItemOf(t.highlight)
+                            : t.anchor  ? GetItemParent(ItemOf(t.anchor))
+                                        : wxTreeItemId();
+  NODE* parent = GetNode(parentItem);
+  if (!parent) return 0;
+  NODE* after = nullptr;
+  if (t.highlight) after = GetNode(GetLastChild(parentItem));
+  else if (t.after) after = t.after;
+  else if (t.before) after = GetNode(GetPrevSibling(ItemOf(t.before)));
+  const bool hadChildren = ItemHasChildren(parentItem);
+  DragData data = m_drag.m_data;
+  SetInsertMark(wxTreeItemId(), false);
+  SetDropHighlight(wxTreeItemId());
+  int32_t dropped = 0;
+  if (NODE* n = data.m_listNodes.empty() ? data.GetNode() : nullptr) {
+    dropped = DropNode(parent, n, copy, t, after) ? 1 : 0;
+  } else {
+    for (NODE* n : data.m_listNodes) {
+      if (!n || !DropNode(parent, n, copy, t, after)) continue;
+      ++dropped;
+      wxTreeItemId last = GetLastChild(parentItem);
+      after = GetNode(last);
+    }
+  }
+  if (dropped) {
+    Expand(parentItem);
+    if (!hadChildren) RefreshItem(GetLastChild(parentItem));
+  }
+  return dropped;
+}
+
+// ---- auto-scroll and expand while hovering
+
+void CTreeCtrlOstrel::OnDragTimer(wxTimerEvent&) {
+  if (!m_drag.m_data.IsValid()) {
+    m_timerDrag.Stop();
+    return;
+  }
+  const wxPoint pt = ScreenToClient(wxGetMousePosition());
+  const wxRect client = GetClientRect();
+  int lineHeight = FromDIP(18);
+  wxRect rc;
+  if (GetFirstVisibleItem().IsOk() && GetBoundingRect(GetFirstVisibleItem(), rc)) lineHeight = rc.height;
+  if (pt.x >= client.x && pt.x < client.GetRight()) {
+    const int pos = GetScrollPos(wxVERTICAL);
+    const int max = GetScrollRange(wxVERTICAL) - GetScrollThumb(wxVERTICAL);
+    int lines = 0;
+    if (pos > 0 && pt.y < client.y + lineHeight) lines = -1;
+    else if (pos < max && pt.y > client.GetBottom() - lineHeight) lines = 1;
+    if (lines) {
+      ScrollLines(lines);
+      const bool inside = pt.y > client.y + lineHeight / 2 && pt.y < client.GetBottom() - lineHeight / 2;
+      m_timerDrag.Start(inside ? DRAG_PERIOD_MS : DRAG_FAST_MS);
+      return;
+    }
+  }
+  int flags = 0;
+  wxTreeItemId item = HitTest(pt, flags);
+  NODE* n = GetNode(item);
+  if (item.IsOk() && (flags & wxTREE_HITTEST_ONITEMLABEL) && item == m_hDropHighlight && !IsExpanded(item) &&
+      IsUserFolderNode(n) && m_drag.m_nTick >= 0 &&
+      wxGetLocalTimeMillis().GetValue() - m_drag.m_nTick > HOVER_EXPAND_MS)
+    Expand(item);
+}

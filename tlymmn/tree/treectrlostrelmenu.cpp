@@ -1,0 +1,175 @@
+// The workspace tree's context menus: which menu a node gets, how it is
+// adjusted before it opens, and what happens to a selection made by a right
+// click only for the menu.
+#include <wx/app.h>
+#include <wx/menu.h>
+
+#include "qvcomu/helpers/qvresource.h"
+#include "qvcomu/helpers/qvuimenu.h"
+#include "tlymmn/app/ostrelappfcd.h"
+#include "tlymmn/tree/treectrlostrel.h"
+#include "tlymmn/tree/treeresources.h"
+#include "tlymmn/workspace/ostrelfcd.h"
+#include "tlymmn/workspace/ostrelworkspace.h"
+
+namespace {
+constexpr int ID_OPEN_CMPROOT = 749, ID_CANCEL_CMPROOT = 750, ID_EXPLORE = 1545, ID_REFRESH = 784;
+
+void DeleteMenuItem(wxMenu* menu, int id) {
+  if (wxMenuItem* item = menu->FindChildItem(id)) menu->Destroy(item);
+}
+}  // namespace
+
+bool CTreeCtrlOstrel::IsKeepSorted() const {
+  return m_nWorkSpace >= 0 && COstrelWorkSpace::Get().GetKeepSorted(uint32_t(m_nWorkSpace));
+}
+
+void CTreeCtrlOstrel::OnPrePopupMenu(wxMenu* menu, NODE* node, bool blank) {
+  if (m_drag.m_data.IsValid() && m_drag.m_bRightButton) return;
+  if (!blank && node && !node->IsWorkSpace()) {
+    // A root being opened offers to cancel in place of opening.
+    if (node->IsCmpRoot() && node->IsCmpRootOpening()) {
+      int pos = GetMenuItemPosition(menu, ID_OPEN_CMPROOT);
+      if (pos >= 0) {
+        DeleteMenuItem(menu, ID_OPEN_CMPROOT);
+        menu->Insert(size_t(pos), ID_CANCEL_CMPROOT, "&Cancel");
+      }
+    }
+    if (node->IsUserFolder() || node->IsCmpRoot()) {
+      int pos = GetMenuItemPosition(menu, ID_RENAME);
+      if (pos >= 0 && !menu->FindChildItem(ID_SORT)) menu->Insert(size_t(pos + 1), ID_SORT, "Sort");
+    }
+    return;
+  }
+  if (IsKeepSorted()) {
+    DeleteMenuItem(menu, ID_SORT);
+    DeleteMenuItem(menu, ID_SORT_WS);
+  }
+}
+
+void CTreeCtrlOstrel::UpdateMenu(wxMenu* menu) {
+  // Keep Sorted shows its state with a check mark: a check item.
+  const int keepPos = GetMenuItemPosition(menu, ID_KEEP_SORTED);
+  if (keepPos >= 0 && !menu->FindItemByPosition(size_t(keepPos))->IsCheckable()) {
+    const wxString label = menu->FindItemByPosition(size_t(keepPos))->GetItemLabel();
+    DeleteMenuItem(menu, ID_KEEP_SORTED);
+    menu->InsertCheckItem(size_t(keepPos), ID_KEEP_SORTED, label);
+  }
+  for (wxMenuItem* item : menu->GetMenuItems()) {
+    if (item->IsSubMenu()) {
+      UpdateMenu(item->GetSubMenu());
+      continue;
+    }
+    const int id = item->GetId();
+    if (item->IsSeparator() || !IsTreeCommand(id)) continue;
+    if (id == ID_KEEP_SORTED) item->Check(IsKeepSorted());
+    item->Enable(IsCommandEnabled(id));
+  }
+}
+
+std::unique_ptr<wxMenu> CTreeCtrlOstrel::CreateItemMenu(NODE* node) {
+  RegisterTreeResources();
+  if (m_drag.m_data.IsValid() && IsDragSource() && m_drag.m_bRightButton) return CreateDropMenu();
+  const uint32_t id = node ? node->GetNodeType().GetMenuResourceID() : NODETYPE::NoMenu;
+  if (id == NODETYPE::NoMenu) return nullptr;
+  std::unique_ptr<wxMenu> menu = QVLoadPopupMenu(id, 0);
+  if (!menu) return menu;
+  SetPopupMenu(menu.get(), true);
+  OnPrePopupMenu(menu.get(), node, false);
+  UpdateMenu(menu.get());
+  return menu;
+}
+
+std::unique_ptr<wxMenu> CTreeCtrlOstrel::CreateBlankAreaMenu() {
+  RegisterTreeResources();
+  std::unique_ptr<wxMenu> menu = QVLoadPopupMenu(1452, 0);
+  if (!menu) return menu;
+  SetPopupMenu(menu.get(), true);
+  OnPrePopupMenu(menu.get(), GetWorkSpace(), true);
+  UpdateMenu(menu.get());
+  return menu;
+}
+
+void CTreeCtrlOstrel::OnItemRightClick(wxTreeEvent& e) {
+  wxTreeItemId item = e.GetItem();
+  wxTreeItemId sel = GetSelection();
+  if (item.IsOk() && item != sel) {
+    // Selected only for the menu: the view does not follow this change.
+    m_hSavedItem = sel;
+    m_bTransientSel = true;
+    SelectItem(item);
+  }
+}
+
+void CTreeCtrlOstrel::OnContextMenu(wxContextMenuEvent& e) {
+  if (IsDragSource() && m_drag.m_data.IsValid() && !m_drag.m_bRightButton) OnEndDrag(1);
+  wxTreeItemId item = GetSelection().IsOk() ? GetSelection() : GetRootItem();
+  if (!item.IsOk()) return;
+  wxRect rc;
+  const bool shown = GetBoundingRect(item, rc, true);
+  wxPoint pt = e.GetPosition() == wxDefaultPosition ? wxGetMousePosition() : e.GetPosition();
+  pt = ScreenToClient(pt);
+  if (e.GetPosition() == wxDefaultPosition && shown && !rc.Contains(pt)) pt = wxPoint(rc.x + FromDIP(8), rc.GetBottom());
+  const bool onItem = shown && rc.Contains(pt) ? true : (e.GetPosition() == wxDefaultPosition && shown);
+  std::unique_ptr<wxMenu> menu = onItem ? CreateItemMenu(GetNode(item)) : CreateBlankAreaMenu();
+  if (!menu) {
+    RestoreSel();
+    return;
+  }
+  const int id = GetPopupMenuSelectionFromUser(*menu, pt);
+  OnContextCommand(id == wxID_NONE ? 0 : id);
+}
+
+void CTreeCtrlOstrel::RestoreSel() {
+  if (!m_bTransientSel) return;
+  m_bTransientSel = false;
+  wxTreeItemId saved = m_hSavedItem;
+  m_hSavedItem = wxTreeItemId();
+  if (saved.IsOk()) SelectItem(saved);
+}
+
+void CTreeCtrlOstrel::RouteCommand(int id) {
+  if (OnCommand(id)) return;
+  // Everything else is the main window's (its routing offers it around).
+  if (wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr) {
+    wxCommandEvent cmd(wxEVT_MENU, id);
+    cmd.SetEventObject(this);
+    top->GetEventHandler()->ProcessEvent(cmd);
+  }
+}
+
+void CTreeCtrlOstrel::OnContextCommand(int id) {
+  if (!m_bTransientSel) {
+    if (id > 0) RouteCommand(id);
+    return;
+  }
+  NODE* n = GetNode();
+  if (id == ID_EXPLORE || (id == ID_OPEN_CMPROOT && (!n || !n->IsCmpRootOpen()))) {
+    // The right-clicked item stays: the view now follows it too.
+    m_bTransientSel = false;
+    m_hSavedItem = wxTreeItemId();
+    wxTreeItemId item = GetSelection();
+    CallAfter([this, item, id] {
+      if (item.IsOk()) {
+        Unselect();
+        SelectItem(item);
+      }
+      RouteCommand(id);
+    });
+    return;
+  }
+  if (id > 0) RouteCommand(id);
+  RestoreSel();
+}
+
+bool CTreeCtrlOstrel::IsTreeCommand(int id) {
+  switch (id) {
+    case ID_ADD_QUERY: case ID_ADD_TABLES: case ID_ADD_VIEWS: case ID_ADD_TABLES_VIEWS: case ID_ADD_PROCS:
+    case ID_ADD_SEQS: case ID_NEW_FOLDER: case ID_RENAME: case ID_DELETE: case ID_SORT: case ID_SORT_WS:
+    case ID_KEEP_SORTED: case ID_UP_ONE_LEVEL: case ID_CUT: case ID_COPY: case ID_PASTE: case ID_OPEN_CMPROOT:
+    case ID_CANCEL_CMPROOT: case ID_CLOSE_CMPROOT: case ID_CLOSE_OTHERS: case ID_OPEN: case ID_REFRESH:
+    case ID_IGNORE:
+      return true;
+  }
+  return false;
+}
