@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int kWait = 5000;
+constexpr int kFrameWait = 5000;
 
 // A view that records the commands it is given and takes those it is told to.
 class RecordingView : public wxPanel, public IMainFrameView {
@@ -85,7 +85,7 @@ class MainFrameTest : public ::testing::Test {
     if (sched) m_frame->SetSchedStateFn(std::move(sched));
     EXPECT_TRUE(m_frame->LoadFrame());
     m_frame->Show();
-    EXPECT_TRUE(PumpUntil([&] { return m_frame->IsShownOnScreen(); }, kWait));
+    EXPECT_TRUE(PumpUntil([&] { return m_frame->IsShownOnScreen(); }, kFrameWait));
     return m_frame;
   }
   static wxKeyEvent Key(int code, bool ctrl = false, bool shift = false, bool alt = false) {
@@ -156,7 +156,7 @@ TEST_F(MainFrameTest, TheTabHistoryMenuDropsBelowTheBackButton) {
 TEST_F(MainFrameTest, ChordsAndSingleKeysGiveTheirCommands) {
   Make();
   m_view->m_grandChild->SetFocus();
-  ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == m_view->m_grandChild; }, kWait));
+  ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == m_view->m_grandChild; }, kFrameWait));
   struct Case {
     const char* what;
     std::vector<wxKeyEvent> keys;
@@ -187,7 +187,7 @@ TEST_F(MainFrameTest, ChordsAndSingleKeysGiveTheirCommands) {
 TEST_F(MainFrameTest, CommandsGoToThePopupWindowTheFocusAndItsParentsThenTheView) {
   Make();
   m_view->m_grandChild->SetFocus();
-  ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == m_view->m_grandChild; }, kWait));
+  ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == m_view->m_grandChild; }, kFrameWait));
   // The focus window takes it: the view never sees it.
   EXPECT_TRUE(m_frame->OnCmdMsg(RecordingView::kFocusTakes, 0, nullptr));
   EXPECT_TRUE(m_view->m_viewCmds.empty());
@@ -265,7 +265,7 @@ TEST_F(MainFrameTest, WithoutARepositoryTheStatusBarSaysSoAndStaysShown) {
   EXPECT_TRUE(PumpUntil([&] {
     wxTheApp->ProcessIdle();
     return bar->GetWindow()->IsShown();
-  }, kWait));
+  }, kFrameWait));
   // Without a repository the status-bar command is checked and disabled.
   wxUpdateUIEvent update(CMainFrame::ID_STATUS_BAR);
   m_frame->OnCmdMsg(CMainFrame::ID_STATUS_BAR, -1, &update);
@@ -324,7 +324,7 @@ TEST_F(MainFrameTest, ClosingWhileASchedulePendsHidesToTheTrayInstead) {
   Make([&] { return state; });
   EXPECT_EQ(m_frame->GetNotifyIconImageID(), CMainFrame::IDI_TRAY_PENDING);
   m_frame->Close();
-  EXPECT_TRUE(PumpUntil([&] { return !m_frame->IsShown(); }, kWait));
+  EXPECT_TRUE(PumpUntil([&] { return !m_frame->IsShown(); }, kFrameWait));
   EXPECT_TRUE(wxTopLevelWindows.Find(m_frame));
   EXPECT_TRUE(m_frame->HasNotifyIcon());
   EXPECT_EQ(m_frame->GetTrayTip(), "Tallymatch\r\nNext run: Nightly at 02:00");
