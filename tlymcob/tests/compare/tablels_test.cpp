@@ -15,6 +15,7 @@
 
 #include "tlymcmp/saveas/iostrelsaveashtml.h"
 #include "tlymcob/compare/ostrelcmpschobjmetadata.h"
+#include "tlymcob/compare/ostrelcmptablecheck.h"
 #include "tlymcob/compare/ostrelcmptablecol.h"
 #include "tlymcob/compare/ostrelcmptablels.h"
 #include "tlymcob/facade/ostrelcmptablelsfcd.h"
