@@ -523,6 +523,81 @@ TEST_P(TreeCommandsTest, MenusFollowTheNodeAndARightClickSelectsOnlyForTheMenu) 
   EXPECT_EQ(m_tree->GetSelection(), b);
 }
 
+// The texts and the items of a menu that change with the selected item.
+TEST_P(TreeCommandsTest, CommandTextsAndAddNewComparisonFollowTheItem) {
+  const wxTreeItemId root = Item(m_root);
+  wxTreeItemId folder = Folder(root, "F");
+  auto text = [&](int id, bool popup) {
+    std::string t;
+    return m_tree->GetCommandText(id, popup, t) ? t : std::string("(menu's own)");
+  };
+  auto submenu = [&](NODE* n) {
+    std::unique_ptr<wxMenu> menu = m_tree->CreateItemMenu(n);
+    for (wxMenuItem* item : menu->GetMenuItems())
+      if (item->IsSubMenu()) {
+        std::vector<std::pair<int, bool>> ids = Items(*item->GetSubMenu());
+        ids.insert(ids.begin(), {-1, item->IsEnabled()});
+        return ids;
+      }
+    return std::vector<std::pair<int, bool>>{};
+  };
+  // Both sides are one product: tables and views on both, procedures
+  // listed on both; sequences only where the product has them.
+  const bool sequences = GetParam() != ServerKind::SQLite;
+  std::vector<std::pair<int, bool>> offered = {{-1, true}, {762, true}, {738, true}, {739, true}, {646, true},
+                                               {1261, true}};
+  if (sequences) offered.push_back({1328, true});
+  for (const wxTreeItemId& at : {root, folder}) {
+    m_tree->SelectItem(at);
+    EXPECT_EQ(submenu(NodeOf(at)), offered) << m_tree->GetItemText(at);
+  }
+  EXPECT_EQ(m_tree->IsCommandEnabled(CTreeCtrlOstrel::ID_ADD_SEQS), sequences);
+  // The procedures item reads as the name the new comparison gets.
+  const std::string procs = text(CTreeCtrlOstrel::ID_ADD_PROCS, true);
+  ASSERT_TRUE(m_tree->OnCommand(CTreeCtrlOstrel::ID_ADD_PROCS));
+  EXPECT_EQ(Stored(No(folder)), V{procs});
+  if (sequences) {
+    const std::string seqs = text(CTreeCtrlOstrel::ID_ADD_SEQS, true);
+    ASSERT_TRUE(m_tree->OnCommand(CTreeCtrlOstrel::ID_ADD_SEQS));
+    EXPECT_EQ(Stored(No(folder)), (V{procs, seqs}));
+  }
+  // Shortcuts show only outside a context menu; Rename always has its key.
+  struct Case {
+    int id;
+    bool popup;
+    const char* expect;
+  } cases[] = {
+      {CTreeCtrlOstrel::ID_OPEN, true, "&Open"},
+      {CTreeCtrlOstrel::ID_OPEN, false, "&Open\tCtrl+O"},
+      {CTreeCtrlOstrel::ID_RENAME, true, "&Rename\tF2"},
+      {CTreeCtrlOstrel::ID_IGNORE, true, "&Ignore Object"},
+      {749, true, "&Open DBMS Comparison"},
+      {749, false, "&Open DBMS Comparison\tCtrl+Shift+O"},
+      {CTreeCtrlOstrel::ID_COPY, true, "(menu's own)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(text(c.id, c.popup), c.expect) << c.id;
+  auto* fcd = dynamic_cast<CountingFcd*>(m_root->GetFcd());
+  ASSERT_NE(fcd, nullptr);
+  // A closing pair offers no new comparison and says so on Open.
+  m_tree->SelectItem(root);
+  fcd->SetClosing(true);
+  EXPECT_EQ(text(749, true), "&Open DBMS Comparison (closing)");
+  EXPECT_FALSE(submenu(m_root).front().second);
+  fcd->SetClosing(false);
+  // An ignored object offers to be unignored.
+  NODE object(NODETYPE::RESULTSET);
+  object.SetNodeName("orders");
+  for (int s : {0, 1}) object.SetRsType(s, RSTYPE::TBLVIEW);
+  object.SetIgnoreMark(0, 1);
+  wxTreeItemId obj = m_tree->InsertItem(folder, wxTreeItemId(), object);
+  ASSERT_TRUE(obj.IsOk());
+  m_tree->SelectItem(obj);
+  EXPECT_EQ(text(CTreeCtrlOstrel::ID_IGNORE, true), "&Unignore Object");
+  std::unique_ptr<wxMenu> menu = m_tree->CreateItemMenu(NodeOf(obj));
+  EXPECT_EQ(menu->GetLabel(CTreeCtrlOstrel::ID_IGNORE), "&Unignore Object");
+  EXPECT_EQ(menu->GetLabel(CTreeCtrlOstrel::ID_RENAME), "&Rename\tF2");
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, TreeCommandsTest, ::testing::ValuesIn(tlytest::ServerKinds()),
                          tlytest::ServerParamName);
 

@@ -14,6 +14,7 @@
 
 #include "guiapp.h"
 #include "platform/waitable.h"
+#include "qvcomu/helpers/qvwndscale.h"
 #include "testsupport/doubles/apptest.h"
 #include "testsupport/uitest.h"
 #include "tlymmn/item/ostrelbase.h"
@@ -541,12 +542,33 @@ TEST_F(TreeCtrlOpenTest, OnlyIgnoredObjectsAndScheduledItemsHaveTooltips) {
   EXPECT_NE(text.find("skipped"), std::string::npos) << text;
   EXPECT_FALSE(m_tree->GetItemToolTip(b, text));
   EXPECT_FALSE(m_tree->GetItemToolTip(Item(2), text));
-  // The control asks through its event: only the ignored item answers.
+  // The control asks through its event as the mouse comes onto an item:
+  // the ignored item's tip shows over its label in the tree's font, and
+  // the control's own tip stays empty; the plain item hides it.
+  m_tree->Expand(Item(2));
+  m_tree->EnsureVisible(a);
   for (auto [item, has] : {std::pair{a, true}, std::pair{b, false}}) {
     wxTreeEvent e(wxEVT_TREE_ITEM_GETTOOLTIP, m_tree, item);
     m_tree->GetEventHandler()->ProcessEvent(e);
-    EXPECT_EQ(!e.GetToolTip().empty(), has);
+    EXPECT_TRUE(e.GetToolTip().empty());
+    EXPECT_EQ(m_tree->GetToolTipWindow() != nullptr, has);
+    if (!has) continue;
+    wxRect label;
+    ASSERT_TRUE(m_tree->GetBoundingRect(item, label, true));
+    const wxPoint corner = m_tree->ClientToScreen(label.GetTopLeft());
+    EXPECT_EQ(m_tree->GetToolTipTextPos(item), corner + wxPoint(QVWndEdge(m_tree), 1));
+    EXPECT_EQ(m_tree->GetToolTipWindowTextPos(), m_tree->GetToolTipTextPos(item));
+    ASSERT_TRUE(m_tree->GetItemToolTip(item, text));
+    EXPECT_EQ(m_tree->GetToolTipWindowText().utf8_string(), text);
+    EXPECT_EQ(m_tree->GetToolTipWindow()->GetChildren().front()->GetFont(), m_tree->GetFont());
   }
+  // Leaving the item hides a tip that shows.
+  m_tree->ShowItemToolTip(a);
+  ASSERT_NE(m_tree->GetToolTipWindow(), nullptr);
+  wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
+  leave.SetEventObject(m_tree);
+  m_tree->GetEventHandler()->ProcessEvent(leave);
+  EXPECT_EQ(m_tree->GetToolTipWindow(), nullptr);
 }
 
 TEST_F(TreeCtrlOpenTest, ABusyItemAnimatesUntilNoneIsDrawn) {

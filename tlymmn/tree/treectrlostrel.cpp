@@ -110,6 +110,10 @@ CTreeCtrlOstrel::CTreeCtrlOstrel(wxWindow* parent, wxWindowID id)
   Bind(wxEVT_TREE_ITEM_COLLAPSED, &CTreeCtrlOstrel::OnItemCollapsed, this);
   Bind(wxEVT_TREE_SEL_CHANGING, &CTreeCtrlOstrel::OnSelChanging, this);
   Bind(wxEVT_TREE_ITEM_GETTOOLTIP, &CTreeCtrlOstrel::OnGetToolTip, this);
+  Bind(wxEVT_MOTION, &CTreeCtrlOstrel::OnToolTipMotion, this);
+  Bind(wxEVT_LEAVE_WINDOW, &CTreeCtrlOstrel::OnToolTipLeave, this);
+  m_timerTip.SetOwner(this, TIMER_TIP);
+  Bind(wxEVT_TIMER, [this](wxTimerEvent&) { HideItemToolTip(); }, TIMER_TIP);
   Bind(wxEVT_TREE_ITEM_ACTIVATED, &CTreeCtrlOstrel::OnItemActivated, this);
   Bind(wxEVT_MIDDLE_DOWN, &CTreeCtrlOstrel::OnMiddleDown, this);
   // A quick second press comes as a double click.
@@ -138,6 +142,7 @@ CTreeCtrlOstrel::CTreeCtrlOstrel(wxWindow* parent, wxWindowID id)
 
 CTreeCtrlOstrel::~CTreeCtrlOstrel() {
   m_timerBusy.Stop();
+  m_timerTip.Stop();
   m_timerDrag.Stop();
   m_drag.Clear();
   if (COstrelAppFcd::Exists()) COstrelAppFcd::Get()->RevokdeDropTarget(this);
@@ -939,11 +944,6 @@ bool CTreeCtrlOstrel::GetItemToolTip(const wxTreeItemId& item, std::string& text
   if (scheduled) sched->GetNodeTooltip(n, schedule);
   if (!schedule.empty()) text += "\n" + schedule;
   return true;
-}
-
-void CTreeCtrlOstrel::OnGetToolTip(wxTreeEvent& e) {
-  std::string text;
-  if (GetItemToolTip(e.GetItem(), text)) e.SetToolTip(wxString::FromUTF8(text));
 }
 
 // ---- mouse

@@ -31,6 +31,8 @@ class COstrelBase;
 class CDOstrelNode;
 class RSTYPE;
 class IOstrelTreeStore;
+class wxPopupWindow;
+class wxStaticText;
 
 // The children of a folder handed to a worker (first element the folder when
 // asked). The tree takes a use of every child it puts in; the uses go when
@@ -78,6 +80,9 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   static constexpr uint32_t FIND_DISPLAY_NAME = 0x4;
 
   // Commands of the tree's menus.
+  // Catalogue functions a side must support for procedure and sequence
+  // comparisons.
+  static constexpr uint16_t FN_PROCEDURES = 67, FN_SEQUENCES = 1654;
   enum : int {
     ID_ADD_QUERY = 762, ID_ADD_TABLES = 738, ID_ADD_VIEWS = 739, ID_ADD_TABLES_VIEWS = 646, ID_ADD_PROCS = 1261,
     ID_ADD_SEQS = 1328, ID_NEW_FOLDER = 155, ID_RENAME = 158, ID_DELETE = 723, ID_SORT = 1709, ID_SORT_WS = 2254,
@@ -91,6 +96,8 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   static inline const wxTreeItemId ITEM_FIRST{reinterpret_cast<void*>(1)};
   // The drag loop's timer (auto-scroll and expand on hover).
   static constexpr int TIMER_DRAG = 3;
+  // Hides an item's tooltip that has been up long enough.
+  static constexpr int TIMER_TIP = 4;
 
   explicit CTreeCtrlOstrel(wxWindow* parent, wxWindowID id = 1000);
   ~CTreeCtrlOstrel() override;
@@ -185,6 +192,16 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   bool OnCommand(int id);
   bool IsCommandEnabled(int id) const;
   static bool IsTreeCommand(int id);
+  // The text a command shows now for the selected item (popup: in a context
+  // menu, where shortcuts are left out); false when its text stays as the
+  // menu has it.
+  bool GetCommandText(int id, bool popup, std::string& text) const;
+  // Whether the Add New Comparison popup is enabled: both sides and the
+  // repository connected, the facade not closing.
+  bool IsAddComparisonEnabled() const;
+  // Rebuilds the Add New Comparison popup after its Query item with the
+  // kinds the two sides offer.
+  void InsertComparisonsMenu(wxMenu* menu) const;
 
   // ---- context menus (treectrlostrelmenu.cpp)
   // The node's menu as it opens now (null: the node's kind has none), and
@@ -276,6 +293,19 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   // The item's tooltip: the node's name with the scheduler's line; false
   // when the item has none (neither scheduled nor an ignored object).
   bool GetItemToolTip(const wxTreeItemId& item, std::string& text) const;
+  // ---- item tooltips (treectrlostreltip.cpp)
+  // Shows the item's tooltip over its label, or hides the tooltip when the
+  // item has none.
+  void ShowItemToolTip(const wxTreeItemId& item);
+  void HideItemToolTip();
+  // Where the tooltip's text starts for the item, on the screen: the
+  // label's corner, right by the window edge and down by one pixel.
+  wxPoint GetToolTipTextPos(const wxTreeItemId& item) const;
+  // The tooltip window while it shows (else null), its text and where its
+  // text lies on the screen.
+  wxWindow* GetToolTipWindow() const;
+  wxString GetToolTipWindowText() const;
+  wxPoint GetToolTipWindowTextPos() const;
   // The text colour the item is drawn in (invalid: the tree's own).
   wxColour GetItemColour(const wxTreeItemId& item) const;
   // Info items drawn with the busy animation in the last paint.
@@ -322,6 +352,8 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   void OnItemCollapsed(wxTreeEvent& e);
   void OnSelChanging(wxTreeEvent& e);
   void OnGetToolTip(wxTreeEvent& e);
+  void OnToolTipMotion(wxMouseEvent& e);
+  void OnToolTipLeave(wxMouseEvent& e);
   void OnItemActivated(wxTreeEvent& e);
   void OnMiddleDown(wxMouseEvent& e);
   void OnMiddleUp(wxMouseEvent& e);
@@ -381,6 +413,11 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   std::set<void*> m_setBusy;
   std::map<void*, uint32_t> m_mapBusyFrame;
   wxTimer m_timerBusy;
+  // The item tooltip: a window of the tree's, the item it shows for.
+  wxPopupWindow* m_pTip = nullptr;
+  wxStaticText* m_pTipText = nullptr;
+  wxTreeItemId m_hTipItem;
+  wxTimer m_timerTip;
   wxTreeItemId m_hMiddleItem;
   // The positions RebuildFolder sorts by.
   std::map<const NODE*, size_t> m_mapOrder;

@@ -2,6 +2,7 @@
 // delete, cut, copy and paste through the tree's own clipboard, sorting,
 // and moving items with their subtrees.
 #include <wx/clipbrd.h>
+#include <wx/menu.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -9,7 +10,11 @@
 #include "qvcom/base/qvformat.h"
 #include "qvcom/base/qvutf.h"
 #include "qvcom/report/qvmsg.h"
+#include "qvcomu/helpers/qvresource.h"
+#include "qvcomu/helpers/qvuimenu.h"
 #include "tlymcmp/facade/ostrelcmprootfcd.h"
+#include "tlymcom/facade/ostrelcomfcd.h"
+#include "tlymcom/vocab/objecttype.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/tree/treectrlostrel.h"
 #include "tlymmn/tree/treestore.h"
@@ -394,6 +399,65 @@ void CTreeCtrlOstrel::SortItem(NODE* node) {
   else RebuildFolder(node, children);
 }
 
+// ---- command texts
+
+bool CTreeCtrlOstrel::GetCommandText(int id, bool popup, std::string& text) const {
+  text.clear();
+  NODE* n = GetNode();
+  // The shortcut follows the text only where the main menu shows it.
+  auto withKey = [&](uint32_t label, uint32_t key, bool always) {
+    QVLoadString(label, text);
+    std::string k;
+    if ((always || !popup) && QVLoadString(key, k)) text += "\t" + k;
+    return true;
+  };
+  switch (id) {
+    case 749: {
+      uint32_t label = 112;
+      if (n && n->GetFcd() && n->GetFcd()->IsClosing()) label = 114;
+      else if (!COstrelComFcd::Get() || !COstrelComFcd::Get()->IsConnectedToRepository()) label = 113;
+      return withKey(label, 338, false);
+    }
+    case ID_OPEN:
+      return withKey(352, 418, false);
+    case ID_RENAME:
+      return withKey(148, 149, true);
+    case ID_IGNORE:
+      QVLoadString(n && n->IsObjectIgnore() ? 361 : 359, text);
+      return true;
+    case ID_ADD_PROCS:
+    case ID_ADD_SEQS: {
+      // The name a new comparison of the kind gets, while it can be had.
+      auto* fcd = n ? dynamic_cast<COstrelCmpRootFcd*>(n->GetFcd()) : nullptr;
+      if (!fcd || !fcd->IsAllConnected()) return false;
+      const RSTYPE& type = id == ID_ADD_PROCS ? RSTYPE::PROCLS : RSTYPE::SEQLS;
+      fcd->GetDfltComparisonName(type.GetObjectType(), text);
+      return !text.empty();
+    }
+  }
+  return false;
+}
+
+bool CTreeCtrlOstrel::IsAddComparisonEnabled() const {
+  NODE* n = GetNode();
+  auto* fcd = n ? dynamic_cast<COstrelCmpRootFcd*>(n->GetFcd()) : nullptr;
+  return fcd && fcd->IsAllConnected() && !fcd->IsClosing();
+}
+
+void CTreeCtrlOstrel::InsertComparisonsMenu(wxMenu* menu) const {
+  const int queryPos = GetMenuItemPosition(menu, ID_ADD_QUERY);
+  if (queryPos < 0) return;
+  while (menu->GetMenuItemCount() > size_t(queryPos) + 1)
+    menu->Destroy(menu->FindItemByPosition(size_t(queryPos) + 1));
+  NODE* n = GetNode();
+  auto* fcd = n ? dynamic_cast<COstrelCmpRootFcd*>(n->GetFcd()) : nullptr;
+  if (fcd && fcd->IsCommonTableType(TABLETYPE::TABLE)) menu->Append(ID_ADD_TABLES, "&Tables");
+  if (fcd && fcd->IsCommonTableType(TABLETYPE::VIEW)) menu->Append(ID_ADD_VIEWS, "&Views");
+  menu->Append(ID_ADD_TABLES_VIEWS, "&Tables/Views");
+  if (fcd && fcd->IsFunctionSupported(FN_PROCEDURES)) menu->Append(ID_ADD_PROCS, "&Procedures/Functions");
+  if (fcd && fcd->IsFunctionSupported(FN_SEQUENCES)) menu->Append(ID_ADD_SEQS, "Sequences");
+}
+
 // ---- command routing
 
 bool CTreeCtrlOstrel::IsCommandEnabled(int id) const {
@@ -406,8 +470,19 @@ bool CTreeCtrlOstrel::IsCommandEnabled(int id) const {
     case ID_ADD_TABLES:
     case ID_ADD_VIEWS:
     case ID_ADD_PROCS:
-    case ID_ADD_SEQS:
-      return userFolder && Connected(n);
+    case ID_ADD_SEQS: {
+      if (!userFolder || !Connected(n)) return false;
+      // Only what both sides can list: a table type both have, a catalogue
+      // function either side supports.
+      auto* fcd = dynamic_cast<COstrelCmpRootFcd*>(n->GetFcd());
+      if (!fcd || !fcd->IsAllConnected()) return false;
+      switch (id) {
+        case ID_ADD_TABLES: return fcd->IsCommonTableType(TABLETYPE::TABLE);
+        case ID_ADD_VIEWS: return fcd->IsCommonTableType(TABLETYPE::VIEW);
+        case ID_ADD_PROCS: return fcd->IsFunctionSupported(FN_PROCEDURES);
+        default: return fcd->IsFunctionSupported(FN_SEQUENCES);
+      }
+    }
     case ID_ADD_QUERY:
       return n && Connected(n) && !n->IsVirtual() && !n->GetRsType(0).IsVirtualChildren() &&
              !n->GetRsType(1).IsVirtualChildren();

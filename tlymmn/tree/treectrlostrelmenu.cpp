@@ -55,15 +55,26 @@ void CTreeCtrlOstrel::UpdateMenu(wxMenu* menu) {
     DeleteMenuItem(menu, ID_KEEP_SORTED);
     menu->InsertCheckItem(size_t(keepPos), ID_KEEP_SORTED, label);
   }
+  // A submenu marks neither itself nor its items as a context menu's.
+  const bool popup = IsPopupMenu(menu) || (menu->GetParent() && IsPopupMenu(menu->GetParent()));
   for (wxMenuItem* item : menu->GetMenuItems()) {
     if (item->IsSubMenu()) {
-      UpdateMenu(item->GetSubMenu());
+      wxMenu* sub = item->GetSubMenu();
+      if (sub->FindChildItem(ID_ADD_QUERY) && GetMenuItemPosition(sub, ID_ADD_QUERY) == 0) {
+        // The Add New Comparison popup: its items are those the pair offers.
+        const bool enable = IsAddComparisonEnabled();
+        item->Enable(enable);
+        if (enable) InsertComparisonsMenu(sub);
+      }
+      UpdateMenu(sub);
       continue;
     }
     const int id = item->GetId();
     if (item->IsSeparator() || !IsTreeCommand(id)) continue;
     if (id == ID_KEEP_SORTED) item->Check(IsKeepSorted());
     item->Enable(IsCommandEnabled(id));
+    std::string text;
+    if (GetCommandText(id, popup, text)) item->SetItemLabel(wxString::FromUTF8(text));
   }
 }
 

@@ -3,11 +3,18 @@
 #include <wx/menu.h>
 
 #include <mutex>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "qvcomu/helpers/qvresource.h"
 
 namespace {
+void TreeStringIfMissing(uint32_t id, const char* text) {
+  std::string have;
+  if (!QVLoadString(id, have)) QVRegisterString(id, text);
+}
+
 using Items = std::vector<tagQVMenuItemDef>;
 Items Join(Items a, const Items& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -18,6 +25,20 @@ Items Join(Items a, const Items& b) {
 void RegisterTreeResources() {
   static std::once_flag once;
   std::call_once(once, [] {
+    // Command texts that change with the item.
+    const std::pair<uint32_t, const char*> strings[] = {
+        {112, "&Open DBMS Comparison"},
+        {113, "&Open DBMS Comparison (not connected to repository)"},
+        {114, "&Open DBMS Comparison (closing)"},
+        {148, "&Rename"},
+        {149, "F2"},
+        {338, "Ctrl+Shift+O"},
+        {352, "&Open"},
+        {359, "&Ignore Object"},
+        {361, "&Unignore Object"},
+        {418, "Ctrl+O"},
+    };
+    for (const auto& [id, text] : strings) TreeStringIfMissing(id, text);
     const tagQVMenuItemDef sep{0, "", {}};
     // What the item menus share: opening, and the clipboard with Delete.
     const Items open = {{1545, "&Explore", {}}, {57601, "&Open", {}}, {784, "&Refresh", {}}, sep};
