@@ -474,7 +474,7 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   int32_t Refresh(uint32_t flags);
   // On the user-interface thread: as the item's set-node thread (-1 while
   // one runs); on a worker: Reset, Set again and, with flag 0x1, retrieve.
-  int32_t RefreshSettings(uint32_t flags);
+  virtual int32_t RefreshSettings(uint32_t flags);
   int32_t RefreshSettingsThread(uint32_t flags);
   void OnInlineParentPropertyChange() override;
   void OnSQLCharRTrimParentPropertyChange(int side) override;

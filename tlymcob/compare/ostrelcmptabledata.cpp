@@ -14,14 +14,21 @@
 #include "qvcom/report/qvmsg.h"
 #include "tlymcmp/engine/cmpretrieve.h"
 #include "tlymcmp/engine/ostrelcmpobjancfcd.h"
+#include "tlymcmp/saveas/iostrelsaveassql.h"
+#include "tlymcmp/saveas/sqlsaveasopt.h"
 #include "tlymcmp/settings/ostrelcmpsettings.h"
+#include "tlymcob/compare/iostrelcmpkindfcd.h"
+#include "tlymcob/compare/ostrelcmptablecol.h"
 #include "tlymcob/compare/ostrelcmptablekeys.h"
+#include "tlymcob/retrieve/dostrelcmptablecol.h"
 #include "tlymcob/retrieve/dostrelcmptabledata.h"
 #include "tlymcob/retrieve/ostrelscriptasxmldoc.h"
 #include "tlymmn/dataobject/ostrelscriptas.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspool.h"
 #include "tlymcom/vocab/objecttype.h"
+#include "tlymcom/vocab/scriptas.h"
+#include "tlymcom/vocab/scriptasoption.h"
 #include "tlymmn/workspace/node.h"
 #include "tlymmn/workspace/ostrelfcd.h"
 #include "tlymrdo/tables/ostrelnoderesultset.h"
@@ -102,6 +109,89 @@ int32_t COstrelCmpTableData::ScriptReseedIdentityColumn(COstrelScriptAs& engine,
   }
   const int32_t rc = COstrelCmpNodeData::ScriptReseedIdentityColumn(engine, handling, options);
   return rc < 0 || (rc & CQVThread::ResultCanceled) ? -1 : 0;
+}
+
+int32_t COstrelCmpTableData::ScriptTableAsXML(COstrelScriptAs& engine, uint32_t partFilter) {
+  auto* doc = dynamic_cast<IOstrelScriptAsXMLDoc*>(&engine);
+  CDOstrelCmpTableData* d = doc ? GetDoTableData(doc->GetScriptSide() & 1) : nullptr;
+  return d ? d->ScriptTableAsXML(engine, partFilter) : -1;
+}
+
+int32_t COstrelCmpTableData::RefreshSettings(uint32_t flags) {
+  if (CQVThread::IsUIThread()) return RefreshSettingsThread(flags);
+  NODE* node = GetNode();
+  if (!node) return -1;
+  node->Acquire();
+  LockNodeWrite();
+  // The key and the column pairs are read again with the settings: the
+  // comparisons that hold them start over too.
+  Reset();
+  if (auto* table = dynamic_cast<IOstrelCmpTableFcd*>(m_pTableFcd)) {
+    // Bound again to the same node they would keep their rows.
+    for (COstrelCmpBase* c : {m_pTableFcd->GetCmpBase(SYNCID::CMPTABLE_PK), table->GetCmpTableIndex(),
+                              table->GetCmpTableCol()})
+      if (c) {
+        c->Reset();
+        c->ResetData();
+      }
+  }
+  const int32_t rc = m_pTableFcd ? m_pTableFcd->Set(node, 0) : Set(node, 0);
+  ReleaseNodeWrite();
+  if (rc >= 0 && !(rc & CQVThread::ResultCanceled) && (flags & 0x1)) Retrieve(node, 1);
+  node->Release(0);
+  return rc;
+}
+
+int32_t COstrelCmpTableData::ScriptSelfReferenceFK(COstrelScriptAs& engine, const FKCONSTRAINT& handling,
+                                                   uint32_t options) {
+  auto* doc = dynamic_cast<IOstrelScriptAsXMLDoc*>(&engine);
+  auto* table = dynamic_cast<IOstrelCmpTableFcd*>(m_pTableFcd);
+  auto* fk = table ? dynamic_cast<COstrelCmpTableFKAnc*>(table->GetCmpTableFKIn()) : nullptr;
+  NODE* node = GetNode();
+  if (!doc || !fk || !node) return -1;
+  if (fk->Set(node, 0) < 0) return -1;
+  const int32_t rc = fk->Retrieve(node, 0x40);
+  if (rc < 0 || (rc & CQVThread::ResultCanceled)) return -1;
+  return fk->ScriptSelfReferenceFK(doc->GetScriptSide() & 1, engine, doc->GetXMLStream(), handling,
+                                   SCRIPTAS_SQL_OPTION(options));
+}
+
+const char* COstrelCmpTableData::GetSaveAsSQLTableName(std::string& text, const SAVEAS_SQL_ANC& options) {
+  text.clear();
+  NODE* node = GetNode();
+  const int side = static_cast<int>(options.GetID() & 1);
+  SideConnection conn(GetFcd(), side);
+  if (!node || !conn.tr) return text.c_str();
+  const tagSchemObject& obj = node->GetSchemObject(side);
+  // Each part goes through the same rule as the column names: a part that
+  // cannot be written as an identifier leaves the whole name empty.
+  std::string schema;
+  if (options.IsSchemaPrefix() && !obj.m_strSchema.empty()) {
+    schema = IOstrelSaveAsSQL::GetOutputColName(*conn.tr, obj.m_strSchema, options);
+    if (schema.empty()) return text.c_str();
+  }
+  const std::string name = IOstrelSaveAsSQL::GetOutputColName(*conn.tr, obj.m_strName, options);
+  if (name.empty()) return text.c_str();
+  text = schema.empty() ? name : schema + "." + name;
+  return text.c_str();
+}
+
+bool COstrelCmpTableData::SaveAsGetInsertNullsIfSetting(uint32_t side, uint32_t column) {
+  auto* table = dynamic_cast<IOstrelCmpTableFcd*>(m_pTableFcd);
+  auto* cols = table ? dynamic_cast<COstrelCmpTableCol*>(table->GetCmpTableCol()) : nullptr;
+  NODE* node = GetNode();
+  CDOstrelCmpTableData* d = GetDoTableData(static_cast<int>(side & 1));
+  if (!cols || !node || !d) return false;
+  const char* name = d->GetDataObjectColName(column);
+  if (!name) return false;
+  if (!cols->IsRetrieved()) {
+    if (cols->GetNode() != node && cols->Set(node, 0) < 0) return false;
+    const int32_t rc = cols->Retrieve(node, 0);
+    if (rc < 0 || (rc & CQVThread::ResultCanceled)) return false;
+  }
+  CDOstrelCmpTableCol* c = cols->GetDoCmpCol(static_cast<int>(side & 1));
+  std::string def;
+  return c && c->GetColumnDef(name, def);
 }
 
 int32_t COstrelCmpTableData::OnBound(NODE* node) {

@@ -21,6 +21,8 @@ class COstrelCmpObjAncFcd;
 class COstrelNodeRsSchedule;
 class CDOstrelNodeResultSet;
 class COstrelCmpSettings;
+class FKCONSTRAINT;
+class SAVEAS_SQL_ANC;
 
 class COstrelCmpTableData : public COstrelCmpNodeData, public IOstrelCmpTableColSource {
  public:
@@ -65,6 +67,26 @@ class COstrelCmpTableData : public COstrelCmpNodeData, public IOstrelCmpTableCol
   bool IsEffectivelySet(const NODE* node) const override;
 
   COstrelNodeRsSchedule* GetSyncSchedule(int side) const;
+  // Off the user-interface thread: resets this comparison and the table's
+  // primary-key, index and column comparisons, binds the whole facade to
+  // the node again and, with flag 1, compares anew; the binding's result.
+  // On the user-interface thread the work goes to a thread of its own.
+  int32_t RefreshSettings(uint32_t flags) override;
+  // The foreign keys of the engine's side that reference their own table,
+  // scripted through the table's imported-key comparison (bound and
+  // retrieved first): its answer, or -1.
+  int32_t ScriptSelfReferenceFK(COstrelScriptAs& engine, const FKCONSTRAINT& handling, uint32_t options) override;
+  // The table of the options' side as saved SQL names it: never with the
+  // catalog, with the schema when the options ask for a prefix, quoted and
+  // cased as they say. Empty when the side cannot be named (reported).
+  const char* GetSaveAsSQLTableName(std::string& text, const SAVEAS_SQL_ANC& options);
+  // Inserts may write NULL for the column (a result-set column of the
+  // side) exactly when the side's table gives it a default; the column
+  // comparison is retrieved first when it is not, and a failed or stopped
+  // retrieval answers false.
+  bool SaveAsGetInsertNullsIfSetting(uint32_t side, uint32_t column);
+  // The side of the engine's table as XML, without identity facts.
+  int32_t ScriptTableAsXML(COstrelScriptAs& engine, uint32_t partFilter);
   // An engine that takes the table's XML gets the side's node with its
   // identity facts first; then the engine scripts the reseed: 0, or -1.
   int32_t ScriptReseedIdentityColumn(COstrelScriptAs& engine, const IDENTITYCOL& handling,

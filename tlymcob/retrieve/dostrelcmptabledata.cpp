@@ -4,15 +4,21 @@
 #include <cstring>
 #include <sstream>
 
+#include "platform/msgqueue.h"
+#include "qvcom/base/qvformat.h"
 #include "qvcom/base/qvtexthelp.h"
 #include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/report/qvmsg.h"
+#include "qvcom/values/qvgettext.h"
 #include "tlymcmp/facade/iostrelresultset.h"
 #include "tlymcmp/facade/ostrelschedule.h"
 #include "tlymcob/compare/ostrelcmptabledata.h"
+#include "tlymcob/facade/ostrelcmptablefcd.h"
+#include "tlymcob/retrieve/dostrelcmptablefcd.h"
 #include "tlymcob/retrieve/iostrelscriptasxml.h"
+#include "tlymcob/retrieve/ostrelscriptasxmldoc.h"
 #include "tlymcob/retrieve/ostrelwheretest.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspool.h"
@@ -20,6 +26,7 @@
 #include "tlymcom/vocab/objecttype.h"
 #include "tlymcom/vocab/sqltype.h"
 #include "tlymcom/vocab/syncvocab.h"
+#include "tlymmn/dataobject/ostrelscriptas.h"
 #include "tlymmn/kind/syncid.h"
 #include "tlymmn/workspace/node.h"
 #include "tlymmn/workspace/ostrelfcd.h"
@@ -66,6 +73,36 @@ CDOstrelCmpTableData::CDOstrelCmpTableData(COstrelCmpTableData* cmp, uint32_t si
 }
 
 CDOstrelCmpTableData::~CDOstrelCmpTableData() = default;
+
+// ---- what the side is --------------------------------------------------------------------------------
+
+const OBJECTTYPE& CDOstrelCmpTableData::GetObjectType() const {
+  NODE* node = m_pCmpDyn ? m_pCmpDyn->GetNode() : nullptr;
+  if (IsSetNA() || !node) return OBJECTTYPE::TABLEVIEW;
+  const OBJECTTYPE& kind = node->GetTableType(GetSideIndex()).GetObjectType();
+  return kind.Is(OBJECTTYPE::NONE) ? OBJECTTYPE::TABLEVIEW : kind;
+}
+
+const char* CDOstrelCmpTableData::GetObjectNameTerm() {
+  COstrelFcd* fcd = m_pCmpDyn ? m_pCmpDyn->GetFcd() : nullptr;
+  if (IsSetNA() || !fcd) return nullptr;
+  // The term is read when the data source connects: a connection of the
+  // side's tells it, the retrieve's own or one taken for the question.
+  if (CQVTr* tr = GetTrans()) return (m_strTableTerm = tr->GetTableTerm()).c_str();
+  const int side = GetSideIndex();
+  CQVTr* tr = fcd->AcquireConnection(side, 0);
+  if (!tr) return nullptr;
+  m_strTableTerm = tr->GetTableTerm();
+  fcd->ReleaseConnection(side, tr, 0);
+  return m_strTableTerm.c_str();
+}
+
+bool CDOstrelCmpTableData::IsUpdateItem() const {
+  if (IsSetNA() || !m_pCmpDyn || m_pCmpDyn->IsSetNA()) return false;
+  const int side = GetSideIndex();
+  if (m_pCmpDyn->GetDoRsOid(side) == m_pCmpDyn->GetDoRsOid(side ^ 1)) return false;
+  return !m_pCmpDyn->IsReadOnly(side);
+}
 
 // ---- the SQL of the side -----------------------------------------------------------------------------
 
@@ -432,6 +469,12 @@ int32_t CDOstrelCmpTableData::ScriptNodeAsXML(int side, const NODE* node, std::o
 
 int32_t CDOstrelCmpTableData::ScriptNodeAsXML(int side, const NODE* node, std::ostream& os, uint32_t partFilter,
                                               const tagIdentityInfo* info, const CQVTr* tr) {
+  return WriteNodeXML(side, node, os, partFilter, info, tr, nullptr, nullptr);
+}
+
+int32_t CDOstrelCmpTableData::WriteNodeXML(int side, const NODE* node, std::ostream& os, uint32_t partFilter,
+                                           const tagIdentityInfo* info, const CQVTr* tr, COstrelFcd* fcd,
+                                           IOstrelScriptAsXMLDoc* doc) {
   using X = IOstrelScriptAsXML;
   const bool plural = !IsPartFilter(partFilter, 24u), item = !IsPartFilter(partFilter, 56u);
   int32_t rc = 0;
@@ -448,20 +491,40 @@ int32_t CDOstrelCmpTableData::ScriptNodeAsXML(int side, const NODE* node, std::o
       if (!value->empty()) track(X::WriteElement(os, tag, value->c_str(), 0));
   }
   if (info && (!info->m_strDetected.empty() || !info->m_strColumn.empty())) {
+    // The identity part needs the side's connection: the caller's, or one
+    // taken here for the part.
+    CQVThread* worker = CQVThread::GetWorkerThread();
+    CQVTr* taken = !tr && fcd ? fcd->AcquireConnection(side, 0) : nullptr;
+    const CQVTr* conn = tr ? tr : taken;
+    COstrelComFcd* com = COstrelComFcd::Get();
+    COstrelDsPoolRepository* rep = com ? com->GetRepositoryPool() : nullptr;
+    if (fcd && (!conn || !rep)) {
+      if (taken) fcd->ReleaseConnection(side, taken, 0);
+      return worker && worker->IsStopSignaled() ? CQVThread::ResultCanceled : -1;
+    }
     track(X::WriteTag(os, X::szTagColumns, 0));
     track(X::WriteTag(os, X::szTagColumn, 0));
     const std::string& column = info->m_strDetected.empty() ? info->m_strColumn : info->m_strDetected;
     track(X::WriteElement(os, "col_name", column.c_str(), 0));
     track(X::WriteTag(os, "identity", 0));
-    const DBMSTYPE* dialect = tr ? tr->GetDBMSTypePtr() : nullptr;
+    if (doc && taken && !IsPartFilter(partFilter, 2u) &&
+        rep->HasObjectScript(taken, OBJECTTYPE::TABLE, SQLTYPE::SelectIdentityInfo)) {
+      const int32_t sub = WriteIdentityInfo(side, node, os, *info, *taken, *doc);
+      if (sub < 0 || (sub & CQVThread::ResultCanceled)) {
+        fcd->ReleaseConnection(side, taken, 0);
+        return sub;
+      }
+    }
+    const DBMSTYPE* dialect = conn ? conn->GetDBMSTypePtr() : nullptr;
     // Fed by a sequence: the sequence the user stored for the table.
     if (info->m_strDetected.empty() && dialect && dialect->IsIdentityIndirectSupport()) {
-      if (tr->IsObjectCatSupported() && obj)
+      if (conn->IsObjectCatSupported() && obj)
         track(X::WriteElement(os, "sequence_cat", obj->m_strCatalog.c_str(), 0));
-      if (tr->IsSchemaNameSupported())
+      if (conn->IsSchemaNameSupported())
         track(X::WriteElement(os, "sequence_schem", info->m_strSeqSchem.c_str(), X::ELEMENT_LOG_MISSING));
       track(X::WriteElement(os, "sequence_name", info->m_strSeqName.c_str(), X::ELEMENT_LOG_MISSING));
     }
+    if (taken) fcd->ReleaseConnection(side, taken, 0);
     track(X::WriteTag(os, "identity", X::TAG_CLOSE));
     track(X::WriteTag(os, X::szTagColumn, X::TAG_CLOSE));
     track(X::WriteTag(os, X::szTagColumns, X::TAG_CLOSE));
@@ -469,4 +532,82 @@ int32_t CDOstrelCmpTableData::ScriptNodeAsXML(int side, const NODE* node, std::o
   if (item) track(X::WriteTag(os, X::szTagTable, X::TAG_CLOSE));
   if (plural) track(X::WriteTag(os, X::szTagTables, X::TAG_CLOSE));
   return rc;
+}
+
+int32_t CDOstrelCmpTableData::WriteIdentityInfo(int side, const NODE* node, std::ostream& os,
+                                                const tagIdentityInfo& info, CQVTr& tr, IOstrelScriptAsXMLDoc& doc) {
+  // The template reads the table's own XML, identity part included but
+  // without this step.
+  std::unique_ptr<COstrelScriptAs> nested = doc.NewXMLScriptObject();
+  if (!nested) return 0;
+  const int32_t rc = ScriptNodeAsXML(side, const_cast<NODE*>(node), *nested, &info, 2u);
+  if (rc < 0 || (rc & CQVThread::ResultCanceled)) return rc;
+  CDOstrelTableIdentityInfo query(nested.get());
+  query.SetTransObject(&tr);
+  bool canceled = false;
+  const int16_t got = query.Retrieve(canceled);
+  if (!canceled && QVSqlOk(got) && query.GetBaseCount() > 0) {
+    const uint32_t n = query.GetDataObjectColCount();
+    for (uint32_t c = 0; c < n; ++c) {
+      GETTEXT gt(512, GETTEXT::BINARY_NO_PREFIX | GETTEXT::NO_FORMAT);
+      const char* label = query.GetDataObjectColName(c);
+      const char* text = query.GetItemText(0, c, gt);
+      IOstrelScriptAsXML::WriteElement(os, label ? label : "", text, IOstrelScriptAsXML::ELEMENT_NAME_BLANKS);
+    }
+  }
+  query.ClearTransObject();
+  return canceled ? CQVThread::ResultCanceled : 0;
+}
+
+int32_t CDOstrelCmpTableData::ScriptNodeAsXML(int side, NODE* node, COstrelScriptAs& scriptAs,
+                                              const tagIdentityInfo* info, uint32_t partFilter) {
+  auto* doc = dynamic_cast<IOstrelScriptAsXMLDoc*>(&scriptAs);
+  plt::Window* parent = doc ? doc->GetParentWindow() : nullptr;
+  if (parent) plt::PostMessage(parent->GetSafeHwnd(), IOstrelScriptAsXMLDoc::WM_SCRIPTASXML_BEGIN, 0, 0);
+  std::string link;
+  if (node) {
+    node->GetNameAsLink(link, nullptr);
+    std::string name;
+    node->GetSQLSchObjName(name, side, 6);
+    if (doc) doc->SetScriptName(name);
+  }
+  CQVThread* worker = CQVThread::GetWorkerThread();
+  COstrelFcd* fcd = node ? node->GetFcd() : nullptr;
+  int32_t rc = fcd && doc ? WriteNodeXML(side, node, doc->GetXMLStream(), partFilter, info, nullptr, fcd, doc) : -1;
+  const bool stopping = worker && worker->IsStopSignaled();
+  if (rc < 0)
+    CQVMsg::Get().Log(LOGTYPE::ERR,
+                      QVFormatMessage("Error encountered while scripting table %1!s! as XML", {link}).c_str());
+  else if (!(rc & CQVThread::ResultCanceled) && stopping)
+    rc = CQVThread::ResultCanceled;
+  if (doc) doc->SetScriptedAsXML(rc >= 0 && !(rc & CQVThread::ResultCanceled) && !stopping);
+  if (parent)
+    plt::PostMessage(parent->GetSafeHwnd(), IOstrelScriptAsXMLDoc::WM_SCRIPTASXML_END, static_cast<uintptr_t>(rc),
+                     reinterpret_cast<intptr_t>(&scriptAs));
+  return rc;
+}
+
+int32_t CDOstrelCmpTableData::ScriptTableAsXML(COstrelScriptAs& scriptAs, uint32_t partFilter) {
+  NODE* node = m_pCmpDyn ? m_pCmpDyn->GetNode() : nullptr;
+  return ScriptNodeAsXML(GetSideIndex(), node, scriptAs, nullptr, partFilter);
+}
+
+CQVThread* CDOstrelCmpTableData::GetFacadeScriptThread() const {
+  auto* fcd = m_pCmpTableData ? dynamic_cast<COstrelCmpTableFcd*>(m_pCmpTableData->GetTableFcd()) : nullptr;
+  CDOstrelCmpTableFcd* d = fcd ? fcd->GetDoCmpTableFcd(GetSideIndex()) : nullptr;
+  return d && d->IsScriptAsXMLRunning() ? d->GetThreadScriptAsXML() : nullptr;
+}
+
+CQVThread* CDOstrelCmpTableData::GetThreadScriptAsXML() const {
+  if (CQVThread* t = GetFacadeScriptThread()) return t;
+  return CDOstrelCmpDyn::GetThreadScriptAsXML();
+}
+
+int32_t CDOstrelCmpTableData::GetPercentDoneScriptAsXML() const {
+  if (CQVThread* t = GetFacadeScriptThread()) return t->GetPercentDone();
+  return CDOstrelCmpDyn::GetPercentDoneScriptAsXML();
+}
+
+bool CDOstrelCmpTableData::IsScriptAsXMLRunning() const {
+  return GetFacadeScriptThread() != nullptr || CDOstrelCmpDyn::IsScriptAsXMLRunning();
 }

@@ -18,7 +18,11 @@
 
 class COstrelCmpTableData;
 class COstrelNodeRsSchedule;
+class COstrelScriptAs;
+class COstrelFcd;
+class IOstrelScriptAsXMLDoc;
 class NODE;
+class OBJECTTYPE;
 
 class CDOstrelCmpTableData : public CDOstrelCmpDyn {
  public:
@@ -43,6 +47,18 @@ class CDOstrelCmpTableData : public CDOstrelCmpDyn {
 
   COstrelCmpTableData* GetCmpTableData() const { return m_pCmpTableData; }
   int GetSideIndex() const { return static_cast<int>(GetSide()); }
+
+  // ---- what the side is ------------------------------------------------------------------------
+  // The kind of the node's table on this side (table, view, system table,
+  // synonym, ...); table-or-view while the side or its node is unknown.
+  const OBJECTTYPE& GetObjectType() const;
+  // What the side's data source calls a table; null while the side is not
+  // set or has no workspace facade.
+  const char* GetObjectNameTerm();
+  // Rows may be written to this side: it is set, its comparison is set on
+  // both sides, the other side reads another result set, and this side's
+  // connection may write.
+  bool IsUpdateItem() const;
 
   // ---- the SQL of the side (empty while the side is not set) ------------------------------------
   // "select * from <table>", described, never fetched.
@@ -128,6 +144,23 @@ class CDOstrelCmpTableData : public CDOstrelCmpDyn {
   // connection (its product decides); the other parts as above.
   static int32_t ScriptNodeAsXML(int side, const NODE* node, std::ostream& os, uint32_t partFilter,
                                  const tagIdentityInfo* info, const CQVTr* tr);
+  // A whole run for the script-as engine: its owner window hears the begin
+  // and the end (with the outcome), the engine is named after the side's
+  // table and gets the XML in its stream; the identity part also holds
+  // what the product's identity-info template selects, when the repository
+  // keeps one (the template reads this node's XML, scripted again on a
+  // fresh engine, part filter 2). The engine is marked scripted when the
+  // run neither failed nor stopped. 0, 4096 stopped, -1 failed (logged
+  // with the table's name).
+  static int32_t ScriptNodeAsXML(int side, NODE* node, COstrelScriptAs& scriptAs, const tagIdentityInfo* info,
+                                 uint32_t partFilter);
+  // This side's node, without identity facts.
+  int32_t ScriptTableAsXML(COstrelScriptAs& scriptAs, uint32_t partFilter);
+  // While the table facade scripts this side as XML its worker is this
+  // side's; otherwise the store's own.
+  CQVThread* GetThreadScriptAsXML() const override;
+  int32_t GetPercentDoneScriptAsXML() const override;
+  bool IsScriptAsXMLRunning() const override;
 
   // ---- the synchronize schedule of the side --------------------------------------------------------
   COstrelNodeRsSchedule* GetSyncSchedule() const { return m_pSchedule.get(); }
@@ -144,6 +177,17 @@ class CDOstrelCmpTableData : public CDOstrelCmpDyn {
   std::string GetEffectiveWhereText(bool& refused) const;
   // Stops the side's retrieval threads when they run.
   void StopSideRetrieve();
+  // The table facade's worker that scripts this side as XML, if any.
+  CQVThread* GetFacadeScriptThread() const;
+  // The catalogue elements and the identity part of a node; the connection
+  // is tr, or one of the side's taken from fcd for the identity part.
+  static int32_t WriteNodeXML(int side, const NODE* node, std::ostream& os, uint32_t partFilter,
+                              const tagIdentityInfo* info, const CQVTr* tr, COstrelFcd* fcd,
+                              IOstrelScriptAsXMLDoc* doc);
+  // The identity-info template's answer as elements: 0, 4096 stopped, or
+  // the outcome of scripting the nested document.
+  static int32_t WriteIdentityInfo(int side, const NODE* node, std::ostream& os, const tagIdentityInfo& info,
+                                   CQVTr& tr, IOstrelScriptAsXMLDoc& doc);
 
   COstrelCmpTableData* m_pCmpTableData;
   CDOstrelTableIdentSettings m_ident;
@@ -152,6 +196,7 @@ class CDOstrelCmpTableData : public CDOstrelCmpDyn {
   std::unique_ptr<COstrelNodeRsSchedule> m_pSchedule;
   int32_t m_nRsOid = -1;
   std::string m_strIdentity;
+  std::string m_strTableTerm;
   // The row count's bound value: text, as some dialects deliver it.
   char m_szCount[48] = {};
   SQLLEN m_nCountInd = SQL_NULL_DATA;

@@ -5,6 +5,9 @@
 
 #include "qvcom/base/qvimageinfo.h"
 #include "qvcom/catalog/qvuniqueindex.h"
+#include "qvcom/dialect/qvdbmsdialects.h"
+#include "qvcom/odbc/qvsqlstmt.h"
+#include "tlymcom/vocab/objecttype.h"
 #include "tlymcob/compare/ostrelcmptablekeys.h"
 #include "tlymcob/retrieve/iostrelscriptasxml.h"
 
@@ -131,8 +134,17 @@ int32_t CDOstrelCmpTableIndex::AdjustResultSetInfo(CQVSQLColumns& columns, CQVTr
   return AppendAdditionalColumns(columns, tr);
 }
 
+const char* CDOstrelCmpTableIndex::GetStatisticsTableName(const DBMSTYPE& dbms, const std::string& subtype,
+                                                          const char* name) {
+  if (name && dbms.GetGroup().Is(DBMSGroup::Access) && TABLETYPE::GetFromCD(subtype.c_str()).Is(TABLETYPE::VIEW))
+    return DBMSTYPE_Access::GetSQLStatisticsDummyTableName();
+  return name;
+}
+
 int16_t CDOstrelCmpTableIndex::ExecuteExternSQL(CQVSQLStmt& stmt, bool& stopped, const char* cat, const char* schem,
                                                 const char* name, bool many) {
+  if (const CQVTr* tr = stmt.GetTransObject(); tr && tr->GetDBMSTypePtr())
+    name = GetStatisticsTableName(tr->GetDBMSType(), GetObjectSubtype(), name);
   return RunTableCatalogueCall(stmt, stopped, many, "SQLStatistics", cat, schem, name,
                                [&](SQLHSTMT h, SQLCHAR* table, SQLSMALLINT len) {
                                  return ::SQLStatistics(h, CatArg(cat), CatLen(cat), CatArg(schem), CatLen(schem),

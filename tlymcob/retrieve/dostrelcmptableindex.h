@@ -57,6 +57,9 @@ class CDOstrelCmpTableIndex : public MXTableAdditionalInfo<tableIdxAddInfoTYPE> 
   const SQLRSTYPE& GetSQLRSType() const override { return SQLRSTYPE::SQLStatistics; }
   int16_t ExecuteExternSQL(CQVSQLStmt& stmt, bool& stopped, const char* cat, const char* schem, const char* name,
                            bool many) override;
+  // The table SQLStatistics is asked about: Access drivers are never asked
+  // about a view (subtype a table-type code), only about their dummy table.
+  static const char* GetStatisticsTableName(const DBMSTYPE& dbms, const std::string& subtype, const char* name);
   using CDOstrelCmpSchObjBase::ExecuteResultSetSQL;
   CDOstrelCmpSchObjMetaData* CreateTempDo() override;
   int64_t GetColNumTableObjectName() const override { return m_nColIndexName; }

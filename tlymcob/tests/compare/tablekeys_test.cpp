@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "qvcom/dialect/qvdbmstype.h"
+#include "tlymcob/retrieve/dostrelcmptableindex.h"
 #include "tlymcob/tests/compare/tablekeysfixture.h"
 
 namespace cobtest {
@@ -141,6 +143,32 @@ TEST_P(TableKeysTest, ExportedKeysCarryTheReferencingTable) {
 
 INSTANTIATE_TEST_SUITE_P(Pairs, TableKeysTest,
                          ::testing::Values(ServerKind::MariaDB, ServerKind::PostgreSQL, ServerKind::SQLite), PairParamName);
+
+// Access drivers are asked for the statistics of their dummy table instead
+// of a view's; every other product and every table is asked about itself.
+TEST(IndexStatisticsName, AnAccessViewIsAskedAboutTheDummyTableOnly) {
+  struct Case {
+    const char* dbmsName;
+    const char* version;
+    const char* subtype;
+    bool dummy;
+  };
+  const Case cases[] = {
+      {"ACCESS", "04.00.0000", "VIEW", true},  {"ACCESS", "04.00.0000", "TABLE", false},
+      {"ACCESS", "04.00.0000", "", false},     {"ACCESS", "04.00.0000", "SYSTEM VIEW", false},
+      {"PostgreSQL", "15.4", "VIEW", false},   {"MariaDB", "10.11.6", "VIEW", false},
+      {"SQLite", "3.40.1", "VIEW", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.dbmsName) + " " + c.subtype);
+    const DBMSTYPE& dbms = DBMSTYPE::GetDBMSType(c.dbmsName, c.version);
+    const char* asked = CDOstrelCmpTableIndex::GetStatisticsTableName(dbms, c.subtype, "orders view");
+    EXPECT_STREQ(asked, c.dummy ? "sqlstatistics_dummy_table" : "orders view");
+  }
+  EXPECT_EQ(CDOstrelCmpTableIndex::GetStatisticsTableName(DBMSTYPE::GetDBMSType("ACCESS", "04.00.0000"), "VIEW",
+                                                          nullptr),
+            nullptr);
+}
 
 }  // namespace
 }  // namespace cobtest

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "tlymcob/compare/ostrelcmptablecol.h"
@@ -19,7 +21,10 @@
 #include "tlymcob/retrieve/ostrelscriptasxmldoc.h"
 #include "tlymcob/tests/compare/tablexmlhelp.h"
 #include "tlymcob/tests/facade/datafcdfixture.h"
+#include "platform/msgqueue.h"
+#include "tlymcmp/saveas/sqlsaveasopt.h"
 #include "tlymcom/vocab/objecttype.h"
+#include "tlymcom/vocab/scriptas.h"
 #include "tlymmn/dataobject/ostrelscriptas.h"
 #include "tlymmn/kind/syncid.h"
 
@@ -278,6 +283,246 @@ TEST_P(TableFcdTest, ATableNodeScriptsAsXMLWithItsIdentityColumnWhenGivenOne) {
   EXPECT_EQ(m_hub->Has("Missing data for 'sequence_name' tag"), sequences) << HubText();
   fcd->GetFcd()->ReleaseConnection(0, tr, 0);
   fcd->Set(nullptr, 0);
+}
+
+// The window a script-as engine belongs to: the messages it got, in order.
+class EngineWindow : public plt::Window {
+ public:
+  intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t) override {
+    m_got.emplace_back(message, static_cast<int32_t>(wParam));
+    return 0;
+  }
+  std::vector<std::pair<uint32_t, int32_t>> Got() {
+    plt::ProcessMessageQueue();
+    return m_got;
+  }
+
+ private:
+  std::vector<std::pair<uint32_t, int32_t>> m_got;
+};
+
+// An engine that keeps the table's XML, tells its window and, asked for the
+// identity-info select, reads the table and column names out of its own
+// XML as the repository's template would.
+class InfoEngine : public COstrelScriptAs, public IOstrelScriptAsXMLDoc {
+ public:
+  InfoEngine(int side, char quote, plt::Window* window) : m_side(side), m_quote(quote), m_pWindow(window) {}
+  CQVTr* GetTrans() const override { return nullptr; }
+  int32_t ScriptAs(const SCRIPTAS_TYPE& kind, uint32_t) override {
+    if (!kind.Is(SCRIPTAS_TYPE::SelectIdentityInfo)) return -1;
+    const std::string table = Element("table_name"), column = Element("col_name");
+    if (table.empty() || column.empty()) return -1;
+    m_strInfo = "select count(*) as " + Q("row count") + ", max(" + Q(column) + ") as last_value from " + Q(table);
+    return 0;
+  }
+  std::string GetScriptText(const SCRIPTAS_TYPE&) const override { return m_strInfo; }
+  int GetScriptSide() const override { return m_side; }
+  const OBJECTTYPE& GetScriptObjectType() const override { return OBJECTTYPE::TABLE; }
+  std::ostream& GetXMLStream() override { return m_xml; }
+  plt::Window* GetParentWindow() const override { return m_pWindow; }
+  void SetScriptName(const std::string& name) override { m_strName = name; }
+  void SetScriptedAsXML(bool scripted) override { m_bScripted = scripted; }
+  bool IsScriptedAsXML() const override { return m_bScripted; }
+  std::unique_ptr<COstrelScriptAs> NewXMLScriptObject() override {
+    return std::make_unique<InfoEngine>(m_side, m_quote, nullptr);
+  }
+  std::ostringstream m_xml;
+  std::string m_strName;
+  bool m_bScripted = false;
+
+ private:
+  std::string Element(const std::string& tag) const {
+    const std::string xml = m_xml.str(), open = "<" + tag + ">";
+    const size_t b = xml.find(open), e = xml.find("</" + tag + ">");
+    return b == std::string::npos || e == std::string::npos ? std::string() : xml.substr(b + open.size(), e - b - open.size());
+  }
+  std::string Q(const std::string& name) const { return std::string(1, m_quote) + name + m_quote; }
+  int m_side;
+  char m_quote;
+  plt::Window* m_pWindow;
+  std::string m_strInfo;
+};
+
+TEST_P(TableFcdTest, ANodeRunTellsTheEngineWindowAndAddsWhatTheIdentityTemplateSelects) {
+  // Only PostgreSQL's product holds the identity-info template here.
+  Exec("insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_script) values "
+       "('PG', 'TABLE', 'IDENTINF', 'select the identity facts')");
+  NODE* node = nullptr;
+  COstrelCmpTableFcd* fcd = Pair(node);
+  ASSERT_NE(fcd, nullptr);
+  const CDOstrelCmpTableData::tagIdentityInfo info{"id", "", "", ""};
+  for (int s : {0, 1}) {
+    SCOPED_TRACE(s);
+    EngineWindow window;
+    InfoEngine engine(s, m_kind[s] == ServerKind::MariaDB ? '`' : '"', &window);
+    ASSERT_EQ(CDOstrelCmpTableData::ScriptNodeAsXML(s, node, engine, &info, 0), 0) << HubText();
+    const std::string xml = engine.m_xml.str();
+    ASSERT_TRUE(cobtest::ParseXML(xml, nullptr)) << xml;
+    const bool templated = m_kind[s] == ServerKind::PostgreSQL;
+    EXPECT_EQ(xml.find("<row_count>4</row_count>") != std::string::npos, templated) << xml;
+    const std::string last = s ? "<last_value>5</last_value>" : "<last_value>4</last_value>";
+    EXPECT_EQ(xml.find(last) != std::string::npos, templated) << xml;
+    EXPECT_NE(xml.find("<col_name>id</col_name>"), std::string::npos) << xml;
+    EXPECT_TRUE(engine.m_bScripted);
+    EXPECT_NE(engine.m_strName.find(node->GetSchemObject(s).m_strName), std::string::npos) << engine.m_strName;
+    const std::vector<std::pair<uint32_t, int32_t>> told = {{IOstrelScriptAsXMLDoc::WM_SCRIPTASXML_BEGIN, 0},
+                                                            {IOstrelScriptAsXMLDoc::WM_SCRIPTASXML_END, 0}};
+    EXPECT_EQ(window.Got(), told);
+  }
+  // Without a node nothing is written: the window hears the failure, the
+  // engine stays unscripted and the error names the run.
+  EngineWindow window;
+  InfoEngine engine(0, '"', &window);
+  m_hub->Clear();
+  EXPECT_EQ(CDOstrelCmpTableData::ScriptNodeAsXML(0, nullptr, engine, &info, 0), -1);
+  EXPECT_FALSE(engine.m_bScripted);
+  EXPECT_TRUE(m_hub->Has("Error encountered while scripting table")) << HubText();
+  const std::vector<std::pair<uint32_t, int32_t>> failed = {{IOstrelScriptAsXMLDoc::WM_SCRIPTASXML_BEGIN, 0},
+                                                            {IOstrelScriptAsXMLDoc::WM_SCRIPTASXML_END, -1}};
+  EXPECT_EQ(window.Got(), failed);
+  // The comparison scripts the engine's side without identity facts.
+  EngineWindow plain;
+  InfoEngine side1(1, '"', &plain);
+  EXPECT_EQ(fcd->GetTableData()->ScriptTableAsXML(side1, 0), 0) << HubText();
+  EXPECT_EQ(side1.m_xml.str().find("<columns>"), std::string::npos) << side1.m_xml.str();
+  EXPECT_NE(side1.m_xml.str().find(node->GetSchemObject(1).m_strName), std::string::npos) << side1.m_xml.str();
+  EXPECT_EQ(fcd->GetTableData()->GetScriptAsXMLItemName(1), std::string("Table"));
+  // Self references are asked of the imported keys, read first when they
+  // are not: the data comparison answers what that comparison answers.
+  auto* in = dynamic_cast<COstrelCmpTableFKAnc*>(fcd->GetCmpTableFKIn());
+  ASSERT_NE(in, nullptr);
+  in->Set(nullptr, 0);
+  ASSERT_FALSE(in->IsRetrieved());
+  InfoEngine fkEngine(0, '"', nullptr);
+  const int32_t viaData = fcd->GetTableData()->ScriptSelfReferenceFK(fkEngine, FKCONSTRAINT::DropIfNecessary, 0);
+  EXPECT_TRUE(in->IsRetrieved());
+  EXPECT_EQ(viaData, in->ScriptSelfReferenceFK(0, fkEngine, fkEngine.m_xml, FKCONSTRAINT::DropIfNecessary,
+                                               SCRIPTAS_SQL_OPTION()));
+  // An engine that takes no XML gets nothing scripted.
+  struct PlainEngine : COstrelScriptAs {
+    CQVTr* GetTrans() const override { return nullptr; }
+    int32_t ScriptAs(const SCRIPTAS_TYPE&, uint32_t) override { return 0; }
+    std::string GetScriptText(const SCRIPTAS_TYPE&) const override { return {}; }
+  } plainEngine;
+  EXPECT_EQ(fcd->GetTableData()->ScriptSelfReferenceFK(plainEngine, FKCONSTRAINT::DropIfNecessary, 0), -1);
+  fcd->Set(nullptr, 0);
+}
+
+TEST_P(TableFcdTest, ASideTellsItsKindItsTermAndWhetherItTakesUpdates) {
+  NODE* node = nullptr;
+  COstrelCmpTableFcd* fcd = Pair(node);
+  ASSERT_NE(fcd, nullptr);
+  ASSERT_EQ(fcd->GetTableData()->Retrieve(node, 0), 0) << HubText();
+  for (int s : {0, 1}) {
+    SCOPED_TRACE(s);
+    CDOstrelCmpTableData* side = fcd->GetTableData()->GetDoTableData(s);
+    ASSERT_NE(side, nullptr);
+    EXPECT_TRUE(side->IsUpdateItem());
+    const char* term = side->GetObjectNameTerm();
+    ASSERT_NE(term, nullptr);
+    EXPECT_STRCASEEQ(term, "table");
+    // A pair node names no table type: the side is a table or a view.
+    EXPECT_TRUE(side->GetObjectType().Is(OBJECTTYPE::TABLEVIEW)) << side->GetObjectType().GetLabel();
+    node->SetSubtype(s, TABLETYPE::VIEW.GetCD());
+    EXPECT_TRUE(side->GetObjectType().Is(OBJECTTYPE::VIEW)) << side->GetObjectType().GetLabel();
+  }
+  fcd->Set(nullptr, 0);
+  CDOstrelCmpTableData* side = fcd->GetTableData()->GetDoTableData(0);
+  EXPECT_FALSE(side->IsUpdateItem());
+  EXPECT_EQ(side->GetObjectNameTerm(), nullptr);
+  EXPECT_TRUE(side->GetObjectType().Is(OBJECTTYPE::TABLEVIEW));
+}
+
+TEST_P(TableFcdTest, SavedInsertsWriteNullOnlyWhereTheTargetColumnHasADefault) {
+  const std::string name = "cob dflt " + tlytest::UniqueName("t");
+  for (int s : {0, 1})
+    Table(s, name, "id integer primary key, \"Code\" varchar(10) default 'x', note varchar(10)", {"1, 'a', 'n'"});
+  if (HasFatalFailure()) return;
+  NODE* node = PairNode(NewFcd(), name);
+  auto* fcd = Open<COstrelCmpTableFcd>(SYNCID::CMPTABLE_FCD, node);
+  ASSERT_NE(fcd, nullptr);
+  COstrelCmpTableData* data = fcd->GetTableData();
+  ASSERT_EQ(data->Retrieve(node, 0), 0) << HubText();
+  ASSERT_FALSE(fcd->GetCmpTableCol()->IsRetrieved());
+  for (uint32_t s : {0u, 1u}) {
+    SCOPED_TRACE(s);
+    std::vector<std::pair<std::string, bool>> got, want = {{"id", false}, {"Code", true}, {"note", false}};
+    CDOstrelCmpTableData* side = data->GetDoTableData(static_cast<int>(s));
+    for (uint32_t c = 0; c < side->GetDataObjectColCount(); ++c)
+      got.emplace_back(side->GetDataObjectColName(c), data->SaveAsGetInsertNullsIfSetting(s, c));
+    EXPECT_EQ(got, want) << HubText();
+  }
+  // The question retrieved the column comparison once.
+  EXPECT_TRUE(fcd->GetCmpTableCol()->IsRetrieved());
+  fcd->Set(nullptr, 0);
+}
+
+TEST_P(TableFcdTest, SavedSQLNamesTheTableWithoutCatalogAndQuotedAsAsked) {
+  struct Case {
+    const char* what;
+    const char* table;  // after the unique part
+    bool schemaPrefix;
+    const QUOTEIDENTIFIER* quote;
+    bool quoted;  // the name needs its quotes whatever the option says
+  };
+  const Case cases[] = {
+      {"a plain name, quoted only when needed", "plain", false, &QUOTEIDENTIFIER::IfNecessary, false},
+      {"a plain name with the schema", "plain", true, &QUOTEIDENTIFIER::IfNecessary, false},
+      {"a blank in the name", "two words", true, &QUOTEIDENTIFIER::No, true},
+      {"a statement end and a comment", "x; drop table y --", false, &QUOTEIDENTIFIER::IfNecessary, true},
+      {"a quote of the product inside", "o\"k`s", true, &QUOTEIDENTIFIER::IfNecessary, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = tlytest::UniqueName("t") + c.table;
+    for (int s : {0, 1}) Table(s, name, "id integer primary key", {"1"});
+    if (HasFatalFailure()) return;
+    NODE* node = PairNode(NewFcd(), name);
+    auto* fcd = Open<COstrelCmpTableFcd>(SYNCID::CMPTABLE_FCD, node);
+    ASSERT_NE(fcd, nullptr);
+    for (uint32_t s : {0u, 1u}) {
+      SCOPED_TRACE(s);
+      const char q = m_kind[s] == ServerKind::MariaDB ? '`' : '"';
+      SAVEAS_SQL options({}, {}, {}, SAVEAS_FORMAT::SQLInsert, DBMSTYPE::GENERIC,
+                         c.schemaPrefix ? SCRIPTAS_SQL_OPTION::SCHEMA_PREFIX : 0);
+      options.SetID(s);
+      options.m_pQuote = c.quote;
+      std::string text;
+      fcd->GetTableData()->GetSaveAsSQLTableName(text, options);
+      std::string want = c.quoted ? Quoted(static_cast<int>(s), name) : name;
+      // Only PostgreSQL's tables live in a schema here (a reserved word, so
+      // always quoted); the catalog never shows.
+      if (c.schemaPrefix && m_kind[s] == ServerKind::PostgreSQL) want = "\"public\"." + want;
+      EXPECT_EQ(text, want) << q;
+    }
+    fcd->Set(nullptr, 0);
+  }
+}
+
+TEST_P(TableFcdTest, RefreshingRebindsTheFacadeAndStartsTheKeyAndColumnsOver) {
+  NODE* node = nullptr;
+  COstrelCmpTableFcd* fcd = Pair(node);
+  ASSERT_NE(fcd, nullptr);
+  COstrelCmpTableData* data = fcd->GetTableData();
+  ASSERT_EQ(data->Retrieve(node, 0), 0) << HubText();
+  ASSERT_EQ(fcd->GetCmpTableCol()->Retrieve(node, 0), 0) << HubText();
+  ASSERT_TRUE(fcd->GetCmpTablePK()->IsRetrieved());
+  // A column added on one side since: the refreshed comparison sees it.
+  const std::string table = node->GetSchemObject(1).m_strName;
+  ASSERT_TRUE(m_side[1].Exec("alter table " + Quoted(1, table) + " add extra integer")) << m_side[1].LastError();
+  int32_t rc = -1;
+  std::thread worker([&] { rc = data->RefreshSettings(0x1); });
+  worker.join();
+  EXPECT_EQ(rc, 0) << HubText();
+  EXPECT_EQ(data->GetNode(), node);
+  EXPECT_EQ(fcd->GetNode(), node);
+  EXPECT_TRUE(data->IsRetrieved());
+  EXPECT_EQ(data->GetDoTableData(1)->GetDataObjectColCount(), 3u);
+  // The key and column comparisons start over with the settings.
+  EXPECT_FALSE(fcd->GetCmpTableCol()->IsRetrieved());
+  EXPECT_EQ(fcd->GetCmpTableCol()->GetNode(), node);
+  fcd->Set(nullptr, 0);
+  EXPECT_EQ(data->RefreshSettings(0), -1);  // no node
 }
 
 INSTANTIATE_TEST_SUITE_P(Repositories, TableFcdTest,
