@@ -60,7 +60,7 @@
 #include "tlymrdo/tables/ostrelresultsetxref.h"
 
 class DBMSTYPE;
-class IOstrelSaveAs;
+class IOstrelSaveAsRun;
 class UPD_WCL_KEY;
 struct SAVEUPDATES_AS_RUN;
 
@@ -545,8 +545,8 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   void OnSetParentWindow() override;
   // The save-as object whose thread works on this comparison's results (not
   // owned): what IsSaveAsRunning and the waits before a comparison see.
-  void SetSaveAs(IOstrelSaveAs* saveAs) { m_pSaveAs = saveAs; }
-  IOstrelSaveAs* GetSaveAs() const { return m_pSaveAs; }
+  void SetSaveAs(IOstrelSaveAsRun* saveAs) { m_pSaveAs = saveAs; }
+  IOstrelSaveAsRun* GetSaveAs() const { return m_pSaveAs; }
   // Before a comparison of the node again: the count and recompare threads,
   // then the save, save-as, script-as-XML, sort and filter threads that run.
   void WaitThreadsForSynchronize();
@@ -793,7 +793,7 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   CDOstrelResultSetXRef m_doXRef;
   CDOstrelComparisonCmpType m_doCmpType;
   CDOstrelComparisonSort m_doSort;
-  IOstrelSaveAs* m_pSaveAs = nullptr;
+  IOstrelSaveAsRun* m_pSaveAs = nullptr;
   std::unique_ptr<COstrelNodeSchedule> m_pCmpSchedule;
 
   // The locks, by their rank (see cmplock.h).

@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "tlymcmp/engine/cmpcolinfo.h"
 #include "tlymcmp/engine/cmpretrieve.h"
 #include "tlymcmp/engine/dostrelcmpdyn.h"
 #include "tlymcmp/engine/ostrelcmpdynbase.h"
+#include "tlymcmp/settings/cmpcolinfo.h"
 #include "tlymcmp/settings/cmpsettingssubject.h"
 #include "tlymcom/vocab/countertype.h"
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "tlymcmp/engine/cmpretrieve.h"
+#include "tlymcmp/engine/iostrelsaveasrun.h"
 #include "tlymcmp/engine/ostrelcmpbase.h"
-#include "tlymcmp/saveas/iostrelsaveas.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <mutex>
 #include <utility>
 
+#include "tlymcmp/engine/cmpschedactive.h"
 #include "tlymcmp/facade/iostrelresultset.h"
 #include "tlymcom/vocab/objecttype.h"
 #include "tlymmn/app/ostrelappfcd.h"
-#include "tlymmn/scheduler/ostrelscheduler.h"
 #include "tlymmn/script/ostrelexecutescript.h"
 
 namespace {
@@ -135,8 +135,7 @@ int32_t COstrelCmpObjAncFcd::Set(NODE* node, uint32_t flags) {
 }
 
 bool COstrelCmpObjAncFcd::IsScheduledActive(COstrelBase* item) const {
-  if (!item || !COstrelScheduler::Exists()) return false;
-  return COstrelScheduler::Get()->IsActive(item->GetNode(), item->GetSyncID());
+  return item && cmpsched::IsActive(item->GetNode(), item->GetSyncID());
 }
 
 void COstrelCmpObjAncFcd::StopItem(COstrelBase* item, uint32_t flags) {

@@ -14,8 +14,8 @@
 #include <memory>
 #include <string>
 
+#include "tlymcmp/engine/cmptreeowner.h"
 #include "tlymcmp/engine/ostrelcmpdbobj.h"
-#include "tlymcmp/tree/cmptreeowner.h"
 
 class COstrelExecuteScript;
 class COstrelScriptAs;

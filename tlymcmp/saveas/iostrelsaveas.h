@@ -22,12 +22,13 @@
 #include <vector>
 
 #include "qvcom/values/qvgettext.h"
+#include "tlymcmp/engine/iostrelsaveasrun.h"
 #include "tlymcmp/saveas/saveasopt.h"
 
 class CQVLog;
 class CQVThread;
 
-class IOstrelSaveAs {
+class IOstrelSaveAs : public IOstrelSaveAsRun {
  public:
   // Statuses of a run: 0 done, STATUS_CANCELED stopped, -1 failed; and 1
   // from SaveAsTextThread when a save-as of the owner still runs.
@@ -48,7 +49,7 @@ class IOstrelSaveAs {
   virtual void OnSaveAsThreadBegin(uint32_t side);
   virtual void OnSaveAsThreadEnd(int32_t result, uint32_t side) {}
   // -2 without a running save-as thread, else its percent done.
-  virtual int32_t GetPercentDoneSaveAs() const;
+  int32_t GetPercentDoneSaveAs() const override;
   virtual int16_t SaveAsGetColDataType(uint32_t side, uint32_t column) = 0;
   virtual bool SaveAsGetRTrimSetting(uint32_t side, uint32_t column, const RTRIMSPACE& rule) { return false; }
   virtual bool SaveAsGetNillIsNullSetting(uint32_t side, uint32_t column, const NILLISNULL& rule) { return false; }
@@ -60,9 +61,9 @@ class IOstrelSaveAs {
   // What automatic means: no bound here (-1).
   virtual int16_t SaveAsGetAutoWriteThreadCount() { return -1; }
 
-  bool IsSaveAsRunning() const;
+  bool IsSaveAsRunning() const override;
   // Signals the save-as thread to stop (with `stop`) and waits for its end.
-  void StopSaveAsWait(bool stop = true);
+  void StopSaveAsWait(bool stop = true) override;
   // Signals the save-as thread to stop without waiting for it.
   void SignalSaveAsStop();
   // The caption of the running save-as thread; empty when none runs.

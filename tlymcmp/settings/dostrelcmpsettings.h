@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "qvcom/catalog/qvsqlcolumnsbuf.h"
+#include "tlymcmp/engine/ostrelcmpstat.h"
 #include "tlymcmp/settings/cmpsettingsbuf.h"
-#include "tlymcmp/settings/ostrelcmpstat.h"
 #include "tlymrdo/tables/ostrelcolumn.h"
 
 class COstrelCmpSettings;

@@ -12,7 +12,7 @@
 #include "qvcom/catalog/qvsqlcolumns.h"
 #include "qvcom/runtime/qvlock.h"
 #include "tlymcom/vocab/valuedisplay.h"
-#include "tlymcmp/engine/cmpcolinfo.h"
+#include "tlymcmp/settings/cmpcolinfo.h"
 #include "tlymcmp/settings/cmpsettingssubject.h"
 #include "tlymcmp/settings/dostrelcmpsettings.h"
 

@@ -1,5 +1,5 @@
+#include "tlymcmp/engine/cmptreeowner.h"
 #include "tlymcmp/engine/ostrelcmpbase.h"
-#include "tlymcmp/tree/cmptreeowner.h"
 #include "tlymcom/vocab/syncvocab.h"
 
 namespace cmptreeitem {

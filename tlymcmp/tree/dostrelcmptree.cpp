@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "tlymcmp/tree/cmptreeowner.h"
+#include "tlymcmp/engine/cmptreeowner.h"
 #include "tlymcom/vocab/tasktype.h"
 #include "tlymmn/workspace/node.h"
 

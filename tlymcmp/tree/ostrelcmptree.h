@@ -20,10 +20,10 @@
 
 #include "qvcom/runtime/qvlock.h"
 #include "qvcom/ui/qvimagesave.h"
+#include "tlymcmp/engine/cmptreeowner.h"
 #include "tlymcmp/tree/cmptreefilter.h"
 #include "tlymcmp/tree/cmptreegssdata.h"
 #include "tlymcmp/tree/cmptreelock.h"
-#include "tlymcmp/tree/cmptreeowner.h"
 #include "tlymcmp/tree/dostrelcmptree.h"
 #include "tlymcom/vocab/tasktype.h"
 #include "tlymmn/item/ostrelbase.h"

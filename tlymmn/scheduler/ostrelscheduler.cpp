@@ -8,6 +8,7 @@
 #include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/runtime/qvthread.h"
+#include "tlymcmp/engine/cmpschedactive.h"
 #include "tlymcmp/facade/ostrelschedule.h"
 #include "tlymcom/app/ostrelcmdline.h"
 #include "tlymcom/datasource/ostreldssetup.h"
@@ -63,10 +64,14 @@ COstrelScheduler::COstrelScheduler() {
     COstrelScheduler* s = COstrelScheduler::Exists() ? COstrelScheduler::Get() : nullptr;
     return s ? s->GetSchedName(id) : std::string();
   });
+  cmpsched::SetActiveSource([](NODE* node, const SYNCID& kind) {
+    return COstrelScheduler::Exists() && COstrelScheduler::Get()->IsActive(node, kind);
+  });
 }
 
 COstrelScheduler::~COstrelScheduler() {
   IOstrelSchedule::SetSchedNameSource(nullptr);
+  cmpsched::SetActiveSource(nullptr);
   // Every worker is told to stop and waited for: none may outlive its scheduler.
   CloseEntries([](const tagScheduledInfo&) { return true; });
   WaitForThreadsExit();

@@ -3,8 +3,8 @@
 // whatever else (texts that are no numbers, fractions, exponents, characters
 // beyond the first plane, letters of another case) the key columns hold.
 #include "testsupport/tempfiles.h"
+#include "tlymcmp/tests/engine/sqlclient.h"
 #include "tlymcmp/tests/engine/twosided.h"
-#include "tlymcmp/tests/saveas/sqlclient.h"
 
 using namespace twoside;
 using tlytest::ServerKind;

@@ -14,7 +14,7 @@
 #include "testsupport/tempfiles.h"
 #include "tlymcmp/saveas/ostrelsaveupdates.h"
 #include "tlymcmp/tests/engine/datacmp.h"
-#include "tlymcmp/tests/saveas/sqlclient.h"
+#include "tlymcmp/tests/engine/sqlclient.h"
 
 using namespace datacmp;
 using tlytest::ServerKind;

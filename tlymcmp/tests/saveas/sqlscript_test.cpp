@@ -13,7 +13,7 @@
 #include "testsupport/tempfiles.h"
 #include "tlymcmp/saveas/ostrelsaveupdates.h"
 #include "tlymcmp/tests/engine/datacmp.h"
-#include "tlymcmp/tests/saveas/sqlclient.h"
+#include "tlymcmp/tests/engine/sqlclient.h"
 
 using namespace datacmp;
 

@@ -14,7 +14,7 @@
 #include "tlymcmp/saveas/ostrelsaveupdates.h"
 #include "tlymcmp/saveas/ostreltreesyncscript.h"
 #include "tlymcmp/tests/engine/datacmp.h"
-#include "tlymcmp/tests/saveas/sqlclient.h"
+#include "tlymcmp/tests/engine/sqlclient.h"
 #include "tlymcom/vocab/syncvocab.h"
 
 using namespace datacmp;

@@ -20,7 +20,7 @@
 #include "tlymcmp/engine/ostrelsyncexec.h"
 #include "tlymcmp/saveas/ostrelsaveupdates.h"
 #include "tlymcmp/tests/engine/datacmp.h"
-#include "tlymcmp/tests/saveas/sqlclient.h"
+#include "tlymcmp/tests/engine/sqlclient.h"
 
 using namespace datacmp;
 

@@ -10,7 +10,7 @@
 #include "testsupport/tempfiles.h"
 #include "tlymcmp/saveas/gensyncscriptopt.h"
 #include "tlymcmp/tests/engine/datacmp.h"
-#include "tlymcmp/tests/saveas/sqlclient.h"
+#include "tlymcmp/tests/engine/sqlclient.h"
 #include "tlymcmp/tests/tree/gssrun.h"
 #include "tlymcmp/tests/tree/treefixture.h"
 #include "tlymcmp/tree/ostrelcmptree.h"

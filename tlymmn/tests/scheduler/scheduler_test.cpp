@@ -4,6 +4,7 @@
 // again, command-line runs, and the end of the process.
 #include <gtest/gtest.h>
 
+#include "tlymcmp/engine/cmpschedactive.h"
 #include "tlymmn/scheduler/dostrelruns.h"
 #include "tlymmn/tests/scheduler/schedfixture.h"
 
@@ -286,6 +287,10 @@ TEST_P(SchedulerRunTest, StatusesTooltipsAndTitle) {
   EXPECT_FALSE(Scheduler()->IsActive(f1));
   EXPECT_TRUE(Scheduler()->IsActive(f2, SYNCID::CMPTREE_DATA));
   EXPECT_FALSE(Scheduler()->IsActive(f2, SYNCID::CMPTABLE_DATA));
+  // Stopping facades ask through the engine's hook, which the scheduler installs.
+  EXPECT_TRUE(cmpsched::IsActive(f2, SYNCID::CMPTREE_DATA));
+  EXPECT_FALSE(cmpsched::IsActive(f2, SYNCID::CMPTABLE_DATA));
+  EXPECT_FALSE(cmpsched::IsActive(f1, SYNCID::CMPTREE_DATA));
   EXPECT_TRUE(Scheduler()->HasActiveTask());
   std::string title;
   Scheduler()->GetTitleInfo(title);

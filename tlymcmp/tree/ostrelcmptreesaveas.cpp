@@ -1,4 +1,4 @@
-#include "tlymcmp/saveas/ostrelcmptreesaveas.h"
+#include "tlymcmp/tree/ostrelcmptreesaveas.h"
 
 #include <functional>
 #include <map>
@@ -8,13 +8,13 @@
 #include "qvcom/values/qvgettext.h"
 #include "tlymcmp/saveas/saveashtmlimages.h"
 #include "tlymcmp/tree/ostrelcmptree.h"
-#include "tlymmn/kind/syncid.h"
 #include "tlymcom/datasource/datasourceentry.h"
 #include "tlymcom/datasource/ostreldssetup.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspoollist.h"
 #include "tlymcom/vocab/countertype.h"
 #include "tlymcom/vocab/tasktype.h"
+#include "tlymmn/kind/syncid.h"
 #include "tlymmn/workspace/node.h"
 
 namespace {

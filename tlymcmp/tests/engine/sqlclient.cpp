@@ -1,4 +1,4 @@
-#include "tlymcmp/tests/saveas/sqlclient.h"
+#include "tlymcmp/tests/engine/sqlclient.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>

@@ -7,10 +7,10 @@
 
 #include "platform/msgqueue.h"
 #include "platform/waitable.h"
-#include "tlymcmp/saveas/ostrelcmptreesaveas.h"
 #include "tlymcmp/tests/saveas/saveasfixture.h"
 #include "tlymcmp/tests/saveas/saveashtmlcheck.h"
 #include "tlymcmp/tests/tree/treefixture.h"
+#include "tlymcmp/tree/ostrelcmptreesaveas.h"
 
 using namespace saveastest;
 

@@ -1,3 +1,5 @@
+// The properties are values the comparators read; filling them from a
+// settings row belongs to the settings layer above them.
 #include "tlymcmp/values/cmpproperty.h"
 
 #include "tlymcmp/settings/cmpsettingsbuf.h"
