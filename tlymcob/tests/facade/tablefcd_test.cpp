@@ -74,6 +74,14 @@ class TableFcdTest : public cobtest::DataFcdFixture {
     if (stored) StoreNode(node, root);
     return Open<COstrelCmpTableFcd>(SYNCID::CMPTABLE_FCD, node);
   }
+  // Adds column "extra" to the right table, then refreshes the data
+  // comparison off the user-interface thread, comparing anew: rc its result.
+  void AddColumnAndRefresh(NODE* node, COstrelCmpTableData* data, int32_t& rc) {
+    const std::string table = node->GetSchemObject(1).m_strName;
+    ASSERT_TRUE(m_side[1].Exec("alter table " + Quoted(1, table) + " add extra integer")) << m_side[1].LastError();
+    std::thread worker([&] { rc = data->RefreshSettings(0x1); });
+    worker.join();
+  }
   // The node's stored rows of its result-set pair, both directions.
   void StoreNode(NODE* node, COstrelFcd* fcd) {
     const std::string no = Scalar("select coalesce(max(node_no), 0) + 1 from ostrel_node");
@@ -510,11 +518,9 @@ TEST_P(TableFcdTest, RefreshingRebindsTheFacadeAndStartsTheKeyAndColumnsOver) {
   ASSERT_EQ(fcd->GetCmpTableCol()->Retrieve(node, 0), 0) << HubText();
   ASSERT_TRUE(fcd->GetCmpTablePK()->IsRetrieved());
   // A column added on one side since: the refreshed comparison sees it.
-  const std::string table = node->GetSchemObject(1).m_strName;
-  ASSERT_TRUE(m_side[1].Exec("alter table " + Quoted(1, table) + " add extra integer")) << m_side[1].LastError();
   int32_t rc = -1;
-  std::thread worker([&] { rc = data->RefreshSettings(0x1); });
-  worker.join();
+  AddColumnAndRefresh(node, data, rc);
+  if (HasFatalFailure()) return;
   EXPECT_EQ(rc, 0) << HubText();
   EXPECT_EQ(data->GetNode(), node);
   EXPECT_EQ(fcd->GetNode(), node);
@@ -538,11 +544,8 @@ TEST_P(TableFcdTest, DISABLED_AfterARefreshTheColumnsPairOnTheNewDescription) {
   COstrelCmpTableData* data = fcd->GetTableData();
   ASSERT_EQ(data->Retrieve(node, 0), 0) << HubText();
   ASSERT_EQ(fcd->GetCmpTableCol()->Retrieve(node, 0), 0) << HubText();
-  const std::string table = node->GetSchemObject(1).m_strName;
-  ASSERT_TRUE(m_side[1].Exec("alter table " + Quoted(1, table) + " add extra integer")) << m_side[1].LastError();
   int32_t rc = -1;
-  std::thread worker([&] { rc = data->RefreshSettings(0x1); });
-  worker.join();
+  AddColumnAndRefresh(node, data, rc);
   ASSERT_EQ(rc, 0) << HubText();
   // The columns pair on the new description, not on the pairs read before:
   // the added column is a row of the right side alone.
