@@ -22,6 +22,7 @@
 #include "qvcom/ui/qvmainframe.h"
 #include "tlymatch/batchrun.h"
 #include "tlymatch/embeddeddb.h"
+#include "tlymatch/resources/mainframeres.h"
 #include "tlymcmp/facade/ostrelcmprootfcd.h"
 #include "tlymcob/facade/datafcdkinds.h"
 #include "tlymcom/app/ostrelapp.h"
@@ -33,7 +34,10 @@
 #include "tlymmn/app/mainview.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/dsdialogs/dialogaddcmproot.h"
-#include "tlymmn/workspace/headlesstree.h"
+#include "tlymmn/mainframe/mainframe.h"
+#include "tlymmn/mainframe/mainframeparts.h"
+#include "tlymmn/scheduler/ostrelappschedhost.h"
+#include "tlymmn/scheduler/ostrelscheduler.h"
 #include "tlymmn/workspace/ostrelworkspace.h"
 
 namespace tlyapp {
@@ -42,7 +46,6 @@ namespace {
 
 constexpr const char* kWindowOption = "--window";
 constexpr const char* kStartCaption = "Interactive Start";
-constexpr const char* kReady = "Ready";
 
 // SIGTERM and SIGINT: held back from the process's start until the window
 // can take them, so that an early one closes the application too.
@@ -53,103 +56,6 @@ sigset_t StopSignals() {
   sigaddset(&set, SIGINT);
   return set;
 }
-
-// The main window until the workspace views exist: the facade's main view
-// (its close ends the process) and the target of the start-up chain. The
-// workspace itself is held by a tree without a window.
-class CWindowFrame : public CQVMainFrame, public CWOstrel {
- public:
-  // Restore the workspace / reopen its open items (wParam the frame's own
-  // window, else ignored).
-  static constexpr uint32_t WM_RESTORE_WORKSPACE = plt::WM_APP + 0x51A;
-  static constexpr uint32_t WM_RESTORE_OPEN_ITEMS = plt::WM_APP + 0x51B;
-
-  CWindowFrame() { Bind(wxEVT_CLOSE_WINDOW, &CWindowFrame::OnClose, this); }
-  ~CWindowFrame() override {
-    if (COstrelAppFcd::Exists() && COstrelAppFcd::Get()->GetWnd() == this) COstrelAppFcd::Get()->SetWnd(nullptr);
-    if (m_pGone) *m_pGone = nullptr;
-  }
-
-  // Creates the window; false when it cannot be made.
-  bool Create(CWindowFrame** gone) {
-    m_pGone = gone;
-    if (OnCreate(nullptr, wxID_ANY, wxString::FromUTF8(CQVMsg::GetAppTitle()), wxDefaultPosition, wxSize(960, 640),
-                 wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN) != 0)
-      return false;
-    CreateStatusBar(2);
-    return true;
-  }
-  void SetProfileText(const std::string& profile) { SetStatusText(wxString::FromUTF8(profile), 1); }
-
-  // The application's close procedure, once: the workspace closes, and the
-  // facade quits through this view when everything it held is gone.
-  void StartClose() {
-    if (m_bQuit) return;
-    if (!COstrelAppFcd::Exists()) {
-      Quit(0);
-      return;
-    }
-    COstrelAppFcd* app = COstrelAppFcd::Get();
-    if (app->IsClosing()) return;
-    SetStatusText("Application is exiting. Please wait");
-    app->CloseApp();
-  }
-
-  intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
-    switch (message) {
-      case WM_RESTORE_WORKSPACE:
-        if (wParam == GetSafeHwnd() && COstrelAppFcd::Exists()) COstrelAppFcd::Get()->RestoreWorkSpace(false);
-        return 0;
-      case WM_RESTORE_OPEN_ITEMS:
-        if (wParam == GetSafeHwnd()) OnRestoreOpenItems();
-        return 0;
-      default:
-        return CQVMainFrame::WindowProc(message, wParam, lParam);
-    }
-  }
-
-  // ---- CWOstrel
-  plt::WindowId GetTreeWnd() const override { return m_treeWnd; }
-  void SetTreeWnd(plt::WindowId tree) { m_treeWnd = tree; }
-  void RefreshItem(NODE*) override {}
-  int32_t GetTabIndex(const CWndOstrelBase*) const override { return -1; }
-  bool FlushLogPanes() override { return false; }
-  void ShowWaitCursor() override {}
-  void Quit(int32_t) override {
-    if (m_bQuit) return;
-    m_bQuit = true;
-    if (COstrelAppFcd::Exists() && COstrelAppFcd::Get()->GetWnd() == this) COstrelAppFcd::Get()->SetWnd(nullptr);
-    // The toolkit's loop ends when its last window has gone.
-    Destroy();
-  }
-
- private:
-  void OnClose(wxCloseEvent& event) {
-    if (m_bQuit) {
-      event.Skip();
-      return;
-    }
-    // Only the close procedure destroys the window.
-    if (event.CanVeto()) event.Veto();
-    StartClose();
-  }
-
-  // The roots left open at the last normal close open again; "Ready" says
-  // the start has finished with a repository.
-  void OnRestoreOpenItems() {
-    // A close asked for during the start has already begun.
-    if (m_bQuit || (COstrelAppFcd::Exists() && COstrelAppFcd::Get()->IsClosing())) return;
-    if (COstrelAppFcd::Exists() && COstrelComFcd::Get()->IsConnectedToRepository()) {
-      COstrelAppFcd::Get()->OpenWorkSpace();
-      CQVMsg::Get().LogStatus(kReady);
-    }
-    SetStatusText(kReady);
-  }
-
-  CWindowFrame** m_pGone = nullptr;
-  plt::WindowId m_treeWnd = 0;
-  bool m_bQuit = false;
-};
 
 // The application object of an interactive start.
 class CWindowApp : public COstrelApp {
@@ -168,7 +74,7 @@ class CWindowApp : public COstrelApp {
 
   void ExitWithCode(int32_t code) override {
     SetExitCode(code);
-    if (m_pFrame) m_pFrame->StartClose();
+    if (m_pFrame) m_pFrame->OnExitApp();
   }
   void ConnectRepository(int32_t, bool) override;
   // An interactive start has no run commands.
@@ -192,10 +98,11 @@ class CWindowApp : public COstrelApp {
     if (COstrelAppFcd::Exists()) COstrelAppFcd::Get()->OnRepositoryDisconnecting();
   }
 
-  // SIGTERM and SIGINT close the window as its close button does.
+  // SIGTERM and SIGINT end the program as its Exit command does, also
+  // while schedules would keep the window in the tray.
   static void OnStopSignal(int) {
     if (CWindowApp* app = Get())
-      if (app->m_pFrame) app->m_pFrame->Close();
+      if (app->m_pFrame) app->m_pFrame->OnExitApp();
   }
 
  private:
@@ -206,9 +113,10 @@ class CWindowApp : public COstrelApp {
 
   std::string m_strCmdLine;
   CQVLog& m_console;
-  CWindowFrame* m_pFrame = nullptr;
-  CHeadlessTree m_tree;
+  CMainFrame* m_pFrame = nullptr;
+  CMainFrameViewOstrel* m_pView = nullptr;
   COstrelWorkSpace m_workspaces;
+  COstrelAppSchedHost m_schedHost;
   // The dialog the facade's new-comparison command shows over the frame.
   std::unique_ptr<CAddCmpRootDlgUI> m_pAddCmpRoot;
 };
@@ -230,38 +138,60 @@ bool CWindowApp::InitInstance() {
   const sigset_t stops = StopSignals();
   pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
 
-  m_pFrame = new CWindowFrame;
-  if (!m_pFrame->Create(&m_pFrame)) {
+  RegisterMainFrameResources();
+  COstrelAppFcd* app = COstrelAppFcd::Get();
+  // The view registers itself with the application facade as its main
+  // view, tree and tabs; the application's close procedure ends with it.
+  m_pFrame = new CMainFrame(
+      [this](CMainFrame& frame) -> IMainFrameView* {
+        m_pView = new CMainFrameViewOstrel;
+        if (!m_pView->Create(&frame, wxID_ANY)) return nullptr;
+        return m_pView;
+      },
+      [](CMainFrame& frame) -> IFrameStatusBar* {
+        auto* bar = new CMainFrameStatusBar(frame);
+        if (!bar->Create(&frame, wxID_ANY)) return nullptr;
+        return bar;
+      });
+  if (!m_pFrame->LoadFrame()) {
     CQVMsg::Get().LogError("The main window could not be created");
-    delete m_pFrame;
+    m_pFrame->Destroy();
+    m_pFrame = nullptr;
     return FailStart(-1);
   }
   SetTopWindow(m_pFrame);
-  plt::PostMessage(m_pFrame->GetSafeHwnd(), CWindowFrame::WM_RESTORE_WORKSPACE, m_pFrame->GetSafeHwnd(), 0);
-  if (!cmdLine->IsDefaultProfile()) m_pFrame->SetProfileText(cmdLine->GetProfileName());
-  m_pFrame->Show();
+  // The frame may go before the application object: it forgets it then.
+  m_pFrame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
+    if (e.GetEventObject() == m_pFrame) m_pFrame = nullptr;
+    e.Skip();
+  });
+  plt::PostMessage(m_pFrame->GetSafeHwnd(), CMainFrame::WM_RESTORE_WORKSPACE, m_pFrame->GetSafeHwnd(), 0);
 
-  // The application facade over the workspace list and a tree without a
-  // window; roots open as the data comparisons of their facades.
-  COstrelAppFcd* app = COstrelAppFcd::Get();
+  // The application facade over the workspace list and the frame's tree;
+  // roots open as the data comparisons of their facades.
   COstrelOption::Get();
   SetProgressNA();
   COstrelDataFcdKinds::Register();
   app->SetWorkSpaceList(&m_workspaces);
-  app->SetTree(&m_tree);
-  COstrelCmpRootFcd::SetTreeWindow(&m_tree);
+  m_pFrame->SetWorkSpaceList(&m_workspaces);
   app->SetFcdFactory([] { return new COstrelCmpRootFcd; });
-  m_pFrame->SetTreeWnd(m_tree.GetSafeHwnd());
-  app->SetWnd(m_pFrame);
   m_pAddCmpRoot = std::make_unique<CAddCmpRootDlgUI>(m_pFrame);
   app->SetAddCmpRootDlg(m_pAddCmpRoot.get());
+  // The schedules of the open roots run in the window too.
+  m_schedHost.SetDetailFactory(COstrelDataFcdKinds::MakeSchedDetail());
+  COstrelScheduler* scheduler = COstrelScheduler::Get();
+  scheduler->SetHost(&m_schedHost);
+  app->SetScheduler(scheduler);
+  m_pFrame->Show();
 
   ConnectRepository(-1, true);
   CQVMsg::Get().ProcessLastMessage("InitInstance", nullptr);
   // An interactive start goes on without a repository; only "Ready" waits
   // for one.
-  if (!COstrelComFcd::Get()->IsConnectedToRepository()) CQVMsg::Get().LogError("Not connected to repository");
-  plt::PostMessage(m_pFrame->GetSafeHwnd(), CWindowFrame::WM_RESTORE_OPEN_ITEMS, m_pFrame->GetSafeHwnd(), 0);
+  if (COstrelComFcd::Get()->IsConnectedToRepository()) scheduler->OnRepositoryConnect();
+  else CQVMsg::Get().LogError("Not connected to repository");
+  m_pFrame->SetRepositoryPanes();
+  plt::PostMessage(m_pFrame->GetSafeHwnd(), CMainFrame::WM_RESTORE_OPEN, m_pFrame->GetSafeHwnd(), 0);
   return true;
 }
 
@@ -272,7 +202,11 @@ void CWindowApp::ConnectRepository(int32_t, bool) {
   // The window has no message pane yet: from here on the status lines go to
   // the terminal (those of the repository's creation would be too many).
   m_console.SetFilter(m_console.GetFilter() | LOGTYPE::STATUS.GetMask());
-  if (rc == 1) CQVMsg::Get().LogStatus("Created the embedded repository");
+  if (rc == 1) {
+    CQVMsg::Get().LogStatus("Creating embedded repository");
+    CQVMsg::Get().LogStatus("Repository created successfully");
+  }
+  if (m_pFrame) m_pFrame->SetRepositoryPanes();
 }
 
 int CWindowApp::ExitInstance() {
@@ -284,6 +218,11 @@ int CWindowApp::ExitInstance() {
     app->SetAddCmpRootDlg(nullptr);
     app->CloseProcProcessAllWait();
     while (app->GetUICloseCount() > 0) app->OnIdle(0);
+    if (COstrelScheduler::Exists()) {
+      COstrelScheduler::Get()->WaitForThreadsExit();
+      COstrelScheduler::DestroyInstance();
+    }
+    app->SetScheduler(nullptr);
     COstrelCmpRootFcd::SetTreeWindow(nullptr);
     app->SetTree(nullptr);
     app->SetWorkSpaceList(nullptr);

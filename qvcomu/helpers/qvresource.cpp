@@ -88,6 +88,23 @@ std::unique_ptr<wxMenu> QVLoadPopupMenu(uint32_t id, size_t index) {
   return menu;
 }
 
+std::unique_ptr<wxMenuBar> QVLoadMenuBar(uint32_t id) {
+  QVMenuDef def;
+  {
+    std::lock_guard g(g_resourceLock);
+    auto it = Menus().find(id);
+    if (it == Menus().end()) return nullptr;
+    def = it->second;
+  }
+  auto bar = std::make_unique<wxMenuBar>();
+  for (const tagQVMenuItemDef& popup : def) {
+    auto menu = std::make_unique<wxMenu>();
+    Fill(*menu, popup.m_items);
+    bar->Append(menu.release(), wxString::FromUTF8(popup.m_strText));
+  }
+  return bar;
+}
+
 void QVRegisterToolBar(uint32_t id, QVToolBarDef toolbar) {
   std::lock_guard g(g_resourceLock);
   ToolBars()[id] = std::move(toolbar);

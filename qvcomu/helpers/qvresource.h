@@ -10,6 +10,7 @@
 #include <vector>
 
 class wxMenu;
+class wxMenuBar;
 
 // One item of a menu: a command (id and text, "&" marking the mnemonic and a
 // tab the shortcut text), a separator (id 0, no text) or a submenu (items).
@@ -38,6 +39,9 @@ void QVUnregisterMenu(uint32_t id);
 // A new menu made from popup `index` of the menu resource; null when the
 // resource or the popup does not exist.
 std::unique_ptr<wxMenu> QVLoadPopupMenu(uint32_t id, size_t index = 0);
+// A menu bar made from every popup of the menu resource, titled by the
+// popups' texts; null when the resource does not exist.
+std::unique_ptr<wxMenuBar> QVLoadMenuBar(uint32_t id);
 
 void QVRegisterToolBar(uint32_t id, QVToolBarDef toolbar);
 void QVUnregisterToolBar(uint32_t id);

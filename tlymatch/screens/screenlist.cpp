@@ -52,6 +52,7 @@ const std::vector<tagScreen>& GetScreens() {
        screens_tlymcomu::OptionsPage("Display", "Counter & Property")},
       {"options-saveas-html", true, screens_tlymcomu::OptionsDialog, screens_tlymcomu::OptionsPage("Save As", "HTML")},
       {"workspace-tree", true, screens_tlymmn::WorkspaceTree},
+      {"main-window", true, screens_tlymmn::MainWindow},
       {"tabs-main-empty", true, screens_tlymmn::MainTabsEmpty},
       {"tabs-main-filled", true, screens_tlymmn::MainTabsFilled},
       {"tabs-lower", true, screens_tlymmn::LowerTabs},

@@ -83,6 +83,7 @@ wxWindow* AddCmpRootEmpty(wxWindow* host);
 wxWindow* AddCmpRootFilled(wxWindow* host);
 void ChooseBothSides(wxWindow* made);
 wxWindow* WorkspaceTree(wxWindow* host);
+wxWindow* MainWindow(wxWindow* host);
 // The tab controls of the main view (screens_tlymmntabs.cpp).
 wxWindow* MainTabsEmpty(wxWindow* host);
 wxWindow* MainTabsFilled(wxWindow* host);

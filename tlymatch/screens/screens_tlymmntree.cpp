@@ -1,8 +1,12 @@
 // Makers of the application core's windows: the workspace tree with a
-// comparison root opened on the rows a new pair's repository holds.
+// comparison root opened on the rows a new pair's repository holds, and the
+// whole main window around it.
 #include <wx/panel.h>
 
+#include "tlymatch/resources/mainframeres.h"
 #include "tlymatch/screens/screens.h"
+#include "tlymmn/mainframe/mainframe.h"
+#include "tlymmn/mainframe/mainframeparts.h"
 #include "tlymmn/tree/treectrlostrel.h"
 #include "tlymmn/tree/treerow.h"
 #include "tlymmn/tree/treestore.h"
@@ -45,11 +49,12 @@ class SampleStore : public IOstrelTreeStore {
 
 namespace screens_tlymmn {
 
-wxWindow* WorkspaceTree(wxWindow* host) {
+namespace {
+
+// The sample's workspace in a tree: its two comparison roots, the first open.
+void FillSampleWorkspace(CTreeCtrlOstrel* tree) {
   static SampleStore store;
-  auto* tree = new CTreeCtrlOstrel(host);
   tree->SetStore(&store);
-  tree->SetSize(host->FromDIP(wxSize(260, 300)));
   NODE ws(NODETYPE::WORKSPACE);
   ws.SetNodeName("Workspace");
   tree->AddWorkSpace(ws);
@@ -62,7 +67,37 @@ wxWindow* WorkspaceTree(wxWindow* host) {
   tree->OpenCmpRoot(open, true);
   // No workspace list here to say the root was left expanded.
   tree->Expand(CTreeCtrlOstrel::ItemOf(open));
+}
+
+}  // namespace
+
+wxWindow* WorkspaceTree(wxWindow* host) {
+  auto* tree = new CTreeCtrlOstrel(host);
+  tree->SetSize(host->FromDIP(wxSize(260, 300)));
+  FillSampleWorkspace(tree);
   return tree;
+}
+
+wxWindow* MainWindow(wxWindow*) {
+  tlyapp::RegisterMainFrameResources();
+  CMainFrameViewOstrel* view = nullptr;
+  auto* frame = new CMainFrame(
+      [&view](CMainFrame& f) -> IMainFrameView* {
+        view = new CMainFrameViewOstrel;
+        return view->Create(&f, wxID_ANY) ? view : nullptr;
+      },
+      [](CMainFrame& f) -> IFrameStatusBar* {
+        auto* bar = new CMainFrameStatusBar(f);
+        return bar->Create(&f, wxID_ANY) ? bar : nullptr;
+      });
+  if (!frame->LoadFrame()) {
+    frame->Destroy();
+    return nullptr;
+  }
+  frame->SetSize(frame->FromDIP(wxSize(1000, 640)));
+  FillSampleWorkspace(view->GetTreeCtrl());
+  frame->SetRepositoryPanes();
+  return frame;
 }
 
 }  // namespace screens_tlymmn

@@ -60,7 +60,7 @@ ends() {
 # The first start makes the repository; the window's close message ends it.
 start first Ready
 python3 "$here/x11_window.py" shown Tallymatch "$pid" || fail "first: no window shown: $(cat "$d/first.out")"
-grep -q "Created the embedded repository" "$d/first.out" || fail "first: no repository made: $(cat "$d/first.out")"
+grep -q "Repository created successfully" "$d/first.out" || fail "first: no repository made: $(cat "$d/first.out")"
 ls "$XDG_DATA_HOME"/tallymatch/*.db >/dev/null 2>&1 || fail "first: no repository file in $XDG_DATA_HOME/tallymatch"
 python3 "$here/x11_window.py" close Tallymatch "$pid" || fail "first: no window to close"
 ends first
@@ -68,14 +68,14 @@ ends first
 # Later starts use the repository made then; SIGTERM and SIGINT close too.
 for sig in TERM INT; do
   start "sig$sig" Ready
-  grep -q "Created the embedded" "$d/sig$sig.out" && fail "sig$sig: the repository was made again"
+  grep -q "Creating embedded repository" "$d/sig$sig.out" && fail "sig$sig: the repository was made again"
   kill -"$sig" "$pid"
   ends "sig$sig"
 done
 
 # A profile of its own gets a repository of its own.
 start profile Ready -p window-profile
-grep -q "Created the embedded repository" "$d/profile.out" || fail "profile: no repository made: $(cat "$d/profile.out")"
+grep -q "Repository created successfully" "$d/profile.out" || fail "profile: no repository made: $(cat "$d/profile.out")"
 kill -TERM "$pid"
 ends profile
 [ "$(ls "$XDG_DATA_HOME/tallymatch" | grep -c '\.db$')" = 2 ] || fail "not two repositories: $(ls "$XDG_DATA_HOME/tallymatch")"

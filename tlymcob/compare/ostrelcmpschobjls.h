@@ -6,11 +6,16 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "tlymcob/compare/ostrelcmpschobjbase.h"
+#include "tlymcob/compare/ostrelcmpschobjfcd.h"
 #include "tlymmn/tree/treevirtual.h"
 
 class CDOstrelCmpSchObjLs;
+class COstrelCmpSchObjLsFcd;
 
 class COstrelCmpSchObjLs : public COstrelCmpSchObjBase, public IOstrelTreeVirtualContent {
  public:
@@ -22,6 +27,8 @@ class COstrelCmpSchObjLs : public COstrelCmpSchObjBase, public IOstrelTreeVirtua
   using COstrelCmpSchObjBase::GetDo;
   using COstrelCmpSchObjBase::SetDo;
 
+  // The main list whose rows this list shows; none for a main list.
+  virtual COstrelCmpSchObjLs* GetCmpLsSource() const { return nullptr; }
   // -1 for a main list; a list of the objects new on one side answers its side.
   virtual int32_t GetVirtualID() const { return -1; }
   bool IsMain() const { return GetVirtualID() == -1; }
@@ -31,6 +38,16 @@ class COstrelCmpSchObjLs : public COstrelCmpSchObjBase, public IOstrelTreeVirtua
   bool IsSharedSettingsApplicable() const override { return true; }
   bool GetSharedSettingsDflt() const override { return true; }
   bool IsObjectFilterApplicable() const override { return true; }
+  // A list can be fetched again whenever it is not busy.
+  bool AllowRetrieve() const override { return !IsActive(); }
+  // Bound to the node's result sets, and both sides have one.
+  bool IsEffectivelySet(const NODE* node) const override;
+  // A list's data is its facade's: a list facade resets the list with the
+  // comparisons that run over it.
+  void ResetData(uint32_t flags) override;
+  using COstrelCmpSchObjBase::ResetData;
+  // The patterns of each side; without a workspace facade nothing (1).
+  int32_t SaveAsHTMLObjectFilter(std::ostream& os, tagSaveAsHTML& report) override;
 
   // Both sides' subtype filters in one repository transaction: a side that
   // fails rolls both back; the rows a committed side wrote are marked saved.
@@ -46,7 +63,70 @@ class COstrelCmpSchObjLs : public COstrelCmpSchObjBase, public IOstrelTreeVirtua
   void PopulateTree(IOstrelTreeObjectSink& tree, void* item, NODE* const folders[2], NodeSet* set) override;
   // The virtual node of one compared object (not inserted).
   bool MakeObjectNode(uint64_t itemID, NODE& node) const;
+  // The kind's insertion of one compared object (rows: each side's row id,
+  // -1 where missing) below the parent after `after` (null: last): the
+  // tree's node, null when nothing was inserted.
+  virtual NODE* AddToTree(IOstrelTreeObjectSink& tree, void* parent, void* after, const int64_t rows[2], bool virt,
+                          NodeSet* set);
+  // One result as a tree item below the parent: the result and each side's
+  // row then hold the node.
+  NODE* AddToTree(IOstrelTreeObjectSink& tree, void* parent, uint64_t itemID, bool virt, NodeSet* set);
+  // The item ids in the list's current order: the view's when nothing is
+  // filtered out, else every result sorted by the current sort. False when
+  // that sort could not be made (the ids are then in result order).
+  bool GetSortedItemIDs(std::vector<uint64_t>& ids, const char* source) const;
+  // The result nodes of all items in the current order: 0, or -1 (none).
+  int32_t GetSortedBaseNodes(std::vector<NODE*>& nodes) const;
+
+  // ---- background population of a virtual node
+  // Flag bit 0x1 closes the comparison when done, 0x2 shows the node as
+  // refreshing while it is retrieved.
+  static constexpr uint32_t POPULATE_CLOSE = 0x1;
+  static constexpr uint32_t POPULATE_SHOW_REFRESHING = 0x2;
+  // Starts the population on a thread of its own: 0 started, 1 not started
+  // because the comparison runs, -1 failed (reported).
+  int32_t PopulateVirtualStart(NODE* node, uint32_t flags);
+  void PopulateVirtual(NODE* node, uint32_t flags) override { PopulateVirtualStart(node, flags); }
+  // Retrieves the list for the node and waits for it: 0, or the failure
+  // (negative) or the stop (bit 0x1000) of the retrieve.
+  int32_t PopulateVirtualEx(NODE* node, uint32_t flags);
+  static uint32_t PopulateVirtualProc(void* param);
+
+ protected:
+  // The filter table of one side at the indentation level: catalog and
+  // schema patterns ("(All)" when empty) where the side uses them, the name
+  // pattern; the table stays open unless `close`.
+  void WriteObjectFilterRows(std::ostream& os, int side, int level, bool close = true);
+  // One row of it: the label as HTML, the value escaped.
+  static void WriteObjectFilterRow(std::ostream& os, int level, const std::string& labelHTML, const std::string& value);
 
  private:
   CDOstrelCmpSchObjLs* m_pDoLs[2] = {nullptr, nullptr};
+};
+
+// The facade of a list node: its main list comparison and the comparisons
+// that run over every object of the list.
+class COstrelCmpSchObjLsFcd : public COstrelCmpSchObjFcd {
+ public:
+  using COstrelCmpSchObjFcd::COstrelCmpSchObjFcd;
+  virtual COstrelCmpSchObjLs* GetCmpSchObjLs() const = 0;
+  // The side's data source, the node's name and the side's name pattern
+  // (when one is set), then the kind of a comparison other than the list;
+  // null (empty text) without a comparison, node, facade or data source.
+  const char* GetSaveAsFileName(std::string& text, int side, const COstrelCmpBase* cmp) override;
+};
+
+// The main list of an ordinary list node: it owns its two side stores.
+// LSTYPE names the kind's list (Ls), its side store (Do) and facade (Fcd).
+template <class LSTYPE>
+class COstrelCmpLsMain : public LSTYPE::Ls {
+ public:
+  COstrelCmpLsMain(typename LSTYPE::Fcd* fcd, COstrel* app) : LSTYPE::Ls(fcd, app) {
+    for (int s : {0, 1}) this->SetDo(s, new typename LSTYPE::Do(this, static_cast<uint32_t>(s)));
+  }
+  // The subtype filters are kept when the list closes.
+  void CloseItem() override {
+    this->SaveFilter();
+    LSTYPE::Ls::CloseItem();
+  }
 };

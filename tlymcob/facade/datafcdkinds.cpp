@@ -3,8 +3,13 @@
 #include <memory>
 #include <vector>
 
+#include "tlymcob/compare/ostrelcmpproc.h"
+#include "tlymcob/compare/ostrelcmpprocls.h"
+#include "tlymcob/compare/ostrelcmpseq.h"
+#include "tlymcob/facade/ostrelcmpdbmsrootfcd.h"
 #include "tlymcob/facade/ostrelcmpfolderfcd.h"
 #include "tlymcob/facade/ostrelcmptablefcd.h"
+#include "tlymcob/facade/ostrelcmptablelsfcd.h"
 #include "tlymcob/facade/ostrelscheddetail.h"
 #include "qvcom/odbc/qvsqlreturn.h"
 #include "tlymcmp/tree/ostrelcmptree.h"
@@ -92,11 +97,25 @@ void COstrelDataFcdKinds::Register() {
   });
   SYNCID::SetCtors(SYNCID::CMPTABLE_FCD, DataFcdCtors<COstrelCmpTableFcd>());
   SYNCID::SetCtors(SYNCID::CMPFOLDER_FCD, DataFcdCtors<COstrelCmpFolderFcd>());
-  SYNCID::SetCtors(SYNCID::CMPDBMSROOT_FCD, DataFcdCtors<COstrelCmpFolderFcd>());
+  SYNCID::SetCtors(SYNCID::CMPDBMSROOT_FCD, DataFcdCtors<COstrelCmpDBMSRootFcd>());
+  tagCmpCtors tableLs;
+  tableLs.m_fnFcd = [](COstrelAppFcd* owner, NODE* node, const SYNCID&) -> COstrelBase* {
+    return new COstrelCmpTableLsFcd(owner, node);
+  };
+  tableLs.m_fnData = MainOf;
+  SYNCID::SetCtors(SYNCID::CMPTABLELS_FCD, tableLs);
+  // Not the query's facade yet: it reads no rows, and an empty comparison
+  // would pass for an equal one.
+  SYNCID::SetCtors(SYNCID::CMPPROC_FCD, DataFcdCtors<COstrelCmpProcFcd>());
+  SYNCID::SetCtors(SYNCID::CMPPROCLS_FCD, DataFcdCtors<COstrelCmpProcLsFcd>());
+  SYNCID::SetCtors(SYNCID::CMPSEQ_FCD, DataFcdCtors<COstrelCmpSeqFcd>());
+  SYNCID::SetCtors(SYNCID::CMPSEQLS_FCD, DataFcdCtors<COstrelCmpSeqLsFcd>());
 }
 
 void COstrelDataFcdKinds::Unregister() {
-  for (const SYNCID* kind : {&SYNCID::CMPTABLE_FCD, &SYNCID::CMPFOLDER_FCD, &SYNCID::CMPDBMSROOT_FCD})
+  for (const SYNCID* kind :
+       {&SYNCID::CMPTABLE_FCD, &SYNCID::CMPFOLDER_FCD, &SYNCID::CMPDBMSROOT_FCD, &SYNCID::CMPTABLELS_FCD,
+        &SYNCID::CMPPROC_FCD, &SYNCID::CMPPROCLS_FCD, &SYNCID::CMPSEQ_FCD, &SYNCID::CMPSEQLS_FCD})
     SYNCID::SetCtors(*kind, {});
   COstrelCmpObjAncFcd::SetTreeMaker(nullptr);
 }

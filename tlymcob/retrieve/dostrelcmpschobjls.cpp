@@ -122,6 +122,7 @@ int32_t CDOstrelCmpSchObjLs::SetPattern(int parm, const char* text) {
 
 int32_t CDOstrelCmpSchObjLs::SaveFilter(COstrelDsRepository* repository) {
   if (!repository) return -1;
+  auto lock = LockFilter();
   bool changed = m_filter.RowCount(DO_BUFFER::DELETE) != 0;
   for (uint64_t i = 0; i < m_filter.RowCount() && !changed; ++i) {
     const ROW_STATUS& s = m_filter.GetRowStatus(i);
@@ -145,6 +146,7 @@ void CDOstrelCmpSchObjLs::OnSetDataObject() {
   COstrelComFcd* com = COstrelComFcd::Get();
   COstrelDsRepository* rep = com && rsOid >= 0 ? com->AcquireRepository(0) : nullptr;
   if (!rep) return;
+  auto lock = LockFilter();
   // Rows already stored are read again; rows not yet written stay.
   for (uint64_t i = m_filter.RowCount(); i-- > 0;)
     if (m_filter.GetRowStatus(i) == ROW_STATUS::NotModified) m_filter.DeleteRow(i);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "tlymcob/retrieve/dostrelcmpschobjbase.h"
@@ -32,11 +33,21 @@ class CDOstrelCmpSchObjLs : public CDOstrelCmpSchObjBase {
   int32_t SetObjectName(const char* text);
 
   // ---- the subtype filter -------------------------------------------------------------------------
+  // The rows are shared by the view's thread (which edits the selection)
+  // and the retrieving thread: hold the lock while reading or writing them.
   CDOstrelObjectPatternFilter& GetFilter() { return m_filter; }
+  const CDOstrelObjectPatternFilter& GetFilter() const { return m_filter; }
+  // The lock is recursive: the list holds both sides' across a save.
+  std::unique_lock<std::recursive_mutex> LockFilter() const {
+    return std::unique_lock<std::recursive_mutex>(m_filterLock);
+  }
   // Writes the changed filter rows on the caller's connection (the caller
   // ends the transaction): 0 written, 1 nothing to write, -1 failed.
   int32_t SaveFilter(COstrelDsRepository* repository);
-  void ResetFilterUpdates() { m_filter.ResetUpdates(true); }
+  void ResetFilterUpdates() {
+    auto lock = LockFilter();
+    m_filter.ResetUpdates(true);
+  }
 
   // ---- retrieving ----------------------------------------------------------------------------------
   // The side's patterns, trimmed, "%" for an empty one, into the parameters.
@@ -74,4 +85,5 @@ class CDOstrelCmpSchObjLs : public CDOstrelCmpSchObjBase {
   COstrelCmpSchObjLs* m_pCmpLs;
   CDOstrelObjectPattern m_pattern;
   CDOstrelObjectPatternFilter m_filter;
+  mutable std::recursive_mutex m_filterLock;
 };

@@ -1,5 +1,6 @@
 #include "tlymcob/retrieve/dostreltableidentsettings.h"
 
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspool.h"

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymmn/workspace/ostrelfcd.h"

@@ -23,7 +23,7 @@ using fcdtest::CountingFcd;
 using tlytest::ServerKind;
 using V = std::vector<std::string>;
 
-constexpr int kWait = 5000;
+constexpr int kCmdWait = 5000;
 
 class TreeCommandsTest : public fcdtest::OpenFcdTest {
  protected:
@@ -35,7 +35,7 @@ class TreeCommandsTest : public fcdtest::OpenFcdTest {
     m_ws = std::make_unique<CTreeCtrlOstrelWs>(*m_tree);
     COstrelAppFcd::Get()->SetTree(m_ws.get());
     m_frame->Show();
-    ASSERT_TRUE(PumpUntil([&] { return m_frame->IsShownOnScreen(); }, kWait));
+    ASSERT_TRUE(PumpUntil([&] { return m_frame->IsShownOnScreen(); }, kCmdWait));
     m_nWs = COstrelWorkSpace::Get().Add(tlytest::UniqueName("ws"));
     ASSERT_GE(m_nWs, 0);
     m_tree->SetWorkSpaceIndex(m_nWs);
@@ -62,7 +62,7 @@ class TreeCommandsTest : public fcdtest::OpenFcdTest {
     PumpUntil([&] {
       wxTheApp->ProcessIdle();
       return !wxTopLevelWindows.Find(m_frame);
-    }, kWait);
+    }, kCmdWait);
     if (COstrelAppFcd::Exists()) COstrelAppFcd::Get()->WaitNodeWorkers();
     if (m_nWs >= 0) plt::AppProfile().DeleteSection(COstrelWorkSpace::GetSection(uint32_t(m_nWs)));
     OpenFcdTest::TearDown();

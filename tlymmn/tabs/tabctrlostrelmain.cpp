@@ -442,11 +442,27 @@ void CTabCtrlOstrelMain::InsertItemHistoryMenu(wxMenu* menu) {
   if (entries.empty()) menu->Insert(size_t(at), ID_HISTORY_FIRST, "(No Item History)");
 }
 
+namespace {
+std::function<wxRect()>& HistoryAnchor() {
+  static std::function<wxRect()> anchor;
+  return anchor;
+}
+}  // namespace
+
+void CTabCtrlOstrelMain::SetHistoryAnchor(std::function<wxRect()> anchor) { HistoryAnchor() = std::move(anchor); }
+
+wxPoint CTabCtrlOstrelMain::GetHistoryMenuPoint() {
+  if (HistoryAnchor())
+    if (const wxRect button = HistoryAnchor()(); !button.IsEmpty())
+      return ScreenToClient(wxPoint(button.GetLeft(), button.GetBottom() + 1));
+  return wxPoint(0, GetTabHeight());
+}
+
 void CTabCtrlOstrelMain::ShowHistoryMenu() {
   std::unique_ptr<wxMenu> menu = QVLoadPopupMenu(IDR_HISTORY_MENU, 0);
   if (!menu) return;
   InsertItemHistoryMenu(menu.get());
-  const int cmd = TrackMenu(menu.get(), wxPoint(0, GetTabHeight()));
+  const int cmd = TrackMenu(menu.get(), GetHistoryMenuPoint());
   if (cmd >= ID_HISTORY_FIRST && cmd <= ID_HISTORY_LAST) HistoryGoTo(cmd - ID_HISTORY_FIRST);
 }
 

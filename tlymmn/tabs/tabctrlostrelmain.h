@@ -7,6 +7,8 @@
 // to the lower message pane.
 #pragma once
 
+#include <functional>
+
 #include "qvcomu/dialogs/qvtoolbarparent.h"
 #include "tlymmn/tabs/itemhistory.h"
 #include "tlymmn/tabs/tabctrlostrel.h"
@@ -92,6 +94,12 @@ class CTabCtrlOstrelMain : public MXQVToolbarParent<CTabCtrlOstrel>,
   // Drops the tab list below the Active-tabs button.
   void ShowActiveTabsMenu();
   void ShowHistoryMenu();
+  // Where the history menu drops: below the screen rectangle the anchor
+  // gives (the main frame's Back button); below the strip's left edge when
+  // there is no anchor or it gives an empty rectangle.
+  static void SetHistoryAnchor(std::function<wxRect()> anchor);
+  // The history menu's top left corner in this window.
+  wxPoint GetHistoryMenuPoint();
   CQVToolBar* GetToolBar() const { return m_pToolBar; }
 
   // ---- overrides of the base

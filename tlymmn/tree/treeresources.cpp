@@ -1,5 +1,7 @@
 #include "tlymmn/tree/treeresources.h"
 
+#include <wx/menu.h>
+
 #include <mutex>
 #include <vector>
 

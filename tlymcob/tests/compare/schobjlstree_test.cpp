@@ -6,40 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "tlymcob/tests/compare/recordingtree.h"
 #include "tlymcob/tests/retrieve/schobjfixture.h"
 #include "tlymmn/tree/treevirtual.h"
 
 namespace cobtest {
 namespace {
-
-// The tree as the list sees it: what went where. It holds a use of each
-// node it made, as the tree's items do.
-class RecordingTree : public IOstrelTreeObjectSink {
- public:
-  ~RecordingTree() override {
-    for (NODE* n : m_nodes) n->Release(0);
-  }
-  NODE* InsertObjectNode(void* parent, void*, const NODE& node, NodeSet*) override {
-    NODE* own = new NODE(node);
-    own->ExchangeRef(1);
-    own->ReleaseFcd();
-    m_nodes.push_back(own);
-    m_fcds.push_back(node.GetFcd());
-    m_parent[own] = parent;
-    return own;
-  }
-  // The object names inserted below the parent, sorted.
-  std::vector<std::string> Below(void* parent) const {
-    std::vector<std::string> out;
-    for (const auto& [node, p] : m_parent)
-      if (p == parent) out.push_back(node->GetSchemObject(node->IsMissingSide(0) ? 1 : 0).m_strName);
-    std::sort(out.begin(), out.end());
-    return out;
-  }
-  std::vector<NODE*> m_nodes;
-  std::vector<COstrelFcd*> m_fcds;
-  std::map<NODE*, void*> m_parent;
-};
 
 class ListTreeTest : public SchObjTest {
  protected:

@@ -1,0 +1,71 @@
+// The comparison of two procedure lists and its facade. The list pairs the
+// sides' procedures on name (and signature where the repository's SQL names
+// one); objects of one side only go below that side's folder in the tree.
+// The facade owns the list and a column comparison that fetches the columns
+// of every listed procedure, and names each item's procedure by item id.
+#pragma once
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "tlymcob/compare/iostrelcmpkindfcd.h"
+#include "tlymcob/compare/ostrelcmpschobjfcd.h"
+#include "tlymcob/compare/ostrelcmpschobjls.h"
+
+class CDOstrelCmpProcLs;
+class CDOstrelCmpProcFcd;
+class COstrelCmpProcCol;
+
+// The value of a list item's column on a side into a parameter buffer; NULL
+// when the side has no row for the item or the list no such column.
+void WriteListItemValue(const COstrelCmpSchObjLs* ls, int side, uint64_t itemID, int64_t col, char* buffer,
+                        size_t size, SQLLEN& ind);
+
+class COstrelCmpProcLs : public COstrelCmpSchObjLs, public IOstrelProc {
+ public:
+  // Makes its two side lists (owned).
+  COstrelCmpProcLs(COstrelCmpSchObjFcd* fcd, COstrel* owner);
+
+  const char* GetColumnNameObjectCat() const override { return IOstrelProc::GetColumnNameObjectCat(); }
+  const char* GetColumnNameObjectSchem() const override { return IOstrelProc::GetColumnNameObjectSchem(); }
+  const char* GetColumnNameObjectName() const override { return IOstrelProc::GetColumnNameObjectName(); }
+  const char* GetColumnNameObjectSig() const override { return IOstrelProc::GetColumnNameObjectSig(); }
+  CDOstrelCmpProcLs* GetDoCmpProcLs(int side) const;
+  // The procedure-type value of the item's row on a side: its text for a
+  // character column, else the decimal of the number; empty without one.
+  std::string GetProcedureType(int side, uint64_t itemID) const;
+
+  // The nodes of the base, each side's subtype the procedure type.
+  void PopulateTree(IOstrelTreeObjectSink& tree, void* item, NODE* const folders[2], NodeSet* set) override;
+};
+
+class COstrelCmpProcLsFcd : public COstrelCmpSchObjFcd, public IOstrelCmpProcFcd {
+ public:
+  COstrelCmpProcLsFcd(const SYNCID& kind, COstrel* owner);
+  ~COstrelCmpProcLsFcd() override;
+
+  // The facade, then the columns, then the list: the facade's answer.
+  int32_t Set(NODE* node, uint32_t flags) override;
+  COstrelCmpBase* GetCmpMain() const override { return m_pList.get(); }
+  COstrelCmpProcLs* GetCmpProcLs() const { return m_pList.get(); }
+  COstrelCmpProcCol* GetCmpProcColT() const { return m_pCol.get(); }
+  CDOstrelCmpProcFcd* GetDoCmpProcLsFcd(int side) const { return m_pProcDo[side & 1]; }
+
+  COstrelCmpBase* GetCmpProcMain() override;
+  COstrelCmpBase* GetCmpProcCol() override;
+  COstrelCmpSchObjFcd* GetCmpSchObjFcd() override { return this; }
+  void GetObjectCatFromID(int side, uint64_t itemID, char* buffer, size_t size, SQLLEN& ind) override;
+  void GetObjectSchemFromID(int side, uint64_t itemID, char* buffer, size_t size, SQLLEN& ind) override;
+  void GetObjectNameFromID(int side, uint64_t itemID, char* buffer, size_t size, SQLLEN& ind) override;
+  void GetObjectSigFromID(int side, uint64_t itemID, char* buffer, size_t size, SQLLEN& ind) override;
+  void GetObjectSubtypeFromID(int side, uint64_t itemID, char* buffer, size_t size, SQLLEN& ind) override;
+  COstrelCmpSchObjBase* GetCmpLs() override;
+
+ private:
+  CDOstrelCmpProcFcd* m_pProcDo[2] = {nullptr, nullptr};
+  std::unique_ptr<COstrelCmpProcLs> m_pList;
+  std::unique_ptr<COstrelCmpProcCol> m_pCol;
+};

@@ -1,0 +1,100 @@
+#include "tlymcob/compare/ostrelcmpseq.h"
+
+#include "qvcom/runtime/qvthread.h"
+#include "tlymcob/compare/ostrelcmpprocls.h"
+#include "tlymcob/retrieve/dostrelcmpseq.h"
+#include "tlymmn/kind/syncid.h"
+
+namespace {
+bool IsSeqBindStopOrFail(int32_t rc) { return rc < 0 || (rc > 0 && (rc & CQVThread::ResultCanceled)); }
+}  // namespace
+
+COstrelCmpSeqMetaData::COstrelCmpSeqMetaData(IOstrelCmpSeqFcd* fcd, const SYNCID& kind, COstrel* owner)
+    : COstrelCmpSchObjMetaData(fcd, kind, owner), m_pSeqFcd(fcd) {}
+
+COstrelCmpSeqDetail::COstrelCmpSeqDetail(COstrelCmpSeqFcd* fcd, COstrel* owner)
+    : COstrelCmpSeqMetaData(fcd, SYNCID::CMPSEQ_DETAIL, owner), m_pOwner(fcd) {
+  for (uint32_t side : {0u, 1u}) SetDo(static_cast<int>(side), new CDOstrelCmpSeqDetail(this, side));
+}
+
+CDOstrelCmpSeqDetail* COstrelCmpSeqDetail::GetDoCmpSeqDetail(int side) const {
+  return static_cast<CDOstrelCmpSeqDetail*>(GetDoCmpSchObjMD(side));
+}
+
+int32_t COstrelCmpSeqDetail::Set(NODE* node, uint32_t flags) {
+  // The facade's own binding, not its override, which would bind this again.
+  if (m_pOwner) m_pOwner->COstrelCmpSchObjFcd::Set(node, flags);
+  return COstrelCmpSeqMetaData::Set(node, flags);
+}
+
+COstrelCmpSeqFcd::COstrelCmpSeqFcd(const SYNCID& kind, COstrel* owner) : COstrelCmpSchObjFcd(kind, owner) {
+  for (uint32_t side : {0u, 1u}) {
+    m_pSeqDo[side] = new CDOstrelCmpSeqFcd(this, side);
+    SetDo(static_cast<int>(side), m_pSeqDo[side]);
+  }
+  m_pDetail = std::make_unique<COstrelCmpSeqDetail>(this, this);
+  AddCmpBase(m_pDetail.get());
+}
+
+COstrelCmpSeqFcd::~COstrelCmpSeqFcd() {
+  m_pDetail->COstrelCmpSeqMetaData::Set(nullptr, 0);
+  ClearCmpBase();
+  m_pDetail.reset();
+}
+
+COstrelCmpBase* COstrelCmpSeqFcd::GetCmpMain() const { return m_pDetail.get(); }
+
+int32_t COstrelCmpSeqFcd::Set(NODE* node, uint32_t flags) {
+  const int32_t rc = COstrelCmpSchObjFcd::Set(node, flags);
+  if (!IsSeqBindStopOrFail(rc)) m_pDetail->COstrelCmpSeqMetaData::Set(node, flags);
+  return rc;
+}
+
+// ---- lists ------------------------------------------------------------------------------------------
+
+COstrelCmpSeqLs::COstrelCmpSeqLs(COstrelCmpSchObjFcd* fcd, COstrel* owner)
+    : COstrelCmpSchObjLs(fcd, SYNCID::CMPSEQLS_CONTENT, owner) {
+  for (uint32_t side : {0u, 1u}) SetDo(static_cast<int>(side), new CDOstrelCmpSeqLs(this, side));
+}
+
+CDOstrelCmpSeqLs* COstrelCmpSeqLs::GetDoCmpSeqLs(int side) const {
+  return static_cast<CDOstrelCmpSeqLs*>(GetDoCmpSchObjLs(side));
+}
+
+COstrelCmpSeqLsFcd::COstrelCmpSeqLsFcd(const SYNCID& kind, COstrel* owner) : COstrelCmpSchObjFcd(kind, owner) {
+  for (uint32_t side : {0u, 1u}) {
+    m_pSeqDo[side] = new CDOstrelCmpSeqFcd(this, side);
+    SetDo(static_cast<int>(side), m_pSeqDo[side]);
+  }
+  m_pList = std::make_unique<COstrelCmpSeqLs>(this, this);
+  AddCmpBase(m_pList.get());
+}
+
+COstrelCmpSeqLsFcd::~COstrelCmpSeqLsFcd() {
+  m_pList->Set(nullptr, 0);
+  ClearCmpBase();
+  m_pList.reset();
+}
+
+int32_t COstrelCmpSeqLsFcd::Set(NODE* node, uint32_t flags) {
+  const int32_t rc = COstrelCmpSchObjFcd::Set(node, flags);
+  if (!IsSeqBindStopOrFail(rc)) m_pList->Set(node, flags);
+  return rc;
+}
+
+COstrelCmpBase* COstrelCmpSeqLsFcd::GetCmpMain() const { return m_pList.get(); }
+COstrelCmpBase* COstrelCmpSeqLsFcd::GetCmpSeqMain() { return m_pList.get(); }
+COstrelCmpSchObjBase* COstrelCmpSeqLsFcd::GetCmpLs() { return m_pList.get(); }
+
+void COstrelCmpSeqLsFcd::GetObjectCatFromID(int side, uint64_t itemID, char* buffer, size_t size, SQLLEN& ind) {
+  const CDOstrelCmpSeqLs* d = m_pList->GetDoCmpSeqLs(side);
+  WriteListItemValue(m_pList.get(), side, itemID, d ? d->GetColNumObjectCat() : -1, buffer, size, ind);
+}
+void COstrelCmpSeqLsFcd::GetObjectSchemFromID(int side, uint64_t itemID, char* buffer, size_t size, SQLLEN& ind) {
+  const CDOstrelCmpSeqLs* d = m_pList->GetDoCmpSeqLs(side);
+  WriteListItemValue(m_pList.get(), side, itemID, d ? d->GetColNumObjectSchem() : -1, buffer, size, ind);
+}
+void COstrelCmpSeqLsFcd::GetObjectNameFromID(int side, uint64_t itemID, char* buffer, size_t size, SQLLEN& ind) {
+  const CDOstrelCmpSeqLs* d = m_pList->GetDoCmpSeqLs(side);
+  WriteListItemValue(m_pList.get(), side, itemID, d ? d->GetColNumObjectName() : -1, buffer, size, ind);
+}

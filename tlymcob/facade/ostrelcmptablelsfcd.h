@@ -1,0 +1,93 @@
+// The facade of a table-list node: the list comparison of the tables of
+// both sides and the eight comparisons of what those tables hold (columns,
+// primary keys, imported and exported foreign keys, indexes, privileges,
+// check constraints, triggers). The facade answers its list through
+// GetCmpLs, so each of those compares the parts of every listed table at
+// once. Events of the sub-comparisons go to the facade.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "tlymcob/compare/iostrelcmpkindfcd.h"
+#include "tlymcob/compare/ostrelcmpschobjls.h"
+#include "tlymcob/compare/ostrelcmptablels.h"
+#include "tlymcob/retrieve/dostrelcmptablels.h"
+
+class COstrelCmpTableCol;
+class COstrelCmpTablePK;
+class COstrelCmpTableIndex;
+class COstrelCmpTablePriv;
+class COstrelCmpTableCheck;
+class COstrelCmpTableTrigger;
+struct fkinTYPE;
+struct fkoutTYPE;
+template <class T>
+class COstrelCmpTableFK;
+
+class COstrelCmpTableLsFcd : public COstrelCmpSchObjLsFcd, public IOstrelCmpTableFcd {
+ public:
+  // What the list templates build for tables.
+  struct LSTYPE {
+    using Ls = COstrelCmpTableLs;
+    using Do = CDOstrelCmpTableLs;
+    using Fcd = COstrelCmpTableLsFcd;
+  };
+
+  COstrelCmpTableLsFcd(COstrel* app, const NODE* node);
+  ~COstrelCmpTableLsFcd() override;
+
+  // The base first; on its success (not stopped) every sub-comparison and
+  // last the list, their results ignored: the base's result.
+  int32_t Set(NODE* node, uint32_t flags) override;
+  // The sub-comparisons, the facade's own data, then the list's.
+  void ResetData(uint32_t flags) override;
+  using COstrelCmpSchObjLsFcd::ResetData;
+
+  // ---- the comparisons -----------------------------------------------------------------------
+  COstrelCmpBase* GetCmpMain() const override;
+  COstrelCmpSchObjLs* GetCmpSchObjLs() const override;
+  COstrelCmpTableLs* GetCmpTableLs() const { return m_pMain.get(); }
+  COstrelCmpBase* GetCmpTableMain() override;
+  COstrelCmpBase* GetCmpTableCol() override;
+  COstrelCmpBase* GetCmpTableFKIn() override;
+  COstrelCmpBase* GetCmpTableFKOut() override;
+  COstrelCmpBase* GetCmpTableIndex() override;
+  COstrelCmpBase* GetCmpTablePriv() override;
+  COstrelCmpTablePK* GetCmpTablePK() const { return m_pPK.get(); }
+  COstrelCmpTableCheck* GetCmpTableCheck() const { return m_pCheck.get(); }
+  COstrelCmpTableTrigger* GetCmpTableTrigger() const { return m_pTrigger.get(); }
+  CDOstrelCmpTableLsFcd* GetDoCmpTableLsFcd(int side) const { return m_pTableDo[side & 1]; }
+
+  // ---- the listed tables -------------------------------------------------------------------------
+  COstrelCmpSchObjFcd* GetCmpSchObjFcd() override { return this; }
+  // A side's catalog, schema, name or type of the list item; NULL where the
+  // list has no such column or the side no row. Tables have no signature.
+  void GetObjectCatFromID(int side, uint64_t itemID, char* buffer, size_t size, SQLLEN& ind) override;
+  void GetObjectSchemFromID(int side, uint64_t itemID, char* buffer, size_t size, SQLLEN& ind) override;
+  void GetObjectNameFromID(int side, uint64_t itemID, char* buffer, size_t size, SQLLEN& ind) override;
+  void GetObjectSigFromID(int, uint64_t, char* buffer, size_t size, SQLLEN& ind) override {
+    SetNull(buffer, size, ind);
+  }
+  void GetObjectSubtypeFromID(int side, uint64_t itemID, char* buffer, size_t size, SQLLEN& ind) override;
+  COstrelCmpSchObjBase* GetCmpLs() override;
+
+ private:
+  // The value of the list row's column into the buffer.
+  void ItemValue(int side, uint64_t itemID, int64_t (CDOstrelCmpTableLs::*col)() const, char* buffer, size_t size,
+                 SQLLEN& ind);
+  // The sub-comparisons in their order of binding.
+  std::array<COstrelCmpBase*, 8> SubCmps() const;
+
+  CDOstrelCmpTableLsFcd* m_pTableDo[2] = {nullptr, nullptr};
+  std::unique_ptr<COstrelCmpTableLs> m_pMain;
+  std::unique_ptr<COstrelCmpTableCol> m_pCol;
+  std::unique_ptr<COstrelCmpTablePK> m_pPK;
+  std::unique_ptr<COstrelCmpTableFK<fkinTYPE>> m_pFKIn;
+  std::unique_ptr<COstrelCmpTableFK<fkoutTYPE>> m_pFKOut;
+  std::unique_ptr<COstrelCmpTableIndex> m_pIndex;
+  std::unique_ptr<COstrelCmpTablePriv> m_pPriv;
+  std::unique_ptr<COstrelCmpTableCheck> m_pCheck;
+  std::unique_ptr<COstrelCmpTableTrigger> m_pTrigger;
+};

@@ -1,0 +1,100 @@
+#include "tlymcob/retrieve/dostrelcmpquery.h"
+
+#include "qvcom/catalog/qvsqlcolumns.h"
+#include "qvcom/odbc/qvsqlreturn.h"
+#include "qvcom/odbc/qvsqlstmt.h"
+#include "qvcom/report/qvmsg.h"
+#include "tlymcob/compare/ostrelcmpquery.h"
+#include "tlymcom/pool/ostreldspoollist.h"
+#include "tlymmn/workspace/node.h"
+#include "tlymmn/workspace/ostrelfcd.h"
+
+CDOstrelCmpQueryData::CDOstrelCmpQueryData(COstrelCmpQueryData* cmp, uint32_t side)
+    : CDOstrelCmpDyn(cmp, side), m_pCmpQuery(cmp) {}
+
+const char* CDOstrelCmpQueryData::GetVirtualSQLSelect(std::string& text, uint32_t) {
+  text.clear();
+  COstrelFcd* fcd = m_pCmpQuery ? m_pCmpQuery->GetFcd() : nullptr;
+  NODE* node = m_pCmpQuery ? m_pCmpQuery->GetNode() : nullptr;
+  COstrelDsPoolList* pool = fcd ? fcd->GetDsPoolList(GetSideIndex()) : nullptr;
+  // Without a query of the side there is nothing to run.
+  if (!pool || !node || node->GetRsOid(GetSideIndex()) < 0) return text.c_str();
+  // The text runs exactly as the user stored it.
+  if (const char* q = pool->GetQueryText(node->GetRsOid(GetSideIndex()))) text = q;
+  return text.c_str();
+}
+
+void CDOstrelCmpQueryData::SetSQLSelect(CQVSQLStmt& stmt) {
+  std::string text;
+  GetVirtualSQLSelect(text, 0);
+  stmt.SetSQL(text.c_str(), STMTTYPE::SELECT);
+}
+
+std::vector<CDOstrelCmpQueryData::tagColShape> CDOstrelCmpQueryData::Shape(CQVSQLColumns& columns) {
+  std::vector<tagColShape> out;
+  for (uint64_t i = 0; i < columns.GetRowCount(); ++i) {
+    const tagQVSQLColumnsRow* r = columns.GetRow(i);
+    if (!r) continue;
+    tagColShape c;
+    if (r->column_name_ind != SQL_NULL_DATA) c.m_strName = r->column_name;
+    c.m_nType = r->data_type;
+    c.m_nSize = r->column_size_ind == SQL_NULL_DATA ? 0 : static_cast<uint64_t>(r->column_size);
+    c.m_nDigits = r->decimal_digits_ind == SQL_NULL_DATA ? 0 : r->decimal_digits;
+    c.m_nSign = r->desc_unsigned_ind == SQL_NULL_DATA ? -1 : r->desc_unsigned;
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
+void CDOstrelCmpQueryData::RecordShape() {
+  m_vShape.clear();
+  std::string text;
+  CQVSQLColumns columns;
+  if (!GetVirtualSQLSelect(text, 0)[0]) return;
+  if (QVSqlOk(Describe(text, columns))) m_vShape = Shape(columns);
+}
+
+int16_t CDOstrelCmpQueryData::Describe(const std::string& text, CQVSQLColumns& columns) {
+  COstrelFcd* fcd = m_pCmpQuery ? m_pCmpQuery->GetFcd() : nullptr;
+  if (!fcd) return -1;
+  const int side = GetSideIndex();
+  CQVTr* tr = fcd->AcquireConnection(side, 0);
+  if (!tr) return -1;
+  int16_t rc = -1;
+  {
+    // Prepared and described, never executed: testing must not change data.
+    CQVSQLStmt stmt;
+    stmt.SetTransObject(tr);
+    rc = stmt.SetSQL(text.c_str(), STMTTYPE::SELECT);
+    if (QVSqlOk(rc)) rc = stmt.InitSQLStmt();
+    if (QVSqlOk(rc)) rc = stmt.SQLPrepare(0);
+    if (QVSqlOk(rc)) {
+      rc = stmt.GetResultSetDescription(columns);
+      if (QVSqlOk(rc) && columns.GetRowCount() == 0) rc = SQL_NO_DATA;
+    }
+    stmt.ClearTransObject();
+  }
+  fcd->ReleaseConnection(side, tr, 0);
+  return rc;
+}
+
+int32_t CDOstrelCmpQueryData::TestQuery(const std::string& text, const std::string& orderBy) {
+  CQVSQLColumns columns;
+  const int16_t rc = Describe(orderBy.empty() ? text : text + "\n" + orderBy, columns);
+  if (rc == SQL_NO_DATA) {
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Resultset does not have any columns", "Resultset Description", 0,
+                                 "TestQuery", -1);
+    return -1;
+  }
+  if (!QVSqlOk(rc)) return -1;
+  return ValidateResultSetInfo(columns, 7) > 1 ? -1 : 0;
+}
+
+void CDOstrelCmpQueryData::OnQueryTextChanged() {
+  if (m_pCmpQuery) m_pCmpQuery->StopThreadsWait();
+  std::string text;
+  CQVSQLColumns columns;
+  GetVirtualSQLSelect(text, 0);
+  if (text.empty() || !QVSqlOk(Describe(text, columns))) return;
+  if (Shape(columns) != m_vShape) SetDoRefreshPending(true);
+}

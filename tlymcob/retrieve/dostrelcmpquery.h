@@ -1,0 +1,61 @@
+// The row store of one side of a query comparison: it runs the side's stored
+// query text exactly as stored, tests an edited text by preparing and
+// describing it (never running it), and tells its comparison when an edited
+// text no longer returns the columns retrieved so far.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tlymcmp/engine/dostrelcmpdyn.h"
+
+class COstrelCmpQueryData;
+
+class CDOstrelCmpQueryData : public CDOstrelCmpDyn {
+ public:
+  CDOstrelCmpQueryData(COstrelCmpQueryData* cmp, uint32_t side);
+
+  COstrelCmpQueryData* GetCmpQueryData() const { return m_pCmpQuery; }
+  int GetSideIndex() const { return static_cast<int>(GetSide()); }
+
+  // A query has no table, and its rows are never written back.
+  const char* GetSQLTableName() override { return "N/A"; }
+  bool IsUpdatesApplicable() override { return false; }
+  // The side's stored query text; empty while the side is not set.
+  const char* GetVirtualSQLSelect(std::string& text, uint32_t columnsPerLine) override;
+  void SetSQLSelect(CQVSQLStmt& stmt) override;
+  // The result set is described by preparing the query itself.
+  void SetSQLForGetResultSetInfo(CQVSQLStmt& stmt) override { SetSQLSelect(stmt); }
+  // Records the shape of the stored text's columns, against which an
+  // edited text is measured (the comparison does it when it is bound).
+  void RecordShape();
+
+  // Prepares and describes text (with the order by on a line of its own):
+  // 0 usable, -1 not ("Resultset does not have any columns" for a text
+  // that returns none, or the statement's or the validation's messages).
+  int32_t TestQuery(const std::string& text, const std::string& orderBy);
+  // The stored text was changed: the side's retrieval is stopped, the new
+  // text described, and the side marked refresh-pending when its columns
+  // differ from those retrieved so far (order, type, size, digits or a
+  // name's letters).
+  void OnQueryTextChanged();
+
+ private:
+  struct tagColShape {
+    std::string m_strName;
+    int16_t m_nType = 0;
+    uint64_t m_nSize = 0;
+    int16_t m_nDigits = 0;
+    int16_t m_nSign = 0;
+    bool operator==(const tagColShape&) const = default;
+  };
+  static std::vector<tagColShape> Shape(CQVSQLColumns& columns);
+  // Prepares text on a connection of the side and describes it, never
+  // executing it: the statement's code (100 for no columns), -1 without a
+  // connection.
+  int16_t Describe(const std::string& text, CQVSQLColumns& columns);
+
+  COstrelCmpQueryData* m_pCmpQuery;
+  std::vector<tagColShape> m_vShape;
+};

@@ -1,0 +1,286 @@
+// Procedure pairs compared through their facade: the text (the facade's main
+// comparison) and the columns, on sides built with known differences.
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "qvcom/base/qvimageinfo.h"
+#include "tlymcob/compare/ostrelcmpproc.h"
+#include "tlymcob/compare/ostrelcmpprocls.h"
+#include "tlymcob/retrieve/dostrelcmpprocls.h"
+#include "tlymcob/retrieve/dostrelcmpproc.h"
+#include "tlymcob/tests/compare/procseqfixture.h"
+#include "tlymcom/pool/ostreldspoolrepository.h"
+
+namespace cobtest {
+namespace {
+
+class ProcTest : public ProcSeqTest {
+ protected:
+  // A procedure facade over the node, bound, with text and columns retrieved.
+  COstrelCmpProcFcd* Open(NODE* node) {
+    auto* fcd = Keep(new COstrelCmpProcFcd(SYNCID::CMPPROC_FCD, COstrelAppFcd::Get()));
+    EXPECT_EQ(fcd->Set(node, 0), 0) << HubText();
+    EXPECT_EQ(fcd->GetCmpProcText()->Retrieve(node, 0), 0) << HubText();
+    EXPECT_EQ(fcd->GetCmpProcColT()->Retrieve(node, 0), 0) << HubText();
+    return fcd;
+  }
+  // Changes the repository's procedure SQL of PostgreSQL for this test.
+  void SetPgObjectSQL(const std::string& set, const char* kind) {
+    Exec("update ostrel_dbms_object set " + set + " where dbms_cd = 'PG' and object_type_cd = '" + kind +
+         "' and sql_type_cd = 'RS'");
+    COstrelComFcd::Get()->GetRepositoryPool()->OnRepositoryConnect(nullptr);
+  }
+};
+
+
+
+PairState TextPair(COstrelCmpProcText* cmp) {
+  EXPECT_EQ(cmp->GetItemCountBase(), 1u);
+  return PairStateOf(cmp, 0);
+}
+
+struct FnCase {
+  std::string name;
+  std::string value[2];
+  std::string returns[2];
+  PairState text[3];   // by pairing: two PostgreSQL databases, with MariaDB, SQLite with PostgreSQL
+  int colDifs;    // different column rows between two PostgreSQL databases
+};
+
+TEST_P(ProcTest, TextAndColumnsShowTheBuiltDifferences) {
+  const std::vector<FnCase> cases = {
+      {"f_same", {"17", "17"}, {"integer", "integer"}, {PairState::Same, PairState::Dif, PairState::Only1}, 0},
+      // One character of the body.
+      {"f_body", {"17", "18"}, {"integer", "integer"}, {PairState::Dif, PairState::Dif, PairState::Only1}, 0},
+      {"f_ret", {"17", "17"}, {"integer", "bigint"}, {PairState::Dif, PairState::Dif, PairState::Only1}, 1},
+      {"f q'uo\"te;x", {"1", "1"}, {"integer", "integer"}, {PairState::Same, PairState::Dif, PairState::Only1}, 0},
+  };
+  for (const FnCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    // MariaDB's objects share one database with other runs: named per run.
+    const std::string name = m_tag + c.name;
+    std::string sig[2];
+    for (int s : {0, 1}) sig[s] = Function(s, name, c.value[s], c.returns[s]);
+    COstrelCmpProcFcd* fcd = Open(Node(name, RSTYPE::PROC, "PROC", sig));
+    COstrelCmpProcText* text = fcd->GetCmpProcText();
+    EXPECT_EQ(fcd->GetCmpMain(), text);
+    EXPECT_EQ(TextPair(text), c.text[Pairing()]) << HubText();
+    for (int s : {0, 1}) {
+      CDOstrelCmpProcText* d = text->GetDoCmpProcText(s);
+      if (IsSQLite(s)) {
+        EXPECT_EQ(d->GetPaneText(), "\n-- Procedure/Function text not supported for DBMS");
+        EXPECT_EQ(d->GetBaseCount(), 0u);
+        continue;
+      }
+      // One row: the text and the subtype, nothing that could be a key.
+      EXPECT_GE(d->GetColNumProcedureText(), 0) << s;
+      EXPECT_NE(d->GetPaneText().find(c.value[s]), std::string::npos) << d->GetPaneText();
+      EXPECT_EQ(d->GetDataObjectCol("procedure_name", false), -1);
+      EXPECT_EQ(Column(d, "procedure_type"), std::vector<std::string>{"Function"});
+    }
+    COstrelCmpProcCol* cols = fcd->GetCmpProcColT();
+    for (int s : {0, 1}) {
+      if (IsSQLite(s)) continue;
+      CDOstrelCmpProcCol* d = cols->GetDoCmpProcCol(s);
+      EXPECT_EQ(Column(d, "id"), (std::vector<std::string>{"0", "1"})) << s;
+      EXPECT_EQ(Column(d, "column_type"), (std::vector<std::string>{"Return Value", "Input"})) << s;
+      EXPECT_EQ(d->GetDataObjectCol("procedure", false), -1) << "one procedure: no identity columns";
+    }
+    if (Pairing() == 0) {
+      EXPECT_EQ(cols->GetItemCountBase(), 2u);
+      EXPECT_EQ(cols->GetRowSameDifCount(0), c.colDifs) << "different";
+      EXPECT_EQ(cols->GetRowSameDifCount(1), 2 - c.colDifs) << "same";
+    }
+  }
+  // The facade of one procedure names no listed objects.
+  auto* fcd = Keep(new COstrelCmpProcFcd(SYNCID::CMPPROC_FCD, COstrelAppFcd::Get()));
+  char buf[16] = "x";
+  SQLLEN ind = 0;
+  fcd->GetObjectNameFromID(0, 0, buf, sizeof buf, ind);
+  EXPECT_EQ(ind, SQL_NULL_DATA);
+  EXPECT_FALSE(fcd->IsMany());
+  EXPECT_EQ(fcd->GetCmpProcMain(), nullptr);
+  EXPECT_STREQ(fcd->GetDoCmpProcFcd(0)->GetSQLTableName(), "N/A");
+}
+
+// A product that returns a procedure's text in parts: the parts of one
+// procedure are joined in their order into one value, so a change of one
+// character in any part shows as one different text.
+TEST_P(ProcTest, TextInPartsIsJoinedInOrder) {
+  if (Pairing() != 0) GTEST_SKIP() << "the parts are PostgreSQL's repository SQL";
+  SetPgObjectSQL(
+      "object_sql = 'select cast(p.proname as varchar(128)) as procedure_name, 2 as procedure_type, "
+      "cast(p.proname as varchar(128)) as text_key, v.n as part_no, "
+      "substr(p.prosrc, v.n * 4 - 3, 4) as procedure_text "
+      "from pg_catalog.pg_proc p join pg_catalog.pg_namespace s on s.oid = p.pronamespace "
+      "cross join generate_series(1, 5) as v(n) "
+      "where s.nspname = :procedure_schem and p.proname = :procedure_name order by 3, 4'",
+      "PROC");
+  Exec("delete from ostrel_dbms_column where dbms_cd = 'PG' and object_type_cd = 'PROC' and column_name = "
+       "'procedure_text'");
+  Exec("insert into ostrel_dbms_column (dbms_cd, object_type_cd, sql_type_cd, column_name, part_ind) values ('PG', "
+       "'PROC', 'RS', 'procedure_text', 1)");
+  Exec("delete from ostrel_dbms_sql_key where dbms_cd = 'PG' and object_type_cd = 'PROC'");
+  Exec("insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('PG', 'PROC', "
+       "'RS', 'text_key')");
+  COstrelComFcd::Get()->GetRepositoryPool()->OnRepositoryConnect(nullptr);
+  struct Case {
+    std::string name, value[2];
+    PairState pair;
+  };
+  for (const Case& c : {Case{"g_same", {"1234567890", "1234567890"}, PairState::Same},
+                        Case{"g_part3", {"1234567890", "1234567899"}, PairState::Dif}}) {
+    SCOPED_TRACE(c.name);
+    std::string sig[2];
+    for (int s : {0, 1}) sig[s] = Function(s, c.name, c.value[s]);
+    COstrelCmpProcFcd* fcd = Open(Node(c.name, RSTYPE::PROC, "PROC", sig));
+    COstrelCmpProcText* text = fcd->GetCmpProcText();
+    for (int s : {0, 1}) {
+      CDOstrelCmpProcText* d = text->GetDoCmpProcText(s);
+      EXPECT_EQ(d->GetBaseCount(), 1u) << "one row per procedure";
+      EXPECT_EQ(d->GetPaneText(), "select " + c.value[s]) << HubText();
+      EXPECT_EQ(d->GetDataObjectCol("part_no", false), -1) << "neither text, key nor subtype";
+    }
+    EXPECT_EQ(TextPair(text), c.pair);
+  }
+}
+
+// Without the repository's column SQL the columns come from the driver's
+// catalogue, reshaped: the column, its kind and its declared type first, the
+// position ("id") the only key, the identity columns gone.
+TEST_P(ProcTest, CatalogueColumnsAreKeyedOnTheirPosition) {
+  if (Pairing() != 0) GTEST_SKIP() << "PostgreSQL's driver answers the catalogue call";
+  Exec("delete from ostrel_dbms_object where dbms_cd = 'PG' and object_type_cd = 'PCOL'");
+  COstrelComFcd::Get()->GetRepositoryPool()->OnRepositoryConnect(nullptr);
+  std::string sig[2];
+  for (int s : {0, 1}) sig[s] = Function(s, "f_cat", "1", s ? "bigint" : "integer");
+  COstrelCmpProcFcd* fcd = Open(Node("f_cat", RSTYPE::PROC, "PROC", sig));
+  COstrelCmpProcCol* cols = fcd->GetCmpProcColT();
+  for (int s : {0, 1}) {
+    SCOPED_TRACE(s);
+    CDOstrelCmpProcCol* d = cols->GetDoCmpProcCol(s);
+    CQVSQLColumns info;
+    ASSERT_EQ(d->GetResultSetInfo(info), 0) << HubText();
+    // The driver names its columns in upper case: the renamed ones follow
+    // it, the three shown first keep their own case.
+    std::vector<std::string> keys;
+    std::map<std::string, int32_t> positions;
+    for (uint64_t i = 0; i < info.GetRowCount(); ++i) {
+      const tagQVSQLColumnsRow* r = info.GetRow(i);
+      positions[r->column_name] = r->ordinal_position;
+      if (r->rs_key_seq_ind != SQL_NULL_DATA && r->rs_key_seq > 0) keys.push_back(r->column_name);
+    }
+    EXPECT_EQ(keys, std::vector<std::string>{"ID"});
+    EXPECT_EQ(positions["column"], 1);
+    EXPECT_EQ(positions["column_type"], 2);
+    EXPECT_EQ(positions["data type"], 3);
+    for (const char* renamed : {"SQL_DATA_TYPE", "SIZE", "DEC", "SCALE", "NULLABLE"})
+      EXPECT_EQ(positions.count(renamed), 1u) << renamed;
+    for (const char* gone : {"procedure", "PROCEDURE_NAME", "procedure_name", "REMARKS", "remarks", "IS_NULLABLE"})
+      EXPECT_EQ(d->GetDataObjectCol(gone, false), -1) << gone;
+    EXPECT_GE(d->GetColNum_data_type(), 0);
+    EXPECT_GE(d->GetColNum_nullable(), 0);
+    EXPECT_EQ(Column(d, "column_type"), (std::vector<std::string>{"Return Value", "Input"}));
+    EXPECT_EQ(Column(d, "data type")[1], "int4") << "the driver's type name";
+    ImageInfo image;
+    EXPECT_EQ(d->GetRowImageInfo(static_cast<int64_t>(d->GetRowID(0)), image), 1);
+    EXPECT_EQ(image.getImageID(), CDOstrelCmpProcCol::IMAGE_RETURN);
+    EXPECT_EQ(d->GetRowImageInfo(static_cast<int64_t>(d->GetRowID(1)), image), 1);
+    EXPECT_EQ(image.getImageID(), CDOstrelCmpProcCol::IMAGE_COLUMN);
+    EXPECT_EQ(image.getImageID2(), CDOstrelCmpProcCol::IMAGE_INPUT);
+  }
+  EXPECT_EQ(cols->GetItemCountBase(), 2u);
+  EXPECT_EQ(cols->GetRowSameDifCount(0), 1) << "the return value";
+}
+
+// A list of procedures and functions pairs them on name and signature,
+// tells the two kinds apart, and keeps one-sided ones as rows of their side.
+TEST_P(ProcTest, ListPairsOnNameAndSignature) {
+  struct Case {
+    std::string name;
+    bool on[2];
+    bool procedure;
+    std::string value[2];
+    PairState expect[3];  // by pairing
+  };
+  // PostgreSQL and MariaDB write a signature each their own way: nothing pairs.
+  const std::vector<Case> cases = {
+      {"f_same", {true, true}, false, {"1", "1"}, {PairState::Same, PairState::Only0, PairState::Only1}},
+      {"f_body", {true, true}, false, {"1", "2"}, {PairState::Dif, PairState::Only0, PairState::Only1}},
+      {"f_only0", {true, false}, false, {"1", ""}, {PairState::Only0, PairState::Only0, PairState::Only1}},
+      {"p_same", {true, true}, true, {"1", "1"}, {PairState::Same, PairState::Only0, PairState::Only1}},
+  };
+  for (const Case& c : cases)
+    for (int s : {0, 1})
+      if (c.on[s]) (c.procedure ? Procedure(s, m_tag + c.name, c.value[s]) : Function(s, m_tag + c.name, c.value[s]));
+  NODE* node = Node(m_tag + "%", RSTYPE::PROCLS, "PROCLS");
+  auto* fcd = Keep(new COstrelCmpProcLsFcd(SYNCID::CMPPROCLS_FCD, COstrelAppFcd::Get()));
+  ASSERT_EQ(fcd->Set(node, 0), 0) << HubText();
+  COstrelCmpProcLs* ls = fcd->GetCmpProcLs();
+  ASSERT_EQ(ls->Retrieve(node, 0), 0) << HubText();
+  EXPECT_TRUE(fcd->IsMany());
+  struct Got {
+    PairState pair;
+    std::string subtype, shown;
+  };
+  std::multimap<std::string, Got> got;
+  for (uint64_t id = 0; id < ls->GetItemCountBase(); ++id) {
+    const int s = ls->IsMissingItemID(0, id) ? 1 : 0;
+    char name[128], subtype[16];
+    SQLLEN ind = 0, subInd = 0;
+    fcd->GetObjectNameFromID(s, id, name, sizeof name, ind);
+    ASSERT_NE(ind, SQL_NULL_DATA);
+    fcd->GetObjectSubtypeFromID(s, id, subtype, sizeof subtype, subInd);
+    CDOstrelCmpProcLs* d = ls->GetDoCmpProcLs(s);
+    got.emplace(name, Got{PairStateOf(ls, id), subInd == SQL_NULL_DATA ? "NULL" : subtype,
+                          Text(d, ls->GetRowIDFromItemID(s, id), d->GetColNumProcedureType())});
+  }
+  size_t rows = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // One row per side that has it where the signatures differ, else one.
+    const bool have0 = c.on[0] && !IsSQLite(0), have1 = c.on[1] && !IsSQLite(1);
+    const size_t want = have0 && have1 && Pairing() != 1 ? 1 : size_t{have0} + size_t{have1};
+    rows += want;
+    auto [from, to] = got.equal_range(m_tag + c.name);
+    ASSERT_EQ(static_cast<size_t>(std::distance(from, to)), want);
+    if (!want) continue;
+    bool expected = false;
+    for (auto it = from; it != to; ++it) {
+      expected |= it->second.pair == c.expect[Pairing()];
+      EXPECT_EQ(it->second.subtype, c.procedure ? "1" : "2");
+      EXPECT_EQ(it->second.shown, c.procedure ? "Procedure" : "Function");
+    }
+    EXPECT_TRUE(expected);
+  }
+  EXPECT_EQ(got.size(), rows);
+  // In the tree each object is a node, one of one side only below that
+  // side's folder, and each side's subtype is its procedure type.
+  int item = 0, folderItems[2] = {0, 0};
+  NODE folders[2];
+  NODE* const shown[2] = {&folders[0], &folders[1]};
+  for (int s : {0, 1}) folders[s].SetHandleItem(&folderItems[s]);
+  ProcSeqTree tree;
+  ls->PopulateTree(tree, &item, shown, nullptr);
+  ASSERT_EQ(tree.m_nodes.size(), rows);
+  for (NODE* n : tree.m_nodes) {
+    const int s = n->IsMissingSide(0) ? 1 : 0;
+    const std::string name = n->GetSchemObject(s).m_strName;
+    SCOPED_TRACE(name);
+    EXPECT_EQ(&n->GetRsType(s), &RSTYPE::PROC);
+    EXPECT_EQ(n->GetSubtype(s), name.find("p_") != std::string::npos ? "1" : "2");
+    void* place = n->IsMissingSide(1) ? &folderItems[0] : n->IsMissingSide(0) ? &folderItems[1] : &item;
+    EXPECT_EQ(tree.m_parent[n], place);
+  }
+  // The column comparison of the list runs over the list's items.
+  EXPECT_TRUE(fcd->GetCmpProcColT()->IsMany());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, ProcTest,
+                         ::testing::Values(ServerKind::PostgreSQL, ServerKind::MariaDB, ServerKind::SQLite),
+                         tlytest::ServerParamName);
+
+}  // namespace
+}  // namespace cobtest

@@ -1,0 +1,148 @@
+// Query pairs: stored queries tested by preparing them only, compared as
+// data, and an edited text that changes the columns' shape marking its side
+// for a refresh.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tlymcob/compare/ostrelcmpquery.h"
+#include "tlymcob/retrieve/dostrelcmpquery.h"
+#include "tlymcob/tests/compare/procseqfixture.h"
+#include "tlymcom/pool/ostreldspoollist.h"
+
+namespace cobtest {
+namespace {
+
+class QueryTest : public ProcSeqTest {
+ protected:
+  void SetUp() override {
+    ProcSeqTest::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    m_table = m_tag + "_t";
+    for (int s : {0, 1}) {
+      Make(s, "create table " + QQ(s, m_table) + " (k integer primary key, v varchar(10))",
+           "drop table " + Quoted(s, m_table));
+      Make(s, "insert into " + QQ(s, m_table) + " values (1, 'a'), (2, 'b')");
+    }
+  }
+  // A stored query of the side; its result-set id.
+  int32_t Query(int s, const std::string& text, uint64_t& rowID) {
+    const std::string name = tlytest::UniqueName("q");
+    return m_fcd->GetDsPoolList(s)->InsertQuery(name.c_str(), text.c_str(), rowID);
+  }
+  std::string Select(int s, const std::string& columns, const std::string& where = {}) {
+    return "select " + columns + " from " + QQ(s, m_table) + (where.empty() ? "" : " where " + where);
+  }
+  // A stored node of the two queries.
+  NODE* QueryNode(int32_t q0, int32_t q1) {
+    NODE* n = new NODE(NODETYPE::RESULTSET);
+    const int32_t ids[2] = {q0, q1};
+    for (int s : {0, 1}) {
+      n->SetRsType(s, RSTYPE::QUERY);
+      n->SetRsOid(s, ids[s]);
+    }
+    // The pair is stored with its comparison row, as the tree stores it.
+    Exec("insert into ostrel_comparison (buffer_size_inherit) values (1)");
+    const std::string cmprsn = Scalar("select max(cmprsn_oid) from ostrel_comparison");
+    for (int s : {0, 1})
+      Exec("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid) values (" + std::to_string(ids[s]) +
+           ", " + std::to_string(ids[s ^ 1]) + ", " + cmprsn + ")");
+    n->SetParentNode(m_fcd->GetCmpRoot());
+    n->AcquireFcd(m_fcd);
+    n->Acquire();
+    m_nodes.push_back(n);
+    return n;
+  }
+  std::string m_table;
+};
+
+TEST_P(QueryTest, TestingPreparesAndDescribesWithoutRunning) {
+  struct Case {
+    std::string what;
+    bool update;
+    std::string orderBy;
+    int32_t expect;
+  };
+  auto* fcd = Keep(new COstrelCmpQueryFcd(SYNCID::CMPQUERY_FCD, COstrelAppFcd::Get()));
+  uint64_t row = 0;
+  NODE* node = QueryNode(Query(0, Select(0, "k, v"), row), Query(1, Select(1, "k, v"), row));
+  ASSERT_EQ(fcd->Set(node, 0), 0) << HubText();
+  COstrelCmpQueryData* cmp = fcd->GetCmpQueryData();
+  for (int s : {0, 1}) {
+    SCOPED_TRACE(s);
+    if (IsSQLite(s) && s == 1) continue;
+    CDOstrelCmpQueryData* d = cmp->GetDoQuery(s);
+    const std::vector<Case> cases = {
+        {"a select", false, "", 0},
+        {"a select with its order by", false, "order by k", 0},
+        {"an update", true, "", -1},
+        {"a select of a missing table", false, "", -1},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      m_hub->Clear();
+      const std::string text = c.update ? "update " + QQ(s, m_table) + " set v = 'x'"
+                               : c.expect < 0 ? "select * from " + QQ(s, m_table + "_none")
+                                              : Select(s, "k, v");
+      EXPECT_EQ(d->TestQuery(text, c.orderBy), c.expect) << HubText();
+      EXPECT_EQ(m_hub->HasMsg("Resultset does not have any columns"), c.update) << HubText();
+    }
+    // Nothing ran: the update changed no row.
+    EXPECT_EQ(tlytest::Scalar(m_side[s], "select count(*) from " + QQ(s, m_table) + " where v = 'x'"), "0");
+  }
+  EXPECT_STREQ(cmp->GetDoQuery(0)->GetSQLTableName(), "N/A");
+  std::string label;
+  EXPECT_STREQ(cmp->GetSQLSelectItemLabel(label), "Query");
+  EXPECT_EQ(fcd->ScriptAsXML(*static_cast<COstrelScriptAs*>(nullptr), 0), 1);
+}
+
+TEST_P(QueryTest, AnEditedTextOfAnotherShapeMarksItsSideForRefresh) {
+  if (IsSQLite(0)) GTEST_SKIP() << "the pairs of two servers";
+  struct Case {
+    std::string what;
+    std::string columns, where;
+    bool pending;
+  };
+  const std::vector<Case> cases = {
+      {"only the condition", "k, v", "k > 0", false},
+      {"the columns reordered", "v, k", "", true},
+      {"an alias's letter case", "k as \"K\", v", "", true},
+      {"a column's type", "k, cast(v as char(20)) as v", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    uint64_t rows[2] = {0, 0};
+    int32_t ids[2];
+    for (int s : {0, 1}) ids[s] = Query(s, Select(s, "k, v"), rows[s]);
+    NODE* node = QueryNode(ids[0], ids[1]);
+    auto* fcd = Keep(new COstrelCmpQueryFcd(SYNCID::CMPQUERY_FCD, COstrelAppFcd::Get()));
+    ASSERT_EQ(fcd->Set(node, 0), 0) << HubText();
+    COstrelCmpQueryData* cmp = fcd->GetCmpQueryData();
+    EXPECT_TRUE(cmp->IsEffectivelySet(node));
+    // The side-1 text is edited in the repository, then the side hears of it.
+    std::string columns = c.columns;
+    if (IsMariaDB(1)) std::replace(columns.begin(), columns.end(), '"', '`');
+    ASSERT_EQ(m_fcd->GetDsPoolList(1)->UpdateQueryText(Select(1, columns, c.where).c_str(), rows[1]), 0);
+    cmp->GetDoQuery(1)->OnQueryTextChanged();
+    EXPECT_EQ(cmp->GetDoQuery(1)->IsDoRefreshPending(), c.pending);
+    EXPECT_FALSE(cmp->GetDoQuery(0)->IsDoRefreshPending());
+    EXPECT_EQ(cmp->IsEffectivelySet(node), !c.pending);
+    EXPECT_FALSE(cmp->IsRefreshPending()) << "the node names the same queries";
+  }
+  // Another query in the node: a refresh is offered and the binding is stale.
+  uint64_t rows[3] = {0, 0, 0};
+  NODE* node = QueryNode(Query(0, Select(0, "k, v"), rows[0]), Query(1, Select(1, "k, v"), rows[1]));
+  auto* fcd = Keep(new COstrelCmpQueryFcd(SYNCID::CMPQUERY_FCD, COstrelAppFcd::Get()));
+  ASSERT_EQ(fcd->Set(node, 0), 0) << HubText();
+  COstrelCmpQueryData* cmp = fcd->GetCmpQueryData();
+  node->SetRsOid(1, Query(1, Select(1, "k"), rows[2]));
+  EXPECT_TRUE(cmp->IsRefreshPending());
+  EXPECT_FALSE(cmp->IsEffectivelySet(node));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, QueryTest,
+                         ::testing::Values(ServerKind::PostgreSQL, ServerKind::MariaDB, ServerKind::SQLite),
+                         tlytest::ServerParamName);
+
+}  // namespace
+}  // namespace cobtest

@@ -1,0 +1,453 @@
+// The main frame on the test display, built from the program's own
+// resources: where commands and command states go (popup window, focus and
+// its parents, view, frame), the Ctrl+K chord, the recent-comparison menus,
+// the tray tip, the repository panes without a repository, and what closing
+// does while schedules are pending.
+#include <gtest/gtest.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "guiapp.h"
+#include "platform/profile.h"
+#include "qvcomu/helpers/qvresource.h"
+#include "qvcomu/helpers/qvuimenu.h"
+#include "testsupport/uitest.h"
+#include "tlymatch/resources/mainframeres.h"
+#include "tabdoubles.h"
+#include "testsupport/doubles/apptest.h"
+#include "tlymmn/app/ostrelappfcd.h"
+#include "tlymmn/mainframe/mainframe.h"
+#include "tlymmn/tabs/tabctrlostrelmain.h"
+#include "tlymmn/workspace/node.h"
+
+namespace {
+
+constexpr int kFrameWait = 5000;
+
+// A view that records the commands it is given and takes those it is told to.
+class RecordingView : public wxPanel, public IMainFrameView {
+ public:
+  explicit RecordingView(wxWindow* parent) : wxPanel(parent) {
+    m_child = new wxPanel(this);
+    m_grandChild = new wxPanel(m_child);
+    Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
+      m_viewCmds.push_back(e.GetId());
+      if (!m_takes.count(e.GetId())) e.Skip();
+    });
+    m_grandChild->Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
+      m_focusCmds.push_back(e.GetId());
+      if (e.GetId() == kFocusTakes) return;
+      // A handler that routes its own command again is not answered twice.
+      if (e.GetId() == kReenters) m_reentered = m_frame->OnCmdMsg(kReenters, 0, nullptr);
+      e.Skip();
+    });
+    m_child->Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) {
+      if (e.GetId() != kParentChecks) return e.Skip();
+      e.Check(true);
+      e.Enable(false);
+    });
+  }
+  wxWindow* GetViewWnd() override { return this; }
+  CWOstrel* GetOstrel() override { return nullptr; }
+  std::string GetTitle() const override { return m_title; }
+
+  static constexpr int kFocusTakes = 5001, kReenters = 5002, kParentChecks = 5003;
+  CMainFrame* m_frame = nullptr;
+  wxPanel* m_child;
+  wxPanel* m_grandChild;
+  std::vector<int> m_viewCmds, m_focusCmds;
+  std::map<int, bool> m_takes;
+  bool m_reentered = true;
+  std::string m_title;
+};
+
+class MainFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // A profile of the test's own: the frame keeps its switches there.
+    plt::SetAppProfileName(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    tlyapp::RegisterMainFrameResources();
+  }
+  void TearDown() override {
+    if (m_frame) uitest::Frame::Destroy(m_frame);
+    plt::SetAppProfileName("Tallymatch");
+  }
+  CMainFrame* Make(CMainFrame::SchedStateFn sched = {}) {
+    m_frame = new CMainFrame([this](CMainFrame& frame) {
+      m_view = new RecordingView(&frame);
+      m_view->m_frame = &frame;
+      return m_view;
+    });
+    if (sched) m_frame->SetSchedStateFn(std::move(sched));
+    EXPECT_TRUE(m_frame->LoadFrame());
+    m_frame->Show();
+    EXPECT_TRUE(PumpUntil([&] { return m_frame->IsShownOnScreen(); }, kFrameWait));
+    return m_frame;
+  }
+  static wxKeyEvent Key(int code, bool ctrl = false, bool shift = false, bool alt = false) {
+    wxKeyEvent e(wxEVT_KEY_DOWN);
+    e.m_keyCode = code;
+    e.SetControlDown(ctrl);
+    e.SetShiftDown(shift);
+    e.SetAltDown(alt);
+    return e;
+  }
+
+  CMainFrame* m_frame = nullptr;
+  RecordingView* m_view = nullptr;
+};
+
+TEST_F(MainFrameTest, IsBuiltFromTheMenuToolbarAndStatusBarResources) {
+  Make();
+  wxMenuBar* bar = m_frame->GetMenuBar();
+  ASSERT_NE(bar, nullptr);
+  std::vector<std::string> titles;
+  for (size_t i = 0; i < bar->GetMenuCount(); ++i) titles.push_back(bar->GetMenuLabel(i).utf8_string());
+  // The hidden menu bar relies on these mnemonics.
+  EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Edit", "&View", "T&ask", "&Tools", "&Window", "&Help"}));
+  EXPECT_NE(bar->FindItem(57665), nullptr);
+  EXPECT_NE(bar->FindItem(607), nullptr);
+  CMainToolbar* tb = m_frame->GetMainToolBar();
+  ASSERT_NE(tb, nullptr);
+  int buttons = 0;
+  for (size_t i = 0; i < tb->GetToolCount(); ++i)
+    if (tb->FindToolByIndex(int(i))->GetKind() != wxITEM_SEPARATOR) ++buttons;
+  EXPECT_EQ(buttons, 29);
+  EXPECT_TRUE(tb->FindTool(710)->HasDropDown());
+  EXPECT_TRUE(tb->FindTool(2271)->HasDropDown());
+  EXPECT_FALSE(tb->FindTool(751)->HasDropDown());
+  // The tab history drops below the Back button.
+  const wxRect back = m_frame->GetToolbarButtonScreenRect(CMainFrame::ID_HISTORY_BACK);
+  EXPECT_FALSE(back.IsEmpty());
+  EXPECT_TRUE(m_frame->GetToolbarButtonScreenRect(4242).IsEmpty());
+  // The default profile: message, line, column and tray panes.
+  EXPECT_EQ(m_frame->GetFrameStatusBar()->GetIndicators(), (std::vector<uint32_t>{0, 6138, 6139, 1483}));
+  EXPECT_EQ(m_frame->GetTitle().utf8_string(), "Tallymatch");
+  m_view->m_title = "Tallymatch - Workspace";
+  m_frame->OnUpdateFrameTitle();
+  EXPECT_EQ(m_frame->GetTitle().utf8_string(), "Tallymatch - Workspace");
+}
+
+TEST_F(MainFrameTest, TheTabHistoryMenuDropsBelowTheBackButton) {
+  Make();
+  tabtest::Host host;
+  auto* tabs = new CTabCtrlOstrelMain(&host);
+  ASSERT_TRUE(tabs->Create(m_view, wxID_ANY, wxPoint(0, 0), wxSize(600, 200)));
+  const wxRect back = m_frame->GetToolbarButtonScreenRect(CMainFrame::ID_HISTORY_BACK);
+  ASSERT_FALSE(back.IsEmpty());
+  EXPECT_EQ(tabs->ClientToScreen(tabs->GetHistoryMenuPoint()), wxPoint(back.GetLeft(), back.GetBottom() + 1));
+  tabs->Destroy();
+  // Without the frame the menu drops below the strip.
+  uitest::Frame::Destroy(m_frame);
+  m_frame = nullptr;
+  uitest::Frame other;
+  auto* alone = new CTabCtrlOstrelMain(&host);
+  ASSERT_TRUE(alone->Create(other.panel(), wxID_ANY, wxPoint(0, 0), wxSize(600, 200)));
+  const wxPoint below = alone->GetHistoryMenuPoint();
+  EXPECT_EQ(below.x, 0);
+  EXPECT_GT(below.y, 0);
+  EXPECT_LT(below.y, 200);
+}
+
+TEST_F(MainFrameTest, ChordsAndSingleKeysGiveTheirCommands) {
+  Make();
+  m_view->m_grandChild->SetFocus();
+  ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == m_view->m_grandChild; }, kFrameWait));
+  struct Case {
+    const char* what;
+    std::vector<wxKeyEvent> keys;
+    std::vector<int> commands;
+  };
+  const Case cases[] = {
+      {"Ctrl+T alone", {Key('T', true)}, {671}},
+      // The chord key is a command too, routed like the others.
+      {"Ctrl+K, Ctrl+T", {Key('K', true), Key('T', true)}, {6116, 607}},
+      {"Ctrl+K, Ctrl+H", {Key('K', true), Key('H', true)}, {6116, 606}},
+      // Modifiers alone keep the chord pending.
+      {"Ctrl+K, Ctrl, Shift, Ctrl+T", {Key('K', true), Key(WXK_CONTROL, true), Key(WXK_SHIFT, true, true), Key('T', true)},
+       {6116, 607}},
+      // A second key the chord table does not know is used up.
+      {"Ctrl+K, Ctrl+Q, Ctrl+T", {Key('K', true), Key('Q', true), Key('T', true)}, {6116, 671}},
+      {"F3 and Shift+F3", {Key(WXK_F3), Key(WXK_F3, false, true)}, {57640, 57640}},
+  };
+  for (const Case& c : cases) {
+    m_view->m_focusCmds.clear();
+    for (const wxKeyEvent& k : c.keys) m_frame->PreTranslateKey(k);
+    EXPECT_EQ(m_view->m_focusCmds, c.commands) << c.what;
+    EXPECT_EQ(m_frame->GetAccelDepth(), 1u) << c.what;
+  }
+  // A key no table holds is left to the focus window.
+  EXPECT_FALSE(m_frame->PreTranslateKey(Key('Q', true)));
+}
+
+TEST_F(MainFrameTest, CommandsGoToThePopupWindowTheFocusAndItsParentsThenTheView) {
+  Make();
+  m_view->m_grandChild->SetFocus();
+  ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == m_view->m_grandChild; }, kFrameWait));
+  // The focus window takes it: the view never sees it.
+  EXPECT_TRUE(m_frame->OnCmdMsg(RecordingView::kFocusTakes, 0, nullptr));
+  EXPECT_TRUE(m_view->m_viewCmds.empty());
+  // Nobody before the view takes it: the view does.
+  m_view->m_takes[4000] = true;
+  EXPECT_TRUE(m_frame->OnCmdMsg(4000, 0, nullptr));
+  EXPECT_EQ(m_view->m_focusCmds.back(), 4000);
+  // A command re-routed from its own handler is not routed again.
+  EXPECT_FALSE(m_frame->OnCmdMsg(RecordingView::kReenters, 0, nullptr));
+  EXPECT_FALSE(m_view->m_reentered);
+  // The state of a parent of the focus reaches the menu's update.
+  wxUpdateUIEvent update(RecordingView::kParentChecks);
+  EXPECT_TRUE(m_frame->OnCmdMsg(RecordingView::kParentChecks, -1, &update));
+  EXPECT_TRUE(update.GetChecked());
+  EXPECT_FALSE(update.GetEnabled());
+
+  // While another window's popup menu is up, only the frame's four
+  // commands go past it to the view and the frame.
+  wxPanel* popup = new wxPanel(m_frame);
+  GetTestApp().SetPopupWnd(popup);
+  m_view->m_viewCmds.clear();
+  EXPECT_FALSE(m_frame->OnCmdMsg(4000, 0, nullptr));
+  EXPECT_TRUE(m_view->m_viewCmds.empty());
+  const bool before = m_frame->IsShowRepositoryInfo();
+  EXPECT_TRUE(m_frame->OnCmdMsg(CMainFrame::ID_REPOSITORY_INFO, 0, nullptr));
+  EXPECT_NE(m_frame->IsShowRepositoryInfo(), before);
+  GetTestApp().SetPopupWnd(nullptr);
+  popup->Destroy();
+}
+
+TEST_F(MainFrameTest, CommandsOfOtherWindowsFallBackToDisabledWithTheirShortcutTexts) {
+  Make();
+  struct Case {
+    int id;
+    bool popup;
+    const char* text;
+  };
+  const Case cases[] = {
+      {57600, false, "&New\tCtrl+N"},
+      {57600, true, "&New\tCtrl+N"},
+      {607, false, "Fit Column Te&xt\tCtrl+K, Ctrl+T"},
+      // Context menus show no shortcut of these.
+      {607, true, "Fit Column Te&xt"},
+      {1780, false, ""},
+  };
+  for (const Case& c : cases) {
+    // Menus take ids from 0x7FFF up only once an item exists.
+    wxMenu menu;
+    auto* item = new wxMenuItem(&menu, 1, "x");
+    item->SetId(c.id);
+    menu.Append(item);
+    SetPopupMenu(&menu, c.popup);
+    wxUpdateUIEvent update(c.id);
+    update.SetEventObject(&menu);
+    EXPECT_TRUE(m_frame->OnCmdMsg(uint32_t(c.id), -1, &update)) << c.id;
+    EXPECT_TRUE(update.GetSetEnabled());
+    EXPECT_FALSE(update.GetEnabled()) << c.id;
+    EXPECT_EQ(update.GetText().utf8_string(), c.text) << c.id << (c.popup ? " popup" : "");
+  }
+}
+
+TEST_F(MainFrameTest, WithoutARepositoryTheStatusBarSaysSoAndStaysShown) {
+  Make();
+  m_frame->SetRepositoryPanes();
+  IFrameStatusBar* bar = m_frame->GetFrameStatusBar();
+  EXPECT_EQ(bar->GetIndicators(), (std::vector<uint32_t>{0, 162, 6138, 6139, 1483}));
+  EXPECT_EQ(bar->GetPaneText(162), "Not Connected to Repository");
+  EXPECT_EQ(bar->GetPaneStyle(162) & IFrameStatusBar::PANE_OWNERDRAW, IFrameStatusBar::PANE_OWNERDRAW);
+  EXPECT_EQ(m_frame->GetRepositoryTooltip(), "Not Connected to Repository");
+  // Hidden by the user, it comes back while there is no repository; the
+  // choice is kept in the profile.
+  m_frame->SetShowStatusBar(false);
+  EXPECT_EQ(plt::AppProfile().GetInt("FrameUI\\StatusBar", "Show", 1), 0);
+  bar->GetWindow()->Hide();
+  EXPECT_TRUE(PumpUntil([&] {
+    wxTheApp->ProcessIdle();
+    return bar->GetWindow()->IsShown();
+  }, kFrameWait));
+  // Without a repository the status-bar command is checked and disabled.
+  wxUpdateUIEvent update(CMainFrame::ID_STATUS_BAR);
+  m_frame->OnCmdMsg(CMainFrame::ID_STATUS_BAR, -1, &update);
+  EXPECT_TRUE(update.GetChecked());
+  EXPECT_FALSE(update.GetEnabled());
+}
+
+TEST_F(MainFrameTest, TheMenuBarHidesAndAltBringsItBack) {
+  Make();
+  m_frame->SetAutoMenu(true);
+  EXPECT_EQ(m_frame->GetMenuBar(), nullptr);
+  EXPECT_EQ(plt::AppProfile().GetInt("FrameUI\\Menu", "Auto", 0), 1);
+  wxKeyEvent up(wxEVT_KEY_UP);
+  up.m_keyCode = WXK_ALT;
+  m_frame->GetEventHandler()->ProcessEvent(up);
+  EXPECT_NE(m_frame->GetMenuBar(), nullptr);
+  m_frame->GetEventHandler()->ProcessEvent(up);
+  EXPECT_EQ(m_frame->GetMenuBar(), nullptr);
+  // Alt+F shows it for the File menu.
+  wxKeyEvent altF = Key('F', false, false, true);
+  altF.SetEventType(wxEVT_CHAR_HOOK);
+  m_frame->GetEventHandler()->ProcessEvent(altF);
+  EXPECT_NE(m_frame->GetMenuBar(), nullptr);
+  // A new frame of the profile starts without it.
+  m_frame->SetAutoMenu(false);
+  EXPECT_EQ(plt::AppProfile().GetInt("FrameUI\\Menu", "Auto", 1), 0);
+}
+
+TEST_F(MainFrameTest, TrayTipsFitTheShellsField) {
+  struct Case {
+    std::string text;
+    std::string expected;
+  };
+  const std::string euro = "\xE2\x82\xAC";  // three bytes
+  std::string euros;
+  for (int i = 0; i < 60; ++i) euros += euro;
+  const Case cases[] = {
+      {"Tallymatch", "Tallymatch"},
+      {std::string(127, 'a'), std::string(127, 'a')},
+      {std::string(128, 'a'), std::string(124, 'a') + "..."},
+      {std::string(200, 'b'), std::string(124, 'b') + "..."},
+      // Never half a character: 41 whole euro signs are 123 bytes.
+      {euros, euros.substr(0, 123) + "..."},
+  };
+  for (const Case& c : cases) {
+    const std::string tip = CMainFrame::MakeTrayTip(c.text);
+    EXPECT_EQ(tip, c.expected) << c.text.size();
+    EXPECT_LE(tip.size(), 127u);
+  }
+}
+
+TEST_F(MainFrameTest, ClosingWhileASchedulePendsHidesToTheTrayInstead) {
+  CMainFrame::tagSchedState state;
+  state.m_bPending = true;
+  state.m_strTooltip = "Next run: Nightly at 02:00";
+  Make([&] { return state; });
+  EXPECT_EQ(m_frame->GetNotifyIconImageID(), CMainFrame::IDI_TRAY_PENDING);
+  m_frame->Close();
+  EXPECT_TRUE(PumpUntil([&] { return !m_frame->IsShown(); }, kFrameWait));
+  EXPECT_TRUE(wxTopLevelWindows.Find(m_frame));
+  EXPECT_TRUE(m_frame->HasNotifyIcon());
+  EXPECT_EQ(m_frame->GetTrayTip(), "Tallymatch\r\nNext run: Nightly at 02:00");
+  // The tray's double click shows the window; a call-back for another icon is refused.
+  EXPECT_EQ(m_frame->WindowProc(CMainFrame::WM_TRAY_CALLBACK, 7, CMainFrame::TRAY_LBUTTONDBLCLK), -1);
+  EXPECT_EQ(m_frame->WindowProc(CMainFrame::WM_TRAY_CALLBACK, 1, CMainFrame::TRAY_LBUTTONDBLCLK), 0);
+  EXPECT_TRUE(m_frame->IsShown());
+  // A running task changes the icon.
+  state.m_bActiveTask = true;
+  EXPECT_EQ(m_frame->GetNotifyIconImageID(), CMainFrame::IDI_TRAY_ACTIVE);
+  m_frame->RemoveNotifyIcon();
+  EXPECT_FALSE(m_frame->HasNotifyIcon());
+  EXPECT_TRUE(m_frame->GetTrayTip().empty());
+}
+
+TEST_F(MainFrameTest, StartUpMessagesForAnotherWindowAreRefused) {
+  Make();
+  const uintptr_t other = m_frame->GetSafeHwnd() + 1;
+  EXPECT_EQ(m_frame->WindowProc(CMainFrame::WM_RESTORE_WORKSPACE, other, 0), -1);
+  EXPECT_EQ(m_frame->WindowProc(CMainFrame::WM_RESTORE_OPEN, other, 0), -1);
+  EXPECT_EQ(m_frame->WindowProc(CMainFrame::WM_RESTORE_OPEN, m_frame->GetSafeHwnd(), 0), 0);
+  EXPECT_EQ(m_frame->GetFrameStatusBar()->GetPaneText(0), "For Help, press F1");
+}
+
+// Recent lists looked up in a table of the test's own.
+class RecentSource : public IRecentCmpSource {
+ public:
+  std::map<int32_t, std::string> m_names;
+  std::map<DsEntryPair, NODE*> m_roots;
+  std::map<NODE*, bool> m_open;
+  std::vector<DsEntryPair> m_removed;
+  std::string GetDsName(int32_t entry) override { return m_names.count(entry) ? m_names[entry] : ""; }
+  NODE* GetRootOfPair(const DsEntryPair& pair) override { return m_roots.count(pair) ? m_roots[pair] : nullptr; }
+  bool IsRootOpen(NODE* root) override { return m_open[root]; }
+  void RemoveRecent(const DsEntryPair& pair) override { m_removed.push_back(pair); }
+};
+
+std::vector<std::string> Labels(const wxMenu& menu) {
+  std::vector<std::string> out;
+  for (const wxMenuItem* item : menu.GetMenuItems())
+    out.push_back(std::to_string(item->GetId()) + " " + item->GetItemLabel().utf8_string() +
+                  (item->IsCheckable() && item->IsChecked() ? " [x]" : ""));
+  return out;
+}
+
+TEST(RecentComparisonMenu, ListsExistingRootsChecksOpenOnesAndPicksTheDefault) {
+  NODE a, b, c;
+  RecentSource src;
+  src.m_names = {{1, "Sales"}, {2, "Archive"}, {3, "R&D"}, {4, "Stage"}, {5, ""}, {6, ""}};
+  src.m_roots = {{{1, 2}, &a}, {{3, 4}, &b}, {{2, 4}, &c}, {{5, 6}, &c}};
+  src.m_open = {{&a, true}, {&b, false}, {&c, false}};
+  const std::vector<DsEntryPair> pairs{{1, 2}, {9, 1}, {5, 6}, {3, 4}};
+  struct Case {
+    const char* what;
+    bool numbered;
+    int defaultPos;
+    std::vector<std::string> items;
+  };
+  const Case cases[] = {
+      // The placeholder goes; the pair whose root is gone leaves the list;
+      // a pair without names adds nothing; "&" in a name stays text.
+      {"drop-down", false, -1, {"1289 Sales / Archive [x]", "1292 R&&D / Stage"}},
+      {"drop-down with a default", false, 0, {"1289 Sales / Archive [x]", "1292 R&&D / Stage"}},
+      {"numbered", true, -1, {"1289 &1 Sales / Archive [x]", "1292 &4 R&&D / Stage"}},
+  };
+  for (const Case& c : cases) {
+    src.m_removed.clear();
+    wxMenu menu;
+    menu.Append(1289, "Recent DBMS Comparison 0");
+    menu.Append(1290, "stale");
+    const int def = InsertRecentDBMSComparisonMenu(&menu, 1289, pairs, c.numbered, c.defaultPos, src);
+    std::vector<std::string> items = Labels(menu);
+    if (!c.numbered) items.erase(items.begin());  // the second original item stays
+    EXPECT_EQ(items, c.items) << c.what;
+    EXPECT_EQ(src.m_removed, (std::vector<DsEntryPair>{{9, 1}})) << c.what;
+    if (c.defaultPos != -1) EXPECT_EQ(menu.FindItemByPosition(size_t(def))->GetId(), 1292) << c.what;
+    else EXPECT_EQ(def, -1) << c.what;
+  }
+  // Every root open: the given position, modulo the list's length.
+  src.m_open[&b] = true;
+  wxMenu menu;
+  const int def = InsertRecentDBMSComparisonMenu(&menu, 2280, {{1, 2}, {3, 4}}, true, 3, src);
+  EXPECT_EQ(def, 1);
+  // An empty numbered list still offers its first command.
+  wxMenu empty;
+  empty.Append(1289, "old");
+  EXPECT_EQ(InsertRecentDBMSComparisonMenu(&empty, 1289, {}, true, -1, src), -1);
+  EXPECT_EQ(Labels(empty), std::vector<std::string>{"1289 DBMS Comparison 1"});
+}
+
+TEST_F(MainFrameTest, TheRecentMenusListTheRecentlyOpenedComparisons) {
+  NODE sales, crm;
+  RecentSource src;
+  src.m_names = {{1, "sales.db"}, {2, "sales_copy.db"}, {3, "crm"}, {4, "crm_test"}};
+  src.m_roots = {{{1, 2}, &sales}, {{3, 4}, &crm}};
+  src.m_open = {{&crm, true}};
+  COstrelAppFcd* app = COstrelAppFcd::Get();
+  app->AddToRecentDBMSComparisons({1, 2});
+  app->AddToRecentDBMSComparisons({3, 4});
+  Make();
+  m_frame->SetRecentSource(&src);
+  std::vector<DsEntryPair> recent;
+  m_frame->GetRecentOpened(recent);
+  ASSERT_EQ(recent.size(), 2u);
+  std::vector<std::string> expected;
+  for (size_t i = 0; i < recent.size(); ++i)
+    expected.push_back(std::to_string(1289 + i) + " &" + std::to_string(i + 1) + " " +
+                       (recent[i].first == 1 ? "sales.db / sales_copy.db" : "crm / crm_test [x]"));
+  m_frame->UpdateRecentMenus();
+  wxMenuBar* bar = m_frame->GetMenuBar();
+  wxMenu* submenu = nullptr;
+  for (wxMenuItem* item : bar->GetMenu(0)->GetMenuItems())
+    if (item->GetItemLabel().utf8_string() == "Recent Opened D&BMS Comparisons") submenu = item->GetSubMenu();
+  ASSERT_NE(submenu, nullptr);
+  EXPECT_EQ(Labels(*submenu), expected);
+  // The toolbar's drop-down lists them without numbers.
+  std::unique_ptr<wxMenu> drop = m_frame->MakeRecentDropDown(CMainFrame::ID_NEW_DBMS_CMP);
+  ASSERT_TRUE(drop);
+  EXPECT_EQ(drop->GetMenuItemCount(), 2u);
+  m_frame->SetRecentSource(nullptr);
+  uitest::Frame::Destroy(m_frame);
+  m_frame = nullptr;
+  mmntest::DestroyAppFacade();
+}
+
+}  // namespace

@@ -1,0 +1,987 @@
+#include "tlymmn/mainframe/mainframe.h"
+
+#include <wx/artprov.h>
+#include <wx/display.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/sizer.h>
+#include <wx/taskbar.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/profile.h"
+#include "qvcom/base/qvformat.h"
+#include "qvcom/report/qvmsg.h"
+#include "qvcom/report/qvmsgtype.h"
+#include "qvcom/ui/qvwinapp.h"
+#include "qvcomu/helpers/qvresource.h"
+#include "qvcomu/helpers/qvuimenu.h"
+#include "tlymcom/app/ostrelcmdline.h"
+#include "tlymcom/datasource/ostrelds.h"
+#include "tlymcom/facade/ostrelcomfcd.h"
+#include "tlymcom/datasource/ostreldsrepository.h"
+#include "tlymmn/app/mainview.h"
+#include "tlymmn/app/ostrelappfcd.h"
+#include "tlymmn/scheduler/ostrelscheduler.h"
+#include "tlymmn/tabs/tabctrlostrelmain.h"
+#include "tlymmn/workspace/node.h"
+#include "tlymmn/workspace/ostrelworkspace.h"
+
+namespace {
+
+constexpr const char* kSecMenu = "FrameUI\\Menu";
+constexpr const char* kSecStatusBar = "FrameUI\\StatusBar";
+constexpr const char* kSecRepositoryInfo = "FrameUI\\RepositoryInfo";
+constexpr const char* kFrameSection = "window\\Frame";
+constexpr size_t kPlacementSize = 44;
+
+std::string LoadText(uint32_t id) {
+  std::string text;
+  QVLoadString(id, text);
+  return text;
+}
+
+bool ReadSwitch(const char* section, const char* key, bool dflt) {
+  return plt::AppProfile().GetInt(section, key, dflt ? 1 : 0) == 1;
+}
+
+// The fallback states of commands other windows implement: disabled, with
+// the shortcut text the menu shows (none in a context menu).
+struct tagFallback {
+  int m_nID;
+  uint32_t m_nText;
+  uint32_t m_nShortcut;
+  bool m_bShortcutOnlyInMenuBar;
+};
+constexpr tagFallback kFallbacks[] = {
+    {57600, 138, 145, false}, {57601, 352, 418, false}, {1163, 152, 153, false}, {158, 148, 149, false},
+    {1161, 1162, 161, false}, {2134, 435, 436, false},  {2261, 610, 614, false}, {1712, 93, 95, false},
+    {2050, 96, 98, false},    {2051, 397, 399, false},  {1833, 84, 337, true},   {1760, 236, 1761, true},
+    {1723, 443, 444, true},   {1511, 54, 75, true},     {607, 404, 608, true},   {683, 45, 0, false},
+};
+constexpr int kDisabledOnly[] = {1780, 600, 1491};
+constexpr int kDisabledOrGreyedSubmenu[] = {1819, 480, 684, 1853, 1917, 1941, 1946};
+constexpr int kGreyedSubmenuOnly[] = {175, 176, 177, 178};
+
+// The menu item of the event's menu that opens the submenu holding the
+// command, with its parent; null when the command is not the first of a
+// submenu.
+wxMenuItem* SubmenuEntry(wxMenu* menu, int id) {
+  if (!menu) return nullptr;
+  for (wxMenuItem* item : menu->GetMenuItems()) {
+    wxMenu* sub = item->GetSubMenu();
+    if (!sub) continue;
+    if (sub->GetMenuItemCount() > 0 && sub->FindItemByPosition(0)->GetId() == id) return item;
+    if (wxMenuItem* deeper = SubmenuEntry(sub, id)) return deeper;
+  }
+  return nullptr;
+}
+
+class CTrayIcon : public wxTaskBarIcon {
+ public:
+  explicit CTrayIcon(CMainFrame& frame) : m_frame(frame) {
+    Bind(wxEVT_TASKBAR_LEFT_DCLICK, [this](wxTaskBarIconEvent&) {
+      m_frame.WindowProc(CMainFrame::WM_TRAY_CALLBACK, 1, CMainFrame::TRAY_LBUTTONDBLCLK);
+    });
+  }
+
+ protected:
+  wxMenu* CreatePopupMenu() override {
+    std::unique_ptr<wxMenu> menu = QVLoadPopupMenu(CMainFrame::IDR_TRAY_MENU, 0);
+    if (!menu) return nullptr;
+    SetPopupMenu(menu.get(), true);
+    // The tray's commands go through the frame's routing.
+    menu->Bind(wxEVT_MENU, [this](wxCommandEvent& e) { m_frame.OnCmdMsg(uint32_t(e.GetId()), 0, &e); });
+    return menu.release();
+  }
+
+ private:
+  CMainFrame& m_frame;
+};
+
+}  // namespace
+
+// ---- CMainToolbar
+
+int CMainToolbar::LoadToolBar(uint32_t resourceId) {
+  const int rc = CQVToolBar::LoadToolBar(resourceId);
+  if (rc == 0) return 0;
+  SetButtonStyleDropDown(CMainFrame::ID_NEW_DBMS_CMP);
+  SetButtonStyleDropDown(CMainFrame::ID_REOPEN_LAST_CLOSED);
+  Realize();
+  return rc;
+}
+
+// ---- construction
+
+CMainFrame::CMainFrame(ViewFactory view, StatusBarFactory statusBar)
+    : m_setFrameCmd{ID_HELP, uint32_t(ID_STATUS_BAR), ID_REPOSITORY_INFO, 2088},
+      m_fnView(std::move(view)),
+      m_fnStatusBar(std::move(statusBar)) {
+  m_bAutoMenu = ReadSwitch(kSecMenu, "Auto", false);
+  m_bShowStatusBar = ReadSwitch(kSecStatusBar, "Show", true);
+  m_bShowRepositoryInfo = ReadSwitch(kSecRepositoryInfo, "Show", true);
+}
+
+CMainFrame::~CMainFrame() {
+  m_pTray.reset();
+  // A menu bar taken off the frame is still ours.
+  if (m_pMenu && GetMenuBar() != m_pMenu) delete m_pMenu;
+}
+
+bool CMainFrame::LoadFrame(uint32_t resourceId, wxWindow* parent) {
+  if (CQVMainFrame::OnCreate(parent, wxID_ANY, wxString::FromUTF8(LoadText(IDS_APP_TITLE)), wxDefaultPosition,
+                             FromDIP(wxSize(1100, 720)), wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN) != 0)
+    return false;
+  m_accel.LoadMain(resourceId);
+  return OnCreateFrame() == 0;
+}
+
+int CMainFrame::OnCreateFrame() {
+  Bind(wxEVT_MENU, &CMainFrame::OnMenu, this);
+  Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateUI, this);
+  Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
+  Bind(wxEVT_MENU_OPEN, &CMainFrame::OnMenuOpen, this);
+  Bind(wxEVT_MENU_CLOSE, &CMainFrame::OnMenuClose, this);
+  Bind(wxEVT_CONTEXT_MENU, &CMainFrame::OnContextMenu, this);
+  Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnCloseWindow, this);
+  Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
+  Bind(wxEVT_KEY_UP, &CMainFrame::OnKeyUp, this);
+
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  m_pToolBar = new CMainToolbar;
+  if (!m_pToolBar->Create(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                          wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_HORZ_LAYOUT) ||
+      m_pToolBar->LoadToolBar(IDR_MAINFRAME) == 0)
+    return -1;
+  m_pToolBar->SetOwner(this);
+  m_pToolBar->Bind(wxEVT_AUITOOLBAR_TOOL_DROPDOWN, &CMainFrame::OnToolDropDown, this);
+  sizer->Add(m_pToolBar, 0, wxEXPAND);
+
+  if (m_fnView) {
+    m_pView = m_fnView(*this);
+    if (!m_pView || !m_pView->GetViewWnd()) return -1;
+    sizer->Add(m_pView->GetViewWnd(), 1, wxEXPAND);
+  } else {
+    sizer->AddStretchSpacer(1);
+  }
+
+  m_pStatusBar = m_fnStatusBar ? m_fnStatusBar(*this) : new CFrameStatusBarBasic(this, wxID_ANY);
+  if (!m_pStatusBar || !m_pStatusBar->GetWindow()) return -1;
+  std::vector<uint32_t> panes{ID_PANE_MESSAGE};
+  if (COstrelCmdLine::Get() && !COstrelCmdLine::Get()->IsDefaultProfile()) panes.push_back(ID_PANE_PROFILE);
+  panes.insert(panes.end(), {ID_PANE_LINE, ID_PANE_COLUMN, ID_PANE_TRAY});
+  if (!m_pStatusBar->SetIndicators(panes)) return -1;
+  if (auto* bar = dynamic_cast<wxStatusBar*>(m_pStatusBar->GetWindow())) SetStatusBar(bar);
+  else sizer->Add(m_pStatusBar->GetWindow(), 0, wxEXPAND);
+  m_pStatusBar->GetWindow()->Show(m_bShowStatusBar);
+  SetSizer(sizer);
+
+  {
+    // Shortcut texts the toolkit cannot read as keys ("Ctrl+K, Ctrl+T") are
+    // only shown: the frame's own tables decide what a key does.
+    wxLogNull quiet;
+    std::unique_ptr<wxMenuBar> bar = QVLoadMenuBar(IDR_MAINFRAME);
+    if (!bar) return -1;
+    m_pMenu = bar.release();
+  }
+  if (!m_bAutoMenu) SetMenuBar(m_pMenu);
+
+  // The main tab control's history menu drops below the Back button.
+  CTabCtrlOstrelMain::SetHistoryAnchor([this] { return GetToolbarButtonScreenRect(ID_HISTORY_BACK); });
+  SetMinSize(FromDIP(wxSize(400, 280)));
+  if (!wxGetKeyState(WXK_SHIFT)) RestorePlacement();
+  OnUpdateFrameTitle();
+  Layout();
+  return 0;
+}
+
+// ---- routing
+
+bool CMainFrame::RouteToWindow(wxWindow* wnd, uint32_t id, int32_t code, wxEvent* event) {
+  // The window's own handlers only: its parents are asked one by one.
+  if (code == CN_UPDATE_COMMAND_UI) {
+    wxUpdateUIEvent update{int(id)};
+    update.SetEventObject(event ? event->GetEventObject() : this);
+    if (!wnd->GetEventHandler()->ProcessEventLocally(update)) return false;
+    if (auto* out = dynamic_cast<wxUpdateUIEvent*>(event)) {
+      if (update.GetSetEnabled()) out->Enable(update.GetEnabled());
+      if (update.GetSetChecked()) out->Check(update.GetChecked());
+      if (update.GetSetText()) out->SetText(update.GetText());
+      if (update.GetSetShown()) out->Show(update.GetShown());
+    }
+    return true;
+  }
+  wxCommandEvent command(wxEVT_MENU, int(id));
+  command.SetEventObject(event ? event->GetEventObject() : this);
+  if (auto* in = dynamic_cast<wxCommandEvent*>(event)) command.SetInt(in->GetInt());
+  return wnd->GetEventHandler()->ProcessEventLocally(command);
+}
+
+bool CMainFrame::OnCmdMsg(uint32_t id, int32_t code, wxEvent* event) {
+  if (code == CN_COMMAND || code == CN_UPDATE_COMMAND_UI) {
+    const tagCmdMsg key{id, code};
+    // A command that is being routed already is not routed a second time.
+    if (m_setRoute.count(key)) return false;
+    CQVWinApp* app = CQVWinApp::GetApp();
+    wxWindow* popup = app ? app->GetPopupWnd() : nullptr;
+    std::vector<wxWindow*> candidates;
+    if (popup) candidates.push_back(popup);
+    wxWindow* focus = wxWindow::FindFocus();
+    // A tool window of the frame routes its own commands.
+    if (focus && wxGetTopLevelParent(focus) == this) candidates.push_back(focus);
+    m_setRoute.insert(key);
+    bool handled = false, stop = false;
+    for (wxWindow* wnd : candidates) {
+      if (wnd != this && wnd->IsShown()) {
+        for (wxWindow* w = wnd; w && w != this && !handled; w = w->GetParent()) handled = RouteToWindow(w, id, code, event);
+      }
+      if (handled) break;
+      // While another window's popup menu is up only the frame's own
+      // commands reach the view and the frame.
+      if (popup && !m_setFrameCmd.count(id)) {
+        stop = true;
+        break;
+      }
+    }
+    m_setRoute.erase(key);
+    if (handled) return true;
+    if (stop) return false;
+  }
+  if (m_pView && m_pView->GetViewWnd() && RouteToWindow(m_pView->GetViewWnd(), id, code, event)) return true;
+  if (code == CN_COMMAND) return OnFrameCommand(id);
+  if (code == CN_UPDATE_COMMAND_UI) {
+    auto* update = dynamic_cast<wxUpdateUIEvent*>(event);
+    wxUpdateUIEvent local{int(id)};
+    return OnFrameUpdate(id, update ? *update : local);
+  }
+  return false;
+}
+
+void CMainFrame::OnMenu(wxCommandEvent& event) {
+  if (!OnCmdMsg(uint32_t(event.GetId()), CN_COMMAND, &event)) event.Skip();
+}
+
+void CMainFrame::OnUpdateUI(wxUpdateUIEvent& event) {
+  if (!OnCmdMsg(uint32_t(event.GetId()), CN_UPDATE_COMMAND_UI, &event)) event.Skip();
+}
+
+bool CMainFrame::OnFrameCommand(uint32_t id) {
+  COstrelAppFcd* app = COstrelAppFcd::Exists() ? COstrelAppFcd::Get() : nullptr;
+  switch (id) {
+    case ID_EXIT:
+      OnExitApp();
+      return true;
+    case ID_OPEN_MAIN_WINDOW:
+      Show();
+      Raise();
+      return true;
+    case ID_DISPLAY_MENU:
+      SetAutoMenu(!m_bAutoMenu);
+      return true;
+    case ID_STATUS_BAR:
+      SetShowStatusBar(!m_bShowStatusBar);
+      return true;
+    case ID_REPOSITORY_INFO:
+      SetShowRepositoryInfo(!m_bShowRepositoryInfo);
+      return true;
+    case ID_ACCEL_TABLE_K:
+      OnLoadAccelTableK();
+      return true;
+    case ID_REOPEN_LAST_CLOSED:
+      OnReopenLastClosed();
+      return true;
+    case ID_CLOSE_ALL_CMP:
+      if (app) app->CloseAll(COstrelAppFcd::CLOSEALL_ASK, nullptr);
+      return true;
+    default:
+      break;
+  }
+  if (id >= ID_RECENT_OPENED_FIRST && id <= ID_RECENT_OPENED_LAST) {
+    OnRecentOpened(id - ID_RECENT_OPENED_FIRST);
+    return true;
+  }
+  if (id >= ID_RECENT_CLOSED_FIRST && id <= ID_RECENT_CLOSED_LAST) {
+    OnRecentClosed(id - ID_RECENT_CLOSED_FIRST);
+    return true;
+  }
+  return false;
+}
+
+bool CMainFrame::OnFrameUpdate(uint32_t id, wxUpdateUIEvent& event) {
+  const bool connected = IsConnected();
+  COstrelAppFcd* app = COstrelAppFcd::Exists() ? COstrelAppFcd::Get() : nullptr;
+  switch (id) {
+    case ID_OPEN_MAIN_WINDOW:
+      event.Enable(true);
+      return true;
+    case ID_DISPLAY_MENU:
+      event.Check(GetMenuBar() != nullptr);
+      return true;
+    case ID_STATUS_BAR:
+      event.Check(m_bShowStatusBar || !connected);
+      event.Enable(connected && !IsCommandLineRun());
+      return true;
+    case ID_REPOSITORY_INFO:
+      event.Check(m_bShowRepositoryInfo || !connected);
+      event.Enable(connected);
+      return true;
+    case ID_REOPEN_LAST_CLOSED: {
+      std::vector<DsEntryPair> closed;
+      GetRecentClosed(closed);
+      event.Enable(connected && !closed.empty());
+      return true;
+    }
+    case ID_CLOSE_ALL_CMP:
+      event.Enable(app && !app->IsClosing() && app->GetOpenCmpRootCount() > 0);
+      return true;
+    case ID_PANE_REPOSITORY:
+      return true;
+    case ID_PANE_LINE:
+    case ID_PANE_COLUMN:
+      // The focus window names its line and column; nobody, nothing.
+      event.SetText(wxString());
+      return true;
+    case ID_PANE_TRAY:
+      if (m_pStatusBar) m_pStatusBar->RefreshAppTray();
+      UpdateNotifyIcon();
+      return true;
+    default:
+      break;
+  }
+  if (id >= ID_RECENT_OPENED_FIRST && id <= ID_RECENT_OPENED_LAST) {
+    std::vector<DsEntryPair> list;
+    GetRecentOpened(list);
+    event.Enable(connected && id - ID_RECENT_OPENED_FIRST < list.size());
+    return true;
+  }
+  if (id >= ID_RECENT_CLOSED_FIRST && id <= ID_RECENT_CLOSED_LAST) {
+    std::vector<DsEntryPair> list;
+    GetRecentClosed(list);
+    event.Enable(connected && id - ID_RECENT_CLOSED_FIRST < list.size());
+    return true;
+  }
+  // Commands of other windows that none of them took now.
+  wxMenu* menu = dynamic_cast<wxMenu*>(event.GetEventObject());
+  const bool popup = menu && IsPopupMenu(menu);
+  for (const tagFallback& f : kFallbacks) {
+    if (int(id) != f.m_nID) continue;
+    std::string text = LoadText(f.m_nText);
+    const std::string shortcut = f.m_nShortcut ? LoadText(f.m_nShortcut) : std::string();
+    if (!text.empty() && !shortcut.empty() && !(f.m_bShortcutOnlyInMenuBar && popup)) text += "\t" + shortcut;
+    if (!text.empty()) event.SetText(wxString::FromUTF8(text));
+    event.Enable(false);
+    return true;
+  }
+  for (int d : kDisabledOnly)
+    if (int(id) == d) {
+      event.Enable(false);
+      return true;
+    }
+  auto greySubmenu = [&](bool disableOtherwise) {
+    if (wxMenuItem* entry = SubmenuEntry(menu ? menu : (GetMenuBar() ? nullptr : nullptr), int(id))) {
+      entry->Enable(false);
+      return true;
+    }
+    if (disableOtherwise) event.Enable(false);
+    return disableOtherwise;
+  };
+  for (int d : kDisabledOrGreyedSubmenu)
+    if (int(id) == d) return greySubmenu(true);
+  for (int d : kGreyedSubmenuOnly)
+    if (int(id) == d) return greySubmenu(false);
+  return false;
+}
+
+// ---- keys
+
+bool CMainFrame::PreTranslateKey(const wxKeyEvent& event) {
+  uint32_t command = 0;
+  if (!m_accel.PreTranslateKey(event, command)) return false;
+  if (command) {
+    wxCommandEvent menu(wxEVT_MENU, int(command));
+    menu.SetEventObject(this);
+    OnCmdMsg(command, CN_COMMAND, &menu);
+  }
+  return true;
+}
+
+void CMainFrame::OnLoadAccelTableK() { m_accel.LoadChord(IDR_ACCEL_K); }
+
+void CMainFrame::OnCharHook(wxKeyEvent& event) {
+  const int key = event.GetKeyCode();
+  // The hidden menu bar comes back with Alt and a popup's mnemonic.
+  if (m_bAutoMenu && event.AltDown() && !event.ControlDown() && !event.ShiftDown() &&
+      std::strchr("AEFHTVW", key) && key != 0 && !GetMenuBar()) {
+    SetMenuBar(m_pMenu);
+    m_bMenuShownByMnemonic = true;
+  }
+  if (!PreTranslateKey(event)) event.Skip();
+}
+
+void CMainFrame::OnKeyUp(wxKeyEvent& event) {
+  // Alt alone shows the hidden menu bar, and hides it again.
+  if (m_bAutoMenu && event.GetKeyCode() == WXK_ALT && !event.ControlDown() && !event.ShiftDown()) {
+    if (m_bMenuShownByAlt) {
+      m_bMenuShownByAlt = false;
+      SetMenuBar(nullptr);
+    } else if (m_bMenuShownByMnemonic) {
+      m_bMenuShownByMnemonic = false;
+    } else {
+      SetMenuBar(m_pMenu);
+      m_bMenuShownByAlt = true;
+    }
+  }
+  event.Skip();
+}
+
+void CMainFrame::OnMenuOpen(wxMenuEvent& event) {
+  if (!event.IsPopup()) UpdateRecentMenus();
+  event.Skip();
+}
+
+void CMainFrame::OnMenuClose(wxMenuEvent& event) {
+  if (m_bAutoMenu && !event.IsPopup() && GetMenuBar() && !wxGetKeyState(WXK_ALT)) {
+    m_bMenuShownByAlt = m_bMenuShownByMnemonic = false;
+    // Not from inside the menu's own close: the bar goes once it is done.
+    CallAfter([this] {
+      if (m_bAutoMenu && GetMenuBar()) SetMenuBar(nullptr);
+    });
+  }
+  event.Skip();
+}
+
+void CMainFrame::OnContextMenu(wxContextMenuEvent& event) {
+  const wxPoint pt = event.GetPosition();
+  if (pt != wxDefaultPosition && !GetClientRect().Contains(ScreenToClient(pt))) {
+    event.Skip();
+    return;
+  }
+  std::unique_ptr<wxMenu> menu = QVLoadPopupMenu(IDR_FRAME_MENU, 0);
+  if (!menu) return;
+  SetPopupMenu(menu.get(), true);
+  PopupMenu(menu.get(), pt == wxDefaultPosition ? wxDefaultPosition : ScreenToClient(pt));
+}
+
+// ---- switches
+
+void CMainFrame::SetAutoMenu(bool on) {
+  m_bAutoMenu = on;
+  plt::AppProfile().WriteInt(kSecMenu, "Auto", on ? 1 : 0);
+  m_bMenuShownByAlt = m_bMenuShownByMnemonic = false;
+  SetMenuBar(on ? nullptr : m_pMenu);
+}
+
+void CMainFrame::SetShowStatusBar(bool on) {
+  m_bShowStatusBar = on;
+  plt::AppProfile().WriteInt(kSecStatusBar, "Show", on ? 1 : 0);
+  // Without a repository the bar stays: it says so.
+  if (m_pStatusBar) m_pStatusBar->GetWindow()->Show(on || !IsConnected());
+  Layout();
+}
+
+void CMainFrame::SetShowRepositoryInfo(bool on) {
+  m_bShowRepositoryInfo = on;
+  plt::AppProfile().WriteInt(kSecRepositoryInfo, "Show", on ? 1 : 0);
+  SetRepositoryPanes();
+}
+
+void CMainFrame::OnIdle(wxIdleEvent& event) {
+  event.Skip();
+  if (m_bShowStatusBar || !m_pStatusBar) return;
+  wxWindow* bar = m_pStatusBar->GetWindow();
+  const bool connected = IsConnected();
+  if (connected && bar->IsShown()) {
+    bar->Hide();
+    Layout();
+  } else if (!connected && !bar->IsShown()) {
+    bar->Show();
+    Layout();
+    Refresh();
+  }
+}
+
+// ---- repository panes
+
+bool CMainFrame::IsConnected() const { return COstrelComFcd::Get()->IsConnectedToRepository(); }
+
+bool CMainFrame::IsCommandLineRun() const {
+  return COstrelAppFcd::Exists() && COstrelAppFcd::Get()->IsCommandLineRun();
+}
+
+void CMainFrame::SetRepositoryPanes() {
+  if (!m_pStatusBar) return;
+  const bool connected = IsConnected();
+  std::string server, database, login;
+  if (connected) {
+    if (const COstrelDsRepository* ds = COstrelComFcd::Get()->GetRepositoryDs()) {
+      server = ds->GetServerName();
+      database = ds->GetDatabaseName();
+      login = ds->GetUserID();
+    }
+  } else {
+    server = LoadText(IDS_NOT_CONNECTED);
+  }
+  std::vector<std::pair<uint32_t, std::string>> repo;
+  if (!connected || m_bShowRepositoryInfo) repo.emplace_back(ID_PANE_REPOSITORY, server);
+  if (connected && m_bShowRepositoryInfo) {
+    if (!database.empty()) repo.emplace_back(ID_PANE_DATABASE, database);
+    repo.emplace_back(ID_PANE_LOGIN, login);
+  }
+  const bool defaultProfile = !COstrelCmdLine::Get() || COstrelCmdLine::Get()->IsDefaultProfile();
+  std::vector<uint32_t> panes{ID_PANE_MESSAGE};
+  if (!defaultProfile) panes.push_back(ID_PANE_PROFILE);
+  for (const auto& p : repo) panes.push_back(p.first);
+  panes.insert(panes.end(), {ID_PANE_LINE, ID_PANE_COLUMN, ID_PANE_TRAY});
+  if (!m_pStatusBar->SetIndicators(panes))
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to rebuild statusbar indicators", "Repository Changed", 0,
+                                 "SetRepositoryPanes", -1);
+  m_pStatusBar->SetUpAppTray();
+  m_pStatusBar->SetPaneStyle(ID_PANE_REPOSITORY, connected ? 0 : IFrameStatusBar::PANE_OWNERDRAW);
+  for (const auto& [id, text] : repo) m_pStatusBar->SetPaneText(id, text);
+  for (const auto& p : repo) m_pStatusBar->AdjustIndicatorWidth(p.first);
+  if (!defaultProfile) {
+    m_pStatusBar->SetPaneText(ID_PANE_PROFILE, COstrelCmdLine::Get()->GetProfileName());
+    m_pStatusBar->AdjustIndicatorWidth(ID_PANE_PROFILE);
+  }
+  m_pStatusBar->UpdateCmdUI();
+  if (!m_bShowStatusBar) {
+    m_pStatusBar->GetWindow()->Show(!connected);
+    Layout();
+  }
+}
+
+std::string CMainFrame::GetRepositoryTooltip() const {
+  if (!IsConnected()) return LoadText(IDS_NOT_CONNECTED);
+  const COstrelDsRepository* ds = COstrelComFcd::Get()->GetRepositoryDs();
+  if (!ds) return {};
+  std::string out;
+  auto line = [&out](const char* pattern, const std::string& value) {
+    if (value.empty()) return;
+    if (!out.empty()) out += "\n";
+    out += QVFormatMessage(pattern, {value});
+  };
+  line("Server: %1!s!", ds->GetServerName());
+  line("Database: %1!s!", ds->GetDatabaseName());
+  line("Login ID: %1!s!", ds->GetUserID());
+  return out;
+}
+
+// ---- recent DBMS comparisons
+
+void CMainFrame::GetRecentOpened(std::vector<DsEntryPair>& out) const {
+  out.clear();
+  if (COstrelAppFcd::Exists()) COstrelAppFcd::Get()->GetRecentDBMSComparisons(out);
+}
+
+void CMainFrame::GetRecentClosed(std::vector<DsEntryPair>& out, std::vector<NODE*>* roots) const {
+  out.clear();
+  if (roots) roots->clear();
+  if (!m_pWorkSpaces || !COstrelAppFcd::Exists()) return;
+  COstrelAppFcd* app = COstrelAppFcd::Get();
+  std::vector<uint32_t> entries;
+  m_pWorkSpaces->GetLastNormalClose(entries, app->GetWorkSpace());
+  for (uint32_t entry : entries) {
+    NODE* root = app->GetNodeFromWsEntry(int32_t(entry));
+    if (!root) continue;
+    out.emplace_back(root->GetDsEntry(0), root->GetDsEntry(1));
+    if (roots) roots->push_back(root);
+  }
+}
+
+void CMainFrame::UpdateRecentMenus() {
+  wxMenuBar* bar = m_pMenu;
+  if (!bar) return;
+  const bool connected = IsConnected();
+  struct Sub {
+    int first;
+    bool closed;
+  };
+  for (const Sub s : {Sub{ID_RECENT_OPENED_FIRST, false}, Sub{ID_RECENT_CLOSED_FIRST, true}}) {
+    wxMenu* parent = nullptr;
+    wxMenuItem* entry = nullptr;
+    for (size_t m = 0; m < bar->GetMenuCount() && !entry; ++m)
+      for (wxMenuItem* item : bar->GetMenu(m)->GetMenuItems()) {
+        wxMenu* sub = item->GetSubMenu();
+        if (sub && sub->GetMenuItemCount() > 0 && sub->FindItemByPosition(0)->GetId() == s.first) {
+          parent = bar->GetMenu(m);
+          entry = item;
+          break;
+        }
+      }
+    if (!entry) continue;
+    std::vector<DsEntryPair> list;
+    if (s.closed) GetRecentClosed(list);
+    else GetRecentOpened(list);
+    InsertRecentDBMSComparisonMenu(entry->GetSubMenu(), s.first, list, true, s.closed ? int(m_nReopenCursor) : -1,
+                                   *m_pRecentSource);
+    (void)parent;
+    entry->Enable(!list.empty() && connected);
+  }
+}
+
+std::unique_ptr<wxMenu> CMainFrame::MakeRecentDropDown(int cmdId) {
+  std::unique_ptr<wxMenu> menu = QVLoadPopupMenu(IDR_RECENT_MENU, 0);
+  if (!menu) return nullptr;
+  std::vector<DsEntryPair> list;
+  if (cmdId == ID_REOPEN_LAST_CLOSED) {
+    GetRecentClosed(list);
+    // The placeholder carries the other list's first id.
+    if (menu->GetMenuItemCount() > 0 && list.empty()) menu->FindItemByPosition(0)->SetId(ID_RECENT_CLOSED_FIRST);
+    InsertRecentDBMSComparisonMenu(menu.get(), ID_RECENT_CLOSED_FIRST, list, false, int(m_nReopenCursor),
+                                   *m_pRecentSource);
+  } else {
+    GetRecentOpened(list);
+    InsertRecentDBMSComparisonMenu(menu.get(), ID_RECENT_OPENED_FIRST, list, false, -1, *m_pRecentSource);
+  }
+  return menu;
+}
+
+void CMainFrame::OnToolDropDown(wxAuiToolBarEvent& event) {
+  if (!event.IsDropDownClicked()) {
+    event.Skip();
+    return;
+  }
+  const int id = event.GetId();
+  if (id != ID_NEW_DBMS_CMP && id != ID_REOPEN_LAST_CLOSED) {
+    event.Skip();
+    return;
+  }
+  std::unique_ptr<wxMenu> menu = MakeRecentDropDown(id);
+  if (!menu) return;
+  // Below the pressed button, at its left edge.
+  const wxRect rect = m_pToolBar->GetToolRect(id);
+  const wxPoint at = m_pToolBar->ClientToScreen(wxPoint(rect.GetLeft(), m_pToolBar->GetClientSize().y));
+  PopupMenu(menu.get(), ScreenToClient(at));
+}
+
+wxRect CMainFrame::GetToolbarButtonScreenRect(int cmdId) const {
+  if (!m_pToolBar || !m_pToolBar->FindTool(cmdId)) return {};
+  wxRect rect = m_pToolBar->GetToolRect(cmdId);
+  rect.SetPosition(m_pToolBar->ClientToScreen(rect.GetPosition()));
+  return rect;
+}
+
+void CMainFrame::OnRecentOpened(size_t index) {
+  std::vector<DsEntryPair> list;
+  GetRecentOpened(list);
+  if (index >= list.size() || !COstrelAppFcd::Exists()) return;
+  COstrelAppFcd* app = COstrelAppFcd::Get();
+  if (NODE* root = app->GetCmpRoot(list[index])) app->OpenCmpRoot(root, 1);
+  CQVMsg::Get().ProcessLastMessage("OnRecentDBMSComparison", this);
+}
+
+void CMainFrame::OnRecentClosed(size_t index) {
+  std::vector<DsEntryPair> list;
+  std::vector<NODE*> roots;
+  GetRecentClosed(list, &roots);
+  if (index < roots.size() && COstrelAppFcd::Exists()) {
+    if (COstrelAppFcd::Get()->OpenCmpRoot(roots[index], 1) >= 0) m_nReopenCursor = uint32_t(index + 1);
+  }
+  CQVMsg::Get().ProcessLastMessage("OnRecentDBMSComparisonClosed", this);
+}
+
+void CMainFrame::OnReopenLastClosed() {
+  if (!IsConnected() || !COstrelAppFcd::Exists()) return;
+  COstrelAppFcd* app = COstrelAppFcd::Get();
+  std::vector<DsEntryPair> list;
+  std::vector<NODE*> roots;
+  GetRecentClosed(list, &roots);
+  for (size_t i = 0; i < roots.size(); ++i) {
+    if (roots[i]->IsCmpRootOpen()) continue;
+    if (app->OpenCmpRoot(roots[i], 1) == 0) m_nReopenCursor = uint32_t(i + 1);
+    CQVMsg::Get().ProcessLastMessage("OnReopenLastClosedDBMSCmp", this);
+    return;
+  }
+  if (roots.empty()) return;
+  // Every listed root is open: each use selects the next in turn.
+  const size_t at = m_nReopenCursor % roots.size();
+  ++m_nReopenCursor;
+  if (app->OpenCmpRoot(roots[at], 1) == 0) m_nReopenCursor = 0;
+  CQVMsg::Get().ProcessLastMessage("OnReopenLastClosedDBMSCmp", this);
+}
+
+void CMainFrame::OnCmpRootOpenEnd(int32_t status, NODE* root) {
+  if (!root || !COstrelAppFcd::Exists()) return;
+  COstrelAppFcd* app = COstrelAppFcd::Get();
+  const bool failed = status < 0 || (status > 0 && (status & 0x1000));
+  IOstrelTree* tree = app->GetTree();
+  if (failed) {
+    if (root->IsCommandLineRun()) {
+      std::string link;
+      root->GetNameAsLink(link, nullptr);
+      CQVMsg::Get().LogError(QVFormatMessage("Failed to open comparison root %1!s!", {link}).c_str());
+    }
+  } else if (!root->IsCommandLineRun() && m_pWorkSpaces) {
+    m_pWorkSpaces->UpdateOpen(app->GetWorkSpace(), root->GetWorkSpaceEntry(), true);
+  }
+  if (!failed && tree) tree->EnsureVisible(root);
+  if (m_pWorkSpaces) m_pWorkSpaces->UpdateLastOpenResult(app->GetWorkSpace(), root->GetWorkSpaceEntry(), status);
+}
+
+// ---- tray
+
+CMainFrame::tagSchedState CMainFrame::GetSchedState() const {
+  if (m_fnSchedState) return m_fnSchedState();
+  tagSchedState s;
+  if (!COstrelScheduler::Exists()) return s;
+  COstrelScheduler* sched = COstrelScheduler::Get();
+  s.m_bActiveTask = sched->HasActiveTask();
+  s.m_bPending = sched->HasScheduledTask();
+  s.m_bShutDown = sched->HasShutDownTask();
+  sched->GetNotifyIconTooltip(s.m_strTooltip);
+  return s;
+}
+
+uint32_t CMainFrame::GetNotifyIconImageID() const {
+  const tagSchedState s = GetSchedState();
+  const bool cmdLine = IsCommandLineRun();
+  if (s.m_bActiveTask) return cmdLine ? IDI_TRAY_CMDLINE_ACTIVE : IDI_TRAY_ACTIVE;
+  if (cmdLine) return IDI_TRAY_CMDLINE;
+  if (s.m_bPending) return IDI_TRAY_PENDING;
+  if (s.m_bShutDown) return IDI_TRAY_SHUTDOWN;
+  return IDI_TRAY_IDLE;
+}
+
+std::string CMainFrame::GetNotifyIconInfo() const {
+  std::string text = LoadText(IDS_APP_TITLE);
+  const tagSchedState s = GetSchedState();
+  if (!s.m_strTooltip.empty()) text += "\r\n" + s.m_strTooltip;
+  if (IsCommandLineRun() && COstrelCmdLine::Get() && !COstrelCmdLine::Get()->GetRunCmdTooltip().empty())
+    text += "\r\n" + COstrelCmdLine::Get()->GetRunCmdTooltip();
+  return MakeTrayTip(text);
+}
+
+std::string CMainFrame::MakeTrayTip(const std::string& text) {
+  if (text.size() < TRAY_TIP_SIZE) return text;
+  // Cut before byte 124 at a character's start, then the dots.
+  size_t cut = TRAY_TIP_SIZE - 4;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return text.substr(0, cut) + "...";
+}
+
+void CMainFrame::AddToNotifyIcon() {
+  if (m_nTrayIconID == 1) return;
+  m_nTrayImageID = GetNotifyIconImageID();
+  m_strTrayTip = GetNotifyIconInfo();
+  m_nTrayIconID = 1;
+  if (wxTaskBarIcon::IsAvailable()) {
+    m_pTray = std::make_unique<CTrayIcon>(*this);
+    m_pTray->SetIcon(wxBitmapBundle(wxArtProvider::GetBitmap(wxART_INFORMATION, wxART_OTHER)),
+                     wxString::FromUTF8(m_strTrayTip));
+  }
+}
+
+void CMainFrame::RemoveNotifyIcon() {
+  if (m_nTrayIconID != 1) return;
+  if (m_pTray) {
+    m_pTray->RemoveIcon();
+    m_pTray.reset();
+  }
+  m_nTrayIconID = -1;
+  m_strTrayTip.clear();
+}
+
+void CMainFrame::UpdateNotifyIcon() {
+  if (m_nTrayIconID != 1) return;
+  const uint32_t image = GetNotifyIconImageID();
+  const std::string tip = GetNotifyIconInfo();
+  if (image == m_nTrayImageID && tip == m_strTrayTip) return;
+  if (m_pTray)
+    m_pTray->SetIcon(wxBitmapBundle(wxArtProvider::GetBitmap(wxART_INFORMATION, wxART_OTHER)), wxString::FromUTF8(tip));
+  m_nTrayImageID = image;
+  m_strTrayTip = tip;
+}
+
+// ---- closing
+
+void CMainFrame::OnCloseWindow(wxCloseEvent& event) {
+  if (m_bDestroyed) {
+    event.Skip();
+    return;
+  }
+  // Only the application's close procedure destroys the frame.
+  if (event.CanVeto()) event.Veto();
+  const tagSchedState s = GetSchedState();
+  if (s.m_bPending || s.m_bActiveTask || IsCommandLineRun()) {
+    Hide();
+    AddToNotifyIcon();
+    return;
+  }
+  OnExitApp();
+}
+
+void CMainFrame::OnExitApp() {
+  if (!COstrelAppFcd::Exists()) {
+    m_bDestroyed = true;
+    Destroy();
+    return;
+  }
+  COstrelAppFcd* app = COstrelAppFcd::Get();
+  if (app->IsClosing()) return;
+  CWOstrel* view = m_pView ? m_pView->GetOstrel() : nullptr;
+  if (view && view->CloseQuery() != 0) {
+    CQVMsg::Get().ProcessLastMessage("OnExitApp", this);
+    return;
+  }
+  if (IsCommandLineRun()) CQVMsg::Get().LogWarning("Application is exiting per user request");
+  Disable();
+  app->CloseApp();
+  RemoveNotifyIcon();
+}
+
+void CMainFrame::OnDestroy() {
+  if (!m_bDestroyed) SavePlacement();
+  m_bDestroyed = true;
+  RemoveNotifyIcon();
+  CTabCtrlOstrelMain::SetHistoryAnchor({});
+  CQVMainFrame::OnDestroy();
+}
+
+void CMainFrame::OnUpdateFrameTitle() {
+  std::string title = m_pView ? m_pView->GetTitle() : std::string();
+  if (title.empty()) title = LoadText(IDS_APP_TITLE);
+  SetTitle(wxString::FromUTF8(title));
+}
+
+// ---- messages
+
+intptr_t CMainFrame::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  COstrelAppFcd* app = COstrelAppFcd::Exists() ? COstrelAppFcd::Get() : nullptr;
+  switch (message) {
+    case WM_RESTORE_WORKSPACE:
+      if (wParam != GetSafeHwnd()) return -1;
+      if (app) app->RestoreWorkSpace(false);
+      return 0;
+    case WM_RESTORE_OPEN:
+      if (wParam != GetSafeHwnd()) return -1;
+      if (app && !app->IsClosing()) {
+        app->OpenWorkSpace();
+        if (IsConnected()) CQVMsg::Get().LogStatus("Ready");
+      }
+      if (m_pStatusBar) m_pStatusBar->SetPaneText(ID_PANE_MESSAGE, LoadText(IDS_IDLE_MESSAGE));
+      return 0;
+    case WM_SET_POPUP_WND:
+      if (CQVWinApp* a = CQVWinApp::GetApp()) a->SetPopupWnd(reinterpret_cast<wxWindow*>(wParam));
+      return 0;
+    case WM_RECENT_CMP_SIZE:
+      if (wParam <= 16 && app) app->SetMRUDBMSComparisonMaxSize(wParam);
+      return 0;
+    case WM_RECENT_FILE_SIZE:
+      if (wParam <= 16 && app) app->SetMRUCreatedFileMaxSize(wParam);
+      return 0;
+    case WM_REFRESH_DISPLAY:
+      // The display scheme changed: everything is drawn again.
+      Refresh();
+      return 0;
+    case WM_REFRESH_TRAY: {
+      if (m_pStatusBar) m_pStatusBar->RefreshAppTray();
+      UpdateNotifyIcon();
+      if (auto* node = reinterpret_cast<NODE*>(wParam)) {
+        if (app) app->OnNodeScheduleChanged(node);
+        node->Release();
+      }
+      return 0;
+    }
+    case WM_TRAY_CALLBACK:
+      if (int(wParam) != m_nTrayIconID) return -1;
+      if (lParam == TRAY_LBUTTONDBLCLK) {
+        Show();
+        Raise();
+      } else if ((lParam == TRAY_CONTEXTMENU || lParam == TRAY_RBUTTONDOWN) && m_pTray) {
+        m_pTray->PopupMenu(nullptr);
+      }
+      return 0;
+    case WM_CLEAR_BUSY:
+      if (CQVWinApp* a = CQVWinApp::GetApp()) a->SetBusy(false, 0);
+      return 0;
+    case WM_CMPROOT_OPEN_BEGIN:
+      return 0;
+    case WM_CMPROOT_OPEN_END:
+      OnCmpRootOpenEnd(int32_t(wParam), reinterpret_cast<NODE*>(lParam));
+      return 0;
+    case WM_CMPROOT_CONNECTED:
+      if (app && app->GetTree() && lParam) app->GetTree()->RefreshItem(reinterpret_cast<NODE*>(lParam));
+      return 0;
+    case WM_CMPROOT_CLOSED:
+      if (app) app->OnCmpRootCloseComplete(reinterpret_cast<NODE*>(wParam));
+      return 0;
+    case WM_REPOSITORY_DISCONNECTED:
+      SetRepositoryPanes();
+      return 0;
+    case WM_EMBEDDED_TASK_START:
+    case WM_EMBEDDED_TASK_START2:
+      Disable();
+      if (wParam) reinterpret_cast<plt::Event*>(wParam)->Set();
+      return 0;
+    case WM_DATABASE_UPDATE_END:
+      Enable();
+      return 0;
+    default:
+      return CQVMainFrame::WindowProc(message, wParam, lParam);
+  }
+}
+
+// ---- placement
+
+std::string CMainFrame::GetMonitorSec() const {
+  const int index = wxDisplay::GetFromWindow(this);
+  if (index == wxNOT_FOUND) return kFrameSection;
+  return std::string(kFrameSection) + "\\" + wxDisplay(unsigned(index)).GetName().utf8_string();
+}
+
+namespace {
+
+// The placement record: length, flags, show state, the minimized and the
+// maximized positions and the normal rectangle, little-endian 32-bit each.
+void Put32(std::vector<uint8_t>& out, size_t at, int32_t v) {
+  for (int i = 0; i < 4; ++i) out[at + size_t(i)] = uint8_t(uint32_t(v) >> (8 * i));
+}
+int32_t Get32(const std::vector<uint8_t>& in, size_t at) {
+  uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v |= uint32_t(in[at + size_t(i)]) << (8 * i);
+  return int32_t(v);
+}
+
+}  // namespace
+
+void CMainFrame::SavePlacement() {
+  const std::string sec = GetMonitorSec();
+  const int show = IsIconized() ? 2 : IsMaximized() ? 3 : IsShown() ? 1 : 0;
+  plt::AppProfile().WriteInt(sec, "ShowCmd", show);
+  // The normal rectangle at 96 DPI.
+  const wxRect r = IsMaximized() || IsIconized() ? wxRect(GetPosition(), GetSize()) : GetRect();
+  const wxPoint pos = ToDIP(r.GetPosition());
+  const wxSize size = ToDIP(r.GetSize());
+  std::vector<uint8_t> rec(kPlacementSize, 0);
+  Put32(rec, 0, int32_t(kPlacementSize));
+  Put32(rec, 8, show);
+  Put32(rec, 28, pos.x);
+  Put32(rec, 32, pos.y);
+  Put32(rec, 36, pos.x + size.x);
+  Put32(rec, 40, pos.y + size.y);
+  plt::AppProfile().WriteBinary(sec, "WNDPL", rec);
+}
+
+void CMainFrame::RestorePlacement() {
+  std::vector<uint8_t> rec;
+  if (!plt::AppProfile().GetBinary(GetMonitorSec(), "WNDPL", rec) || rec.size() != kPlacementSize) return;
+  const int32_t show = Get32(rec, 8);
+  wxRect r(FromDIP(wxPoint(Get32(rec, 28), Get32(rec, 32))),
+           FromDIP(wxSize(Get32(rec, 36) - Get32(rec, 28), Get32(rec, 40) - Get32(rec, 32))));
+  // Kept on a display and never smaller than the frame's least size.
+  const wxSize least = FromDIP(wxSize(400, 280));
+  r.width = std::max(r.width, least.x);
+  r.height = std::max(r.height, least.y);
+  int index = wxDisplay::GetFromPoint(r.GetTopLeft());
+  if (index == wxNOT_FOUND) index = 0;
+  const wxRect area = wxDisplay(unsigned(index)).GetClientArea();
+  r.width = std::min(r.width, area.width);
+  r.height = std::min(r.height, area.height);
+  r.x = std::clamp(r.x, area.x, area.GetRight() - r.width + 1);
+  r.y = std::clamp(r.y, area.y, area.GetBottom() - r.height + 1);
+  SetSize(r);
+  if (show == 3) Maximize();
+}

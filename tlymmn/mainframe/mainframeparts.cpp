@@ -1,0 +1,64 @@
+#include "tlymmn/mainframe/mainframeparts.h"
+
+#include "tlymcom/facade/ostrelcomfcd.h"
+#include "tlymmn/app/ostrelappfcd.h"
+#include "tlymmn/mainframe/mainframe.h"
+#include "tlymmn/scheduler/ostrelscheduler.h"
+
+std::string CMainFrameViewOstrel::GetTitle() const {
+  std::string title;
+  const_cast<CMainFrameViewOstrel*>(this)->CWOstrelView::GetTitle(title);
+  return title;
+}
+
+bool CMainFrameStatusBar::SetIndicators(const std::vector<uint32_t>& ids) {
+  if (!CStatusBarOstrel::SetIndicators(ids.data(), int(ids.size()))) return false;
+  m_ids = ids;
+  return true;
+}
+
+void CMainFrameStatusBar::SetPaneText(uint32_t id, const std::string& text) {
+  if (const int i = CommandToIndex(id); i >= 0) CStatusBarOstrel::SetPaneText(i, text);
+}
+
+std::string CMainFrameStatusBar::GetPaneText(uint32_t id) const {
+  const int i = CommandToIndex(id);
+  return i < 0 ? std::string() : CStatusBarOstrel::GetPaneText(i);
+}
+
+void CMainFrameStatusBar::SetPaneStyle(uint32_t id, uint32_t style) {
+  if (const int i = CommandToIndex(id); i >= 0) CStatusBarOstrel::SetPaneStyle(i, style);
+}
+
+uint32_t CMainFrameStatusBar::GetPaneStyle(uint32_t id) const {
+  const int i = CommandToIndex(id);
+  return i < 0 ? 0 : CStatusBarOstrel::GetPaneStyle(i);
+}
+
+void CMainFrameStatusBar::AdjustIndicatorWidth(uint32_t id) { CStatusBarOstrel::AdjustIndicatorWidth(&id, 1); }
+
+bool CMainFrameStatusBar::IsConnectedToRepository() { return COstrelComFcd::Get()->IsConnectedToRepository(); }
+
+std::string CMainFrameStatusBar::GetRepositoryTooltip() { return m_frame.GetRepositoryTooltip(); }
+
+bool CMainFrameStatusBar::IsShowStatusBar() { return m_frame.IsShowStatusBar(); }
+
+void CMainFrameStatusBar::OnStatusBarShown(bool) { m_frame.Layout(); }
+
+bool CMainFrameStatusBar::IsCommandLineRun() {
+  return COstrelAppFcd::Exists() && COstrelAppFcd::Get()->IsCommandLineRun();
+}
+
+bool CMainFrameStatusBar::HasActiveTask() {
+  return COstrelScheduler::Exists() && COstrelScheduler::Get()->HasActiveTask();
+}
+
+bool CMainFrameStatusBar::HasPendingSchedule() {
+  return COstrelScheduler::Exists() && COstrelScheduler::Get()->HasScheduledTask();
+}
+
+std::string CMainFrameStatusBar::GetWorkSpaceTooltip() {
+  std::string text;
+  if (COstrelScheduler::Exists()) COstrelScheduler::Get()->GetWorkSpaceTooltip(text);
+  return text;
+}

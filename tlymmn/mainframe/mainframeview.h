@@ -1,0 +1,18 @@
+// What the main frame needs of the view that fills its client area: the
+// window, the application facade's side of it, and the title it gives the
+// frame. The frame asks a factory for it while it is being created.
+#pragma once
+
+#include <string>
+
+class CWOstrel;
+class wxWindow;
+
+class IMainFrameView {
+ public:
+  virtual ~IMainFrameView() = default;
+  virtual wxWindow* GetViewWnd() = 0;
+  virtual CWOstrel* GetOstrel() = 0;
+  // The frame's title; empty keeps the application's title.
+  virtual std::string GetTitle() const { return {}; }
+};
