@@ -75,6 +75,12 @@ COstrelCmpSettings* COstrelCmpTableData::GetColSettings() {
     m_pColSettings->ResetData(0);
     m_pColSettingsNode = nullptr;
     if (m_pColSettings->Set(node, 0) < 0) return nullptr;
+    // Bound again to the same result-set pair, Set keeps the pairs it read
+    // before: they are read again from the current description.
+    if (!m_pColSettings->IsRetrieved() && m_pColSettings->Retrieve(node, 0) < 0) {
+      m_pColSettings->ResetData(0);
+      return nullptr;
+    }
     m_pColSettingsNode = node;
   }
   return m_pColSettings.get();
@@ -445,6 +451,9 @@ int32_t COstrelCmpTableData::DescribeTables() {
     return -1;
   }
   for (int s : {0, 1}) MakeRows(s, cols[s], cols[s ^ 1], pk, key[s], alternate[s]);
+  // The column pairs made from the old description are paired again when
+  // the column comparison next asks.
+  m_pColSettingsNode = nullptr;
   return 0;
 }
 

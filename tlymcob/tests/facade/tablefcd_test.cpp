@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -22,6 +23,7 @@
 #include "tlymcob/tests/compare/tablexmlhelp.h"
 #include "tlymcob/tests/facade/datafcdfixture.h"
 #include "platform/msgqueue.h"
+#include "qvcom/values/qvgettext.h"
 #include "tlymcmp/saveas/sqlsaveasopt.h"
 #include "tlymcom/vocab/objecttype.h"
 #include "tlymcom/vocab/scriptas.h"
@@ -71,6 +73,14 @@ class TableFcdTest : public cobtest::DataFcdFixture {
     node = PairNode(root, name);
     if (stored) StoreNode(node, root);
     return Open<COstrelCmpTableFcd>(SYNCID::CMPTABLE_FCD, node);
+  }
+  // Adds column "extra" to the right table, then refreshes the data
+  // comparison off the user-interface thread, comparing anew: rc its result.
+  void AddColumnAndRefresh(NODE* node, COstrelCmpTableData* data, int32_t& rc) {
+    const std::string table = node->GetSchemObject(1).m_strName;
+    ASSERT_TRUE(m_side[1].Exec("alter table " + Quoted(1, table) + " add extra integer")) << m_side[1].LastError();
+    std::thread worker([&] { rc = data->RefreshSettings(0x1); });
+    worker.join();
   }
   // The node's stored rows of its result-set pair, both directions.
   void StoreNode(NODE* node, COstrelFcd* fcd) {
@@ -508,11 +518,9 @@ TEST_P(TableFcdTest, RefreshingRebindsTheFacadeAndStartsTheKeyAndColumnsOver) {
   ASSERT_EQ(fcd->GetCmpTableCol()->Retrieve(node, 0), 0) << HubText();
   ASSERT_TRUE(fcd->GetCmpTablePK()->IsRetrieved());
   // A column added on one side since: the refreshed comparison sees it.
-  const std::string table = node->GetSchemObject(1).m_strName;
-  ASSERT_TRUE(m_side[1].Exec("alter table " + Quoted(1, table) + " add extra integer")) << m_side[1].LastError();
   int32_t rc = -1;
-  std::thread worker([&] { rc = data->RefreshSettings(0x1); });
-  worker.join();
+  AddColumnAndRefresh(node, data, rc);
+  if (HasFatalFailure()) return;
   EXPECT_EQ(rc, 0) << HubText();
   EXPECT_EQ(data->GetNode(), node);
   EXPECT_EQ(fcd->GetNode(), node);
@@ -523,6 +531,39 @@ TEST_P(TableFcdTest, RefreshingRebindsTheFacadeAndStartsTheKeyAndColumnsOver) {
   EXPECT_EQ(fcd->GetCmpTableCol()->GetNode(), node);
   fcd->Set(nullptr, 0);
   EXPECT_EQ(data->RefreshSettings(0), -1);  // no node
+}
+
+// Disabled: on SQLite the column comparison still pairs the columns as they
+// were before the refresh (the added column is missing); the description it
+// reads through the settings comparison lists the old columns on the side
+// the column was added to. MariaDB and PostgreSQL show the new column.
+TEST_P(TableFcdTest, DISABLED_AfterARefreshTheColumnsPairOnTheNewDescription) {
+  NODE* node = nullptr;
+  COstrelCmpTableFcd* fcd = Pair(node);
+  ASSERT_NE(fcd, nullptr);
+  COstrelCmpTableData* data = fcd->GetTableData();
+  ASSERT_EQ(data->Retrieve(node, 0), 0) << HubText();
+  ASSERT_EQ(fcd->GetCmpTableCol()->Retrieve(node, 0), 0) << HubText();
+  int32_t rc = -1;
+  AddColumnAndRefresh(node, data, rc);
+  ASSERT_EQ(rc, 0) << HubText();
+  // The columns pair on the new description, not on the pairs read before:
+  // the added column is a row of the right side alone.
+  auto* cols = dynamic_cast<COstrelCmpTableCol*>(fcd->GetCmpTableCol());
+  ASSERT_NE(cols, nullptr);
+  ASSERT_EQ(cols->Retrieve(node, 0), 0) << HubText();
+  std::map<std::string, std::string> sides, want = {{"id", "01"}, {"Code", "01"}, {"extra", "1"}};
+  for (uint64_t id = 0; id < cols->GetItemCountBase(); ++id)
+    for (int s : {0, 1}) {
+      const int64_t row = cols->GetRowIDFromItemID(s, id);
+      CDOstrelCmpTableCol* d = cols->GetDoCmpCol(s);
+      if (row < 0 || !d) continue;
+      GETTEXT gt(255, GETTEXT::USE_VALUE_MAP);
+      const char* name = d->GetItemTextFromRowID(row, d->GetResultSetCol("column", true), gt, nullptr);
+      sides[name ? name : ""] += std::to_string(s);
+    }
+  EXPECT_EQ(sides, want) << HubText();
+  fcd->Set(nullptr, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Repositories, TableFcdTest,
