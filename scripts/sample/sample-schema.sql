@@ -1,5 +1,4 @@
--- The sample's tables. SampleB's copy differs as sample-b-schema.sed says,
--- and SampleA adds an index (sample-a.sql).
+-- The sample's tables, the same on both sides.
 create table customer (
   id integer primary key,
   name varchar(60) not null,
