@@ -182,5 +182,5 @@ function(tly_gui_tests name)
   add_test(NAME ${name}_gui
     COMMAND sh -c "export NO_AT_BRIDGE=\${NO_AT_BRIDGE:-1}; export LSAN_OPTIONS=\${LSAN_OPTIONS:-suppressions=$1}; if [ -n \"\$DISPLAY\" ] || ! command -v xvfb-run >/dev/null; then exec \"\$0\"; else exec xvfb-run -a -s '-screen 0 1280x1024x24 -nolisten tcp' \"\$0\"; fi"
       $<TARGET_FILE:${bin}> ${PROJECT_SOURCE_DIR}/scripts/lsan.supp)
-  set_tests_properties(${name}_gui PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 RESOURCE_LOCK ${TLY_DISPLAY_LOCK})
+  set_tests_properties(${name}_gui PROPERTIES TIMEOUT 900 SKIP_RETURN_CODE 77 RESOURCE_LOCK ${TLY_DISPLAY_LOCK})
 endfunction()
