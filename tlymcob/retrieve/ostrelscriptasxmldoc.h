@@ -11,8 +11,9 @@
 #include <ostream>
 #include <string>
 
+#include "tlymmn/dataobject/ostrelscriptas.h"
+
 class OBJECTTYPE;
-class COstrelScriptAs;
 namespace plt {
 class Window;
 }

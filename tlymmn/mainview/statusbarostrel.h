@@ -6,7 +6,7 @@
 // shortened and shows its whole text as its tooltip.
 #pragma once
 
-#include <wx/generic/statusbr.h>
+#include <wx/statusbr.h>
 #include <wx/timer.h>
 
 #include <cstdint>
