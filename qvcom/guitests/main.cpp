@@ -2,6 +2,7 @@
 // X display.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/debug.h>
 #include <wx/init.h>
 
 #include <stdlib.h>
@@ -14,8 +15,23 @@
 #include "guiapp.h"
 #include "testsupport/servers.h"
 
+namespace {
+
+// A failed toolkit assertion fails the test that made it. The toolkit's own
+// handler opens a modal dialog, which on a display nobody watches would hold
+// the whole run until its time limit.
+void FailTestOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                      const wxString& msg) {
+  ADD_FAILURE_AT(file.utf8_string().c_str(), line)
+      << "toolkit assertion \"" << cond.utf8_string() << "\" failed in " << func.utf8_string() << "(): "
+      << msg.utf8_string();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  wxSetAssertHandler(FailTestOnAssert);
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) {
     std::fprintf(stderr, "No X display: window tests need one (ctest runs them through xvfb-run).\n");

@@ -49,8 +49,9 @@ bool CDOstrelCmpDyn::IsSetNA() const {
 
 const char* CDOstrelCmpDyn::GetSQLTableName() {
   IOstrelResultSet* rs = m_pCmpDyn ? m_pCmpDyn->GetResultSet(static_cast<int>(GetSide())) : nullptr;
-  m_strTable = rs ? rs->GetSQLTableName() : std::string();
-  return m_strTable.c_str();
+  std::string name = rs ? rs->GetSQLTableName() : std::string();
+  std::lock_guard<std::mutex> lock(m_mxTable);
+  return m_setTable.insert(std::move(name)).first->c_str();
 }
 
 void CDOstrelCmpDyn::IdentifyRow(std::ostream& os, const RowT* row, int) {

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <utility>
@@ -171,5 +172,8 @@ class CDOstrelCmpDyn : public CDOstrelCmpDynBase {
   uint64_t m_nFetchedInline = 0;
   bool m_bAKKeySeq = false;
   std::vector<SettingsRow*> m_vSettingsRow;
-  std::string m_strTable;
+  // Every table name handed out by GetSQLTableName: the retrieve and the sync
+  // threads ask at once, so a name once returned stays valid for the object's life.
+  std::mutex m_mxTable;
+  std::set<std::string> m_setTable;
 };

@@ -92,10 +92,18 @@ class TreeCommandsTest : public fcdtest::OpenFcdTest {
     m_tree->Expand(CTreeCtrlOstrel::ItemOf(root));
     return root;
   }
+  // Closes the root and waits until its facade is gone: until then the pair
+  // of sides counts as open, and opening it again is refused.
   void CloseRoot(NODE* root) {
+    const int gone = CountingFcd::s_nDestroyed;
     m_tree->CloseCmpRoot(root);
-    if (root->GetFcd()) root->ReleaseFcd();
+    const bool held = root->GetFcd() != nullptr;
+    if (held) root->ReleaseFcd();
     Settle();
+    if (!held) return;
+    COstrelAppFcd::Get()->WaitNodeWorkers();
+    EXPECT_TRUE(PumpUntil([&] { return CountingFcd::s_nDestroyed > gone; }, 4 * kCmdWait))
+        << "the closed root's facade still lives";
   }
   // As after a restart: the root's tree is dropped and read again.
   void Reload() {
@@ -122,6 +130,10 @@ class TreeCommandsTest : public fcdtest::OpenFcdTest {
   NODE* NodeOf(const wxTreeItemId& item) { return m_tree->GetNode(item); }
   V Texts(const wxTreeItemId& item) {
     V out;
+    if (!item.IsOk()) {
+      ADD_FAILURE() << "no such item";
+      return out;
+    }
     wxTreeItemIdValue c;
     for (wxTreeItemId i = m_tree->GetFirstChild(item, c); i.IsOk(); i = m_tree->GetNextChild(item, c))
       out.push_back(m_tree->IsTextCallback(i) ? m_tree->GetCallbackText(i) : m_tree->GetItemText(i).utf8_string());
