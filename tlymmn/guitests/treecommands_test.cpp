@@ -53,6 +53,8 @@ class TreeCommandsTest : public fcdtest::OpenFcdTest {
   }
   void TearDown() override {
     plt::SetMessageBoxHandler(nullptr);
+    // A drag a failed test left would keep the display's pointer grab.
+    if (m_tree && m_tree->IsDragActive()) m_tree->OnEndDrag(1);
     if (m_tree) {
       m_tree->GetClipBoard().Clear();
       for (NODE* r : m_roots) CloseRoot(r);
@@ -93,16 +95,23 @@ class TreeCommandsTest : public fcdtest::OpenFcdTest {
     return root;
   }
   // Closes the root and waits until its facade is gone: until then the pair
-  // of sides counts as open, and opening it again is refused.
+  // of sides counts as open, and opening it again is refused. A node worker
+  // (a move tells the open views on one) may hold the root's last node; its
+  // release queues the facade's close, which only a later settle carries out.
   void CloseRoot(NODE* root) {
     const int gone = CountingFcd::s_nDestroyed;
     m_tree->CloseCmpRoot(root);
     const bool held = root->GetFcd() != nullptr;
     if (held) root->ReleaseFcd();
+    COstrelAppFcd::Get()->WaitNodeWorkers();
     Settle();
     if (!held) return;
-    COstrelAppFcd::Get()->WaitNodeWorkers();
-    EXPECT_TRUE(PumpUntil([&] { return CountingFcd::s_nDestroyed > gone; }, 4 * kCmdWait))
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+          Settle();
+          return CountingFcd::s_nDestroyed > gone;
+        },
+        4 * kCmdWait))
         << "the closed root's facade still lives";
   }
   // As after a restart: the root's tree is dropped and read again.
@@ -173,18 +182,31 @@ class TreeCommandsTest : public fcdtest::OpenFcdTest {
   // Drags the item to the point (Ctrl held for a copy): whether it dropped.
   bool Drag(const wxTreeItemId& item, const wxPoint& to, bool ctrl) {
     if (!m_tree->OnBeginDrag(item, false)) return false;
-    wxMouseEvent move(wxEVT_MOTION);
-    move.SetPosition(to);
-    move.SetControlDown(ctrl);
-    move.SetEventObject(m_tree);
-    m_tree->GetEventHandler()->ProcessEvent(move);
+    MoveTo(to, ctrl);
     const bool allowed = m_tree->AllowDrop(m_tree->IsDragCopy());
     wxMouseEvent up(wxEVT_LEFT_UP);
     up.SetPosition(to);
     up.SetControlDown(ctrl);
     up.SetEventObject(m_tree);
     m_tree->GetEventHandler()->ProcessEvent(up);
+    EXPECT_FALSE(m_tree->IsDragActive());
+    EXPECT_FALSE(m_tree->HasCapture());
     return allowed;
+  }
+  // The drag's mouse over a point of the tree.
+  void MoveTo(const wxPoint& to, bool ctrl = false) {
+    wxMouseEvent move(wxEVT_MOTION);
+    move.SetPosition(to);
+    move.SetControlDown(ctrl);
+    move.SetEventObject(m_tree);
+    m_tree->GetEventHandler()->ProcessEvent(move);
+  }
+  void Key(int code, bool ctrl) {
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = code;
+    key.SetControlDown(ctrl);
+    key.SetEventObject(m_tree);
+    m_tree->GetEventHandler()->ProcessEvent(key);
   }
 
   wxFrame* m_frame = nullptr;
@@ -218,7 +240,7 @@ TEST_P(TreeCommandsTest, AddedNodesAreStoredAndComeBackAfterARestart) {
   const V shown = Texts(folder);
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown[0], "New Query");
-  Reload();
+  ASSERT_NO_FATAL_FAILURE(Reload());
   wxTreeItemId again = m_tree->GetHandle(folderNo);
   ASSERT_TRUE(again.IsOk());
   EXPECT_EQ(Texts(again), shown);
@@ -252,7 +274,7 @@ TEST_P(TreeCommandsTest, RenameStoresWholeNamesAndRefusesLongerOnes) {
   EXPECT_EQ(m_boxes, (V{"The node name has 257 characters: a node name may have at most 256",
                         "The node name is not valid UTF-8 text"}));
   m_tree->RenameItem(folder, longest);
-  Reload();
+  ASSERT_NO_FATAL_FAILURE(Reload());
   EXPECT_EQ(m_tree->GetItemText(m_tree->GetHandle(no)).utf8_string(), longest);
 }
 
@@ -274,7 +296,7 @@ TEST_P(TreeCommandsTest, DeleteAsksFirstAndTakesTheSubtree) {
   m_boxes.clear();
   EXPECT_FALSE(m_tree->DeleteNodeAsk(m_tree->GetWorkSpace()));
   EXPECT_TRUE(m_boxes.empty());
-  Reload();
+  ASSERT_NO_FATAL_FAILURE(Reload());
   EXPECT_FALSE(m_tree->GetHandle(no).IsOk());
 }
 
@@ -311,14 +333,11 @@ TEST_P(TreeCommandsTest, CutCopyPasteAndSortAreStored) {
   EXPECT_EQ(Stored(No(b)), (V{"A", "A", "m", "z"}));
   EXPECT_EQ(Texts(b), (V{"A", "A", "m", "z"}));
   const int32_t bNo = No(b);
-  Reload();
+  ASSERT_NO_FATAL_FAILURE(Reload());
   EXPECT_EQ(Texts(m_tree->GetHandle(bNo)), (V{"A", "A", "m", "z"}));
 }
 
-// Kept failing: in a whole-suite run on a loaded machine this test once hung
-// on PostgreSQL (the window tests' process stopped inside it for 12 minutes);
-// alone it passes every time. Disabled until the hang is found.
-TEST_P(TreeCommandsTest, DISABLED_DragMovesCopiesWithCtrlAndRefusesWhatTheRulesRefuse) {
+TEST_P(TreeCommandsTest, DragMovesCopiesWithCtrlAndRefusesWhatTheRulesRefuse) {
   const wxTreeItemId root = Item(m_root);
   wxTreeItemId a = Folder(root, "A"), b = Folder(root, "B");
   wxTreeItemId child = Folder(a, "child");
@@ -362,9 +381,147 @@ TEST_P(TreeCommandsTest, DISABLED_DragMovesCopiesWithCtrlAndRefusesWhatTheRulesR
   EXPECT_EQ(Stored(RootNo()), expect);
   EXPECT_EQ(Scalar("select parent_node_no from ostrel_node where node_no = " + std::to_string(aNo)),
             std::to_string(bNo));
-  Reload();
+  ASSERT_NO_FATAL_FAILURE(Reload());
   EXPECT_EQ(Texts(m_tree->GetHandle(bNo)), V{"A"});
   EXPECT_EQ(Texts(Item(m_root)), Stored(RootNo()));
+}
+
+// Under a drag keys run no command (a delete would take the dragged node and
+// ask its question under the pointer grab); Escape ends the drag. A drop lets
+// go of the mouse before it can speak, and a refused copy changes nothing.
+TEST_P(TreeCommandsTest, ADragTakesNoKeyCommandsAndLetsGoOfTheMouseBeforeItsDropSpeaks) {
+  const wxTreeItemId root = Item(m_root);
+  wxTreeItemId a = Folder(root, "A"), b = Folder(root, "B");
+  const V stored = Stored(RootNo());
+  m_tree->SelectItem(a);
+  ASSERT_TRUE(m_tree->OnBeginDrag(a, false));
+  EXPECT_TRUE(m_tree->HasCapture());
+  EXPECT_TRUE(m_tree->IsDragTimerRunning());
+  MoveTo(At(b, 0.5));
+  EXPECT_EQ(m_tree->GetDropHighlight(), b);
+  m_nAnswer = 6;  // Yes, should anything ask
+  const struct {
+    const char* what;
+    int code;
+    bool ctrl;
+  } keys[] = {{"Delete", WXK_DELETE, false}, {"F2", WXK_F2, false}, {"Ctrl+X", 'X', true}, {"Ctrl+C", 'C', true}};
+  for (const auto& k : keys) {
+    Key(k.code, k.ctrl);
+    EXPECT_TRUE(m_tree->IsDragActive()) << k.what;
+    EXPECT_EQ(m_tree->GetEditControl(), nullptr) << k.what;
+  }
+  EXPECT_TRUE(m_boxes.empty());
+  EXPECT_TRUE(m_tree->GetClipBoard().IsEmpty());
+  EXPECT_EQ(Stored(RootNo()), stored);
+  Key(WXK_ESCAPE, false);
+  EXPECT_FALSE(m_tree->IsDragActive());
+  EXPECT_FALSE(m_tree->HasCapture());
+  EXPECT_FALSE(m_tree->IsDragTimerRunning());
+  EXPECT_FALSE(m_tree->GetDropHighlight().IsOk());
+  EXPECT_EQ(Stored(RootNo()), stored);
+  EXPECT_EQ(Texts(b), V{});
+
+  // The repository refuses the copy: its message comes with the mouse free.
+  bool grabbedAtMessage = true;
+  plt::SetMessageBoxHandler([&](const plt::MessageBoxParams& box) {
+    m_boxes.push_back(box.text);
+    grabbedAtMessage = m_tree->HasCapture();
+    return 1;
+  });
+  const std::string trig = tlytest::UniqueName("tly_refuse");
+  for (const std::string& sql :
+       fcdtest::RefuseTrigger(GetParam(), trig, "ostrel_node", "insert", "new.node_name = 'A'"))
+    Exec(sql);
+  EXPECT_TRUE(Drag(a, At(b, 0.5), true));
+  Exec(fcdtest::DropTrigger(GetParam(), trig, "ostrel_node"));
+  EXPECT_EQ(m_boxes, V{"Nothing was pasted: the repository refused one of the nodes"});
+  EXPECT_FALSE(grabbedAtMessage);
+  EXPECT_EQ(Stored(No(b)), V{});
+  EXPECT_EQ(Texts(b), V{});
+  EXPECT_EQ(Stored(RootNo()), stored);
+}
+
+// While dragging, the insert mark shows as a line on the item's edge; a
+// collapsed user folder whose label is hovered opens once the hover has
+// lasted; near the top or bottom edge the tree scrolls, faster right at the
+// edge. The timer's steps run with a given cursor and clock.
+TEST_P(TreeCommandsTest, ADragHoverOpensAFolderAndTheEdgesScroll) {
+  const wxTreeItemId root = Item(m_root);
+  wxTreeItemId dragged = Folder(root, "dragged");
+  wxTreeItemId f = Folder(root, "F");
+  Folder(f, "inner");
+  for (int i = 0; i < 12; ++i) Folder(root, "filler " + std::to_string(i));
+  m_tree->Collapse(f);
+  ASSERT_TRUE(m_tree->OnBeginDrag(dragged, false));
+  wxRect rc;
+  // Near the label's top or bottom the insert mark's line lies on that edge.
+  for (const bool after : {false, true}) {
+    MoveTo(At(f, after ? 0.9 : 0.1));
+    ASSERT_TRUE(m_tree->GetBoundingRect(f, rc, true));
+    bool isAfter = !after;
+    EXPECT_EQ(m_tree->GetInsertMark(isAfter), f);
+    EXPECT_EQ(isAfter, after);
+    EXPECT_FALSE(m_tree->GetDropHighlight().IsOk());
+    const wxRect mark = m_tree->GetInsertMarkRect();
+    const int edge = after ? rc.GetBottom() + 1 : rc.y;
+    EXPECT_FALSE(mark.IsEmpty()) << after;
+    EXPECT_TRUE(mark.y <= edge && edge <= mark.GetBottom() + 1) << after << " " << edge << " " << mark.y;
+  }
+  const int64_t start = CTreeCtrlOstrel::DragClockMs();
+  const wxPoint label = At(f, 0.5);
+  MoveTo(label);
+  ASSERT_EQ(m_tree->GetDropHighlight(), f);
+  EXPECT_TRUE(m_tree->GetInsertMarkRect().IsEmpty());
+  ASSERT_TRUE(m_tree->GetBoundingRect(f, rc, true));
+  const wxPoint beside(rc.GetRight() + m_tree->FromDIP(40), label.y);
+  const struct {
+    const char* what;
+    wxPoint at;
+    bool late;
+    bool opens;
+  } hovers[] = {
+      {"too soon", label, false, false},
+      {"beside the label", beside, true, false},
+      {"long enough", label, true, true},
+  };
+  for (const auto& h : hovers) {
+    const int64_t now = h.late ? CTreeCtrlOstrel::DragClockMs() + 801 : start + 500;
+    EXPECT_EQ(m_tree->DragStep(h.at, now), 200) << h.what;
+    EXPECT_EQ(m_tree->IsExpanded(f), h.opens) << h.what;
+  }
+  m_tree->OnEndDrag(1);
+
+  // A short tree, so that the items overflow it, shown from its top.
+  m_tree->SetSize(m_tree->FromDIP(wxSize(300, 160)));
+  ASSERT_LT(m_tree->GetClientSize().y, m_tree->FromDIP(161));
+  for (int i = 0; i < 1000 && m_tree->GetScrollPos(wxVERTICAL) > 0; ++i) m_tree->ScrollLines(-1);
+  ASSERT_EQ(m_tree->GetScrollPos(wxVERTICAL), 0);
+  ASSERT_TRUE(m_tree->OnBeginDrag(dragged, false));
+  const wxRect client = m_tree->GetClientRect();
+  ASSERT_TRUE(m_tree->GetBoundingRect(m_tree->GetFirstVisibleItem(), rc));
+  const int line = rc.height, x = client.GetWidth() / 2;
+  const struct {
+    const char* what;
+    wxPoint at;
+    int period;
+    int moves;  // the scroll position: -1 up, 0 stays, 1 down
+  } edges[] = {
+      {"top edge, already at the top", {x, client.y + 1}, 200, 0},
+      {"bottom edge", {x, client.GetBottom() - 1}, 100, 1},
+      {"inner half of the bottom line", {x, client.GetBottom() - line * 3 / 4}, 200, 1},
+      {"bottom edge, outside on the right", {client.GetRight() + 5, client.GetBottom() - 1}, 200, 0},
+      {"middle", {x, client.y + client.height / 2}, 200, 0},
+      {"top edge", {x, client.y + 1}, 100, -1},
+  };
+  for (const auto& e : edges) {
+    const int before = m_tree->GetScrollPos(wxVERTICAL);
+    EXPECT_EQ(m_tree->DragStep(e.at, CTreeCtrlOstrel::DragClockMs()), e.period) << e.what;
+    const int after = m_tree->GetScrollPos(wxVERTICAL);
+    EXPECT_EQ((after > before) - (after < before), e.moves) << e.what;
+  }
+  m_tree->OnEndDrag(1);
+  // With no drag the timer's step stops it.
+  EXPECT_EQ(m_tree->DragStep(label, CTreeCtrlOstrel::DragClockMs()), 0);
 }
 
 // A right-button drag ends with the drop menu: an item whose move is
@@ -374,10 +531,7 @@ TEST_P(TreeCommandsTest, ARightButtonDragEndsWithTheDropMenu) {
   wxTreeItemId a = Folder(root, "A"), b = Folder(root, "B");
   auto menuOver = [&](const wxTreeItemId& item, const wxPoint& at) {
     EXPECT_TRUE(m_tree->OnBeginDrag(item, true));
-    wxMouseEvent move(wxEVT_MOTION);
-    move.SetPosition(at);
-    move.SetEventObject(m_tree);
-    m_tree->GetEventHandler()->ProcessEvent(move);
+    MoveTo(at);
     return m_tree->CreateDropMenu();
   };
   // Just before its next sibling a move changes nothing.

@@ -268,6 +268,13 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   enum : int { ID_DROP_MOVE = 2267, ID_DROP_COPY = 2268, ID_DROP_CANCEL = 2269 };
   std::unique_ptr<wxMenu> CreateDropMenu();
   void OnDropMenuCommand(int id);
+  // One pass of the drag loop's timer with the cursor at pt (client
+  // coordinates) at the steady-clock time nowMs: scrolls near the top or
+  // bottom edge, or expands a user folder hovered long enough. The period
+  // the timer runs with next, 0 when it stops.
+  int DragStep(const wxPoint& pt, int64_t nowMs);
+  static int64_t DragClockMs();
+  bool IsDragTimerRunning() const { return m_timerDrag.IsRunning(); }
   // Ctrl as the drag loop last saw it.
   bool IsCtrlDown() const { return m_bCtrl; }
   wxTreeItemId GetDropHighlight() const { return m_hDropHighlight; }
@@ -275,6 +282,9 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
     after = m_drag.m_bAfter;
     return m_drag.m_hInsertMark;
   }
+  // Where the insert mark's line is shown (client coordinates): empty while
+  // there is no mark or its item is scrolled out of sight.
+  wxRect GetInsertMarkRect() const;
 
   // IOstrelDragSource
   IOstrelDrag& GetDrag() override { return m_drag; }
@@ -374,7 +384,12 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   void OnDragMouse(wxMouseEvent& e);
   void OnDragCaptureLost(wxMouseCaptureLostEvent& e);
   void OnDragTimer(wxTimerEvent& e);
+  // Lets go of the mouse and stops the timer while the drag state stays:
+  // what follows (a drop, the drop menu) may show a window of its own.
+  void PauseDragLoop();
   void SetInsertMark(const wxTreeItemId& item, bool after);
+  // Puts the insert mark's line at its item's edge, or hides it.
+  void PlaceInsertMark();
   void SetDropHighlight(const wxTreeItemId& item);
   // The window's drop target under a point of this window, null for none.
   IOstrelDropTarget* DropTargetAt(const wxPoint& pt) const;
@@ -399,6 +414,9 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   tagDrag m_drag{*this};
   wxTimer m_timerDrag;
   wxTreeItemId m_hDropHighlight;
+  // The insert mark: a thin line over the tree while there is a mark. The
+  // generic control draws no mark of its own.
+  wxWindow* m_pInsertMark = nullptr;
   bool m_bCtrl = false;
   IOstrelTreeStore* m_pStore = nullptr;
   int32_t m_nWorkSpace = -1;

@@ -635,6 +635,9 @@ void CTreeCtrlOstrel::OnKeyDown(wxKeyEvent& e) {
       return;
     }
     if (e.GetKeyCode() == WXK_CONTROL) m_bCtrl = true;
+    // No command runs under a drag: a delete or a rename would take the
+    // dragged node away, and its question would open under the grab.
+    return;
   }
   const int id = e.GetKeyCode() == WXK_F2       ? ID_RENAME
                  : e.GetKeyCode() == WXK_DELETE ? ID_DELETE

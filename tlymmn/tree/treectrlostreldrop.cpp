@@ -3,7 +3,11 @@
 // reorder comparison roots, move or copy nodes, insert compared objects.
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include <wx/menu.h>
+#include <wx/settings.h>
 
 #include "qvcom/report/qvmsg.h"
 #include "qvcomu/helpers/qvresource.h"
@@ -106,6 +110,7 @@ void CTreeCtrlOstrel::OnDragMouse(wxMouseEvent& e) {
       }
       m_drag.m_pTarget = target;
     }
+    PauseDragLoop();
     if (target && target->IsApplicableDropData(m_drag.m_data)) {
       const bool copy = target->IsDragCopy();
       if (target->AllowDrop(copy)) {
@@ -118,6 +123,7 @@ void CTreeCtrlOstrel::OnDragMouse(wxMouseEvent& e) {
   }
   if (e.GetEventType() == wxEVT_RIGHT_UP && m_drag.m_bRightButton) {
     m_drag.m_pTarget = target;
+    PauseDragLoop();
     std::unique_ptr<wxMenu> menu = CreateItemMenu(GetNode());
     const int id = menu ? GetPopupMenuSelectionFromUser(*menu, e.GetPosition()) : wxID_NONE;
     OnDropMenuCommand(id == wxID_NONE ? ID_DROP_CANCEL : id);
@@ -128,6 +134,13 @@ void CTreeCtrlOstrel::OnDragMouse(wxMouseEvent& e) {
 
 void CTreeCtrlOstrel::OnDragCaptureLost(wxMouseCaptureLostEvent&) {
   if (IsDragSource()) OnEndDrag(1);
+}
+
+void CTreeCtrlOstrel::PauseDragLoop() {
+  // A message box or menu opened while this window holds the pointer grab
+  // would get no clicks, and the timer would go on scrolling under it.
+  m_timerDrag.Stop();
+  if (HasCapture()) ReleaseMouse();
 }
 
 void CTreeCtrlOstrel::OnEndDrag(uint32_t) {
@@ -194,7 +207,30 @@ void CTreeCtrlOstrel::SetInsertMark(const wxTreeItemId& item, bool after) {
   m_drag.m_bAfter = after;
   if (old.IsOk()) RefreshItem(old);
   if (item.IsOk()) RefreshItem(item);
+  PlaceInsertMark();
 }
+
+void CTreeCtrlOstrel::PlaceInsertMark() {
+  const wxTreeItemId item = m_drag.m_hInsertMark;
+  wxRect rc;
+  if (!item.IsOk() || !GetBoundingRect(item, rc, true) || !GetClientRect().Intersects(rc)) {
+    // Gone rather than hidden: the control lays out its hidden children too.
+    if (m_pInsertMark) m_pInsertMark->Destroy();
+    m_pInsertMark = nullptr;
+    return;
+  }
+  if (!m_pInsertMark) {
+    m_pInsertMark = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
+    m_pInsertMark->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
+    m_pInsertMark->Disable();  // the mouse goes on to the tree
+  }
+  // Two pixels across the item's edge, from its label to the right side.
+  const int height = FromDIP(2);
+  const int y = m_drag.m_bAfter ? rc.GetBottom() + 1 - height / 2 : rc.y - height / 2;
+  m_pInsertMark->SetSize(rc.x, std::max(0, y), std::max(1, GetClientSize().x - rc.x), height);
+}
+
+wxRect CTreeCtrlOstrel::GetInsertMarkRect() const { return m_pInsertMark ? m_pInsertMark->GetRect() : wxRect(); }
 
 void CTreeCtrlOstrel::SetDropHighlight(const wxTreeItemId& item) {
   if (item == m_hDropHighlight) return;
@@ -231,7 +267,7 @@ uint32_t CTreeCtrlOstrel::OnDragOver(int x, int y) {
         (IsUserFolderNode(n) || n->IsVirtualFolder() || n->IsVirtualChildrenParent()))
       Collapse(item);
   }
-  m_drag.m_nTick = wxGetLocalTimeMillis().GetValue();
+  m_drag.m_nTick = DragClockMs();
   return GetDropEffect(m_drag.m_data);
 }
 
@@ -347,12 +383,19 @@ int32_t CTreeCtrlOstrel::OnDrop(bool copy) {
 
 // ---- auto-scroll and expand while hovering
 
+int64_t CTreeCtrlOstrel::DragClockMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 void CTreeCtrlOstrel::OnDragTimer(wxTimerEvent&) {
-  if (!m_drag.m_data.IsValid()) {
-    m_timerDrag.Stop();
-    return;
-  }
-  const wxPoint pt = ScreenToClient(wxGetMousePosition());
+  const int next = DragStep(ScreenToClient(wxGetMousePosition()), DragClockMs());
+  if (!next) m_timerDrag.Stop();
+  else if (next != m_timerDrag.GetInterval()) m_timerDrag.Start(next);
+}
+
+int CTreeCtrlOstrel::DragStep(const wxPoint& pt, int64_t nowMs) {
+  if (!m_drag.m_data.IsValid()) return 0;
   const wxRect client = GetClientRect();
   int lineHeight = FromDIP(18);
   wxRect rc;
@@ -365,16 +408,16 @@ void CTreeCtrlOstrel::OnDragTimer(wxTimerEvent&) {
     else if (pos < max && pt.y > client.GetBottom() - lineHeight) lines = 1;
     if (lines) {
       ScrollLines(lines);
+      PlaceInsertMark();
       const bool inside = pt.y > client.y + lineHeight / 2 && pt.y < client.GetBottom() - lineHeight / 2;
-      m_timerDrag.Start(inside ? DRAG_PERIOD_MS : DRAG_FAST_MS);
-      return;
+      return inside ? DRAG_PERIOD_MS : DRAG_FAST_MS;
     }
   }
   int flags = 0;
   wxTreeItemId item = HitTest(pt, flags);
   NODE* n = GetNode(item);
   if (item.IsOk() && (flags & wxTREE_HITTEST_ONITEMLABEL) && item == m_hDropHighlight && !IsExpanded(item) &&
-      IsUserFolderNode(n) && m_drag.m_nTick >= 0 &&
-      wxGetLocalTimeMillis().GetValue() - m_drag.m_nTick > HOVER_EXPAND_MS)
+      IsUserFolderNode(n) && m_drag.m_nTick >= 0 && nowMs - m_drag.m_nTick > HOVER_EXPAND_MS)
     Expand(item);
+  return DRAG_PERIOD_MS;
 }
