@@ -436,6 +436,7 @@ int CStatusBarOstrel::PopupMenuAt(int32_t menuId, const wxPoint& point) {
     GetEventHandler()->ProcessEvent(command);
   }
   QVNotifyPopupWnd(nullptr);
+  m_svcSchedule.ForgetMenus();
   return chosen;
 }
 

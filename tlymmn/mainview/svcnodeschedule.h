@@ -61,6 +61,8 @@ class COstrelSvcNodeSchedule {
   bool InsertSchedulesMenu(wxMenu* menu, int pos, IOstrelSchedules* schedules);
   // The schedule of the submenu being updated becomes the chosen one.
   void SetSchedOid(const wxUpdateUIEvent& event);
+  // The menu is gone: its submenus name no schedule any more.
+  void ForgetMenus() { m_mapMenus.clear(); }
   int32_t GetSchedOid() const { return m_nSchedOid; }
 
   // A command on the chosen schedule; false when it is not one of these.

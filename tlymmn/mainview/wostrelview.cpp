@@ -142,7 +142,8 @@ void CWOstrelView::OnInitialUpdate() {
   }
   m_pTabLower->Show(m_bShowLowerPane);
   if (m_bShowLowerPane) {
-    OnViewMsgApp();
+    if (COstrelAppFcd* app = ViewApp(); app && app->GetWnd() == this) app->ViewMsgApp();
+    else OnViewMsgApp();
     if (CWndOstrelMsg* msg = m_pTabLower->GetWndMsg()) {
       wxWindow* pane = msg->GetWndLogApp() ? msg->GetWndLogApp() : msg->GetWnd();
       if (pane) pane->SetFocus();
@@ -539,9 +540,10 @@ bool CWOstrelView::SelectTreeNode(NODE* node) {
 bool CWOstrelView::HasTreeItem(NODE* node) { return node && CTreeCtrlOstrel::ItemOf(node).IsOk(); }
 int32_t CWOstrelView::Explore(NODE* node) {
   if (m_pServices) return m_pServices->Explore(node);
-  // The explorer tab follows the tree: the node's item is selected (-1 when
-  // the tree or the explorer page refuses to move), then the explorer tab.
-  if (!m_pTree || !SelectTreeNode(node) || m_pTree->GetNode() != node) return -1;
+  // The facade selects the node's item (-1 when the tree or the explorer
+  // page refuses to move); the explorer tab follows and is shown.
+  COstrelAppFcd* app = ViewApp();
+  if (!app || app->GetTree() != m_pTreeWs.get() || app->Explore(node) < 0) return -1;
   if (!m_pTabMain) return 0;
   for (int32_t i = 0; i < int32_t(m_pTabMain->GetItemCount()); ++i)
     if (m_pTabMain->IsBrowser(i)) {

@@ -146,8 +146,8 @@ class CWOstrelView : public MXQVWnd<wxPanel>,
   bool IsShowLowertab() const { return m_bShowLowerPane; }
   void SetShowLowerTab(bool show);
   void EnsureLowertabVisible();
-  void ViewSQL();
-  void OnViewMsgApp();
+  void ViewSQL() override;
+  void OnViewMsgApp() override;
   void OnViewMsgTask();
   void OnViewMsgScheduling();
   void OnViewMsgToolWindows();
