@@ -4,6 +4,8 @@
 #include <wx/menu.h>
 #include <wx/window.h>
 
+#include <algorithm>
+
 #include "qvcom/report/qvmsg.h"
 #include "qvcomu/helpers/qvuievent.h"
 #include "tlymmn/scheduler/ostrelscheduler.h"
