@@ -94,18 +94,19 @@ class TreeCommandsTest : public fcdtest::OpenFcdTest {
     m_tree->Expand(CTreeCtrlOstrel::ItemOf(root));
     return root;
   }
-  // Closes the root and waits until its facade is gone: until then the pair
-  // of sides counts as open, and opening it again is refused. A node worker
-  // (a move tells the open views on one) may hold the root's last node; its
-  // release queues the facade's close, which only a later settle carries out.
-  void CloseRoot(NODE* root) {
+  // Closes the root; to open the same pair again, waits until the closed
+  // facade is gone: until then the pair of sides counts as open, and a new
+  // opening is refused. A node worker (a move tells the open views on one)
+  // may hold the root's last node; its release queues the facade's close,
+  // which only a later settle carries out.
+  void CloseRoot(NODE* root, bool untilGone = false) {
     const int gone = CountingFcd::s_nDestroyed;
     m_tree->CloseCmpRoot(root);
     const bool held = root->GetFcd() != nullptr;
     if (held) root->ReleaseFcd();
     COstrelAppFcd::Get()->WaitNodeWorkers();
     Settle();
-    if (!held) return;
+    if (!held || !untilGone) return;
     ASSERT_TRUE(PumpUntil(
         [&] {
           Settle();
@@ -116,7 +117,7 @@ class TreeCommandsTest : public fcdtest::OpenFcdTest {
   }
   // As after a restart: the root's tree is dropped and read again.
   void Reload() {
-    CloseRoot(m_root);
+    CloseRoot(m_root, true);
     COstrelDsList* const none[2] = {nullptr, nullptr};
     auto* fcd = new CountingFcd;
     m_root->AcquireFcd(fcd);
