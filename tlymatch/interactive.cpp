@@ -13,32 +13,21 @@
 #include <memory>
 #include <string>
 
-#include "platform/msgqueue.h"
 #include "platform/profile.h"
 #include "qvcom/base/qvlocale.h"
 #include "qvcom/report/qvlog.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/report/qvmsgtype.h"
-#include "qvcom/ui/qvmainframe.h"
 #include "tlymatch/batchrun.h"
 #include "tlymatch/embeddeddb.h"
-#include "tlymatch/resources/mainframeres.h"
-#include "tlymcmp/facade/ostrelcmprootfcd.h"
-#include "tlymcob/facade/datafcdkinds.h"
+#include "tlymatch/windowsession.h"
 #include "tlymcom/app/ostrelapp.h"
 #include "tlymcom/app/ostrelcmdline.h"
 #include "tlymcom/app/ostrelrunloop.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
-#include "tlymcom/options/ostreloption.h"
 #include "tlymmn/app/appversion.h"
-#include "tlymmn/app/mainview.h"
 #include "tlymmn/app/ostrelappfcd.h"
-#include "tlymmn/dsdialogs/dialogaddcmproot.h"
 #include "tlymmn/mainframe/mainframe.h"
-#include "tlymmn/mainframe/mainframeparts.h"
-#include "tlymmn/scheduler/ostrelappschedhost.h"
-#include "tlymmn/scheduler/ostrelscheduler.h"
-#include "tlymmn/workspace/ostrelworkspace.h"
 
 namespace tlyapp {
 
@@ -74,7 +63,7 @@ class CWindowApp : public COstrelApp {
 
   void ExitWithCode(int32_t code) override {
     SetExitCode(code);
-    if (m_pFrame) m_pFrame->OnExitApp();
+    if (CMainFrame* frame = m_session.GetFrame()) frame->OnExitApp();
   }
   void ConnectRepository(int32_t, bool) override;
   // An interactive start has no run commands.
@@ -102,7 +91,7 @@ class CWindowApp : public COstrelApp {
   // while schedules would keep the window in the tray.
   static void OnStopSignal(int) {
     if (CWindowApp* app = Get())
-      if (app->m_pFrame) app->m_pFrame->OnExitApp();
+      if (CMainFrame* frame = app->m_session.GetFrame()) frame->OnExitApp();
   }
 
  private:
@@ -113,12 +102,8 @@ class CWindowApp : public COstrelApp {
 
   std::string m_strCmdLine;
   CQVLog& m_console;
-  CMainFrame* m_pFrame = nullptr;
-  CMainFrameViewOstrel* m_pView = nullptr;
-  COstrelWorkSpace m_workspaces;
-  COstrelAppSchedHost m_schedHost;
-  // The dialog the facade's new-comparison command shows over the frame.
-  std::unique_ptr<CAddCmpRootDlgUI> m_pAddCmpRoot;
+  // The main window and what it works over.
+  CWindowSession m_session;
 };
 
 bool CWindowApp::InitInstance() {
@@ -138,60 +123,14 @@ bool CWindowApp::InitInstance() {
   const sigset_t stops = StopSignals();
   pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
 
-  RegisterMainFrameResources();
-  COstrelAppFcd* app = COstrelAppFcd::Get();
-  // The view registers itself with the application facade as its main
-  // view, tree and tabs; the application's close procedure ends with it.
-  m_pFrame = new CMainFrame(
-      [this](CMainFrame& frame) -> IMainFrameView* {
-        m_pView = new CMainFrameViewOstrel;
-        if (!m_pView->Create(&frame, wxID_ANY)) return nullptr;
-        return m_pView;
-      },
-      [](CMainFrame& frame) -> IFrameStatusBar* {
-        auto* bar = new CMainFrameStatusBar(frame);
-        if (!bar->Create(&frame, wxID_ANY)) return nullptr;
-        return bar;
-      });
-  if (!m_pFrame->LoadFrame()) {
-    CQVMsg::Get().LogError("The main window could not be created");
-    m_pFrame->Destroy();
-    m_pFrame = nullptr;
-    return FailStart(-1);
-  }
-  SetTopWindow(m_pFrame);
-  // The frame may go before the application object: it forgets it then.
-  m_pFrame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
-    if (e.GetEventObject() == m_pFrame) m_pFrame = nullptr;
-    e.Skip();
-  });
-  plt::PostMessage(m_pFrame->GetSafeHwnd(), CMainFrame::WM_RESTORE_WORKSPACE, m_pFrame->GetSafeHwnd(), 0);
-
-  // The application facade over the workspace list and the frame's tree;
-  // roots open as the data comparisons of their facades.
-  COstrelOption::Get();
   SetProgressNA();
-  COstrelDataFcdKinds::Register();
-  app->SetWorkSpaceList(&m_workspaces);
-  m_pFrame->SetWorkSpaceList(&m_workspaces);
-  app->SetFcdFactory([] { return new COstrelCmpRootFcd; });
-  m_pAddCmpRoot = std::make_unique<CAddCmpRootDlgUI>(m_pFrame);
-  app->SetAddCmpRootDlg(m_pAddCmpRoot.get());
-  // The schedules of the open roots run in the window too.
-  m_schedHost.SetDetailFactory(COstrelDataFcdKinds::MakeSchedDetail());
-  COstrelScheduler* scheduler = COstrelScheduler::Get();
-  scheduler->SetHost(&m_schedHost);
-  app->SetScheduler(scheduler);
-  m_pFrame->Show();
-
+  if (!m_session.Open()) return FailStart(-1);
+  SetTopWindow(m_session.GetFrame());
   ConnectRepository(-1, true);
   CQVMsg::Get().ProcessLastMessage("InitInstance", nullptr);
   // An interactive start goes on without a repository; only "Ready" waits
   // for one.
-  if (COstrelComFcd::Get()->IsConnectedToRepository()) scheduler->OnRepositoryConnect();
-  else CQVMsg::Get().LogError("Not connected to repository");
-  m_pFrame->SetRepositoryPanes();
-  plt::PostMessage(m_pFrame->GetSafeHwnd(), CMainFrame::WM_RESTORE_OPEN, m_pFrame->GetSafeHwnd(), 0);
+  m_session.Start();
   return true;
 }
 
@@ -206,27 +145,11 @@ void CWindowApp::ConnectRepository(int32_t, bool) {
     CQVMsg::Get().LogStatus("Creating embedded repository");
     CQVMsg::Get().LogStatus("Repository created successfully");
   }
-  if (m_pFrame) m_pFrame->SetRepositoryPanes();
+  if (CMainFrame* frame = m_session.GetFrame()) frame->SetRepositoryPanes();
 }
 
 int CWindowApp::ExitInstance() {
-  if (COstrelAppFcd::Exists()) {
-    COstrelAppFcd* app = COstrelAppFcd::Get();
-    // A start that failed half-way has not closed its workspace yet.
-    if (!app->IsClosing()) app->CloseWorkSpace();
-    app->SetWnd(nullptr);
-    app->SetAddCmpRootDlg(nullptr);
-    app->CloseProcProcessAllWait();
-    while (app->GetUICloseCount() > 0) app->OnIdle(0);
-    if (COstrelScheduler::Exists()) {
-      COstrelScheduler::Get()->WaitForThreadsExit();
-      COstrelScheduler::DestroyInstance();
-    }
-    app->SetScheduler(nullptr);
-    COstrelCmpRootFcd::SetTreeWindow(nullptr);
-    app->SetTree(nullptr);
-    app->SetWorkSpaceList(nullptr);
-  }
+  m_session.Close();
   COstrelAppFcd::DestroyInstance();
   COstrelComFcd::DestroyInstance();
   COstrelCmdLine::DestroyInstance();

@@ -35,6 +35,7 @@ IQVNotifyHolder::~IQVNotifyHolder() {
 void IQVNotifyHolder::SetNotifyWindow(plt::Window* window) {
   std::lock_guard g(m_lockWindow);
   m_pNotifyWnd = window;
+  m_nNotifyHwnd = window ? window->GetSafeHwnd() : 0;
   if (window)
     m_hNoWindow->Reset();
   else
@@ -45,6 +46,7 @@ void IQVNotifyHolder::SetNotifyWindow(plt::Window* window) {
 void IQVNotifyHolder::ClearNotifyWindow() {
   std::lock_guard g(m_lockWindow);
   m_pNotifyWnd = nullptr;
+  m_nNotifyHwnd = 0;
   m_hNoWindow->Set();
 }
 
@@ -54,8 +56,8 @@ bool IQVNotifyHolder::HasNotifyWindow() const {
 }
 
 bool IQVNotifyHolder::IsValidNotifyWindow() const {
-  plt::Window* w = m_pNotifyWnd;
-  return w && plt::IsWindow(w->GetSafeHwnd());
+  const plt::WindowId hwnd = m_nNotifyHwnd;
+  return hwnd != 0 && plt::IsWindow(hwnd);
 }
 
 size_t IQVNotifyHolder::GetWaitEventCount() const {
@@ -93,7 +95,7 @@ void IQVNotifyHolder::NotifyParentWindow(uint32_t message, uintptr_t wParam, int
                                          std::shared_ptr<void> keepL) {
   std::unique_lock g(m_lockWindow);
   if (!IsValidNotifyWindow()) return;
-  plt::WindowId hwnd = m_pNotifyWnd.load()->GetSafeHwnd();
+  plt::WindowId hwnd = m_nNotifyHwnd.load();
   if (CQVThread::GetWorkerThread()) {
     plt::PostMessage(hwnd, message, wParam, lParam, {}, std::move(keepL));
     return;
@@ -112,7 +114,7 @@ void IQVNotifyHolder::NotifyParentWindowWait(uint32_t message, intptr_t lParam, 
   {
     std::unique_lock g(m_lockWindow);
     if (!IsValidNotifyWindow()) return;
-    plt::WindowId hwnd = m_pNotifyWnd.load()->GetSafeHwnd();
+    plt::WindowId hwnd = m_nNotifyHwnd.load();
     if (worker) ev = AcquireEvent();
     if (!ev) {
       plt::SendMessage(hwnd, message, 0, lParam);
@@ -158,7 +160,7 @@ plt::EventPtr IQVNotifyHolder::NotifyParentWindowWait2(uint32_t message, bool& s
     if (!IsValidNotifyWindow() || !CQVThread::GetWorkerThread()) return nullptr;
     ready = AcquireEvent();
     go = AcquireEvent();
-    plt::PostMessage(m_pNotifyWnd.load()->GetSafeHwnd(), message, reinterpret_cast<uintptr_t>(ready.get()),
+    plt::PostMessage(m_nNotifyHwnd.load(), message, reinterpret_cast<uintptr_t>(ready.get()),
                      reinterpret_cast<intptr_t>(go.get()), ready, go);
   }
   plt::EventPtr noWindow = m_hNoWindow;
@@ -219,7 +221,7 @@ void IQVNotifyHolder::ReleaseEventWait2(uintptr_t wParam, intptr_t lParam) {
 void IQVNotifyHolder::Deliver(const tagNotify& n) {
   std::unique_lock g(m_lockWindow);
   if (!IsValidNotifyWindow()) return;
-  plt::WindowId hwnd = m_pNotifyWnd.load()->GetSafeHwnd();
+  plt::WindowId hwnd = m_nNotifyHwnd.load();
   if (plt::IsUIThread()) {
     g.unlock();
     plt::SendMessage(hwnd, n.m_nMessage, n.m_wParam, n.m_lParam);

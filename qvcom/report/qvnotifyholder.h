@@ -100,6 +100,9 @@ class IQVNotifyHolder {
   void Deliver(const tagNotify& n);
 
   std::atomic<plt::Window*> m_pNotifyWnd{nullptr};
+  // The window's id, taken when it is set: a worker asks whether the window
+  // still exists by its id alone, as the window may be gone.
+  std::atomic<plt::WindowId> m_nNotifyHwnd{0};
   CQVThreadSet m_threads;
   plt::EventPtr m_hNoWindow;
   std::map<plt::Thread*, tagMonitor> m_mapMonitors;

@@ -33,7 +33,9 @@ COstrelDsSetup& COstrelDsSetup::Get() {
   return instance;
 }
 
-COstrelDsSetup::COstrelDsSetup(plt::Profile& profile) : m_profile(profile) {
+COstrelDsSetup::COstrelDsSetup(plt::Profile& profile) : m_profile(profile) { Reload(); }
+
+void COstrelDsSetup::Reload() {
   m_nLastIndex = m_profile.GetInt(REG_SEC_DATASOURCES, REG_ENTRY_DS_LASTINDEX, -1);
   std::string key;
   m_nRepository = m_profile.GetInt(REG_SEC_DATASOURCES, GetRepositoryEntry(key, REPOSITORY_LEVEL), -1);

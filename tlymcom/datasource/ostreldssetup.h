@@ -43,6 +43,9 @@ class COstrelDsSetup : public CQVObject {
 
   // The process-wide setup over the application profile.
   static COstrelDsSetup& Get();
+  // Reads the profile's numbers again, as a new start of the program does:
+  // for a process that starts the program more than once (its tests).
+  void Reload();
   ~COstrelDsSetup() override = default;
 
   uint32_t AddEntry(tagDataSourceEntry& entry);

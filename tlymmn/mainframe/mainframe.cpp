@@ -24,6 +24,7 @@
 #include "tlymcom/datasource/ostreldsrepository.h"
 #include "tlymmn/app/mainview.h"
 #include "tlymmn/app/ostrelappfcd.h"
+#include "tlymmn/app/workspaceui.h"
 #include "tlymmn/scheduler/ostrelscheduler.h"
 #include "tlymmn/tabs/tabctrlostrelmain.h"
 #include "tlymmn/workspace/node.h"
@@ -490,6 +491,7 @@ void CMainFrame::SetShowRepositoryInfo(bool on) {
 
 void CMainFrame::OnIdle(wxIdleEvent& event) {
   event.Skip();
+  if (m_pStatusBar && m_pStatusBar->GetWindow()->IsShown()) m_pStatusBar->UpdateCmdUI();
   if (m_bShowStatusBar || !m_pStatusBar) return;
   wxWindow* bar = m_pStatusBar->GetWindow();
   const bool connected = IsConnected();
@@ -905,9 +907,20 @@ intptr_t CMainFrame::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lPa
     case WM_CMPROOT_CONNECTED:
       if (app && app->GetTree() && lParam) app->GetTree()->RefreshItem(reinterpret_cast<NODE*>(lParam));
       return 0;
-    case WM_CMPROOT_CLOSED:
-      if (app) app->OnCmpRootCloseComplete(reinterpret_cast<NODE*>(wParam));
+    case WM_CMPROOT_CLOSED: {
+      // wParam is the root's tree item, not its node, and the tree may have
+      // deleted it since (a closing workspace): only a root the tree still
+      // holds under that item is taken, and the item is never read.
+      if (!app || !app->GetTree() || !wParam) return 0;
+      std::vector<NODE*> roots;
+      app->GetTree()->GetCmpRoots(roots);
+      for (NODE* root : roots)
+        if (reinterpret_cast<uintptr_t>(root->GetHandleItem()) == wParam) {
+          app->OnCmpRootCloseComplete(root);
+          break;
+        }
       return 0;
+    }
     case WM_REPOSITORY_DISCONNECTED:
       SetRepositoryPanes();
       return 0;

@@ -35,6 +35,18 @@ uint32_t CMainFrameStatusBar::GetPaneStyle(uint32_t id) const {
   return i < 0 ? 0 : CStatusBarOstrel::GetPaneStyle(i);
 }
 
+void CMainFrameStatusBar::UpdateCmdUI() {
+  UpdateWindowUI();
+  // The line and column panes say what the focus window tells of them; the
+  // frame empties them when no window does.
+  for (const int id : {CMainFrame::ID_PANE_LINE, CMainFrame::ID_PANE_COLUMN}) {
+    if (CommandToIndex(uint32_t(id)) < 0) continue;
+    wxUpdateUIEvent update(id);
+    if (m_frame.OnCmdMsg(uint32_t(id), CMainFrame::CN_UPDATE_COMMAND_UI, &update) && update.GetSetText())
+      SetPaneText(uint32_t(id), update.GetText().utf8_string());
+  }
+}
+
 void CMainFrameStatusBar::AdjustIndicatorWidth(uint32_t id) { CStatusBarOstrel::AdjustIndicatorWidth(&id, 1); }
 
 bool CMainFrameStatusBar::IsConnectedToRepository() { return COstrelComFcd::Get()->IsConnectedToRepository(); }

@@ -35,7 +35,7 @@ class CMainFrameStatusBar : public CStatusBarOstrel, public IFrameStatusBar, pub
   void AdjustIndicatorWidth(uint32_t id) override;
   void SetUpAppTray() override { CStatusBarOstrel::SetUpAppTray(); }
   void RefreshAppTray() override { CStatusBarOstrel::RefreshAppTray(); }
-  void UpdateCmdUI() override { UpdateWindowUI(); }
+  void UpdateCmdUI() override;
 
   // ---- IOstrelStatusBarHost
   bool IsConnectedToRepository() override;

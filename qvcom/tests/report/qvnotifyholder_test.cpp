@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <future>
+#include <memory>
 #include <thread>
 
 #include "testsupport/jobworker.h"
@@ -252,4 +253,30 @@ TEST(NotifyHolder, HolderDestroyedAsTheWatchedWorkerEndsIsNotUsedAfterwards) {
   }
   plt::ProcessMessageQueue();
   plt::ReapThreads();
+}
+
+// A window may go while a holder still names it (a worker ends after the
+// main window was destroyed): the holder's notifications find it gone by its
+// id and never read the window itself.
+TEST(NotifyHolder, NotificationsToADestroyedWindowAreDropped) {
+  class Target : public plt::Window {
+   public:
+    intptr_t WindowProc(uint32_t, uintptr_t, intptr_t) override { return 0; }
+  };
+  IQVNotifyHolder holder;
+  auto target = std::make_unique<Target>();
+  holder.SetNotifyWindow(target.get());
+  EXPECT_TRUE(holder.IsValidNotifyWindow());
+  target.reset();
+  EXPECT_FALSE(holder.IsValidNotifyWindow());
+  Worker w([&] {
+    holder.NotifyParentWindow(kOneWay, 1, 0);
+    holder.NotifyParentWindowWait(kNotify, 0);
+    holder.NotifyParentWindowOnThreadExit(kOneWay, 2, 0);
+    return 0u;
+  });
+  ASSERT_TRUE(w.Start());
+  EXPECT_EQ(w.GetHandle()->Wait(5000), 0u);
+  plt::Message m;
+  EXPECT_FALSE(plt::PeekMessage(m, kNotify, kOneWay, false));
 }
