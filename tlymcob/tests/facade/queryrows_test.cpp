@@ -151,6 +151,31 @@ TEST_P(QueryRowsTest, TheKeyTheUserSetsPairsTheRowsWhateverTheirOrder) {
   fcd->Set(nullptr, 0);
 }
 
+TEST_P(QueryRowsTest, AnInlineCompareOrdersTheRowsByTheKeyUnlessTheSideSaysNo) {
+  NODE* node = QueryNode(Query(0, Select(0, "")), Query(1, Select(1, "")));
+  auto* fcd = OpenQuery(node);
+  ASSERT_NE(fcd, nullptr);
+  COstrelCmpQueryData* cmp = fcd->GetCmpQueryData();
+  uint32_t flags = 0;
+  const int64_t item = cmp->GetSettingsCmp()->GetItemIDFromColumnName(0, "k");
+  ASSERT_GE(item, 0);
+  ASSERT_GE(cmp->GetSettingsCmp()->OnCpKey(0, {static_cast<uint64_t>(item)}, true, flags), 0) << HubText();
+  ASSERT_GE(cmp->UpdatePropertyInline("ILYES"), 0) << HubText();
+  // The rows stream in key order: the key is written below each text.
+  ASSERT_EQ(RunThreaded(fcd, node), 0) << HubText();
+  EXPECT_EQ(CountsOf(cmp), (Counts{1, 1, 1, 1}));
+  for (int s : {0, 1}) {
+    std::string text;
+    cmp->GetDoQuery(s)->GetVirtualSQLSelect(text, 0);
+    EXPECT_EQ(text.rfind(Select(s, "") + "\norder by\n" + Quoted(s, "k"), 0), 0u) << text;
+  }
+  // A side whose order-by setting is No runs its text as stored.
+  ASSERT_GE(cmp->UpdatePropertyOrderByClause(1, "OBCNO"), 0) << HubText();
+  std::string text;
+  EXPECT_EQ(cmp->GetDoQuery(1)->GetVirtualSQLSelect(text, 0), Select(1, ""));
+  fcd->Set(nullptr, 0);
+}
+
 TEST_P(QueryRowsTest, AnEditedTextIsComparedAtTheNextCompareWithTheColumnsItReturns) {
   uint64_t row1 = 0;
   NODE* node = QueryNode(Query(0, Select(0, "order by k")), Query(1, Select(1, "order by k"), &row1));
