@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "qvcom/report/qvmsg.h"
+#include "qvcom/odbc/qvtr.h"
+#include "tlymcmp/saveas/iostrelsaveassql.h"
+#include "tlymcmp/saveas/sqlsaveasopt.h"
 #include "tlymcmp/settings/ostrelcmpsettings.h"
 #include "tlymcob/retrieve/dostrelcmpquery.h"
 #include "tlymmn/kind/syncid.h"
@@ -121,4 +124,19 @@ bool COstrelCmpQueryData::IsRefreshPending() const {
   for (int s : {0, 1})
     if ((node ? node->GetRsOid(s) : -1) != m_nBoundRs[s]) return true;
   return false;
+}
+
+const char* COstrelCmpQueryData::GetSaveAsSQLTableName(std::string& text, const SAVEAS_SQL_ANC& options) {
+  text.clear();
+  NODE* node = GetNode();
+  COstrelFcd* fcd = GetFcd();
+  const int side = static_cast<int>(options.GetID() & 1);
+  if (!node || !fcd) return text.c_str();
+  CQVTr* tr = fcd->AcquireConnection(side, 0);
+  if (!tr) return text.c_str();
+  // The query's name goes through the rule of every written identifier: a
+  // name that cannot be written as one leaves the text empty.
+  text = IOstrelSaveAsSQL::GetOutputColName(*tr, node->GetNameBase(side), options);
+  fcd->ReleaseConnection(side, tr, 0);
+  return text.c_str();
 }

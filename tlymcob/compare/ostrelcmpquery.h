@@ -17,6 +17,7 @@
 class CDOstrelCmpQueryData;
 class COstrelCmpSettings;
 class COstrelFcd;
+class SAVEAS_SQL_ANC;
 
 class COstrelCmpQueryData : public COstrelCmpNodeData {
  public:
@@ -52,6 +53,10 @@ class COstrelCmpQueryData : public COstrelCmpNodeData {
   bool IsPreformattedVirtualSQLSelect() const { return true; }
   bool IsRefreshResultsetApplicable() const { return true; }
   const char* GetSQLSelectItemLabel(std::string& text) const override { return (text = "Query").c_str(); }
+  // The table saved SQL statements name: the query of the options' side,
+  // by its name, written as an identifier of that side's data source with
+  // the options' quoting and case. Empty without a node or a connection.
+  const char* GetSaveAsSQLTableName(std::string& text, const SAVEAS_SQL_ANC& options);
 
  protected:
   const char* GetFailureText() const override { return "Failed to read the comparison settings of the query pair"; }

@@ -5,6 +5,8 @@
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcob/compare/ostrelcmpquery.h"
+#include "tlymcob/compare/ostrelcmpschobjbase.h"
+#include "tlymcom/options/ostreloption.h"
 #include "tlymcom/pool/ostreldspoollist.h"
 #include "tlymmn/workspace/node.h"
 #include "tlymmn/workspace/ostrelfcd.h"
@@ -38,6 +40,19 @@ void CDOstrelCmpQueryData::SetSQLSelect(CQVSQLStmt& stmt) {
   std::string text;
   GetVirtualSQLSelect(text, 0);
   stmt.SetSQL(text.c_str(), STMTTYPE::SELECT);
+}
+
+const char* CDOstrelCmpQueryData::GetSaveAsFileName(std::string& text) {
+  text.clear();
+  NODE* node = m_pCmpQuery ? m_pCmpQuery->GetNode() : nullptr;
+  if (!node || IsSetNA()) return text.c_str();
+  const int side = GetSideIndex();
+  const NODE* root = node->GetParentCmpRoot();
+  text = root ? root->GetSideName(side) : std::string();
+  text += std::string(COstrelOption::SAVEAS_NAME_SEP) + m_pCmpQuery->GetSyncID().GetLabel() + " " +
+          node->GetNameBase(side);
+  MakeSafeFileName(text);
+  return text.c_str();
 }
 
 void CDOstrelCmpQueryData::SetSQLForGetResultSetInfo(CQVSQLStmt& stmt) {

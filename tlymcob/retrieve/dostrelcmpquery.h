@@ -29,6 +29,10 @@ class CDOstrelCmpQueryData : public CDOstrelCmpDyn {
   // side is not set.
   const char* GetVirtualSQLSelect(std::string& text, uint32_t columnsPerLine) override;
   void SetSQLSelect(CQVSQLStmt& stmt) override;
+  // The base of the names of files saved from the side: the comparison
+  // root's name of the side, the separator, "Data", a blank and the query's
+  // name, made safe as a file name. Empty while the side is not set.
+  const char* GetSaveAsFileName(std::string& text);
   // The result set is described by preparing the query itself: without the
   // order by, whose key columns an edited text may no longer return.
   void SetSQLForGetResultSetInfo(CQVSQLStmt& stmt) override;

@@ -9,6 +9,7 @@
 
 #include "platform/msgqueue.h"
 #include "tlymcmp/engine/cmpretrieve.h"
+#include "tlymcmp/saveas/sqlsaveasopt.h"
 #include "tlymcmp/settings/ostrelcmpsettings.h"
 #include "tlymcob/compare/ostrelcmpquery.h"
 #include "tlymcob/retrieve/dostrelcmpquery.h"
@@ -219,6 +220,43 @@ TEST_P(QueryRowsTest, TheKindsOpenAQueryPairAsAQueryFacadeWhoseMainComparisonIsT
   ASSERT_EQ(RunThreaded(fcd, node), 0) << HubText();
   EXPECT_EQ(CountsOf(fcd->GetCmpQueryData()), (Counts{0, 0, 2, 1}));
   fcd->Set(nullptr, 0);
+}
+
+TEST_P(QueryRowsTest, SavedNamesAreThoseOfTheSidesQueriesWrittenSafely) {
+  struct Case {
+    std::string what, name;  // after the unique part
+    bool quoted;             // the name needs quotes whatever the option says
+  };
+  const std::vector<Case> cases = {
+      {"a plain name", "plain", false},
+      {"a statement end and a comment", "x; drop table y --", true},
+      {"the products' quotes and a path", "o\"k`s/..\\z", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = tlytest::UniqueName("q") + c.name;
+    NODE* node = QueryNode(Query(0, Select(0, "")), Query(1, Select(1, "")));
+    node->SetParentNode(m_root->GetCmpRoot());
+    for (int s : {0, 1}) node->SetSideName(s, name);
+    auto* fcd = OpenQuery(node);
+    ASSERT_NE(fcd, nullptr);
+    for (int s : {0, 1}) {
+      SCOPED_TRACE(s);
+      SAVEAS_SQL options({}, {}, {}, SAVEAS_FORMAT::SQLInsert, DBMSTYPE::GENERIC, 0);
+      options.SetID(static_cast<uint32_t>(s));
+      options.m_pQuote = &QUOTEIDENTIFIER::IfNecessary;
+      std::string text;
+      fcd->GetCmpQueryData()->GetSaveAsSQLTableName(text, options);
+      EXPECT_EQ(text, c.quoted ? Quoted(s, name) : name);
+      // A file name: the root's side name, "Data" and the query's name,
+      // with nothing that could leave the folder it is written to.
+      fcd->GetCmpQueryData()->GetDoQuery(s)->GetSaveAsFileName(text);
+      EXPECT_EQ(text.rfind(m_root->GetCmpRoot()->GetSideName(s) + ".Data q", 0), 0u) << text;
+      EXPECT_EQ(text.find_first_of("/\\\"*?<>|:"), std::string::npos) << text;
+      EXPECT_EQ(text.size(), m_root->GetCmpRoot()->GetSideName(s).size() + 6 + name.size()) << text;
+    }
+    fcd->Set(nullptr, 0);
+  }
 }
 
 TEST_P(QueryRowsTest, AQueryThatCannotBeDescribedFailsTheBindingWithAMessage) {
