@@ -55,8 +55,8 @@ int32_t COstrelCmpQueryData::LayOutSides(NODE* node) {
   // A text that returns no columns (an update, say) is never run to compare.
   for (int s : {0, 1})
     if (m_pSettings->GetColumns(s).GetRowCount() == 0) {
-      CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, std::string("The ") + (s ? "right" : "left") + " query returns no columns",
-                                   "Resultset Description", 0, "Set", -1);
+      const std::string text = std::string("The ") + (s ? "right" : "left") + " query returns no columns";
+      CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text, "Resultset Description", 0, "Set", -1);
       m_pSettings->ResetData(0);
       return -1;
     }
