@@ -5,6 +5,7 @@
 
 #include "tlymcob/compare/ostrelcmpproc.h"
 #include "tlymcob/compare/ostrelcmpprocls.h"
+#include "tlymcob/compare/ostrelcmpquery.h"
 #include "tlymcob/compare/ostrelcmpseq.h"
 #include "tlymcob/facade/ostrelcmpfolderfcd.h"
 #include "tlymcob/facade/ostrelcmptablefcd.h"
@@ -103,8 +104,7 @@ void COstrelDataFcdKinds::Register() {
   };
   tableLs.m_fnData = MainOf;
   SYNCID::SetCtors(SYNCID::CMPTABLELS_FCD, tableLs);
-  // Not the query's facade yet: it reads no rows, and an empty comparison
-  // would pass for an equal one.
+  SYNCID::SetCtors(SYNCID::CMPQUERY_FCD, DataFcdCtors<COstrelCmpQueryFcd>());
   SYNCID::SetCtors(SYNCID::CMPPROC_FCD, DataFcdCtors<COstrelCmpProcFcd>());
   SYNCID::SetCtors(SYNCID::CMPPROCLS_FCD, DataFcdCtors<COstrelCmpProcLsFcd>());
   SYNCID::SetCtors(SYNCID::CMPSEQ_FCD, DataFcdCtors<COstrelCmpSeqFcd>());
@@ -114,7 +114,8 @@ void COstrelDataFcdKinds::Register() {
 void COstrelDataFcdKinds::Unregister() {
   for (const SYNCID* kind :
        {&SYNCID::CMPTABLE_FCD, &SYNCID::CMPFOLDER_FCD, &SYNCID::CMPDBMSROOT_FCD, &SYNCID::CMPTABLELS_FCD,
-        &SYNCID::CMPPROC_FCD, &SYNCID::CMPPROCLS_FCD, &SYNCID::CMPSEQ_FCD, &SYNCID::CMPSEQLS_FCD})
+        &SYNCID::CMPQUERY_FCD, &SYNCID::CMPPROC_FCD, &SYNCID::CMPPROCLS_FCD, &SYNCID::CMPSEQ_FCD,
+        &SYNCID::CMPSEQLS_FCD})
     SYNCID::SetCtors(*kind, {});
   COstrelCmpObjAncFcd::SetTreeMaker(nullptr);
 }

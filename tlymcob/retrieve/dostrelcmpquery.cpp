@@ -5,6 +5,8 @@
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcob/compare/ostrelcmpquery.h"
+#include "tlymcob/compare/ostrelcmpschobjbase.h"
+#include "tlymcom/options/ostreloption.h"
 #include "tlymcom/pool/ostreldspoollist.h"
 #include "tlymmn/workspace/node.h"
 #include "tlymmn/workspace/ostrelfcd.h"
@@ -12,15 +14,25 @@
 CDOstrelCmpQueryData::CDOstrelCmpQueryData(COstrelCmpQueryData* cmp, uint32_t side)
     : CDOstrelCmpDyn(cmp, side), m_pCmpQuery(cmp) {}
 
-const char* CDOstrelCmpQueryData::GetVirtualSQLSelect(std::string& text, uint32_t) {
-  text.clear();
+std::string CDOstrelCmpQueryData::GetQueryText() const {
   COstrelFcd* fcd = m_pCmpQuery ? m_pCmpQuery->GetFcd() : nullptr;
   NODE* node = m_pCmpQuery ? m_pCmpQuery->GetNode() : nullptr;
   COstrelDsPoolList* pool = fcd ? fcd->GetDsPoolList(GetSideIndex()) : nullptr;
   // Without a query of the side there is nothing to run.
-  if (!pool || !node || node->GetRsOid(GetSideIndex()) < 0) return text.c_str();
+  if (!pool || !node || node->GetRsOid(GetSideIndex()) < 0) return {};
   // The text runs exactly as the user stored it.
-  if (const char* q = pool->GetQueryText(node->GetRsOid(GetSideIndex()))) text = q;
+  const char* q = pool->GetQueryText(node->GetRsOid(GetSideIndex()));
+  return q ? q : "";
+}
+
+const char* CDOstrelCmpQueryData::GetVirtualSQLSelect(std::string& text, uint32_t) {
+  text = GetQueryText();
+  if (text.empty()) return text.c_str();
+  // Empty unless the comparison is inline with an order-by setting other
+  // than No and the side has a key: a text that orders its own rows is
+  // compared with the setting No.
+  std::string orderBy;
+  if (GetOrderByClause(orderBy, true)) text += orderBy;
   return text.c_str();
 }
 
@@ -28,6 +40,23 @@ void CDOstrelCmpQueryData::SetSQLSelect(CQVSQLStmt& stmt) {
   std::string text;
   GetVirtualSQLSelect(text, 0);
   stmt.SetSQL(text.c_str(), STMTTYPE::SELECT);
+}
+
+const char* CDOstrelCmpQueryData::GetSaveAsFileName(std::string& text) {
+  text.clear();
+  NODE* node = m_pCmpQuery ? m_pCmpQuery->GetNode() : nullptr;
+  if (!node || IsSetNA()) return text.c_str();
+  const int side = GetSideIndex();
+  const NODE* root = node->GetParentCmpRoot();
+  text = root ? root->GetSideName(side) : std::string();
+  text += std::string(COstrelOption::SAVEAS_NAME_SEP) + m_pCmpQuery->GetSyncID().GetLabel() + " " +
+          node->GetNameBase(side);
+  MakeSafeFileName(text);
+  return text.c_str();
+}
+
+void CDOstrelCmpQueryData::SetSQLForGetResultSetInfo(CQVSQLStmt& stmt) {
+  stmt.SetSQL(GetQueryText().c_str(), STMTTYPE::SELECT);
 }
 
 std::vector<CDOstrelCmpQueryData::tagColShape> CDOstrelCmpQueryData::Shape(CQVSQLColumns& columns) {
@@ -44,14 +73,6 @@ std::vector<CDOstrelCmpQueryData::tagColShape> CDOstrelCmpQueryData::Shape(CQVSQ
     out.push_back(std::move(c));
   }
   return out;
-}
-
-void CDOstrelCmpQueryData::RecordShape() {
-  m_vShape.clear();
-  std::string text;
-  CQVSQLColumns columns;
-  if (!GetVirtualSQLSelect(text, 0)[0]) return;
-  if (QVSqlOk(Describe(text, columns))) m_vShape = Shape(columns);
 }
 
 int16_t CDOstrelCmpQueryData::Describe(const std::string& text, CQVSQLColumns& columns) {
@@ -92,9 +113,9 @@ int32_t CDOstrelCmpQueryData::TestQuery(const std::string& text, const std::stri
 
 void CDOstrelCmpQueryData::OnQueryTextChanged() {
   if (m_pCmpQuery) m_pCmpQuery->StopThreadsWait();
-  std::string text;
+  // Described as the columns were laid out, so that only a real change of
+  // the text's columns shows.
   CQVSQLColumns columns;
-  GetVirtualSQLSelect(text, 0);
-  if (text.empty() || !QVSqlOk(Describe(text, columns))) return;
+  if (GetQueryText().empty() || GetResultSetInfo(columns) != 0) return;
   if (Shape(columns) != m_vShape) SetDoRefreshPending(true);
 }

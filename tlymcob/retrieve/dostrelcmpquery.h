@@ -21,15 +21,24 @@ class CDOstrelCmpQueryData : public CDOstrelCmpDyn {
 
   // A query has no table, and its rows are never written back.
   const char* GetSQLTableName() override { return "N/A"; }
+  // The side has no query to run (the node's result set holds no select).
+  bool IsSetNA() const override { return GetQueryText().empty(); }
   bool IsUpdatesApplicable() override { return false; }
-  // The side's stored query text; empty while the side is not set.
+  // The side's stored query text, and below it the order by of an inline
+  // comparison unless the side's order-by setting is No; empty while the
+  // side is not set.
   const char* GetVirtualSQLSelect(std::string& text, uint32_t columnsPerLine) override;
   void SetSQLSelect(CQVSQLStmt& stmt) override;
-  // The result set is described by preparing the query itself.
-  void SetSQLForGetResultSetInfo(CQVSQLStmt& stmt) override { SetSQLSelect(stmt); }
-  // Records the shape of the stored text's columns, against which an
-  // edited text is measured (the comparison does it when it is bound).
-  void RecordShape();
+  // The base of the names of files saved from the side: the comparison
+  // root's name of the side, the separator, "Data", a blank and the query's
+  // name, made safe as a file name. Empty while the side is not set.
+  const char* GetSaveAsFileName(std::string& text);
+  // The result set is described by preparing the query itself: without the
+  // order by, whose key columns an edited text may no longer return.
+  void SetSQLForGetResultSetInfo(CQVSQLStmt& stmt) override;
+  // Records the shape of the columns laid out, against which an edited
+  // text is measured (the comparison does it when it is bound).
+  void RecordShape(CQVSQLColumns& columns) { m_vShape = Shape(columns); }
 
   // Prepares and describes text (with the order by on a line of its own):
   // 0 usable, -1 not ("Resultset does not have any columns" for a text
@@ -55,6 +64,8 @@ class CDOstrelCmpQueryData : public CDOstrelCmpDyn {
   // executing it: the statement's code (100 for no columns), -1 without a
   // connection.
   int16_t Describe(const std::string& text, CQVSQLColumns& columns);
+  // The stored text alone; empty while the side is not set.
+  std::string GetQueryText() const;
 
   COstrelCmpQueryData* m_pCmpQuery;
   std::vector<tagColShape> m_vShape;
