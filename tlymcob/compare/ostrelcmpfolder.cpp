@@ -118,10 +118,15 @@ int32_t COstrelCmpFolder::RetrieveCommon(CQVThread* thread, uint64_t counts[2], 
   IOstrelTree* tree = COstrelAppFcd::Exists() ? COstrelAppFcd::Get()->GetTree() : nullptr;
   if (tree) tree->GetChildren(node, children);
   for (NODE* n : children) n->Acquire();
+  // Another retrieve may have stored its children since the release above:
+  // their uses go, or they would outlive the comparison.
+  std::vector<NODE*> replaced;
   {
     std::lock_guard lock(m_lockNodes);
+    replaced.swap(m_vNodes);
     m_vNodes = children;
   }
+  for (NODE* n : replaced) n->Release(0);
   if (thread && thread->IsStopSignaled()) stopped = true;
   if (children.empty() || stopped) return stopped ? CQVThread::ResultCanceled : 0;
   for (int s : {0, 1})

@@ -38,8 +38,11 @@ COstrelCmpFolderFcd::COstrelCmpFolderFcd(const SYNCID& kind, COstrel* owner) : C
 
 COstrelCmpFolderFcd::~COstrelCmpFolderFcd() {
   // The metadata comparisons read the folder's items: they and their uses of
-  // the node go first.
+  // the node go first. The item comparison is unbound too: its settings hold
+  // a use of the node, and a folder node kept alive keeps its root's facade
+  // (with its connections) open past the close.
   for (COstrelCmpBase* c : MetadataCmps()) c->Set(nullptr, 0);
+  if (COstrelCmpFolder* main = GetMain()) main->Set(nullptr, 0);
   m_pCol.reset();
   m_pPK.reset();
   m_pFKIn.reset();

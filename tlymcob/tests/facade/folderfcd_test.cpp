@@ -3,6 +3,7 @@
 // facade adding the data types: two SQLite files, and PostgreSQL against
 // MariaDB, built to differ (a table on one side only, an index on one side
 // only, a where clause on one side only).
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -83,7 +84,7 @@ class FolderFcdTest : public fcdtest::FacadeTest {
     return m_ws;
   }
   NODE* Keep(NODE* n) {
-    n->AcquireFcd(Ws());
+    n->AcquireFcd(m_pNodeFcd ? m_pNodeFcd : Ws());
     n->Acquire();
     m_nodes.push_back(n);
     return n;
@@ -164,6 +165,8 @@ class FolderFcdTest : public fcdtest::FacadeTest {
   std::vector<std::string> m_drops[2];
   std::vector<std::unique_ptr<COstrelBase>> m_open;
   NODE* m_pOpenRoot = nullptr;
+  // The facade new nodes belong to, when not the workspace's.
+  COstrelFcd* m_pNodeFcd = nullptr;
 };
 
 TEST_P(FolderFcdTest, ItemsPairOnTheirPositionAndDifferInWhereClauseOrSide) {
@@ -319,6 +322,72 @@ TEST_P(FolderFcdTest, SelectedItemsScriptAsOneDocumentGroupedByKindWithEachObjec
   EXPECT_EQ(empty.str(), "");
   fcd->Set(nullptr, 0);
   COstrelDataFcdKinds::Unregister();
+}
+
+// A facade closed while still bound, as a batch's exit and a root's close
+// leave it, lets go of every use of the nodes it compared: the folder's
+// items, the metadata comparisons' settings and the per-table facades the
+// column comparison read through. Only then can the root's facade go.
+TEST_P(FolderFcdTest, ClosingTheFacadesLetsGoOfTheirNodesAndThenOfTheRoot) {
+  // A root that holds its facade as an opened root does, on sides of its own.
+  auto* rootFcd = new fcdtest::CountingFcd;
+  NODE* root = new NODE(NODETYPE::COMPARISON_ROOT);
+  root->SetDsEntry(0, static_cast<int32_t>(Entry(0)));
+  root->SetDsEntry(1, static_cast<int32_t>(Entry(1)));
+  root->AcquireFcd(rootFcd);
+  rootFcd->SetRoot(root);
+  for (int s : {0, 1}) {
+    ASSERT_EQ(rootFcd->SetConnection(s), 0) << Hub();
+    root->SetRsType(s, RSTYPE::FOLDER);
+    root->SetRsOid(s, NewResultSet("FOLDER"));
+  }
+  // The tree's nodes: a table pair and a folder holding another one, each
+  // with the tree's one use and on the root's facade.
+  m_pNodeFcd = rootFcd;
+  NODE* inner = Table(T1());
+  NODE* folder = Folder(root, {inner});
+  NODE* table = Table(T1());
+  table->SetParentNode(root);
+  m_tree.m_mapChildren[root] = {table, folder};
+  const std::vector<NODE*> tree = {inner, folder, table};
+  for (NODE* n : tree) std::erase(m_nodes, n);
+  std::vector<int64_t> before;
+  for (NODE* n : {root, inner, folder, table}) before.push_back(n->GetRefCount());
+
+  auto dbms = std::make_unique<COstrelCmpDBMSRootFcd>(SYNCID::CMPDBMSROOT_FCD, COstrelAppFcd::Get());
+  auto inFolder = std::make_unique<COstrelCmpFolderFcd>(SYNCID::CMPFOLDER_FCD, COstrelAppFcd::Get());
+  ASSERT_EQ(dbms->Set(root, 0), 0) << Hub();
+  ASSERT_EQ(inFolder->Set(folder, 0), 0) << Hub();
+  for (COstrelCmpFolderFcd* f : {static_cast<COstrelCmpFolderFcd*>(dbms.get()), inFolder.get()}) {
+    NODE* at = f == dbms.get() ? root : folder;
+    ASSERT_EQ(f->GetCmpFolder()->Retrieve(at, 0), 0) << Hub();
+    for (COstrelCmpBase* part : {f->GetCmpTableCol(), f->GetCmpTableIndex()}) {
+      auto* cmp = dynamic_cast<COstrelCmpSchObjBase*>(part);
+      ASSERT_NE(cmp, nullptr);
+      EXPECT_EQ(cmp->Retrieve(at, 0), 0) << Hub();
+    }
+  }
+  ASSERT_EQ(dbms->GetCmpDatatype()->Retrieve(root, 0), 0) << Hub();
+  // The comparisons hold uses of the nodes while bound.
+  EXPECT_GT(root->GetRefCount(), before[0]);
+  EXPECT_GT(folder->GetRefCount(), before[2]);
+  EXPECT_GT(table->GetRefCount(), before[3]);
+
+  // Closed without being unbound first.
+  inFolder.reset();
+  dbms.reset();
+  std::vector<int64_t> after;
+  for (NODE* n : {root, inner, folder, table}) after.push_back(n->GetRefCount());
+  EXPECT_EQ(after, before);
+
+  // The root closes: the tree lets go of its nodes, the root of its facade.
+  m_tree.m_mapChildren.erase(folder);
+  m_tree.m_mapChildren.erase(root);
+  for (NODE* n : tree) n->Release(0);
+  root->ReleaseFcd();
+  COstrelAppFcd::Get()->CloseProcProcessAllWait();
+  while (COstrelAppFcd::Get()->GetUICloseCount()) COstrelAppFcd::Get()->OnIdle(0);
+  EXPECT_EQ(fcdtest::CountingFcd::s_nDestroyed, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Products, FolderFcdTest, ::testing::Values(ServerKind::SQLite, ServerKind::PostgreSQL),
