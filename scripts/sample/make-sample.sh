@@ -8,6 +8,11 @@ mkdir -p "$dir"
 for side in a b; do
   db="$dir/sample-$side.db"
   rm -f "$db" "$db-journal" "$db-wal" "$db-shm"
-  cat "$here/sample-schema.sql" "$here/sample-$side.sql" | sqlite3 -bail "$db"
+  # SampleB's schema differs: see sample-b-schema.sed.
+  if [[ $side == b ]]; then
+    sed -f "$here/sample-b-schema.sed" "$here/sample-schema.sql" | cat - "$here/sample-$side.sql" | sqlite3 -bail "$db"
+  else
+    cat "$here/sample-schema.sql" "$here/sample-$side.sql" | sqlite3 -bail "$db"
+  fi
 done
 echo "sample databases: $dir/sample-a.db $dir/sample-b.db"

@@ -1,4 +1,6 @@
 -- The sample's left side (SampleA): the data as it should be.
+-- SampleA's schema is ahead too: its orders are indexed by date.
+create index orders_ordered_at on orders (ordered_at);
 insert into customer values (1, 'Ada Lovelace', 'London', 'ada@example.org');
 insert into customer values (2, 'Jürgen Müller', 'Köln', 'juergen@example.org');
 insert into customer values (3, 'Zoë Ōsaka', '東京', null);

@@ -2,6 +2,8 @@
 -- SampleA it lacks customer 5 and order 4, holds customer 6 and order 5 that
 -- SampleA no longer has, and differs in customers 2 and 3 and orders 2 and 3.
 -- The products are the same on both sides.
+-- SampleB indexes its customers by city; SampleA does not.
+create index customer_city on customer (city);
 insert into customer values (1, 'Ada Lovelace', 'London', 'ada@example.org');
 insert into customer values (2, 'Jurgen Muller', 'Koeln', 'juergen@example.org');
 insert into customer values (3, 'Zoë Ōsaka', '東京', 'zoe@example.org');

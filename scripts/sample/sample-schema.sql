@@ -1,4 +1,5 @@
--- The sample's tables, the same on both sides.
+-- The sample's tables. SampleB's copy differs as sample-b-schema.sed says,
+-- and SampleA adds an index (sample-a.sql).
 create table customer (
   id integer primary key,
   name varchar(60) not null,

@@ -84,7 +84,7 @@ make_server_samples() {
   pg_client postgres -c "create database $db encoding 'UTF8' template template0" || return 1
   maria_client "" -e "create database $db character set utf8mb4" || return 1
   cat "$here/sample-schema.sql" "$here/sample-a.sql" | pg_client "$db" || return 1
-  cat "$here/sample-schema.sql" "$here/sample-b.sql" | maria_client "$db" || return 1
+  sed -f "$here/sample-b-schema.sed" "$here/sample-schema.sql" | cat - "$here/sample-b.sql" | maria_client "$db" || return 1
   echo "sample databases: $db on PostgreSQL (SampleA) and on MariaDB (SampleB)"
 }
 

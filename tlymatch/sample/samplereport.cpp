@@ -1,10 +1,13 @@
 // The sample's report: the folder "My Comparisons" compared through its
-// comparison tree's compare task, the tree saved as an HTML report, each
-// table pair with differences saved as CSV (a file per side, holding the
-// side's rows that the other side lacks or holds otherwise), and the counts
-// of each table printed: this comparison's, then the last batch run's.
+// comparison tree's compare task, the tree saved as an HTML report, the
+// schema of the folder's tables compared (columns and indexes, every table
+// at once through the folder's facade), each table pair with differences
+// saved as CSV (a file per side, holding the side's rows that the other side
+// lacks or holds otherwise), and the counts of each table printed: this
+// comparison's, then the last batch run's.
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "tlymcmp/saveas/ostreltreesaveas.h"
 #include "tlymcmp/tree/ostrelcmptree.h"
 #include "tlymcob/facade/ostrelcmpfolderfcd.h"
+#include "tlymcob/retrieve/dostrelcmpschobjbase.h"
 #include "tlymcob/facade/ostrelcmptablefcd.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspool.h"
@@ -193,6 +197,60 @@ NODE* OpenSampleFolder(CSampleSession& session, int32_t& sampleA) {
 
 }  // namespace
 
+namespace {
+
+// A cell's display text (value maps applied); empty for none.
+std::string CellText(CDOstrelCmpSchObjBase* d, int64_t rowID, const char* column) {
+  const int64_t col = d && rowID >= 0 ? d->GetResultSetCol(column, true) : -1;
+  if (col < 0) return {};
+  GETTEXT gt(255, GETTEXT::USE_VALUE_MAP);
+  const char* t = d->GetItemTextFromRowID(rowID, col, gt, nullptr);
+  return t ? t : "";
+}
+
+// The schema of the folder's tables, compared through its facade: its items
+// first, then the columns and the indexes of all its tables at once. Each
+// difference is printed once: the table, the part, and where it differs.
+int32_t PrintSchemaDifferences(COstrelCmpFolderFcd& fcd, NODE* folder) {
+  std::printf("\nschema of the folder's tables (columns and indexes):\n");
+  if (fcd.GetCmpFolder()->Retrieve(folder, 0) != 0) return Fail("the folder's items could not be compared");
+  const struct {
+    COstrelCmpBase* cmp;
+    const char* kind;
+    const char* name;
+  } parts[] = {{fcd.GetCmpTableCol(), "column", "column"}, {fcd.GetCmpTableIndex(), "index", "index"}};
+  size_t found = 0;
+  for (const auto& part : parts) {
+    auto* cmp = dynamic_cast<COstrelCmpSchObjBase*>(part.cmp);
+    if (!cmp || cmp->Retrieve(folder, 0) != 0)
+      return Fail(std::string("the folder's ") + part.kind + "es could not be compared");
+    std::set<std::string> lines;
+    for (uint64_t id = 0; id < cmp->GetItemCountBase(); ++id) {
+      const bool only[2] = {cmp->IsMissingItemID(1, id), cmp->IsMissingItemID(0, id)};
+      if (!only[0] && !only[1] && !cmp->IsItemIDDif(id)) continue;
+      const int side = only[1] ? 1 : 0;
+      CDOstrelCmpSchObjBase* d = cmp->GetDoCmpSchObjBase(side);
+      const int64_t row = cmp->GetRowIDFromItemID(side, id);
+      std::string table;
+      if (d) d->GetObjectNameFromID(table, id);
+      std::string what = only[0] || only[1] ? std::string("only in ") + kSideNames[side] : "different";
+      // A column's default is what the sample makes differ.
+      if (!only[0] && !only[1] && std::string(part.kind) == "column")
+        what += ": default " + CellText(cmp->GetDoCmpSchObjBase(0), cmp->GetRowIDFromItemID(0, id), "default") +
+                " in " + kSideNames[0] + ", " +
+                CellText(cmp->GetDoCmpSchObjBase(1), cmp->GetRowIDFromItemID(1, id), "default") + " in " +
+                kSideNames[1];
+      lines.insert("  " + std::string(part.kind) + " " + table + "." + CellText(d, row, part.name) + ": " + what);
+    }
+    for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+    found += lines.size();
+  }
+  if (found == 0) std::printf("  no differences\n");
+  return 0;
+}
+
+}  // namespace
+
 int32_t RunCounts() {
   CSampleSession session;
   int32_t sampleA = -1;
@@ -260,6 +318,7 @@ int32_t RunReport(const std::string& folderArg) {
         rc = Fail("the HTML report could not be written");
     }
     tree->ReleaseObjects();
+    if (rc == 0 && PrintSchemaDifferences(*fcd, folderNode) != 0) rc = -1;
     fcd->Set(nullptr, 0);
   }
   if (item) CloseItem(item, uses);

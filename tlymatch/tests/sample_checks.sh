@@ -88,6 +88,11 @@ for run in 1 2; do
     fail "run $run: the folder row after the sync script: $(node_run "$out" 2): $(cat "$out")"
   [ "$(counts "$out" 2 | tr '\n' ';')" = "customer 0 0 0 5;orders 0 0 0 4;product 0 0 0 3;" ] ||
     fail "run $run: counts after the sync script: $(counts "$out" 2): $(cat "$out")"
+  # The report compares the schemas too: each side has an index the other
+  # lacks.
+  for what in "index orders.orders_ordered_at: only in SampleA" "index customer.customer_city: only in SampleB"; do
+    grep -qF "  $what" "$out" || fail "run $run: no schema line \"$what\" in: $(cat "$out")"
+  done
   for f in report.html sync-SampleB.sql customer-SampleA.csv orders-SampleB.csv; do
     [ -s "$folder/$f" ] || fail "run $run: no $f in $folder"
   done

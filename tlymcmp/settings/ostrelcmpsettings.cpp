@@ -71,6 +71,10 @@ COstrelCmpSettings::COstrelCmpSettings(IOstrelCmpSettingsSubject* subject)
 COstrelCmpSettings::~COstrelCmpSettings() {
   StopAndJoinThreads();
   DestroyDataObjects();
+  // Bound settings hold a use of their node, and the node its root's
+  // facade: the use ends with the settings, whether or not the comparison
+  // that owns them unbound them first.
+  SetNode(nullptr);
 }
 
 const CMPTYPE& COstrelCmpSettings::GetCmpType() const { return m_pSubject ? m_pSubject->GetCmpType() : CMPTYPE::NONE; }

@@ -7,6 +7,7 @@
 #include "tlymcob/compare/ostrelcmpprocls.h"
 #include "tlymcob/compare/ostrelcmpquery.h"
 #include "tlymcob/compare/ostrelcmpseq.h"
+#include "tlymcob/facade/ostrelcmpdbmsrootfcd.h"
 #include "tlymcob/facade/ostrelcmpfolderfcd.h"
 #include "tlymcob/facade/ostrelcmptablefcd.h"
 #include "tlymcob/facade/ostrelcmptablelsfcd.h"
@@ -97,7 +98,7 @@ void COstrelDataFcdKinds::Register() {
   });
   SYNCID::SetCtors(SYNCID::CMPTABLE_FCD, DataFcdCtors<COstrelCmpTableFcd>());
   SYNCID::SetCtors(SYNCID::CMPFOLDER_FCD, DataFcdCtors<COstrelCmpFolderFcd>());
-  SYNCID::SetCtors(SYNCID::CMPDBMSROOT_FCD, DataFcdCtors<COstrelCmpFolderFcd>());
+  SYNCID::SetCtors(SYNCID::CMPDBMSROOT_FCD, DataFcdCtors<COstrelCmpDBMSRootFcd>());
   tagCmpCtors tableLs;
   tableLs.m_fnFcd = [](COstrelAppFcd* owner, NODE* node, const SYNCID&) -> COstrelBase* {
     return new COstrelCmpTableLsFcd(owner, node);

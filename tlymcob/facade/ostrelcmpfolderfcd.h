@@ -1,29 +1,101 @@
-// The data-only facade of a folder or of a comparison root: it owns the
-// comparison tree over the folder's items, and its main comparison holds the
-// folder pair's stored settings (which the items below inherit) and its two
-// result sets with their scripts. A folder has no rows of its own.
+// The facade of a folder of a database comparison (and, through the root
+// facade, of the comparison root). Its main comparison compares the folder's
+// items themselves, side by side; it also carries the metadata comparisons
+// that run over every table of the folder at once (columns, primary keys,
+// imported and exported foreign keys, indexes, privileges, checks,
+// triggers), which learn from it which objects the folder's items name. Its
+// comparison tree runs the tasks over the folder's table pairs.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "tlymcob/compare/iostrelcmpkindfcd.h"
+#include "tlymcob/compare/ostrelcmpfolder.h"
+#include "tlymcob/compare/ostrelcmpschobjfcd.h"
 #include "tlymcob/facade/ostrelcmpnodedata.h"
 
-// The settings and scripts of a folder pair, without rows.
-class COstrelCmpFolderData : public COstrelCmpNodeData {
- public:
-  explicit COstrelCmpFolderData(COstrel* owner) : COstrelCmpNodeData(owner, SYNCID::CMPFOLDER_CONTENT) {}
-  // Nothing to fetch or compare: 0.
-  int32_t Retrieve(NODE* node, uint32_t flags) override { return 0; }
-  using COstrelCmpDyn::Retrieve;
+class CDOstrelCmpFolderFcd;
+class COstrelCmpTableCol;
+class COstrelCmpTablePK;
+class COstrelCmpTableIndex;
+class COstrelCmpTablePriv;
+class COstrelCmpTableCheck;
+class COstrelCmpTableTrigger;
+struct fkinTYPE;
+struct fkoutTYPE;
+template <class T>
+class COstrelCmpTableFK;
 
- protected:
-  // Both sides' scripts (none without a node): 0, or -1.
-  int32_t OnBound(NODE* node) override;
-  const char* GetFailureText() const override { return "Failed to read the settings and scripts of the folder pair"; }
-};
-
-class COstrelCmpFolderFcd : public COstrelCmpDataOnlyFcd<COstrelCmpFolderData> {
+class COstrelCmpFolderFcd : public COstrelCmpDataOnlyFcd<COstrelCmpFolder, COstrelCmpSchObjFcd>,
+                            public IOstrelCmpTableFcd,
+                            public IOstrelCmpProcFcd {
  public:
-  using COstrelCmpDataOnlyFcd::COstrelCmpDataOnlyFcd;
-  COstrelCmpFolderData* GetFolderData() const { return GetMain(); }
+  COstrelCmpFolderFcd(const SYNCID& kind, COstrel* owner);
+  ~COstrelCmpFolderFcd() override;
+
+  // The facade, then the metadata comparisons, then the folder's items; the
+  // facade's own failure or stop leaves the comparisons unbound.
+  int32_t Set(NODE* node, uint32_t flags) override;
+  // The metadata comparisons (their threads stopped first), the facade, and
+  // the item comparison's own rows.
+  void ResetData(uint32_t flags) override;
+  using COstrelCmpDataOnlyFcd::ResetData;
+  void OnAddNode(NODE* node, NodeList& nodes) override;
+  void OnRemoveNode(NodeList& nodes) override;
+  // The root's side name, the separator, the folder's display name and the
+  // comparison's kind, made safe for a file name; null when not bound.
+  const char* GetSaveAsFileName(std::string& text, int side, const COstrelCmpBase* cmp) override;
+
+  // ---- the comparisons ---------------------------------------------------------------------------
+  COstrelCmpFolder* GetCmpFolder() const { return GetMain(); }
+  COstrelCmpTablePK* GetCmpTablePK() const { return m_pPK.get(); }
+  COstrelCmpTableCheck* GetCmpTableCheck() const { return m_pCheck.get(); }
+  COstrelCmpTableTrigger* GetCmpTableTrigger() const { return m_pTrigger.get(); }
+  void SetDo(int side, CDOstrelCmpFolderFcd* store);
+  void GetDo(int side, CDOstrelCmpFolderFcd*& out) const { out = GetDoCmpFolderFcd(side); }
+  CDOstrelCmpFolderFcd* GetDoCmpFolderFcd(int side) const { return m_pFolderDo[side & 1]; }
+  using COstrelCmpSchObjFcd::GetDo;
+  using COstrelCmpSchObjFcd::SetDo;
+  // The facade's own data objects hold the folder pair's scripts.
+  IOstrelResultSet* GetResultSet(int side) const override;
+
+  // ---- the table and procedure facade interfaces ----------------------------------------------------
+  COstrelCmpBase* GetCmpTableMain() override { return GetMain(); }
+  COstrelCmpBase* GetCmpTableCol() override;
+  COstrelCmpBase* GetCmpTableFKIn() override;
+  COstrelCmpBase* GetCmpTableFKOut() override;
+  COstrelCmpBase* GetCmpTableIndex() override;
+  COstrelCmpBase* GetCmpTablePriv() override;
+  COstrelCmpBase* GetCmpProcMain() override { return GetMain(); }
+  // No procedure-column comparison is made yet.
+  COstrelCmpBase* GetCmpProcCol() override { return nullptr; }
+
+  // ---- the items: the folder item comparison's rows ------------------------------------------------
+  COstrelCmpSchObjFcd* GetCmpSchObjFcd() override { return this; }
+  void GetObjectCatFromID(int side, uint64_t itemID, char* buffer, size_t size, SQLLEN& ind) override;
+  void GetObjectSchemFromID(int side, uint64_t itemID, char* buffer, size_t size, SQLLEN& ind) override;
+  void GetObjectNameFromID(int side, uint64_t itemID, char* buffer, size_t size, SQLLEN& ind) override;
+  void GetObjectSigFromID(int side, uint64_t itemID, char* buffer, size_t size, SQLLEN& ind) override;
+  void GetObjectSubtypeFromID(int side, uint64_t itemID, char* buffer, size_t size, SQLLEN& ind) override;
+  void GetObjectTypeDescriptionFromID(int side, uint64_t itemID, char* buffer, size_t size, SQLLEN& ind);
+  COstrelCmpSchObjBase* GetCmpLs() override { return GetMain(); }
+
+ private:
+  // The cell of the item's row on the side into the buffer (NULL when none).
+  void ItemCell(int side, uint64_t itemID, int64_t column, char* buffer, size_t size, SQLLEN& ind);
+  // The metadata comparisons, in the order they are bound.
+  std::vector<COstrelCmpBase*> MetadataCmps() const;
+
+  CDOstrelCmpFolderFcd* m_pFolderDo[2] = {nullptr, nullptr};
+  std::unique_ptr<COstrelCmpTableCol> m_pCol;
+  std::unique_ptr<COstrelCmpTablePK> m_pPK;
+  std::unique_ptr<COstrelCmpTableFK<fkinTYPE>> m_pFKIn;
+  std::unique_ptr<COstrelCmpTableFK<fkoutTYPE>> m_pFKOut;
+  std::unique_ptr<COstrelCmpTableIndex> m_pIndex;
+  std::unique_ptr<COstrelCmpTablePriv> m_pPriv;
+  std::unique_ptr<COstrelCmpTableCheck> m_pCheck;
+  std::unique_ptr<COstrelCmpTableTrigger> m_pTrigger;
 };

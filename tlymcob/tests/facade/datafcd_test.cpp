@@ -188,7 +188,7 @@ TEST_P(DataFcdTest, AFolderOrRootOpensAsAFolderFacadeWithItsScriptsAndNoRows) {
     Exec("update ostrel_resultset set script_upd_ind = 1 where rs_oid = " + rs0);
     auto* fcd = Open<COstrelCmpFolderFcd>(*kind, folder);
     ASSERT_NE(fcd, nullptr);
-    COstrelCmpFolderData* main = fcd->GetFolderData();
+    COstrelCmpFolder* main = fcd->GetCmpFolder();
     EXPECT_EQ(fcd->GetCmpMain(), main);
     bool unset = true, inherit = true;
     EXPECT_EQ(main->GetPropertyBufferSize(unset, inherit), 555);

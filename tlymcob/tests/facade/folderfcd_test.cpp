@@ -1,0 +1,400 @@
+// A folder's items compared side by side from the workspace tree, the
+// metadata of its tables compared over its items, and a comparison root's
+// facade adding the data types: two SQLite files, and PostgreSQL against
+// MariaDB, built to differ (a table on one side only, an index on one side
+// only, a where clause on one side only).
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "qvcom/values/qvgettext.h"
+#include "testsupport/doubles/apptest.h"
+#include "tlymcob/compare/ostrelcmpdatatype.h"
+#include "tlymcob/compare/ostrelcmptablekeys.h"
+#include "tlymcob/facade/datafcdkinds.h"
+#include "tlymcob/facade/ostrelcmpdbmsrootfcd.h"
+#include "tlymcob/facade/ostrelcmpfolderfcd.h"
+#include "tlymcob/retrieve/dostrelcmpfolder.h"
+#include "tlymcob/retrieve/dostrelcmpfolderfcd.h"
+#include "tlymcob/tests/retrieve/schobjfixture.h"
+#include "tlymrdo/base/ostrellongtext.h"
+#include "tlymrdo/tables/ostrelwhereclause.h"
+
+namespace cobtest {
+namespace {
+
+class FolderFcdTest : public fcdtest::FacadeTest {
+ protected:
+  ServerKind RepositoryKind() const override {
+    return GetParam() == ServerKind::SQLite ? ServerKind::SQLite : ServerKind::PostgreSQL;
+  }
+  bool Sqlite() const { return GetParam() == ServerKind::SQLite; }
+
+  void SetUp() override {
+    FacadeTest::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    if (!Sqlite()) {
+      m_sideConn[0] = tlytest::TestServer(ServerKind::PostgreSQL).ConnString();
+      m_sideConn[1] = tlytest::TestServer(ServerKind::MariaDB).ConnString();
+    }
+    COstrelAppFcd::Get()->SetTree(&m_tree);
+    m_tag = tlytest::UniqueName("f");
+    for (int s : {0, 1}) {
+      ASSERT_TRUE(m_side[s].Connect(m_sideConn[s])) << m_side[s].LastError();
+      if (!Sqlite() && s == 0) {
+        m_schema[0] = m_tag + "_s";
+        Make(0, "create schema " + m_schema[0]);
+      }
+      if (!Sqlite()) m_catalog[s] = tlytest::Scalar(m_side[s], s ? "select database()" : "select current_database()");
+      Make(s, "create table " + Q(s, T1()) + " (id integer not null primary key, note varchar(20))");
+      m_drops[s].push_back("drop table " + T1());
+    }
+    // The second table and the index are on the left only.
+    Make(0, "create table " + Q(0, T2()) + " (id integer not null primary key)");
+    m_drops[0].push_back("drop table " + T2());
+    Make(0, "create index " + m_tag + "_ix on " + Q(0, T1()) + " (note)");
+  }
+  void TearDown() override {
+    m_open.clear();
+    // The root's use of its facade, as an opened root holds it.
+    if (m_pOpenRoot && m_pOpenRoot->GetFcd()) m_pOpenRoot->ReleaseFcd();
+    for (int s : {0, 1}) {
+      if (!m_side[s].Connected()) continue;
+      if (!m_schema[s].empty()) m_side[s].Exec("drop schema " + m_schema[s] + " cascade");
+      else
+        for (auto it = m_drops[s].rbegin(); it != m_drops[s].rend(); ++it) m_side[s].Exec(*it);
+      m_side[s].Disconnect();
+    }
+    if (COstrelAppFcd::Exists()) COstrelAppFcd::Get()->SetTree(nullptr);
+    FacadeTest::TearDown();
+  }
+  void Make(int s, const std::string& sql) { ASSERT_TRUE(m_side[s].Exec(sql)) << sql << ": " << m_side[s].LastError(); }
+  std::string Q(int s, const std::string& name) const { return m_schema[s].empty() ? name : m_schema[s] + "." + name; }
+  std::string T1() const { return m_tag + "_a"; }
+  std::string T2() const { return m_tag + "_b"; }
+  std::string Hub() {
+    std::string all;
+    for (const tlytest::LogRecord& r : m_hub->Records()) all += r.text + "\n";
+    return all;
+  }
+
+  fcdtest::CountingFcd* Ws() {
+    if (!m_ws) m_ws = NewFcd();
+    return m_ws;
+  }
+  NODE* Keep(NODE* n) {
+    n->AcquireFcd(m_pNodeFcd ? m_pNodeFcd : Ws());
+    n->Acquire();
+    m_nodes.push_back(n);
+    return n;
+  }
+  // A table pair node; a side given -1 has no table there.
+  NODE* Table(const std::string& name, bool left = true, bool right = true) {
+    NODE* n = new NODE(NODETYPE::RESULTSET);
+    n->SetNodeName(name);
+    for (int s : {0, 1}) {
+      if (!(s ? right : left)) continue;
+      n->SetRsType(s, RSTYPE::TBLVIEW);
+      n->SetRsOid(s, NewResultSet("TBLVIEW"));
+      n->SetSchemObject(s, tagSchemObject(m_catalog[s], m_schema[s], name));
+      n->SetSubtype(s, "TABLE");
+    }
+    if (left && right) StorePair(n);
+    return Keep(n);
+  }
+  // The pair's stored comparison row and its pair rows, as the tree stores
+  // a pair of two sides.
+  void StorePair(NODE* n) {
+    Exec("insert into ostrel_comparison (buffer_size, buffer_size_inherit) values (100, 0)");
+    const std::string cmprsn = Scalar("select max(cmprsn_oid) from ostrel_comparison");
+    for (int s : {0, 1})
+      Exec("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid, upd_ind) values (" +
+           std::to_string(n->GetRsOid(s)) + ", " + std::to_string(n->GetRsOid(s ^ 1)) + ", " + cmprsn + ", 1)");
+  }
+  NODE* Folder(NODE* parent, const std::vector<NODE*>& children) {
+    NODE* n = new NODE(NODETYPE::COMPARISON_FOLDER);
+    n->SetNodeName("cob folder");
+    for (int s : {0, 1}) {
+      n->SetRsType(s, RSTYPE::FOLDER);
+      n->SetRsOid(s, NewResultSet("FOLDER"));
+    }
+    StorePair(n);
+    n->SetParentNode(parent);
+    for (NODE* c : children) c->SetParentNode(n);
+    m_tree.m_mapChildren[n] = children;
+    return Keep(n);
+  }
+  // A where clause stored for the node's side, named so.
+  void Where(NODE* node, int side, const std::string& name, const std::string& text) {
+    COstrelDsRepository* tr = COstrelComFcd::Get()->AcquireRepository(DSPOOL::Whole);
+    ASSERT_NE(tr, nullptr);
+    CDOstrelWhereClause wcl(tr);
+    auto* row = wcl.AddRow();
+    wcl.SetCol(row->ind_rs_oid, row->rs_oid, node->GetRsOid(side));
+    wcl.SetCol(row->ind_clause_name, row->clause_name, name.c_str());
+    ASSERT_TRUE(ostreltable::SetLongText(wcl, row, row->ind_clause_text, row->clause_text, text.c_str(),
+                                         CDOstrelWhereClause::InsertID, "Where"));
+    int64_t affected = 0;
+    ASSERT_TRUE(QVSqlOk(wcl.UpdateRow(affected, row, CDOstrelWhereClause::InsertID, 0))) << Hub();
+    const int32_t oid = row->wcl_oid;
+    wcl.ClearTransObject();
+    tr->Commit();
+    COstrelComFcd::Get()->ReleaseRepository(tr, DSPOOL::Whole | DSPOOL::Committed);
+    node->SetWclOid(side, oid);
+    node->SetSideName(side, name);
+  }
+  template <class F>
+  F* Open(const SYNCID& kind) {
+    m_open.emplace_back(new F(kind, COstrelAppFcd::Get()));
+    return static_cast<F*>(m_open.back().get());
+  }
+  static std::string Text(CDOstrelCmpSchObjBase* d, int64_t rowID, const char* column) {
+    const int64_t col = d->GetResultSetCol(column, true);
+    if (col < 0 || rowID < 0) return "<none>";
+    GETTEXT gt(255, GETTEXT::USE_VALUE_MAP);
+    const char* t = d->GetItemTextFromRowID(rowID, col, gt, nullptr);
+    return t ? t : "";
+  }
+
+  tlytest::HubCapture m_hub;
+  mmntest::TestWsTree m_tree;
+  tlytest::OdbcConn m_side[2];
+  fcdtest::CountingFcd* m_ws = nullptr;
+  std::string m_tag, m_schema[2], m_catalog[2];
+  std::vector<std::string> m_drops[2];
+  std::vector<std::unique_ptr<COstrelBase>> m_open;
+  NODE* m_pOpenRoot = nullptr;
+  // The facade new nodes belong to, when not the workspace's.
+  COstrelFcd* m_pNodeFcd = nullptr;
+};
+
+TEST_P(FolderFcdTest, ItemsPairOnTheirPositionAndDifferInWhereClauseOrSide) {
+  NODE* same = Table(T1());
+  NODE* leftOnly = Table(T2(), true, false);
+  NODE* filtered = Table(T1());
+  Where(filtered, 1, "small", "id < 3");
+  NODE* folder = Folder(Ws()->GetCmpRoot(), {same, leftOnly, filtered});
+  auto* fcd = Open<COstrelCmpFolderFcd>(SYNCID::CMPFOLDER_FCD);
+  ASSERT_EQ(fcd->Set(folder, 0), 0) << Hub();
+  EXPECT_TRUE(fcd->IsMany());
+  EXPECT_EQ(fcd->GetCmpMain(), fcd->GetCmpFolder());
+  EXPECT_EQ(fcd->GetCmpLs(), fcd->GetCmpFolder());
+  EXPECT_STREQ(fcd->GetDoCmpFolderFcd(0)->GetSQLTableName(), "N/A");
+  COstrelCmpFolder* cmp = fcd->GetCmpFolder();
+  ASSERT_EQ(cmp->Retrieve(folder, 0), 0) << Hub();
+  ASSERT_EQ(cmp->GetItemCountBase(), 3u);
+  const struct {
+    NODE* node;
+    const char* state;
+    const char* wcl[2];
+  } cases[] = {{same, "S", {"", ""}}, {leftOnly, "0", {"", "<none>"}}, {filtered, "D", {"", "id < 3"}}};
+  for (uint64_t id = 0; id < 3; ++id) {
+    SCOPED_TRACE(id);
+    const auto& c = cases[id];
+    EXPECT_EQ(cmp->GetCmpResultNode(id), c.node);
+    const std::string state = cmp->IsMissingItemID(1, id) ? "0" : cmp->IsItemIDDif(id) ? "D" : "S";
+    EXPECT_EQ(state, c.state);
+    for (int s : {0, 1}) {
+      CDOstrelCmpFolder* d = cmp->GetDoCmpFolder(s);
+      const int64_t row = cmp->GetRowIDFromItemID(s, id);
+      EXPECT_EQ(Text(d, row, "where clause"), c.wcl[s]) << s;
+      if (row < 0) continue;
+      EXPECT_EQ(Text(d, row, "item_id"), std::to_string(id));
+      std::string name;
+      EXPECT_STREQ(d->GetObjectNameFromID(name, id), c.node->GetSchemObject(s).m_strName.c_str());
+    }
+  }
+  EXPECT_EQ(cmp->GetDoCmpFolder(1)->GetRetrieveItemCount(), 2);
+  EXPECT_EQ(cmp->GetDoCmpFolder(1)->GetRetrievedCount(), 2u);
+  // A side whose driver names no catalog has no catalog column.
+  for (int s : {0, 1}) {
+    CDOstrelCmpFolder* d = cmp->GetDoCmpFolder(s);
+    EXPECT_EQ(d->GetColNumObjectCat() >= 0, !Sqlite() || d->GetColNumObjectCat() >= 0);
+    EXPECT_EQ(d->GetColNumItemID() >= 0, true);
+  }
+
+  // The indexes of the folder's tables, compared over its items at once.
+  auto* index = dynamic_cast<COstrelCmpTableIndex*>(fcd->GetCmpTableIndex());
+  ASSERT_NE(index, nullptr);
+  EXPECT_TRUE(index->IsMany());
+  ASSERT_EQ(index->Retrieve(folder, 0), 0) << Hub();
+  bool leftIndex = false;
+  for (uint64_t id = 0; id < index->GetItemCountBase(); ++id) {
+    if (!index->IsMissingItemID(1, id)) continue;
+    CDOstrelCmpSchObjBase* d = index->GetDoCmpSchObjBase(0);
+    leftIndex = leftIndex || Text(d, index->GetRowIDFromItemID(0, id), "index").find(m_tag + "_ix") == 0;
+  }
+  EXPECT_TRUE(leftIndex) << Hub();
+
+  // A reset of the items resets the folder's other comparisons too.
+  cmp->ResetData(0);
+  EXPECT_EQ(cmp->GetItemCountBase(), 0u);
+  EXPECT_EQ(index->GetItemCountBase(), 0u);
+  fcd->Set(nullptr, 0);
+}
+
+TEST_P(FolderFcdTest, AnEmptyFolderHasNoRowsAndAClosedRootRetrievesNothing) {
+  NODE* folder = Folder(Ws()->GetCmpRoot(), {});
+  auto* fcd = Open<COstrelCmpFolderFcd>(SYNCID::CMPFOLDER_FCD);
+  ASSERT_EQ(fcd->Set(folder, 0), 0) << Hub();
+  EXPECT_EQ(fcd->GetCmpFolder()->Retrieve(folder, 0), 0) << Hub();
+  EXPECT_EQ(fcd->GetCmpFolder()->GetItemCountBase(), 0u);
+  fcd->Set(nullptr, 0);
+
+  // A root whose sides are not connected: no thread, no rows.
+  fcdtest::CountingFcd* closed = NewFcd(Entry(0), Entry(1), false, false);
+  NODE* root = closed->GetCmpRoot();
+  auto* rootFcd = Open<COstrelCmpDBMSRootFcd>(SYNCID::CMPDBMSROOT_FCD);
+  rootFcd->Set(root, 0);
+  CQVThread* thread = reinterpret_cast<CQVThread*>(1);
+  EXPECT_EQ(rootFcd->GetCmpFolder()->Retrieve(root, nullptr, &thread, 0), 0);
+  EXPECT_EQ(thread, nullptr);
+  EXPECT_EQ(rootFcd->GetCmpFolder()->GetItemCountBase(), 0u);
+  rootFcd->Set(nullptr, 0);
+}
+
+TEST_P(FolderFcdTest, TheRootFacadeComparesItsChildrenAndTheDataTypes) {
+  NODE* root = Ws()->GetCmpRoot();
+  root->AcquireFcd(Ws());
+  m_pOpenRoot = root;
+  for (int s : {0, 1}) {
+    root->SetRsType(s, RSTYPE::FOLDER);
+    root->SetRsOid(s, NewResultSet("FOLDER"));
+  }
+  NODE* table = Table(T1());
+  table->SetParentNode(root);
+  NODE* folder = Folder(root, {});
+  m_tree.m_mapChildren[root] = {table, folder};
+  auto* fcd = Open<COstrelCmpDBMSRootFcd>(SYNCID::CMPDBMSROOT_FCD);
+  ASSERT_EQ(fcd->Set(root, 0), 0) << Hub();
+  COstrelCmpDatatype* types = fcd->GetCmpDatatype();
+  ASSERT_NE(types, nullptr);
+  EXPECT_EQ(fcd->GetCmpBase(SYNCID::CMPDATATYPE), types);
+  ASSERT_EQ(types->Retrieve(root, 0), 0) << Hub();
+  EXPECT_GT(types->GetItemCountBase(), 0u);
+  ASSERT_EQ(fcd->GetCmpFolder()->Retrieve(root, 0), 0) << Hub();
+  EXPECT_EQ(fcd->GetCmpFolder()->GetItemCountBase(), 2u);
+  // The root facade's reset clears the items and the data types.
+  fcd->ResetData(0);
+  EXPECT_EQ(fcd->GetCmpFolder()->GetItemCountBase(), 0u);
+  EXPECT_EQ(types->GetItemCountBase(), 0u);
+  fcd->Set(nullptr, 0);
+}
+
+TEST_P(FolderFcdTest, SelectedItemsScriptAsOneDocumentGroupedByKindWithEachObjectOnce) {
+  COstrelDataFcdKinds::Register();
+  NODE* first = Table(T1());
+  NODE* second = Table(T2(), true, false);
+  NODE* again = Table(T1());
+  NODE* sub = Folder(nullptr, {});
+  NODE* folder = Folder(Ws()->GetCmpRoot(), {first, second, again, sub});
+  auto* fcd = Open<COstrelCmpFolderFcd>(SYNCID::CMPFOLDER_FCD);
+  ASSERT_EQ(fcd->Set(folder, 0), 0) << Hub();
+  COstrelCmpFolder* cmp = fcd->GetCmpFolder();
+  ASSERT_EQ(cmp->Retrieve(folder, 0), 0) << Hub();
+  CDOstrelCmpFolder* left = cmp->GetDoCmpFolder(0);
+  std::ostringstream xml;
+  SCRIPTASXML_PARAM param;
+  param.m_pXML = &xml;
+  for (uint64_t id = 0; id < cmp->GetItemCountBase(); ++id)
+    param.m_vRowIDs.push_back(static_cast<uint64_t>(cmp->GetRowIDFromItemID(0, id)));
+  ASSERT_EQ(left->ScriptAsXML(param), 0) << Hub();
+  const std::string doc = xml.str();
+  auto count = [&doc](const std::string& what) {
+    size_t n = 0;
+    for (size_t at = doc.find(what); at != std::string::npos; at = doc.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(doc.rfind("<root>", 0), 0u) << doc;
+  EXPECT_EQ(count("<tables>"), 1u) << doc;
+  EXPECT_EQ(count("<table>"), 2u) << doc;
+  EXPECT_LT(doc.find(T1()), doc.find(T2())) << doc;
+  EXPECT_EQ(param.m_nItemCount, 2u);
+  EXPECT_TRUE(param.m_bScriptedXML);
+
+  // A selection without schema objects (the sub-folder only) scripts nothing.
+  SCRIPTASXML_PARAM none;
+  std::ostringstream empty;
+  none.m_pXML = &empty;
+  none.m_vRowIDs.push_back(static_cast<uint64_t>(cmp->GetRowIDFromItemID(0, 3)));
+  EXPECT_EQ(left->ScriptAsXML(none), 1);
+  EXPECT_EQ(empty.str(), "");
+  fcd->Set(nullptr, 0);
+  COstrelDataFcdKinds::Unregister();
+}
+
+// A facade closed while still bound, as a batch's exit and a root's close
+// leave it, lets go of every use of the nodes it compared: the folder's
+// items, the metadata comparisons' settings and the per-table facades the
+// column comparison read through. Only then can the root's facade go.
+TEST_P(FolderFcdTest, ClosingTheFacadesLetsGoOfTheirNodesAndThenOfTheRoot) {
+  // A root that holds its facade as an opened root does, on sides of its own.
+  auto* rootFcd = new fcdtest::CountingFcd;
+  NODE* root = new NODE(NODETYPE::COMPARISON_ROOT);
+  root->SetDsEntry(0, static_cast<int32_t>(Entry(0)));
+  root->SetDsEntry(1, static_cast<int32_t>(Entry(1)));
+  root->AcquireFcd(rootFcd);
+  rootFcd->SetRoot(root);
+  for (int s : {0, 1}) {
+    ASSERT_EQ(rootFcd->SetConnection(s), 0) << Hub();
+    root->SetRsType(s, RSTYPE::FOLDER);
+    root->SetRsOid(s, NewResultSet("FOLDER"));
+  }
+  // The tree's nodes: a table pair and a folder holding another one, each
+  // with the tree's one use and on the root's facade.
+  m_pNodeFcd = rootFcd;
+  NODE* inner = Table(T1());
+  NODE* folder = Folder(root, {inner});
+  NODE* table = Table(T1());
+  table->SetParentNode(root);
+  m_tree.m_mapChildren[root] = {table, folder};
+  const std::vector<NODE*> tree = {inner, folder, table};
+  for (NODE* n : tree) std::erase(m_nodes, n);
+  std::vector<int64_t> before;
+  for (NODE* n : {root, inner, folder, table}) before.push_back(n->GetRefCount());
+
+  auto dbms = std::make_unique<COstrelCmpDBMSRootFcd>(SYNCID::CMPDBMSROOT_FCD, COstrelAppFcd::Get());
+  auto inFolder = std::make_unique<COstrelCmpFolderFcd>(SYNCID::CMPFOLDER_FCD, COstrelAppFcd::Get());
+  ASSERT_EQ(dbms->Set(root, 0), 0) << Hub();
+  ASSERT_EQ(inFolder->Set(folder, 0), 0) << Hub();
+  for (COstrelCmpFolderFcd* f : {static_cast<COstrelCmpFolderFcd*>(dbms.get()), inFolder.get()}) {
+    NODE* at = f == dbms.get() ? root : folder;
+    ASSERT_EQ(f->GetCmpFolder()->Retrieve(at, 0), 0) << Hub();
+    for (COstrelCmpBase* part : {f->GetCmpTableCol(), f->GetCmpTableIndex()}) {
+      auto* cmp = dynamic_cast<COstrelCmpSchObjBase*>(part);
+      ASSERT_NE(cmp, nullptr);
+      EXPECT_EQ(cmp->Retrieve(at, 0), 0) << Hub();
+    }
+  }
+  ASSERT_EQ(dbms->GetCmpDatatype()->Retrieve(root, 0), 0) << Hub();
+  // The comparisons hold uses of the nodes while bound.
+  EXPECT_GT(root->GetRefCount(), before[0]);
+  EXPECT_GT(folder->GetRefCount(), before[2]);
+  EXPECT_GT(table->GetRefCount(), before[3]);
+
+  // Closed without being unbound first.
+  inFolder.reset();
+  dbms.reset();
+  std::vector<int64_t> after;
+  for (NODE* n : {root, inner, folder, table}) after.push_back(n->GetRefCount());
+  EXPECT_EQ(after, before);
+
+  // The root closes: the tree lets go of its nodes, the root of its facade.
+  m_tree.m_mapChildren.erase(folder);
+  m_tree.m_mapChildren.erase(root);
+  for (NODE* n : tree) n->Release(0);
+  root->ReleaseFcd();
+  COstrelAppFcd::Get()->CloseProcProcessAllWait();
+  while (COstrelAppFcd::Get()->GetUICloseCount()) COstrelAppFcd::Get()->OnIdle(0);
+  EXPECT_EQ(fcdtest::CountingFcd::s_nDestroyed, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Products, FolderFcdTest, ::testing::Values(ServerKind::SQLite, ServerKind::PostgreSQL),
+                         [](const ::testing::TestParamInfo<ServerKind>& info) {
+                           return info.param == ServerKind::SQLite ? std::string("SQLiteWithSQLite")
+                                                                   : std::string("PostgreSQLWithMariaDB");
+                         });
+
+}  // namespace
+}  // namespace cobtest
