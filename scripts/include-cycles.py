@@ -20,6 +20,13 @@ scripts/include-cycles.allow does not list. Each line there names one
 accepted group exactly as this script prints it ("folder cycle: a b c",
 "deliverable cycle: a, b"), then " | " and the reason; a group that gains or
 loses a member is no longer the listed one and fails again.
+
+Within a listed deliverable cycle one direction is the back one: the lower
+deliverable reaches the upper only through the headers listed there as
+"back include: lower -> header | reason" (small interfaces, each with why).
+Once a deliverable lists one, its library code including any other header
+of the cycle's deliverables is reported, and so is a listed header it no
+longer includes.
 """
 import argparse
 import os
@@ -189,15 +196,40 @@ def main():
             unit_succ[a].add(b)
             unit_succ[b]
             unit_why[(a, b)].append((src, dst))
+    back = defaultdict(dict)
+    for title, reason in allowed.items():
+        if title.startswith('back include: '):
+            lower, _, header = title[len('back include: '):].partition(' -> ')
+            back[lower.strip()][header.strip()] = reason
     for group in strongly_connected(list(unit_succ), unit_succ):
         if folders and not any(within(g.split('/')[0], folders) for g in group):
             continue
-        found += report(f'deliverable cycle: {", ".join(group)}')
+        title = f'deliverable cycle: {", ".join(group)}'
+        found += report(title)
         members = set(group)
         for a in group:
+            if a in back and title in allowed:
+                continue
             for b in sorted(unit_succ[a] & members):
                 for src, dst in unit_why[(a, b)]:
                     print(f'    {a} -> {b}: {src} includes {dst}')
+        if title not in allowed:
+            continue
+        for a in group:
+            if a not in back:
+                continue
+            used = set()
+            for b in sorted(unit_succ[a] & members):
+                for src, dst in unit_why[(a, b)]:
+                    if dst in back[a]:
+                        used.add(dst)
+                        print(f'    {a} -> {b}: {src} includes {dst} (listed back include)')
+                    else:
+                        found += 1
+                        print(f'    back include not listed: {src} includes {dst}')
+            for header in sorted(set(back[a]) - used):
+                found += 1
+                print(f'    listed back include no longer included: {a} -> {header}')
 
     # Header level: headers that include each other, directly or not.
     header_succ = defaultdict(set)

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tlymcom/vocab/syncitemdata.h"
-#include "tlymmn/app/ostrel.h"
+#include "tlymmn/item/ostrel.h"
 
 // The sync-script writer. The options say what to write; the writer fills
 // nothing back but its result: 0 written, 4096 stopped, negative failed.

@@ -8,7 +8,7 @@
 #include "qvcom/report/qvmsg.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcmp/settings/ostrelcmpsettings.h"
-#include "tlymmn/app/ostrel.h"
+#include "tlymmn/item/ostrel.h"
 
 struct COstrelCmpDyn::tagEditPair {
   SettingsRow* row[2] = {nullptr, nullptr};

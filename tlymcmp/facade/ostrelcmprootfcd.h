@@ -29,6 +29,7 @@
 #include "tlymcmp/facade/autods.h"
 #include "tlymcmp/facade/ostrelsvcobject.h"
 #include "tlymmn/item/ostrelbase.h"
+#include "tlymmn/workspace/cmproot.h"
 #include "tlymmn/workspace/node.h"
 #include "tlymmn/workspace/ostrelfcd.h"
 #include "tlymrdo/tables/ostrelcolumncmp.h"
@@ -87,17 +88,16 @@ class IOstrelOpenStateUI {
   virtual void DestroyPopup(void* window) = 0;
 };
 
-class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder {
+class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder, public ICmpRoot {
  public:
   // To the notify window: a side connected (wParam the side, lParam the root
   // node); the closed root's tree item is to be completed (wParam the item).
   static constexpr uint32_t WM_CMPROOT_CONNECT = 34094;
   static constexpr uint32_t WM_CMPROOT_CLOSE_COMPLETE = 34141;
   // The opening began to connect; the opening thread ended (wParam its
-  // result); to the tree control: the tree rows are loaded (lParam the root).
+  // result). The tree is told the rows are loaded with WM_CMPROOT_LOADED.
   static constexpr uint32_t WM_CMPROOT_OPEN_BEGIN = 34091;
   static constexpr uint32_t WM_CMPROOT_OPEN_END = 34092;
-  static constexpr uint32_t WM_CMPROOT_LOADED = 34093;
   static constexpr int32_t OPEN_CANCELED = 4096;
   static constexpr const char* NODE_NAME_ROOT = "Comparison Root";
   static constexpr const char* NODE_NAME_HOME_BOOKMARK = "Last Open Bookmark";
@@ -129,14 +129,14 @@ class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder {
   long InitVirtualNode(NODE* node) override;
 
   // ---- accessors (side 0 or 1)
-  int32_t GetCmpOid() const { return m_nCmpOid; }
+  int32_t GetCmpOid() const override { return m_nCmpOid; }
   int32_t GetSharedRsOid() const { return m_nSharedRsOid; }
-  int32_t GetSharedRsOid(int side) const { return side == 0 ? m_nSharedRsOid : m_nSharedRsOidOther; }
+  int32_t GetSharedRsOid(int side) const override { return side == 0 ? m_nSharedRsOid : m_nSharedRsOidOther; }
   int32_t GetSharedRsOidOther() const { return m_nSharedRsOidOther; }
   int32_t GetSharedCmprsnOid() const { return m_nSharedCmprsnOid; }
-  int32_t GetRootNodeNo() const { return m_nRootNodeNo; }
+  int32_t GetRootNodeNo() const override { return m_nRootNodeNo; }
   int32_t GetHomeBookmarkNo() const { return m_nHomeBookmarkNo; }
-  CDOstrelNode* GetNodeDo() const { return m_pNode.get(); }
+  CDOstrelNode* GetNodeDo() const override { return m_pNode.get(); }
   COstrelDsList* GetDs(int side) const;
   int32_t GetDsOid(int side) const;
   bool IsConnected(int side) const;
@@ -214,7 +214,7 @@ class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder {
   // Reopens the saved tabs read at opening in their order, the saved
   // selected tab selected. A tab below a folder whose virtual children are
   // not there yet waits for the folder, which is populated once.
-  void RestoreOpenState(NODE* root, IOstrelTree& tree);
+  void RestoreOpenState(NODE* root, IOstrelTree& tree) override;
   void RestoreOpenState(NODE* root, IOstrelTree& tree, const std::vector<tagNodeView>& list);
   // The folder's virtual children are there: the tabs that waited open.
   void OnVirtualPopulated(NODE* folder, IOstrelTree& tree);

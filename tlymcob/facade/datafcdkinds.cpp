@@ -18,9 +18,9 @@
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspool.h"
 #include "tlymmn/app/ostrelappfcd.h"
-#include "tlymmn/app/workspaceui.h"
 #include "tlymmn/kind/syncid.h"
 #include "tlymmn/workspace/node.h"
+#include "tlymmn/workspace/workspaceui.h"
 #include "tlymrdo/tables/ostrelresultsetxref.h"
 
 namespace {

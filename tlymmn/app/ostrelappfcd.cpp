@@ -61,18 +61,11 @@ COstrelAppFcd::~COstrelAppFcd() {
 
 plt::WindowId COstrelAppFcd::GetThreadWnd() const { return m_pThreadWnd->GetSafeHwnd(); }
 
-void COstrelAppFcd::ReportCreateFailure(const NODE* node) {
-  std::string name;
-  if (node) node->GetDisplayName(name, 0);
-  std::string text;
-  if (name.empty()) {
-    text = "Failed to create comparison object";
-  } else {
-    std::string link;
-    node->GetNameAsLink(link, nullptr);
-    text = QVFormatMessage("Failed to create %1!s! comparison object", {link});
-  }
-  CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), nullptr, 0, "AcquireCmpObjFcd");
+INodeHost* INodeHost::Get() { return COstrelAppFcd::Get(); }
+IOpenItemHost* IOpenItemHost::Get() { return COstrelAppFcd::Get(); }
+
+void COstrelAppFcd::RefreshNodeItem(NODE* node) {
+  if (CWOstrel* view = GetWnd()) view->RefreshItem(node);
 }
 
 // ---- open items

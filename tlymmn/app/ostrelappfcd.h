@@ -25,10 +25,12 @@
 #include "qvcom/runtime/qvlock.h"
 #include "tlymmn/app/closeproc.h"
 #include "tlymmn/app/mainview.h"
-#include "tlymmn/app/mrulist.h"
-#include "tlymmn/app/ostrel.h"
-#include "tlymmn/app/workspaceui.h"
+#include "tlymmn/item/ostrel.h"
+#include "tlymmn/kind/openitemhost.h"
 #include "tlymmn/kind/syncid.h"
+#include "tlymmn/workspace/mrulist.h"
+#include "tlymmn/workspace/nodehost.h"
+#include "tlymmn/workspace/workspaceui.h"
 
 class COstrelDsList;
 class CWndOstrelLogTask;
@@ -76,7 +78,7 @@ struct tagRegItem {
 using tagNotifyTarget = COstrelBase*;
 using NotifyTargets = std::set<tagNotifyTarget>;
 
-class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal> {
+class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal>, public INodeHost, public IOpenItemHost {
  public:
   // Wakes the idle pass (a message to the application's main thread).
   static constexpr uint32_t WM_IDLE_WAKE = 34098;
@@ -92,8 +94,6 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal> {
   static COstrelAppFcd* Get();
   static void DestroyInstance();
   static bool Exists();
-  // Logs that a comparison object could not be built for the node.
-  static void ReportCreateFailure(const NODE* node);
 
   // ---- open items
   bool FindOpen(tagOpenVal& out, const SYNCID& kind, const NODE* node, bool browser);
@@ -106,7 +106,7 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal> {
   bool IsSingleReference(COstrelBase* item, bool browser);
   bool IsSingleReferenceWnd(COstrelBase* item, bool browser);
   bool IsBrowser(COstrelBase* item, const NODE* node = nullptr);
-  int32_t Close(COstrelBase* item, COstrelBase* other, uint32_t flags);
+  int32_t Close(COstrelBase* item, COstrelBase* other, uint32_t flags) override;
   int32_t Close(CWndOstrelBase* page);
   CWndOstrelBase* AcquireWnd(NODE* node, const tagOpenKey& key);
   size_t AcquireParentObjects(NODE* node, std::vector<COstrelBase*>& items);
@@ -115,31 +115,33 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal> {
   // gains one item use (unless the requester's facade is that item); a new
   // one is built by `create` outside the lock and entered with one use.
   COstrelBase* AcquireOpenItem(const tagOpenKey& key, NODE* node, COstrelBase* requester,
-                               const std::function<COstrelBase*(NODE*)>& create);
+                               const std::function<COstrelBase*(NODE*)>& create) override;
+  COstrelAppFcd* GetItemOwner() override { return this; }
   // For tests and diagnostics: the counts of the entry under the key.
   bool GetOpenCounts(const tagOpenKey& key, int32_t& itemRef, int32_t& wndRef);
   size_t GetOpenCount();
 
   // ---- comparison facades
-  int32_t AcquireFcd(COstrelFcd* fcd);
-  int32_t ReleaseFcd(COstrelFcd* fcd);
+  int32_t AcquireFcd(COstrelFcd* fcd) override;
+  int32_t ReleaseFcd(COstrelFcd* fcd) override;
   size_t GetOpenCmpRootCount();
   int32_t GetFcdUseCount(COstrelFcd* fcd);
 
   // ---- shared nodes
   NODE* AcquireNode(const NODE& node, std::set<NODE*, VirtualNodePtrLess>* reuse);
-  int32_t ReleaseNode(NODE* node);
+  int32_t ReleaseNode(NODE* node) override;
   int32_t ReleaseNodeQueued(NODE* node);
   bool IsAllocatedNode(const NODE* node);
   // The node a "nodeptr" log link names: only a node still allocated whose
   // unique id matches; null otherwise.
   NODE* ResolveNodeLink(const void* ref, uint32_t id);
   NODE* GetNodeFromNodeNo(int32_t nodeNo);
-  void SetNodeNo(NODE* node, int32_t nodeNo);
-  void ClearNodeNo(NODE* node);
-  void LockNode(const NODE* node);
-  bool TryLockNode(const NODE* node);
-  void UnlockNode(const NODE* node);
+  void SetNodeNo(NODE* node, int32_t nodeNo) override;
+  void ClearNodeNo(NODE* node) override;
+  void LockNode(const NODE* node) override;
+  bool TryLockNode(const NODE* node) override;
+  void UnlockNode(const NODE* node) override;
+  void RefreshNodeItem(NODE* node) override;
 
   uint32_t GetImageID(uint32_t first, uint32_t second);
 

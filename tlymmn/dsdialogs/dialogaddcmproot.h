@@ -15,7 +15,7 @@
 #include "platform/msgqueue.h"
 #include "qvcomu/dialogs/qvdialogpos.h"
 #include "tlymcomu/controls/comboboxexds.h"
-#include "tlymmn/app/workspaceui.h"
+#include "tlymmn/workspace/workspaceui.h"
 
 class COstrelDsList;
 class COstrelDsPoolList;

@@ -5,7 +5,7 @@
 
 #include "qvcom/report/qvlog.h"
 #include "qvcom/runtime/qvthread.h"
-#include "tlymmn/app/ostrel.h"
+#include "tlymmn/item/ostrel.h"
 
 struct baselogTYPE {};
 struct execscriptlogTYPE {};

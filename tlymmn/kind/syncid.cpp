@@ -7,8 +7,7 @@
 #include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcom/vocab/tlyvocab.h"
-#include "tlymmn/app/ostrelappfcd.h"
-#include "tlymmn/item/ostrelbase.h"
+#include "tlymmn/kind/openitemhost.h"
 #include "tlymmn/workspace/node.h"
 
 namespace {
@@ -111,6 +110,21 @@ const SYNCID s_kinds[SYNCID::COUNT] = {
     SYNCID(kRows[26]),              SYNCID(kRows[27]),            SYNCID(kRows[28]),
     SYNCID(kRows[29]),              SYNCID(kRows[30]),
 };
+
+// Logs that a comparison object could not be built for the node.
+void ReportCreateFailure(const NODE* node) {
+  std::string name;
+  if (node) node->GetDisplayName(name, 0);
+  std::string text;
+  if (name.empty()) {
+    text = "Failed to create comparison object";
+  } else {
+    std::string link;
+    node->GetNameAsLink(link, nullptr);
+    text = QVFormatMessage("Failed to create %1!s! comparison object", {link});
+  }
+  CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), nullptr, 0, "AcquireCmpObjFcd");
+}
 
 }  // namespace
 
@@ -268,7 +282,7 @@ const SYNCID& SYNCID::GetTlymatchFcdSyncID() const {
 
 COstrelBase* SYNCID::FindOrCreate(NODE* node, const tagOpenKey& key, COstrelBase* requester) const {
   if (!IsFcdKind()) return nullptr;
-  return COstrelAppFcd::Get()->AcquireOpenItem(key, node, requester, [this](NODE* n) { return CreateCmpObjFcd(n); });
+  return IOpenItemHost::Get()->AcquireOpenItem(key, node, requester, [this](NODE* n) { return CreateCmpObjFcd(n); });
 }
 
 COstrelBase* SYNCID::AcquireCmpObjFcd(NODE* node, const tagOpenKey& key) const {
@@ -282,10 +296,10 @@ COstrelBase* SYNCID::CreateCmpObjFcd(NODE* node) const {
   COstrelBase* fcd = nullptr;
   // A facade that throws while it is built must not take the caller down.
   try {
-    fcd = ctors.m_fnFcd(COstrelAppFcd::Get(), node, *this);
+    fcd = ctors.m_fnFcd(IOpenItemHost::Get()->GetItemOwner(), node, *this);
   } catch (...) {
     fcd = nullptr;
-    COstrelAppFcd::ReportCreateFailure(node);
+    ReportCreateFailure(node);
   }
   return fcd;
 }
@@ -303,7 +317,7 @@ CWndOstrelBase* SYNCID::AcquireWnd(NODE* node, const tagOpenKey& key) const {
     wnd = nullptr;
   }
   // Without a window the use taken for it goes again.
-  if (!wnd) COstrelAppFcd::Get()->Close(fcd, nullptr, 0);
+  if (!wnd) IOpenItemHost::Get()->Close(fcd, nullptr, 0);
   return wnd;
 }
 

@@ -19,10 +19,10 @@
 #include "qvcom/ui/qvmainframe.h"
 #include "qvcomu/controls/qvtoolbar.h"
 #include "qvcomu/dialogs/qvdialogaccel.h"
-#include "tlymmn/app/mrulist.h"
 #include "tlymmn/mainframe/framestatusbar.h"
 #include "tlymmn/mainframe/mainframeview.h"
 #include "tlymmn/mainframe/recentmenu.h"
+#include "tlymmn/workspace/mrulist.h"
 
 class COstrelWorkSpace;
 class NODE;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tlymmn/app/mrulist.h"
+#include "tlymmn/workspace/mrulist.h"
 
 class NODE;
 class wxMenu;

@@ -2,10 +2,11 @@
 
 #include "qvcom/report/qvnotifyholder.h"
 #include "qvcom/runtime/qvappsite.h"
-#include "tlymcmp/facade/ostrelcmprootfcd.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/scheduler/ostrelschedtask.h"
+#include "tlymmn/workspace/cmproot.h"
 #include "tlymmn/workspace/node.h"
+#include "tlymmn/workspace/ostrelfcd.h"
 
 namespace {
 // Posts to the main frame's window; false when there is none.
@@ -22,7 +23,7 @@ NODE* COstrelAppSchedHost::GetNodeFromNodeNo(int32_t nodeNo) {
 }
 
 int32_t COstrelAppSchedHost::GetCmpOid(const NODE* root) {
-  auto* fcd = root ? dynamic_cast<COstrelCmpRootFcd*>(root->GetFcd()) : nullptr;
+  auto* fcd = root ? dynamic_cast<ICmpRoot*>(root->GetFcd()) : nullptr;
   return fcd ? fcd->GetCmpOid() : -1;
 }
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
-#include "tlymcmp/facade/ostrelcmprootfcd.h"
 #include "tlymcom/vocab/nodetype.h"
 #include "tlymcom/vocab/rstype.h"
+#include "tlymmn/workspace/cmproot.h"
 #include "tlymmn/workspace/node.h"
+#include "tlymmn/workspace/ostrelfcd.h"
+#include "tlymrdo/tables/ostrelnode.h"
 
 CHeadlessTree::~CHeadlessTree() {
   for (NODE* n : m_vOwned) Disown(n);
@@ -32,16 +34,16 @@ void CHeadlessTree::Forget(NODE* n) {
 }
 
 intptr_t CHeadlessTree::WindowProc(uint32_t message, uintptr_t, intptr_t lParam) {
-  if (message != COstrelCmpRootFcd::WM_CMPROOT_LOADED) return 0;
+  if (message != ICmpRoot::WM_CMPROOT_LOADED) return 0;
   auto* root = reinterpret_cast<NODE*>(lParam);
   if (BuildCmpRoot(root) >= 0 && m_bRestoreTabs) {
-    if (auto* fcd = dynamic_cast<COstrelCmpRootFcd*>(root->GetFcd())) fcd->RestoreOpenState(root, *this);
+    if (auto* fcd = dynamic_cast<ICmpRoot*>(root->GetFcd())) fcd->RestoreOpenState(root, *this);
   }
   return 0;
 }
 
 int32_t CHeadlessTree::BuildCmpRoot(NODE* root) {
-  auto* fcd = root ? dynamic_cast<COstrelCmpRootFcd*>(root->GetFcd()) : nullptr;
+  auto* fcd = root ? dynamic_cast<ICmpRoot*>(root->GetFcd()) : nullptr;
   if (!fcd) return -1;
   root->SetActiveType(NODEACTIVETYPE::LOADING);
   if (std::find(m_vRoots.begin(), m_vRoots.end(), root) == m_vRoots.end()) m_vRoots.push_back(root);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/msgqueue.h"
-#include "tlymmn/app/workspaceui.h"
+#include "tlymmn/workspace/workspaceui.h"
 
 class CHeadlessTree : public IOstrelTree, public plt::Window {
  public:

@@ -14,9 +14,7 @@
 #include "tlymcom/pool/ostreldspoolrepository.h"
 #include "tlymcom/vocab/combinenames.h"
 #include "tlymcom/vocab/sqltype.h"
-#include "tlymmn/app/mainview.h"
-#include "tlymmn/app/ostrelappfcd.h"
-#include "tlymmn/kind/syncid.h"
+#include "tlymmn/workspace/nodehost.h"
 #include "tlymmn/workspace/ostrelfcd.h"
 
 std::atomic<uint32_t> NODE::cID{0};
@@ -132,7 +130,7 @@ void NODE::SetInitInfo(int32_t parentNo, const int32_t rsOid[2], const uint8_t i
 // ---- uses and locking
 
 int32_t NODE::Release(uint32_t flags) {
-  if (COstrelAppFcd::Get()->ReleaseNode(this)) return 1;
+  if (INodeHost::Get()->ReleaseNode(this)) return 1;
   if (flags & 1) m_hItem = nullptr;
   return 0;
 }
@@ -144,19 +142,19 @@ bool NODE::DecrementRef() {
   return false;
 }
 
-void NODE::Lock() { COstrelAppFcd::Get()->LockNode(this); }
-bool NODE::TryLock() { return COstrelAppFcd::Get()->TryLockNode(this); }
-void NODE::Unlock() { COstrelAppFcd::Get()->UnlockNode(this); }
+void NODE::Lock() { INodeHost::Get()->LockNode(this); }
+bool NODE::TryLock() { return INodeHost::Get()->TryLockNode(this); }
+void NODE::Unlock() { INodeHost::Get()->UnlockNode(this); }
 
 void NODE::AcquireFcd(COstrelFcd* fcd) {
   if (fcd == m_pFcd) return;
-  if (m_pFcd) COstrelAppFcd::Get()->ReleaseFcd(m_pFcd);
-  if (fcd) COstrelAppFcd::Get()->AcquireFcd(fcd);
+  if (m_pFcd) INodeHost::Get()->ReleaseFcd(m_pFcd);
+  if (fcd) INodeHost::Get()->AcquireFcd(fcd);
   m_pFcd = fcd;
 }
 
 void NODE::ReleaseFcd() {
-  if (m_pFcd) COstrelAppFcd::Get()->ReleaseFcd(m_pFcd);
+  if (m_pFcd) INodeHost::Get()->ReleaseFcd(m_pFcd);
   m_pFcd = nullptr;
 }
 
@@ -175,8 +173,8 @@ void NODE::ReleaseNewFolders() {
     if (f.m_pFolder) f.m_pFolder->Release(0);
 }
 
-void NODE::SetNodeNo(int32_t nodeNo) { COstrelAppFcd::Get()->SetNodeNo(this, nodeNo); }
-void NODE::ClearNodeNo() { COstrelAppFcd::Get()->ClearNodeNo(this); }
+void NODE::SetNodeNo(int32_t nodeNo) { INodeHost::Get()->SetNodeNo(this, nodeNo); }
+void NODE::ClearNodeNo() { INodeHost::Get()->ClearNodeNo(this); }
 
 void NODE::SetVirtualChildrenSet(bool create) {
   if (create) {
@@ -189,13 +187,13 @@ void NODE::SetVirtualChildrenSet(bool create) {
 
 void NODE::SetActiveType(const NODEACTIVETYPE& type) {
   m_pActive = &type;
-  if (CWOstrel* view = COstrelAppFcd::Get()->GetWnd()) view->RefreshItem(this);
+  INodeHost::Get()->RefreshNodeItem(this);
 }
 
 void NODE::ClearActiveType() {
   if (GetActiveType().Is(NODEACTIVETYPE::NONE)) return;
   m_pActive = &NODEACTIVETYPE::NONE;
-  if (CWOstrel* view = COstrelAppFcd::Get()->GetWnd()) view->RefreshItem(this);
+  INodeHost::Get()->RefreshNodeItem(this);
 }
 
 int32_t NODE::GetNormalizedDsEntry(int side) const {
@@ -321,11 +319,6 @@ bool NODE::AllowRename() const {
   if (GetNodeType().Is(NODETYPE::COMPARISON_FOLDER)) return m_pFcd && m_pFcd->IsConnected();
   if (GetRsType(0).Is(RSTYPE::NONE) && GetRsType(1).Is(RSTYPE::NONE)) return false;
   return !GetRsType(0).IsCalculatedNodeName() && !GetRsType(1).IsCalculatedNodeName();
-}
-
-bool NODE::AllowClearContentsSettings() const {
-  if (!m_pFcd || !m_pFcd->IsConnected() || IsOneSideObject()) return false;
-  return GetSyncID(VIEWID::DETAIL).GetContentsSyncID().IsNot(SYNCID::None);
 }
 
 // ---- names
@@ -686,23 +679,6 @@ int64_t NODE::ResultSetHash() const {
   for (int32_t v : {m_nRsOid[0], m_nRsOid[1], m_nWclOid[0], m_nWclOid[1]})
     if (v != -1) h += v;
   return h;
-}
-
-const SYNCID& NODE::GetSyncID(const VIEWID& view) const {
-  if (!m_pNodeType || GetNodeType().Is(NODETYPE::NONE) || view.IsNot(VIEWID::DETAIL)) return SYNCID::None;
-  if (!IsDataItem())
-    return GetNodeType().Is(NODETYPE::COMPARISON_FOLDER) ? SYNCID::CMPFOLDER_FCD : SYNCID::CMPDBMSROOT_FCD;
-  const RSTYPE& a = GetRsType(0);
-  const RSTYPE& b = GetRsType(1);
-  auto either = [&](const RSTYPE& t) { return a.Is(t) || b.Is(t); };
-  auto both = [&](const RSTYPE& t) { return a.Is(t) && b.Is(t); };
-  if (either(RSTYPE::TBLVIEW)) return SYNCID::CMPTABLE_FCD;
-  if (either(RSTYPE::PROC)) return SYNCID::CMPPROC_FCD;
-  if (either(RSTYPE::SEQ)) return SYNCID::CMPSEQ_FCD;
-  if (both(RSTYPE::TABLELS)) return SYNCID::CMPTABLELS_FCD;
-  if (both(RSTYPE::PROCLS)) return SYNCID::CMPPROCLS_FCD;
-  if (both(RSTYPE::SEQLS)) return SYNCID::CMPSEQLS_FCD;
-  return SYNCID::CMPQUERY_FCD;
 }
 
 int NODE::SwapCmpRootSides() {

@@ -5,7 +5,7 @@
 
 #include "platform/profile.h"
 #include "tlymcom/options/ostreloption.h"
-#include "tlymmn/app/mrulist.h"
+#include "tlymmn/workspace/mrulist.h"
 #include "tlymmn/workspace/node.h"
 
 namespace {

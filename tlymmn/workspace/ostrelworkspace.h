@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tlymmn/app/workspaceui.h"
+#include "tlymmn/workspace/workspaceui.h"
 
 namespace plt {
 class Profile;

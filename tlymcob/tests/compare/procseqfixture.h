@@ -1,8 +1,5 @@
-// Two sides that differ by construction, for the procedure, sequence and
-// query comparisons: PostgreSQL paired with MariaDB, two PostgreSQL
-// databases, or SQLite (which has neither procedures nor sequences) paired
-// with PostgreSQL; the repository is PostgreSQL's. PostgreSQL objects live in
-// a schema of the run, MariaDB's are dropped at the end.
+// The two sides of the procedure, sequence and query comparisons (SQLite
+// has neither procedures nor sequences), with builders of their objects.
 #pragma once
 
 #include <map>
@@ -11,7 +8,7 @@
 #include <vector>
 
 #include "qvcom/values/qvgettext.h"
-#include "tlymcob/tests/retrieve/schobjfixture.h"
+#include "tlymcob/tests/compare/twosidefixture.h"
 
 namespace cobtest {
 
@@ -43,65 +40,10 @@ class ProcSeqTree : public IOstrelTreeObjectSink {
   std::map<NODE*, void*> m_parent;
 };
 
-class ProcSeqTest : public CmpNodeTest {
+class ProcSeqTest : public TwoSideTest {
  protected:
-  ServerKind RepositoryKind() const override { return ServerKind::PostgreSQL; }
-  void SetUp() override {
-    FacadeTest::SetUp();
-    if (HasFatalFailure() || IsSkipped()) return;
-    const ServerKind other = GetParam();
-    m_kind[0] = other == ServerKind::SQLite ? ServerKind::SQLite : ServerKind::PostgreSQL;
-    m_kind[1] = other == ServerKind::MariaDB ? ServerKind::MariaDB : ServerKind::PostgreSQL;
-    if (m_kind[0] == ServerKind::SQLite) {
-      m_file = std::make_unique<tlytest::TempSqlite>();
-      m_sideConn[0] = m_file->ConnString();
-    }
-    if (m_kind[1] == ServerKind::MariaDB) {
-      tlytest::TestServer mdb(ServerKind::MariaDB);
-      TLY_REQUIRE_SERVER(mdb);
-      m_sideConn[1] = mdb.ConnString();
-    }
-    for (int s : {0, 1}) ASSERT_TRUE(m_side[s].Connect(m_sideConn[s])) << m_side[s].LastError();
-    m_fcd = NewFcd();
-    m_tag = tlytest::UniqueName("ps");
-    for (int s : {0, 1}) {
-      if (m_kind[s] == ServerKind::PostgreSQL) {
-        m_schema[s] = m_tag;
-        ASSERT_TRUE(m_side[s].Exec("create schema " + m_schema[s])) << m_side[s].LastError();
-      }
-      if (m_kind[s] == ServerKind::MariaDB) m_catalog[s] = tlytest::Scalar(m_side[s], "select database()");
-    }
-  }
-  void TearDown() override {
-    m_items.clear();
-    for (int s : {0, 1}) {
-      if (!m_side[s].Connected()) continue;
-      for (auto it = m_drops[s].rbegin(); it != m_drops[s].rend(); ++it) m_side[s].Exec(*it);
-      if (!m_schema[s].empty()) m_side[s].Exec("drop schema " + m_schema[s] + " cascade");
-      m_side[s].Disconnect();
-    }
-    FacadeTest::TearDown();
-  }
+  const char* TagPrefix() const override { return "ps"; }
 
-  bool IsPG(int s) const { return m_kind[s] == ServerKind::PostgreSQL; }
-  bool IsMariaDB(int s) const { return m_kind[s] == ServerKind::MariaDB; }
-  bool IsSQLite(int s) const { return m_kind[s] == ServerKind::SQLite; }
-  // 0 two PostgreSQL databases, 1 PostgreSQL with MariaDB, 2 SQLite with PostgreSQL.
-  int Pairing() const { return m_kind[0] == m_kind[1] ? 0 : IsMariaDB(1) ? 1 : 2; }
-
-  std::string Quoted(int s, const std::string& name) const {
-    const char q = IsMariaDB(s) ? '`' : '"';
-    std::string out(1, q);
-    for (char c : name) out += c == q ? std::string(2, c) : std::string(1, c);
-    return out + q;
-  }
-  std::string QQ(int s, const std::string& name) const {
-    return m_schema[s].empty() ? Quoted(s, name) : m_schema[s] + "." + Quoted(s, name);
-  }
-  void Make(int s, const std::string& sql, const std::string& drop = {}) {
-    ASSERT_TRUE(m_side[s].Exec(sql)) << sql << ": " << m_side[s].LastError();
-    if (!drop.empty() && !IsPG(s)) m_drops[s].push_back(drop);
-  }
   // A function f(x integer) returning `returns` whose body yields `value`;
   // its signature as the side's repository SQL names it.
   std::string Function(int s, const std::string& name, const std::string& value, const std::string& returns = "integer") {
@@ -141,16 +83,6 @@ class ProcSeqTest : public CmpNodeTest {
                                        tagSchemObject(m_catalog[1], m_schema[1], name, sig ? sig[1] : "")};
     return PairNode(m_fcd, objects, type, type, rsType);
   }
-  template <class F>
-  F* Keep(F* item) {
-    m_items.emplace_back(item);
-    return item;
-  }
-  std::string HubText() {
-    std::string all;
-    for (const tlytest::LogRecord& r : m_hub->Records()) all += r.text + "\n";
-    return all;
-  }
   // The text of a row's column (value maps applied); empty for none.
   static std::string Text(CDOstrelCmpSchObjBase* d, int64_t rowID, int64_t col) {
     if (rowID < 0 || col < 0) return {};
@@ -165,17 +97,6 @@ class ProcSeqTest : public CmpNodeTest {
     for (uint64_t i = 0; i < d->GetBaseCount(); ++i) out.push_back(Text(d, static_cast<int64_t>(d->GetRowID(i)), col));
     return out;
   }
-
-  tlytest::HubCapture m_hub;
-  ServerKind m_kind[2] = {ServerKind::PostgreSQL, ServerKind::PostgreSQL};
-  std::unique_ptr<tlytest::TempSqlite> m_file;
-  tlytest::OdbcConn m_side[2];
-  fcdtest::CountingFcd* m_fcd = nullptr;
-  std::string m_tag;
-  std::string m_schema[2];
-  std::string m_catalog[2];
-  std::vector<std::string> m_drops[2];
-  std::vector<std::unique_ptr<COstrelBase>> m_items;
 };
 
 }  // namespace cobtest

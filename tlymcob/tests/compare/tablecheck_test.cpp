@@ -13,7 +13,7 @@
 #include "tlymcob/compare/ostrelcmptablecheck.h"
 #include "tlymcob/retrieve/dostrelcmptablecheck.h"
 #include "tlymcob/tests/compare/tablexmlhelp.h"
-#include "tlymcob/tests/retrieve/schobjfixture.h"
+#include "tlymcob/tests/compare/twosidefixture.h"
 #include "tlymcom/datasource/ostreltr.h"
 #include "tlymcom/pool/ostreldspoollist.h"
 
@@ -38,62 +38,10 @@ const char* PairText(Pair p) {
 // The parameter is the product paired with PostgreSQL: MariaDB gives
 // (PostgreSQL, MariaDB), PostgreSQL two PostgreSQL databases, SQLite
 // (SQLite, PostgreSQL). The repository is PostgreSQL's.
-class TableObjTest : public CmpNodeTest {
+class TableObjTest : public TwoSideTest {
  protected:
-  ServerKind RepositoryKind() const override { return ServerKind::PostgreSQL; }
-  void SetUp() override {
-    FacadeTest::SetUp();
-    if (HasFatalFailure() || IsSkipped()) return;
-    const ServerKind other = GetParam();
-    m_kind[0] = other == ServerKind::SQLite ? ServerKind::SQLite : ServerKind::PostgreSQL;
-    m_kind[1] = other == ServerKind::MariaDB ? ServerKind::MariaDB : ServerKind::PostgreSQL;
-    if (m_kind[0] == ServerKind::SQLite) {
-      m_file = std::make_unique<tlytest::TempSqlite>();
-      m_sideConn[0] = m_file->ConnString();
-    }
-    if (m_kind[1] == ServerKind::MariaDB) {
-      tlytest::TestServer mdb(ServerKind::MariaDB);
-      TLY_REQUIRE_SERVER(mdb);
-      m_sideConn[1] = mdb.ConnString();
-    }
-    for (int s : {0, 1}) ASSERT_TRUE(m_side[s].Connect(m_sideConn[s])) << m_side[s].LastError();
-    m_fcd = NewFcd();
-    m_tag = tlytest::UniqueName("to");
-    for (int s : {0, 1}) {
-      if (m_kind[s] == ServerKind::PostgreSQL) {
-        m_schema[s] = m_tag;
-        ASSERT_TRUE(m_side[s].Exec("create schema " + m_schema[s])) << m_side[s].LastError();
-      }
-      if (m_kind[s] == ServerKind::MariaDB) m_catalog[s] = tlytest::Scalar(m_side[s], "select database()");
-    }
-  }
-  void TearDown() override {
-    m_items.clear();
-    for (int s : {0, 1}) {
-      if (!m_side[s].Connected()) continue;
-      for (auto it = m_drops[s].rbegin(); it != m_drops[s].rend(); ++it) m_side[s].Exec(*it);
-      if (!m_schema[s].empty()) m_side[s].Exec("drop schema " + m_schema[s] + " cascade");
-    }
-    // Roles outlive schemas on PostgreSQL: they go once their grants went.
-    for (int s : {0, 1})
-      for (const std::string& d : m_roleDrops[s]) m_side[s].Exec(d);
-    for (int s : {0, 1}) m_side[s].Disconnect();
-    FacadeTest::TearDown();
-  }
+  const char* TagPrefix() const override { return "to"; }
 
-  std::string Quoted(int s, const std::string& name) const {
-    const char q = m_kind[s] == ServerKind::MariaDB ? '`' : '"';
-    std::string out(1, q);
-    for (char c : name) out += c == q ? std::string(2, c) : std::string(1, c);
-    return out + q;
-  }
-  std::string QQ(int s, const std::string& name) const {
-    return m_schema[s].empty() ? Quoted(s, name) : m_schema[s] + "." + Quoted(s, name);
-  }
-  void Make(int s, const std::string& sql, const std::string& drop = {}) {
-    ASSERT_TRUE(m_side[s].Exec(sql)) << sql << ": " << m_side[s].LastError();
-    if (!drop.empty() && m_kind[s] != ServerKind::PostgreSQL) m_drops[s].push_back(drop);
-  }
   // A table (k, v) with the checks given as name and clause.
   void Table(int s, const std::string& table, const std::vector<std::pair<std::string, std::string>>& checks = {}) {
     std::string sql = "create table " + QQ(s, table) + " (k integer, v integer";
@@ -153,17 +101,6 @@ class TableObjTest : public CmpNodeTest {
     EXPECT_EQ(cmp->Retrieve(node, 0), 0) << HubText();
     return cmp;
   }
-  template <class F>
-  F* Keep(F* item) {
-    m_items.emplace_back(item);
-    return item;
-  }
-  std::string HubText() {
-    std::string all;
-    for (const tlytest::LogRecord& r : m_hub->Records()) all += r.text + "\n";
-    return all;
-  }
-
   // The text of a row's column on a side (value maps applied).
   static std::string Text(CDOstrelCmpSchObjBase* d, int64_t rowID, int64_t col) {
     if (rowID < 0 || col < 0) return {};
@@ -188,22 +125,6 @@ class TableObjTest : public CmpNodeTest {
     }
     return out;
   }
-  bool SameProduct() const { return m_kind[0] == m_kind[1]; }
-  // 0 two PostgreSQL databases, 1 PostgreSQL with MariaDB, 2 SQLite with PostgreSQL.
-  int Pairing() const { return SameProduct() ? 0 : m_kind[1] == ServerKind::MariaDB ? 1 : 2; }
-  bool IsPG(int s) const { return m_kind[s] == ServerKind::PostgreSQL; }
-
-  tlytest::HubCapture m_hub;
-  ServerKind m_kind[2] = {ServerKind::PostgreSQL, ServerKind::PostgreSQL};
-  std::unique_ptr<tlytest::TempSqlite> m_file;
-  tlytest::OdbcConn m_side[2];
-  fcdtest::CountingFcd* m_fcd = nullptr;
-  std::string m_tag;
-  std::string m_schema[2];
-  std::string m_catalog[2];
-  std::vector<std::string> m_drops[2];
-  std::vector<std::string> m_roleDrops[2];
-  std::vector<std::unique_ptr<COstrelBase>> m_items;
 };
 
 // Tables whose names would change SQL written into it.

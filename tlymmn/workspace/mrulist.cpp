@@ -1,4 +1,4 @@
-#include "tlymmn/app/mrulist.h"
+#include "tlymmn/workspace/mrulist.h"
 
 namespace mrulist {
 

@@ -6,7 +6,7 @@
 #include "platform/profile.h"
 #include "tlymcom/options/optiongroup.h"
 #include "tlymcom/options/ostreloption.h"
-#include "tlymmn/app/mrulist.h"
+#include "tlymmn/workspace/mrulist.h"
 #include "testsupport/doubles/apptest.h"
 
 namespace {
