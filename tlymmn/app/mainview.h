@@ -47,6 +47,9 @@ class CWOstrel {
   virtual int32_t CloseQuery() { return 0; }
   // The panes that name the repository show the entry's name.
   virtual void RefreshRepositoryPanes(const std::string& name) { (void)name; }
+  // The lower pane shows the Application log, or the SQL pane.
+  virtual void OnViewMsgApp() {}
+  virtual void ViewSQL() {}
 };
 
 class IOstrelScheduler {

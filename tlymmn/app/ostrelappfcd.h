@@ -302,6 +302,13 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal> {
   void SetEscapeCheck(std::function<bool()> check) { m_fnEscape = std::move(check); }
   // The main tab showing the node's detail view, -1 when none does.
   int32_t GetOpenTabIndex(NODE* node);
+  // Selects the node's tree item, which the explorer tab follows: -1 when
+  // the tree refuses.
+  int32_t Explore(NODE* node);
+  // The main view's lower pane shows the Application log or the SQL pane;
+  // nothing without a main view.
+  void ViewMsgApp();
+  void ViewSQL();
 
   // ---- changes of a node's key
   // Whether the node's query or where clause of a side may change to the

@@ -28,6 +28,20 @@ int32_t COstrelAppFcd::GetOpenTabIndex(NODE* node) {
   return page ? m_pTabs->GetTabIndex(page) : -1;
 }
 
+int32_t COstrelAppFcd::Explore(NODE* node) {
+  if (!node || !m_pTree || !m_pTree->SelectNode(node)) return -1;
+  // An explorer page that will not leave its node keeps the selection.
+  return m_pTree->GetSelected() == node ? 0 : -1;
+}
+
+void COstrelAppFcd::ViewMsgApp() {
+  if (CWOstrel* view = GetWnd()) view->OnViewMsgApp();
+}
+
+void COstrelAppFcd::ViewSQL() {
+  if (CWOstrel* view = GetWnd()) view->ViewSQL();
+}
+
 int32_t COstrelAppFcd::OpenData(NODE* node, const VIEWID& view, uint32_t flags, int32_t index) {
   const SYNCID& kind = node ? node->GetSyncID(view) : view.GetDfltSyncID();
   if (kind.Is(SYNCID::None) || !node || !m_pTabs) return -1;

@@ -7,12 +7,16 @@
 #include <wx/gauge.h>
 #include <wx/menu.h>
 
+#include <wx/clipbrd.h>
+
 #include <atomic>
+#include <set>
 #include <string>
 #include <thread>
 
 #include "guiapp.h"
 #include "qvcom/base/qvprogress.h"
+#include "testsupport/logcapture.h"
 #include "qvcom/ui/qvdpi.h"
 #include "testsupport/uitest.h"
 #include "tlymmn/mainview/statusbarostrel.h"
@@ -21,6 +25,32 @@ namespace {
 
 constexpr int kBarWait = 5000;
 using SB = CStatusBarOstrel;
+
+// The scheduler as the schedule commands see it: what each command did.
+class Schedules : public IOstrelSchedules {
+ public:
+  void GetAllSchedules(std::vector<tagScheduleEntry>& out) override { out = m_vList; }
+  bool AllowRun(int32_t oid) override { return !m_setRunning.count(oid); }
+  void Run(int32_t oid) override { Did("run", oid), m_setRunning.insert(oid); }
+  bool AllowStop(int32_t oid) override { return m_setRunning.count(oid) != 0; }
+  void Stop(int32_t oid) override { Did("stop", oid), m_setRunning.erase(oid); }
+  bool AllowSuspend(int32_t oid) override { return oid != m_nExpired; }
+  void SuspendResume(int32_t oid) override { Did("suspend", oid); }
+  std::string GetName(int32_t oid) override {
+    for (const tagScheduleEntry& e : m_vList)
+      if (e.m_nOid == oid) return e.m_strName;
+    return {};
+  }
+  std::string GetRunCommand(int32_t oid) override {
+    return oid == m_nExpired ? std::string() : "tallymatch -r \"" + GetName(oid) + "\"";
+  }
+  void Open(int32_t oid) override { Did("open", oid); }
+  void Did(const char* what, int32_t oid) { m_vDone.push_back(std::string(what) + " " + std::to_string(oid)); }
+  std::vector<tagScheduleEntry> m_vList{{11, "Nightly"}, {12, "Hourly; drop table x"}};
+  std::set<int32_t> m_setRunning;
+  int32_t m_nExpired = -1;
+  std::vector<std::string> m_vDone;
+};
 
 class BarHost : public IOstrelStatusBarHost {
  public:
@@ -33,7 +63,9 @@ class BarHost : public IOstrelStatusBarHost {
   bool HasPendingSchedule() override { return m_bPending; }
   std::string GetRunCmdTooltip() override { return "run: nightly"; }
   std::string GetWorkSpaceTooltip() override { return "1 schedule pending"; }
-  void InsertSchedulesMenu(wxMenu* menu, int pos) override { menu->Insert(size_t(pos), 1744, "Nightly"); }
+  IOstrelSchedules* GetSchedules() override { return m_pSchedules; }
+  Schedules m_schedules;
+  IOstrelSchedules* m_pSchedules = &m_schedules;
   bool m_bConnected = true, m_bShowBar = true, m_bCommandLine = false, m_bActive = false, m_bPending = false;
   std::vector<bool> m_vShown;
 };
@@ -212,7 +244,107 @@ TEST_F(StatusBarTest, TheMenusOfferTheirCommandsAndTheSchedules) {
   m_bar->PopupMenuAt(int32_t(SB::IDR_SCHEDULING_MENU), wxPoint(2, 2));
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0], (std::vector<std::string>{"Status Bar", "Repository Info"}));
-  EXPECT_EQ(shown[1], (std::vector<std::string>{"Shut Down Scheduling", "Nightly"}));
+  EXPECT_EQ(shown[1], (std::vector<std::string>{"Shut Down Scheduling", "Nightly", "Hourly; drop table x"}));
+  // Without a scheduler the menu has only its own command.
+  m_host.m_pSchedules = nullptr;
+  m_bar->PopupMenuAt(int32_t(SB::IDR_SCHEDULING_MENU), wxPoint(2, 2));
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[2], (std::vector<std::string>{"Shut Down Scheduling"}));
+}
+
+// The state of each command in the schedule's submenu, as the menu asks
+// for it before it shows.
+std::map<int, bool> States(SB* bar, wxMenu* sub) {
+  std::map<int, bool> out;
+  for (size_t i = 0; i < sub->GetMenuItemCount(); ++i) {
+    wxMenuItem* item = sub->FindItemByPosition(i);
+    if (item->IsSeparator()) continue;
+    wxUpdateUIEvent update(item->GetId());
+    update.SetEventObject(sub);
+    bar->GetEventHandler()->ProcessEvent(update);
+    out[item->GetId()] = update.GetSetEnabled() && update.GetEnabled();
+  }
+  return out;
+}
+
+TEST_F(StatusBarTest, AScheduleCommandActsOnTheScheduleOfItsSubmenu) {
+  using Svc = COstrelSvcNodeSchedule;
+  Schedules& sched = m_host.m_schedules;
+  sched.m_setRunning = {12};
+  sched.m_nExpired = 12;
+  // Chooses a command from one schedule's submenu, as the user would: the
+  // submenu hears of it first.
+  struct Choice {
+    size_t schedule;
+    int id;
+  };
+  std::vector<std::map<int, bool>> states;
+  auto choose = [&](Choice c) {
+    SB::SetMenuChoiceForTests([&, c](wxMenu* menu) {
+      wxMenu* sub = menu->FindItemByPosition(1 + c.schedule)->GetSubMenu();
+      if (!sub) return 0;
+      states.push_back(States(m_bar, sub));
+      sub->SendEvent(c.id);
+      return c.id;
+    });
+    return m_bar->PopupMenuAt(int32_t(SB::IDR_SCHEDULING_MENU), wxPoint(2, 2));
+  };
+  EXPECT_EQ(choose({0, Svc::ID_RUN_SCHEDULE}), Svc::ID_RUN_SCHEDULE);
+  EXPECT_EQ(choose({1, Svc::ID_STOP_SCHEDULE}), Svc::ID_STOP_SCHEDULE);
+  EXPECT_EQ(choose({0, Svc::ID_SUSPEND_SCHEDULE}), Svc::ID_SUSPEND_SCHEDULE);
+  EXPECT_EQ(choose({1, Svc::ID_OPEN_SCHEDULE}), Svc::ID_OPEN_SCHEDULE);
+  // Detaching is not the bar's to do.
+  EXPECT_EQ(choose({0, Svc::ID_DETACH_SCHEDULE}), Svc::ID_DETACH_SCHEDULE);
+  EXPECT_EQ(sched.m_vDone, (std::vector<std::string>{"run 11", "stop 12", "suspend 11", "open 12"}));
+  // A running schedule can be stopped, not started; an expired one can be
+  // neither suspended nor run from the command line.
+  ASSERT_GE(states.size(), 2u);
+  // In menu order: open, run, stop, suspend, detach, copy name, copy run
+  // command to the clipboard, to the messages.
+  const int order[] = {Svc::ID_OPEN_SCHEDULE,     Svc::ID_RUN_SCHEDULE,        Svc::ID_STOP_SCHEDULE,
+                       Svc::ID_SUSPEND_SCHEDULE,  Svc::ID_DETACH_SCHEDULE,     Svc::ID_COPY_SCHEDULE_NAME,
+                       Svc::ID_COPY_RUN_CMD_CLIPBOARD, Svc::ID_COPY_RUN_CMD_MESSAGES};
+  auto enabled = [&](const std::map<int, bool>& state) {
+    std::vector<bool> out;
+    for (int id : order) out.push_back(state.count(id) && state.at(id));
+    return out;
+  };
+  EXPECT_EQ(enabled(states[0]), (std::vector<bool>{true, true, false, true, true, true, true, true}));
+  EXPECT_EQ(enabled(states[1]), (std::vector<bool>{true, false, true, false, true, true, false, true}));
+  EXPECT_EQ(states[0].size(), std::size(order));
+
+  // The name and the run command go to the clipboard as they stand.
+  auto clipboard = [] {
+    wxTextDataObject data;
+    if (!wxTheClipboard->Open()) return std::string("(closed)");
+    wxTheClipboard->GetData(data);
+    wxTheClipboard->Close();
+    return data.GetText().utf8_string();
+  };
+  choose({1, Svc::ID_COPY_SCHEDULE_NAME});
+  EXPECT_EQ(clipboard(), "Hourly; drop table x");
+  choose({0, Svc::ID_COPY_RUN_CMD_CLIPBOARD});
+  EXPECT_EQ(clipboard(), "tallymatch -r \"Nightly\"");
+  // The run command goes to the messages as well.
+  {
+    tlytest::HubCapture hub;
+    choose({0, Svc::ID_COPY_RUN_CMD_MESSAGES});
+    EXPECT_EQ(hub->Texts({"log"}), std::vector<std::string>{"tallymatch -r \"Nightly\""});
+  }
+  // Nothing else was run, stopped or suspended on the way.
+  EXPECT_EQ(sched.m_vDone.size(), 4u);
+  wxTheClipboard->Clear();
+}
+
+// Shutting down or starting up scheduling is the application's command: the
+// bar lets it pass.
+TEST_F(StatusBarTest, ShuttingDownSchedulingPassesToTheApplication) {
+  int reached = 0;
+  m_frame->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++reached; }, SB::ID_SCHEDULING);
+  SB::SetMenuChoiceForTests([](wxMenu*) { return SB::ID_SCHEDULING; });
+  EXPECT_EQ(m_bar->PopupMenuAt(int32_t(SB::IDR_SCHEDULING_MENU), wxPoint(2, 2)), SB::ID_SCHEDULING);
+  EXPECT_EQ(reached, 1);
+  EXPECT_TRUE(m_host.m_schedules.m_vDone.empty());
 }
 
 }  // namespace

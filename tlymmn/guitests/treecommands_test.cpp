@@ -92,22 +92,23 @@ class TreeCommandsTest : public fcdtest::OpenFcdTest {
     m_tree->Expand(CTreeCtrlOstrel::ItemOf(root));
     return root;
   }
-  // Closes the root and waits until its facade is gone: until then the pair
-  // of sides counts as open, and opening it again is refused.
-  void CloseRoot(NODE* root) {
+  // Closes the root; to open the same pair again, waits until the closed
+  // facade is gone: until then the pair of sides counts as open, and a new
+  // opening is refused.
+  void CloseRoot(NODE* root, bool untilGone = false) {
     const int gone = CountingFcd::s_nDestroyed;
     m_tree->CloseCmpRoot(root);
     const bool held = root->GetFcd() != nullptr;
     if (held) root->ReleaseFcd();
     Settle();
-    if (!held) return;
+    if (!held || !untilGone) return;
     COstrelAppFcd::Get()->WaitNodeWorkers();
     EXPECT_TRUE(PumpUntil([&] { return CountingFcd::s_nDestroyed > gone; }, 4 * kCmdWait))
         << "the closed root's facade still lives";
   }
   // As after a restart: the root's tree is dropped and read again.
   void Reload() {
-    CloseRoot(m_root);
+    CloseRoot(m_root, true);
     COstrelDsList* const none[2] = {nullptr, nullptr};
     auto* fcd = new CountingFcd;
     m_root->AcquireFcd(fcd);

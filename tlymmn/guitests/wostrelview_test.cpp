@@ -350,6 +350,53 @@ TEST_F(ViewTest, TheCaptionFollowsTheSchedulerTheTabAndTheTree) {
   EXPECT_EQ(m_view->GetTitle(caption), "orders - Compare");
 }
 
+// A page with a tip of its own.
+class TippedPage : public TitledPage {
+ public:
+  using TitledPage::TitledPage;
+  const std::string& GetToolTip(std::string& text) const override { return text = m_strTip; }
+  std::string m_strTip;
+};
+
+TEST_F(ViewTest, AMainTabShowsItsPagesTipWhileTheMouseIsOverIt) {
+  MakeView();
+  CTabCtrlOstrelMain* tabs = m_view->GetTabCtrlMain();
+  TitledPage* named = NewTitledPage();
+  named->m_strName = "orders";
+  auto* tipped = new TippedPage(tabs);
+  m_vTitled.emplace_back(tipped);
+  tipped->m_strTip = "orders : order_lines\nlast compared today";
+  auto* silent = new TippedPage(tabs);
+  m_vTitled.emplace_back(silent);
+  for (CWndOstrelTabpg* page : std::initializer_list<CWndOstrelTabpg*>{named, tipped, silent})
+    ASSERT_GE(tabs->InsertTab(page, tagViewType(VIEWID::DETAIL, false), false, -1, nullptr), 0);
+  tabs->Show();
+  tabs->Update();
+  auto hover = [&](const wxPoint& at) {
+    wxMouseEvent move(wxEVT_MOTION);
+    move.SetPosition(at);
+    move.SetEventObject(tabs);
+    tabs->GetEventHandler()->ProcessEvent(move);
+    return tabs->GetToolTipText().utf8_string();
+  };
+  auto middle = [&](int32_t tab) {
+    const wxRect rect = tabs->GetItemRect(tab);
+    return rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2);
+  };
+  // By default a page's tip is its name; an empty tip shows none; outside
+  // the tabs nothing shows.
+  struct Case {
+    wxPoint at;
+    std::string tip;
+  } cases[] = {{middle(0), "orders"},
+               {middle(1), tipped->m_strTip},
+               {middle(2), ""},
+               {middle(1), tipped->m_strTip},
+               {wxPoint(tabs->GetClientSize().x / 2, tabs->GetClientSize().y - 5), ""}};
+  for (const Case& c : cases) EXPECT_EQ(hover(c.at), c.tip) << c.at.x << "," << c.at.y;
+  EXPECT_EQ(m_view->GetTabMainToolTip(middle(1)), tipped->m_strTip);
+}
+
 TEST_F(ViewTest, EditCommandsGoToTheFocusedEdit) {
   MakeView(wxSize(1000, 600));
   auto* edit = new wxTextCtrl(m_frame, wxID_ANY, "hello world", wxPoint(0, 620), wxSize(300, 30));
@@ -437,6 +484,25 @@ TEST_F(ViewTest, ANodeDroppedOnTheEmptyMainAreaIsExplored) {
   EXPECT_EQ(m_services.m_vExplored.size(), 1u);
   // Data without a node is not for the view.
   EXPECT_FALSE(m_view->IsApplicableDropData(DragData()));
+}
+
+TEST_F(ViewTest, WithoutServicesOfItsOwnTheViewExploresThroughTheTree) {
+  MakeView();
+  m_view->SetServices(nullptr);
+  NODE* root = AddRoot();
+  NODE* ws = m_view->GetTreeCtrl()->GetNode(m_view->GetTreeCtrl()->GetRootItem());
+  ASSERT_NE(ws, nullptr);
+  m_view->GetTreeCtrl()->SelectItem(CTreeCtrlOstrel::ItemOf(ws));
+  DragData data;
+  ASSERT_TRUE(data.Set(nullptr, root));
+  const wxRect main = m_view->GetTabCtrlMain()->GetRect();
+  EXPECT_EQ(m_view->OnDragEnter(data, main.x + 10, main.y + 10), 1u);
+  EXPECT_GE(m_view->OnDrop(false), 0);
+  EXPECT_EQ(m_view->GetTreeCtrl()->GetNode(), root);
+  // A node the tree does not hold cannot be explored.
+  NODE stray(NODETYPE::COMPARISON_ROOT);
+  EXPECT_EQ(m_view->Explore(&stray), -1);
+  EXPECT_EQ(m_view->GetTreeCtrl()->GetNode(), root);
 }
 
 TEST_F(ViewTest, TheLastMessageIsShownOnlyForTheViewsOwnWindow) {

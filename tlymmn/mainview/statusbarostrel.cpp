@@ -54,11 +54,6 @@ void RegisterStatusBarResources() {
   });
 }
 
-bool IsScheduleCommand(int id) {
-  return id == CStatusBarOstrel::ID_SCHEDULING || (id >= 1741 && id <= 1744) || id == 1841 || id == 1845 ||
-         id == 1848 || id == 1849;
-}
-
 }  // namespace
 
 CStatusBarOstrel::CStatusBarOstrel(IOstrelStatusBarHost* host) : m_pHost(host ? host : &m_noHost) {
@@ -423,7 +418,7 @@ int CStatusBarOstrel::PopupMenuAt(int32_t menuId, const wxPoint& point) {
   if (menuId == -1) return 0;
   std::unique_ptr<wxMenu> menu = QVLoadPopupMenu(uint32_t(menuId), 0);
   if (!menu) return 0;
-  if (uint32_t(menuId) == IDR_SCHEDULING_MENU) m_pHost->InsertSchedulesMenu(menu.get(), 1);
+  if (uint32_t(menuId) == IDR_SCHEDULING_MENU) m_svcSchedule.InsertSchedulesMenu(menu.get(), 1, m_pHost->GetSchedules());
   SetPopupMenu(menu.get(), true);
   // The menu's commands come to the bar first.
   if (CQVWinApp* app = CQVWinApp::GetApp()) app->SetPopupWnd(this);
@@ -441,6 +436,7 @@ int CStatusBarOstrel::PopupMenuAt(int32_t menuId, const wxPoint& point) {
     GetEventHandler()->ProcessEvent(command);
   }
   QVNotifyPopupWnd(nullptr);
+  m_svcSchedule.ForgetMenus();
   return chosen;
 }
 
@@ -448,18 +444,13 @@ void CStatusBarOstrel::OnRightUp(wxMouseEvent& event) {
   PopupMenuAt(GetContextMenuID(event.GetPosition()), event.GetPosition());
 }
 
+// Shutting down or starting up scheduling goes on to the application.
 void CStatusBarOstrel::OnMenu(wxCommandEvent& event) {
-  if (IsScheduleCommand(event.GetId()) && m_pHost->OnScheduleCmd(event.GetId())) return;
-  event.Skip();
+  if (!m_svcSchedule.OnCmd(event.GetId())) event.Skip();
 }
 
 void CStatusBarOstrel::OnUpdateUI(wxUpdateUIEvent& event) {
-  bool enable = false;
-  if (IsScheduleCommand(event.GetId()) && m_pHost->OnUpdateScheduleCmd(event.GetId(), enable)) {
-    event.Enable(enable);
-    return;
-  }
-  event.Skip();
+  if (!m_svcSchedule.OnUpdateCmd(event)) event.Skip();
 }
 
 // ---- window events

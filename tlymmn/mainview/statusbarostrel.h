@@ -17,6 +17,7 @@
 #include "platform/msgqueue.h"
 #include "qvcom/base/qvimageinfo.h"
 #include "qvcomu/controls/qvsharedimagelist.h"
+#include "tlymmn/mainview/svcnodeschedule.h"
 
 class IQVProgress;
 class wxGauge;
@@ -39,11 +40,9 @@ class IOstrelStatusBarHost {
   virtual bool HasPendingSchedule() { return false; }
   virtual std::string GetRunCmdTooltip() { return {}; }
   virtual std::string GetWorkSpaceTooltip() { return {}; }
-  // The scheduling menu: the workspace's schedules inserted at the position.
-  virtual void InsertSchedulesMenu(wxMenu* menu, int pos) { (void)menu, (void)pos; }
-  // The commands of the scheduling menu; false when not handled.
-  virtual bool OnScheduleCmd(int id) { (void)id; return false; }
-  virtual bool OnUpdateScheduleCmd(int id, bool& enable) { (void)id, (void)enable; return false; }
+  // The scheduler the scheduling menu lists and acts through; by default
+  // the program's (null while there is none).
+  virtual IOstrelSchedules* GetSchedules() { return IOstrelSchedules::Program(); }
 };
 
 class CStatusBarOstrel : public wxStatusBarGeneric, public plt::Window, public IQVSharedImageList {
@@ -140,6 +139,8 @@ class CStatusBarOstrel : public wxStatusBarGeneric, public plt::Window, public I
   std::string GetToolTipText(int toolId) const;
   // The menu a right click at the client point shows: -1 for none.
   int32_t GetContextMenuID(const wxPoint& point) const;
+  // The schedule commands of the scheduling menu.
+  COstrelSvcNodeSchedule& GetScheduleService() { return m_svcSchedule; }
   // Shows the menu at the client point; its chosen command (0 none).
   int PopupMenuAt(int32_t menuId, const wxPoint& point);
   // The command the user chooses from the next menu instead of tracking it
@@ -176,6 +177,7 @@ class CStatusBarOstrel : public wxStatusBarGeneric, public plt::Window, public I
   IOstrelStatusBarHost m_noHost;
   int m_nLastProgress = -2;
   wxGauge* m_pProgress = nullptr;
+  COstrelSvcNodeSchedule m_svcSchedule{this};
   wxTimer m_timerMarquee;
   int m_nCount = 0;
   std::vector<tagPane> m_vPanes;

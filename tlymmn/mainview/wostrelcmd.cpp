@@ -17,8 +17,10 @@
 #include "qvcomu/helpers/qvshellopen.h"
 #include "qvcomu/helpers/qvuimenu.h"
 #include "qvcomu/helpers/qvuiwnd.h"
+#include "tlymcmp/facade/ostrelcmprootfcd.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/options/optiongroup.h"
+#include "tlymcom/vocab/cmptype.h"
 #include "tlymcom/options/ostreloption.h"
 #include "tlymcomu/helpers/uihelpers.h"
 #include "tlymcomu/options/dialogostreloptions.h"
@@ -493,8 +495,17 @@ void CWOstrelView::OnClearComparison() {
   NODE* node = m_pTree->GetNode();
   COstrelFcd* fcd = node->GetFcd();
   if (!fcd) return;
-  const SYNCID& kind = node->GetSyncID(VIEWID::DETAIL);
-  fcd->ClearSettings(kind.GetTlymatchCmpType(), node->GetRsOid(0), node->GetRsOid(1));
+  // The settings belong to the comparison the detail view shows its
+  // contents with (a list's own, not its tables' data comparison).
+  const CMPTYPE& type = node->GetSyncID(VIEWID::DETAIL).GetContentsSyncID().GetCmpType(false);
+  fcd->ClearSettings(type, node->GetRsOid(0), node->GetRsOid(1));
+  // Every comparison but the data comparison may also follow the settings
+  // the root shares: those go as well.
+  if (type.Is(CMPTYPE::DATA)) return;
+  auto* root = dynamic_cast<COstrelCmpRootFcd*>(fcd);
+  if (!root) return;
+  const int32_t shared0 = root->GetSharedRsOid(0), shared1 = root->GetSharedRsOid(1);
+  if (shared0 >= 0 && shared1 >= 0) fcd->ClearSettings(type, shared0, shared1);
 }
 
 // ---- created files

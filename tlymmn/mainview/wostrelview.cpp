@@ -1,5 +1,6 @@
 #include "tlymmn/mainview/wostrelview.h"
 
+#include <wx/tooltip.h>
 #include <wx/treectrl.h>
 #include <wx/utils.h>
 
@@ -82,6 +83,7 @@ bool CWOstrelView::Create(wxWindow* parent, wxWindowID id) {
   Bind(wxEVT_MENU, &CWOstrelView::OnMenuEvent, this);
   Bind(wxEVT_UPDATE_UI, &CWOstrelView::OnUpdateUIEvent, this);
   Bind(wxEVT_CHAR_HOOK, &CWOstrelView::OnCharHook, this);
+  m_pTabMain->Bind(wxEVT_MOTION, &CWOstrelView::OnTabMainToolTip, this);
   // The view never closes on its own: the frame closes the application.
   OnInitialUpdate();
   return true;
@@ -140,9 +142,12 @@ void CWOstrelView::OnInitialUpdate() {
   }
   m_pTabLower->Show(m_bShowLowerPane);
   if (m_bShowLowerPane) {
-    OnViewMsgApp();
-    if (CWndOstrelMsg* msg = m_pTabLower->GetWndMsg())
-      if (msg->GetWnd()) msg->GetWnd()->SetFocus();
+    if (COstrelAppFcd* app = ViewApp(); app && app->GetWnd() == this) app->ViewMsgApp();
+    else OnViewMsgApp();
+    if (CWndOstrelMsg* msg = m_pTabLower->GetWndMsg()) {
+      wxWindow* pane = msg->GetWndLogApp() ? msg->GetWndLogApp() : msg->GetWnd();
+      if (pane) pane->SetFocus();
+    }
   }
 }
 
@@ -406,6 +411,32 @@ intptr_t CWOstrelView::WindowProc(uint32_t message, uintptr_t wParam, intptr_t) 
   }
 }
 
+// ---- tooltips of the main tabs
+
+const std::string& CWOstrelView::GetTabMainToolTip(const wxPoint& point) {
+  m_strToolTip.clear();
+  if (!m_pTabMain) return m_strToolTip;
+  const int32_t index = m_pTabMain->HitTest(point);
+  if (CWndOstrelTabpg* page = index >= 0 ? m_pTabMain->GetTabpg(index) : nullptr) page->GetToolTip(m_strToolTip);
+  return m_strToolTip;
+}
+
+void CWOstrelView::OnTabMainToolTip(wxMouseEvent& event) {
+  // The tab control follows the mouse itself as well (drags).
+  event.Skip();
+  const wxString tip = wxString::FromUTF8(GetTabMainToolTip(event.GetPosition()));
+  if (tip.empty()) {
+    if (m_pTabMain->GetToolTip()) m_pTabMain->UnsetToolTip();
+    return;
+  }
+  if (!m_bTipDelaySet) {
+    // A long page tip stays until the mouse moves on.
+    wxToolTip::SetAutoPop(32767);
+    m_bTipDelaySet = true;
+  }
+  if (m_pTabMain->GetToolTipText() != tip) m_pTabMain->SetToolTip(tip);
+}
+
 // ---- keys
 
 void CWOstrelView::OnCharHook(wxKeyEvent& event) {
@@ -507,7 +538,20 @@ bool CWOstrelView::SelectTreeNode(NODE* node) {
   return true;
 }
 bool CWOstrelView::HasTreeItem(NODE* node) { return node && CTreeCtrlOstrel::ItemOf(node).IsOk(); }
-int32_t CWOstrelView::Explore(NODE* node) { return m_pServices ? m_pServices->Explore(node) : -1; }
+int32_t CWOstrelView::Explore(NODE* node) {
+  if (m_pServices) return m_pServices->Explore(node);
+  // The facade selects the node's item (-1 when the tree or the explorer
+  // page refuses to move); the explorer tab follows and is shown.
+  COstrelAppFcd* app = ViewApp();
+  if (!app || app->GetTree() != m_pTreeWs.get() || app->Explore(node) < 0) return -1;
+  if (!m_pTabMain) return 0;
+  for (int32_t i = 0; i < int32_t(m_pTabMain->GetItemCount()); ++i)
+    if (m_pTabMain->IsBrowser(i)) {
+      m_pTabMain->SelectTab(i);
+      return i;
+    }
+  return 0;
+}
 int32_t CWOstrelView::OpenNodes(const std::vector<NODE*>& nodes, uint32_t flags, int32_t index) {
   return m_pServices ? m_pServices->OpenNodes(nodes, flags, index) : 0;
 }

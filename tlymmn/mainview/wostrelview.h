@@ -146,8 +146,8 @@ class CWOstrelView : public MXQVWnd<wxPanel>,
   bool IsShowLowertab() const { return m_bShowLowerPane; }
   void SetShowLowerTab(bool show);
   void EnsureLowertabVisible();
-  void ViewSQL();
-  void OnViewMsgApp();
+  void ViewSQL() override;
+  void OnViewMsgApp() override;
   void OnViewMsgTask();
   void OnViewMsgScheduling();
   void OnViewMsgToolWindows();
@@ -166,6 +166,9 @@ class CWOstrelView : public MXQVWnd<wxPanel>,
   // A menu or command-update event (wxEVT_MENU, wxEVT_UPDATE_UI) offered to
   // the view, then to the main and the lower tab control; true when handled.
   bool OnCmdMsg(wxEvent& event);
+  // The tip of the main tab under the point (the tab control's client
+  // coordinates): that tab's page's own tip, empty when no tab is there.
+  const std::string& GetTabMainToolTip(const wxPoint& point);
   // Keys before the panes see them; true when consumed.
   bool PreTranslateMessage(wxKeyEvent& event);
   // The extension of the path with its dot; "" when it has none.
@@ -284,6 +287,7 @@ class CWOstrelView : public MXQVWnd<wxPanel>,
   int m_nLowerPaneCy = DEFAULT_LOWER_CY;
   bool m_bShowLowerPane = true;
   std::string m_strToolTip;
+  bool m_bTipDelaySet = false;
   IOstrelDrag m_drag;
   wxPoint m_ptDrag;
   wxWeakRef<wxWindow> m_focusBack;

@@ -51,6 +51,8 @@ class CWndOstrelTabpg {
   // The page's name and its title text (the caption of the main window).
   virtual std::string GetName() const { return {}; }
   virtual std::string GetTitle() const { return {}; }
+  // The tip of the page's tab: by default its name.
+  virtual const std::string& GetToolTip(std::string& text) const { return text = GetName(); }
   // The page this one sits in (a log pane's host), null when none.
   virtual CWndOstrelTabpg* GetWndParent() const { return nullptr; }
 
@@ -117,6 +119,8 @@ class CWndOstrelMsg : public CWndOstrelTabpg {
   virtual bool IsCurSel(const LOGPANE_TYPE& type) const = 0;
   // Shows a tab's task log pane in place of the Task log; null returns to it.
   virtual void ShowLogTask(CWndOstrelLogTask* pane) = 0;
+  // The Application log's own window; null when the host shows it itself.
+  virtual wxWindow* GetWndLogApp() const { return nullptr; }
 };
 
 // A two-sided pane (the SQL of both sides).

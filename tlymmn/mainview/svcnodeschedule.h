@@ -1,0 +1,88 @@
+// The schedule commands of a window's menus: each schedule of the workspace
+// is a submenu of its own (open, run now, stop, suspend or resume, detach,
+// copy its name or its run command), and a command acts on the schedule of
+// the submenu it was chosen from.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class wxMenu;
+class wxUpdateUIEvent;
+class wxWindow;
+
+// One schedule as the menus list it.
+struct tagScheduleEntry {
+  int32_t m_nOid = -1;
+  std::string m_strName;
+};
+
+// What the schedule commands need of the scheduler.
+class IOstrelSchedules {
+ public:
+  virtual ~IOstrelSchedules() = default;
+  // The workspace's schedules in menu order.
+  virtual void GetAllSchedules(std::vector<tagScheduleEntry>& out) = 0;
+  virtual bool AllowRun(int32_t oid) = 0;
+  virtual void Run(int32_t oid) = 0;
+  virtual bool AllowStop(int32_t oid) = 0;
+  virtual void Stop(int32_t oid) = 0;
+  virtual bool AllowSuspend(int32_t oid) = 0;
+  virtual void SuspendResume(int32_t oid) = 0;
+  virtual std::string GetName(int32_t oid) = 0;
+  // The command line that runs the schedule's task; empty when it has none.
+  virtual std::string GetRunCommand(int32_t oid) = 0;
+  // Shows the schedule for editing.
+  virtual void Open(int32_t oid) = 0;
+
+  // The program's scheduler; null while it does not exist.
+  static IOstrelSchedules* Program();
+};
+
+class COstrelSvcNodeSchedule {
+ public:
+  static constexpr int ID_RUN_SCHEDULE = 1741;
+  static constexpr int ID_STOP_SCHEDULE = 1742;
+  static constexpr int ID_SUSPEND_SCHEDULE = 1743;
+  static constexpr int ID_OPEN_SCHEDULE = 1744;
+  static constexpr int ID_DETACH_SCHEDULE = 1841;
+  static constexpr int ID_COPY_SCHEDULE_NAME = 1845;
+  static constexpr int ID_COPY_RUN_CMD_CLIPBOARD = 1848;
+  static constexpr int ID_COPY_RUN_CMD_MESSAGES = 1849;
+
+  explicit COstrelSvcNodeSchedule(wxWindow* wnd) : m_pWnd(wnd) {}
+
+  static bool IsCommand(int id);
+
+  // Inserts one submenu per schedule at the position; false when there are
+  // none. The menu must outlive the commands chosen from it.
+  bool InsertSchedulesMenu(wxMenu* menu, int pos, IOstrelSchedules* schedules);
+  // The schedule of the submenu being updated becomes the chosen one.
+  void SetSchedOid(const wxUpdateUIEvent& event);
+  // The menu is gone: its submenus name no schedule any more.
+  void ForgetMenus() { m_mapMenus.clear(); }
+  int32_t GetSchedOid() const { return m_nSchedOid; }
+
+  // A command on the chosen schedule; false when it is not one of these.
+  bool OnCmd(int id);
+  // The state of a command for the chosen schedule; false when it is not
+  // one of these.
+  bool OnUpdateCmd(wxUpdateUIEvent& event);
+
+  void OnOpenSchedule();
+  void OnRunSchedule();
+  void OnStopSchedule();
+  void OnSuspendSchedule();
+  void OnDetachSchedule() {}
+  void OnCopyScheduleName();
+  void OnCopyRunCmdToClipboard();
+  void OnCopyRunCmdToMessages();
+
+ private:
+  wxWindow* m_pWnd;
+  IOstrelSchedules* m_pSchedules = nullptr;
+  std::map<const wxMenu*, int32_t> m_mapMenus;
+  int32_t m_nSchedOid = -1;
+};
