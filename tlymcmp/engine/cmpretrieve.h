@@ -61,6 +61,7 @@ struct RETRIEVE {
   static constexpr uint32_t KeepRetrieved = 0x40;
   static constexpr uint32_t PopulateVirtual = 0x80;  // a virtual-children parent is populated first
   static constexpr uint32_t Rebind = 0x100;
+  // A side the run does not read: it keeps the rows it holds.
   static constexpr uint32_t SkipRight = 0x10000;
   static constexpr uint32_t SkipLeft = 0x20000;
 

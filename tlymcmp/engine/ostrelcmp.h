@@ -61,6 +61,7 @@ class COstrelCmp : public COstrelCmpBase {
   static constexpr uint32_t RESET_FREE = 0x1;   // free the results' storage as well
   static constexpr uint32_t RESET_WPARAM = 0x2; // wParam 1 in the reset messages
   static constexpr uint32_t RESET_STOP = 0x8;   // stop the comparison's threads first
+  static constexpr uint32_t RESET_KEEP_ROWS = 0x4;  // the row stores keep their rows
   // Flag of CompareCol: the pair may be ordered through conversion.
   static constexpr uint32_t CMP_CONVERT = 0x1;
 
@@ -660,6 +661,9 @@ class COstrelCmp : public COstrelCmpBase {
   virtual void ResetData(uint32_t flags);
   void StopRetrieveThreads();
   virtual void StopRetrieveThreadsWait();
+  // Stops one side's retrieve thread and waits for it; the run and the other
+  // side go on, and the run reads that side again before it compares.
+  void StopRetrieveSideWait(int side);
   void StopThreads() override { StopRetrieveThreads(); }
 
   // ---- synchronisation queues ------------------------------------------------------------------
@@ -776,6 +780,8 @@ class COstrelCmp : public COstrelCmpBase {
   // keeps a stop from signalling a thread being deleted.
   CQVThread* m_pThreadSide[2] = {nullptr, nullptr};
   mutable std::mutex m_lockThreadSide;
+  // A side stopped alone (StopRetrieveSideWait): its retrieve is run again.
+  std::atomic<bool> m_bSideReread[2] = {false, false};
   struct tagSideParam {
     COstrelCmp* m_pCmp;
     int m_nSide;

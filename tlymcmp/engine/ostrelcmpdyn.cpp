@@ -131,11 +131,14 @@ void COstrelCmpDyn::SetColumnsXRef(int side) {
   }
 }
 
-int32_t COstrelCmpDyn::Retrieve(NODE*, uint32_t) {
-  ResetData(RESET_FREE | RESET_WPARAM);
-  if (SetUpSides() != 0) return -1;
+int32_t COstrelCmpDyn::Retrieve(NODE*, uint32_t flags) {
+  // A skipped side keeps its rows and its layout: only the other is read.
+  const bool skip[2] = {(flags & RETRIEVE::SkipLeft) != 0, (flags & RETRIEVE::SkipRight) != 0};
+  ResetData(RESET_FREE | RESET_WPARAM | (skip[0] || skip[1] ? RESET_KEEP_ROWS : 0));
+  if (!skip[0] && !skip[1] && SetUpSides() != 0) return -1;
   bool stopped = false;
   for (int s : {0, 1}) {
+    if (skip[s]) continue;
     uint64_t count = 0;
     const int32_t rc = GetDoDyn(s)->Retrieve(count);
     if (rc == CDOstrelCmpDyn::RETRIEVE_STOPPED) {

@@ -100,6 +100,7 @@ class COstrelCmpDyn : public COstrelCmpDynBase {
   void SetColumnsXRef(int side) override;
   using COstrelCmp::SetColumnsXRef;
   // Both sides' rows, then the comparison: 0, 4096 stopped, negative failed.
+  // RETRIEVE::SkipLeft or SkipRight reads one side and keeps the other's.
   int32_t Retrieve(NODE* node, uint32_t flags) override;
 
   // ---- the controller's remaining duties ----------------------------------------------------------

@@ -389,7 +389,9 @@ int32_t COstrelCmpDyn::RetrieveFull(uint64_t counts[2], const tagRetParam& param
   WaitCountUniqueDifThreads(true);
   WaitRecompareThreads(true);
   OnPreRetrieve();
-  if (!(flags & RETRIEVE::KeepRetrieved)) ResetData(RESET_FREE | RESET_WPARAM);
+  // A side the run does not read keeps the rows it has.
+  const uint32_t keep = (flags & (RETRIEVE::SkipLeft | RETRIEVE::SkipRight)) ? RESET_KEEP_ROWS : 0;
+  if (!(flags & RETRIEVE::KeepRetrieved)) ResetData(RESET_FREE | RESET_WPARAM | keep);
   ClearCompareErrors();
 
   SYNCITEM_DATA* sync = param.m_pSyncItem;
@@ -501,6 +503,7 @@ int32_t COstrelCmpDyn::RetrieveNormal(uint64_t counts[2], const tagRetParam& par
   {
     std::lock_guard g(m_lockThreadSide);
     for (int s : {0, 1}) {
+      m_bSideReread[s] = false;
       delete m_pThreadSide[s];
       m_pThreadSide[s] = nullptr;
       if (!fetch[s] || !created) continue;
@@ -545,6 +548,28 @@ int32_t COstrelCmpDyn::RetrieveNormal(uint64_t counts[2], const tagRetParam& par
       if (t) t->Resume();
     for (CQVThread* t : threads)
       if (t) t->Join();
+  }
+  // A side stopped alone (its select changed) is read again; the other
+  // side keeps what it read.
+  for (int s : {0, 1}) {
+    while (created && threads[s] && threads[s]->GetExitCode() == RETRIEVE::Stopped && m_bSideReread[s].exchange(false) &&
+           !IsStopped()) {
+      {
+        std::lock_guard g(m_lockThreadSide);
+        delete m_pThreadSide[s];
+        m_pThreadSide[s] = threads[s] = new CQVThread(RetrieveDoProc, &sideParam[s], self, 0);
+        created = CreateWorkerThread(threads[s]);
+      }
+      if (!created) break;
+      threads[s]->Resume();
+      threads[s]->Join();
+    }
+  }
+  if (!created) {
+    dropThreads();
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to create retrieve thread", "Create Thread", 0,
+                                 "RetrieveNormal", -1);
+    return fail(-1);
   }
   for (int s : {0, 1}) {
     if (!fetch[s]) {

@@ -215,6 +215,16 @@ void COstrelCmp<T>::StopRetrieveThreads() {
 }
 
 template <class T>
+void COstrelCmp<T>::StopRetrieveSideWait(int side) {
+  std::lock_guard g(m_lockThreadSide);
+  CQVThread* t = m_pThreadSide[side & 1];
+  if (!t || !t->IsRunning()) return;
+  // Set before the stop, so the run sees it once the side has ended.
+  m_bSideReread[side & 1] = true;
+  t->SignalStopWait();
+}
+
+template <class T>
 void COstrelCmp<T>::StopRetrieveThreadsWait() {
   CQVThread* main = nullptr;
   {

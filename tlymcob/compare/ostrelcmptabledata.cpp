@@ -457,7 +457,15 @@ int32_t COstrelCmpTableData::DescribeTables() {
   return 0;
 }
 
+uint32_t COstrelCmpTableData::GetRereadFlags(const NODE* node) const {
+  if (!node || node != GetNode() || !IsRetrieved() || IsMainRunning()) return 0;
+  CDOstrelCmpTableData* d[2] = {GetDoTableData(0), GetDoTableData(1)};
+  if (!d[0] || !d[1] || d[0]->IsRereadPending() == d[1]->IsRereadPending()) return 0;
+  return d[0]->IsRereadPending() ? RETRIEVE::SkipRight : RETRIEVE::SkipLeft;
+}
+
 int32_t COstrelCmpTableData::Retrieve(NODE* node, uint32_t flags) {
+  if (const uint32_t reread = GetRereadFlags(node)) return COstrelCmpDyn::Retrieve(node, flags | reread);
   if (DescribeTables() != 0) return -1;
   return COstrelCmpDyn::Retrieve(node, flags);
 }
@@ -465,7 +473,10 @@ int32_t COstrelCmpTableData::Retrieve(NODE* node, uint32_t flags) {
 int32_t COstrelCmpTableData::StartRetrieve(NODE* node, plt::Event* go, CQVThread** thread, const tagRetParam& param,
                                            uint32_t flags) {
   if (thread) *thread = nullptr;
-  if (!IsMainRunning()) {
+  const uint32_t reread = GetRereadFlags(node);
+  if (reread) {
+    flags |= reread;
+  } else if (!IsMainRunning()) {
     if (GetNode() != node && COstrelCmpNodeData::Set(node, 0) != 0) return -1;
     if (DescribeTables() != 0) return -1;
     // Laid out now, the retrieve thread finds the node bound and keeps them.

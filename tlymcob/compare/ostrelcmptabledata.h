@@ -52,6 +52,10 @@ class COstrelCmpTableData : public COstrelCmpNodeData, public IOstrelCmpTableCol
   // The column settings rows of both sides from the tables' descriptions
   // and keys: 0, or -1 (reported).
   int32_t DescribeTables();
+  // When only one side's where clause changed since the node's rows were
+  // compared, the retrieve flag that skips the other side (which keeps its
+  // rows and layout); else 0.
+  uint32_t GetRereadFlags(const NODE* node) const;
 
   // ---- where clauses --------------------------------------------------------------------------
   // The where clause the node names for the side; -1 without a node.

@@ -115,7 +115,10 @@ int32_t COstrelCmpTableFcd::RetrieveSync(NODE* node, plt::Event* go, CQVThread**
                                          uint32_t flags) {
   if (thread) *thread = nullptr;
   COstrelCmpTableData* data = GetTableData();
-  if (!(flags & RETRIEVE::Continue) && !data->IsMainRunning()) {
+  const uint32_t reread = flags & RETRIEVE::Continue ? 0 : data->GetRereadFlags(node);
+  if (reread) {
+    flags |= reread;
+  } else if (!(flags & RETRIEVE::Continue) && !data->IsMainRunning()) {
     // A run reads the rows only: the facade and its data comparison follow
     // the node, the other respects wait for a view that binds them.
     if (node && GetNode() != node) {

@@ -159,7 +159,35 @@ void CDOstrelCmpTableData::SetSQLForGetResultSetInfo(CQVSQLStmt& stmt) {
   stmt.SetSQL(name.empty() ? "" : ("select * from " + name).c_str(), STMTTYPE::NONE);
 }
 
+int32_t CDOstrelCmpTableData::GetResultSetInfo(CQVSQLColumns& columns) {
+  if (IsSetNA() || GetTransObject()) return CDOstrelCmpDyn::GetResultSetInfo(columns);
+  bool taken = false;
+  constexpr unsigned long kFlags = DSPOOL::Whole;
+  CQVTr* tr = TakeConnection(kFlags, taken);
+  if (!tr) {
+    if (GetStatus() == DO_STATUS::CONNECTING) PopStatus(DO_STATUS::CONNECTING);
+    return -1;
+  }
+  ConnectionGuard giveBack{this, tr, taken, kFlags};
+  // SQLite prepares against the schema its connection read last and checks
+  // it only when a statement runs: a table another connection has altered
+  // since would be described as it was. Running a query of the table first
+  // makes the connection read the schema again.
+  if (tr->GetDBMSTypePtr() && tr->GetDBMSType().Is(DBMSTYPE::SQLite)) {
+    CQVSQLStmt touch;
+    touch.SetTransObject(tr);
+    touch.SetSQL(("select 1 from " + GetQualifiedName() + " where 1=0").c_str(), STMTTYPE::SELECT);
+    bool canceled = false;
+    if (QVSqlOk(touch.InitSQLStmt())) touch.Execute(canceled);
+    touch.SQLFreeStmt(SQL_CLOSE);
+    touch.ClearTransObject();
+  }
+  return CDOstrelCmpDyn::GetResultSetInfo(columns);
+}
+
 void CDOstrelCmpTableData::SetSQLSelect(CQVSQLStmt& stmt) {
+  // The side is read with its current clause from here on.
+  m_bReread = false;
   std::string rest;
   GetSQLSelectRest(rest, TDOstrelCmpDyn::SelectID, false);
   if (rest.empty() || QVSqlFailed(stmt.SetSQLSelect(rest.c_str(), CQVSQLStmt::SQL_QUOTE_NAME, 0xFFFFFFFFu)))
@@ -291,8 +319,15 @@ int64_t CDOstrelCmpTableData::EstimateRetrieveItemCount(bool& canceled) {
 
 // ---- where clauses ---------------------------------------------------------------------------------
 
-void CDOstrelCmpTableData::StopSideRetrieve() {
-  if (m_pCmpDyn && m_pCmpDyn->IsMainRunning()) m_pCmpDyn->StopRetrieveThreadsWait();
+bool CDOstrelCmpTableData::IsSideClause(uint64_t rowID) const {
+  NODE* node = m_pCmpDyn ? m_pCmpDyn->GetNode() : nullptr;
+  const auto* r = m_wcl.GetRowFromID(rowID);
+  return node && r && r->wcl_oid == node->GetWclOid(GetSideIndex());
+}
+
+void CDOstrelCmpTableData::StopSideRetrieve(bool current) {
+  if (current) m_bReread = true;
+  if (m_pCmpDyn && m_pCmpDyn->IsMainRunning()) m_pCmpDyn->StopRetrieveSideWait(GetSideIndex());
 }
 
 void CDOstrelCmpTableData::OnWhereClauseChange() {
@@ -348,7 +383,7 @@ int32_t CDOstrelCmpTableData::UpdateWhereClause(const std::string& name, const s
   if (rep.End(rc) != 0) return -1;
   NODE* node = m_pCmpDyn ? m_pCmpDyn->GetNode() : nullptr;
   if (node) node->SetSideName(GetSideIndex(), name);
-  StopSideRetrieve();
+  StopSideRetrieve(IsSideClause(rowID));
   return 0;
 }
 
@@ -371,7 +406,7 @@ int32_t CDOstrelCmpTableData::UpdateWhereClauseText(const std::string& text, uin
   const int16_t rc = m_wcl.UpdateWhereClauseText(text.empty() ? nullptr : text.c_str(), rowID);
   m_wcl.ClearTransObject();
   if (rep.End(rc) != 0) return -1;
-  StopSideRetrieve();
+  StopSideRetrieve(IsSideClause(rowID));
   return 0;
 }
 

@@ -6,6 +6,7 @@
 // and tells whether its key came from a unique index instead of a primary key.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -63,6 +64,9 @@ class CDOstrelCmpTableData : public CDOstrelCmpDyn {
   // ---- the SQL of the side (empty while the side is not set) ------------------------------------
   // "select * from <table>", described, never fetched.
   void SetSQLForGetResultSetInfo(CQVSQLStmt& stmt) override;
+  // The table as its data source describes it now, whichever of the side's
+  // connections describes it.
+  int32_t GetResultSetInfo(CQVSQLColumns& columns) override;
   // "Select", the bound columns quoted, then the rest of the select.
   void SetSQLSelect(CQVSQLStmt& stmt) override;
   // The select binds its columns; the row count binds its one column.
@@ -104,8 +108,11 @@ class CDOstrelCmpTableData : public CDOstrelCmpDyn {
   void RefreshWcl();
   // -1 (none) or a loaded clause.
   bool IsValidWclOid(int32_t wclOid) const;
-  // Stops a running retrieval of the side and waits.
+  // The side's clause changed: a running retrieval reads the side again
+  // (the other side keeps its rows), and so does the next one.
   void OnWhereClauseChange();
+  // The side's select changed since the side was last read.
+  bool IsRereadPending() const { return m_bReread; }
   CDOstrelWhereClause& GetDoWcl() { return m_wcl; }
 
   // ---- the result set and the identity settings ----------------------------------------------------
@@ -175,8 +182,12 @@ class CDOstrelCmpTableData : public CDOstrelCmpDyn {
   // The where text the select carries; empty for none. A text that is not
   // one condition is refused (reported) and sets refused.
   std::string GetEffectiveWhereText(bool& refused) const;
-  // Stops the side's retrieval threads when they run.
-  void StopSideRetrieve();
+  // Marks the side to be read again (when the clause changed is the one
+  // the side uses) and stops its running retrieve thread, which the run
+  // then starts again.
+  void StopSideRetrieve(bool current = true);
+  // The loaded clause row is the one the side uses.
+  bool IsSideClause(uint64_t rowID) const;
   // The table facade's worker that scripts this side as XML, if any.
   CQVThread* GetFacadeScriptThread() const;
   // The catalogue elements and the identity part of a node; the connection
@@ -202,4 +213,5 @@ class CDOstrelCmpTableData : public CDOstrelCmpDyn {
   SQLLEN m_nCountInd = SQL_NULL_DATA;
   tagBoundColAttr m_bcaCount;
   int16_t m_nRowCountRc = 0;
+  std::atomic<bool> m_bReread{false};
 };

@@ -533,11 +533,70 @@ TEST_P(TableFcdTest, RefreshingRebindsTheFacadeAndStartsTheKeyAndColumnsOver) {
   EXPECT_EQ(data->RefreshSettings(0), -1);  // no node
 }
 
-// Disabled: on SQLite the column comparison still pairs the columns as they
-// were before the refresh (the added column is missing); the description it
-// reads through the settings comparison lists the old columns on the side
-// the column was added to. MariaDB and PostgreSQL show the new column.
-TEST_P(TableFcdTest, DISABLED_AfterARefreshTheColumnsPairOnTheNewDescription) {
+// Choosing another where clause for one side reads that side again and
+// keeps the other side's rows: the left side's clause draws on a sequence,
+// so every read of it shows in the sequence's value. Through the comparison
+// read at once and through the facade's retrieve thread.
+TEST_P(TableFcdTest, AChangedWhereClauseReadsItsSideAgainAndNotTheOther) {
+  NODE* node = nullptr;
+  COstrelCmpTableFcd* fcd = Pair(node, true);
+  ASSERT_NE(fcd, nullptr);
+  COstrelCmpTableData* data = fcd->GetTableData();
+  const std::string seq = tlytest::UniqueName("reads");
+  ASSERT_TRUE(m_side[0].Exec("create sequence " + seq)) << m_side[0].LastError();
+  auto reads = [&] { return tlytest::Scalar(m_side[0], "select last_value from " + seq); };
+  uint64_t row = 0;
+  const int32_t counted = data->GetDoTableData(0)->InsertWhereClause("counted", "nextval('" + seq + "') > 0", row);
+  ASSERT_GT(counted, 0) << HubText();
+  ASSERT_EQ(data->SetWhereClause(counted, "counted", 0), 0) << HubText();
+  ASSERT_EQ(data->Retrieve(node, 0), 0) << HubText();
+  EXPECT_EQ(data->GetRowNewCount(0), 1);  // 4
+  const std::string once = reads();
+
+  // Right rows 1, 2, 3 and 5; left rows 1 to 4.
+  struct Case {
+    const char* clause;
+    bool onThread;
+    int64_t sameDif, newLeft, newRight;
+  } cases[] = {
+      {"id > 2", false, 1, 3, 1},  // 3 | 1, 2, 4 | 5
+      {"id > 1", true, 2, 2, 1},   // 2, 3 | 1, 4 | 5
+  };
+  CDOstrelCmpTableData* right = data->GetDoTableData(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clause);
+    uint64_t rightRow = 0;
+    const int32_t wcl = right->InsertWhereClause(c.clause, c.clause, rightRow);
+    ASSERT_GT(wcl, 0) << HubText();
+    ASSERT_EQ(data->SetWhereClause(wcl, c.clause, 1), 0) << HubText();
+    EXPECT_TRUE(right->IsRereadPending());
+    if (c.onThread) {
+      CQVThread* thread = nullptr;
+      ASSERT_EQ(fcd->Retrieve(node, nullptr, &thread, RETRIEVE::Start), 0) << HubText();
+      ASSERT_NE(thread, nullptr);
+      thread->Join();  // it tells no window
+      EXPECT_EQ(static_cast<int32_t>(thread->GetExitCode()), 0) << HubText();
+    } else {
+      ASSERT_EQ(data->Retrieve(node, 0), 0) << HubText();
+    }
+    EXPECT_EQ(reads(), once);
+    EXPECT_FALSE(right->IsRereadPending());
+    EXPECT_EQ(data->GetRowSameDifCount(0) + data->GetRowSameDifCount(1), c.sameDif);
+    EXPECT_EQ(data->GetRowNewCount(0), c.newLeft);
+    EXPECT_EQ(data->GetRowNewCount(1), c.newRight);
+  }
+  // Nothing changed since: a retrieve reads both sides.
+  ASSERT_EQ(data->Retrieve(node, 0), 0) << HubText();
+  EXPECT_NE(reads(), once);
+  EXPECT_EQ(data->GetRowNewCount(0), 2);
+  fcd->Set(nullptr, 0);
+  m_side[0].Exec("drop sequence " + seq);
+}
+
+// The column pairs are described again on another of the side's pooled
+// connections, one that read the table before it was altered (SQLite
+// describes a prepared select from the schema the connection read last).
+TEST_P(TableFcdTest, AfterARefreshTheColumnsPairOnTheNewDescription) {
   NODE* node = nullptr;
   COstrelCmpTableFcd* fcd = Pair(node);
   ASSERT_NE(fcd, nullptr);
