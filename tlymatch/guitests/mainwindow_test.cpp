@@ -30,12 +30,12 @@
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/vocab/dsitem.h"
 #include "tlymmn/app/ostrelappfcd.h"
-#include "tlymmn/app/workspaceui.h"
 #include "tlymmn/dsdialogs/dialogaddcmproot.h"
 #include "tlymmn/dsdialogs/dialogostreldssetup.h"
 #include "tlymmn/mainframe/mainframe.h"
 #include "tlymmn/scheduler/ostrelscheduler.h"
 #include "tlymmn/workspace/node.h"
+#include "tlymmn/workspace/workspaceui.h"
 #include "tlymrdo/base/runstatus.h"
 
 namespace {

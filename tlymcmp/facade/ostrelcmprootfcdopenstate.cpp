@@ -7,7 +7,7 @@
 #include "qvcom/report/qvmsg.h"
 #include "tlymcmp/facade/ostrelcmprootfcd.h"
 #include "tlymmn/app/ostrelappfcd.h"
-#include "tlymmn/app/workspaceui.h"
+#include "tlymmn/workspace/workspaceui.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "tlymcob/compare/ostrelcmpschobjfcd.h"
 #include "tlymcob/retrieve/dostrelcmpfolder.h"
 #include "tlymmn/app/ostrelappfcd.h"
-#include "tlymmn/app/workspaceui.h"
 #include "tlymmn/kind/syncid.h"
 #include "tlymmn/workspace/node.h"
+#include "tlymmn/workspace/workspaceui.h"
 
 COstrelCmpFolder::COstrelCmpFolder(COstrelCmpSchObjFcd* fcd, COstrel* owner)
     : COstrelCmpSchObjBase(fcd, SYNCID::CMPFOLDER_CONTENT, owner ? owner : fcd) {

@@ -20,15 +20,15 @@
 #include "qvcomu/helpers/qvuimenu.h"
 #include "tlymcom/app/ostrelcmdline.h"
 #include "tlymcom/datasource/ostrelds.h"
-#include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/datasource/ostreldsrepository.h"
+#include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymmn/app/mainview.h"
 #include "tlymmn/app/ostrelappfcd.h"
-#include "tlymmn/app/workspaceui.h"
 #include "tlymmn/scheduler/ostrelscheduler.h"
 #include "tlymmn/tabs/tabctrlostrelmain.h"
 #include "tlymmn/workspace/node.h"
 #include "tlymmn/workspace/ostrelworkspace.h"
+#include "tlymmn/workspace/workspaceui.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // an open item that is also a tab page.
 #pragma once
 
-#include "tlymmn/app/workspaceui.h"
+#include "tlymmn/workspace/workspaceui.h"
 
 class CTabCtrlOstrelMain;
 

@@ -3,7 +3,7 @@
 // this over (COstrelAppFcd::SetTree) together with the control's window.
 #pragma once
 
-#include "tlymmn/app/workspaceui.h"
+#include "tlymmn/workspace/workspaceui.h"
 
 class CTreeCtrlOstrel;
 
