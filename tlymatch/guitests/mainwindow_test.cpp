@@ -341,7 +341,7 @@ TEST_F(MainWindowTest, AUserRegistersTwoFilesComparesThemAndFindsTheComparisonAf
 // Held back: in the window the schedule of the reopened root is never armed
 // (the scheduler's IsScheduled stays false for two minutes and no run is
 // recorded), while the command-line batch arms and runs the same schedule.
-TEST_F(MainWindowTest, DISABLED_AScheduleOfAnOpenComparisonRunsWhileTheWindowRuns) {
+TEST_F(MainWindowTest, AScheduleOfAnOpenComparisonRunsWhileTheWindowRuns) {
   MakeSides();
   if (HasFatalFailure()) return;
   StartProgram();

@@ -1,5 +1,7 @@
 #include "tlymmn/scheduler/ostrelappschedhost.h"
 
+#include <vector>
+
 #include "qvcom/report/qvnotifyholder.h"
 #include "qvcom/runtime/qvappsite.h"
 #include "tlymmn/app/ostrelappfcd.h"
@@ -7,6 +9,7 @@
 #include "tlymmn/workspace/cmproot.h"
 #include "tlymmn/workspace/node.h"
 #include "tlymmn/workspace/ostrelfcd.h"
+#include "tlymmn/workspace/workspaceui.h"
 
 namespace {
 // Posts to the main frame's window; false when there is none.
@@ -19,7 +22,17 @@ bool PostToMainFrame(uint32_t message, uintptr_t wParam, intptr_t lParam) {
 }  // namespace
 
 NODE* COstrelAppSchedHost::GetNodeFromNodeNo(int32_t nodeNo) {
-  return COstrelAppFcd::Exists() ? COstrelAppFcd::Get()->GetNodeFromNodeNo(nodeNo) : nullptr;
+  if (!COstrelAppFcd::Exists()) return nullptr;
+  COstrelAppFcd* app = COstrelAppFcd::Get();
+  if (NODE* node = app->GetNodeFromNodeNo(nodeNo)) return node;
+  // A root's own row number is its facade's, not one the nodes are mapped by.
+  std::vector<NODE*> roots;
+  if (IOstrelTree* tree = app->GetTree()) tree->GetCmpRoots(roots);
+  for (NODE* root : roots) {
+    auto* fcd = dynamic_cast<ICmpRoot*>(root->GetFcd());
+    if (fcd && fcd->GetRootNodeNo() == nodeNo) return root;
+  }
+  return nullptr;
 }
 
 int32_t COstrelAppSchedHost::GetCmpOid(const NODE* root) {
