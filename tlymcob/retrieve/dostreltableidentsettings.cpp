@@ -1,5 +1,6 @@
 #include "tlymcob/retrieve/dostreltableidentsettings.h"
 
+#include "qvcom/dataobject/qvbuf.h"
 #include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
@@ -25,7 +26,10 @@ int32_t CDOstrelTableIdentSettings::Load(int32_t rsOid) {
   COstrelComFcd::Get()->ReleaseRepository(tr, DSPOOL::Whole);
   if (QVSqlFailed(rc) && rc != SQL_NO_DATA) return -1;
   if (m_do.RowCount() == 0) {
+    // No row when the read was stopped before it laid out its rows: the
+    // stopped run reads no settings, which is no failure of its own.
     Row* row = m_do.AddRow();
+    if (!row) return qvbuf::IsStopped() ? 0 : -1;
     m_do.SetCol(row->ind_rs_oid, row->rs_oid, rsOid);
   }
   return 0;
