@@ -87,12 +87,12 @@ std::string TestServer::Unavailable() const {
   switch (kind) {
     case ServerKind::PostgreSQL:
       sql = "select count(*) from pg_stat_activity where state = 'active' and pid <> pg_backend_pid()"
-            " and query like '%" + marker + "%'";
+            " and datname = current_database() and query like '%" + marker + "%'";
       break;
     case ServerKind::MariaDB:
       // A prepared statement runs as "Execute", a plain one as "Query".
       sql = "select count(*) from information_schema.processlist where id <> connection_id()"
-            " and info like '%" + marker + "%'";
+            " and db <=> database() and info like '%" + marker + "%'";
       break;
     case ServerKind::SQLite:
       return ::testing::AssertionFailure() << "SQLite lists no running statements";

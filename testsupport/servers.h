@@ -47,7 +47,8 @@ std::string ServerParamName(const ::testing::TestParamInfo<ServerKind>& info);
 std::vector<ServerKind> ConfiguredServers();
 
 // Waits until the server lists a statement whose text holds `marker` (plain
-// letters, digits and underscores) as running in another session:
+// letters, digits and underscores) as running in another session of the
+// database `connString` names (tests of other processes share the server):
 // pg_stat_activity on PostgreSQL, information_schema.processlist on MariaDB.
 // A test that cancels a statement waits for this instead of sleeping, so the
 // cancel cannot arrive before the statement does. SQLite lists nothing and

@@ -562,16 +562,18 @@ INSTANTIATE_TEST_SUITE_P(Servers, RunLogBlockedTest,
 
 namespace {
 
-// Ends, from an administrator's session, the session that is running a
-// statement holding `marker`, found through the server's own session list.
+// Ends, from an administrator's session, the session of the administrator's
+// database that is running a statement holding `marker`, found through the
+// server's own session list (other test processes run the same statements
+// in databases of their own).
 ::testing::AssertionResult EndSessionRunning(tlytest::ServerKind kind, tlytest::OdbcConn& admin,
                                              const std::string& marker) {
   const bool pg = kind == tlytest::ServerKind::PostgreSQL;
   const std::string id = tlytest::Scalar(
       admin, pg ? "select pid from pg_stat_activity where pid <> pg_backend_pid() and state = 'active' "
-                  "and query like '%" + marker + "%'"
+                  "and datname = current_database() and query like '%" + marker + "%'"
                 : "select id from information_schema.processlist where id <> connection_id() "
-                  "and info like '%" + marker + "%'");
+                  "and db <=> database() and info like '%" + marker + "%'");
   if (id.empty() || !std::isdigit(static_cast<unsigned char>(id[0])))
     return ::testing::AssertionFailure() << "no session runs " << marker << ": " << id;
   if (pg) {
@@ -634,11 +636,14 @@ TEST_P(RunLogKilledPgTest, WithoutANewConnectionTheRestIsCountedAndReportedOnce)
   Schedule s;
   LogThroughAKill(s, [&](tlytest::OdbcConn& admin) {
     EXPECT_TRUE(other.Exec("ALTER DATABASE " + db + " ALLOW_CONNECTIONS false"));
-    // The switch-off only refuses new connections: an idle one the pool
-    // still holds would be handed to the writer, so those end too.
+    // The switch-off only refuses new connections: one the pool still holds
+    // would be handed to the writer, so every other session ends too, in
+    // whatever state it is (idle, in a transaction, still starting), all but
+    // the locker and the writer, which both name the run log table.
     tlytest::Result r;
     EXPECT_TRUE(admin.Query("select pg_terminate_backend(pid) from pg_stat_activity where datname = current_database() "
-                            "and state = 'idle' and pid <> pg_backend_pid() and pid <> " + mine,
+                            "and pid <> pg_backend_pid() and pid <> " + mine +
+                                " and coalesce(query, '') not like '%ostrel_run_log%'",
                             &r));
   });
   ASSERT_TRUE(other.Exec("ALTER DATABASE " + db + " ALLOW_CONNECTIONS true"));
