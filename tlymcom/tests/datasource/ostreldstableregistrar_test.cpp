@@ -293,8 +293,8 @@ TEST_P(RegistrarTest, AnInsertRefusedAsDuplicateIsRolledBackAndTheRowFoundAgain)
                               "current_database()"
                             // InnoDB does not list the waiting insert's transaction as waiting; the
                             // statement still running is the sign (it cannot end any other way).
-                            : "select count(*) from information_schema.processlist where info like 'insert into "
-                              "ostrel_user%'";
+                            : "select count(*) from information_schema.processlist where db <=> database() and "
+                              "info like 'insert into ostrel_user%'";
   bool blocked = false;
   for (int i = 0; i < 600 && GetParam() != ServerKind::SQLite && !blocked; ++i) {
     blocked = tlytest::Scalar(watch, waiting) != "0";
