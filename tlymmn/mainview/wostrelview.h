@@ -27,6 +27,7 @@
 #include "tlymmn/tabs/tabhost.h"
 #include "tlymmn/tree/dragdata.h"
 
+class COstrelAppFcd;
 class CQVSplitterBar;
 class CQVSplitterEvent;
 class CTabCtrlOstrelLower;
@@ -151,6 +152,10 @@ class CWOstrelView : public MXQVWnd<wxPanel>,
   void OnViewMsgTask();
   void OnViewMsgScheduling();
   void OnViewMsgToolWindows();
+  // The lower tab control's message pane host, and the window showing its
+  // Application log (the host itself when the log has no window of its own).
+  CWndOstrelMsg* GetWndMsg() override;
+  wxWindow* GetWndLogApp() override;
 
   // ---- layout
   // Reads the pane sizes for the window's DPI from the monitor's section;
@@ -239,6 +244,8 @@ class CWOstrelView : public MXQVWnd<wxPanel>,
   bool CreatePanes();
   void OnInitialUpdate();
   void ReleaseFromFacade();
+  // The application facade when it works with this view's tree, else null.
+  COstrelAppFcd* OwnApp() const;
   tagViewLayoutIn LayoutInput() const;
   double Scale() const;
   void OnSizeEvent(wxSizeEvent& event);
