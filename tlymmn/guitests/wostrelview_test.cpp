@@ -1,8 +1,8 @@
 // The main view on the test display: its panes laid out and sized per
 // monitor and DPI, the lower pane's switch, the caption, the edit commands
 // for the focused edit or editor, dropping a node on the empty main area,
-// closing, the tools that start other programs, and the facade's tree and
-// tabs wired to the real controls.
+// closing, the tools that start other programs, and the facade's tree,
+// tabs, explorer and lower panes wired to the real controls.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <wx/clipbrd.h>

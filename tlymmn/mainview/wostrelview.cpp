@@ -311,6 +311,10 @@ void CWOstrelView::SelectLogPane(const LOGPANE_TYPE& type) {
 
 void CWOstrelView::OnViewMsgApp() { SelectLogPane(LOGPANE_TYPE::APP); }
 
+void CWOstrelView::OnViewMsgTask() { SelectLogPane(LOGPANE_TYPE::TASK); }
+void CWOstrelView::OnViewMsgScheduling() { SelectLogPane(LOGPANE_TYPE::Scheduling); }
+void CWOstrelView::OnViewMsgToolWindows() { SelectLogPane(LOGPANE_TYPE::ToolWindows); }
+
 CWndOstrelMsg* CWOstrelView::GetWndMsg() { return m_pTabLower ? m_pTabLower->GetWndMsg() : nullptr; }
 
 wxWindow* CWOstrelView::GetWndLogApp() {
@@ -318,9 +322,6 @@ wxWindow* CWOstrelView::GetWndLogApp() {
   if (!msg) return nullptr;
   return msg->GetWndLogApp() ? msg->GetWndLogApp() : msg->GetWnd();
 }
-void CWOstrelView::OnViewMsgTask() { SelectLogPane(LOGPANE_TYPE::TASK); }
-void CWOstrelView::OnViewMsgScheduling() { SelectLogPane(LOGPANE_TYPE::Scheduling); }
-void CWOstrelView::OnViewMsgToolWindows() { SelectLogPane(LOGPANE_TYPE::ToolWindows); }
 
 // ---- caption and closing
 
@@ -543,6 +544,7 @@ bool CWOstrelView::SelectTreeNode(NODE* node) {
   return true;
 }
 bool CWOstrelView::HasTreeItem(NODE* node) { return node && CTreeCtrlOstrel::ItemOf(node).IsOk(); }
+
 // Without services of its own the view is the application's: the facade
 // serves the explorer through this view's tree and main tabs.
 COstrelAppFcd* CWOstrelView::OwnApp() const {

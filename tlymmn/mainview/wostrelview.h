@@ -8,7 +8,9 @@
 // open it takes workspace nodes dropped on the main area.
 //
 // It is the application facade's main view (CWOstrel) and hands the facade
-// its tree and its main tab control (SetTree, SetTabs, SetWnd).
+// its tree and its main tab control (SetTree, SetTabs, SetWnd). Without
+// services of its own it opens and closes the tabs' pages through the
+// facade, which then also serves the explorer tab.
 #pragma once
 
 #include <wx/panel.h>
