@@ -397,11 +397,10 @@ TEST_F(MainWindowTest, AScheduleOfAnOpenComparisonRunsWhileTheWindowRuns) {
   EXPECT_TRUE(m_boxes.empty()) << ::testing::PrintToString(m_boxes);
 }
 
-// Held back: the program's exit does not wait for a comparison that is
-// still opening. Its opening thread goes on connecting after the exit has
-// destroyed the shared connection pools, and reads a freed repository
-// connection (caught by the address sanitizer in the common facade's pool).
-TEST_F(MainWindowTest, DISABLED_ExitingWhileANewComparisonOpensEndsCleanly) {
+// The exit right after the new comparison's OK, while its root still opens:
+// the opening is stopped and waited for before the connection pools go (an
+// opening thread left running read a freed repository connection).
+TEST_F(MainWindowTest, ExitingWhileANewComparisonOpensEndsCleanly) {
   MakeSides();
   if (HasFatalFailure()) return;
   StartProgram();
