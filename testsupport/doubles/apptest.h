@@ -238,6 +238,7 @@ class TestFcd : public COstrelFcd {
   int32_t SaveOpenState() override { return ++m_nSaveOpenState, 0; }
   void ClosePopups() override { ++m_nClosePopups; }
   void SetClosing(bool closing) override { m_bClosing = closing; }
+  void StopOpen() override { ++m_nStopOpen; }
   int32_t DeleteNode(NODE* node) override {
     m_vDeleted.push_back(node);
     return m_nDeleteRc;
@@ -258,6 +259,7 @@ class TestFcd : public COstrelFcd {
   int m_nOpen = 0;
   int m_nSaveOpenState = 0;
   int m_nClosePopups = 0;
+  int m_nStopOpen = 0;
   COstrelDsList* m_pLists[2] = {nullptr, nullptr};
   std::vector<NODE*> m_vDeleted;
   int32_t m_nDeleteRc = 0;

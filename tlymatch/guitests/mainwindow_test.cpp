@@ -5,7 +5,11 @@
 // minute on the open comparison fires while the window runs, and its run is
 // recorded.
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <wx/button.h>
 #include <wx/timer.h>
 
@@ -397,11 +401,10 @@ TEST_F(MainWindowTest, AScheduleOfAnOpenComparisonRunsWhileTheWindowRuns) {
   EXPECT_TRUE(m_boxes.empty()) << ::testing::PrintToString(m_boxes);
 }
 
-// Held back: the program's exit does not wait for a comparison that is
-// still opening. Its opening thread goes on connecting after the exit has
-// destroyed the shared connection pools, and reads a freed repository
-// connection (caught by the address sanitizer in the common facade's pool).
-TEST_F(MainWindowTest, DISABLED_ExitingWhileANewComparisonOpensEndsCleanly) {
+// The exit right after the new comparison's OK, while its root still opens:
+// the opening is stopped and waited for before the connection pools go (an
+// opening thread left running read a freed repository connection).
+TEST_F(MainWindowTest, ExitingWhileANewComparisonOpensEndsCleanly) {
   MakeSides();
   if (HasFatalFailure()) return;
   StartProgram();
@@ -411,6 +414,69 @@ TEST_F(MainWindowTest, DISABLED_ExitingWhileANewComparisonOpensEndsCleanly) {
   ExitProgram();
   EndProgram();
   EXPECT_TRUE(m_boxes.empty()) << ::testing::PrintToString(m_boxes);
+}
+
+// A server that takes connections and never answers: a listening socket
+// nobody accepts on; the kernel completes the handshakes.
+class SilentServer {
+ public:
+  SilentServer() {
+    m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), len) != 0 || ::listen(m_fd, 8) != 0 ||
+        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+      return;
+    m_nPort = ntohs(a.sin_port);
+  }
+  ~SilentServer() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  int Port() const { return m_nPort; }
+
+ private:
+  int m_fd = -1;
+  int m_nPort = 0;
+};
+
+// A comparison reopened at the start whose second side does not answer, and
+// the user exits while it connects: the window should go within a bounded
+// time. Held back: the stopped opening waits in the driver's connect, which
+// no stop ends and which has no login time-out, so the exit waits as long
+// as the server stays silent (here for ever: "the window stayed"), and the
+// program that goes on past it leaves the facade and its thread behind
+// (the leak checker reports them at the process's end).
+TEST_F(MainWindowTest, DISABLED_ExitingWhileASideDoesNotAnswerEndsWithinABoundedTime) {
+  MakeSides();
+  if (HasFatalFailure()) return;
+  StartProgram();
+  if (HasFatalFailure()) return;
+  AddComparison();
+  if (HasFatalFailure()) return;
+  std::vector<NODE*> roots = Roots();
+  ASSERT_EQ(roots.size(), 1u);
+  ASSERT_FALSE(OpenedChildren(roots[0]).empty());
+  ExitProgram();
+  EndProgram();
+
+  // The second side's data source now names a server that never answers.
+  SilentServer silent;
+  ASSERT_NE(silent.Port(), 0);
+  {
+    std::ofstream ini(OdbcIni());
+    ini << "[" << m_dsn[0] << "]\nDriver=SQLite3\nDatabase=" << m_sideFile[0] << "\n\n";
+    ini << "[" << m_dsn[1] << "]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=" << silent.Port()
+        << "\nDatabase=silent\nUsername=nobody\n\n";
+  }
+  StartProgram();
+  if (HasFatalFailure()) return;
+  roots = Roots();
+  ASSERT_EQ(roots.size(), 1u);
+  ASSERT_TRUE(Pump([&] { return roots[0]->IsCmpRootOpening(); }, 60000)) << "the root did not reopen";
+  ExitProgram();
+  EndProgram();
 }
 
 }  // namespace

@@ -177,6 +177,7 @@ class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder, public 
   // and freed) when the opening ends, or at once when it does not start.
   int32_t OpenCmpRoot(COstrelDsList* const lists[2]) override;
   void CancelCmpRootOpen();
+  void StopOpen() override { CancelCmpRootOpen(); }
   bool IsCancelingCmpRootOpen() const;
   // The window of the workspace tree control, which builds a root's subtree
   // when told its rows are loaded; none in runs without a tree.

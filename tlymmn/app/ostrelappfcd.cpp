@@ -344,6 +344,14 @@ size_t COstrelAppFcd::GetOpenCmpRootCount() {
   return m_mapFcd.size();
 }
 
+bool COstrelAppFcd::IsCmpRootOpening() {
+  // A facade in the map holds a use, so asking it is safe under the lock.
+  std::lock_guard g(m_lockFcd);
+  for (const auto& [fcd, uses] : m_mapFcd)
+    if (fcd->IsOpening()) return true;
+  return false;
+}
+
 int32_t COstrelAppFcd::GetFcdUseCount(COstrelFcd* fcd) {
   std::lock_guard g(m_lockFcd);
   auto it = m_mapFcd.find(fcd);

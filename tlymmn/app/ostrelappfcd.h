@@ -128,6 +128,9 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal>, public
   int32_t AcquireFcd(COstrelFcd* fcd) override;
   int32_t ReleaseFcd(COstrelFcd* fcd) override;
   size_t GetOpenCmpRootCount();
+  // Whether a comparison root is still opening on its thread; the exit waits
+  // for these, since they go on using the pools the exit destroys.
+  bool IsCmpRootOpening();
   int32_t GetFcdUseCount(COstrelFcd* fcd);
 
   // ---- shared nodes

@@ -21,8 +21,12 @@ void COstrelAppFcd::CloseItem(tagDeleteVal& unit, uint32_t flags) {
     // name an item that is about to be destroyed.
     UnregisterForNotify(unit.m_pItem);
   }
-  if (unit.m_bWaitScheduler)
+  if (unit.m_bWaitScheduler) {
     if (IOstrelScheduler* scheduler = m_pScheduler.load()) scheduler->WaitForThreadsExit();
+    // The exit's unit: the node workers end before the window and the pools
+    // they write through go.
+    WaitNodeWorkers();
+  }
   if (flags & 2) DestroyUnit(unit);
   else AddToUIClose(unit);
 }
@@ -79,8 +83,9 @@ bool COstrelAppFcd::OnIdle(long) {
   }
   if (!taken) return more;
   if (unit.m_bQuit) {
-    // A busy close procedure queues a new quit unit when it runs empty.
-    if (IsCloseProcIdle() && emptyNow && view) view->Quit(0);
+    // A busy close procedure queues a new quit unit when it runs empty; so
+    // does an opening that ends, once its facade's last use went to it.
+    if (IsCloseProcIdle() && emptyNow && view && !IsCmpRootOpening()) view->Quit(0);
   } else if (!unit.m_bWaitScheduler) {
     if (m_bClosing.load() && view) view->ShowWaitCursor();
     DestroyUnit(unit);

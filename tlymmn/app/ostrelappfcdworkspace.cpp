@@ -212,6 +212,9 @@ int32_t COstrelAppFcd::CloseCmpRoot(NODE* node, uint32_t flags) {
   COstrelDsRepository* tr = COstrelComFcd::Get()->AcquireRepository(1);
   if (!tr) return -1;
   fcd->SetClosing(true);
+  // A root closed while it opens stops opening: its thread would otherwise
+  // go on connecting for a root nobody shows, and past the exit.
+  if (fcd->IsOpening()) fcd->StopOpen();
   node->SetActiveType(NODEACTIVETYPE::Closing);
   CQVMsg::Get().LogStatus(QVFormatMessage("Closing DBMS comparison %1!s!", {RootLink(node)}).c_str());
   if (flags & CLOSE_SAVE_TABS) fcd->SaveOpenState();

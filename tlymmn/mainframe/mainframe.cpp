@@ -712,8 +712,10 @@ void CMainFrame::OnCmpRootOpenEnd(int32_t status, NODE* root) {
     m_pWorkSpaces->UpdateOpen(app->GetWorkSpace(), root->GetWorkSpaceEntry(), true);
   }
   if (!failed && tree) tree->EnsureVisible(root);
-  // The schedules linked to the root's nodes are armed once it is open.
-  if (IOstrelScheduler* scheduler = app->GetScheduler(); scheduler && !failed) scheduler->OnOpenCmpRoot(root);
+  // The schedules linked to the root's nodes are armed once it is open; not
+  // for an opening that ended while the program exits: its root is closed.
+  if (IOstrelScheduler* scheduler = app->GetScheduler(); scheduler && !failed && !app->IsClosing())
+    scheduler->OnOpenCmpRoot(root);
   if (m_pWorkSpaces) m_pWorkSpaces->UpdateLastOpenResult(app->GetWorkSpace(), root->GetWorkSpaceEntry(), status);
 }
 

@@ -47,6 +47,9 @@ class COstrelFcd {
   // Opens the root on the facade's own worker thread, with the two connected
   // lists of the add-comparison dialog or, without them, connecting on its own.
   virtual int32_t OpenCmpRoot(COstrelDsList* const lists[2]) { return 0; }
+  // Stops an opening under way as the user's stop does; the opening thread
+  // ends on its own, after the connect it may be waiting on.
+  virtual void StopOpen() {}
   virtual int32_t SaveOpenState() { return 0; }
   virtual void ClosePopups() {}
   virtual void SetClosing(bool closing) {}

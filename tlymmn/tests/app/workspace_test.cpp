@@ -3,6 +3,9 @@
 // Opening and closing a root need a connected repository (SQLite here).
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <thread>
+
 #include "platform/msgbox.h"
 #include "platform/profile.h"
 #include "tlymcom/datasource/ostreldssetup.h"
@@ -311,6 +314,7 @@ TEST_P(WorkspaceRepoTest, CloseCmpRootAsksTabsAndTellsEveryoneInOrder) {
   EXPECT_EQ(m_d.tabs.m_vTabs.size(), 1u);
   EXPECT_EQ(fcd->m_nClosePopups, 1);
   EXPECT_EQ(fcd->m_nSaveOpenState, 1);
+  EXPECT_EQ(fcd->m_nStopOpen, 1) << "a root closed while it opens stops opening";
   EXPECT_EQ(m_scheduler.m_nClosed, 1);
   EXPECT_EQ(m_d.tabs.m_vCalls, (std::vector<std::string>{"OnCloseCmpRoot"}));
   EXPECT_EQ(m_d.tree.m_vCalls,
@@ -323,6 +327,44 @@ TEST_P(WorkspaceRepoTest, CloseCmpRootAsksTabsAndTellsEveryoneInOrder) {
   m_app->CloseProcProcessAllWait();
   while (m_app->GetUICloseCount()) m_app->OnIdle(0);
   EXPECT_EQ(TestFcd::s_nDestroyed, 1);
+}
+
+// The exit with a root still opening: the opening is stopped, and the window
+// quits only after the opening thread has let go of the facade and the
+// facade is gone, since the pools the opening uses go right after.
+TEST_P(WorkspaceRepoTest, TheExitWaitsForARootStillOpening) {
+  mmntest::TestView view;
+  m_app->SetWnd(&view);
+  ASSERT_EQ(m_app->LoadWorkSpace(0), 0);
+  NODE* root = Root(0);
+  ASSERT_EQ(m_app->OpenCmpRoot(root, 0), 0);
+  TestFcd* fcd = m_d.made[0];
+  // The opening thread's own use of the facade.
+  m_app->AcquireFcd(fcd);
+  // Waits for the condition, with idle passes or (idle false) without.
+  auto waitFor = [&](const std::function<bool()>& done, bool idle) {
+    for (uint64_t end = plt::GetTickCount64() + 60000; !done();) {
+      if (plt::GetTickCount64() > end) return false;
+      if (!idle || !m_app->OnIdle(0)) std::this_thread::yield();
+    }
+    return true;
+  };
+
+  EXPECT_EQ(m_app->CloseApp(), 0);
+  EXPECT_EQ(fcd->m_nStopOpen, 1);
+  EXPECT_EQ(root->GetFcd(), nullptr);
+  // The exit's quit unit is met while the root still opens: no quit.
+  ASSERT_TRUE(waitFor([&] { return m_app->GetUICloseCount(true) > 0; }, false));
+  while (m_app->GetUICloseCount()) m_app->OnIdle(0);
+  EXPECT_EQ(view.m_nQuit, 0);
+  EXPECT_EQ(TestFcd::s_nDestroyed, 0);
+
+  // The opening ends and lets go: the facade goes first, then the window.
+  fcd->m_bOpening = false;
+  m_app->ReleaseFcd(fcd);
+  EXPECT_TRUE(waitFor([&] { return view.m_nQuit > 0; }, true));
+  EXPECT_EQ(TestFcd::s_nDestroyed, 1);
+  m_app->SetWnd(nullptr);
 }
 
 TEST_P(WorkspaceRepoTest, CloseWorkSpaceSavesTabsAndClosesEveryRoot) {
