@@ -29,7 +29,7 @@ order by g.tgname');
 insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('PG', 'PROC', 'RS', 'procedure_cat', 'procedure_schem', NULL, 'procedure_name', 'procedure_sig', 'procedure_type', NULL, 'procedure_text',
 'select cast(current_database() as varchar(128)) as procedure_cat, cast(n.nspname as varchar(128)) as procedure_schem,
   cast(p.proname as varchar(128)) as procedure_name,
-  cast(pg_catalog.pg_get_function_identity_arguments(p.oid) as varchar(512)) as procedure_sig,
+  cast(g.sig as varchar(512)) as procedure_sig,
   case p.prokind when ''p'' then 1 else 2 end as procedure_type,
   cast(pg_catalog.pg_get_function_result(p.oid) as varchar(512)) as result_type,
   cast(l.lanname as varchar(128)) as language,
@@ -37,6 +37,14 @@ insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql
 from pg_catalog.pg_proc p
   join pg_catalog.pg_namespace n on n.oid = p.pronamespace
   join pg_catalog.pg_language l on l.oid = p.prolang
+  cross join lateral (select coalesce(string_agg(case t.typname when ''int4'' then ''integer'' when ''int2'' then ''smallint''
+      when ''int8'' then ''bigint'' when ''numeric'' then ''numeric'' when ''float4'' then ''real'' when ''float8'' then ''double''
+      when ''varchar'' then ''varchar'' when ''bpchar'' then ''char'' when ''text'' then ''text'' when ''bool'' then ''boolean''
+      when ''date'' then ''date'' when ''time'' then ''time'' when ''timestamp'' then ''timestamp'' when ''bytea'' then ''binary''
+      else pg_catalog.format_type(t.oid, null) end, '', '' order by a.ord), '''') as sig
+    from unnest(coalesce(p.proallargtypes, cast(p.proargtypes as oid[])), p.proargmodes) with ordinality as a(typid, mode, ord)
+      join pg_catalog.pg_type t on t.oid = a.typid
+    where a.mode is null or a.mode in (''i'', ''b'', ''v'') or (a.mode = ''o'' and p.prokind = ''p'')) g
 where p.prokind in (''f'', ''p'') and n.nspname not in (''pg_catalog'', ''information_schema'') and n.nspname not like ''pg_toast%''
   and not exists (select 1 from pg_catalog.pg_depend d
     where d.classid = ''pg_catalog.pg_proc''::regclass and d.objid = p.oid and d.deptype = ''e'')
@@ -44,12 +52,12 @@ where p.prokind in (''f'', ''p'') and n.nspname not in (''pg_catalog'', ''inform
     and not exists (select 1 from pg_catalog.pg_namespace x where x.nspname = :procedure_schem)))
   and (p.proname = :procedure_name or (p.proname like coalesce(:procedure_name, ''%'')
     and not exists (select 1 from pg_catalog.pg_proc y where y.pronamespace = p.pronamespace and y.proname = :procedure_name)))
-  and pg_catalog.pg_get_function_identity_arguments(p.oid) like coalesce(:procedure_sig, '''')
+  and g.sig like coalesce(:procedure_sig, '''')
 order by 2, 3, 4');
 insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('PG', 'PCOL', 'RS', 'procedure_cat', 'procedure_schem', NULL, 'procedure_name', 'procedure_sig', NULL, 'id', NULL,
 'select cast(current_database() as varchar(128)) as procedure_cat, cast(n.nspname as varchar(128)) as procedure_schem,
   cast(p.proname as varchar(128)) as procedure_name,
-  cast(pg_catalog.pg_get_function_identity_arguments(p.oid) as varchar(512)) as procedure_sig,
+  cast(g.sig as varchar(512)) as procedure_sig,
   cast(a.name as varchar(128)) as "column",
   case when a.id = 0 then 5 when a.mode = ''o'' then 4 when a.mode = ''b'' then 2 when a.mode = ''t'' then 3 else 1 end as column_type,
   case ty.typname when ''int4'' then 4 when ''int2'' then 5 when ''int8'' then -5 when ''numeric'' then 2 when ''float4'' then 7
@@ -69,8 +77,16 @@ from pg_catalog.pg_proc p
     from unnest(coalesce(p.proallargtypes, cast(p.proargtypes as oid[])), p.proargnames) with ordinality as u(typid, argname, ord)
   ) a on true
   join pg_catalog.pg_type ty on ty.oid = a.typid
+  cross join lateral (select coalesce(string_agg(case t.typname when ''int4'' then ''integer'' when ''int2'' then ''smallint''
+      when ''int8'' then ''bigint'' when ''numeric'' then ''numeric'' when ''float4'' then ''real'' when ''float8'' then ''double''
+      when ''varchar'' then ''varchar'' when ''bpchar'' then ''char'' when ''text'' then ''text'' when ''bool'' then ''boolean''
+      when ''date'' then ''date'' when ''time'' then ''time'' when ''timestamp'' then ''timestamp'' when ''bytea'' then ''binary''
+      else pg_catalog.format_type(t.oid, null) end, '', '' order by s.ord), '''') as sig
+    from unnest(coalesce(p.proallargtypes, cast(p.proargtypes as oid[])), p.proargmodes) with ordinality as s(typid, mode, ord)
+      join pg_catalog.pg_type t on t.oid = s.typid
+    where s.mode is null or s.mode in (''i'', ''b'', ''v'') or (s.mode = ''o'' and p.prokind = ''p'')) g
 where n.nspname = coalesce(:procedure_schem, current_schema()) and p.proname = :procedure_name
-  and pg_catalog.pg_get_function_identity_arguments(p.oid) = coalesce(:procedure_sig, '''')
+  and g.sig = coalesce(:procedure_sig, '''')
 order by a.id');
 insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('PG', 'SEQ', 'RS', 'sequence_cat', 'sequence_schem', NULL, 'sequence_name', NULL, NULL, NULL, NULL,
 'select cast(current_database() as varchar(128)) as sequence_cat, cast(s.schemaname as varchar(128)) as sequence_schem,
@@ -149,7 +165,13 @@ where g.event_object_schema = coalesce(:table_cat, database()) and g.event_objec
 order by g.trigger_name');
 insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('MARIADB', 'PROC', 'RS', 'procedure_cat', NULL, NULL, 'procedure_name', 'procedure_sig', 'procedure_type', NULL, 'procedure_text',
 'select r.routine_schema as procedure_cat, r.routine_name as procedure_name,
-  lower(r.routine_type) as procedure_sig,
+  coalesce((select group_concat(case lower(q.data_type) when ''int'' then ''integer'' when ''mediumint'' then ''integer''
+      when ''decimal'' then ''numeric'' when ''float'' then ''real'' when ''datetime'' then ''timestamp'' when ''tinytext'' then ''text''
+      when ''mediumtext'' then ''text'' when ''longtext'' then ''text'' when ''varbinary'' then ''binary'' when ''tinyblob'' then ''binary''
+      when ''blob'' then ''binary'' when ''mediumblob'' then ''binary'' when ''longblob'' then ''binary'' else lower(q.data_type) end
+      order by q.ordinal_position separator '', '')
+    from information_schema.parameters q
+    where q.specific_schema = r.routine_schema and q.specific_name = r.specific_name and q.routine_type = r.routine_type and q.ordinal_position > 0), '''') as procedure_sig,
   case r.routine_type when ''PROCEDURE'' then 1 else 2 end as procedure_type,
   (select group_concat(concat_ws('' '', p.parameter_mode, p.parameter_name, p.dtd_identifier)
       order by p.ordinal_position separator '', '')
@@ -165,10 +187,17 @@ where r.routine_schema not in (''information_schema'', ''mysql'', ''performance_
   and (r.routine_name = :procedure_name or (r.routine_name like coalesce(:procedure_name, ''%'')
     and not exists (select 1 from information_schema.routines y
       where y.routine_schema = r.routine_schema and y.routine_name = :procedure_name)))
-  and lower(r.routine_type) like coalesce(:procedure_sig, ''%'')
+having procedure_sig like coalesce(:procedure_sig, ''%'')
 order by 1, 2, 3');
 insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('MARIADB', 'PCOL', 'RS', 'procedure_cat', NULL, NULL, 'procedure_name', 'procedure_sig', NULL, 'id', NULL,
-'select p.specific_schema as procedure_cat, p.specific_name as procedure_name, lower(p.routine_type) as procedure_sig,
+'select p.specific_schema as procedure_cat, p.specific_name as procedure_name,
+  coalesce((select group_concat(case lower(q.data_type) when ''int'' then ''integer'' when ''mediumint'' then ''integer''
+      when ''decimal'' then ''numeric'' when ''float'' then ''real'' when ''datetime'' then ''timestamp'' when ''tinytext'' then ''text''
+      when ''mediumtext'' then ''text'' when ''longtext'' then ''text'' when ''varbinary'' then ''binary'' when ''tinyblob'' then ''binary''
+      when ''blob'' then ''binary'' when ''mediumblob'' then ''binary'' when ''longblob'' then ''binary'' else lower(q.data_type) end
+      order by q.ordinal_position separator '', '')
+    from information_schema.parameters q
+    where q.specific_schema = p.specific_schema and q.specific_name = p.specific_name and q.routine_type = p.routine_type and q.ordinal_position > 0), '''') as procedure_sig,
   p.parameter_name as `column`,
   case when p.ordinal_position = 0 then 5 when p.parameter_mode = ''OUT'' then 4 when p.parameter_mode = ''INOUT'' then 2
     else 1 end as column_type,
@@ -185,7 +214,7 @@ insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql
   p.ordinal_position as id
 from information_schema.parameters p
 where p.specific_schema = coalesce(:procedure_cat, database()) and p.specific_name = :procedure_name
-  and lower(p.routine_type) = coalesce(:procedure_sig, lower(p.routine_type))
+having procedure_sig = coalesce(:procedure_sig, '''')
 order by p.ordinal_position');
 insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('MARIADB', 'SEQ', 'RS', 'sequence_cat', NULL, NULL, 'sequence_name', NULL, NULL, NULL, NULL,
 'select t.table_schema as sequence_cat, t.table_name as sequence_name, t.table_comment as remarks

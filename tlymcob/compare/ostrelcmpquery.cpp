@@ -5,6 +5,7 @@
 
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/odbc/qvtr.h"
+#include "qvcom/runtime/qvthread.h"
 #include "tlymcmp/saveas/iostrelsaveassql.h"
 #include "tlymcmp/saveas/sqlsaveasopt.h"
 #include "tlymcmp/settings/ostrelcmpsettings.h"
@@ -73,7 +74,21 @@ int32_t COstrelCmpQueryData::LayOutSides(NODE* node) {
   return SetUpSides();
 }
 
+COstrelCmpQueryFcd* COstrelCmpQueryData::GetQueryFcd() const {
+  return dynamic_cast<COstrelCmpQueryFcd*>(GetParent());
+}
+
+COstrelBase* COstrelCmpQueryData::GetObjectFcd() const { return GetQueryFcd(); }
+
 int32_t COstrelCmpQueryData::Set(NODE* node, uint32_t flags) {
+  if (COstrelCmpQueryFcd* fcd = GetQueryFcd()) {
+    const int32_t rc = fcd->BindFacade(node, flags);
+    if (rc < 0 || (rc > 0 && (rc & CQVThread::ResultCanceled))) return rc;
+  }
+  return BindSelf(node, flags);
+}
+
+int32_t COstrelCmpQueryData::BindSelf(NODE* node, uint32_t flags) {
   int32_t rc = COstrelCmpNodeData::Set(node, flags);
   for (int s : {0, 1}) m_nBoundRs[s] = node ? node->GetRsOid(s) : -1;
   m_pBoundFcd = node ? node->GetFcd() : nullptr;
@@ -89,7 +104,8 @@ int32_t COstrelCmpQueryData::Set(NODE* node, uint32_t flags) {
 
 void COstrelCmpQueryData::UnbindWhenStale(NODE* node) {
   if (!node || node != GetNode() || IsMainRunning() || IsEffectivelySet(node)) return;
-  Set(nullptr, 0);
+  // The facade keeps the node: the retrieve binds both again.
+  BindSelf(nullptr, 0);
 }
 
 int32_t COstrelCmpQueryData::Retrieve(NODE* node, uint32_t flags) {

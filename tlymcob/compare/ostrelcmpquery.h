@@ -15,6 +15,7 @@
 #include "tlymcob/facade/ostrelcmpnodedata.h"
 
 class CDOstrelCmpQueryData;
+class COstrelCmpQueryFcd;
 class COstrelCmpSettings;
 class COstrelFcd;
 class SAVEAS_SQL_ANC;
@@ -25,12 +26,17 @@ class COstrelCmpQueryData : public COstrelCmpNodeData {
   ~COstrelCmpQueryData() override;
 
   CDOstrelCmpQueryData* GetDoQuery(int side) const;
+  // The query facade that owns the comparison; null for another owner.
+  COstrelBase* GetObjectFcd() const override;
   // The column pairs of the two queries with their stored settings (the
   // user's key among them); null while unbound.
   COstrelCmpSettings* GetSettingsCmp() const { return m_pSettings.get(); }
-  // Binds, lays out both sides' columns from the queries' descriptions and
-  // the stored settings, and records the two queries and the workspace
-  // bound to: 0, or -1 when a query cannot be described (reported).
+  // Binds the owning facade first, so that the sides' script holders and
+  // row stores follow the same node, and answers at once when that fails
+  // or stops; then binds itself, lays out both sides' columns from the
+  // queries' descriptions and the stored settings, and records the two
+  // queries and the workspace bound to: 0, or -1 when a query cannot be
+  // described (reported).
   int32_t Set(NODE* node, uint32_t flags) override;
   // Binds the node again first when it is not effectively set (other
   // queries, or a text edited into another shape), so that the columns
@@ -62,6 +68,9 @@ class COstrelCmpQueryData : public COstrelCmpNodeData {
   const char* GetFailureText() const override { return "Failed to read the comparison settings of the query pair"; }
 
  private:
+  COstrelCmpQueryFcd* GetQueryFcd() const;
+  // Set without the facade.
+  int32_t BindSelf(NODE* node, uint32_t flags);
   // The settings rows of both sides from the queries' descriptions and the
   // stored settings: 0, or -1 (reported by the description).
   int32_t LayOutSides(NODE* node);
@@ -82,6 +91,10 @@ class COstrelCmpQueryFcd : public COstrelCmpDataOnlyFcd<COstrelCmpQueryData> {
  public:
   using COstrelCmpDataOnlyFcd::COstrelCmpDataOnlyFcd;
   COstrelCmpQueryData* GetCmpQueryData() const { return GetMain(); }
+  // Either entry point binds both, facade first: the comparison does it.
+  int32_t Set(NODE* node, uint32_t flags) override { return GetMain()->Set(node, flags); }
+  // The facade's own binding, which the comparison runs before its own.
+  virtual int32_t BindFacade(NODE* node, uint32_t flags) { return SetFacadeOnly(node, flags); }
   // A query has no schema object to script: 1, nothing written.
   int32_t ScriptAsXML(COstrelScriptAs&, uint32_t) override { return 1; }
 };

@@ -11,6 +11,7 @@
 #include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/odbc/qvsqlreturn.h"
 #include "tlymcob/compare/ostrelcmpproc.h"
+#include "tlymcob/retrieve/dostrelcmpprocls.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspoolrepository.h"
 #include "tlymcom/vocab/combinenames.h"
@@ -142,6 +143,13 @@ int32_t CDOstrelCmpProcCol::AdjustResultSetInfo(CQVSQLColumns& columns, CQVTr* t
   columns.RenameColumn(NUM_PREC_RADIX, szCN_num_prec_radix, 0x10);
   columns.DiscardDeletes();
   return 0;
+}
+
+int32_t CDOstrelCmpProcCol::AdjustObjectSQLResultSetInfo(CQVSQLColumns& columns, CQVTr* tr) {
+  const int32_t rc = CDOstrelCmpProcMetaData::AdjustObjectSQLResultSetInfo(columns, tr);
+  if (IsMany()) IgnoreListCatalog(*this, tr, GetCmpProcMD() ? GetCmpProcMD()->GetColumnNameObjectCat() : nullptr,
+                                  m_setIgnored);
+  return rc;
 }
 
 void CDOstrelCmpProcCol::OnSetDataObject() {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "tlymcob/retrieve/dostrelcmpschobjfcd.h"
@@ -96,6 +97,8 @@ class CDOstrelCmpProcCol : public CDOstrelCmpProcMetaData {
   void OnResetDataObject() override;
   void OnSetDataObject() override;
   int32_t AdjustResultSetInfo(CQVSQLColumns& columns, CQVTr* tr) override;
+  // The repository's columns; over a list the catalog is not compared.
+  int32_t AdjustObjectSQLResultSetInfo(CQVSQLColumns& columns, CQVTr* tr) override;
   const OBJECTTYPE& GetObjectType() const override;
   const SQLRSTYPE& GetSQLRSType() const override;
   // One procedure: its own identity; many: the item's, in the parameter buffers.
@@ -115,6 +118,7 @@ class CDOstrelCmpProcCol : public CDOstrelCmpProcMetaData {
   int64_t m_nColDec = -1;
   int64_t m_nColScale = -1;
   int64_t m_nColNullable = -1;
+  std::set<std::string> m_setIgnored;
 };
 
 class CDOstrelCmpProcText : public CDOstrelCmpProcMetaData {

@@ -11,8 +11,7 @@
 #include "tlymcom/vocab/objecttype.h"
 #include "tlymcom/vocab/rstype.h"
 
-void IgnoreListCatalog(CDOstrelCmpSchObjLs& store, CQVTr* tr, const char* repositoryName,
-                       std::set<std::string>& names) {
+void IgnoreListCatalog(CDOstrelCmpDyn& store, CQVTr* tr, const char* repositoryName, std::set<std::string>& names) {
   if (repositoryName) names.insert(repositoryName);
   if (tr && tr->GetCatalogTerm() && *tr->GetCatalogTerm()) names.insert(tr->GetCatalogTerm());
   for (const std::string& n : names) store.AddDefaultIgnore(n.c_str());

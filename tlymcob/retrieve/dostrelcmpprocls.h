@@ -14,11 +14,11 @@
 class COstrelCmpProcLs;
 
 // The catalog of a list's rows is where the list was read, not a property
-// of its objects: two databases' lists would differ on every row. The
-// column stays (it names the object) and is left out of the comparison.
-// names keeps the ignored texts alive for the store.
-void IgnoreListCatalog(CDOstrelCmpSchObjLs& store, CQVTr* tr, const char* repositoryName,
-                       std::set<std::string>& names);
+// of its objects: two databases' lists would differ on every row, and so
+// would the rows of the objects' metadata read over the list. The column
+// stays (it names the object) and is left out of the comparison. names
+// keeps the ignored texts alive for the store.
+void IgnoreListCatalog(CDOstrelCmpDyn& store, CQVTr* tr, const char* repositoryName, std::set<std::string>& names);
 
 class CDOstrelCmpProcLs : public CDOstrelCmpSchObjLs {
  public:

@@ -1,5 +1,6 @@
 // Procedure pairs compared through their facade: the text (the facade's main
 // comparison) and the columns, on sides built with known differences.
+#include <algorithm>
 #include <iterator>
 #include <map>
 #include <string>
@@ -11,6 +12,7 @@
 #include "tlymcob/retrieve/dostrelcmpprocls.h"
 #include "tlymcob/retrieve/dostrelcmpproc.h"
 #include "tlymcob/tests/compare/procseqfixture.h"
+#include "tlymcob/tests/compare/recordingtree.h"
 #include "tlymcom/pool/ostreldspoolrepository.h"
 
 namespace cobtest {
@@ -205,12 +207,12 @@ TEST_P(ProcTest, ListPairsOnNameAndSignature) {
     std::string value[2];
     PairState expect[3];  // by pairing
   };
-  // PostgreSQL and MariaDB write a signature each their own way: nothing pairs.
+  // PostgreSQL and MariaDB pair the same procedure; their texts differ.
   const std::vector<Case> cases = {
-      {"f_same", {true, true}, false, {"1", "1"}, {PairState::Same, PairState::Only0, PairState::Only1}},
-      {"f_body", {true, true}, false, {"1", "2"}, {PairState::Dif, PairState::Only0, PairState::Only1}},
+      {"f_same", {true, true}, false, {"1", "1"}, {PairState::Same, PairState::Dif, PairState::Only1}},
+      {"f_body", {true, true}, false, {"1", "2"}, {PairState::Dif, PairState::Dif, PairState::Only1}},
       {"f_only0", {true, false}, false, {"1", ""}, {PairState::Only0, PairState::Only0, PairState::Only1}},
-      {"p_same", {true, true}, true, {"1", "1"}, {PairState::Same, PairState::Only0, PairState::Only1}},
+      {"p_same", {true, true}, true, {"1", "1"}, {PairState::Same, PairState::Dif, PairState::Only1}},
   };
   for (const Case& c : cases)
     for (int s : {0, 1})
@@ -240,9 +242,9 @@ TEST_P(ProcTest, ListPairsOnNameAndSignature) {
   size_t rows = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    // One row per side that has it where the signatures differ, else one.
+    // One row where both sides have it, else one per side that has it.
     const bool have0 = c.on[0] && !IsSQLite(0), have1 = c.on[1] && !IsSQLite(1);
-    const size_t want = have0 && have1 && Pairing() != 1 ? 1 : size_t{have0} + size_t{have1};
+    const size_t want = have0 && have1 ? 1 : size_t{have0} + size_t{have1};
     rows += want;
     auto [from, to] = got.equal_range(m_tag + c.name);
     ASSERT_EQ(static_cast<size_t>(std::distance(from, to)), want);
@@ -276,6 +278,139 @@ TEST_P(ProcTest, ListPairsOnNameAndSignature) {
   }
   // The column comparison of the list runs over the list's items.
   EXPECT_TRUE(fcd->GetCmpProcColT()->IsMany());
+}
+
+// The column comparison of a list reads the columns of every listed
+// procedure into one store per side, keyed on the procedure and "id": a
+// parameter renamed on one side is one different row of that procedure.
+// The sides are two databases: the catalog names where a row was read and
+// is left out of the comparison, as the list leaves it out.
+TEST_P(ProcTest, ListColumnsCoverEveryListedProcedure) {
+  if (Pairing() != 0) GTEST_SKIP() << "two PostgreSQL databases";
+  const std::string same = m_tag + "f_same", renamed = m_tag + "f_renamed";
+  for (int s : {0, 1}) {
+    Function(s, same, "1");
+    Make(s, "create function " + QQ(s, renamed) + "(" + (s ? "y" : "x") +
+                " integer, z text) returns integer language sql as 'select 1'");
+  }
+  NODE* node = Node(m_tag + "%", RSTYPE::PROCLS, "PROCLS");
+  auto* fcd = Keep(new COstrelCmpProcLsFcd(SYNCID::CMPPROCLS_FCD, COstrelAppFcd::Get()));
+  ASSERT_EQ(fcd->Set(node, 0), 0) << HubText();
+  COstrelCmpProcLs* ls = fcd->GetCmpProcLs();
+  ASSERT_EQ(ls->Retrieve(node, 0), 0) << HubText();
+  ASSERT_EQ(ls->GetItemCountBase(), 2u) << HubText();
+  // The tree's nodes keep the list's facade: a node is stored when its
+  // columns are first read.
+  int item = 0;
+  RecordingTree tree(true);
+  NODE folders[2];
+  NODE* const shown[2] = {&folders[0], &folders[1]};
+  ls->PopulateTree(tree, &item, shown, nullptr);
+  ASSERT_EQ(tree.m_nodes.size(), 2u);
+  COstrelCmpProcCol* cols = fcd->GetCmpProcColT();
+  ASSERT_TRUE(cols->IsMany());
+  ASSERT_EQ(cols->Retrieve(node, 0), 0) << HubText();
+  std::multimap<std::string, std::string> rows[2];
+  for (int s : {0, 1}) {
+    CDOstrelCmpProcCol* d = cols->GetDoCmpProcCol(s);
+    for (uint64_t i = 0; i < d->GetBaseCount(); ++i) {
+      const auto id = static_cast<int64_t>(d->GetRowID(i));
+      rows[s].emplace(Text(d, id, d->GetColNumObjectName()),
+                      Text(d, id, d->GetDataObjectCol("id", false)) + ":" + Text(d, id, d->GetColNum_column_name()));
+    }
+  }
+  using Rows = std::multimap<std::string, std::string>;
+  EXPECT_EQ(rows[0], (Rows{{same, "0:"}, {same, "1:x"}, {renamed, "0:"}, {renamed, "1:x"}, {renamed, "2:z"}}))
+      << HubText();
+  EXPECT_EQ(rows[1], (Rows{{same, "0:"}, {same, "1:x"}, {renamed, "0:"}, {renamed, "1:y"}, {renamed, "2:z"}}));
+  EXPECT_EQ(cols->GetItemCountBase(), 5u);
+  EXPECT_EQ(cols->GetRowSameDifCount(0), 1) << "the renamed parameter";
+  EXPECT_EQ(cols->GetRowSameDifCount(1), 4);
+  auto catalog = [&](int s) {
+    CDOstrelCmpProcCol* d = cols->GetDoCmpProcCol(s);
+    return Text(d, static_cast<int64_t>(d->GetRowID(0)), d->GetColNumObjectCat());
+  };
+  EXPECT_NE(catalog(0), catalog(1)) << "two databases";
+}
+
+// What a user means by the same procedure on two products: the same name
+// and the same parameters, whatever each product calls their types. The
+// parameters' names are not part of it (a renamed one shows among the
+// columns); another type, count or order of parameters is another procedure.
+TEST_P(ProcTest, ListPairsTheSameProcedureAcrossProducts) {
+  if (IsSQLite(0)) GTEST_SKIP() << "SQLite has no procedures";
+  struct Case {
+    std::string name;
+    std::string params[3];  // side 0's; side 1's on PostgreSQL, on MariaDB
+    bool procedure;
+    bool paired;
+  };
+  const std::vector<Case> cases = {
+      {"none", {"", "", ""}, false, true},
+      {"int", {"x integer", "x int4", "x int"}, false, true},
+      {"renamed", {"x integer", "y integer", "y int"}, false, true},
+      {"numbers",
+       {"a bigint, b numeric(10,2), c real, d double precision", "a int8, b decimal(10,2), c float4, d float8",
+        "a bigint, b decimal(10,2), c float, d double"},
+       false, true},
+      {"texts",
+       {"a varchar(20), b char(3), c text", "a character varying(20), b character(3), c text",
+        "a varchar(20), b char(3), c longtext"},
+       false, true},
+      {"times", {"a date, b timestamp, c time", "a date, b timestamp, c time", "a date, b datetime, c time"}, false,
+       true},
+      {"bytes", {"a bytea", "a bytea", "a blob"}, false, true},
+      {"out", {"in x integer, out y integer", "in x integer, out y integer", "in x int, out y int"}, true, true},
+      {"other_type", {"x integer", "x bigint", "x bigint"}, false, false},
+      {"other_order", {"a integer, b text", "b text, a integer", "b text, a int"}, false, false},
+      {"one_more", {"a integer", "a integer, b integer", "a int, b int"}, false, false},
+      {"q'uo\"te;x", {"x integer", "x integer", "x int"}, false, true},
+  };
+  for (const Case& c : cases)
+    for (int s : {0, 1}) {
+      const std::string name = Quoted(s, m_tag + c.name), params = c.params[IsMariaDB(s) ? 2 : s];
+      if (IsPG(s))
+        Make(s, std::string(c.procedure ? "create procedure " : "create function ") + QQ(s, m_tag + c.name) + "(" +
+                    params + (c.procedure ? ") language sql as 'select 1'" : ") returns integer language sql as 'select 1'"));
+      else
+        Make(s, std::string(c.procedure ? "create procedure " : "create function ") + name + "(" + params +
+                    (c.procedure ? ") select 1" : ") returns int deterministic return 1"),
+             std::string(c.procedure ? "drop procedure " : "drop function ") + name);
+    }
+  NODE* node = Node(m_tag + "%", RSTYPE::PROCLS, "PROCLS");
+  auto* fcd = Keep(new COstrelCmpProcLsFcd(SYNCID::CMPPROCLS_FCD, COstrelAppFcd::Get()));
+  ASSERT_EQ(fcd->Set(node, 0), 0) << HubText();
+  COstrelCmpProcLs* ls = fcd->GetCmpProcLs();
+  ASSERT_EQ(ls->Retrieve(node, 0), 0) << HubText();
+  std::map<std::string, std::vector<PairState>> got;
+  std::map<std::string, std::string> sigs[2];
+  for (uint64_t id = 0; id < ls->GetItemCountBase(); ++id)
+    for (int s : {0, 1}) {
+      if (ls->IsMissingItemID(s, id)) continue;
+      char name[257], sig[513];
+      SQLLEN ind = 0, sigInd = 0;
+      fcd->GetObjectNameFromID(s, id, name, sizeof name, ind);
+      fcd->GetObjectSigFromID(s, id, sig, sizeof sig, sigInd);
+      const std::string key = std::string(name).substr(m_tag.size());
+      sigs[s][key] = sigInd == SQL_NULL_DATA ? "NULL" : sig;
+      if (s == 0 || ls->IsMissingItemID(0, id)) got[key].push_back(PairStateOf(ls, id));
+    }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + ": " + sigs[0][c.name] + " / " + sigs[1][c.name]);
+    std::vector<PairState> states = got[c.name];
+    std::sort(states.begin(), states.end());
+    if (c.paired) {
+      ASSERT_EQ(states.size(), 1u);
+      EXPECT_NE(states[0], PairState::Only0);
+      EXPECT_NE(states[0], PairState::Only1);
+      EXPECT_EQ(sigs[0][c.name], sigs[1][c.name]);
+    } else {
+      EXPECT_EQ(states, (std::vector<PairState>{PairState::Only0, PairState::Only1}));
+    }
+  }
+  EXPECT_EQ(sigs[0]["none"], "NULL") << "no parameters: no signature";
+  EXPECT_EQ(sigs[0]["numbers"], "bigint, numeric, real, double");
+  EXPECT_EQ(sigs[1]["out"], "integer, integer");
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, ProcTest,

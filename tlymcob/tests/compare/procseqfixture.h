@@ -45,17 +45,18 @@ class ProcSeqTest : public TwoSideTest {
   const char* TagPrefix() const override { return "ps"; }
 
   // A function f(x integer) returning `returns` whose body yields `value`;
-  // its signature as the side's repository SQL names it.
+  // its signature: the types of its parameters, spelled alike on every
+  // product.
   std::string Function(int s, const std::string& name, const std::string& value, const std::string& returns = "integer") {
     if (IsPG(s)) {
       Make(s, "create function " + QQ(s, name) + "(x integer) returns " + returns + " language sql as 'select " +
                   value + "'");
-      return "x integer";
+      return "integer";
     }
     if (IsMariaDB(s)) {
       Make(s, "create function " + Quoted(s, name) + "(x int) returns " + returns + " deterministic return " + value,
            "drop function " + Quoted(s, name));
-      return "function";
+      return "integer";
     }
     return {};
   }
@@ -63,11 +64,11 @@ class ProcSeqTest : public TwoSideTest {
   std::string Procedure(int s, const std::string& name, const std::string& value) {
     if (IsPG(s)) {
       Make(s, "create procedure " + QQ(s, name) + "(x integer) language sql as 'select " + value + "'");
-      return "x integer";
+      return "integer";
     }
     if (IsMariaDB(s)) {
       Make(s, "create procedure " + Quoted(s, name) + "(x int) select " + value, "drop procedure " + Quoted(s, name));
-      return "procedure";
+      return "integer";
     }
     return {};
   }

@@ -56,6 +56,55 @@ class QueryTest : public ProcSeqTest {
   std::string m_table;
 };
 
+// A facade that notes, each time it is bound, the node its comparison had
+// then, and can answer a failure or a stop of its own.
+class NotingQueryFcd : public COstrelCmpQueryFcd {
+ public:
+  using COstrelCmpQueryFcd::COstrelCmpQueryFcd;
+  int32_t BindFacade(NODE* node, uint32_t flags) override {
+    m_cmpNodeThen.push_back(GetCmpQueryData()->GetNode());
+    const int32_t rc = COstrelCmpQueryFcd::BindFacade(node, flags);
+    return m_answer ? m_answer : rc;
+  }
+  std::vector<NODE*> m_cmpNodeThen;
+  int32_t m_answer = 0;
+};
+
+// Either entry point binds the facade and then the comparison, so that the
+// sides' script holders and row stores follow the same node; a facade that
+// fails or stops leaves the comparison as it was.
+TEST_P(QueryTest, BindingTheComparisonBindsItsFacadeFirst) {
+  if (Pairing() != 0) GTEST_SKIP() << "the order does not depend on the products";
+  uint64_t row = 0;
+  NODE* a = QueryNode(Query(0, Select(0, "k, v"), row), Query(1, Select(1, "k, v"), row));
+  NODE* b = QueryNode(Query(0, Select(0, "k"), row), Query(1, Select(1, "k"), row));
+  auto* fcd = Keep(new NotingQueryFcd(SYNCID::CMPQUERY_FCD, COstrelAppFcd::Get()));
+  COstrelCmpQueryData* cmp = fcd->GetCmpQueryData();
+  EXPECT_EQ(cmp->GetObjectFcd(), static_cast<COstrelBase*>(fcd));
+  ASSERT_EQ(cmp->Set(a, 0), 0) << HubText();
+  EXPECT_EQ(fcd->GetNode(), a);
+  EXPECT_EQ(fcd->GetRsOid(1), a->GetRsOid(1)) << "the facade's side follows";
+  ASSERT_EQ(fcd->Set(b, 0), 0) << HubText();
+  EXPECT_EQ(fcd->GetNode(), b);
+  EXPECT_EQ(cmp->GetNode(), b);
+  EXPECT_EQ(fcd->m_cmpNodeThen, (std::vector<NODE*>{nullptr, a})) << "the facade before the comparison";
+  struct Case {
+    int32_t facade, expect;
+    NODE* bound;
+  };
+  for (const Case& c : {Case{-1, -1, b}, Case{0x1001, 0x1001, b}, Case{1, 0, a}}) {
+    SCOPED_TRACE(c.facade);
+    fcd->m_answer = c.facade;
+    EXPECT_EQ(cmp->Set(a, 0), c.expect) << HubText();
+    EXPECT_EQ(cmp->GetNode(), c.bound);
+    EXPECT_TRUE(cmp->IsEffectivelySet(c.bound));
+  }
+  fcd->m_answer = 0;
+  EXPECT_EQ(fcd->Set(nullptr, 0), 0);
+  EXPECT_EQ(fcd->GetNode(), nullptr);
+  EXPECT_EQ(cmp->GetNode(), nullptr);
+}
+
 TEST_P(QueryTest, TestingPreparesAndDescribesWithoutRunning) {
   struct Case {
     std::string what;

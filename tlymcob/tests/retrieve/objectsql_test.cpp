@@ -207,7 +207,7 @@ TEST_P(ObjectSQLTest, OneProcedureOrSequenceEvenWhenItsNameIsAPattern) {
       Make(0, "create sequence " + f + "_s increment by 3", "drop sequence " + f + "_s");
     }
   }
-  const std::string sig = Kind() == ServerKind::PostgreSQL ? "n integer" : "function";
+  const std::string sig = "integer";
   NODE* proc = ObjectNode(under, RSTYPE::PROC, RSTYPE::NONE, "PROC", sig);
   auto* text = Fetch<IOstrelProc>(OBJECTTYPE::PROCEDURE, SQLRSTYPE::SQLProcedureText, "procedure_name", proc);
   std::vector<std::string> bodies = Values(text, "procedure_text");

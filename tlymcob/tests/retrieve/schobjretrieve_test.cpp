@@ -116,11 +116,11 @@ TEST_P(RetrieveTest, FunctionColumnsPairByPosition) {
   for (int s : {0, 1}) {
     if (Kind() == ServerKind::PostgreSQL) {
       Make(s, "create function " + Q(f) + "(x integer, y text) returns " + types[s] + " language sql as 'select 1'");
-      sig = "x integer, y text";
+      sig = "integer, text";
     } else {
       Make(s, "create function " + f + "(x int, y text) returns " + types[s] + " deterministic return 1",
            "drop function " + f);
-      sig = "function";
+      sig = "integer, text";
     }
   }
   NODE* node = ObjectNode(f, RSTYPE::PROC, RSTYPE::PROC, "PROC", sig);
