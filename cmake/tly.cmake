@@ -49,6 +49,29 @@ function(tly_gcc12_no_restrict_target target)
   endif()
 endfunction()
 
+# tly_test_shards(<binary target> <test name> <tests per shard> [FIXTURES <name>]
+# [SKIP_CODE <status>] [LAUNCHER <command> <args>...]): registers the
+# GoogleTest binary with ctest as shards, listed once it is built (see
+# tly_gtest_shards.cmake).
+function(tly_test_shards bin test per_shard)
+  cmake_parse_arguments(A "" "FIXTURES;SKIP_CODE" "LAUNCHER" ${ARGN})
+  set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${bin}_shards.cmake)
+  add_custom_command(TARGET ${bin} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DTEST_BINARY=$<TARGET_FILE:${bin}> -DTEST_NAME=${test}
+            -DTESTS_PER_SHARD=${per_shard} -DTEST_TIMEOUT=900 -DCTEST_FILE=${ctest_file}
+            -DTEST_FIXTURES=${A_FIXTURES} -DTEST_SKIP_CODE=${A_SKIP_CODE} "-DTEST_LAUNCHER=${A_LAUNCHER}"
+            -DRESULTS_DIR=${PROJECT_BINARY_DIR}/test-results
+            -P ${PROJECT_SOURCE_DIR}/cmake/tly_gtest_shards.cmake
+    BYPRODUCTS ${ctest_file}
+    VERBATIM)
+  # A binary that was not built shows as a failing test rather than as none.
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${bin}_include.cmake)
+  file(WRITE ${include_file}
+    "if(EXISTS \"${ctest_file}\")\n  include(\"${ctest_file}\")\nelse()\n"
+    "  add_test(${test}_NOT_BUILT ${test}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+endfunction()
+
 # tly_tests(<name> [REPOSITORIES] [DEPS ...]): one GoogleTest binary from the .cpp files under
 # tests/ (its layer subfolders mirror the library's; tests/dll holds helper
 # libraries, not tests). ctest runs it as shards of about TLY_TESTS_PER_SHARD
@@ -72,21 +95,7 @@ function(tly_tests name)
   add_executable(${bin} ${srcs})
   target_link_libraries(${bin} PRIVATE ${A_DEPS} tlytest GTest::gtest GTest::gtest_main GTest::gmock)
   tly_gcc12_no_restrict_target(${bin})
-  set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${bin}_shards.cmake)
-  add_custom_command(TARGET ${bin} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -DTEST_BINARY=$<TARGET_FILE:${bin}> -DTEST_NAME=${bin}
-            -DTESTS_PER_SHARD=${TLY_TESTS_PER_SHARD} -DTEST_TIMEOUT=900 -DCTEST_FILE=${ctest_file}
-            -DTEST_FIXTURES=$<$<BOOL:${A_REPOSITORIES}>:tly_repositories>
-            -DRESULTS_DIR=${PROJECT_BINARY_DIR}/test-results
-            -P ${PROJECT_SOURCE_DIR}/cmake/tly_gtest_shards.cmake
-    BYPRODUCTS ${ctest_file}
-    VERBATIM)
-  # A binary that was not built shows as a failing test rather than as none.
-  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${bin}_include.cmake)
-  file(WRITE ${include_file}
-    "if(EXISTS \"${ctest_file}\")\n  include(\"${ctest_file}\")\nelse()\n"
-    "  add_test(${bin}_NOT_BUILT ${bin}_NOT_BUILT)\nendif()\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+  tly_test_shards(${bin} ${bin} ${TLY_TESTS_PER_SHARD} FIXTURES $<$<BOOL:${A_REPOSITORIES}>:tly_repositories>)
 endfunction()
 
 # tly_benchmarks(<name> [DEPS ...]): one Google Benchmark binary from bench/*.cpp.
@@ -149,22 +158,31 @@ function(tly_headers_alone target)
   target_compile_options(${target} PRIVATE -g0 -fno-sanitize=all)
 endfunction()
 
-# Every test that shows windows takes this lock: the run has one display, on
-# which windows of two test processes would take each other's focus, and
-# several X servers started at once by xvfb-run -a (a run without a display)
-# can pick the same number. Only window tests wait for each other; the rest
-# run beside them.
+# Tests that show windows on the run's own display ($DISPLAY) take this lock:
+# windows of two test processes on one display would take each other's focus
+# and simulated input. Only they wait for each other; the rest run beside
+# them, and so do the shards of tly_gui_tests, which bring their own displays.
 set(TLY_DISPLAY_LOCK tly_display)
 
-# tly_gui_tests(<name> [DEPS ...]): tests of windows, one binary <name>_guitests
-# with the runtime library's window-test main, from guitests/*.cpp. It uses the
-# display that the test run provides ($DISPLAY) and otherwise starts a virtual
-# one with xvfb-run; with neither it exits 77 (reported as skipped), and under
-# CI (CI=true, 1 or yes) it fails instead, as it does when any window test
-# inside it skipped. Leak suppressions and the accessibility switch apply only
-# when the run has not set its own.
+# tly_gui_tests(<name> [PER_SHARD <n>] [DEPS ...]): tests of windows, one binary
+# <name>_guitests with the runtime library's window-test main, from
+# guitests/*.cpp. ctest runs it as shards of about PER_SHARD tests
+# (TLY_GUI_TESTS_PER_SHARD unless given; see tly_tests), each on
+# a virtual display of its own (cmake/tly_gui_run.sh): the shards of every
+# window binary run side by side, as other tests do. Without Xvfb a shard uses
+# $DISPLAY, one at a time; with no display at all the binary exits 77
+# (reported as skipped), and under CI (CI=true, 1 or yes) it fails instead, as
+# it does when any window test inside it skipped. Leak suppressions and the
+# accessibility switch apply only when the run has not set its own.
+# A shard's process costs about two seconds before its first test (a display,
+# the toolkit, the sanitizers' runtime): a binary of quick tests takes more
+# per shard, one whose tests drive whole windows against databases fewer.
+set(TLY_GUI_TESTS_PER_SHARD 12 CACHE STRING "Window tests a ctest shard runs in one process")
 function(tly_gui_tests name)
-  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "PER_SHARD" "DEPS" ${ARGN})
+  if(NOT A_PER_SHARD)
+    set(A_PER_SHARD ${TLY_GUI_TESTS_PER_SHARD})
+  endif()
   if(NOT TLY_TESTS)
     return()
   endif()
@@ -179,8 +197,6 @@ function(tly_gui_tests name)
   target_include_directories(${bin} PRIVATE ${support})
   target_link_libraries(${bin} PRIVATE ${A_DEPS} tlytest GTest::gtest)
   tly_gcc12_no_restrict_target(${bin})
-  add_test(NAME ${name}_gui
-    COMMAND sh -c "export NO_AT_BRIDGE=\${NO_AT_BRIDGE:-1}; export LSAN_OPTIONS=\${LSAN_OPTIONS:-suppressions=$1}; if [ -n \"\$DISPLAY\" ] || ! command -v xvfb-run >/dev/null; then exec \"\$0\"; else exec xvfb-run -a -s '-screen 0 1280x1024x24 -nolisten tcp' \"\$0\"; fi"
-      $<TARGET_FILE:${bin}> ${PROJECT_SOURCE_DIR}/scripts/lsan.supp)
-  set_tests_properties(${name}_gui PROPERTIES TIMEOUT 900 SKIP_RETURN_CODE 77 RESOURCE_LOCK ${TLY_DISPLAY_LOCK})
+  tly_test_shards(${bin} ${name}_gui ${A_PER_SHARD} SKIP_CODE 77
+    LAUNCHER bash ${PROJECT_SOURCE_DIR}/cmake/tly_gui_run.sh ${PROJECT_SOURCE_DIR}/scripts/lsan.supp)
 endfunction()

@@ -6,10 +6,12 @@
 # Run at build time (a post-build step of the test binary):
 #   cmake -DTEST_BINARY=<path> -DTEST_NAME=<name> -DTESTS_PER_SHARD=<n>
 #         -DTEST_TIMEOUT=<s> -DCTEST_FILE=<out> -DRESULTS_DIR=<dir>
-#         [-DTEST_FIXTURES=<name>]
-# Each shard leaves its tests' results (and times) in RESULTS_DIR as
-# <name>-<shard>.xml; scripts/test-times.py sums them up.
+#         [-DTEST_FIXTURES=<name>] [-DTEST_LAUNCHER=<command;args>]
+#         [-DTEST_SKIP_CODE=<exit status>]
 #         -P tly_gtest_shards.cmake
+# Each shard leaves its tests' results (and times) in RESULTS_DIR as
+# <name>-<shard>.xml; scripts/test-times.py sums them up. A launcher runs each
+# shard through a command of its own (the binary and its arguments follow).
 cmake_minimum_required(VERSION 3.25)
 
 execute_process(
@@ -41,6 +43,13 @@ set(fixtures "")
 if(TEST_FIXTURES)
   set(fixtures " FIXTURES_REQUIRED ${TEST_FIXTURES}")
 endif()
+if(TEST_SKIP_CODE)
+  string(APPEND fixtures " SKIP_RETURN_CODE ${TEST_SKIP_CODE}")
+endif()
+set(launcher "")
+foreach(arg IN LISTS TEST_LAUNCHER)
+  string(APPEND launcher "[==[${arg}]==] ")
+endforeach()
 
 set(out "# ${count} tests of ${TEST_NAME} in ${shards} shards (written by tly_gtest_shards.cmake)\n")
 math(EXPR last "${shards} - 1")
@@ -48,7 +57,7 @@ foreach(i RANGE ${last})
   math(EXPR n "${i} + 1")
   set(test "${TEST_NAME}[${n}/${shards}]")
   string(APPEND out
-    "add_test([==[${test}]==] [==[${TEST_BINARY}]==] --gtest_brief=1)\n"
+    "add_test([==[${test}]==] ${launcher}[==[${TEST_BINARY}]==] --gtest_brief=1)\n"
     "set_tests_properties([==[${test}]==] PROPERTIES TIMEOUT ${TEST_TIMEOUT}${fixtures} "
     "ENVIRONMENT [==[GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i};"
     "GTEST_OUTPUT=xml:${RESULTS_DIR}/${TEST_NAME}-${n}.xml]==])\n")

@@ -16,6 +16,26 @@ namespace uitest {
 
 constexpr int kWait = 5000;  // ms a step may take before the test fails
 
+// Asks the window to paint and waits until it has: its native window is then
+// mapped at its place, and what it drew has reached the display. Under load
+// the toolkit lays out and paints a new window some time after it is shown.
+inline bool Painted(wxWindow* wnd) {
+  struct Seen : wxEvtHandler {
+    void OnPaint(wxPaintEvent& e) {
+      painted = true;
+      e.Skip();
+    }
+    bool painted = false;
+  } seen;
+  wnd->Bind(wxEVT_PAINT, &Seen::OnPaint, &seen);
+  wnd->Refresh();
+  const bool ok = PumpUntil([&] { return seen.painted; }, kWait);
+  wnd->Unbind(wxEVT_PAINT, &Seen::OnPaint, &seen);
+  // The drawing goes to the display with the end of the paint cycle.
+  PumpOnce();
+  return ok;
+}
+
 // A top-level frame at a known place with a white panel filling it; gone
 // (destroyed and deleted) when the object goes.
 class Frame {
@@ -26,7 +46,9 @@ class Frame {
     m_panel = new wxPanel(m_frame, wxID_ANY, wxPoint(0, 0), client);
     m_panel->SetBackgroundColour(*wxWHITE);
     m_frame->Show();
+    // Shown and drawn: a click or a capture then meets the panel itself.
     EXPECT_TRUE(PumpUntil([&] { return m_frame->IsShownOnScreen(); }, kWait));
+    EXPECT_TRUE(Painted(m_panel));
   }
   ~Frame() { Destroy(m_frame); }
   Frame(const Frame&) = delete;

@@ -31,10 +31,12 @@ void FailTestOnAssert(const wxString& file, int line, const wxString& func, cons
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  // The build lists the tests to register them as shards, with no display.
+  if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
   wxSetAssertHandler(FailTestOnAssert);
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) {
-    std::fprintf(stderr, "No X display: window tests need one (ctest runs them through xvfb-run).\n");
+    std::fprintf(stderr, "No X display: window tests need one (ctest gives each shard a virtual one).\n");
     return tlytest::IsCI() ? 1 : 77;
   }
   // The tests read and write a profile of their own.
@@ -48,8 +50,8 @@ int main(int argc, char** argv) {
   }
   if (!wxTheApp->CallOnInit()) return 1;
   int rc = RUN_ALL_TESTS();
-  // ctest sees this binary as one test: a window test that skipped would pass
-  // unseen inside it, so under CI a skip fails the run.
+  // ctest sees a shard of this binary as one test: a window test that skipped
+  // would pass unseen inside it, so under CI a skip fails the run.
   const int skipped = ::testing::UnitTest::GetInstance()->skipped_test_count();
   if (rc == 0 && skipped > 0 && tlytest::IsCI()) {
     std::fprintf(stderr, "%d window test(s) skipped; under CI every window test must run.\n", skipped);

@@ -30,7 +30,8 @@ class SplitterTest : public ::testing::Test {
     auto* bar = new CQVSplitterBar(orientation);
     const wxRect rect = orientation == CQVSplitterBar::VERTICAL ? wxRect(100, 0, 6, 300) : wxRect(0, 150, 400, 6);
     EXPECT_TRUE(bar->Create("bar", 0, rect, parent(), 300 + orientation));
-    PumpUntil([&] { return bar->IsShownOnScreen(); }, uitest::kWait);
+    // A press must find the bar's own window at its place on the display.
+    EXPECT_TRUE(uitest::Painted(bar));
     return bar;
   }
   // Presses on the bar at `grab`, moves to each point of the parent in turn,
@@ -114,21 +115,35 @@ wxPopupWindow* Feedback(wxWindow* bar) {
   return nullptr;
 }
 
+// Whether the picture alternates dark and light along rows 10 to 13 and down
+// the first column: the checkered feedback, once it has been drawn.
+bool Checkered(const wxImage& drawn) {
+  if (!drawn.IsOk() || drawn.GetWidth() < 6 || drawn.GetHeight() < 14) return false;
+  for (int y = 10; y < 14; ++y)
+    for (int x = 0; x + 1 < 6; ++x)
+      if (uitest::Pixel(drawn, x, y) == uitest::Pixel(drawn, x + 1, y)) return false;
+  return uitest::Pixel(drawn, 0, 10) != uitest::Pixel(drawn, 0, 11);
+}
+
 TEST_F(SplitterTest, TheFeedbackFollowsTheMouseAndLeavesNoMarks) {
   CQVSplitterBar* bar = Make(CQVSplitterBar::VERTICAL);
+  // The picture to come back to: the panel and the bar as drawn, not as they
+  // are before their first paint.
+  ASSERT_TRUE(uitest::Painted(parent()));
   const wxImage before = uitest::Capture(parent());
   bool checked = false;
   m_onMoved = [&] {
     ASSERT_TRUE(PumpUntil([&] { return bar->GetDragRect().x == 250; }, uitest::kWait));
     wxPopupWindow* feedback = Feedback(bar);
     ASSERT_TRUE(feedback);
-    // Over the parent at the drag rectangle, checkered.
+    // Over the parent at the drag rectangle, checkered. A new window is drawn
+    // some time after it shows.
     EXPECT_EQ(feedback->GetScreenRect(), wxRect(parent()->ClientToScreen(wxPoint(250, 1)), wxSize(6, 300)));
-    const wxImage drawn = uitest::Capture(feedback);
-    for (int y = 10; y < 14; ++y)
-      for (int x = 0; x + 1 < 6; ++x)
-        EXPECT_NE(uitest::Pixel(drawn, x, y), uitest::Pixel(drawn, x + 1, y)) << x << "," << y;
-    EXPECT_NE(uitest::Pixel(drawn, 0, 10), uitest::Pixel(drawn, 0, 11));
+    wxImage drawn;
+    EXPECT_TRUE(PumpUntil([&] {
+      drawn = uitest::Capture(feedback);
+      return Checkered(drawn);
+    }, uitest::kWait)) << "the feedback is not checkered";
     checked = true;
   };
   Drag(bar, {{250, 40}});
