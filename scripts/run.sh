@@ -3,10 +3,10 @@
 # With arguments it runs the program with them. Without, it runs the sample:
 # two small SQLite databases are made, registered and compared by a batch
 # run, the differences reported (the rows of each table, and the schemas:
-# SampleB lacks an index and holds a column default that SampleA does not),
-# the sync script run on the target, and a second batch shows that nothing
-# is left to synchronise. Everything the
-# sample writes (its own home and profile folders too) goes to sample-run/.
+# each side holds an index the other lacks, and SampleB a column default
+# that SampleA does not), the sync script run on the target, and a second
+# batch shows that nothing is left to synchronise. Everything the sample
+# writes (its own home and profile folders too) goes to sample-run/.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

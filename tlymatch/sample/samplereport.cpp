@@ -208,6 +208,28 @@ std::string CellText(CDOstrelCmpSchObjBase* d, int64_t rowID, const char* column
   return t ? t : "";
 }
 
+// What differs in a pair found on both sides: the names of the differing
+// respects, a default with both sides' values (the sample makes one differ).
+std::string DifferingRespects(COstrelCmpSchObjBase& cmp, uint64_t id) {
+  CDOstrelCmpSchObjBase* d[2] = {cmp.GetDoCmpSchObjBase(0), cmp.GetDoCmpSchObjBase(1)};
+  const int64_t rows[2] = {cmp.GetRowIDFromItemID(0, id), cmp.GetRowIDFromItemID(1, id)};
+  std::vector<uint32_t> cols;
+  if (d[0]) d[0]->GetDifColumns(cols, d[0]->GetRowFromIDChecked(rows[0]));
+  std::string names, defaults;
+  for (uint32_t c : cols) {
+    const char* name = d[0]->GetResultSetColName(c);
+    if (!name) continue;
+    if (std::string(name) == "default") {
+      defaults = std::string("default ") + CellText(d[0], rows[0], name) + " in " + kSideNames[0] + ", " +
+                 CellText(d[1], rows[1], name) + " in " + kSideNames[1];
+      continue;
+    }
+    names += (names.empty() ? "" : ", ") + std::string(name);
+  }
+  if (!defaults.empty()) names += (names.empty() ? "" : "; ") + defaults;
+  return names;
+}
+
 // The schema of the folder's tables, compared through its facade: its items
 // first, then the columns and the indexes of all its tables at once. Each
 // difference is printed once: the table, the part, and where it differs.
@@ -234,12 +256,7 @@ int32_t PrintSchemaDifferences(COstrelCmpFolderFcd& fcd, NODE* folder) {
       std::string table;
       if (d) d->GetObjectNameFromID(table, id);
       std::string what = only[0] || only[1] ? std::string("only in ") + kSideNames[side] : "different";
-      // A column's default is what the sample makes differ.
-      if (!only[0] && !only[1] && std::string(part.kind) == "column")
-        what += ": default " + CellText(cmp->GetDoCmpSchObjBase(0), cmp->GetRowIDFromItemID(0, id), "default") +
-                " in " + kSideNames[0] + ", " +
-                CellText(cmp->GetDoCmpSchObjBase(1), cmp->GetRowIDFromItemID(1, id), "default") + " in " +
-                kSideNames[1];
+      if (!only[0] && !only[1]) what += ": " + DifferingRespects(*cmp, id);
       lines.insert("  " + std::string(part.kind) + " " + table + "." + CellText(d, row, part.name) + ": " + what);
     }
     for (const std::string& line : lines) std::printf("%s\n", line.c_str());

@@ -89,10 +89,17 @@ for run in 1 2; do
   [ "$(counts "$out" 2 | tr '\n' ';')" = "customer 0 0 0 5;orders 0 0 0 4;product 0 0 0 3;" ] ||
     fail "run $run: counts after the sync script: $(counts "$out" 2): $(cat "$out")"
   # The report compares the schemas too: each side has an index the other
-  # lacks.
+  # lacks ...
   for what in "index orders.orders_ordered_at: only in SampleA" "index customer.customer_city: only in SampleB"; do
     grep -qF "  $what" "$out" || fail "run $run: no schema line \"$what\" in: $(cat "$out")"
   done
+  # ... and SampleB's orders.quantity defaults to 1 (SampleA's has none).
+  grep -qE '^  column orders\.quantity: different: (.*; )?default .* in SampleA, 1 in SampleB$' "$out" ||
+    fail "run $run: no schema line of the default of orders.quantity in: $(cat "$out")"
+  # Two SQLite files differ in that column alone.
+  if [ "$where" = sqlite ]; then
+    [ "$(grep -c '^  column ' "$out")" = 1 ] || fail "run $run: other column differences in: $(cat "$out")"
+  fi
   for f in report.html sync-SampleB.sql customer-SampleA.csv orders-SampleB.csv; do
     [ -s "$folder/$f" ] || fail "run $run: no $f in $folder"
   done

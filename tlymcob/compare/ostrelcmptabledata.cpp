@@ -74,6 +74,10 @@ COstrelCmpSettings* COstrelCmpTableData::GetColSettings() {
   if (m_pColSettingsNode != node) {
     m_pColSettings->ResetData(0);
     m_pColSettingsNode = nullptr;
+    // The pairs come from the tables' descriptions: a comparison only bound
+    // to the node (a columns helper binds one table after another) has not
+    // named its tables yet, or names the previous node's.
+    if (!NameTables(false)) return nullptr;
     if (m_pColSettings->Set(node, 0) < 0) return nullptr;
     // Bound again to the same result-set pair, Set keeps the pairs it read
     // before: they are read again from the current description.
@@ -385,27 +389,7 @@ int32_t COstrelCmpTableData::DescribeTables() {
   // The stores read the rows about to be replaced: they let go of them first.
   ResetData(RESET_FREE);
   for (int s : {0, 1}) GetDoDyn(s)->ClearDataObject();
-  for (int s : {0, 1}) {
-    std::string name;
-    if (!node->IsMissingSide(s)) {
-      SideConnection conn(fcd, s);
-      if (conn.tr) {
-        tagDBObject obj;
-        node->GetSchemObject(s).CopyTo(obj);
-        conn.tr->GetSQLSchObjName(name, obj, 0, nullptr);
-      }
-      if (conn.tr) {
-        const tagSchemObject& o = node->GetSchemObject(s);
-        GetDoTableData(s)->ReadIdentityType(*conn.tr, o.m_strCatalog, o.m_strSchema, o.m_strName);
-      }
-      if (name.empty()) {
-        ReportTableFailure(std::string("The ") + SideName(s) + " table cannot be named on its connection",
-                           "DescribeTables");
-        return -1;
-      }
-    }
-    GetNodeResultSet(s)->SetSQLTable(name);
-  }
+  if (!NameTables(true)) return -1;
   // The primary keys come from the facade's comparison of them when it can
   // read them, else from the catalogue.
   const bool keysRead = PrepareKeys();
@@ -455,6 +439,34 @@ int32_t COstrelCmpTableData::DescribeTables() {
   // the column comparison next asks.
   m_pColSettingsNode = nullptr;
   return 0;
+}
+
+bool COstrelCmpTableData::NameTables(bool readIdentity) {
+  NODE* node = GetNode();
+  COstrelFcd* fcd = GetFcd();
+  if (!node || !fcd) return false;
+  for (int s : {0, 1}) {
+    std::string name;
+    if (!node->IsMissingSide(s)) {
+      SideConnection conn(fcd, s);
+      if (conn.tr) {
+        tagDBObject obj;
+        node->GetSchemObject(s).CopyTo(obj);
+        conn.tr->GetSQLSchObjName(name, obj, 0, nullptr);
+      }
+      if (conn.tr && readIdentity) {
+        const tagSchemObject& o = node->GetSchemObject(s);
+        GetDoTableData(s)->ReadIdentityType(*conn.tr, o.m_strCatalog, o.m_strSchema, o.m_strName);
+      }
+      if (name.empty()) {
+        ReportTableFailure(std::string("The ") + SideName(s) + " table cannot be named on its connection",
+                           "DescribeTables");
+        return false;
+      }
+    }
+    GetNodeResultSet(s)->SetSQLTable(name);
+  }
+  return true;
 }
 
 uint32_t COstrelCmpTableData::GetRereadFlags(const NODE* node) const {

@@ -118,6 +118,10 @@ class COstrelCmpTableData : public COstrelCmpNodeData, public IOstrelCmpTableCol
   // comparison when a side has no primary key: true when the primary keys
   // were read there.
   bool PrepareKeys();
+  // Names each present side's table on its connection for the sides' result
+  // sets, its identity facts read too when asked: false when a side cannot
+  // be named (reported). A bind alone names nothing.
+  bool NameTables(bool readIdentity);
   // The side's settings rows: key the comparison key, own the side's own
   // key (a unique index standing in for a primary key when alternate).
   void MakeRows(int side, const CQVSQLColumns& mine, const CQVSQLColumns& other, const std::vector<std::string>& key,

@@ -311,7 +311,7 @@ TEST_P(TableLsTest, PartsOfEveryListedTableAreComparedAtOnce) {
   RecordingTree tree(true);
   COstrelCmpTableLsFcd* fcd = OpenTables(tree);
   ASSERT_NE(fcd, nullptr);
-  // The columns are read apart: see the kept failing case below.
+  // The columns are read apart: see below.
   COstrelCmpBase* parts[] = {fcd->GetCmpTablePK(),    fcd->GetCmpTableFKIn(),  fcd->GetCmpTableFKOut(),
                              fcd->GetCmpTableIndex(), fcd->GetCmpTablePriv(), fcd->GetCmpTableCheck(),
                              fcd->GetCmpTableTrigger()};
@@ -328,21 +328,41 @@ TEST_P(TableLsTest, PartsOfEveryListedTableAreComparedAtOnce) {
   EXPECT_FALSE(RowsHold(fcd->GetCmpTableIndex(), 1, N("ix")));
 }
 
-// Kept failing: on a list facade the column comparison reads no rows (its
-// side stores stay empty after the retrieve and after FillRows), and its
-// many-table read leaves one use of a table node per helper behind.
-TEST_P(TableLsTest, DISABLED_ColumnsOfEveryListedTableAreRead) {
+// The column comparison binds every listed table in turn through a table
+// facade of its own: each table's columns are read (a bind alone names no
+// table to describe), and the helpers give back their uses of the nodes.
+TEST_P(TableLsTest, ColumnsOfEveryListedTableAreRead) {
   RecordingTree tree(true);
   COstrelCmpTableLsFcd* fcd = OpenTables(tree);
   ASSERT_NE(fcd, nullptr);
+  std::vector<int64_t> before;
+  for (NODE* n : tree.m_nodes) before.push_back(n->GetRefCount());
   auto* cols = static_cast<COstrelCmpTableCol*>(fcd->GetCmpTableCol());
-  ASSERT_EQ(cols->Retrieve(m_list, 0), 0) << HubText();
-  EXPECT_EQ(cols->FillRows(), 0) << HubText();
-  // The column w of c02 is on side 1 alone.
-  EXPECT_TRUE(RowsHold(cols, 1, "w"));
-  EXPECT_FALSE(RowsHold(cols, 0, "w"));
-  // Every common table's two columns were read, not only one table's.
-  for (int s : {0, 1}) EXPECT_GE(cols->GetDoCmpSchObjBase(s)->GetBaseCount(), 32u);
+  // One helper and several: the same rows.
+  for (int16_t helpers : {1, 3}) {
+    SCOPED_TRACE(helpers);
+    cols->SetMaxColHelpers(helpers);
+    ASSERT_EQ(cols->Retrieve(m_list, 0), 0) << HubText();
+    EXPECT_EQ(cols->FillRows(), 0) << HubText();
+    EXPECT_FALSE(cols->HasPartialResults()) << HubText();
+    // The column w of c02 is on side 1 alone.
+    EXPECT_TRUE(RowsHold(cols, 1, "w"));
+    EXPECT_FALSE(RowsHold(cols, 0, "w"));
+    // Every common table's two columns were read, not only one table's:
+    // the first table's columns are not read again for the next ones.
+    for (int s : {0, 1}) EXPECT_EQ(cols->GetDoCmpSchObjBase(s)->GetBaseCount(), 32u + s) << s;
+    // Each column pairs with its own table's: two SQLite files differ in w alone.
+    if (GetParam() == ServerKind::SQLite) {
+      for (uint64_t id = 0; id < cols->GetItemCountBase(); ++id) {
+        if (!cols->IsMissingItemID(0, id) && !cols->IsMissingItemID(1, id)) {
+          EXPECT_FALSE(cols->IsItemIDDif(id)) << id;
+        }
+      }
+    }
+    std::vector<int64_t> after;
+    for (NODE* n : tree.m_nodes) after.push_back(n->GetRefCount());
+    EXPECT_EQ(after, before);
+  }
 }
 
 TEST_P(TableLsTest, ObjectFilterOfTheReport) {

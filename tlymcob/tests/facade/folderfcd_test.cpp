@@ -366,6 +366,9 @@ TEST_P(FolderFcdTest, ClosingTheFacadesLetsGoOfTheirNodesAndThenOfTheRoot) {
       ASSERT_NE(cmp, nullptr);
       EXPECT_EQ(cmp->Retrieve(at, 0), 0) << Hub();
     }
+    // The columns of the folder's table were read through its facade.
+    auto* cols = dynamic_cast<COstrelCmpSchObjBase*>(f->GetCmpTableCol());
+    for (int s : {0, 1}) EXPECT_GE(cols->GetDoCmpSchObjBase(s)->GetBaseCount(), 2u) << s << Hub();
   }
   ASSERT_EQ(dbms->GetCmpDatatype()->Retrieve(root, 0), 0) << Hub();
   // The comparisons hold uses of the nodes while bound.
