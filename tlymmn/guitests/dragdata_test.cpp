@@ -9,17 +9,11 @@
 
 #include "tlymmn/tree/dragdata.h"
 #include "tlymmn/workspace/node.h"
+#include "treedoubles.h"
 
 namespace {
 
-class Source : public IOstrelDragSource {
- public:
-  IOstrelDrag& GetDrag() override { return m_drag; }
-  COstrelFcd* GetDragFcd() override { return m_pFcd; }
-  void OnEndDrag(uint32_t) override {}
-  IOstrelDrag m_drag;
-  COstrelFcd* m_pFcd = nullptr;
-};
+using Source = treetest::DragSource;
 
 class Tabs : public IOstrelMainTabDrag {
  public:

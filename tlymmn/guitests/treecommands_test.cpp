@@ -2,17 +2,23 @@
 // change is read back from the stored node rows and from the tree built
 // again from them, as after a restart.
 #include <gtest/gtest.h>
+#include <wx/clipbrd.h>
+#include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "guiapp.h"
+#include "treedoubles.h"
 #include "platform/msgbox.h"
+#include "testsupport/doubles/testcmp.h"
 #include "testsupport/facadefixture.h"
 #include "testsupport/uitest.h"
+#include "tlymmn/mainview/svcnodeschedule.h"
 #include "tlymmn/tree/treectrlostrel.h"
 #include "tlymmn/tree/treectrlostrelws.h"
 #include "tlymmn/workspace/ostrelworkspace.h"
@@ -58,6 +64,15 @@ class TreeCommandsTest : public fcdtest::OpenFcdTest {
     if (m_tree) {
       m_tree->GetClipBoard().Clear();
       for (NODE* r : m_roots) CloseRoot(r);
+    }
+    // The copied text leaves the display's clipboard with the test: text a
+    // test of another process takes over later is freed only when its news
+    // is read, which no event loop does once this test has ended.
+    wxEventLoop once;
+    once.YieldFor(wxEVT_CATEGORY_CLIPBOARD);
+    if (wxTheClipboard->Open()) {
+      wxTheClipboard->Clear();
+      wxTheClipboard->Close();
     }
     if (COstrelAppFcd::Exists()) COstrelAppFcd::Get()->SetTree(nullptr);
     if (m_frame) m_frame->Destroy();
@@ -766,6 +781,308 @@ TEST_P(TreeCommandsTest, CommandTextsAndAddNewComparisonFollowTheItem) {
   std::unique_ptr<wxMenu> menu = m_tree->CreateItemMenu(NodeOf(obj));
   EXPECT_EQ(menu->GetLabel(CTreeCtrlOstrel::ID_IGNORE), "&Unignore Object");
   EXPECT_EQ(menu->GetLabel(CTreeCtrlOstrel::ID_RENAME), "&Rename\tF2");
+}
+
+// A comparison page as Retrieve sees it: it starts when it can.
+class StartPage : public wxWindow, public CWndOstrelBase {
+ public:
+  StartPage(wxWindow* parent, NODE* node) : wxWindow(parent, wxID_ANY), m_pNode(node) {
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_bCanStart); }, CTreeCtrlOstrel::ID_PAGE_START);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { ++m_nStarts; }, CTreeCtrlOstrel::ID_PAGE_START);
+  }
+  COstrelBase* GetItem() const override { return nullptr; }
+  NODE* GetNode() const override { return m_pNode; }
+  void SetBrowser(bool) override {}
+  bool IsBrowser() const override { return false; }
+  bool Create() override { return true; }
+  void DestroyWindow() override { Destroy(); }
+  NODE* m_pNode;
+  bool m_bCanStart = true;
+  int m_nStarts = 0;
+};
+
+// Commands reach the tree as the main view passes them on: as events.
+TEST_P(TreeCommandsTest, RoutedCommandsRunAndUpdateOnTheTree) {
+  const wxTreeItemId root = Item(m_root);
+  m_tree->SelectItem(root);
+  auto route = [&](int id) {
+    wxCommandEvent command(wxEVT_MENU, id);
+    return m_tree->GetEventHandler()->ProcessEventLocally(command);
+  };
+  const size_t before = Stored(RootNo()).size();
+  ASSERT_TRUE(route(CTreeCtrlOstrel::ID_ADD_TABLES_VIEWS)) << m_hub.Dump();
+  const V stored = Stored(RootNo());
+  ASSERT_EQ(stored.size(), before + 1);
+  EXPECT_EQ(stored.back(), "Tables/Views");
+  struct Case {
+    int id;
+    bool handled, enabled;
+  } cases[] = {
+      {CTreeCtrlOstrel::ID_NEW_FOLDER, true, true},
+      {CTreeCtrlOstrel::ID_CUT, true, false},  // a root is not cut
+      {CTreeCtrlOstrel::ID_EXPLORE, true, true},
+      // Not opening: Cancel and Stop are left to the next target.
+      {CTreeCtrlOstrel::ID_CANCEL, false, false},
+      {CTreeCtrlOstrel::ID_STOP, false, false},
+      {wxID_ABOUT, false, false},
+  };
+  for (const Case& c : cases) {
+    wxUpdateUIEvent update(c.id);
+    const bool handled = m_tree->GetEventHandler()->ProcessEventLocally(update);
+    EXPECT_EQ(handled && update.GetSetEnabled(), c.handled) << c.id;
+    EXPECT_EQ(update.GetSetEnabled() && update.GetEnabled(), c.enabled) << c.id;
+  }
+  EXPECT_FALSE(route(CTreeCtrlOstrel::ID_CANCEL));
+  EXPECT_FALSE(route(CTreeCtrlOstrel::ID_STOP));
+  EXPECT_FALSE(route(wxID_ABOUT));
+  // Explore keeps the node selected; a closing pair explores nothing.
+  wxTreeItemId folder = Folder(root, "F");
+  m_tree->SelectItem(folder);
+  EXPECT_TRUE(route(CTreeCtrlOstrel::ID_EXPLORE));
+  EXPECT_EQ(m_tree->GetSelection(), folder);
+  auto* fcd = dynamic_cast<CountingFcd*>(m_root->GetFcd());
+  ASSERT_NE(fcd, nullptr);
+  fcd->SetClosing(true);
+  EXPECT_FALSE(m_tree->IsCommandEnabled(CTreeCtrlOstrel::ID_EXPLORE));
+  fcd->SetClosing(false);
+}
+
+// Retrieve starts the page that shows the node; without one an object list
+// is filled, and anything else has nothing to retrieve.
+TEST_P(TreeCommandsTest, RetrieveStartsTheNodesPageOrFillsItsList) {
+  const wxTreeItemId root = Item(m_root);
+  wxTreeItemId folder = Folder(root, "F");
+  wxTreeItemId list = m_tree->AddTableRI(root, true, true);
+  ASSERT_TRUE(list.IsOk()) << m_hub.Dump();
+  StartPage* page = new StartPage(m_frame, NodeOf(folder));
+  m_tree->SetCurrentPageHandler([&]() -> CWndOstrelBase* { return page; });
+  m_tree->SelectItem(folder);
+  EXPECT_TRUE(m_tree->IsCommandEnabled(CTreeCtrlOstrel::ID_RETRIEVE));
+  ASSERT_TRUE(m_tree->OnCommand(CTreeCtrlOstrel::ID_RETRIEVE));
+  EXPECT_EQ(page->m_nStarts, 1);
+  // The page says when it cannot start.
+  page->m_bCanStart = false;
+  EXPECT_FALSE(m_tree->IsCommandEnabled(CTreeCtrlOstrel::ID_RETRIEVE));
+  // A page showing another node is not this node's: a folder then has
+  // nothing to retrieve, an object list can be filled.
+  page->m_bCanStart = true;
+  page->m_pNode = NodeOf(list);
+  m_tree->SelectItem(folder);
+  EXPECT_FALSE(m_tree->IsCommandEnabled(CTreeCtrlOstrel::ID_RETRIEVE));
+  EXPECT_TRUE(m_tree->OnCommand(CTreeCtrlOstrel::ID_RETRIEVE));
+  EXPECT_EQ(page->m_nStarts, 1);
+  page->m_pNode = NodeOf(folder);
+  m_tree->SelectItem(list);
+  EXPECT_TRUE(m_tree->IsCommandEnabled(CTreeCtrlOstrel::ID_RETRIEVE));
+  // No selection: nothing.
+  m_tree->SetCurrentPageHandler(nullptr);
+  m_tree->Unselect();
+  EXPECT_FALSE(m_tree->IsCommandEnabled(CTreeCtrlOstrel::ID_RETRIEVE));
+  EXPECT_TRUE(m_tree->OnCommand(CTreeCtrlOstrel::ID_RETRIEVE));
+  page->Destroy();
+}
+
+// The scheduler as the schedule commands see it: what each command did.
+class NodeSchedules : public IOstrelSchedules {
+ public:
+  void GetAllSchedules(std::vector<tagScheduleEntry>& out) override { out = m_vList; }
+  bool AllowRun(int32_t oid) override { return !m_setRunning.count(oid); }
+  void Run(int32_t oid) override { Did("run", oid), m_setRunning.insert(oid); }
+  bool AllowStop(int32_t oid) override { return m_setRunning.count(oid) != 0; }
+  void Stop(int32_t oid) override { Did("stop", oid), m_setRunning.erase(oid); }
+  bool AllowSuspend(int32_t) override { return true; }
+  void SuspendResume(int32_t oid) override { Did("suspend", oid); }
+  std::string GetName(int32_t oid) override {
+    for (const tagScheduleEntry& e : m_vList)
+      if (e.m_nOid == oid) return e.m_strName;
+    return {};
+  }
+  std::string GetRunCommand(int32_t oid) override { return "tallymatch -r " + std::to_string(oid); }
+  void Open(int32_t oid) override { Did("open", oid); }
+  void Did(const char* what, int32_t oid) { m_vDone.push_back(std::string(what) + " " + std::to_string(oid)); }
+  std::vector<tagScheduleEntry> m_vList{{11, "Nightly"}, {12, "Hourly; drop table x"}};
+  std::set<int32_t> m_setRunning;
+  std::vector<std::string> m_vDone;
+};
+
+// The main view's schedule service as the tree asks for it: the node's
+// schedules.
+class TreeSchedules : public IOstrelTreeScheduleSvc {
+ public:
+  explicit TreeSchedules(wxWindow* wnd) : m_svc(wnd) {}
+  bool InsertSchedulesMenu(NODE* node, wxMenu* menu, int pos) override {
+    m_vAsked.push_back(node);
+    return m_svc.InsertSchedulesMenu(menu, pos, &m_schedules);
+  }
+  bool OnCmd(int id) override { return m_svc.OnCmd(id); }
+  bool OnUpdateCmd(wxUpdateUIEvent& e) override { return m_svc.OnUpdateCmd(e); }
+  void ForgetMenus() override { m_svc.ForgetMenus(); }
+  COstrelSvcNodeSchedule m_svc;
+  NodeSchedules m_schedules;
+  std::vector<NODE*> m_vAsked;
+};
+
+TEST_P(TreeCommandsTest, ScheduleCommandsActOnTheScheduleOfTheirSubmenu) {
+  wxTreeItemId folder = Folder(Item(m_root), "F");
+  m_tree->SelectItem(folder);
+  TreeSchedules svc(m_tree);
+  m_tree->SetScheduleService(&svc);
+  std::unique_ptr<wxMenu> menu = m_tree->CreateItemMenu(NodeOf(folder));
+  auto items = Items(*menu);
+  const int refresh = Find(items, CTreeCtrlOstrel::ID_REFRESH);
+  ASSERT_GE(refresh, 0);
+  // Refresh, a separator, one submenu per schedule, then the menu's own
+  // separator.
+  ASSERT_GT(items.size(), size_t(refresh + 4));
+  EXPECT_EQ(items[size_t(refresh + 1)].first, 0);
+  EXPECT_EQ(items[size_t(refresh + 2)].first, -1);
+  EXPECT_EQ(items[size_t(refresh + 3)].first, -1);
+  EXPECT_EQ(items[size_t(refresh + 4)].first, 0);
+  EXPECT_EQ(svc.m_vAsked, std::vector<NODE*>{NodeOf(folder)});
+  wxMenu* hourly = menu->FindItemByPosition(size_t(refresh + 3))->GetSubMenu();
+  ASSERT_NE(hourly, nullptr);
+  EXPECT_EQ(menu->FindItemByPosition(size_t(refresh + 3))->GetItemLabelText(), "Hourly; drop table x");
+  // The updates read the submenu's schedule: nothing runs yet.
+  EXPECT_TRUE(hourly->IsEnabled(CTreeCtrlOstrel::ID_SCHED_RUN));
+  EXPECT_FALSE(hourly->IsEnabled(CTreeCtrlOstrel::ID_SCHED_STOP));
+  // A choice in the submenu names its schedule, then the command runs.
+  auto choose = [&](wxMenu* sub, int id) {
+    wxCommandEvent chosen(wxEVT_MENU, id);
+    chosen.SetEventObject(sub);
+    sub->GetEventHandler()->ProcessEvent(chosen);
+    m_tree->OnContextCommand(id);
+  };
+  choose(hourly, CTreeCtrlOstrel::ID_SCHED_RUN);
+  choose(hourly, CTreeCtrlOstrel::ID_SCHED_OPEN);
+  EXPECT_EQ(svc.m_schedules.m_vDone, (V{"run 12", "open 12"}));
+  // Opened again, the running schedule may stop, the other one not.
+  menu = m_tree->CreateItemMenu(NodeOf(folder));
+  EXPECT_TRUE(menu->FindItemByPosition(size_t(refresh + 3))->GetSubMenu()->IsEnabled(CTreeCtrlOstrel::ID_SCHED_STOP));
+  EXPECT_FALSE(menu->FindItemByPosition(size_t(refresh + 2))->GetSubMenu()->IsEnabled(CTreeCtrlOstrel::ID_SCHED_STOP));
+  // Without schedules the menu keeps a single separator after Refresh.
+  svc.m_schedules.m_vList.clear();
+  items = Items(*m_tree->CreateItemMenu(NodeOf(folder)));
+  EXPECT_EQ(items[size_t(refresh + 1)].first, 0);
+  EXPECT_NE(items[size_t(refresh + 2)].first, 0);
+  m_tree->SetScheduleService(nullptr);
+}
+
+// Add Here of the comparison lists: copies of their nodes, stored below the
+// selected item, virtual objects made stored ones.
+TEST_P(TreeCommandsTest, AddHereStoresCopiesOfListNodesBelowTheSelection) {
+  wxTreeItemId folder = Folder(Item(m_root), "F");
+  std::vector<std::unique_ptr<NODE>> listed;
+  for (const char* name : {"orders", "it's; \"drop\" table x", "\xC3\xA9t\xC3\xA9"}) {
+    auto n = std::make_unique<NODE>(NODETYPE::RESULTSET);
+    for (int s : {0, 1}) {
+      n->SetRsType(s, RSTYPE::TBLVIEW);
+      n->SetSchemObject(s, tagSchemObject("", "main", name));
+    }
+    n->SetVirtual(true);
+    n->AcquireFcd(m_root->GetFcd());
+    listed.push_back(std::move(n));
+  }
+  std::vector<NODE*> nodes;
+  for (auto& n : listed) nodes.push_back(n.get());
+  m_tree->Unselect();
+  EXPECT_EQ(m_tree->AddToTree(nodes), -1);
+  m_tree->SelectItem(folder);
+  ASSERT_EQ(m_tree->AddToTree(nodes), 0) << m_hub.Dump();
+  EXPECT_EQ(Stored(No(folder)).size(), 3u);
+  const V shown = Texts(folder);
+  ASSERT_EQ(shown.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_NE(shown[i].find(nodes[i]->GetSchemObject(0).m_strName), std::string::npos) << shown[i];
+    NODE* own = m_tree->GetNode(m_tree->Find(folder, shown[i], 0));
+    ASSERT_NE(own, nullptr);
+    EXPECT_FALSE(own->IsVirtual());
+    EXPECT_GE(own->GetNodeNo(), 0);
+  }
+  for (auto& n : listed) n->ReleaseFcd();
+  const int32_t folderNo = No(folder);
+  ASSERT_NO_FATAL_FAILURE(Reload());
+  EXPECT_EQ(Texts(m_tree->GetHandle(folderNo)), shown);
+}
+
+// A schema-object list whose compared objects are dragged as row pairs.
+class ObjectList : public cmptest::TestCmp, public IOstrelTreeVirtualContent {
+ public:
+  explicit ObjectList(std::vector<std::string> names) : m_names(std::move(names)) {
+    // One object per name; every third one on side 0 alone.
+    for (size_t i = 0; i < m_names.size(); ++i)
+      AppendResult(tagCmpResult(int64_t(i), i % 3 == 2 ? -1 : int64_t(i)), true);
+  }
+  int64_t GetRowNewCount(int) const override { return 0; }
+  void PopulateTree(IOstrelTreeObjectSink&, void*, NODE* const[2], NodeSet*) override {}
+  NODE* AddToTree(IOstrelTreeObjectSink& tree, void* parent, void* after, const int64_t rows[2], bool virt,
+                  NodeSet* set) override {
+    NODE node(NODETYPE::RESULTSET);
+    for (int s : {0, 1}) {
+      node.SetRsType(s, rows[s] < 0 ? RSTYPE::NONE : RSTYPE::TBLVIEW);
+      if (rows[s] >= 0) node.SetSchemObject(s, tagSchemObject("", "main", m_names[size_t(rows[s])]));
+    }
+    node.SetVirtual(virt);
+    return tree.InsertObjectNode(parent, after, node, set);
+  }
+  std::vector<std::string> m_names;
+};
+
+TEST_P(TreeCommandsTest, DroppedObjectRowsBecomeStoredObjectsInTheirOwnComparison) {
+  const wxTreeItemId root = Item(m_root);
+  wxTreeItemId folder = Folder(root, "F");
+  wxTreeItemId first = Folder(folder, "first");
+  wxTreeItemId last = Folder(folder, "last");
+  ObjectList list({"orders", "it's; \"x\"", "lines", "\xC3\xA9t\xC3\xA9"});
+  treetest::DragSource source;
+  source.m_pFcd = m_root->GetFcd();
+  // The tree lets go of the rows before they go, whatever the test's end.
+  std::shared_ptr<void> leave(nullptr, [&](void*) { m_tree->OnDragLeave(); });
+  DragData data;
+  ASSERT_TRUE(data.Set(&source, &list, 0, {{0, 0}, {2, -1}, {3, 3}}));
+  auto hover = [&](const wxTreeItemId& item, double where) {
+    m_tree->OnDragLeave();
+    m_tree->OnDragEnter(data, 0, 0);
+    const wxPoint at = At(item, where);
+    return m_tree->OnDragOver(at.x, at.y);
+  };
+  // Onto the folder: copies only, appended after its last child.
+  m_tree->Expand(folder);
+  hover(folder, 0.5);
+  EXPECT_EQ(m_tree->GetDropHighlight(), folder);
+  EXPECT_TRUE(m_tree->IsDragCopy());
+  EXPECT_FALSE(m_tree->AllowDrop(false));
+  ASSERT_TRUE(m_tree->AllowDrop(true));
+  EXPECT_EQ(m_tree->OnDrop(true), 3) << m_hub.Dump();
+  V shown = Texts(folder);
+  ASSERT_EQ(shown.size(), 5u);
+  EXPECT_EQ((V{shown[0], shown[1]}), (V{"first", "last"}));
+  for (size_t i = 0; i < 3; ++i)
+    EXPECT_NE(shown[i + 2].find(std::vector<std::string>{"orders", "lines", "\xC3\xA9t\xC3\xA9"}[i]),
+              std::string::npos)
+        << shown[i + 2];
+  EXPECT_EQ(Stored(No(folder)).size(), 5u);
+  // Before an item: in order between it and the one before it.
+  hover(last, 0.1);
+  bool after = true;
+  EXPECT_EQ(m_tree->GetInsertMark(after), last);
+  EXPECT_FALSE(after);
+  ASSERT_TRUE(m_tree->AllowDrop(true));
+  EXPECT_EQ(m_tree->OnDrop(true), 3);
+  shown = Texts(folder);
+  ASSERT_EQ(shown.size(), 8u);
+  EXPECT_EQ(shown[0], "first");
+  EXPECT_EQ(shown[4], "last");
+  EXPECT_NE(shown[1].find("orders"), std::string::npos) << shown[1];
+  const int32_t folderNo = No(folder);
+  // Rows of another comparison are refused.
+  mmntest::TestFcd other;
+  source.m_pFcd = &other;
+  ASSERT_TRUE(data.Set(&source, &list, 0, {{0, 0}}));
+  hover(first, 0.5);
+  EXPECT_FALSE(m_tree->AllowDrop(true));
+  m_tree->OnDragLeave();
+  ASSERT_NO_FATAL_FAILURE(Reload());
+  EXPECT_EQ(Texts(m_tree->GetHandle(folderNo)), shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, TreeCommandsTest, ::testing::ValuesIn(tlytest::ServerKinds()),

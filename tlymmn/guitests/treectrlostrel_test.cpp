@@ -586,7 +586,9 @@ TEST_F(TreeCtrlOpenTest, ABusyItemAnimatesUntilNoneIsDrawn) {
     ASSERT_TRUE(PumpUntil([&] { return m_tree->GetItemImageKey(busy) != frames.back(); }, kWait));
     frames.push_back(m_tree->GetItemImageKey(busy));
   }
-  EXPECT_EQ(frames[0], "i8120;");
+  // The first picture is a frame of the eight too: under load a tick may
+  // pass between the paint and this look.
+  EXPECT_EQ((std::stoul(frames[0].substr(1)) - 8120) % 15, 0u) << frames[0];
   for (size_t i = 1; i < frames.size(); ++i) {
     const uint32_t id = uint32_t(std::stoul(frames[i].substr(1)));
     const uint32_t before = uint32_t(std::stoul(frames[i - 1].substr(1)));

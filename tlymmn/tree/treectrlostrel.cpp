@@ -133,6 +133,8 @@ CTreeCtrlOstrel::CTreeCtrlOstrel(wxWindow* parent, wxWindowID id)
     Bind(type, &CTreeCtrlOstrel::OnDragMouse, this);
   Bind(wxEVT_MOUSE_CAPTURE_LOST, &CTreeCtrlOstrel::OnDragCaptureLost, this);
   Bind(wxEVT_KEY_DOWN, &CTreeCtrlOstrel::OnKeyDown, this);
+  Bind(wxEVT_MENU, &CTreeCtrlOstrel::OnMenuEvent, this);
+  Bind(wxEVT_UPDATE_UI, &CTreeCtrlOstrel::OnUpdateUIEvent, this);
   m_timerDrag.SetOwner(this, TIMER_DRAG);
   Bind(wxEVT_TIMER, &CTreeCtrlOstrel::OnDragTimer, this, TIMER_DRAG);
   ResetImages();

@@ -33,6 +33,26 @@ class RSTYPE;
 class IOstrelTreeStore;
 class wxPopupWindow;
 class wxStaticText;
+class wxUpdateUIEvent;
+class CWndOstrelBase;
+
+// The schedule commands of the tree's item menus: the schedule service of
+// the window that holds the tree (its layer lies above the tree's).
+class IOstrelTreeScheduleSvc {
+ public:
+  virtual ~IOstrelTreeScheduleSvc() = default;
+  // Inserts one submenu per schedule of the node at the position; false
+  // when there are none.
+  virtual bool InsertSchedulesMenu(NODE* node, wxMenu* menu, int pos) = 0;
+  // The schedule commands on the schedule chosen last; false when the id is
+  // not one of them.
+  virtual bool OnCmd(int id) = 0;
+  // Their state, the event's menu naming the schedule; false when the id
+  // is not one of them.
+  virtual bool OnUpdateCmd(wxUpdateUIEvent& event) = 0;
+  // The menu is gone: its submenus name no schedule any more.
+  virtual void ForgetMenus() {}
+};
 
 // The children of a folder handed to a worker (first element the folder when
 // asked). The tree takes a use of every child it puts in; the uses go when
@@ -87,8 +107,17 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
     ID_ADD_QUERY = 762, ID_ADD_TABLES = 738, ID_ADD_VIEWS = 739, ID_ADD_TABLES_VIEWS = 646, ID_ADD_PROCS = 1261,
     ID_ADD_SEQS = 1328, ID_NEW_FOLDER = 155, ID_RENAME = 158, ID_DELETE = 723, ID_SORT = 1709, ID_SORT_WS = 2254,
     ID_KEEP_SORTED = 2262, ID_UP_ONE_LEVEL = 1968, ID_CUT = 57635, ID_COPY = 57634, ID_PASTE = 57637,
-    ID_CLOSE_CMPROOT = 751, ID_CLOSE_OTHERS = 2251, ID_OPEN = 57601, ID_IGNORE = 1916, ID_DISPLAY_CHANGED = 638
+    ID_CLOSE_CMPROOT = 751, ID_CLOSE_OTHERS = 2251, ID_OPEN = 57601, ID_IGNORE = 1916, ID_DISPLAY_CHANGED = 638,
+    ID_OPEN_CMPROOT = 749, ID_CANCEL_CMPROOT = 750, ID_CANCEL = 1780, ID_STOP = 600, ID_EXPLORE = 1545,
+    ID_RETRIEVE = 742, ID_REFRESH = 784
   };
+  // The schedule commands, passed to the schedule service.
+  enum : int {
+    ID_SCHED_RUN = 1741, ID_SCHED_STOP = 1742, ID_SCHED_SUSPEND = 1743, ID_SCHED_OPEN = 1744, ID_SCHED_DETACH = 1841,
+    ID_SCHED_COPY_NAME = 1845, ID_SCHED_COPY_CMD = 1848, ID_SCHED_CMD_TO_MESSAGES = 1849
+  };
+  // What Retrieve asks of a comparison page: to start.
+  static constexpr int ID_PAGE_START = 110;
   // A node name has at most this many characters (the repository's column).
   static constexpr size_t MAX_NAME_CHARS = 256;
   // As the `after` of an insertion: before every other child (an invalid
@@ -115,6 +144,11 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   // What the middle button does to an open root: close it, or with Shift
   // close the other roots (the application facade, unless told otherwise).
   void SetCloseCmpRootHandler(std::function<void(NODE*, bool others)> fn) { m_fnCloseCmpRoot = std::move(fn); }
+  // The page the main tab control shows now (null: none or no tabs).
+  void SetCurrentPageHandler(std::function<CWndOstrelBase*()> fn) { m_fnCurrentPage = std::move(fn); }
+  // The schedule commands of the item menus; not owned (null: no schedules
+  // in the menus).
+  void SetScheduleService(IOstrelTreeScheduleSvc* svc) { m_pScheduleSvc = svc; }
   // The last "Loading … items" status line (also logged).
   const std::string& GetStatusText() const { return m_strStatus; }
 
@@ -196,6 +230,11 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   // menu, where shortcuts are left out); false when its text stays as the
   // menu has it.
   bool GetCommandText(int id, bool popup, std::string& text) const;
+  static bool IsScheduleCommand(int id);
+  // The page that Retrieve starts for the selected node: the main tab
+  // control's current page when it shows the node, else the node's open
+  // detail page, else the explorer page when it shows the node. Null: none.
+  wxWindow* GetRetrievePage() const;
   // Whether the Add New Comparison popup is enabled: both sides and the
   // repository connected, the facade not closing.
   bool IsAddComparisonEnabled() const;
@@ -226,6 +265,10 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   bool DeleteNodeAsk(NODE* node);
   void CutItem(const wxTreeItemId& item);
   void CopyItem(const wxTreeItemId& item);
+  // Add Here of the comparison lists: copies of the nodes stored as the
+  // selected item's last children. -1 without a selection, else 0.
+  int32_t AddToTree(const std::vector<NODE*>& nodes);
+  int32_t AddToTree(NODE* node) { return AddToTree(std::vector<NODE*>{node}); }
   // Pastes the clipboard below the node: 0, -1 when nothing could be.
   int32_t Paste(NODE* node);
   bool AllowCopy(const NODE* node) const { return node && !node->IsCmpRoot() && !node->IsWorkSpace(); }
@@ -379,6 +422,17 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   void RouteCommand(int id);
   bool IsKeepSorted() const;
   void OnEndLabelEdit(wxTreeEvent& e);
+  // Commands and their states routed to the tree (the main view offers it
+  // the tree's commands).
+  void OnMenuEvent(wxCommandEvent& e);
+  void OnUpdateUIEvent(wxUpdateUIEvent& e);
+  // The state a command has now, its text included.
+  void UpdateCommand(wxUpdateUIEvent& e, bool popup);
+  // Cancels the opening of the selected root: false when it was not opening.
+  bool CancelCmpRootOpen();
+  // Inserts the compared objects of dragged row pairs below the parent
+  // after `after` (null: first): how many were inserted.
+  int32_t DropRowPairs(const DragData& data, NODE* parent, NODE* after);
   void OnKeyDown(wxKeyEvent& e);
   void OnTreeBeginDrag(wxTreeEvent& e);
   void OnDragMouse(wxMouseEvent& e);
@@ -424,6 +478,8 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   std::function<void(const std::vector<NODE*>&)> m_fnCloseNodes;
   std::function<void(NODE*)> m_fnOpenNode;
   std::function<void(NODE*, bool)> m_fnCloseCmpRoot;
+  std::function<CWndOstrelBase*()> m_fnCurrentPage;
+  IOstrelTreeScheduleSvc* m_pScheduleSvc = nullptr;
   // Drawing: the composed images, the busy items of the last paint and
   // each busy item's frame counter.
   std::unique_ptr<wxImageList> m_pImages;

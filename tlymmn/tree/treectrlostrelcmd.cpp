@@ -2,6 +2,7 @@
 // delete, cut, copy and paste through the tree's own clipboard, sorting,
 // and moving items with their subtrees.
 #include <wx/clipbrd.h>
+#include <wx/evtloop.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
 
@@ -15,7 +16,9 @@
 #include "tlymcmp/facade/ostrelcmprootfcd.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/vocab/objecttype.h"
+#include "tlymmn/app/mainview.h"
 #include "tlymmn/app/ostrelappfcd.h"
+#include "tlymmn/kind/syncid.h"
 #include "tlymmn/tree/treectrlostrel.h"
 #include "tlymmn/tree/treestore.h"
 #include "tlymmn/workspace/ostrelfcd.h"
@@ -40,6 +43,19 @@ std::string Trim(const std::string& s) {
   size_t b = s.find_first_not_of(blanks);
   if (b == std::string::npos) return {};
   return s.substr(b, s.find_last_not_of(blanks) - b + 1);
+}
+
+// The toolkit frees the text it offers on the clipboard only when it hears
+// that another program took the clipboard over; text set before that news
+// is read would lose the old text for good. The news is read first, and
+// nothing else of what waits.
+void DeliverClipboardEvents() {
+  if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
+    loop->YieldFor(wxEVT_CATEGORY_CLIPBOARD);
+  } else {
+    wxEventLoop once;
+    once.YieldFor(wxEVT_CATEGORY_CLIPBOARD);
+  }
 }
 
 bool Connected(const NODE* n) { return n && n->GetFcd() && n->GetFcd()->IsConnected() && !n->GetFcd()->IsClosing(); }
@@ -189,6 +205,7 @@ void CTreeCtrlOstrel::CopyItem(const wxTreeItemId& item) {
   if (!n || !AllowCopy(n)) return;
   m_clipboard.Clear();
   CopyNodeTree(item, m_clipboard.m_tree, true);
+  DeliverClipboardEvents();
   if (wxTheClipboard->Open()) {
     wxTheClipboard->SetData(new wxTextDataObject(GetItemText(item)));
     wxTheClipboard->Close();
@@ -228,6 +245,24 @@ void CTreeCtrlOstrel::CopyToClipboardA(NODE* context, const std::vector<NODE*>& 
     child.m_pNode = CopyNodeForClipboard(n);
     if (child.m_pNode) m_clipboard.m_tree.m_children.push_back(child);
   }
+}
+
+int32_t CTreeCtrlOstrel::AddToTree(const std::vector<NODE*>& nodes) {
+  const wxTreeItemId sel = GetSelection();
+  NODE* parent = GetNode(sel);
+  if (!parent) return -1;
+  std::vector<NODE*> added;
+  for (NODE* n : nodes) {
+    // A list's node may be virtual: its copy is stored like a pasted one.
+    NODE* copy = CopyNodeForClipboard(n);
+    if (!copy) continue;
+    const wxTreeItemId item = PasteNode(sel, wxTreeItemId(), copy);
+    COstrelAppFcd::Get()->ReleaseNode(copy);
+    if (NODE* own = GetNode(item)) added.push_back(own);
+  }
+  if (!added.empty()) COstrelAppFcd::Get()->OnAddNode(parent, NodeList(added.begin(), added.end()));
+  Refresh();
+  return 0;
 }
 
 wxTreeItemId CTreeCtrlOstrel::PasteNode(const wxTreeItemId& parent, const wxTreeItemId& after, NODE* node) {
@@ -458,7 +493,64 @@ void CTreeCtrlOstrel::InsertComparisonsMenu(wxMenu* menu) const {
   if (fcd && fcd->IsFunctionSupported(FN_SEQUENCES)) menu->Append(ID_ADD_SEQS, "Sequences");
 }
 
+// ---- retrieve and cancel
+
+wxWindow* CTreeCtrlOstrel::GetRetrievePage() const {
+  NODE* n = GetNode();
+  if (!n) return nullptr;
+  // A page is a window of its own as well as the facade's open item.
+  auto window = [](CWndOstrelBase* page) { return dynamic_cast<wxWindow*>(page); };
+  if (m_fnCurrentPage)
+    if (CWndOstrelBase* page = m_fnCurrentPage(); page && page->GetNode() == n) return window(page);
+  if (!COstrelAppFcd::Exists()) return nullptr;
+  const SYNCID& kind = n->GetSyncID(VIEWID::DETAIL);
+  if (kind.Is(SYNCID::None)) return nullptr;
+  COstrelBase* item = nullptr;
+  CWndOstrelBase* page = nullptr;
+  if (n->GetFcd() && COstrelAppFcd::Get()->GetOpen(n, kind, false, item, page) && page) return window(page);
+  if (COstrelAppFcd::Get()->GetOpen(nullptr, kind, true, item, page) && page && page->GetNode() == n)
+    return window(page);
+  return nullptr;
+}
+
+bool CTreeCtrlOstrel::CancelCmpRootOpen() {
+  if (!IsCommandEnabled(ID_CANCEL_CMPROOT)) return false;
+  dynamic_cast<COstrelCmpRootFcd*>(GetNode()->GetFcd())->CancelCmpRootOpen();
+  return true;
+}
+
 // ---- command routing
+
+void CTreeCtrlOstrel::UpdateCommand(wxUpdateUIEvent& e, bool popup) {
+  const int id = e.GetId();
+  if (IsScheduleCommand(id)) {
+    if (!m_pScheduleSvc || !m_pScheduleSvc->OnUpdateCmd(e)) e.Enable(false);
+    return;
+  }
+  const bool enabled = IsCommandEnabled(id);
+  // Cancel and Stop are the tree's only while a root opens: otherwise the
+  // next command target decides.
+  if ((id == ID_CANCEL || id == ID_STOP) && !enabled) return;
+  e.Enable(enabled);
+  if (id == ID_KEEP_SORTED) e.Check(IsKeepSorted());
+  std::string text;
+  if (GetCommandText(id, popup, text)) e.SetText(wxString::FromUTF8(text));
+}
+
+void CTreeCtrlOstrel::OnMenuEvent(wxCommandEvent& e) {
+  if (!IsTreeCommand(e.GetId()) || !OnCommand(e.GetId())) e.Skip();
+}
+
+void CTreeCtrlOstrel::OnUpdateUIEvent(wxUpdateUIEvent& e) {
+  if (!IsTreeCommand(e.GetId())) {
+    e.Skip();
+    return;
+  }
+  // A context menu leaves out the shortcuts.
+  const auto* menu = dynamic_cast<const wxMenu*>(e.GetEventObject());
+  UpdateCommand(e, menu && IsPopupMenu(const_cast<wxMenu*>(menu)));
+  if (!e.GetSetEnabled()) e.Skip();
+}
 
 bool CTreeCtrlOstrel::IsCommandEnabled(int id) const {
   NODE* n = GetNode();
@@ -529,6 +621,25 @@ bool CTreeCtrlOstrel::IsCommandEnabled(int id) const {
              COstrelAppFcd::Exists() && COstrelAppFcd::Get()->AllowRefreshVirtual(n);
     case ID_IGNORE:
       return n && n->IsSchemaObject();
+    case ID_CANCEL:
+    case ID_STOP:
+      return IsCommandEnabled(ID_CANCEL_CMPROOT);
+    case ID_EXPLORE:
+      return n && COstrelAppFcd::Exists() && !(n->GetFcd() && n->GetFcd()->IsClosing());
+    case ID_RETRIEVE: {
+      // A page decides for itself; without one an object list is filled.
+      if (wxWindow* page = GetRetrievePage()) {
+        wxUpdateUIEvent update(ID_PAGE_START);
+        update.SetEventObject(page);
+        page->GetEventHandler()->ProcessEventLocally(update);
+        return update.GetSetEnabled() && update.GetEnabled();
+      }
+      return n && n->GetFcd() && COstrelAppFcd::Exists() && COstrelAppFcd::Get()->AllowRetrieveVirtual(n);
+    }
+  }
+  if (IsScheduleCommand(id)) {
+    wxUpdateUIEvent update(id);
+    return m_pScheduleSvc && m_pScheduleSvc->OnUpdateCmd(update) && update.GetEnabled();
   }
   return false;
 }
@@ -597,9 +708,26 @@ bool CTreeCtrlOstrel::OnCommand(int id) {
         CQVMsg::Get().ProcessLastMessage("OnCmpRootOpen", nullptr);
       }
       return true;
-    case 750:
-      if (IsCommandEnabled(id)) dynamic_cast<COstrelCmpRootFcd*>(n->GetFcd())->CancelCmpRootOpen();
+    case ID_CANCEL_CMPROOT:
+      CancelCmpRootOpen();
       return true;
+    case ID_CANCEL:
+    case ID_STOP:
+      return CancelCmpRootOpen();
+    case ID_EXPLORE:
+      if (IsCommandEnabled(id)) COstrelAppFcd::Get()->Explore(n);
+      return true;
+    case ID_RETRIEVE: {
+      if (!n) return true;
+      if (wxWindow* page = GetRetrievePage()) {
+        wxCommandEvent start(wxEVT_MENU, ID_PAGE_START);
+        start.SetEventObject(this);
+        page->GetEventHandler()->ProcessEventLocally(start);
+      } else if (IsCommandEnabled(id)) {
+        COstrelAppFcd::Get()->PopulateVirtual(n, 1);
+      }
+      return true;
+    }
     case ID_CLOSE_CMPROOT:
       if (IsCommandEnabled(id))
         COstrelAppFcd::Get()->CloseCmpRoot(const_cast<NODE*>(n->GetParentCmpRoot()), 7);
@@ -625,6 +753,7 @@ bool CTreeCtrlOstrel::OnCommand(int id) {
       Update();
       return true;
   }
+  if (IsScheduleCommand(id)) return m_pScheduleSvc && m_pScheduleSvc->OnCmd(id);
   return false;
 }
 

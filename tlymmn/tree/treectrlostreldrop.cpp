@@ -11,6 +11,7 @@
 
 #include "qvcom/report/qvmsg.h"
 #include "qvcomu/helpers/qvresource.h"
+#include "tlymcmp/engine/ostrelcmpbase.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/item/ostrelbase.h"
 #include "tlymmn/tree/treectrlostrel.h"
@@ -364,8 +365,12 @@ int32_t CTreeCtrlOstrel::OnDrop(bool copy) {
   SetInsertMark(wxTreeItemId(), false);
   SetDropHighlight(wxTreeItemId());
   int32_t dropped = 0;
-  if (NODE* n = data.m_listNodes.empty() ? data.GetNode() : nullptr) {
-    dropped = DropNode(parent, n, copy, t, after) ? 1 : 0;
+  if (data.m_pNode || data.m_nTab != -1) {
+    NODE* n = data.GetNode();
+    dropped = n && DropNode(parent, n, copy, t, after) ? 1 : 0;
+  } else if (!data.m_vPairs.empty()) {
+    // Compared objects are copies whatever the keys say.
+    if (copy) dropped = DropRowPairs(data, parent, after);
   } else {
     for (NODE* n : data.m_listNodes) {
       if (!n || !DropNode(parent, n, copy, t, after)) continue;
@@ -379,6 +384,28 @@ int32_t CTreeCtrlOstrel::OnDrop(bool copy) {
     if (!hadChildren) RefreshItem(GetLastChild(parentItem));
   }
   return dropped;
+}
+
+int32_t CTreeCtrlOstrel::DropRowPairs(const DragData& data, NODE* parent, NODE* after) {
+  auto* content = dynamic_cast<IOstrelTreeVirtualContent*>(data.m_pListCmp);
+  const wxTreeItemId parentItem = ItemOf(parent);
+  if (!content || !parentItem.IsOk()) return 0;
+  wxBusyCursor wait;
+  std::vector<std::pair<int64_t, int64_t>> rows;
+  data.m_pListCmp->GetRowIDsFromItems(rows, data.m_vPairs);
+  // Each object goes after the one before it; the first after `after`.
+  void* prev = after ? ItemOf(after).GetID() : ITEM_FIRST.GetID();
+  std::vector<NODE*> added;
+  for (const auto& [row0, row1] : rows) {
+    const int64_t ids[2] = {row0, row1};
+    NODE* own = content->AddToTree(*this, parentItem.GetID(), prev, ids, false, nullptr);
+    if (!own) continue;
+    added.push_back(own);
+    prev = own->GetHandleItem();
+  }
+  if (!added.empty() && COstrelAppFcd::Exists())
+    COstrelAppFcd::Get()->OnAddNode(parent, NodeList(added.begin(), added.end()));
+  return int32_t(added.size());
 }
 
 // ---- auto-scroll and expand while hovering

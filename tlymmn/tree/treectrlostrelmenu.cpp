@@ -13,8 +13,6 @@
 #include "tlymmn/workspace/ostrelworkspace.h"
 
 namespace {
-constexpr int ID_OPEN_CMPROOT = 749, ID_CANCEL_CMPROOT = 750, ID_EXPLORE = 1545, ID_REFRESH = 784;
-
 void DeleteMenuItem(wxMenu* menu, int id) {
   if (wxMenuItem* item = menu->FindChildItem(id)) menu->Destroy(item);
 }
@@ -38,6 +36,13 @@ void CTreeCtrlOstrel::OnPrePopupMenu(wxMenu* menu, NODE* node, bool blank) {
     if (node->IsUserFolder() || node->IsCmpRoot()) {
       int pos = GetMenuItemPosition(menu, ID_RENAME);
       if (pos >= 0 && !menu->FindChildItem(ID_SORT)) menu->Insert(size_t(pos + 1), ID_SORT, "Sort");
+    }
+    // The node's schedules follow Refresh, after a separator of their own.
+    const int refresh = GetMenuItemPosition(menu, ID_REFRESH);
+    if (refresh >= 0 && m_pScheduleSvc) {
+      menu->InsertSeparator(size_t(refresh + 1));
+      if (!m_pScheduleSvc->InsertSchedulesMenu(node, menu, refresh + 2))
+        menu->Destroy(menu->FindItemByPosition(size_t(refresh + 1)));
     }
     return;
   }
@@ -71,10 +76,14 @@ void CTreeCtrlOstrel::UpdateMenu(wxMenu* menu) {
     }
     const int id = item->GetId();
     if (item->IsSeparator() || !IsTreeCommand(id)) continue;
-    if (id == ID_KEEP_SORTED) item->Check(IsKeepSorted());
-    item->Enable(IsCommandEnabled(id));
-    std::string text;
-    if (GetCommandText(id, popup, text)) item->SetItemLabel(wxString::FromUTF8(text));
+    // The update's own event: a schedule command reads its schedule from
+    // the menu it is in.
+    wxUpdateUIEvent update(id);
+    update.SetEventObject(menu);
+    UpdateCommand(update, popup);
+    if (update.GetSetEnabled()) item->Enable(update.GetEnabled());
+    if (update.GetSetChecked() && item->IsCheckable()) item->Check(update.GetChecked());
+    if (update.GetSetText()) item->SetItemLabel(update.GetText());
   }
 }
 
@@ -129,6 +138,7 @@ void CTreeCtrlOstrel::OnContextMenu(wxContextMenuEvent& e) {
   }
   const int id = GetPopupMenuSelectionFromUser(*menu, pt);
   OnContextCommand(id == wxID_NONE ? 0 : id);
+  if (m_pScheduleSvc) m_pScheduleSvc->ForgetMenus();
 }
 
 void CTreeCtrlOstrel::RestoreSel() {
@@ -179,7 +189,16 @@ bool CTreeCtrlOstrel::IsTreeCommand(int id) {
     case ID_ADD_SEQS: case ID_NEW_FOLDER: case ID_RENAME: case ID_DELETE: case ID_SORT: case ID_SORT_WS:
     case ID_KEEP_SORTED: case ID_UP_ONE_LEVEL: case ID_CUT: case ID_COPY: case ID_PASTE: case ID_OPEN_CMPROOT:
     case ID_CANCEL_CMPROOT: case ID_CLOSE_CMPROOT: case ID_CLOSE_OTHERS: case ID_OPEN: case ID_REFRESH:
-    case ID_IGNORE:
+    case ID_IGNORE: case ID_CANCEL: case ID_STOP: case ID_EXPLORE: case ID_RETRIEVE:
+      return true;
+  }
+  return IsScheduleCommand(id);
+}
+
+bool CTreeCtrlOstrel::IsScheduleCommand(int id) {
+  switch (id) {
+    case ID_SCHED_RUN: case ID_SCHED_STOP: case ID_SCHED_SUSPEND: case ID_SCHED_OPEN: case ID_SCHED_DETACH:
+    case ID_SCHED_COPY_NAME: case ID_SCHED_COPY_CMD: case ID_SCHED_CMD_TO_MESSAGES:
       return true;
   }
   return false;

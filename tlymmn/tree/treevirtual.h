@@ -26,4 +26,13 @@ class IOstrelTreeVirtualContent {
   // so that a node still shown elsewhere is reused; new-on-one-side objects
   // go below that side's folder when there is one.
   virtual void PopulateTree(IOstrelTreeObjectSink& tree, void* item, NODE* const folders[2], NodeSet* set) = 0;
+  // Inserts the one compared object of the rows (each side's row id, -1
+  // where the side has none) below the parent after `after` (null: last);
+  // a stored node unless virt. The tree's node, null when nothing was
+  // inserted (a list that cannot say leaves the tree alone).
+  virtual NODE* AddToTree(IOstrelTreeObjectSink& tree, void* parent, void* after, const int64_t rows[2], bool virt,
+                          NodeSet* set) {
+    (void)tree, (void)parent, (void)after, (void)rows, (void)virt, (void)set;
+    return nullptr;
+  }
 };
