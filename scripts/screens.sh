@@ -3,8 +3,16 @@
 # representative state, for a person to look at: screens/<name>-96.png, and
 # screens/<name>-192.png for windows that follow the display's scale. The
 # list of windows is tlymatch/screens/screenlist.cpp (one line a window).
+# The main window shows the sample's workspace, set up afresh by the
+# tlysample next to the program (without it, a tree of rows held in memory).
 #
-#   scripts/screens.sh [--build DIR] [--program PATH] [--out DIR] [NAME...]
+#   scripts/screens.sh [--build DIR] [--program PATH] [--out DIR] [--sample DIR] [NAME...]
+#   scripts/screens.sh --program PATH --make-sample DIR
+#
+# --make-sample sets the sample up in DIR with the tlysample next to the
+# program, and ends; --sample takes the main window on a sample set up so
+# (the test run sets it up beside the other tests, not while it holds the
+# display).
 #
 # Without --program it builds tlyscreens in DIR (default build/, set up as
 # scripts/test.sh sets it up when it does not exist yet). Without a display it
@@ -17,12 +25,16 @@ build="$root/build"
 program=""
 out="$root/screens"
 names=()
+sample=""
+make_sample=""
 while [[ $# -gt 0 ]]; do
   case $1 in
     --build) build=$2; shift 2 ;;
     --program) program=$2; shift 2 ;;
     --out) out=$2; shift 2 ;;
-    -h|--help) sed -n '2,13p' "$0"; exit 0 ;;
+    --sample) sample=$2; shift 2 ;;
+    --make-sample) make_sample=$2; shift 2 ;;
+    -h|--help) sed -n '2,21p' "$0"; exit 0 ;;
     *) names+=("$1"); shift ;;
   esac
 done
@@ -32,7 +44,7 @@ if [[ -z $program ]]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
       -DTLY_SANITIZE=ON -DTLY_TESTS=ON -DTLY_BENCHMARKS=ON
   fi
-  ninja -C "$build" tlyscreens
+  ninja -C "$build" tlyscreens tlysample
   program="$build/tlymatch/tlyscreens"
 fi
 
@@ -42,14 +54,61 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_s
 export NO_AT_BRIDGE=${NO_AT_BRIDGE:-1}
 mkdir -p "$out"
 
+# set_up_sample DIR: the sample's databases and set-up in DIR.
+set_up_sample() {
+  local dir=$1 bin
+  bin="$(dirname "$program")/tlysample"
+  mkdir -p "$dir"
+  if ! (export HOME="$dir/home" XDG_CONFIG_HOME="$dir/config" XDG_DATA_HOME="$dir/data"
+        unset DISPLAY WAYLAND_DISPLAY
+        mkdir -p "$HOME"
+        bash "$root/scripts/sample/make-sample.sh" "$dir" && "$bin" setup "$dir") > "$dir/setup.log" 2>&1; then
+    echo "screens: the sample could not be set up:" >&2
+    cat "$dir/setup.log" >&2
+    exit 1
+  fi
+}
+if [[ -n $make_sample ]]; then
+  [[ $make_sample == /* ]] || make_sample="$PWD/$make_sample"
+  rm -rf "$make_sample"
+  set_up_sample "$make_sample"
+  exit 0
+fi
+
 take() {
   GDK_SCALE=1 "$program" "$out" "${names[@]}"
   GDK_SCALE=2 "$program" "$out" "${names[@]}"
+  # The main window again, on the sample, in runs of its own (a run reads
+  # one profile's data sources).
+  if [[ -n ${sample:-} ]]; then
+    (export TLYSCREENS_SAMPLE=$sample HOME="$sample/home" XDG_CONFIG_HOME="$sample/config" \
+       XDG_DATA_HOME="$sample/data"
+     GDK_SCALE=1 "$program" "$out" main-window
+     GDK_SCALE=2 "$program" "$out" main-window)
+  fi
 }
 if [[ -z ${DISPLAY:-} ]]; then
   # Again on a virtual display of its own, for both scales.
   exec xvfb-run -a -s '-screen 0 1280x1024x24 -nolisten tcp' \
-    bash "$0" --program "$program" --out "$out" "${names[@]}"
+    bash "$0" --program "$program" --out "$out" ${sample:+--sample "$sample"} "${names[@]}"
+fi
+# The main window is taken as a user of the sample finds it: the sample's
+# databases and set-up (its own home, profile and data folders) made with
+# the tlysample next to the program, its repository read by the window.
+sample_bin="$(dirname "$program")/tlysample"
+wants_main=1
+if (( ${#names[@]} > 0 )); then
+  wants_main=0
+  for n in "${names[@]}"; do [[ $n == main-window ]] && wants_main=1; done
+fi
+(( wants_main )) || sample=""
+# The sample's folders are given to the program as its home and profile
+# folders, which must be absolute.
+[[ -z $sample || $sample == /* ]] || sample="$PWD/$sample"
+if (( wants_main )) && [[ -z $sample && -x $sample_bin ]]; then
+  sample=$(mktemp -d /tmp/tlyscreens-sample.XXXXXX)
+  trap 'rm -rf "$sample"' EXIT
+  set_up_sample "$sample"
 fi
 take
 echo "screens: pictures in $out"

@@ -6,6 +6,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <map>
@@ -453,6 +454,21 @@ class TestTabs : public IOstrelTabs {
   void OnDeleteNode(const std::vector<NODE*>& nodes) override { m_vDeletedNodes.push_back(nodes); }
   void DeleteAllItems() override { m_vTabs.clear(); }
   void RefreshNodeLabel(NODE* node) override { m_vLabelled.push_back(node); }
+  // The explorer tab stands apart from m_vTabs at index m_nExplorerTab: the
+  // pages it holds and the one it shows.
+  int32_t AttachExplorer(CWndOstrelBase* page, NODE* node, int32_t, bool& attached) override {
+    attached = std::find(m_vExplorerPages.begin(), m_vExplorerPages.end(), page) != m_vExplorerPages.end();
+    if (m_bRefuseExplorer) return -1;
+    if (!attached) m_vExplorerPages.push_back(page);
+    m_pExplorerPage = page;
+    m_pExplorerNode = node;
+    return m_nExplorerTab;
+  }
+  bool m_bRefuseExplorer = false;
+  int32_t m_nExplorerTab = 5;
+  std::vector<CWndOstrelBase*> m_vExplorerPages;
+  CWndOstrelBase* m_pExplorerPage = nullptr;
+  NODE* m_pExplorerNode = nullptr;
   std::vector<NODE*> m_vClosedNodes, m_vLabelled;
   std::vector<std::vector<NODE*>> m_vDeletedNodes;
   std::vector<Tab> m_vTabs;

@@ -52,7 +52,9 @@ const std::vector<tagScreen>& GetScreens() {
        screens_tlymcomu::OptionsPage("Display", "Counter & Property")},
       {"options-saveas-html", true, screens_tlymcomu::OptionsDialog, screens_tlymcomu::OptionsPage("Save As", "HTML")},
       {"workspace-tree", true, screens_tlymmn::WorkspaceTree},
-      {"main-window", true, screens_tlymmn::MainWindow},
+      screens_tlymmn::HasSample()
+          ? tagScreen{"main-window", true, screens_tlymmn::SampleMainWindow, {}, screens_tlymmn::EndSampleMainWindow}
+          : tagScreen{"main-window", true, screens_tlymmn::MainWindow},
       {"tabs-main-empty", true, screens_tlymmn::MainTabsEmpty},
       {"tabs-main-filled", true, screens_tlymmn::MainTabsFilled},
       {"tabs-lower", true, screens_tlymmn::LowerTabs},

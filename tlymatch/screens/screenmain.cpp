@@ -89,7 +89,8 @@ bool Take(const tagScreen& screen, const std::filesystem::path& folder) {
   ok = ok && QVCaptureClient(target).SaveFile(wxString::FromUTF8(file.string()), wxBITMAP_TYPE_PNG);
   if (!ok) std::fprintf(stderr, "screens: %s: no picture was taken\n", file.string().c_str());
   MouseAway();
-  if (target != frame) Destroy(target);
+  if (screen.m_end) screen.m_end(made);
+  if (target != frame && wxTopLevelWindows.Find(target)) Destroy(target);
   Destroy(frame);
   return ok;
 }
@@ -120,9 +121,11 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   std::vector<std::string> only(argv + 2, argv + argc);
-  // Dialogs that keep their placement write it to a profile of this run's own.
+  // Dialogs that keep their placement write it to a profile of this run's
+  // own: the sample's folders, when the main window is taken on them.
   char tmpl[] = "/tmp/tlyscreensXXXXXX";
-  const char* config = ::mkdtemp(tmpl);
+  const char* sample = std::getenv("TLYSCREENS_SAMPLE");
+  const char* config = sample && *sample ? nullptr : ::mkdtemp(tmpl);
   if (config) ::setenv("XDG_CONFIG_HOME", config, 1);
   int wxArgc = 1;
   wxApp::SetInstance(new ScreensApp);

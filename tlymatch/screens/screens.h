@@ -21,6 +21,9 @@ struct tagScreen {
   // Puts the window, once shown, in the state to be taken (hovered, dragged);
   // nothing when empty. The mouse is released and moved away afterwards.
   std::function<void(wxWindow* made)> m_pose = {};
+  // Ends what the maker started beyond the window (a program's session),
+  // once the picture is taken; the window may be gone afterwards.
+  std::function<void(wxWindow* made)> m_end = {};
 };
 
 const std::vector<tagScreen>& GetScreens();
@@ -84,6 +87,13 @@ wxWindow* AddCmpRootFilled(wxWindow* host);
 void ChooseBothSides(wxWindow* made);
 wxWindow* WorkspaceTree(wxWindow* host);
 wxWindow* MainWindow(wxWindow* host);
+// The main window of the program started on the sample's profile, its tree
+// read from the sample's repository (screens_sample.cpp), when
+// TLYSCREENS_SAMPLE names the folder of the sample's set-up; the end closes
+// the program's session.
+bool HasSample();
+wxWindow* SampleMainWindow(wxWindow* host);
+void EndSampleMainWindow(wxWindow* made);
 // The tab controls of the main view (screens_tlymmntabs.cpp).
 wxWindow* MainTabsEmpty(wxWindow* host);
 wxWindow* MainTabsFilled(wxWindow* host);

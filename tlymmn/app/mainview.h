@@ -10,9 +10,12 @@
 #include "platform/msgqueue.h"
 
 class COstrelBase;
+class CTabCtrlOstrelLower;
+class CWndOstrelMsg;
 class NODE;
 class SYNCID;
 class TASK_TYPE;
+class wxWindow;
 
 class CWndOstrelBase {
  public:
@@ -50,6 +53,11 @@ class CWOstrel {
   // The lower pane shows the Application log, or the SQL pane.
   virtual void OnViewMsgApp() {}
   virtual void ViewSQL() {}
+  // The lower tab control, its message pane host and the window of the
+  // host's Application log; null while missing.
+  virtual CTabCtrlOstrelLower* GetTabCtrlLower() { return nullptr; }
+  virtual CWndOstrelMsg* GetWndMsg() { return nullptr; }
+  virtual wxWindow* GetWndLogApp() { return nullptr; }
 };
 
 class IOstrelScheduler {

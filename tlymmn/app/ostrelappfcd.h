@@ -39,6 +39,9 @@ class COstrelFcd;
 class NODE;
 class COstrelBase;
 class CWndOstrelBase;
+class CTabCtrlOstrelLower;
+class CWndOstrelMsg;
+class wxWindow;
 struct VirtualNodePtrLess;
 using NodeList = std::list<NODE*>;
 
@@ -304,13 +307,25 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal>, public
   void SetEscapeCheck(std::function<bool()> check) { m_fnEscape = std::move(check); }
   // The main tab showing the node's detail view, -1 when none does.
   int32_t GetOpenTabIndex(NODE* node);
-  // Selects the node's tree item, which the explorer tab follows: -1 when
-  // the tree refuses.
+  // Selects the node's tree item (-1 when the tree, or the explorer page
+  // that will not leave its node, refuses) and shows the node's detail view
+  // in the explorer tab, which becomes the current tab: its index, -1 when
+  // the view cannot be shown.
   int32_t Explore(NODE* node);
+  // Shows the node's view in the explorer tab (made at the index when there
+  // is none; -1 the end): with browser, the kind's explorer page (when the
+  // kind allows browsing), given the node; otherwise the item's own page.
+  // OPEN_SELECT selects the tab. The tab's index, -1 on failure.
+  int32_t OpenInExplorer(NODE* node, const VIEWID& view, bool browser, uint32_t flags, int32_t index);
   // The main view's lower pane shows the Application log or the SQL pane;
   // nothing without a main view.
   void ViewMsgApp();
   void ViewSQL();
+  // The main view's lower tab control, that control's message pane host and
+  // the host's Application log pane; null without a main view.
+  CTabCtrlOstrelLower* GetTabCtrlLower() const;
+  CWndOstrelMsg* GetWndMsg() const;
+  wxWindow* GetWndLogApp() const;
 
   // ---- changes of a node's key
   // Whether the node's query or where clause of a side may change to the

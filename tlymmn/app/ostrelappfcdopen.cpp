@@ -31,7 +31,49 @@ int32_t COstrelAppFcd::GetOpenTabIndex(NODE* node) {
 int32_t COstrelAppFcd::Explore(NODE* node) {
   if (!node || !m_pTree || !m_pTree->SelectNode(node)) return -1;
   // An explorer page that will not leave its node keeps the selection.
-  return m_pTree->GetSelected() == node ? 0 : -1;
+  if (m_pTree->GetSelected() != node) return -1;
+  return OpenInExplorer(node, VIEWID::DETAIL, true, OPEN_SELECT, -1);
+}
+
+int32_t COstrelAppFcd::OpenInExplorer(NODE* node, const VIEWID& view, bool browser, uint32_t flags, int32_t index) {
+  if (!node || !m_pTabs) return -1;
+  const SYNCID& kind = node->GetSyncID(view);
+  if (kind.Is(SYNCID::None)) return -1;
+  if (CQVWinApp* app = CQVWinApp::GetApp()) app->SetBusy(true);
+  if (node->IsVirtualUninitialized() && node->InitVirtualNode() < 0) return -1;
+  // One explorer page per kind serves every node of that kind.
+  const tagOpenKey key(kind, node, browser && kind.IsBrowseAllowed() ? 1 : 0);
+  CWndOstrelBase* page = nullptr;
+  m_lockOpen.AcquireReadLock();
+  auto found = m_mapOpen.find(key);
+  if (found != m_mapOpen.end() && found->second.m_pItem) page = found->second.m_pWnd;
+  m_lockOpen.ReleaseReadLock();
+  bool made = false;
+  if (!page) {
+    page = AcquireWnd(node, key);
+    if (!page) return -1;
+    made = true;
+  }
+  bool attached = false;
+  const int32_t tab = m_pTabs->AttachExplorer(page, node, index, attached);
+  if (tab < 0) {
+    // Only a page made here goes with the failure; one shown elsewhere stays.
+    if (made) Close(page);
+    return -1;
+  }
+  if (!made && !attached) {
+    // The explorer tab holds one more use of a page that was already open.
+    m_lockOpen.AcquireWriteLock();
+    auto it = m_mapOpen.find(key);
+    if (it != m_mapOpen.end() && it->second.m_pWnd == page) {
+      ++it->second.m_nItemRef;
+      ++it->second.m_nWndRef;
+    }
+    m_lockOpen.ReleaseWriteLock();
+  }
+  if (flags & OPEN_SELECT) m_pTabs->SelectTab(tab);
+  else m_pTabs->Repaint();
+  return tab;
 }
 
 void COstrelAppFcd::ViewMsgApp() {
@@ -40,6 +82,21 @@ void COstrelAppFcd::ViewMsgApp() {
 
 void COstrelAppFcd::ViewSQL() {
   if (CWOstrel* view = GetWnd()) view->ViewSQL();
+}
+
+CTabCtrlOstrelLower* COstrelAppFcd::GetTabCtrlLower() const {
+  CWOstrel* view = GetWnd();
+  return view ? view->GetTabCtrlLower() : nullptr;
+}
+
+CWndOstrelMsg* COstrelAppFcd::GetWndMsg() const {
+  CWOstrel* view = GetWnd();
+  return view ? view->GetWndMsg() : nullptr;
+}
+
+wxWindow* COstrelAppFcd::GetWndLogApp() const {
+  CWOstrel* view = GetWnd();
+  return view ? view->GetWndLogApp() : nullptr;
 }
 
 int32_t COstrelAppFcd::OpenData(NODE* node, const VIEWID& view, uint32_t flags, int32_t index) {

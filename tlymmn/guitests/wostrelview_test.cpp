@@ -1,8 +1,8 @@
 // The main view on the test display: its panes laid out and sized per
 // monitor and DPI, the lower pane's switch, the caption, the edit commands
 // for the focused edit or editor, dropping a node on the empty main area,
-// closing, the tools that start other programs, and the facade's tree and
-// tabs wired to the real controls.
+// closing, the tools that start other programs, and the facade's tree,
+// tabs, explorer and lower panes wired to the real controls.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <wx/clipbrd.h>
@@ -27,6 +27,7 @@
 #include "tlymcom/options/optiongroup.h"
 #include "tlymcom/options/ostreloption.h"
 #include "tlymmn/mainview/programrun.h"
+#include "tlymmn/mainview/tabctrlostrelmaintabs.h"
 #include "tlymmn/mainview/wostrelview.h"
 #include "tlymmn/tabs/tabctrlostrellower.h"
 #include "tlymmn/tabs/tabctrlostrelmain.h"
@@ -37,10 +38,21 @@ namespace {
 namespace fs = std::filesystem;
 constexpr int kViewWait = 5000;
 
+// A message pane host whose Application log has a window of its own.
+class MsgWithLog : public tabtest::Msg {
+ public:
+  explicit MsgWithLog(wxWindow* parent) : tabtest::Msg(parent), m_pLog(new wxPanel(this)) {}
+  wxWindow* GetWndLogApp() const override { return m_pLog; }
+  wxPanel* m_pLog;
+};
+
 // What the application supplies the view: the message pane and the explorer.
 class ViewServices : public IOstrelTabHost {
  public:
-  CWndOstrelMsg* CreateWndMsg(wxWindow* parent) override { return m_pMsg = new tabtest::Msg(parent); }
+  CWndOstrelMsg* CreateWndMsg(wxWindow* parent) override {
+    return m_pMsg = m_bLogWindow ? new MsgWithLog(parent) : new tabtest::Msg(parent);
+  }
+  bool m_bLogWindow = false;
   int32_t Explore(NODE* node) override {
     m_vExplored.push_back(node);
     return 7;
@@ -61,6 +73,44 @@ class TitledPage : public CWndOstrelTabpg {
   wxPanel* m_pWnd;
   NODE* m_pNode = nullptr;
   std::string m_strName, m_strTitle;
+};
+
+// The window of an open item that is also a page of the main tabs. The
+// panel may go with its parent before the facade destroys the page.
+class ItemTabpg : public CWndOstrelBase, public CWndOstrelTabpg {
+ public:
+  ItemTabpg(COstrelBase* item, wxWindow* parent) : m_pItem(item), m_pParent(parent) {}
+  COstrelBase* GetItem() const override { return m_pItem; }
+  NODE* GetNode() const override { return m_pNode ? m_pNode : m_pItem->GetNode(); }
+  void SetBrowser(bool browser) override { m_bBrowser = browser; }
+  bool IsBrowser() const override { return m_bBrowser; }
+  bool Create() override {
+    m_pWnd = new wxPanel(m_pParent);
+    return true;
+  }
+  void DestroyWindow() override {
+    if (m_pWnd) m_pWnd->Destroy();
+  }
+  wxWindow* GetWnd() override { return m_pWnd; }
+  const SYNCID& GetSyncID() const override { return m_pItem->GetSyncID(); }
+  void OnTreeViewSelectionChange(NODE* node) override { m_pNode = node; }
+  COstrelBase* m_pItem;
+  wxWindow* m_pParent;
+  wxWeakRef<wxWindow> m_pWnd;
+  NODE* m_pNode = nullptr;
+  bool m_bBrowser = false;
+};
+
+// A page of the tab doubles that is also an open item's window.
+class ExplorerPage : public tabtest::Page, public CWndOstrelBase {
+ public:
+  explicit ExplorerPage(wxWindow* parent) : tabtest::Page(parent) { m_bBrowser = true; }
+  COstrelBase* GetItem() const override { return nullptr; }
+  NODE* GetNode() const override { return m_pNode; }
+  void SetBrowser(bool browser) override { m_bBrowser = browser; }
+  bool IsBrowser() const override { return m_bBrowser; }
+  bool Create() override { return true; }
+  void DestroyWindow() override {}
 };
 
 class ViewTest : public mmntest::AppTest {
@@ -487,22 +537,133 @@ TEST_F(ViewTest, ANodeDroppedOnTheEmptyMainAreaIsExplored) {
 }
 
 TEST_F(ViewTest, WithoutServicesOfItsOwnTheViewExploresThroughTheTree) {
+  // The comparison roots' detail view: an item page on the main tabs.
+  const tagCmpCtors saved = SYNCID::GetCtors(SYNCID::CMPDBMSROOT_FCD);
+  tagCmpCtors ctors;
+  ctors.m_fnFcd = [](COstrelAppFcd*, NODE* node, const SYNCID& kind) -> COstrelBase* {
+    auto* item = new mmntest::TestItem(kind);
+    item->m_pFakeNode = node;
+    return item;
+  };
+  ctors.m_fnWnd = [this](COstrelBase* item) -> CWndOstrelBase* {
+    return new ItemTabpg(item, m_view->GetTabCtrlMain());
+  };
+  SYNCID::SetCtors(SYNCID::CMPDBMSROOT_FCD, ctors);
   MakeView();
   m_view->SetServices(nullptr);
   NODE* root = AddRoot();
+  NODE second(NODETYPE::COMPARISON_ROOT);
+  second.SetNodeName("three : four");
+  second.SetWorkSpaceEntry(1);
+  NODE* other = m_view->GetTreeCtrl()->AddComparison(second);
+  ASSERT_NE(other, nullptr);
   NODE* ws = m_view->GetTreeCtrl()->GetNode(m_view->GetTreeCtrl()->GetRootItem());
   ASSERT_NE(ws, nullptr);
   m_view->GetTreeCtrl()->SelectItem(CTreeCtrlOstrel::ItemOf(ws));
+  CTabCtrlOstrelMain* tabs = m_view->GetTabCtrlMain();
+  ASSERT_EQ(tabs->GetItemCount(), 0u);
+
+  // A node dropped on the empty main area: selected, and shown in the
+  // explorer tab, which is made for it.
   DragData data;
   ASSERT_TRUE(data.Set(nullptr, root));
-  const wxRect main = m_view->GetTabCtrlMain()->GetRect();
+  const wxRect main = tabs->GetRect();
   EXPECT_EQ(m_view->OnDragEnter(data, main.x + 10, main.y + 10), 1u);
-  EXPECT_GE(m_view->OnDrop(false), 0);
+  EXPECT_EQ(m_view->OnDrop(false), 0);
   EXPECT_EQ(m_view->GetTreeCtrl()->GetNode(), root);
+  ASSERT_EQ(tabs->GetItemCount(), 1u);
+  EXPECT_TRUE(tabs->IsBrowser(0));
+  EXPECT_EQ(tabs->GetCurSel(), 0);
+  EXPECT_TRUE(tabs->IsShown());
+  auto* page = dynamic_cast<ItemTabpg*>(tabs->GetTabpg(0));
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->IsBrowser());
+  EXPECT_EQ(page->GetNode(), root);
+  EXPECT_TRUE(page->GetWnd()->IsShown());
+
+  // The next root of the kind: the same page follows, the history grows.
+  EXPECT_EQ(m_view->Explore(other), 0);
+  EXPECT_EQ(m_view->GetTreeCtrl()->GetNode(), other);
+  EXPECT_EQ(tabs->GetTabpg(0), page);
+  EXPECT_EQ(page->GetNode(), other);
+  EXPECT_EQ(tabs->HistoryGetCount(), 2u);
+  EXPECT_EQ(m_app->GetOpenCount(), 1u);
+
   // A node the tree does not hold cannot be explored.
   NODE stray(NODETYPE::COMPARISON_ROOT);
   EXPECT_EQ(m_view->Explore(&stray), -1);
-  EXPECT_EQ(m_view->GetTreeCtrl()->GetNode(), root);
+  EXPECT_EQ(m_view->GetTreeCtrl()->GetNode(), other);
+
+  // Closing the explorer tab gives the page back to the facade.
+  tabs->DeleteAllItems();
+  EXPECT_EQ(m_app->GetOpenCount(), 0u);
+  EXPECT_TRUE(IdleUntil([] { return mmntest::TestItem::s_nDestroyed.load() == 1; }));
+  SYNCID::SetCtors(SYNCID::CMPDBMSROOT_FCD, saved);
+}
+
+// The explorer tab as the facade sees it: made for the first page, each
+// page of another kind attached and shown, a page it holds shown again and
+// given the node, the history kept once per node.
+TEST_F(ViewTest, TheExplorerTabShowsThePageTheFacadeAttaches) {
+  MakeView();
+  CTabCtrlOstrelMain* main = m_view->GetTabCtrlMain();
+  CTabCtrlOstrelMainTabs tabs(*main);
+  NODE a(NODETYPE::RESULTSET), b(NODETYPE::RESULTSET);
+  auto* first = new ExplorerPage(main);
+  auto* second = new ExplorerPage(main);
+  auto* item = new tabtest::Page(main);
+  bool attached = true;
+  main->InsertTab(item, tagViewType(VIEWID::DETAIL, false), false, -1, nullptr);
+
+  // No explorer tab yet: inserted where asked.
+  EXPECT_EQ(tabs.AttachExplorer(first, &a, 0, attached), 0);
+  EXPECT_FALSE(attached);
+  EXPECT_TRUE(main->IsBrowser(0));
+  EXPECT_EQ(first->m_pNode, &a);
+  EXPECT_EQ(main->GetItemCount(), 2u);
+
+  EXPECT_EQ(tabs.AttachExplorer(second, &b, -1, attached), 0);
+  EXPECT_FALSE(attached);
+  EXPECT_EQ(main->GetTabpg(0), static_cast<CWndOstrelTabpg*>(second));
+  std::vector<CWndOstrelTabpg*> pages;
+  EXPECT_EQ(main->GetTabpages(0, pages), 2u);
+
+  // Back to the first: shown again, no second copy of it.
+  EXPECT_EQ(tabs.AttachExplorer(first, &b, -1, attached), 0);
+  EXPECT_TRUE(attached);
+  EXPECT_EQ(main->GetTabpg(0), static_cast<CWndOstrelTabpg*>(first));
+  EXPECT_EQ(first->m_pNode, &b);
+  EXPECT_EQ(main->GetTabpages(0, pages), 2u);
+  EXPECT_EQ(tabs.AttachExplorer(first, &b, -1, attached), 0);
+  EXPECT_TRUE(attached);
+  EXPECT_EQ(main->HistoryGetCount(), 2u) << "a, then b once";
+
+  // Only a tab page can be shown.
+  mmntest::TestWnd plain(nullptr);
+  EXPECT_EQ(tabs.AttachExplorer(&plain, &a, -1, attached), -1);
+}
+
+TEST_F(ViewTest, TheFacadeAnswersTheViewsLowerTabMessagePaneAndApplicationLog) {
+  EXPECT_EQ(m_app->GetTabCtrlLower(), nullptr);
+  EXPECT_EQ(m_app->GetWndMsg(), nullptr);
+  EXPECT_EQ(m_app->GetWndLogApp(), nullptr);
+
+  m_services.m_bLogWindow = true;
+  MakeView();
+  EXPECT_EQ(m_app->GetTabCtrlLower(), m_view->GetTabCtrlLower());
+  ASSERT_NE(m_services.m_pMsg, nullptr);
+  EXPECT_EQ(m_app->GetWndMsg(), m_services.m_pMsg);
+  EXPECT_EQ(m_app->GetWndMsg(), m_view->GetTabCtrlLower()->GetWndMsg());
+  EXPECT_EQ(m_app->GetWndLogApp(), static_cast<MsgWithLog*>(m_services.m_pMsg)->m_pLog);
+  DestroyFrame();
+  EXPECT_EQ(m_app->GetTabCtrlLower(), nullptr);
+  EXPECT_EQ(m_app->GetWndMsg(), nullptr);
+  EXPECT_EQ(m_app->GetWndLogApp(), nullptr);
+
+  // A host that shows the Application log itself is its window.
+  m_services.m_bLogWindow = false;
+  MakeView();
+  EXPECT_EQ(m_app->GetWndLogApp(), m_services.m_pMsg->GetWnd());
 }
 
 TEST_F(ViewTest, TheLastMessageIsShownOnlyForTheViewsOwnWindow) {

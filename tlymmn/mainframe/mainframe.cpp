@@ -24,6 +24,7 @@
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymmn/app/mainview.h"
 #include "tlymmn/app/ostrelappfcd.h"
+#include "tlymmn/mainview/statustext.h"
 #include "tlymmn/scheduler/ostrelscheduler.h"
 #include "tlymmn/tabs/tabctrlostrelmain.h"
 #include "tlymmn/workspace/node.h"
@@ -559,16 +560,7 @@ std::string CMainFrame::GetRepositoryTooltip() const {
   if (!IsConnected()) return LoadText(IDS_NOT_CONNECTED);
   const COstrelDsRepository* ds = COstrelComFcd::Get()->GetRepositoryDs();
   if (!ds) return {};
-  std::string out;
-  auto line = [&out](const char* pattern, const std::string& value) {
-    if (value.empty()) return;
-    if (!out.empty()) out += "\n";
-    out += QVFormatMessage(pattern, {value});
-  };
-  line("Server: %1!s!", ds->GetServerName());
-  line("Database: %1!s!", ds->GetDatabaseName());
-  line("Login ID: %1!s!", ds->GetUserID());
-  return out;
+  return FormatRepositoryTooltip(true, ds->GetServerName(), ds->GetDatabaseName(), ds->GetUserID());
 }
 
 // ---- recent DBMS comparisons
@@ -750,21 +742,13 @@ uint32_t CMainFrame::GetNotifyIconImageID() const {
 }
 
 std::string CMainFrame::GetNotifyIconInfo() const {
-  std::string text = LoadText(IDS_APP_TITLE);
   const tagSchedState s = GetSchedState();
-  if (!s.m_strTooltip.empty()) text += "\r\n" + s.m_strTooltip;
-  if (IsCommandLineRun() && COstrelCmdLine::Get() && !COstrelCmdLine::Get()->GetRunCmdTooltip().empty())
-    text += "\r\n" + COstrelCmdLine::Get()->GetRunCmdTooltip();
-  return MakeTrayTip(text);
+  std::string runCmd;
+  if (IsCommandLineRun() && COstrelCmdLine::Get()) runCmd = COstrelCmdLine::Get()->GetRunCmdTooltip();
+  return MakeTrayTip(FormatNotifyIconTip(LoadText(IDS_APP_TITLE), s.m_strTooltip, runCmd));
 }
 
-std::string CMainFrame::MakeTrayTip(const std::string& text) {
-  if (text.size() < TRAY_TIP_SIZE) return text;
-  // Cut before byte 124 at a character's start, then the dots.
-  size_t cut = TRAY_TIP_SIZE - 4;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  return text.substr(0, cut) + "...";
-}
+std::string CMainFrame::MakeTrayTip(const std::string& text) { return FitNotifyIconTip(text); }
 
 void CMainFrame::AddToNotifyIcon() {
   if (m_nTrayIconID == 1) return;

@@ -64,3 +64,30 @@ void CTabCtrlOstrelMainTabs::OnDeleteNode(const std::vector<NODE*>& nodes) { m_t
 void CTabCtrlOstrelMainTabs::DeleteAllItems() { m_tabs.DeleteAllItems(); }
 
 void CTabCtrlOstrelMainTabs::RefreshNodeLabel(NODE* node) { m_tabs.RefreshLabel(static_cast<const NODE*>(node)); }
+
+int32_t CTabCtrlOstrelMainTabs::AttachExplorer(CWndOstrelBase* page, NODE* node, int32_t index, bool& attached) {
+  attached = false;
+  auto* tabpg = dynamic_cast<CWndOstrelTabpg*>(page);
+  if (!tabpg) return -1;
+  const tagViewType explorer(VIEWID::DETAIL, true);
+  int32_t tab = m_tabs.GetItem(explorer);
+  if (tab < 0) {
+    tab = m_tabs.InsertTab(tabpg, explorer, true, index, node);
+  } else {
+    attached = m_tabs.GetItem(explorer, tabpg, true) == tab;
+    if (m_tabs.GetTabpg(tab) != tabpg) {
+      // A page the tab holds already is taken out first, so that attaching
+      // makes it the shown one.
+      if (attached) m_tabs.DetachTabOnly(tab, tabpg);
+      tab = m_tabs.AttachTab(explorer, tabpg, true);
+    }
+  }
+  if (tab < 0) return -1;
+  if (tabpg->IsBrowser() && node && !tabpg->IsEffectivelySet(node)) tabpg->OnTreeViewSelectionChange(node);
+  // The tree's selection may have recorded the node already.
+  const int current = m_tabs.HistoryGetCurrent();
+  if (node && (current < 0 || m_tabs.HistoryGetEntries()[size_t(current)].m_pNode != node))
+    m_tabs.HistoryAdd(tagNodeHistoryItem{node});
+  m_tabs.RefreshLabel(tab);
+  return tab;
+}

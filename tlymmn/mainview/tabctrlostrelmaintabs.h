@@ -25,6 +25,7 @@ class CTabCtrlOstrelMainTabs : public IOstrelTabs {
   void OnDeleteNode(const std::vector<NODE*>& nodes) override;
   void DeleteAllItems() override;
   void RefreshNodeLabel(NODE* node) override;
+  int32_t AttachExplorer(CWndOstrelBase* page, NODE* node, int32_t index, bool& attached) override;
 
  private:
   CTabCtrlOstrelMain& m_tabs;

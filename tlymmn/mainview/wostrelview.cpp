@@ -144,10 +144,7 @@ void CWOstrelView::OnInitialUpdate() {
   if (m_bShowLowerPane) {
     if (COstrelAppFcd* app = ViewApp(); app && app->GetWnd() == this) app->ViewMsgApp();
     else OnViewMsgApp();
-    if (CWndOstrelMsg* msg = m_pTabLower->GetWndMsg()) {
-      wxWindow* pane = msg->GetWndLogApp() ? msg->GetWndLogApp() : msg->GetWnd();
-      if (pane) pane->SetFocus();
-    }
+    if (wxWindow* pane = GetWndLogApp()) pane->SetFocus();
   }
 }
 
@@ -313,9 +310,18 @@ void CWOstrelView::SelectLogPane(const LOGPANE_TYPE& type) {
 }
 
 void CWOstrelView::OnViewMsgApp() { SelectLogPane(LOGPANE_TYPE::APP); }
+
 void CWOstrelView::OnViewMsgTask() { SelectLogPane(LOGPANE_TYPE::TASK); }
 void CWOstrelView::OnViewMsgScheduling() { SelectLogPane(LOGPANE_TYPE::Scheduling); }
 void CWOstrelView::OnViewMsgToolWindows() { SelectLogPane(LOGPANE_TYPE::ToolWindows); }
+
+CWndOstrelMsg* CWOstrelView::GetWndMsg() { return m_pTabLower ? m_pTabLower->GetWndMsg() : nullptr; }
+
+wxWindow* CWOstrelView::GetWndLogApp() {
+  CWndOstrelMsg* msg = GetWndMsg();
+  if (!msg) return nullptr;
+  return msg->GetWndLogApp() ? msg->GetWndLogApp() : msg->GetWnd();
+}
 
 // ---- caption and closing
 
@@ -538,37 +544,45 @@ bool CWOstrelView::SelectTreeNode(NODE* node) {
   return true;
 }
 bool CWOstrelView::HasTreeItem(NODE* node) { return node && CTreeCtrlOstrel::ItemOf(node).IsOk(); }
+
+// Without services of its own the view is the application's: the facade
+// serves the explorer through this view's tree and main tabs.
+COstrelAppFcd* CWOstrelView::OwnApp() const {
+  COstrelAppFcd* app = ViewApp();
+  return app && app->GetTree() == m_pTreeWs.get() ? app : nullptr;
+}
+
 int32_t CWOstrelView::Explore(NODE* node) {
   if (m_pServices) return m_pServices->Explore(node);
-  // The facade selects the node's item (-1 when the tree or the explorer
-  // page refuses to move); the explorer tab follows and is shown.
-  COstrelAppFcd* app = ViewApp();
-  if (!app || app->GetTree() != m_pTreeWs.get() || app->Explore(node) < 0) return -1;
-  if (!m_pTabMain) return 0;
-  for (int32_t i = 0; i < int32_t(m_pTabMain->GetItemCount()); ++i)
-    if (m_pTabMain->IsBrowser(i)) {
-      m_pTabMain->SelectTab(i);
-      return i;
-    }
-  return 0;
+  COstrelAppFcd* app = OwnApp();
+  return app ? app->Explore(node) : -1;
 }
 int32_t CWOstrelView::OpenNodes(const std::vector<NODE*>& nodes, uint32_t flags, int32_t index) {
   return m_pServices ? m_pServices->OpenNodes(nodes, flags, index) : 0;
 }
 int32_t CWOstrelView::OpenData(NODE* node, const VIEWID& view, bool browser, uint32_t flags, int32_t pos) {
-  return m_pServices ? m_pServices->OpenData(node, view, browser, flags, pos) : -1;
+  if (m_pServices) return m_pServices->OpenData(node, view, browser, flags, pos);
+  COstrelAppFcd* app = OwnApp();
+  return app ? app->OpenInExplorer(node, view, browser, flags, pos) : -1;
 }
 CWndOstrelTabpg* CWOstrelView::GetOpen(const SYNCID& kind) {
-  return m_pServices ? m_pServices->GetOpen(kind) : nullptr;
+  if (m_pServices) return m_pServices->GetOpen(kind);
+  COstrelAppFcd* app = OwnApp();
+  return app ? dynamic_cast<CWndOstrelTabpg*>(app->FindWnd(kind, nullptr, true)) : nullptr;
 }
-bool CWOstrelView::IsBrowsable(const SYNCID& kind) { return m_pServices && m_pServices->IsBrowsable(kind); }
+bool CWOstrelView::IsBrowsable(const SYNCID& kind) {
+  return m_pServices ? m_pServices->IsBrowsable(kind) : kind.IsBrowseAllowed();
+}
 int32_t CWOstrelView::GetOpenTab(NODE* node) {
   if (m_pServices) return m_pServices->GetOpenTab(node);
   COstrelAppFcd* app = ViewApp();
   return app && node ? app->GetOpenTab(node) : -1;
 }
 void CWOstrelView::Close(CWndOstrelTabpg* page) {
-  if (m_pServices) m_pServices->Close(page);
+  if (m_pServices) return m_pServices->Close(page);
+  // A page of an open item gives back the use its tab held.
+  if (COstrelAppFcd* app = OwnApp())
+    if (auto* open = dynamic_cast<CWndOstrelBase*>(page)) app->Close(open);
 }
 void CWOstrelView::ReplaceBrowserNA(CWndOstrelTabpg* page) {
   if (m_pServices) m_pServices->ReplaceBrowserNA(page);

@@ -8,7 +8,9 @@
 // open it takes workspace nodes dropped on the main area.
 //
 // It is the application facade's main view (CWOstrel) and hands the facade
-// its tree and its main tab control (SetTree, SetTabs, SetWnd).
+// its tree and its main tab control (SetTree, SetTabs, SetWnd). Without
+// services of its own it opens and closes the tabs' pages through the
+// facade, which then also serves the explorer tab.
 #pragma once
 
 #include <wx/panel.h>
@@ -27,6 +29,7 @@
 #include "tlymmn/tabs/tabhost.h"
 #include "tlymmn/tree/dragdata.h"
 
+class COstrelAppFcd;
 class CQVSplitterBar;
 class CQVSplitterEvent;
 class CTabCtrlOstrelLower;
@@ -151,6 +154,10 @@ class CWOstrelView : public MXQVWnd<wxPanel>,
   void OnViewMsgTask();
   void OnViewMsgScheduling();
   void OnViewMsgToolWindows();
+  // The lower tab control's message pane host, and the window showing its
+  // Application log (the host itself when the log has no window of its own).
+  CWndOstrelMsg* GetWndMsg() override;
+  wxWindow* GetWndLogApp() override;
 
   // ---- layout
   // Reads the pane sizes for the window's DPI from the monitor's section;
@@ -239,6 +246,8 @@ class CWOstrelView : public MXQVWnd<wxPanel>,
   bool CreatePanes();
   void OnInitialUpdate();
   void ReleaseFromFacade();
+  // The application facade when it works with this view's tree, else null.
+  COstrelAppFcd* OwnApp() const;
   tagViewLayoutIn LayoutInput() const;
   double Scale() const;
   void OnSizeEvent(wxSizeEvent& event);

@@ -111,6 +111,15 @@ class IOstrelTabs {
   virtual void DeleteAllItems() = 0;
   // The labels of the tabs showing the node are drawn again.
   virtual void RefreshNodeLabel(NODE* node) { (void)node; }
+  // Makes the page the explorer tab's shown page (an explorer page is
+  // given the node); the explorer tab is inserted at the index (-1: the
+  // end) when there is none. `attached` tells whether the page was the
+  // tab's already. The tab's index, -1 when it cannot be shown there.
+  virtual int32_t AttachExplorer(CWndOstrelBase* page, NODE* node, int32_t index, bool& attached) {
+    (void)page, (void)node, (void)index;
+    attached = false;
+    return -1;
+  }
 };
 
 // The add-DBMS-comparison dialog, run modal: true with the two data-source

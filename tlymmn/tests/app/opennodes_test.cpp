@@ -37,6 +37,7 @@ class OpenNodesTest : public AppTest {
     for (auto& tab : m_d.tabs.m_vTabs)
       if (tab.page) m_app->Close(tab.page);
     for (CWndOstrelBase* page : m_d.tabs.m_vClosedPages) m_app->Close(page);
+    for (CWndOstrelBase* page : m_d.tabs.m_vExplorerPages) m_app->Close(page);
     m_d.tabs.m_vTabs.clear();
     SYNCID::SetCtors(SYNCID::CMPTABLE_FCD, m_saved[0]);
     SYNCID::SetCtors(SYNCID::CMPQUERY_FCD, m_saved[1]);
@@ -85,6 +86,121 @@ TEST_F(OpenNodesTest, OneTabPerItem) {
   EXPECT_EQ(m_app->OpenData(Table(3, 4), VIEWID::DETAIL, 0, -1), -1);
   EXPECT_TRUE(IdleUntil([] { return TestWnd::s_nDestroyed.load() == 1 && TestItem::s_nDestroyed.load() == 1; }));
   EXPECT_EQ(m_app->GetOpenCount(), 1u);
+}
+
+// Exploring selects the node and shows its detail view in the explorer
+// tab: one explorer page per kind, given each node of that kind in turn.
+TEST_F(OpenNodesTest, ExploreShowsOneExplorerPagePerKind) {
+  NODE* a = Table(1, 2);
+  NODE* b = Table(3, 4);
+  NODE* q = Query(5, 6);
+  const int32_t explorer = m_d.tabs.m_nExplorerTab;
+  auto counts = [&](const SYNCID& kind) {
+    int32_t items = -1, wnds = -1;
+    m_app->GetOpenCounts(tagOpenKey(kind, nullptr, 1), items, wnds);
+    return std::make_pair(items, wnds);
+  };
+
+  EXPECT_EQ(m_app->Explore(a), explorer);
+  EXPECT_EQ(m_d.tree.m_pSelected, a);
+  EXPECT_EQ(m_d.tabs.m_nCurrent, explorer) << "the explorer tab becomes the current tab";
+  ASSERT_EQ(m_d.tabs.m_vExplorerPages.size(), 1u);
+  CWndOstrelBase* tablePage = m_d.tabs.m_pExplorerPage;
+  EXPECT_TRUE(tablePage->IsBrowser());
+  EXPECT_EQ(m_d.tabs.m_pExplorerNode, a);
+  EXPECT_EQ(counts(SYNCID::CMPTABLE_FCD), std::make_pair(1, 1));
+  EXPECT_TRUE(m_d.tabs.m_vTabs.empty()) << "no tab of its own";
+
+  // Another table: the same page, no further use of it.
+  EXPECT_EQ(m_app->Explore(b), explorer);
+  EXPECT_EQ(m_d.tabs.m_pExplorerPage, tablePage);
+  EXPECT_EQ(m_d.tabs.m_pExplorerNode, b);
+  EXPECT_EQ(counts(SYNCID::CMPTABLE_FCD), std::make_pair(1, 1));
+
+  // A query has a page of its own kind; the table's page stays attached.
+  EXPECT_EQ(m_app->Explore(q), explorer);
+  EXPECT_NE(m_d.tabs.m_pExplorerPage, tablePage);
+  EXPECT_EQ(m_d.tabs.m_vExplorerPages.size(), 2u);
+  EXPECT_EQ(counts(SYNCID::CMPQUERY_FCD), std::make_pair(1, 1));
+
+  EXPECT_EQ(m_app->Explore(a), explorer);
+  EXPECT_EQ(m_d.tabs.m_pExplorerPage, tablePage);
+  EXPECT_EQ(counts(SYNCID::CMPTABLE_FCD), std::make_pair(1, 1));
+  EXPECT_EQ(m_app->GetOpenCount(), 2u);
+
+  // Without the select flag the explorer tab is only repainted.
+  m_d.tabs.m_nCurrent = -1;
+  EXPECT_EQ(m_app->OpenInExplorer(b, VIEWID::DETAIL, true, 0, -1), explorer);
+  EXPECT_EQ(m_d.tabs.m_nCurrent, -1);
+}
+
+// A kind that cannot be browsed shows the item's own page in the explorer:
+// the page a tab shows already gains the explorer's use and outlives its tab.
+TEST_F(OpenNodesTest, AnUnbrowsableKindShowsTheItemsOwnPage) {
+  NODE* list = m_d.tree.Own(NODE(NODETYPE::RESULTSET));
+  list->SetRsType(0, RSTYPE::TABLELS);
+  list->SetRsType(1, RSTYPE::TABLELS);
+  list->SetRsOid(0, 7);
+  list->SetRsOid(1, 8);
+  const SYNCID& kind = list->GetSyncID(VIEWID::DETAIL);
+  ASSERT_EQ(kind.GetID(), SYNCID::CMPTABLELS_FCD.GetID());
+  ASSERT_EQ(m_app->OpenData(list, VIEWID::DETAIL, 0, -1), 0);
+  CWndOstrelBase* own = m_d.tabs.m_vTabs[0].page;
+
+  EXPECT_EQ(m_app->Explore(list), m_d.tabs.m_nExplorerTab);
+  EXPECT_EQ(m_d.tabs.m_pExplorerPage, own);
+  EXPECT_FALSE(own->IsBrowser());
+  int32_t items = 0, wnds = 0;
+  ASSERT_TRUE(m_app->GetOpenCounts(tagOpenKey(kind, list, 0), items, wnds));
+  EXPECT_EQ(std::make_pair(items, wnds), std::make_pair(2, 2));
+  // Shown there already: no further use.
+  EXPECT_EQ(m_app->Explore(list), m_d.tabs.m_nExplorerTab);
+  ASSERT_TRUE(m_app->GetOpenCounts(tagOpenKey(kind, list, 0), items, wnds));
+  EXPECT_EQ(std::make_pair(items, wnds), std::make_pair(2, 2));
+
+  // Its own tab closes: the explorer keeps the item and its page.
+  m_app->Close(own);
+  m_d.tabs.m_vTabs.clear();
+  ASSERT_TRUE(m_app->GetOpenCounts(tagOpenKey(kind, list, 0), items, wnds));
+  EXPECT_EQ(std::make_pair(items, wnds), std::make_pair(1, 1));
+  EXPECT_EQ(TestWnd::s_nDestroyed.load(), 0);
+}
+
+// What exploring refuses: a tree that will not select the node (or keeps
+// its selection), no main tabs, a kind without a window, an explorer tab
+// that takes no page (the page made for it goes again).
+TEST_F(OpenNodesTest, ExploreRefusals) {
+  struct RefusingTree : mmntest::TestWsTree {
+    bool SelectNode(NODE*) override { return false; }
+  } refusing;
+  struct StuckTree : mmntest::TestWsTree {
+    bool SelectNode(NODE*) override { return true; }
+  } stuck;
+  NODE* a = Table(1, 2);
+  EXPECT_EQ(m_app->Explore(nullptr), -1);
+  m_app->SetTree(&refusing);
+  EXPECT_EQ(m_app->Explore(a), -1);
+  m_app->SetTree(&stuck);
+  EXPECT_EQ(m_app->Explore(a), -1) << "an explorer page that keeps its node keeps the selection";
+  m_app->SetTree(nullptr);
+  EXPECT_EQ(m_app->Explore(a), -1);
+  m_app->SetTree(&m_d.tree);
+  EXPECT_TRUE(m_d.tabs.m_vExplorerPages.empty());
+
+  NODE* folder = m_d.tree.Own(NODE(NODETYPE::COMPARISON_FOLDER));
+  EXPECT_EQ(m_app->Explore(folder), -1);
+  EXPECT_EQ(m_app->OpenInExplorer(a, VIEWID::MSG, true, 0, -1), -1);
+
+  m_d.tabs.m_bRefuseExplorer = true;
+  EXPECT_EQ(m_app->Explore(a), -1);
+  EXPECT_TRUE(IdleUntil([] { return TestWnd::s_nDestroyed.load() == 1 && TestItem::s_nDestroyed.load() == 1; }));
+  EXPECT_EQ(m_app->GetOpenCount(), 0u);
+
+  m_app->SetTabs(nullptr);
+  m_d.tabs.m_bRefuseExplorer = false;
+  EXPECT_EQ(m_app->Explore(a), -1);
+  m_app->SetTabs(&m_d.tabs);
+  EXPECT_EQ(m_app->GetOpenCount(), 0u);
 }
 
 TEST_F(OpenNodesTest, OpenNodesOpensEachResultSetOnceInOrder) {

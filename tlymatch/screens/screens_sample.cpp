@@ -1,0 +1,125 @@
+// The main window as a user of the sample finds it: the program started on
+// the sample's profile (made by `tlysample setup` in the folder that
+// TLYSCREENS_SAMPLE names, whose home, profile and data folders are the
+// run's; scripts/screens.sh makes it), its repository connected, its
+// workspace restored and the sample's comparison opened, the tree read from
+// the sample's repository.
+#include <stdlib.h>
+#include <wx/gdicmn.h>
+#include <wx/window.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/profile.h"
+#include "tlymatch/batchrun.h"
+#include "tlymatch/screens/screens.h"
+#include "tlymatch/windowsession.h"
+#include "tlymcom/facade/ostrelcomfcd.h"
+#include "tlymmn/app/ostrelappfcd.h"
+#include "tlymmn/mainframe/mainframe.h"
+#include "tlymmn/mainframe/mainframeparts.h"
+#include "tlymmn/mainview/wostrelview.h"
+#include "tlymmn/tree/treectrlostrel.h"
+#include "tlymmn/workspace/node.h"
+#include "tlymmn/workspace/workspaceui.h"
+
+namespace screens_tlymmn {
+
+namespace {
+
+// The sample's profile name (tlymatch/sample/samplesession.h).
+constexpr const char* kSampleProfile = "sample";
+// A start, its repository and the opening of the root, on a slow machine.
+constexpr int kStartWaitMs = 120000;
+
+std::unique_ptr<tlyapp::CWindowSession> s_session;
+
+// Runs the events and the program's idle work until the condition holds.
+bool PumpProgram(const std::function<bool()>& done) {
+  return ScreenPumpUntil(
+      [&] {
+        if (COstrelAppFcd::Exists()) COstrelAppFcd::Get()->OnIdle(0);
+        return done();
+      },
+      kStartWaitMs);
+}
+
+std::vector<NODE*> Roots() {
+  std::vector<NODE*> roots;
+  if (COstrelAppFcd::Exists())
+    if (IOstrelTree* tree = COstrelAppFcd::Get()->GetTree()) tree->GetCmpRoots(roots);
+  return roots;
+}
+
+// The root opened and its folders below it.
+bool Opened(NODE* root) {
+  if (root->IsCmpRootOpening() || root->GetActiveType().IsActive() || !root->GetFcd()) return false;
+  std::vector<NODE*> children;
+  COstrelAppFcd::Get()->GetTree()->GetChildren(root, children);
+  return !children.empty();
+}
+
+wxWindow* Fail(const char* what) {
+  std::fprintf(stderr, "screens: main-window: %s\n", what);
+  EndSampleMainWindow(nullptr);
+  return nullptr;
+}
+
+}  // namespace
+
+bool HasSample() {
+  const char* folder = std::getenv("TLYSCREENS_SAMPLE");
+  return folder && *folder;
+}
+
+wxWindow* SampleMainWindow(wxWindow*) {
+  // The run's home, profile and data folders are the sample's own
+  // (scripts/screens.sh gives them as run-sample.sh gives them to the
+  // sample's programs, and takes this window in a run of its own: the
+  // process reads one profile's data sources); the profile is the sample's.
+  plt::SetAppProfileName(kSampleProfile);
+  s_session = std::make_unique<tlyapp::CWindowSession>();
+  if (!s_session->Open()) return Fail("the window could not be made");
+  if (tlyapp::ConnectEmbeddedRepository() < 0) return Fail("the sample's repository could not be connected");
+  s_session->Start();
+  if (!PumpProgram([] { return !Roots().empty(); })) return Fail("the sample's workspace shows no comparison");
+  NODE* root = Roots().front();
+  // A root the sample's set-up left closed is opened as a user opens it.
+  if (!root->GetFcd() && COstrelAppFcd::Get()->OpenCmpRoot(root, 0) < 0)
+    return Fail("the sample's comparison could not be opened");
+  if (!PumpProgram([&] { return Opened(root); })) return Fail("the sample's comparison did not open");
+  // The sample's table pairs, in the folder its schedules run.
+  std::vector<NODE*> children;
+  COstrelAppFcd::Get()->GetTree()->GetChildren(root, children);
+  CTreeCtrlOstrel* tree = s_session->GetView() ? s_session->GetView()->GetTreeCtrl() : nullptr;
+  for (NODE* child : children)
+    if (tree && child->GetName() == "My Comparisons") {
+      tree->Expand(CTreeCtrlOstrel::ItemOf(child));
+      COstrelAppFcd::Get()->GetTree()->SelectNode(child);
+    }
+  CMainFrame* frame = s_session->GetFrame();
+  // On the display whole, also at twice the scale.
+  const wxSize want = frame->FromDIP(wxSize(1000, 640)), display = wxGetDisplaySize();
+  frame->SetSize(wxSize(std::min(want.x, display.x - 60), std::min(want.y, display.y - 60)));
+  return frame;
+}
+
+void EndSampleMainWindow(wxWindow*) {
+  if (!s_session) return;
+  // The program's exit: the window closes through the application, then its
+  // objects go in the program's order.
+  if (CMainFrame* frame = s_session->GetFrame()) {
+    frame->OnExitApp();
+    PumpProgram([] { return !s_session->GetFrame(); });
+  }
+  s_session->Close();
+  s_session.reset();
+  COstrelAppFcd::DestroyInstance();
+  COstrelComFcd::DestroyInstance();
+}
+
+}  // namespace screens_tlymmn
