@@ -13,6 +13,7 @@
 
 #include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
+#include "qvcom/odbc/qvsqlitereals.h"
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/odbc/qvtrdialect.h"
 #include "qvcom/odbc/qvtrthread.h"
@@ -351,6 +352,8 @@ int16_t CQVSQLStmt::Execute(bool& canceled, int64_t& longDataBytes) {
   try {
     if (m_bPrepared)
       rc = SQLExecute(m_hstmt);
+    else if (int16_t whole = 0; qvsqlitereals::ExecuteWholeReals(*this, whole))
+      rc = whole;
     else
       rc = SQLExecDirect(m_hstmt, reinterpret_cast<SQLCHAR*>(m_strSQL.data()),
                          static_cast<SQLINTEGER>(m_strSQL.size()));

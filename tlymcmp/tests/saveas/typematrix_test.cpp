@@ -4,7 +4,7 @@
 // is synchronised directly), and the comparison made again finds none. The
 // values are the ones that leave the common path: blobs of every byte
 // value, fractions of seconds, 60-digit numbers, reals that need 17
-// digits (between the servers), non-ASCII text, and column names with
+// digits, non-ASCII text, and column names with
 // quotes of either kind, a backtick, a blank, a reserved word and non-ASCII
 // letters. The target's own SQL then checks that the values landed as
 // values of their type.
@@ -129,9 +129,7 @@ MatrixRow Plain(int id) {
   return {std::to_string(id), "7", "9000000000", "3", "12.50", "1.2500", "42", "2.5", "abc", "long", "ch",
           "2024-01-02", "03:04:05", "2024-01-02 03:04:05", std::string("\x01\x02", 2), std::string("\x03", 1), "1"};
 }
-// SQLite's driver reads a real through its 15-digit text: a real of 17
-// digits travels only between the servers.
-MatrixRow Hostile(int id, bool sqlite) {
+MatrixRow Hostile(int id) {
   return {std::to_string(id),
           "-2147483648",
           "-9223372036854775807",
@@ -139,7 +137,7 @@ MatrixRow Hostile(int id, bool sqlite) {
           "-1234567890.99",
           "12345678901.0625",
           kBig60,
-          sqlite ? "3.14159265358979" : "3.141592653589793",
+          "3.141592653589793",
           "it's \"q\" \\ gr\xC3\xBC\xC3\x9F \xE2\x98\x83 \xE6\x97\xA5\xE6\x9C\xAC",
           std::string(3000, 'x') + "\xC3\xA9",
           "\xC3\xA9t\xC3\xA9",
@@ -156,8 +154,8 @@ MatrixRow Nulls(int id) {
   return r;
 }
 // Another set of values off the path: a real of 17 digits, a negative 60-digit number.
-MatrixRow Hostile2(int id, bool sqlite) {
-  MatrixRow r = Hostile(id, sqlite);
+MatrixRow Hostile2(int id) {
+  MatrixRow r = Hostile(id);
   r[6] = kBig60Neg;
   r[7] = "0.1";
   r[13] = "1999-12-31 23:59:59.999999";
@@ -302,26 +300,24 @@ class TypeMatrixTest : public DataCmpTest, public ::testing::WithParamInterface<
   void Run() {
     const MatrixCase& c = GetParam();
     // 1 and 8 the same, 2, 6 and 7 differ, 3 and 5 only in the source, 4 only in the target.
-    const bool sqlite = c.m_source == ServerKind::SQLite || c.m_target == ServerKind::SQLite;
-    CompareSyncCompare(
-        {Plain(1), Hostile(2, sqlite), Hostile2(3, sqlite), Nulls(5), Nulls(6), Hostile2(7, sqlite), Hostile(8, sqlite)},
-        {Plain(1), Plain(2), Plain(4), Plain(6), Nulls(7), Hostile(8, sqlite)}, 2, 1, 3, 2);
+    CompareSyncCompare({Plain(1), Hostile(2), Hostile2(3), Nulls(5), Nulls(6), Hostile2(7), Hostile(8)},
+                       {Plain(1), Plain(2), Plain(4), Plain(6), Nulls(7), Hostile(8)}, 2, 1, 3, 2);
     if (HasFatalFailure()) return;
     // The values as the target holds them: bytes, fractions, every digit.
     const ServerKind t = c.m_target;
     const char* hex = t == ServerKind::PostgreSQL ? "upper(encode(@, 'hex'))" : "hex(@)";
     const char* text = TextOf();
-    EXPECT_EQ(TargetValue(3, "bin`x", hex), Hex(Hostile2(3, sqlite)[14]));
+    EXPECT_EQ(TargetValue(3, "bin`x", hex), Hex(Hostile2(3)[14]));
     EXPECT_EQ(TargetValue(2, "bin`x", hex), Hex(AllBytes(1)));
     EXPECT_EQ(TargetValue(2, "lbin", hex), Hex(AllBytes(12)));
     EXPECT_EQ(TargetValue(2, "ts", text), "2024-02-29 13:14:15.123456");
     EXPECT_EQ(TargetValue(3, "ts", text), "1999-12-31 23:59:59.999999");
     EXPECT_EQ(TargetValue(2, "big", text), kBig60);
     EXPECT_EQ(TargetValue(3, "big", text), kBig60Neg);
-    EXPECT_EQ(TargetValue(2, "r", std::string("case when @ = ") + Hostile(2, sqlite)[7] + " then 'same' else 'other' end"),
+    EXPECT_EQ(TargetValue(2, "r", std::string("case when @ = ") + Hostile(2)[7] + " then 'same' else 'other' end"),
               "same");
     EXPECT_EQ(TargetValue(3, "r", "case when @ = 0.1 then 'same' else 'other' end"), "same");
-    EXPECT_EQ(TargetValue(2, "it's", text), Hostile(2, sqlite)[8]);
+    EXPECT_EQ(TargetValue(2, "it's", text), Hostile(2)[8]);
     if (t == ServerKind::SQLite) {
       // SQLite keeps what it is given: each value must arrive as its type.
       EXPECT_EQ(TargetValue(2, "bin`x", "typeof(@)"), "blob");
@@ -359,15 +355,41 @@ TEST_P(TypeMatrixTest, CarriesLineEndsTrailingBlanksAndExponentText) {
   }
 }
 
-// SQLite's driver reads a real through the 15-digit text SQLite gives it:
-// 3.141592653589793 arrives as 3.14159265358979. This waits on a way to
-// read SQLite's reals whole.
-TEST_P(TypeMatrixTest, DISABLED_CarriesRealsOfSeventeenDigits) {
-  MatrixRow r = Plain(2);
-  r[7] = "3.141592653589793";
-  CompareSyncCompare({Plain(1), r}, {Plain(1), Plain(2)}, 0, 0, 1, 1);
+// Reals that 15 digits do not hold arrive whole: read from each side,
+// written directly and by script. A target's value that agrees with the
+// source's in 15 digits but not in 17 is a difference.
+TEST_P(TypeMatrixTest, CarriesRealsOfSeventeenDigits) {
+  struct RealCase {
+    const char* value;  // the source's
+    const char* target;  // the target's: a value of its own, the same, or nullptr for 2.5
+  } cases[] = {
+      {"3.141592653589793", "3.1415926535897936"},
+      {"0.30000000000000004", "0.3"},
+      {"0.1", "0.1"},
+      {"0.3333333333333333", nullptr},
+      {"1e308", "1e308"},
+      {"-5e-324", nullptr},
+      {"9007199254740993.0", nullptr},  // 2^53 + 1 as a real is 2^53
+      {"-0.0", nullptr},
+      {"123456789.12345679", "123456789.12345678"},
+  };
+  std::vector<MatrixRow> source{Plain(1)}, target{Plain(1)};
+  int64_t same = 1;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    MatrixRow s = Plain(static_cast<int>(i + 2)), t = s;
+    s[7] = cases[i].value;
+    if (cases[i].target) t[7] = cases[i].target;
+    if (s[7] == t[7]) ++same;
+    source.push_back(s);
+    target.push_back(t);
+  }
+  CompareSyncCompare(source, target, 0, 0, static_cast<int64_t>(source.size()) - same, same);
   if (HasFatalFailure()) return;
-  EXPECT_EQ(TargetValue(2, "r", "case when @ = 3.141592653589793 then 'same' else 'other' end"), "same");
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(TargetValue(static_cast<int>(i + 2), "r",
+                          std::string("case when @ = ") + cases[i].value + " then 'same' else 'other' end"),
+              "same")
+        << cases[i].value;
 }
 
 // A PostgreSQL numeric declared without precision is described as

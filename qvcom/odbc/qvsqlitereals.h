@@ -1,0 +1,21 @@
+// Doubles read whole from SQLite (see qvsqlitereals.cpp).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CQVSQLStmt;
+
+namespace qvsqlitereals {
+
+// The wrapper of a select: its columns by position, named by labels, those
+// numbered in reals (1-based) given as texts of 21 significant digits.
+std::string WholeRealsSelect(const std::string& select, const std::vector<std::string>& labels,
+                             const std::vector<uint16_t>& reals);
+
+// Runs the statement's select wrapped when it is on SQLite and binds doubles;
+// false, with nothing run, otherwise or when the select cannot be wrapped.
+bool ExecuteWholeReals(CQVSQLStmt& stmt, int16_t& rc);
+
+}  // namespace qvsqlitereals

@@ -1,0 +1,139 @@
+// Doubles arrive as they were stored, on every product: SQLite's driver
+// would otherwise hand a REAL over through 15 significant digits.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "qvcom/tests/bind_fixture.h"
+#include "testsupport/tlytest.h"
+
+using bindtest::ServerTest;
+using tlytest::ServerKind;
+
+namespace {
+
+struct Img {
+  int32_t id;
+  int64_t idInd;
+  double r;
+  int64_t rInd;
+};
+
+tagBoundColAttr Col(const char* name, Img& img, bool real) {
+  tagBoundColAttr c;
+  c.m_szName = name;
+  c.m_nCType = real ? SQL_C_DOUBLE : SQL_C_SLONG;
+  c.m_nSQLType = real ? SQL_DOUBLE : SQL_INTEGER;
+  c.m_pValue = real ? static_cast<void*>(&img.r) : &img.id;
+  c.m_cbBufLen = real ? 8 : 4;
+  c.m_pInd = real ? &img.rInd : &img.idInd;
+  c.m_pRowBase = &img;
+  return c;
+}
+
+struct RealCase {
+  const char* literal;  // as written in the insert
+  double want;
+};
+
+// Values off the 15-digit path: pairs that agree in 15 digits and differ in
+// 17, the ends of the range, a subnormal, and an integer beyond 2^53.
+const RealCase kReals[] = {
+    {"0.1", 0.1},
+    {"0.3333333333333333", 1.0 / 3.0},
+    {"3.141592653589793", 3.141592653589793},
+    {"3.1415926535897936", 3.1415926535897936},
+    {"0.30000000000000004", 0.30000000000000004},
+    {"0.3", 0.3},
+    {"1e308", 1e308},
+    {"1.7976931348623157e308", DBL_MAX},
+    {"2.2250738585072014e-308", DBL_MIN},
+    {"-5e-324", -5e-324},
+    {"9007199254740993.0", 9007199254740992.0},
+    {"-0.0", 0.0},
+    {"123456789.12345679", 123456789.12345679},
+};
+
+class WholeRealsTest : public ServerTest {
+ protected:
+  const char* RealType() const { return Is(ServerKind::SQLite) ? "real" : "double precision"; }
+  // A table of the case values keyed by their place, and a NULL after them.
+  std::string Filled() {
+    const std::string t = Table("wr");
+    EXPECT_EQ(Exec("create table " + t + " (id integer, r " + RealType() + ")"), 0);
+    for (size_t i = 0; i < std::size(kReals); ++i)
+      EXPECT_EQ(Exec("insert into " + t + " values (" + std::to_string(i) + ", " + kReals[i].literal + ")"), 0)
+          << kReals[i].literal;
+    EXPECT_EQ(Exec("insert into " + t + " values (" + std::to_string(std::size(kReals)) + ", NULL)"), 0);
+    return t;
+  }
+  // The rows of sql, its columns id and r bound at the given numbers.
+  ::testing::AssertionResult Read(const std::string& sql, std::vector<Img>& rows, uint16_t idCol = 1,
+                                  uint16_t realCol = 2) {
+    rows.clear();
+    Img img{};
+    tagBoundColAttr id = Col("id", img, false), r = Col("r", img, true);
+    CQVSQLStmt stmt;
+    stmt.SetTransObject(&m_tr);
+    stmt.DefineResultSetCol(id, idCol);
+    stmt.DefineResultSetCol(r, realCol);
+    stmt.SetSQL(sql.c_str(), STMTTYPE::SELECT);
+    bool canceled = false;
+    int16_t rc = stmt.InitSQLStmt();
+    if (rc == 0) rc = stmt.Execute(canceled);
+    if (rc == 0) rc = stmt.SQLBindCol();
+    while (rc == 0 && (rc = stmt.FetchNextRow()) == 0) rows.push_back(img);
+    stmt.ClearTransObject();
+    if (rc != SQL_NO_DATA) return ::testing::AssertionFailure() << "rc " << rc << " for " << sql;
+    return ::testing::AssertionSuccess();
+  }
+};
+
+TEST_P(WholeRealsTest, ReadsEveryDigit) {
+  const std::string t = Filled();
+  std::vector<Img> rows;
+  ASSERT_TRUE(Read("select id, r from " + t + " order by id", rows));
+  ASSERT_EQ(rows.size(), std::size(kReals) + 1);
+  for (size_t i = 0; i < std::size(kReals); ++i) {
+    EXPECT_EQ(rows[i].rInd, 8) << kReals[i].literal;
+    EXPECT_EQ(rows[i].r, kReals[i].want) << kReals[i].literal;
+  }
+  EXPECT_EQ(rows.back().rInd, SQL_NULL_DATA);
+}
+
+// The select runs as written: its order, repeated names, a trailing
+// semicolon or comment, a where clause with a real, expressions.
+TEST_P(WholeRealsTest, KeepsTheSelectAsWritten) {
+  const std::string t = Filled();
+  const size_t pi = 2, next = 3;
+  struct {
+    std::string sql;
+    uint16_t idCol, realCol;
+    std::vector<int32_t> ids;
+  } cases[] = {
+      {"select id, r from " + t + " where id in (2, 3) order by id desc", 1, 2, {3, 2}},
+      {"select r, id, r from " + t + " where id = 3", 2, 3, {3}},
+      {"select id, r from " + t + " where id = 2;  \n", 1, 2, {2}},
+      {"select id, r from " + t + " where id = 2 -- the first of the pair", 1, 2, {2}},
+      {"select id, r from " + t + " where r = 3.1415926535897936", 1, 2, {3}},
+      {"select id + 0, r * 1 from " + t + " where id = 3", 1, 2, {3}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql);
+    std::vector<Img> rows;
+    ASSERT_TRUE(Read(c.sql, rows, c.idCol, c.realCol));
+    ASSERT_EQ(rows.size(), c.ids.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+      EXPECT_EQ(rows[i].id, c.ids[i]);
+      EXPECT_EQ(rows[i].r, kReals[c.ids[i] == 2 ? pi : next].want);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, WholeRealsTest, ::testing::ValuesIn(tlytest::ServerKinds()),
+                         tlytest::ServerParamName);
+
+}  // namespace
