@@ -14,6 +14,7 @@
 #include "tlymcmp/facade/ostrelcmprootfcd.h"
 #include "tlymcom/options/ostreloption.h"
 #include "tlymcomu/types/logpanetype.h"
+#include "tlymmn/app/mainview.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/mainview/tabctrlostrelmaintabs.h"
 #include "tlymmn/scheduler/ostrelscheduler.h"
@@ -106,6 +107,11 @@ bool CWOstrelView::CreatePanes() {
   if (!m_pTabMain || !m_pTabLower || !m_pTabSide) return false;
   m_pTreeWs = std::make_unique<CTreeCtrlOstrelWs>(*m_pTree);
   m_pTabsFcd = std::make_unique<CTabCtrlOstrelMainTabs>(*m_pTabMain);
+  // The tree's Retrieve starts in the main tab's page first, when it shows
+  // the selected node.
+  m_pTree->SetCurrentPageHandler([this]() -> CWndOstrelBase* {
+    return m_pTabMain ? dynamic_cast<CWndOstrelBase*>(m_pTabMain->GetTabpg()) : nullptr;
+  });
   return true;
 }
 
