@@ -16,6 +16,7 @@
 
 #include "guiapp.h"
 #include "qvcom/base/qvprogress.h"
+#include "testsupport/doubles/schedules.h"
 #include "testsupport/logcapture.h"
 #include "qvcom/ui/qvdpi.h"
 #include "testsupport/uitest.h"
@@ -26,31 +27,7 @@ namespace {
 constexpr int kBarWait = 5000;
 using SB = CStatusBarOstrel;
 
-// The scheduler as the schedule commands see it: what each command did.
-class Schedules : public IOstrelSchedules {
- public:
-  void GetAllSchedules(std::vector<tagScheduleEntry>& out) override { out = m_vList; }
-  bool AllowRun(int32_t oid) override { return !m_setRunning.count(oid); }
-  void Run(int32_t oid) override { Did("run", oid), m_setRunning.insert(oid); }
-  bool AllowStop(int32_t oid) override { return m_setRunning.count(oid) != 0; }
-  void Stop(int32_t oid) override { Did("stop", oid), m_setRunning.erase(oid); }
-  bool AllowSuspend(int32_t oid) override { return oid != m_nExpired; }
-  void SuspendResume(int32_t oid) override { Did("suspend", oid); }
-  std::string GetName(int32_t oid) override {
-    for (const tagScheduleEntry& e : m_vList)
-      if (e.m_nOid == oid) return e.m_strName;
-    return {};
-  }
-  std::string GetRunCommand(int32_t oid) override {
-    return oid == m_nExpired ? std::string() : "tallymatch -r \"" + GetName(oid) + "\"";
-  }
-  void Open(int32_t oid) override { Did("open", oid); }
-  void Did(const char* what, int32_t oid) { m_vDone.push_back(std::string(what) + " " + std::to_string(oid)); }
-  std::vector<tagScheduleEntry> m_vList{{11, "Nightly"}, {12, "Hourly; drop table x"}};
-  std::set<int32_t> m_setRunning;
-  int32_t m_nExpired = -1;
-  std::vector<std::string> m_vDone;
-};
+using Schedules = tlytest::RecordingSchedules;
 
 class BarHost : public IOstrelStatusBarHost {
  public:

@@ -15,6 +15,7 @@
 #include "guiapp.h"
 #include "treedoubles.h"
 #include "platform/msgbox.h"
+#include "testsupport/doubles/schedules.h"
 #include "testsupport/doubles/testcmp.h"
 #include "testsupport/facadefixture.h"
 #include "testsupport/uitest.h"
@@ -882,29 +883,6 @@ TEST_P(TreeCommandsTest, RetrieveStartsTheNodesPageOrFillsItsList) {
   page->Destroy();
 }
 
-// The scheduler as the schedule commands see it: what each command did.
-class NodeSchedules : public IOstrelSchedules {
- public:
-  void GetAllSchedules(std::vector<tagScheduleEntry>& out) override { out = m_vList; }
-  bool AllowRun(int32_t oid) override { return !m_setRunning.count(oid); }
-  void Run(int32_t oid) override { Did("run", oid), m_setRunning.insert(oid); }
-  bool AllowStop(int32_t oid) override { return m_setRunning.count(oid) != 0; }
-  void Stop(int32_t oid) override { Did("stop", oid), m_setRunning.erase(oid); }
-  bool AllowSuspend(int32_t) override { return true; }
-  void SuspendResume(int32_t oid) override { Did("suspend", oid); }
-  std::string GetName(int32_t oid) override {
-    for (const tagScheduleEntry& e : m_vList)
-      if (e.m_nOid == oid) return e.m_strName;
-    return {};
-  }
-  std::string GetRunCommand(int32_t oid) override { return "tallymatch -r " + std::to_string(oid); }
-  void Open(int32_t oid) override { Did("open", oid); }
-  void Did(const char* what, int32_t oid) { m_vDone.push_back(std::string(what) + " " + std::to_string(oid)); }
-  std::vector<tagScheduleEntry> m_vList{{11, "Nightly"}, {12, "Hourly; drop table x"}};
-  std::set<int32_t> m_setRunning;
-  std::vector<std::string> m_vDone;
-};
-
 // The main view's schedule service as the tree asks for it: the node's
 // schedules.
 class TreeSchedules : public IOstrelTreeScheduleSvc {
@@ -918,7 +896,7 @@ class TreeSchedules : public IOstrelTreeScheduleSvc {
   bool OnUpdateCmd(wxUpdateUIEvent& e) override { return m_svc.OnUpdateCmd(e); }
   void ForgetMenus() override { m_svc.ForgetMenus(); }
   COstrelSvcNodeSchedule m_svc;
-  NodeSchedules m_schedules;
+  tlytest::RecordingSchedules m_schedules;
   std::vector<NODE*> m_vAsked;
 };
 
