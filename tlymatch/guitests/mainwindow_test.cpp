@@ -185,6 +185,21 @@ class MainWindowTest : public ::testing::Test {
     ASSERT_TRUE(Pump([&] { return !m_session->GetFrame(); })) << "the window stayed";
     EndProgram();
   }
+  // A comparison of the two sides added through the window, seen opened
+  // with its folders, and the program ended: what a later start finds.
+  void MakeAComparisonAndExit() {
+    MakeSides();
+    if (HasFatalFailure()) return;
+    StartProgram();
+    if (HasFatalFailure()) return;
+    AddComparison();
+    if (HasFatalFailure()) return;
+    std::vector<NODE*> roots = Roots();
+    ASSERT_EQ(roots.size(), 1u);
+    ASSERT_FALSE(OpenedChildren(roots[0]).empty());
+    ExitProgram();
+    EndProgram();
+  }
   // The File menu's Exit: also while schedules would keep the window in
   // the tray.
   void ExitProgram() {
@@ -342,21 +357,9 @@ TEST_F(MainWindowTest, AUserRegistersTwoFilesComparesThemAndFindsTheComparisonAf
 // seconds ahead so that the test does not wait a minute: it is armed when
 // the window opens the root, fires while the window runs, and its run is
 // recorded. Closed with the schedule pending, the window goes to the tray.
-// Held back: in the window the schedule of the reopened root is never armed
-// (the scheduler's IsScheduled stays false for two minutes and no run is
-// recorded), while the command-line batch arms and runs the same schedule.
 TEST_F(MainWindowTest, AScheduleOfAnOpenComparisonRunsWhileTheWindowRuns) {
-  MakeSides();
+  MakeAComparisonAndExit();
   if (HasFatalFailure()) return;
-  StartProgram();
-  if (HasFatalFailure()) return;
-  AddComparison();
-  if (HasFatalFailure()) return;
-  std::vector<NODE*> roots = Roots();
-  ASSERT_EQ(roots.size(), 1u);
-  ASSERT_FALSE(OpenedChildren(roots[0]).empty());
-  ExitProgram();
-  EndProgram();
 
   tlytest::OdbcConn repo;
   ASSERT_TRUE(repo.Connect(RepositoryConn()));
@@ -378,7 +381,7 @@ TEST_F(MainWindowTest, AScheduleOfAnOpenComparisonRunsWhileTheWindowRuns) {
 
   StartProgram();
   if (HasFatalFailure()) return;
-  roots = Roots();
+  std::vector<NODE*> roots = Roots();
   ASSERT_EQ(roots.size(), 1u);
   EXPECT_FALSE(OpenedChildren(roots[0]).empty());
   EXPECT_TRUE(Pump([&] { return COstrelScheduler::Get()->IsScheduled(std::stoi(sched)); }))
@@ -449,17 +452,8 @@ class SilentServer {
 // program that goes on past it leaves the facade and its thread behind
 // (the leak checker reports them at the process's end).
 TEST_F(MainWindowTest, DISABLED_ExitingWhileASideDoesNotAnswerEndsWithinABoundedTime) {
-  MakeSides();
+  MakeAComparisonAndExit();
   if (HasFatalFailure()) return;
-  StartProgram();
-  if (HasFatalFailure()) return;
-  AddComparison();
-  if (HasFatalFailure()) return;
-  std::vector<NODE*> roots = Roots();
-  ASSERT_EQ(roots.size(), 1u);
-  ASSERT_FALSE(OpenedChildren(roots[0]).empty());
-  ExitProgram();
-  EndProgram();
 
   // The second side's data source now names a server that never answers.
   SilentServer silent;
@@ -472,7 +466,7 @@ TEST_F(MainWindowTest, DISABLED_ExitingWhileASideDoesNotAnswerEndsWithinABounded
   }
   StartProgram();
   if (HasFatalFailure()) return;
-  roots = Roots();
+  std::vector<NODE*> roots = Roots();
   ASSERT_EQ(roots.size(), 1u);
   ASSERT_TRUE(Pump([&] { return roots[0]->IsCmpRootOpening(); }, 60000)) << "the root did not reopen";
   ExitProgram();
