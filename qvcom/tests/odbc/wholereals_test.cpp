@@ -4,7 +4,9 @@
 
 #include <cfloat>
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "qvcom/tests/bind_fixture.h"
@@ -105,7 +107,8 @@ TEST_P(WholeRealsTest, ReadsEveryDigit) {
 }
 
 // The select runs as written: its order, repeated names, a trailing
-// semicolon or comment, a where clause with a real, expressions.
+// semicolon or comment, a where clause with a real, expressions, and on
+// SQLite column names that a careless wrapper would break.
 TEST_P(WholeRealsTest, KeepsTheSelectAsWritten) {
   const std::string t = Filled();
   const size_t pi = 2, next = 3;
@@ -121,7 +124,17 @@ TEST_P(WholeRealsTest, KeepsTheSelectAsWritten) {
       {"select id, r from " + t + " where r = 3.1415926535897936", 1, 2, {3}},
       {"select id + 0, r * 1 from " + t + " where id = 3", 1, 2, {3}},
   };
-  for (const auto& c : cases) {
+  std::vector<std::remove_reference_t<decltype(cases[0])>> all(std::begin(cases), std::end(cases));
+  // Only SQLite's selects are wrapped, and they carry the select's column
+  // names into the wrapper: names with quotes, a statement end, a comment,
+  // names that look quoted, and characters beyond ASCII.
+  if (GetParam() == tlytest::ServerKind::SQLite) {
+    all.push_back({"select id as \"i\"\"d; drop table " + t + "; --\", r as \"[r]\" from " + t + " where id = 3", 1,
+                   2, {3}});
+    all.push_back({"select id as \"\"\"id\"\"\", r as \"`r`\" from " + t + " where id = 2", 1, 2, {2}});
+    all.push_back({"select id as \"\u00e9t\u00e9\", r as \"\u5b9f\u6570\" from " + t + " where id = 2", 1, 2, {2}});
+  }
+  for (const auto& c : all) {
     SCOPED_TRACE(c.sql);
     std::vector<Img> rows;
     ASSERT_TRUE(Read(c.sql, rows, c.idCol, c.realCol));
