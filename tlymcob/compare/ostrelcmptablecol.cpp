@@ -11,6 +11,8 @@
 #include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/runtime/qvthread.h"
+#include "tlymcmp/engine/dostrelcmpdyn.h"
+#include "tlymcmp/engine/ostrelcmpobjancfcd.h"
 #include "tlymcmp/facade/ostrelsvcobject.h"
 #include "tlymcmp/settings/ostrelcmpsettings.h"
 #include "tlymcob/retrieve/dostrelcmptablecol.h"
@@ -384,6 +386,26 @@ int32_t COstrelCmpTableCol::RetrieveCommonHelper(const std::vector<tagItemInfo>&
                       rep->HasObjectSQL(tr[s], OBJECTTYPE::TABLE, SQLTYPE::IdentityType);
     if (haveIdentity[s]) identity[s].SetTransObject(tr[s]);
   }
+  // A helper's own table facade describes its tables, and reads their keys,
+  // on the helper's two connections: helpers never wait for each other's.
+  // The owning facade of a single table is shared with its views and keeps
+  // taking its own.
+  std::vector<CDOstrelCmpDyn*> bound;
+  if (many) {
+    auto* anc = dynamic_cast<COstrelCmpObjAncFcd*>(tableFcd);
+    for (COstrelCmpBase* c : {tableFcd->GetCmpTableMain(), anc ? anc->GetCmpBase(SYNCID::CMPTABLE_PK) : nullptr,
+                              tableFcd->GetCmpTableIndex()})
+      if (auto* dyn = dynamic_cast<COstrelCmpDyn*>(c))
+        for (int s : {0, 1})
+          if (CDOstrelCmpDyn* d = dyn->GetDoDyn(s); d && !d->GetTransObject()) {
+            d->SetTransObject(tr[s]);
+            bound.push_back(d);
+          }
+  }
+  auto unbind = [&bound] {
+    for (CDOstrelCmpDyn* d : bound) d->ClearTransObject();
+    bound.clear();
+  };
   tagCopyArg args[2];
   std::unique_ptr<CCopyThread> copy[2];
   for (int s : {0, 1}) {
@@ -396,6 +418,7 @@ int32_t COstrelCmpTableCol::RetrieveCommonHelper(const std::vector<tagItemInfo>&
     if (!CreateThreadSuspend(copy[s].get())) {
       CQVMsg::Get().GetLastError("Create Retrieve Thread", "RetrieveCommonHelper", 0, "RetrieveCommonHelper");
       if (s == 1) copy[0]->SignalStop(), copy[0]->Resume(), copy[0]->Join();
+      unbind();
       release();
       return -1;
     }
@@ -477,6 +500,7 @@ int32_t COstrelCmpTableCol::RetrieveCommonHelper(const std::vector<tagItemInfo>&
     }
     targets[s]->TrimBuf();
   }
+  unbind();
   release();
   if (stop || Stopping(worker)) return 4096;
   return error ? -2 : 0;

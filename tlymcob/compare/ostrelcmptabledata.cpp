@@ -41,14 +41,17 @@ void ReportTableFailure(const std::string& text, const char* routine) {
   CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text, "Compare Table", 0, routine, -1);
 }
 
-// The side's connection, taken from the node's facade for one call.
+// The side's connection for one call: the one the side's store is bound to
+// (a columns helper binds its own), else one taken from the node's facade.
 struct SideConnection {
   COstrelFcd* fcd;
   int side;
   CQVTr* tr;
-  SideConnection(COstrelFcd* f, int s) : fcd(f), side(s), tr(f ? f->AcquireConnection(s, 0) : nullptr) {}
+  bool taken;
+  SideConnection(COstrelFcd* f, int s, CQVTr* bound = nullptr)
+      : fcd(f), side(s), tr(bound ? bound : f ? f->AcquireConnection(s, 0) : nullptr), taken(!bound) {}
   ~SideConnection() {
-    if (tr) fcd->ReleaseConnection(side, tr, 0);
+    if (tr && taken) fcd->ReleaseConnection(side, tr, 0);
   }
   SideConnection(const SideConnection&) = delete;
   SideConnection& operator=(const SideConnection&) = delete;
@@ -74,10 +77,15 @@ COstrelCmpSettings* COstrelCmpTableData::GetColSettings() {
   if (m_pColSettingsNode != node) {
     m_pColSettings->ResetData(0);
     m_pColSettingsNode = nullptr;
-    // The pairs come from the tables' descriptions: a comparison only bound
-    // to the node (a columns helper binds one table after another) has not
-    // named its tables yet, or names the previous node's.
-    if (!NameTables(false)) return nullptr;
+    // The pairs come from the tables' descriptions, with their keys: a
+    // comparison only bound to the node (a columns helper binds one table
+    // after another) has not described its tables yet, or describes the
+    // previous node's. A comparison that runs or holds rows keeps its layout.
+    if (!IsDescribed(node) && !IsMainRunning() && !IsRetrieved()) {
+      if (DescribeTables() != 0) return nullptr;
+    } else if (!NameTables(false)) {
+      return nullptr;
+    }
     if (m_pColSettings->Set(node, 0) < 0) return nullptr;
     // Bound again to the same result-set pair, Set keeps the pairs it read
     // before: they are read again from the current description.
@@ -92,6 +100,11 @@ COstrelCmpSettings* COstrelCmpTableData::GetColSettings() {
 
 CDOstrelCmpTableData* COstrelCmpTableData::GetDoTableData(int side) const {
   return dynamic_cast<CDOstrelCmpTableData*>(GetDo(side));
+}
+
+CQVTr* COstrelCmpTableData::BoundConnection(int side) const {
+  CDOstrelCmpTableData* d = GetDoTableData(side);
+  return d ? d->GetTransObject() : nullptr;
 }
 
 COstrelNodeRsSchedule* COstrelCmpTableData::GetSyncSchedule(int side) const {
@@ -170,7 +183,7 @@ const char* COstrelCmpTableData::GetSaveAsSQLTableName(std::string& text, const 
   text.clear();
   NODE* node = GetNode();
   const int side = static_cast<int>(options.GetID() & 1);
-  SideConnection conn(GetFcd(), side);
+  SideConnection conn(GetFcd(), side, BoundConnection(side));
   if (!node || !conn.tr) return text.c_str();
   const tagSchemObject& obj = node->GetSchemObject(side);
   // Each part goes through the same rule as the column names: a part that
@@ -310,7 +323,7 @@ bool COstrelCmpTableData::PrepareKeys() {
 bool COstrelCmpTableData::GetUniqueKey(int side, std::vector<std::string>& columns) {
   columns.clear();
   NODE* node = GetNode();
-  SideConnection conn(GetFcd(), side);
+  SideConnection conn(GetFcd(), side, BoundConnection(side));
   if (!node || !conn.tr) return false;
   const tagSchemObject& obj = node->GetSchemObject(side);
   CQVSQLStatistics indexes;
@@ -326,7 +339,7 @@ bool COstrelCmpTableData::GetUniqueKey(int side, std::vector<std::string>& colum
 bool COstrelCmpTableData::GetPrimaryKey(int side, std::vector<std::string>& columns) {
   columns.clear();
   NODE* node = GetNode();
-  SideConnection conn(GetFcd(), side);
+  SideConnection conn(GetFcd(), side, BoundConnection(side));
   if (!node || !conn.tr) return false;
   const tagSchemObject& obj = node->GetSchemObject(side);
   CQVSQLPrimaryKeys keys;
@@ -438,7 +451,34 @@ int32_t COstrelCmpTableData::DescribeTables() {
   // The column pairs made from the old description are paired again when
   // the column comparison next asks.
   m_pColSettingsNode = nullptr;
+  m_pDescribedNode = node;
+  for (int s : {0, 1}) m_nDescribedRs[s] = node->GetRsOid(s);
   return 0;
+}
+
+bool COstrelCmpTableData::IsDescribed(const NODE* node) const {
+  return node && node == m_pDescribedNode && node->GetRsOid(0) == m_nDescribedRs[0] &&
+         node->GetRsOid(1) == m_nDescribedRs[1];
+}
+
+int32_t COstrelCmpTableData::GetResultSetInfo(CQVSQLColumns& side0, CQVSQLColumns& side1, uint32_t flags) {
+  const int32_t rc = COstrelCmpNodeData::GetResultSetInfo(side0, side1, flags);
+  if (rc < 0 || !IsDescribed(GetNode())) return rc;
+  // A select names no key: each side's columns take the keys the tables
+  // were described with (the primary key, or the unique index for one).
+  CQVSQLColumns* cols[2] = {&side0, &side1};
+  for (int s : {0, 1})
+    for (const auto& row : m_vRows[s]) {
+      if (row->column_name_ind == SQL_NULL_DATA) continue;
+      for (uint64_t i = 0; i < cols[s]->GetRowCount(); ++i) {
+        tagQVSQLColumnsRow* c = cols[s]->GetRow(i);
+        if (c->column_name_ind == SQL_NULL_DATA || strcmp(c->column_name, row->column_name) != 0) continue;
+        c->pk_seq = row->pk_seq, c->pk_seq_ind = row->pk_seq_ind;
+        c->rs_key_seq = row->rs_key_seq, c->rs_key_seq_ind = row->rs_key_seq_ind;
+        break;
+      }
+    }
+  return rc;
 }
 
 bool COstrelCmpTableData::NameTables(bool readIdentity) {
@@ -448,7 +488,7 @@ bool COstrelCmpTableData::NameTables(bool readIdentity) {
   for (int s : {0, 1}) {
     std::string name;
     if (!node->IsMissingSide(s)) {
-      SideConnection conn(fcd, s);
+      SideConnection conn(fcd, s, BoundConnection(s));
       if (conn.tr) {
         tagDBObject obj;
         node->GetSchemObject(s).CopyTo(obj);

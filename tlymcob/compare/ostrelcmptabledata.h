@@ -56,6 +56,9 @@ class COstrelCmpTableData : public COstrelCmpNodeData, public IOstrelCmpTableCol
   // compared, the retrieve flag that skips the other side (which keeps its
   // rows and layout); else 0.
   uint32_t GetRereadFlags(const NODE* node) const;
+  // The sides' descriptions, their columns marked with the keys the tables
+  // were last described with.
+  int32_t GetResultSetInfo(CQVSQLColumns& side0, CQVSQLColumns& side1, uint32_t flags) override;
 
   // ---- where clauses --------------------------------------------------------------------------
   // The where clause the node names for the side; -1 without a node.
@@ -108,6 +111,11 @@ class COstrelCmpTableData : public COstrelCmpNodeData, public IOstrelCmpTableCol
   const char* GetFailureText() const override { return "Failed to read the comparison settings of the table pair"; }
 
  private:
+  // The connection the side's store is bound to, or null: a columns helper
+  // binds its own for the tables it describes.
+  CQVTr* BoundConnection(int side) const;
+  // The sides are laid out from this node's tables (DescribeTables).
+  bool IsDescribed(const NODE* node) const;
   // The side's primary-key column names in key order; false when the
   // catalogue cannot be read (reported).
   bool GetPrimaryKey(int side, std::vector<std::string>& columns);
@@ -130,6 +138,9 @@ class COstrelCmpTableData : public COstrelCmpNodeData, public IOstrelCmpTableCol
   COstrelCmpObjAncFcd* m_pTableFcd = nullptr;
   std::unique_ptr<COstrelCmpSettings> m_pColSettings;
   NODE* m_pColSettingsNode = nullptr;  // the node m_pColSettings was paired for
+  // The node DescribeTables last described, and its result-set pair.
+  NODE* m_pDescribedNode = nullptr;
+  int32_t m_nDescribedRs[2] = {-1, -1};
   std::unique_ptr<CDOstrelNodeResultSet> m_pNodeRs;
   std::vector<std::unique_ptr<SettingsRow>> m_vRows[2];
 };

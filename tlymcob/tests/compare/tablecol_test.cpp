@@ -15,6 +15,7 @@
 #include "qvcom/catalog/qvsqlkeys.h"
 #include "tlymcmp/settings/ostrelcmpsettings.h"
 #include "tlymcob/compare/ostrelcmptablecol.h"
+#include "tlymcob/facade/ostrelcmptablefcd.h"
 #include "tlymcob/retrieve/dostrelcmptablecol.h"
 #include "tlymcob/tests/compare/tablekeysfixture.h"
 #include "tlymcob/tests/compare/tablexmlhelp.h"
@@ -276,6 +277,27 @@ TEST_P(TableColTest, IdentityColumnsShowTheirKind) {
   EXPECT_EQ(descs, std::vector<std::string>{"generated always"});
 }
 
+// The facade of the sides, counting the connections taken from it per side.
+class TakeCountingFcd : public fcdtest::CountingFcd {
+ public:
+  COstrelDsList* AcquireConnection(int side, unsigned long flags) override {
+    ++m_nTaken[side & 1];
+    return fcdtest::CountingFcd::AcquireConnection(side, flags);
+  }
+  std::atomic<int> m_nTaken[2] = {0, 0};
+};
+
+// The table facade a list's helper binds to one table after another, as the
+// list facade makes it: unbound when it goes.
+class HelperTableFcd : public COstrelCmpTableFcd {
+ public:
+  HelperTableFcd() : COstrelCmpTableFcd(SYNCID::CMPTABLE_FCD, COstrelAppFcd::Get()) {}
+  ~HelperTableFcd() override {
+    GetCmpTableData()->Set(nullptr, 0);
+    COstrelCmpObjAncFcd::Set(nullptr, 0);
+  }
+};
+
 // Many tables: a list of the table of the cases, a table of 300 columns and
 // three small ones, read with one helper and with several.
 class TableColManyTest : public TableColTest {
@@ -283,6 +305,9 @@ class TableColManyTest : public TableColTest {
   void SetUp() override {
     TableColTest::SetUp();
     if (HasFatalFailure()) return;
+    // Connected once the tables exist (see Fcd), counting what is taken.
+    auto counting = std::make_unique<TakeCountingFcd>();
+    m_counting = counting.get();
     for (int s : {0, 1}) {
       BuildCases(s);
       std::string wide = "create table " + Q(s, N("_w")) + " (id integer not null primary key";
@@ -294,6 +319,12 @@ class TableColManyTest : public TableColTest {
                  std::to_string(s) + " integer)",
              "drop table " + N("_s") + std::to_string(i));
     }
+    NODE* root = new NODE(NODETYPE::COMPARISON_ROOT);
+    for (int s : {0, 1}) root->SetDsEntry(s, static_cast<int32_t>(Entry(s)));
+    counting->SetRoot(root);
+    for (int s : {0, 1}) ASSERT_EQ(counting->SetConnection(s), 0) << HubText();
+    m_fcds.push_back(std::move(counting));
+    m_fcd = m_counting;
     MakeList();
     if (HasFatalFailure()) return;
     ASSERT_EQ(m_ls->GetItemCountBase(), 5u) << HubText();
@@ -301,23 +332,45 @@ class TableColManyTest : public TableColTest {
       char name[257];
       SQLLEN ind = SQL_NULL_DATA;
       m_lsFcd->GetObjectNameFromID(m_ls->IsMissingItemID(0, id) ? 1 : 0, id, name, sizeof name, ind);
-      return TableNode(ind == SQL_NULL_DATA ? std::string() : std::string(name));
+      return StorePair(TableNode(ind == SQL_NULL_DATA ? std::string() : std::string(name)));
     });
+  }
+  // The node's result-set pair stored with its comparison row, as the tree
+  // stores it: a table facade reads the pair's settings.
+  NODE* StorePair(NODE* node) {
+    Exec("insert into ostrel_comparison (buffer_size_inherit) values (1)");
+    const std::string cmprsn = Scalar("select max(cmprsn_oid) from ostrel_comparison");
+    for (int s : {0, 1})
+      Exec("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid) values (" +
+           std::to_string(node->GetRsOid(s)) + ", " + std::to_string(node->GetRsOid(s ^ 1)) + ", " + cmprsn + ")");
+    return node;
   }
   // The rows of a many-table read with at most `helpers` helpers, as
   // "table|column|data type|nullable|default|PK" per side.
-  std::vector<std::string> Rows(int16_t helpers, int16_t& used, COstrelCmpTableCol** made = nullptr) {
+  // With `tableFcd` the helpers bind real table facades, as a list's do.
+  std::vector<std::string> Rows(int16_t helpers, int16_t& used, COstrelCmpTableCol** made = nullptr,
+                                bool tableFcd = false) {
     auto* cmp = m_lsFcd->Own(new COstrelCmpTableCol(m_lsFcd, COstrelAppFcd::Get()));
     cmp->SetMaxColHelpers(helpers);
-    cmp->SetTempFcdMaker([this](IOstrelCmpTableFcd*& fcd) {
-      auto* f = new TestFcd;
-      f->Add(new ColSourceDouble(f));
-      fcd = f;
-      return std::unique_ptr<COstrelBase>(f);
-    });
+    if (tableFcd) {
+      cmp->SetTempFcdMaker([](IOstrelCmpTableFcd*& fcd) {
+        auto* f = new HelperTableFcd;
+        fcd = f;
+        return std::unique_ptr<COstrelBase>(f);
+      });
+    } else {
+      cmp->SetTempFcdMaker([this](IOstrelCmpTableFcd*& fcd) {
+        auto* f = new TestFcd;
+        f->Add(new ColSourceDouble(f));
+        fcd = f;
+        return std::unique_ptr<COstrelBase>(f);
+      });
+    }
     EXPECT_TRUE(cmp->IsMany());
     EXPECT_EQ(cmp->Set(m_list, 0), 0) << HubText();
+    for (int s : {0, 1}) m_taken[s] = m_counting->m_nTaken[s].load();
     EXPECT_EQ(cmp->Retrieve(m_list, 0), 0) << HubText();
+    for (int s : {0, 1}) m_taken[s] = m_counting->m_nTaken[s].load() - m_taken[s];
     used = cmp->GetColHelperCount(m_ls->GetItemCountBase());
     if (made) *made = cmp;
     std::vector<std::string> out;
@@ -333,6 +386,8 @@ class TableColManyTest : public TableColTest {
     }
     return out;
   }
+  TakeCountingFcd* m_counting = nullptr;
+  int m_taken[2] = {0, 0};  // connections taken per side by the last Rows
 };
 
 TEST_P(TableColManyTest, HelpersGiveTheRowsOfOneHelper) {
@@ -363,6 +418,32 @@ TEST_P(TableColManyTest, HelpersGiveTheRowsOfOneHelper) {
     EXPECT_EQ(tables.size(), 5u);
     EXPECT_EQ(columns.size(), 312u);
   }
+}
+
+// Through the table facades a list's helpers make, each helper names and
+// describes its tables on its own two connections: the sides give nothing
+// more while the columns are read, and the rows are those of one helper.
+TEST_P(TableColManyTest, HelpersDescribeTheirTablesOnTheirOwnConnections) {
+  int16_t one = 0, many = 0;
+  const std::vector<std::string> single = Rows(1, one, nullptr, true);
+  const int takenOne[2] = {m_taken[0], m_taken[1]};
+  const std::vector<std::string> split = Rows(3, many, nullptr, true);
+  EXPECT_EQ(many, GetParam() == ServerKind::MariaDB ? 1 : 3);
+  EXPECT_EQ(single.size(), 2u * 312u) << HubText();
+  EXPECT_EQ(single, split);
+  for (int s : {0, 1}) {
+    SCOPED_TRACE(s);
+    EXPECT_EQ(takenOne[s], one);
+    EXPECT_EQ(m_taken[s], many);
+  }
+  // Every table's key column is marked: "table id|item id|column|...|PK".
+  size_t keys = 0;
+  for (const std::string& row : single)
+    if (row.find("|id|") != std::string::npos) {
+      EXPECT_EQ(row.substr(row.rfind('|') + 1), "1") << row;
+      ++keys;
+    }
+  EXPECT_EQ(keys, 2u * 5u);
 }
 
 TEST_P(TableColManyTest, AFailedHelperLeavesPartialResults) {
