@@ -1,0 +1,259 @@
+// The table list of a PostgreSQL schema against a MariaDB database, 200 and
+// 2,000 tables a side (each with a key, four more columns and an index): the
+// list retrieved and put into a tree, then the columns, primary keys and
+// indexes of every listed table compared in many mode. Against it, each
+// side's catalogue reads of the same tables alone, one after the other on one
+// connection with every row kept: SQLTables, then per table its select
+// described, SQLColumns (the defaults), SQLPrimaryKeys and SQLStatistics.
+// BM_TableList/N reports the run's seconds, the slower side's catalogue
+// seconds, their ratio (target at most 1.5) and the heap the compared rows
+// hold once the run is over (MiB, and bytes per table). The tables are made
+// once for both sizes: the 200 are those whose names match a narrower
+// pattern.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "qvcom/catalog/qvsqlcolumns.h"
+#include "qvcom/catalog/qvsqlkeys.h"
+#include "qvcom/catalog/qvsqlstatistics.h"
+#include "qvcom/catalog/qvsqltables.h"
+#include "qvcom/odbc/qvsqlreturn.h"
+#include "qvcom/odbc/qvsqlstmt.h"
+#include "qvcom/odbc/qvtr.h"
+#include "testsupport/facadefixture.h"
+#include "tlymcob/compare/ostrelcmpschobjmetadata.h"
+#include "tlymcob/compare/ostrelcmptablecol.h"
+#include "tlymcob/compare/ostrelcmptablekeys.h"
+#include "tlymcob/compare/ostrelcmptablels.h"
+#include "tlymcob/facade/ostrelcmptablelsfcd.h"
+#include "tlymcob/retrieve/dostrelcmptablels.h"
+#include "tlymcob/tests/compare/recordingtree.h"
+
+namespace {
+
+using tlytest::ServerKind;
+constexpr int kTables = 2000;
+
+double Since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+size_t HeapInUse() { return mallinfo2().uordblks; }
+
+class TableListEnv : public fcdtest::FacadeTest {
+ public:
+  void TestBody() override {}
+  ServerKind RepositoryKind() const override { return ServerKind::SQLite; }
+
+  // The repository, the two sides and their tables: false when a server is
+  // missing or a table cannot be made.
+  bool Up() {
+    SetUp();
+    if (HasFatalFailure()) return false;
+    tlytest::TestServer pg(ServerKind::PostgreSQL), maria(ServerKind::MariaDB);
+    if (!pg.Available() || !maria.Available()) return false;
+    m_sideConn[0] = pg.ConnString();
+    m_sideConn[1] = maria.ConnString();
+    for (int s : {0, 1})
+      if (!m_side[s].Connect(m_sideConn[s])) return false;
+    m_tag = tlytest::UniqueName("tb");
+    m_schema = m_tag + "_s";
+    if (!m_side[0].Exec("create schema " + m_schema)) return false;
+    for (int i = 0; i < kTables; ++i) {
+      char n[8];
+      std::snprintf(n, sizeof n, "%04d", i);
+      // The first 200 share a prefix of their own.
+      const std::string name = m_tag + (i < 200 ? "_a" : "_b") + n, cols = " (k integer not null primary key, a varchar(20), b integer, "
+                                                          "c numeric(8,2), d varchar(40)";
+      if (!m_side[0].Exec("create table " + m_schema + "." + name + cols + ")") ||
+          !m_side[0].Exec("create index " + name + "_ix on " + m_schema + "." + name + " (a, b)") ||
+          !m_side[1].Exec("create table " + name + cols + ", index " + name + "_ix (a, b))"))
+        return false;
+      m_made.push_back(name);
+    }
+    m_fcd = NewFcd();
+    return true;
+  }
+  void Down() {
+    m_items.clear();
+    if (m_side[0].Connected()) m_side[0].Exec("drop schema " + m_schema + " cascade");
+    for (const std::string& t : m_made) m_side[1].Exec("drop table " + t);
+    for (auto& c : m_side) c.Disconnect();
+    TearDown();
+  }
+
+  // The name pattern of the first n tables (n is 200 or 2,000).
+  std::string Pattern(int n) const { return m_tag + (n == kTables ? "_%" : "_a%"); }
+
+  // The whole run over n tables: its seconds, -1 on failure; heap receives
+  // the bytes the list facade holds afterwards.
+  double Compare(int n, size_t& heap) {
+    const size_t before = HeapInUse();
+    const auto start = std::chrono::steady_clock::now();
+    NODE* list = new NODE(NODETYPE::RESULTSET);
+    for (int s : {0, 1}) {
+      list->SetRsType(s, RSTYPE::TABLELS);
+      list->SetRsOid(s, NewResultSet("TABLELS"));
+      list->SetSchemObject(s, tagSchemObject("", s == 0 ? m_schema : std::string(), Pattern(n)));
+    }
+    m_db.Exec("insert into ostrel_comparison (buffer_size_inherit) values (1)");
+    const std::string cmprsn = Scalar("select max(cmprsn_oid) from ostrel_comparison");
+    for (int s : {0, 1})
+      m_db.Exec("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid) values (" +
+                std::to_string(list->GetRsOid(s)) + ", " + std::to_string(list->GetRsOid(s ^ 1)) + ", " + cmprsn +
+                ")");
+    list->SetParentNode(m_fcd->GetCmpRoot());
+    list->AcquireFcd(m_fcd);
+    list->Acquire();
+    m_nodes.push_back(list);
+    auto tree = std::make_unique<cobtest::RecordingTree>(true);
+    auto* fcd = new COstrelCmpTableLsFcd(COstrelAppFcd::Get(), list);
+    m_items.emplace_back(fcd);
+    if (fcd->Set(list, 0) != 0) return -1;
+    COstrelCmpTableLs* ls = fcd->GetCmpTableLs();
+    for (int s : {0, 1}) {
+      CDOstrelCmpTableLs* d = ls->GetDoCmpTableLs(s);
+      d->SetTableType("TABLE", true);
+      d->SetTableType("VIEW", false);
+    }
+    if (ls->Retrieve(list, 0) != 0) return -1;
+    static int item = 0;
+    ls->PopulateTree(*tree, &item, nullptr, nullptr);
+    auto* cols = static_cast<COstrelCmpTableCol*>(fcd->GetCmpTableCol());
+    if (cols->Retrieve(list, 0) != 0 || cols->FillRows() != 0) return -1;
+    for (COstrelCmpBase* c : {static_cast<COstrelCmpBase*>(fcd->GetCmpTablePK()), fcd->GetCmpTableIndex()}) {
+      const int32_t rc = c->Retrieve(list, 0);
+      if (rc < 0 || (rc & CQVThread::ResultCanceled)) return -1;
+    }
+    const double seconds = Since(start);
+    m_nListed = ls->GetItemCountBase();
+    m_nColumnRows = cols->GetDoCmpSchObjBase(0)->GetBaseCount() + cols->GetDoCmpSchObjBase(1)->GetBaseCount();
+    const size_t after = HeapInUse();
+    heap = after > before ? after - before : 0;
+    // The tree's nodes go before the facade that made them.
+    tree.reset();
+    m_items.clear();
+    return seconds;
+  }
+
+  // One side's catalogue reads of the n tables alone: seconds, -1 on failure.
+  double Catalogue(int s, int n) {
+    const auto start = std::chrono::steady_clock::now();
+    CQVTr tr;
+    if (static_cast<uint16_t>(tr.Connect(m_sideConn[s].c_str())) > 1) return -1;
+    const std::string schema = s == 0 ? m_schema : std::string();
+    const std::string pattern = Pattern(n);
+    CQVSQLTables tables;
+    tables.SetTransObject(&tr);
+    uint64_t rows = 0;
+    if (!QVSqlOk(tables.Retrieve(nullptr, schema.empty() ? nullptr : schema.c_str(), pattern.c_str(), "TABLE", rows)))
+      return -1;
+    std::vector<std::unique_ptr<CQVSQLColumns>> described, defaults;
+    std::vector<std::unique_ptr<CQVSQLPrimaryKeys>> keys;
+    std::vector<std::unique_ptr<CQVSQLStatistics>> indexes;
+    for (uint64_t i = 0; i < tables.GetBaseCount(); ++i) {
+      const auto* t = tables.GetRow(i);
+      const std::string cat = t->table_cat_ind == SQL_NULL_DATA ? std::string() : t->table_cat;
+      const std::string name = t->table_name;
+      tagDBObject obj;
+      obj.m_strCatalog = cat;
+      obj.m_strSchema = schema;
+      obj.m_strName = name;
+      std::string qualified;
+      tr.GetSQLSchObjName(qualified, obj, 0, nullptr);
+      described.push_back(std::make_unique<CQVSQLColumns>());
+      {
+        CQVSQLStmt stmt;
+        stmt.SetTransObject(&tr);
+        if (!QVSqlOk(stmt.SetSQL(("select * from " + qualified).c_str(), STMTTYPE::SELECT)) ||
+            !QVSqlOk(stmt.InitSQLStmt()) || QVSqlFailed(stmt.SQLPrepare(0)) ||
+            !QVSqlOk(stmt.GetResultSetDescription(*described.back())))
+          return -1;
+        stmt.ClearTransObject();
+      }
+      const char* c = cat.empty() ? nullptr : cat.c_str();
+      const char* sc = schema.empty() ? nullptr : schema.c_str();
+      defaults.push_back(std::make_unique<CQVSQLColumns>());
+      defaults.back()->SetTransObject(&tr);
+      bool canceled = false;
+      const int16_t d = defaults.back()->RetrieveDefaults(c, sc, name.c_str(), rows, canceled);
+      defaults.back()->ClearTransObject();
+      keys.push_back(std::make_unique<CQVSQLPrimaryKeys>());
+      keys.back()->SetTransObject(&tr);
+      const int16_t k = keys.back()->Retrieve(c, sc, name.c_str(), rows);
+      keys.back()->ClearTransObject();
+      indexes.push_back(std::make_unique<CQVSQLStatistics>());
+      indexes.back()->SetTransObject(&tr);
+      const int16_t x = indexes.back()->RetrieveUnique(c, sc, name.c_str(), rows);
+      indexes.back()->ClearTransObject();
+      if ((!QVSqlOk(d) && d != SQL_NO_DATA) || !QVSqlOk(k) || (!QVSqlOk(x) && x != SQL_NO_DATA)) return -1;
+    }
+    m_nCatalogued[s] = tables.GetBaseCount();
+    tables.ClearTransObject();
+    tr.Disconnect();
+    return Since(start);
+  }
+
+  uint64_t m_nListed = 0, m_nColumnRows = 0, m_nCatalogued[2] = {0, 0};
+
+ private:
+  tlytest::OdbcConn m_side[2];
+  std::string m_tag, m_schema;
+  std::vector<std::string> m_made;
+  fcdtest::CountingFcd* m_fcd = nullptr;
+  std::vector<std::unique_ptr<COstrelBase>> m_items;
+};
+
+std::unique_ptr<TableListEnv> g_list;
+bool g_listFailed = false;
+
+void BM_TableList(benchmark::State& state) {
+  if (!g_list && !g_listFailed) {
+    g_list = std::make_unique<TableListEnv>();
+    if (!g_list->Up()) {
+      g_list->Down();
+      g_list.reset();
+      g_listFailed = true;
+    }
+  }
+  if (!g_list) {
+    state.SkipWithError("the servers or the tables could not be made");
+    return;
+  }
+  const int n = static_cast<int>(state.range(0));
+  double run = 0, slower = 0;
+  size_t heap = 0;
+  for (auto _ : state) {
+    // The catalogue alone first, then the run: the servers' caches are warm for both.
+    slower = std::max(g_list->Catalogue(0, n), g_list->Catalogue(1, n));
+    run = g_list->Compare(n, heap);
+    if (run < 0 || slower <= 0) {
+      state.SkipWithError("the run or the catalogue reads failed");
+      return;
+    }
+    state.SetIterationTime(run);
+  }
+  state.counters["tables"] = static_cast<double>(g_list->m_nListed);
+  state.counters["column_rows"] = static_cast<double>(g_list->m_nColumnRows);
+  state.counters["catalogue_s"] = slower;
+  state.counters["ratio"] = run / slower;
+  state.counters["within"] = run <= 1.5 * slower ? 1 : 0;
+  state.counters["heap_MiB"] = static_cast<double>(heap) / (1024.0 * 1024.0);
+  state.counters["heap_per_table_KiB"] = static_cast<double>(heap) / 1024.0 / std::max<double>(1, n);
+  // The largest size runs last: the tables go with it.
+  if (n == kTables) {
+    g_list->Down();
+    g_list.reset();
+  }
+}
+BENCHMARK(BM_TableList)->Arg(200)->Arg(kTables)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+
+}  // namespace
