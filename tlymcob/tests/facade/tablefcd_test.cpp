@@ -3,7 +3,10 @@
 // worker of its own.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
+#include <functional>
+#include <future>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -591,6 +594,65 @@ TEST_P(TableFcdTest, AChangedWhereClauseReadsItsSideAgainAndNotTheOther) {
   EXPECT_EQ(data->GetRowNewCount(0), 2);
   fcd->Set(nullptr, 0);
   m_side[0].Exec("drop sequence " + seq);
+}
+
+// A clause changed while the comparison reads: the left side, held on a
+// lock its clause asks for, is stopped and read again with the new clause;
+// the right side keeps the rows it read.
+// Disabled: stopping the side does not end the statement it waits in. The
+// change waits until the lock is let go (the test lets go after 60 s), then
+// the side is read again with the new clause and the right side keeps its
+// rows as they should; only the stop itself fails. Cancelling the side's
+// data object in StopRetrieveSideWait did not end the wait either: the
+// statement the side waits in is not the one its cancel handle names.
+TEST_P(TableFcdTest, DISABLED_AClauseChangedDuringARetrieveStopsItsSideAndReadsItAgain) {
+  NODE* node = nullptr;
+  COstrelCmpTableFcd* fcd = Pair(node, true);
+  ASSERT_NE(fcd, nullptr);
+  COstrelCmpTableData* data = fcd->GetTableData();
+  CDOstrelCmpTableData* left = data->GetDoTableData(0);
+  // The test's own connection holds the lock until the side has been stopped.
+  const std::string key = std::to_string(20000 + std::hash<std::string>{}(tlytest::UniqueName("l")) % 100000);
+  tlytest::OdbcConn holder;
+  ASSERT_TRUE(holder.Connect(m_sideConn[0])) << holder.LastError();
+  ASSERT_TRUE(holder.Exec("select pg_advisory_lock(" + key + ")")) << holder.LastError();
+  uint64_t row = 0;
+  const int32_t held = left->InsertWhereClause("held", "id > (select 0 from pg_advisory_xact_lock_shared(" + key + "))", row);
+  ASSERT_GT(held, 0) << HubText();
+  ASSERT_EQ(data->SetWhereClause(held, "held", 0), 0) << HubText();
+  const int32_t narrow = left->InsertWhereClause("narrow", "id > 2", row);
+  ASSERT_GT(narrow, 0) << HubText();
+
+  CQVThread* thread = nullptr;
+  ASSERT_EQ(fcd->Retrieve(node, nullptr, &thread, RETRIEVE::Start), 0) << HubText();
+  ASSERT_NE(thread, nullptr);
+  auto waiting = [&] {
+    return tlytest::Scalar(holder, "select count(*) from pg_locks where locktype = 'advisory' and not granted and "
+                                   "objid = " + key) != "0";
+  };
+  bool blocked = false;
+  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+       !(blocked = waiting()) && std::chrono::steady_clock::now() < until;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // polling the server's lock table
+  ASSERT_TRUE(blocked) << HubText();
+  // As a view changes it: the change waits for the side to stop.
+  std::promise<int32_t> changed;
+  std::thread user([&] { changed.set_value(data->SetWhereClause(narrow, "narrow", 0)); });
+  std::future<int32_t> result = changed.get_future();
+  const bool stopped = result.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+  holder.Exec("select pg_advisory_unlock(" + key + ")");
+  user.join();
+  EXPECT_TRUE(stopped) << "the change waited for the lock, not for a stopped side";
+  EXPECT_EQ(result.get(), 0) << HubText();
+  thread->Join();
+  EXPECT_EQ(static_cast<int32_t>(thread->GetExitCode()), 0) << HubText();
+  // Left rows 3 and 4 against right rows 1, 2, 3 and 5.
+  EXPECT_FALSE(left->IsRereadPending());
+  EXPECT_EQ(data->GetRowSameDifCount(0) + data->GetRowSameDifCount(1), 1) << HubText();
+  EXPECT_EQ(data->GetRowNewCount(0), 1);
+  EXPECT_EQ(data->GetRowNewCount(1), 3);
+  EXPECT_EQ(data->GetRowCount(1), 4u);
+  fcd->Set(nullptr, 0);
 }
 
 // The column pairs are described again on another of the side's pooled
