@@ -149,6 +149,7 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   // The schedule commands of the item menus; not owned (null: no schedules
   // in the menus).
   void SetScheduleService(IOstrelTreeScheduleSvc* svc) { m_pScheduleSvc = svc; }
+  IOstrelTreeScheduleSvc* GetScheduleService() const { return m_pScheduleSvc; }
   // The last "Loading … items" status line (also logged).
   const std::string& GetStatusText() const { return m_strStatus; }
 
