@@ -1060,7 +1060,9 @@ TEST_P(TreeCommandsTest, AStoredNodesSchedulesAreItsSubmenusAndACommandActsOnIts
   EXPECT_EQ(suspended(weekly), "1");
   EXPECT_EQ(suspended("Nightly"), "0");
   EXPECT_EQ(suspended("Monthly"), "0");
-  EXPECT_TRUE(COstrelScheduler::Get()->IsInactive(oid[weekly]));
+  // Its worker lets go of it on its own thread.
+  EXPECT_TRUE(PumpUntil([&] { return COstrelScheduler::Get()->IsInactive(oid[weekly]); }, 4 * kCmdWait));
+  EXPECT_FALSE(COstrelScheduler::Get()->IsInactive(oid["Nightly"]));
   m_tree->SetScheduleService(nullptr);
 }
 
