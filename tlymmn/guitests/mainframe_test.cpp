@@ -573,7 +573,10 @@ class MainFrameRepWizTest : public ::testing::Test {
       if (const char* v = getenv(name)) m_oldEnv[name] = v;
     ::setenv("XDG_CONFIG_HOME", m_home.File("config").c_str(), 1);
     ::setenv("XDG_DATA_HOME", m_home.File("data").c_str(), 1);
-    plt::SetAppProfileName("firststart");
+    // The process's data sources stay on the profile they were first read
+    // from, and a login is opened with the application's profile: the two
+    // must be one.
+    plt::SetAppProfileName(COstrelDsSetup::Get().GetProfile().GetName());
     COstrelDsSetup::Get().Reload();
     tlyapp::RegisterMainFrameResources();
     bool created = false;
@@ -617,11 +620,11 @@ TEST_F(MainFrameRepWizTest, AFirstStartCreatesTheEmbeddedRepositoryAndConnectsTo
   m_frame->WindowProc(CMainFrame::WM_DRIVER_INSTALL_END, 0, CMainFrame::DRIVER_NO_REPOSITORY | 1);
   ASSERT_NE(m_frame->GetRepWizard(), nullptr) << hub.Dump();
   EXPECT_TRUE(std::filesystem::exists(m_file));
+  ASSERT_TRUE(hub.Has("Creating embedded repository")) << hub.Dump();
   // The creation runs on the wizard's task; the frame waits disabled.
   ASSERT_TRUE(PumpUntil([&] { return !m_connects.empty(); }, kRepositoryCreateWait)) << hub.Dump();
   EXPECT_TRUE(m_frame->IsEnabled());
   EXPECT_EQ(m_connects, (std::vector<std::pair<int32_t, bool>>{{int32_t(m_entry), true}}));
-  EXPECT_TRUE(hub.Has("Creating embedded repository"));
   EXPECT_TRUE(hub.Has("Repository created successfully")) << hub.Dump();
   EXPECT_TRUE(m_exits.empty());
   tlytest::OdbcConn db;
