@@ -5,11 +5,7 @@
 // minute on the open comparison fires while the window runs, and its run is
 // recorded.
 #include <gtest/gtest.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <stdlib.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <wx/button.h>
 #include <wx/timer.h>
 
@@ -27,11 +23,13 @@
 #include "qvcom/report/qvmsgtype.h"
 #include "testsupport/logcapture.h"
 #include "testsupport/odbcconn.h"
+#include "testsupport/silentserver.h"
 #include "testsupport/tempfiles.h"
 #include "tlymatch/batchrun.h"
 #include "tlymatch/windowsession.h"
 #include "tlymcom/datasource/ostreldssetup.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
+#include "tlymcom/options/ostreloption.h"
 #include "tlymcom/vocab/dsitem.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/dsdialogs/dialogaddcmproot.h"
@@ -419,44 +417,16 @@ TEST_F(MainWindowTest, ExitingWhileANewComparisonOpensEndsCleanly) {
   EXPECT_TRUE(m_boxes.empty()) << ::testing::PrintToString(m_boxes);
 }
 
-// A server that takes connections and never answers: a listening socket
-// nobody accepts on; the kernel completes the handshakes.
-class SilentServer {
- public:
-  SilentServer() {
-    m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), len) != 0 || ::listen(m_fd, 8) != 0 ||
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
-      return;
-    m_nPort = ntohs(a.sin_port);
-  }
-  ~SilentServer() {
-    if (m_fd >= 0) ::close(m_fd);
-  }
-  int Port() const { return m_nPort; }
-
- private:
-  int m_fd = -1;
-  int m_nPort = 0;
-};
-
 // A comparison reopened at the start whose second side does not answer, and
-// the user exits while it connects: the window should go within a bounded
-// time. Held back: the stopped opening waits in the driver's connect, which
-// no stop ends and which has no login time-out, so the exit waits as long
-// as the server stays silent (here for ever: "the window stayed"), and the
-// program that goes on past it leaves the facade and its thread behind
-// (the leak checker reports them at the process's end).
-TEST_F(MainWindowTest, DISABLED_ExitingWhileASideDoesNotAnswerEndsWithinABoundedTime) {
+// the user exits while it connects: the stopped opening waits in the driver's
+// connect, which no stop ends, so the exit is bounded by the login time-out
+// of the profile (short here; the server stays silent for ever).
+TEST_F(MainWindowTest, ExitingWhileASideDoesNotAnswerEndsWithinABoundedTime) {
   MakeAComparisonAndExit();
   if (HasFatalFailure()) return;
 
   // The second side's data source now names a server that never answers.
-  SilentServer silent;
+  tlytest::SilentServer silent;
   ASSERT_NE(silent.Port(), 0);
   {
     std::ofstream ini(OdbcIni());
@@ -464,6 +434,8 @@ TEST_F(MainWindowTest, DISABLED_ExitingWhileASideDoesNotAnswerEndsWithinABounded
     ini << "[" << m_dsn[1] << "]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=" << silent.Port()
         << "\nDatabase=silent\nUsername=nobody\n\n";
   }
+  // Long enough for the test to see the opening connect, short enough to wait for.
+  ASSERT_TRUE(plt::AppProfile().WriteInt(RS_OPTION, RK_LOGIN_TIMEOUT, 5));
   StartProgram();
   if (HasFatalFailure()) return;
   std::vector<NODE*> roots = Roots();
