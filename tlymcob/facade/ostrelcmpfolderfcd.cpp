@@ -6,10 +6,10 @@
 
 #include "tlymcob/compare/ostrelcmptablecheck.h"
 #include "tlymcob/compare/ostrelcmptablecol.h"
+#include "tlymcob/compare/ostrelcmptablefcd.h"
 #include "tlymcob/compare/ostrelcmptablekeys.h"
-#include "tlymcob/facade/ostrelcmptablefcd.h"
+#include "tlymcob/facade/dostrelcmpfolderfcd.h"
 #include "tlymcob/retrieve/dostrelcmpfolder.h"
-#include "tlymcob/retrieve/dostrelcmpfolderfcd.h"
 #include "tlymcom/options/ostreloption.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/kind/syncid.h"

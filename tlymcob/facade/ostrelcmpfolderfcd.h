@@ -14,8 +14,8 @@
 
 #include "tlymcob/compare/iostrelcmpkindfcd.h"
 #include "tlymcob/compare/ostrelcmpfolder.h"
+#include "tlymcob/compare/ostrelcmpnodedata.h"
 #include "tlymcob/compare/ostrelcmpschobjfcd.h"
-#include "tlymcob/facade/ostrelcmpnodedata.h"
 
 class CDOstrelCmpFolderFcd;
 class COstrelCmpTableCol;

@@ -7,7 +7,7 @@
 #include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvtr.h"
 #include "tlymcob/compare/ostrelcmptablels.h"
-#include "tlymcob/facade/ostrelcmptablelsfcd.h"
+#include "tlymcob/compare/ostrelcmptablelsfcd.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/runtime/qvthread.h"
 #include "tlymcom/vocab/objecttype.h"

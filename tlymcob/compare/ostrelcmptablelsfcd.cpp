@@ -1,4 +1,4 @@
-#include "tlymcob/facade/ostrelcmptablelsfcd.h"
+#include "tlymcob/compare/ostrelcmptablelsfcd.h"
 
 #include <string>
 
@@ -6,8 +6,8 @@
 #include "qvcom/runtime/qvthread.h"
 #include "tlymcob/compare/ostrelcmptablecheck.h"
 #include "tlymcob/compare/ostrelcmptablecol.h"
+#include "tlymcob/compare/ostrelcmptablefcd.h"
 #include "tlymcob/compare/ostrelcmptablekeys.h"
-#include "tlymcob/facade/ostrelcmptablefcd.h"
 #include "tlymmn/kind/syncid.h"
 #include "tlymmn/workspace/node.h"
 
