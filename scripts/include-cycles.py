@@ -27,6 +27,10 @@ deliverable reaches the upper only through the headers listed there as
 Once a deliverable lists one, its library code including any other header
 of the cycle's deliverables is reported, and so is a listed header it no
 longer includes.
+
+Within a listed folder cycle the headers may still keep an order: a line
+"header order: lower -> upper | reason" reports every header of folder
+`lower` that includes a file of folder `upper` (their sources may).
 """
 import argparse
 import os
@@ -230,6 +234,20 @@ def main():
             for header in sorted(set(back[a]) - used):
                 found += 1
                 print(f'    listed back include no longer included: {a} -> {header}')
+
+    # Header order inside a listed folder cycle: the lower folder's headers
+    # never include the upper folder's files.
+    for title in allowed:
+        if not title.startswith('header order: '):
+            continue
+        lower, _, upper = title[len('header order: '):].partition(' -> ')
+        lower, upper = lower.strip(), upper.strip()
+        if folders and not (within(lower, folders) and within(upper, folders)):
+            continue
+        for src, dst in edges:
+            if not src.endswith('.cpp') and os.path.dirname(src) == lower and os.path.dirname(dst) == upper:
+                found += 1
+                print(f'header order broken ({lower} below {upper}): {src} includes {dst}')
 
     # Header level: headers that include each other, directly or not.
     header_succ = defaultdict(set)

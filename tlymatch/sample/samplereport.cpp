@@ -21,7 +21,7 @@
 #include "tlymcmp/tree/ostrelcmptree.h"
 #include "tlymcob/facade/ostrelcmpfolderfcd.h"
 #include "tlymcob/retrieve/dostrelcmpschobjbase.h"
-#include "tlymcob/facade/ostrelcmptablefcd.h"
+#include "tlymcob/compare/ostrelcmptablefcd.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspool.h"
 #include "tlymmn/app/ostrelappfcd.h"

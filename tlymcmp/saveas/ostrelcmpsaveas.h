@@ -34,9 +34,18 @@ class COstrelCmpSaveAs : public IOstrelSaveAsText,
   static constexpr uint32_t WM_SAVEAS_BEGIN = 34188;
   static constexpr uint32_t WM_SAVEAS_END = 34189;
 
+  // Plugs itself into the comparison, so that the comparison's activity,
+  // stop and progress (IsSaveAsRunning, AllowSignalStop, the waits before a
+  // synchronize) see this owner's save-as thread; the last owner made is the
+  // one the comparison sees.
   explicit COstrelCmpSaveAs(COstrelCmp<T>& cmp, CQVLog* log = nullptr)
-      : COstrelCmpSaveAsHTML<T>(cmp), m_cmp(cmp), m_pLog(log) {}
-  ~COstrelCmpSaveAs() override { StopSaveAsWait(true); }
+      : COstrelCmpSaveAsHTML<T>(cmp), m_cmp(cmp), m_pLog(log) {
+    m_cmp.SetSaveAs(this);
+  }
+  ~COstrelCmpSaveAs() override {
+    StopSaveAsWait(true);
+    if (m_cmp.GetSaveAs() == static_cast<IOstrelSaveAsRun*>(this)) m_cmp.SetSaveAs(nullptr);
+  }
 
   CQVLog* GetSaveAsLog() override { return m_pLog; }
   void OnSaveAsThreadBegin(uint32_t side) override {

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "tlymcob/facade/ostrelcmpnodedata.h"
+#include "tlymcob/compare/ostrelcmpnodedata.h"
 
 class CDOstrelCmpQueryData;
 class COstrelCmpQueryFcd;

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tlymcob/compare/ostrelcmpnodedata.h"
 #include "tlymcob/compare/ostrelcmptablecol.h"
-#include "tlymcob/facade/ostrelcmpnodedata.h"
 
 class CQVSQLColumns;
 class CDOstrelCmpTableData;

@@ -8,7 +8,7 @@
 #include "qvcom/base/qvtexthelp.h"
 #include "qvcom/odbc/qvtr.h"
 #include "tlymcmp/saveas/iostrelsaveashtml.h"
-#include "tlymcob/facade/ostrelcmptablelsfcd.h"
+#include "tlymcob/compare/ostrelcmptablelsfcd.h"
 #include "tlymcob/retrieve/dostrelcmptablels.h"
 #include "tlymcom/pool/ostreldspoollist.h"
 #include "tlymcom/vocab/rstype.h"

@@ -6,10 +6,10 @@
 
 #include "tlymcob/compare/ostrelcmptablecheck.h"
 #include "tlymcob/compare/ostrelcmptablecol.h"
+#include "tlymcob/compare/ostrelcmptablefcd.h"
 #include "tlymcob/compare/ostrelcmptablekeys.h"
-#include "tlymcob/facade/ostrelcmptablefcd.h"
+#include "tlymcob/facade/dostrelcmpfolderfcd.h"
 #include "tlymcob/retrieve/dostrelcmpfolder.h"
-#include "tlymcob/retrieve/dostrelcmpfolderfcd.h"
 #include "tlymcom/options/ostreloption.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/kind/syncid.h"
@@ -19,20 +19,13 @@
 COstrelCmpFolderFcd::COstrelCmpFolderFcd(const SYNCID& kind, COstrel* owner) : COstrelCmpDataOnlyFcd(kind, owner) {
   for (int s : {0, 1}) SetDo(s, new CDOstrelCmpFolderFcd(this, static_cast<uint32_t>(s)));
   // The folder's item comparison came first with the base.
-  m_pCol = std::make_unique<COstrelCmpTableCol>(this, this);
+  MakeTableParts(this, this);
   // The columns of many tables are read through a table facade of their own.
   m_pCol->SetTempFcdMaker([](IOstrelCmpTableFcd*& fcd) {
     auto* table = new COstrelCmpTableFcd(SYNCID::CMPTABLE_FCD, COstrelAppFcd::Get());
     fcd = table;
     return std::unique_ptr<COstrelBase>(table);
   });
-  m_pPK = std::make_unique<COstrelCmpTablePK>(this, this);
-  m_pFKIn = std::make_unique<COstrelCmpTableFK<fkinTYPE>>(this, this);
-  m_pFKOut = std::make_unique<COstrelCmpTableFK<fkoutTYPE>>(this, this);
-  m_pIndex = std::make_unique<COstrelCmpTableIndex>(this, this);
-  m_pPriv = std::make_unique<COstrelCmpTablePriv>(this, this);
-  m_pCheck = std::make_unique<COstrelCmpTableCheck>(this, this);
-  m_pTrigger = std::make_unique<COstrelCmpTableTrigger>(this, this);
   for (COstrelCmpBase* c : MetadataCmps()) AddCmpBase(c);
 }
 
@@ -43,21 +36,12 @@ COstrelCmpFolderFcd::~COstrelCmpFolderFcd() {
   // (with its connections) open past the close.
   for (COstrelCmpBase* c : MetadataCmps()) c->Set(nullptr, 0);
   if (COstrelCmpFolder* main = GetMain()) main->Set(nullptr, 0);
-  m_pCol.reset();
-  m_pPK.reset();
-  m_pFKIn.reset();
-  m_pFKOut.reset();
-  m_pIndex.reset();
-  m_pPriv.reset();
-  m_pCheck.reset();
-  m_pTrigger.reset();
+  ResetTableParts();
 }
 
 std::vector<COstrelCmpBase*> COstrelCmpFolderFcd::MetadataCmps() const {
   std::vector<COstrelCmpBase*> out;
-  for (COstrelCmpBase* c : std::initializer_list<COstrelCmpBase*>{m_pCol.get(), m_pPK.get(), m_pFKIn.get(),
-                                                                  m_pFKOut.get(), m_pIndex.get(), m_pPriv.get(),
-                                                                  m_pCheck.get(), m_pTrigger.get()})
+  for (COstrelCmpBase* c : TableParts())
     if (c) out.push_back(c);
   return out;
 }

@@ -14,24 +14,16 @@
 
 #include "tlymcob/compare/iostrelcmpkindfcd.h"
 #include "tlymcob/compare/ostrelcmpfolder.h"
+#include "tlymcob/compare/ostrelcmpnodedata.h"
 #include "tlymcob/compare/ostrelcmpschobjfcd.h"
-#include "tlymcob/facade/ostrelcmpnodedata.h"
+#include "tlymcob/compare/ostrelcmptableparts.h"
 
 class CDOstrelCmpFolderFcd;
-class COstrelCmpTableCol;
-class COstrelCmpTablePK;
-class COstrelCmpTableIndex;
-class COstrelCmpTablePriv;
-class COstrelCmpTableCheck;
-class COstrelCmpTableTrigger;
-struct fkinTYPE;
-struct fkoutTYPE;
-template <class T>
-class COstrelCmpTableFK;
 
 class COstrelCmpFolderFcd : public COstrelCmpDataOnlyFcd<COstrelCmpFolder, COstrelCmpSchObjFcd>,
                             public IOstrelCmpTableFcd,
-                            public IOstrelCmpProcFcd {
+                            public IOstrelCmpProcFcd,
+                            public COstrelCmpTableParts {
  public:
   COstrelCmpFolderFcd(const SYNCID& kind, COstrel* owner);
   ~COstrelCmpFolderFcd() override;
@@ -51,9 +43,6 @@ class COstrelCmpFolderFcd : public COstrelCmpDataOnlyFcd<COstrelCmpFolder, COstr
 
   // ---- the comparisons ---------------------------------------------------------------------------
   COstrelCmpFolder* GetCmpFolder() const { return GetMain(); }
-  COstrelCmpTablePK* GetCmpTablePK() const { return m_pPK.get(); }
-  COstrelCmpTableCheck* GetCmpTableCheck() const { return m_pCheck.get(); }
-  COstrelCmpTableTrigger* GetCmpTableTrigger() const { return m_pTrigger.get(); }
   void SetDo(int side, CDOstrelCmpFolderFcd* store);
   void GetDo(int side, CDOstrelCmpFolderFcd*& out) const { out = GetDoCmpFolderFcd(side); }
   CDOstrelCmpFolderFcd* GetDoCmpFolderFcd(int side) const { return m_pFolderDo[side & 1]; }
@@ -89,13 +78,7 @@ class COstrelCmpFolderFcd : public COstrelCmpDataOnlyFcd<COstrelCmpFolder, COstr
   // The metadata comparisons, in the order they are bound.
   std::vector<COstrelCmpBase*> MetadataCmps() const;
 
+  // The index comparison, not the comparison base's item index.
+  using COstrelCmpTableParts::m_pIndex;
   CDOstrelCmpFolderFcd* m_pFolderDo[2] = {nullptr, nullptr};
-  std::unique_ptr<COstrelCmpTableCol> m_pCol;
-  std::unique_ptr<COstrelCmpTablePK> m_pPK;
-  std::unique_ptr<COstrelCmpTableFK<fkinTYPE>> m_pFKIn;
-  std::unique_ptr<COstrelCmpTableFK<fkoutTYPE>> m_pFKOut;
-  std::unique_ptr<COstrelCmpTableIndex> m_pIndex;
-  std::unique_ptr<COstrelCmpTablePriv> m_pPriv;
-  std::unique_ptr<COstrelCmpTableCheck> m_pCheck;
-  std::unique_ptr<COstrelCmpTableTrigger> m_pTrigger;
 };

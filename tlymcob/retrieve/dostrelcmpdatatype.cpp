@@ -120,26 +120,7 @@ int16_t CDOstrelCmpDatatype::ExecuteExternSQL(CQVSQLStmt& stmt, bool& stopped, c
 }
 
 int16_t CDOstrelCmpDatatype::ExecuteExternSQL(CQVSQLStmt& stmt, bool& stopped) {
-  stopped = false;
-  CQVTr* tr = stmt.GetTransObject();
-  // Catalogue functions that fail inside a transaction run under autocommit.
-  const bool switched = tr && tr->NoCatInTran() && !tr->IsAutoCommit() && tr->SetAutoCommit(true) == 0;
-  SetCancelHandle(stmt);
-  PushStatus(DO_STATUS::EXECUTING);
-  const int16_t rc = ::SQLGetTypeInfo(stmt.GetHandle(), SQL_ALL_TYPES);
-  ClearCancelHandle();
-  PopStatus(DO_STATUS::EXECUTING);
-  // Success with information is reported too: its rows are still fetched.
-  if (rc != SQL_SUCCESS && rc != SQL_NO_DATA) {
-    CQVThread* worker = CQVThread::GetWorkerThread();
-    if (worker && worker->IsStopSignaled()) {
-      stopped = true;
-    } else {
-      stmt.DiagSQLError(rc, "ExecuteExternSQL");
-      CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Error executing SQLGetTypeInfo", "SQL Error", 0, "ExecuteExternSQL",
-                                   rc);
-    }
-  }
-  if (switched) tr->SetAutoCommit(false);
-  return rc;
+  return RunCatalogueCall(
+      stmt, stopped, true, [](SQLHSTMT h) { return ::SQLGetTypeInfo(h, SQL_ALL_TYPES); },
+      [] { return std::string("Error executing SQLGetTypeInfo"); });
 }

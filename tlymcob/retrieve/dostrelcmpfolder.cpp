@@ -23,7 +23,7 @@ const char* const CDOstrelCmpFolder::szCN_subtype = "subtype_code";
 const char* const CDOstrelCmpFolder::szCN_signature = "signature";
 
 CDOstrelCmpFolder::CDOstrelCmpFolder(COstrelCmpFolder* cmp, uint32_t side)
-    : MXScriptNodeAsXML(cmp, side), m_pCmpFolder(cmp) {}
+    : MXFcdItemIdentity(cmp, side), m_pCmpFolder(cmp) {}
 
 const OBJECTTYPE& CDOstrelCmpFolder::GetObjectType() const { return OBJECTTYPE::Item; }
 const SQLRSTYPE& CDOstrelCmpFolder::GetSQLRSType() const { return SQLRSTYPE::Folder; }
@@ -192,56 +192,6 @@ int32_t CDOstrelCmpFolder::ReadItems(COstrelCmpFolder& cmp, const std::vector<NO
 
 // ---- the items' identity -------------------------------------------------------------------------------
 
-uint64_t CDOstrelCmpFolder::ToItemID(uint64_t item) const { return GetCmpDyn() ? GetCmpDyn()->GetItemID(item) : item; }
-
-const char* CDOstrelCmpFolder::ItemValue(std::string& text, uint64_t itemID, int parm, size_t size) const {
-  text.clear();
-  COstrelCmpSchObjFcd* fcd = GetCmpSchObjFcd();
-  if (!fcd) return text.c_str();
-  std::string buf(size, '\0');
-  SQLLEN ind = SQL_NULL_DATA;
-  const int side = GetSideIndex();
-  switch (parm) {
-    case PARM_CAT: fcd->GetObjectCatFromID(side, itemID, buf.data(), size, ind); break;
-    case PARM_SCHEM: fcd->GetObjectSchemFromID(side, itemID, buf.data(), size, ind); break;
-    case PARM_NAME: fcd->GetObjectNameFromID(side, itemID, buf.data(), size, ind); break;
-    case PARM_SIG: fcd->GetObjectSigFromID(side, itemID, buf.data(), size, ind); break;
-    default: fcd->GetObjectSubtypeFromID(side, itemID, buf.data(), size, ind); break;
-  }
-  if (ind != SQL_NULL_DATA) text = buf.c_str();
-  return text.c_str();
-}
-
-const char* CDOstrelCmpFolder::GetObjectCatFromID(std::string& text, uint64_t itemID) const {
-  return ItemValue(text, itemID, PARM_CAT, CAT_SIZE);
-}
-const char* CDOstrelCmpFolder::GetObjectSchemFromID(std::string& text, uint64_t itemID) const {
-  return ItemValue(text, itemID, PARM_SCHEM, SCHEM_SIZE);
-}
-const char* CDOstrelCmpFolder::GetObjectNameFromID(std::string& text, uint64_t itemID) const {
-  return ItemValue(text, itemID, PARM_NAME, NAME_SIZE);
-}
-const char* CDOstrelCmpFolder::GetObjectSigFromID(std::string& text, uint64_t itemID) const {
-  return ItemValue(text, itemID, PARM_SIG, SIG_SIZE);
-}
-const char* CDOstrelCmpFolder::GetObjectSubtypeFromID(std::string& text, uint64_t itemID) const {
-  return ItemValue(text, itemID, PARM_SUBTYPE, SUBTYPE_SIZE);
-}
-const char* CDOstrelCmpFolder::GetObjectCat(std::string& text, uint64_t item) const {
-  return GetObjectCatFromID(text, ToItemID(item));
-}
-const char* CDOstrelCmpFolder::GetObjectSchem(std::string& text, uint64_t item) const {
-  return GetObjectSchemFromID(text, ToItemID(item));
-}
-const char* CDOstrelCmpFolder::GetObjectName(std::string& text, uint64_t item) const {
-  return GetObjectNameFromID(text, ToItemID(item));
-}
-const char* CDOstrelCmpFolder::GetObjectSig(std::string& text, uint64_t item) const {
-  return GetObjectSigFromID(text, ToItemID(item));
-}
-const char* CDOstrelCmpFolder::GetObjectSubtype(std::string& text, uint64_t item) const {
-  return GetObjectSubtypeFromID(text, ToItemID(item));
-}
 const char* CDOstrelCmpFolder::GetObjectTypeDescription(std::string& text, uint64_t item) const {
   text.clear();
   const COstrelCmpDyn* cmp = GetCmpDyn();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tlymcob/retrieve/mxfcditemidentity.h"
 #include "tlymcob/retrieve/mxscriptnodeasxml.h"
 #include "tlymcom/vocab/itemid.h"
 
@@ -18,7 +19,7 @@ class COstrelCmpFolder;
 class CQVThread;
 class NODE;
 
-class CDOstrelCmpFolder : public MXScriptNodeAsXML<CDOstrelCmpFolder>, public IOstrelItemID {
+class CDOstrelCmpFolder : public MXFcdItemIdentity<MXScriptNodeAsXML<CDOstrelCmpFolder>>, public IOstrelItemID {
  public:
   static const char* const szCN_object_type_description;
   static const char* const szCN_clause_name;
@@ -78,24 +79,9 @@ class CDOstrelCmpFolder : public MXScriptNodeAsXML<CDOstrelCmpFolder>, public IO
   int16_t ExecuteResultSetSQL(CQVSQLStmt&, CQVTr*, bool& stopped) override { return stopped = false, 100; }
   using CDOstrelCmpSchObjBase::ExecuteResultSetSQL;
 
-  // ---- the items' identity, through the facade ----------------------------------------------------
-  const char* GetObjectCat(std::string& text, uint64_t item) const override;
-  const char* GetObjectCatFromID(std::string& text, uint64_t itemID) const override;
-  const char* GetObjectSchem(std::string& text, uint64_t item) const override;
-  const char* GetObjectSchemFromID(std::string& text, uint64_t itemID) const override;
-  const char* GetObjectName(std::string& text, uint64_t item) const override;
-  const char* GetObjectNameFromID(std::string& text, uint64_t itemID) const override;
-  const char* GetObjectSig(std::string& text, uint64_t item) const override;
-  const char* GetObjectSigFromID(std::string& text, uint64_t itemID) const;
-  const char* GetObjectSubtype(std::string& text, uint64_t item) const override;
-  const char* GetObjectSubtypeFromID(std::string& text, uint64_t itemID) const;
+  // ---- the items' identity, through the facade (MXFcdItemIdentity) ----------------------------------
   // The "type" text of the item at a visible position.
   const char* GetObjectTypeDescription(std::string& text, uint64_t item) const;
-  using CDOstrelCmpSchObjBase::GetObjectCat;
-  using CDOstrelCmpSchObjBase::GetObjectName;
-  using CDOstrelCmpSchObjBase::GetObjectSchem;
-  using CDOstrelCmpSchObjBase::GetObjectSig;
-  using CDOstrelCmpSchObjBase::GetObjectSubtype;
 
   int64_t GetColNumObjectTypeDescription() const { return m_nColType; }
   int64_t GetColNumClauseName() const { return m_nColClauseName; }
@@ -103,9 +89,6 @@ class CDOstrelCmpFolder : public MXScriptNodeAsXML<CDOstrelCmpFolder>, public IO
   int64_t GetColNumItemID() const { return m_nColItemID; }
 
  private:
-  const char* ItemValue(std::string& text, uint64_t itemID, int parm, size_t size) const;
-  uint64_t ToItemID(uint64_t item) const;
-
   COstrelCmpFolder* m_pCmpFolder;
   int64_t m_nColType = -1;
   int64_t m_nColClauseName = -1;

@@ -12,6 +12,7 @@
 #include "qvcom/dialect/qvsqltypes.h"
 #include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsg.h"
+#include "qvcom/runtime/qvthread.h"
 #include "tlymcob/compare/ostrelcmpschobjbase.h"
 #include "tlymcob/compare/ostrelcmpschobjfcd.h"
 #include "tlymcob/retrieve/dostrelcmpschobjfcd.h"
@@ -227,6 +228,55 @@ void CDOstrelCmpSchObjBase::ReportExternSQLError(CQVSQLStmt& stmt, int16_t rc, b
   text << "Error executing " << function << " for ";
   IdentifyObject(text, cat, schem, name, nullptr);
   CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.str(), "SQL Error", 0, "ExecuteExternSQL", rc);
+}
+
+int16_t CDOstrelCmpSchObjBase::RunCatalogueCall(CQVSQLStmt& stmt, bool& stopped, bool autocommit,
+                                                const std::function<SQLRETURN(SQLHSTMT)>& call,
+                                                const std::function<std::string()>& errorText) {
+  stopped = false;
+  CQVTr* tr = stmt.GetTransObject();
+  const bool switched = autocommit && tr && tr->NoCatInTran() && !tr->IsAutoCommit() && tr->SetAutoCommit(true) == 0;
+  SetCancelHandle(stmt);
+  PushStatus(DO_STATUS::EXECUTING);
+  const SQLRETURN rc = call(stmt.GetHandle());
+  ClearCancelHandle();
+  PopStatus(DO_STATUS::EXECUTING);
+  // Success with information is reported too: its rows are still fetched.
+  if (rc != SQL_SUCCESS && rc != SQL_NO_DATA) {
+    CQVThread* worker = CQVThread::GetWorkerThread();
+    if (worker && worker->IsStopSignaled()) {
+      stopped = true;
+    } else {
+      stmt.DiagSQLError(rc, "ExecuteExternSQL");
+      CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, errorText(), "SQL Error", 0, "ExecuteExternSQL", rc);
+    }
+  }
+  if (switched) tr->SetAutoCommit(false);
+  return rc;
+}
+
+const char* CDOstrelCmpSchObjBase::GetFcdItemValue(std::string& text, uint64_t itemID, int parm) const {
+  static constexpr size_t kSize[PARM_COUNT] = {CAT_SIZE, SCHEM_SIZE, NAME_SIZE, SIG_SIZE, SUBTYPE_SIZE};
+  text.clear();
+  COstrelCmpSchObjFcd* fcd = GetCmpSchObjFcd();
+  if (!fcd || parm < 0 || parm >= PARM_COUNT) return text.c_str();
+  const size_t size = kSize[parm];
+  std::string buf(size, '\0');
+  SQLLEN ind = SQL_NULL_DATA;
+  const int side = GetSideIndex();
+  switch (parm) {
+    case PARM_CAT: fcd->GetObjectCatFromID(side, itemID, buf.data(), size, ind); break;
+    case PARM_SCHEM: fcd->GetObjectSchemFromID(side, itemID, buf.data(), size, ind); break;
+    case PARM_NAME: fcd->GetObjectNameFromID(side, itemID, buf.data(), size, ind); break;
+    case PARM_SIG: fcd->GetObjectSigFromID(side, itemID, buf.data(), size, ind); break;
+    default: fcd->GetObjectSubtypeFromID(side, itemID, buf.data(), size, ind); break;
+  }
+  if (ind != SQL_NULL_DATA) text = buf.c_str();
+  return text.c_str();
+}
+
+uint64_t CDOstrelCmpSchObjBase::ToItemID(uint64_t item) const {
+  return GetCmpDyn() ? GetCmpDyn()->GetItemID(item) : item;
 }
 
 void CDOstrelCmpSchObjBase::SetCatalogueExecute(bool onlyWithoutObjectSQL) {

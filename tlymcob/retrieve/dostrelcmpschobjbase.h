@@ -11,6 +11,7 @@
 #include <sqlext.h>
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -140,6 +141,19 @@ class CDOstrelCmpSchObjBase : public CDOstrelCmpSchObjAnc {
   // "Error executing <function> for <identity>"; nothing while stopping.
   void ReportExternSQLError(CQVSQLStmt& stmt, int16_t rc, bool& stopped, const char* function, const char* cat,
                             const char* schem, const char* name);
+  // Runs one catalogue call of the kind on the statement: under autocommit
+  // where the driver refuses catalogue calls inside a transaction (when
+  // `autocommit` allows the switch), cancellable, with the executing status.
+  // A failure while stopping sets `stopped`; any other is reported with the
+  // driver's diagnostics and `errorText`'s text.
+  int16_t RunCatalogueCall(CQVSQLStmt& stmt, bool& stopped, bool autocommit,
+                           const std::function<SQLRETURN(SQLHSTMT)>& call,
+                           const std::function<std::string()>& errorText);
+  // One part of an item's identity as the comparison's facade tells it by
+  // item id: empty for NULL and without a facade.
+  const char* GetFcdItemValue(std::string& text, uint64_t itemID, int parm) const;
+  // The item id at a visible position (the position without a comparison).
+  uint64_t ToItemID(uint64_t item) const;
 
  private:
   const char* m_szParmName[PARM_COUNT];

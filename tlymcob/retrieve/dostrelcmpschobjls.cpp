@@ -27,7 +27,7 @@ std::string OrAll(const std::string& pattern) {
 }  // namespace
 
 CDOstrelCmpSchObjLs::CDOstrelCmpSchObjLs(COstrelCmpSchObjLs* cmp, uint32_t side)
-    : CDOstrelCmpSchObjBase(cmp, side), m_pCmpLs(cmp) {}
+    : MXFcdItemIdentity(cmp, side), m_pCmpLs(cmp) {}
 
 CDOstrelCmpSchObjLs::~CDOstrelCmpSchObjLs() {
   m_pattern.ClearTransObject();
@@ -197,48 +197,6 @@ int32_t CDOstrelCmpSchObjLs::AdjustObjectSQLResultSetInfo(CQVSQLColumns& columns
 
 // ---- the objects of the rows ---------------------------------------------------------------------------
 
-const char* CDOstrelCmpSchObjLs::ItemValue(std::string& text, uint64_t itemID, int parm, size_t size) const {
-  text.clear();
-  COstrelCmpSchObjFcd* fcd = GetCmpSchObjFcd();
-  if (!fcd) return text.c_str();
-  std::string buf(size, '\0');
-  SQLLEN ind = SQL_NULL_DATA;
-  const int side = GetSideIndex();
-  switch (parm) {
-    case PARM_CAT: fcd->GetObjectCatFromID(side, itemID, buf.data(), size, ind); break;
-    case PARM_SCHEM: fcd->GetObjectSchemFromID(side, itemID, buf.data(), size, ind); break;
-    case PARM_NAME: fcd->GetObjectNameFromID(side, itemID, buf.data(), size, ind); break;
-    case PARM_SIG: fcd->GetObjectSigFromID(side, itemID, buf.data(), size, ind); break;
-    default: fcd->GetObjectSubtypeFromID(side, itemID, buf.data(), size, ind); break;
-  }
-  if (ind != SQL_NULL_DATA) text = buf.c_str();
-  return text.c_str();
-}
-
-const char* CDOstrelCmpSchObjLs::GetObjectCatFromID(std::string& text, uint64_t itemID) const {
-  return ItemValue(text, itemID, PARM_CAT, CAT_SIZE);
-}
-const char* CDOstrelCmpSchObjLs::GetObjectSchemFromID(std::string& text, uint64_t itemID) const {
-  return ItemValue(text, itemID, PARM_SCHEM, SCHEM_SIZE);
-}
-const char* CDOstrelCmpSchObjLs::GetObjectNameFromID(std::string& text, uint64_t itemID) const {
-  return ItemValue(text, itemID, PARM_NAME, NAME_SIZE);
-}
-const char* CDOstrelCmpSchObjLs::GetObjectCat(std::string& text, uint64_t item) const {
-  return GetObjectCatFromID(text, GetCmpDyn() ? GetCmpDyn()->GetItemID(item) : item);
-}
-const char* CDOstrelCmpSchObjLs::GetObjectSchem(std::string& text, uint64_t item) const {
-  return GetObjectSchemFromID(text, GetCmpDyn() ? GetCmpDyn()->GetItemID(item) : item);
-}
-const char* CDOstrelCmpSchObjLs::GetObjectName(std::string& text, uint64_t item) const {
-  return GetObjectNameFromID(text, GetCmpDyn() ? GetCmpDyn()->GetItemID(item) : item);
-}
-const char* CDOstrelCmpSchObjLs::GetObjectSig(std::string& text, uint64_t item) const {
-  return ItemValue(text, GetCmpDyn() ? GetCmpDyn()->GetItemID(item) : item, PARM_SIG, SIG_SIZE);
-}
-const char* CDOstrelCmpSchObjLs::GetObjectSubtype(std::string& text, uint64_t item) const {
-  return ItemValue(text, GetCmpDyn() ? GetCmpDyn()->GetItemID(item) : item, PARM_SUBTYPE, SUBTYPE_SIZE);
-}
 const char* CDOstrelCmpSchObjLs::GetObjectSubtypeDescription(std::string& text, uint64_t) const {
   text.clear();
   return text.c_str();

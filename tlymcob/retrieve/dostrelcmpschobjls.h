@@ -9,14 +9,14 @@
 #include <mutex>
 #include <string>
 
-#include "tlymcob/retrieve/dostrelcmpschobjbase.h"
+#include "tlymcob/retrieve/mxfcditemidentity.h"
 #include "tlymrdo/tables/ostrelobjectpattern.h"
 #include "tlymrdo/tables/ostrelobjectpatternfilter.h"
 
 class COstrelCmpSchObjLs;
 class COstrelDsRepository;
 
-class CDOstrelCmpSchObjLs : public CDOstrelCmpSchObjBase {
+class CDOstrelCmpSchObjLs : public MXFcdItemIdentity<CDOstrelCmpSchObjBase> {
  public:
   CDOstrelCmpSchObjLs(COstrelCmpSchObjLs* cmp, uint32_t side);
   ~CDOstrelCmpSchObjLs() override;
@@ -58,29 +58,14 @@ class CDOstrelCmpSchObjLs : public CDOstrelCmpSchObjBase {
   // The stored filter of the side is read again.
   void OnSetDataObject() override;
 
-  // ---- the objects of the rows: through the list facade --------------------------------------------
-  const char* GetObjectCat(std::string& text, uint64_t item) const override;
-  const char* GetObjectCatFromID(std::string& text, uint64_t itemID) const override;
-  const char* GetObjectSchem(std::string& text, uint64_t item) const override;
-  const char* GetObjectSchemFromID(std::string& text, uint64_t itemID) const override;
-  const char* GetObjectName(std::string& text, uint64_t item) const override;
-  const char* GetObjectNameFromID(std::string& text, uint64_t itemID) const override;
-  const char* GetObjectSig(std::string& text, uint64_t item) const override;
-  const char* GetObjectSubtype(std::string& text, uint64_t item) const override;
+  // ---- the objects of the rows: through the list facade (MXFcdItemIdentity) -------------------------
   const char* GetObjectSubtypeDescription(std::string& text, uint64_t item) const override;
-  using CDOstrelCmpSchObjBase::GetObjectCat;
-  using CDOstrelCmpSchObjBase::GetObjectName;
-  using CDOstrelCmpSchObjBase::GetObjectSchem;
-  using CDOstrelCmpSchObjBase::GetObjectSig;
-  using CDOstrelCmpSchObjBase::GetObjectSubtype;
   using CDOstrelCmpSchObjBase::GetObjectSubtypeDescription;
 
  private:
   // Writes one pattern column (statement id of its update) and, when the
   // write is whole, gives the node the value.
   int32_t SetPattern(int parm, const char* text);
-  // The item's value through the list facade's interface.
-  const char* ItemValue(std::string& text, uint64_t itemID, int parm, size_t size) const;
 
   COstrelCmpSchObjLs* m_pCmpLs;
   CDOstrelObjectPattern m_pattern;

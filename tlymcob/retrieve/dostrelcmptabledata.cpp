@@ -15,7 +15,7 @@
 #include "tlymcmp/facade/iostrelresultset.h"
 #include "tlymcmp/facade/ostrelschedule.h"
 #include "tlymcob/compare/ostrelcmptabledata.h"
-#include "tlymcob/facade/ostrelcmptablefcd.h"
+#include "tlymcob/compare/ostrelcmptablefcd.h"
 #include "tlymcob/retrieve/dostrelcmptablefcd.h"
 #include "tlymcob/retrieve/iostrelscriptasxml.h"
 #include "tlymcob/retrieve/ostrelscriptasxmldoc.h"

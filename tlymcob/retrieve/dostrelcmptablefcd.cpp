@@ -2,7 +2,7 @@
 
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/runtime/qvthread.h"
-#include "tlymcob/facade/ostrelcmptablefcd.h"
+#include "tlymcob/compare/ostrelcmptablefcd.h"
 #include "tlymmn/dataobject/ostrelscriptas.h"
 
 struct CDOstrelCmpTableFcd::tagWorkItem {

@@ -7,7 +7,7 @@
 #include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvtr.h"
 #include "tlymcob/compare/ostrelcmptablels.h"
-#include "tlymcob/facade/ostrelcmptablelsfcd.h"
+#include "tlymcob/compare/ostrelcmptablelsfcd.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/runtime/qvthread.h"
 #include "tlymcom/vocab/objecttype.h"
@@ -101,31 +101,15 @@ int16_t CDOstrelCmpTableLs::ExecuteResultSetSQL(CQVSQLStmt& stmt, bool& stopped)
 
 int16_t CDOstrelCmpTableLs::ExecuteExternSQL(CQVSQLStmt& stmt, bool& stopped, const char* cat, const char* schem,
                                              const char* name, bool many) {
-  stopped = false;
-  CQVTr* tr = stmt.GetTransObject();
-  bool autoCommitOn = false;
-  if (!many && tr && tr->NoCatInTran() && !tr->IsAutoCommit()) autoCommitOn = tr->SetAutoCommit(true) == 0;
   const std::string c = cat ? cat : "", s = schem ? schem : "", n = name ? name : "";
   const std::string types = GetTableTypeList();
-  SetCancelHandle(stmt);
-  PushStatus(DO_STATUS::EXECUTING);
-  const SQLRETURN rc = ::SQLTables(stmt.GetHandle(), Arg(c), Len(c), Arg(s), Len(s), Arg(n), Len(n), Arg(types),
-                                   Len(types));
-  PopStatus(DO_STATUS::EXECUTING);
-  if (rc != SQL_SUCCESS && rc != SQL_NO_DATA) {
-    CQVThread* worker = CQVThread::GetWorkerThread();
-    if (worker && worker->IsStopSignaled()) {
-      stopped = true;
-    } else {
-      stmt.DiagSQLError(rc, "ExecuteExternSQL");
-      CQVMsg::Get().SetLastMessage(MSGTYPE::ERR,
-                                   "Error executing SQLTables for table cat: '" + c + "', table schem: '" + s +
-                                       "', table name: '" + n + "', table type: '" + types + "'",
-                                   "SQL Error", 0, "ExecuteExternSQL", rc);
-    }
-  }
-  if (autoCommitOn) tr->SetAutoCommit(false);
-  return rc;
+  return RunCatalogueCall(
+      stmt, stopped, !many,
+      [&](SQLHSTMT h) { return ::SQLTables(h, Arg(c), Len(c), Arg(s), Len(s), Arg(n), Len(n), Arg(types), Len(types)); },
+      [&] {
+        return "Error executing SQLTables for table cat: '" + c + "', table schem: '" + s + "', table name: '" + n +
+               "', table type: '" + types + "'";
+      });
 }
 
 int32_t CDOstrelCmpTableLs::AdjustResultSetInfo(CQVSQLColumns& columns, CQVTr* tr) {

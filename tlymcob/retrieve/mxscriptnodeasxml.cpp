@@ -12,7 +12,7 @@
 #include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/runtime/qvthread.h"
-#include "tlymcob/facade/ostrelcmptablefcd.h"
+#include "tlymcob/compare/ostrelcmptablefcd.h"
 #include "tlymcob/retrieve/iostrelscriptasxml.h"
 #include "tlymcob/retrieve/ostrelscriptasxmldoc.h"
 #include "tlymcom/vocab/tasktype.h"

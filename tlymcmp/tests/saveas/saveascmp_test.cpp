@@ -2,7 +2,10 @@
 // holding NULLs, empty strings, tabs, line ends, commas, quotes, backslashes,
 // non-ASCII text, numerics, floats, timestamps and binary values, read back
 // by standard parsers in every encoding.
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 
 #include "tlymcmp/tests/saveas/saveasfixture.h"
 
@@ -225,6 +228,71 @@ TEST_F(SaveAsCmpTest, TheSaveAsThreadTellsTheComparisonsWindow) {
   EXPECT_TRUE(ReadXml(ReadSavedFile(dir.File("side1.xml"))).ok);
   EXPECT_TRUE(m_log.Has("log", "Save as XML is complete. File written: ")) << m_log.Dump();
   m_cmp->ClearNotifyWindow();
+}
+
+// An owner whose save-as thread holds at its start until the test lets it go.
+class HeldSaveAs : public COstrelCmpSaveAs<TDOstrelCmpDyn> {
+ public:
+  using COstrelCmpSaveAs::COstrelCmpSaveAs;
+  // A failed check never leaves the thread held.
+  ~HeldSaveAs() override { Go(); }
+  void OnSaveAsThreadBegin(uint32_t side) override {
+    COstrelCmpSaveAs::OnSaveAsThreadBegin(side);
+    std::unique_lock g(m_lock);
+    m_bInside = true;
+    m_cv.notify_all();
+    m_cv.wait(g, [&] { return m_bGo; });
+  }
+  void WaitInside() {
+    std::unique_lock g(m_lock);
+    ASSERT_TRUE(m_cv.wait_for(g, std::chrono::seconds(60), [&] { return m_bInside; }));
+  }
+  void Go() {
+    std::lock_guard g(m_lock);
+    m_bGo = true;
+    m_cv.notify_all();
+  }
+
+ private:
+  std::mutex m_lock;
+  std::condition_variable m_cv;
+  bool m_bInside = false, m_bGo = false;
+};
+
+// The comparison sees the save-as run of its owner: it counts as active work
+// that a stop may end, its progress is the run's, and a synchronize waits for
+// it; an owner gone leaves the comparison without one.
+TEST_F(SaveAsCmpTest, TheComparisonSeesItsOwnersSaveAsRun) {
+  m_owner.reset();
+  EXPECT_EQ(m_cmp->GetSaveAs(), nullptr);
+  tlytest::TempDir dir;
+  {
+    HeldSaveAs owner(*m_cmp);
+    EXPECT_EQ(m_cmp->GetSaveAs(), static_cast<IOstrelSaveAsRun*>(&owner));
+    EXPECT_FALSE(m_cmp->IsSaveAsRunning());
+    EXPECT_FALSE(m_cmp->IsActive());
+    EXPECT_FALSE(m_cmp->AllowSignalStop());
+    EXPECT_EQ(m_cmp->GetPercentDoneSavingAs(), -2);
+
+    SAVEAS_XML opts(Items(8), Cols(6), SAVEAS_ANC::SAAF_DO[0]);
+    ASSERT_EQ(owner.IOstrelSaveAsXML::SaveAsTextThread(dir.File("side0.xml"), opts), 0);
+    owner.WaitInside();
+    EXPECT_TRUE(m_cmp->IsSaveAsRunning());
+    EXPECT_TRUE(m_cmp->IsActive());
+    EXPECT_TRUE(m_cmp->AllowSignalStop());
+    EXPECT_NE(m_cmp->GetPercentDoneSavingAs(), -2);
+    EXPECT_EQ(m_cmp->GetPercentDoneSavingAs(), owner.GetPercentDoneSaveAs());
+    owner.Go();
+    // What a synchronize does first: it waits for the run to end.
+    m_cmp->WaitThreadsForSynchronize();
+    EXPECT_FALSE(m_cmp->IsSaveAsRunning());
+    EXPECT_FALSE(m_cmp->IsActive());
+    EXPECT_EQ(m_cmp->GetPercentDoneSavingAs(), -2);
+    EXPECT_TRUE(ReadXml(ReadSavedFile(dir.File("side0.xml"))).ok);
+  }
+  EXPECT_EQ(m_cmp->GetSaveAs(), nullptr);
+  EXPECT_FALSE(m_cmp->IsSaveAsRunning());
+  EXPECT_FALSE(m_cmp->AllowSignalStop());
 }
 
 // The value rules of the options, and the comparison's own column settings

@@ -8,7 +8,7 @@
 
 #include "tlymcob/tests/facade/datafcdfixture.h"
 #include "tlymcob/facade/ostrelcmpfolderfcd.h"
-#include "tlymcob/facade/ostrelcmptablefcd.h"
+#include "tlymcob/compare/ostrelcmptablefcd.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "tlymcmp/tree/ostrelcmptree.h"
 #include "tlymcob/facade/datafcdkinds.h"
 #include "tlymcob/facade/ostrelcmpfolderfcd.h"
-#include "tlymcob/facade/ostrelcmptablefcd.h"
+#include "tlymcob/compare/ostrelcmptablefcd.h"
 #include "tlymmn/kind/syncid.h"
 
 namespace datatree {

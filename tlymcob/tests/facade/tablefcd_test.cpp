@@ -18,7 +18,7 @@
 #include "tlymcob/compare/ostrelcmptablecol.h"
 #include "tlymcob/compare/ostrelcmptabledata.h"
 #include "tlymcob/compare/ostrelcmptablekeys.h"
-#include "tlymcob/facade/ostrelcmptablefcd.h"
+#include "tlymcob/compare/ostrelcmptablefcd.h"
 #include "tlymcob/retrieve/dostrelcmptablecol.h"
 #include "tlymcob/retrieve/dostrelcmptabledata.h"
 #include "tlymcob/retrieve/dostrelcmptablefcd.h"

@@ -1,4 +1,4 @@
-#include "tlymcob/retrieve/dostrelcmpfolderfcd.h"
+#include "tlymcob/facade/dostrelcmpfolderfcd.h"
 
 #include "tlymcob/facade/ostrelcmpfolderfcd.h"
 

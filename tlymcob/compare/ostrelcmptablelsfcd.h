@@ -13,20 +13,10 @@
 #include "tlymcob/compare/iostrelcmpkindfcd.h"
 #include "tlymcob/compare/ostrelcmpschobjls.h"
 #include "tlymcob/compare/ostrelcmptablels.h"
+#include "tlymcob/compare/ostrelcmptableparts.h"
 #include "tlymcob/retrieve/dostrelcmptablels.h"
 
-class COstrelCmpTableCol;
-class COstrelCmpTablePK;
-class COstrelCmpTableIndex;
-class COstrelCmpTablePriv;
-class COstrelCmpTableCheck;
-class COstrelCmpTableTrigger;
-struct fkinTYPE;
-struct fkoutTYPE;
-template <class T>
-class COstrelCmpTableFK;
-
-class COstrelCmpTableLsFcd : public COstrelCmpSchObjLsFcd, public IOstrelCmpTableFcd {
+class COstrelCmpTableLsFcd : public COstrelCmpSchObjLsFcd, public IOstrelCmpTableFcd, public COstrelCmpTableParts {
  public:
   // What the list templates build for tables.
   struct LSTYPE {
@@ -55,9 +45,6 @@ class COstrelCmpTableLsFcd : public COstrelCmpSchObjLsFcd, public IOstrelCmpTabl
   COstrelCmpBase* GetCmpTableFKOut() override;
   COstrelCmpBase* GetCmpTableIndex() override;
   COstrelCmpBase* GetCmpTablePriv() override;
-  COstrelCmpTablePK* GetCmpTablePK() const { return m_pPK.get(); }
-  COstrelCmpTableCheck* GetCmpTableCheck() const { return m_pCheck.get(); }
-  COstrelCmpTableTrigger* GetCmpTableTrigger() const { return m_pTrigger.get(); }
   CDOstrelCmpTableLsFcd* GetDoCmpTableLsFcd(int side) const { return m_pTableDo[side & 1]; }
 
   // ---- the listed tables -------------------------------------------------------------------------
@@ -77,17 +64,8 @@ class COstrelCmpTableLsFcd : public COstrelCmpSchObjLsFcd, public IOstrelCmpTabl
   // The value of the list row's column into the buffer.
   void ItemValue(int side, uint64_t itemID, int64_t (CDOstrelCmpTableLs::*col)() const, char* buffer, size_t size,
                  SQLLEN& ind);
-  // The sub-comparisons in their order of binding.
-  std::array<COstrelCmpBase*, 8> SubCmps() const;
-
+  // The index comparison, not the comparison base's item index.
+  using COstrelCmpTableParts::m_pIndex;
   CDOstrelCmpTableLsFcd* m_pTableDo[2] = {nullptr, nullptr};
   std::unique_ptr<COstrelCmpTableLs> m_pMain;
-  std::unique_ptr<COstrelCmpTableCol> m_pCol;
-  std::unique_ptr<COstrelCmpTablePK> m_pPK;
-  std::unique_ptr<COstrelCmpTableFK<fkinTYPE>> m_pFKIn;
-  std::unique_ptr<COstrelCmpTableFK<fkoutTYPE>> m_pFKOut;
-  std::unique_ptr<COstrelCmpTableIndex> m_pIndex;
-  std::unique_ptr<COstrelCmpTablePriv> m_pPriv;
-  std::unique_ptr<COstrelCmpTableCheck> m_pCheck;
-  std::unique_ptr<COstrelCmpTableTrigger> m_pTrigger;
 };

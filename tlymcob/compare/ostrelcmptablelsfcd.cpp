@@ -1,4 +1,4 @@
-#include "tlymcob/facade/ostrelcmptablelsfcd.h"
+#include "tlymcob/compare/ostrelcmptablelsfcd.h"
 
 #include <string>
 
@@ -6,8 +6,8 @@
 #include "qvcom/runtime/qvthread.h"
 #include "tlymcob/compare/ostrelcmptablecheck.h"
 #include "tlymcob/compare/ostrelcmptablecol.h"
+#include "tlymcob/compare/ostrelcmptablefcd.h"
 #include "tlymcob/compare/ostrelcmptablekeys.h"
-#include "tlymcob/facade/ostrelcmptablefcd.h"
 #include "tlymmn/kind/syncid.h"
 #include "tlymmn/workspace/node.h"
 
@@ -32,55 +32,36 @@ COstrelCmpTableLsFcd::COstrelCmpTableLsFcd(COstrel* app, const NODE*)
   }
   m_pMain = std::make_unique<COstrelCmpLsMain<LSTYPE>>(this, app);
   // Their events go to this facade.
-  m_pCol = std::make_unique<COstrelCmpTableCol>(this, this);
+  MakeTableParts(this, this);
   // The columns of each listed table are read through a table facade of its own.
   m_pCol->SetTempFcdMaker([app](IOstrelCmpTableFcd*& fcd) {
     auto* table = new CHelperTableFcd(SYNCID::CMPTABLE_FCD, app);
     fcd = table;
     return std::unique_ptr<COstrelBase>(table);
   });
-  m_pPK = std::make_unique<COstrelCmpTablePK>(this, this);
-  m_pFKIn = std::make_unique<COstrelCmpTableFK<fkinTYPE>>(this, this);
-  m_pFKOut = std::make_unique<COstrelCmpTableFK<fkoutTYPE>>(this, this);
-  m_pIndex = std::make_unique<COstrelCmpTableIndex>(this, this);
-  m_pPriv = std::make_unique<COstrelCmpTablePriv>(this, this);
-  m_pCheck = std::make_unique<COstrelCmpTableCheck>(this, this);
-  m_pTrigger = std::make_unique<COstrelCmpTableTrigger>(this, this);
   AddCmpBase(m_pMain.get());
-  for (COstrelCmpBase* c : SubCmps()) AddCmpBase(c);
+  for (COstrelCmpBase* c : TableParts()) AddCmpBase(c);
 }
 
 COstrelCmpTableLsFcd::~COstrelCmpTableLsFcd() {
   // Their uses of the node go with them; the list last, as it was bound.
-  for (COstrelCmpBase* c : SubCmps()) c->Set(nullptr, 0);
+  for (COstrelCmpBase* c : TableParts()) c->Set(nullptr, 0);
   m_pMain->Set(nullptr, 0);
   ClearCmpBase();
   m_pMain.reset();
-  m_pCol.reset();
-  m_pPK.reset();
-  m_pFKIn.reset();
-  m_pFKOut.reset();
-  m_pIndex.reset();
-  m_pPriv.reset();
-  m_pCheck.reset();
-  m_pTrigger.reset();
-}
-
-std::array<COstrelCmpBase*, 8> COstrelCmpTableLsFcd::SubCmps() const {
-  return {m_pCol.get(),   m_pPK.get(),   m_pFKIn.get(),  m_pFKOut.get(),
-          m_pIndex.get(), m_pPriv.get(), m_pCheck.get(), m_pTrigger.get()};
+  ResetTableParts();
 }
 
 int32_t COstrelCmpTableLsFcd::Set(NODE* node, uint32_t flags) {
   const int32_t rc = COstrelCmpSchObjLsFcd::Set(node, flags);
   if (rc < 0 || (rc > 0 && (rc & CQVThread::ResultCanceled))) return rc;
-  for (COstrelCmpBase* c : SubCmps()) c->Set(node, flags);
+  for (COstrelCmpBase* c : TableParts()) c->Set(node, flags);
   m_pMain->Set(node, flags);
   return rc;
 }
 
 void COstrelCmpTableLsFcd::ResetData(uint32_t flags) {
-  for (COstrelCmpBase* c : SubCmps())
+  for (COstrelCmpBase* c : TableParts())
     if (auto* dyn = dynamic_cast<COstrelCmpDyn*>(c)) dyn->ResetData((flags & ~uint32_t{2}) | 8);
   COstrelCmpSchObjLsFcd::ResetData(flags);
   // The list's own data: its virtual reset would come back here.

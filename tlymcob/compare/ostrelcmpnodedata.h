@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "tlymcmp/engine/ostrelcmpobjancfcd.h"
-#include "tlymcob/facade/ostrelnoderesultset.h"
+#include "tlymcob/compare/ostrelnoderesultset.h"
 
 class COstrelCmpNodeData : public COstrelCmpDyn {
  public:

@@ -1,4 +1,4 @@
-#include "tlymcob/facade/ostrelnoderesultset.h"
+#include "tlymcob/compare/ostrelnoderesultset.h"
 
 #include "tlymcmp/engine/ostrelcmpfcd.h"
 #include "tlymmn/item/ostrelbase.h"

@@ -1,4 +1,4 @@
-#include "tlymcob/facade/ostrelcmptablefcd.h"
+#include "tlymcob/compare/ostrelcmptablefcd.h"
 
 #include <string>
 #include <vector>

@@ -11,10 +11,10 @@
 #include <memory>
 
 #include "tlymcob/compare/iostrelcmpkindfcd.h"
+#include "tlymcob/compare/ostrelcmpnodedata.h"
 #include "tlymcob/compare/ostrelcmpschobjfcd.h"
 #include "tlymcob/compare/ostrelcmptablecol.h"
 #include "tlymcob/compare/ostrelcmptabledata.h"
-#include "tlymcob/facade/ostrelcmpnodedata.h"
 
 class CDOstrelCmpTableFcd;
 class COstrelCmpTablePK;

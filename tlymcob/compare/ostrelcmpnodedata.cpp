@@ -1,4 +1,4 @@
-#include "tlymcob/facade/ostrelcmpnodedata.h"
+#include "tlymcob/compare/ostrelcmpnodedata.h"
 
 #include "qvcom/report/qvmsg.h"
 #include "tlymmn/workspace/node.h"
