@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # ODBC driver manager and the drivers the tests reach databases through
   unixodbc unixodbc-dev libsqliteodbc odbc-postgresql odbc-mariadb
+  # SQLite's library itself: sync scripts ask it how it reads a number
+  libsqlite3-dev
   # peer databases for the tests (run as private instances by scripts/servers.sh)
   sqlite3 postgresql-15 mariadb-server
   # UI toolkit, and a virtual display for tests of windows

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <wx/eventfilter.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/panel.h>
@@ -35,6 +36,33 @@ inline bool Painted(wxWindow* wnd) {
   PumpOnce();
   return ok;
 }
+
+// Counts the events of one type that reach any handler, from its making:
+// a simulated click or key is known to be handled once its last event has
+// been seen, so a step that must change nothing is checked then, without
+// waiting for a time.
+class SeenEvents : public wxEventFilter {
+ public:
+  explicit SeenEvents(wxEventType type) : m_type(type) { wxEvtHandler::AddFilter(this); }
+  ~SeenEvents() override { wxEvtHandler::RemoveFilter(this); }
+  SeenEvents(const SeenEvents&) = delete;
+  SeenEvents& operator=(const SeenEvents&) = delete;
+  int FilterEvent(wxEvent& e) override {
+    if (e.GetEventType() == m_type) ++m_nSeen;
+    return Event_Skip;
+  }
+  // Waits until n of the events have been handled, and what their
+  // handlers posted.
+  bool Wait(int n = 1) {
+    const bool ok = PumpUntil([&] { return m_nSeen >= n; }, kWait);
+    PumpOnce();
+    return ok;
+  }
+
+ private:
+  wxEventType m_type;
+  int m_nSeen = 0;
+};
 
 // A top-level frame at a known place with a white panel filling it; gone
 // (destroyed and deleted) when the object goes.

@@ -256,7 +256,9 @@ int16_t CQVTr::Connect(Natives& natives, const char* connect, const tagConnectOp
   try {
     SQLCHAR out[1024];
     SQLSMALLINT outLen = 0;
-    std::string cs = connect ? connect : "";
+    std::string given = connect ? connect : "";
+    SetLoginTimeoutOf(option, given);
+    std::string cs = given;
     SQLSMALLINT csLen = cs.size() <= 0x7FFF ? static_cast<SQLSMALLINT>(cs.size()) : SQL_NTS;
     rc = SQLDriverConnect(m_hdbc, static_cast<SQLHWND>(option.m_hWndOwner), reinterpret_cast<SQLCHAR*>(cs.data()),
                           csLen, out, sizeof out, &outLen, completion);
@@ -267,12 +269,13 @@ int16_t CQVTr::Connect(Natives& natives, const char* connect, const tagConnectOp
         cs.assign(reinterpret_cast<const char*>(out), static_cast<size_t>(outLen));
       int16_t again = AskFoundRows(cs, rc, option.m_hWndOwner);
       if (option.m_bStreamResults && SQL_SUCCEEDED(again))
-        again = AskStreaming(connect ? connect : "", cs, again, option.m_hWndOwner);
+        again = AskStreaming(given, cs, again, option.m_hWndOwner);
       rc = again == SQL_SUCCESS_WITH_INFO ? SQL_SUCCESS : again;
     }
     // The strings may carry the password: wipe them.
     memset(out, 0, sizeof out);
     for (char& c : cs) c = 0;
+    for (char& c : given) c = 0;
   } catch (...) {
     threw = true;
   }

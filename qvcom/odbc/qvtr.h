@@ -32,6 +32,9 @@ struct tagConnectOption {
   // (SQLite's, psqlODBC) to hand rows over as they come, unless the
   // connection string or data source says otherwise.
   bool m_bStreamResults = false;
+  // Seconds a connect may wait for the server's answer; -1 takes the
+  // process's setting (CQVTr::SetLoginTimeout), 0 waits as long as the driver does.
+  int32_t m_nLoginTimeout = -1;
 };
 
 // The statement ids of the connection's own statements.
@@ -96,6 +99,19 @@ class CQVTr : public TDTr, public IQVSQLCancel<TR_STATUS> {
   // The driver probes of the data-object layer; process-wide, may be none.
   static void SetProber(IQVTrProber* prober);
   static IQVTrProber* GetProber();
+  // The login time-out of connects that do not name one, in seconds (0: none).
+  static constexpr uint32_t kLoginTimeoutDflt = 20;
+  static void SetLoginTimeout(uint32_t seconds);
+  static uint32_t GetLoginTimeout();
+  // The connection string with the login time-out added for a driver that
+  // does not take it from SQL_ATTR_LOGIN_TIMEOUT while the server is silent
+  // after the TCP connect (MariaDB's, as CONN_TIMEOUT); false when the driver
+  // needs none or the string or its data source sets one already.
+  static bool LoginTimeoutConnStr(const std::string& given, const std::string& driverFile, uint32_t seconds,
+                                  std::string& amended);
+  // The driver library a connection string leads to (its DRIVER, or its
+  // data source's), as the driver manager's files name it; empty when unknown.
+  static std::string DriverFileOf(const std::string& given);
   // Builds a connection-string attribute whose value came from outside. A
   // value with ";", "{", "}" or edge blanks is braced (a "}" doubled), so it
   // cannot add attributes; drivers that do not read braces then refuse it
@@ -279,6 +295,9 @@ class CQVTr : public TDTr, public IQVSQLCancel<TR_STATUS> {
   // Right after the driver connected (rc): a connection whose driver can
   // stream results is made again asking it to; returns the connection's outcome.
   int16_t AskStreaming(const std::string& given, std::string& completed, int16_t rc, void* hwnd);
+  // Before the driver connects: sets the login time-out of the connect on
+  // the handle, and in `cs` where the driver reads it from there.
+  void SetLoginTimeoutOf(const tagConnectOption& option, std::string& cs);
   // Connects again with cs (after a disconnect), wiping the driver's answer.
   int16_t Reconnect(std::string& cs, void* hwnd);
 

@@ -103,6 +103,9 @@ class GETTEXT {
     SQL_LITERAL_LINE_END_CHR = 0x10,
     SQL_LITERAL_LINE_END_CHAR = 0x20,
     SQL_LITERAL_LINE_END_CONCAT = 0x40,
+    // A bare number is written in a form SQLite reads as exactly the double
+    // it stands for (qvsqlitereal::ExactLiteral).
+    SQL_LITERAL_SQLITE_REAL = 0x80,
   };
   // The literal flags that fit the target product, as the product reads
   // literals by default.

@@ -6,6 +6,7 @@
 #include "qvcom/base/qvencoding.h"
 #include "qvcom/base/qvformat.h"
 #include "qvcom/values/qvgettext.h"
+#include "qvcom/values/qvsqlitereal.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/base/qvutf.h"
 #include "qvcom/dialect/qvdbmstype.h"
@@ -375,6 +376,7 @@ uint32_t GETTEXT::GetSQLLiteralFlags(const DBMSTYPE& dbms) {
 
 uint32_t GETTEXT::GetSQLLiteralFlags(const DBMSTYPE& dbms, bool backslashEscape) {
   uint32_t flags = backslashEscape ? uint32_t{SQL_LITERAL_BACKSLASH_ESCAPE} : 0u;
+  if (dbms.Is(DBMSTYPE::SQLite)) flags |= SQL_LITERAL_SQLITE_REAL;
   switch (dbms.GetNonFiniteLiteral()) {
     case DBMSTYPE::NONFINITE_LITERAL::Names:
       flags |= SQL_LITERAL_NONFINITE_NAMES;
@@ -448,6 +450,7 @@ int32_t GETTEXT::WriteSQLLiteral(std::ostream& os, const char* prefix, const cha
   }
   prefix = prefix ? prefix : "";
   suffix = suffix ? suffix : "";
+  if ((flags & SQL_LITERAL_SQLITE_REAL) && !*prefix && !*suffix) text = qvsqlitereal::ExactLiteral(text);
   const bool plain = prefix[0] == '\'';
   const bool national = std::strcmp(prefix, "N'") == 0;
 

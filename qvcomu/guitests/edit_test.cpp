@@ -127,8 +127,11 @@ TEST_F(EditTest, TheEllipsisEditShortensItsPathUntilFocused) {
   // Right-clicking the button of an edit without a menu shows none; with
   // one, the main window gets its command.
   uitest::MouseTo(edit, button.GetPosition() + button.GetSize() / 2);
-  wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
-  PumpUntil([] { return false; }, 200);
+  {
+    uitest::SeenEvents ups(wxEVT_RIGHT_UP);
+    wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
+    ASSERT_TRUE(ups.Wait());
+  }
   EXPECT_TRUE(m_commands.empty());
   edit->SetMenuID(EDIT_MENU);
   ChooseFromNextMenu(m_frame.frame(), 0);
@@ -268,8 +271,11 @@ TEST_F(SearchTest, TheImageOpensTheTargetsAndTheSearchBarsMenu) {
   // With no targets offered a click on the image does nothing.
   const wxRect area = search->GetImageArea();
   uitest::MouseTo(search, area.GetPosition() + area.GetSize() / 2);
-  wxUIActionSimulator().MouseClick();
-  PumpUntil([] { return false; }, 200);
+  {
+    uitest::SeenEvents ups(wxEVT_LEFT_UP);
+    wxUIActionSimulator().MouseClick();
+    ASSERT_TRUE(ups.Wait());
+  }
   EXPECT_TRUE(popupWnds.empty());
 
   search->SetSearchTargets({&SEARCHTARGET::ResultSet1, &SEARCHTARGET::ResultSet2, &SEARCHTARGET::ResultSet});

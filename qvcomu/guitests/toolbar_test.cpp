@@ -3,6 +3,7 @@
 // states from the owner, the context menu; the search and combo box toolbars.
 #include <gtest/gtest.h>
 #include <wx/mstream.h>
+#include <wx/settings.h>
 
 #include <cmath>
 #include <string>
@@ -194,8 +195,10 @@ TEST_F(ToolbarTest, DropDownButtonsAndTheSquareButtonSize) {
   wxUIActionSimulator().MouseClick();
   ASSERT_TRUE(PumpUntil([&] { return !dropDowns.empty(); }, uitest::kWait));
   EXPECT_TRUE(dropDowns.back());
+  // Farther from the first click than a double click may be: a click of
+  // its own however soon it follows.
+  EXPECT_GT(r.GetRight() - 3 - (r.x + 4), wxSystemSettings::GetMetric(wxSYS_DCLICK_X, bar));
   uitest::MouseTo(bar, wxPoint(r.x + 4, r.y + r.height / 2));
-  PumpUntil([] { return false; }, 500);  // not a double click
   wxUIActionSimulator().MouseClick();
   ASSERT_TRUE(PumpUntil([&] { return !m_commands.empty(); }, uitest::kWait));
   EXPECT_EQ(m_commands, std::vector<int>{CMD_C});
@@ -293,9 +296,13 @@ TEST_F(ToolbarTest, TheSearchToolbarHostsTheSearchEdit) {
   search->GetEdit()->SetFocus();
   ASSERT_TRUE(PumpUntil([&] { return search->GetEdit()->HasFocus(); }, uitest::kWait));
   search->GetEdit()->SetInsertionPointEnd();
-  wxUIActionSimulator().Text("yz");
-  ASSERT_TRUE(PumpUntil([&] { return search->GetEdit()->GetValue().EndsWith("y"); }, uitest::kWait));
-  PumpUntil([] { return false; }, 200);
+  {
+    // Both keys handled: the second was refused.
+    uitest::SeenEvents ups(wxEVT_KEY_UP);
+    wxUIActionSimulator().Text("yz");
+    ASSERT_TRUE(ups.Wait(2));
+  }
+  EXPECT_TRUE(search->GetEdit()->GetValue().EndsWith("y"));
   EXPECT_EQ(search->GetEdit()->GetValue().length(), 128u);
   bar->ReloadToolBar();
   EXPECT_EQ(bar->FindControl(CQVToolbarSearch::ID_SEARCH_EDIT), search);

@@ -2,14 +2,10 @@
 // profile of the test's own: a user registers two SQLite files as data
 // sources and adds their comparison through the dialogs, closes the program
 // and finds the comparison again at the next start; a schedule due every
-// minute on the open comparison fires while the window runs, and its run is
-// recorded.
+// minute on the open comparison fires when its time comes while the window
+// runs, and its run is recorded.
 #include <gtest/gtest.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <stdlib.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <wx/button.h>
 #include <wx/timer.h>
 
@@ -25,19 +21,23 @@
 #include "platform/msgbox.h"
 #include "platform/profile.h"
 #include "qvcom/report/qvmsgtype.h"
+#include "testsupport/doubles/schedclock.h"
 #include "testsupport/logcapture.h"
 #include "testsupport/odbcconn.h"
+#include "testsupport/silentserver.h"
 #include "testsupport/tempfiles.h"
 #include "tlymatch/batchrun.h"
 #include "tlymatch/windowsession.h"
 #include "tlymcom/datasource/ostreldssetup.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
+#include "tlymcom/options/ostreloption.h"
 #include "tlymcom/vocab/dsitem.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/dsdialogs/dialogaddcmproot.h"
 #include "tlymmn/dsdialogs/dialogostreldssetup.h"
 #include "tlymmn/mainframe/mainframe.h"
 #include "tlymmn/scheduler/ostrelscheduler.h"
+#include "tlymmn/scheduler/schedstatus.h"
 #include "tlymmn/workspace/node.h"
 #include "tlymmn/workspace/workspaceui.h"
 #include "tlymrdo/base/runstatus.h"
@@ -353,10 +353,33 @@ TEST_F(MainWindowTest, AUserRegistersTwoFilesComparesThemAndFindsTheComparisonAf
   CloseProgram();
 }
 
-// A schedule due every minute on the comparison's root, starting a few
-// seconds ahead so that the test does not wait a minute: it is armed when
-// the window opens the root, fires while the window runs, and its run is
-// recorded. Closed with the schedule pending, the window goes to the tray.
+// The scheduler's clock of the schedule test. It outlives the program the
+// test starts (whose timers hold it), also when the test stops early; the
+// guard puts the system clock back.
+tlytest::StandingSchedClock& ScheduleClock() {
+  static tlytest::StandingSchedClock clock;
+  return clock;
+}
+struct ScheduleClockGuard {
+  ScheduleClockGuard() { IOstrelSchedClock::Set(&ScheduleClock()); }
+  ~ScheduleClockGuard() { IOstrelSchedClock::Set(nullptr); }
+};
+
+// When an armed schedule is next due (0 when it is not armed).
+int64_t NextRunOf(int32_t sched) {
+  ScheduleInfoList all;
+  COstrelScheduler::Get()->GetWorkSpaceSchedules(all);
+  for (const tagScheduleInfo& s : all)
+    if (s.schedOid == sched) return s.nextRun;
+  return 0;
+}
+
+// A schedule due every minute on the comparison's root, on a scheduler
+// clock that moves only when the test moves it (the test does not wait for
+// the wall clock): it is armed for its start when the window opens the
+// root, fires when its time comes while the window runs, its run is
+// recorded, and it is armed again a minute later. Closed with the schedule
+// pending, the window goes to the tray.
 TEST_F(MainWindowTest, AScheduleOfAnOpenComparisonRunsWhileTheWindowRuns) {
   MakeAComparisonAndExit();
   if (HasFatalFailure()) return;
@@ -365,7 +388,9 @@ TEST_F(MainWindowTest, AScheduleOfAnOpenComparisonRunsWhileTheWindowRuns) {
   ASSERT_TRUE(repo.Connect(RepositoryConn()));
   const std::string rootNo = tlytest::Scalar(repo, "select root_node_no from ostrel_ds_cmp");
   ASSERT_NE(rootNo, "<null>");
-  const std::time_t start = std::time(nullptr) + 5;
+  ScheduleClockGuard clockGuard;
+  ScheduleClock().SetNow(static_cast<int64_t>(std::time(nullptr)));
+  const std::time_t start = static_cast<std::time_t>(ScheduleClock().Now() + 60);
   std::tm local{};
   localtime_r(&start, &local);
   char when[32];
@@ -375,6 +400,7 @@ TEST_F(MainWindowTest, AScheduleOfAnOpenComparisonRunsWhileTheWindowRuns) {
                         "minute', 'DLY', 'MNT', 1, '" + std::string(when) + "', 0, 0, 30)"))
       << repo.LastError();
   const std::string sched = tlytest::Scalar(repo, "select max(sched_oid) from ostrel_schedule");
+  const int32_t id = std::stoi(sched);
   ASSERT_TRUE(repo.Exec("insert into ostrel_node_schedule (node_no, sync_cd, task_type_cd, sched_oid) values (" +
                         rootNo + ", 'CMPTRD', 'CMP', " + sched + ")"))
       << repo.LastError();
@@ -384,16 +410,23 @@ TEST_F(MainWindowTest, AScheduleOfAnOpenComparisonRunsWhileTheWindowRuns) {
   std::vector<NODE*> roots = Roots();
   ASSERT_EQ(roots.size(), 1u);
   EXPECT_FALSE(OpenedChildren(roots[0]).empty());
-  EXPECT_TRUE(Pump([&] { return COstrelScheduler::Get()->IsScheduled(std::stoi(sched)); }))
-      << "the root's schedule was not armed";
+  ASSERT_TRUE(Pump([&] { return NextRunOf(id) != 0; })) << "the root's schedule was not armed";
+  EXPECT_EQ(NextRunOf(id), start);
+  const std::string runs = "select count(*) from ostrel_run where sched_oid = " + sched;
+  EXPECT_EQ(tlytest::Scalar(repo, runs), "0") << "a run before its time";
+
+  // Its minute comes.
+  ScheduleClock().SetNow(start);
   const std::string ended =
       "select count(*) from ostrel_run where run_end_dtm is not null and sched_oid = " + sched;
   ASSERT_TRUE(Pump([&] { return tlytest::Scalar(repo, ended) != "0"; })) << "no run recorded";
+  EXPECT_EQ(tlytest::Scalar(repo, runs), "1");
   std::string status = tlytest::Scalar(repo, "select run_status_cd from ostrel_run where sched_oid = " + sched);
   while (!status.empty() && status.back() == ' ') status.pop_back();
   EXPECT_EQ(status, RUN_STATUS::Completed.GetCD());
   // The schedule stays armed for its next minute.
-  EXPECT_TRUE(COstrelScheduler::Get()->IsScheduled(std::stoi(sched)));
+  EXPECT_TRUE(COstrelScheduler::Get()->IsScheduled(id));
+  EXPECT_EQ(NextRunOf(id), start + 60);
 
   // The close box hides the window while the schedule pends; Exit ends it.
   Frame()->Close();
@@ -419,44 +452,16 @@ TEST_F(MainWindowTest, ExitingWhileANewComparisonOpensEndsCleanly) {
   EXPECT_TRUE(m_boxes.empty()) << ::testing::PrintToString(m_boxes);
 }
 
-// A server that takes connections and never answers: a listening socket
-// nobody accepts on; the kernel completes the handshakes.
-class SilentServer {
- public:
-  SilentServer() {
-    m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), len) != 0 || ::listen(m_fd, 8) != 0 ||
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
-      return;
-    m_nPort = ntohs(a.sin_port);
-  }
-  ~SilentServer() {
-    if (m_fd >= 0) ::close(m_fd);
-  }
-  int Port() const { return m_nPort; }
-
- private:
-  int m_fd = -1;
-  int m_nPort = 0;
-};
-
 // A comparison reopened at the start whose second side does not answer, and
-// the user exits while it connects: the window should go within a bounded
-// time. Held back: the stopped opening waits in the driver's connect, which
-// no stop ends and which has no login time-out, so the exit waits as long
-// as the server stays silent (here for ever: "the window stayed"), and the
-// program that goes on past it leaves the facade and its thread behind
-// (the leak checker reports them at the process's end).
-TEST_F(MainWindowTest, DISABLED_ExitingWhileASideDoesNotAnswerEndsWithinABoundedTime) {
+// the user exits while it connects: the stopped opening waits in the driver's
+// connect, which no stop ends, so the exit is bounded by the login time-out
+// of the profile (short here; the server stays silent for ever).
+TEST_F(MainWindowTest, ExitingWhileASideDoesNotAnswerEndsWithinABoundedTime) {
   MakeAComparisonAndExit();
   if (HasFatalFailure()) return;
 
   // The second side's data source now names a server that never answers.
-  SilentServer silent;
+  tlytest::SilentServer silent;
   ASSERT_NE(silent.Port(), 0);
   {
     std::ofstream ini(OdbcIni());
@@ -464,6 +469,8 @@ TEST_F(MainWindowTest, DISABLED_ExitingWhileASideDoesNotAnswerEndsWithinABounded
     ini << "[" << m_dsn[1] << "]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=" << silent.Port()
         << "\nDatabase=silent\nUsername=nobody\n\n";
   }
+  // Long enough for the test to see the opening connect, short enough to wait for.
+  ASSERT_TRUE(plt::AppProfile().WriteInt(RS_OPTION, RK_LOGIN_TIMEOUT, 5));
   StartProgram();
   if (HasFatalFailure()) return;
   std::vector<NODE*> roots = Roots();

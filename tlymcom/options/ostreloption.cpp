@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "qvcom/base/qvformat.h"
+#include "qvcom/odbc/qvtr.h"
 #include "qvcom/report/qvmsg.h"
 
 namespace {
@@ -62,6 +63,16 @@ uint64_t COstrelOption::GetMsgPaneMaxSize() const {
   if (m_nMsgPaneMaxSizeK == 0xFFFFFFFFu) return 0xFFFFFFFFu;
   return uint64_t(m_nMsgPaneMaxSizeK) * 1024u;
 }
+
+uint32_t COstrelOption::GetLoginTimeout() const {
+  const int32_t seconds = Int(RS_OPTION, RK_LOGIN_TIMEOUT, int32_t(CQVTr::kLoginTimeoutDflt));
+  return seconds < 0 ? CQVTr::kLoginTimeoutDflt : uint32_t(seconds);
+}
+void COstrelOption::SetLoginTimeout(uint32_t seconds) {
+  SaveOption(RK_LOGIN_TIMEOUT, seconds);
+  ApplyLoginTimeout();
+}
+void COstrelOption::ApplyLoginTimeout() const { CQVTr::SetLoginTimeout(GetLoginTimeout()); }
 
 void COstrelOption::SetShowNull(bool v) {
   m_bShowNull = v;

@@ -29,6 +29,7 @@ inline constexpr const char* RK_LINEWRAP = "LineWrap";
 inline constexpr const char* RK_LINENUMBERS = "LineNumbers";
 inline constexpr const char* RK_VIEW_WHITESPACE = "ViewWhiteSpace";
 inline constexpr const char* RK_VIEW_LINEENDS = "ViewLineEnds";
+inline constexpr const char* RK_LOGIN_TIMEOUT = "LoginTimeout";
 inline constexpr const char* RS_SHOW_TITLE = "ShowTitle";
 inline constexpr const char* RS_TITLE_SIDE_BY_SIDE = "TitleSideBySide";
 inline constexpr const char* SYNCID_STRING_TEXT = "TEXT";
@@ -212,6 +213,12 @@ class COstrelOption {
   // cell height: a quarter (plus one) for the short form, even, 10 to 50;
   // 10 when either is unknown (0).
   static uint32_t TooltipMaxLineCount(uint32_t workAreaHeight, uint32_t cellHeight, bool longForm);
+  // Seconds a connect waits for a server that does not answer, from the
+  // profile (0: as long as the driver waits); what is stored below 0 reads
+  // as the default. Apply hands it to every later connect of the process.
+  uint32_t GetLoginTimeout() const;
+  void SetLoginTimeout(uint32_t seconds);
+  void ApplyLoginTimeout() const;
   // The machine-wide switch of the automatic update check; on unless it is
   // stored as 0. Read once.
   bool IsEnableAutoCheckForUpdate();

@@ -320,6 +320,12 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal>, public
   // kind allows browsing), given the node; otherwise the item's own page.
   // OPEN_SELECT selects the tab. The tab's index, -1 on failure.
   int32_t OpenInExplorer(NODE* node, const VIEWID& view, bool browser, uint32_t flags, int32_t index);
+  // The explorer page shows a node whose root closes: the page leaves the
+  // register of open items and is queued to close, and a new explorer page
+  // of its kind, showing no node, takes its place in the tabs. 1 when it
+  // was replaced; 0 (nothing changed) for a page that is not an explorer
+  // page with a node, or when no new page can be made.
+  int32_t ReplaceBrowserNA(CWndOstrelBase* page);
   // The main view's lower pane shows the Application log or the SQL pane;
   // nothing without a main view.
   void ViewMsgApp();

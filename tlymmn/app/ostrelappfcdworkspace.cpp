@@ -12,6 +12,7 @@
 #include "tlymcom/datasource/ostreldslist.h"
 #include "tlymcom/datasource/ostreldssetup.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
+#include "tlymcom/options/ostreloption.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/workspace/node.h"
 #include "tlymmn/workspace/ostrelfcd.h"
@@ -405,6 +406,9 @@ long COstrelAppFcd::ConnectToRepository(const tagDataSourceEntry& entry, void* p
 long COstrelAppFcd::ConnectToRepository(std::vector<int32_t>& ids, const tagDataSourceEntry& entry, void* parent) {
   constexpr const char* ROUTINE = "ConnectToRepository";
   int level = 0;
+  // Every start connects its repository first: from here on the profile's
+  // login time-out bounds each connect, the repository's included.
+  COstrelOption::Get().ApplyLoginTimeout();
   long rc = COstrelComFcd::Get()->ConnectToRepository(ids, entry, parent, level, nullptr);
   if (rc == 0 || level < 1 || level >= COstrelComFcd::APP_REPLEVEL) return rc;
   if (!m_fnRepWizard && IsCommandLineRun()) {

@@ -1,13 +1,17 @@
 // The main frame on the test display, built from the program's own
 // resources: where commands and command states go (popup window, focus and
-// its parents, view, frame), the Ctrl+K chord, the recent-comparison menus,
-// the tray tip, the repository panes without a repository, and what closing
-// does while schedules are pending.
+// its parents, view, frame), the Ctrl+K chord, the browser keys, a DPI
+// change, the recent-comparison menus, the tray tip, the repository panes
+// without a repository, what closing does while schedules are pending, and
+// the embedded repository of a first start.
 #include <gtest/gtest.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,12 +19,18 @@
 #include "platform/profile.h"
 #include "qvcomu/helpers/qvresource.h"
 #include "qvcomu/helpers/qvuimenu.h"
+#include "testsupport/logcapture.h"
+#include "testsupport/odbcconn.h"
+#include "testsupport/tempfiles.h"
+#include "testsupport/testrepository.h"
 #include "testsupport/uitest.h"
 #include "tlymatch/resources/mainframeres.h"
+#include "tlymcom/datasource/ostreldssetup.h"
 #include "tabdoubles.h"
 #include "testsupport/doubles/apptest.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/mainframe/mainframe.h"
+#include "tlymmn/repwiz/ostrelrepwizard.h"
 #include "tlymmn/tabs/tabctrlostrelmain.h"
 #include "tlymmn/workspace/node.h"
 
@@ -54,6 +64,7 @@ class RecordingView : public wxPanel, public IMainFrameView {
   wxWindow* GetViewWnd() override { return this; }
   CWOstrel* GetOstrel() override { return nullptr; }
   std::string GetTitle() const override { return m_title; }
+  CTabCtrlOstrelMain* GetTabCtrlMain() override { return m_tabs; }
 
   static constexpr int kFocusTakes = 5001, kReenters = 5002, kParentChecks = 5003;
   CMainFrame* m_frame = nullptr;
@@ -63,6 +74,7 @@ class RecordingView : public wxPanel, public IMainFrameView {
   std::map<int, bool> m_takes;
   bool m_reentered = true;
   std::string m_title;
+  CTabCtrlOstrelMain* m_tabs = nullptr;
 };
 
 class MainFrameTest : public ::testing::Test {
@@ -151,6 +163,103 @@ TEST_F(MainFrameTest, TheTabHistoryMenuDropsBelowTheBackButton) {
   EXPECT_EQ(below.x, 0);
   EXPECT_GT(below.y, 0);
   EXPECT_LT(below.y, 200);
+}
+
+// The browser's Back and Forward, as a key, a mouse button over any window
+// of the frame or the command itself, step through the history of the
+// explorer tab, and do nothing where there is no step to take.
+TEST_F(MainFrameTest, BrowserKeysStepThroughTheExplorersHistoryOnly) {
+  Make();
+  m_view->m_grandChild->SetFocus();
+  ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == m_view->m_grandChild; }, kFrameWait));
+  constexpr int kBack = CMainFrame::APPCOMMAND_BROWSER_BACKWARD, kForward = CMainFrame::APPCOMMAND_BROWSER_FORWARD;
+  // Before the view has tabs nothing happens.
+  EXPECT_FALSE(m_frame->OnAppCommand(kBack));
+
+  tabtest::Host host;
+  auto* tabs = new CTabCtrlOstrelMain(&host);
+  ASSERT_TRUE(tabs->Create(m_view, wxID_ANY, wxPoint(0, 0), wxSize(600, 200)));
+  host.m_pMain = tabs;
+  m_view->m_tabs = tabs;
+  auto* explorer = new tabtest::Page(tabs);
+  explorer->m_bBrowser = true;
+  tabs->InsertTab(explorer, tagViewType(VIEWID::DETAIL, true), true, -1, nullptr);
+  std::vector<std::unique_ptr<NODE>> nodes;
+  for (const char* name : {"A", "B"}) {
+    nodes.push_back(std::make_unique<NODE>(NODETYPE::COMPARISON_FOLDER));
+    nodes.back()->SetNodeName(name);
+  }
+  explorer->m_pKind = &nodes[0]->GetSyncID(VIEWID::DETAIL);
+  for (auto& node : nodes) ASSERT_EQ(tabs->SetNode(node.get(), 0, 0), 0);
+  auto* detail = new tabtest::Page(tabs);
+  detail->m_pNode = nodes[0].get();
+  tabs->InsertTab(detail, tagViewType(VIEWID::DETAIL, false), false, -1, detail->m_pNode);
+
+  enum How { Command, Key, Mouse };
+  auto send = [&](How how, int command) {
+    if (how == Command) return m_frame->OnAppCommand(command);
+    if (how == Key) {
+      wxKeyEvent key(wxEVT_CHAR_HOOK);
+      key.m_keyCode = command == kBack ? WXK_BROWSER_BACK : WXK_BROWSER_FORWARD;
+      key.SetEventObject(m_view->m_grandChild);
+      m_frame->GetEventHandler()->ProcessEvent(key);
+      return false;
+    }
+    wxMouseEvent button(command == kBack ? wxEVT_AUX1_DOWN : wxEVT_AUX2_DOWN);
+    button.SetEventObject(m_view->m_grandChild);
+    m_view->m_grandChild->GetEventHandler()->ProcessEvent(button);
+    return false;
+  };
+  struct Case {
+    const char* what;
+    int32_t tab;    // the current main tab
+    int goBack;     // steps the history went back first
+    int command;
+    std::vector<int> routed;
+  } cases[] = {
+      {"back at the newest entry", 0, 0, kBack, {CMainFrame::ID_HISTORY_BACK}},
+      {"forward at the newest entry", 0, 0, kForward, {}},
+      {"forward after a step back", 0, 1, kForward, {CMainFrame::ID_HISTORY_FORWARD}},
+      {"back at the oldest entry", 0, 1, kBack, {}},
+      {"on a tab that is no browser", 1, 1, kBack, {}},
+      {"an unknown command", 0, 0, 3, {}},
+  };
+  for (How how : {Command, Key, Mouse}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + " by " + std::to_string(int(how)));
+      tabs->SelectTab(0);
+      while (tabs->HistoryGetCurrent() + 1 < int(tabs->HistoryGetCount())) tabs->HistoryForward();
+      for (int i = 0; i < c.goBack; ++i) tabs->HistoryBack();
+      tabs->SelectTab(c.tab);
+      m_view->m_focusCmds.clear();
+      const bool done = send(how, c.command);
+      if (how == Command) {
+        EXPECT_EQ(done, !c.routed.empty());
+      }
+      EXPECT_EQ(m_view->m_focusCmds, c.routed);
+    }
+  }
+  m_view->m_tabs = nullptr;
+  tabs->Destroy();
+}
+
+// A change of the display's DPI loads the toolbar's bitmaps again: the
+// toolbar is whole again afterwards, drop-down parts included.
+TEST_F(MainFrameTest, ADpiChangeReloadsTheToolbar) {
+  Make();
+  CMainToolbar* tb = m_frame->GetMainToolBar();
+  ASSERT_TRUE(tb->DeleteTool(784));
+  tb->SetToolDropDown(CMainFrame::ID_NEW_DBMS_CMP, false);
+  wxDPIChangedEvent change(wxSize(96, 96), wxSize(192, 192));
+  change.SetEventObject(m_frame);
+  m_frame->GetEventHandler()->ProcessEvent(change);
+  int buttons = 0;
+  for (size_t i = 0; i < tb->GetToolCount(); ++i)
+    if (tb->FindToolByIndex(int(i))->GetKind() != wxITEM_SEPARATOR) ++buttons;
+  EXPECT_EQ(buttons, 29);
+  ASSERT_NE(tb->FindTool(784), nullptr);
+  EXPECT_TRUE(tb->FindTool(CMainFrame::ID_NEW_DBMS_CMP)->HasDropDown());
+  EXPECT_TRUE(tb->FindTool(CMainFrame::ID_REOPEN_LAST_CLOSED)->HasDropDown());
 }
 
 TEST_F(MainFrameTest, ChordsAndSingleKeysGiveTheirCommands) {
@@ -448,6 +557,107 @@ TEST_F(MainFrameTest, TheRecentMenusListTheRecentlyOpenedComparisons) {
   uitest::Frame::Destroy(m_frame);
   m_frame = nullptr;
   mmntest::DestroyAppFacade();
+}
+
+// ---- the embedded repository of a first start: the frame makes the
+// database file when it is missing, the repository through the wizard's task
+// on its own thread, and then the application connects to it.
+
+constexpr int kRepositoryCreateWait = 120000;
+
+
+class MainFrameRepWizTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+      if (const char* v = getenv(name)) m_oldEnv[name] = v;
+    ::setenv("XDG_CONFIG_HOME", m_home.File("config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", m_home.File("data").c_str(), 1);
+    // The process's data sources stay on the profile they were first read
+    // from, and a login is opened with the application's profile: the two
+    // must be one.
+    plt::SetAppProfileName(COstrelDsSetup::Get().GetProfile().GetName());
+    COstrelDsSetup::Get().Reload();
+    tlyapp::RegisterMainFrameResources();
+    bool created = false;
+    m_entry = COstrelDsSetup::Get().AddEmbeddedEntry(created);
+    ASSERT_NE(m_entry, uint32_t(-1));
+    tagDataSourceEntry ds;
+    ASSERT_EQ(COstrelDsSetup::Get().GetEntry(m_entry, ds), 0);
+    m_file = ds.m_strDBName;
+    ASSERT_FALSE(m_file.empty());
+    // The entry comes with its empty database file; a first start may find
+    // none yet.
+    std::filesystem::remove(m_file);
+
+    m_frame = new CMainFrame;
+    ASSERT_TRUE(m_frame->LoadFrame());
+    m_frame->SetSqlFolder(tlytest::TestRepository::SqlFolder());
+    m_frame->SetAppHooks([this](int32_t entry, bool useEntry) { m_connects.push_back({entry, useEntry}); },
+                         [this](int32_t code) { m_exits.push_back(code); });
+  }
+  void TearDown() override {
+    if (m_frame) uitest::Frame::Destroy(m_frame);
+    plt::SetAppProfileName("Tallymatch");
+    COstrelDsSetup::Get().Reload();
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+      if (m_oldEnv.count(name)) ::setenv(name, m_oldEnv[name].c_str(), 1);
+      else ::unsetenv(name);
+    }
+  }
+
+  tlytest::TempDir m_home;
+  std::map<std::string, std::string> m_oldEnv;
+  uint32_t m_entry = uint32_t(-1);
+  std::string m_file;
+  CMainFrame* m_frame = nullptr;
+  std::vector<std::pair<int32_t, bool>> m_connects;
+  std::vector<int32_t> m_exits;
+};
+
+TEST_F(MainFrameRepWizTest, AFirstStartCreatesTheEmbeddedRepositoryAndConnectsToIt) {
+  tlytest::HubCapture hub;
+  m_frame->WindowProc(CMainFrame::WM_DRIVER_INSTALL_END, 0, CMainFrame::DRIVER_NO_REPOSITORY | 1);
+  ASSERT_NE(m_frame->GetRepWizard(), nullptr) << hub.Dump();
+  EXPECT_TRUE(std::filesystem::exists(m_file));
+  ASSERT_TRUE(hub.Has("Creating embedded repository")) << hub.Dump();
+  // The creation runs on the wizard's task; the frame waits disabled.
+  ASSERT_TRUE(PumpUntil([&] { return !m_connects.empty(); }, kRepositoryCreateWait)) << hub.Dump();
+  EXPECT_TRUE(m_frame->IsEnabled());
+  EXPECT_EQ(m_connects, (std::vector<std::pair<int32_t, bool>>{{int32_t(m_entry), true}}));
+  EXPECT_TRUE(hub.Has("Repository created successfully")) << hub.Dump();
+  EXPECT_TRUE(m_exits.empty());
+  tlytest::OdbcConn db;
+  ASSERT_TRUE(db.Connect("Driver=SQLite3;Database=" + m_file));
+  EXPECT_EQ(tlytest::Scalar(db, "select replevel from ostrel_repository where rep_type_cd = 'CUR'"),
+            std::to_string(COstrelRepWizard::CURRENT_LEVEL));
+}
+
+// Nothing is made for a failed or stopped installation, nor where a
+// repository was configured before; an embedded database that is not new
+// is connected to as it is.
+TEST_F(MainFrameRepWizTest, OnlyANewDatabaseWithoutARepositoryIsCreated) {
+  struct Case {
+    const char* what;
+    int32_t status;
+    intptr_t flags;
+    size_t connects;
+  } cases[] = {
+      {"the installation failed", -1, CMainFrame::DRIVER_NO_REPOSITORY | 1, 0},
+      {"the installation was stopped", 0x1000, CMainFrame::DRIVER_NO_REPOSITORY | 1, 0},
+      {"a repository was configured before", 0, 1, 0},
+      {"the embedded database is not new", 0, CMainFrame::DRIVER_NO_REPOSITORY, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_connects.clear();
+    m_frame->Disable();
+    m_frame->WindowProc(CMainFrame::WM_DRIVER_INSTALL_END, uintptr_t(intptr_t(c.status)), c.flags);
+    EXPECT_TRUE(m_frame->IsEnabled());
+    EXPECT_EQ(m_connects.size(), c.connects);
+    EXPECT_EQ(m_frame->GetRepWizard(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(m_file));
+  }
 }
 
 }  // namespace

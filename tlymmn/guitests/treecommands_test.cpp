@@ -7,6 +7,7 @@
 #include <wx/frame.h>
 #include <wx/menu.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -20,6 +21,9 @@
 #include "testsupport/facadefixture.h"
 #include "testsupport/uitest.h"
 #include "tlymmn/mainview/svcnodeschedule.h"
+#include "tlymmn/mainview/treeschedules.h"
+#include "tlymmn/scheduler/ostrelappschedhost.h"
+#include "tlymmn/scheduler/ostrelscheduler.h"
 #include "tlymmn/tree/treectrlostrel.h"
 #include "tlymmn/tree/treectrlostrelws.h"
 #include "tlymmn/workspace/ostrelworkspace.h"
@@ -942,6 +946,123 @@ TEST_P(TreeCommandsTest, ScheduleCommandsActOnTheScheduleOfTheirSubmenu) {
   items = Items(*m_tree->CreateItemMenu(NodeOf(folder)));
   EXPECT_EQ(items[size_t(refresh + 1)].first, 0);
   EXPECT_NE(items[size_t(refresh + 2)].first, 0);
+  m_tree->SetScheduleService(nullptr);
+}
+
+// The program's scheduler, armed with the open root's stored schedules as
+// the main frame arms them, and let go with the test.
+class ArmedScheduler {
+ public:
+  explicit ArmedScheduler(NODE* root) : m_pRoot(root) {
+    COstrelScheduler* s = COstrelScheduler::Get();
+    s->SetHost(&m_host);
+    s->StartScheduling();
+    EXPECT_EQ(s->RepositoryConnect(), 0);
+    COstrelAppFcd::Get()->SetScheduler(s);
+    s->OnOpenCmpRoot(root);
+  }
+  ~ArmedScheduler() {
+    if (COstrelScheduler::Exists()) {
+      COstrelScheduler::Get()->OnCloseCmpRoot(m_pRoot);
+      COstrelScheduler::Get()->WaitForThreadsExit();
+      COstrelScheduler::DestroyInstance();
+    }
+    if (COstrelAppFcd::Exists()) COstrelAppFcd::Get()->SetScheduler(nullptr);
+  }
+
+ private:
+  NODE* m_pRoot;
+  COstrelAppSchedHost m_host;
+};
+
+// The item menus of the program: each node lists the schedules stored for
+// it and for the nodes below it, one submenu per schedule, and a command
+// chosen in a submenu changes that schedule's stored row only.
+TEST_P(TreeCommandsTest, AStoredNodesSchedulesAreItsSubmenusAndACommandActsOnItsOwn) {
+  const wxTreeItemId parent = Folder(Item(m_root), "Parent");
+  const wxTreeItemId twice = Folder(parent, "Twice");
+  const wxTreeItemId other = Folder(Item(m_root), "Other");
+  const wxTreeItemId none = Folder(Item(m_root), "None");
+  // A name with quotes, a statement end and non-ASCII text.
+  const std::string weekly = "Weekly 'w\xC3\xA9" "ek'; drop table x";
+  std::map<std::string, int32_t> oid;
+  for (const std::string& name : {std::string("Nightly"), weekly, std::string("Monthly")}) {
+    std::string literal;
+    for (char c : name) literal += c == '\'' ? std::string("''") : std::string(1, c);
+    Exec("insert into ostrel_schedule (sched_name, sched_type_cd, start_dtm, suspend_ind) values ('" + literal +
+         "', 'DLY', '2026-01-01 02:00:00', 0)");
+    oid[name] = std::stoi(Scalar("select max(sched_oid) from ostrel_schedule"));
+  }
+  // Two tasks of one node, each on its schedule; a task of another node.
+  auto link = [&](const wxTreeItemId& item, const char* task, int32_t sched) {
+    Exec("insert into ostrel_node_schedule (node_no, sync_cd, task_type_cd, sched_oid) values (" +
+         std::to_string(No(item)) + ", '" + SYNCID::CMPTREE_DATA.GetCD() + "', '" + task + "', " +
+         std::to_string(sched) + ")");
+  };
+  link(twice, "CMP", oid["Nightly"]);
+  link(twice, "SYNC", oid[weekly]);
+  link(other, "CMP", oid["Monthly"]);
+  COstrelTreeSchedules svc(m_tree);
+  m_tree->SetScheduleService(&svc);
+  ArmedScheduler armed(m_root);
+  // Each schedule is armed by a worker of its own.
+  const std::set<int32_t> all{oid["Nightly"], oid[weekly], oid["Monthly"]};
+  ASSERT_TRUE(PumpUntil([&] { return COstrelScheduler::Get()->GetIds(COstrelScheduler::PLACE_ARMED) == all; },
+                        4 * kCmdWait));
+
+  // The schedule submenus after Refresh and its separator, by label.
+  auto submenus = [&](const wxTreeItemId& item, std::unique_ptr<wxMenu>& menu) {
+    menu = m_tree->CreateItemMenu(NodeOf(item));
+    V labels;
+    const int refresh = Find(Items(*menu), CTreeCtrlOstrel::ID_REFRESH);
+    EXPECT_GE(refresh, 0);
+    for (size_t i = size_t(refresh + 2); refresh >= 0 && i < menu->GetMenuItemCount(); ++i) {
+      const wxMenuItem* entry = menu->FindItemByPosition(i);
+      if (!entry->IsSubMenu() || !entry->GetSubMenu()->FindItem(CTreeCtrlOstrel::ID_SCHED_SUSPEND)) break;
+      labels.push_back(entry->GetItemLabelText().utf8_string());
+    }
+    return labels;
+  };
+  std::unique_ptr<wxMenu> menu;
+  const struct {
+    wxTreeItemId item;
+    V want;
+  } cases[] = {
+      {twice, {"Nightly", weekly}},
+      {parent, {"Nightly", weekly}},  // the schedules of the nodes below
+      {other, {"Monthly"}},
+      {none, {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(submenus(c.item, menu), c.want) << m_tree->GetItemText(c.item);
+    if (c.want.empty()) {
+      // No schedule: Refresh keeps a single separator after it.
+      auto items = Items(*menu);
+      const int refresh = Find(items, CTreeCtrlOstrel::ID_REFRESH);
+      ASSERT_GE(refresh, 0);
+      EXPECT_NE(items[size_t(refresh + 2)].first, 0);
+    }
+  }
+
+  // Suspend in the second submenu: only that schedule's row changes.
+  ASSERT_EQ(submenus(twice, menu).size(), 2u);
+  const int refresh = Find(Items(*menu), CTreeCtrlOstrel::ID_REFRESH);
+  wxMenu* second = menu->FindItemByPosition(size_t(refresh + 3))->GetSubMenu();
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(second->IsEnabled(CTreeCtrlOstrel::ID_SCHED_SUSPEND));
+  wxCommandEvent chosen(wxEVT_MENU, CTreeCtrlOstrel::ID_SCHED_SUSPEND);
+  chosen.SetEventObject(second);
+  second->GetEventHandler()->ProcessEvent(chosen);
+  m_tree->OnContextCommand(CTreeCtrlOstrel::ID_SCHED_SUSPEND);
+  auto suspended = [&](const std::string& name) {
+    return Scalar("select suspend_ind from ostrel_schedule where sched_oid = " + std::to_string(oid[name]));
+  };
+  EXPECT_EQ(suspended(weekly), "1");
+  EXPECT_EQ(suspended("Nightly"), "0");
+  EXPECT_EQ(suspended("Monthly"), "0");
+  // Its worker lets go of it on its own thread.
+  EXPECT_TRUE(PumpUntil([&] { return COstrelScheduler::Get()->IsInactive(oid[weekly]); }, 4 * kCmdWait));
+  EXPECT_FALSE(COstrelScheduler::Get()->IsInactive(oid["Nightly"]));
   m_tree->SetScheduleService(nullptr);
 }
 

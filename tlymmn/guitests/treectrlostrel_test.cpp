@@ -4,6 +4,8 @@
 // private messages of workers, and the tree's clipboard rules.
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/imaglist.h>
+#include <wx/utils.h>
 
 #include <cstring>
 #include <memory>
@@ -679,6 +681,59 @@ TEST_F(TreeCtrlTest, TheTreeIsADropTargetWhileItLives) {
   m_tree = nullptr;
   m_root = nullptr;
   EXPECT_EQ(m_app->GetDropTarget(wnd), nullptr);
+}
+
+// The drag image: a picture of the item's image and label in a window of
+// its own beside the cursor, clear of the cursor's point, following each
+// move, gone with the drag however it ends.
+TEST_F(TreeCtrlTest, TheDragImageFollowsTheCursorAndEndsWithTheDrag) {
+  const wxTreeItemId item = CTreeCtrlOstrel::ItemOf(m_root);
+  auto move = [&](const wxPoint& to) {
+    wxMouseEvent motion(wxEVT_MOTION);
+    motion.SetPosition(to);
+    motion.SetEventObject(m_tree);
+    m_tree->GetEventHandler()->ProcessEvent(motion);
+  };
+  auto key = [&](int code) {
+    wxKeyEvent down(wxEVT_KEY_DOWN);
+    down.m_keyCode = code;
+    down.SetEventObject(m_tree);
+    m_tree->GetEventHandler()->ProcessEvent(down);
+  };
+  auto up = [&](const wxPoint& at) {
+    wxMouseEvent release(wxEVT_LEFT_UP);
+    release.SetPosition(at);
+    release.SetEventObject(m_tree);
+    m_tree->GetEventHandler()->ProcessEvent(release);
+  };
+  EXPECT_EQ(m_tree->GetDragImageWnd(), nullptr);
+  for (const char* end : {"escape", "drop"}) {
+    SCOPED_TRACE(end);
+    ASSERT_TRUE(m_tree->OnBeginDrag(item, false));
+    const CDragImageWnd* wnd = m_tree->GetDragImageWnd();
+    ASSERT_NE(wnd, nullptr);
+    EXPECT_TRUE(wnd->IsShown());
+    // One picture, wide enough for the label after the item's image.
+    const wxSize size = wnd->GetImage().GetSize();
+    EXPECT_GT(size.x, m_tree->GetTextExtent(m_tree->GetItemText(item)).x);
+    ASSERT_NE(m_tree->GetDrag().m_pImage, nullptr);
+    EXPECT_EQ(m_tree->GetDrag().m_pImage->GetImageCount(), 1);
+    EXPECT_EQ(m_tree->GetDrag().m_pImage->GetSize(), size);
+    for (const wxPoint& to : {wxPoint(30, 40), wxPoint(5, 90)}) {
+      move(to);
+      const wxPoint want = m_tree->ClientToScreen(to) + wnd->GetOffset();
+      EXPECT_TRUE(PumpUntil([&] { return wnd->GetScreenPosition() == want; }, kWait))
+          << wnd->GetScreenPosition().x << "," << wnd->GetScreenPosition().y;
+      EXPECT_FALSE(wnd->GetScreenRect().Contains(m_tree->ClientToScreen(to)));
+      EXPECT_NE(wxFindWindowAtPoint(m_tree->ClientToScreen(to)), static_cast<const wxWindow*>(wnd));
+    }
+    if (std::strcmp(end, "escape") == 0) key(WXK_ESCAPE);
+    else up(wxPoint(5, 90));
+    EXPECT_FALSE(m_tree->IsDragActive());
+    EXPECT_EQ(m_tree->GetDragImageWnd(), nullptr);
+    EXPECT_EQ(m_tree->GetDrag().m_pImage, nullptr);
+    EXPECT_FALSE(m_tree->HasCapture());
+  }
 }
 
 TEST_F(TreeCtrlOpenTest, TheApplicationFacadeDrivesTheControlThroughItsTreeInterface) {

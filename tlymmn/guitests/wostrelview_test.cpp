@@ -14,6 +14,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "guiapp.h"
 #include "platform/profile.h"
@@ -28,6 +30,7 @@
 #include "tlymcom/options/ostreloption.h"
 #include "tlymmn/mainview/programrun.h"
 #include "tlymmn/mainview/tabctrlostrelmaintabs.h"
+#include "tlymmn/mainview/treeschedules.h"
 #include "tlymmn/mainview/wostrelview.h"
 #include "tlymmn/tabs/tabctrlostrellower.h"
 #include "tlymmn/tabs/tabctrlostrelmain.h"
@@ -120,7 +123,9 @@ class ViewTest : public mmntest::AppTest {
     CWOstrelView::SetShiftDownForTests(0);
   }
   void TearDown() override {
+    if (!m_vFcds.empty()) ReleaseFcds();
     DestroyFrame();
+    for (auto& [kind, ctors] : m_vSavedCtors) SYNCID::SetCtors(*kind, ctors);
     m_vTitled.clear();
     // A selection is offered as the display's primary selection, which the
     // toolkit keeps past its own end: the test lets it go.
@@ -209,6 +214,56 @@ class ViewTest : public mmntest::AppTest {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
+  // The kinds build test items, each shown by an item page (none while
+  // m_bMakePages is off), until the test ends.
+  void UseTestPages(std::initializer_list<const SYNCID*> kinds) {
+    for (const SYNCID* kind : kinds) {
+      m_vSavedCtors.emplace_back(kind, SYNCID::GetCtors(*kind));
+      tagCmpCtors ctors;
+      ctors.m_fnFcd = [](COstrelAppFcd*, NODE* node, const SYNCID& k) -> COstrelBase* {
+        auto* item = new mmntest::TestItem(k);
+        item->m_pFakeNode = node;
+        return item;
+      };
+      ctors.m_fnWnd = [this](COstrelBase* item) -> CWndOstrelBase* {
+        return m_bMakePages ? new ItemTabpg(item, m_view->GetTabCtrlMain()) : nullptr;
+      };
+      SYNCID::SetCtors(*kind, ctors);
+    }
+  }
+  // A root of the view's tree held open on a workspace facade of its own.
+  NODE* AddRootOfFcd(const char* name, int entry) {
+    NODE tmpl(NODETYPE::COMPARISON_ROOT);
+    tmpl.SetNodeName(name);
+    tmpl.SetWorkSpaceEntry(entry);
+    NODE* root = m_view->GetTreeCtrl()->AddComparison(tmpl);
+    if (!root) return nullptr;
+    m_vFcds.push_back(new mmntest::TestFcd);
+    m_app->AcquireFcd(m_vFcds.back());
+    m_vFcds.back()->SetRoot(root);
+    HoldFcd(root, m_vFcds.back());
+    return root;
+  }
+  void HoldFcd(NODE* node, mmntest::TestFcd* fcd) {
+    node->AcquireFcd(fcd);
+    m_vHeld.push_back(node);
+  }
+  // The nodes let go of the facades, which then go.
+  void ReleaseFcds() {
+    const int gone = mmntest::TestFcd::s_nDestroyed.load() + int(m_vFcds.size());
+    for (NODE* n : m_vHeld) n->ReleaseFcd();
+    for (mmntest::TestFcd* fcd : m_vFcds) m_app->ReleaseFcd(fcd);
+    m_vHeld.clear();
+    m_vFcds.clear();
+    EXPECT_TRUE(IdleUntil([&] { return mmntest::TestFcd::s_nDestroyed.load() == gone; }));
+  }
+  // A root closes as the facade closes it: its facade is closing, the main
+  // tabs let go of its pages.
+  void CloseRoot(NODE* root) {
+    static_cast<mmntest::TestFcd*>(root->GetFcd())->SetClosing(true);
+    m_view->GetTabCtrlMain()->OnCloseCmpRoot(root);
+  }
+
   TitledPage* NewTitledPage() {
     m_vTitled.push_back(std::make_unique<TitledPage>(m_view->GetTabCtrlMain()));
     return m_vTitled.back().get();
@@ -218,6 +273,10 @@ class ViewTest : public mmntest::AppTest {
   CWOstrelView* m_view = nullptr;
   std::vector<std::unique_ptr<TitledPage>> m_vTitled;
   ViewServices m_services;
+  std::vector<std::pair<const SYNCID*, tagCmpCtors>> m_vSavedCtors;
+  bool m_bMakePages = true;
+  std::vector<mmntest::TestFcd*> m_vFcds;
+  std::vector<NODE*> m_vHeld;
 };
 
 TEST_F(ViewTest, DefaultLayoutAndTheFacadesTreeAndTabsAreTheViews) {
@@ -242,6 +301,8 @@ TEST_F(ViewTest, DefaultLayoutAndTheFacadesTreeAndTabsAreTheViews) {
   std::vector<NODE*> roots;
   m_app->GetTree()->GetCmpRoots(roots);
   EXPECT_EQ(roots, std::vector<NODE*>{root});
+  // The tree's item menus list schedules through the program's scheduler.
+  EXPECT_NE(dynamic_cast<COstrelTreeSchedules*>(m_view->GetTreeCtrl()->GetScheduleService()), nullptr);
 
   DestroyFrame();
   EXPECT_EQ(m_app->GetWnd(), nullptr);
@@ -538,17 +599,7 @@ TEST_F(ViewTest, ANodeDroppedOnTheEmptyMainAreaIsExplored) {
 
 TEST_F(ViewTest, WithoutServicesOfItsOwnTheViewExploresThroughTheTree) {
   // The comparison roots' detail view: an item page on the main tabs.
-  const tagCmpCtors saved = SYNCID::GetCtors(SYNCID::CMPDBMSROOT_FCD);
-  tagCmpCtors ctors;
-  ctors.m_fnFcd = [](COstrelAppFcd*, NODE* node, const SYNCID& kind) -> COstrelBase* {
-    auto* item = new mmntest::TestItem(kind);
-    item->m_pFakeNode = node;
-    return item;
-  };
-  ctors.m_fnWnd = [this](COstrelBase* item) -> CWndOstrelBase* {
-    return new ItemTabpg(item, m_view->GetTabCtrlMain());
-  };
-  SYNCID::SetCtors(SYNCID::CMPDBMSROOT_FCD, ctors);
+  UseTestPages({&SYNCID::CMPDBMSROOT_FCD});
   MakeView();
   m_view->SetServices(nullptr);
   NODE* root = AddRoot();
@@ -598,7 +649,125 @@ TEST_F(ViewTest, WithoutServicesOfItsOwnTheViewExploresThroughTheTree) {
   tabs->DeleteAllItems();
   EXPECT_EQ(m_app->GetOpenCount(), 0u);
   EXPECT_TRUE(IdleUntil([] { return mmntest::TestItem::s_nDestroyed.load() == 1; }));
-  SYNCID::SetCtors(SYNCID::CMPDBMSROOT_FCD, saved);
+}
+
+// A root closes: the explorer tab lets go of its pages. A page of a kind
+// that cannot be browsed leaves the tab with its root; the explorer page
+// that shows the root's node is swapped for a new explorer page showing
+// nothing, which then serves the next node; a page of another root stays.
+TEST_F(ViewTest, AClosingRootTakesItsPagesOutOfTheExplorerTab) {
+  UseTestPages({&SYNCID::CMPDBMSROOT_FCD, &SYNCID::CMPTABLELS_FCD});
+  ASSERT_TRUE(SYNCID::CMPDBMSROOT_FCD.IsBrowseAllowed());
+  ASSERT_FALSE(SYNCID::CMPTABLELS_FCD.IsBrowseAllowed());
+  MakeView();
+  m_view->SetServices(nullptr);
+  CTreeCtrlOstrel* tree = m_view->GetTreeCtrl();
+  NODE ws(NODETYPE::WORKSPACE);
+  ws.SetNodeName("Workspace");
+  ASSERT_NE(tree->AddWorkSpace(ws), nullptr);
+  NODE* a = AddRootOfFcd("a : a", 0);
+  NODE* b = AddRootOfFcd("b : b", 1);
+  NODE* c = AddRootOfFcd("c : c", 2);
+  ASSERT_TRUE(a && b && c);
+  NODE tablesTmpl(NODETYPE::RESULTSET);
+  tablesTmpl.SetNodeName("Tables");
+  tablesTmpl.SetRsType(0, RSTYPE::TABLELS);
+  tablesTmpl.SetRsType(1, RSTYPE::TABLELS);
+  NODE* tables = tree->GetNode(tree->InsertItem(CTreeCtrlOstrel::ItemOf(a), wxTreeItemId(), tablesTmpl));
+  ASSERT_NE(tables, nullptr);
+  HoldFcd(tables, m_vFcds[0]);
+  tree->Expand(CTreeCtrlOstrel::ItemOf(a));
+  ASSERT_EQ(tables->GetSyncID(VIEWID::DETAIL).GetID(), SYNCID::CMPTABLELS_FCD.GetID());
+  CTabCtrlOstrelMain* tabs = m_view->GetTabCtrlMain();
+  std::vector<CWndOstrelTabpg*> pages;
+
+  // The explorer goes to a, to a's table list (its own page, kept in the
+  // tab) and to b (the root's page again).
+  ASSERT_EQ(m_view->Explore(a), 0);
+  auto* browser = dynamic_cast<ItemTabpg*>(tabs->GetTabpg(0));
+  ASSERT_NE(browser, nullptr);
+  ASSERT_EQ(m_view->Explore(tables), 0);
+  auto* list = dynamic_cast<ItemTabpg*>(tabs->GetTabpg(0));
+  ASSERT_NE(list, nullptr);
+  EXPECT_FALSE(list->IsBrowser());
+  ASSERT_EQ(m_view->Explore(b), 0);
+  EXPECT_EQ(tabs->GetTabpg(0), static_cast<CWndOstrelTabpg*>(browser));
+  EXPECT_EQ(tabs->GetTabpages(0, pages), 2u);
+  EXPECT_EQ(m_app->GetOpenCount(), 2u);
+  const int destroyed = mmntest::TestItem::s_nDestroyed.load();
+
+  // a closes while b is shown: a's list goes, b's page stays as it is.
+  CloseRoot(a);
+  ASSERT_EQ(tabs->GetItemCount(), 1u);
+  EXPECT_EQ(tabs->GetTabpages(0, pages), 1u);
+  EXPECT_EQ(tabs->GetTabpg(0), static_cast<CWndOstrelTabpg*>(browser));
+  EXPECT_TRUE(browser->IsBrowser());
+  EXPECT_EQ(browser->GetNode(), b);
+  EXPECT_EQ(m_app->GetOpenCount(), 1u);
+  EXPECT_TRUE(IdleUntil([&] { return mmntest::TestItem::s_nDestroyed.load() == destroyed + 1; }));
+
+  // b closes while shown: its explorer page is swapped for one showing
+  // nothing, and the old one goes with its item.
+  CloseRoot(b);
+  ASSERT_EQ(tabs->GetItemCount(), 1u);
+  EXPECT_TRUE(tabs->IsBrowser(0));
+  EXPECT_EQ(tabs->GetTabpages(0, pages), 1u);
+  auto* blank = dynamic_cast<ItemTabpg*>(tabs->GetTabpg(0));
+  ASSERT_NE(blank, nullptr);
+  EXPECT_NE(blank, browser);
+  EXPECT_TRUE(blank->IsBrowser());
+  EXPECT_EQ(blank->GetNode(), nullptr);
+  EXPECT_TRUE(blank->GetWnd()->IsShown());
+  EXPECT_FALSE(browser->IsBrowser());
+  EXPECT_EQ(m_app->FindWnd(SYNCID::CMPDBMSROOT_FCD, nullptr, true), static_cast<CWndOstrelBase*>(blank));
+  EXPECT_EQ(m_app->GetOpenCount(), 1u);
+  EXPECT_TRUE(IdleUntil([&] { return mmntest::TestItem::s_nDestroyed.load() == destroyed + 2; }));
+
+  // The new page serves the next root.
+  ASSERT_EQ(m_view->Explore(c), 0);
+  EXPECT_EQ(tabs->GetTabpg(0), static_cast<CWndOstrelTabpg*>(blank));
+  EXPECT_EQ(blank->GetNode(), c);
+  EXPECT_EQ(m_app->GetOpenCount(), 1u);
+
+  tabs->DeleteAllItems();
+  EXPECT_TRUE(IdleUntil([&] { return mmntest::TestItem::s_nDestroyed.load() == destroyed + 3; }));
+  ReleaseFcds();
+}
+
+// Without a new explorer page the closing root's page stays where it was,
+// an explorer page still, and nothing of it is closed.
+TEST_F(ViewTest, AnExplorerPageWithoutAReplacementStaysAsItWas) {
+  UseTestPages({&SYNCID::CMPDBMSROOT_FCD});
+  MakeView();
+  m_view->SetServices(nullptr);
+  NODE ws(NODETYPE::WORKSPACE);
+  ws.SetNodeName("Workspace");
+  ASSERT_NE(m_view->GetTreeCtrl()->AddWorkSpace(ws), nullptr);
+  NODE* a = AddRootOfFcd("a : a", 0);
+  ASSERT_NE(a, nullptr);
+  ASSERT_EQ(m_view->Explore(a), 0);
+  CTabCtrlOstrelMain* tabs = m_view->GetTabCtrlMain();
+  CWndOstrelTabpg* page = tabs->GetTabpg(0);
+  ASSERT_NE(page, nullptr);
+  const int destroyed = mmntest::TestItem::s_nDestroyed.load();
+  m_bMakePages = false;
+  {
+    tlytest::HubCapture hub;
+    CloseRoot(a);
+    EXPECT_TRUE(hub->HasMsg("CMPDBMS")) << hub->Dump();
+  }
+  ASSERT_EQ(tabs->GetItemCount(), 1u);
+  EXPECT_EQ(tabs->GetTabpg(0), page);
+  EXPECT_TRUE(page->IsBrowser());
+  EXPECT_EQ(page->GetNode(), a);
+  EXPECT_EQ(m_app->FindWnd(SYNCID::CMPDBMSROOT_FCD, nullptr, true), dynamic_cast<CWndOstrelBase*>(page));
+  EXPECT_EQ(m_app->GetOpenCount(), 1u);
+  // Only the item made for the new page went, with it.
+  m_app->CloseProcProcessAllWait();
+  while (m_app->GetUICloseCount()) m_app->OnIdle(0);
+  EXPECT_EQ(mmntest::TestItem::s_nDestroyed.load(), destroyed + 1);
+  tabs->DeleteAllItems();
+  EXPECT_TRUE(IdleUntil([&] { return mmntest::TestItem::s_nDestroyed.load() == destroyed + 2; }));
 }
 
 // The explorer tab as the facade sees it: made for the first page, each

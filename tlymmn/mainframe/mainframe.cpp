@@ -2,6 +2,7 @@
 
 #include <wx/artprov.h>
 #include <wx/display.h>
+#include <wx/eventfilter.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
@@ -10,21 +11,28 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/profile.h"
 #include "qvcom/base/qvformat.h"
+#include "qvcom/odbc/qvembeddeddb.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/report/qvmsgtype.h"
+#include "qvcom/ui/qvdpi.h"
 #include "qvcom/ui/qvwinapp.h"
 #include "qvcomu/helpers/qvresource.h"
 #include "qvcomu/helpers/qvuimenu.h"
+#include "tlymcom/app/ostrelapp.h"
 #include "tlymcom/app/ostrelcmdline.h"
 #include "tlymcom/datasource/ostrelds.h"
 #include "tlymcom/datasource/ostreldsrepository.h"
+#include "tlymcom/datasource/ostreldssetup.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymmn/app/mainview.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/mainview/statustext.h"
+#include "tlymmn/repwiz/ostrelrepwizard.h"
+#include "tlymmn/repwiz/repwizaction.h"
 #include "tlymmn/scheduler/ostrelscheduler.h"
 #include "tlymmn/tabs/tabctrlostrelmain.h"
 #include "tlymmn/workspace/node.h"
@@ -103,6 +111,26 @@ class CTrayIcon : public wxTaskBarIcon {
   CMainFrame& m_frame;
 };
 
+// The mouse's Back and Forward buttons go to the window under the pointer,
+// not to the frame: the frame sees them on their way.
+class CBrowserButtonFilter : public wxEventFilter {
+ public:
+  explicit CBrowserButtonFilter(CMainFrame& frame) : m_frame(frame) { wxEvtHandler::AddFilter(this); }
+  ~CBrowserButtonFilter() override { wxEvtHandler::RemoveFilter(this); }
+  int FilterEvent(wxEvent& event) override {
+    const wxEventType type = event.GetEventType();
+    if (type != wxEVT_AUX1_DOWN && type != wxEVT_AUX2_DOWN) return Event_Skip;
+    auto* wnd = wxDynamicCast(event.GetEventObject(), wxWindow);
+    if (!wnd || wxGetTopLevelParent(wnd) != &m_frame) return Event_Skip;
+    const int command =
+        type == wxEVT_AUX1_DOWN ? CMainFrame::APPCOMMAND_BROWSER_BACKWARD : CMainFrame::APPCOMMAND_BROWSER_FORWARD;
+    return m_frame.OnAppCommand(command) ? Event_Processed : Event_Skip;
+  }
+
+ private:
+  CMainFrame& m_frame;
+};
+
 }  // namespace
 
 // ---- CMainToolbar
@@ -128,6 +156,7 @@ CMainFrame::CMainFrame(ViewFactory view, StatusBarFactory statusBar)
 }
 
 CMainFrame::~CMainFrame() {
+  m_pBrowserButtons.reset();
   m_pTray.reset();
   // A menu bar taken off the frame is still ours.
   if (m_pMenu && GetMenuBar() != m_pMenu) delete m_pMenu;
@@ -151,6 +180,8 @@ int CMainFrame::OnCreateFrame() {
   Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnCloseWindow, this);
   Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
   Bind(wxEVT_KEY_UP, &CMainFrame::OnKeyUp, this);
+  Bind(wxEVT_DPI_CHANGED, &CMainFrame::OnDPIChanged, this);
+  m_pBrowserButtons = std::make_unique<CBrowserButtonFilter>(*this);
 
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   m_pToolBar = new CMainToolbar;
@@ -414,6 +445,8 @@ void CMainFrame::OnLoadAccelTableK() { m_accel.LoadChord(IDR_ACCEL_K); }
 
 void CMainFrame::OnCharHook(wxKeyEvent& event) {
   const int key = event.GetKeyCode();
+  if (key == WXK_BROWSER_BACK && OnAppCommand(APPCOMMAND_BROWSER_BACKWARD)) return;
+  if (key == WXK_BROWSER_FORWARD && OnAppCommand(APPCOMMAND_BROWSER_FORWARD)) return;
   // The hidden menu bar comes back with Alt and a popup's mnemonic.
   if (m_bAutoMenu && event.AltDown() && !event.ControlDown() && !event.ShiftDown() &&
       std::strchr("AEFHTVW", key) && key != 0 && !GetMenuBar()) {
@@ -421,6 +454,29 @@ void CMainFrame::OnCharHook(wxKeyEvent& event) {
     m_bMenuShownByMnemonic = true;
   }
   if (!PreTranslateKey(event)) event.Skip();
+}
+
+CTabCtrlOstrelMain* CMainFrame::GetTabCtrlMain() const { return m_pView ? m_pView->GetTabCtrlMain() : nullptr; }
+
+bool CMainFrame::OnAppCommand(int command) {
+  if (command != APPCOMMAND_BROWSER_BACKWARD && command != APPCOMMAND_BROWSER_FORWARD) return false;
+  CTabCtrlOstrelMain* tabs = GetTabCtrlMain();
+  if (!tabs || !tabs->GetItemType().browser) return false;
+  const bool back = command == APPCOMMAND_BROWSER_BACKWARD;
+  if (back ? !tabs->HistoryAllowBack() : !tabs->HistoryAllowForward()) return false;
+  const uint32_t id = back ? ID_HISTORY_BACK : ID_HISTORY_FORWARD;
+  wxCommandEvent menu(wxEVT_MENU, int(id));
+  menu.SetEventObject(this);
+  OnCmdMsg(id, CN_COMMAND, &menu);
+  return true;
+}
+
+void CMainFrame::OnDPIChanged(wxDPIChangedEvent& event) {
+  CQVFontPool::Get().OnDpiChanged(this);
+  CQVImagePool::get().OnDpiChanged(this);
+  if (m_pToolBar) m_pToolBar->ReloadToolBar();
+  // The toolkit moves and sizes the window to the new scale itself.
+  event.Skip();
 }
 
 void CMainFrame::OnKeyUp(wxKeyEvent& event) {
@@ -823,6 +879,13 @@ void CMainFrame::OnExitApp() {
 }
 
 void CMainFrame::OnDestroy() {
+  m_pBrowserButtons.reset();
+  // A creation still running reports to nobody now; it is waited for.
+  if (m_pRepWizard) {
+    m_pRepWizard->ClearNotifyWindow();
+    m_pRepWizard->Join();
+    m_pRepWizard->Disconnect();
+  }
   if (!m_bDestroyed) SavePlacement();
   m_bDestroyed = true;
   RemoveNotifyIcon();
@@ -920,6 +983,15 @@ intptr_t CMainFrame::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lPa
     case WM_DATABASE_UPDATE_END:
       Enable();
       return 0;
+    case WM_DRIVER_INSTALL_END:
+      OnDriverInstallEnd(int32_t(intptr_t(wParam)), lParam);
+      return 0;
+    case COstrelRepWizard::WM_REPWIZ_TASK_BEGIN:
+      if (IQVNotifyHolder::HandlerBegin(wParam)) IQVNotifyHolder::HandlerEnd(wParam);
+      return 0;
+    case COstrelRepWizard::WM_REPWIZ_TASK_END:
+      OnRepWizTaskEnd(int32_t(intptr_t(wParam)));
+      return 0;
     default:
       return CQVMainFrame::WindowProc(message, wParam, lParam);
   }
@@ -985,4 +1057,73 @@ void CMainFrame::RestorePlacement() {
   r.y = std::clamp(r.y, area.y, area.GetBottom() - r.height + 1);
   SetSize(r);
   if (show == 3) Maximize();
+}
+
+// ---- embedded repository
+//
+// Once the embedded database's driver is set up on a first start, the frame
+// makes the database file when it is missing, creates the repository in it
+// through the repository wizard's task, and has the application connect to it.
+
+namespace {
+
+constexpr uint32_t kEmbeddedPageSize = 8192;
+
+bool IsFailOrStop(int32_t status) { return status < 0 || (status > 0 && (status & 0x1000)); }
+
+void ConnectRepositoryHook(const CMainFrame::ConnectRepositoryFn& hook, int32_t entry) {
+  if (hook) hook(entry, true);
+  else if (COstrelApp* app = COstrelApp::GetApp()) app->ConnectRepository(entry, true);
+}
+
+}  // namespace
+
+void CMainFrame::SetAppHooks(ConnectRepositoryFn connect, ExitFn exit) {
+  m_fnConnectRepository = std::move(connect);
+  m_fnExit = std::move(exit);
+}
+
+void CMainFrame::OnDriverInstallEnd(int32_t status, intptr_t flags) {
+  Enable();
+  COstrelDsSetup& setup = COstrelDsSetup::Get();
+  const uint32_t entry = setup.GetEmbeddedDsEntryID();
+  if (IsFailOrStop(status) || entry == uint32_t(-1) || !(flags & DRIVER_NO_REPOSITORY)) return;
+  // A database that was there before holds its repository already.
+  if ((flags & 0xFFFF) == 0) {
+    ConnectRepositoryHook(m_fnConnectRepository, int32_t(entry));
+    return;
+  }
+  tagDataSourceEntry ds;
+  if (setup.GetEntry(entry, ds) != 0) return;
+  // A first start may find no data folder yet.
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!ds.m_strDBName.empty() && !fs::exists(ds.m_strDBName, ec)) {
+    const fs::path folder = fs::path(ds.m_strDBName).parent_path();
+    if (!folder.empty()) fs::create_directories(folder, ec);
+    if (static_cast<uint16_t>(CQVEmbeddedDB::CreateDatabase(ds.m_strDBName.c_str(), kEmbeddedPageSize)) > 1) return;
+  }
+  if (!m_pRepWizard) {
+    m_pRepWizard = std::make_unique<COstrelRepWizard>(entry, this);
+    if (!m_strSqlFolder.empty()) m_pRepWizard->SetSqlFolder(m_strSqlFolder);
+  }
+  const int32_t connected = m_pRepWizard->Connect();
+  if (IsFailOrStop(connected)) return;
+  if (m_pRepWizard->GetRepositoryLevel() != 0) return;
+  m_pRepWizard->SetAction(REPWIZ_ACTION::CREATE);
+  CQVMsg::Get().LogStatus("Creating embedded repository");
+  Disable();
+  if (m_pRepWizard->CreateRepository(COstrelRepWizard::KEEP_LOG) != 0) Enable();
+}
+
+void CMainFrame::OnRepWizTaskEnd(int32_t status) {
+  Enable();
+  // The wizard's own connection is not the application's.
+  if (m_pRepWizard) m_pRepWizard->Disconnect();
+  if (status == 0) CQVMsg::Get().LogStatus("Repository created successfully");
+  ConnectRepositoryHook(m_fnConnectRepository, int32_t(COstrelDsSetup::Get().GetEmbeddedDsEntryID()));
+  if (!IsCommandLineRun()) return;
+  CQVMsg::Get().LogError("Newly created repository (no task is setup up)");
+  if (m_fnExit) m_fnExit(-1);
+  else if (COstrelApp* app = COstrelApp::GetApp()) app->ExitWithCode(-1);
 }

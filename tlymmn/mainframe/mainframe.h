@@ -24,9 +24,13 @@
 #include "tlymmn/mainframe/recentmenu.h"
 #include "tlymmn/workspace/mrulist.h"
 
+class COstrelRepWizard;
 class COstrelWorkSpace;
+class CTabCtrlOstrelMain;
 class NODE;
 class wxMenu;
+class wxDPIChangedEvent;
+class wxEventFilter;
 class wxMenuBar;
 class wxTaskBarIcon;
 
@@ -206,6 +210,40 @@ class CMainFrame : public CQVMainFrame {
   bool HasNotifyIcon() const { return m_nTrayIconID == 1; }
   const std::string& GetTrayTip() const { return m_strTrayTip; }
 
+  // ---- browser keys
+  // The command codes of the browser's Back and Forward keys and mouse buttons.
+  static constexpr int APPCOMMAND_BROWSER_BACKWARD = 1;
+  static constexpr int APPCOMMAND_BROWSER_FORWARD = 2;
+  // The main tab control of the view; none before the view exists.
+  CTabCtrlOstrelMain* GetTabCtrlMain() const;
+  // Back (1) or Forward (2): routes 1853 or 1854 when the main tab control's
+  // current tab is a browser whose history can go that way; true when it did.
+  bool OnAppCommand(int command);
+
+  // The display's DPI changed: the pools drop what they made for the old
+  // DPI and the toolbar takes the bitmaps of the new one.
+  void OnDPIChanged(wxDPIChangedEvent& event);
+
+  // ---- embedded repository
+  // The embedded database's driver is set up: wParam the status, lParam
+  // DRIVER_NO_REPOSITORY when no repository was configured before, and in
+  // its low 16 bits non-zero when the embedded database is new.
+  static constexpr uint32_t WM_DRIVER_INSTALL_END = plt::WM_APP + 0x611;
+  static constexpr intptr_t DRIVER_NO_REPOSITORY = 0x10000;
+  // The application's hooks the frame calls: connect to the repository of a
+  // data-source entry, and end the program; the process's application unless
+  // a test gives others.
+  using ConnectRepositoryFn = std::function<void(int32_t entry, bool useEntry)>;
+  using ExitFn = std::function<void(int32_t code)>;
+  void SetAppHooks(ConnectRepositoryFn connect, ExitFn exit);
+  // Where the wizard finds the repository's scripts; empty: the program's.
+  void SetSqlFolder(const std::string& folder) { m_strSqlFolder = folder; }
+  void OnDriverInstallEnd(int32_t status, intptr_t flags);
+  void OnRepWizTaskEnd(int32_t status);
+  // The wizard that creates the embedded repository, made by the first
+  // creation of the process; null before.
+  COstrelRepWizard* GetRepWizard() const { return m_pRepWizard.get(); }
+
   // ---- closing
   // The close button: hides while scheduled or command-line work exists,
   // else the application's close.
@@ -268,5 +306,11 @@ class CMainFrame : public CQVMainFrame {
   CRecentCmpSourceApp m_recentApp;
   IRecentCmpSource* m_pRecentSource = &m_recentApp;
   std::unique_ptr<wxTaskBarIcon> m_pTray;
+  ConnectRepositoryFn m_fnConnectRepository;
+  ExitFn m_fnExit;
+  std::string m_strSqlFolder;
+  std::unique_ptr<COstrelRepWizard> m_pRepWizard;
+  // Sees the mouse's Back and Forward buttons over any window of the frame.
+  std::unique_ptr<wxEventFilter> m_pBrowserButtons;
   bool m_bDestroyed = false;
 };

@@ -18,6 +18,7 @@ class CMainFrameViewOstrel : public CWOstrelView, public IMainFrameView {
   wxWindow* GetViewWnd() override { return this; }
   CWOstrel* GetOstrel() override { return this; }
   std::string GetTitle() const override;
+  CTabCtrlOstrelMain* GetTabCtrlMain() override { return CWOstrelView::GetTabCtrlMain(); }
 };
 
 class CMainFrameStatusBar : public CStatusBarOstrel, public IFrameStatusBar, public IOstrelStatusBarHost {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+class CTabCtrlOstrelMain;
 class CWOstrel;
 class wxWindow;
 
@@ -15,4 +16,6 @@ class IMainFrameView {
   virtual CWOstrel* GetOstrel() = 0;
   // The frame's title; empty keeps the application's title.
   virtual std::string GetTitle() const { return {}; }
+  // The main tab control, whose current tab the browser keys act on.
+  virtual CTabCtrlOstrelMain* GetTabCtrlMain() { return nullptr; }
 };

@@ -1,5 +1,8 @@
 #include "tlymmn/mainview/tabctrlostrelmaintabs.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "tlymmn/tabs/tabctrlostrelmain.h"
 #include "tlymmn/workspace/node.h"
 
@@ -90,4 +93,18 @@ int32_t CTabCtrlOstrelMainTabs::AttachExplorer(CWndOstrelBase* page, NODE* node,
     m_tabs.HistoryAdd(tagNodeHistoryItem{node});
   m_tabs.RefreshLabel(tab);
   return tab;
+}
+
+bool CTabCtrlOstrelMainTabs::ReplaceTabpg(const CWndOstrelBase* old, CWndOstrelBase* page) {
+  const CWndOstrelTabpg* from = AsTabpg(old);
+  auto* to = dynamic_cast<CWndOstrelTabpg*>(page);
+  if (!from || !to || from == to) return false;
+  bool replaced = false;
+  std::vector<CWndOstrelTabpg*> pages;
+  for (int32_t i = 0; i < int32_t(m_tabs.GetItemCount()); ++i) {
+    m_tabs.GetTabpages(i, pages);
+    auto it = std::find(pages.begin(), pages.end(), from);
+    if (it != pages.end() && m_tabs.ReplaceTabpg(i, size_t(it - pages.begin()), to)) replaced = true;
+  }
+  return replaced;
 }

@@ -26,6 +26,7 @@ class CTabCtrlOstrelMainTabs : public IOstrelTabs {
   void DeleteAllItems() override;
   void RefreshNodeLabel(NODE* node) override;
   int32_t AttachExplorer(CWndOstrelBase* page, NODE* node, int32_t index, bool& attached) override;
+  bool ReplaceTabpg(const CWndOstrelBase* old, CWndOstrelBase* page) override;
 
  private:
   CTabCtrlOstrelMain& m_tabs;

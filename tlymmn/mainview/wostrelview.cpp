@@ -1,5 +1,6 @@
 #include "tlymmn/mainview/wostrelview.h"
 
+#include <wx/toplevel.h>
 #include <wx/tooltip.h>
 #include <wx/treectrl.h>
 #include <wx/utils.h>
@@ -17,6 +18,7 @@
 #include "tlymmn/app/mainview.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/mainview/tabctrlostrelmaintabs.h"
+#include "tlymmn/mainview/treeschedules.h"
 #include "tlymmn/scheduler/ostrelscheduler.h"
 #include "tlymmn/tabs/tabctrlostrellower.h"
 #include "tlymmn/tabs/tabctrlostrelmain.h"
@@ -107,6 +109,8 @@ bool CWOstrelView::CreatePanes() {
   if (!m_pTabMain || !m_pTabLower || !m_pTabSide) return false;
   m_pTreeWs = std::make_unique<CTreeCtrlOstrelWs>(*m_pTree);
   m_pTabsFcd = std::make_unique<CTabCtrlOstrelMainTabs>(*m_pTabMain);
+  m_pTreeSchedules = std::make_unique<COstrelTreeSchedules>(m_pTree);
+  m_pTree->SetScheduleService(m_pTreeSchedules.get());
   // The tree's Retrieve starts in the main tab's page first, when it shows
   // the selected node.
   m_pTree->SetCurrentPageHandler([this]() -> CWndOstrelBase* {
@@ -591,7 +595,9 @@ void CWOstrelView::Close(CWndOstrelTabpg* page) {
     if (auto* open = dynamic_cast<CWndOstrelBase*>(page)) app->Close(open);
 }
 void CWOstrelView::ReplaceBrowserNA(CWndOstrelTabpg* page) {
-  if (m_pServices) m_pServices->ReplaceBrowserNA(page);
+  if (m_pServices) return m_pServices->ReplaceBrowserNA(page);
+  if (COstrelAppFcd* app = OwnApp())
+    if (auto* open = dynamic_cast<CWndOstrelBase*>(page)) app->ReplaceBrowserNA(open);
 }
 int32_t CWOstrelView::RegisterDropTarget(IOstrelDropTarget* target) {
   COstrelAppFcd* app = ViewApp();

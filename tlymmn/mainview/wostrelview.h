@@ -36,6 +36,7 @@ class CTabCtrlOstrelLower;
 class CTabCtrlOstrelMain;
 class CTabCtrlOstrelMainTabs;
 class CTabCtrlOstrelSide;
+class COstrelTreeSchedules;
 class CTreeCtrlOstrel;
 class CTreeCtrlOstrelWs;
 class LOGPANE_TYPE;
@@ -303,6 +304,8 @@ class CWOstrelView : public MXQVWnd<wxPanel>,
 
   std::unique_ptr<CTreeCtrlOstrelWs> m_pTreeWs;
   std::unique_ptr<CTabCtrlOstrelMainTabs> m_pTabsFcd;
+  // The tree's item menus list a node's schedules through the scheduler.
+  std::unique_ptr<COstrelTreeSchedules> m_pTreeSchedules;
   IOstrelTabHost* m_pServices = nullptr;
   std::function<void(int32_t)> m_fnQuit;
   std::function<void(std::string&)> m_fnTitleInfo;

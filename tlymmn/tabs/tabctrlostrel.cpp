@@ -780,6 +780,12 @@ int32_t CTabCtrlOstrel::OnCloseNode(NODE* node) { return DoCloseFcdOrNode(node, 
 
 int32_t CTabCtrlOstrel::OnCloseFcd(const COstrelFcd* fcd) { return DoCloseFcdOrNode(nullptr, fcd); }
 
+// A page of an open item names no facade of its own: its node's is the one.
+COstrelFcd* CTabCtrlOstrel::PageFcd(const CWndOstrelTabpg* page) {
+  if (COstrelFcd* fcd = page->GetFcd()) return fcd;
+  return page->GetNode() ? page->GetNode()->GetFcd() : nullptr;
+}
+
 int32_t CTabCtrlOstrel::DoCloseFcdOrNode(const NODE* node, const COstrelFcd* fcd) {
   if (!node && !fcd) return 0;
   int32_t handled = 0;
@@ -797,7 +803,7 @@ int32_t CTabCtrlOstrel::DoCloseFcdOrNode(const NODE* node, const COstrelFcd* fcd
     for (CWndOstrelTabpg* page : pages) {
       index = GetItemFromID(id);
       if (index < 0) break;
-      const bool match = node ? page->GetNode() == node : (page->GetFcd() && page->GetFcd() == fcd);
+      const bool match = node ? page->GetNode() == node : PageFcd(page) == fcd;
       if (!match) continue;
       ++handled;
       if (page->IsBrowser()) {

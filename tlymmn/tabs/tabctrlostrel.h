@@ -277,6 +277,7 @@ class CTabCtrlOstrel : public wxControl, public IOstrelDragSource, public IQVSha
   // Width kept free at the strip's right end (a toolbar there).
   virtual int GetStripReserve() const { return 0; }
   int32_t DoCloseFcdOrNode(const NODE* node, const COstrelFcd* fcd);
+  static COstrelFcd* PageFcd(const CWndOstrelTabpg* page);
   wxFont GetTabFont(bool bold) const;
   int GetTabHeight() const { return m_nTabHeight; }
   // The commands the control takes itself; false routes them to the page.

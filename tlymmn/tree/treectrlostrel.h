@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include <map>
 #include <set>
@@ -23,6 +24,7 @@
 #include "tlymcomu/controls/treectrlostrelanc.h"
 #include "tlymmn/app/mainview.h"
 #include "tlymmn/tree/dragdata.h"
+#include "tlymmn/tree/dragimagewnd.h"
 #include "tlymmn/tree/treeclipboard.h"
 #include "tlymmn/tree/treevirtual.h"
 #include "tlymmn/workspace/node.h"
@@ -149,6 +151,7 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   // The schedule commands of the item menus; not owned (null: no schedules
   // in the menus).
   void SetScheduleService(IOstrelTreeScheduleSvc* svc) { m_pScheduleSvc = svc; }
+  IOstrelTreeScheduleSvc* GetScheduleService() const { return m_pScheduleSvc; }
   // The last "Loading … items" status line (also logged).
   const std::string& GetStatusText() const { return m_strStatus; }
 
@@ -295,6 +298,8 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
     wxTreeItemId m_hInsertMark;
     bool m_bAfter = false;
     int64_t m_nTick = -1;
+    // Shows the drag image beside the cursor.
+    wxWeakRef<CDragImageWnd> m_pImageWnd;
   };
   // The four drop positions of the present hover.
   struct tagDropPos {
@@ -306,6 +311,10 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   tagDropPos GetDropPosition() const;
   // Starts a drag of the item (as a begin-drag notification does).
   bool OnBeginDrag(const wxTreeItemId& item, bool right);
+  // The window of the drag image, null while the tree drags nothing.
+  const CDragImageWnd* GetDragImageWnd() const { return m_drag.m_pImageWnd.get(); }
+  // The drag image of an item: its image and its label.
+  wxBitmap CreateDragImage(const wxTreeItemId& item);
   // The drop menu of a right-button drag over the present target (Move
   // here first only where a move is allowed), and what its choice does.
   enum : int { ID_DROP_MOVE = 2267, ID_DROP_COPY = 2268, ID_DROP_CANCEL = 2269 };

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include <wx/dcmemory.h>
+#include <wx/imaglist.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
 
@@ -33,6 +35,8 @@ bool IsUserFolderNode(const NODE* n) { return n && !n->IsVirtual() && (n->IsCmpR
 
 void CTreeCtrlOstrel::tagDrag::Clear() {
   IOstrelDrag::Clear();
+  if (m_pImageWnd) m_pImageWnd->Destroy();
+  m_pImageWnd = nullptr;
   if (m_hInsertMark.IsOk()) m_tree.SetInsertMark(wxTreeItemId(), false);
   m_hInsertMark = wxTreeItemId();
   m_nTick = -1;
@@ -52,10 +56,38 @@ bool CTreeCtrlOstrel::OnBeginDrag(const wxTreeItemId& item, bool right) {
   if (!m_drag.m_data.Set(this, n)) return false;
   m_drag.m_bRightButton = right;
   m_bCtrl = wxGetKeyState(WXK_CONTROL);
+  const wxBitmap image = CreateDragImage(item);
+  m_drag.m_pImage = std::make_unique<wxImageList>(image.GetWidth(), image.GetHeight(), false, 1);
+  m_drag.m_pImage->Add(image);
+  m_drag.m_pImageWnd = new CDragImageWnd(this, image);
+  m_drag.m_pImageWnd->MoveTo(wxGetMousePosition());
+  m_drag.m_pImageWnd->Show();
   SetFocus();
   if (!HasCapture()) CaptureMouse();
   m_timerDrag.Start(DRAG_PERIOD_MS);
   return true;
+}
+
+wxBitmap CTreeCtrlOstrel::CreateDragImage(const wxTreeItemId& item) {
+  const wxString text = IsTextCallback(item) ? wxString::FromUTF8(GetCallbackText(item)) : GetItemText(item);
+  wxBitmap icon;
+  const int index = m_pImages ? ImageOf(GetNode(item), 0) : -1;
+  if (index >= 0) icon = m_pImages->GetBitmap(index);
+  const wxSize iconSize = icon.IsOk() ? icon.GetSize() : wxSize(0, 0);
+  const wxSize extent = GetTextExtent(text.empty() ? wxString("W") : text);
+  const wxSize pad = FromDIP(wxSize(3, 2));
+  wxBitmap image(iconSize.x + extent.x + 3 * pad.x, std::max(iconSize.y, extent.y) + 2 * pad.y);
+  wxMemoryDC dc(image);
+  dc.SetBackground(wxBrush(GetBackgroundColour()));
+  dc.Clear();
+  dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT)));
+  dc.SetBrush(*wxTRANSPARENT_BRUSH);
+  dc.DrawRectangle(wxPoint(0, 0), image.GetSize());
+  if (icon.IsOk()) dc.DrawBitmap(icon, pad.x, (image.GetHeight() - iconSize.y) / 2, true);
+  dc.SetFont(GetFont());
+  dc.SetTextForeground(GetForegroundColour());
+  dc.DrawText(text, 2 * pad.x + iconSize.x, (image.GetHeight() - extent.y) / 2);
+  return image;
 }
 
 void CTreeCtrlOstrel::OnTreeBeginDrag(wxTreeEvent& e) {
@@ -86,6 +118,7 @@ void CTreeCtrlOstrel::OnDragMouse(wxMouseEvent& e) {
     return p;
   };
   if (e.GetEventType() == wxEVT_MOTION) {
+    if (m_drag.m_pImageWnd) m_drag.m_pImageWnd->MoveTo(ClientToScreen(e.GetPosition()));
     uint32_t effect = 0;
     if (target != m_drag.m_pTarget) {
       if (m_drag.m_pTarget && m_drag.m_pTarget->IsApplicableDropData(m_drag.m_data)) m_drag.m_pTarget->OnDragLeave();
@@ -142,6 +175,7 @@ void CTreeCtrlOstrel::PauseDragLoop() {
   // would get no clicks, and the timer would go on scrolling under it.
   m_timerDrag.Stop();
   if (HasCapture()) ReleaseMouse();
+  if (m_drag.m_pImageWnd) m_drag.m_pImageWnd->Hide();
 }
 
 void CTreeCtrlOstrel::OnEndDrag(uint32_t) {

@@ -2,6 +2,7 @@
 // in the tree's font, so that the text appears to grow out of the label
 // rather than beside the cursor.
 #include <wx/popupwin.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 

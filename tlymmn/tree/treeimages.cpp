@@ -25,7 +25,11 @@ constexpr Rgb kInk{0x40, 0x40, 0x40};
 // A picture drawn on a grid of `w` x `h` units: the colour of a unit.
 using Painter = std::function<Rgb(int x, int y)>;
 
-std::vector<uint8_t> Encode(const wxImage& img) {
+std::vector<uint8_t> Encode(wxImage& img) {
+  // The smallest compression state: hundreds of pictures are encoded at the
+  // first start of a tree, each a few hundred bytes, and the default state
+  // costs more memory per picture than the pictures themselves.
+  img.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_MEM_LEVEL, 1);
   wxMemoryOutputStream out;
   img.SaveFile(out, wxBITMAP_TYPE_PNG);
   std::vector<uint8_t> data(out.GetSize());

@@ -120,6 +120,12 @@ class IOstrelTabs {
     attached = false;
     return -1;
   }
+  // Puts the page in the old page's place in every tab that holds it;
+  // false when no tab does.
+  virtual bool ReplaceTabpg(const CWndOstrelBase* old, CWndOstrelBase* page) {
+    (void)old, (void)page;
+    return false;
+  }
 };
 
 // The add-DBMS-comparison dialog, run modal: true with the two data-source

@@ -2,13 +2,17 @@
 // would otherwise hand a REAL over through 15 significant digits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "qvcom/base/qvnumtext.h"
+#include "qvcom/values/qvsqlitereal.h"
 #include "qvcom/tests/bind_fixture.h"
 #include "testsupport/tlytest.h"
 
@@ -146,7 +150,83 @@ TEST_P(WholeRealsTest, KeepsTheSelectAsWritten) {
   }
 }
 
+// Number texts as a sync script writes them for SQLite, which reads some of
+// them one unit in the last place off (its parser is not correctly rounded).
+// Each literal made of them is stored and read back whole as the double the
+// text stands for; texts SQLite reads right stay as they are. (The other
+// products read a number literal as a decimal: the form is SQLite's only.)
+class ExactLiteralTest : public WholeRealsTest {};
+
+TEST_P(ExactLiteralTest, StoresTheDoubleItsTextStandsFor) {
+  struct Case {
+    const char* text;
+    bool kept;  // the literal is the text itself
+  } cases[] = {
+      // misread by SQLite as plain literals
+      {"3079.5919308", false},
+      {"2.463e-26", false},
+      {"-2.463e-26", false},
+      {"8.117218e-09", false},
+      {"3.571934859358987e+27", false},
+      {"4.81685655349049e-09", false},
+      // read right: kept for the reader of the script
+      {"0.1", true},
+      {"-3.141592653589793", true},
+      {"123456789.12345679", true},
+      {"1e308", true},
+      {"12345", true},  // an integer, not a real
+      {"-0.0", true},
+      {"abc", true},
+      {"1.5.5", true},
+      {"1e999", true},
+  };
+  std::vector<std::string> texts;
+  for (const auto& c : cases) {
+    const std::string lit = qvsqlitereal::ExactLiteral(c.text);
+    EXPECT_EQ(lit == c.text, c.kept) << c.text << " -> " << lit;
+    double v = 0;
+    if (qvnumtext::ParseDouble(c.text, v) && std::isfinite(v)) texts.push_back(c.text);
+  }
+  // The ends of the range and subnormals, where misreadings cluster, and a
+  // sweep of doubles of every size and of ordinary decimals.
+  for (double v : {DBL_MAX, -DBL_MAX, DBL_MIN, 5e-324, -5e-324, 2.2250738585072009e-308, 1.3e-320,
+                   4.9406564584124654e-322, 1.7976931348623155e308})
+    texts.push_back(qvnumtext::FloatText(v, 0));
+  uint64_t seed = 88172645463325252ull;  // xorshift: the same values on every run
+  auto next = [&seed] {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return seed;
+  };
+  for (int i = 0; i < 300; ++i) {
+    const uint64_t bits = next();
+    double v = 0;
+    std::memcpy(&v, &bits, sizeof v);
+    if (std::isfinite(v)) texts.push_back(qvnumtext::FloatText(v, 0));
+    texts.push_back(std::to_string(next() % 100000000) + "." + std::to_string(next() % 10000) + "e" +
+                    std::to_string(static_cast<int>(next() % 81) - 40));
+  }
+  const std::string t = Table("wl");
+  ASSERT_EQ(Exec("create table " + t + " (id integer, r " + std::string(RealType()) + ")"), 0);
+  for (size_t at = 0; at < texts.size(); at += 100) {
+    std::string insert = "insert into " + t + " values ";
+    for (size_t i = at; i < std::min(texts.size(), at + 100); ++i)
+      insert += (i == at ? "(" : ", (") + std::to_string(i) + ", " + qvsqlitereal::ExactLiteral(texts[i]) + ")";
+    ASSERT_EQ(Exec(insert), 0) << insert;
+  }
+  std::vector<Img> rows;
+  ASSERT_TRUE(Read("select id, r from " + t + " order by id", rows));
+  ASSERT_EQ(rows.size(), texts.size());
+  for (size_t i = 0; i < texts.size(); ++i) {
+    double want = 0;
+    ASSERT_TRUE(qvnumtext::ParseDouble(texts[i], want));
+    EXPECT_EQ(rows[i].r, want) << texts[i] << " -> " << qvsqlitereal::ExactLiteral(texts[i]);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, WholeRealsTest, ::testing::ValuesIn(tlytest::ServerKinds()),
                          tlytest::ServerParamName);
+INSTANTIATE_TEST_SUITE_P(Sqlite, ExactLiteralTest, ::testing::Values(ServerKind::SQLite), tlytest::ServerParamName);
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "testsupport/logcapture.h"
+#include "qvcom/values/qvsqlitereal.h"
 #include "testsupport/tempfiles.h"
 #include "tlymcmp/engine/ostrelsyncexec.h"
 #include "tlymcmp/saveas/ostrelsaveupdates.h"
@@ -94,8 +95,10 @@ std::string Literal(ServerKind k, Lit lit, const std::string& v, const MatrixCol
   };
   switch (lit) {
     case Lit::Int:
-    case Lit::Real:
       return v;
+    case Lit::Real:
+      // SQLite's parser misreads some texts by a unit in the last place.
+      return k == ServerKind::SQLite ? qvsqlitereal::ExactLiteral(v) : v;
     case Lit::Num:
       // A text column on SQLite: the digits as they are.
       return std::string(col.m_szType[0]).rfind("varchar", 0) == 0 && k == ServerKind::SQLite ? quoted(v) : v;
@@ -372,6 +375,10 @@ TEST_P(TypeMatrixTest, CarriesRealsOfSeventeenDigits) {
       {"9007199254740993.0", nullptr},  // 2^53 + 1 as a real is 2^53
       {"-0.0", nullptr},
       {"123456789.12345679", "123456789.12345678"},
+      // SQLite's parser reads these texts one unit in the last place off
+      {"3079.5919308", nullptr},
+      {"-8.117218e-09", "-8.117218e-09"},
+      {"2.463e-26", nullptr},
   };
   std::vector<MatrixRow> source{Plain(1)}, target{Plain(1)};
   int64_t same = 1;
@@ -385,11 +392,13 @@ TEST_P(TypeMatrixTest, CarriesRealsOfSeventeenDigits) {
   }
   CompareSyncCompare(source, target, 0, 0, static_cast<int64_t>(source.size()) - same, same);
   if (HasFatalFailure()) return;
-  for (size_t i = 0; i < std::size(cases); ++i)
-    EXPECT_EQ(TargetValue(static_cast<int>(i + 2), "r",
-                          std::string("case when @ = ") + cases[i].value + " then 'same' else 'other' end"),
+  // Checked in the target's own SQL, with a literal it reads exactly.
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string value = Literal(Kind(1), Lit::Real, cases[i].value, kCols[7]);
+    EXPECT_EQ(TargetValue(static_cast<int>(i + 2), "r", "case when @ = " + value + " then 'same' else 'other' end"),
               "same")
         << cases[i].value;
+  }
 }
 
 // A PostgreSQL numeric declared without precision is described as

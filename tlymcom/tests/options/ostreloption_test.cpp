@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "qvcom/odbc/qvtr.h"
 #include "testsupport/logcapture.h"
 #include "tlymcom/app/ostrelcmdline.h"
 #include "tlymcom/options/ostreloption.h"
@@ -103,6 +104,36 @@ TEST_F(OptionTest, MessagePaneSizeDoesNotWrap) {
   EXPECT_EQ(o.GetMsgPaneMaxSize(), 8ull * 1024 * 1024 * 1024);
   TestOption again(profile);
   EXPECT_EQ(again.GetMsgPaneMaxSizeK(), 8u * 1024u * 1024u);
+}
+
+// The login time-out of connects: what the profile holds, with the default
+// for what cannot be a number of seconds; applied to the process's connects.
+TEST_F(OptionTest, LoginTimeoutAsStoredAndAppliedToConnects) {
+  plt::Profile profile("Login");
+  TestOption o(profile);
+  EXPECT_EQ(o.GetLoginTimeout(), CQVTr::kLoginTimeoutDflt);
+  struct Case {
+    const char* stored;  // null: an integer below
+    int32_t value;
+    uint32_t read;
+  } cases[] = {
+      {nullptr, 5, 5},
+      {nullptr, 0, 0},  // no time-out: the driver's own wait
+      {nullptr, -1, CQVTr::kLoginTimeoutDflt},
+      {nullptr, 86400, 86400},
+      {"ten", 0, CQVTr::kLoginTimeoutDflt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored ? c.stored : std::to_string(c.value));
+    if (c.stored) ASSERT_TRUE(profile.WriteString(RS_OPTION, RK_LOGIN_TIMEOUT, c.stored));
+    else ASSERT_TRUE(profile.WriteInt(RS_OPTION, RK_LOGIN_TIMEOUT, c.value));
+    EXPECT_EQ(o.GetLoginTimeout(), c.read);
+  }
+  const uint32_t before = CQVTr::GetLoginTimeout();
+  o.SetLoginTimeout(7);
+  EXPECT_EQ(profile.GetInt(RS_OPTION, RK_LOGIN_TIMEOUT, -1), 7);
+  EXPECT_EQ(CQVTr::GetLoginTimeout(), 7u);
+  CQVTr::SetLoginTimeout(before);
 }
 
 TEST_F(OptionTest, SettersWriteTheProfile) {

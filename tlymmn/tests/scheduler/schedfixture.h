@@ -22,6 +22,7 @@
 #include "qvcom/dataobject/qvutil.h"
 #include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsg.h"
+#include "testsupport/doubles/schedclock.h"
 #include "testsupport/dsfixture.h"
 #include "testsupport/logcapture.h"
 #include "testsupport/testrepository.h"
@@ -88,17 +89,7 @@ inline std::string LocalText(int64_t t) {
   return buf;
 }
 
-// A clock that stands still until the test moves it.
-class TestClock : public IOstrelSchedClock {
- public:
-  int64_t Now() const override { return m_now.load(); }
-  uint32_t WaitMs(int64_t) const override { return plt::Infinite; }
-  void SetNow(int64_t t) {
-    m_now = t;
-    COstrelSchedTimer::OnClockChanged();
-  }
-  std::atomic<int64_t> m_now{0};
-};
+using TestClock = tlytest::StandingSchedClock;
 
 // What a task does once started.
 enum class Behaviour { Complete, Fail, WaitForStop, Refuse, StartFails };
