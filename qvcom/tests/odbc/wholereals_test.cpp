@@ -215,7 +215,7 @@ TEST_P(ExactLiteralTest, StoresTheDoubleItsTextStandsFor) {
       insert += (i == at ? "(" : ", (") + std::to_string(i) + ", " + qvsqlitereal::ExactLiteral(texts[i]) + ")";
     ASSERT_EQ(Exec(insert), 0) << insert;
   }
-  std::vector<Img> rows;
+  std::vector<RealsImg> rows;
   ASSERT_TRUE(Read("select id, r from " + t + " order by id", rows));
   ASSERT_EQ(rows.size(), texts.size());
   for (size_t i = 0; i < texts.size(); ++i) {
