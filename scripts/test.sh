@@ -54,11 +54,16 @@ server_pid=$!
 # or wait on a server. The folder keeps each unit's dependency file, so a
 # header is checked again only when a file it read has changed.
 headers_build="build-headers"
+# A batch of sources takes up to about 1.3 GB to compile with the sanitizers:
+# one compiler per processor (ninja's default runs two more, which gains
+# nothing on work that keeps the processors busy), so that a small machine
+# keeps its memory for the header check and the servers beside it.
+build_jobs=$(nproc)
 mkdir -p "$headers_build"
 cmake -S . -B "$headers_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG= \
   -DTLY_TESTS=ON -DTLY_WERROR=ON > "$headers_build/configure.log" 2>&1 || {
   cat "$headers_build/configure.log"; exit 1; }
-nice -n 19 ninja -C "$headers_build" headers_alone > "$headers_build/headers_alone.log" 2>&1 &
+nice -n 19 ninja -C "$headers_build" -j"$build_jobs" headers_alone > "$headers_build/headers_alone.log" 2>&1 &
 check_pid=$!
 
 # The benchmarks are compiled too (ctest does not run them), so they cannot rot
@@ -67,7 +72,7 @@ check_pid=$!
 # fails the run.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
   -DTLY_SANITIZE=ON -DTLY_TESTS=ON -DTLY_BENCHMARKS=ON -DTLY_WERROR=ON -DTLY_HEADERS_ALONE=OFF
-ninja -C "$build"
+ninja -C "$build" -j"$build_jobs"
 
 servers_ok=1
 wait "$server_pid" || servers_ok=0

@@ -21,14 +21,14 @@ using tlytest::ServerKind;
 
 namespace {
 
-struct Img {
+struct RealsImg {
   int32_t id;
   int64_t idInd;
   double r;
   int64_t rInd;
 };
 
-tagBoundColAttr Col(const char* name, Img& img, bool real) {
+tagBoundColAttr Col(const char* name, RealsImg& img, bool real) {
   tagBoundColAttr c;
   c.m_szName = name;
   c.m_nCType = real ? SQL_C_DOUBLE : SQL_C_SLONG;
@@ -77,10 +77,10 @@ class WholeRealsTest : public ServerTest {
     return t;
   }
   // The rows of sql, its columns id and r bound at the given numbers.
-  ::testing::AssertionResult Read(const std::string& sql, std::vector<Img>& rows, uint16_t idCol = 1,
+  ::testing::AssertionResult Read(const std::string& sql, std::vector<RealsImg>& rows, uint16_t idCol = 1,
                                   uint16_t realCol = 2) {
     rows.clear();
-    Img img{};
+    RealsImg img{};
     tagBoundColAttr id = Col("id", img, false), r = Col("r", img, true);
     CQVSQLStmt stmt;
     stmt.SetTransObject(&m_tr);
@@ -100,7 +100,7 @@ class WholeRealsTest : public ServerTest {
 
 TEST_P(WholeRealsTest, ReadsEveryDigit) {
   const std::string t = Filled();
-  std::vector<Img> rows;
+  std::vector<RealsImg> rows;
   ASSERT_TRUE(Read("select id, r from " + t + " order by id", rows));
   ASSERT_EQ(rows.size(), std::size(kReals) + 1);
   for (size_t i = 0; i < std::size(kReals); ++i) {
@@ -140,7 +140,7 @@ TEST_P(WholeRealsTest, KeepsTheSelectAsWritten) {
   }
   for (const auto& c : all) {
     SCOPED_TRACE(c.sql);
-    std::vector<Img> rows;
+    std::vector<RealsImg> rows;
     ASSERT_TRUE(Read(c.sql, rows, c.idCol, c.realCol));
     ASSERT_EQ(rows.size(), c.ids.size());
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -215,7 +215,7 @@ TEST_P(ExactLiteralTest, StoresTheDoubleItsTextStandsFor) {
       insert += (i == at ? "(" : ", (") + std::to_string(i) + ", " + qvsqlitereal::ExactLiteral(texts[i]) + ")";
     ASSERT_EQ(Exec(insert), 0) << insert;
   }
-  std::vector<Img> rows;
+  std::vector<RealsImg> rows;
   ASSERT_TRUE(Read("select id, r from " + t + " order by id", rows));
   ASSERT_EQ(rows.size(), texts.size());
   for (size_t i = 0; i < texts.size(); ++i) {
