@@ -49,6 +49,8 @@ class COstrelCmpTableLsFcd : public COstrelCmpSchObjLsFcd, public IOstrelCmpTabl
   COstrelCmpBase* GetCmpMain() const override;
   COstrelCmpSchObjLs* GetCmpSchObjLs() const override;
   COstrelCmpTableLs* GetCmpTableLs() const { return m_pMain.get(); }
+  // The parent node's list a virtual folder's list borrows; null otherwise.
+  COstrelCmpSchObjLs* GetCmpLsSource() const { return m_pMain->GetCmpLsSource(); }
   COstrelCmpBase* GetCmpTableMain() override;
   COstrelCmpBase* GetCmpTableCol() override;
   COstrelCmpBase* GetCmpTableFKIn() override;
@@ -90,4 +92,6 @@ class COstrelCmpTableLsFcd : public COstrelCmpSchObjLsFcd, public IOstrelCmpTabl
   std::unique_ptr<COstrelCmpTablePriv> m_pPriv;
   std::unique_ptr<COstrelCmpTableCheck> m_pCheck;
   std::unique_ptr<COstrelCmpTableTrigger> m_pTrigger;
+  // One use of the parent's facade while a folder's list borrows its list.
+  COstrelBase* m_pSourceUse = nullptr;
 };
