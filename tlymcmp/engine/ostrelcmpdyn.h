@@ -319,6 +319,10 @@ class COstrelCmpDyn : public COstrelCmpDynBase {
   CQVLock& GetCpLock() const { return m_lockCp; }
   bool LockForCpEdit() { return m_lockCp.AcquireWriteLock(0); }
   void ReleaseCpEditLock() { m_lockCp.ReleaseWriteLock(); }
+  // Whether the user may change the comparison key, and hide columns, in
+  // the column settings of this comparison.
+  virtual bool AllowCpKeyChange() const { return true; }
+  virtual bool AllowCpSetHide() const { return true; }
   virtual bool AllowCpEdit() const { return !IsSetActive() && m_lockCp.IsWriteLockAvailable(); }
   bool AllowUpEdit(int side) const;
   // The side's update-settings lock for writing, tried without waiting: an

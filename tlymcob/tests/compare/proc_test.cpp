@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "qvcom/base/qvimageinfo.h"
+#include "tlymcmp/settings/ostrelcmpsettings.h"
 #include "tlymcob/compare/ostrelcmpproc.h"
 #include "tlymcob/compare/ostrelcmpprocls.h"
 #include "tlymcob/retrieve/dostrelcmpprocls.h"
@@ -107,6 +108,26 @@ TEST_P(ProcTest, TextAndColumnsShowTheBuiltDifferences) {
   EXPECT_FALSE(fcd->IsMany());
   EXPECT_EQ(fcd->GetCmpProcMain(), nullptr);
   EXPECT_STREQ(fcd->GetDoCmpProcFcd(0)->GetSQLTableName(), "N/A");
+}
+
+// The column settings of a text comparison offer no key to change and no
+// column to hide; those of the columns comparison do.
+TEST_P(ProcTest, TextSettingsOfferNoKeyChangeAndNoHiding) {
+  std::string sig[2];
+  for (int s : {0, 1}) sig[s] = Function(s, m_tag + "f_keys", "1");
+  COstrelCmpProcFcd* fcd = Open(Node(m_tag + "f_keys", RSTYPE::PROC, "PROC", sig));
+  COstrelCmpProcText* text = fcd->GetCmpProcText();
+  COstrelCmpProcCol* cols = fcd->GetCmpProcColT();
+  EXPECT_FALSE(text->GetSettingsSubject().AllowCpKeyChange());
+  EXPECT_FALSE(text->GetSettingsSubject().AllowCpSetHide());
+  EXPECT_TRUE(cols->GetSettingsSubject().AllowCpKeyChange());
+  EXPECT_TRUE(cols->GetSettingsSubject().AllowCpSetHide());
+  if (IsSQLite(0)) return;
+  bool en = true;
+  text->GetSettingsCmp()->OnUpdateCpClearKey(0, en);
+  EXPECT_FALSE(en);
+  cols->GetSettingsCmp()->OnUpdateCpClearKey(0, en);
+  EXPECT_TRUE(en) << "the columns are keyed on their position";
 }
 
 // A product that returns a procedure's text in parts: the parts of one
