@@ -603,7 +603,10 @@ class COstrelCmp : public COstrelCmpBase {
   int32_t Compare();
   void InitComparison();
   virtual int32_t Tallymatch();
-  uint64_t GetReserveItemCount() const { return GetRowCount(0) + GetRowCount(1); }
+  virtual uint64_t GetReserveItemCount() const { return GetRowCount(0) + GetRowCount(1); }
+  // The row stores are another comparison's, lent one way: a reset or a
+  // close of this one leaves them alone.
+  virtual bool IsOneWaySharedDo() const { return false; }
   uint64_t GetMergePosition(int side) const { return m_nPos[side & 1]; }
   // Whether the comparing thread was told to stop.
   virtual bool IsCompareStopSignaled() const {

@@ -106,6 +106,10 @@ class COstrelCmpDyn : public COstrelCmpDynBase {
   // ---- the controller's remaining duties ----------------------------------------------------------
   int32_t Set(NODE* node, uint32_t flags) override;
   using COstrelCmp::ResetData;
+  // The stop a facade hands its comparisons, with its flags (see
+  // COstrelCmpObjAncFcd::STOP_SPARE_SCHEDULED); a plain stop by default.
+  virtual void StopThreads(uint32_t flags) { StopThreads(); }
+  using COstrelCmp::StopThreads;
   bool AllowRowSort() const override { return true; }
   bool AllowRowFilter() const override { return true; }
   // The first `limit` results a row counter's mask counts, for its tool tip.
@@ -315,7 +319,11 @@ class COstrelCmpDyn : public COstrelCmpDynBase {
   CQVLock& GetCpLock() const { return m_lockCp; }
   bool LockForCpEdit() { return m_lockCp.AcquireWriteLock(0); }
   void ReleaseCpEditLock() { m_lockCp.ReleaseWriteLock(); }
-  bool AllowCpEdit() const { return !IsSetActive() && m_lockCp.IsWriteLockAvailable(); }
+  // Whether the user may change the comparison key, and hide columns, in
+  // the column settings of this comparison.
+  virtual bool AllowCpKeyChange() const { return true; }
+  virtual bool AllowCpSetHide() const { return true; }
+  virtual bool AllowCpEdit() const { return !IsSetActive() && m_lockCp.IsWriteLockAvailable(); }
   bool AllowUpEdit(int side) const;
   // The side's update-settings lock for writing, tried without waiting: an
   // edit never queues behind a comparison reading the settings. True also

@@ -87,6 +87,8 @@ class COstrelCmpDyn::CSettingsSubject : public IOstrelCmpSettingsSubject {
   bool LockForUpEdit(int side) override { return m_cmp.LockForUpEdit(side); }
   void ReleaseUpEditLock(int side) override { m_cmp.ReleaseUpEditLock(side); }
   bool AllowCpEdit() const override { return m_cmp.AllowCpEdit(); }
+  bool AllowCpKeyChange() const override { return m_cmp.AllowCpKeyChange(); }
+  bool AllowCpSetHide() const override { return m_cmp.AllowCpSetHide(); }
   bool AllowUpEdit(int side) const override { return m_cmp.AllowUpEdit(side); }
   bool IsUpdatable() const override { return m_cmp.IsUpdatable(); }
   int32_t ApplyCountUniqueDifEdit(uint64_t itemID) override { return m_cmp.ApplyCountUniqueDifEdit(itemID); }

@@ -142,8 +142,8 @@ void COstrelCmpObjAncFcd::StopItem(COstrelBase* item, uint32_t flags) {
   if (!item) return;
   if ((flags & STOP_SPARE_SCHEDULED) && IsScheduledActive(item)) return;
   // A facade below this one spares what the scheduler runs in its turn.
-  if (auto* fcd = dynamic_cast<COstrelCmpObjAncFcd*>(item))
-    fcd->StopThreads(flags);
+  if (auto* cmp = dynamic_cast<COstrelCmpDyn*>(item))
+    cmp->StopThreads(flags);
   else
     item->StopThreads();
 }

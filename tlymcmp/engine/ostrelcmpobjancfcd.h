@@ -69,7 +69,7 @@ class COstrelCmpObjAncFcd : public COstrelCmpDBObj, public IOstrelCmpTreeOwner {
   void OnBrowseOther() override;
   int32_t Set(NODE* node, uint32_t flags) override;
   void StopThreads() override { StopThreads(0); }
-  virtual void StopThreads(uint32_t flags);
+  void StopThreads(uint32_t flags) override;
   void StopThreadsWait() override;
   void ClearNotifyWindow() override;
   void AddLog(CQVLog* log) override;

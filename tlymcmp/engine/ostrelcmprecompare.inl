@@ -187,8 +187,9 @@ void COstrelCmp<T>::ResetData(uint32_t flags) {
   }
   ResetResults((flags & RESET_FREE) != 0);
   ClearSelectTextCount();
-  for (DoT* d : m_pDo)
-    if (d) d->ResetData(flags);
+  if (!IsOneWaySharedDo())
+    for (DoT* d : m_pDo)
+      if (d) d->ResetData(flags);
   SetRetrieved(false);
   SetCompared(false);
   NotifyParentWindow(WM_RESET_END, wParam, 0, worker);

@@ -56,8 +56,8 @@ class COstrelCmpProcText : public COstrelCmpProcMetaData {
   int32_t Set(NODE* node, uint32_t flags) override;
   // Text rows have no key the user could change or columns to hide; the
   // rows pair in their fetched order.
-  bool AllowCpKeyChange() const { return false; }
-  bool AllowCpSetHide() const { return false; }
+  bool AllowCpKeyChange() const override { return false; }
+  bool AllowCpSetHide() const override { return false; }
   bool IsComparisonKeyNecessary() const { return false; }
 
  private:

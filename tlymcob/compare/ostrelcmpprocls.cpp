@@ -7,6 +7,7 @@
 #include "qvcom/dialect/qvsqltypes.h"
 #include "qvcom/runtime/qvthread.h"
 #include "tlymcmp/engine/cmpresult.h"
+#include "tlymcob/compare/ostrelcmplstempl.h"
 #include "tlymcob/compare/ostrelcmpproc.h"
 #include "tlymcob/retrieve/dostrelcmpproc.h"
 #include "tlymcob/retrieve/dostrelcmpprocls.h"
@@ -29,9 +30,7 @@ void WriteListItemValue(const COstrelCmpSchObjLs* ls, int side, uint64_t itemID,
 // ---- the list -----------------------------------------------------------------------------------
 
 COstrelCmpProcLs::COstrelCmpProcLs(COstrelCmpSchObjFcd* fcd, COstrel* owner)
-    : COstrelCmpSchObjLs(fcd, SYNCID::CMPPROCLS_CONTENT, owner) {
-  for (uint32_t side : {0u, 1u}) SetDo(static_cast<int>(side), new CDOstrelCmpProcLs(this, side));
-}
+    : COstrelCmpSchObjLs(fcd, SYNCID::CMPPROCLS_CONTENT, owner) {}
 
 CDOstrelCmpProcLs* COstrelCmpProcLs::GetDoCmpProcLs(int side) const {
   return static_cast<CDOstrelCmpProcLs*>(GetDoCmpSchObjLs(side));
@@ -67,12 +66,13 @@ void COstrelCmpProcLs::PopulateTree(IOstrelTreeObjectSink& tree, void* item, NOD
 
 // ---- the facade ---------------------------------------------------------------------------------
 
-COstrelCmpProcLsFcd::COstrelCmpProcLsFcd(const SYNCID& kind, COstrel* owner) : COstrelCmpSchObjFcd(kind, owner) {
+COstrelCmpProcLsFcd::COstrelCmpProcLsFcd(COstrel* app, const NODE* node)
+    : COstrelCmpSchObjLsFcd(SYNCID::CMPPROCLS_FCD, app) {
   for (uint32_t side : {0u, 1u}) {
-    m_pProcDo[side] = new CDOstrelCmpProcFcd(this, side);
+    m_pProcDo[side] = new CDOstrelCmpProcLsFcd(this, side);
     SetDo(static_cast<int>(side), m_pProcDo[side]);
   }
-  m_pList = std::make_unique<COstrelCmpProcLs>(this, this);
+  m_pList = MakeListCmp<LSTYPE>(this, node, app, m_pSourceUse);
   // Under a list the column comparison fetches every listed procedure's columns.
   m_pCol = std::make_unique<COstrelCmpProcCol>(this, this);
   AddCmpBase(m_pList.get());
@@ -85,14 +85,23 @@ COstrelCmpProcLsFcd::~COstrelCmpProcLsFcd() {
   ClearCmpBase();
   m_pCol.reset();
   m_pList.reset();
+  // The borrowed list is let go only once the list that borrowed it is gone.
+  if (m_pSourceUse && COstrelAppFcd::Exists()) COstrelAppFcd::Get()->Close(m_pSourceUse, nullptr, 0);
 }
 
 int32_t COstrelCmpProcLsFcd::Set(NODE* node, uint32_t flags) {
-  const int32_t rc = COstrelCmpSchObjFcd::Set(node, flags);
+  const int32_t rc = COstrelCmpSchObjLsFcd::Set(node, flags);
   if (rc < 0 || (rc > 0 && (rc & CQVThread::ResultCanceled))) return rc;
   m_pCol->Set(node, flags);
   m_pList->Set(node, flags);
   return rc;
+}
+
+void COstrelCmpProcLsFcd::ResetData(uint32_t flags) {
+  m_pCol->ResetData((flags & ~uint32_t{2}) | 8);
+  COstrelCmpSchObjLsFcd::ResetData(flags);
+  // The list's own data: its virtual reset would come back here.
+  m_pList->COstrelCmpSchObjBase::ResetData(flags);
 }
 
 COstrelCmpBase* COstrelCmpProcLsFcd::GetCmpProcMain() { return m_pList.get(); }

@@ -16,7 +16,7 @@
 #include "tlymcob/compare/ostrelcmpschobjls.h"
 
 class CDOstrelCmpProcLs;
-class CDOstrelCmpProcFcd;
+class CDOstrelCmpProcLsFcd;
 class COstrelCmpProcCol;
 
 // The value of a list item's column on a side into a parameter buffer; NULL
@@ -26,7 +26,7 @@ void WriteListItemValue(const COstrelCmpSchObjLs* ls, int side, uint64_t itemID,
 
 class COstrelCmpProcLs : public COstrelCmpSchObjLs, public IOstrelProc {
  public:
-  // Makes its two side lists (owned).
+  // The side lists are the main list's (COstrelCmpLsMain makes them).
   COstrelCmpProcLs(COstrelCmpSchObjFcd* fcd, COstrel* owner);
 
   const char* GetColumnNameObjectCat() const override { return IOstrelProc::GetColumnNameObjectCat(); }
@@ -42,17 +42,32 @@ class COstrelCmpProcLs : public COstrelCmpSchObjLs, public IOstrelProc {
   void PopulateTree(IOstrelTreeObjectSink& tree, void* item, NODE* const folders[2], NodeSet* set) override;
 };
 
-class COstrelCmpProcLsFcd : public COstrelCmpSchObjFcd, public IOstrelCmpProcFcd {
+// The facade of a procedure-list node, or of one of its virtual folders
+// (whose list borrows the parent node's list).
+class COstrelCmpProcLsFcd : public COstrelCmpSchObjLsFcd, public IOstrelCmpProcFcd {
  public:
-  COstrelCmpProcLsFcd(const SYNCID& kind, COstrel* owner);
+  // What the list templates build for procedures.
+  struct LSTYPE {
+    using Ls = COstrelCmpProcLs;
+    using Do = CDOstrelCmpProcLs;
+    using Fcd = COstrelCmpProcLsFcd;
+  };
+
+  COstrelCmpProcLsFcd(COstrel* app, const NODE* node);
   ~COstrelCmpProcLsFcd() override;
 
   // The facade, then the columns, then the list: the facade's answer.
   int32_t Set(NODE* node, uint32_t flags) override;
+  // The columns, the facade's own data, then the list's.
+  void ResetData(uint32_t flags) override;
+  using COstrelCmpSchObjLsFcd::ResetData;
   COstrelCmpBase* GetCmpMain() const override { return m_pList.get(); }
+  COstrelCmpSchObjLs* GetCmpSchObjLs() const override { return m_pList.get(); }
   COstrelCmpProcLs* GetCmpProcLs() const { return m_pList.get(); }
   COstrelCmpProcCol* GetCmpProcColT() const { return m_pCol.get(); }
-  CDOstrelCmpProcFcd* GetDoCmpProcLsFcd(int side) const { return m_pProcDo[side & 1]; }
+  CDOstrelCmpProcLsFcd* GetDoCmpProcLsFcd(int side) const { return m_pProcDo[side & 1]; }
+  // The parent node's list a virtual folder's list borrows; null otherwise.
+  COstrelCmpSchObjLs* GetCmpLsSource() const { return m_pList->GetCmpLsSource(); }
 
   COstrelCmpBase* GetCmpProcMain() override;
   COstrelCmpBase* GetCmpProcCol() override;
@@ -65,7 +80,9 @@ class COstrelCmpProcLsFcd : public COstrelCmpSchObjFcd, public IOstrelCmpProcFcd
   COstrelCmpSchObjBase* GetCmpLs() override;
 
  private:
-  CDOstrelCmpProcFcd* m_pProcDo[2] = {nullptr, nullptr};
+  CDOstrelCmpProcLsFcd* m_pProcDo[2] = {nullptr, nullptr};
   std::unique_ptr<COstrelCmpProcLs> m_pList;
   std::unique_ptr<COstrelCmpProcCol> m_pCol;
+  // One use of the parent's facade while a folder's list borrows its list.
+  COstrelBase* m_pSourceUse = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "tlymcmp/saveas/sqlsaveasopt.h"
 #include "tlymcmp/settings/ostrelcmpsettings.h"
 #include "tlymcob/retrieve/dostrelcmpquery.h"
+#include "tlymcob/retrieve/dostrelcmpqueryfcd.h"
 #include "tlymmn/kind/syncid.h"
 #include "tlymmn/workspace/node.h"
 #include "tlymmn/workspace/ostrelfcd.h"
@@ -156,3 +157,16 @@ const char* COstrelCmpQueryData::GetSaveAsSQLTableName(std::string& text, const 
   fcd->ReleaseConnection(side, tr, 0);
   return text.c_str();
 }
+
+// ---- the facade ---------------------------------------------------------------------------------
+
+COstrelCmpQueryFcd::COstrelCmpQueryFcd(const SYNCID& kind, COstrel* owner) : COstrelCmpDataOnlyFcd(kind, owner) {
+  for (uint32_t side : {0u, 1u}) {
+    m_pQueryDo[side] = new CDOstrelCmpQueryFcd(this, side);
+    SetDo(static_cast<int>(side), m_pQueryDo[side]);
+  }
+}
+
+COstrelCmpQueryFcd::~COstrelCmpQueryFcd() = default;
+
+IOstrelResultSet* COstrelCmpQueryFcd::GetResultSet(int side) const { return m_pQueryDo[side & 1]; }

@@ -15,6 +15,7 @@
 #include "tlymcob/compare/ostrelcmpnodedata.h"
 
 class CDOstrelCmpQueryData;
+class CDOstrelCmpQueryFcd;
 class COstrelCmpQueryFcd;
 class COstrelCmpSettings;
 class COstrelFcd;
@@ -86,15 +87,27 @@ class COstrelCmpQueryData : public COstrelCmpNodeData {
   const COstrelFcd* m_pBoundFcd = nullptr;
 };
 
-// The facade of a query node: it stands for its query comparison.
+// The facade of a query node: it stands for its query comparison, and each
+// side's data object holds the scripts of the side's query.
 class COstrelCmpQueryFcd : public COstrelCmpDataOnlyFcd<COstrelCmpQueryData> {
  public:
-  using COstrelCmpDataOnlyFcd::COstrelCmpDataOnlyFcd;
+  COstrelCmpQueryFcd(const SYNCID& kind, COstrel* owner);
+  ~COstrelCmpQueryFcd() override;
+
   COstrelCmpQueryData* GetCmpQueryData() const { return GetMain(); }
+  CDOstrelCmpQueryFcd* GetDoCmpQueryFcd(int side) const { return m_pQueryDo[side & 1]; }
+  // The side's script holder: its data object.
+  IOstrelResultSet* GetResultSet(int side) const override;
   // Either entry point binds both, facade first: the comparison does it.
   int32_t Set(NODE* node, uint32_t flags) override { return GetMain()->Set(node, flags); }
   // The facade's own binding, which the comparison runs before its own.
   virtual int32_t BindFacade(NODE* node, uint32_t flags) { return SetFacadeOnly(node, flags); }
   // A query has no schema object to script: 1, nothing written.
   int32_t ScriptAsXML(COstrelScriptAs&, uint32_t) override { return 1; }
+  // A script setting changed above the node: nothing of a query's follows
+  // it here (its sides read their scripts' settings when they run them).
+  void OnScriptUpdateParentPropertyChange(NODE*, void*, int32_t) override {}
+
+ private:
+  CDOstrelCmpQueryFcd* m_pQueryDo[2] = {nullptr, nullptr};
 };

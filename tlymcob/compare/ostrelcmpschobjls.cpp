@@ -8,7 +8,9 @@
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/runtime/qvthread.h"
+#include "tlymcmp/engine/cmpresult.h"
 #include "tlymcmp/engine/cmpretrieve.h"
+#include "tlymcmp/engine/ostrelcmpobjancfcd.h"
 #include "tlymcmp/saveas/iostrelsaveashtml.h"
 #include "tlymcob/retrieve/dostrelcmpschobjfcd.h"
 #include "tlymcob/retrieve/dostrelcmpschobjls.h"
@@ -305,6 +307,75 @@ int32_t COstrelCmpSchObjLs::PopulateVirtualEx(NODE* node, uint32_t flags) {
   if ((flags & POPULATE_SHOW_REFRESHING) && failed && node) node->ClearActiveType();
   if (rc < 0 || (rc > 0 && (rc & CQVThread::ResultCanceled))) return rc;
   return 0;
+}
+
+// ---- the lists of a main list's virtual folders -------------------------------------------------------
+
+void COstrelCmpSchObjLs::SetNewList(int side, COstrelCmpSchObjLs* ls) {
+  std::lock_guard g(m_lockNew);
+  m_pNew[side & 1] = ls;
+}
+
+void COstrelCmpSchObjLs::ClearNewList(int side, const COstrelCmpSchObjLs* ls) {
+  std::lock_guard g(m_lockNew);
+  if (m_pNew[side & 1] == ls) m_pNew[side & 1] = nullptr;
+}
+
+COstrelCmpSchObjLs* COstrelCmpSchObjLs::GetNewList(int side) const {
+  std::lock_guard g(m_lockNew);
+  return m_pNew[side & 1];
+}
+
+void COstrelCmpSchObjLs::ResetNewLists(uint32_t flags) {
+  std::lock_guard g(m_lockNew);
+  for (COstrelCmpSchObjLs* ls : m_pNew)
+    if (ls) ls->ResetData((flags & ~RESET_WPARAM) | RESET_STOP);
+}
+
+void COstrelCmpSchObjLs::RetrieveNewLists(bool reset) {
+  std::lock_guard g(m_lockNew);
+  for (COstrelCmpSchObjLs* ls : m_pNew) {
+    NODE* node = ls ? ls->GetNode() : nullptr;
+    if (!node) continue;
+    if (reset) ls->ResetData(RESET_FREE | RESET_STOP);
+    CQVThread* thread = nullptr;
+    // Waited for here: its thread is a child of this list's, and its
+    // results point into this list's rows.
+    if (ls->Retrieve(node, nullptr, &thread, RETRIEVE::Start | RETRIEVE::KeepRetrieved) == 0 && thread)
+      thread->MsgWaitForSingleObject();
+  }
+}
+
+int32_t COstrelCmpSchObjLs::TallymatchNew(const COstrelCmpSchObjLs& source, int side) {
+  side &= 1;
+  const tagCmpRowFilterOption none;
+  ClearStatus();
+  PushStatus(BASE_STATUS::COMPARING);
+  NotifyCompare(WM_COMPARE_BEGIN);
+  bool stopped = false;
+  const uint64_t count = source.GetItemCountBase();
+  for (uint64_t id = 0; id < count; ++id) {
+    if (IsCompareStopSignaled()) {
+      stopped = true;
+      break;
+    }
+    const tagCmpResult* r = source.GetCmpResult(id);
+    if (!r || r->m_nRowID[side] < 0 || r->m_nRowID[side ^ 1] >= 0) continue;
+    const uint64_t own = AppendResult(*r, IsPassBaseRowFilter(*r, none));
+    if (GetCmpResult(own)->IsPrimary()) UpdateSelectTextCount(own);
+    IncrementRowNewCount(side);
+  }
+  PopStatus();
+  if (stopped) PushStatus(BASE_STATUS::Canceled);
+  OnPostProcessRetrieve();
+  SetCompared(!stopped);
+  NotifyCompare(WM_COMPARE_END);
+  return stopped ? CMP_STOPPED : 0;
+}
+
+void COstrelCmpSchObjLs::StopThreads(uint32_t flags) {
+  if ((flags & COstrelCmpObjAncFcd::STOP_SPARE_SCHEDULED) && IsMainRunning()) return;
+  StopThreads();
 }
 
 // ---- the list facade ------------------------------------------------------------------------------------

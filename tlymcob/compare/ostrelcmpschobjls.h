@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -42,6 +43,10 @@ class COstrelCmpSchObjLs : public COstrelCmpSchObjBase, public IOstrelTreeVirtua
   bool AllowRetrieve() const override { return !IsActive(); }
   // Bound to the node's result sets, and both sides have one.
   bool IsEffectivelySet(const NODE* node) const override;
+  // A facade's stop that spares what the scheduler runs leaves a running
+  // comparison of the list alone; any other stop stops it.
+  void StopThreads(uint32_t flags) override;
+  using COstrelCmpSchObjBase::StopThreads;
   // A list's data is its facade's: a list facade resets the list with the
   // comparisons that run over it.
   void ResetData(uint32_t flags) override;
@@ -92,7 +97,26 @@ class COstrelCmpSchObjLs : public COstrelCmpSchObjBase, public IOstrelTreeVirtua
   int32_t PopulateVirtualEx(NODE* node, uint32_t flags);
   static uint32_t PopulateVirtualProc(void* param);
 
+  // ---- the lists of a main list's virtual folders
+  // The list of the objects new on `side` that this main list fetches again
+  // after each of its comparisons and resets with itself (null: none).
+  void SetNewList(int side, COstrelCmpSchObjLs* ls);
+  // Takes the side's registration back while it still names ls.
+  void ClearNewList(int side, const COstrelCmpSchObjLs* ls);
+  COstrelCmpSchObjLs* GetNewList(int side) const;
+
  protected:
+  // Each registered list reset with the flags (less bit 2, its threads
+  // stopped first): its results point into this list's rows.
+  void ResetNewLists(uint32_t flags);
+  // Each registered list compared again for its own node, waiting for it;
+  // `reset` empties it first, so that it does not keep what it has.
+  void RetrieveNewLists(bool reset);
+  // The comparing step of a list of the objects new on `side`: a copy of
+  // every result of the source whose object the other side lacks, counted
+  // as new on `side`. 0, or CMP_STOPPED.
+  int32_t TallymatchNew(const COstrelCmpSchObjLs& source, int side);
+
   // The filter table of one side at the indentation level: catalog and
   // schema patterns ("(All)" when empty) where the side uses them, the name
   // pattern; the table stays open unless `close`.
@@ -102,6 +126,9 @@ class COstrelCmpSchObjLs : public COstrelCmpSchObjBase, public IOstrelTreeVirtua
 
  private:
   CDOstrelCmpSchObjLs* m_pDoLs[2] = {nullptr, nullptr};
+  // Held while a registered list is reset or compared, so that it cannot go meanwhile.
+  mutable std::mutex m_lockNew;
+  COstrelCmpSchObjLs* m_pNew[2] = {nullptr, nullptr};
 };
 
 // The facade of a list node: its main list comparison and the comparisons
@@ -116,17 +143,3 @@ class COstrelCmpSchObjLsFcd : public COstrelCmpSchObjFcd {
   const char* GetSaveAsFileName(std::string& text, int side, const COstrelCmpBase* cmp) override;
 };
 
-// The main list of an ordinary list node: it owns its two side stores.
-// LSTYPE names the kind's list (Ls), its side store (Do) and facade (Fcd).
-template <class LSTYPE>
-class COstrelCmpLsMain : public LSTYPE::Ls {
- public:
-  COstrelCmpLsMain(typename LSTYPE::Fcd* fcd, COstrel* app) : LSTYPE::Ls(fcd, app) {
-    for (int s : {0, 1}) this->SetDo(s, new typename LSTYPE::Do(this, static_cast<uint32_t>(s)));
-  }
-  // The subtype filters are kept when the list closes.
-  void CloseItem() override {
-    this->SaveFilter();
-    LSTYPE::Ls::CloseItem();
-  }
-};

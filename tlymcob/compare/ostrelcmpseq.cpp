@@ -1,6 +1,7 @@
 #include "tlymcob/compare/ostrelcmpseq.h"
 
 #include "qvcom/runtime/qvthread.h"
+#include "tlymcob/compare/ostrelcmplstempl.h"
 #include "tlymcob/compare/ostrelcmpprocls.h"
 #include "tlymcob/retrieve/dostrelcmpseq.h"
 #include "tlymmn/kind/syncid.h"
@@ -53,20 +54,19 @@ int32_t COstrelCmpSeqFcd::Set(NODE* node, uint32_t flags) {
 // ---- lists ------------------------------------------------------------------------------------------
 
 COstrelCmpSeqLs::COstrelCmpSeqLs(COstrelCmpSchObjFcd* fcd, COstrel* owner)
-    : COstrelCmpSchObjLs(fcd, SYNCID::CMPSEQLS_CONTENT, owner) {
-  for (uint32_t side : {0u, 1u}) SetDo(static_cast<int>(side), new CDOstrelCmpSeqLs(this, side));
-}
+    : COstrelCmpSchObjLs(fcd, SYNCID::CMPSEQLS_CONTENT, owner) {}
 
 CDOstrelCmpSeqLs* COstrelCmpSeqLs::GetDoCmpSeqLs(int side) const {
   return static_cast<CDOstrelCmpSeqLs*>(GetDoCmpSchObjLs(side));
 }
 
-COstrelCmpSeqLsFcd::COstrelCmpSeqLsFcd(const SYNCID& kind, COstrel* owner) : COstrelCmpSchObjFcd(kind, owner) {
+COstrelCmpSeqLsFcd::COstrelCmpSeqLsFcd(COstrel* app, const NODE* node)
+    : COstrelCmpSchObjLsFcd(SYNCID::CMPSEQLS_FCD, app) {
   for (uint32_t side : {0u, 1u}) {
-    m_pSeqDo[side] = new CDOstrelCmpSeqFcd(this, side);
+    m_pSeqDo[side] = new CDOstrelCmpSeqLsFcd(this, side);
     SetDo(static_cast<int>(side), m_pSeqDo[side]);
   }
-  m_pList = std::make_unique<COstrelCmpSeqLs>(this, this);
+  m_pList = MakeListCmp<LSTYPE>(this, node, app, m_pSourceUse);
   AddCmpBase(m_pList.get());
 }
 
@@ -74,12 +74,20 @@ COstrelCmpSeqLsFcd::~COstrelCmpSeqLsFcd() {
   m_pList->Set(nullptr, 0);
   ClearCmpBase();
   m_pList.reset();
+  // The borrowed list is let go only once the list that borrowed it is gone.
+  if (m_pSourceUse && COstrelAppFcd::Exists()) COstrelAppFcd::Get()->Close(m_pSourceUse, nullptr, 0);
 }
 
 int32_t COstrelCmpSeqLsFcd::Set(NODE* node, uint32_t flags) {
-  const int32_t rc = COstrelCmpSchObjFcd::Set(node, flags);
+  const int32_t rc = COstrelCmpSchObjLsFcd::Set(node, flags);
   if (!IsSeqBindStopOrFail(rc)) m_pList->Set(node, flags);
   return rc;
+}
+
+void COstrelCmpSeqLsFcd::ResetData(uint32_t flags) {
+  COstrelCmpSchObjLsFcd::ResetData(flags);
+  // The list's own data: its virtual reset would come back here.
+  m_pList->COstrelCmpSchObjBase::ResetData(flags);
 }
 
 COstrelCmpBase* COstrelCmpSeqLsFcd::GetCmpMain() const { return m_pList.get(); }
@@ -98,3 +106,6 @@ void COstrelCmpSeqLsFcd::GetObjectNameFromID(int side, uint64_t itemID, char* bu
   const CDOstrelCmpSeqLs* d = m_pList->GetDoCmpSeqLs(side);
   WriteListItemValue(m_pList.get(), side, itemID, d ? d->GetColNumObjectName() : -1, buffer, size, ind);
 }
+
+CDOstrelCmpSeqLsFcd::CDOstrelCmpSeqLsFcd(COstrelCmpSeqLsFcd* fcd, uint32_t side)
+    : CDOstrelCmpSchObjFcd(fcd, side), m_pSeqLsFcd(fcd) {}

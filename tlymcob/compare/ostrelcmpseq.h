@@ -18,6 +18,7 @@ class CDOstrelCmpSeqMetaData;
 class CDOstrelCmpSeqDetail;
 class CDOstrelCmpSeqFcd;
 class CDOstrelCmpSeqLs;
+class CDOstrelCmpSeqLsFcd;
 class COstrelCmpSeqFcd;
 
 class COstrelCmpSeqMetaData : public COstrelCmpSchObjMetaData, public IOstrelSeq {
@@ -74,7 +75,7 @@ class COstrelCmpSeqFcd : public COstrelCmpSchObjFcd, public IOstrelCmpSeqFcd {
 
 class COstrelCmpSeqLs : public COstrelCmpSchObjLs, public IOstrelSeq {
  public:
-  // Makes its two side lists (owned).
+  // The side lists are the main list's (COstrelCmpLsMain makes them).
   COstrelCmpSeqLs(COstrelCmpSchObjFcd* fcd, COstrel* owner);
   const char* GetColumnNameObjectCat() const override { return IOstrelSeq::GetColumnNameObjectCat(); }
   const char* GetColumnNameObjectSchem() const override { return IOstrelSeq::GetColumnNameObjectSchem(); }
@@ -83,15 +84,28 @@ class COstrelCmpSeqLs : public COstrelCmpSchObjLs, public IOstrelSeq {
   CDOstrelCmpSeqLs* GetDoCmpSeqLs(int side) const;
 };
 
-class COstrelCmpSeqLsFcd : public COstrelCmpSchObjFcd, public IOstrelCmpSeqFcd {
+// The facade of a sequence-list node, or of one of its virtual folders
+// (whose list borrows the parent node's list). It has no metadata comparison.
+class COstrelCmpSeqLsFcd : public COstrelCmpSchObjLsFcd, public IOstrelCmpSeqFcd {
  public:
-  COstrelCmpSeqLsFcd(const SYNCID& kind, COstrel* owner);
+  // What the list templates build for sequences.
+  struct LSTYPE {
+    using Ls = COstrelCmpSeqLs;
+    using Do = CDOstrelCmpSeqLs;
+    using Fcd = COstrelCmpSeqLsFcd;
+  };
+
+  COstrelCmpSeqLsFcd(COstrel* app, const NODE* node);
   ~COstrelCmpSeqLsFcd() override;
 
   int32_t Set(NODE* node, uint32_t flags) override;
+  // The facade's own data, then the list's.
+  void ResetData(uint32_t flags) override;
+  using COstrelCmpSchObjLsFcd::ResetData;
   COstrelCmpBase* GetCmpMain() const override;
+  COstrelCmpSchObjLs* GetCmpSchObjLs() const override { return m_pList.get(); }
   COstrelCmpSeqLs* GetCmpSeqLs() const { return m_pList.get(); }
-  CDOstrelCmpSeqFcd* GetDoCmpSeqLsFcd(int side) const { return m_pSeqDo[side & 1]; }
+  CDOstrelCmpSeqLsFcd* GetDoCmpSeqLsFcd(int side) const { return m_pSeqDo[side & 1]; }
 
   COstrelCmpBase* GetCmpSeqMain() override;
   COstrelCmpSchObjFcd* GetCmpSchObjFcd() override { return this; }
@@ -104,6 +118,8 @@ class COstrelCmpSeqLsFcd : public COstrelCmpSchObjFcd, public IOstrelCmpSeqFcd {
   COstrelCmpSchObjBase* GetCmpLs() override;
 
  private:
-  CDOstrelCmpSeqFcd* m_pSeqDo[2] = {nullptr, nullptr};
+  CDOstrelCmpSeqLsFcd* m_pSeqDo[2] = {nullptr, nullptr};
   std::unique_ptr<COstrelCmpSeqLs> m_pList;
+  // One use of the parent's facade while a folder's list borrows its list.
+  COstrelBase* m_pSourceUse = nullptr;
 };

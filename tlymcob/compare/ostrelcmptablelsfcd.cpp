@@ -4,6 +4,7 @@
 
 #include "qvcom/base/qvtexthelp.h"
 #include "qvcom/runtime/qvthread.h"
+#include "tlymcob/compare/ostrelcmplstempl.h"
 #include "tlymcob/compare/ostrelcmptablecheck.h"
 #include "tlymcob/compare/ostrelcmptablecol.h"
 #include "tlymcob/compare/ostrelcmptablefcd.h"
@@ -24,13 +25,13 @@ class CHelperTableFcd : public COstrelCmpTableFcd {
 };
 }  // namespace
 
-COstrelCmpTableLsFcd::COstrelCmpTableLsFcd(COstrel* app, const NODE*)
+COstrelCmpTableLsFcd::COstrelCmpTableLsFcd(COstrel* app, const NODE* node)
     : COstrelCmpSchObjLsFcd(SYNCID::CMPTABLELS_FCD, app) {
   for (int s : {0, 1}) {
     m_pTableDo[s] = new CDOstrelCmpTableLsFcd(this, static_cast<uint32_t>(s));
     SetDo(s, m_pTableDo[s]);
   }
-  m_pMain = std::make_unique<COstrelCmpLsMain<LSTYPE>>(this, app);
+  m_pMain = MakeListCmp<LSTYPE>(this, node, app, m_pSourceUse);
   // Their events go to this facade.
   MakeTableParts(this, this);
   // The columns of each listed table are read through a table facade of its own.
@@ -50,6 +51,8 @@ COstrelCmpTableLsFcd::~COstrelCmpTableLsFcd() {
   ClearCmpBase();
   m_pMain.reset();
   ResetTableParts();
+  // The borrowed list is let go only once the list that borrowed it is gone.
+  if (m_pSourceUse && COstrelAppFcd::Exists()) COstrelAppFcd::Get()->Close(m_pSourceUse, nullptr, 0);
 }
 
 int32_t COstrelCmpTableLsFcd::Set(NODE* node, uint32_t flags) {

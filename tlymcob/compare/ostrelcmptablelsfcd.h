@@ -39,6 +39,8 @@ class COstrelCmpTableLsFcd : public COstrelCmpSchObjLsFcd, public IOstrelCmpTabl
   COstrelCmpBase* GetCmpMain() const override;
   COstrelCmpSchObjLs* GetCmpSchObjLs() const override;
   COstrelCmpTableLs* GetCmpTableLs() const { return m_pMain.get(); }
+  // The parent node's list a virtual folder's list borrows; null otherwise.
+  COstrelCmpSchObjLs* GetCmpLsSource() const { return m_pMain->GetCmpLsSource(); }
   COstrelCmpBase* GetCmpTableMain() override;
   COstrelCmpBase* GetCmpTableCol() override;
   COstrelCmpBase* GetCmpTableFKIn() override;
@@ -68,4 +70,6 @@ class COstrelCmpTableLsFcd : public COstrelCmpSchObjLsFcd, public IOstrelCmpTabl
   using COstrelCmpTableParts::m_pIndex;
   CDOstrelCmpTableLsFcd* m_pTableDo[2] = {nullptr, nullptr};
   std::unique_ptr<COstrelCmpTableLs> m_pMain;
+  // One use of the parent's facade while a folder's list borrows its list.
+  COstrelBase* m_pSourceUse = nullptr;
 };

@@ -38,6 +38,16 @@ tagCmpCtors DataFcdCtors() {
   return c;
 }
 
+// A list facade is made for its node: a virtual folder's borrows the list
+// of the folder's parent.
+template <class FCD>
+tagCmpCtors ListFcdCtors() {
+  tagCmpCtors c;
+  c.m_fnFcd = [](COstrelAppFcd* owner, NODE* node, const SYNCID&) -> COstrelBase* { return new FCD(owner, node); };
+  c.m_fnData = MainOf;
+  return c;
+}
+
 // The items at or below a node in the workspace tree, each with a use for
 // the comparison tree.
 void CollectTreeItems(NODE* node, std::vector<NODE*>& out) {
@@ -99,17 +109,12 @@ void COstrelDataFcdKinds::Register() {
   SYNCID::SetCtors(SYNCID::CMPTABLE_FCD, DataFcdCtors<COstrelCmpTableFcd>());
   SYNCID::SetCtors(SYNCID::CMPFOLDER_FCD, DataFcdCtors<COstrelCmpFolderFcd>());
   SYNCID::SetCtors(SYNCID::CMPDBMSROOT_FCD, DataFcdCtors<COstrelCmpDBMSRootFcd>());
-  tagCmpCtors tableLs;
-  tableLs.m_fnFcd = [](COstrelAppFcd* owner, NODE* node, const SYNCID&) -> COstrelBase* {
-    return new COstrelCmpTableLsFcd(owner, node);
-  };
-  tableLs.m_fnData = MainOf;
-  SYNCID::SetCtors(SYNCID::CMPTABLELS_FCD, tableLs);
+  SYNCID::SetCtors(SYNCID::CMPTABLELS_FCD, ListFcdCtors<COstrelCmpTableLsFcd>());
   SYNCID::SetCtors(SYNCID::CMPQUERY_FCD, DataFcdCtors<COstrelCmpQueryFcd>());
   SYNCID::SetCtors(SYNCID::CMPPROC_FCD, DataFcdCtors<COstrelCmpProcFcd>());
-  SYNCID::SetCtors(SYNCID::CMPPROCLS_FCD, DataFcdCtors<COstrelCmpProcLsFcd>());
+  SYNCID::SetCtors(SYNCID::CMPPROCLS_FCD, ListFcdCtors<COstrelCmpProcLsFcd>());
   SYNCID::SetCtors(SYNCID::CMPSEQ_FCD, DataFcdCtors<COstrelCmpSeqFcd>());
-  SYNCID::SetCtors(SYNCID::CMPSEQLS_FCD, DataFcdCtors<COstrelCmpSeqLsFcd>());
+  SYNCID::SetCtors(SYNCID::CMPSEQLS_FCD, ListFcdCtors<COstrelCmpSeqLsFcd>());
 }
 
 void COstrelDataFcdKinds::Unregister() {

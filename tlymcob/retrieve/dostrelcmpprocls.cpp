@@ -111,3 +111,6 @@ void CDOstrelCmpProcLs::OnSetDataObject() {
     SetValueMap(m_nColProcType,
                 std::map<std::string, std::string>{{"0", "Unknown"}, {"1", "Procedure"}, {"2", "Function"}});
 }
+
+CDOstrelCmpProcLsFcd::CDOstrelCmpProcLsFcd(COstrelCmpProcLsFcd* fcd, uint32_t side)
+    : CDOstrelCmpSchObjFcd(fcd, side), m_pProcLsFcd(fcd) {}

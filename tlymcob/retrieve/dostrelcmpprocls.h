@@ -9,9 +9,11 @@
 #include <set>
 #include <string>
 
+#include "tlymcob/retrieve/dostrelcmpschobjfcd.h"
 #include "tlymcob/retrieve/dostrelcmpschobjls.h"
 
 class COstrelCmpProcLs;
+class COstrelCmpProcLsFcd;
 
 // The catalog of a list's rows is where the list was read, not a property
 // of its objects: two databases' lists would differ on every row, and so
@@ -61,4 +63,15 @@ class CDOstrelCmpProcLs : public CDOstrelCmpSchObjLs {
   COstrelCmpProcLs* m_pCmpProcLs;
   int64_t m_nColProcType = -1;
   std::set<std::string> m_setIgnored;
+};
+
+// One side's data object of a procedure-list facade: the link to its facade.
+class CDOstrelCmpProcLsFcd : public CDOstrelCmpSchObjFcd {
+ public:
+  CDOstrelCmpProcLsFcd(COstrelCmpProcLsFcd* fcd, uint32_t side);
+  COstrelCmpProcLsFcd* GetCmpProcLsFcd() const { return m_pProcLsFcd; }
+  const char* GetSQLTableName() override { return "N/A"; }
+
+ private:
+  COstrelCmpProcLsFcd* m_pProcLsFcd;
 };

@@ -54,7 +54,17 @@ class CDOstrelCmpSeqFcd : public CDOstrelCmpSchObjFcd {
   CDOstrelCmpSeqFcd(COstrelCmpSchObjFcd* fcd, uint32_t side) : CDOstrelCmpSchObjFcd(fcd, side) {}
   const char* GetSQLTableName() override { return "N/A"; }
 };
-using CDOstrelCmpSeqLsFcd = CDOstrelCmpSeqFcd;
+// One side's data object of a sequence-list facade: the link to its facade.
+class COstrelCmpSeqLsFcd;
+class CDOstrelCmpSeqLsFcd : public CDOstrelCmpSchObjFcd {
+ public:
+  CDOstrelCmpSeqLsFcd(COstrelCmpSeqLsFcd* fcd, uint32_t side);
+  COstrelCmpSeqLsFcd* GetCmpSeqLsFcd() const { return m_pSeqLsFcd; }
+  const char* GetSQLTableName() override { return "N/A"; }
+
+ private:
+  COstrelCmpSeqLsFcd* m_pSeqLsFcd;
+};
 
 class CDOstrelCmpSeqLs : public CDOstrelCmpSchObjLs {
  public:

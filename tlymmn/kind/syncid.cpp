@@ -366,6 +366,12 @@ void SYNCID::SetKey(tagOpenKey& key, const NODE* node, uint32_t flags) const {
       key.m_nRsOid[side] = node->GetRsOid(side);
       key.m_nWclOid[side] = node->GetWclOid(side);
     }
+    // A virtual folder has no result sets of its own: it is the side's
+    // folder of its list node.
+    if (node->IsVirtualFolder()) {
+      key.m_pObject = node->GetParentNode();
+      key.m_nExtra = node->GetVirtualFolderIndex();
+    }
   }
 }
 

@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "qvcom/base/qvimageinfo.h"
+#include "tlymcmp/settings/ostrelcmpsettings.h"
 #include "tlymcob/compare/ostrelcmpproc.h"
 #include "tlymcob/compare/ostrelcmpprocls.h"
 #include "tlymcob/retrieve/dostrelcmpprocls.h"
 #include "tlymcob/retrieve/dostrelcmpproc.h"
+#include "tlymcob/facade/datafcdkinds.h"
+#include "tlymcob/tests/compare/lsfolderhelp.h"
 #include "tlymcob/tests/compare/procseqfixture.h"
 #include "tlymcob/tests/compare/recordingtree.h"
 #include "tlymcom/pool/ostreldspoolrepository.h"
@@ -105,6 +108,26 @@ TEST_P(ProcTest, TextAndColumnsShowTheBuiltDifferences) {
   EXPECT_FALSE(fcd->IsMany());
   EXPECT_EQ(fcd->GetCmpProcMain(), nullptr);
   EXPECT_STREQ(fcd->GetDoCmpProcFcd(0)->GetSQLTableName(), "N/A");
+}
+
+// The column settings of a text comparison offer no key to change and no
+// column to hide; those of the columns comparison do.
+TEST_P(ProcTest, TextSettingsOfferNoKeyChangeAndNoHiding) {
+  std::string sig[2];
+  for (int s : {0, 1}) sig[s] = Function(s, m_tag + "f_keys", "1");
+  COstrelCmpProcFcd* fcd = Open(Node(m_tag + "f_keys", RSTYPE::PROC, "PROC", sig));
+  COstrelCmpProcText* text = fcd->GetCmpProcText();
+  COstrelCmpProcCol* cols = fcd->GetCmpProcColT();
+  EXPECT_FALSE(text->GetSettingsSubject().AllowCpKeyChange());
+  EXPECT_FALSE(text->GetSettingsSubject().AllowCpSetHide());
+  EXPECT_TRUE(cols->GetSettingsSubject().AllowCpKeyChange());
+  EXPECT_TRUE(cols->GetSettingsSubject().AllowCpSetHide());
+  if (IsSQLite(0)) return;
+  bool en = true;
+  text->GetSettingsCmp()->OnUpdateCpClearKey(0, en);
+  EXPECT_FALSE(en);
+  cols->GetSettingsCmp()->OnUpdateCpClearKey(0, en);
+  EXPECT_TRUE(en) << "the columns are keyed on their position";
 }
 
 // A product that returns a procedure's text in parts: the parts of one
@@ -218,7 +241,7 @@ TEST_P(ProcTest, ListPairsOnNameAndSignature) {
     for (int s : {0, 1})
       if (c.on[s]) (c.procedure ? Procedure(s, m_tag + c.name, c.value[s]) : Function(s, m_tag + c.name, c.value[s]));
   NODE* node = Node(m_tag + "%", RSTYPE::PROCLS, "PROCLS");
-  auto* fcd = Keep(new COstrelCmpProcLsFcd(SYNCID::CMPPROCLS_FCD, COstrelAppFcd::Get()));
+  auto* fcd = Keep(new COstrelCmpProcLsFcd(COstrelAppFcd::Get(), node));
   ASSERT_EQ(fcd->Set(node, 0), 0) << HubText();
   COstrelCmpProcLs* ls = fcd->GetCmpProcLs();
   ASSERT_EQ(ls->Retrieve(node, 0), 0) << HubText();
@@ -294,7 +317,7 @@ TEST_P(ProcTest, ListColumnsCoverEveryListedProcedure) {
                 " integer, z text) returns integer language sql as 'select 1'");
   }
   NODE* node = Node(m_tag + "%", RSTYPE::PROCLS, "PROCLS");
-  auto* fcd = Keep(new COstrelCmpProcLsFcd(SYNCID::CMPPROCLS_FCD, COstrelAppFcd::Get()));
+  auto* fcd = Keep(new COstrelCmpProcLsFcd(COstrelAppFcd::Get(), node));
   ASSERT_EQ(fcd->Set(node, 0), 0) << HubText();
   COstrelCmpProcLs* ls = fcd->GetCmpProcLs();
   ASSERT_EQ(ls->Retrieve(node, 0), 0) << HubText();
@@ -378,7 +401,7 @@ TEST_P(ProcTest, ListPairsTheSameProcedureAcrossProducts) {
              std::string(c.procedure ? "drop procedure " : "drop function ") + name);
     }
   NODE* node = Node(m_tag + "%", RSTYPE::PROCLS, "PROCLS");
-  auto* fcd = Keep(new COstrelCmpProcLsFcd(SYNCID::CMPPROCLS_FCD, COstrelAppFcd::Get()));
+  auto* fcd = Keep(new COstrelCmpProcLsFcd(COstrelAppFcd::Get(), node));
   ASSERT_EQ(fcd->Set(node, 0), 0) << HubText();
   COstrelCmpProcLs* ls = fcd->GetCmpProcLs();
   ASSERT_EQ(ls->Retrieve(node, 0), 0) << HubText();
@@ -411,6 +434,74 @@ TEST_P(ProcTest, ListPairsTheSameProcedureAcrossProducts) {
   EXPECT_EQ(sigs[0]["none"], "NULL") << "no parameters: no signature";
   EXPECT_EQ(sigs[0]["numbers"], "bigint, numeric, real, double");
   EXPECT_EQ(sigs[1]["out"], "integer, integer");
+}
+
+// A list node's virtual folders, opened through the application as the tree
+// opens them: each holds its side's procedures and functions that the other
+// side lacks, named and typed by its facade as the list names them; the
+// folder opened first has the list compared.
+TEST_P(ProcTest, VirtualFoldersHoldTheProceduresOfTheirSideAlone) {
+  COstrelDataFcdKinds::Register();
+  struct Unregister {
+    ~Unregister() { COstrelDataFcdKinds::Unregister(); }
+  } unregister;
+  for (int s : {0, 1}) Function(s, m_tag + "f_both", "1");
+  Function(0, m_tag + "f_only0", "1");
+  Procedure(0, m_tag + "p_only0", "1");
+  Procedure(1, m_tag + "p_only1", "1");
+  NODE* list = Node(m_tag + "%", RSTYPE::PROCLS, "PROCLS");
+  auto* main = OpenShared<COstrelCmpProcLsFcd>(SYNCID::CMPPROCLS_FCD, list);
+  ASSERT_NE(main, nullptr);
+  ASSERT_EQ(main->Set(list, 0), 0) << HubText();
+  COstrelCmpProcLsFcd* folders[2] = {nullptr, nullptr};
+  NODE* nodes[2] = {nullptr, nullptr};
+  for (int s : {0, 1}) {
+    nodes[s] = NewVirtualFolder(list, s);
+    m_nodes.push_back(nodes[s]);
+    folders[s] = OpenShared<COstrelCmpProcLsFcd>(SYNCID::CMPPROCLS_FCD, nodes[s]);
+    ASSERT_NE(folders[s], nullptr);
+    EXPECT_NE(folders[s], main);
+    EXPECT_EQ(folders[s]->GetCmpLsSource(), main->GetCmpProcLs());
+    ASSERT_EQ(folders[s]->Set(nodes[s], 0), 0) << HubText();
+  }
+  EXPECT_NE(folders[0], folders[1]);
+  ASSERT_EQ(folders[1]->GetCmpProcLs()->Retrieve(nodes[1], 0), 0) << HubText();
+  EXPECT_TRUE(main->GetCmpProcLs()->IsRetrieved());
+  // SQLite lists no procedures: everything of the other side is its own.
+  std::vector<std::string> want[2];
+  if (!IsSQLite(0)) {
+    want[0] = {m_tag + "f_only0", m_tag + "p_only0"};
+    want[1] = {m_tag + "p_only1"};
+  } else {
+    want[1] = {m_tag + "f_both", m_tag + "p_only1"};
+  }
+  for (int s : {0, 1}) {
+    SCOPED_TRACE(s);
+    COstrelCmpProcLs* ls = folders[s]->GetCmpProcLs();
+    EXPECT_EQ(ListNames(ls, s), want[s]);
+    for (uint64_t id = 0; id < ls->GetItemCountBase(); ++id) {
+      char name[128], subtype[16];
+      SQLLEN ind = 0, subInd = 0;
+      folders[s]->GetObjectNameFromID(s, id, name, sizeof name, ind);
+      ASSERT_NE(ind, SQL_NULL_DATA);
+      folders[s]->GetObjectSubtypeFromID(s, id, subtype, sizeof subtype, subInd);
+      ASSERT_NE(subInd, SQL_NULL_DATA);
+      EXPECT_STREQ(subtype, std::string(name).find("p_") != std::string::npos ? "1" : "2") << name;
+      folders[s]->GetObjectNameFromID(s ^ 1, id, name, sizeof name, ind);
+      EXPECT_EQ(ind, SQL_NULL_DATA);
+    }
+    // Its columns run over the folder's procedures.
+    EXPECT_TRUE(folders[s]->GetCmpProcColT()->IsMany());
+    EXPECT_STREQ(folders[s]->GetDoCmpProcLsFcd(s)->GetSQLTableName(), "N/A");
+  }
+  for (COstrelCmpProcLsFcd* f : folders) {
+    f->Set(nullptr, 0);
+    CloseShared(f);
+  }
+  EXPECT_EQ(main->GetCmpProcLs()->GetNewList(0), nullptr);
+  EXPECT_EQ(main->GetCmpProcLs()->GetNewList(1), nullptr);
+  main->Set(nullptr, 0);
+  CloseShared(main);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, ProcTest,

@@ -7,6 +7,8 @@
 
 #include "tlymcob/compare/ostrelcmpquery.h"
 #include "tlymcob/retrieve/dostrelcmpquery.h"
+#include "tlymcob/retrieve/dostrelcmpqueryfcd.h"
+#include "tlymcom/vocab/rstype.h"
 #include "tlymcob/tests/compare/procseqfixture.h"
 #include "tlymcom/pool/ostreldspoollist.h"
 
@@ -187,6 +189,55 @@ TEST_P(QueryTest, AnEditedTextOfAnotherShapeMarksItsSideForRefresh) {
   node->SetRsOid(1, Query(1, Select(1, "k"), rows[2]));
   EXPECT_TRUE(cmp->IsRefreshPending());
   EXPECT_FALSE(cmp->IsEffectivelySet(node));
+}
+
+// Each side of the facade has its data object, which holds the scripts of
+// the side's query: it answers for the side's row store and node, a new
+// script is stored with the side's query, and nothing is ever read through
+// it. A script setting changed above the node leaves the comparison as it is.
+TEST_P(QueryTest, EachSideOfTheFacadeHoldsItsQuerysScripts) {
+  auto* fcd = Keep(new COstrelCmpQueryFcd(SYNCID::CMPQUERY_FCD, COstrelAppFcd::Get()));
+  uint64_t row = 0;
+  NODE* node = QueryNode(Query(0, Select(0, "k, v"), row), Query(1, Select(1, "k, v"), row));
+  COstrelCmpQueryData* cmp = fcd->GetCmpQueryData();
+  for (int s : {0, 1}) {
+    CDOstrelCmpQueryFcd* d = fcd->GetDoCmpQueryFcd(s);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(fcd->GetResultSet(s), d);
+    // Unbound: nothing applies yet.
+    EXPECT_TRUE(d->IsSetNA());
+    EXPECT_FALSE(d->IsScriptUpdatesApplicable());
+    EXPECT_FALSE(d->IsScriptUpdateInheritApplicable());
+  }
+  ASSERT_EQ(fcd->Set(node, 0), 0) << HubText();
+  ASSERT_EQ(cmp->Retrieve(node, 0), 0) << HubText();
+  for (int s : {0, 1}) {
+    SCOPED_TRACE(s);
+    CDOstrelCmpQueryFcd* d = fcd->GetDoCmpQueryFcd(s);
+    EXPECT_EQ(d->GetSideIndex(), s);
+    EXPECT_EQ(d->IsSetNA(), cmp->GetDoQuery(s)->IsSetNA());
+    EXPECT_FALSE(d->IsSetNA());
+    EXPECT_EQ(d->GetNode(), node);
+    EXPECT_EQ(d->GetFcd(), cmp->GetFcd());
+    EXPECT_FALSE(d->IsReadOnly());
+    EXPECT_TRUE(d->IsScriptUpdatesApplicable());
+    EXPECT_TRUE(d->IsScriptUpdatePropertyApplicable());
+    EXPECT_TRUE(d->IsScriptUpdateInheritApplicable());
+    EXPECT_EQ(d->GetNewScriptRsOid(), node->GetRsOid(s));
+    EXPECT_STREQ(d->GetNewScriptTypeCD(), SCRIPT_TYPE::SQL.GetCD());
+    EXPECT_EQ(d->TestScript("select 1"), -1);
+    EXPECT_FALSE(d->IsMany());
+    EXPECT_EQ(&d->GetSQLRSType(), &SQLRSTYPE::None);
+    EXPECT_STREQ(d->GetSQLTableName(), "N/A");
+    std::string name = "base";
+    d->GetScriptSaveAsBaseName(name);
+    EXPECT_EQ(name, "base");
+  }
+  const uint64_t items = cmp->GetItemCountBase();
+  fcd->OnScriptUpdateParentPropertyChange(node->GetParentNode(), nullptr, 0);
+  EXPECT_TRUE(cmp->IsEffectivelySet(node));
+  EXPECT_TRUE(cmp->IsRetrieved());
+  EXPECT_EQ(cmp->GetItemCountBase(), items);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, QueryTest,

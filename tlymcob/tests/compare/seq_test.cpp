@@ -8,6 +8,8 @@
 #include "qvcom/base/qvimageinfo.h"
 #include "tlymcob/compare/ostrelcmpseq.h"
 #include "tlymcob/retrieve/dostrelcmpseq.h"
+#include "tlymcob/facade/datafcdkinds.h"
+#include "tlymcob/tests/compare/lsfolderhelp.h"
 #include "tlymcob/tests/compare/procseqfixture.h"
 
 namespace cobtest {
@@ -86,7 +88,7 @@ TEST_P(SeqTest, ListPairsSequencesAndKeepsOneSidedOnesAsRows) {
       if (c.options[s] != "-") Sequence(s, m_tag + c.name, c.options[s]);
   // The run's sequences: a pattern of the tag (no "_" or "%" in it).
   NODE* node = Node(m_tag + "%", RSTYPE::SEQLS, "SEQLS");
-  auto* fcd = Keep(new COstrelCmpSeqLsFcd(SYNCID::CMPSEQLS_FCD, COstrelAppFcd::Get()));
+  auto* fcd = Keep(new COstrelCmpSeqLsFcd(COstrelAppFcd::Get(), node));
   ASSERT_EQ(fcd->Set(node, 0), 0) << HubText();
   COstrelCmpSeqLs* ls = fcd->GetCmpSeqLs();
   ASSERT_EQ(ls->Retrieve(node, 0), 0) << HubText();
@@ -110,6 +112,47 @@ TEST_P(SeqTest, ListPairsSequencesAndKeepsOneSidedOnesAsRows) {
     // The list's rows carry the attributes too: a pair differs as its detail does.
     EXPECT_EQ(got[m_tag + c.name], c.expect[Pairing()]);
   }
+}
+
+// The folder of one side's sequences, opened before its list was compared,
+// holds the sequences the other side lacks; its facade names them without
+// signature or subtype.
+TEST_P(SeqTest, AFolderHoldsTheSequencesOfItsSideAlone) {
+  COstrelDataFcdKinds::Register();
+  struct Unregister {
+    ~Unregister() { COstrelDataFcdKinds::Unregister(); }
+  } unregister;
+  for (int s : {0, 1}) Sequence(s, m_tag + "s_both");
+  Sequence(1, m_tag + "s_only1");
+  NODE* list = Node(m_tag + "%", RSTYPE::SEQLS, "SEQLS");
+  auto* main = OpenShared<COstrelCmpSeqLsFcd>(SYNCID::CMPSEQLS_FCD, list);
+  ASSERT_NE(main, nullptr);
+  ASSERT_EQ(main->Set(list, 0), 0) << HubText();
+  NODE* folder = NewVirtualFolder(list, 1);
+  m_nodes.push_back(folder);
+  auto* fcd = OpenShared<COstrelCmpSeqLsFcd>(SYNCID::CMPSEQLS_FCD, folder);
+  ASSERT_NE(fcd, nullptr);
+  ASSERT_EQ(fcd->Set(folder, 0), 0) << HubText();
+  COstrelCmpSeqLs* ls = fcd->GetCmpSeqLs();
+  ASSERT_EQ(ls->Retrieve(folder, 0), 0) << HubText();
+  // SQLite has no sequences: both of side 1 are its own.
+  const std::vector<std::string> want =
+      IsSQLite(0) ? std::vector<std::string>{m_tag + "s_both", m_tag + "s_only1"} : std::vector<std::string>{m_tag + "s_only1"};
+  EXPECT_EQ(ListNames(ls, 1), want);
+  for (uint64_t id = 0; id < ls->GetItemCountBase(); ++id) {
+    char text[128];
+    SQLLEN ind = 0;
+    fcd->GetObjectNameFromID(1, id, text, sizeof text, ind);
+    EXPECT_NE(ind, SQL_NULL_DATA);
+    fcd->GetObjectSigFromID(1, id, text, sizeof text, ind);
+    EXPECT_EQ(ind, SQL_NULL_DATA);
+    fcd->GetObjectSubtypeFromID(1, id, text, sizeof text, ind);
+    EXPECT_EQ(ind, SQL_NULL_DATA);
+  }
+  fcd->Set(nullptr, 0);
+  CloseShared(fcd);
+  main->Set(nullptr, 0);
+  CloseShared(main);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, SeqTest,

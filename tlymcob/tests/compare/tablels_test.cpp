@@ -19,7 +19,9 @@
 #include "tlymcob/compare/ostrelcmptablecol.h"
 #include "tlymcob/compare/ostrelcmptablels.h"
 #include "tlymcob/compare/ostrelcmptablelsfcd.h"
+#include "tlymcob/facade/datafcdkinds.h"
 #include "tlymcob/retrieve/dostrelcmptablels.h"
+#include "tlymcob/tests/compare/lsfolderhelp.h"
 #include "tlymcob/tests/compare/recordingtree.h"
 #include "tlymcob/tests/retrieve/schobjfixture.h"
 #include "tlymcom/options/ostreloption.h"
@@ -98,8 +100,10 @@ class TableLsTest : public fcdtest::FacadeTest {
     View(1, "mixed");
   }
 
-  // The list node of the test's objects on both sides, a facade bound to it.
-  COstrelCmpTableLsFcd* Open(const std::string& namePattern = {}) {
+  // The list node of the test's objects on both sides, a facade bound to
+  // it: the test's own, or with `shared` the one the application keeps open
+  // for the node (given back by CloseShared).
+  COstrelCmpTableLsFcd* Open(const std::string& namePattern = {}, bool shared = false) {
     m_list = new NODE(NODETYPE::RESULTSET);
     for (int s : {0, 1}) {
       m_list->SetRsType(s, RSTYPE::TABLELS);
@@ -116,10 +120,21 @@ class TableLsTest : public fcdtest::FacadeTest {
     m_list->AcquireFcd(Fcd());
     m_list->Acquire();
     m_nodes.push_back(m_list);
-    auto* fcd = new COstrelCmpTableLsFcd(COstrelAppFcd::Get(), m_list);
-    m_items.emplace_back(fcd);
+    COstrelCmpTableLsFcd* fcd = nullptr;
+    if (shared) {
+      fcd = OpenShared<COstrelCmpTableLsFcd>(SYNCID::CMPTABLELS_FCD, m_list);
+      if (!fcd) return nullptr;
+    } else {
+      fcd = new COstrelCmpTableLsFcd(COstrelAppFcd::Get(), m_list);
+      m_items.emplace_back(fcd);
+    }
     EXPECT_EQ(fcd->Set(m_list, 0), 0) << HubText();
     return fcd;
+  }
+  NODE* Folder(int side) {
+    NODE* f = NewVirtualFolder(m_list, side);
+    m_nodes.push_back(f);
+    return f;
   }
   void SelectTypes(COstrelCmpTableLsFcd* fcd, bool table, bool view) {
     for (int s : {0, 1}) {
@@ -455,6 +470,86 @@ TEST_P(TableLsTest, SelectingTypesWhileRetrievingIsSafe) {
   const std::string list = d->GetTableTypeList();
   EXPECT_EQ(std::count(list.begin(), list.end(), ','), 401) << list;
   EXPECT_NE(("," + list + ",").find(",T399,"), std::string::npos) << list;
+}
+
+// Each virtual folder of a list node lists the objects its side has alone,
+// borrowed from the list node's comparison: opened first it has the list
+// compared, it follows every comparison of the list, and it never changes
+// the list's own rows.
+TEST_P(TableLsTest, VirtualFoldersHoldTheObjectsOfTheirSideAlone) {
+  COstrelDataFcdKinds::Register();
+  struct Unregister {
+    ~Unregister() { COstrelDataFcdKinds::Unregister(); }
+  } unregister;
+  COstrelCmpTableLsFcd* fcd = Open({}, true);
+  ASSERT_NE(fcd, nullptr);
+  COstrelCmpTableLs* main = fcd->GetCmpTableLs();
+  SelectTypes(fcd, true, true);
+  NODE* nodes[2] = {Folder(0), Folder(1)};
+  std::unique_ptr<COstrelCmpTableLsFcd> folders[2];
+  COstrelCmpTableLs* ls[2] = {nullptr, nullptr};
+  for (int s : {0, 1}) {
+    folders[s] = std::make_unique<COstrelCmpTableLsFcd>(COstrelAppFcd::Get(), nodes[s]);
+    ls[s] = folders[s]->GetCmpTableLs();
+    EXPECT_TRUE(ls[s]->IsVirtualNew());
+    EXPECT_EQ(ls[s]->GetVirtualID(), s);
+    EXPECT_EQ(folders[s]->GetCmpLsSource(), main);
+    EXPECT_EQ(main->GetNewList(s), ls[s]);
+    // It shows the list's rows.
+    EXPECT_EQ(ls[s]->GetDoCmpTableLs(s), main->GetDoCmpTableLs(s));
+    ASSERT_EQ(folders[s]->Set(nodes[s], 0), 0) << HubText();
+  }
+  EXPECT_TRUE(main->IsMain());
+  EXPECT_FALSE(main->IsRetrieved());
+  ASSERT_EQ(ls[0]->Retrieve(nodes[0], 0), 0) << HubText();
+  ASSERT_TRUE(main->IsRetrieved());
+  EXPECT_EQ(main->GetItemCountBase(), 23u);
+  const std::vector<std::string> only0 = {N("only0_t1"), N("only0_t2"), N("only0_v")};
+  EXPECT_EQ(ListNames(ls[0], 0), only0);
+  EXPECT_EQ(ListNames(ls[1], 1), std::vector<std::string>{N("only1_t1")});
+  for (int s : {0, 1}) {
+    SCOPED_TRACE(s);
+    EXPECT_TRUE(ls[s]->IsRetrieved());
+    EXPECT_EQ(ls[s]->GetRowNewCount(s), static_cast<int64_t>(s == 0 ? 3 : 1));
+    EXPECT_EQ(ls[s]->GetRowNewCount(s ^ 1), 0);
+    for (uint64_t id = 0; id < ls[s]->GetItemCountBase(); ++id) EXPECT_TRUE(ls[s]->IsMissingItemID(s ^ 1, id));
+    // Settings are the list's and cannot be edited from a folder.
+    EXPECT_FALSE(ls[s]->AllowCpEdit());
+    EXPECT_FALSE(ls[s]->IsSharedSettingsApplicable());
+    for (int r : {0, 1}) EXPECT_EQ(ls[s]->GetRsOid(r), main->GetRsOid(r));
+  }
+  // Emptying a folder leaves the list's rows and results alone.
+  const uint64_t rows[2] = {main->GetRowCount(0), main->GetRowCount(1)};
+  ls[0]->ResetData(COstrelCmpTableLs::RESET_FREE);
+  EXPECT_EQ(ls[0]->GetItemCountBase(), 0u);
+  EXPECT_EQ(main->GetItemCountBase(), 23u);
+  for (int s : {0, 1}) EXPECT_EQ(main->GetRowCount(s), rows[s]);
+  // Comparing the list again fills both folders afresh.
+  Table(1, "only1_t2");
+  ASSERT_EQ(main->Retrieve(m_list, 0), 0) << HubText();
+  EXPECT_EQ(ListNames(ls[0], 0), only0);
+  EXPECT_EQ(ListNames(ls[1], 1), (std::vector<std::string>{N("only1_t1"), N("only1_t2")}));
+  // A folder that goes takes its registration with it.
+  folders[0].reset();
+  EXPECT_EQ(main->GetNewList(0), nullptr);
+  EXPECT_EQ(main->GetNewList(1), ls[1]);
+  folders[1].reset();
+  EXPECT_EQ(main->GetNewList(1), nullptr);
+  fcd->Set(nullptr, 0);
+  CloseShared(fcd);
+}
+
+// Two folders of one list, and the folder of one list and the list, are
+// told apart by the application: each opens its own facade.
+TEST_P(TableLsTest, FoldersOpenTheirOwnFacades) {
+  Open();
+  NODE* a = Folder(0);
+  NODE* b = Folder(1);
+  const tagOpenKey list(SYNCID::CMPTABLELS_FCD, m_list, 0), key0(SYNCID::CMPTABLELS_FCD, a, 0),
+      key1(SYNCID::CMPTABLELS_FCD, b, 0);
+  EXPECT_FALSE(key0 == key1);
+  EXPECT_FALSE(key0 == list);
+  EXPECT_TRUE(key0 == tagOpenKey(SYNCID::CMPTABLELS_FCD, a, 0));
 }
 
 TEST_P(TableLsTest, PopulatingAListNodeAnswersWhatTheRetrieveCameTo) {
