@@ -1,7 +1,9 @@
 // Opening a comparison root of 20,000 stored nodes in the workspace tree:
 // 100 folders of 199 comparisons each (and a few orphans that go to
 // "Lost & found"), half the folders stored expanded. It should take well
-// under 2 s. Needs a display:
+// under 2 s. Measured twice: from rows already in memory (the tree's own
+// share), and from a SQLite repository file, each opening reading the rows
+// again through ODBC as a first opening does. Needs a display:
 //
 //   xvfb-run -a ./build-release/tlymmn/tlymmn_bench --benchmark_repetitions=5
 //       --benchmark_report_aggregates_only=true
@@ -12,11 +14,17 @@
 #include <wx/frame.h>
 #include <wx/init.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "qvcom/odbc/qvtr.h"
+#include "testsupport/testrepository.h"
+#include "tlymcom/repository/ostrelrepquery.h"
 #include "tlymmn/tree/treectrlostrel.h"
 #include "tlymmn/tree/treerow.h"
 #include "tlymmn/tree/treestore.h"
@@ -28,44 +36,109 @@ constexpr int kFolders = 100;
 constexpr int kPerFolder = 199;
 constexpr int kOrphans = 10;
 
-class BenchStore : public IOstrelTreeStore {
- public:
-  // Rows in reverse order, so that the sibling chains decide the order.
-  void Fill() {
-    int32_t no = 2;
-    Add(1, -1, -1, NODETYPE::COMPARISON_ROOT, "root", false);
-    int32_t prevFolder = -1;
-    for (int f = 0; f < kFolders; ++f) {
-      int32_t folder = no++;
-      Add(folder, 1, prevFolder, NODETYPE::COMPARISON_FOLDER, "folder " + std::to_string(f), f % 2 == 0);
-      int32_t prev = -1;
-      for (int i = 0; i < kPerFolder; ++i) {
-        int32_t item = no++;
-        Add(item, folder, prev, NODETYPE::COMPARISON_FOLDER, "comparison " + std::to_string(i), false);
-        prev = item;
-      }
-      prevFolder = folder;
+// The tree, row by row, in the order a store hands its rows over: each
+// folder's first child first, so that the sibling chains decide the order.
+// The orphans are children of the first folder that follow a node of the
+// second, so that no sibling chain reaches them.
+using AddNode = std::function<void(int32_t no, int32_t parent, int32_t prev, const NODETYPE& type,
+                                   const std::string& name, bool expand)>;
+void ForEachNode(const AddNode& add) {
+  int32_t no = 2;
+  add(1, -1, -1, NODETYPE::COMPARISON_ROOT, "root", false);
+  int32_t prevFolder = -1;
+  for (int f = 0; f < kFolders; ++f) {
+    int32_t folder = no++;
+    add(folder, 1, prevFolder, NODETYPE::COMPARISON_FOLDER, "folder " + std::to_string(f), f % 2 == 0);
+    int32_t prev = -1;
+    for (int i = 0; i < kPerFolder; ++i) {
+      int32_t item = no++;
+      add(item, folder, prev, NODETYPE::COMPARISON_FOLDER, "comparison " + std::to_string(i), false);
+      prev = item;
     }
-    for (int i = 0; i < kOrphans; ++i) Add(no++, 999999, -1, NODETYPE::COMPARISON_FOLDER, "stray", false);
+    prevFolder = folder;
   }
-  CDOstrelNode* GetNodeRows(NODE*, int32_t& rootNo, int32_t& homeNo, int32_t& selectedNo) override {
-    m_rows.ResetRows();
-    Fill();
-    rootNo = 1;
-    homeNo = -1;
-    selectedNo = 3;
-    return &m_rows;
-  }
+  for (int i = 0; i < kOrphans; ++i) add(no++, 2, 3 + kPerFolder + 1, NODETYPE::COMPARISON_FOLDER, "stray", false);
+}
+
+// A store that only hands out rows: the tree's writes succeed and do nothing.
+class ReadOnlyStore : public IOstrelTreeStore {
+ public:
   int32_t AddFolder(NODE*, const std::string&, int32_t, int32_t) override { return 9999999; }
   int32_t MoveNode(NODE*, int32_t, int32_t, int32_t) override { return 0; }
   int32_t UpdateExpandInd(NODE*, int32_t, bool) override { return 0; }
   int32_t UpdateSelectedNode(NODE*, int32_t) override { return 0; }
 
- private:
-  void Add(int32_t no, int32_t parent, int32_t prev, const NODETYPE& type, const std::string& name, bool expand) {
-    AddTreeRow(m_rows, no, parent, prev, type, name, expand);
+ protected:
+  static CDOstrelNode* Opened(CDOstrelNode& rows, int32_t& rootNo, int32_t& homeNo, int32_t& selectedNo) {
+    rootNo = 1;
+    homeNo = -1;
+    selectedNo = 3;
+    return &rows;
   }
+};
+
+// The rows made in memory on every opening.
+class BenchStore : public ReadOnlyStore {
+ public:
+  CDOstrelNode* GetNodeRows(NODE*, int32_t& rootNo, int32_t& homeNo, int32_t& selectedNo) override {
+    m_rows.ResetRows();
+    ForEachNode([this](int32_t no, int32_t parent, int32_t prev, const NODETYPE& type, const std::string& name,
+                       bool expand) { AddTreeRow(m_rows, no, parent, prev, type, name, expand); });
+    return Opened(m_rows, rootNo, homeNo, selectedNo);
+  }
+
+ private:
   CDOstrelNode m_rows;
+};
+
+// The same tree as rows of a repository's ostrel_node table, read by the
+// node table's own retrieve of the pair (1, 2) on every opening.
+class RepositoryStore : public ReadOnlyStore {
+ public:
+  // False (with the reason in Error()) when the repository could not be made.
+  bool Make() {
+    if (!m_rep.Error().empty() || m_rep.ConnString().empty()) return Fail("no repository: " + m_rep.Error());
+    if (static_cast<uint16_t>(m_tr.Connect(m_rep.ConnString().c_str())) > 1) return Fail("no connection");
+    std::vector<std::string> rows;
+    ForEachNode([&rows](int32_t no, int32_t parent, int32_t prev, const NODETYPE& type, const std::string& name,
+                        bool expand) {
+      auto num = [](int32_t n) { return n < 0 ? std::string("NULL") : std::to_string(n); };
+      rows.push_back("(" + std::to_string(no) + ", 7, '" + name + "', " + num(parent) + ", " + num(prev) + ", '" +
+                     type.GetCD() + "', " + (expand ? "1" : "0") + ")");
+    });
+    const auto exec = [&](const std::string& sql) {
+      return COstrelRepQuery::Exec(m_tr, sql.c_str(), {}, "TreeLoadBench") == 0;
+    };
+    if (!exec("insert into ostrel_ds_xref (ds_oid, ds_oid_other, cmp_oid) values (1, 2, 7)")) return Fail("ds_xref");
+    for (size_t at = 0; at < rows.size(); at += 500) {
+      std::string sql = "insert into ostrel_node (node_no, cmp_oid, node_name, parent_node_no, prev_node_no, "
+                        "node_type_cd, expand_ind) values ";
+      for (size_t i = at; i < std::min(rows.size(), at + 500); ++i) sql += (i == at ? "" : ", ") + rows[i];
+      if (!exec(sql)) return Fail("ostrel_node");
+    }
+    if (static_cast<uint16_t>(m_tr.Commit()) > 1) return Fail("commit");
+    m_rows.SetTransObject(&m_tr);
+    return true;
+  }
+  const std::string& Error() const { return m_error; }
+  ~RepositoryStore() override { m_rows.ClearTransObject(); }
+
+  CDOstrelNode* GetNodeRows(NODE*, int32_t& rootNo, int32_t& homeNo, int32_t& selectedNo) override {
+    uint64_t count = 0;
+    if (m_rows.Retrieve(1, 2, count) != 0) return nullptr;
+    m_tr.Commit();
+    return Opened(m_rows, rootNo, homeNo, selectedNo);
+  }
+
+ private:
+  bool Fail(const std::string& why) {
+    m_error = why;
+    return false;
+  }
+  tlytest::TestRepository m_rep{tlytest::ServerKind::SQLite};
+  CQVTr m_tr;
+  CDOstrelNode m_rows;
+  std::string m_error;
 };
 
 void Pump() {
@@ -73,8 +146,7 @@ void Pump() {
   wxTheApp->ProcessIdle();
 }
 
-void BM_OpenRootOf20000Nodes(benchmark::State& state) {
-  BenchStore store;
+void OpenRoot(benchmark::State& state, IOstrelTreeStore& store) {
   auto* frame = new wxFrame(nullptr, wxID_ANY, "tree", wxPoint(0, 0), wxSize(400, 800));
   auto* tree = new CTreeCtrlOstrel(frame);
   tree->SetStore(&store);
@@ -96,7 +168,22 @@ void BM_OpenRootOf20000Nodes(benchmark::State& state) {
   frame->Destroy();
   Pump();
 }
+
+void BM_OpenRootOf20000Nodes(benchmark::State& state) {
+  BenchStore store;
+  OpenRoot(state, store);
+}
 BENCHMARK(BM_OpenRootOf20000Nodes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_OpenRootOf20000NodesFromARepository(benchmark::State& state) {
+  RepositoryStore store;
+  if (!store.Make()) {
+    state.SkipWithError(store.Error().c_str());
+    return;
+  }
+  OpenRoot(state, store);
+}
+BENCHMARK(BM_OpenRootOf20000NodesFromARepository)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
