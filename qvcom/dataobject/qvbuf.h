@@ -129,7 +129,10 @@ class CQVBuf {
   // Hands out up to `want` consecutive rows, all in the chunk of the next row
   // (growing the store when it is full), for a driver that fills a row array
   // in one call. `got` is how many were handed out; none on failure.
-  R* NewRows(uint64_t want, uint64_t& got) {
+  // `clear` false: the caller writes every byte of every row it is handed
+  // (a fetch copies the initial row into each), so clearing them first would
+  // only write the rows twice.
+  R* NewRows(uint64_t want, uint64_t& got, bool clear = true) {
     got = 0;
     R* first = NewRow();
     if (!first) return nullptr;
@@ -138,7 +141,10 @@ class CQVBuf {
     uint64_t chunkEnd = (id / m_nChunkRows + 1) * m_nChunkRows;
     uint64_t limit = chunkEnd < m_nCapacity ? chunkEnd : m_nCapacity;
     uint64_t n = limit - id < want ? limit - id : want;
-    ZeroUpTo(id + n);
+    if (clear)
+      ZeroUpTo(id + n);
+    else if (m_nZeroed < id + n)
+      m_nZeroed = id + n;
     m_nRows = id + n;
     got = n;
     return first;
@@ -272,7 +278,7 @@ class CQVBuf {
   uint64_t m_nChunkRows;
   uint64_t m_nRows = 0;
   uint64_t m_nCapacity = 0;
-  uint64_t m_nZeroed = 0;  // rows below this id have been cleared
+  uint64_t m_nZeroed = 0;  // rows below this id have been cleared (or written whole by their taker)
   IQVHeapHolder* m_pHolder;
   Chunks* m_pChunks = nullptr;
 };

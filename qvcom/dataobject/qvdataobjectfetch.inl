@@ -106,7 +106,8 @@ int16_t CQVDataObject<T>::FetchRows(uint64_t& kept, uint64_t& total, bool& cance
       uint64_t want = param.m_nMaxRows - kept < blockRows ? param.m_nMaxRows - kept : blockRows;
       if (!want) want = 1;  // a limit of 0 still keeps the first row, as it always did
       uint64_t got = 0;
-      RowT* rows = target.m_pBuf->NewRows(want, got);
+      // Each row handed out gets the initial row below: no clearing first.
+      RowT* rows = target.m_pBuf->NewRows(want, got, false);
       bool ready = rows != nullptr;
       uint64_t firstID = ready ? target.m_pBuf->GetRowCount() - got : 0;
       if (ready) {

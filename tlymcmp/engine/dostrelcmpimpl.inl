@@ -100,7 +100,7 @@ void CDOstrelCmp<T>::SortForComparing(bool force, CQVThread* thread) {
     // A stop is looked at every so many comparisons (a few milliseconds of
     // them at most): reading it at each one cost as much as comparing.
     uint32_t untilStop = kSortStopEvery;
-    std::sort(entries.begin(), entries.end(), [&](const SortEntry& a, const SortEntry& b) {
+    auto less = [&](const SortEntry& a, const SortEntry& b) {
       // Changing the ordering in mid-sort breaks the sort's contract; a stop
       // ends the sort instead.
       if (--untilStop == 0) {
@@ -108,7 +108,10 @@ void CDOstrelCmp<T>::SortForComparing(bool force, CQVThread* thread) {
         if (thread && thread->IsStopSignaled()) throw CmpSortStopped();
       }
       return CompareKey(a, b, force);
-    });
+    };
+    // Tables usually come back in key order (a primary key read whole): one
+    // pass that finds them in order saves the sort's N log N comparisons.
+    if (!IsInKeyOrder(entries, less)) std::sort(entries.begin(), entries.end(), less);
     if (thread && thread->IsStopSignaled()) throw CmpSortStopped();
     auto out = this->m_pPrimary->begin();
     for (const SortEntry& e : entries) *out++ = e.m_nID;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -233,6 +234,30 @@ TEST_F(StoreTest, MoveHandsWholeChunksOverOnTheProcessHeapAndCopiesOtherwise) {
     EXPECT_EQ(dst.GetRow(2)->c.m_nSQLStatus, 2);
     EXPECT_EQ(src.GetRowCount(), 0u);
   }
+}
+
+// Rows handed out for their taker to write whole are not cleared first, and
+// no later hand-out clears them either; rows past them still come cleared.
+TEST_F(StoreTest, RowsHandedOutUnclearedAreLeftToTheirTaker) {
+  auto isZero = [](const Row1000* r) {
+    const char* p = reinterpret_cast<const char*>(r);
+    return std::all_of(p, p + sizeof(Row1000), [](char b) { return b == 0; });
+  };
+  Holder h(true);
+  CQVBuf<Row1000> buf(0, 10, &h);
+  ASSERT_EQ(buf.Reserve(3000), 0);
+  for (char* c : *buf.GetChunks()) std::memset(c, 0xA5, buf.GetChunkSize());
+  uint64_t got = 0;
+  ASSERT_NE(buf.NewRows(100, got, false), nullptr);
+  ASSERT_EQ(got, 100u);
+  EXPECT_FALSE(isZero(buf.GetRow(99)));  // not cleared: the taker writes it
+  for (uint64_t i = 0; i < got; ++i) buf.GetRow(i)->c.m_nSQLStatus = static_cast<uint16_t>(i);
+  EXPECT_TRUE(isZero(buf.NewRow()));
+  ASSERT_NE(buf.NewRows(5, got), nullptr);
+  EXPECT_TRUE(isZero(buf.GetRow(105)));
+  buf.SetRowCount(1500);
+  EXPECT_TRUE(isZero(buf.GetRow(1499)));
+  for (uint64_t i = 0; i < 100; ++i) ASSERT_EQ(buf.GetRow(i)->c.m_nSQLStatus, static_cast<uint16_t>(i)) << i;
 }
 
 // Chunks come uncleared from the heap; every row is zero when first handed

@@ -2,6 +2,7 @@
 // NULL keys, empty sides, stops, key changes, duplicate keys, and the key
 // sort that orders each side exactly as the join compares.
 #include <algorithm>
+#include <iterator>
 
 #include "testsupport/logcapture.h"
 #include "tlymcmp/tests/engine/twosided.h"
@@ -256,6 +257,65 @@ TEST_F(MergeJoinSqliteTest, AStopInALargeSortLeavesTheRowsInTheirFetchedOrder) {
   ASSERT_EQ(Side(0).m_pPrimary->size(), static_cast<size_t>(n));
   for (int i = 0; i < n; ++i)
     ASSERT_EQ(Side(0).Text(static_cast<int64_t>((*Side(0).m_pPrimary)[i]), "k"), std::to_string(i + 1)) << i;
+}
+
+// Rows that come back in key order skip the sort; a single row out of place
+// anywhere still gets the full sort. Rows of equal keys keep their fetched
+// order when the rows are already in order.
+TEST_F(MergeJoinSqliteTest, TheKeySortOrdersRowsWhereverTheFetchLeftThemOutOfOrder) {
+  struct Case {
+    const char* rows;
+    const char* sorted;
+  } const cases[] = {
+      {"(1, 'a'), (2, 'b'), (3, 'c'), (4, 'd')", "1a2b3c4d"},
+      {"(1, 'a'), (2, 'b'), (3, 'c'), (5, 'e'), (4, 'd')", "1a2b3c4d5e"},
+      {"(5, 'e'), (1, 'a'), (2, 'b'), (3, 'c'), (4, 'd')", "1a2b3c4d5e"},
+      {"(1, 'a'), (3, 'c'), (2, 'b'), (4, 'd')", "1a2b3c4d"},
+      {"(1, 'x'), (2, 'y'), (2, 'b'), (3, 'c')", "1x2y2b3c"},
+      {"(null, 'n'), (1, 'a'), (1, 'b')", "NULLn1a1b"},
+      {"(4, 'd'), (3, 'c'), (2, 'b'), (1, 'a')", "1a2b3c4d"},
+  };
+  Make("", "");
+  // Every case's table is made before the first read: a side's read holds
+  // SQLite's lock until its transaction ends.
+  const size_t n = std::size(cases);
+  for (size_t i = 0; i < n; ++i) {
+    const std::string t = "l" + std::to_string(i);
+    ASSERT_TRUE(m_db.Exec("create table " + t + " (k integer, v varchar(10))"));
+    ASSERT_TRUE(m_db.Exec("insert into " + t + " values " + cases[i].rows));
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.rows);
+    Side(0).m_strSelect = "select * from l" + std::to_string(i);
+    ASSERT_EQ(Side(0).Fetch(), 0);
+    ASSERT_EQ(Side(1).Fetch(), 0);
+    m_cmp->SetColumnsXRef();
+    Side(0).SortForComparing(false);
+    EXPECT_FALSE(Side(0).GetStatus() == DO_STATUS::SORT_CANCELED);
+    std::string got;
+    for (uint64_t id : *Side(0).m_pPrimary)
+      got += Side(0).Text(static_cast<int64_t>(id), "k") + Side(0).Text(static_cast<int64_t>(id), "v");
+    EXPECT_EQ(got, c.sorted);
+  }
+}
+
+// The pass that finds rows already in key order looks at the stop as the
+// sort does: a stopped side is never taken as sorted.
+TEST_F(MergeJoinSqliteTest, AStopDuringTheOrderCheckCancelsTheSort) {
+  Make("", "");
+  const int n = 3 * static_cast<int>(CDOstrelCmpDyn::kSortStopEvery);
+  ASSERT_TRUE(m_db.Exec("insert into l with recursive s(g) as (select 1 union all select g + 1 from s where g < " +
+                        std::to_string(n) + ") select g, 'v' from s"));
+  ASSERT_EQ(Side(0).Fetch(), 0);
+  ASSERT_EQ(Side(1).Fetch(), 0);
+  m_cmp->SetColumnsXRef();
+  const std::vector<uint64_t> fetched(Side(0).m_pPrimary->begin(), Side(0).m_pPrimary->end());
+  CQVThread thread([](void*) -> uint32_t { return 0; }, nullptr);
+  thread.SignalStop();
+  Side(0).SortForComparing(false, &thread);
+  EXPECT_TRUE(Side(0).GetStatus() == DO_STATUS::SORT_CANCELED);
+  EXPECT_EQ(std::vector<uint64_t>(Side(0).m_pPrimary->begin(), Side(0).m_pPrimary->end()), fetched);
 }
 
 }  // namespace
