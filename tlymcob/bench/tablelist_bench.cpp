@@ -32,7 +32,7 @@
 #include "tlymcob/compare/ostrelcmptablecol.h"
 #include "tlymcob/compare/ostrelcmptablekeys.h"
 #include "tlymcob/compare/ostrelcmptablels.h"
-#include "tlymcob/facade/ostrelcmptablelsfcd.h"
+#include "tlymcob/compare/ostrelcmptablelsfcd.h"
 #include "tlymcob/retrieve/dostrelcmptablels.h"
 #include "tlymcob/tests/compare/recordingtree.h"
 

@@ -15,7 +15,7 @@
 #include "qvcom/catalog/qvsqlkeys.h"
 #include "tlymcmp/settings/ostrelcmpsettings.h"
 #include "tlymcob/compare/ostrelcmptablecol.h"
-#include "tlymcob/facade/ostrelcmptablefcd.h"
+#include "tlymcob/compare/ostrelcmptablefcd.h"
 #include "tlymcob/retrieve/dostrelcmptablecol.h"
 #include "tlymcob/tests/compare/tablekeysfixture.h"
 #include "tlymcob/tests/compare/tablexmlhelp.h"
