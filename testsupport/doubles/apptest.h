@@ -630,6 +630,9 @@ inline void DestroyAppFacade() {
 class AppTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A facade an earlier test of the process left (one that asked for it
+    // without this fixture) holds the lists it read from another profile.
+    DestroyAppFacade();
     // Every test reads and writes a profile of its own.
     char tmpl[] = "/tmp/tlymmnXXXXXX";
     m_configDir = ::mkdtemp(tmpl);
