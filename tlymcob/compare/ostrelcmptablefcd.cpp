@@ -39,18 +39,8 @@ COstrelCmpTableFcd::COstrelCmpTableFcd(const SYNCID& kind, COstrel* owner) : COs
   for (int s : {0, 1}) SetDo(s, new CDOstrelCmpTableFcd(this, static_cast<uint32_t>(s)));
   // The order of the table's respects: the data comparison came first with
   // the base, the columns are second.
-  m_pCol = std::make_unique<COstrelCmpTableCol>(this, this);
-  m_pPK = std::make_unique<COstrelCmpTablePK>(this, this);
-  m_pFKIn = std::make_unique<COstrelCmpTableFK<fkinTYPE>>(this, this);
-  m_pFKOut = std::make_unique<COstrelCmpTableFK<fkoutTYPE>>(this, this);
-  m_pIndex = std::make_unique<COstrelCmpTableIndex>(this, this);
-  m_pPriv = std::make_unique<COstrelCmpTablePriv>(this, this);
-  m_pCheck = std::make_unique<COstrelCmpTableCheck>(this, this);
-  m_pTrigger = std::make_unique<COstrelCmpTableTrigger>(this, this);
-  for (COstrelCmpBase* c : std::initializer_list<COstrelCmpBase*>{m_pCol.get(), m_pPK.get(), m_pFKIn.get(), m_pFKOut.get(),
-                                                                   m_pIndex.get(), m_pPriv.get(), m_pCheck.get(),
-                                                                   m_pTrigger.get()})
-    AddCmpBase(c);
+  MakeTableParts(this, this);
+  for (COstrelCmpBase* c : TableParts()) AddCmpBase(c);
 }
 
 COstrelCmpTableFcd::~COstrelCmpTableFcd() {
@@ -61,15 +51,7 @@ COstrelCmpTableFcd::~COstrelCmpTableFcd() {
   for (COstrelCmpBase* c : GetCmpBaseList())
     if (c != GetMain()) c->Set(nullptr, 0);
   ClearCmpBase();
-  // In creation order.
-  m_pCol.reset();
-  m_pPK.reset();
-  m_pFKIn.reset();
-  m_pFKOut.reset();
-  m_pIndex.reset();
-  m_pPriv.reset();
-  m_pCheck.reset();
-  m_pTrigger.reset();
+  ResetTableParts();
 }
 
 void COstrelCmpTableFcd::SetDo(int side, CDOstrelCmpTableFcd* store) {

@@ -15,21 +15,14 @@
 #include "tlymcob/compare/ostrelcmpschobjfcd.h"
 #include "tlymcob/compare/ostrelcmptablecol.h"
 #include "tlymcob/compare/ostrelcmptabledata.h"
+#include "tlymcob/compare/ostrelcmptableparts.h"
 
 class CDOstrelCmpTableFcd;
-class COstrelCmpTablePK;
-class COstrelCmpTableIndex;
-class COstrelCmpTablePriv;
-class COstrelCmpTableCheck;
-class COstrelCmpTableTrigger;
 class COstrelCmpTableFKAnc;
-struct fkinTYPE;
-struct fkoutTYPE;
-template <class T>
-class COstrelCmpTableFK;
 
 class COstrelCmpTableFcd : public COstrelCmpDataOnlyFcd<COstrelCmpTableData, COstrelCmpSchObjFcd>,
-                           public IOstrelCmpTableFcd {
+                           public IOstrelCmpTableFcd,
+                           public COstrelCmpTableParts {
  public:
   // Bit of Set's flags that leaves out what scripting a table as XML does
   // not use: the comparison tree, the exported foreign keys, the privileges.
@@ -60,9 +53,6 @@ class COstrelCmpTableFcd : public COstrelCmpDataOnlyFcd<COstrelCmpTableData, COs
   // ---- the comparisons ---------------------------------------------------------------------------
   COstrelCmpTableData* GetTableData() const { return GetMain(); }
   COstrelCmpTableData* GetCmpTableData() const { return GetMain(); }
-  COstrelCmpTablePK* GetCmpTablePK() const { return m_pPK.get(); }
-  COstrelCmpTableCheck* GetCmpTableCheck() const { return m_pCheck.get(); }
-  COstrelCmpTableTrigger* GetCmpTableTrigger() const { return m_pTrigger.get(); }
   CDOstrelCmpTableFcd* GetDoCmpTableFcd(int side) const { return m_pTableDo[side & 1]; }
   void SetDo(int side, CDOstrelCmpTableFcd* store);
 
@@ -85,14 +75,8 @@ class COstrelCmpTableFcd : public COstrelCmpDataOnlyFcd<COstrelCmpTableData, COs
 
  private:
   CDOstrelCmpTableFcd* m_pTableDo[2] = {nullptr, nullptr};
-  // Created second and registered second; bound after the data comparison
-  // (whose column pairs it reads) and again after the indexes.
-  std::unique_ptr<COstrelCmpTableCol> m_pCol;
-  std::unique_ptr<COstrelCmpTablePK> m_pPK;
-  std::unique_ptr<COstrelCmpTableFK<fkinTYPE>> m_pFKIn;
-  std::unique_ptr<COstrelCmpTableFK<fkoutTYPE>> m_pFKOut;
-  std::unique_ptr<COstrelCmpTableIndex> m_pIndex;
-  std::unique_ptr<COstrelCmpTablePriv> m_pPriv;
-  std::unique_ptr<COstrelCmpTableCheck> m_pCheck;
-  std::unique_ptr<COstrelCmpTableTrigger> m_pTrigger;
+  // The index comparison, not the comparison base's item index. The column
+  // comparison is bound after the data comparison (whose column pairs it
+  // reads) and again after the indexes.
+  using COstrelCmpTableParts::m_pIndex;
 };
