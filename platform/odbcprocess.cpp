@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 
 namespace plt {
@@ -10,6 +11,17 @@ namespace plt {
 namespace {
 
 std::atomic<bool> g_statsOff{false};
+
+// PostgreSQL's driver takes its client encoding from PGCLIENTENCODING and,
+// when that is not set, works it out on every connect by calling
+// setlocale(LC_CTYPE, ""): that puts the process's character type back to the
+// environment's, undoing the UTF-8 one the program chose for the text it hands
+// to drivers, and frees the locale name another thread's connect may be
+// reading at that moment. The program speaks UTF-8 to every driver, so the
+// variable says so before anything connects; a value the user set is kept.
+// Set while the program loads, before any thread runs: setenv is not safe
+// beside another thread's getenv.
+const bool g_clientEncodingSet = [] { return ::setenv("PGCLIENTENCODING", "UTF8", 0) == 0; }();
 
 void Prepare() {
   // The library the SQLite driver links against, by its soname: loading it
@@ -27,6 +39,7 @@ void Prepare() {
 }  // namespace
 
 void PrepareOdbcDrivers() {
+  (void)g_clientEncodingSet;
   static std::once_flag once;
   std::call_once(once, Prepare);
 }

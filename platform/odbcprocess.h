@@ -14,6 +14,10 @@ namespace plt {
 // mutex serialised them, so they are switched off while the library is
 // still uninitialised. When the library is missing or already in use,
 // nothing changes.
+//
+// Linking this also keeps PostgreSQL's driver off the process's locale: the
+// client encoding it would derive from the locale on every connect is named
+// (UTF-8) when the program loads, unless the environment names one.
 void PrepareOdbcDrivers();
 
 // True when the SQLite memory statistics were switched off by the call above.
