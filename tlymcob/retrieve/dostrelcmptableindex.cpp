@@ -6,7 +6,9 @@
 #include "qvcom/base/qvimageinfo.h"
 #include "qvcom/catalog/qvuniqueindex.h"
 #include "qvcom/dialect/qvdbmsdialects.h"
+#include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/odbc/qvsqlstmt.h"
+#include "qvcom/odbc/qvtr.h"
 #include "tlymcom/vocab/objecttype.h"
 #include "tlymcob/compare/ostrelcmptablekeys.h"
 #include "tlymcob/retrieve/iostrelscriptasxml.h"
@@ -27,6 +29,12 @@ CDOstrelCmpTableIndex::CDOstrelCmpTableIndex(COstrelCmpTableIndex* cmp, uint32_t
   SetCatalogueExecute(false);
   SetFetchRowFilter(TDOstrelCmpDyn::SelectID, [this](const RowT* row, void*) { return IsIndexFetchRow(row); });
   AddDefaultIgnores();
+}
+
+bool CDOstrelCmpTableIndex::HasNoAdditionalInfo(const tagTableObject& object, CQVTr& tr) const {
+  // SQLite keeps names beginning "sqlite_" to itself, so no index a user made
+  // can carry this one; the rowid it stands for is always there.
+  return tr.IsDBMSType(DBMSTYPE::SQLite) && object.m_strObjectName == "sqlite_autoindex_0";
 }
 
 int32_t CDOstrelCmpTableIndex::GetResultSetInfo(CQVSQLColumns& columns) {

@@ -48,6 +48,10 @@ class CDOstrelCmpTableIndex : public MXTableAdditionalInfo<tableIdxAddInfoTYPE> 
   int64_t GetColNumAscOrDesc() const { return m_nColAscDesc; }
   int64_t GetColNumFilterCondition() const { return m_nColFilter; }
 
+  // SQLite's driver lists the rowid behind an INTEGER PRIMARY KEY as a unique
+  // index "sqlite_autoindex_0" that SQLite's catalogue has no entry for.
+  bool HasNoAdditionalInfo(const tagTableObject& object, CQVTr& tr) const override;
+
   int32_t GetRowImageInfo(int64_t rowID, ImageInfo& info) override;
   void OnResetDataObject() override;
   void OnSetDataObject() override;

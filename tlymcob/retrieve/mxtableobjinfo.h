@@ -191,22 +191,28 @@ class MXTableAdditionalInfo : public MXMapTableObjSeqRow<T> {
         previous = object;
         havePrevious = true;
         haveInfo = false;
-        int32_t status = -1;
-        bool canceled = false;
-        const int16_t qrc =
-            m_info->Retrieve(object.m_strCatalog.c_str(), object.m_strSchema.c_str(), object.m_strName.c_str(),
-                             object.m_strObjectName.c_str(), status, canceled);
-        if (canceled) {
-          stopped = true;
-          break;
+        if (!HasNoAdditionalInfo(object, *tr)) {
+          int32_t status = -1;
+          bool canceled = false;
+          const int16_t qrc =
+              m_info->Retrieve(object.m_strCatalog.c_str(), object.m_strSchema.c_str(), object.m_strName.c_str(),
+                               object.m_strObjectName.c_str(), status, canceled);
+          if (canceled) {
+            stopped = true;
+            break;
+          }
+          haveInfo = (qrc == 0 || qrc == 1) && m_info->GetBaseCount() == 1;
         }
-        haveInfo = (qrc == 0 || qrc == 1) && m_info->GetBaseCount() == 1;
       }
       if (haveInfo) CopyInfoRow(id);
     }
     m_info->ClearTransObject();
     return rc;
   }
+
+  // An object the catalogue lists that the product keeps no information
+  // about: it is taken as it is (enabled) without asking.
+  virtual bool HasNoAdditionalInfo(const tagTableObject& /*object*/, CQVTr& /*tr*/) const { return false; }
 
   // A single table's rows get their information once all are fetched, on
   // the connection the retrieve took.
