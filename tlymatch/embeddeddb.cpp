@@ -17,6 +17,7 @@
 #include "platform/odbcprocess.h"
 #include "qvcom/base/qvformat.h"
 #include "qvcom/odbc/qvembeddeddb.h"
+#include "qvcom/odbc/qvtr.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcom/datasource/ostreldssetup.h"
 #include "tlymcom/repository/ostrelrepscripts.h"
@@ -255,6 +256,7 @@ int WaitUntilReadable(const std::string& file, int timeout) {
     // The shortest lock wait the driver takes; NoCreat keeps it from making
     // a file that went away meanwhile.
     std::string cs = CQVEmbeddedDB::GetConnectString(file.c_str()) + ";Timeout=1;NoCreat=1";
+    CQVTr::PrepareLoginTimeout(dbc, cs, CQVTr::GetLoginTimeout());
     SQLRETURN rc = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(cs.data()), SQL_NTS, nullptr, 0,
                                     nullptr, SQL_DRIVER_NOPROMPT);
     if (SQL_SUCCEEDED(rc)) {

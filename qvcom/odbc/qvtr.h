@@ -109,6 +109,13 @@ class CQVTr : public TDTr, public IQVSQLCancel<TR_STATUS> {
   // needs none or the string or its data source sets one already.
   static bool LoginTimeoutConnStr(const std::string& given, const std::string& driverFile, uint32_t seconds,
                                   std::string& amended);
+  // Readies a connection handle not yet connected, and the string it is to
+  // connect with, for a login time-out of `seconds` (0: none): the handle's
+  // SQL_ATTR_LOGIN_TIMEOUT, and the string amended as LoginTimeoutConnStr
+  // says (the string it replaces is wiped). For every connect of the program,
+  // also those made on handles of their own. The result of setting the
+  // attribute; SQL_SUCCESS when none was set.
+  static int16_t PrepareLoginTimeout(void* hdbc, std::string& cs, uint32_t seconds);
   // The driver library a connection string leads to (its DRIVER, or its
   // data source's), as the driver manager's files name it; empty when unknown.
   static std::string DriverFileOf(const std::string& given);

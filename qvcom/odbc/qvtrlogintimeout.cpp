@@ -63,16 +63,23 @@ bool CQVTr::LoginTimeoutConnStr(const std::string& given, const std::string& dri
   return true;
 }
 
+int16_t CQVTr::PrepareLoginTimeout(void* hdbc, std::string& cs, uint32_t seconds) {
+  if (seconds == 0) return SQL_SUCCESS;
+  const SQLRETURN rc = SQLSetConnectAttr(static_cast<SQLHDBC>(hdbc), SQL_ATTR_LOGIN_TIMEOUT,
+                                         reinterpret_cast<SQLPOINTER>(static_cast<uintptr_t>(seconds)),
+                                         SQL_IS_UINTEGER);
+  std::string amended;
+  if (LoginTimeoutConnStr(cs, DriverFileOf(cs), seconds, amended)) {
+    plt::WipeString(cs);
+    cs = std::move(amended);
+  }
+  return rc;
+}
+
 void CQVTr::SetLoginTimeoutOf(const tagConnectOption& option, std::string& cs) {
   const uint32_t seconds =
       option.m_nLoginTimeout >= 0 ? static_cast<uint32_t>(option.m_nLoginTimeout) : GetLoginTimeout();
-  if (seconds == 0) return;
-  SQLRETURN rc = SQLSetConnectAttr(m_hdbc, SQL_ATTR_LOGIN_TIMEOUT,
-                                   reinterpret_cast<SQLPOINTER>(static_cast<uintptr_t>(seconds)), SQL_IS_UINTEGER);
+  const int16_t rc = PrepareLoginTimeout(m_hdbc, cs, seconds);
   // A driver without the attribute connects as before: a warning, no failure.
   if (static_cast<uint16_t>(rc) > 1) Diagnose(rc, "Connect");
-  std::string amended;
-  if (!LoginTimeoutConnStr(cs, DriverFileOf(cs), seconds, amended)) return;
-  plt::WipeString(cs);
-  cs = std::move(amended);
 }

@@ -88,6 +88,8 @@ class COstrelOption {
   static constexpr const char* SAVEAS_COLUMN_NAME_SEP = "#";
   static constexpr uint32_t MRU_MAX = 16;
   static constexpr uint32_t MRU_DFLT = 10;
+  // The longest login time-out the options dialog takes, in seconds.
+  static constexpr uint32_t LOGIN_TIMEOUT_MAX = 3600;
 
   // The options of the application's profile (the command line's -p).
   static COstrelOption& Get();

@@ -14,6 +14,7 @@
 #include "qvcom/base/qvformat.h"
 #include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/odbc/qvconnstr.h"
+#include "qvcom/odbc/qvtr.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/runtime/qvthread.h"
 #include "tlymcom/datasource/ostreldsrepository.h"
@@ -43,9 +44,10 @@ constexpr int64_t kLockStepMs = 100;
 constexpr int32_t kSqliteBusy = 5;
 constexpr int32_t kSqliteLocked = 6;
 // How long the close lets the driver's cancel work before it asks the
-// server, and how long a session of its own may take to log in.
+// server, and how long a session of its own may take to log in at most (the
+// program's login time-out, when shorter, bounds it too).
 constexpr int64_t kServerCancelAfterMs = 1000;
-constexpr SQLULEN kCancelLoginTimeoutS = 5;
+constexpr uint32_t kCancelLoginTimeoutS = 5;
 
 }  // namespace
 
@@ -408,12 +410,17 @@ bool COstrelRunLog::TakeWriteLock(tagPass& pass) {
     plt::PrepareOdbcDrivers();
     SQLHENV env = SQL_NULL_HENV;
     SQLHDBC dbc = SQL_NULL_HDBC;
+    bool connected = false;
     if (SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)) &&
         SQL_SUCCEEDED(SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0)) &&
-        SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc)) &&
-        SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(cs.data()),
-                                       static_cast<SQLSMALLINT>(cs.size()), nullptr, 0, nullptr,
-                                       SQL_DRIVER_NOPROMPT))) {
+        SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {
+      CQVTr::PrepareLoginTimeout(dbc, cs, CQVTr::GetLoginTimeout());
+      connected =
+          SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(cs.data()),
+                                         static_cast<SQLSMALLINT>(cs.size()), nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT));
+    }
+    plt::WipeString(cs);
+    if (connected) {
       pass.m_hProbeEnv = env;
       pass.m_hProbe = dbc;
     } else {
@@ -493,7 +500,8 @@ void COstrelRunLog::CancelSession() {
   if (SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)) &&
       SQL_SUCCEEDED(SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0)) &&
       SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {
-    SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(kCancelLoginTimeoutS), 0);
+    const uint32_t setting = CQVTr::GetLoginTimeout();
+    CQVTr::PrepareLoginTimeout(dbc, cs, setting ? std::min(setting, kCancelLoginTimeoutS) : kCancelLoginTimeoutS);
     connected =
         SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(cs.data()),
                                        static_cast<SQLSMALLINT>(cs.size()), nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT));

@@ -5,7 +5,9 @@
 #include <wx/textctrl.h>
 
 #include "optionstest.h"
+#include "platform/msgbox.h"
 #include "qvcom/base/qvcounter.h"
+#include "qvcom/odbc/qvtr.h"
 #include "qvcomu/controls/qvcomboboxvariants.h"
 #include "testsupport/logcapture.h"
 #include "tlymcomu/options/optionpagesdisplay.h"
@@ -175,6 +177,63 @@ TEST_F(OptionsTest, MessagePaneSizeAndUpdateCheck) {
         EXPECT_FALSE(Ctl<wxTextCtrl>(page, Env::IDC_FREQUENCY)->IsEnabled());
       },
       wxID_CANCEL);
+}
+
+// The login time-out: what is typed applies to connects at once, and a value
+// out of range is refused with a message, storing nothing of the page.
+TEST_F(OptionsTest, LoginTimeOutIsAppliedAtOnceAndAValueOutOfRangeIsRefused) {
+  const uint32_t before = CQVTr::GetLoginTimeout();
+  std::vector<std::string> boxes;
+  plt::SetMessageBoxHandler([&](const plt::MessageBoxParams& box) {
+    boxes.push_back(box.text);
+    return 1;
+  });
+  auto apply = [](CDialogOstrelOptions& dlg) {
+    wxCommandEvent click(wxEVT_BUTTON, wxID_APPLY);
+    dlg.FindWindow(wxID_APPLY)->GetEventHandler()->ProcessEvent(click);
+  };
+  struct Case {
+    const char* typed;
+    int32_t stored;  // -1: refused
+  } cases[] = {
+      {"3601", -1}, {"9999", -1}, {"", -1}, {"1x", -1},
+      {"45", 45}, {"0", 0}, {"3600", 3600}, {" 7 ", 7},  // 0 waits as long as the driver does
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("typed '") + c.typed + "'");
+    plt::AppProfile().DeleteSection("Options");
+    plt::AppProfile().DeleteSection(kEnv);
+    COstrelOption::Get().ApplyLoginTimeout();
+    boxes.clear();
+    Run(
+        [&](CDialogOstrelOptions& dlg) {
+          wxWindow* page = Select(dlg, "Environment/General");
+          EXPECT_EQ(Text(page, Env::IDC_LOGIN_TIMEOUT), "20");
+          Type(page, Env::IDC_SIZE_MRU_DBMS_CMP, "5");
+          Type(page, Env::IDC_LOGIN_TIMEOUT, c.typed);
+          apply(dlg);
+          EXPECT_TRUE(dlg.IsModal());
+          if (c.stored >= 0) {
+            EXPECT_TRUE(boxes.empty()) << boxes.front();
+            EXPECT_EQ(CQVTr::GetLoginTimeout(), uint32_t(c.stored));
+          } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_NE(boxes[0].find("Login time-out"), std::string::npos) << boxes[0];
+            EXPECT_NE(boxes[0].find("0 to 3600"), std::string::npos) << boxes[0];
+            EXPECT_EQ(CQVTr::GetLoginTimeout(), CQVTr::kLoginTimeoutDflt);
+          }
+        },
+        c.stored >= 0 ? wxID_OK : wxID_CANCEL);
+    EXPECT_EQ(Stored("Options", "LoginTimeout"), c.stored >= 0 ? std::to_string(c.stored) : "-");
+    EXPECT_EQ(Stored(kEnv, "SizeMRUDBMSCmp"), c.stored >= 0 ? "5" : "-");
+  }
+  // Reopened, the field shows what is stored.
+  Run([&](CDialogOstrelOptions& dlg) {
+        EXPECT_EQ(Text(Select(dlg, "Environment/General"), Env::IDC_LOGIN_TIMEOUT), "7");
+      },
+      wxID_CANCEL);
+  plt::SetMessageBoxHandler(nullptr);
+  CQVTr::SetLoginTimeout(before);
 }
 
 TEST_F(OptionsTest, CancelWritesNoOption) {

@@ -7,6 +7,7 @@
 
 #include <strings.h>
 
+#include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcom/options/ostreloption.h"
 #include "tlymcomu/helpers/uihelpers.h"
@@ -52,6 +53,9 @@ void CDialogOstrelOptionEnvGeneral::BuildControls() {
   Label("&days", 200, 121, 40);
   m_pCheckForUpdate->Bind(wxEVT_CHECKBOX, &CDialogOstrelOptionEnvGeneral::OnCheckForUpdateClicked, this);
   m_pFrequency->Bind(wxEVT_KILL_FOCUS, &CDialogOstrelOptionEnvGeneral::OnFrequencyKillFocus, this);
+  Group("Connection", 7, 144, 257, 30);
+  Label("&Login time-out (seconds, 0 = none)", 15, 157, 150);
+  m_pLoginTimeout = NumberEdit(IDC_LOGIN_TIMEOUT, 170, 157, 30, 4);
 }
 
 bool CDialogOstrelOptionEnvGeneral::OnInitDialog() {
@@ -67,6 +71,7 @@ bool CDialogOstrelOptionEnvGeneral::OnInitDialog() {
   m_pCheckForUpdate->SetValue(on);
   m_pFrequency->ChangeValue(std::to_string(uint32_t(frequency)));
   m_pFrequency->Enable(on);
+  m_pLoginTimeout->ChangeValue(std::to_string(opt.GetLoginTimeout()));
   return true;
 }
 
@@ -102,8 +107,29 @@ void CDialogOstrelOptionEnvGeneral::OnFrequencyKillFocus(wxFocusEvent& event) {
   }
 }
 
+bool CDialogOstrelOptionEnvGeneral::ReadLoginTimeout(uint32_t& seconds) const {
+  const std::string text = Trimmed(m_pLoginTimeout);
+  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  seconds = ToNumber(text);
+  return seconds <= COstrelOption::LOGIN_TIMEOUT_MAX;
+}
+
 intptr_t CDialogOstrelOptionEnvGeneral::OnApply() {
   COstrelOption& opt = COstrelOption::Get();
+  // Checked before anything of the page is stored.
+  uint32_t loginTimeout = 0;
+  const bool loginTimeoutChanged = m_pLoginTimeout->IsModified();
+  if (loginTimeoutChanged && !ReadLoginTimeout(loginTimeout)) {
+    CQVMsg::Get().SetLastMessage(
+        MSGTYPE::ERR,
+        QVFormatMessage("Login time-out '%1!s!' is not valid: enter a whole number of seconds from 0 to %2!d! "
+                        "(0 waits as long as the driver does)",
+                        {Trimmed(m_pLoginTimeout), int64_t(COstrelOption::LOGIN_TIMEOUT_MAX)})
+            .c_str(),
+        "Options", 0, "OnApply", -1);
+    m_pLoginTimeout->SetFocus();
+    return -1;
+  }
   for (auto& ls : m_listSizes) {
     if (!ls.m_pEdit->IsModified()) continue;
     CorrectListSize(ls.m_pEdit);
@@ -125,6 +151,12 @@ intptr_t CDialogOstrelOptionEnvGeneral::OnApply() {
   const int32_t enable = m_pCheckForUpdate->GetValue() && frequency != 0 ? 1 : 0;
   if (opt.Int(RS_CHECK_FOR_UPDATE, RE_CHECK_FOR_UPDATE_STATE, 1) != enable)
     plt::AppProfile().WriteInt(RS_CHECK_FOR_UPDATE, RE_CHECK_FOR_UPDATE_STATE, enable);
+  if (loginTimeoutChanged) {
+    // Connects made from now on wait this long.
+    opt.SetLoginTimeout(loginTimeout);
+    m_pLoginTimeout->ChangeValue(std::to_string(loginTimeout));
+    m_pLoginTimeout->DiscardEdits();
+  }
   return 0;
 }
 

@@ -1,5 +1,5 @@
 // The Environment pages of the options dialog: list sizes, the message
-// pane's size and the update check; the prompt switches; the external
+// pane's size, the update check and the login time-out of connects; the prompt switches; the external
 // difference applications.
 #pragma once
 
@@ -20,6 +20,7 @@ class CDialogOstrelOptionEnvGeneral : public CDialogOstrelOptionPage {
   static constexpr int IDC_MSG_PANE_MAX_SIZE = 7037;
   static constexpr int IDC_CHECK_FOR_UPDATE = 7035;
   static constexpr int IDC_FREQUENCY = 7036;
+  static constexpr int IDC_LOGIN_TIMEOUT = 7038;
 
   CDialogOstrelOptionEnvGeneral();
   intptr_t OnApply() override;
@@ -40,11 +41,14 @@ class CDialogOstrelOptionEnvGeneral : public CDialogOstrelOptionPage {
   void OnListSizeKillFocus(wxFocusEvent& event);
   void OnCheckForUpdateClicked(wxCommandEvent& event);
   void OnFrequencyKillFocus(wxFocusEvent& event);
+  // The login time-out typed: digits only, at most LOGIN_TIMEOUT_MAX.
+  bool ReadLoginTimeout(uint32_t& seconds) const;
 
   std::array<tagListSize, 3> m_listSizes;
   wxTextCtrl* m_pMsgPaneMaxSize = nullptr;
   wxCheckBox* m_pCheckForUpdate = nullptr;
   wxTextCtrl* m_pFrequency = nullptr;
+  wxTextCtrl* m_pLoginTimeout = nullptr;
 };
 
 class CDialogOstrelOptionEnvPrompt : public CDialogOstrelOptionPage {

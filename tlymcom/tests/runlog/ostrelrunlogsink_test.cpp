@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <string>
@@ -17,7 +18,10 @@
 #include <vector>
 
 #include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/odbc/qvconnstr.h"
+#include "qvcom/odbc/qvtr.h"
 #include "qvcom/report/qvmsg.h"
+#include "testsupport/silencingrelay.h"
 #include "tlymcom/tests/runlog/runlogfixture.h"
 
 using runlogtest::RunLogTest;
@@ -552,6 +556,65 @@ void RunLogBlockedTest::CloseBlocked(bool throughDriver, bool onSchedule) {
   COstrelDsRepository* tr = COstrelComFcd::Get()->AcquireRepository(DSPOOL::Whole);
   ASSERT_NE(tr, nullptr);
   COstrelComFcd::Get()->ReleaseRepository(tr, DSPOOL::Whole);
+}
+
+// The close asks the server to cancel the blocked insert on a session of its
+// own. A server that has stopped answering new sessions holds each such
+// connect no longer than the login time-out, so that the close goes on
+// trying, sees the writer end, and returns.
+TEST_P(RunLogBlockedTest, TheCloseWaitsForASilentServerOnlyAsLongAsTheLoginTimeOut) {
+  std::string port;
+  qvconnstr::tagAttrSpan span;
+  const std::string conn = dstest::ServerParams(m_rep->ConnString());
+  ASSERT_TRUE(qvconnstr::FindAttr(conn, "Port", port, &span)) << conn;
+  auto relay = std::make_unique<tlytest::SilencingRelay>(std::stoi(port));
+  ASSERT_NE(relay->Port(), 0);
+  // The repository reached through the relay.
+  tagDataSourceEntry e;
+  e.m_nEntry = 3;
+  e.m_strName = "Repo";
+  e.m_strParams = qvconnstr::ReplaceValue(dstest::ServerParams(m_rep->ConnString(), &e.m_strUser, &e.m_strPassword),
+                                          span, std::to_string(relay->Port()));
+  int level = 0;
+  ASSERT_EQ(COstrelComFcd::Get()->ConnectToRepository(e, nullptr, level), 0);
+  tlytest::OdbcConn locker;
+  ASSERT_TRUE(LockRunLogTable(GetParam(), m_rep->ConnString(), locker));
+
+  const uint32_t before = CQVTr::GetLoginTimeout();
+  CQVTr::SetLoginTimeout(1);
+  std::atomic<bool> silenced{false}, closed{false};
+  Schedule s;
+  s.Start([&](Schedule& sch) {
+    sch.RunLog().SetCloseWaitMs(300);
+    sch.RunLog().SetCancelThroughDriver(false);
+    sch.RunLog().SetRunOid(m_runOid);
+    for (int i = 0; i < 3; ++i) sch.Thread().LogStatus("held");
+    EXPECT_TRUE(tlytest::WaitUntilRunning(GetParam(), m_rep->ConnString(), "log_item_type_cd"));
+    relay->Silence();
+    silenced = true;
+    sch.RunLog().CloseLogger();
+    closed = true;
+  });
+  auto waitFor = [](const std::function<bool()>& done, int seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done() && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return done();
+  };
+  // A second session is asked for only once the first one's connect ended.
+  EXPECT_TRUE(waitFor([&] { return relay->HeldCount() >= 2; }, 30))
+      << "the close waits on a silent server without limit";
+  // The writer ends once the lock is gone, and the close with it.
+  ASSERT_TRUE(UnlockRunLogTable(GetParam(), locker));
+  EXPECT_TRUE(waitFor([&] { return closed.load(); }, 30)) << "the close did not end";
+  CQVTr::SetLoginTimeout(before);
+  if (!closed) {
+    // Ending the relay ends the connect that holds the close.
+    waitFor([&] { return silenced.load(); }, 60);
+    relay.reset();
+  }
+  s.Join();
+  COstrelComFcd::DestroyInstance();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, RunLogBlockedTest,
