@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "platform/dataprotect.h"
 #include "platform/odbcprocess.h"
 #include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
@@ -258,24 +259,54 @@ int16_t CQVTr::Connect(Natives& natives, const char* connect, const tagConnectOp
     SQLSMALLINT outLen = 0;
     std::string given = connect ? connect : "";
     SetLoginTimeoutOf(option, given);
+    // A driver known from the string gets its switches in the first connect.
+    std::string plain;
+    const int added = SwitchesConnStr(given, option.m_bStreamResults, plain);
+    if (added) given.swap(plain);
     std::string cs = given;
-    SQLSMALLINT csLen = cs.size() <= 0x7FFF ? static_cast<SQLSMALLINT>(cs.size()) : SQL_NTS;
-    rc = SQLDriverConnect(m_hdbc, static_cast<SQLHWND>(option.m_hWndOwner), reinterpret_cast<SQLCHAR*>(cs.data()),
-                          csLen, out, sizeof out, &outLen, completion);
+    auto driverConnect = [&] {
+      SQLSMALLINT csLen = cs.size() <= 0x7FFF ? static_cast<SQLSMALLINT>(cs.size()) : SQL_NTS;
+      return SQLDriverConnect(m_hdbc, static_cast<SQLHWND>(option.m_hWndOwner),
+                              reinterpret_cast<SQLCHAR*>(cs.data()), csLen, out, sizeof out, &outLen, completion);
+    };
+    rc = driverConnect();
+    // A failed login or an unreachable server fails once, as it would have
+    // without the switches; any other failure may be the driver refusing a
+    // switch, so it is connected as it was asked.
+    bool refused = false;
+    if (added && !SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA && !IsLoginFailure(DriverFileOf(plain))) {
+      std::string why = FirstDiagText();
+      plt::WipeString(given);
+      given.swap(plain);
+      plt::WipeString(cs);
+      cs = given;
+      rc = driverConnect();
+      refused = SQL_SUCCEEDED(rc);
+      if (refused && (added & kSwitchFoundRows)) ReportFoundRowsRefused(rc);
+      if (refused && (added & kSwitchStream))
+        Report(MSGTYPE::WARNING,
+               "The driver did not accept the streaming options (" + why +
+                   "); large results are read whole into memory",
+               "Connect to Database", "Connect", rc);
+    }
     if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) {
       if (rc == SQL_SUCCESS_WITH_INFO) Diagnose(rc, "Connect");
       // What a driver dialog completed is what a second connect must use.
       if (outLen > 0 && static_cast<size_t>(outLen) < sizeof out)
         cs.assign(reinterpret_cast<const char*>(out), static_cast<size_t>(outLen));
-      int16_t again = AskFoundRows(cs, rc, option.m_hWndOwner);
-      if (option.m_bStreamResults && SQL_SUCCEEDED(again))
+      // Switches already in the string are not asked again; refused ones
+      // would be refused again.
+      int16_t again = rc;
+      if (!refused && !(added & kSwitchFoundRows)) again = AskFoundRows(cs, rc, option.m_hWndOwner);
+      if (option.m_bStreamResults && !refused && !(added & kSwitchStream) && SQL_SUCCEEDED(again))
         again = AskStreaming(given, cs, again, option.m_hWndOwner);
       rc = again == SQL_SUCCESS_WITH_INFO ? SQL_SUCCESS : again;
     }
     // The strings may carry the password: wipe them.
     memset(out, 0, sizeof out);
-    for (char& c : cs) c = 0;
-    for (char& c : given) c = 0;
+    plt::WipeString(cs);
+    plt::WipeString(given);
+    plt::WipeString(plain);
   } catch (...) {
     threw = true;
   }

@@ -145,6 +145,14 @@ class CQVTr : public TDTr, public IQVSQLCancel<TR_STATUS> {
   static constexpr int kStreamFetchRows = 10000;
   static bool StreamingConnStr(const std::string& given, const std::string& driverFile, std::string& amended,
                                const std::string* completed = nullptr);
+  // The connection string with the switches added that the driver it leads
+  // to (DriverFileOf) takes from the string: found rows for MariaDB's,
+  // streaming (when `stream`) for SQLite's and psqlODBC's. Returns what was
+  // added (kSwitch... flags), 0 when nothing: an unknown driver, or the
+  // string or its data source sets them already.
+  static constexpr int kSwitchFoundRows = 1;
+  static constexpr int kSwitchStream = 2;
+  static int SwitchesConnStr(const std::string& given, bool stream, std::string& amended);
   const char* GetDSNName() const { return m_szDSNName.c_str(); }
   const char* GetDBMSName() const { return m_szDBMSName.c_str(); }
   const char* GetDBMSVer() const { return m_szDBMSVer.c_str(); }
@@ -307,6 +315,13 @@ class CQVTr : public TDTr, public IQVSQLCancel<TR_STATUS> {
   void SetLoginTimeoutOf(const tagConnectOption& option, std::string& cs);
   // Connects again with cs (after a disconnect), wiping the driver's answer.
   int16_t Reconnect(std::string& cs, void* hwnd);
+  // The connect just failed for a reason no switch of the string can have
+  // caused: the login was refused, the server was not reached or did not answer.
+  bool IsLoginFailure(const std::string& driverFile);
+  // The first diagnostic message of the connection handle.
+  std::string FirstDiagText();
+  // Reports that the driver refused the found-rows flag.
+  void ReportFoundRowsRefused(int32_t rc);
 
   std::string m_szDSNName;
   std::string m_szDBMSName;

@@ -93,11 +93,15 @@ int16_t CQVTr::AskFoundRows(std::string& given, int16_t rc, void* hwnd) {
   if (SQL_SUCCEEDED(r)) return r;
   // The driver would not take the flag: connect as asked, and say what follows.
   Diagnose(r, "Connect");
+  ReportFoundRowsRefused(r);
+  return Reconnect(given, hwnd);
+}
+
+void CQVTr::ReportFoundRowsRefused(int32_t rc) {
   Report(MSGTYPE::WARNING,
          "The driver did not accept the found-rows option; an update that leaves a row unchanged may be reported "
          "as finding no row",
-         "Connect to Database", "Connect", r);
-  return Reconnect(given, hwnd);
+         "Connect to Database", "Connect", rc);
 }
 
 int16_t CQVTr::Reconnect(std::string& cs, void* hwnd) {
