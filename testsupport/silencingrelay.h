@@ -1,7 +1,9 @@
 // A loopback port in front of a server that passes connections through until
 // it is told to fall silent. From then on it takes each new connection and
 // never answers it, as a hung server does, while the connections it already
-// passes through go on. Ending it closes every connection it holds.
+// passes through go on. Ending it closes every connection it holds. It counts
+// the connections it takes, so a test learns how often a client connected
+// whatever other processes do on the same server.
 #pragma once
 
 #include <arpa/inet.h>
@@ -53,6 +55,8 @@ class SilencingRelay {
   void Silence() { m_bSilent = true; }
   // The connections taken since the relay fell silent.
   size_t HeldCount() const { return m_nHeld; }
+  // Every connection taken so far, passed through or held.
+  int Accepted() const { return m_nAccepted; }
 
  private:
   static sockaddr_in Loopback(int port) {
@@ -66,6 +70,7 @@ class SilencingRelay {
   void Accept() {
     const int fd = ::accept(m_listen, nullptr, nullptr);
     if (fd < 0) return;
+    ++m_nAccepted;
     if (m_bSilent) {
       m_held.push_back(fd);
       ++m_nHeld;
@@ -128,6 +133,7 @@ class SilencingRelay {
   int m_wake[2] = {-1, -1};
   std::atomic<bool> m_bSilent{false};
   std::atomic<size_t> m_nHeld{0};
+  std::atomic<int> m_nAccepted{0};
   std::vector<std::pair<int, int>> m_pairs;
   std::vector<int> m_held;
   std::thread m_thread;

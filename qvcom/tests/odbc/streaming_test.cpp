@@ -14,10 +14,10 @@
 
 #include "qvcom/odbc/qvconnstr.h"
 #include "qvcom/odbc/qvtr.h"
-#include "testsupport/countingproxy.h"
 #include "testsupport/logcapture.h"
 #include "testsupport/odbcconn.h"
 #include "testsupport/servers.h"
+#include "testsupport/silencingrelay.h"
 #include "testsupport/silentserver.h"
 #include "testsupport/tempfiles.h"
 #include "testsupport/tlytest.h"
@@ -269,7 +269,7 @@ class CountedSide {
       m_files = std::make_unique<FileOpenCounter>(m_server.SqlitePath());
       m_conn = m_server.ConnString();
     } else {
-      m_proxy = std::make_unique<tlytest::CountingProxy>(PortOf(m_server.ConnString()));
+      m_proxy = std::make_unique<tlytest::SilencingRelay>(PortOf(m_server.ConnString()));
       m_conn = WithPort(m_server.ConnString(), m_proxy->Port());
     }
   }
@@ -281,7 +281,7 @@ class CountedSide {
  private:
   tlytest::TestServer m_server;
   std::unique_ptr<FileOpenCounter> m_files;
-  std::unique_ptr<tlytest::CountingProxy> m_proxy;
+  std::unique_ptr<tlytest::SilencingRelay> m_proxy;
   std::string m_conn;
 };
 
@@ -328,7 +328,7 @@ TEST_P(FailedLoginTest, IsTriedOnceAndSaysWhatTheDriverSaid) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    tlytest::CountingProxy proxy(c.target);
+    tlytest::SilencingRelay proxy(c.target);
     std::string conn = WithPort(server.ConnString(), proxy.Port());
     std::string pwd;
     qvconnstr::tagAttrSpan span;
