@@ -188,6 +188,23 @@ void BM_Clear(benchmark::State& state) {
 }
 BENCHMARK(BM_Clear)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Undo of a Clear All of the script: the script comes back.
+void BM_UndoClearAll(benchmark::State& state) {
+  CQVWndEdit& ed = *Get().editor;
+  for (auto _ : state) {
+    state.PauseTiming();
+    LoadScript(ed);
+    ed.EmptyUndoBuffer();
+    ed.ClearAll(0);
+    Paint(ed);
+    state.ResumeTiming();
+    ed.CallScintilla(qvsci::SCI_UNDO);
+    Paint(ed);
+    if (ed.GetLength() < int(kScriptBytes)) state.SkipWithError("the script did not come back");
+  }
+}
+BENCHMARK(BM_UndoClearAll)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // Range 0: the script's text given to the editor as UTF-8 (SetTextA) or as
 // UTF-16 (SetTextW), into an empty editor.
 void BM_SetText(benchmark::State& state) {
