@@ -1,10 +1,12 @@
 // The editor window with a large script: opening a 50 MB file (UTF-8, and
 // UTF-16 that is converted on the way in) into an empty editor and over a
 // script already open, jumping from its start to its end and back, and
-// finding a text that stands only at the end, with each kind of search. Each
-// should take well under a second. The lexer colours what comes into view
-// while the window is idle; how long it takes to colour the whole script that
-// way is measured too. Needs a display (xvfb-run in a terminal without one):
+// finding a text that stands only at the end, with each kind of search;
+// clearing it, for good and for undo, and setting it as UTF-8 or UTF-16
+// text. Each should take well under a second. The lexer colours what comes
+// into view while the window is idle; how long it takes to colour the whole
+// script that way is measured too. Needs a display (xvfb-run in a terminal
+// without one):
 //
 //   xvfb-run -a ./build-release/qvcomu/qvcomu_bench --benchmark_repetitions=5
 //       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
@@ -56,6 +58,9 @@ std::string Utf16LE(const std::string& ascii) {
 struct Fixture {
   std::filesystem::path dir;
   std::string utf8Path, utf16Path;
+  // The script's text, and the same as UTF-16.
+  std::string script;
+  std::u16string wide;
   wxFrame* frame = nullptr;
   CQVWndEdit* editor = nullptr;
 };
@@ -159,6 +164,69 @@ void BM_ColourToTheEndWhileIdle(benchmark::State& state) {
 }
 BENCHMARK(BM_ColourToTheEndWhileIdle)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Range 0: the script cleared for good (ClearText: no undo) or by Clear All
+// (the old text kept for undo). Each iteration starts from the script open
+// with an empty undo history.
+void BM_Clear(benchmark::State& state) {
+  CQVWndEdit& ed = *Get().editor;
+  const bool undoable = state.range(0) == 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    LoadScript(ed);
+    ed.EmptyUndoBuffer();
+    Paint(ed);
+    state.ResumeTiming();
+    if (undoable) {
+      ed.ClearAll(0);
+    } else {
+      ed.ClearText();
+    }
+    Paint(ed);
+    if (!ed.IsEmpty()) state.SkipWithError("the script was not cleared");
+  }
+  state.SetLabel(undoable ? "Clear All, kept for undo" : "ClearText");
+}
+BENCHMARK(BM_Clear)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Undo of a Clear All of the script: the script comes back.
+void BM_UndoClearAll(benchmark::State& state) {
+  CQVWndEdit& ed = *Get().editor;
+  for (auto _ : state) {
+    state.PauseTiming();
+    LoadScript(ed);
+    ed.EmptyUndoBuffer();
+    ed.ClearAll(0);
+    Paint(ed);
+    state.ResumeTiming();
+    ed.CallScintilla(qvsci::SCI_UNDO);
+    Paint(ed);
+    if (ed.GetLength() < int(kScriptBytes)) state.SkipWithError("the script did not come back");
+  }
+}
+BENCHMARK(BM_UndoClearAll)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Range 0: the script's text given to the editor as UTF-8 (SetTextA) or as
+// UTF-16 (SetTextW), into an empty editor.
+void BM_SetText(benchmark::State& state) {
+  CQVWndEdit& ed = *Get().editor;
+  const bool utf16 = state.range(0) == 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ed.ClearText();
+    Paint(ed);
+    state.ResumeTiming();
+    if (utf16) {
+      if (!ed.SetTextW(Get().wide.data(), Get().wide.size())) state.SkipWithError("the text was refused");
+    } else {
+      ed.SetTextA(Get().script.data(), Get().script.size());
+    }
+    Paint(ed);
+  }
+  state.SetLabel(utf16 ? "UTF-16" : "UTF-8");
+  state.counters["MB"] = double(ed.GetLength()) / (1 << 20);
+}
+BENCHMARK(BM_SetText)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_FindAtTheEnd(benchmark::State& state) {
   CQVWndEdit& ed = *Get().editor;
   LoadScript(ed);
@@ -195,11 +263,12 @@ int main(int argc, char** argv) {
   Fixture& f = Get();
   char tmpl[] = "/tmp/tlyeditbenchXXXXXX";
   f.dir = ::mkdtemp(tmpl);
-  const std::string script = MakeScript();
+  f.script = MakeScript();
+  f.wide.assign(f.script.begin(), f.script.end());
   f.utf8Path = (f.dir / "script.sql").string();
   f.utf16Path = (f.dir / "script16.sql").string();
-  Write(f.utf8Path, script);
-  Write(f.utf16Path, Utf16LE(script));
+  Write(f.utf8Path, f.script);
+  Write(f.utf16Path, Utf16LE(f.script));
   f.frame = new wxFrame(nullptr, wxID_ANY, "editor", wxPoint(0, 0), wxSize(1000, 800));
   f.editor = new CQVWndEdit;
   f.editor->Create("script", 0, wxRect(0, 0, 1000, 800), f.frame, wxID_ANY);

@@ -21,6 +21,7 @@ constexpr unsigned SCI_SETUNDOCOLLECTION = 2012;
 constexpr unsigned SCI_SETSAVEPOINT = 2014;
 constexpr unsigned SCI_GETSTYLEDTEXT = 2015;
 constexpr unsigned SCI_CANREDO = 2016;
+constexpr unsigned SCI_GETUNDOCOLLECTION = 2019;
 constexpr unsigned SCI_GETVIEWWS = 2020;
 constexpr unsigned SCI_SETVIEWWS = 2021;
 constexpr unsigned SCI_GOTOPOS = 2025;

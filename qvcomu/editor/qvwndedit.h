@@ -47,6 +47,7 @@ class CQVWndEdit : public wxStyledTextCtrl {
   // Appending more than this to a wrapping editor switches wrap off meanwhile.
   static constexpr int APPEND_WRAP_LIMIT = 4000;
   static constexpr int APPEND_CHUNK = 65536;
+  // Files are read, and UTF-16 text is converted, this many bytes at a time.
   static constexpr size_t FILE_CHUNK = size_t(1) << 20;
 
   // One line's markers: bit n set = marker n on the line.
@@ -305,6 +306,27 @@ class CQVWndEdit : public wxStyledTextCtrl {
   void CloseClearUndo();
   // Replaces the document by the bytes (length -1: terminated).
   void LoadBytes(const char* text, size_t length);
+
+  // While it is active the component reports no insertions or deletions:
+  // for changes of the whole text, whose reports the toolkit would fill
+  // with all of the text turned into wide characters (longer than the
+  // change itself for a large script). End reports the change to the window
+  // and its owners as one change event; an inactive one does nothing.
+  class QuietTextChange {
+   public:
+    explicit QuietTextChange(CQVWndEdit& ed, bool active = true);
+    ~QuietTextChange();
+    QuietTextChange(const QuietTextChange&) = delete;
+    QuietTextChange& operator=(const QuietTextChange&) = delete;
+    void End();
+
+   private:
+    // Reports heard again; true when they include changes of the text.
+    bool Restore();
+    CQVWndEdit& m_ed;
+    intptr_t m_nMask = 0;
+    bool m_bActive;
+  };
 
   uint32_t m_nMenuID;
   tagAccel m_accel;

@@ -184,9 +184,8 @@ int CQVWndEdit::OpenFile(const char* path, uint32_t flags) {
   const bool readOnly = IsReadOnly();
   if (readOnly) CallScintilla(SCI_SETREADONLY, 0);
   // The toolkit copies the text of every insertion it reports into an event:
-  // a load reports none of its chunks (the load itself is what owners hear).
-  const intptr_t eventMask = CallScintilla(SCI_GETMODEVENTMASK);
-  CallScintilla(SCI_SETMODEVENTMASK, 0);
+  // a load reports none of its chunks, only that the text changed.
+  QuietTextChange quiet(*this);
   CallScintilla(SCI_BEGINUNDOACTION);
   CallScintilla(SCI_CLEARALL);
   CallScintilla(SCI_ALLOCATE, toRead + 1);
@@ -216,7 +215,7 @@ int CQVWndEdit::OpenFile(const char* path, uint32_t flags) {
 
   if (counters) counters->PopProgressInfo();
   CallScintilla(SCI_ENDUNDOACTION);
-  CallScintilla(SCI_SETMODEVENTMASK, uintptr_t(eventMask));
+  quiet.End();
   // The load also closes the group a clearing opened for it.
   CloseClearUndo();
   if (readOnly) CallScintilla(SCI_SETREADONLY, 1);

@@ -2,32 +2,79 @@
 // view, undo and the save point, markers.
 #include <wx/app.h>
 
+#include <bit>
+#include <cerrno>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "qvcom/base/qvencoding.h"
 #include "qvcom/base/qvformat.h"
-#include "qvcom/base/qvutf.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcomu/editor/qvscintilla.h"
 #include "qvcomu/editor/qvwndedit.h"
 
 using namespace qvsci;
 
+// ---- changes of the whole text ----------------------------------------------
+
+CQVWndEdit::QuietTextChange::QuietTextChange(CQVWndEdit& ed, bool active) : m_ed(ed), m_bActive(active) {
+  if (!m_bActive) return;
+  m_nMask = m_ed.CallScintilla(SCI_GETMODEVENTMASK);
+  m_ed.CallScintilla(SCI_SETMODEVENTMASK, 0);
+}
+
+CQVWndEdit::QuietTextChange::~QuietTextChange() { Restore(); }
+
+bool CQVWndEdit::QuietTextChange::Restore() {
+  if (!m_bActive) return false;
+  m_bActive = false;
+  m_ed.CallScintilla(SCI_SETMODEVENTMASK, uintptr_t(m_nMask));
+  return (m_nMask & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) != 0;
+}
+
+void CQVWndEdit::QuietTextChange::End() {
+  // Within another quiet change (its mask is empty) the outer one reports.
+  if (!Restore()) return;
+  wxStyledTextEvent changed(wxEVT_STC_CHANGE, m_ed.GetId());
+  changed.SetEventObject(&m_ed);
+  m_ed.GetEventHandler()->ProcessEvent(changed);
+}
+
 // ---- setting text -------------------------------------------------------------
+
+namespace {
+
+// Whether every surrogate stands in a pair, high then low.
+bool IsWellFormedUtf16(const uint16_t* units, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const uint16_t u = units[i];
+    if (u < 0xD800 || u > 0xDFFF) continue;
+    if (u > 0xDBFF || i + 1 == count || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF) return false;
+    ++i;
+  }
+  return true;
+}
+
+}  // namespace
 
 void CQVWndEdit::LoadBytes(const char* text, size_t length) {
   if (!text) text = "";
+  // The component keeps a read-only document as it is.
+  QuietTextChange quiet(*this, !IsReadOnly());
   if (length == size_t(-1)) {
     CallScintilla(SCI_SETTEXT, 0, intptr_t(text));
   } else {
+    // One undo step, as the terminated text's.
+    CallScintilla(SCI_BEGINUNDOACTION);
     CallScintilla(SCI_CLEARALL);
     CallScintilla(SCI_ADDTEXT, length, intptr_t(text));
+    CallScintilla(SCI_ENDUNDOACTION);
   }
+  quiet.End();
 }
 
 void CQVWndEdit::SetTextA(const char* text, size_t length) {
-  // The component keeps a read-only document as it is.
   LoadBytes(text, length);
   CloseClearUndo();
   RefitLineNumbers();
@@ -36,16 +83,49 @@ void CQVWndEdit::SetTextA(const char* text, size_t length) {
 bool CQVWndEdit::SetTextW(const char16_t* text, size_t count) {
   if (!text) text = u"";
   const size_t n = count == size_t(-1) ? std::char_traits<char16_t>::length(text) : count;
-  std::string utf8;
-  if (!qvutf::Utf16ToUtf8(reinterpret_cast<const uint16_t*>(text), n, utf8)) {
+  const auto* units = reinterpret_cast<const uint16_t*>(text);
+  // Checked whole first, so that a broken text changes nothing.
+  if (!IsWellFormedUtf16(units, n)) {
+    errno = EILSEQ;
     CQVMsg& hub = CQVMsg::Get();
     hub.GetLastError("Translate to UTF-8", nullptr, 0, "SetTextW");
     hub.SetLastMessage(MSGTYPE::ERR, "Failed to translate Unicode text to UTF-8", "Translate to UTF-8", 0, "SetTextW",
                        0);
     return false;
   }
-  // A terminated text stays terminated, so it may not hold a zero character.
-  SetTextA(utf8.c_str(), count == size_t(-1) ? size_t(-1) : utf8.size());
+  if (IsReadOnly()) {
+    LoadBytes("", 0);
+    return true;
+  }
+  // Slice by slice, through the converter files are read with, rather than
+  // the whole text converted into a copy first.
+  const OFENCODING& native = std::endian::native == std::endian::little ? OFENCODING::UTF16LE : OFENCODING::UTF16BE;
+  std::unique_ptr<CQVEncode> encode(native.CreateEncode(FILE_CHUNK));
+  if (!encode || !encode->IsValid()) {
+    CQVMsg::Get().LogError("Failed to create encoding object");
+    return false;
+  }
+  QuietTextChange quiet(*this);
+  CallScintilla(SCI_BEGINUNDOACTION);
+  CallScintilla(SCI_CLEARALL);
+  // Room for a text of one byte a unit (scripts are mostly ASCII), so that
+  // the slices do not make the component grow its buffers again and again.
+  CallScintilla(SCI_ALLOCATE, n + 1);
+  const char* bytes = reinterpret_cast<const char*>(text);
+  for (size_t done = 0, total = 2 * n; done < total;) {
+    const size_t take = std::min(total - done, FILE_CHUNK);
+    const char* utf8 = nullptr;
+    size_t cb = 0;
+    if (!encode->ConvertToUTF8(bytes + done, take, utf8, cb)) break;  // not after the check above
+    if (cb) CallScintilla(SCI_ADDTEXT, cb, intptr_t(utf8));
+    done += take;
+  }
+  // A terminated text leaves the caret at the start, as SetTextA does.
+  if (count == size_t(-1)) CallScintilla(SCI_SETEMPTYSELECTION, 0);
+  CallScintilla(SCI_ENDUNDOACTION);
+  quiet.End();
+  CloseClearUndo();
+  RefitLineNumbers();
   return true;
 }
 
@@ -84,7 +164,13 @@ void CQVWndEdit::Allocate(size_t bytes) {
 void CQVWndEdit::ClearText() {
   const bool readOnly = IsReadOnly();
   if (readOnly) CallScintilla(SCI_SETREADONLY, 0);
+  // The history is emptied below, so the old text is not kept for undo:
+  // not copied into it, nor into the deletion's report, which then tells
+  // only where and how much.
+  const bool collect = CallScintilla(SCI_GETUNDOCOLLECTION) != 0;
+  if (collect) CallScintilla(SCI_SETUNDOCOLLECTION, 0);
   CallScintilla(SCI_CLEARALL);
+  if (collect) CallScintilla(SCI_SETUNDOCOLLECTION, 1);
   if (readOnly) CallScintilla(SCI_SETREADONLY, 1);
   SetSavePoint();
   EmptyUndoBuffer();
@@ -101,7 +187,10 @@ void CQVWndEdit::ClearAll(uint32_t flags) {
     m_bClearUndoOpen = true;
     Bind(wxEVT_IDLE, &CQVWndEdit::OnIdleCloseUndo, this);
   }
+  // The old text is kept for undo; only the report goes without it.
+  QuietTextChange quiet(*this, HasText() && !IsReadOnly());
   CallScintilla(SCI_CLEARALL);
+  quiet.End();
   m_find.Reset();
 }
 

@@ -7,6 +7,7 @@
 #include <wx/menu.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "edittest.h"
 #include "qvcomu/editor/qveditres.h"
@@ -57,6 +58,17 @@ TEST(EditorText, Utf16TextLoadsAsUtf8AndABrokenOneChangesNothing) {
   ASSERT_FALSE(hub->Items().empty());
   EXPECT_EQ(hub->Items().back().text, "Failed to translate Unicode text to UTF-8");
   EXPECT_EQ(hub->Items().back().routine, "SetTextW");
+  // A long text goes in by slices: a pair across a slice's edge stays whole,
+  // and a broken character at the very end still changes nothing.
+  const size_t before = CQVWndEdit::FILE_CHUNK / 2 - 1;
+  std::u16string wide(before, u'a');
+  wide += u"😀z";
+  const std::string utf8 = std::string(before, 'a') + "😀z";
+  EXPECT_TRUE(ed->SetTextW(wide.c_str()));
+  EXPECT_TRUE(ed.Text() == utf8) << ed->GetLength();
+  wide.back() = char16_t(0xD83D);
+  EXPECT_FALSE(ed->SetTextW(wide.c_str(), wide.size()));
+  EXPECT_TRUE(ed.Text() == utf8) << ed->GetLength();
 }
 
 TEST(EditorText, RangesOutsideTheTextReadNothing) {
@@ -249,6 +261,90 @@ TEST(EditorFiles, EveryEncodingLoadsToTheSameText) {
   EXPECT_EQ(ed->GetLineNumberDigits(), int(std::to_string(ed->GetLineCount()).size()));
   // The load's chunks went unreported; later changes are reported again.
   EXPECT_EQ(ed->CallScintilla(SCI_GETMODEVENTMASK), SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT);
+}
+
+// What an owner hears when the whole text is set, loaded or cleared: change
+// events, and no modification event that carries the text (the toolkit
+// copies such text into the event as wide characters, which for a large
+// script takes longer than the change itself). Undo stays as it was: one
+// step back to the old text, or no history where the document is new.
+TEST(EditorText, WholeTextChangesAreHeardWithoutTheirText) {
+  tlytest::TempDir dir;
+  const std::string text = "new\ntext\n";
+  const std::string utf8 = dir.Write("utf8.sql", text);
+  const std::string utf16 = dir.Write("utf16.sql", "\xFF\xFE" + Utf16(u"new\ntext\n", false));
+  struct Case {
+    const char* name;
+    std::function<void(CQVWndEdit&)> change;
+    std::string after;
+    bool undoable;
+  } cases[] = {
+      {"a terminated text", [&](CQVWndEdit& e) { e.SetTextA(text.c_str()); }, text, true},
+      {"a text by its length", [&](CQVWndEdit& e) { e.SetTextA("new\ntext\nmore", 9); }, text, true},
+      {"a UTF-16 text", [](CQVWndEdit& e) { EXPECT_TRUE(e.SetTextW(u"new\ntext\n")); }, text, true},
+      {"a UTF-16 text by its count", [](CQVWndEdit& e) { EXPECT_TRUE(e.SetTextW(u"new\ntext\nmore", 9)); }, text,
+       true},
+      {"a new document", [&](CQVWndEdit& e) { e.SetNewDocumentTextA(text.c_str()); }, text, false},
+      {"a new UTF-16 document", [](CQVWndEdit& e) { EXPECT_TRUE(e.SetNewDocumentTextW(u"new\ntext\n")); }, text,
+       false},
+      {"Clear All", [](CQVWndEdit& e) { e.ClearAll(0); }, "", true},
+      {"a clearing for a load, then the load",
+       [&](CQVWndEdit& e) {
+         e.ClearAll(CQVWndEdit::CLEAR_BEGIN_UNDO);
+         e.SetTextA(text.c_str());
+       },
+       text, true},
+      {"a cleared document", [](CQVWndEdit& e) { e.ClearText(); }, "", false},
+      {"a UTF-8 file", [&](CQVWndEdit& e) { EXPECT_EQ(e.OpenFile(utf8.c_str(), 0), 1); }, text, true},
+      {"a UTF-16 file", [&](CQVWndEdit& e) { EXPECT_EQ(e.OpenFile(utf16.c_str(), 0), 1); }, text, true},
+  };
+  std::string old;
+  for (int i = 0; i < 120; ++i) old += "old line " + std::to_string(i) + "\n";
+  Editor ed;
+  ed->SetLineNumbers(true);
+  int changes = 0;
+  std::vector<std::string> carried;
+  ed->Bind(wxEVT_STC_CHANGE, [&](wxStyledTextEvent& e) {
+    e.Skip();
+    ++changes;
+  });
+  ed->Bind(wxEVT_STC_MODIFIED, [&](wxStyledTextEvent& e) {
+    e.Skip();
+    carried.push_back(e.GetString().utf8_string());
+  });
+  for (const Case& c : cases) {
+    ed->SetNewDocumentTextA(old.c_str());
+    ASSERT_EQ(ed->GetLineNumberDigits(), 3) << c.name;
+    changes = 0;
+    carried.clear();
+    c.change(*ed);
+    EXPECT_EQ(ed.Text(), c.after) << c.name;
+    EXPECT_GE(changes, 1) << c.name;
+    for (const std::string& t : carried) EXPECT_EQ(t.size(), 0u) << c.name;
+    // The margin narrows to the new line count.
+    EXPECT_EQ(ed->GetLineNumberDigits(), 1) << c.name;
+    // Later edits are heard with their text again.
+    EXPECT_EQ(ed->CallScintilla(SCI_GETMODEVENTMASK), SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT) << c.name;
+    carried.clear();
+    ed->ReplaceSel("x");
+    EXPECT_EQ(carried, std::vector<std::string>{"x"}) << c.name;
+    ed.Undo();
+    if (c.undoable) {
+      ed.Undo();
+      EXPECT_TRUE(ed.Text() == old) << c.name << ": " << ed.Text().size() << " bytes after undo";
+    } else {
+      EXPECT_FALSE(ed.CanUndo()) << c.name;
+    }
+  }
+  // A read-only editor keeps its text and reports no change.
+  ed->SetNewDocumentTextA(old.c_str());
+  ed->SetReadOnly(true);
+  changes = 0;
+  ed->SetTextA(text.c_str());
+  EXPECT_TRUE(ed->SetTextW(u"new\ntext\n"));
+  ed->ClearAll(0);
+  EXPECT_EQ(ed.Text(), old);
+  EXPECT_EQ(changes, 0);
 }
 
 TEST(EditorFiles, EmptyFilesAndFilesThatCannotBeRead) {
