@@ -277,6 +277,15 @@ class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder, public 
   // transaction: the new node number (or 0 where it goes out through an
   // argument), -1 on failure (reported; the caller rolls back).
   int32_t InsertBookmark(CQVTr* repository, const char* name, int32_t parent, int32_t prev);
+  // A run of node inserts on one connection (a paste of many nodes): the
+  // node, result-set pair and toolbar rows that InsertTreeNode and
+  // InsertNode write through are made once for the run and keep their
+  // statements prepared from one node to the next. Inserts on another
+  // connection use rows of their own as outside a run. EndInsertRun lets go
+  // of the rows and their statements: before the connection is settled and
+  // given back. A new run ends the one before.
+  void BeginInsertRun(CQVTr* repository);
+  void EndInsertRun();
   int32_t InsertQueryNode(CQVTr* repository, const char* name, int32_t parent, int32_t prev,
                           const int32_t rsOid[2]);
   // A comparison folder or the comparison root with its result-set pair
@@ -419,6 +428,8 @@ class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder, public 
   CDOstrelComparisonCmpType m_doComparisonCmpType;
   std::unique_ptr<CDOstrelOpen> m_pOpen;
   std::unique_ptr<CDOstrelOpenRowFilter> m_pOpenRowFilter;
+  struct InsertRun;
+  std::unique_ptr<InsertRun, void (*)(InsertRun*)> m_pInsertRun{nullptr, nullptr};
   COstrelSvcObject m_svcObject1;
   COstrelSvcObject m_svcObject2;
   COstrelSvcComparison m_svcComparison;

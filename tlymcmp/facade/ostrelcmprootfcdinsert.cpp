@@ -4,6 +4,7 @@
 // for folders and object lists the result sets, patterns and comparisons
 // that hang on them. Everything here runs in the caller's transaction except
 // AddTableRINode, and a -1 leaves the rollback to the caller.
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -46,7 +47,53 @@ int32_t AddResultSet(CQVTr* repository, const RSTYPE& type, bool scriptUpd = fal
 
 bool IsOk(int32_t rc) { return COstrelOwnRepository::IsOk(rc); }
 
+// The data object one insert writes through: the run's when there is one
+// (its rows cleared afterwards, its chunk and statements kept for the next
+// node), else one of the insert's own, let go of afterwards.
+template <class D>
+class CInsertRows {
+ public:
+  template <class... A>
+  CInsertRows(D* run, CQVTr* repository, A... args) : m_p(run) {
+    if (!m_p) m_p = &m_own.emplace(args...);
+    m_p->SetTransObject(repository);
+  }
+  ~CInsertRows() {
+    m_p->ResetRows(m_own.has_value());
+    if (m_own) m_p->ClearTransObject();
+  }
+  CInsertRows(const CInsertRows&) = delete;
+  CInsertRows& operator=(const CInsertRows&) = delete;
+  D* operator->() const { return m_p; }
+  D& operator*() const { return *m_p; }
+
+ private:
+  std::optional<D> m_own;
+  D* m_p;
+};
+
 }  // namespace
+
+struct COstrelCmpRootFcd::InsertRun {
+  explicit InsertRun(CQVTr* repository) : m_pTr(repository), m_pairs(nullptr), m_toolbars(nullptr) {}
+  ~InsertRun() {
+    m_nodes.ClearTransObject();
+    m_pairs.ClearTransObject();
+    m_toolbars.ClearTransObject();
+  }
+  CQVTr* m_pTr;
+  CDOstrelNode m_nodes;
+  CDOstrelNodeResultSet m_pairs;
+  CDOstrelNodeToolbar m_toolbars;
+};
+
+void COstrelCmpRootFcd::BeginInsertRun(CQVTr* repository) {
+  EndInsertRun();
+  if (!repository) return;
+  m_pInsertRun = {new (std::nothrow) InsertRun(repository), [](InsertRun* run) { delete run; }};
+}
+
+void COstrelCmpRootFcd::EndInsertRun() { m_pInsertRun.reset(); }
 
 // ---- the node itself ------------------------------------------------------------------------------
 
@@ -58,38 +105,33 @@ int32_t COstrelCmpRootFcd::InsertTreeNode(CQVTr* repository, const NODETYPE& typ
     return -1;
   }
   const std::string nodeName = name ? name : "";
-  CDOstrelNode nodes;
-  nodes.SetTransObject(repository);
-  auto leave = [&](int32_t rc) {
-    nodes.ResetRows();
-    nodes.ClearTransObject();
-    return rc;
-  };
+  InsertRun* run = m_pInsertRun && m_pInsertRun->m_pTr == repository ? m_pInsertRun.get() : nullptr;
+  CInsertRows<CDOstrelNode> nodes(run ? &run->m_nodes : nullptr, repository);
   int16_t status = 0;
   int32_t follower = -1;
   if (parent >= 0) {
-    follower = prev == -1 ? nodes.GetFirstChild(parent, status) : nodes.GetNextNodeNo(prev, status);
-    if (status != 0 && status != 1 && status != SQL_NO_DATA) return leave(-1);
+    follower = prev == -1 ? nodes->GetFirstChild(parent, status) : nodes->GetNextNodeNo(prev, status);
+    if (status != 0 && status != 1 && status != SQL_NO_DATA) return -1;
   }
-  nodes.ResetRows();
-  auto* r = nodes.AddRow();
+  nodes->ResetRows(run == nullptr);
+  auto* r = nodes->AddRow();
   int64_t affected = 0;
   if (r) {
-    nodes.SetCol(r->ind_cmp_oid, r->cmp_oid, m_nCmpOid);
-    nodes.SetCol(r->ind_node_name, r->node_name, nodeName.c_str());
-    nodes.SetColOrNull(r->ind_parent_node_no, r->parent_node_no, parent);
-    nodes.SetColOrNull(r->ind_prev_node_no, r->prev_node_no, prev);
-    nodes.SetCol(r->ind_node_type_cd, r->node_type_cd, type.GetCD());
+    nodes->SetCol(r->ind_cmp_oid, r->cmp_oid, m_nCmpOid);
+    nodes->SetCol(r->ind_node_name, r->node_name, nodeName.c_str());
+    nodes->SetColOrNull(r->ind_parent_node_no, r->parent_node_no, parent);
+    nodes->SetColOrNull(r->ind_prev_node_no, r->prev_node_no, prev);
+    nodes->SetCol(r->ind_node_type_cd, r->node_type_cd, type.GetCD());
     // A top node (no parent, no predecessor) shows open.
-    nodes.SetCol(r->ind_expand_ind, r->expand_ind, static_cast<int16_t>(parent < 0 && prev < 0 ? 1 : 0));
+    nodes->SetCol(r->ind_expand_ind, r->expand_ind, static_cast<int16_t>(parent < 0 && prev < 0 ? 1 : 0));
   }
-  if (!r || !QVSqlOk(nodes.UpdateRow(affected, r, 0x1))) {
+  if (!r || !QVSqlOk(nodes->UpdateRow(affected, r, 0x1))) {
     InsertError("Failed to save node to repository. Node: " + nodeName, "Insert Node", "InsertNode");
-    return leave(-1);
+    return -1;
   }
   const int32_t nodeNo = r->node_no;
-  if (parent >= 0 && nodes.SpliceInsertedNodeIn(nodeNo, follower) > 1) return leave(-1);
-  return leave(nodeNo);
+  if (parent >= 0 && nodes->SpliceInsertedNodeIn(nodeNo, follower) > 1) return -1;
+  return nodeNo;
 }
 
 int32_t COstrelCmpRootFcd::InsertNode(CQVTr* repository, const char* name, int32_t parent, int32_t prev,
@@ -98,41 +140,36 @@ int32_t COstrelCmpRootFcd::InsertNode(CQVTr* repository, const char* name, int32
   const std::string nodeName = name ? name : "";
   const int32_t nodeNo = InsertTreeNode(repository, type, name, parent, prev);
   if (nodeNo < 0) return -1;
-  CDOstrelNodeResultSet pairs(nullptr);
-  pairs.SetTransObject(repository);
-  auto leave = [&](int32_t rc) {
-    pairs.ResetRows();
-    pairs.ClearTransObject();
-    return rc;
-  };
+  InsertRun* run = m_pInsertRun && m_pInsertRun->m_pTr == repository ? m_pInsertRun.get() : nullptr;
+  CInsertRows<CDOstrelNodeResultSet> pairs(run ? &run->m_pairs : nullptr, repository, nullptr);
   int64_t affected = 0;
   if (type.Is(NODETYPE::RESULTSET) || type.Is(NODETYPE::COMPARISON_FOLDER) || type.Is(NODETYPE::COMPARISON_ROOT)) {
     const int32_t ds[2] = {GetDsOid(0), GetDsOid(1)};
     const int mirrors = ds[0] == ds[1] ? 1 : 2;
     bool ok = true;
     for (int side = 0; side < mirrors && ok; ++side) {
-      auto* p = pairs.AddRow();
+      auto* p = pairs->AddRow();
       ok = p != nullptr;
       if (!ok) break;
       const int other = side ^ 1;
-      pairs.SetCol(p->ind_node_no, p->node_no, nodeNo);
-      pairs.SetColOrNull(p->ind_ds_oid, p->ds_oid, ds[side]);
-      pairs.SetColOrNull(p->ind_ds_oid_other, p->ds_oid_other, ds[other]);
-      pairs.SetColOrNull(p->ind_rs_oid, p->rs_oid, rsOid[side]);
-      pairs.SetColOrNull(p->ind_rs_oid_other, p->rs_oid_other, rsOid[other]);
-      pairs.SetColOrNull(p->ind_wcl_oid, p->wcl_oid, wclOid[side]);
-      pairs.SetColOrNull(p->ind_wcl_oid_other, p->wcl_oid_other, wclOid[other]);
-      ok = QVSqlOk(pairs.UpdateRow(affected, p, 0x1));
+      pairs->SetCol(p->ind_node_no, p->node_no, nodeNo);
+      pairs->SetColOrNull(p->ind_ds_oid, p->ds_oid, ds[side]);
+      pairs->SetColOrNull(p->ind_ds_oid_other, p->ds_oid_other, ds[other]);
+      pairs->SetColOrNull(p->ind_rs_oid, p->rs_oid, rsOid[side]);
+      pairs->SetColOrNull(p->ind_rs_oid_other, p->rs_oid_other, rsOid[other]);
+      pairs->SetColOrNull(p->ind_wcl_oid, p->wcl_oid, wclOid[side]);
+      pairs->SetColOrNull(p->ind_wcl_oid_other, p->wcl_oid_other, wclOid[other]);
+      ok = QVSqlOk(pairs->UpdateRow(affected, p, 0x1));
     }
     if (!ok) {
       InsertError("Failed to save node to node resultset table in repository\n\nNode: " + nodeName, "Insert Node",
                   "InsertNode");
-      return leave(-1);
+      return -1;
     }
   } else if (!type.Is(NODETYPE::BOOKMARK)) {
     InsertError(std::string("Invalid node type code ") + type.GetCD() + "\nNode: " + nodeName, "Insert Node",
                 "InsertNode");
-    return leave(-1);
+    return -1;
   }
 
   if (!kind.Is(SYNCID::None) && kind.GetDefaultToolbarTypeCount() > 1) {
@@ -143,15 +180,11 @@ int32_t COstrelCmpRootFcd::InsertNode(CQVTr* repository, const char* name, int32
       codes.erase("TBCSCPT0");
     else if (rsOid[1] < 0)
       codes.erase("TBCSCPT1");
-    CDOstrelNodeToolbar toolbars(repository);
+    CInsertRows<CDOstrelNodeToolbar> toolbars(run ? &run->m_toolbars : nullptr, repository, repository);
     for (const std::string& code : codes)
-      if (ostreltable::IsFail(toolbars.Insert(nodeNo, kind.GetCD(), code.c_str()))) {
-        toolbars.ClearTransObject();
-        return leave(-1);
-      }
-    toolbars.ClearTransObject();
+      if (ostreltable::IsFail(toolbars->Insert(nodeNo, kind.GetCD(), code.c_str()))) return -1;
   }
-  return leave(nodeNo);
+  return nodeNo;
 }
 
 int32_t COstrelCmpRootFcd::InsertBookmark(CQVTr* repository, const char* name, int32_t parent, int32_t prev) {

@@ -142,16 +142,25 @@ int32_t COstrelCmpRootTreeStore::InsertObjectList(NODE* root, NODE& node, int32_
 bool COstrelCmpRootTreeStore::BeginBatch(NODE* root) {
   EndBatch(false);
   EndInsert(false);
-  if (!FcdOf(root)) return false;
+  COstrelCmpRootFcd* fcd = FcdOf(root);
+  if (!fcd) return false;
   m_pInsert = std::make_unique<COstrelOwnRepository>();
   m_bBatch = m_pInsert->Get() != nullptr;
-  if (!m_bBatch) m_pInsert.reset();
-  return m_bBatch;
+  if (!m_bBatch) {
+    m_pInsert.reset();
+    return false;
+  }
+  // The batch's nodes are written through one set of rows and statements.
+  m_pBatchFcd = fcd;
+  fcd->BeginInsertRun(m_pInsert->Get());
+  return true;
 }
 
 void COstrelCmpRootTreeStore::EndBatch(bool commit) {
   if (!m_bBatch) return;
   m_bBatch = false;
+  if (m_pBatchFcd) m_pBatchFcd->EndInsertRun();
+  m_pBatchFcd = nullptr;
   EndInsert(commit);
 }
 

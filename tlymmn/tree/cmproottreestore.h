@@ -36,4 +36,6 @@ class COstrelCmpRootTreeStore : public IOstrelTreeStore {
   std::unique_ptr<COstrelOwnRepository> m_pInsert;
   // The insert connection is a batch's, settled only at its end.
   bool m_bBatch = false;
+  // The facade whose insert run the batch holds open.
+  COstrelCmpRootFcd* m_pBatchFcd = nullptr;
 };

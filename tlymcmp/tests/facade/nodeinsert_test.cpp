@@ -6,6 +6,8 @@
 
 #include <set>
 
+#include "qvcom/dataobject/qvbuf.h"
+#include "qvcom/runtime/qvheapholder.h"
 #include "testsupport/facadefixture.h"
 #include "tlymcom/vocab/cmptype.h"
 #include "tlymcom/vocab/objecttype.h"
@@ -324,6 +326,66 @@ TEST_P(NodeInsertTest, NamesAreValuesAndOverLongOrBrokenOnesAreRefused) {
   }
   m_tr->Rollback();
   EXPECT_EQ(Scalar(count), before);
+}
+
+// A run of inserts on one connection, as a paste makes them: every node lands
+// where it was asked to go (after the last, first, between two) with its
+// result-set pairs and toolbars; the run's rows take their blocks once for
+// all its nodes; after the run a lone insert on the connection still works.
+TEST_P(NodeInsertTest, ARunOfInsertsStoresEveryNodeWholeAndTakesItsRowBlocksOnce) {
+  const int32_t mine = No("My Comparisons");
+  const int32_t none[2] = {-1, -1};
+  int blocks = 0;
+  CQVHeap::SetFailHook([&](size_t size) {
+    if (size >= qvbuf::ChunkBytes) ++blocks;
+    return false;
+  });
+  m_fcd->BeginInsertRun(m_tr);
+  const int32_t folder = m_fcd->InsertTreeNode(m_tr, NODETYPE::COMPARISON_FOLDER, "Bulk", mine, -1);
+  std::vector<int32_t> order;
+  int32_t prev = -1;
+  for (int i = 0; folder > 0 && i < 20; ++i) {
+    prev = m_fcd->InsertQueryNode(m_tr, ("q" + N(i)).c_str(), folder, prev, none);
+    if (prev < 0) break;
+    order.push_back(prev);
+  }
+  int32_t first = -1, between = -1;
+  if (order.size() == 20) {
+    first = m_fcd->InsertQueryNode(m_tr, "first", folder, -1, none);
+    between = m_fcd->InsertQueryNode(m_tr, "between", folder, order[4], none);
+  }
+  m_fcd->EndInsertRun();
+  CQVHeap::SetFailHook(nullptr);
+  ASSERT_GT(folder, 0) << m_hub.Dump();
+  ASSERT_EQ(order.size(), 20u) << m_hub.Dump();
+  ASSERT_GT(first, 0) << m_hub.Dump();
+  ASSERT_GT(between, 0) << m_hub.Dump();
+  // The node rows and the pair rows: one block each for the whole run.
+  EXPECT_EQ(blocks, 2);
+  order.insert(order.begin() + 5, between);
+  order.insert(order.begin(), first);
+  const int32_t lone = m_fcd->InsertQueryNode(m_tr, "lone", folder, order.back(), none);
+  ASSERT_GT(lone, 0) << m_hub.Dump();
+  order.push_back(lone);
+  ASSERT_TRUE(QVSqlOk(m_tr->Commit()));
+
+  std::vector<int32_t> chain;
+  std::string at = Scalar("select node_no from ostrel_node where parent_node_no = " + N(folder) +
+                          " and prev_node_no is null");
+  while (at != "<null>" && chain.size() <= order.size()) {
+    chain.push_back(std::stoi(at));
+    if (Count("ostrel_node where prev_node_no = " + at) == 0) break;
+    at = Scalar("select node_no from ostrel_node where prev_node_no = " + at);
+  }
+  EXPECT_EQ(chain, order);
+  const std::set<std::string> toolbars = KindToolbars(SYNCID::CMPQUERY_FCD, true, false);
+  for (int32_t node : order) {
+    SCOPED_TRACE(node);
+    EXPECT_EQ(Count("ostrel_node where node_no = " + N(node) + " and parent_node_no = " + N(folder)), 1);
+    EXPECT_EQ(Count("ostrel_node_resultset where node_no = " + N(node)), 2);
+    EXPECT_EQ(Rs(node, 0), -1);
+    EXPECT_EQ(Toolbars(node), toolbars);
+  }
 }
 
 TEST_P(NodeInsertTest, TheSelectionIsStoredAndReadBack) {
