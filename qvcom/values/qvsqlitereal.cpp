@@ -72,7 +72,8 @@ std::string ExactProduct(double v) {
   // the last step gives v itself.
   while (exp != 0) {
     const int step = std::clamp(exp, -500, 500);
-    out += "*" + PowerOfTwo(step);
+    out += '*';
+    out += PowerOfTwo(step);
     exp -= step;
   }
   return out + ")";
