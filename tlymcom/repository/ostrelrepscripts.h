@@ -58,8 +58,10 @@ class COstrelRepScripts {
   // the search flags, the levels of an update step (-1 when not used) and an
   // optional suffix of its own. Found: true with the path and the file name.
   // Not found: the user is asked through SetLocateFile's function unless
-  // SEARCH_NO_ASK is set; a file the user chose makes the folder above its
-  // own the only script folder of every later search in the process.
+  // SEARCH_NO_ASK is set; a file the user chose makes the script folder it
+  // stands in (the folder above its own, or above its Shared folder for a
+  // file of a shared level folder) the only script folder of every later
+  // search in the process.
   bool FindSQLFile(std::string& path, std::string& fileName, const char* base, const DBMSTYPE& dbms, uint32_t flags,
                    int from = -1, int to = -1, const char* suffix = nullptr);
   // The script folder a user's answer chose (empty: none yet), and its reset.

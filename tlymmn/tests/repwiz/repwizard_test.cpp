@@ -686,6 +686,34 @@ TEST_F(RepFileNameTest, AFileTheUserLocatedMakesItsParentTheOnlyFolder) {
   EXPECT_FALSE(scripts.FindSQLFile(path, name, "crt_trigger", DBMSTYPE::Postgres, 0));
 }
 
+// A located file of a shared level folder (<Sql>/Shared/<level>/<name>)
+// makes the folder that holds its Shared folder the only script folder: the
+// next step's script and the shared lookup files are found there too,
+// without asking again.
+TEST_F(RepFileNameTest, AFileOfASharedLevelFolderTheUserLocatedMakesItsScriptFolderTheOnlyOne) {
+  fs::path installed = fs::path(m_dir.Path()) / "Sql";
+  fs::path mine = fs::path(m_dir.Path()) / "Mine";
+  WriteRepWizFile(installed / "Shared" / "ostrel_dbms_object.sql", "");
+  WriteRepWizFile(mine / "Shared" / "144" / "upd_rep_143_144.sql", "");
+  WriteRepWizFile(mine / "Shared" / "145" / "upd_rep_144_145.sql", "");
+  WriteRepWizFile(mine / "Shared" / "ostrel_dbms_object.sql", "");
+  COstrelRepScripts scripts(installed.string());
+  std::vector<std::string> asked;
+  scripts.SetLocateFile([&](const std::string& name) {
+    asked.push_back(name);
+    return (mine / "Shared" / "144" / name).string();
+  });
+  const uint32_t S = COstrelRepScripts::SEARCH_SHARED, L = COstrelRepScripts::SEARCH_LEVEL_FOLDER;
+  std::string path, name;
+  ASSERT_TRUE(scripts.FindSQLFile(path, name, "upd_rep", DBMSTYPE::SQLite, S | L, 143, 144));
+  EXPECT_EQ(fs::path(COstrelRepScripts::GetRememberedFolder()), mine);
+  EXPECT_TRUE(scripts.FindSQLFile(path, name, "upd_rep", DBMSTYPE::SQLite, S | L, 144, 145));
+  EXPECT_EQ(fs::path(path), mine / "Shared" / "145" / "upd_rep_144_145.sql");
+  EXPECT_TRUE(scripts.FindSQLFile(path, name, "ostrel_dbms_object", DBMSTYPE::SQLite, S, 144, 145));
+  EXPECT_EQ(fs::path(path), mine / "Shared" / "ostrel_dbms_object.sql");
+  EXPECT_EQ(asked, std::vector<std::string>{"upd_rep_143_144.sql"});
+}
+
 }  // namespace
 
 // ---- the comparison roots of a level-124 repository
