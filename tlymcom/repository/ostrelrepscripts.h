@@ -17,7 +17,7 @@ class DBMSTYPE;
 class COstrelRepScripts {
  public:
   // The repository level this program creates and reads.
-  static constexpr int16_t REPOSITORY_LEVEL = 144;
+  static constexpr int16_t REPOSITORY_LEVEL = 145;
   // The lookup-table files, in the order a new repository loads them.
   static constexpr size_t LOOKUP_FILE_COUNT = 57;
   static const char* const LOOKUP_FILES[LOOKUP_FILE_COUNT];
@@ -47,7 +47,7 @@ class COstrelRepScripts {
   static constexpr uint32_t SEARCH_LEVEL_FOLDER = 0x4;   // <base>_<from>_<to>.sql (Shared/<to>/ when shared)
   static constexpr uint32_t SEARCH_NO_ASK = 0x8;         // a missing file is not asked for
   // The level a level name is never made for: the current one.
-  static constexpr int LEVEL_CURRENT = 144;
+  static constexpr int LEVEL_CURRENT = REPOSITORY_LEVEL;
 
   // Asked for a file that no script folder holds, with its file name: the
   // path the user chose, or empty for none.
