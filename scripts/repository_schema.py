@@ -14,7 +14,7 @@ on every product.
 import os
 import sys
 
-LEVEL = 144
+LEVEL = 145
 
 # Column kinds -> the type each product stores them as. Timestamps keep
 # fractions of a second; long text has no length limit.

@@ -72,8 +72,9 @@ class TestRepository {
     return out;
   }
 
-  // A digest of every script of the Sql/ folder: repositories made from the
-  // same scripts are the same, so one made earlier can be copied.
+  // A digest of every script of the Sql/ folder and of the level the program
+  // records: repositories made from the same scripts at the same level are
+  // the same, so one made earlier can be copied.
   static std::string ScriptsDigest() {
     namespace fs = std::filesystem;
     std::vector<std::string> files;
@@ -82,7 +83,7 @@ class TestRepository {
          it.increment(ec))
       if (it->is_regular_file()) files.push_back(it->path().string());
     std::sort(files.begin(), files.end());
-    size_t h = 0;
+    size_t h = static_cast<size_t>(COstrelRepScripts::REPOSITORY_LEVEL);
     for (const std::string& f : files) {
       std::ifstream in(f, std::ios::binary);
       std::stringstream text;

@@ -1,2 +1,2 @@
 -- Repository levels that this release creates.
-insert into ostrel_replevel (replevel, description) values (144, 'Repository level 144');
+insert into ostrel_replevel (replevel, description) values (145, 'Repository level 145');

@@ -1,1 +1,1 @@
--- Newer repository levels that an application level may use: none, level 144 is the newest.
+-- Newer repository levels that an application level may use: none, level 145 is the newest.

@@ -257,9 +257,22 @@ TEST_F(BatchRunTest, TheUpdateOfAProfilesRepositoryGoesToTheDataSourceItNames) {
     EXPECT_TRUE(hub->HasMsg("Repository script upd_rep for level 144 was not found")) << hub->Dump();
     EXPECT_EQ(tlytest::Scalar(db, "select replevel from ostrel_repository where rep_type_cd = 'CUR'"), "143");
 
+    // Made by an earlier build of level 144: without the object SQL shipped
+    // since, and with a row of the user's. The installed step to 145 loads
+    // the shipped rows and keeps the user's; a second update does nothing.
+    const char* objects = "select count(*) from ostrel_dbms_object";
+    const std::string shipped = tlytest::Scalar(db, objects);
+    ASSERT_TRUE(db.Exec("delete from ostrel_dbms_object"));
+    ASSERT_TRUE(db.Exec("insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql) values "
+                        "('PG', 'VIEW', 'RS', 'select 1')"));
     ASSERT_TRUE(db.Exec("update ostrel_repository set replevel = 144 where rep_type_cd = 'CUR'"));
     hub->Clear();
     EXPECT_EQ(tlyapp::UpdateProfileRepository(embedded, 1), 0) << hub->Dump();
+    EXPECT_EQ(tlytest::Scalar(db, "select replevel from ostrel_repository where rep_type_cd = 'CUR'"), "145");
+    EXPECT_EQ(tlytest::Scalar(db, objects + std::string(" where object_type_cd <> 'VIEW'")), shipped);
+    EXPECT_EQ(tlytest::Scalar(db, objects + std::string(" where object_type_cd = 'VIEW'")), "1");
+    EXPECT_EQ(tlyapp::UpdateProfileRepository(embedded, 1), 0) << hub->Dump();
+    EXPECT_EQ(tlytest::Scalar(db, objects + std::string(" where object_type_cd <> 'VIEW'")), shipped);
     EXPECT_FALSE(std::filesystem::exists(embedded));
     ASSERT_EQ(setup.ResetRepository(), 0);
     ASSERT_EQ(setup.DeleteEntry(entry), 0);

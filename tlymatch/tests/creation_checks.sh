@@ -13,10 +13,10 @@ export XDG_DATA_HOME
 level_query="select replevel from ostrel_repository where rep_type_cd = 'CUR'"
 
 
-# is_repository DB: the database answers with level 144.
+# is_repository DB: the database answers with level 145.
 is_repository() {
   out=$("$exe" --database "$1" --sql "$level_query" 2>&1) || fail "$1 is no repository: $out"
-  echo "$out" | grep -Eq "^ *144 *$" || fail "$1 has no level 144: $out"
+  echo "$out" | grep -Eq "^ *145 *$" || fail "$1 has no level 145: $out"
 }
 
 # What a creation stopped halfway left behind: tables, no level row.
@@ -26,9 +26,11 @@ refused "half-made repository" "is not a complete repository: it records no repo
 sqlite3 "$d/other.db" "create table t (a integer)"
 refused "database without the tables" "is not a complete repository: it has no repository tables" \
   --database "$d/other.db"
-sqlite3 "$d/old.db" "create table ostrel_repository (rep_type_cd char(8), replevel smallint, ctrl_upd_dtm timestamp,
-  ctrl_usr_id varchar(256)); insert into ostrel_repository values ('CUR', 143, null, null);"
-refused "older level" "its repository level is 143, where this program uses level 144" --database "$d/old.db"
+# A repository of level 143: one this program made, its level put back.
+"$exe" --database "$d/old.db" > /dev/null 2>&1 || fail "could not make old.db"
+sqlite3 "$d/old.db" "update ostrel_repository set replevel = 143 where rep_type_cd = 'CUR'" ||
+  fail "sqlite3 could not change old.db"
+refused "older level" "its repository level is 143, where this program uses level 145" --database "$d/old.db"
 refused "older level, how to update" "Update it with: tlymatch --database $d/old.db --update-repository" \
   --database "$d/old.db"
 
@@ -94,7 +96,8 @@ echo "$out" | grep -q "^Created" && fail "missing lookup file: said Created: $ou
 echo "missing lookup file: refused"
 
 # The update of an older repository: without the step's script it fails and
-# names it; with it the level is written and the database opens.
+# names it; with it every step to the program's level runs and the database
+# opens.
 if out=$("$copy/tlymatch" --database "$d/old.db" --update-repository 2>&1); then
   fail "update without its script: exited 0: $out"
 fi
@@ -102,13 +105,54 @@ echo "$out" | grep -q "Repository script upd_rep for level 144 was not found" ||
 mkdir -p "$copy/Sql/Shared/144"
 echo "-- nothing changes from 143 to 144 here" > "$copy/Sql/Shared/144/upd_rep_143_144.sql"
 out=$("$copy/tlymatch" --database "$d/old.db" --update-repository 2>&1) || fail "update: exited $?: $out"
-echo "$out" | grep -q "^Updated the repository $d/old.db from level 143 to level 144" || fail "update: not said: $out"
+echo "$out" | grep -q "^Updated the repository $d/old.db from level 143 to level 145" || fail "update: not said: $out"
 out=$("$copy/tlymatch" --database "$d/old.db" --update-repository 2>&1) || fail "update again: exited $?: $out"
-echo "$out" | grep -q "is at level 144 already" || fail "update again: $out"
+echo "$out" | grep -q "is at level 145 already" || fail "update again: $out"
 "$exe" --database "$d/old.db" > /dev/null 2>&1 || fail "the updated repository does not open"
 refused "update of a database without one" "holds no repository to update" --database "$d/other.db" \
   --update-repository
 echo "older repository: updated"
+
+# A repository an earlier build made at level 144 lacks the object SQL shipped
+# since then. The installed step to 145 brings the shipped lookup rows to what
+# a new repository holds and keeps a row the user added; a second update
+# finds nothing to do.
+lookup_tables="ostrel_dbms_object ostrel_dbms_sql_key ostrel_dbms_column_code ostrel_replevel ostrel_node_type"
+user_row="insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql) values ('PG', 'VIEW',
+  'RS', 'select viewname from pg_views')"
+# lookup_rows DB: the rows of those tables, without the audit columns.
+lookup_rows() {
+  cp "$1" "$d/rows.db"
+  for t in $lookup_tables; do
+    sqlite3 "$d/rows.db" "update $t set ctrl_ins_dtm = null, ctrl_upd_dtm = null, ctrl_usr_id = null;
+      select '$t', * from $t order by 2, 3, 4, 5, 6;" || fail "sqlite3 could not read $t of $1"
+  done
+  rm -f "$d/rows.db"
+}
+for db in fresh.db made144.db; do
+  "$exe" --database "$d/$db" > /dev/null 2>&1 || fail "could not make $db"
+done
+sqlite3 "$d/made144.db" "delete from ostrel_dbms_object; delete from ostrel_dbms_sql_key;
+  delete from ostrel_dbms_column_code; delete from ostrel_replevel;
+  insert into ostrel_replevel (replevel, description) values (144, 'Repository level 144');
+  update ostrel_repository set replevel = 144 where rep_type_cd = 'CUR'" || fail "sqlite3 could not change made144.db"
+for db in fresh.db made144.db; do
+  sqlite3 "$d/$db" "$user_row" || fail "sqlite3 could not add the user's row to $db"
+done
+expected=$(lookup_rows "$d/fresh.db")
+[ "$(lookup_rows "$d/made144.db")" = "$expected" ] && fail "made144.db has the lookup rows already"
+refused "level 144" "its repository level is 144, where this program uses level 145" --database "$d/made144.db"
+out=$("$exe" --database "$d/made144.db" --update-repository 2>&1) || fail "update of 144: exited $?: $out"
+echo "$out" | grep -q "^Updated the repository $d/made144.db from level 144 to level 145" ||
+  fail "update of 144: not said: $out"
+got=$(lookup_rows "$d/made144.db")
+[ "$got" = "$expected" ] || fail "update of 144: the lookup rows differ from a new repository's (< updated, > new):
+$(echo "$got" > "$d/got.txt"; echo "$expected" | diff "$d/got.txt" - | head -20)"
+out=$("$exe" --database "$d/made144.db" --update-repository 2>&1) || fail "update of 144 again: exited $?: $out"
+echo "$out" | grep -q "is at level 145 already" || fail "update of 144 again: $out"
+[ "$(lookup_rows "$d/made144.db")" = "$expected" ] || fail "update of 144 again: the lookup rows changed"
+is_repository "$d/made144.db"
+echo "repository of level 144: updated"
 
 # A disk that fills while the repository is made (here a file size limit,
 # which fails every write past it as a full disk does): the creation stops

@@ -13,9 +13,9 @@ echo "$out" | grep -q "^Created the embedded database $XDG_DATA_HOME/tallymatch/
 echo "$out" | grep -q "^Connected to SQLite .*(dialect code SQLITE)" || fail "not connected"
 echo "$out" | grep -q "^(1 row)" || fail "no result printed"
 
-# The new database is a repository: every table, level 144, foreign keys on.
+# The new database is a repository: every table, level 145, foreign keys on.
 out=$("$exe" --sql "select replevel from ostrel_repository where rep_type_cd = 'CUR'" 2>&1) || fail "level query exited $?: $out"
-echo "$out" | grep -Eq "^ *144 *$" || fail "repository level 144 not recorded: $out"
+echo "$out" | grep -Eq "^ *145 *$" || fail "repository level 145 not recorded: $out"
 out=$("$exe" --sql "select count(*) as tables from sqlite_master where type = 'table' and name like 'ostrel%'" 2>&1) || fail "table count exited $?: $out"
 echo "$out" | grep -Eq "^ *9[0-9] *$" || fail "repository tables missing: $out"
 out=$("$exe" --sql "pragma foreign_keys" 2>&1) || fail "pragma exited $?: $out"

@@ -12,6 +12,7 @@
 
 #include "qvcom/base/qvobject.h"
 #include "tlymcom/datasource/datasourceentry.h"
+#include "tlymcom/repository/ostrelrepscripts.h"
 #include "tlymcom/vocab/dsitem.h"
 
 namespace plt {
@@ -38,7 +39,7 @@ class COstrelDsSetup : public CQVObject {
   static constexpr const char* RE_ALLOW_MULT_ACTIVE_STMTS = "AllowMultActiveStmts";
   static constexpr const char* RE_MULT_ACTIVE_STMTS_SUPPORTED = "MultActiveStmtsSupported";
   // The repository level this program works with.
-  static constexpr uint32_t REPOSITORY_LEVEL = 144;
+  static constexpr uint32_t REPOSITORY_LEVEL = COstrelRepScripts::REPOSITORY_LEVEL;
   static constexpr const char* EMBEDDED_NAME = "<Embedded Repository>";
 
   // The process-wide setup over the application profile.

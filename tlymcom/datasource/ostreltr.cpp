@@ -12,6 +12,7 @@
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/runtime/qvappsite.h"
 #include "tlymcom/datasource/datasourceentry.h"
+#include "tlymcom/repository/ostrelrepscripts.h"
 #include "tlymcom/vocab/objecttype.h"
 
 namespace {
@@ -81,7 +82,7 @@ int16_t COstrelTr::ConnectEntry(Natives& natives, const tagDataSourceEntry& entr
 }
 
 bool COstrelTr::IsValidRepository() {
-  return IsConnected() && GetRepositoryLevel() >= 144;
+  return IsConnected() && GetRepositoryLevel() >= COstrelRepScripts::REPOSITORY_LEVEL;
 }
 
 int32_t COstrelTr::GetRecordedRepositoryLevel() {

@@ -15,6 +15,7 @@
 #include "platform/waitable.h"
 #include "qvcom/odbc/qvtr.h"
 #include "tlymcom/pool/ostrelrepositorysite.h"
+#include "tlymcom/repository/ostrelrepscripts.h"
 
 struct tagDataSourceEntry;
 class COstrelDsPoolRepository;
@@ -25,7 +26,7 @@ class COstrelDsTableRegistrar;
 class COstrelComFcd : public IOstrelRepositorySite {
  public:
   // The repository level this program works with.
-  static constexpr int32_t APP_REPLEVEL = 144;
+  static constexpr int32_t APP_REPLEVEL = COstrelRepScripts::REPOSITORY_LEVEL;
 
   // The instance, created on first call (safe from any thread).
   static COstrelComFcd* Get();

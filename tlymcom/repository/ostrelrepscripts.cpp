@@ -276,9 +276,13 @@ bool COstrelRepScripts::FindSQLFile(std::string& path, std::string& fileName, co
   if ((flags & SEARCH_NO_ASK) || !m_fnLocate) return false;
   std::string chosen = m_fnLocate(name);
   if (chosen.empty()) return false;
+  // The chosen file stands where the one asked for would: <Sql>/<folder>/<name>,
+  // or one folder deeper in a shared level folder (<Sql>/Shared/<level>/<name>).
+  fs::path root = fs::path(chosen).parent_path().parent_path();
+  if (shared && (levelFolder || levelName)) root = root.parent_path();
   {
     std::lock_guard g(g_lockRemembered);
-    g_strRemembered = fs::path(chosen).parent_path().parent_path().string();
+    g_strRemembered = root.string();
   }
   path = chosen;
   fileName = fs::path(chosen).filename().string();

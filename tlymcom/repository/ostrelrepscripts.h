@@ -17,7 +17,7 @@ class DBMSTYPE;
 class COstrelRepScripts {
  public:
   // The repository level this program creates and reads.
-  static constexpr int16_t REPOSITORY_LEVEL = 144;
+  static constexpr int16_t REPOSITORY_LEVEL = 145;
   // The lookup-table files, in the order a new repository loads them.
   static constexpr size_t LOOKUP_FILE_COUNT = 57;
   static const char* const LOOKUP_FILES[LOOKUP_FILE_COUNT];
@@ -47,7 +47,7 @@ class COstrelRepScripts {
   static constexpr uint32_t SEARCH_LEVEL_FOLDER = 0x4;   // <base>_<from>_<to>.sql (Shared/<to>/ when shared)
   static constexpr uint32_t SEARCH_NO_ASK = 0x8;         // a missing file is not asked for
   // The level a level name is never made for: the current one.
-  static constexpr int LEVEL_CURRENT = 144;
+  static constexpr int LEVEL_CURRENT = REPOSITORY_LEVEL;
 
   // Asked for a file that no script folder holds, with its file name: the
   // path the user chose, or empty for none.
@@ -58,8 +58,10 @@ class COstrelRepScripts {
   // the search flags, the levels of an update step (-1 when not used) and an
   // optional suffix of its own. Found: true with the path and the file name.
   // Not found: the user is asked through SetLocateFile's function unless
-  // SEARCH_NO_ASK is set; a file the user chose makes the folder above its
-  // own the only script folder of every later search in the process.
+  // SEARCH_NO_ASK is set; a file the user chose makes the script folder it
+  // stands in (the folder above its own, or above its Shared folder for a
+  // file of a shared level folder) the only script folder of every later
+  // search in the process.
   bool FindSQLFile(std::string& path, std::string& fileName, const char* base, const DBMSTYPE& dbms, uint32_t flags,
                    int from = -1, int to = -1, const char* suffix = nullptr);
   // The script folder a user's answer chose (empty: none yet), and its reset.

@@ -149,6 +149,12 @@ TEST_F(RepWizDlgTest, AnOlderLevelOffersUpdateAndReachesTheCurrentLevel) {
   fs::create_directories(step.parent_path());
   std::ofstream(other) << "create table rw_wrong (x integer);\n";
   std::ofstream(step) << "create table rw_step_144 (x integer);\n";
+  // The step after it, found in the same folder without asking.
+  const fs::path steps = step.parent_path().parent_path();
+  fs::create_directories(steps / "145");
+  std::ofstream(steps / "145" / "upd_rep_144_145.sql") << "create table rw_step_145 (x integer);\n";
+  for (const char* f : {"ostrel_dbms_object", "ostrel_dbms_sql_key", "ostrel_dbms_column_code", "ostrel_replevel"})
+    std::ofstream(steps / (std::string(f) + ".sql")) << "-- none\n";
   std::vector<std::string> asked;
   MXWndRepWizParent<repwizDialogTYPE>::SetFileChooser([&](wxWindow*, const std::string& required) {
     asked.push_back(required);
@@ -166,6 +172,7 @@ TEST_F(RepWizDlgTest, AnOlderLevelOffersUpdateAndReachesTheCurrentLevel) {
   EXPECT_EQ(Level(), COstrelRepWizard::CURRENT_LEVEL);
   tlytest::Result rows;
   EXPECT_TRUE(m_db.Query("select count(*) from rw_step_144", &rows));
+  EXPECT_TRUE(m_db.Query("select count(*) from rw_step_145", &rows));
   EXPECT_FALSE(m_db.Query("select count(*) from rw_wrong", &rows));
 }
 

@@ -33,6 +33,9 @@ const std::vector<const char*>& StepLookups(int from) {
        {"ostrel_comment_style", "ostrel_date_time_literal", "ostrel_encoding", "ostrel_end_of_line",
         "ostrel_identifier_case", "ostrel_nill_is_null", "ostrel_quote_identifier", "ostrel_rtrim_space",
         "ostrel_statement_separator", "ostrel_zero_is_null"}},
+      // The step's script removes the shipped rows of these tables that a
+      // level-144 build may hold in an older form, or not at all.
+      {144, {"ostrel_dbms_object", "ostrel_dbms_sql_key", "ostrel_dbms_column_code", "ostrel_replevel"}},
   };
   static const std::vector<const char*> none;
   auto it = lookups.find(from);
@@ -252,6 +255,12 @@ int32_t COstrelRepWizard::UpdateRepositoryStep(int from, int to, int64_t& errors
         return -1;
       return FinishStep(paths, from, to, errors, canceled);
     }
+    case 144:
+      // No schema change: the shipped lookup rows are brought to this
+      // release's, the rows a user added left as they are.
+      if (!preload(mysql || oracle) || !add("upd_rep", kShared | kLevelFolder) || !lookups(StepLookups(from)))
+        return -1;
+      return FinishStep(paths, from, to, errors, canceled);
     case 132:
     case 135:
     case 136:

@@ -307,10 +307,10 @@ TEST_F(RepositoryLevelTest, LevelFromTablesAndRecord) {
       EXPECT_TRUE(cap->HasLog("Repository level recorded (130) is lower than the level its tables show (142)"))
           << cap->Dump();
     }
-    EXPECT_EQ(tr.IsValidRepository(), c.level >= 144) << c.what;
+    EXPECT_EQ(tr.IsValidRepository(), c.level >= 145) << c.what;
     tr.Disconnect();
     EXPECT_EQ(NewSetup().GetRepositoryLevel(e), c.level) << c.what;
-    EXPECT_EQ(NewSetup().CheckRepository(e), c.level >= 144 ? 1 : 0) << c.what;
+    EXPECT_EQ(NewSetup().CheckRepository(e), c.level >= 145 ? 1 : 0) << c.what;
   }
   COstrelTr unconnected;
   EXPECT_EQ(unconnected.GetRepositoryLevel(), -1);

@@ -238,12 +238,12 @@ TEST_F(DsSetupTest, RepositoryEntry) {
   tagDataSourceEntry r;
   EXPECT_EQ(setup.GetRepositry(r), -1);
   EXPECT_EQ(setup.SetRepository(n), 0);
-  EXPECT_EQ(Stored("Repository144"), int32_t(n));
+  EXPECT_EQ(Stored("Repository145"), int32_t(n));
   // Setting it again writes nothing.
-  plt::AppProfile().WriteInt("DataSources64", "Repository144", 42);
+  plt::AppProfile().WriteInt("DataSources64", "Repository145", 42);
   EXPECT_EQ(setup.SetRepository(n), 0);
-  EXPECT_EQ(Stored("Repository144"), 42);
-  plt::AppProfile().WriteInt("DataSources64", "Repository144", int32_t(n));
+  EXPECT_EQ(Stored("Repository145"), 42);
+  plt::AppProfile().WriteInt("DataSources64", "Repository145", int32_t(n));
   EXPECT_EQ(NewSetup().GetRepositry(), int32_t(n));
   EXPECT_EQ(setup.GetRepositry(r), 0);
   EXPECT_EQ(r.m_strName, "rep");
@@ -253,7 +253,7 @@ TEST_F(DsSetupTest, RepositoryEntry) {
 
   EXPECT_EQ(setup.DeleteEntry(n), 0);
   EXPECT_EQ(setup.GetRepositry(), -1);
-  EXPECT_FALSE(plt::AppProfile().HasValue("DataSources64", "Repository144"));
+  EXPECT_FALSE(plt::AppProfile().HasValue("DataSources64", "Repository145"));
 }
 
 TEST_F(DsSetupTest, EmbeddedEntryIsMadeOnceAndOpens) {

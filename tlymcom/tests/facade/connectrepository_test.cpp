@@ -60,7 +60,7 @@ TEST_P(ConnectRepositoryTest, LevelDecidesTheOutcome) {
     const char* message;  // part of the message the refusal reports
   };
   const Case cases[] = {
-      {"current level", {}, 0, 144, nullptr},
+      {"current level", {}, 0, 145, nullptr},
       // A creation killed before it wrote the level: the tables of 142 and
       // no level, never taken for an older repository.
       {"nothing recorded, tables of 142",
@@ -74,24 +74,29 @@ TEST_P(ConnectRepositoryTest, LevelDecidesTheOutcome) {
        -1,
        COstrelTr::LEVEL_INCOMPLETE,
        "its creation did not finish"},
+      {"the level before",
+       {"update ostrel_repository set replevel = 144 where rep_type_cd = 'CUR'"},
+       -1,
+       144,
+       "Can not use repository 'Repo' because its level is lower than the application repository level"},
       {"an older level",
        {"update ostrel_repository set replevel = 130 where rep_type_cd = 'CUR'"},
        -1,
        130,
        "Can not use repository 'Repo' because its level is lower than the application repository level"},
       {"newer without cross-reference",
-       {"update ostrel_repository set replevel = 145 where rep_type_cd = 'CUR'",
-        "delete from ostrel_replevel_xref where app_replevel = 144 and replevel = 145"},
+       {"update ostrel_repository set replevel = 146 where rep_type_cd = 'CUR'",
+        "delete from ostrel_replevel_xref where app_replevel = 145 and replevel = 146"},
        -1,
-       145,
-       "Repository level for data source 'Repo' is 145 and is not backward compatible with application "
-       "repository level 144"},
+       146,
+       "Repository level for data source 'Repo' is 146 and is not backward compatible with application "
+       "repository level 145"},
       {"newer with cross-reference",
-       {"update ostrel_repository set replevel = 145 where rep_type_cd = 'CUR'",
-        "insert into ostrel_replevel (replevel, description) values (145, 'next')",
-        "insert into ostrel_replevel_xref (app_replevel, replevel) values (144, 145)"},
+       {"update ostrel_repository set replevel = 146 where rep_type_cd = 'CUR'",
+        "insert into ostrel_replevel (replevel, description) values (146, 'next')",
+        "insert into ostrel_replevel_xref (app_replevel, replevel) values (145, 146)"},
        0,
-       145,
+       146,
        nullptr},
   };
   for (const Case& c : cases) {

@@ -58,7 +58,7 @@ TEST_P(RepositoryScriptsTest, CreateDropCreate) {
     EXPECT_TRUE(created.count(t)) << t;
   // The level row: exactly one current row at the program's level.
   EXPECT_EQ(Scalar(db, "select count(*) from ostrel_repository"), "1");
-  EXPECT_EQ(Scalar(db, "select replevel from ostrel_repository where rep_type_cd = 'CUR'"), "144");
+  EXPECT_EQ(Scalar(db, "select replevel from ostrel_repository where rep_type_cd = 'CUR'"), "145");
 
   auto tr = rep.Connect();
   ASSERT_NE(tr, nullptr);
@@ -68,7 +68,7 @@ TEST_P(RepositoryScriptsTest, CreateDropCreate) {
 
   ASSERT_EQ(scripts.CreateRepository(*tr), 0) << scripts.GetFirstError();
   EXPECT_EQ(OstrelTables(db, GetParam()), created);
-  EXPECT_EQ(Scalar(db, "select replevel from ostrel_repository where rep_type_cd = 'CUR'"), "144");
+  EXPECT_EQ(Scalar(db, "select replevel from ostrel_repository where rep_type_cd = 'CUR'"), "145");
   EXPECT_EQ(scripts.GetErrorCount(), 0u);
   tr->Disconnect();
 }
@@ -209,7 +209,7 @@ TEST_F(ScratchScripts, AMissingLookupFileFailsTheCreationBeforeAnythingRuns) {
 
   Write(m_sql + "/Shared/ostrel_cmp_type.sql", "");
   EXPECT_EQ(scripts.CreateRepository(m_tr), 0) << scripts.GetFirstError();
-  EXPECT_EQ(Scalar(m_plain, "select replevel from ostrel_repository where rep_type_cd = 'CUR'"), "144");
+  EXPECT_EQ(Scalar(m_plain, "select replevel from ostrel_repository where rep_type_cd = 'CUR'"), "145");
 }
 
 TEST_F(ScratchScripts, AFailedStatementFailsTheCreationAndLeavesTheLevelUnwritten) {
@@ -234,7 +234,7 @@ TEST_F(ScratchScripts, AFailedStatementFailsTheCreationAndLeavesTheLevelUnwritte
   Write(m_sql + "/SQLite/crt_schema_sqlite.sql",
         "create table ostrel_c (y varchar(10) default 'a;b');\n");
   EXPECT_EQ(scripts.CreateRepository(m_tr), 0) << scripts.GetFirstError();
-  EXPECT_EQ(Scalar(m_plain, "select replevel from ostrel_repository where rep_type_cd = 'CUR'"), "144");
+  EXPECT_EQ(Scalar(m_plain, "select replevel from ostrel_repository where rep_type_cd = 'CUR'"), "145");
   EXPECT_EQ(Scalar(m_plain, "select dflt_value from pragma_table_info('ostrel_c')"), "'a;b'");
 }
 

@@ -579,7 +579,7 @@ TEST_P(WorkspaceRepoTest, AnOlderRepositoryMayBeUpdatedThroughTheWizard) {
     EXPECT_EQ(m_app->ConnectToRepository(e, nullptr), -1);
     EXPECT_EQ(script.made, 1);
     EXPECT_EQ(script.from, 142);
-    EXPECT_EQ(script.to, 144);
+    EXPECT_EQ(script.to, 145);
     EXPECT_EQ(script.runs, c.runs);
     size_t questions = 0;
     for (const std::string& b : boxes.m_vBoxes) questions += b.rfind("Update Repository: ", 0) == 0;
@@ -592,7 +592,7 @@ TEST_P(WorkspaceRepoTest, AnOlderRepositoryMayBeUpdatedThroughTheWizard) {
 
   // Yes, and the wizard brings the repository up: connected.
   script = WizardScript{};
-  script.run = [&] { Exec("update ostrel_repository set replevel = 144 where rep_type_cd = 'CUR'"); };
+  script.run = [&] { Exec("update ostrel_repository set replevel = 145 where rep_type_cd = 'CUR'"); };
   boxes.m_vBoxes.clear();
   boxes.m_nAnswer = 6;
   EXPECT_EQ(m_app->ConnectToRepository(e, nullptr), 0);
@@ -622,7 +622,7 @@ TEST_P(WorkspaceRepoTest, AnOlderRepositoryOnTheCommandLineSaysHowToUpdateIt) {
   tlytest::HubCapture hub;
   EXPECT_EQ(m_app->ConnectToRepository(e, nullptr), -1);
   EXPECT_TRUE(hub->HasMsg("Can not use repository 'Repo' because its level is lower")) << hub->Dump();
-  EXPECT_TRUE(hub->HasMsg("Repository 'Repo' is at level 130; this program needs level 144. Update it with: tlymatch "
+  EXPECT_TRUE(hub->HasMsg("Repository 'Repo' is at level 130; this program needs level 145. Update it with: tlymatch "
                           "-p " +
                           plt::GetAppProfileName() + " --update-repository"))
       << hub->Dump();

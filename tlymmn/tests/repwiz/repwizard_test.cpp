@@ -6,9 +6,11 @@
 // failing step), and drop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -239,7 +241,7 @@ TEST_P(RepWizTest, CreateRunsEveryFileWritesTheLevelAndLogsTheSummary) {
   EXPECT_EQ(lines.front(), "   1  crt_schema_" + Suffix() + ".sql  OK");
   EXPECT_EQ(lines.back(), QVFormatMessage("%1!4d!  ostrel_right_trim.sql  OK", {static_cast<int32_t>(lines.size())}));
   for (const std::string& l : lines) EXPECT_EQ(l.substr(l.size() - 4), "  OK") << l;
-  EXPECT_EQ(Level(), 144);
+  EXPECT_EQ(Level(), 145);
   w->Disconnect();
   // Read back through the repository's own table classes.
   CQVTr tr;
@@ -252,7 +254,7 @@ TEST_P(RepWizTest, CreateRunsEveryFileWritesTheLevelAndLogsTheSummary) {
   EXPECT_EQ(tlytest::Scalar(m_db, "select count(*) from ostrel_rs_type where rs_type_cd = 'FOLDER'"), "1");
   // The new repository offers modify and drop, no longer create.
   auto again = NewWizard();
-  EXPECT_EQ(again->GetRepositoryLevel(), 144);
+  EXPECT_EQ(again->GetRepositoryLevel(), 145);
   EXPECT_FALSE(again->AllowCreate());
   EXPECT_FALSE(again->AllowUpdate());
   EXPECT_TRUE(again->AllowModify());
@@ -267,7 +269,7 @@ TEST_P(RepWizTest, CreateRunsEveryFileWritesTheLevelAndLogsTheSummary) {
   hub->Clear();
   EXPECT_EQ(Run(*again, REPWIZ_ACTION::DROP), 0) << hub->Dump();
   EXPECT_EQ(Summary(*hub, "Drop repository Summary"),
-            std::vector<std::string>{"   1  drop_schema_144_" + Suffix() + ".sql  OK"});
+            std::vector<std::string>{"   1  drop_schema_145_" + Suffix() + ".sql  OK"});
   EXPECT_FALSE(HasTable("ostrel_repository"));
   EXPECT_FALSE(HasTable("ostrel_node"));
 }
@@ -282,7 +284,7 @@ TEST_P(RepWizTest, LevelsAllowTheirActions) {
   EXPECT_TRUE(w->AllowDrop());
   ASSERT_EQ(COstrelDsSetup::Get().SetRepository(m_nEntry), 0);
   // The entry recorded for the current level is another: level 130 drops.
-  EXPECT_EQ(w->AllowDrop(), COstrelDsSetup::Get().GetRepositoryID(144) != static_cast<int32_t>(m_nEntry));
+  EXPECT_EQ(w->AllowDrop(), COstrelDsSetup::Get().GetRepositoryID(145) != static_cast<int32_t>(m_nEntry));
 }
 
 TEST_P(RepWizTest, AMissingFileStopsTheListBeforeAnythingRan) {
@@ -343,7 +345,7 @@ TEST_P(RepWizTest, AnUnfinishedCreationIsRefusedAndCanOnlyBeDroppedThenCreated) 
     w->SetCreateSchema(true);
     EXPECT_EQ(Run(*w, REPWIZ_ACTION::DROP), 0) << hub->Dump();
     EXPECT_EQ(Summary(*hub, "Drop repository Summary"),
-              std::vector<std::string>{"   1  drop_schema_144_" + Suffix() + ".sql  OK"});
+              std::vector<std::string>{"   1  drop_schema_145_" + Suffix() + ".sql  OK"});
     EXPECT_FALSE(HasTable(table));
     EXPECT_FALSE(HasTable("ostrel_cmp_type"));
     EXPECT_EQ(w->GetRepositoryLevel(), 0);
@@ -351,8 +353,8 @@ TEST_P(RepWizTest, AnUnfinishedCreationIsRefusedAndCanOnlyBeDroppedThenCreated) 
     EXPECT_FALSE(w->AllowDrop());
     if (std::string(table) == "ostrel_decimals_math") {
       EXPECT_EQ(Run(*w, REPWIZ_ACTION::CREATE), 0) << hub->Dump();
-      EXPECT_EQ(Level(), 144);
-      EXPECT_EQ(w->GetRepositoryLevel(), 144);
+      EXPECT_EQ(Level(), 145);
+      EXPECT_EQ(w->GetRepositoryLevel(), 145);
       EXPECT_EQ(Run(*w, REPWIZ_ACTION::DROP), 0) << hub->Dump();
       EXPECT_EQ(Level(), 0);
     }
@@ -395,7 +397,7 @@ TEST_P(RepWizTest, DropRemovesOnlyTheRepositorysOwnTables) {
       ASSERT_TRUE(m_admin.Exec("insert into " + mine + " values (7)"));
       break;
   }
-  EXPECT_EQ(w->GetRepositoryLevel(), 144);
+  EXPECT_EQ(w->GetRepositoryLevel(), 145);
   w->SetCreateSchema(true);
   hub->Clear();
   EXPECT_EQ(Run(*w, REPWIZ_ACTION::DROP), 0) << hub->Dump();
@@ -511,7 +513,7 @@ class RepWizUpdateTest : public RepWizTest {
     fs::remove_all(root);
     fs::path d = root / DialectDir();
     WriteRepWizFile(d / ("preload_std_data_" + Suffix() + ".sql"), "-- nothing to preload\n");
-    for (int a = 141; a < 144; ++a) {
+    for (int a = 141; a < 145; ++a) {
       const std::string from = std::to_string(a), to = std::to_string(a + 1);
       if (a < 143)
         WriteRepWizFile(d / ("alter_schema_" + from + "_" + to + "_" + Suffix() + ".sql"),
@@ -520,6 +522,9 @@ class RepWizUpdateTest : public RepWizTest {
       if (to == "143") upd += step143;
       WriteRepWizFile(root / "Shared" / to / ("upd_rep_" + from + "_" + to + ".sql"), upd);
     }
+    // The lookup files the step to 145 loads after its script.
+    for (const char* f : {"ostrel_dbms_object", "ostrel_dbms_sql_key", "ostrel_dbms_column_code", "ostrel_replevel"})
+      WriteRepWizFile(root / "Shared" / (std::string(f) + ".sql"), "-- none\n");
     return root;
   }
   std::vector<std::string> Steps() {
@@ -564,11 +569,181 @@ TEST_P(RepWizUpdateTest, AFailedStepIsTakenUpByTheNextUpdate) {
   HubCapture hub;
   EXPECT_EQ(Run(*w, REPWIZ_ACTION::UPDATE), 0) << hub->Dump();
   EXPECT_EQ(Summary(*hub, "Update repository Summary"),
-            (std::vector<std::string>{"   1  update from level 142 to 143  OK", "   2  update from level 143 to 144  OK"}));
-  EXPECT_EQ(Steps(), (std::vector<std::string>{"142", "143", "144", "1430", "1431"}));
+            (std::vector<std::string>{"   1  update from level 142 to 143  OK", "   2  update from level 143 to 144  OK",
+                                      "   3  update from level 144 to 145  OK"}));
+  EXPECT_EQ(Steps(), (std::vector<std::string>{"142", "143", "144", "145", "1430", "1431"}));
   EXPECT_TRUE(HasTable("rw_step_143"));
-  EXPECT_EQ(Level(), 144);
+  EXPECT_EQ(Level(), 145);
   // No record of a step is left once it completed.
+  if (HasTable(COstrelRepWizard::STEP_PROGRESS_TABLE)) {
+    EXPECT_EQ(tlytest::Scalar(m_db, std::string("select count(*) from ") + COstrelRepWizard::STEP_PROGRESS_TABLE),
+              "0");
+  }
+}
+
+// A repository an earlier build made at level 144 lacks lookup rows shipped
+// since then (the object SQL of schema objects, its key and code columns) or
+// holds older ones. The update to the current level brings every lookup
+// table to what a new repository holds, keeps the rows the user added, and
+// a second update finds nothing to do. A step that failed part way is taken
+// up again and still ends with each row once.
+class RepWizLookupUpdateTest : public RepWizTest {
+ protected:
+  // Every lookup table's rows without their audit columns, one line a row
+  // led by its table, sorted.
+  static std::vector<std::string> LookupRows(tlytest::OdbcConn& db) {
+    std::vector<std::string> out;
+    for (const char* table : COstrelRepScripts::LOOKUP_FILES) {
+      // Not a table: rows of ostrel_dbms_object every product falls back on.
+      if (std::string(table) == "ostrel_dbms_object_std") continue;
+      tlytest::Result r;
+      EXPECT_TRUE(db.Query(std::string("select * from ") + table, &r));
+      std::vector<std::string> lines;
+      for (const auto& row : r.rows) {
+        std::string line = std::string(table) + ":";
+        for (size_t i = 0; i < row.size(); ++i)
+          if (r.columns[i].rfind("ctrl_", 0) != 0) line += " " + r.columns[i] + "=" + row[i].value_or("<null>");
+        lines.push_back(line);
+      }
+      out.insert(out.end(), lines.begin(), lines.end());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  // The rows one side holds and the other lacks, named.
+  static ::testing::AssertionResult SameRows(const std::vector<std::string>& actual,
+                                             const std::vector<std::string>& expected) {
+    std::vector<std::string> extra, missing;
+    std::set_difference(actual.begin(), actual.end(), expected.begin(), expected.end(), std::back_inserter(extra));
+    std::set_difference(expected.begin(), expected.end(), actual.begin(), actual.end(), std::back_inserter(missing));
+    if (extra.empty() && missing.empty()) return ::testing::AssertionSuccess();
+    auto result = ::testing::AssertionFailure();
+    for (const std::string& r : extra) result << "\n  not in a new repository: " << r.substr(0, 200);
+    for (const std::string& r : missing) result << "\n  missing: " << r.substr(0, 200);
+    return result;
+  }
+  // Rows a user added to the object SQL tables: an object kind the program
+  // ships nothing for, and a code of a kind whose codes it does not ship.
+  static std::vector<std::string> UserRows() {
+    return {"insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_name_col, object_sql) "
+            "values ('PG', 'VIEW', 'RS', 'view_name', 'select viewname as view_name from pg_views')",
+            "insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('PG', 'VIEW', "
+            "'RS', 'view_name')",
+            "insert into ostrel_dbms_column_code (dbms_cd, object_type_cd, sql_type_cd, column_name, code, "
+            "description) values ('MARIADB', 'TRIGGER', 'RS', 'status', '0', 'Off')"};
+  }
+  std::vector<std::string> FreshRows() {
+    tlytest::TestRepository fresh(GetParam());
+    EXPECT_EQ(fresh.Error(), "");
+    tlytest::OdbcConn db;
+    EXPECT_TRUE(db.Connect(fresh.ConnString()));
+    for (const std::string& sql : UserRows()) EXPECT_TRUE(db.Exec(sql));
+    return LookupRows(db);
+  }
+};
+
+TEST_P(RepWizLookupUpdateTest, AnUpdateFrom144BringsTheShippedLookupRowsAndKeepsTheUsers) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> sql;  // what the earlier build left, besides its level
+  };
+  const Case cases[] = {
+      {"made by the first build of level 144",
+       {"delete from ostrel_dbms_object", "delete from ostrel_dbms_sql_key", "delete from ostrel_dbms_column_code",
+        "delete from ostrel_replevel", "insert into ostrel_replevel (replevel, description) values (144, "
+        "'Repository level 144')",
+        "insert into ostrel_node_type (node_type_cd, description) values ('DUMMY', '')",
+        "insert into ostrel_node_type (node_type_cd, description) values ('BUSY', '')",
+        "insert into ostrel_node_type (node_type_cd, description) values ('SENT', 'Sentinel')"}},
+      {"made by a later build of level 144",
+       {"update ostrel_dbms_object set object_sql = 'select 1' where dbms_cd = 'SQLITE' and object_type_cd = "
+        "'TRIGGER'",
+        "delete from ostrel_dbms_object where dbms_cd = 'PG' and object_type_cd = 'PROC'",
+        "insert into ostrel_dbms_sql_key (dbms_cd, object_type_cd, sql_type_cd, key_col) values ('SQLITE', 'CKT', "
+        "'RS', 'table_cat')",
+        "update ostrel_dbms_column_code set image_id = 'IDB_PROC' where code = '2'",
+        "update ostrel_replevel set replevel = 144, description = 'Repository level 144'"}},
+  };
+  const std::vector<std::string> fresh = FreshRows();
+  ASSERT_FALSE(fresh.empty());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      auto w = NewWizard();
+      HubCapture hub;
+      ASSERT_EQ(Run(*w, REPWIZ_ACTION::CREATE), 0) << hub->Dump();
+    }
+    for (const std::string& sql : c.sql) ASSERT_TRUE(m_db.Exec(sql));
+    for (const std::string& sql : UserRows()) ASSERT_TRUE(m_db.Exec(sql));
+    ASSERT_TRUE(m_db.Exec("update ostrel_repository set replevel = 144 where rep_type_cd = 'CUR'"));
+    ASSERT_FALSE(SameRows(LookupRows(m_db), fresh));
+
+    auto w = NewWizard();
+    EXPECT_EQ(w->GetRepositoryLevel(), 144);
+    {
+      HubCapture hub;
+      EXPECT_EQ(COstrelRepScripts::CheckRepository(w->GetDs(), "Repo"), -1);
+      EXPECT_TRUE(hub->HasMsg("its repository level is 144, where this program uses level 145")) << hub->Dump();
+      w->GetDs().Commit();
+    }
+    EXPECT_TRUE(w->AllowUpdate());
+    HubCapture hub;
+    EXPECT_EQ(Run(*w, REPWIZ_ACTION::UPDATE), 0) << hub->Dump();
+    EXPECT_EQ(Summary(*hub, "Update repository Summary"),
+              std::vector<std::string>{"   1  update from level 144 to 145  OK"})
+        << hub->Dump();
+    EXPECT_EQ(Level(), 145);
+    EXPECT_TRUE(SameRows(LookupRows(m_db), fresh));
+
+    // A second update has nothing to do and changes nothing.
+    auto again = NewWizard();
+    EXPECT_EQ(again->GetRepositoryLevel(), 145);
+    EXPECT_FALSE(again->AllowUpdate());
+    hub->Clear();
+    EXPECT_EQ(Run(*again, REPWIZ_ACTION::UPDATE), 0) << hub->Dump();
+    EXPECT_EQ(Summary(*hub, "Update repository Summary"), std::vector<std::string>{});
+    EXPECT_TRUE(SameRows(LookupRows(m_db), fresh));
+
+    again->SetCreateSchema(true);
+    EXPECT_EQ(Run(*again, REPWIZ_ACTION::DROP), 0) << hub->Dump();
+    EXPECT_EQ(Level(), 0);
+  }
+}
+
+TEST_P(RepWizLookupUpdateTest, AStepFrom144ThatFailedPartWayFinishesWhenTakenUpAgain) {
+  const std::vector<std::string> fresh = FreshRows();
+  {
+    auto w = NewWizard();
+    HubCapture hub;
+    ASSERT_EQ(Run(*w, REPWIZ_ACTION::CREATE), 0) << hub->Dump();
+  }
+  ASSERT_TRUE(m_db.Exec("delete from ostrel_dbms_object"));
+  ASSERT_TRUE(m_db.Exec("delete from ostrel_dbms_sql_key"));
+  for (const std::string& sql : UserRows()) ASSERT_TRUE(m_db.Exec(sql));
+  ASSERT_TRUE(m_db.Exec("update ostrel_repository set replevel = 144 where rep_type_cd = 'CUR'"));
+
+  // The installed scripts, one of whose lookup files fails at its end: the
+  // rows before it have gone in by then.
+  const fs::path copy = m_dir / "Sql";
+  fs::remove_all(copy);
+  fs::copy(tlytest::TestRepository::SqlFolder(), copy, fs::copy_options::recursive);
+  const fs::path keys = copy / "Shared" / "ostrel_dbms_sql_key.sql";
+  std::ofstream(keys, std::ios::app) << "insert into rw_no_such_table values (1);\n";
+  {
+    auto w = NewWizard(copy.string());
+    HubCapture hub;
+    EXPECT_EQ(Run(*w, REPWIZ_ACTION::UPDATE), -1) << hub->Dump();
+    EXPECT_TRUE(hub->HasMsg("Repository level 145 was not written")) << hub->Dump();
+    EXPECT_EQ(Level(), 144);
+  }
+  fs::copy_file(fs::path(tlytest::TestRepository::SqlFolder()) / "Shared" / "ostrel_dbms_sql_key.sql", keys,
+                fs::copy_options::overwrite_existing);
+  auto w = NewWizard(copy.string());
+  EXPECT_EQ(w->GetRepositoryLevel(), 144);
+  HubCapture hub;
+  EXPECT_EQ(Run(*w, REPWIZ_ACTION::UPDATE), 0) << hub->Dump();
+  EXPECT_EQ(Level(), 145);
+  EXPECT_TRUE(SameRows(LookupRows(m_db), fresh));
   if (HasTable(COstrelRepWizard::STEP_PROGRESS_TABLE)) {
     EXPECT_EQ(tlytest::Scalar(m_db, std::string("select count(*) from ") + COstrelRepWizard::STEP_PROGRESS_TABLE),
               "0");
@@ -579,6 +754,9 @@ INSTANTIATE_TEST_SUITE_P(Servers, RepWizTest,
                          ::testing::Values(ServerKind::SQLite, ServerKind::PostgreSQL, ServerKind::MariaDB),
                          tlytest::ServerParamName);
 INSTANTIATE_TEST_SUITE_P(Servers, RepWizUpdateTest,
+                         ::testing::Values(ServerKind::SQLite, ServerKind::PostgreSQL, ServerKind::MariaDB),
+                         tlytest::ServerParamName);
+INSTANTIATE_TEST_SUITE_P(Servers, RepWizLookupUpdateTest,
                          ::testing::Values(ServerKind::SQLite, ServerKind::PostgreSQL, ServerKind::MariaDB),
                          tlytest::ServerParamName);
 
@@ -598,11 +776,11 @@ TEST(RepWizActionTest, CodesAndIds) {
 
 TEST(RepWizLevelsTest, UpdatableLevels) {
   COstrelRepWizard w(0, nullptr);
-  EXPECT_TRUE(w.CanUpdateRepositoryLevel(143, 144));
-  EXPECT_TRUE(w.CanUpdateRepositoryLevel(144, 144));
-  EXPECT_TRUE(w.CanUpdateRepositoryLevel(111, 144));
-  EXPECT_FALSE(w.CanUpdateRepositoryLevel(110, 144));
-  EXPECT_FALSE(w.CanUpdateRepositoryLevel(143, 145));
+  EXPECT_TRUE(w.CanUpdateRepositoryLevel(144, 145));
+  EXPECT_TRUE(w.CanUpdateRepositoryLevel(145, 145));
+  EXPECT_TRUE(w.CanUpdateRepositoryLevel(111, 145));
+  EXPECT_FALSE(w.CanUpdateRepositoryLevel(110, 145));
+  EXPECT_FALSE(w.CanUpdateRepositoryLevel(144, 146));
 }
 
 class RepFileNameTest : public ::testing::Test {
@@ -631,8 +809,8 @@ TEST_F(RepFileNameTest, NamesAndFoldersFilesAreLookedFor) {
        {"Shared/113/ostrel_dbms_113.sql", "Shared/ostrel_dbms.sql"}, "Shared/113/ostrel_dbms_113.sql"},
       {"shared lookup of a step, plain name next", "ostrel_dbms", &DBMSTYPE::Postgres, S, 112, 113, nullptr,
        {"Shared/ostrel_dbms.sql"}, "Shared/ostrel_dbms.sql"},
-      {"shared lookup to the current level: plain name only", "ostrel_dbms", &DBMSTYPE::Postgres, S, 143, 144,
-       nullptr, {"Shared/144/ostrel_dbms_144.sql"}, ""},
+      {"shared lookup to the current level: plain name only", "ostrel_dbms", &DBMSTYPE::Postgres, S, 144, 145,
+       nullptr, {"Shared/145/ostrel_dbms_145.sql"}, ""},
       {"alter_schema with a suffix", "alter_schema", &DBMSTYPE::Postgres, 0, 115, 116, "a",
        {"pg/alter_schema_115_116_a_pg.sql"}, "pg/alter_schema_115_116_a_pg.sql"},
       {"upd_rep of the shared level folder", "upd_rep", &DBMSTYPE::MariaDB, S | L, 130, 131, nullptr,
@@ -684,6 +862,34 @@ TEST_F(RepFileNameTest, AFileTheUserLocatedMakesItsParentTheOnlyFolder) {
   EXPECT_TRUE(scripts.FindSQLFile(path, name, "crt_permission", DBMSTYPE::Postgres, 0));
   EXPECT_EQ(fs::path(path), mine / "pg" / "crt_permission_pg.sql");
   EXPECT_FALSE(scripts.FindSQLFile(path, name, "crt_trigger", DBMSTYPE::Postgres, 0));
+}
+
+// A located file of a shared level folder (<Sql>/Shared/<level>/<name>)
+// makes the folder that holds its Shared folder the only script folder: the
+// next step's script and the shared lookup files are found there too,
+// without asking again.
+TEST_F(RepFileNameTest, AFileOfASharedLevelFolderTheUserLocatedMakesItsScriptFolderTheOnlyOne) {
+  fs::path installed = fs::path(m_dir.Path()) / "Sql";
+  fs::path mine = fs::path(m_dir.Path()) / "Mine";
+  WriteRepWizFile(installed / "Shared" / "ostrel_dbms_object.sql", "");
+  WriteRepWizFile(mine / "Shared" / "144" / "upd_rep_143_144.sql", "");
+  WriteRepWizFile(mine / "Shared" / "145" / "upd_rep_144_145.sql", "");
+  WriteRepWizFile(mine / "Shared" / "ostrel_dbms_object.sql", "");
+  COstrelRepScripts scripts(installed.string());
+  std::vector<std::string> asked;
+  scripts.SetLocateFile([&](const std::string& name) {
+    asked.push_back(name);
+    return (mine / "Shared" / "144" / name).string();
+  });
+  const uint32_t S = COstrelRepScripts::SEARCH_SHARED, L = COstrelRepScripts::SEARCH_LEVEL_FOLDER;
+  std::string path, name;
+  ASSERT_TRUE(scripts.FindSQLFile(path, name, "upd_rep", DBMSTYPE::SQLite, S | L, 143, 144));
+  EXPECT_EQ(fs::path(COstrelRepScripts::GetRememberedFolder()), mine);
+  EXPECT_TRUE(scripts.FindSQLFile(path, name, "upd_rep", DBMSTYPE::SQLite, S | L, 144, 145));
+  EXPECT_EQ(fs::path(path), mine / "Shared" / "145" / "upd_rep_144_145.sql");
+  EXPECT_TRUE(scripts.FindSQLFile(path, name, "ostrel_dbms_object", DBMSTYPE::SQLite, S, 144, 145));
+  EXPECT_EQ(fs::path(path), mine / "Shared" / "ostrel_dbms_object.sql");
+  EXPECT_EQ(asked, std::vector<std::string>{"upd_rep_143_144.sql"});
 }
 
 }  // namespace

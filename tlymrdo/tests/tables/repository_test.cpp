@@ -65,8 +65,8 @@ TEST_P(RepositoryLevelTest, SettingTheLevelTwiceLeavesOneCurrentRow) {
 }
 
 TEST_P(RepositoryLevelTest, ALevelIsWrittenOverTheRowTheScriptsMadeAndANegativeLevelIsNull) {
-  // The schema scripts leave level 144 behind.
-  EXPECT_EQ(CurrentRows(), std::vector<std::string>{"144"});
+  // The schema scripts leave level 145 behind.
+  EXPECT_EQ(CurrentRows(), std::vector<std::string>{"145"});
   CDOstrelRepository t(m_tr.get());
   EXPECT_EQ(t.SetRepositoryLevel(150), 0) << AllMessages();
   EXPECT_EQ(CurrentRows(), std::vector<std::string>{"150"});
