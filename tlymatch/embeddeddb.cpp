@@ -337,6 +337,9 @@ int PrepareEmbeddedRepository(const std::string& file, int lockTimeout, bool& cr
 
 namespace {
 
+// The oldest repository level whose record a profile may still hold.
+constexpr uint32_t kOldestRepositoryLevel = 107;
+
 // Runs the update steps on the wizard's connected database: `name` is its
 // repository's name in what is said, `subject` the database as a sentence
 // begins with it. 0 (done, or nothing to do) or -1 (reported).
@@ -399,7 +402,15 @@ int UpdateEmbeddedRepository(const std::string& file, int lockTimeout) {
 
 int UpdateProfileRepository(const std::string& file, int lockTimeout) {
   COstrelDsSetup& setup = COstrelDsSetup::Get();
-  const int32_t entry = setup.GetRepositry();
+  int32_t entry = setup.GetRepositry();
+  // A program of an older level recorded its repository under that level's
+  // name: the newest such record is the repository this profile uses, and
+  // once it is brought up to this level the profile names it for this level.
+  bool adopted = false;
+  for (uint32_t level = COstrelDsSetup::REPOSITORY_LEVEL - 1; entry < 0 && level >= kOldestRepositoryLevel; --level) {
+    entry = setup.GetRepositoryID(level);
+    adopted = entry >= 0;
+  }
   // The profile's own embedded file is where the batch finds it too.
   if (entry < 0 || setup.IsEmbedded(static_cast<uint32_t>(entry))) return UpdateEmbeddedRepository(file, lockTimeout);
   tagDataSourceEntry ds;
@@ -407,8 +418,10 @@ int UpdateProfileRepository(const std::string& file, int lockTimeout) {
   COstrelRepWizard wizard(static_cast<uint32_t>(entry), nullptr);
   if (!FindSqlFolder(wizard)) return -1;
   if (wizard.Connect() != 0) return -1;
-  return UpdateConnectedRepository(wizard, "of data source '" + ds.m_strName + "'",
-                                   "Data source '" + ds.m_strName + "'");
+  const int rc = UpdateConnectedRepository(wizard, "of data source '" + ds.m_strName + "'",
+                                           "Data source '" + ds.m_strName + "'");
+  if (rc == 0 && adopted && setup.SetRepository(static_cast<uint32_t>(entry)) != 0) return -1;
+  return rc;
 }
 
 }  // namespace tlyapp

@@ -274,6 +274,25 @@ TEST_F(BatchRunTest, TheUpdateOfAProfilesRepositoryGoesToTheDataSourceItNames) {
     EXPECT_EQ(tlyapp::UpdateProfileRepository(embedded, 1), 0) << hub->Dump();
     EXPECT_EQ(tlytest::Scalar(db, objects + std::string(" where object_type_cd <> 'VIEW'")), shipped);
     EXPECT_FALSE(std::filesystem::exists(embedded));
+
+    // Recorded by the program of the older level only (under that level's
+    // name): the update still goes to that data source, which the profile
+    // then names for this level.
+    plt::Profile& profile = plt::AppProfile();
+    const std::string older = "Repository" + std::to_string(COstrelDsSetup::REPOSITORY_LEVEL - 1);
+    const std::string current = "Repository" + std::to_string(COstrelDsSetup::REPOSITORY_LEVEL);
+    ASSERT_EQ(setup.ResetRepository(), 0);
+    ASSERT_TRUE(profile.WriteInt(COstrelDsSetup::REG_SEC_DATASOURCES, older, static_cast<int32_t>(entry)));
+    setup.Reload();
+    ASSERT_TRUE(db.Exec("update ostrel_repository set replevel = 144 where rep_type_cd = 'CUR'"));
+    hub->Clear();
+    EXPECT_EQ(tlyapp::UpdateProfileRepository(embedded, 1), 0) << hub->Dump();
+    EXPECT_EQ(tlytest::Scalar(db, "select replevel from ostrel_repository where rep_type_cd = 'CUR'"), "145");
+    EXPECT_FALSE(std::filesystem::exists(embedded));
+    EXPECT_EQ(setup.GetRepositry(), static_cast<int32_t>(entry));
+    EXPECT_EQ(profile.GetInt(COstrelDsSetup::REG_SEC_DATASOURCES, current, -1), static_cast<int32_t>(entry));
+    EXPECT_EQ(profile.GetInt(COstrelDsSetup::REG_SEC_DATASOURCES, older, -1), static_cast<int32_t>(entry));
+    ASSERT_TRUE(profile.DeleteValue(COstrelDsSetup::REG_SEC_DATASOURCES, older));
     ASSERT_EQ(setup.ResetRepository(), 0);
     ASSERT_EQ(setup.DeleteEntry(entry), 0);
   }
