@@ -103,9 +103,9 @@ class Frame {
 
 // Paints what is pending, then reads what the window shows.
 inline wxImage Capture(wxWindow* wnd) {
-  wnd->Refresh();
-  wnd->Update();
-  PumpOnce();
+  // A window made a moment ago may not be mapped yet: asking it to update
+  // then paints nothing, and the capture would read what lay beneath.
+  EXPECT_TRUE(Painted(wnd)) << "the window was not painted";
   return QVCaptureClient(wnd);
 }
 

@@ -216,10 +216,14 @@ class MainWindowTest : public ::testing::Test {
           // windows destroyed since.
           if (COstrelAppFcd::Exists()) COstrelAppFcd::Get()->OnIdle(0);
           wxTheApp->ProcessIdle();
+          if (s_watch) s_watch();
           return done();
         },
         ms);
   }
+  // Looks at the program after every step of every pump while set: a state
+  // that may come and go while a step waits for something else is seen.
+  inline static std::function<void()> s_watch;
   CMainFrame* Frame() const { return m_session ? m_session->GetFrame() : nullptr; }
   static IOstrelTree* Tree() { return COstrelAppFcd::Exists() ? COstrelAppFcd::Get()->GetTree() : nullptr; }
   static std::vector<NODE*> Roots() {
@@ -469,13 +473,19 @@ TEST_F(MainWindowTest, ExitingWhileASideDoesNotAnswerEndsWithinABoundedTime) {
     ini << "[" << m_dsn[1] << "]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=" << silent.Port()
         << "\nDatabase=silent\nUsername=nobody\n\n";
   }
-  // Long enough for the test to see the opening connect, short enough to wait for.
+  // Short enough to wait for. The reopening starts while the program starts,
+  // and a slow start may see it end: it is watched from the first step on.
   ASSERT_TRUE(plt::AppProfile().WriteInt(RS_OPTION, RK_LOGIN_TIMEOUT, 5));
+  bool reopening = false;
+  s_watch = [&] {
+    for (NODE* root : Roots()) reopening = reopening || root->IsCmpRootOpening();
+  };
   StartProgram();
+  const bool seen = !HasFatalFailure() && Pump([&] { return reopening; }, 60000);
+  s_watch = nullptr;
   if (HasFatalFailure()) return;
-  std::vector<NODE*> roots = Roots();
-  ASSERT_EQ(roots.size(), 1u);
-  ASSERT_TRUE(Pump([&] { return roots[0]->IsCmpRootOpening(); }, 60000)) << "the root did not reopen";
+  ASSERT_EQ(Roots().size(), 1u);
+  ASSERT_TRUE(seen) << "the root did not reopen\n" << m_hub->Dump();
   ExitProgram();
   EndProgram();
 }
