@@ -101,7 +101,10 @@ std::string OdbcDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle) {
     if (!Ok(rc)) break;
     if (!text.empty()) text += "\n";
     const size_t units = std::min<size_t>(len, std::size(msg) - 1);
-    text += "[" + FromSqlW(state, 5) + "] " + FromSqlW(msg, units);
+    text += '[';
+    text += FromSqlW(state, 5);
+    text += "] ";
+    text += FromSqlW(msg, units);
   }
   return text.empty() ? "(no diagnostics)" : text;
 }
