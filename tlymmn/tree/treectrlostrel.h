@@ -253,6 +253,12 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   // What a context menu's choice does (0: none chosen), a selection made by
   // the right click restored unless the choice keeps it.
   void OnContextCommand(int id);
+  // Where the context menu of a menu event at `event` (screen coordinates;
+  // wxDefaultPosition from the keyboard) opens for the item, with the
+  // pointer at `mouse` (screen): client coordinates, and whether the point
+  // is on the item (its menu) or not (the blank area's).
+  wxPoint GetContextMenuPoint(const wxTreeItemId& item, const wxPoint& event, const wxPoint& mouse,
+                              bool& onItem) const;
   // A stored folder below parent after `after`; invalid on failure ("Failed
   // to add new folder" recorded).
   wxTreeItemId AddNewFolder(const wxTreeItemId& parent, const wxTreeItemId& after, const std::string& name);
@@ -285,6 +291,8 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   wxTreeItemId PasteNodeTree(const wxTreeItemId& parent, const wxTreeItemId& after, const CNodeTree& tree,
                              bool childrenOnly);
   wxTreeItemId PasteNode(const wxTreeItemId& parent, const wxTreeItemId& after, NODE* node);
+  // Whether PasteNode takes the node's kind: folders and comparisons.
+  static bool IsPasteable(const NODE* node);
   // The item with its subtree under the parent after `after`: the new item.
   wxTreeItemId MoveItem(const wxTreeItemId& parent, const wxTreeItemId& item, const wxTreeItemId& after);
   wxTreeItemId DuplicateItem(const wxTreeItemId& parent, const wxTreeItemId& item, const wxTreeItemId& after);
@@ -380,8 +388,8 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   // ---- IQVSharedImageList
   wxWindow* getWnd() const override { return const_cast<CTreeCtrlOstrel*>(this); }
 
-  // ---- IOstrelDropTarget: the tree registers itself; dropping on it is
-  // the tree's drag-and-drop (refused until that is built).
+  // ---- IOstrelDropTarget: the tree registers itself with the application
+  // facade and takes nodes, node lists, tabs and compared objects.
   plt::WindowId GetDropWnd() const override { return GetSafeHwnd(); }
   bool AllowDrop(bool copy) override;
   bool IsApplicableDropData(const DragData& data) override;
@@ -456,7 +464,9 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   void SetDropHighlight(const wxTreeItemId& item);
   // The window's drop target under a point of this window, null for none.
   IOstrelDropTarget* DropTargetAt(const wxPoint& pt) const;
-  bool DropNode(NODE* parent, NODE* node, bool copy, const tagDropPos& pos, NODE* after);
+  // Drops one node below the parent after `after` (null: first): the item
+  // it now has (the copy's for a copy), invalid when nothing was dropped.
+  wxTreeItemId DropNode(NODE* parent, NODE* node, bool copy, const tagDropPos& pos, NODE* after);
   // One level of a paste: false when anything failed.
   bool PasteLevel(const wxTreeItemId& parent, const wxTreeItemId& after, const CNodeTree& tree, bool childrenOnly,
                   wxTreeItemId& out, std::vector<std::pair<NODE*, std::vector<NODE*>>>& added);

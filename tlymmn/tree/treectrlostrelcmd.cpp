@@ -283,11 +283,20 @@ wxTreeItemId CTreeCtrlOstrel::PasteNode(const wxTreeItemId& parent, const wxTree
   return InsertQuery(parent, after, *node);
 }
 
+bool CTreeCtrlOstrel::IsPasteable(const NODE* node) {
+  return node && (node->IsVirtualFolder() || node->GetNodeType().Is(NODETYPE::COMPARISON_FOLDER) ||
+                  node->GetNodeType().Is(NODETYPE::RESULTSET));
+}
+
 bool CTreeCtrlOstrel::PasteLevel(const wxTreeItemId& parent, const wxTreeItemId& after, const CNodeTree& tree,
                                  bool childrenOnly, wxTreeItemId& out,
                                  std::vector<std::pair<NODE*, std::vector<NODE*>>>& added) {
+  out = wxTreeItemId();
   wxTreeItemId level = parent;
   if (!childrenOnly) {
+    // A kind that is never pasted (a root, a bookmark) stays out with its
+    // subtree; the rest of the paste goes on.
+    if (!IsPasteable(tree.m_pNode)) return true;
     level = PasteNode(parent, after, tree.m_pNode);
     if (!level.IsOk()) return false;
     added.push_back({GetNode(parent), {GetNode(level)}});
@@ -311,6 +320,12 @@ wxTreeItemId CTreeCtrlOstrel::PasteNodeTree(const wxTreeItemId& parent, const wx
   std::vector<std::pair<NODE*, std::vector<NODE*>>> added;
   Freeze();
   const bool ok = PasteLevel(parent, after, tree, childrenOnly, top, added);
+  // Nothing pasteable: nothing was stored, and nothing was refused.
+  if (ok && !top.IsOk()) {
+    if (batch) m_pStore->EndBatch(true);
+    Thaw();
+    return {};
+  }
   if (batch) m_pStore->EndBatch(ok);
   if (!ok && batch) {
     std::vector<wxTreeItemId> now;
