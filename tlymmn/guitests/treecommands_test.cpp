@@ -6,6 +6,7 @@
 #include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <list>
@@ -1253,6 +1254,160 @@ TEST_P(TreeCommandsTest, ADroppedListKeepsItsOrderWhereItLands) {
   leave.reset();
   ASSERT_NO_FATAL_FAILURE(Reload());
   EXPECT_EQ(Texts(m_tree->GetHandle(fNo)), expect);
+}
+
+// While a label is edited, cut, copy and paste are the editor's: its text
+// goes to and comes from the display's clipboard, and no node is touched.
+TEST_P(TreeCommandsTest, CutCopyAndPasteGoToTheLabelBeingEdited) {
+  wxTreeItemId a = Folder(Item(m_root), "A");
+  const int32_t no = No(a);
+  m_tree->SelectItem(a);
+  m_tree->EditLabel(a);
+  wxTextCtrl* edit = m_tree->GetEditControl();
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == edit; }, kCmdWait));
+  edit->ChangeValue("first second");
+  // As the frame routes them: to the window with the focus, then up.
+  auto route = [&](int id) {
+    wxCommandEvent command(wxEVT_MENU, id);
+    command.SetEventObject(edit);
+    return edit->GetEventHandler()->ProcessEvent(command);
+  };
+  auto enabled = [&](int id) {
+    wxUpdateUIEvent update(id);
+    update.SetEventObject(edit);
+    edit->GetEventHandler()->ProcessEvent(update);
+    return update.GetSetEnabled() && update.GetEnabled();
+  };
+  edit->SetSelection(3, 3);
+  EXPECT_FALSE(enabled(CTreeCtrlOstrel::ID_CUT));
+  EXPECT_FALSE(enabled(CTreeCtrlOstrel::ID_COPY));
+  edit->SetSelection(0, 6);
+  EXPECT_TRUE(enabled(CTreeCtrlOstrel::ID_COPY));
+  ASSERT_TRUE(route(CTreeCtrlOstrel::ID_CUT));
+  EXPECT_EQ(edit->GetValue(), "second");
+  ASSERT_TRUE(PumpUntil([&] { return enabled(CTreeCtrlOstrel::ID_PASTE); }, kCmdWait));
+  edit->SetInsertionPointEnd();
+  ASSERT_TRUE(route(CTreeCtrlOstrel::ID_PASTE));
+  EXPECT_TRUE(PumpUntil([&] { return edit->GetValue() == "secondfirst "; }, kCmdWait)) << edit->GetValue();
+  edit->SetSelection(0, 6);
+  ASSERT_TRUE(route(CTreeCtrlOstrel::ID_COPY));
+  edit->SetSelection(0, 12);
+  ASSERT_TRUE(route(CTreeCtrlOstrel::ID_PASTE));
+  EXPECT_TRUE(PumpUntil([&] { return edit->GetValue() == "second"; }, kCmdWait)) << edit->GetValue();
+  // The tree's own clipboard stayed empty, the node as it was.
+  EXPECT_TRUE(m_tree->GetClipBoard().IsEmpty());
+  m_tree->EndEditLabel(a, true);
+  EXPECT_EQ(m_tree->GetEditControl(), nullptr);
+  EXPECT_EQ(Scalar("select node_name from ostrel_node where node_no = " + std::to_string(no)), "A");
+  // Once the edit is over Paste follows the tree's clipboard again.
+  EXPECT_FALSE(m_tree->IsCommandEnabled(CTreeCtrlOstrel::ID_PASTE));
+}
+
+// The main view as the application facade sees it: what it was asked to show.
+class SqlPaneView : public CWOstrel {
+ public:
+  explicit SqlPaneView(CTreeCtrlOstrel* tree) : m_pTree(tree) {}
+  plt::WindowId GetTreeWnd() const override { return m_pTree->GetSafeHwnd(); }
+  void RefreshItem(NODE*) override {}
+  int32_t GetTabIndex(const CWndOstrelBase*) const override { return -1; }
+  bool FlushLogPanes() override { return false; }
+  void ShowWaitCursor() override {}
+  void Quit(int32_t) override {}
+  void ViewSQL() override { m_fnViewSQL(); }
+  CTreeCtrlOstrel* m_pTree;
+  std::function<void()> m_fnViewSQL = [] {};
+};
+
+// A new query: the SQL pane comes up first, then, once the query is
+// stored and selected, the SQL of a result set; a refused one says why.
+TEST_P(TreeCommandsTest, ANewQueryShowsTheSQLPaneFirstAndItsResultsetSQLOnceStored) {
+  const wxTreeItemId root = Item(m_root);
+  m_tree->SelectItem(root);
+  V steps;
+  SqlPaneView view(m_tree);
+  view.m_fnViewSQL = [&] { steps.push_back("SQL pane with " + std::to_string(Stored(RootNo()).size()) + " stored"); };
+  COstrelAppFcd::Get()->SetWnd(&view);
+  std::shared_ptr<void> unset(nullptr, [](void*) { COstrelAppFcd::Get()->SetWnd(nullptr); });
+  m_tree->SetQuerySQLHandler([&] {
+    const wxTreeItemId sel = m_tree->GetSelection();
+    steps.push_back("result-set SQL of " + (m_tree->IsTextCallback(sel) ? m_tree->GetCallbackText(sel)
+                                                                          : m_tree->GetItemText(sel).utf8_string()));
+  });
+  const size_t before = Stored(RootNo()).size();
+  ASSERT_TRUE(m_tree->IsCommandEnabled(CTreeCtrlOstrel::ID_ADD_QUERY));
+  ASSERT_TRUE(m_tree->OnCommand(CTreeCtrlOstrel::ID_ADD_QUERY));
+  EXPECT_EQ(steps, (V{"SQL pane with " + std::to_string(before) + " stored", "result-set SQL of New Query"}));
+  EXPECT_EQ(Stored(RootNo()).size(), before + 1);
+  EXPECT_TRUE(m_boxes.empty());
+
+  steps.clear();
+  m_tree->SelectItem(root);
+  const std::string trig = tlytest::UniqueName("tly_refuse");
+  for (const std::string& sql : fcdtest::RefuseTrigger(GetParam(), trig, "ostrel_node", "insert", "1 = 1")) Exec(sql);
+  ASSERT_TRUE(m_tree->OnCommand(CTreeCtrlOstrel::ID_ADD_QUERY));
+  Exec(fcdtest::DropTrigger(GetParam(), trig, "ostrel_node"));
+  EXPECT_EQ(steps, V{"SQL pane with " + std::to_string(before + 1) + " stored"});
+  EXPECT_NE(m_hub->Dump().find("refused"), std::string::npos) << m_hub->Dump();
+  EXPECT_EQ(Stored(RootNo()).size(), before + 1);
+  EXPECT_EQ(m_tree->GetSelection(), root);
+  m_tree->SetQuerySQLHandler(nullptr);
+}
+
+// Ignoring an object stores its mark on both sides; a page of the main tab
+// that lists objects (a folder's, an object list's) shows it at once.
+TEST_P(TreeCommandsTest, IgnoreStoresTheMarkAndUpdatesAPageThatListsObjects) {
+  const wxTreeItemId root = Item(m_root);
+  wxTreeItemId folder = Folder(root, "F");
+  wxTreeItemId tables = m_tree->AddTableRI(root, true, true);
+  ASSERT_TRUE(tables.IsOk()) << m_hub.Dump();
+  NODE listed = VirtualTable("orders");
+  listed.AcquireFcd(m_root->GetFcd());
+  m_tree->SelectItem(folder);
+  ASSERT_EQ(m_tree->AddToTree(&listed), 0) << m_hub.Dump();
+  listed.ReleaseFcd();
+  const wxTreeItemId object = m_tree->GetLastChild(folder);
+  NODE* n = NodeOf(object);
+  ASSERT_NE(n, nullptr);
+  ASSERT_GE(n->GetRsOid(0), 0);
+  ASSERT_GE(n->GetRsOid(1), 0);
+  auto marks = [&] {
+    tlytest::Result r;
+    EXPECT_TRUE(m_db.Query("select object_ignore_ind from ostrel_object where rs_oid in (" +
+                               std::to_string(n->GetRsOid(0)) + ", " + std::to_string(n->GetRsOid(1)) + ")",
+                           &r));
+    V out;
+    for (auto& row : r.rows) out.push_back(row[0].value_or("NULL"));
+    return out;
+  };
+  StartPage* page = new StartPage(m_frame, NodeOf(folder));
+  std::shared_ptr<void> gone(nullptr, [&](void*) {
+    m_tree->SetCurrentPageHandler(nullptr);
+    m_tree->SetPageDisplayHandler(nullptr);
+    page->Destroy();
+  });
+  m_tree->SetCurrentPageHandler([&]() -> CWndOstrelBase* { return page; });
+  std::vector<CWndOstrelBase*> updated;
+  m_tree->SetPageDisplayHandler([&](CWndOstrelBase* p) { updated.push_back(p); });
+  m_tree->SelectItem(object);
+  ASSERT_TRUE(m_tree->IsCommandEnabled(CTreeCtrlOstrel::ID_IGNORE));
+  struct Step {
+    NODE* shown;  // the node of the main tab's page
+    bool ignored;
+    size_t updates;
+  } steps[] = {{NodeOf(folder), true, 1}, {n, false, 1}, {NodeOf(tables), true, 2}};
+  for (const Step& step : steps) {
+    page->m_pNode = step.shown;
+    EXPECT_TRUE(m_tree->OnCommand(CTreeCtrlOstrel::ID_IGNORE));
+    EXPECT_EQ(n->IsObjectIgnore(), step.ignored);
+    EXPECT_EQ(marks(), V(2, step.ignored ? "1" : "0")) << m_hub.Dump();
+    EXPECT_EQ(updated.size(), step.updates);
+    std::string text;
+    m_tree->GetCommandText(CTreeCtrlOstrel::ID_IGNORE, true, text);
+    EXPECT_EQ(text, step.ignored ? "&Unignore Object" : "&Ignore Object");
+  }
+  EXPECT_EQ(updated, (std::vector<CWndOstrelBase*>{page, page}));
+  COstrelAppFcd::Get()->WaitNodeWorkers();
 }
 
 // Pasting leaves out what is never pasted (a bookmark inside a copied

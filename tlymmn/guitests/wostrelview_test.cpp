@@ -56,6 +56,9 @@ class ViewServices : public IOstrelTabHost {
     return m_pMsg = m_bLogWindow ? new MsgWithLog(parent) : new tabtest::Msg(parent);
   }
   bool m_bLogWindow = false;
+  CWndOstrelSQL* CreateWndSQL(wxWindow* parent) override { return m_bSql ? m_pSql = new tabtest::Sql(parent) : nullptr; }
+  bool m_bSql = false;
+  tabtest::Sql* m_pSql = nullptr;
   int32_t Explore(NODE* node) override {
     m_vExplored.push_back(node);
     return 7;
@@ -950,6 +953,34 @@ TEST_F(ViewTest, ACreatedFileOpensWithTheChosenProgramAsItsOneArgument) {
   m_view->BuildRecentFilesMenu(&popup);
   EXPECT_EQ(popup.FindItemByPosition(0)->GetItemLabel().utf8_string(), "&1 Created File");
   EXPECT_FALSE(popup.FindItemByPosition(0)->IsEnabled());
+}
+
+TEST_F(ViewTest, TheLowerTabCommandsMarkTheShownTabAndTheResultsetSQLShowsThePane) {
+  m_services.m_bSql = true;
+  MakeView();
+  CTabCtrlOstrelLower* lower = m_view->GetTabCtrlLower();
+  ASSERT_NE(lower->GetWndSQL(), nullptr);
+  auto marks = [&](int id) {
+    const State s = Update(id);
+    return std::pair<bool, bool>(s.enabled, s.checked);
+  };
+  using P = std::pair<bool, bool>;
+  // No column settings pane: its command is off.
+  EXPECT_EQ(marks(CWOstrelView::ID_LOWER_MSG), P(true, true));
+  EXPECT_EQ(marks(CWOstrelView::ID_LOWER_SETTINGS), P(false, false));
+  EXPECT_EQ(marks(CWOstrelView::ID_LOWER_SQL), P(true, false));
+  EXPECT_TRUE(Run(CWOstrelView::ID_LOWER_SQL));
+  EXPECT_EQ(lower->GetTabpg(), static_cast<CWndOstrelTabpg*>(lower->GetWndSQL()));
+  EXPECT_EQ(marks(CWOstrelView::ID_LOWER_MSG), P(true, false));
+  EXPECT_EQ(marks(CWOstrelView::ID_LOWER_SQL), P(true, true));
+  // The SQL of a result set: shown with the pane, marked once it shows.
+  EXPECT_TRUE(Run(CWOstrelView::ID_LOWER_MSG));
+  EXPECT_FALSE(Update(CWOstrelView::ID_SQL_RESULTSET).checked);
+  EXPECT_TRUE(Run(CWOstrelView::ID_HIDE_LOWER));
+  m_view->ViewResultsetSQL();
+  EXPECT_TRUE(m_view->IsShowLowertab());
+  EXPECT_EQ(lower->GetTabpg(), static_cast<CWndOstrelTabpg*>(lower->GetWndSQL()));
+  EXPECT_TRUE(Update(CWOstrelView::ID_SQL_RESULTSET).checked);
 }
 
 }  // namespace

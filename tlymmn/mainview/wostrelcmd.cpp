@@ -224,8 +224,7 @@ bool CWOstrelView::OnCommand(int id) {
       SetShowLowerTab(false);
       return true;
     case ID_SQL_RESULTSET:
-      if (m_pTabLower) m_pTabLower->Select(SQL_TYPE::RESULTSET);
-      EnsureLowertabVisible();
+      ViewResultsetSQL();
       return true;
     case ID_CLEAR_COMPARISON: {
       wxCommandEvent command(wxEVT_MENU, id);

@@ -14,6 +14,7 @@
 #include "qvcomu/helpers/qvwndscale.h"
 #include "tlymcmp/facade/ostrelcmprootfcd.h"
 #include "tlymcom/options/ostreloption.h"
+#include "tlymcomu/types/itemtype.h"
 #include "tlymcomu/types/logpanetype.h"
 #include "tlymmn/app/mainview.h"
 #include "tlymmn/app/ostrelappfcd.h"
@@ -116,6 +117,11 @@ bool CWOstrelView::CreatePanes() {
   m_pTree->SetCurrentPageHandler([this]() -> CWndOstrelBase* {
     return m_pTabMain ? dynamic_cast<CWndOstrelBase*>(m_pTabMain->GetTabpg()) : nullptr;
   });
+  m_pTree->SetPageDisplayHandler([](CWndOstrelBase* page) {
+    if (auto* tabpg = dynamic_cast<CWndOstrelTabpg*>(page)) tabpg->UpdateDisplay();
+  });
+  // A new query is written in the lower pane's result-set SQL.
+  m_pTree->SetQuerySQLHandler([this] { ViewResultsetSQL(); });
   return true;
 }
 
@@ -310,6 +316,12 @@ void CWOstrelView::EnsureLowertabVisible() {
 void CWOstrelView::ViewSQL() {
   if (!m_pTabLower) return;
   m_pTabLower->SelectTab(VIEWID::SQL);
+  EnsureLowertabVisible();
+}
+
+void CWOstrelView::ViewResultsetSQL() {
+  if (!m_pTabLower) return;
+  m_pTabLower->Select(SQL_TYPE::RESULTSET);
   EnsureLowertabVisible();
 }
 

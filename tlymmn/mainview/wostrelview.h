@@ -151,6 +151,8 @@ class CWOstrelView : public MXQVWnd<wxPanel>,
   void SetShowLowerTab(bool show);
   void EnsureLowertabVisible();
   void ViewSQL() override;
+  // The lower tab shows the SQL of a result set, the lower pane visible.
+  void ViewResultsetSQL();
   void OnViewMsgApp() override;
   void OnViewMsgTask();
   void OnViewMsgScheduling();

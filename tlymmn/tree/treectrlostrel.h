@@ -148,6 +148,12 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   void SetCloseCmpRootHandler(std::function<void(NODE*, bool others)> fn) { m_fnCloseCmpRoot = std::move(fn); }
   // The page the main tab control shows now (null: none or no tabs).
   void SetCurrentPageHandler(std::function<CWndOstrelBase*()> fn) { m_fnCurrentPage = std::move(fn); }
+  // Brings a page of the main tab control up to date at once (after an
+  // object's ignore mark changed, a folder's page shows the new mark).
+  void SetPageDisplayHandler(std::function<void(CWndOstrelBase*)> fn) { m_fnPageDisplay = std::move(fn); }
+  // What a new query brings up once it is in: the SQL of a result set in
+  // the lower pane.
+  void SetQuerySQLHandler(std::function<void()> fn) { m_fnShowQuerySQL = std::move(fn); }
   // The schedule commands of the item menus; not owned (null: no schedules
   // in the menus).
   void SetScheduleService(IOstrelTreeScheduleSvc* svc) { m_pScheduleSvc = svc; }
@@ -447,6 +453,12 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   void UpdateCommand(wxUpdateUIEvent& e, bool popup);
   // Cancels the opening of the selected root: false when it was not opening.
   bool CancelCmpRootOpen();
+  // Cut, copy and paste while a label is edited: the label editor's own.
+  bool OnLabelEditCommand(int id);
+  bool IsLabelEditCommandEnabled(int id, bool& enabled) const;
+  // The main tab's current page shows the node's ignore mark anew when it
+  // lists objects (a user folder's or an object list's page).
+  void UpdatePageDisplay();
   // Inserts the compared objects of dragged row pairs below the parent
   // after `after` (null: first): how many were inserted.
   int32_t DropRowPairs(const DragData& data, NODE* parent, NODE* after);
@@ -498,6 +510,8 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   std::function<void(NODE*)> m_fnOpenNode;
   std::function<void(NODE*, bool)> m_fnCloseCmpRoot;
   std::function<CWndOstrelBase*()> m_fnCurrentPage;
+  std::function<void(CWndOstrelBase*)> m_fnPageDisplay;
+  std::function<void()> m_fnShowQuerySQL;
   IOstrelTreeScheduleSvc* m_pScheduleSvc = nullptr;
   // Drawing: the composed images, the busy items of the last paint and
   // each busy item's frame counter.

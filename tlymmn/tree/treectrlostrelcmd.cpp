@@ -4,6 +4,7 @@
 #include <wx/clipbrd.h>
 #include <wx/evtloop.h>
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -127,6 +128,8 @@ wxTreeItemId CTreeCtrlOstrel::AddTableRI(const wxTreeItemId& parent, bool tables
 }
 
 wxTreeItemId CTreeCtrlOstrel::AddNewQuery(const wxTreeItemId& parent) {
+  // The SQL pane comes up first: the new query is written there.
+  if (GetNode(parent) && COstrelAppFcd::Exists()) COstrelAppFcd::Get()->ViewSQL();
   // No query on either side yet: it shows as a new query until one is chosen.
   NODE query(NODETYPE::RESULTSET);
   for (int s : {0, 1}) query.SetRsOid(s, -1);
@@ -137,6 +140,7 @@ wxTreeItemId CTreeCtrlOstrel::AddNewQuery(const wxTreeItemId& parent) {
   }
   Expand(parent);
   SelectItem(item);
+  if (m_fnShowQuerySQL) m_fnShowQuerySQL();
   return item;
 }
 
@@ -567,7 +571,36 @@ void CTreeCtrlOstrel::OnUpdateUIEvent(wxUpdateUIEvent& e) {
   if (!e.GetSetEnabled()) e.Skip();
 }
 
+// ---- while a label is edited
+
+bool CTreeCtrlOstrel::IsLabelEditCommandEnabled(int id, bool& enabled) const {
+  wxTextCtrl* edit = GetEditControl();
+  if (!edit || (id != ID_CUT && id != ID_COPY && id != ID_PASTE)) return false;
+  enabled = id == ID_PASTE ? edit->CanPaste() : id == ID_CUT ? edit->CanCut() : edit->CanCopy();
+  return true;
+}
+
+bool CTreeCtrlOstrel::OnLabelEditCommand(int id) {
+  bool enabled = false;
+  if (!IsLabelEditCommandEnabled(id, enabled)) return false;
+  wxTextCtrl* edit = GetEditControl();
+  if (enabled) {
+    if (id == ID_CUT) edit->Cut();
+    else if (id == ID_COPY) edit->Copy();
+    else edit->Paste();
+  }
+  return true;
+}
+
+void CTreeCtrlOstrel::UpdatePageDisplay() {
+  CWndOstrelBase* page = m_fnCurrentPage ? m_fnCurrentPage() : nullptr;
+  NODE* shown = page ? page->GetNode() : nullptr;
+  if (!shown || !(shown->IsUserFolder() || shown->IsVirtualChildrenParent())) return;
+  if (m_fnPageDisplay) m_fnPageDisplay(page);
+}
+
 bool CTreeCtrlOstrel::IsCommandEnabled(int id) const {
+  if (bool enabled = false; IsLabelEditCommandEnabled(id, enabled)) return enabled;
   NODE* n = GetNode();
   const bool userFolder = n && !n->IsVirtualFolder() && (n->IsCmpRoot() || IsFolder(n));
   switch (id) {
@@ -660,6 +693,7 @@ bool CTreeCtrlOstrel::IsCommandEnabled(int id) const {
 }
 
 bool CTreeCtrlOstrel::OnCommand(int id) {
+  if (OnLabelEditCommand(id)) return true;
   NODE* n = GetNode();
   wxTreeItemId sel = GetSelection();
   switch (id) {
@@ -761,6 +795,7 @@ bool CTreeCtrlOstrel::OnCommand(int id) {
       if (IsCommandEnabled(id) && COstrelAppFcd::Exists()) {
         const bool ignored = n->IsObjectIgnore();
         COstrelAppFcd::Get()->IgnoreObject({n}, ignored ? 0 : 1);
+        UpdatePageDisplay();
       }
       return true;
     case ID_DISPLAY_CHANGED:
