@@ -403,10 +403,13 @@ std::string CWOstrelView::GetFileExtension(const std::string& path) {
 // ---- tree selection
 
 void CWOstrelView::OnTreeSelChanging(wxTreeEvent& event) {
-  event.Skip();
-  if (!m_pTree || !m_pTabMain) return;
-  NODE* node = m_pTree->GetNode(event.GetItem());
-  if (m_pTabMain->AllowTreeViewSelectionChange(node)) return;
+  NODE* node = m_pTree ? m_pTree->GetNode(event.GetItem()) : nullptr;
+  if (!m_pTree || !m_pTabMain || m_pTabMain->AllowTreeViewSelectionChange(node)) {
+    event.Skip();
+    return;
+  }
+  // Handled, not skipped: the control reads a veto only from a handler
+  // that took the event.
   event.Veto();
   CQVMsg::Get().ProcessLastMessage("OnTreeSelChanging", this);
   // The message box took the focus: it goes back where it was.

@@ -257,7 +257,6 @@ class CWOstrelView : public MXQVWnd<wxPanel>,
   void OnSplitterMoved(CQVSplitterEvent& event);
   void OnTreeSelChanging(wxTreeEvent& event);
   void OnTreeSelChanged(wxTreeEvent& event);
-  void OnTreeContextMenu(wxContextMenuEvent& event);
   void OnDPIChangedAfterParent(wxDPIChangedEvent& event) override;
   void OnMenuEvent(wxCommandEvent& event);
   void OnUpdateUIEvent(wxUpdateUIEvent& event);
