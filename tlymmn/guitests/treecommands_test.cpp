@@ -6,7 +6,10 @@
 #include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 
+#include <algorithm>
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
@@ -16,6 +19,7 @@
 #include "guiapp.h"
 #include "treedoubles.h"
 #include "platform/msgbox.h"
+#include "qvcom/report/qvmsgtype.h"
 #include "testsupport/doubles/schedules.h"
 #include "testsupport/doubles/testcmp.h"
 #include "testsupport/facadefixture.h"
@@ -59,6 +63,7 @@ class TreeCommandsTest : public fcdtest::OpenFcdTest {
     ASSERT_NE(m_root, nullptr);
     plt::SetMessageBoxHandler([this](const plt::MessageBoxParams& box) {
       m_boxes.push_back(box.text);
+      m_styles.push_back(box.style);
       return m_nAnswer;
     });
   }
@@ -222,6 +227,21 @@ class TreeCommandsTest : public fcdtest::OpenFcdTest {
     move.SetEventObject(m_tree);
     m_tree->GetEventHandler()->ProcessEvent(move);
   }
+  // A virtual table of both sides, as an object list lists it.
+  static NODE VirtualTable(const char* name) {
+    NODE n(NODETYPE::RESULTSET);
+    for (int s : {0, 1}) {
+      n.SetRsType(s, RSTYPE::TBLVIEW);
+      n.SetSchemObject(s, tagSchemObject("", "main", name));
+    }
+    n.SetVirtual(true);
+    return n;
+  }
+  // A right click on the item, as the control reports it.
+  void RightClick(const wxTreeItemId& item) {
+    wxTreeEvent e(wxEVT_TREE_ITEM_RIGHT_CLICK, m_tree, item);
+    m_tree->GetEventHandler()->ProcessEvent(e);
+  }
   void Key(int code, bool ctrl) {
     wxKeyEvent key(wxEVT_KEY_DOWN);
     key.m_keyCode = code;
@@ -238,6 +258,7 @@ class TreeCommandsTest : public fcdtest::OpenFcdTest {
   NODE* m_root = nullptr;
   std::vector<NODE*> m_roots;
   std::vector<std::string> m_boxes;
+  std::vector<uint32_t> m_styles;
   int m_nAnswer = 7;  // No
 };
 
@@ -307,6 +328,8 @@ TEST_P(TreeCommandsTest, DeleteAsksFirstAndTakesTheSubtree) {
   m_nAnswer = 7;
   EXPECT_TRUE(m_tree->OnCommand(CTreeCtrlOstrel::ID_DELETE));
   ASSERT_EQ(m_boxes, V{"Are you sure you want to delete item?\nDoomed"});
+  // Yes and No, with No the default.
+  EXPECT_EQ(m_styles[0] & 0xF0F, qvmb::MB_YESNO | qvmb::MB_DEFBUTTON2);
   EXPECT_EQ(Count("ostrel_node where node_no = " + std::to_string(no)), 1);
   m_nAnswer = 6;
   EXPECT_TRUE(m_tree->DeleteNodeAsk(NodeOf(folder))) << m_hub.Dump();
@@ -606,6 +629,18 @@ TEST_P(TreeCommandsTest, RootsReorderTheWorkspaceListAndNotAcrossEachOther) {
   std::vector<NODE*> roots;
   m_tree->GetCmpRoots(roots);
   EXPECT_EQ(roots, (std::vector<NODE*>{other, m_root}));
+
+  // Keep Sorted, the command, switches the list's mark and shows it.
+  auto checked = [&] {
+    wxUpdateUIEvent update(CTreeCtrlOstrel::ID_KEEP_SORTED);
+    m_tree->GetEventHandler()->ProcessEventLocally(update);
+    return update.GetSetChecked() && update.GetChecked();
+  };
+  for (bool on : {true, false}) {
+    ASSERT_TRUE(m_tree->OnCommand(CTreeCtrlOstrel::ID_KEEP_SORTED));
+    EXPECT_EQ(list.GetKeepSorted(uint32_t(m_nWs)), on);
+    EXPECT_EQ(checked(), on);
+  }
 }
 
 TEST_P(TreeCommandsTest, APasteOfAThousandNodesIsAllOrNothing) {
@@ -692,21 +727,17 @@ TEST_P(TreeCommandsTest, MenusFollowTheNodeAndARightClickSelectsOnlyForTheMenu) 
   }
   // A right click selects for the menu; no choice, or a command, returns
   // the selection; Explore keeps it.
-  auto rightClick = [&](const wxTreeItemId& item) {
-    wxTreeEvent e(wxEVT_TREE_ITEM_RIGHT_CLICK, m_tree, item);
-    m_tree->GetEventHandler()->ProcessEvent(e);
-  };
   m_tree->SelectItem(a);
-  rightClick(b);
+  RightClick(b);
   EXPECT_EQ(m_tree->GetSelection(), b);
   EXPECT_TRUE(m_tree->IsTransientSelChange());
   m_tree->OnContextCommand(0);
   EXPECT_EQ(m_tree->GetSelection(), a);
-  rightClick(b);
+  RightClick(b);
   m_tree->OnContextCommand(CTreeCtrlOstrel::ID_COPY);
   EXPECT_EQ(m_tree->GetSelection(), a);
   EXPECT_EQ(m_tree->GetClipBoard().m_tree.m_pNode->GetNodeName(), "B");
-  rightClick(b);
+  RightClick(b);
   m_tree->OnContextCommand(1545);
   EXPECT_FALSE(m_tree->IsTransientSelChange());
   wxTheApp->ProcessPendingEvents();
@@ -1182,6 +1213,407 @@ TEST_P(TreeCommandsTest, DroppedObjectRowsBecomeStoredObjectsInTheirOwnCompariso
   m_tree->OnDragLeave();
   ASSERT_NO_FATAL_FAILURE(Reload());
   EXPECT_EQ(Texts(m_tree->GetHandle(folderNo)), shown);
+}
+
+// Nodes dragged together keep their order: each goes after the one dropped
+// before it, moved or copied.
+TEST_P(TreeCommandsTest, ADroppedListKeepsItsOrderWhereItLands) {
+  wxTreeItemId f = Folder(Item(m_root), "F");
+  for (const char* name : {"a", "b", "c", "m"}) Folder(f, name);
+  m_tree->Expand(f);
+  treetest::DragSource source;
+  source.m_pFcd = m_root->GetFcd();
+  std::shared_ptr<void> leave(nullptr, [&](void*) { m_tree->OnDragLeave(); });
+  // The names dragged (items found afresh: a move makes new ones) dropped
+  // just before an item.
+  auto drop = [&](std::initializer_list<const char*> names, bool copyOnly, const char* before) {
+    std::list<NODE*> nodes;
+    for (const char* name : names) nodes.push_back(NodeOf(Child(f, name)));
+    DragData data;
+    EXPECT_TRUE(data.Set(&source, nodes, copyOnly));
+    m_tree->OnDragLeave();
+    m_tree->OnDragEnter(data, 0, 0);
+    const wxPoint at = At(Child(f, before), 0.1);
+    m_tree->OnDragOver(at.x, at.y);
+    bool after = true;
+    EXPECT_EQ(m_tree->GetInsertMark(after), Child(f, before));
+    EXPECT_FALSE(after);
+    const bool copy = m_tree->IsDragCopy();
+    EXPECT_EQ(copy, copyOnly);
+    EXPECT_TRUE(m_tree->AllowDrop(copy));
+    return m_tree->OnDrop(copy);
+  };
+  EXPECT_EQ(drop({"a", "b"}, false, "m"), 2) << m_hub.Dump();
+  EXPECT_EQ(Stored(No(f)), (V{"c", "a", "b", "m"}));
+  EXPECT_EQ(Texts(f), (V{"c", "a", "b", "m"}));
+  EXPECT_EQ(drop({"m", "c"}, true, "a"), 2) << m_hub.Dump();
+  const V expect{"c", "m", "c", "a", "b", "m"};
+  EXPECT_EQ(Stored(No(f)), expect);
+  EXPECT_EQ(Texts(f), expect);
+  const int32_t fNo = No(f);
+  leave.reset();
+  ASSERT_NO_FATAL_FAILURE(Reload());
+  EXPECT_EQ(Texts(m_tree->GetHandle(fNo)), expect);
+}
+
+// While a label is edited, cut, copy and paste are the editor's: its text
+// goes to and comes from the display's clipboard, and no node is touched.
+TEST_P(TreeCommandsTest, CutCopyAndPasteGoToTheLabelBeingEdited) {
+  wxTreeItemId a = Folder(Item(m_root), "A");
+  const int32_t no = No(a);
+  m_tree->SelectItem(a);
+  m_tree->EditLabel(a);
+  wxTextCtrl* edit = m_tree->GetEditControl();
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == edit; }, kCmdWait));
+  edit->ChangeValue("first second");
+  // As the frame routes them: to the window with the focus, then up.
+  auto route = [&](int id) {
+    wxCommandEvent command(wxEVT_MENU, id);
+    command.SetEventObject(edit);
+    return edit->GetEventHandler()->ProcessEvent(command);
+  };
+  auto enabled = [&](int id) {
+    wxUpdateUIEvent update(id);
+    update.SetEventObject(edit);
+    edit->GetEventHandler()->ProcessEvent(update);
+    return update.GetSetEnabled() && update.GetEnabled();
+  };
+  edit->SetSelection(3, 3);
+  EXPECT_FALSE(enabled(CTreeCtrlOstrel::ID_CUT));
+  EXPECT_FALSE(enabled(CTreeCtrlOstrel::ID_COPY));
+  edit->SetSelection(0, 6);
+  EXPECT_TRUE(enabled(CTreeCtrlOstrel::ID_COPY));
+  ASSERT_TRUE(route(CTreeCtrlOstrel::ID_CUT));
+  EXPECT_EQ(edit->GetValue(), "second");
+  ASSERT_TRUE(PumpUntil([&] { return enabled(CTreeCtrlOstrel::ID_PASTE); }, kCmdWait));
+  edit->SetInsertionPointEnd();
+  ASSERT_TRUE(route(CTreeCtrlOstrel::ID_PASTE));
+  EXPECT_TRUE(PumpUntil([&] { return edit->GetValue() == "secondfirst "; }, kCmdWait)) << edit->GetValue();
+  edit->SetSelection(0, 6);
+  ASSERT_TRUE(route(CTreeCtrlOstrel::ID_COPY));
+  edit->SetSelection(0, 12);
+  ASSERT_TRUE(route(CTreeCtrlOstrel::ID_PASTE));
+  EXPECT_TRUE(PumpUntil([&] { return edit->GetValue() == "second"; }, kCmdWait)) << edit->GetValue();
+  // The tree's own clipboard stayed empty, the node as it was.
+  EXPECT_TRUE(m_tree->GetClipBoard().IsEmpty());
+  m_tree->EndEditLabel(a, true);
+  EXPECT_EQ(m_tree->GetEditControl(), nullptr);
+  EXPECT_EQ(Scalar("select node_name from ostrel_node where node_no = " + std::to_string(no)), "A");
+  // Once the edit is over Paste follows the tree's clipboard again.
+  EXPECT_FALSE(m_tree->IsCommandEnabled(CTreeCtrlOstrel::ID_PASTE));
+}
+
+// The main view as the application facade sees it: what it was asked to show.
+class SqlPaneView : public CWOstrel {
+ public:
+  explicit SqlPaneView(CTreeCtrlOstrel* tree) : m_pTree(tree) {}
+  plt::WindowId GetTreeWnd() const override { return m_pTree->GetSafeHwnd(); }
+  void RefreshItem(NODE*) override {}
+  int32_t GetTabIndex(const CWndOstrelBase*) const override { return -1; }
+  bool FlushLogPanes() override { return false; }
+  void ShowWaitCursor() override {}
+  void Quit(int32_t) override {}
+  void ViewSQL() override { m_fnViewSQL(); }
+  CTreeCtrlOstrel* m_pTree;
+  std::function<void()> m_fnViewSQL = [] {};
+};
+
+// A new query: the SQL pane comes up first, then, once the query is
+// stored and selected, the SQL of a result set; a refused one says why.
+TEST_P(TreeCommandsTest, ANewQueryShowsTheSQLPaneFirstAndItsResultsetSQLOnceStored) {
+  const wxTreeItemId root = Item(m_root);
+  m_tree->SelectItem(root);
+  V steps;
+  SqlPaneView view(m_tree);
+  view.m_fnViewSQL = [&] { steps.push_back("SQL pane with " + std::to_string(Stored(RootNo()).size()) + " stored"); };
+  COstrelAppFcd::Get()->SetWnd(&view);
+  std::shared_ptr<void> unset(nullptr, [](void*) { COstrelAppFcd::Get()->SetWnd(nullptr); });
+  m_tree->SetQuerySQLHandler([&] {
+    const wxTreeItemId sel = m_tree->GetSelection();
+    steps.push_back("result-set SQL of " + (m_tree->IsTextCallback(sel) ? m_tree->GetCallbackText(sel)
+                                                                          : m_tree->GetItemText(sel).utf8_string()));
+  });
+  const size_t before = Stored(RootNo()).size();
+  ASSERT_TRUE(m_tree->IsCommandEnabled(CTreeCtrlOstrel::ID_ADD_QUERY));
+  ASSERT_TRUE(m_tree->OnCommand(CTreeCtrlOstrel::ID_ADD_QUERY));
+  EXPECT_EQ(steps, (V{"SQL pane with " + std::to_string(before) + " stored", "result-set SQL of New Query"}));
+  EXPECT_EQ(Stored(RootNo()).size(), before + 1);
+  EXPECT_TRUE(m_boxes.empty());
+
+  steps.clear();
+  m_tree->SelectItem(root);
+  const std::string trig = tlytest::UniqueName("tly_refuse");
+  for (const std::string& sql : fcdtest::RefuseTrigger(GetParam(), trig, "ostrel_node", "insert", "1 = 1")) Exec(sql);
+  ASSERT_TRUE(m_tree->OnCommand(CTreeCtrlOstrel::ID_ADD_QUERY));
+  Exec(fcdtest::DropTrigger(GetParam(), trig, "ostrel_node"));
+  EXPECT_EQ(steps, V{"SQL pane with " + std::to_string(before + 1) + " stored"});
+  EXPECT_NE(m_hub->Dump().find("refused"), std::string::npos) << m_hub->Dump();
+  EXPECT_EQ(Stored(RootNo()).size(), before + 1);
+  EXPECT_EQ(m_tree->GetSelection(), root);
+  m_tree->SetQuerySQLHandler(nullptr);
+}
+
+// Ignoring an object stores its mark on both sides; a page of the main tab
+// that lists objects (a folder's, an object list's) shows it at once.
+TEST_P(TreeCommandsTest, IgnoreStoresTheMarkAndUpdatesAPageThatListsObjects) {
+  const wxTreeItemId root = Item(m_root);
+  wxTreeItemId folder = Folder(root, "F");
+  wxTreeItemId tables = m_tree->AddTableRI(root, true, true);
+  ASSERT_TRUE(tables.IsOk()) << m_hub.Dump();
+  NODE listed = VirtualTable("orders");
+  listed.AcquireFcd(m_root->GetFcd());
+  m_tree->SelectItem(folder);
+  ASSERT_EQ(m_tree->AddToTree(&listed), 0) << m_hub.Dump();
+  listed.ReleaseFcd();
+  const wxTreeItemId object = m_tree->GetLastChild(folder);
+  NODE* n = NodeOf(object);
+  ASSERT_NE(n, nullptr);
+  ASSERT_GE(n->GetRsOid(0), 0);
+  ASSERT_GE(n->GetRsOid(1), 0);
+  auto marks = [&] {
+    tlytest::Result r;
+    EXPECT_TRUE(m_db.Query("select object_ignore_ind from ostrel_object where rs_oid in (" +
+                               std::to_string(n->GetRsOid(0)) + ", " + std::to_string(n->GetRsOid(1)) + ")",
+                           &r));
+    V out;
+    for (auto& row : r.rows) out.push_back(row[0].value_or("NULL"));
+    return out;
+  };
+  StartPage* page = new StartPage(m_frame, NodeOf(folder));
+  std::shared_ptr<void> gone(nullptr, [&](void*) {
+    m_tree->SetCurrentPageHandler(nullptr);
+    m_tree->SetPageDisplayHandler(nullptr);
+    page->Destroy();
+  });
+  m_tree->SetCurrentPageHandler([&]() -> CWndOstrelBase* { return page; });
+  std::vector<CWndOstrelBase*> updated;
+  m_tree->SetPageDisplayHandler([&](CWndOstrelBase* p) { updated.push_back(p); });
+  m_tree->SelectItem(object);
+  ASSERT_TRUE(m_tree->IsCommandEnabled(CTreeCtrlOstrel::ID_IGNORE));
+  struct Step {
+    NODE* shown;  // the node of the main tab's page
+    bool ignored;
+    size_t updates;
+  } steps[] = {{NodeOf(folder), true, 1}, {n, false, 1}, {NodeOf(tables), true, 2}};
+  for (const Step& step : steps) {
+    page->m_pNode = step.shown;
+    EXPECT_TRUE(m_tree->OnCommand(CTreeCtrlOstrel::ID_IGNORE));
+    EXPECT_EQ(n->IsObjectIgnore(), step.ignored);
+    EXPECT_EQ(marks(), V(2, step.ignored ? "1" : "0")) << m_hub.Dump();
+    EXPECT_EQ(updated.size(), step.updates);
+    std::string text;
+    m_tree->GetCommandText(CTreeCtrlOstrel::ID_IGNORE, true, text);
+    EXPECT_EQ(text, step.ignored ? "&Unignore Object" : "&Ignore Object");
+  }
+  EXPECT_EQ(updated, (std::vector<CWndOstrelBase*>{page, page}));
+  COstrelAppFcd::Get()->WaitNodeWorkers();
+}
+
+// Pasting leaves out what is never pasted (a bookmark inside a copied
+// folder) and goes on with the rest; a copied root, the workspace or a lone
+// bookmark adds nothing, and none of it is a refusal.
+TEST_P(TreeCommandsTest, APasteLeavesOutWhatIsNeverPastedAndACopiedRootAddsNothing) {
+  const wxTreeItemId root = Item(m_root);
+  wxTreeItemId keep = Folder(root, "Keep"), target = Folder(root, "Target");
+  ASSERT_TRUE(m_tree->AddNewQuery(keep).IsOk()) << m_hub.Dump();
+  NODE bookmark(NODETYPE::BOOKMARK);
+  bookmark.SetNodeName("Here");
+  bookmark.AcquireFcd(m_root->GetFcd());
+  ASSERT_TRUE(m_tree->InsertItem(keep, wxTreeItemId(), bookmark).IsOk());
+  bookmark.ReleaseFcd();
+  Folder(keep, "inner");
+  ASSERT_EQ(Texts(keep), (V{"New Query", "Here", "inner"}));
+  m_tree->CopyItem(keep);
+  ASSERT_EQ(m_tree->Paste(NodeOf(target)), 0) << m_hub.Dump();
+  EXPECT_TRUE(m_boxes.empty());
+  const wxTreeItemId copy = Child(target, "Keep");
+  ASSERT_TRUE(copy.IsOk());
+  EXPECT_EQ(Texts(copy), (V{"New Query", "inner"}));
+  EXPECT_EQ(Stored(No(copy)).size(), 2u);
+  const int rows = Count("ostrel_node");
+  for (const wxTreeItemId& item : {root, m_tree->GetRootItem(), Child(keep, "Here")}) {
+    CNodeTree tree;
+    ASSERT_TRUE(m_tree->CopyNodeTree(item, tree, true));
+    EXPECT_FALSE(m_tree->PasteNodeTree(target, wxTreeItemId(), tree, false).IsOk());
+    tree.Clear();
+  }
+  EXPECT_EQ(Count("ostrel_node"), rows);
+  EXPECT_EQ(Texts(target), V{"Keep"});
+  EXPECT_TRUE(m_boxes.empty());
+  const int32_t copyNo = No(copy);
+  ASSERT_NO_FATAL_FAILURE(Reload());
+  EXPECT_EQ(Texts(m_tree->GetHandle(copyNo)), (V{"New Query", "inner"}));
+}
+
+// A cut node that is its target's last child already stays where it is;
+// cut nodes never go onto an object list or a virtual node. Up One Level
+// climbs to the workspace.
+TEST_P(TreeCommandsTest, ACutLastChildStaysAndUpOneLevelClimbsToTheWorkspace) {
+  const wxTreeItemId root = Item(m_root);
+  wxTreeItemId tables = m_tree->AddTableRI(root, true, true);
+  ASSERT_TRUE(tables.IsOk()) << m_hub.Dump();
+  wxTreeItemId a = Folder(root, "A"), b = Folder(root, "B");
+  const int32_t bNo = No(b);
+  const V stored = Stored(RootNo());
+  m_tree->CutItem(b);
+  EXPECT_EQ(m_tree->Paste(m_root), 0);
+  EXPECT_EQ(m_tree->GetHandle(bNo), b) << "moved anew";
+  EXPECT_EQ(Stored(RootNo()), stored);
+  EXPECT_TRUE(m_tree->GetClipBoard().IsEmpty());
+  const NODE virt = VirtualTable("orders");
+  const wxTreeItemId virtItem = m_tree->InsertObject(tables, wxTreeItemId(), virt, nullptr);
+  ASSERT_TRUE(virtItem.IsOk());
+  m_tree->CutItem(a);
+  for (const wxTreeItemId& onto : {tables, virtItem, a})
+    EXPECT_FALSE(m_tree->GetClipBoard().AllowPaste(NodeOf(onto))) << m_tree->GetItemText(onto);
+  EXPECT_TRUE(m_tree->GetClipBoard().AllowPaste(NodeOf(b)));
+  m_tree->GetClipBoard().Clear();
+
+  wxTreeItemId inner = Folder(a, "inner");
+  m_tree->SelectItem(inner);
+  for (const wxTreeItemId& up : {a, root, m_tree->GetRootItem()}) {
+    EXPECT_TRUE(m_tree->IsCommandEnabled(CTreeCtrlOstrel::ID_UP_ONE_LEVEL));
+    EXPECT_TRUE(m_tree->OnCommand(CTreeCtrlOstrel::ID_UP_ONE_LEVEL));
+    EXPECT_EQ(m_tree->GetSelection(), up);
+  }
+  EXPECT_FALSE(m_tree->IsCommandEnabled(CTreeCtrlOstrel::ID_UP_ONE_LEVEL));
+  EXPECT_TRUE(m_tree->OnCommand(CTreeCtrlOstrel::ID_UP_ONE_LEVEL));
+  EXPECT_EQ(m_tree->GetSelection(), m_tree->GetRootItem());
+}
+
+// A root that is not open is no folder to drop into: only beside it, and
+// only for roots. The workspace shows highlighted and takes nothing. A
+// virtual object is only copied, as a stored one; table rows are not taken.
+TEST_P(TreeCommandsTest, DropsBesideClosedRootsOntoTheWorkspaceAndOfVirtualObjects) {
+  const wxTreeItemId root = Item(m_root);
+  wxTreeItemId f = Folder(root, "F"), g = Folder(root, "G");
+  NODE tmpl(NODETYPE::COMPARISON_ROOT);
+  tmpl.SetNodeName("Closed");
+  NODE* closed = m_tree->AddComparison(tmpl);
+  ASSERT_NE(closed, nullptr);
+  ASSERT_FALSE(closed->IsCmpRootOpen());
+  auto over = [&](const wxTreeItemId& dragged, const wxTreeItemId& onto, double where) {
+    EXPECT_TRUE(m_tree->OnBeginDrag(dragged, false));
+    MoveTo(At(onto, where));
+  };
+  // Over a closed root's label, as high as a folder would take the drop:
+  // the mark goes before it.
+  struct Case {
+    const char* what;
+    wxTreeItemId dragged, onto;
+    double where;
+    bool highlighted;  // else an insert mark
+    bool move, copy;
+  } cases[] = {
+      {"a folder onto a closed root", f, Item(closed), 0.3, false, false, false},
+      {"a root beside a closed root", root, Item(closed), 0.3, false, true, false},
+      {"a folder onto the workspace", f, m_tree->GetRootItem(), 0.5, true, false, false},
+  };
+  for (const Case& c : cases) {
+    over(c.dragged, c.onto, c.where);
+    bool after = false;
+    EXPECT_EQ(m_tree->GetDropHighlight() == c.onto, c.highlighted) << c.what;
+    EXPECT_EQ(m_tree->GetInsertMark(after) == c.onto, !c.highlighted) << c.what;
+    EXPECT_EQ(m_tree->AllowDrop(false), c.move) << c.what;
+    EXPECT_EQ(m_tree->AllowDrop(true), c.copy) << c.what;
+    m_tree->OnEndDrag(1);
+  }
+  const NODE virt = VirtualTable("orders");
+  wxTreeItemId tables = m_tree->AddTableRI(root, true, true);
+  ASSERT_TRUE(tables.IsOk()) << m_hub.Dump();
+  const wxTreeItemId virtItem = m_tree->InsertObject(tables, wxTreeItemId(), virt, nullptr);
+  ASSERT_TRUE(virtItem.IsOk());
+  m_tree->Expand(tables);
+  over(virtItem, g, 0.5);
+  EXPECT_TRUE(m_tree->IsDragCopy());
+  EXPECT_FALSE(m_tree->AllowDrop(false));
+  m_tree->OnEndDrag(1);
+  EXPECT_TRUE(Drag(virtItem, At(g, 0.5), false)) << m_hub.Dump();
+  ASSERT_EQ(Stored(No(g)).size(), 1u);
+  NODE* copy = NodeOf(m_tree->GetLastChild(g));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_FALSE(copy->IsVirtual());
+  EXPECT_GE(copy->GetNodeNo(), 0);
+  EXPECT_TRUE(NodeOf(virtItem)->IsVirtual());
+
+  treetest::DragSource source;
+  DragData rows;
+  ASSERT_TRUE(rows.Set(&source, std::vector<int32_t>{1, 2}));
+  EXPECT_FALSE(m_tree->IsApplicableDropData(rows));
+}
+
+// A right click on a root that is not open, then Open DBMS Comparison:
+// the root stays selected; on an open root the selection goes back. While
+// a root opens its menu offers Cancel where Open stands.
+TEST_P(TreeCommandsTest, OpeningARightClickedClosedRootKeepsItSelectedAndAnOpeningOneOffersCancel) {
+  NODE tmpl(NODETYPE::COMPARISON_ROOT);
+  tmpl.SetNodeName("Closed");
+  NODE* closed = m_tree->AddComparison(tmpl);
+  ASSERT_NE(closed, nullptr);
+  auto* fcd = new mmntest::TestFcd;
+  fcd->m_bConnected = false;
+  closed->AcquireFcd(fcd);
+  fcd->SetRoot(closed);
+  std::shared_ptr<void> release(nullptr, [&](void*) {
+    closed->ReleaseFcd();
+    Settle();
+  });
+  m_tree->SelectItem(Item(closed));
+  for (bool opening : {true, false}) {
+    fcd->m_bOpening = opening;
+    const auto items = Items(*m_tree->CreateItemMenu(closed));
+    EXPECT_EQ(Find(items, 749), opening ? -1 : 0) << opening;
+    EXPECT_EQ(Find(items, 750), opening ? 0 : -1) << opening;
+  }
+  std::unique_ptr<wxMenu> menu = m_tree->CreateItemMenu(closed);
+  EXPECT_EQ(menu->GetLabel(749), "&Open DBMS Comparison");
+
+  const wxTreeItemId folder = Folder(Item(m_root), "F");
+  struct Case {
+    NODE* clicked;
+    wxTreeItemId selectedAfter;
+  } cases[] = {{closed, Item(closed)}, {m_root, folder}};
+  for (const Case& c : cases) {
+    m_tree->SelectItem(folder);
+    RightClick(Item(c.clicked));
+    ASSERT_TRUE(m_tree->IsTransientSelChange());
+    m_tree->OnContextCommand(749);
+    EXPECT_FALSE(m_tree->IsTransientSelChange());
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(m_tree->GetSelection(), c.selectedAfter) << c.clicked->GetNodeName();
+  }
+}
+
+// Where a context menu opens: at the click; from the keyboard at the
+// pointer when it is on the selected item, else at the item's bottom, 8
+// pixels in; off the item the blank area's menu.
+TEST_P(TreeCommandsTest, AKeyboardContextMenuOpensAtTheSelectedItem) {
+  const wxTreeItemId f = Folder(Item(m_root), "F");
+  m_tree->SelectItem(f);
+  m_tree->EnsureVisible(f);
+  wxRect rc;
+  ASSERT_TRUE(m_tree->GetBoundingRect(f, rc, true));
+  const wxPoint onItem(rc.x + rc.width / 2, rc.y + rc.height / 2);
+  const wxPoint blank(rc.x, m_tree->GetClientSize().y - 5);
+  auto screen = [&](const wxPoint& p) { return m_tree->ClientToScreen(p); };
+  struct Case {
+    const char* what;
+    wxPoint event, mouse;  // client coordinates; event (-1, -1) from the keyboard
+    wxPoint at;
+    bool item;
+  } cases[] = {
+      {"keyboard, pointer away", wxDefaultPosition, blank, {rc.x + m_tree->FromDIP(8), rc.GetBottom()}, true},
+      {"keyboard, pointer on the item", wxDefaultPosition, onItem, onItem, true},
+      {"click on the item", onItem, blank, onItem, true},
+      {"click on the blank area", blank, onItem, blank, false},
+  };
+  for (const Case& c : cases) {
+    bool item = !c.item;
+    const wxPoint event = c.event == wxDefaultPosition ? wxDefaultPosition : screen(c.event);
+    EXPECT_EQ(m_tree->GetContextMenuPoint(f, event, screen(c.mouse), item), c.at) << c.what;
+    EXPECT_EQ(item, c.item) << c.what;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, TreeCommandsTest, ::testing::ValuesIn(tlytest::ServerKinds()),

@@ -673,7 +673,7 @@ TEST_F(TreeCtrlTest, LoadingARootRecordsItAsRecentAndReopensItsViewsWhenRestorin
 
 TEST_F(TreeCtrlTest, TheTreeIsADropTargetWhileItLives) {
   EXPECT_EQ(m_app->GetDropTarget(m_tree->GetSafeHwnd()), static_cast<IOstrelDropTarget*>(m_tree));
-  // It takes nothing dropped until its own drag and drop is built.
+  // Empty drag data carries nothing it could take.
   DragData data;
   EXPECT_FALSE(m_tree->IsApplicableDropData(data));
   plt::WindowId wnd = m_tree->GetSafeHwnd();

@@ -19,6 +19,7 @@
 
 #include "guiapp.h"
 #include "platform/profile.h"
+#include "qvcom/report/qvmsg.h"
 #include "qvcom/ui/qvdpi.h"
 #include "qvcomu/controls/qvsplitterbar.h"
 #include "qvcomu/editor/qveditres.h"
@@ -26,6 +27,7 @@
 #include "qvcomu/helpers/qvuievent.h"
 #include "tabdoubles.h"
 #include "testsupport/doubles/apptest.h"
+#include "tlymcom/datasource/ostreldssetup.h"
 #include "tlymcom/options/optiongroup.h"
 #include "tlymcom/options/ostreloption.h"
 #include "tlymmn/mainview/programrun.h"
@@ -56,6 +58,9 @@ class ViewServices : public IOstrelTabHost {
     return m_pMsg = m_bLogWindow ? new MsgWithLog(parent) : new tabtest::Msg(parent);
   }
   bool m_bLogWindow = false;
+  CWndOstrelSQL* CreateWndSQL(wxWindow* parent) override { return m_bSql ? m_pSql = new tabtest::Sql(parent) : nullptr; }
+  bool m_bSql = false;
+  tabtest::Sql* m_pSql = nullptr;
   int32_t Explore(NODE* node) override {
     m_vExplored.push_back(node);
     return 7;
@@ -160,6 +165,14 @@ class ViewTest : public mmntest::AppTest {
     }, kViewWait);
     m_frame = nullptr;
     m_view = nullptr;
+  }
+  // An edit below a view 600 pixels high, with the focus.
+  wxTextCtrl* FocusedEdit(const char* text) {
+    auto* edit = new wxTextCtrl(m_frame, wxID_ANY, text, wxPoint(0, 620), wxSize(300, 30));
+    m_frame->SetClientSize(1000, 660);
+    edit->SetFocus();
+    EXPECT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == edit; }, kViewWait));
+    return edit;
   }
   static std::string Section(const CWOstrelView* view) { return view->GetMonitorSec(); }
   static bool Has(const std::string& section, const char* key) { return plt::AppProfile().HasValue(section, key); }
@@ -510,10 +523,8 @@ TEST_F(ViewTest, AMainTabShowsItsPagesTipWhileTheMouseIsOverIt) {
 
 TEST_F(ViewTest, EditCommandsGoToTheFocusedEdit) {
   MakeView(wxSize(1000, 600));
-  auto* edit = new wxTextCtrl(m_frame, wxID_ANY, "hello world", wxPoint(0, 620), wxSize(300, 30));
-  m_frame->SetClientSize(1000, 660);
-  edit->SetFocus();
-  ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == edit; }, kViewWait));
+  wxTextCtrl* edit = FocusedEdit("hello world");
+  ASSERT_EQ(wxWindow::FindFocus(), edit);
   using namespace qvedit;
   edit->SetSelection(0, 0);
   EXPECT_FALSE(Update(ID_EDIT_COPY).enabled);
@@ -950,6 +961,293 @@ TEST_F(ViewTest, ACreatedFileOpensWithTheChosenProgramAsItsOneArgument) {
   m_view->BuildRecentFilesMenu(&popup);
   EXPECT_EQ(popup.FindItemByPosition(0)->GetItemLabel().utf8_string(), "&1 Created File");
   EXPECT_FALSE(popup.FindItemByPosition(0)->IsEnabled());
+}
+
+TEST_F(ViewTest, CutPasteAndUndoRunOnTheFocusedEditAndEditor) {
+  MakeView(wxSize(1000, 500));
+  auto* edit = new wxTextCtrl(m_frame, wxID_ANY, "hello world", wxPoint(0, 510), wxSize(300, 30));
+  auto* editor = new CQVWndEdit();
+  ASSERT_TRUE(editor->Create("editor", 0, wxRect(310, 510, 400, 100), m_frame, 5000));
+  m_frame->SetClientSize(1000, 620);
+  using namespace qvedit;
+  // Nothing on the display's clipboard: nothing to paste.
+  if (wxTheClipboard->Open()) {
+    wxTheClipboard->Clear();
+    wxTheClipboard->Close();
+  }
+  edit->SetFocus();
+  ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == edit; }, kViewWait));
+  EXPECT_FALSE(Update(ID_EDIT_PASTE).enabled);
+  // The toolkit's one-line edit keeps no undo steps: Undo follows it.
+  EXPECT_EQ(Update(ID_EDIT_UNDO).enabled, edit->CanUndo());
+  edit->SetSelection(0, 6);
+  EXPECT_TRUE(Run(ID_EDIT_CUT));
+  EXPECT_EQ(edit->GetValue().utf8_string(), "world");
+  ASSERT_TRUE(PumpUntil([&] { return Update(ID_EDIT_PASTE).enabled; }, kViewWait));
+  edit->SetInsertionPointEnd();
+  EXPECT_TRUE(Run(ID_EDIT_PASTE));
+  EXPECT_TRUE(PumpUntil([&] { return edit->GetValue() == "worldhello "; }, kViewWait)) << edit->GetValue();
+
+  editor->SetText("select 1");
+  editor->EmptyUndoBuffer();
+  editor->SetFocus();
+  ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == editor; }, kViewWait));
+  editor->SetSel(0, 7);
+  EXPECT_TRUE(Update(ID_EDIT_CUT).enabled);
+  EXPECT_TRUE(Run(ID_EDIT_CUT));
+  EXPECT_EQ(Text(editor), "1");
+  EXPECT_TRUE(PumpUntil([&] { return Update(ID_EDIT_PASTE).enabled; }, kViewWait));
+  editor->SetSel(1, 1);
+  EXPECT_TRUE(Run(ID_EDIT_PASTE));
+  EXPECT_TRUE(PumpUntil([&] { return Text(editor) == "1select "; }, kViewWait)) << Text(editor);
+  EXPECT_TRUE(Update(ID_EDIT_UNDO).enabled);
+  EXPECT_TRUE(Run(ID_EDIT_UNDO));
+  EXPECT_EQ(Text(editor), "1");
+  EXPECT_TRUE(Run(ID_EDIT_UNDO));
+  EXPECT_EQ(Text(editor), "select 1");
+  // A read-only editor takes nothing in.
+  editor->SetReadOnly(true);
+  EXPECT_FALSE(Update(ID_EDIT_PASTE).enabled);
+}
+
+TEST_F(ViewTest, TheCaptionOfANodeBelowARootNamesTheRootFirst) {
+  MakeView();
+  NODE ws(NODETYPE::WORKSPACE);
+  ws.SetNodeName("Workspace");
+  CTreeCtrlOstrel* tree = m_view->GetTreeCtrl();
+  ASSERT_NE(tree->AddWorkSpace(ws), nullptr);
+  int32_t entries[2];
+  for (int side : {0, 1}) {
+    tagDataSourceEntry e;
+    e.m_strName = side ? "south" : "north";
+    entries[side] = int32_t(COstrelDsSetup::Get().AddEntry(e));
+  }
+  NODE tmpl(NODETYPE::COMPARISON_ROOT);
+  tmpl.SetNodeName("north : south");
+  for (int side : {0, 1}) tmpl.SetDsEntry(side, entries[side]);
+  NODE* root = tree->AddComparison(tmpl);
+  ASSERT_NE(root, nullptr);
+  NODE folder(NODETYPE::COMPARISON_FOLDER);
+  folder.SetNodeName("orders");
+  const wxTreeItemId item = tree->InsertItem(CTreeCtrlOstrel::ItemOf(root), wxTreeItemId(), folder);
+  ASSERT_TRUE(item.IsOk());
+  NODE inner(NODETYPE::COMPARISON_FOLDER);
+  inner.SetNodeName("lines");
+  const wxTreeItemId deeper = tree->InsertItem(item, wxTreeItemId(), inner);
+  ASSERT_TRUE(deeper.IsOk());
+  struct Case {
+    wxTreeItemId item;
+    const char* caption;
+  } cases[] = {{CTreeCtrlOstrel::ItemOf(root), "north / south"},
+               {item, "north / south - orders"},
+               {deeper, "north / south - lines"},
+               {tree->GetRootItem(), "Workspace"}};
+  std::string caption;
+  for (const Case& c : cases) {
+    tree->SelectItem(c.item);
+    EXPECT_EQ(m_view->GetTitle(caption), c.caption);
+  }
+}
+
+// The update-only fallbacks on the item that opens their submenu: the
+// submenu is greyed, Copy As and Open With retitled; the Properties popup
+// opens whatever its first item says.
+TEST_F(ViewTest, ThePopupsOfUpdateOnlyCommandsAreGreyedAndRetitled) {
+  MakeView();
+  wxMenu menu;
+  auto popup = [&](const char* text, std::initializer_list<int> ids, wxItemKind kind = wxITEM_NORMAL) {
+    auto* sub = new wxMenu;
+    for (int id : ids) sub->Append(id, "item " + std::to_string(id), wxString(), kind);
+    return menu.AppendSubMenu(sub, text);
+  };
+  wxMenuItem* copyAs = popup("Copy as", {CWOstrelView::ID_COPY_AS_TEXT, CWOstrelView::ID_COPY_AS_SQL_DELETE});
+  wxMenuItem* openWith = popup("Open", {CWOstrelView::ID_OPEN_ITEM});
+  wxMenuItem* pending = popup("Pending", {CWOstrelView::ID_CLEAR_PENDING_ALL});
+  wxMenuItem* properties =
+      popup("Properties", {CWOstrelView::ID_PROPERTIES_MAIN, CWOstrelView::ID_PROPERTIES_ROWS}, wxITEM_RADIO);
+  // Not the first of its submenu: no popup item of its own.
+  wxMenuItem* other = popup("Other", {CWOstrelView::ID_SAVE_ROWS_AS, CWOstrelView::ID_COPY_AS_SQL_UPDATE});
+  properties->Enable(false);
+  menu.UpdateUI(m_view->GetEventHandler());
+  struct Case {
+    wxMenuItem* entry;
+    const char* label;
+    bool enabled;
+  } cases[] = {{copyAs, "Copy &As", false},
+               {openWith, "&Open With", false},
+               {pending, "Pending", false},
+               {properties, "Properties", true},
+               {other, "Other", true}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.entry->GetItemLabel().utf8_string(), c.label);
+    EXPECT_EQ(c.entry->IsEnabled(), c.enabled) << c.label;
+  }
+  for (int id : {CWOstrelView::ID_COPY_AS_TEXT, CWOstrelView::ID_COPY_AS_SQL_DELETE, CWOstrelView::ID_OPEN_ITEM,
+                 CWOstrelView::ID_CLEAR_PENDING_ALL, CWOstrelView::ID_SAVE_ROWS_AS})
+    EXPECT_FALSE(menu.IsEnabled(id)) << id;
+  EXPECT_TRUE(menu.IsEnabled(CWOstrelView::ID_PROPERTIES_MAIN));
+  EXPECT_EQ(menu.GetLabel(CWOstrelView::ID_COPY_AS_SQL_DELETE), "SQL &Delete Statements");
+  EXPECT_EQ(menu.GetLabel(CWOstrelView::ID_SAVE_ROWS_AS), "Save Ro&ws As...");
+}
+
+// Insert and Delete reach a focused edit at once, before any accelerator;
+// with Ctrl or Shift they are left to the accelerators. Escape ends a drag
+// of the window with the focus.
+TEST_F(ViewTest, InsertDeleteAndEscapeAreTakenBeforeTheAccelerators) {
+  MakeView(wxSize(1000, 600));
+  wxTextCtrl* edit = FocusedEdit("abcd");
+  ASSERT_EQ(wxWindow::FindFocus(), edit);
+  edit->SetInsertionPoint(0);
+  auto key = [&](int code, bool ctrl = false, bool shift = false) {
+    wxKeyEvent down(wxEVT_KEY_DOWN);
+    down.m_keyCode = code;
+    down.SetControlDown(ctrl);
+    down.SetShiftDown(shift);
+    return m_view->PreTranslateMessage(down);
+  };
+  struct Case {
+    const char* what;
+    int code;
+    bool ctrl, shift, taken;
+    const char* text;
+  } cases[] = {{"Delete", WXK_DELETE, false, false, true, "bcd"},
+               {"Ctrl+Delete", WXK_DELETE, true, false, false, "bcd"},
+               {"Shift+Delete", WXK_DELETE, false, true, false, "bcd"},
+               {"Insert", WXK_INSERT, false, false, true, "bcd"},
+               {"Escape", WXK_ESCAPE, false, false, false, "bcd"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(key(c.code, c.ctrl, c.shift), c.taken) << c.what;
+    EXPECT_EQ(edit->GetValue().utf8_string(), c.text) << c.what;
+  }
+  NODE* root = AddRoot();
+  CTreeCtrlOstrel* tree = m_view->GetTreeCtrl();
+  tree->SetFocus();
+  ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == tree; }, kViewWait));
+  EXPECT_FALSE(key(WXK_DELETE));
+  EXPECT_FALSE(key(WXK_ESCAPE));
+  ASSERT_TRUE(tree->OnBeginDrag(CTreeCtrlOstrel::ItemOf(root), false));
+  EXPECT_TRUE(key(WXK_ESCAPE));
+  EXPECT_FALSE(tree->IsDragActive());
+  EXPECT_FALSE(tree->HasCapture());
+}
+
+// An explorer page that does not let the tree move on.
+class StayingPage : public tabtest::Page {
+ public:
+  using tabtest::Page::Page;
+  bool AllowTreeViewSelectionChange(NODE*) override {
+    CQVMsg::Get().SetLastMessage(MSGTYPE::WARNING, "Save the rows first", "Explorer", 0, "AllowTreeViewSelectionChange",
+                                 -1);
+    return false;
+  }
+};
+
+// The explorer page refuses a new tree selection: the selection stays, the
+// page's reason is shown, and the window that had the focus gets it back.
+TEST_F(ViewTest, ARefusedTreeSelectionStaysShowsWhyAndGivesTheFocusBack) {
+  MakeView(wxSize(1000, 600));
+  mmntest::BoxRecorder boxes;
+  NODE* a = AddRoot();
+  NODE second(NODETYPE::COMPARISON_ROOT);
+  second.SetNodeName("three : four");
+  second.SetWorkSpaceEntry(1);
+  CTreeCtrlOstrel* tree = m_view->GetTreeCtrl();
+  NODE* b = tree->AddComparison(second);
+  ASSERT_NE(b, nullptr);
+  tree->SelectItem(CTreeCtrlOstrel::ItemOf(a));
+  CTabCtrlOstrelMain* tabs = m_view->GetTabCtrlMain();
+  auto* page = new StayingPage(tabs);
+  page->m_bBrowser = true;
+  page->m_pNode = a;
+  page->m_pKind = &a->GetSyncID(VIEWID::DETAIL);
+  ASSERT_GE(tabs->InsertTab(page, tagViewType(VIEWID::DETAIL, true), true, -1, a), 0);
+  wxTextCtrl* edit = FocusedEdit("");
+  ASSERT_EQ(wxWindow::FindFocus(), edit);
+  tree->SelectItem(CTreeCtrlOstrel::ItemOf(b));
+  EXPECT_EQ(tree->GetNode(), a);
+  EXPECT_EQ(boxes.m_vBoxes, std::vector<std::string>{"Explorer: Save the rows first"});
+  // As the message box would, the focus went elsewhere meanwhile.
+  tree->SetFocus();
+  EXPECT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == edit; }, kViewWait));
+}
+
+TEST_F(ViewTest, TheLowerTabCommandsMarkTheShownTabAndTheResultsetSQLShowsThePane) {
+  m_services.m_bSql = true;
+  MakeView();
+  CTabCtrlOstrelLower* lower = m_view->GetTabCtrlLower();
+  ASSERT_NE(lower->GetWndSQL(), nullptr);
+  auto marks = [&](int id) {
+    const State s = Update(id);
+    return std::pair<bool, bool>(s.enabled, s.checked);
+  };
+  using P = std::pair<bool, bool>;
+  // No column settings pane: its command is off.
+  EXPECT_EQ(marks(CWOstrelView::ID_LOWER_MSG), P(true, true));
+  EXPECT_EQ(marks(CWOstrelView::ID_LOWER_SETTINGS), P(false, false));
+  EXPECT_EQ(marks(CWOstrelView::ID_LOWER_SQL), P(true, false));
+  EXPECT_TRUE(Run(CWOstrelView::ID_LOWER_SQL));
+  EXPECT_EQ(lower->GetTabpg(), static_cast<CWndOstrelTabpg*>(lower->GetWndSQL()));
+  EXPECT_EQ(marks(CWOstrelView::ID_LOWER_MSG), P(true, false));
+  EXPECT_EQ(marks(CWOstrelView::ID_LOWER_SQL), P(true, true));
+  // The SQL of a result set: shown with the pane, marked once it shows.
+  EXPECT_TRUE(Run(CWOstrelView::ID_LOWER_MSG));
+  EXPECT_FALSE(Update(CWOstrelView::ID_SQL_RESULTSET).checked);
+  EXPECT_TRUE(Run(CWOstrelView::ID_HIDE_LOWER));
+  m_view->ViewResultsetSQL();
+  EXPECT_TRUE(m_view->IsShowLowertab());
+  EXPECT_EQ(lower->GetTabpg(), static_cast<CWndOstrelTabpg*>(lower->GetWndSQL()));
+  EXPECT_TRUE(Update(CWOstrelView::ID_SQL_RESULTSET).checked);
+}
+
+TEST_F(ViewTest, ShowNullSwitchesTheOptionAndTellsTheShownPage) {
+  MakeView();
+  CTabCtrlOstrelMain* tabs = m_view->GetTabCtrlMain();
+  auto* page = new tabtest::Page(tabs);
+  ASSERT_GE(tabs->InsertTab(page, tagViewType(VIEWID::DETAIL, false), false, -1, nullptr), 0);
+  tabs->Show();
+  ASSERT_TRUE(PumpUntil([&] { return page->IsShownOnScreen(); }, kViewWait));
+  const bool was = COstrelOption::Get().IsShowNull();
+  for (bool now : {!was, was}) {
+    EXPECT_TRUE(Run(CWOstrelView::ID_SHOW_NULL));
+    EXPECT_EQ(COstrelOption::Get().IsShowNull(), now);
+    EXPECT_EQ(Update(CWOstrelView::ID_SHOW_NULL).checked, now);
+  }
+  EXPECT_EQ(page->m_vCmds, (std::vector<int>{CWOstrelView::ID_SHOW_NULL_REFRESH, CWOstrelView::ID_SHOW_NULL_REFRESH}));
+}
+
+// A new embedded database file: made, with its success kept for the next
+// report; a name the driver cannot take, an existing file or a missing
+// folder is refused with its own reason.
+TEST_F(ViewTest, CreatingADatabaseFileReportsEachRefusalWithItsOwnReason) {
+  MakeView();
+  mmntest::BoxRecorder boxes;
+  const std::string file = m_configDir + "/new \xC3\xA9 'x'.db";
+  {
+    tlytest::HubCapture hub;
+    EXPECT_EQ(m_view->CreateDatabaseFile(file), 0) << hub->Dump();
+    EXPECT_TRUE(hub->HasMsg("Embedded database '" + file + "' successfully created")) << hub->Dump();
+  }
+  EXPECT_TRUE(fs::exists(file));
+  EXPECT_TRUE(boxes.m_vBoxes.empty());
+  struct Case {
+    std::string file;
+    const char* reason;
+  } cases[] = {{file, "is an existing file"},
+               {m_configDir + "/missing/x.db", "No such file"},
+               {m_configDir + "/a.db;Database=/tmp/other.db", "contains a character the driver cannot take"},
+               {m_configDir + "/{x}.db", "contains a character the driver cannot take"}};
+  for (const Case& c : cases) {
+    tlytest::HubCapture hub;
+    EXPECT_EQ(m_view->CreateDatabaseFile(c.file), -1) << c.file;
+    EXPECT_TRUE(hub->HasMsg(c.reason)) << hub->Dump();
+    // Only the creation's own reason: no other cause is made up over it.
+    EXPECT_FALSE(hub->HasMsg("exists already")) << hub->Dump();
+    EXPECT_FALSE(hub->HasMsg("successfully created")) << hub->Dump();
+    if (c.file != file) {
+      EXPECT_FALSE(fs::exists(c.file)) << c.file;
+    }
+  }
+  EXPECT_FALSE(fs::exists(m_configDir + "/a.db"));
 }
 
 }  // namespace

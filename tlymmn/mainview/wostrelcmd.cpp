@@ -73,6 +73,25 @@ CQVWndEdit* FocusEditor(const wxWindow* view) {
   return editor;
 }
 
+// The item that opens the submenu the command comes first in: the popup
+// item the update is for. The toolkit updates a submenu's items with the
+// submenu as the event's object; an update may also come with the menu that
+// holds the item. Null when the command does not open a submenu's list.
+wxMenuItem* PopupEntryOf(const wxUpdateUIEvent& event) {
+  auto* menu = dynamic_cast<wxMenu*>(event.GetEventObject());
+  if (!menu) return nullptr;
+  auto firstIs = [&](const wxMenu* sub) {
+    return sub && sub->GetMenuItemCount() > 0 && sub->FindItemByPosition(0)->GetId() == event.GetId();
+  };
+  if (firstIs(menu))
+    if (wxMenu* parent = menu->GetParent())
+      for (wxMenuItem* item : parent->GetMenuItems())
+        if (item->GetSubMenu() == menu) return item;
+  for (wxMenuItem* item : menu->GetMenuItems())
+    if (firstIs(item->GetSubMenu())) return item;
+  return nullptr;
+}
+
 bool HasSelection(wxTextCtrl* edit) {
   long from = 0, to = 0;
   edit->GetSelection(&from, &to);
@@ -224,8 +243,7 @@ bool CWOstrelView::OnCommand(int id) {
       SetShowLowerTab(false);
       return true;
     case ID_SQL_RESULTSET:
-      if (m_pTabLower) m_pTabLower->Select(SQL_TYPE::RESULTSET);
-      EnsureLowertabVisible();
+      ViewResultsetSQL();
       return true;
     case ID_CLEAR_COMPARISON: {
       wxCommandEvent command(wxEVT_MENU, id);
@@ -281,6 +299,9 @@ bool CWOstrelView::OnUpdateCommand(wxUpdateUIEvent& event) {
     return true;
   }
   if (const PROPERTIES_TYPE* type = PropertiesOf(id)) {
+    // The Properties popup opens whatever its first item says.
+    if (id == ID_PROPERTIES_MAIN)
+      if (wxMenuItem* entry = PopupEntryOf(event)) entry->Enable(true);
     event.Enable(true);
     event.Check(!AllowViewPropertiesType(*type));
     return true;
@@ -344,9 +365,15 @@ bool CWOstrelView::OnUpdateCommand(wxUpdateUIEvent& event) {
     case ID_CREATE_DATABASE:
       event.Enable(true);
       return true;
-    // Fallbacks while no pane takes these.
+    // Fallbacks while no pane takes these; a popup they open is greyed.
     case ID_OPEN_ITEM:
-      if (!IsProgramMenu(event) && dynamic_cast<wxMenu*>(event.GetEventObject())) event.SetText("&Open With");
+    case ID_CLEAR_PENDING_ALL:
+    case ID_COPY_AS_TEXT:
+      if (wxMenuItem* entry = PopupEntryOf(event)) {
+        if (id == ID_OPEN_ITEM) entry->SetItemLabel("&Open With");
+        if (id == ID_COPY_AS_TEXT) entry->SetItemLabel("Copy &As");
+        entry->Enable(false);
+      }
       event.Enable(false);
       return true;
     case ID_SAVE_ROWS_AS:
@@ -363,10 +390,6 @@ bool CWOstrelView::OnUpdateCommand(wxUpdateUIEvent& event) {
       return true;
     case ID_SORT:
       event.SetText("Sort");
-      event.Enable(false);
-      return true;
-    case ID_CLEAR_PENDING_ALL:
-    case ID_COPY_AS_TEXT:
       event.Enable(false);
       return true;
     default:
@@ -613,9 +636,8 @@ int32_t CWOstrelView::CreateDatabaseFile(const std::string& file) {
   }
   const int16_t rc = CQVEmbeddedDB::CreateDatabase(file.c_str(), 8192);
   if (rc != 0 && rc != 1) {
-    if (rc == -1)
-      CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, QVFormatMessage("The file '%1!s!' exists already.", {file}), caption,
-                                   qvmb::MB_ICONERROR, "OnCreateDatabase", -1);
+    // The creation recorded its own reason: an existing file, a folder that
+    // is not there, a driver that refused.
     CQVMsg::Get().ProcessLastMessage("OnCreateDatabase", this);
     return -1;
   }

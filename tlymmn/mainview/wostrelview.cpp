@@ -14,6 +14,7 @@
 #include "qvcomu/helpers/qvwndscale.h"
 #include "tlymcmp/facade/ostrelcmprootfcd.h"
 #include "tlymcom/options/ostreloption.h"
+#include "tlymcomu/types/itemtype.h"
 #include "tlymcomu/types/logpanetype.h"
 #include "tlymmn/app/mainview.h"
 #include "tlymmn/app/ostrelappfcd.h"
@@ -116,6 +117,11 @@ bool CWOstrelView::CreatePanes() {
   m_pTree->SetCurrentPageHandler([this]() -> CWndOstrelBase* {
     return m_pTabMain ? dynamic_cast<CWndOstrelBase*>(m_pTabMain->GetTabpg()) : nullptr;
   });
+  m_pTree->SetPageDisplayHandler([](CWndOstrelBase* page) {
+    if (auto* tabpg = dynamic_cast<CWndOstrelTabpg*>(page)) tabpg->UpdateDisplay();
+  });
+  // A new query is written in the lower pane's result-set SQL.
+  m_pTree->SetQuerySQLHandler([this] { ViewResultsetSQL(); });
   return true;
 }
 
@@ -313,6 +319,12 @@ void CWOstrelView::ViewSQL() {
   EnsureLowertabVisible();
 }
 
+void CWOstrelView::ViewResultsetSQL() {
+  if (!m_pTabLower) return;
+  m_pTabLower->Select(SQL_TYPE::RESULTSET);
+  EnsureLowertabVisible();
+}
+
 void CWOstrelView::SelectLogPane(const LOGPANE_TYPE& type) {
   if (!m_pTabLower) return;
   m_pTabLower->Select(type);
@@ -391,10 +403,13 @@ std::string CWOstrelView::GetFileExtension(const std::string& path) {
 // ---- tree selection
 
 void CWOstrelView::OnTreeSelChanging(wxTreeEvent& event) {
-  event.Skip();
-  if (!m_pTree || !m_pTabMain) return;
-  NODE* node = m_pTree->GetNode(event.GetItem());
-  if (m_pTabMain->AllowTreeViewSelectionChange(node)) return;
+  NODE* node = m_pTree ? m_pTree->GetNode(event.GetItem()) : nullptr;
+  if (!m_pTree || !m_pTabMain || m_pTabMain->AllowTreeViewSelectionChange(node)) {
+    event.Skip();
+    return;
+  }
+  // Handled, not skipped: the control reads a veto only from a handler
+  // that took the event.
   event.Veto();
   CQVMsg::Get().ProcessLastMessage("OnTreeSelChanging", this);
   // The message box took the focus: it goes back where it was.

@@ -151,6 +151,8 @@ class CWOstrelView : public MXQVWnd<wxPanel>,
   void SetShowLowerTab(bool show);
   void EnsureLowertabVisible();
   void ViewSQL() override;
+  // The lower tab shows the SQL of a result set, the lower pane visible.
+  void ViewResultsetSQL();
   void OnViewMsgApp() override;
   void OnViewMsgTask();
   void OnViewMsgScheduling();
@@ -255,7 +257,6 @@ class CWOstrelView : public MXQVWnd<wxPanel>,
   void OnSplitterMoved(CQVSplitterEvent& event);
   void OnTreeSelChanging(wxTreeEvent& event);
   void OnTreeSelChanged(wxTreeEvent& event);
-  void OnTreeContextMenu(wxContextMenuEvent& event);
   void OnDPIChangedAfterParent(wxDPIChangedEvent& event) override;
   void OnMenuEvent(wxCommandEvent& event);
   void OnUpdateUIEvent(wxUpdateUIEvent& event);

@@ -63,6 +63,8 @@ class CWndOstrelTabpg {
   virtual void OnDetach() {}
   // The page became its tab's shown page.
   virtual void OnShowTab() {}
+  // Shows what it shows anew, at once: by default the window is repainted.
+  virtual void UpdateDisplay();
   // Explorer pages: moving to another node of the same kind.
   virtual bool IsEffectivelySet(const NODE* node) const { return GetNode() == node; }
   virtual void OnTreeViewSelectionChange(NODE* node) { (void)node; }

@@ -148,6 +148,12 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   void SetCloseCmpRootHandler(std::function<void(NODE*, bool others)> fn) { m_fnCloseCmpRoot = std::move(fn); }
   // The page the main tab control shows now (null: none or no tabs).
   void SetCurrentPageHandler(std::function<CWndOstrelBase*()> fn) { m_fnCurrentPage = std::move(fn); }
+  // Brings a page of the main tab control up to date at once (after an
+  // object's ignore mark changed, a folder's page shows the new mark).
+  void SetPageDisplayHandler(std::function<void(CWndOstrelBase*)> fn) { m_fnPageDisplay = std::move(fn); }
+  // What a new query brings up once it is in: the SQL of a result set in
+  // the lower pane.
+  void SetQuerySQLHandler(std::function<void()> fn) { m_fnShowQuerySQL = std::move(fn); }
   // The schedule commands of the item menus; not owned (null: no schedules
   // in the menus).
   void SetScheduleService(IOstrelTreeScheduleSvc* svc) { m_pScheduleSvc = svc; }
@@ -253,6 +259,12 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   // What a context menu's choice does (0: none chosen), a selection made by
   // the right click restored unless the choice keeps it.
   void OnContextCommand(int id);
+  // Where the context menu of a menu event at `event` (screen coordinates;
+  // wxDefaultPosition from the keyboard) opens for the item, with the
+  // pointer at `mouse` (screen): client coordinates, and whether the point
+  // is on the item (its menu) or not (the blank area's).
+  wxPoint GetContextMenuPoint(const wxTreeItemId& item, const wxPoint& event, const wxPoint& mouse,
+                              bool& onItem) const;
   // A stored folder below parent after `after`; invalid on failure ("Failed
   // to add new folder" recorded).
   wxTreeItemId AddNewFolder(const wxTreeItemId& parent, const wxTreeItemId& after, const std::string& name);
@@ -285,6 +297,8 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   wxTreeItemId PasteNodeTree(const wxTreeItemId& parent, const wxTreeItemId& after, const CNodeTree& tree,
                              bool childrenOnly);
   wxTreeItemId PasteNode(const wxTreeItemId& parent, const wxTreeItemId& after, NODE* node);
+  // Whether PasteNode takes the node's kind: folders and comparisons.
+  static bool IsPasteable(const NODE* node);
   // The item with its subtree under the parent after `after`: the new item.
   wxTreeItemId MoveItem(const wxTreeItemId& parent, const wxTreeItemId& item, const wxTreeItemId& after);
   wxTreeItemId DuplicateItem(const wxTreeItemId& parent, const wxTreeItemId& item, const wxTreeItemId& after);
@@ -380,8 +394,8 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   // ---- IQVSharedImageList
   wxWindow* getWnd() const override { return const_cast<CTreeCtrlOstrel*>(this); }
 
-  // ---- IOstrelDropTarget: the tree registers itself; dropping on it is
-  // the tree's drag-and-drop (refused until that is built).
+  // ---- IOstrelDropTarget: the tree registers itself with the application
+  // facade and takes nodes, node lists, tabs and compared objects.
   plt::WindowId GetDropWnd() const override { return GetSafeHwnd(); }
   bool AllowDrop(bool copy) override;
   bool IsApplicableDropData(const DragData& data) override;
@@ -439,6 +453,12 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   void UpdateCommand(wxUpdateUIEvent& e, bool popup);
   // Cancels the opening of the selected root: false when it was not opening.
   bool CancelCmpRootOpen();
+  // Cut, copy and paste while a label is edited: the label editor's own.
+  bool OnLabelEditCommand(int id);
+  bool IsLabelEditCommandEnabled(int id, bool& enabled) const;
+  // The main tab's current page shows the node's ignore mark anew when it
+  // lists objects (a user folder's or an object list's page).
+  void UpdatePageDisplay();
   // Inserts the compared objects of dragged row pairs below the parent
   // after `after` (null: first): how many were inserted.
   int32_t DropRowPairs(const DragData& data, NODE* parent, NODE* after);
@@ -456,7 +476,9 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   void SetDropHighlight(const wxTreeItemId& item);
   // The window's drop target under a point of this window, null for none.
   IOstrelDropTarget* DropTargetAt(const wxPoint& pt) const;
-  bool DropNode(NODE* parent, NODE* node, bool copy, const tagDropPos& pos, NODE* after);
+  // Drops one node below the parent after `after` (null: first): the item
+  // it now has (the copy's for a copy), invalid when nothing was dropped.
+  wxTreeItemId DropNode(NODE* parent, NODE* node, bool copy, const tagDropPos& pos, NODE* after);
   // One level of a paste: false when anything failed.
   bool PasteLevel(const wxTreeItemId& parent, const wxTreeItemId& after, const CNodeTree& tree, bool childrenOnly,
                   wxTreeItemId& out, std::vector<std::pair<NODE*, std::vector<NODE*>>>& added);
@@ -488,6 +510,8 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   std::function<void(NODE*)> m_fnOpenNode;
   std::function<void(NODE*, bool)> m_fnCloseCmpRoot;
   std::function<CWndOstrelBase*()> m_fnCurrentPage;
+  std::function<void(CWndOstrelBase*)> m_fnPageDisplay;
+  std::function<void()> m_fnShowQuerySQL;
   IOstrelTreeScheduleSvc* m_pScheduleSvc = nullptr;
   // Drawing: the composed images, the busy items of the last paint and
   // each busy item's frame counter.

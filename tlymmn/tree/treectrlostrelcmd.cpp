@@ -4,6 +4,7 @@
 #include <wx/clipbrd.h>
 #include <wx/evtloop.h>
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -127,6 +128,8 @@ wxTreeItemId CTreeCtrlOstrel::AddTableRI(const wxTreeItemId& parent, bool tables
 }
 
 wxTreeItemId CTreeCtrlOstrel::AddNewQuery(const wxTreeItemId& parent) {
+  // The SQL pane comes up first: the new query is written there.
+  if (GetNode(parent) && COstrelAppFcd::Exists()) COstrelAppFcd::Get()->ViewSQL();
   // No query on either side yet: it shows as a new query until one is chosen.
   NODE query(NODETYPE::RESULTSET);
   for (int s : {0, 1}) query.SetRsOid(s, -1);
@@ -137,6 +140,7 @@ wxTreeItemId CTreeCtrlOstrel::AddNewQuery(const wxTreeItemId& parent) {
   }
   Expand(parent);
   SelectItem(item);
+  if (m_fnShowQuerySQL) m_fnShowQuerySQL();
   return item;
 }
 
@@ -283,11 +287,20 @@ wxTreeItemId CTreeCtrlOstrel::PasteNode(const wxTreeItemId& parent, const wxTree
   return InsertQuery(parent, after, *node);
 }
 
+bool CTreeCtrlOstrel::IsPasteable(const NODE* node) {
+  return node && (node->IsVirtualFolder() || node->GetNodeType().Is(NODETYPE::COMPARISON_FOLDER) ||
+                  node->GetNodeType().Is(NODETYPE::RESULTSET));
+}
+
 bool CTreeCtrlOstrel::PasteLevel(const wxTreeItemId& parent, const wxTreeItemId& after, const CNodeTree& tree,
                                  bool childrenOnly, wxTreeItemId& out,
                                  std::vector<std::pair<NODE*, std::vector<NODE*>>>& added) {
+  out = wxTreeItemId();
   wxTreeItemId level = parent;
   if (!childrenOnly) {
+    // A kind that is never pasted (a root, a bookmark) stays out with its
+    // subtree; the rest of the paste goes on.
+    if (!IsPasteable(tree.m_pNode)) return true;
     level = PasteNode(parent, after, tree.m_pNode);
     if (!level.IsOk()) return false;
     added.push_back({GetNode(parent), {GetNode(level)}});
@@ -311,6 +324,12 @@ wxTreeItemId CTreeCtrlOstrel::PasteNodeTree(const wxTreeItemId& parent, const wx
   std::vector<std::pair<NODE*, std::vector<NODE*>>> added;
   Freeze();
   const bool ok = PasteLevel(parent, after, tree, childrenOnly, top, added);
+  // Nothing pasteable: nothing was stored, and nothing was refused.
+  if (ok && !top.IsOk()) {
+    if (batch) m_pStore->EndBatch(true);
+    Thaw();
+    return {};
+  }
   if (batch) m_pStore->EndBatch(ok);
   if (!ok && batch) {
     std::vector<wxTreeItemId> now;
@@ -552,7 +571,36 @@ void CTreeCtrlOstrel::OnUpdateUIEvent(wxUpdateUIEvent& e) {
   if (!e.GetSetEnabled()) e.Skip();
 }
 
+// ---- while a label is edited
+
+bool CTreeCtrlOstrel::IsLabelEditCommandEnabled(int id, bool& enabled) const {
+  wxTextCtrl* edit = GetEditControl();
+  if (!edit || (id != ID_CUT && id != ID_COPY && id != ID_PASTE)) return false;
+  enabled = id == ID_PASTE ? edit->CanPaste() : id == ID_CUT ? edit->CanCut() : edit->CanCopy();
+  return true;
+}
+
+bool CTreeCtrlOstrel::OnLabelEditCommand(int id) {
+  bool enabled = false;
+  if (!IsLabelEditCommandEnabled(id, enabled)) return false;
+  wxTextCtrl* edit = GetEditControl();
+  if (enabled) {
+    if (id == ID_CUT) edit->Cut();
+    else if (id == ID_COPY) edit->Copy();
+    else edit->Paste();
+  }
+  return true;
+}
+
+void CTreeCtrlOstrel::UpdatePageDisplay() {
+  CWndOstrelBase* page = m_fnCurrentPage ? m_fnCurrentPage() : nullptr;
+  NODE* shown = page ? page->GetNode() : nullptr;
+  if (!shown || !(shown->IsUserFolder() || shown->IsVirtualChildrenParent())) return;
+  if (m_fnPageDisplay) m_fnPageDisplay(page);
+}
+
 bool CTreeCtrlOstrel::IsCommandEnabled(int id) const {
+  if (bool enabled = false; IsLabelEditCommandEnabled(id, enabled)) return enabled;
   NODE* n = GetNode();
   const bool userFolder = n && !n->IsVirtualFolder() && (n->IsCmpRoot() || IsFolder(n));
   switch (id) {
@@ -645,6 +693,7 @@ bool CTreeCtrlOstrel::IsCommandEnabled(int id) const {
 }
 
 bool CTreeCtrlOstrel::OnCommand(int id) {
+  if (OnLabelEditCommand(id)) return true;
   NODE* n = GetNode();
   wxTreeItemId sel = GetSelection();
   switch (id) {
@@ -746,6 +795,7 @@ bool CTreeCtrlOstrel::OnCommand(int id) {
       if (IsCommandEnabled(id) && COstrelAppFcd::Exists()) {
         const bool ignored = n->IsObjectIgnore();
         COstrelAppFcd::Get()->IgnoreObject({n}, ignored ? 0 : 1);
+        UpdatePageDisplay();
       }
       return true;
     case ID_DISPLAY_CHANGED:

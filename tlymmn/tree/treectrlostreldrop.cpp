@@ -357,30 +357,30 @@ bool CTreeCtrlOstrel::AllowDrop(bool copy) {
   return true;
 }
 
-bool CTreeCtrlOstrel::DropNode(NODE* parent, NODE* node, bool copy, const tagDropPos& pos, NODE* after) {
+wxTreeItemId CTreeCtrlOstrel::DropNode(NODE* parent, NODE* node, bool copy, const tagDropPos& pos, NODE* after) {
   const wxTreeItemId parentItem = ItemOf(parent);
   const wxTreeItemId afterItem = after ? ItemOf(after) : ITEM_FIRST;
   if (node->IsCmpRoot() && pos.anchor && pos.anchor->IsCmpRoot()) {
     // Roots are reordered in the workspace list, which then keeps no sort.
-    if (m_nWorkSpace < 0) return false;
+    if (m_nWorkSpace < 0) return {};
     COstrelWorkSpace& list = COstrelWorkSpace::Get();
     if (!list.MoveItem(uint32_t(m_nWorkSpace), node->GetWorkSpaceEntry(), after ? after->GetWorkSpaceEntry() : -1))
-      return false;
+      return {};
     if (list.GetKeepSorted(uint32_t(m_nWorkSpace))) list.UpdateKeepSorted(uint32_t(m_nWorkSpace), false);
-    return MoveItem(parentItem, ItemOf(node), afterItem).IsOk();
+    return MoveItem(parentItem, ItemOf(node), afterItem);
   }
-  if (!pos.anchor || node->GetFcd() != pos.anchor->GetFcd()) return false;
+  if (!pos.anchor || node->GetFcd() != pos.anchor->GetFcd()) return {};
   if (copy) {
     CNodeTree tree;
-    if (!CopyNodeTree(ItemOf(node), tree, true)) return false;
+    if (!CopyNodeTree(ItemOf(node), tree, true)) return {};
     wxTreeItemId item = PasteNodeTree(parentItem, afterItem, tree, false);
     tree.Clear();
     if (item.IsOk() && pos.highlight) Expand(parentItem);
-    return item.IsOk();
+    return item;
   }
   const int32_t rc = MoveStoredNode(node, parent, after ? after->GetNodeNo() : -1);
-  if (rc < 0 || (rc & 0x1000)) return false;
-  return MoveItem(parentItem, ItemOf(node), afterItem).IsOk();
+  if (rc < 0 || (rc & 0x1000)) return {};
+  return MoveItem(parentItem, ItemOf(node), afterItem);
 }
 
 int32_t CTreeCtrlOstrel::OnDrop(bool copy) {
@@ -401,21 +401,23 @@ int32_t CTreeCtrlOstrel::OnDrop(bool copy) {
   int32_t dropped = 0;
   if (data.m_pNode || data.m_nTab != -1) {
     NODE* n = data.GetNode();
-    dropped = n && DropNode(parent, n, copy, t, after) ? 1 : 0;
+    dropped = n && DropNode(parent, n, copy, t, after).IsOk() ? 1 : 0;
   } else if (!data.m_vPairs.empty()) {
     // Compared objects are copies whatever the keys say.
     if (copy) dropped = DropRowPairs(data, parent, after);
   } else {
+    // The nodes keep their order: each goes after the one dropped before it.
     for (NODE* n : data.m_listNodes) {
-      if (!n || !DropNode(parent, n, copy, t, after)) continue;
+      const wxTreeItemId item = n ? DropNode(parent, n, copy, t, after) : wxTreeItemId();
+      if (!item.IsOk()) continue;
       ++dropped;
-      wxTreeItemId last = GetLastChild(parentItem);
-      after = GetNode(last);
+      after = GetNode(item);
     }
   }
   if (dropped) {
     Expand(parentItem);
-    if (!hadChildren) RefreshItem(GetLastChild(parentItem));
+    wxTreeItemIdValue cookie;
+    if (!hadChildren) RefreshItem(GetFirstChild(parentItem, cookie));
   }
   return dropped;
 }

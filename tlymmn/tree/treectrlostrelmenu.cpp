@@ -125,12 +125,8 @@ void CTreeCtrlOstrel::OnContextMenu(wxContextMenuEvent& e) {
   if (IsDragSource() && m_drag.m_data.IsValid() && !m_drag.m_bRightButton) OnEndDrag(1);
   wxTreeItemId item = GetSelection().IsOk() ? GetSelection() : GetRootItem();
   if (!item.IsOk()) return;
-  wxRect rc;
-  const bool shown = GetBoundingRect(item, rc, true);
-  wxPoint pt = e.GetPosition() == wxDefaultPosition ? wxGetMousePosition() : e.GetPosition();
-  pt = ScreenToClient(pt);
-  if (e.GetPosition() == wxDefaultPosition && shown && !rc.Contains(pt)) pt = wxPoint(rc.x + FromDIP(8), rc.GetBottom());
-  const bool onItem = shown && rc.Contains(pt) ? true : (e.GetPosition() == wxDefaultPosition && shown);
+  bool onItem = false;
+  const wxPoint pt = GetContextMenuPoint(item, e.GetPosition(), wxGetMousePosition(), onItem);
   std::unique_ptr<wxMenu> menu = onItem ? CreateItemMenu(GetNode(item)) : CreateBlankAreaMenu();
   if (!menu) {
     RestoreSel();
@@ -139,6 +135,19 @@ void CTreeCtrlOstrel::OnContextMenu(wxContextMenuEvent& e) {
   const int id = GetPopupMenuSelectionFromUser(*menu, pt);
   OnContextCommand(id == wxID_NONE ? 0 : id);
   if (m_pScheduleSvc) m_pScheduleSvc->ForgetMenus();
+}
+
+wxPoint CTreeCtrlOstrel::GetContextMenuPoint(const wxTreeItemId& item, const wxPoint& event, const wxPoint& mouse,
+                                             bool& onItem) const {
+  wxRect rc;
+  const bool shown = item.IsOk() && GetBoundingRect(item, rc, true);
+  const bool keyboard = event == wxDefaultPosition;
+  wxPoint pt = ScreenToClient(keyboard ? mouse : event);
+  // From the keyboard the menu belongs to the item: at the pointer when it
+  // lies on the item, else at the item's bottom, a little in from its left.
+  if (keyboard && shown && !rc.Contains(pt)) pt = wxPoint(rc.x + FromDIP(8), rc.GetBottom());
+  onItem = shown && rc.Contains(pt);
+  return pt;
 }
 
 void CTreeCtrlOstrel::RestoreSel() {
