@@ -327,7 +327,10 @@ int16_t CDOstrelCmpTableMetaData::RunCatalogueCall(CQVSQLStmt& stmt, bool& stopp
   SetCancelHandle(stmt);
   PushStatus(DO_STATUS::EXECUTING);
   const int16_t rc = call(stmt.GetHandle());
-  PopStatus(DO_STATUS::EXECUTING);
+  // The statement is freed or reused once its rows are read: a cancel
+  // must never reach it through a registration left behind.
+  ClearCancelHandle();
+  PopPushStatus(rc);
   if (rc != SQL_SUCCESS && rc != SQL_NO_DATA) ReportExternSQLError(stmt, rc, stopped, function, cat, schem, name);
   if (autoCommitOn) tr->SetAutoCommit(false);
   return rc;

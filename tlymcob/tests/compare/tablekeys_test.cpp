@@ -153,6 +153,25 @@ TEST_P(TableKeysTest, ExportedKeysCarryTheReferencingTable) {
   }
 }
 
+// A catalogue call leaves no statement registered for a cancel once it has
+// returned: the statement is freed or reused after its rows are read.
+TEST_P(TableKeysTest, CatalogueCallsLeaveNoStatementToCancel) {
+  for (int s : {0, 1}) Build(s);
+  COstrelCmpTableMetaData* kinds[] = {Compare<COstrelCmpTablePK>(P()), Compare<COstrelCmpTableIndex>(C()),
+                                      Compare<COstrelCmpTableFK<fkinTYPE>>(C()),
+                                      Compare<COstrelCmpTableFK<fkoutTYPE>>(P())};
+  for (COstrelCmpTableMetaData* cmp : kinds) {
+    for (int s : {0, 1}) {
+      CDOstrelCmpSchObjMetaData* d = cmp->GetDoCmpSchObjMD(s);
+      SCOPED_TRACE(std::string(d->GetSQLRSType().GetFunction()) + " side " + std::to_string(s));
+      EXPECT_GT(d->GetBaseCount(), 0u);
+      EXPECT_EQ(d->GetCancelHandle().m_hHandle, nullptr);
+      EXPECT_FALSE(d->HasStatus(DO_STATUS::EXECUTING));
+      EXPECT_FALSE(d->HasStatus(DO_STATUS::ERR));
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Pairs, TableKeysTest,
                          ::testing::Values(ServerKind::MariaDB, ServerKind::PostgreSQL, ServerKind::SQLite), PairParamName);
 
