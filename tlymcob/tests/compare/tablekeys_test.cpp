@@ -143,13 +143,64 @@ TEST_P(TableKeysTest, ExportedKeysCarryTheReferencingTable) {
   auto* out = Compare<COstrelCmpTableFK<fkoutTYPE>>(P());
   for (int s : {0, 1}) {
     CDOstrelCmpTableFKAnc* d = out->GetDoFK(s);
-    ASSERT_GE(d->GetColNum(CDOstrelCmpTableFKAnc::COL_FKTABLE_NAME), 0);
+    ASSERT_GE(d->GetColNumFKTableName(), 0);
     const int64_t fk = RowOf(d, "pa");
     ASSERT_GE(fk, 0) << HubText();
     tagSchemObject table;
     d->GetSchemObject(table, fk);
     EXPECT_EQ(table.m_strName, C());
     EXPECT_FALSE(d->IsSelfReferece(fk));
+  }
+}
+
+// Every column of a key is found under its shown name, in both directions;
+// the referencing table's columns exist only where rows can come from
+// several tables (the exported keys), the referenced table's always.
+TEST_P(TableKeysTest, ForeignKeyColumnsAreFoundByTheirNames) {
+  for (int s : {0, 1}) Build(s);
+  using Get = int64_t (CDOstrelCmpTableFKAnc::*)() const;
+  const struct {
+    Get get;
+    const char* name;
+  } named[] = {
+      {&CDOstrelCmpTableFKAnc::GetColNumFKName, "foreign key"},
+      {&CDOstrelCmpTableFKAnc::GetColNumFKColumnName, "column"},
+      {&CDOstrelCmpTableFKAnc::GetColNumKeySeq, "seq"},
+      {&CDOstrelCmpTableFKAnc::GetColNumPKColumnName, "referenced column"},
+      {&CDOstrelCmpTableFKAnc::GetColNumPKName, "primary key"},
+      {&CDOstrelCmpTableFKAnc::GetColNumSelfReference, "self reference"},
+      {&CDOstrelCmpTableFKAnc::GetColNumUpdateRule, "update rule"},
+      {&CDOstrelCmpTableFKAnc::GetColNumDeleteRule, "delete rule"},
+  };
+  COstrelCmpTableFKAnc* kinds[] = {Compare<COstrelCmpTableFK<fkinTYPE>>(C()),
+                                   Compare<COstrelCmpTableFK<fkoutTYPE>>(P())};
+  for (COstrelCmpTableFKAnc* cmp : kinds) {
+    for (int s : {0, 1}) {
+      CDOstrelCmpTableFKAnc* d = cmp->GetDoFK(s);
+      SCOPED_TRACE(std::string(d->IsExportedFK() ? "exported, side " : "imported, side ") + std::to_string(s));
+      auto name = [d](int64_t col) { return std::string(col >= 0 ? d->GetResultSetColName(col) : "<none>"); };
+      for (const auto& c : named) EXPECT_EQ(name((d->*c.get)()), c.name);
+      const int64_t fk = RowOf(d, "pa");
+      ASSERT_GE(fk, 0) << HubText();
+      EXPECT_EQ(Text(d, fk, name(d->GetColNumPKTableName()).c_str()), P());
+      const std::string ref = name(d->GetColNumPKTableName());
+      ASSERT_EQ(ref.rfind(CDOstrelCmpTableFKAnc::COL_PREFIX_PK, 0), 0u) << ref;
+      const bool wide = d->IsExportedFK();
+      EXPECT_EQ(d->GetColNumFKTableName() >= 0, wide);
+      if (!wide) {
+        EXPECT_EQ(d->GetColNumFKTableCat(), -1);
+        EXPECT_EQ(d->GetColNumFKTableSchem(), -1);
+        continue;
+      }
+      // Both tables are named after the same terms, with and without "ref ".
+      EXPECT_EQ("ref " + name(d->GetColNumFKTableName()), ref);
+      EXPECT_EQ(Text(d, fk, name(d->GetColNumFKTableName()).c_str()), C());
+      EXPECT_EQ(d->GetColNumFKTableCat() >= 0, d->GetColNumPKTableCat() >= 0);
+      EXPECT_EQ(d->GetColNumFKTableSchem() >= 0, d->GetColNumPKTableSchem() >= 0);
+      if (d->GetColNumFKTableSchem() >= 0) {
+        EXPECT_EQ("ref " + name(d->GetColNumFKTableSchem()), name(d->GetColNumPKTableSchem()));
+      }
+    }
   }
 }
 
