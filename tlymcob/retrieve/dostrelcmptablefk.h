@@ -115,6 +115,10 @@ class CDOstrelCmpTableFKAnc : public MXTableAdditionalInfo<tableFKAddInfoTYPE> {
   int64_t GetColNumObjSeq() const override { return m_aCol[COL_KEY_SEQ]; }
   int32_t GetRowImageInfo(int64_t rowID, ImageInfo& info) override;
   void ResetData(uint32_t flags) override;
+  // Every retrieve names the keys without a name afresh.
+  int32_t Retrieve(uint64_t& count) override;
+  // A helper's keys without a name stay known as such here.
+  int32_t TakeHelperRows(CDOstrelCmpSchObjMetaData& helper) override;
 
  protected:
   COstrelCmpTableFKAnc* m_pCmpFK;
