@@ -15,13 +15,6 @@ namespace {
 
 class AddInfoTest : public TableKeysTest {
  protected:
-  // The additional-information SQL of PostgreSQL's objects of the kind.
-  void SetInfoSQL(const char* kind, const std::string& sql) {
-    std::string quoted;
-    for (char c : sql) quoted += c == '\'' ? std::string("''") : std::string(1, c);
-    Exec("update ostrel_dbms_object set object_sql = '" + quoted + "' where dbms_cd = 'PG' and object_type_cd = '" +
-         kind + "' and sql_type_cd = 'ADDINFO'");
-  }
   // The warnings about two rows of one key sequence.
   std::vector<std::string> SequenceWarnings() {
     std::vector<std::string> out;

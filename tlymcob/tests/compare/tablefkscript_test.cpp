@@ -242,10 +242,9 @@ TEST_P(FKScriptTest, ForeignKeysAsXMLCarryTheirCodesAndNames) {
 // other: markup in them is escaped, and the document still parses.
 TEST_P(FKScriptTest, PrimaryKeyAdditionalValuesAreEscaped) {
   for (int s : {0, 1}) Build(s);
-  Exec(
-      "update ostrel_dbms_object set object_sql = 'select 1 as status, cast(''a<b & \"c\"'' as varchar(20)) as note "
-      "from pg_catalog.pg_constraint c where c.contype = ''p'' and c.conname = :object_name' "
-      "where dbms_cd = 'PG' and object_type_cd = 'PK' and sql_type_cd = 'ADDINFO'");
+  SetInfoSQL("PK",
+             "select 1 as status, cast('a<b & \"c\"' as varchar(20)) as note from pg_catalog.pg_constraint c "
+             "where c.contype = 'p' and c.conname = :object_name");
   auto* pk = Compare<COstrelCmpTablePK>(P());
   CDOstrelCmpTablePK* d = pk->GetDoPK(0);
   ASSERT_GE(d->GetColNumFirstAdditional(), 0) << HubText();

@@ -279,10 +279,10 @@ TEST_P(TableKeysTest, CatalogueCallsLeaveNoStatementToCancel) {
 // ignores an index for real.
 TEST_P(TableKeysTest, DisabledKeysAndIndexesShowSoAndDiffer) {
   for (int s : {0, 1}) Build(s);
-  Exec("update ostrel_dbms_object set object_sql = 'select case when current_database() = ''" + m_catalog[0] +
-       "'' then 0 else 1 end as status from pg_catalog.pg_constraint c join pg_catalog.pg_class t on t.oid = "
-       "c.conrelid where c.contype = ''p'' and t.relname = :table_name and c.conname = :object_name' "
-       "where dbms_cd = 'PG' and object_type_cd = 'PK' and sql_type_cd = 'ADDINFO'");
+  SetInfoSQL("PK", "select case when current_database() = '" + m_catalog[0] +
+                       "' then 0 else 1 end as status from pg_catalog.pg_constraint c join pg_catalog.pg_class t on "
+                       "t.oid = c.conrelid where c.contype = 'p' and t.relname = :table_name and c.conname = "
+                       ":object_name");
   const bool mariadb = GetParam() == ServerKind::MariaDB;
   if (mariadb) Make(1, "alter table " + C() + " alter index " + N("_ix3") + " ignored");
   auto* pk = Compare<COstrelCmpTablePK>(P());
