@@ -267,12 +267,16 @@ int32_t CDOstrelCmpSchObjMetaData::RunHelpers(const std::vector<uint64_t>& items
       rc = code;
       break;
     }
-    if (p->m_pDo->GetBaseCount() && p->m_pDo->MoveRows(this, 0, qvdo::None) < 0) {
+    if (p->m_pDo->GetBaseCount() && TakeHelperRows(*p->m_pDo) < 0) {
       rc = -1;
       break;
     }
   }
   return rc;
+}
+
+int32_t CDOstrelCmpSchObjMetaData::TakeHelperRows(CDOstrelCmpSchObjMetaData& helper) {
+  return helper.MoveRows(this, 0, qvdo::None) < 0 ? -1 : 0;
 }
 
 uint32_t CDOstrelCmpSchObjMetaData::RetrieveHelperProc(void* param) {

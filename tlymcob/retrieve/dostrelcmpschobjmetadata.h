@@ -52,6 +52,9 @@ class CDOstrelCmpSchObjMetaData : public CDOstrelCmpSchObjBase {
   // the store whose status and counters the work reports to.
   int32_t RetrieveHelper(const std::vector<uint64_t>& items, CDOstrelCmpSchObjMetaData* main, IOstrelCmpSchObjFcd* fcd);
   static uint32_t RetrieveHelperProc(void* param);
+  // Moves the rows a helper's store fetched into this (the main) store, with
+  // what the kind learned of them while fetching. Negative: failed.
+  virtual int32_t TakeHelperRows(CDOstrelCmpSchObjMetaData& helper);
   // The most helpers a many-object retrieve starts (0: the Medium share of
   // the processors); the connection limit and the items bound it further.
   void SetMaxHelpers(int16_t n) { m_nMaxHelpers = n; }

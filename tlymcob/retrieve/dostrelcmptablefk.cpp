@@ -36,8 +36,26 @@ CDOstrelCmpTableFKAnc::CDOstrelCmpTableFKAnc(COstrelCmpTableFKAnc* cmp, uint32_t
 
 void CDOstrelCmpTableFKAnc::ResetData(uint32_t flags) {
   MXTableAdditionalInfo::ResetData(flags);
+  // Flag 0x4 keeps the rows (the other side alone is read again): their
+  // made-up names stay known.
+  if (flags & 0x4) return;
   m_setUnnamed.clear();
   m_mapUnnamedCount.clear();
+}
+
+int32_t CDOstrelCmpTableFKAnc::Retrieve(uint64_t& count) {
+  // The ordinals start again, so that a key keeps its made-up name from one
+  // retrieve to the next.
+  m_setUnnamed.clear();
+  m_mapUnnamedCount.clear();
+  return MXTableAdditionalInfo::Retrieve(count);
+}
+
+int32_t CDOstrelCmpTableFKAnc::TakeHelperRows(CDOstrelCmpSchObjMetaData& helper) {
+  // Each table is read by one helper: the names cannot meet.
+  if (auto* fk = dynamic_cast<CDOstrelCmpTableFKAnc*>(&helper))
+    m_setUnnamed.insert(fk->m_setUnnamed.begin(), fk->m_setUnnamed.end());
+  return MXTableAdditionalInfo::TakeHelperRows(helper);
 }
 
 // ---- the catalogue call -------------------------------------------------------------------------
@@ -47,7 +65,6 @@ int16_t CDOstrelCmpTableFKAnc::ExecuteExternSQL(CQVSQLStmt& stmt, bool& stopped,
   stopped = false;
   if (!name) name = "";
   const bool imported = IsImportedFK();
-  if (!many) m_setUnnamed.clear(), m_mapUnnamedCount.clear();
   return RunCatalogueCall(stmt, stopped, many, "SQLForeignKeys", cat, schem, name, [&](SQLHSTMT h) {
     auto* table = reinterpret_cast<SQLCHAR*>(const_cast<char*>(name));
     const auto len = static_cast<SQLSMALLINT>(std::strlen(name));

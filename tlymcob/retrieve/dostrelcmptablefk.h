@@ -86,10 +86,22 @@ class CDOstrelCmpTableFKAnc : public MXTableAdditionalInfo<tableFKAddInfoTYPE> {
   int32_t ScriptBreakEdgeRows(COstrelScriptAs& engine, std::ostream& xml, const FKCONSTRAINT& handling,
                               const tagDBObject& referenced, const SCRIPTAS_SQL_OPTION& options);
 
+  // The result column of each source column; -1 where there is none.
   int64_t GetColNum(int which) const { return m_aCol[which]; }
-  int64_t GetColNumFKName() const { return m_aCol[COL_FK_NAME]; }
+  int64_t GetColNumPKTableCat() const { return m_aCol[COL_PKTABLE_CAT]; }
+  int64_t GetColNumPKTableSchem() const { return m_aCol[COL_PKTABLE_SCHEM]; }
+  int64_t GetColNumPKTableName() const { return m_aCol[COL_PKTABLE_NAME]; }
+  int64_t GetColNumPKColumnName() const { return m_aCol[COL_PKCOLUMN_NAME]; }
+  int64_t GetColNumFKTableCat() const { return m_aCol[COL_FKTABLE_CAT]; }
+  int64_t GetColNumFKTableSchem() const { return m_aCol[COL_FKTABLE_SCHEM]; }
+  int64_t GetColNumFKTableName() const { return m_aCol[COL_FKTABLE_NAME]; }
+  int64_t GetColNumFKColumnName() const { return m_aCol[COL_FKCOLUMN_NAME]; }
   int64_t GetColNumKeySeq() const { return m_aCol[COL_KEY_SEQ]; }
   int64_t GetColNumSelfReference() const { return m_aCol[COL_SELF_REFERENCE]; }
+  int64_t GetColNumUpdateRule() const { return m_aCol[COL_UPDATE_RULE]; }
+  int64_t GetColNumDeleteRule() const { return m_aCol[COL_DELETE_RULE]; }
+  int64_t GetColNumFKName() const { return m_aCol[COL_FK_NAME]; }
+  int64_t GetColNumPKName() const { return m_aCol[COL_PK_NAME]; }
   int64_t GetColNumDeferrability() const { return m_aCol[COL_DEFERRABILITY]; }
 
   void OnResetDataObject() override;
@@ -103,6 +115,10 @@ class CDOstrelCmpTableFKAnc : public MXTableAdditionalInfo<tableFKAddInfoTYPE> {
   int64_t GetColNumObjSeq() const override { return m_aCol[COL_KEY_SEQ]; }
   int32_t GetRowImageInfo(int64_t rowID, ImageInfo& info) override;
   void ResetData(uint32_t flags) override;
+  // Every retrieve names the keys without a name afresh.
+  int32_t Retrieve(uint64_t& count) override;
+  // A helper's keys without a name stay known as such here.
+  int32_t TakeHelperRows(CDOstrelCmpSchObjMetaData& helper) override;
 
  protected:
   COstrelCmpTableFKAnc* m_pCmpFK;

@@ -120,9 +120,22 @@ std::string CDOstrelCmpTableMetaData::Identifier(const std::string& name) const 
 std::string CDOstrelCmpTableMetaData::CellText(int64_t rowID, int64_t col, bool mapped) {
   if (col < 0 || IsNull(GetRowFromIDChecked(rowID), col)) return {};
   GETTEXT gt(256, mapped ? GETTEXT::USE_VALUE_MAP | GETTEXT::NO_FORMAT : GETTEXT::NO_FORMAT);
-  const char* s = GetItemTextFromRowID(rowID, col, gt, nullptr);
-  if (!s) return {};
-  return TrimRight(s);
+  // Check clauses, trigger bodies and filter conditions run long: a text
+  // that did not fit is rendered again into a buffer of the size it needed,
+  // so that no value reaches the document cut.
+  for (;;) {
+    const char* s = GetItemTextFromRowID(rowID, col, gt, nullptr);
+    if (!s) return {};
+    if (!gt.IsTruncated()) return TrimRight(s);
+    const uint64_t before = gt.GetBufSize();
+    if (!gt.GrowBufForRequired() || gt.GetBufSize() <= before) break;
+  }
+  const char* name = GetResultSetColName(col);
+  CQVMsg::Get().SetLastMessage(MSGTYPE::ERR,
+                               QVFormatMessage("Item text for column %1!s! truncated", {name ? name : ""}),
+                               "Script As XML", 0, "ScriptAsXML", -1);
+  // The writers catch it and fail the document.
+  throw int32_t{-1};
 }
 
 bool CDOstrelCmpTableMetaData::StopRequested() {
@@ -314,7 +327,10 @@ int16_t CDOstrelCmpTableMetaData::RunCatalogueCall(CQVSQLStmt& stmt, bool& stopp
   SetCancelHandle(stmt);
   PushStatus(DO_STATUS::EXECUTING);
   const int16_t rc = call(stmt.GetHandle());
-  PopStatus(DO_STATUS::EXECUTING);
+  // The statement is freed or reused once its rows are read: a cancel
+  // must never reach it through a registration left behind.
+  ClearCancelHandle();
+  PopPushStatus(rc);
   if (rc != SQL_SUCCESS && rc != SQL_NO_DATA) ReportExternSQLError(stmt, rc, stopped, function, cat, schem, name);
   if (autoCommitOn) tr->SetAutoCommit(false);
   return rc;

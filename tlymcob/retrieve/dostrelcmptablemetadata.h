@@ -65,7 +65,9 @@ class CDOstrelCmpTableMetaData : public CDOstrelCmpSchObjMetaData {
   // ------------------------------------------------------ The identifier as
   // the side's connection writes it: quoted when necessary, case kept.
   std::string Identifier(const std::string& name) const;
-  // The cell text with trailing blanks removed; value maps applied when mapped.
+  // The whole cell text, however long, with trailing blanks removed; value
+  // maps applied when mapped. Throws -1 (for the writers) when a text is
+  // beyond what a text buffer can hold.
   std::string CellText(int64_t rowID, int64_t col, bool mapped);
   // The start of a table's part of the document (wrapper, identity).
   int32_t WriteTableStart(std::ostream& os, const tagSchemObject& table);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -244,6 +245,7 @@ class MXTableAdditionalInfo : public MXMapTableObjSeqRow<T> {
         this->SetItemNull(row, col);
         continue;
       }
+      if (CopyFixedValue(row, col, src, c)) continue;
       switch (this->GetResultSetDataType(col)) {
         case SQL_BIT:
         case SQL_TINYINT:
@@ -255,6 +257,28 @@ class MXTableAdditionalInfo : public MXMapTableObjSeqRow<T> {
           this->SetItem(row, col, text);
       }
     }
+  }
+
+  // A value of a fixed-size type (a number, a date, a time) bound alike on
+  // both sides (the columns were described from the same query): its bytes
+  // are the value. Read as text they are no text, and would come out cut.
+  template <class Row, class Source>
+  bool CopyFixedValue(Row* row, int64_t col, const Source* src, uint32_t c) {
+    const tagBoundColAttr* to = this->GetResultSetBCA(col);
+    const tagBoundColAttr* from = m_info->GetResultSetBCA(c);
+    if (!to || !from || to->m_bDynBuf || from->m_bDynBuf || to->m_nCType != from->m_nCType) return false;
+    switch (to->m_nCType) {
+      case SQL_C_CHAR:
+      case SQL_C_WCHAR:
+      case SQL_C_BINARY:
+        return false;
+      default:
+        break;
+    }
+    if (to->m_cbBufLen <= 0 || to->m_cbBufLen != from->m_cbBufLen) return false;
+    std::memcpy(this->GetValPtrDyn(row, *to), m_info->GetValPtrDyn(src, *from), static_cast<size_t>(to->m_cbBufLen));
+    *this->GetINDPtr(row, *to) = m_info->GetIND(src, *from);
+    return true;
   }
 
   const OBJECTTYPE* m_pKind;

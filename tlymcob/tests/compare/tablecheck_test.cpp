@@ -199,6 +199,35 @@ TEST_P(TableObjTest, ChecksPairByNameAndShowTheBuiltDifferences) {
   }
 }
 
+// A check whose text is longer than a cell's first rendering buffer, with
+// markup the document escapes: written whole, as the comparison shows it.
+TEST_P(TableObjTest, LongCheckTextsAreWrittenWhole) {
+  std::string clause;
+  for (int i = 1000; i < 1040; ++i) clause += (clause.empty() ? "" : " and ") + std::string("v <> ") + std::to_string(i);
+  ASSERT_GT(clause.size(), 500u);
+  const std::string table = m_tag + "_long";
+  for (int s : {0, 1}) Table(s, table, {{"ck_long", clause}});
+  auto* cmp = Compare<COstrelCmpTableCheck>(TableNode(table));
+  for (int s : {0, 1}) {
+    SCOPED_TRACE(s);
+    CDOstrelCmpTableCheck* d = cmp->GetDoCheck(s);
+    ASSERT_EQ(d->GetBaseCount(), 1u) << HubText();
+    const int64_t col = d->GetDataObjectCol("check_clause", true);
+    ASSERT_GE(col, 0);
+    const std::string shown = Text(d, static_cast<int64_t>(d->GetRowID(0)), col);
+    ASSERT_NE(shown.find("1039"), std::string::npos) << shown;
+    int32_t rc = -1;
+    bool scripted = false;
+    const std::string xml = ScriptAllRows(d, 1, rc, scripted);
+    EXPECT_EQ(rc, 0) << HubText();
+    EXPECT_TRUE(scripted);
+    std::vector<std::string> texts;
+    ASSERT_TRUE(ParseXML(xml, "check_clause", &texts));
+    ASSERT_EQ(texts.size(), 1u) << xml;
+    EXPECT_EQ(texts[0], shown.substr(0, shown.find_last_not_of(' ') + 1));
+  }
+}
+
 // ---- triggers -------------------------------------------------------------------------------------
 
 struct TriggerCase {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "qvcom/base/qvimageinfo.h"
+#include "tlymcmp/engine/cmpretrieve.h"
 #include "tlymcob/tests/compare/tablekeysfixture.h"
 #include "tlymcom/vocab/scriptas.h"
 #include "tlymcom/vocab/scriptasoption.h"
@@ -28,6 +29,7 @@ class FKSqlEngine : public COstrelScriptAs {
       : m_db(db), m_kind(kind), m_xml(xml) {}
   CQVTr* GetTrans() const override { return nullptr; }
   int32_t ScriptAs(const SCRIPTAS_TYPE& kind, uint32_t) override {
+    m_kinds.push_back(kind.GetCD());
     const std::string text = m_xml.str();
     xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "fk.xml", "UTF-8", XML_PARSE_NONET);
     if (!doc) return -1;
@@ -48,7 +50,7 @@ class FKSqlEngine : public COstrelScriptAs {
           continue;
         }
         const std::string v = Content(e);
-        if (tag == "constraint_name") name = v;
+        if (tag == "constraint_name") name = v, m_names.push_back(v);
         if (tag == "table_schem") schem = v + ".";
         if (tag == "table_name") table = v;
         if (tag == "ref_table_schem") refSchem = v + ".";
@@ -72,7 +74,10 @@ class FKSqlEngine : public COstrelScriptAs {
     return rc;
   }
   std::string GetScriptText(const SCRIPTAS_TYPE&) const override { return {}; }
+  // The statements run, the kinds asked for and the keys each kind met.
   std::vector<std::string> m_sql;
+  std::vector<std::string> m_kinds;
+  std::vector<std::string> m_names;
 
  private:
   static std::string Content(xmlNodePtr n) {
@@ -133,6 +138,77 @@ TEST_P(FKScriptTest, SelfReferencesAndCycleEdgesAreDroppedAndAddedOnTheirProduct
   }
 }
 
+// Disabling instead of dropping asks for the disable script before the data
+// change and the enable script after it, each over the same keys; a key
+// without a name fails the same way.
+TEST_P(FKScriptTest, DisablingAroundASyncAsksForDisableThenEnable) {
+  for (int s : {0, 1}) Build(s);
+  auto* in = Compare<COstrelCmpTableFK<fkinTYPE>>(C());
+  for (int s : {0, 1}) {
+    SCOPED_TRACE(s);
+    std::ostringstream xml;
+    FKSqlEngine engine(m_side[s], Product(s), xml);
+    const int32_t rc =
+        in->ScriptSelfReferenceFK(s, engine, xml, FKCONSTRAINT::DisableIfNecessary, SCRIPTAS_SQL_OPTION());
+    if (Product(s) == ServerKind::SQLite) {
+      EXPECT_EQ(rc, -1);
+      EXPECT_TRUE(engine.m_kinds.empty());
+      continue;
+    }
+    EXPECT_EQ(rc, 0) << HubText();
+    EXPECT_EQ(engine.m_kinds, (std::vector<std::string>{SCRIPTAS_TYPE::Disable.GetCD(), SCRIPTAS_TYPE::Enable.GetCD()}));
+    EXPECT_EQ(engine.m_names, (std::vector<std::string>{N("_self"), N("_self")}));
+    EXPECT_TRUE(engine.m_sql.empty());
+  }
+}
+
+// With many tables each key is read by the list's helpers into stores of
+// their own: a key without a name stays known as one in the comparison's
+// store, keeps its made-up name from one retrieve to the next, and its
+// handling fails as it does for one table.
+TEST_P(FKScriptTest, KeysWithoutANameAreKnownWithManyTables) {
+  for (int s : {0, 1}) Build(s);
+  MakeList();
+  m_ls->GiveNodes([&](uint64_t) { return TableNode("unused"); });
+  for (const int16_t helpers : {1, 3}) {
+    SCOPED_TRACE(std::to_string(helpers) + " helpers");
+    auto* cmp = m_lsFcd->Own(new COstrelCmpTableFK<fkinTYPE>(m_lsFcd, COstrelAppFcd::Get()));
+    ASSERT_TRUE(cmp->IsMany());
+    ASSERT_EQ(cmp->Set(m_list, 0), 0) << HubText();
+    for (int s : {0, 1}) cmp->GetDoFK(s)->SetMaxHelpers(helpers);
+    std::vector<std::string> names[2];
+    for (int round = 0; round < 2; ++round) {
+      ASSERT_EQ(cmp->Retrieve(m_list, 0), 0) << HubText();
+      for (int s : {0, 1}) {
+        SCOPED_TRACE(s);
+        CDOstrelCmpTableFKAnc* d = cmp->GetDoFK(s);
+        const int64_t fk = RowOf(d, "pa"), self = RowOf(d, "up");
+        ASSERT_GE(fk, 0) << HubText();
+        ASSERT_GE(self, 0);
+        const bool unnamed = Product(s) == ServerKind::SQLite;
+        EXPECT_EQ(d->IsUnnamed(fk), unnamed);
+        EXPECT_EQ(d->IsUnnamed(self), unnamed);
+        const std::vector<std::string> now = {Text(d, fk, "foreign key"), Text(d, self, "foreign key")};
+        if (round == 0) names[s] = now;
+        EXPECT_EQ(now, names[s]) << "the names of the first retrieve";
+        if (unnamed) {
+          EXPECT_EQ(now[0].rfind(C() + "_fk", 0), 0u) << now[0];
+        }
+      }
+    }
+    if (GetParam() != ServerKind::SQLite) continue;
+    // Side 0 read again alone: side 1 keeps its rows and what it knew of them.
+    ASSERT_EQ(cmp->Retrieve(m_list, RETRIEVE::SkipRight), 0) << HubText();
+    EXPECT_TRUE(cmp->GetDoFK(1)->IsUnnamed(RowOf(cmp->GetDoFK(1), "up")));
+    m_hub->Clear();
+    std::ostringstream xml;
+    FKSqlEngine engine(m_side[1], ServerKind::SQLite, xml);
+    EXPECT_EQ(cmp->ScriptSelfReferenceFK(1, engine, xml, FKCONSTRAINT::DropIfNecessary, SCRIPTAS_SQL_OPTION()), -1);
+    EXPECT_NE(HubText().find("has no name in the database"), std::string::npos) << HubText();
+    EXPECT_TRUE(engine.m_sql.empty());
+  }
+}
+
 TEST_P(FKScriptTest, ForeignKeysAsXMLCarryTheirCodesAndNames) {
   for (int s : {0, 1}) Build(s);
   auto* in = Compare<COstrelCmpTableFK<fkinTYPE>>(C());
@@ -166,10 +242,9 @@ TEST_P(FKScriptTest, ForeignKeysAsXMLCarryTheirCodesAndNames) {
 // other: markup in them is escaped, and the document still parses.
 TEST_P(FKScriptTest, PrimaryKeyAdditionalValuesAreEscaped) {
   for (int s : {0, 1}) Build(s);
-  Exec(
-      "update ostrel_dbms_object set object_sql = 'select 1 as status, cast(''a<b & \"c\"'' as varchar(20)) as note "
-      "from pg_catalog.pg_constraint c where c.contype = ''p'' and c.conname = :object_name' "
-      "where dbms_cd = 'PG' and object_type_cd = 'PK' and sql_type_cd = 'ADDINFO'");
+  SetInfoSQL("PK",
+             "select 1 as status, cast('a<b & \"c\"' as varchar(20)) as note from pg_catalog.pg_constraint c "
+             "where c.contype = 'p' and c.conname = :object_name");
   auto* pk = Compare<COstrelCmpTablePK>(P());
   CDOstrelCmpTablePK* d = pk->GetDoPK(0);
   ASSERT_GE(d->GetColNumFirstAdditional(), 0) << HubText();

@@ -1,9 +1,11 @@
 // Primary keys, imported and exported foreign keys and indexes of a table
 // pair on two products: the rows pair on their keys and show exactly the
 // differences built into the two sides.
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "qvcom/base/qvimageinfo.h"
 #include "qvcom/dialect/qvdbmstype.h"
 #include "tlymcob/retrieve/dostrelcmptableindex.h"
 #include "tlymcob/tests/compare/tablekeysfixture.h"
@@ -80,13 +82,15 @@ TEST_P(TableKeysTest, PrimaryKeysGiveTheCompositeKeyInOrder) {
     EXPECT_GE(d->GetColNumPKName(), 0);
     EXPECT_EQ(d->GetResultSetColName(0), std::string("primary key"));
   }
-  // Equally named keys pair; MariaDB names every primary key PRIMARY.
-  const auto results = Results(cmp, "primary key");
-  if (GetParam() == ServerKind::PostgreSQL) {
-    EXPECT_EQ(results, (std::map<std::string, std::string>{{N("_pk") + "|1", "S"}, {N("_pk") + "|2", "S"}}));
-  } else {
-    EXPECT_EQ(results.size(), GetParam() == ServerKind::MariaDB ? 4u : results.size());
-  }
+  // Equally named keys pair. MariaDB names every primary key PRIMARY; the
+  // SQLite driver gives none, and the rows key on the sequence under a NULL name.
+  const std::string other = GetParam() == ServerKind::MariaDB ? "PRIMARY" : "";
+  const std::map<std::string, std::string> expected =
+      GetParam() == ServerKind::PostgreSQL
+          ? std::map<std::string, std::string>{{N("_pk") + "|1", "S"}, {N("_pk") + "|2", "S"}}
+          : std::map<std::string, std::string>{
+                {N("_pk") + "|1", "0"}, {N("_pk") + "|2", "0"}, {other + "|1", "1"}, {other + "|2", "1"}};
+  EXPECT_EQ(Results(cmp, "primary key"), expected);
 }
 
 TEST_P(TableKeysTest, ForeignKeysShowRulesDeferrabilityAndSelfReferences) {
@@ -143,13 +147,184 @@ TEST_P(TableKeysTest, ExportedKeysCarryTheReferencingTable) {
   auto* out = Compare<COstrelCmpTableFK<fkoutTYPE>>(P());
   for (int s : {0, 1}) {
     CDOstrelCmpTableFKAnc* d = out->GetDoFK(s);
-    ASSERT_GE(d->GetColNum(CDOstrelCmpTableFKAnc::COL_FKTABLE_NAME), 0);
+    ASSERT_GE(d->GetColNumFKTableName(), 0);
     const int64_t fk = RowOf(d, "pa");
     ASSERT_GE(fk, 0) << HubText();
     tagSchemObject table;
     d->GetSchemObject(table, fk);
     EXPECT_EQ(table.m_strName, C());
     EXPECT_FALSE(d->IsSelfReferece(fk));
+  }
+}
+
+// Every column of a key is found under its shown name, in both directions;
+// the referencing table's columns exist only where rows can come from
+// several tables (the exported keys), the referenced table's always.
+TEST_P(TableKeysTest, ForeignKeyColumnsAreFoundByTheirNames) {
+  for (int s : {0, 1}) Build(s);
+  using Get = int64_t (CDOstrelCmpTableFKAnc::*)() const;
+  const struct {
+    Get get;
+    const char* name;
+  } named[] = {
+      {&CDOstrelCmpTableFKAnc::GetColNumFKName, "foreign key"},
+      {&CDOstrelCmpTableFKAnc::GetColNumFKColumnName, "column"},
+      {&CDOstrelCmpTableFKAnc::GetColNumKeySeq, "seq"},
+      {&CDOstrelCmpTableFKAnc::GetColNumPKColumnName, "referenced column"},
+      {&CDOstrelCmpTableFKAnc::GetColNumPKName, "primary key"},
+      {&CDOstrelCmpTableFKAnc::GetColNumSelfReference, "self reference"},
+      {&CDOstrelCmpTableFKAnc::GetColNumUpdateRule, "update rule"},
+      {&CDOstrelCmpTableFKAnc::GetColNumDeleteRule, "delete rule"},
+  };
+  COstrelCmpTableFKAnc* kinds[] = {Compare<COstrelCmpTableFK<fkinTYPE>>(C()),
+                                   Compare<COstrelCmpTableFK<fkoutTYPE>>(P())};
+  for (COstrelCmpTableFKAnc* cmp : kinds) {
+    for (int s : {0, 1}) {
+      CDOstrelCmpTableFKAnc* d = cmp->GetDoFK(s);
+      SCOPED_TRACE(std::string(d->IsExportedFK() ? "exported, side " : "imported, side ") + std::to_string(s));
+      auto name = [d](int64_t col) { return std::string(col >= 0 ? d->GetResultSetColName(col) : "<none>"); };
+      for (const auto& c : named) EXPECT_EQ(name((d->*c.get)()), c.name);
+      const int64_t fk = RowOf(d, "pa");
+      ASSERT_GE(fk, 0) << HubText();
+      EXPECT_EQ(Text(d, fk, name(d->GetColNumPKTableName()).c_str()), P());
+      const std::string ref = name(d->GetColNumPKTableName());
+      ASSERT_EQ(ref.rfind(CDOstrelCmpTableFKAnc::COL_PREFIX_PK, 0), 0u) << ref;
+      const bool wide = d->IsExportedFK();
+      EXPECT_EQ(d->GetColNumFKTableName() >= 0, wide);
+      if (!wide) {
+        EXPECT_EQ(d->GetColNumFKTableCat(), -1);
+        EXPECT_EQ(d->GetColNumFKTableSchem(), -1);
+        continue;
+      }
+      // Both tables are named after the same terms, with and without "ref ".
+      EXPECT_EQ("ref " + name(d->GetColNumFKTableName()), ref);
+      EXPECT_EQ(Text(d, fk, name(d->GetColNumFKTableName()).c_str()), C());
+      EXPECT_EQ(d->GetColNumFKTableCat() >= 0, d->GetColNumPKTableCat() >= 0);
+      EXPECT_EQ(d->GetColNumFKTableSchem() >= 0, d->GetColNumPKTableSchem() >= 0);
+      if (d->GetColNumFKTableSchem() >= 0) {
+        EXPECT_EQ("ref " + name(d->GetColNumFKTableSchem()), name(d->GetColNumPKTableSchem()));
+      }
+    }
+  }
+}
+
+// A side of the imported keys whose driver describes SQLForeignKeys as
+// ODBC 2 did: 13 columns, without DEFERRABILITY.
+class ODBC2FKIn : public CDOstrelCmpTableFKIn {
+ public:
+  using CDOstrelCmpTableFKIn::CDOstrelCmpTableFKIn;
+  int32_t AdjustResultSetInfo(CQVSQLColumns& columns, CQVTr* tr) override {
+    for (uint64_t i = 13; i < columns.GetRowCount(); ++i) columns.MarkForDelete(i);
+    columns.DiscardDeletes();
+    return CDOstrelCmpTableFKIn::AdjustResultSetInfo(columns, tr);
+  }
+};
+class ODBC2FKCmp : public COstrelCmpTableFKAnc {
+ public:
+  ODBC2FKCmp(IOstrelCmpTableFcd* fcd, COstrel* owner) : COstrelCmpTableFKAnc(fcd, SYNCID::CMPTABLE_FKIn, owner) {
+    for (int s : {0, 1}) SetDo(s, new ODBC2FKIn(this, static_cast<uint32_t>(s)));
+  }
+};
+
+TEST_P(TableKeysTest, WithoutDeferrabilityFromTheDriverThereIsNoColumnOrElement) {
+  for (int s : {0, 1}) Build(s);
+  auto* in = Compare<ODBC2FKCmp>(C());
+  for (int s : {0, 1}) {
+    SCOPED_TRACE(s);
+    CDOstrelCmpTableFKAnc* d = in->GetDoFK(s);
+    EXPECT_EQ(d->GetColNumDeferrability(), -1);
+    EXPECT_EQ(d->GetResultSetCol(CDOstrelCmpTableFKAnc::szCN_deferrability, true), -1);
+    // The rest of the layout stands: the rules follow the reserved self reference.
+    const int64_t fk = RowOf(d, "pa");
+    ASSERT_GE(fk, 0) << HubText();
+    EXPECT_EQ(Text(d, fk, "delete rule"), s == 0 ? "cascade" : "no action");
+    EXPECT_EQ(d->GetColNumUpdateRule(), d->GetColNumSelfReference() + 1);
+    EXPECT_TRUE(d->IsSelfReferece(RowOf(d, "up")));
+    std::string code = "x";
+    d->GetDeferrabilityXMLCode(code, fk);
+    EXPECT_EQ(code, "");
+    std::ostringstream xml;
+    SCRIPTASXML_PARAM p;
+    p.m_pXML = &xml;
+    for (uint64_t i = 0; i < d->GetBaseCount(); ++i) p.m_vRowIDs.push_back(d->GetRowID(i));
+    EXPECT_EQ(d->ScriptAsXML(p), 0) << HubText();
+    EXPECT_NE(xml.str().find("<delete_rule>"), std::string::npos) << xml.str();
+    EXPECT_EQ(xml.str().find("deferrability"), std::string::npos) << xml.str();
+  }
+}
+
+// A catalogue call leaves no statement registered for a cancel once it has
+// returned: the statement is freed or reused after its rows are read.
+TEST_P(TableKeysTest, CatalogueCallsLeaveNoStatementToCancel) {
+  for (int s : {0, 1}) Build(s);
+  COstrelCmpTableMetaData* kinds[] = {Compare<COstrelCmpTablePK>(P()), Compare<COstrelCmpTableIndex>(C()),
+                                      Compare<COstrelCmpTableFK<fkinTYPE>>(C()),
+                                      Compare<COstrelCmpTableFK<fkoutTYPE>>(P())};
+  for (COstrelCmpTableMetaData* cmp : kinds) {
+    for (int s : {0, 1}) {
+      CDOstrelCmpSchObjMetaData* d = cmp->GetDoCmpSchObjMD(s);
+      SCOPED_TRACE(std::string(d->GetSQLRSType().GetFunction()) + " side " + std::to_string(s));
+      EXPECT_GT(d->GetBaseCount(), 0u);
+      EXPECT_EQ(d->GetCancelHandle().m_hHandle, nullptr);
+      EXPECT_FALSE(d->HasStatus(DO_STATUS::EXECUTING));
+      EXPECT_FALSE(d->HasStatus(DO_STATUS::ERR));
+    }
+  }
+}
+
+// The additional information's status: 0 disables an object, which shows in
+// its image and its status text, and makes it differ from the same object
+// enabled on the other side. PostgreSQL cannot disable a primary key: the
+// repository's information says so for side 0's database only; MariaDB
+// ignores an index for real.
+TEST_P(TableKeysTest, DisabledKeysAndIndexesShowSoAndDiffer) {
+  for (int s : {0, 1}) Build(s);
+  SetInfoSQL("PK", "select case when current_database() = '" + m_catalog[0] +
+                       "' then 0 else 1 end as status from pg_catalog.pg_constraint c join pg_catalog.pg_class t on "
+                       "t.oid = c.conrelid where c.contype = 'p' and t.relname = :table_name and c.conname = "
+                       ":object_name");
+  const bool mariadb = GetParam() == ServerKind::MariaDB;
+  if (mariadb) Make(1, "alter table " + C() + " alter index " + N("_ix3") + " ignored");
+  auto* pk = Compare<COstrelCmpTablePK>(P());
+  auto* ix = Compare<COstrelCmpTableIndex>(C());
+  struct Case {
+    CDOstrelCmpSchObjMetaData* d;
+    const char* nameCol;
+    std::string name;
+    int seq;
+    const char* status;  // "" when the side has no status
+  };
+  std::vector<Case> cases = {
+      {pk->GetDoPK(0), "primary key", N("_pk"), 1, "disabled"},
+      {pk->GetDoPK(0), "primary key", N("_pk"), 2, "disabled"},
+      {ix->GetDoIndex(0), "index", N("_ix3"), 1, "enabled"},
+  };
+  if (GetParam() == ServerKind::PostgreSQL) cases.push_back({pk->GetDoPK(1), "primary key", N("_pk"), 1, "enabled"});
+  if (mariadb) {
+    cases.push_back({pk->GetDoPK(1), "primary key", "PRIMARY", 1, "enabled"});
+    cases.push_back({ix->GetDoIndex(1), "index", N("_ix3"), 1, "disabled"});
+    cases.push_back({ix->GetDoIndex(1), "index", N("_ix2"), 1, "enabled"});
+  }
+  if (GetParam() == ServerKind::SQLite) cases.push_back({pk->GetDoPK(1), "primary key", "", 1, ""});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + "|" + std::to_string(c.seq) + " side " + std::to_string(c.d->GetSideIndex()));
+    auto* d = static_cast<CDOstrelCmpTableMetaData*>(c.d);
+    const int64_t row = Row(d, c.nameCol, c.name, c.seq);
+    ASSERT_GE(row, 0) << HubText();
+    const bool disabled = std::string(c.status) == "disabled";
+    EXPECT_EQ(Text(d, row, "status"), *c.status ? c.status : "<none>");
+    ImageInfo image;
+    EXPECT_EQ(d->GetRowImageInfo(row, image), 1);
+    EXPECT_EQ(image.getImageID2() == ImageInfo::DisabledOverlay, disabled);
+    const bool isDisabled = d->GetSQLRSType().Is(SQLRSTYPE::SQLPrimaryKeys)
+                                ? static_cast<CDOstrelCmpTablePK*>(d)->IsDisabled(row)
+                                : static_cast<CDOstrelCmpTableIndex*>(d)->IsDisabled(row);
+    EXPECT_EQ(isDisabled, disabled);
+  }
+  // Two PostgreSQL databases: the same key, enabled on one side only.
+  if (GetParam() == ServerKind::PostgreSQL) {
+    EXPECT_EQ(Results(pk, "primary key"),
+              (std::map<std::string, std::string>{{N("_pk") + "|1", "D"}, {N("_pk") + "|2", "D"}}));
   }
 }
 

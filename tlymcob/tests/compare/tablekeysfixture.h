@@ -136,6 +136,15 @@ class TableKeysTest : public fcdtest::FacadeTest {
     return all;
   }
 
+  // The additional-information SQL of PostgreSQL's objects of the kind
+  // (side 0's product), in the test's repository.
+  void SetInfoSQL(const char* kind, const std::string& sql) {
+    std::string quoted;
+    for (char c : sql) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    Exec("update ostrel_dbms_object set object_sql = '" + quoted + "' where dbms_cd = 'PG' and object_type_cd = '" +
+         kind + "' and sql_type_cd = 'ADDINFO'");
+  }
+
   // The text of a column of a row (value maps applied).
   static std::string Text(CDOstrelCmpSchObjBase* d, int64_t rowID, const char* column) {
     const int64_t col = d->GetResultSetCol(column, true);
