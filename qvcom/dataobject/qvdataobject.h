@@ -832,6 +832,8 @@ class CQVDataObject : public IQVHeapHolder, public IQVSQLCancel<DO_STATUS>, publ
   int m_nLastDeleteID = 0;
   uint32_t m_nUpdateMask = 0x111;
   uint64_t m_nPieceSize = 8192;
+  // Bytes asked for in the first read of a value read piece by piece.
+  static constexpr uint64_t kFirstPieceSize = 256;
   // The driver's count and row statuses of the last block fetch.
   SQLULEN m_nBlockFetched = 0;
   std::vector<SQLUSMALLINT> m_vBlockStatus;

@@ -302,6 +302,12 @@ int16_t CQVDataObject<T>::FetchNextRow(bool& canceled, CQVDataObject& owner) {
   if (!stmt->HasDynamicBufResultSetCol()) return rc;
   SQLLEN off = stmt->IsValidRowBindOffsetPtr() ? m_nRowBindOffset : 0;
   const uint64_t piece = m_nPieceSize;
+  // The first piece of a value is asked for in a short buffer: a driver may
+  // write the whole buffer it is given (SQLite's pads a text with zeros to
+  // the buffer's end), which made every value cost a full piece however
+  // short it was. A longer value is read on in a second call.
+  const uint64_t first = std::min<uint64_t>(piece, kFirstPieceSize);
+  auto pieceSize = [&](uint64_t n) { return n == 0 ? first : piece; };
   if (!m_pGetDataBufs) m_pGetDataBufs = new std::vector<void*>();
   for (unsigned k = 0; k < stmt->GetDynamicBufResultSetColCount(); ++k) {
     const tagResultSetColAttr& rs = stmt->GetResultSetColAttr(stmt->GetDynamicBufResultSetCol(k));
@@ -337,11 +343,11 @@ int16_t CQVDataObject<T>::FetchNextRow(bool& canceled, CQVDataObject& owner) {
       }
       try {
         r = SQLGetData(stmt->GetHandle(), rs.m_nColumn, col.m_nCType, (*m_pGetDataBufs)[i],
-                       static_cast<SQLLEN>(piece), ind);
+                       static_cast<SQLLEN>(pieceSize(i)), ind);
       } catch (...) {
         std::string text = std::string("Unhandled exception getting data for ") +
                            (stmt->HasTableName() ? std::string(stmt->GetTableName()) + " " : std::string()) + name +
-                           ", data size: " + std::to_string(piece);
+                           ", data size: " + std::to_string(pieceSize(i));
         CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), "SQLGetData", 0, "FetchNextRow", -1);
         return -1;
       }
@@ -354,7 +360,7 @@ int16_t CQVDataObject<T>::FetchNextRow(bool& canceled, CQVDataObject& owner) {
       }
       if (*ind == SQL_NO_TOTAL || *ind == SQL_NULL_DATA || i > 0) continue;
       uint64_t d = static_cast<uint64_t>(*ind);
-      if (d + term <= piece) break;  // the whole value is in the first piece
+      if (d + term <= first) break;  // the whole value is in the first piece
       uint64_t size = d + term;
       char* fin = static_cast<char*>(owner.DynAlloc(size));
       if (!fin) {
@@ -363,7 +369,7 @@ int16_t CQVDataObject<T>::FetchNextRow(bool& canceled, CQVDataObject& owner) {
         CQVMsg::Get().SetLastMessage(0, text.c_str(), 0, "FetchNextRow", 0);
         return -1;
       }
-      uint64_t have = piece - term;
+      uint64_t have = first - term;
       std::memcpy(fin, (*m_pGetDataBufs)[0], have);
       SQLLEN rest = 0;
       r = SQLGetData(stmt->GetHandle(), rs.m_nColumn, col.m_nCType, fin + have, static_cast<SQLLEN>(size - have),
@@ -389,12 +395,14 @@ int16_t CQVDataObject<T>::FetchNextRow(bool& canceled, CQVDataObject& owner) {
     uint64_t d = 0;
     if (r == SQL_NO_DATA && i > 0) {
       last = i - 1;
-      d = piece - term;
+      d = pieceSize(last) - term;
     } else if (*ind >= 0) {
       d = static_cast<uint64_t>(*ind);
-      if (d > piece - term) d = piece - term;
+      if (d > pieceSize(last) - term) d = pieceSize(last) - term;
     }
-    uint64_t totalLen = d + last * (piece - term);
+    // Every piece before the last is full.
+    uint64_t totalLen = d;
+    for (uint64_t p = 0; p < last; ++p) totalLen += pieceSize(p) - term;
     uint64_t size = totalLen + term ? totalLen + term : 1;
     char* buf = static_cast<char*>(owner.DynAlloc(size));
     if (!buf) {
@@ -403,8 +411,12 @@ int16_t CQVDataObject<T>::FetchNextRow(bool& canceled, CQVDataObject& owner) {
       CQVMsg::Get().SetLastMessage(0, text.c_str(), 0, "FetchNextRow", 0);
       return -1;
     }
-    for (uint64_t p = 0; p < last; ++p) std::memcpy(buf + p * (piece - term), (*m_pGetDataBufs)[p], piece - term);
-    std::memcpy(buf + last * (piece - term), (*m_pGetDataBufs)[last], d + term);
+    uint64_t at = 0;
+    for (uint64_t p = 0; p < last; ++p) {
+      std::memcpy(buf + at, (*m_pGetDataBufs)[p], pieceSize(p) - term);
+      at += pieceSize(p) - term;
+    }
+    std::memcpy(buf + at, (*m_pGetDataBufs)[last], d + term);
     *ind = static_cast<SQLLEN>(totalLen);
     *slot = buf;
   }

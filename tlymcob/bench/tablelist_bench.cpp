@@ -123,14 +123,24 @@ class TableListEnv : public fcdtest::FacadeTest {
       d->SetTableType("TABLE", true);
       d->SetTableType("VIEW", false);
     }
+    auto phase = std::chrono::steady_clock::now();
+    auto lap = [&](double& into) {
+      into = Since(phase);
+      phase = std::chrono::steady_clock::now();
+    };
     if (ls->Retrieve(list, 0) != 0) return -1;
+    lap(m_phase[0]);
     static int item = 0;
     ls->PopulateTree(*tree, &item, nullptr, nullptr);
+    lap(m_phase[1]);
     auto* cols = static_cast<COstrelCmpTableCol*>(fcd->GetCmpTableCol());
     if (cols->Retrieve(list, 0) != 0 || cols->FillRows() != 0) return -1;
+    lap(m_phase[2]);
+    int at = 3;
     for (COstrelCmpBase* c : {static_cast<COstrelCmpBase*>(fcd->GetCmpTablePK()), fcd->GetCmpTableIndex()}) {
       const int32_t rc = c->Retrieve(list, 0);
       if (rc < 0 || (rc & CQVThread::ResultCanceled)) return -1;
+      lap(m_phase[at++]);
     }
     const double seconds = Since(start);
     m_nListed = ls->GetItemCountBase();
@@ -202,6 +212,8 @@ class TableListEnv : public fcdtest::FacadeTest {
   }
 
   uint64_t m_nListed = 0, m_nColumnRows = 0, m_nCatalogued[2] = {0, 0};
+  // Seconds of the run's steps: the list, the tree, the columns, the keys, the indexes.
+  double m_phase[5] = {0, 0, 0, 0, 0};
 
  private:
   tlytest::OdbcConn m_side[2];
@@ -245,6 +257,8 @@ void BM_TableList(benchmark::State& state) {
   state.counters["catalogue_s"] = slower;
   state.counters["ratio"] = run / slower;
   state.counters["within"] = run <= 1.5 * slower ? 1 : 0;
+  static const char* const kPhases[] = {"list_s", "tree_s", "columns_s", "keys_s", "indexes_s"};
+  for (int i = 0; i < 5; ++i) state.counters[kPhases[i]] = g_list->m_phase[i];
   state.counters["heap_MiB"] = static_cast<double>(heap) / (1024.0 * 1024.0);
   state.counters["heap_per_table_KiB"] = static_cast<double>(heap) / 1024.0 / std::max<double>(1, n);
   // The largest size runs last: the tables go with it.
