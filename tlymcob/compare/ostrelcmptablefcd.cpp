@@ -44,9 +44,15 @@ COstrelCmpTableFcd::COstrelCmpTableFcd(const SYNCID& kind, COstrel* owner) : COs
 }
 
 COstrelCmpTableFcd::~COstrelCmpTableFcd() {
-  // The script workers read the comparisons: they end first.
+  // The script workers read the comparisons and tell the data comparison
+  // when they end: each is stopped and waited for before anything it uses
+  // goes (the user-interface thread keeps serving their notifications
+  // meanwhile).
   for (CDOstrelCmpTableFcd* d : m_pTableDo)
-    if (d && d->GetThreadScriptAsXML()) d->GetThreadScriptAsXML()->SignalStop();
+    if (CQVThread* worker = d ? d->GetThreadScriptAsXML() : nullptr) {
+      worker->SignalStopWait();
+      worker->Join();
+    }
   // Their uses of the node (their column settings' too) go with them.
   for (COstrelCmpBase* c : GetCmpBaseList())
     if (c != GetMain()) c->Set(nullptr, 0);
@@ -67,24 +73,31 @@ COstrelCmpBase* COstrelCmpTableFcd::GetCmpTablePriv() { return m_pPriv.get(); }
 // ---- binding -----------------------------------------------------------------------------------------
 
 int32_t COstrelCmpTableFcd::Set(NODE* node, uint32_t flags) {
-  // The data comparison binds the facade's own pair first, then itself.
-  const int32_t own = SetFacadeOnly(node, flags);
-  const int32_t data = GetMain()->Set(node, flags);
-  const int32_t rc = own < 0 ? own : data;
-  m_pCol->Set(node, flags);
-  if (IsStopOrFail(rc)) return rc;
   const bool forScript = (flags & SET_FOR_SCRIPT) == SET_FOR_SCRIPT;
-  // Each comparison reports its own failure.
-  m_pIndex->Set(node, flags);
-  m_pCol->Set(node, flags);
-  m_pFKIn->Set(node, flags);
+  // The data comparison's binding: the facade's own pair first, then the
+  // data comparison itself, then the columns, whose pairs it holds.
+  const int32_t own = SetOwn(node, flags);
+  const int32_t data = BindPart(GetMain(), node, flags);
+  const int32_t rc = own < 0 ? own : data;
+  BindPart(m_pCol.get(), node, flags);
+  if (IsStopOrFail(rc)) return rc;
+  // Each comparison reports its own failure. Scripting a table as XML uses
+  // neither the tree of its items, nor the exported keys, nor the privileges.
+  if (!forScript) BindPart(GetCmpTree(), node, flags);
+  BindPart(m_pIndex.get(), node, flags);
+  BindPart(m_pCol.get(), node, flags);
+  BindPart(m_pFKIn.get(), node, flags);
   if (!forScript) {
-    m_pFKOut->Set(node, flags);
-    m_pPriv->Set(node, flags);
+    BindPart(m_pFKOut.get(), node, flags);
+    BindPart(m_pPriv.get(), node, flags);
   }
-  m_pCheck->Set(node, flags);
-  m_pTrigger->Set(node, flags);
+  BindPart(m_pCheck.get(), node, flags);
+  BindPart(m_pTrigger.get(), node, flags);
   return rc;
+}
+
+int32_t COstrelCmpTableFcd::BindPart(COstrelBase* part, NODE* node, uint32_t flags) {
+  return part ? part->Set(node, flags) : 0;
 }
 
 // ---- retrieving --------------------------------------------------------------------------------------
