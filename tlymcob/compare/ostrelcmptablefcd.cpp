@@ -139,14 +139,21 @@ int32_t COstrelCmpTableFcd::ScriptAsXML(COstrelScriptAs& scriptAs, uint32_t flag
   if (kind.Is(OBJECTTYPE::VIEW) || kind.Is(OBJECTTYPE::SYNONYM)) return 1;
   std::ostream& os = doc->GetXMLStream();
   const bool wrap = !(flags & SCRIPT_NO_WRAPPER);
+  // A part that cannot be written fails the whole document: a table with a
+  // part left out is never passed off as its script.
+  int32_t written = 0;
+  auto write = [&written](int32_t rc) {
+    if (rc < 0 && written >= 0) written = rc;
+  };
   if (wrap) {
-    IOstrelScriptAsXML::WriteTag(os, IOstrelScriptAsXML::TAG_ROOT, 0);
-    IOstrelScriptAsXML::WriteTag(os, kind.GetScriptAsXMLTag(true), 0);
+    write(IOstrelScriptAsXML::WriteTag(os, IOstrelScriptAsXML::TAG_ROOT, 0));
+    write(IOstrelScriptAsXML::WriteTag(os, kind.GetScriptAsXMLTag(true), 0));
   }
-  IOstrelScriptAsXML::WriteTag(os, kind.GetScriptAsXMLTag(false), 0);
+  write(IOstrelScriptAsXML::WriteTag(os, kind.GetScriptAsXMLTag(false), 0));
   flags |= SCRIPTASXML_PARAM::NO_TABLE_WRAPPER;
   NODE* node = GetNode();
-  CDOstrelCmpTableData::ScriptNodeAsXML(side, node, os, flags);
+  write(CDOstrelCmpTableData::ScriptNodeAsXML(side, node, os, flags));
+  if (written < 0) return Failed(node, written);
 
   // The parts the side's driver can tell, in their order.
   std::vector<COstrelCmpSchObjBase*> parts;
@@ -189,11 +196,19 @@ int32_t COstrelCmpTableFcd::ScriptAsXML(COstrelScriptAs& scriptAs, uint32_t flag
     param.m_nFlags = flags;
     rc = d->ScriptAsXML(param);
     if (rc > 0 && (rc & CQVThread::ResultCanceled)) return CQVThread::ResultCanceled;
+    if (rc < 0) return Failed(node, rc);
   }
-  IOstrelScriptAsXML::WriteTag(os, kind.GetScriptAsXMLTag(false), IOstrelScriptAsXML::TAG_CLOSE);
+  write(IOstrelScriptAsXML::WriteTag(os, kind.GetScriptAsXMLTag(false), IOstrelScriptAsXML::TAG_CLOSE));
   if (wrap) {
-    IOstrelScriptAsXML::WriteTag(os, kind.GetScriptAsXMLTag(true), IOstrelScriptAsXML::TAG_CLOSE);
-    IOstrelScriptAsXML::WriteTag(os, IOstrelScriptAsXML::TAG_ROOT, IOstrelScriptAsXML::TAG_CLOSE);
+    write(IOstrelScriptAsXML::WriteTag(os, kind.GetScriptAsXMLTag(true), IOstrelScriptAsXML::TAG_CLOSE));
+    write(IOstrelScriptAsXML::WriteTag(os, IOstrelScriptAsXML::TAG_ROOT, IOstrelScriptAsXML::TAG_CLOSE));
   }
-  return 0;
+  return written < 0 ? Failed(node, written) : 0;
+}
+
+int32_t COstrelCmpTableFcd::Failed(const NODE* node, int32_t rc) {
+  CQVMsg::Get().Log(LOGTYPE::ERR, QVFormatMessage("Error encountered while scripting table %1!s! as XML",
+                                                  {node ? node->GetNodeName() : std::string()})
+                                      .c_str());
+  return rc;
 }

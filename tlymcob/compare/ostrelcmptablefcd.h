@@ -51,7 +51,9 @@ class COstrelCmpTableFcd : public COstrelCmpDataOnlyFcd<COstrelCmpTableData, COs
   int32_t RetrieveSync(NODE* node, plt::Event* go, CQVThread** thread, const tagRetParam& param,
                        uint32_t flags) override;
   // Writes the table of the engine's side as XML: 0, 1 for a view or a
-  // synonym (nothing written), 4096 stopped, -1 no XML target.
+  // synonym (nothing written), 4096 stopped, negative when no XML target
+  // or when the table or one of its parts could not be written (reported;
+  // a part that cannot be retrieved is left out with a message instead).
   int32_t ScriptAsXML(COstrelScriptAs& scriptAs, uint32_t flags) override;
   // The facade is retrieved and compared when its data comparison is.
   bool IsRetrieved() const { return GetMain()->IsRetrieved(); }
@@ -86,6 +88,8 @@ class COstrelCmpTableFcd : public COstrelCmpDataOnlyFcd<COstrelCmpTableData, COs
   virtual int32_t BindPart(COstrelBase* part, NODE* node, uint32_t flags);
 
  private:
+  // Reports a table whose XML could not be written; rc.
+  static int32_t Failed(const NODE* node, int32_t rc);
   CDOstrelCmpTableFcd* m_pTableDo[2] = {nullptr, nullptr};
   // The index comparison, not the comparison base's item index. The column
   // comparison is bound after the data comparison (whose column pairs it
