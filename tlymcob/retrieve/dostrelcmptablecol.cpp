@@ -66,6 +66,19 @@ struct Describable : Q {
   using Q::SetParms;
 };
 
+// A default the server writes as an expression: a function call (as
+// MariaDB writes current_timestamp()) or a parenthesised term. It is no
+// literal, so it gets no quotes.
+bool IsExpressionText(const std::string& text) {
+  if (text.size() < 2 || text.back() != ')') return false;
+  if (text.front() == '(') return true;
+  size_t i = 0;
+  while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_')) ++i;
+  if (i == 0 || std::isdigit(static_cast<unsigned char>(text[0]))) return false;
+  while (i < text.size() && text[i] == ' ') ++i;
+  return i < text.size() && text[i] == '(';
+}
+
 std::string Lower(const char* s) {
   std::string t = s ? s : "";
   for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -408,7 +421,8 @@ int32_t CDOstrelCmpTableCol::CopyColInfo(const SettingsRow& s, CDOstrelTableColD
   SetItemInteger(row, m_nColOrdinalPosition, s.ordinal_position, s.ordinal_position_ind);
 
   // The default: trimmed; on the MySQL group the catalogue's bare text of a
-  // quoted type gets the type's quotes, so it reads as the literal it is.
+  // quoted type gets the type's quotes, so it reads as the literal it is
+  // (a keyword or an expression is no literal).
   SetItemNull(row, m_nColColumnDef);
   for (uint64_t r = 0; r < defaults.GetRowCount(); ++r) {
     const tagQVSQLColumnsRow* d = defaults.GetRow(r);
@@ -423,7 +437,7 @@ int32_t CDOstrelCmpTableCol::CopyColInfo(const SettingsRow& s, CDOstrelTableColD
         rep->HasObjectSQL(tr, OBJECTTYPE::ColDefault, SQLTYPE::RS) && pool && !IsNullInd(s.data_type_ind) &&
         pool->SQLGetTypeInfo(&type, s.data_type) == 0 && type && type->ind_literal_prefix != SQL_NULL_DATA &&
         type->ind_literal_suffix != SQL_NULL_DATA && *type->literal_prefix && *type->literal_suffix &&
-        raw[0] != type->literal_prefix[0] && !tr->IsKeyWord(raw))
+        raw[0] != type->literal_prefix[0] && !tr->IsKeyWord(raw) && !IsExpressionText(text))
       text = std::string(type->literal_prefix) + raw + type->literal_suffix;
     SetItem(row, m_nColColumnDef, text);
     break;
