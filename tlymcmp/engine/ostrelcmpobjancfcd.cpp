@@ -124,13 +124,18 @@ void COstrelCmpObjAncFcd::OnBrowseOther() {
 }
 
 int32_t COstrelCmpObjAncFcd::Set(NODE* node, uint32_t flags) {
+  const int32_t rc = SetOwn(node, flags);
+  // The tree follows the facade's node; its own answer is its business.
+  if (m_pTree) m_pTree->Set(node, flags);
+  return rc;
+}
+
+int32_t COstrelCmpObjAncFcd::SetOwn(NODE* node, uint32_t flags) {
   const int32_t rc = COstrelCmpDBObj::Set(node, flags);
   // The facade stands for the node's pair: it applies where the node has
   // its result sets.
   for (int s : {0, 1}) SetDoRsOid(s, node ? node->GetRsOid(s) : -1);
   SetRsOid(node ? node->GetRsOid(0) : -1, node ? node->GetRsOid(1) : -1);
-  // The tree follows the facade's node; its own answer is its business.
-  if (m_pTree) m_pTree->Set(node, flags);
   return rc;
 }
 

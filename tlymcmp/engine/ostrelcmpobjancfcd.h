@@ -105,6 +105,9 @@ class COstrelCmpObjAncFcd : public COstrelCmpDBObj, public IOstrelCmpTreeOwner {
  protected:
   // Registers a child under its own kind; a kind already present keeps its child.
   void AddCmpBase(COstrelCmpBase* child);
+  // Set without the comparison tree, for a facade that binds its tree at
+  // a step of its own (or leaves it as it is).
+  int32_t SetOwn(NODE* node, uint32_t flags);
   // Whether the scheduler runs the item now (what StopThreads spares).
   virtual bool IsScheduledActive(COstrelBase* item) const;
   // Drops every child (they are owned elsewhere), for a subclass whose

@@ -44,9 +44,15 @@ COstrelCmpTableFcd::COstrelCmpTableFcd(const SYNCID& kind, COstrel* owner) : COs
 }
 
 COstrelCmpTableFcd::~COstrelCmpTableFcd() {
-  // The script workers read the comparisons: they end first.
+  // The script workers read the comparisons and tell the data comparison
+  // when they end: each is stopped and waited for before anything it uses
+  // goes (the user-interface thread keeps serving their notifications
+  // meanwhile).
   for (CDOstrelCmpTableFcd* d : m_pTableDo)
-    if (d && d->GetThreadScriptAsXML()) d->GetThreadScriptAsXML()->SignalStop();
+    if (CQVThread* worker = d ? d->GetThreadScriptAsXML() : nullptr) {
+      worker->SignalStopWait();
+      worker->Join();
+    }
   // Their uses of the node (their column settings' too) go with them.
   for (COstrelCmpBase* c : GetCmpBaseList())
     if (c != GetMain()) c->Set(nullptr, 0);
@@ -67,24 +73,31 @@ COstrelCmpBase* COstrelCmpTableFcd::GetCmpTablePriv() { return m_pPriv.get(); }
 // ---- binding -----------------------------------------------------------------------------------------
 
 int32_t COstrelCmpTableFcd::Set(NODE* node, uint32_t flags) {
-  // The data comparison binds the facade's own pair first, then itself.
-  const int32_t own = SetFacadeOnly(node, flags);
-  const int32_t data = GetMain()->Set(node, flags);
-  const int32_t rc = own < 0 ? own : data;
-  m_pCol->Set(node, flags);
-  if (IsStopOrFail(rc)) return rc;
   const bool forScript = (flags & SET_FOR_SCRIPT) == SET_FOR_SCRIPT;
-  // Each comparison reports its own failure.
-  m_pIndex->Set(node, flags);
-  m_pCol->Set(node, flags);
-  m_pFKIn->Set(node, flags);
+  // The data comparison's binding: the facade's own pair first, then the
+  // data comparison itself, then the columns, whose pairs it holds.
+  const int32_t own = SetOwn(node, flags);
+  const int32_t data = BindPart(GetMain(), node, flags);
+  const int32_t rc = own < 0 ? own : data;
+  BindPart(m_pCol.get(), node, flags);
+  if (IsStopOrFail(rc)) return rc;
+  // Each comparison reports its own failure. Scripting a table as XML uses
+  // neither the tree of its items, nor the exported keys, nor the privileges.
+  if (!forScript) BindPart(GetCmpTree(), node, flags);
+  BindPart(m_pIndex.get(), node, flags);
+  BindPart(m_pCol.get(), node, flags);
+  BindPart(m_pFKIn.get(), node, flags);
   if (!forScript) {
-    m_pFKOut->Set(node, flags);
-    m_pPriv->Set(node, flags);
+    BindPart(m_pFKOut.get(), node, flags);
+    BindPart(m_pPriv.get(), node, flags);
   }
-  m_pCheck->Set(node, flags);
-  m_pTrigger->Set(node, flags);
+  BindPart(m_pCheck.get(), node, flags);
+  BindPart(m_pTrigger.get(), node, flags);
   return rc;
+}
+
+int32_t COstrelCmpTableFcd::BindPart(COstrelBase* part, NODE* node, uint32_t flags) {
+  return part ? part->Set(node, flags) : 0;
 }
 
 // ---- retrieving --------------------------------------------------------------------------------------
@@ -126,14 +139,21 @@ int32_t COstrelCmpTableFcd::ScriptAsXML(COstrelScriptAs& scriptAs, uint32_t flag
   if (kind.Is(OBJECTTYPE::VIEW) || kind.Is(OBJECTTYPE::SYNONYM)) return 1;
   std::ostream& os = doc->GetXMLStream();
   const bool wrap = !(flags & SCRIPT_NO_WRAPPER);
+  // A part that cannot be written fails the whole document: a table with a
+  // part left out is never passed off as its script.
+  int32_t written = 0;
+  auto write = [&written](int32_t rc) {
+    if (rc < 0 && written >= 0) written = rc;
+  };
   if (wrap) {
-    IOstrelScriptAsXML::WriteTag(os, IOstrelScriptAsXML::TAG_ROOT, 0);
-    IOstrelScriptAsXML::WriteTag(os, kind.GetScriptAsXMLTag(true), 0);
+    write(IOstrelScriptAsXML::WriteTag(os, IOstrelScriptAsXML::TAG_ROOT, 0));
+    write(IOstrelScriptAsXML::WriteTag(os, kind.GetScriptAsXMLTag(true), 0));
   }
-  IOstrelScriptAsXML::WriteTag(os, kind.GetScriptAsXMLTag(false), 0);
+  write(IOstrelScriptAsXML::WriteTag(os, kind.GetScriptAsXMLTag(false), 0));
   flags |= SCRIPTASXML_PARAM::NO_TABLE_WRAPPER;
   NODE* node = GetNode();
-  CDOstrelCmpTableData::ScriptNodeAsXML(side, node, os, flags);
+  write(CDOstrelCmpTableData::ScriptNodeAsXML(side, node, os, flags));
+  if (written < 0) return Failed(node, written);
 
   // The parts the side's driver can tell, in their order.
   std::vector<COstrelCmpSchObjBase*> parts;
@@ -176,11 +196,19 @@ int32_t COstrelCmpTableFcd::ScriptAsXML(COstrelScriptAs& scriptAs, uint32_t flag
     param.m_nFlags = flags;
     rc = d->ScriptAsXML(param);
     if (rc > 0 && (rc & CQVThread::ResultCanceled)) return CQVThread::ResultCanceled;
+    if (rc < 0) return Failed(node, rc);
   }
-  IOstrelScriptAsXML::WriteTag(os, kind.GetScriptAsXMLTag(false), IOstrelScriptAsXML::TAG_CLOSE);
+  write(IOstrelScriptAsXML::WriteTag(os, kind.GetScriptAsXMLTag(false), IOstrelScriptAsXML::TAG_CLOSE));
   if (wrap) {
-    IOstrelScriptAsXML::WriteTag(os, kind.GetScriptAsXMLTag(true), IOstrelScriptAsXML::TAG_CLOSE);
-    IOstrelScriptAsXML::WriteTag(os, IOstrelScriptAsXML::TAG_ROOT, IOstrelScriptAsXML::TAG_CLOSE);
+    write(IOstrelScriptAsXML::WriteTag(os, kind.GetScriptAsXMLTag(true), IOstrelScriptAsXML::TAG_CLOSE));
+    write(IOstrelScriptAsXML::WriteTag(os, IOstrelScriptAsXML::TAG_ROOT, IOstrelScriptAsXML::TAG_CLOSE));
   }
-  return 0;
+  return written < 0 ? Failed(node, written) : 0;
+}
+
+int32_t COstrelCmpTableFcd::Failed(const NODE* node, int32_t rc) {
+  CQVMsg::Get().Log(LOGTYPE::ERR, QVFormatMessage("Error encountered while scripting table %1!s! as XML",
+                                                  {node ? node->GetNodeName() : std::string()})
+                                      .c_str());
+  return rc;
 }

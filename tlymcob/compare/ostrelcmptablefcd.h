@@ -33,8 +33,12 @@ class COstrelCmpTableFcd : public COstrelCmpDataOnlyFcd<COstrelCmpTableData, COs
   COstrelCmpTableFcd(const SYNCID& kind, COstrel* owner);
   ~COstrelCmpTableFcd() override;
 
-  // Binds the data comparison (it binds the facade and the columns), then
-  // the other comparisons in their order: the data comparison's answer.
+  // Binds the facade's pair, the data comparison and the columns; when the
+  // data comparison neither failed nor stopped, the comparison tree, the
+  // indexes, the columns again, the imported and exported keys, the
+  // privileges, the checks and the triggers, in that order (SET_FOR_SCRIPT
+  // leaves out the tree, the exported keys and the privileges). The data
+  // comparison's answer.
   int32_t Set(NODE* node, uint32_t flags) override;
   // A fresh comparison on its thread (as a comparison tree starts it): the
   // facade is bound to the node and the sides are laid out from the tables
@@ -47,8 +51,13 @@ class COstrelCmpTableFcd : public COstrelCmpDataOnlyFcd<COstrelCmpTableData, COs
   int32_t RetrieveSync(NODE* node, plt::Event* go, CQVThread** thread, const tagRetParam& param,
                        uint32_t flags) override;
   // Writes the table of the engine's side as XML: 0, 1 for a view or a
-  // synonym (nothing written), 4096 stopped, -1 no XML target.
+  // synonym (nothing written), 4096 stopped, negative when no XML target
+  // or when the table or one of its parts could not be written (reported;
+  // a part that cannot be retrieved is left out with a message instead).
   int32_t ScriptAsXML(COstrelScriptAs& scriptAs, uint32_t flags) override;
+  // The facade is retrieved and compared when its data comparison is.
+  bool IsRetrieved() const { return GetMain()->IsRetrieved(); }
+  bool IsCompared() const { return GetMain()->IsCompared(); }
 
   // ---- the comparisons ---------------------------------------------------------------------------
   COstrelCmpTableData* GetTableData() const { return GetMain(); }
@@ -73,7 +82,14 @@ class COstrelCmpTableFcd : public COstrelCmpDataOnlyFcd<COstrelCmpTableData, COs
   void GetObjectSubtypeFromID(int, uint64_t, char* b, size_t n, SQLLEN& i) override { SetNull(b, n, i); }
   COstrelCmpSchObjBase* GetCmpLs() override { return nullptr; }
 
+ protected:
+  // Binds one of the facade's parts (its comparison tree among them; null:
+  // nothing) to the node: the part's answer. Set binds every part through it.
+  virtual int32_t BindPart(COstrelBase* part, NODE* node, uint32_t flags);
+
  private:
+  // Reports a table whose XML could not be written; rc.
+  static int32_t Failed(const NODE* node, int32_t rc);
   CDOstrelCmpTableFcd* m_pTableDo[2] = {nullptr, nullptr};
   // The index comparison, not the comparison base's item index. The column
   // comparison is bound after the data comparison (whose column pairs it

@@ -14,10 +14,13 @@
 #include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/runtime/qvthread.h"
+#include "qvcom/values/qvgettext.h"
 #include "tlymcmp/settings/ostrelcmpsettings.h"
 #include "tlymcob/compare/iostrelcmpkindfcd.h"
 #include "tlymcob/compare/ostrelcmptablecol.h"
+#include "tlymcob/retrieve/dostreltableidentsettings.h"
 #include "tlymcob/retrieve/iostrelscriptasxml.h"
+#include "tlymcob/retrieve/ostrelscriptasxmldoc.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspoollist.h"
 #include "tlymcom/pool/ostreldspoolrepository.h"
@@ -65,6 +68,19 @@ struct Describable : Q {
   using Q::Q;
   using Q::SetParms;
 };
+
+// A default the server writes as an expression: a function call (as
+// MariaDB writes current_timestamp()) or a parenthesised term. It is no
+// literal, so it gets no quotes.
+bool IsExpressionText(const std::string& text) {
+  if (text.size() < 2 || text.back() != ')') return false;
+  if (text.front() == '(') return true;
+  size_t i = 0;
+  while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_')) ++i;
+  if (i == 0 || std::isdigit(static_cast<unsigned char>(text[0]))) return false;
+  while (i < text.size() && text[i] == ' ') ++i;
+  return i < text.size() && text[i] == '(';
+}
 
 std::string Lower(const char* s) {
   std::string t = s ? s : "";
@@ -408,7 +424,8 @@ int32_t CDOstrelCmpTableCol::CopyColInfo(const SettingsRow& s, CDOstrelTableColD
   SetItemInteger(row, m_nColOrdinalPosition, s.ordinal_position, s.ordinal_position_ind);
 
   // The default: trimmed; on the MySQL group the catalogue's bare text of a
-  // quoted type gets the type's quotes, so it reads as the literal it is.
+  // quoted type gets the type's quotes, so it reads as the literal it is
+  // (a keyword or an expression is no literal).
   SetItemNull(row, m_nColColumnDef);
   for (uint64_t r = 0; r < defaults.GetRowCount(); ++r) {
     const tagQVSQLColumnsRow* d = defaults.GetRow(r);
@@ -423,7 +440,7 @@ int32_t CDOstrelCmpTableCol::CopyColInfo(const SettingsRow& s, CDOstrelTableColD
         rep->HasObjectSQL(tr, OBJECTTYPE::ColDefault, SQLTYPE::RS) && pool && !IsNullInd(s.data_type_ind) &&
         pool->SQLGetTypeInfo(&type, s.data_type) == 0 && type && type->ind_literal_prefix != SQL_NULL_DATA &&
         type->ind_literal_suffix != SQL_NULL_DATA && *type->literal_prefix && *type->literal_suffix &&
-        raw[0] != type->literal_prefix[0] && !tr->IsKeyWord(raw))
+        raw[0] != type->literal_prefix[0] && !tr->IsKeyWord(raw) && !IsExpressionText(text))
       text = std::string(type->literal_prefix) + raw + type->literal_suffix;
     SetItem(row, m_nColColumnDef, text);
     break;
@@ -492,24 +509,87 @@ bool CDOstrelCmpTableCol::GetColumnDef(const char* name, std::string& out) const
 
 // ---- scripting as XML -------------------------------------------------------------------------------------
 
-bool CDOstrelCmpTableCol::FindIdentityColumn(const std::vector<uint64_t>& rows, std::string& name, uint32_t& type) {
+bool CDOstrelCmpTableCol::FindIdentityColumn(const std::vector<uint64_t>& rows, tagIdentity& out) {
   CQVTr* tr = GetTrans();
-  if (!tr || !tr->GetDBMSType().IsIdentityDirectSupport()) return false;
-  for (uint64_t id : rows) {
-    const auto* row = GetRowFromID(id);
-    if (m_nColIdentityType < 0) {
-      SQLLEN ind = SQL_NULL_DATA;
-      if (GetItemShort(row, m_nColIdentityInd, &ind) != 1 || ind == SQL_NULL_DATA) continue;
-      type = IDENTITY_TYPE::Identity.GetID();
-    } else {
-      const int16_t t = GetItemShort(row, m_nColIdentityType);
-      if (t == 0) continue;
-      type = static_cast<uint32_t>(t);
+  const DBMSTYPE* dialect = tr ? tr->GetDBMSTypePtr() : nullptr;
+  if (!dialect) return false;
+  if (dialect->IsIdentityDirectSupport()) {
+    for (uint64_t id : rows) {
+      const auto* row = GetRowFromID(id);
+      if (m_nColIdentityType < 0) {
+        SQLLEN ind = SQL_NULL_DATA;
+        if (GetItemShort(row, m_nColIdentityInd, &ind) != 1 || ind == SQL_NULL_DATA) continue;
+        out.m_nType = IDENTITY_TYPE::Identity.GetID();
+      } else {
+        const int16_t t = GetItemShort(row, m_nColIdentityType);
+        if (t == 0) continue;
+        out.m_nType = static_cast<uint32_t>(t);
+      }
+      out.m_strName = GetItemString(row, m_nColColumnName);
+      return true;
     }
-    name = GetItemString(row, m_nColColumnName);
-    return true;
   }
-  return false;
+  if (!dialect->IsIdentityIndirectSupport() || rows.empty()) return false;
+  // Fed by a sequence: the column and sequence the user stored for the
+  // table's result set on this side (the node of the table's first row).
+  const auto* first = GetRowFromID(rows.front());
+  NODE* node = first && first->ctrl.m_pTag ? static_cast<NODE*>(first->ctrl.m_pTag) : GetCmpNode();
+  const int32_t rsOid = node ? node->GetRsOid(GetSideIndex()) : -1;
+  if (rsOid == -1) return false;
+  CDOstrelTableIdentSettings stored;
+  if (stored.Load(rsOid) != 0) throw int32_t{StopRequested() ? 4096 : -1};
+  if (StopRequested()) throw int32_t{4096};
+  out.m_strName = stored.GetPropertyIdentColumnName();
+  if (out.m_strName.empty()) return false;
+  out.m_nType = IDENTITY_TYPE::SQLSequence.GetID();
+  out.m_bStored = true;
+  out.m_strSeqSchem = stored.GetPropertyIdentSeqSchem();
+  out.m_strSeqName = stored.GetPropertyIdentSeqName();
+  return true;
+}
+
+int32_t CDOstrelCmpTableCol::ScriptAsXML(SCRIPTASXML_PARAM& param) {
+  m_pScriptAs = param.m_pScriptAs;
+  const int32_t rc = CDOstrelCmpTableMetaData::ScriptAsXML(param);
+  m_pScriptAs = nullptr;
+  return rc;
+}
+
+int32_t CDOstrelCmpTableCol::WriteIdentityInfo(std::ostream& os, const TableEntry& table, uint64_t rowID) {
+  using X = IOstrelScriptAsXML;
+  auto* doc = dynamic_cast<IOstrelScriptAsXMLDoc*>(m_pScriptAs);
+  COstrelDsPoolRepository* rep = Repository();
+  CQVTr* tr = GetTrans();
+  if (!doc || !rep || !tr || !rep->HasObjectScript(tr, OBJECTTYPE::TableColumn, SQLTYPE::SelectIdentityInfo))
+    return 0;
+  std::unique_ptr<COstrelScriptAs> nested = doc->NewXMLScriptObject();
+  auto* nestedDoc = dynamic_cast<IOstrelScriptAsXMLDoc*>(nested.get());
+  if (!nestedDoc) return 0;
+  // The template reads the column's own XML, with its table around it and
+  // without this step.
+  tagTableObject object;
+  GetTableObject(object, static_cast<int64_t>(rowID));
+  TableGrouping one;
+  one[table.first][object].push_back(rowID);
+  const std::vector<const TableEntry*> only{&*one.begin()};
+  const int32_t rc = ScriptAsXMLHelper(only, 0, 1, nestedDoc->GetXMLStream(), 2u);
+  if (rc != 0) return rc;
+  COstrelFcd* fcd = GetCmpDyn() ? GetCmpDyn()->GetFcd() : nullptr;
+  CQVTr* conn = fcd ? fcd->AcquireConnection(GetSideIndex(), 0) : nullptr;
+  if (!conn) return StopRequested() ? 4096 : -1;
+  CDOstrelTableIdentityInfo query(nested.get());
+  query.SetTransObject(conn);
+  bool canceled = false;
+  int32_t out = 0;
+  if (QVSqlOk(query.Retrieve(canceled)) && !canceled && query.GetBaseCount() > 0)
+    for (uint32_t c = 0; c < query.GetDataObjectColCount() && out >= 0; ++c) {
+      GETTEXT gt(512, GETTEXT::BINARY_NO_PREFIX | GETTEXT::NO_FORMAT);
+      const char* label = query.GetDataObjectColName(c);
+      out = X::WriteElement(os, label ? label : "", query.GetItemText(0, c, gt), X::ELEMENT_NAME_BLANKS);
+    }
+  query.ClearTransObject();
+  fcd->ReleaseConnection(GetSideIndex(), conn, 0);
+  return canceled || StopRequested() ? 4096 : out;
 }
 
 int32_t CDOstrelCmpTableCol::ScriptAsXMLHelper(const std::vector<const TableEntry*>& tables, size_t first, size_t end,
@@ -527,9 +607,8 @@ int32_t CDOstrelCmpTableCol::ScriptAsXMLHelper(const std::vector<const TableEntr
       std::vector<uint64_t> rows;
       for (const auto& [object, ids] : entry.second) rows.insert(rows.end(), ids.begin(), ids.end());
       if (wrapper && (rc = WriteTableStart(os, entry.first)) < 0) break;
-      std::string identity;
-      uint32_t identityType = 0;
-      FindIdentityColumn(rows, identity, identityType);
+      tagIdentity identity;
+      FindIdentityColumn(rows, identity);
       rc = X::WriteTag(os, plural, 0);
       for (uint64_t id : rows) {
         if (rc < 0) break;
@@ -538,16 +617,29 @@ int32_t CDOstrelCmpTableCol::ScriptAsXMLHelper(const std::vector<const TableEntr
         const std::string name = CellText(rowID, m_nColColumnName, false);
         rc = X::WriteTag(os, singular, 0);
         if (rc >= 0) rc = X::WriteElement(os, "col_name", name.c_str(), 0);
-        if (rc >= 0 && !identity.empty() && name == identity) {
+        if (rc >= 0 && !identity.m_strName.empty() && name == identity.m_strName) {
           rc = X::WriteTag(os, "identity", 0);
           if (rc >= 0) rc = X::WriteElement(os, "ind", "", 0);
-          if (rc >= 0) rc = X::WriteElement(os, "identity_type", std::to_string(identityType).c_str(), 0);
+          if (rc >= 0) rc = X::WriteElement(os, "identity_type", std::to_string(identity.m_nType).c_str(), 0);
           if (rc >= 0)
             rc = X::WriteElement(os, "identity_type_desc",
-                                 Lower(IDENTITY_TYPE::GetFromID(identityType).GetLabel()).c_str(), 0);
+                                 Lower(IDENTITY_TYPE::GetFromID(identity.m_nType).GetLabel()).c_str(), 0);
           for (size_t k = 1; k < m_vIdentityCols.size() && rc >= 0; ++k) {
             const std::string text = CellText(rowID, GetResultSetCol(m_vIdentityCols[k].c_str(), true), false);
             if (!text.empty()) rc = X::WriteElement(os, m_vIdentityCols[k].c_str(), text.c_str(), 0);
+          }
+          // What the product's identity-information template selects for
+          // the column; not for the nested document that template reads.
+          if (rc >= 0 && !(flags & 2u)) rc = WriteIdentityInfo(os, entry, id);
+          if (rc == 4096) throw int32_t{4096};
+          if (rc >= 0 && identity.m_bStored) {
+            CQVTr* tr = GetTrans();
+            if (tr && tr->IsObjectCatSupported())
+              rc = X::WriteElement(os, "sequence_cat", entry.first.m_strCatalog.c_str(), 0);
+            if (rc >= 0 && tr && tr->IsSchemaNameSupported())
+              rc = X::WriteElement(os, "sequence_schem", identity.m_strSeqSchem.c_str(), X::ELEMENT_LOG_MISSING);
+            if (rc >= 0)
+              rc = X::WriteElement(os, "sequence_name", identity.m_strSeqName.c_str(), X::ELEMENT_LOG_MISSING);
           }
           if (rc >= 0) rc = X::WriteTag(os, "identity", X::TAG_CLOSE);
         }

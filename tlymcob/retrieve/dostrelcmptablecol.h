@@ -23,6 +23,7 @@
 #include "tlymmn/dataobject/dostreltableinfo.h"
 
 class COstrelCmpTableCol;
+class COstrelScriptAs;
 class COstrelCmpSettings;
 class CQVThread;
 
@@ -123,8 +124,14 @@ class CDOstrelCmpTableCol : public CDOstrelCmpTableMetaData, public IOstrelItemI
   std::atomic<uint64_t>& RetrievedItems() { return m_nItemsDone; }
   uint64_t GetRetrievedCount() const override;
 
+  // Writes the columns of the tables [first, end); the identity column
+  // carries its kind, what the product's identity-information template
+  // selects (unless flags hold 2) and, for a column the user stored as fed
+  // by a sequence, that sequence.
   int32_t ScriptAsXMLHelper(const std::vector<const TableEntry*>& tables, size_t first, size_t end, std::ostream& os,
                             uint32_t flags) override;
+  // The engine of the run is kept for the identity-information template.
+  int32_t ScriptAsXML(SCRIPTASXML_PARAM& param) override;
 
  private:
   // Looks up a description: the pool's cached one, or described on tr and cached.
@@ -132,8 +139,23 @@ class CDOstrelCmpTableCol : public CDOstrelCmpTableMetaData, public IOstrelItemI
   void DescribeQuery(CQVSQLColumns& out, Q& query, const SQLRSTYPE& kind, CQVTr* tr, bool logFailure);
   // Sets a 64-bit value (the "size" and "item id" columns).
   void SetItemBig(RowT* row, int64_t col, int64_t value, SQLLEN ind);
-  // The identity column of a table's rows: its name and IDENTITY_TYPE id.
-  bool FindIdentityColumn(const std::vector<uint64_t>& rows, std::string& name, uint32_t& type);
+  // The identity column of a table: its name, IDENTITY_TYPE id and, when
+  // it is the column stored as fed by a sequence, that sequence.
+  struct tagIdentity {
+    std::string m_strName;
+    uint32_t m_nType = 0;
+    bool m_bStored = false;
+    std::string m_strSeqSchem, m_strSeqName;
+  };
+  // The identity column of a table's rows: the one the product reports, else
+  // (on a product that feeds identity through sequences) the one stored for
+  // the table. Throws -1 when the stored settings cannot be read, 4096 when
+  // stopped.
+  bool FindIdentityColumn(const std::vector<uint64_t>& rows, tagIdentity& out);
+  // The identity-information template's answer for one column, as elements:
+  // 0 (also when the product has no template or the engine makes no nested
+  // document), 4096 stopped, negative failed.
+  int32_t WriteIdentityInfo(std::ostream& os, const TableEntry& table, uint64_t rowID);
 
   COstrelCmpTableCol* m_pCmpCol;
   CDOstrelTableAddInfo m_doAddInfo;
@@ -144,4 +166,6 @@ class CDOstrelCmpTableCol : public CDOstrelCmpTableMetaData, public IOstrelItemI
           m_nColTableID = -1, m_nColIdentityType = -1, m_nColAddInfo = -1;
   // The labels of the appended identity-type and additional-info columns.
   std::vector<std::string> m_vIdentityCols, m_vAddInfoCols;
+  // The engine of the running ScriptAsXML; null between runs.
+  COstrelScriptAs* m_pScriptAs = nullptr;
 };

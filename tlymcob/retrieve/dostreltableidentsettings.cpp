@@ -79,6 +79,13 @@ int32_t CDOstrelTableIdentSettings::UpdatePropertyIdentSeqName(const std::string
   return Update(&Row::ind_ident_seq_name, &Row::ident_seq_name, value, TDOstrelTable::UpdateIdentSeqNameID);
 }
 
+int16_t CDOstrelTableIdentSettings::WriteRow(COstrelDsRepository& tr, Row* row, int statementID, int64_t& affected) {
+  m_do.SetTransObject(&tr);
+  const int16_t rc = m_do.UpdateRow(affected, row, statementID, 0);
+  m_do.ClearTransObject();
+  return rc;
+}
+
 int32_t CDOstrelTableIdentSettings::Update(SQLLEN Row::*ind, char (Row::*col)[257], const std::string& value,
                                            int updateID) {
   if (m_do.RowCount() == 0) return -1;
@@ -95,10 +102,8 @@ int32_t CDOstrelTableIdentSettings::Update(SQLLEN Row::*ind, char (Row::*col)[25
   if (!tr) return -1;
   const uint8_t status = m_do.GetRowStatusVal(row);
   const bool insert = status == ROW_STATUS::New.Val() || status == ROW_STATUS::NewModified.Val();
-  m_do.SetTransObject(tr);
   int64_t affected = 0;
-  const int16_t rc = m_do.UpdateRow(affected, row, insert ? TDOstrelTable::InsertID : updateID, 0);
-  m_do.ClearTransObject();
+  const int16_t rc = WriteRow(*tr, row, insert ? TDOstrelTable::InsertID : updateID, affected);
   if (insert && QVSqlOk(rc)) affected = 1;
   int32_t result = -1;
   if (rc == SQL_NO_DATA || (QVSqlOk(rc) && affected == 0)) {

@@ -8,9 +8,12 @@
 
 #include "tlymrdo/tables/ostreltableident.h"
 
+class COstrelDsRepository;
+
 class CDOstrelTableIdentSettings {
  public:
   CDOstrelTableIdentSettings() = default;
+  virtual ~CDOstrelTableIdentSettings() = default;
   CDOstrelTableIdentSettings(const CDOstrelTableIdentSettings&) = delete;
   CDOstrelTableIdentSettings& operator=(const CDOstrelTableIdentSettings&) = delete;
 
@@ -34,8 +37,14 @@ class CDOstrelTableIdentSettings {
   int32_t UpdatePropertyIdentSeqSchem(const std::string& value);
   int32_t UpdatePropertyIdentSeqName(const std::string& value);
 
- private:
+ protected:
   using Row = TDOstrelTable::tagOstrelTable;
+  // Writes the held row with the statement on the repository connection:
+  // the driver's answer, and in `affected` the row count it reports
+  // (negative when it cannot tell).
+  virtual int16_t WriteRow(COstrelDsRepository& tr, Row* row, int statementID, int64_t& affected);
+
+ private:
   static void Get(const Row* row, const SQLLEN Row::*ind, const char (Row::*col)[257], std::string& text,
                   bool& isNull);
   int32_t Update(SQLLEN Row::*ind, char (Row::*col)[257], const std::string& value, int updateID);
