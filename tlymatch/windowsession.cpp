@@ -6,6 +6,7 @@
 #include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvlog.h"
 #include "qvcom/report/qvmsg.h"
+#include "qvcom/runtime/qvthread.h"
 #include "tlymatch/appcommands.h"
 #include "tlymatch/batchrun.h"
 #include "tlymatch/consolelog.h"
@@ -129,19 +130,32 @@ void CWindowSession::ConnectRepository() {
   ShowStatusOnConsole(false);
   CQVMsg::Get().LogStatus("Creating embedded repository");
   m_pFrame->Disable();
-  const plt::WindowId frame = m_pFrame->GetSafeHwnd();
-  m_creation = std::thread([this, file, frame] {
-    bool created = false;
-    const int rc = PrepareEmbeddedRepository(file, kDefaultLockTimeout, created);
-    m_nCreated = rc;
-    plt::PostMessage(frame, COstrelRepWizard::WM_REPWIZ_TASK_END, static_cast<uintptr_t>(intptr_t(rc == 0 ? 0 : -1)),
-                     0);
-  });
+  m_creationFrame = m_pFrame->GetSafeHwnd();
+  m_pCreation = std::make_unique<CQVThread>(&CWindowSession::CreationProc, this, nullptr, 0);
+  if (!CreateThreadSuspend(m_pCreation.get())) {
+    m_pCreation.reset();
+    m_nCreated = -1;
+    plt::PostMessage(m_creationFrame, COstrelRepWizard::WM_REPWIZ_TASK_END, static_cast<uintptr_t>(intptr_t(-1)), 0);
+    return;
+  }
+  m_pCreation->Resume();
+}
+
+uint32_t CWindowSession::CreationProc(void* param) {
+  auto* self = static_cast<CWindowSession*>(param);
+  bool created = false;
+  const int rc = PrepareEmbeddedRepository(self->m_strCreating, kDefaultLockTimeout, created);
+  self->m_nCreated = rc;
+  // The frame's end of the creation has the session connect.
+  plt::PostMessage(self->m_creationFrame, COstrelRepWizard::WM_REPWIZ_TASK_END,
+                   static_cast<uintptr_t>(intptr_t(rc == 0 ? 0 : -1)), 0);
+  return 0;
 }
 
 void CWindowSession::OnConnectRequest() {
   if (m_bCreating) {
-    m_creation.join();
+    if (m_pCreation) m_pCreation->Join();
+    m_pCreation.reset();
     m_bCreating = false;
     if (m_nCreated != 0) {
       ShowStatusOnConsole(true);
@@ -181,7 +195,8 @@ void CWindowSession::Close() {
   m_bClosed = true;
   // A creation the close came before is finished: the next start finds the
   // repository whole.
-  if (m_creation.joinable()) m_creation.join();
+  if (m_pCreation) m_pCreation->Join();
+  m_pCreation.reset();
   m_bCreating = false;
   m_progress.SetBar(0);
   SetAppProgress(nullptr);

@@ -9,9 +9,9 @@
 #include <wx/event.h>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "tlymmn/mainframe/mainframeparts.h"
 #include "tlymmn/scheduler/ostrelappschedhost.h"
@@ -19,6 +19,7 @@
 
 class CAddCmpRootDlgUI;
 class CMainFrame;
+class CQVThread;
 
 namespace tlyapp {
 
@@ -73,6 +74,7 @@ class CWindowSession {
   // the repository changed.
   void OnConnectRequest();
   void ConnectNow();
+  static uint32_t CreationProc(void* param);
   // The terminal shows the status lines of every thread (true) or of this
   // one only.
   void ShowStatusOnConsole(bool everyThread);
@@ -89,10 +91,12 @@ class CWindowSession {
   // application's progress.
   CFrameProgress m_progress;
   CConsoleLog* m_pConsole = nullptr;
-  // The creation of the embedded repository, and its result.
-  std::thread m_creation;
+  // The creation of the embedded repository (a worker, which shows no wait
+  // cursor and asks nothing of the window), its file, and its result.
+  std::unique_ptr<CQVThread> m_pCreation;
   std::atomic<int> m_nCreated{0};
   std::string m_strCreating;
+  plt::WindowId m_creationFrame = 0;
   bool m_bCreating = false;
   bool m_bStarted = false;
   bool m_bClosed = true;
