@@ -227,13 +227,8 @@ int32_t ConnectEmbeddedRepository() {
     CQVMsg::Get().LogError(missing.c_str());
     return -1;
   }
-  // One rule for every start: the profile's embedded repository is the file
-  // of the profile's name in the user's data folder, whatever path the
-  // profile recorded (a profile copied from another keeps to its own file).
-  const std::string profile = plt::GetAppProfileName();
-  const std::string file =
-      (std::filesystem::path(DefaultDatabaseFile()).parent_path() / COstrelDsSetup::GetEmbeddedDBFileName(profile))
-          .string();
+  // One rule for every start: the profile's embedded repository.
+  const std::string file = ProfileDatabaseFile();
   bool created = false;
   if (PrepareEmbeddedRepository(file, kDefaultLockTimeout, created) != 0) {
     CQVMsg::Get().LogError(QVFormatMessage("Not connected to repository %1!s!", {file}).c_str());

@@ -12,8 +12,14 @@
 
 namespace tlyapp {
 
+bool CConsoleLog::IsPassStatus(const LOGTYPE& level) const {
+  if (!level.Is(LOGTYPE::STATUS)) return true;
+  const std::thread::id only = m_statusThread;
+  return only == std::thread::id() || only == std::this_thread::get_id();
+}
+
 int32_t CConsoleLog::Log(const LOGTYPE& level, const char* text) {
-  if (!IsPassFilter(level)) return 0;
+  if (!IsPassFilter(level) || !IsPassStatus(level)) return 0;
   const bool problem = level.Is(LOGTYPE::ERR) || level.Is(LOGTYPE::WARNING);
   // A terminal shows the links' visible texts, not their markup.
   const std::string plain = QVPlainLogText(text ? text : "");
@@ -26,7 +32,7 @@ int32_t CConsoleLog::Log(const LOGTYPE& level, const char* text) {
 
 int32_t CConsoleLog::LogBlank(const LOGTYPE& level) {
   // A blank line separates lines that are shown: none for filtered ones.
-  if (!IsPassFilter(level)) return 0;
+  if (!IsPassFilter(level) || !IsPassStatus(level)) return 0;
   std::fputc('\n', stdout);
   return 0;
 }

@@ -3,9 +3,10 @@
 // program and the sample's steps share them.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
-
 #include <string>
+#include <thread>
 
 #include "qvcom/odbc/qvsqlcancel.h"
 #include "qvcom/odbc/qvstmttype.h"
@@ -28,6 +29,16 @@ class CConsoleLog : public CQVLog {
   int32_t ClearLogEntry() override { return 0; }
   int32_t ClearLogDisplay() override { return 0; }
   using CQVLog::Log;
+
+  // While a thread is named, status lines pass only when it logs them: a
+  // start shows its own lines, not the many of the work it waits for. The
+  // default id: status lines of every thread.
+  void SetStatusThread(std::thread::id id) { m_statusThread = id; }
+
+ private:
+  bool IsPassStatus(const LOGTYPE& level) const;
+
+  std::atomic<std::thread::id> m_statusThread{};
 };
 
 // Runs one query and prints its result set as a text table (through the

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/odbcprocess.h"
+#include "platform/profile.h"
 #include "qvcom/base/qvformat.h"
 #include "qvcom/odbc/qvembeddeddb.h"
 #include "qvcom/odbc/qvtr.h"
@@ -35,6 +36,20 @@ std::string DefaultDatabaseFile() {
   else
     return {};
   return (base / "tallymatch" / "tallymatch.db").string();
+}
+
+std::string ProfileDatabaseFile() {
+  const std::string folder = std::filesystem::path(DefaultDatabaseFile()).parent_path().string();
+  return (std::filesystem::path(folder) / COstrelDsSetup::GetEmbeddedDBFileName(plt::GetAppProfileName())).string();
+}
+
+bool IsRepositoryToBeMade(const std::string& file) {
+  namespace fs = std::filesystem;
+  if (file.empty()) return false;
+  std::error_code ec;
+  const fs::file_status st = fs::status(file, ec);
+  if (st.type() == fs::file_type::not_found) return !fs::is_symlink(fs::symlink_status(file, ec));
+  return fs::is_regular_file(st) && fs::file_size(file, ec) == 0 && !ec;
 }
 
 std::string MissingUserFolders() {

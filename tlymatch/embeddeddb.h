@@ -12,6 +12,13 @@ constexpr int kDefaultLockTimeout = 30;
 // the user data folder being $XDG_DATA_HOME, else $HOME/.local/share; empty
 // when neither is set.
 std::string DefaultDatabaseFile();
+// The current profile's embedded repository: the file of the profile's name
+// in the user's data folder, whatever path the profile recorded (a profile
+// copied from another keeps to its own file).
+std::string ProfileDatabaseFile();
+// Whether a start finds the repository file still to be made: no file there,
+// or an empty one.
+bool IsRepositoryToBeMade(const std::string& file);
 // Why the user's own folders for the profile and the repository cannot be
 // found (neither HOME nor the XDG variable set); empty when they can.
 std::string MissingUserFolders();

@@ -19,6 +19,7 @@
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/report/qvmsgtype.h"
 #include "tlymatch/batchrun.h"
+#include "tlymatch/consolelog.h"
 #include "tlymatch/embeddeddb.h"
 #include "tlymatch/windowsession.h"
 #include "tlymcom/app/ostrelapp.h"
@@ -49,7 +50,7 @@ sigset_t StopSignals() {
 // The application object of an interactive start.
 class CWindowApp : public COstrelApp {
  public:
-  CWindowApp(std::string cmdLine, CQVLog& console) : m_strCmdLine(std::move(cmdLine)), m_console(console) {}
+  CWindowApp(std::string cmdLine, CConsoleLog& console) : m_strCmdLine(std::move(cmdLine)), m_console(console) {}
 
   static CWindowApp* Get() { return dynamic_cast<CWindowApp*>(wxTheApp); }
 
@@ -60,6 +61,12 @@ class CWindowApp : public COstrelApp {
     return COstrelAppFcd::Exists() && COstrelAppFcd::Get()->OnIdle(count);
   }
   bool IsAppBusy() const override { return COstrelAppFcd::Exists() && COstrelAppFcd::Get()->IsClosing(); }
+  // The busy indicator of the status bar follows the busy state.
+  bool SetBusy(bool busy, uint32_t flags) override {
+    const bool changed = COstrelApp::SetBusy(busy, flags);
+    if (CMainFrame* frame = m_session.GetFrame(); changed && frame) frame->RefreshBusyIndicator();
+    return changed;
+  }
 
   void ExitWithCode(int32_t code) override {
     SetExitCode(code);
@@ -101,7 +108,7 @@ class CWindowApp : public COstrelApp {
   }
 
   std::string m_strCmdLine;
-  CQVLog& m_console;
+  CConsoleLog& m_console;
   // The main window and what it works over.
   CWindowSession m_session;
 };
@@ -124,29 +131,22 @@ bool CWindowApp::InitInstance() {
   pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
 
   SetProgressNA();
+  // A start minimized asks no questions, unless a command the user runs
+  // does.
+  SetNoPrompt(cmdLine->IsNoPrompt());
+  // The window has no message pane yet: the status lines of the start go to
+  // the terminal.
+  m_session.SetConsole(&m_console);
   if (!m_session.Open()) return FailStart(-1);
   SetTopWindow(m_session.GetFrame());
-  ConnectRepository(-1, true);
+  // On a first start the repository is made while the window shows; the
+  // workspace opens once it is connected.
+  m_session.ConnectRepository();
   CQVMsg::Get().ProcessLastMessage("InitInstance", nullptr);
-  // An interactive start goes on without a repository; only "Ready" waits
-  // for one.
-  m_session.Start();
   return true;
 }
 
-void CWindowApp::ConnectRepository(int32_t, bool) {
-  // The profile's embedded repository, made on first start as the batch
-  // makes it.
-  const int32_t rc = ConnectEmbeddedRepository();
-  // The window has no message pane yet: from here on the status lines go to
-  // the terminal (those of the repository's creation would be too many).
-  m_console.SetFilter(m_console.GetFilter() | LOGTYPE::STATUS.GetMask());
-  if (rc == 1) {
-    CQVMsg::Get().LogStatus("Creating embedded repository");
-    CQVMsg::Get().LogStatus("Repository created successfully");
-  }
-  if (CMainFrame* frame = m_session.GetFrame()) frame->SetRepositoryPanes();
-}
+void CWindowApp::ConnectRepository(int32_t, bool) { m_session.ConnectRepository(); }
 
 int CWindowApp::ExitInstance() {
   m_session.Close();
@@ -164,7 +164,7 @@ bool IsInteractiveStart(const std::vector<std::string>& args) {
   return false;
 }
 
-int RunInteractive(const std::vector<std::string>& args, CQVLog& console) {
+int RunInteractive(const std::vector<std::string>& args, CConsoleLog& console) {
   std::vector<std::string> cmdArgs;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -174,8 +174,11 @@ int RunInteractive(const std::vector<std::string>& args, CQVLog& console) {
       // would show another repository unnoticed.
       if (!COstrelCmdLine::CheckProfileName(args[i + 1])) return COstrelRunLoop::ToProcessStatus(-1);
       cmdArgs.insert(cmdArgs.end(), {"-p", args[++i]});
+    } else if (a == "-m") {
+      // Started minimized: the window waits in the tray.
+      cmdArgs.push_back(a);
     } else {
-      Fail("Unknown argument '" + a + "' (the window takes -p PROFILE only)", kStartCaption);
+      Fail("Unknown argument '" + a + "' (the window takes -p PROFILE and -m only)", kStartCaption);
       return COstrelRunLoop::ToProcessStatus(-1);
     }
   }

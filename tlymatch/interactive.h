@@ -1,4 +1,4 @@
-// The interactive start: `tlymatch --window [-p PROFILE]` brings the
+// The interactive start: `tlymatch --window [-p PROFILE] [-m]` brings the
 // services up in order, connects the profile's embedded repository (created
 // on first start), initialises the toolkit and shows the main window. The
 // application's posted messages are pumped from the toolkit's event loop.
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-class CQVLog;
-
 namespace tlyapp {
+
+class CConsoleLog;
 
 // Whether the arguments ask for the window (--window).
 bool IsInteractiveStart(const std::vector<std::string>& args);
@@ -20,6 +20,6 @@ bool IsInteractiveStart(const std::vector<std::string>& args);
 // would not start). `console` is the terminal's log: once the repository is
 // connected it also shows the status lines, as the window has no message pane
 // yet.
-int RunInteractive(const std::vector<std::string>& args, CQVLog& console);
+int RunInteractive(const std::vector<std::string>& args, CConsoleLog& console);
 
 }  // namespace tlyapp

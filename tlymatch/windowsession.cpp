@@ -1,17 +1,29 @@
 #include "tlymatch/windowsession.h"
 
+#include <wx/taskbar.h>
+
 #include "platform/msgqueue.h"
+#include "qvcom/base/qvformat.h"
+#include "qvcom/report/qvlog.h"
 #include "qvcom/report/qvmsg.h"
+#include "qvcom/runtime/qvthread.h"
+#include "tlymatch/appcommands.h"
+#include "tlymatch/batchrun.h"
+#include "tlymatch/consolelog.h"
+#include "tlymatch/embeddeddb.h"
 #include "tlymatch/resources/mainframeres.h"
 #include "tlymcmp/facade/ostrelcmprootfcd.h"
 #include "tlymcob/facade/datafcdkinds.h"
+#include "tlymcom/app/ostrelcmdline.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/options/ostreloption.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/dsdialogs/dialogaddcmproot.h"
 #include "tlymmn/mainframe/mainframe.h"
-#include "tlymmn/mainframe/mainframeparts.h"
+#include "tlymmn/repwiz/ostrelrepwizard.h"
 #include "tlymmn/scheduler/ostrelscheduler.h"
+#include "tlymmn/script/executesql.h"
+#include "tlymmn/tree/treeresources.h"
 
 namespace tlyapp {
 
@@ -24,12 +36,19 @@ CWindowSession::~CWindowSession() {
 }
 
 void CWindowSession::OnFrameDestroy(wxWindowDestroyEvent& e) {
-  if (e.GetEventObject() == m_pFrame) m_pFrame = nullptr;
+  if (e.GetEventObject() == m_pFrame) {
+    m_progress.SetBar(0);
+    m_pFrame = nullptr;
+  }
   e.Skip();
 }
 
 bool CWindowSession::Open() {
   RegisterMainFrameResources();
+  // The menu bar's items take the tree's command texts (Open DBMS
+  // Comparison...) from its first opening on, before any menu of the tree
+  // itself was shown.
+  RegisterTreeResources();
   COstrelAppFcd* app = COstrelAppFcd::Get();
   // From here on there is a facade to close, whether the frame comes or not.
   m_bClosed = false;
@@ -41,10 +60,10 @@ bool CWindowSession::Open() {
         if (!m_pView->Create(&frame, wxID_ANY)) return nullptr;
         return m_pView;
       },
-      [](CMainFrame& frame) -> IFrameStatusBar* {
-        auto* bar = new CMainFrameStatusBar(frame);
-        if (!bar->Create(&frame, wxID_ANY)) return nullptr;
-        return bar;
+      [this](CMainFrame& frame) -> IFrameStatusBar* {
+        m_pStatusBar = new CMainFrameStatusBar(frame);
+        if (!m_pStatusBar->Create(&frame, wxID_ANY)) return nullptr;
+        return m_pStatusBar;
       });
   if (!m_pFrame->LoadFrame()) {
     CQVMsg::Get().LogError("The main window could not be created");
@@ -55,6 +74,14 @@ bool CWindowSession::Open() {
   // The frame may go before the session: it forgets it then.
   m_pFrame->Bind(wxEVT_DESTROY, &CWindowSession::OnFrameDestroy, this);
   plt::PostMessage(m_pFrame->GetSafeHwnd(), CMainFrame::WM_RESTORE_WORKSPACE, m_pFrame->GetSafeHwnd(), 0);
+  // The frame's end of a repository's creation has the session connect.
+  m_pFrame->SetAppHooks([this](int32_t, bool) { OnConnectRequest(); }, {});
+  m_pAppCommands = std::make_unique<CAppCommands>(*m_pFrame);
+  m_pFrame->SetAppCommandHandler(m_pAppCommands.get());
+  // The status bar's progress control shows the application's progress.
+  m_progress.SetProgressNA();
+  m_progress.SetBar(m_pStatusBar->GetSafeHwnd());
+  SetAppProgress(&m_progress);
 
   // The application facade over the workspace list and the frame's tree;
   // roots open as the data comparisons of their facades.
@@ -70,11 +97,92 @@ bool CWindowSession::Open() {
   COstrelScheduler* scheduler = COstrelScheduler::Get();
   scheduler->SetHost(&m_schedHost);
   app->SetScheduler(scheduler);
+  // Started minimized, the window waits in the tray; where there is no tray
+  // it waits minimized, so that it can still be reached.
+  if (COstrelCmdLine::Get() && COstrelCmdLine::Get()->IsStartMinimized()) {
+    if (wxTaskBarIcon::IsAvailable()) {
+      m_pFrame->AddToNotifyIcon();
+      return true;
+    }
+    m_pFrame->Iconize(true);
+  }
   m_pFrame->Show();
   return true;
 }
 
+void CWindowSession::ShowStatusOnConsole(bool everyThread) {
+  if (!m_pConsole) return;
+  m_pConsole->AddFilter(LOGTYPE::STATUS.GetMask());
+  m_pConsole->SetStatusThread(everyThread ? std::thread::id() : std::this_thread::get_id());
+}
+
+void CWindowSession::ConnectRepository() {
+  if (m_bCreating) return;
+  const std::string file = ProfileDatabaseFile();
+  if (!m_pFrame || !MissingUserFolders().empty() || !IsRepositoryToBeMade(file)) {
+    ConnectNow();
+    return;
+  }
+  // The creation runs the repository's scripts for a while: the window
+  // stays responsive meanwhile, and takes no command until it is done.
+  m_bCreating = true;
+  m_strCreating = file;
+  ShowStatusOnConsole(false);
+  CQVMsg::Get().LogStatus("Creating embedded repository");
+  m_pFrame->Disable();
+  m_creationFrame = m_pFrame->GetSafeHwnd();
+  m_pCreation = std::make_unique<CQVThread>(&CWindowSession::CreationProc, this, nullptr, 0);
+  if (!CreateThreadSuspend(m_pCreation.get())) {
+    m_pCreation.reset();
+    m_nCreated = -1;
+    plt::PostMessage(m_creationFrame, COstrelRepWizard::WM_REPWIZ_TASK_END, static_cast<uintptr_t>(intptr_t(-1)), 0);
+    return;
+  }
+  m_pCreation->Resume();
+}
+
+uint32_t CWindowSession::CreationProc(void* param) {
+  auto* self = static_cast<CWindowSession*>(param);
+  bool created = false;
+  const int rc = PrepareEmbeddedRepository(self->m_strCreating, kDefaultLockTimeout, created);
+  self->m_nCreated = rc;
+  // The frame's end of the creation has the session connect.
+  plt::PostMessage(self->m_creationFrame, COstrelRepWizard::WM_REPWIZ_TASK_END,
+                   static_cast<uintptr_t>(intptr_t(rc == 0 ? 0 : -1)), 0);
+  return 0;
+}
+
+void CWindowSession::OnConnectRequest() {
+  if (m_bCreating) {
+    if (m_pCreation) m_pCreation->Join();
+    m_pCreation.reset();
+    m_bCreating = false;
+    if (m_nCreated != 0) {
+      ShowStatusOnConsole(true);
+      CQVMsg::Get().LogError(QVFormatMessage("Not connected to repository %1!s!", {m_strCreating}).c_str());
+      CQVMsg::Get().ProcessLastMessage("ConnectRepository", m_pFrame);
+      if (m_pFrame) m_pFrame->SetRepositoryPanes();
+      if (!m_bStarted) Start();
+      return;
+    }
+  }
+  ConnectNow();
+}
+
+void CWindowSession::ConnectNow() {
+  // The profile's repository: its embedded one, made on first start as the
+  // batch makes it, unless another data source was chosen for it.
+  ConnectEmbeddedRepository();
+  ShowStatusOnConsole(true);
+  CQVMsg::Get().ProcessLastMessage("ConnectRepository", m_pFrame);
+  if (m_pFrame) m_pFrame->SetRepositoryPanes();
+  // An interactive start goes on without a repository; only "Ready" waits
+  // for one.
+  if (!m_bStarted) Start();
+}
+
 void CWindowSession::Start() {
+  m_bStarted = true;
   if (COstrelComFcd::Get()->IsConnectedToRepository()) COstrelScheduler::Get()->OnRepositoryConnect();
   else CQVMsg::Get().LogError("Not connected to repository");
   if (!m_pFrame) return;
@@ -85,6 +193,14 @@ void CWindowSession::Start() {
 void CWindowSession::Close() {
   if (m_bClosed) return;
   m_bClosed = true;
+  // A creation the close came before is finished: the next start finds the
+  // repository whole.
+  if (m_pCreation) m_pCreation->Join();
+  m_pCreation.reset();
+  m_bCreating = false;
+  m_progress.SetBar(0);
+  SetAppProgress(nullptr);
+  if (m_pFrame) m_pFrame->SetAppCommandHandler(nullptr);
   if (COstrelAppFcd::Exists()) {
     COstrelAppFcd* app = COstrelAppFcd::Get();
     // A start that failed half-way has not closed its workspace yet.
@@ -103,6 +219,7 @@ void CWindowSession::Close() {
     app->SetWorkSpaceList(nullptr);
   }
   m_pAddCmpRoot.reset();
+  m_pAppCommands.reset();
 }
 
 }  // namespace tlyapp

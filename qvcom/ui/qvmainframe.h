@@ -43,7 +43,10 @@ class CQVMainFrame : public wxFrame, public plt::Window, public IQVNotifyHolder 
   // Command-state updates for the live, visible popups (toolbars of popups
   // while a dialog runs its own loop).
   void OnIdleUpdateCmdUI();
-  intptr_t OnDialogKickIdle(uintptr_t wParam, intptr_t lParam);
+  // A modal dialog's idle pass (lParam the idle count): the popups' command
+  // states; a derived frame adds its own idle work and says whether more is
+  // wanted.
+  virtual intptr_t OnDialogKickIdle(uintptr_t wParam, intptr_t lParam);
 
   // A worker's question: wParam the event, lParam the question record.
   intptr_t OnDisplayMessageW(uintptr_t wParam, intptr_t lParam);

@@ -11,6 +11,7 @@
 #include "qvcom/base/qvencoding.h"
 #include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
+#include "qvcom/report/qvmsgtype.h"
 #include "qvcomu/editor/qvscintilla.h"
 #include "qvcomu/editor/qvwndedit.h"
 
@@ -344,7 +345,8 @@ size_t CQVWndEdit::GetLineMarkers(std::vector<tagLineMarker>& out) const {
     try {
       out.push_back({line, CallScintillaInt(SCI_MARKERGET, line)});
     } catch (const std::bad_alloc&) {
-      CQVMsg::Get().SetLastMessage(0, "Failed get line marker info", 0, "GetLineMarkers", 0);
+      CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed get line marker info", "Memory Allocation", 0,
+                                   "GetLineMarkers", 0);
       break;
     }
   }

@@ -2,8 +2,13 @@
 // undo, markers, files in the encodings the program reads, saving, and the
 // comment commands.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <linux/capability.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <wx/menu.h>
 
 #include <filesystem>
@@ -445,6 +450,63 @@ TEST(EditorFiles, AFailedSaveLeavesTheOldFileWhole) {
     if (r.text.rfind("Failed create ", 0) == 0) texts.push_back(r.text);
   EXPECT_EQ(texts, (std::vector<std::string>{"Failed create " + dir.File("no/such/folder.sql"),
                                              "Failed create " + dir.Path()}));
+}
+
+// The calling thread's file permissions are checked for it, as for any user:
+// root's overrides of the mode bits are out of its effective set meanwhile
+// (they stay permitted, and come back after).
+class FileModesChecked {
+ public:
+  FileModesChecked() {
+    m_ok = syscall(SYS_capget, &m_head, m_old) == 0;
+    __user_cap_data_struct now[2] = {m_old[0], m_old[1]};
+    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) now[cap / 32].effective &= ~(1u << (cap % 32));
+    m_ok = m_ok && syscall(SYS_capset, &m_head, now) == 0;
+  }
+  ~FileModesChecked() {
+    if (m_ok) syscall(SYS_capset, &m_head, m_old);
+  }
+  bool Ok() const { return m_ok; }
+
+ private:
+  __user_cap_header_struct m_head{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct m_old[2]{};
+  bool m_ok = false;
+};
+
+// The old file's folder takes no new file: the save cannot even begin, and
+// the old file stays as it was, also for a user (root) whom the mode bits
+// would not stop.
+TEST(EditorFiles, ASaveIntoAFolderThatCannotBeWrittenLeavesTheOldFileWhole) {
+  tlytest::TempDir dir;
+  const std::string old = "the old script\n";
+  const std::string folder = dir.File("locked");
+  std::filesystem::create_directory(folder);
+  const std::string path = dir.Write("locked/keep.sql", old);
+  ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+  ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+  Editor ed;
+  ed->SetTextA("select 1;\n");
+  {
+    FileModesChecked checked;
+    ASSERT_TRUE(checked.Ok());
+    // The folder refuses a new file, whoever runs the test.
+    const int probe = open((folder + "/probe").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int err = errno;
+    if (probe >= 0) close(probe);
+    ASSERT_LT(probe, 0) << "the folder took a new file";
+    EXPECT_EQ(err, EACCES);
+    tlytest::HubCapture hub;
+    EXPECT_EQ(ed->SaveText(path.c_str()), -1);
+    bool said = false;
+    for (const tlytest::LogRecord& r : hub->Items()) said = said || r.text == "Failed create " + path;
+    EXPECT_TRUE(said);
+  }
+  ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+  EXPECT_EQ(dir.Read("locked/keep.sql"), old);
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++files;
+  EXPECT_EQ(files, 1u);
 }
 
 // ---- comment and uncomment ---------------------------------------------------------

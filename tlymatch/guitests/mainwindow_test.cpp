@@ -7,13 +7,19 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <wx/button.h>
+#include <wx/gauge.h>
+#include <wx/menu.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
+#include <algorithm>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,11 +27,14 @@
 #include "platform/msgbox.h"
 #include "platform/profile.h"
 #include "qvcom/report/qvmsgtype.h"
+#include "qvcomu/dialogs/qvdialogfind.h"
+#include "qvcomu/editor/qvwndedit.h"
 #include "testsupport/doubles/schedclock.h"
 #include "testsupport/logcapture.h"
 #include "testsupport/odbcconn.h"
 #include "testsupport/silentserver.h"
 #include "testsupport/tempfiles.h"
+#include "testsupport/uitest.h"
 #include "tlymatch/batchrun.h"
 #include "tlymatch/windowsession.h"
 #include "tlymcom/datasource/ostreldssetup.h"
@@ -36,6 +45,7 @@
 #include "tlymmn/dsdialogs/dialogaddcmproot.h"
 #include "tlymmn/dsdialogs/dialogostreldssetup.h"
 #include "tlymmn/mainframe/mainframe.h"
+#include "tlymmn/mainframe/mainframeparts.h"
 #include "tlymmn/scheduler/ostrelscheduler.h"
 #include "tlymmn/scheduler/schedstatus.h"
 #include "tlymmn/workspace/node.h"
@@ -133,14 +143,14 @@ class MainWindowTest : public ::testing::Test {
     static const std::string file = dir.File("odbc.ini");
     return file;
   }
-  // Two SQLite files with a table or two, known to ODBC as two of the user's
-  // data sources (m_dsn).
+  // Three SQLite files with a table or two, known to ODBC as three of the
+  // user's data sources (m_dsn); comparisons take two of them.
   void MakeSides() {
     static int run = 0;
     ++run;
-    for (int side = 0; side < 2; ++side) m_dsn[side] = "TlyWin" + std::to_string(run) + char('A' + side);
+    for (int side = 0; side < kSides; ++side) m_dsn[side] = "TlyWin" + std::to_string(run) + char('A' + side);
     std::ofstream ini(OdbcIni());
-    for (int side = 0; side < 2; ++side) {
+    for (int side = 0; side < kSides; ++side) {
       m_sideFile[side] = m_home.File(std::string("side") + char('a' + side) + ".db");
       tlytest::OdbcConn db;
       ASSERT_TRUE(db.Connect("Driver=SQLite3;Database=" + m_sideFile[side]));
@@ -163,9 +173,9 @@ class MainWindowTest : public ::testing::Test {
     COstrelDsSetup::Get().Reload();
     m_session = std::make_unique<tlyapp::CWindowSession>();
     ASSERT_TRUE(m_session->Open());
-    ASSERT_GE(tlyapp::ConnectEmbeddedRepository(), 0) << m_hub->Dump();
-    m_session->Start();
+    m_session->ConnectRepository();
     ASSERT_TRUE(Pump([&] { return m_hub->Has("Ready"); })) << m_hub->Dump();
+    ASSERT_TRUE(COstrelComFcd::Get()->IsConnectedToRepository()) << m_hub->Dump();
     ASSERT_NE(Tree(), nullptr);
   }
   // The program's exit after its window went: the application's objects go
@@ -292,30 +302,46 @@ class MainWindowTest : public ::testing::Test {
     combo->HandleWindowEvent(pick);
   }
 
-  // File > New DBMS Comparison: both data sources registered from the
-  // dialog ("Sales" and "Sales copy"), one chosen for each side, OK.
-  void AddComparison() {
+  // A key as the keyboard gives it to the window that has the focus: the
+  // frame sees it first.
+  void PressKey(int code, bool ctrl, bool shift, bool alt = false) {
+    wxKeyEvent key(wxEVT_CHAR_HOOK);
+    key.m_keyCode = code;
+    key.SetControlDown(ctrl);
+    key.SetShiftDown(shift);
+    key.SetAltDown(alt);
+    wxWindow* focus = wxWindow::FindFocus();
+    key.SetEventObject(focus ? focus : Frame());
+    Frame()->GetEventHandler()->ProcessEvent(key);
+  }
+
+  // File > New DBMS Comparison (Ctrl+Shift+N): the sides' data sources
+  // registered from the dialog where they are not yet ("Sales", "Sales
+  // copy", ...), one chosen for each side, OK.
+  void AddComparison(int first = 0, int second = 1) {
     bool chose = false;
     WhenShown<CDialogAddCmpRoot> add([&](CDialogAddCmpRoot& dlg) {
-      RegisterDataSource(dlg, m_dsn[0], "Sales");
-      RegisterDataSource(dlg, m_dsn[1], "Sales copy");
-      const int32_t sales = EntryNamed("Sales"), copy = EntryNamed("Sales copy");
-      if (sales >= 0 && copy >= 0) {
-        ChooseSide(dlg, 0, sales);
-        ChooseSide(dlg, 1, copy);
+      for (int side : {first, second})
+        if (EntryNamed(kSideNames[side]) < 0) RegisterDataSource(dlg, m_dsn[side], kSideNames[side]);
+      const int32_t one = EntryNamed(kSideNames[first]), other = EntryNamed(kSideNames[second]);
+      if (one >= 0 && other >= 0) {
+        ChooseSide(dlg, 0, one);
+        ChooseSide(dlg, 1, other);
         chose = Pump([&] { return dlg.GetRunningCount() == 0 && dlg.CanOK(); }, 60000);
       }
       if (chose) ClickId(&dlg, wxID_OK);
       if (dlg.IsModal()) ClickId(&dlg, wxID_CANCEL);
     });
-    EXPECT_TRUE(Frame()->OnCmdMsg(CMainFrame::ID_NEW_DBMS_CMP, 0, nullptr));
+    PressKey('N', true, true);
     ASSERT_TRUE(add.Ran());
     ASSERT_TRUE(chose) << ::testing::PrintToString(m_boxes);
   }
 
   tlytest::TempDir m_home;
-  std::string m_sideFile[2];
-  std::string m_dsn[2];
+  static constexpr int kSides = 3;
+  static constexpr const char* kSideNames[kSides] = {"Sales", "Sales copy", "Sales archive"};
+  std::string m_sideFile[kSides];
+  std::string m_dsn[kSides];
   std::map<std::string, std::string> m_oldEnv;
   std::vector<std::string> m_boxes;
   std::unique_ptr<tlytest::HubCapture> m_hub;
@@ -355,6 +381,220 @@ TEST_F(MainWindowTest, AUserRegistersTwoFilesComparesThemAndFindsTheComparisonAf
   EXPECT_EQ(OpenedChildren(roots[0]), (std::vector<std::string>{"Tables", "Views", "My Comparisons"}));
   EXPECT_TRUE(m_boxes.empty()) << ::testing::PrintToString(m_boxes);
   CloseProgram();
+}
+
+// The first start of a profile makes its repository while the window shows
+// and waits disabled: the creation is said first, its progress moves the
+// status bar's progress control, and the new repository is at level 145.
+TEST_F(MainWindowTest, AFirstStartMakesTheRepositoryWhileTheWindowWaitsAndShowsTheProgress) {
+  m_hub->Clear();
+  COstrelDsSetup::Get().Reload();
+  m_session = std::make_unique<tlyapp::CWindowSession>();
+  ASSERT_TRUE(m_session->Open());
+  m_session->ConnectRepository();
+  ASSERT_TRUE(m_session->IsCreatingRepository());
+  EXPECT_FALSE(Frame()->IsEnabled());
+  EXPECT_TRUE(m_hub->Has("Creating embedded repository"));
+  EXPECT_FALSE(m_hub->Has("Repository created successfully"));
+  CMainFrameStatusBar* bar = m_session->GetStatusBar();
+  ASSERT_NE(bar, nullptr);
+  std::set<int> shown;
+  bool enabledWhileMaking = false;
+  s_watch = [&] {
+    if (!m_session->IsCreatingRepository()) return;
+    shown.insert(bar->GetLastProgress());
+    enabledWhileMaking = enabledWhileMaking || Frame()->IsEnabled();
+  };
+  const bool ready = Pump([&] { return m_hub->Has("Ready"); });
+  s_watch = nullptr;
+  ASSERT_TRUE(ready) << m_hub->Dump();
+  EXPECT_FALSE(enabledWhileMaking);
+  EXPECT_TRUE(Frame()->IsEnabled());
+  EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](int p) { return p >= 0 && p <= 100; }))
+      << ::testing::PrintToString(shown);
+  // Once it is made nothing is reported: the control goes.
+  EXPECT_EQ(bar->GetLastProgress(), -2);
+  EXPECT_FALSE(bar->GetProgressCtrl()->IsShown());
+  std::vector<std::string> order;
+  for (const tlytest::LogRecord& r : m_hub->Items())
+    if (r.text == "Creating embedded repository" || r.text == "Repository created successfully" || r.text == "Ready")
+      order.push_back(r.text);
+  EXPECT_EQ(order, (std::vector<std::string>{"Creating embedded repository", "Repository created successfully",
+                                             "Ready"}));
+  tlytest::OdbcConn repo;
+  ASSERT_TRUE(repo.Connect(RepositoryConn()));
+  EXPECT_EQ(tlytest::Scalar(repo, "select replevel from ostrel_repository where rep_type_cd = 'CUR'"), "145");
+  EXPECT_TRUE(m_boxes.empty()) << ::testing::PrintToString(m_boxes);
+  ExitProgram();
+}
+
+// A profile whose repository file holds a database that is not a
+// repository: the window goes on without one, its status bar says so (also
+// when the user hid it), "Ready" never comes, and the data stay as they were.
+TEST_F(MainWindowTest, WithoutARepositoryTheWindowSaysNotConnected) {
+  std::filesystem::create_directories(m_home.File("data") + "/tallymatch");
+  {
+    tlytest::OdbcConn db;
+    ASSERT_TRUE(db.Connect(RepositoryConn()));
+    ASSERT_TRUE(db.Exec("create table t (a integer)"));
+    ASSERT_TRUE(db.Exec("insert into t values (7)"));
+  }
+  m_hub->Clear();
+  COstrelDsSetup::Get().Reload();
+  m_session = std::make_unique<tlyapp::CWindowSession>();
+  ASSERT_TRUE(m_session->Open());
+  m_session->ConnectRepository();
+  EXPECT_FALSE(m_session->IsCreatingRepository());
+  ASSERT_TRUE(m_session->IsStarted());
+  EXPECT_FALSE(COstrelComFcd::Get()->IsConnectedToRepository());
+  IFrameStatusBar* bar = Frame()->GetFrameStatusBar();
+  const std::vector<uint32_t> panes = bar->GetIndicators();
+  EXPECT_NE(std::find(panes.begin(), panes.end(), 162u), panes.end()) << ::testing::PrintToString(panes);
+  EXPECT_EQ(bar->GetPaneText(162), "Not Connected to Repository");
+  EXPECT_EQ(bar->GetPaneStyle(162) & IFrameStatusBar::PANE_OWNERDRAW, IFrameStatusBar::PANE_OWNERDRAW);
+  // The workspace is opened (the idle message comes back) without "Ready".
+  ASSERT_TRUE(Pump([&] { return bar->GetPaneText(0) == "For Help, press F1"; }));
+  EXPECT_FALSE(m_hub->Has("Ready"));
+  Frame()->SetShowStatusBar(false);
+  bar->GetWindow()->Hide();
+  EXPECT_TRUE(Pump([&] { return bar->GetWindow()->IsShown(); }));
+  ExitProgram();
+  tlytest::OdbcConn db;
+  ASSERT_TRUE(db.Connect(RepositoryConn()));
+  EXPECT_EQ(tlytest::Scalar(db, "select a from t"), "7");
+  EXPECT_EQ(tlytest::Scalar(db, "select count(*) from sqlite_master"), "1");
+}
+
+// What the user opens in the running window: an SQL editor in it (as a
+// script's page holds one) opens the find dialog with Ctrl+F on Find and
+// with Ctrl+H on Replace, and the File menu's recent created files list what
+// the program made, or say that there is nothing yet.
+TEST_F(MainWindowTest, TheEditorsFindAndTheRecentFilesOfTheMenuWorkInTheWindow) {
+  StartProgram();
+  if (HasFatalFailure()) return;
+  auto* editor = new CQVWndEdit;
+  ASSERT_TRUE(editor->Create("editor", 0, wxRect(0, 0, 400, 200), m_session->GetView(), wxID_ANY));
+  editor->SetTextA("select name from customer;\n");
+  editor->Raise();
+  ASSERT_TRUE(Pump([&] { return editor->IsShownOnScreen(); }));
+  editor->SetFocus();
+  ASSERT_TRUE(Pump([&] { return wxWindow::FindFocus() == editor; }));
+  struct Case {
+    int key;
+    const FINDVIEW* view;
+  } const cases[] = {{'F', &FINDVIEW::Find}, {'H', &FINDVIEW::Replace}};
+  wxUIActionSimulator sim;
+  for (const Case& c : cases) {
+    sim.Char(c.key, wxMOD_CONTROL);
+    ASSERT_TRUE(Pump([&] {
+      CQVDialogFind* dlg = CQVDialogFind::GetDialog();
+      return dlg && dlg->IsShown() && dlg->GetView() == *c.view;
+    })) << char(c.key);
+    // The editor keeps the keys for the next.
+    editor->SetFocus();
+    Pump([&] { return wxWindow::FindFocus() == editor; });
+  }
+  if (CQVDialogFind* dlg = CQVDialogFind::GetDialog()) uitest::Frame::Destroy(dlg);
+  editor->Destroy();
+
+  // The File menu's recent created files, rebuilt as the menu opens.
+  wxMenuBar* menus = Frame()->GetMenuBar();
+  ASSERT_NE(menus, nullptr);
+  wxMenuItem* entry = nullptr;
+  for (wxMenuItem* item : menus->GetMenu(0)->GetMenuItems())
+    if (item->GetItemLabel() == "&Recent Created Files") entry = item;
+  ASSERT_NE(entry, nullptr);
+  const std::string made = m_home.Write("made.sql", "select 1;\n");
+  COstrelAppFcd* app = COstrelAppFcd::Get();
+  struct Files {
+    std::vector<std::string> files;
+    std::vector<std::string> items;
+    bool enabled;
+  } const steps[] = {
+      {{made}, {"&1 " + made + "\tCtrl+K, Ctrl+F"}, true},
+      {{}, {"&1 Created File"}, false},
+  };
+  for (const Files& f : steps) {
+    std::vector<std::string> old;
+    app->GetRecentCreatedFiles(old);
+    for (const std::string& path : old) app->RemoveFromRecentCreatedFiles(path);
+    for (const std::string& path : f.files) app->AddToRecentCreatedFiles(path);
+    wxMenuEvent open(wxEVT_MENU_OPEN, 0, menus->GetMenu(0));
+    Frame()->GetEventHandler()->ProcessEvent(open);
+    std::vector<std::string> items;
+    for (const wxMenuItem* item : entry->GetSubMenu()->GetMenuItems()) items.push_back(item->GetItemLabel().utf8_string());
+    EXPECT_EQ(items, f.items);
+    EXPECT_EQ(entry->IsEnabled(), f.enabled);
+  }
+  ExitProgram();
+  EXPECT_TRUE(m_boxes.empty()) << ::testing::PrintToString(m_boxes);
+}
+
+// Two comparisons, both closed: File > Reopen Last Closed DBMS Comparison
+// (Ctrl+Shift+B) opens them again one after the other, its drop-down lists
+// them, and once both are open each use selects the next in turn.
+TEST_F(MainWindowTest, ReopeningTheLastClosedComparisonsTakesThemInTurn) {
+  MakeSides();
+  if (HasFatalFailure()) return;
+  StartProgram();
+  if (HasFatalFailure()) return;
+  AddComparison(0, 1);
+  if (HasFatalFailure()) return;
+  AddComparison(0, 2);
+  if (HasFatalFailure()) return;
+  std::vector<NODE*> roots = Roots();
+  ASSERT_EQ(roots.size(), 2u);
+  for (NODE* root : roots) ASSERT_FALSE(OpenedChildren(root).empty());
+  auto allClosed = [&] {
+    for (NODE* root : roots)
+      if (root->GetFcd() || root->IsCmpRootOpening()) return false;
+    return true;
+  };
+  // File > Close All DBMS Comparisons.
+  wxCommandEvent closeAll(wxEVT_MENU, CMainFrame::ID_CLOSE_ALL_CMP);
+  Frame()->GetEventHandler()->ProcessEvent(closeAll);
+  ASSERT_TRUE(Pump(allClosed)) << "the comparisons stayed open";
+  std::vector<DsEntryPair> closed;
+  std::vector<NODE*> closedRoots;
+  Frame()->GetRecentClosed(closed, &closedRoots);
+  ASSERT_EQ(closedRoots.size(), 2u);
+  std::unique_ptr<wxMenu> drop = Frame()->MakeRecentDropDown(CMainFrame::ID_REOPEN_LAST_CLOSED);
+  ASSERT_TRUE(drop);
+  std::vector<int> ids;
+  for (const wxMenuItem* item : drop->GetMenuItems()) ids.push_back(item->GetId());
+  EXPECT_EQ(ids, (std::vector<int>{CMainFrame::ID_RECENT_CLOSED_FIRST, CMainFrame::ID_RECENT_CLOSED_FIRST + 1}));
+
+  // Each use opens the first listed root that is not open.
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    NODE* next = nullptr;
+    std::vector<NODE*> now;
+    Frame()->GetRecentClosed(closed, &now);
+    for (NODE* root : now)
+      if (!root->GetFcd()) {
+        next = root;
+        break;
+      }
+    ASSERT_NE(next, nullptr);
+    m_hub->Clear();
+    PressKey('B', true, true);
+    // It opens, or its opening ends without a facade.
+    ASSERT_TRUE(Pump([&] { return next->IsCmpRootOpen() || (!next->GetFcd() && !next->IsCmpRootOpening()); }));
+    EXPECT_TRUE(next->IsCmpRootOpen()) << m_hub->Dump();
+  }
+  // Both open: each use selects the next of the list.
+  std::vector<NODE*> selected;
+  for (int i = 0; i < 4; ++i) {
+    PressKey('B', true, true);
+    selected.push_back(Tree()->GetSelected());
+  }
+  ASSERT_EQ(selected.size(), 4u);
+  EXPECT_NE(selected[0], selected[1]);
+  EXPECT_EQ(selected[0], selected[2]);
+  EXPECT_EQ(selected[1], selected[3]);
+  for (NODE* root : selected) EXPECT_TRUE(root && root->IsCmpRoot());
+  ExitProgram();
+  EXPECT_TRUE(m_boxes.empty()) << ::testing::PrintToString(m_boxes);
 }
 
 // The scheduler's clock of the schedule test. It outlives the program the

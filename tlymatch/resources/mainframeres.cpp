@@ -80,7 +80,7 @@ QVMenuDef MainMenu() {
          S(), P("&Row Filter", {I(480, "C&lear")}),
          P("Co&lumn Filter", {I(684, "C&lear"), S(), I(686, "New&1"), I(688, "New&2"), I(690, "&Different"),
                               I(692, "&Same"), S(), I(694, "&Key"), S(), I(696, "&Invert")}),
-         P("&Messages Filter", {I(1946, "C&lear"), S(), I(1947, "&Errors"), I(1948, "&Warnings"),
+         S(), P("&Messages Filter", {I(1946, "C&lear"), S(), I(1947, "&Errors"), I(1948, "&Warnings"),
                                 I(1949, "&Other")}),
          S(), I(1473, "Line Wra&p\tCtrl+K, Ctrl+P"), I(1472, "L&ine Numbers\tCtrl+K, Ctrl+B"), S(),
          I(631, "Show &Null\tCtrl+K, Ctrl+N"), I(1797, "Show &White Space\tCtrl+K, Ctrl+I"),
@@ -232,7 +232,7 @@ void RegisterMainFrameResources() {
         {95, "Ctrl+Shift+Break"}, {96, "Compare Se&lected Items"}, {98, "Ctrl+F5"}, {397, "Compare Filter Items"},
         {399, "Shift+F5"}, {84, "C&lear Settings"}, {236, "Filter On Item Text"},
         {1761, "Ctrl+Alt+F"}, {443, "Item bar"}, {444, "Alt+D"}, {54, "&Synchronize..."}, {75, "F7"},
-        {404, "Fit Column Te&xt"}, {608, "Ctrl+K, Ctrl+T"}, {45, "Find In Display"},
+        {404, "Fit Column Te&xt"}, {608, "Ctrl+K, Ctrl+T"}, {45, "Find In Display"}, {337, " "},
     };
     for (const auto& [id, text] : strings) {
       std::string have;

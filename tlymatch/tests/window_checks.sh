@@ -62,6 +62,13 @@ start first Ready
 python3 "$here/x11_window.py" shown Tallymatch "$pid" || fail "first: no window shown: $(cat "$d/first.out")"
 grep -q "Repository created successfully" "$d/first.out" || fail "first: no repository made: $(cat "$d/first.out")"
 ls "$XDG_DATA_HOME"/tallymatch/*.db >/dev/null 2>&1 || fail "first: no repository file in $XDG_DATA_HOME/tallymatch"
+# The creation is announced before it runs, and its end after.
+creating=$(grep -n "Creating embedded repository" "$d/first.out" | head -n 1 | cut -d: -f1)
+created=$(grep -n "Repository created successfully" "$d/first.out" | head -n 1 | cut -d: -f1)
+[ -n "$creating" ] && [ "$creating" -lt "$created" ] || fail "first: the creation was not announced first: $(cat "$d/first.out")"
+# A new repository is at the program's level.
+level=$(sqlite3 "$XDG_DATA_HOME/tallymatch/tallymatch.db" "select replevel from ostrel_repository where rep_type_cd = 'CUR'")
+[ "$level" = 145 ] || fail "first: the new repository is at level '$level', not 145"
 python3 "$here/x11_window.py" close Tallymatch "$pid" || fail "first: no window to close"
 ends first
 
@@ -72,6 +79,12 @@ for sig in TERM INT; do
   kill -"$sig" "$pid"
   ends "sig$sig"
 done
+
+# Started minimized (-m), the window waits in the tray, or minimized where
+# there is none; the start goes on to Ready all the same.
+start minimized Ready -m
+kill -TERM "$pid"
+ends minimized
 
 # A profile of its own gets a repository of its own.
 start profile Ready -p window-profile

@@ -61,17 +61,17 @@ intptr_t MXWndRepWizParent<repwizDialogTYPE>::WindowProc(uint32_t message, uintp
   }
 }
 
-intptr_t MXWndRepWizParent<repwizDialogTYPE>::OnRepWizFindFileW(uintptr_t wParam, intptr_t lParam) {
+intptr_t MXWndRepWizParent<repwizDialogTYPE>::FindScriptFile(wxWindow* owner, uintptr_t wParam, intptr_t lParam) {
   if (!IQVNotifyHolder::HandlerBegin(wParam)) return 0;
   auto* find = reinterpret_cast<COstrelRepWizard::tagRepWizFindFile*>(lParam);
   find->m_strPath.clear();
   const std::string& required = find->m_strFileName;
   const int32_t answer = CQVMsg::DisplayMessage(
       MSGTYPE::ERR, ("Unable to find sql script file " + required + "\n\nDo you want to find it?").c_str(),
-      "SQL Script File Not Found", qvmb::MB_YESNO, kFindRoutine, this);
+      "SQL Script File Not Found", qvmb::MB_YESNO, kFindRoutine, owner);
   const Chooser& chooser = FileChooserSlot();
   while (answer == qvmb::IDYES) {
-    const std::string picked = chooser ? chooser(this, required) : PickWithDialog(this, required);
+    const std::string picked = chooser ? chooser(owner, required) : PickWithDialog(owner, required);
     if (picked.empty()) break;
     const std::string name = std::filesystem::path(picked).filename().string();
     if (SameNameIgnoringCase(name, required)) {
@@ -81,7 +81,7 @@ intptr_t MXWndRepWizParent<repwizDialogTYPE>::OnRepWizFindFileW(uintptr_t wParam
     const int32_t again = CQVMsg::DisplayMessage(
         MSGTYPE::ERR,
         (name + " is not the required sql script file\n\nDo you want to search for " + required + "?").c_str(),
-        "Incorrect SQL Script File", qvmb::MB_YESNO, kFindRoutine, this);
+        "Incorrect SQL Script File", qvmb::MB_YESNO, kFindRoutine, owner);
     if (again != qvmb::IDYES) break;
   }
   IQVNotifyHolder::HandlerEnd(wParam);

@@ -41,9 +41,12 @@ class MXWndRepWizParent<repwizDialogTYPE> : public CQVDialogWizard, public plt::
   intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
   virtual intptr_t OnRepWizTaskStartW(uintptr_t wParam, intptr_t lParam) = 0;
   virtual intptr_t OnRepWizTaskEnd(uintptr_t wParam, intptr_t lParam) = 0;
-  intptr_t OnRepWizFindFileW(uintptr_t wParam, intptr_t lParam);
+  intptr_t OnRepWizFindFileW(uintptr_t wParam, intptr_t lParam) { return FindScriptFile(this, wParam, lParam); }
 
   static void SetFileChooser(FileChooser chooser);
+  // The find-file request answered over `owner`: the main frame answers it
+  // for the engine it owns the same way.
+  static intptr_t FindScriptFile(wxWindow* owner, uintptr_t wParam, intptr_t lParam);
 };
 
 // The first page: the actions, each enabled when the level allows it.

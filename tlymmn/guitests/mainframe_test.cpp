@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
+#include <wx/treectrl.h>
+#include <wx/uiaction.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "guiapp.h"
+#include "platform/msgbox.h"
 #include "platform/profile.h"
 #include "qvcomu/helpers/qvresource.h"
 #include "qvcomu/helpers/qvuimenu.h"
@@ -25,10 +28,15 @@
 #include "testsupport/testrepository.h"
 #include "testsupport/uitest.h"
 #include "tlymatch/resources/mainframeres.h"
+#include "tlymcom/app/ostrelcmdline.h"
 #include "tlymcom/datasource/ostreldssetup.h"
+#include "tlymcom/facade/ostrelcomfcd.h"
+#include "tlymcom/options/ostreloption.h"
+#include "tlymcom/repository/ostrelrepscripts.h"
 #include "tabdoubles.h"
 #include "testsupport/doubles/apptest.h"
 #include "tlymmn/app/ostrelappfcd.h"
+#include "tlymmn/dsdialogs/dialogostrelrepwizard.h"
 #include "tlymmn/mainframe/mainframe.h"
 #include "tlymmn/repwiz/ostrelrepwizard.h"
 #include "tlymmn/tabs/tabctrlostrelmain.h"
@@ -50,6 +58,7 @@ class RecordingView : public wxPanel, public IMainFrameView {
     });
     m_grandChild->Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
       m_focusCmds.push_back(e.GetId());
+      m_noPrompt.push_back(CQVWinApp::GetApp()->IsNoPrompt());
       if (e.GetId() == kFocusTakes) return;
       // A handler that routes its own command again is not answered twice.
       if (e.GetId() == kReenters) m_reentered = m_frame->OnCmdMsg(kReenters, 0, nullptr);
@@ -65,12 +74,16 @@ class RecordingView : public wxPanel, public IMainFrameView {
   CWOstrel* GetOstrel() override { return nullptr; }
   std::string GetTitle() const override { return m_title; }
   CTabCtrlOstrelMain* GetTabCtrlMain() override { return m_tabs; }
+  wxTreeCtrl* GetWorkspaceTree() override { return m_tree; }
 
   static constexpr int kFocusTakes = 5001, kReenters = 5002, kParentChecks = 5003;
   CMainFrame* m_frame = nullptr;
   wxPanel* m_child;
   wxPanel* m_grandChild;
   std::vector<int> m_viewCmds, m_focusCmds;
+  // Whether the application asked no questions while each command ran.
+  std::vector<bool> m_noPrompt;
+  wxTreeCtrl* m_tree = nullptr;
   std::map<int, bool> m_takes;
   bool m_reentered = true;
   std::string m_title;
@@ -80,6 +93,9 @@ class RecordingView : public wxPanel, public IMainFrameView {
 class MainFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The program's options stay on the profile they were first read from,
+    // for the whole process: that must not be this test's own.
+    COstrelOption::Get();
     // A profile of the test's own: the frame keeps its switches there.
     plt::SetAppProfileName(::testing::UnitTest::GetInstance()->current_test_info()->name());
     tlyapp::RegisterMainFrameResources();
@@ -458,6 +474,265 @@ TEST_F(MainFrameTest, StartUpMessagesForAnotherWindowAreRefused) {
   EXPECT_EQ(m_frame->GetFrameStatusBar()->GetPaneText(0), "For Help, press F1");
 }
 
+// A command the user runs may ask its questions, also where the program
+// asks none (started minimized); a command state never lifts the switch.
+TEST_F(MainFrameTest, ACommandTheUserRunsMayAskItsQuestions) {
+  Make();
+  m_view->m_grandChild->SetFocus();
+  ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == m_view->m_grandChild; }, kFrameWait));
+  GetTestApp().SetNoPrompt(true);
+  EXPECT_TRUE(m_frame->OnCmdMsg(RecordingView::kFocusTakes, 0, nullptr));
+  EXPECT_EQ(m_view->m_noPrompt, std::vector<bool>{false});
+  EXPECT_TRUE(GetTestApp().IsNoPrompt());
+  GetTestApp().SetNoPrompt(false);
+  EXPECT_TRUE(m_frame->OnCmdMsg(RecordingView::kFocusTakes, 0, nullptr));
+  EXPECT_EQ(m_view->m_noPrompt, (std::vector<bool>{false, false}));
+  EXPECT_FALSE(GetTestApp().IsNoPrompt());
+}
+
+// The keys as the keyboard sends them reach the frame's tables from a
+// window inside it: a chord's second key, a single key, and F3 with and
+// without Shift.
+TEST_F(MainFrameTest, KeysPressedInAWindowOfTheFrameGiveTheirCommands) {
+  Make();
+  m_view->m_grandChild->SetFocus();
+  ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == m_view->m_grandChild; }, kFrameWait));
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> keys;  // key code, modifiers
+    std::vector<int> commands;
+  };
+  const Case cases[] = {
+      {"Ctrl+T alone", {{'T', wxMOD_CONTROL}}, {671}},
+      {"Ctrl+K, Ctrl+T", {{'K', wxMOD_CONTROL}, {'T', wxMOD_CONTROL}}, {6116, 607}},
+      {"F3 and Shift+F3", {{WXK_F3, wxMOD_NONE}, {WXK_F3, wxMOD_SHIFT}}, {57640, 57640}},
+  };
+  wxUIActionSimulator sim;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_view->m_focusCmds.clear();
+    for (const auto& [key, mods] : c.keys) {
+      const size_t before = m_view->m_focusCmds.size();
+      sim.Char(key, mods);
+      // Ctrl+K gives its command and waits for the chord's second key.
+      EXPECT_TRUE(PumpUntil([&] { return m_view->m_focusCmds.size() > before; }, kFrameWait));
+    }
+    EXPECT_EQ(m_view->m_focusCmds, c.commands);
+    EXPECT_EQ(m_frame->GetAccelDepth(), 1u);
+  }
+}
+
+// With the menu bar hidden, Alt with one of the menus' letters brings it
+// back; other keys with Alt (Alt+F1's code is past every letter) do not.
+TEST_F(MainFrameTest, OnlyTheMenusLettersWithAltBringTheHiddenMenuBarBack) {
+  Make();
+  struct Case {
+    int key;
+    bool shown;
+  } const cases[] = {{'F', true}, {'W', true}, {'H', true}, {'B', false}, {WXK_F1, false}, {'F' + 256, false},
+                     {WXK_NUMPAD_F1, false}};
+  for (const Case& c : cases) {
+    m_frame->SetAutoMenu(true);
+    wxKeyEvent alt = Key(c.key, false, false, true);
+    alt.SetEventType(wxEVT_CHAR_HOOK);
+    m_frame->GetEventHandler()->ProcessEvent(alt);
+    EXPECT_EQ(m_frame->GetMenuBar() != nullptr, c.shown) << c.key;
+  }
+  m_frame->SetAutoMenu(false);
+}
+
+// The frame's commands say what they do in the message pane while the
+// pointer is on them; leaving the menu brings the idle text back.
+TEST_F(MainFrameTest, TheMessagePaneShowsTheFrameCommandsPrompts) {
+  Make();
+  wxMenuBar* bar = m_frame->GetMenuBar();
+  ASSERT_NE(bar, nullptr);
+  struct Case {
+    int id;
+    const char* prompt;
+  } const cases[] = {
+      {57665, "Exit the application"},
+      {1126, "Select next tab"},
+      {1127, "Select previous tab"},
+      {2271, "Reopen last closed DBMS Comparison"},
+      {1835, "Close all open DBMS comparisons"},
+      {59392, ""},
+  };
+  IFrameStatusBar* status = m_frame->GetFrameStatusBar();
+  for (const Case& c : cases) {
+    wxMenuItem* item = bar->FindItem(c.id);
+    ASSERT_NE(item, nullptr) << c.id;
+    EXPECT_EQ(item->GetHelp().utf8_string(), c.prompt) << c.id;
+    wxMenuEvent highlight(wxEVT_MENU_HIGHLIGHT, c.id, item->GetMenu());
+    m_frame->GetEventHandler()->ProcessEvent(highlight);
+    EXPECT_EQ(status->GetPaneText(0), *c.prompt ? c.prompt : "For Help, press F1") << c.id;
+  }
+  wxMenuEvent close(wxEVT_MENU_CLOSE, 0, bar->GetMenu(0));
+  m_frame->GetEventHandler()->ProcessEvent(close);
+  EXPECT_EQ(status->GetPaneText(0), "For Help, press F1");
+  // The recent lists' items, rebuilt when the menu opens, keep theirs.
+  m_frame->UpdateRecentMenus();
+  ASSERT_NE(bar->FindItem(2280), nullptr);
+  EXPECT_EQ(bar->FindItem(2280)->GetHelp().utf8_string(), "Open DBMS comparison");
+}
+
+// The toolbar shows and hides through its command, the help commands say
+// that no help is installed, and the tab commands step through the main
+// tab control, each enabled where there is a tab to go to.
+TEST_F(MainFrameTest, TheFramesOwnCommandsActOnTheToolbarTheHelpAndTheTabs) {
+  Make();
+  std::vector<std::string> boxes;
+  plt::SetMessageBoxHandler([&](const plt::MessageBoxParams& box) {
+    boxes.push_back(box.caption + ": " + box.text);
+    return qvmb::IDOK;
+  });
+  EXPECT_TRUE(m_frame->OnCmdMsg(CMainFrame::ID_TOOLBAR, 0, nullptr));
+  EXPECT_FALSE(m_frame->GetMainToolBar()->IsShown());
+  wxUpdateUIEvent toolbar(CMainFrame::ID_TOOLBAR);
+  m_frame->OnCmdMsg(CMainFrame::ID_TOOLBAR, -1, &toolbar);
+  EXPECT_FALSE(toolbar.GetChecked());
+  EXPECT_TRUE(m_frame->OnCmdMsg(CMainFrame::ID_TOOLBAR, 0, nullptr));
+  EXPECT_TRUE(m_frame->GetMainToolBar()->IsShown());
+  for (int id : {CMainFrame::ID_HELP, CMainFrame::ID_HELP_FINDER, CMainFrame::ID_CONTEXT_HELP})
+    EXPECT_TRUE(m_frame->OnCmdMsg(uint32_t(id), 0, nullptr)) << id;
+  EXPECT_EQ(boxes, std::vector<std::string>(3, "Help: No help is installed with Tallymatch."));
+  plt::SetMessageBoxHandler(nullptr);
+
+  tabtest::Host host;
+  auto* tabs = new CTabCtrlOstrelMain(&host);
+  ASSERT_TRUE(tabs->Create(m_view, wxID_ANY, wxPoint(0, 0), wxSize(600, 200)));
+  host.m_pMain = tabs;
+  m_view->m_tabs = tabs;
+  for (int i = 0; i < 3; ++i)
+    tabs->InsertTab(new tabtest::Page(tabs), tagViewType(VIEWID::DETAIL, false), i == 0, -1, nullptr);
+  tabs->SelectTab(0);
+  auto enabled = [&](int id) {
+    wxUpdateUIEvent update(id);
+    m_frame->OnCmdMsg(uint32_t(id), -1, &update);
+    return update.GetEnabled();
+  };
+  struct Step {
+    int command;
+    int32_t current;
+    bool nextEnabled, previousEnabled;
+  } const steps[] = {{CMainFrame::ID_NEXT_TAB, 1, true, true},
+                     {CMainFrame::ID_NEXT_TAB, 2, false, true},
+                     {CMainFrame::ID_NEXT_TAB, 2, false, true},
+                     {CMainFrame::ID_PREVIOUS_TAB, 1, true, true},
+                     {CMainFrame::ID_PREVIOUS_TAB, 0, true, false}};
+  EXPECT_FALSE(enabled(CMainFrame::ID_PREVIOUS_TAB));
+  for (const Step& s : steps) {
+    EXPECT_TRUE(m_frame->OnCmdMsg(uint32_t(s.command), 0, nullptr));
+    EXPECT_EQ(tabs->GetCurSel(), s.current);
+    EXPECT_EQ(enabled(CMainFrame::ID_NEXT_TAB), s.nextEnabled) << s.current;
+    EXPECT_EQ(enabled(CMainFrame::ID_PREVIOUS_TAB), s.previousEnabled) << s.current;
+  }
+  m_view->m_tabs = nullptr;
+  tabs->Destroy();
+}
+
+// The size of the recent-comparison list: up to sixteen; a larger one
+// changes nothing.
+TEST_F(MainFrameTest, TheRecentListTakesASizeOfAtMostSixteen) {
+  Make();
+  COstrelAppFcd* app = COstrelAppFcd::Get();
+  struct Case {
+    uintptr_t size;
+    size_t kept;
+  } const cases[] = {{3, 3}, {17, 3}, {16, 16}, {100, 16}, {2, 2}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(m_frame->WindowProc(CMainFrame::WM_RECENT_CMP_SIZE, c.size, 0), 0);
+    for (int32_t i = 0; i < 20; ++i) app->AddToRecentDBMSComparisons({100 + 2 * i, 101 + 2 * i});
+    std::vector<DsEntryPair> recent;
+    m_frame->GetRecentOpened(recent);
+    EXPECT_EQ(recent.size(), c.kept) << c.size;
+  }
+  uitest::Frame::Destroy(m_frame);
+  m_frame = nullptr;
+  mmntest::DestroyAppFacade();
+}
+
+// The profile pane follows the message pane for a profile of the user's
+// own; a run command keeps the status bar shown whatever the user chose, and
+// its idle message says that the program ends with the last task.
+TEST_F(MainFrameTest, TheCommandLineDecidesTheProfilePaneAndTheStatusBar) {
+  const std::string help = "For Help, press F1";
+  const std::string tasks = "Command line task(s). Application will automatically exit on last task end";
+  struct Case {
+    const char* args;
+    std::vector<uint32_t> panes, withRepository;
+    std::string profile;
+    bool barShown;
+    const std::string& idle;
+  } const cases[] = {
+      {"", {0, 6138, 6139, 1483}, {0, 162, 6138, 6139, 1483}, "", false, help},
+      {"-p Other", {0, 1489, 6138, 6139, 1483}, {0, 1489, 162, 6138, 6139, 1483}, "Other", false, help},
+      {"-r Sales Archive Compare", {0, 6138, 6139, 1483}, {0, 162, 6138, 6139, 1483}, "", true, tasks},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    new COstrelCmdLine(c.args);
+    Make();
+    IFrameStatusBar* bar = m_frame->GetFrameStatusBar();
+    EXPECT_EQ(bar->GetIndicators(), c.panes);
+    m_frame->SetRepositoryPanes();
+    EXPECT_EQ(bar->GetIndicators(), c.withRepository);
+    if (!c.profile.empty()) {
+      EXPECT_EQ(bar->GetPaneText(1489), c.profile);
+    }
+    m_frame->SetShowStatusBar(false);
+    EXPECT_EQ(m_frame->IsShowStatusBar(), c.barShown);
+    wxUpdateUIEvent update(CMainFrame::ID_STATUS_BAR);
+    m_frame->OnCmdMsg(CMainFrame::ID_STATUS_BAR, -1, &update);
+    EXPECT_FALSE(update.GetEnabled());
+    m_frame->SetMessageText({});
+    EXPECT_EQ(bar->GetPaneText(0), c.idle);
+    uitest::Frame::Destroy(m_frame);
+    m_frame = nullptr;
+    COstrelCmdLine::DestroyInstance();
+  }
+}
+
+// The end of a root's opening: a failed one folds the root's item up, and
+// every end is remembered by the root.
+TEST_F(MainFrameTest, TheEndOfAnOpeningIsRememberedAndAFailureFoldsTheRootUp) {
+  COstrelAppFcd::Get();
+  Make();
+  m_view->m_tree = new wxTreeCtrl(m_view, wxID_ANY, wxPoint(0, 0), wxSize(300, 200));
+  const wxTreeItemId top = m_view->m_tree->AddRoot("Workspace");
+  NODE root(NODETYPE::COMPARISON_ROOT);
+  const wxTreeItemId item = m_view->m_tree->AppendItem(top, "Sales / Archive");
+  m_view->m_tree->AppendItem(item, "Tables");
+  root.SetHandleItem(item.GetID());
+  struct Case {
+    int32_t status;
+    bool expanded;
+  } const cases[] = {{0, true}, {-1, false}, {0x1001, false}, {1, true}};
+  for (const Case& c : cases) {
+    m_view->m_tree->Expand(item);
+    EXPECT_EQ(m_frame->WindowProc(CMainFrame::WM_CMPROOT_OPEN_END, uintptr_t(intptr_t(c.status)),
+                                  reinterpret_cast<intptr_t>(&root)),
+              0);
+    EXPECT_EQ(m_view->m_tree->IsExpanded(item), c.expanded) << c.status;
+    EXPECT_EQ(root.GetLastOpenResult(), c.status);
+  }
+  m_view->m_tree->Destroy();
+  m_view->m_tree = nullptr;
+  uitest::Frame::Destroy(m_frame);
+  m_frame = nullptr;
+  mmntest::DestroyAppFacade();
+}
+
+// A modal dialog's idle pass ends the busy state and updates the status
+// bar, as the program's own idle does.
+TEST_F(MainFrameTest, ADialogsIdlePassEndsTheBusyState) {
+  Make();
+  GetTestApp().SetBusy(true, 0);
+  ASSERT_TRUE(GetTestApp().IsBusy());
+  m_frame->OnDialogKickIdle(0, 0);
+  EXPECT_FALSE(GetTestApp().IsBusy());
+}
+
 // Recent lists looked up in a table of the test's own.
 class RecentSource : public IRecentCmpSource {
  public:
@@ -573,6 +848,7 @@ class MainFrameRepWizTest : public ::testing::Test {
       if (const char* v = getenv(name)) m_oldEnv[name] = v;
     ::setenv("XDG_CONFIG_HOME", m_home.File("config").c_str(), 1);
     ::setenv("XDG_DATA_HOME", m_home.File("data").c_str(), 1);
+    COstrelOption::Get();
     // The process's data sources stay on the profile they were first read
     // from, and a login is opened with the application's profile: the two
     // must be one.
@@ -631,6 +907,84 @@ TEST_F(MainFrameRepWizTest, AFirstStartCreatesTheEmbeddedRepositoryAndConnectsTo
   ASSERT_TRUE(db.Connect("Driver=SQLite3;Database=" + m_file));
   EXPECT_EQ(tlytest::Scalar(db, "select replevel from ostrel_repository where rep_type_cd = 'CUR'"),
             std::to_string(COstrelRepWizard::CURRENT_LEVEL));
+}
+
+// A script missing from the folder is asked for over the frame, and the
+// creation's task, which waits for the answer, ends either way: without the
+// file nothing is created, with it the repository is.
+TEST_F(MainFrameRepWizTest, AMissingScriptIsAskedForOverTheFrameAndTheCreationEnds) {
+  namespace fs = std::filesystem;
+  const fs::path sql = m_home.File("sql");
+  fs::copy(tlytest::TestRepository::SqlFolder(), sql, fs::copy_options::recursive);
+  const std::string missing = "crt_trigger_sqlite.sql";
+  ASSERT_TRUE(fs::remove(sql / "SQLite" / missing));
+  m_frame->SetSqlFolder(sql.string());
+  std::vector<std::string> boxes, asked;
+  int answer = qvmb::IDNO;
+  plt::SetMessageBoxHandler([&](const plt::MessageBoxParams& box) {
+    boxes.push_back(box.caption + ": " + box.text);
+    return answer;
+  });
+  MXWndRepWizParent<repwizDialogTYPE>::SetFileChooser([&](wxWindow* owner, const std::string& required) {
+    EXPECT_EQ(owner, m_frame);
+    asked.push_back(required);
+    return tlytest::TestRepository::SqlFolder() + "/SQLite/" + required;
+  });
+  struct Case {
+    const char* what;
+    int answer;
+    std::vector<std::string> asked;
+    bool created;
+  } const cases[] = {
+      {"the user gives up", qvmb::IDNO, {}, false},
+      {"the user finds the file", qvmb::IDYES, {missing}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes.clear();
+    asked.clear();
+    m_connects.clear();
+    answer = c.answer;
+    tlytest::HubCapture hub;
+    m_frame->WindowProc(CMainFrame::WM_DRIVER_INSTALL_END, 0, CMainFrame::DRIVER_NO_REPOSITORY | 1);
+    ASSERT_TRUE(PumpUntil([&] { return !m_connects.empty(); }, kRepositoryCreateWait)) << hub.Dump();
+    EXPECT_TRUE(m_frame->IsEnabled());
+    EXPECT_EQ(boxes, std::vector<std::string>{"SQL Script File Not Found: Unable to find sql script file " + missing +
+                                              "\n\nDo you want to find it?"});
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(hub.Has("Repository created successfully"), c.created) << hub.Dump();
+    tlytest::OdbcConn db;
+    ASSERT_TRUE(db.Connect("Driver=SQLite3;Database=" + m_file));
+    EXPECT_EQ(tlytest::Scalar(db, "select count(*) from sqlite_master where name = 'ostrel_repository'"),
+              c.created ? "1" : "0");
+  }
+  plt::SetMessageBoxHandler(nullptr);
+  MXWndRepWizParent<repwizDialogTYPE>::SetFileChooser(nullptr);
+  COstrelRepScripts::ClearRememberedFolder();
+}
+
+// An update of the repository's database that ended well has the profile's
+// repository connected; a failed or stopped one only gives the frame back.
+TEST_F(MainFrameRepWizTest, ADatabaseUpdateThatEndedWellConnectsTheRepository) {
+  m_frame->WindowProc(CMainFrame::WM_DRIVER_INSTALL_END, 0, CMainFrame::DRIVER_NO_REPOSITORY | 1);
+  ASSERT_TRUE(PumpUntil([&] { return !m_connects.empty(); }, kRepositoryCreateWait));
+  ASSERT_EQ(COstrelDsSetup::Get().SetRepository(m_entry), 0);
+  COstrelAppFcd::Get();
+  struct Case {
+    int32_t status;
+    bool connected;
+  } const cases[] = {{-1, false}, {0x1000, false}, {0, true}};
+  for (const Case& c : cases) {
+    tlytest::HubCapture hub;
+    m_frame->Disable();
+    m_frame->WindowProc(CMainFrame::WM_DATABASE_UPDATE_END, uintptr_t(intptr_t(c.status)), 0);
+    EXPECT_TRUE(m_frame->IsEnabled()) << c.status;
+    EXPECT_EQ(COstrelComFcd::Get()->IsConnectedToRepository(), c.connected) << c.status << hub.Dump();
+  }
+  uitest::Frame::Destroy(m_frame);
+  m_frame = nullptr;
+  mmntest::DestroyAppFacade();
+  COstrelComFcd::DestroyInstance();
 }
 
 // Nothing is made for a failed or stopped installation, nor where a

@@ -31,6 +31,8 @@ class IFrameStatusBar {
   virtual void RefreshAppTray() {}
   // The panes' command states now, as idle time does.
   virtual void UpdateCmdUI() {}
+  // The busy indicator of the tray pane follows the application's state.
+  virtual void RefreshBusyIndicator() {}
 };
 
 class CFrameStatusBarBasic : public wxStatusBar, public IFrameStatusBar {

@@ -1,12 +1,13 @@
 #include "tlymmn/mainframe/mainframe.h"
 
-#include <wx/artprov.h>
+#include <wx/image.h>
 #include <wx/display.h>
 #include <wx/eventfilter.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/taskbar.h>
+#include <wx/treectrl.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "qvcom/report/qvmsgtype.h"
 #include "qvcom/ui/qvdpi.h"
 #include "qvcom/ui/qvwinapp.h"
+#include "qvcomu/dialogs/qvdialogfind.h"
 #include "qvcomu/helpers/qvresource.h"
 #include "qvcomu/helpers/qvuimenu.h"
 #include "tlymcom/app/ostrelapp.h"
@@ -30,6 +32,7 @@
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymmn/app/mainview.h"
 #include "tlymmn/app/ostrelappfcd.h"
+#include "tlymmn/dsdialogs/dialogostrelrepwizard.h"
 #include "tlymmn/mainview/statustext.h"
 #include "tlymmn/repwiz/ostrelrepwizard.h"
 #include "tlymmn/repwiz/repwizaction.h"
@@ -75,6 +78,70 @@ constexpr int kDisabledOnly[] = {1780, 600, 1491};
 constexpr int kDisabledOrGreyedSubmenu[] = {1819, 480, 684, 1853, 1917, 1941, 1946};
 constexpr int kGreyedSubmenuOnly[] = {175, 176, 177, 178};
 
+// What the message pane says while the pointer is on a frame command.
+struct tagPrompt {
+  int m_nFirst;
+  int m_nLast;
+  const char* m_szText;
+};
+constexpr tagPrompt kPrompts[] = {
+    {57665, 57665, "Exit the application"},
+    {2020, 2020, "Display menu"},
+    {59393, 59393, "Display application status bar"},
+    {2110, 2110, "Display repository info"},
+    {1126, 1126, "Select next tab"},
+    {1127, 1127, "Select previous tab"},
+    {2271, 2271, "Reopen last closed DBMS Comparison"},
+    {1289, 1304, "Open DBMS comparison"},
+    {2280, 2295, "Open DBMS comparison"},
+    {1835, 1835, "Close all open DBMS comparisons"},
+};
+
+const char* PromptOf(int id) {
+  for (const tagPrompt& p : kPrompts)
+    if (id >= p.m_nFirst && id <= p.m_nLast) return p.m_szText;
+  return nullptr;
+}
+
+// Gives the frame commands of the menu, its submenus included, their prompts.
+void SetPrompts(wxMenu* menu) {
+  if (!menu) return;
+  for (wxMenuItem* item : menu->GetMenuItems()) {
+    if (wxMenu* sub = item->GetSubMenu()) SetPrompts(sub);
+    else if (const char* text = PromptOf(item->GetId())) item->SetHelp(text);
+  }
+}
+
+// The tray's picture of each scheduling state: a disc of the state's colour.
+wxBitmapBundle TrayIcon(uint32_t imageId) {
+  struct {
+    uint32_t id;
+    unsigned char r, g, b;
+  } const colours[] = {
+      {CMainFrame::IDI_TRAY_IDLE, 0x2F, 0x6F, 0xB5},     {CMainFrame::IDI_TRAY_PENDING, 0x3C, 0x8D, 0x40},
+      {CMainFrame::IDI_TRAY_ACTIVE, 0xC0, 0x6A, 0x12},   {CMainFrame::IDI_TRAY_SHUTDOWN, 0x80, 0x80, 0x80},
+      {CMainFrame::IDI_TRAY_CMDLINE, 0x8E, 0x3B, 0x9E},  {CMainFrame::IDI_TRAY_CMDLINE_ACTIVE, 0xB0, 0x2A, 0x2A},
+  };
+  wxColour colour(0x2F, 0x6F, 0xB5);
+  for (const auto& c : colours)
+    if (c.id == imageId) colour = wxColour(c.r, c.g, c.b);
+  wxVector<wxBitmap> sizes;
+  for (int side : {16, 24, 32}) {
+    wxImage img(side, side);
+    img.InitAlpha();
+    const double centre = (side - 1) / 2.0, radius = side / 2.0 - 1;
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x) {
+        const double dx = x - centre, dy = y - centre;
+        const bool inside = dx * dx + dy * dy <= radius * radius;
+        img.SetRGB(x, y, colour.Red(), colour.Green(), colour.Blue());
+        img.SetAlpha(x, y, inside ? 255 : 0);
+      }
+    sizes.push_back(wxBitmap(img));
+  }
+  return wxBitmapBundle::FromBitmaps(sizes);
+}
+
 // The menu item of the event's menu that opens the submenu holding the
 // command, with its parent; null when the command is not the first of a
 // submenu.
@@ -102,6 +169,7 @@ class CTrayIcon : public wxTaskBarIcon {
     std::unique_ptr<wxMenu> menu = QVLoadPopupMenu(CMainFrame::IDR_TRAY_MENU, 0);
     if (!menu) return nullptr;
     SetPopupMenu(menu.get(), true);
+    SetPrompts(menu.get());
     // The tray's commands go through the frame's routing.
     menu->Bind(wxEVT_MENU, [this](wxCommandEvent& e) { m_frame.OnCmdMsg(uint32_t(e.GetId()), 0, &e); });
     return menu.release();
@@ -158,6 +226,9 @@ CMainFrame::CMainFrame(ViewFactory view, StatusBarFactory statusBar)
 CMainFrame::~CMainFrame() {
   m_pBrowserButtons.reset();
   m_pTray.reset();
+  // A top-level window: its fonts and images of the pools go with it.
+  CQVFontPool::Get().Clear(this);
+  CQVImagePool::get().Clear(this);
   // A menu bar taken off the frame is still ours.
   if (m_pMenu && GetMenuBar() != m_pMenu) delete m_pMenu;
 }
@@ -167,6 +238,8 @@ bool CMainFrame::LoadFrame(uint32_t resourceId, wxWindow* parent) {
                              FromDIP(wxSize(1100, 720)), wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN) != 0)
     return false;
   m_accel.LoadMain(resourceId);
+  // The editors' Find and Replace open the find dialog over this window.
+  QVInstallFindDialog();
   return OnCreateFrame() == 0;
 }
 
@@ -176,6 +249,7 @@ int CMainFrame::OnCreateFrame() {
   Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
   Bind(wxEVT_MENU_OPEN, &CMainFrame::OnMenuOpen, this);
   Bind(wxEVT_MENU_CLOSE, &CMainFrame::OnMenuClose, this);
+  Bind(wxEVT_MENU_HIGHLIGHT, &CMainFrame::OnMenuHighlight, this);
   Bind(wxEVT_CONTEXT_MENU, &CMainFrame::OnContextMenu, this);
   Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnCloseWindow, this);
   Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
@@ -209,7 +283,7 @@ int CMainFrame::OnCreateFrame() {
   if (!m_pStatusBar->SetIndicators(panes)) return -1;
   if (auto* bar = dynamic_cast<wxStatusBar*>(m_pStatusBar->GetWindow())) SetStatusBar(bar);
   else sizer->Add(m_pStatusBar->GetWindow(), 0, wxEXPAND);
-  m_pStatusBar->GetWindow()->Show(m_bShowStatusBar);
+  m_pStatusBar->GetWindow()->Show(IsShowStatusBar());
   SetSizer(sizer);
 
   {
@@ -220,6 +294,7 @@ int CMainFrame::OnCreateFrame() {
     if (!bar) return -1;
     m_pMenu = bar.release();
   }
+  for (size_t i = 0; i < m_pMenu->GetMenuCount(); ++i) SetPrompts(m_pMenu->GetMenu(i));
   if (!m_bAutoMenu) SetMenuBar(m_pMenu);
 
   // The main tab control's history menu drops below the Back button.
@@ -235,10 +310,15 @@ int CMainFrame::OnCreateFrame() {
 
 bool CMainFrame::RouteToWindow(wxWindow* wnd, uint32_t id, int32_t code, wxEvent* event) {
   // The window's own handlers only: its parents are asked one by one.
+  return RouteToHandler(wnd->GetEventHandler(), id, code, event);
+}
+
+bool CMainFrame::RouteToHandler(wxEvtHandler* handler, uint32_t id, int32_t code, wxEvent* event) {
+  if (!handler) return false;
   if (code == CN_UPDATE_COMMAND_UI) {
     wxUpdateUIEvent update{int(id)};
     update.SetEventObject(event ? event->GetEventObject() : this);
-    if (!wnd->GetEventHandler()->ProcessEventLocally(update)) return false;
+    if (!handler->ProcessEventLocally(update)) return false;
     if (auto* out = dynamic_cast<wxUpdateUIEvent*>(event)) {
       if (update.GetSetEnabled()) out->Enable(update.GetEnabled());
       if (update.GetSetChecked()) out->Check(update.GetChecked());
@@ -250,10 +330,35 @@ bool CMainFrame::RouteToWindow(wxWindow* wnd, uint32_t id, int32_t code, wxEvent
   wxCommandEvent command(wxEVT_MENU, int(id));
   command.SetEventObject(event ? event->GetEventObject() : this);
   if (auto* in = dynamic_cast<wxCommandEvent*>(event)) command.SetInt(in->GetInt());
-  return wnd->GetEventHandler()->ProcessEventLocally(command);
+  return handler->ProcessEventLocally(command);
 }
 
+namespace {
+
+// A command the user runs may ask its questions, also in a minimized or
+// command-line run: the application's no-prompt switch is off meanwhile.
+class CPromptWhileRouting {
+ public:
+  explicit CPromptWhileRouting(bool command) : m_pApp(command ? CQVWinApp::GetApp() : nullptr) {
+    if (!m_pApp) return;
+    m_bWas = m_pApp->IsNoPrompt();
+    m_pApp->SetNoPrompt(false);
+  }
+  ~CPromptWhileRouting() {
+    if (m_pApp) m_pApp->SetNoPrompt(m_bWas);
+  }
+  CPromptWhileRouting(const CPromptWhileRouting&) = delete;
+  CPromptWhileRouting& operator=(const CPromptWhileRouting&) = delete;
+
+ private:
+  CQVWinApp* m_pApp;
+  bool m_bWas = false;
+};
+
+}  // namespace
+
 bool CMainFrame::OnCmdMsg(uint32_t id, int32_t code, wxEvent* event) {
+  const CPromptWhileRouting prompt(code == CN_COMMAND);
   if (code == CN_COMMAND || code == CN_UPDATE_COMMAND_UI) {
     const tagCmdMsg key{id, code};
     // A command that is being routed already is not routed a second time.
@@ -284,14 +389,16 @@ bool CMainFrame::OnCmdMsg(uint32_t id, int32_t code, wxEvent* event) {
     if (stop) return false;
   }
   if (m_pView && m_pView->GetViewWnd() && RouteToWindow(m_pView->GetViewWnd(), id, code, event)) return true;
-  if (code == CN_COMMAND) return OnFrameCommand(id);
+  if (code == CN_COMMAND) return OnFrameCommand(id) || RouteToHandler(GetAppCommandHandler(), id, code, event);
   if (code == CN_UPDATE_COMMAND_UI) {
     auto* update = dynamic_cast<wxUpdateUIEvent*>(event);
     wxUpdateUIEvent local{int(id)};
-    return OnFrameUpdate(id, update ? *update : local);
+    return OnFrameUpdate(id, update ? *update : local) || RouteToHandler(GetAppCommandHandler(), id, code, event);
   }
   return false;
 }
+
+wxEvtHandler* CMainFrame::GetAppCommandHandler() const { return m_pAppCommands ? m_pAppCommands : wxTheApp; }
 
 void CMainFrame::OnMenu(wxCommandEvent& event) {
   if (!OnCmdMsg(uint32_t(event.GetId()), CN_COMMAND, &event)) event.Skip();
@@ -315,7 +422,26 @@ bool CMainFrame::OnFrameCommand(uint32_t id) {
       SetAutoMenu(!m_bAutoMenu);
       return true;
     case ID_STATUS_BAR:
-      SetShowStatusBar(!m_bShowStatusBar);
+      SetShowStatusBar(!IsShowStatusBar());
+      return true;
+    case ID_TOOLBAR:
+      if (m_pToolBar) {
+        m_pToolBar->Show(!m_pToolBar->IsShown());
+        Layout();
+      }
+      return true;
+    case ID_HELP:
+    case ID_HELP_FINDER:
+    case ID_DEFAULT_HELP:
+    case ID_CONTEXT_HELP:
+      ShowHelp();
+      return true;
+    case ID_NEXT_TAB:
+    case ID_PREVIOUS_TAB:
+      if (CTabCtrlOstrelMain* tabs = GetTabCtrlMain()) {
+        if (id == ID_NEXT_TAB) tabs->SelectNextTab();
+        else tabs->SelectPreviousTab();
+      }
       return true;
     case ID_REPOSITORY_INFO:
       SetShowRepositoryInfo(!m_bShowRepositoryInfo);
@@ -354,9 +480,18 @@ bool CMainFrame::OnFrameUpdate(uint32_t id, wxUpdateUIEvent& event) {
       event.Check(GetMenuBar() != nullptr);
       return true;
     case ID_STATUS_BAR:
-      event.Check(m_bShowStatusBar || !connected);
-      event.Enable(connected && !IsCommandLineRun());
+      event.Check(IsShowStatusBar() || !connected);
+      event.Enable(connected && !IsRunCmd());
       return true;
+    case ID_TOOLBAR:
+      event.Check(m_pToolBar && m_pToolBar->IsShown());
+      return true;
+    case ID_NEXT_TAB:
+    case ID_PREVIOUS_TAB: {
+      const CTabCtrlOstrelMain* tabs = GetTabCtrlMain();
+      event.Enable(tabs && (id == ID_NEXT_TAB ? tabs->OnUpdateSelectNextTab() : tabs->OnUpdateSelectPreviousTab()));
+      return true;
+    }
     case ID_REPOSITORY_INFO:
       event.Check(m_bShowRepositoryInfo || !connected);
       event.Enable(connected);
@@ -384,16 +519,18 @@ bool CMainFrame::OnFrameUpdate(uint32_t id, wxUpdateUIEvent& event) {
     default:
       break;
   }
+  // An item of a recent list is there while its position lies in the list;
+  // the submenus' entries are enabled when their menu is rebuilt.
   if (id >= ID_RECENT_OPENED_FIRST && id <= ID_RECENT_OPENED_LAST) {
     std::vector<DsEntryPair> list;
     GetRecentOpened(list);
-    event.Enable(connected && id - ID_RECENT_OPENED_FIRST < list.size());
+    event.Enable(id - ID_RECENT_OPENED_FIRST < list.size());
     return true;
   }
   if (id >= ID_RECENT_CLOSED_FIRST && id <= ID_RECENT_CLOSED_LAST) {
     std::vector<DsEntryPair> list;
     GetRecentClosed(list);
-    event.Enable(connected && id - ID_RECENT_CLOSED_FIRST < list.size());
+    event.Enable(id - ID_RECENT_CLOSED_FIRST < list.size());
     return true;
   }
   // Commands of other windows that none of them took now.
@@ -447,9 +584,10 @@ void CMainFrame::OnCharHook(wxKeyEvent& event) {
   const int key = event.GetKeyCode();
   if (key == WXK_BROWSER_BACK && OnAppCommand(APPCOMMAND_BROWSER_BACKWARD)) return;
   if (key == WXK_BROWSER_FORWARD && OnAppCommand(APPCOMMAND_BROWSER_FORWARD)) return;
-  // The hidden menu bar comes back with Alt and a popup's mnemonic.
-  if (m_bAutoMenu && event.AltDown() && !event.ControlDown() && !event.ShiftDown() &&
-      std::strchr("AEFHTVW", key) && key != 0 && !GetMenuBar()) {
+  // The hidden menu bar comes back with Alt and a popup's mnemonic; a key
+  // code past the letters (Alt+F1 is 340) is none of them.
+  const bool mnemonic = key > 0 && key < 128 && std::strchr("AEFHTVW", key) != nullptr;
+  if (m_bAutoMenu && event.AltDown() && !event.ControlDown() && !event.ShiftDown() && mnemonic && !GetMenuBar()) {
     SetMenuBar(m_pMenu);
     m_bMenuShownByMnemonic = true;
   }
@@ -501,14 +639,42 @@ void CMainFrame::OnMenuOpen(wxMenuEvent& event) {
 }
 
 void CMainFrame::OnMenuClose(wxMenuEvent& event) {
-  if (m_bAutoMenu && !event.IsPopup() && GetMenuBar() && !wxGetKeyState(WXK_ALT)) {
-    m_bMenuShownByAlt = m_bMenuShownByMnemonic = false;
-    // Not from inside the menu's own close: the bar goes once it is done.
-    CallAfter([this] {
-      if (m_bAutoMenu && GetMenuBar()) SetMenuBar(nullptr);
-    });
+  SetMessageText({});
+  if (m_bAutoMenu && !event.IsPopup() && GetMenuBar()) {
+    const bool altHeld = wxGetKeyState(WXK_ALT) && !wxGetKeyState(WXK_CONTROL) && !wxGetKeyState(WXK_SHIFT);
+    if (altHeld) {
+      // Letting go of Alt takes the bar away again.
+      m_bMenuShownByAlt = true;
+      m_bMenuShownByMnemonic = false;
+    } else {
+      m_bMenuShownByAlt = m_bMenuShownByMnemonic = false;
+      // Not from inside the menu's own close: the bar goes once it is done.
+      CallAfter([this] {
+        if (m_bAutoMenu && GetMenuBar()) {
+          SetMenuBar(nullptr);
+          Refresh();
+          Update();
+        }
+      });
+    }
   }
   event.Skip();
+}
+
+void CMainFrame::OnMenuHighlight(wxMenuEvent& event) {
+  const int id = event.GetMenuId();
+  wxMenuItem* item = nullptr;
+  if (wxMenu* menu = event.GetMenu()) item = menu->FindItem(id);
+  if (!item && m_pMenu) item = m_pMenu->FindItem(id);
+  SetMessageText(item ? item->GetHelp().utf8_string() : std::string());
+}
+
+std::string CMainFrame::GetIdleMessage() const {
+  return LoadText(IsRunCmd() || IsCommandLineRun() ? IDS_COMMAND_LINE_IDLE : IDS_IDLE_MESSAGE);
+}
+
+void CMainFrame::SetMessageText(const std::string& text) {
+  if (m_pStatusBar) m_pStatusBar->SetPaneText(ID_PANE_MESSAGE, text.empty() ? GetIdleMessage() : text);
 }
 
 void CMainFrame::OnContextMenu(wxContextMenuEvent& event) {
@@ -520,6 +686,7 @@ void CMainFrame::OnContextMenu(wxContextMenuEvent& event) {
   std::unique_ptr<wxMenu> menu = QVLoadPopupMenu(IDR_FRAME_MENU, 0);
   if (!menu) return;
   SetPopupMenu(menu.get(), true);
+  SetPrompts(menu.get());
   PopupMenu(menu.get(), pt == wxDefaultPosition ? wxDefaultPosition : ScreenToClient(pt));
 }
 
@@ -536,7 +703,7 @@ void CMainFrame::SetShowStatusBar(bool on) {
   m_bShowStatusBar = on;
   plt::AppProfile().WriteInt(kSecStatusBar, "Show", on ? 1 : 0);
   // Without a repository the bar stays: it says so.
-  if (m_pStatusBar) m_pStatusBar->GetWindow()->Show(on || !IsConnected());
+  if (m_pStatusBar) m_pStatusBar->GetWindow()->Show(IsShowStatusBar() || !IsConnected());
   Layout();
 }
 
@@ -546,10 +713,15 @@ void CMainFrame::SetShowRepositoryInfo(bool on) {
   SetRepositoryPanes();
 }
 
+bool CMainFrame::IsRunCmd() const { return COstrelCmdLine::Get() && COstrelCmdLine::Get()->IsRunCmd(); }
+
+bool CMainFrame::IsShowStatusBar() const { return m_bShowStatusBar || IsRunCmd(); }
+
 void CMainFrame::OnIdle(wxIdleEvent& event) {
   event.Skip();
+  RefreshBusyIndicator();
   if (m_pStatusBar && m_pStatusBar->GetWindow()->IsShown()) m_pStatusBar->UpdateCmdUI();
-  if (m_bShowStatusBar || !m_pStatusBar) return;
+  if (IsShowStatusBar() || !m_pStatusBar) return;
   wxWindow* bar = m_pStatusBar->GetWindow();
   const bool connected = IsConnected();
   if (connected && bar->IsShown()) {
@@ -606,7 +778,7 @@ void CMainFrame::SetRepositoryPanes() {
     m_pStatusBar->AdjustIndicatorWidth(ID_PANE_PROFILE);
   }
   m_pStatusBar->UpdateCmdUI();
-  if (!m_bShowStatusBar) {
+  if (!IsShowStatusBar()) {
     m_pStatusBar->GetWindow()->Show(!connected);
     Layout();
   }
@@ -667,9 +839,22 @@ void CMainFrame::UpdateRecentMenus() {
     else GetRecentOpened(list);
     InsertRecentDBMSComparisonMenu(entry->GetSubMenu(), s.first, list, true, s.closed ? int(m_nReopenCursor) : -1,
                                    *m_pRecentSource);
+    SetPrompts(entry->GetSubMenu());
     (void)parent;
     entry->Enable(!list.empty() && connected);
   }
+  // The files the program created, newest first, filled in by the view.
+  if (!m_pView) return;
+  for (size_t m = 0; m < bar->GetMenuCount(); ++m)
+    for (wxMenuItem* item : bar->GetMenu(m)->GetMenuItems()) {
+      wxMenu* sub = item->GetSubMenu();
+      if (!sub || sub->GetMenuItemCount() == 0) continue;
+      const int first = sub->FindItemByPosition(0)->GetId();
+      if (first < ID_RECENT_FILE_FIRST || first > ID_RECENT_FILE_LAST) continue;
+      m_pView->BuildRecentFilesMenu(sub);
+      item->Enable(COstrelAppFcd::Exists() && COstrelAppFcd::Get()->GetRecentCreatedFilesCount() > 0);
+      return;
+    }
 }
 
 std::unique_ptr<wxMenu> CMainFrame::MakeRecentDropDown(int cmdId) {
@@ -686,6 +871,7 @@ std::unique_ptr<wxMenu> CMainFrame::MakeRecentDropDown(int cmdId) {
     GetRecentOpened(list);
     InsertRecentDBMSComparisonMenu(menu.get(), ID_RECENT_OPENED_FIRST, list, false, -1, *m_pRecentSource);
   }
+  SetPrompts(menu.get());
   return menu;
 }
 
@@ -758,12 +944,18 @@ void CMainFrame::OnCmpRootOpenEnd(int32_t status, NODE* root) {
   COstrelAppFcd* app = COstrelAppFcd::Get();
   const bool failed = status < 0 || (status > 0 && (status & 0x1000));
   IOstrelTree* tree = app->GetTree();
+  // Command-line runs open their roots in the headless frame of the batch,
+  // which answers their hooks; a window's roots are the user's.
   if (failed) {
     if (root->IsCommandLineRun()) {
       std::string link;
       root->GetNameAsLink(link, nullptr);
       CQVMsg::Get().LogError(QVFormatMessage("Failed to open comparison root %1!s!", {link}).c_str());
     }
+    // A root that did not open shows nothing below it.
+    wxTreeCtrl* items = m_pView ? m_pView->GetWorkspaceTree() : nullptr;
+    const wxTreeItemId item(root->GetHandleItem());
+    if (items && item.IsOk()) items->Collapse(item);
   } else if (!root->IsCommandLineRun() && m_pWorkSpaces) {
     m_pWorkSpaces->UpdateOpen(app->GetWorkSpace(), root->GetWorkSpaceEntry(), true);
   }
@@ -772,6 +964,7 @@ void CMainFrame::OnCmpRootOpenEnd(int32_t status, NODE* root) {
   // for an opening that ended while the program exits: its root is closed.
   if (IOstrelScheduler* scheduler = app->GetScheduler(); scheduler && !failed && !app->IsClosing())
     scheduler->OnOpenCmpRoot(root);
+  root->SetLastOpenResult(status);
   if (m_pWorkSpaces) m_pWorkSpaces->UpdateLastOpenResult(app->GetWorkSpace(), root->GetWorkSpaceEntry(), status);
 }
 
@@ -815,8 +1008,7 @@ void CMainFrame::AddToNotifyIcon() {
   m_nTrayIconID = 1;
   if (wxTaskBarIcon::IsAvailable()) {
     m_pTray = std::make_unique<CTrayIcon>(*this);
-    m_pTray->SetIcon(wxBitmapBundle(wxArtProvider::GetBitmap(wxART_INFORMATION, wxART_OTHER)),
-                     wxString::FromUTF8(m_strTrayTip));
+    m_pTray->SetIcon(TrayIcon(m_nTrayImageID), wxString::FromUTF8(m_strTrayTip));
   }
 }
 
@@ -836,7 +1028,7 @@ void CMainFrame::UpdateNotifyIcon() {
   const std::string tip = GetNotifyIconInfo();
   if (image == m_nTrayImageID && tip == m_strTrayTip) return;
   if (m_pTray)
-    m_pTray->SetIcon(wxBitmapBundle(wxArtProvider::GetBitmap(wxART_INFORMATION, wxART_OTHER)), wxString::FromUTF8(tip));
+    m_pTray->SetIcon(TrayIcon(image), wxString::FromUTF8(tip));
   m_nTrayImageID = image;
   m_strTrayTip = tip;
 }
@@ -893,6 +1085,30 @@ void CMainFrame::OnDestroy() {
   CQVMainFrame::OnDestroy();
 }
 
+// ---- busy state and idle
+
+void CMainFrame::RefreshBusyIndicator() {
+  const CQVWinApp* app = CQVWinApp::GetApp();
+  const bool busy = app && app->IsBusy();
+  if (busy == m_bLastBusy) return;
+  m_bLastBusy = busy;
+  if (m_pStatusBar) m_pStatusBar->RefreshBusyIndicator();
+}
+
+intptr_t CMainFrame::OnDialogKickIdle(uintptr_t wParam, intptr_t lParam) {
+  CQVMainFrame::OnDialogKickIdle(wParam, lParam);
+  if (m_pStatusBar) m_pStatusBar->UpdateCmdUI();
+  if (CQVWinApp* app = CQVWinApp::GetApp()) app->SetBusy(false, 0);
+  RefreshBusyIndicator();
+  return COstrelAppFcd::Exists() && COstrelAppFcd::Get()->OnIdle(long(lParam)) ? 1 : 0;
+}
+
+void CMainFrame::ShowHelp() {
+  // No help file comes with the program: the user is told so.
+  CQVMsg::DisplayMessage(MSGTYPE::INFORMATION, "No help is installed with Tallymatch.", "Help", qvmb::MB_OK,
+                         "OnHelp", this);
+}
+
 void CMainFrame::OnUpdateFrameTitle() {
   std::string title = m_pView ? m_pView->GetTitle() : std::string();
   if (title.empty()) title = LoadText(IDS_APP_TITLE);
@@ -914,7 +1130,7 @@ intptr_t CMainFrame::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lPa
         app->OpenWorkSpace();
         if (IsConnected()) CQVMsg::Get().LogStatus("Ready");
       }
-      if (m_pStatusBar) m_pStatusBar->SetPaneText(ID_PANE_MESSAGE, LoadText(IDS_IDLE_MESSAGE));
+      SetMessageText({});
       return 0;
     case WM_SET_POPUP_WND:
       if (CQVWinApp* a = CQVWinApp::GetApp()) a->SetPopupWnd(reinterpret_cast<wxWindow*>(wParam));
@@ -981,7 +1197,7 @@ intptr_t CMainFrame::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lPa
       if (wParam) reinterpret_cast<plt::Event*>(wParam)->Set();
       return 0;
     case WM_DATABASE_UPDATE_END:
-      Enable();
+      OnDatabaseUpdateEnd(int32_t(intptr_t(wParam)));
       return 0;
     case WM_DRIVER_INSTALL_END:
       OnDriverInstallEnd(int32_t(intptr_t(wParam)), lParam);
@@ -992,6 +1208,9 @@ intptr_t CMainFrame::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lPa
     case COstrelRepWizard::WM_REPWIZ_TASK_END:
       OnRepWizTaskEnd(int32_t(intptr_t(wParam)));
       return 0;
+    case COstrelRepWizard::WM_REPWIZ_FIND_FILE:
+      // The creation's task waits for the answer: asked as the wizard asks.
+      return MXWndRepWizParent<repwizDialogTYPE>::FindScriptFile(this, wParam, lParam);
     default:
       return CQVMainFrame::WindowProc(message, wParam, lParam);
   }
@@ -1041,7 +1260,9 @@ void CMainFrame::SavePlacement() {
 void CMainFrame::RestorePlacement() {
   std::vector<uint8_t> rec;
   if (!plt::AppProfile().GetBinary(GetMonitorSec(), "WNDPL", rec) || rec.size() != kPlacementSize) return;
-  const int32_t show = Get32(rec, 8);
+  // A window left minimized comes back as a normal one.
+  int32_t show = Get32(rec, 8);
+  if (show == 2) show = 1;
   wxRect r(FromDIP(wxPoint(Get32(rec, 28), Get32(rec, 32))),
            FromDIP(wxSize(Get32(rec, 36) - Get32(rec, 28), Get32(rec, 40) - Get32(rec, 32))));
   // Kept on a display and never smaller than the frame's least size.
@@ -1114,6 +1335,17 @@ void CMainFrame::OnDriverInstallEnd(int32_t status, intptr_t flags) {
   CQVMsg::Get().LogStatus("Creating embedded repository");
   Disable();
   if (m_pRepWizard->CreateRepository(COstrelRepWizard::KEEP_LOG) != 0) Enable();
+}
+
+void CMainFrame::OnDatabaseUpdateEnd(int32_t status) {
+  Enable();
+  if (IsFailOrStop(status)) return;
+  COstrelDsSetup& setup = COstrelDsSetup::Get();
+  const int32_t entry = setup.GetRepositry();
+  tagDataSourceEntry ds;
+  if (entry < 0 || setup.GetEntry(uint32_t(entry), ds) != 0 || !COstrelAppFcd::Exists()) return;
+  COstrelAppFcd::Get()->ConnectToRepository(ds, this);
+  SetRepositoryPanes();
 }
 
 void CMainFrame::OnRepWizTaskEnd(int32_t status) {

@@ -74,6 +74,9 @@ class CMainFrame : public CQVMainFrame {
   static constexpr int ID_REPOSITORY_INFO = 2110;
   static constexpr int ID_NEXT_TAB = 1126;
   static constexpr int ID_PREVIOUS_TAB = 1127;
+  static constexpr int ID_DATA_SOURCES = 134;
+  static constexpr int ID_RECENT_FILE_FIRST = 500;
+  static constexpr int ID_RECENT_FILE_LAST = 515;
   static constexpr int ID_NEW_DBMS_CMP = 710;
   static constexpr int ID_REOPEN_LAST_CLOSED = 2271;
   static constexpr int ID_RECENT_OPENED_FIRST = 1289;
@@ -155,6 +158,9 @@ class CMainFrame : public CQVMainFrame {
   bool LoadFrame(uint32_t resourceId = IDR_MAINFRAME, wxWindow* parent = nullptr);
 
   // ---- routing
+  // The application's commands (About, Data Sources, scheduling) come last,
+  // after the frame's own; null: the application object's.
+  void SetAppCommandHandler(wxEvtHandler* handler) { m_pAppCommands = handler; }
   // Routes a command (code 0, `event` the menu event or null) or a command
   // state (code -1, `event` the update event); true when handled.
   bool OnCmdMsg(uint32_t id, int32_t code, wxEvent* event);
@@ -175,10 +181,18 @@ class CMainFrame : public CQVMainFrame {
   // ---- switches kept in the profile
   bool IsAutoMenu() const { return m_bAutoMenu; }
   void SetAutoMenu(bool on);
-  bool IsShowStatusBar() const { return m_bShowStatusBar; }
+  // The user's choice, or a run command on the command line, which always
+  // shows the bar.
+  bool IsShowStatusBar() const;
   void SetShowStatusBar(bool on);
   bool IsShowRepositoryInfo() const { return m_bShowRepositoryInfo; }
   void SetShowRepositoryInfo(bool on);
+
+  // ---- message pane
+  // The message pane's text; the idle message when empty: "For Help, press
+  // F1", or in a command-line run that the program ends with its last task.
+  void SetMessageText(const std::string& text);
+  std::string GetIdleMessage() const;
 
   // ---- repository panes
   void SetRepositoryPanes();
@@ -196,6 +210,10 @@ class CMainFrame : public CQVMainFrame {
   // The toolbar's drop-down list of the button (710 or 2271), filled.
   std::unique_ptr<wxMenu> MakeRecentDropDown(int cmdId);
   uint32_t GetReopenCursor() const { return m_nReopenCursor; }
+
+  // ---- busy state
+  // The busy indicator follows the application's busy state.
+  void RefreshBusyIndicator();
 
   // ---- tray
   void SetSchedStateFn(SchedStateFn fn) { m_fnSchedState = std::move(fn); }
@@ -240,6 +258,9 @@ class CMainFrame : public CQVMainFrame {
   void SetSqlFolder(const std::string& folder) { m_strSqlFolder = folder; }
   void OnDriverInstallEnd(int32_t status, intptr_t flags);
   void OnRepWizTaskEnd(int32_t status);
+  // An update of the repository's database ended: unless it failed or was
+  // stopped, the application connects to the profile's repository.
+  void OnDatabaseUpdateEnd(int32_t status);
   // The wizard that creates the embedded repository, made by the first
   // creation of the process; null before.
   COstrelRepWizard* GetRepWizard() const { return m_pRepWizard.get(); }
@@ -251,6 +272,9 @@ class CMainFrame : public CQVMainFrame {
   void OnExitApp();
 
   intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+  // A modal dialog's idle pass: the popups', the status bar's command states
+  // and the application facade's idle work; true while more is wanted.
+  intptr_t OnDialogKickIdle(uintptr_t wParam, intptr_t lParam) override;
   void OnDestroy() override;
   // The title: the view's when it gives one, else the application's.
   void OnUpdateFrameTitle();
@@ -258,10 +282,14 @@ class CMainFrame : public CQVMainFrame {
  private:
   int OnCreateFrame();
   bool RouteToWindow(wxWindow* wnd, uint32_t id, int32_t code, wxEvent* event);
+  bool RouteToHandler(wxEvtHandler* handler, uint32_t id, int32_t code, wxEvent* event);
+  wxEvtHandler* GetAppCommandHandler() const;
   bool OnFrameCommand(uint32_t id);
   bool OnFrameUpdate(uint32_t id, wxUpdateUIEvent& event);
   bool IsConnected() const;
   bool IsCommandLineRun() const;
+  // The command line names tasks to run.
+  bool IsRunCmd() const;
   tagSchedState GetSchedState() const;
 
   void OnMenu(wxCommandEvent& event);
@@ -270,10 +298,12 @@ class CMainFrame : public CQVMainFrame {
   void OnKeyUp(wxKeyEvent& event);
   void OnMenuOpen(wxMenuEvent& event);
   void OnMenuClose(wxMenuEvent& event);
+  void OnMenuHighlight(wxMenuEvent& event);
   void OnContextMenu(wxContextMenuEvent& event);
   void OnToolDropDown(wxAuiToolBarEvent& event);
   void OnIdle(wxIdleEvent& event);
 
+  void ShowHelp();
   void OnRecentOpened(size_t index);
   void OnRecentClosed(size_t index);
   void OnReopenLastClosed();
@@ -312,5 +342,7 @@ class CMainFrame : public CQVMainFrame {
   std::unique_ptr<COstrelRepWizard> m_pRepWizard;
   // Sees the mouse's Back and Forward buttons over any window of the frame.
   std::unique_ptr<wxEventFilter> m_pBrowserButtons;
+  wxEvtHandler* m_pAppCommands = nullptr;
+  bool m_bLastBusy = false;
   bool m_bDestroyed = false;
 };

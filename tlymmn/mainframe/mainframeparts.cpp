@@ -1,9 +1,14 @@
 #include "tlymmn/mainframe/mainframeparts.h"
 
+#include <wx/thread.h>
+
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/mainframe/mainframe.h"
 #include "tlymmn/scheduler/ostrelscheduler.h"
+#include "tlymmn/tree/treectrlostrel.h"
+
+wxTreeCtrl* CMainFrameViewOstrel::GetWorkspaceTree() { return CWOstrelView::GetTreeCtrl(); }
 
 std::string CMainFrameViewOstrel::GetTitle() const {
   std::string title;
@@ -45,6 +50,25 @@ void CMainFrameStatusBar::UpdateCmdUI() {
     if (m_frame.OnCmdMsg(uint32_t(id), CMainFrame::CN_UPDATE_COMMAND_UI, &update) && update.GetSetText())
       SetPaneText(uint32_t(id), update.GetText().utf8_string());
   }
+}
+
+void CFrameProgress::OnProgressChange() {
+  const plt::WindowId bar = m_bar;
+  if (!bar) return;
+  const auto param = reinterpret_cast<uintptr_t>(static_cast<IQVProgress*>(this));
+  if (wxIsMainThread()) {
+    plt::SendMessage(bar, CStatusBarOstrel::WM_REFRESH_PROGRESS, param, 0);
+    return;
+  }
+  if (m_bPosted.exchange(true)) return;
+  if (!plt::PostMessage(bar, CStatusBarOstrel::WM_REFRESH_PROGRESS, param, 0)) m_bPosted = false;
+}
+
+intptr_t CMainFrameStatusBar::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  // The value is read after the poster may post again: no change is missed.
+  if (message == WM_REFRESH_PROGRESS)
+    if (auto* relay = dynamic_cast<CFrameProgress*>(reinterpret_cast<IQVProgress*>(wParam))) relay->OnRead();
+  return CStatusBarOstrel::WindowProc(message, wParam, lParam);
 }
 
 void CMainFrameStatusBar::AdjustIndicatorWidth(uint32_t id) { CStatusBarOstrel::AdjustIndicatorWidth(&id, 1); }

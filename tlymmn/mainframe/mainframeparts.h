@@ -3,8 +3,12 @@
 // with its tray pane, told by the frame what it shows.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
+
+#include "platform/msgqueue.h"
+#include "qvcom/base/qvprogress.h"
 
 #include "tlymmn/mainframe/framestatusbar.h"
 #include "tlymmn/mainframe/mainframeview.h"
@@ -13,12 +17,33 @@
 
 class CMainFrame;
 
+// The application's progress as the main window shows it: each change
+// reaches the status bar's progress control, at once on the user-interface
+// thread, and from a worker by a message posted to the bar; one such message
+// stands for every change until the bar has read the value.
+class CFrameProgress : public IQVProgress {
+ public:
+  // The status bar that shows it; 0: none (its changes go nowhere).
+  void SetBar(plt::WindowId bar) { m_bar = bar; }
+  // The bar reads the value now: the next change posts again.
+  void OnRead() { m_bPosted = false; }
+
+ protected:
+  void OnProgressChange() override;
+
+ private:
+  std::atomic<plt::WindowId> m_bar{0};
+  std::atomic<bool> m_bPosted{false};
+};
+
 class CMainFrameViewOstrel : public CWOstrelView, public IMainFrameView {
  public:
   wxWindow* GetViewWnd() override { return this; }
   CWOstrel* GetOstrel() override { return this; }
   std::string GetTitle() const override;
   CTabCtrlOstrelMain* GetTabCtrlMain() override { return CWOstrelView::GetTabCtrlMain(); }
+  wxTreeCtrl* GetWorkspaceTree() override;
+  void BuildRecentFilesMenu(wxMenu* popup) override { CWOstrelView::BuildRecentFilesMenu(popup); }
 };
 
 class CMainFrameStatusBar : public CStatusBarOstrel, public IFrameStatusBar, public IOstrelStatusBarHost {
@@ -37,6 +62,8 @@ class CMainFrameStatusBar : public CStatusBarOstrel, public IFrameStatusBar, pub
   void SetUpAppTray() override { CStatusBarOstrel::SetUpAppTray(); }
   void RefreshAppTray() override { CStatusBarOstrel::RefreshAppTray(); }
   void UpdateCmdUI() override;
+  void RefreshBusyIndicator() override { CStatusBarOstrel::RefreshBusyIndicator(); }
+  intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
 
   // ---- IOstrelStatusBarHost
   bool IsConnectedToRepository() override;

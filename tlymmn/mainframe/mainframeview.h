@@ -7,6 +7,8 @@
 
 class CTabCtrlOstrelMain;
 class CWOstrel;
+class wxMenu;
+class wxTreeCtrl;
 class wxWindow;
 
 class IMainFrameView {
@@ -18,4 +20,9 @@ class IMainFrameView {
   virtual std::string GetTitle() const { return {}; }
   // The main tab control, whose current tab the browser keys act on.
   virtual CTabCtrlOstrelMain* GetTabCtrlMain() { return nullptr; }
+  // The workspace tree, whose root items the frame collapses.
+  virtual wxTreeCtrl* GetWorkspaceTree() { return nullptr; }
+  // Fills the popup of the recently created files, which the frame rebuilds
+  // each time the menu bar opens.
+  virtual void BuildRecentFilesMenu(wxMenu* popup) { (void)popup; }
 };
