@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <list>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -25,6 +26,8 @@
 #include "tlymcob/tests/compare/recordingtree.h"
 #include "tlymcob/tests/retrieve/schobjfixture.h"
 #include "tlymcom/options/ostreloption.h"
+#include "tlymcom/vocab/searchtext.h"
+#include "tlymrdo/base/sortby.h"
 
 namespace cobtest {
 namespace {
@@ -529,12 +532,70 @@ TEST_P(TableLsTest, VirtualFoldersHoldTheObjectsOfTheirSideAlone) {
   ASSERT_EQ(main->Retrieve(m_list, 0), 0) << HubText();
   EXPECT_EQ(ListNames(ls[0], 0), only0);
   EXPECT_EQ(ListNames(ls[1], 1), (std::vector<std::string>{N("only1_t1"), N("only1_t2")}));
+  // A reset of the list's facade empties the folders with the list: their
+  // results point into its rows.
+  fcd->ResetData(COstrelCmpTableLs::RESET_FREE);
+  EXPECT_EQ(main->GetItemCountBase(), 0u);
+  for (int s : {0, 1}) EXPECT_EQ(ls[s]->GetItemCountBase(), 0u) << s;
   // A folder that goes takes its registration with it.
   folders[0].reset();
   EXPECT_EQ(main->GetNewList(0), nullptr);
   EXPECT_EQ(main->GetNewList(1), ls[1]);
   folders[1].reset();
   EXPECT_EQ(main->GetNewList(1), nullptr);
+  fcd->Set(nullptr, 0);
+  CloseShared(fcd);
+}
+
+// A virtual folder's list shows the objects its row filter passes, and a
+// list with objects filtered out puts all of them into the tree in the
+// order of its sort, not in the order of its results.
+TEST_P(TableLsTest, AFolderShowsWhatItsFilterPassesAndPopulatesEverythingInItsSortOrder) {
+  COstrelDataFcdKinds::Register();
+  struct Unregister {
+    ~Unregister() { COstrelDataFcdKinds::Unregister(); }
+  } unregister;
+  COstrelCmpTableLsFcd* fcd = Open({}, true);
+  ASSERT_NE(fcd, nullptr);
+  COstrelCmpTableLs* main = fcd->GetCmpTableLs();
+  SelectTypes(fcd, true, true);
+  NODE* node = Folder(0);
+  auto folder = std::make_unique<COstrelCmpTableLsFcd>(COstrelAppFcd::Get(), node);
+  COstrelCmpTableLs* ls = folder->GetCmpTableLs();
+  ASSERT_EQ(folder->Set(node, 0), 0) << HubText();
+  ASSERT_EQ(ls->Retrieve(node, 0), 0) << HubText();
+  ASSERT_EQ(ls->GetItemCount(), 3u);
+  // Filtered by a word of the name and sorted by the name, descending; set
+  // while the folder is empty, they apply to its next comparison.
+  CDOstrelCmpTableLs* d = main->GetDoCmpTableLs(0);
+  const auto name = static_cast<uint32_t>(d->GetColNumObjectName());
+  ls->ResetData(COstrelCmpTableLs::RESET_FREE);
+  ls->SetRowFilter(SEARCHTEXT_CMP(SEARCHTARGET::ResultSet, {name}, {name}, "only0_T"), 0);
+  ls->SetRowSort(0, std::list<tagSortBy>{tagSortBy(d->GetDataObjectColName(name), false)});
+  ASSERT_EQ(main->Retrieve(m_list, 0), 0) << HubText();
+  ASSERT_EQ(ls->GetItemCountBase(), 3u);
+  EXPECT_EQ(ls->GetItemCount(), 2u) << "the view is not filtered again";
+  EXPECT_EQ(ls->GetFilteredRowCount(), 1u);
+  EXPECT_EQ(ls->GetRowNewCount(0), 3);
+  for (uint64_t i = 0; i < ls->GetItemCount(); ++i) {
+    std::string shown;
+    d->GetItemStringT(shown, ls->GetRowIDFromItemID(0, ls->GetItemID(i)), name);
+    EXPECT_EQ(shown.find(N("only0_t")), 0u) << shown;
+  }
+  // The list itself shows everything.
+  EXPECT_EQ(main->GetItemCount(), main->GetItemCountBase());
+
+  int item = 0;
+  RecordingTree tree;
+  ls->PopulateTree(tree, &item, nullptr, nullptr);
+  std::vector<std::string> order;
+  for (NODE* n : tree.m_nodes) order.push_back(RecordingTree::NameOf(n));
+  EXPECT_EQ(order, (std::vector<std::string>{N("only0_v"), N("only0_t2"), N("only0_t1")}));
+  std::vector<NODE*> nodes;
+  ASSERT_EQ(ls->GetSortedBaseNodes(nodes), 0);
+  EXPECT_EQ(nodes, tree.m_nodes);
+  folder->Set(nullptr, 0);
+  folder.reset();
   fcd->Set(nullptr, 0);
   CloseShared(fcd);
 }
