@@ -136,6 +136,8 @@ NODE* COstrelCmpSchObjLs::AddToTree(IOstrelTreeObjectSink& tree, void* parent, u
   NODE* own = AddToTree(tree, parent, nullptr, rows, virt, set);
   if (!own) return nullptr;
   if (tagCmpResult* r = GetCmpResultW(itemID)) r->SetNode(own);
+  for (int s : {0, 1})
+    if (CDOstrelCmpSchObjLs* d = rows[s] >= 0 ? GetDoCmpSchObjLs(s) : nullptr) d->SetRowNode(rows[s], own);
   return own;
 }
 

@@ -444,6 +444,79 @@ TEST_P(TableLsTest, SavedValuesAreNamedAfterTheSideTheNodeAndThePattern) {
   EXPECT_TRUE(name.empty());
 }
 
+// The objects selected in a list's view are scripted as one document
+// through the tree nodes they became, grouped by kind, each object once and
+// in name order whatever the selection's. A view has no element of its own:
+// its group is left out. The rows hold their nodes only while they are there.
+TEST_P(TableLsTest, SelectedObjectsOfAListScriptAsOneDocumentThroughTheirNodes) {
+  COstrelDataFcdKinds::Register();
+  struct Unregister {
+    ~Unregister() { COstrelDataFcdKinds::Unregister(); }
+  } unregister;
+  COstrelCmpTableLsFcd* fcd = Open();
+  COstrelCmpTableLs* ls = fcd->GetCmpTableLs();
+  SelectTypes(fcd, true, true);
+  ASSERT_EQ(ls->Retrieve(m_list, 0), 0) << HubText();
+  int item = 0;
+  RecordingTree tree(true);
+  ls->PopulateTree(tree, &item, nullptr, nullptr);
+  ASSERT_EQ(tree.m_nodes.size(), 23u);
+  auto row = [&](int side, const std::string& suffix) {
+    const int64_t id = Item(ls, suffix);
+    return id < 0 ? int64_t{-1} : ls->GetRowIDFromItemID(side, static_cast<uint64_t>(id));
+  };
+  struct Case {
+    int side;
+    std::vector<std::string> selected, tables;
+  };
+  const Case cases[] = {
+      {0, {"v1", "c02", "only0_t1", "c01", "c02"}, {"c01", "c02", "only0_t1"}},
+      {1, {"only1_t1", "c16"}, {"c16", "only1_t1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.side);
+    SCRIPTASXML_PARAM param;
+    std::ostringstream xml;
+    param.m_pXML = &xml;
+    for (const std::string& name : c.selected) {
+      const int64_t r = row(c.side, name);
+      ASSERT_GE(r, 0) << name;
+      EXPECT_EQ(ls->GetDoCmpTableLs(c.side)->GetRowNode(r), tree.Find(N(name))) << name;
+      param.m_vRowIDs.push_back(static_cast<uint64_t>(r));
+    }
+    ASSERT_EQ(ls->GetDoCmpTableLs(c.side)->ScriptAsXML(param), 0) << HubText();
+    const std::string doc = xml.str();
+    EXPECT_EQ(doc.rfind("<root>", 0), 0u) << doc;
+    EXPECT_EQ(param.m_nItemCount, c.tables.size());
+    size_t at = doc.find("<tables>");
+    ASSERT_NE(at, std::string::npos) << doc;
+    for (const std::string& name : c.tables) {
+      const size_t next = doc.find("<table_name>" + N(name) + "</table_name>", at);
+      EXPECT_NE(next, std::string::npos) << name << doc;
+      at = next;
+    }
+    size_t elements = 0;
+    for (size_t p = doc.find("<table>"); p != std::string::npos; p = doc.find("<table>", p + 1)) ++elements;
+    EXPECT_EQ(elements, c.tables.size()) << doc;
+    EXPECT_EQ(doc.find("<views>"), std::string::npos) << doc;
+  }
+
+  // The list compared again: the new rows name no node yet, and the old
+  // rows and results gave theirs back.
+  NODE* mixed = tree.Find(N("mixed"));
+  ASSERT_NE(mixed, nullptr);
+  EXPECT_EQ(mixed->GetRefCount(), 4) << "the tree's, the result's and each side's row's";
+  ASSERT_EQ(ls->Retrieve(m_list, 0), 0) << HubText();
+  EXPECT_EQ(mixed->GetRefCount(), 1);
+  SCRIPTASXML_PARAM param;
+  std::ostringstream xml;
+  param.m_pXML = &xml;
+  param.m_vRowIDs.push_back(static_cast<uint64_t>(row(0, "c01")));
+  EXPECT_EQ(ls->GetDoCmpTableLs(0)->GetRowNode(static_cast<int64_t>(param.m_vRowIDs[0])), nullptr);
+  EXPECT_EQ(ls->GetDoCmpTableLs(0)->ScriptAsXML(param), 1);
+  EXPECT_EQ(xml.str(), "");
+}
+
 // The view's thread selects types while the list is retrieved: the rows
 // the retrieve reads never change under it.
 TEST_P(TableLsTest, SelectingTypesWhileRetrievingIsSafe) {
