@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <list>
 #include <memory>
 #include <sstream>
@@ -14,6 +15,9 @@
 #include <thread>
 #include <vector>
 
+#include "qvcom/runtime/qvthread.h"
+#include "tlymcmp/engine/cmpretrieve.h"
+#include "tlymcmp/engine/ostrelcmpobjancfcd.h"
 #include "tlymcmp/saveas/iostrelsaveashtml.h"
 #include "tlymcob/compare/ostrelcmpschobjmetadata.h"
 #include "tlymcob/compare/ostrelcmptablecheck.h"
@@ -702,6 +706,70 @@ TEST_P(TableLsTest, PopulatingAListNodeAnswersWhatTheRetrieveCameTo) {
   });
   EXPECT_LT(ls->PopulateVirtualEx(m_list, COstrelCmpSchObjLs::POPULATE_SHOW_REFRESHING), 0);
   EXPECT_EQ(&m_list->GetActiveType(), &NODEACTIVETYPE::NONE);
+}
+
+// While the list's comparison runs, a population starts nothing (1) and a
+// facade's stop that spares what the scheduler runs leaves the comparison
+// running; any other stop stops it before it compares anything.
+TEST_P(TableLsTest, WhileTheListRunsAPopulationStartsNothingAndOnlyAPlainStopStopsIt) {
+  COstrelCmpTableLsFcd* fcd = Open();
+  COstrelCmpTableLs* ls = fcd->GetCmpTableLs();
+  SelectTypes(fcd, true, true);
+  const struct {
+    uint32_t stop;
+    bool stopped;
+  } cases[] = {{0, true}, {COstrelCmpObjAncFcd::STOP_SPARE_SCHEDULED, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stop);
+    plt::Event go(true, false);
+    CQVThread* thread = nullptr;
+    // Bound afresh, as a population binds it: the binding lays the sides out.
+    ASSERT_EQ(ls->Retrieve(m_list, &go, &thread, RETRIEVE::Start | RETRIEVE::Rebind), 0) << HubText();
+    ASSERT_NE(thread, nullptr);
+    EXPECT_TRUE(ls->IsMainRunning());
+    EXPECT_EQ(ls->PopulateVirtualStart(m_list, COstrelCmpSchObjLs::POPULATE_CLOSE), 1);
+    ls->StopThreads(c.stop);
+    go.Set();
+    thread->MsgWaitForSingleObject();
+    const auto rc = static_cast<int32_t>(thread->GetExitCode());
+    EXPECT_EQ(rc > 0 && (rc & CQVThread::ResultCanceled), c.stopped) << rc << HubText();
+    EXPECT_EQ(ls->GetItemCountBase(), c.stopped ? 0u : 23u);
+    EXPECT_FALSE(ls->IsMainRunning());
+  }
+}
+
+// A population asked to close the list when done gives back the use of the
+// list's facade that its caller took, once the list is compared.
+TEST_P(TableLsTest, APopulationThatClosesTheListGivesBackItsCallersUse) {
+  COstrelDataFcdKinds::Register();
+  struct Unregister {
+    ~Unregister() { COstrelDataFcdKinds::Unregister(); }
+  } unregister;
+  COstrelCmpTableLsFcd* fcd = Open({}, true);
+  ASSERT_NE(fcd, nullptr);
+  COstrelCmpTableLs* ls = fcd->GetCmpTableLs();
+  SelectTypes(fcd, true, true);
+  const tagOpenKey key(SYNCID::CMPTABLELS_FCD, m_list, 0);
+  auto uses = [&] {
+    int32_t item = 0, wnd = 0;
+    COstrelAppFcd::Get()->GetOpenCounts(key, item, wnd);
+    return item;
+  };
+  const int32_t before = uses();
+  ASSERT_EQ(COstrelAppFcd::Get()->AcquirePopulateVirtualCmp(m_list), ls);
+  ASSERT_EQ(uses(), before + 1);
+  ASSERT_EQ(ls->PopulateVirtualStart(m_list, COstrelCmpSchObjLs::POPULATE_CLOSE), 0) << HubText();
+  // The population ends on its own thread; the use goes at its end.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (uses() != before && std::chrono::steady_clock::now() < deadline) {
+    COstrelAppFcd::Get()->OnIdle(0);
+    std::this_thread::yield();
+  }
+  EXPECT_EQ(uses(), before) << HubText();
+  EXPECT_TRUE(ls->IsRetrieved());
+  EXPECT_EQ(ls->GetItemCountBase(), 23u);
+  fcd->Set(nullptr, 0);
+  CloseShared(fcd);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, TableLsTest, ::testing::Values(ServerKind::PostgreSQL, ServerKind::SQLite),
