@@ -16,6 +16,7 @@
 #include "tlymcmp/engine/cmpretrieve.h"
 #include "tlymcob/compare/ostrelcmpdatatype.h"
 #include "tlymcob/compare/ostrelcmpproc.h"
+#include "tlymcob/compare/ostrelcmpschobjmetadata.h"
 #include "tlymcob/compare/ostrelcmptablekeys.h"
 #include "tlymcob/facade/datafcdkinds.h"
 #include "tlymcob/facade/dostrelcmpfolderfcd.h"
@@ -548,6 +549,88 @@ TEST_P(FolderFcdTest, AStoppedReadingOfTheItemsResetsTheWholeFacade) {
 
   // The next retrieval reads them all again.
   readAll();
+  fcd->Set(nullptr, 0);
+}
+
+// A folder of two dozen items: tables on both sides (one referencing
+// another), one on side 0 only, a query and a folder. The items pair on
+// their position, the query is named by each side's query, and every part
+// of the folder's tables is compared over all of them at once.
+TEST_P(FolderFcdTest, EveryPartOfTheTablesOfALargeFolderIsComparedOverAllItsItems) {
+  std::vector<NODE*> children;
+  const int tables = 20;
+  for (int i = 0; i < tables; ++i) {
+    const std::string name = m_tag + (i < 10 ? "_m0" : "_m") + std::to_string(i);
+    for (int s : {0, 1}) {
+      // The second table refers to the first.
+      const std::string ref = i == 1 ? " references " + Q(s, m_tag + "_m00") + " (id)" : "";
+      Make(s, "create table " + Q(s, name) + " (id integer not null primary key, up integer" + ref + ")");
+      if (m_schema[s].empty()) m_drops[s].push_back("drop table " + name);
+    }
+    children.push_back(Table(name));
+  }
+  children.push_back(Table(T1()));
+  children.push_back(Table(T2(), true, false));
+  NODE* query = new NODE(NODETYPE::RESULTSET);
+  query->SetNodeName("cob query");
+  for (int s : {0, 1}) {
+    query->SetRsType(s, RSTYPE::QUERY);
+    query->SetRsOid(s, NewResultSet("QUERY"));
+    query->SetSideName(s, s ? "right query" : "left query");
+  }
+  StorePair(query);
+  children.push_back(Keep(query));
+  children.push_back(Folder(nullptr, {}));
+  NODE* folder = Folder(Ws()->GetCmpRoot(), children);
+  auto* fcd = Open<COstrelCmpFolderFcd>(SYNCID::CMPFOLDER_FCD);
+  ASSERT_EQ(fcd->Set(folder, 0), 0) << Hub();
+  COstrelCmpFolder* items = fcd->GetCmpFolder();
+  ASSERT_EQ(items->Retrieve(folder, 0), 0) << Hub();
+  ASSERT_EQ(items->GetItemCountBase(), children.size());
+  EXPECT_EQ(items->GetRowNewCount(0), 1);
+  // The query item: each side's query name, no identity, different names.
+  const uint64_t q = children.size() - 2;
+  EXPECT_EQ(items->GetCmpResultNode(q), query);
+  EXPECT_TRUE(items->IsItemIDDif(q));
+  for (int s : {0, 1}) {
+    CDOstrelCmpFolder* d = items->GetDoCmpFolder(s);
+    const int64_t row = items->GetRowIDFromItemID(s, q);
+    EXPECT_EQ(Text(d, row, "name"), s ? "right query" : "left query");
+    for (const char* none : {"signature", "where clause", "wcl name"}) EXPECT_EQ(Text(d, row, none), "") << none;
+    if (d->GetColNumObjectCat() >= 0) {
+      EXPECT_EQ(Text(d, row, d->GetDataObjectColName(d->GetColNumObjectCat())), "");
+    }
+  }
+
+  // Every part over every table of both sides (the folder's default leaves
+  // out the table of side 0 alone).
+  const struct {
+    COstrelCmpBase* part;
+    uint64_t rows[2];  // the rows of each side, or 0 where any number will do
+  } parts[] = {
+      {fcd->GetCmpTableCol(), {2 * tables + 2, 2 * tables + 2}},
+      {fcd->GetCmpTablePK(), {tables + 1, tables + 1}},
+      {fcd->GetCmpTableFKIn(), {1, 1}},
+      {fcd->GetCmpTableFKOut(), {1, 1}},
+      {fcd->GetCmpTableIndex(), {0, 0}},
+      {fcd->GetCmpTablePriv(), {0, 0}},
+      {fcd->GetCmpTableCheck(), {0, 0}},
+      {fcd->GetCmpTableTrigger(), {0, 0}},
+  };
+  for (const auto& p : parts) {
+    auto* cmp = dynamic_cast<COstrelCmpSchObjMetaData*>(p.part);
+    ASSERT_NE(cmp, nullptr);
+    SCOPED_TRACE(cmp->GetSyncID().GetCD());
+    EXPECT_TRUE(cmp->IsMany());
+    const int32_t rc = cmp->Retrieve(folder, 0);
+    EXPECT_TRUE(rc >= 0 && !(rc & CQVThread::ResultCanceled)) << rc << Hub();
+    EXPECT_FALSE(cmp->HasPartialResults()) << Hub();
+    for (int s : {0, 1}) {
+      if (p.rows[s]) {
+        EXPECT_EQ(cmp->GetDoCmpSchObjBase(s)->GetBaseCount(), p.rows[s]) << s << Hub();
+      }
+    }
+  }
   fcd->Set(nullptr, 0);
 }
 
