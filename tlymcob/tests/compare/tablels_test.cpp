@@ -36,6 +36,15 @@
 namespace cobtest {
 namespace {
 
+// The facades of the data kinds, registered while a test scripts or opens
+// items through them.
+struct DataFcdKinds {
+  DataFcdKinds() { COstrelDataFcdKinds::Register(); }
+  ~DataFcdKinds() { COstrelDataFcdKinds::Unregister(); }
+  DataFcdKinds(const DataFcdKinds&) = delete;
+  DataFcdKinds& operator=(const DataFcdKinds&) = delete;
+};
+
 // The parameter names side 1's product: PostgreSQL stands for PostgreSQL
 // against MariaDB, SQLite for two SQLite files.
 class TableLsTest : public fcdtest::FacadeTest {
@@ -453,10 +462,7 @@ TEST_P(TableLsTest, SavedValuesAreNamedAfterTheSideTheNodeAndThePattern) {
 // in name order whatever the selection's. A view has no element of its own:
 // its group is left out. The rows hold their nodes only while they are there.
 TEST_P(TableLsTest, SelectedObjectsOfAListScriptAsOneDocumentThroughTheirNodes) {
-  COstrelDataFcdKinds::Register();
-  struct Unregister {
-    ~Unregister() { COstrelDataFcdKinds::Unregister(); }
-  } unregister;
+  const DataFcdKinds kinds;
   COstrelCmpTableLsFcd* fcd = Open();
   COstrelCmpTableLs* ls = fcd->GetCmpTableLs();
   SelectTypes(fcd, true, true);
@@ -557,10 +563,7 @@ TEST_P(TableLsTest, SelectingTypesWhileRetrievingIsSafe) {
 // compared, it follows every comparison of the list, and it never changes
 // the list's own rows.
 TEST_P(TableLsTest, VirtualFoldersHoldTheObjectsOfTheirSideAlone) {
-  COstrelDataFcdKinds::Register();
-  struct Unregister {
-    ~Unregister() { COstrelDataFcdKinds::Unregister(); }
-  } unregister;
+  const DataFcdKinds kinds;
   COstrelCmpTableLsFcd* fcd = Open({}, true);
   ASSERT_NE(fcd, nullptr);
   COstrelCmpTableLs* main = fcd->GetCmpTableLs();
@@ -628,10 +631,7 @@ TEST_P(TableLsTest, VirtualFoldersHoldTheObjectsOfTheirSideAlone) {
 // list with objects filtered out puts all of them into the tree in the
 // order of its sort, not in the order of its results.
 TEST_P(TableLsTest, AFolderShowsWhatItsFilterPassesAndPopulatesEverythingInItsSortOrder) {
-  COstrelDataFcdKinds::Register();
-  struct Unregister {
-    ~Unregister() { COstrelDataFcdKinds::Unregister(); }
-  } unregister;
+  const DataFcdKinds kinds;
   COstrelCmpTableLsFcd* fcd = Open({}, true);
   ASSERT_NE(fcd, nullptr);
   COstrelCmpTableLs* main = fcd->GetCmpTableLs();
@@ -741,10 +741,7 @@ TEST_P(TableLsTest, WhileTheListRunsAPopulationStartsNothingAndOnlyAPlainStopSto
 // A population asked to close the list when done gives back the use of the
 // list's facade that its caller took, once the list is compared.
 TEST_P(TableLsTest, APopulationThatClosesTheListGivesBackItsCallersUse) {
-  COstrelDataFcdKinds::Register();
-  struct Unregister {
-    ~Unregister() { COstrelDataFcdKinds::Unregister(); }
-  } unregister;
+  const DataFcdKinds kinds;
   COstrelCmpTableLsFcd* fcd = Open({}, true);
   ASSERT_NE(fcd, nullptr);
   COstrelCmpTableLs* ls = fcd->GetCmpTableLs();
