@@ -61,9 +61,22 @@ bool COstrelCmpFolder::IsGenScriptInheritApplicable() const {
   return !IsRootOrNone() && COstrelCmpSchObjBase::IsGenScriptInheritApplicable();
 }
 
-bool COstrelCmpFolder::IsEffectivelySet(NODE* node) const {
+bool COstrelCmpFolder::IsEffectivelySet(const NODE* node) const {
   const int32_t rs0 = node ? node->GetRsOid(0) : -1, rs1 = node ? node->GetRsOid(1) : -1;
   return GetRsOid(0) == rs0 && GetRsOid(1) == rs1 && GetDoRsOid(0) != -1 && GetDoRsOid(1) != -1;
+}
+
+std::vector<tagColPair> COstrelCmpFolder::GetRowFilterToolTipCols() const {
+  std::vector<tagColPair> out;
+  const CDOstrelCmpFolder* d = GetDoCmpFolder(0);
+  if (!d) return out;
+  for (int64_t c : {d->GetColNumObjectCat(), d->GetColNumObjectSchem(), d->GetColNumObjectName(),
+                    d->GetColNumObjectSig()}) {
+    if (c < 0) continue;
+    const int64_t x = GetColX(0, c);
+    out.emplace_back(static_cast<uint32_t>(c), x < 0 ? tagColPair::None : static_cast<uint32_t>(x));
+  }
+  return out;
 }
 
 // ---- resetting and retrieving ------------------------------------------------------------------------
@@ -86,7 +99,10 @@ bool COstrelCmpFolder::IsRootClosed(NODE* node) {
 
 int32_t COstrelCmpFolder::Retrieve(NODE* node, uint32_t flags) {
   if (IsRootClosed(node ? node : GetNode())) return 0;
-  return COstrelCmpSchObjBase::Retrieve(node, flags);
+  const int32_t rc = COstrelCmpSchObjBase::Retrieve(node, flags);
+  // Unread children end the retrieval before anything is reset or compared.
+  if (m_nChildrenFailure.exchange(0) != 0) ResetAfterUnreadChildren();
+  return rc;
 }
 
 int32_t COstrelCmpFolder::Retrieve(NODE* node, plt::Event* go, CQVThread** thread, uint32_t flags) {
@@ -97,7 +113,33 @@ int32_t COstrelCmpFolder::Retrieve(NODE* node, plt::Event* go, CQVThread** threa
   return COstrelCmpSchObjBase::Retrieve(node, go, thread, flags);
 }
 
+void COstrelCmpFolder::ResetAfterUnreadChildren() {
+  // The facade's reset, not the one that opens a retrieval.
+  m_bRetrieveReset = false;
+  ResetData(RESET_FREE);
+}
+
+int32_t COstrelCmpFolder::Tallymatch() {
+  const int32_t failed = m_nChildrenFailure.load();
+  if (failed >= 0) return COstrelCmpSchObjBase::Tallymatch();
+  // The engine resets a failed comparison: that reset is the facade's.
+  m_nChildrenFailure = 0;
+  m_bRetrieveReset = false;
+  return failed;
+}
+
+void COstrelCmpFolder::OnCompareEnding(CQVThread* thread, const tagRetParam& param, int32_t rc) {
+  COstrelCmpSchObjBase::OnCompareEnding(thread, param, rc);
+  if (m_nChildrenFailure.exchange(0) != 0) ResetAfterUnreadChildren();
+}
+
 int32_t COstrelCmpFolder::RetrieveCommon(CQVThread* thread, uint64_t counts[2], bool& stopped) {
+  const int32_t rc = ReadChildren(thread, counts, stopped);
+  m_nChildrenFailure = rc < 0 || (rc & CQVThread::ResultCanceled) ? rc : 0;
+  return rc;
+}
+
+int32_t COstrelCmpFolder::ReadChildren(CQVThread* thread, uint64_t counts[2], bool& stopped) {
   stopped = false;
   m_bRetrieveReset = true;
   for (int s : {0, 1}) {

@@ -3,7 +3,8 @@
 // engine reports the items found on one side only and those whose name,
 // schema, where clause or type differ. The children come from the workspace
 // tree; nothing is read from the compared databases. A reset of this
-// comparison resets the whole folder facade.
+// comparison resets the whole folder facade, and so does a retrieval whose
+// reading of the children failed or was stopped.
 #pragma once
 
 #include <atomic>
@@ -36,7 +37,7 @@ class COstrelCmpFolder : public COstrelCmpSchObjBase {
   IOstrelResultSet* GetNodeResultSet(int side) const { return GetResultSet(side); }
 
   // The key of folder rows is fixed.
-  bool AllowCpKeyChange() const { return false; }
+  bool AllowCpKeyChange() const override { return false; }
   bool AllowExcludeFromSelect() const override { return false; }
   bool IsSharedSettingsApplicable() const override { return true; }
   bool GetSharedSettingsDflt() const override { return true; }
@@ -48,8 +49,12 @@ class COstrelCmpFolder : public COstrelCmpSchObjBase {
   bool IsUpdateInheritApplicable() const override;
   bool IsGenScriptInheritApplicable() const override;
 
-  // Bound when both sides' result-set ids are the node's and both stores have one.
-  bool IsEffectivelySet(NODE* node) const;
+  // Bound when both sides' result-set ids are the node's (-1 without a
+  // node) and both stores have one.
+  bool IsEffectivelySet(const NODE* node) const override;
+  // A row counter's tool tip names an item by side 0's catalog, schema,
+  // name and signature, each where side 0 has the column.
+  std::vector<tagColPair> GetRowFilterToolTipCols() const override;
   // Resets the owning facade (every comparison of the folder).
   void ResetData(uint32_t flags) override;
   // The comparison's own reset, without the facade's.
@@ -61,6 +66,13 @@ class COstrelCmpFolder : public COstrelCmpSchObjBase {
   // The rows of both sides from the node's children: 0, 4096 stopped, -1
   // without a repository connection.
   int32_t RetrieveCommon(CQVThread* thread, uint64_t counts[2], bool& stopped) override;
+  // A retrieval whose children could not be read fails with their failure
+  // instead of comparing what little was read.
+  int32_t Tallymatch() override;
+  // A retrieval on the comparison's thread that stopped while the children
+  // were read resets the whole facade.
+  void OnCompareEnding(CQVThread* thread, const tagRetParam& param, int32_t rc) override;
+  using COstrelCmpSchObjBase::OnCompareEnding;
   // A result holds the node of its item.
   void OnComparisonResultAdding(tagCmpResult& result) override;
   // Children added under the node, or removed: the rows are read again.
@@ -75,6 +87,9 @@ class COstrelCmpFolder : public COstrelCmpSchObjBase {
  private:
   void ReleaseChildNodes();
   bool IsRootOrNone() const;
+  int32_t ReadChildren(CQVThread* thread, uint64_t counts[2], bool& stopped);
+  // The whole facade's reset after children that were not read to their end.
+  void ResetAfterUnreadChildren();
 
   CDOstrelCmpFolder* m_pDoFolder[2] = {nullptr, nullptr};
   mutable std::mutex m_lockNodes;
@@ -82,4 +97,7 @@ class COstrelCmpFolder : public COstrelCmpSchObjBase {
   // Set by the retrieval's first step: the reset that follows is this
   // comparison's own.
   std::atomic<bool> m_bRetrieveReset{false};
+  // The failure (negative) or stop (4096) of the last reading of the
+  // children, until the retrieval that read them has dealt with it; else 0.
+  std::atomic<int32_t> m_nChildrenFailure{0};
 };

@@ -30,7 +30,8 @@ class COstrelCmpLsMain : public LSTYPE::Ls {
     this->SaveFilter();
     LSTYPE::Ls::CloseItem();
   }
-  // The folder lists go first: their results point into these rows.
+  // The folder lists go first: their results point into these rows. (A
+  // facade that resets the list's own data resets them first as well.)
   void ResetData(uint32_t flags) override {
     this->ResetNewLists(flags);
     LSTYPE::Ls::ResetData(flags);

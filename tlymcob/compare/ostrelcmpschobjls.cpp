@@ -36,6 +36,11 @@ CDOstrelCmpSchObjLs* COstrelCmpSchObjLs::GetDoCmpSchObjLs(int side) const {
   return d && GetDoCmpSchObjBase(side) == d ? d : nullptr;
 }
 
+COstrelCmpSchObjLsFcd* COstrelCmpSchObjLs::GetCmpSchObjLsFcd() const {
+  auto* fcd = dynamic_cast<COstrelCmpSchObjLsFcd*>(GetCmpSchObjFcd());
+  return fcd && fcd->GetCmpSchObjLs() == this ? fcd : nullptr;
+}
+
 void COstrelCmpSchObjLs::SaveFilter() {
   COstrelComFcd* com = COstrelComFcd::Get();
   COstrelDsRepository* rep = com ? com->AcquireRepository(DSPOOL::Whole) : nullptr;
@@ -131,6 +136,8 @@ NODE* COstrelCmpSchObjLs::AddToTree(IOstrelTreeObjectSink& tree, void* parent, u
   NODE* own = AddToTree(tree, parent, nullptr, rows, virt, set);
   if (!own) return nullptr;
   if (tagCmpResult* r = GetCmpResultW(itemID)) r->SetNode(own);
+  for (int s : {0, 1})
+    if (CDOstrelCmpSchObjLs* d = rows[s] >= 0 ? GetDoCmpSchObjLs(s) : nullptr) d->SetRowNode(rows[s], own);
   return own;
 }
 
@@ -200,10 +207,15 @@ bool COstrelCmpSchObjLs::IsEffectivelySet(const NODE* node) const {
 }
 
 void COstrelCmpSchObjLs::ResetData(uint32_t flags) {
-  if (auto* fcd = dynamic_cast<COstrelCmpSchObjLsFcd*>(GetCmpSchObjFcd()); fcd && fcd->GetCmpSchObjLs() == this)
+  if (COstrelCmpSchObjLsFcd* fcd = GetCmpSchObjLsFcd())
     fcd->ResetData(flags);
   else
     COstrelCmpSchObjBase::ResetData(flags);
+}
+
+void COstrelCmpSchObjLs::ResetDataOwn(uint32_t flags) {
+  ResetNewLists(flags);
+  COstrelCmpSchObjBase::ResetData(flags);
 }
 
 int32_t COstrelCmpSchObjLs::SaveAsHTMLObjectFilter(std::ostream& os, tagSaveAsHTML&) {
@@ -348,7 +360,10 @@ void COstrelCmpSchObjLs::RetrieveNewLists(bool reset) {
 
 int32_t COstrelCmpSchObjLs::TallymatchNew(const COstrelCmpSchObjLs& source, int side) {
   side &= 1;
-  const tagCmpRowFilterOption none;
+  // The filter in force when the comparing starts decides what shows.
+  tagCmpRowFilterOption filter;
+  SetRowFilterOption(filter);
+  std::vector<uint64_t> shown;
   ClearStatus();
   PushStatus(BASE_STATUS::COMPARING);
   NotifyCompare(WM_COMPARE_BEGIN);
@@ -361,10 +376,12 @@ int32_t COstrelCmpSchObjLs::TallymatchNew(const COstrelCmpSchObjLs& source, int 
     }
     const tagCmpResult* r = source.GetCmpResult(id);
     if (!r || r->m_nRowID[side] < 0 || r->m_nRowID[side ^ 1] >= 0) continue;
-    const uint64_t own = AppendResult(*r, IsPassBaseRowFilter(*r, none));
-    if (GetCmpResult(own)->IsPrimary()) UpdateSelectTextCount(own);
+    const uint64_t own = AppendResult(*r, false);
+    if (IsPassRowFilter(own, filter)) shown.push_back(own);
     IncrementRowNewCount(side);
   }
+  ShowResults(shown);
+  for (uint64_t own : shown) UpdateSelectTextCount(own);
   PopStatus();
   if (stopped) PushStatus(BASE_STATUS::Canceled);
   OnPostProcessRetrieve();

@@ -27,6 +27,8 @@ class COstrelCmpSchObjLs : public COstrelCmpSchObjBase, public IOstrelTreeVirtua
   CDOstrelCmpSchObjLs* GetDoCmpSchObjLs(int side) const;
   using COstrelCmpSchObjBase::GetDo;
   using COstrelCmpSchObjBase::SetDo;
+  // The list facade whose list this is; null under any other facade.
+  COstrelCmpSchObjLsFcd* GetCmpSchObjLsFcd() const;
 
   // The main list whose rows this list shows; none for a main list.
   virtual COstrelCmpSchObjLs* GetCmpLsSource() const { return nullptr; }
@@ -51,6 +53,9 @@ class COstrelCmpSchObjLs : public COstrelCmpSchObjBase, public IOstrelTreeVirtua
   // comparisons that run over it.
   void ResetData(uint32_t flags) override;
   using COstrelCmpSchObjBase::ResetData;
+  // The list's own reset, as its facade makes it: the lists of its virtual
+  // folders first (their results point into its rows), then its own data.
+  void ResetDataOwn(uint32_t flags);
   // The patterns of each side; without a workspace facade nothing (1).
   int32_t SaveAsHTMLObjectFilter(std::ostream& os, tagSaveAsHTML& report) override;
 
@@ -114,7 +119,8 @@ class COstrelCmpSchObjLs : public COstrelCmpSchObjBase, public IOstrelTreeVirtua
   void RetrieveNewLists(bool reset);
   // The comparing step of a list of the objects new on `side`: a copy of
   // every result of the source whose object the other side lacks, counted
-  // as new on `side`. 0, or CMP_STOPPED.
+  // as new on `side`, shown when it passes this list's row filter. 0, or
+  // CMP_STOPPED.
   int32_t TallymatchNew(const COstrelCmpSchObjLs& source, int side);
 
   // The filter table of one side at the indentation level: catalog and

@@ -68,7 +68,7 @@ void COstrelCmpTableLsFcd::ResetData(uint32_t flags) {
     if (auto* dyn = dynamic_cast<COstrelCmpDyn*>(c)) dyn->ResetData((flags & ~uint32_t{2}) | 8);
   COstrelCmpSchObjLsFcd::ResetData(flags);
   // The list's own data: its virtual reset would come back here.
-  m_pMain->COstrelCmpSchObjBase::ResetData(flags);
+  m_pMain->ResetDataOwn(flags);
 }
 
 COstrelCmpBase* COstrelCmpTableLsFcd::GetCmpMain() const { return m_pMain.get(); }

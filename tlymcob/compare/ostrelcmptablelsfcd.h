@@ -31,7 +31,8 @@ class COstrelCmpTableLsFcd : public COstrelCmpSchObjLsFcd, public IOstrelCmpTabl
   // The base first; on its success (not stopped) every sub-comparison and
   // last the list, their results ignored: the base's result.
   int32_t Set(NODE* node, uint32_t flags) override;
-  // The sub-comparisons, the facade's own data, then the list's.
+  // The sub-comparisons, the facade's own data, then the list's (its
+  // virtual folders' lists first).
   void ResetData(uint32_t flags) override;
   using COstrelCmpSchObjLsFcd::ResetData;
 
@@ -48,6 +49,8 @@ class COstrelCmpTableLsFcd : public COstrelCmpSchObjLsFcd, public IOstrelCmpTabl
   COstrelCmpBase* GetCmpTableIndex() override;
   COstrelCmpBase* GetCmpTablePriv() override;
   CDOstrelCmpTableLsFcd* GetDoCmpTableLsFcd(int side) const { return m_pTableDo[side & 1]; }
+  void GetDo(int side, CDOstrelCmpTableLsFcd*& out) const { out = GetDoCmpTableLsFcd(side); }
+  using COstrelCmpSchObjLsFcd::GetDo;
 
   // ---- the listed tables -------------------------------------------------------------------------
   COstrelCmpSchObjFcd* GetCmpSchObjFcd() override { return this; }

@@ -4,6 +4,7 @@
 
 #include "qvcom/runtime/qvthread.h"
 
+#include "tlymcob/compare/ostrelcmpproc.h"
 #include "tlymcob/compare/ostrelcmptablecheck.h"
 #include "tlymcob/compare/ostrelcmptablecol.h"
 #include "tlymcob/compare/ostrelcmptablefcd.h"
@@ -26,23 +27,31 @@ COstrelCmpFolderFcd::COstrelCmpFolderFcd(const SYNCID& kind, COstrel* owner) : C
     fcd = table;
     return std::unique_ptr<COstrelBase>(table);
   });
+  // The columns of the folder's procedures, after the tables' parts.
+  m_pProcCol = std::make_unique<COstrelCmpProcCol>(this, this);
   for (COstrelCmpBase* c : MetadataCmps()) AddCmpBase(c);
 }
 
 COstrelCmpFolderFcd::~COstrelCmpFolderFcd() {
+  // A retrieval of the items that ends resets the facade: it ends before
+  // any comparison goes.
+  if (COstrelCmpFolder* main = GetMain()) main->StopRetrieveThreadsWait();
   // The metadata comparisons read the folder's items: they and their uses of
   // the node go first. The item comparison is unbound too: its settings hold
   // a use of the node, and a folder node kept alive keeps its root's facade
   // (with its connections) open past the close.
   for (COstrelCmpBase* c : MetadataCmps()) c->Set(nullptr, 0);
   if (COstrelCmpFolder* main = GetMain()) main->Set(nullptr, 0);
+  ClearCmpBase();
   ResetTableParts();
+  m_pProcCol.reset();
 }
 
 std::vector<COstrelCmpBase*> COstrelCmpFolderFcd::MetadataCmps() const {
   std::vector<COstrelCmpBase*> out;
   for (COstrelCmpBase* c : TableParts())
     if (c) out.push_back(c);
+  if (m_pProcCol) out.push_back(m_pProcCol.get());
   return out;
 }
 
@@ -58,6 +67,7 @@ COstrelCmpBase* COstrelCmpFolderFcd::GetCmpTableFKIn() { return m_pFKIn.get(); }
 COstrelCmpBase* COstrelCmpFolderFcd::GetCmpTableFKOut() { return m_pFKOut.get(); }
 COstrelCmpBase* COstrelCmpFolderFcd::GetCmpTableIndex() { return m_pIndex.get(); }
 COstrelCmpBase* COstrelCmpFolderFcd::GetCmpTablePriv() { return m_pPriv.get(); }
+COstrelCmpBase* COstrelCmpFolderFcd::GetCmpProcCol() { return m_pProcCol.get(); }
 
 // ---- binding and resetting -----------------------------------------------------------------------------
 

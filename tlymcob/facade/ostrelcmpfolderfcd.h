@@ -3,8 +3,9 @@
 // items themselves, side by side; it also carries the metadata comparisons
 // that run over every table of the folder at once (columns, primary keys,
 // imported and exported foreign keys, indexes, privileges, checks,
-// triggers), which learn from it which objects the folder's items name. Its
-// comparison tree runs the tasks over the folder's table pairs.
+// triggers) and over every procedure (their columns), which learn from it
+// which objects the folder's items name. Its comparison tree runs the tasks
+// over the folder's table pairs.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include "tlymcob/compare/ostrelcmptableparts.h"
 
 class CDOstrelCmpFolderFcd;
+class COstrelCmpProcCol;
 
 class COstrelCmpFolderFcd : public COstrelCmpDataOnlyFcd<COstrelCmpFolder, COstrelCmpSchObjFcd>,
                             public IOstrelCmpTableFcd,
@@ -59,8 +61,8 @@ class COstrelCmpFolderFcd : public COstrelCmpDataOnlyFcd<COstrelCmpFolder, COstr
   COstrelCmpBase* GetCmpTableIndex() override;
   COstrelCmpBase* GetCmpTablePriv() override;
   COstrelCmpBase* GetCmpProcMain() override { return GetMain(); }
-  // No procedure-column comparison is made yet.
-  COstrelCmpBase* GetCmpProcCol() override { return nullptr; }
+  COstrelCmpBase* GetCmpProcCol() override;
+  COstrelCmpProcCol* GetCmpProcColT() const { return m_pProcCol.get(); }
 
   // ---- the items: the folder item comparison's rows ------------------------------------------------
   COstrelCmpSchObjFcd* GetCmpSchObjFcd() override { return this; }
@@ -75,10 +77,12 @@ class COstrelCmpFolderFcd : public COstrelCmpDataOnlyFcd<COstrelCmpFolder, COstr
  private:
   // The cell of the item's row on the side into the buffer (NULL when none).
   void ItemCell(int side, uint64_t itemID, int64_t column, char* buffer, size_t size, SQLLEN& ind);
-  // The metadata comparisons, in the order they are bound.
+  // The metadata comparisons (the table parts, then the procedure
+  // columns), in the order they are bound.
   std::vector<COstrelCmpBase*> MetadataCmps() const;
 
   // The index comparison, not the comparison base's item index.
   using COstrelCmpTableParts::m_pIndex;
   CDOstrelCmpFolderFcd* m_pFolderDo[2] = {nullptr, nullptr};
+  std::unique_ptr<COstrelCmpProcCol> m_pProcCol;
 };

@@ -70,6 +70,10 @@ void CDOstrelCmpFolder::OnSetDataObject() {
   m_nColClauseName = GetResultSetCol(szCN_clause_name, true);
   m_nColClauseText = GetResultSetCol(szCN_clause_text, true);
   m_nColItemID = GetResultSetCol(szCN_item_id, true);
+  // The repository names no columns of folder rows: a procedure item is
+  // known by its signature, a table item by its type.
+  SetColNumObjectSig(GetResultSetCol(szCN_signature, true));
+  SetColNumObjectSubtype(GetResultSetCol(szCN_subtype, true));
   SetValueMap(m_nColClauseName, "", std::map<std::string, std::string>{});
   SetValueMap(m_nColClauseText, "", std::map<std::string, std::string>{});
 }

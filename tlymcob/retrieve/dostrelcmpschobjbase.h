@@ -135,8 +135,10 @@ class CDOstrelCmpSchObjBase : public CDOstrelCmpSchObjAnc {
   // Runs the kind's catalogue call as the retrieve statement: always, or only
   // while the repository holds no SQL for the kind.
   void SetCatalogueExecute(bool onlyWithoutObjectSQL);
-  // A kind whose subtype column is not named by the repository finds it itself.
+  // A kind whose subtype or signature column is not named by the repository
+  // finds it itself.
   void SetColNumObjectSubtype(int64_t col) { m_nColSubtype = col; }
+  void SetColNumObjectSig(int64_t col) { m_nColSig = col; }
   // Reports a failed catalogue call of the kind: the diagnostics, then
   // "Error executing <function> for <identity>"; nothing while stopping.
   void ReportExternSQLError(CQVSQLStmt& stmt, int16_t rc, bool& stopped, const char* function, const char* cat,

@@ -32,6 +32,8 @@ CDOstrelCmpSchObjLs::CDOstrelCmpSchObjLs(COstrelCmpSchObjLs* cmp, uint32_t side)
 CDOstrelCmpSchObjLs::~CDOstrelCmpSchObjLs() {
   m_pattern.ClearTransObject();
   m_filter.ClearTransObject();
+  std::lock_guard g(m_lockRowNodes);
+  ReleaseRowNodes();
 }
 
 // ---- patterns ---------------------------------------------------------------------------------------
@@ -200,4 +202,40 @@ int32_t CDOstrelCmpSchObjLs::AdjustObjectSQLResultSetInfo(CQVSQLColumns& columns
 const char* CDOstrelCmpSchObjLs::GetObjectSubtypeDescription(std::string& text, uint64_t) const {
   text.clear();
   return text.c_str();
+}
+
+// ---- the rows' nodes in the workspace tree -----------------------------------------------------------
+
+NODE* CDOstrelCmpSchObjLs::GetRowNode(int64_t rowID) const {
+  std::lock_guard g(m_lockRowNodes);
+  const RowT* row = rowID >= 0 ? GetRowFromIDChecked(rowID) : nullptr;
+  return row ? static_cast<NODE*>(GetRowCtrl(row)->m_pTag) : nullptr;
+}
+
+void CDOstrelCmpSchObjLs::SetRowNode(int64_t rowID, NODE* node) {
+  std::lock_guard g(m_lockRowNodes);
+  RowT* row = rowID >= 0 ? GetRowFromIDChecked(rowID) : nullptr;
+  if (!row) return;
+  void*& tag = GetRowCtrl(row)->m_pTag;
+  if (tag == node) return;
+  if (node) node->Acquire();
+  if (tag) static_cast<NODE*>(tag)->Release(0);
+  tag = node;
+}
+
+void CDOstrelCmpSchObjLs::ReleaseRowNodes() {
+  for (const DO_BUFFER* buf : {&DO_BUFFER::PRIMARY, &DO_BUFFER::DELETE})
+    for (uint64_t i = 0; i < RowCount(*buf); ++i) {
+      tagRowCtrl* ctrl = GetRowCtrl(GetRow(i, *buf));
+      if (!ctrl || !ctrl->m_pTag) continue;
+      static_cast<NODE*>(ctrl->m_pTag)->Release(0);
+      // The row's memory may hold a later row: it must not name the node.
+      ctrl->m_pTag = nullptr;
+    }
+}
+
+void CDOstrelCmpSchObjLs::ResetRows(bool trim) {
+  std::lock_guard g(m_lockRowNodes);
+  ReleaseRowNodes();
+  MXFcdItemIdentity::ResetRows(trim);
 }

@@ -3,6 +3,8 @@
 // the repository SQL; an empty pattern matches everything) and keeps the
 // patterns and the subtype filter (the table types to list) in the
 // repository. The patterns are the list node's; writing one changes the node.
+// A row whose object has become a node of the workspace tree knows the
+// node, so that the selected objects can be scripted as one XML document.
 #pragma once
 
 #include <cstdint>
@@ -10,13 +12,14 @@
 #include <string>
 
 #include "tlymcob/retrieve/mxfcditemidentity.h"
+#include "tlymcob/retrieve/mxscriptnodeasxml.h"
 #include "tlymrdo/tables/ostrelobjectpattern.h"
 #include "tlymrdo/tables/ostrelobjectpatternfilter.h"
 
 class COstrelCmpSchObjLs;
 class COstrelDsRepository;
 
-class CDOstrelCmpSchObjLs : public MXFcdItemIdentity<CDOstrelCmpSchObjBase> {
+class CDOstrelCmpSchObjLs : public MXFcdItemIdentity<MXScriptNodeAsXML<CDOstrelCmpSchObjLs>> {
  public:
   CDOstrelCmpSchObjLs(COstrelCmpSchObjLs* cmp, uint32_t side);
   ~CDOstrelCmpSchObjLs() override;
@@ -62,7 +65,21 @@ class CDOstrelCmpSchObjLs : public MXFcdItemIdentity<CDOstrelCmpSchObjBase> {
   const char* GetObjectSubtypeDescription(std::string& text, uint64_t item) const override;
   using CDOstrelCmpSchObjBase::GetObjectSubtypeDescription;
 
+  // ---- the rows' nodes in the workspace tree ---------------------------------------------------------
+  // The node the row's object became (null before it did, and for another
+  // row id); the row holds one use of it as long as the row is there.
+  NODE* GetRowNode(int64_t rowID) const;
+  void SetRowNode(int64_t rowID, NODE* node);
+  // The same for the scripting of the selected items as XML.
+  static NODE* RowNode(const CDOstrelCmpSchObjBase& store, uint64_t rowID) {
+    return static_cast<const CDOstrelCmpSchObjLs&>(store).GetRowNode(static_cast<int64_t>(rowID));
+  }
+  // The rows' uses of their nodes go with the rows.
+  void ResetRows(bool trim = true) override;
+
  private:
+  void ReleaseRowNodes();
+
   // Writes one pattern column (statement id of its update) and, when the
   // write is whole, gives the node the value.
   int32_t SetPattern(int parm, const char* text);
@@ -71,4 +88,6 @@ class CDOstrelCmpSchObjLs : public MXFcdItemIdentity<CDOstrelCmpSchObjBase> {
   CDOstrelObjectPattern m_pattern;
   CDOstrelObjectPatternFilter m_filter;
   mutable std::recursive_mutex m_filterLock;
+  // Held while a row's node is read or set, and while the rows go.
+  mutable std::mutex m_lockRowNodes;
 };

@@ -7,12 +7,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <list>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "qvcom/runtime/qvthread.h"
+#include "tlymcmp/engine/cmpretrieve.h"
+#include "tlymcmp/engine/ostrelcmpobjancfcd.h"
 #include "tlymcmp/saveas/iostrelsaveashtml.h"
 #include "tlymcob/compare/ostrelcmpschobjmetadata.h"
 #include "tlymcob/compare/ostrelcmptablecheck.h"
@@ -25,9 +30,20 @@
 #include "tlymcob/tests/compare/recordingtree.h"
 #include "tlymcob/tests/retrieve/schobjfixture.h"
 #include "tlymcom/options/ostreloption.h"
+#include "tlymcom/vocab/searchtext.h"
+#include "tlymrdo/base/sortby.h"
 
 namespace cobtest {
 namespace {
+
+// The facades of the data kinds, registered while a test scripts or opens
+// items through them.
+struct DataFcdKinds {
+  DataFcdKinds() { COstrelDataFcdKinds::Register(); }
+  ~DataFcdKinds() { COstrelDataFcdKinds::Unregister(); }
+  DataFcdKinds(const DataFcdKinds&) = delete;
+  DataFcdKinds& operator=(const DataFcdKinds&) = delete;
+};
 
 // The parameter names side 1's product: PostgreSQL stands for PostgreSQL
 // against MariaDB, SQLite for two SQLite files.
@@ -441,6 +457,76 @@ TEST_P(TableLsTest, SavedValuesAreNamedAfterTheSideTheNodeAndThePattern) {
   EXPECT_TRUE(name.empty());
 }
 
+// The objects selected in a list's view are scripted as one document
+// through the tree nodes they became, grouped by kind, each object once and
+// in name order whatever the selection's. A view has no element of its own:
+// its group is left out. The rows hold their nodes only while they are there.
+TEST_P(TableLsTest, SelectedObjectsOfAListScriptAsOneDocumentThroughTheirNodes) {
+  const DataFcdKinds kinds;
+  COstrelCmpTableLsFcd* fcd = Open();
+  COstrelCmpTableLs* ls = fcd->GetCmpTableLs();
+  SelectTypes(fcd, true, true);
+  ASSERT_EQ(ls->Retrieve(m_list, 0), 0) << HubText();
+  int item = 0;
+  RecordingTree tree(true);
+  ls->PopulateTree(tree, &item, nullptr, nullptr);
+  ASSERT_EQ(tree.m_nodes.size(), 23u);
+  auto row = [&](int side, const std::string& suffix) {
+    const int64_t id = Item(ls, suffix);
+    return id < 0 ? int64_t{-1} : ls->GetRowIDFromItemID(side, static_cast<uint64_t>(id));
+  };
+  struct Case {
+    int side;
+    std::vector<std::string> selected, tables;
+  };
+  const Case cases[] = {
+      {0, {"v1", "c02", "only0_t1", "c01", "c02"}, {"c01", "c02", "only0_t1"}},
+      {1, {"only1_t1", "c16"}, {"c16", "only1_t1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.side);
+    SCRIPTASXML_PARAM param;
+    std::ostringstream xml;
+    param.m_pXML = &xml;
+    for (const std::string& name : c.selected) {
+      const int64_t r = row(c.side, name);
+      ASSERT_GE(r, 0) << name;
+      EXPECT_EQ(ls->GetDoCmpTableLs(c.side)->GetRowNode(r), tree.Find(N(name))) << name;
+      param.m_vRowIDs.push_back(static_cast<uint64_t>(r));
+    }
+    ASSERT_EQ(ls->GetDoCmpTableLs(c.side)->ScriptAsXML(param), 0) << HubText();
+    const std::string doc = xml.str();
+    EXPECT_EQ(doc.rfind("<root>", 0), 0u) << doc;
+    EXPECT_EQ(param.m_nItemCount, c.tables.size());
+    size_t at = doc.find("<tables>");
+    ASSERT_NE(at, std::string::npos) << doc;
+    for (const std::string& name : c.tables) {
+      const size_t next = doc.find("<table_name>" + N(name) + "</table_name>", at);
+      EXPECT_NE(next, std::string::npos) << name << doc;
+      at = next;
+    }
+    size_t elements = 0;
+    for (size_t p = doc.find("<table>"); p != std::string::npos; p = doc.find("<table>", p + 1)) ++elements;
+    EXPECT_EQ(elements, c.tables.size()) << doc;
+    EXPECT_EQ(doc.find("<views>"), std::string::npos) << doc;
+  }
+
+  // The list compared again: the new rows name no node yet, and the old
+  // rows and results gave theirs back.
+  NODE* mixed = tree.Find(N("mixed"));
+  ASSERT_NE(mixed, nullptr);
+  EXPECT_EQ(mixed->GetRefCount(), 4) << "the tree's, the result's and each side's row's";
+  ASSERT_EQ(ls->Retrieve(m_list, 0), 0) << HubText();
+  EXPECT_EQ(mixed->GetRefCount(), 1);
+  SCRIPTASXML_PARAM param;
+  std::ostringstream xml;
+  param.m_pXML = &xml;
+  param.m_vRowIDs.push_back(static_cast<uint64_t>(row(0, "c01")));
+  EXPECT_EQ(ls->GetDoCmpTableLs(0)->GetRowNode(static_cast<int64_t>(param.m_vRowIDs[0])), nullptr);
+  EXPECT_EQ(ls->GetDoCmpTableLs(0)->ScriptAsXML(param), 1);
+  EXPECT_EQ(xml.str(), "");
+}
+
 // The view's thread selects types while the list is retrieved: the rows
 // the retrieve reads never change under it.
 TEST_P(TableLsTest, SelectingTypesWhileRetrievingIsSafe) {
@@ -477,10 +563,7 @@ TEST_P(TableLsTest, SelectingTypesWhileRetrievingIsSafe) {
 // compared, it follows every comparison of the list, and it never changes
 // the list's own rows.
 TEST_P(TableLsTest, VirtualFoldersHoldTheObjectsOfTheirSideAlone) {
-  COstrelDataFcdKinds::Register();
-  struct Unregister {
-    ~Unregister() { COstrelDataFcdKinds::Unregister(); }
-  } unregister;
+  const DataFcdKinds kinds;
   COstrelCmpTableLsFcd* fcd = Open({}, true);
   ASSERT_NE(fcd, nullptr);
   COstrelCmpTableLs* main = fcd->GetCmpTableLs();
@@ -529,12 +612,67 @@ TEST_P(TableLsTest, VirtualFoldersHoldTheObjectsOfTheirSideAlone) {
   ASSERT_EQ(main->Retrieve(m_list, 0), 0) << HubText();
   EXPECT_EQ(ListNames(ls[0], 0), only0);
   EXPECT_EQ(ListNames(ls[1], 1), (std::vector<std::string>{N("only1_t1"), N("only1_t2")}));
+  // A reset of the list's facade empties the folders with the list: their
+  // results point into its rows.
+  fcd->ResetData(COstrelCmpTableLs::RESET_FREE);
+  EXPECT_EQ(main->GetItemCountBase(), 0u);
+  for (int s : {0, 1}) EXPECT_EQ(ls[s]->GetItemCountBase(), 0u) << s;
   // A folder that goes takes its registration with it.
   folders[0].reset();
   EXPECT_EQ(main->GetNewList(0), nullptr);
   EXPECT_EQ(main->GetNewList(1), ls[1]);
   folders[1].reset();
   EXPECT_EQ(main->GetNewList(1), nullptr);
+  fcd->Set(nullptr, 0);
+  CloseShared(fcd);
+}
+
+// A virtual folder's list shows the objects its row filter passes, and a
+// list with objects filtered out puts all of them into the tree in the
+// order of its sort, not in the order of its results.
+TEST_P(TableLsTest, AFolderShowsWhatItsFilterPassesAndPopulatesEverythingInItsSortOrder) {
+  const DataFcdKinds kinds;
+  COstrelCmpTableLsFcd* fcd = Open({}, true);
+  ASSERT_NE(fcd, nullptr);
+  COstrelCmpTableLs* main = fcd->GetCmpTableLs();
+  SelectTypes(fcd, true, true);
+  NODE* node = Folder(0);
+  auto folder = std::make_unique<COstrelCmpTableLsFcd>(COstrelAppFcd::Get(), node);
+  COstrelCmpTableLs* ls = folder->GetCmpTableLs();
+  ASSERT_EQ(folder->Set(node, 0), 0) << HubText();
+  ASSERT_EQ(ls->Retrieve(node, 0), 0) << HubText();
+  ASSERT_EQ(ls->GetItemCount(), 3u);
+  // Filtered by a word of the name and sorted by the name, descending; set
+  // while the folder is empty, they apply to its next comparison.
+  CDOstrelCmpTableLs* d = main->GetDoCmpTableLs(0);
+  const auto name = static_cast<uint32_t>(d->GetColNumObjectName());
+  ls->ResetData(COstrelCmpTableLs::RESET_FREE);
+  ls->SetRowFilter(SEARCHTEXT_CMP(SEARCHTARGET::ResultSet, {name}, {name}, "only0_T"), 0);
+  ls->SetRowSort(0, std::list<tagSortBy>{tagSortBy(d->GetDataObjectColName(name), false)});
+  ASSERT_EQ(main->Retrieve(m_list, 0), 0) << HubText();
+  ASSERT_EQ(ls->GetItemCountBase(), 3u);
+  EXPECT_EQ(ls->GetItemCount(), 2u) << "the view is not filtered again";
+  EXPECT_EQ(ls->GetFilteredRowCount(), 1u);
+  EXPECT_EQ(ls->GetRowNewCount(0), 3);
+  for (uint64_t i = 0; i < ls->GetItemCount(); ++i) {
+    std::string shown;
+    d->GetItemStringT(shown, ls->GetRowIDFromItemID(0, ls->GetItemID(i)), name);
+    EXPECT_EQ(shown.find(N("only0_t")), 0u) << shown;
+  }
+  // The list itself shows everything.
+  EXPECT_EQ(main->GetItemCount(), main->GetItemCountBase());
+
+  int item = 0;
+  RecordingTree tree;
+  ls->PopulateTree(tree, &item, nullptr, nullptr);
+  std::vector<std::string> order;
+  for (NODE* n : tree.m_nodes) order.push_back(RecordingTree::NameOf(n));
+  EXPECT_EQ(order, (std::vector<std::string>{N("only0_v"), N("only0_t2"), N("only0_t1")}));
+  std::vector<NODE*> nodes;
+  ASSERT_EQ(ls->GetSortedBaseNodes(nodes), 0);
+  EXPECT_EQ(nodes, tree.m_nodes);
+  folder->Set(nullptr, 0);
+  folder.reset();
   fcd->Set(nullptr, 0);
   CloseShared(fcd);
 }
@@ -568,6 +706,67 @@ TEST_P(TableLsTest, PopulatingAListNodeAnswersWhatTheRetrieveCameTo) {
   });
   EXPECT_LT(ls->PopulateVirtualEx(m_list, COstrelCmpSchObjLs::POPULATE_SHOW_REFRESHING), 0);
   EXPECT_EQ(&m_list->GetActiveType(), &NODEACTIVETYPE::NONE);
+}
+
+// While the list's comparison runs, a population starts nothing (1) and a
+// facade's stop that spares what the scheduler runs leaves the comparison
+// running; any other stop stops it before it compares anything.
+TEST_P(TableLsTest, WhileTheListRunsAPopulationStartsNothingAndOnlyAPlainStopStopsIt) {
+  COstrelCmpTableLsFcd* fcd = Open();
+  COstrelCmpTableLs* ls = fcd->GetCmpTableLs();
+  SelectTypes(fcd, true, true);
+  const struct {
+    uint32_t stop;
+    bool stopped;
+  } cases[] = {{0, true}, {COstrelCmpObjAncFcd::STOP_SPARE_SCHEDULED, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stop);
+    plt::Event go(true, false);
+    CQVThread* thread = nullptr;
+    // Bound afresh, as a population binds it: the binding lays the sides out.
+    ASSERT_EQ(ls->Retrieve(m_list, &go, &thread, RETRIEVE::Start | RETRIEVE::Rebind), 0) << HubText();
+    ASSERT_NE(thread, nullptr);
+    EXPECT_TRUE(ls->IsMainRunning());
+    EXPECT_EQ(ls->PopulateVirtualStart(m_list, COstrelCmpSchObjLs::POPULATE_CLOSE), 1);
+    ls->StopThreads(c.stop);
+    go.Set();
+    thread->MsgWaitForSingleObject();
+    const auto rc = static_cast<int32_t>(thread->GetExitCode());
+    EXPECT_EQ(rc > 0 && (rc & CQVThread::ResultCanceled), c.stopped) << rc << HubText();
+    EXPECT_EQ(ls->GetItemCountBase(), c.stopped ? 0u : 23u);
+    EXPECT_FALSE(ls->IsMainRunning());
+  }
+}
+
+// A population asked to close the list when done gives back the use of the
+// list's facade that its caller took, once the list is compared.
+TEST_P(TableLsTest, APopulationThatClosesTheListGivesBackItsCallersUse) {
+  const DataFcdKinds kinds;
+  COstrelCmpTableLsFcd* fcd = Open({}, true);
+  ASSERT_NE(fcd, nullptr);
+  COstrelCmpTableLs* ls = fcd->GetCmpTableLs();
+  SelectTypes(fcd, true, true);
+  const tagOpenKey key(SYNCID::CMPTABLELS_FCD, m_list, 0);
+  auto uses = [&] {
+    int32_t item = 0, wnd = 0;
+    COstrelAppFcd::Get()->GetOpenCounts(key, item, wnd);
+    return item;
+  };
+  const int32_t before = uses();
+  ASSERT_EQ(COstrelAppFcd::Get()->AcquirePopulateVirtualCmp(m_list), ls);
+  ASSERT_EQ(uses(), before + 1);
+  ASSERT_EQ(ls->PopulateVirtualStart(m_list, COstrelCmpSchObjLs::POPULATE_CLOSE), 0) << HubText();
+  // The population ends on its own thread; the use goes at its end.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (uses() != before && std::chrono::steady_clock::now() < deadline) {
+    COstrelAppFcd::Get()->OnIdle(0);
+    std::this_thread::yield();
+  }
+  EXPECT_EQ(uses(), before) << HubText();
+  EXPECT_TRUE(ls->IsRetrieved());
+  EXPECT_EQ(ls->GetItemCountBase(), 23u);
+  fcd->Set(nullptr, 0);
+  CloseShared(fcd);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, TableLsTest, ::testing::Values(ServerKind::PostgreSQL, ServerKind::SQLite),

@@ -3,26 +3,45 @@
 // facade adding the data types: two SQLite files, and PostgreSQL against
 // MariaDB, built to differ (a table on one side only, an index on one side
 // only, a where clause on one side only).
+#include <atomic>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "qvcom/runtime/qvthread.h"
 #include "qvcom/values/qvgettext.h"
 #include "testsupport/doubles/apptest.h"
+#include "tlymcmp/engine/cmpretrieve.h"
 #include "tlymcob/compare/ostrelcmpdatatype.h"
+#include "tlymcob/compare/ostrelcmpproc.h"
+#include "tlymcob/compare/ostrelcmpschobjmetadata.h"
 #include "tlymcob/compare/ostrelcmptablekeys.h"
 #include "tlymcob/facade/datafcdkinds.h"
 #include "tlymcob/facade/dostrelcmpfolderfcd.h"
 #include "tlymcob/facade/ostrelcmpdbmsrootfcd.h"
 #include "tlymcob/facade/ostrelcmpfolderfcd.h"
 #include "tlymcob/retrieve/dostrelcmpfolder.h"
+#include "tlymcob/retrieve/dostrelcmpproc.h"
 #include "tlymcob/tests/retrieve/schobjfixture.h"
 #include "tlymrdo/base/ostrellongtext.h"
 #include "tlymrdo/tables/ostrelwhereclause.h"
 
 namespace cobtest {
 namespace {
+
+// The tree, which can be told to have the asking thread stopped once it
+// has answered, as a user's stop arrives while the children are read.
+class StoppingTree : public mmntest::TestWsTree {
+ public:
+  void GetChildren(NODE* folder, std::vector<NODE*>& out) override {
+    TestWsTree::GetChildren(folder, out);
+    if (m_bStopAsker.exchange(false))
+      if (CQVThread* asker = CQVThread::GetWorkerThread()) asker->SignalStop();
+  }
+  std::atomic<bool> m_bStopAsker{false};
+};
 
 class FolderFcdTest : public fcdtest::FacadeTest {
  protected:
@@ -157,8 +176,18 @@ class FolderFcdTest : public fcdtest::FacadeTest {
     return t ? t : "";
   }
 
+  // The comparison's retrieval on its own thread, waited for: its result.
+  static int32_t RetrieveOnThread(COstrelCmpDyn* cmp, NODE* node) {
+    CQVThread* thread = nullptr;
+    const int32_t rc = cmp->Retrieve(node, nullptr, &thread, RETRIEVE::Start);
+    if (rc != 0 || !thread) return rc != 0 ? rc : -1;
+    thread->MsgWaitForSingleObject();
+    return static_cast<int32_t>(thread->GetExitCode());
+  }
+  static bool Stopped(int32_t rc) { return rc > 0 && (rc & CQVThread::ResultCanceled); }
+
   tlytest::HubCapture m_hub;
-  mmntest::TestWsTree m_tree;
+  StoppingTree m_tree;
   tlytest::OdbcConn m_side[2];
   fcdtest::CountingFcd* m_ws = nullptr;
   std::string m_tag, m_schema[2], m_catalog[2];
@@ -391,6 +420,218 @@ TEST_P(FolderFcdTest, ClosingTheFacadesLetsGoOfTheirNodesAndThenOfTheRoot) {
   COstrelAppFcd::Get()->CloseProcProcessAllWait();
   while (COstrelAppFcd::Get()->GetUICloseCount()) COstrelAppFcd::Get()->OnIdle(0);
   EXPECT_EQ(fcdtest::CountingFcd::s_nDestroyed, 1);
+}
+
+// Whether the folder is bound is asked through any comparison's interface:
+// it also takes both stores having a result set.
+TEST_P(FolderFcdTest, AFolderIsBoundOnlyWhileItsStoresHaveResultSets) {
+  NODE* table = Table(T1());
+  NODE* folder = Folder(Ws()->GetCmpRoot(), {table});
+  auto* fcd = Open<COstrelCmpFolderFcd>(SYNCID::CMPFOLDER_FCD);
+  const COstrelCmpBase& cmp = *fcd->GetCmpFolder();
+  // Unbound: no node, and no store with a result set.
+  EXPECT_FALSE(cmp.IsEffectivelySet(nullptr));
+  ASSERT_EQ(fcd->Set(folder, 0), 0) << Hub();
+  EXPECT_TRUE(cmp.IsEffectivelySet(folder));
+  EXPECT_FALSE(cmp.IsEffectivelySet(table));
+  EXPECT_FALSE(cmp.IsEffectivelySet(nullptr));
+  // Through the engine's interface too, the key of the items is fixed.
+  const COstrelCmpDyn& dyn = *fcd->GetCmpFolder();
+  EXPECT_FALSE(dyn.AllowCpKeyChange());
+
+  // A row counter's tool tip names the item by side 0's identity columns,
+  // each paired with the same column of side 1.
+  ASSERT_EQ(fcd->GetCmpFolder()->Retrieve(folder, 0), 0) << Hub();
+  CDOstrelCmpFolder* d[2] = {fcd->GetCmpFolder()->GetDoCmpFolder(0), fcd->GetCmpFolder()->GetDoCmpFolder(1)};
+  std::vector<int64_t> identity;
+  for (int64_t c : {d[0]->GetColNumObjectCat(), d[0]->GetColNumObjectSchem(), d[0]->GetColNumObjectName(),
+                    d[0]->GetColNumObjectSig()})
+    if (c >= 0) identity.push_back(c);
+  const std::vector<tagColPair> pairs = dyn.GetRowFilterToolTipCols();
+  ASSERT_EQ(pairs.size(), identity.size());
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    EXPECT_EQ(pairs[i].m_aCol[0], static_cast<uint32_t>(identity[i])) << i;
+    if (pairs[i].m_aCol[1] == tagColPair::None) continue;
+    EXPECT_STREQ(d[0]->GetDataObjectColName(pairs[i].m_aCol[0]), d[1]->GetDataObjectColName(pairs[i].m_aCol[1]));
+  }
+  EXPECT_NE(pairs.back().m_aCol[1], tagColPair::None) << "the signature is on both sides";
+  fcd->Set(nullptr, 0);
+  EXPECT_FALSE(cmp.IsEffectivelySet(folder));
+}
+
+// The columns of the folder's procedures are compared over its items at
+// once, beside the tables' parts, each comparison reading its own kind.
+TEST_P(FolderFcdTest, TheColumnsOfTheFoldersProceduresAreComparedOverItsItems) {
+  if (Sqlite()) GTEST_SKIP() << "SQLite has no procedures";
+  const std::string proc = m_tag + "_p";
+  Make(0, "create function " + Q(0, proc) + "(x integer) returns integer language sql as 'select 1'");
+  Make(1, "create function " + proc + "(x int) returns integer deterministic return 1");
+  m_drops[1].push_back("drop function " + proc);
+  NODE* table = Table(T1());
+  NODE* fn = new NODE(NODETYPE::RESULTSET);
+  fn->SetNodeName(proc);
+  for (int s : {0, 1}) {
+    fn->SetRsType(s, RSTYPE::PROC);
+    fn->SetRsOid(s, NewResultSet("PROC"));
+    fn->SetSchemObject(s, tagSchemObject(m_catalog[s], m_schema[s], proc, "integer"));
+  }
+  StorePair(fn);
+  Keep(fn);
+  NODE* folder = Folder(Ws()->GetCmpRoot(), {table, fn});
+  for (bool root : {false, true}) {
+    SCOPED_TRACE(root ? "root" : "folder");
+    COstrelCmpFolderFcd* fcd = root ? Open<COstrelCmpDBMSRootFcd>(SYNCID::CMPDBMSROOT_FCD)
+                                    : Open<COstrelCmpFolderFcd>(SYNCID::CMPFOLDER_FCD);
+    ASSERT_EQ(fcd->Set(folder, 0), 0) << Hub();
+    COstrelCmpProcCol* cols = fcd->GetCmpProcColT();
+    ASSERT_NE(cols, nullptr);
+    EXPECT_EQ(fcd->GetCmpProcCol(), cols);
+    EXPECT_EQ(fcd->GetCmpBase(SYNCID::CMPPROC_COL), cols);
+    EXPECT_TRUE(cols->IsMany());
+    ASSERT_EQ(cols->Retrieve(folder, 0), 0) << Hub();
+    for (int s : {0, 1}) {
+      CDOstrelCmpProcCol* d = cols->GetDoCmpProcCol(s);
+      std::set<std::string> read;
+      for (uint64_t i = 0; i < d->GetBaseCount(); ++i) {
+        const auto row = static_cast<int64_t>(d->GetRowID(i));
+        read.insert(Text(d, row, "procedure_name") + ":" + Text(d, row, "id") + ":" + Text(d, row, "column"));
+      }
+      // The return value and the parameter; nothing of the table.
+      EXPECT_EQ(read, (std::set<std::string>{proc + ":0:", proc + ":1:x"})) << s << Hub();
+    }
+    // The tables' parts read the table alone.
+    auto* pk = dynamic_cast<COstrelCmpSchObjBase*>(fcd->GetCmpTablePK());
+    ASSERT_NE(pk, nullptr);
+    ASSERT_EQ(pk->Retrieve(folder, 0), 0) << Hub();
+    for (int s : {0, 1}) EXPECT_EQ(pk->GetDoCmpSchObjBase(s)->GetBaseCount(), 1u) << s;
+    // Resetting the facade clears them too.
+    fcd->ResetData(0);
+    EXPECT_EQ(cols->GetItemCountBase(), 0u);
+    fcd->Set(nullptr, 0);
+  }
+}
+
+// A retrieval of the items that is stopped while the tree hands over the
+// children resets the whole facade: the items and every comparison over
+// them. It is so on the folder's own thread and when a comparison over the
+// items has them read on its thread.
+TEST_P(FolderFcdTest, AStoppedReadingOfTheItemsResetsTheWholeFacade) {
+  NODE* folder = Folder(Ws()->GetCmpRoot(), {Table(T1()), Table(T2(), true, false)});
+  auto* fcd = Open<COstrelCmpFolderFcd>(SYNCID::CMPFOLDER_FCD);
+  ASSERT_EQ(fcd->Set(folder, 0), 0) << Hub();
+  COstrelCmpFolder* items = fcd->GetCmpFolder();
+  auto* pk = dynamic_cast<COstrelCmpSchObjBase*>(fcd->GetCmpTablePK());
+  auto* index = dynamic_cast<COstrelCmpSchObjBase*>(fcd->GetCmpTableIndex());
+  ASSERT_NE(pk, nullptr);
+  ASSERT_NE(index, nullptr);
+  auto readAll = [&] {
+    ASSERT_EQ(items->Retrieve(folder, 0), 0) << Hub();
+    ASSERT_EQ(pk->Retrieve(folder, 0), 0) << Hub();
+    ASSERT_EQ(index->Retrieve(folder, 0), 0) << Hub();
+    ASSERT_EQ(items->GetItemCountBase(), 2u);
+    ASSERT_GT(pk->GetItemCountBase(), 0u);
+  };
+
+  // On the folder's own thread.
+  readAll();
+  m_tree.m_bStopAsker = true;
+  EXPECT_TRUE(Stopped(RetrieveOnThread(items, folder))) << Hub();
+  EXPECT_EQ(items->GetItemCountBase(), 0u);
+  EXPECT_EQ(pk->GetItemCountBase(), 0u);
+
+  // Through the index comparison, which has the items read first.
+  readAll();
+  items->ResetDataOwn(COstrelCmpFolder::RESET_FREE);
+  ASSERT_FALSE(items->IsRetrieved());
+  m_tree.m_bStopAsker = true;
+  EXPECT_TRUE(Stopped(RetrieveOnThread(index, folder))) << Hub();
+  EXPECT_EQ(pk->GetItemCountBase(), 0u);
+
+  // The next retrieval reads them all again.
+  readAll();
+  fcd->Set(nullptr, 0);
+}
+
+// A folder of two dozen items: tables on both sides (one referencing
+// another), one on side 0 only, a query and a folder. The items pair on
+// their position, the query is named by each side's query, and every part
+// of the folder's tables is compared over all of them at once.
+TEST_P(FolderFcdTest, EveryPartOfTheTablesOfALargeFolderIsComparedOverAllItsItems) {
+  std::vector<NODE*> children;
+  const int tables = 20;
+  for (int i = 0; i < tables; ++i) {
+    const std::string name = m_tag + (i < 10 ? "_m0" : "_m") + std::to_string(i);
+    for (int s : {0, 1}) {
+      // The second table refers to the first.
+      const std::string ref = i == 1 ? " references " + Q(s, m_tag + "_m00") + " (id)" : "";
+      Make(s, "create table " + Q(s, name) + " (id integer not null primary key, up integer" + ref + ")");
+      if (m_schema[s].empty()) m_drops[s].push_back("drop table " + name);
+    }
+    children.push_back(Table(name));
+  }
+  children.push_back(Table(T1()));
+  children.push_back(Table(T2(), true, false));
+  NODE* query = new NODE(NODETYPE::RESULTSET);
+  query->SetNodeName("cob query");
+  for (int s : {0, 1}) {
+    query->SetRsType(s, RSTYPE::QUERY);
+    query->SetRsOid(s, NewResultSet("QUERY"));
+    query->SetSideName(s, s ? "right query" : "left query");
+  }
+  StorePair(query);
+  children.push_back(Keep(query));
+  children.push_back(Folder(nullptr, {}));
+  NODE* folder = Folder(Ws()->GetCmpRoot(), children);
+  auto* fcd = Open<COstrelCmpFolderFcd>(SYNCID::CMPFOLDER_FCD);
+  ASSERT_EQ(fcd->Set(folder, 0), 0) << Hub();
+  COstrelCmpFolder* items = fcd->GetCmpFolder();
+  ASSERT_EQ(items->Retrieve(folder, 0), 0) << Hub();
+  ASSERT_EQ(items->GetItemCountBase(), children.size());
+  EXPECT_EQ(items->GetRowNewCount(0), 1);
+  // The query item: each side's query name, no identity, different names.
+  const uint64_t q = children.size() - 2;
+  EXPECT_EQ(items->GetCmpResultNode(q), query);
+  EXPECT_TRUE(items->IsItemIDDif(q));
+  for (int s : {0, 1}) {
+    CDOstrelCmpFolder* d = items->GetDoCmpFolder(s);
+    const int64_t row = items->GetRowIDFromItemID(s, q);
+    EXPECT_EQ(Text(d, row, "name"), s ? "right query" : "left query");
+    for (const char* none : {"signature", "where clause", "wcl name"}) EXPECT_EQ(Text(d, row, none), "") << none;
+    if (d->GetColNumObjectCat() >= 0) {
+      EXPECT_EQ(Text(d, row, d->GetDataObjectColName(d->GetColNumObjectCat())), "");
+    }
+  }
+
+  // Every part over every table of both sides (the folder's default leaves
+  // out the table of side 0 alone).
+  const struct {
+    COstrelCmpBase* part;
+    uint64_t rows[2];  // the rows of each side, or 0 where any number will do
+  } parts[] = {
+      {fcd->GetCmpTableCol(), {2 * tables + 2, 2 * tables + 2}},
+      {fcd->GetCmpTablePK(), {tables + 1, tables + 1}},
+      {fcd->GetCmpTableFKIn(), {1, 1}},
+      {fcd->GetCmpTableFKOut(), {1, 1}},
+      {fcd->GetCmpTableIndex(), {0, 0}},
+      {fcd->GetCmpTablePriv(), {0, 0}},
+      {fcd->GetCmpTableCheck(), {0, 0}},
+      {fcd->GetCmpTableTrigger(), {0, 0}},
+  };
+  for (const auto& p : parts) {
+    auto* cmp = dynamic_cast<COstrelCmpSchObjMetaData*>(p.part);
+    ASSERT_NE(cmp, nullptr);
+    SCOPED_TRACE(cmp->GetSyncID().GetCD());
+    EXPECT_TRUE(cmp->IsMany());
+    const int32_t rc = cmp->Retrieve(folder, 0);
+    EXPECT_TRUE(rc >= 0 && !(rc & CQVThread::ResultCanceled)) << rc << Hub();
+    EXPECT_FALSE(cmp->HasPartialResults()) << Hub();
+    for (int s : {0, 1}) {
+      if (p.rows[s]) {
+        EXPECT_EQ(cmp->GetDoCmpSchObjBase(s)->GetBaseCount(), p.rows[s]) << s << Hub();
+      }
+    }
+  }
+  fcd->Set(nullptr, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Products, FolderFcdTest, ::testing::Values(ServerKind::SQLite, ServerKind::PostgreSQL),
