@@ -389,27 +389,36 @@ TEST_P(TreeCommandsTest, AListsObjectIsSelectedAgainByItsPathAfterARestart) {
               Scalar("select cmprsn_oid from ostrel_resultset_xref where rs_oid = " + std::to_string(info.m_nRsOid[0]) +
                      " and rs_oid_other = " + std::to_string(info.m_nRsOid[1])));
   }
-  NODE pair(NODETYPE::RESULTSET);
-  for (int s : {0, 1}) {
-    pair.SetRsType(s, RSTYPE::TBLVIEW);
-    pair.SetSchemObject(s, tagSchemObject("", "s", "it's \"odd\"; name"));
-  }
-  pair.SetVirtual(true);
-  const wxTreeItemId object = m_tree->InsertObject(tables, wxTreeItemId(), pair, nullptr);
-  ASSERT_TRUE(object.IsOk());
-  std::string name;
-  NodeOf(object)->GetDisplayName(name, NODE::DN_SCHEMA);
-  m_tree->SelectItem(object);
-  ASSERT_EQ(m_tree->SaveCmpRootState(m_root), 0) << m_hub.Dump();
+  // The name is written as a value, whatever it holds; one too long for its
+  // column is kept as far as it fits.
   const std::string cmp = Scalar("select cmp_oid from ostrel_node where node_no = " + std::to_string(RootNo()));
-  EXPECT_EQ(Scalar("select sel_parent_node_no from ostrel_ds_cmp where cmp_oid = " + cmp), std::to_string(No(tables)));
-  EXPECT_EQ(Scalar("select sel_top_node_name from ostrel_ds_cmp where cmp_oid = " + cmp), name);
   const int32_t tablesNo = No(tables);
-  ASSERT_NO_FATAL_FAILURE(Reload(true));
-  NODE* again = NodeOf(m_tree->GetHandle(tablesNo));
-  ASSERT_NE(again, nullptr);
-  EXPECT_EQ(std::vector<std::string>(again->GetVirtualPath().begin(), again->GetVirtualPath().end()),
-            std::vector<std::string>{name});
+  const std::string names[] = {"it's \"odd\"; drop table ostrel_node; --", "\xE6\x97\xA5\xE6\x9C\xAC \xD0\x9F\xD1\x80",
+                               std::string(300, 'x')};
+  for (const std::string& objectName : names) {
+    SCOPED_TRACE(objectName);
+    NODE pair(NODETYPE::RESULTSET);
+    for (int s : {0, 1}) {
+      pair.SetRsType(s, RSTYPE::TBLVIEW);
+      pair.SetSchemObject(s, tagSchemObject("", "s", objectName));
+    }
+    pair.SetVirtual(true);
+    const wxTreeItemId object = m_tree->InsertObject(m_tree->GetHandle(tablesNo), wxTreeItemId(), pair, nullptr);
+    ASSERT_TRUE(object.IsOk());
+    std::string name;
+    NodeOf(object)->GetDisplayName(name, NODE::DN_SCHEMA);
+    m_tree->SelectItem(object);
+    ASSERT_EQ(m_tree->SaveCmpRootState(m_root), 0) << m_hub.Dump();
+    EXPECT_EQ(Scalar("select sel_parent_node_no from ostrel_ds_cmp where cmp_oid = " + cmp), std::to_string(tablesNo));
+    EXPECT_EQ(Scalar("select sel_node_no from ostrel_ds_cmp where cmp_oid = " + cmp), "<null>");
+    const std::string stored = Scalar("select sel_top_node_name from ostrel_ds_cmp where cmp_oid = " + cmp);
+    EXPECT_EQ(stored, name.substr(0, 256));
+    ASSERT_NO_FATAL_FAILURE(Reload(true));
+    NODE* again = NodeOf(m_tree->GetHandle(tablesNo));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(std::vector<std::string>(again->GetVirtualPath().begin(), again->GetVirtualPath().end()),
+              std::vector<std::string>{stored});
+  }
 }
 
 TEST_P(TreeCommandsTest, RenameStoresWholeNamesAndRefusesLongerOnes) {
