@@ -229,15 +229,7 @@ class TreeCommandsTest : public fcdtest::OpenFcdTest {
     m_tree->GetEventHandler()->ProcessEvent(move);
   }
   // A virtual table of both sides, as an object list lists it.
-  static NODE VirtualTable(const char* name) {
-    NODE n(NODETYPE::RESULTSET);
-    for (int s : {0, 1}) {
-      n.SetRsType(s, RSTYPE::TBLVIEW);
-      n.SetSchemObject(s, tagSchemObject("", "main", name));
-    }
-    n.SetVirtual(true);
-    return n;
-  }
+  static NODE VirtualTable(const std::string& name) { return treetest::ObjectPair(name, true); }
   // A right click on the item, as the control reports it.
   void RightClick(const wxTreeItemId& item) {
     wxTreeEvent e(wxEVT_TREE_ITEM_RIGHT_CLICK, m_tree, item);
@@ -397,13 +389,8 @@ TEST_P(TreeCommandsTest, AListsObjectIsSelectedAgainByItsPathAfterARestart) {
                                std::string(300, 'x')};
   for (const std::string& objectName : names) {
     SCOPED_TRACE(objectName);
-    NODE pair(NODETYPE::RESULTSET);
-    for (int s : {0, 1}) {
-      pair.SetRsType(s, RSTYPE::TBLVIEW);
-      pair.SetSchemObject(s, tagSchemObject("", "s", objectName));
-    }
-    pair.SetVirtual(true);
-    const wxTreeItemId object = m_tree->InsertObject(m_tree->GetHandle(tablesNo), wxTreeItemId(), pair, nullptr);
+    const wxTreeItemId object =
+        m_tree->InsertObject(m_tree->GetHandle(tablesNo), wxTreeItemId(), VirtualTable(objectName), nullptr);
     ASSERT_TRUE(object.IsOk());
     std::string name;
     NodeOf(object)->GetDisplayName(name, NODE::DN_SCHEMA);

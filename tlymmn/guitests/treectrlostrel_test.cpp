@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "guiapp.h"
+#include "treedoubles.h"
 #include "platform/waitable.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/report/qvmsgpane.h"
@@ -131,16 +132,7 @@ class RowStore : public IOstrelTreeStore {
 
 const char* Cd(const NODETYPE& t) { return t.GetCD(); }
 
-// A table of each side in schema "main".
-NODE ObjectPair(const char* name, bool isVirtual = false) {
-  NODE n(NODETYPE::RESULTSET);
-  for (int s : {0, 1}) {
-    n.SetRsType(s, RSTYPE::TBLVIEW);
-    n.SetSchemObject(s, tagSchemObject("", "main", name));
-  }
-  n.SetVirtual(isVirtual);
-  return n;
-}
+using treetest::ObjectPair;
 
 std::string DisplayName(const NODE& n) {
   std::string name;
