@@ -3,8 +3,9 @@
 # representative state, for a person to look at: screens/<name>-96.png, and
 # screens/<name>-192.png for windows that follow the display's scale. The
 # list of windows is tlymatch/screens/screenlist.cpp (one line a window).
-# The main window shows the sample's workspace, set up afresh by the
-# tlysample next to the program (without it, a tree of rows held in memory).
+# The main window and the workspace tree show the sample's workspace, set up
+# afresh by the tlysample next to the program (without it, a tree of rows
+# held in memory).
 #
 #   scripts/screens.sh [--build DIR] [--program PATH] [--out DIR] [--sample DIR] [NAME...]
 #   scripts/screens.sh --program PATH --make-sample DIR
@@ -78,13 +79,16 @@ fi
 take() {
   GDK_SCALE=1 "$program" "$out" "${names[@]}"
   GDK_SCALE=2 "$program" "$out" "${names[@]}"
-  # The main window again, on the sample, in runs of its own (a run reads
-  # one profile's data sources).
+  # The main window and its tree again, on the sample, in runs of their own
+  # (a run reads one profile's data sources).
   if [[ -n ${sample:-} ]]; then
-    (export TLYSCREENS_SAMPLE=$sample HOME="$sample/home" XDG_CONFIG_HOME="$sample/config" \
-       XDG_DATA_HOME="$sample/data"
-     GDK_SCALE=1 "$program" "$out" main-window
-     GDK_SCALE=2 "$program" "$out" main-window)
+    local name
+    for name in "${sample_names[@]}"; do
+      (export TLYSCREENS_SAMPLE=$sample HOME="$sample/home" XDG_CONFIG_HOME="$sample/config" \
+         XDG_DATA_HOME="$sample/data"
+       GDK_SCALE=1 "$program" "$out" "$name"
+       GDK_SCALE=2 "$program" "$out" "$name")
+    done
   fi
 }
 if [[ -z ${DISPLAY:-} ]]; then
@@ -92,20 +96,23 @@ if [[ -z ${DISPLAY:-} ]]; then
   exec xvfb-run -a -s '-screen 0 1280x1024x24 -nolisten tcp' \
     bash "$0" --program "$program" --out "$out" ${sample:+--sample "$sample"} "${names[@]}"
 fi
-# The main window is taken as a user of the sample finds it: the sample's
-# databases and set-up (its own home, profile and data folders) made with
-# the tlysample next to the program, its repository read by the window.
+# The main window and its tree are taken as a user of the sample finds them:
+# the sample's databases and set-up (its own home, profile and data folders)
+# made with the tlysample next to the program, its repository read by the
+# window.
 sample_bin="$(dirname "$program")/tlysample"
-wants_main=1
+sample_names=(workspace-tree main-window)
 if (( ${#names[@]} > 0 )); then
-  wants_main=0
-  for n in "${names[@]}"; do [[ $n == main-window ]] && wants_main=1; done
+  asked=()
+  for n in "${names[@]}"; do [[ $n == workspace-tree || $n == main-window ]] && asked+=("$n"); done
+  sample_names=("${asked[@]}")
 fi
-(( wants_main )) || sample=""
+wants_sample=$(( ${#sample_names[@]} > 0 ))
+(( wants_sample )) || sample=""
 # The sample's folders are given to the program as its home and profile
 # folders, which must be absolute.
 [[ -z $sample || $sample == /* ]] || sample="$PWD/$sample"
-if (( wants_main )) && [[ -z $sample && -x $sample_bin ]]; then
+if (( wants_sample )) && [[ -z $sample && -x $sample_bin ]]; then
   sample=$(mktemp -d /tmp/tlyscreens-sample.XXXXXX)
   trap 'rm -rf "$sample"' EXIT
   set_up_sample "$sample"

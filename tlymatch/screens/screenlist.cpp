@@ -51,7 +51,10 @@ const std::vector<tagScreen>& GetScreens() {
       {"options-display-counter", true, screens_tlymcomu::OptionsDialog,
        screens_tlymcomu::OptionsPage("Display", "Counter & Property")},
       {"options-saveas-html", true, screens_tlymcomu::OptionsDialog, screens_tlymcomu::OptionsPage("Save As", "HTML")},
-      {"workspace-tree", true, screens_tlymmn::WorkspaceTree},
+      screens_tlymmn::HasSample()
+          ? tagScreen{"workspace-tree", true, screens_tlymmn::SampleWorkspaceTree, {},
+                      screens_tlymmn::EndSampleMainWindow}
+          : tagScreen{"workspace-tree", true, screens_tlymmn::WorkspaceTree},
       screens_tlymmn::HasSample()
           ? tagScreen{"main-window", true, screens_tlymmn::SampleMainWindow, {}, screens_tlymmn::EndSampleMainWindow}
           : tagScreen{"main-window", true, screens_tlymmn::MainWindow},

@@ -69,7 +69,12 @@ bool Take(const tagScreen& screen, const std::filesystem::path& folder) {
     Destroy(frame);
     return false;
   }
-  if (!made->IsTopLevel()) {
+  // What the picture shows: the window made, or a control inside a window
+  // of its own (a program's main window), taken where it lies.
+  wxWindow* shot = made;
+  if (!made->IsTopLevel() && wxGetTopLevelParent(made) != frame) {
+    target = wxGetTopLevelParent(made);
+  } else if (!made->IsTopLevel()) {
     // The control on a plain panel with a margin around it.
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(made, 0, wxALL, host->FromDIP(12));
@@ -78,6 +83,7 @@ bool Take(const tagScreen& screen, const std::filesystem::path& folder) {
     host->SetSize(frame->GetClientSize());
     host->Layout();
     target = frame;
+    shot = frame;
   }
   target->Show();
   bool ok = ScreenPumpUntil([&] { return target->IsShownOnScreen(); });
@@ -86,7 +92,7 @@ bool Take(const tagScreen& screen, const std::filesystem::path& folder) {
   target->Update();
   PumpOnce();
   const std::filesystem::path file = folder / (std::string(screen.m_szName) + "-" + std::to_string(dpi) + ".png");
-  ok = ok && QVCaptureClient(target).SaveFile(wxString::FromUTF8(file.string()), wxBITMAP_TYPE_PNG);
+  ok = ok && QVCaptureClient(shot).SaveFile(wxString::FromUTF8(file.string()), wxBITMAP_TYPE_PNG);
   if (!ok) std::fprintf(stderr, "screens: %s: no picture was taken\n", file.string().c_str());
   MouseAway();
   if (screen.m_end) screen.m_end(made);

@@ -90,9 +90,11 @@ wxWindow* MainWindow(wxWindow* host);
 // The main window of the program started on the sample's profile, its tree
 // read from the sample's repository (screens_sample.cpp), when
 // TLYSCREENS_SAMPLE names the folder of the sample's set-up; the end closes
-// the program's session.
+// the program's session (a run takes one of the two: it reads one profile).
 bool HasSample();
 wxWindow* SampleMainWindow(wxWindow* host);
+// That window's workspace tree, taken where it lies in the window.
+wxWindow* SampleWorkspaceTree(wxWindow* host);
 void EndSampleMainWindow(wxWindow* made);
 // The tab controls of the main view (screens_tlymmntabs.cpp).
 wxWindow* MainTabsEmpty(wxWindow* host);

@@ -1,5 +1,5 @@
-// The main window as a user of the sample finds it: the program started on
-// the sample's profile (made by `tlysample setup` in the folder that
+// The main window as a user of the sample finds it, and its workspace tree
+// alone: the program started on the sample's profile (made by `tlysample setup` in the folder that
 // TLYSCREENS_SAMPLE names, whose home, profile and data folders are the
 // run's; scripts/screens.sh makes it), its repository connected, its
 // workspace restored and the sample's comparison opened, the tree read from
@@ -106,6 +106,13 @@ wxWindow* SampleMainWindow(wxWindow*) {
   const wxSize want = frame->FromDIP(wxSize(1000, 640)), display = wxGetDisplaySize();
   frame->SetSize(wxSize(std::min(want.x, display.x - 60), std::min(want.y, display.y - 60)));
   return frame;
+}
+
+wxWindow* SampleWorkspaceTree(wxWindow* host) {
+  if (!SampleMainWindow(host)) return nullptr;
+  CTreeCtrlOstrel* tree = s_session->GetView() ? s_session->GetView()->GetTreeCtrl() : nullptr;
+  if (!tree) return Fail("the main window shows no workspace tree");
+  return tree;
 }
 
 void EndSampleMainWindow(wxWindow*) {

@@ -140,8 +140,9 @@ class TreeCommandsTest : public fcdtest::OpenFcdTest {
         4 * kCmdWait))
         << "the closed root's facade still lives";
   }
-  // As after a restart: the root's tree is dropped and read again.
-  void Reload() {
+  // As after a restart: the root's tree is dropped and read again (with the
+  // stored expand flags and selection when restoring).
+  void Reload(bool restore = false) {
     CloseRoot(m_root, true);
     COstrelDsList* const none[2] = {nullptr, nullptr};
     auto* fcd = new CountingFcd;
@@ -149,7 +150,7 @@ class TreeCommandsTest : public fcdtest::OpenFcdTest {
     fcd->SetRoot(m_root);
     ASSERT_EQ(fcd->OpenCmpRoot(none), 0);
     ASSERT_EQ(Wait(fcd), 0) << m_hub.Dump();
-    ASSERT_EQ(m_tree->OpenCmpRoot(m_root, false), 0) << m_hub.Dump();
+    ASSERT_EQ(m_tree->OpenCmpRoot(m_root, restore), 0) << m_hub.Dump();
   }
   uint32_t EntryFor(const std::string& conn) {
     tagDataSourceEntry e;
@@ -228,15 +229,7 @@ class TreeCommandsTest : public fcdtest::OpenFcdTest {
     m_tree->GetEventHandler()->ProcessEvent(move);
   }
   // A virtual table of both sides, as an object list lists it.
-  static NODE VirtualTable(const char* name) {
-    NODE n(NODETYPE::RESULTSET);
-    for (int s : {0, 1}) {
-      n.SetRsType(s, RSTYPE::TBLVIEW);
-      n.SetSchemObject(s, tagSchemObject("", "main", name));
-    }
-    n.SetVirtual(true);
-    return n;
-  }
+  static NODE VirtualTable(const std::string& name) { return treetest::ObjectPair(name, true); }
   // A right click on the item, as the control reports it.
   void RightClick(const wxTreeItemId& item) {
     wxTreeEvent e(wxEVT_TREE_ITEM_RIGHT_CLICK, m_tree, item);
@@ -286,6 +279,133 @@ TEST_P(TreeCommandsTest, AddedNodesAreStoredAndComeBackAfterARestart) {
   wxTreeItemId again = m_tree->GetHandle(folderNo);
   ASSERT_TRUE(again.IsOk());
   EXPECT_EQ(Texts(again), shown);
+}
+
+// Rows no chain of parents leads to from the root (a missing parent, a gap
+// in a sibling chain, two rows each other's parent) go below a "Lost &
+// found" folder, in the repository as in the tree, and stay there.
+TEST_P(TreeCommandsTest, OrphanRowsAreMovedToLostAndFoundInTheRepository) {
+  const std::string cmp = Scalar("select cmp_oid from ostrel_node where node_no = " + std::to_string(RootNo()));
+  auto add = [&](const std::string& name, const std::string& parent, const std::string& prev) {
+    Exec("insert into ostrel_node (cmp_oid, node_name, parent_node_no, prev_node_no, node_type_cd, expand_ind) "
+         "values (" + cmp + ", '" + name + "', " + parent + ", " + prev + ", '" +
+         NODETYPE::COMPARISON_FOLDER.GetCD() + "', 0)");
+    return Scalar("select max(node_no) from ostrel_node where node_name = '" + name + "'");
+  };
+  const std::string stray = add("stray", "-5", "null");
+  add("stray child", stray, "null");
+  add("gap", std::to_string(RootNo()), "999999");
+  const std::string loopA = add("loop a", "null", "null");
+  const std::string loopB = add("loop b", loopA, "null");
+  Exec("update ostrel_node set parent_node_no = " + loopB + " where node_no = " + loopA);
+  const V before = Texts(Item(m_root));
+  ASSERT_NO_FATAL_FAILURE(Reload());
+  V top = Texts(Item(m_root));
+  ASSERT_EQ(top.size(), before.size() + 1);
+  EXPECT_EQ(top.back(), "Lost & found");
+  const wxTreeItemId lost = Child(Item(m_root), "Lost & found");
+  ASSERT_TRUE(lost.IsOk());
+  EXPECT_TRUE(m_tree->IsExpanded(lost));
+  // The folder holds what the repository holds below it, in its order.
+  const V moved = Stored(No(lost));
+  EXPECT_EQ(Texts(lost), moved);
+  // Of the loop, the row read first comes up, the other below it.
+  const bool aFirst = std::find(moved.begin(), moved.end(), "loop a") != moved.end();
+  EXPECT_EQ(std::multiset<std::string>(moved.begin(), moved.end()),
+            (std::multiset<std::string>{"stray", "gap", aFirst ? "loop a" : "loop b"}));
+  EXPECT_EQ(Stored(std::stoi(stray)), V{"stray child"});
+  EXPECT_EQ(Stored(std::stoi(aFirst ? loopA : loopB)), V{aFirst ? "loop b" : "loop a"});
+  EXPECT_EQ(Stored(RootNo()), top);
+  // Read again, the rows hang below the root: no second folder.
+  ASSERT_NO_FATAL_FAILURE(Reload());
+  EXPECT_EQ(Texts(Item(m_root)), top);
+  EXPECT_EQ(Texts(Child(Item(m_root), "Lost & found")), moved);
+  EXPECT_EQ(Count("ostrel_node where node_name = 'Lost & found' and cmp_oid = " + cmp), 1);
+}
+
+// What is expanded and what is selected when a root closes come back when it
+// opens again; the state is written whole or not at all.
+TEST_P(TreeCommandsTest, ExpandAndSelectionComeBackAfterARestart) {
+  wxTreeItemId a = Folder(Item(m_root), "A");
+  wxTreeItemId b = Folder(a, "B");
+  wxTreeItemId c = Folder(Item(m_root), "C");
+  const int32_t nos[3] = {No(a), No(b), No(c)};
+  const std::string cmp = Scalar("select cmp_oid from ostrel_node where node_no = " + std::to_string(RootNo()));
+  auto expandInd = [&] { return Scalar("select expand_ind from ostrel_node where node_no = " + std::to_string(nos[0])); };
+  auto selected = [&] { return Scalar("select sel_node_no from ostrel_ds_cmp where cmp_oid = " + cmp); };
+  struct Case {
+    bool expandA;
+    int32_t select;
+  } cases[] = {{true, nos[1]}, {false, nos[2]}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.select);
+    wxTreeItemId ia = m_tree->GetHandle(nos[0]);
+    if (k.expandA) m_tree->Expand(ia);
+    else m_tree->Collapse(ia);
+    m_tree->SelectItem(m_tree->GetHandle(k.select));
+    ASSERT_EQ(m_tree->SaveCmpRootState(m_root), 0) << m_hub.Dump();
+    EXPECT_EQ(expandInd(), k.expandA ? "1" : "0");
+    EXPECT_EQ(selected(), std::to_string(k.select));
+    ASSERT_NO_FATAL_FAILURE(Reload(true));
+    EXPECT_EQ(m_tree->IsExpanded(m_tree->GetHandle(nos[0])), k.expandA);
+    EXPECT_EQ(m_tree->GetNodeNo(m_tree->GetSelection()), k.select);
+  }
+  // A refused selection write takes the expand flag written before it back.
+  for (const std::string& sql : fcdtest::RefuseTrigger(GetParam(), "tly_no_sel", "ostrel_ds_cmp", "update", "1 = 1"))
+    Exec(sql);
+  m_tree->Expand(m_tree->GetHandle(nos[0]));
+  m_tree->SelectItem(m_tree->GetHandle(nos[1]));
+  EXPECT_EQ(m_tree->SaveCmpRootState(m_root), -1);
+  Exec(fcdtest::DropTrigger(GetParam(), "tly_no_sel", "ostrel_ds_cmp"));
+  EXPECT_EQ(expandInd(), "0");
+  EXPECT_EQ(selected(), std::to_string(nos[2]));
+}
+
+// An object of a list is selected by its path: the list's number and the
+// object's name are stored, and the list remembers the name when the root
+// opens again. The list's row gives it its comparison and the pairs of its
+// "New" folders.
+TEST_P(TreeCommandsTest, AListsObjectIsSelectedAgainByItsPathAfterARestart) {
+  const wxTreeItemId tables = Child(Item(m_root), "Tables");
+  ASSERT_TRUE(tables.IsOk());
+  NODE* list = NodeOf(tables);
+  const std::string rs0 = std::to_string(list->GetRsOid(0)), rs1 = std::to_string(list->GetRsOid(1));
+  EXPECT_EQ(std::to_string(list->GetCmprsnOid()),
+            Scalar("select cmprsn_oid from ostrel_resultset_xref where rs_oid = " + rs0 + " and rs_oid_other = " + rs1));
+  for (int folder : {0, 1}) {
+    const tagVirtualFolderInfo& info = list->GetVirtualFolderInfo(folder);
+    const std::string column = folder ? "new_2_rs_oid" : "new_1_rs_oid";
+    EXPECT_EQ(std::to_string(info.m_nRsOid[0]), Scalar("select " + column + " from ostrel_object_pattern where rs_oid = " + rs0));
+    EXPECT_EQ(std::to_string(info.m_nRsOid[1]), Scalar("select " + column + " from ostrel_object_pattern where rs_oid = " + rs1));
+    EXPECT_EQ(std::to_string(info.m_nCmprsnOid),
+              Scalar("select cmprsn_oid from ostrel_resultset_xref where rs_oid = " + std::to_string(info.m_nRsOid[0]) +
+                     " and rs_oid_other = " + std::to_string(info.m_nRsOid[1])));
+  }
+  // The name is written as a value, whatever it holds; one too long for its
+  // column is kept as far as it fits.
+  const std::string cmp = Scalar("select cmp_oid from ostrel_node where node_no = " + std::to_string(RootNo()));
+  const int32_t tablesNo = No(tables);
+  const std::string names[] = {"it's \"odd\"; drop table ostrel_node; --", "\xE6\x97\xA5\xE6\x9C\xAC \xD0\x9F\xD1\x80",
+                               std::string(300, 'x')};
+  for (const std::string& objectName : names) {
+    SCOPED_TRACE(objectName);
+    const wxTreeItemId object =
+        m_tree->InsertObject(m_tree->GetHandle(tablesNo), wxTreeItemId(), VirtualTable(objectName), nullptr);
+    ASSERT_TRUE(object.IsOk());
+    std::string name;
+    NodeOf(object)->GetDisplayName(name, NODE::DN_SCHEMA);
+    m_tree->SelectItem(object);
+    ASSERT_EQ(m_tree->SaveCmpRootState(m_root), 0) << m_hub.Dump();
+    EXPECT_EQ(Scalar("select sel_parent_node_no from ostrel_ds_cmp where cmp_oid = " + cmp), std::to_string(tablesNo));
+    EXPECT_EQ(Scalar("select sel_node_no from ostrel_ds_cmp where cmp_oid = " + cmp), "<null>");
+    const std::string stored = Scalar("select sel_top_node_name from ostrel_ds_cmp where cmp_oid = " + cmp);
+    EXPECT_EQ(stored, name.substr(0, 256));
+    ASSERT_NO_FATAL_FAILURE(Reload(true));
+    NODE* again = NodeOf(m_tree->GetHandle(tablesNo));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(std::vector<std::string>(again->GetVirtualPath().begin(), again->GetVirtualPath().end()),
+              std::vector<std::string>{stored});
+  }
 }
 
 TEST_P(TreeCommandsTest, RenameStoresWholeNamesAndRefusesLongerOnes) {

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/imaglist.h>
+#include <wx/statusbr.h>
 #include <wx/utils.h>
 
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -15,7 +18,11 @@
 #include <vector>
 
 #include "guiapp.h"
+#include "treedoubles.h"
 #include "platform/waitable.h"
+#include "qvcom/report/qvmsg.h"
+#include "qvcom/report/qvmsgpane.h"
+#include "qvcom/runtime/qvappsite.h"
 #include "qvcomu/helpers/qvwndscale.h"
 #include "testsupport/doubles/apptest.h"
 #include "testsupport/uitest.h"
@@ -25,6 +32,7 @@
 #include "tlymmn/tree/treectrlostrelws.h"
 #include "tlymmn/tree/treerow.h"
 #include "tlymmn/tree/treestore.h"
+#include "tlymmn/tree/treevirtual.h"
 #include "tlymmn/workspace/ostrelworkspace.h"
 #include "tlymrdo/tables/ostrelnode.h"
 
@@ -48,6 +56,7 @@ class RowStore : public IOstrelTreeStore {
     return AddTreeRow(m_rows, no, parent, prev, NODETYPE::GetFromCD(type), name);
   }
   CDOstrelNode* GetNodeRows(NODE*, int32_t& rootNo, int32_t& homeNo, int32_t& selectedNo) override {
+    if (m_fnOnRead) m_fnOnRead();
     rootNo = m_nRoot;
     homeNo = m_nHome;
     selectedNo = m_nSelected;
@@ -66,10 +75,38 @@ class RowStore : public IOstrelTreeStore {
     m_expand.emplace_back(nodeNo, expanded);
     return 0;
   }
+  bool m_bFailSelect = false;
   int32_t UpdateSelectedNode(NODE*, int32_t nodeNo) override {
+    if (m_bFailSelect) return -1;
     m_selected.push_back(nodeNo);
     return 0;
   }
+  // A stored selection of a list's object: the list's number and names.
+  int32_t m_nSelParent = -1;
+  std::vector<std::string> m_selNames;
+  void GetSelectedNode(NODE*, int32_t& parentNo, std::vector<std::string>& names) override {
+    parentNo = m_nSelParent;
+    names = m_selNames;
+  }
+  // Paths stored as the selection: the first node's number, the last's name.
+  std::vector<std::pair<int32_t, std::string>> m_selectedPaths;
+  int32_t UpdateSelectedNode(NODE*, const std::vector<NODE*>& path) override {
+    std::string name;
+    path.back()->GetDisplayName(name, NODE::DN_SCHEMA);
+    m_selectedPaths.emplace_back(path.front()->GetNodeNo(), name);
+    return 0;
+  }
+  // How each state save ended: committed or rolled back.
+  std::vector<bool> m_stateSaves;
+  bool m_bStateOpen = false;
+  bool BeginStateSave(NODE*, COstrelDsRepository*) override { return m_bStateOpen = true; }
+  void EndStateSave(bool commit) override {
+    EXPECT_TRUE(m_bStateOpen);
+    m_bStateOpen = false;
+    m_stateSaves.push_back(commit);
+  }
+  // Runs while the rows are read (the long part of a load).
+  std::function<void()> m_fnOnRead;
   // Stored insertions: (what, parent, after), then how each was settled.
   bool m_bFailInsert = false;
   std::vector<std::tuple<std::string, int32_t, int32_t>> m_inserts;
@@ -94,6 +131,23 @@ class RowStore : public IOstrelTreeStore {
 };
 
 const char* Cd(const NODETYPE& t) { return t.GetCD(); }
+
+using treetest::ObjectPair;
+
+std::string DisplayName(const NODE& n) {
+  std::string name;
+  n.GetDisplayName(name, NODE::DN_SCHEMA);
+  return name;
+}
+
+// A table list's row: both sides lists of tables.
+CDOstrelNode::tagBUF* TableListRow(CDOstrelNode& rows, int32_t no, int32_t parent, int32_t prev, const char* name) {
+  CDOstrelNode::tagBUF* r = AddTreeRow(rows, no, parent, prev, NODETYPE::RESULTSET, name);
+  std::snprintf(r->rs_type_cd, sizeof r->rs_type_cd, "%s", RSTYPE::TABLELS.GetCD());
+  std::snprintf(r->rs_type_cd_other, sizeof r->rs_type_cd_other, "%s", RSTYPE::TABLELS.GetCD());
+  r->ind_rs_type_cd = r->ind_rs_type_cd_other = SQL_NTS;
+  return r;
+}
 
 class TreeCtrlTest : public mmntest::AppTest {
  protected:
@@ -266,9 +320,19 @@ TEST_F(TreeCtrlTest, AnAbnormalCloseRestoresNoStateAndSavingWritesOnlyChanges) {
   m_tree->Expand(Item(2));
   ASSERT_EQ(m_tree->SaveCmpRootState(m_root), 0);
   EXPECT_EQ(m_store.m_expand, (std::vector<std::pair<int32_t, bool>>{{2, true}}));
-  m_store.m_bFailExpand = true;
+  // A write that fails rolls the whole save back, the flags written before
+  // it too, and the nodes keep the flags the repository keeps.
+  m_store.m_bFailSelect = true;
   m_tree->Collapse(Item(2));
   EXPECT_EQ(m_tree->SaveCmpRootState(m_root), -1);
+  EXPECT_EQ(m_store.m_expand, (std::vector<std::pair<int32_t, bool>>{{2, true}, {2, false}}));
+  EXPECT_EQ(m_store.m_stateSaves, (std::vector<bool>{true, true, false}));
+  EXPECT_TRUE(m_tree->GetNode(Item(2))->IsExpanded());
+  m_store.m_bFailSelect = false;
+  m_store.m_bFailExpand = true;
+  EXPECT_EQ(m_tree->SaveCmpRootState(m_root), -1);
+  EXPECT_EQ(m_store.m_stateSaves, (std::vector<bool>{true, true, false, false}));
+  EXPECT_EQ(m_store.m_selected.size(), 2u);
   // Closing leaves the placeholder again.
   m_tree->CloseCmpRoot(m_root);
   EXPECT_EQ(Texts(CTreeCtrlOstrel::ItemOf(m_root)), std::vector<std::string>{NODETYPE::DUMMY.GetLabel()});
@@ -391,17 +455,211 @@ TEST_F(TreeCtrlTest, PasteFollowsTheClipboardRules) {
   m_tree->DeleteItem(node(6));
   ASSERT_EQ(clip.m_cut.size(), 1u);
   EXPECT_EQ(clip.GetFcd(), m_fcd);
-  // A copy pastes anywhere in its own root, but not into a virtual node.
+  // A copy pastes anywhere in its own root, but not into an object list or
+  // one of its objects (their content is the list comparison's).
   clip.Clear();
   NODE* copied = node(2);
   copied->Acquire();
   clip.m_tree.m_pNode = copied;
-  EXPECT_TRUE(clip.AllowPaste(node(3)));
+  NODE list(NODETYPE::RESULTSET);
+  list.SetNodeName("tables");
+  for (int s : {0, 1}) list.SetRsType(s, RSTYPE::TABLELS);
+  list.AcquireFcd(m_fcd);
+  const wxTreeItemId li = m_tree->InsertItem(Item(5), wxTreeItemId(), list);
+  list.ReleaseFcd();
+  const wxTreeItemId obj = m_tree->InsertObject(li, wxTreeItemId(), ObjectPair("orders", true), nullptr);
+  ASSERT_TRUE(obj.IsOk());
+  struct Target {
+    const char* what;
+    NODE* node;
+    bool allowed;
+  } targets[] = {
+      {"a folder", node(3), true},
+      {"the copied node itself", node(2), true},
+      {"an object list", m_tree->GetNode(li), false},
+      {"an object of a list", m_tree->GetNode(obj), false},
+  };
+  for (const Target& t : targets) EXPECT_EQ(clip.AllowPaste(t.node), t.allowed) << t.what;
   // Closing the owning root empties the clipboard.
   m_tree->CloseCmpRoot(m_root);
   EXPECT_TRUE(clip.IsEmpty());
 }
 
+
+// The line naming the root is on the status bar (through the hub's
+// status-bar sink, as the main frame's message pane takes it) before the
+// rows are read, for as long as the items are made; a root that cannot be
+// loaded clears it.
+TEST_F(TreeCtrlTest, TheLoadingLineIsOnTheStatusBarWhileTheRowsAreRead) {
+  wxStatusBar* bar = m_frame->CreateStatusBar();
+  CQVAppSite::SetStatusBarHandler([&](const std::string& text) { bar->SetStatusText(wxString::FromUTF8(text)); });
+  CQVMsg::Get().AddLog(&CQVMsgPane::Get());
+  std::string shown;
+  m_store.m_fnOnRead = [&] { shown = bar->GetStatusText().utf8_string(); };
+  m_store.Add(1, -1, -1, Cd(NODETYPE::COMPARISON_ROOT), "root");
+  m_store.Add(2, 1, -1, Cd(NODETYPE::COMPARISON_FOLDER), "a");
+  const int32_t loaded = Open(false);
+  const std::string after = bar->GetStatusText().utf8_string();
+  m_store.m_nRoot = 77;
+  const int32_t rootless = Open(false);
+  CQVMsg::Get().RemoveLog(&CQVMsgPane::Get());
+  CQVAppSite::SetStatusBarHandler(nullptr);
+  ASSERT_EQ(loaded, 0);
+  EXPECT_EQ(shown.rfind("Loading ", 0), 0u) << shown;
+  EXPECT_NE(shown.find("one : two"), std::string::npos) << shown;
+  EXPECT_EQ(shown.substr(shown.size() - 6), " items") << shown;
+  EXPECT_EQ(after, shown);
+  EXPECT_EQ(rootless, -1);
+  EXPECT_EQ(bar->GetStatusText(), "");
+  EXPECT_EQ(m_tree->GetStatusText(), "");
+}
+
+// A list's row names its comparison and, for each side that is an object
+// pattern, the result sets of its "New 1" and "New 2" folders; a folder's
+// comparison counts only when both sides name its result sets. The folders
+// shown take them.
+TEST_F(TreeCtrlTest, AListRowGivesItsNodeItsComparisonAndItsNewFoldersPairs) {
+  struct Case {
+    const char* what;
+    SQLLEN pattern[2];  // SQL_NULL_DATA: no pattern read
+    int32_t new1[2], new2[2], cmprsn1, cmprsn2;
+  } cases[] = {
+      {"both sides patterns", {1, 1}, {11, 21}, {12, 22}, 31, 32},
+      {"side 1 alone a pattern", {1, 0}, {11, -1}, {12, -1}, -1, -1},
+      {"no pattern", {SQL_NULL_DATA, SQL_NULL_DATA}, {-1, -1}, {-1, -1}, -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_store.m_rows.ResetRows();
+    CDOstrelNode::tagBUF* root = m_store.Add(1, -1, -1, Cd(NODETYPE::COMPARISON_ROOT), "root");
+    root->ind_cmprsn_oid = 0;
+    root->cmprsn_oid = 7;
+    CDOstrelNode::tagBUF* r = TableListRow(m_store.m_rows, 2, 1, -1, "tables");
+    r->ind_cmprsn_oid = r->ind_new_1_cmprsn_oid = r->ind_new_2_cmprsn_oid = 0;
+    r->cmprsn_oid = 30;
+    r->new_1_cmprsn_oid = 31;
+    r->new_2_cmprsn_oid = 32;
+    r->ind_new_1_rs_oid = r->ind_new_2_rs_oid = r->ind_new_1_rs_oid_other = r->ind_new_2_rs_oid_other = 0;
+    r->new_1_rs_oid = 11;
+    r->new_2_rs_oid = 12;
+    r->new_1_rs_oid_other = 21;
+    r->new_2_rs_oid_other = 22;
+    for (int side : {0, 1}) {
+      (side ? r->ind_object_pattern_ind_other : r->ind_object_pattern_ind) = c.pattern[side] == SQL_NULL_DATA ? SQL_NULL_DATA : 0;
+      (side ? r->object_pattern_ind_other : r->object_pattern_ind) = int16_t(c.pattern[side]);
+    }
+    ASSERT_EQ(Open(false), 0);
+    EXPECT_EQ(m_root->GetCmprsnOid(), 7);
+    NODE* list = m_tree->GetNode(Item(2));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetCmprsnOid(), 30);
+    const tagVirtualFolderInfo& f1 = list->GetVirtualFolderInfo(0);
+    const tagVirtualFolderInfo& f2 = list->GetVirtualFolderInfo(1);
+    EXPECT_EQ(std::vector<int32_t>({f1.m_nRsOid[0], f1.m_nRsOid[1], f1.m_nCmprsnOid}),
+              std::vector<int32_t>({c.new1[0], c.new1[1], c.cmprsn1}));
+    EXPECT_EQ(std::vector<int32_t>({f2.m_nRsOid[0], f2.m_nRsOid[1], f2.m_nCmprsnOid}),
+              std::vector<int32_t>({c.new2[0], c.new2[1], c.cmprsn2}));
+    // Shown, "New 1" and "New 2" compare the pairs of their records.
+    m_tree->ClearPlaceHolderItem(list);
+    m_tree->InsertVirtualNewFolder(Item(2), 0, nullptr);
+    m_tree->InsertVirtualNewFolder(Item(2), 1, nullptr);
+    std::vector<NODE*> folders;
+    m_tree->GetVirtualNewFolderNodes(list, folders);
+    ASSERT_EQ(folders.size(), 2u);
+    EXPECT_EQ(folders[0]->GetNodeName(), "New 1");
+    EXPECT_EQ(std::vector<int32_t>({folders[0]->GetRsOid(0), folders[0]->GetRsOid(1), folders[0]->GetCmprsnOid()}),
+              std::vector<int32_t>({c.new1[0], c.new1[1], c.cmprsn1}));
+    EXPECT_EQ(std::vector<int32_t>({folders[1]->GetRsOid(0), folders[1]->GetRsOid(1), folders[1]->GetCmprsnOid()}),
+              std::vector<int32_t>({c.new2[0], c.new2[1], c.cmprsn2}));
+  }
+}
+
+// A list comparison's content: objects of both sides below the list, and
+// objects of one side alone below that side's "New" folder.
+class ListContent : public mmntest::TestItem, public IOstrelTreeVirtualContent {
+ public:
+  explicit ListContent(NODE* list) : TestItem(SYNCID::None), m_pList(list) {}
+  NODE* GetNode() const override { return m_pList; }
+  int64_t GetRowNewCount(int side) const override { return int64_t(m_alone[side & 1].size()); }
+  void PopulateTree(IOstrelTreeObjectSink& tree, void* item, NODE* const folders[2], NodeSet* set) override {
+    for (const NODE& n : m_both) tree.InsertObjectNode(item, nullptr, n, set);
+    for (int side : {0, 1})
+      for (const NODE& n : m_alone[side])
+        if (folders[side]) tree.InsertObjectNode(folders[side]->GetHandleItem(), nullptr, n, set);
+  }
+  NODE* m_pList;
+  std::vector<NODE> m_both, m_alone[2];
+};
+
+// A selected object of a list has no row: it is stored as the list's number
+// and the object's name, remembered by the list as it loads, and selected
+// again once the list is filled.
+TEST_F(TreeCtrlTest, AListsSelectedObjectIsStoredByItsPathAndSelectedAgainOnceTheListIsFilled) {
+  const std::string orders = DisplayName(ObjectPair("orders"));
+  struct Case {
+    const char* what;
+    bool restore;
+    int32_t selected, parent;
+    std::vector<std::string> names, remembered;
+  } cases[] = {
+      {"restored", true, -1, 2, {orders}, {orders}},
+      {"not restored", false, -1, 2, {orders}, {}},
+      {"the path of another list", true, -1, 5, {orders}, {}},
+      {"a stored node selected", true, 3, 2, {orders}, {}},
+      {"no name", true, -1, 2, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_store.m_rows.ResetRows();
+    m_store.Add(1, -1, -1, Cd(NODETYPE::COMPARISON_ROOT), "root");
+    TableListRow(m_store.m_rows, 2, 1, -1, "tables");
+    m_store.Add(3, 1, 2, Cd(NODETYPE::COMPARISON_FOLDER), "a");
+    m_store.m_nSelected = c.selected;
+    m_store.m_nSelParent = c.parent;
+    m_store.m_selNames = c.names;
+    ASSERT_EQ(Open(c.restore), 0);
+    const auto& path = m_tree->GetNode(Item(2))->GetVirtualPath();
+    EXPECT_EQ(std::vector<std::string>(path.begin(), path.end()), c.remembered);
+  }
+  // Restored, then filled: the remembered object is selected.
+  m_store.m_nSelected = -1;
+  m_store.m_nSelParent = 2;
+  m_store.m_selNames = {orders};
+  ASSERT_EQ(Open(true), 0);
+  NODE* list = m_tree->GetNode(Item(2));
+  ListContent content(list);
+  content.m_both = {ObjectPair("lines", true), ObjectPair("orders", true)};
+  NODE alone = ObjectPair("stray", true);
+  alone.SetRsType(1, RSTYPE::NONE);
+  alone.SetSchemObject(1, tagSchemObject());
+  content.m_alone[0] = {alone};
+  plt::SendMessage(m_tree->GetSafeHwnd(), CTreeCtrlOstrel::WM_POPULATE_VIRTUAL_CONTENT, 0,
+                   reinterpret_cast<intptr_t>(static_cast<COstrelBase*>(&content)));
+  EXPECT_EQ(Texts(Item(2)).size(), 3u);
+  std::vector<NODE*> folders;
+  m_tree->GetVirtualNewFolderNodes(list, folders);
+  ASSERT_EQ(folders.size(), 1u);
+  NODE* sel = m_tree->GetNode(m_tree->GetSelection());
+  ASSERT_NE(sel, nullptr);
+  EXPECT_EQ(DisplayName(*sel), orders);
+  EXPECT_TRUE(list->GetVirtualPath().empty());
+  EXPECT_TRUE(m_tree->HasChildDataItem(list));
+  EXPECT_FALSE(m_tree->HasChildDataItem(m_tree->GetNode(Item(3))));
+  // Saved: the path from the list down to the object; inside a "New"
+  // folder too.
+  ASSERT_EQ(m_tree->SaveCmpRootState(m_root), 0);
+  wxTreeItemIdValue cookie;
+  m_tree->SelectItem(m_tree->GetFirstChild(CTreeCtrlOstrel::ItemOf(folders[0]), cookie));
+  ASSERT_EQ(m_tree->SaveCmpRootState(m_root), 0);
+  EXPECT_EQ(m_store.m_selectedPaths,
+            (std::vector<std::pair<int32_t, std::string>>{{2, orders}, {2, DisplayName(alone)}}));
+  EXPECT_TRUE(m_store.m_selected.empty());
+  // A stored node is stored by its number.
+  m_tree->SelectItem(Item(3));
+  ASSERT_EQ(m_tree->SaveCmpRootState(m_root), 0);
+  EXPECT_EQ(m_store.m_selected, std::vector<int32_t>{3});
+  EXPECT_EQ(m_store.m_selectedPaths.size(), 2u);
+}
 
 // A folder "a" (2) holding "a1" (3), the root open on the facade.
 class TreeCtrlOpenTest : public TreeCtrlTest {
@@ -413,14 +671,6 @@ class TreeCtrlOpenTest : public TreeCtrlTest {
     m_store.Add(2, 1, -1, Cd(NODETYPE::COMPARISON_FOLDER), "a");
     m_store.Add(3, 2, -1, Cd(NODETYPE::COMPARISON_FOLDER), "a1");
     ASSERT_EQ(Open(false), 0);
-  }
-  static NODE ObjectPair(const char* name) {
-    NODE n(NODETYPE::RESULTSET);
-    for (int s : {0, 1}) {
-      n.SetRsType(s, RSTYPE::TBLVIEW);
-      n.SetSchemObject(s, tagSchemObject("", "main", name));
-    }
-    return n;
   }
   // A table-list node "tables" of the facade, appended below the item.
   wxTreeItemId AddTableList(const wxTreeItemId& parent) {

@@ -1,10 +1,24 @@
 // Doubles of what drags onto the workspace tree: a drag source that only
-// names its comparison facade.
+// names its comparison facade; and the node of a compared table.
 #pragma once
 
+#include <string>
+
 #include "tlymmn/tree/dragdata.h"
+#include "tlymmn/workspace/node.h"
 
 namespace treetest {
+
+// A table of each side in schema "main" (virtual: as an object list lists it).
+inline NODE ObjectPair(const std::string& name, bool isVirtual = false) {
+  NODE n(NODETYPE::RESULTSET);
+  for (int s : {0, 1}) {
+    n.SetRsType(s, RSTYPE::TBLVIEW);
+    n.SetSchemObject(s, tagSchemObject("", "main", name));
+  }
+  n.SetVirtual(isVirtual);
+  return n;
+}
 
 class DragSource : public IOstrelDragSource {
  public:

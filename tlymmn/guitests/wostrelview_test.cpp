@@ -10,6 +10,7 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -175,8 +176,13 @@ class ViewTest : public mmntest::AppTest {
     return edit;
   }
   static std::string Section(const CWOstrelView* view) { return view->GetMonitorSec(); }
-  static bool Has(const std::string& section, const char* key) { return plt::AppProfile().HasValue(section, key); }
-  static int Stored(const std::string& section, const char* key) { return plt::AppProfile().GetInt(section, key, -999); }
+  // Stored sizes are read and written through the options, as the view
+  // does: their profile is the one of the process's first use, which an
+  // earlier test of the process may have named otherwise.
+  static bool Has(const std::string& section, const char* key) {
+    return COstrelOption::Get().Int(section, key, INT32_MIN) != INT32_MIN;
+  }
+  static int Stored(const std::string& section, const char* key) { return COstrelOption::Get().Int(section, key, -999); }
   // Sends a dropped bar to the view as the bar does.
   void DropBar(CQVSplitterBar* bar, int position) {
     CQVSplitterEvent event(bar, position);
@@ -328,8 +334,8 @@ TEST_F(ViewTest, TheLowerPaneShowsOnlyWhenStoredAsOne) {
     bool shown;
   } cases[] = {{-999, true}, {1, true}, {0, false}, {2, false}, {-1, false}};
   for (const Case& c : cases) {
-    if (c.stored == -999) plt::AppProfile().DeleteValue(CWOstrelView::REG_SEC_WOSTREL, CWOstrelView::REG_PANE_LOWER_SHOW);
-    else plt::AppProfile().WriteInt(CWOstrelView::REG_SEC_WOSTREL, CWOstrelView::REG_PANE_LOWER_SHOW, c.stored);
+    if (c.stored == -999) COstrelOption::Get().ClearOption(CWOstrelView::REG_SEC_WOSTREL, CWOstrelView::REG_PANE_LOWER_SHOW);
+    else COstrelOption::Get().SaveInt(CWOstrelView::REG_SEC_WOSTREL, CWOstrelView::REG_PANE_LOWER_SHOW, c.stored);
     MakeView();
     EXPECT_EQ(m_view->IsShowLowertab(), c.shown) << c.stored;
     EXPECT_EQ(m_view->GetTabCtrlLower()->IsShown(), c.shown) << c.stored;
@@ -346,10 +352,10 @@ TEST_F(ViewTest, ShiftHeldAtStartForgetsTheStoredSizesAndShowsTheLowerPane) {
   MakeView();
   const std::string section = Section(m_view);
   DestroyFrame();
-  plt::AppProfile().WriteInt(section, CWOstrelView::REG_PANE_START_CX, 300);
-  plt::AppProfile().WriteInt(section, CWOstrelView::REG_PANE_END_CX, 250);
-  plt::AppProfile().WriteInt(section, CWOstrelView::REG_PANE_LOWER_CY, 200);
-  plt::AppProfile().WriteInt(CWOstrelView::REG_SEC_WOSTREL, CWOstrelView::REG_PANE_LOWER_SHOW, 0);
+  COstrelOption::Get().SaveInt(section, CWOstrelView::REG_PANE_START_CX, 300);
+  COstrelOption::Get().SaveInt(section, CWOstrelView::REG_PANE_END_CX, 250);
+  COstrelOption::Get().SaveInt(section, CWOstrelView::REG_PANE_LOWER_CY, 200);
+  COstrelOption::Get().SaveInt(CWOstrelView::REG_SEC_WOSTREL, CWOstrelView::REG_PANE_LOWER_SHOW, 0);
   CWOstrelView::SetShiftDownForTests(1);
   MakeView();
   EXPECT_EQ(m_view->GetStartPaneCx(), 170);
@@ -399,8 +405,8 @@ TEST_F(ViewTest, ANegativeStoredSizeFallsBackToItsDefaultAndIsForgotten) {
   MakeView();
   const std::string section = Section(m_view);
   DestroyFrame();
-  plt::AppProfile().WriteInt(section, CWOstrelView::REG_PANE_END_CX, -40);
-  plt::AppProfile().WriteInt(section, CWOstrelView::REG_PANE_START_CX, 220);
+  COstrelOption::Get().SaveInt(section, CWOstrelView::REG_PANE_END_CX, -40);
+  COstrelOption::Get().SaveInt(section, CWOstrelView::REG_PANE_START_CX, 220);
   MakeView();
   EXPECT_EQ(m_view->GetEndPaneCx(), 170);
   EXPECT_FALSE(Has(section, CWOstrelView::REG_PANE_END_CX));
@@ -411,7 +417,7 @@ TEST_F(ViewTest, ANegativeStoredSizeFallsBackToItsDefaultAndIsForgotten) {
 TEST_F(ViewTest, AWindowTooShortForTheLowerPaneDropsItsStoredHeight) {
   MakeView();
   const std::string section = Section(m_view);
-  plt::AppProfile().WriteInt(section, CWOstrelView::REG_PANE_LOWER_CY, 140);
+  COstrelOption::Get().SaveInt(section, CWOstrelView::REG_PANE_LOWER_CY, 140);
   // The main tab keeps 120 pixels; the lower pane gives way first.
   m_view->SetSize(1000, 260);
   m_view->RecalcView();
@@ -887,7 +893,6 @@ TEST_F(ViewTest, TheDiffAppStartsOnlyAnExecutableFileByItsPath) {
   const std::string script = WriteScript("diff tool.sh", marker);
   const std::string plain = m_configDir + "/readme.txt";
   std::ofstream(plain) << "not a program\n";
-  const std::string group = COstrelOption::GetSection(OPTIONGROUP::DiffApp0);
   wxMenu menu;
 
   // Nothing set: the command is off and says how to set it up.
@@ -897,7 +902,7 @@ TEST_F(ViewTest, TheDiffAppStartsOnlyAnExecutableFileByItsPath) {
 
   const std::string refused[] = {plain, m_configDir, m_configDir + "/missing", "sh -c 'touch " + marker + "'"};
   for (const std::string& setting : refused) {
-    plt::AppProfile().WriteString(group, OPTIONGROUP_DiffApp::PATH, setting);
+    COstrelOption::Get().SaveOption(OPTIONGROUP::DiffApp0, OPTIONGROUP_DiffApp::PATH, setting);
     boxes.m_vBoxes.clear();
     EXPECT_TRUE(Run(CWOstrelView::ID_DIFF_APP));
     ASSERT_EQ(boxes.m_vBoxes.size(), 1u) << setting;
@@ -905,7 +910,7 @@ TEST_F(ViewTest, TheDiffAppStartsOnlyAnExecutableFileByItsPath) {
   }
   EXPECT_FALSE(fs::exists(marker));
 
-  plt::AppProfile().WriteString(group, OPTIONGROUP_DiffApp::PATH, script);
+  COstrelOption::Get().SaveOption(OPTIONGROUP::DiffApp0, OPTIONGROUP_DiffApp::PATH, script);
   s = Update(CWOstrelView::ID_DIFF_APP, &menu);
   EXPECT_TRUE(s.enabled);
   EXPECT_EQ(s.text.rfind("&", 0), 0u);

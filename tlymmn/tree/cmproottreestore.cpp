@@ -43,26 +43,86 @@ int32_t COstrelCmpRootTreeStore::MoveNode(NODE* root, int32_t nodeNo, int32_t pa
   return fcd ? fcd->MoveNode(nodeNo, parentNo, afterNo) : -1;
 }
 
-int32_t COstrelCmpRootTreeStore::UpdateExpandInd(NODE*, int32_t nodeNo, bool expanded) {
+std::unique_ptr<CDOstrelNode> COstrelCmpRootTreeStore::RetrieveNodeRows(NODE* root) {
+  COstrelCmpRootFcd* fcd = FcdOf(root);
+  COstrelOwnRepository own;
+  if (!fcd || !own.Get()) return nullptr;
+  auto rows = std::make_unique<CDOstrelNode>();
+  uint64_t count = 0;
+  rows->SetTransObject(own.Get());
+  const int16_t rc = rows->Retrieve(fcd->GetDsOid(0), fcd->GetDsOid(1), count);
+  rows->ClearTransObject();
+  // Ends the read's transaction: a repository file stays unlocked for others.
+  const bool ok = rc == 0 || rc == 1 || rc == SQL_NO_DATA;
+  Settle(own.Get(), ok);
+  return ok ? std::move(rows) : nullptr;
+}
+
+void COstrelCmpRootTreeStore::GetSelectedNode(NODE* root, int32_t& parentNo, std::vector<std::string>& names) {
+  parentNo = -1;
+  names.clear();
+  if (COstrelCmpRootFcd* fcd = FcdOf(root)) fcd->GetSelectedNode(parentNo, names);
+}
+
+namespace {
+// Runs a write on the state save's connection, or on one of its own that
+// it settles at once: 0, or -1.
+template <class F>
+int32_t Write(COstrelDsRepository* state, F write) {
+  if (state) return write(state) ? 0 : -1;
   COstrelOwnRepository own;
   if (!own.Get()) return -1;
-  CDOstrelNode t;
-  t.SetTransObject(own.Get());
-  int16_t rc = t.UpdateExpandInd(nodeNo, expanded);
-  t.ClearTransObject();
-  return Settle(own.Get(), rc >= 0);
+  return Settle(own.Get(), write(own.Get()));
+}
+}  // namespace
+
+int32_t COstrelCmpRootTreeStore::UpdateExpandInd(NODE*, int32_t nodeNo, bool expanded) {
+  return Write(m_pState, [&](CQVTr* tr) {
+    CDOstrelNode t;
+    t.SetTransObject(tr);
+    const int16_t rc = t.UpdateExpandInd(nodeNo, expanded);
+    t.ClearTransObject();
+    return rc >= 0;
+  });
 }
 
 int32_t COstrelCmpRootTreeStore::UpdateSelectedNode(NODE* root, int32_t nodeNo) {
   COstrelCmpRootFcd* fcd = FcdOf(root);
-  COstrelOwnRepository own;
-  if (!fcd || !own.Get()) return -1;
-  return Settle(own.Get(), fcd->UpdateSelectedNode(own.Get(), nodeNo) >= 0);
+  if (!fcd) return -1;
+  return Write(m_pState, [&](CQVTr* tr) { return fcd->UpdateSelectedNode(tr, nodeNo) >= 0; });
+}
+
+int32_t COstrelCmpRootTreeStore::UpdateSelectedNode(NODE* root, const std::vector<NODE*>& path) {
+  COstrelCmpRootFcd* fcd = FcdOf(root);
+  if (!fcd) return -1;
+  return Write(m_pState, [&](CQVTr* tr) { return fcd->UpdateSelectedNode(tr, path) >= 0; });
+}
+
+bool COstrelCmpRootTreeStore::BeginStateSave(NODE*, COstrelDsRepository* repository) {
+  EndStateSave(false);
+  if (!repository) {
+    m_pStateOwn = std::make_unique<COstrelOwnRepository>();
+    repository = m_pStateOwn->Get();
+    if (!repository) {
+      m_pStateOwn.reset();
+      return false;
+    }
+  }
+  m_pState = repository;
+  return true;
+}
+
+void COstrelCmpRootTreeStore::EndStateSave(bool commit) {
+  if (!m_pState) return;
+  Settle(m_pState, commit);
+  m_pState = nullptr;
+  m_pStateOwn.reset();
 }
 
 COstrelCmpRootTreeStore::COstrelCmpRootTreeStore() = default;
 
 COstrelCmpRootTreeStore::~COstrelCmpRootTreeStore() {
+  EndStateSave(false);
   EndBatch(false);
   EndInsert(false);
 }
@@ -90,6 +150,7 @@ int32_t COstrelCmpRootTreeStore::InsertObject(NODE* root, NODE& node, int32_t pa
     return -1;
   node.SetNodeNoField(nodeNo);
   node.SetParentNodeNo(parentNo);
+  node.SetCmprsnOid(cmprsn);
   for (int s : {0, 1}) node.SetRsOid(s, rs[s]);
   return 0;
 }
@@ -136,6 +197,7 @@ int32_t COstrelCmpRootTreeStore::InsertObjectList(NODE* root, NODE& node, int32_
   const char* const nms[2] = {names[0].c_str(), names[1].c_str()};
   node.ReleaseFcd();
   node.InitCmpDBObjLs(nodeNo, name.c_str(), parentNo, rs, folders, cats, schs, nms, type, fcd);
+  node.SetCmprsnOid(cmprsn);
   return 0;
 }
 

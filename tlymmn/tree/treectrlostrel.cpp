@@ -2,6 +2,7 @@
 
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -33,6 +34,24 @@ constexpr uint32_t CMD_FILE_OPEN = 57601;
 
 std::string Text(SQLLEN ind, const char* value) { return ind == SQL_NULL_DATA ? std::string() : std::string(value); }
 int32_t IntOr(SQLLEN ind, int32_t value) { return ind == SQL_NULL_DATA ? -1 : value; }
+
+// The stored pair of an object list's "New 1" (folder 0) or "New 2" folder:
+// each side whose result set is an object pattern names the folder's result
+// set of that side, and the pair's comparison counts only when both do.
+tagVirtualFolderInfo NewFolderInfo(const CDOstrelNode::tagBUF& r, int folder) {
+  tagVirtualFolderInfo info;
+  const bool pattern[2] = {r.ind_object_pattern_ind != SQL_NULL_DATA && r.object_pattern_ind == 1,
+                           r.ind_object_pattern_ind_other != SQL_NULL_DATA && r.object_pattern_ind_other == 1};
+  if (pattern[0])
+    info.m_nRsOid[0] = folder ? IntOr(r.ind_new_2_rs_oid, r.new_2_rs_oid) : IntOr(r.ind_new_1_rs_oid, r.new_1_rs_oid);
+  if (pattern[1])
+    info.m_nRsOid[1] = folder ? IntOr(r.ind_new_2_rs_oid_other, r.new_2_rs_oid_other)
+                              : IntOr(r.ind_new_1_rs_oid_other, r.new_1_rs_oid_other);
+  if (info.m_nRsOid[0] >= 0 && info.m_nRsOid[1] >= 0)
+    info.m_nCmprsnOid =
+        folder ? IntOr(r.ind_new_2_cmprsn_oid, r.new_2_cmprsn_oid) : IntOr(r.ind_new_1_cmprsn_oid, r.new_1_cmprsn_oid);
+  return info;
+}
 }  // namespace
 
 // ---- the list handed to a worker
@@ -94,8 +113,15 @@ struct CTreeCtrlOstrel::LoadState {
   // Every row not loaded yet, by parent number and predecessor (-1: first).
   std::map<int32_t, std::map<int32_t, Row*>> byParent;
   std::set<const Row*> loaded;
+  // The top rows of what the chains from the root did not reach.
+  std::vector<Row*> orphans;
   COstrelFcd* fcd = nullptr;
   NODE* root = nullptr;
+  int32_t homeNo = -1;
+  // The stored selection of an object below a list: the list's number and
+  // the names down to the object (-1 and none: not restored so).
+  int32_t selParent = -1;
+  std::vector<std::string> selNames;
 };
 
 CTreeCtrlOstrel::CTreeCtrlOstrel(wxWindow* parent, wxWindowID id)
@@ -196,7 +222,7 @@ wxTreeItemId CTreeCtrlOstrel::InsertItem(const wxTreeItemId& parent, const wxTre
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to insert tree item", "Workspace", 0, "InsertItem");
     return item;
   }
-  own->SetHandleItem(item.GetID());
+  SetNodeHandle(item);
   own->SetParentNode(parent.IsOk() ? GetNode(parent) : nullptr);
   // The node keeps its stored expand flag; stored expanded items open once
   // their children are in (LoadItem).
@@ -253,7 +279,7 @@ wxTreeItemId CTreeCtrlOstrel::AddInfoNode(const wxTreeItemId& parent, const NODE
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to insert tree item", "Add Info Item", 0, "AddInfoNode");
     return item;
   }
-  own->SetHandleItem(item.GetID());
+  SetNodeHandle(item);
   own->SetParentNode(GetNode(parent));
   return item;
 }
@@ -266,10 +292,14 @@ wxTreeItemId CTreeCtrlOstrel::InsertVirtualNewFolder(const wxTreeItemId& parent,
   folder.SetVirtual(true);
   folder.SetVirtualFolderIndex(side);
   folder.SetNodeName(side == 0 ? "New 1" : "New 2");
+  // The folder's objects are compared as the stored pair of new result sets
+  // the list keeps for that side.
   const tagVirtualFolderInfo& info = list->GetVirtualFolderInfo(side);
-  for (int s = 0; s < 2; ++s) folder.SetRsType(s, list->GetRsType(s));
-  folder.SetRsOid(0, int32_t(info.m_nIndex));
-  folder.SetRsOid(1, info.m_nSubIndex);
+  for (int s = 0; s < 2; ++s) {
+    folder.SetRsType(s, list->GetRsType(s));
+    folder.SetRsOid(s, info.m_nRsOid[s]);
+  }
+  folder.SetCmprsnOid(info.m_nCmprsnOid);
   folder.SetVirtualChildrenPopulated(true);
   if (list->GetFcd()) folder.AcquireFcd(list->GetFcd());
   wxTreeItemId item = InsertItem(parent, GetLastChild(parent), folder, set);
@@ -349,6 +379,28 @@ NODE* CTreeCtrlOstrel::InsertObjectNode(void* parent, void* after, const NODE& n
 
 // ---- loading a root's stored tree
 
+namespace {
+// Indexes the rows of a root by parent and predecessor, leaving out the
+// home bookmark and the root's own row (handed back): the indexed rows in
+// buffer order.
+std::vector<Row*> IndexRows(CDOstrelNode* rows, int32_t rootNo, int32_t homeNo,
+                            std::map<int32_t, std::map<int32_t, Row*>>& byParent, Row*& rootRow) {
+  std::vector<Row*> order;
+  rootRow = nullptr;
+  for (uint64_t i = 0; rows && i < rows->RowCount(); ++i) {
+    Row* r = rows->GetRow(i);
+    if (!r || r->ind_node_no == SQL_NULL_DATA || r->node_no == homeNo) continue;
+    if (r->node_no == rootNo) {
+      rootRow = r;
+      continue;
+    }
+    order.push_back(r);
+    byParent[IntOr(r->ind_parent_node_no, r->parent_node_no)].emplace(IntOr(r->ind_prev_node_no, r->prev_node_no), r);
+  }
+  return order;
+}
+}  // namespace
+
 int32_t CTreeCtrlOstrel::OpenCmpRoot(NODE* root, bool restore) {
   wxTreeItemId rootItem = ItemOf(root);
   if (!root || !rootItem.IsOk() || !m_pStore) return -1;
@@ -365,24 +417,15 @@ int32_t CTreeCtrlOstrel::OpenCmpRoot(NODE* root, bool restore) {
   LoadState state;
   state.fcd = root->GetFcd();
   state.root = root;
+  state.homeNo = homeNo;
   Row* rootRow = nullptr;
-  std::vector<Row*> order;
-  for (uint64_t i = 0; rows && i < rows->RowCount(); ++i) {
-    Row* r = rows->GetRow(i);
-    if (!r || r->ind_node_no == SQL_NULL_DATA || r->node_no == homeNo) continue;
-    if (r->node_no == rootNo) {
-      rootRow = r;
-      continue;
-    }
-    order.push_back(r);
-    int32_t parent = IntOr(r->ind_parent_node_no, r->parent_node_no);
-    state.byParent[parent].emplace(IntOr(r->ind_prev_node_no, r->prev_node_no), r);
-  }
+  const std::vector<Row*> order = IndexRows(rows, rootNo, homeNo, state.byParent, rootRow);
   if (!rootRow) {
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "No root node row was found when attempting to load comparison tree",
                                  "Load Tree", 0, "OpenCmpRoot");
     root->ClearActiveType();
     m_strStatus.clear();
+    CQVMsg::Get().ClearLogEntry();
     return -1;
   }
   root->SetNodeNoField(rootRow->node_no);
@@ -393,45 +436,18 @@ int32_t CTreeCtrlOstrel::OpenCmpRoot(NODE* root, bool restore) {
   }
   if (rootRow->ind_rs_oid != SQL_NULL_DATA) root->SetRsOid(0, rootRow->rs_oid);
   if (rootRow->ind_rs_oid_other != SQL_NULL_DATA) root->SetRsOid(1, rootRow->rs_oid_other);
+  if (rootRow->ind_cmprsn_oid != SQL_NULL_DATA) root->SetCmprsnOid(rootRow->cmprsn_oid);
+  // A selected object of a list was stored by its path: the list selects it
+  // again once its objects are in.
+  if (restore && selectedNo < 0 && !m_bTransientSel) m_pStore->GetSelectedNode(root, state.selParent, state.selNames);
 
   Freeze();
   m_pLoad = &state;
   int32_t rc = LoadItemChildren(rootItem, rootNo, restore);
   // Rows with no chain of parents up to the root: the top row of each such
   // subtree goes below a "Lost & found" folder, its own subtree with it.
-  std::vector<Row*> orphans = OrphanTops(order, state.loaded);
-  if (rc >= 0 && !orphans.empty()) {
-    wxTreeItemId last = GetLastChild(rootItem);
-    int32_t folderNo = m_pStore->AddFolder(root, LOST_AND_FOUND, rootNo, last.IsOk() ? GetNodeNo(last) : -1);
-    if (folderNo >= 0) {
-      NODE folder(NODETYPE::COMPARISON_FOLDER);
-      folder.SetNodeNoField(folderNo);
-      folder.SetParentNodeNo(rootNo);
-      folder.SetNodeName(LOST_AND_FOUND);
-      if (state.fcd) folder.AcquireFcd(state.fcd);
-      wxTreeItemId folderItem = InsertItem(rootItem, wxTreeItemId(), folder);
-      folder.ReleaseFcd();
-      // Each goes first in turn: moved last to first they keep their order.
-      for (auto it = orphans.rbegin(); it != orphans.rend(); ++it) m_pStore->MoveNode(root, (*it)->node_no, folderNo, -1);
-      int32_t prev = -1;
-      for (Row* r : orphans) {
-        auto& siblings = state.byParent[IntOr(r->ind_parent_node_no, r->parent_node_no)];
-        for (auto s = siblings.begin(); s != siblings.end(); ++s)
-          if (s->second == r) {
-            siblings.erase(s);
-            break;
-          }
-        r->ind_parent_node_no = 0;
-        r->parent_node_no = folderNo;
-        r->ind_prev_node_no = prev == -1 ? SQL_NULL_DATA : 0;
-        r->prev_node_no = prev;
-        state.byParent[folderNo].emplace(prev, r);
-        prev = r->node_no;
-      }
-      LoadItemChildren(folderItem, folderNo, restore);
-      Expand(folderItem);
-    }
-  }
+  state.orphans = OrphanTops(order, state.loaded);
+  if (rc >= 0 && !state.orphans.empty()) LoadLostAndFound(root, restore);
   m_pLoad = nullptr;
   root->ClearActiveType();
   ClearPlaceHolderItem(root);
@@ -447,6 +463,59 @@ int32_t CTreeCtrlOstrel::OpenCmpRoot(NODE* root, bool restore) {
   Thaw();
   Refresh();
   return rc < 0 ? -1 : 0;
+}
+
+void CTreeCtrlOstrel::LoadLostAndFound(NODE* root, bool restore) {
+  const std::vector<Row*>& orphans = m_pLoad->orphans;
+  const wxTreeItemId rootItem = ItemOf(root);
+  const int32_t rootNo = root->GetNodeNo();
+  wxTreeItemId last = GetLastChild(rootItem);
+  int32_t folderNo = m_pStore->AddFolder(root, LOST_AND_FOUND, rootNo, last.IsOk() ? GetNodeNo(last) : -1);
+  if (folderNo < 0) return;
+  NODE folder(NODETYPE::COMPARISON_FOLDER);
+  folder.SetNodeNoField(folderNo);
+  folder.SetParentNodeNo(rootNo);
+  folder.SetNodeName(LOST_AND_FOUND);
+  if (m_pLoad->fcd) folder.AcquireFcd(m_pLoad->fcd);
+  wxTreeItemId folderItem = InsertItem(rootItem, wxTreeItemId(), folder);
+  folder.ReleaseFcd();
+  if (!folderItem.IsOk()) return;
+  // Each goes first in turn: moved last to first they keep their order.
+  for (auto it = orphans.rbegin(); it != orphans.rend(); ++it) m_pStore->MoveNode(root, (*it)->node_no, folderNo, -1);
+  // The folder shows what the repository holds after the moves, read again
+  // into a map of its own; a store that cannot read them again shows the
+  // rows as they were moved.
+  if (std::unique_ptr<CDOstrelNode> fresh = m_pStore->RetrieveNodeRows(root)) {
+    LoadState again;
+    again.fcd = m_pLoad->fcd;
+    again.root = root;
+    again.selParent = m_pLoad->selParent;
+    again.selNames = m_pLoad->selNames;
+    Row* rootRow = nullptr;
+    IndexRows(fresh.get(), rootNo, m_pLoad->homeNo, again.byParent, rootRow);
+    LoadState* first = m_pLoad;
+    m_pLoad = &again;
+    LoadItemChildren(folderItem, folderNo, restore);
+    m_pLoad = first;
+  } else {
+    int32_t prev = -1;
+    for (Row* r : orphans) {
+      auto& siblings = m_pLoad->byParent[IntOr(r->ind_parent_node_no, r->parent_node_no)];
+      for (auto s = siblings.begin(); s != siblings.end(); ++s)
+        if (s->second == r) {
+          siblings.erase(s);
+          break;
+        }
+      r->ind_parent_node_no = 0;
+      r->parent_node_no = folderNo;
+      r->ind_prev_node_no = prev == -1 ? SQL_NULL_DATA : 0;
+      r->prev_node_no = prev;
+      m_pLoad->byParent[folderNo].emplace(prev, r);
+      prev = r->node_no;
+    }
+    LoadItemChildren(folderItem, folderNo, restore);
+  }
+  Expand(folderItem);
 }
 
 int32_t CTreeCtrlOstrel::LoadItemChildren(const wxTreeItemId& parent, int32_t parentNo, bool restore) {
@@ -471,6 +540,7 @@ wxTreeItemId CTreeCtrlOstrel::LoadItem(const wxTreeItemId& parent, const void* d
   if (r->ind_rs_type_cd_other != SQL_NULL_DATA) node.SetRsType(1, RSTYPE::GetFromCD(r->rs_type_cd_other));
   node.SetNodeNoField(r->node_no);
   node.SetParentNodeNo(IntOr(r->ind_parent_node_no, r->parent_node_no));
+  node.SetCmprsnOid(IntOr(r->ind_cmprsn_oid, r->cmprsn_oid));
   node.SetRsOid(0, IntOr(r->ind_rs_oid, r->rs_oid));
   node.SetRsOid(1, IntOr(r->ind_rs_oid_other, r->rs_oid_other));
   node.SetWclOid(0, IntOr(r->ind_wcl_oid, r->wcl_oid));
@@ -497,7 +567,13 @@ wxTreeItemId CTreeCtrlOstrel::LoadItem(const wxTreeItemId& parent, const void* d
   node.SetIgnoreMark(0, r->ind_object_ignore_ind != SQL_NULL_DATA && r->object_ignore_ind == 1);
   node.SetIgnoreMark(1, r->ind_object_ignore_ind_other != SQL_NULL_DATA && r->object_ignore_ind_other == 1);
   node.SetExpanded(r->ind_expand_ind != SQL_NULL_DATA && r->expand_ind == 1);
+  for (int folder = 0; folder < 2; ++folder) node.SetVirtualFolderInfo(folder, NewFolderInfo(*r, folder));
   if (m_pLoad->fcd) node.AcquireFcd(m_pLoad->fcd);
+  // The stored selection lies below this list: its object is selected again
+  // once the list's objects are in (which an expanded list starts at once).
+  if (node.IsVirtualChildrenParent() && restore && !m_bTransientSel && m_pLoad->selParent == r->node_no &&
+      !m_pLoad->selNames.empty())
+    node.GetVirtualPath().assign(1, m_pLoad->selNames.back());
   wxTreeItemId item = InsertItem(parent, wxTreeItemId(), node, nullptr, restore);
   node.ReleaseFcd();
   NODE* own = GetNode(item);
@@ -623,19 +699,46 @@ int32_t CTreeCtrlOstrel::SaveItemState(const wxTreeItemId& item) {
   return 0;
 }
 
-int32_t CTreeCtrlOstrel::SaveCmpRootState(NODE* root) {
+int32_t CTreeCtrlOstrel::SaveCmpRootState(NODE* root, COstrelDsRepository* repository) {
   wxTreeItemId item = ItemOf(root);
   if (!m_pStore || !item.IsOk() || !root->GetFcd()) return -1;
+  // Every flag and the selection, or nothing: one transaction.
+  if (!m_pStore->BeginStateSave(root, repository)) return -1;
   std::vector<wxTreeItemId> below;
   CTreeCtrlOstrelAnc::GetChildren(item, below, true);
   below.push_back(item);
+  // A rollback leaves the nodes' flags as the repository keeps them.
+  std::vector<std::pair<NODE*, bool>> before;
   for (const wxTreeItemId& i : below)
-    if (SaveItemState(i) < 0) return -1;
+    if (NODE* n = GetNode(i)) before.emplace_back(n, n->IsExpanded());
+  auto fail = [&] {
+    m_pStore->EndStateSave(false);
+    for (auto [n, expanded] : before) n->SetExpanded(expanded);
+    return -1;
+  };
+  for (const wxTreeItemId& i : below)
+    if (SaveItemState(i) < 0) return fail();
   NODE* sel = GetNode(m_bTransientSel ? m_hSavedItem : GetSelection());
-  int32_t selNo = -1;
-  if (sel && sel->GetFcd() == root->GetFcd() && sel->GetNodeType().IsRepositoryNode() && !sel->IsVirtual())
-    selNo = sel->GetNodeNo();
-  return m_pStore->UpdateSelectedNode(root, selNo) < 0 ? -1 : 0;
+  int32_t rc = 0;
+  if (sel && sel->GetFcd() == root->GetFcd() && sel->GetNodeType().IsRepositoryNode() && sel->IsVirtual()) {
+    // An object of a list has no row: it is stored by the list's number and
+    // its name, which find it again once the list is filled anew.
+    std::vector<const NODE*> path;
+    sel->GetVirtualNodeParent(path);
+    if (!path.empty() && !path.front()->IsVirtual()) {
+      std::vector<NODE*> nodes;
+      for (const NODE* n : path) nodes.push_back(const_cast<NODE*>(n));
+      rc = m_pStore->UpdateSelectedNode(root, nodes);
+    } else {
+      rc = m_pStore->UpdateSelectedNode(root, -1);
+    }
+  } else {
+    const bool stored = sel && sel->GetFcd() == root->GetFcd() && sel->GetNodeType().IsRepositoryNode();
+    rc = m_pStore->UpdateSelectedNode(root, stored ? sel->GetNodeNo() : -1);
+  }
+  if (rc < 0) return fail();
+  m_pStore->EndStateSave(true);
+  return 0;
 }
 
 // ---- queries
@@ -758,6 +861,37 @@ bool CTreeCtrlOstrel::HasChild(NODE* node, uint32_t flags) const {
 bool CTreeCtrlOstrel::HasMoreThanOneChild(NODE* node) const {
   wxTreeItemId item = ItemOf(node);
   return item.IsOk() && GetChildrenCount(item, false) > 1;
+}
+
+bool CTreeCtrlOstrel::HasChildIf(NODE* node, const std::function<bool(const NODE&)>& test) const {
+  std::vector<wxTreeItemId> below;
+  CTreeCtrlOstrelAnc::GetChildren(ItemOf(node), below, true);
+  return std::any_of(below.begin(), below.end(), [&](const wxTreeItemId& i) {
+    const NODE* n = GetNode(i);
+    return n && test(*n);
+  });
+}
+
+bool CTreeCtrlOstrel::HasChildCmpTreeItem(NODE* node) const {
+  return HasChildIf(node, [](const NODE& n) { return n.IsCmpTreeItem(); });
+}
+
+bool CTreeCtrlOstrel::HasChildDataItem(NODE* node) const {
+  return HasChildIf(node, [](const NODE& n) { return n.IsDataItem(); });
+}
+
+void CTreeCtrlOstrel::GetVirtualNewFolderNodes(NODE* node, std::vector<NODE*>& out) const {
+  out.clear();
+  wxTreeItemId item = ItemOf(node);
+  if (!item.IsOk()) return;
+  wxTreeItemIdValue cookie;
+  wxTreeItemId c = GetFirstChild(item, cookie);
+  for (int i = 0; i < 2 && c.IsOk(); ++i, c = GetNextChild(item, cookie))
+    if (NODE* n = GetNode(c); n && n->IsVirtualFolder()) out.push_back(n);
+}
+
+void CTreeCtrlOstrel::SetNodeHandle(const wxTreeItemId& item) {
+  if (NODE* n = GetNode(item)) n->SetHandleItem(item.GetID());
 }
 
 bool CTreeCtrlOstrel::IsVirtualFolderPopulated(NODE* node) const {

@@ -31,6 +31,7 @@
 
 class COstrelBase;
 class CDOstrelNode;
+class COstrelDsRepository;
 class RSTYPE;
 class IOstrelTreeStore;
 class wxPopupWindow;
@@ -187,7 +188,10 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   int32_t OpenCmpRoot(NODE* root, bool restore);
   void CloseCmpRoot(NODE* root);
   void PrepareForCmpRootClose(NODE* root, COstrelFcd* fcd);
-  int32_t SaveCmpRootState(NODE* root);
+  // Stores the root's expand flags and selection in one transaction on the
+  // repository connection given (null: one of the store's own): 0, or -1
+  // with nothing written.
+  int32_t SaveCmpRootState(NODE* root, COstrelDsRepository* repository = nullptr);
   void ClearPlaceHolderItem(NODE* node);
   void ClearContents(const wxTreeItemId& item, std::vector<NODE*>& removed, std::vector<NODE*>& closed,
                      uint32_t flags, const NODETYPE& info);
@@ -214,6 +218,15 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   wxTreeItemId Find(const wxTreeItemId& item, const std::string& name, uint32_t flags) const;
   bool HasChild(NODE* node, uint32_t flags) const;
   bool HasMoreThanOneChild(NODE* node) const;
+  // Whether some node below the node's item passes the test.
+  bool HasChildIf(NODE* node, const std::function<bool(const NODE&)>& test) const;
+  bool HasChildCmpTreeItem(NODE* node) const;
+  bool HasChildDataItem(NODE* node) const;
+  // The "New 1" and "New 2" folders of an object list: those of its first
+  // two children that are virtual folders.
+  void GetVirtualNewFolderNodes(NODE* node, std::vector<NODE*>& out) const;
+  // The item's node records the item as its own.
+  void SetNodeHandle(const wxTreeItemId& item);
   bool IsFolder(NODE* node) const { return node && node->GetNodeType().Is(NODETYPE::COMPARISON_FOLDER); }
   bool IsDataItem(NODE* node) const { return node && node->IsDataItem(); }
   bool IsParentOf(NODE* a, NODE* b) const { return a && b && IsChildItem(ItemOf(a), ItemOf(b)); }
@@ -414,6 +427,9 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
  private:
   int32_t LoadItemChildren(const wxTreeItemId& parent, int32_t parentNo, bool restore);
   wxTreeItemId LoadItem(const wxTreeItemId& parent, const void* row, bool restore);
+  // The orphans of the load below a new "Lost & found" folder, there in the
+  // repository too.
+  void LoadLostAndFound(NODE* root, bool restore);
   int32_t SaveItemState(const wxTreeItemId& item);
   void CollectForDelete(const wxTreeItemId& item, std::vector<NODE*>& all, std::vector<NODE*>& close,
                         uint32_t flags) const;

@@ -51,7 +51,7 @@ void CTreeCtrlOstrelWs::SortItem(NODE* node) {
   m_tree.RebuildFolder(node, children);
 }
 
-void CTreeCtrlOstrelWs::SaveCmpRootState(COstrelDsRepository*, NODE* root) { m_tree.SaveCmpRootState(root); }
+void CTreeCtrlOstrelWs::SaveCmpRootState(COstrelDsRepository* tr, NODE* root) { m_tree.SaveCmpRootState(root, tr); }
 
 void CTreeCtrlOstrelWs::PrepareForCmpRootClose(NODE* root, COstrelFcd* fcd) {
   m_tree.PrepareForCmpRootClose(root, fcd);

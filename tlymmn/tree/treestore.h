@@ -4,9 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
-class CDOstrelNode;
+#include "tlymrdo/tables/ostrelnode.h"
+
+class COstrelDsRepository;
 class NODE;
 
 class IOstrelTreeStore {
@@ -20,9 +24,29 @@ class IOstrelTreeStore {
   virtual int32_t AddFolder(NODE* root, const std::string& name, int32_t parentNo, int32_t prevNo) = 0;
   // Moves a row below parent after the sibling (-1: first): 0, or -1.
   virtual int32_t MoveNode(NODE* root, int32_t nodeNo, int32_t parentNo, int32_t afterNo) = 0;
+  // The root's rows as the repository holds them now, read again on a
+  // connection that writes (after a load moved rows); null when they cannot
+  // be read, or the store keeps no rows of its own.
+  virtual std::unique_ptr<CDOstrelNode> RetrieveNodeRows(NODE* root) { return nullptr; }
+  // The stored selection when it is an object below an object list rather
+  // than a stored node: the list's number and the display names from it
+  // down to the object (-1 and none when the selection is not such a path).
+  virtual void GetSelectedNode(NODE* root, int32_t& parentNo, std::vector<std::string>& names) {
+    parentNo = -1;
+    names.clear();
+  }
+
   // 0, or -1.
   virtual int32_t UpdateExpandInd(NODE* root, int32_t nodeNo, bool expanded) = 0;
   virtual int32_t UpdateSelectedNode(NODE* root, int32_t nodeNo) = 0;
+  // The selection as a path: the nearest stored node first, the selected
+  // object (a node of an object list, not stored) last. 0, or -1.
+  virtual int32_t UpdateSelectedNode(NODE* root, const std::vector<NODE*>& path) { return -1; }
+  // Between these the writes of a root's state go into one transaction, on
+  // the connection given (null: one of the store's own), which EndStateSave
+  // commits or rolls back. False when no connection could be had.
+  virtual bool BeginStateSave(NODE* root, COstrelDsRepository* repository) { return true; }
+  virtual void EndStateSave(bool commit) {}
 
   // Stores a schema-object pair node, or a query node, below parent after
   // prev (-1: first) and fills in its node number and result-set ids: 0, or

@@ -58,6 +58,7 @@ void NODE::Copy(const NODE& o) {
   const bool other = true;
   m_nNodeNo = o.m_nNodeNo;
   m_nParentNodeNo = o.m_nParentNodeNo;
+  m_nCmprsnOid = o.m_nCmprsnOid;
   for (int side = 0; side < 2; ++side) {
     m_nRsOid[side] = o.m_nRsOid[side];
     m_nWclOid[side] = o.m_nWclOid[side];

@@ -28,8 +28,6 @@ class NODE;
 // shown, its folder node and item count.
 struct tagVirtualFolderInfo {
   NODE* m_pFolder = nullptr;
-  int64_t m_nIndex = -1;
-  int32_t m_nSubIndex = -1;
   int64_t m_nCount = 0;
   int32_t m_nCmprsnOid = -1;
   int32_t m_nRsOid[2] = {-1, -1};
@@ -108,6 +106,9 @@ class NODE : public IDBOSrc {
   void SetParentNodeNo(int32_t no) { m_nParentNodeNo = no; }
   int32_t GetRsOid(int side) const { return m_nRsOid[side & 1]; }
   void SetRsOid(int side, int32_t v) { m_nRsOid[side & 1] = v; }
+  // The stored comparison of the node's result-set pair (-1: none known).
+  int32_t GetCmprsnOid() const { return m_nCmprsnOid; }
+  void SetCmprsnOid(int32_t v) { m_nCmprsnOid = v; }
   int32_t GetWclOid(int side) const { return m_nWclOid[side & 1]; }
   void SetWclOid(int side, int32_t v) { m_nWclOid[side & 1] = v; }
   const RSTYPE& GetRsType(int side) const { return m_pRsType[side & 1] ? *m_pRsType[side & 1] : RSTYPE::NONE; }
@@ -260,6 +261,7 @@ class NODE : public IDBOSrc {
 
   int32_t m_nNodeNo = -1;
   int32_t m_nParentNodeNo = -1;
+  int32_t m_nCmprsnOid = -1;
   int32_t m_nRsOid[2] = {-1, -1};
   int32_t m_nWclOid[2] = {-1, -1};
   const RSTYPE* m_pRsType[2] = {nullptr, nullptr};
