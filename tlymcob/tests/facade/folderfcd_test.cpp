@@ -17,6 +17,7 @@
 #include "tlymcob/compare/ostrelcmpdatatype.h"
 #include "tlymcob/compare/ostrelcmpproc.h"
 #include "tlymcob/compare/ostrelcmpschobjmetadata.h"
+#include "tlymcob/compare/ostrelcmptablecheck.h"
 #include "tlymcob/compare/ostrelcmptablekeys.h"
 #include "tlymcob/facade/datafcdkinds.h"
 #include "tlymcob/facade/dostrelcmpfolderfcd.h"
