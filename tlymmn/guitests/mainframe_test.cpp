@@ -37,6 +37,10 @@
 #include "testsupport/doubles/apptest.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/dsdialogs/dialogostrelrepwizard.h"
+#include <thread>
+#include "qvcom/runtime/qvappsite.h"
+#include "qvcom/runtime/qvthread.h"
+#include "qvcom/report/qvmsg.h"
 #include "tlymmn/mainframe/mainframe.h"
 #include "tlymmn/repwiz/ostrelrepwizard.h"
 #include "tlymmn/tabs/tabctrlostrelmain.h"
@@ -543,6 +547,26 @@ TEST_F(MainFrameTest, OnlyTheMenusLettersWithAltBringTheHiddenMenuBarBack) {
 
 // The frame's commands say what they do in the message pane while the
 // pointer is on them; leaving the menu brings the idle text back.
+// What the program logs as its status on the window's thread shows in the
+// message pane while the frame lives; a worker's lines do not reach it, and
+// the frame takes the pane's line back when it goes.
+TEST_F(MainFrameTest, TheProgramsStatusLinesShowInTheMessagePane) {
+  Make();
+  IFrameStatusBar* status = m_frame->GetFrameStatusBar();
+  ASSERT_NE(status, nullptr);
+  CQVMsg::Get().LogStatus("Loading <link type=nodeptr ref=0x1 id=1>Sales / Sales copy</link> items");
+  EXPECT_EQ(status->GetPaneText(0), "Loading Sales / Sales copy items");
+  std::thread worker([] { CQVMsg::Get().LogStatus("a worker's line"); });
+  worker.join();
+  EXPECT_EQ(status->GetPaneText(0), "Loading Sales / Sales copy items");
+  CQVMsg::Get().ClearLogEntry();
+  EXPECT_EQ(status->GetPaneText(0), "For Help, press F1");
+  uitest::Frame::Destroy(m_frame);
+  m_frame = nullptr;
+  EXPECT_FALSE(CQVAppSite::HasStatusBar());
+  CQVMsg::Get().LogStatus("after the frame");
+}
+
 TEST_F(MainFrameTest, TheMessagePaneShowsTheFrameCommandsPrompts) {
   Make();
   wxMenuBar* bar = m_frame->GetMenuBar();

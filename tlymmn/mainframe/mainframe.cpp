@@ -18,6 +18,9 @@
 #include "qvcom/base/qvformat.h"
 #include "qvcom/odbc/qvembeddeddb.h"
 #include "qvcom/report/qvmsg.h"
+#include "qvcom/report/qvlogstream.h"
+#include "qvcom/report/qvmsgpane.h"
+#include "qvcom/runtime/qvappsite.h"
 #include "qvcom/report/qvmsgtype.h"
 #include "qvcom/ui/qvdpi.h"
 #include "qvcom/ui/qvwinapp.h"
@@ -224,6 +227,10 @@ CMainFrame::CMainFrame(ViewFactory view, StatusBarFactory statusBar)
 }
 
 CMainFrame::~CMainFrame() {
+  if (m_bShowsHubLines) {
+    CQVMsg::Get().RemoveLog(&CQVMsgPane::Get());
+    CQVAppSite::SetStatusBarHandler(nullptr);
+  }
   m_pBrowserButtons.reset();
   m_pTray.reset();
   // A top-level window: its fonts and images of the pools go with it.
@@ -240,7 +247,14 @@ bool CMainFrame::LoadFrame(uint32_t resourceId, wxWindow* parent) {
   m_accel.LoadMain(resourceId);
   // The editors' Find and Replace open the find dialog over this window.
   QVInstallFindDialog();
-  return OnCreateFrame() == 0;
+  if (OnCreateFrame() != 0) return false;
+  // The status lines the program logs on this thread ("Loading ... items",
+  // "Opening DBMS comparison ...") show in the message pane while the frame
+  // lives.
+  CQVAppSite::SetStatusBarHandler([this](const std::string& text) { SetMessageText(QVPlainLogText(text)); });
+  CQVMsg::Get().AddLog(&CQVMsgPane::Get());
+  m_bShowsHubLines = true;
+  return true;
 }
 
 int CMainFrame::OnCreateFrame() {

@@ -324,6 +324,8 @@ class CMainFrame : public CQVMainFrame {
   wxMenuBar* m_pMenu = nullptr;
   bool m_bShowStatusBar = true;
   bool m_bShowRepositoryInfo = true;
+  // The hub's status lines go to the message pane (set by LoadFrame).
+  bool m_bShowsHubLines = false;
   uint32_t m_nReopenCursor = 0;
   CMainToolbar* m_pToolBar = nullptr;
   IFrameStatusBar* m_pStatusBar = nullptr;

@@ -1,5 +1,6 @@
 #include "tlymmn/tree/treectrlostrel.h"
 
+#include <wx/evtloop.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -411,6 +412,9 @@ int32_t CTreeCtrlOstrel::OpenCmpRoot(NODE* root, bool restore) {
   root->GetNameAsLink(link, nullptr);
   m_strStatus = QVFormatMessage("Loading %1!s! items", {link});
   CQVMsg::Get().LogStatus(m_strStatus.c_str());
+  // The line is drawn before the load keeps this thread: only what the
+  // windows must paint is handled meanwhile, no input.
+  if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_UI);
 
   int32_t rootNo = -1, homeNo = -1, selectedNo = -1;
   CDOstrelNode* rows = m_pStore->GetNodeRows(root, rootNo, homeNo, selectedNo);
