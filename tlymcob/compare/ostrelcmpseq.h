@@ -82,6 +82,10 @@ class COstrelCmpSeqLs : public COstrelCmpSchObjLs, public IOstrelSeq {
   const char* GetColumnNameObjectName() const override { return IOstrelSeq::GetColumnNameObjectName(); }
   const char* GetColumnNameObjectSig() const override { return IOstrelSeq::GetColumnNameObjectSig(); }
   CDOstrelCmpSeqLs* GetDoCmpSeqLs(int side) const;
+  // A sequence's node: no signature, no subtype.
+  NODE* AddToTree(IOstrelTreeObjectSink& tree, void* parent, void* after, const int64_t rows[2], bool virt,
+                  NodeSet* set) override;
+  using COstrelCmpSchObjLs::AddToTree;
 };
 
 // The facade of a sequence-list node, or of one of its virtual folders

@@ -1,12 +1,14 @@
 // Procedure pairs compared through their facade: the text (the facade's main
 // comparison) and the columns, on sides built with known differences.
 #include <algorithm>
+#include <cctype>
 #include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "qvcom/base/qvimageinfo.h"
+#include "qvcom/dialect/qvsqltypes.h"
 #include "tlymcmp/settings/ostrelcmpsettings.h"
 #include "tlymcob/compare/ostrelcmpproc.h"
 #include "tlymcob/compare/ostrelcmpprocls.h"
@@ -31,6 +33,9 @@ class ProcTest : public ProcSeqTest {
     EXPECT_EQ(fcd->GetCmpProcColT()->Retrieve(node, 0), 0) << HubText();
     return fcd;
   }
+  // Nodes added one at a time for the two objects of a listed function and
+  // procedure; their type column a character one or a number.
+  void CheckNodesAddedForListedProcedures(bool charType);
   // Changes the repository's procedure SQL of PostgreSQL for this test.
   void SetPgObjectSQL(const std::string& set, const char* kind) {
     Exec("update ostrel_dbms_object set " + set + " where dbms_cd = 'PG' and object_type_cd = '" + kind +
@@ -301,6 +306,64 @@ TEST_P(ProcTest, ListPairsOnNameAndSignature) {
   }
   // The column comparison of the list runs over the list's items.
   EXPECT_TRUE(fcd->GetCmpProcColT()->IsMany());
+}
+
+// A node added to the tree for one listed procedure, as a drop on the tree
+// adds it: each side's subtype is its procedure type read as a number (or
+// as the text of a character column), the names and signature without the
+// blanks a fixed-length column pads them with, and the kind a procedure's.
+void ProcTest::CheckNodesAddedForListedProcedures(bool charType) {
+  const std::string fn = m_tag + "f_node", proc = m_tag + "p_node";
+  for (int s : {0, 1}) {
+    Function(s, fn, "1");
+    Procedure(s, proc, "1");
+  }
+  NODE* node = Node(m_tag + "%", RSTYPE::PROCLS, "PROCLS");
+  auto* fcd = Keep(new COstrelCmpProcLsFcd(COstrelAppFcd::Get(), node));
+  ASSERT_EQ(fcd->Set(node, 0), 0) << HubText();
+  COstrelCmpProcLs* ls = fcd->GetCmpProcLs();
+  ASSERT_EQ(ls->Retrieve(node, 0), 0) << HubText();
+  ASSERT_EQ(ls->GetItemCountBase(), 2u) << HubText();
+  for (int s : {0, 1}) {
+    const CDOstrelCmpProcLs* d = ls->GetDoCmpProcLs(s);
+    EXPECT_EQ(IsChar(d->GetResultSetDataType(d->GetColNumProcedureType())), charType) << s;
+  }
+  for (uint64_t id = 0; id < 2; ++id) {
+    const int64_t rows[2] = {ls->GetRowIDFromItemID(0, id), ls->GetRowIDFromItemID(1, id)};
+    ASSERT_GE(rows[0], 0);
+    ASSERT_GE(rows[1], 0);
+    ProcSeqTree tree;
+    int parent = 0;
+    NODE* n = ls->AddToTree(tree, &parent, nullptr, rows, true, nullptr);
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(tree.m_parent[n], &parent);
+    EXPECT_TRUE(n->IsVirtual());
+    const bool isProc = n->GetSchemObject(0).m_strName == proc;
+    for (int s : {0, 1}) {
+      SCOPED_TRACE(s);
+      EXPECT_EQ(n->GetSchemObject(s).m_strName, isProc ? proc : fn);
+      EXPECT_EQ(n->GetSchemObject(s).m_strSignature, "integer");
+      EXPECT_EQ(n->GetSubtype(s), isProc ? "1" : "2");
+      EXPECT_EQ(&n->GetRsType(s), &RSTYPE::PROC);
+    }
+  }
+}
+
+TEST_P(ProcTest, ANodeAddedForAListedProcedureCarriesItsNumericType) {
+  if (IsSQLite(0)) GTEST_SKIP() << "SQLite has no procedures";
+  CheckNodesAddedForListedProcedures(false);
+}
+
+TEST_P(ProcTest, ANodeAddedForAListedProcedureCarriesItsTypeAndNamesTrimmed) {
+  if (Pairing() != 0) GTEST_SKIP() << "PostgreSQL's list SQL, changed";
+  // Name and type as fixed-length text, padded with blanks.
+  SetPgObjectSQL("object_sql = replace(replace(object_sql, "
+                 "'cast(p.proname as varchar(128)) as procedure_name', "
+                 "'cast(p.proname as char(128)) as procedure_name'), "
+                 "'case p.prokind when ''p'' then 1 else 2 end as procedure_type', "
+                 "'cast(case p.prokind when ''p'' then ''1'' else ''2'' end as char(4)) as procedure_type')",
+                 "PROC");
+  CheckNodesAddedForListedProcedures(true);
 }
 
 // The column comparison of a list reads the columns of every listed

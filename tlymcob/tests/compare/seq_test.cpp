@@ -170,6 +170,22 @@ TEST_P(SeqTest, ListPairsSequencesAndKeepsOneSidedOnesAsRows) {
     // The list's rows carry the attributes too: a pair differs as its detail does.
     EXPECT_EQ(got[m_tag + c.name], c.expect[Pairing()]);
   }
+  // In the tree each is a sequence's node, without signature or subtype.
+  int item = 0;
+  NODE folders[2];
+  NODE* const shown[2] = {&folders[0], &folders[1]};
+  ProcSeqTree tree;
+  ls->PopulateTree(tree, &item, shown, nullptr);
+  ASSERT_EQ(tree.m_nodes.size(), ls->GetItemCountBase());
+  for (NODE* n : tree.m_nodes)
+    for (int s : {0, 1}) {
+      if (n->IsMissingSide(s)) continue;
+      SCOPED_TRACE(n->GetSchemObject(s).m_strName);
+      EXPECT_EQ(&n->GetRsType(s), &RSTYPE::SEQ);
+      EXPECT_EQ(n->GetSubtype(s), "");
+      EXPECT_EQ(n->GetSchemObject(s).m_strSignature, "");
+      EXPECT_EQ(got.count(n->GetSchemObject(s).m_strName), 1u);
+    }
 }
 
 // The folder of one side's sequences, opened before its list was compared,
