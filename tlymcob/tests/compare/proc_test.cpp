@@ -366,6 +366,88 @@ TEST_P(ProcTest, ANodeAddedForAListedProcedureCarriesItsTypeAndNamesTrimmed) {
   CheckNodesAddedForListedProcedures(true);
 }
 
+// Without the repository's list SQL the list comes from the driver's
+// catalogue: the name its only key, the catalogue's letter case for the
+// catalog and schema columns, and its procedure type shown through the
+// ODBC words (a value the words do not know as it is), which is also the
+// objects' subtype.
+TEST_P(ProcTest, CatalogueListIsKeyedOnTheNameAndTellsTheTypes) {
+  if (Pairing() != 0) GTEST_SKIP() << "PostgreSQL's driver answers the catalogue call on both sides";
+  Exec("delete from ostrel_dbms_object where dbms_cd = 'PG' and object_type_cd = 'PROC'");
+  COstrelComFcd::Get()->GetRepositoryPool()->OnRepositoryConnect(nullptr);
+  for (int s : {0, 1}) {
+    Function(s, m_tag + "f_cat", "1");
+    Procedure(s, m_tag + "p_cat", "1");
+  }
+  Function(0, m_tag + "f_only0", "1");
+  NODE* node = Node(m_tag + "%", RSTYPE::PROCLS, "PROCLS");
+  auto* fcd = Keep(new COstrelCmpProcLsFcd(COstrelAppFcd::Get(), node));
+  ASSERT_EQ(fcd->Set(node, 0), 0) << HubText();
+  COstrelCmpProcLs* ls = fcd->GetCmpProcLs();
+  ASSERT_EQ(ls->Retrieve(node, 0), 0) << HubText();
+  std::map<std::string, PairState> pairs;
+  for (uint64_t id = 0; id < ls->GetItemCountBase(); ++id) {
+    const int s = ls->IsMissingItemID(0, id) ? 1 : 0;
+    char name[128];
+    SQLLEN ind = 0;
+    fcd->GetObjectNameFromID(s, id, name, sizeof name, ind);
+    pairs[name] = PairStateOf(ls, id);
+  }
+  EXPECT_EQ(pairs, (std::map<std::string, PairState>{{m_tag + "f_cat", PairState::Same},
+                                                       {m_tag + "f_only0", PairState::Only0},
+                                                       {m_tag + "p_cat", PairState::Same}}));
+  for (int s : {0, 1}) {
+    SCOPED_TRACE(s);
+    CDOstrelCmpProcLs* d = ls->GetDoCmpProcLs(s);
+    CQVSQLColumns info;
+    ASSERT_EQ(d->GetResultSetInfo(info), 0) << HubText();
+    std::vector<std::string> names, keys;
+    for (uint64_t i = 0; i < info.GetRowCount(); ++i) {
+      const tagQVSQLColumnsRow* r = info.GetRow(i);
+      names.push_back(r->column_name);
+      if (r->rs_key_seq_ind != SQL_NULL_DATA && r->rs_key_seq > 0) keys.push_back(r->column_name);
+    }
+    EXPECT_EQ(keys, std::vector<std::string>{"procedure_name"});
+    // psqlODBC names its columns in lower case (procedure_cat): the terms
+    // put in their place follow it; the two names of the kind keep theirs.
+    CQVTr* tr = m_fcd->GetDsPoolList(s)->GetDs();
+    auto lower = [](std::string t) {
+      for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      return t;
+    };
+    std::vector<std::string> want;
+    if (tr->IsObjectCatSupported()) want.push_back(lower(tr->GetCatalogTerm()));
+    if (tr->IsSchemaNameSupported()) want.push_back(lower(tr->GetSchemaTerm()));
+    want.push_back("procedure_name");
+    want.push_back("type");
+    EXPECT_EQ(names, want);
+    EXPECT_EQ(d->GetColNumObjectSubtype(), d->GetColNumProcedureType());
+    for (uint64_t id = 0; id < ls->GetItemCountBase(); ++id) {
+      const int64_t row = ls->GetRowIDFromItemID(s, id);
+      if (row < 0) continue;
+      const std::string name = Text(d, row, d->GetColNumObjectName());
+      SCOPED_TRACE(name);
+      // A function is one to every driver; what a procedure is, the driver
+      // says (psqlODBC calls everything a function).
+      SQLLEN ind = SQL_NULL_DATA;
+      const int16_t type = d->GetItemShortFromID(row, d->GetColNumProcedureType(), ind);
+      ASSERT_NE(ind, SQL_NULL_DATA);
+      if (name.find("f_") != std::string::npos) {
+        EXPECT_EQ(type, SQL_PT_FUNCTION);
+      }
+      EXPECT_EQ(Text(d, row, d->GetColNumProcedureType()), type == SQL_PT_PROCEDURE ? "Procedure" : "Function");
+      EXPECT_EQ(ls->GetProcedureType(s, id), std::to_string(type));
+    }
+  }
+  // A type outside the ODBC words shows as fetched.
+  CDOstrelCmpProcLs* d = ls->GetDoCmpProcLs(0);
+  const auto row = static_cast<int64_t>(d->GetRowID(0));
+  ASSERT_EQ(d->SetItemInteger(d->GetRowFromIDChecked(row), d->GetColNumProcedureType(), 7, sizeof(int32_t)), 0);
+  EXPECT_EQ(Text(d, row, d->GetColNumProcedureType()), "7");
+  d->SetItemInteger(d->GetRowFromIDChecked(row), d->GetColNumProcedureType(), 0, sizeof(int32_t));
+  EXPECT_EQ(Text(d, row, d->GetColNumProcedureType()), "Unknown");
+}
+
 // The column comparison of a list reads the columns of every listed
 // procedure into one store per side, keyed on the procedure and "id": a
 // parameter renamed on one side is one different row of that procedure.
