@@ -2,6 +2,7 @@
 // comparison) and the columns, on sides built with known differences.
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <iterator>
 #include <map>
 #include <string>
@@ -19,6 +20,11 @@
 #include "tlymcob/tests/compare/procseqfixture.h"
 #include "tlymcob/tests/compare/recordingtree.h"
 #include "tlymcom/pool/ostreldspoolrepository.h"
+#include "tlymcmp/engine/cmpretrieve.h"
+#include "qvcom/runtime/qvthread.h"
+#include "testsupport/msgwait.h"
+
+using namespace std::chrono_literals;
 
 namespace cobtest {
 namespace {
@@ -645,6 +651,91 @@ TEST_P(ProcTest, VirtualFoldersHoldTheProceduresOfTheirSideAlone) {
   }
   EXPECT_EQ(main->GetCmpProcLs()->GetNewList(0), nullptr);
   EXPECT_EQ(main->GetCmpProcLs()->GetNewList(1), nullptr);
+  main->Set(nullptr, 0);
+  CloseShared(main);
+}
+
+// A list node's folder follows its list's comparisons wherever they run: a
+// comparison on the list's own thread that comes to its end gives the folder
+// the objects of its side as they are now; a recompare on another key gives
+// it the objects that key leaves unpaired; a comparison stopped before it
+// compared leaves the folder as its list is, never filled from a half-made
+// comparison.
+TEST_P(ProcTest, AFolderFollowsItsListsComparisonsOnTheirThreads) {
+  if (IsSQLite(0)) GTEST_SKIP() << "objects on both sides";
+  COstrelDataFcdKinds::Register();
+  struct Unregister {
+    ~Unregister() { COstrelDataFcdKinds::Unregister(); }
+  } unregister;
+  for (int s : {0, 1}) Function(s, m_tag + "f_both", "1");
+  Function(0, m_tag + "f_only0", "1");
+  // Named alike, with another parameter type on side 1: two objects while
+  // the signature is part of the key.
+  const std::string sig = m_tag + "f_sig";
+  Function(0, sig, "1");
+  if (IsPG(1))
+    Make(1, "create function " + QQ(1, sig) + "(x bigint) returns integer language sql as 'select 1'");
+  else
+    Make(1, "create function " + Quoted(1, sig) + "(x bigint) returns int deterministic return 1",
+         "drop function " + Quoted(1, sig));
+  NODE* list = Node(m_tag + "%", RSTYPE::PROCLS, "PROCLS");
+  auto* main = OpenShared<COstrelCmpProcLsFcd>(SYNCID::CMPPROCLS_FCD, list);
+  ASSERT_NE(main, nullptr);
+  ASSERT_EQ(main->Set(list, 0), 0) << HubText();
+  NODE* node = NewVirtualFolder(list, 0);
+  m_nodes.push_back(node);
+  auto* folder = OpenShared<COstrelCmpProcLsFcd>(SYNCID::CMPPROCLS_FCD, node);
+  ASSERT_NE(folder, nullptr);
+  ASSERT_EQ(folder->Set(node, 0), 0) << HubText();
+  COstrelCmpProcLs* ls = main->GetCmpProcLs();
+  COstrelCmpProcLs* own = folder->GetCmpProcLs();
+  ASSERT_EQ(own->Retrieve(node, 0), 0) << HubText();
+  EXPECT_EQ(ListNames(own, 0), (std::vector<std::string>{m_tag + "f_only0", sig}));
+  // The list's comparison on its own thread, waited for: its result.
+  auto run = [&](bool stop) {
+    CQVThread* thread = nullptr;
+    if (ls->Retrieve(list, nullptr, &thread, stop ? 0 : RETRIEVE::Start) != 0 || !thread) return -9999;
+    if (stop) {
+      thread->SignalStop();
+      thread->Resume();
+    }
+    thread->MsgWaitForSingleObject();
+    return static_cast<int>(thread->GetExitCode());
+  };
+  Function(0, m_tag + "f_new0", "1");
+  ASSERT_EQ(run(false), 0) << HubText();
+  EXPECT_EQ(ListNames(own, 0), (std::vector<std::string>{m_tag + "f_new0", m_tag + "f_only0", sig}));
+
+  // The signature left out of the key: the list compares its rows again,
+  // and the function with the other parameter type pairs.
+  COstrelCmpSettings* settings = ls->GetSettingsCmp();
+  ASSERT_NE(settings, nullptr);
+  const int64_t item = settings->GetItemIDFromColumnName(0, "procedure_sig");
+  ASSERT_GE(item, 0);
+  uint32_t flags = 0;
+  const int32_t keyed = settings->OnCpKey(0, {static_cast<uint64_t>(item)}, false, flags);
+  ASSERT_GE(keyed, 0) << HubText();
+  if (keyed == 1) {
+    ASSERT_EQ(ls->Recompare(), 0);
+  }
+  // Its thread is the list's own: the list tells when it is no longer busy.
+  const auto until = std::chrono::steady_clock::now() + 60s;
+  while (ls->IsMainRunning() && std::chrono::steady_clock::now() < until)
+    tlytest::ServeQueueUntil([&] { return !ls->IsMainRunning(); }, 20ms);
+  ASSERT_FALSE(ls->IsMainRunning());
+  EXPECT_EQ(ls->GetItemCountBase(), 4u) << "f_both, f_only0, f_new0 and f_sig";
+  EXPECT_TRUE(own->IsRetrieved());
+  EXPECT_EQ(ListNames(own, 0), (std::vector<std::string>{m_tag + "f_new0", m_tag + "f_only0"}));
+
+  // Stopped before it compared: the list keeps what it had, and so does
+  // the folder; the object made meanwhile is in neither.
+  Function(0, m_tag + "f_newer0", "1");
+  EXPECT_EQ(run(true), static_cast<int>(CQVThread::ResultCanceled)) << HubText();
+  EXPECT_TRUE(ls->IsRetrieved());
+  EXPECT_EQ(ls->GetItemCountBase(), 4u);
+  EXPECT_EQ(ListNames(own, 0), (std::vector<std::string>{m_tag + "f_new0", m_tag + "f_only0"}));
+  folder->Set(nullptr, 0);
+  CloseShared(folder);
   main->Set(nullptr, 0);
   CloseShared(main);
 }
