@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <iterator>
 #include <map>
 #include <string>
@@ -42,6 +43,9 @@ class ProcTest : public ProcSeqTest {
   // Nodes added one at a time for the two objects of a listed function and
   // procedure; their type column a character one or a number.
   void CheckNodesAddedForListedProcedures(bool charType);
+  // The "data type" cells of a function's columns on each side (want: by
+  // PostgreSQL and MariaDB), return value first.
+  void CheckDataTypeCells(const std::vector<std::string> (&want)[2]);
   // Changes the repository's procedure SQL of PostgreSQL for this test.
   void SetPgObjectSQL(const std::string& set, const char* kind) {
     Exec("update ostrel_dbms_object set " + set + " where dbms_cd = 'PG' and object_type_cd = '" + kind +
@@ -738,6 +742,46 @@ TEST_P(ProcTest, AFolderFollowsItsListsComparisonsOnTheirThreads) {
   CloseShared(folder);
   main->Set(nullptr, 0);
   CloseShared(main);
+}
+
+// The "data type" cell of a procedure's column shows the type as the side's
+// product writes it, also once the retrieve's connection went back: a bare
+// name with its size and scale, a name that carries them already as it is.
+void ProcTest::CheckDataTypeCells(const std::vector<std::string> (&want)[2]) {
+  const std::string name = m_tag + "f_dt";
+  for (int s : {0, 1}) {
+    if (IsPG(s))
+      Make(s, "create function " + QQ(s, name) +
+                  "(a varchar(20), b numeric(10,2), c integer) returns varchar(30) language sql as 'select a'");
+    else
+      Make(s, "create function " + Quoted(s, name) +
+                  "(a varchar(20), b numeric(10,2), c int) returns varchar(30) deterministic return a",
+           "drop function " + Quoted(s, name));
+  }
+  const std::string sig[2] = {"varchar, numeric, integer", "varchar, numeric, integer"};
+  COstrelCmpProcFcd* fcd = Open(Node(name, RSTYPE::PROC, "PROC", sig));
+  for (int s : {0, 1}) {
+    CDOstrelCmpProcCol* d = fcd->GetCmpProcColT()->GetDoCmpProcCol(s);
+    EXPECT_EQ(d->GetTransObject(), nullptr) << "the retrieve gave its connection back";
+    EXPECT_EQ(Column(d, "data type"), want[IsMariaDB(s) ? 1 : 0]) << s;
+  }
+}
+
+TEST_P(ProcTest, DataTypeCellsShowTheTypeAsTheProductWritesIt) {
+  if (IsSQLite(0)) GTEST_SKIP() << "SQLite has no procedures";
+  // PostgreSQL keeps no length of a parameter; MariaDB's SQL gives the
+  // declared type whole.
+  CheckDataTypeCells({{"character varying", "character varying", "numeric", "integer"},
+                      {"varchar(30)", "varchar(20)", "decimal(10,2)", "int(11)"}});
+}
+
+TEST_P(ProcTest, DataTypeCellsOfTheCatalogueAreDecorated) {
+  if (IsSQLite(0)) GTEST_SKIP() << "SQLite has no procedures";
+  Exec("delete from ostrel_dbms_object where object_type_cd = 'PCOL'");
+  COstrelComFcd::Get()->GetRepositoryPool()->OnRepositoryConnect(nullptr);
+  // psqlODBC gives a parameter without length its defaults.
+  CheckDataTypeCells({{"varchar(255)", "varchar(255)", "numeric(28,6)", "int4"},
+                      {"varchar(30)", "varchar(20)", "decimal(10,2)", "int"}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, ProcTest,
