@@ -74,6 +74,9 @@ class COstrelCmpProcFcd : public COstrelCmpSchObjFcd, public IOstrelCmpProcFcd {
   // The facade, then the columns, then the text: the facade's answer. A
   // failed or stopped facade binds neither.
   int32_t Set(NODE* node, uint32_t flags) override;
+  // The facade's own binding, which the text comparison bound on its own
+  // runs before its own.
+  virtual int32_t BindFacade(NODE* node, uint32_t flags) { return COstrelCmpSchObjFcd::Set(node, flags); }
   COstrelCmpBase* GetCmpMain() const override;
   COstrelCmpProcText* GetCmpProcText() const { return m_pText.get(); }
   CDOstrelCmpProcFcd* GetDoCmpProcFcd(int side) const { return m_pProcDo[side & 1]; }

@@ -27,7 +27,7 @@ CDOstrelCmpSeqDetail* COstrelCmpSeqDetail::GetDoCmpSeqDetail(int side) const {
 
 int32_t COstrelCmpSeqDetail::Set(NODE* node, uint32_t flags) {
   // The facade's own binding, not its override, which would bind this again.
-  if (m_pOwner) m_pOwner->COstrelCmpSchObjFcd::Set(node, flags);
+  if (m_pOwner) m_pOwner->BindFacade(node, flags);
   return COstrelCmpSeqMetaData::Set(node, flags);
 }
 
@@ -49,7 +49,7 @@ COstrelCmpSeqFcd::~COstrelCmpSeqFcd() {
 COstrelCmpBase* COstrelCmpSeqFcd::GetCmpMain() const { return m_pDetail.get(); }
 
 int32_t COstrelCmpSeqFcd::Set(NODE* node, uint32_t flags) {
-  const int32_t rc = COstrelCmpSchObjFcd::Set(node, flags);
+  const int32_t rc = BindFacade(node, flags);
   if (!IsSeqBindStopOrFail(rc)) m_pDetail->COstrelCmpSeqMetaData::Set(node, flags);
   return rc;
 }

@@ -55,6 +55,9 @@ class COstrelCmpSeqFcd : public COstrelCmpSchObjFcd, public IOstrelCmpSeqFcd {
   // The facade, then the detail: the facade's answer; a failed or stopped
   // facade leaves the detail unbound.
   int32_t Set(NODE* node, uint32_t flags) override;
+  // The facade's own binding, which the detail bound on its own runs
+  // before its own.
+  virtual int32_t BindFacade(NODE* node, uint32_t flags) { return COstrelCmpSchObjFcd::Set(node, flags); }
   COstrelCmpBase* GetCmpMain() const override;
   COstrelCmpSeqDetail* GetCmpSeqDetail() const { return m_pDetail.get(); }
   CDOstrelCmpSeqFcd* GetDoCmpSeqFcd(int side) const { return m_pSeqDo[side & 1]; }

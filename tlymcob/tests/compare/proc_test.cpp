@@ -784,6 +784,59 @@ TEST_P(ProcTest, DataTypeCellsOfTheCatalogueAreDecorated) {
                       {"varchar(30)", "varchar(20)", "decimal(10,2)", "int"}});
 }
 
+// A procedure facade that notes, each time it is bound, the node its text
+// comparison had then, and can answer a failure or a stop of its own.
+class NotingProcFcd : public COstrelCmpProcFcd {
+ public:
+  using COstrelCmpProcFcd::COstrelCmpProcFcd;
+  int32_t BindFacade(NODE* node, uint32_t flags) override {
+    m_textNodeThen.push_back(GetCmpProcText()->GetNode());
+    const int32_t rc = COstrelCmpProcFcd::BindFacade(node, flags);
+    return m_answer ? m_answer : rc;
+  }
+  std::vector<NODE*> m_textNodeThen;
+  int32_t m_answer = 0;
+};
+
+// The facade binds itself, then the columns and the text; the text bound
+// on its own binds the facade first; a facade that fails or stops leaves
+// both comparisons as they were, and answers so.
+TEST_P(ProcTest, BindingTheFacadeOrItsTextBindsTheFacadeFirst) {
+  if (Pairing() != 0) GTEST_SKIP() << "the order does not depend on the products";
+  std::string sig[2];
+  for (int s : {0, 1}) sig[s] = Function(s, m_tag + "f_a", "1");
+  for (int s : {0, 1}) Function(s, m_tag + "f_b", "2");
+  NODE* a = Node(m_tag + "f_a", RSTYPE::PROC, "PROC", sig);
+  NODE* b = Node(m_tag + "f_b", RSTYPE::PROC, "PROC", sig);
+  auto* fcd = Keep(new NotingProcFcd(SYNCID::CMPPROC_FCD, COstrelAppFcd::Get()));
+  COstrelCmpProcText* text = fcd->GetCmpProcText();
+  COstrelCmpProcCol* cols = fcd->GetCmpProcColT();
+  ASSERT_EQ(fcd->Set(a, 0), 0) << HubText();
+  EXPECT_EQ(text->GetNode(), a);
+  EXPECT_EQ(cols->GetNode(), a);
+  ASSERT_EQ(text->Set(b, 0), 0) << HubText();
+  EXPECT_EQ(fcd->GetNode(), b);
+  EXPECT_EQ(text->GetNode(), b);
+  EXPECT_EQ(cols->GetNode(), a) << "the text binds the facade, not the columns";
+  EXPECT_EQ(fcd->m_textNodeThen, (std::vector<NODE*>{nullptr, a})) << "the facade before the text";
+  ASSERT_EQ(fcd->Set(b, 0), 0) << HubText();
+  struct Case {
+    int32_t facade;
+    NODE* bound;
+  };
+  for (const Case& c : {Case{-1, b}, Case{0x1001, b}, Case{1, a}}) {
+    SCOPED_TRACE(c.facade);
+    fcd->m_answer = c.facade;
+    EXPECT_EQ(fcd->Set(a, 0), c.facade);
+    EXPECT_EQ(text->GetNode(), c.bound);
+    EXPECT_EQ(cols->GetNode(), c.bound);
+  }
+  fcd->m_answer = 0;
+  EXPECT_EQ(fcd->Set(nullptr, 0), 0);
+  EXPECT_EQ(text->GetNode(), nullptr);
+  EXPECT_EQ(cols->GetNode(), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Pairs, ProcTest,
                          ::testing::Values(ServerKind::PostgreSQL, ServerKind::MariaDB, ServerKind::SQLite),
                          tlytest::ServerParamName);

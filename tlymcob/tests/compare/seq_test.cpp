@@ -229,6 +229,57 @@ TEST_P(SeqTest, AFolderHoldsTheSequencesOfItsSideAlone) {
   CloseShared(main);
 }
 
+// A sequence facade that notes, each time it is bound, the node its detail
+// had then, and can answer a failure or a stop of its own.
+class NotingSeqFcd : public COstrelCmpSeqFcd {
+ public:
+  using COstrelCmpSeqFcd::COstrelCmpSeqFcd;
+  int32_t BindFacade(NODE* node, uint32_t flags) override {
+    m_detailNodeThen.push_back(GetCmpSeqDetail()->GetNode());
+    const int32_t rc = COstrelCmpSeqFcd::BindFacade(node, flags);
+    return m_answer ? m_answer : rc;
+  }
+  std::vector<NODE*> m_detailNodeThen;
+  int32_t m_answer = 0;
+};
+
+// The facade binds itself, then the detail; the detail bound on its own
+// binds the facade first; a facade that fails or stops leaves the detail as
+// it was, and answers so.
+TEST_P(SeqTest, BindingTheFacadeOrItsDetailBindsTheFacadeFirst) {
+  if (Pairing() != 0) GTEST_SKIP() << "the order does not depend on the products";
+  for (int s : {0, 1}) {
+    Sequence(s, m_tag + "s_a");
+    Sequence(s, m_tag + "s_b");
+  }
+  NODE* a = Node(m_tag + "s_a", RSTYPE::SEQ, "SEQ");
+  NODE* b = Node(m_tag + "s_b", RSTYPE::SEQ, "SEQ");
+  auto* fcd = Keep(new NotingSeqFcd(SYNCID::CMPSEQ_FCD, COstrelAppFcd::Get()));
+  COstrelCmpSeqDetail* detail = fcd->GetCmpSeqDetail();
+  ASSERT_EQ(fcd->Set(a, 0), 0) << HubText();
+  EXPECT_EQ(detail->GetNode(), a);
+  ASSERT_EQ(detail->Set(b, 0), 0) << HubText();
+  EXPECT_EQ(fcd->GetNode(), b);
+  EXPECT_EQ(detail->GetNode(), b);
+  EXPECT_EQ(fcd->m_detailNodeThen, (std::vector<NODE*>{nullptr, a})) << "the facade before the detail";
+  // Bound so, the detail reads the facade's sequence.
+  ASSERT_EQ(detail->Retrieve(b, 0), 0) << HubText();
+  EXPECT_EQ(Column(detail->GetDoCmpSeqDetail(0), "sequence_name"), std::vector<std::string>{m_tag + "s_b"});
+  struct Case {
+    int32_t facade;
+    NODE* bound;
+  };
+  for (const Case& c : {Case{-1, b}, Case{0x1001, b}, Case{1, a}}) {
+    SCOPED_TRACE(c.facade);
+    fcd->m_answer = c.facade;
+    EXPECT_EQ(fcd->Set(a, 0), c.facade);
+    EXPECT_EQ(detail->GetNode(), c.bound);
+  }
+  fcd->m_answer = 0;
+  EXPECT_EQ(fcd->Set(nullptr, 0), 0);
+  EXPECT_EQ(detail->GetNode(), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Pairs, SeqTest,
                          ::testing::Values(ServerKind::PostgreSQL, ServerKind::MariaDB, ServerKind::SQLite),
                          tlytest::ServerParamName);
