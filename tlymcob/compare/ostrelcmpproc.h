@@ -55,10 +55,10 @@ class COstrelCmpProcText : public COstrelCmpProcMetaData {
   // Bound on its own: the facade first, then the text comparison.
   int32_t Set(NODE* node, uint32_t flags) override;
   // Text rows have no key the user could change or columns to hide; the
-  // rows pair in their fetched order.
+  // rows pair in their fetched order (the engine compares rows without a
+  // key column first with first).
   bool AllowCpKeyChange() const override { return false; }
   bool AllowCpSetHide() const override { return false; }
-  bool IsComparisonKeyNecessary() const { return false; }
 
  private:
   COstrelCmpProcFcd* m_pOwner;
