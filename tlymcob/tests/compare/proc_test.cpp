@@ -40,6 +40,15 @@ class ProcTest : public ProcSeqTest {
     EXPECT_EQ(fcd->GetCmpProcColT()->Retrieve(node, 0), 0) << HubText();
     return fcd;
   }
+  // The facade of the list of the run's procedures and functions, bound
+  // and compared; null (the failure recorded) when it cannot be had.
+  COstrelCmpProcLsFcd* OpenList() {
+    NODE* node = Node(m_tag + "%", RSTYPE::PROCLS, "PROCLS");
+    auto* fcd = Keep(new COstrelCmpProcLsFcd(COstrelAppFcd::Get(), node));
+    if (fcd->Set(node, 0) == 0 && fcd->GetCmpProcLs()->Retrieve(node, 0) == 0) return fcd;
+    ADD_FAILURE() << HubText();
+    return nullptr;
+  }
   // Nodes added one at a time for the two objects of a listed function and
   // procedure; their type column a character one or a number.
   void CheckNodesAddedForListedProcedures(bool charType);
@@ -255,11 +264,9 @@ TEST_P(ProcTest, ListPairsOnNameAndSignature) {
   for (const Case& c : cases)
     for (int s : {0, 1})
       if (c.on[s]) (c.procedure ? Procedure(s, m_tag + c.name, c.value[s]) : Function(s, m_tag + c.name, c.value[s]));
-  NODE* node = Node(m_tag + "%", RSTYPE::PROCLS, "PROCLS");
-  auto* fcd = Keep(new COstrelCmpProcLsFcd(COstrelAppFcd::Get(), node));
-  ASSERT_EQ(fcd->Set(node, 0), 0) << HubText();
+  COstrelCmpProcLsFcd* fcd = OpenList();
+  ASSERT_NE(fcd, nullptr);
   COstrelCmpProcLs* ls = fcd->GetCmpProcLs();
-  ASSERT_EQ(ls->Retrieve(node, 0), 0) << HubText();
   EXPECT_TRUE(fcd->IsMany());
   struct Got {
     PairState pair;
@@ -328,11 +335,9 @@ void ProcTest::CheckNodesAddedForListedProcedures(bool charType) {
     Function(s, fn, "1");
     Procedure(s, proc, "1");
   }
-  NODE* node = Node(m_tag + "%", RSTYPE::PROCLS, "PROCLS");
-  auto* fcd = Keep(new COstrelCmpProcLsFcd(COstrelAppFcd::Get(), node));
-  ASSERT_EQ(fcd->Set(node, 0), 0) << HubText();
+  COstrelCmpProcLsFcd* fcd = OpenList();
+  ASSERT_NE(fcd, nullptr);
   COstrelCmpProcLs* ls = fcd->GetCmpProcLs();
-  ASSERT_EQ(ls->Retrieve(node, 0), 0) << HubText();
   ASSERT_EQ(ls->GetItemCountBase(), 2u) << HubText();
   for (int s : {0, 1}) {
     const CDOstrelCmpProcLs* d = ls->GetDoCmpProcLs(s);
@@ -390,11 +395,9 @@ TEST_P(ProcTest, CatalogueListIsKeyedOnTheNameAndTellsTheTypes) {
     Procedure(s, m_tag + "p_cat", "1");
   }
   Function(0, m_tag + "f_only0", "1");
-  NODE* node = Node(m_tag + "%", RSTYPE::PROCLS, "PROCLS");
-  auto* fcd = Keep(new COstrelCmpProcLsFcd(COstrelAppFcd::Get(), node));
-  ASSERT_EQ(fcd->Set(node, 0), 0) << HubText();
+  COstrelCmpProcLsFcd* fcd = OpenList();
+  ASSERT_NE(fcd, nullptr);
   COstrelCmpProcLs* ls = fcd->GetCmpProcLs();
-  ASSERT_EQ(ls->Retrieve(node, 0), 0) << HubText();
   std::map<std::string, PairState> pairs;
   for (uint64_t id = 0; id < ls->GetItemCountBase(); ++id) {
     const int s = ls->IsMissingItemID(0, id) ? 1 : 0;
@@ -471,11 +474,10 @@ TEST_P(ProcTest, ListColumnsCoverEveryListedProcedure) {
     Make(s, "create function " + QQ(s, renamed) + "(" + (s ? "y" : "x") +
                 " integer, z text) returns integer language sql as 'select 1'");
   }
-  NODE* node = Node(m_tag + "%", RSTYPE::PROCLS, "PROCLS");
-  auto* fcd = Keep(new COstrelCmpProcLsFcd(COstrelAppFcd::Get(), node));
-  ASSERT_EQ(fcd->Set(node, 0), 0) << HubText();
+  COstrelCmpProcLsFcd* fcd = OpenList();
+  ASSERT_NE(fcd, nullptr);
+  NODE* node = fcd->GetNode();
   COstrelCmpProcLs* ls = fcd->GetCmpProcLs();
-  ASSERT_EQ(ls->Retrieve(node, 0), 0) << HubText();
   ASSERT_EQ(ls->GetItemCountBase(), 2u) << HubText();
   // The tree's nodes keep the list's facade: a node is stored when its
   // columns are first read.
@@ -555,11 +557,9 @@ TEST_P(ProcTest, ListPairsTheSameProcedureAcrossProducts) {
                     (c.procedure ? ") select 1" : ") returns int deterministic return 1"),
              std::string(c.procedure ? "drop procedure " : "drop function ") + name);
     }
-  NODE* node = Node(m_tag + "%", RSTYPE::PROCLS, "PROCLS");
-  auto* fcd = Keep(new COstrelCmpProcLsFcd(COstrelAppFcd::Get(), node));
-  ASSERT_EQ(fcd->Set(node, 0), 0) << HubText();
+  COstrelCmpProcLsFcd* fcd = OpenList();
+  ASSERT_NE(fcd, nullptr);
   COstrelCmpProcLs* ls = fcd->GetCmpProcLs();
-  ASSERT_EQ(ls->Retrieve(node, 0), 0) << HubText();
   std::map<std::string, std::vector<PairState>> got;
   std::map<std::string, std::string> sigs[2];
   for (uint64_t id = 0; id < ls->GetItemCountBase(); ++id)
@@ -667,10 +667,6 @@ TEST_P(ProcTest, VirtualFoldersHoldTheProceduresOfTheirSideAlone) {
 // comparison.
 TEST_P(ProcTest, AFolderFollowsItsListsComparisonsOnTheirThreads) {
   if (IsSQLite(0)) GTEST_SKIP() << "objects on both sides";
-  COstrelDataFcdKinds::Register();
-  struct Unregister {
-    ~Unregister() { COstrelDataFcdKinds::Unregister(); }
-  } unregister;
   for (int s : {0, 1}) Function(s, m_tag + "f_both", "1");
   Function(0, m_tag + "f_only0", "1");
   // Named alike, with another parameter type on side 1: two objects while
@@ -683,14 +679,9 @@ TEST_P(ProcTest, AFolderFollowsItsListsComparisonsOnTheirThreads) {
     Make(1, "create function " + Quoted(1, sig) + "(x bigint) returns int deterministic return 1",
          "drop function " + Quoted(1, sig));
   NODE* list = Node(m_tag + "%", RSTYPE::PROCLS, "PROCLS");
-  auto* main = OpenShared<COstrelCmpProcLsFcd>(SYNCID::CMPPROCLS_FCD, list);
-  ASSERT_NE(main, nullptr);
-  ASSERT_EQ(main->Set(list, 0), 0) << HubText();
-  NODE* node = NewVirtualFolder(list, 0);
-  m_nodes.push_back(node);
-  auto* folder = OpenShared<COstrelCmpProcLsFcd>(SYNCID::CMPPROCLS_FCD, node);
-  ASSERT_NE(folder, nullptr);
-  ASSERT_EQ(folder->Set(node, 0), 0) << HubText();
+  COstrelCmpProcLsFcd *main = nullptr, *folder = nullptr;
+  NODE* node = nullptr;
+  ASSERT_TRUE(OpenListAndFolder(SYNCID::CMPPROCLS_FCD, list, 0, main, folder, node));
   COstrelCmpProcLs* ls = main->GetCmpProcLs();
   COstrelCmpProcLs* own = folder->GetCmpProcLs();
   ASSERT_EQ(own->Retrieve(node, 0), 0) << HubText();
@@ -738,10 +729,7 @@ TEST_P(ProcTest, AFolderFollowsItsListsComparisonsOnTheirThreads) {
   EXPECT_TRUE(ls->IsRetrieved());
   EXPECT_EQ(ls->GetItemCountBase(), 4u);
   EXPECT_EQ(ListNames(own, 0), (std::vector<std::string>{m_tag + "f_new0", m_tag + "f_only0"}));
-  folder->Set(nullptr, 0);
-  CloseShared(folder);
-  main->Set(nullptr, 0);
-  CloseShared(main);
+  CloseListAndFolder(main, folder);
 }
 
 // The "data type" cell of a procedure's column shows the type as the side's
@@ -784,19 +772,7 @@ TEST_P(ProcTest, DataTypeCellsOfTheCatalogueAreDecorated) {
                       {"varchar(30)", "varchar(20)", "decimal(10,2)", "int"}});
 }
 
-// A procedure facade that notes, each time it is bound, the node its text
-// comparison had then, and can answer a failure or a stop of its own.
-class NotingProcFcd : public COstrelCmpProcFcd {
- public:
-  using COstrelCmpProcFcd::COstrelCmpProcFcd;
-  int32_t BindFacade(NODE* node, uint32_t flags) override {
-    m_textNodeThen.push_back(GetCmpProcText()->GetNode());
-    const int32_t rc = COstrelCmpProcFcd::BindFacade(node, flags);
-    return m_answer ? m_answer : rc;
-  }
-  std::vector<NODE*> m_textNodeThen;
-  int32_t m_answer = 0;
-};
+using NotingProcFcd = NotingFcd<COstrelCmpProcFcd>;
 
 // The facade binds itself, then the columns and the text; the text bound
 // on its own binds the facade first; a facade that fails or stops leaves
@@ -818,7 +794,7 @@ TEST_P(ProcTest, BindingTheFacadeOrItsTextBindsTheFacadeFirst) {
   EXPECT_EQ(fcd->GetNode(), b);
   EXPECT_EQ(text->GetNode(), b);
   EXPECT_EQ(cols->GetNode(), a) << "the text binds the facade, not the columns";
-  EXPECT_EQ(fcd->m_textNodeThen, (std::vector<NODE*>{nullptr, a})) << "the facade before the text";
+  EXPECT_EQ(fcd->m_cmpNodeThen, (std::vector<NODE*>{nullptr, a})) << "the facade before the text";
   ASSERT_EQ(fcd->Set(b, 0), 0) << HubText();
   struct Case {
     int32_t facade;

@@ -58,19 +58,7 @@ class QueryTest : public ProcSeqTest {
   std::string m_table;
 };
 
-// A facade that notes, each time it is bound, the node its comparison had
-// then, and can answer a failure or a stop of its own.
-class NotingQueryFcd : public COstrelCmpQueryFcd {
- public:
-  using COstrelCmpQueryFcd::COstrelCmpQueryFcd;
-  int32_t BindFacade(NODE* node, uint32_t flags) override {
-    m_cmpNodeThen.push_back(GetCmpQueryData()->GetNode());
-    const int32_t rc = COstrelCmpQueryFcd::BindFacade(node, flags);
-    return m_answer ? m_answer : rc;
-  }
-  std::vector<NODE*> m_cmpNodeThen;
-  int32_t m_answer = 0;
-};
+using NotingQueryFcd = NotingFcd<COstrelCmpQueryFcd>;
 
 // Either entry point binds the facade and then the comparison, so that the
 // sides' script holders and row stores follow the same node; a facade that

@@ -192,21 +192,12 @@ TEST_P(SeqTest, ListPairsSequencesAndKeepsOneSidedOnesAsRows) {
 // holds the sequences the other side lacks; its facade names them without
 // signature or subtype.
 TEST_P(SeqTest, AFolderHoldsTheSequencesOfItsSideAlone) {
-  COstrelDataFcdKinds::Register();
-  struct Unregister {
-    ~Unregister() { COstrelDataFcdKinds::Unregister(); }
-  } unregister;
   for (int s : {0, 1}) Sequence(s, m_tag + "s_both");
   Sequence(1, m_tag + "s_only1");
   NODE* list = Node(m_tag + "%", RSTYPE::SEQLS, "SEQLS");
-  auto* main = OpenShared<COstrelCmpSeqLsFcd>(SYNCID::CMPSEQLS_FCD, list);
-  ASSERT_NE(main, nullptr);
-  ASSERT_EQ(main->Set(list, 0), 0) << HubText();
-  NODE* folder = NewVirtualFolder(list, 1);
-  m_nodes.push_back(folder);
-  auto* fcd = OpenShared<COstrelCmpSeqLsFcd>(SYNCID::CMPSEQLS_FCD, folder);
-  ASSERT_NE(fcd, nullptr);
-  ASSERT_EQ(fcd->Set(folder, 0), 0) << HubText();
+  COstrelCmpSeqLsFcd *main = nullptr, *fcd = nullptr;
+  NODE* folder = nullptr;
+  ASSERT_TRUE(OpenListAndFolder(SYNCID::CMPSEQLS_FCD, list, 1, main, fcd, folder));
   COstrelCmpSeqLs* ls = fcd->GetCmpSeqLs();
   ASSERT_EQ(ls->Retrieve(folder, 0), 0) << HubText();
   // SQLite has no sequences: both of side 1 are its own.
@@ -223,25 +214,10 @@ TEST_P(SeqTest, AFolderHoldsTheSequencesOfItsSideAlone) {
     fcd->GetObjectSubtypeFromID(1, id, text, sizeof text, ind);
     EXPECT_EQ(ind, SQL_NULL_DATA);
   }
-  fcd->Set(nullptr, 0);
-  CloseShared(fcd);
-  main->Set(nullptr, 0);
-  CloseShared(main);
+  CloseListAndFolder(main, fcd);
 }
 
-// A sequence facade that notes, each time it is bound, the node its detail
-// had then, and can answer a failure or a stop of its own.
-class NotingSeqFcd : public COstrelCmpSeqFcd {
- public:
-  using COstrelCmpSeqFcd::COstrelCmpSeqFcd;
-  int32_t BindFacade(NODE* node, uint32_t flags) override {
-    m_detailNodeThen.push_back(GetCmpSeqDetail()->GetNode());
-    const int32_t rc = COstrelCmpSeqFcd::BindFacade(node, flags);
-    return m_answer ? m_answer : rc;
-  }
-  std::vector<NODE*> m_detailNodeThen;
-  int32_t m_answer = 0;
-};
+using NotingSeqFcd = NotingFcd<COstrelCmpSeqFcd>;
 
 // The facade binds itself, then the detail; the detail bound on its own
 // binds the facade first; a facade that fails or stops leaves the detail as
@@ -261,7 +237,7 @@ TEST_P(SeqTest, BindingTheFacadeOrItsDetailBindsTheFacadeFirst) {
   ASSERT_EQ(detail->Set(b, 0), 0) << HubText();
   EXPECT_EQ(fcd->GetNode(), b);
   EXPECT_EQ(detail->GetNode(), b);
-  EXPECT_EQ(fcd->m_detailNodeThen, (std::vector<NODE*>{nullptr, a})) << "the facade before the detail";
+  EXPECT_EQ(fcd->m_cmpNodeThen, (std::vector<NODE*>{nullptr, a})) << "the facade before the detail";
   // Bound so, the detail reads the facade's sequence.
   ASSERT_EQ(detail->Retrieve(b, 0), 0) << HubText();
   EXPECT_EQ(Column(detail->GetDoCmpSeqDetail(0), "sequence_name"), std::vector<std::string>{m_tag + "s_b"});
