@@ -216,8 +216,19 @@ from information_schema.parameters p
 where p.specific_schema = coalesce(:procedure_cat, database()) and p.specific_name = :procedure_name
 having procedure_sig = coalesce(:procedure_sig, '''')
 order by p.ordinal_position');
+-- MariaDB (before 11.5) keeps the attributes of a sequence only in the one row of the sequence itself, which no
+-- catalogue view shows: the list gives them as NULL, and the ADDINFO text below reads them from the row of each
+-- listed sequence, the program writing the name of the sequence, quoted, in place of {sequence}. Its columns fill
+-- the columns of the same name.
 insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('MARIADB', 'SEQ', 'RS', 'sequence_cat', NULL, NULL, 'sequence_name', NULL, NULL, NULL, NULL,
-'select t.table_schema as sequence_cat, t.table_name as sequence_name, t.table_comment as remarks
+'select t.table_schema as sequence_cat, t.table_name as sequence_name,
+  cast(coalesce((select case c.data_type when ''int'' then ''integer'' else c.data_type end
+    from information_schema.columns c
+    where c.table_schema = t.table_schema and c.table_name = t.table_name and c.column_name = ''start_value''),
+    ''bigint'') as char(60)) as data_type,
+  cast(null as signed) as start_value, cast(null as signed) as min_value, cast(null as signed) as max_value,
+  cast(null as signed) as increment_by, cast(null as signed) as cycle, cast(null as signed) as cache_size,
+  t.table_comment as remarks
 from information_schema.tables t
 where t.table_type = ''SEQUENCE''
   and (t.table_schema = :sequence_cat or (t.table_schema like coalesce(:sequence_cat, ''%'')
@@ -226,6 +237,10 @@ where t.table_type = ''SEQUENCE''
     and not exists (select 1 from information_schema.tables y
       where y.table_schema = t.table_schema and y.table_name = :sequence_name and y.table_type = ''SEQUENCE'')))
 order by 1, 2');
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('MARIADB', 'SEQ', 'ADDINFO', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+'select s.start_value, s.minimum_value as min_value, s.maximum_value as max_value, s.increment as increment_by,
+  s.cycle_option as cycle, s.cache_size
+from {sequence} s');
 insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('MARIADB', 'COLDFLT', 'RS', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
 'select c.column_name, c.column_default as column_def
 from information_schema.columns c

@@ -41,7 +41,7 @@ CDOstrelCmpProcText* COstrelCmpProcText::GetDoCmpProcText(int side) const {
 
 int32_t COstrelCmpProcText::Set(NODE* node, uint32_t flags) {
   // The facade's own binding, not its override, which would bind this again.
-  if (m_pOwner) m_pOwner->COstrelCmpSchObjFcd::Set(node, flags);
+  if (m_pOwner) m_pOwner->BindFacade(node, flags);
   return COstrelCmpProcMetaData::Set(node, flags);
 }
 
@@ -71,7 +71,7 @@ COstrelCmpBase* COstrelCmpProcFcd::GetCmpMain() const { return m_pText.get(); }
 COstrelCmpBase* COstrelCmpProcFcd::GetCmpProcCol() { return m_pCol.get(); }
 
 int32_t COstrelCmpProcFcd::Set(NODE* node, uint32_t flags) {
-  const int32_t rc = COstrelCmpSchObjFcd::Set(node, flags);
+  const int32_t rc = BindFacade(node, flags);
   if (IsProcBindStopOrFail(rc)) return rc;
   m_pCol->Set(node, flags);
   m_pText->COstrelCmpProcMetaData::Set(node, flags);

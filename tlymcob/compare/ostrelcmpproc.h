@@ -55,10 +55,10 @@ class COstrelCmpProcText : public COstrelCmpProcMetaData {
   // Bound on its own: the facade first, then the text comparison.
   int32_t Set(NODE* node, uint32_t flags) override;
   // Text rows have no key the user could change or columns to hide; the
-  // rows pair in their fetched order.
+  // rows pair in their fetched order (the engine compares rows without a
+  // key column first with first).
   bool AllowCpKeyChange() const override { return false; }
   bool AllowCpSetHide() const override { return false; }
-  bool IsComparisonKeyNecessary() const { return false; }
 
  private:
   COstrelCmpProcFcd* m_pOwner;
@@ -74,6 +74,9 @@ class COstrelCmpProcFcd : public COstrelCmpSchObjFcd, public IOstrelCmpProcFcd {
   // The facade, then the columns, then the text: the facade's answer. A
   // failed or stopped facade binds neither.
   int32_t Set(NODE* node, uint32_t flags) override;
+  // The facade's own binding, which the text comparison bound on its own
+  // runs before its own.
+  virtual int32_t BindFacade(NODE* node, uint32_t flags) { return COstrelCmpSchObjFcd::Set(node, flags); }
   COstrelCmpBase* GetCmpMain() const override;
   COstrelCmpProcText* GetCmpProcText() const { return m_pText.get(); }
   CDOstrelCmpProcFcd* GetDoCmpProcFcd(int side) const { return m_pProcDo[side & 1]; }

@@ -7,6 +7,8 @@
 #include "qvcom/dialect/qvsqltypes.h"
 #include "qvcom/runtime/qvthread.h"
 #include "tlymcmp/engine/cmpresult.h"
+#include "tlymcom/vocab/rstype.h"
+#include "tlymcom/vocab/schemobject.h"
 #include "tlymcob/compare/ostrelcmplstempl.h"
 #include "tlymcob/compare/ostrelcmpproc.h"
 #include "tlymcob/retrieve/dostrelcmpproc.h"
@@ -36,9 +38,41 @@ CDOstrelCmpProcLs* COstrelCmpProcLs::GetDoCmpProcLs(int side) const {
   return static_cast<CDOstrelCmpProcLs*>(GetDoCmpSchObjLs(side));
 }
 
+NODE* InsertListObjectNode(COstrelCmpSchObjLs& ls, const RSTYPE& type, IOstrelTreeObjectSink& tree, void* parent,
+                           void* after, const int64_t rows[2], bool virt, NodeSet* set, const ListNodeFix& fix) {
+  NODE* list = ls.GetNode();
+  if (!list) return nullptr;
+  for (uint64_t id = 0; id < ls.GetItemCountBase(); ++id) {
+    if (ls.GetRowIDFromItemID(0, id) != rows[0] || ls.GetRowIDFromItemID(1, id) != rows[1]) continue;
+    NODE node;
+    if (!ls.MakeObjectNode(id, node)) return nullptr;
+    auto trim = [](std::string text) {
+      text.erase(text.find_last_not_of(' ') + 1);
+      return text;
+    };
+    for (int s : {0, 1}) {
+      if (rows[s] < 0) continue;
+      const tagSchemObject& o = node.GetSchemObject(s);
+      node.SetSchemObject(s, tagSchemObject(trim(o.m_strCatalog), trim(o.m_strSchema), trim(o.m_strName),
+                                            trim(o.m_strSignature)));
+      node.SetRsType(s, type);
+      if (fix) fix(s, rows[s], node);
+    }
+    node.SetVirtual(virt);
+    node.AcquireFcd(list->GetFcd());
+    NODE* own = tree.InsertObjectNode(parent, after, node, set);
+    node.ReleaseFcd();
+    return own;
+  }
+  return nullptr;
+}
+
 std::string COstrelCmpProcLs::GetProcedureType(int side, uint64_t itemID) const {
+  return GetProcedureTypeOfRow(side, GetRowIDFromItemID(side, itemID));
+}
+
+std::string COstrelCmpProcLs::GetProcedureTypeOfRow(int side, int64_t row) const {
   const CDOstrelCmpProcLs* d = GetDoCmpProcLs(side);
-  const int64_t row = GetRowIDFromItemID(side, itemID);
   const int64_t col = d ? d->GetColNumProcedureType() : -1;
   if (row < 0 || col < 0) return {};
   SQLLEN ind = SQL_NULL_DATA;
@@ -54,14 +88,16 @@ std::string COstrelCmpProcLs::GetProcedureType(int side, uint64_t itemID) const 
   return buf;
 }
 
-void COstrelCmpProcLs::PopulateTree(IOstrelTreeObjectSink& tree, void* item, NODE* const folders[2], NodeSet* set) {
-  COstrelCmpSchObjLs::PopulateTree(tree, item, folders, set);
-  for (uint64_t id = 0; id < GetItemCountBase(); ++id) {
-    tagCmpResult* r = GetCmpResultW(id);
-    if (!r || !r->m_pNode) continue;
-    for (int s : {0, 1})
-      if (GetRowIDFromItemID(s, id) >= 0) r->m_pNode->SetSubtype(s, GetProcedureType(s, id));
-  }
+NODE* COstrelCmpProcLs::AddToTree(IOstrelTreeObjectSink& tree, void* parent, void* after, const int64_t rows[2],
+                                  bool virt, NodeSet* set) {
+  // The subtype column holds a number on most products: read as a number,
+  // never as the bytes of one.
+  return InsertListObjectNode(*this, RSTYPE::PROC, tree, parent, after, rows, virt, set,
+                              [this](int s, int64_t row, NODE& node) {
+                                std::string type = GetProcedureTypeOfRow(s, row);
+                                type.erase(type.find_last_not_of(' ') + 1);
+                                node.SetSubtype(s, type);
+                              });
 }
 
 // ---- the facade ---------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <sqlext.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "tlymcob/compare/iostrelcmpkindfcd.h"
@@ -24,6 +25,18 @@ class COstrelCmpProcCol;
 void WriteListItemValue(const COstrelCmpSchObjLs* ls, int side, uint64_t itemID, int64_t col, char* buffer,
                         size_t size, SQLLEN& ind);
 
+// What a list of one kind writes into the node of each side of an object
+// before the node goes into the tree: the side's row and the node.
+using ListNodeFix = std::function<void(int side, int64_t row, NODE& node)>;
+// The object of the list whose sides' rows are `rows` (-1 where missing) as
+// a node of the tree below the parent after `after` (null: last), of kind
+// `type` on each side that has it: its identity as the list's rows give it,
+// trailing blanks (of fixed-length character columns) trimmed, then `fix`.
+// The tree's node, null when the list has no such object or nothing was
+// inserted.
+NODE* InsertListObjectNode(COstrelCmpSchObjLs& ls, const RSTYPE& type, IOstrelTreeObjectSink& tree, void* parent,
+                           void* after, const int64_t rows[2], bool virt, NodeSet* set, const ListNodeFix& fix);
+
 class COstrelCmpProcLs : public COstrelCmpSchObjLs, public IOstrelProc {
  public:
   // The side lists are the main list's (COstrelCmpLsMain makes them).
@@ -37,9 +50,13 @@ class COstrelCmpProcLs : public COstrelCmpSchObjLs, public IOstrelProc {
   // The procedure-type value of the item's row on a side: its text for a
   // character column, else the decimal of the number; empty without one.
   std::string GetProcedureType(int side, uint64_t itemID) const;
+  std::string GetProcedureTypeOfRow(int side, int64_t rowID) const;
 
-  // The nodes of the base, each side's subtype the procedure type.
-  void PopulateTree(IOstrelTreeObjectSink& tree, void* item, NODE* const folders[2], NodeSet* set) override;
+  // A procedure's node: each side's subtype its procedure type, its
+  // signature the signature column's (none without one).
+  NODE* AddToTree(IOstrelTreeObjectSink& tree, void* parent, void* after, const int64_t rows[2], bool virt,
+                  NodeSet* set) override;
+  using COstrelCmpSchObjLs::AddToTree;
 };
 
 // The facade of a procedure-list node, or of one of its virtual folders

@@ -4,7 +4,10 @@
 #include "tlymcob/compare/ostrelcmplstempl.h"
 #include "tlymcob/compare/ostrelcmpprocls.h"
 #include "tlymcob/retrieve/dostrelcmpseq.h"
+#include "tlymcom/vocab/rstype.h"
+#include "tlymcom/vocab/schemobject.h"
 #include "tlymmn/kind/syncid.h"
+#include "tlymmn/workspace/node.h"
 
 namespace {
 bool IsSeqBindStopOrFail(int32_t rc) { return rc < 0 || (rc > 0 && (rc & CQVThread::ResultCanceled)); }
@@ -24,7 +27,7 @@ CDOstrelCmpSeqDetail* COstrelCmpSeqDetail::GetDoCmpSeqDetail(int side) const {
 
 int32_t COstrelCmpSeqDetail::Set(NODE* node, uint32_t flags) {
   // The facade's own binding, not its override, which would bind this again.
-  if (m_pOwner) m_pOwner->COstrelCmpSchObjFcd::Set(node, flags);
+  if (m_pOwner) m_pOwner->BindFacade(node, flags);
   return COstrelCmpSeqMetaData::Set(node, flags);
 }
 
@@ -46,7 +49,7 @@ COstrelCmpSeqFcd::~COstrelCmpSeqFcd() {
 COstrelCmpBase* COstrelCmpSeqFcd::GetCmpMain() const { return m_pDetail.get(); }
 
 int32_t COstrelCmpSeqFcd::Set(NODE* node, uint32_t flags) {
-  const int32_t rc = COstrelCmpSchObjFcd::Set(node, flags);
+  const int32_t rc = BindFacade(node, flags);
   if (!IsSeqBindStopOrFail(rc)) m_pDetail->COstrelCmpSeqMetaData::Set(node, flags);
   return rc;
 }
@@ -58,6 +61,17 @@ COstrelCmpSeqLs::COstrelCmpSeqLs(COstrelCmpSchObjFcd* fcd, COstrel* owner)
 
 CDOstrelCmpSeqLs* COstrelCmpSeqLs::GetDoCmpSeqLs(int side) const {
   return static_cast<CDOstrelCmpSeqLs*>(GetDoCmpSchObjLs(side));
+}
+
+NODE* COstrelCmpSeqLs::AddToTree(IOstrelTreeObjectSink& tree, void* parent, void* after, const int64_t rows[2],
+                                 bool virt, NodeSet* set) {
+  return InsertListObjectNode(*this, RSTYPE::SEQ, tree, parent, after, rows, virt, set,
+                              [](int s, int64_t, NODE& node) {
+                                tagSchemObject o = node.GetSchemObject(s);
+                                o.m_strSignature.clear();
+                                node.SetSchemObject(s, o);
+                                node.SetSubtype(s, {});
+                              });
 }
 
 COstrelCmpSeqLsFcd::COstrelCmpSeqLsFcd(COstrel* app, const NODE* node)

@@ -55,6 +55,9 @@ class COstrelCmpSeqFcd : public COstrelCmpSchObjFcd, public IOstrelCmpSeqFcd {
   // The facade, then the detail: the facade's answer; a failed or stopped
   // facade leaves the detail unbound.
   int32_t Set(NODE* node, uint32_t flags) override;
+  // The facade's own binding, which the detail bound on its own runs
+  // before its own.
+  virtual int32_t BindFacade(NODE* node, uint32_t flags) { return COstrelCmpSchObjFcd::Set(node, flags); }
   COstrelCmpBase* GetCmpMain() const override;
   COstrelCmpSeqDetail* GetCmpSeqDetail() const { return m_pDetail.get(); }
   CDOstrelCmpSeqFcd* GetDoCmpSeqFcd(int side) const { return m_pSeqDo[side & 1]; }
@@ -82,6 +85,10 @@ class COstrelCmpSeqLs : public COstrelCmpSchObjLs, public IOstrelSeq {
   const char* GetColumnNameObjectName() const override { return IOstrelSeq::GetColumnNameObjectName(); }
   const char* GetColumnNameObjectSig() const override { return IOstrelSeq::GetColumnNameObjectSig(); }
   CDOstrelCmpSeqLs* GetDoCmpSeqLs(int side) const;
+  // A sequence's node: no signature, no subtype.
+  NODE* AddToTree(IOstrelTreeObjectSink& tree, void* parent, void* after, const int64_t rows[2], bool virt,
+                  NodeSet* set) override;
+  using COstrelCmpSchObjLs::AddToTree;
 };
 
 // The facade of a sequence-list node, or of one of its virtual folders

@@ -1,5 +1,6 @@
 #include "tlymcob/retrieve/dostrelcmpproc.h"
 
+#include <cctype>
 #include <map>
 #include <set>
 #include <string>
@@ -207,12 +208,16 @@ const char* CDOstrelCmpProcCol::GetItemTextFromRowID(int64_t id, int64_t col, GE
   ind = SQL_NULL_DATA;
   info.m_nDecimalDigits = m_nColDec >= 0 ? GetItemShort(row, m_nColDec, &ind) : 0;
   info.m_nDecimalDigitsInd = m_nColDec >= 0 ? ind : SQL_NULL_DATA;
-  std::string type;
+  // A name that carries its length already (MariaDB's declared types,
+  // "varchar(20)") is shown as it is: decorated, it would show it twice.
+  const size_t open = name.find('(');
+  const bool sized = open != std::string::npos && open + 1 < name.size() &&
+                     std::isdigit(static_cast<unsigned char>(name[open + 1]));
+  std::string type = name;
+  // The side's data source knows its product after the retrieve gave its
+  // connection back (GetTrans answers the pool's).
   CQVTr* tr = GetTrans();
-  if (tr)
-    tr->GetDBMSType().GetDataTypeDecoratedName(tr, type, info);
-  else
-    type = name;
+  if (tr && !sized) tr->GetDBMSType().GetDataTypeDecoratedName(tr, type, info);
   return gt.SetBuf(type.c_str(), static_cast<SQLLEN>(type.size()));
 }
 

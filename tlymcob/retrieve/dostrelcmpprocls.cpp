@@ -107,6 +107,8 @@ void CDOstrelCmpProcLs::OnSetDataObject() {
     return;
   }
   m_nColProcType = GetResultSetCol(szCN_procedure_type, false);
+  // The catalogue's procedure type is the objects' subtype too.
+  SetColNumObjectSubtype(m_nColProcType);
   if (m_nColProcType >= 0)
     SetValueMap(m_nColProcType,
                 std::map<std::string, std::string>{{"0", "Unknown"}, {"1", "Procedure"}, {"2", "Function"}});

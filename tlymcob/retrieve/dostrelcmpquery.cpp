@@ -4,6 +4,7 @@
 #include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/report/qvmsg.h"
+#include "qvcom/values/qvodbcdatatype.h"
 #include "tlymcob/compare/ostrelcmpquery.h"
 #include "tlymcob/compare/ostrelcmpschobjbase.h"
 #include "tlymcom/options/ostreloption.h"
@@ -61,8 +62,9 @@ void CDOstrelCmpQueryData::SetSQLForGetResultSetInfo(CQVSQLStmt& stmt) {
 
 std::vector<CDOstrelCmpQueryData::tagColShape> CDOstrelCmpQueryData::Shape(CQVSQLColumns& columns) {
   std::vector<tagColShape> out;
+  CQVTr* tr = GetTrans();
   for (uint64_t i = 0; i < columns.GetRowCount(); ++i) {
-    const tagQVSQLColumnsRow* r = columns.GetRow(i);
+    tagQVSQLColumnsRow* r = columns.GetRow(i);
     if (!r) continue;
     tagColShape c;
     if (r->column_name_ind != SQL_NULL_DATA) c.m_strName = r->column_name;
@@ -70,6 +72,11 @@ std::vector<CDOstrelCmpQueryData::tagColShape> CDOstrelCmpQueryData::Shape(CQVSQ
     c.m_nSize = r->column_size_ind == SQL_NULL_DATA ? 0 : static_cast<uint64_t>(r->column_size);
     c.m_nDigits = r->decimal_digits_ind == SQL_NULL_DATA ? 0 : r->decimal_digits;
     c.m_nSign = r->desc_unsigned_ind == SQL_NULL_DATA ? -1 : r->desc_unsigned;
+    // The binding the store would give the column: the same rules as its layout.
+    const tagDynColDesc d = qvdodyn::Describe(*r);
+    const tagDataTypeInfo& info = CQVODBCDataType::Get().GetDataTypeInfo(d.m_nSQLType, qvdodyn::GetSign(d));
+    c.m_bLong = info.m_bDynBuf || IsDynamic(d, tr);
+    c.m_nBufLen = c.m_bLong ? 0 : qvdodyn::GetBufferLength(tr, info.m_nBufSize, info.m_nCType, d);
     out.push_back(std::move(c));
   }
   return out;
@@ -112,7 +119,9 @@ int32_t CDOstrelCmpQueryData::TestQuery(const std::string& text, const std::stri
 }
 
 void CDOstrelCmpQueryData::OnQueryTextChanged() {
-  if (m_pCmpQuery) m_pCmpQuery->StopThreadsWait();
+  // The side's rows are read by the comparison's threads: a retrieval under
+  // way ends before the description is compared with the layout it uses.
+  if (m_pCmpQuery && m_pCmpQuery->IsActive()) m_pCmpQuery->StopThreadsWait();
   // Described as the columns were laid out, so that only a real change of
   // the text's columns shows.
   CQVSQLColumns columns;

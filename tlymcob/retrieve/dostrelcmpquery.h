@@ -46,8 +46,9 @@ class CDOstrelCmpQueryData : public CDOstrelCmpDyn {
   int32_t TestQuery(const std::string& text, const std::string& orderBy);
   // The stored text was changed: the side's retrieval is stopped, the new
   // text described, and the side marked refresh-pending when its columns
-  // differ from those retrieved so far (order, type, size, digits or a
-  // name's letters).
+  // differ from those the side is laid out with (order, type, size, digits,
+  // sign, a name's letters, the bound length or whether the value is read
+  // as long data).
   void OnQueryTextChanged();
 
  private:
@@ -57,9 +58,14 @@ class CDOstrelCmpQueryData : public CDOstrelCmpDyn {
     uint64_t m_nSize = 0;
     int16_t m_nDigits = 0;
     int16_t m_nSign = 0;
+    int64_t m_nBufLen = 0;  // as the store binds it on the side's connection; 0 for long data
+    bool m_bLong = false;   // read into a buffer of its own
     bool operator==(const tagColShape&) const = default;
   };
-  static std::vector<tagColShape> Shape(CQVSQLColumns& columns);
+  // Each described column as the store lays it out on the side's
+  // connection. The layout is recorded in the order of the description:
+  // the store itself may move long columns to the end.
+  std::vector<tagColShape> Shape(CQVSQLColumns& columns);
   // Prepares text on a connection of the side and describes it, never
   // executing it: the statement's code (100 for no columns), -1 without a
   // connection.

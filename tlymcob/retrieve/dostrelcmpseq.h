@@ -3,6 +3,11 @@
 // only from the SQL the repository keeps per product (no catalogue function
 // lists sequences); a product without such SQL fetches nothing. A sequence
 // pairs on its name alone, and every other column of the SQL is compared.
+//
+// A product whose catalogue does not show a sequence's attributes (MariaDB
+// keeps them in the sequence's own row) has, besides its list SQL, an
+// additional-info SQL that reads one sequence's row: the list's rows are
+// filled from it, one sequence at a time, once they are all fetched.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +19,7 @@
 #include "tlymcob/retrieve/dostrelcmpschobjmetadata.h"
 
 class COstrelCmpSeqMetaData;
+class CQVTr;
 class COstrelCmpSeqLs;
 class IOstrelCmpSeqFcd;
 
@@ -32,7 +38,20 @@ class CDOstrelCmpSeqMetaData : public CDOstrelCmpSchObjMetaData {
   COstrelCmpSeqMetaData* m_pCmpSeqMD;
 };
 
-class CDOstrelCmpSeqDetail : public CDOstrelCmpSeqMetaData {
+// A sequence store whose retrieve ends with the attributes the product keeps
+// in each sequence's own row (see FillSequenceAttributes).
+template <class Base>
+class MXSeqAttributes : public Base {
+ public:
+  using Base::Base;
+
+ protected:
+  // After the rows: 0, RETRIEVE_STOPPED (rows dropped); a side whose product
+  // shows the attributes in its list SQL is left as fetched.
+  int32_t FillAttributes();
+};
+
+class CDOstrelCmpSeqDetail : public MXSeqAttributes<CDOstrelCmpSeqMetaData> {
  public:
   static constexpr uint32_t IMAGE_SEQUENCE = 15735;
 
@@ -47,6 +66,15 @@ class CDOstrelCmpSeqDetail : public CDOstrelCmpSeqMetaData {
   int32_t Retrieve(uint64_t& count) override;
   CDOstrelCmpSchObjMetaData* CreateTempDo() override;
 };
+
+// The attributes of the fetched sequences from each sequence's own row, where
+// the repository has the side's additional-info SQL of sequences: each column
+// of that row fills the store's column of the same name. A sequence whose row
+// cannot be read keeps NULL there (logged). 0, or RETRIEVE_STOPPED when the
+// worker was stopped (the rows are then dropped).
+int32_t FillSequenceAttributes(CDOstrelCmpSchObjBase& store, CQVTr& tr);
+// Whether the side's product needs FillSequenceAttributes.
+bool HasSequenceAttributeSQL(const CQVTr* tr);
 
 // The facade data object of a sequence pair's or a sequence list's side.
 class CDOstrelCmpSeqFcd : public CDOstrelCmpSchObjFcd {
@@ -66,7 +94,7 @@ class CDOstrelCmpSeqLsFcd : public CDOstrelCmpSchObjFcd {
   COstrelCmpSeqLsFcd* m_pSeqLsFcd;
 };
 
-class CDOstrelCmpSeqLs : public CDOstrelCmpSchObjLs {
+class CDOstrelCmpSeqLs : public MXSeqAttributes<CDOstrelCmpSchObjLs> {
  public:
   CDOstrelCmpSeqLs(COstrelCmpSeqLs* cmp, uint32_t side);
 

@@ -12,7 +12,7 @@
 
 -- Object SQL: the kinds ostrel_dbms_object.sql defines.
 delete from ostrel_dbms_object where dbms_cd = 'PG' and ((sql_type_cd = 'RS' and object_type_cd in ('CKT', 'TRIGGER', 'PROC', 'PCOL', 'SEQ')) or (sql_type_cd = 'ADDINFO' and object_type_cd in ('PK', 'FK', 'INDEX', 'COLUMN')) or (sql_type_cd = 'IDENTYPE' and object_type_cd = 'TABLE'));
-delete from ostrel_dbms_object where dbms_cd = 'MARIADB' and ((sql_type_cd = 'RS' and object_type_cd in ('CKT', 'TRIGGER', 'PROC', 'PCOL', 'SEQ', 'COLDFLT')) or (sql_type_cd = 'ADDINFO' and object_type_cd in ('PK', 'FK', 'INDEX', 'COLUMN')) or (sql_type_cd = 'IDENTYPE' and object_type_cd = 'TABLE'));
+delete from ostrel_dbms_object where dbms_cd = 'MARIADB' and ((sql_type_cd = 'RS' and object_type_cd in ('CKT', 'TRIGGER', 'PROC', 'PCOL', 'SEQ', 'COLDFLT')) or (sql_type_cd = 'ADDINFO' and object_type_cd in ('PK', 'FK', 'INDEX', 'COLUMN', 'SEQ')) or (sql_type_cd = 'IDENTYPE' and object_type_cd = 'TABLE'));
 delete from ostrel_dbms_object where dbms_cd = 'SQLITE' and ((sql_type_cd = 'RS' and object_type_cd in ('TRIGGER', 'CKT')) or (sql_type_cd = 'ADDINFO' and object_type_cd in ('INDEX', 'COLUMN')) or (sql_type_cd = 'IDENTYPE' and object_type_cd = 'TABLE'));
 
 -- Key columns: the definitions ostrel_dbms_sql_key.sql gives keys for.

@@ -1,12 +1,16 @@
 // Procedure pairs compared through their facade: the text (the facade's main
 // comparison) and the columns, on sides built with known differences.
 #include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
 #include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "qvcom/base/qvimageinfo.h"
+#include "qvcom/dialect/qvsqltypes.h"
 #include "tlymcmp/settings/ostrelcmpsettings.h"
 #include "tlymcob/compare/ostrelcmpproc.h"
 #include "tlymcob/compare/ostrelcmpprocls.h"
@@ -17,6 +21,11 @@
 #include "tlymcob/tests/compare/procseqfixture.h"
 #include "tlymcob/tests/compare/recordingtree.h"
 #include "tlymcom/pool/ostreldspoolrepository.h"
+#include "tlymcmp/engine/cmpretrieve.h"
+#include "qvcom/runtime/qvthread.h"
+#include "testsupport/msgwait.h"
+
+using namespace std::chrono_literals;
 
 namespace cobtest {
 namespace {
@@ -31,6 +40,21 @@ class ProcTest : public ProcSeqTest {
     EXPECT_EQ(fcd->GetCmpProcColT()->Retrieve(node, 0), 0) << HubText();
     return fcd;
   }
+  // The facade of the list of the run's procedures and functions, bound
+  // and compared; null (the failure recorded) when it cannot be had.
+  COstrelCmpProcLsFcd* OpenList() {
+    NODE* node = Node(m_tag + "%", RSTYPE::PROCLS, "PROCLS");
+    auto* fcd = Keep(new COstrelCmpProcLsFcd(COstrelAppFcd::Get(), node));
+    if (fcd->Set(node, 0) == 0 && fcd->GetCmpProcLs()->Retrieve(node, 0) == 0) return fcd;
+    ADD_FAILURE() << HubText();
+    return nullptr;
+  }
+  // Nodes added one at a time for the two objects of a listed function and
+  // procedure; their type column a character one or a number.
+  void CheckNodesAddedForListedProcedures(bool charType);
+  // The "data type" cells of a function's columns on each side (want: by
+  // PostgreSQL and MariaDB), return value first.
+  void CheckDataTypeCells(const std::vector<std::string> (&want)[2]);
   // Changes the repository's procedure SQL of PostgreSQL for this test.
   void SetPgObjectSQL(const std::string& set, const char* kind) {
     Exec("update ostrel_dbms_object set " + set + " where dbms_cd = 'PG' and object_type_cd = '" + kind +
@@ -240,11 +264,9 @@ TEST_P(ProcTest, ListPairsOnNameAndSignature) {
   for (const Case& c : cases)
     for (int s : {0, 1})
       if (c.on[s]) (c.procedure ? Procedure(s, m_tag + c.name, c.value[s]) : Function(s, m_tag + c.name, c.value[s]));
-  NODE* node = Node(m_tag + "%", RSTYPE::PROCLS, "PROCLS");
-  auto* fcd = Keep(new COstrelCmpProcLsFcd(COstrelAppFcd::Get(), node));
-  ASSERT_EQ(fcd->Set(node, 0), 0) << HubText();
+  COstrelCmpProcLsFcd* fcd = OpenList();
+  ASSERT_NE(fcd, nullptr);
   COstrelCmpProcLs* ls = fcd->GetCmpProcLs();
-  ASSERT_EQ(ls->Retrieve(node, 0), 0) << HubText();
   EXPECT_TRUE(fcd->IsMany());
   struct Got {
     PairState pair;
@@ -303,6 +325,142 @@ TEST_P(ProcTest, ListPairsOnNameAndSignature) {
   EXPECT_TRUE(fcd->GetCmpProcColT()->IsMany());
 }
 
+// A node added to the tree for one listed procedure, as a drop on the tree
+// adds it: each side's subtype is its procedure type read as a number (or
+// as the text of a character column), the names and signature without the
+// blanks a fixed-length column pads them with, and the kind a procedure's.
+void ProcTest::CheckNodesAddedForListedProcedures(bool charType) {
+  const std::string fn = m_tag + "f_node", proc = m_tag + "p_node";
+  for (int s : {0, 1}) {
+    Function(s, fn, "1");
+    Procedure(s, proc, "1");
+  }
+  COstrelCmpProcLsFcd* fcd = OpenList();
+  ASSERT_NE(fcd, nullptr);
+  COstrelCmpProcLs* ls = fcd->GetCmpProcLs();
+  ASSERT_EQ(ls->GetItemCountBase(), 2u) << HubText();
+  for (int s : {0, 1}) {
+    const CDOstrelCmpProcLs* d = ls->GetDoCmpProcLs(s);
+    EXPECT_EQ(IsChar(d->GetResultSetDataType(d->GetColNumProcedureType())), charType) << s;
+  }
+  for (uint64_t id = 0; id < 2; ++id) {
+    const int64_t rows[2] = {ls->GetRowIDFromItemID(0, id), ls->GetRowIDFromItemID(1, id)};
+    ASSERT_GE(rows[0], 0);
+    ASSERT_GE(rows[1], 0);
+    ProcSeqTree tree;
+    int parent = 0;
+    NODE* n = ls->AddToTree(tree, &parent, nullptr, rows, true, nullptr);
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(tree.m_parent[n], &parent);
+    EXPECT_TRUE(n->IsVirtual());
+    const bool isProc = n->GetSchemObject(0).m_strName == proc;
+    for (int s : {0, 1}) {
+      SCOPED_TRACE(s);
+      EXPECT_EQ(n->GetSchemObject(s).m_strName, isProc ? proc : fn);
+      EXPECT_EQ(n->GetSchemObject(s).m_strSignature, "integer");
+      EXPECT_EQ(n->GetSubtype(s), isProc ? "1" : "2");
+      EXPECT_EQ(&n->GetRsType(s), &RSTYPE::PROC);
+    }
+  }
+}
+
+TEST_P(ProcTest, ANodeAddedForAListedProcedureCarriesItsNumericType) {
+  if (IsSQLite(0)) GTEST_SKIP() << "SQLite has no procedures";
+  CheckNodesAddedForListedProcedures(false);
+}
+
+TEST_P(ProcTest, ANodeAddedForAListedProcedureCarriesItsTypeAndNamesTrimmed) {
+  if (Pairing() != 0) GTEST_SKIP() << "PostgreSQL's list SQL, changed";
+  // Name and type as fixed-length text, padded with blanks.
+  SetPgObjectSQL("object_sql = replace(replace(object_sql, "
+                 "'cast(p.proname as varchar(128)) as procedure_name', "
+                 "'cast(p.proname as char(128)) as procedure_name'), "
+                 "'case p.prokind when ''p'' then 1 else 2 end as procedure_type', "
+                 "'cast(case p.prokind when ''p'' then ''1'' else ''2'' end as char(4)) as procedure_type')",
+                 "PROC");
+  CheckNodesAddedForListedProcedures(true);
+}
+
+// Without the repository's list SQL the list comes from the driver's
+// catalogue: the name its only key, the catalogue's letter case for the
+// catalog and schema columns, and its procedure type shown through the
+// ODBC words (a value the words do not know as it is), which is also the
+// objects' subtype.
+TEST_P(ProcTest, CatalogueListIsKeyedOnTheNameAndTellsTheTypes) {
+  if (Pairing() != 0) GTEST_SKIP() << "PostgreSQL's driver answers the catalogue call on both sides";
+  Exec("delete from ostrel_dbms_object where dbms_cd = 'PG' and object_type_cd = 'PROC'");
+  COstrelComFcd::Get()->GetRepositoryPool()->OnRepositoryConnect(nullptr);
+  for (int s : {0, 1}) {
+    Function(s, m_tag + "f_cat", "1");
+    Procedure(s, m_tag + "p_cat", "1");
+  }
+  Function(0, m_tag + "f_only0", "1");
+  COstrelCmpProcLsFcd* fcd = OpenList();
+  ASSERT_NE(fcd, nullptr);
+  COstrelCmpProcLs* ls = fcd->GetCmpProcLs();
+  std::map<std::string, PairState> pairs;
+  for (uint64_t id = 0; id < ls->GetItemCountBase(); ++id) {
+    const int s = ls->IsMissingItemID(0, id) ? 1 : 0;
+    char name[128];
+    SQLLEN ind = 0;
+    fcd->GetObjectNameFromID(s, id, name, sizeof name, ind);
+    pairs[name] = PairStateOf(ls, id);
+  }
+  EXPECT_EQ(pairs, (std::map<std::string, PairState>{{m_tag + "f_cat", PairState::Same},
+                                                       {m_tag + "f_only0", PairState::Only0},
+                                                       {m_tag + "p_cat", PairState::Same}}));
+  for (int s : {0, 1}) {
+    SCOPED_TRACE(s);
+    CDOstrelCmpProcLs* d = ls->GetDoCmpProcLs(s);
+    CQVSQLColumns info;
+    ASSERT_EQ(d->GetResultSetInfo(info), 0) << HubText();
+    std::vector<std::string> names, keys;
+    for (uint64_t i = 0; i < info.GetRowCount(); ++i) {
+      const tagQVSQLColumnsRow* r = info.GetRow(i);
+      names.push_back(r->column_name);
+      if (r->rs_key_seq_ind != SQL_NULL_DATA && r->rs_key_seq > 0) keys.push_back(r->column_name);
+    }
+    EXPECT_EQ(keys, std::vector<std::string>{"procedure_name"});
+    // psqlODBC names its columns in lower case (procedure_cat): the terms
+    // put in their place follow it; the two names of the kind keep theirs.
+    CQVTr* tr = m_fcd->GetDsPoolList(s)->GetDs();
+    auto lower = [](std::string t) {
+      for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      return t;
+    };
+    std::vector<std::string> want;
+    if (tr->IsObjectCatSupported()) want.push_back(lower(tr->GetCatalogTerm()));
+    if (tr->IsSchemaNameSupported()) want.push_back(lower(tr->GetSchemaTerm()));
+    want.push_back("procedure_name");
+    want.push_back("type");
+    EXPECT_EQ(names, want);
+    EXPECT_EQ(d->GetColNumObjectSubtype(), d->GetColNumProcedureType());
+    for (uint64_t id = 0; id < ls->GetItemCountBase(); ++id) {
+      const int64_t row = ls->GetRowIDFromItemID(s, id);
+      if (row < 0) continue;
+      const std::string name = Text(d, row, d->GetColNumObjectName());
+      SCOPED_TRACE(name);
+      // A function is one to every driver; what a procedure is, the driver
+      // says (psqlODBC calls everything a function).
+      SQLLEN ind = SQL_NULL_DATA;
+      const int16_t type = d->GetItemShortFromID(row, d->GetColNumProcedureType(), ind);
+      ASSERT_NE(ind, SQL_NULL_DATA);
+      if (name.find("f_") != std::string::npos) {
+        EXPECT_EQ(type, SQL_PT_FUNCTION);
+      }
+      EXPECT_EQ(Text(d, row, d->GetColNumProcedureType()), type == SQL_PT_PROCEDURE ? "Procedure" : "Function");
+      EXPECT_EQ(ls->GetProcedureType(s, id), std::to_string(type));
+    }
+  }
+  // A type outside the ODBC words shows as fetched.
+  CDOstrelCmpProcLs* d = ls->GetDoCmpProcLs(0);
+  const auto row = static_cast<int64_t>(d->GetRowID(0));
+  ASSERT_EQ(d->SetItemInteger(d->GetRowFromIDChecked(row), d->GetColNumProcedureType(), 7, sizeof(int32_t)), 0);
+  EXPECT_EQ(Text(d, row, d->GetColNumProcedureType()), "7");
+  d->SetItemInteger(d->GetRowFromIDChecked(row), d->GetColNumProcedureType(), 0, sizeof(int32_t));
+  EXPECT_EQ(Text(d, row, d->GetColNumProcedureType()), "Unknown");
+}
+
 // The column comparison of a list reads the columns of every listed
 // procedure into one store per side, keyed on the procedure and "id": a
 // parameter renamed on one side is one different row of that procedure.
@@ -316,11 +474,10 @@ TEST_P(ProcTest, ListColumnsCoverEveryListedProcedure) {
     Make(s, "create function " + QQ(s, renamed) + "(" + (s ? "y" : "x") +
                 " integer, z text) returns integer language sql as 'select 1'");
   }
-  NODE* node = Node(m_tag + "%", RSTYPE::PROCLS, "PROCLS");
-  auto* fcd = Keep(new COstrelCmpProcLsFcd(COstrelAppFcd::Get(), node));
-  ASSERT_EQ(fcd->Set(node, 0), 0) << HubText();
+  COstrelCmpProcLsFcd* fcd = OpenList();
+  ASSERT_NE(fcd, nullptr);
+  NODE* node = fcd->GetNode();
   COstrelCmpProcLs* ls = fcd->GetCmpProcLs();
-  ASSERT_EQ(ls->Retrieve(node, 0), 0) << HubText();
   ASSERT_EQ(ls->GetItemCountBase(), 2u) << HubText();
   // The tree's nodes keep the list's facade: a node is stored when its
   // columns are first read.
@@ -400,11 +557,9 @@ TEST_P(ProcTest, ListPairsTheSameProcedureAcrossProducts) {
                     (c.procedure ? ") select 1" : ") returns int deterministic return 1"),
              std::string(c.procedure ? "drop procedure " : "drop function ") + name);
     }
-  NODE* node = Node(m_tag + "%", RSTYPE::PROCLS, "PROCLS");
-  auto* fcd = Keep(new COstrelCmpProcLsFcd(COstrelAppFcd::Get(), node));
-  ASSERT_EQ(fcd->Set(node, 0), 0) << HubText();
+  COstrelCmpProcLsFcd* fcd = OpenList();
+  ASSERT_NE(fcd, nullptr);
   COstrelCmpProcLs* ls = fcd->GetCmpProcLs();
-  ASSERT_EQ(ls->Retrieve(node, 0), 0) << HubText();
   std::map<std::string, std::vector<PairState>> got;
   std::map<std::string, std::string> sigs[2];
   for (uint64_t id = 0; id < ls->GetItemCountBase(); ++id)
@@ -502,6 +657,160 @@ TEST_P(ProcTest, VirtualFoldersHoldTheProceduresOfTheirSideAlone) {
   EXPECT_EQ(main->GetCmpProcLs()->GetNewList(1), nullptr);
   main->Set(nullptr, 0);
   CloseShared(main);
+}
+
+// A list node's folder follows its list's comparisons wherever they run: a
+// comparison on the list's own thread that comes to its end gives the folder
+// the objects of its side as they are now; a recompare on another key gives
+// it the objects that key leaves unpaired; a comparison stopped before it
+// compared leaves the folder as its list is, never filled from a half-made
+// comparison.
+TEST_P(ProcTest, AFolderFollowsItsListsComparisonsOnTheirThreads) {
+  if (IsSQLite(0)) GTEST_SKIP() << "objects on both sides";
+  for (int s : {0, 1}) Function(s, m_tag + "f_both", "1");
+  Function(0, m_tag + "f_only0", "1");
+  // Named alike, with another parameter type on side 1: two objects while
+  // the signature is part of the key.
+  const std::string sig = m_tag + "f_sig";
+  Function(0, sig, "1");
+  if (IsPG(1))
+    Make(1, "create function " + QQ(1, sig) + "(x bigint) returns integer language sql as 'select 1'");
+  else
+    Make(1, "create function " + Quoted(1, sig) + "(x bigint) returns int deterministic return 1",
+         "drop function " + Quoted(1, sig));
+  NODE* list = Node(m_tag + "%", RSTYPE::PROCLS, "PROCLS");
+  COstrelCmpProcLsFcd *main = nullptr, *folder = nullptr;
+  NODE* node = nullptr;
+  ASSERT_TRUE(OpenListAndFolder(SYNCID::CMPPROCLS_FCD, list, 0, main, folder, node));
+  COstrelCmpProcLs* ls = main->GetCmpProcLs();
+  COstrelCmpProcLs* own = folder->GetCmpProcLs();
+  ASSERT_EQ(own->Retrieve(node, 0), 0) << HubText();
+  EXPECT_EQ(ListNames(own, 0), (std::vector<std::string>{m_tag + "f_only0", sig}));
+  // The list's comparison on its own thread, waited for: its result.
+  auto run = [&](bool stop) {
+    CQVThread* thread = nullptr;
+    if (ls->Retrieve(list, nullptr, &thread, stop ? 0 : RETRIEVE::Start) != 0 || !thread) return -9999;
+    if (stop) {
+      thread->SignalStop();
+      thread->Resume();
+    }
+    thread->MsgWaitForSingleObject();
+    return static_cast<int>(thread->GetExitCode());
+  };
+  Function(0, m_tag + "f_new0", "1");
+  ASSERT_EQ(run(false), 0) << HubText();
+  EXPECT_EQ(ListNames(own, 0), (std::vector<std::string>{m_tag + "f_new0", m_tag + "f_only0", sig}));
+
+  // The signature left out of the key: the list compares its rows again,
+  // and the function with the other parameter type pairs.
+  COstrelCmpSettings* settings = ls->GetSettingsCmp();
+  ASSERT_NE(settings, nullptr);
+  const int64_t item = settings->GetItemIDFromColumnName(0, "procedure_sig");
+  ASSERT_GE(item, 0);
+  uint32_t flags = 0;
+  const int32_t keyed = settings->OnCpKey(0, {static_cast<uint64_t>(item)}, false, flags);
+  ASSERT_GE(keyed, 0) << HubText();
+  if (keyed == 1) {
+    ASSERT_EQ(ls->Recompare(), 0);
+  }
+  // Its thread is the list's own: the list tells when it is no longer busy.
+  const auto until = std::chrono::steady_clock::now() + 60s;
+  while (ls->IsMainRunning() && std::chrono::steady_clock::now() < until)
+    tlytest::ServeQueueUntil([&] { return !ls->IsMainRunning(); }, 20ms);
+  ASSERT_FALSE(ls->IsMainRunning());
+  EXPECT_EQ(ls->GetItemCountBase(), 4u) << "f_both, f_only0, f_new0 and f_sig";
+  EXPECT_TRUE(own->IsRetrieved());
+  EXPECT_EQ(ListNames(own, 0), (std::vector<std::string>{m_tag + "f_new0", m_tag + "f_only0"}));
+
+  // Stopped before it compared: the list keeps what it had, and so does
+  // the folder; the object made meanwhile is in neither.
+  Function(0, m_tag + "f_newer0", "1");
+  EXPECT_EQ(run(true), static_cast<int>(CQVThread::ResultCanceled)) << HubText();
+  EXPECT_TRUE(ls->IsRetrieved());
+  EXPECT_EQ(ls->GetItemCountBase(), 4u);
+  EXPECT_EQ(ListNames(own, 0), (std::vector<std::string>{m_tag + "f_new0", m_tag + "f_only0"}));
+  CloseListAndFolder(main, folder);
+}
+
+// The "data type" cell of a procedure's column shows the type as the side's
+// product writes it, also once the retrieve's connection went back: a bare
+// name with its size and scale, a name that carries them already as it is.
+void ProcTest::CheckDataTypeCells(const std::vector<std::string> (&want)[2]) {
+  const std::string name = m_tag + "f_dt";
+  for (int s : {0, 1}) {
+    if (IsPG(s))
+      Make(s, "create function " + QQ(s, name) +
+                  "(a varchar(20), b numeric(10,2), c integer) returns varchar(30) language sql as 'select a'");
+    else
+      Make(s, "create function " + Quoted(s, name) +
+                  "(a varchar(20), b numeric(10,2), c int) returns varchar(30) deterministic return a",
+           "drop function " + Quoted(s, name));
+  }
+  const std::string sig[2] = {"varchar, numeric, integer", "varchar, numeric, integer"};
+  COstrelCmpProcFcd* fcd = Open(Node(name, RSTYPE::PROC, "PROC", sig));
+  for (int s : {0, 1}) {
+    CDOstrelCmpProcCol* d = fcd->GetCmpProcColT()->GetDoCmpProcCol(s);
+    EXPECT_EQ(d->GetTransObject(), nullptr) << "the retrieve gave its connection back";
+    EXPECT_EQ(Column(d, "data type"), want[IsMariaDB(s) ? 1 : 0]) << s;
+  }
+}
+
+TEST_P(ProcTest, DataTypeCellsShowTheTypeAsTheProductWritesIt) {
+  if (IsSQLite(0)) GTEST_SKIP() << "SQLite has no procedures";
+  // PostgreSQL keeps no length of a parameter; MariaDB's SQL gives the
+  // declared type whole.
+  CheckDataTypeCells({{"character varying", "character varying", "numeric", "integer"},
+                      {"varchar(30)", "varchar(20)", "decimal(10,2)", "int(11)"}});
+}
+
+TEST_P(ProcTest, DataTypeCellsOfTheCatalogueAreDecorated) {
+  if (IsSQLite(0)) GTEST_SKIP() << "SQLite has no procedures";
+  Exec("delete from ostrel_dbms_object where object_type_cd = 'PCOL'");
+  COstrelComFcd::Get()->GetRepositoryPool()->OnRepositoryConnect(nullptr);
+  // psqlODBC gives a parameter without length its defaults.
+  CheckDataTypeCells({{"varchar(255)", "varchar(255)", "numeric(28,6)", "int4"},
+                      {"varchar(30)", "varchar(20)", "decimal(10,2)", "int"}});
+}
+
+using NotingProcFcd = NotingFcd<COstrelCmpProcFcd>;
+
+// The facade binds itself, then the columns and the text; the text bound
+// on its own binds the facade first; a facade that fails or stops leaves
+// both comparisons as they were, and answers so.
+TEST_P(ProcTest, BindingTheFacadeOrItsTextBindsTheFacadeFirst) {
+  if (Pairing() != 0) GTEST_SKIP() << "the order does not depend on the products";
+  std::string sig[2];
+  for (int s : {0, 1}) sig[s] = Function(s, m_tag + "f_a", "1");
+  for (int s : {0, 1}) Function(s, m_tag + "f_b", "2");
+  NODE* a = Node(m_tag + "f_a", RSTYPE::PROC, "PROC", sig);
+  NODE* b = Node(m_tag + "f_b", RSTYPE::PROC, "PROC", sig);
+  auto* fcd = Keep(new NotingProcFcd(SYNCID::CMPPROC_FCD, COstrelAppFcd::Get()));
+  COstrelCmpProcText* text = fcd->GetCmpProcText();
+  COstrelCmpProcCol* cols = fcd->GetCmpProcColT();
+  ASSERT_EQ(fcd->Set(a, 0), 0) << HubText();
+  EXPECT_EQ(text->GetNode(), a);
+  EXPECT_EQ(cols->GetNode(), a);
+  ASSERT_EQ(text->Set(b, 0), 0) << HubText();
+  EXPECT_EQ(fcd->GetNode(), b);
+  EXPECT_EQ(text->GetNode(), b);
+  EXPECT_EQ(cols->GetNode(), a) << "the text binds the facade, not the columns";
+  EXPECT_EQ(fcd->m_cmpNodeThen, (std::vector<NODE*>{nullptr, a})) << "the facade before the text";
+  ASSERT_EQ(fcd->Set(b, 0), 0) << HubText();
+  struct Case {
+    int32_t facade;
+    NODE* bound;
+  };
+  for (const Case& c : {Case{-1, b}, Case{0x1001, b}, Case{1, a}}) {
+    SCOPED_TRACE(c.facade);
+    fcd->m_answer = c.facade;
+    EXPECT_EQ(fcd->Set(a, 0), c.facade);
+    EXPECT_EQ(text->GetNode(), c.bound);
+    EXPECT_EQ(cols->GetNode(), c.bound);
+  }
+  fcd->m_answer = 0;
+  EXPECT_EQ(fcd->Set(nullptr, 0), 0);
+  EXPECT_EQ(text->GetNode(), nullptr);
+  EXPECT_EQ(cols->GetNode(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, ProcTest,

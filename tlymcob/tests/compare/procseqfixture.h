@@ -2,12 +2,15 @@
 // has neither procedures nor sequences), with builders of their objects.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "qvcom/values/qvgettext.h"
+#include "tlymcob/facade/datafcdkinds.h"
+#include "tlymcob/tests/compare/lsfolderhelp.h"
 #include "tlymcob/tests/compare/twosidefixture.h"
 
 namespace cobtest {
@@ -21,6 +24,21 @@ PairState PairStateOf(const C* cmp, uint64_t itemID) {
   if (cmp->IsMissingItemID(0, itemID)) return PairState::Only1;
   return cmp->IsItemIDDif(itemID) ? PairState::Dif : PairState::Same;
 }
+
+// A facade that notes, each time it binds itself, the node its main
+// comparison had then, and can answer a failure or a stop of its own.
+template <class F>
+class NotingFcd : public F {
+ public:
+  using F::F;
+  int32_t BindFacade(NODE* node, uint32_t flags) override {
+    m_cmpNodeThen.push_back(this->GetCmpMain()->GetNode());
+    const int32_t rc = F::BindFacade(node, flags);
+    return m_answer ? m_answer : rc;
+  }
+  std::vector<NODE*> m_cmpNodeThen;
+  int32_t m_answer = 0;
+};
 
 // The workspace tree as a list fills it: each node inserted, with its parent.
 class ProcSeqTree : public IOstrelTreeObjectSink {
@@ -78,6 +96,41 @@ class ProcSeqTest : public TwoSideTest {
          "drop sequence " + Quoted(s, name));
   }
 
+  // The list node's facade and that of its virtual folder of one side, both
+  // opened through the application (the data facade kinds registered while
+  // the test runs) and bound; false (the failure recorded) when they cannot
+  // be had. Close both with CloseListAndFolder.
+  template <class F>
+  bool OpenListAndFolder(const SYNCID& kind, NODE* list, int side, F*& main, F*& folder, NODE*& folderNode) {
+    if (!m_kindsRegistered) {
+      COstrelDataFcdKinds::Register();
+      m_kindsRegistered = true;
+    }
+    main = OpenShared<F>(kind, list);
+    if (!main || main->Set(list, 0) != 0) {
+      ADD_FAILURE() << "the list: " << HubText();
+      return false;
+    }
+    folderNode = NewVirtualFolder(list, side);
+    m_nodes.push_back(folderNode);
+    folder = OpenShared<F>(kind, folderNode);
+    if (!folder || folder->Set(folderNode, 0) != 0) {
+      ADD_FAILURE() << "the folder: " << HubText();
+      return false;
+    }
+    return true;
+  }
+  static void CloseListAndFolder(COstrelBase* main, COstrelBase* folder) {
+    for (COstrelBase* f : {folder, main}) {
+      f->Set(nullptr, 0);
+      CloseShared(f);
+    }
+  }
+  void TearDown() override {
+    if (m_kindsRegistered) COstrelDataFcdKinds::Unregister();
+    m_kindsRegistered = false;
+    TwoSideTest::TearDown();
+  }
   // A stored node of one object of the kind on each side (sig per side).
   NODE* Node(const std::string& name, const RSTYPE& type, const char* rsType, const std::string sig[2] = nullptr) {
     const tagSchemObject objects[2] = {tagSchemObject(m_catalog[0], m_schema[0], name, sig ? sig[0] : ""),
@@ -98,6 +151,9 @@ class ProcSeqTest : public TwoSideTest {
     for (uint64_t i = 0; i < d->GetBaseCount(); ++i) out.push_back(Text(d, static_cast<int64_t>(d->GetRowID(i)), col));
     return out;
   }
+
+ private:
+  bool m_kindsRegistered = false;
 };
 
 }  // namespace cobtest

@@ -58,19 +58,7 @@ class QueryTest : public ProcSeqTest {
   std::string m_table;
 };
 
-// A facade that notes, each time it is bound, the node its comparison had
-// then, and can answer a failure or a stop of its own.
-class NotingQueryFcd : public COstrelCmpQueryFcd {
- public:
-  using COstrelCmpQueryFcd::COstrelCmpQueryFcd;
-  int32_t BindFacade(NODE* node, uint32_t flags) override {
-    m_cmpNodeThen.push_back(GetCmpQueryData()->GetNode());
-    const int32_t rc = COstrelCmpQueryFcd::BindFacade(node, flags);
-    return m_answer ? m_answer : rc;
-  }
-  std::vector<NODE*> m_cmpNodeThen;
-  int32_t m_answer = 0;
-};
+using NotingQueryFcd = NotingFcd<COstrelCmpQueryFcd>;
 
 // Either entry point binds the facade and then the comparison, so that the
 // sides' script holders and row stores follow the same node; a facade that
@@ -153,12 +141,15 @@ TEST_P(QueryTest, AnEditedTextOfAnotherShapeMarksItsSideForRefresh) {
     std::string what;
     std::string columns, where;
     bool pending;
+    std::string mariaColumns;  // where MariaDB spells it otherwise
   };
   const std::vector<Case> cases = {
-      {"only the condition", "k, v", "k > 0", false},
-      {"the columns reordered", "v, k", "", true},
-      {"an alias's letter case", "k as \"K\", v", "", true},
-      {"a column's type", "k, cast(v as char(20)) as v", "", true},
+      {"only the condition", "k, v", "k > 0", false, ""},
+      {"the same columns spelled otherwise", "k as k, v as v", "", false, ""},
+      {"the columns reordered", "v, k", "", true, ""},
+      {"an alias's letter case", "k as \"K\", v", "", true, ""},
+      {"a column's type", "k, cast(v as char(20)) as v", "", true, ""},
+      {"a column read as long data", "k, cast(v as text) as v", "", true, "k, cast(v as char(1000)) as v"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -171,7 +162,7 @@ TEST_P(QueryTest, AnEditedTextOfAnotherShapeMarksItsSideForRefresh) {
     COstrelCmpQueryData* cmp = fcd->GetCmpQueryData();
     EXPECT_TRUE(cmp->IsEffectivelySet(node));
     // The side-1 text is edited in the repository, then the side hears of it.
-    std::string columns = c.columns;
+    std::string columns = IsMariaDB(1) && !c.mariaColumns.empty() ? c.mariaColumns : c.columns;
     if (IsMariaDB(1)) std::replace(columns.begin(), columns.end(), '"', '`');
     ASSERT_EQ(m_fcd->GetDsPoolList(1)->UpdateQueryText(Select(1, columns, c.where).c_str(), rows[1]), 0);
     cmp->GetDoQuery(1)->OnQueryTextChanged();

@@ -105,10 +105,18 @@ TEST_P(ObjectSQLTest, EveryRowOfTheProductPreparesAndDescribes) {
   for (const auto& r : rows.rows) {
     const std::string what = *r[0] + "/" + *r[1];
     SCOPED_TRACE(what);
+    // The text that reads one sequence's own row names it where the program
+    // writes the quoted name: a sequence of the test's.
+    std::string sql = *r[2];
+    if (const size_t at = sql.find("{sequence}"); at != std::string::npos) {
+      const std::string seq = tlytest::UniqueName("os_seq");
+      Make(0, "create sequence " + Q(seq), "drop sequence " + Q(seq));
+      sql.replace(at, 10, QQ(seq));
+    }
     CQVSQLStmt stmt;
     stmt.SetTransObject(Tr());
     for (auto& p : parms) stmt.DefineParm(p->GetAttr());
-    stmt.SetSQL(r[2]->c_str(), STMTTYPE::SELECT);
+    stmt.SetSQL(sql.c_str(), STMTTYPE::SELECT);
     ASSERT_TRUE(QVSqlOk(stmt.InitSQLStmt())) << HubText();
     ASSERT_TRUE(QVSqlOk(stmt.SQLPrepare(0x1))) << HubText();
     CQVSQLColumns cols;
