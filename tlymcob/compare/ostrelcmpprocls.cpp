@@ -137,7 +137,7 @@ void COstrelCmpProcLsFcd::ResetData(uint32_t flags) {
   m_pCol->ResetData((flags & ~uint32_t{2}) | 8);
   COstrelCmpSchObjLsFcd::ResetData(flags);
   // The list's own data: its virtual reset would come back here.
-  m_pList->COstrelCmpSchObjBase::ResetData(flags);
+  m_pList->ResetDataOwn(flags);
 }
 
 COstrelCmpBase* COstrelCmpProcLsFcd::GetCmpProcMain() { return m_pList.get(); }

@@ -101,7 +101,7 @@ int32_t COstrelCmpSeqLsFcd::Set(NODE* node, uint32_t flags) {
 void COstrelCmpSeqLsFcd::ResetData(uint32_t flags) {
   COstrelCmpSchObjLsFcd::ResetData(flags);
   // The list's own data: its virtual reset would come back here.
-  m_pList->COstrelCmpSchObjBase::ResetData(flags);
+  m_pList->ResetDataOwn(flags);
 }
 
 COstrelCmpBase* COstrelCmpSeqLsFcd::GetCmpMain() const { return m_pList.get(); }

@@ -729,6 +729,11 @@ TEST_P(ProcTest, AFolderFollowsItsListsComparisonsOnTheirThreads) {
   EXPECT_TRUE(ls->IsRetrieved());
   EXPECT_EQ(ls->GetItemCountBase(), 4u);
   EXPECT_EQ(ListNames(own, 0), (std::vector<std::string>{m_tag + "f_new0", m_tag + "f_only0"}));
+  // A reset of the list's facade empties the folder too: its results point
+  // into the list's rows.
+  main->ResetData(COstrelCmpProcLs::RESET_FREE);
+  EXPECT_EQ(ls->GetItemCountBase(), 0u);
+  EXPECT_EQ(own->GetItemCountBase(), 0u);
   CloseListAndFolder(main, folder);
 }
 

@@ -214,6 +214,12 @@ TEST_P(SeqTest, AFolderHoldsTheSequencesOfItsSideAlone) {
     fcd->GetObjectSubtypeFromID(1, id, text, sizeof text, ind);
     EXPECT_EQ(ind, SQL_NULL_DATA);
   }
+  // A reset of the list's facade empties the folder too: its results point
+  // into the list's rows.
+  EXPECT_EQ(main->GetCmpSeqLs()->GetNewList(1), ls) << "registered";
+  main->ResetData(COstrelCmpSeqLs::RESET_FREE);
+  EXPECT_EQ(main->GetCmpSeqLs()->GetItemCountBase(), 0u) << "the list";
+  EXPECT_EQ(ls->GetItemCountBase(), 0u);
   CloseListAndFolder(main, fcd);
 }
 
