@@ -169,8 +169,15 @@ void CDOstrelCmpDyn::GiveBackConnection(CQVTr*& tr, unsigned long flags) {
 
 int16_t CDOstrelCmpDyn::ExecuteSelect(bool& canceled) {
   const int16_t rc = this->Execute(TDOstrelCmpDyn::SelectID, canceled);
-  if (canceled || rc > 1) InvalidateStmt(TDOstrelCmpDyn::SelectID);
+  if (canceled || static_cast<uint16_t>(rc) > 1) InvalidateStmt(TDOstrelCmpDyn::SelectID);
   return rc;
+}
+
+bool CDOstrelCmpDyn::IsExecuteStopped(int id) const {
+  // Only the retrieve's select: the store's writes run to their end.
+  if (id != TDOstrelCmpDyn::SelectID) return false;
+  CQVThread* worker = CQVThread::GetWorkerThread();
+  return worker && worker->IsStopSignaled();
 }
 
 int32_t CDOstrelCmpDyn::RetrieveStopped() {

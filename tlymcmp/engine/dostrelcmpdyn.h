@@ -146,6 +146,8 @@ class CDOstrelCmpDyn : public CDOstrelCmpDynBase {
   int32_t RetrieveStopped();
   // Runs the select; the statement is dropped when stopped or failed.
   int16_t ExecuteSelect(bool& canceled);
+  // The select does not start on a worker asked to stop.
+  bool IsExecuteStopped(int id) const override;
   // Gives a connection the retrieve took back when it ends (or at Now).
   struct ConnectionGuard {
     CDOstrelCmpDyn* self;

@@ -280,7 +280,14 @@ int64_t CDOstrelCmpTableData::EstimateRetrieveItemCount(bool& canceled) {
   stmt.SetTransObject(tr);
   SetStmtAttr(stmt, RowCountID, nullptr);
   int16_t rc = stmt.InitSQLStmt();
-  if (QVSqlOk(rc)) rc = stmt.Execute(canceled);
+  if (QVSqlOk(rc)) {
+    // Registered for a cancel before the stop is looked at: a stop from
+    // here on cancels the count (the side thread sets the stop first, then
+    // cancels), and one that came before keeps it from starting.
+    SetCancelHandle(stmt);
+    rc = stopped() ? static_cast<int16_t>(SQL_ERROR) : stmt.Execute(canceled);
+    ClearCancelHandle();
+  }
   int64_t count = -1;
   if (canceled || stopped()) {
     canceled = true;

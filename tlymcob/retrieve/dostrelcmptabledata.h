@@ -92,7 +92,8 @@ class CDOstrelCmpTableData : public CDOstrelCmpDyn {
   bool AllowResultSetReorder() override { return true; }
   bool IsCheckGDAnyColum() override { return false; }
   // Counts the rows the select will read: the count, or -1 (no estimate:
-  // failed, NULL or stopped; canceled tells a stop).
+  // failed, NULL or stopped; canceled tells a stop). A stop of the side's
+  // thread cancels the count.
   int64_t EstimateRetrieveItemCount(bool& canceled) override;
   // The code of the last row count: 0, or the driver's failing code.
   int16_t GetLastRowCountResult() const { return m_nRowCountRc; }

@@ -597,15 +597,11 @@ TEST_P(TableFcdTest, AChangedWhereClauseReadsItsSideAgainAndNotTheOther) {
 }
 
 // A clause changed while the comparison reads: the left side, held on a
-// lock its clause asks for, is stopped and read again with the new clause;
-// the right side keeps the rows it read.
-// Disabled: stopping the side does not end the statement it waits in. The
-// change waits until the lock is let go (the test lets go after 60 s), then
-// the side is read again with the new clause and the right side keeps its
-// rows as they should; only the stop itself fails. Cancelling the side's
-// data object in StopRetrieveSideWait did not end the wait either: the
-// statement the side waits in is not the one its cancel handle names.
-TEST_P(TableFcdTest, DISABLED_AClauseChangedDuringARetrieveStopsItsSideAndReadsItAgain) {
+// lock its clause asks for (in its row count, the side's first statement),
+// is stopped, its statement cancelled, and read again with the new clause;
+// the right side keeps the rows it read. The cancelled count is the stop's
+// doing: no error is logged.
+TEST_P(TableFcdTest, AClauseChangedDuringARetrieveStopsItsSideAndReadsItAgain) {
   NODE* node = nullptr;
   COstrelCmpTableFcd* fcd = Pair(node, true);
   ASSERT_NE(fcd, nullptr);
@@ -635,6 +631,7 @@ TEST_P(TableFcdTest, DISABLED_AClauseChangedDuringARetrieveStopsItsSideAndReadsI
        !(blocked = waiting()) && std::chrono::steady_clock::now() < until;)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));  // polling the server's lock table
   ASSERT_TRUE(blocked) << HubText();
+  m_hub->Clear();
   // As a view changes it: the change waits for the side to stop.
   std::promise<int32_t> changed;
   std::thread user([&] { changed.set_value(data->SetWhereClause(narrow, "narrow", 0)); });
@@ -652,6 +649,7 @@ TEST_P(TableFcdTest, DISABLED_AClauseChangedDuringARetrieveStopsItsSideAndReadsI
   EXPECT_EQ(data->GetRowNewCount(0), 1);
   EXPECT_EQ(data->GetRowNewCount(1), 3);
   EXPECT_EQ(data->GetRowCount(1), 4u);
+  EXPECT_EQ(m_hub->Count(LOGTYPE::ERR), 0u) << HubText();
   fcd->Set(nullptr, 0);
 }
 
