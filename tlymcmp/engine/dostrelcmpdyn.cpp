@@ -190,6 +190,10 @@ int32_t CDOstrelCmpDyn::Retrieve(uint64_t& count) {
   SetRetrieveItemCount(-1);
   this->ResetRows();
   if (IsSetNA()) return 0;
+  if (IsSelectRefused()) {
+    PushStatus(DO_STATUS::ERR);
+    return -1;
+  }
   bool taken = false;
   // In auto-commit: SQLite's driver streams a result only there (inside a
   // transaction it reads the whole result first); one select needs no
@@ -254,6 +258,11 @@ int32_t CDOstrelCmpDyn::RetrieveInline(uint64_t& count, const SYNCITEM_DATA* syn
   if (IsSetNA()) {
     c->AddToCompareQueue(side, nullptr);
     return 0;
+  }
+  if (IsSelectRefused()) {
+    PushStatus(DO_STATUS::ERR);
+    c->AddToCompareQueue(side, nullptr);
+    return -1;
   }
   bool taken = false;
   CQVTr* tr = TakeConnection(DSPOOL::Whole, taken);

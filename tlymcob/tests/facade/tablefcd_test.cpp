@@ -30,6 +30,8 @@
 #include "tlymcmp/saveas/sqlsaveasopt.h"
 #include "tlymcom/vocab/objecttype.h"
 #include "tlymcom/vocab/scriptas.h"
+#include "tlymcom/vocab/syncitemdata.h"
+#include "tlymcom/vocab/syncvocab.h"
 #include "tlymmn/dataobject/ostrelscriptas.h"
 #include "tlymmn/kind/syncid.h"
 
@@ -177,11 +179,54 @@ TEST_P(TableFcdTest, TheSidesSelectQuotedNamesCountFirstAndReadOnlyTheirWhereCla
   EXPECT_EQ(data->GetRowNewCount(0), 0);
   EXPECT_EQ(data->GetRowNewCount(1), 2);  // 3 and 5
 
-  // A stored text that is no single condition never reaches the server.
-  ASSERT_EQ(left->UpdateWhereClauseText("1=1); delete from x; --", row), 0) << HubText();
+  // A stored text that is no single condition never reaches the server,
+  // and the side is not read without it: its count, select and the
+  // comparison fail with the reason. A synchronize toward either side then
+  // writes nothing, the existing rows of neither side are removed, and the
+  // statement after the ";" never runs.
+  const std::string x = tlytest::UniqueName("cob_x");
+  Table(0, x, "n integer", {"1"});
+  ASSERT_EQ(left->UpdateWhereClauseText("1=1); delete from " + x + "; --", row), 0) << HubText();
   m_hub->Clear();
-  EXPECT_EQ(left->EstimateRetrieveItemCount(canceled), 4);
+  EXPECT_EQ(left->EstimateRetrieveItemCount(canceled), -1);
+  EXPECT_FALSE(canceled);
   EXPECT_TRUE(m_hub->HasMsg("The where clause must be one condition")) << HubText();
+  left->GetVirtualSQLSelect(text, 0xFFFFFFFFu);
+  EXPECT_EQ(text, "");
+  m_hub->Clear();
+  EXPECT_EQ(data->Retrieve(node, 0), -1);
+  EXPECT_TRUE(m_hub->HasMsg("The where clause must be one condition")) << HubText();
+  EXPECT_EQ(data->GetItemCountBase(), 0u);
+  const std::string rows[2] = {"1 2 3 4", "1 2 3 5"};
+  auto ids = [&](int s) {
+    tlytest::Result r;
+    EXPECT_TRUE(m_side[s].Query("select id from " + Quoted(s, node->GetSchemObject(s).m_strName) + " order by id", &r));
+    std::string out;
+    for (const tlytest::Row& id : r.rows) out += (out.empty() ? "" : " ") + id[0].value_or("NULL");
+    return out;
+  };
+  struct SyncCase {
+    int target;
+    const EXISTING_ROWS* existing;
+  } syncs[] = {{0, &EXISTING_ROWS::None}, {1, &EXISTING_ROWS::None}, {0, &EXISTING_ROWS::Delete},
+               {1, &EXISTING_ROWS::Delete}};
+  for (const SyncCase& c : syncs) {
+    SCOPED_TRACE("toward " + std::to_string(c.target) + ", existing rows " + c.existing->GetCD());
+    SYNCITEM_DATA item(SYNCITEM_DATA::SIDF_DO[c.target]);
+    for (const SYNCITEM_UPDTYPE* t : {&SYNCITEM_UPDTYPE::Del, &SYNCITEM_UPDTYPE::Ins, &SYNCITEM_UPDTYPE::Upd})
+      item.SetUpdType(*t, true);
+    item.m_pExistingRows = c.existing;
+    m_hub->Clear();
+    CQVThread* thread = nullptr;
+    ASSERT_EQ(data->StartRetrieve(node, nullptr, &thread, tagRetParam{nullptr, &item, -1}, RETRIEVE::Start), 0)
+        << HubText();
+    ASSERT_NE(thread, nullptr);
+    thread->Join();  // it tells no window
+    EXPECT_NE(static_cast<int32_t>(thread->GetExitCode()), 0) << HubText();
+    EXPECT_TRUE(m_hub->HasMsg("The where clause must be one condition")) << HubText();
+    for (int s : {0, 1}) EXPECT_EQ(ids(s), rows[s]) << s;
+    EXPECT_EQ(tlytest::Scalar(m_side[0], "select count(*) from " + Quoted(0, x)), "1");
+  }
   ASSERT_EQ(left->UpdateWhereClauseText("", row), 0) << HubText();
   EXPECT_EQ(data->GetWhereClauseText(0), "");
   // Detached, the side reads every row again and the clause is unused.
