@@ -639,6 +639,10 @@ class CQVDataObject : public IQVHeapHolder, public IQVSQLCancel<DO_STATUS>, publ
   // T builds statement `id` into `stmt`; 0 or 1 on success.
   virtual int16_t SetStmtAttr(CQVSQLStmt& stmt, int id, RowT* row) = 0;
   virtual int16_t OnInitStmt(int, RowT*) { return 0; }
+  // Asked once statement id is registered for a cancel, just before it runs:
+  // true keeps it from running, as cancelled. A stop that came before the
+  // registration found nothing to cancel; this is where it is seen.
+  virtual bool IsExecuteStopped(int) const { return false; }
   virtual int16_t OnExecute(int id);
   virtual int16_t OnFirstExecute(int id);
   virtual int GetIdentityStmtID() { return 0; }

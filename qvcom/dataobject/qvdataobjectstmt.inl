@@ -150,6 +150,11 @@ int16_t CQVDataObject<T>::Execute(int id, RowT* row, bool& canceled) {
     rc = s.m_fnExecute(*s.m_pStmt, canceled);
   } else {
     SetCancelHandle(id);
+    if (IsExecuteStopped(id)) {
+      ClearCancelHandle();
+      canceled = true;
+      return SQL_ERROR;
+    }
     PushStatus(DO_STATUS::EXECUTING);
     int64_t longData = 0;
     rc = s.m_pStmt->Execute(canceled, longData);

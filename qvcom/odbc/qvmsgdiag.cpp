@@ -11,9 +11,20 @@
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/odbc/qvtrdialect.h"
+#include "qvcom/odbc/qvtrthread.h"
 
 namespace {
 bool HasText(const char* s) { return s && *s; }
+
+// The record a server sends when it ended a statement at a cancel request:
+// PostgreSQL's query_canceled, the MySQL group's interrupted query. Either
+// also stands for a time-out or another session's kill, so it is the
+// caller's own cancel only on a worker asked to stop.
+bool IsStopCancel(const std::string& state, int32_t native, const DBMSTYPE* dbms) {
+  const bool cancel = (qvdialect::IsGroup(dbms, qvdialect::Group::Postgres) && state == "57014") ||
+                      (qvdialect::IsGroup(dbms, qvdialect::Group::MySQL) && native == 1317);
+  return cancel && qvworker::IsWorker() && qvworker::IsStopSignaled();
+}
 }  // namespace
 
 const char* CQVMsg::FormatSQLMessage(std::string& out, const char* sqlState, int32_t nativeError, const char* text,
@@ -64,6 +75,7 @@ int16_t CQVMsg::DiagSQLError(Natives* natives, int16_t handleType, void* handle,
       // A cancel is the caller's own doing: it learns of it from its stop state.
       if (st == "HY008") return 0;
       if (oracle && native == 1013 && st == "HYT00") return 0;
+      if (IsStopCancel(st, native, dbms)) return 0;
     }
     if (records == 0 && rc != SQL_SUCCESS_WITH_INFO) logSQL();
     if (static_cast<uint16_t>(r) > 1) break;

@@ -169,8 +169,15 @@ void CDOstrelCmpDyn::GiveBackConnection(CQVTr*& tr, unsigned long flags) {
 
 int16_t CDOstrelCmpDyn::ExecuteSelect(bool& canceled) {
   const int16_t rc = this->Execute(TDOstrelCmpDyn::SelectID, canceled);
-  if (canceled || rc > 1) InvalidateStmt(TDOstrelCmpDyn::SelectID);
+  if (canceled || static_cast<uint16_t>(rc) > 1) InvalidateStmt(TDOstrelCmpDyn::SelectID);
   return rc;
+}
+
+bool CDOstrelCmpDyn::IsExecuteStopped(int id) const {
+  // Only the retrieve's select: the store's writes run to their end.
+  if (id != TDOstrelCmpDyn::SelectID) return false;
+  CQVThread* worker = CQVThread::GetWorkerThread();
+  return worker && worker->IsStopSignaled();
 }
 
 int32_t CDOstrelCmpDyn::RetrieveStopped() {
@@ -183,6 +190,10 @@ int32_t CDOstrelCmpDyn::Retrieve(uint64_t& count) {
   SetRetrieveItemCount(-1);
   this->ResetRows();
   if (IsSetNA()) return 0;
+  if (IsSelectRefused()) {
+    PushStatus(DO_STATUS::ERR);
+    return -1;
+  }
   bool taken = false;
   // In auto-commit: SQLite's driver streams a result only there (inside a
   // transaction it reads the whole result first); one select needs no
@@ -247,6 +258,11 @@ int32_t CDOstrelCmpDyn::RetrieveInline(uint64_t& count, const SYNCITEM_DATA* syn
   if (IsSetNA()) {
     c->AddToCompareQueue(side, nullptr);
     return 0;
+  }
+  if (IsSelectRefused()) {
+    PushStatus(DO_STATUS::ERR);
+    c->AddToCompareQueue(side, nullptr);
+    return -1;
   }
   bool taken = false;
   CQVTr* tr = TakeConnection(DSPOOL::Whole, taken);

@@ -91,6 +91,9 @@ class CDOstrelCmpDyn : public CDOstrelCmpDynBase {
     const SettingsRow* row = GetSettingsRow(col);
     return row && row->select_ind_ind != SQL_NULL_DATA && row->select_ind == 0;
   }
+  // The side's select cannot be built as the user set it up (reported): the
+  // side is then neither read nor emptied.
+  virtual bool IsSelectRefused() const { return false; }
   // No estimate of the rows to come (-1), and not stopped.
   virtual int64_t EstimateRetrieveItemCount(bool& canceled) {
     canceled = false;
@@ -146,6 +149,8 @@ class CDOstrelCmpDyn : public CDOstrelCmpDynBase {
   int32_t RetrieveStopped();
   // Runs the select; the statement is dropped when stopped or failed.
   int16_t ExecuteSelect(bool& canceled);
+  // The select does not start on a worker asked to stop.
+  bool IsExecuteStopped(int id) const override;
   // Gives a connection the retrieve took back when it ends (or at Now).
   struct ConnectionGuard {
     CDOstrelCmpDyn* self;

@@ -6,6 +6,7 @@
 
 #include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
+#include "tlymcmp/engine/cmpsidethread.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcmp/engine/ostrelsyncexec.h"
 #include "tlymmn/dataobject/ostrelscriptas.h"
@@ -498,7 +499,9 @@ int32_t COstrelCmpDyn::RetrieveNormal(uint64_t counts[2], const tagRetParam& par
   for (int s : {0, 1})
     fetch[s] = GetResultSetColCount(s) != 0 && !(flags & (s ? RETRIEVE::SkipRight : RETRIEVE::SkipLeft));
   tagRetrieveDoParam sideParam[2] = {{this, 0}, {this, 1}};
-  CQVThread* threads[2] = {nullptr, nullptr};
+  CCmpSideThread* threads[2] = {nullptr, nullptr};
+  // A side's thread, whose stop cancels the statement the side's store runs.
+  auto newSide = [&](int s) { return new CCmpSideThread(RetrieveDoProc, &sideParam[s], self, GetDoDyn(s)); };
   bool created = true;
   {
     std::lock_guard g(m_lockThreadSide);
@@ -507,7 +510,7 @@ int32_t COstrelCmpDyn::RetrieveNormal(uint64_t counts[2], const tagRetParam& par
       delete m_pThreadSide[s];
       m_pThreadSide[s] = nullptr;
       if (!fetch[s] || !created) continue;
-      m_pThreadSide[s] = threads[s] = new CQVThread(RetrieveDoProc, &sideParam[s], self, 0);
+      m_pThreadSide[s] = threads[s] = newSide(s);
       created = CreateWorkerThread(threads[s]);
     }
   }
@@ -520,7 +523,7 @@ int32_t COstrelCmpDyn::RetrieveNormal(uint64_t counts[2], const tagRetParam& par
   };
   if (!created) {
     // Threads made before the failed one never ran: resume them into a stop.
-    for (CQVThread* t : threads)
+    for (CCmpSideThread* t : threads)
       if (t && t->IsRunning()) t->SignalStop(), t->Resume(), t->Join();
     dropThreads();
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to create retrieve thread", "Create Thread", 0,
@@ -541,28 +544,30 @@ int32_t COstrelCmpDyn::RetrieveNormal(uint64_t counts[2], const tagRetParam& par
         continue;
       }
       threads[s]->Resume();
-      threads[s]->Join();
+      threads[s]->WaitEnd();
     }
   } else {
-    for (CQVThread* t : threads)
+    for (CCmpSideThread* t : threads)
       if (t) t->Resume();
-    for (CQVThread* t : threads)
-      if (t) t->Join();
+    for (CCmpSideThread* t : threads)
+      if (t) t->WaitEnd();
   }
   // A side stopped alone (its select changed) is read again; the other
   // side keeps what it read.
   for (int s : {0, 1}) {
     while (created && threads[s] && threads[s]->GetExitCode() == RETRIEVE::Stopped && m_bSideReread[s].exchange(false) &&
            !IsStopped()) {
+      // Read afresh, the side is no longer the one that was stopped.
+      if (CDOstrelCmpDyn* d = GetDoDyn(s)) d->ClearStatus();
       {
         std::lock_guard g(m_lockThreadSide);
         delete m_pThreadSide[s];
-        m_pThreadSide[s] = threads[s] = new CQVThread(RetrieveDoProc, &sideParam[s], self, 0);
+        m_pThreadSide[s] = threads[s] = newSide(s);
         created = CreateWorkerThread(threads[s]);
       }
       if (!created) break;
       threads[s]->Resume();
-      threads[s]->Join();
+      threads[s]->WaitEnd();
     }
   }
   if (!created) {

@@ -10,6 +10,7 @@
 
 #include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
+#include "tlymcmp/engine/cmpsidethread.h"
 #include "tlymcmp/engine/dostrelcmpinline.h"
 #include "tlymcom/datasource/ostrelds.h"
 #include "tlymcom/pool/ostreldspoollist.h"
@@ -204,7 +205,7 @@ struct COstrelCmpDyn::tagInlineRun {
   CInlineQueue m_free[2];
   CInlineQueue m_compare[2];
   std::vector<std::unique_ptr<CDOstrelCmpDyn>> m_stores;
-  CQVThread* m_pThread[2] = {nullptr, nullptr};
+  CCmpSideThread* m_pThread[2] = {nullptr, nullptr};
   bool m_bJoined[2] = {false, false};
   uint32_t m_nExit[2] = {0, 0};
   uint64_t m_nLimit[4] = {0, 0, 0, 0};
@@ -224,14 +225,14 @@ struct COstrelCmpDyn::tagInlineRun {
   uint64_t m_nScripted[3] = {0, 0, 0};
 
   void Join(int side) {
-    CQVThread* t = m_pThread[side];
+    CCmpSideThread* t = m_pThread[side];
     if (!t || m_bJoined[side]) return;
-    t->Join();
+    t->WaitEnd();
     m_bJoined[side] = true;
     m_nExit[side] = t->GetExitCode() & 0xFFFF;
   }
   void Stop() {
-    for (CQVThread* t : m_pThread)
+    for (CCmpSideThread* t : m_pThread)
       if (t) t->SignalStop();
   }
 };
@@ -348,9 +349,10 @@ int32_t COstrelCmpDyn::RetrieveInline(uint64_t counts[2], const tagRetParam& par
   }
   // Both producers are made before either runs; a failure leaves none unstarted.
   tagInlineProducer producer[2] = {{this, 0, param.m_pSyncItem}, {this, 1, param.m_pSyncItem}};
-  std::unique_ptr<CQVThread> threads[2];
+  // A producer's stop cancels the statement its side's store runs.
+  std::unique_ptr<CCmpSideThread> threads[2];
   for (int s : {0, 1}) {
-    threads[s] = std::make_unique<CQVThread>(RetrieveDoInlineProc, &producer[s], worker, 0);
+    threads[s] = std::make_unique<CCmpSideThread>(RetrieveDoInlineProc, &producer[s], worker, GetDoDyn(s));
     if (CreateWorkerThread(threads[s].get())) continue;
     threads[s].reset();
     if (threads[0]) {

@@ -179,6 +179,17 @@ int32_t COstrelCmpDyn::ExecuteExistingRows(const EXISTING_ROWS& kind, int side) 
   COstrelFcd* fcd = GetFcd();
   if (!fcd) return -1;
   const std::string table = GetSQLTableName(side) ? GetSQLTableName(side) : "";
+  // A where clause that cannot be used would delete by a text that is not
+  // the user's condition here, or leave the other side unread there.
+  for (int s : {side, side ^ 1}) {
+    CDOstrelCmpDyn* d = GetDoDyn(s);
+    if (!d || !d->IsSelectRefused()) continue;
+    CQVMsg::Get().Log(LOGTYPE::ERR, QVFormatMessage("Existing rows of %1!s! were not removed because the where "
+                                                    "clause of the %2!s! side cannot be used",
+                                                    {table.c_str(), s == side ? "target" : "other"})
+                                        .c_str());
+    return -1;
+  }
   // The target is emptied in auto-commit before the other side is read: when
   // that side's select cannot even be described, the rows would be lost for
   // nothing.

@@ -133,13 +133,23 @@ std::string CDOstrelCmpTableData::GetEffectiveWhereText(bool& refused) const {
   return text;
 }
 
+bool CDOstrelCmpTableData::IsSelectRefused() const {
+  if (IsSetNA()) return false;
+  bool refused = false;
+  GetEffectiveWhereText(refused);
+  return refused;
+}
+
 const char* CDOstrelCmpTableData::GetSQLSelectRest(std::string& text, int id, bool lineEnds) {
   text.clear();
   if (IsSetNA()) return text.c_str();
-  const char* sep = lineEnds ? "\n" : " ";
-  text = std::string("from") + sep + GetQualifiedName();
   bool refused = false;
   const std::string where = GetEffectiveWhereText(refused);
+  // Without its clause the select would read rows outside the user's
+  // condition, which a synchronize would then write: none is built.
+  if (refused) return text.c_str();
+  const char* sep = lineEnds ? "\n" : " ";
+  text = std::string("from") + sep + GetQualifiedName();
   if (!where.empty()) text += std::string(sep) + "where" + sep + where;
   if (id != RowCountID) {
     std::string orderBy;
@@ -244,8 +254,7 @@ const char* CDOstrelCmpTableData::GetVirtualSQLSelect(std::string& text, uint32_
   text.clear();
   std::string select, from, orderBy, rest;
   if (GetSQLSelectBase(select, from, orderBy, columnsPerLine) != 0) return text.c_str();
-  GetSQLSelectRest(rest, TDOstrelCmpDyn::SelectID, true);
-  text = select + rest;
+  if (GetSQLSelectRest(rest, TDOstrelCmpDyn::SelectID, true)[0]) text = select + rest;
   return text.c_str();
 }
 
@@ -268,7 +277,7 @@ int64_t CDOstrelCmpTableData::EstimateRetrieveItemCount(bool& canceled) {
   m_nRowCountRc = 0;
   m_szCount[0] = 0;
   m_nCountInd = SQL_NULL_DATA;
-  if (IsSetNA()) return -1;
+  if (IsSetNA() || IsSelectRefused()) return -1;
   // The retrieve's own connection; asked alone, one of the side's for the count.
   bool taken = false;
   CQVTr* tr = TakeConnection(0, taken);
@@ -280,7 +289,14 @@ int64_t CDOstrelCmpTableData::EstimateRetrieveItemCount(bool& canceled) {
   stmt.SetTransObject(tr);
   SetStmtAttr(stmt, RowCountID, nullptr);
   int16_t rc = stmt.InitSQLStmt();
-  if (QVSqlOk(rc)) rc = stmt.Execute(canceled);
+  if (QVSqlOk(rc)) {
+    // Registered for a cancel before the stop is looked at: a stop from
+    // here on cancels the count (the side thread sets the stop first, then
+    // cancels), and one that came before keeps it from starting.
+    SetCancelHandle(stmt);
+    rc = stopped() ? static_cast<int16_t>(SQL_ERROR) : stmt.Execute(canceled);
+    ClearCancelHandle();
+  }
   int64_t count = -1;
   if (canceled || stopped()) {
     canceled = true;

@@ -73,14 +73,18 @@ class CDOstrelCmpTableData : public CDOstrelCmpDyn {
   int16_t SetStmtAttr(CQVSQLStmt& stmt, int id, RowT* row) override;
   // "from <table>", the where clause of the side and, except for the row
   // count, the order by of an inline comparison; separated by line ends or
-  // blanks.
+  // blanks. Empty when the stored clause is refused (reported).
   const char* GetSQLSelectRest(std::string& text, int id, bool lineEnds);
+  // The stored where clause of the side is not one condition (reported):
+  // the side is neither read nor emptied by it.
+  bool IsSelectRefused() const override;
   void GetSQLSelectFrom(std::ostream& os, bool lineEnds);
   // The editor's three parts: the select list (a line end after every
   // columnsPerLine columns, never with all ones), the from and the order
   // by. -1 (all empty) without a connection or a described result set.
   int32_t GetSQLSelectBase(std::string& select, std::string& from, std::string& orderBy, uint32_t columnsPerLine);
-  // The select as the user sees it: from, where and order by on lines of their own.
+  // The select as the user sees it: from, where and order by on lines of
+  // their own; empty when the stored clause is refused.
   const char* GetVirtualSQLSelect(std::string& text, uint32_t columnsPerLine) override;
   // Tests a where text under the editor's template: 0 valid, -1 refused or
   // invalid (the reason is the last message). Never runs the select.
@@ -92,7 +96,8 @@ class CDOstrelCmpTableData : public CDOstrelCmpDyn {
   bool AllowResultSetReorder() override { return true; }
   bool IsCheckGDAnyColum() override { return false; }
   // Counts the rows the select will read: the count, or -1 (no estimate:
-  // failed, NULL or stopped; canceled tells a stop).
+  // failed, NULL, refused clause or stopped; canceled tells a stop). A
+  // stop of the side's thread cancels the count.
   int64_t EstimateRetrieveItemCount(bool& canceled) override;
   // The code of the last row count: 0, or the driver's failing code.
   int16_t GetLastRowCountResult() const { return m_nRowCountRc; }

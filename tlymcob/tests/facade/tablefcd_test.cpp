@@ -30,6 +30,8 @@
 #include "tlymcmp/saveas/sqlsaveasopt.h"
 #include "tlymcom/vocab/objecttype.h"
 #include "tlymcom/vocab/scriptas.h"
+#include "tlymcom/vocab/syncitemdata.h"
+#include "tlymcom/vocab/syncvocab.h"
 #include "tlymmn/dataobject/ostrelscriptas.h"
 #include "tlymmn/kind/syncid.h"
 
@@ -177,11 +179,54 @@ TEST_P(TableFcdTest, TheSidesSelectQuotedNamesCountFirstAndReadOnlyTheirWhereCla
   EXPECT_EQ(data->GetRowNewCount(0), 0);
   EXPECT_EQ(data->GetRowNewCount(1), 2);  // 3 and 5
 
-  // A stored text that is no single condition never reaches the server.
-  ASSERT_EQ(left->UpdateWhereClauseText("1=1); delete from x; --", row), 0) << HubText();
+  // A stored text that is no single condition never reaches the server,
+  // and the side is not read without it: its count, select and the
+  // comparison fail with the reason. A synchronize toward either side then
+  // writes nothing, the existing rows of neither side are removed, and the
+  // statement after the ";" never runs.
+  const std::string x = tlytest::UniqueName("cob_x");
+  Table(0, x, "n integer", {"1"});
+  ASSERT_EQ(left->UpdateWhereClauseText("1=1); delete from " + x + "; --", row), 0) << HubText();
   m_hub->Clear();
-  EXPECT_EQ(left->EstimateRetrieveItemCount(canceled), 4);
+  EXPECT_EQ(left->EstimateRetrieveItemCount(canceled), -1);
+  EXPECT_FALSE(canceled);
   EXPECT_TRUE(m_hub->HasMsg("The where clause must be one condition")) << HubText();
+  left->GetVirtualSQLSelect(text, 0xFFFFFFFFu);
+  EXPECT_EQ(text, "");
+  m_hub->Clear();
+  EXPECT_EQ(data->Retrieve(node, 0), -1);
+  EXPECT_TRUE(m_hub->HasMsg("The where clause must be one condition")) << HubText();
+  EXPECT_EQ(data->GetItemCountBase(), 0u);
+  const std::string rows[2] = {"1 2 3 4", "1 2 3 5"};
+  auto ids = [&](int s) {
+    tlytest::Result r;
+    EXPECT_TRUE(m_side[s].Query("select id from " + Quoted(s, node->GetSchemObject(s).m_strName) + " order by id", &r));
+    std::string out;
+    for (const tlytest::Row& id : r.rows) out += (out.empty() ? "" : " ") + id[0].value_or("NULL");
+    return out;
+  };
+  struct SyncCase {
+    int target;
+    const EXISTING_ROWS* existing;
+  } syncs[] = {{0, &EXISTING_ROWS::None}, {1, &EXISTING_ROWS::None}, {0, &EXISTING_ROWS::Delete},
+               {1, &EXISTING_ROWS::Delete}};
+  for (const SyncCase& c : syncs) {
+    SCOPED_TRACE("toward " + std::to_string(c.target) + ", existing rows " + c.existing->GetCD());
+    SYNCITEM_DATA item(SYNCITEM_DATA::SIDF_DO[c.target]);
+    for (const SYNCITEM_UPDTYPE* t : {&SYNCITEM_UPDTYPE::Del, &SYNCITEM_UPDTYPE::Ins, &SYNCITEM_UPDTYPE::Upd})
+      item.SetUpdType(*t, true);
+    item.m_pExistingRows = c.existing;
+    m_hub->Clear();
+    CQVThread* thread = nullptr;
+    ASSERT_EQ(data->StartRetrieve(node, nullptr, &thread, tagRetParam{nullptr, &item, -1}, RETRIEVE::Start), 0)
+        << HubText();
+    ASSERT_NE(thread, nullptr);
+    thread->Join();  // it tells no window
+    EXPECT_NE(static_cast<int32_t>(thread->GetExitCode()), 0) << HubText();
+    EXPECT_TRUE(m_hub->HasMsg("The where clause must be one condition")) << HubText();
+    for (int s : {0, 1}) EXPECT_EQ(ids(s), rows[s]) << s;
+    EXPECT_EQ(tlytest::Scalar(m_side[0], "select count(*) from " + Quoted(0, x)), "1");
+  }
   ASSERT_EQ(left->UpdateWhereClauseText("", row), 0) << HubText();
   EXPECT_EQ(data->GetWhereClauseText(0), "");
   // Detached, the side reads every row again and the clause is unused.
@@ -597,15 +642,11 @@ TEST_P(TableFcdTest, AChangedWhereClauseReadsItsSideAgainAndNotTheOther) {
 }
 
 // A clause changed while the comparison reads: the left side, held on a
-// lock its clause asks for, is stopped and read again with the new clause;
-// the right side keeps the rows it read.
-// Disabled: stopping the side does not end the statement it waits in. The
-// change waits until the lock is let go (the test lets go after 60 s), then
-// the side is read again with the new clause and the right side keeps its
-// rows as they should; only the stop itself fails. Cancelling the side's
-// data object in StopRetrieveSideWait did not end the wait either: the
-// statement the side waits in is not the one its cancel handle names.
-TEST_P(TableFcdTest, DISABLED_AClauseChangedDuringARetrieveStopsItsSideAndReadsItAgain) {
+// lock its clause asks for (in its row count, the side's first statement),
+// is stopped, its statement cancelled, and read again with the new clause;
+// the right side keeps the rows it read. The cancelled count is the stop's
+// doing: no error is logged.
+TEST_P(TableFcdTest, AClauseChangedDuringARetrieveStopsItsSideAndReadsItAgain) {
   NODE* node = nullptr;
   COstrelCmpTableFcd* fcd = Pair(node, true);
   ASSERT_NE(fcd, nullptr);
@@ -635,6 +676,7 @@ TEST_P(TableFcdTest, DISABLED_AClauseChangedDuringARetrieveStopsItsSideAndReadsI
        !(blocked = waiting()) && std::chrono::steady_clock::now() < until;)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));  // polling the server's lock table
   ASSERT_TRUE(blocked) << HubText();
+  m_hub->Clear();
   // As a view changes it: the change waits for the side to stop.
   std::promise<int32_t> changed;
   std::thread user([&] { changed.set_value(data->SetWhereClause(narrow, "narrow", 0)); });
@@ -652,6 +694,7 @@ TEST_P(TableFcdTest, DISABLED_AClauseChangedDuringARetrieveStopsItsSideAndReadsI
   EXPECT_EQ(data->GetRowNewCount(0), 1);
   EXPECT_EQ(data->GetRowNewCount(1), 3);
   EXPECT_EQ(data->GetRowCount(1), 4u);
+  EXPECT_EQ(m_hub->Count(LOGTYPE::ERR), 0u) << HubText();
   fcd->Set(nullptr, 0);
 }
 
