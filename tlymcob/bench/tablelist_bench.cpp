@@ -7,9 +7,11 @@
 // described, SQLColumns (the defaults), SQLPrimaryKeys and SQLStatistics.
 // BM_TableList/N reports the run's seconds, the slower side's catalogue
 // seconds, their ratio (target at most 1.5) and the heap the compared rows
-// hold once the run is over (MiB, and bytes per table). The tables are made
-// once for both sizes: the 200 are those whose names match a narrower
-// pattern.
+// hold once the run is over (MiB, and bytes per table), and the seconds of
+// each step of the run. The tables are made as a size first needs them and
+// serve both sizes (the 200 are those whose names match a narrower
+// pattern), so that a process of its own measures one size; they are
+// dropped when the program ends.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -52,8 +54,7 @@ class TableListEnv : public fcdtest::FacadeTest {
   void TestBody() override {}
   ServerKind RepositoryKind() const override { return ServerKind::SQLite; }
 
-  // The repository, the two sides and their tables: false when a server is
-  // missing or a table cannot be made.
+  // The repository and the two sides: false when a server is missing.
   bool Up() {
     SetUp();
     if (HasFatalFailure()) return false;
@@ -66,11 +67,18 @@ class TableListEnv : public fcdtest::FacadeTest {
     m_tag = tlytest::UniqueName("tb");
     m_schema = m_tag + "_s";
     if (!m_side[0].Exec("create schema " + m_schema)) return false;
-    for (int i = 0; i < kTables; ++i) {
-      char n[8];
-      std::snprintf(n, sizeof n, "%04d", i);
+    m_up = true;
+    m_fcd = NewFcd();
+    return true;
+  }
+  // Makes the tables up to the n-th: false when one cannot be made. A
+  // process that measures only the smaller size makes only its tables.
+  bool MakeTables(int n) {
+    for (int i = static_cast<int>(m_made.size()); i < n; ++i) {
+      char num[8];
+      std::snprintf(num, sizeof num, "%04d", i);
       // The first 200 share a prefix of their own.
-      const std::string name = m_tag + (i < 200 ? "_a" : "_b") + n, cols = " (k integer not null primary key, a varchar(20), b integer, "
+      const std::string name = m_tag + (i < 200 ? "_a" : "_b") + num, cols = " (k integer not null primary key, a varchar(20), b integer, "
                                                           "c numeric(8,2), d varchar(40)";
       if (!m_side[0].Exec("create table " + m_schema + "." + name + cols + ")") ||
           !m_side[0].Exec("create index " + name + "_ix on " + m_schema + "." + name + " (a, b)") ||
@@ -78,12 +86,11 @@ class TableListEnv : public fcdtest::FacadeTest {
         return false;
       m_made.push_back(name);
     }
-    m_fcd = NewFcd();
     return true;
   }
   void Down() {
     m_items.clear();
-    if (m_side[0].Connected()) m_side[0].Exec("drop schema " + m_schema + " cascade");
+    if (m_up && m_side[0].Connected()) m_side[0].Exec("drop schema " + m_schema + " cascade");
     for (const std::string& t : m_made) m_side[1].Exec("drop table " + t);
     for (auto& c : m_side) c.Disconnect();
     TearDown();
@@ -114,6 +121,11 @@ class TableListEnv : public fcdtest::FacadeTest {
     list->Acquire();
     m_nodes.push_back(list);
     auto tree = std::make_unique<cobtest::RecordingTree>(true);
+    auto phase = start;
+    auto lap = [&](double& into) {
+      into = Since(phase);
+      phase = std::chrono::steady_clock::now();
+    };
     auto* fcd = new COstrelCmpTableLsFcd(COstrelAppFcd::Get(), list);
     m_items.emplace_back(fcd);
     if (fcd->Set(list, 0) != 0) return -1;
@@ -123,20 +135,16 @@ class TableListEnv : public fcdtest::FacadeTest {
       d->SetTableType("TABLE", true);
       d->SetTableType("VIEW", false);
     }
-    auto phase = std::chrono::steady_clock::now();
-    auto lap = [&](double& into) {
-      into = Since(phase);
-      phase = std::chrono::steady_clock::now();
-    };
-    if (ls->Retrieve(list, 0) != 0) return -1;
     lap(m_phase[0]);
+    if (ls->Retrieve(list, 0) != 0) return -1;
+    lap(m_phase[1]);
     static int item = 0;
     ls->PopulateTree(*tree, &item, nullptr, nullptr);
-    lap(m_phase[1]);
+    lap(m_phase[2]);
     auto* cols = static_cast<COstrelCmpTableCol*>(fcd->GetCmpTableCol());
     if (cols->Retrieve(list, 0) != 0 || cols->FillRows() != 0) return -1;
-    lap(m_phase[2]);
-    int at = 3;
+    lap(m_phase[3]);
+    int at = 4;
     for (COstrelCmpBase* c : {static_cast<COstrelCmpBase*>(fcd->GetCmpTablePK()), fcd->GetCmpTableIndex()}) {
       const int32_t rc = c->Retrieve(list, 0);
       if (rc < 0 || (rc & CQVThread::ResultCanceled)) return -1;
@@ -212,13 +220,15 @@ class TableListEnv : public fcdtest::FacadeTest {
   }
 
   uint64_t m_nListed = 0, m_nColumnRows = 0, m_nCatalogued[2] = {0, 0};
-  // Seconds of the run's steps: the list, the tree, the columns, the keys, the indexes.
-  double m_phase[5] = {0, 0, 0, 0, 0};
+  // Seconds of the run's steps: the facade bound to the list node, the
+  // list, the tree, the columns, the keys, the indexes.
+  double m_phase[6] = {0, 0, 0, 0, 0, 0};
 
  private:
   tlytest::OdbcConn m_side[2];
   std::string m_tag, m_schema;
   std::vector<std::string> m_made;
+  bool m_up = false;
   fcdtest::CountingFcd* m_fcd = nullptr;
   std::vector<std::unique_ptr<COstrelBase>> m_items;
 };
@@ -240,6 +250,10 @@ void BM_TableList(benchmark::State& state) {
     return;
   }
   const int n = static_cast<int>(state.range(0));
+  if (!g_list->MakeTables(n)) {
+    state.SkipWithError("the tables could not be made");
+    return;
+  }
   double run = 0, slower = 0;
   size_t heap = 0;
   for (auto _ : state) {
@@ -257,17 +271,18 @@ void BM_TableList(benchmark::State& state) {
   state.counters["catalogue_s"] = slower;
   state.counters["ratio"] = run / slower;
   state.counters["within"] = run <= 1.5 * slower ? 1 : 0;
-  static const char* const kPhases[] = {"list_s", "tree_s", "columns_s", "keys_s", "indexes_s"};
-  for (int i = 0; i < 5; ++i) state.counters[kPhases[i]] = g_list->m_phase[i];
+  static const char* const kPhases[] = {"bind_s", "list_s", "tree_s", "columns_s", "keys_s", "indexes_s"};
+  for (int i = 0; i < 6; ++i) state.counters[kPhases[i]] = g_list->m_phase[i];
   state.counters["heap_MiB"] = static_cast<double>(heap) / (1024.0 * 1024.0);
   state.counters["heap_per_table_KiB"] = static_cast<double>(heap) / 1024.0 / std::max<double>(1, n);
-  // The largest size runs last: the tables go with it.
-  if (n == kTables) {
-    g_list->Down();
-    g_list.reset();
-  }
 }
 BENCHMARK(BM_TableList)->Arg(200)->Arg(kTables)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 
 }  // namespace
+
+// The tables go at the end of the run, whichever sizes it measured.
+void TableListBenchDown() {
+  if (g_list) g_list->Down();
+  g_list.reset();
+}
