@@ -15,6 +15,7 @@
 #include "qvcom/catalog/qvsqlkeys.h"
 #include "tlymcmp/settings/ostrelcmpsettings.h"
 #include "tlymcob/compare/ostrelcmptablecol.h"
+#include "tlymcob/compare/ostrelcmptabledata.h"
 #include "tlymcob/compare/ostrelcmptablefcd.h"
 #include "tlymcob/retrieve/dostrelcmptablecol.h"
 #include "tlymcob/tests/compare/tablekeysfixture.h"
@@ -142,6 +143,16 @@ class TableColTest : public TableKeysTest {
         if (Text(cmp->GetDoCmpCol(0), rows[0], l) != Text(cmp->GetDoCmpCol(1), rows[1], l)) d.insert(l);
     }
     return out;
+  }
+  // The node's result-set pair stored with its comparison row, as the tree
+  // stores it: a table facade reads the pair's settings.
+  NODE* StorePair(NODE* node) {
+    Exec("insert into ostrel_comparison (buffer_size_inherit) values (1)");
+    const std::string cmprsn = Scalar("select max(cmprsn_oid) from ostrel_comparison");
+    for (int s : {0, 1})
+      Exec("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid) values (" +
+           std::to_string(node->GetRsOid(s)) + ", " + std::to_string(node->GetRsOid(s ^ 1)) + ", " + cmprsn + ")");
+    return node;
   }
   std::string Cell(COstrelCmpTableCol* cmp, int s, const std::string& column, const char* label) {
     return Text(cmp->GetDoCmpCol(s), RowOf(cmp->GetDoCmpCol(s), column), label);
@@ -298,6 +309,71 @@ class HelperTableFcd : public COstrelCmpTableFcd {
   }
 };
 
+// Through a real table facade the column comparison takes the identity
+// columns its data comparison read while describing the tables.
+TEST_P(TableColTest, ATableFacadeShowsTheIdentityKindsItsDataComparisonRead) {
+  const std::string t = N("_i");
+  for (int s : {0, 1}) {
+    switch (Product(s)) {
+      case ServerKind::PostgreSQL:
+        Make(s, "create table " + Q(s, t) + " (id integer generated always as identity primary key, v integer)");
+        break;
+      case ServerKind::MariaDB:
+        Make(s, "create table " + t + " (id int auto_increment primary key, v int)", "drop table " + t);
+        break;
+      default:
+        Make(s, "create table " + t + " (id integer primary key, v integer)", "drop table " + t);
+        break;
+    }
+  }
+  NODE* node = StorePair(TableNode(t));
+  auto* fcd = Keep(new HelperTableFcd);
+  ASSERT_EQ(fcd->Set(node, 0), 0) << HubText();
+  auto* cmp = static_cast<COstrelCmpTableCol*>(fcd->GetCmpTableCol());
+  ASSERT_EQ(cmp->Retrieve(node, 0), 0) << HubText();
+  EXPECT_EQ(Cell(cmp, 0, "id", "identity_type"), "generated always") << HubText();
+  EXPECT_EQ(Cell(cmp, 0, "v", "identity_type"), "");
+  EXPECT_EQ(Cell(cmp, 1, "id", "identity_type"), GetParam() == ServerKind::PostgreSQL ? "generated always" : "identity");
+  EXPECT_EQ(Cell(cmp, 1, "v", "identity_type"), "");
+  // Each side's primary key marks its column.
+  for (int s : {0, 1}) EXPECT_EQ(Cell(cmp, s, "id", "PK"), "1") << s;
+}
+
+// The tables' descriptions made for the data comparison's layout serve its
+// column pairs once; a table changed afterwards is described anew.
+TEST_P(TableColTest, ATableChangedAfterItsDescriptionIsDescribedAnew) {
+  for (int s : {0, 1}) BuildCases(s);
+  NODE* node = StorePair(TableNode(N("_t")));
+  auto* fcd = Keep(new HelperTableFcd);
+  ASSERT_EQ(fcd->Set(node, 0), 0) << HubText();
+  COstrelCmpTableData* data = fcd->GetCmpTableData();
+  COstrelCmpSettings* pairs = data->GetColSettings();
+  ASSERT_NE(pairs, nullptr) << HubText();
+  // id, a, b, c, e on both sides, only0 and only1 on one each.
+  EXPECT_EQ(pairs->GetItemCountBase(), 7u);
+  Make(1, "alter table " + Q(1, N("_t")) + " add column z integer");
+  CQVSQLColumns cols[2];
+  ASSERT_EQ(data->GetResultSetInfo(cols[0], cols[1], 0), 0) << HubText();
+  auto names = [](CQVSQLColumns& c) {
+    std::set<std::string> out;
+    for (uint64_t i = 0; i < c.GetRowCount(); ++i) out.insert(c.GetRow(i)->column_name);
+    return out;
+  };
+  EXPECT_EQ(names(cols[0]), (std::set<std::string>{"id", "a", "b", "c", "only0", "e"}));
+  EXPECT_EQ(names(cols[1]), (std::set<std::string>{"id", "a", "b", "c", "only1", "e", "z"}));
+  // Described again for the layout, the pairs hold the new column.
+  ASSERT_EQ(data->DescribeTables(), 0) << HubText();
+  ASSERT_EQ(data->GetResultSetInfo(cols[0], cols[1], 0), 0) << HubText();
+  EXPECT_EQ(names(cols[1]).count("z"), 1u);
+  // The key marks survive the hand-over.
+  for (int s : {0, 1})
+    for (uint64_t i = 0; i < cols[s].GetRowCount(); ++i) {
+      const tagQVSQLColumnsRow* r = cols[s].GetRow(i);
+      EXPECT_EQ(r->pk_seq_ind != SQL_NULL_DATA && r->pk_seq == 1, std::string(r->column_name) == "id")
+          << s << " " << r->column_name;
+    }
+}
+
 // Many tables: a list of the table of the cases, a table of 300 columns and
 // three small ones, read with one helper and with several.
 class TableColManyTest : public TableColTest {
@@ -334,16 +410,6 @@ class TableColManyTest : public TableColTest {
       m_lsFcd->GetObjectNameFromID(m_ls->IsMissingItemID(0, id) ? 1 : 0, id, name, sizeof name, ind);
       return StorePair(TableNode(ind == SQL_NULL_DATA ? std::string() : std::string(name)));
     });
-  }
-  // The node's result-set pair stored with its comparison row, as the tree
-  // stores it: a table facade reads the pair's settings.
-  NODE* StorePair(NODE* node) {
-    Exec("insert into ostrel_comparison (buffer_size_inherit) values (1)");
-    const std::string cmprsn = Scalar("select max(cmprsn_oid) from ostrel_comparison");
-    for (int s : {0, 1})
-      Exec("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid) values (" +
-           std::to_string(node->GetRsOid(s)) + ", " + std::to_string(node->GetRsOid(s ^ 1)) + ", " + cmprsn + ")");
-    return node;
   }
   // The rows of a many-table read with at most `helpers` helpers, as
   // "table|column|data type|nullable|default|PK" per side.
