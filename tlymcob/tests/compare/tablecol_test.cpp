@@ -460,8 +460,9 @@ TEST_P(TableColManyTest, HelpersGiveTheRowsOfOneHelper) {
   int16_t one = 0, many = 0;
   const std::vector<std::string> single = Rows(1, one), split = Rows(3, many);
   EXPECT_EQ(one, 1);
-  // The MySQL group's drivers read with one helper whatever the setting.
-  EXPECT_EQ(many, GetParam() == ServerKind::MariaDB ? 1 : 3);
+  // Every product's tables are spread over the helpers, MariaDB's too: a
+  // catalogue read holds one table's rows.
+  EXPECT_EQ(many, 3);
   // 6 + 300 + 3 x 2 columns per side.
   EXPECT_EQ(single.size(), 2u * 312u) << HubText();
   EXPECT_EQ(single, split);
@@ -494,7 +495,7 @@ TEST_P(TableColManyTest, HelpersDescribeTheirTablesOnTheirOwnConnections) {
   const std::vector<std::string> single = Rows(1, one, nullptr, true);
   const int takenOne[2] = {m_taken[0], m_taken[1]};
   const std::vector<std::string> split = Rows(3, many, nullptr, true);
-  EXPECT_EQ(many, GetParam() == ServerKind::MariaDB ? 1 : 3);
+  EXPECT_EQ(many, 3);
   EXPECT_EQ(single.size(), 2u * 312u) << HubText();
   EXPECT_EQ(single, split);
   for (int s : {0, 1}) {
@@ -528,12 +529,6 @@ TEST_P(TableColManyTest, AFailedHelperLeavesPartialResults) {
   ASSERT_EQ(cmp->Set(m_list, 0), 0) << HubText();
   const int32_t rc = cmp->Retrieve(m_list, 0);
   const std::string hub = HubText();
-  if (GetParam() == ServerKind::MariaDB) {
-    // One helper, and it was the first: everything was read.
-    EXPECT_EQ(rc, 0) << hub;
-    EXPECT_FALSE(cmp->HasPartialResults());
-    return;
-  }
   // Which slice failed depends on the helpers' timing; one did.
   EXPECT_EQ(rc, 0) << hub;
   EXPECT_TRUE(cmp->HasPartialResults());
