@@ -1,17 +1,22 @@
-// The table list of a PostgreSQL schema against a MariaDB database, 200 and
-// 2,000 tables a side (each with a key, four more columns and an index): the
-// list retrieved and put into a tree, then the columns, primary keys and
-// indexes of every listed table compared in many mode. Against it, each
-// side's catalogue reads of the same tables alone, one after the other on one
-// connection with every row kept: SQLTables, then per table its select
-// described, SQLColumns (the defaults), SQLPrimaryKeys and SQLStatistics.
+// The table list of a PostgreSQL schema against a MariaDB database, 200,
+// 1,000 and 2,000 tables a side (each with a key, four more columns and an
+// index): the list retrieved and put into a tree, then the columns, primary
+// keys and indexes of every listed table compared in many mode. Against it,
+// each side's catalogue reads of the same tables alone, one after the other
+// on one connection with every row kept: the calls and the repository's SQL
+// the run reads a table with on that product, each once. SQLTables, then per
+// table its select described, its defaults (the repository's SQL where it
+// holds one, else SQLColumns), its identity columns and its columns'
+// additional information (repository SQL), SQLPrimaryKeys, SQLStatistics of
+// every index, and the additional information of the key and of each index.
 // BM_TableList/N reports the run's seconds, the slower side's catalogue
-// seconds, their ratio (target at most 1.5) and the heap the compared rows
-// hold once the run is over (MiB, and bytes per table), and the seconds of
-// each step of the run. The tables are made as a size first needs them and
-// serve both sizes (the 200 are those whose names match a narrower
-// pattern), so that a process of its own measures one size; they are
-// dropped when the program ends.
+// seconds, their ratio (target at most 1.5), the heap the run's facade, tree
+// and rows hold at its end (MiB, and bytes per table) and the seconds of each
+// step of the run. The tables are made as a size first needs them and serve
+// every size (the first 200 and the first 1,000 are those whose names match
+// narrower patterns), so that a process of its own measures one size; they
+// are dropped when the program ends. The repository is an SQLite file in WAL
+// mode, as the program keeps its embedded one.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -19,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,7 +41,13 @@
 #include "tlymcob/compare/ostrelcmptablekeys.h"
 #include "tlymcob/compare/ostrelcmptablels.h"
 #include "tlymcob/compare/ostrelcmptablelsfcd.h"
+#include "tlymcob/retrieve/dostrelcmptablecol.h"
 #include "tlymcob/retrieve/dostrelcmptablels.h"
+#include "tlymcom/facade/ostrelcomfcd.h"
+#include "tlymcom/pool/ostreldspoolrepository.h"
+#include "tlymcom/vocab/objecttype.h"
+#include "tlymcom/vocab/sqltype.h"
+#include "tlymmn/dataobject/dostreltableinfo.h"
 #include "tlymcob/tests/compare/recordingtree.h"
 
 namespace {
@@ -47,7 +59,12 @@ double Since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-size_t HeapInUse() { return mallinfo2().uordblks; }
+// The allocator's bytes in use, its mapped blocks (the row stores' large
+// chunks) included.
+size_t HeapInUse() {
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+}
 
 class TableListEnv : public fcdtest::FacadeTest {
  public:
@@ -58,6 +75,9 @@ class TableListEnv : public fcdtest::FacadeTest {
   bool Up() {
     SetUp();
     if (HasFatalFailure()) return false;
+    // The program keeps its embedded repository in WAL mode: the helpers'
+    // reads do not wait for each other's writes.
+    if (Scalar("pragma journal_mode=WAL") != "wal") return false;
     tlytest::TestServer pg(ServerKind::PostgreSQL), maria(ServerKind::MariaDB);
     if (!pg.Available() || !maria.Available()) return false;
     m_sideConn[0] = pg.ConnString();
@@ -77,9 +97,10 @@ class TableListEnv : public fcdtest::FacadeTest {
     for (int i = static_cast<int>(m_made.size()); i < n; ++i) {
       char num[8];
       std::snprintf(num, sizeof num, "%04d", i);
-      // The first 200 share a prefix of their own.
-      const std::string name = m_tag + (i < 200 ? "_a" : "_b") + num, cols = " (k integer not null primary key, a varchar(20), b integer, "
-                                                          "c numeric(8,2), d varchar(40)";
+      // The first 200 share a prefix of their own, and so do the first 1,000.
+      const std::string name = m_tag + (i < 200 ? "_aa" : i < 1000 ? "_ab" : "_b") + num,
+                        cols = " (k integer not null primary key, a varchar(20), b integer, c numeric(8,2), "
+                               "d varchar(40)";
       if (!m_side[0].Exec("create table " + m_schema + "." + name + cols + ")") ||
           !m_side[0].Exec("create index " + name + "_ix on " + m_schema + "." + name + " (a, b)") ||
           !m_side[1].Exec("create table " + name + cols + ", index " + name + "_ix (a, b))"))
@@ -96,13 +117,14 @@ class TableListEnv : public fcdtest::FacadeTest {
     TearDown();
   }
 
-  // The name pattern of the first n tables (n is 200 or 2,000).
-  std::string Pattern(int n) const { return m_tag + (n == kTables ? "_%" : "_a%"); }
+  // The name pattern of the first n tables (n is 200, 1,000 or 2,000).
+  std::string Pattern(int n) const { return m_tag + (n == kTables ? "_%" : n == 1000 ? "_a%" : "_aa%"); }
 
   // The whole run over n tables: its seconds, -1 on failure; heap receives
-  // the bytes the list facade holds afterwards.
+  // the bytes the list facade, its tree and its rows hold at the end of the
+  // run (given back when they go; what the process keeps for later runs,
+  // such as the pools' connections and descriptions, is not counted).
   double Compare(int n, size_t& heap) {
-    const size_t before = HeapInUse();
     const auto start = std::chrono::steady_clock::now();
     NODE* list = new NODE(NODETYPE::RESULTSET);
     for (int s : {0, 1}) {
@@ -153,11 +175,12 @@ class TableListEnv : public fcdtest::FacadeTest {
     const double seconds = Since(start);
     m_nListed = ls->GetItemCountBase();
     m_nColumnRows = cols->GetDoCmpSchObjBase(0)->GetBaseCount() + cols->GetDoCmpSchObjBase(1)->GetBaseCount();
-    const size_t after = HeapInUse();
-    heap = after > before ? after - before : 0;
+    const size_t held = HeapInUse();
     // The tree's nodes go before the facade that made them.
     tree.reset();
     m_items.clear();
+    const size_t left = HeapInUse();
+    heap = held > left ? held - left : 0;
     return seconds;
   }
 
@@ -173,9 +196,25 @@ class TableListEnv : public fcdtest::FacadeTest {
     uint64_t rows = 0;
     if (!QVSqlOk(tables.Retrieve(nullptr, schema.empty() ? nullptr : schema.c_str(), pattern.c_str(), "TABLE", rows)))
       return -1;
+    // The repository's SQL the run reads each table with on this product.
+    COstrelDsPoolRepository* rep = COstrelComFcd::Get()->GetRepositoryPool();
+    const bool identitySQL = rep->HasObjectSQL(&tr, OBJECTTYPE::TABLE, SQLTYPE::IdentityType),
+               columnInfoSQL = rep->HasObjectSQL(&tr, OBJECTTYPE::TableColumn, SQLTYPE::AdditionalInfo),
+               keyInfoSQL = rep->HasObjectSQL(&tr, OBJECTTYPE::PK, SQLTYPE::AdditionalInfo),
+               indexInfoSQL = rep->HasObjectSQL(&tr, OBJECTTYPE::Index, SQLTYPE::AdditionalInfo);
     std::vector<std::unique_ptr<CQVSQLColumns>> described, defaults;
     std::vector<std::unique_ptr<CQVSQLPrimaryKeys>> keys;
     std::vector<std::unique_ptr<CQVSQLStatistics>> indexes;
+    std::vector<std::unique_ptr<CDOstrelTableInfoBase>> infos;
+    // A repository query of the table (and of one of its objects) on the
+    // side's connection, its rows kept: false when it failed.
+    auto info = [&](auto* q, auto read) {
+      infos.emplace_back(q);
+      q->SetTransObject(&tr);
+      const int16_t rc = read(*q);
+      q->ClearTransObject();
+      return QVSqlOk(rc) || rc == SQL_NO_DATA;
+    };
     for (uint64_t i = 0; i < tables.GetBaseCount(); ++i) {
       const auto* t = tables.GetRow(i);
       const std::string cat = t->table_cat_ind == SQL_NULL_DATA ? std::string() : t->table_cat;
@@ -198,20 +237,47 @@ class TableListEnv : public fcdtest::FacadeTest {
       }
       const char* c = cat.empty() ? nullptr : cat.c_str();
       const char* sc = schema.empty() ? nullptr : schema.c_str();
-      defaults.push_back(std::make_unique<CQVSQLColumns>());
-      defaults.back()->SetTransObject(&tr);
+      // The defaults as the run reads them: the repository's SQL where it
+      // holds one for the product, else SQLColumns.
+      auto* def = new CDOstrelTableColDefault;
+      defaults.emplace_back(def);
+      def->SetTransObject(&tr);
       bool canceled = false;
-      const int16_t d = defaults.back()->RetrieveDefaults(c, sc, name.c_str(), rows, canceled);
-      defaults.back()->ClearTransObject();
+      const int16_t d = def->RetrieveDefaults(c, sc, name.c_str(), rows, canceled);
+      def->ClearTransObject();
+      if (identitySQL && !info(new CDOstrelTableIdentityType, [&](CDOstrelTableIdentityType& q) {
+            return q.Retrieve(c, sc, name.c_str());
+          }))
+        return -1;
+      if (columnInfoSQL && !info(new CDOstrelTableAddInfo(OBJECTTYPE::TableColumn, SQLTYPE::AdditionalInfo),
+                                 [&](CDOstrelTableAddInfo& q) { return q.Retrieve(c, sc, name.c_str(), canceled); }))
+        return -1;
       keys.push_back(std::make_unique<CQVSQLPrimaryKeys>());
       keys.back()->SetTransObject(&tr);
       const int16_t k = keys.back()->Retrieve(c, sc, name.c_str(), rows);
       keys.back()->ClearTransObject();
       indexes.push_back(std::make_unique<CQVSQLStatistics>());
       indexes.back()->SetTransObject(&tr);
-      const int16_t x = indexes.back()->RetrieveUnique(c, sc, name.c_str(), rows);
+      const int16_t x = indexes.back()->Retrieve(c, sc, name.c_str(), SQL_INDEX_ALL, rows);
       indexes.back()->ClearTransObject();
       if ((!QVSqlOk(d) && d != SQL_NO_DATA) || !QVSqlOk(k) || (!QVSqlOk(x) && x != SQL_NO_DATA)) return -1;
+      // The additional information of the key and of each index, once per object.
+      std::set<std::string> objects[2];
+      for (uint64_t r = 0; r < keys.back()->GetBaseCount(); ++r)
+        if (const auto* row = keys.back()->GetRow(r); keyInfoSQL && row->pk_name_ind != SQL_NULL_DATA)
+          objects[0].insert(row->pk_name);
+      for (uint64_t r = 0; r < indexes.back()->GetBaseCount(); ++r)
+        if (const auto* row = indexes.back()->GetRow(r); indexInfoSQL && row->index_name_ind != SQL_NULL_DATA)
+          objects[1].insert(row->index_name);
+      for (int o : {0, 1})
+        for (const std::string& object : objects[o]) {
+          int32_t status = -1;
+          if (!info(new CDOstrelTableObjectInfo(o ? OBJECTTYPE::Index : OBJECTTYPE::PK, SQLTYPE::AdditionalInfo),
+                    [&](CDOstrelTableObjectInfo& q) {
+                      return q.Retrieve(c, sc, name.c_str(), object.c_str(), status, canceled);
+                    }))
+            return -1;
+        }
     }
     m_nCatalogued[s] = tables.GetBaseCount();
     tables.ClearTransObject();
@@ -276,7 +342,7 @@ void BM_TableList(benchmark::State& state) {
   state.counters["heap_MiB"] = static_cast<double>(heap) / (1024.0 * 1024.0);
   state.counters["heap_per_table_KiB"] = static_cast<double>(heap) / 1024.0 / std::max<double>(1, n);
 }
-BENCHMARK(BM_TableList)->Arg(200)->Arg(kTables)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_TableList)->Arg(200)->Arg(1000)->Arg(kTables)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 
 }  // namespace
