@@ -44,6 +44,11 @@ int16_t CQVSQLStatistics::SetStmtAttr(CQVSQLStmt& stmt, int, tagBUF*) {
 
 int16_t CQVSQLStatistics::RetrieveUnique(const char* catalog, const char* schema, const char* table,
                                          uint64_t& rows) {
+  return Retrieve(catalog, schema, table, SQL_INDEX_UNIQUE, rows);
+}
+
+int16_t CQVSQLStatistics::Retrieve(const char* catalog, const char* schema, const char* table, uint16_t unique,
+                                   uint64_t& rows) {
   rows = 0;
   ResetRows(true);
   auto len = [](const char* s) { return static_cast<SQLSMALLINT>(s ? std::strlen(s) : 0); };
@@ -57,7 +62,7 @@ int16_t CQVSQLStatistics::RetrieveUnique(const char* catalog, const char* schema
     CQVSQLStmt* stmt = GetStmt(StatisticsID);
     rc = SQLStatistics(static_cast<SQLHSTMT>(stmt->GetHandle()), len(catalog) ? (SQLCHAR*)catalog : nullptr,
                        len(catalog), len(schema) ? (SQLCHAR*)schema : nullptr, len(schema), (SQLCHAR*)table,
-                       len(table), SQL_INDEX_UNIQUE, SQL_QUICK);
+                       len(table), unique, SQL_QUICK);
     if (!IsFail(rc)) {
       OnExecute(StatisticsID);
       rc = FetchAll(rows, 0);

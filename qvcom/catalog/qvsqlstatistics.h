@@ -44,6 +44,8 @@ class CQVSQLStatistics : public TQVSQLStatistics, public CQVDataObject<TQVSQLSta
   // The unique indexes' columns of the table (the table statistics row left
   // out). 0 or 1 success, 100 none, another code on failure (reported).
   int16_t RetrieveUnique(const char* catalog, const char* schema, const char* table, uint64_t& rows);
+  // The same for every index of the table: `unique` is SQL_INDEX_ALL or SQL_INDEX_UNIQUE.
+  int16_t Retrieve(const char* catalog, const char* schema, const char* table, uint16_t unique, uint64_t& rows);
   // The columns of the unique index with the most columns (the first by
   // name of equally long ones), in index order; empty when there is none.
   std::vector<std::string> GetLongestUniqueIndex() const;

@@ -85,6 +85,8 @@ BENCHMARK(BM_TreeCompare200)->Arg(1)->Arg(4)->Arg(8)->Arg(16)->Iterations(1)->Us
 
 }  // namespace
 
+void TableListBenchDown();
+
 int main(int argc, char** argv) {
   // As the program does at its start, before anything reaches a database.
   plt::PrepareOdbcDrivers();
@@ -92,6 +94,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   if (g_env) g_env->Down();
   g_env.reset();
+  TableListBenchDown();
   benchmark::Shutdown();
   return 0;
 }

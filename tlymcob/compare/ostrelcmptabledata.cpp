@@ -98,6 +98,13 @@ COstrelCmpSettings* COstrelCmpTableData::GetColSettings() {
   return m_pColSettings.get();
 }
 
+CDOstrelTableIdentityType* COstrelCmpTableData::GetColIdentityType(int side) {
+  NODE* node = GetNode();
+  CDOstrelCmpTableData* d = GetDoTableData(side);
+  if (!d || !IsDescribed(node) || node->IsMissingSide(side)) return nullptr;
+  return &d->GetDoIdentType();
+}
+
 CDOstrelCmpTableData* COstrelCmpTableData::GetDoTableData(int side) const {
   return dynamic_cast<CDOstrelCmpTableData*>(GetDo(side));
 }
@@ -402,12 +409,21 @@ int32_t COstrelCmpTableData::DescribeTables() {
   // The stores read the rows about to be replaced: they let go of them first.
   ResetData(RESET_FREE);
   for (int s : {0, 1}) GetDoDyn(s)->ClearDataObject();
+  // Until it succeeds the pair counts as not described: the identity rows
+  // read below are this node's.
+  m_pDescribedNode = nullptr;
+  m_bDescribedFresh = false;
   if (!NameTables(true)) return -1;
   // The primary keys come from the facade's comparison of them when it can
   // read them, else from the catalogue.
   const bool keysRead = PrepareKeys();
   auto* pkCmp = keysRead ? dynamic_cast<COstrelCmpTablePK*>(m_pTableFcd->GetCmpBase(SYNCID::CMPTABLE_PK)) : nullptr;
-  CQVSQLColumns cols[2];
+  for (auto& d : m_pDescribed)
+    if (d)
+      d->ResetRows(false);
+    else
+      d = std::make_unique<CQVSQLColumns>();
+  CQVSQLColumns* cols[2] = {m_pDescribed[0].get(), m_pDescribed[1].get()};
   std::vector<std::string> key[2];
   bool alternate[2] = {false, false};
   for (int s : {0, 1}) {
@@ -422,7 +438,7 @@ int32_t COstrelCmpTableData::DescribeTables() {
     } else {
       keyOk = GetPrimaryKey(s, key[s]);
     }
-    if (GetDoDyn(s)->GetResultSetInfo(cols[s]) != 0 || !keyOk) {
+    if (GetDoDyn(s)->GetResultSetInfo(*cols[s]) != 0 || !keyOk) {
       ReportTableFailure(std::string("Failed to describe the ") + SideName(s) + " table " +
                              GetNodeResultSet(s)->GetSQLTableName(),
                          "DescribeTables");
@@ -447,12 +463,13 @@ int32_t COstrelCmpTableData::DescribeTables() {
                        "DescribeTables");
     return -1;
   }
-  for (int s : {0, 1}) MakeRows(s, cols[s], cols[s ^ 1], pk, key[s], alternate[s]);
+  for (int s : {0, 1}) MakeRows(s, *cols[s], *cols[s ^ 1], pk, key[s], alternate[s]);
   // The column pairs made from the old description are paired again when
   // the column comparison next asks.
   m_pColSettingsNode = nullptr;
   m_pDescribedNode = node;
   for (int s : {0, 1}) m_nDescribedRs[s] = node->GetRsOid(s);
+  m_bDescribedFresh = true;
   return 0;
 }
 
@@ -462,11 +479,23 @@ bool COstrelCmpTableData::IsDescribed(const NODE* node) const {
 }
 
 int32_t COstrelCmpTableData::GetResultSetInfo(CQVSQLColumns& side0, CQVSQLColumns& side1, uint32_t flags) {
-  const int32_t rc = COstrelCmpNodeData::GetResultSetInfo(side0, side1, flags);
+  CQVSQLColumns* cols[2] = {&side0, &side1};
+  int32_t rc = 0;
+  if (m_bDescribedFresh && IsDescribed(GetNode())) {
+    // The tables were described a moment ago, for this pair's layout.
+    m_bDescribedFresh = false;
+    for (int s : {0, 1}) {
+      cols[s]->ResetRows();
+      CQVSQLColumns& from = *m_pDescribed[s];
+      for (uint64_t i = 0; i < from.GetRowCount(); ++i) cols[s]->AddRow(&from, from.GetRow(i), 0);
+      cols[s]->BuildMap(cols[s]->m_colColumnName, 0);
+    }
+  } else {
+    rc = COstrelCmpNodeData::GetResultSetInfo(side0, side1, flags);
+  }
   if (rc < 0 || !IsDescribed(GetNode())) return rc;
   // A select names no key: each side's columns take the keys the tables
   // were described with (the primary key, or the unique index for one).
-  CQVSQLColumns* cols[2] = {&side0, &side1};
   for (int s : {0, 1})
     for (const auto& row : m_vRows[s]) {
       if (row->column_name_ind == SQL_NULL_DATA) continue;

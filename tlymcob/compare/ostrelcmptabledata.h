@@ -38,6 +38,10 @@ class COstrelCmpTableData : public COstrelCmpNodeData, public IOstrelCmpTableCol
   // comparison when it first asks after a bind; null without a node or when
   // they cannot be read (reported).
   COstrelCmpSettings* GetColSettings() override;
+  // The identity columns of the side's table as describing the bound table
+  // pair read them; null when the pair is not described (the column
+  // comparison then reads them itself).
+  CDOstrelTableIdentityType* GetColIdentityType(int side) override;
 
   // Lays the sides out from the tables' columns and keys, then retrieves
   // and compares: 0, 4096 stopped, negative failed (reported).
@@ -141,6 +145,11 @@ class COstrelCmpTableData : public COstrelCmpNodeData, public IOstrelCmpTableCol
   // The node DescribeTables last described, and its result-set pair.
   NODE* m_pDescribedNode = nullptr;
   int32_t m_nDescribedRs[2] = {-1, -1};
+  // The sides' descriptions DescribeTables made, handed to the first
+  // GetResultSetInfo after it (the column pairs' layout) instead of
+  // describing both tables again; later calls describe anew.
+  std::unique_ptr<CQVSQLColumns> m_pDescribed[2];
+  bool m_bDescribedFresh = false;
   std::unique_ptr<CDOstrelNodeResultSet> m_pNodeRs;
   std::vector<std::unique_ptr<SettingsRow>> m_vRows[2];
 };

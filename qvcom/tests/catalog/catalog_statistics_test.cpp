@@ -2,6 +2,7 @@
 // table and the longest of them, which keys a table without a primary key.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,31 @@ TEST_P(StatisticsServerTest, TheLongestUniqueIndexIsTheFirstByNameOfTheLongest) 
   Connect();
   EXPECT_EQ(Longest(keyed), (std::vector<std::string>{"d3", "d1", "d2"}));
   EXPECT_TRUE(Longest(plain).empty());
+}
+
+TEST_P(StatisticsServerTest, AllIndexesListThePlainOnesThatUniqueLeavesOut) {
+  const std::string p = tlytest::UniqueName("ix");
+  const std::string table = p + "t";
+  Make("table", table, "(a integer, b integer)");
+  if (HasFatalFailure()) return;
+  Index(table, p + "_u", "a");
+  Index(table, p + "_n", "b", false);
+  if (HasFatalFailure()) return;
+  Connect();
+  auto names = [&](uint16_t which) {
+    CQVSQLStatistics indexes;
+    indexes.SetTransObject(&m_tr);
+    uint64_t rows = 0;
+    const int16_t rc = indexes.Retrieve(nullptr, nullptr, table.c_str(), which, rows);
+    EXPECT_TRUE(rc == 0 || rc == 1) << rc;
+    std::set<std::string> out;
+    for (uint64_t i = 0; i < indexes.GetBaseCount(); ++i)
+      if (indexes.GetRow(i)->index_name_ind != SQL_NULL_DATA) out.insert(indexes.GetRow(i)->index_name);
+    indexes.ClearTransObject();
+    return out;
+  };
+  EXPECT_EQ(names(SQL_INDEX_ALL), (std::set<std::string>{p + "_u", p + "_n"}));
+  EXPECT_EQ(names(SQL_INDEX_UNIQUE), (std::set<std::string>{p + "_u"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, StatisticsServerTest, ::testing::ValuesIn(tlytest::ServerKinds()),

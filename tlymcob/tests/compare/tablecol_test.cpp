@@ -151,6 +151,71 @@ TEST_P(TableColTest, IdentityColumnsShowTheirKind) {
   EXPECT_EQ(descs, std::vector<std::string>{"generated always"});
 }
 
+// Through a real table facade the column comparison takes the identity
+// columns its data comparison read while describing the tables.
+TEST_P(TableColTest, ATableFacadeShowsTheIdentityKindsItsDataComparisonRead) {
+  const std::string t = N("_i");
+  for (int s : {0, 1}) {
+    switch (Product(s)) {
+      case ServerKind::PostgreSQL:
+        Make(s, "create table " + Q(s, t) + " (id integer generated always as identity primary key, v integer)");
+        break;
+      case ServerKind::MariaDB:
+        Make(s, "create table " + t + " (id int auto_increment primary key, v int)", "drop table " + t);
+        break;
+      default:
+        Make(s, "create table " + t + " (id integer primary key, v integer)", "drop table " + t);
+        break;
+    }
+  }
+  NODE* node = StorePair(TableNode(t));
+  auto* fcd = Keep(new HelperTableFcd);
+  ASSERT_EQ(fcd->Set(node, 0), 0) << HubText();
+  auto* cmp = static_cast<COstrelCmpTableCol*>(fcd->GetCmpTableCol());
+  ASSERT_EQ(cmp->Retrieve(node, 0), 0) << HubText();
+  EXPECT_EQ(Cell(cmp, 0, "id", "identity_type"), "generated always") << HubText();
+  EXPECT_EQ(Cell(cmp, 0, "v", "identity_type"), "");
+  EXPECT_EQ(Cell(cmp, 1, "id", "identity_type"), GetParam() == ServerKind::PostgreSQL ? "generated always" : "identity");
+  EXPECT_EQ(Cell(cmp, 1, "v", "identity_type"), "");
+  // Each side's primary key marks its column.
+  for (int s : {0, 1}) EXPECT_EQ(Cell(cmp, s, "id", "PK"), "1") << s;
+}
+
+// The tables' descriptions made for the data comparison's layout serve its
+// column pairs once; a table changed afterwards is described anew.
+TEST_P(TableColTest, ATableChangedAfterItsDescriptionIsDescribedAnew) {
+  for (int s : {0, 1}) BuildCases(s);
+  NODE* node = StorePair(TableNode(N("_t")));
+  auto* fcd = Keep(new HelperTableFcd);
+  ASSERT_EQ(fcd->Set(node, 0), 0) << HubText();
+  COstrelCmpTableData* data = fcd->GetCmpTableData();
+  COstrelCmpSettings* pairs = data->GetColSettings();
+  ASSERT_NE(pairs, nullptr) << HubText();
+  // id, a, b, c, e on both sides, only0 and only1 on one each.
+  EXPECT_EQ(pairs->GetItemCountBase(), 7u);
+  Make(1, "alter table " + Q(1, N("_t")) + " add column z integer");
+  CQVSQLColumns cols[2];
+  ASSERT_EQ(data->GetResultSetInfo(cols[0], cols[1], 0), 0) << HubText();
+  auto names = [](CQVSQLColumns& c) {
+    std::set<std::string> out;
+    for (uint64_t i = 0; i < c.GetRowCount(); ++i) out.insert(c.GetRow(i)->column_name);
+    return out;
+  };
+  EXPECT_EQ(names(cols[0]), (std::set<std::string>{"id", "a", "b", "c", "only0", "e"}));
+  EXPECT_EQ(names(cols[1]), (std::set<std::string>{"id", "a", "b", "c", "only1", "e", "z"}));
+  // Described again for the layout, the pairs hold the new column.
+  ASSERT_EQ(data->DescribeTables(), 0) << HubText();
+  ASSERT_EQ(data->GetResultSetInfo(cols[0], cols[1], 0), 0) << HubText();
+  EXPECT_EQ(names(cols[1]).count("z"), 1u);
+  // The key marks survive the hand-over.
+  for (int s : {0, 1})
+    for (uint64_t i = 0; i < cols[s].GetRowCount(); ++i) {
+      const tagQVSQLColumnsRow* r = cols[s].GetRow(i);
+      EXPECT_EQ(r->pk_seq_ind != SQL_NULL_DATA && r->pk_seq == 1, std::string(r->column_name) == "id")
+          << s << " " << r->column_name;
+    }
+}
+
 TEST_P(TableColManyTest, HelpersGiveTheRowsOfOneHelper) {
   int16_t one = 0, many = 0;
   const std::vector<std::string> single = Rows(1, one), split = Rows(3, many);

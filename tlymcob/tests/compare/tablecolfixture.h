@@ -18,6 +18,7 @@
 #include "qvcom/catalog/qvsqlkeys.h"
 #include "tlymcmp/settings/ostrelcmpsettings.h"
 #include "tlymcob/compare/ostrelcmptablecol.h"
+#include "tlymcob/compare/ostrelcmptabledata.h"
 #include "tlymcob/compare/ostrelcmptablefcd.h"
 #include "tlymcob/retrieve/dostrelcmptablecol.h"
 #include "tlymcob/tests/compare/tablekeysfixture.h"
@@ -143,6 +144,16 @@ class TableColTest : public TableKeysTest {
     }
     return out;
   }
+  // The node's result-set pair stored with its comparison row, as the tree
+  // stores it: a table facade reads the pair's settings.
+  NODE* StorePair(NODE* node) {
+    Exec("insert into ostrel_comparison (buffer_size_inherit) values (1)");
+    const std::string cmprsn = Scalar("select max(cmprsn_oid) from ostrel_comparison");
+    for (int s : {0, 1})
+      Exec("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid) values (" +
+           std::to_string(node->GetRsOid(s)) + ", " + std::to_string(node->GetRsOid(s ^ 1)) + ", " + cmprsn + ")");
+    return node;
+  }
   std::string Cell(COstrelCmpTableCol* cmp, int s, const std::string& column, const char* label) {
     return Text(cmp->GetDoCmpCol(s), RowOf(cmp->GetDoCmpCol(s), column), label);
   }
@@ -210,16 +221,6 @@ class TableColManyTest : public TableColTest {
       m_lsFcd->GetObjectNameFromID(m_ls->IsMissingItemID(0, id) ? 1 : 0, id, name, sizeof name, ind);
       return StorePair(TableNode(ind == SQL_NULL_DATA ? std::string() : std::string(name)));
     });
-  }
-  // The node's result-set pair stored with its comparison row, as the tree
-  // stores it: a table facade reads the pair's settings.
-  NODE* StorePair(NODE* node) {
-    Exec("insert into ostrel_comparison (buffer_size_inherit) values (1)");
-    const std::string cmprsn = Scalar("select max(cmprsn_oid) from ostrel_comparison");
-    for (int s : {0, 1})
-      Exec("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid) values (" +
-           std::to_string(node->GetRsOid(s)) + ", " + std::to_string(node->GetRsOid(s ^ 1)) + ", " + cmprsn + ")");
-    return node;
   }
   // The rows of a many-table read with at most `helpers` helpers, as
   // "table|column|data type|nullable|default|PK" per side.
