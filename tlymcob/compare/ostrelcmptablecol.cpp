@@ -125,6 +125,12 @@ int16_t COstrelCmpTableCol::GetColHelperCount(uint64_t items) const {
                                                {driver})
                                    .c_str());
       k = 1;
+    } else if (tr->GetDBMSType().GetGroup().Is(DBMSGroup::MySQL) && k == 0) {
+      // The MySQL group's drivers hold a whole result in memory: one reader at a time.
+      CQVMsg::Get().LogDiag(
+          QVFormatMessage("Reducing max active to %1!d! due to driver %2!s! memory issues", {int64_t{1}, driver})
+              .c_str());
+      k = 1;
     }
   }
   if (k == 0) k = m_nMaxColHelpers > 0 ? m_nMaxColHelpers : MAX_ACTIVE::Medium.GetResolvedCount();
