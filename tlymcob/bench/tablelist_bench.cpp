@@ -95,7 +95,7 @@ class TableListEnv : public fcdtest::FacadeTest {
   // process that measures only the smaller size makes only its tables.
   bool MakeTables(int n) {
     for (int i = static_cast<int>(m_made.size()); i < n; ++i) {
-      char num[8];
+      char num[16];
       std::snprintf(num, sizeof num, "%04d", i);
       // The first 200 share a prefix of their own, and so do the first 1,000.
       const std::string name = m_tag + (i < 200 ? "_aa" : i < 1000 ? "_ab" : "_b") + num,
