@@ -113,10 +113,8 @@ int32_t CDOstrelCmpSchObjAnc::GetResultSetInfo(CQVSQLColumns& columns) {
   if (!fcd || !pool) return -1;
   const SQLRSTYPE& kind = GetSQLRSType();
   const bool many = IsMany();
-  const SQLRSTYPE& shared = GetSharedDescriptionRSType();
   long cached = 0;
-  if (pool->GetResultSetInfo(columns, kind, many, cached) ||
-      (&shared != &kind && pool->GetResultSetInfo(columns, shared, many, cached))) {
+  if (pool->GetResultSetInfo(columns, kind, many, cached)) {
     columns.BuildMap(columns.m_colColumnName, 0);
     return cached < 0 ? -1 : 0;
   }
@@ -130,7 +128,6 @@ int32_t CDOstrelCmpSchObjAnc::GetResultSetInfo(CQVSQLColumns& columns) {
   if (worker && worker->IsStopSignaled()) return rc;
   if (rc < 0) columns.ResetRows(false);
   pool->SetResultSetInfo(columns, kind, many, rc < 0 ? -1 : 0);
-  if (&shared != &kind) pool->SetResultSetInfo(columns, shared, many, rc < 0 ? -1 : 0);
   columns.BuildMap(columns.m_colColumnName, 0);
   return rc < 0 ? -1 : 0;
 }

@@ -104,10 +104,6 @@ class CDOstrelCmpSchObjAnc : public CDOstrelCmpDBObj {
   // result-set kind and the many flag: 0 (no columns when not applicable or
   // when the side's driver does not offer the kind), -1 failed (cached too).
   int32_t GetResultSetInfo(CQVSQLColumns& columns) override;
-  // Another kind the same catalogue call answers: its cached description
-  // serves this store's kind, and this kind's description is cached for it.
-  // The store's own kind when there is none.
-  virtual const SQLRSTYPE& GetSharedDescriptionRSType() const { return GetSQLRSType(); }
   // Repository SQL that prepared but could not be described (drivers that
   // prepare only when asked for the columns fail here): name the object.
   virtual void OnObjectSQLDescribeFailed(CQVTr* tr, int16_t rc) {}

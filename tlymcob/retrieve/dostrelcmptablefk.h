@@ -58,15 +58,6 @@ class CDOstrelCmpTableFKAnc : public MXTableAdditionalInfo<tableFKAddInfoTYPE> {
 
   CDOstrelCmpTableFKAnc(COstrelCmpTableFKAnc* cmp, uint32_t side);
 
-  // Imported and exported keys are one catalogue call, SQLForeignKeys, with
-  // one shape of result: a data source describes it once for both, and on
-  // some products (MariaDB reads every table of the server for it) once
-  // costs seconds.
-  const SQLRSTYPE& GetSharedDescriptionRSType() const override {
-    if (IsImportedFK()) return SQLRSTYPE::SQLForeignKeysOut;
-    if (IsExportedFK()) return SQLRSTYPE::SQLForeignKeysIn;
-    return GetSQLRSType();
-  }
   bool IsImportedFK() const { return GetSQLRSType().Is(SQLRSTYPE::SQLForeignKeysIn); }
   bool IsExportedFK() const { return GetSQLRSType().Is(SQLRSTYPE::SQLForeignKeysOut); }
   bool IsSelfReferece(int64_t rowID) const;

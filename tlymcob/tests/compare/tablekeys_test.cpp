@@ -157,38 +157,6 @@ TEST_P(TableKeysTest, ExportedKeysCarryTheReferencingTable) {
   }
 }
 
-// Imported and exported keys come from one catalogue call: describing one
-// kind describes the other for the data source, and both read their keys.
-TEST_P(TableKeysTest, ImportedAndExportedKeysShareOneDescription) {
-  for (int s : {0, 1}) Build(s);
-  auto* in = Compare<COstrelCmpTableFK<fkinTYPE>>(C());
-  for (int s : {0, 1}) {
-    SCOPED_TRACE(s);
-    CQVSQLColumns cached;
-    long code = -1;
-    ASSERT_EQ(Fcd()->GetDsPoolList(s)->GetResultSetInfo(cached, SQLRSTYPE::SQLForeignKeysOut, false, code), 1);
-    EXPECT_EQ(code, 0);
-    EXPECT_GT(cached.GetRowCount(), 0u);
-  }
-  auto* out = Compare<COstrelCmpTableFK<fkoutTYPE>>(P());
-  for (int s : {0, 1}) {
-    SCOPED_TRACE(s);
-    CDOstrelCmpTableFKAnc* din = in->GetDoFK(s);
-    CDOstrelCmpTableFKAnc* dout = out->GetDoFK(s);
-    ASSERT_EQ(dout->GetDataObjectColCount(), din->GetDataObjectColCount());
-    for (uint32_t c = 0; c < din->GetDataObjectColCount(); ++c)
-      EXPECT_STREQ(dout->GetDataObjectColName(c), din->GetDataObjectColName(c)) << c;
-    // The parent's exported key is the child's imported one.
-    const int64_t key = RowOf(dout, "pa");
-    ASSERT_GE(key, 0) << HubText();
-    EXPECT_EQ(Text(dout, key, "referenced column"), "a");
-    // SQLite's keys have no names: each store makes its own up.
-    if (Product(s) != ServerKind::SQLite) {
-      EXPECT_EQ(Text(dout, key, "foreign key"), Text(din, RowOf(din, "pa"), "foreign key"));
-    }
-  }
-}
-
 // Every column of a key is found under its shown name, in both directions;
 // the referencing table's columns exist only where rows can come from
 // several tables (the exported keys), the referenced table's always.
