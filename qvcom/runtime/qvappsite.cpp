@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "platform/thread.h"
 #include "qvcom/base/qvprompt.h"
 
 namespace {
@@ -72,6 +73,8 @@ bool CQVAppSite::HasStatusBar() {
 }
 
 bool CQVAppSite::SetStatusBarText(const std::string& text) {
+  // The status bar is a window's: a worker's text is no line of it.
+  if (!plt::IsUIThread()) return false;
   StatusBarHandler h;
   {
     std::lock_guard g(g_busyLock);

@@ -532,7 +532,9 @@ TEST_F(MainWindowTest, TheEditorsFindAndTheRecentFilesOfTheMenuWorkInTheWindow) 
 
 // Two comparisons, both closed: File > Reopen Last Closed DBMS Comparison
 // (Ctrl+Shift+B) opens them again one after the other, its drop-down lists
-// them, and once both are open each use selects the next in turn.
+// them, and once both are open each use selects the next in turn. Closed
+// facades go some time after their close: the reopened roots keep their new
+// ones, also when two uses follow each other before the first root is open.
 TEST_F(MainWindowTest, ReopeningTheLastClosedComparisonsTakesThemInTurn) {
   MakeSides();
   if (HasFatalFailure()) return;
@@ -578,9 +580,13 @@ TEST_F(MainWindowTest, ReopeningTheLastClosedComparisonsTakesThemInTurn) {
     ASSERT_NE(next, nullptr);
     m_hub->Clear();
     PressKey('B', true, true);
-    // It opens, or its opening ends without a facade.
-    ASSERT_TRUE(Pump([&] { return next->IsCmpRootOpen() || (!next->GetFcd() && !next->IsCmpRootOpening()); }));
+    // The command starts the root's opening at once; the step ends when the
+    // root is open with its tree loaded, or when a failed opening let go of
+    // its facade.
+    ASSERT_NE(next->GetFcd(), nullptr) << m_hub->Dump();
+    ASSERT_TRUE(Pump([&] { return next->IsCmpRootOpen() || !next->GetFcd(); })) << m_hub->Dump();
     EXPECT_TRUE(next->IsCmpRootOpen()) << m_hub->Dump();
+    EXPECT_FALSE(OpenedChildren(next).empty());
   }
   // Both open: each use selects the next of the list.
   std::vector<NODE*> selected;
@@ -593,6 +599,24 @@ TEST_F(MainWindowTest, ReopeningTheLastClosedComparisonsTakesThemInTurn) {
   EXPECT_EQ(selected[0], selected[2]);
   EXPECT_EQ(selected[1], selected[3]);
   for (NODE* root : selected) EXPECT_TRUE(root && root->IsCmpRoot());
+
+  // Closed again and reopened by two uses in a row: the root the first use
+  // opens is taken while it still opens, so the second opens the other one.
+  Frame()->GetEventHandler()->ProcessEvent(closeAll);
+  ASSERT_TRUE(Pump(allClosed)) << "the comparisons stayed open";
+  m_hub->Clear();
+  PressKey('B', true, true);
+  PressKey('B', true, true);
+  for (NODE* root : roots) EXPECT_NE(root->GetFcd(), nullptr) << m_hub->Dump();
+  ASSERT_TRUE(Pump([&] {
+    for (NODE* root : roots)
+      if (!root->IsCmpRootOpen() && root->GetFcd()) return false;
+    return true;
+  })) << m_hub->Dump();
+  for (NODE* root : roots) {
+    EXPECT_TRUE(root->IsCmpRootOpen()) << m_hub->Dump();
+    EXPECT_FALSE(OpenedChildren(root).empty());
+  }
   ExitProgram();
   EXPECT_TRUE(m_boxes.empty()) << ::testing::PrintToString(m_boxes);
 }

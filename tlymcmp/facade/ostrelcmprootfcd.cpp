@@ -68,9 +68,14 @@ COstrelCmpRootFcd::~COstrelCmpRootFcd() {
     m_pPool[side] = nullptr;
   }
   if (NODE* root = m_pRoot) {
-    root->ClearFcd();
-    root->ClearNodeNo();
-    for (int side = 0; side < 2; ++side) root->SetRsOid(side, -1);
+    // A closed facade goes some time after its close; by then the root may
+    // have been opened again, and what it holds belongs to that opening.
+    const COstrelFcd* held = root->GetFcd();
+    if (!held || held == this) {
+      root->ClearFcd();
+      root->ClearNodeNo();
+      for (int side = 0; side < 2; ++side) root->SetRsOid(side, -1);
+    }
     if (NODE::HTREEITEM item = root->GetHandleItem()) {
       if (plt::Window* w = GetNotifyWindow())
         plt::PostMessage(w->GetSafeHwnd(), WM_CMPROOT_CLOSE_COMPLETE, reinterpret_cast<uintptr_t>(item), 0);
@@ -89,6 +94,11 @@ void COstrelCmpRootFcd::SetRoot(NODE* node) {
   NODE* old = m_pRoot;
   m_pRoot = node;
   if (old) old->Release(0);
+}
+
+void COstrelCmpRootFcd::SetClosing(bool on) {
+  std::lock_guard g(m_lockRootUse);
+  m_bClosing = on;
 }
 
 bool COstrelCmpRootFcd::IsOpening() const { return m_pOpenThread && m_pOpenThread->IsRunning(); }

@@ -148,7 +148,9 @@ class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder, public 
   int32_t GetMaxConnections() const override;
   bool IsCommonTableType(const TABLETYPE& type) const;
   const std::string& GetDfltComparisonName(const OBJECTTYPE& kind, std::string& out) const;
-  void SetClosing(bool on) { m_bClosing = on; }
+  // The closer lets go of the root's use of the facade once the flag is set;
+  // a failing opening lets go of it only while the flag is not.
+  void SetClosing(bool on) override;
   void SetCanceling(bool on) { m_bCanceling = on; }
   COstrelSvcComparison& GetSvcComparison() { return m_svcComparison; }
   std::mutex& GetXRefLock() { return m_lockXRef; }
@@ -403,6 +405,11 @@ class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder, public 
   std::function<int32_t(CQVThread*)> m_fnOpen;
   std::mutex m_lockOpenUse;
   bool m_bDestroying = false;
+  // Orders the closing flag against a failing opening's release of the root.
+  std::mutex m_lockRootUse;
+  // Lets go of the root's use of this facade after a failed opening, unless
+  // the root holds another facade by now or the closer lets go of it.
+  void ReleaseRootAfterFailure(NODE* root);
   COstrelDsPoolRepository* m_pRepository = nullptr;
   COstrelDsPoolList* m_pPool[2] = {nullptr, nullptr};
   int32_t m_nCmpOid = -1;

@@ -105,7 +105,8 @@ uint32_t COstrelCmpRootFcd::SetConnectionProc(void* param) {
 int32_t COstrelCmpRootFcd::OpenCmpRootExec() {
   NODE* root = m_pRoot;
   int32_t rc = 0;
-  if (root) root->SetActiveType(NODEACTIVETYPE::Connecting);
+  // The root shows the state of the opening it holds, never of another.
+  if (root && root->GetFcd() == this) root->SetActiveType(NODEACTIVETYPE::Connecting);
   NotifyParentWindow(WM_CMPROOT_OPEN_BEGIN, 0, reinterpret_cast<intptr_t>(root), true);
   std::unique_ptr<CQVThread> threads[2];
   for (int side = 0; side < 2 && rc == 0; ++side) {
@@ -140,18 +141,26 @@ int32_t COstrelCmpRootFcd::OpenCmpRootExec() {
   NotifyParentWindowOnThreadExit(WM_CMPROOT_OPEN_END, static_cast<uintptr_t>(rc), reinterpret_cast<intptr_t>(root));
   if (!IsOpenSuccess(rc)) {
     UnclaimDsPair();
-    if (root) {
-      root->ClearActiveType();
-      root->ReleaseFcd();
-    }
+    if (root) ReleaseRootAfterFailure(root);
   }
   return rc;
+}
+
+void COstrelCmpRootFcd::ReleaseRootAfterFailure(NODE* root) {
+  // A root closed while it opened was let go of by its closer, and may hold
+  // the facade of a later opening: that is not this opening's to clear.
+  std::lock_guard g(m_lockRootUse);
+  if (m_bClosing.load() || root->GetFcd() != this) return;
+  root->ClearActiveType();
+  root->ReleaseFcd();
 }
 
 std::string COstrelCmpRootFcd::ClaimDsPair(int32_t a, int32_t b) {
   std::lock_guard g(g_lockDsPairs);
   for (const auto& [fcd, pair] : g_mapDsPairs) {
-    if (fcd == this) continue;
+    // A closed facade keeps its claim until it goes, some time after its
+    // close; only one that still opens may still write the pair's rows.
+    if (fcd == this || (fcd->IsClosing() && !fcd->IsOpening())) continue;
     if ((pair.first == a && pair.second == b) || (pair.first == b && pair.second == a))
       return RootNameLink(fcd->GetCmpRoot());
   }
@@ -185,7 +194,7 @@ int32_t COstrelCmpRootFcd::OnConnectAll() {
     return -1;
   };
   NODE* root = m_pRoot;
-  if (root) root->SetActiveType(NODEACTIVETYPE::Retrieving);
+  if (root && root->GetFcd() == this) root->SetActiveType(NODEACTIVETYPE::Retrieving);
   CQVMsg::Get().LogStatus(QVFormatMessage("Retrieving %1!s! items", {RootNameLink(root)}).c_str());
   if (SetDataSourceXRefInfo(tr, d0, d1) != 0) return fail();
   int32_t cmprsn = SetResultsetXRefInfo(tr, m_nSharedRsOid, m_nSharedRsOidOther, false);
@@ -213,11 +222,14 @@ int32_t COstrelCmpRootFcd::OnConnectAll() {
   // Ends the reads' transaction: a repository file stays unlocked for others.
   Commit(tr, false);
   COstrelComFcd::Get()->ReleaseRepository(tr, DSPOOL::Whole | DSPOOL::Committed);
+  // The facade goes with the message, so that the tree loads only a root
+  // that still holds it.
   if (plt::Window* tree = g_pTreeWindow.load()) {
+    const auto self = reinterpret_cast<uintptr_t>(static_cast<COstrelFcd*>(this));
     if (CQVThread::IsWorkerThread())
-      plt::PostMessage(tree->GetSafeHwnd(), WM_CMPROOT_LOADED, 0, reinterpret_cast<intptr_t>(root));
+      plt::PostMessage(tree->GetSafeHwnd(), WM_CMPROOT_LOADED, self, reinterpret_cast<intptr_t>(root));
     else
-      tree->WindowProc(WM_CMPROOT_LOADED, 0, reinterpret_cast<intptr_t>(root));
+      tree->WindowProc(WM_CMPROOT_LOADED, self, reinterpret_cast<intptr_t>(root));
   }
   IsFunctionSupported(67);
   IsFunctionSupported(1654);

@@ -182,6 +182,18 @@ int32_t COstrelAppFcd::OpenCmpRoot(NODE* node, uint32_t) {
     if (m_pTree) m_pTree->SelectNode(node);
     return node->IsCmpRootOpening() ? 1 : 2;
   }
+  // Nor while the opening of a facade closed before it ended still runs:
+  // the two would connect and claim the root's data sources at once.
+  bool closedOpening = false;
+  {
+    std::lock_guard g(m_lockFcd);
+    for (const auto& [fcd, uses] : m_mapFcd)
+      if (fcd->GetCmpRoot() == node && fcd->IsOpening()) closedOpening = true;
+  }
+  if (closedOpening) {
+    if (m_pTree) m_pTree->SelectNode(node);
+    return 1;
+  }
   if (!IsCommandLineRun()) UpdateCmpRootOpenState(node, false);
   CQVMsg::Get().LogStatus(QVFormatMessage("Opening DBMS comparison %1!s!", {RootLink(node)}).c_str());
   m_setReopen.erase(node);

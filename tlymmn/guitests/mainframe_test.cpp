@@ -556,7 +556,13 @@ TEST_F(MainFrameTest, TheProgramsStatusLinesShowInTheMessagePane) {
   ASSERT_NE(status, nullptr);
   CQVMsg::Get().LogStatus("Loading <link type=nodeptr ref=0x1 id=1>Sales / Sales copy</link> items");
   EXPECT_EQ(status->GetPaneText(0), "Loading Sales / Sales copy items");
-  std::thread worker([] { CQVMsg::Get().LogStatus("a worker's line"); });
+  // Neither its log lines nor the status-bar text a connection sets there
+  // ("Connecting to ...") touch the window from that thread.
+  std::thread worker([] {
+    CQVMsg::Get().LogStatus("a worker's line");
+    CQVMsg::Get().SetStatusBarText("Checking for repository tables...");
+    CQVMsg::Get().ClearStatusBarText();
+  });
   worker.join();
   EXPECT_EQ(status->GetPaneText(0), "Loading Sales / Sales copy items");
   CQVMsg::Get().ClearLogEntry();

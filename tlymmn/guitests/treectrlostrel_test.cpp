@@ -900,6 +900,45 @@ TEST_F(TreeCtrlOpenTest, DoubleAndMiddleClicksOpenAndCloseWhatIsUnderTheMouse) {
   uitest::MouseAway();
 }
 
+// The rows of a root are read on the opening's thread and the tree told
+// later: by then the root may be closed, or held by another opening.
+TEST_F(TreeCtrlTest, ALoadIsTakenOnlyFromTheFacadeTheRootHolds) {
+  m_store.Add(1, -1, -1, Cd(NODETYPE::COMPARISON_ROOT), "root");
+  m_store.Add(2, 1, -1, Cd(NODETYPE::COMPARISON_FOLDER), "a");
+  m_root->SetDsEntry(0, 4);
+  m_root->SetDsEntry(1, 9);
+  auto load = [&](const void* fcd) {
+    plt::SendMessage(m_tree->GetSafeHwnd(), CTreeCtrlOstrel::WM_LOAD_CMPROOT, reinterpret_cast<uintptr_t>(fcd),
+                     reinterpret_cast<intptr_t>(m_root));
+  };
+  auto loaded = [&] {
+    std::vector<DsEntryPair> recent;
+    m_app->GetRecentDBMSComparisons(recent);
+    return !recent.empty() || m_store.m_nRestored > 0;
+  };
+  // Closed: no facade.
+  load(m_fcd);
+  EXPECT_FALSE(loaded());
+  m_root->AcquireFcd(m_fcd);
+  // Read by a facade the root no longer holds.
+  load(&m_store);
+  EXPECT_FALSE(loaded());
+  // Its own facade, closing.
+  m_fcd->m_bClosing = true;
+  load(m_fcd);
+  EXPECT_FALSE(loaded());
+  m_fcd->m_bClosing = false;
+  // A node that is not a root of the tree is never read.
+  NODE stranger(NODETYPE::COMPARISON_ROOT);
+  stranger.AcquireFcd(m_fcd);
+  plt::SendMessage(m_tree->GetSafeHwnd(), CTreeCtrlOstrel::WM_LOAD_CMPROOT, 0, reinterpret_cast<intptr_t>(&stranger));
+  stranger.ReleaseFcd();
+  EXPECT_FALSE(loaded());
+  load(m_fcd);
+  EXPECT_TRUE(loaded());
+  EXPECT_EQ(Texts(CTreeCtrlOstrel::ItemOf(m_root)), std::vector<std::string>{"a"});
+}
+
 TEST_F(TreeCtrlTest, LoadingARootRecordsItAsRecentAndReopensItsViewsWhenRestoring) {
   m_store.Add(1, -1, -1, Cd(NODETYPE::COMPARISON_ROOT), "root");
   m_root->SetDsEntry(0, 4);

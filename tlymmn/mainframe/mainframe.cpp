@@ -940,13 +940,15 @@ void CMainFrame::OnReopenLastClosed() {
   std::vector<NODE*> roots;
   GetRecentClosed(list, &roots);
   for (size_t i = 0; i < roots.size(); ++i) {
-    if (roots[i]->IsCmpRootOpen()) continue;
+    // A root with a facade is open or on its way (connecting, loading its
+    // tree): taken already, so that the next use opens the next root.
+    if (roots[i]->GetFcd()) continue;
     if (app->OpenCmpRoot(roots[i], 1) == 0) m_nReopenCursor = uint32_t(i + 1);
     CQVMsg::Get().ProcessLastMessage("OnReopenLastClosedDBMSCmp", this);
     return;
   }
   if (roots.empty()) return;
-  // Every listed root is open: each use selects the next in turn.
+  // Every listed root is open or on its way: each use selects the next in turn.
   const size_t at = m_nReopenCursor % roots.size();
   ++m_nReopenCursor;
   if (app->OpenCmpRoot(roots[at], 1) == 0) m_nReopenCursor = 0;

@@ -500,7 +500,15 @@ bool CWOstrelView::PreTranslateMessage(wxKeyEvent& event) {
 plt::WindowId CWOstrelView::GetTreeWnd() const { return m_pTree ? m_pTree->GetSafeHwnd() : 0; }
 
 void CWOstrelView::RefreshItem(NODE* node) {
-  if (m_pTree && node) m_pTree->RefreshItem(node);
+  if (!m_pTree || !node) return;
+  // A node's state also changes on worker threads (a root's opening, a list
+  // comparison), and the toolkit draws only on the window's thread: a worker
+  // has the tree redrawn there. The queued call goes with the tree.
+  if (!wxIsMainThread()) {
+    m_pTree->CallAfter([tree = m_pTree] { tree->Refresh(); });
+    return;
+  }
+  m_pTree->RefreshItem(node);
 }
 
 int32_t CWOstrelView::GetTabIndex(const CWndOstrelBase* page) const {

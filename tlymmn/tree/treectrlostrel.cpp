@@ -913,9 +913,19 @@ intptr_t CTreeCtrlOstrel::WindowProc(uint32_t message, uintptr_t wParam, intptr_
     case WM_GET_CHILDREN:
       OnGetChildren(reinterpret_cast<plt::Event*>(wParam), reinterpret_cast<CTreeNodeList*>(lParam));
       break;
-    case WM_LOAD_CMPROOT:
-      OnLoadCmpRoot(reinterpret_cast<NODE*>(lParam));
+    case WM_LOAD_CMPROOT: {
+      // Loaded is a root of this tree that still holds the facade that read
+      // its rows (wParam, when given): one closed since the post, or opened
+      // again by another facade, is not loaded from them.
+      auto* root = reinterpret_cast<NODE*>(lParam);
+      std::vector<NODE*> roots;
+      GetCmpRoots(roots);
+      if (std::find(roots.begin(), roots.end(), root) == roots.end()) break;
+      const COstrelFcd* fcd = root->GetFcd();
+      if (!fcd || fcd->IsClosing() || (wParam && reinterpret_cast<uintptr_t>(fcd) != wParam)) break;
+      OnLoadCmpRoot(root);
       break;
+    }
     case WM_CLEAR_VIRTUAL_CONTENT:
       OnClearVirtualContent(reinterpret_cast<NODE*>(wParam));
       break;

@@ -177,6 +177,62 @@ TEST_P(OpenCmpRootTest, TwoRootsOpeningOnePairAtOnceMakeOnePair) {
   Close(ra == 0 ? a : b);
 }
 
+// A closed facade goes at an idle pass some time after its close. A root
+// opened again before then opens, and keeps its new facade when the old one
+// goes.
+TEST_P(OpenCmpRootTest, ARootReopenedBeforeItsClosedFacadeWentKeepsItsNewOne) {
+  CountingFcd* old = nullptr;
+  ASSERT_EQ(Open(old, Entry(0), Entry(1)), 0) << m_hub.Dump();
+  NODE* root = old->GetCmpRoot();
+  // Closed as the application closes a root.
+  old->SetClosing(true);
+  root->ReleaseFcd();
+  auto* again = new CountingFcd;
+  root->AcquireFcd(again);
+  again->SetRoot(root);
+  COstrelDsList* const none[2] = {nullptr, nullptr};
+  ASSERT_EQ(again->OpenCmpRoot(none), 0);
+  EXPECT_EQ(Wait(again), 0) << m_hub.Dump();
+  EXPECT_EQ(root->GetFcd(), again);
+  const int gone = CountingFcd::s_nDestroyed;
+  Settle();
+  EXPECT_EQ(CountingFcd::s_nDestroyed, gone + 1);
+  EXPECT_EQ(root->GetFcd(), again);
+  // The pair is still claimed, now by the new facade.
+  CountingFcd* swapped = nullptr;
+  EXPECT_EQ(Open(swapped, Entry(1), Entry(0)), -1);
+  Close(again);
+}
+
+// An opening that fails leaves alone a root that holds another facade, and
+// a closing one leaves its root to the closer.
+TEST_P(OpenCmpRootTest, AFailedOpeningLetsGoOnlyOfTheRootThatHoldsIt) {
+  uint32_t e0 = Entry(0), e1 = Entry(1);
+  CountingFcd* open = nullptr;
+  ASSERT_EQ(Open(open, e0, e1), 0) << m_hub.Dump();
+  NODE* root = open->GetCmpRoot();
+  const NODEACTIVETYPE* state = &root->GetActiveType();
+  COstrelDsList* const none[2] = {nullptr, nullptr};
+  // Refused, since the open facade claims the pair.
+  auto* stray = new CountingFcd;
+  stray->SetRoot(root);
+  COstrelAppFcd::Get()->AcquireFcd(stray);
+  ASSERT_EQ(stray->OpenCmpRoot(none), 0);
+  EXPECT_EQ(Wait(stray), -1);
+  EXPECT_EQ(root->GetFcd(), open);
+  EXPECT_EQ(&root->GetActiveType(), state);
+  COstrelAppFcd::Get()->ReleaseFcd(stray);
+  Settle();
+  // The root's own facade closed before its opening failed.
+  CountingFcd* closing = NewRoot(e1, e0);
+  closing->SetClosing(true);
+  ASSERT_EQ(closing->OpenCmpRoot(none), 0);
+  EXPECT_EQ(Wait(closing), -1);
+  EXPECT_EQ(closing->GetCmpRoot()->GetFcd(), closing);
+  closing->GetCmpRoot()->ReleaseFcd();
+  Close(open);
+}
+
 TEST_P(OpenCmpRootTest, ACancelWhileASideHangsWritesNoRow) {
   if (!IsServer()) GTEST_SKIP() << "needs a server side";
   SilentListener silent;

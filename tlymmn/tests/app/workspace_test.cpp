@@ -290,6 +290,28 @@ TEST_P(WorkspaceRepoTest, OpenCmpRootNeverMakesASecondFacade) {
   EXPECT_EQ(connected, (std::vector<int32_t>{3, 4}));
 }
 
+// A root closed while it opened opens again only once that opening ended:
+// two openings of one root never connect at once.
+TEST_P(WorkspaceRepoTest, ARootClosedWhileOpeningOpensAgainOnceThatOpeningEnded) {
+  ASSERT_EQ(m_app->LoadWorkSpace(0), 0);
+  NODE* root = Root(1);
+  ASSERT_EQ(m_app->OpenCmpRoot(root, 0), 0);
+  TestFcd* old = m_d.made[0];
+  // The opening thread's own use of the facade.
+  m_app->AcquireFcd(old);
+  ASSERT_EQ(m_app->CloseCmpRoot(root, 0), 0);
+  EXPECT_EQ(root->GetFcd(), nullptr);
+  m_d.tree.m_pSelected = nullptr;
+  EXPECT_EQ(m_app->OpenCmpRoot(root, 0), 1);
+  EXPECT_EQ(m_d.made.size(), 1u);
+  EXPECT_EQ(m_d.tree.m_pSelected, root);
+  old->m_bOpening = false;
+  m_app->ReleaseFcd(old);
+  EXPECT_EQ(m_app->OpenCmpRoot(root, 0), 0);
+  ASSERT_EQ(m_d.made.size(), 2u);
+  EXPECT_EQ(root->GetFcd(), m_d.made[1]);
+}
+
 TEST_P(WorkspaceRepoTest, CloseCmpRootAsksTabsAndTellsEveryoneInOrder) {
   ASSERT_EQ(m_app->LoadWorkSpace(0), 0);
   NODE* root = Root(0);
