@@ -530,7 +530,12 @@ class TestView : public CWOstrel {
   }
   int32_t CloseQuery() override { return m_nCloseQuery; }
   void RefreshRepositoryPanes(const std::string& name) override { m_vRepositoryNames.push_back(name); }
+  bool DoCommand(int id) override {
+    m_vCommands.push_back(id);
+    return true;
+  }
   std::vector<std::string> m_vRepositoryNames;
+  std::vector<int> m_vCommands;
   int32_t m_nCloseQuery = 0;
   TestTree m_tree;
   int32_t m_nTab = 3;

@@ -53,6 +53,12 @@ class CWOstrel {
   // The lower pane shows the Application log, or the SQL pane.
   virtual void OnViewMsgApp() {}
   virtual void ViewSQL() {}
+  // Runs one of the view's own commands, as its menu item would; false when
+  // the view has no such command.
+  virtual bool DoCommand(int id) {
+    (void)id;
+    return false;
+  }
   // The lower tab control, its message pane host and the window of the
   // host's Application log; null while missing.
   virtual CTabCtrlOstrelLower* GetTabCtrlLower() { return nullptr; }

@@ -88,6 +88,8 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal>, public
   // To the workspace tree: clear a node's virtual content / populate it.
   static constexpr uint32_t WM_TREE_CLEAR_VIRTUAL = 34227;
   static constexpr uint32_t WM_TREE_POPULATE_VIRTUAL = 32984;
+  // The main view's command for a changed display scheme.
+  static constexpr int ID_DISPLAY_SCHEME_CHANGED = 638;
   // To the workspace tree: remove the node's placeholder item.
   static constexpr uint32_t WM_TREE_REMOVE_PLACEHOLDER = 34228;
   static constexpr uint32_t FIRST_IMAGE_ID = 1400;
@@ -411,6 +413,8 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal>, public
   // Sizes above the option's range are taken as its largest; 0 changes nothing.
   void SetMRUDBMSComparisonMaxSize(uint64_t size);
   void SetMRUCreatedFileMaxSize(uint64_t size);
+  // The display scheme changed: the main view's command 638 redraws its panes.
+  void RefreshDisplay();
   bool GetShowStatusBar(const SYNCID& kind) const;
   void SetShowStatusBar(const SYNCID& kind, bool show);
   bool GetTitleTopFlat() const { return m_bTitleTopFlat; }

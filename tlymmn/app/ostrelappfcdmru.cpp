@@ -42,6 +42,10 @@ void COstrelAppFcd::SetMRUDBMSComparisonMaxSize(uint64_t size) {
   m_mruDBMSCmp.SetMaxSize(std::min<uint64_t>(size, COstrelOption::MRU_MAX));
 }
 
+void COstrelAppFcd::RefreshDisplay() {
+  if (CWOstrel* view = GetWnd()) view->DoCommand(ID_DISPLAY_SCHEME_CHANGED);
+}
+
 void COstrelAppFcd::SetMRUCreatedFileMaxSize(uint64_t size) {
   m_mruCreatedFile.SetMaxSize(std::min<uint64_t>(size, COstrelOption::MRU_MAX));
 }

@@ -1158,7 +1158,9 @@ intptr_t CMainFrame::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lPa
       if (wParam <= 16 && app) app->SetMRUCreatedFileMaxSize(wParam);
       return 0;
     case WM_REFRESH_DISPLAY:
-      // The display scheme changed: everything is drawn again.
+      // The display scheme changed: the view's panes and everything else are
+      // drawn again.
+      if (app) app->RefreshDisplay();
       Refresh();
       return 0;
     case WM_REFRESH_TRAY: {

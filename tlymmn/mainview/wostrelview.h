@@ -269,6 +269,7 @@ class CWOstrelView : public MXQVWnd<wxPanel>,
 
   // The view's own commands (wostrelcmd.cpp).
   bool OnCommand(int id);
+  bool DoCommand(int id) override { return OnCommand(id); }
   bool OnUpdateCommand(wxUpdateUIEvent& event);
   bool OnEditCommand(int id);
   bool OnUpdateEditCommand(wxUpdateUIEvent& event);

@@ -108,6 +108,18 @@ TEST_F(NotifyTest, ATargetClosingDuringTheBroadcastIsFreedOnlyAfterTheCall) {
   CloseAll({raiser});
 }
 
+// A changed display scheme reaches the main view as its command 638, which
+// has the tree and the tab controls redrawn; without a view nothing happens.
+TEST_F(NotifyTest, RefreshDisplayRunsTheMainViewsDisplaySchemeCommand) {
+  mmntest::TestView view;
+  m_app->SetWnd(&view);
+  m_app->RefreshDisplay();
+  EXPECT_EQ(view.m_vCommands, std::vector<int>{638});
+  m_app->SetWnd(nullptr);
+  m_app->RefreshDisplay();
+  EXPECT_EQ(view.m_vCommands.size(), 1u);
+}
+
 TEST_F(NotifyTest, ListCompareBeginPostsFromAWorkerAndSendsOnTheUserInterfaceThread) {
   mmntest::TestView view;
   m_app->SetWnd(&view);
