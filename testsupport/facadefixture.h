@@ -93,7 +93,7 @@ class FacadeTest : public dstest::DsTest, public ::testing::WithParamInterface<S
     e.m_strName = "Repo";
     e.m_strParams = dstest::ServerParams(m_rep->ConnString(), &e.m_strUser, &e.m_strPassword);
     // A test's repository file need not reach the disk at every commit.
-    if (RepositoryKind() == ServerKind::SQLite) e.m_strParams += ";SyncPragma=OFF";
+    if (RepositoryKind() == ServerKind::SQLite) e.m_strParams += ";SyncPragma=OFF" + SqliteRepositorySwitches();
     int level = 0;
     ASSERT_EQ(COstrelComFcd::Get()->ConnectToRepository(e, nullptr, level), 0);
     if (RepositoryKind() == ServerKind::SQLite) {
@@ -106,6 +106,9 @@ class FacadeTest : public dstest::DsTest, public ::testing::WithParamInterface<S
     }
     COstrelAppFcd::Get();
   }
+  // More connection switches for an SQLite repository (";Name=value..."),
+  // for a test that needs the file's journal or lock wait changed.
+  virtual std::string SqliteRepositorySwitches() const { return {}; }
   void TearDown() override {
     for (NODE* n : m_nodes) {
       n->ClearFcd();

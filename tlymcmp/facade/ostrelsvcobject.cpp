@@ -4,6 +4,7 @@
 
 #include "qvcom/base/qvformat.h"
 #include "qvcom/odbc/qvsqlreturn.h"
+#include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspoolrepository.h"
@@ -164,6 +165,26 @@ void COstrelSvcComparison::ClearTransObject() {
 
 // ---- COstrelSvcObject --------------------------------------------------------------------------
 
+namespace {
+// On SQLite a transaction reads from the snapshot its first read took. Once
+// another connection (the run-log writer, another item) has committed since,
+// the transaction's first write can never go through: the driver waits its
+// whole lock time and fails. A registration's lookups decide its writes, so
+// it takes the write lock before it looks: its reads are then current, and
+// a writer busy elsewhere is simply waited for. `fresh`: the connection
+// holds no work of anyone's, so what it read before is let go first.
+void TakeWriteLock(COstrelDsRepository* tr, bool fresh) {
+  if (!tr->IsDBMSType(DBMSTYPE::SQLite) || tr->IsAutoCommit()) return;
+  if (fresh) tr->Commit();
+  CQVSQLStmt stmt(0);
+  stmt.SetTransObject(tr);
+  stmt.SetSQL("delete from ostrel_resultset where 1 = 0", STMTTYPE::NONE);
+  if (!QVSqlOk(stmt.InitSQLStmt())) return;
+  bool canceled = false;
+  stmt.Execute(canceled);
+}
+}  // namespace
+
 COstrelSvcObject::COstrelSvcObject(uint32_t flags) : m_bAuto((flags & AUTO_CONNECTION) != 0) {}
 
 COstrelSvcObject::COstrelSvcObject(COstrelDsRepository* repository) { SetTransObject(repository); }
@@ -231,6 +252,7 @@ long COstrelSvcObject::InitVirtualNode(NODE* node) {
       perCall = true;
   }
   const bool held = !perCall;
+  if (!m_nPending) TakeWriteLock(tr, perCall || m_bAuto);
 
   COstrelDsList* sides[2] = {fcd->GetDs(0), fcd->GetDs(1)};
   tagSchemObject objects[2] = {node->GetSchemObject(0), node->GetSchemObject(1)};

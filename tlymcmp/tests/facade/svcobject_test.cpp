@@ -262,6 +262,44 @@ TEST_P(ObjectRegistrationTest, PendingWorkIsCommittedBeforeWaitingForANodesLock)
   EXPECT_EQ(CountCommitted("ostrel_comparison"), 3);
 }
 
+// The embedded repository is an SQLite file in WAL mode, written by other
+// connections at any time (the run-log writer, other items' registrations).
+// A registration whose lookup had read the rows before one of them committed
+// could never write its own: the driver waited its whole lock time (here 2 s,
+// 100 s by default) and the node stayed uninitialized.
+class ObjectRegistrationRaceTest : public ObjectRegistrationTest {
+ protected:
+  std::string SqliteRepositorySwitches() const override { return ";JournalMode=WAL;Timeout=2000"; }
+};
+
+TEST_P(ObjectRegistrationRaceTest, RegistrationsGoThroughWhileAnotherConnectionCommits) {
+  Exec("create table other_writes (n integer)");
+  CountingFcd* fcd = NewFcd();
+  std::vector<NODE*> nodes = Nodes(fcd, 60, "race");
+  std::atomic<bool> stop{false};
+  std::atomic<int> writes{0};
+  std::thread writer([&] {
+    tlytest::OdbcConn other;
+    if (!other.Connect(m_rep->ConnString())) return;
+    for (int i = 0; !stop; ++i)
+      if (other.Exec("insert into other_writes values (" + std::to_string(i) + ")")) ++writes;
+  });
+  // One registration at a time on a connection of its own, as a comparison
+  // tree's items are initialized.
+  COstrelSvcObject svc(0u);
+  int failed = 0;
+  for (NODE* n : nodes)
+    if (svc.InitVirtualNode(n) != 0 || n->IsVirtualUninitialized()) ++failed;
+  stop = true;
+  writer.join();
+  EXPECT_GT(writes.load(), 0) << "the other connection never wrote";
+  EXPECT_EQ(failed, 0) << "registrations that did not go through";
+  EXPECT_EQ(CountCommitted("ostrel_comparison"), 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, ObjectRegistrationRaceTest, ::testing::Values(ServerKind::SQLite),
+                         tlytest::ServerParamName);
+
 INSTANTIATE_TEST_SUITE_P(Servers, ObjectRegistrationTest, ::testing::ValuesIn(tlytest::ServerKinds()),
                          tlytest::ServerParamName);
 
