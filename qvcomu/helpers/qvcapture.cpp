@@ -3,6 +3,7 @@
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/popupwin.h>
 #include <wx/window.h>
 
@@ -37,6 +38,20 @@ wxImage QVCaptureClient(wxWindow* wnd) {
       const wxSize extent = popup->GetClientSize();
       dst.Blit(at.x, at.y, extent.x, extent.y, &over, 0, 0);
     }
+  }
+  return bmp.ConvertToImage();
+}
+
+wxImage QVCaptureWindow(wxWindow* wnd) {
+  if (!wnd) return wxImage();
+  const wxRect rect = wnd->GetScreenRect();
+  if (rect.width <= 0 || rect.height <= 0) return wxImage();
+  wxBitmap bmp;
+  bmp.CreateWithDIPSize(rect.GetSize(), wnd->GetContentScaleFactor());
+  {
+    wxScreenDC src;
+    wxMemoryDC dst(bmp);
+    dst.Blit(0, 0, rect.width, rect.height, &src, rect.x, rect.y);
   }
   return bmp.ConvertToImage();
 }

@@ -8,3 +8,7 @@
 class wxWindow;
 
 wxImage QVCaptureClient(wxWindow* wnd);
+// A top-level window whole, as the display shows it: with its menu bar and
+// status bar, which lie outside its client area. The window must lie on the
+// display.
+wxImage QVCaptureWindow(wxWindow* wnd);

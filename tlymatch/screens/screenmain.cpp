@@ -92,7 +92,11 @@ bool Take(const tagScreen& screen, const std::filesystem::path& folder) {
   target->Update();
   PumpOnce();
   const std::filesystem::path file = folder / (std::string(screen.m_szName) + "-" + std::to_string(dpi) + ".png");
-  ok = ok && QVCaptureClient(shot).SaveFile(wxString::FromUTF8(file.string()), wxBITMAP_TYPE_PNG);
+  // A program's main window is taken whole, its menu bar and status bar too.
+  auto* program = dynamic_cast<wxFrame*>(shot);
+  const bool whole = program && program != frame && (program->GetMenuBar() || program->GetStatusBar());
+  ok = ok && (whole ? QVCaptureWindow(shot) : QVCaptureClient(shot))
+                 .SaveFile(wxString::FromUTF8(file.string()), wxBITMAP_TYPE_PNG);
   if (!ok) std::fprintf(stderr, "screens: %s: no picture was taken\n", file.string().c_str());
   MouseAway();
   if (screen.m_end) screen.m_end(made);

@@ -102,9 +102,10 @@ wxWindow* SampleMainWindow(wxWindow*) {
       COstrelAppFcd::Get()->GetTree()->SelectNode(child);
     }
   CMainFrame* frame = s_session->GetFrame();
-  // On the display whole, also at twice the scale.
+  // On the display whole, also at twice the scale: at its corner, wherever
+  // the sample's profile last left it.
   const wxSize want = frame->FromDIP(wxSize(1000, 640)), display = wxGetDisplaySize();
-  frame->SetSize(wxSize(std::min(want.x, display.x - 60), std::min(want.y, display.y - 60)));
+  frame->SetSize(0, 0, std::min(want.x, display.x - 60), std::min(want.y, display.y - 60));
   return frame;
 }
 
