@@ -14,6 +14,7 @@ CAppCommands::CAppCommands(CMainFrame& frame) : m_frame(frame) {
     Bind(wxEVT_MENU, &CAppCommands::OnCommand, this, id);
     Bind(wxEVT_UPDATE_UI, &CAppCommands::OnUpdate, this, id);
   }
+  Bind(wxEVT_UPDATE_UI, &CAppCommands::OnUpdate, this, ID_SCHEDULES);
 }
 
 std::string CAppCommands::GetSchedulingText(bool& enabled) {
@@ -60,6 +61,10 @@ void CAppCommands::OnCommand(wxCommandEvent& event) {
 }
 
 void CAppCommands::OnUpdate(wxUpdateUIEvent& event) {
+  if (event.GetId() == ID_SCHEDULES) {
+    event.Enable(false);
+    return;
+  }
   if (event.GetId() != ID_SCHEDULING) {
     event.Enable(true);
     return;

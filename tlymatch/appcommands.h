@@ -17,6 +17,9 @@ class CAppCommands : public wxEvtHandler {
   static constexpr int ID_ABOUT = 57664;
   static constexpr int ID_DATA_SOURCES = 134;
   static constexpr int ID_SCHEDULING = 1735;
+  // Tools > Schedules: the schedules dialog is not part of the program yet,
+  // so its item shows disabled rather than doing nothing.
+  static constexpr int ID_SCHEDULES = 1718;
 
   explicit CAppCommands(CMainFrame& frame);
 

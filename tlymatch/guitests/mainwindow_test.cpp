@@ -526,6 +526,12 @@ TEST_F(MainWindowTest, TheEditorsFindAndTheRecentFilesOfTheMenuWorkInTheWindow) 
     EXPECT_EQ(items, f.items);
     EXPECT_EQ(entry->IsEnabled(), f.enabled);
   }
+  // Tools > Schedules waits for the schedules dialog: shown, never enabled,
+  // so that it is not a command that does nothing.
+  wxUpdateUIEvent schedules(1718);
+  Frame()->GetEventHandler()->ProcessEvent(schedules);
+  EXPECT_TRUE(schedules.GetSetEnabled());
+  EXPECT_FALSE(schedules.GetEnabled());
   ExitProgram();
   EXPECT_TRUE(m_boxes.empty()) << ::testing::PrintToString(m_boxes);
 }
