@@ -248,12 +248,15 @@ class TreeSyncRealTest : public datatree::DataTreeTest {
   int32_t Sync(const tagSyncFolderData& d) {
     CQVThread* thread = nullptr;
     s_pSyncTree->m_bRecord = true;
+    const size_t ends = m_wnd.Of({COstrelCmpTree::WM_SYNC_END}).size();
     const int32_t rc = m_tree->Synchronize(d, &thread, 0);
     if (rc != 0 || !thread) return -100 + rc;
     m_wnd.m_pTask = thread;
     EXPECT_TRUE(Pump([&] { return !thread->IsRunning(); }));
     m_tree->WaitTaskThread();
-    plt::ProcessMessageQueue();
+    // The end is posted by a watcher of the task's thread once that thread
+    // has gone, so it may come after the thread's own end.
+    EXPECT_TRUE(Pump([&] { return m_wnd.Of({COstrelCmpTree::WM_SYNC_END}).size() > ends; }));
     s_pSyncTree->m_bRecord = false;
     return static_cast<int32_t>(thread->GetExitCode());
   }
