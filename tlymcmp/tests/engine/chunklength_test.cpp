@@ -1,9 +1,9 @@
 // Values of columns whose length the driver does not know ahead (SQLite's
-// text and blobs, text and large objects elsewhere) are read piece by piece:
-// a short first piece, then the rest. Values of every length about the
-// pieces' edges arrive whole: a pair of equal values compares equal, and a
+// text and blobs, text and large objects elsewhere) are read chunk by chunk:
+// a short first chunk, then the rest. Values of every length about the
+// chunks' edges arrive whole: a pair of equal values compares equal, and a
 // pair that differs only in its last character or byte compares different,
-// so a value cut or spliced at a piece's edge shows.
+// so a value cut or spliced at a chunk's edge shows.
 #include "tlymcmp/tests/engine/datacmp.h"
 
 using namespace datacmp;
@@ -11,21 +11,21 @@ using tlytest::ServerKind;
 
 namespace {
 
-struct PiecePair {
+struct ChunkPair {
   ServerKind m_left, m_right;
 };
 
-void PrintTo(const PiecePair& p, std::ostream* os) {
+void PrintTo(const ChunkPair& p, std::ostream* os) {
   *os << tlytest::ServerName(p.m_left) << "With" << tlytest::ServerName(p.m_right);
 }
 
-// The lengths about the edges of the first piece (256 bytes with the text's
-// terminator) and of the later ones (8,192), and a value of many pieces.
+// The lengths about the edges of the first chunk (256 bytes with the text's
+// terminator) and of the later ones (8,192), and a value of many chunks.
 const size_t kLengths[] = {0, 1, 254, 255, 256, 257, 511, 8190, 8191, 8192, 8193, 20000};
 
 // A text of `bytes` bytes whose characters of two and three bytes straddle
-// the pieces' edges.
-std::string PieceText(size_t bytes, char last) {
+// the chunks' edges.
+std::string ChunkText(size_t bytes, char last) {
   static const std::string unit = "ab\xC3\xA9" "c\xE2\x98\x83";  // a b é c ☃: 8 bytes
   std::string s;
   while (s.size() + unit.size() < bytes) s += unit;
@@ -55,9 +55,9 @@ const char* BinType(ServerKind k) {
   return k == ServerKind::PostgreSQL ? "bytea" : k == ServerKind::MariaDB ? "longblob" : "blob";
 }
 
-class PieceLengthTest : public DataCmpTest, public ::testing::WithParamInterface<PiecePair> {};
+class ChunkLengthTest : public DataCmpTest, public ::testing::WithParamInterface<ChunkPair> {};
 
-TEST_P(PieceLengthTest, ValuesOfEveryLengthAboutThePiecesEdgesArriveWhole) {
+TEST_P(ChunkLengthTest, ValuesOfEveryLengthAboutTheChunksEdgesArriveWhole) {
   tlytest::TestServer left(GetParam().m_left), right(GetParam().m_right);
   TLY_REQUIRE_SERVER(left);
   TLY_REQUIRE_SERVER(right);
@@ -77,9 +77,9 @@ TEST_P(PieceLengthTest, ValuesOfEveryLengthAboutThePiecesEdgesArriveWhole) {
     for (bool differs : {false, true}) {
       for (int s : {0, 1}) {
         const char last = differs && s == 1 ? 'Z' : 'Y';
-        std::string bytes = PieceText(len, last);
+        std::string bytes = ChunkText(len, last);
         for (size_t i = 0; i + 1 < bytes.size(); i += 3) bytes[i] = static_cast<char>(i % 256);  // NULs and high bytes
-        const std::string row = std::to_string(id) + ", " + TextLiteral(PieceText(len, last)) + ", " +
+        const std::string row = std::to_string(id) + ", " + TextLiteral(ChunkText(len, last)) + ", " +
                                 BinLiteral(kinds[s], bytes);
         ASSERT_TRUE(m_db[s].Exec("insert into " + t + " values (" + row + ")")) << m_db[s].LastError();
       }
@@ -96,12 +96,12 @@ TEST_P(PieceLengthTest, ValuesOfEveryLengthAboutThePiecesEdgesArriveWhole) {
   for (int s : {0, 1}) m_db[s].Exec("drop table if exists " + t);
 }
 
-INSTANTIATE_TEST_SUITE_P(Products, PieceLengthTest,
-                         ::testing::Values(PiecePair{ServerKind::SQLite, ServerKind::PostgreSQL},
-                                           PiecePair{ServerKind::SQLite, ServerKind::MariaDB},
-                                           PiecePair{ServerKind::PostgreSQL, ServerKind::MariaDB},
-                                           PiecePair{ServerKind::SQLite, ServerKind::SQLite}),
-                         [](const ::testing::TestParamInfo<PiecePair>& info) {
+INSTANTIATE_TEST_SUITE_P(Products, ChunkLengthTest,
+                         ::testing::Values(ChunkPair{ServerKind::SQLite, ServerKind::PostgreSQL},
+                                           ChunkPair{ServerKind::SQLite, ServerKind::MariaDB},
+                                           ChunkPair{ServerKind::PostgreSQL, ServerKind::MariaDB},
+                                           ChunkPair{ServerKind::SQLite, ServerKind::SQLite}),
+                         [](const ::testing::TestParamInfo<ChunkPair>& info) {
                            return std::string(tlytest::ServerName(info.param.m_left)) + "With" +
                                   tlytest::ServerName(info.param.m_right);
                          });
