@@ -21,7 +21,7 @@
 
 namespace {
 
-std::string LoadText(uint32_t id) {
+std::string MenuText(uint32_t id) {
   std::string s;
   QVLoadString(id, s);
   return s;
@@ -483,9 +483,9 @@ void CTabCtrlOstrelMain::OnPrePopupMenu(wxMenu* menu) {
   int below = explore;
   if (explore >= 0 && IsBrowser(tab)) {
     menu->InsertSeparator(size_t(++below));
-    menu->Insert(size_t(++below), ID_BACK_MENU, wxString::FromUTF8(LoadText(IDS_BACK)));
-    menu->Insert(size_t(++below), ID_FORWARD_MENU, wxString::FromUTF8(LoadText(IDS_FORWARD)));
-    menu->Insert(size_t(++below), ID_UP_ONE_LEVEL, wxString::FromUTF8(LoadText(IDS_UP_ONE_LEVEL)));
+    menu->Insert(size_t(++below), ID_BACK_MENU, wxString::FromUTF8(MenuText(IDS_BACK)));
+    menu->Insert(size_t(++below), ID_FORWARD_MENU, wxString::FromUTF8(MenuText(IDS_FORWARD)));
+    menu->Insert(size_t(++below), ID_UP_ONE_LEVEL, wxString::FromUTF8(MenuText(IDS_UP_ONE_LEVEL)));
   }
   NODE* node = GetNode(tab);
   if (node && m_pHost && explore >= 0) {
@@ -499,7 +499,7 @@ void CTabCtrlOstrelMain::OnPrePopupMenu(wxMenu* menu) {
   const int start = GetMenuItemPosition(menu, ID_START);
   if (page && page->AllowRecompare() && start >= 0)
     menu->Insert(size_t(start) + 1, ID_RECOMPARE,
-                 wxString::FromUTF8(LoadText(IDS_RECOMPARE) + "\t" + LoadText(IDS_RECOMPARE_KEY)));
+                 wxString::FromUTF8(MenuText(IDS_RECOMPARE) + "\t" + MenuText(IDS_RECOMPARE_KEY)));
 }
 
 // ---- commands

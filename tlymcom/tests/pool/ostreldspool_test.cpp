@@ -22,7 +22,6 @@
 using tlytest::HubCapture;
 using dstest::DsTest;
 using pooltest::Entry;
-using pooltest::Exec;
 using pooltest::MustEnd;
 using pooltest::TestPool;
 using pooltest::Value;
@@ -378,7 +377,7 @@ TEST_F(CommitTest, LastReleaseCommitsOrRestoresManualCommit) {
   COstrelDs* tr = pool.AcquireConnection(0, nullptr);
   ASSERT_NE(tr, nullptr);
   EXPECT_FALSE(tr->IsAutoCommit());
-  ASSERT_TRUE(Exec(*tr, "insert into " + m_table + " values (1)"));
+  ASSERT_TRUE(pooltest::Exec(*tr, "insert into " + m_table + " values (1)"));
   EXPECT_EQ(Count(), "0");
   pool.ReleaseConnection(tr, 0);
   EXPECT_EQ(Count(), "1");
@@ -388,7 +387,7 @@ TEST_F(CommitTest, LastReleaseCommitsOrRestoresManualCommit) {
   tr = pool.AcquireConnection(DSPOOL::AutoCommit, nullptr);
   ASSERT_NE(tr, nullptr);
   EXPECT_TRUE(tr->IsAutoCommit());
-  ASSERT_TRUE(Exec(*tr, "insert into " + m_table + " values (1)"));
+  ASSERT_TRUE(pooltest::Exec(*tr, "insert into " + m_table + " values (1)"));
   EXPECT_EQ(Count(), "2");
   pool.ReleaseConnection(tr, DSPOOL::AutoCommit);
   tr = pool.AcquireConnection(0, nullptr);
@@ -404,7 +403,7 @@ TEST_F(CommitTest, FailedCommitAtReleaseIsReportedAndRolledBack) {
   COstrelDs* tr = pool.AcquireConnection(0, nullptr);
   ASSERT_NE(tr, nullptr);
   // The deferred foreign key fails only at the commit.
-  ASSERT_TRUE(Exec(*tr, "insert into " + m_table + " values (42)"));
+  ASSERT_TRUE(pooltest::Exec(*tr, "insert into " + m_table + " values (42)"));
   HubCapture cap;
   pool.ReleaseConnection(tr, 0);
   EXPECT_TRUE(cap->Has("Failed to commit the work on pooled")) << cap->Dump();

@@ -13,13 +13,13 @@
 
 namespace {
 
-const std::string HEAD =
+const std::string SHEET_HEAD =
     "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" "
     "xmlns:exsl=\"http://exslt.org/common\" extension-element-prefixes=\"exsl\">"
     "<xsl:output method=\"text\"/>";
-const std::string TAIL = "</xsl:stylesheet>";
+const std::string SHEET_TAIL = "</xsl:stylesheet>";
 
-std::string Sheet(const std::string& body) { return HEAD + body + TAIL; }
+std::string Sheet(const std::string& body) { return SHEET_HEAD + body + SHEET_TAIL; }
 
 struct XsltRun {
   int32_t rc;
@@ -98,9 +98,10 @@ TEST(Xslt, HostileStylesheetsAndDocumentsAreRefused) {
        Sheet("<xsl:template match=\"/\"><xsl:copy-of select=\"document('http://127.0.0.1:9/x.xml')\"/>"
              "</xsl:template>"),
        "<t/>"},
-      {"include of a file", HEAD + "<xsl:include href=\"file://" + secret + "\"/>" + TAIL, "<t/>"},
-      {"import of a URL", HEAD.substr(0, HEAD.size() - std::string("<xsl:output method=\"text\"/>").size()) +
-                              "<xsl:import href=\"http://127.0.0.1:9/x.xsl\"/>" + TAIL,
+      {"include of a file", SHEET_HEAD + "<xsl:include href=\"file://" + secret + "\"/>" + SHEET_TAIL, "<t/>"},
+      {"import of a URL",
+       SHEET_HEAD.substr(0, SHEET_HEAD.size() - std::string("<xsl:output method=\"text\"/>").size()) +
+           "<xsl:import href=\"http://127.0.0.1:9/x.xsl\"/>" + SHEET_TAIL,
        "<t/>"},
       {"exsl:document write",
        Sheet("<xsl:template match=\"/\"><exsl:document href=\"" + written + "\">leak</exsl:document></xsl:template>"),
@@ -108,7 +109,7 @@ TEST(Xslt, HostileStylesheetsAndDocumentsAreRefused) {
       {"result-document write",
        "<xsl:stylesheet version=\"2.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
        "<xsl:template match=\"/\"><xsl:result-document href=\"" +
-           written + "\">leak</xsl:result-document></xsl:template>" + TAIL,
+           written + "\">leak</xsl:result-document></xsl:template>" + SHEET_TAIL,
        "<t/>"},
       {"external entity in the document", Sheet("<xsl:template match=\"/\"><xsl:value-of select=\"t\"/></xsl:template>"),
        "<!DOCTYPE t [<!ENTITY e SYSTEM \"file://" + secret + "\">]><t>&e;</t>"},

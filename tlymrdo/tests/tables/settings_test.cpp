@@ -11,7 +11,7 @@
 
 using rdotest::PlainSqlTest;
 using Sync = CDOstrelGenerateSyncScript;
-using Ident = CDOstrelTableIdent;
+using TableIdent = CDOstrelTableIdent;
 
 namespace {
 
@@ -76,7 +76,7 @@ TEST_P(SettingsTest, EachDirectionOfAPairHasItsOwnRow) {
 }
 
 TEST_P(SettingsTest, IdentitySettingsInsertWithNullsThenUpdateOneColumn) {
-  Ident t(m_tr.get());
+  TableIdent t(m_tr.get());
   uint64_t n = 9;
   bool canceled = true;
   EXPECT_EQ(t.Retrieve(12, n, canceled), SQL_NO_DATA);
@@ -87,7 +87,7 @@ TEST_P(SettingsTest, IdentitySettingsInsertWithNullsThenUpdateOneColumn) {
   t.SetCol(r->ind_rs_oid, r->rs_oid, 12);
   t.SetCol(r->ind_ident_column_name, r->ident_column_name, "id");
   int64_t affected = 0;
-  ASSERT_EQ(t.UpdateRow(affected, r, Ident::InsertID, 0), 0) << AllMessages();
+  ASSERT_EQ(t.UpdateRow(affected, r, TableIdent::InsertID, 0), 0) << AllMessages();
   EXPECT_EQ(affected, 1);
   ASSERT_EQ(m_tr->Commit(), 0);
   EXPECT_EQ(Count("ostrel_table where rs_oid = 12 and ident_column_name = 'id' and ident_seq_schem is null and "
@@ -97,9 +97,9 @@ TEST_P(SettingsTest, IdentitySettingsInsertWithNullsThenUpdateOneColumn) {
     int id;
     const char* column;
   };
-  for (const Case& c : {Case{Ident::UpdateIdentSeqSchemID, "ident_seq_schem"},
-                        Case{Ident::UpdateIdentSeqNameID, "ident_seq_name"},
-                        Case{Ident::UpdateIdentColumnNameID, "ident_column_name"}}) {
+  for (const Case& c : {Case{TableIdent::UpdateIdentSeqSchemID, "ident_seq_schem"},
+                        Case{TableIdent::UpdateIdentSeqNameID, "ident_seq_name"},
+                        Case{TableIdent::UpdateIdentColumnNameID, "ident_column_name"}}) {
     SCOPED_TRACE(c.column);
     // Every setting changes in memory; only the statement's column is written.
     t.SetCol(r->ind_ident_column_name, r->ident_column_name, "new_id");
@@ -127,11 +127,11 @@ TEST_P(SettingsTest, IdentitySettingsInsertWithNullsThenUpdateOneColumn) {
 }
 
 TEST_P(SettingsTest, AFailedIdentityWriteNamesANullKeyAsNull) {
-  Ident t(m_tr.get());
+  TableIdent t(m_tr.get());
   auto* r = t.AddRow();
   t.SetCol(r->ind_ident_seq_name, r->ident_seq_name, "s");
   int64_t affected = 0;
-  EXPECT_EQ(t.UpdateRow(affected, r, Ident::UpdateIdentSeqNameID, 0), SQL_NO_DATA);
+  EXPECT_EQ(t.UpdateRow(affected, r, TableIdent::UpdateIdentSeqNameID, 0), SQL_NO_DATA);
   m_tr->Rollback();
   t.ClearTransObject();
   EXPECT_TRUE(HasError("ostrel_table. No row was found\nrs_oid: Null")) << AllMessages();
