@@ -2,6 +2,11 @@
 
 #include "tlymcmp/engine/ostrelcmpdynbase.h"
 
+template class CDOstrelDo<TDOstrelCmpDyn>;
+template class CDOstrelCmp<TDOstrelCmpDyn>;
+template class MXQVDoDyn<CDOstrelCmp<TDOstrelCmpDyn>, tagTDOstrelCmpSettingsBuf>;
+template class COstrelCmp<TDOstrelCmpDyn>;
+
 CDOstrelCmpDynBase::CDOstrelCmpDynBase(COstrelCmpDynBase* cmp, uint32_t side, uint32_t flags)
     : CDOstrelCmpDynLayer(cmp, side, flags), m_pCmpDynBase(cmp) {}
 

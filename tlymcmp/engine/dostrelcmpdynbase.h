@@ -13,6 +13,13 @@
 
 class COstrelCmpDynBase;
 
+// Every side store of these comparisons is made of the same instances of the
+// row-store templates: they are compiled once, in dostrelcmpdynbase.cpp,
+// rather than in every source that includes them.
+extern template class CDOstrelDo<TDOstrelCmpDyn>;
+extern template class CDOstrelCmp<TDOstrelCmpDyn>;
+extern template class MXQVDoDyn<CDOstrelCmp<TDOstrelCmpDyn>, tagTDOstrelCmpSettingsBuf>;
+
 using CDOstrelCmpDynLayer = MXQVDoDyn<CDOstrelCmp<TDOstrelCmpDyn>, tagTDOstrelCmpSettingsBuf>;
 
 class CDOstrelCmpDynBase : public CDOstrelCmpDynLayer {

@@ -6,6 +6,9 @@
 #include "tlymcmp/engine/dostrelcmpdynbase.h"
 #include "tlymcmp/engine/ostrelcmp.h"
 
+// Compiled once, in dostrelcmpdynbase.cpp (see the stores' templates there).
+extern template class COstrelCmp<TDOstrelCmpDyn>;
+
 class COstrelCmpDynBase : public COstrelCmp<TDOstrelCmpDyn> {
  public:
   COstrelCmpDynBase(const SYNCID& kind, COstrel* owner) : COstrelCmp<TDOstrelCmpDyn>(kind, owner) {}
