@@ -603,7 +603,15 @@ class COstrelCmp : public COstrelCmpBase {
   int32_t Compare();
   void InitComparison();
   virtual int32_t Tallymatch();
-  virtual uint64_t GetReserveItemCount() const { return GetRowCount(0) + GetRowCount(1); }
+  // Every result holds a row of the larger side or a row of the smaller
+  // one that matched none: at least the larger side's rows, at most both
+  // sides' together. Rows that match mostly make little more than the larger
+  // side's count, so that is reserved with a sixteenth more; results past it
+  // grow the store by halves (AppendResult).
+  virtual uint64_t GetReserveItemCount() const {
+    const uint64_t a = GetRowCount(0), b = GetRowCount(1), larger = std::max(a, b);
+    return std::min(a + b, larger + larger / 16 + 1024);
+  }
   // The row stores are another comparison's, lent one way: a reset or a
   // close of this one leaves them alone.
   virtual bool IsOneWaySharedDo() const { return false; }

@@ -226,6 +226,7 @@ void COstrelCmpBase::ReserveResults(uint64_t n) {
   m_pResults->clear();
   m_pIndex->clear();
   m_pResults->reserve(n);
+  m_pIndex->reserve(n);
 }
 
 void COstrelCmpBase::ResetResults(bool freeStorage) {
@@ -276,11 +277,18 @@ uint64_t COstrelCmpBase::AppendResult(const tagCmpResult& result, bool visible) 
   if (!m_pResults) m_pResults = std::make_unique<std::vector<tagCmpResult>>();
   if (!m_pIndex) m_pIndex = std::make_unique<std::vector<uint64_t>>();
   const uint64_t id = m_pResults->size();
+  // Past what was reserved: half as much again, not twice (a doubled
+  // store of a million results would hold as many unused).
+  auto room = [](auto& v) {
+    if (v.size() == v.capacity()) v.reserve(v.size() + std::max<size_t>(v.size() / 2, 1024));
+  };
+  room(*m_pResults);
   m_pResults->push_back(result);
   tagCmpResult& r = m_pResults->back();
   if (visible) {
     r.m_nBuffer = CMP_BUFFER::Primary;
     r.m_nItem = static_cast<int64_t>(m_pIndex->size());
+    room(*m_pIndex);
     m_pIndex->push_back(id);
   } else {
     r.m_nBuffer = CMP_BUFFER::Filter;
