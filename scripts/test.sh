@@ -92,9 +92,11 @@ fi
 rc=0
 # Each shard leaves its tests' times here; scripts/test-times.py reads them.
 rm -rf "$build/test-results"
-# Many tests wait on a server rather than on the processor: run a few more
-# processes than there are cores.
-jobs=$(( $(nproc) + 2 ))
+# Many tests wait on a server, on a window or on a program they started
+# rather than on the processor: run twice as many processes as there are
+# cores and a few more (on two cores, eight processes ran every test in 12.6
+# minutes, each within its time-outs, with the processors busy all along).
+jobs=$(( 2 * $(nproc) + 4 ))
 ctest --test-dir "$build" -j"$jobs" --output-on-failure || rc=$?
 if [[ $rc -eq 0 && $servers_ok -ne 1 ]] && is_ci; then
   rc=1
