@@ -165,15 +165,7 @@ void COstrelSvcComparison::ClearTransObject() {
 
 // ---- COstrelSvcObject --------------------------------------------------------------------------
 
-namespace {
-// On SQLite a transaction reads from the snapshot its first read took. Once
-// another connection (the run-log writer, another item) has committed since,
-// the transaction's first write can never go through: the driver waits its
-// whole lock time and fails. A registration's lookups decide its writes, so
-// it takes the write lock before it looks: its reads are then current, and
-// a writer busy elsewhere is simply waited for. `fresh`: the connection
-// holds no work of anyone's, so what it read before is let go first.
-void TakeWriteLock(COstrelDsRepository* tr, bool fresh) {
+void TakeRepositoryWriteLock(COstrelDsRepository* tr, bool fresh) {
   if (!tr->IsDBMSType(DBMSTYPE::SQLite) || tr->IsAutoCommit()) return;
   if (fresh) tr->Commit();
   CQVSQLStmt stmt(0);
@@ -183,7 +175,6 @@ void TakeWriteLock(COstrelDsRepository* tr, bool fresh) {
   bool canceled = false;
   stmt.Execute(canceled);
 }
-}  // namespace
 
 COstrelSvcObject::COstrelSvcObject(uint32_t flags) : m_bAuto((flags & AUTO_CONNECTION) != 0) {}
 
@@ -252,7 +243,7 @@ long COstrelSvcObject::InitVirtualNode(NODE* node) {
       perCall = true;
   }
   const bool held = !perCall;
-  if (!m_nPending) TakeWriteLock(tr, perCall || m_bAuto);
+  if (!m_nPending) TakeRepositoryWriteLock(tr, perCall || m_bAuto);
 
   COstrelDsList* sides[2] = {fcd->GetDs(0), fcd->GetDs(1)};
   tagSchemObject objects[2] = {node->GetSchemObject(0), node->GetSchemObject(1)};

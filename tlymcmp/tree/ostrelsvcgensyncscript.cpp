@@ -6,6 +6,7 @@
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcmp/facade/ostrelcmprootfcd.h"
+#include "tlymcmp/facade/ostrelsvcobject.h"
 #include "tlymcmp/saveas/gensyncscriptopt.h"
 #include "tlymcmp/tree/ostrelcmptree.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
@@ -70,6 +71,14 @@ int32_t COstrelSvcGenerateSyncScript::SetInfo() {
   m_pDo->ResetRows();
   CGssRepository rep;
   if (!rep.get()) return -1;
+  // The lookup decides the insert: the write lock first (SQLite), and the
+  // transaction ended on every way out, so that the pooled connection keeps
+  // neither the lock nor an old snapshot.
+  TakeRepositoryWriteLock(rep.get(), true);
+  struct EndTransaction {
+    COstrelDsRepository* tr;
+    ~EndTransaction() { tr->Rollback(); }
+  } end{rep.get()};
   m_pDo->SetTransObject(rep.get());
   uint64_t count = 0;
   bool canceled = false;

@@ -1,7 +1,9 @@
 // The tree's generate-sync-script task and the stored options of its script.
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "testsupport/tempfiles.h"
 #include "testsupport/odbcconn.h"
@@ -158,4 +160,46 @@ TEST_P(CmpTreeGssTest, OptionsStartWithDefaultsAndKeepWhatIsStored) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, CmpTreeGssTest, ::testing::Values(tlytest::ServerKind::SQLite),
+                         tlytest::ServerParamName);
+
+// The embedded repository is an SQLite file in WAL mode that other
+// connections (the run-log writer, other items) commit to at any time. The
+// options' first insert came after their lookup had read the table: once
+// another connection had committed in between, the insert could never go
+// through, the driver waited its whole lock time (here 2 s, 100 s by
+// default) and the task ended "Failed to set/load generate sync script
+// options".
+class CmpTreeGssRaceTest : public CmpTreeGssTest {
+ protected:
+  std::string SqliteRepositorySwitches() const override { return ";JournalMode=WAL;Timeout=2000"; }
+};
+
+TEST_P(CmpTreeGssRaceTest, OptionsAreStoredWhileAnotherConnectionCommits) {
+  BindAndAdmit();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(m_db.Exec("create table other_writes (n integer)"));
+  std::atomic<bool> stop{false};
+  std::atomic<int> writes{0};
+  std::thread writer([&] {
+    tlytest::OdbcConn other;
+    if (!other.Connect(m_rep->ConnString())) return;
+    for (int i = 0; !stop; ++i)
+      if (other.Exec("insert into other_writes values (" + std::to_string(i) + ")")) ++writes;
+  });
+  int failed = 0;
+  for (int i = 0; i < 40; ++i) {
+    // Each round stores the options anew.
+    if (!m_db.Exec("delete from ostrel_generate_sync_script")) ++failed;
+    COstrelSvcGenerateSyncScript svc(m_tree.get(), 1);
+    svc.SetDocumentsFolder(m_dir.Path());
+    if (svc.SetInfo() != 0) ++failed;
+  }
+  stop = true;
+  writer.join();
+  EXPECT_GT(writes.load(), 0) << "the other connection never wrote";
+  EXPECT_EQ(failed, 0) << "option rows that were not stored\n" << AllMessagesText();
+  EXPECT_EQ(tlytest::Scalar(m_db, "select count(*) from ostrel_generate_sync_script where rs_oid = 2"), "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, CmpTreeGssRaceTest, ::testing::Values(tlytest::ServerKind::SQLite),
                          tlytest::ServerParamName);
