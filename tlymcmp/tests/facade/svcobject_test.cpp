@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "testsupport/backgroundwriter.h"
 #include "testsupport/facadefixture.h"
 
 namespace {
@@ -276,23 +277,14 @@ TEST_P(ObjectRegistrationRaceTest, RegistrationsGoThroughWhileAnotherConnectionC
   Exec("create table other_writes (n integer)");
   CountingFcd* fcd = NewFcd();
   std::vector<NODE*> nodes = Nodes(fcd, 60, "race");
-  std::atomic<bool> stop{false};
-  std::atomic<int> writes{0};
-  std::thread writer([&] {
-    tlytest::OdbcConn other;
-    if (!other.Connect(m_rep->ConnString())) return;
-    for (int i = 0; !stop; ++i)
-      if (other.Exec("insert into other_writes values (" + std::to_string(i) + ")")) ++writes;
-  });
+  tlytest::BackgroundWriter writer(m_rep->ConnString(), "other_writes");
   // One registration at a time on a connection of its own, as a comparison
   // tree's items are initialized.
   COstrelSvcObject svc(0u);
   int failed = 0;
   for (NODE* n : nodes)
     if (svc.InitVirtualNode(n) != 0 || n->IsVirtualUninitialized()) ++failed;
-  stop = true;
-  writer.join();
-  EXPECT_GT(writes.load(), 0) << "the other connection never wrote";
+  EXPECT_GT(writer.Stop(), 0) << "the other connection never wrote";
   EXPECT_EQ(failed, 0) << "registrations that did not go through";
   EXPECT_EQ(CountCommitted("ostrel_comparison"), 60);
 }

@@ -1,10 +1,9 @@
 // The tree's generate-sync-script task and the stored options of its script.
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
+#include "testsupport/backgroundwriter.h"
 #include "testsupport/tempfiles.h"
 #include "testsupport/odbcconn.h"
 #include "tlymcmp/saveas/gensyncscriptopt.h"
@@ -178,14 +177,7 @@ TEST_P(CmpTreeGssRaceTest, OptionsAreStoredWhileAnotherConnectionCommits) {
   BindAndAdmit();
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(m_db.Exec("create table other_writes (n integer)"));
-  std::atomic<bool> stop{false};
-  std::atomic<int> writes{0};
-  std::thread writer([&] {
-    tlytest::OdbcConn other;
-    if (!other.Connect(m_rep->ConnString())) return;
-    for (int i = 0; !stop; ++i)
-      if (other.Exec("insert into other_writes values (" + std::to_string(i) + ")")) ++writes;
-  });
+  tlytest::BackgroundWriter writer(m_rep->ConnString(), "other_writes");
   int failed = 0;
   for (int i = 0; i < 40; ++i) {
     // Each round stores the options anew.
@@ -194,9 +186,7 @@ TEST_P(CmpTreeGssRaceTest, OptionsAreStoredWhileAnotherConnectionCommits) {
     svc.SetDocumentsFolder(m_dir.Path());
     if (svc.SetInfo() != 0) ++failed;
   }
-  stop = true;
-  writer.join();
-  EXPECT_GT(writes.load(), 0) << "the other connection never wrote";
+  EXPECT_GT(writer.Stop(), 0) << "the other connection never wrote";
   EXPECT_EQ(failed, 0) << "option rows that were not stored\n" << AllMessagesText();
   EXPECT_EQ(tlytest::Scalar(m_db, "select count(*) from ostrel_generate_sync_script where rs_oid = 2"), "1");
 }
