@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "qvcom/base/qvdatetime.h"
 #include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/report/qvmsg.h"
@@ -75,10 +76,7 @@ int32_t COstrelSvcGenerateSyncScript::SetInfo() {
   // transaction ended on every way out, so that the pooled connection keeps
   // neither the lock nor an old snapshot.
   TakeRepositoryWriteLock(rep.get(), true);
-  struct EndTransaction {
-    COstrelDsRepository* tr;
-    ~EndTransaction() { tr->Rollback(); }
-  } end{rep.get()};
+  const CQVScopeGuard endTransaction([tr = rep.get()] { tr->Rollback(); });
   m_pDo->SetTransObject(rep.get());
   uint64_t count = 0;
   bool canceled = false;
@@ -108,7 +106,6 @@ int32_t COstrelSvcGenerateSyncScript::SetInfo() {
   const int16_t wrc = m_pDo->UpdateRow(affected, row, CDOstrelGenerateSyncScript::InsertID, 0);
   m_pDo->ClearTransObject();
   if (ostreltable::IsFail(wrc) || !QVSqlOk(rep.get()->Commit())) {
-    rep.get()->Rollback();
     m_pDo->ResetRows();
     return -1;
   }
