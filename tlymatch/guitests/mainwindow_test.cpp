@@ -734,15 +734,24 @@ TEST_F(MainWindowTest, ExitingWhileASideDoesNotAnswerEndsWithinABoundedTime) {
   MakeAComparisonAndExit();
   if (HasFatalFailure()) return;
 
-  // The second side's data source now names a server that never answers.
+  // The second side's data source now reaches a server that never answers:
+  // its entry is pointed at an ODBC data source of that server. It gets a
+  // name of its own because the driver manager keeps what it read of a data
+  // source for a while: the old name would still reach the SQLite file.
   tlytest::SilentServer silent;
   ASSERT_NE(silent.Port(), 0);
+  const std::string silentDsn = m_dsn[1] + "Silent";
   {
-    std::ofstream ini(OdbcIni());
-    ini << "[" << m_dsn[0] << "]\nDriver=SQLite3\nDatabase=" << m_sideFile[0] << "\n\n";
-    ini << "[" << m_dsn[1] << "]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=" << silent.Port()
+    std::ofstream ini(OdbcIni(), std::ios::app);
+    ini << "[" << silentDsn << "]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=" << silent.Port()
         << "\nDatabase=silent\nUsername=nobody\n\n";
   }
+  const int32_t copy = EntryNamed(kSideNames[1]);
+  ASSERT_GE(copy, 0);
+  tagDataSourceEntry entry;
+  ASSERT_EQ(COstrelDsSetup::Get().GetEntry(uint32_t(copy), entry), 0);
+  entry.m_strDSN = silentDsn;
+  ASSERT_EQ(COstrelDsSetup::Get().UpdateEntry(uint32_t(copy), entry), 0);
   // Short enough to wait for. The reopening starts while the program starts,
   // and a slow start may see it end: it is watched from the first step on.
   ASSERT_TRUE(plt::AppProfile().WriteInt(RS_OPTION, RK_LOGIN_TIMEOUT, 5));
@@ -756,6 +765,8 @@ TEST_F(MainWindowTest, ExitingWhileASideDoesNotAnswerEndsWithinABoundedTime) {
   if (HasFatalFailure()) return;
   ASSERT_EQ(Roots().size(), 1u);
   ASSERT_TRUE(seen) << "the root did not reopen\n" << m_hub->Dump();
+  EXPECT_TRUE(m_hub->Has("Connecting to Sales copy")) << m_hub->Dump();
+  EXPECT_FALSE(m_hub->Has("Successfully connected to Sales copy")) << m_hub->Dump();
   ExitProgram();
   EndProgram();
 }
