@@ -1,8 +1,8 @@
 #pragma once
 // A repository made by the repository's own schema scripts, for tests of the
-// repository tables: never test-only DDL. SQLite gets a new database file;
-// PostgreSQL and MariaDB get a new database of their own on the test server,
-// dropped again when the object goes.
+// repository tables: never test-only DDL (a copy of one the scripts made is
+// the same). SQLite gets a new database file; PostgreSQL and MariaDB get a new
+// database of their own on the test server, dropped again when the object goes.
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -152,6 +154,7 @@ class TestRepository {
       }
       // Without the template the repository is made from the scripts.
     }
+    if (kind == ServerKind::MariaDB && CopyMariaDBTemplate()) return;
     if (kind == ServerKind::MariaDB) create += m_database + " CHARACTER SET utf8mb4 COLLATE utf8mb4_bin";
     else create += m_database;
     if (!m_admin.Exec(create)) {
@@ -198,6 +201,74 @@ class TestRepository {
   }
 
  private:
+  // MariaDB cannot copy a database. A template is made by the scripts once
+  // per set of them, by one process at a time (a named lock of the server),
+  // and marked made by its comment; a repository is then the template's
+  // tables as the server defines them, and their rows, made in one statement:
+  // the scripts' hundreds of statements, a round trip each, take seconds
+  // when the machine is busy. False (and nothing left behind) when the copy
+  // cannot be made: the scripts make the repository then.
+  bool CopyMariaDBTemplate() {
+    const std::string tpl = "tlyrep_tpl_" + ScriptsDigest();
+    static std::mutex lock;
+    static std::map<std::string, std::string> batches;  // by template
+    std::string batch;
+    {
+      std::lock_guard<std::mutex> g(lock);
+      if (auto it = batches.find(tpl); it != batches.end()) batch = it->second;
+    }
+    if (batch.empty()) {
+      if (!MakeMariaDBTemplate(tpl)) return false;
+      Result tables;
+      if (!m_admin.Query("select table_name from information_schema.tables where table_schema = '" + tpl +
+                             "' and table_type = 'BASE TABLE' order by table_name",
+                         &tables) ||
+          tables.rows.empty())
+        return false;
+      // One compound statement: no multi-statement switch of the driver.
+      std::string rows;
+      batch = "BEGIN NOT ATOMIC\nSET FOREIGN_KEY_CHECKS = 0;\n";
+      for (const Row& t : tables.rows) {
+        if (t.empty() || !t[0]) return false;
+        const std::string name = "`" + *t[0] + "`";
+        Result def;
+        if (!m_admin.Query("SHOW CREATE TABLE `" + tpl + "`." + name, &def) || def.rows.empty() ||
+            def.rows[0].size() < 2 || !def.rows[0][1])
+          return false;
+        batch += *def.rows[0][1] + ";\n";
+        rows += "INSERT INTO " + name + " SELECT * FROM `" + tpl + "`." + name + ";\n";
+      }
+      batch += rows + "SET FOREIGN_KEY_CHECKS = 1;\nEND";
+      std::lock_guard<std::mutex> g(lock);
+      batches[tpl] = batch;
+    }
+    if (!m_admin.Exec("CREATE DATABASE " + m_database + " CHARACTER SET utf8mb4 COLLATE utf8mb4_bin")) return false;
+    OdbcConn copy;
+    if (copy.Connect(WithDatabase(m_server.ConnString(), m_database)) && copy.Exec(batch)) {
+      m_conn = WithDatabase(m_server.ConnString(), m_database);
+      m_nMissingLookups = 0;
+      return true;
+    }
+    copy.Disconnect();
+    m_admin.Exec("DROP DATABASE IF EXISTS " + m_database);
+    return false;
+  }
+  bool MakeMariaDBTemplate(const std::string& tpl) {
+    if (Scalar(m_admin, "select get_lock('" + tpl + "', 600)") != "1") return false;
+    const std::string isMade =
+        "select count(*) from information_schema.schemata where schema_name = '" + tpl + "' and schema_comment = 'made'";
+    bool made = Scalar(m_admin, isMade) == "1";
+    if (!made && m_admin.Exec("DROP DATABASE IF EXISTS " + tpl) &&
+        m_admin.Exec("CREATE DATABASE " + tpl + " CHARACTER SET utf8mb4 COLLATE utf8mb4_bin")) {
+      m_conn = WithDatabase(m_server.ConnString(), tpl);
+      made = Create() && m_nMissingLookups == 0 && m_admin.Exec("ALTER DATABASE " + tpl + " COMMENT 'made'");
+      m_conn.clear();
+      m_error.clear();
+    }
+    Scalar(m_admin, "select release_lock('" + tpl + "')");
+    return made;
+  }
+
   // Runs the creation list on the repository database; false on failure.
   bool Create() {
     CQVTr tr;

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,6 +46,51 @@ std::set<std::string> OstrelTables(OdbcConn& db, ServerKind kind) {
   return out;
 }
 
+// Each repository table's definition as the database holds it (columns,
+// keys, indexes, references, triggers) and its row count: what makes two
+// repositories the same, whether the scripts made one or it was copied.
+std::map<std::string, std::string> Definitions(OdbcConn& db, ServerKind kind) {
+  std::map<std::string, std::string> out;
+  auto add = [&](const std::string& sql) {
+    tlytest::Result r;
+    EXPECT_TRUE(db.Query(sql, &r));
+    for (const auto& row : r.rows) {
+      std::string& text = out[row[0].value_or("<null>")];
+      for (size_t i = 1; i < row.size(); ++i) text += row[i].value_or("<null>") + (i + 1 < row.size() ? " " : "\n");
+    }
+  };
+  switch (kind) {
+    case ServerKind::SQLite:
+      add("select tbl_name, type, name, sql from sqlite_master where name not like 'sqlite%' order by 1, 2, 3");
+      break;
+    case ServerKind::PostgreSQL:
+      add("select table_name, column_name, data_type, coalesce(character_maximum_length, numeric_precision), "
+          "is_nullable, column_default from information_schema.columns where table_schema = current_schema() "
+          "order by table_name, ordinal_position");
+      add("select conrelid::regclass::text, conname, pg_get_constraintdef(oid) from pg_constraint "
+          "where connamespace = current_schema()::regnamespace order by 1, 2");
+      add("select tablename, indexdef from pg_indexes where schemaname = current_schema() order by 1, 2");
+      break;
+    case ServerKind::MariaDB: {
+      tlytest::Result tables;
+      EXPECT_TRUE(db.Query("select table_name from information_schema.tables where table_schema = database() "
+                           "order by 1",
+                           &tables));
+      for (const auto& t : tables.rows) {
+        tlytest::Result def;
+        EXPECT_TRUE(db.Query("show create table `" + *t[0] + "`", &def));
+        // The next value of a counter follows the rows, not the definition.
+        if (!def.rows.empty())
+          out[*t[0]] = std::regex_replace(def.rows[0][1].value_or(""), std::regex(" AUTO_INCREMENT=[0-9]+"), "");
+      }
+      break;
+    }
+  }
+  for (auto& [table, text] : out)
+    if (table.rfind("ostrel", 0) == 0) text += "rows " + Scalar(db, "select count(*) from " + table);
+  return out;
+}
+
 class RepositoryScriptsTest : public ::testing::TestWithParam<ServerKind> {};
 
 TEST_P(RepositoryScriptsTest, CreateDropCreate) {
@@ -52,6 +99,9 @@ TEST_P(RepositoryScriptsTest, CreateDropCreate) {
   OdbcConn db;
   ASSERT_TRUE(db.Connect(rep.ConnString()));
   const std::set<std::string> created = OstrelTables(db, GetParam());
+  // A test repository is copied from one the scripts made earlier: the
+  // scripts' own make the same tables, with the same rows, below.
+  const std::map<std::string, std::string> copied = Definitions(db, GetParam());
   EXPECT_GE(created.size(), 90u);
   for (const char* t : {"ostrel_repository", "ostrel_replevel_xref", "ostrel_user", "ostrel_cmp_tree_attr",
                         "ostrel_node", "ostrel_run_log_diag", "ostrel_schedule_weekday"})
@@ -68,6 +118,13 @@ TEST_P(RepositoryScriptsTest, CreateDropCreate) {
 
   ASSERT_EQ(scripts.CreateRepository(*tr), 0) << scripts.GetFirstError();
   EXPECT_EQ(OstrelTables(db, GetParam()), created);
+  const std::map<std::string, std::string> made = Definitions(db, GetParam());
+  for (const auto& [table, text] : made) {
+    auto it = copied.find(table);
+    EXPECT_TRUE(it != copied.end() && it->second == text)
+        << table << " as the scripts make it:\n" << text << "\nas copied:\n" << (it == copied.end() ? "" : it->second);
+  }
+  EXPECT_EQ(made.size(), copied.size());
   EXPECT_EQ(Scalar(db, "select replevel from ostrel_repository where rep_type_cd = 'CUR'"), "145");
   EXPECT_EQ(scripts.GetErrorCount(), 0u);
   tr->Disconnect();
