@@ -66,7 +66,11 @@ std::string QVFormatMessage(const char* pattern, std::initializer_list<QVArg> ar
   size_t n = args.size();
   for (const char* p = pattern; *p; ++p) {
     if (*p != '%') {
-      out += *p;
+      // The text up to the next insert at once.
+      const char* next = std::strchr(p, '%');
+      if (!next) next = p + std::strlen(p);
+      out.append(p, next);
+      p = next - 1;
       continue;
     }
     char c = p[1];

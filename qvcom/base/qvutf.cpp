@@ -5,22 +5,29 @@
 namespace qvutf {
 namespace {
 
-void PutUtf8(uint32_t cp, std::string& out) {
+// Writes one code point's bytes at p; returns the end of them.
+char* PutUtf8(uint32_t cp, char* p) {
   if (cp < 0x80) {
-    out += static_cast<char>(cp);
+    *p++ = static_cast<char>(cp);
   } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    *p++ = static_cast<char>(0xC0 | (cp >> 6));
+    *p++ = static_cast<char>(0x80 | (cp & 0x3F));
   } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    *p++ = static_cast<char>(0xE0 | (cp >> 12));
+    *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *p++ = static_cast<char>(0x80 | (cp & 0x3F));
   } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    *p++ = static_cast<char>(0xF0 | (cp >> 18));
+    *p++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *p++ = static_cast<char>(0x80 | (cp & 0x3F));
   }
+  return p;
+}
+
+void PutUtf8(uint32_t cp, std::string& out) {
+  char bytes[4];
+  out.append(bytes, PutUtf8(cp, bytes));
 }
 
 // Reads one code point; false on a malformed sequence (i advanced by one).
@@ -54,22 +61,29 @@ bool GetUtf8(const unsigned char* s, size_t n, size_t& i, uint32_t& cp) {
 
 template <bool Strict>
 bool From16(const uint16_t* in, size_t count, std::string& out) {
-  out.reserve(out.size() + count * 3);
+  // No unit takes more than three bytes (a pair of them four): written in
+  // place, and the text cut to what was written.
+  const size_t start = out.size();
+  out.resize(start + count * 3);
+  char* const base = out.data();
+  char* p = base + start;
   for (size_t i = 0; i < count; ++i) {
     uint32_t u = in[i];
     if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
-      PutUtf8(0x10000 + ((u - 0xD800) << 10) + (in[i + 1] - 0xDC00), out);
+      p = PutUtf8(0x10000 + ((u - 0xD800) << 10) + (in[i + 1] - 0xDC00), p);
       ++i;
     } else if (u >= 0xD800 && u <= 0xDFFF) {
       if (Strict) {
+        out.resize(static_cast<size_t>(p - base));
         errno = EILSEQ;
         return false;
       }
-      PutUtf8(0xFFFD, out);
+      p = PutUtf8(0xFFFD, p);
     } else {
-      PutUtf8(u, out);
+      p = PutUtf8(u, p);
     }
   }
+  out.resize(static_cast<size_t>(p - base));
   return true;
 }
 
