@@ -457,13 +457,16 @@ bool Profile::UpdateLocked(const std::string& section, const std::string& key, c
     doc.push_back({section, {}});
     cur = &doc.back();
   }
-  bool found = false;
+  bool found = false, changed = false;
   for (auto& e : cur->entries)
     if (e.key == key) {
+      changed = changed || e.raw != *raw;
       e.raw = *raw;
       found = true;
     }
   if (!found) cur->entries.push_back({key, *raw});
+  // A value written as it stands leaves the file as it is.
+  if (found && !changed) return true;
   return Save(doc, report);
 }
 

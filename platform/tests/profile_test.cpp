@@ -1,6 +1,7 @@
 #include "platform/profile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -90,6 +91,30 @@ TEST_F(ProfileTest, OverwriteDeleteAndHandWrittenValues) {
   }
   EXPECT_EQ(p.GetInt("Option\\Display", "CounterThousandSep", 1), 16);
   EXPECT_EQ(p.GetString("Option\\Display", "ZeroDisplay", ""), "EN");
+}
+
+TEST_F(ProfileTest, AValueWrittenAsItStandsLeavesTheFileAsItIs) {
+  plt::Profile p("Same");
+  fs::create_directories(p.GetPath().parent_path());
+  const std::string text = "; kept by hand\n[S]\nK=int:3\nT=str:x\n";
+  {
+    std::ofstream out(p.GetPath(), std::ios::binary);
+    out << text;
+  }
+  auto inode = [&] {
+    struct stat st {};
+    return ::stat(p.GetPath().c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  const auto before = inode();
+  EXPECT_TRUE(p.WriteInt("S", "K", 3));
+  EXPECT_TRUE(p.WriteString("S", "T", "x"));
+  EXPECT_EQ(inode(), before);
+  EXPECT_EQ(ReadFile(p.GetPath()), text);
+  // A new value, or a new key, is written.
+  EXPECT_TRUE(p.WriteInt("S", "K", 4));
+  EXPECT_EQ(p.GetInt("S", "K", 0), 4);
+  EXPECT_TRUE(p.WriteInt("S", "New", 3));
+  EXPECT_EQ(p.GetKeys("S"), (std::vector<std::string>{"K", "T", "New"}));
 }
 
 TEST_F(ProfileTest, NamesCannotEscapeTheFolderOrBreakTheFormat) {
