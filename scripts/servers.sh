@@ -35,6 +35,20 @@ pick_port() {
 
 random_secret() { od -An -N16 -tx1 /dev/urandom | tr -d ' \n'; }
 
+# The SCRAM-SHA-256 secret PostgreSQL stores for the password read from
+# standard input, made with a single iteration.
+scram_secret() {
+  python3 -c '
+import base64, hashlib, hmac, os, sys
+password = sys.stdin.buffer.read()
+salt = os.urandom(16)
+salted = hashlib.pbkdf2_hmac("sha256", password, salt, 1)
+client = hmac.new(salted, b"Client Key", "sha256").digest()
+server = hmac.new(salted, b"Server Key", "sha256").digest()
+b64 = lambda b: base64.b64encode(b).decode()
+print("SCRAM-SHA-256$1:%s$%s:%s" % (b64(salt), b64(hashlib.sha256(client).digest()), b64(server)))'
+}
+
 show_log() {
   [[ -f $1 ]] || return 0
   echo "---- last lines of $1" >&2
@@ -75,6 +89,15 @@ start_postgres() {
     echo "servers: PostgreSQL failed to start" >&2
     show_log "$base/server.log"
     return 1
+  fi
+  # Every login still proves the password (SCRAM), with one round of its key
+  # derivation instead of 4096: the tests log in thousands of times, and the
+  # client's derivation was a few percent of their processor time.
+  local secret
+  if secret=$(printf '%s' "$pass" | scram_secret) &&
+      PGPASSWORD=$pass psql -X -q -h 127.0.0.1 -p "$port" -U tly -d postgres -v ON_ERROR_STOP=1 \
+        -c "ALTER ROLE tly PASSWORD '$secret'" >"$base/password.log" 2>&1; then :; else
+    echo "servers: the PostgreSQL login keeps its default key derivation (see $base/password.log)" >&2
   fi
   add_env TLY_PG_CONN "Driver=PostgreSQL Unicode;Server=127.0.0.1;Port=$port;Database=postgres;Uid=tly;Pwd=$pass"
   note "PostgreSQL 15 on 127.0.0.1:$port"
