@@ -155,7 +155,7 @@ class TestRepository {
       // Without the template the repository is made from the scripts.
     }
     if (kind == ServerKind::MariaDB && CopyMariaDBTemplate()) return;
-    if (kind == ServerKind::MariaDB) create += m_database + " CHARACTER SET utf8mb4 COLLATE utf8mb4_bin";
+    if (kind == ServerKind::MariaDB) create += m_database + kMariaDBCharset;
     else create += m_database;
     if (!m_admin.Exec(create)) {
       m_error = "Could not create the test database " + m_database + ": " + m_admin.LastError();
@@ -201,6 +201,9 @@ class TestRepository {
   }
 
  private:
+  // A MariaDB repository database's text: the program's own, compared byte by byte.
+  static constexpr const char* kMariaDBCharset = " CHARACTER SET utf8mb4 COLLATE utf8mb4_bin";
+
   // MariaDB cannot copy a database. A template is made by the scripts once
   // per set of them, by one process at a time (a named lock of the server),
   // and marked made by its comment; a repository is then the template's
@@ -242,7 +245,7 @@ class TestRepository {
       std::lock_guard<std::mutex> g(lock);
       batches[tpl] = batch;
     }
-    if (!m_admin.Exec("CREATE DATABASE " + m_database + " CHARACTER SET utf8mb4 COLLATE utf8mb4_bin")) return false;
+    if (!m_admin.Exec("CREATE DATABASE " + m_database + kMariaDBCharset)) return false;
     OdbcConn copy;
     if (copy.Connect(WithDatabase(m_server.ConnString(), m_database)) && copy.Exec(batch)) {
       m_conn = WithDatabase(m_server.ConnString(), m_database);
@@ -259,7 +262,7 @@ class TestRepository {
         "select count(*) from information_schema.schemata where schema_name = '" + tpl + "' and schema_comment = 'made'";
     bool made = Scalar(m_admin, isMade) == "1";
     if (!made && m_admin.Exec("DROP DATABASE IF EXISTS " + tpl) &&
-        m_admin.Exec("CREATE DATABASE " + tpl + " CHARACTER SET utf8mb4 COLLATE utf8mb4_bin")) {
+        m_admin.Exec("CREATE DATABASE " + tpl + kMariaDBCharset)) {
       m_conn = WithDatabase(m_server.ConnString(), tpl);
       made = Create() && m_nMissingLookups == 0 && m_admin.Exec("ALTER DATABASE " + tpl + " COMMENT 'made'");
       m_conn.clear();
