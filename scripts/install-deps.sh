@@ -4,8 +4,8 @@
 set -euo pipefail
 
 packages=(
-  # compiler and build
-  g++ cmake ninja-build pkg-config lld
+  # compiler and build (Clang with its sanitizers' runtimes for the test build)
+  g++ cmake ninja-build pkg-config lld clang-14 libclang-rt-14-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # ODBC driver manager and the drivers the tests reach databases through

@@ -61,6 +61,7 @@ headers_build="build-headers"
 build_jobs=$(nproc)
 mkdir -p "$headers_build"
 cmake -S . -B "$headers_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG= \
+  -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
   -DTLY_TESTS=ON -DTLY_WERROR=ON > "$headers_build/configure.log" 2>&1 || {
   cat "$headers_build/configure.log"; exit 1; }
 nice -n 19 ninja -C "$headers_build" -j"$build_jobs" headers_alone > "$headers_build/headers_alone.log" 2>&1 &
@@ -70,7 +71,16 @@ check_pid=$!
 # unseen. -g1 keeps file names and lines in the sanitizers' reports and spares
 # the build the debug information of every local variable. A new warning
 # fails the run.
+#
+# The sanitized build is compiled by Clang: unoptimized, with the sanitizers'
+# instrumentation, it takes a little over half of GCC's processor time for
+# the same sources (a test batch 31 s instead of 73; the whole build 780
+# processor-seconds instead of 1,445), and its sanitizers see more (pointer
+# arithmetic on a null pointer, a local used after its scope). The release
+# build (scripts/run.sh) stays with GCC, and so does the header check above,
+# so both compilers read every header of every run.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
   -DTLY_SANITIZE=ON -DTLY_TESTS=ON -DTLY_BENCHMARKS=ON -DTLY_WERROR=ON -DTLY_HEADERS_ALONE=OFF
 ninja -C "$build" -j"$build_jobs"
 

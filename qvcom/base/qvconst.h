@@ -43,8 +43,10 @@ class CQVConst {
   bool Is(const T& o) const { return m_nID == o.m_nID; }
   bool IsNot(const T& o) const { return m_nID != o.m_nID; }
   bool IsNot(const T* o) const { return o == nullptr || m_nID != o->m_nID; }
-  bool operator==(const T& o) const { return m_nID == o.m_nID; }
-  bool operator!=(const T& o) const { return m_nID != o.m_nID; }
+  // Friends of both operands alike: a member taking T would make C++20's
+  // reversed candidate as good a match as the written one.
+  friend bool operator==(const T& a, const T& b) { return a.GetID() == b.GetID(); }
+  friend bool operator!=(const T& a, const T& b) { return a.GetID() != b.GetID(); }
 
   static const T& GetFromCD(const char* cd) {
     const auto& map = Table().m_mapCD;

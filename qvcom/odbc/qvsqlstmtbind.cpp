@@ -5,6 +5,7 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,7 +16,11 @@
 #include "qvcom/odbc/qvsqlreturn.h"
 
 namespace {
-char* At(void* p, int64_t delta) { return static_cast<char*>(p) + delta; }
+// A bound address moved by a bind offset, summed on the integer value: a
+// buffer bound at address 0 with the row's base as its offset is valid.
+char* At(void* p, int64_t delta) {
+  return reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(p) + static_cast<uintptr_t>(delta));
+}
 }  // namespace
 
 int CQVSQLStmt::AddResultSetColEx(const char* qualifier, const tagBoundColAttr& attr, const char* expression) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -19,7 +20,12 @@
 #include "qvcom/odbc/qvsqlreturn.h"
 
 namespace {
-char* ShiftedBy(void* p, int64_t delta) { return static_cast<char*>(p) + delta; }
+// A bound address moved by a bind offset. A buffer bound at address 0 with
+// the row's base as its offset is a valid binding, so the sum is taken on
+// the integer value: adding to a null pointer is undefined.
+char* ShiftedBy(void* p, int64_t delta) {
+  return reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(p) + static_cast<uintptr_t>(delta));
+}
 bool IsAlnum(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
 
 CQVLog& StatusLog() {

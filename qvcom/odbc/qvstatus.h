@@ -37,8 +37,10 @@ class CQVStatusT : public STATUS_ANC {
   uint32_t GetID() const override { return m_nID; }
   bool Is(const T& o) const { return m_nID == o.m_nID; }
   bool IsNot(const T& o) const { return m_nID != o.m_nID; }
-  bool operator==(const T& o) const { return m_nID == o.m_nID; }
-  bool operator!=(const T& o) const { return m_nID != o.m_nID; }
+  // Friends of both operands alike: a member taking T would make C++20's
+  // reversed candidate as good a match as the written one.
+  friend bool operator==(const T& a, const T& b) { return a.m_nID == b.m_nID; }
+  friend bool operator!=(const T& a, const T& b) { return a.m_nID != b.m_nID; }
   static uint32_t GetCount() { return Counter(); }
 
  protected:

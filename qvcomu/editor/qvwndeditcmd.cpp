@@ -23,10 +23,10 @@ void CQVWndEdit::SetFindOpener(FindOpener opener) { Opener() = std::move(opener)
 
 void CQVWndEdit::BindCommands() {
   auto on = [this](int id, auto action) {
-    Bind(wxEVT_MENU, [this, action](wxCommandEvent&) { action(); }, id);
+    Bind(wxEVT_MENU, [action](wxCommandEvent&) { action(); }, id);
   };
   auto update = [this](int id, auto enabled) {
-    Bind(wxEVT_UPDATE_UI, [this, enabled](wxUpdateUIEvent& e) { e.Enable(enabled()); }, id);
+    Bind(wxEVT_UPDATE_UI, [enabled](wxUpdateUIEvent& e) { e.Enable(enabled()); }, id);
   };
   on(ID_EDIT_COPY, [this] { CallScintilla(SCI_COPY); });
   on(ID_EDIT_PASTE, [this] { CallScintilla(SCI_PASTE); });

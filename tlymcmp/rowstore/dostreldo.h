@@ -86,18 +86,25 @@ struct RsColEx<T> {
 };
 }  // namespace dostreldo
 
+// The two tables of a column's display substitution: values to images, and
+// values to texts. (Defined outside tagValueMap: Clang cannot default-construct
+// a nested class with member initializers inside its enclosing class, as
+// optional's emplace() does.)
+struct tagValueMapImage {
+  bool m_bHasNull = false;
+  int32_t m_nNullImage = 0;
+  std::map<std::string, uint32_t> m_map;
+};
+struct tagValueMapStr {
+  bool m_bHasNull = false;
+  std::string m_strNull;
+  std::map<std::string, std::string> m_map;
+};
+
 // Display substitution of a column's values; assigning copies the tables.
 struct tagValueMap {
-  struct tagImage {
-    bool m_bHasNull = false;
-    int32_t m_nNullImage = 0;
-    std::map<std::string, uint32_t> m_map;
-  };
-  struct tagStr {
-    bool m_bHasNull = false;
-    std::string m_strNull;
-    std::map<std::string, std::string> m_map;
-  };
+  using tagImage = tagValueMapImage;
+  using tagStr = tagValueMapStr;
   const VALUEMAP_TYPE* m_pType = &VALUEMAP_TYPE::NONE;
   std::optional<tagImage> m_image;
   std::optional<tagStr> m_str;

@@ -72,8 +72,10 @@ class CTlyVocab {
 
   bool Is(const T& o) const { return m_nID == o.m_nID; }
   bool IsNot(const T& o) const { return m_nID != o.m_nID; }
-  bool operator==(const T& o) const { return m_nID == o.m_nID; }
-  bool operator!=(const T& o) const { return m_nID != o.m_nID; }
+  // Friends of both operands alike: a member taking T would make C++20's
+  // reversed candidate as good a match as the written one.
+  friend bool operator==(const T& a, const T& b) { return a.m_nID == b.m_nID; }
+  friend bool operator!=(const T& a, const T& b) { return a.m_nID != b.m_nID; }
 
  protected:
   constexpr CTlyVocab(uint32_t id, const char* cd, const char* label)

@@ -132,7 +132,7 @@ class CDialogOstrelDsSetupDetail : public wxPanel,
   void EndFailureLog();
 
   CDialogOstrelDsSetup* m_pFrame;
-  CDialogOstrelDsList* m_pList;
+  [[maybe_unused]] CDialogOstrelDsList* m_pList;
   COstrelDsSetup& m_setup;
   int m_nEntry;
   bool m_bConnected;

@@ -112,7 +112,7 @@ class CWndOstrelPropertyGridRep : public CQVWndPropertyGrid {
   static std::string OptionKey(const char* choice, const REPWIZ_ACTION& action);
 
   COstrelRepWizard& m_engine;
-  MXWndRepWizParent<repwizDialogTYPE>& m_wizard;
+  [[maybe_unused]] MXWndRepWizParent<repwizDialogTYPE>& m_wizard;
   uint32_t m_nConnection = NONE;
   uint32_t m_nOptions = NONE;
   uint32_t m_nTables = NONE;

@@ -858,7 +858,7 @@ TEST_F(TreeCtrlOpenTest, DoubleAndMiddleClicksOpenAndCloseWhatIsUnderTheMouse) {
   NODE obj = ObjectPair("orders");
   obj.SetVirtual(true);
   wxTreeItemId item = m_tree->InsertObject(Item(2), wxTreeItemId(), obj, nullptr);
-  NODE closed(NODE(NODETYPE::COMPARISON_ROOT));
+  NODE closed{NODE(NODETYPE::COMPARISON_ROOT)};
   closed.SetNodeName("x : y");
   NODE* other = m_tree->AddComparison(closed);
   m_tree->Expand(Item(2));

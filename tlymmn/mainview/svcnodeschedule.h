@@ -81,7 +81,7 @@ class COstrelSvcNodeSchedule {
   void OnCopyRunCmdToMessages();
 
  private:
-  wxWindow* m_pWnd;
+  [[maybe_unused]] wxWindow* m_pWnd;
   IOstrelSchedules* m_pSchedules = nullptr;
   std::map<const wxMenu*, int32_t> m_mapMenus;
   int32_t m_nSchedOid = -1;

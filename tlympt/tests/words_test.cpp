@@ -85,7 +85,8 @@ TYPED_TEST(WordsTest, WordCompareEdges) {
   EXPECT_EQ(w.Compare(empty, false), 1);
   TextToken<TypeParam> copy(w);
   EXPECT_EQ(copy.Compare(w, true), 0);
-  copy = copy;
+  const auto& itself = copy;
+  copy = itself;
   EXPECT_EQ(copy.GetLength(), 2u);
   copy.Clear();
   EXPECT_EQ(copy.GetLength(), 0u);

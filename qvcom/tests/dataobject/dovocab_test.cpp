@@ -153,7 +153,8 @@ TEST(DatabaseObjectKey, OrderEqualityAndText) {
   tagDBObject copy;
   copy = x;
   EXPECT_EQ(copy.m_pSrc, &a);
-  copy = copy;
+  const auto& itself = copy;
+  copy = itself;
   EXPECT_EQ(copy.m_strName, "n");
   copy.Clear();
   EXPECT_TRUE(copy.IsEmpty());

@@ -11,6 +11,7 @@
 #include "tlymcom/vocab/rstype.h"
 #include "tlymcob/tests/compare/procseqfixture.h"
 #include "tlymcom/pool/ostreldspoollist.h"
+#include "tlymmn/dataobject/ostrelscriptas.h"
 
 namespace cobtest {
 namespace {
@@ -132,7 +133,22 @@ TEST_P(QueryTest, TestingPreparesAndDescribesWithoutRunning) {
   EXPECT_STREQ(cmp->GetDoQuery(0)->GetSQLTableName(), "N/A");
   std::string label;
   EXPECT_STREQ(cmp->GetSQLSelectItemLabel(label), "Query");
-  EXPECT_EQ(fcd->ScriptAsXML(*static_cast<COstrelScriptAs*>(nullptr), 0), 1);
+  // A query has no table to script: the engine is not asked anything.
+  struct UnaskedScriptAs : COstrelScriptAs {
+    CQVTr* GetTrans() const override {
+      ADD_FAILURE() << "asked for its connection";
+      return nullptr;
+    }
+    int32_t ScriptAs(const SCRIPTAS_TYPE&, uint32_t) override {
+      ADD_FAILURE() << "asked for a script";
+      return -1;
+    }
+    std::string GetScriptText(const SCRIPTAS_TYPE&) const override {
+      ADD_FAILURE() << "asked for a script's text";
+      return {};
+    }
+  } unasked;
+  EXPECT_EQ(fcd->ScriptAsXML(unasked, 0), 1);
 }
 
 TEST_P(QueryTest, AnEditedTextOfAnotherShapeMarksItsSideForRefresh) {

@@ -236,7 +236,7 @@ class TableColManyTest : public TableColTest {
         return std::unique_ptr<COstrelBase>(f);
       });
     } else {
-      cmp->SetTempFcdMaker([this](IOstrelCmpTableFcd*& fcd) {
+      cmp->SetTempFcdMaker([](IOstrelCmpTableFcd*& fcd) {
         auto* f = new TestFcd;
         f->Add(new ColSourceDouble(f));
         fcd = f;

@@ -201,7 +201,8 @@ TEST(DataSourceEntry, CopyOwnsItsSealedLogin) {
   EXPECT_EQ(b.m_strPassword, "p");
   EXPECT_TRUE(a.m_LogInfo.empty());
   EXPECT_TRUE(a.m_strPassword.empty());
-  b = b;
+  const auto& itself = b;
+  b = itself;
   EXPECT_EQ(b.m_strDSN, "ds");
 }
 

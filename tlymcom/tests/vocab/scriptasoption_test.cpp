@@ -67,6 +67,7 @@ TEST(ScriptAsOption, RequestOptions) {
   EXPECT_TRUE(a.IsModifiedForScriptAs(b));
   SCRIPTAS_OPTION copy(a);
   EXPECT_FALSE(copy.IsModifiedForScriptAs(a));
-  copy = copy;
+  const auto& itself = copy;
+  copy = itself;
   EXPECT_TRUE(copy.m_table.IsValid());
 }

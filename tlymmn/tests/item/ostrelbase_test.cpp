@@ -44,8 +44,10 @@ TEST_F(ItemTest, SetNodeThreadForTheTargetedNodeStartsNothing) {
 
 TEST_F(ItemTest, TwoQuickFiltersKeepTheFirstStartTickAndTheSecondWaitsForTheFirst) {
   Gate gate;
-  TestItem item(SYNCID::CMPQUERY_DATA);
+  // Declared before the item: the last filter may still be counting while
+  // the item's destructor waits for it.
   std::atomic<int> running{0};
+  TestItem item(SYNCID::CMPQUERY_DATA);
   item.m_fnFilter = [&](uint32_t flags) {
     if (!(flags & COstrelBase::FILTER_INTERRUPTED)) {
       ++running;

@@ -188,7 +188,8 @@ TEST(SortByTest, DescendingColumnsSortFirstThenByName) {
   EXPECT_FALSE(tagSortBy("A", true) == tagSortBy("a", true));
   EXPECT_TRUE(tagSortBy("B", true) < tagSortBy("a", true));
   tagSortBy s("x", true);
-  s = s;
+  const auto& itself = s;
+  s = itself;
   EXPECT_EQ(s, tagSortBy("x", true));
   // A copy is the column's own: changing the original leaves it as it was.
   s = v[0];
