@@ -33,6 +33,7 @@ targets=(tlymatch)
 : > "$log"
 echo "building ${targets[*]} in $build (full log: $log)"
 if ! { cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTLY_SANITIZE=OFF -DTLY_TESTS=OFF \
+         -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
          && ninja -C "$build" "${targets[@]}"; } 2>&1 | progress; then
   [[ -t 1 ]] && printf '\n'
   echo "run: the build failed; the end of $log:" >&2
