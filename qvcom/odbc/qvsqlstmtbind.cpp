@@ -5,7 +5,6 @@
 #include <sqlext.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,14 +13,6 @@
 #include "qvcom/values/qvodbcdatatype.h"
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/odbc/qvsqlreturn.h"
-
-namespace {
-// A bound address moved by a bind offset, summed on the integer value: a
-// buffer bound at address 0 with the row's base as its offset is valid.
-char* At(void* p, int64_t delta) {
-  return reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(p) + static_cast<uintptr_t>(delta));
-}
-}  // namespace
 
 int CQVSQLStmt::AddResultSetColEx(const char* qualifier, const tagBoundColAttr& attr, const char* expression) {
   const int at = static_cast<int>(m_lstResultCols.size());
@@ -109,8 +100,8 @@ int16_t DescribeBoundCol(CQVSQLStmt& stmt, void* hstmt, const tagResultSetColAtt
 
 int16_t CQVSQLStmt::OnSQLBindCol(const tagResultSetColAttr& col) {
   const int64_t shift = m_rowShift.m_nShift;
-  int64_t* ind = col.m_pAttr->m_pInd ? reinterpret_cast<int64_t*>(At(col.m_pAttr->m_pInd, shift)) : nullptr;
-  return DescribeBoundCol(*this, m_hstmt, col, At(col.m_pAttr->m_pValue, shift), ind,
+  int64_t* ind = col.m_pAttr->m_pInd ? reinterpret_cast<int64_t*>(QVShiftedBy(col.m_pAttr->m_pInd, shift)) : nullptr;
+  return DescribeBoundCol(*this, m_hstmt, col, QVShiftedBy(col.m_pAttr->m_pValue, shift), ind,
                           &CQVSQLStmt::SetIntervalPrecision);
 }
 
@@ -139,8 +130,8 @@ int16_t CQVSQLStmt::SQLBindCol() {
   for (const auto& c : m_lstResultCols) {
     if (c.m_nColumn == tagResultSetColAttr::Unbound || c.m_pAttr->m_bDynBuf) continue;
     const tagBoundColAttr& a = *c.m_pAttr;
-    SQLRETURN rc = ::SQLBindCol(m_hstmt, c.m_nColumn, a.m_nCType, At(a.m_pValue, shift), a.m_cbBufLen,
-                                a.m_pInd ? reinterpret_cast<SQLLEN*>(At(a.m_pInd, shift)) : nullptr);
+    SQLRETURN rc = ::SQLBindCol(m_hstmt, c.m_nColumn, a.m_nCType, QVShiftedBy(a.m_pValue, shift), a.m_cbBufLen,
+                                a.m_pInd ? reinterpret_cast<SQLLEN*>(QVShiftedBy(a.m_pInd, shift)) : nullptr);
     if (QVSqlFailed(rc)) {
       DiagSQLError(rc, "SQLBindCol");
       std::string text = "Error binding column " + std::to_string(c.m_nColumn);
@@ -158,8 +149,8 @@ int16_t CQVSQLStmt::MoveCols(void* oldBase, int64_t delta) {
   for (const auto& c : m_lstResultCols) {
     const tagBoundColAttr& a = *c.m_pAttr;
     if (c.m_nColumn == tagResultSetColAttr::Unbound || a.m_bDynBuf || a.m_pRowBase != oldBase) continue;
-    void* value = At(a.m_pValue, delta + m_rowShift.m_nShift);
-    int64_t* ind = a.m_pInd ? reinterpret_cast<int64_t*>(At(a.m_pInd, delta + m_rowShift.m_nShift)) : nullptr;
+    void* value = QVShiftedBy(a.m_pValue, delta + m_rowShift.m_nShift);
+    int64_t* ind = a.m_pInd ? reinterpret_cast<int64_t*>(QVShiftedBy(a.m_pInd, delta + m_rowShift.m_nShift)) : nullptr;
     SQLRETURN rc = ::SQLBindCol(m_hstmt, c.m_nColumn, a.m_nCType, value, a.m_cbBufLen, reinterpret_cast<SQLLEN*>(ind));
     if (QVSqlFailed(rc)) {
       DiagSQLError(rc, "MoveCols");

@@ -11,6 +11,13 @@
 
 #include "qvcom/values/qvboundcolattr.h"
 
+// A bound address moved by a bind offset. A buffer bound at address 0 with
+// the row's base as its offset is a valid binding, so the sum is taken on
+// the integer value: adding to a null pointer is undefined.
+inline char* QVShiftedBy(void* p, int64_t delta) {
+  return reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(p) + static_cast<uintptr_t>(delta));
+}
+
 // The definition of one named SQL parameter. The name and the UDT type name
 // are not owned and must outlive every statement that uses the definition.
 struct NAMEDPARMATTR {

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -20,12 +19,6 @@
 #include "qvcom/odbc/qvsqlreturn.h"
 
 namespace {
-// A bound address moved by a bind offset. A buffer bound at address 0 with
-// the row's base as its offset is a valid binding, so the sum is taken on
-// the integer value: adding to a null pointer is undefined.
-char* ShiftedBy(void* p, int64_t delta) {
-  return reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(p) + static_cast<uintptr_t>(delta));
-}
 bool IsAlnum(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
 
 CQVLog& StatusLog() {
@@ -265,9 +258,10 @@ int CQVSQLStmt::AddBpa(int16_t sqlType, uint64_t columnSize, int16_t digits, int
 // statement applies itself; 0 when the driver applies it or none is used).
 int16_t CQVSQLStmt::BindParmAt(unsigned i, int64_t base, const char* routine) {
   const tagBoundParameterAttr& b = m_lstBoundParm[i];
+  SQLLEN* ind = b.m_pInd ? reinterpret_cast<SQLLEN*>(QVShiftedBy(b.m_pInd, base)) : nullptr;
   SQLRETURN rc = ::SQLBindParameter(m_hstmt, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, b.m_nCType,
-                                    b.m_nSQLType, b.m_nColumnSize, b.m_nDecimalDigits, ShiftedBy(b.m_pValue, base),
-                                    b.m_cbBufLen, b.m_pInd ? reinterpret_cast<SQLLEN*>(ShiftedBy(b.m_pInd, base)) : nullptr);
+                                    b.m_nSQLType, b.m_nColumnSize, b.m_nDecimalDigits, QVShiftedBy(b.m_pValue, base),
+                                    b.m_cbBufLen, ind);
   if (QVSqlFailed(rc)) {
     DiagSQLError(rc, routine);
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Error binding parameter " + std::to_string(i + 1),
@@ -327,7 +321,7 @@ int16_t CQVSQLStmt::OnSQLBindParameter(unsigned p) {
       SQLHDESC apd = nullptr;
       if (!QVSqlFailed(SQLGetStmtAttr(m_hstmt, SQL_ATTR_APP_PARAM_DESC, &apd, SQL_IS_POINTER, nullptr))) {
         const int64_t base = b.m_bDynBuf ? 0 : ParamBase();
-        SQLSetDescField(apd, record, SQL_DESC_DATA_PTR, ShiftedBy(b.m_pValue, base), 0);
+        SQLSetDescField(apd, record, SQL_DESC_DATA_PTR, QVShiftedBy(b.m_pValue, base), 0);
       }
     }
     return rc;
@@ -389,7 +383,7 @@ int16_t CQVSQLStmt::PrepareParamsForExecute(int64_t& longDataBytes) {
   for (uint32_t p : m_lstDynBufParm) {
     const tagBoundParameterAttr& b = m_lstBoundParm[p];
     int64_t len;
-    std::memcpy(&len, ShiftedBy(b.m_pInd, B), sizeof len);
+    std::memcpy(&len, QVShiftedBy(b.m_pInd, B), sizeof len);
     if (len == SQL_NULL_DATA) {
       if (own) {
         int16_t rc = BindParmAt(p, B, "Execute");
@@ -401,11 +395,11 @@ int16_t CQVSQLStmt::PrepareParamsForExecute(int64_t& longDataBytes) {
     const int64_t mb = len / 1048576;
     if (mb > 10) sizes += (sizes.empty() ? "" : ", ") + std::to_string(mb) + " MB";
     void* value;
-    std::memcpy(&value, ShiftedBy(b.m_pValue, B), sizeof value);
+    std::memcpy(&value, QVShiftedBy(b.m_pValue, B), sizeof value);
     char* bound = static_cast<char*>(value) - D;
     SQLRETURN rc = ::SQLBindParameter(m_hstmt, static_cast<SQLUSMALLINT>(p + 1), SQL_PARAM_INPUT, b.m_nCType,
                                       b.m_nSQLType, b.m_nColumnSize, b.m_nDecimalDigits, bound, b.m_cbBufLen,
-                                      reinterpret_cast<SQLLEN*>(ShiftedBy(b.m_pInd, indBase)));
+                                      reinterpret_cast<SQLLEN*>(QVShiftedBy(b.m_pInd, indBase)));
     if (QVSqlFailed(rc)) {
       DiagSQLError(rc, "Execute");
       CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Error binding parameter " + std::to_string(p + 1),
@@ -434,9 +428,9 @@ int16_t CQVSQLStmt::MoveParams(void* oldBase, int64_t delta, unsigned first, uns
   for (unsigned i = first; i < first + count; ++i) {
     tagBoundParameterAttr& b = m_lstBoundParm[i];
     if (b.m_pRowBase != oldBase) continue;
-    b.m_pValue = ShiftedBy(b.m_pValue, delta);
-    b.m_pInd = reinterpret_cast<int64_t*>(ShiftedBy(b.m_pInd, delta));
-    b.m_pRowBase = ShiftedBy(oldBase, delta);
+    b.m_pValue = QVShiftedBy(b.m_pValue, delta);
+    b.m_pInd = reinterpret_cast<int64_t*>(QVShiftedBy(b.m_pInd, delta));
+    b.m_pRowBase = QVShiftedBy(oldBase, delta);
     if (QVSqlFailed(BindParmAt(i, base, "MoveParams"))) failed = true;
     if (QVSqlFailed(OnSQLBindParameter(i))) failed = true;
   }
