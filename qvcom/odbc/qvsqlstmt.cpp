@@ -60,6 +60,7 @@ void CQVSQLStmt::CopyFrom(const CQVSQLStmt& o) {
   m_pRowBindOffset = o.m_pRowBindOffset;
   m_pParamBindOffset = o.m_pParamBindOffset;
   m_hdbcAttached = o.m_hdbcAttached;
+  m_nConnectionAttached = o.m_nConnectionAttached;
 }
 
 CQVSQLStmt::~CQVSQLStmt() { Drop(); }
@@ -74,18 +75,22 @@ void CQVSQLStmt::SetTransObject(CQVTr* tr) {
 void CQVSQLStmt::SetTransObject(CQVTr* tr, bool& cleared) {
   cleared = false;
   void* newHdbc = tr ? tr->Gethdbc() : nullptr;
-  if (m_hstmt && m_pTr && (newHdbc != m_pTr->Gethdbc() || newHdbc != m_hdbcAttached)) {
+  const uint64_t newSerial = tr ? tr->GetConnectionSerial() : 0;
+  if (m_hstmt && m_pTr &&
+      (newHdbc != m_pTr->Gethdbc() || newHdbc != m_hdbcAttached || newSerial != m_nConnectionAttached)) {
     Clear();
     cleared = true;
   }
   m_pTr = tr;
   m_hdbcAttached = newHdbc;
+  m_nConnectionAttached = newSerial;
 }
 
 void CQVSQLStmt::ClearTransObject() {
   if (m_pTr && m_hstmt && (m_pTr->Gethdbc() || m_hdbcAttached)) Clear();
   m_pTr = nullptr;
   m_hdbcAttached = nullptr;
+  m_nConnectionAttached = 0;
 }
 
 void* CQVSQLStmt::Gethdbc() const { return m_pTr ? m_pTr->Gethdbc() : nullptr; }
@@ -316,6 +321,7 @@ int16_t CQVSQLStmt::InitSQLStmt() {
   }
   m_hstmt = h;
   m_hdbcAttached = m_pTr->Gethdbc();
+  m_nConnectionAttached = m_pTr->GetConnectionSerial();
   m_rowArray = tagRowArray();  // a new handle fetches one row at a time
   DecideParamOffset();
   m_lstBoundParm.clear();
@@ -462,7 +468,8 @@ int16_t CQVSQLStmt::SQLFreeHandle() {
 
 int16_t CQVSQLStmt::Drop() {
   if (!m_hstmt) return 0;
-  if (m_pTr && m_pTr->Gethdbc() && m_pTr->Gethdbc() == m_hdbcAttached) {
+  if (m_pTr && m_pTr->Gethdbc() && m_pTr->Gethdbc() == m_hdbcAttached &&
+      m_pTr->GetConnectionSerial() == m_nConnectionAttached) {
     m_bPrepared = false;
     if (*m_pType == STMTTYPE::SELECT) ::SQLFreeStmt(m_hstmt, SQL_CLOSE);
     SQLFreeHandle();
@@ -489,6 +496,7 @@ void CQVSQLStmt::Clear() {
   m_szSQLErrorText = nullptr;
   m_pTr = nullptr;
   m_hdbcAttached = nullptr;
+  m_nConnectionAttached = 0;
   m_pRowBindOffset = nullptr;
   m_pParamBindOffset = nullptr;
   m_pType = &STMTTYPE::NONE;

@@ -230,6 +230,7 @@ class CQVSQLStmt : public CQVObject {
   int64_t* m_pRowBindOffset = nullptr;
   int64_t* m_pParamBindOffset = nullptr;
   void* m_hdbcAttached = nullptr;
+  uint64_t m_nConnectionAttached = 0;  // the connection's serial when the handle was made
 
   static bool m_bWriteSQL;
   static std::string m_szWriteSQLFn;

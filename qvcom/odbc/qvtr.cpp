@@ -5,6 +5,7 @@
 #include <sqlext.h>
 #include <strings.h>
 
+#include <atomic>
 #include <cstring>
 
 #include "platform/dataprotect.h"
@@ -227,6 +228,8 @@ int16_t CQVTr::Connect(Natives& natives, const char* connect, const tagConnectOp
     return rc;
   }
   m_hdbc = hdbc;
+  static std::atomic<uint64_t> s_nConnections{0};
+  m_nConnectionSerial = ++s_nConnections;
 
   if (m_bReadOnly) {
     rc = SQLSetConnectAttr(m_hdbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY),

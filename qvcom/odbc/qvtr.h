@@ -130,6 +130,10 @@ class CQVTr : public TDTr, public IQVSQLCancel<TR_STATUS> {
   // ---- accessors -----------------------------------------------------------
   void* Gethenv() const { return m_henv; }
   void* Gethdbc() const { return m_hdbc; }
+  // Which connection the handle is: a new number at every connect, 0 when
+  // not connected. A handle freed at a disconnect may come back at the same
+  // address for the next connection; this number does not.
+  uint64_t GetConnectionSerial() const { return m_hdbc ? m_nConnectionSerial : 0; }
   bool IsConnected() const { return m_hdbc != nullptr; }
   // A MySQL-group connection string with the driver's found-rows flag added
   // (to its OPTION, or to the data source's); false when it already has it
@@ -369,6 +373,7 @@ class CQVTr : public TDTr, public IQVSQLCancel<TR_STATUS> {
   uint32_t m_nUnion = 0xFFFFFFFF;
   void* m_henv = nullptr;
   void* m_hdbc = nullptr;
+  uint64_t m_nConnectionSerial = 0;
   bool m_bDead = false;
   bool m_bCommitOnDisconnect = false;
   int32_t m_nNoCatInTran = -1;

@@ -171,11 +171,15 @@ TEST_P(StmtServerTest, MovingToAnotherConnectionClearsTheStatement) {
   EXPECT_EQ(s.GetHandle(), nullptr);
   EXPECT_EQ(s.GetID(), 5);
 
-  // A statement whose connection reconnected is cleared as well.
+  // A statement whose connection reconnected is cleared as well, also when
+  // the new connection's handle has the old one's address.
   s.SetSQL("select 1");
   ASSERT_EQ(s.InitSQLStmt(), 0);
+  const uint64_t before = other.GetConnectionSerial();
   other.Disconnect();
+  EXPECT_EQ(other.GetConnectionSerial(), 0u);
   ASSERT_EQ(other.Connect(m_server->ConnString().c_str()), 0);
+  EXPECT_NE(other.GetConnectionSerial(), before);
   s.SetTransObject(&other, cleared);
   EXPECT_TRUE(cleared);
   EXPECT_EQ(s.GetHandle(), nullptr);
