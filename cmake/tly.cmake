@@ -129,33 +129,143 @@ endfunction()
 # first fails the build. Each unit includes its header twice: the second
 # inclusion must add nothing. The DEPS give the units the libraries'
 # include folders and definitions; nothing is linked.
+#
+# With TLY_HEADERS_ALONE_PCH, units start from precompiled headers where that
+# changes nothing their header's own code sees (cmake/tly_header_plan.py
+# says where, and why the verdict stays the same): most of a unit's time goes
+# into the standard library and a few large project headers that many units
+# include before anything else. The plan is made again whenever a header
+# changes (the headers are the configuration's inputs then).
+option(TLY_HEADERS_ALONE_PCH "Let the header check's units start from precompiled headers that change nothing they see" OFF)
 function(tly_headers_alone target)
   cmake_parse_arguments(A "" "" "DIRS;DEPS" ${ARGN})
-  set(units)
+  set(headers_all)
   foreach(dir IN LISTS A_DIRS)
     file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/${dir}/*.h)
     foreach(nonlib IN LISTS TLY_NON_LIBRARY_DIRS)
       list(FILTER headers EXCLUDE REGEX "^${dir}/${nonlib}/")
     endforeach()
-    foreach(header IN LISTS headers)
-      string(REGEX REPLACE "[/.]" "_" stem ${header})
-      set(unit ${CMAKE_CURRENT_BINARY_DIR}/${target}/${stem}.cpp)
-      # Written only when it changes, so a new configure rebuilds nothing.
-      file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"${header}\"\n#include \"${header}\"\n" @ONLY)
-      list(APPEND units ${unit})
-    endforeach()
+    list(APPEND headers_all ${headers})
   endforeach()
-  add_library(${target} OBJECT ${units})
-  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${target} PRIVATE ${A_DEPS})
+  foreach(header IN LISTS headers_all)
+    string(REGEX REPLACE "[/.]" "_" stem ${header})
+    set(unit_${stem} ${CMAKE_CURRENT_BINARY_DIR}/${target}/${stem}.cpp)
+    # Written only when it changes, so a new configure rebuilds nothing.
+    file(CONFIGURE OUTPUT ${unit_${stem}} CONTENT "#include \"${header}\"\n#include \"${header}\"\n" @ONLY)
+  endforeach()
+
+  set(groups)
+  set(plain ${headers_all})
+  if(TLY_HEADERS_ALONE_PCH)
+    find_package(Python3 COMPONENTS Interpreter)
+    if(NOT Python3_Interpreter_FOUND)
+      message(WARNING "${target}: no Python 3, so no precompiled headers for the header check")
+    else()
+      # The outside headers are weighed with the units' own include folders
+      # and definitions.
+      set(flags -std=c++${CMAKE_CXX_STANDARD} -I${PROJECT_SOURCE_DIR})
+      set(seen)
+      set(todo ${A_DEPS})
+      while(todo)
+        list(POP_FRONT todo dep)
+        if(NOT TARGET ${dep} OR dep IN_LIST seen)
+          continue()
+        endif()
+        list(APPEND seen ${dep})
+        get_target_property(dirs ${dep} INTERFACE_INCLUDE_DIRECTORIES)
+        get_target_property(defs ${dep} INTERFACE_COMPILE_DEFINITIONS)
+        get_target_property(libs ${dep} INTERFACE_LINK_LIBRARIES)
+        foreach(d IN LISTS dirs)
+          if(NOT d MATCHES "\\$<")
+            list(APPEND flags -I${d})
+          endif()
+        endforeach()
+        foreach(d IN LISTS defs)
+          if(NOT d MATCHES "\\$<")
+            list(APPEND flags -D${d})
+          endif()
+        endforeach()
+        foreach(l IN LISTS libs)
+          if(NOT l MATCHES "\\$<")
+            list(APPEND todo ${l})
+          endif()
+        endforeach()
+      endwhile()
+      list(REMOVE_DUPLICATES flags)
+      set(listing ${CMAKE_CURRENT_BINARY_DIR}/${target}_headers.txt)
+      set(planned ${CMAKE_CURRENT_BINARY_DIR}/${target}_plan.cmake)
+      list(JOIN headers_all "\n" listing_text)
+      file(CONFIGURE OUTPUT ${listing} CONTENT "${listing_text}\n" @ONLY)
+      set(flag_args)
+      foreach(f IN LISTS flags)
+        list(APPEND flag_args "--flag=${f}")
+      endforeach()
+      execute_process(
+        COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/tly_header_plan.py --root ${PROJECT_SOURCE_DIR}
+                --headers ${listing} --out ${planned} --cxx ${CMAKE_CXX_COMPILER} ${flag_args}
+        RESULT_VARIABLE planned_rc ERROR_VARIABLE planned_err)
+      if(NOT planned_rc EQUAL 0)
+        message(WARNING "${target}: no plan of precompiled headers (${planned_err}); every unit is compiled plain")
+      else()
+        include(${planned})
+        set(groups ${TLY_HEADER_PLAN_GROUPS})
+        set(plain ${TLY_HEADER_PLAN_PLAIN})
+      endif()
+      # A header's includes decide its group: any change to one plans again.
+      set(inputs)
+      foreach(header IN LISTS headers_all)
+        list(APPEND inputs ${PROJECT_SOURCE_DIR}/${header})
+      endforeach()
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                   ${inputs} ${PROJECT_SOURCE_DIR}/cmake/tly_header_plan.py)
+    endif()
+  endif()
+
   # Only the compiler's verdict matters: the front end alone runs
   # (-fsyntax-only, see tly_syntax_only.sh), with no instrumentation or debug
   # information asked for. The empty files it leaves stand for the objects,
   # and the dependency files make a unit run again only when a file it read
   # changed. No compiler cache: it has nothing to keep.
-  set_target_properties(${target} PROPERTIES UNITY_BUILD OFF
-    CXX_COMPILER_LAUNCHER "sh;${PROJECT_SOURCE_DIR}/cmake/tly_syntax_only.sh")
-  target_compile_options(${target} PRIVATE -g0 -fno-sanitize=all)
+  set(parts)
+  foreach(group IN LISTS groups ITEMS plain)
+    if(group STREQUAL "plain")
+      set(members ${plain})
+      set(part ${target})
+      if(groups)
+        set(part ${target}_plain)
+      endif()
+    else()
+      set(members ${TLY_HEADER_PLAN_${group}_HEADERS})
+      set(part ${target}_pch${group})
+    endif()
+    if(NOT members)
+      continue()
+    endif()
+    set(units)
+    foreach(header IN LISTS members)
+      string(REGEX REPLACE "[/.]" "_" stem ${header})
+      list(APPEND units ${unit_${stem}})
+    endforeach()
+    add_library(${part} OBJECT ${units})
+    target_include_directories(${part} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${part} PRIVATE ${A_DEPS})
+    set_target_properties(${part} PROPERTIES UNITY_BUILD OFF
+      CXX_COMPILER_LAUNCHER "sh;${PROJECT_SOURCE_DIR}/cmake/tly_syntax_only.sh")
+    target_compile_options(${part} PRIVATE -g0 -fno-sanitize=all)
+    if(NOT group STREQUAL "plain")
+      target_precompile_headers(${part} PRIVATE ${TLY_HEADER_PLAN_${group}_PCH})
+    endif()
+    # CMake opens a precompiled header with a pragma that makes it a system
+    # header, which would silence the warnings of the project headers in it:
+    # here they fail the check as they do alone. (tly_syntax_only.sh stops
+    # the build if the pragma comes back.)
+    set(CMAKE_PCH_PROLOGUE "" PARENT_SCOPE)
+    list(APPEND parts ${part})
+  endforeach()
+  if(NOT target IN_LIST parts)
+    add_custom_target(${target})
+    add_dependencies(${target} ${parts})
+  endif()
 endfunction()
 
 # Tests that show windows on the run's own display ($DISPLAY) take this lock:

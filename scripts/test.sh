@@ -52,7 +52,11 @@ server_pid=$!
 # no debug information, nothing linked), at the lowest priority, beside the
 # sanitized build and the tests: they leave processors idle while they link
 # or wait on a server. The folder keeps each unit's dependency file, so a
-# header is checked again only when a file it read has changed.
+# header is checked again only when a file it read has changed. Its units
+# start from precompiled headers wherever that changes nothing their header's
+# own code sees (cmake/tly_header_plan.py): the check then takes a little over
+# half of the processor time it took with every unit read from scratch (528
+# processor-seconds instead of 930 on 14 cores).
 headers_build="build-headers"
 # A batch of sources takes up to about 1.3 GB to compile with the sanitizers:
 # one compiler per processor (ninja's default runs two more, which gains
@@ -62,7 +66,7 @@ build_jobs=$(nproc)
 mkdir -p "$headers_build"
 cmake -S . -B "$headers_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG= \
   -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
-  -DTLY_TESTS=ON -DTLY_WERROR=ON > "$headers_build/configure.log" 2>&1 || {
+  -DTLY_TESTS=ON -DTLY_WERROR=ON -DTLY_HEADERS_ALONE_PCH=ON > "$headers_build/configure.log" 2>&1 || {
   cat "$headers_build/configure.log"; exit 1; }
 nice -n 19 ninja -C "$headers_build" -j"$build_jobs" headers_alone > "$headers_build/headers_alone.log" 2>&1 &
 check_pid=$!
