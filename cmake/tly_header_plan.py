@@ -85,7 +85,8 @@ class Tree:
         return self.text[rel]
 
     def resolve(self, name, includer):
-        for base in (self.root, os.path.dirname(os.path.join(self.root, includer))):
+        # As the compiler looks: beside the includer first, then the root.
+        for base in (os.path.dirname(os.path.join(self.root, includer)), self.root):
             path = os.path.normpath(os.path.join(base, name))
             if os.path.isfile(path) and os.path.commonpath([path, self.root]) == self.root:
                 return os.path.relpath(path, self.root)
