@@ -255,13 +255,15 @@ function(tly_headers_alone target)
     if(NOT group STREQUAL "plain")
       target_precompile_headers(${part} PRIVATE ${TLY_HEADER_PLAN_${group}_PCH})
     endif()
+    list(APPEND parts ${part})
+  endforeach()
+  if(groups)
     # CMake opens a precompiled header with a pragma that makes it a system
     # header, which would silence the warnings of the project headers in it:
     # here they fail the check as they do alone. (tly_syntax_only.sh stops
     # the build if the pragma comes back.)
     set(CMAKE_PCH_PROLOGUE "" PARENT_SCOPE)
-    list(APPEND parts ${part})
-  endforeach()
+  endif()
   if(NOT target IN_LIST parts)
     add_custom_target(${target})
     add_dependencies(${target} ${parts})

@@ -111,10 +111,10 @@ class Tree:
                 break  # a quoted name that is not ours: unknown, so code
         return out
 
-    def closure(self, rel, seen=None):
+    def closure(self, rel):
         """Every project file and outside header a project file may read (all
         of its #include lines, conditional or not)."""
-        seen = set() if seen is None else seen
+        seen = set()
         outside = set()
         stack = [rel]
         while stack:
@@ -247,7 +247,7 @@ def plan(root, headers, cxx=None, flags=(), min_units=3, jobs=None):
         if len(members) >= min_units:
             scored.append((weight(outside, g), outside, g, members))
     # Ties broken by name, so that the plan does not change from run to run.
-    scored.sort(key=lambda c: (-c[0], g_key(c[2]), sorted(c[1])))
+    scored.sort(key=lambda c: (-c[0], c[2] or '', sorted(c[1])))
     best = {h: 0.0 for h in headers}
     choice = {}
     chosen = []
@@ -276,10 +276,6 @@ def plan(root, headers, cxx=None, flags=(), min_units=3, jobs=None):
             groups.append((sorted(outside), g, members))
     plain = sorted(h for h in headers if h not in choice)
     return groups, plain
-
-
-def g_key(g):
-    return '' if g is None else g
 
 
 def bracket(text):
