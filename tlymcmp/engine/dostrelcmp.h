@@ -262,7 +262,6 @@ class CDOstrelCmp : public CDOstrelDo<T> {
       if (less(entries[i], entries[i - 1])) return false;
     return true;
   }
-  bool CompareKey(const SortEntry& a, const SortEntry& b, bool force) const;
   const char* GetKeyStringFromID(uint64_t itemID, std::string& text, const char* sep);
 
   // ---- the select the user sees, the key kind ------------------------------------------------------------

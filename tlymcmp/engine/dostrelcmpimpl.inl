@@ -80,13 +80,6 @@ bool CDOstrelCmp<T>::IsEffectiveUpdatesTransformCol(const RTRIM& rtrim, int64_t 
 // ---- sorting and keys -------------------------------------------------------------------------
 
 template <class T>
-bool CDOstrelCmp<T>::CompareKey(const SortEntry& a, const SortEntry& b, bool force) const {
-  int32_t c = m_pCmp->CompareForSort(*this, a.m_pRow, b.m_pRow, m_vKey);
-  if (c != 0) return c < 0;
-  return force && a.m_nID < b.m_nID;
-}
-
-template <class T>
 void CDOstrelCmp<T>::SortForComparing(bool force, CQVThread* thread) {
   if (!this->m_pPrimary || this->m_pPrimary->empty() || !IsPreCompareSort() || !m_pCmp) return;
   if (!HasKey() && !force) return;
@@ -100,6 +93,8 @@ void CDOstrelCmp<T>::SortForComparing(bool force, CQVThread* thread) {
     // A stop is looked at every so many comparisons (a few milliseconds of
     // them at most): reading it at each one cost as much as comparing.
     uint32_t untilStop = kSortStopEvery;
+    // The key's columns are looked up once, not at every comparison.
+    const auto key = m_pCmp->MakeSortCmp(*this, m_vKey);
     auto less = [&](const SortEntry& a, const SortEntry& b) {
       // Changing the ordering in mid-sort breaks the sort's contract; a stop
       // ends the sort instead.
@@ -107,7 +102,9 @@ void CDOstrelCmp<T>::SortForComparing(bool force, CQVThread* thread) {
         untilStop = kSortStopEvery;
         if (thread && thread->IsStopSignaled()) throw CmpSortStopped();
       }
-      return CompareKey(a, b, force);
+      const int32_t c = m_pCmp->CompareForSort(a.m_pRow, b.m_pRow, key);
+      if (c != 0) return c < 0;
+      return force && a.m_nID < b.m_nID;
     };
     // Tables usually come back in key order (a primary key read whole): one
     // pass that finds them in order saves the sort's N log N comparisons.

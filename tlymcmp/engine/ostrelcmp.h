@@ -542,9 +542,33 @@ class COstrelCmp : public COstrelCmpBase {
   // first; differing values are relaxed by trims and NULL rules unless the
   // comparator could not read them.
   int32_t CompareCol(const DoT* const dos[2], const RowT* const rows[2], const tagColPair& pair,
-                     uint32_t flags) const;
-  int32_t CompareColEx(const DoT* const dos[2], const void* const vals[2], const tagCmpFlag& flag,
-                       const tagColPair& pair, const tagCmpProperty* const props[2], bool convert) const;
+                     uint32_t flags) const {
+    return CompareCol(MakeColCmp(dos, pair, flags), rows);
+  }
+  // What comparing one column pair of two stores needs of them, looked up
+  // once: a join compares the same pairs for every row. Valid while the
+  // stores keep their columns and settings (the comparison lock).
+  struct tagColCmp {
+    tagColPair m_pair;
+    uint32_t m_nFlags = 0;
+    bool m_bValid = false;  // both columns are result-set columns with settings
+    const tagBoundColAttr* m_pBCA[2] = {nullptr, nullptr};
+    const tagCmpProperty* m_pCp[2] = {nullptr, nullptr};
+    bool m_bInRow[2] = {false, false};      // the value and its indicator lie inside the row
+    bool m_bRTrimFixed[2] = {false, false};  // the side trims every fixed-length text
+    // The comparator's type ids and settings: the pair's own, or, for a
+    // side's key order, the column against the one it is matched with.
+    uint16_t m_nType[2] = {0, 0};
+    bool m_bSortOrder = false;
+    const tagCmpProperty* m_pCmpCp[2] = {nullptr, nullptr};
+  };
+  tagColCmp MakeColCmp(const DoT* const dos[2], const tagColPair& pair, uint32_t flags) const;
+  int32_t CompareCol(const tagColCmp& cc, const RowT* const rows[2]) const;
+  int32_t CompareColValues(const tagColCmp& cc, const void* const vals[2], const tagCmpFlag& flag) const {
+    if (cc.m_bSortOrder)
+      return COstrelCmpTable::CompareForSort(cc.m_nType[0], cc.m_nType[1], vals[0], vals[1], flag, cc.m_pCmpCp);
+    return CompareValues(cc.m_nType[0], cc.m_nType[1], vals[0], vals[1], flag, cc.m_pCmpCp);
+  }
   // Two rows of one store over a column list, each column against itself.
   int32_t CompareForSort(const DoT& d, const RowT* a, const RowT* b, const std::vector<uint32_t>& cols) const {
     const DoT* dos[2] = {&d, &d};
@@ -553,13 +577,41 @@ class COstrelCmp : public COstrelCmpBase {
       if (int32_t r = CompareCol(dos, rows, tagColPair(c, c), CMP_CONVERT)) return r;
     return 0;
   }
+  // The same over looked-up pairs (MakeSortCmp).
+  int32_t CompareForSort(const RowT* a, const RowT* b, const std::vector<tagColCmp>& cols) const {
+    const RowT* rows[2] = {a, b};
+    for (const tagColCmp& c : cols)
+      if (int32_t r = CompareCol(c, rows)) return r;
+    return 0;
+  }
+  std::vector<tagColCmp> MakeSortCmp(const DoT& d, const std::vector<uint32_t>& cols) const {
+    const DoT* dos[2] = {&d, &d};
+    std::vector<tagColCmp> out;
+    out.reserve(cols.size());
+    for (uint32_t c : cols) out.push_back(MakeColCmp(dos, tagColPair(c, c), CMP_CONVERT));
+    return out;
+  }
+  std::vector<tagColCmp> MakePairCmp(const std::vector<tagColPair>& pairs) const {
+    const DoT* dos[2] = {GetDo(0), GetDo(1)};
+    std::vector<tagColCmp> out;
+    out.reserve(pairs.size());
+    for (const tagColPair& p : pairs) out.push_back(MakeColCmp(dos, p, 0));
+    return out;
+  }
   virtual int32_t CompareKey(const RowT* const rows[2], const std::vector<tagColPair>& key) const {
     const DoT* dos[2] = {GetDo(0), GetDo(1)};
     for (const tagColPair& p : key)
       if (int32_t r = CompareCol(dos, rows, p, 0)) return r;
     return 0;
   }
+  // Whether CompareKey is the pairs' own order, which a join may then
+  // compare through looked-up pairs; false where a store orders its keys
+  // its own way.
+  virtual bool IsKeyOrderOfPairs() const { return true; }
   uint16_t CompareRow(RowT* const rows[2], const std::vector<tagColPair>& pairs);
+  uint16_t CompareRow(RowT* const rows[2], const std::vector<tagColCmp>& pairs);
+  // One pair of a row's comparison: the difference marks and counts.
+  bool ComparePairOfRow(RowT* const rows[2], const tagColCmp& cc);
   // Whether comparing ignores the trailing blanks of the column's values:
   // its right trim, or the side's trim of every fixed-length text.
   bool IsCompareRTrimCol(int side, int64_t col) const {
@@ -772,7 +824,7 @@ class COstrelCmp : public COstrelCmpBase {
   bool UserSortEx(int sideA, int64_t rowA, int sideB, int64_t rowB, uint64_t a, uint64_t b,
                   const tagUserSortParam& p) const;
   // Marks rows whose key equals the previous row's key on the side.
-  void NoteDuplicateKey(int side, RowT* row, int64_t rowID);
+  void NoteDuplicateKey(int side, RowT* row, int64_t rowID, const std::vector<tagColCmp>* key = nullptr);
 
   DoT* m_pDo[2] = {nullptr, nullptr};
   std::vector<int32_t> m_vXRef[2];

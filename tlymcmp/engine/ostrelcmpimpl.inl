@@ -24,50 +24,77 @@ inline bool TrimBlanks(const void*& v, int64_t& len, int unit, bool front) {
 }  // namespace cmpdetail
 
 template <class T>
-int32_t COstrelCmp<T>::CompareColEx(const DoT* const dos[2], const void* const vals[2], const tagCmpFlag& flag,
-                                    const tagColPair& pair, const tagCmpProperty* const props[2],
-                                    bool convert) const {
-  const uint16_t l = dos[0]->GetResultSetDataTypeID(pair.m_aCol[0]);
-  const uint16_t r = dos[1]->GetResultSetDataTypeID(pair.m_aCol[1]);
-  if (convert && !IsInline()) {
+typename COstrelCmp<T>::tagColCmp COstrelCmp<T>::MakeColCmp(const DoT* const dos[2], const tagColPair& pair,
+                                                            uint32_t flags) const {
+  tagColCmp cc;
+  cc.m_pair = pair;
+  cc.m_nFlags = flags;
+  for (int s : {0, 1}) {
+    const tagBoundColAttr* a = dos[s]->GetResultSetBCA(pair.m_aCol[s]);
+    const tagRsColExCmp* ex = dos[s]->GetResultSetColEx(pair.m_aCol[s]);
+    if (!a || !ex) return cc;
+    cc.m_pBCA[s] = a;
+    cc.m_pCp[s] = &ex->m_cp;
+    const uint64_t size = dos[s]->GetRowSize();
+    cc.m_bInRow[s] = a->m_nIndOffset + sizeof(SQLLEN) <= size && a->m_nValueOffset < size;
+    cc.m_bRTrimFixed[s] = GetSQLChar(GetDoIndex(dos[s])).GetRTrim().Is(RTRIM::All) && IsFixedChar(a->m_nSQLType);
+    cc.m_nType[s] = dos[s]->GetResultSetDataTypeID(pair.m_aCol[s]);
+    cc.m_pCmpCp[s] = cc.m_pCp[s];
+  }
+  cc.m_bValid = true;
+  if ((flags & CMP_CONVERT) && !IsInline()) {
     // The key sort of one side orders its values as the join will compare
     // them with the matched column's (its type and its case setting).
     const int side = GetDoIndex(dos[0]);
     const DoT* other = GetDo(side ^ 1);
-    int64_t x = GetColX(side, pair.m_aCol[0]);
+    const int64_t x = GetColX(side, pair.m_aCol[0]);
     if (other && other->HasResultSet() && x >= 0) {
       const tagRsColExCmp* ex = other->GetResultSetColEx(x);
-      const tagCmpProperty* joined[2] = {props[0], ex ? &ex->m_cp : props[1]};
-      return COstrelCmpTable::CompareForSort(l, other->GetResultSetDataTypeID(x), vals[0], vals[1], flag, joined);
+      cc.m_bSortOrder = true;
+      cc.m_nType[1] = other->GetResultSetDataTypeID(x);
+      if (ex) cc.m_pCmpCp[1] = &ex->m_cp;
     }
   }
-  return CompareValues(l, r, vals[0], vals[1], flag, props);
+  return cc;
 }
 
 template <class T>
-int32_t COstrelCmp<T>::CompareCol(const DoT* const dos[2], const RowT* const rows[2], const tagColPair& pair,
-                                  uint32_t flags) const {
+int32_t COstrelCmp<T>::CompareCol(const tagColCmp& cc, const RowT* const rows[2]) const {
+  if (!cc.m_bValid) return 0;
   const void* v[2];
   SQLLEN ind[2];
-  const tagBoundColAttr* a[2];
-  const tagCmpProperty* cp[2];
   for (int s : {0, 1}) {
-    a[s] = dos[s]->GetResultSetBCA(pair.m_aCol[s]);
-    const tagRsColExCmp* ex = dos[s]->GetResultSetColEx(pair.m_aCol[s]);
-    if (!a[s] || !ex) return 0;
-    cp[s] = &ex->m_cp;
-    v[s] = dos[s]->LocateValue(rows[s], pair.m_aCol[s], ind[s]);
-    if (!v[s]) ind[s] = SQL_NULL_DATA;
+    // The store's Locate, with its checks made once.
+    const RowT* row = rows[s];
+    const tagBoundColAttr& a = *cc.m_pBCA[s];
+    if (!row || !cc.m_bInRow[s]) {
+      v[s] = nullptr;
+      ind[s] = SQL_NULL_DATA;
+      continue;
+    }
+    const char* base = reinterpret_cast<const char*>(row);
+    SQLLEN n;
+    std::memcpy(&n, base + a.m_nIndOffset, sizeof n);
+    const void* p = base + a.m_nValueOffset;
+    if (a.m_bDynBuf) {
+      std::memcpy(&p, p, sizeof p);
+      if (!p && n != SQL_NULL_DATA) p = "";
+    }
+    if (!p) n = SQL_NULL_DATA;
+    v[s] = p;
+    ind[s] = n;
   }
   const bool null0 = ind[0] == SQL_NULL_DATA, null1 = ind[1] == SQL_NULL_DATA;
   if (null0 && null1) return 0;
+  const tagBoundColAttr* const* a = cc.m_pBCA;
+  const tagCmpProperty* const* cp = cc.m_pCp;
   tagCmpFlag flag(ind[0], ind[1], a[0]->m_nDecimalDigits, a[1]->m_nDecimalDigits, GetTsPrec(), false);
   int32_t c;
   if (null0 || null1) {
     c = null0 ? -1 : 1;
   } else {
-    c = CompareColEx(dos, v, flag, pair, cp, (flags & CMP_CONVERT) != 0);
-    if (flag.HasError() && !(flags & CMP_CONVERT)) AddCompareErrors(1, pair);
+    c = CompareColValues(cc, v, flag);
+    if (flag.HasError() && !(cc.m_nFlags & CMP_CONVERT)) AddCompareErrors(1, cc.m_pair);
     if (c == 0 || flag.HasError()) return c;
   }
   // Relaxations: trims, then the NULL rules.
@@ -78,9 +105,8 @@ int32_t COstrelCmp<T>::CompareCol(const DoT* const dos[2], const RowT* const row
     const int unit = a[s]->m_nCType == SQL_C_WCHAR ? 2 : 1;
     if (a[s]->m_nCType != SQL_C_CHAR && unit == 1) continue;
     if (cp[s]->m_bLTrim) trimmed |= cmpdetail::TrimBlanks(v[s], len[s], unit, true);
-    const int side = GetDoIndex(dos[s]);
-    const bool allFixed = GetSQLChar(side).GetRTrim().Is(RTRIM::All) && IsFixedChar(a[s]->m_nSQLType);
-    if (len[s] > 0 && (cp[s]->m_bRTrim || allFixed)) trimmed |= cmpdetail::TrimBlanks(v[s], len[s], unit, false);
+    if (len[s] > 0 && (cp[s]->m_bRTrim || cc.m_bRTrimFixed[s]))
+      trimmed |= cmpdetail::TrimBlanks(v[s], len[s], unit, false);
   }
   auto countsAsNull = [&](int s) {
     if (len[s] == 0 && cp[s]->m_bNillIsNull) return true;
@@ -93,29 +119,40 @@ int32_t COstrelCmp<T>::CompareCol(const DoT* const dos[2], const RowT* const row
   if (countsAsNull(0) && countsAsNull(1)) return 0;
   if (!trimmed) return c;
   tagCmpFlag again(len[0], len[1], a[0]->m_nDecimalDigits, a[1]->m_nDecimalDigits, GetTsPrec(), true);
-  return CompareColEx(dos, v, again, pair, cp, (flags & CMP_CONVERT) != 0);
+  return CompareColValues(cc, v, again);
+}
+
+template <class T>
+bool COstrelCmp<T>::ComparePairOfRow(RowT* const rows[2], const tagColCmp& cc) {
+  const RowT* crows[2] = {rows[0], rows[1]};
+  const tagColPair& p = cc.m_pair;
+  const int32_t c = IsIgnoreCol(crows, p) ? 0 : CompareCol(cc, crows);
+  if (c != 0 && GetDo(0)->GetColDifCount(p.m_aCol[0]) == 0) {
+    IncrementColSameDifCount(0);
+    DecrementColSameDifCount(1);
+    AddToDifList(p);
+  }
+  for (int s : {0, 1}) GetDo(s)->SetColDif(rows[s], p.m_aCol[s], c != 0 ? DoT::DifDiffers : DoT::DifEqual);
+  if (c == 0) return false;
+  for (int s : {0, 1}) {
+    GetDo(s)->IncrementColDifCount(p.m_aCol[s]);
+    GetDo(s)->AddDifVal(crows, p.m_aCol);
+  }
+  return true;
 }
 
 template <class T>
 uint16_t COstrelCmp<T>::CompareRow(RowT* const rows[2], const std::vector<tagColPair>& pairs) {
   const DoT* dos[2] = {GetDo(0), GetDo(1)};
-  const RowT* crows[2] = {rows[0], rows[1]};
   uint16_t n = 0;
-  for (const tagColPair& p : pairs) {
-    const int32_t c = IsIgnoreCol(crows, p) ? 0 : CompareCol(dos, crows, p, 0);
-    if (c != 0 && GetDo(0)->GetColDifCount(p.m_aCol[0]) == 0) {
-      IncrementColSameDifCount(0);
-      DecrementColSameDifCount(1);
-      AddToDifList(p);
-    }
-    for (int s : {0, 1}) GetDo(s)->SetColDif(rows[s], p.m_aCol[s], c != 0 ? DoT::DifDiffers : DoT::DifEqual);
-    if (c == 0) continue;
-    for (int s : {0, 1}) {
-      GetDo(s)->IncrementColDifCount(p.m_aCol[s]);
-      GetDo(s)->AddDifVal(crows, p.m_aCol);
-    }
-    ++n;
-  }
+  for (const tagColPair& p : pairs) n += ComparePairOfRow(rows, MakeColCmp(dos, p, 0)) ? 1 : 0;
+  return n;
+}
+
+template <class T>
+uint16_t COstrelCmp<T>::CompareRow(RowT* const rows[2], const std::vector<tagColCmp>& pairs) {
+  uint16_t n = 0;
+  for (const tagColCmp& cc : pairs) n += ComparePairOfRow(rows, cc) ? 1 : 0;
   return n;
 }
 
@@ -157,14 +194,15 @@ int32_t COstrelCmp<T>::Compare() {
 }
 
 template <class T>
-void COstrelCmp<T>::NoteDuplicateKey(int side, RowT* row, int64_t rowID) {
+void COstrelCmp<T>::NoteDuplicateKey(int side, RowT* row, int64_t rowID, const std::vector<tagColCmp>* keyCmp) {
   DoT* d = GetDo(side);
   if (!row || !d) return;
   RowT* prev = m_pPrevRow[side];
   m_pPrevRow[side] = row;
   const int64_t prevID = m_nPrevRowID[side];
   m_nPrevRowID[side] = rowID;
-  if (!prev || !d->HasKey() || CompareForSort(*d, prev, row, d->GetKey()) != 0) return;
+  if (!prev || !d->HasKey()) return;
+  if ((keyCmp ? CompareForSort(prev, row, *keyCmp) : CompareForSort(*d, prev, row, d->GetKey())) != 0) return;
   d->AddDuplicateKeyRow(static_cast<uint64_t>(prevID));
   d->AddDuplicateKeyRow(static_cast<uint64_t>(rowID));
   if (m_bDupWarned) return;
@@ -198,13 +236,21 @@ int32_t COstrelCmp<T>::Tallymatch() {
     if (GetDo(s)) GetDo(s)->ClearDuplicateKeys();
   }
   m_bDupWarned = false;
-  for (int s : {0, 1}) NoteDuplicateKey(s, rows[s], ids[s]);
+  // Every row compares the same pairs: their columns are looked up once.
+  const std::vector<tagColPair> key = GetComparisonKey();
+  const bool both = GetDo(0) && GetDo(1);
+  const bool pairedKey = both && IsKeyOrderOfPairs();
+  const std::vector<tagColCmp> keyCmp = pairedKey ? MakePairCmp(key) : std::vector<tagColCmp>();
+  const std::vector<tagColCmp> pairCmp = both ? MakePairCmp(m_vCmpPairs) : std::vector<tagColCmp>();
+  std::vector<tagColCmp> dupCmp[2];
+  for (int s : {0, 1})
+    if (GetDo(s)) dupCmp[s] = MakeSortCmp(*GetDo(s), GetDo(s)->GetKey());
+  for (int s : {0, 1}) NoteDuplicateKey(s, rows[s], ids[s], &dupCmp[s]);
   tagCmpRowFilterOption opt;
   ClearStatus();
   PushStatus(BASE_STATUS::COMPARING);
   NotifyCompare(WM_COMPARE_BEGIN);
   bool stopped = false;
-  const std::vector<tagColPair> key = GetComparisonKey();
   for (;;) {
     const bool done0 = m_nPos[0] >= count[0], done1 = m_nPos[1] >= count[1];
     if (done0 && done1) {
@@ -220,7 +266,13 @@ int32_t COstrelCmp<T>::Tallymatch() {
     bool has[2] = {!done0, !done1};
     if (!done0 && !done1) {
       const RowT* crows[2] = {rows[0], rows[1]};
-      const int32_t k = CompareKey(crows, key);
+      int32_t k = 0;
+      if (pairedKey) {
+        for (const tagColCmp& cc : keyCmp)
+          if ((k = CompareCol(cc, crows)) != 0) break;
+      } else {
+        k = CompareKey(crows, key);
+      }
       if (k < 0) has[1] = false;
       if (k > 0) has[0] = false;
     }
@@ -231,7 +283,7 @@ int32_t COstrelCmp<T>::Tallymatch() {
     }
     tagCmpResult rec(has[0] ? ids[0] : -1, has[1] ? ids[1] : -1);
     if (has[0] && has[1]) {
-      rec.m_nDifCount = static_cast<int16_t>(CompareRow(rows, m_vCmpPairs));
+      rec.m_nDifCount = static_cast<int16_t>(CompareRow(rows, pairCmp));
       if (rec.m_nDifCount)
         IncrementRowDifCount();
       else
@@ -247,7 +299,7 @@ int32_t COstrelCmp<T>::Tallymatch() {
       }
       ++m_nPos[s];
       LoadRow(s, count[s], rows[s], ids[s]);
-      NoteDuplicateKey(s, rows[s], ids[s]);
+      NoteDuplicateKey(s, rows[s], ids[s], &dupCmp[s]);
     }
   }
   for (DoT* d : m_pDo)

@@ -158,6 +158,10 @@ int32_t COstrelCmpInline::CompareInline() {
     }
   }
   const std::vector<tagColPair>& key = GetComparisonKey();
+  // Every row of the batches compares the same pairs: looked up once.
+  const bool both = GetDo(0) && GetDo(1);
+  const std::vector<tagColCmp> keyCmp = both ? MakePairCmp(key) : std::vector<tagColCmp>();
+  const std::vector<tagColCmp> pairCmp = both ? MakePairCmp(m_vCmpPairs) : std::vector<tagColCmp>();
   for (;;) {
     const bool done0 = m_nPos[0] >= count[0], done1 = m_nPos[1] >= count[1];
     // A side whose batch holds rows ends the pair once they are used up.
@@ -165,13 +169,15 @@ int32_t COstrelCmpInline::CompareInline() {
     bool has[2] = {!done0, !done1};
     if (!done0 && !done1) {
       const RowT* crows[2] = {rows[0], rows[1]};
-      const int32_t k = CompareKey(crows, key);
+      int32_t k = 0;
+      for (const tagColCmp& cc : keyCmp)
+        if ((k = CompareCol(cc, crows)) != 0) break;
       if (k < 0) has[1] = false;
       if (k > 0) has[0] = false;
     }
     tagCmpResult rec(has[0] ? ids[0] : -1, has[1] ? ids[1] : -1);
     if (has[0] && has[1]) {
-      rec.m_nDifCount = static_cast<int16_t>(CompareRow(rows, m_vCmpPairs));
+      rec.m_nDifCount = static_cast<int16_t>(CompareRow(rows, pairCmp));
       if (rec.m_nDifCount)
         IncrementRowDifCount();
       else

@@ -67,6 +67,7 @@ class COstrelCmpSettings : public COstrelCmpStat<TDOstrelCmpSettings> {
 
   // ---- pairing and defaults ---------------------------------------------------------------------
   int32_t CompareKey(const RowT* const rows[2], const std::vector<tagColPair>& key) const override;
+  bool IsKeyOrderOfPairs() const override { return false; }
   void OnPreCompareResult(RowT* const rows[2], const bool missing[2]) override;
   bool IsIgnoreCol(const RowT* const rows[2], const tagColPair& pair) const override;
   bool isIgnore(const RowT* const rows[2], int64_t col) const;
