@@ -808,6 +808,16 @@ class COstrelCmp : public COstrelCmpBase {
     rowID = static_cast<int64_t>(d->GetRowID(m_nPos[side]));
     row = d->GetRowFromIDChecked(rowID);
     d->ResetColDif(row);
+    // The join walks each side's rows once, in key order: rows a little
+    // ahead are asked into the cache now, or every row would wait on memory.
+    constexpr uint64_t kAhead = 16;
+    if (m_nPos[side] + kAhead < count) PrefetchRow(*d, d->GetRowFromID(d->GetRowID(m_nPos[side] + kAhead)));
+  }
+  static void PrefetchRow(const DoT& d, const RowT* row) {
+    if (!row) return;
+    const char* p = reinterpret_cast<const char*>(row);
+    const uint64_t size = std::min<uint64_t>(d.GetRowSize(), 1024);
+    for (uint64_t at = 0; at < size; at += 64) __builtin_prefetch(p + at, 1);
   }
   // Sorts list as UserSort orders it through packed sort keys (cmpsortkeys.h)
   // on up to threads threads: false, list untouched, when a sort column has
