@@ -4,6 +4,8 @@
 //                             table: rowset 1000, row-wise binding, each row
 //                             copied and kept (the tightest read a program can
 //                             make; SQLite and psqlODBC asked to stream)
+//   BM_PlainReadBoth/pair/N   both sides' plain loops at once, on two threads
+//                             (what this machine allows two reads at once)
 //   BM_Compare/pair/N         the whole comparison (both sides fetched at once)
 //   BM_CompareScript/N        pair 2 only: comparison plus sync script
 //   BM_Sqldiff/N              pair 2 only: sqldiff on the same two files
@@ -331,6 +333,34 @@ void BM_PlainRead(benchmark::State& state) {
   }
 }
 
+// Both sides' plain loops at once, each on a thread of its own, as the
+// comparison reads its sides: the time until the slower ends. Not the
+// yardstick of the targets (that is each side read alone), but what this
+// machine allows two reads at once; the report prints the comparison
+// against it too.
+void BM_PlainReadBoth(benchmark::State& state) {
+  const int pair = static_cast<int>(state.range(0));
+  const int64_t rows = state.range(1);
+  if (!RsReady(state, rows)) return;
+  std::string conn[2], select[2];
+  for (int side : {0, 1}) {
+    conn[side] = Streaming(g_rs->Server(pair, side));
+    select[side] = "select * from " + RsTable(RsEnv::ServerOf(pair, side), side, rows);
+  }
+  Sample& s = Samples()[Key("plainboth", pair, 0, rows)];
+  for (auto _ : state) {
+    size_t kept[2] = {0, 0};
+    int64_t n[2] = {-1, -1};
+    const auto t0 = std::chrono::steady_clock::now();
+    std::thread other([&] { n[1] = PlainRead(conn[1], select[1], kept[1]); });
+    n[0] = PlainRead(conn[0], select[0], kept[0]);
+    other.join();
+    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (n[0] < 0 || n[1] < 0) return state.SkipWithError("read failed");
+    s.secs.push_back(secs);
+  }
+}
+
 // One whole comparison, timed; counts checked against the tables' making.
 bool RunCompare(benchmark::State& state, int pair, int64_t rows, double& secs, double& peakMB) {
   state.PauseTiming();
@@ -429,6 +459,10 @@ struct Report {
                       names[pair], static_cast<long long>(rows), t0, t1, tc, tc / std::max(t0, t1),
                       Median(c->second.peakMB), Median(c->second.peakMB) / kept, kept, plainPeak,
                       c->second.secs.size());
+          auto both = m.find(Key("plainboth", pair, 0, rows));
+          if (both != m.end())
+            std::printf("%-19s %8lld rows: both plain loops at once %.3f s, compare = %.2fx that\n", names[pair],
+                        static_cast<long long>(rows), Median(both->second.secs), tc / Median(both->second.secs));
         }
         auto sc = m.find(Key("script", pair, 0, rows)), sd = m.find(Key("sqldiff", pair, 0, rows));
         if (sc != m.end() && sd != m.end())
@@ -441,6 +475,12 @@ struct Report {
 
 BENCHMARK(BM_PlainRead)
     ->ArgsProduct({{0, 1, 2}, {0, 1}, {100000, 1000000, 3000000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->UseRealTime();
+BENCHMARK(BM_PlainReadBoth)
+    ->ArgsProduct({{0, 1}, {100000, 1000000, 3000000}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5)
