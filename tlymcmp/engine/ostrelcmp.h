@@ -577,12 +577,16 @@ class COstrelCmp : public COstrelCmpBase {
       if (int32_t r = CompareCol(dos, rows, tagColPair(c, c), CMP_CONVERT)) return r;
     return 0;
   }
-  // The same over looked-up pairs (MakeSortCmp).
-  int32_t CompareForSort(const RowT* a, const RowT* b, const std::vector<tagColCmp>& cols) const {
-    const RowT* rows[2] = {a, b};
+  // Two rows over looked-up pairs (MakePairCmp, MakeSortCmp): the first
+  // pair that differs decides.
+  int32_t CompareCols(const RowT* const rows[2], const std::vector<tagColCmp>& cols) const {
     for (const tagColCmp& c : cols)
       if (int32_t r = CompareCol(c, rows)) return r;
     return 0;
+  }
+  int32_t CompareForSort(const RowT* a, const RowT* b, const std::vector<tagColCmp>& cols) const {
+    const RowT* rows[2] = {a, b};
+    return CompareCols(rows, cols);
   }
   std::vector<tagColCmp> MakeSortCmp(const DoT& d, const std::vector<uint32_t>& cols) const {
     const DoT* dos[2] = {&d, &d};
@@ -834,7 +838,7 @@ class COstrelCmp : public COstrelCmpBase {
   bool UserSortEx(int sideA, int64_t rowA, int sideB, int64_t rowB, uint64_t a, uint64_t b,
                   const tagUserSortParam& p) const;
   // Marks rows whose key equals the previous row's key on the side.
-  void NoteDuplicateKey(int side, RowT* row, int64_t rowID, const std::vector<tagColCmp>* key = nullptr);
+  void NoteDuplicateKey(int side, RowT* row, int64_t rowID, const std::vector<tagColCmp>& key);
 
   DoT* m_pDo[2] = {nullptr, nullptr};
   std::vector<int32_t> m_vXRef[2];

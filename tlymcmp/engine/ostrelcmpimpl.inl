@@ -194,15 +194,14 @@ int32_t COstrelCmp<T>::Compare() {
 }
 
 template <class T>
-void COstrelCmp<T>::NoteDuplicateKey(int side, RowT* row, int64_t rowID, const std::vector<tagColCmp>* keyCmp) {
+void COstrelCmp<T>::NoteDuplicateKey(int side, RowT* row, int64_t rowID, const std::vector<tagColCmp>& keyCmp) {
   DoT* d = GetDo(side);
   if (!row || !d) return;
   RowT* prev = m_pPrevRow[side];
   m_pPrevRow[side] = row;
   const int64_t prevID = m_nPrevRowID[side];
   m_nPrevRowID[side] = rowID;
-  if (!prev || !d->HasKey()) return;
-  if ((keyCmp ? CompareForSort(prev, row, *keyCmp) : CompareForSort(*d, prev, row, d->GetKey())) != 0) return;
+  if (!prev || !d->HasKey() || CompareForSort(prev, row, keyCmp) != 0) return;
   d->AddDuplicateKeyRow(static_cast<uint64_t>(prevID));
   d->AddDuplicateKeyRow(static_cast<uint64_t>(rowID));
   if (m_bDupWarned) return;
@@ -245,7 +244,7 @@ int32_t COstrelCmp<T>::Tallymatch() {
   std::vector<tagColCmp> dupCmp[2];
   for (int s : {0, 1})
     if (GetDo(s)) dupCmp[s] = MakeSortCmp(*GetDo(s), GetDo(s)->GetKey());
-  for (int s : {0, 1}) NoteDuplicateKey(s, rows[s], ids[s], &dupCmp[s]);
+  for (int s : {0, 1}) NoteDuplicateKey(s, rows[s], ids[s], dupCmp[s]);
   tagCmpRowFilterOption opt;
   ClearStatus();
   PushStatus(BASE_STATUS::COMPARING);
@@ -266,13 +265,7 @@ int32_t COstrelCmp<T>::Tallymatch() {
     bool has[2] = {!done0, !done1};
     if (!done0 && !done1) {
       const RowT* crows[2] = {rows[0], rows[1]};
-      int32_t k = 0;
-      if (pairedKey) {
-        for (const tagColCmp& cc : keyCmp)
-          if ((k = CompareCol(cc, crows)) != 0) break;
-      } else {
-        k = CompareKey(crows, key);
-      }
+      const int32_t k = pairedKey ? CompareCols(crows, keyCmp) : CompareKey(crows, key);
       if (k < 0) has[1] = false;
       if (k > 0) has[0] = false;
     }
@@ -299,7 +292,7 @@ int32_t COstrelCmp<T>::Tallymatch() {
       }
       ++m_nPos[s];
       LoadRow(s, count[s], rows[s], ids[s]);
-      NoteDuplicateKey(s, rows[s], ids[s], &dupCmp[s]);
+      NoteDuplicateKey(s, rows[s], ids[s], dupCmp[s]);
     }
   }
   for (DoT* d : m_pDo)

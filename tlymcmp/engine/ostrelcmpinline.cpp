@@ -160,7 +160,8 @@ int32_t COstrelCmpInline::CompareInline() {
   const std::vector<tagColPair>& key = GetComparisonKey();
   // Every row of the batches compares the same pairs: looked up once.
   const bool both = GetDo(0) && GetDo(1);
-  const std::vector<tagColCmp> keyCmp = both ? MakePairCmp(key) : std::vector<tagColCmp>();
+  const bool pairedKey = both && IsKeyOrderOfPairs();
+  const std::vector<tagColCmp> keyCmp = pairedKey ? MakePairCmp(key) : std::vector<tagColCmp>();
   const std::vector<tagColCmp> pairCmp = both ? MakePairCmp(m_vCmpPairs) : std::vector<tagColCmp>();
   for (;;) {
     const bool done0 = m_nPos[0] >= count[0], done1 = m_nPos[1] >= count[1];
@@ -169,9 +170,7 @@ int32_t COstrelCmpInline::CompareInline() {
     bool has[2] = {!done0, !done1};
     if (!done0 && !done1) {
       const RowT* crows[2] = {rows[0], rows[1]};
-      int32_t k = 0;
-      for (const tagColCmp& cc : keyCmp)
-        if ((k = CompareCol(cc, crows)) != 0) break;
+      const int32_t k = pairedKey ? CompareCols(crows, keyCmp) : CompareKey(crows, key);
       if (k < 0) has[1] = false;
       if (k > 0) has[0] = false;
     }
