@@ -668,6 +668,9 @@ class CQVDataObject : public IQVHeapHolder, public IQVSQLCancel<DO_STATUS>, publ
   }
   void SetFetchRowFilter(int id, FetchFilter fn) { m_vSlots[id].m_fnFilter = std::move(fn); }
   void SetOnFetchRow(int id, FetchCallback fn) { m_vSlots[id].m_fnOnFetch = std::move(fn); }
+  bool HasOnFetchRow(int id) const {
+    return id >= 0 && static_cast<size_t>(id) < m_vSlots.size() && m_vSlots[id].m_fnOnFetch != nullptr;
+  }
   void SetAssemblePartColumns(int id, const char* column, const std::vector<const char*>& keys);
   void SetUpdateMask(uint32_t mask) { m_nUpdateMask = mask; }
   uint32_t GetUpdateMask() const { return m_nUpdateMask; }

@@ -392,6 +392,8 @@ void BM_Compare(benchmark::State& state) {
     if (!RunCompare(state, pair, rows, secs, mb)) return state.SkipWithError("compare failed or counts not exact");
     s.secs.push_back(secs), s.peakMB.push_back(mb);
     state.counters["peak_MB"] = mb;
+    // The side the join followed while it was read (-1: it waited for both).
+    state.counters["followed"] = g_rs->Cmp().GetFollowedSide();
     state.PauseTiming();
     g_rs->Cmp().Reset();
     state.ResumeTiming();

@@ -248,6 +248,8 @@ class CDOstrelCmp : public CDOstrelDo<T> {
   // Key order through the comparison's own ordering, so that sort order is
   // join order. A stop aborts the sort: the rows keep no order then.
   void SortForComparing(bool force, CQVThread* thread = nullptr);
+  // The last sort for comparing left the rows in the order they were read.
+  bool IsFetchOrderKept() const { return m_bFetchOrderKept; }
   // A row of the key sort: its image and its id.
   struct SortEntry {
     const RowT* m_pRow;
@@ -524,6 +526,7 @@ class CDOstrelCmp : public CDOstrelDo<T> {
   std::deque<uint64_t> m_qPending[3];
   mutable std::mutex m_lockQueue[3];
   std::set<uint64_t> m_setDupRows;
+  bool m_bFetchOrderKept = true;
   std::vector<std::unique_ptr<MapUniqueDif>> m_vOwnedMaps;
 
  private:

@@ -81,6 +81,7 @@ bool CDOstrelCmp<T>::IsEffectiveUpdatesTransformCol(const RTRIM& rtrim, int64_t 
 
 template <class T>
 void CDOstrelCmp<T>::SortForComparing(bool force, CQVThread* thread) {
+  m_bFetchOrderKept = true;
   if (!this->m_pPrimary || this->m_pPrimary->empty() || !IsPreCompareSort() || !m_pCmp) return;
   if (!HasKey() && !force) return;
   if (!thread) thread = CQVThread::GetWorkerThread();
@@ -108,12 +109,16 @@ void CDOstrelCmp<T>::SortForComparing(bool force, CQVThread* thread) {
     };
     // Tables usually come back in key order (a primary key read whole): one
     // pass that finds them in order saves the sort's N log N comparisons.
-    if (!IsInKeyOrder(entries, less)) std::sort(entries.begin(), entries.end(), less);
+    if (!IsInKeyOrder(entries, less)) {
+      m_bFetchOrderKept = false;
+      std::sort(entries.begin(), entries.end(), less);
+    }
     if (thread && thread->IsStopSignaled()) throw CmpSortStopped();
     auto out = this->m_pPrimary->begin();
     for (const SortEntry& e : entries) *out++ = e.m_nID;
     this->PopStatus(DO_STATUS::SORTING);
   } catch (...) {
+    m_bFetchOrderKept = false;
     this->PopStatus(DO_STATUS::SORTING);
     this->PushStatus(DO_STATUS::SORT_CANCELED);
   }

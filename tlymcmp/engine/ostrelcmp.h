@@ -659,6 +659,35 @@ class COstrelCmp : public COstrelCmpBase {
   int32_t Compare();
   void InitComparison();
   virtual int32_t Tallymatch();
+
+  // The rows of a side that is still being read, handed to the join as they
+  // arrive, in the order the side will keep them.
+  class CJoinFeed {
+   public:
+    explicit CJoinFeed(int side) : m_nSide(side & 1) {}
+    virtual ~CJoinFeed() = default;
+    int GetSide() const { return m_nSide; }
+    // The side's row at pos, waiting for it while it is on its way: false
+    // at the side's end, and when the feed gave up.
+    virtual bool Load(uint64_t pos, RowT*& row, int64_t& rowID) = 0;
+    // The join cannot go on with what the feed gives: the rows came out of
+    // the join's order, the side was not read to its end, or a stop came.
+    void GiveUp() { m_bGivenUp = true; }
+    bool IsGivenUp() const { return m_bGivenUp; }
+    // Duplicate keys the join found, told to the stores once the side is
+    // read: a side being read is not written by another thread.
+    std::vector<uint64_t> m_vDupRows[2];
+    int m_nFirstDupSide = -1;
+    int64_t m_nFirstDupRow = -1;
+
+   private:
+    int m_nSide;
+    bool m_bGivenUp = false;
+  };
+  // The join with the feed's side taken from the feed (the other from its
+  // store, whole and sorted). A feed that gave up leaves the results
+  // unfinished for a join of the stores to make again; the return is then 0.
+  int32_t TallymatchFrom(CJoinFeed* feed);
   // Every result holds a row of the larger side or a row of the smaller
   // one that matched none: at least the larger side's rows, at most both
   // sides' together. Rows that match mostly make little more than the larger
@@ -837,8 +866,12 @@ class COstrelCmp : public COstrelCmpBase {
   // Two rows, each of its side, over the paired sort columns.
   bool UserSortEx(int sideA, int64_t rowA, int sideB, int64_t rowB, uint64_t a, uint64_t b,
                   const tagUserSortParam& p) const;
-  // Marks rows whose key equals the previous row's key on the side.
-  void NoteDuplicateKey(int side, RowT* row, int64_t rowID, const std::vector<tagColCmp>& key);
+  // Marks rows whose key equals the previous row's key on the side; with a
+  // feed, the rows are kept in it and marked when the join ends.
+  void NoteDuplicateKey(int side, RowT* row, int64_t rowID, const std::vector<tagColCmp>& key,
+                        CJoinFeed* feed = nullptr);
+  // The warning, once per comparison, that rows of the side share a key.
+  void WarnDuplicateKey(int side, int64_t rowID);
 
   DoT* m_pDo[2] = {nullptr, nullptr};
   std::vector<int32_t> m_vXRef[2];

@@ -70,6 +70,8 @@ class COstrelCmpDBObj : public COstrelCmpDyn {
   }
   void GetDo(int side, CDOstrelCmpDBObj*& out) const { out = GetDoCmpDBObj(side); }
   using COstrelCmpDyn::GetDo;
+  // The object comparisons join their own way.
+  bool AllowFollowJoin() const override { return false; }
 
  private:
   CDOstrelCmpDBObj* m_pDoDBObj[2] = {nullptr, nullptr};

@@ -6,6 +6,7 @@
 // sides' retrieves on the calling thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -146,6 +147,12 @@ class COstrelCmpDyn : public COstrelCmpDynBase {
   int32_t RetrieveNormal(uint64_t counts[2], const tagRetParam& param, uint32_t flags);
   // Both sides' stores hold one and the same connection.
   virtual bool IsDoSameConnection() const;
+  // Whether the join may follow the slower side while it is read: a
+  // comparison whose join is its own says no.
+  virtual bool AllowFollowJoin() const { return true; }
+  // The side the last retrieve's join followed while it was read; -1 when
+  // the join waited for both sides.
+  int GetFollowedSide() const { return m_nFollowedSide; }
   // The sync script from the present results through the options' writer.
   int32_t GenerateSyncScriptEx(SAVEUPDATES_AS_RUN& options) override;
   bool HasRowForSyncScript(const SAVEUPDATES_AS_RUN& options) const;
@@ -472,6 +479,26 @@ class COstrelCmpDyn : public COstrelCmpDynBase {
   void RefilterAfterRecompare(const tagColPair& pair, bool flagChanged, bool rowChanged);
   // The visible list sorted by the row sort, parked window and all.
   int32_t SortVisible(uint32_t flags);
+  // ---- the join that follows the slower side (ostrelcmpdynfollow.cpp) ----------------------------
+  // Once one side is read and sorted, the join need not wait for the other:
+  // it takes that side's rows as the side's fetch keeps them, for as long as
+  // they come in the join's order. Rows that come out of order, a side that
+  // fails or a stop hand the work back to the join of the two stores.
+  struct tagFollow;
+  class CFollowFeed;
+  // Hooks both sides' fetches: false when this comparison cannot follow.
+  bool StartFollow();
+  // Waits for the first side to be read, then joins the other as it comes:
+  // true, with the join's result in rc, when the join was made so.
+  bool FollowSlowerSide(int32_t& rc);
+  // Both sides' threads have ended: the hooks go, and what a join that gave
+  // up counted is cleared for the stores' join.
+  void EndFollow();
+  // On a side's thread: a row kept, and the side's retrieve ended.
+  void OnFollowRow(int side);
+  void CloseFollow(int side, uint32_t status);
+  std::shared_ptr<tagFollow> m_pFollow;
+  std::atomic<int> m_nFollowedSide{-1};
   mutable CCmpLock m_lockCompare{CCmpLock::Compare};
   tagCmpRowFilterOption m_rowFilter;
   mutable std::mutex m_lockRowFilter;

@@ -475,13 +475,17 @@ uint32_t COstrelCmpDyn::RetrieveDoProc(void* param) {
   uint64_t count = 0;
   const int32_t rc = d->Retrieve(count);
   // 100 (no data) is an empty side, not a failure.
-  if (rc == 0 || rc == 1 || rc == 100) return 0;
-  if (rc == CDOstrelCmpDyn::RETRIEVE_STOPPED) return RETRIEVE::Stopped;
-  return static_cast<uint32_t>(-1);
+  const uint32_t status = rc == 0 || rc == 1 || rc == 100           ? 0
+                          : rc == CDOstrelCmpDyn::RETRIEVE_STOPPED ? static_cast<uint32_t>(RETRIEVE::Stopped)
+                                                                   : static_cast<uint32_t>(-1);
+  // A join that follows this side learns that it is read.
+  p->m_pCmp->CloseFollow(p->m_nSide, status);
+  return status;
 }
 
 int32_t COstrelCmpDyn::RetrieveNormal(uint64_t counts[2], const tagRetParam& param, uint32_t flags) {
   counts[0] = counts[1] = 0;
+  m_nFollowedSide = -1;
   CQVThread* self = CQVThread::GetWorkerThread();
   bool applied = false;
   for (int s : {0, 1})
@@ -531,8 +535,12 @@ int32_t COstrelCmpDyn::RetrieveNormal(uint64_t counts[2], const tagRetParam& par
     return fail(-1);
   }
   uint32_t status[2] = {0, 0};
+  bool followed = false;
+  int32_t followRc = 0;
   if (IsDoSameConnection()) {
-    // One connection cannot serve two fetches at once: left, then right.
+    // One connection cannot serve two fetches at once: left, then right,
+    // and the join may follow the right side against the left read whole.
+    const bool follow = threads[0] && threads[1] && StartFollow();
     for (int s : {0, 1}) {
       if (!threads[s]) continue;
       if (IsStopped()) {
@@ -544,13 +552,19 @@ int32_t COstrelCmpDyn::RetrieveNormal(uint64_t counts[2], const tagRetParam& par
         continue;
       }
       threads[s]->Resume();
+      if (follow && s == 1) followed = FollowSlowerSide(followRc);
       threads[s]->WaitEnd();
     }
+    if (follow) EndFollow();
   } else {
+    // Both sides are read at once: the join may follow the one read last.
+    const bool follow = threads[0] && threads[1] && StartFollow();
     for (CCmpSideThread* t : threads)
       if (t) t->Resume();
+    if (follow) followed = FollowSlowerSide(followRc);
     for (CCmpSideThread* t : threads)
       if (t) t->WaitEnd();
+    if (follow) EndFollow();
   }
   // A side stopped alone (its select changed) is read again; the other
   // side keeps what it read.
@@ -588,8 +602,8 @@ int32_t COstrelCmpDyn::RetrieveNormal(uint64_t counts[2], const tagRetParam& par
   if (IsStopped() || status[0] == RETRIEVE::Stopped || status[1] == RETRIEVE::Stopped) return fail(RETRIEVE::Stopped);
   if (status[0] != 0 || status[1] != 0) return fail(-1);
 
-  int32_t rc;
-  {
+  int32_t rc = followRc;
+  if (!followed) {
     std::lock_guard compare(m_lockCompare);  // no filter or sort pass meanwhile
     rc = Compare();
   }

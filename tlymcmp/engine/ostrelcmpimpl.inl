@@ -194,7 +194,8 @@ int32_t COstrelCmp<T>::Compare() {
 }
 
 template <class T>
-void COstrelCmp<T>::NoteDuplicateKey(int side, RowT* row, int64_t rowID, const std::vector<tagColCmp>& keyCmp) {
+void COstrelCmp<T>::NoteDuplicateKey(int side, RowT* row, int64_t rowID, const std::vector<tagColCmp>& keyCmp,
+                                     CJoinFeed* feed) {
   DoT* d = GetDo(side);
   if (!row || !d) return;
   RowT* prev = m_pPrevRow[side];
@@ -202,9 +203,24 @@ void COstrelCmp<T>::NoteDuplicateKey(int side, RowT* row, int64_t rowID, const s
   const int64_t prevID = m_nPrevRowID[side];
   m_nPrevRowID[side] = rowID;
   if (!prev || !d->HasKey() || CompareForSort(prev, row, keyCmp) != 0) return;
+  if (feed) {
+    feed->m_vDupRows[side].push_back(static_cast<uint64_t>(prevID));
+    feed->m_vDupRows[side].push_back(static_cast<uint64_t>(rowID));
+    if (feed->m_nFirstDupSide < 0) {
+      feed->m_nFirstDupSide = side;
+      feed->m_nFirstDupRow = rowID;
+    }
+    return;
+  }
   d->AddDuplicateKeyRow(static_cast<uint64_t>(prevID));
   d->AddDuplicateKeyRow(static_cast<uint64_t>(rowID));
-  if (m_bDupWarned) return;
+  WarnDuplicateKey(side, rowID);
+}
+
+template <class T>
+void COstrelCmp<T>::WarnDuplicateKey(int side, int64_t rowID) {
+  DoT* d = GetDo(side);
+  if (m_bDupWarned || !d) return;
   // Once per comparison: a where clause on this key would write every one
   // of these rows, so they are not synchronised.
   m_bDupWarned = true;
@@ -225,14 +241,27 @@ void COstrelCmp<T>::NoteDuplicateKey(int side, RowT* row, int64_t rowID, const s
 
 template <class T>
 int32_t COstrelCmp<T>::Tallymatch() {
-  const uint64_t count[2] = {GetRowCount(0), GetRowCount(1)};
+  return TallymatchFrom(nullptr);
+}
+
+template <class T>
+int32_t COstrelCmp<T>::TallymatchFrom(CJoinFeed* feed) {
+  // The fed side's count is known only at its end: it is not asked of a
+  // store that is still being filled.
+  const int fed = feed ? feed->GetSide() : -1;
+  const uint64_t count[2] = {fed == 0 ? 0 : GetRowCount(0), fed == 1 ? 0 : GetRowCount(1)};
   RowT* rows[2];
   int64_t ids[2];
-  for (int s : {0, 1}) {
+  bool more[2];
+  auto load = [&](int s) {
+    if (s == fed) return feed->Load(m_nPos[s], rows[s], ids[s]);
     LoadRow(s, count[s], rows[s], ids[s]);
+    return m_nPos[s] < count[s];
+  };
+  for (int s : {0, 1}) {
     m_pPrevRow[s] = nullptr;
     m_nPrevRowID[s] = -1;
-    if (GetDo(s)) GetDo(s)->ClearDuplicateKeys();
+    if (GetDo(s) && !feed) GetDo(s)->ClearDuplicateKeys();
   }
   m_bDupWarned = false;
   // Every row compares the same pairs: their columns are looked up once.
@@ -244,14 +273,32 @@ int32_t COstrelCmp<T>::Tallymatch() {
   std::vector<tagColCmp> dupCmp[2];
   for (int s : {0, 1})
     if (GetDo(s)) dupCmp[s] = MakeSortCmp(*GetDo(s), GetDo(s)->GetKey());
-  for (int s : {0, 1}) NoteDuplicateKey(s, rows[s], ids[s], dupCmp[s]);
+  // A fed row must not sort before the one fed before it: the side's sort
+  // would then reorder the rows the join has already walked. The test is
+  // the sort's own.
+  auto next = [&](int s) {
+    RowT* prev = m_pPrevRow[s];
+    more[s] = load(s);
+    if (s == fed && more[s] && prev && CompareForSort(rows[s], prev, dupCmp[s]) < 0) {
+      feed->GiveUp();
+      more[s] = false;
+    }
+    if (more[s]) NoteDuplicateKey(s, rows[s], ids[s], dupCmp[s], feed);
+  };
+  for (int s : {0, 1}) next(s);
   tagCmpRowFilterOption opt;
   ClearStatus();
   PushStatus(BASE_STATUS::COMPARING);
   NotifyCompare(WM_COMPARE_BEGIN);
   bool stopped = false;
   for (;;) {
-    const bool done0 = m_nPos[0] >= count[0], done1 = m_nPos[1] >= count[1];
+    // A stop of a join that follows a side leaves it to the stores' join.
+    if (feed && (feed->IsGivenUp() || IsCompareStopSignaled())) {
+      feed->GiveUp();
+      PopStatus();
+      return 0;
+    }
+    const bool done0 = !more[0], done1 = !more[1];
     if (done0 && done1) {
       PopStatus();
       break;
@@ -291,9 +338,17 @@ int32_t COstrelCmp<T>::Tallymatch() {
         continue;
       }
       ++m_nPos[s];
-      LoadRow(s, count[s], rows[s], ids[s]);
-      NoteDuplicateKey(s, rows[s], ids[s], dupCmp[s]);
+      next(s);
     }
+  }
+  if (feed) {
+    // The fed side is read whole now: its duplicate keys go to its store.
+    for (int s : {0, 1}) {
+      if (!GetDo(s)) continue;
+      GetDo(s)->ClearDuplicateKeys();
+      for (uint64_t rowID : feed->m_vDupRows[s]) GetDo(s)->AddDuplicateKeyRow(rowID);
+    }
+    if (feed->m_nFirstDupSide >= 0) WarnDuplicateKey(feed->m_nFirstDupSide, feed->m_nFirstDupRow);
   }
   for (DoT* d : m_pDo)
     if (d) d->OnPostProcessRetrieve();

@@ -106,10 +106,7 @@ class CmpRoadTest : public datacmp::DataCmpTest {
     ASSERT_TRUE(OpenSqlite());
   }
   void TearDown() override {
-    if (m_cmp) {
-      m_cmp->ClearNotifyWindow();
-      m_cmp->Reset();
-    }
+    datacmp::LetGo(m_cmp.get());
     m_cmp.reset();
     if (m_node) m_node->Release(0);
     m_db[0].Exec("drop table if exists " + m_l);
@@ -118,10 +115,7 @@ class CmpRoadTest : public datacmp::DataCmpTest {
   }
   void UseRoadCmp() {
     // A comparison replaced gives its node back first.
-    if (m_cmp) {
-      m_cmp->ClearNotifyWindow();
-      m_cmp->Reset();
-    }
+    datacmp::LetGo(m_cmp.get());
     UseCmp(std::make_unique<RoadCmp>(&m_owner));
     m_cmp->SetNotifyWindow(&m_window);
   }
@@ -138,12 +132,7 @@ class CmpRoadTest : public datacmp::DataCmpTest {
     ASSERT_TRUE(Describe(1, "select id, code from " + m_r, m_r, {{"id", 1}}));
   }
   int32_t Run(uint32_t flags, const tagRetParam& param = {}) {
-    CQVThread* thread = nullptr;
-    const size_t exits = m_window.Count(RETRIEVE::WM_SET_EXIT);
-    if (m_cmp->Retrieve(m_node, nullptr, &thread, param, flags | RETRIEVE::Start) != 0 || !thread) return -9999;
-    EXPECT_TRUE(tlytest::ServeQueueUntil([&] { return !thread->IsRunning(); }, 120s));
-    EXPECT_TRUE(tlytest::ServeQueueUntil([&] { return m_window.Count(RETRIEVE::WM_SET_EXIT) > exits; }, 60s));
-    return static_cast<int32_t>(thread->GetExitCode());
+    return datacmp::RunOnThread(*m_cmp, m_node, m_window, flags, param);
   }
   std::string RightRows() {
     return tlytest::Scalar(m_db[0], "select group_concat(id || code, ' ') from (select * from " + m_r +

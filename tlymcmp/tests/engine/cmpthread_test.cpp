@@ -102,10 +102,7 @@ class CmpThreadTest : public datacmp::DataCmpTest {
     m_cmp->SetNotifyWindow(&m_window);
   }
   void TearDown() override {
-    if (m_cmp) {
-      m_cmp->ClearNotifyWindow();
-      m_cmp->Reset();  // gives back its use of the node
-    }
+    datacmp::LetGo(m_cmp.get());
     m_cmp.reset();
     if (m_node) m_node->Release(0);
     DataCmpTest::TearDown();
@@ -117,12 +114,7 @@ class CmpThreadTest : public datacmp::DataCmpTest {
   }
   // Starts the request and serves the window until the thread and its exit notices are done.
   int32_t Run(uint32_t flags, const tagRetParam& param = {}) {
-    CQVThread* thread = nullptr;
-    const size_t exits = m_window.Count(RETRIEVE::WM_SET_EXIT);
-    if (m_cmp->Retrieve(m_node, nullptr, &thread, param, flags | RETRIEVE::Start) != 0 || !thread) return -9999;
-    EXPECT_TRUE(tlytest::ServeQueueUntil([&] { return !thread->IsRunning(); }, 120s));
-    EXPECT_TRUE(tlytest::ServeQueueUntil([&] { return m_window.Count(RETRIEVE::WM_SET_EXIT) > exits; }, 60s));
-    return static_cast<int32_t>(thread->GetExitCode());
+    return datacmp::RunOnThread(*m_cmp, m_node, m_window, flags, param);
   }
   void MakeTables(tlytest::OdbcConn& db, const char* rows) {
     ASSERT_TRUE(db.Exec("drop table if exists " + m_t));

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "qvcom/catalog/qvsqlcolumns.h"
 #include "qvcom/dataobject/qvutil.h"
 #include "testsupport/dsfixture.h"
+#include "testsupport/msgwait.h"
 #include "testsupport/odbcconn.h"
 #include "testsupport/servers.h"
 #include "testsupport/testrepository.h"
@@ -260,6 +262,28 @@ class AckWindow : public plt::Window {
   bool m_bHold = false;
   std::vector<uintptr_t> m_held;
 };
+
+// Runs the comparison's request for the node on its own thread, serving
+// the window until the thread and its exit notices are done: the thread's
+// exit code, -9999 when no thread was started.
+inline int32_t RunOnThread(COstrelCmpDyn& cmp, NODE* node, AckWindow& window, uint32_t flags,
+                           const tagRetParam& param = {}) {
+  using namespace std::chrono_literals;
+  CQVThread* thread = nullptr;
+  const size_t exits = window.Count(RETRIEVE::WM_SET_EXIT);
+  if (cmp.Retrieve(node, nullptr, &thread, param, flags | RETRIEVE::Start) != 0 || !thread) return -9999;
+  EXPECT_TRUE(tlytest::ServeQueueUntil([&] { return !thread->IsRunning(); }, 120s));
+  EXPECT_TRUE(tlytest::ServeQueueUntil([&] { return window.Count(RETRIEVE::WM_SET_EXIT) > exits; }, 60s));
+  return static_cast<int32_t>(thread->GetExitCode());
+}
+
+// A comparison about to go, or to be replaced, leaves its window and gives
+// its node back.
+inline void LetGo(COstrelCmpDyn* cmp) {
+  if (!cmp) return;
+  cmp->ClearNotifyWindow();
+  cmp->Reset();
+}
 
 // An SQLite repository, a list pool per side on the test's servers, and the comparison.
 class DataCmpTest : public dstest::DsTest {
