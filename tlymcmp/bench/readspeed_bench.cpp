@@ -7,6 +7,8 @@
 //   BM_PlainReadBoth/pair/N   both sides' plain loops at once, on two threads
 //                             (what this machine allows two reads at once)
 //   BM_Compare/pair/N         the whole comparison (both sides fetched at once)
+//   BM_CompareWaitBoth/pair/N the same with the join waiting for both sides
+//                             (not following the side read last)
 //   BM_CompareScript/N        pair 2 only: comparison plus sync script
 //   BM_Sqldiff/N              pair 2 only: sqldiff on the same two files
 // Pairs: 0 SQLite↔PostgreSQL, 1 PostgreSQL↔MariaDB, 2 SQLite↔SQLite.
@@ -382,11 +384,12 @@ bool RunCompare(benchmark::State& state, int pair, int64_t rows, double& secs, d
          c.GetRowSameDifCount(0) == e.dif && c.GetRowSameDifCount(1) == e.same;
 }
 
-void BM_Compare(benchmark::State& state) {
+void CompareForm(benchmark::State& state, const char* form, bool follow) {
   const int pair = static_cast<int>(state.range(0));
   const int64_t rows = state.range(1);
   if (!RsReady(state, rows)) return;
-  Sample& s = Samples()[Key("compare", pair, 0, rows)];
+  Sample& s = Samples()[Key(form, pair, 0, rows)];
+  g_rs->Cmp().m_bFollow = follow;
   for (auto _ : state) {
     double secs = 0, mb = 0;
     if (!RunCompare(state, pair, rows, secs, mb)) return state.SkipWithError("compare failed or counts not exact");
@@ -399,6 +402,10 @@ void BM_Compare(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
+
+void BM_Compare(benchmark::State& state) { CompareForm(state, "compare", true); }
+// The join not allowed to follow a side: it waits for both, as it used to.
+void BM_CompareWaitBoth(benchmark::State& state) { CompareForm(state, "waitboth", false); }
 
 void BM_CompareScript(benchmark::State& state) {
   const int64_t rows = state.range(0);
@@ -461,6 +468,11 @@ struct Report {
                       names[pair], static_cast<long long>(rows), t0, t1, tc, tc / std::max(t0, t1),
                       Median(c->second.peakMB), Median(c->second.peakMB) / kept, kept, plainPeak,
                       c->second.secs.size());
+          auto wait = m.find(Key("waitboth", pair, 0, rows));
+          if (wait != m.end())
+            std::printf("%-19s %8lld rows: the join waiting for both sides %.3f s = %.2fx the slower side\n",
+                        names[pair], static_cast<long long>(rows), Median(wait->second.secs),
+                        Median(wait->second.secs) / std::max(t0, t1));
           auto both = m.find(Key("plainboth", pair, 0, rows));
           if (both != m.end())
             std::printf("%-19s %8lld rows: both plain loops at once %.3f s, compare = %.2fx that\n", names[pair],
@@ -489,6 +501,12 @@ BENCHMARK(BM_PlainReadBoth)
     ->UseRealTime();
 BENCHMARK(BM_Compare)
     ->ArgsProduct({{0, 1}, {100000, 1000000, 3000000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->UseRealTime();
+BENCHMARK(BM_CompareWaitBoth)
+    ->ArgsProduct({{0, 1}, {1000000}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5)

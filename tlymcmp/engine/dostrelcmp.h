@@ -256,14 +256,6 @@ class CDOstrelCmp : public CDOstrelDo<T> {
     uint64_t m_nID;
   };
   static constexpr uint32_t kSortStopEvery = 4096;
-  // No entry orders before the one ahead of it: then the entries are a sort's
-  // own answer. Stops at the first that does.
-  template <class Less>
-  static bool IsInKeyOrder(const std::vector<SortEntry>& entries, Less& less) {
-    for (size_t i = 1; i < entries.size(); ++i)
-      if (less(entries[i], entries[i - 1])) return false;
-    return true;
-  }
   const char* GetKeyStringFromID(uint64_t itemID, std::string& text, const char* sep);
 
   // ---- the select the user sees, the key kind ------------------------------------------------------------

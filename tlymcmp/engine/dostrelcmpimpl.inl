@@ -87,10 +87,6 @@ void CDOstrelCmp<T>::SortForComparing(bool force, CQVThread* thread) {
   if (!thread) thread = CQVThread::GetWorkerThread();
   this->PushStatus(DO_STATUS::SORTING);
   try {
-    // The rows are looked up once, not at every comparison.
-    std::vector<SortEntry> entries;
-    entries.reserve(this->m_pPrimary->size());
-    for (uint64_t id : *this->m_pPrimary) entries.push_back({this->GetRowFromID(id), id});
     // A stop is looked at every so many comparisons (a few milliseconds of
     // them at most): reading it at each one cost as much as comparing.
     uint32_t untilStop = kSortStopEvery;
@@ -108,14 +104,28 @@ void CDOstrelCmp<T>::SortForComparing(bool force, CQVThread* thread) {
       return force && a.m_nID < b.m_nID;
     };
     // Tables usually come back in key order (a primary key read whole): one
-    // pass that finds them in order saves the sort's N log N comparisons.
-    if (!IsInKeyOrder(entries, less)) {
+    // pass that finds them in order saves the sort's N log N comparisons,
+    // and the list of looked-up rows only the sort needs.
+    QVRowIDs& ids = *this->m_pPrimary;
+    bool inOrder = true;
+    SortEntry prev{this->GetRowFromID(ids[0]), ids[0]};
+    for (size_t i = 1; i < ids.size() && inOrder; ++i) {
+      const SortEntry e{this->GetRowFromID(ids[i]), ids[i]};
+      inOrder = !less(e, prev);
+      prev = e;
+    }
+    if (!inOrder) {
       m_bFetchOrderKept = false;
+      // The rows are looked up once, not at every comparison.
+      std::vector<SortEntry> entries;
+      entries.reserve(ids.size());
+      for (uint64_t id : ids) entries.push_back({this->GetRowFromID(id), id});
       std::sort(entries.begin(), entries.end(), less);
+      if (thread && thread->IsStopSignaled()) throw CmpSortStopped();
+      auto out = ids.begin();
+      for (const SortEntry& e : entries) *out++ = e.m_nID;
     }
     if (thread && thread->IsStopSignaled()) throw CmpSortStopped();
-    auto out = this->m_pPrimary->begin();
-    for (const SortEntry& e : entries) *out++ = e.m_nID;
     this->PopStatus(DO_STATUS::SORTING);
   } catch (...) {
     m_bFetchOrderKept = false;

@@ -109,6 +109,9 @@ class DataCmp : public COstrelCmpDyn {
     return (m_nStopAfter >= 0 && GetItemCountBase() >= uint64_t(m_nStopAfter)) || COstrelCmpDyn::IsCompareStopSignaled();
   }
   bool AllowContinue() const override { return true; }
+  // With m_bFollow false the join waits for both sides.
+  bool AllowFollowJoin() const override { return m_bFollow; }
+  bool m_bFollow = true;
   // With m_bPostSort, results missing on the left come first, otherwise in join order.
   bool IsPostCompareSort() const override { return m_bPostSort; }
   bool PostCompareSort(const tagCmpResult& a, const tagCmpResult& b) const override {

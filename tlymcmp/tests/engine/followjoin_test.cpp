@@ -21,9 +21,7 @@ using namespace std::chrono_literals;
 class FollowCmp : public datacmp::DataCmp {
  public:
   explicit FollowCmp(COstrel* owner) : DataCmp(owner) {}
-  bool AllowFollowJoin() const override { return m_bFollow; }
   bool IsDoSameConnection() const override { return m_bOneConnection; }
-  bool m_bFollow = true;
   bool m_bOneConnection = false;
 };
 

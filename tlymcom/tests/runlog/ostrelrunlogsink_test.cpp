@@ -625,12 +625,26 @@ INSTANTIATE_TEST_SUITE_P(Servers, RunLogBlockedTest,
 
 namespace {
 
+::testing::AssertionResult EndSessionRunningOnce(tlytest::ServerKind kind, tlytest::OdbcConn& admin,
+                                                 const std::string& marker);
+
 // Ends, from an administrator's session, the session of the administrator's
 // database that is running a statement holding `marker`, found through the
 // server's own session list (other test processes run the same statements
 // in databases of their own).
 ::testing::AssertionResult EndSessionRunning(tlytest::ServerKind kind, tlytest::OdbcConn& admin,
                                              const std::string& marker) {
+  // A session that ran such a statement and ended between the look-up and
+  // the kill is looked for again: the writer's session waits on the lock.
+  for (int attempt = 0;; ++attempt) {
+    ::testing::AssertionResult r = EndSessionRunningOnce(kind, admin, marker);
+    if (r || attempt == 50 || std::string(r.message()).find("Unknown thread id") == std::string::npos) return r;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+::testing::AssertionResult EndSessionRunningOnce(tlytest::ServerKind kind, tlytest::OdbcConn& admin,
+                                                 const std::string& marker) {
   const bool pg = kind == tlytest::ServerKind::PostgreSQL;
   const std::string id = tlytest::Scalar(
       admin, pg ? "select pid from pg_stat_activity where pid <> pg_backend_pid() and state = 'active' "
