@@ -364,11 +364,12 @@ void BM_PlainReadBoth(benchmark::State& state) {
 }
 
 // One whole comparison, timed; counts checked against the tables' making.
-bool RunCompare(benchmark::State& state, int pair, int64_t rows, double& secs, double& peakMB) {
+bool RunCompare(benchmark::State& state, int pair, int64_t rows, double& secs, double& peakMB, bool follow = true) {
   state.PauseTiming();
   const bool used = g_rs->Use(pair, rows);
   state.ResumeTiming();
   if (!used) return false;
+  g_rs->Cmp().m_bFollow = follow;
   NODE node(NODETYPE::RESULTSET);
   node.Acquire();
   PeakSampler peak;
@@ -389,10 +390,9 @@ void CompareForm(benchmark::State& state, const char* form, bool follow) {
   const int64_t rows = state.range(1);
   if (!RsReady(state, rows)) return;
   Sample& s = Samples()[Key(form, pair, 0, rows)];
-  g_rs->Cmp().m_bFollow = follow;
   for (auto _ : state) {
     double secs = 0, mb = 0;
-    if (!RunCompare(state, pair, rows, secs, mb)) return state.SkipWithError("compare failed or counts not exact");
+    if (!RunCompare(state, pair, rows, secs, mb, follow)) return state.SkipWithError("compare failed or counts not exact");
     s.secs.push_back(secs), s.peakMB.push_back(mb);
     state.counters["peak_MB"] = mb;
     // The side the join followed while it was read (-1: it waited for both).
