@@ -88,12 +88,14 @@ class FollowJoinTest : public datacmp::DataCmpTest {
   // t(id, a, b) on each side: the left a few rows, the right `big` rows
   // with a difference in a every 97th row, without every 101st id and with
   // every 1000th id twice; `order` is the right side's order by clause.
-  void MakeSides(int big, const std::string& order) {
+  void MakeSides(int big, const std::string& order, bool leftEmpty = false) {
     const std::string gen = "with recursive s(g) as (select 1 union all select g + 1 from s where g < " +
                             std::to_string(big) + ") ";
     for (int s : {0, 1}) ASSERT_TRUE(m_db[s].Exec("create table t (id integer, a varchar(12), b double precision)"));
-    ASSERT_TRUE(m_db[0].Exec("insert into t values (2, 'v2', 0.1), (5, 'changed', 0.5), (7, 'v7', 0.7), "
-                             "(1000, 'v1000', 100.0), (999999, 'only left', 1.0)"));
+    if (!leftEmpty) {
+      ASSERT_TRUE(m_db[0].Exec("insert into t values (2, 'v2', 0.1), (5, 'changed', 0.5), (7, 'v7', 0.7), "
+                               "(1000, 'v1000', 100.0), (999999, 'only left', 1.0)"));
+    }
     ASSERT_TRUE(m_db[1].Exec("insert into t " + gen +
                              "select g, case when g % 97 = 0 then 'x' || g else 'v' || g end, g / 10.0 from s "
                              "where g % 101 <> 0 union all select g, 'dup', 0 from s where g % 1000 = 0"));
@@ -142,6 +144,7 @@ TEST_F(FollowJoinTest, ResultsAreThoseOfTheJoinOfTheWholeStores) {
     int followed;
     int64_t stopAfter;
     bool oneConnection = false;
+    bool leftEmpty = false;
   };
   const Case cases[] = {
       {"in key order", " order by id", 1, -1},
@@ -151,12 +154,13 @@ TEST_F(FollowJoinTest, ResultsAreThoseOfTheJoinOfTheWholeStores) {
       // Read in turn, as on one connection: the right side after the left.
       {"in key order, sides read in turn", " order by id", 1, -1, true},
       {"out of order, sides read in turn", " order by id desc", -1, -1, true},
+      {"the left side empty", " order by id", 1, -1, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (int s : {0, 1}) ASSERT_TRUE(m_db[s].Exec("drop table if exists t"));
     FreshCmp();
-    MakeSides(40000, c.order);
+    MakeSides(40000, c.order, c.leftEmpty);
     Cmp().m_nStopAfter = c.stopAfter;
     Cmp().m_bOneConnection = c.oneConnection;
     Cmp().m_bFollow = false;
