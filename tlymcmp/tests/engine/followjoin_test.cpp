@@ -88,7 +88,7 @@ class FollowJoinTest : public datacmp::DataCmpTest {
   // t(id, a, b) on each side: the left a few rows, the right `big` rows
   // with a difference in a every 97th row, without every 101st id and with
   // every 1000th id twice; `order` is the right side's order by clause.
-  void MakeSides(int big, const std::string& order, bool leftEmpty = false) {
+  void MakeSides(int big, const std::string& order, bool leftEmpty = false, const std::string& rightSelect = {}) {
     const std::string gen = "with recursive s(g) as (select 1 union all select g + 1 from s where g < " +
                             std::to_string(big) + ") ";
     for (int s : {0, 1}) ASSERT_TRUE(m_db[s].Exec("create table t (id integer, a varchar(12), b double precision)"));
@@ -100,7 +100,7 @@ class FollowJoinTest : public datacmp::DataCmpTest {
                              "select g, case when g % 97 = 0 then 'x' || g else 'v' || g end, g / 10.0 from s "
                              "where g % 101 <> 0 union all select g, 'dup', 0 from s where g % 1000 = 0"));
     ASSERT_TRUE(Describe(0, "select id, a, b from t", "t", {{"id", 1}}));
-    ASSERT_TRUE(Describe(1, "select id, a, b from t" + order, "t", {{"id", 1}}));
+    ASSERT_TRUE(Describe(1, rightSelect.empty() ? "select id, a, b from t" + order : rightSelect, "t", {{"id", 1}}));
   }
   // Every result: its rows, its difference count, each side's column
   // marks and duplicate-key marks; then the counters.
@@ -145,6 +145,7 @@ TEST_F(FollowJoinTest, ResultsAreThoseOfTheJoinOfTheWholeStores) {
     int64_t stopAfter;
     bool oneConnection = false;
     bool leftEmpty = false;
+    std::string rightSelect = {};
   };
   const Case cases[] = {
       {"in key order", " order by id", 1, -1},
@@ -155,19 +156,24 @@ TEST_F(FollowJoinTest, ResultsAreThoseOfTheJoinOfTheWholeStores) {
       {"in key order, sides read in turn", " order by id", 1, -1, true},
       {"out of order, sides read in turn", " order by id desc", -1, -1, true},
       {"the left side empty", " order by id", 1, -1, false, true},
+      // The select fails at a row past the first batches: the run fails.
+      {"the followed side failing after 30000 rows", "", -1, -1, false, false,
+       "select * from (select id, a, b from t order by id limit -1) where id < 30000 or json('x') is not null"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (int s : {0, 1}) ASSERT_TRUE(m_db[s].Exec("drop table if exists t"));
     FreshCmp();
-    MakeSides(40000, c.order, c.leftEmpty);
+    MakeSides(40000, c.order, c.leftEmpty, c.rightSelect);
     Cmp().m_nStopAfter = c.stopAfter;
     Cmp().m_bOneConnection = c.oneConnection;
     Cmp().m_bFollow = false;
     const int32_t wholeRc = Run();
     EXPECT_EQ(m_cmp->GetFollowedSide(), -1);
     const std::string whole = Outcome();
-    if (c.stopAfter < 0) {
+    if (!c.rightSelect.empty()) {
+      EXPECT_NE(wholeRc, 0);
+    } else if (c.stopAfter < 0) {
       EXPECT_EQ(wholeRc, 0);
       // 40 ids twice over.
       EXPECT_EQ(m_cmp->GetDuplicateKeyCount(1), 80u);
