@@ -150,6 +150,8 @@ TEST_F(FollowJoinTest, ResultsAreThoseOfTheJoinOfTheWholeStores) {
   const Case cases[] = {
       {"in key order", " order by id", 1, -1},
       {"out of order from the start", " order by id desc", -1, -1},
+      // Found by the join's own order test, and past the last batch by the side's sort.
+      {"one row out of order late", " order by case when id = 300 then 30000.5 else id end", -1, -1},
       {"one row out of order near the end", " order by case when id = 300 then 39990.5 else id end", -1, -1},
       {"stopped by the comparison after some results", " order by id", -1, 2000},
       // Read in turn, as on one connection: the right side after the left.
