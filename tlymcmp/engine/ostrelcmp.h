@@ -694,9 +694,10 @@ class COstrelCmp : public COstrelCmpBase {
   // side's count, so that is reserved with a sixteenth more; results past it
   // grow the store by halves (AppendResult).
   virtual uint64_t GetReserveItemCount() const {
-    const uint64_t a = GetRowCount(0), b = GetRowCount(1), larger = std::max(a, b);
-    return std::min(a + b, larger + larger / 16 + 1024);
+    const uint64_t a = GetRowCount(0), b = GetRowCount(1);
+    return std::min(a + b, ReserveCountFor(std::max(a, b)));
   }
+  static uint64_t ReserveCountFor(uint64_t larger) { return larger + larger / 16 + 1024; }
   // The row stores are another comparison's, lent one way: a reset or a
   // close of this one leaves them alone.
   virtual bool IsOneWaySharedDo() const { return false; }
@@ -843,9 +844,11 @@ class COstrelCmp : public COstrelCmpBase {
     d->ResetColDif(row);
     // The join walks each side's rows once, in key order: rows a little
     // ahead are asked into the cache now, or every row would wait on memory.
-    constexpr uint64_t kAhead = 16;
-    if (m_nPos[side] + kAhead < count) PrefetchRow(*d, d->GetRowFromID(d->GetRowID(m_nPos[side] + kAhead)));
+    if (m_nPos[side] + kRowsAhead < count)
+      PrefetchRow(*d, d->GetRowFromID(d->GetRowID(m_nPos[side] + kRowsAhead)));
   }
+  // How far ahead of the join's position rows are asked into the cache.
+  static constexpr uint64_t kRowsAhead = 16;
   static void PrefetchRow(const DoT& d, const RowT* row) {
     if (!row) return;
     const char* p = reinterpret_cast<const char*>(row);

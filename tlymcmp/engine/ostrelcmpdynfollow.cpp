@@ -7,13 +7,14 @@
 // the join never asks the side's store for a count, a position or a row
 // while the side is being read. When the side's retrieve has ended, its
 // store is whole and the join reads the rest of it directly.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <vector>
 
-#include "qvcom/runtime/qvthread.h"
+#include "qvcom/dataobject/qvbuf.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 
 namespace {
@@ -25,11 +26,6 @@ constexpr uint64_t kFollowBatch = 256;
 constexpr uint64_t kFollowCatchUp = 4096;
 // How long a wait for rows lasts before the stop is looked at again.
 constexpr auto kFollowWait = std::chrono::milliseconds(20);
-
-bool IsThreadStopped() {
-  CQVThread* t = CQVThread::GetWorkerThread();
-  return t && t->IsStopSignaled();
-}
 
 }  // namespace
 
@@ -79,22 +75,18 @@ class COstrelCmpDyn::CFollowFeed : public CJoinFeed {
         const size_t at = static_cast<size_t>(pos - m_nBase);
         row = m_vTaken[at].m_pRow;
         rowID = static_cast<int64_t>(m_vTaken[at].m_nID);
-        constexpr size_t kAhead = 16;
-        if (at + kAhead < m_vTaken.size()) PrefetchRow(m_d, m_vTaken[at + kAhead].m_pRow);
+        if (at + kRowsAhead < m_vTaken.size()) PrefetchRow(m_d, m_vTaken[at + kRowsAhead].m_pRow);
         m_d.ResetColDif(row);
         return true;
       }
       if (m_bWhole) {
         if (pos >= m_nCount) return false;
-        rowID = static_cast<int64_t>(m_d.GetRowID(pos));
-        row = m_d.GetRowFromIDChecked(rowID);
+        // As the stores' join loads a row: the join's position is pos.
+        m_cmp.LoadRow(GetSide(), m_nCount, row, rowID);
         if (!row) {
           GiveUp();
           return false;
         }
-        m_d.ResetColDif(row);
-        constexpr uint64_t kAhead = 16;
-        if (pos + kAhead < m_nCount) PrefetchRow(m_d, m_d.GetRowFromID(m_d.GetRowID(pos + kAhead)));
         return true;
       }
       std::unique_lock lk(m_follow.m_lock);
@@ -140,7 +132,6 @@ class COstrelCmpDyn::CFollowFeed : public CJoinFeed {
 };
 
 bool COstrelCmpDyn::StartFollow() {
-  m_nFollowedSide = -1;
   if (!AllowFollowJoin() || !IsKeyOrderOfPairs() || IsInline()) return false;
   for (int s : {0, 1}) {
     CDOstrelCmpDyn* d = GetDoDyn(s);
@@ -149,7 +140,8 @@ bool COstrelCmpDyn::StartFollow() {
     if (!d || !d->HasKey() || !d->IsPreCompareSort() || d->HasOnFetchRow(TDOstrelCmpDyn::SelectID)) return false;
   }
   m_pFollow = std::make_shared<tagFollow>();
-  for (int s : {0, 1}) GetDoDyn(s)->SetOnFetchRow(TDOstrelCmpDyn::SelectID, [this, s](RowT*, void*) { OnFollowRow(s); });
+  for (int s : {0, 1})
+    GetDoDyn(s)->SetOnFetchRow(TDOstrelCmpDyn::SelectID, [this, s](RowT*, void*) { OnFollowRow(s); });
   return true;
 }
 
@@ -187,7 +179,7 @@ bool COstrelCmpDyn::FollowSlowerSide(int32_t& rc) {
   {
     std::unique_lock lk(f.m_lock);
     while (!f.m_side[0].m_bClosed && !f.m_side[1].m_bClosed) {
-      if (IsThreadStopped()) return false;
+      if (qvbuf::IsStopped()) return false;
       f.m_cv.wait_for(lk, kFollowWait);
     }
     const int fast = f.m_side[0].m_bClosed ? 0 : 1;
@@ -204,9 +196,8 @@ bool COstrelCmpDyn::FollowSlowerSide(int32_t& rc) {
   }
   // The results are reserved for the side that is read; the other's count
   // is not known yet (AppendResult grows the store past it).
-  const uint64_t known = GetRowCount(slow ^ 1);
   try {
-    ReserveResults(known + known / 16 + 1024);
+    ReserveResults(ReserveCountFor(GetRowCount(slow ^ 1)));
   } catch (const std::bad_alloc&) {
     FreeResults();
     f.m_side[slow].m_bOn.store(false, std::memory_order_release);

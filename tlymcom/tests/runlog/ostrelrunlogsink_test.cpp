@@ -625,24 +625,10 @@ INSTANTIATE_TEST_SUITE_P(Servers, RunLogBlockedTest,
 
 namespace {
 
-::testing::AssertionResult EndSessionRunningOnce(tlytest::ServerKind kind, tlytest::OdbcConn& admin,
-                                                 const std::string& marker);
-
 // Ends, from an administrator's session, the session of the administrator's
 // database that is running a statement holding `marker`, found through the
 // server's own session list (other test processes run the same statements
 // in databases of their own).
-::testing::AssertionResult EndSessionRunning(tlytest::ServerKind kind, tlytest::OdbcConn& admin,
-                                             const std::string& marker) {
-  // A session that ran such a statement and ended between the look-up and
-  // the kill is looked for again: the writer's session waits on the lock.
-  for (int attempt = 0;; ++attempt) {
-    ::testing::AssertionResult r = EndSessionRunningOnce(kind, admin, marker);
-    if (r || attempt == 50 || std::string(r.message()).find("Unknown thread id") == std::string::npos) return r;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-}
-
 ::testing::AssertionResult EndSessionRunningOnce(tlytest::ServerKind kind, tlytest::OdbcConn& admin,
                                                  const std::string& marker) {
   const bool pg = kind == tlytest::ServerKind::PostgreSQL;
@@ -658,6 +644,17 @@ namespace {
     return admin.Query("select pg_terminate_backend(" + id + ")", &r);
   }
   return admin.Exec("KILL CONNECTION " + id);
+}
+
+// The same, looking again when the session found ended between the look-up
+// and the kill: the writer's session waits on the lock.
+::testing::AssertionResult EndSessionRunning(tlytest::ServerKind kind, tlytest::OdbcConn& admin,
+                                             const std::string& marker) {
+  for (int attempt = 0;; ++attempt) {
+    ::testing::AssertionResult r = EndSessionRunningOnce(kind, admin, marker);
+    if (r || attempt == 50 || std::string(r.message()).find("Unknown thread id") == std::string::npos) return r;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 }  // namespace
