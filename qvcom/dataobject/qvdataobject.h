@@ -742,6 +742,9 @@ class CQVDataObject : public IQVHeapHolder, public IQVSQLCancel<DO_STATUS>, publ
   // Long values are allocated from the heap of `owner`, the object whose row
   // receives them.
   int16_t FetchNextRow(bool& canceled, CQVDataObject& owner);
+  // After a fetch: each staged value of the fetched rows copied out of the
+  // statement's staging area into a block of the owner's own, of its size.
+  int16_t LandStagedCols(CQVSQLStmt& stmt, CQVDataObject& owner, SQLLEN off);
   int16_t FetchNextRow(bool& canceled) { return FetchNextRow(canceled, *this); }
   int16_t FetchNextRow() {
     bool c;

@@ -149,6 +149,8 @@ int16_t CQVDataObject<T>::FetchRows(uint64_t& kept, uint64_t& total, bool& cance
         if (IsFail(rc)) {
           // The whole block failed; which of its rows did is unknown, so it
           // counts as one failing row and the rest goes row by row.
+          if (stmt->HasStagedResultSetCol())
+            for (uint64_t k = 0; k < got; ++k) target.ReleaseDynBuffers(target.RowAt(rows, k));
           target.m_pBuf->GiveBack(firstID, got);
           ++attempts;
           endBlocks();
@@ -159,8 +161,17 @@ int16_t CQVDataObject<T>::FetchRows(uint64_t& kept, uint64_t& total, bool& cance
         uint64_t n = m_nBlockFetched < got ? m_nBlockFetched : got;
         uint64_t used = 0;
         bool end = false;
+        // Values staged out of the row that no kept row takes over go back
+        // to the heap: those of a dropped row, and those of the rows after
+        // the one the block ends at.
+        const bool staged = stmt->HasStagedResultSetCol();
+        auto release = [&](uint64_t from, uint64_t to) {
+          if (staged)
+            for (uint64_t k = from; k < to; ++k) target.ReleaseDynBuffers(target.RowAt(rows, k));
+        };
         for (uint64_t i = 0; i < n; ++i) {
           if (worker && worker->IsStopSignaled()) {
+            release(i, n);
             if (!target.m_pBuf->GiveBack(firstID + used, got - used))
               for (uint64_t k = used; k < got; ++k) target.PushFree(firstID + k);
             stopped();
@@ -172,12 +183,16 @@ int16_t CQVDataObject<T>::FetchRows(uint64_t& kept, uint64_t& total, bool& cance
           if (st == SQL_ROW_ERROR) {
             rc = SQL_ERROR;
             if (failed()) continue;
+            release(i + 1, n);
             end = true;
             break;
           }
           rc = st == SQL_ROW_SUCCESS_WITH_INFO ? 1 : 0;
           RowT* row = target.RowAt(rows, i);
-          if (!accepted(row)) continue;
+          if (!accepted(row)) {
+            release(i, i + 1);
+            continue;
+          }
           // Rows that were dropped leave no gap.
           RowT* dst = target.RowAt(rows, used);
           if (dst != row) std::memcpy(static_cast<void*>(dst), row, m_nRowSize);
@@ -186,6 +201,7 @@ int16_t CQVDataObject<T>::FetchRows(uint64_t& kept, uint64_t& total, bool& cance
           if (keep(dst)) {
             // The block never asks for more rows than the limit leaves, so
             // this is its last row; the cursor stays open for the next call.
+            release(i + 1, n);
             if (!target.m_pBuf->GiveBack(firstID + used, got - used))
               for (uint64_t k = used; k < got; ++k) target.PushFree(firstID + k);
             endBlocks();
@@ -299,8 +315,12 @@ int16_t CQVDataObject<T>::FetchNextRow(bool& canceled, CQVDataObject& owner) {
     if (qvbuf::IsStopped()) canceled = true;
     return rc;
   }
-  if (!stmt->HasDynamicBufResultSetCol()) return rc;
   SQLLEN off = stmt->IsValidRowBindOffsetPtr() ? m_nRowBindOffset : 0;
+  if (stmt->HasStagedResultSetCol()) {
+    int16_t landed = LandStagedCols(*stmt, owner, off);
+    if (IsFail(landed)) return landed;
+  }
+  if (!stmt->HasDynamicBufResultSetCol()) return rc;
   const uint64_t piece = m_nPieceSize;
   // The first piece of a value is asked for in a short buffer: a driver may
   // write the whole buffer it is given (SQLite's pads a text with zeros to
@@ -419,6 +439,67 @@ int16_t CQVDataObject<T>::FetchNextRow(bool& canceled, CQVDataObject& owner) {
     std::memcpy(buf + at, (*m_pGetDataBufs)[last], d + term);
     *ind = static_cast<SQLLEN>(totalLen);
     *slot = buf;
+  }
+  return 0;
+}
+
+template <class T>
+int16_t CQVDataObject<T>::LandStagedCols(CQVSQLStmt& stmt, CQVDataObject& owner, SQLLEN off) {
+  const uint64_t rows = stmt.GetLastFetchRowCount();
+  SQLUSMALLINT* status = stmt.GetLastFetchRowStatus();
+  char* first = reinterpret_cast<char*>(GetBindRow()) + off;
+  // The staging room holds the longest value the column's type allows. A
+  // driver that sends more (or will not say how much) has had the value cut:
+  // its row fails rather than be kept with a value that is not the one sent.
+  for (unsigned k = 0; k < stmt.GetStagedResultSetColCount(); ++k) {
+    const tagBoundColAttr& col = stmt.GetStagedResultSetBCA(k);
+    const uint64_t term = qvdo::TerminatorSize(col.m_nCType);
+    const SQLLEN room = col.m_nStageLen > static_cast<int64_t>(term) ? col.m_nStageLen - static_cast<SQLLEN>(term) : 0;
+    for (uint64_t i = 0; i < rows; ++i) {
+      if (status && (status[i] == SQL_ROW_ERROR || status[i] == SQL_ROW_NOROW)) continue;
+      const SQLLEN got = stmt.GetStagedInd(k, i);
+      if (got == SQL_NULL_DATA || (got >= 0 && got <= room)) continue;
+      std::string text = QVFormatMessage(
+          "A value of column '%1!s!' is longer than its type allows (%2!d! bytes); its row is not kept",
+          {col.m_szName ? col.m_szName : "", static_cast<int64_t>(room)});
+      if (!status) {
+        CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), "Fetch Rows", 0, "LandStagedCols", -1);
+        return -1;
+      }
+      CQVMsg::Get().Log(LOGTYPE::ERR, text.c_str());
+      status[i] = SQL_ROW_ERROR;
+    }
+  }
+  for (unsigned k = 0; k < stmt.GetStagedResultSetColCount(); ++k) {
+    const tagBoundColAttr& col = stmt.GetStagedResultSetBCA(k);
+    const uint64_t term = qvdo::TerminatorSize(col.m_nCType);
+    const uint64_t room = static_cast<uint64_t>(col.m_nStageLen) > term ? col.m_nStageLen - term : 0;
+    for (uint64_t i = 0; i < rows; ++i) {
+      // A row the driver did not fill is dropped by the fetch: nothing of it is kept.
+      if (status && (status[i] == SQL_ROW_ERROR || status[i] == SQL_ROW_NOROW)) continue;
+      const SQLLEN at = off + static_cast<SQLLEN>(i * m_nRowSize);
+      SQLLEN* ind = reinterpret_cast<SQLLEN*>(reinterpret_cast<char*>(col.m_pInd) + at);
+      void** slot = reinterpret_cast<void**>(static_cast<char*>(col.m_pValue) + at);
+      // The value the row held before is its own (a static read into the bind
+      // row, a refresh of a written row): it is replaced, not leaked.
+      const tagRowCtrl* ctrl = GetRowCtrl(reinterpret_cast<RowT*>(first + i * m_nRowSize));
+      if (*ind != SQL_NULL_DATA && *slot && !ctrl->m_bBorrowedBufs) owner.DynFree(*slot);
+      *slot = nullptr;
+      *ind = SQL_NULL_DATA;
+      const SQLLEN got = stmt.GetStagedInd(k, i);
+      if (got == SQL_NULL_DATA) continue;
+      const uint64_t len = std::min(static_cast<uint64_t>(got), room);
+      char* buf = static_cast<char*>(owner.DynAlloc(len + (term ? term : 1)));
+      if (!buf) {
+        std::string text = QVFormatMessage("Failed to allocate %1!d! bytes for '%2!s!' data buffer",
+                                           {static_cast<int64_t>(len + term), col.m_szName ? col.m_szName : ""});
+        CQVMsg::Get().SetLastMessage(0, text.c_str(), 0, "LandStagedCols", 0);
+        return -1;
+      }
+      std::memcpy(buf, stmt.GetStagedValue(k, i), len);
+      *slot = buf;
+      *ind = static_cast<SQLLEN>(len);
+    }
   }
   return 0;
 }

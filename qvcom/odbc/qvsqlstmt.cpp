@@ -14,6 +14,7 @@
 #include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/odbc/qvsqlitereals.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/odbc/qvtrdialect.h"
 #include "qvcom/odbc/qvtrthread.h"
@@ -45,6 +46,7 @@ void CQVSQLStmt::CopyFrom(const CQVSQLStmt& o) {
   m_setParm = o.m_setParm;
   m_lstResultCols = o.m_lstResultCols;
   m_lstDynBufCol = o.m_lstDynBufCol;
+  m_lstStagedCol = o.m_lstStagedCol;
   m_lstDynBufParm = o.m_lstDynBufParm;
   m_lstNamedCols = o.m_lstNamedCols;
   m_bParamOffsetByStmt = o.m_bParamOffsetByStmt;
@@ -135,6 +137,7 @@ void CQVSQLStmt::AddResultSetCol(const char* name, const char* qualifier, const 
 void CQVSQLStmt::ClearResultSetCols() {
   m_lstResultCols.clear();
   m_lstDynBufCol.clear();
+  m_lstStagedCol.clear();
   m_lstNamedCols.clear();
 }
 
@@ -323,6 +326,7 @@ int16_t CQVSQLStmt::InitSQLStmt() {
   m_hdbcAttached = m_pTr->Gethdbc();
   m_nConnectionAttached = m_pTr->GetConnectionSerial();
   m_rowArray = tagRowArray();  // a new handle fetches one row at a time
+  m_stage.m_hBound = nullptr;
   DecideParamOffset();
   m_lstBoundParm.clear();
   m_lstDynBufParm.clear();
@@ -380,6 +384,10 @@ int16_t CQVSQLStmt::Execute(bool& canceled, int64_t& longDataBytes) {
 int16_t CQVSQLStmt::FetchNextRow() {
   SQLRETURN rc;
   SyncRowOffset();
+  if (!m_lstStagedCol.empty()) {
+    int16_t b = BindStaged();
+    if (QVSqlFailed(b)) return b;
+  }
   try {
     rc = SQLFetch(m_hstmt);
   } catch (...) {
@@ -446,6 +454,8 @@ int16_t CQVSQLStmt::SQLFreeStmt(unsigned short option) {
   SQLRETURN rc = ::SQLFreeStmt(m_hstmt, option);
   if (static_cast<uint16_t>(rc) > 1) CQVMsg::Get().LogDiag("Error close statement");
   if (option == SQL_DROP) m_hstmt = nullptr;
+  // Unbinding drops the staged bindings too; closing keeps them.
+  if (option != SQL_CLOSE) m_stage.m_hBound = nullptr;
   return rc;
 }
 
@@ -455,6 +465,7 @@ int16_t CQVSQLStmt::SQLFreeHandle() {
   try {
     SQLRETURN rc = ::SQLFreeHandle(SQL_HANDLE_STMT, h);
     m_hstmt = nullptr;
+    m_stage.m_hBound = nullptr;
     m_bPrepared = false;
     if (static_cast<uint16_t>(rc) > 1) DiagSQLError(SQL_HANDLE_STMT, h, rc, "SQLFreeHandle");
     return rc;

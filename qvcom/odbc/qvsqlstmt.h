@@ -2,7 +2,9 @@
 // the statement builders, allocation, execution, fetching and freeing.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <list>
 #include <set>
@@ -148,6 +150,31 @@ class CQVSQLStmt : public CQVObject {
   }
   int16_t SQLBindCol();
   int16_t MoveCols(void* oldBase, int64_t delta);
+  // Out-of-row columns of bounded length (m_nStageLen): fetched with the
+  // bound columns, block by block, into the statement's staging area, where
+  // the data object takes them from after each fetch.
+  bool HasStagedResultSetCol() const { return !m_lstStagedCol.empty(); }
+  unsigned GetStagedResultSetColCount() const { return static_cast<unsigned>(m_lstStagedCol.size()); }
+  const tagBoundColAttr& GetStagedResultSetBCA(unsigned k) const {
+    return *m_lstResultCols[m_lstStagedCol[k]].m_pAttr;
+  }
+  // The k-th staged column's indicator and value in row `row` of the last fetch.
+  SQLLEN GetStagedInd(unsigned k, uint64_t row) const {
+    SQLLEN v;
+    std::memcpy(&v, m_stage.m_vBuf.data() + m_stage.m_vAt[k] + row * m_stage.m_nStride, sizeof v);
+    return v;
+  }
+  const char* GetStagedValue(unsigned k, uint64_t row) const {
+    return m_stage.m_vBuf.data() + m_stage.m_vAt[k] + row * m_stage.m_nStride + sizeof(SQLLEN);
+  }
+  // The rows the last fetch filled, and their states (null for one row).
+  uint64_t GetLastFetchRowCount() const {
+    if (m_rowArray.m_nRows <= 1 || !m_rowArray.m_pFetched) return 1;
+    return std::min<uint64_t>(*m_rowArray.m_pFetched, m_rowArray.m_nRows);
+  }
+  SQLUSMALLINT* GetLastFetchRowStatus() const {
+    return m_rowArray.m_nRows > 1 ? m_rowArray.m_pStatus : nullptr;
+  }
   // Reads the i-th long (dynamic-buffer) column of the current row whole, in
   // pieces, as bytes (binary), UTF-8 (text) or UTF-16 units (wide text).
   int16_t GetLongData(unsigned i, std::string& out, bool& isNull);
@@ -188,6 +215,9 @@ class CQVSQLStmt : public CQVObject {
   int64_t ParamBase() const;
   // Before a fetch: the driver's row offset follows the caller's.
   void SyncRowOffset() { m_rowShift.Sync(m_pRowBindOffset); }
+  // Before a fetch: the staged columns bound where the driver's offset and
+  // the row array make them land in the staging area.
+  int16_t BindStaged();
 
  private:
   // A quoted column name: the quote text around it, quote characters inside doubled.
@@ -210,6 +240,7 @@ class CQVSQLStmt : public CQVObject {
   std::set<NAMEDPARMATTR> m_setParm;
   std::vector<tagResultSetColAttr> m_lstResultCols;
   std::vector<uint32_t> m_lstDynBufCol;
+  std::vector<uint32_t> m_lstStagedCol;
   std::vector<uint32_t> m_lstDynBufParm;
   std::deque<tagBoundColAttr> m_lstNamedCols;  // attributes of name-only builder columns
   bool m_bParamOffsetByStmt = false;
@@ -222,6 +253,17 @@ class CQVSQLStmt : public CQVObject {
     SQLULEN* m_pFetched = nullptr;
     SQLUSMALLINT* m_pStatus = nullptr;
   } m_rowArray;
+  // The staging area of the staged columns: column k of row i has its
+  // indicator at m_vAt[k] + i * m_nStride and its value right after it. The
+  // bindings were made for the handle, driver offset and rows recorded here.
+  struct tagStage {
+    std::vector<char> m_vBuf;
+    std::vector<size_t> m_vAt;
+    size_t m_nStride = 0;
+    void* m_hBound = nullptr;
+    int64_t m_nOffset = 0;
+    uint64_t m_nRows = 0;
+  } m_stage;
   CQVTr* m_pTr = nullptr;
   std::string m_strTemplate;
   std::string m_strSQL;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@
 int CQVSQLStmt::AddResultSetColEx(const char* qualifier, const tagBoundColAttr& attr, const char* expression) {
   const int at = static_cast<int>(m_lstResultCols.size());
   m_lstResultCols.push_back({&attr, static_cast<uint16_t>(at + 1), qualifier, expression});
-  if (attr.m_bDynBuf) m_lstDynBufCol.push_back(static_cast<uint32_t>(at));
+  if (attr.m_bDynBuf) (attr.m_nStageLen > 0 ? m_lstStagedCol : m_lstDynBufCol).push_back(static_cast<uint32_t>(at));
   return at;
 }
 
@@ -34,7 +35,7 @@ int CQVSQLStmt::AddResultSetCol(const char* qualifier, const tagBoundColAttr& at
 int CQVSQLStmt::DefineResultSetCol(const tagBoundColAttr& attr, unsigned short number) {
   const int at = static_cast<int>(m_lstResultCols.size());
   m_lstResultCols.push_back({&attr, number, nullptr, nullptr});
-  if (attr.m_bDynBuf) m_lstDynBufCol.push_back(static_cast<uint32_t>(at));
+  if (attr.m_bDynBuf) (attr.m_nStageLen > 0 ? m_lstStagedCol : m_lstDynBufCol).push_back(static_cast<uint32_t>(at));
   return at;
 }
 
@@ -109,6 +110,7 @@ int16_t CQVSQLStmt::SQLBindCol() {
   // Bindings that are all offsets within a row image are made in the scratch
   // area; the driver's row offset then makes up the difference at each fetch.
   m_rowShift.Reset();
+  m_stage.m_hBound = nullptr;  // the staged columns are bound at the first fetch
   if (m_pRowBindOffset) {
     bool offsets = false;
     size_t extent = 0;
@@ -142,6 +144,65 @@ int16_t CQVSQLStmt::SQLBindCol() {
     int16_t r = OnSQLBindCol(c);
     if (QVSqlFailed(r)) return r;
   }
+  return 0;
+}
+
+int16_t CQVSQLStmt::BindStaged() {
+  if (m_lstStagedCol.empty() || !m_hstmt) return 0;
+  const uint64_t rows = m_rowArray.m_nRows ? m_rowArray.m_nRows : 1;
+  if (rows > 1 && m_rowArray.m_nBindType == SQL_BIND_BY_COLUMN) {
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Columns fetched through a staging area need rows bound row-wise",
+                                 "SQLBindCol", 0, "BindStaged", -1);
+    return -1;
+  }
+  // Each staged column has a slot in every row of the array: its indicator,
+  // then room for its value. One row needs no stride.
+  const size_t stride = rows > 1 ? static_cast<size_t>(m_rowArray.m_nBindType) : 0;
+  const int64_t offset = m_pRowBindOffset ? m_rowShift.m_nDriverOffset : 0;
+  if (m_stage.m_hBound == m_hstmt && m_stage.m_nOffset == offset && m_stage.m_nRows == rows &&
+      m_stage.m_nStride == stride)
+    return 0;
+  std::vector<size_t> at(m_lstStagedCol.size());
+  size_t need = 0;
+  for (size_t k = 0; k < m_lstStagedCol.size(); ++k) {
+    const tagBoundColAttr& a = *m_lstResultCols[m_lstStagedCol[k]].m_pAttr;
+    const size_t slot = sizeof(SQLLEN) + ((static_cast<size_t>(a.m_nStageLen) + 7) & ~size_t(7));
+    at[k] = need;
+    need += (rows - 1) * stride + slot;
+    need = (need + 7) & ~size_t(7);
+  }
+  try {
+    if (m_stage.m_vBuf.size() < need) m_stage.m_vBuf.assign(need, 0);
+  } catch (const std::bad_alloc&) {
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR,
+                                 "Failed to allocate " + std::to_string(need) + " bytes for staging fetched columns",
+                                 "SQLBindCol", 0, "BindStaged", -1);
+    m_stage.m_hBound = nullptr;
+    return -1;
+  }
+  m_stage.m_vAt = std::move(at);
+  m_stage.m_nStride = stride;
+  // The driver adds its row offset to every binding: the staged ones are
+  // bound that much before the staging area, so that they land in it.
+  for (size_t k = 0; k < m_lstStagedCol.size(); ++k) {
+    const tagResultSetColAttr& c = m_lstResultCols[m_lstStagedCol[k]];
+    if (c.m_nColumn == tagResultSetColAttr::Unbound) continue;
+    const tagBoundColAttr& a = *c.m_pAttr;
+    char* ind = m_stage.m_vBuf.data() + m_stage.m_vAt[k];
+    SQLRETURN rc = ::SQLBindCol(m_hstmt, c.m_nColumn, a.m_nCType, QVShiftedBy(ind + sizeof(SQLLEN), -offset),
+                                static_cast<SQLLEN>(a.m_nStageLen), reinterpret_cast<SQLLEN*>(QVShiftedBy(ind, -offset)));
+    if (QVSqlFailed(rc)) {
+      m_stage.m_hBound = nullptr;
+      DiagSQLError(rc, "SQLBindCol");
+      std::string text = "Error binding column " + std::to_string(c.m_nColumn);
+      if (a.m_szName) text += std::string(", column name: ") + a.m_szName;
+      CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text, "SQLBindCol", 0, "BindStaged", rc);
+      return rc;
+    }
+  }
+  m_stage.m_hBound = m_hstmt;
+  m_stage.m_nOffset = offset;
+  m_stage.m_nRows = rows;
   return 0;
 }
 

@@ -22,4 +22,9 @@ struct tagBoundColAttr {
   int16_t m_nSign = -1;
   int16_t m_nIdentity = 0;
   bool m_bDynBuf = false;
+  // A value held out of the row (m_bDynBuf) whose length has a bound: the
+  // statement fetches it, with its neighbours, into a staging area of this
+  // many bytes, and the data object copies it into a block of its own size.
+  // 0 for every other column.
+  int64_t m_nStageLen = 0;
 };

@@ -231,7 +231,9 @@ int32_t CDOstrelCmpDyn::Retrieve(uint64_t& count) {
   rc = this->FetchAll(count, canceled, 0, nullptr);
   InvalidateStmt(TDOstrelCmpDyn::SelectID);
   if (canceled || (worker && worker->IsStopSignaled())) {
-    // A stopped side is never compared as an empty one.
+    // A stopped side is never compared as an empty one. A join that
+    // follows the side lets go of its rows first.
+    if (m_pCmpDyn) m_pCmpDyn->LetGoOfFollowedRows(static_cast<int>(GetSide()));
     this->ResetRows();
     count = 0;
     return RetrieveStopped();

@@ -153,6 +153,10 @@ class COstrelCmpDyn : public COstrelCmpDynBase {
   // The side the last retrieve's join followed while it was read; -1 when
   // the join waited for both sides.
   int GetFollowedSide() const { return m_nFollowedSide; }
+  // On a side's thread, before its stopped retrieve drops its rows: a join
+  // that follows the side is told it ended and is waited for until it no
+  // longer reads the rows it was handed.
+  void LetGoOfFollowedRows(int side);
   // The sync script from the present results through the options' writer.
   int32_t GenerateSyncScriptEx(SAVEUPDATES_AS_RUN& options) override;
   bool HasRowForSyncScript(const SAVEUPDATES_AS_RUN& options) const;

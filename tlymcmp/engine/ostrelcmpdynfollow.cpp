@@ -43,6 +43,8 @@ struct COstrelCmpDyn::tagFollow {
     std::vector<tagEntry> m_vHanded;
     bool m_bClosed = false;
     uint32_t m_nStatus = 0;
+    // Under m_lock: a join is reading the rows handed over.
+    bool m_bJoined = false;
   };
   std::mutex m_lock;
   std::condition_variable m_cv;
@@ -173,6 +175,18 @@ void COstrelCmpDyn::CloseFollow(int side, uint32_t status) {
   m_pFollow->m_cv.notify_all();
 }
 
+void COstrelCmpDyn::LetGoOfFollowedRows(int side) {
+  if (!m_pFollow) return;
+  tagFollow& f = *m_pFollow;
+  tagFollow::tagSide& fs = f.m_side[side & 1];
+  std::unique_lock lk(f.m_lock);
+  fs.m_bClosed = true;
+  fs.m_nStatus = static_cast<uint32_t>(RETRIEVE::Stopped);
+  f.m_cv.notify_all();
+  // The join takes the end at its next row and gives up.
+  f.m_cv.wait(lk, [&] { return !fs.m_bJoined; });
+}
+
 bool COstrelCmpDyn::FollowSlowerSide(int32_t& rc) {
   tagFollow& f = *m_pFollow;
   int slow = -1;
@@ -187,7 +201,20 @@ bool COstrelCmpDyn::FollowSlowerSide(int32_t& rc) {
     // Nothing to gain once both are read, nothing to join against a side that failed.
     if (f.m_side[fast].m_nStatus != 0 || f.m_side[slow].m_bClosed) return false;
     f.m_side[slow].m_bOn.store(true, std::memory_order_release);
+    f.m_side[slow].m_bJoined = true;
   }
+  // However the join ends, the side may drop its rows after it.
+  struct Joined {
+    tagFollow& f;
+    tagFollow::tagSide& side;
+    ~Joined() {
+      {
+        std::lock_guard g(f.m_lock);
+        side.m_bJoined = false;
+      }
+      f.m_cv.notify_all();
+    }
+  } joined{f, f.m_side[slow]};
   std::lock_guard compare(m_lockCompare);  // no filter or sort pass meanwhile
   CFollowFeed feed(*this, f, slow);
   if (!feed.WaitStarted()) {

@@ -72,6 +72,10 @@ namespace qvdodyn {
 constexpr uint64_t RowHeaderSize = 16;
 constexpr int64_t DynSlotSize = 8;
 constexpr int64_t DynBufLen = 0x7FFFFFFF;
+// Text and binary rooms up to this many bytes stay in the row: a value kept
+// out of it costs its pointer and a block of at least 16 bytes.
+constexpr int64_t StageAbove = 32;
+inline bool IsStageable(int16_t cType) { return cType == SQL_C_CHAR || cType == SQL_C_WCHAR || cType == SQL_C_BINARY; }
 inline uint64_t AlignBuf(uint64_t n) { return (n + 7) & ~uint64_t(7); }
 
 // The description fields both row kinds share by name.

@@ -73,29 +73,63 @@ int32_t MXQVDoDyn<BASE, DESCROW>::SetDataObject() {
     uint64_t ind, value;
     int64_t len;
     bool dyn;
+    int64_t stage;
   };
+  // Where every column is bound, rows are fetched in blocks; a text or binary
+  // column whose room is wide (a varchar(n) holds room for n characters of
+  // four bytes) is then fetched through the statement's staging area and kept
+  // out of the row at its own length, so that a row holds what its values
+  // need rather than what the types allow. A column dynamic only by its
+  // length is staged the same way, so that it need not be read value by
+  // value. The staging area is bound with the row's stride: a room wider
+  // than the row is not staged, and where any column is still read value by
+  // value, rows are fetched one at a time and nothing is staged.
   std::vector<Slot> slots;
-  uint64_t offset = qvdodyn::RowHeaderSize;
+  std::vector<int64_t> room;  // the bound length of each column, 0 when unknown
   for (const tagStructDoColAttr& e : entries) {
-    offset = qvdodyn::AlignBuf(offset);
-    Slot s{&e, qvdodyn::Describe(*e.m_pRow), offset, offset + 8, 0, e.m_bDynBuf};
-    int64_t len = qvdodyn::DynSlotSize;
-    if (!s.dyn) {
+    Slot s{&e, qvdodyn::Describe(*e.m_pRow), 0, 0, qvdodyn::DynSlotSize, e.m_bDynBuf, 0};
+    int64_t len = 0;
+    if (!s.dyn || e.m_bSoftDynBuf) {
       len = qvdodyn::GetBufferLength(tr, e.m_pInfo->m_nBufSize, e.m_pInfo->m_nCType, s.d);
-      if (len < 1) {
+      if (len < 1 && !s.dyn) {
         std::string text = "Invalid buffer size " + std::to_string(len) + " for " + (s.d.m_szName ? s.d.m_szName : "");
         CQVMsg::Get().Log(LOGTYPE::DIAG, text.c_str());
         s.dyn = true;
-        len = qvdodyn::DynSlotSize;
       }
+      if (len > qvdodyn::StageAbove && qvdodyn::IsStageable(e.m_pInfo->m_nCType) && (!s.dyn || e.m_bSoftDynBuf))
+        s.stage = len;
     }
-    s.len = len;
-    offset = s.value + static_cast<uint64_t>(len);
+    room.push_back(len > 0 ? len : 0);
     slots.push_back(s);
   }
+  // Offsets for the columns staged so far; a staged column whose slot in the
+  // staging area is wider than the row goes back (into the row, or to being
+  // read by value), which may widen the row, until every staged one fits.
+  uint64_t offset = 0, rowBytes = 0;
+  for (;;) {
+    offset = qvdodyn::RowHeaderSize;
+    for (size_t i = 0; i < slots.size(); ++i) {
+      Slot& s = slots[i];
+      offset = qvdodyn::AlignBuf(offset);
+      s.ind = offset;
+      s.value = offset + 8;
+      s.len = s.dyn || s.stage ? qvdodyn::DynSlotSize : room[i];
+      offset = s.value + static_cast<uint64_t>(s.len);
+    }
+    rowBytes = qvdodyn::AlignBuf(offset + GetColFlagsBufSize(static_cast<uint32_t>(slots.size())));
+    bool moved = false;
+    const bool byValue = std::any_of(slots.begin(), slots.end(), [](const Slot& s) { return s.dyn && !s.stage; });
+    for (Slot& s : slots)
+      if (s.stage && (byValue || sizeof(SQLLEN) + qvdodyn::AlignBuf(static_cast<uint64_t>(s.stage)) > rowBytes)) {
+        s.stage = 0;
+        moved = true;
+      }
+    if (!moved) break;
+  }
+  for (Slot& s : slots)
+    if (s.stage) s.dyn = true;
   SetColFlagsOffset(offset);
-  const uint64_t rowSize =
-      qvdodyn::AlignBuf(offset + GetColFlagsBufSize(static_cast<uint32_t>(slots.size())));
+  const uint64_t rowSize = rowBytes;
   // The heap and both special rows for the new size; earlier columns go.
   this->SetRowSize(rowSize);
   ClearBoundAttr();
@@ -113,6 +147,7 @@ int32_t MXQVDoDyn<BASE, DESCROW>::SetDataObject() {
     a.m_pInd = reinterpret_cast<int64_t*>(base + s.ind);
     a.m_cbBufLen = s.dyn ? qvdodyn::DynBufLen : s.len;
     a.m_bDynBuf = s.dyn;
+    a.m_nStageLen = s.stage;
     if (s.d.m_bColumnSize) a.m_nColumnSize = s.d.m_nColumnSize;
     if (s.d.m_bDigits) a.m_nDecimalDigits = s.d.m_nDigits;
     a.m_nSQLType = s.d.m_nSQLType;

@@ -122,6 +122,57 @@ TEST_F(DynLayoutTest, DynamicColumnsGoLastForADriverThatReadsInOrder) {
   EXPECT_FALSE(s.IsForceDynBuf("a"));
 }
 
+// A wide text room is kept out of the row, fetched through the staging area,
+// where every column is bound and the room fits the row's stride; a narrow
+// room, a room wider than the row, or any column read value by value keeps
+// the layout as it was.
+TEST_F(DynLayoutTest, WideTextRoomsAreStagedWhereEveryColumnIsBound) {
+  auto wide = [](std::vector<SettingsRow> more) {
+    std::vector<SettingsRow> rows{Column("id", SQL_INTEGER, 10, 4), Column("t", SQL_VARCHAR, 60, 60),
+                                  Column("code", SQL_VARCHAR, 8, 8)};
+    for (int i = 0; i < 6; ++i) rows.push_back(Column(("n" + std::to_string(i)).c_str(), SQL_INTEGER, 10, 4));
+    rows.insert(rows.end(), more.begin(), more.end());
+    return rows;
+  };
+  {
+    CDOSettingsStore s;
+    ASSERT_EQ(s.Build(wide({Column("b", SQL_VARBINARY, 100, 100)})), 0);
+    const tagBoundColAttr& t = s.Attr("t");
+    EXPECT_TRUE(t.m_bDynBuf);
+    EXPECT_EQ(t.m_nStageLen, 61);
+    EXPECT_EQ(t.m_cbBufLen, 0x7FFFFFFF);
+    EXPECT_EQ(s.Attr("b").m_nStageLen, 100);
+    // A room of up to 32 bytes stays in the row.
+    EXPECT_FALSE(s.Attr("code").m_bDynBuf);
+    EXPECT_EQ(s.Attr("code").m_nStageLen, 0);
+    EXPECT_EQ(s.Attr("n0").m_nStageLen, 0);
+    // Both staged columns hold a pointer: the row holds 11 slots of 16 bytes.
+    EXPECT_EQ(s.Attr("code").m_nValueOffset - s.Attr("t").m_nValueOffset, 16u);
+    // Values written into a staged column are the row's own, of any length.
+    auto* row = s.AddRow();
+    const std::string text(60, 'w');
+    ASSERT_EQ(s.SetItem(row, s.Col("t"), text), 0);
+    EXPECT_EQ(s.GetIND(row, t), 60);
+    EXPECT_EQ(std::string(static_cast<const char*>(s.GetVal(row, t)), 60), text);
+  }
+  {
+    // Rooms wider than the row stay in it.
+    CDOSettingsStore s;
+    ASSERT_EQ(s.Build({Column("id", SQL_INTEGER, 10, 4), Column("t", SQL_VARCHAR, 60, 60)}), 0);
+    EXPECT_FALSE(s.Attr("t").m_bDynBuf);
+    EXPECT_EQ(s.Attr("t").m_cbBufLen, 61);
+  }
+  {
+    // A long column is read value by value, row by row: nothing is staged.
+    CDOSettingsStore s;
+    ASSERT_EQ(s.Build(wide({Column("note", SQL_LONGVARCHAR, 100000, 100000)})), 0);
+    EXPECT_FALSE(s.Attr("t").m_bDynBuf);
+    EXPECT_EQ(s.Attr("t").m_nStageLen, 0);
+    EXPECT_TRUE(s.Attr("note").m_bDynBuf);
+    EXPECT_EQ(s.Attr("note").m_nStageLen, 0);
+  }
+}
+
 // A store set up again (a comparison reused for another run) hands its
 // statements the new layout's parameters only: the old ones were freed with
 // their columns, and a statement set up from them would read freed memory.

@@ -134,11 +134,18 @@ TEST_P(DoDynTest, EveryKindOfColumnReadsBackAsStored) {
     EXPECT_EQ(d.GetColExcludeSelCount(), 0);
     // Numbers, dates and timestamps are bound in the row everywhere; text and
     // binary where the server bounds their length (SQLite bounds none,
-    // PostgreSQL's bytea is unbounded).
+    // PostgreSQL's bytea is unbounded). Where every column is bound, a wide
+    // text is bound through the staging area and kept out of the row.
     std::vector<const char*> bound{"id", "amount", "r", "d", "ts"};
     if (Kind() != ServerKind::SQLite) bound.insert(bound.end(), {"name", "wname"});
     if (Kind() == ServerKind::MariaDB) bound.push_back("bin");
-    for (const char* c : bound) EXPECT_FALSE(d.GetResultSetBCA(d.GetDataObjectCol(c, true))->m_bDynBuf) << c;
+    for (const char* c : bound) {
+      const tagBoundColAttr* a = d.GetResultSetBCA(d.GetDataObjectCol(c, true));
+      EXPECT_TRUE(!a->m_bDynBuf || a->m_nStageLen > 0) << c;
+      const std::string name = c;
+      const bool staged = Kind() == ServerKind::MariaDB && !withLong && (name == "name" || name == "wname");
+      EXPECT_EQ(a->m_nStageLen > 0, staged) << c;
+    }
     if (withLong) {
       for (const char* c : {"note", "lb"}) EXPECT_TRUE(d.GetResultSetBCA(d.GetDataObjectCol(c, true))->m_bDynBuf) << c;
     }
