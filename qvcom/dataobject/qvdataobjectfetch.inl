@@ -488,13 +488,7 @@ int16_t CQVDataObject<T>::LandStagedCols(CQVSQLStmt& stmt, CQVDataObject& owner,
       *ind = SQL_NULL_DATA;
       const SQLLEN got = stmt.GetStagedInd(k, i);
       if (got == SQL_NULL_DATA) continue;
-      uint64_t len = std::min(static_cast<uint64_t>(got), room);
-      const char* from = stmt.GetStagedValue(k, i);
-      // Some drivers report a UTF-16 unit too few for wide text with
-      // multi-byte characters while writing the value and its terminator
-      // whole: the terminator is trusted when it lies further on.
-      if (term == 2)
-        while (len + 2 <= room && (from[len] != 0 || from[len + 1] != 0)) len += 2;
+      const uint64_t len = std::min(static_cast<uint64_t>(got), room);
       char* buf = static_cast<char*>(owner.DynAlloc(len + (term ? term : 1)));
       if (!buf) {
         std::string text = QVFormatMessage("Failed to allocate %1!d! bytes for '%2!s!' data buffer",
@@ -502,7 +496,7 @@ int16_t CQVDataObject<T>::LandStagedCols(CQVSQLStmt& stmt, CQVDataObject& owner,
         CQVMsg::Get().SetLastMessage(0, text.c_str(), 0, "LandStagedCols", 0);
         return -1;
       }
-      std::memcpy(buf, from, len);
+      std::memcpy(buf, stmt.GetStagedValue(k, i), len);
       *slot = buf;
       *ind = static_cast<SQLLEN>(len);
     }
