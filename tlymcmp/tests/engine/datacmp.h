@@ -26,6 +26,7 @@
 #include "testsupport/servers.h"
 #include "testsupport/testrepository.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
+#include "tlymcmp/engine/ostrelsyncexec.h"
 #include "tlymcmp/facade/iostrelresultset.h"
 #include "testsupport/doubles/testcmp.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
@@ -198,6 +199,25 @@ class BatchCmp : public DataCmp {
   std::string m_got[2];
   const UPDATES_MASK* m_pMask = &UPDATES_MASK::All;
 };
+
+// Every result that differs made so on the side, through its connection:
+// rows missing there inserted, the others written over.
+inline ::testing::AssertionResult SyncSide(COstrelCmpDyn& c, int side) {
+  for (uint64_t i = 0; i < c.GetItemCountBase(); ++i) {
+    const tagCmpResult* r = c.GetCmpResult(i);
+    if (r->IsMatch() && r->m_nDifCount == 0) continue;
+    if (r->IsMissing(side))
+      c.GetDoDyn(side)->AddPendingInsert(i);
+    else if (c.SyncItem(i, side) != 0)
+      return ::testing::AssertionFailure() << "result " << i << " not marked";
+  }
+  SYNC_EXEC_OPTIONS o;
+  o.m_bDirect = false;
+  COstrelSyncExec exec(c, side, nullptr, o);
+  if (exec.Run() != 0 || exec.GetErrorCount() != 0)
+    return ::testing::AssertionFailure() << exec.GetErrorCount() << " rows failed";
+  return ::testing::AssertionSuccess();
+}
 
 // The synchronisation mark of every result on the side, '.' for none.
 inline std::string SyncMarks(const COstrelCmpDyn& c, int side) {

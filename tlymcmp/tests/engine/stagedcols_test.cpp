@@ -183,6 +183,35 @@ TEST_P(StagedColsTest, DroppedRowsGiveTheirValuesBack) {
   EXPECT_EQ(blocks[0], blocks[1]);
 }
 
+// The staged values are what a synchronisation writes: rows missing on the
+// right and rows that differ are written from the left's staged values, and
+// the right then holds every value as the left does.
+TEST_P(StagedColsTest, ASynchronisedSideHoldsEveryValueWhole) {
+  Prepare();
+  if (IsSkipped() || HasFatalFailure()) return;
+  const std::string& t = m_table;
+  ASSERT_TRUE(m_db[1].Exec("delete from " + t + " where id between 50 and 80"));
+  for (int s : {0, 1}) {
+    ASSERT_TRUE(Describe(s, "select * from " + t + " order by id", t, {{"id", 1}}));
+    Side(s).SetFetchRowset(GetParam());
+  }
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  ASSERT_EQ(m_cmp->GetRowNewCount(0), 31);
+  ASSERT_EQ(m_cmp->GetRowSameDifCount(0), 3);
+  ASSERT_TRUE(datacmp::SyncSide(*m_cmp, 1));
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  EXPECT_EQ(m_cmp->GetRowNewCount(0), 0);
+  EXPECT_EQ(m_cmp->GetRowNewCount(1), 0);
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 0);
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(1), kRows);
+  // In the right side's own SQL: every kind of value written whole.
+  for (int id = 50; id <= 56; ++id) {
+    const std::string sql = "select coalesce(a, '<null>') from " + t + " where id = " + std::to_string(id);
+    EXPECT_EQ(tlytest::Scalar(m_db[1], sql), AIsNull(id) ? std::string("<null>") : AText(id)) << id;
+  }
+  EXPECT_EQ(tlytest::Scalar(m_db[1], "select b from " + t + " where id = 1500"), BText(1500, false));
+}
+
 // One row a fetch (the statement rebinds its staging area at every row), an
 // odd block size that leaves a partial last block, and the default blocks.
 INSTANTIATE_TEST_SUITE_P(FetchRowsets, StagedColsTest, ::testing::Values(1u, 7u, 1000u),

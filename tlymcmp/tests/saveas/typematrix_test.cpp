@@ -240,19 +240,7 @@ class TypeMatrixTest : public DataCmpTest, public ::testing::WithParamInterface<
       ASSERT_EQ(r.m_nExit, 0) << r.m_strOutput;
       return;
     }
-    for (uint64_t i = 0; i < m_cmp->GetItemCountBase(); ++i) {
-      const tagCmpResult* r = m_cmp->GetCmpResult(i);
-      if (r->IsMatch() && r->m_nDifCount == 0) continue;
-      if (r->IsMissing(1))
-        Side(1).AddPendingInsert(i);
-      else
-        ASSERT_EQ(m_cmp->SyncItem(i, 1), 0) << i;
-    }
-    SYNC_EXEC_OPTIONS o;
-    o.m_bDirect = false;
-    COstrelSyncExec exec(*m_cmp, 1, nullptr, o);
-    ASSERT_EQ(exec.Run(), 0);
-    EXPECT_EQ(exec.GetErrorCount(), 0u);
+    ASSERT_TRUE(datacmp::SyncSide(*m_cmp, 1));
   }
   // The differences per column of the comparison, "name:count" for those that differ.
   std::string ColDifs() {
