@@ -457,7 +457,8 @@ int16_t CQVDataObject<T>::LandStagedCols(CQVSQLStmt& stmt, CQVDataObject& owner,
     const SQLLEN room = col.m_nStageLen > static_cast<int64_t>(term) ? col.m_nStageLen - static_cast<SQLLEN>(term) : 0;
     for (uint64_t i = 0; i < rows; ++i) {
       if (status && (status[i] == SQL_ROW_ERROR || status[i] == SQL_ROW_NOROW)) continue;
-      const SQLLEN got = stmt.GetStagedInd(k, i);
+      const SQLLEN got = *reinterpret_cast<SQLLEN*>(reinterpret_cast<char*>(col.m_pInd) + off +
+                                                    static_cast<SQLLEN>(i * m_nRowSize));
       if (got == SQL_NULL_DATA || (got >= 0 && got <= room)) continue;
       std::string text = QVFormatMessage(
           "A value of column '%1!s!' is longer than its type allows (%2!d! bytes); its row is not kept",
@@ -481,12 +482,13 @@ int16_t CQVDataObject<T>::LandStagedCols(CQVSQLStmt& stmt, CQVDataObject& owner,
       SQLLEN* ind = reinterpret_cast<SQLLEN*>(reinterpret_cast<char*>(col.m_pInd) + at);
       void** slot = reinterpret_cast<void**>(static_cast<char*>(col.m_pValue) + at);
       // The value the row held before is its own (a static read into the bind
-      // row, a refresh of a written row): it is replaced, not leaked.
+      // row, a refresh of a written row): it is replaced, not leaked. The
+      // driver has written the new value's indicator over the old one's.
       const tagRowCtrl* ctrl = GetRowCtrl(reinterpret_cast<RowT*>(first + i * m_nRowSize));
-      if (*ind != SQL_NULL_DATA && *slot && !ctrl->m_bBorrowedBufs) owner.DynFree(*slot);
+      if (*slot && !ctrl->m_bBorrowedBufs) owner.DynFree(*slot);
       *slot = nullptr;
+      const SQLLEN got = *ind;
       *ind = SQL_NULL_DATA;
-      const SQLLEN got = stmt.GetStagedInd(k, i);
       if (got == SQL_NULL_DATA) continue;
       const uint64_t len = std::min(static_cast<uint64_t>(got), room);
       char* buf = static_cast<char*>(owner.DynAlloc(len + (term ? term : 1)));

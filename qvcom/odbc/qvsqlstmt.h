@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <deque>
 #include <list>
 #include <set>
@@ -158,14 +157,10 @@ class CQVSQLStmt : public CQVObject {
   const tagBoundColAttr& GetStagedResultSetBCA(unsigned k) const {
     return *m_lstResultCols[m_lstStagedCol[k]].m_pAttr;
   }
-  // The k-th staged column's indicator and value in row `row` of the last fetch.
-  SQLLEN GetStagedInd(unsigned k, uint64_t row) const {
-    SQLLEN v;
-    std::memcpy(&v, m_stage.m_vBuf.data() + m_stage.m_vAt[k] + row * m_stage.m_nStride, sizeof v);
-    return v;
-  }
+  // The k-th staged column's value in row `row` of the last fetch; its
+  // indicator is where the column's binding puts it, in the row.
   const char* GetStagedValue(unsigned k, uint64_t row) const {
-    return m_stage.m_vBuf.data() + m_stage.m_vAt[k] + row * m_stage.m_nStride + sizeof(SQLLEN);
+    return m_stage.m_vBuf.data() + m_stage.m_vAt[k] + row * m_stage.m_nStride;
   }
   // The rows the last fetch filled, and their states (null for one row).
   uint64_t GetLastFetchRowCount() const {
@@ -253,9 +248,9 @@ class CQVSQLStmt : public CQVObject {
     SQLULEN* m_pFetched = nullptr;
     SQLUSMALLINT* m_pStatus = nullptr;
   } m_rowArray;
-  // The staging area of the staged columns: column k of row i has its
-  // indicator at m_vAt[k] + i * m_nStride and its value right after it. The
-  // bindings were made for the handle, driver offset and rows recorded here.
+  // The staging area of the staged columns: column k of row i has its value
+  // at m_vAt[k] + i * m_nStride. The bindings were made for the handle,
+  // driver offset and rows recorded here.
   struct tagStage {
     std::vector<char> m_vBuf;
     std::vector<size_t> m_vAt;

@@ -155,8 +155,9 @@ int16_t CQVSQLStmt::BindStaged() {
                                  "SQLBindCol", 0, "BindStaged", -1);
     return -1;
   }
-  // Each staged column has a slot in every row of the array: its indicator,
-  // then room for its value. One row needs no stride.
+  // Each staged column has room for its value in every row of the array; one
+  // row needs no stride. Its indicator is bound in the row, as any column's:
+  // a driver may write an indicator already when it is bound.
   const size_t stride = rows > 1 ? static_cast<size_t>(m_rowArray.m_nBindType) : 0;
   const int64_t offset = m_pRowBindOffset ? m_rowShift.m_nDriverOffset : 0;
   if (m_stage.m_hBound == m_hstmt && m_stage.m_nOffset == offset && m_stage.m_nRows == rows &&
@@ -166,7 +167,7 @@ int16_t CQVSQLStmt::BindStaged() {
   size_t need = 0;
   for (size_t k = 0; k < m_lstStagedCol.size(); ++k) {
     const tagBoundColAttr& a = *m_lstResultCols[m_lstStagedCol[k]].m_pAttr;
-    const size_t slot = sizeof(SQLLEN) + ((static_cast<size_t>(a.m_nStageLen) + 7) & ~size_t(7));
+    const size_t slot = (static_cast<size_t>(a.m_nStageLen) + 7) & ~size_t(7);
     at[k] = need;
     need += (rows - 1) * stride + slot;
     need = (need + 7) & ~size_t(7);
@@ -182,15 +183,17 @@ int16_t CQVSQLStmt::BindStaged() {
   }
   m_stage.m_vAt = std::move(at);
   m_stage.m_nStride = stride;
-  // The driver adds its row offset to every binding: the staged ones are
+  // The driver adds its row offset to every binding: the staged values are
   // bound that much before the staging area, so that they land in it.
+  const int64_t shift = m_rowShift.m_nShift;
   for (size_t k = 0; k < m_lstStagedCol.size(); ++k) {
     const tagResultSetColAttr& c = m_lstResultCols[m_lstStagedCol[k]];
     if (c.m_nColumn == tagResultSetColAttr::Unbound) continue;
     const tagBoundColAttr& a = *c.m_pAttr;
-    char* ind = m_stage.m_vBuf.data() + m_stage.m_vAt[k];
-    SQLRETURN rc = ::SQLBindCol(m_hstmt, c.m_nColumn, a.m_nCType, QVShiftedBy(ind + sizeof(SQLLEN), -offset),
-                                static_cast<SQLLEN>(a.m_nStageLen), reinterpret_cast<SQLLEN*>(QVShiftedBy(ind, -offset)));
+    char* value = m_stage.m_vBuf.data() + m_stage.m_vAt[k];
+    SQLRETURN rc =
+        ::SQLBindCol(m_hstmt, c.m_nColumn, a.m_nCType, QVShiftedBy(value, -offset), static_cast<SQLLEN>(a.m_nStageLen),
+                     a.m_pInd ? reinterpret_cast<SQLLEN*>(QVShiftedBy(a.m_pInd, shift)) : nullptr);
     if (QVSqlFailed(rc)) {
       m_stage.m_hBound = nullptr;
       DiagSQLError(rc, "SQLBindCol");

@@ -120,7 +120,7 @@ int32_t MXQVDoDyn<BASE, DESCROW>::SetDataObject() {
     bool moved = false;
     const bool byValue = std::any_of(slots.begin(), slots.end(), [](const Slot& s) { return s.dyn && !s.stage; });
     for (Slot& s : slots)
-      if (s.stage && (byValue || sizeof(SQLLEN) + qvdodyn::AlignBuf(static_cast<uint64_t>(s.stage)) > rowBytes)) {
+      if (s.stage && (byValue || qvdodyn::AlignBuf(static_cast<uint64_t>(s.stage)) > rowBytes)) {
         s.stage = 0;
         moved = true;
       }

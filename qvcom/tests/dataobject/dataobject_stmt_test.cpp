@@ -350,6 +350,30 @@ TEST_P(DataObjectStmtTest, LongValuesFetchedIntoAnotherObjectLiveOnItsHeap) {
   }
 }
 
+// A value longer than the room it is staged in (a driver sending more than
+// the column's type allows) fails its row: the other rows are kept, the value
+// is not kept cut, and the fetch ends in failure.
+TEST_P(DataObjectStmtTest, AStagedValueLongerThanItsRoomFailsItsRow) {
+  CDOSlots d(&m_tr);
+  d.m_colPart.m_nStageLen = 4;  // three bytes and the terminator
+  Answer(qvmb::IDYES);          // fetching goes on after the failed row
+  tlytest::LogCapture log;
+  CQVMsg::Get().AddLog(&log);
+  ASSERT_EQ(d.Execute(CDOSlots::SelectID), 0);
+  uint64_t rows = 0;
+  const int16_t rc = d.FetchAll(rows, 0);
+  EXPECT_TRUE(rc != 0 && rc != SQL_SUCCESS_WITH_INFO && rc != SQL_NO_DATA) << rc;
+  ASSERT_EQ(rows, 4u);
+  EXPECT_EQ(d.Part(0), "abc");
+  EXPECT_EQ(d.Part(1), "x");
+  EXPECT_EQ(d.Part(2), "y");
+  EXPECT_EQ(d.Part(3), "<null>");
+  bool told = Logged(log, "longer than its type allows");
+  for (const auto& b : Boxes()) told = told || b.text.find("longer than its type allows") != std::string::npos;
+  EXPECT_TRUE(told);
+  EXPECT_TRUE(Logged(log, "1 row(s) were not fetched due to errors"));
+}
+
 INSTANTIATE_TEST_SUITE_P(FetchPaths, DataObjectStmtTest, ::testing::Values(1000u, 1u),
                          [](const ::testing::TestParamInfo<uint32_t>& info) {
                            return std::string(info.param > 1 ? "Block" : "OneRow");

@@ -6,6 +6,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,16 @@ TEST_P(StagedStmtTest, EveryRowOfEveryBlockHasItsOwnValue) {
   s.m_bDynBuf = w.m_bDynBuf = true;
   s.m_nStageLen = 121;
   w.m_nStageLen = 122;
-  constexpr uint64_t kStride = 160;  // wider than either slot: 8 + 128
+  constexpr uint64_t kStride = 160;  // wider than either room
+  // The indicators are in the rows, as any column's.
+  std::vector<char> rowImages(16 * kStride);
+  s.m_pInd = reinterpret_cast<int64_t*>(rowImages.data());
+  w.m_pInd = reinterpret_cast<int64_t*>(rowImages.data() + 8);
+  auto ind = [&](int col, uint64_t row) {
+    SQLLEN v;
+    std::memcpy(&v, rowImages.data() + row * kStride + 8 * col, sizeof v);
+    return v;
+  };
   CQVSQLStmt sel;
   sel.SetTransObject(&m_tr);
   sel.AddResultSetCol(s, nullptr);
@@ -73,18 +83,18 @@ TEST_P(StagedStmtTest, EveryRowOfEveryBlockHasItsOwnValue) {
     for (uint64_t i = 0; i < n; ++i, ++next) {
       SCOPED_TRACE("row " + std::to_string(next));
       if (IsNullAt(next)) {
-        EXPECT_EQ(sel.GetStagedInd(0, i), SQL_NULL_DATA);
-        EXPECT_EQ(sel.GetStagedInd(1, i), SQL_NULL_DATA);
+        EXPECT_EQ(ind(0, i), SQL_NULL_DATA);
+        EXPECT_EQ(ind(1, i), SQL_NULL_DATA);
         continue;
       }
       const std::string want = TextAt(next);
-      ASSERT_EQ(sel.GetStagedInd(0, i), static_cast<SQLLEN>(want.size()));
+      ASSERT_EQ(ind(0, i), static_cast<SQLLEN>(want.size()));
       EXPECT_EQ(std::string(sel.GetStagedValue(0, i), want.size()), want);
       // The wide value: its UTF-16 units, then the terminator.
       const std::u16string units = qvutf::Utf8ToUtf16Lenient(want.data(), want.size());
       const std::string bytes(reinterpret_cast<const char*>(units.data()), 2 * units.size());
       EXPECT_EQ(std::string(sel.GetStagedValue(1, i), bytes.size() + 2), bytes + std::string(2, '\0'));
-      EXPECT_EQ(sel.GetStagedInd(1, i), static_cast<SQLLEN>(bytes.size()));
+      EXPECT_EQ(ind(1, i), static_cast<SQLLEN>(bytes.size()));
     }
   }
   ASSERT_EQ(sel.SetRowArray(1, kStride, nullptr, nullptr), 0);
