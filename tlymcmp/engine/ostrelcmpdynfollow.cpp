@@ -201,6 +201,17 @@ bool COstrelCmpDyn::FollowSlowerSide(int32_t& rc) {
     // Nothing to gain once both are read, nothing to join against a side that failed.
     if (f.m_side[fast].m_nStatus != 0 || f.m_side[slow].m_bClosed) return false;
     f.m_side[slow].m_bOn.store(true, std::memory_order_release);
+  }
+  std::lock_guard compare(m_lockCompare);  // no filter or sort pass meanwhile
+  // From here the join reads the rows it is handed: a side stopped before
+  // this (it may have dropped its rows) is not joined, and one stopped after
+  // it waits for the join to let go.
+  {
+    std::lock_guard g(f.m_lock);
+    if (f.m_side[slow].m_bClosed && f.m_side[slow].m_nStatus != 0) {
+      f.m_side[slow].m_bOn.store(false, std::memory_order_release);
+      return false;
+    }
     f.m_side[slow].m_bJoined = true;
   }
   // However the join ends, the side may drop its rows after it.
@@ -215,7 +226,6 @@ bool COstrelCmpDyn::FollowSlowerSide(int32_t& rc) {
       f.m_cv.notify_all();
     }
   } joined{f, f.m_side[slow]};
-  std::lock_guard compare(m_lockCompare);  // no filter or sort pass meanwhile
   CFollowFeed feed(*this, f, slow);
   if (!feed.WaitStarted()) {
     f.m_side[slow].m_bOn.store(false, std::memory_order_release);
