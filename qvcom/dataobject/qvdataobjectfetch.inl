@@ -464,6 +464,15 @@ int16_t CQVDataObject<T>::LandStagedCols(CQVSQLStmt& stmt, CQVDataObject& owner,
           "A value of column '%1!s!' is longer than its type allows (%2!d! bytes); its row is not kept",
           {col.m_szName ? col.m_szName : "", static_cast<int64_t>(room)});
       if (!status) {
+        // The row's staged columns hold nothing then: the indicators the
+        // driver wrote name no value of the row's.
+        for (unsigned c = 0; c < stmt.GetStagedResultSetColCount(); ++c) {
+          const tagBoundColAttr& a = stmt.GetStagedResultSetBCA(c);
+          void** slot = reinterpret_cast<void**>(static_cast<char*>(a.m_pValue) + off);
+          if (*slot && !GetRowCtrl(reinterpret_cast<RowT*>(first))->m_bBorrowedBufs) owner.DynFree(*slot);
+          *slot = nullptr;
+          *reinterpret_cast<SQLLEN*>(reinterpret_cast<char*>(a.m_pInd) + off) = SQL_NULL_DATA;
+        }
         CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), "Fetch Rows", 0, "LandStagedCols", -1);
         return -1;
       }
