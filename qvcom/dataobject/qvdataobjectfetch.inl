@@ -136,6 +136,14 @@ int16_t CQVDataObject<T>::FetchRows(uint64_t& kept, uint64_t& total, bool& cance
           block = false;
           continue;
         }
+        // Values staged out of the row that no kept row takes over go back
+        // to the heap: those of a block that failed, of a dropped row, and
+        // of the rows after the one the block ends at.
+        const bool staged = stmt->HasStagedResultSetCol();
+        auto release = [&](uint64_t from, uint64_t to) {
+          if (staged)
+            for (uint64_t k = from; k < to; ++k) target.ReleaseDynBuffers(target.RowAt(rows, k));
+        };
         rc = FetchNextRow(canceled, target);
         if (rc == SQL_NO_DATA) {
           target.m_pBuf->GiveBack(firstID, got);
@@ -149,8 +157,7 @@ int16_t CQVDataObject<T>::FetchRows(uint64_t& kept, uint64_t& total, bool& cance
         if (IsFail(rc)) {
           // The whole block failed; which of its rows did is unknown, so it
           // counts as one failing row and the rest goes row by row.
-          if (stmt->HasStagedResultSetCol())
-            for (uint64_t k = 0; k < got; ++k) target.ReleaseDynBuffers(target.RowAt(rows, k));
+          release(0, got);
           target.m_pBuf->GiveBack(firstID, got);
           ++attempts;
           endBlocks();
@@ -161,14 +168,6 @@ int16_t CQVDataObject<T>::FetchRows(uint64_t& kept, uint64_t& total, bool& cance
         uint64_t n = m_nBlockFetched < got ? m_nBlockFetched : got;
         uint64_t used = 0;
         bool end = false;
-        // Values staged out of the row that no kept row takes over go back
-        // to the heap: those of a dropped row, and those of the rows after
-        // the one the block ends at.
-        const bool staged = stmt->HasStagedResultSetCol();
-        auto release = [&](uint64_t from, uint64_t to) {
-          if (staged)
-            for (uint64_t k = from; k < to; ++k) target.ReleaseDynBuffers(target.RowAt(rows, k));
-        };
         for (uint64_t i = 0; i < n; ++i) {
           if (worker && worker->IsStopSignaled()) {
             release(i, n);
@@ -447,31 +446,47 @@ template <class T>
 int16_t CQVDataObject<T>::LandStagedCols(CQVSQLStmt& stmt, CQVDataObject& owner, SQLLEN off) {
   const uint64_t rows = stmt.GetLastFetchRowCount();
   SQLUSMALLINT* status = stmt.GetLastFetchRowStatus();
-  char* first = reinterpret_cast<char*>(GetBindRow()) + off;
+  const unsigned cols = stmt.GetStagedResultSetColCount();
+  // Where row i of the fetch holds a staged column's indicator and pointer.
+  auto indOf = [&](const tagBoundColAttr& c, uint64_t i) {
+    return reinterpret_cast<SQLLEN*>(reinterpret_cast<char*>(c.m_pInd) + off + static_cast<SQLLEN>(i * m_nRowSize));
+  };
+  auto slotOf = [&](const tagBoundColAttr& c, uint64_t i) {
+    return reinterpret_cast<void**>(static_cast<char*>(c.m_pValue) + off + static_cast<SQLLEN>(i * m_nRowSize));
+  };
+  auto roomOf = [](const tagBoundColAttr& c) {
+    const int64_t term = static_cast<int64_t>(qvdo::TerminatorSize(c.m_nCType));
+    return static_cast<uint64_t>(c.m_nStageLen > term ? c.m_nStageLen - term : 0);
+  };
+  auto filled = [&](uint64_t i) { return !status || (status[i] != SQL_ROW_ERROR && status[i] != SQL_ROW_NOROW); };
+  // The value the row held before is its own (a static read into the bind
+  // row, a refresh of a written row): it is replaced, not leaked. The driver
+  // has written the new value's indicator over the old one's.
+  auto dropOld = [&](const tagBoundColAttr& c, uint64_t i) {
+    void** slot = slotOf(c, i);
+    const char* row = reinterpret_cast<char*>(GetBindRow()) + off + static_cast<SQLLEN>(i * m_nRowSize);
+    if (*slot && !GetRowCtrl(reinterpret_cast<const RowT*>(row))->m_bBorrowedBufs) owner.DynFree(*slot);
+    *slot = nullptr;
+  };
   // The staging room holds the longest value the column's type allows. A
   // driver that sends more (or will not say how much) has had the value cut:
   // its row fails rather than be kept with a value that is not the one sent.
-  for (unsigned k = 0; k < stmt.GetStagedResultSetColCount(); ++k) {
+  for (unsigned k = 0; k < cols; ++k) {
     const tagBoundColAttr& col = stmt.GetStagedResultSetBCA(k);
-    const uint64_t term = qvdo::TerminatorSize(col.m_nCType);
-    const SQLLEN room = col.m_nStageLen > static_cast<int64_t>(term) ? col.m_nStageLen - static_cast<SQLLEN>(term) : 0;
     for (uint64_t i = 0; i < rows; ++i) {
-      if (status && (status[i] == SQL_ROW_ERROR || status[i] == SQL_ROW_NOROW)) continue;
-      const SQLLEN got = *reinterpret_cast<SQLLEN*>(reinterpret_cast<char*>(col.m_pInd) + off +
-                                                    static_cast<SQLLEN>(i * m_nRowSize));
-      if (got == SQL_NULL_DATA || (got >= 0 && got <= room)) continue;
+      if (!filled(i)) continue;
+      const SQLLEN got = *indOf(col, i);
+      if (got == SQL_NULL_DATA || (got >= 0 && static_cast<uint64_t>(got) <= roomOf(col))) continue;
       std::string text = QVFormatMessage(
           "A value of column '%1!s!' is longer than its type allows (%2!d! bytes); its row is not kept",
-          {col.m_szName ? col.m_szName : "", static_cast<int64_t>(room)});
+          {col.m_szName ? col.m_szName : "", static_cast<int64_t>(roomOf(col))});
       if (!status) {
         // The row's staged columns hold nothing then: the indicators the
         // driver wrote name no value of the row's.
-        for (unsigned c = 0; c < stmt.GetStagedResultSetColCount(); ++c) {
+        for (unsigned c = 0; c < cols; ++c) {
           const tagBoundColAttr& a = stmt.GetStagedResultSetBCA(c);
-          void** slot = reinterpret_cast<void**>(static_cast<char*>(a.m_pValue) + off);
-          if (*slot && !GetRowCtrl(reinterpret_cast<RowT*>(first))->m_bBorrowedBufs) owner.DynFree(*slot);
-          *slot = nullptr;
-          *reinterpret_cast<SQLLEN*>(reinterpret_cast<char*>(a.m_pInd) + off) = SQL_NULL_DATA;
+          dropOld(a, 0);
+          *indOf(a, 0) = SQL_NULL_DATA;
         }
         CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), "Fetch Rows", 0, "LandStagedCols", -1);
         return -1;
@@ -480,26 +495,18 @@ int16_t CQVDataObject<T>::LandStagedCols(CQVSQLStmt& stmt, CQVDataObject& owner,
       status[i] = SQL_ROW_ERROR;
     }
   }
-  for (unsigned k = 0; k < stmt.GetStagedResultSetColCount(); ++k) {
+  for (unsigned k = 0; k < cols; ++k) {
     const tagBoundColAttr& col = stmt.GetStagedResultSetBCA(k);
     const uint64_t term = qvdo::TerminatorSize(col.m_nCType);
-    const uint64_t room = static_cast<uint64_t>(col.m_nStageLen) > term ? col.m_nStageLen - term : 0;
     for (uint64_t i = 0; i < rows; ++i) {
       // A row the driver did not fill is dropped by the fetch: nothing of it is kept.
-      if (status && (status[i] == SQL_ROW_ERROR || status[i] == SQL_ROW_NOROW)) continue;
-      const SQLLEN at = off + static_cast<SQLLEN>(i * m_nRowSize);
-      SQLLEN* ind = reinterpret_cast<SQLLEN*>(reinterpret_cast<char*>(col.m_pInd) + at);
-      void** slot = reinterpret_cast<void**>(static_cast<char*>(col.m_pValue) + at);
-      // The value the row held before is its own (a static read into the bind
-      // row, a refresh of a written row): it is replaced, not leaked. The
-      // driver has written the new value's indicator over the old one's.
-      const tagRowCtrl* ctrl = GetRowCtrl(reinterpret_cast<RowT*>(first + i * m_nRowSize));
-      if (*slot && !ctrl->m_bBorrowedBufs) owner.DynFree(*slot);
-      *slot = nullptr;
+      if (!filled(i)) continue;
+      SQLLEN* ind = indOf(col, i);
+      dropOld(col, i);
       const SQLLEN got = *ind;
       *ind = SQL_NULL_DATA;
       if (got == SQL_NULL_DATA) continue;
-      const uint64_t len = std::min(static_cast<uint64_t>(got), room);
+      const uint64_t len = std::min(static_cast<uint64_t>(got), roomOf(col));
       char* buf = static_cast<char*>(owner.DynAlloc(len + (term ? term : 1)));
       if (!buf) {
         std::string text = QVFormatMessage("Failed to allocate %1!d! bytes for '%2!s!' data buffer",
@@ -508,7 +515,7 @@ int16_t CQVDataObject<T>::LandStagedCols(CQVSQLStmt& stmt, CQVDataObject& owner,
         return -1;
       }
       std::memcpy(buf, stmt.GetStagedValue(k, i), len);
-      *slot = buf;
+      *slotOf(col, i) = buf;
       *ind = static_cast<SQLLEN>(len);
     }
   }
