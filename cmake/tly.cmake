@@ -123,6 +123,52 @@ function(tly_benchmarks name)
   endif()
 endfunction()
 
+# tly_library_headers(<out> <folder>): the library headers of a folder (its
+# test, benchmark and other non-library folders left out), relative to the
+# project's root, in a stable order.
+function(tly_library_headers out dir)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/${dir}/*.h)
+  foreach(nonlib IN LISTS TLY_NON_LIBRARY_DIRS)
+    list(FILTER headers EXCLUDE REGEX "^${dir}/${nonlib}/")
+  endforeach()
+  list(SORT headers)
+  set(${out} ${headers} PARENT_SCOPE)
+endfunction()
+
+# tly_headers_read(<target> DIRS <folder> ... DEPS <library> ...): reads every
+# library header of each folder, one translation unit per folder that
+# includes all of them, with the compiler's front end only. It is the cheap
+# half of the header check: run by the compiler that does not check each
+# header alone, it still reads every header of every run (a construct one
+# compiler takes and the other refuses fails it), at about a tenth of the
+# processor time of a unit per header.
+function(tly_headers_read target)
+  cmake_parse_arguments(A "" "" "DIRS;DEPS" ${ARGN})
+  set(units)
+  foreach(dir IN LISTS A_DIRS)
+    tly_library_headers(headers ${dir})
+    if(NOT headers)
+      continue()
+    endif()
+    set(content "")
+    foreach(header IN LISTS headers)
+      string(APPEND content "#include \"${header}\"\n")
+    endforeach()
+    set(unit ${CMAKE_CURRENT_BINARY_DIR}/${target}/${dir}.cpp)
+    # Written only when it changes, so a new configure rebuilds nothing.
+    file(CONFIGURE OUTPUT ${unit} CONTENT "${content}" @ONLY)
+    list(APPEND units ${unit})
+  endforeach()
+  # Built only when asked for: the build that checks each header alone has
+  # read them all already.
+  add_library(${target} OBJECT EXCLUDE_FROM_ALL ${units})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PRIVATE ${A_DEPS})
+  set_target_properties(${target} PROPERTIES UNITY_BUILD OFF
+    CXX_COMPILER_LAUNCHER "sh;${PROJECT_SOURCE_DIR}/cmake/tly_syntax_only.sh")
+  target_compile_options(${target} PRIVATE -g0 -fno-sanitize=all)
+endfunction()
+
 # tly_headers_alone(<target> DIRS <folder> ... DEPS <library> ...): compiles
 # every library header of the folders alone, one translation unit each (no
 # batches), so a header that leans on what its includer happened to include
@@ -141,10 +187,7 @@ function(tly_headers_alone target)
   cmake_parse_arguments(A "" "" "DIRS;DEPS" ${ARGN})
   set(headers_all)
   foreach(dir IN LISTS A_DIRS)
-    file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/${dir}/*.h)
-    foreach(nonlib IN LISTS TLY_NON_LIBRARY_DIRS)
-      list(FILTER headers EXCLUDE REGEX "^${dir}/${nonlib}/")
-    endforeach()
+    tly_library_headers(headers ${dir})
     list(APPEND headers_all ${headers})
   endforeach()
   foreach(header IN LISTS headers_all)

@@ -54,21 +54,37 @@ server_pid=$!
 # or wait on a server. The folder keeps each unit's dependency file, so a
 # header is checked again only when a file it read has changed. Its units
 # start from precompiled headers wherever that changes nothing their header's
-# own code sees (cmake/tly_header_plan.py): the check then takes a little over
-# half of the processor time it took with every unit read from scratch (528
-# processor-seconds instead of 930 on 14 cores).
+# own code sees (cmake/tly_header_plan.py).
+#
+# Clang checks each header alone: it takes a little over half of GCC's
+# processor time for the same units (314 processor-seconds instead of 585).
+# GCC, the release compiler, then reads every header once more, all of a
+# folder's in one unit (headers_read, about 50 processor-seconds), so both
+# compilers still read every header of every run. On two processors the
+# whole run is bound by processor time, and GCC's check of each header alone
+# was about a fifth of it.
 headers_build="build-headers"
+headers_gcc_build="build-headers-gcc"
 # A batch of sources takes up to about 1.3 GB to compile with the sanitizers:
 # one compiler per processor (ninja's default runs two more, which gains
 # nothing on work that keeps the processors busy), so that a small machine
 # keeps its memory for the header check and the servers beside it.
 build_jobs=$(nproc)
-mkdir -p "$headers_build"
+mkdir -p "$headers_build" "$headers_gcc_build"
 cmake -S . -B "$headers_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG= \
-  -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
+  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
   -DTLY_TESTS=ON -DTLY_WERROR=ON -DTLY_HEADERS_ALONE_PCH=ON > "$headers_build/configure.log" 2>&1 || {
   cat "$headers_build/configure.log"; exit 1; }
-nice -n 19 ninja -C "$headers_build" -j"$build_jobs" headers_alone > "$headers_build/headers_alone.log" 2>&1 &
+(
+  nice -n 19 ninja -C "$headers_build" -j"$build_jobs" headers_alone > "$headers_build/headers_alone.log" 2>&1 || {
+    cat "$headers_build/headers_alone.log"; exit 1; }
+  nice -n 19 cmake -S . -B "$headers_gcc_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG= \
+    -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
+    -DTLY_TESTS=ON -DTLY_WERROR=ON > "$headers_gcc_build/configure.log" 2>&1 || {
+    cat "$headers_gcc_build/configure.log"; exit 1; }
+  nice -n 19 ninja -C "$headers_gcc_build" -j"$build_jobs" headers_read > "$headers_gcc_build/headers_read.log" 2>&1 || {
+    cat "$headers_gcc_build/headers_read.log"; exit 1; }
+) > "$headers_build/check.log" 2>&1 &
 check_pid=$!
 
 # The benchmarks are compiled too (ctest does not run them), so they cannot rot
@@ -120,10 +136,10 @@ check_rc=0
 wait "$check_pid" || check_rc=$?
 check_pid=""
 if [[ $check_rc -ne 0 ]]; then
-  cat "$headers_build/headers_alone.log"
-  echo "test: a library header does not compile alone (see above)" >&2
+  cat "$headers_build/check.log"
+  echo "test: a library header does not compile alone, or not with both compilers (see above)" >&2
   rc=1
 else
-  echo "test: every library header compiles alone"
+  echo "test: every library header compiles alone, and with both compilers"
 fi
 exit $rc
