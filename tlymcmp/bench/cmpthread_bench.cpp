@@ -19,6 +19,7 @@
 
 #include "qvcom/runtime/qvthread.h"
 #include "testsupport/servers.h"
+#include "tlymcmp/bench/benchenv.h"
 #include "tlymcmp/tests/engine/datacmp.h"
 #include "tlymmn/workspace/node.h"
 
@@ -101,6 +102,7 @@ bool Env(benchmark::State& state, int64_t rows) {
     state.SkipWithError("above TLY_BENCH_MAX_ROWS");
     return false;
   }
+  if (!benchenv::Claim(state, "comparison thread benchmarks")) return false;
   if (!g_env) {
     g_env = std::make_unique<BenchEnv>();
     if (!g_env->Up()) {

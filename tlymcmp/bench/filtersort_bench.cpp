@@ -11,6 +11,7 @@
 #include <numeric>
 #include <string>
 
+#include "tlymcmp/bench/benchenv.h"
 #include "tlymcmp/tests/engine/datacmp.h"
 
 namespace {
@@ -61,6 +62,7 @@ FilterSortEnv& SortEnv() {
 void BM_FilterResults(benchmark::State& state) {
   const int64_t rows = state.range(0);
   if (rows > FilterSortMaxRows()) return state.SkipWithError("above TLY_BENCH_MAX_ROWS");
+  if (!benchenv::Claim(state, "filter and sort benchmarks")) return;
   if (!SortEnv().Use(rows)) return state.SkipWithError("no comparison");
   tagCmpRowFilterOption opt;
   opt.SetBaseAttr(tagCmpRowFilterOption::Dif | tagCmpRowFilterOption::New0, {}, {}, {});
@@ -78,6 +80,7 @@ void BM_SortResults(benchmark::State& state) {
   const int64_t rows = state.range(0);
   const unsigned threads = static_cast<unsigned>(state.range(1));
   if (rows > FilterSortMaxRows()) return state.SkipWithError("above TLY_BENCH_MAX_ROWS");
+  if (!benchenv::Claim(state, "filter and sort benchmarks")) return;
   if (!SortEnv().Use(rows)) return state.SkipWithError("no comparison");
   const std::list<tagSortBy> by{tagSortBy("a", true), tagSortBy("b", false)};
   std::vector<uint64_t> list(SortEnv().Cmp().GetItemCountBase());

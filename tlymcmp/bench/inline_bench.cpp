@@ -26,6 +26,7 @@
 
 #include "testsupport/servers.h"
 #include "testsupport/tempfiles.h"
+#include "tlymcmp/bench/benchenv.h"
 #include "tlymcmp/tests/engine/datacmp.h"
 
 namespace {
@@ -161,6 +162,7 @@ bool InlineEnv(benchmark::State& state, int64_t rows, bool isInline) {
     state.SkipWithError("above TLY_BENCH_MAX_ROWS");
     return false;
   }
+  if (!benchenv::Claim(state, "in-line comparison benchmarks")) return false;
   if (!g_inlineEnv) {
     g_inlineEnv = std::make_unique<InlineBenchEnv>();
     std::string why;

@@ -37,6 +37,7 @@
 #include "qvcom/runtime/qvthread.h"
 #include "testsupport/servers.h"
 #include "testsupport/tempfiles.h"
+#include "tlymcmp/bench/benchenv.h"
 #include "tlymcmp/bench/scriptoptions.h"
 #include "tlymcmp/saveas/ostrelsaveupdates.h"
 #include "tlymcmp/tests/engine/datacmp.h"
@@ -299,6 +300,7 @@ bool RsReady(benchmark::State& state, int64_t rows) {
     state.SkipWithError("above TLY_BENCH_MAX_ROWS");
     return false;
   }
+  if (!benchenv::Claim(state, "read-speed benchmarks")) return false;
   if (!g_rs) {
     g_rs = std::make_unique<RsEnv>();
     if (!g_rs->Up()) {

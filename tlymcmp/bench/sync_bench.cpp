@@ -17,6 +17,7 @@
 #include <string>
 
 #include "testsupport/servers.h"
+#include "tlymcmp/bench/benchenv.h"
 #include "tlymcmp/engine/ostrelsyncexec.h"
 #include "tlymcmp/tests/engine/datacmp.h"
 
@@ -79,6 +80,7 @@ bool SyncBenchUse(benchmark::State& state, int64_t kind, int64_t rows) {
     state.SkipWithError("above TLY_BENCH_MAX_ROWS");
     return false;
   }
+  if (!benchenv::Claim(state, "synchronisation benchmarks")) return false;
   if (g_syncEnv && g_syncEnvKey == std::pair{kind, rows}) return true;
   if (g_syncEnv) g_syncEnv->Down();
   g_syncEnv = std::make_unique<SyncBenchEnv>();

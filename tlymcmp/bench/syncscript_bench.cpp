@@ -17,6 +17,7 @@
 
 #include "testsupport/servers.h"
 #include "testsupport/tempfiles.h"
+#include "tlymcmp/bench/benchenv.h"
 #include "tlymcmp/bench/scriptoptions.h"
 #include "tlymcmp/saveas/ostrelsaveupdates.h"
 #include "tlymcmp/tests/engine/datacmp.h"
@@ -104,6 +105,7 @@ void BM_SyncScript(benchmark::State& state) {
   const int target = static_cast<int>(state.range(0));
   const int64_t rows = state.range(1);
   if (rows > SsMaxRows()) return state.SkipWithError("above TLY_BENCH_MAX_ROWS");
+  if (!benchenv::Claim(state, "sync script benchmarks")) return;
   if (g_ssTarget != target) {
     if (g_ssEnv) g_ssEnv->Down();
     g_ssEnv = std::make_unique<SsBenchEnv>();
