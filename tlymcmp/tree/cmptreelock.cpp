@@ -13,7 +13,7 @@ struct tagHeld {
   uint16_t rank;
   const void* lock;
 };
-thread_local std::vector<tagHeld> t_held;
+thread_local std::vector<tagHeld> t_treeHeld;
 #endif
 
 [[maybe_unused]] void Breach(uint16_t held, uint16_t wanted) {
@@ -44,26 +44,26 @@ bool IsChecked() { return true; }
 void OnAcquire(uint16_t rank, const void* lock) {
   bool reentry = false;
   uint16_t top = 0;
-  for (const tagHeld& h : t_held) {
+  for (const tagHeld& h : t_treeHeld) {
     if (h.lock == lock) reentry = true;
     if (h.rank > top) top = h.rank;
   }
   // Taking a lock again that is already held never waits; otherwise every
   // held lock must rank below the wanted one.
-  if (!reentry && !t_held.empty() && top >= rank) Breach(top, rank);
-  t_held.push_back({rank, lock});
+  if (!reentry && !t_treeHeld.empty() && top >= rank) Breach(top, rank);
+  t_treeHeld.push_back({rank, lock});
 }
 
 void OnRelease(uint16_t, const void* lock) {
-  for (auto it = t_held.rbegin(); it != t_held.rend(); ++it) {
+  for (auto it = t_treeHeld.rbegin(); it != t_treeHeld.rend(); ++it) {
     if (it->lock == lock) {
-      t_held.erase(std::next(it).base());
+      t_treeHeld.erase(std::next(it).base());
       return;
     }
   }
 }
 
-size_t HeldCount() { return t_held.size(); }
+size_t HeldCount() { return t_treeHeld.size(); }
 #else
 bool IsChecked() { return false; }
 void OnAcquire(uint16_t, const void*) {}

@@ -17,14 +17,14 @@ namespace {
 
 class ParamScanTest : public ServerTest {};
 
-struct Case {
+struct ScanCase {
   std::string templ;  // binds :a once, and must leave every ":b" alone
   std::string sql;    // what the driver is given
   std::string value;  // the first column of the result, as text
   unsigned bound = 1;
 };
 
-std::vector<Case> CasesOf(ServerKind kind) {
+std::vector<ScanCase> CasesOf(ServerKind kind) {
   switch (kind) {
     case ServerKind::PostgreSQL:
       return {
@@ -71,7 +71,7 @@ TEST_P(ParamScanTest, ColonsInsideLiteralsOfTheProductStayText) {
   pa.m_pValue = pb.m_pValue = &a;
   pa.m_cbBufLen = pb.m_cbBufLen = 4;
   pa.m_pInd = pb.m_pInd = &aInd;
-  for (const Case& c : CasesOf(GetParam())) {
+  for (const ScanCase& c : CasesOf(GetParam())) {
     SCOPED_TRACE(c.templ);
     CQVSQLStmt stmt;
     stmt.SetTransObject(&m_tr);

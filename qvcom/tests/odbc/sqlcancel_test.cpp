@@ -19,7 +19,7 @@ class Cancel : public IQVSQLCancel<TR_STATUS> {
   }
 };
 
-using V = std::vector<uint32_t>;
+using StatusIds = std::vector<uint32_t>;
 
 }  // namespace
 
@@ -27,14 +27,14 @@ TEST(StatusStack, BusyOnlyAtTheBottom) {
   Cancel c;
   EXPECT_EQ(c.PushStatus(TR_STATUS::None), 0);
   EXPECT_EQ(c.PushStatus(TR_STATUS::BUSY), 1);
-  EXPECT_EQ(c.Ids(), (V{TR_STATUS::BUSY}));
+  EXPECT_EQ(c.Ids(), (StatusIds{TR_STATUS::BUSY}));
   c.ClearStatus();
   c.PushStatus(TR_STATUS::EXECUTING);
   EXPECT_EQ(c.PushStatus(TR_STATUS::BUSY), 0);
   c.PushStatus(TR_STATUS::ERR);
   // The auto-pop Error goes and BUSY is still not pushed: the size changed.
   EXPECT_EQ(c.PushStatus(TR_STATUS::BUSY), 1);
-  EXPECT_EQ(c.Ids(), (V{TR_STATUS::EXECUTING}));
+  EXPECT_EQ(c.Ids(), (StatusIds{TR_STATUS::EXECUTING}));
   EXPECT_EQ(c.GetStatusCount(TR_STATUS::ERR), 0);
 }
 
@@ -49,9 +49,9 @@ TEST(StatusStack, AutoPopEntriesGoFirst) {
   c.PushStatus(TR_STATUS::EXECUTING);
   c.PushStatus(TR_STATUS::ERR);
   c.PushStatus(TR_STATUS::FETCHING);
-  EXPECT_EQ(c.Ids(), (V{TR_STATUS::EXECUTING, TR_STATUS::FETCHING}));
+  EXPECT_EQ(c.Ids(), (StatusIds{TR_STATUS::EXECUTING, TR_STATUS::FETCHING}));
   EXPECT_EQ(c.PopStatus(TR_STATUS::EXECUTING), 1);
-  EXPECT_EQ(c.Ids(), (V{TR_STATUS::FETCHING}));
+  EXPECT_EQ(c.Ids(), (StatusIds{TR_STATUS::FETCHING}));
   EXPECT_FALSE(c.HasStatus(TR_STATUS::EXECUTING));
   EXPECT_TRUE(c.HasStatus(TR_STATUS::FETCHING));
   EXPECT_EQ(c.PopStatus(TR_STATUS::EXECUTING), 0);
@@ -70,10 +70,10 @@ TEST(StatusStack, ReturnCodesAndReplacements) {
   c.ClearStatus();
   c.PushStatus(TR_STATUS::EXECUTING);
   EXPECT_EQ(c.PopPushStatus(int16_t(-1)), 0);  // Executing replaced by Error: same size
-  EXPECT_EQ(c.Ids(), (V{TR_STATUS::ERR}));
+  EXPECT_EQ(c.Ids(), (StatusIds{TR_STATUS::ERR}));
   c.PushStatus(TR_STATUS::EXECUTING);
   EXPECT_EQ(c.PopPushStatus(TR_STATUS::EXECUTING, TR_STATUS::SUCCESS), 1);
-  EXPECT_EQ(c.Ids(), (V{TR_STATUS::SUCCESS}));
+  EXPECT_EQ(c.Ids(), (StatusIds{TR_STATUS::SUCCESS}));
   EXPECT_EQ(c.PopStatusIf([](const TR_STATUS& s) { return s == TR_STATUS::FETCHING; }), 1);  // auto-pop removed
   EXPECT_EQ(c.GetStatusCount(TR_STATUS::SUCCESS), 0);
   c.PushStatus(TR_STATUS::FETCHING);
@@ -95,7 +95,7 @@ TEST(StatusStack, PassingStatesMakeWayForTheNext) {
     Cancel c;
     c.PushStatus(*k.first);
     c.PushStatus(TR_STATUS::CANCELING_EXECUTION);
-    const V want = k.passes ? V{TR_STATUS::CANCELING_EXECUTION} : V{k.first->GetID(), TR_STATUS::CANCELING_EXECUTION};
+    const StatusIds want = k.passes ? StatusIds{TR_STATUS::CANCELING_EXECUTION} : StatusIds{k.first->GetID(), TR_STATUS::CANCELING_EXECUTION};
     EXPECT_EQ(c.Ids(), want) << k.first->GetCaption();
   }
 }
@@ -109,15 +109,15 @@ TEST(StatusStack, CopyGetsStateButOwnLocks) {
   c.PushStatus(TR_STATUS::TESTING_CONNECTION);
   c = a;
   for (Cancel* copy : {&b, &c}) {
-    EXPECT_EQ(copy->Ids(), (V{TR_STATUS::EXECUTING}));
+    EXPECT_EQ(copy->Ids(), (StatusIds{TR_STATUS::EXECUTING}));
     EXPECT_EQ(copy->GetStatusCount(TR_STATUS::EXECUTING), 1);
     EXPECT_FALSE(copy->HasStatus(TR_STATUS::TESTING_CONNECTION));
     EXPECT_EQ(copy->GetCancelHandle().m_nType, SQL_HANDLE_STMT);
     EXPECT_EQ(copy->GetCancelHandle().m_hHandle, reinterpret_cast<void*>(0x1));
   }
   b.PushStatus(TR_STATUS::FETCHING);
-  EXPECT_EQ(a.Ids(), (V{TR_STATUS::EXECUTING}));
-  EXPECT_EQ(b.Ids(), (V{TR_STATUS::EXECUTING, TR_STATUS::FETCHING}));
+  EXPECT_EQ(a.Ids(), (StatusIds{TR_STATUS::EXECUTING}));
+  EXPECT_EQ(b.Ids(), (StatusIds{TR_STATUS::EXECUTING, TR_STATUS::FETCHING}));
   EXPECT_EQ(a.GetStatusCount(TR_STATUS::FETCHING), 0);
   // While a's status lock is held (its predicate runs under it), another
   // thread still changes the copy's stack.
@@ -130,7 +130,7 @@ TEST(StatusStack, CopyGetsStateButOwnLocks) {
   });
   EXPECT_TRUE(ownLock);
   EXPECT_EQ(other.get(), 1);
-  EXPECT_EQ(b.Ids(), (V{TR_STATUS::EXECUTING}));
+  EXPECT_EQ(b.Ids(), (StatusIds{TR_STATUS::EXECUTING}));
   for (Cancel* x : {&a, &b, &c}) x->ClearCancelHandle();
 }
 
@@ -146,5 +146,5 @@ TEST(CancelExecute, UIThreadLeavesAnUnderwayCancelAlone) {
   c.SetCancelHandle(reinterpret_cast<void*>(0x1));
   c.PushStatus(TR_STATUS::CANCELING_EXECUTION);
   EXPECT_EQ(c.CancelExecute(), 0);
-  EXPECT_EQ(c.Ids(), (V{TR_STATUS::CANCELING_EXECUTION}));
+  EXPECT_EQ(c.Ids(), (StatusIds{TR_STATUS::CANCELING_EXECUTION}));
 }

@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Servers, ParamReplaceTest, ::testing::ValuesIn(tlytest:
 
 // ---- rows through row and parameter bind offsets -----------------------------------
 
-struct Row {
+struct ParmRow {
   int32_t id;
   int64_t idInd;
   char name[40];
@@ -206,7 +206,7 @@ class BindOffsetTest : public ServerTest {
     const std::string t = Table("bofs");
     ASSERT_EQ(Exec("create table " + t + " (id integer, name varchar(40))"), 0);
 
-    Row in[3] = {{1, 4, "one", SQL_NTS}, {2, 4, "zwei \xC3\xBC", SQL_NTS}, {3, 4, "", SQL_NULL_DATA}};
+    ParmRow in[3] = {{1, 4, "one", SQL_NTS}, {2, 4, "zwei \xC3\xBC", SQL_NTS}, {3, 4, "", SQL_NULL_DATA}};
     int64_t offset = 0;
     CQVSQLStmt ins;
     ins.SetTransObject(&m_tr);
@@ -214,16 +214,16 @@ class BindOffsetTest : public ServerTest {
     id.m_nSQLType = SQL_INTEGER;
     id.m_nCType = SQL_C_SLONG;
     id.m_nColumnSize = 10;
-    id.m_pValue = reinterpret_cast<void*>(offsetof(Row, id));
+    id.m_pValue = reinterpret_cast<void*>(offsetof(ParmRow, id));
     id.m_cbBufLen = 4;
-    id.m_pInd = reinterpret_cast<int64_t*>(offsetof(Row, idInd));
+    id.m_pInd = reinterpret_cast<int64_t*>(offsetof(ParmRow, idInd));
     NAMEDPARMATTR name("name");
     name.m_nSQLType = SQL_VARCHAR;
     name.m_nCType = SQL_C_CHAR;
     name.m_nColumnSize = 40;
-    name.m_pValue = reinterpret_cast<void*>(offsetof(Row, name));
+    name.m_pValue = reinterpret_cast<void*>(offsetof(ParmRow, name));
     name.m_cbBufLen = 40;
-    name.m_pInd = reinterpret_cast<int64_t*>(offsetof(Row, nameInd));
+    name.m_pInd = reinterpret_cast<int64_t*>(offsetof(ParmRow, nameInd));
     ins.DefineParm(id);
     ins.DefineParm(name);
     ins.SetSQL(("insert into " + t + " (id, name) values (:id, :name)").c_str(), STMTTYPE::INSERT, t.c_str());
@@ -240,19 +240,19 @@ class BindOffsetTest : public ServerTest {
     ins.ClearTransObject();
 
     // Read back into a block of row images through the row bind offset.
-    Row out[3] = {};
+    ParmRow out[3] = {};
     int64_t rowOffset = 0;
     tagBoundColAttr cid, cname;
     cid.m_szName = "id";
     cid.m_nCType = SQL_C_SLONG;
-    cid.m_pValue = reinterpret_cast<void*>(offsetof(Row, id));
+    cid.m_pValue = reinterpret_cast<void*>(offsetof(ParmRow, id));
     cid.m_cbBufLen = 4;
-    cid.m_pInd = reinterpret_cast<int64_t*>(offsetof(Row, idInd));
+    cid.m_pInd = reinterpret_cast<int64_t*>(offsetof(ParmRow, idInd));
     cname.m_szName = "name";
     cname.m_nCType = SQL_C_CHAR;
-    cname.m_pValue = reinterpret_cast<void*>(offsetof(Row, name));
+    cname.m_pValue = reinterpret_cast<void*>(offsetof(ParmRow, name));
     cname.m_cbBufLen = 40;
-    cname.m_pInd = reinterpret_cast<int64_t*>(offsetof(Row, nameInd));
+    cname.m_pInd = reinterpret_cast<int64_t*>(offsetof(ParmRow, nameInd));
     CQVSQLStmt sel;
     sel.SetTransObject(&m_tr);
     sel.AddResultSetCol(cid, nullptr);

@@ -11,7 +11,7 @@ struct Tok {
 std::ostream& operator<<(std::ostream& os, const Tok& t) {
   return os << "{" << t.type << "," << t.text << "," << t.linkType << "," << t.ref << "," << t.id << "}";
 }
-std::vector<Tok> Tokens(const char* text, std::vector<int32_t>* results = nullptr) {
+std::vector<Tok> LogTokens(const char* text, std::vector<int32_t>* results = nullptr) {
   CQVLogText r(text);
   std::vector<Tok> out;
   LOGToken t;
@@ -55,7 +55,7 @@ TEST(LogMarkup, LinkTextFromOutsideStaysText) {
     SCOPED_TRACE(c.ref);
     std::string s;
     LOGLINKTYPE::FormatAsLink(c.text ? LOGLINKTYPE::URL : LOGLINKTYPE::Folder, s, c.ref, c.text);
-    std::vector<Tok> toks = Tokens(s.c_str());
+    std::vector<Tok> toks = LogTokens(s.c_str());
     ASSERT_EQ(toks.size(), 1u) << s;
     EXPECT_EQ(toks[0].type, "LINK");
     EXPECT_EQ(toks[0].linkType, c.text ? "url" : "folder");
@@ -89,15 +89,15 @@ TEST(LogMarkup, TokenReader) {
       {"<link type=url ref=\"open", {}},
       {"ends in <", {{"TEXT", "ends in ", "", "", ""}, {"TEXT", "<", "", "", ""}}},
   };
-  for (const auto& c : cases) EXPECT_EQ(Tokens(c.text), c.tokens) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(LogTokens(c.text), c.tokens) << c.text;
 }
 
 TEST(LogMarkup, ResultsAtTheEndAndForEmptyLinks) {
   std::vector<int32_t> rc;
-  Tokens("no markup", &rc);
+  LogTokens("no markup", &rc);
   EXPECT_EQ(rc, (std::vector<int32_t>{0, 1}));
   rc.clear();
-  Tokens("<link type=url ref=x></link>after", &rc);
+  LogTokens("<link type=url ref=x></link>after", &rc);
   EXPECT_EQ(rc, (std::vector<int32_t>{1}));  // an empty link ends a reading loop
 
   CQVLogText closed;
@@ -168,9 +168,9 @@ TEST(LogMarkup, ReferencesReadBackWhole) {
     std::string s;
     LOGLINKTYPE::FormatAsFolder(s, ref);
     std::vector<Tok> want = {{"LINK", ref, "folder", ref, ""}};
-    EXPECT_EQ(Tokens(s.c_str()), want) << s;
+    EXPECT_EQ(LogTokens(s.c_str()), want) << s;
     LOGLINKTYPE::FormatAsURL(s, ref, "site");
-    EXPECT_EQ(Tokens((s + " after").c_str()),
+    EXPECT_EQ(LogTokens((s + " after").c_str()),
               (std::vector<Tok>{{"LINK", "site", "url", ref, ""}, {"TEXT", " after", "", "", ""}}))
         << s;
   }

@@ -16,7 +16,7 @@ class Counted : public IQVProgress {
  protected:
   void OnProgressChange() override { ++changes; }
 };
-constexpr uint64_t U = IQVProgress::Unset;
+constexpr uint64_t kUnset = IQVProgress::Unset;
 }  // namespace
 
 TEST(Progress, PercentDone) {
@@ -27,7 +27,7 @@ TEST(Progress, PercentDone) {
   struct Case {
     uint64_t done, total;
     int32_t pct;
-  } cases[] = {{1, 2, 50}, {3, 2, 150}, {1, 3, 33}, {0, 5, 0}, {U, 5, -1}, {5, 0, -2}};
+  } cases[] = {{1, 2, 50}, {3, 2, 150}, {1, 3, 33}, {0, 5, 0}, {kUnset, 5, -1}, {5, 0, -2}};
   for (const auto& c : cases) {
     p.SetDoneCount(c.done);
     p.SetTotalCount(c.total);
@@ -66,8 +66,8 @@ TEST(Progress, NestedFrames) {
   EXPECT_EQ(p.GetDoneCount(), 3u);
   EXPECT_EQ(p.GetTotalCount(), 10u);
   p.PopProgressInfo();
-  EXPECT_EQ(p.GetDoneCount(), U);
-  EXPECT_EQ(p.GetTotalCount(), U);
+  EXPECT_EQ(p.GetDoneCount(), kUnset);
+  EXPECT_EQ(p.GetTotalCount(), kUnset);
   EXPECT_EQ(p.GetFrameCount(), 1u);
   p.SetDoneCount(2);
   p.PopProgressInfo();

@@ -27,7 +27,7 @@ bool Select(tlytest::OdbcConn& odbc, const std::string& literal, std::string& va
 std::string StmtError(SQLHSTMT st) { return tlytest::OdbcDiagnostics(SQL_HANDLE_STMT, st); }
 
 // Rows of `SELECT id, <column>` as (id, bytes) pairs, ordered by id.
-bool Rows(tlytest::OdbcConn& odbc, const std::string& table, const std::string& column,
+bool LiteralRows(tlytest::OdbcConn& odbc, const std::string& table, const std::string& column,
           std::vector<std::pair<int, std::string>>& rows, std::string& error) {
   rows.clear();
   SQLHSTMT st = SQL_NULL_HSTMT;
@@ -227,7 +227,7 @@ TEST_P(SqlLiteralUpdate, ChangesOnlyTheTargetRow) {
     std::string sql = "UPDATE " + t + " SET v = " + LiteralFor(value, flags) + " WHERE id = 2";
     ASSERT_TRUE(odbc.Exec(sql)) << sql << ": " << odbc.LastError();
     std::vector<std::pair<int, std::string>> rows;
-    ASSERT_TRUE(Rows(odbc, t, "v", rows, error)) << error;
+    ASSERT_TRUE(LiteralRows(odbc, t, "v", rows, error)) << error;
     std::string stored = "\xEF\xBF\xBD" + value.substr(1);
     EXPECT_EQ(rows, (std::vector<std::pair<int, std::string>>{{1, "a"}, {2, stored}, {3, "c"}})) << sql;
   }
@@ -439,7 +439,7 @@ TEST_P(SqlLiteralSession, ValuesRoundTripAsTheSessionReadsLiterals) {
   if (tr.IsTransactionCapable()) tr.Commit();
   std::vector<std::pair<int, std::string>> rows;
   std::string error;
-  ASSERT_TRUE(Rows(odbc, table, "v", rows, error)) << error;
+  ASSERT_TRUE(LiteralRows(odbc, table, "v", rows, error)) << error;
   EXPECT_EQ(rows, expected);
   if (!tr.IsBackslashEscape()) {
     // No plain literal can carry a zero character: refused, never stored as

@@ -77,7 +77,7 @@ TEST(CmpTimestamp, ComparesAtThePrecision) {
   EXPECT_EQ(CmpSQL_TYPE_TIMESTAMP(x, y, round3), 0);
   EXPECT_EQ(CmpSQL_TYPE_TIMESTAMP(x, y, all), -1);
   // The table's form reads the precision from the flag; the values stay as they were.
-  EXPECT_EQ(Call(CmpSQL_TIMESTAMP, &x, &y, 16, 16, Cols(), round3).result, 0);
+  EXPECT_EQ(Call(CmpSQL_TIMESTAMP, &x, &y, 16, 16, CallCols(), round3).result, 0);
   EXPECT_EQ(x.fraction, 123456789u);
 }
 
@@ -97,7 +97,7 @@ TEST(CmpTimestamp, AgainstDatesAndTexts) {
   EXPECT_EQ(cap.Texts({"log", "msg", "diag"})[0], "Failed to convert string to date '2024-1-5'");
   const auto t = Ts(2024, 1, 5, 10, 30, 0, 123400000);
   EXPECT_EQ(Call(CmpSQL_TYPE_TIMESTAMP_VARCHAR, &t, "2024-01-05 10:30:00.1234", 16, 24).result, 0);
-  EXPECT_EQ(Call(CmpSQL_TYPE_TIMESTAMP_VARCHAR, &t, "2024-01-05 10:30:00.1", 16, 21, Cols(),
+  EXPECT_EQ(Call(CmpSQL_TYPE_TIMESTAMP_VARCHAR, &t, "2024-01-05 10:30:00.1", 16, 21, CallCols(),
                  tagTsPrec(1, DECIMALS_MATH::Truncate))
                 .result,
             0);
@@ -152,9 +152,9 @@ TEST(CmpInterval, FieldsAsStored) {
   EXPECT_NE(Call(CmpSQL_INTERVAL_DAY_TO_SECOND, &h25, &d1h1, 28, 28).result, 0);
   // 1.5 s written with one and with three fraction digits.
   const auto a = DaySecond(false, 0, 0, 0, 1, 5), b = DaySecond(false, 0, 0, 0, 1, 500);
-  EXPECT_EQ(Call(CmpSQL_INTERVAL_DAY_TO_SECOND, &a, &b, 28, 28, Cols(), tagTsPrec(), false, 1, 3).result, 0);
+  EXPECT_EQ(Call(CmpSQL_INTERVAL_DAY_TO_SECOND, &a, &b, 28, 28, CallCols(), tagTsPrec(), false, 1, 3).result, 0);
   const auto na = DaySecond(true, 0, 0, 0, 1, 5), nb = DaySecond(true, 0, 0, 0, 1, 6);
-  EXPECT_EQ(Call(CmpSQL_INTERVAL_DAY_TO_SECOND, &na, &nb, 28, 28, Cols(), tagTsPrec(), false, 1, 1).result, 1);
+  EXPECT_EQ(Call(CmpSQL_INTERVAL_DAY_TO_SECOND, &na, &nb, 28, 28, CallCols(), tagTsPrec(), false, 1, 1).result, 1);
 }
 
 TEST(CmpInterval, AgainstNumbers) {
@@ -163,7 +163,7 @@ TEST(CmpInterval, AgainstNumbers) {
   half.interval_sign = SQL_TRUE;
   half.intval.day_second.fraction = 5;
   const int32_t zero = 0;
-  EXPECT_EQ(Call(CmpIntervalSecond<int32_t>, &half, &zero, 28, 4, Cols(), tagTsPrec(), false, 1, 0).result, -1);
+  EXPECT_EQ(Call(CmpIntervalSecond<int32_t>, &half, &zero, 28, 4, CallCols(), tagTsPrec(), false, 1, 0).result, -1);
   SQL_INTERVAL_STRUCT two{};
   two.interval_type = SQL_IS_SECOND;
   two.intval.day_second.second = 2;
@@ -202,10 +202,10 @@ TEST(CmpInterval, AgainstNumbers) {
 
 TEST(CmpInterval, AgainstTexts) {
   const auto iv = DaySecond(true, 5, 10, 20, 30, 25);
-  EXPECT_EQ(Call(CmpSQL_INTERVAL_DAY_TO_SECOND_VARCHAR, &iv, "-5 10:20:30.25", 28, 14, Cols(), tagTsPrec(), false, 2)
+  EXPECT_EQ(Call(CmpSQL_INTERVAL_DAY_TO_SECOND_VARCHAR, &iv, "-5 10:20:30.25", 28, 14, CallCols(), tagTsPrec(), false, 2)
                 .result,
             0);
-  EXPECT_EQ(Call(CmpSQL_INTERVAL_DAY_TO_SECOND_VARCHAR, &iv, "-5 10:20:30.250", 28, 15, Cols(), tagTsPrec(), false,
+  EXPECT_EQ(Call(CmpSQL_INTERVAL_DAY_TO_SECOND_VARCHAR, &iv, "-5 10:20:30.250", 28, 15, CallCols(), tagTsPrec(), false,
                  2)
                 .result,
             0);

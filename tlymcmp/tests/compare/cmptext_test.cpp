@@ -45,7 +45,7 @@ TEST(CmpText, PlainParsedAndTrimmedComparisons) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.a) + " | " + c.b);
-    const Cols cols(c.caseSensitive, *c.parse);
+    const CallCols cols(c.caseSensitive, *c.parse);
     const Outcome o = Call(CmpSQL_VARCHAR, c.a, c.b, cols);
     EXPECT_EQ(o.result, c.expected);
     EXPECT_FALSE(o.error);
@@ -74,10 +74,10 @@ TEST(CmpText, TrimmedValuesEndAtTheirLengths) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.a) + " | " + c.b);
-    const Outcome o = Call(CmpSQL_VARCHAR, c.a, c.b, c.la, c.lb, Cols(c.caseSensitive), tagTsPrec(), true);
+    const Outcome o = Call(CmpSQL_VARCHAR, c.a, c.b, c.la, c.lb, CallCols(c.caseSensitive), tagTsPrec(), true);
     EXPECT_EQ(o.result, c.expected);
     const std::u16string wa = tlytest::Utf8ToUtf16(c.a), wb = tlytest::Utf8ToUtf16(c.b);
-    EXPECT_EQ(Call(CmpSQL_WVARCHAR, wa.c_str(), wb.c_str(), c.la * 2, c.lb * 2, Cols(c.caseSensitive), tagTsPrec(),
+    EXPECT_EQ(Call(CmpSQL_WVARCHAR, wa.c_str(), wb.c_str(), c.la * 2, c.lb * 2, CallCols(c.caseSensitive), tagTsPrec(),
                    true)
                   .result,
               c.expected);
@@ -89,7 +89,7 @@ TEST(CmpText, TrimmedValuesEndAtTheirLengths) {
 TEST(CmpText, ParsedValuesStopAtTheirNul) {
   const char a[] = "a b";
   const char b[] = "a b";
-  Cols cols(true, PARSETYPE::Text);
+  CallCols cols(true, PARSETYPE::Text);
   EXPECT_EQ(Call(CmpSQL_VARCHAR, a, b, 4000, 4000, cols).result, 0);
 }
 
@@ -175,9 +175,9 @@ TEST(CmpGuid, AgainstItsText) {
   const char* upper = "DEADBEEF-1234-ABCD-0123-456789ABCDEF";
   EXPECT_EQ(Call(CmpSQL_GUID_VARCHAR, &g, lower, 16, Bytes(lower)).result, 0);
   EXPECT_NE(Call(CmpSQL_GUID_VARCHAR, &g, upper, 16, Bytes(upper)).result, 0);
-  EXPECT_EQ(Call(CmpSQL_GUID_VARCHAR, &g, upper, 16, Bytes(upper), Cols(false)).result, 0);
+  EXPECT_EQ(Call(CmpSQL_GUID_VARCHAR, &g, upper, 16, Bytes(upper), CallCols(false)).result, 0);
   const std::u16string wupper = tlytest::Utf8ToUtf16(upper);
-  EXPECT_EQ(Call(CmpSQL_GUID_WVARCHAR, &g, wupper.c_str(), 16, Bytes(wupper), Cols(false)).result, 0);
+  EXPECT_EQ(Call(CmpSQL_GUID_WVARCHAR, &g, wupper.c_str(), 16, Bytes(wupper), CallCols(false)).result, 0);
   EXPECT_NE(Call(CmpSQL_GUID_WVARCHAR, &g, wupper.c_str(), 16, Bytes(wupper)).result, 0);
 }
 

@@ -50,7 +50,7 @@ std::string RoundTripDDL(ServerKind k, const std::string& table) {
 
 void PrintTo(const ScriptVariant& v, std::ostream* os) { *os << v.m_szName; }
 
-std::string BinLiteral(ServerKind k, const std::string& hex) {
+std::string BinaryLiteral(ServerKind k, const std::string& hex) {
   return k == ServerKind::PostgreSQL ? "'\\x" + hex + "'::bytea" : "X'" + hex + "'";
 }
 
@@ -80,7 +80,7 @@ TEST_P(SqlRoundTripTest, ScriptRunsInTheTargetsClientAndLeavesNoDifference) {
   auto row = [&](ServerKind k, int id, const std::string& k2, const std::string& txt, const std::string& num,
                  const std::string& ts, const std::string& binHex) {
     return "(" + std::to_string(id) + ", " + k2 + ", " + txt + ", " + num + ", " + ts + ", " +
-           (binHex.empty() ? std::string("NULL") : BinLiteral(k, binHex)) + ")";
+           (binHex.empty() ? std::string("NULL") : BinaryLiteral(k, binHex)) + ")";
   };
   auto fill = [&](int s, ServerKind k, bool source) {
     std::vector<std::string> rows = {

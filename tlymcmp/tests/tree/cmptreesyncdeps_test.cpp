@@ -30,7 +30,7 @@ class CmpTreeSyncDeps : public synctest::SyncDepsFixture {
   }
 };
 
-using Order = std::vector<std::string>;
+using SyncOrder = std::vector<std::string>;
 
 }  // namespace
 
@@ -40,7 +40,7 @@ TEST_F(CmpTreeSyncDeps, ChainRunsParentsFirstAndDeletesLast) {
   NODE* p = Item("P", 3);
   bool acyclic = false;
   EXPECT_EQ(Run({c, g, p}, {{"C", "P"}, {"P", "G"}}, &acyclic),
-            (Order{"G SDOPIU", "P SDOPIU", "C SDOPDIU", "P SDOPD", "G SDOPD"}));
+            (SyncOrder{"G SDOPIU", "P SDOPIU", "C SDOPDIU", "P SDOPD", "G SDOPD"}));
   EXPECT_TRUE(acyclic);
 }
 
@@ -49,18 +49,18 @@ TEST_F(CmpTreeSyncDeps, UnrelatedItemsAreWholeAndComeAfterReadyOperations) {
   NODE* b = Item("B", 2);
   NODE* z = Item("Z", 3);
   // B references A; Z stands alone, available from the start but after A's inserts.
-  EXPECT_EQ(Run({a, b, z}, {{"B", "A"}}), (Order{"A SDOPIU", "B SDOPDIU", "A SDOPD", "Z SDOPDIU"}));
+  EXPECT_EQ(Run({a, b, z}, {{"B", "A"}}), (SyncOrder{"A SDOPIU", "B SDOPDIU", "A SDOPD", "Z SDOPDIU"}));
 }
 
 TEST_F(CmpTreeSyncDeps, ItemsSharingATableNeverWaitForEachOther) {
   NODE* p1 = Item("P", 1);
   NODE* p2 = Item("P", 2);
   NODE* c = Item("C", 3);
-  const Order order = Run({p1, p2, c}, {{"C", "P"}});
+  const SyncOrder order = Run({p1, p2, c}, {{"C", "P"}});
   ASSERT_EQ(order.size(), 5u);
-  EXPECT_EQ(Order(order.begin(), order.begin() + 2), (Order{"P SDOPIU", "P SDOPIU"}));
+  EXPECT_EQ(SyncOrder(order.begin(), order.begin() + 2), (SyncOrder{"P SDOPIU", "P SDOPIU"}));
   EXPECT_EQ(order[2], "C SDOPDIU");
-  EXPECT_EQ(Order(order.begin() + 3, order.end()), (Order{"P SDOPD", "P SDOPD"}));
+  EXPECT_EQ(SyncOrder(order.begin() + 3, order.end()), (SyncOrder{"P SDOPD", "P SDOPD"}));
 }
 
 TEST_F(CmpTreeSyncDeps, MoreDependentsFirstAndCyclesDetected) {

@@ -344,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(Servers, SaveAsCmpTreeTest, ::testing::Values(tlytest::
 namespace {
 
 // A save-as that writes nothing until its thread is told to stop.
-class HeldSaveAs : public COstrelCmpTreeSaveAs {
+class HeldTreeSaveAs : public COstrelCmpTreeSaveAs {
  public:
   using COstrelCmpTreeSaveAs::COstrelCmpTreeSaveAs;
   int32_t SaveAsTextEx(std::ostream&, const SAVEAS_TEXT_BASE&) override {
@@ -364,7 +364,7 @@ TEST_P(SaveAsCmpTreeTest, TheTreesStopEndsItsRunningSaveAs) {
   EXPECT_EQ(m_tree->GetPercentDone(), -2);
   std::string caption;
   {
-    HeldSaveAs owner(*m_tree, &m_log);
+    HeldTreeSaveAs owner(*m_tree, &m_log);
     const std::string csv = m_dir.File("held.csv");
     ASSERT_EQ(owner.IOstrelSaveAsText::SaveAsTextThread(
                   csv, SAVEAS_TEXT(owner.GetViewItems(), owner.GetViewColumns(), SAVEAS_FORMAT::CSV)),

@@ -114,7 +114,7 @@ int32_t Read(const Case& c, const T* text, std::string& value) {
 
 constexpr uint32_t S = TOVALUE_STRICT, Q = TOVALUE_QUIET;
 
-const Case kCases[] = {
+const Case kReadCases[] = {
     // Dates: four-digit year, one separator used twice or none.
     {DATE_STRICT, "20240105", S, 0, 0, "2024-01-05", ""},
     {DATE_STRICT, "2024/01/05", S, 0, 0, "2024-01-05", ""},
@@ -244,7 +244,7 @@ const Case kCases[] = {
 
 // Each case in both widths: the same outcome, value and message.
 TEST(TextToValue, ReadsAndRefusesTheTextsWithTheirMessages) {
-  for (const Case& c : kCases) {
+  for (const Case& c : kReadCases) {
     for (bool wide : {false, true}) {
       SCOPED_TRACE(std::string(wide ? "wide " : "narrow ") + "'" + c.text + "' reader " + std::to_string(c.reader));
       tlytest::HubCapture cap;
