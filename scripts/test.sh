@@ -59,7 +59,7 @@ server_pid=$!
 # Clang checks each header alone: it takes a little over half of GCC's
 # processor time for the same units (314 processor-seconds instead of 585).
 # GCC, the release compiler, then reads every header once more, all of a
-# folder's in one unit (headers_read, about 50 processor-seconds), so both
+# folder's in one unit (headers_read, about 40 processor-seconds), so both
 # compilers still read every header of every run. On two processors the
 # whole run is bound by processor time, and GCC's check of each header alone
 # was about a fifth of it.
