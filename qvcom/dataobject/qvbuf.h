@@ -199,7 +199,10 @@ class CQVBuf {
     if (!m_nRows) return 0;
     // Rows of another layout would be cut or overrun.
     if (target.m_nRowSize != m_nRowSize) return -1;
-    if (!UsePrivateHeap() && !target.UsePrivateHeap()) {
+    // The chunks themselves change hands where the target's heap is the one
+    // they came from (or neither store throws its heap away whole).
+    CQVHeap* heap = m_pHolder->GetHeapPtr();
+    if ((!UsePrivateHeap() && !target.UsePrivateHeap()) || (heap && heap == target.m_pHolder->GetHeapPtr())) {
       if (!target.m_nCapacity && target.Reserve(target.m_nGrowBy) != 0) return -1;
       uint64_t c = NeededChunks(target.m_nRows);
       try {

@@ -579,6 +579,16 @@ class CQVDataObject : public IQVHeapHolder, public IQVSQLCancel<DO_STATUS>, publ
 
   // ---- moving and copying -------------------------------------------------------------------
   int32_t MoveRows(CQVDataObject* target, uint64_t first, uint64_t count);
+  // Every row of this store (the deleted ones too) into target, without
+  // copying: the row chunks change hands and the rows keep their out-of-row
+  // values where they are, so both stores must take their memory from one
+  // heap. 0, qvbuf::Stopped, or -1 (another layout or another heap).
+  int32_t HandOverRows(CQVDataObject* target) {
+    if (!target || target == this || target->m_nRowSize != m_nRowSize || !GetHeapPtr() ||
+        target->GetHeapPtr() != GetHeapPtr())
+      return -1;
+    return MoveAllRows(target);
+  }
   RowT* CopyRow(RowT* dst, CQVDataObject* src, const RowT* srcRow, uint32_t flags);
 
   // ---- key lookup -----------------------------------------------------------------------------
@@ -668,6 +678,12 @@ class CQVDataObject : public IQVHeapHolder, public IQVSQLCancel<DO_STATUS>, publ
   }
   void SetFetchRowFilter(int id, FetchFilter fn) { m_vSlots[id].m_fnFilter = std::move(fn); }
   void SetOnFetchRow(int id, FetchCallback fn) { m_vSlots[id].m_fnOnFetch = std::move(fn); }
+  FetchCallback GetOnFetchRow(int id) const {
+    return id >= 0 && static_cast<size_t>(id) < m_vSlots.size() ? m_vSlots[id].m_fnOnFetch : FetchCallback();
+  }
+  bool HasFetchRowFilter(int id) const {
+    return id >= 0 && static_cast<size_t>(id) < m_vSlots.size() && m_vSlots[id].m_fnFilter != nullptr;
+  }
   bool HasOnFetchRow(int id) const {
     return id >= 0 && static_cast<size_t>(id) < m_vSlots.size() && m_vSlots[id].m_fnOnFetch != nullptr;
   }

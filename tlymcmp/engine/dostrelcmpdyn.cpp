@@ -78,6 +78,11 @@ bool CDOstrelCmpDyn::IsUpdatesSupportedCol(int64_t col) const {
 }
 
 void CDOstrelCmpDyn::SetSQLSelect(CQVSQLStmt& stmt) {
+  // While the side is read in two parts, this store reads the first.
+  if (!m_strSplitRest.empty()) {
+    SetSQLSelectFromRest(stmt, m_strSplitRest);
+    return;
+  }
   IOstrelResultSet* rs = m_pCmpDyn ? m_pCmpDyn->GetResultSet(static_cast<int>(GetSide())) : nullptr;
   std::string sql = rs ? rs->GetSQLSelectText() : std::string();
   std::string orderBy;
@@ -212,24 +217,35 @@ int32_t CDOstrelCmpDyn::Retrieve(uint64_t& count) {
   bool canceled = false;
   const int64_t estimate = EstimateRetrieveItemCount(canceled);
   if (canceled) return RetrieveStopped();
-  if (estimate >= 0) {
-    const int32_t r = this->ReserveRows(static_cast<uint64_t>(estimate) + 1);
-    if (r > 0 && (r & CQVThread::ResultCanceled)) return RetrieveStopped();
-    if (r < 0 && static_cast<uint32_t>(r) != 0x80000000u) {
-      PushStatus(DO_STATUS::ERR);
-      std::string text = std::string("Failed to reserve memory for retrieving ") +
-                         (m_pCmpDyn && m_pCmpDyn->GetNode() ? m_pCmpDyn->GetNode()->GetNodeName() : std::string()) +
-                         ". Please use an inline comparison for comparing resultsets larger than available memory.";
-      CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), "Reserve Rows", 0, "Retrieve", -1);
-      return -1;
+  // Only a connection taken for the retrieve: a store's own connection may
+  // hold changes of its own that no other connection sees.
+  int32_t split = kReadWhole;
+  if (taken && (estimate < 0 || static_cast<uint64_t>(estimate) >= GetSplitReadRows()))
+    split = RetrieveSplit(*tr, estimate, count, canceled);
+  int16_t rc = 0;
+  if (split != kReadWhole) {
+    rc = static_cast<int16_t>(split);
+    if (!canceled && static_cast<uint16_t>(rc) > 1) return rc;
+  } else {
+    if (estimate >= 0) {
+      const int32_t r = this->ReserveRows(static_cast<uint64_t>(estimate) + 1);
+      if (r > 0 && (r & CQVThread::ResultCanceled)) return RetrieveStopped();
+      if (r < 0 && static_cast<uint32_t>(r) != 0x80000000u) {
+        PushStatus(DO_STATUS::ERR);
+        std::string text = std::string("Failed to reserve memory for retrieving ") +
+                           (m_pCmpDyn && m_pCmpDyn->GetNode() ? m_pCmpDyn->GetNode()->GetNodeName() : std::string()) +
+                           ". Please use an inline comparison for comparing resultsets larger than available memory.";
+        CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), "Reserve Rows", 0, "Retrieve", -1);
+        return -1;
+      }
     }
+    rc = ExecuteSelect(canceled);
+    if (canceled) return RetrieveStopped();
+    // SQL_ERROR and SQL_INVALID_HANDLE are negative: a failed select has no rows to fetch.
+    if (static_cast<uint16_t>(rc) > 1) return rc;
+    rc = this->FetchAll(count, canceled, 0, nullptr);
+    InvalidateStmt(TDOstrelCmpDyn::SelectID);
   }
-  int16_t rc = ExecuteSelect(canceled);
-  if (canceled) return RetrieveStopped();
-  // SQL_ERROR and SQL_INVALID_HANDLE are negative: a failed select has no rows to fetch.
-  if (static_cast<uint16_t>(rc) > 1) return rc;
-  rc = this->FetchAll(count, canceled, 0, nullptr);
-  InvalidateStmt(TDOstrelCmpDyn::SelectID);
   if (canceled || (worker && worker->IsStopSignaled())) {
     // A stopped side is never compared as an empty one. A join that
     // follows the side lets go of its rows first.

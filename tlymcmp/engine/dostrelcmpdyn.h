@@ -6,7 +6,9 @@
 // update settings while the comparison is shown.
 #pragma once
 
+#include <climits>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -134,6 +136,40 @@ class CDOstrelCmpDyn : public CDOstrelCmpDynBase {
   // key column's name cannot be quoted (reported).
   const char* GetOrderByClause(std::string& text, bool multiline);
 
+  // ---- a side read in two parts at once ------------------------------------------------------------
+  // A retrieve of a side whose product can split its select (SQLite, whose
+  // driver reads a result on one processor at the speed of its own
+  // conversions) reads the two parts on two connections at once, each
+  // part's rows in the side store's heap, and then hands the second part's
+  // rows over to the side store. Both parts must read one committed state
+  // of the database: a mark of that state is read on a third connection
+  // before the first part has its first row and again once the second part
+  // has its first; a commit between the two marks makes the retrieve drop
+  // both parts and read the side whole.
+  //
+  // Sides counted at fewer rows than this are read whole (tests lower it).
+  static void SetSplitReadRows(uint64_t rows);
+  static uint64_t GetSplitReadRows();
+  // Called with the side on the second part's thread once the first part
+  // has its first row, before the second part's select runs (tests commit
+  // there).
+  static void SetSplitReadHook(std::function<void(int side)> hook);
+  // The two parts of the side's select, each as the rest after the select
+  // list that SetSQLSelectFromRest takes: every row the whole select reads
+  // is in exactly one of them; span is at least the number of rows the
+  // select can read. tr is the retrieve's connection, idle. False: the side
+  // is read whole.
+  virtual bool GetSplitSelects(CQVTr& tr, std::string rest[2], uint64_t& span);
+  // The select of one part from its rest; an empty text when it has none.
+  virtual void SetSQLSelectFromRest(CQVSQLStmt& stmt, const std::string& rest);
+  // A mark of the committed state of the side's database as tr sees it,
+  // which another connection's commit changes: false when it cannot be read.
+  virtual bool ReadCommitMark(CQVTr& tr, int64_t& mark);
+  // The retrieve's connection from the side's pool, and its release; a part
+  // store takes its own this way.
+  CQVTr* TakePartConnection(unsigned long flags, bool& taken) { return TakeConnection(flags, taken); }
+  void GiveBackPartConnection(CQVTr*& tr, unsigned long flags) { GiveBackConnection(tr, flags); }
+
   // ---- settings edits while shown ---------------------------------------------------------------
   void OnOtherDoChanged();
   void UpdateCp(int64_t col, const SettingsRow& row);
@@ -164,8 +200,16 @@ class CDOstrelCmpDyn : public CDOstrelCmpDynBase {
     ~ConnectionGuard() { Now(); }
   };
   void NotifyRsChanged();
+  // The split read of Retrieve: kReadWhole when the side is to be read
+  // whole (nothing fetched, nothing changed), else the fetch's result as the
+  // whole read gives it, with count the rows of both parts. estimate is the
+  // count before the read, -1 when unknown.
+  static constexpr int32_t kReadWhole = INT32_MIN;
+  int32_t RetrieveSplit(CQVTr& tr, int64_t estimate, uint64_t& count, bool& canceled);
 
   COstrelCmpDyn* m_pCmpDyn;
+  // While a split read runs: the rest of the side store's own part's select.
+  std::string m_strSplitRest;
   // Columns whose select flag changed but are not applied to the fetched
   // rows yet: keyed by the settings row's name text; true for a column the
   // result set does not have yet.

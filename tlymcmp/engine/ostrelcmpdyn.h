@@ -75,6 +75,9 @@ class COstrelCmpDyn : public COstrelCmpDynBase {
   // A free batch store of the side, waiting for one; null when stopped
   // (or when no inline run is under way).
   virtual CDOstrelCmpDyn* AcquireDo(int side, bool& canceled);
+  // A suspended thread that reads a part of a side (the comparison's own
+  // thread creation, which tests make fail).
+  bool CreatePartThread(CQVThread* thread) { return CreateWorkerThread(thread); }
   // Hands a filled batch of the side to the comparer; null: no more rows.
   virtual void AddToCompareQueue(int side, CDOstrelCmpDyn* batch);
   // Rows per batch.

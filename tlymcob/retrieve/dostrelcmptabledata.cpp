@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <string>
 
 #include "platform/msgqueue.h"
 #include "qvcom/base/qvformat.h"
@@ -12,6 +13,7 @@
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/values/qvgettext.h"
+#include "tlymcmp/engine/cmpsplitsql.h"
 #include "tlymcmp/facade/iostrelresultset.h"
 #include "tlymcmp/facade/ostrelschedule.h"
 #include "tlymcob/compare/ostrelcmptabledata.h"
@@ -141,6 +143,10 @@ bool CDOstrelCmpTableData::IsSelectRefused() const {
 }
 
 const char* CDOstrelCmpTableData::GetSQLSelectRest(std::string& text, int id, bool lineEnds) {
+  return GetSQLSelectRest(text, id, lineEnds, std::string());
+}
+
+const char* CDOstrelCmpTableData::GetSQLSelectRest(std::string& text, int id, bool lineEnds, const std::string& part) {
   text.clear();
   if (IsSetNA()) return text.c_str();
   bool refused = false;
@@ -150,7 +156,11 @@ const char* CDOstrelCmpTableData::GetSQLSelectRest(std::string& text, int id, bo
   if (refused) return text.c_str();
   const char* sep = lineEnds ? "\n" : " ";
   text = std::string("from") + sep + GetQualifiedName();
-  if (!where.empty()) text += std::string(sep) + "where" + sep + where;
+  // The clause may end in a line comment: a line end closes it before the part's condition.
+  if (!part.empty())
+    text += std::string(sep) + "where" + sep + (where.empty() ? part : "(" + where + "\n)" + sep + "and " + part);
+  else if (!where.empty())
+    text += std::string(sep) + "where" + sep + where;
   if (id != RowCountID) {
     std::string orderBy;
     // The order by starts with its own separator.
@@ -198,10 +208,28 @@ int32_t CDOstrelCmpTableData::GetResultSetInfo(CQVSQLColumns& columns) {
 void CDOstrelCmpTableData::SetSQLSelect(CQVSQLStmt& stmt) {
   // The side is read with its current clause from here on.
   m_bReread = false;
-  std::string rest;
-  GetSQLSelectRest(rest, TDOstrelCmpDyn::SelectID, false);
+  // While the side is read in two parts, this store reads the first.
+  std::string rest = m_strSplitRest;
+  if (rest.empty()) GetSQLSelectRest(rest, TDOstrelCmpDyn::SelectID, false);
+  SetSQLSelectFromRest(stmt, rest);
+}
+
+void CDOstrelCmpTableData::SetSQLSelectFromRest(CQVSQLStmt& stmt, const std::string& rest) {
   if (rest.empty() || QVSqlFailed(stmt.SetSQLSelect(rest.c_str(), CQVSQLStmt::SQL_QUOTE_NAME, 0xFFFFFFFFu)))
     stmt.SetSQL("", STMTTYPE::SELECT);
+}
+
+bool CDOstrelCmpTableData::GetSplitSelects(CQVTr& tr, std::string rest[2], uint64_t& span) {
+  if (IsSetNA() || !tr.Gethdbc() || !tr.GetDBMSTypePtr() || !tr.GetDBMSType().Is(DBMSTYPE::SQLite)) return false;
+  bool refused = false;
+  GetEffectiveWhereText(refused);
+  // An order by would order each part alone.
+  std::string orderBy, cond[2];
+  if (refused || !GetOrderByClause(orderBy, false) || !orderBy.empty() ||
+      !cmpsplit::SQLiteRowIdHalves(static_cast<SQLHDBC>(tr.Gethdbc()), GetQualifiedName(), cond, span))
+    return false;
+  for (int k : {0, 1}) GetSQLSelectRest(rest[k], TDOstrelCmpDyn::SelectID, false, cond[k]);
+  return !rest[0].empty() && !rest[1].empty();
 }
 
 int16_t CDOstrelCmpTableData::SetStmtAttr(CQVSQLStmt& stmt, int id, RowT* row) {

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "testsupport/msgwait.h"
@@ -104,13 +105,19 @@ class FollowJoinTest : public datacmp::DataCmpTest {
   }
   // Every result: its rows, its difference count, each side's column
   // marks and duplicate-key marks; then the counters.
+  // Rows are named by their place in their side's store: a side read in two
+  // parts leaves the ids between its parts' chunks unused.
   std::string Outcome() {
     std::string out;
     const char* cols[] = {"id", "a", "b"};
+    std::unordered_map<int64_t, int64_t> place[2];
+    for (int s : {0, 1})
+      if (const QVRowIDs* ids = Side(s).GetRows())
+        for (size_t i = 0; i < ids->size(); ++i) place[s][static_cast<int64_t>((*ids)[i])] = static_cast<int64_t>(i);
+    auto at = [&](int s, int64_t id) { return id == -1 ? std::string("-1") : std::to_string(place[s].at(id)); };
     for (uint64_t i = 0; i < m_cmp->GetItemCountBase(); ++i) {
       const tagCmpResult* r = m_cmp->GetCmpResult(i);
-      out += std::to_string(r->m_nRowID[0]) + "/" + std::to_string(r->m_nRowID[1]) + ":" +
-             std::to_string(r->m_nDifCount);
+      out += at(0, r->m_nRowID[0]) + "/" + at(1, r->m_nRowID[1]) + ":" + std::to_string(r->m_nDifCount);
       for (int s : {0, 1}) {
         out += m_cmp->IsDuplicateKeyItemID(s, i) ? "D" : "-";
         if (r->m_nRowID[s] == -1) continue;
@@ -185,6 +192,41 @@ TEST_F(FollowJoinTest, ResultsAreThoseOfTheJoinOfTheWholeStores) {
     EXPECT_EQ(m_cmp->GetFollowedSide(), c.followed);
     EXPECT_EQ(FirstDifference(Outcome(), whole), "");
   }
+}
+
+// A side read in two parts at once (SQLite, its plain select of a table):
+// the join follows the rows of the first part as they come and takes the
+// second's once they join the store, and the results are those of the
+// whole stores read whole. Rows of the table in key order and out of it.
+TEST_F(FollowJoinTest, ASideReadInTwoPartsJoinsAsTheWholeStoresDo) {
+  std::atomic<int> parts{0};
+  CDOstrelCmpDyn::SetSplitReadHook([&](int) { ++parts; });
+  for (const char* order : {"", " order by id desc"}) {
+    SCOPED_TRACE(*order ? order : "insert order");
+    for (int s : {0, 1}) ASSERT_TRUE(m_db[s].Exec("drop table if exists t"));
+    FreshCmp();
+    MakeSides(40000, "");
+    if (HasFatalFailure()) break;
+    if (*order) {
+      // The same rows, inserted the other way round.
+      ASSERT_TRUE(m_db[1].Exec("create table t2 as select * from t" + std::string(order)));
+      ASSERT_TRUE(m_db[1].Exec("drop table t"));
+      ASSERT_TRUE(m_db[1].Exec("alter table t2 rename to t"));
+    }
+    ASSERT_TRUE(Describe(1, "select * from t", "t", {{"id", 1}}));
+    CDOstrelCmpDyn::SetSplitReadRows(UINT64_MAX);
+    Cmp().m_bFollow = false;
+    ASSERT_EQ(Run(), 0);
+    const std::string whole = Outcome();
+    EXPECT_EQ(parts.load(), 0);
+    CDOstrelCmpDyn::SetSplitReadRows(1);
+    Cmp().m_bFollow = true;
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(parts.exchange(0), 1);  // the right side's select only is a table's plain one
+    EXPECT_EQ(FirstDifference(Outcome(), whole), "");
+  }
+  CDOstrelCmpDyn::SetSplitReadRows(200000);
+  CDOstrelCmpDyn::SetSplitReadHook(nullptr);
 }
 
 // A stop while the followed side is still being read ends the run as

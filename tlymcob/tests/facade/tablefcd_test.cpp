@@ -87,17 +87,6 @@ class TableFcdTest : public cobtest::DataFcdFixture {
     std::thread worker([&] { rc = data->RefreshSettings(0x1); });
     worker.join();
   }
-  // The node's stored rows of its result-set pair, both directions.
-  void StoreNode(NODE* node, COstrelFcd* fcd) {
-    const std::string no = Scalar("select coalesce(max(node_no), 0) + 1 from ostrel_node");
-    node->SetNodeNoField(std::stoi(no));
-    Exec("insert into ostrel_node (node_no, node_type_cd) values (" + no + ", 'RS')");
-    const std::string ds[2] = {std::to_string(fcd->GetDsID(0)), std::to_string(fcd->GetDsID(1))};
-    const std::string rs[2] = {std::to_string(node->GetRsOid(0)), std::to_string(node->GetRsOid(1))};
-    for (int s : {0, 1})
-      Exec("insert into ostrel_node_resultset (node_no, ds_oid, ds_oid_other, rs_oid, rs_oid_other) values (" + no +
-           ", " + ds[s] + ", " + ds[s ^ 1] + ", " + rs[s] + ", " + rs[s ^ 1] + ")");
-  }
   std::unique_ptr<tlytest::TempSqlite> m_sqlite;
 };
 

@@ -1,0 +1,349 @@
+// A side read in two parts at once: the side store reads the first part on
+// the retrieve's connection while a part store reads the second on a
+// connection of its own, on a thread of its own; the part's rows then join
+// the side store's. See CDOstrelCmpDyn's split read for the rules.
+#include "tlymcmp/engine/dostrelcmppart.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <utility>
+
+#include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/report/qvmsg.h"
+#include "tlymcmp/engine/cmpsplitsql.h"
+#include "tlymcmp/engine/cmpsidethread.h"
+#include "tlymcmp/engine/ostrelcmpdyn.h"
+#include "tlymcmp/facade/iostrelresultset.h"
+#include "tlymcom/pool/ostreldspoollist.h"
+#include "tlymmn/workspace/ostrelfcd.h"
+
+namespace {
+
+// Below this many rows a second connection and thread cost more than they save.
+std::atomic<uint64_t> g_splitReadRows{200000};
+
+std::mutex g_hookLock;
+std::function<void(int)> g_splitHook;
+
+constexpr unsigned long kPartFlags = DSPOOL::Whole | DSPOOL::AutoCommit;
+
+// What the two threads of a split read tell each other.
+class SplitSync {
+ public:
+  enum class Ready { Yes, Failed, Stopped };
+  // The part has its connections and the first mark (or could not have them).
+  void SetReady(bool ok) { Set(ok ? m_bReady : m_bFailed); }
+  // The side store's part has its first row, or has ended.
+  void SetFirst() { Set(m_bFirst); }
+  // The side store's part failed or was stopped: the part need not run.
+  void Abandon() { Set(m_bAbandoned); }
+
+  Ready WaitReady(CQVThread* thread) {
+    std::unique_lock g(m_lock);
+    for (;;) {
+      if (m_bReady) return Ready::Yes;
+      if (m_bFailed) return Ready::Failed;
+      if (thread && thread->IsStopSignaled()) return Ready::Stopped;
+      m_cv.wait_for(g, kSlice);
+    }
+  }
+  // False when the part is not to run (abandoned, or its thread stopped).
+  bool WaitFirst(CQVThread* thread) {
+    std::unique_lock g(m_lock);
+    for (;;) {
+      if (m_bAbandoned) return false;
+      if (m_bFirst) return true;
+      if (thread && thread->IsStopSignaled()) return false;
+      m_cv.wait_for(g, kSlice);
+    }
+  }
+
+ private:
+  // A stop is looked at this often while waiting.
+  static constexpr std::chrono::milliseconds kSlice{20};
+  void Set(bool& flag) {
+    {
+      std::lock_guard g(m_lock);
+      flag = true;
+    }
+    m_cv.notify_all();
+  }
+  std::mutex m_lock;
+  std::condition_variable m_cv;
+  bool m_bReady = false, m_bFailed = false, m_bFirst = false, m_bAbandoned = false;
+};
+
+struct PartRun {
+  CDOstrelCmpDyn* m_pSide = nullptr;
+  CDOstrelCmpPart* m_pPart = nullptr;
+  uint64_t m_nReserve = 0;
+  SplitSync m_sync;
+  // Written by the part's thread, read once it has ended.
+  int32_t m_nRc = -1;
+  uint64_t m_nCount = 0;
+  bool m_bConsistent = false;
+};
+
+uint32_t PartProc(void* param) {
+  auto* run = static_cast<PartRun*>(param);
+  CDOstrelCmpPart& part = *run->m_pPart;
+  CQVThread* self = CQVThread::GetWorkerThread();
+  COstrelFcd* fcd = part.GetCmpDyn() ? part.GetCmpDyn()->GetFcd() : nullptr;
+  const int side = static_cast<int>(part.GetSide());
+  // The mark's connection reads nothing else: it is in no read of its own
+  // when it reads the mark.
+  CQVTr* mark = fcd ? fcd->AcquireConnection(side, kPartFlags) : nullptr;
+  auto releaseMark = [&] {
+    if (mark) fcd->ReleaseConnection(side, mark, kPartFlags);
+    mark = nullptr;
+  };
+  int64_t before = 0;
+  bool taken = false;
+  CQVTr* own = mark && run->m_pSide->ReadCommitMark(*mark, before) ? part.TakePartConnection(kPartFlags, taken) : nullptr;
+  if (!own || !taken) {
+    if (own && taken) part.GiveBackPartConnection(own, kPartFlags);
+    releaseMark();
+    run->m_sync.SetReady(false);
+    return 0;
+  }
+  run->m_sync.SetReady(true);
+  if (!run->m_sync.WaitFirst(self)) {
+    part.GiveBackPartConnection(own, kPartFlags);
+    releaseMark();
+    run->m_nRc = CDOstrelCmpDyn::RETRIEVE_STOPPED;
+    return 0;
+  }
+  {
+    std::function<void(int)> hook;
+    {
+      std::lock_guard g(g_hookLock);
+      hook = g_splitHook;
+    }
+    if (hook) hook(side);
+  }
+  run->m_nRc = part.RetrievePart(run->m_nCount, run->m_nReserve, [&] {
+    // Both parts have their first row: both read the state they will read
+    // to their end. The same mark as before means nobody committed between
+    // the first part's start and the second's.
+    int64_t after = 0;
+    run->m_bConsistent = mark && run->m_pSide->ReadCommitMark(*mark, after) && after == before;
+    releaseMark();
+  });
+  releaseMark();
+  part.GiveBackPartConnection(own, kPartFlags);
+  return 0;
+}
+
+}  // namespace
+
+// ---- the part store ---------------------------------------------------------------------------------
+
+CDOstrelCmpPart::CDOstrelCmpPart(CDOstrelCmpDyn& side, std::string rest)
+    : CDOstrelCmpDyn(side.GetCmpDyn(), side.GetSide()), m_side(side), m_strRest(std::move(rest)) {}
+
+CDOstrelCmpPart::~CDOstrelCmpPart() = default;
+
+int32_t CDOstrelCmpPart::SetDataObject() { return SetDataObjectFrom(m_side, 0, 0); }
+
+void CDOstrelCmpPart::SetSQLSelect(CQVSQLStmt& stmt) { m_side.SetSQLSelectFromRest(stmt, m_strRest); }
+
+int32_t CDOstrelCmpPart::Retrieve(uint64_t& count) {
+  count = 0;
+  return SQL_NO_DATA;
+}
+
+int32_t CDOstrelCmpPart::RetrievePart(uint64_t& count, uint64_t reserve, const std::function<void()>& onFirst) {
+  count = 0;
+  this->ResetRows();
+  bool told = false;
+  auto tell = [&] {
+    if (told) return;
+    told = true;
+    if (onFirst) onFirst();
+  };
+  // Room is only a hint: rows past it grow the store as they come.
+  if (reserve) this->ReserveRows(reserve);
+  SetOnFetchRow(TDOstrelCmpDyn::SelectID, [&](RowT*, void*) { tell(); });
+  bool canceled = false;
+  int16_t rc = ExecuteSelect(canceled);
+  if (!canceled && static_cast<uint16_t>(rc) <= 1) rc = this->FetchAll(count, canceled, 0, nullptr);
+  tell();
+  SetOnFetchRow(TDOstrelCmpDyn::SelectID, nullptr);
+  InvalidateStmt(TDOstrelCmpDyn::SelectID);
+  CQVThread* worker = CQVThread::GetWorkerThread();
+  if (canceled || (worker && worker->IsStopSignaled())) {
+    this->ResetRows();
+    count = 0;
+    return RetrieveStopped();
+  }
+  if (rc == SQL_NO_DATA) rc = 0;
+  if (static_cast<uint16_t>(rc) > 1) {
+    this->ResetRows();
+    count = 0;
+    return rc;
+  }
+  return 0;
+}
+
+// ---- the split read of the side store -------------------------------------------------------------
+
+void CDOstrelCmpDyn::SetSplitReadRows(uint64_t rows) { g_splitReadRows = rows; }
+
+uint64_t CDOstrelCmpDyn::GetSplitReadRows() { return g_splitReadRows; }
+
+void CDOstrelCmpDyn::SetSplitReadHook(std::function<void(int side)> hook) {
+  std::lock_guard g(g_hookLock);
+  g_splitHook = std::move(hook);
+}
+
+bool CDOstrelCmpDyn::GetSplitSelects(CQVTr& tr, std::string rest[2], uint64_t& span) {
+  IOstrelResultSet* rs = m_pCmpDyn ? m_pCmpDyn->GetResultSet(static_cast<int>(GetSide())) : nullptr;
+  if (!rs || !tr.Gethdbc() || !tr.GetDBMSTypePtr() || !tr.GetDBMSType().Is(DBMSTYPE::SQLite)) return false;
+  // Only the plain read of a table: a select of the user's own may be
+  // anything, and an order by would order each part alone.
+  const std::string table = rs->GetSQLTableName(), select = rs->GetSQLSelectText();
+  constexpr std::string_view kPlain = "select * from ";
+  std::string orderBy, cond[2];
+  if (table.empty() || select.size() != kPlain.size() + table.size() ||
+      !std::equal(kPlain.begin(), kPlain.end(), select.begin(),
+                  [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }) ||
+      select.compare(kPlain.size(), std::string::npos, table) != 0 || !GetOrderByClause(orderBy, false) ||
+      !orderBy.empty() || !cmpsplit::SQLiteRowIdHalves(static_cast<SQLHDBC>(tr.Gethdbc()), table, cond, span))
+    return false;
+  for (int k : {0, 1}) rest[k] = " where " + cond[k];
+  return true;
+}
+
+void CDOstrelCmpDyn::SetSQLSelectFromRest(CQVSQLStmt& stmt, const std::string& rest) {
+  IOstrelResultSet* rs = m_pCmpDyn ? m_pCmpDyn->GetResultSet(static_cast<int>(GetSide())) : nullptr;
+  stmt.SetSQL(rs && !rest.empty() ? (rs->GetSQLSelectText() + rest).c_str() : "", STMTTYPE::SELECT);
+}
+
+bool CDOstrelCmpDyn::ReadCommitMark(CQVTr& tr, int64_t& mark) {
+  if (!tr.Gethdbc() || !tr.GetDBMSTypePtr() || !tr.GetDBMSType().Is(DBMSTYPE::SQLite)) return false;
+  return cmpsplit::SQLiteDataVersion(static_cast<SQLHDBC>(tr.Gethdbc()), mark);
+}
+
+int32_t CDOstrelCmpDyn::RetrieveSplit(CQVTr& tr, int64_t estimate, uint64_t& count, bool& canceled) {
+  count = 0;
+  canceled = false;
+  CQVThread* worker = CQVThread::GetWorkerThread();
+  COstrelDsPoolList* pool = GetDsPoolList();
+  // A pool that limits its connections could keep the parts waiting for
+  // each other; a filter of fetched rows belongs to this store's select.
+  if (!m_pCmpDyn || !pool || pool->IsLimitConnections() ||
+      HasFetchRowFilter(TDOstrelCmpDyn::SelectID))
+    return kReadWhole;
+  std::string rest[2];
+  uint64_t span = 0;
+  // Without a count, the row ids' span tells a small side.
+  if (!GetSplitSelects(tr, rest, span) || (estimate < 0 && span < GetSplitReadRows())) return kReadWhole;
+  auto part = std::make_unique<CDOstrelCmpPart>(*this, rest[1]);
+  if (part->SetDataObject() != 0 || part->GetRowSize() != GetRowSize()) return kReadWhole;
+  PartRun run;
+  run.m_pSide = this;
+  run.m_pPart = part.get();
+  const uint64_t rows = estimate < 0 ? 0 : static_cast<uint64_t>(estimate);
+  run.m_nReserve = rows ? rows - rows / 2 + 1 : 0;
+  // The part's thread is a child of this one (when this is a worker): a
+  // stop of the side stops it, and its own stop cancels the part's select.
+  auto thread = std::make_unique<CCmpSideThread>(PartProc, &run, worker, part.get());
+  if (!m_pCmpDyn->CreatePartThread(thread.get())) return kReadWhole;
+  thread->Resume();
+  auto endPart = [&](bool abandon) {
+    if (abandon) {
+      run.m_sync.Abandon();
+      thread->SignalStop();
+    }
+    thread->WaitEnd();
+  };
+  switch (run.m_sync.WaitReady(worker)) {
+    case SplitSync::Ready::Yes:
+      break;
+    case SplitSync::Ready::Failed:
+      endPart(false);
+      return kReadWhole;
+    case SplitSync::Ready::Stopped:
+      endPart(true);
+      canceled = true;
+      return 0;
+  }
+  const int32_t reserved = rows ? this->ReserveRows(rows / 2 + 1) : 0;
+  if (reserved > 0 && (reserved & CQVThread::ResultCanceled)) {
+    endPart(true);
+    canceled = true;
+    return 0;
+  }
+  // This store's own select reads the first part; a join that follows the
+  // side goes on seeing every row this store fetches.
+  m_strSplitRest = rest[0];
+  InvalidateStmt(TDOstrelCmpDyn::SelectID);
+  const FetchCallback follow = GetOnFetchRow(TDOstrelCmpDyn::SelectID);
+  bool first = false;
+  SetOnFetchRow(TDOstrelCmpDyn::SelectID, [&](RowT* row, void* context) {
+    if (!first) {
+      first = true;
+      run.m_sync.SetFirst();
+    }
+    if (follow) follow(row, context);
+  });
+  int16_t rc = ExecuteSelect(canceled);
+  if (!canceled && static_cast<uint16_t>(rc) <= 1) rc = this->FetchAll(count, canceled, 0, nullptr);
+  const bool good = !canceled && !(worker && worker->IsStopSignaled()) && (static_cast<uint16_t>(rc) <= 1 || rc == SQL_NO_DATA);
+  SetOnFetchRow(TDOstrelCmpDyn::SelectID, follow);
+  InvalidateStmt(TDOstrelCmpDyn::SelectID);
+  m_strSplitRest.clear();
+  // A part without rows has its state once its select ended.
+  if (good) run.m_sync.SetFirst();
+  endPart(!good);
+  if (canceled || (worker && worker->IsStopSignaled())) {
+    canceled = true;
+    return 0;
+  }
+  if (!good) {
+    this->ResetRows();
+    count = 0;
+    return rc;
+  }
+  if (run.m_nRc == RETRIEVE_STOPPED) {
+    // Stopped alone, the part read nothing: the side is read whole.
+    this->ResetRows();
+    count = 0;
+    return kReadWhole;
+  }
+  if (run.m_nRc != 0) {
+    this->ResetRows();
+    count = 0;
+    PushStatus(DO_STATUS::ERR);
+    return run.m_nRc;
+  }
+  if (!run.m_bConsistent) {
+    // Another connection committed between the parts' starts: they may
+    // have read two states. Both go, and the side is read whole.
+    this->ResetRows();
+    count = 0;
+    CQVMsg::Get().Log(LOGTYPE::INFORMATION, "The database changed while its side was read in two parts: it is read again whole");
+    return kReadWhole;
+  }
+  const int32_t moved = part->HandOverRows(this);
+  if (moved != 0) {
+    this->ResetRows();
+    count = 0;
+    if (moved == qvbuf::Stopped) {
+      canceled = true;
+      return 0;
+    }
+    PushStatus(DO_STATUS::ERR);
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to join the rows of the side's two parts", "Retrieve", 0,
+                                 "RetrieveSplit", -1);
+    return -1;
+  }
+  count += run.m_nCount;
+  return rc == SQL_NO_DATA ? 0 : rc;
+}

@@ -1,0 +1,305 @@
+// A table data side on SQLite read in two parts on two connections at once:
+// the comparison is the one a whole read gives, for every kind of table and
+// value; a table the row id cannot split is read whole; a commit between the
+// parts' starts makes the side be read again whole; a stop ends both parts.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tlymcmp/engine/dostrelcmpdyn.h"
+#include "tlymcob/compare/ostrelcmptabledata.h"
+#include "tlymcob/compare/ostrelcmptablefcd.h"
+#include "tlymcob/retrieve/dostrelcmptabledata.h"
+#include "tlymcob/tests/facade/datafcdfixture.h"
+#include "tlymmn/kind/syncid.h"
+
+namespace {
+
+using tlytest::ServerKind;
+
+// Rows 1 to n on both sides, computed from the id: a real with all its
+// digits, text with a quote and non-ASCII letters, NULLs, a blob. The right
+// side then differs in a few rows of each part and has rows of its own.
+constexpr int kSplitRows = 3000;
+const char* const kSplitCols = "id integer primary key, r real, t text, n integer, b blob";
+const char* const kSplitValues =
+    "x, x * 0.1 + 1.0 / 3, 'it''s ' || x || ' ünï', case when x % 7 = 0 then null else x * 3 end, "
+    "cast(x as blob)";
+
+struct SplitCounts {
+  int64_t sameDif[2] = {0, 0};
+  int64_t news[2] = {0, 0};
+  uint64_t rows[2] = {0, 0};
+  bool operator==(const SplitCounts& o) const {
+    for (int s : {0, 1})
+      if (sameDif[s] != o.sameDif[s] || news[s] != o.news[s] || rows[s] != o.rows[s]) return false;
+    return true;
+  }
+};
+
+std::ostream& operator<<(std::ostream& os, const SplitCounts& c) {
+  return os << "same/dif " << c.sameDif[0] << "/" << c.sameDif[1] << ", new " << c.news[0] << "/" << c.news[1]
+            << ", rows " << c.rows[0] << "/" << c.rows[1];
+}
+
+class SplitReadTest : public cobtest::DataFcdFixture {
+ protected:
+  ServerKind RepositoryKind() const override { return ServerKind::SQLite; }
+  void SetUp() override {
+    DataFcdFixture::SetUp();
+    CDOstrelCmpDyn::SetSplitReadRows(1);
+    CDOstrelCmpDyn::SetSplitReadHook([this](int) { ++m_parts; });
+  }
+  void TearDown() override {
+    CDOstrelCmpDyn::SetSplitReadHook(nullptr);
+    CDOstrelCmpDyn::SetSplitReadRows(kDefaultSplitRows);
+    DataFcdFixture::TearDown();
+  }
+
+  // Both sides' table made with kSplitRows rows by `values` (of x), the right
+  // side then changed by `change` (its statements, each run alone).
+  void Fill(const std::string& name, const std::string& cols, const std::string& values,
+            const std::vector<std::string>& change, const std::string& options = "") {
+    for (int s : {0, 1}) {
+      m_side[s].Exec("drop table if exists " + Quoted(s, name));
+      ASSERT_TRUE(m_side[s].Exec("create table " + Quoted(s, name) + " (" + cols + ")" + options))
+          << m_side[s].LastError();
+      m_tables[s].push_back(name);
+      ASSERT_TRUE(m_side[s].Exec("insert into " + Quoted(s, name) +
+                                 " with recursive g(x) as (select 1 union all select x + 1 from g where x < " +
+                                 std::to_string(kSplitRows) + ") select " + values + " from g"))
+          << m_side[s].LastError();
+    }
+    for (const std::string& c : change) ASSERT_TRUE(m_side[1].Exec(c)) << c << ": " << m_side[1].LastError();
+  }
+
+  COstrelCmpTableData* Open(const std::string& name, NODE*& node) {
+    fcdtest::CountingFcd* root = NewFcd();
+    node = PairNode(root, name);
+    // Stored, so that a side can take a where clause.
+    StoreNode(node, root);
+    auto* fcd = DataFcdFixture::Open<COstrelCmpTableFcd>(SYNCID::CMPTABLE_FCD, node);
+    return fcd ? fcd->GetTableData() : nullptr;
+  }
+
+  SplitCounts Read(COstrelCmpTableData* data, NODE* node) {
+    SplitCounts c;
+    EXPECT_EQ(data->Retrieve(node, 0), 0) << HubText();
+    for (int s : {0, 1}) {
+      c.sameDif[s] = data->GetRowSameDifCount(s);
+      c.news[s] = data->GetRowNewCount(s);
+      c.rows[s] = data->GetRowCount(s);
+    }
+    return c;
+  }
+
+  // The comparison read in parts, then read whole: the same counts. The
+  // number of sides read in parts is returned.
+  int SplitAgainstWhole(const std::string& name, SplitCounts& split) {
+    NODE* node = nullptr;
+    COstrelCmpTableData* data = Open(name, node);
+    EXPECT_NE(data, nullptr);
+    if (!data) return -1;
+    m_parts = 0;
+    split = Read(data, node);
+    const int parts = m_parts;
+    CDOstrelCmpDyn::SetSplitReadRows(UINT64_MAX);
+    m_parts = 0;
+    const SplitCounts whole = Read(data, node);
+    EXPECT_EQ(m_parts, 0);
+    CDOstrelCmpDyn::SetSplitReadRows(1);
+    EXPECT_EQ(split, whole);
+    return parts;
+  }
+
+  static constexpr uint64_t kDefaultSplitRows = 200000;
+  std::atomic<int> m_parts{0};
+};
+
+// Every table the row id splits is read in parts on both sides; the others
+// whole; the counts are those of a whole read in every case.
+TEST_P(SplitReadTest, ASideReadInTwoPartsComparesAsTheWholeReadDoes) {
+  const std::string t = tlytest::UniqueName("sr");
+  struct Case {
+    const char* what;
+    std::string cols, values;
+    std::vector<std::string> change;
+    std::string options;
+    int parts;  // sides read in parts
+    int64_t dif, onlyLeft, onlyRight;
+  };
+  const std::string q = "\"" + t + "\"";
+  const std::vector<Case> cases = {
+      {"an integer key, rows changed in both parts",
+       kSplitCols,
+       kSplitValues,
+       {"update " + q + " set r = r + 1e-12 where id in (2, 2999)", "update " + q + " set t = null where id = 1500",
+        "delete from " + q + " where id in (10, 2990)", "insert into " + q + " (id, t) values (5000, 'x'), (-1, 'y')"},
+       "",
+       2,
+       3,
+       2,
+       2},
+      {"a text key, rows not in key order",
+       "k text primary key, r real, n integer",
+       "printf('k%05d', (x * 7919) % 3001), x / 3.0, x",
+       {"update " + q + " set n = -1 where k in ('k00007', 'k02998')", "delete from " + q + " where k = 'k01000'"},
+       "",
+       2,
+       2,
+       1,
+       0},
+      {"rows whose ids are far apart",
+       kSplitCols,
+       kSplitValues,
+       {"update " + q + " set id = id + 9000000000000 where id > 2000", "update " + q + " set n = 0 where id = 1"},
+       "",
+       2,
+       1,
+       1000,
+       1000},
+      {"columns named like the row id",
+       "id integer primary key, \"_rowid_\" integer, \"ROWID\" text",
+       "x, x * 2, 'r' || x",
+       {"update " + q + " set \"ROWID\" = 'z' where id = 3"},
+       "",
+       2,
+       1,
+       0,
+       0},
+      {"every name of the row id taken by a column",
+       "id integer primary key, \"_rowid_\" integer, rowid text, oid real",
+       "x, x, 'r', x",
+       {"update " + q + " set oid = 0.5 where id = 3"},
+       "",
+       0,
+       1,
+       0,
+       0},
+      {"a table without row ids",
+       "id integer primary key, t text",
+       "x, 't' || x",
+       {"update " + q + " set t = 'u' where id = 3"},
+       " without rowid",
+       0,
+       1,
+       0,
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fill(t, c.cols, c.values, c.change, c.options);
+    if (HasFatalFailure()) return;
+    SplitCounts split;
+    EXPECT_EQ(SplitAgainstWhole(t, split), c.parts);
+    EXPECT_EQ(split.sameDif[0], c.dif) << split;
+    EXPECT_EQ(split.news[0], c.onlyLeft) << split;
+    EXPECT_EQ(split.news[1], c.onlyRight) << split;
+  }
+}
+
+// A side's where clause holds in both parts, also one that ends in a line
+// comment.
+TEST_P(SplitReadTest, TheSidesWhereClauseHoldsInBothParts) {
+  const std::string t = tlytest::UniqueName("sw");
+  Fill(t, kSplitCols, kSplitValues, {"update \"" + t + "\" set n = 1 where id in (5, 2500)"});
+  if (HasFatalFailure()) return;
+  NODE* node = nullptr;
+  COstrelCmpTableData* data = Open(t, node);
+  ASSERT_NE(data, nullptr);
+  for (int s : {0, 1}) {
+    CDOstrelCmpTableData* side = data->GetDoTableData(s);
+    uint64_t row = 0;
+    const int32_t wcl = side->InsertWhereClause("some", "id % 2 = 1 or id = 2500 -- the odd ones, and one", row);
+    ASSERT_GT(wcl, 0) << HubText();
+    ASSERT_EQ(data->SetWhereClause(wcl, "some", s), 0) << HubText();
+  }
+  m_parts = 0;
+  const SplitCounts c = Read(data, node);
+  EXPECT_EQ(m_parts, 2);
+  EXPECT_EQ(c.rows[0], kSplitRows / 2 + 1u) << c;
+  EXPECT_EQ(c.rows[1], kSplitRows / 2 + 1u) << c;
+  EXPECT_EQ(c.sameDif[0], 2) << c;  // 5 and 2500
+  EXPECT_EQ(c.news[0] + c.news[1], 0) << c;
+}
+
+// A commit by another connection after the first part has its first row
+// and before the second part's select runs: the parts may have read two
+// states, so the side is read again whole and shows the new state in both
+// parts (rows 1 and 3000 changed in one transaction). With the journal
+// both SQLite modes keep: a rollback journal (the commit waits for the
+// first part's read to end) and a write-ahead log (it does not).
+TEST_P(SplitReadTest, ACommitBetweenThePartsStartsReadsTheSideAgainWhole) {
+  for (const char* mode : {"delete", "wal"}) {
+    SCOPED_TRACE(mode);
+    const std::string t = tlytest::UniqueName("sc");
+    for (int s : {0, 1}) ASSERT_TRUE(m_side[s].Exec(std::string("pragma journal_mode = ") + mode));
+    Fill(t, kSplitCols, kSplitValues, {});
+    if (HasFatalFailure()) return;
+    NODE* node = nullptr;
+    COstrelCmpTableData* data = Open(t, node);
+    ASSERT_NE(data, nullptr);
+    std::atomic<int> commits{0};
+    CDOstrelCmpDyn::SetSplitReadHook([&](int side) {
+      ++m_parts;
+      // Once, on the right side's part only.
+      if (side != 1 || commits.exchange(1) != 0) return;
+      tlytest::OdbcConn writer;
+      ASSERT_TRUE(writer.Connect(m_sideConn[1])) << writer.LastError();
+      ASSERT_TRUE(writer.Exec("update \"" + t + "\" set n = -5 where id in (1, " + std::to_string(kSplitRows) + ")"))
+          << writer.LastError();
+    });
+    m_hub->Clear();
+    m_parts = 0;
+    const SplitCounts c = Read(data, node);
+    EXPECT_EQ(m_parts, 2);  // once per side; the side read again is read whole
+    EXPECT_EQ(c.sameDif[0], 2) << c;
+    EXPECT_EQ(c.rows[1], static_cast<uint64_t>(kSplitRows)) << c;
+    bool told = false;
+    for (const std::string& text : m_hub->Texts()) told |= text.find("read again whole") != std::string::npos;
+    EXPECT_TRUE(told) << HubText();
+    CDOstrelCmpDyn::SetSplitReadHook([this](int) { ++m_parts; });
+  }
+}
+
+// A stop while the second part waits: both parts end, the run is stopped,
+// and no rows are kept.
+TEST_P(SplitReadTest, AStopDuringTheSplitReadEndsBothParts) {
+  const std::string t = tlytest::UniqueName("ss");
+  Fill(t, kSplitCols, kSplitValues, {});
+  if (HasFatalFailure()) return;
+  fcdtest::CountingFcd* root = NewFcd();
+  NODE* node = PairNode(root, t);
+  auto* fcd = DataFcdFixture::Open<COstrelCmpTableFcd>(SYNCID::CMPTABLE_FCD, node);
+  ASSERT_NE(fcd, nullptr);
+  COstrelCmpTableData* data = fcd->GetTableData();
+  std::atomic<CQVThread*> run{nullptr};
+  std::atomic<bool> stopped{false};
+  CDOstrelCmpDyn::SetSplitReadHook([&](int) {
+    for (int i = 0; i < 500 && !run.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (CQVThread* r = run.load(); r && !stopped.exchange(true)) r->SignalStop();
+  });
+  CQVThread* thread = nullptr;
+  ASSERT_EQ(fcd->Retrieve(node, nullptr, &thread, RETRIEVE::Start), 0) << HubText();
+  ASSERT_NE(thread, nullptr);
+  run = thread;
+  thread->Join();
+  EXPECT_TRUE(stopped.load());
+  EXPECT_NE(static_cast<int32_t>(thread->GetExitCode()), 0) << HubText();
+  // Nothing compared, nothing kept.
+  for (int s : {0, 1}) {
+    EXPECT_LT(data->GetRowNewCount(s), 0);
+    EXPECT_EQ(data->GetRowCount(s), 0u);
+  }
+  CDOstrelCmpDyn::SetSplitReadHook(nullptr);
+  fcd->Set(nullptr, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SQLite, SplitReadTest, ::testing::Values(ServerKind::SQLite), tlytest::ServerParamName);
+
+}  // namespace
