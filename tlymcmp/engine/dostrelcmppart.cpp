@@ -302,39 +302,42 @@ int32_t CDOstrelCmpDyn::RetrieveSplit(CQVTr& tr, int64_t estimate, uint64_t& cou
   // A part without rows has its state once its select ended.
   if (good) run.m_sync.SetFirst();
   endPart(!good);
+  // Rows this store kept go: a join that follows the side lets go of those
+  // it was handed first (it then joins the side's store once it is read).
+  auto dropRows = [&] {
+    if (follow) m_pCmpDyn->LetGoOfFollowedRows(static_cast<int>(GetSide()));
+    this->ResetRows();
+    count = 0;
+  };
   if (canceled || (worker && worker->IsStopSignaled())) {
     canceled = true;
     return 0;
   }
   if (!good) {
-    this->ResetRows();
-    count = 0;
+    dropRows();
     return rc;
   }
   if (run.m_nRc == RETRIEVE_STOPPED) {
     // Stopped alone, the part read nothing: the side is read whole.
-    this->ResetRows();
-    count = 0;
+    dropRows();
     return kReadWhole;
   }
   if (run.m_nRc != 0) {
-    this->ResetRows();
-    count = 0;
+    dropRows();
     PushStatus(DO_STATUS::ERR);
     return run.m_nRc;
   }
   if (!run.m_bConsistent) {
     // Another connection committed between the parts' starts: they may
     // have read two states. Both go, and the side is read whole.
-    this->ResetRows();
-    count = 0;
-    CQVMsg::Get().Log(LOGTYPE::INFORMATION, "The database changed while its side was read in two parts: it is read again whole");
+    dropRows();
+    CQVMsg::Get().Log(LOGTYPE::INFORMATION,
+                      "The database changed while its side was read in two parts: it is read again whole");
     return kReadWhole;
   }
   const int32_t moved = part->HandOverRows(this);
   if (moved != 0) {
-    this->ResetRows();
-    count = 0;
+    dropRows();
     if (moved == qvbuf::Stopped) {
       canceled = true;
       return 0;

@@ -197,33 +197,49 @@ TEST_F(FollowJoinTest, ResultsAreThoseOfTheJoinOfTheWholeStores) {
 // A side read in two parts at once (SQLite, its plain select of a table):
 // the join follows the rows of the first part as they come and takes the
 // second's once they join the store, and the results are those of the
-// whole stores read whole. Rows of the table in key order and out of it.
+// whole stores read whole. Rows of the table in key order and out of it;
+// and a commit between the parts' starts, after which the side is read
+// again whole and the join lets go of the rows it was handed.
 TEST_F(FollowJoinTest, ASideReadInTwoPartsJoinsAsTheWholeStoresDo) {
   std::atomic<int> parts{0};
-  CDOstrelCmpDyn::SetSplitReadHook([&](int) { ++parts; });
-  for (const char* order : {"", " order by id desc"}) {
-    SCOPED_TRACE(*order ? order : "insert order");
+  std::atomic<bool> commit{false};
+  CDOstrelCmpDyn::SetSplitReadHook([&](int) {
+    ++parts;
+    if (!commit.exchange(false)) return;
+    tlytest::OdbcConn writer;
+    ASSERT_TRUE(writer.Connect(m_files[1]->ConnString())) << writer.LastError();
+    ASSERT_TRUE(writer.Exec("update t set a = 'committed' where id in (3, 39000)")) << writer.LastError();
+  });
+  struct Case {
+    const char* name;
+    const char* order;
+    bool commit;
+  } cases[] = {{"insert order", "", false}, {"inserted the other way round", " order by id desc", false},
+               {"a commit between the parts' starts", "", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     for (int s : {0, 1}) ASSERT_TRUE(m_db[s].Exec("drop table if exists t"));
     FreshCmp();
     MakeSides(40000, "");
     if (HasFatalFailure()) break;
-    if (*order) {
-      // The same rows, inserted the other way round.
-      ASSERT_TRUE(m_db[1].Exec("create table t2 as select * from t" + std::string(order)));
+    if (*c.order) {
+      ASSERT_TRUE(m_db[1].Exec("create table t2 as select * from t" + std::string(c.order)));
       ASSERT_TRUE(m_db[1].Exec("drop table t"));
       ASSERT_TRUE(m_db[1].Exec("alter table t2 rename to t"));
     }
     ASSERT_TRUE(Describe(1, "select * from t", "t", {{"id", 1}}));
-    CDOstrelCmpDyn::SetSplitReadRows(UINT64_MAX);
-    Cmp().m_bFollow = false;
-    ASSERT_EQ(Run(), 0);
-    const std::string whole = Outcome();
-    EXPECT_EQ(parts.load(), 0);
+    commit = c.commit;
     CDOstrelCmpDyn::SetSplitReadRows(1);
     Cmp().m_bFollow = true;
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(parts.exchange(0), 1);  // the right side's select only is a table's plain one
-    EXPECT_EQ(FirstDifference(Outcome(), whole), "");
+    const std::string split = Outcome();
+    // The whole stores, read whole (after the commit, if any).
+    CDOstrelCmpDyn::SetSplitReadRows(UINT64_MAX);
+    Cmp().m_bFollow = false;
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(parts.load(), 0);
+    EXPECT_EQ(FirstDifference(split, Outcome()), "");
   }
   CDOstrelCmpDyn::SetSplitReadRows(200000);
   CDOstrelCmpDyn::SetSplitReadHook(nullptr);
