@@ -106,8 +106,8 @@ uint32_t PartProc(void* param) {
   int64_t before = 0;
   bool taken = false;
   CQVTr* own = mark && run->m_pSide->ReadCommitMark(*mark, before) ? part.TakePartConnection(kPartFlags, taken) : nullptr;
+  // A part has no connection of its own: one it did not take is none.
   if (!own || !taken) {
-    if (own && taken) part.GiveBackPartConnection(own, kPartFlags);
     releaseMark();
     run->m_sync.SetReady(false);
     return 0;
