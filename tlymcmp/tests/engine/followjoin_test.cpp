@@ -203,6 +203,14 @@ TEST_F(FollowJoinTest, ResultsAreThoseOfTheJoinOfTheWholeStores) {
 TEST_F(FollowJoinTest, ASideReadInTwoPartsJoinsAsTheWholeStoresDo) {
   std::atomic<int> parts{0};
   std::atomic<bool> commit{false};
+  // Whatever way the test ends, the next test of the program reads as before.
+  struct Restore {
+    uint64_t rows = CDOstrelCmpDyn::GetSplitReadRows();
+    ~Restore() {
+      CDOstrelCmpDyn::SetSplitReadHook(nullptr);
+      CDOstrelCmpDyn::SetSplitReadRows(rows);
+    }
+  } restore;
   CDOstrelCmpDyn::SetSplitReadHook([&](int) {
     ++parts;
     if (!commit.exchange(false)) return;
@@ -241,8 +249,6 @@ TEST_F(FollowJoinTest, ASideReadInTwoPartsJoinsAsTheWholeStoresDo) {
     EXPECT_EQ(parts.load(), 0);
     EXPECT_EQ(FirstDifference(split, Outcome()), "");
   }
-  CDOstrelCmpDyn::SetSplitReadRows(200000);
-  CDOstrelCmpDyn::SetSplitReadHook(nullptr);
 }
 
 // A stop while the followed side is still being read ends the run as

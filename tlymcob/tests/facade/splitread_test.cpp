@@ -52,12 +52,13 @@ class SplitReadTest : public cobtest::DataFcdFixture {
   ServerKind RepositoryKind() const override { return ServerKind::SQLite; }
   void SetUp() override {
     DataFcdFixture::SetUp();
+    m_nSplitRows = CDOstrelCmpDyn::GetSplitReadRows();
     CDOstrelCmpDyn::SetSplitReadRows(1);
     CDOstrelCmpDyn::SetSplitReadHook([this](int) { ++m_parts; });
   }
   void TearDown() override {
     CDOstrelCmpDyn::SetSplitReadHook(nullptr);
-    CDOstrelCmpDyn::SetSplitReadRows(kDefaultSplitRows);
+    CDOstrelCmpDyn::SetSplitReadRows(m_nSplitRows);
     DataFcdFixture::TearDown();
   }
 
@@ -117,7 +118,8 @@ class SplitReadTest : public cobtest::DataFcdFixture {
     return parts;
   }
 
-  static constexpr uint64_t kDefaultSplitRows = 200000;
+  // The program's setting, given back at the end.
+  uint64_t m_nSplitRows = 0;
   std::atomic<int> m_parts{0};
 };
 
@@ -200,6 +202,21 @@ TEST_P(SplitReadTest, ASideReadInTwoPartsComparesAsTheWholeReadDoes) {
     EXPECT_EQ(split.sameDif[0], c.dif) << split;
     EXPECT_EQ(split.news[0], c.onlyLeft) << split;
     EXPECT_EQ(split.news[1], c.onlyRight) << split;
+  }
+}
+
+// A table name the split's own queries must carry quoted: a quote, a
+// semicolon, a blank and a name that looks quoted already.
+TEST_P(SplitReadTest, ANameThatNeedsQuotingIsSplitAsAnyOther) {
+  for (const std::string& name :
+       {"sr we\"ird; drop table x; " + tlytest::UniqueName("q"), "\"sr_" + tlytest::UniqueName("q") + "\""}) {
+    SCOPED_TRACE(name);
+    Fill(name, kSplitCols, kSplitValues, {"update " + Quoted(1, name) + " set n = 0 where id in (1, 2999)"});
+    if (HasFatalFailure()) return;
+    SplitCounts split;
+    EXPECT_EQ(SplitAgainstWhole(name, split), 2);
+    EXPECT_EQ(split.sameDif[0], 2) << split;
+    EXPECT_EQ(split.rows[0], static_cast<uint64_t>(kSplitRows)) << split;
   }
 }
 
