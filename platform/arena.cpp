@@ -231,6 +231,61 @@ void Arena::Clear() {
   ClearLocked();
 }
 
+bool Arena::Absorb(Arena& other) {
+  if (&other == this) return true;
+  std::scoped_lock g(m_lock, other.m_lock);
+  // Room first, so that nothing has moved when there is none.
+  try {
+    m_slabs.reserve(m_slabs.size() + other.m_slabs.size());
+    m_large.reserve(m_large.size() + other.m_large.size());
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  // Slabs stay ordered by address; a freed block names its slab, which
+  // moves as it is, so the free lists hold as they are.
+  const auto byBase = [](const std::unique_ptr<Slab>& x, const std::unique_ptr<Slab>& y) {
+    return reinterpret_cast<uintptr_t>(x->base) < reinterpret_cast<uintptr_t>(y->base);
+  };
+  const auto mid = static_cast<std::ptrdiff_t>(m_slabs.size());
+  m_slabs.insert(m_slabs.end(), std::make_move_iterator(other.m_slabs.begin()),
+                 std::make_move_iterator(other.m_slabs.end()));
+  std::inplace_merge(m_slabs.begin(), m_slabs.begin() + mid, m_slabs.end(), byBase);
+  other.m_slabs.clear();
+  other.m_slabs.shrink_to_fit();
+  for (unsigned k = 0; k < kClasses; ++k) {
+    SizeClass& mine = m_classes[k];
+    SizeClass& theirs = other.m_classes[k];
+    // The other's freed blocks go in front of this arena's: its list is
+    // walked to its last block, which then leads on to this one's first.
+    if (theirs.freeList) {
+      char* last = static_cast<char*>(theirs.freeList);
+      for (;;) {
+        ARENA_UNPOISON(last, sizeof(FreeLink));
+        FreeLink link;
+        std::memcpy(&link, last, sizeof link);
+        if (!link.next) {
+          link.next = mine.freeList;
+          std::memcpy(last, &link, sizeof link);
+          ARENA_POISON(last, sizeof(FreeLink));
+          break;
+        }
+        ARENA_POISON(last, sizeof(FreeLink));
+        last = static_cast<char*>(link.next);
+      }
+      mine.freeList = theirs.freeList;
+    }
+    // The blocks of the other's slab not yet cut stay uncut: its slab is
+    // kept (and freed with this arena) but no longer cut from.
+    mine.slabBytes = std::max(mine.slabBytes, theirs.slabBytes);
+    theirs = SizeClass{};
+  }
+  // The nodes move, into buckets already there.
+  m_large.merge(other.m_large);
+  m_nBlocks += other.m_nBlocks;
+  other.m_nBlocks = 0;
+  return true;
+}
+
 size_t Arena::GetBlockCount() const {
   std::lock_guard g(m_lock);
   return m_nBlocks;

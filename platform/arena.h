@@ -31,6 +31,12 @@ class Arena {
   void Clear();
   size_t GetBlockCount() const;
   bool Owns(const void* block) const;
+  // Takes over every block of `other`, which is left empty: the blocks stay
+  // where they are and are this arena's from now on (freed by it, one by one
+  // or with it). Lets one thread fill an arena of its own, without sharing a
+  // lock, and hand what it made to another arena at once. False, with
+  // nothing moved, when memory is short.
+  bool Absorb(Arena& other);
 
   // Blocks up to this size are cut from the arena's own slabs; larger ones
   // come from the C library one by one.

@@ -2,9 +2,11 @@
 // slabs, reuse of freed blocks, pointers that are not its own, and moves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "platform/arena.h"
@@ -148,6 +150,71 @@ TEST(PlatformArenaBlocks, ClearDropsEveryBlockAndTheArenaStaysUsable) {
   EXPECT_TRUE(AllBytes(p, 48, 0));
   EXPECT_TRUE(a.Owns(p));
   EXPECT_EQ(a.GetBlockCount(), 1u);
+}
+
+TEST(PlatformArenaBlocks, AbsorbedBlocksStayWhereTheyAreAndBelongToTheTakerOnly) {
+  // Both arenas hold blocks of small and large sizes, across several slabs,
+  // and freed blocks on their free lists; the taker's slabs and the other's
+  // lie at addresses in any order.
+  Arena taker, other;
+  struct Block {
+    unsigned char* p;
+    size_t n;
+    unsigned char tag;
+  };
+  std::vector<Block> blocks, freed;
+  const size_t sizes[] = {1, 24, 130, 700, 4096, 4097, 70000};
+  for (int i = 0; i < 3000; ++i) {
+    Arena& a = i % 2 ? other : taker;
+    const size_t n = sizes[static_cast<size_t>(i) % std::size(sizes)];
+    auto* p = static_cast<unsigned char*>(a.Alloc(n));
+    ASSERT_NE(p, nullptr);
+    const auto tag = static_cast<unsigned char>(i % 251);
+    std::memset(p, tag, n);
+    blocks.push_back({p, n, tag});
+  }
+  for (size_t i = 0; i < blocks.size(); i += 5) {
+    ASSERT_TRUE((i % 2 ? other : taker).Free(blocks[i].p));
+    freed.push_back(blocks[i]);
+    blocks[i].p = nullptr;
+  }
+  blocks.erase(std::remove_if(blocks.begin(), blocks.end(), [](const Block& b) { return !b.p; }), blocks.end());
+  EXPECT_TRUE(taker.Absorb(taker));
+  ASSERT_TRUE(taker.Absorb(other));
+  EXPECT_EQ(taker.GetBlockCount(), blocks.size());
+  EXPECT_EQ(other.GetBlockCount(), 0u);
+  for (const Block& b : blocks) {
+    ASSERT_TRUE(taker.Owns(b.p));
+    ASSERT_FALSE(other.Owns(b.p));
+    ASSERT_TRUE(AllBytes(b.p, b.n, b.tag));
+  }
+  // The small blocks freed in either arena are the taker's free blocks now:
+  // asked for their sizes again, it hands out exactly those, each once.
+  std::vector<void*> small, again;
+  for (const Block& f : freed) ASSERT_FALSE(taker.Owns(f.p));
+  for (const Block& f : freed) {
+    if (f.n > Arena::kMaxSmall) continue;
+    small.push_back(f.p);
+    again.push_back(taker.Alloc(f.n));
+  }
+  std::sort(small.begin(), small.end());
+  std::sort(again.begin(), again.end());
+  EXPECT_EQ(again, small);
+  for (const Block& b : blocks) ASSERT_TRUE(AllBytes(b.p, b.n, b.tag));
+  for (void* p : again) ASSERT_TRUE(taker.Free(p));
+  // Each block is freed once, by the taker; the other arena stays usable and
+  // knows none of them.
+  for (const Block& b : blocks) {
+    ASSERT_FALSE(other.Free(b.p));
+    ASSERT_TRUE(taker.Free(b.p));
+    ASSERT_FALSE(taker.Free(b.p));
+  }
+  EXPECT_EQ(taker.GetBlockCount(), 0u);
+  void* p = other.Alloc(24, true);
+  ASSERT_NE(p, nullptr);
+  EXPECT_TRUE(AllBytes(p, 24, 0));
+  EXPECT_TRUE(other.Owns(p));
+  EXPECT_FALSE(taker.Owns(p));
 }
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -86,6 +86,11 @@ void CQVHeap::Free(void* block) {
     std::free(block);
 }
 
+bool CQVHeap::Absorb(CQVHeap& other) {
+  if (&other == this) return true;
+  return m_pArena && other.m_pArena && m_pArena->Absorb(*other.m_pArena);
+}
+
 size_t CQVHeap::GetBlockCount() const { return m_pArena ? m_pArena->GetBlockCount() : 0; }
 
 void CQVHeap::SetFailHook(FailHook hook) {

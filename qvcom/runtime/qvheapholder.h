@@ -31,6 +31,10 @@ class CQVHeap {
   void* Alloc(size_t size, bool zero = true);
   void Free(void* block);
   bool IsProcessHeap() const { return !m_pArena; }
+  // Every block of the private heap `other` becomes this private heap's,
+  // where it is; `other` is left empty. False, with nothing moved, for the
+  // process heap on either side or when memory is short.
+  bool Absorb(CQVHeap& other);
   size_t GetBlockCount() const;
 
   // Tests make allocations fail through this; it is asked before every one.

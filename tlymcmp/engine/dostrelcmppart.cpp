@@ -145,9 +145,26 @@ uint32_t PartProc(void* param) {
 // ---- the part store ---------------------------------------------------------------------------------
 
 CDOstrelCmpPart::CDOstrelCmpPart(CDOstrelCmpDyn& side, std::string rest)
-    : CDOstrelCmpDyn(side.GetCmpDyn(), side.GetSide()), m_side(side), m_strRest(std::move(rest)) {}
+    : CDOstrelCmpDyn(side.GetCmpDyn(), side.GetSide()),
+      m_side(side),
+      m_strRest(std::move(rest)),
+      m_bOnSideHeap(!side.UsePrivateHeap() || !UsePrivateHeap()) {}
 
-CDOstrelCmpPart::~CDOstrelCmpPart() = default;
+CDOstrelCmpPart::~CDOstrelCmpPart() {
+  // Blocks now on the side's heap are given back to it while this store
+  // still answers with that heap; blocks on the part's own heap go with it
+  // all at once, as the data object ends.
+  if (m_bOnSideHeap) DeleteBuf();
+}
+
+bool CDOstrelCmpPart::JoinSideHeap() {
+  if (m_bOnSideHeap) return true;
+  CQVHeap* side = m_side.GetHeap();
+  CQVHeap* own = CDOstrelCmpDyn::GetHeapPtr();
+  if (!side || (own && !side->Absorb(*own))) return false;
+  m_bOnSideHeap = true;
+  return true;
+}
 
 int32_t CDOstrelCmpPart::SetDataObject() { return SetDataObjectFrom(m_side, 0, 0); }
 
@@ -335,7 +352,7 @@ int32_t CDOstrelCmpDyn::RetrieveSplit(CQVTr& tr, int64_t estimate, uint64_t& cou
                       "The database changed while its side was read in two parts: it is read again whole");
     return kReadWhole;
   }
-  const int32_t moved = part->HandOverRows(this);
+  const int32_t moved = part->JoinSideHeap() ? part->HandOverRows(this) : -1;
   if (moved != 0) {
     dropRows();
     if (moved == qvbuf::Stopped) {

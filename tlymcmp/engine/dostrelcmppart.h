@@ -1,10 +1,14 @@
 // A part store: one part of a side's rows, read on a connection of its own
 // at the same time as the side store reads the rest, then handed over to the
-// side store whole. It is laid out as the side store is, takes its memory
-// from the side store's heap (so that the handover moves rows and their
-// out-of-row values without copying them), runs the side store's select
-// with the part's own condition, and answers the side's table, identity and
-// column questions as the side store does.
+// side store whole. It is laid out as the side store is, runs the side
+// store's select with the part's own condition, and answers the side's
+// table, identity and column questions as the side store does.
+//
+// While it reads, it takes its memory from a private heap of its own, so
+// that the two reads never wait for each other's allocations; the side
+// store's heap then takes that heap's blocks over where they are
+// (JoinSideHeap), and the handover moves rows and their out-of-row values
+// without copying them. A side on the process heap is shared from the start.
 #pragma once
 
 #include <cstdint>
@@ -43,11 +47,20 @@ class CDOstrelCmpPart : public CDOstrelCmpDyn {
   bool IsCheckGDAnyColum() override { return m_side.IsCheckGDAnyColum(); }
   int16_t GetIdentityType(const SettingsRow& row) override { return m_side.GetIdentityType(row); }
   uint64_t GetColFlagsBufSize(uint32_t columns) override { return m_side.GetColFlagsBufSize(columns); }
-  CQVHeap* GetHeap() override { return m_side.GetHeap(); }
-  CQVHeap* GetHeapPtr() const override { return m_side.GetHeapPtr(); }
-  // Only the side store may throw the shared heap away.
+  CQVHeap* GetHeap() override { return m_bOnSideHeap ? m_side.GetHeap() : CDOstrelCmpDyn::GetHeap(); }
+  CQVHeap* GetHeapPtr() const override {
+    return m_bOnSideHeap ? m_side.GetHeapPtr() : CDOstrelCmpDyn::GetHeapPtr();
+  }
+  // The part's own heap goes with the part; the side's only with the side.
   bool DestroyHeap() override { return false; }
   bool IsHeapOwner() const override { return false; }
+  // Every block of the part's own heap becomes the side store's, and the
+  // part takes its memory from the side's heap from then on: its rows can
+  // then be handed over. Called once the part's read has ended. False, with
+  // the part's rows left as they are, when the side's heap could not take
+  // them.
+  bool JoinSideHeap();
+  bool IsOnSideHeap() const { return m_bOnSideHeap; }
   const char* GetIdentityColumnName() override { return m_side.GetIdentityColumnName(); }
   const char* GetSQLTableName() override { return m_side.GetSQLTableName(); }
   bool IsUpdatesApplicable() override { return m_side.IsUpdatesApplicable(); }
@@ -55,4 +68,5 @@ class CDOstrelCmpPart : public CDOstrelCmpDyn {
  private:
   CDOstrelCmpDyn& m_side;
   const std::string m_strRest;
+  bool m_bOnSideHeap;
 };
