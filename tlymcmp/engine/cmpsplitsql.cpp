@@ -3,7 +3,11 @@
 #include <sqlext.h>
 
 #include <cstring>
+#include <exception>
+#include <string>
 #include <vector>
+
+#include "qvcom/dialect/qvdbmstype.h"
 
 namespace cmpsplit {
 
@@ -61,7 +65,75 @@ bool Int64s(SQLHDBC dbc, const std::string& sql, int64_t* out, int n) {
   return ok;
 }
 
+// The first row's values as text (NULL as false), from sql with its one
+// parameter bound as text; false when there is no row.
+bool Texts(SQLHDBC dbc, const std::string& sql, const std::string* param, std::string* out, int n) {
+  SQLHSTMT h = SQL_NULL_HSTMT;
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &h))) return false;
+  std::string text = sql, value = param ? *param : std::string();
+  SQLLEN valueLen = static_cast<SQLLEN>(value.size());
+  bool ok = !param || SQL_SUCCEEDED(SQLBindParameter(h, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                                                     value.size() ? value.size() : 1, 0, value.data(), valueLen,
+                                                     &valueLen));
+  ok = ok &&
+       SQL_SUCCEEDED(SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()))) &&
+       SQL_SUCCEEDED(SQLFetch(h));
+  for (int i = 0; ok && i < n; ++i) {
+    out[i].clear();
+    char buf[256];
+    for (;;) {
+      SQLLEN ind = SQL_NULL_DATA;
+      const SQLRETURN rc = SQLGetData(h, static_cast<SQLUSMALLINT>(i + 1), SQL_C_CHAR, buf, sizeof buf, &ind);
+      if (rc == SQL_NO_DATA) break;
+      if (!SQL_SUCCEEDED(rc) || ind == SQL_NULL_DATA) {
+        ok = false;
+        break;
+      }
+      const size_t got = ind == SQL_NO_TOTAL || ind >= static_cast<SQLLEN>(sizeof buf) ? sizeof buf - 1
+                                                                                        : static_cast<size_t>(ind);
+      out[i].append(buf, got);
+      if (rc == SQL_SUCCESS) break;
+    }
+  }
+  SQLFreeStmt(h, SQL_CLOSE);
+  SQLFreeHandle(SQL_HANDLE_STMT, h);
+  return ok;
+}
+
+bool ToInt64(const std::string& text, int64_t& v) {
+  if (text.empty()) return false;
+  size_t used = 0;
+  try {
+    v = std::stoll(text, &used);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return used == text.size();
+}
+
 }  // namespace
+
+bool CanSplit(const DBMSTYPE& product) { return product.Is(DBMSTYPE::SQLite) || product.Is(DBMSTYPE::Postgres); }
+
+bool TableHalves(const DBMSTYPE& product, SQLHDBC dbc, const std::string& table, std::string cond[2],
+                 uint64_t& span) {
+  span = 0;
+  if (product.Is(DBMSTYPE::SQLite)) return SQLiteRowIdHalves(dbc, table, cond, span);
+  if (product.Is(DBMSTYPE::Postgres)) return PostgreSQLPageHalves(dbc, table, cond, span);
+  return false;
+}
+
+bool CommitMark(const DBMSTYPE& product, SQLHDBC dbc, std::string& mark) {
+  mark.clear();
+  if (product.Is(DBMSTYPE::SQLite)) {
+    int64_t version = 0;
+    if (!SQLiteDataVersion(dbc, version)) return false;
+    mark = std::to_string(version);
+    return true;
+  }
+  if (product.Is(DBMSTYPE::Postgres)) return PostgreSQLSnapshot(dbc, mark);
+  return false;
+}
 
 bool SQLiteRowIdHalves(SQLHDBC dbc, const std::string& table, std::string cond[2], uint64_t& span) {
   span = 0;
@@ -94,5 +166,37 @@ bool SQLiteRowIdHalves(SQLHDBC dbc, const std::string& table, std::string cond[2
 }
 
 bool SQLiteDataVersion(SQLHDBC dbc, int64_t& version) { return Int64s(dbc, "PRAGMA data_version", &version, 1); }
+
+bool PostgreSQLPageHalves(SQLHDBC dbc, const std::string& table, std::string cond[2], uint64_t& span) {
+  span = 0;
+  if (table.empty()) return false;
+  // The table's kind, access method, pages as it stands now (the catalog's
+  // count of them may be old), the server's estimate of its rows and the
+  // server's version; no row for a name that is no relation.
+  std::string v[5];
+  if (!Texts(dbc,
+             "select c.relkind::text, coalesce(a.amname::text, ''), "
+             "(pg_relation_size(c.oid) / current_setting('block_size')::bigint)::text, "
+             "greatest(c.reltuples, 0)::bigint::text, current_setting('server_version_num') "
+             "from pg_catalog.pg_class c left join pg_catalog.pg_am a on a.oid = c.relam "
+             "where c.oid = pg_catalog.to_regclass(?)",
+             &table, v, 5))
+    return false;
+  int64_t pages = 0, rows = 0, version = 0;
+  if (v[0] != "r" || v[1] != "heap" || !ToInt64(v[2], pages) || !ToInt64(v[3], rows) || !ToInt64(v[4], version) ||
+      version < 140000 || pages < 2)
+    return false;
+  span = static_cast<uint64_t>(rows);
+  // Rows written after the count of pages land on later pages: the second
+  // part's condition has no upper end.
+  const std::string middle = "'(" + std::to_string(pages / 2) + ",0)'::tid";
+  cond[0] = "ctid < " + middle;
+  cond[1] = "ctid >= " + middle;
+  return true;
+}
+
+bool PostgreSQLSnapshot(SQLHDBC dbc, std::string& snapshot) {
+  return Texts(dbc, "select pg_catalog.pg_current_snapshot()::text", nullptr, &snapshot, 1) && !snapshot.empty();
+}
 
 }  // namespace cmpsplit

@@ -1,7 +1,8 @@
-// What a read of an SQLite side in two parts asks of the database: the two
-// conditions that split a table's rows by their row id, and the mark of the
-// committed state both parts must read. Each runs on a connection nobody
-// uses meanwhile.
+// What a read of a side in two parts asks of the database: the two
+// conditions that split a table's rows (SQLite: by their row id;
+// PostgreSQL: by the page of their tuple), and the mark of the committed
+// state both parts must read. Each runs on a connection nobody uses
+// meanwhile.
 #pragma once
 
 #include <sql.h>
@@ -9,7 +10,18 @@
 #include <cstdint>
 #include <string>
 
+class DBMSTYPE;
+
 namespace cmpsplit {
+
+// Whether a side on this product can be read in two parts.
+bool CanSplit(const DBMSTYPE& product);
+// The halves of the product's table (see below); false for a product that
+// cannot be split.
+bool TableHalves(const DBMSTYPE& product, SQLHDBC dbc, const std::string& table, std::string cond[2],
+                 uint64_t& span);
+// The product's mark of the committed state (see below), as text.
+bool CommitMark(const DBMSTYPE& product, SQLHDBC dbc, std::string& mark);
 
 // Conditions below and from the middle of the table's row ids: every row
 // meets exactly one (a row id is one integer, never NULL). False for a
@@ -22,5 +34,19 @@ bool SQLiteRowIdHalves(SQLHDBC dbc, const std::string& table, std::string cond[2
 // SQLite's data version of the connection: another connection's commit
 // changes it. False when it cannot be read.
 bool SQLiteDataVersion(SQLHDBC dbc, int64_t& version);
+
+// Conditions below and from the middle page of a PostgreSQL table, by the
+// tuple id (ctid) of each row: every row a snapshot sees meets exactly one.
+// Only an ordinary table of the heap access method, of at least two pages,
+// on a server of version 14 or later (which reads a range of tuple ids
+// without scanning the rest); false otherwise. table is quoted as the select
+// names it; it is passed to the server as a bound value, never as SQL.
+// span: the server's estimate of the rows, 0 when it has none.
+bool PostgreSQLPageHalves(SQLHDBC dbc, const std::string& table, std::string cond[2], uint64_t& span);
+
+// PostgreSQL's current snapshot as text (its oldest running transaction,
+// the next transaction id and those running): any commit of a transaction
+// that wrote, and any new writing transaction, changes it.
+bool PostgreSQLSnapshot(SQLHDBC dbc, std::string& snapshot);
 
 }  // namespace cmpsplit

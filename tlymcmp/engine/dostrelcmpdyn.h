@@ -137,11 +137,11 @@ class CDOstrelCmpDyn : public CDOstrelCmpDynBase {
   const char* GetOrderByClause(std::string& text, bool multiline);
 
   // ---- a side read in two parts at once ------------------------------------------------------------
-  // A retrieve of a side whose product can split its select (SQLite, whose
-  // driver reads a result on one processor at the speed of its own
-  // conversions) reads the two parts on two connections at once, each
-  // part's rows in the side store's heap, and then hands the second part's
-  // rows over to the side store. Both parts must read one committed state
+  // A retrieve of a side whose product can split its select (SQLite and
+  // PostgreSQL, whose drivers read a result on one processor at the speed
+  // of their own conversions) reads the two parts on two connections at
+  // once, and then hands the second part's rows, with their memory, over to
+  // the side store. Both parts must read one committed state
   // of the database: a mark of that state is read on a third connection
   // before the first part has its first row and again once the second part
   // has its first; a commit between the two marks makes the retrieve drop
@@ -164,7 +164,7 @@ class CDOstrelCmpDyn : public CDOstrelCmpDynBase {
   virtual void SetSQLSelectFromRest(CQVSQLStmt& stmt, const std::string& rest);
   // A mark of the committed state of the side's database as tr sees it,
   // which another connection's commit changes: false when it cannot be read.
-  virtual bool ReadCommitMark(CQVTr& tr, int64_t& mark);
+  virtual bool ReadCommitMark(CQVTr& tr, std::string& mark);
   // The retrieve's connection from the side's pool, and its release; a part
   // store takes its own this way.
   CQVTr* TakePartConnection(unsigned long flags, bool& taken) { return TakeConnection(flags, taken); }

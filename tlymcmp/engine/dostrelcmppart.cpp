@@ -103,7 +103,7 @@ uint32_t PartProc(void* param) {
     if (mark) fcd->ReleaseConnection(side, mark, kPartFlags);
     mark = nullptr;
   };
-  int64_t before = 0;
+  std::string before;
   bool taken = false;
   CQVTr* own = mark && run->m_pSide->ReadCommitMark(*mark, before) ? part.TakePartConnection(kPartFlags, taken) : nullptr;
   // A part has no connection of its own: one it did not take is none.
@@ -131,7 +131,7 @@ uint32_t PartProc(void* param) {
     // Both parts have their first row: both read the state they will read
     // to their end. The same mark as before means nobody committed between
     // the first part's start and the second's.
-    int64_t after = 0;
+    std::string after;
     run->m_bConsistent = mark && run->m_pSide->ReadCommitMark(*mark, after) && after == before;
     releaseMark();
   });
@@ -221,7 +221,7 @@ void CDOstrelCmpDyn::SetSplitReadHook(std::function<void(int side)> hook) {
 
 bool CDOstrelCmpDyn::GetSplitSelects(CQVTr& tr, std::string rest[2], uint64_t& span) {
   IOstrelResultSet* rs = m_pCmpDyn ? m_pCmpDyn->GetResultSet(static_cast<int>(GetSide())) : nullptr;
-  if (!rs || !tr.Gethdbc() || !tr.GetDBMSTypePtr() || !tr.GetDBMSType().Is(DBMSTYPE::SQLite)) return false;
+  if (!rs || !tr.Gethdbc() || !tr.GetDBMSTypePtr() || !cmpsplit::CanSplit(tr.GetDBMSType())) return false;
   // Only the plain read of a table: a select of the user's own may be
   // anything, and an order by would order each part alone.
   const std::string table = rs->GetSQLTableName(), select = rs->GetSQLSelectText();
@@ -231,7 +231,8 @@ bool CDOstrelCmpDyn::GetSplitSelects(CQVTr& tr, std::string rest[2], uint64_t& s
       !std::equal(kPlain.begin(), kPlain.end(), select.begin(),
                   [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }) ||
       select.compare(kPlain.size(), std::string::npos, table) != 0 || !GetOrderByClause(orderBy, false) ||
-      !orderBy.empty() || !cmpsplit::SQLiteRowIdHalves(static_cast<SQLHDBC>(tr.Gethdbc()), table, cond, span))
+      !orderBy.empty() ||
+      !cmpsplit::TableHalves(tr.GetDBMSType(), static_cast<SQLHDBC>(tr.Gethdbc()), table, cond, span))
     return false;
   for (int k : {0, 1}) rest[k] = " where " + cond[k];
   return true;
@@ -242,9 +243,10 @@ void CDOstrelCmpDyn::SetSQLSelectFromRest(CQVSQLStmt& stmt, const std::string& r
   stmt.SetSQL(rs && !rest.empty() ? (rs->GetSQLSelectText() + rest).c_str() : "", STMTTYPE::SELECT);
 }
 
-bool CDOstrelCmpDyn::ReadCommitMark(CQVTr& tr, int64_t& mark) {
-  if (!tr.Gethdbc() || !tr.GetDBMSTypePtr() || !tr.GetDBMSType().Is(DBMSTYPE::SQLite)) return false;
-  return cmpsplit::SQLiteDataVersion(static_cast<SQLHDBC>(tr.Gethdbc()), mark);
+bool CDOstrelCmpDyn::ReadCommitMark(CQVTr& tr, std::string& mark) {
+  mark.clear();
+  if (!tr.Gethdbc() || !tr.GetDBMSTypePtr()) return false;
+  return cmpsplit::CommitMark(tr.GetDBMSType(), static_cast<SQLHDBC>(tr.Gethdbc()), mark);
 }
 
 int32_t CDOstrelCmpDyn::RetrieveSplit(CQVTr& tr, int64_t estimate, uint64_t& count, bool& canceled) {

@@ -220,13 +220,14 @@ void CDOstrelCmpTableData::SetSQLSelectFromRest(CQVSQLStmt& stmt, const std::str
 }
 
 bool CDOstrelCmpTableData::GetSplitSelects(CQVTr& tr, std::string rest[2], uint64_t& span) {
-  if (IsSetNA() || !tr.Gethdbc() || !tr.GetDBMSTypePtr() || !tr.GetDBMSType().Is(DBMSTYPE::SQLite)) return false;
+  if (IsSetNA() || !tr.Gethdbc() || !tr.GetDBMSTypePtr() || !cmpsplit::CanSplit(tr.GetDBMSType())) return false;
   bool refused = false;
   GetEffectiveWhereText(refused);
   // An order by would order each part alone.
   std::string orderBy, cond[2];
   if (refused || !GetOrderByClause(orderBy, false) || !orderBy.empty() ||
-      !cmpsplit::SQLiteRowIdHalves(static_cast<SQLHDBC>(tr.Gethdbc()), GetQualifiedName(), cond, span))
+      !cmpsplit::TableHalves(tr.GetDBMSType(), static_cast<SQLHDBC>(tr.Gethdbc()), GetQualifiedName(), cond,
+                             span))
     return false;
   for (int k : {0, 1}) GetSQLSelectRest(rest[k], TDOstrelCmpDyn::SelectID, false, cond[k]);
   return !rest[0].empty() && !rest[1].empty();

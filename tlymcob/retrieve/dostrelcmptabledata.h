@@ -78,9 +78,9 @@ class CDOstrelCmpTableData : public CDOstrelCmpDyn {
   // The same with a condition added to the where clause (part: none when empty).
   const char* GetSQLSelectRest(std::string& text, int id, bool lineEnds, const std::string& part);
 
-  // ---- a side read in two parts at once (SQLite) ------------------------------------------------
-  // Split by the row id below and from its middle value, each part with the
-  // side's where clause.
+  // ---- a side read in two parts at once (SQLite, PostgreSQL) ------------------------------------
+  // Split by the row id (SQLite) or the page of the row's tuple (PostgreSQL)
+  // below and from its middle, each part with the side's where clause.
   bool GetSplitSelects(CQVTr& tr, std::string rest[2], uint64_t& span) override;
   void SetSQLSelectFromRest(CQVSQLStmt& stmt, const std::string& rest) override;
   // The stored where clause of the side is not one condition (reported):

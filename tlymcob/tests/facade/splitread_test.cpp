@@ -1,7 +1,8 @@
-// A table data side on SQLite read in two parts on two connections at once:
-// the comparison is the one a whole read gives, for every kind of table and
-// value; a table the row id cannot split is read whole; a commit between the
-// parts' starts makes the side be read again whole; a stop ends both parts.
+// A table data side on SQLite or PostgreSQL read in two parts on two
+// connections at once: the comparison is the one a whole read gives, for
+// every kind of table and value; a table that cannot be split is read whole;
+// a commit between the parts' starts makes the side be read again whole; a
+// stop ends both parts.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -318,5 +319,135 @@ TEST_P(SplitReadTest, AStopDuringTheSplitReadEndsBothParts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, SplitReadTest, ::testing::Values(ServerKind::SQLite), tlytest::ServerParamName);
+
+// Both sides on PostgreSQL (the server's database and the repository's),
+// split by the page of each row's tuple.
+class SplitReadPgTest : public SplitReadTest {
+ protected:
+  ServerKind RepositoryKind() const override { return ServerKind::PostgreSQL; }
+  void ChooseServerSides() override {
+    tlytest::TestServer pg(ServerKind::PostgreSQL);
+    TLY_REQUIRE_SERVER(pg);
+    m_sideConn[0] = pg.ConnString();
+    m_sideConn[1] = m_rep->ConnString();
+    m_kind[0] = m_kind[1] = ServerKind::PostgreSQL;
+  }
+};
+
+const char* const kPgSplitCols = "id integer primary key, r double precision, t text, n integer, b bytea";
+const char* const kPgSplitValues =
+    "x, x * 0.1 + 1.0 / 3, 'it''s ' || x || ' ünï', case when x % 7 = 0 then null else x * 3 end, "
+    "convert_to(x::text, 'UTF8')";
+
+// Every table of two pages or more is read in parts on both sides, also
+// one whose rows moved to other pages; a partitioned table and a table of
+// one page are read whole; the counts are those of a whole read in every case.
+TEST_P(SplitReadPgTest, ATableIsReadInPartsByPageAndComparesAsTheWholeReadDoes) {
+  const std::string t = tlytest::UniqueName("sp");
+  const std::string q = "\"" + t + "\"";
+  struct Case {
+    const char* what;
+    std::vector<std::string> change;
+    int parts;
+    int64_t dif, onlyLeft, onlyRight;
+  };
+  const std::vector<Case> cases = {
+      {"rows changed in both parts",
+       {"update " + q + " set r = r + 1e-12 where id in (2, 2999)", "update " + q + " set t = null where id = 1500",
+        "delete from " + q + " where id in (10, 2990)", "insert into " + q + " (id, t) values (5000, 'x'), (-1, 'y')"},
+       2,
+       3,
+       2,
+       2},
+      // An update writes a new tuple, at the table's end: the first half's
+      // rows now lie in the second part, and the emptied pages stay.
+      {"rows moved to the table's last pages",
+       {"update " + q + " set n = n where id <= 1500", "update " + q + " set n = 0 where id in (1, 3000)"},
+       2,
+       2,
+       0,
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fill(t, kPgSplitCols, kPgSplitValues, c.change);
+    if (HasFatalFailure()) return;
+    SplitCounts split;
+    EXPECT_EQ(SplitAgainstWhole(t, split), c.parts);
+    EXPECT_EQ(split.sameDif[0], c.dif) << split;
+    EXPECT_EQ(split.news[0], c.onlyLeft) << split;
+    EXPECT_EQ(split.news[1], c.onlyRight) << split;
+  }
+  // A partitioned table has no pages of its own (its partitions have), and
+  // a table of one page is not worth a second connection.
+  const std::string parted = tlytest::UniqueName("spp"), small = tlytest::UniqueName("sps");
+  for (int s : {0, 1}) {
+    for (const std::string& sql :
+         {"create table " + Quoted(s, parted) + " (like " + q + " including all) partition by range (id)",
+          "create table " + Quoted(s, parted + "_all") + " partition of " + Quoted(s, parted) +
+              " for values from (minvalue) to (maxvalue)",
+          "insert into " + Quoted(s, parted) + " select * from " + q,
+          "create table " + Quoted(s, small) + " as select * from " + q + " where id < 20",
+          "alter table " + Quoted(s, small) + " add primary key (id)"})
+      ASSERT_TRUE(m_side[s].Exec(sql)) << sql << ": " << m_side[s].LastError();
+    m_tables[s].push_back(parted);
+    m_tables[s].push_back(small);
+  }
+  for (const std::string& whole : {parted, small}) {
+    SCOPED_TRACE(whole);
+    SplitCounts split;
+    EXPECT_EQ(SplitAgainstWhole(whole, split), 0);
+    EXPECT_EQ(split.sameDif[0], whole == parted ? 2 : 1) << split;
+  }
+}
+
+// The split's own query takes the table's name as a bound value: a quote,
+// a semicolon and a name that looks quoted already change nothing.
+TEST_P(SplitReadPgTest, ANameThatNeedsQuotingIsSplitAsAnyOther) {
+  for (const std::string& name :
+       {"sp we\"ird'; drop table x; " + tlytest::UniqueName("q"), "\"sp_" + tlytest::UniqueName("q") + "\""}) {
+    SCOPED_TRACE(name);
+    Fill(name, kPgSplitCols, kPgSplitValues, {"update " + Quoted(1, name) + " set n = 0 where id in (1, 2999)"});
+    if (HasFatalFailure()) return;
+    SplitCounts split;
+    EXPECT_EQ(SplitAgainstWhole(name, split), 2);
+    EXPECT_EQ(split.sameDif[0], 2) << split;
+    EXPECT_EQ(split.rows[0], static_cast<uint64_t>(kSplitRows)) << split;
+  }
+}
+
+// A commit after the first part has its first row and before the second
+// part's select runs changes the server's snapshot: the side is read again
+// whole and shows the new state in both parts.
+TEST_P(SplitReadPgTest, ACommitBetweenThePartsStartsReadsTheSideAgainWhole) {
+  const std::string t = tlytest::UniqueName("spc");
+  Fill(t, kPgSplitCols, kPgSplitValues, {});
+  if (HasFatalFailure()) return;
+  NODE* node = nullptr;
+  COstrelCmpTableData* data = Open(t, node);
+  ASSERT_NE(data, nullptr);
+  std::atomic<int> commits{0};
+  CDOstrelCmpDyn::SetSplitReadHook([&](int side) {
+    ++m_parts;
+    if (side != 1 || commits.exchange(1) != 0) return;
+    tlytest::OdbcConn writer;
+    ASSERT_TRUE(writer.Connect(m_sideConn[1])) << writer.LastError();
+    ASSERT_TRUE(writer.Exec("update \"" + t + "\" set n = -5 where id in (1, " + std::to_string(kSplitRows) + ")"))
+        << writer.LastError();
+  });
+  m_hub->Clear();
+  m_parts = 0;
+  const SplitCounts c = Read(data, node);
+  EXPECT_EQ(m_parts, 2);
+  EXPECT_EQ(c.sameDif[0], 2) << c;
+  EXPECT_EQ(c.rows[1], static_cast<uint64_t>(kSplitRows)) << c;
+  bool told = false;
+  for (const std::string& text : m_hub->Texts()) told |= text.find("read again whole") != std::string::npos;
+  EXPECT_TRUE(told) << HubText();
+  CDOstrelCmpDyn::SetSplitReadHook([this](int) { ++m_parts; });
+}
+
+INSTANTIATE_TEST_SUITE_P(PostgreSQL, SplitReadPgTest, ::testing::Values(ServerKind::PostgreSQL),
+                         tlytest::ServerParamName);
 
 }  // namespace
