@@ -9,6 +9,8 @@
 //   BM_Compare/pair/N         the whole comparison (both sides fetched at once)
 //   BM_CompareWaitBoth/pair/N the same with the join waiting for both sides
 //                             (not following the side read last)
+//   BM_StopAfterRead/pair/N   a stop asked for during the sort and the join:
+//                             the time until the comparison's thread ends
 //   BM_CompareScript/N        pair 2 only: comparison plus sync script
 //   BM_Sqldiff/N              pair 2 only: sqldiff on the same two files
 // Pairs: 0 SQLite↔PostgreSQL, 1 PostgreSQL↔MariaDB, 2 SQLite↔SQLite.
@@ -409,6 +411,59 @@ void BM_Compare(benchmark::State& state) { CompareForm(state, "compare", true); 
 // The join not allowed to follow a side: it waits for both, as it used to.
 void BM_CompareWaitBoth(benchmark::State& state) { CompareForm(state, "waitboth", false); }
 
+// A stop asked for once both sides are read, while the sort and the join run
+// (the join waits for both sides here): the time from the request to the
+// comparison's thread ending, after 0 to 600 ms more. Counters: the longest
+// and the median of those times in ms, and the runs that ended before the
+// stop came (not counted).
+void BM_StopAfterRead(benchmark::State& state) {
+  const int pair = static_cast<int>(state.range(0));
+  const int64_t rows = state.range(1);
+  if (!RsReady(state, rows)) return;
+  const Expected e(rows);
+  const uint64_t sideRows[2] = {static_cast<uint64_t>(e.only[0] + e.dif + e.same),
+                                static_cast<uint64_t>(e.only[1] + e.dif + e.same)};
+  std::vector<double> ms;
+  int ended = 0;
+  for (auto _ : state) {
+    for (int delay : {0, 100, 200, 300, 450, 600}) {
+      state.PauseTiming();
+      const bool used = g_rs->Use(pair, rows);
+      state.ResumeTiming();
+      if (!used) return state.SkipWithError("no tables");
+      datacmp::DataCmp& c = g_rs->Cmp();
+      c.m_bFollow = false;
+      NODE node(NODETYPE::RESULTSET);
+      node.Acquire();
+      CQVThread* thread = nullptr;
+      if (c.Retrieve(&node, nullptr, &thread, tagRetParam{}, RETRIEVE::Start) != 0) return state.SkipWithError("start");
+      // Both stores hold all their rows once both sides are read.
+      while (thread->IsRunning() && (c.GetRowCount(0) != sideRows[0] || c.GetRowCount(1) != sideRows[1]))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+      const bool running = thread->IsRunning();
+      const auto t0 = std::chrono::steady_clock::now();
+      thread->SignalStop();
+      thread->Join();
+      const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      if (running && thread->GetExitCode() != 0)
+        ms.push_back(took);
+      else
+        ++ended;
+      state.PauseTiming();
+      c.m_bFollow = true;
+      c.Reset();
+      state.ResumeTiming();
+    }
+  }
+  if (ms.empty()) return state.SkipWithError("every run ended before its stop");
+  std::sort(ms.begin(), ms.end());
+  state.counters["stop_ms_max"] = ms.back();
+  state.counters["stop_ms_median"] = ms[ms.size() / 2];
+  state.counters["stopped_runs"] = static_cast<double>(ms.size());
+  state.counters["ended_first"] = ended;
+}
+
 void BM_CompareScript(benchmark::State& state) {
   const int64_t rows = state.range(0);
   if (!RsReady(state, rows)) return;
@@ -512,6 +567,11 @@ BENCHMARK(BM_CompareWaitBoth)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5)
+    ->UseRealTime();
+BENCHMARK(BM_StopAfterRead)
+    ->ArgsProduct({{0, 1}, {1000000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
     ->UseRealTime();
 BENCHMARK(BM_CompareScript)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseRealTime();
 BENCHMARK(BM_Sqldiff)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseRealTime();

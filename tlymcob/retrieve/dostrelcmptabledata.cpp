@@ -161,6 +161,8 @@ const char* CDOstrelCmpTableData::GetSQLSelectRest(std::string& text, int id, bo
     text += std::string(sep) + "where" + sep + (where.empty() ? part : "(" + where + "\n)" + sep + "and " + part);
   else if (!where.empty())
     text += std::string(sep) + "where" + sep + where;
+  // Nor may a line comment at the clause's end take in the order by.
+  if (!where.empty() && part.empty() && !lineEnds && where.find("--") != std::string::npos) text += "\n";
   if (id != RowCountID) {
     std::string orderBy;
     // The order by starts with its own separator.

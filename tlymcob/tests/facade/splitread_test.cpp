@@ -89,6 +89,16 @@ class SplitReadTest : public cobtest::DataFcdFixture {
     return fcd ? fcd->GetTableData() : nullptr;
   }
 
+  // The same where clause, stored under `name`, set on both sides.
+  void SetWhere(COstrelCmpTableData* data, const char* name, const char* clause) {
+    for (int s : {0, 1}) {
+      uint64_t row = 0;
+      const int32_t wcl = data->GetDoTableData(s)->InsertWhereClause(name, clause, row);
+      ASSERT_GT(wcl, 0) << HubText();
+      ASSERT_EQ(data->SetWhereClause(wcl, name, s), 0) << HubText();
+    }
+  }
+
   SplitCounts Read(COstrelCmpTableData* data, NODE* node) {
     SplitCounts c;
     EXPECT_EQ(data->Retrieve(node, 0), 0) << HubText();
@@ -230,13 +240,8 @@ TEST_P(SplitReadTest, TheSidesWhereClauseHoldsInBothParts) {
   NODE* node = nullptr;
   COstrelCmpTableData* data = Open(t, node);
   ASSERT_NE(data, nullptr);
-  for (int s : {0, 1}) {
-    CDOstrelCmpTableData* side = data->GetDoTableData(s);
-    uint64_t row = 0;
-    const int32_t wcl = side->InsertWhereClause("some", "id % 2 = 1 or id = 2500 -- the odd ones, and one", row);
-    ASSERT_GT(wcl, 0) << HubText();
-    ASSERT_EQ(data->SetWhereClause(wcl, "some", s), 0) << HubText();
-  }
+  SetWhere(data, "some", "id % 2 = 1 or id = 2500 -- the odd ones, and one");
+  if (HasFatalFailure()) return;
   m_parts = 0;
   const SplitCounts c = Read(data, node);
   EXPECT_EQ(m_parts, 2);
@@ -244,6 +249,36 @@ TEST_P(SplitReadTest, TheSidesWhereClauseHoldsInBothParts) {
   EXPECT_EQ(c.rows[1], kSplitRows / 2 + 1u) << c;
   EXPECT_EQ(c.sameDif[0], 2) << c;  // 5 and 2500
   EXPECT_EQ(c.news[0] + c.news[1], 0) << c;
+}
+
+// An inline comparison reads both sides in key order: its order by follows
+// a where clause that ends in a line comment on a line of its own (on the
+// comment's line it would be commented out), and the rows compare as a
+// whole read compares them.
+TEST_P(SplitReadTest, AnInlineComparisonOrdersRowsAfterAWhereClauseWithALineComment) {
+  const std::string t = tlytest::UniqueName("si");
+  Fill(t, "k text primary key, n integer", "printf('k%05d', (x * 7919) % 3001), x",
+       {"update \"" + t + "\" set n = -1 where k in ('k00007', 'k02998')"});
+  if (HasFatalFailure()) return;
+  NODE* node = nullptr;
+  COstrelCmpTableData* data = Open(t, node);
+  ASSERT_NE(data, nullptr);
+  SetWhere(data, "all", "k <> '' -- every row");
+  if (HasFatalFailure()) return;
+  CDOstrelCmpDyn::SetSplitReadRows(UINT64_MAX);
+  const SplitCounts whole = Read(data, node);
+  EXPECT_EQ(whole.sameDif[0], 2) << whole;
+  ASSERT_GE(data->UpdatePropertyInline("ILYES"), 0) << HubText();
+  for (int s : {0, 1}) {
+    std::string rest;
+    data->GetDoTableData(s)->GetSQLSelectRest(rest, TDOstrelCmpDyn::SelectID, false);
+    const size_t comment = rest.find("--"), order = rest.find("order by");
+    ASSERT_NE(order, std::string::npos) << rest;
+    EXPECT_LT(rest.find('\n', comment), order) << rest;
+  }
+  const SplitCounts inl = Read(data, node);
+  CDOstrelCmpDyn::SetSplitReadRows(1);
+  EXPECT_EQ(inl, whole);
 }
 
 // A commit by another connection after the first part has its first row
