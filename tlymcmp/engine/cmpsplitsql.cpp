@@ -45,26 +45,6 @@ bool ColumnNames(SQLHDBC dbc, const std::string& sql, std::vector<std::string>& 
   return ok;
 }
 
-// The first row's first n values, all integers and none NULL; false otherwise.
-bool Int64s(SQLHDBC dbc, const std::string& sql, int64_t* out, int n) {
-  SQLHSTMT h = SQL_NULL_HSTMT;
-  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &h))) return false;
-  std::string text = sql;
-  bool ok =
-      SQL_SUCCEEDED(SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()))) &&
-      SQL_SUCCEEDED(SQLFetch(h));
-  for (int i = 0; ok && i < n; ++i) {
-    SQLLEN ind = SQL_NULL_DATA;
-    SQLBIGINT v = 0;
-    ok = SQL_SUCCEEDED(SQLGetData(h, static_cast<SQLUSMALLINT>(i + 1), SQL_C_SBIGINT, &v, sizeof v, &ind)) &&
-         ind != SQL_NULL_DATA;
-    out[i] = static_cast<int64_t>(v);
-  }
-  SQLFreeStmt(h, SQL_CLOSE);
-  SQLFreeHandle(SQL_HANDLE_STMT, h);
-  return ok;
-}
-
 // The first row's values as text (NULL as false), from sql with its one
 // parameter bound as text; false when there is no row.
 bool Texts(SQLHDBC dbc, const std::string& sql, const std::string* param, std::string* out, int n) {
@@ -109,6 +89,15 @@ bool ToInt64(const std::string& text, int64_t& v) {
     return false;
   }
   return used == text.size();
+}
+
+// The first row's first n values, all integers and none NULL; false otherwise.
+bool Int64s(SQLHDBC dbc, const std::string& sql, int64_t* out, int n) {
+  std::vector<std::string> texts(static_cast<size_t>(n));
+  if (!Texts(dbc, sql, nullptr, texts.data(), n)) return false;
+  for (int i = 0; i < n; ++i)
+    if (!ToInt64(texts[static_cast<size_t>(i)], out[i])) return false;
+  return true;
 }
 
 }  // namespace

@@ -244,7 +244,6 @@ void CDOstrelCmpDyn::SetSQLSelectFromRest(CQVSQLStmt& stmt, const std::string& r
 }
 
 bool CDOstrelCmpDyn::ReadCommitMark(CQVTr& tr, std::string& mark) {
-  mark.clear();
   if (!tr.Gethdbc() || !tr.GetDBMSTypePtr()) return false;
   return cmpsplit::CommitMark(tr.GetDBMSType(), static_cast<SQLHDBC>(tr.Gethdbc()), mark);
 }

@@ -60,7 +60,6 @@ class CDOstrelCmpPart : public CDOstrelCmpDyn {
   // the part's rows left as they are, when the side's heap could not take
   // them.
   bool JoinSideHeap();
-  bool IsOnSideHeap() const { return m_bOnSideHeap; }
   const char* GetIdentityColumnName() override { return m_side.GetIdentityColumnName(); }
   const char* GetSQLTableName() override { return m_side.GetSQLTableName(); }
   bool IsUpdatesApplicable() override { return m_side.IsUpdatesApplicable(); }
