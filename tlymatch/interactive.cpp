@@ -18,6 +18,7 @@
 #include "qvcom/report/qvlog.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/report/qvmsgtype.h"
+#include "qvcomu/helpers/qvmsgboxui.h"
 #include "tlymatch/batchrun.h"
 #include "tlymatch/consolelog.h"
 #include "tlymatch/embeddeddb.h"
@@ -118,8 +119,11 @@ bool CWindowApp::InitInstance() {
   SetVersion(std::to_string(v.m_nMajor) + "." + std::to_string(v.m_nMinor) + "." + std::to_string(v.m_nBuild));
   // Posted messages are pumped from the toolkit's loop from here on.
   COstrelApp::InitInstance();
-  // The message hub, with the terminal's log that main() gave it.
+  // The message hub, with the terminal's log that main() gave it. Its
+  // questions, errors and information show as the toolkit's dialog (a start
+  // in no-prompt mode still answers them itself).
   CQVMsg::Get();
+  QVInstallMessageBoxUI();
   // Only command-line runs write to the event log: none is attached here.
   auto* cmdLine = new COstrelCmdLine(m_strCmdLine.c_str());
   if (!cmdLine->IsValidProfile()) return FailStart(-1);
@@ -150,6 +154,8 @@ void CWindowApp::ConnectRepository(int32_t, bool) { m_session.ConnectRepository(
 
 int CWindowApp::ExitInstance() {
   m_session.Close();
+  // No window is left to own a box.
+  plt::SetMessageBoxHandler(nullptr);
   COstrelAppFcd::DestroyInstance();
   COstrelComFcd::DestroyInstance();
   COstrelCmdLine::DestroyInstance();
@@ -203,6 +209,9 @@ int RunInteractive(const std::vector<std::string>& args, CConsoleLog& console) {
   // Until the toolkit runs its complaints go to standard error: a message
   // box needs the display that may be missing.
   wxLog::SetActiveTarget(new wxLogStderr);
+  // A failed toolkit assertion is logged, never asked about: its dialog
+  // would stop the program on a question a user cannot answer.
+  QVInstallAssertLog();
   if (!wxEntryStart(argc, argv)) {
     wxEntryCleanup();
     pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);

@@ -133,7 +133,13 @@ bool CQVComboBox::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
     if (m_bReadOnlyEdit) text->SetEditable(false);
   }
   AdjustItemHeight();
-  if (size.y > 0) SetPopupMaxHeight(std::max(1, size.y - GetSize().y));
+  // A height that leaves no room for a few items is the height of the box
+  // alone (dialog layouts often give only that): the list then takes the
+  // toolkit's height for its items, as a list that drops must be readable.
+  if (size.y > 0) {
+    const int list = size.y - GetSize().y;
+    if (list >= 3 * std::max(1, GetCharHeight() + FromDIP(4))) SetPopupMaxHeight(list);
+  }
   return true;
 }
 

@@ -21,6 +21,15 @@ std::map<uint32_t, QVMenuDef>& Menus() {
   return t;
 }
 
+// A shortcut of two keys in turn ("Ctrl+K, Ctrl+L") is the program's own:
+// the toolkit would take its last key alone as the item's accelerator (and
+// show only that), so it is shown as part of the text instead.
+wxString ItemLabel(const std::string& text) {
+  const size_t tab = text.find('\t');
+  if (tab == std::string::npos || text.find(',', tab) == std::string::npos) return wxString::FromUTF8(text);
+  return wxString::FromUTF8(text.substr(0, tab) + "\u2003\u2003" + text.substr(tab + 1));
+}
+
 void Fill(wxMenu& menu, const std::vector<tagQVMenuItemDef>& items) {
   for (const tagQVMenuItemDef& item : items) {
     if (!item.m_items.empty()) {
@@ -30,12 +39,14 @@ void Fill(wxMenu& menu, const std::vector<tagQVMenuItemDef>& items) {
     } else if (item.m_nID == 0) {
       menu.AppendSeparator();
     } else if (item.m_nID < 0x7FFF) {
-      menu.Append(item.m_nID, wxString::FromUTF8(item.m_strText));
+      menu.Append(item.m_nID, ItemLabel(item.m_strText), wxString(),
+                  item.m_bCheck ? wxITEM_CHECK : wxITEM_NORMAL);
     } else {
       // The toolkit refuses ids from 0x7FFF up when an item is made (the
       // edit commands are numbered above it), though its menus send any id:
       // the item is made under a stand-in and then takes its own number.
-      auto* entry = new wxMenuItem(&menu, 1, wxString::FromUTF8(item.m_strText));
+      auto* entry = new wxMenuItem(&menu, 1, ItemLabel(item.m_strText), wxString(),
+                                   item.m_bCheck ? wxITEM_CHECK : wxITEM_NORMAL);
       entry->SetId(item.m_nID);
       menu.Append(entry);
     }

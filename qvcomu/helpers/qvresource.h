@@ -14,10 +14,13 @@ class wxMenuBar;
 
 // One item of a menu: a command (id and text, "&" marking the mnemonic and a
 // tab the shortcut text), a separator (id 0, no text) or a submenu (items).
+// A command whose state shows as a check mark is a check item: only those
+// take a check from their update handlers.
 struct tagQVMenuItemDef {
   int m_nID = 0;
   std::string m_strText;
   std::vector<tagQVMenuItemDef> m_items;
+  bool m_bCheck = false;
 };
 
 // A menu resource: the popups of a menu bar, of which a context menu uses one.

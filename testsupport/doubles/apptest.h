@@ -79,7 +79,7 @@ class TestItem : public COstrelBase {
   int32_t ClearColumnSettings() override { return ++m_nSettingsCleared, 0; }
   bool AllowRetrieve() const override { return m_bAllowRetrieve; }
   bool m_bAllowRetrieve = true;
-  void PopulateVirtual(NODE*, uint32_t) override { Note("PopulateVirtual"); }
+  void PopulateVirtual(NODE*, uint32_t flags) override { Note("PopulateVirtual " + std::to_string(flags)); }
   void SaveFilter() override { Note("SaveFilter"); }
   int32_t Retrieve(NODE*, plt::Event* go, CQVThread** thread, uint32_t flags) override {
     Note("Retrieve " + std::to_string(flags));

@@ -6,6 +6,7 @@
 // runs, and its run is recorded.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 #include <wx/button.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
@@ -28,10 +29,14 @@
 #include "platform/profile.h"
 #include "qvcom/report/qvmsgtype.h"
 #include "qvcomu/dialogs/qvdialogfind.h"
+#include "qvcomu/helpers/qvmsgboxui.h"
+#include "qvcomu/helpers/qvresource.h"
 #include "qvcomu/editor/qvwndedit.h"
 #include "testsupport/doubles/schedclock.h"
+#include "testsupport/dsfixture.h"
 #include "testsupport/logcapture.h"
 #include "testsupport/odbcconn.h"
+#include "testsupport/servers.h"
 #include "testsupport/silentserver.h"
 #include "testsupport/tempfiles.h"
 #include "testsupport/uitest.h"
@@ -48,6 +53,8 @@
 #include "tlymmn/mainframe/mainframeparts.h"
 #include "tlymmn/scheduler/ostrelscheduler.h"
 #include "tlymmn/scheduler/schedstatus.h"
+#include "tlymmn/tree/treectrlostrel.h"
+#include "tlymmn/tree/treectrlostrelws.h"
 #include "tlymmn/workspace/node.h"
 #include "tlymmn/workspace/workspaceui.h"
 #include "tlymrdo/base/runstatus.h"
@@ -198,11 +205,7 @@ class MainWindowTest : public ::testing::Test {
   // A comparison of the two sides added through the window, seen opened
   // with its folders, and the program ended: what a later start finds.
   void MakeAComparisonAndExit() {
-    MakeSides();
-    if (HasFatalFailure()) return;
-    StartProgram();
-    if (HasFatalFailure()) return;
-    AddComparison();
+    StartWithAComparison();
     if (HasFatalFailure()) return;
     std::vector<NODE*> roots = Roots();
     ASSERT_EQ(roots.size(), 1u);
@@ -231,6 +234,19 @@ class MainWindowTest : public ::testing::Test {
         },
         ms);
   }
+  // The program started and a comparison of the first two sides added.
+  void StartAndAdd() {
+    StartProgram();
+    if (HasFatalFailure()) return;
+    AddComparison();
+  }
+  // The same with the file sides.
+  void StartWithAComparison() {
+    MakeSides();
+    if (HasFatalFailure()) return;
+    StartAndAdd();
+  }
+
   // Looks at the program after every step of every pump while set: a state
   // that may come and go while a step waits for something else is seen.
   inline static std::function<void()> s_watch;
@@ -277,6 +293,10 @@ class MainWindowTest : public ::testing::Test {
       EXPECT_GE(index, 0) << dsn;
       if (index >= 0) d.GetDsnList()->SetCurSelAndNotify(index);
       d.GetNameEdit()->SetValue(wxString::FromUTF8(name));
+      if (!m_login.empty()) {
+        d.GetLoginEdit()->SetValue(wxString::FromUTF8(m_login));
+        d.GetPasswordEdit()->SetValue(wxString::FromUTF8(m_password));
+      }
       EXPECT_TRUE(ClickId(&dlg, wxID_OK));
       // The test connects on a worker; a dialog still open afterwards is
       // canceled, so that no modal loop is left running.
@@ -338,6 +358,8 @@ class MainWindowTest : public ::testing::Test {
   }
 
   tlytest::TempDir m_home;
+  // The login the data-source dialog is given; none for files.
+  std::string m_login, m_password;
   static constexpr int kSides = 3;
   static constexpr const char* kSideNames[kSides] = {"Sales", "Sales copy", "Sales archive"};
   std::string m_sideFile[kSides];
@@ -715,11 +737,7 @@ TEST_F(MainWindowTest, AScheduleOfAnOpenComparisonRunsWhileTheWindowRuns) {
 // the opening is stopped and waited for before the connection pools go (an
 // opening thread left running read a freed repository connection).
 TEST_F(MainWindowTest, ExitingWhileANewComparisonOpensEndsCleanly) {
-  MakeSides();
-  if (HasFatalFailure()) return;
-  StartProgram();
-  if (HasFatalFailure()) return;
-  AddComparison();
+  StartWithAComparison();
   if (HasFatalFailure()) return;
   ExitProgram();
   EndProgram();
@@ -770,5 +788,148 @@ TEST_F(MainWindowTest, ExitingWhileASideDoesNotAnswerEndsWithinABoundedTime) {
   ExitProgram();
   EndProgram();
 }
+
+// Every menu of the menu bar, its submenus included, is brought up to date
+// as it opens: a command checked by its update handler is a check item
+// wherever it appears, and nothing checks a plain item (the toolkit would
+// assert). The frame's own context menu too.
+TEST_F(MainWindowTest, EveryMenuIsUpdatedAsItOpensWithoutCheckingAPlainItem) {
+  StartWithAComparison();
+  if (HasFatalFailure()) return;
+  ASSERT_FALSE(OpenedChildren(Roots().at(0)).empty());
+  wxMenuBar* bar = Frame()->GetMenuBar();
+  ASSERT_NE(bar, nullptr);
+  std::vector<std::string> checked;
+  std::function<void(wxMenu*)> update = [&](wxMenu* menu) {
+    menu->UpdateUI(Frame()->GetEventHandler());
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+      if (item->IsSubMenu()) update(item->GetSubMenu());
+      else if (item->IsCheckable() && item->IsChecked())
+        checked.push_back(item->GetItemLabelText().BeforeFirst(wxUniChar(0x2003)).Trim().utf8_string());
+    }
+  };
+  for (size_t i = 0; i < bar->GetMenuCount(); ++i) update(bar->GetMenu(i));
+  // The states the window shows are seen as check marks.
+  for (const char* label : {"Application", "Show Null"})
+    EXPECT_NE(std::find(checked.begin(), checked.end(), label), checked.end()) << label;
+  std::unique_ptr<wxMenu> frameMenu = QVLoadPopupMenu(1448, 0);
+  ASSERT_NE(frameMenu, nullptr);
+  checked.clear();
+  update(frameMenu.get());
+  EXPECT_EQ(checked.size(), 3u) << ::testing::PrintToString(checked);
+  for (wxMenuItem* item : frameMenu->GetMenuItems()) EXPECT_TRUE(item->IsCheckable()) << item->GetItemLabelText();
+  ExitProgram();
+  EndProgram();
+}
+
+// Two databases of each product, each side a database of its own on the
+// server: the user expands Tables of the new comparison, closes it and
+// expands it again while its list may still be retrieving, and the program
+// goes on (a list destroyed under its own worker ended it).
+class MainWindowServerTest : public MainWindowTest, public ::testing::WithParamInterface<tlytest::ServerKind> {
+ protected:
+  void TearDown() override {
+    MainWindowTest::TearDown();
+    for (const std::string& db : m_databases) {
+      tlytest::OdbcConn admin;
+      if (!admin.Connect(m_serverConn)) continue;
+      const bool pg = GetParam() == tlytest::ServerKind::PostgreSQL;
+      EXPECT_TRUE(admin.Exec("drop database " + db + (pg ? " with (force)" : "")));
+    }
+  }
+
+  // The sides on the server: a fresh database each, with the tables of the
+  // file sides, known to ODBC under the tests' data-source names.
+  void MakeServerSides(const tlytest::TestServer& server) {
+    static int run = 0;
+    ++run;
+    m_serverConn = server.ConnString();
+    dstest::ServerParams(m_serverConn, &m_login, &m_password);
+    std::map<std::string, std::string> attrs;
+    for (size_t at = 0; at < m_serverConn.size();) {
+      size_t end = m_serverConn.find(';', at);
+      if (end == std::string::npos) end = m_serverConn.size();
+      const std::string part = m_serverConn.substr(at, end - at);
+      std::string key = part.substr(0, part.find('='));
+      for (char& c : key) c = char(tolower((unsigned char)c));
+      if (part.find('=') != std::string::npos) attrs[key] = part.substr(part.find('=') + 1);
+      at = end + 1;
+    }
+    const bool pg = GetParam() == tlytest::ServerKind::PostgreSQL;
+    std::ofstream ini(OdbcIni());
+    for (int side = 0; side < 2; ++side) {
+      m_dsn[side] = "TlyWinSrv" + std::to_string(run) + char('A' + side);
+      const std::string db = "tlywin_" + std::to_string(::getpid()) + "_" + std::to_string(run) + char('a' + side);
+      tlytest::OdbcConn admin;
+      ASSERT_TRUE(admin.Connect(m_serverConn));
+      ASSERT_TRUE(admin.Exec("create database " + db));
+      m_databases.push_back(db);
+      std::string conn = "Driver=" + attrs["driver"] + ";Server=" + attrs["server"] + ";Port=" + attrs["port"] +
+                         ";Database=" + db + ";Uid=" + m_login + ";Pwd=" + m_password;
+      tlytest::OdbcConn sideDb;
+      ASSERT_TRUE(sideDb.Connect(conn));
+      ASSERT_TRUE(sideDb.Exec("create table customer (id integer primary key, name varchar(20))"));
+      ASSERT_TRUE(sideDb.Exec("create table invoice (id integer primary key, total numeric(10,2))"));
+      ini << "[" << m_dsn[side] << "]\nDriver=" << attrs["driver"] << "\nServer=" << attrs["server"]
+          << (pg ? "\nServername=" + attrs["server"] : std::string()) << "\nPort=" << attrs["port"]
+          << "\nDatabase=" << db << "\n\n";
+    }
+  }
+
+  std::string m_serverConn;
+  std::vector<std::string> m_databases;
+};
+
+TEST_P(MainWindowServerTest, ExpandingTablesOfANewComparisonListsThemAndTheProgramGoesOn) {
+  tlytest::TestServer server(GetParam());
+  TLY_REQUIRE_SERVER(server);
+  if (GetParam() == tlytest::ServerKind::SQLite) MakeSides();
+  else MakeServerSides(server);
+  if (HasFatalFailure()) return;
+  StartAndAdd();
+  if (HasFatalFailure()) return;
+  std::vector<NODE*> roots = Roots();
+  ASSERT_EQ(roots.size(), 1u);
+  ASSERT_FALSE(OpenedChildren(roots[0]).empty()) << m_hub->Dump();
+  std::vector<NODE*> folders;
+  Tree()->GetChildren(roots[0], folders);
+  NODE* tables = nullptr;
+  for (NODE* f : folders)
+    if (f->GetName() == "Tables") tables = f;
+  ASSERT_NE(tables, nullptr);
+  auto* ws = dynamic_cast<CTreeCtrlOstrelWs*>(Tree());
+  ASSERT_NE(ws, nullptr);
+  CTreeCtrlOstrel* ctrl = &ws->GetCtrl();
+  // What the user sees below Tables: the items' texts.
+  const auto tableNames = [&] {
+    std::set<std::string> names;
+    const wxTreeItemId folder = CTreeCtrlOstrel::ItemOf(tables);
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId c = ctrl->GetFirstChild(folder, cookie); c.IsOk(); c = ctrl->GetNextChild(folder, cookie))
+      names.insert(ctrl->GetItemText(c).utf8_string());
+    return names;
+  };
+  // Expanded, collapsed at once and expanded again, several times over:
+  // each expansion may start a retrieve while the last one's list is still
+  // being given back.
+  for (int round = 0; round < 3; ++round) {
+    ctrl->Expand(CTreeCtrlOstrel::ItemOf(tables));
+    Pump([] { return true; }, 50);
+    ctrl->Collapse(CTreeCtrlOstrel::ItemOf(tables));
+    ctrl->Expand(CTreeCtrlOstrel::ItemOf(tables));
+    const bool listed = Pump([&] {
+      const std::set<std::string> names = tableNames();
+      return names.count("customer") > 0;
+    }, 30000);
+    EXPECT_TRUE(listed) << ::testing::PrintToString(tableNames()) << m_hub->Dump();
+  }
+  EXPECT_TRUE(Pump([&] { return COstrelAppFcd::Get()->GetOpenCmpRootCount() > 0; }));
+  CloseProgram();
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, MainWindowServerTest,
+                         ::testing::Values(tlytest::ServerKind::SQLite, tlytest::ServerKind::PostgreSQL,
+                                           tlytest::ServerKind::MariaDB),
+                         tlytest::ServerParamName);
 
 }  // namespace

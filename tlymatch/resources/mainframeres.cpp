@@ -20,6 +20,8 @@ namespace {
 using Item = tagQVMenuItemDef;
 
 Item I(int id, const char* text) { return Item{id, text, {}}; }
+// A command that shows its state as a check mark.
+Item K(int id, const char* text) { return Item{id, text, {}, true}; }
 Item S() { return Item{}; }
 Item P(const char* text, std::vector<Item> items) { return Item{0, text, std::move(items)}; }
 
@@ -34,7 +36,7 @@ QVMenuDef MainMenu() {
          I(1835, "Close All DBMS Comparisons\tCtrl+Alt+W"), I(2251, "Close Other DBMS Comparisons"), S(),
          I(645, "&Close Tab\tCtrl+W"), S(), I(57603, "&Save\tCtrl+S"), I(1161, "Sa&ve SQL\tCtrl+F10"), S(),
          I(1409, "Save Ro&ws As..."), I(1411, "Save Pending &Updates As...\tF9"),
-         I(1331, "Save Co&mparison As...\tCtr+K,Ctrl+M"), I(57604, "Save &As...\tCtr+K,Ctrl+A"), S(),
+         I(1331, "Save Co&mparison As...\tCtrl+K, Ctrl+M"), I(57604, "Save &As...\tCtrl+K, Ctrl+A"), S(),
          I(784, "&Refresh\tCtrl+R"), S(), I(1163, "Delete\tCtrl+Shift+D"), I(158, "&Rename"),
          I(1916, "&Ignore Object"), S(), I(2271, "&Reopen Last Closed DBMS Comparison\tCtrl+Shift+B"),
          P("Recent Closed DBMS Comparisons", {I(2280, "Recent Closed DBMS Comparison 0")}),
@@ -59,21 +61,21 @@ QVMenuDef MainMenu() {
          P("Cl&ear Pending Updates", {I(796, "All"), S(), I(1515, "Deletes"), I(1516, "Inserts"), I(1517, "Updates")}),
          S(), P("Column Comparison", {I(175, "Cmp Properties")})}),
       P("&View",
-        {I(1723, "Item bar"), P("&Toolbars", {I(6120, "Default"), S(), I(59392, "&Application")}), S(),
+        {I(1723, "Item bar"), P("&Toolbars", {I(6120, "Default"), S(), K(59392, "&Application")}), S(),
          P("Go To &Item", {I(1853, "&Back\tAlt+Left Arrow"), I(1854, "&Forward\tAlt+Right Arrow"), S(),
                            I(1870, "(No History)")}),
-         P("Go To  Messages", {I(1917, "&Back"), I(1918, "&Forward"), S(), I(1941, "&Top"), S(),
+         P("Go To M&essages", {I(1917, "&Back"), I(1918, "&Forward"), S(), I(1941, "&Top"), S(),
                                I(1920, "(No History)")}),
          I(1968, "Up One Level\tAlt+Up Arrow"), I(2134, "Close Toolbar Views\tCtrl+Shift+Q"), S(),
          P("Item", {I(5010, "&Contents\tCtrl+Shift+1"), S()}),
-         P("Lo&wer Tab", {I(670, "&Tab\tAlt+0"), S(), I(1786, "&Messages\tAlt+1"), I(1787, "&Settings\tAlt+2"),
-                          I(1788, "S&QL\tAlt+3")}),
-         P("&Messages", {I(1124, "&Application\tCtrl+Alt+A"), I(1125, "&Task\tCtrl+Alt+T"),
-                         I(1731, "&Scheduling\tCtrl+Alt+G"), I(1732, "T&ool Windows\tCtrl+Alt+O")}),
-         P("S&QL", {I(1175, "Resultset")}),
-         P("&Properties", {I(807, "&Main\tCtrl+Alt+1"), I(806, "&Updates\tCtrl+Alt+2"),
-                           I(2117, "&Schedules\tCtrl+Alt+3"), I(803, "&Rows\tCtrl+Alt+4"),
-                           I(1393, "&Advanced\tCtrl+Alt+5")}),
+         P("Lo&wer Tab", {I(670, "&Tab\tAlt+0"), S(), K(1786, "&Messages\tAlt+1"), K(1787, "&Settings\tAlt+2"),
+                          K(1788, "S&QL\tAlt+3")}),
+         P("&Messages", {K(1124, "&Application\tCtrl+Alt+A"), K(1125, "&Task\tCtrl+Alt+T"),
+                         K(1731, "&Scheduling\tCtrl+Alt+G"), K(1732, "T&ool Windows\tCtrl+Alt+O")}),
+         P("S&QL", {K(1175, "Resultset")}),
+         P("&Properties", {K(807, "&Main\tCtrl+Alt+1"), K(806, "&Updates\tCtrl+Alt+2"),
+                           K(2117, "&Schedules\tCtrl+Alt+3"), K(803, "&Rows\tCtrl+Alt+4"),
+                           K(1393, "&Advanced\tCtrl+Alt+5")}),
          S(),
          P("&Fit", {I(603, "&All\tCtrl+K, Ctrl+Shift+A"), I(2095, "All Hea&ders"), I(605, "All T&ext"),
                     I(606, "&Header\tCtrl+K, Ctrl+H"), I(607, "&Text\tCtrl+K, Ctrl+T")}),
@@ -83,7 +85,7 @@ QVMenuDef MainMenu() {
          S(), P("&Messages Filter", {I(1946, "C&lear"), S(), I(1947, "&Errors"), I(1948, "&Warnings"),
                                 I(1949, "&Other")}),
          S(), I(1473, "Line Wra&p\tCtrl+K, Ctrl+P"), I(1472, "L&ine Numbers\tCtrl+K, Ctrl+B"), S(),
-         I(631, "Show &Null\tCtrl+K, Ctrl+N"), I(1797, "Show &White Space\tCtrl+K, Ctrl+I"),
+         K(631, "Show &Null\tCtrl+K, Ctrl+N"), I(1797, "Show &White Space\tCtrl+K, Ctrl+I"),
          I(1798, "Show &Line Endings\tCtrl+K, Ctrl+L"), S(), I(1400, "&Horizontal View\tCtrl+Shift+H"), S(),
          I(683, "&Find in Display"), I(1709, "S&ort")}),
       P("T&ask",
@@ -212,8 +214,8 @@ void RegisterMainFrameResources() {
     QVRegisterMenu(1439, {P("Recent", {I(1289, "Recent DBMS Comparison 0")})});
     QVRegisterMenu(1411, {P("Tray", {I(1728, "Open Tallymatch"), I(57664, "About..."),
                                      I(1735, "Shut Down Scheduling"), S(), I(57665, "Exit")})});
-    QVRegisterMenu(1448, {P("Frame", {I(2020, "Menu"), I(59392, "Toolbar"), I(670, "Lower Tab"),
-                                      I(59393, "Status Bar")})});
+    QVRegisterMenu(1448, {P("Frame", {K(2020, "Menu"), K(59392, "Toolbar"), K(670, "Lower Tab"),
+                                      K(59393, "Status Bar")})});
     QVRegisterAccel(900, MainAccel());
     QVRegisterAccel(1347, ChordAccel());
     QVRegisterToolBar(900, kToolbar);

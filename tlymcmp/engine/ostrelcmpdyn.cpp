@@ -20,6 +20,9 @@ COstrelCmpDyn::~COstrelCmpDyn() {
   StopRetrieveThreadsWait();
   StopAndJoinThreads();
   DestroyDataObjects();
+  // The part's use of its node ends with it, as the tree's and the
+  // settings' do.
+  SetNode(nullptr);
 }
 
 std::string COstrelCmpDyn::GetCastTypeName(int side, int16_t otherSQLType) const {

@@ -270,7 +270,11 @@ void CloseThroughApp(COstrelBase* cmp) {
 }  // namespace
 
 int32_t COstrelCmpSchObjLs::PopulateVirtualStart(NODE* node, uint32_t flags) {
-  if (IsMainRunning()) return 1;
+  if (IsMainRunning()) {
+    // Nothing was started that would give the use back later.
+    if (flags & POPULATE_CLOSE) CloseThroughApp(this);
+    return 1;
+  }
   auto param = std::make_unique<tagPopulateParam>(tagPopulateParam{node, this, flags});
   auto* thread = new CQVThread(PopulateVirtualProc, param.get(), nullptr, 0);
   if (!CreateThreadSuspend(thread, true)) {

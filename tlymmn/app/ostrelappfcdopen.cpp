@@ -374,9 +374,10 @@ COstrelBase* COstrelAppFcd::PopulateVirtual(NODE* node, uint32_t flags) {
   };
   if (cmp->IsActive()) return done();
   if (!CQVThread::GetWorkerThread()) {
-    cmp->PopulateVirtual(node, flags);
-    // Nothing is handed back from here, so nothing keeps the use either.
-    Close(cmp, nullptr, 0);
+    // The list fills the folder on a worker of its own, which gives the use
+    // back once it has ended: closed here, the list would be destroyed on a
+    // later idle pass while that worker still reads it.
+    cmp->PopulateVirtual(node, flags | DROP);
     return nullptr;
   }
   cmp->SetThreadWait(node, 0);

@@ -5,6 +5,7 @@
 #include <wx/eventfilter.h>
 #include <wx/log.h>
 #include <wx/menu.h>
+#include <wx/toolbar.h>
 #include <wx/sizer.h>
 #include <wx/taskbar.h>
 #include <wx/treectrl.h>
@@ -418,8 +419,35 @@ void CMainFrame::OnMenu(wxCommandEvent& event) {
   if (!OnCmdMsg(uint32_t(event.GetId()), CN_COMMAND, &event)) event.Skip();
 }
 
+namespace {
+// Whether the item or tool the update is for can show a check mark: a
+// handler checks a command wherever it appears, and a plain item of the
+// same command refuses the check.
+bool CanTakeCheck(const wxUpdateUIEvent& event) {
+  wxObject* source = event.GetEventObject();
+  if (auto* menu = wxDynamicCast(source, wxMenu)) {
+    const wxMenuItem* item = menu->FindItem(event.GetId());
+    return item && item->IsCheckable();
+  }
+  if (auto* bar = wxDynamicCast(source, wxToolBar)) {
+    const wxToolBarToolBase* tool = bar->FindById(event.GetId());
+    return tool && tool->CanBeToggled();
+  }
+  return true;
+}
+}  // namespace
+
 void CMainFrame::OnUpdateUI(wxUpdateUIEvent& event) {
-  if (!OnCmdMsg(uint32_t(event.GetId()), CN_UPDATE_COMMAND_UI, &event)) event.Skip();
+  wxUpdateUIEvent update(event.GetId());
+  update.SetEventObject(event.GetEventObject());
+  if (!OnCmdMsg(uint32_t(event.GetId()), CN_UPDATE_COMMAND_UI, &update)) {
+    event.Skip();
+    return;
+  }
+  if (update.GetSetEnabled()) event.Enable(update.GetEnabled());
+  if (update.GetSetChecked() && CanTakeCheck(event)) event.Check(update.GetChecked());
+  if (update.GetSetText()) event.SetText(update.GetText());
+  if (update.GetSetShown()) event.Show(update.GetShown());
 }
 
 bool CMainFrame::OnFrameCommand(uint32_t id) {
@@ -1277,7 +1305,17 @@ void CMainFrame::SavePlacement() {
 
 void CMainFrame::RestorePlacement() {
   std::vector<uint8_t> rec;
-  if (!plt::AppProfile().GetBinary(GetMonitorSec(), "WNDPL", rec) || rec.size() != kPlacementSize) return;
+  if (!plt::AppProfile().GetBinary(GetMonitorSec(), "WNDPL", rec) || rec.size() != kPlacementSize) {
+    // A first start: the default size, within the display, in its middle.
+    int index = wxDisplay::GetFromWindow(this);
+    if (index == wxNOT_FOUND) index = 0;
+    const wxRect area = wxDisplay(unsigned(index)).GetClientArea();
+    wxSize size = GetSize();
+    size.x = std::min(size.x, area.width * 9 / 10);
+    size.y = std::min(size.y, area.height * 9 / 10);
+    SetSize(wxRect(area.x + (area.width - size.x) / 2, area.y + (area.height - size.y) / 2, size.x, size.y));
+    return;
+  }
   // A window left minimized comes back as a normal one.
   int32_t show = Get32(rec, 8);
   if (show == 2) show = 1;

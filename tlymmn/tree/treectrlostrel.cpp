@@ -153,6 +153,7 @@ CTreeCtrlOstrel::CTreeCtrlOstrel(wxWindow* parent, wxWindowID id)
   Bind(wxEVT_TREE_BEGIN_LABEL_EDIT, &CTreeCtrlOstrel::OnBeginLabelEdit, this);
   Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &CTreeCtrlOstrel::OnItemRightClick, this);
   Bind(wxEVT_CONTEXT_MENU, &CTreeCtrlOstrel::OnContextMenu, this);
+  Bind(wxEVT_TREE_ITEM_MENU, &CTreeCtrlOstrel::OnItemMenu, this);
   Bind(wxEVT_TREE_END_LABEL_EDIT, &CTreeCtrlOstrel::OnEndLabelEdit, this);
   Bind(wxEVT_TREE_BEGIN_DRAG, &CTreeCtrlOstrel::OnTreeBeginDrag, this);
   Bind(wxEVT_TREE_BEGIN_RDRAG, &CTreeCtrlOstrel::OnTreeBeginDrag, this);

@@ -455,6 +455,12 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   void OnBeginLabelEdit(wxTreeEvent& e);
   void OnItemRightClick(wxTreeEvent& e);
   void OnContextMenu(wxContextMenuEvent& e);
+  // A right click on an item: the tree takes the button itself, so the
+  // window system's context-menu event never comes for it.
+  void OnItemMenu(wxTreeEvent& e);
+  // Opens the context menu for a point on the screen (wxDefaultPosition:
+  // from the keyboard).
+  void ShowContextMenu(const wxPoint& screenPos);
   void OnPrePopupMenu(wxMenu* menu, NODE* node, bool blank);
   void UpdateMenu(wxMenu* menu);
   void RestoreSel();
@@ -545,6 +551,8 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   // The positions RebuildFolder sorts by.
   std::map<const NODE*, size_t> m_mapOrder;
   bool m_bTransientSel = false;
+  // A right button went down on an item and its menu is still to open.
+  bool m_bItemMenuPending = false;
   wxTreeItemId m_hSavedItem;
   std::string m_strStatus;
   // The rows of the root being loaded, by parent and predecessor.

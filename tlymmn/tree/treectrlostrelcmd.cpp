@@ -21,6 +21,7 @@
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/kind/syncid.h"
 #include "tlymmn/tree/treectrlostrel.h"
+#include "tlymmn/tree/treeresources.h"
 #include "tlymmn/tree/treestore.h"
 #include "tlymmn/workspace/ostrelfcd.h"
 #include "tlymmn/workspace/ostrelworkspace.h"
@@ -457,6 +458,8 @@ void CTreeCtrlOstrel::SortItem(NODE* node) {
 
 bool CTreeCtrlOstrel::GetCommandText(int id, bool popup, std::string& text) const {
   text.clear();
+  // The texts are the tree's own strings, whether or not a menu was made yet.
+  RegisterTreeResources();
   NODE* n = GetNode();
   // The shortcut follows the text only where the main menu shows it.
   auto withKey = [&](uint32_t label, uint32_t key, bool always) {

@@ -3,6 +3,7 @@
 // click only for the menu.
 #include <wx/app.h>
 #include <wx/menu.h>
+#include <wx/utils.h>
 
 #include "qvcomu/helpers/qvresource.h"
 #include "qvcomu/helpers/qvuimenu.h"
@@ -111,6 +112,7 @@ std::unique_ptr<wxMenu> CTreeCtrlOstrel::CreateBlankAreaMenu() {
 }
 
 void CTreeCtrlOstrel::OnItemRightClick(wxTreeEvent& e) {
+  m_bItemMenuPending = true;
   wxTreeItemId item = e.GetItem();
   wxTreeItemId sel = GetSelection();
   if (item.IsOk() && item != sel) {
@@ -121,12 +123,24 @@ void CTreeCtrlOstrel::OnItemRightClick(wxTreeEvent& e) {
   }
 }
 
+void CTreeCtrlOstrel::OnItemMenu(wxTreeEvent& e) {
+  // The menu key sends this too: its menu opens as from the keyboard.
+  const bool mouse = m_bItemMenuPending;
+  m_bItemMenuPending = false;
+  ShowContextMenu(mouse ? wxGetMousePosition() : wxDefaultPosition);
+}
+
 void CTreeCtrlOstrel::OnContextMenu(wxContextMenuEvent& e) {
+  m_bItemMenuPending = false;
+  ShowContextMenu(e.GetPosition());
+}
+
+void CTreeCtrlOstrel::ShowContextMenu(const wxPoint& screenPos) {
   if (IsDragSource() && m_drag.m_data.IsValid() && !m_drag.m_bRightButton) OnEndDrag(1);
   wxTreeItemId item = GetSelection().IsOk() ? GetSelection() : GetRootItem();
   if (!item.IsOk()) return;
   bool onItem = false;
-  const wxPoint pt = GetContextMenuPoint(item, e.GetPosition(), wxGetMousePosition(), onItem);
+  const wxPoint pt = GetContextMenuPoint(item, screenPos, wxGetMousePosition(), onItem);
   std::unique_ptr<wxMenu> menu = onItem ? CreateItemMenu(GetNode(item)) : CreateBlankAreaMenu();
   if (!menu) {
     RestoreSel();

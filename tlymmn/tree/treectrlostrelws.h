@@ -10,6 +10,7 @@ class CTreeCtrlOstrel;
 class CTreeCtrlOstrelWs : public IOstrelTree {
  public:
   explicit CTreeCtrlOstrelWs(CTreeCtrlOstrel& tree) : m_tree(tree) {}
+  CTreeCtrlOstrel& GetCtrl() const { return m_tree; }
 
   NODE* AddWorkSpace(const NODE& node) override;
   NODE* AddComparison(const NODE& node) override;

@@ -408,10 +408,14 @@ TEST_F(OpenNodesTest, PopulatingAVirtualFolderRetrievesOnTheCallersWorker) {
     worker.Join();
     return got;
   };
-  // The user-interface thread hands the work to the list comparison.
+  // The user-interface thread hands the work to the list comparison, asked
+  // to give the use back itself once its worker has ended: until then the
+  // list stays open, so that no idle pass destroys it under that worker.
   EXPECT_EQ(m_app->PopulateVirtual(ls, 0), nullptr);
-  EXPECT_EQ(list.Notes(), (std::vector<std::string>{"PopulateVirtual"}));
-  EXPECT_EQ(m_app->GetOpenCount(), 0u) << "no use is kept";
+  EXPECT_EQ(list.Notes(), (std::vector<std::string>{"PopulateVirtual 1"}));
+  EXPECT_EQ(m_app->GetOpenCount(), 1u) << "the list's worker holds the use";
+  m_app->Close(&list, nullptr, 0);
+  EXPECT_TRUE(IdleUntil([&] { return m_app->GetOpenCount() == 0; }));
 
   // A worker retrieves, and waits for the retrieve's own thread to end.
   std::atomic<bool> retrieved{false};
