@@ -11,6 +11,7 @@
 
 #include "platform/resource.h"
 #include "qvcom/ui/qvdpi.h"
+#include "qvcom/ui/qvthemeimage.h"
 #include "qvcomu/controls/qvtoolbar.h"
 #include "qvcomu/helpers/qvownresources.h"
 #include "qvcomu/helpers/qvresource.h"
@@ -276,7 +277,11 @@ TEST_F(ToolbarTest, TheSearchToolbarHostsTheSearchEdit) {
   // Whatever it is asked for, it loads the search toolbar.
   ASSERT_EQ(bar->LoadToolBar(TB), 1);
   EXPECT_EQ(bar->GetResID(), IDR_QV_SEARCH_TOOLBAR);
-  EXPECT_EQ(bar->GetBitmapID(), IDR_QV_SEARCH_TOOLBAR + 1);
+  // No bitmap resource: the close button shows the icon theme's picture.
+  EXPECT_EQ(bar->GetBitmapID(), 0u);
+  const wxImage close = bar->GetButtonBitmap(ID_QV_SEARCH_CLOSE, false).ConvertToImage();
+  EXPECT_EQ(close.GetSize(), wxSize(16, 16));
+  EXPECT_FALSE(QVIsBlankImage(close));
   CQVEditSearch* search = bar->GetWndSearch();
   ASSERT_NE(search, nullptr);
   EXPECT_EQ(search->GetId(), CQVToolbarSearch::ID_SEARCH_EDIT);
