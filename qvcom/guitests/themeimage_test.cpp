@@ -81,6 +81,11 @@ TEST(ThemeImageTest, NamesTheThemeLacksGiveWayToTheNextAndAtLastToAGenericPictur
     EXPECT_FALSE(QVIsBlankImage(generic));
   }
   EXPECT_FALSE(QVThemeImage({"folder"}, 0, 16).IsOk());
+  // A name the theme holds only in its one-colour form is found too.
+  EXPECT_TRUE(QVThemeHas("view-list"));
+  EXPECT_TRUE(QVThemeHas("view-list-symbolic"));
+  EXPECT_FALSE(QVThemeHas("no-such-icon-of-any-theme"));
+  EXPECT_FALSE(QVThemeHas(""));
   // A command without a picture of its own still gets one.
   EXPECT_FALSE(QVHasCommandImage(64990));
   EXPECT_FALSE(QVIsBlankImage(QVCommandBundle(64990, 16).GetBitmap(wxSize(16, 16)).ConvertToImage()));

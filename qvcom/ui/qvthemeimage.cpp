@@ -61,12 +61,22 @@ wxImage Place(const wxImage& square, int width, int height) {
   return canvas;
 }
 
+// The name's picture: its full-colour form, else the one-colour form that
+// the theme may hold alone (as Adwaita does for most actions).
+wxImage DrawAnyForm(const std::string& name, int side) {
+  if (name.empty()) return wxImage();
+  wxImage img = Draw(name, side);
+  if (QVIsBlankImage(img) && !name.ends_with("-symbolic") && name.find('_') == std::string::npos)
+    img = Draw(name + "-symbolic", side);
+  return QVIsBlankImage(img) ? wxImage() : img;
+}
+
 // The first of the names that draws a visible picture.
 wxImage FirstDrawn(const QVIconNames& names, int side) {
   for (const QVIconNames* list : {&names, &Fallbacks()})
     for (const std::string& name : *list) {
-      wxImage img = Draw(name, side);
-      if (!QVIsBlankImage(img)) return img;
+      wxImage img = DrawAnyForm(name, side);
+      if (img.IsOk()) return img;
     }
   return wxImage();
 }
@@ -97,6 +107,8 @@ class CThemeBundleImpl : public wxBitmapBundleImpl {
 };
 
 }  // namespace
+
+bool QVThemeHas(const std::string& name) { return DrawAnyForm(name, 16).IsOk(); }
 
 bool QVIsBlankImage(const wxImage& img) {
   if (!img.IsOk() || img.GetWidth() <= 0 || img.GetHeight() <= 0) return true;
@@ -177,6 +189,14 @@ void QVRegisterCommandImage(uint32_t cmdId, QVIconNames names) {
 bool QVHasCommandImage(uint32_t cmdId) {
   std::lock_guard g(g_lock);
   return Commands().count(cmdId) != 0;
+}
+
+bool QVFindCommandImage(uint32_t cmdId, QVIconNames& names) {
+  std::lock_guard g(g_lock);
+  auto it = Commands().find(cmdId);
+  if (it == Commands().end()) return false;
+  names = it->second;
+  return true;
 }
 
 wxBitmapBundle QVCommandBundle(uint32_t cmdId, int side) {

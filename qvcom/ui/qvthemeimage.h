@@ -33,8 +33,13 @@ bool QVFindThemeImage(uint32_t id, QVIconNames& names);
 // The picture of a command, shown on every toolbar that has the command.
 void QVRegisterCommandImage(uint32_t cmdId, QVIconNames names);
 bool QVHasCommandImage(uint32_t cmdId);
+bool QVFindCommandImage(uint32_t cmdId, QVIconNames& names);
 // The command's picture; a command without one gets the generic picture.
 wxBitmapBundle QVCommandBundle(uint32_t cmdId, int side);
+
+// Whether the theme (or the toolkit's art) draws a picture of the name, in
+// full colour or in its one-colour form.
+bool QVThemeHas(const std::string& name);
 
 // Whether a picture shows nothing: missing, empty, wholly transparent, or a
 // single colour over all its visible pixels.

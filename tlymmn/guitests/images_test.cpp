@@ -84,9 +84,12 @@ TEST_F(ImagesTest, EveryNodeKindAndTabHasARealPictureAtEachSize) {
       ASSERT_TRUE(QVLoadImageResource(id + c.step, img)) << id << " at " << c.side;
       EXPECT_EQ(img.GetSize(), wxSize(c.side, c.side)) << id;
       EXPECT_FALSE(QVIsBlankImage(img)) << id << " at " << c.side;
-      // Chosen by meaning from the theme, not drawn here.
+      // Chosen by meaning from the theme, not drawn here, and the theme
+      // has the first choice.
       QVIconNames names;
-      EXPECT_TRUE(QVFindThemeImage(id, names)) << id;
+      ASSERT_TRUE(QVFindThemeImage(id, names)) << id;
+      ASSERT_FALSE(names.empty()) << id;
+      EXPECT_TRUE(QVThemeHas(names.front())) << id << " " << names.front();
     }
   // The sides' state glyphs are half as wide again as they are tall.
   for (uint32_t id : {8015u, 8030u, 8045u, 8060u})
@@ -141,8 +144,12 @@ TEST_F(ImagesTest, EveryToolbarCommandHasAPictureAtEachSizeOrItsText) {
         ASSERT_NE(item, nullptr) << cmd;
         const bool text = bar->IsButtonText(cmd) && !item->GetLabel().empty();
         EXPECT_TRUE(bar->IsButtonImage(cmd) || text) << cmd;
-        // Every command has a picture chosen for it, shown or not.
-        EXPECT_TRUE(QVHasCommandImage(cmd)) << cmd;
+        // Every command has a picture chosen for it, shown or not, and the
+        // theme has the first choice.
+        QVIconNames names;
+        ASSERT_TRUE(QVFindCommandImage(cmd, names)) << cmd;
+        ASSERT_FALSE(names.empty()) << cmd;
+        EXPECT_TRUE(QVThemeHas(names.front())) << cmd << " " << names.front();
         const wxImage img = item->GetBitmapFor(bar).ConvertToImage();
         ASSERT_TRUE(img.IsOk()) << cmd;
         EXPECT_EQ(img.GetSize(), wxSize(c.side, c.side)) << cmd;
