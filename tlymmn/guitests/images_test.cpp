@@ -25,6 +25,7 @@
 #include "tlymmn/dsdialogs/dialogostreldssetup.h"
 #include "tlymmn/kind/syncid.h"
 #include "tlymmn/mainframe/mainframe.h"
+#include "tlymmn/mainview/statusbarostrel.h"
 #include "tlymmn/tabs/tabctrlostrel.h"
 #include "tlymmn/tabs/tabctrlostrelmain.h"
 #include "tlymmn/tabs/tabresources.h"
@@ -40,10 +41,13 @@ struct DpiCase {
 };
 constexpr DpiCase kDpis[] = {{96, 0, 16}, {144, 2, 24}, {192, 4, 32}};
 
-// Every picture id a tree node or a tab may show.
+// Every picture id a tree node, a tab or the status bar's tray may show.
 std::set<uint32_t> NodeAndTabImageIds() {
+  using S = CStatusBarOstrel;
   std::set<uint32_t> ids = {15525, 15540, 15555, 15765, 15780, 15495, 15510, 8000, 16530, 16545,
-                            CTabCtrlOstrel::IMAGE_BROWSER};
+                            CTabCtrlOstrel::IMAGE_BROWSER, S::IMAGE_BUSY, S::IMAGE_READY, S::IMAGE_TASK_ACTIVE,
+                            S::IMAGE_COMMAND_IDLE, S::IMAGE_RUN_COMMAND, S::IMAGE_SCHEDULE_PENDING,
+                            S::IMAGE_NOT_CONNECTED, S::IMAGE_NOT_CONNECTED_EXTRA};
   for (uint32_t id : CTabCtrlOstrel::m_nImageIDSave) ids.insert(id);
   for (uint32_t id : IQVSharedImageList::m_nImageIDBusy) ids.insert(id);
   for (bool small : {false, true}) {

@@ -136,6 +136,14 @@ void RegisterTreeImages() {
         {15510, {"network-offline", "network-server"}},
         {16530, {"media-playback-start"}},                                   // a task of the node runs
         {16545, {"alarm", "appointment-soon"}},                              // the node is scheduled
+        // The status bar's marks: ready, busy, a task runs, a command-line run,
+        // schedules waiting, and the mark over a side not connected.
+        {16455, {"emblem-default", "emblem-ok"}},
+        {16470, {"content-loading", "image-loading"}},
+        {16485, {"media-playback-start"}},
+        {16560, {"utilities-terminal", "application-x-executable"}},
+        {16515, {"alarm", "appointment-soon"}},
+        {16440, {"action-unavailable", "process-stop"}},
         // Tabs: the explorer, the lower views, a page that is being saved.
         {15795, {"system-file-manager", "folder-open"}},
         {15810, {"dialog-information"}},
