@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/resource.h"
 #include "qvcom/ui/qvdpi.h"
 #include "qvcom/ui/qvthemeimage.h"
 #include "qvcom/ui/qvwinapp.h"
@@ -31,6 +32,10 @@ constexpr long ITEM_NO_IMAGE = 0x2;
 bool IsButton(const wxAuiToolBarItem* item) {
   return item && item->GetKind() >= wxITEM_NORMAL && item->GetKind() <= wxITEM_DROPDOWN;
 }
+
+// A bitmap resource of the toolbar's own: never a picture of the icon
+// theme that happens to be named by a neighbouring id.
+bool LoadStrip(uint32_t id, wxImage& img) { return plt::FindResource(id) && QVLoadImageResource(id, img); }
 
 // The tooltip of a command: the second line of its string.
 wxString ToolTip(uint32_t cmdId) {
@@ -169,7 +174,7 @@ void CQVToolBar::AddButton(uint32_t cmdId, int) {
 
 int CQVToolBar::GetBitmapImageSide(uint32_t bitmapId) const {
   wxImage img;
-  return QVLoadImageResource(bitmapId, img) ? img.GetHeight() : 0;
+  return LoadStrip(bitmapId, img) ? img.GetHeight() : 0;
 }
 
 void CQVToolBar::SetImages(const wxImage& strip, int side) {
@@ -193,7 +198,7 @@ void CQVToolBar::SetImages(const wxImage& strip, int side) {
 void CQVToolBar::LoadDpiBitmap(uint32_t resourceId) {
   const uint32_t id = CQVDpiInfo(this).getToolbarBitmapID(resourceId);
   wxImage img;
-  if (!QVLoadImageResource(id, img)) return;
+  if (!LoadStrip(id, img)) return;
   SetImages(img, img.GetHeight());
   m_nBitmapID = id;
 }
@@ -220,7 +225,7 @@ int CQVToolBar::LoadToolBar(uint32_t resourceId) {
   // The base bitmap, then the DPI step's when there is one.
   m_nBitmapID = 0;
   wxImage base;
-  if (QVLoadImageResource(resourceId, base)) {
+  if (LoadStrip(resourceId, base)) {
     SetImages(base, base.GetHeight());
     m_nBitmapID = resourceId;
   }
