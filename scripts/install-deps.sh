@@ -16,6 +16,9 @@ packages=(
   sqlite3 postgresql-15 mariadb-server
   # UI toolkit, and a virtual display for tests of windows
   libwxgtk3.2-dev xvfb xauth
+  # the icon theme the toolbars, trees, tabs and tray take their pictures from,
+  # and the loader of its scalable pictures
+  adwaita-icon-theme librsvg2-common
   # XML/XSLT, HTTPS, secrets
   libxml2-dev libxslt1-dev libcurl4-openssl-dev libsodium-dev
   # certificates made at test time for the HTTPS server of the update-check tests

@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "platform/resource.h"
+#include "qvcom/ui/qvthemeimage.h"
 
 bool RectLeftLess::operator()(const wxRect& a, const wxRect& b) const {
   if (a.width == 1 && a.height == 1 && b.Contains(a.GetTopLeft())) return false;
@@ -55,7 +56,8 @@ bool QVLoadImageResource(uint32_t id, wxImage& out) {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
   });
   plt::ResourceData data = plt::FindResource(id);
-  if (!data || data->empty()) return false;
+  // No resource of its own: a picture of the icon theme, where one is named.
+  if (!data || data->empty()) return QVLoadThemeImage(id, out);
   wxMemoryInputStream in(data->data(), data->size());
   wxLogNull quiet;  // a bad resource is reported by the caller's result, not a log box
   return out.LoadFile(in, wxBITMAP_TYPE_ANY) && out.IsOk();

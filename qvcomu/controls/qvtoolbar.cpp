@@ -9,7 +9,9 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/resource.h"
 #include "qvcom/ui/qvdpi.h"
+#include "qvcom/ui/qvthemeimage.h"
 #include "qvcom/ui/qvwinapp.h"
 #include "qvcom/ui/qvwndhelp.h"
 #include "qvcomu/helpers/qvownresources.h"
@@ -30,6 +32,10 @@ constexpr long ITEM_NO_IMAGE = 0x2;
 bool IsButton(const wxAuiToolBarItem* item) {
   return item && item->GetKind() >= wxITEM_NORMAL && item->GetKind() <= wxITEM_DROPDOWN;
 }
+
+// A bitmap resource of the toolbar's own: never a picture of the icon
+// theme that happens to be named by a neighbouring id.
+bool LoadStrip(uint32_t id, wxImage& img) { return plt::FindResource(id) && QVLoadImageResource(id, img); }
 
 // The tooltip of a command: the second line of its string.
 wxString ToolTip(uint32_t cmdId) {
@@ -108,7 +114,7 @@ class CQVToolBarArt : public wxAuiGenericToolBarArt {
     const wxSize pad = m_pBar->GetPadding();
     int x = content.x + pad.x / 2;
     if (!(show & ITEM_NO_IMAGE)) {
-      const wxBitmap bmp = disabled ? item.GetDisabledBitmapFor(wnd) : item.GetBitmapFor(wnd);
+      const wxBitmap bmp = CQVToolBar::GetItemBitmap(item, wnd, disabled);
       const wxSize image = m_pBar->GetImageSize();
       // Alone, the image is centred; beside a text it leads.
       const int ix = (show & ITEM_TEXT) ? x : content.x + (content.width - image.x) / 2;
@@ -161,12 +167,14 @@ bool CQVToolBar::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, con
 }
 
 void CQVToolBar::AddButton(uint32_t cmdId, int) {
-  AddTool(int(cmdId), wxString(), wxBitmapBundle(), ToolTip(cmdId));
+  // The command's picture of the icon theme; a bitmap resource of the
+  // toolbar, where there is one, replaces it afterwards.
+  AddTool(int(cmdId), wxString(), QVCommandBundle(cmdId, m_szImage.x > 0 ? m_szImage.x : 16), ToolTip(cmdId));
 }
 
 int CQVToolBar::GetBitmapImageSide(uint32_t bitmapId) const {
   wxImage img;
-  return QVLoadImageResource(bitmapId, img) ? img.GetHeight() : 0;
+  return LoadStrip(bitmapId, img) ? img.GetHeight() : 0;
 }
 
 void CQVToolBar::SetImages(const wxImage& strip, int side) {
@@ -190,7 +198,7 @@ void CQVToolBar::SetImages(const wxImage& strip, int side) {
 void CQVToolBar::LoadDpiBitmap(uint32_t resourceId) {
   const uint32_t id = CQVDpiInfo(this).getToolbarBitmapID(resourceId);
   wxImage img;
-  if (!QVLoadImageResource(id, img)) return;
+  if (!LoadStrip(id, img)) return;
   SetImages(img, img.GetHeight());
   m_nBitmapID = id;
 }
@@ -205,6 +213,10 @@ int CQVToolBar::LoadToolBar(uint32_t resourceId) {
   if (!QVLoadToolBar(resourceId, def)) return 0;
   m_nResID = resourceId;
   Clear();
+  const CQVDpiInfo dpi(this);
+  const double toolkit = CQVDpiInfo::getToolkitScale(this);
+  auto window = [toolkit](int device) { return int(std::lround(device / toolkit)); };
+  m_szImage = wxSize(window(dpi.getToolbarImageCx()), window(dpi.getToolbarImageCy()));
   int image = 0;
   for (uint32_t cmd : def) {
     if (cmd == 0) AddSeparator();
@@ -213,7 +225,7 @@ int CQVToolBar::LoadToolBar(uint32_t resourceId) {
   // The base bitmap, then the DPI step's when there is one.
   m_nBitmapID = 0;
   wxImage base;
-  if (QVLoadImageResource(resourceId, base)) {
+  if (LoadStrip(resourceId, base)) {
     SetImages(base, base.GetHeight());
     m_nBitmapID = resourceId;
   }
@@ -227,14 +239,12 @@ int CQVToolBar::LoadToolBar(uint32_t resourceId) {
     wxAuiToolBarItem* item = FindTool(int(info.m_nCmdID));
     if (!IsButton(item)) continue;
     item->SetLabel(QVWx(info.m_strText));
-    item->SetUserData(ITEM_TEXT | (info.m_bImage ? 0 : ITEM_NO_IMAGE));
+    // A button without a text keeps its picture: it never shows neither.
+    const bool noImage = !info.m_bImage && !info.m_strText.empty();
+    item->SetUserData(ITEM_TEXT | (noImage ? ITEM_NO_IMAGE : 0));
   }
 
-  const CQVDpiInfo dpi(this);
-  const double toolkit = CQVDpiInfo::getToolkitScale(this);
-  auto window = [toolkit](int device) { return int(std::lround(device / toolkit)); };
   m_szPadding = wxSize(window(dpi.getToolbarImagePaddingCx(m_bTextButtons)), window(dpi.getToolbarImagePaddingCy()));
-  m_szImage = wxSize(window(dpi.getToolbarImageCx()), window(dpi.getToolbarImageCy()));
   m_szButton = m_szImage + m_szPadding;
   SetToolBitmapSize(m_szImage);
   Realize();
@@ -282,6 +292,22 @@ void CQVToolBar::SetDisplay(const TOOLBARDISPLAY& display, const std::vector<std
 bool CQVToolBar::IsButtonText(uint32_t cmdId) const {
   const wxAuiToolBarItem* item = FindTool(int(cmdId));
   return IsButton(item) && (item->GetUserData() & ITEM_TEXT);
+}
+
+wxBitmap CQVToolBar::GetItemBitmap(const wxAuiToolBarItem& item, wxWindow* wnd, bool disabled) {
+  const wxBitmap bmp = item.GetBitmapFor(wnd);
+  if (!disabled) return bmp;
+  // Greyed from the picture itself where no disabled picture was given: a
+  // disabled button never turns into an empty slot.
+  const wxBitmap given = item.GetDisabledBitmapFor(wnd);
+  if (given.IsOk()) return given;
+  return bmp.IsOk() ? bmp.ConvertToDisabled() : bmp;
+}
+
+wxBitmap CQVToolBar::GetButtonBitmap(uint32_t cmdId, bool disabled) const {
+  const wxAuiToolBarItem* item = FindTool(int(cmdId));
+  if (!IsButton(item)) return wxBitmap();
+  return GetItemBitmap(*item, const_cast<CQVToolBar*>(this), disabled);
 }
 
 bool CQVToolBar::IsButtonImage(uint32_t cmdId) const {

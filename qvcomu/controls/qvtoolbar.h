@@ -89,6 +89,10 @@ class CQVToolBar : public wxAuiToolBar {
   // Whether the command's button shows its text, and its image.
   bool IsButtonText(uint32_t cmdId) const;
   bool IsButtonImage(uint32_t cmdId) const;
+  // The picture the command's button draws, enabled or greyed for disabled;
+  // invalid when the toolbar has no such button.
+  wxBitmap GetButtonBitmap(uint32_t cmdId, bool disabled) const;
+  static wxBitmap GetItemBitmap(const wxAuiToolBarItem& item, wxWindow* wnd, bool disabled);
 
  protected:
   // Adds the button of a command of the resource; a subclass may put a

@@ -3,6 +3,7 @@
 #include <wx/button.h>
 
 #include "qvcom/ui/qvmainframe.h"
+#include "qvcom/ui/qvthemeimage.h"
 #include "qvcomu/editor/qvwndedit.h"
 #include "qvcomu/helpers/qvaccel.h"
 #include "qvcomu/helpers/qvresource.h"
@@ -26,6 +27,11 @@ void RegisterResources() {
   if (!QVLoadToolBar(CQVDialogFind::IDR_TOOLBAR, bar))
     QVRegisterToolBar(CQVDialogFind::IDR_TOOLBAR,
                       {uint32_t(FINDVIEW::Find.GetCmdID()), uint32_t(FINDVIEW::Replace.GetCmdID())});
+  // The buttons show their texts; their pictures serve a display with images.
+  if (!QVHasCommandImage(uint32_t(FINDVIEW::Find.GetCmdID())))
+    QVRegisterCommandImage(uint32_t(FINDVIEW::Find.GetCmdID()), {"edit-find", "system-search"});
+  if (!QVHasCommandImage(uint32_t(FINDVIEW::Replace.GetCmdID())))
+    QVRegisterCommandImage(uint32_t(FINDVIEW::Replace.GetCmdID()), {"edit-find-replace", "edit-find"});
   std::string text;
   if (!QVLoadString(uint32_t(FINDVIEW::Find.GetCmdID()), text))
     QVRegisterString(uint32_t(FINDVIEW::Find.GetCmdID()), "Switch to Find\nSwitch to Find");

@@ -10,7 +10,10 @@
 
 #include "edittest.h"
 #include "platform/profile.h"
+#include "qvcom/ui/qvthemeimage.h"
+#include "qvcomu/controls/qvtoolbar.h"
 #include "qvcomu/dialogs/qvdialogfind.h"
+#include "qvcomu/helpers/qvresource.h"
 
 namespace finddialogtest {
 
@@ -272,6 +275,32 @@ TEST_F(FindDialogTest, EscapeClosesTheWindowAndKeepsTheLookIn) {
   EXPECT_TRUE(CQVWndEdit::m_find.GetLookIn().Is(LOOKIN::Sel));
   // The next opening makes a new window.
   EXPECT_NE(OpenFrom(ed, 0), nullptr);
+}
+
+}  // namespace finddialogtest
+
+namespace finddialogtest {
+
+// Each button of the dialog's toolbar shows its text, and has a picture of
+// the icon theme for a display that shows pictures.
+TEST_F(FindDialogTest, EveryToolbarButtonShowsItsTextAndHasAPicture) {
+  Editor ed;
+  CQVDialogFind* dlg = OpenFrom(ed, 0);
+  ASSERT_NE(dlg, nullptr);
+  CQVToolBar& bar = dlg->GetToolBar();
+  QVToolBarDef def;
+  ASSERT_TRUE(QVLoadToolBar(CQVDialogFind::IDR_TOOLBAR, def));
+  for (uint32_t cmd : def) {
+    if (cmd == 0) continue;
+    wxAuiToolBarItem* item = bar.FindTool(int(cmd));
+    ASSERT_NE(item, nullptr) << cmd;
+    EXPECT_TRUE(bar.IsButtonText(cmd)) << cmd;
+    EXPECT_FALSE(item->GetLabel().empty()) << cmd;
+    QVIconNames names;
+    ASSERT_TRUE(QVFindCommandImage(cmd, names)) << cmd;
+    EXPECT_TRUE(QVThemeHas(names.front())) << cmd;
+    EXPECT_FALSE(QVIsBlankImage(bar.GetButtonBitmap(cmd, false).ConvertToImage())) << cmd;
+  }
 }
 
 }  // namespace finddialogtest

@@ -5,12 +5,14 @@
 #include <wx/mstream.h>
 #include <wx/settings.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "platform/resource.h"
 #include "qvcom/ui/qvdpi.h"
+#include "qvcom/ui/qvthemeimage.h"
 #include "qvcomu/controls/qvtoolbar.h"
 #include "qvcomu/helpers/qvownresources.h"
 #include "qvcomu/helpers/qvresource.h"
@@ -122,6 +124,30 @@ TEST_F(ToolbarTest, AReloadAfterADpiChangeTakesTheNewStep) {
   CQVToolBar* none = Make(61599);
   EXPECT_EQ(none->ReloadToolBar(), 0);
   EXPECT_EQ(none->GetToolCount(), 0u);
+}
+
+TEST_F(ToolbarTest, WithoutABitmapResourceTheButtonsShowTheirCommandsPictures) {
+  CQVDpiInfo::SetDpiProvider([](const wxWindow*) { return 144; });
+  // A picture of the theme named by the id below the toolbar's: not a strip.
+  constexpr uint32_t kBar = 61611;
+  QVRegisterThemeImage(kBar - 1, {"folder"});
+  QVRegisterToolBar(kBar, {uint32_t(CMD_A), 0, uint32_t(CMD_B)});
+  QVRegisterCommandImage(uint32_t(CMD_A), {"media-playback-start"});
+  CQVToolBar* bar = Make(kBar);
+  ASSERT_EQ(bar->LoadToolBar(kBar), 1);
+  EXPECT_EQ(bar->GetBitmapID(), 0u);
+  const wxImage a = bar->GetButtonBitmap(CMD_A, false).ConvertToImage();
+  const wxImage named = QVCommandBundle(uint32_t(CMD_A), 24).GetBitmap(wxSize(24, 24)).ConvertToImage();
+  ASSERT_TRUE(a.IsOk());
+  EXPECT_EQ(a.GetSize(), wxSize(24, 24));
+  EXPECT_FALSE(QVIsBlankImage(a));
+  EXPECT_TRUE(std::equal(a.GetData(), a.GetData() + 24 * 24 * 3, named.GetData()));
+  // A command without a picture of its own gets the generic one, never an
+  // empty slot; disabled, both are greyed.
+  EXPECT_FALSE(QVIsBlankImage(bar->GetButtonBitmap(CMD_B, false).ConvertToImage()));
+  EXPECT_FALSE(QVIsBlankImage(bar->GetButtonBitmap(CMD_B, true).ConvertToImage()));
+  EXPECT_FALSE(bar->GetButtonBitmap(61599, false).IsOk());
+  QVUnregisterToolBar(kBar);
 }
 
 TEST_F(ToolbarTest, TextButtonsAndTheDisplayModes) {
@@ -276,7 +302,11 @@ TEST_F(ToolbarTest, TheSearchToolbarHostsTheSearchEdit) {
   // Whatever it is asked for, it loads the search toolbar.
   ASSERT_EQ(bar->LoadToolBar(TB), 1);
   EXPECT_EQ(bar->GetResID(), IDR_QV_SEARCH_TOOLBAR);
-  EXPECT_EQ(bar->GetBitmapID(), IDR_QV_SEARCH_TOOLBAR + 1);
+  // No bitmap resource: the close button shows the icon theme's picture.
+  EXPECT_EQ(bar->GetBitmapID(), 0u);
+  const wxImage close = bar->GetButtonBitmap(ID_QV_SEARCH_CLOSE, false).ConvertToImage();
+  EXPECT_EQ(close.GetSize(), wxSize(16, 16));
+  EXPECT_FALSE(QVIsBlankImage(close));
   CQVEditSearch* search = bar->GetWndSearch();
   ASSERT_NE(search, nullptr);
   EXPECT_EQ(search->GetId(), CQVToolbarSearch::ID_SEARCH_EDIT);

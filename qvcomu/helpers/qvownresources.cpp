@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/resource.h"
-#include "qvcom/ui/qvdpi.h"
+#include "qvcom/ui/qvthemeimage.h"
 #include "qvcomu/helpers/qvresource.h"
 
 namespace {
@@ -20,26 +20,13 @@ void StringIfMissing(uint32_t id, const char* text) {
   if (!QVLoadString(id, have)) QVRegisterString(id, text);
 }
 
-// The toolbar's images at one size: a cross (close the filter) and the
-// placeholder's blank square, side by side, on the mask colour.
+// An image as the bytes of a resource.
 std::vector<uint8_t> Encode(const wxImage& img) {
   wxMemoryOutputStream out;
   img.SaveFile(out, wxBITMAP_TYPE_BMP);
   std::vector<uint8_t> data(out.GetSize());
   out.CopyTo(data.data(), data.size());
   return data;
-}
-
-std::vector<uint8_t> SearchToolbarBitmap(int side) {
-  wxImage img(2 * side, side);
-  img.SetRGB(wxRect(0, 0, 2 * side, side), 0xF0, 0xF0, 0xF0);
-  const double unit = side / 16.0;
-  const int from = int(std::lround(4 * unit)), to = int(std::lround(12 * unit));
-  const int pen = std::max(1, int(std::lround(unit)));
-  for (int y = from; y < to; ++y)
-    for (int x = from; x < to; ++x)
-      if (std::abs(x - y) < pen || std::abs(x + y - (from + to - 1)) < pen) img.SetRGB(x, y, 0x40, 0x40, 0x40);
-  return Encode(img);
 }
 
 // A drag cursor, 32 x 32 with its hot spot at the arrow's tip (0, 0): the
@@ -95,12 +82,11 @@ void QVRegisterOwnResources() {
         {6032, DragCursor::No}, {6033, DragCursor::Move}, {6034, DragCursor::Copy}};
     for (const auto& [id, kind] : cursors)
       if (!plt::FindResource(id)) plt::RegisterResource(id, CursorBitmap(kind));
-    // The base bitmap, then one per DPI step.
-    if (!plt::FindResource(IDR_QV_SEARCH_TOOLBAR)) plt::RegisterResource(IDR_QV_SEARCH_TOOLBAR, SearchToolbarBitmap(16));
-    for (uint32_t step = 0; step < 12; ++step) {
-      const uint32_t id = IDR_QV_SEARCH_TOOLBAR + step + 1;
-      if (!plt::FindResource(id))
-        plt::RegisterResource(id, SearchToolbarBitmap(int(16 * CQVDpiInfo::imageScaleFactors[step])));
-    }
+    // The search toolbar's buttons: close the filter; the search field.
+    const std::pair<int, QVIconNames> images[] = {{ID_QV_SEARCH_CLOSE, {"window-close", "process-stop"}},
+                                                  {ID_QV_SEARCH_CLEAR, {"edit-clear", "edit-delete"}},
+                                                  {ID_QV_SEARCH_PLACEHOLDER, {"edit-find", "system-search"}}};
+    for (const auto& [cmd, names] : images)
+      if (!QVHasCommandImage(uint32_t(cmd))) QVRegisterCommandImage(uint32_t(cmd), names);
   });
 }

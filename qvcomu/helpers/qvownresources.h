@@ -1,8 +1,9 @@
 // The resources the shared controls carry themselves: the search edit's menu
 // (6009) and strings (the target prompts 6100 to 6109, 6111 and 6112; the
 // toolbar dialogs' save question 6150 and 6151), the search toolbar (5900)
-// with its bitmaps at every DPI step, and the drag and drop cursors (6032 to 6034). Registered once, and only where the program
-// has not registered its own.
+// with its buttons' pictures of the icon theme, and the drag and drop
+// cursors (6032 to 6034). Registered once, and only where the program has
+// not registered its own.
 #pragma once
 
 #include <cstdint>

@@ -1,15 +1,11 @@
 #include "tlymatch/resources/mainframeres.h"
 
-#include <wx/image.h>
-#include <wx/mstream.h>
-
-#include <algorithm>
 #include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/resource.h"
+#include "qvcom/ui/qvthemeimage.h"
 #include "qvcomu/helpers/qvaccel.h"
 #include "qvcomu/helpers/qvresource.h"
 
@@ -163,46 +159,39 @@ const QVToolBarDef kToolbar = {1853, 1854, 1904, 1968, 0,   710,  2271, 751,  18
                                0,    785,  786,  0,    1511, 1407, 0,    1400, 0,    631, 1797,
                                1798, 0,    134,  1165};
 
-// One glyph per button, drawn at the size of a DPI step: a coloured plate
-// with a mark that tells neighbouring buttons apart (arrows for the moves,
-// bars for the rest).
-void DrawGlyph(wxImage& img, int x0, int side, uint32_t cmd, size_t index) {
-  static const unsigned char palette[][3] = {{0x2F, 0x6F, 0xB5}, {0x3C, 0x8D, 0x40}, {0xC0, 0x6A, 0x12},
-                                             {0x8E, 0x3B, 0x9E}, {0xB0, 0x2A, 0x2A}, {0x1F, 0x8A, 0x8A}};
-  const unsigned char* c = palette[index % 6];
-  const int m = std::max(1, side / 8);
-  auto px = [&](int x, int y, unsigned char r, unsigned char g, unsigned char b) {
-    if (x >= 0 && y >= 0 && x < side && y < side) img.SetRGB(x0 + x, y, r, g, b);
-  };
-  for (int y = m; y < side - m; ++y)
-    for (int x = m; x < side - m; ++x) px(x, y, c[0], c[1], c[2]);
-  const int mid = side / 2;
-  const bool left = cmd == 1853 || cmd == 785, right = cmd == 1854 || cmd == 786, up = cmd == 1968;
-  for (int k = 0; k < side / 3; ++k)
-    for (int w = -k; w <= k; ++w) {
-      if (left) px(side / 3 + k, mid + w, 255, 255, 255);
-      else if (right) px(side - side / 3 - k, mid + w, 255, 255, 255);
-      else if (up) px(mid + w, side / 3 + k, 255, 255, 255);
-    }
-  if (!left && !right && !up)
-    for (int y = mid - m; y < mid + m; ++y)
-      for (int x = 2 * m; x < side - 2 * m - int(index % 3) * m; ++x) px(x, y, 255, 255, 255);
-}
-
-std::vector<uint8_t> ToolbarStrip(int side) {
-  std::vector<uint32_t> buttons;
-  for (uint32_t cmd : kToolbar)
-    if (cmd) buttons.push_back(cmd);
-  wxImage img(side * int(buttons.size()), side);
-  img.SetRGB(wxRect(0, 0, img.GetWidth(), side), 0xF0, 0xF0, 0xF0);
-  img.SetMaskColour(0xF0, 0xF0, 0xF0);
-  for (size_t i = 0; i < buttons.size(); ++i) DrawGlyph(img, int(i) * side, side, buttons[i], i);
-  wxMemoryOutputStream out;
-  img.SaveFile(out, wxBITMAP_TYPE_BMP);
-  std::vector<uint8_t> data(out.GetSize());
-  out.CopyTo(data.data(), data.size());
-  return data;
-}
+// The picture of each toolbar command, by meaning, from the icon theme;
+// later names stand in where the theme lacks the first.
+const std::pair<uint32_t, QVIconNames> kCommandImages[] = {
+    {1853, {"go-previous"}},                                  // back
+    {1854, {"go-next"}},                                      // forward
+    {1904, {"document-open-recent", "view-list"}},            // recent items
+    {1968, {"go-up"}},                                        // up one level
+    {710, {"list-add", "document-new"}},                      // new DBMS comparison
+    {2271, {"document-revert", "edit-undo"}},                 // reopen the last closed
+    {751, {"window-close", "process-stop"}},                  // close the DBMS comparison
+    {1835, {"edit-clear-all", "window-close"}},               // close all of them
+    {1545, {"system-file-manager", "folder-open"}},           // explore
+    {57600, {"document-new"}},
+    {57601, {"document-open"}},
+    {57603, {"document-save"}},
+    {1161, {"document-save-as", "document-save"}},            // save SQL
+    {784, {"view-refresh"}},
+    {110, {"media-playback-start"}},                          // start
+    {652, {"media-playback-pause"}},                          // pause
+    {600, {"process-stop", "media-playback-stop"}},           // stop
+    {654, {"media-playlist-repeat", "view-refresh"}},         // recompare
+    {653, {"system-reboot", "view-refresh"}},                 // restart
+    {785, {"go-first", "go-previous"}},                       // sync left
+    {786, {"go-last", "go-next"}},                            // sync right
+    {1511, {"emblem-synchronizing", "view-refresh"}},         // synchronize
+    {1407, {"text-x-script", "document-edit"}},               // generate the sync script
+    {1400, {"view-dual", "view-paged"}},                      // horizontal view
+    {631, {"action-unavailable", "dialog-question"}},         // show null
+    {1797, {"format-justify-fill", "format-text-plaintext"}},  // show white space
+    {1798, {"view-wrapped", "format-justify-left"}},          // show line endings
+    {134, {"network-server", "drive-harddisk"}},              // data sources
+    {1165, {"preferences-system", "applications-system"}},    // ODBC administrator
+};
 
 }  // namespace
 
@@ -219,10 +208,7 @@ void RegisterMainFrameResources() {
     QVRegisterAccel(900, MainAccel());
     QVRegisterAccel(1347, ChordAccel());
     QVRegisterToolBar(900, kToolbar);
-    // Bitmap 900 and one per DPI step: 100 % to 500 %.
-    static const int percent[] = {100, 125, 150, 175, 200, 225, 250, 300, 350, 400, 450, 500};
-    plt::RegisterResource(900, ToolbarStrip(16));
-    for (uint32_t step = 0; step < 12; ++step) plt::RegisterResource(901 + step, ToolbarStrip(16 * percent[step] / 100));
+    for (const auto& [cmd, names] : kCommandImages) QVRegisterCommandImage(cmd, names);
     const std::pair<uint32_t, const char*> strings[] = {
         {57344, "Tallymatch"},
         {57345, "For Help, press F1"},

@@ -1,5 +1,5 @@
 // The executable's resources of the main window: its menu bar and context
-// menus, its two accelerator tables, its toolbar with the toolbar's images,
+// menus, its two accelerator tables, its toolbar with the pictures of its commands,
 // and the strings the frame shows. Registered once into the resource chain.
 #pragma once
 

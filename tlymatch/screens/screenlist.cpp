@@ -64,6 +64,7 @@ const std::vector<tagScreen>& GetScreens() {
       {"tabs-lower-filteron", true, screens_tlymmn::LowerTabsFilterOn},
       {"tabs-side", true, screens_tlymmn::SideTabs},
       {"mainview", true, screens_tlymmn::MainView},
+      {"pictures", true, screens_tlymmn::Pictures},
       {"aboutdlg", true, [](wxWindow*) -> wxWindow* { return new CAboutDlg(nullptr); }},
   };
   return screens;

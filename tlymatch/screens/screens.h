@@ -104,6 +104,9 @@ wxWindow* LowerTabsFilterOn(wxWindow* host);
 wxWindow* SideTabs(wxWindow* host);
 // The main view in a frame with its status bar (screens_tlymmnview.cpp).
 wxWindow* MainView(wxWindow* host);
+// Every toolbar's, node kind's, tab's and the tray's pictures
+// (screens_images.cpp).
+wxWindow* Pictures(wxWindow* host);
 
 // The repository wizard on a database of each kind (screens_tlymmnwiz.cpp):
 // empty, half made; and its options page.

@@ -1,13 +1,13 @@
 #include "tlymmn/about/aboutdlg.h"
 
 #include <wx/hyperlink.h>
-#include <wx/mstream.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
 
-#include "platform/resource.h"
 #include "qvcom/base/qvdatetime.h"
+#include "qvcom/ui/qvthemeimage.h"
+#include "qvcom/ui/qvwndhelp.h"
 
 std::string CAboutDlg::GetTitleLine(const tagAppVersion& v) {
   return std::string(APP_TITLE) + " " + std::to_string(v.m_nMajor) + "." + std::to_string(v.m_nMinor) + "." +
@@ -27,11 +27,14 @@ CAboutDlg::CAboutDlg(wxWindow* parent, const tagAppVersion& version, const std::
   auto* top = new wxBoxSizer(wxVERTICAL);
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   const wxSize icon = ConvertDialogToPixels(wxSize(20, 20));
-  if (plt::ResourceData data = plt::FindResource(IDI_APP)) {
-    wxMemoryInputStream in(data->data(), data->size());
-    wxImage image(in);
-    if (image.IsOk())
-      row->Add(new wxStaticBitmap(this, IDI_APP, wxBitmap(image.Scale(icon.x, icon.y))), 0, wxALL, 8);
+  // The program's own picture where its resources carry one, else the
+  // theme's picture of synchronising.
+  wxImage image;
+  if (!QVLoadImageResource(IDI_APP, image) || QVIsBlankImage(image))
+    image = QVThemeImage({"emblem-synchronizing", "view-refresh"}, icon.y, icon.y);
+  if (image.IsOk()) {
+    if (image.GetWidth() != icon.x || image.GetHeight() != icon.y) image.Rescale(icon.x, icon.y, wxIMAGE_QUALITY_HIGH);
+    row->Add(new wxStaticBitmap(this, IDI_APP, wxBitmap(image)), 0, wxALL, 8);
   }
   if (row->IsEmpty()) row->AddSpacer(icon.x + 16);
   auto* lines = new wxBoxSizer(wxVERTICAL);

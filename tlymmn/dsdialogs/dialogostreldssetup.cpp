@@ -15,6 +15,7 @@
 #include "qvcom/report/qvlog.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/runtime/qvthread.h"
+#include "qvcom/ui/qvthemeimage.h"
 #include "qvcomu/helpers/qvaccel.h"
 #include "qvcomu/helpers/qvresource.h"
 #include "tlymcom/datasource/ostreldssetup.h"
@@ -123,6 +124,14 @@ void RegisterDsSetupResources() {
                                                       {QV_ACCEL_CTRL, 'S', uint32_t(D::ID_SAVE)},
                                                       {QV_ACCEL_CTRL, 'T', uint32_t(D::ID_TEST_CONNECTION)},
                                                       {QV_ACCEL_CTRL, WXK_F12, uint32_t(D::ID_ODBC_ADMIN)}});
+  // Every button has a picture; "Test Connection" shows its text beside.
+  const std::pair<int, QVIconNames> images[] = {{D::ID_STOP, {"process-stop", "media-playback-stop"}},
+                                                {D::ID_NEW, {"document-new"}},
+                                                {D::ID_SAVE, {"document-save"}},
+                                                {D::ID_TEST_CONNECTION, {"network-transmit-receive", "network-server"}},
+                                                {D::ID_ODBC_ADMIN, {"preferences-system", "applications-system"}}};
+  for (const auto& [cmd, names] : images)
+    if (!QVHasCommandImage(uint32_t(cmd))) QVRegisterCommandImage(uint32_t(cmd), names);
   std::string text;
   const std::pair<uint32_t, const char*> strings[] = {
       {CDialogOstrelDsSetup::IDS_NEW_DATA_SOURCE, "New Data Source"},

@@ -24,6 +24,7 @@
 #include "qvcom/runtime/qvappsite.h"
 #include "qvcom/report/qvmsgtype.h"
 #include "qvcom/ui/qvdpi.h"
+#include "qvcom/ui/qvthemeimage.h"
 #include "qvcom/ui/qvwinapp.h"
 #include "qvcomu/dialogs/qvdialogfind.h"
 #include "qvcomu/helpers/qvresource.h"
@@ -116,34 +117,21 @@ void SetPrompts(wxMenu* menu) {
   }
 }
 
-// The tray's picture of each scheduling state: a disc of the state's colour.
+// The tray's picture of each scheduling state, from the icon theme: idle,
+// tasks waiting for their time, a task running, shutting down, and the two
+// of a run from the command line.
 wxBitmapBundle TrayIcon(uint32_t imageId) {
-  struct {
-    uint32_t id;
-    unsigned char r, g, b;
-  } const colours[] = {
-      {CMainFrame::IDI_TRAY_IDLE, 0x2F, 0x6F, 0xB5},     {CMainFrame::IDI_TRAY_PENDING, 0x3C, 0x8D, 0x40},
-      {CMainFrame::IDI_TRAY_ACTIVE, 0xC0, 0x6A, 0x12},   {CMainFrame::IDI_TRAY_SHUTDOWN, 0x80, 0x80, 0x80},
-      {CMainFrame::IDI_TRAY_CMDLINE, 0x8E, 0x3B, 0x9E},  {CMainFrame::IDI_TRAY_CMDLINE_ACTIVE, 0xB0, 0x2A, 0x2A},
+  const std::pair<uint32_t, QVIconNames> pictures[] = {
+      {CMainFrame::IDI_TRAY_IDLE, {"emblem-synchronizing", "view-refresh"}},
+      {CMainFrame::IDI_TRAY_PENDING, {"alarm", "appointment-soon"}},
+      {CMainFrame::IDI_TRAY_ACTIVE, {"media-playback-start"}},
+      {CMainFrame::IDI_TRAY_SHUTDOWN, {"system-shutdown", "process-stop"}},
+      {CMainFrame::IDI_TRAY_CMDLINE, {"utilities-terminal", "application-x-executable"}},
+      {CMainFrame::IDI_TRAY_CMDLINE_ACTIVE, {"system-run", "media-playback-start"}},
   };
-  wxColour colour(0x2F, 0x6F, 0xB5);
-  for (const auto& c : colours)
-    if (c.id == imageId) colour = wxColour(c.r, c.g, c.b);
-  wxVector<wxBitmap> sizes;
-  for (int side : {16, 24, 32}) {
-    wxImage img(side, side);
-    img.InitAlpha();
-    const double centre = (side - 1) / 2.0, radius = side / 2.0 - 1;
-    for (int y = 0; y < side; ++y)
-      for (int x = 0; x < side; ++x) {
-        const double dx = x - centre, dy = y - centre;
-        const bool inside = dx * dx + dy * dy <= radius * radius;
-        img.SetRGB(x, y, colour.Red(), colour.Green(), colour.Blue());
-        img.SetAlpha(x, y, inside ? 255 : 0);
-      }
-    sizes.push_back(wxBitmap(img));
-  }
-  return wxBitmapBundle::FromBitmaps(sizes);
+  for (const auto& [id, names] : pictures)
+    if (id == imageId) return QVThemeBundle(names, 16);
+  return QVThemeBundle(pictures[0].second, 16);
 }
 
 // The menu item of the event's menu that opens the submenu holding the
@@ -1036,6 +1024,8 @@ uint32_t CMainFrame::GetNotifyIconImageID() const {
   return IDI_TRAY_IDLE;
 }
 
+wxBitmapBundle CMainFrame::GetNotifyIconPicture(uint32_t imageId) { return TrayIcon(imageId); }
+
 std::string CMainFrame::GetNotifyIconInfo() const {
   const tagSchedState s = GetSchedState();
   std::string runCmd;
@@ -1052,7 +1042,7 @@ void CMainFrame::AddToNotifyIcon() {
   m_nTrayIconID = 1;
   if (wxTaskBarIcon::IsAvailable()) {
     m_pTray = std::make_unique<CTrayIcon>(*this);
-    m_pTray->SetIcon(TrayIcon(m_nTrayImageID), wxString::FromUTF8(m_strTrayTip));
+    m_pTray->SetIcon(GetNotifyIconPicture(m_nTrayImageID), wxString::FromUTF8(m_strTrayTip));
   }
 }
 
@@ -1072,7 +1062,7 @@ void CMainFrame::UpdateNotifyIcon() {
   const std::string tip = GetNotifyIconInfo();
   if (image == m_nTrayImageID && tip == m_strTrayTip) return;
   if (m_pTray)
-    m_pTray->SetIcon(TrayIcon(image), wxString::FromUTF8(tip));
+    m_pTray->SetIcon(GetNotifyIconPicture(image), wxString::FromUTF8(tip));
   m_nTrayImageID = image;
   m_strTrayTip = tip;
 }

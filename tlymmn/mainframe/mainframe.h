@@ -8,6 +8,8 @@
 // instead of ending the program.
 #pragma once
 
+#include <wx/bmpbndl.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -218,6 +220,8 @@ class CMainFrame : public CQVMainFrame {
   // ---- tray
   void SetSchedStateFn(SchedStateFn fn) { m_fnSchedState = std::move(fn); }
   uint32_t GetNotifyIconImageID() const;
+  // The tray's picture of an image id of the scheduling states.
+  static wxBitmapBundle GetNotifyIconPicture(uint32_t imageId);
   std::string GetNotifyIconInfo() const;
   // The tip as the shell's 128-byte field takes it: at most 127 bytes, cut
   // between characters, ending in "..." when it did not fit.

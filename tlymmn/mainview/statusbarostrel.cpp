@@ -18,6 +18,7 @@
 #include "qvcomu/helpers/qvuievent.h"
 #include "qvcomu/helpers/qvuimenu.h"
 #include "qvcomu/helpers/qvwndscale.h"
+#include "tlymmn/tree/treeimages.h"
 
 constinit const CStatusBarOstrel::TRAYIMAGE CStatusBarOstrel::TRAYIMAGE::RunCmd{0, 1484, -1};
 constinit const CStatusBarOstrel::TRAYIMAGE CStatusBarOstrel::TRAYIMAGE::Scheduling{
@@ -57,6 +58,8 @@ void RegisterStatusBarResources() {
 }  // namespace
 
 CStatusBarOstrel::CStatusBarOstrel(IOstrelStatusBarHost* host) : m_pHost(host ? host : &m_noHost) {
+  // The tray's marks are pictures of the icon theme, named with the tree's.
+  RegisterTreeImages();
   RegisterStatusBarResources();
 }
 

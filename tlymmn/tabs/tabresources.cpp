@@ -1,19 +1,15 @@
 #include "tlymmn/tabs/tabresources.h"
 
-#include <wx/image.h>
-#include <wx/mstream.h>
-
-#include <cmath>
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include "platform/resource.h"
-#include "qvcom/ui/qvdpi.h"
+#include "qvcom/ui/qvthemeimage.h"
 #include "qvcomu/helpers/qvresource.h"
 #include "tlymmn/tabs/tabctrlostrel.h"
 #include "tlymmn/tabs/tabctrlostrellower.h"
 #include "tlymmn/tabs/tabctrlostrelmain.h"
+#include "tlymmn/tree/treeimages.h"
 
 namespace {
 
@@ -24,28 +20,6 @@ void StringIfMissing(uint32_t id, const char* text) {
 
 void MenuIfMissing(uint32_t id, QVMenuDef menu) {
   if (!QVLoadPopupMenu(id, 0)) QVRegisterMenu(id, std::move(menu));
-}
-
-// The Active-tabs button: a stack of three tabs with a drop arrow.
-std::vector<uint8_t> ActiveTabsBitmap(int side) {
-  wxImage img(side, side);
-  img.SetRGB(wxRect(0, 0, side, side), 0xF0, 0xF0, 0xF0);
-  const double u = side / 16.0;
-  for (int k = 0; k < 3; ++k) {
-    const int x0 = int(std::lround((2 + 2 * k) * u)), y0 = int(std::lround((3 + 3 * k) * u));
-    const int x1 = int(std::lround((10 + 2 * k) * u)), y1 = int(std::lround((8 + 3 * k) * u));
-    for (int y = y0; y <= std::min(y1, side - 1); ++y)
-      for (int x = x0; x <= std::min(x1, side - 1); ++x) {
-        const bool edge = x == x0 || x == std::min(x1, side - 1) || y == y0 || y == std::min(y1, side - 1);
-        if (edge) img.SetRGB(x, y, 0x42, 0x7D, 0xBF);
-        else img.SetRGB(x, y, 0xFF, 0xFF, 0xFF);
-      }
-  }
-  wxMemoryOutputStream out;
-  img.SaveFile(out, wxBITMAP_TYPE_BMP);
-  std::vector<uint8_t> data(out.GetSize());
-  out.CopyTo(data.data(), data.size());
-  return data;
 }
 
 }  // namespace
@@ -99,10 +73,10 @@ void RegisterTabResources() {
     for (int id = M::ID_HISTORY_FIRST; id <= M::ID_HISTORY_LAST; ++id) StringIfMissing(uint32_t(id), "Explore item");
     QVToolBarDef bar;
     if (!QVLoadToolBar(M::IDR_TOOLBAR, bar)) QVRegisterToolBar(M::IDR_TOOLBAR, {uint32_t(M::ID_ACTIVE_TABS)});
-    if (!plt::FindResource(M::IDR_TOOLBAR)) plt::RegisterResource(M::IDR_TOOLBAR, ActiveTabsBitmap(16));
-    for (uint32_t step = 0; step < 12; ++step) {
-      const uint32_t id = M::IDR_TOOLBAR + step + 1;
-      if (!plt::FindResource(id)) plt::RegisterResource(id, ActiveTabsBitmap(int(16 * CQVDpiInfo::imageScaleFactors[step])));
-    }
+    // The Active-tabs button: a list of the open tabs.
+    if (!QVHasCommandImage(uint32_t(M::ID_ACTIVE_TABS)))
+      QVRegisterCommandImage(uint32_t(M::ID_ACTIVE_TABS), {"view-list", "view-list-bullet", "tab-new"});
+    // The tabs show the pictures of the tree's node kinds and the lower views.
+    RegisterTreeImages();
   });
 }
