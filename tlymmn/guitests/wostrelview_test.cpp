@@ -300,12 +300,13 @@ class ViewTest : public mmntest::AppTest {
 
 TEST_F(ViewTest, DefaultLayoutAndTheFacadesTreeAndTabsAreTheViews) {
   MakeView();
-  EXPECT_EQ(m_view->GetStartPaneCx(), 170);
+  // The tree's pane starts wider than the side pane.
+  EXPECT_EQ(m_view->GetStartPaneCx(), 240);
   EXPECT_EQ(m_view->GetEndPaneCx(), 170);
   EXPECT_EQ(m_view->GetLowerPaneCy(), 140);
   EXPECT_TRUE(m_view->IsShowLowertab());
-  EXPECT_EQ(m_view->GetTreeCtrl()->GetRect(), wxRect(4, 4, 170, 690));
-  EXPECT_EQ(m_view->GetTabCtrlLower()->GetRect(), wxRect(178, 558, 642, 140));
+  EXPECT_EQ(m_view->GetTreeCtrl()->GetRect(), wxRect(4, 4, 240, 690));
+  EXPECT_EQ(m_view->GetTabCtrlLower()->GetRect(), wxRect(248, 558, 572, 140));
   EXPECT_EQ(m_view->GetTabCtrlSide()->GetRect(), wxRect(824, 4, 170, 694));
   EXPECT_TRUE(m_view->GetTabCtrlLower()->IsShown());
   // The Application log is shown and has the focus.
@@ -358,7 +359,7 @@ TEST_F(ViewTest, ShiftHeldAtStartForgetsTheStoredSizesAndShowsTheLowerPane) {
   COstrelOption::Get().SaveInt(CWOstrelView::REG_SEC_WOSTREL, CWOstrelView::REG_PANE_LOWER_SHOW, 0);
   CWOstrelView::SetShiftDownForTests(1);
   MakeView();
-  EXPECT_EQ(m_view->GetStartPaneCx(), 170);
+  EXPECT_EQ(m_view->GetStartPaneCx(), 240);
   EXPECT_EQ(m_view->GetEndPaneCx(), 170);
   EXPECT_EQ(m_view->GetLowerPaneCy(), 140);
   EXPECT_TRUE(m_view->IsShowLowertab());
@@ -373,10 +374,11 @@ TEST_F(ViewTest, PaneSizesAreStoredAt96DpiAndScaledOnReading) {
   CQVDpiInfo::SetDpiProvider([](const wxWindow*) { return 144; });
   MakeView(wxSize(1400, 900));
   const std::string section = Section(m_view);
-  EXPECT_EQ(m_view->GetStartPaneCx(), 255);
+  EXPECT_EQ(m_view->GetStartPaneCx(), 360);
   EXPECT_EQ(m_view->GetLowerPaneCy(), 210);
-  // p = 6 at 144 DPI: the start bar lies at 6 + 255.
-  EXPECT_EQ(m_view->GetStartBar()->GetPosition().x, 261);
+  // p = 6 at 144 DPI: the start bar lies at 6 + 360; dropped at 6 + 255, the
+  // pane is 170 at 96 DPI.
+  EXPECT_EQ(m_view->GetStartBar()->GetPosition().x, 366);
   DropBar(m_view->GetStartBar(), 261);
   EXPECT_EQ(m_view->GetStartPaneCx(), 255);
   EXPECT_EQ(Stored(section, CWOstrelView::REG_PANE_START_CX), 170);

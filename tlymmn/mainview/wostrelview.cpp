@@ -182,7 +182,9 @@ void CWOstrelView::DeleteValue(const char* key) { COstrelOption::Get().ClearOpti
 void CWOstrelView::InitPanesWidth(bool restore) {
   const double s = Scale();
   const int dfltCx = ScaleTrunc(DEFAULT_PANE_CX, s), dfltCy = ScaleTrunc(DEFAULT_LOWER_CY, s);
-  m_nStartPaneCx = m_nEndPaneCx = dfltCx;
+  const int dfltStartCx = ScaleTrunc(DEFAULT_START_PANE_CX, s);
+  m_nStartPaneCx = dfltStartCx;
+  m_nEndPaneCx = dfltCx;
   m_nLowerPaneCy = dfltCy;
   const std::string section = GetMonitorSec();
   COstrelOption& options = COstrelOption::Get();
@@ -191,7 +193,7 @@ void CWOstrelView::InitPanesWidth(bool restore) {
     int dflt96;
     int dflt;
     int* size;
-  } entries[] = {{REG_PANE_START_CX, DEFAULT_PANE_CX, dfltCx, &m_nStartPaneCx},
+  } entries[] = {{REG_PANE_START_CX, DEFAULT_START_PANE_CX, dfltStartCx, &m_nStartPaneCx},
                  {REG_PANE_END_CX, DEFAULT_PANE_CX, dfltCx, &m_nEndPaneCx},
                  {REG_PANE_LOWER_CY, DEFAULT_LOWER_CY, dfltCy, &m_nLowerPaneCy}};
   for (Entry& e : entries) {

@@ -68,6 +68,9 @@ class CWOstrelView : public MXQVWnd<wxPanel>,
   static constexpr int CX_VSPLITTER = 4;
   static constexpr int CY_HSPLITTER = 4;
   static constexpr int DEFAULT_PANE_CX = 170;
+  // The workspace tree's pane starts wider: its names ("SampleA / SampleB",
+  // "My Comparisons") are cut at the side panes' width.
+  static constexpr int DEFAULT_START_PANE_CX = 240;
   static constexpr int DEFAULT_LOWER_CY = 140;
 
   static constexpr const char* REG_SEC_WOSTREL = "MainForm";
@@ -294,7 +297,7 @@ class CWOstrelView : public MXQVWnd<wxPanel>,
   CQVSplitterBar* m_pBarStart = nullptr;
   CQVSplitterBar* m_pBarEnd = nullptr;
   CQVSplitterBar* m_pBarLower = nullptr;
-  int m_nStartPaneCx = DEFAULT_PANE_CX;
+  int m_nStartPaneCx = DEFAULT_START_PANE_CX;
   int m_nEndPaneCx = DEFAULT_PANE_CX;
   int m_nLowerPaneCy = DEFAULT_LOWER_CY;
   bool m_bShowLowerPane = true;
