@@ -344,6 +344,20 @@ TEST_F(ComboTest, HeightsFollowTheFontOrTheParent) {
   EXPECT_GE(asked, 2);
 }
 
+// A layout that gives the box only its own height leaves its dropped list
+// readable: every item of a short list shows, as a list given room does.
+TEST_F(ComboTest, AHeightOfTheBoxAloneStillDropsAListOfItsItems) {
+  auto* box = new CQVComboBox;
+  ASSERT_TRUE(box->Create(parent(), 41, wxPoint(20, 20), wxSize(160, 24), wxCB_READONLY));
+  ASSERT_TRUE(PumpUntil([&] { return box->IsShownOnScreen(); }, uitest::kWait));
+  for (const char* name : {"Sales", "Sales copy", "Sales archive", "Orders"}) box->AddItem(name, nullptr);
+  box->Popup();
+  ASSERT_TRUE(PumpUntil([&] { return box->IsPopupShown(); }, uitest::kWait));
+  EXPECT_GE(box->GetPopupWindow()->GetSize().y, 4 * box->GetItemHeight(0)) << box->GetPopupWindow()->GetSize().y;
+  box->Dismiss();
+  ASSERT_TRUE(PumpUntil([&] { return !box->IsPopupShown(); }, uitest::kWait));
+}
+
 TEST_F(ComboTest, TheListWidensToItsWidestItemWhenAsked) {
   CQVComboBox* box = Make(wxCB_READONLY, 120);
   for (int i = 0; i < 3; ++i) box->AddItem("short", nullptr);
