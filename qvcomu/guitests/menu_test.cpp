@@ -36,6 +36,33 @@ TEST(Menus, ItemsAreFoundByIdAndContextMenusAreMarkedThroughout) {
   QVUnregisterMenu(61100);
 }
 
+// A command that shows a state is a check item; a shortcut of two keys in
+// turn is shown whole as text and given to the toolkit as no accelerator
+// (it would take the last key alone), a shortcut of one key is.
+TEST(Menus, CheckItemsAndShortcutsOfTwoKeys) {
+  tagQVMenuItemDef check{104, "Show &Null", {}};
+  check.m_bCheck = true;
+  QVRegisterMenu(61102, {{0, "Popup", {{101, "&Copy\tCtrl+C", {}}, {102, "Line Wra&p\tCtrl+K, Ctrl+P", {}}, check,
+                                       {40001, "High &Id\tCtrl+K, Ctrl+H", {}}}}});
+  std::unique_ptr<wxMenu> menu = QVLoadPopupMenu(61102);
+  ASSERT_TRUE(menu);
+  wxMenuItem* copy = menu->FindChildItem(101);
+  wxMenuItem* wrap = menu->FindChildItem(102);
+  wxMenuItem* high = menu->FindChildItem(40001);
+  ASSERT_TRUE(copy && wrap && high);
+  std::unique_ptr<wxAcceleratorEntry> accel(copy->GetAccel());
+  ASSERT_TRUE(accel);
+  EXPECT_EQ(accel->GetKeyCode(), int('C'));
+  for (wxMenuItem* chord : {wrap, high}) {
+    std::unique_ptr<wxAcceleratorEntry> none(chord->GetAccel());
+    EXPECT_FALSE(none) << chord->GetItemLabel();
+    EXPECT_NE(chord->GetItemLabelText().Find("Ctrl+K, Ctrl+"), wxNOT_FOUND) << chord->GetItemLabel();
+  }
+  EXPECT_FALSE(copy->IsCheckable());
+  EXPECT_TRUE(menu->FindChildItem(104)->IsCheckable());
+  QVUnregisterMenu(61102);
+}
+
 TEST(Menus, TheParentAdjustsAMenuBeforeItOpensAndItGoesNoFurther) {
   uitest::Frame frame;
   wxPanel* middle = new wxPanel(frame.panel());
