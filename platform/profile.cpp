@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -297,12 +299,39 @@ Profile::Doc Profile::Load(std::string& problem) const {
 // Reads the file under the lock; a problem is reported once, not at every
 // read that meets it again, and after the lock is left (a reporter may well
 // read a profile itself).
+static std::atomic<uint64_t> g_profileWrites{0};
+
 Profile::Doc Profile::LoadForRead() const {
   std::string problem, report;
   Doc doc;
   {
     std::lock_guard g(m_lock);
-    doc = Load(problem);
+    const std::string path = GetPath().string();
+    struct stat st {};
+    const int rc = ::stat(path.c_str(), &st);
+    const bool missing = rc != 0 && errno == ENOENT;
+    ReadCache& c = m_readCache;
+    const bool known = rc == 0 || missing;
+    const uint64_t writes = g_profileWrites.load();
+    const int64_t mtimeNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    if (known && c.valid && c.writes == writes && c.path == path && c.missing == missing &&
+        (missing || (c.dev == uint64_t(st.st_dev) && c.ino == uint64_t(st.st_ino) &&
+                     c.size == uint64_t(st.st_size) && c.mtimeNs == mtimeNs))) {
+      doc = c.doc;
+      problem = c.problem;
+    } else {
+      doc = Load(problem);
+      c.valid = known;
+      c.writes = writes;
+      c.path = path;
+      c.missing = missing;
+      c.dev = uint64_t(st.st_dev);
+      c.ino = uint64_t(st.st_ino);
+      c.size = uint64_t(st.st_size);
+      c.mtimeNs = mtimeNs;
+      c.doc = doc;
+      c.problem = problem;
+    }
     if (problem != m_lastProblem) {
       m_lastProblem = problem;
       report = problem;
@@ -475,6 +504,11 @@ bool Profile::UpdateLocked(const std::string& section, const std::string& key, c
 // symbolic link is written through: the file it leads to is replaced, the
 // link stays.
 bool Profile::Save(const Doc& doc, std::string& report) const {
+  // Every profile read after a write of this process reads the file again,
+  // whatever the file system's clock makes of two writes close together.
+  struct CountWrite {
+    ~CountWrite() { ++g_profileWrites; }
+  } counted;
   fs::path path = GetPath();
   std::error_code ec;
   for (int hops = 0; fs::is_symlink(fs::symlink_status(path, ec)); ++hops) {

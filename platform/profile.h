@@ -82,6 +82,20 @@ class Profile {
   Scope m_scope;
   mutable std::mutex m_lock;
   mutable std::string m_lastProblem;  // the read problem last reported
+  // The file as last read for reading, kept while the file stays the same
+  // one (a write replaces it by a new file): windows read values on every
+  // idle pass, and each read would read and parse the whole file again.
+  struct ReadCache {
+    bool valid = false;
+    uint64_t writes = 0;  // the process's count of profile writes then
+    std::string path;
+    bool missing = false;
+    uint64_t dev = 0, ino = 0, size = 0;
+    int64_t mtimeNs = 0;
+    Doc doc;
+    std::string problem;
+  };
+  mutable ReadCache m_readCache;
 };
 
 // Where the profiles report what they cannot read or write (the message hub
