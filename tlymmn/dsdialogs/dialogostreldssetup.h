@@ -89,6 +89,7 @@ class CDialogOstrelDsSetupDetail : public wxPanel,
   int32_t GetLastResult() const { return m_nResult; }
   bool IsTestRunning() const;
   const std::string& GetStatusText() const { return m_strStatus; }
+  wxStaticText* GetStatusLabel() const { return m_pStatus; }
   // Whether the entry differs from the stored one.
   bool IsChanged();
   bool AllowClose();
