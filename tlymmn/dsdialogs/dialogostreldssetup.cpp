@@ -12,6 +12,7 @@
 
 #include "platform/dataprotect.h"
 #include "qvcom/base/qvformat.h"
+#include "qvcom/base/qvmasksecret.h"
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/report/qvlog.h"
 #include "qvcom/report/qvmsg.h"
@@ -20,6 +21,7 @@
 #include "qvcomu/helpers/qvresource.h"
 #include "tlymcom/datasource/ostreldssetup.h"
 #include "tlymcom/datasource/testconnectionthread.h"
+#include "tlymmn/dsdialogs/dialogodbcdsneditor.h"
 #include "tlymmn/dsdialogs/dialogostreldslist.h"
 
 namespace {
@@ -183,14 +185,14 @@ void BindDialogCancel(wxDialog* dlg, std::function<bool()> busy, std::function<v
   });
 }
 
-bool OpenOdbcAdministrator(wxWindow* owner) {
+bool OpenOdbcAdministrator(wxWindow* owner, std::string* created) {
   const std::string program = FindAdministrator();
   if (program.empty()) {
-    CQVMsg::DisplayMessage(MSGTYPE::INFORMATION,
-                           "No ODBC data source administrator is installed. Data sources can be added to "
-                           "~/.odbc.ini, or install the unixODBC administrator with the system's package manager.",
-                           "ODBC Administrator", 0, "OpenOdbcAdministrator", owner);
-    return false;
+    // No driver-manager program: the program's own editor of a user data source.
+    CDialogOdbcDsnEditor editor(owner);
+    if (editor.ShowModal() != wxID_OK) return false;
+    if (created) *created = editor.GetCreatedName();
+    return true;
   }
   // An argument vector: nothing of the path goes through a shell.
   const char* argv[] = {program.c_str(), nullptr};
@@ -320,12 +322,16 @@ void CDialogOstrelDsSetupDetail::BindHandlers() {
     else CQVMsg::Get().ProcessLastMessage("Save", this);
   }, ID_SAVE);
   Bind(wxEVT_MENU, [this](wxCommandEvent&) { Test(false); }, ID_TEST_CONNECTION);
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { OpenOdbcAdministrator(this); }, ID_ODBC_ADMIN);
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+    std::string created;
+    if (OpenOdbcAdministrator(this, &created) && !created.empty()) OnDataSourceCreated(created);
+  }, ID_ODBC_ADMIN);
   Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(IsTestRunning()); }, ID_STOP);
   Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(!IsNew() && !IsActive()); }, ID_NEW);
   Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(AllowClose() && (IsNew() || IsChanged())); }, ID_SAVE);
   Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(!m_bConnected && !IsActive()); }, ID_TEST_CONNECTION);
-  Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(IsOdbcAdministratorInstalled()); }, ID_ODBC_ADMIN);
+  // Without an administrator program the button opens the program's own editor.
+  Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, ID_ODBC_ADMIN);
   // The frame updates the detail itself on idle: its fields and status follow.
   Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
     e.Skip();
@@ -374,6 +380,14 @@ void CDialogOstrelDsSetupDetail::PopulateDataSourceList() {
   });
   m_pDsn->SetData(items);
   if (!selected.empty()) m_pDsn->SetCurSel(m_pDsn->FindItem(selected.c_str()));
+}
+
+void CDialogOstrelDsSetupDetail::OnDataSourceCreated(const std::string& dsn) {
+  PopulateDataSourceList();
+  const int index = m_pDsn->FindItem(dsn.c_str());
+  if (index < 0 || !m_pDsn->IsEnabled()) return;
+  m_pDsn->SetCurSel(index);
+  OnDsnChange();
 }
 
 void CDialogOstrelDsSetupDetail::PopulateIsolation() {
@@ -630,6 +644,7 @@ void CDialogOstrelDsSetupDetail::OnTestEnd(int32_t result) {
   std::string failure = m_pFailures ? m_pFailures->Text() : std::string();
   EndFailureLog();
   // Drivers do not repeat a password, but one that did must not show it.
+  failure = QVMaskConnectSecrets(failure);
   if (m_pTestEntry) HideSecret(failure, m_pTestEntry->m_strPassword);
   m_strFailure = result < 0 ? OneLine(failure) : std::string();
   if (result < 0) {
