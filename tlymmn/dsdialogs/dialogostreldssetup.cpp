@@ -324,14 +324,16 @@ void CDialogOstrelDsSetupDetail::BindHandlers() {
   Bind(wxEVT_MENU, [this](wxCommandEvent&) { Test(false); }, ID_TEST_CONNECTION);
   Bind(wxEVT_MENU, [this](wxCommandEvent&) {
     std::string created;
+    if (IsActive()) return;
     if (OpenOdbcAdministrator(this, &created) && !created.empty()) OnDataSourceCreated(created);
   }, ID_ODBC_ADMIN);
   Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(IsTestRunning()); }, ID_STOP);
   Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(!IsNew() && !IsActive()); }, ID_NEW);
   Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(AllowClose() && (IsNew() || IsChanged())); }, ID_SAVE);
   Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(!m_bConnected && !IsActive()); }, ID_TEST_CONNECTION);
-  // Without an administrator program the button opens the program's own editor.
-  Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, ID_ODBC_ADMIN);
+  // Without an administrator program the button opens the program's own
+  // editor; not while a test reads the data sources.
+  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(!IsActive()); }, ID_ODBC_ADMIN);
   // The frame updates the detail itself on idle: its fields and status follow.
   Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
     e.Skip();
