@@ -21,6 +21,7 @@
 #include "platform/msgbox.h"
 #include "testsupport/dsfixture.h"
 #include "testsupport/servers.h"
+#include "testsupport/uitest.h"
 #include "tlymmn/dsdialogs/dialogodbcdsneditor.h"
 #include "tlymmn/dsdialogs/dialogostreldssetup.h"
 
@@ -341,6 +342,39 @@ TEST_F(DsnEditorTest, EachDriverKindShowsItsFieldsWithNoLabelCut) {
     };
     check(dlg.get());
   }
+}
+
+// A real click opens the drivers' drop-down as a list a person can pick
+// from: a second click where its last item lies takes that driver. A list
+// that opened collapsed (or not at all) leaves that point to the fields
+// beneath, and the choice as it was.
+TEST_F(DsnEditorTest, TheDriverDropDownOpensAsAListOnAClick) {
+  auto dlg = OpenEditor();
+  ASSERT_TRUE(uitest::Painted(dlg.get()));
+  wxChoice* choice = dlg->GetDriverChoice();
+  ASSERT_GE(choice->GetCount(), 3u);
+  choice->SetSelection(0);
+  PumpOnce();
+  const wxSize size = choice->GetClientSize();
+  dlg->GetNameEdit()->SetFocus();
+  ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == dlg->GetNameEdit(); }, uitest::kWait));
+  // The list takes the keyboard while it is open: the dialog's field loses it.
+  uitest::SeenEvents left(wxEVT_KILL_FOCUS);
+  uitest::MouseTo(choice, wxPoint(size.x / 2, size.y / 2));
+  uitest::MouseDown();
+  uitest::MouseUp();
+  EXPECT_TRUE(left.Wait());
+  // The list opens with the chosen item over the field and the others
+  // below it, each about as high as the field.
+  const int last = int(choice->GetCount()) - 1;
+  uitest::SeenEvents chosen(wxEVT_CHOICE);
+  uitest::MouseTo(choice, wxPoint(size.x / 2, size.y / 2 + last * size.y * 9 / 10));
+  uitest::MouseDown();
+  uitest::MouseUp();
+  EXPECT_TRUE(chosen.Wait());
+  EXPECT_EQ(choice->GetSelection(), last);
+  EXPECT_EQ(dlg->GetShownKind(), COdbcUserDsn::GetDriverKind(choice->GetString(unsigned(last)).utf8_string()));
+  uitest::MouseAway();
 }
 
 // The button of the data-source dialog makes an SQLite data source in the
