@@ -36,6 +36,8 @@ const std::vector<tagScreen>& GetScreens() {
       {"dslist-filled", true, screens_tlymmn::DsListFilled},
       {"dssetup-new", true, screens_tlymmn::DsSetupNew},
       {"dssetup-filled", true, screens_tlymmn::DsSetupFilled},
+      {"dsneditor-sqlite", true, screens_tlymmn::DsnEditorSqlite},
+      {"dsneditor-server", true, screens_tlymmn::DsnEditorServer},
       {"addcmproot-empty", true, screens_tlymmn::AddCmpRootEmpty},
       {"addcmproot-filled", true, screens_tlymmn::AddCmpRootFilled, screens_tlymmn::ChooseBothSides},
       {"repwizard-create", true, screens_tlymmn::RepWizardEmpty},

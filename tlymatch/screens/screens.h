@@ -82,6 +82,8 @@ wxWindow* DsListEmpty(wxWindow* host);
 wxWindow* DsListFilled(wxWindow* host);
 wxWindow* DsSetupNew(wxWindow* host);
 wxWindow* DsSetupFilled(wxWindow* host);
+wxWindow* DsnEditorSqlite(wxWindow* host);
+wxWindow* DsnEditorServer(wxWindow* host);
 wxWindow* AddCmpRootEmpty(wxWindow* host);
 wxWindow* AddCmpRootFilled(wxWindow* host);
 void ChooseBothSides(wxWindow* made);

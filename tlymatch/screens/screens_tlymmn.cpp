@@ -9,6 +9,7 @@
 #include "tlymatch/screens/screens.h"
 #include "tlymcom/datasource/ostreldssetup.h"
 #include "tlymmn/dsdialogs/dialogaddcmproot.h"
+#include "tlymmn/dsdialogs/dialogodbcdsneditor.h"
 #include "tlymmn/dsdialogs/dialogostreldslist.h"
 #include "tlymmn/dsdialogs/dialogostreldssetup.h"
 
@@ -74,6 +75,28 @@ wxWindow* DsSetupFilled(wxWindow*) {
   std::vector<DsItem> items;
   COstrelDsSetup::Get().GetDataSources(items);
   return new CDialogOstrelDsSetup(nullptr, nullptr, items.empty() ? -1 : items.front().GetNumber(), nullptr);
+}
+
+// The program's own editor of a user ODBC data source, filled for an SQLite
+// file and for a PostgreSQL server.
+wxWindow* DsnEditorSqlite(wxWindow*) {
+  UseOwnOdbcIni();
+  auto* editor = new CDialogOdbcDsnEditor(nullptr);
+  editor->GetNameEdit()->ChangeValue("Sales Archive");
+  editor->GetDescriptionEdit()->ChangeValue("Last year's orders");
+  editor->SelectDriver("SQLite3");
+  editor->GetFilePicker()->SetPath("/home/analyst/sales-archive.db");
+  return editor;
+}
+
+wxWindow* DsnEditorServer(wxWindow*) {
+  UseOwnOdbcIni();
+  auto* editor = new CDialogOdbcDsnEditor(nullptr);
+  editor->GetNameEdit()->ChangeValue("Orders");
+  editor->SelectDriver("PostgreSQL Unicode");
+  editor->GetServerEdit()->ChangeValue("db.example.org");
+  editor->GetDatabaseEdit()->ChangeValue("sales");
+  return editor;
 }
 
 // The pools of the new-comparison pictures: none is connected, nothing to

@@ -156,7 +156,7 @@ void CDialogOstrelDsList::UpdateUI() {
                                 !locked);
   GetButton(IDC_SET_CONNECT)->Enable(sel && !busy && !(isRepository && repConnected));
   GetButton(IDC_DISCONNECT)->Enable(sel && !busy && isRepository && repConnected);
-  GetButton(IDC_ODBC_ADMIN)->Enable(IsOdbcAdministratorInstalled());
+  GetButton(IDC_ODBC_ADMIN)->Enable(!busy);
 }
 
 void CDialogOstrelDsList::OnNew() {

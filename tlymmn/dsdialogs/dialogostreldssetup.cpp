@@ -6,11 +6,13 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <mutex>
 
 #include "platform/dataprotect.h"
 #include "qvcom/base/qvformat.h"
+#include "qvcom/base/qvmasksecret.h"
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/report/qvlog.h"
 #include "qvcom/report/qvmsg.h"
@@ -20,6 +22,7 @@
 #include "qvcomu/helpers/qvresource.h"
 #include "tlymcom/datasource/ostreldssetup.h"
 #include "tlymcom/datasource/testconnectionthread.h"
+#include "tlymmn/dsdialogs/dialogodbcdsneditor.h"
 #include "tlymmn/dsdialogs/dialogostreldslist.h"
 
 namespace {
@@ -66,6 +69,35 @@ std::string FindAdministrator() {
     }
   }
   return {};
+}
+
+// A secret that stands in a text as a word of its own masked: a driver
+// that echoed its connection string would show it so. Inside a longer word
+// (a password "pass" in "password") it is only letters of that word.
+void HideSecret(std::string& text, const std::string& secret) {
+  if (secret.empty()) return;
+  const auto wordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  for (size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 1)) {
+    const size_t end = at + secret.size();
+    const bool alone = (at == 0 || !wordChar(text[at - 1]) || !wordChar(secret.front())) &&
+                       (end == text.size() || !wordChar(text[end]) || !wordChar(secret.back()));
+    if (!alone) continue;
+    text.replace(at, secret.size(), "****");
+  }
+}
+
+// The lines of a report on one line, for a one-line status.
+std::string OneLine(const std::string& text) {
+  std::string out;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    if (!line.empty()) out += (out.empty() ? "" : "; ") + line;
+    start = end + 1;
+  }
+  return out;
 }
 
 }  // namespace
@@ -162,14 +194,14 @@ void BindDialogCancel(wxDialog* dlg, std::function<bool()> busy, std::function<v
   });
 }
 
-bool OpenOdbcAdministrator(wxWindow* owner) {
+bool OpenOdbcAdministrator(wxWindow* owner, std::string* created) {
   const std::string program = FindAdministrator();
   if (program.empty()) {
-    CQVMsg::DisplayMessage(MSGTYPE::INFORMATION,
-                           "No ODBC data source administrator is installed. Data sources can be added to "
-                           "~/.odbc.ini, or install the unixODBC administrator with the system's package manager.",
-                           "ODBC Administrator", 0, "OpenOdbcAdministrator", owner);
-    return false;
+    // No driver-manager program: the program's own editor of a user data source.
+    CDialogOdbcDsnEditor editor(owner);
+    if (editor.ShowModal() != wxID_OK) return false;
+    if (created) *created = editor.GetCreatedName();
+    return true;
   }
   // An argument vector: nothing of the path goes through a shell.
   const char* argv[] = {program.c_str(), nullptr};
@@ -219,7 +251,10 @@ bool CDialogOstrelDsSetupDetail::CreateWnd(const wxRect&, wxWindow* parent) {
   SetSize(ConvertDialogToPixels(wxSize(230, 230)));
   const auto at = [this](int x, int y) { return ConvertDialogToPixels(wxPoint(x, y)); };
   const auto width = [this](int w) { return wxSize(ConvertDialogToPixels(wxSize(w, 0)).x, -1); };
-  m_pStatus = new wxStaticText(this, IDC_STATUS, "Connected", at(70, 4), width(150));
+  // The status spans the row: a failure names the driver's reason, cut at
+  // the end when long, and whole in the tooltip.
+  m_pStatus = new wxStaticText(this, IDC_STATUS, "Connected", at(6, 4), width(214),
+                               wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
   new wxStaticText(this, wxID_ANY, "&DSN:", at(6, 20));
   m_pDsn = new CQVComboBoxDescription;
   m_pDsn->Create(this, IDC_DSN, at(70, 18), width(150), wxCB_READONLY);
@@ -296,12 +331,18 @@ void CDialogOstrelDsSetupDetail::BindHandlers() {
     else CQVMsg::Get().ProcessLastMessage("Save", this);
   }, ID_SAVE);
   Bind(wxEVT_MENU, [this](wxCommandEvent&) { Test(false); }, ID_TEST_CONNECTION);
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { OpenOdbcAdministrator(this); }, ID_ODBC_ADMIN);
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+    std::string created;
+    if (IsActive()) return;
+    if (OpenOdbcAdministrator(this, &created) && !created.empty()) OnDataSourceCreated(created);
+  }, ID_ODBC_ADMIN);
   Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(IsTestRunning()); }, ID_STOP);
   Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(!IsNew() && !IsActive()); }, ID_NEW);
   Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(AllowClose() && (IsNew() || IsChanged())); }, ID_SAVE);
   Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(!m_bConnected && !IsActive()); }, ID_TEST_CONNECTION);
-  Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(IsOdbcAdministratorInstalled()); }, ID_ODBC_ADMIN);
+  // Without an administrator program the button opens the program's own
+  // editor; not while a test reads the data sources.
+  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(!IsActive()); }, ID_ODBC_ADMIN);
   // The frame updates the detail itself on idle: its fields and status follow.
   Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
     e.Skip();
@@ -350,6 +391,14 @@ void CDialogOstrelDsSetupDetail::PopulateDataSourceList() {
   });
   m_pDsn->SetData(items);
   if (!selected.empty()) m_pDsn->SetCurSel(m_pDsn->FindItem(selected.c_str()));
+}
+
+void CDialogOstrelDsSetupDetail::OnDataSourceCreated(const std::string& dsn) {
+  PopulateDataSourceList();
+  const int index = m_pDsn->FindItem(dsn.c_str());
+  if (index < 0 || !m_pDsn->IsEnabled()) return;
+  m_pDsn->SetCurSel(index);
+  OnDsnChange();
 }
 
 void CDialogOstrelDsSetupDetail::PopulateIsolation() {
@@ -433,7 +482,7 @@ void CDialogOstrelDsSetupDetail::UpdateStatus() {
     } else if (m_nResult > 0 && (m_nResult & 0x1000)) {
       text = "Stopped";
     } else {
-      text = "Failed to connect";
+      text = m_strFailure.empty() ? "Failed to connect" : "Failed to connect: " + m_strFailure;
     }
   } else if (m_bConnected) {
     text = QVFormatMessage("Connected (%1!d!)", {"1"});
@@ -441,6 +490,7 @@ void CDialogOstrelDsSetupDetail::UpdateStatus() {
   if (text == m_strStatus) return;
   m_strStatus = text;
   m_pStatus->SetLabel(wxString::FromUTF8(text));
+  m_pStatus->SetToolTip(wxString::FromUTF8(text));
   m_pStatus->Show(!text.empty());
 }
 
@@ -602,8 +652,12 @@ intptr_t CDialogOstrelDsSetupDetail::WindowProc(uint32_t message, uintptr_t wPar
 void CDialogOstrelDsSetupDetail::OnTestEnd(int32_t result) {
   m_bTesting = false;
   m_nResult = result;
-  const std::string failure = m_pFailures ? m_pFailures->Text() : std::string();
+  std::string failure = m_pFailures ? m_pFailures->Text() : std::string();
   EndFailureLog();
+  // Drivers do not repeat a password, but one that did must not show it.
+  failure = QVMaskConnectSecrets(failure);
+  if (m_pTestEntry) HideSecret(failure, m_pTestEntry->m_strPassword);
+  m_strFailure = result < 0 ? OneLine(failure) : std::string();
   if (result < 0) {
     CQVMsg::DisplayMessage(MSGTYPE::ERR, failure.empty() ? "Failed to connect" : failure.c_str(), "Test Connection", 0,
                            "OnTestConnectionEnd", this);

@@ -89,6 +89,7 @@ class CDialogOstrelDsSetupDetail : public wxPanel,
   int32_t GetLastResult() const { return m_nResult; }
   bool IsTestRunning() const;
   const std::string& GetStatusText() const { return m_strStatus; }
+  wxStaticText* GetStatusLabel() const { return m_pStatus; }
   // Whether the entry differs from the stored one.
   bool IsChanged();
   bool AllowClose();
@@ -101,6 +102,8 @@ class CDialogOstrelDsSetupDetail : public wxPanel,
   void OnNew();
   // Fills the DSN list from the driver manager's data sources.
   void PopulateDataSourceList();
+  // Lists a data source just made and chooses it for a new entry.
+  void OnDataSourceCreated(const std::string& dsn);
   // The name edit clamps and keeps what the user typed; exposed for tests.
   void OnMinutesKillFocus();
   void OnMaxKillFocus();
@@ -227,9 +230,13 @@ class CDialogOstrelDsSetup : public CQVDialogToolbarWnd<DsSetupTYPE> {
 // Registers the dialog's toolbar, accelerators and strings.
 void RegisterDsSetupResources();
 // Starts the platform's ODBC administrator by argument vector when one is
-// installed; false (with the reason shown) when none is.
-bool OpenOdbcAdministrator(wxWindow* owner);
+// installed; where none is, opens the program's own editor of a user data
+// source and names the one made in `created`. False when nothing was started
+// or made.
+bool OpenOdbcAdministrator(wxWindow* owner, std::string* created = nullptr);
 // Cancel, the close box and Escape all run `cancel`; the close box is
 // refused while `busy` answers true.
 void BindDialogCancel(wxDialog* dlg, std::function<bool()> busy, std::function<void()> cancel);
+// Whether a driver-manager program is installed (else the button opens the
+// program's own editor).
 bool IsOdbcAdministratorInstalled();

@@ -77,6 +77,11 @@ class DsDialogsTest : public dstest::DsTest {
       ini << "[TlyPg]\nDriver=" << a["driver"] << "\nServername=" << a["server"] << "\nServer=" << a["server"]
           << "\nPort=" << a["port"] << "\nDatabase=" << a["database"] << "\n\n";
     }
+    if (const char* maria = getenv("TLY_MARIADB_CONN")) {
+      auto a = Attributes(maria);
+      ini << "[TlyMaria]\nDriver=" << a["driver"] << "\nServer=" << a["server"] << "\nPort=" << a["port"]
+          << "\nDatabase=" << a["database"] << "\n\n";
+    }
     ini << extra;
   }
 
@@ -196,6 +201,35 @@ TEST_F(DsDialogsTest, AWrongPasswordStoresNothingAndShowsTheDriversMessage) {
   EXPECT_NE(all.find("password"), std::string::npos) << all;
   EXPECT_EQ(all.find("not-the-password"), std::string::npos) << all;
 }
+
+// The dialog itself says why a test failed: the status under the toolbar
+// holds the driver's own diagnostic, not only that it failed.
+class DsWrongPasswordTest : public DsDialogsTest, public ::testing::WithParamInterface<ServerKind> {};
+
+TEST_P(DsWrongPasswordTest, TheStatusShowsTheDriversReason) {
+  tlytest::TestServer server(GetParam());
+  TLY_REQUIRE_SERVER(server);
+  WriteOdbcIni();
+  std::string user;
+  dstest::ServerParams(server.ConnString(), &user, nullptr);
+  auto dlg = OpenSetup(-1);
+  auto& d = *dlg->GetDetail();
+  Fill(d, GetParam() == ServerKind::PostgreSQL ? "TlyPg" : "TlyMaria", "Wrong", user, "not-the-password");
+  EXPECT_LT(RunTest(d), 0);
+  dlg->OnKickIdle(0, 0);
+  // Each driver's words for a refused password.
+  const char* reason = GetParam() == ServerKind::PostgreSQL ? "password authentication failed" : "Access denied";
+  const std::string shown = d.GetStatusLabel()->GetLabel().utf8_string();
+  EXPECT_NE(shown.find("Failed to connect"), std::string::npos) << shown;
+  EXPECT_NE(shown.find(reason), std::string::npos) << shown;
+  EXPECT_NE(shown.find(user), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("not-the-password"), std::string::npos) << shown;
+  EXPECT_TRUE(d.GetStatusLabel()->IsShown());
+  EXPECT_EQ(d.GetStatusText(), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, DsWrongPasswordTest,
+                         ::testing::Values(ServerKind::PostgreSQL, ServerKind::MariaDB), tlytest::ServerParamName);
 
 TEST_F(DsDialogsTest, InvalidFieldsAreRefusedWithTheirMessage) {
   WriteOdbcIni();
