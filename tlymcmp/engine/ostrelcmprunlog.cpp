@@ -6,6 +6,7 @@
 #include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
+#include "tlymcmp/engine/ostrelsyncexec.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspool.h"
 #include "tlymrdo/base/runstatus.h"
@@ -31,6 +32,19 @@ struct NoStopCheck {
 };
 
 }  // namespace
+
+const RUN_STATUS& COstrelCmpDyn::EndStatus(int32_t rc, int target, bool synchronized) const {
+  // Past its error limit the synchronize stopped writing: the item failed,
+  // as the run that holds it says, although the code carries the stop's bit.
+  if (rc == COstrelSyncExec::ErrorLimitExceeded) return RUN_STATUS::Error;
+  const RUN_STATUS& status = RUN_STATUS::GetFromLRC(rc);
+  // So did one whose target refused rows below that limit.
+  if (synchronized && status.Is(RUN_STATUS::Completed))
+    for (uint64_t id = 0; id < GetItemCountBase(); ++id)
+      if (const tagCmpResult* r = GetCmpResult(id); r && r->m_cSync[target & 1] == tagCmpResult::SyncFailed)
+        return RUN_STATUS::Error;
+  return status;
+}
 
 int32_t COstrelCmpDyn::LogRun(const tagRetParam& param, int32_t rc, bool start) {
   if (param.m_nRunId < 0) return 0;
@@ -78,7 +92,7 @@ int32_t COstrelCmpDyn::LogRun(const tagRetParam& param, int32_t rc, bool start) 
     run.SetColOrNull(r->ind_cmprsn_oid, r->cmprsn_oid, cmprsn);
   }
   run.SetCol(r->ind_run_status_cd, r->run_status_cd,
-             start ? RUN_STATUS::Started.GetCD() : RUN_STATUS::GetFromLRC(rc).GetCD());
+             start ? RUN_STATUS::Started.GetCD() : EndStatus(rc, target, sync != nullptr).GetCD());
   const bool insUpdPass = sync && sync->GetOp() == SYNCDATAOP::InsUpd && sync->IsUpdType(SYNCITEM_UPDTYPE::Del) &&
                           GetRowNewCount(target) > 0;
   if (insUpdPass)

@@ -245,6 +245,49 @@ TEST_P(SchedRunTest, ASyncScriptOfAFolderIsWrittenInItsTargetsDialectAndChangesN
   }
 }
 
+// Rows on one side only are differences as much as rows that differ: a pair
+// whose right table is empty counts among the run's items with differences.
+TEST_P(SchedRunTest, APairWithRowsOnOneSideOnlyCountsAsAnItemWithDifferences) {
+  const std::string empty = Name("sr_empty_t"), same = Name("sr_same_t");
+  Table(0, empty, "id integer primary key, v varchar(10)", {"1, 'a'", "2, 'b'"});
+  Table(1, empty, "id integer primary key, v varchar(10)", {});
+  for (int s : {0, 1}) Table(s, same, "id integer primary key, v varchar(10)", {"1, 'a'"});
+  if (HasFatalFailure()) return;
+  NODE* folder = Folder({empty, same});
+  const int32_t runOid = RunNow(Arm("Folder one side", folder, SYNCID::CMPTREE_DATA));
+  EXPECT_EQ(RunText("run_status_cd", runOid), RUN_STATUS::Completed.GetCD()) << m_pane.Dump() << HubText();
+  EXPECT_EQ(RunText("item_complete", runOid, "ostrel_node_run"), "2") << m_pane.Dump();
+  EXPECT_EQ(RunText("has_row_dif", runOid, "ostrel_node_run"), "1") << m_pane.Dump();
+}
+
+// A synchronize whose target refuses a row fails, past its error limit or
+// below it, and every row of its run says so: the run's and the item's.
+TEST_P(SchedRunTest, EveryRowOfASynchronizeWhoseTargetRefusedARowSaysItFailed) {
+  for (const char* limit : {"0", "100"}) {
+    SCOPED_TRACE(std::string("error limit ") + limit);
+    const std::string table = Name(std::string("sr_refuse") + limit);
+    Tables(table);
+    if (HasFatalFailure()) return;
+    // The row only on the right is refused by the left.
+    ASSERT_TRUE(m_side[0].Exec("alter table " + Quoted(0, table) + " add check (v <> 'd')")) << m_side[0].LastError();
+    std::vector<NODE*> pairs;
+    NODE* folder = Folder({table}, &pairs);
+    Allow(pairs[0], "111");
+    Exec(std::string("update ostrel_resultset_xref set error_limit = ") + limit +
+         ", error_limit_inherit = 0 where rs_oid in (" + std::to_string(pairs[0]->GetRsOid(0)) + ", " +
+         std::to_string(pairs[0]->GetRsOid(1)) + ")");
+    const int32_t runOid =
+        RunNow(Arm(std::string("Folder refused ") + limit, folder, SYNCID::CMPTREE_DATA, TASK_TYPE::Synchronize, 0));
+    ExpectNoLock();
+    EXPECT_EQ(RunText("run_status_cd", runOid), RUN_STATUS::Error.GetCD()) << m_pane.Dump() << HubText();
+    EXPECT_EQ(RunText("item_error", runOid, "ostrel_node_run"), "1") << m_pane.Dump();
+    const std::string rows = "from ostrel_comparison_run where run_oid = " + std::to_string(runOid);
+    EXPECT_NE(Scalar("select count(*) " + rows), "0");
+    EXPECT_EQ(Scalar("select count(*) " + rows + " and run_status_cd <> '" + RUN_STATUS::Error.GetCD() + "'"), "0")
+        << Scalar("select min(run_status_cd) " + rows);
+  }
+}
+
 TEST_P(SchedRunTest, TwoFoldersRunAtOnceAndEachRunIsRecordedOnItsOwn) {
   const std::string a = Name("sr_both_a"), b = Name("sr_both_b");
   Tables(a);
