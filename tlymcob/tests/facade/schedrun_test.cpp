@@ -288,6 +288,38 @@ TEST_P(SchedRunTest, EveryRowOfASynchronizeWhoseTargetRefusedARowSaysItFailed) {
   }
 }
 
+// A process that ends at once (a second stop signal) first records every
+// run still going as ended canceled, with the item rows it left started or
+// pending: none says started for ever.
+TEST_P(SchedRunTest, ARunStillGoingIsRecordedCanceledByAnEndAtOnce) {
+  const std::string table = Name("sr_now_t");
+  Tables(table);
+  if (HasFatalFailure()) return;
+  NODE* folder = Folder({table});
+  const int32_t id = Arm("Folder ended now", folder, SYNCID::CMPTREE_DATA);
+  tlytest::OdbcConn holder;
+  ASSERT_TRUE(Hold(holder, m_sideConn[0], Quoted(0, table)));
+  std::string status, others, items;
+  RunNow(id, [&] {
+    EXPECT_TRUE(WaitUntil([&] {
+      return tlytest::Scalar(m_side[0], "select count(*) from pg_locks where not granted and relation = '" +
+                                            Quoted(0, table) + "'::regclass") != "0";
+    }));
+    const std::string run = Scalar("select max(run_oid) from ostrel_run where sched_oid = " + std::to_string(id));
+    EXPECT_EQ(COstrelScheduler::Get()->RecordOpenRunsCanceled(), 1);
+    status = RunText("run_status_cd", std::stoi(run));
+    const std::string rows = "from ostrel_comparison_run where run_oid = " + run;
+    items = Scalar("select count(*) " + rows);
+    others = Scalar("select count(*) " + rows + " and run_status_cd <> '" + RUN_STATUS::Canceled.GetCD() + "'");
+    SQLEndTran(SQL_HANDLE_DBC, holder.Handle(), SQL_ROLLBACK);
+  });
+  EXPECT_EQ(status, RUN_STATUS::Canceled.GetCD()) << m_pane.Dump();
+  EXPECT_NE(items, "0");
+  EXPECT_EQ(others, "0");
+  // Nothing is left to record.
+  EXPECT_EQ(COstrelScheduler::Get()->RecordOpenRunsCanceled(), 0);
+}
+
 TEST_P(SchedRunTest, TwoFoldersRunAtOnceAndEachRunIsRecordedOnItsOwn) {
   const std::string a = Name("sr_both_a"), b = Name("sr_both_b");
   Tables(a);
@@ -320,6 +352,34 @@ TEST_P(SchedRunTest, TwoFoldersRunAtOnceAndEachRunIsRecordedOnItsOwn) {
 
 INSTANTIATE_TEST_SUITE_P(Repositories, SchedRunTest,
                          ::testing::Values(ServerKind::SQLite, ServerKind::PostgreSQL, ServerKind::MariaDB),
+                         tlytest::ServerParamName);
+
+// Runs whose repository is held by a PostgreSQL lock of the test's.
+class SchedRunHeldRepositoryTest : public cobtest::SchedRunFixture {};
+
+// A stop that comes once every item has completed (the task is writing its
+// run's statistics, held there) stopped nothing: the run is complete.
+TEST_P(SchedRunHeldRepositoryTest, AStopAfterEveryItemCompletedLeavesTheRunComplete) {
+  const std::string table = Name("sr_late_t");
+  Tables(table);
+  if (HasFatalFailure()) return;
+  NODE* folder = Folder({table});
+  const int32_t id = Arm("Folder stopped late", folder, SYNCID::CMPTREE_DATA);
+  tlytest::OdbcConn holder;
+  ASSERT_TRUE(Hold(holder, m_rep->ConnString(), "ostrel_node_run"));
+  const int32_t runOid = RunNow(id, [&] {
+    EXPECT_TRUE(WaitUntil([&] {
+      return Scalar("select count(*) from pg_locks where not granted and relation = 'ostrel_node_run'::regclass") != "0";
+    }));
+    COstrelScheduler::Get()->StopTask(id);
+    SQLEndTran(SQL_HANDLE_DBC, holder.Handle(), SQL_ROLLBACK);
+  });
+  EXPECT_EQ(RunText("run_status_cd", runOid), RUN_STATUS::Completed.GetCD()) << m_pane.Dump();
+  EXPECT_EQ(RunText("item_complete", runOid, "ostrel_node_run"), "1") << m_pane.Dump();
+  EXPECT_EQ(PaneLines("canceled on"), 0) << m_pane.Dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Repositories, SchedRunHeldRepositoryTest, ::testing::Values(ServerKind::PostgreSQL),
                          tlytest::ServerParamName);
 
 }  // namespace
