@@ -106,6 +106,22 @@ int32_t COstrelCmpDyn::LogRun(const tagRetParam& param, int32_t rc, bool start) 
   std::vector<tagColPair> key;
   run.SetColOrNull(r->ind_col_count_key, r->col_count_key, static_cast<int32_t>(GetEffectiveKey(key)));
 
+  // What a synchronize wrote to its target, row by row as each one ended:
+  // deletes, inserts, updates, and those that failed, in that order.
+  int32_t written[2][3] = {{-1, -1, -1}, {-1, -1, -1}};
+  if (sync && !start) {
+    for (auto& w : written)
+      for (int32_t& n : w) n = 0;
+    for (uint64_t id = 0; id < GetItemCountBase(); ++id) {
+      const tagCmpResult* res = GetCmpResult(id);
+      if (!res) continue;
+      const char mark = res->m_cSync[target];
+      if (mark != tagCmpResult::SyncApplied && mark != tagCmpResult::SyncFailed) continue;
+      const SYNCITEM_UPDTYPE& type = res->GetUpdType(target);
+      const int t = type.Is(SYNCITEM_UPDTYPE::Del) ? 0 : type.Is(SYNCITEM_UPDTYPE::Ins) ? 1 : 2;
+      ++written[mark == tagCmpResult::SyncApplied ? 0 : 1][t];
+    }
+  }
   CDOstrelComparisonRunSide sides;
   for (int s : {0, 1}) {
     CDOstrelComparisonRunSide::tagBUF* row = sides.AddRow();
@@ -123,6 +139,13 @@ int32_t COstrelCmpDyn::LogRun(const tagRetParam& param, int32_t rc, bool start) 
     sides.SetColOrNull(row->ind_row_count_side, row->row_count_side, static_cast<int32_t>(GetRowCount(s)));
     sides.SetColOrNull(row->ind_col_count_side, row->col_count_side, int32_t{GetResultSetColCount(s)});
     sides.SetColOrNull(row->ind_col_count_exclude, row->col_count_exclude, int32_t{GetColExcludeSelCount(s)});
+    const bool isTarget = sync && s == target;
+    sides.SetColOrNull(row->ind_row_count_del, row->row_count_del, isTarget ? written[0][0] : -1);
+    sides.SetColOrNull(row->ind_row_count_ins, row->row_count_ins, isTarget ? written[0][1] : -1);
+    sides.SetColOrNull(row->ind_row_count_upd, row->row_count_upd, isTarget ? written[0][2] : -1);
+    sides.SetColOrNull(row->ind_row_count_upd_error_del, row->row_count_upd_error_del, isTarget ? written[1][0] : -1);
+    sides.SetColOrNull(row->ind_row_count_upd_error_ins, row->row_count_upd_error_ins, isTarget ? written[1][1] : -1);
+    sides.SetColOrNull(row->ind_row_count_upd_error_upd, row->row_count_upd_error_upd, isTarget ? written[1][2] : -1);
   }
   sides.SetTransObject(repo);
   const int stmt = isNew ? (start ? CDOstrelComparisonRun::InsertStartID : CDOstrelComparisonRun::InsertEndID)

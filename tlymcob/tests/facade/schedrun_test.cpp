@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "testsupport/tempfiles.h"
@@ -286,6 +287,58 @@ TEST_P(SchedRunTest, EveryRowOfASynchronizeWhoseTargetRefusedARowSaysItFailed) {
     EXPECT_EQ(Scalar("select count(*) " + rows + " and run_status_cd <> '" + RUN_STATUS::Error.GetCD() + "'"), "0")
         << Scalar("select min(run_status_cd) " + rows);
   }
+}
+
+// A stop while a folder synchronize writes ends it at the item's next commit
+// point: the target keeps what was committed, and the run's rows say canceled
+// with the rows written. The 25th insert waits on a lock the test holds, so
+// that the stop comes while it is written.
+TEST_P(SchedRunTest, AStopWhileAFolderSynchronizeWritesEndsItAtTheNextCommitPoint) {
+  const std::string table = Name("sr_writing_t");
+  std::vector<std::string> rows;
+  for (int k = 1; k <= 40; ++k) rows.push_back(std::to_string(k) + ", 'v'");
+  Table(0, table, "id integer primary key, v varchar(10)", {});
+  Table(1, table, "id integer primary key, v varchar(10)", rows);
+  if (HasFatalFailure()) return;
+  const std::string key = std::to_string(30000 + std::hash<std::string>{}(table) % 100000);
+  const std::string fn = Quoted(0, table + "_hold");
+  ASSERT_TRUE(m_side[0].Exec("create function " + fn +
+                             "() returns trigger language plpgsql as $$ begin if new.id = 25 then perform "
+                             "pg_advisory_xact_lock_shared(" + key + "); end if; return new; end $$"))
+      << m_side[0].LastError();
+  ASSERT_TRUE(m_side[0].Exec("create trigger hold before insert on " + Quoted(0, table) +
+                             " for each row execute function " + fn + "()"))
+      << m_side[0].LastError();
+  std::vector<NODE*> pairs;
+  NODE* folder = Folder({table}, &pairs);
+  Allow(pairs[0], "111");
+  Exec("update ostrel_resultset_xref set commit_interval = 10, commit_interval_inherit = 0 where rs_oid in (" +
+       std::to_string(pairs[0]->GetRsOid(0)) + ", " + std::to_string(pairs[0]->GetRsOid(1)) + ")");
+  const int32_t id = Arm("Folder sync stopped", folder, SYNCID::CMPTREE_DATA, TASK_TYPE::Synchronize, 0);
+  tlytest::OdbcConn holder;
+  ASSERT_TRUE(holder.Connect(m_sideConn[0])) << holder.LastError();
+  ASSERT_TRUE(holder.Exec("select pg_advisory_lock(" + key + ")")) << holder.LastError();
+  const int32_t runOid = RunNow(id, [&] {
+    EXPECT_TRUE(WaitUntil([&] {
+      return tlytest::Scalar(m_side[0], "select count(*) from pg_locks where locktype = 'advisory' and not granted and "
+                                        "objid = " + key) != "0";
+    }));
+    COstrelScheduler::Get()->StopTask(id);
+    holder.Exec("select pg_advisory_unlock(" + key + ")");
+  });
+  ExpectNoLock();
+  EXPECT_EQ(RunText("run_status_cd", runOid), RUN_STATUS::Canceled.GetCD()) << m_pane.Dump() << HubText();
+  // Under autocommit the row being written is the commit point, in a
+  // transaction the end of its interval.
+  const std::string kept = tlytest::Scalar(m_side[0], "select count(*) from " + Quoted(0, table));
+  EXPECT_TRUE(kept == "25" || kept == "30") << kept << m_pane.Dump();
+  const std::string item = "from ostrel_comparison_run where run_oid = " + std::to_string(runOid);
+  EXPECT_EQ(Scalar("select min(run_status_cd) " + item), RUN_STATUS::Canceled.GetCD());
+  EXPECT_EQ(Scalar("select row_count_ins from ostrel_comparison_run_side where run_oid = " + std::to_string(runOid) +
+                   " and rs_oid = " + std::to_string(pairs[0]->GetRsOid(0))),
+            kept);
+  m_side[0].Exec("drop table " + Quoted(0, table));
+  m_side[0].Exec("drop function " + fn + "()");
 }
 
 // A process that ends at once (a second stop signal) first records every
