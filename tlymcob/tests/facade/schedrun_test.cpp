@@ -341,6 +341,42 @@ TEST_P(SchedRunTest, AStopWhileAFolderSynchronizeWritesEndsItAtTheNextCommitPoin
   m_side[0].Exec("drop function " + fn + "()");
 }
 
+// A run whose row the repository refuses (as a full disk does) is a failed
+// run, said once with the repository's reason.
+TEST_P(SchedRunTest, ARunWhoseRowTheRepositoryRefusesFails) {
+  const std::string table = Name("sr_full_t");
+  Tables(table);
+  if (HasFatalFailure()) return;
+  NODE* folder = Folder({table});
+  const int32_t id = Arm("Folder not recorded", folder, SYNCID::CMPTREE_DATA);
+  const char* refuse = "the repository is full";
+  switch (GetParam()) {
+    case ServerKind::SQLite:
+      Exec(std::string("create trigger tly_full before insert on ostrel_run begin select raise(abort, '") + refuse +
+           "'); end");
+      break;
+    case ServerKind::PostgreSQL:
+      Exec(std::string("create function tly_full() returns trigger language plpgsql as $$ begin raise exception '") +
+           refuse + "'; end $$");
+      Exec("create trigger tly_full before insert on ostrel_run for each row execute function tly_full()");
+      break;
+    default:
+      Exec(std::string("create trigger tly_full before insert on ostrel_run for each row signal sqlstate '45000' set "
+                       "message_text = '") + refuse + "'");
+  }
+  const int closed = m_host.m_nClosed;
+  COstrelScheduler::Get()->RunTask(id);
+  EXPECT_TRUE(WaitUntil([&] { return m_host.m_nClosed > closed && !COstrelScheduler::Get()->IsActive(id); }))
+      << m_pane.Dump();
+  Exec(GetParam() == ServerKind::PostgreSQL ? "drop trigger tly_full on ostrel_run" : "drop trigger tly_full");
+  if (GetParam() == ServerKind::PostgreSQL) Exec("drop function tly_full()");
+  EXPECT_EQ(PaneLines("Failed to insert new schedule run for schedule 'Folder not recorded'"), 1) << m_pane.Dump();
+  EXPECT_GE(PaneLines(refuse), 1) << m_pane.Dump() << HubText();
+  EXPECT_EQ(PaneLines("End schedule 'Folder not recorded' - "), 1) << m_pane.Dump();
+  EXPECT_EQ(PaneLines("error on"), 1) << m_pane.Dump();
+  EXPECT_EQ(Scalar("select count(*) from ostrel_run where sched_oid = " + std::to_string(id)), "0");
+}
+
 // A process that ends at once (a second stop signal) first records every
 // run still going as ended canceled, with the item rows it left started or
 // pending: none says started for ever.
