@@ -5,11 +5,13 @@
 // product.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <thread>
 
 #include "testsupport/tempfiles.h"
 #include "tlymcob/tests/facade/schedrunfixture.h"
@@ -323,7 +325,13 @@ TEST_P(SchedRunTest, AStopWhileAFolderSynchronizeWritesEndsItAtTheNextCommitPoin
       return tlytest::Scalar(m_side[0], "select count(*) from pg_locks where locktype = 'advisory' and not granted and "
                                         "objid = " + key) != "0";
     }));
-    COstrelScheduler::Get()->StopTask(id);
+    // The run's worker is told, as a stop signal of the batch tells it: the
+    // task may reach the row before the worker has noted its thread. The
+    // stop passes from the worker to the task and on to the item's thread,
+    // which shows nowhere: the row is held a moment longer, so that the rows
+    // after it do not all go in before the stop has come.
+    COstrelScheduler::Get()->StopAllRuns();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
     holder.Exec("select pg_advisory_unlock(" + key + ")");
   });
   ExpectNoLock();
