@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -207,12 +209,27 @@ class CSignalWatcher {
         QVFormatMessage("%1!s! received again: the batch ends now without waiting for its running task", {name})
             .c_str());
     constexpr int32_t code = CQVThread::ResultCanceled;
+    RecordOpenRunsCanceled();
     if (CQVEventLog::HasInstance()) {
       CQVEventLog::GetInstance().ReportOverLimitCounts();
       CQVEventLog::GetInstance().LogCommandLineExit(code, m_strCommandLine.c_str());
     }
     std::fflush(nullptr);
     std::_Exit(COstrelRunLoop::ToProcessStatus(code));
+  }
+
+  // The runs still going are recorded as ended, canceled: their rows would
+  // say STARTED for ever. A repository that does not answer within a few
+  // seconds is not waited for: the second signal asked to end now.
+  static void RecordOpenRunsCanceled() {
+    if (!COstrelScheduler::Exists()) return;
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> recorded = done->get_future();
+    std::thread([done] {
+      COstrelScheduler::Get()->RecordOpenRunsCanceled();
+      done->set_value();
+    }).detach();
+    recorded.wait_for(std::chrono::seconds(5));
   }
 
   sigset_t m_set{}, m_old{};
@@ -367,6 +384,7 @@ int RunBatch(const std::vector<std::string>& args, COstrelAppSchedHost::DetailFa
   COstrelAppFcd::DestroyInstance();
   COstrelComFcd::DestroyInstance();
 
+  CConsoleLog::ReportAllRepeats();
   // The exit line keeps the full code; the process status has 8 bits.
   eventLog.ReportOverLimitCounts();
   eventLog.LogCommandLineExit(code, shown.c_str());

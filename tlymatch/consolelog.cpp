@@ -1,6 +1,7 @@
 #include "tlymatch/consolelog.h"
 
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "qvcom/base/qvformat.h"
@@ -11,6 +12,28 @@
 #include "qvcom/report/qvmsgtype.h"
 
 namespace tlyapp {
+
+namespace {
+
+std::mutex g_lockConsoles;
+std::set<CConsoleLog*> g_setConsoles;
+
+}  // namespace
+
+CConsoleLog::CConsoleLog() {
+  std::lock_guard g(g_lockConsoles);
+  g_setConsoles.insert(this);
+}
+
+CConsoleLog::~CConsoleLog() {
+  std::lock_guard g(g_lockConsoles);
+  g_setConsoles.erase(this);
+}
+
+void CConsoleLog::ReportAllRepeats() {
+  std::lock_guard g(g_lockConsoles);
+  for (CConsoleLog* log : g_setConsoles) log->ReportRepeats();
+}
 
 bool CConsoleLog::IsPassStatus(const LOGTYPE& level) const {
   if (!level.Is(LOGTYPE::STATUS)) return true;
@@ -23,11 +46,37 @@ int32_t CConsoleLog::Log(const LOGTYPE& level, const char* text) {
   const bool problem = level.Is(LOGTYPE::ERR) || level.Is(LOGTYPE::WARNING);
   // A terminal shows the links' visible texts, not their markup.
   const std::string plain = QVPlainLogText(text ? text : "");
-  if (problem)
-    std::fprintf(stderr, "%s: %s\n", level.GetLabel(), plain.c_str());
-  else
+  if (problem) {
+    const std::string line = std::string(level.GetLabel()) + ": " + plain;
+    if (!CountRepeat(line)) std::fprintf(stderr, "%s\n", line.c_str());
+  } else
     std::fprintf(stdout, "%s\n", plain.c_str());
   return 0;
+}
+
+bool CConsoleLog::CountRepeat(const std::string& line) {
+  std::lock_guard g(m_lockRepeats);
+  auto it = m_mapSaid.find(line);
+  if (it != m_mapSaid.end()) {
+    ++m_vSaid[it->second].second;
+    return true;
+  }
+  if (m_vSaid.size() < MaxRemembered) {
+    m_mapSaid.emplace(line, m_vSaid.size());
+    m_vSaid.emplace_back(line, 0);
+  }
+  return false;
+}
+
+void CConsoleLog::ReportRepeats() {
+  std::lock_guard g(m_lockRepeats);
+  for (auto& [line, repeats] : m_vSaid) {
+    if (repeats == 0) continue;
+    std::fprintf(stderr, "%s (said %llu more time%s)\n", line.c_str(), static_cast<unsigned long long>(repeats),
+                 repeats == 1 ? "" : "s");
+    repeats = 0;
+  }
+  std::fflush(stderr);
 }
 
 int32_t CConsoleLog::LogBlank(const LOGTYPE& level) {

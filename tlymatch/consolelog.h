@@ -5,8 +5,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
+#include <vector>
 
 #include "qvcom/odbc/qvsqlcancel.h"
 #include "qvcom/odbc/qvstmttype.h"
@@ -18,6 +21,10 @@ namespace tlyapp {
 
 class CConsoleLog : public CQVLog {
  public:
+  CConsoleLog();
+  ~CConsoleLog() override;
+  CConsoleLog(const CConsoleLog&) = delete;
+  CConsoleLog& operator=(const CConsoleLog&) = delete;
   int32_t Log(const LOGTYPE& level, const char* text) override;
   int32_t LogBlank(const LOGTYPE&) override;
   int32_t LogHeader(const char* text) override { return Log(LOGTYPE::STATUS, text); }
@@ -35,8 +42,22 @@ class CConsoleLog : public CQVLog {
   // default id: status lines of every thread.
   void SetStatusThread(std::thread::id id) { m_statusThread = id; }
 
+  // A warning or error said again is not printed again: it is counted, and
+  // this prints each one said more than once with its count.
+  void ReportRepeats();
+  // The same for every terminal log of the process.
+  static void ReportAllRepeats();
+
  private:
   bool IsPassStatus(const LOGTYPE& level) const;
+  // Whether the problem line was printed before (and so only counted now).
+  bool CountRepeat(const std::string& line);
+
+  // Problem lines as printed, in the order first said, with their repeats.
+  static constexpr size_t MaxRemembered = 10000;
+  std::mutex m_lockRepeats;
+  std::unordered_map<std::string, size_t> m_mapSaid;
+  std::vector<std::pair<std::string, uint64_t>> m_vSaid;
 
   std::atomic<std::thread::id> m_statusThread{};
 };

@@ -98,8 +98,8 @@ void CloseItem(COstrelBase* item, int32_t uses) {
 }
 
 // The table pair compared again on its own facade, and each side's rows that
-// differ written as CSV; the files written.
-std::vector<std::string> SaveTableCsv(NODE* node, const std::string& name, const std::string& folder) {
+// differ written as CSV; the files written. failed: a step failed (said).
+std::vector<std::string> SaveTableCsv(NODE* node, const std::string& name, const std::string& folder, bool& failed) {
   std::vector<std::string> files;
   const tagOpenKey key(SYNCID::CMPTABLE_FCD, node, 0);
   COstrelBase* item = SYNCID::CMPTABLE_FCD.AcquireCmpObjFcd(node, key);
@@ -108,6 +108,7 @@ std::vector<std::string> SaveTableCsv(NODE* node, const std::string& name, const
   COstrelAppFcd::Get()->GetOpenCounts(key, uses, windows);
   if (!fcd || fcd->Set(node, 0) != 0 || fcd->GetTableData()->Retrieve(node, 0) != 0) {
     Fail("table pair " + name + " could not be compared for its CSV files");
+    failed = true;
   } else {
     COstrelCmpTableData& data = *fcd->GetTableData();
     COstrelCmpSaveAs<TDOstrelCmpDyn> writer(data);
@@ -123,10 +124,12 @@ std::vector<std::string> SaveTableCsv(NODE* node, const std::string& name, const
       const std::string file =
           (std::filesystem::path(folder) / (name + "-" + kSideNames[side] + ".csv")).string();
       SAVEAS_TEXT options(items, cols, SAVEAS_FORMAT::CSV, SAVEAS_ANC::SAAF_DO[side]);
-      if (writer.IOstrelSaveAsText::SaveAsText(file, options) == 0)
+      if (writer.IOstrelSaveAsText::SaveAsText(file, options) == 0) {
         files.push_back(file);
-      else
+      } else {
         Fail("the CSV file " + file + " could not be written");
+        failed = true;
+      }
     }
     fcd->Set(nullptr, 0);
   }
@@ -346,11 +349,15 @@ int32_t RunReport(const std::string& folderArg) {
                 static_cast<long long>(t.newRows[1]), static_cast<long long>(t.different),
                 static_cast<long long>(t.same));
   std::printf("\n");
+  // A step that failed fails the report, whatever came after it.
+  bool failed = false;
   for (tagTableCounts& t : tables) {
     if (rc == 0 && t.node && t.HasDifferences())
-      for (const std::string& file : SaveTableCsv(t.node, t.name, folder)) std::printf("csv: %s\n", file.c_str());
+      for (const std::string& file : SaveTableCsv(t.node, t.name, folder, failed))
+        std::printf("csv: %s\n", file.c_str());
     if (t.node) t.node->Release();
   }
+  if (failed) rc = -1;
   PrintBatchCounts(folderNode->GetNodeNo(), sampleA);
   return rc;
 }

@@ -99,6 +99,13 @@ done
 cp "$d/repo.orig" "$repo"
 echo "counts: ok"
 
+# The sample's report fails when one of its steps does: a CSV file that
+# cannot be written (a folder stands in its place).
+mkdir -p "$d/report/customer-SampleA.csv"
+"$bin/tlysample" report "$d/report" > "$d/rep" 2>&1 && fail "report: exit status 0 with a failed step: $(cat "$d/rep")"
+grep -qF "the CSV file $d/report/customer-SampleA.csv could not be written" "$d/rep" || fail "report: $(cat "$d/rep")"
+echo "report with a failed step: ok"
+
 # The set-up says what it did: a data source pointed elsewhere is updated,
 # not "already there".
 # Pointed elsewhere, the set-up pairs the tables anew: the profile and the
@@ -150,6 +157,35 @@ run=$(sqlite3 "$repo" "select max(run_oid) from ostrel_run")
 [ "$(sqlite3 "$repo" "select count(*) from ostrel_comparison_run where run_oid = $run and run_status_cd = 'PENDING'")" = 0 ] ||
   fail "failed item: rows left pending: $(sqlite3 "$repo" "select * from ostrel_comparison_run where run_oid = $run")"
 cp "$d/sample-b.orig" "$folder/sample-b.db"
+
+# Rows on one side only are differences: product emptied on SampleB counts
+# among the items with differences, in the task line and the run's row.
+sqlite3 "$folder/sample-b.db" "pragma foreign_keys = off; delete from product"
+batch "one side only" 0 -p sample -r SampleA SampleB Compare
+said out "Task 'Compare' completed: 3 item(s), 3 complete, 0 failed, 3 with differences"
+run=$(sqlite3 "$repo" "select max(run_oid) from ostrel_run")
+[ "$(sqlite3 "$repo" "select has_row_dif from ostrel_node_run where run_oid = $run")" = 3 ] ||
+  fail "one side only: node run $(sqlite3 "$repo" "select * from ostrel_node_run where run_oid = $run")"
+cp "$d/sample-b.orig" "$folder/sample-b.db"
+
+# A run that cannot be recorded (the repository refuses what it is given, as
+# a full disk does) is a failed run: exit 255 and the repository's reason;
+# so is a run whose log cannot be kept, and each error said again is said
+# once more only, with its count.
+full="begin select raise(abort, 'database or disk is full'); end"
+sqlite3 "$repo" "create trigger tly_full before insert on ostrel_run $full"
+batch "run not recorded" 255 -p sample -r SampleA SampleB Compare
+sqlite3 "$repo" "drop trigger tly_full"
+said err "database or disk is full" "Failed to insert new schedule run for schedule 'Compare'"
+said out "Task 'Compare' failed"
+sqlite3 "$repo" "create trigger tly_full before insert on ostrel_run_log $full"
+batch "run log not recorded" 255 -p sample -r SampleA SampleB Compare
+sqlite3 "$repo" "drop trigger tly_full"
+said err "The run log of schedule 'Compare' could not be recorded" "more times)"
+said out "Task 'Compare' failed"
+[ "$(grep -c 'database or disk is full (19) (SQLState HY000, native error 19)$' "$d/err")" = 1 ] ||
+  fail "run log not recorded: an error said more than once: $(cat "$d/err")"
+[ "$(grep -c 'could not be recorded' "$d/err")" = 1 ] || fail "run log not recorded: $(cat "$d/err")"
 
 # Two batches of the same sync-script schedule at once: each writes work
 # files of its own, both end well and leave no temporary file.
@@ -294,6 +330,8 @@ name="second signal"
 [ "$rc" = 16 ] || fail "second signal: exit status $rc, not 16: $(cat "$d/out" "$d/err")"
 said err "SIGTERM received again: the batch ends now"
 said syslog "SIGTERM received again: the batch ends now" "Command line run exited with return code 4096 (0x1000)"
+[ "$(sqlite3 "$repo" "select count(*) from ostrel_run where run_status_cd = 'STARTED'")" = 0 ] ||
+  fail "second signal: a run still says started: $(sqlite3 "$repo" "select * from ostrel_run")"
 echo "second signal: status $rc"
 
 # Names: a task name with a line break stays on one line of the event log;

@@ -26,6 +26,7 @@ class COstrelScriptAs;
 class IDENTITYCOL;
 class OBJECTTYPE;
 class SCRIPTAS_TYPE;
+class RUN_STATUS;
 class COstrelCmpSettings;
 class COstrelCmpInline;
 
@@ -196,6 +197,8 @@ class COstrelCmpDyn : public COstrelCmpDynBase {
   // Run statistics into the repository's run tables: 0 (also when the run is
   // not recorded or a write failed, which is reported), -1 when nothing could be read.
   int32_t LogRun(const tagRetParam& param, int32_t rc, bool start);
+  // The status of the item's run row at its end, from the comparison's result.
+  const RUN_STATUS& EndStatus(int32_t rc, int target, bool synchronized) const;
   // The comparison's repository id the run rows carry.
   virtual int32_t GetRunCmprsnOid() const { return GetCmprsnOid(); }
   void OnCompareBegin(CQVThread* thread, const tagRetParam& param) override;

@@ -6,6 +6,7 @@
 #include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
+#include "tlymcmp/engine/ostrelsyncexec.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspool.h"
 #include "tlymrdo/base/runstatus.h"
@@ -31,6 +32,19 @@ struct NoStopCheck {
 };
 
 }  // namespace
+
+const RUN_STATUS& COstrelCmpDyn::EndStatus(int32_t rc, int target, bool synchronized) const {
+  // Past its error limit the synchronize stopped writing: the item failed,
+  // as the run that holds it says, although the code carries the stop's bit.
+  if (rc == COstrelSyncExec::ErrorLimitExceeded) return RUN_STATUS::Error;
+  const RUN_STATUS& status = RUN_STATUS::GetFromLRC(rc);
+  // So did one whose target refused rows below that limit.
+  if (synchronized && status.Is(RUN_STATUS::Completed))
+    for (uint64_t id = 0; id < GetItemCountBase(); ++id)
+      if (const tagCmpResult* r = GetCmpResult(id); r && r->m_cSync[target & 1] == tagCmpResult::SyncFailed)
+        return RUN_STATUS::Error;
+  return status;
+}
 
 int32_t COstrelCmpDyn::LogRun(const tagRetParam& param, int32_t rc, bool start) {
   if (param.m_nRunId < 0) return 0;
@@ -78,7 +92,7 @@ int32_t COstrelCmpDyn::LogRun(const tagRetParam& param, int32_t rc, bool start) 
     run.SetColOrNull(r->ind_cmprsn_oid, r->cmprsn_oid, cmprsn);
   }
   run.SetCol(r->ind_run_status_cd, r->run_status_cd,
-             start ? RUN_STATUS::Started.GetCD() : RUN_STATUS::GetFromLRC(rc).GetCD());
+             start ? RUN_STATUS::Started.GetCD() : EndStatus(rc, target, sync != nullptr).GetCD());
   const bool insUpdPass = sync && sync->GetOp() == SYNCDATAOP::InsUpd && sync->IsUpdType(SYNCITEM_UPDTYPE::Del) &&
                           GetRowNewCount(target) > 0;
   if (insUpdPass)
@@ -92,6 +106,22 @@ int32_t COstrelCmpDyn::LogRun(const tagRetParam& param, int32_t rc, bool start) 
   std::vector<tagColPair> key;
   run.SetColOrNull(r->ind_col_count_key, r->col_count_key, static_cast<int32_t>(GetEffectiveKey(key)));
 
+  // What a synchronize wrote to its target, row by row as each one ended:
+  // deletes, inserts, updates, and those that failed, in that order.
+  int32_t written[2][3] = {{-1, -1, -1}, {-1, -1, -1}};
+  if (sync && !start) {
+    for (auto& w : written)
+      for (int32_t& n : w) n = 0;
+    for (uint64_t id = 0; id < GetItemCountBase(); ++id) {
+      const tagCmpResult* res = GetCmpResult(id);
+      if (!res) continue;
+      const char mark = res->m_cSync[target];
+      if (mark != tagCmpResult::SyncApplied && mark != tagCmpResult::SyncFailed) continue;
+      const SYNCITEM_UPDTYPE& type = res->GetUpdType(target);
+      const int t = type.Is(SYNCITEM_UPDTYPE::Del) ? 0 : type.Is(SYNCITEM_UPDTYPE::Ins) ? 1 : 2;
+      ++written[mark == tagCmpResult::SyncApplied ? 0 : 1][t];
+    }
+  }
   CDOstrelComparisonRunSide sides;
   for (int s : {0, 1}) {
     CDOstrelComparisonRunSide::tagBUF* row = sides.AddRow();
@@ -109,6 +139,13 @@ int32_t COstrelCmpDyn::LogRun(const tagRetParam& param, int32_t rc, bool start) 
     sides.SetColOrNull(row->ind_row_count_side, row->row_count_side, static_cast<int32_t>(GetRowCount(s)));
     sides.SetColOrNull(row->ind_col_count_side, row->col_count_side, int32_t{GetResultSetColCount(s)});
     sides.SetColOrNull(row->ind_col_count_exclude, row->col_count_exclude, int32_t{GetColExcludeSelCount(s)});
+    const bool isTarget = sync && s == target;
+    sides.SetColOrNull(row->ind_row_count_del, row->row_count_del, isTarget ? written[0][0] : -1);
+    sides.SetColOrNull(row->ind_row_count_ins, row->row_count_ins, isTarget ? written[0][1] : -1);
+    sides.SetColOrNull(row->ind_row_count_upd, row->row_count_upd, isTarget ? written[0][2] : -1);
+    sides.SetColOrNull(row->ind_row_count_upd_error_del, row->row_count_upd_error_del, isTarget ? written[1][0] : -1);
+    sides.SetColOrNull(row->ind_row_count_upd_error_ins, row->row_count_upd_error_ins, isTarget ? written[1][1] : -1);
+    sides.SetColOrNull(row->ind_row_count_upd_error_upd, row->row_count_upd_error_upd, isTarget ? written[1][2] : -1);
   }
   sides.SetTransObject(repo);
   const int stmt = isNew ? (start ? CDOstrelComparisonRun::InsertStartID : CDOstrelComparisonRun::InsertEndID)

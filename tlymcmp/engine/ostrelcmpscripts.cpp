@@ -224,7 +224,8 @@ int32_t COstrelCmpDyn::ExecuteExistingRows(const EXISTING_ROWS& kind, int side) 
                                         {table.c_str()})
                             .c_str());
     const std::string sql =
-        !where.empty() ? QVFormatMessage("delete from %1!s! where %2!s!", {quoted.c_str(), where.c_str()})
+        // The clause stands apart from the statement, as in the side's select.
+        !where.empty() ? QVFormatMessage("delete from %1!s! where (%2!s!\n)", {quoted.c_str(), where.c_str()})
         : kind == EXISTING_ROWS::Truncate ? QVFormatMessage("truncate table %1!s!", {quoted.c_str()})
                                           : QVFormatMessage("delete from %1!s!", {quoted.c_str()});
     int64_t executed = 0, errors = 0;

@@ -15,6 +15,7 @@
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/odbc/qvtrdialect.h"
 #include "qvcom/report/qvmsg.h"
+#include "qvcom/runtime/qvthread.h"
 #include "qvcom/values/qvodbcdatatype.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcom/vocab/objecttype.h"
@@ -468,6 +469,11 @@ void COstrelSyncExec::ApplyUpdateBookkeeping(uint64_t itemID, const std::vector<
   }
 }
 
+bool COstrelSyncExec::IsStopSignaled() {
+  CQVThread* worker = CQVThread::GetWorkerThread();
+  return worker && worker->IsStopSignaled();
+}
+
 void COstrelSyncExec::Requeue(size_t type, uint64_t itemID) { m_cmp.GetDoDyn(m_nSide)->RequeueFront(type, itemID); }
 
 void COstrelSyncExec::RollbackToCommitPoint() {
@@ -692,10 +698,13 @@ int32_t COstrelSyncExec::RunTypeRows(size_t type) {
           CQVMsg::Get().LogStatus((std::string("Commit ") + table + (type == Ins ? " inserts" : " updates") +
                                    " due to batch data size " + std::to_string(m_nLongBytes / 1048576) + " MB")
                                       .c_str());
-        if (m_bTrans &&
-            (longData || (m_opt.m_nCommitInterval && m_vSinceCommit.size() >= m_opt.m_nCommitInterval)) &&
-            !CommitOrReconnect())
-          return -1;
+        const bool commitPoint =
+            m_bTrans && (longData || (m_opt.m_nCommitInterval && m_vSinceCommit.size() >= m_opt.m_nCommitInterval));
+        if (commitPoint && !CommitOrReconnect()) return -1;
+        // A stop ends the run at a commit point: after any row under
+        // autocommit, after the commit of an interval, and at once when the
+        // rows commit only at the end (the run then undoes what it wrote).
+        if ((!m_bTrans || commitPoint || !m_opt.m_nCommitInterval) && IsStopSignaled()) return Stopped;
         continue;
       }
       if ((ran || notFound) && n == 0 && type == Upd) {
@@ -779,6 +788,10 @@ int32_t COstrelSyncExec::Run() {
   int32_t result = 1;
   for (size_t type : {Del, Ins, Upd}) {
     if (!t->IsUpdatesPending(type)) continue;
+    if (IsStopSignaled()) {
+      result = Stopped;
+      break;
+    }
     result = RunType(type);
     if (result & Stopped) break;
   }

@@ -97,6 +97,8 @@ class COstrelSyncExec {
   using SetList = std::vector<std::pair<uint32_t, bool>>;  // target column, written with its initial value
 
   int32_t RunType(size_t type);
+  // Whether the worker that runs the synchronize has been told to stop.
+  static bool IsStopSignaled();
   // The where-clause columns under the run's key: false (reported) when
   // the key cannot address the target's rows.
   bool ResolveWhereCols(size_t type);

@@ -1,5 +1,6 @@
 #include "tlymcmp/tree/ostrelcmptree.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -138,6 +139,11 @@ int32_t COstrelCmpTree::GetErrorCount() const { return GetTaskStatusCount(TASK_S
 uint64_t COstrelCmpTree::GetAllCount() const {
   std::lock_guard g(m_csItemMap);
   return m_mapItems.size();
+}
+
+bool COstrelCmpTree::IsEveryItemComplete() const {
+  const uint64_t all = GetAllCount();
+  return all > 0 && static_cast<uint64_t>(std::max(GetCompleteCount(), 0)) == all;
 }
 
 // ---- stored properties ---------------------------------------------------------
@@ -331,18 +337,35 @@ void COstrelCmpTree::SetRowStatus(tagBUF* row, const TASK_STATUS& status) {
   row->task_status = &status;
 }
 
+namespace {
+
+bool TreeRowHasDifferences(const CDOstrelCmpTree::tagBUF* row) {
+  return row->has_row_same_dif[0] || row->has_row_new[0] || row->has_row_new[1];
+}
+
+}  // namespace
+
+void COstrelCmpTree::OnDifferencesMark(const tagBUF* row, bool before) {
+  const bool now = TreeRowHasDifferences(row);
+  if (now != before) now ? ++m_nHasDifferences : --m_nHasDifferences;
+}
+
 void COstrelCmpTree::SetSameMark(tagBUF* row, int index, bool on) {
   uint8_t& m = row->has_row_same_dif[index & 1];
   if (bool(m) == on) return;
+  const bool before = TreeRowHasDifferences(row);
   m = on;
   on ? ++m_nHasRowSameDif[index & 1] : --m_nHasRowSameDif[index & 1];
+  OnDifferencesMark(row, before);
 }
 
 void COstrelCmpTree::SetNewMark(tagBUF* row, int side, bool on) {
   uint8_t& m = row->has_row_new[side & 1];
   if (bool(m) == on) return;
+  const bool before = TreeRowHasDifferences(row);
   m = on;
   on ? ++m_nHasRowNew[side & 1] : --m_nHasRowNew[side & 1];
+  OnDifferencesMark(row, before);
 }
 
 void COstrelCmpTree::SetNoneMark(tagBUF* row, bool on) {
@@ -649,6 +672,7 @@ void COstrelCmpTree::ResetData() {
       m_nHasRowUpdError[s][t] = 0;
     }
   }
+  m_nHasDifferences = 0;
   m_nHasColIgnore = 0;
   m_nHasRowNone = 0;
   m_nNotCompared = 0;

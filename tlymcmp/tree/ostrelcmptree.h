@@ -221,12 +221,16 @@ class COstrelCmpTree : public COstrelBase {
   int32_t GetActiveCount() const;
   int32_t GetPendingCount() const;
   int32_t GetCompleteCount() const;
+  // A stop that came once every item had completed stopped nothing.
+  bool IsEveryItemComplete() const;
   int32_t GetCanceledCount() const;
   int32_t GetErrorCount() const;
   int32_t GetContinuableCount() const { return m_nContinuable.load(); }
   uint64_t GetAllCount() const;
   int32_t GetNotComparedCount() const { return m_nNotCompared.load(); }
   int32_t GetHasRowNewCount(int side) const { return m_nHasRowNew[side & 1].load(); }
+  // Items whose sides differ at all: rows that differ, or rows on one side only.
+  int32_t GetHasDifferencesCount() const { return m_nHasDifferences.load(); }
   int32_t GetHasRowSameDifCount(int same) const { return m_nHasRowSameDif[same & 1].load(); }
   int32_t GetHasRowNone() const { return m_nHasRowNone.load(); }
   int32_t GetHasRowUpdCount(int side, int type) const { return m_nHasRowUpd[side & 1][type % 3].load(); }
@@ -479,6 +483,8 @@ class COstrelCmpTree : public COstrelBase {
   tagBUF* FindRow(int64_t rowID);
   void SetSameMark(tagBUF* row, int index, bool on);
   void SetNewMark(tagBUF* row, int side, bool on);
+  // Counts the row in or out of the items with differences once its marks changed.
+  void OnDifferencesMark(const tagBUF* row, bool before);
   void SetNoneMark(tagBUF* row, bool on);
   void SetComparedMark(tagBUF* row, bool on);
   int32_t AddNodes(std::vector<NODE*>& nodes);
@@ -506,6 +512,7 @@ class COstrelCmpTree : public COstrelBase {
   std::atomic<int32_t> m_nTaskItemErrors{0};
   std::atomic<int32_t> m_nNotCompared{0};
   std::atomic<int32_t> m_nHasRowNew[2] = {};
+  std::atomic<int32_t> m_nHasDifferences{0};
   std::atomic<int32_t> m_nHasRowSameDif[2] = {};
   std::atomic<int32_t> m_nHasRowNone{0};
   std::atomic<int32_t> m_nHasRowUpd[2][3] = {};

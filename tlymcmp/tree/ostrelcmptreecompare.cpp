@@ -384,7 +384,7 @@ int32_t COstrelCmpTree::Start(std::vector<NODE*> nodes, bool restart, int32_t ru
   for (auto& h : helpers) h->Join();
   Log(LOGTYPE::STATUS, "Waiting for active items to finish");
   int32_t result = 0;
-  if (self && self->IsStopSignaled())
+  if (self && self->IsStopSignaled() && !IsEveryItemComplete())
     result = RC_STOPPED;
   else if (failed)
     result = -1;

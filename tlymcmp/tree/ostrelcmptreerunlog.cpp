@@ -191,7 +191,8 @@ int32_t COstrelCmpTree::LogRunEnd(int32_t runID) {
   } else {
     run.SetRowStatus(r, ROW_STATUS::DataModified);
   }
-  run.SetColOrNull(r->ind_has_row_dif, r->has_row_dif, GetHasRowSameDifCount(0));
+  // Rows on one side only are differences as much as rows that differ.
+  run.SetColOrNull(r->ind_has_row_dif, r->has_row_dif, GetHasDifferencesCount());
   run.SetColOrNull(r->ind_has_row_same, r->has_row_same, GetHasRowSameDifCount(1));
   run.SetColOrNull(r->ind_item_not_compared, r->item_not_compared, GetNotComparedCount());
   run.SetColOrNull(r->ind_item_count, r->item_count, static_cast<int32_t>(GetAllCount()));

@@ -430,7 +430,7 @@ int32_t COstrelCmpTree::SynchronizeThread(const tagSyncFolderData& data, std::ve
     SyncTaskLog(*this, LOGTYPE::ERR,
                 QVFormatMessage("Synchronizing %1!s! (%2!s!) was skipped because an item it depends on failed",
                                 {SyncNodeLink(op.m_pNode), SYNCDATAOP::GetFromID(op.m_nOp).GetCD()}));
-  if (stopped() || runRc == RC_STOPPED)
+  if ((stopped() || runRc == RC_STOPPED) && !IsEveryItemComplete())
     result = RC_STOPPED;
   else if (runRc < 0)
     result = -1;

@@ -43,7 +43,7 @@ std::string COstrelSchedCmpTree::GetTaskCounts() {
   const int64_t items = static_cast<int64_t>(m_tree.GetAllCount());
   const int32_t complete = m_tree.GetCompleteCount(), failed = m_tree.GetErrorCount();
   std::string text = QVFormatMessage("%1!d! item(s), %2!d! complete, %3!d! failed, %4!d! with differences",
-                                     {items, complete, failed, m_tree.GetHasRowSameDifCount(0)});
+                                     {items, complete, failed, m_tree.GetHasDifferencesCount()});
   const int64_t undone = items - complete - failed;
   if (undone > 0) text += QVFormatMessage(", %1!d! not done", {undone});
   return text;

@@ -128,8 +128,17 @@ std::string CDOstrelCmpTableData::GetEffectiveWhereText(bool& refused) const {
   // could end the select and start another statement never runs.
   if (const char* why = COstrelWhereTest::WhyNotSingleCondition(text)) {
     refused = true;
-    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, std::string("The where clause must be one condition; it holds ") + why,
-                                 "Where Clause", 0, "GetSQLSelectRest", -1);
+    // Stored clauses of a shared repository are written by others too: the
+    // message says whose clause it is.
+    NODE* node = m_pCmpDyn ? m_pCmpDyn->GetNode() : nullptr;
+    const std::string name = node ? node->GetNodeName() : std::string("?");
+    const int64_t side = GetSideIndex() + 1;
+    CQVMsg::Get().SetLastMessage(
+        MSGTYPE::ERR,
+        QVFormatMessage("The where clause of %1!s! on side %2!d! must be one condition; it holds %3!s!",
+                        {name.c_str(), side, why})
+            .c_str(),
+        "Where Clause", 0, "GetSQLSelectRest", -1);
     return {};
   }
   return text;
@@ -160,9 +169,7 @@ const char* CDOstrelCmpTableData::GetSQLSelectRest(std::string& text, int id, bo
   if (!part.empty())
     text += std::string(sep) + "where" + sep + (where.empty() ? part : "(" + where + "\n)" + sep + "and " + part);
   else if (!where.empty())
-    text += std::string(sep) + "where" + sep + where;
-  // Nor may a line comment at the clause's end take in the order by.
-  if (!where.empty() && part.empty() && !lineEnds && where.find("--") != std::string::npos) text += "\n";
+    text += std::string(sep) + "where" + sep + "(" + where + "\n)";
   if (id != RowCountID) {
     std::string orderBy;
     // The order by starts with its own separator.

@@ -31,6 +31,48 @@ size_t SkipLineComment(std::string_view s, size_t i, unsigned mode) {
   return i;
 }
 
+// Where the next word after position i starts, past blanks and comments;
+// the text's end when none follows.
+size_t NextWordStart(std::string_view s, size_t i, unsigned mode) {
+  const size_t n = s.size();
+  while (i < n) {
+    const char c = s[i];
+    const char next = i + 1 < n ? s[i + 1] : '\0';
+    if (std::isspace(static_cast<unsigned char>(c))) {
+      ++i;
+    } else if (c == '-' && next == '-') {
+      i = SkipLineComment(s, i + 2, mode);
+    } else if (c == '#' && (mode & kHashComments)) {
+      i = SkipLineComment(s, i + 1, mode);
+    } else if (c == '/' && next == '*') {
+      const size_t end = s.find("*/", i + 2);
+      i = end == std::string_view::npos ? n : end + 2;
+    } else {
+      break;
+    }
+  }
+  return i;
+}
+
+std::string LowerWord(std::string_view s, size_t i) {
+  std::string word;
+  while (i < s.size() && IsWordChar(s[i])) word += static_cast<char>(std::tolower(static_cast<unsigned char>(s[i++])));
+  return word;
+}
+
+// A word that makes the text more than a condition: a set operation joins
+// another select's rows to the side's, INTO writes them somewhere, and a
+// locking clause holds the rows of whoever reads them.
+const char* WhyNotConditionWord(std::string_view s, const std::string& word, size_t end, unsigned mode, int depth) {
+  if (depth == 0 && (word == "union" || word == "intersect" || word == "except")) return "a set operation";
+  if (word == "into") return "an INTO clause";
+  const std::string next = LowerWord(s, NextWordStart(s, end, mode));
+  if (word == "for" && (next == "update" || next == "share" || next == "no" || next == "key"))
+    return "a locking clause";
+  if (word == "lock" && next == "in") return "a locking clause";
+  return nullptr;
+}
+
 const char* Scan(std::string_view s, unsigned mode) {
   const size_t n = s.size();
   int depth = 0;
@@ -87,6 +129,13 @@ const char* Scan(std::string_view s, unsigned mode) {
     // readings that do not know it.
     if (c == '$' && (i == 0 || !IsWordChar(s[i - 1])) && !std::isdigit(static_cast<unsigned char>(next)))
       return "a dollar-quoted text";
+    if (IsWordChar(c)) {
+      size_t end = i;
+      while (end < n && IsWordChar(s[end])) ++end;
+      if (const char* why = WhyNotConditionWord(s, LowerWord(s, i), end, mode, depth)) return why;
+      i = end;
+      continue;
+    }
     if (c == ';') return "a second statement";
     if (c == '(') ++depth;
     if (c == ')' && --depth < 0) return "a parenthesis closing the condition";

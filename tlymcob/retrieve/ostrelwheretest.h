@@ -18,7 +18,8 @@ class COstrelWhereTest {
                             const std::string& orderBy);
   // Why `where` cannot stand as one condition inside parentheses of a single
   // statement (a second statement, a parenthesis closing the condition, an
-  // unterminated comment or quote, ...); none when it can. The text is read
+  // unterminated comment or quote, a set operation, INTO, a locking clause,
+  // ...); none when it can. The text is read
   // the way every supported product could read it, so that no reading finds
   // a statement boundary or an unbalanced parenthesis.
   static const char* WhyNotSingleCondition(const std::string& where);

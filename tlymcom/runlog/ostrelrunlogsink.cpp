@@ -351,12 +351,15 @@ void COstrelRunLog::WriteBatch(tagPass& pass, std::vector<tagLogItem>& batch) {
         single = true;
         continue;
       }
+      // A refused entry is not written either: the run's log is not whole.
       settled[start] = 1;
+      ++m_nRefused;
       start = end;
       end = n;
       continue;
     }
     settled[failed] = 1;
+    ++m_nRefused;
     // What came before the refused entry is written first, without it.
     if (failed == start) {
       start = failed + 1;

@@ -93,6 +93,8 @@ class COstrelRunLog : public CQVLog {
   // Entries that were queued and never written: no connection for them,
   // cut off by the close, or still queued when the run log went.
   uint64_t GetDroppedCount() const { return m_nDropped.load(); }
+  // Entries the repository refused (each reported where it failed).
+  uint64_t GetRefusedCount() const { return m_nRefused.load(); }
   // Entries waiting for the logger thread.
   size_t GetQueuedCount() const;
 
@@ -210,6 +212,7 @@ class COstrelRunLog : public CQVLog {
   bool m_bSessionMySQL = false;
   COstrelDsPoolRepository* m_pSessionPool = nullptr;
   std::atomic<uint64_t> m_nDropped{0};
+  std::atomic<uint64_t> m_nRefused{0};
   // The audit values of the open transaction's rows, once read.
   tagOstrelAudit m_audit{};
   bool m_bHaveAudit = false;

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -117,12 +118,20 @@ class COstrelScheduler : public IOstrelScheduler {
   // Tells every worker to stop, also one that has not yet started its task
   // or registered its entry: a task it has not started never starts.
   void StopAllRuns();
+  // For a process that ends without waiting for its workers: every run still
+  // going is recorded as ended canceled, with the item rows it left started
+  // or pending. The number of runs recorded.
+  int32_t RecordOpenRunsCanceled();
 
   // ---- the worker thread (see the run loop)
   static uint32_t ScheduleThreadProc(void* param);
   int32_t ScheduleEx(int32_t id, tagScheduledInfo& info, uint32_t flags, CThreadOstrelSchedule* thread);
-  int32_t Schedule(int32_t id, tagScheduledInfo& info, uint32_t flags, CThreadOstrelSchedule* thread);
-  void OnRunEnd(const std::string& scheduleName, const tagScheduledInfo& info, int32_t runOid, int32_t result,
+  // taskCounts: where a command-line run leaves its task's counts instead
+  // of printing its task line.
+  int32_t Schedule(int32_t id, tagScheduledInfo& info, uint32_t flags, CThreadOstrelSchedule* thread,
+                   std::optional<std::string>* taskCounts = nullptr);
+  // false when the run's end could not be written.
+  bool OnRunEnd(const std::string& scheduleName, const tagScheduledInfo& info, int32_t runOid, int32_t result,
                 CThreadOstrelSchedule* thread);
   // The "by user on" lines name the node, the task and the kind.
   std::string DescribeTask(const tagScheduledInfo& info);
@@ -198,8 +207,10 @@ class COstrelScheduler : public IOstrelScheduler {
                       IOstrelSchedCmpTree* tree, const std::string& name, bool runOnce, bool& endLoop);
   int32_t RunCmpTask(int32_t id, tagScheduledInfo& info, int32_t runOid, CThreadOstrelSchedule* thread,
                      IOstrelSchedCmp* cmp, const std::string& name, bool runOnce, bool& endLoop);
+  // endDecides: a task that ends well although told to stop did not stop
+  // (a tree's task, which tells by its items).
   int32_t WaitTask(int32_t id, bool runOnce, CQVThread* task, CThreadOstrelSchedule* thread, bool stopUnlessBusy,
-                   int32_t startResult, const std::string& failText);
+                   int32_t startResult, const std::string& failText, bool endDecides = false);
   int32_t AddRunRow(int32_t id, const tagScheduledInfo& info, CThreadOstrelSchedule* thread, int64_t now,
                     const std::string& name);
   // The line a command-line run prints when its task ends: the task, how it
@@ -216,6 +227,9 @@ class COstrelScheduler : public IOstrelScheduler {
   std::map<tagActiveTaskKey, int32_t> m_mapActiveTasks;
   std::map<int32_t, int32_t> m_mapActiveSchedules;
   std::set<CThreadOstrelSchedule*> m_setThreads;
+  // The runs whose rows were written and whose end was not yet.
+  std::mutex m_csOpenRuns;
+  std::set<int32_t> m_setOpenRuns;
   // Every worker's end handle until WaitForThreadsExit has waited for it, and
   // the worker objects, let go once they have ended.
   std::vector<std::shared_ptr<plt::Event>> m_vHandles;

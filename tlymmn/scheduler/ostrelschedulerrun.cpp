@@ -1,9 +1,12 @@
 // The worker thread of a schedule entry and its run loop.
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "qvcom/base/qvformat.h"
 #include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/odbc/qvsqlreturn.h"
+#include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/report/qveventlog.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/runtime/qvthread.h"
@@ -18,6 +21,7 @@
 #include "tlymmn/scheduler/schedrepository.h"
 #include "tlymmn/workspace/node.h"
 #include "tlymmn/workspace/ostrelfcd.h"
+#include "tlymrdo/base/runstatus.h"
 #include "tlymrdo/tables/ostrelrun.h"
 
 namespace {
@@ -104,7 +108,10 @@ int32_t COstrelScheduler::ScheduleEx(int32_t id, tagScheduledInfo& info, uint32_
   }
   PostRefresh(node);
 
-  const int32_t result = registered ? Schedule(id, info, flags, thread) : -1;
+  // A command-line run's task line waits for the run log's close: a log
+  // that could not be kept fails the run too.
+  std::optional<std::string> counts;
+  int32_t result = registered ? Schedule(id, info, flags, thread, &counts) : -1;
 
   {
     std::lock_guard g(ScheduleLock(runOnce));
@@ -136,6 +143,15 @@ int32_t COstrelScheduler::ScheduleEx(int32_t id, tagScheduledInfo& info, uint32_
   CQVMsg::Get().LogStatus(QVFormatMessage("Closing run log for schedule '%1!s!'", {name}).c_str());
   thread->RunLog().CloseLogger();
   CQVMsg::Get().LogStatus(QVFormatMessage("Closed  run log for schedule '%1!s!'", {name}).c_str());
+  // Nor is a run complete whose log was not kept (the writer said what it lost).
+  const uint64_t lost = thread->RunLog().GetDroppedCount() + thread->RunLog().GetRefusedCount();
+  if (lost > 0 && result >= 0 && !IsStopped(result)) {
+    result = -1;
+    LogRunError(QVFormatMessage("The run log of schedule '%1!s!' could not be recorded: %2!d! of its entries were "
+                                "not written to the repository",
+                                {name, static_cast<int64_t>(lost)}));
+  }
+  if (counts) LogCommandLineTaskEnd(name, result, *counts);
   if (pane) thread->RemoveLog(pane);
   if (eventLog) thread->RemoveLog(eventLog);
   {
@@ -185,7 +201,7 @@ int32_t COstrelScheduler::AddRunRow(int32_t id, const tagScheduledInfo& info, CT
 }
 
 int32_t COstrelScheduler::Schedule(int32_t id, tagScheduledInfo& info, uint32_t flags,
-                                   CThreadOstrelSchedule* thread) {
+                                   CThreadOstrelSchedule* thread, std::optional<std::string>* taskCounts) {
   const bool runOnce = (flags & tagScheduleThreadParam::RUN_ONCE) != 0;
   if (!runOnce && thread->ArmTimer(id, info) < 0) return -1;
   const std::string name = GetSchedName(id);
@@ -234,7 +250,11 @@ int32_t COstrelScheduler::Schedule(int32_t id, tagScheduledInfo& info, uint32_t 
     }
 
     const int32_t runOid = AddRunRow(id, info, thread, now, name);
-    if (runOid >= 0) thread->RunLog().SetRunOid(runOid);
+    if (runOid >= 0) {
+      thread->RunLog().SetRunOid(runOid);
+      std::lock_guard open(m_csOpenRuns);
+      m_setOpenRuns.insert(runOid);
+    }
     if (runOnce && thread->IsStopSignaled()) {
       OnRunEnd(name, info, runOid, CQVThread::ResultCanceled, thread);
       return CQVThread::ResultCanceled;
@@ -310,8 +330,14 @@ int32_t COstrelScheduler::Schedule(int32_t id, tagScheduledInfo& info, uint32_t 
     // A task that could not start because its run was told to stop was
     // canceled, not failed.
     if (result < 0 && thread->IsStopSignaled()) result = CQVThread::ResultCanceled;
-    if (commandLine) LogCommandLineTaskEnd(name, result, counts);
-    OnRunEnd(name, info, runOid, result, thread);
+    // A run whose record could not be written is a failed run: whoever
+    // reads the history (or the batch's status) would not learn of it.
+    if (runOid < 0 && !thread->IsStopSignaled()) result = -1;
+    if (!OnRunEnd(name, info, runOid, result, thread) && !thread->IsStopSignaled()) result = -1;
+    if (commandLine && taskCounts)
+      *taskCounts = counts;
+    else if (commandLine)
+      LogCommandLineTaskEnd(name, result, counts);
     m_pHost->CloseDetail(detail);
     RemoveActiveSchedule(id, info, runOnce);
     if (endLoop || runOnce) break;
@@ -321,7 +347,8 @@ int32_t COstrelScheduler::Schedule(int32_t id, tagScheduledInfo& info, uint32_t 
 }
 
 int32_t COstrelScheduler::WaitTask(int32_t id, bool runOnce, CQVThread* task, CThreadOstrelSchedule* thread,
-                                   bool stopUnlessBusy, int32_t startResult, const std::string& failText) {
+                                   bool stopUnlessBusy, int32_t startResult, const std::string& failText,
+                                   bool endDecides) {
   // A start refused because another task is starting hands out no thread:
   // there is nothing to wait for and the run ends with the refusal.
   if (!task || !task->GetHandle()) return startResult < 0 ? startResult : CQVThread::ResultCanceled;
@@ -334,15 +361,19 @@ int32_t COstrelScheduler::WaitTask(int32_t id, bool runOnce, CQVThread* task, CT
     CQVMsg::Get().GetLastError("Schedule", "Schedule", 0, "Schedule");
     return -1;
   }
+  const bool stopped = r == 0 || task->IsStopSignaled();
   if (r == 0) {
-    if (stopUnlessBusy) task->SignalStopWait();
-    return CQVThread::ResultCanceled;
+    if (!stopUnlessBusy) return CQVThread::ResultCanceled;
+    task->SignalStopWait();
   }
-  if (task->IsStopSignaled()) return CQVThread::ResultCanceled;
   const int32_t code = static_cast<int32_t>(task->GetExitCode());
   // Past its error limit a comparison stops writing: that is a failure of
   // the run, not a cancel.
   if (code == COstrelSyncExec::ErrorLimitExceeded) return -1;
+  // A task that ends well although told to stop says so only when its end
+  // tells by its items whether the stop came in time to stop any (a tree's
+  // does: every item completed).
+  if (stopped && !(endDecides && code == 0)) return CQVThread::ResultCanceled;
   return IsStopped(code) ? CQVThread::ResultCanceled : code;
 }
 
@@ -399,7 +430,8 @@ int32_t COstrelScheduler::RunTreeTask(int32_t id, tagScheduledInfo& info, int32_
     }
     if (rc >= 0 || rc == OSTREL_TASK_STARTED_ANYWAY)
       return WaitTask(id, runOnce, task, thread, true, rc,
-                      QVFormatMessage("Wait for schedule '%1!s!' %2!s! compare items thread failed", {name, link}));
+                      QVFormatMessage("Wait for schedule '%1!s!' %2!s! compare items thread failed", {name, link}),
+                      true);
     return rc;
   }
 }
@@ -444,8 +476,13 @@ void COstrelScheduler::LogCommandLineTaskEnd(const std::string& name, int32_t re
                         .c_str());
 }
 
-void COstrelScheduler::OnRunEnd(const std::string& scheduleName, const tagScheduledInfo& info, int32_t runOid,
+bool COstrelScheduler::OnRunEnd(const std::string& scheduleName, const tagScheduledInfo& info, int32_t runOid,
                                 int32_t result, CThreadOstrelSchedule* thread) {
+  bool recorded = true;
+  {
+    std::lock_guard open(m_csOpenRuns);
+    m_setOpenRuns.erase(runOid);
+  }
   IOstrelSchedClock& clock = IOstrelSchedClock::Get();
   const RUN_STATUS& status = RUN_STATUS::GetFromLRC(result);
   const LOGTYPE& level = LOGTYPE::GetFromLRC(result);
@@ -464,11 +501,13 @@ void COstrelScheduler::OnRunEnd(const std::string& scheduleName, const tagSchedu
       CDOstrelRun run(rep.get());
       if (run.LogRunEnd(runOid, result) < 0 || !rep.Commit()) {
         rep.Rollback();
+        recorded = false;
         LogRunError(QVFormatMessage("Failed to log schedule run end for schedule %1!s!. Run end info will not be "
                                     "saved to repository",
                                     {scheduleName}));
       }
     } else {
+      recorded = false;
       LogRunError(QVFormatMessage("Failed to acquire connection to repository to log run end for schedule '%1!s!'. "
                                   "Run end info will not be saved to repository",
                                   {scheduleName}));
@@ -494,4 +533,40 @@ void COstrelScheduler::OnRunEnd(const std::string& scheduleName, const tagSchedu
     thread->PopStopSignaledCheck();
     thread->RunLog().ClearRunOid();
   }
+  return recorded;
+}
+
+int32_t COstrelScheduler::RecordOpenRunsCanceled() {
+  std::set<int32_t> runs;
+  {
+    std::lock_guard open(m_csOpenRuns);
+    runs.swap(m_setOpenRuns);
+  }
+  if (runs.empty()) return 0;
+  COstrelSchedRepository rep(DSPOOL::Whole | DSPOOL::IgnoreStop);
+  if (!rep) return 0;
+  int32_t recorded = 0;
+  for (int32_t runOid : runs) {
+    CDOstrelRun run(rep.get());
+    bool ok = run.LogRunEnd(runOid, CQVThread::ResultCanceled) >= 0;
+    if (ok) {
+      // The ids are the repository's own numbers, never outside text.
+      const std::string sql = "update ostrel_comparison_run set run_status_cd = '" +
+                              std::string(RUN_STATUS::Canceled.GetCD()) + "' where run_oid = " +
+                              std::to_string(runOid) + " and run_status_cd in ('" + RUN_STATUS::Started.GetCD() +
+                              "', '" + RUN_STATUS::Pending.GetCD() + "')";
+      CQVSQLStmt stmt;
+      stmt.SetTransObject(rep.get());
+      bool canceled = false;
+      ok = QVSqlOk(stmt.SetSQL(sql.c_str(), STMTTYPE::UPDATE)) && QVSqlOk(stmt.InitSQLStmt()) &&
+           !QVSqlFailed(stmt.Execute(canceled));
+      stmt.ClearTransObject();
+    }
+    if (ok && rep.Commit()) {
+      ++recorded;
+    } else {
+      rep.Rollback();
+    }
+  }
+  return recorded;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -12,6 +13,7 @@
 #include "testsupport/logcapture.h"
 #include "testsupport/odbcconn.h"
 #include "tlymcmp/engine/ostrelsyncexec.h"
+#include "tlymcom/app/ostrelthread.h"
 #include "tlymcmp/tests/engine/datacmp.h"
 
 using namespace datacmp;
@@ -125,6 +127,81 @@ INSTANTIATE_TEST_SUITE_P(
                       std::tuple{tlytest::ServerKind::MariaDB, tlytest::ServerKind::PostgreSQL},
                       std::tuple{tlytest::ServerKind::SQLite, tlytest::ServerKind::PostgreSQL},
                       std::tuple{tlytest::ServerKind::SQLite, tlytest::ServerKind::SQLite}));
+
+// ---- a stop while the target is written --------------------------------------------------------------
+
+// A stop while the target writes ends the synchronize at its next commit
+// point: under autocommit after the row being written, in a transaction
+// after the commit of its interval, and with one commit at the end nothing
+// stays written. The rows counted as applied are the rows the target holds.
+// The 25th insert waits on a lock the test holds, so that the stop comes
+// while it is written.
+TEST_F(SyncExecTest, AStopEndsTheSynchronizeAtItsNextCommitPoint) {
+  tlytest::TestServer lite(tlytest::ServerKind::SQLite), pg(tlytest::ServerKind::PostgreSQL);
+  TLY_REQUIRE_SERVER(pg);
+  ASSERT_TRUE(Open(lite, pg));
+  const std::string t = tlytest::UniqueName("sx_stop");
+  const std::string key = std::to_string(std::hash<std::string>{}(t) & 0x3FFFFFFF);
+  std::string rows;
+  for (int k = 1; k <= 40; ++k) rows += (rows.empty() ? "(" : ", (") + std::to_string(k) + ", " + std::to_string(k * 10) + ")";
+  ASSERT_TRUE(m_db[0].Exec("create table " + t + " (k integer, v integer)"));
+  ASSERT_TRUE(m_db[0].Exec("insert into " + t + " values " + rows));
+  ASSERT_TRUE(m_db[1].Exec("create table " + t + " (k integer, v integer)"));
+  ASSERT_TRUE(m_db[1].Exec("create function " + t +
+                           "_hold() returns trigger language plpgsql as $$ begin if new.k = 25 then perform "
+                           "pg_advisory_xact_lock_shared(" + key + "); end if; return new; end $$"));
+  ASSERT_TRUE(m_db[1].Exec("create trigger " + t + "_hold before insert on " + t + " for each row execute function " +
+                           t + "_hold()"));
+  ASSERT_TRUE(Describe(0, "select k, v from " + t, t, {{"k", 1}}));
+  ASSERT_TRUE(Describe(1, "select k, v from " + t, t, {{"k", 1}}));
+  const struct {
+    bool autoCommit;
+    uint64_t interval;
+    int64_t kept;
+  } cases[] = {{true, 0, 25}, {true, 10, 25}, {false, 10, 30}, {false, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.autoCommit ? "autocommit" : "transaction") + ", interval " + std::to_string(c.interval));
+    ASSERT_TRUE(m_db[1].Exec("delete from " + t));
+    ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+    ASSERT_EQ(m_cmp->GetRowNewCount(0), 40);
+    QueueAll(1);
+    tlytest::OdbcConn holder;
+    ASSERT_TRUE(holder.Connect(pg.ConnString())) << holder.LastError();
+    ASSERT_TRUE(holder.Exec("select pg_advisory_lock(" + key + ")")) << holder.LastError();
+    CQVTr* tr = m_fcd.AcquireConnection(1, DSPOOL::Whole);
+    ASSERT_NE(tr, nullptr);
+    ASSERT_LE(tr->SetAutoCommit(c.autoCommit), 1);
+    struct Run {
+      COstrelSyncExec exec;
+      int32_t rc = 0;
+      static uint32_t Proc(void* p) {
+        auto* self = static_cast<Run*>(p);
+        self->rc = self->exec.Run();
+        return 0;
+      }
+    } run{COstrelSyncExec(*m_cmp, 1, tr, Pending(c.interval))};
+    COstrelThread worker(&Run::Proc, &run, nullptr, CQVThread::NoPrompt);
+    ASSERT_TRUE(CreateThreadSuspend(&worker));
+    ResumeThread(&worker);
+    bool waiting = false;
+    for (int i = 0; i < 600 && !waiting; ++i) {
+      waiting = tlytest::Scalar(m_db[1], "select count(*) from pg_locks where locktype = 'advisory' and not granted") != "0";
+      if (!waiting) std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_TRUE(waiting);
+    worker.SignalStop();
+    EXPECT_TRUE(holder.Exec("select pg_advisory_unlock(" + key + ")")) << holder.LastError();
+    worker.Join();
+    EXPECT_EQ(run.rc, COstrelSyncExec::Stopped);
+    EXPECT_EQ(tlytest::Scalar(m_db[1], "select count(*) from " + t), std::to_string(c.kept));
+    EXPECT_EQ(run.exec.GetAppliedCount(COstrelSyncExec::Ins), static_cast<uint64_t>(c.kept));
+    EXPECT_EQ(Side(1).GetPendingUpdatesCount(CDOstrelCmpDyn::Ins), static_cast<uint64_t>(40 - c.kept));
+    m_fcd.ReleaseConnection(1, tr, DSPOOL::Whole);
+  }
+  m_cmp.reset();
+  m_db[1].Exec("drop table if exists " + t);
+  m_db[1].Exec("drop function if exists " + t + "_hold()");
+}
 
 // ---- on SQLite ---------------------------------------------------------------------------------------
 

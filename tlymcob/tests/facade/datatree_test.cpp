@@ -70,7 +70,10 @@ TEST_P(DataTreeTest, TenPairsRunAtMostThreeAtOnceAndEndWithTheCountsOfEachPairAl
   EXPECT_EQ(Scalar("select item_complete from ostrel_node_run" + where), "10");
   EXPECT_EQ(Scalar("select item_error from ostrel_node_run" + where), "0");
   EXPECT_EQ(Scalar("select item_not_compared from ostrel_node_run" + where), "0");
-  EXPECT_EQ(Scalar("select has_row_dif from ostrel_node_run" + where), std::to_string(want.size()));
+  // Items with differences of any kind: rows that differ or rows on one side only.
+  int differing = 0;
+  for (int i = 0; i < 10; ++i) differing += PairOf(i).dif > 0 || PairOf(i).new0 > 0 || PairOf(i).new1 > 0;
+  EXPECT_EQ(Scalar("select has_row_dif from ostrel_node_run" + where), std::to_string(differing));
   EXPECT_EQ(Scalar("select has_row_same from ostrel_node_run" + where),
             std::to_string(m_tree->GetHasRowSameDifCount(1)));
   EXPECT_EQ(Count("ostrel_node_run_side" + where), 2);

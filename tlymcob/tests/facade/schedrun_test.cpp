@@ -5,10 +5,13 @@
 // product.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <thread>
 
 #include "testsupport/tempfiles.h"
 #include "tlymcob/tests/facade/schedrunfixture.h"
@@ -245,6 +248,175 @@ TEST_P(SchedRunTest, ASyncScriptOfAFolderIsWrittenInItsTargetsDialectAndChangesN
   }
 }
 
+// Rows on one side only are differences as much as rows that differ: a pair
+// whose right table is empty counts among the run's items with differences.
+TEST_P(SchedRunTest, APairWithRowsOnOneSideOnlyCountsAsAnItemWithDifferences) {
+  const std::string empty = Name("sr_empty_t"), same = Name("sr_same_t");
+  Table(0, empty, "id integer primary key, v varchar(10)", {"1, 'a'", "2, 'b'"});
+  Table(1, empty, "id integer primary key, v varchar(10)", {});
+  for (int s : {0, 1}) Table(s, same, "id integer primary key, v varchar(10)", {"1, 'a'"});
+  if (HasFatalFailure()) return;
+  NODE* folder = Folder({empty, same});
+  const int32_t runOid = RunNow(Arm("Folder one side", folder, SYNCID::CMPTREE_DATA));
+  EXPECT_EQ(RunText("run_status_cd", runOid), RUN_STATUS::Completed.GetCD()) << m_pane.Dump() << HubText();
+  EXPECT_EQ(RunText("item_complete", runOid, "ostrel_node_run"), "2") << m_pane.Dump();
+  EXPECT_EQ(RunText("has_row_dif", runOid, "ostrel_node_run"), "1") << m_pane.Dump();
+}
+
+// A synchronize whose target refuses a row fails, past its error limit or
+// below it, and every row of its run says so: the run's and the item's.
+TEST_P(SchedRunTest, EveryRowOfASynchronizeWhoseTargetRefusedARowSaysItFailed) {
+  for (const char* limit : {"0", "100"}) {
+    SCOPED_TRACE(std::string("error limit ") + limit);
+    const std::string table = Name(std::string("sr_refuse") + limit);
+    Tables(table);
+    if (HasFatalFailure()) return;
+    // The row only on the right is refused by the left.
+    ASSERT_TRUE(m_side[0].Exec("alter table " + Quoted(0, table) + " add check (v <> 'd')")) << m_side[0].LastError();
+    std::vector<NODE*> pairs;
+    NODE* folder = Folder({table}, &pairs);
+    Allow(pairs[0], "111");
+    Exec(std::string("update ostrel_resultset_xref set error_limit = ") + limit +
+         ", error_limit_inherit = 0 where rs_oid in (" + std::to_string(pairs[0]->GetRsOid(0)) + ", " +
+         std::to_string(pairs[0]->GetRsOid(1)) + ")");
+    const int32_t runOid =
+        RunNow(Arm(std::string("Folder refused ") + limit, folder, SYNCID::CMPTREE_DATA, TASK_TYPE::Synchronize, 0));
+    ExpectNoLock();
+    EXPECT_EQ(RunText("run_status_cd", runOid), RUN_STATUS::Error.GetCD()) << m_pane.Dump() << HubText();
+    EXPECT_EQ(RunText("item_error", runOid, "ostrel_node_run"), "1") << m_pane.Dump();
+    const std::string rows = "from ostrel_comparison_run where run_oid = " + std::to_string(runOid);
+    EXPECT_NE(Scalar("select count(*) " + rows), "0");
+    EXPECT_EQ(Scalar("select count(*) " + rows + " and run_status_cd <> '" + RUN_STATUS::Error.GetCD() + "'"), "0")
+        << Scalar("select min(run_status_cd) " + rows);
+  }
+}
+
+// A stop while a folder synchronize writes ends it at the item's next commit
+// point: the target keeps what was committed, and the run's rows say canceled
+// with the rows written. The 25th insert waits on a lock the test holds, so
+// that the stop comes while it is written.
+TEST_P(SchedRunTest, AStopWhileAFolderSynchronizeWritesEndsItAtTheNextCommitPoint) {
+  const std::string table = Name("sr_writing_t");
+  std::vector<std::string> rows;
+  for (int k = 1; k <= 40; ++k) rows.push_back(std::to_string(k) + ", 'v'");
+  Table(0, table, "id integer primary key, v varchar(10)", {});
+  Table(1, table, "id integer primary key, v varchar(10)", rows);
+  if (HasFatalFailure()) return;
+  const std::string key = std::to_string(30000 + std::hash<std::string>{}(table) % 100000);
+  const std::string fn = Quoted(0, table + "_hold");
+  ASSERT_TRUE(m_side[0].Exec("create function " + fn +
+                             "() returns trigger language plpgsql as $$ begin if new.id = 25 then perform "
+                             "pg_advisory_xact_lock_shared(" + key + "); end if; return new; end $$"))
+      << m_side[0].LastError();
+  ASSERT_TRUE(m_side[0].Exec("create trigger hold before insert on " + Quoted(0, table) +
+                             " for each row execute function " + fn + "()"))
+      << m_side[0].LastError();
+  std::vector<NODE*> pairs;
+  NODE* folder = Folder({table}, &pairs);
+  Allow(pairs[0], "111");
+  Exec("update ostrel_resultset_xref set commit_interval = 10, commit_interval_inherit = 0 where rs_oid in (" +
+       std::to_string(pairs[0]->GetRsOid(0)) + ", " + std::to_string(pairs[0]->GetRsOid(1)) + ")");
+  const int32_t id = Arm("Folder sync stopped", folder, SYNCID::CMPTREE_DATA, TASK_TYPE::Synchronize, 0);
+  tlytest::OdbcConn holder;
+  ASSERT_TRUE(holder.Connect(m_sideConn[0])) << holder.LastError();
+  ASSERT_TRUE(holder.Exec("select pg_advisory_lock(" + key + ")")) << holder.LastError();
+  const int32_t runOid = RunNow(id, [&] {
+    EXPECT_TRUE(WaitUntil([&] {
+      return tlytest::Scalar(m_side[0], "select count(*) from pg_locks where locktype = 'advisory' and not granted and "
+                                        "objid = " + key) != "0";
+    }));
+    // The run's worker is told, as a stop signal of the batch tells it: the
+    // task may reach the row before the worker has noted its thread. The
+    // stop passes from the worker to the task and on to the item's thread,
+    // which shows nowhere: the row is held a moment longer, so that the rows
+    // after it do not all go in before the stop has come.
+    COstrelScheduler::Get()->StopAllRuns();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    holder.Exec("select pg_advisory_unlock(" + key + ")");
+  });
+  ExpectNoLock();
+  EXPECT_EQ(RunText("run_status_cd", runOid), RUN_STATUS::Canceled.GetCD()) << m_pane.Dump() << HubText();
+  // Under autocommit the row being written is the commit point, in a
+  // transaction the end of its interval.
+  const std::string kept = tlytest::Scalar(m_side[0], "select count(*) from " + Quoted(0, table));
+  EXPECT_TRUE(kept == "25" || kept == "30") << kept << m_pane.Dump();
+  const std::string item = "from ostrel_comparison_run where run_oid = " + std::to_string(runOid);
+  EXPECT_EQ(Scalar("select min(run_status_cd) " + item), RUN_STATUS::Canceled.GetCD());
+  EXPECT_EQ(Scalar("select row_count_ins from ostrel_comparison_run_side where run_oid = " + std::to_string(runOid) +
+                   " and rs_oid = " + std::to_string(pairs[0]->GetRsOid(0))),
+            kept);
+  m_side[0].Exec("drop table " + Quoted(0, table));
+  m_side[0].Exec("drop function " + fn + "()");
+}
+
+// A run whose row the repository refuses (as a full disk does) is a failed
+// run, said once with the repository's reason.
+TEST_P(SchedRunTest, ARunWhoseRowTheRepositoryRefusesFails) {
+  const std::string table = Name("sr_full_t");
+  Tables(table);
+  if (HasFatalFailure()) return;
+  NODE* folder = Folder({table});
+  const int32_t id = Arm("Folder not recorded", folder, SYNCID::CMPTREE_DATA);
+  const char* refuse = "the repository is full";
+  switch (GetParam()) {
+    case ServerKind::SQLite:
+      Exec(std::string("create trigger tly_full before insert on ostrel_run begin select raise(abort, '") + refuse +
+           "'); end");
+      break;
+    case ServerKind::PostgreSQL:
+      Exec(std::string("create function tly_full() returns trigger language plpgsql as $$ begin raise exception '") +
+           refuse + "'; end $$");
+      Exec("create trigger tly_full before insert on ostrel_run for each row execute function tly_full()");
+      break;
+    default:
+      Exec(std::string("create trigger tly_full before insert on ostrel_run for each row signal sqlstate '45000' set "
+                       "message_text = '") + refuse + "'");
+  }
+  const int closed = m_host.m_nClosed;
+  COstrelScheduler::Get()->RunTask(id);
+  EXPECT_TRUE(WaitUntil([&] { return m_host.m_nClosed > closed && !COstrelScheduler::Get()->IsActive(id); }))
+      << m_pane.Dump();
+  Exec(GetParam() == ServerKind::PostgreSQL ? "drop trigger tly_full on ostrel_run" : "drop trigger tly_full");
+  if (GetParam() == ServerKind::PostgreSQL) Exec("drop function tly_full()");
+  EXPECT_EQ(PaneLines("Failed to insert new schedule run for schedule 'Folder not recorded'"), 1) << m_pane.Dump();
+  EXPECT_GE(PaneLines(refuse), 1) << m_pane.Dump() << HubText();
+  EXPECT_EQ(PaneLines("End schedule 'Folder not recorded' - "), 1) << m_pane.Dump();
+  EXPECT_EQ(PaneLines("error on"), 1) << m_pane.Dump();
+  EXPECT_EQ(Scalar("select count(*) from ostrel_run where sched_oid = " + std::to_string(id)), "0");
+}
+
+// A process that ends at once (a second stop signal) first records every
+// run still going as ended canceled, with the item rows it left started or
+// pending: none says started for ever.
+TEST_P(SchedRunTest, ARunStillGoingIsRecordedCanceledByAnEndAtOnce) {
+  const std::string table = Name("sr_now_t");
+  Tables(table);
+  if (HasFatalFailure()) return;
+  NODE* folder = Folder({table});
+  const int32_t id = Arm("Folder ended now", folder, SYNCID::CMPTREE_DATA);
+  tlytest::OdbcConn holder;
+  ASSERT_TRUE(Hold(holder, m_sideConn[0], Quoted(0, table)));
+  std::string status, others, items;
+  RunNow(id, [&] {
+    EXPECT_TRUE(WaitUntil([&] {
+      return tlytest::Scalar(m_side[0], "select count(*) from pg_locks where not granted and relation = '" +
+                                            Quoted(0, table) + "'::regclass") != "0";
+    }));
+    const std::string run = Scalar("select max(run_oid) from ostrel_run where sched_oid = " + std::to_string(id));
+    EXPECT_EQ(COstrelScheduler::Get()->RecordOpenRunsCanceled(), 1);
+    status = RunText("run_status_cd", std::stoi(run));
+    const std::string rows = "from ostrel_comparison_run where run_oid = " + run;
+    items = Scalar("select count(*) " + rows);
+    others = Scalar("select count(*) " + rows + " and run_status_cd <> '" + RUN_STATUS::Canceled.GetCD() + "'");
+    SQLEndTran(SQL_HANDLE_DBC, holder.Handle(), SQL_ROLLBACK);
+  });
+  EXPECT_EQ(status, RUN_STATUS::Canceled.GetCD()) << m_pane.Dump();
+  EXPECT_NE(items, "0");
+  EXPECT_EQ(others, "0");
+  // Nothing is left to record.
+  EXPECT_EQ(COstrelScheduler::Get()->RecordOpenRunsCanceled(), 0);
+}
+
 TEST_P(SchedRunTest, TwoFoldersRunAtOnceAndEachRunIsRecordedOnItsOwn) {
   const std::string a = Name("sr_both_a"), b = Name("sr_both_b");
   Tables(a);
@@ -277,6 +449,34 @@ TEST_P(SchedRunTest, TwoFoldersRunAtOnceAndEachRunIsRecordedOnItsOwn) {
 
 INSTANTIATE_TEST_SUITE_P(Repositories, SchedRunTest,
                          ::testing::Values(ServerKind::SQLite, ServerKind::PostgreSQL, ServerKind::MariaDB),
+                         tlytest::ServerParamName);
+
+// Runs whose repository is held by a PostgreSQL lock of the test's.
+class SchedRunHeldRepositoryTest : public cobtest::SchedRunFixture {};
+
+// A stop that comes once every item has completed (the task is writing its
+// run's statistics, held there) stopped nothing: the run is complete.
+TEST_P(SchedRunHeldRepositoryTest, AStopAfterEveryItemCompletedLeavesTheRunComplete) {
+  const std::string table = Name("sr_late_t");
+  Tables(table);
+  if (HasFatalFailure()) return;
+  NODE* folder = Folder({table});
+  const int32_t id = Arm("Folder stopped late", folder, SYNCID::CMPTREE_DATA);
+  tlytest::OdbcConn holder;
+  ASSERT_TRUE(Hold(holder, m_rep->ConnString(), "ostrel_node_run"));
+  const int32_t runOid = RunNow(id, [&] {
+    EXPECT_TRUE(WaitUntil([&] {
+      return Scalar("select count(*) from pg_locks where not granted and relation = 'ostrel_node_run'::regclass") != "0";
+    }));
+    COstrelScheduler::Get()->StopTask(id);
+    SQLEndTran(SQL_HANDLE_DBC, holder.Handle(), SQL_ROLLBACK);
+  });
+  EXPECT_EQ(RunText("run_status_cd", runOid), RUN_STATUS::Completed.GetCD()) << m_pane.Dump();
+  EXPECT_EQ(RunText("item_complete", runOid, "ostrel_node_run"), "1") << m_pane.Dump();
+  EXPECT_EQ(PaneLines("canceled on"), 0) << m_pane.Dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Repositories, SchedRunHeldRepositoryTest, ::testing::Values(ServerKind::PostgreSQL),
                          tlytest::ServerParamName);
 
 }  // namespace

@@ -181,13 +181,7 @@ class SchedRunFixture : public DataFcdFixture {
   // or -1 when the table could not be held.
   int32_t RunNowStoppedInFetch(int32_t id, const std::string& table) {
     tlytest::OdbcConn holder;
-    if (!holder.Connect(m_sideConn[0]) ||
-        !SQL_SUCCEEDED(SQLSetConnectAttr(holder.Handle(), SQL_ATTR_AUTOCOMMIT,
-                                         reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)) ||
-        !holder.Exec("lock table " + Quoted(0, table) + " in access exclusive mode")) {
-      ADD_FAILURE() << "cannot hold " << table;
-      return -1;
-    }
+    if (!Hold(holder, m_sideConn[0], Quoted(0, table))) return -1;
     return RunNow(id, [&] {
       EXPECT_TRUE(WaitUntil([&] {
         return tlytest::Scalar(m_side[0], "select count(*) from pg_locks where not granted and relation = '" +
@@ -196,6 +190,18 @@ class SchedRunFixture : public DataFcdFixture {
       COstrelScheduler::Get()->StopTask(id);
       SQLEndTran(SQL_HANDLE_DBC, holder.Handle(), SQL_ROLLBACK);
     });
+  }
+  // A PostgreSQL table of the connection's database locked by the holder's
+  // open transaction, until it ends; false (reported) when it cannot be.
+  static bool Hold(tlytest::OdbcConn& holder, const std::string& conn, const std::string& table) {
+    if (!holder.Connect(conn) ||
+        !SQL_SUCCEEDED(SQLSetConnectAttr(holder.Handle(), SQL_ATTR_AUTOCOMMIT,
+                                         reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)) ||
+        !holder.Exec("lock table " + table + " in access exclusive mode")) {
+      ADD_FAILURE() << "cannot hold " << table << ": " << holder.LastError();
+      return false;
+    }
+    return true;
   }
   std::string RunText(const std::string& column, int32_t runOid, const char* table = "ostrel_run") {
     std::string s = Scalar("select " + column + " from " + table + " where run_oid = " + std::to_string(runOid));

@@ -87,6 +87,31 @@ class TableFcdTest : public cobtest::DataFcdFixture {
     std::thread worker([&] { rc = data->RefreshSettings(0x1); });
     worker.join();
   }
+  // A synchronize of every update type toward the target, on the
+  // comparison's own thread (it tells no window): its exit code, -2 when
+  // none started.
+  int32_t SyncAll(COstrelCmpTableData* data, NODE* node, int target, const EXISTING_ROWS& existing) {
+    SYNCITEM_DATA item(SYNCITEM_DATA::SIDF_DO[target]);
+    for (const SYNCITEM_UPDTYPE* t : {&SYNCITEM_UPDTYPE::Del, &SYNCITEM_UPDTYPE::Ins, &SYNCITEM_UPDTYPE::Upd})
+      item.SetUpdType(*t, true);
+    item.m_pExistingRows = &existing;
+    m_hub->Clear();
+    CQVThread* thread = nullptr;
+    if (data->StartRetrieve(node, nullptr, &thread, tagRetParam{nullptr, &item, -1}, RETRIEVE::Start) != 0 || !thread) {
+      ADD_FAILURE() << "no synchronize started: " << HubText();
+      return -2;
+    }
+    thread->Join();
+    return static_cast<int32_t>(thread->GetExitCode());
+  }
+  // The ids of the side's table of the pair, in order, joined by blanks.
+  std::string Ids(NODE* node, int s) {
+    tlytest::Result r;
+    EXPECT_TRUE(m_side[s].Query("select id from " + Quoted(s, node->GetSchemObject(s).m_strName) + " order by id", &r));
+    std::string out;
+    for (const tlytest::Row& id : r.rows) out += (out.empty() ? "" : " ") + id[0].value_or("NULL");
+    return out;
+  }
   std::unique_ptr<tlytest::TempSqlite> m_sqlite;
 };
 
@@ -179,21 +204,15 @@ TEST_P(TableFcdTest, TheSidesSelectQuotedNamesCountFirstAndReadOnlyTheirWhereCla
   m_hub->Clear();
   EXPECT_EQ(left->EstimateRetrieveItemCount(canceled), -1);
   EXPECT_FALSE(canceled);
-  EXPECT_TRUE(m_hub->HasMsg("The where clause must be one condition")) << HubText();
+  EXPECT_TRUE(m_hub->HasMsg("must be one condition; it holds")) << HubText();
   left->GetVirtualSQLSelect(text, 0xFFFFFFFFu);
   EXPECT_EQ(text, "");
   m_hub->Clear();
   EXPECT_EQ(data->Retrieve(node, 0), -1);
-  EXPECT_TRUE(m_hub->HasMsg("The where clause must be one condition")) << HubText();
+  EXPECT_TRUE(m_hub->HasMsg("must be one condition; it holds")) << HubText();
   EXPECT_EQ(data->GetItemCountBase(), 0u);
   const std::string rows[2] = {"1 2 3 4", "1 2 3 5"};
-  auto ids = [&](int s) {
-    tlytest::Result r;
-    EXPECT_TRUE(m_side[s].Query("select id from " + Quoted(s, node->GetSchemObject(s).m_strName) + " order by id", &r));
-    std::string out;
-    for (const tlytest::Row& id : r.rows) out += (out.empty() ? "" : " ") + id[0].value_or("NULL");
-    return out;
-  };
+  auto ids = [&](int s) { return Ids(node, s); };
   struct SyncCase {
     int target;
     const EXISTING_ROWS* existing;
@@ -201,18 +220,8 @@ TEST_P(TableFcdTest, TheSidesSelectQuotedNamesCountFirstAndReadOnlyTheirWhereCla
                {1, &EXISTING_ROWS::Delete}};
   for (const SyncCase& c : syncs) {
     SCOPED_TRACE("toward " + std::to_string(c.target) + ", existing rows " + c.existing->GetCD());
-    SYNCITEM_DATA item(SYNCITEM_DATA::SIDF_DO[c.target]);
-    for (const SYNCITEM_UPDTYPE* t : {&SYNCITEM_UPDTYPE::Del, &SYNCITEM_UPDTYPE::Ins, &SYNCITEM_UPDTYPE::Upd})
-      item.SetUpdType(*t, true);
-    item.m_pExistingRows = c.existing;
-    m_hub->Clear();
-    CQVThread* thread = nullptr;
-    ASSERT_EQ(data->StartRetrieve(node, nullptr, &thread, tagRetParam{nullptr, &item, -1}, RETRIEVE::Start), 0)
-        << HubText();
-    ASSERT_NE(thread, nullptr);
-    thread->Join();  // it tells no window
-    EXPECT_NE(static_cast<int32_t>(thread->GetExitCode()), 0) << HubText();
-    EXPECT_TRUE(m_hub->HasMsg("The where clause must be one condition")) << HubText();
+    EXPECT_NE(SyncAll(data, node, c.target, *c.existing), 0) << HubText();
+    EXPECT_TRUE(m_hub->HasMsg("must be one condition; it holds")) << HubText();
     for (int s : {0, 1}) EXPECT_EQ(ids(s), rows[s]) << s;
     EXPECT_EQ(tlytest::Scalar(m_side[0], "select count(*) from " + Quoted(0, x)), "1");
   }
@@ -223,6 +232,73 @@ TEST_P(TableFcdTest, TheSidesSelectQuotedNamesCountFirstAndReadOnlyTheirWhereCla
   EXPECT_EQ(data->GetWhereClauseUseCount(wcl), 0u);
   EXPECT_EQ(left->DeleteWhereClause(row), 0) << HubText();
   EXPECT_EQ(Count("ostrel_where_clause where wcl_oid = " + std::to_string(wcl)), 0);
+  fcd->Set(nullptr, 0);
+}
+
+// A stored clause is read as one condition in parentheses of its own, and a
+// text that is more than a condition (rows of another select joined to the
+// side's, written elsewhere, or locked) is refused wherever it is read, the
+// message naming the node: neither a comparison nor a synchronize reads the
+// side, and no row reaches the other side.
+TEST_P(TableFcdTest, AStoredClauseIsOneConditionAndMoreIsRefusedNamingItsNode) {
+  NODE* node = nullptr;
+  COstrelCmpTableFcd* fcd = Pair(node, true);
+  ASSERT_NE(fcd, nullptr);
+  COstrelCmpTableData* data = fcd->GetTableData();
+  CDOstrelCmpTableData* right = data->GetDoTableData(1);
+  ASSERT_NE(right, nullptr);
+  uint64_t row = 0;
+  const int32_t wcl = right->InsertWhereClause("stored", "id > 0", row);
+  ASSERT_GT(wcl, 0) << HubText();
+  ASSERT_EQ(data->SetWhereClause(wcl, "stored", 1), 0) << HubText();
+  auto ids = [&](int s) { return Ids(node, s); };
+  // Right rows 1, 2, 3 and 5; left rows 1 to 4.
+  const struct {
+    const char* clause;
+    int64_t same, newLeft, newRight;
+  } kept[] = {
+      {"id in (select 1 union select 5)", 1, 3, 1},
+      {"id = 3 or id = 5 -- for update", 1, 3, 1},
+      {"id = 1 or id > 2", 2, 2, 1},
+  };
+  for (const auto& c : kept) {
+    SCOPED_TRACE(c.clause);
+    ASSERT_EQ(right->UpdateWhereClauseText(c.clause, row), 0) << HubText();
+    ASSERT_EQ(data->Retrieve(node, 0), 0) << HubText();
+    EXPECT_EQ(data->GetRowSameDifCount(0) + data->GetRowSameDifCount(1), c.same);
+    EXPECT_EQ(data->GetRowNewCount(0), c.newLeft);
+    EXPECT_EQ(data->GetRowNewCount(1), c.newRight);
+  }
+  const struct {
+    const char* clause;
+    const char* why;
+  } refused[] = {
+      {"id > 2 union select 5000, 'injected'", "a set operation"},
+      {"1=0 union all select 7001, 'x'", "a set operation"},
+      {"id > 0 intersect select 1, 'a'", "a set operation"},
+      {"id > 0 EXCEPT select 2, 'b'", "a set operation"},
+      {"1=1 into outfile '/tmp/tly-where-out'", "an INTO clause"},
+      {"1=1 for update", "a locking clause"},
+      {"1=1 for /* held */ share", "a locking clause"},
+      {"1=1 lock in share mode", "a locking clause"},
+      {"1=1; insert into t values (5000, 'x')", "a second statement"},
+  };
+  const std::string named = "The where clause of " + node->GetNodeName() + " on side 2 must be one condition; it holds ";
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.clause);
+    ASSERT_EQ(right->UpdateWhereClauseText(c.clause, row), 0) << HubText();
+    m_hub->Clear();
+    EXPECT_EQ(data->Retrieve(node, 0), -1);
+    EXPECT_TRUE(m_hub->HasMsg(named + c.why)) << HubText();
+    bool canceled = false;
+    EXPECT_EQ(right->EstimateRetrieveItemCount(canceled), -1);
+    // Toward the left side from the right: what the right side's select
+    // would add never arrives.
+    EXPECT_NE(SyncAll(data, node, 0, EXISTING_ROWS::None), 0) << HubText();
+    EXPECT_TRUE(m_hub->HasMsg(named + c.why)) << HubText();
+    EXPECT_EQ(ids(0), "1 2 3 4");
+    EXPECT_EQ(ids(1), "1 2 3 5");
+  }
   fcd->Set(nullptr, 0);
 }
 

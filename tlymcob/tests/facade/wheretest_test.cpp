@@ -17,7 +17,11 @@ using tlytest::ServerKind;
 
 TEST(WhereTestScan, OneConditionPassesAndEveryWayOutIsRefused) {
   for (const char* ok : {"id > 1", "code = 'a;b'", "code = 'it''s )'", "(a = 1) or (b = 2)", "id = 1 -- note ) ;",
-                         "code = \"x;y\"", "id = 1 /* ) ; */", "a$b = 1", "code like 'a%'", "id = $1"}) {
+                         "code = \"x;y\"", "id = 1 /* ) ; */", "a$b = 1", "code like 'a%'", "id = $1",
+                         // The words of a set operation, INTO or a lock, quoted, in a comment or a subquery.
+                         "code = 'union select 1'", "\"into\" = 1", "id in (select 1 union select 2)",
+                         "id = 1 -- for update", "id = 1 /* into */", "format = 1", "unionized = 1",
+                         "fork = 'update'"}) {
     SCOPED_TRACE(ok);
     EXPECT_EQ(COstrelWhereTest::WhyNotSingleCondition(ok), nullptr);
   }
@@ -43,6 +47,20 @@ TEST(WhereTestScan, OneConditionPassesAndEveryWayOutIsRefused) {
       {"/* /* */ ' */ ; delete from t; -- '", "a second statement"},
       {"1=1 /*!50000 ; delete from t */", "an executable comment"},
       {"$$ ; $$ = ''", "a dollar-quoted text"},
+      // More than a condition: other rows, rows written elsewhere, rows locked.
+      {"id > 998 union select 5000, 'injected'", "a set operation"},
+      {"1=0 UNION ALL select 7001, group_concat(name) from sqlite_master", "a set operation"},
+      {"id > 1\nintersect select 1", "a set operation"},
+      {"id > 1 except select 1", "a set operation"},
+      {"1=1 into outfile '/tmp/x'", "an INTO clause"},
+      {"id in (select id into @x from t)", "an INTO clause"},
+      {"1=1 for update", "a locking clause"},
+      {"1=1 FOR SHARE", "a locking clause"},
+      {"1=1 for no key update", "a locking clause"},
+      {"1=1 for key share", "a locking clause"},
+      {"1=1 for -- x\nupdate", "a locking clause"},
+      {"id in (select id from t for update)", "a locking clause"},
+      {"1=1 lock in share mode", "a locking clause"},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.text);
