@@ -451,6 +451,7 @@ int32_t GETTEXT::WriteSQLLiteral(std::ostream& os, const char* prefix, const cha
   prefix = prefix ? prefix : "";
   suffix = suffix ? suffix : "";
   if ((flags & SQL_LITERAL_SQLITE_REAL) && !*prefix && !*suffix) text = qvsqlitereal::ExactLiteral(text);
+  if ((flags & SQL_LITERAL_SQLITE_NUMBER_TEXT) && prefix[0] == '\'' && !prefix[1]) text = qvsqlitereal::ExactText(text);
   const bool plain = prefix[0] == '\'';
   const bool national = std::strcmp(prefix, "N'") == 0;
 

@@ -243,6 +243,7 @@ bool IOstrelSaveAsSQL::PrepareCols(tagCols& out, const std::vector<uint32_t>& co
     // its booleans (which its driver describes as text).
     if (out.m_vDelim.back().m_bNumber && side != o.GetValueSide() && IsChar(SaveAsSQLGetColDataType(side, cols[i]))) {
       out.m_vDelim.back().m_bNumber = false;
+      out.m_vDelim.back().m_bNumberText = true;
       out.m_vDelim.back().m_strPrefix = out.m_vDelim.back().m_strSuffix = "'";
     }
     if (where) {
@@ -282,6 +283,8 @@ int32_t IOstrelSaveAsSQL::WriteValue(std::ostream& os, const SAVEAS_SQL& o, uint
   if (delim.m_bNumber && !isNull && !IsPlainNumber(SaveAsRenderedText(gt))) prefix = suffix = "'";
   // The session reads backslashes as characters (the MySQL pre-script says so).
   uint32_t flags = GETTEXT::GetSQLLiteralFlags(o.GetDBMS(), false);
+  // SQLite's text column of numeric affinity reads the text as a number.
+  if (delim.m_bNumberText && (flags & GETTEXT::SQL_LITERAL_SQLITE_REAL)) flags |= GETTEXT::SQL_LITERAL_SQLITE_NUMBER_TEXT;
   return gt.WriteSQLLiteral(os, prefix, suffix, flags);
 }
 
@@ -307,7 +310,9 @@ int32_t IOstrelSaveAsSQL::WriteWhereClause(std::ostream& os, uint64_t item, cons
     const char* prefix = d.m_strPrefix.c_str();
     const char* suffix = d.m_strSuffix.c_str();
     if (d.m_bNumber && !IsPlainNumber(SaveAsRenderedText(gt))) prefix = suffix = "'";
-    if (gt.WriteSQLLiteral(os, prefix, suffix, GETTEXT::GetSQLLiteralFlags(o.GetDBMS(), false)) != 0 || !os.good()) {
+    uint32_t flags = GETTEXT::GetSQLLiteralFlags(o.GetDBMS(), false);
+    if (d.m_bNumberText && (flags & GETTEXT::SQL_LITERAL_SQLITE_REAL)) flags |= GETTEXT::SQL_LITERAL_SQLITE_NUMBER_TEXT;
+    if (gt.WriteSQLLiteral(os, prefix, suffix, flags) != 0 || !os.good()) {
       SaveAsReportWriteError(caption,
                              QVFormatMessage("Error writing column %1!s!, itemID %2!d!", {cols.m_vPlain[i], item}),
                              "SaveAsSQLWriteWhereClause");

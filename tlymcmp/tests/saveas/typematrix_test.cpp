@@ -59,6 +59,9 @@ const MatrixCol kCols[] = {
     {"bin`x", {"blob", "bytea", "varbinary(300)"}, Lit::Bin},
     {"lbin", {"blob", "bytea", "longblob"}, Lit::Bin},
     {"bo", {"boolean", "boolean", "boolean"}, Lit::Bool},
+    // SQLite's driver describes a decimal column as text, and its numeric
+    // affinity stores the numbers as REALs.
+    {"rd", {"decimal(30,10)", "double precision", "double"}, Lit::Real},
 };
 constexpr size_t kColCount = sizeof kCols / sizeof kCols[0];
 
@@ -130,7 +133,8 @@ using MatrixRow = std::vector<std::string>;  // one value per column of kCols
 // Plain values, and values off the common path.
 MatrixRow Plain(int id) {
   return {std::to_string(id), "7", "9000000000", "3", "12.50", "1.2500", "42", "2.5", "abc", "long", "ch",
-          "2024-01-02", "03:04:05", "2024-01-02 03:04:05", std::string("\x01\x02", 2), std::string("\x03", 1), "1"};
+          "2024-01-02", "03:04:05", "2024-01-02 03:04:05", std::string("\x01\x02", 2), std::string("\x03", 1), "1",
+          "2.3"};
 }
 MatrixRow Hostile(int id) {
   return {std::to_string(id),
@@ -149,7 +153,8 @@ MatrixRow Hostile(int id) {
           "2024-02-29 13:14:15.123456",
           AllBytes(1),
           AllBytes(12),
-          "0"};
+          "0",
+          "-3841903129090023.5"};
 }
 MatrixRow Nulls(int id) {
   MatrixRow r(kColCount, "NULL");
@@ -308,12 +313,17 @@ class TypeMatrixTest : public DataCmpTest, public ::testing::WithParamInterface<
     EXPECT_EQ(TargetValue(2, "r", std::string("case when @ = ") + Hostile(2)[7] + " then 'same' else 'other' end"),
               "same");
     EXPECT_EQ(TargetValue(3, "r", "case when @ = 0.1 then 'same' else 'other' end"), "same");
+    EXPECT_EQ(TargetValue(2, "rd",
+                          "case when @ = " + Literal(t, Lit::Real, Hostile(2)[17], kCols[17]) +
+                              " then 'same' else 'other' end"),
+              "same");
     EXPECT_EQ(TargetValue(2, "it's", text), Hostile(2)[8]);
     if (t == ServerKind::SQLite) {
       // SQLite keeps what it is given: each value must arrive as its type.
       EXPECT_EQ(TargetValue(2, "bin`x", "typeof(@)"), "blob");
       EXPECT_EQ(TargetValue(3, "lbin", "typeof(@)"), "blob");
       EXPECT_EQ(TargetValue(2, "r", "typeof(@)"), "real");
+      EXPECT_EQ(TargetValue(2, "rd", "typeof(@)"), "real");
       EXPECT_EQ(TargetValue(2, "d2", "typeof(@)"), "real");
       EXPECT_EQ(TargetValue(2, "big", "typeof(@)"), "text");
     }
@@ -347,7 +357,8 @@ TEST_P(TypeMatrixTest, CarriesLineEndsTrailingBlanksAndExponentText) {
 }
 
 // Reals that 15 digits do not hold arrive whole: read from each side,
-// written directly and by script. A target's value that agrees with the
+// written directly and by script, from a real column and from a column
+// SQLite's driver reads as text. A target's value that agrees with the
 // source's in 15 digits but not in 17 is a difference.
 TEST_P(TypeMatrixTest, CarriesRealsOfSeventeenDigits) {
   struct RealCase {
@@ -367,13 +378,16 @@ TEST_P(TypeMatrixTest, CarriesRealsOfSeventeenDigits) {
       {"3079.5919308", nullptr},
       {"-8.117218e-09", "-8.117218e-09"},
       {"2.463e-26", nullptr},
+      {"-3841903129090023.5", "-3841903129090020"},
+      {"-3841903129090023.5", nullptr},
+      {"2.3", "2.3"},
   };
   std::vector<MatrixRow> source{Plain(1)}, target{Plain(1)};
   int64_t same = 1;
   for (size_t i = 0; i < std::size(cases); ++i) {
     MatrixRow s = Plain(static_cast<int>(i + 2)), t = s;
-    s[7] = cases[i].value;
-    if (cases[i].target) t[7] = cases[i].target;
+    s[7] = s[17] = cases[i].value;
+    if (cases[i].target) t[7] = t[17] = cases[i].target;
     if (s[7] == t[7]) ++same;
     source.push_back(s);
     target.push_back(t);
@@ -383,9 +397,10 @@ TEST_P(TypeMatrixTest, CarriesRealsOfSeventeenDigits) {
   // Checked in the target's own SQL, with a literal it reads exactly.
   for (size_t i = 0; i < std::size(cases); ++i) {
     const std::string value = Literal(Kind(1), Lit::Real, cases[i].value, kCols[7]);
-    EXPECT_EQ(TargetValue(static_cast<int>(i + 2), "r", "case when @ = " + value + " then 'same' else 'other' end"),
-              "same")
-        << cases[i].value;
+    for (const char* col : {"r", "rd"})
+      EXPECT_EQ(TargetValue(static_cast<int>(i + 2), col, "case when @ = " + value + " then 'same' else 'other' end"),
+                "same")
+          << col << " " << cases[i].value;
   }
 }
 
