@@ -108,7 +108,7 @@ void IOstrelSaveAsSQL::SaveAsSQLWriteTitle(std::ostream& os, const SAVEAS_SQL& o
   else
     start = QVFormatMessage("Start of %1!s! (first %2!d! of %3!d!)", {desc, eff, count});
   TitleLine(os, cs, start);
-  if (o.m_bTran) TitleLine(os, cs, "Commit Interval:", interval ? std::to_string(interval) : std::string("All"));
+  if (o.IsTran()) TitleLine(os, cs, "Commit Interval:", interval ? std::to_string(interval) : std::string("All"));
   if (!o.IsFolderLevel()) TitleLine(os, cs, "Created on:", CQVDateTime().GetText('c'));
   os << SQLCOMMENT(cs, SepLine(cs), false);
 }
@@ -170,6 +170,13 @@ int32_t IOstrelSaveAsSQL::SaveAsSQLWritePreScript(std::ostream& os, const SAVEAS
     blank();
     os << "set quoted_identifier on" << *o.m_pStmtSep << tagSetNeedEndl{2};
   } else if (d.GetGroup().Is(DBMSGroup::MySQL)) {
+    // A UTF-8 script says so whatever the client's own character set: with
+    // its default (utf8mb3) the first character of four bytes would stop the
+    // script part way.
+    if (&o.GetEncoding() != &ENCODING::UTF16LE) {
+      blank();
+      os << "set names utf8mb4" << *o.m_pStmtSep << tagSetNeedEndl{2};
+    }
     // Added to the session's mode rather than replacing it: strict mode
     // stays, and backslashes in literals are plain characters.
     blank();
@@ -348,14 +355,14 @@ void IOstrelSaveAsSQL::WriteOpening(std::ostream& os, const SAVEAS_SQL& o) {
       os << tagWriteEndl{-1, *o.m_pEndl} << sql << *o.m_pStmtSep << tagSetNeedEndl{2};
     }
   }
-  if (o.m_bTran) SaveAsSQLBeginTran(os, o, info.m_bTranOpen);
+  if (o.IsTran()) SaveAsSQLBeginTran(os, o, info.m_bTranOpen);
   os << tagWriteEndl{-1, *o.m_pEndl};
 }
 
 int32_t IOstrelSaveAsSQL::ConcludeRun(std::ostream& os, const SAVEAS_SQL& o, bool failed, bool canceled) {
   tagSaveAsSQLInfo& info = o.Info();
   if (!o.IsInline()) {
-    if (o.m_bTran) ConcludeTran(os, info, o, canceled);
+    if (o.IsTran()) ConcludeTran(os, info, o, canceled);
     if (o.GetFormat().Is(SAVEAS_FORMAT::SQLInsert) && !info.m_strIdentityCol.empty() &&
         o.GetDBMS().IsIdentityInsertConclude()) {
       std::string sql;
@@ -422,7 +429,7 @@ int32_t IOstrelSaveAsSQL::SaveAsSQLUpdDel(std::ostream& os, const SAVEAS_SQL& o,
     WriteOpening(os, o);
   } else {
     os << tagWriteEndl{o.m_bOneLine && info.m_nSinceCommit ? 1 : 2, *o.m_pEndl};
-    if (o.m_bTran && info.m_nSinceCommit == 0 && interval && count && !info.m_bTranOpen)
+    if (o.IsTran() && info.m_nSinceCommit == 0 && interval && count && !info.m_bTranOpen)
       SaveAsSQLBeginTran(os, o, info.m_bTranOpen);
   }
   GETTEXT gt(8192, GetTextFlags(o));
@@ -468,7 +475,7 @@ int32_t IOstrelSaveAsSQL::SaveAsSQLUpdDel(std::ostream& os, const SAVEAS_SQL& o,
     os << *o.m_pStmtSep;
     ++info.m_nSinceCommit;
     ++info.m_nWritten;
-    if (o.m_bTran && interval && static_cast<uint64_t>(info.m_nSinceCommit) >= interval) {
+    if (o.IsTran() && interval && static_cast<uint64_t>(info.m_nSinceCommit) >= interval) {
       SaveAsSQLEndTran(os, o, 0);
       info.m_nSinceCommit = 0;
       info.m_bTranOpen = false;
@@ -542,7 +549,7 @@ int32_t IOstrelSaveAsSQL::SaveAsSQLInsert(std::ostream& os, const SAVEAS_SQL& o)
       os << tagWriteEndl{-1, *o.m_pEndl};
     }
     if (!info.m_nRowsInStmt) {
-      if (o.m_bTran && info.m_nSinceCommit == 0 && interval && info.m_nWritten > 0 && !info.m_bTranOpen)
+      if (o.IsTran() && info.m_nSinceCommit == 0 && interval && info.m_nWritten > 0 && !info.m_bTranOpen)
         SaveAsSQLBeginTran(os, o, info.m_bTranOpen);
       os << tagWriteEndl{2, *o.m_pEndl} << (nullsYes ? fixedHead : headOf(&mask));
     }
@@ -576,7 +583,7 @@ int32_t IOstrelSaveAsSQL::SaveAsSQLInsert(std::ostream& os, const SAVEAS_SQL& o)
     ++info.m_nRowsInStmt;
     ++info.m_nWritten;
     prevMask = mask;
-    if (o.m_bTran && interval && static_cast<uint64_t>(info.m_nSinceCommit) >= interval) {
+    if (o.IsTran() && interval && static_cast<uint64_t>(info.m_nSinceCommit) >= interval) {
       info.m_nRowsInStmt = 0;
       os << *o.m_pStmtSep;
       SaveAsSQLEndTran(os, o, 0);
