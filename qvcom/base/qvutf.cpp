@@ -145,4 +145,13 @@ std::u16string Utf8ToUtf16Lenient(const char* in, size_t count) {
   return out;
 }
 
+bool IsValidUtf8(const char* s, size_t count) {
+  for (size_t i = 0; i < count;) {
+    const size_t n = ValidUtf8SeqLen(s + i, count - i);
+    if (!n) return false;
+    i += n;
+  }
+  return true;
+}
+
 }  // namespace qvutf

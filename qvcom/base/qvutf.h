@@ -34,5 +34,7 @@ void AppendUtf8(char32_t cp, std::string& out);
 // Bytes of the well-formed UTF-8 character at `s` (at most `left` bytes
 // available); 0 when the bytes there are not one.
 size_t ValidUtf8SeqLen(const char* s, size_t left);
+// Whether all of the bytes are well-formed UTF-8 characters.
+bool IsValidUtf8(const char* s, size_t count);
 
 }  // namespace qvutf

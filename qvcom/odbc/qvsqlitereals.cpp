@@ -4,7 +4,13 @@
 // equal values different or different ones equal. A select on SQLite that
 // binds doubles therefore runs inside a wrapper that gives each of those
 // columns as a text of 21 significant digits, which the driver reads back
-// into the very same double. Every other value, the column order and the
+// into the very same double. A column bound as text can hold REALs too
+// (SQLite's driver describes a decimal(p,s) column as varchar, yet its
+// numeric affinity stores numbers as REALs): each of its REALs arrives as
+// the shortest text of 15, 16 or 17 significant digits that SQLite reads
+// back as the same double (17 always do), so 2.3 stays "2.3" and
+// -3841903129090023.5 keeps its last digit; its other values pass as they
+// are. Every other value, the column order and the
 // column names pass through as the select gives them.
 #include <sql.h>
 #include <sqlext.h>
@@ -45,7 +51,7 @@ std::string ColumnLabel(SQLHSTMT h, SQLUSMALLINT col) {
 }  // namespace
 
 std::string WholeRealsSelect(const std::string& select, const std::vector<std::string>& labels,
-                             const std::vector<uint16_t>& reals) {
+                             const std::vector<uint16_t>& reals, const std::vector<uint16_t>& texts) {
   // The select's own trailing blanks and semicolons would end the wrapper.
   std::string body = select;
   while (!body.empty() && (std::isspace(static_cast<unsigned char>(body.back())) || body.back() == ';'))
@@ -56,9 +62,20 @@ std::string WholeRealsSelect(const std::string& select, const std::vector<std::s
   for (size_t i = 0; i < labels.size(); ++i) {
     const std::string c = "\"c" + std::to_string(i + 1) + "\"";
     const bool real = std::find(reals.begin(), reals.end(), i + 1) != reals.end();
+    const bool text = !real && std::find(texts.begin(), texts.end(), i + 1) != texts.end();
     names += (i ? ", " : "") + c;
     items += (i ? ", " : "");
-    items += real ? "case when typeof(" + c + ") = 'real' then printf('%!.20e', " + c + ") else " + c + " end" : c;
+    if (real) {
+      items += "case when typeof(" + c + ") = 'real' then printf('%!.20e', " + c + ") else " + c + " end";
+    } else if (text) {
+      // '!' lifts SQLite's cap of 16 digits.
+      auto form = [&](const char* f) { return "printf('" + std::string(f) + "', " + c + ")"; };
+      items += "case when typeof(" + c + ") = 'real' then case when cast(" + form("%.15g") + " as real) = " + c +
+               " then " + form("%.15g") + " when cast(" + form("%.16g") + " as real) = " + c + " then " +
+               form("%.16g") + " else " + form("%!.17g") + " end else " + c + " end";
+    } else {
+      items += c;
+    }
     if (!labels[i].empty()) items += " as " + Quoted(labels[i]);
   }
   // A line end before the closing parenthesis: the select may end in a comment.
@@ -72,13 +89,16 @@ bool ExecuteWholeReals(CQVSQLStmt& stmt, int16_t& rc) {
   if (!h || !tr || !tr->GetDBMSTypePtr() || !tr->GetDBMSType().Is(DBMSTYPE::SQLite) ||
       stmt.GetStmtType().IsNot(STMTTYPE::SELECT))
     return false;
-  std::vector<uint16_t> reals;
+  std::vector<uint16_t> reals, texts;
   for (unsigned i = 0; i < stmt.GetResultSetColCount(); ++i) {
     const tagResultSetColAttr& c = stmt.GetResultSetColAttr(i);
-    if (c.m_pAttr && c.m_nColumn != tagResultSetColAttr::Unbound && c.m_pAttr->m_nCType == SQL_C_DOUBLE)
-      reals.push_back(c.m_nColumn);
+    if (!c.m_pAttr || c.m_nColumn == tagResultSetColAttr::Unbound) continue;
+    if (c.m_pAttr->m_nCType == SQL_C_DOUBLE) reals.push_back(c.m_nColumn);
+    // The driver names a column of no declared type, or an expression, a
+    // varchar too: every column bound as text may hold a REAL.
+    if (c.m_pAttr->m_nCType == SQL_C_CHAR || c.m_pAttr->m_nCType == SQL_C_WCHAR) texts.push_back(c.m_nColumn);
   }
-  if (reals.empty()) return false;
+  if (reals.empty() && texts.empty()) return false;
   // The select's column count and names, from SQLite's own preparation of it.
   // A text that does not prepare, or that the wrapper cannot hold (more than
   // one statement, a pragma), runs as it is.
@@ -89,7 +109,7 @@ bool ExecuteWholeReals(CQVSQLStmt& stmt, int16_t& rc) {
   if (!SQL_SUCCEEDED(SQLNumResultCols(h, &count)) || count <= 0) return false;
   std::vector<std::string> labels;
   for (SQLSMALLINT i = 1; i <= count; ++i) labels.push_back(ColumnLabel(h, static_cast<SQLUSMALLINT>(i)));
-  std::string wrapped = WholeRealsSelect(sql, labels, reals);
+  std::string wrapped = WholeRealsSelect(sql, labels, reals, texts);
   if (!SQL_SUCCEEDED(
           SQLPrepare(h, reinterpret_cast<SQLCHAR*>(wrapped.data()), static_cast<SQLINTEGER>(wrapped.size()))))
     return false;

@@ -106,6 +106,10 @@ class GETTEXT {
     // A bare number is written in a form SQLite reads as exactly the double
     // it stands for (qvsqlitereal::ExactLiteral).
     SQL_LITERAL_SQLITE_REAL = 0x80,
+    // A number written quoted, for a column SQLite reads it into through its
+    // own parser: in a text it reads as the same double
+    // (qvsqlitereal::ExactText).
+    SQL_LITERAL_SQLITE_NUMBER_TEXT = 0x100,
   };
   // The literal flags that fit the target product, as the product reads
   // literals by default.

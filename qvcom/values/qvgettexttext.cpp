@@ -450,7 +450,26 @@ int32_t GETTEXT::WriteSQLLiteral(std::ostream& os, const char* prefix, const cha
   }
   prefix = prefix ? prefix : "";
   suffix = suffix ? suffix : "";
+  // A sync script leaves the target as a direct sync would: a text that is
+  // not UTF-8 reaches SQLite, which keeps any bytes, as its very bytes; a
+  // product that keeps no such text refuses it, as it refuses it bound.
+  // (Exports write U+FFFD for such bytes, below.)
+  if (m_bSyncScript && std::strcmp(prefix, "'") == 0 && !qvutf::IsValidUtf8(text.data(), text.size())) {
+    if (flags & SQL_LITERAL_SQLITE_REAL) {
+      static const char* hex = "0123456789ABCDEF";
+      os << "cast(X'";
+      for (unsigned char c : text) os << hex[c >> 4] << hex[c & 15];
+      os << "' as text)";
+      return os.good() ? 0 : -1;
+    }
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR,
+                                 "SQL literal not written: the text is not valid UTF-8, and the target database "
+                                 "keeps no such text",
+                                 "SQL Literal", 0, "WriteSQLLiteral");
+    return -1;
+  }
   if ((flags & SQL_LITERAL_SQLITE_REAL) && !*prefix && !*suffix) text = qvsqlitereal::ExactLiteral(text);
+  if ((flags & SQL_LITERAL_SQLITE_NUMBER_TEXT) && prefix[0] == '\'' && !prefix[1]) text = qvsqlitereal::ExactText(text);
   const bool plain = prefix[0] == '\'';
   const bool national = std::strcmp(prefix, "N'") == 0;
 

@@ -78,18 +78,39 @@ std::string ExactProduct(double v) {
   }
   return out + ")";
 }
+
+SqliteReader& Reader() {
+  thread_local SqliteReader reader;
+  return reader;
+}
+
+// Whether SQLite reads text as another double than want, the one it stands for.
+bool Misread(std::string_view text, double& want) {
+  // Integers are read exactly, or not as reals at all.
+  if (text.find_first_of(".eE") == std::string_view::npos) return false;
+  if (!qvnumtext::ParseDouble(text, want) || !std::isfinite(want) || want == 0) return false;
+  double got = 0;
+  return Reader().Read(text, got) && got != want;
+}
 }  // namespace
 
 std::string ExactLiteral(std::string_view text) {
-  std::string keep(text);
-  // Integers are read exactly, or not as reals at all.
-  if (text.find_first_of(".eE") == std::string_view::npos) return keep;
   double want = 0;
-  if (!qvnumtext::ParseDouble(text, want) || !std::isfinite(want) || want == 0) return keep;
-  thread_local SqliteReader reader;
-  double got = 0;
-  if (!reader.Read(text, got) || got == want) return keep;
-  return ExactProduct(want);
+  return Misread(text, want) ? ExactProduct(want) : std::string(text);
+}
+
+std::string ExactText(std::string_view text) {
+  double want = 0, got = 0;
+  if (!Misread(text, want)) return std::string(text);
+  // Longer texts of the same double: every one of 17 digits or more reads
+  // back as it under a correct reading, and SQLite's errs on few of them.
+  for (int digits = 17; digits <= 25; ++digits) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, want, std::chars_format::scientific, digits - 1);
+    std::string t(buf, r.ptr);
+    if (Reader().Read(t, got) && got == want) return t;
+  }
+  return std::string(text);
 }
 
 }  // namespace qvsqlitereal

@@ -16,4 +16,10 @@ namespace qvsqlitereal {
 // given back as it is.
 std::string ExactLiteral(std::string_view text);
 
+// The same for a number written as a quoted text, which a column of numeric
+// affinity reads through the same parser: a text SQLite would misread
+// becomes one of 17 significant digits or more that it reads right, the
+// shortest such; one that no such text fixes is given back as it is.
+std::string ExactText(std::string_view text);
+
 }  // namespace qvsqlitereal

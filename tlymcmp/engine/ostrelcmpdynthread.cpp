@@ -217,24 +217,26 @@ bool COstrelCmpDyn::SynchronizeFromResults(SYNCITEM_DATA& data, const tagRetPara
     return all ? QVFormatMessage(allForm, {item.c_str(), opLabel.c_str(), third.c_str()})
                : QVFormatMessage(byForm, {item.c_str(), opLabel.c_str(), third.c_str()});
   };
-  auto refuse = [&] {
+  auto refuse = [&](int32_t result = RETRIEVE::Stopped) {
     release();
     if (owner) {
-      owner->OnSaveEnding(this, self, RETRIEVE::Stopped);
-      owner->OnCompareEnding(this, self, RETRIEVE::Stopped);
+      owner->OnSaveEnding(this, self, result);
+      owner->OnCompareEnding(this, self, result);
     }
-    OnCompareEnding(self, param, RETRIEVE::Stopped);
-    rc = RETRIEVE::Stopped;
+    OnCompareEnding(self, param, result);
+    rc = result;
     return true;
   };
+  // A side that may not be written fails the synchronize: nothing was
+  // written, and nobody stopped it either.
   if (IsReadOnly(side) || !IsUpdatePropertyApplicable(side) || !GetEffectivePropertyAllowUpdate(side)) {
     OnCompareBegin(self, param);
-    NotifyParentSaveNoGo(GetNode(), self, RETRIEVE::Stopped, &data);
-    CQVMsg::Get().Log(LOGTYPE::WARNING,
+    NotifyParentSaveNoGo(GetNode(), self, -1, &data);
+    CQVMsg::Get().Log(LOGTYPE::ERR,
                       text("Synchronize %1!s! is not allowed because allow updates property for item is false",
                            "Synchronize %1!s! by %2!s! is not allowed because allow updates property for item is false")
                           .c_str());
-    return refuse();
+    return refuse(-1);
   }
   // A record of one operation alone (a tree's synchronize task builds it so)
   // takes the comparison's update settings of its side; a record with update

@@ -245,11 +245,16 @@ std::string& IOstrelSaveAsHTML::NormalizeHTMLText(std::string& text) {
       case '>': out += "&gt;"; break;
       case '"': out += "&quot;"; break;
       case '\'': out += "&#39;"; break;
+      // A parser reads a raw CR, and the CR of a CR LF, as LF: the
+      // reference keeps it.
+      case '\r': out += "&#13;"; break;
       default:
-        // Control characters other than tab and line ends have no place in
-        // a page; they show as the replacement character.
-        if (cp < 0x20 && cp != '\t' && cp != '\n' && cp != '\r')
+        // Other control characters as references too, which a parser gives
+        // back as the character; only the zero character has no form.
+        if (cp == 0)
           PutUtf8(out, 0xFFFD);
+        else if (cp < 0x20 && cp != '\t' && cp != '\n')
+          out += "&#" + std::to_string(cp) + ";";
         else
           out.append(text, i, n);
     }

@@ -108,7 +108,7 @@ void IOstrelSaveAsSQL::SaveAsSQLWriteTitle(std::ostream& os, const SAVEAS_SQL& o
   else
     start = QVFormatMessage("Start of %1!s! (first %2!d! of %3!d!)", {desc, eff, count});
   TitleLine(os, cs, start);
-  if (o.m_bTran) TitleLine(os, cs, "Commit Interval:", interval ? std::to_string(interval) : std::string("All"));
+  if (o.IsTran()) TitleLine(os, cs, "Commit Interval:", interval ? std::to_string(interval) : std::string("All"));
   if (!o.IsFolderLevel()) TitleLine(os, cs, "Created on:", CQVDateTime().GetText('c'));
   os << SQLCOMMENT(cs, SepLine(cs), false);
 }
@@ -170,6 +170,13 @@ int32_t IOstrelSaveAsSQL::SaveAsSQLWritePreScript(std::ostream& os, const SAVEAS
     blank();
     os << "set quoted_identifier on" << *o.m_pStmtSep << tagSetNeedEndl{2};
   } else if (d.GetGroup().Is(DBMSGroup::MySQL)) {
+    // A UTF-8 script says so whatever the client's own character set: with
+    // its default (utf8mb3) the first character of four bytes would stop the
+    // script part way.
+    if (&o.GetEncoding() != &ENCODING::UTF16LE) {
+      blank();
+      os << "set names utf8mb4" << *o.m_pStmtSep << tagSetNeedEndl{2};
+    }
     // Added to the session's mode rather than replacing it: strict mode
     // stays, and backslashes in literals are plain characters.
     blank();
@@ -243,6 +250,7 @@ bool IOstrelSaveAsSQL::PrepareCols(tagCols& out, const std::vector<uint32_t>& co
     // its booleans (which its driver describes as text).
     if (out.m_vDelim.back().m_bNumber && side != o.GetValueSide() && IsChar(SaveAsSQLGetColDataType(side, cols[i]))) {
       out.m_vDelim.back().m_bNumber = false;
+      out.m_vDelim.back().m_bNumberText = true;
       out.m_vDelim.back().m_strPrefix = out.m_vDelim.back().m_strSuffix = "'";
     }
     if (where) {
@@ -282,6 +290,8 @@ int32_t IOstrelSaveAsSQL::WriteValue(std::ostream& os, const SAVEAS_SQL& o, uint
   if (delim.m_bNumber && !isNull && !IsPlainNumber(SaveAsRenderedText(gt))) prefix = suffix = "'";
   // The session reads backslashes as characters (the MySQL pre-script says so).
   uint32_t flags = GETTEXT::GetSQLLiteralFlags(o.GetDBMS(), false);
+  // SQLite's text column of numeric affinity reads the text as a number.
+  if (delim.m_bNumberText && (flags & GETTEXT::SQL_LITERAL_SQLITE_REAL)) flags |= GETTEXT::SQL_LITERAL_SQLITE_NUMBER_TEXT;
   return gt.WriteSQLLiteral(os, prefix, suffix, flags);
 }
 
@@ -307,7 +317,9 @@ int32_t IOstrelSaveAsSQL::WriteWhereClause(std::ostream& os, uint64_t item, cons
     const char* prefix = d.m_strPrefix.c_str();
     const char* suffix = d.m_strSuffix.c_str();
     if (d.m_bNumber && !IsPlainNumber(SaveAsRenderedText(gt))) prefix = suffix = "'";
-    if (gt.WriteSQLLiteral(os, prefix, suffix, GETTEXT::GetSQLLiteralFlags(o.GetDBMS(), false)) != 0 || !os.good()) {
+    uint32_t flags = GETTEXT::GetSQLLiteralFlags(o.GetDBMS(), false);
+    if (d.m_bNumberText && (flags & GETTEXT::SQL_LITERAL_SQLITE_REAL)) flags |= GETTEXT::SQL_LITERAL_SQLITE_NUMBER_TEXT;
+    if (gt.WriteSQLLiteral(os, prefix, suffix, flags) != 0 || !os.good()) {
       SaveAsReportWriteError(caption,
                              QVFormatMessage("Error writing column %1!s!, itemID %2!d!", {cols.m_vPlain[i], item}),
                              "SaveAsSQLWriteWhereClause");
@@ -343,14 +355,14 @@ void IOstrelSaveAsSQL::WriteOpening(std::ostream& os, const SAVEAS_SQL& o) {
       os << tagWriteEndl{-1, *o.m_pEndl} << sql << *o.m_pStmtSep << tagSetNeedEndl{2};
     }
   }
-  if (o.m_bTran) SaveAsSQLBeginTran(os, o, info.m_bTranOpen);
+  if (o.IsTran()) SaveAsSQLBeginTran(os, o, info.m_bTranOpen);
   os << tagWriteEndl{-1, *o.m_pEndl};
 }
 
 int32_t IOstrelSaveAsSQL::ConcludeRun(std::ostream& os, const SAVEAS_SQL& o, bool failed, bool canceled) {
   tagSaveAsSQLInfo& info = o.Info();
   if (!o.IsInline()) {
-    if (o.m_bTran) ConcludeTran(os, info, o, canceled);
+    if (o.IsTran()) ConcludeTran(os, info, o, canceled);
     if (o.GetFormat().Is(SAVEAS_FORMAT::SQLInsert) && !info.m_strIdentityCol.empty() &&
         o.GetDBMS().IsIdentityInsertConclude()) {
       std::string sql;
@@ -417,7 +429,7 @@ int32_t IOstrelSaveAsSQL::SaveAsSQLUpdDel(std::ostream& os, const SAVEAS_SQL& o,
     WriteOpening(os, o);
   } else {
     os << tagWriteEndl{o.m_bOneLine && info.m_nSinceCommit ? 1 : 2, *o.m_pEndl};
-    if (o.m_bTran && info.m_nSinceCommit == 0 && interval && count && !info.m_bTranOpen)
+    if (o.IsTran() && info.m_nSinceCommit == 0 && interval && count && !info.m_bTranOpen)
       SaveAsSQLBeginTran(os, o, info.m_bTranOpen);
   }
   GETTEXT gt(8192, GetTextFlags(o));
@@ -463,7 +475,7 @@ int32_t IOstrelSaveAsSQL::SaveAsSQLUpdDel(std::ostream& os, const SAVEAS_SQL& o,
     os << *o.m_pStmtSep;
     ++info.m_nSinceCommit;
     ++info.m_nWritten;
-    if (o.m_bTran && interval && static_cast<uint64_t>(info.m_nSinceCommit) >= interval) {
+    if (o.IsTran() && interval && static_cast<uint64_t>(info.m_nSinceCommit) >= interval) {
       SaveAsSQLEndTran(os, o, 0);
       info.m_nSinceCommit = 0;
       info.m_bTranOpen = false;
@@ -537,7 +549,7 @@ int32_t IOstrelSaveAsSQL::SaveAsSQLInsert(std::ostream& os, const SAVEAS_SQL& o)
       os << tagWriteEndl{-1, *o.m_pEndl};
     }
     if (!info.m_nRowsInStmt) {
-      if (o.m_bTran && info.m_nSinceCommit == 0 && interval && info.m_nWritten > 0 && !info.m_bTranOpen)
+      if (o.IsTran() && info.m_nSinceCommit == 0 && interval && info.m_nWritten > 0 && !info.m_bTranOpen)
         SaveAsSQLBeginTran(os, o, info.m_bTranOpen);
       os << tagWriteEndl{2, *o.m_pEndl} << (nullsYes ? fixedHead : headOf(&mask));
     }
@@ -571,7 +583,7 @@ int32_t IOstrelSaveAsSQL::SaveAsSQLInsert(std::ostream& os, const SAVEAS_SQL& o)
     ++info.m_nRowsInStmt;
     ++info.m_nWritten;
     prevMask = mask;
-    if (o.m_bTran && interval && static_cast<uint64_t>(info.m_nSinceCommit) >= interval) {
+    if (o.IsTran() && interval && static_cast<uint64_t>(info.m_nSinceCommit) >= interval) {
       info.m_nRowsInStmt = 0;
       os << *o.m_pStmtSep;
       SaveAsSQLEndTran(os, o, 0);

@@ -26,6 +26,7 @@ struct tagLiteralDelim {
   std::string m_strPrefix;
   std::string m_strSuffix;
   bool m_bNumber = false;  // written bare when the text is a plain number
+  bool m_bNumberText = false;  // a number written as text for a text column
   // Without the zeros that end a fraction of seconds: SQLite keeps the text.
   bool m_bTrimFraction = false;
 };

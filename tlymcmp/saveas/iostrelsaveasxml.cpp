@@ -85,6 +85,20 @@ uint64_t IOstrelSaveAsXML::EscapeXMLText(std::string_view text, std::string& out
   return replaced;
 }
 
+std::string IOstrelSaveAsXML::EscapeXMLAttribute(std::string_view text) {
+  std::string out, escaped;
+  EscapeXMLText(text, escaped);
+  for (char c : escaped) {
+    if (c == '"')
+      out += "&quot;";
+    else if (c == '\t' || c == '\n')
+      out += c == '\t' ? "&#9;" : "&#10;";  // an attribute's parser turns them into blanks
+    else
+      out += c;
+  }
+  return out;
+}
+
 int32_t IOstrelSaveAsXML::WriteElementTag(std::ostream& os, const char* name, bool open) {
   if (open) {
     os << indent << BEGIN_TAG << name << END_TAG << myendl << incrementidentlevel;
@@ -104,10 +118,12 @@ int32_t IOstrelSaveAsXML::SaveAsTextEx(std::ostream& os, const SAVEAS_TEXT_BASE&
   const std::vector<uint64_t>& items = options.GetItems();
 
   CSaveAsFrame frame(*this, options);
-  std::vector<std::string> labels(frame.m_nCols), tags(frame.m_nCols);
+  std::vector<std::string> labels(frame.m_nCols), tags(frame.m_nCols), names(frame.m_nCols);
   for (size_t c = 0; c < frame.m_nCols; ++c) {
     GetSaveAsItemColLabel(labels[c], side, cols[c]);
     tags[c] = ToElementName(labels[c]);
+    // A name that is no element name keeps its own spelling beside the tag.
+    if (tags[c] != labels[c]) names[c] = " name=\"" + EscapeXMLAttribute(labels[c]) + "\"";
   }
 
   if (int32_t r = frame.Enter(); r != 0) return r;
@@ -135,7 +151,7 @@ int32_t IOstrelSaveAsXML::SaveAsTextEx(std::ostream& os, const SAVEAS_TEXT_BASE&
         break;
       }
       if (uint64_t n = EscapeXMLText(SaveAsRenderedText(gt), escaped)) forbidden[labels[c]] += n;
-      os << indent << BEGIN_TAG << tags[c];
+      os << indent << BEGIN_TAG << tags[c] << names[c];
       if (escaped.empty())
         os << END_EMPTY_ELEMENT_TAG;
       else
@@ -154,12 +170,22 @@ int32_t IOstrelSaveAsXML::SaveAsTextEx(std::ostream& os, const SAVEAS_TEXT_BASE&
     if (!failed) frame.Step();
   }
   WriteElementTag(os, "rows", false);
-  os << tagSetIndentW{static_cast<int32_t>(width)} << needendl;
   if (!forbidden.empty()) {
     std::string text = "Characters that XML cannot hold were replaced by U+FFFD for column(s):\n";
     for (const auto& [label, n] : forbidden) text += label + ": " + std::to_string(n) + "\n";
     CQVMsg::Get().SetLastMessage(MSGTYPE::WARNING, text, caption, 0, "SaveAsTextEx");
+    // The file says so too, in a comment after the rows.
+    std::string comment = "Characters that XML cannot hold were replaced by U+FFFD:";
+    for (const auto& [label, n] : forbidden) {
+      std::string escapedLabel;
+      EscapeXMLText(label, escapedLabel);
+      comment += " " + escapedLabel + " (" + std::to_string(n) + ")";
+    }
+    // Nothing in a comment may read "--", nor end it with "-".
+    for (size_t p; (p = comment.find("--")) != std::string::npos;) comment.replace(p, 2, "- -");
+    os << myendl << "<!-- " << comment << " -->";
   }
+  os << tagSetIndentW{static_cast<int32_t>(width)} << needendl;
   frame.Release();
   if (!failed && !os) {
     SaveAsReportWriteError(writeCaption, "Error writing XML", "SaveAsTextEx");

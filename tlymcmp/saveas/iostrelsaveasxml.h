@@ -28,6 +28,8 @@ class IOstrelSaveAsXML : public IOstrelSaveAsTextBase<SAVEASXMLType> {
   // (control characters, U+FFFE, U+FFFF, malformed UTF-8) as U+FFFD; the
   // count of those replaced.
   static uint64_t EscapeXMLText(std::string_view text, std::string& out);
+  // The same for a value inside double quotes.
+  static std::string EscapeXMLAttribute(std::string_view text);
   // Writes an element's opening or closing tag line at the stream's indent;
   // -1 when the stream has failed.
   static int32_t WriteElementTag(std::ostream& os, const char* name, bool open);

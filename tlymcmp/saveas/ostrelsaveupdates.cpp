@@ -192,7 +192,7 @@ void IOstrelSaveUpdatesAsSQL::SaveUpdatesAsWriteTitle(std::ostream& os, const SA
               count == eff ? std::to_string(count) : QVFormatMessage("first %1!d! of %2!d!", {eff, count}));
   }
   const uint64_t interval = o.GetEffectiveCommitInterval();
-  if (o.m_bTran) TitleLine(os, cs, "Commit Interval:", interval ? std::to_string(interval) : std::string("All"));
+  if (o.IsTran()) TitleLine(os, cs, "Commit Interval:", interval ? std::to_string(interval) : std::string("All"));
   TitleLine(os, cs, "Trailing blanks:", TrailingBlanksText(o));
   if (!o.IsFolderLevel()) TitleLine(os, cs, "Created on:", CQVDateTime().GetText('c'));
   os << SQLCOMMENT(cs, SepLine(cs), false);
@@ -283,7 +283,7 @@ int32_t IOstrelSaveUpdatesAsSQL::ConcludeSaveUpdatesAs(SAVEUPDATES_SQL& o, int32
         *os << *o.m_pStmtSep;
       }
       // A preview stopped at its limit keeps what it wrote.
-      if (o.m_bTran) IOstrelSaveAsSQL::ConcludeTran(*os, info, o, canceled && result != 0x1200);
+      if (o.IsTran()) IOstrelSaveAsSQL::ConcludeTran(*os, info, o, canceled && result != 0x1200);
       if (!info.m_strIdentityCol.empty() && o.GetDBMS().IsIdentityInsertConclude()) {
         std::string sql;
         o.GetDBMS().GetIdentityInsertSQL(sql, o.m_strTable.c_str(), info.m_strIdentityCol.c_str(), false);

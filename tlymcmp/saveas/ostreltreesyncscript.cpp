@@ -104,13 +104,23 @@ void COstrelTreeSyncScript::WriteTitle(uint64_t commitInterval, const std::strin
   Line(Separator(), true);
 }
 
-void COstrelTreeSyncScript::WritePlaceHolder(const std::string& name, const char* typeText) {
+void COstrelTreeSyncScript::WritePlaceHolder(const std::string& name, const char* typeText, const std::string& error) {
   Blank();
   Line(Separator(), false);
   std::string n = name + std::string(name.size() < 54 ? 54 - name.size() : 0, ' ');
   std::string t = typeText + std::string(std::strlen(typeText) < 54 ? 54 - std::strlen(typeText) : 0, ' ');
   Line(Prefix() + "Place Holder for:   " + n + Suffix(), false);
   Line(Prefix() + "Statements Type:    " + t + Suffix(), true);
+  if (!error.empty()) {
+    // One line, and nothing in it ends the comment.
+    std::string e;
+    for (char c : error) {
+      if (c == '\r' || c == '\n') c = ' ';
+      if (c == '/' && !e.empty() && e.back() == '*') e += ' ';
+      e += c;
+    }
+    Line(Prefix() + "Error:              " + e + std::string(e.size() < 54 ? 54 - e.size() : 0, ' ') + Suffix(), true);
+  }
   Line(Separator(), true);
 }
 
@@ -271,7 +281,7 @@ int32_t COstrelTreeSyncScript::Write(const std::vector<tagSyncScriptSection>& or
                                          : nullptr;
     if (!res || SyncResultFailed(*res)) {
       m_bErrors = true;
-      WritePlaceHolder(res ? res->table : s.name, s.op->GetSQLStmtTypeDesc());
+      WritePlaceHolder(res ? res->table : s.name, s.op->GetSQLStmtTypeDesc(), res ? res->error : std::string());
       if (!res) {
         SyncScriptError(*s.op == SYNCDATAOP::All
                             ? QVFormatMessage("Result not found for %1!s!", {s.name})
@@ -304,18 +314,22 @@ int32_t COstrelTreeSyncScript::Write(const std::vector<tagSyncScriptSection>& or
     return -1;
   }
   if (r != 0) return r;
-  if (m_bErrors) {
-    CQVMsg::Get().SetLastMessage(MSGTYPE::WARNING,
-                                 QVFormatMessage("Generate sync script task encountered error(s). The script is left in %1!s!",
-                                                 {temp}),
-                                 kSyncScriptCaption, 0, kSyncScriptRoutine);
-    return -1;
-  }
-  // Replaced only now: a failed run keeps the previous script.
+  // Replaced only now: a canceled or unwritten run keeps the previous
+  // script. One whose items failed is written without them: each has its
+  // placeholder, and the run fails.
   std::error_code ec;
   fs::rename(temp, output, ec);
   if (ec) {
     SyncScriptError(QVFormatMessage("Failed to move %1!s! to %2!s!: %3!s!", {temp, output, ec.message()}));
+    return -1;
+  }
+  if (m_bErrors) {
+    CQVMsg::Get().SetLastMessage(
+        MSGTYPE::WARNING,
+        QVFormatMessage("Generate sync script task encountered error(s). The script %1!s! leaves out the items that "
+                        "failed; each has its place holder",
+                        {output}),
+        kSyncScriptCaption, 0, kSyncScriptRoutine);
     return -1;
   }
   return 0;

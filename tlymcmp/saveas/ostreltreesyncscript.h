@@ -26,6 +26,7 @@ struct tagSyncScriptResult {
   bool combined = false; // one work file of every update type
   std::string file[4];   // work files by update type: delete, insert, update, combined
   uint64_t count[3] = {0, 0, 0};  // statements by update type: delete, insert, update
+  std::string error;     // why the item failed, when it is known
 };
 
 // One entry of the dependency order.
@@ -49,14 +50,16 @@ class COstrelTreeSyncScript {
 
   // Framing sections, written into the framing stream.
   void WriteTitle(uint64_t commitInterval, const std::string& createdOn);
-  void WritePlaceHolder(const std::string& name, const char* typeText);
+  void WritePlaceHolder(const std::string& name, const char* typeText, const std::string& error = {});
   void WriteSummary(const std::vector<tagSyncScriptResult>& results, const std::set<size_t>& failedCopy);
   void WriteCanceled();
   // The framing written since the last flush, in the output encoding.
   std::string TakeFraming();
 
   // The whole script: 0, CANCELED or -1. `stop` is asked between sections
-  // and between chunks of a copy.
+  // and between chunks of a copy. An item that failed leaves a placeholder
+  // naming its error: the other items' statements are still written, and the
+  // result is -1.
   int32_t Write(const std::vector<tagSyncScriptSection>& order, const std::vector<tagSyncScriptResult>& results,
                 const std::string& createdOn, const std::function<bool()>& stop = {});
 

@@ -24,7 +24,7 @@ uint32_t SAVEAS_SQL_BASE::GetFlags() const {
 }
 
 uint64_t SAVEAS_SQL_BASE::GetEffectiveCommitInterval() const {
-  if (!m_bTran) return 0;
+  if (!m_bTran) return 0;  // off, or a sync script's one transaction
   if (m_nCommitInterval == -1) return m_pDBMS->GetDefaultCommitInterval();
   return m_nCommitInterval < 0 ? 0 : static_cast<uint64_t>(m_nCommitInterval);
 }

@@ -33,6 +33,10 @@ class SAVEAS_SQL_BASE : public SAVEAS_ANC, public SCRIPTAS_SQL_OPTION {
   uint32_t GetFlags() const override;
   // " " with one line per statement, else the line end's text.
   std::string GetSEP() const { return m_bOneLine ? std::string(" ") : std::string(m_pEndl->GetText()); }
+  // Whether the output runs in transactions: when asked for, and always for
+  // a sync script, which a client that stops at its first error must leave
+  // undone (one transaction unless a commit interval is chosen).
+  bool IsTran() const { return m_bTran || IsSyncScript(); }
   // Statements (rows for inserts) per transaction: 0 with transactions off
   // or for one transaction over everything.
   uint64_t GetEffectiveCommitInterval() const;

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <tuple>
@@ -73,6 +74,40 @@ class CGssPoolFKSource : public IOstrelFKSource {
 struct tagGssItemResult {
   tagSyncScriptResult result;
   bool nothing = false;  // nothing of the switched-on kinds to write
+};
+
+// The first error an item's threads report, for its placeholder in the
+// script. Attached to the helper thread, whose children's lines pass up.
+class CGssItemErrorLog : public CQVLog {
+ public:
+  int32_t Log(const LOGTYPE& level, const char* text) override {
+    if (&level == &LOGTYPE::ERR) Note(text);
+    return 0;
+  }
+  int32_t LogBlank(const LOGTYPE&) override { return 0; }
+  int32_t LogHeader(const char*) override { return 0; }
+  int32_t LogFooter(const LOGTYPE&, const char*) override { return 0; }
+  int32_t LogMsg(const char*, int32_t, const char*, int16_t, const DBMSTYPE*, const char*, const char*) override {
+    return 0;
+  }
+  int32_t LogMsg(const MSGTYPE& type, const char* text, const char*, uint32_t, const char*, int32_t) override {
+    if (&type == &MSGTYPE::ERR) Note(text);
+    return 0;
+  }
+  int32_t ClearLogEntry() override { return 0; }
+  int32_t ClearLogDisplay() override { return 0; }
+  std::string First() {
+    std::lock_guard g(m_lock);
+    return m_strFirst;
+  }
+
+ private:
+  void Note(const char* text) {
+    std::lock_guard g(m_lock);
+    if (m_strFirst.empty() && text) m_strFirst = text;
+  }
+  std::mutex m_lock;
+  std::string m_strFirst;
 };
 
 std::string GssObjectName(const tagDBObject& o) {
@@ -485,9 +520,9 @@ int32_t COstrelCmpTree::GenerateSyncScriptThread(const tagGenFolderSyncScriptDat
       Log(LOGTYPE::WARNING,
           QVFormatMessage("Task was canceled by user. Output temp file: %1!s!", {script.GetTempPath()}).c_str());
     } else if (script.HasErrors()) {
-      LogError("Generate sync script task encountered error(s) and output file is not created; however, the work "
-               "output temp file is left undeleted and contains place holder sections for the failed items");
-      Log(LOGTYPE::STATUS, QVFormatMessage("Output temp file: %1!s!", {script.GetTempPath()}).c_str());
+      LogError("Generate sync script task encountered error(s): the output file leaves out the failed items, each "
+               "with a place holder section naming its error");
+      Log(LOGTYPE::STATUS, QVFormatMessage("Output file: %1!s!", {script.GetOutputPath()}).c_str());
     }
   }
   {
@@ -554,7 +589,10 @@ void COstrelCmpTree::GenerateSyncScriptItem(tagGssRun& run, int64_t rowID, NODE*
   if (!dyn) {
     itemRead.Release();
     // The item failed: the run's counts say so.
-    if (!(me && me->IsStopSignaled())) SetItemError(rowID, "Failed to open comparison for item " + GssNodeLink(node));
+    if (!(me && me->IsStopSignaled())) {
+      item.result.error = "Failed to open comparison for item " + GssNodeLink(node);
+      SetItemError(rowID, item.result.error);
+    }
     record();
     return;
   }
@@ -584,19 +622,30 @@ void COstrelCmpTree::GenerateSyncScriptItem(tagGssRun& run, int64_t rowID, NODE*
   plt::Event interlock(false, false);
   CQVThread* thread = nullptr;
   // Started through the item itself, which lays out and starts its main comparison.
+  std::unique_ptr<CGssItemErrorLog> errors;
+  if (me) {
+    errors = std::make_unique<CGssItemErrorLog>();
+    me->AddLog(errors.get());
+  }
   const int32_t rc = cmp->RetrieveSync(node, &interlock, &thread, param, flags);
+  if ((!thread || rc != 0) && errors) me->RemoveLog(errors.get());
   if (!thread || rc != 0) {
     itemRead.Release();
     if (rc == 1)
-      SetItemError(rowID, QVFormatMessage("Comparison of %1!s! is busy", {GssNodeLink(node)}));
+      item.result.error = QVFormatMessage("Comparison of %1!s! is busy", {GssNodeLink(node)});
     else if (!(me && me->IsStopSignaled()))
-      SetItemError(rowID, "Failed to start comparison for item " + GssNodeLink(node));
+      item.result.error = "Failed to start comparison for item " + GssNodeLink(node);
+    if (!item.result.error.empty()) SetItemError(rowID, item.result.error);
     record();
     return;
   }
   RunItemThread(thread, rowID, row, SYNCDATAOP::None, side, interlock, [&itemRead] { itemRead.Release(); });
   const int32_t exit = static_cast<int32_t>(thread->GetExitCode());
   item.result.result = exit;
+  if (errors) {
+    if (exit < 0) item.result.error = errors->First();
+    me->RemoveLog(errors.get());
+  }
   item.result.combined = options.m_bCombined;
   for (int t = 0; t < 4; ++t) item.result.file[t] = options.m_strFile[t];
   uint64_t total = 0;

@@ -182,8 +182,9 @@ TEST_P(ExactLiteralTest, StoresTheDoubleItsTextStandsFor) {
   };
   std::vector<std::string> texts;
   for (const auto& c : cases) {
-    const std::string lit = qvsqlitereal::ExactLiteral(c.text);
+    const std::string lit = qvsqlitereal::ExactLiteral(c.text), text = qvsqlitereal::ExactText(c.text);
     EXPECT_EQ(lit == c.text, c.kept) << c.text << " -> " << lit;
+    EXPECT_EQ(text == c.text, c.kept) << c.text << " -> " << text;
     double v = 0;
     if (qvnumtext::ParseDouble(c.text, v) && std::isfinite(v)) texts.push_back(c.text);
   }
@@ -208,20 +209,25 @@ TEST_P(ExactLiteralTest, StoresTheDoubleItsTextStandsFor) {
                     std::to_string(static_cast<int>(next() % 81) - 40));
   }
   const std::string t = Table("wl");
-  ASSERT_EQ(Exec("create table " + t + " (id integer, r " + std::string(RealType()) + ")"), 0);
+  // d: a column of numeric affinity, given each number as a quoted text.
+  ASSERT_EQ(Exec("create table " + t + " (id integer, r " + std::string(RealType()) + ", d decimal(30,10))"), 0);
   for (size_t at = 0; at < texts.size(); at += 100) {
     std::string insert = "insert into " + t + " values ";
     for (size_t i = at; i < std::min(texts.size(), at + 100); ++i)
-      insert += (i == at ? "(" : ", (") + std::to_string(i) + ", " + qvsqlitereal::ExactLiteral(texts[i]) + ")";
+      insert += (i == at ? "(" : ", (") + std::to_string(i) + ", " + qvsqlitereal::ExactLiteral(texts[i]) + ", '" +
+                qvsqlitereal::ExactText(texts[i]) + "')";
     ASSERT_EQ(Exec(insert), 0) << insert;
   }
-  std::vector<RealsImg> rows;
-  ASSERT_TRUE(Read("select id, r from " + t + " order by id", rows));
-  ASSERT_EQ(rows.size(), texts.size());
-  for (size_t i = 0; i < texts.size(); ++i) {
-    double want = 0;
-    ASSERT_TRUE(qvnumtext::ParseDouble(texts[i], want));
-    EXPECT_EQ(rows[i].r, want) << texts[i] << " -> " << qvsqlitereal::ExactLiteral(texts[i]);
+  for (const char* col : {"r", "d"}) {
+    std::vector<RealsImg> rows;
+    ASSERT_TRUE(Read("select id, " + std::string(col) + " from " + t + " order by id", rows));
+    ASSERT_EQ(rows.size(), texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+      double want = 0;
+      ASSERT_TRUE(qvnumtext::ParseDouble(texts[i], want));
+      EXPECT_EQ(rows[i].r, want) << col << " " << texts[i] << " -> " << qvsqlitereal::ExactLiteral(texts[i]) << " / "
+                                 << qvsqlitereal::ExactText(texts[i]);
+    }
   }
 }
 

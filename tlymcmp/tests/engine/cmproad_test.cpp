@@ -204,6 +204,8 @@ TEST_F(CmpRoadTest, ASynchroniseOfComparedResultsWritesThemWithoutFetchingAgain)
   EXPECT_EQ(RightRows(), "1a 2b 3c 5e");
 }
 
+// A refused synchronize is a failed one, not a stopped one: a batch that
+// runs it ends with a failure, not as if canceled by a signal.
 TEST_F(CmpRoadTest, ASideThatMayNotBeWrittenRefusesTheSynchronise) {
   MakeSides();
   ASSERT_EQ(Run(0), 0);
@@ -211,12 +213,13 @@ TEST_F(CmpRoadTest, ASideThatMayNotBeWrittenRefusesTheSynchronise) {
   // The right side is read-only in this comparison's eyes.
   m_fcd.m_bReadOnly[1] = true;
   SYNCITEM_DATA item = SyncAll();
-  EXPECT_EQ(Run(0, tagRetParam{nullptr, &item, -1}), RETRIEVE::Stopped);
+  EXPECT_EQ(Run(0, tagRetParam{nullptr, &item, -1}), -1);
   EXPECT_TRUE(hub.Has("is not allowed because allow updates property for item is false"))
       << ::testing::PrintToString(hub.Texts());
   EXPECT_EQ(RightRows(), "1a 2x 4d");
   const auto notes = m_owner.Notes();
-  EXPECT_NE(std::find(notes.begin(), notes.end(), "SaveEnding 4096"), notes.end());
+  EXPECT_NE(std::find(notes.begin(), notes.end(), "SaveEnding -1"), notes.end()) << ::testing::PrintToString(notes);
+  EXPECT_EQ(std::find(notes.begin(), notes.end(), "SaveEnding 4096"), notes.end());
 }
 
 TEST_F(CmpRoadTest, TheKeysOfATableThatReferencesItselfAreScriptedAroundTheRun) {

@@ -66,7 +66,7 @@ Result RunScript(const tlytest::TestServer& server, const std::string& file) {
     return Spawn({"psql", "-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", c["Server"], "-p", c["Port"], "-U", c["Uid"],
                   "-d", c["Database"]},
                  {"PGPASSWORD=" + c["Pwd"]}, file);
-  return Spawn({"mariadb", "--no-defaults", "--protocol=TCP", "-h", c["Server"], "-P", c["Port"], "-u", c["Uid"],
+  return Spawn({"mariadb", "--protocol=TCP", "-h", c["Server"], "-P", c["Port"], "-u", c["Uid"],
                 c["Database"]},
                {"MYSQL_PWD=" + c["Pwd"]}, file);
 }

@@ -230,13 +230,18 @@ TEST_F(TreeSyncScriptTest, JoinsWorkFilesInTheGivenOrderWithTitleAndSummary) {
   EXPECT_FALSE(std::filesystem::exists(m_dir.File("out.tmp")));
 }
 
-TEST_F(TreeSyncScriptTest, AFailedItemGetsAPlaceholderAndKeepsThePreviousOutput) {
+// One item that failed (a text key against integer keys) takes nothing
+// from the others: the script is written with every other item's
+// statements, the failed one's placeholder names its error, and the run
+// fails.
+TEST_F(TreeSyncScriptTest, AFailedItemGetsAPlaceholderNamingItsErrorAndTheOthersAreWritten) {
   m_dir.Write("out.sql", "previous");
   m_o.m_pComment = &COMMENTSTYLE::MultiLine;
   m_o.m_bTran = true;
   m_o.m_nCommitInterval = 0;
   std::vector<tagSyncScriptResult> results = {Result("g", 1, "G;"), Result("p", 1, "P;")};
   results[1].result = -1;
+  results[1].error = "Key value 'x1' is not a number */ drop table g;\nsecond line";
   tagSyncScriptResult gone = Result("c", 1, "C;");
   gone.file[1] = m_dir.File("missing_ins.sql");
   results.push_back(gone);
@@ -244,8 +249,13 @@ TEST_F(TreeSyncScriptTest, AFailedItemGetsAPlaceholderAndKeepsThePreviousOutput)
   COstrelTreeSyncScript w(m_o);
   EXPECT_EQ(w.Write(order, results, "now"), -1);
   EXPECT_TRUE(w.HasErrors());
-  EXPECT_EQ(Read("out.sql"), "previous");
-  const std::string tmp = Read("out.tmp");
+  EXPECT_FALSE(std::filesystem::exists(m_dir.File("out.tmp")));
+  const std::string tmp = Read("out.sql");
+  EXPECT_NE(tmp.find("/* Error:              Key value 'x1' is not a number * / drop table g; second line */"),
+            std::string::npos)
+      << tmp;
+  EXPECT_EQ(tmp.find("P;"), std::string::npos) << tmp;
+  EXPECT_NE(tmp.find("G;"), std::string::npos) << "the item that did not fail";
   const std::string sep = "/*" + std::string(76, '-') + "*/";
   EXPECT_NE(tmp.find("/* Commit Interval:    All"), std::string::npos) << tmp;
   EXPECT_NE(tmp.find("\n\n" + sep + "\n/* Place Holder for:   p" + std::string(53, ' ') + " */\n/* Statements Type:    insert/update"),

@@ -11,14 +11,7 @@ using namespace saveastest;
 
 namespace {
 
-bool IsUtf8(const std::string& s) {
-  for (size_t i = 0; i < s.size();) {
-    const size_t n = qvutf::ValidUtf8SeqLen(s.data() + i, s.size() - i);
-    if (!n) return false;
-    i += n;
-  }
-  return true;
-}
+bool IsUtf8(const std::string& s) { return qvutf::IsValidUtf8(s.data(), s.size()); }
 
 std::string ReadBytes(const std::string& path) {
   std::ifstream f(path, std::ios::binary);

@@ -206,6 +206,12 @@ TEST(SaveAsXmlFormatTest, LabelsBecomeValidElementNames) {
   ASSERT_EQ(got.rows.size(), 1u);
   ASSERT_EQ(got.rows[0].size(), std::size(cases));
   for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(got.rows[0][i].first, cases[i].name);
+  // A name that changed keeps the column's own beside it.
+  const std::string text = CopyAs<IOstrelSaveAsXML>(owner, SAVEAS_XML({0}, Cols(uint32_t(labels.size()))));
+  EXPECT_NE(text.find("<x_y_z name=\"x&quot;y'z\">v</x_y_z>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<a_b__c name=\"a&lt;b&gt;&amp;c\">v</a_b__c>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<first_name name=\"first name\">"), std::string::npos) << text;
+  EXPECT_NE(text.find("<qty>v</qty>"), std::string::npos) << text;
 }
 
 TEST(SaveAsXmlFormatTest, ValuesAreEscapedAndForbiddenCharactersReplaced) {
@@ -213,6 +219,7 @@ TEST(SaveAsXmlFormatTest, ValuesAreEscapedAndForbiddenCharactersReplaced) {
     Cell value;
     const char* element;  // as written
     const char* read;     // as a parser reads it
+    int replaced = 0;     // characters XML cannot hold, which the file names after its rows
   } cases[] = {
       {"1", "<name>1</name>", "1"},
       {std::nullopt, "<name/>", ""},
@@ -220,9 +227,9 @@ TEST(SaveAsXmlFormatTest, ValuesAreEscapedAndForbiddenCharactersReplaced) {
       {"a<b>&c", "<name>a&lt;b&gt;&amp;c</name>", "a<b>&c"},
       {"'q' \"d\"", "<name>'q' \"d\"</name>", "'q' \"d\""},
       {"t\tl\nc\r", "<name>t\tl\nc&#13;</name>", "t\tl\nc\r"},
-      {"x\x01y\x1f", "<name>x\xEF\xBF\xBDy\xEF\xBF\xBD</name>", "x\xEF\xBF\xBDy\xEF\xBF\xBD"},
-      {"bad\xFF", "<name>bad\xEF\xBF\xBD</name>", "bad\xEF\xBF\xBD"},
-      {"\xEF\xBF\xBE", "<name>\xEF\xBF\xBD</name>", "\xEF\xBF\xBD"},  // U+FFFE
+      {"x\x01y\x1f", "<name>x\xEF\xBF\xBDy\xEF\xBF\xBD</name>", "x\xEF\xBF\xBDy\xEF\xBF\xBD", 2},
+      {"bad\xFF", "<name>bad\xEF\xBF\xBD</name>", "bad\xEF\xBF\xBD", 1},
+      {"\xEF\xBF\xBE", "<name>\xEF\xBF\xBD</name>", "\xEF\xBF\xBD", 1},  // U+FFFE
       {"Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80", "<name>Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80</name>",
        "Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80"},
   };
@@ -232,7 +239,11 @@ TEST(SaveAsXmlFormatTest, ValuesAreEscapedAndForbiddenCharactersReplaced) {
   TreeOwner owner(*tree);
   for (size_t i = 0; i < std::size(cases); ++i) {
     std::string got = CopyAs<IOstrelSaveAsXML>(owner, SAVEAS_XML({i}, {0}));
-    EXPECT_EQ(got, std::string("<rows>\r\n  <row>\r\n    ") + cases[i].element + "\r\n  </row>\r\n</rows>") << i;
+    const std::string note = cases[i].replaced ? "\r\n<!-- Characters that XML cannot hold were replaced by U+FFFD: name (" +
+                                                     std::to_string(cases[i].replaced) + ") -->"
+                                               : std::string();
+    EXPECT_EQ(got, std::string("<rows>\r\n  <row>\r\n    ") + cases[i].element + "\r\n  </row>\r\n</rows>" + note)
+        << i;
   }
   tlytest::HubCapture hub;
   XmlRows got = ReadXml(CopyAs<IOstrelSaveAsXML>(owner, SAVEAS_XML(Items(rows.size()), Cols(2))));

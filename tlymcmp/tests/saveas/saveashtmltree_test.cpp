@@ -298,6 +298,10 @@ TEST(SaveAsHtmlTextTest, TextIsEscapedWholeAndMalformedBytesAreReplaced) {
       {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a lone surrogate
       {std::string("x\0y", 3), "x\xEF\xBF\xBDy"},
       {"tab\tline\n", "tab\tline\n"},
+      // A CR, alone or before LF, and other control characters stay what
+      // they are to a parser.
+      {"a\r\nb\rc", "a&#13;\nb&#13;c"},
+      {"\x01\x1F\x7F", "&#1;&#31;\x7F"},
       {big + "<", big + "&lt;"},
   };
   for (const EscapeCase& c : cases) {

@@ -15,6 +15,7 @@
 #include <tuple>
 #include <vector>
 
+#include "qvcom/base/qvutf.h"
 #include "testsupport/logcapture.h"
 #include "qvcom/values/qvsqlitereal.h"
 #include "testsupport/tempfiles.h"
@@ -59,6 +60,9 @@ const MatrixCol kCols[] = {
     {"bin`x", {"blob", "bytea", "varbinary(300)"}, Lit::Bin},
     {"lbin", {"blob", "bytea", "longblob"}, Lit::Bin},
     {"bo", {"boolean", "boolean", "boolean"}, Lit::Bool},
+    // SQLite's driver describes a decimal column as text, and its numeric
+    // affinity stores the numbers as REALs.
+    {"rd", {"decimal(30,10)", "double precision", "double"}, Lit::Real},
 };
 constexpr size_t kColCount = sizeof kCols / sizeof kCols[0];
 
@@ -103,6 +107,11 @@ std::string Literal(ServerKind k, Lit lit, const std::string& v, const MatrixCol
       // A text column on SQLite: the digits as they are.
       return std::string(col.m_szType[0]).rfind("varchar", 0) == 0 && k == ServerKind::SQLite ? quoted(v) : v;
     case Lit::Text:
+      // The test's own SQLite connection cannot carry a character of four
+      // bytes in its SQL text; the bytes themselves can.
+      if (k == ServerKind::SQLite && (v.find('\xF0') != std::string::npos || !qvutf::IsValidUtf8(v.data(), v.size())))
+        return "cast(X'" + Hex(v) + "' as text)";
+      return quoted(v);
     case Lit::Date:
     case Lit::Time:
     case Lit::Stamp:
@@ -130,7 +139,8 @@ using MatrixRow = std::vector<std::string>;  // one value per column of kCols
 // Plain values, and values off the common path.
 MatrixRow Plain(int id) {
   return {std::to_string(id), "7", "9000000000", "3", "12.50", "1.2500", "42", "2.5", "abc", "long", "ch",
-          "2024-01-02", "03:04:05", "2024-01-02 03:04:05", std::string("\x01\x02", 2), std::string("\x03", 1), "1"};
+          "2024-01-02", "03:04:05", "2024-01-02 03:04:05", std::string("\x01\x02", 2), std::string("\x03", 1), "1",
+          "2.3"};
 }
 MatrixRow Hostile(int id) {
   return {std::to_string(id),
@@ -141,7 +151,7 @@ MatrixRow Hostile(int id) {
           "12345678901.0625",
           kBig60,
           "3.141592653589793",
-          "it's \"q\" \\ gr\xC3\xBC\xC3\x9F \xE2\x98\x83 \xE6\x97\xA5\xE6\x9C\xAC",
+          "it's \"q\" \\ gr\xC3\xBC\xC3\x9F \xE2\x98\x83 \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80",
           std::string(3000, 'x') + "\xC3\xA9",
           "\xC3\xA9t\xC3\xA9",
           "2024-02-29",
@@ -149,7 +159,8 @@ MatrixRow Hostile(int id) {
           "2024-02-29 13:14:15.123456",
           AllBytes(1),
           AllBytes(12),
-          "0"};
+          "0",
+          "-3841903129090023.5"};
 }
 MatrixRow Nulls(int id) {
   MatrixRow r(kColCount, "NULL");
@@ -219,24 +230,32 @@ class TypeMatrixTest : public DataCmpTest, public ::testing::WithParamInterface<
       SetFlag(chr.rtrim_ind, chr.rtrim_ind_ind, 1);
     }
   }
+  // The source's differences as a sync script, run in the target's client.
+  // tran: the user's choice of transactions.
+  // The script's result; the client runs only a script written whole.
+  int32_t RunSyncScript(bool tran, uint64_t rowsPerInsert, sqlclient::Result& r) {
+    tlytest::TempDir dir;
+    SAVEUPDATES_SQL options(UPDATESTYPE::SyncScript, DBMSTYPE::GENERIC);
+    options.m_pEndl = &ENDL::LF;
+    options.m_bCombined = true;
+    options.m_nRowsPerInsert = rowsPerInsert;
+    options.m_bTran = tran;
+    const std::string file = options.m_strFile[SAVEUPDATES_SQL::All] = dir.File("sync.sql");
+    COstrelCmpSaveUpdatesAs writer(*m_cmp, options);
+    SAVEUPDATES_AS_RUN run;
+    run.m_pWriter = &writer;
+    run.m_nSide = 1;
+    const int32_t rc = m_cmp->GenerateSyncScriptEx(run);
+    m_script = ReadAll(file);
+    if (const char* keep = std::getenv("TLY_KEEP_SQL")) std::ofstream(std::string(keep) + "/matrix.sql") << m_script;
+    if (rc == 0) r = sqlclient::RunScript(*m_server[1], file);
+    return rc;
+  }
   // The source's differences written to the target, by script or directly.
   void Synchronise() {
     if (GetParam().m_bScript) {
-      tlytest::TempDir dir;
-      SAVEUPDATES_SQL options(UPDATESTYPE::SyncScript, DBMSTYPE::GENERIC);
-      options.m_pEndl = &ENDL::LF;
-      options.m_bCombined = true;
-      options.m_nRowsPerInsert = 2;
-      options.m_bTran = true;
-      const std::string file = options.m_strFile[SAVEUPDATES_SQL::All] = dir.File("sync.sql");
-      COstrelCmpSaveUpdatesAs writer(*m_cmp, options);
-      SAVEUPDATES_AS_RUN run;
-      run.m_pWriter = &writer;
-      run.m_nSide = 1;
-      ASSERT_EQ(m_cmp->GenerateSyncScriptEx(run), 0);
-      m_script = ReadAll(file);
-      if (const char* keep = std::getenv("TLY_KEEP_SQL")) std::ofstream(std::string(keep) + "/matrix.sql") << m_script;
-      const sqlclient::Result r = sqlclient::RunScript(*m_server[1], file);
+      sqlclient::Result r;
+      ASSERT_EQ(RunSyncScript(true, 2, r), 0);
       ASSERT_EQ(r.m_nExit, 0) << r.m_strOutput;
       return;
     }
@@ -261,8 +280,8 @@ class TypeMatrixTest : public DataCmpTest, public ::testing::WithParamInterface<
   // Both sides' rows compared (so many only in the source, only in the
   // target, differing and the same), the target synchronised, and compared
   // again with no difference left.
-  void CompareSyncCompare(const std::vector<MatrixRow>& source, const std::vector<MatrixRow>& target, int64_t onlySource,
-                          int64_t onlyTarget, int64_t differ, int64_t same) {
+  // Both sides' servers, tables and rows, compared.
+  void OpenMakeRetrieve(const std::vector<MatrixRow>& source, const std::vector<MatrixRow>& target) {
     const MatrixCase& c = GetParam();
     m_server[0] = std::make_unique<tlytest::TestServer>(c.m_source);
     m_server[1] = std::make_unique<tlytest::TestServer>(c.m_target);
@@ -272,6 +291,11 @@ class TypeMatrixTest : public DataCmpTest, public ::testing::WithParamInterface<
     Make(source, target);
     if (HasFatalFailure()) return;
     ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  }
+  void CompareSyncCompare(const std::vector<MatrixRow>& source, const std::vector<MatrixRow>& target, int64_t onlySource,
+                          int64_t onlyTarget, int64_t differ, int64_t same) {
+    OpenMakeRetrieve(source, target);
+    if (HasFatalFailure() || IsSkipped()) return;
     EXPECT_EQ(m_cmp->GetRowNewCount(0), onlySource);
     EXPECT_EQ(m_cmp->GetRowNewCount(1), onlyTarget);
     EXPECT_EQ(m_cmp->GetRowSameDifCount(0), differ) << ColDifs();
@@ -308,12 +332,17 @@ class TypeMatrixTest : public DataCmpTest, public ::testing::WithParamInterface<
     EXPECT_EQ(TargetValue(2, "r", std::string("case when @ = ") + Hostile(2)[7] + " then 'same' else 'other' end"),
               "same");
     EXPECT_EQ(TargetValue(3, "r", "case when @ = 0.1 then 'same' else 'other' end"), "same");
+    EXPECT_EQ(TargetValue(2, "rd",
+                          "case when @ = " + Literal(t, Lit::Real, Hostile(2)[17], kCols[17]) +
+                              " then 'same' else 'other' end"),
+              "same");
     EXPECT_EQ(TargetValue(2, "it's", text), Hostile(2)[8]);
     if (t == ServerKind::SQLite) {
       // SQLite keeps what it is given: each value must arrive as its type.
       EXPECT_EQ(TargetValue(2, "bin`x", "typeof(@)"), "blob");
       EXPECT_EQ(TargetValue(3, "lbin", "typeof(@)"), "blob");
       EXPECT_EQ(TargetValue(2, "r", "typeof(@)"), "real");
+      EXPECT_EQ(TargetValue(2, "rd", "typeof(@)"), "real");
       EXPECT_EQ(TargetValue(2, "d2", "typeof(@)"), "real");
       EXPECT_EQ(TargetValue(2, "big", "typeof(@)"), "text");
     }
@@ -347,7 +376,8 @@ TEST_P(TypeMatrixTest, CarriesLineEndsTrailingBlanksAndExponentText) {
 }
 
 // Reals that 15 digits do not hold arrive whole: read from each side,
-// written directly and by script. A target's value that agrees with the
+// written directly and by script, from a real column and from a column
+// SQLite's driver reads as text. A target's value that agrees with the
 // source's in 15 digits but not in 17 is a difference.
 TEST_P(TypeMatrixTest, CarriesRealsOfSeventeenDigits) {
   struct RealCase {
@@ -367,13 +397,16 @@ TEST_P(TypeMatrixTest, CarriesRealsOfSeventeenDigits) {
       {"3079.5919308", nullptr},
       {"-8.117218e-09", "-8.117218e-09"},
       {"2.463e-26", nullptr},
+      {"-3841903129090023.5", "-3841903129090020"},
+      {"-3841903129090023.5", nullptr},
+      {"2.3", "2.3"},
   };
   std::vector<MatrixRow> source{Plain(1)}, target{Plain(1)};
   int64_t same = 1;
   for (size_t i = 0; i < std::size(cases); ++i) {
     MatrixRow s = Plain(static_cast<int>(i + 2)), t = s;
-    s[7] = cases[i].value;
-    if (cases[i].target) t[7] = cases[i].target;
+    s[7] = s[17] = cases[i].value;
+    if (cases[i].target) t[7] = t[17] = cases[i].target;
     if (s[7] == t[7]) ++same;
     source.push_back(s);
     target.push_back(t);
@@ -383,9 +416,10 @@ TEST_P(TypeMatrixTest, CarriesRealsOfSeventeenDigits) {
   // Checked in the target's own SQL, with a literal it reads exactly.
   for (size_t i = 0; i < std::size(cases); ++i) {
     const std::string value = Literal(Kind(1), Lit::Real, cases[i].value, kCols[7]);
-    EXPECT_EQ(TargetValue(static_cast<int>(i + 2), "r", "case when @ = " + value + " then 'same' else 'other' end"),
-              "same")
-        << cases[i].value;
+    for (const char* col : {"r", "rd"})
+      EXPECT_EQ(TargetValue(static_cast<int>(i + 2), col, "case when @ = " + value + " then 'same' else 'other' end"),
+                "same")
+          << col << " " << cases[i].value;
   }
 }
 
@@ -421,6 +455,90 @@ TEST_F(DataCmpTest, UnconstrainedPostgreSQLNumericsAreReadWhole) {
   for (int s : {0, 1}) m_db[s].Exec("drop table " + table);
 }
 
+// A sync script that its client stops part way leaves the target as it
+// was: it runs as one transaction though the user asked for none, and says
+// so in its header. The second insert breaks a unique index of the target,
+// after an insert that went well.
+class TypeMatrixScriptTest : public TypeMatrixTest {};
+
+TEST_P(TypeMatrixScriptTest, AScriptStoppedPartWayLeavesTheTargetAsItWas) {
+  auto row = [](int id, const char* i32, const char* longText) {
+    MatrixRow r = Plain(id);
+    r[1] = i32, r[9] = longText;
+    return r;
+  };
+  OpenMakeRetrieve({row(1, "7", "changed"), row(2, "8", "long"), row(3, "7", "long")},
+                   {row(1, "7", "long"), row(4, "9", "long")});
+  if (HasFatalFailure() || IsSkipped()) return;
+  ASSERT_TRUE(m_db[1].Exec("create unique index " + m_table[1] + "_u on " + m_table[1] + " (i32)"))
+      << m_db[1].LastError();
+  ASSERT_EQ(m_cmp->GetRowNewCount(0), 2);
+  ASSERT_EQ(m_cmp->GetRowNewCount(1), 1);
+  sqlclient::Result r;
+  ASSERT_EQ(RunSyncScript(false, 1, r), 0);
+  EXPECT_NE(r.m_nExit, 0) << m_script;
+  EXPECT_NE(m_script.find("Commit Interval:    All"), std::string::npos) << m_script;
+  EXPECT_EQ(tlytest::Scalar(m_db[1], "select count(*) from " + m_table[1]), "2") << m_script << "\n" << r.m_strOutput;
+  EXPECT_EQ(TargetValue(1, "long text", TextOf()), "long");
+  EXPECT_EQ(tlytest::Scalar(m_db[1], "select count(*) from " + m_table[1] + " where id in (2, 3)"), "0");
+  EXPECT_EQ(TargetValue(4, "i32", "@"), "9");
+}
+
+// Text SQLite holds that is not UTF-8 (a lone lead byte before a quote, a
+// cut sequence, a byte that is never UTF-8) leaves by script as a direct
+// sync binds it: SQLite gets its very bytes; a product that keeps no such
+// text refuses it, by script with the column named and a failure status,
+// and nothing of the script runs.
+class TypeMatrixFromSQLiteTest : public TypeMatrixTest {};
+
+TEST_P(TypeMatrixFromSQLiteTest, TextThatIsNotUtf8ArrivesAsItsBytesOrIsRefused) {
+  const std::string bad("a\xC3'b\xE2\x82 \xFF;c", 9);
+  MatrixRow one = Plain(1);
+  one[8] = bad;
+  tlytest::HubCapture log;
+  OpenMakeRetrieve({one, Plain(2)}, {Plain(2)});
+  if (HasFatalFailure() || IsSkipped()) return;
+  ASSERT_EQ(m_cmp->GetRowNewCount(0), 1);
+  const ServerKind t = GetParam().m_target;
+  bool refused = false;
+  if (GetParam().m_bScript) {
+    sqlclient::Result r;
+    const int32_t rc = RunSyncScript(false, 1, r);
+    if (t == ServerKind::SQLite) {
+      ASSERT_EQ(rc, 0) << ::testing::PrintToString(log.Texts());
+      ASSERT_EQ(r.m_nExit, 0) << r.m_strOutput << m_script;
+    } else {
+      EXPECT_NE(rc, 0) << m_script;
+      EXPECT_TRUE(log.Has("column it's")) << ::testing::PrintToString(log.Texts());
+      EXPECT_TRUE(log.Has("not valid UTF-8")) << ::testing::PrintToString(log.Texts());
+      refused = true;
+    }
+  } else {
+    refused = !datacmp::SyncSide(*m_cmp, 1);
+    EXPECT_EQ(refused, t != ServerKind::SQLite) << ::testing::PrintToString(log.Texts());
+  }
+  if (refused) {
+    EXPECT_EQ(tlytest::Scalar(m_db[1], "select count(*) from " + m_table[1]), "1");
+    return;
+  }
+  EXPECT_EQ(TargetValue(1, "it's", "hex(@)"), Hex(bad));
+  EXPECT_EQ(TargetValue(1, "it's", "typeof(@)"), "text");
+}
+
+std::vector<MatrixCase> FromSQLiteCases() {
+  std::vector<MatrixCase> out;
+  for (ServerKind t : {ServerKind::SQLite, ServerKind::PostgreSQL, ServerKind::MariaDB})
+    for (bool script : {true, false}) out.push_back({ServerKind::SQLite, t, script});
+  return out;
+}
+
+std::vector<MatrixCase> ScriptCases() {
+  std::vector<MatrixCase> out;
+  for (ServerKind s : {ServerKind::SQLite, ServerKind::PostgreSQL, ServerKind::MariaDB})
+    for (ServerKind t : {ServerKind::SQLite, ServerKind::PostgreSQL, ServerKind::MariaDB}) out.push_back({s, t, true});
+  return out;
+}
+
 std::vector<MatrixCase> MatrixCases() {
   std::vector<MatrixCase> out;
   for (ServerKind s : {ServerKind::SQLite, ServerKind::PostgreSQL, ServerKind::MariaDB})
@@ -436,6 +554,8 @@ std::string MatrixName(const ::testing::TestParamInfo<MatrixCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Products, TypeMatrixTest, ::testing::ValuesIn(MatrixCases()), MatrixName);
+INSTANTIATE_TEST_SUITE_P(Products, TypeMatrixScriptTest, ::testing::ValuesIn(ScriptCases()), MatrixName);
+INSTANTIATE_TEST_SUITE_P(Products, TypeMatrixFromSQLiteTest, ::testing::ValuesIn(FromSQLiteCases()), MatrixName);
 
 }  // namespace
 

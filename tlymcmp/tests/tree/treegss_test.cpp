@@ -72,19 +72,22 @@ TEST_P(CmpTreeGssTest, NoItemsNoTask) {
   EXPECT_TRUE(Told("No eligible items for generate sync script task")) << AllMessagesText();
 }
 
-TEST_P(CmpTreeGssTest, FailedItemsGetPlaceholdersAndThePreviousOutputStays) {
+// Items that fail are left out of the script, each with its placeholder:
+// the script is still written, and the task fails.
+TEST_P(CmpTreeGssTest, FailedItemsGetPlaceholdersAndTheOutputIsWritten) {
   BindAndAdmit();
   ASSERT_FALSE(HasFatalFailure());
   const std::string output = m_dir.Write("out.sql", "previous script");
   EXPECT_EQ(Run(Data()), -1) << LogText();
-  EXPECT_EQ(gsstest::ReadFile(output), "previous script");
-  const std::string temp = gsstest::ReadFile(m_dir.File("out.tmp"));
+  EXPECT_FALSE(std::filesystem::exists(m_dir.File("out.tmp")));
+  const std::string temp = gsstest::ReadFile(output);
   EXPECT_NE(temp.find("Generated Sync Script"), std::string::npos) << temp;
   EXPECT_NE(temp.find("Place Holder for:   s.t0"), std::string::npos) << temp;
   EXPECT_NE(temp.find("s.t9"), std::string::npos) << temp;
   EXPECT_NE(temp.find("failed"), std::string::npos) << temp;
   EXPECT_NE(temp.find("Total 10 (10 failed)"), std::string::npos) << temp;
-  EXPECT_TRUE(Logged("encountered error(s) and output file is not created")) << LogText();
+  EXPECT_NE(temp.find("Error:              "), std::string::npos) << "the items' error named: " << temp;
+  EXPECT_TRUE(Logged("the output file leaves out the failed items")) << LogText();
   const auto got = m_ack.All();
   bool begin = false, end = false;
   for (const auto& g : got) {
@@ -110,8 +113,8 @@ TEST_P(CmpTreeGssTest, SameNamedTablesNeedTheSchemaPrefix) {
     d.GetOptions().SetSchemaPrefix(c.prefix);
     EXPECT_EQ(Run(d), -1);
     EXPECT_EQ(Logged("List of 2 ambiguious items:\na.dup\nb.dup"), c.refused) << c.prefix << "\n" << LogText();
-    EXPECT_EQ(std::filesystem::exists(m_dir.File("out.tmp")), !c.refused) << c.prefix;
-    std::filesystem::remove(m_dir.File("out.tmp"));
+    EXPECT_EQ(std::filesystem::exists(m_dir.File("out.sql")), !c.refused) << c.prefix;
+    std::filesystem::remove(m_dir.File("out.sql"));
   }
 }
 
