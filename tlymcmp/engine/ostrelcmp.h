@@ -97,6 +97,23 @@ class COstrelCmp : public COstrelCmpBase {
     const tagCmpResult* r = GetCmpResult(itemID);
     return r ? GetRow(side, r->m_nRowID[side & 1]) : nullptr;
   }
+  // What the side's last saves wrote and failed to write, per update type
+  // (the SYNCITEM_UPDTYPE id); 0 without a row store.
+  uint64_t GetUpdatedRowCount(int side, int type) const {
+    return GetDo(side) ? GetDo(side)->GetUpdatedRowCount(static_cast<size_t>(type)) : 0;
+  }
+  uint64_t GetUpdatedRowCount(int side) const { return GetUpdatedRowCount(side, 2); }
+  uint64_t GetDeletedRowCount(int side) const { return GetUpdatedRowCount(side, 0); }
+  uint64_t GetInsertedRowCount(int side) const { return GetUpdatedRowCount(side, 1); }
+  uint64_t GetUpdatesErrorCount(int side, int type) const {
+    return GetDo(side) ? GetDo(side)->GetUpdatesErrorCount(static_cast<size_t>(type)) : 0;
+  }
+  uint64_t GetUpdatesErrorCount(int side) const { return GetDo(side) ? GetDo(side)->GetUpdatesErrorCount() : 0; }
+  // Queued rows of the type (pending), else the rows of the type written.
+  uint64_t GetUpdatesCount(int side, bool pending, int type) const {
+    if (!GetDo(side)) return 0;
+    return pending ? GetDo(side)->GetPendingUpdatesCount(static_cast<size_t>(type)) : GetUpdatedRowCount(side, type);
+  }
   uint64_t GetPendingDeleteCount(int side) const override { return GetDo(side) ? GetDo(side)->GetPendingDeleteCount() : 0; }
   uint64_t GetPendingInsertCount(int side) const override { return GetDo(side) ? GetDo(side)->GetPendingInsertCount() : 0; }
   uint64_t GetPendingUpdateCount(int side) const { return GetDo(side) ? GetDo(side)->GetPendingUpdateCount() : 0; }
@@ -129,7 +146,7 @@ class COstrelCmp : public COstrelCmpBase {
   // ---- a side's row store, rows and columns ------------------------------------------------------
   // Guarded forms answer 0, false, null or an empty list when the side has
   // no row store; GetKey and GetCmpColumns expect one.
-  const DO_STATUS& GetDoStatus(int side) const { return GetDo(side) ? GetDo(side)->GetStatus() : DO_STATUS::None; }
+  const DO_STATUS& GetDoStatus(int side) const override { return GetDo(side) ? GetDo(side)->GetStatus() : DO_STATUS::None; }
   bool HasDoStatus(int side, const DO_STATUS& status) const { return GetDo(side) && GetDo(side)->HasStatus(status); }
   bool HasResultset(int side) const { return GetDo(side) && GetDo(side)->HasResultSet(); }
   RowT* GetRow(int side, const tagCmpResult& r) const {

@@ -319,7 +319,13 @@ class COstrelCmpDyn : public COstrelCmpDynBase {
   // The side's primary-key (else result-set key) columns its settings rows
   // name, in key order: true when each is a column of the side's result set
   // (out empty otherwise); any tells whether the settings name such a key.
-  bool GetSettingsKeyCols(int side, bool primary, std::vector<uint32_t>& out, bool& any) const;
+  bool GetSettingsKeyCols(int side, bool primary, std::vector<uint32_t>& out, bool& any) const override;
+  bool IsGeneratedAlwaysIdentity(int side, const char* columnName) const override {
+    return GetDoDyn(side) && GetDoDyn(side)->IsGeneratedAlwaysIdentity(columnName);
+  }
+  // Both sides' queued deletes and updates can be addressed by the side's
+  // where-clause key in force (checked, and told, before a save).
+  bool IsSavePendingUpdatesCheckOK() const;
   bool IsPrimaryKeyAvailable(int side) const override;
   bool HasRsKey(int side) const override;
   size_t GetRsKeyCols(std::vector<uint32_t>& out, int side) const override;

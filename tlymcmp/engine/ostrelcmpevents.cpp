@@ -4,6 +4,7 @@
 // the comparison's own background work.
 #include <algorithm>
 
+#include "tlymcmp/engine/cmpcountertip.h"
 #include "tlymcmp/engine/cmpretrieve.h"
 #include "tlymcmp/engine/iostrelsaveasrun.h"
 #include "tlymcmp/engine/ostrelcmpbase.h"
@@ -14,6 +15,26 @@ namespace {
 bool Some(int64_t n) { return n != 0; }
 
 }  // namespace
+
+// ---- the status line -----------------------------------------------------------------------------
+
+const char* COstrelCmpBase::GetStatusCaption(std::string& out) const {
+  out.clear();
+  if (m_pSaveAs && m_pSaveAs->IsSaveAsRunning()) out = m_pSaveAs->GetSaveAsCaption();
+  if (out.empty()) {
+    // Only tried: the lock is held while the thread is being started.
+    std::unique_lock g(m_lockMain, std::try_to_lock);
+    if (g.owns_lock() && m_pThreadMain && m_pThreadMain->IsRunning()) m_pThreadMain->GetCaption(out);
+  }
+  if (out.empty())
+    out = CmpStatusCaption(GetStatus(), HasPartialResults(), IsInline(), GetDoStatus(0), GetDoStatus(1));
+  return out.c_str();
+}
+
+const char* COstrelCmpBase::GetDoStatusCaption(std::string& out) const {
+  out = DoStatusCaption(GetDoStatus(0), GetDoStatus(1));
+  return out.c_str();
+}
 
 // ---- owner events ------------------------------------------------------------------------------
 

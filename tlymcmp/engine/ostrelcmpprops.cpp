@@ -513,12 +513,18 @@ void COstrelCmpBase::GetEffectiveUpdateProperties(SYNCITEM_DATA& item) {
   GetEligibleUpdates(item);
 }
 
+std::string COstrelCmpBase::GetPropertiesUpdWclKeyCD(int side) const {
+  std::lock_guard g(m_lockUpdProps);
+  const auto* r = XRefRow(side);
+  return r && r->ind_upd_wcl_key_cd != SQL_NULL_DATA ? std::string(r->upd_wcl_key_cd) : std::string();
+}
+
 void COstrelCmpBase::GetEffectiveUpdateSettings(SYNCITEM_DATA& item) {
   const int side = item.GetTargetSide() & 1;
+  item.m_pWclKey = &UPD_WCL_KEY::GetFromCD(GetPropertiesUpdWclKeyCD(side).c_str());
   {
     std::lock_guard g(m_lockUpdProps);
     const auto* r = XRefRow(side);
-    item.m_pWclKey = &UPD_WCL_KEY::GetFromCD(r && r->ind_upd_wcl_key_cd != SQL_NULL_DATA ? r->upd_wcl_key_cd : "");
     item.m_nErrorLimit = GetEffectivePropertyErrorLimit(side);
     item.m_nCommitInterval = GetEffectivePropertyCommitInterval(side);
     for (const SYNCITEM_UPDTYPE* t : {&SYNCITEM_UPDTYPE::Del, &SYNCITEM_UPDTYPE::Ins, &SYNCITEM_UPDTYPE::Upd})

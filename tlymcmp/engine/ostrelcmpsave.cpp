@@ -239,7 +239,10 @@ void COstrelCmpDyn::RebuildAfterSave() {
   for (int s : {0, 1})
     if (CDOstrelCmpDyn* d = GetDoDyn(s)) {
       std::vector<uint64_t> drop;
-      for (size_t t : {CDOstrelCmpDyn::Del, CDOstrelCmpDyn::Ins, CDOstrelCmpDyn::Upd}) d->TakePendings(t, drop);
+      for (size_t t : {CDOstrelCmpDyn::Del, CDOstrelCmpDyn::Ins, CDOstrelCmpDyn::Upd}) {
+        d->TakePendings(t, drop);
+        d->TakeUpdateErrors(t, drop);
+      }
     }
   // A one-sided result whose row was deleted from its side is gone.
   EraseResultsIf([](const tagCmpResult& r) {
@@ -263,7 +266,10 @@ void COstrelCmpDyn::RebuildAfterSave() {
       } else if (!r->IsMissing(o) && r->m_cSync[d] == tagCmpResult::SyncQueued && dd) {
         dd->Requeue(CDOstrelCmpDyn::Upd, id);
       }
-      if (r->m_cSync[d] == tagCmpResult::SyncFailed) m_vSyncErrors[d][r->GetUpdType(d).GetID()].push_back(id);
+      if (r->m_cSync[d] == tagCmpResult::SyncFailed) {
+        m_vSyncErrors[d][r->GetUpdType(d).GetID()].push_back(id);
+        if (dd) dd->AddUpdateError(r->GetUpdType(d).GetID(), id);
+      }
     }
   }
   ClearSelectTextCount();
@@ -309,9 +315,17 @@ int32_t COstrelCmpDyn::StartSaveThread(std::unique_ptr<tagSaveRunParam> run, con
   return 0;
 }
 
+bool COstrelCmpDyn::IsSavePendingUpdatesCheckOK() const {
+  for (int s : {0, 1})
+    if (const CDOstrelCmpDyn* d = GetDoDyn(s); d && !d->IsSavePendingUpdatesCheckOK()) return false;
+  return true;
+}
+
 int32_t COstrelCmpDyn::SavePendingUpdates(uint32_t flag) {
   if (IsSaveRunning()) return 1;
   if (!GetFcd()) return -1;
+  // A queue the side's key cannot address is not started (the reason was told).
+  if (!IsSavePendingUpdatesCheckOK()) return -1;
   auto run = std::make_unique<tagSaveRunParam>();
   run->m_pCmp = this;
   run->m_nFlags = flag ? 1 : 0;
@@ -320,6 +334,7 @@ int32_t COstrelCmpDyn::SavePendingUpdates(uint32_t flag) {
     auto item = std::make_unique<SYNCITEM_DATA>(run->m_queues[s], SYNCITEM_DATA::SIDF_DO[s]);
     item->m_nCommitInterval = GetEffectivePropertyCommitInterval(s);
     item->m_nErrorLimit = GetEffectivePropertyErrorLimit(s);
+    item->m_pWclKey = &UPD_WCL_KEY::GetFromCD(GetPropertiesUpdWclKeyCD(s).c_str());
     run->m_pItem[s] = std::move(item);
   }
   return StartSaveThread(std::move(run), "SavePendingUpdates");

@@ -388,6 +388,84 @@ TEST_F(DataCmpSqliteTest, AStoppedRetrieveIsNeverAnEmptySide) {
   EXPECT_FALSE(m_cmp->IsCompared());
 }
 
+// The status line of a comparison follows its row stores: nothing when both
+// are idle, one store's status alone, the same status once, two different
+// ones side 0 first; the item's own status when the stores say nothing.
+TEST_F(DataCmpSqliteTest, StatusCaptionShowsTheRowStoresThenTheItem) {
+  Make("k integer", "(1), (2)", "(1)", {{"k", 1}});
+  std::string text;
+  EXPECT_STREQ(m_cmp->GetStatusCaption(text), BASE_STATUS::None.GetLabel());
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  EXPECT_STREQ(m_cmp->GetDoStatusCaption(text), "");
+  EXPECT_STREQ(m_cmp->GetStatusCaption(text), BASE_STATUS::None.GetLabel());
+
+  // The right side's table is gone: only its store failed.
+  ASSERT_TRUE(m_db[0].Exec("drop table r"));
+  tlytest::HubCapture hub;
+  EXPECT_NE(m_cmp->Retrieve(nullptr, 0), 0);
+  const std::string err = DO_STATUS::ERR.GetCaption();
+  ASSERT_TRUE(m_cmp->GetDoStatus(1) == DO_STATUS::ERR);
+  ASSERT_TRUE(m_cmp->GetDoStatus(0) == DO_STATUS::None) << m_cmp->GetDoStatus(0).GetCaption();
+  EXPECT_EQ(m_cmp->GetDoStatusCaption(text), err);
+  EXPECT_EQ(m_cmp->GetStatusCaption(text), err);
+
+  // Both failed: the status once.
+  ASSERT_TRUE(m_db[0].Exec("drop table l"));
+  EXPECT_NE(m_cmp->Retrieve(nullptr, 0), 0);
+  ASSERT_TRUE(m_cmp->GetDoStatus(0) == DO_STATUS::ERR);
+  EXPECT_EQ(m_cmp->GetStatusCaption(text), err);
+
+  // The left side's retrieve canceled, then the right one failed: both,
+  // left first.
+  Side(0).PushStatus(DO_STATUS::EXECUTION_CANCELED);
+  uint64_t count = 0;
+  EXPECT_NE(Side(1).Retrieve(count), 0);
+  ASSERT_TRUE(m_cmp->GetDoStatus(0) == DO_STATUS::EXECUTION_CANCELED);
+  ASSERT_TRUE(m_cmp->GetDoStatus(1) == DO_STATUS::ERR);
+  const std::string both = std::string(DO_STATUS::EXECUTION_CANCELED.GetCaption()) + " / " + err;
+  EXPECT_EQ(m_cmp->GetDoStatusCaption(text), both);
+  EXPECT_EQ(m_cmp->GetStatusCaption(text), both);
+}
+
+// A side whose identity columns the server always generates, as the table
+// stores of the object comparisons read them from the catalogue.
+class AlwaysGeneratedSide : public CDOstrelCmpDyn {
+ public:
+  using CDOstrelCmpDyn::CDOstrelCmpDyn;
+  int16_t GetIdentityType(const SettingsRow& row) override {
+    const int16_t kind = CDOstrelCmpDyn::GetIdentityType(row);
+    return kind ? static_cast<int16_t>(IDENTITY_TYPE::GeneratedAlways.GetID()) : kind;
+  }
+};
+
+// A column the server always generates is never written: the comparison
+// says so by the column's identity kind, and an update of a row that
+// differs only there queues nothing. A plain identity column is written.
+TEST_F(DataCmpSqliteTest, AnAlwaysGeneratedIdentityIsNotWritten) {
+  struct Case {
+    bool identity, always;
+    size_t queued;
+  } cases[] = {{false, false, 1}, {true, false, 1}, {true, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.identity) + std::to_string(c.always));
+    UseCmp(std::make_unique<DataCmp>());
+    if (c.always) m_cmp->SetDo(1, new AlwaysGeneratedSide(m_cmp.get(), 1));
+    ASSERT_TRUE(m_db[0].Exec("drop table if exists l"));
+    ASSERT_TRUE(m_db[0].Exec("drop table if exists r"));
+    MakeCompared("k integer, v integer", "k integer, v integer", "(1, 1)", "(1, 2)", {{"k", 1}}, [&] {
+      if (c.identity) SetFlag(Row(1, "v").identity_ind, Row(1, "v").identity_ind_ind, 1);
+    });
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(m_cmp->IsGeneratedAlwaysIdentity(1, "v"), c.always);
+    EXPECT_EQ(m_cmp->IsGeneratedAlwaysIdentity(1, "V"), c.always);  // names as the catalogue spells them
+    EXPECT_FALSE(m_cmp->IsGeneratedAlwaysIdentity(1, "k"));
+    EXPECT_FALSE(m_cmp->IsGeneratedAlwaysIdentity(1, "no such column"));
+    EXPECT_FALSE(m_cmp->IsGeneratedAlwaysIdentity(0, "v"));
+    m_cmp->SyncItem(0, 1);
+    EXPECT_EQ(Side(1).GetPendingUpdateCount(), c.queued);
+  }
+}
+
 // Told to stop once it holds its connection: the select runs into the stop.
 class StopOnceConnected : public CDOstrelCmpDyn {
  public:

@@ -293,6 +293,12 @@ TEST_F(SaveRunSqliteTest, DeletedResultsGoAndTheRestAreQueuedAtTheirNewIndexes) 
   EXPECT_EQ(Pending(1, CDOstrelCmpDyn::Upd), std::vector<uint64_t>{2});
   EXPECT_EQ(Pending(1, CDOstrelCmpDyn::Del), std::vector<uint64_t>{});
   EXPECT_EQ(m_cmp->GetSyncErrorQueue(1, CDOstrelCmpDyn::Ins), std::vector<uint64_t>{0});
+  // The side keeps its failed result at its new index, and its counts.
+  std::vector<uint64_t> failed;
+  EXPECT_EQ(Side(1).GetUpdateErrors(CDOstrelCmpDyn::Ins, failed), 1u);
+  EXPECT_EQ(failed, std::vector<uint64_t>{0});
+  EXPECT_EQ(m_cmp->GetUpdatesErrorCount(1), 1u);
+  EXPECT_EQ(m_cmp->GetDeletedRowCount(1), 2u);
   EXPECT_EQ(m_cmp->GetRowNewCount(1), 0);
   EXPECT_EQ(m_cmp->GetRowNewCount(0), 3);
   EXPECT_EQ(tlytest::Scalar(m_db[0], "select group_concat(k || ':' || v) from r"), "3:31");
