@@ -177,6 +177,24 @@ class COstrelCmp : public COstrelCmpBase {
     const DoT* d = GetDo(side);
     return r && r->IsMatch() && d && d->IsColDif(GetRow(side, *r), col);
   }
+  bool IsItemColDif(int side, uint64_t item, int64_t col) const { return IsItemIDColDif(side, GetItemID(item), col); }
+  // The column still differs once the queued updates are written: a
+  // compared, matched column that differs in the row, queued on neither
+  // side, in a result whose differences are not all queued.
+  bool IsItemIDEffectiveColDif(int side, uint64_t itemID, int64_t col) const {
+    const tagCmpResult* r = GetCmpResult(itemID);
+    const DoT* d = GetDo(side);
+    if (col < 0 || !r || !r->IsMatch() || !d) return false;
+    const int64_t x = GetColX(side, col);
+    if (x < 0 || !d->HasColEx(col) || !d->GetResultSetCp(col).m_bCompare) return false;
+    if (IsPendingUpdateItemID(side, itemID, static_cast<uint32_t>(col)) ||
+        IsPendingUpdateItemID(side ^ 1, itemID, static_cast<uint32_t>(x)))
+      return false;
+    return r->m_nDifCount != 0 && r->m_nDifCount != r->m_nPendingUpdCount && d->IsColDif(GetRow(side, *r), col);
+  }
+  bool IsItemEffectiveColDif(int side, uint64_t item, int64_t col) const {
+    return IsItemIDEffectiveColDif(side, GetItemID(item), col);
+  }
   // A controller whose row stores follow other result sets than the node's
   // matches them here; the template has nothing to match.
   virtual int32_t MatchRsOidToDo() { return 0; }
@@ -788,6 +806,7 @@ class COstrelCmp : public COstrelCmpBase {
   // Takes the result off the side's queue: 1 when it was queued.
   int32_t UnqueueItemID(uint64_t itemID, int side, bool removeFromQueue);
   int32_t UnsyncItemID(uint64_t itemID, int side) { return UnqueueItemID(itemID, side, true); }
+  int32_t UnsyncItem(uint64_t item, int side) { return UnsyncItemID(GetItemID(item), side); }
   void ClearPendingUpdates(int side);
   int16_t GetItemIDUpdateCount(uint64_t itemID) const {
     const tagCmpResult* r = GetCmpResult(itemID);
@@ -800,6 +819,7 @@ class COstrelCmp : public COstrelCmpBase {
     return r && r->m_cSync[side & 1] == tagCmpResult::SyncQueued;
   }
   bool IsPendingUpdateItemID(uint64_t itemID) const { return GetItemIDUpdateCount(itemID) != 0; }
+  bool IsPendingUpdateItem(int side, uint64_t item) const { return IsPendingUpdateItemID(side, GetItemID(item)); }
   // Both sides' update read locks, left first: 0 when one cannot be had
   // (the ones this call took are given back), else 1.
   int32_t AcquireUpReadLocks(const DOMASK& mask, uint32_t timeoutMs) {

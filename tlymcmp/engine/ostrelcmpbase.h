@@ -118,6 +118,13 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   bool IsItemDif(uint64_t item) const { return IsItemIDDif(GetItemID(item)); }
   bool IsItemSame(uint64_t item) const { return IsItemIDSame(GetItemID(item)); }
   bool IsPendingUpdate(int side, uint64_t item) const;
+  int16_t GetItemDifCount(uint64_t item) const { return GetItemIDDifCount(GetItemID(item)); }
+  uint16_t GetItemEffectiveDifCount(uint64_t item) const { return GetItemIDEffectiveDifCount(GetItemID(item)); }
+  bool IsItemEffectiveSame(uint64_t item) const { return IsItemIDEffectiveSame(GetItemID(item)); }
+  // The node of the result of each pair's chosen item (0 the left one, 1
+  // the right one), null for an item that is not shown; the count.
+  size_t GetCmpResultNodesFromItems(std::vector<NODE*>& out, int which,
+                                    const std::vector<std::pair<int32_t, int32_t>>& items) const;
   // The side has a value row: its own, or one queued for or inserted there.
   bool IsSelectTextItemID(int side, uint64_t itemID) const;
   bool IsSelectTextItem(int side, uint64_t item) const { return IsSelectTextItemID(side, GetItemID(item)); }
@@ -174,6 +181,7 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   void SetKeepRowLimits(uint64_t new0, uint64_t new1, uint64_t dif, uint64_t same);
   // Some results were kept from a run that stopped or failed.
   bool HasPartialResults() const { return m_bPartialResults; }
+  bool IsPartialResults() const { return m_bPartialResults; }
 
   virtual void IncrementRowNewCount(int side);
   virtual void IncrementRowDifCount();
@@ -243,6 +251,15 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   bool AllowSignalStop() const override;
   bool AllowClearComparison() const { return !IsActive() && IsRetrieved() && IsClearComparisonApplicable(); }
   bool AllowUpdatePropertiesEdit(int side) const { return m_bUpdPropsEditable[side & 1] && !IsSetActive(); }
+  // The rows can be sorted: no node being set, no comparison and no save running.
+  bool AllowSort() const { return !IsSetActive() && !IsMainRunning() && !IsSaveUpdatesRunning(); }
+  // The result shown at the item can be taken off the side's queue.
+  bool AllowUnsync(int side, uint64_t item) const;
+  CQVThread* GetMainThread() const { return m_pThreadMain; }
+  bool IsSaveUpdatesRunning() const { return m_pThreadSaveUpdates && m_pThreadSaveUpdates->IsRunning(); }
+  // Switches off each type of the item that needs a where-clause key its
+  // side cannot use (strict: only the key the last comparison used).
+  void AdjustUpdTypes(SYNCITEM_DATA& item, bool strict) const;
 
   // 1 when cleared; 0 when CLEAR_TRY found another clear running.
   int32_t ClearComparison(uint32_t flags);
@@ -251,12 +268,15 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   const CMPTYPE& GetCmpType() const { return GetSyncID().GetCmpType(false); }
   int32_t GetCmprsnOid() const { return m_nCmprsnOid; }
   bool IsValidCmprsn() const { return m_nCmprsnOid != -1; }
+  bool IsCmprsnSet() const { return IsValidCmprsn(); }
   int32_t GetRsOid(int side) const { return m_nRsOid[side & 1]; }
   void SetRsOid(int32_t rs0, int32_t rs1) {
     m_nRsOid[0] = rs0;
     m_nRsOid[1] = rs1;
   }
   int32_t GetSortSide() const { return m_nSortSide; }
+  // The sort side (-1 none) and a copy of the sort list.
+  void GetRowSort(int32_t& side, std::list<tagSortBy>& sortBy) const;
 
   // ---- the row sort and where it is kept (ostrelcmpsort.cpp) -----------------------
   // Posted when the sort changed.
@@ -574,6 +594,7 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   bool IsUpdatesWclKeyAvailable(const UPD_WCL_KEY& key, int side, bool strict) const;
   bool IsUpdatesWclKeyAvailable(int side, bool strict) const;
   bool HasComparisonKey() const { return !m_vKey.empty(); }
+  size_t GetComparisonKeyColumnCount() const { return m_vKey.size(); }
   // Some result was written to a side (marked applied).
   bool IsSomeUpdated() const;
   bool HasEffectiveKey() const {

@@ -155,3 +155,9 @@ void COstrelCmpBase::InvertVisibleResults() {
   }
   RebuildSelectTextCount();
 }
+
+void COstrelCmpBase::GetRowSort(int32_t& side, std::list<tagSortBy>& sortBy) const {
+  std::lock_guard g(m_lockSortBy);
+  side = m_nSortSide;
+  sortBy = m_listSortBy;
+}

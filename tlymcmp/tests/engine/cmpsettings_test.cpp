@@ -174,6 +174,7 @@ TEST_P(CmpSettingsTest, OneResultSetOnBothSides) {
   NODE* same = NewItem(7, 7);
   TestCmp& c = Bind(same);
   EXPECT_EQ(c.GetCmprsnOid(), 13);
+  EXPECT_TRUE(c.IsCmprsnSet());
   EXPECT_EQ(c.GetXRefDo().RowCount(), 1u);
   bool unset = true;
   EXPECT_FALSE(c.GetPropertyAllowUpdate(1, unset));

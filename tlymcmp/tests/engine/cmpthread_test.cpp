@@ -156,6 +156,7 @@ TEST_F(CmpThreadTest, OneThreadPerRequestWithTheNoticesInOrder) {
   // request is told the one running.
   ASSERT_TRUE(tlytest::ServeQueueUntil([&] { return m_window.Count(RETRIEVE::WM_RETRIEVE_BEGIN) > 0; }, 60s));
   ASSERT_TRUE(first->IsRunning());
+  EXPECT_EQ(m_cmp->GetMainThread(), first);
   for (uint32_t flags : {RETRIEVE::Start, RETRIEVE::Start | RETRIEVE::CloseUse}) {
     CQVThread* second = nullptr;
     EXPECT_EQ(m_cmp->Retrieve(m_node, nullptr, &second, tagRetParam{}, flags), 1);

@@ -427,6 +427,79 @@ TEST_F(DataCmpSqliteTest, StatusCaptionShowsTheRowStoresThenTheItem) {
   EXPECT_EQ(m_cmp->GetStatusCaption(text), both);
 }
 
+// The item forms of a result's questions answer for the result shown at
+// the item, before its difference is queued for the right side, while it
+// is and once it is taken off again.
+TEST_F(DataCmpSqliteTest, ItemFormsAnswerForTheResultShownThere) {
+  Make("k integer, v varchar(5), w varchar(5)", "(1, 'a', 'p'), (2, 'b', 'q'), (3, 'c', 'r')",
+       "(1, 'a', 'p'), (2, 'x', 'q'), (4, 'd', 's')", {{"k", 1}});
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  ASSERT_EQ(Records("k"), "1/1 2/2 3/- -/4");
+  EXPECT_EQ(m_cmp->GetComparisonKeyColumnCount(), 1u);
+  const int64_t v0 = Col(0, "v"), v1 = Col(1, "v"), w1 = Col(1, "w");
+  EXPECT_EQ(m_cmp->GetItemDifCount(0), 0);
+  EXPECT_EQ(m_cmp->GetItemDifCount(1), 1);
+  EXPECT_TRUE(m_cmp->IsItemEffectiveSame(0));
+  EXPECT_FALSE(m_cmp->IsItemEffectiveSame(1));
+  EXPECT_TRUE(m_cmp->IsItemColDif(0, 1, v0));
+  EXPECT_FALSE(m_cmp->IsItemColDif(1, 1, w1));
+  EXPECT_FALSE(m_cmp->IsItemColDif(0, 2, v0));  // a row on one side only
+  struct Case {
+    uint64_t item;
+    int64_t col;
+    bool dif;
+  } effective[] = {{1, v1, true}, {1, w1, false}, {1, -1, false}, {0, v1, false}, {3, v1, false}};
+  for (const Case& c : effective)
+    EXPECT_EQ(m_cmp->IsItemEffectiveColDif(1, c.item, c.col), c.dif) << c.item << " " << c.col;
+  EXPECT_FALSE(m_cmp->IsPendingUpdateItem(1, 1));
+  EXPECT_FALSE(m_cmp->AllowUnsync(1, 1));
+
+  ASSERT_EQ(m_cmp->SyncItem(1, 1), 0);
+  EXPECT_TRUE(m_cmp->IsPendingUpdateItem(1, 1));
+  EXPECT_FALSE(m_cmp->IsPendingUpdateItem(0, 1));
+  EXPECT_TRUE(m_cmp->AllowUnsync(1, 1));
+  EXPECT_FALSE(m_cmp->AllowUnsync(0, 1));
+  EXPECT_EQ(m_cmp->GetItemEffectiveDifCount(1), 0u);
+  EXPECT_TRUE(m_cmp->IsItemEffectiveSame(1));
+  EXPECT_FALSE(m_cmp->IsItemEffectiveColDif(1, 1, v1));  // the write will make it equal
+
+  EXPECT_EQ(m_cmp->UnsyncItem(1, 1), 1);
+  EXPECT_FALSE(m_cmp->IsPendingUpdateItem(1, 1));
+  EXPECT_EQ(m_cmp->GetItemEffectiveDifCount(1), 1u);
+  EXPECT_TRUE(m_cmp->IsItemEffectiveColDif(1, 1, v1));
+
+  std::vector<NODE*> nodes;
+  EXPECT_EQ(m_cmp->GetCmpResultNodesFromItems(nodes, 1, {{0, 1}, {2, -1}}), 2u);
+  EXPECT_EQ(nodes[0], m_cmp->GetCmpResultNodeFromItem(1));
+  EXPECT_EQ(nodes[1], nullptr);
+
+  // Deletes and updates need a where-clause key the side can use.
+  struct KeyCase {
+    const UPD_WCL_KEY* key;
+    bool kept;
+  } keys[] = {{&UPD_WCL_KEY::CMPKEY, true}, {&UPD_WCL_KEY::PK, false}};
+  for (const KeyCase& c : keys) {
+    SYNCITEM_DATA item(SYNCITEM_DATA::SIDF_DO[1]);
+    for (const SYNCITEM_UPDTYPE* t : {&SYNCITEM_UPDTYPE::Del, &SYNCITEM_UPDTYPE::Ins, &SYNCITEM_UPDTYPE::Upd})
+      item.SetUpdType(*t, true);
+    item.m_pWclKey = c.key;
+    m_cmp->AdjustUpdTypes(item, false);
+    EXPECT_EQ(item.IsUpdType(SYNCITEM_UPDTYPE::Del), c.kept) << c.key->GetCD();
+    EXPECT_TRUE(item.IsUpdType(SYNCITEM_UPDTYPE::Ins)) << c.key->GetCD();
+    EXPECT_EQ(item.IsUpdType(SYNCITEM_UPDTYPE::Upd), c.kept) << c.key->GetCD();
+  }
+
+  // The row sort, as set.
+  EXPECT_TRUE(m_cmp->AllowSort());
+  m_cmp->SetRowSort(1, {tagSortBy("v", false)});
+  int32_t side = -1;
+  std::list<tagSortBy> sortBy;
+  m_cmp->GetRowSort(side, sortBy);
+  EXPECT_EQ(side, 1);
+  EXPECT_EQ(sortBy, (std::list<tagSortBy>{tagSortBy("v", false)}));
+  ASSERT_TRUE(tlytest::ServeQueueUntil([&] { return !m_cmp->IsSortRunning(); }, std::chrono::seconds(60)));
+}
+
 // A side whose identity columns the server always generates, as the table
 // stores of the object comparisons read them from the catalogue.
 class AlwaysGeneratedSide : public CDOstrelCmpDyn {

@@ -343,6 +343,7 @@ TEST_F(InlineCmpTest, AStopEndsWith4096AndMarksKeptResultsPartial) {
   m_inline->m_nStopAfter = 20;
   EXPECT_EQ(Run(), 4096);
   EXPECT_TRUE(m_cmp->HasPartialResults());
+  EXPECT_TRUE(m_cmp->IsPartialResults());
   EXPECT_FALSE(m_cmp->IsCompared());
   EXPECT_LT(m_cmp->GetItemCountBase(), 300u);
   EXPECT_EQ(window.Count(COstrelCmpDyn::WM_COMPARE_BEGIN), 1u);

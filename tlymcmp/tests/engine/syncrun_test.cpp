@@ -349,9 +349,15 @@ TEST_F(SaveRunTest, PendingUpdatesAreSavedOnTheSaveThread) {
   ASSERT_EQ(m_cmp->SavePendingUpdates(0), 0);
   ASSERT_TRUE(tlytest::ServeQueueUntil([&] { return m_window.Count(COstrelCmpDyn::WM_SAVE_BEGIN) > 0; }, 60s));
   EXPECT_TRUE(m_cmp->IsSaveRunning());
+  EXPECT_TRUE(m_cmp->IsSaveUpdatesRunning());
+  // While it saves, the rows are neither sorted nor taken off their queue.
+  EXPECT_FALSE(m_cmp->AllowSort());
+  EXPECT_FALSE(m_cmp->AllowUnsync(1, 1));
   EXPECT_EQ(m_cmp->SavePendingUpdates(0), 1);
   m_window.Answer();
   EXPECT_EQ(WaitSave(), 0);
+  EXPECT_FALSE(m_cmp->IsSaveUpdatesRunning());
+  EXPECT_TRUE(m_cmp->AllowSort());
   EXPECT_TRUE(tlytest::ServeQueueUntil([&] { return m_window.Count(COstrelCmpDyn::WM_SAVE_END) > 0; }, 60s));
   EXPECT_EQ(m_owner.Saves(), (std::vector<std::string>{"SaveBegin", "SaveEnding 0"}));
   for (int s : {0, 1})
