@@ -839,6 +839,20 @@ class COstrelCmp : public COstrelCmpBase {
     for (int s : {0, 1})
       if (mask[s] && GetDo(s)) GetDo(s)->ReleaseUpReadLock();
   }
+  // The sync-script writer's: the row-store read locks of the mask, waited for.
+  void AcquireSuaReadLocks(const DOMASK& mask) { AcquireUpReadLocks(mask, plt::Infinite); }
+  void ReleaseSuaReadLocks(const DOMASK& mask) { ReleaseUpReadLocks(mask); }
+  // The column-pair read lock within the time, then both sides' row-store
+  // read locks without a limit: 1 when all are held, else 0 (none held).
+  int32_t AcquireReadLocks(uint32_t timeoutMs) {
+    if (!AcquireCpReadLocks(timeoutMs)) return 0;
+    AcquireUpReadLocks(DOMASK(true), plt::Infinite);
+    return 1;
+  }
+  void ReleaseReadLocks() {
+    ReleaseUpReadLocks(DOMASK(true));
+    ReleaseCpReadLocks();
+  }
 
   // ---- result bookkeeping ------------------------------------------------------------------------
   // Splits a matched result into its two one-sided results: the result

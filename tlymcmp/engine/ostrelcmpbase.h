@@ -226,6 +226,15 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
     OnClearUpdateError(this, thread, side, type);
   }
 
+  // ---- read locks -------------------------------------------------------------
+  // The column-pair settings read lock within the time (ms): non-zero when
+  // taken. A comparison without column-pair settings has none to take.
+  virtual int32_t AcquireCpReadLocks(uint32_t timeoutMs) {
+    (void)timeoutMs;
+    return 1;
+  }
+  virtual void ReleaseCpReadLocks() {}
+
   // ---- state queries and command rules -------------------------------------
   bool IsActive() const override;
   bool IsMainRunning() const;

@@ -338,6 +338,10 @@ class COstrelCmpDyn : public COstrelCmpDynBase {
   // Comparing holds it for reading; an edit takes it for writing without waiting.
   CQVLock& GetCpLock() const { return m_lockCp; }
   bool LockForCpEdit() { return m_lockCp.AcquireWriteLock(0); }
+  // Settings edits wait while it is held: what reads the compare settings
+  // (a comparison, a save) holds it.
+  int32_t AcquireCpReadLocks(uint32_t timeoutMs) override { return m_lockCp.AcquireReadLock(timeoutMs) ? 1 : 0; }
+  void ReleaseCpReadLocks() override { m_lockCp.ReleaseReadLock(); }
   void ReleaseCpEditLock() { m_lockCp.ReleaseWriteLock(); }
   // Whether the user may change the comparison key, and hide columns, in
   // the column settings of this comparison.

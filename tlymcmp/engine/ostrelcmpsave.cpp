@@ -154,7 +154,7 @@ int32_t COstrelCmpDyn::SaveUpdates(SYNCITEM_DATA* data[2], uint32_t flags) {
   const bool direct = (data[0] && data[0]->IsDirectSync()) || (data[1] && data[1]->IsDirectSync());
   if (!direct) SetStartTick();
   const DOMASK mask(pending[0], pending[1]);
-  m_lockCp.AcquireReadLock();
+  AcquireCpReadLocks(plt::Infinite);
   AcquireUpReadLocks(mask, plt::Infinite);
   NotifyParentWindowWait(WM_SAVE_BEGIN, 0);
   if (tell) owner->OnSaveBegin(this, GetNode(), self);
@@ -223,7 +223,7 @@ int32_t COstrelCmpDyn::SaveUpdates(SYNCITEM_DATA* data[2], uint32_t flags) {
     if (self) self->PopStopSignaledCheck();
   }
   ReleaseUpReadLocks(mask);
-  m_lockCp.ReleaseReadLock();
+  ReleaseCpReadLocks();
   if (!direct) SetStopTick();
   if (self && self->IsStopSignaled() && rc >= 0 && !SaveIsStopped(rc)) rc = RETRIEVE::Stopped;
   if (tell && !(flags & (SAVE_NO_LISTENER | SAVE_BEGIN_ONLY))) owner->OnSaveEnding(this, self, rc);
@@ -423,7 +423,7 @@ int32_t COstrelCmpDyn::SaveUpdatesAsPending(SAVEUPDATES_AS_RUN& options) {
   CDOstrelCmpDyn* d = GetDoDyn(s);
   if (!d) return -1;
   const DOMASK mask(s == 0, s == 1);
-  AcquireUpReadLocks(mask, plt::Infinite);
+  AcquireSuaReadLocks(mask);
   options.m_vWhereCols.clear();
   for (const tagColPair& p : GetComparisonKey()) options.m_vWhereCols.push_back(p.m_aCol[s]);
   GetInsertCols(options.m_vInsertCols, s ^ 1);
@@ -441,7 +441,7 @@ int32_t COstrelCmpDyn::SaveUpdatesAsPending(SAVEUPDATES_AS_RUN& options) {
   const int32_t rc = options.m_pWriter ? options.m_pWriter->SaveUpdatesAs(options) : -1;
   PopStatus(BASE_STATUS::SAVING_AS);
   if (self) self->PopCaption(rc);
-  ReleaseUpReadLocks(mask);
+  ReleaseSuaReadLocks(mask);
   NotifyAtThreadEnd(RETRIEVE::WM_SAVEAS_EXIT, static_cast<uintptr_t>(rc), 0);
   return rc;
 }

@@ -4,6 +4,7 @@
 // isolation of an inline retrieve that may save updates, and recompare,
 // continue and reset of the controller.
 #include <algorithm>
+#include <future>
 #include <thread>
 #include <tuple>
 
@@ -498,6 +499,57 @@ TEST_F(DataCmpSqliteTest, ItemFormsAnswerForTheResultShownThere) {
   EXPECT_EQ(side, 1);
   EXPECT_EQ(sortBy, (std::list<tagSortBy>{tagSortBy("v", false)}));
   ASSERT_TRUE(tlytest::ServeQueueUntil([&] { return !m_cmp->IsSortRunning(); }, std::chrono::seconds(60)));
+}
+
+// What reads a comparison's settings holds their read locks, so that no
+// settings edit starts meanwhile; a lock an edit holds is not waited for
+// past the time given.
+TEST_F(DataCmpSqliteTest, ReadLocksKeepSettingsEditsOut) {
+  Make("k integer, v varchar(5)", "(1, 'a')", "(1, 'b')", {{"k", 1}});
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  // An edit tried on another thread, as the interface thread would: taken
+  // and given back at once when it can be had.
+  auto editable = [&](const std::function<bool()>& take, const std::function<void()>& give) {
+    return std::async(std::launch::async, [&] {
+             const bool got = take();
+             if (got) give();
+             return got;
+           }).get();
+  };
+  auto cpEdit = [&] { return editable([&] { return m_cmp->LockForCpEdit(); }, [&] { m_cmp->ReleaseCpEditLock(); }); };
+  auto upEdit = [&](int s) {
+    return editable([&] { return Side(s).LockForUpEdit(0); }, [&] { Side(s).ReleaseUpEditLock(); });
+  };
+  ASSERT_EQ(m_cmp->AcquireReadLocks(0), 1);
+  EXPECT_FALSE(cpEdit());
+  for (int s : {0, 1}) EXPECT_FALSE(upEdit(s)) << s;
+  m_cmp->ReleaseReadLocks();
+  EXPECT_TRUE(cpEdit());
+  for (int s : {0, 1}) EXPECT_TRUE(upEdit(s)) << s;
+  // The sync-script writer's locks: only the sides of its mask.
+  m_cmp->AcquireSuaReadLocks(DOMASK(false, true));
+  EXPECT_TRUE(upEdit(0));
+  EXPECT_FALSE(upEdit(1));
+  EXPECT_TRUE(cpEdit());
+  m_cmp->ReleaseSuaReadLocks(DOMASK(false, true));
+  EXPECT_TRUE(upEdit(1));
+  // While an edit holds the settings, a read gives up after the time given.
+  std::promise<void> held, done;
+  std::thread editor([&] {
+    ASSERT_TRUE(m_cmp->LockForCpEdit());
+    held.set_value();
+    done.get_future().wait();
+    m_cmp->ReleaseCpEditLock();
+  });
+  held.get_future().wait();
+  EXPECT_EQ(m_cmp->AcquireCpReadLocks(0), 0);
+  EXPECT_EQ(m_cmp->AcquireReadLocks(0), 0);
+  EXPECT_TRUE(upEdit(0));  // the failed AcquireReadLocks took no side
+  done.set_value();
+  editor.join();
+  ASSERT_EQ(m_cmp->AcquireCpReadLocks(0), 1);
+  EXPECT_FALSE(cpEdit());
+  m_cmp->ReleaseCpReadLocks();
 }
 
 // A side whose identity columns the server always generates, as the table
