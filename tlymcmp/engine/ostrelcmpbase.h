@@ -83,6 +83,10 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   static constexpr uint32_t FILTER_COLLECT_ONLY = 0x40;  // neither mark nor count the results
   static constexpr int32_t FILTER_STOPPED = 0x1000;
 
+  // The update codes of a side: existing rows, FK constraint, identity
+  // column, inline update mask.
+  enum class UpdCode { ExistingRows, FKConstraint, IdentityCol, InlineUpdMask };
+
   COstrelCmpBase(const SYNCID& kind, COstrel* owner);
   ~COstrelCmpBase() override;
 
@@ -342,6 +346,34 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   const ORDER_BY_CLAUSE& GetPropertyOrderByClause(int side) const;
   // The side's custom order-by text; empty when none.
   std::string GetPropertyOrderByClauseText(int side) const;
+  int64_t GetPropertyKeepRowLimitSameDif(int kind, bool& unset, bool& inherit) const {
+    return kind == 1 ? GetPropertyKeepRowLimitSame(unset, inherit) : GetPropertyKeepRowLimitDif(unset, inherit);
+  }
+  // No bound on the write threads.
+  uint16_t GetPropertyMaxWriteThreadCountAuto(int side) const {
+    (void)side;
+    return 0xFFFF;
+  }
+  // The side's own update codes (existing rows, FK constraint, identity
+  // column, inline update mask): the text, empty when unset.
+  const std::string& GetPropertySyncItemExistingRowsCD(std::string& text, int side, bool& unset, bool& inherit) const {
+    return GetPropertyUpdCode(text, UpdCode::ExistingRows, side, unset, inherit);
+  }
+  const std::string& GetPropertySyncItemFKConstraintCD(std::string& text, int side, bool& unset, bool& inherit) const {
+    return GetPropertyUpdCode(text, UpdCode::FKConstraint, side, unset, inherit);
+  }
+  const std::string& GetPropertySyncItemIdentityColCD(std::string& text, int side, bool& unset, bool& inherit) const {
+    return GetPropertyUpdCode(text, UpdCode::IdentityCol, side, unset, inherit);
+  }
+  const std::string& GetPropertyInlineUpdMaskCD(std::string& text, int side, bool& unset, bool& inherit) const {
+    return GetPropertyUpdCode(text, UpdCode::InlineUpdMask, side, unset, inherit);
+  }
+  // The side's pre or post script; -1 none.
+  int32_t GetPropertySyncItemScriptOid(const SYNCITEM_SCRIPTTYPE& type, int side, bool& unset) const;
+  int32_t GetPropertySyncItemScriptOid(const SYNCITEM_SCRIPTTYPE& type, int side) const {
+    bool unset;
+    return GetPropertySyncItemScriptOid(type, side, unset);
+  }
   bool GetPropertiesSharedSettings() const;
   bool GetPropertiesManyDifInd() const;
   bool GetPropertiesManySameInd() const;
@@ -350,6 +382,23 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   // ---- inherited settings ------------------------------------------------------
   const INLINETYPE& GetInheritedPropertyInline() const;
   int64_t GetInheritedPropertyBufferSize() const;
+  int16_t GetInheritedPropertyBuffers() const;
+  int64_t GetInheritedPropertyKeepRowLimitDif() const { return GetInheritedPropertyKeepRowLimitSameDif(0); }
+  int64_t GetInheritedPropertyKeepRowLimitSame() const { return GetInheritedPropertyKeepRowLimitSameDif(1); }
+  // 0xFFFF when nothing above states it.
+  uint16_t GetInheritedPropertyMaxWriteThreadCount(int side) const;
+  const std::string& GetInheritedPropertySyncItemExistingRowsCD(std::string& text, int side) const {
+    return GetInheritedPropertyUpdCode(text, UpdCode::ExistingRows, side);
+  }
+  const std::string& GetInheritedPropertySyncItemFKConstraintCD(std::string& text, int side) const {
+    return GetInheritedPropertyUpdCode(text, UpdCode::FKConstraint, side);
+  }
+  const std::string& GetInheritedPropertySyncItemIdentityColCD(std::string& text, int side) const {
+    return GetInheritedPropertyUpdCode(text, UpdCode::IdentityCol, side);
+  }
+  const std::string& GetInheritedPropertyInlineUpdMaskCD(std::string& text, int side) const {
+    return GetInheritedPropertyUpdCode(text, UpdCode::InlineUpdMask, side);
+  }
   int64_t GetInheritedPropertyKeepRowLimitSameDif(int kind) const;
   int64_t GetInheritedPropertyKeepRowLimitNew(int side) const;
   int16_t GetInheritedPropertyTsPrecDecimals() const;
@@ -518,8 +567,10 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   void ReleaseUpdatePropertiesEdit(const SYNCITEM_DATA& item) { m_bUpdPropsEditable[item.GetTargetSide() & 1] = true; }
   // A code of a side in force: existing rows, FK constraint, identity column
   // or inline update mask.
-  enum class UpdCode { ExistingRows, FKConstraint, IdentityCol, InlineUpdMask };
   std::string GetEffectiveUpdCode(UpdCode which, int side) const;
+  // The side's own code, and the one above it.
+  const std::string& GetPropertyUpdCode(std::string& text, UpdCode which, int side, bool& unset, bool& inherit) const;
+  const std::string& GetInheritedPropertyUpdCode(std::string& text, UpdCode which, int side) const;
   void OnDoChanged();
 
   // ---- synchronisation bookkeeping --------------------------------------------
@@ -612,6 +663,11 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   }
   // The side's primary key (every column of it in the side's result set),
   // its result-set key, and their columns; none without settings.
+  // The side's table has a primary key (all of it selected or not).
+  virtual bool HasPrimaryKey(int side) const {
+    (void)side;
+    return false;
+  }
   virtual bool IsPrimaryKeyAvailable(int side) const {
     (void)side;
     return false;

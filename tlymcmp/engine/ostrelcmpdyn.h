@@ -326,6 +326,7 @@ class COstrelCmpDyn : public COstrelCmpDynBase {
   // Both sides' queued deletes and updates can be addressed by the side's
   // where-clause key in force (checked, and told, before a save).
   bool IsSavePendingUpdatesCheckOK() const;
+  bool HasPrimaryKey(int side) const override;
   bool IsPrimaryKeyAvailable(int side) const override;
   bool HasRsKey(int side) const override;
   size_t GetRsKeyCols(std::vector<uint32_t>& out, int side) const override;

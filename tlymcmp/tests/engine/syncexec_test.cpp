@@ -490,6 +490,8 @@ TEST_F(SyncSqliteTest, WhereClauseKeyAddressesTheTargetRows) {
                    for (const char* name : c.rsKey) SetFlag(Row(1, name).rs_key_seq, Row(1, name).rs_key_seq_ind, ++n);
                  });
     if (HasFatalFailure()) return;
+    EXPECT_EQ(m_cmp->HasPrimaryKey(1), !c.pk.empty());
+    EXPECT_FALSE(m_cmp->HasPrimaryKey(0));
     QueueAll(1);
     SYNC_EXEC_OPTIONS o = Pending();
     o.m_pWclKey = c.key;
