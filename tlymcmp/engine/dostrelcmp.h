@@ -11,6 +11,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -29,6 +30,7 @@
 #include "tlymcmp/engine/cmpsidetypes.h"
 #include "tlymcmp/rowstore/dostreldo.h"
 #include "tlymcom/vocab/colvalue.h"
+#include "tlymcom/vocab/syncvocab.h"
 
 template <class T>
 class COstrelCmp;
@@ -462,9 +464,75 @@ class CDOstrelCmp : public CDOstrelDo<T> {
       std::lock_guard g(m_lockUpdList[l]);
       m_vUpdList[l].clear();
     }
+    for (size_t t : {Del, Ins, Upd}) {
+      std::lock_guard g(m_lockQueue[t]);
+      m_qError[t].clear();
+      m_nApplied[t] = 0;
+      m_nErrors[t] = 0;
+    }
     for (auto& e : m_vColEx) e.m_nDifCount = e.m_nUpdCount[0] = e.m_nUpdCount[1] = 0;
     ClearUniqueDif();
   }
+
+  // ---- rows written and rows failed by a save ----------------------------------------------------
+  // Kept per update type by the save that writes this side; the first
+  // applied row and the last one taken back, the first error and the
+  // clearing of the errors are told to the comparison.
+  uint64_t GetUpdatedRowCount(size_t type) const { return m_nApplied[type % 3].load(); }
+  uint64_t GetUpdatedRowCount() const { return GetUpdatedRowCount(Upd); }
+  uint64_t GetDeletedRowCount() const { return GetUpdatedRowCount(Del); }
+  uint64_t GetInsertedRowCount() const { return GetUpdatedRowCount(Ins); }
+  void IncrementUpdatedRowCount(CQVThread* thread, size_t type) {
+    if (m_nApplied[type % 3]++ == 0) OnFirstUpdate(thread, type % 3);
+  }
+  void DecrementUpdatedRowCount(CQVThread* thread, size_t type) {
+    uint64_t n = m_nApplied[type % 3].load();
+    while (n && !m_nApplied[type % 3].compare_exchange_weak(n, n - 1)) {
+    }
+    if (n == 1) OnRemoveLastUpdate(thread, type % 3);
+  }
+  virtual uint64_t GetUpdatesErrorCount(size_t type) const { return m_nErrors[type % 3].load(); }
+  // The errors of the three types together: what the error limit is held to.
+  virtual uint64_t GetUpdatesErrorCount() const {
+    return GetUpdatesErrorCount(Del) + GetUpdatesErrorCount(Ins) + GetUpdatesErrorCount(Upd);
+  }
+  virtual void IncrementErrorCount(CQVThread* thread, size_t type) {
+    if (m_nErrors[type % 3]++ == 0) OnFirstUpdateError(thread, type % 3);
+  }
+  // The result whose write failed joins the type's error queue.
+  void AddUpdateError(size_t type, uint64_t itemID) {
+    std::lock_guard g(m_lockQueue[type % 3]);
+    m_qError[type % 3].push_back(itemID);
+  }
+  size_t GetUpdateErrors(size_t type, std::vector<uint64_t>& out) const {
+    std::lock_guard g(m_lockQueue[type % 3]);
+    out.assign(m_qError[type % 3].begin(), m_qError[type % 3].end());
+    return out.size();
+  }
+  // Empties the type's error queue as it stands, marks and count untouched:
+  // results renumbered by a save are queued again with AddUpdateError.
+  void TakeUpdateErrors(size_t type, std::vector<uint64_t>& out) {
+    std::lock_guard g(m_lockQueue[type % 3]);
+    out.assign(m_qError[type % 3].begin(), m_qError[type % 3].end());
+    m_qError[type % 3].clear();
+  }
+  // The type's failed results lose their error marks; the queue and the
+  // count start again from nothing.
+  void ClearUpdatesErrors(size_t type, CQVThread* thread);
+  void ClearUpdatesErrors(CQVThread* thread) {
+    for (size_t t : {Del, Ins, Upd}) ClearUpdatesErrors(t, thread);
+  }
+  // The types the synchronisation item asks for.
+  template <class Item>
+  void ClearUpdatesErrors(const Item& item, CQVThread* thread) {
+    for (size_t t : {Del, Ins, Upd})
+      if (item.IsUpdType(SYNCITEM_UPDTYPE::GetFromID(static_cast<uint32_t>(t)))) ClearUpdatesErrors(t, thread);
+  }
+  // The counts the comparison hears of, with this side.
+  void OnFirstUpdate(CQVThread* thread, size_t type);
+  void OnRemoveLastUpdate(CQVThread* thread, size_t type);
+  void OnFirstUpdateError(CQVThread* thread, size_t type);
+  void OnClearUpdateError(CQVThread* thread, size_t type);
 
   // ---- duplicate keys -------------------------------------------------------------------------
   // Rows whose key another row of this side shares: a where clause on the
@@ -516,6 +584,9 @@ class CDOstrelCmp : public CDOstrelDo<T> {
   std::set<uint32_t> m_setCountCols;
   std::mutex m_lockMaps;
   std::deque<uint64_t> m_qPending[3];
+  std::deque<uint64_t> m_qError[3];  // under the type's queue lock
+  std::atomic<uint64_t> m_nApplied[3] = {0, 0, 0};
+  std::atomic<uint64_t> m_nErrors[3] = {0, 0, 0};
   mutable std::mutex m_lockQueue[3];
   std::set<uint64_t> m_setDupRows;
   bool m_bFetchOrderKept = true;

@@ -1,6 +1,9 @@
 #include "tlymcmp/engine/dostrelcmpdynbase.h"
 
+#include "qvcom/report/qvmsg.h"
 #include "tlymcmp/engine/ostrelcmpdynbase.h"
+#include "tlymcmp/engine/updstmt.h"
+#include "tlymcom/vocab/syncvocab.h"
 
 template class CDOstrelDo<TDOstrelCmpDyn>;
 template class CDOstrelCmp<TDOstrelCmpDyn>;
@@ -10,7 +13,7 @@ template class COstrelCmp<TDOstrelCmpDyn>;
 CDOstrelCmpDynBase::CDOstrelCmpDynBase(COstrelCmpDynBase* cmp, uint32_t side, uint32_t flags)
     : CDOstrelCmpDynLayer(cmp, side, flags), m_pCmpDynBase(cmp) {}
 
-CDOstrelCmpDynBase::~CDOstrelCmpDynBase() = default;
+CDOstrelCmpDynBase::~CDOstrelCmpDynBase() { ClearUpdatesStmts(); }
 
 const char* CDOstrelCmpDynBase::GetIdentityColumnName() {
   const int64_t n = static_cast<int64_t>(GetDataObjectColCount());
@@ -26,4 +29,125 @@ int32_t CDOstrelCmpDynBase::SetDataObjectFrom(CDOstrelCmpDynBase& from, uint64_t
   if (CDOstrelCmpDynLayer::SetDataObject() != 0 || GetRowSize() != from.GetRowSize()) return -1;
   if (growBy) SetRowGrowBy(growBy);
   return reserve && ReserveRows(reserve) < 0 ? -1 : 0;
+}
+
+const char* const CDOstrelCmpDynBase::MSG_ERROR_LIMIT_EXCEEDED =
+    "Error limit is exceeded. Save of remaing updates is being canceled";
+
+// ---- writing rows back --------------------------------------------------------------------------
+
+const std::string& CDOstrelCmpDynBase::GetEffectiveIdentityColumnName(std::string& name) {
+  const char* n = GetIdentityColumnName();
+  name = n ? n : "";
+  return name;
+}
+
+bool CDOstrelCmpDynBase::IsGeneratedAlwaysIdentity(const char* columnName) const {
+  if (!columnName) return false;
+  const tagBoundColAttr* a = GetBoundColAttr(columnName, false);
+  return a && a->m_nIdentity > 0 &&
+         IDENTITY_TYPE::GetFromID(static_cast<uint32_t>(a->m_nIdentity)).IsGeneratedAlways();
+}
+
+uint64_t CDOstrelCmpDynBase::GetCommitInterval() const {
+  if (!m_pCmpDynBase) return 0;
+  const int64_t n = m_pCmpDynBase->GetEffectivePropertyCommitInterval(static_cast<int>(GetSide()));
+  return n > 0 ? static_cast<uint64_t>(n) : 0;
+}
+
+size_t CDOstrelCmpDynBase::GetUpdatesWhereClauseCols(std::vector<uint32_t>& out, const UPD_WCL_KEY& key,
+                                                     const UPD_WCL_KEY*& used) const {
+  out.clear();
+  used = &key;
+  const int side = static_cast<int>(GetSide());
+  auto comparisonKey = [&] {
+    out.clear();
+    if (!m_pCmpDynBase) return;
+    for (const tagColPair& k : m_pCmpDynBase->GetComparisonKey())
+      if (k.m_aCol[side] != tagColPair::None) out.push_back(k.m_aCol[side]);
+  };
+  if (key.Is(UPD_WCL_KEY::CMPKEY)) {
+    comparisonKey();
+    return out.size();
+  }
+  if (!key.Is(UPD_WCL_KEY::PK) && !key.Is(UPD_WCL_KEY::PKIFAVAIL)) return 0;
+  used = &UPD_WCL_KEY::PK;
+  bool any = false;
+  // The table's own key when every column of it is selected, else a
+  // complete result-set key.
+  if (m_pCmpDynBase && m_pCmpDynBase->GetSettingsKeyCols(side, true, out, any) && any && !out.empty())
+    return out.size();
+  if (m_pCmpDynBase && m_pCmpDynBase->GetSettingsKeyCols(side, false, out, any) && any && !out.empty())
+    return out.size();
+  out.clear();
+  if (key.Is(UPD_WCL_KEY::PKIFAVAIL)) {
+    used = &UPD_WCL_KEY::CMPKEY;
+    comparisonKey();
+  }
+  return out.size();
+}
+
+bool CDOstrelCmpDynBase::IsUpdatesWhereClauseKeyOK(const UPD_WCL_KEY& key, const SYNCITEM_UPDTYPE& type) const {
+  if (!m_pCmpDynBase) return false;
+  if (type.Is(SYNCITEM_UPDTYPE::Ins)) return true;
+  const int side = static_cast<int>(GetSide());
+  const std::string label = type.GetLabel();
+  auto refuse = [&](const std::string& text) {
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), "Updates Where Clause Key", 0, "IsUpdWhereClauseKeyOK",
+                                 0);
+    return false;
+  };
+  bool hasCmpKey = false;
+  for (const tagColPair& k : m_pCmpDynBase->GetComparisonKey()) hasCmpKey |= k.m_aCol[side] != tagColPair::None;
+  if (key.Is(UPD_WCL_KEY::CMPKEY)) {
+    if (hasCmpKey) return true;
+    return refuse("Can not use comparison key for " + label + "s where clause key because comparison key is not defined");
+  }
+  if (!key.Is(UPD_WCL_KEY::PK) && !key.Is(UPD_WCL_KEY::PKIFAVAIL))
+    return refuse("Updates where clause key type is not valid. Please useupdates properties to define the updates "
+                  "where clause key");
+  const bool mustHavePK = key.Is(UPD_WCL_KEY::PK) || !hasCmpKey;
+  std::vector<uint32_t> cols;
+  bool hasPK = false, hasRsKey = false;
+  const bool pkComplete = m_pCmpDynBase->GetSettingsKeyCols(side, true, cols, hasPK);
+  if (hasPK) {
+    if (pkComplete || !mustHavePK) return true;
+    return refuse("Can not use primary key for " + label +
+                  "s where clause key because primary key is not part of the resultset");
+  }
+  const bool rsComplete = m_pCmpDynBase->GetSettingsKeyCols(side, false, cols, hasRsKey);
+  if ((hasRsKey && rsComplete && !cols.empty()) || !mustHavePK) return true;
+  return refuse("Can not use primary key for " + label + "s where clause key because primary key is not defined");
+}
+
+bool CDOstrelCmpDynBase::IsSavePendingUpdatesCheckOK() const {
+  if (!m_pCmpDynBase) return false;
+  const UPD_WCL_KEY& set = UPD_WCL_KEY::GetFromCD(m_pCmpDynBase->GetPropertiesUpdWclKeyCD(static_cast<int>(GetSide())).c_str());
+  // A side without a key setting is written as the comparison found its rows.
+  const UPD_WCL_KEY& key = set.Is(UPD_WCL_KEY::NONE) ? UPD_WCL_KEY::CMPKEY : set;
+  return (!IsUpdatesPending(Del) || IsUpdatesWhereClauseKeyOK(key, SYNCITEM_UPDTYPE::Del)) &&
+         (!IsUpdatesPending(Upd) || IsUpdatesWhereClauseKeyOK(key, SYNCITEM_UPDTYPE::Upd));
+}
+
+tagUpdStmt* CDOstrelCmpDynBase::FindUpdatesStmt(size_t type, const UpdStmtKey& key) const {
+  const auto& map = m_mapUpdStmt[type % 3];
+  auto it = map.find(key);
+  return it == map.end() ? nullptr : it->second.get();
+}
+
+tagUpdStmt* CDOstrelCmpDynBase::AddUpdatesStmt(size_t type, UpdStmtKey key, std::unique_ptr<tagUpdStmt> stmt) {
+  tagUpdStmt* out = stmt.get();
+  m_mapUpdStmt[type % 3][std::move(key)] = std::move(stmt);
+  return out;
+}
+
+void CDOstrelCmpDynBase::ClearUpdatesStmts(size_t type) {
+  auto& map = m_mapUpdStmt[type % 3];
+  // The statements let go of their connection first: it may be gone already.
+  for (auto& [key, s] : map) s->m_stmt.ClearTransObject();
+  map.clear();
+}
+
+void CDOstrelCmpDynBase::ClearUpdatesStmts() {
+  for (size_t t : {Del, Ins, Upd}) ClearUpdatesStmts(t);
 }

@@ -5,6 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "tlymcmp/engine/dostrelcmp.h"
 #include "tlymcmp/rowstore/mxqvdodyn.h"
@@ -12,6 +17,9 @@
 #include "tlymcmp/settings/cmpsettingsbuf.h"
 
 class COstrelCmpDynBase;
+class UPD_WCL_KEY;
+class SYNCITEM_UPDTYPE;
+struct tagUpdStmt;
 
 // Every side store of these comparisons is made of the same instances of the
 // row-store templates: they are compiled once, in dostrelcmpdynbase.cpp,
@@ -37,6 +45,42 @@ class CDOstrelCmpDynBase : public CDOstrelCmpDynLayer {
   // rows growing by `growBy`: 0, or -1 when the layouts differ.
   int32_t SetDataObjectFrom(CDOstrelCmpDynBase& from, uint64_t growBy, uint64_t reserve);
 
+  // ---- writing rows back to this side ---------------------------------------------------------
+  // Told when a save stops because its rows failed more often than allowed.
+  static const char* const MSG_ERROR_LIMIT_EXCEEDED;
+  // The identity column's name the save reseeds: the side's identity
+  // column; empty when the result set has none.
+  const std::string& GetEffectiveIdentityColumnName(std::string& name);
+  // The column of that name can take no written value: the server always
+  // generates it. False when the store has no such column.
+  bool IsGeneratedAlwaysIdentity(const char* columnName) const;
+  // Rows written between two commits: the comparison's setting in force
+  // for this side (0: no commits by count).
+  uint64_t GetCommitInterval() const;
+  // The where-clause columns of this side under the key choice; used names
+  // the key they came from (the primary or result-set key as PK, else the
+  // comparison key). The number of columns.
+  size_t GetUpdatesWhereClauseCols(std::vector<uint32_t>& out, const UPD_WCL_KEY& key,
+                                   const UPD_WCL_KEY*& used) const;
+  // Whether the key choice can address this side's rows for the update
+  // type; reported when not.
+  bool IsUpdatesWhereClauseKeyOK(const UPD_WCL_KEY& key, const SYNCITEM_UPDTYPE& type) const;
+  // The queued deletes and updates of this side can be addressed by the
+  // side's where-clause key (none set: the comparison key); told when not.
+  bool IsSavePendingUpdatesCheckOK() const;
+  // The statements a save built, per update type (Del 0, Ins 1, Upd 2), by
+  // their key: the columns set (with whether from their initial value) and
+  // the where columns (with whether NULL in the row).
+  using UpdStmtKey = std::vector<std::pair<uint32_t, bool>>;
+  tagUpdStmt* FindUpdatesStmt(size_t type, const UpdStmtKey& key) const;
+  tagUpdStmt* AddUpdatesStmt(size_t type, UpdStmtKey key, std::unique_ptr<tagUpdStmt> stmt);
+  size_t GetUpdatesStmtCount(size_t type) const { return m_mapUpdStmt[type % 3].size(); }
+  // Drops the type's statements (they belong to the connection the save
+  // wrote with); without a type, those of the three.
+  void ClearUpdatesStmts(size_t type);
+  void ClearUpdatesStmts();
+
  private:
   COstrelCmpDynBase* m_pCmpDynBase;
+  std::map<UpdStmtKey, std::unique_ptr<tagUpdStmt>> m_mapUpdStmt[3];
 };

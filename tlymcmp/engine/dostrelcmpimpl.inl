@@ -473,3 +473,53 @@ uint32_t CDOstrelCmp<T>::ScriptAsXMLProc(void* p) {
   cmp->OnScriptAsXMLThreadEnd(rc, 0, param->m_pScriptAs);
   return 0;
 }
+
+template <class T>
+void CDOstrelCmp<T>::ClearUpdatesErrors(size_t type, CQVThread* thread) {
+  std::vector<uint64_t> failed;
+  {
+    std::lock_guard g(m_lockQueue[type % 3]);
+    failed.assign(m_qError[type % 3].begin(), m_qError[type % 3].end());
+    m_qError[type % 3].clear();
+  }
+  // Only marks that still say failed: a result queued again since keeps its mark.
+  const int side = static_cast<int>(GetSide());
+  if (m_pCmp)
+    failed.erase(std::remove_if(failed.begin(), failed.end(),
+                                [&](uint64_t id) {
+                                  const tagCmpResult* r = m_pCmp->GetCmpResult(id);
+                                  return !r || r->m_cSync[side] != tagCmpResult::SyncFailed;
+                                }),
+                 failed.end());
+  if (m_pCmp && !failed.empty())
+    m_pCmp->ClearUpdateStatus(static_cast<int>(GetSide()), SYNCITEM_UPDTYPE::GetFromID(static_cast<uint32_t>(type)),
+                              failed);
+  if (m_nErrors[type % 3].exchange(0) != 0) OnClearUpdateError(thread, type % 3);
+}
+
+template <class T>
+void CDOstrelCmp<T>::OnFirstUpdate(CQVThread* thread, size_t type) {
+  if (m_pCmp)
+    m_pCmp->OnFirstUpdate(thread, static_cast<int>(GetSide()), SYNCITEM_UPDTYPE::GetFromID(static_cast<uint32_t>(type)));
+}
+
+template <class T>
+void CDOstrelCmp<T>::OnRemoveLastUpdate(CQVThread* thread, size_t type) {
+  if (m_pCmp)
+    m_pCmp->OnRemoveLastUpdate(thread, static_cast<int>(GetSide()),
+                               SYNCITEM_UPDTYPE::GetFromID(static_cast<uint32_t>(type)));
+}
+
+template <class T>
+void CDOstrelCmp<T>::OnFirstUpdateError(CQVThread* thread, size_t type) {
+  if (m_pCmp)
+    m_pCmp->OnFirstUpdateError(thread, static_cast<int>(GetSide()),
+                               SYNCITEM_UPDTYPE::GetFromID(static_cast<uint32_t>(type)));
+}
+
+template <class T>
+void CDOstrelCmp<T>::OnClearUpdateError(CQVThread* thread, size_t type) {
+  if (m_pCmp)
+    m_pCmp->OnClearUpdateError(thread, static_cast<int>(GetSide()),
+                               SYNCITEM_UPDTYPE::GetFromID(static_cast<uint32_t>(type)));
+}

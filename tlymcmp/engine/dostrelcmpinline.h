@@ -40,6 +40,11 @@ class CDOstrelCmpInline : public CDOstrelCmpDyn {
   const char* GetIdentityColumnName() override { return m_pParentDo->GetIdentityColumnName(); }
   const char* GetSQLTableName() override { return m_pParentDo->GetSQLTableName(); }
   bool IsUpdatesApplicable() override { return m_pParentDo->IsUpdatesApplicable(); }
+  // Every batch of a side counts its failed rows on the parent store: the
+  // error limit holds for the whole run, not per batch.
+  uint64_t GetUpdatesErrorCount(size_t type) const override { return m_pParentDo->GetUpdatesErrorCount(type); }
+  uint64_t GetUpdatesErrorCount() const override { return m_pParentDo->GetUpdatesErrorCount(); }
+  void IncrementErrorCount(CQVThread* thread, size_t type) override { m_pParentDo->IncrementErrorCount(thread, type); }
 
  private:
   void SetUp();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class IOstrelSaveAsRun {
  public:
@@ -12,6 +13,8 @@ class IOstrelSaveAsRun {
   virtual void StopSaveAsWait(bool stop = true) = 0;
   // -2 without a running save-as thread, else its percent done.
   virtual int32_t GetPercentDoneSaveAs() const = 0;
+  // The caption of the running save-as thread; empty when none runs.
+  virtual std::string GetSaveAsCaption() const = 0;
 
  protected:
   ~IOstrelSaveAsRun() = default;

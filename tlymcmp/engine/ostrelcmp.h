@@ -97,6 +97,23 @@ class COstrelCmp : public COstrelCmpBase {
     const tagCmpResult* r = GetCmpResult(itemID);
     return r ? GetRow(side, r->m_nRowID[side & 1]) : nullptr;
   }
+  // What the side's last saves wrote and failed to write, per update type
+  // (the SYNCITEM_UPDTYPE id); 0 without a row store.
+  uint64_t GetUpdatedRowCount(int side, int type) const {
+    return GetDo(side) ? GetDo(side)->GetUpdatedRowCount(static_cast<size_t>(type)) : 0;
+  }
+  uint64_t GetUpdatedRowCount(int side) const { return GetUpdatedRowCount(side, 2); }
+  uint64_t GetDeletedRowCount(int side) const { return GetUpdatedRowCount(side, 0); }
+  uint64_t GetInsertedRowCount(int side) const { return GetUpdatedRowCount(side, 1); }
+  uint64_t GetUpdatesErrorCount(int side, int type) const {
+    return GetDo(side) ? GetDo(side)->GetUpdatesErrorCount(static_cast<size_t>(type)) : 0;
+  }
+  uint64_t GetUpdatesErrorCount(int side) const { return GetDo(side) ? GetDo(side)->GetUpdatesErrorCount() : 0; }
+  // Queued rows of the type (pending), else the rows of the type written.
+  uint64_t GetUpdatesCount(int side, bool pending, int type) const {
+    if (!GetDo(side)) return 0;
+    return pending ? GetDo(side)->GetPendingUpdatesCount(static_cast<size_t>(type)) : GetUpdatedRowCount(side, type);
+  }
   uint64_t GetPendingDeleteCount(int side) const override { return GetDo(side) ? GetDo(side)->GetPendingDeleteCount() : 0; }
   uint64_t GetPendingInsertCount(int side) const override { return GetDo(side) ? GetDo(side)->GetPendingInsertCount() : 0; }
   uint64_t GetPendingUpdateCount(int side) const { return GetDo(side) ? GetDo(side)->GetPendingUpdateCount() : 0; }
@@ -129,7 +146,7 @@ class COstrelCmp : public COstrelCmpBase {
   // ---- a side's row store, rows and columns ------------------------------------------------------
   // Guarded forms answer 0, false, null or an empty list when the side has
   // no row store; GetKey and GetCmpColumns expect one.
-  const DO_STATUS& GetDoStatus(int side) const { return GetDo(side) ? GetDo(side)->GetStatus() : DO_STATUS::None; }
+  const DO_STATUS& GetDoStatus(int side) const override { return GetDo(side) ? GetDo(side)->GetStatus() : DO_STATUS::None; }
   bool HasDoStatus(int side, const DO_STATUS& status) const { return GetDo(side) && GetDo(side)->HasStatus(status); }
   bool HasResultset(int side) const { return GetDo(side) && GetDo(side)->HasResultSet(); }
   RowT* GetRow(int side, const tagCmpResult& r) const {
@@ -159,6 +176,24 @@ class COstrelCmp : public COstrelCmpBase {
     const tagCmpResult* r = GetCmpResult(itemID);
     const DoT* d = GetDo(side);
     return r && r->IsMatch() && d && d->IsColDif(GetRow(side, *r), col);
+  }
+  bool IsItemColDif(int side, uint64_t item, int64_t col) const { return IsItemIDColDif(side, GetItemID(item), col); }
+  // The column still differs once the queued updates are written: a
+  // compared, matched column that differs in the row, queued on neither
+  // side, in a result whose differences are not all queued.
+  bool IsItemIDEffectiveColDif(int side, uint64_t itemID, int64_t col) const {
+    const tagCmpResult* r = GetCmpResult(itemID);
+    const DoT* d = GetDo(side);
+    if (col < 0 || !r || !r->IsMatch() || !d) return false;
+    const int64_t x = GetColX(side, col);
+    if (x < 0 || !d->HasColEx(col) || !d->GetResultSetCp(col).m_bCompare) return false;
+    if (IsPendingUpdateItemID(side, itemID, static_cast<uint32_t>(col)) ||
+        IsPendingUpdateItemID(side ^ 1, itemID, static_cast<uint32_t>(x)))
+      return false;
+    return r->m_nDifCount != 0 && r->m_nDifCount != r->m_nPendingUpdCount && d->IsColDif(GetRow(side, *r), col);
+  }
+  bool IsItemEffectiveColDif(int side, uint64_t item, int64_t col) const {
+    return IsItemIDEffectiveColDif(side, GetItemID(item), col);
   }
   // A controller whose row stores follow other result sets than the node's
   // matches them here; the template has nothing to match.
@@ -771,6 +806,7 @@ class COstrelCmp : public COstrelCmpBase {
   // Takes the result off the side's queue: 1 when it was queued.
   int32_t UnqueueItemID(uint64_t itemID, int side, bool removeFromQueue);
   int32_t UnsyncItemID(uint64_t itemID, int side) { return UnqueueItemID(itemID, side, true); }
+  int32_t UnsyncItem(uint64_t item, int side) { return UnsyncItemID(GetItemID(item), side); }
   void ClearPendingUpdates(int side);
   int16_t GetItemIDUpdateCount(uint64_t itemID) const {
     const tagCmpResult* r = GetCmpResult(itemID);
@@ -783,6 +819,7 @@ class COstrelCmp : public COstrelCmpBase {
     return r && r->m_cSync[side & 1] == tagCmpResult::SyncQueued;
   }
   bool IsPendingUpdateItemID(uint64_t itemID) const { return GetItemIDUpdateCount(itemID) != 0; }
+  bool IsPendingUpdateItem(int side, uint64_t item) const { return IsPendingUpdateItemID(side, GetItemID(item)); }
   // Both sides' update read locks, left first: 0 when one cannot be had
   // (the ones this call took are given back), else 1.
   int32_t AcquireUpReadLocks(const DOMASK& mask, uint32_t timeoutMs) {
@@ -801,6 +838,20 @@ class COstrelCmp : public COstrelCmpBase {
   void ReleaseUpReadLocks(const DOMASK& mask) {
     for (int s : {0, 1})
       if (mask[s] && GetDo(s)) GetDo(s)->ReleaseUpReadLock();
+  }
+  // The sync-script writer's: the row-store read locks of the mask, waited for.
+  void AcquireSuaReadLocks(const DOMASK& mask) { AcquireUpReadLocks(mask, plt::Infinite); }
+  void ReleaseSuaReadLocks(const DOMASK& mask) { ReleaseUpReadLocks(mask); }
+  // The column-pair read lock within the time, then both sides' row-store
+  // read locks without a limit: 1 when all are held, else 0 (none held).
+  int32_t AcquireReadLocks(uint32_t timeoutMs) {
+    if (!AcquireCpReadLocks(timeoutMs)) return 0;
+    AcquireUpReadLocks(DOMASK(true), plt::Infinite);
+    return 1;
+  }
+  void ReleaseReadLocks() {
+    ReleaseUpReadLocks(DOMASK(true));
+    ReleaseCpReadLocks();
   }
 
   // ---- result bookkeeping ------------------------------------------------------------------------

@@ -41,6 +41,7 @@
 #include <string>
 #include <vector>
 
+#include "qvcom/dataobject/qvdostatus.h"
 #include "tlymcmp/compare/ostrelcmptable.h"
 #include "tlymcmp/engine/cmplock.h"
 #include "tlymcmp/engine/cmpprops.h"
@@ -82,6 +83,10 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   static constexpr uint32_t FILTER_COLLECT_ONLY = 0x40;  // neither mark nor count the results
   static constexpr int32_t FILTER_STOPPED = 0x1000;
 
+  // The update codes of a side: existing rows, FK constraint, identity
+  // column, inline update mask.
+  enum class UpdCode { ExistingRows, FKConstraint, IdentityCol, InlineUpdMask };
+
   COstrelCmpBase(const SYNCID& kind, COstrel* owner);
   ~COstrelCmpBase() override;
 
@@ -117,6 +122,13 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   bool IsItemDif(uint64_t item) const { return IsItemIDDif(GetItemID(item)); }
   bool IsItemSame(uint64_t item) const { return IsItemIDSame(GetItemID(item)); }
   bool IsPendingUpdate(int side, uint64_t item) const;
+  int16_t GetItemDifCount(uint64_t item) const { return GetItemIDDifCount(GetItemID(item)); }
+  uint16_t GetItemEffectiveDifCount(uint64_t item) const { return GetItemIDEffectiveDifCount(GetItemID(item)); }
+  bool IsItemEffectiveSame(uint64_t item) const { return IsItemIDEffectiveSame(GetItemID(item)); }
+  // The node of the result of each pair's chosen item (0 the left one, 1
+  // the right one), null for an item that is not shown; the count.
+  size_t GetCmpResultNodesFromItems(std::vector<NODE*>& out, int which,
+                                    const std::vector<std::pair<int32_t, int32_t>>& items) const;
   // The side has a value row: its own, or one queued for or inserted there.
   bool IsSelectTextItemID(int side, uint64_t itemID) const;
   bool IsSelectTextItem(int side, uint64_t item) const { return IsSelectTextItemID(side, GetItemID(item)); }
@@ -173,6 +185,7 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   void SetKeepRowLimits(uint64_t new0, uint64_t new1, uint64_t dif, uint64_t same);
   // Some results were kept from a run that stopped or failed.
   bool HasPartialResults() const { return m_bPartialResults; }
+  bool IsPartialResults() const { return m_bPartialResults; }
 
   virtual void IncrementRowNewCount(int side);
   virtual void IncrementRowDifCount();
@@ -217,6 +230,15 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
     OnClearUpdateError(this, thread, side, type);
   }
 
+  // ---- read locks -------------------------------------------------------------
+  // The column-pair settings read lock within the time (ms): non-zero when
+  // taken. A comparison without column-pair settings has none to take.
+  virtual int32_t AcquireCpReadLocks(uint32_t timeoutMs) {
+    (void)timeoutMs;
+    return 1;
+  }
+  virtual void ReleaseCpReadLocks() {}
+
   // ---- state queries and command rules -------------------------------------
   bool IsActive() const override;
   bool IsMainRunning() const;
@@ -242,6 +264,15 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   bool AllowSignalStop() const override;
   bool AllowClearComparison() const { return !IsActive() && IsRetrieved() && IsClearComparisonApplicable(); }
   bool AllowUpdatePropertiesEdit(int side) const { return m_bUpdPropsEditable[side & 1] && !IsSetActive(); }
+  // The rows can be sorted: no node being set, no comparison and no save running.
+  bool AllowSort() const { return !IsSetActive() && !IsMainRunning() && !IsSaveUpdatesRunning(); }
+  // The result shown at the item can be taken off the side's queue.
+  bool AllowUnsync(int side, uint64_t item) const;
+  CQVThread* GetMainThread() const { return m_pThreadMain; }
+  bool IsSaveUpdatesRunning() const { return m_pThreadSaveUpdates && m_pThreadSaveUpdates->IsRunning(); }
+  // Switches off each type of the item that needs a where-clause key its
+  // side cannot use (strict: only the key the last comparison used).
+  void AdjustUpdTypes(SYNCITEM_DATA& item, bool strict) const;
 
   // 1 when cleared; 0 when CLEAR_TRY found another clear running.
   int32_t ClearComparison(uint32_t flags);
@@ -250,12 +281,15 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   const CMPTYPE& GetCmpType() const { return GetSyncID().GetCmpType(false); }
   int32_t GetCmprsnOid() const { return m_nCmprsnOid; }
   bool IsValidCmprsn() const { return m_nCmprsnOid != -1; }
+  bool IsCmprsnSet() const { return IsValidCmprsn(); }
   int32_t GetRsOid(int side) const { return m_nRsOid[side & 1]; }
   void SetRsOid(int32_t rs0, int32_t rs1) {
     m_nRsOid[0] = rs0;
     m_nRsOid[1] = rs1;
   }
   int32_t GetSortSide() const { return m_nSortSide; }
+  // The sort side (-1 none) and a copy of the sort list.
+  void GetRowSort(int32_t& side, std::list<tagSortBy>& sortBy) const;
 
   // ---- the row sort and where it is kept (ostrelcmpsort.cpp) -----------------------
   // Posted when the sort changed.
@@ -312,6 +346,34 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   const ORDER_BY_CLAUSE& GetPropertyOrderByClause(int side) const;
   // The side's custom order-by text; empty when none.
   std::string GetPropertyOrderByClauseText(int side) const;
+  int64_t GetPropertyKeepRowLimitSameDif(int kind, bool& unset, bool& inherit) const {
+    return kind == 1 ? GetPropertyKeepRowLimitSame(unset, inherit) : GetPropertyKeepRowLimitDif(unset, inherit);
+  }
+  // No bound on the write threads.
+  uint16_t GetPropertyMaxWriteThreadCountAuto(int side) const {
+    (void)side;
+    return 0xFFFF;
+  }
+  // The side's own update codes (existing rows, FK constraint, identity
+  // column, inline update mask): the text, empty when unset.
+  const std::string& GetPropertySyncItemExistingRowsCD(std::string& text, int side, bool& unset, bool& inherit) const {
+    return GetPropertyUpdCode(text, UpdCode::ExistingRows, side, unset, inherit);
+  }
+  const std::string& GetPropertySyncItemFKConstraintCD(std::string& text, int side, bool& unset, bool& inherit) const {
+    return GetPropertyUpdCode(text, UpdCode::FKConstraint, side, unset, inherit);
+  }
+  const std::string& GetPropertySyncItemIdentityColCD(std::string& text, int side, bool& unset, bool& inherit) const {
+    return GetPropertyUpdCode(text, UpdCode::IdentityCol, side, unset, inherit);
+  }
+  const std::string& GetPropertyInlineUpdMaskCD(std::string& text, int side, bool& unset, bool& inherit) const {
+    return GetPropertyUpdCode(text, UpdCode::InlineUpdMask, side, unset, inherit);
+  }
+  // The side's pre or post script; -1 none.
+  int32_t GetPropertySyncItemScriptOid(const SYNCITEM_SCRIPTTYPE& type, int side, bool& unset) const;
+  int32_t GetPropertySyncItemScriptOid(const SYNCITEM_SCRIPTTYPE& type, int side) const {
+    bool unset;
+    return GetPropertySyncItemScriptOid(type, side, unset);
+  }
   bool GetPropertiesSharedSettings() const;
   bool GetPropertiesManyDifInd() const;
   bool GetPropertiesManySameInd() const;
@@ -320,6 +382,23 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   // ---- inherited settings ------------------------------------------------------
   const INLINETYPE& GetInheritedPropertyInline() const;
   int64_t GetInheritedPropertyBufferSize() const;
+  int16_t GetInheritedPropertyBuffers() const;
+  int64_t GetInheritedPropertyKeepRowLimitDif() const { return GetInheritedPropertyKeepRowLimitSameDif(0); }
+  int64_t GetInheritedPropertyKeepRowLimitSame() const { return GetInheritedPropertyKeepRowLimitSameDif(1); }
+  // 0xFFFF when nothing above states it.
+  uint16_t GetInheritedPropertyMaxWriteThreadCount(int side) const;
+  const std::string& GetInheritedPropertySyncItemExistingRowsCD(std::string& text, int side) const {
+    return GetInheritedPropertyUpdCode(text, UpdCode::ExistingRows, side);
+  }
+  const std::string& GetInheritedPropertySyncItemFKConstraintCD(std::string& text, int side) const {
+    return GetInheritedPropertyUpdCode(text, UpdCode::FKConstraint, side);
+  }
+  const std::string& GetInheritedPropertySyncItemIdentityColCD(std::string& text, int side) const {
+    return GetInheritedPropertyUpdCode(text, UpdCode::IdentityCol, side);
+  }
+  const std::string& GetInheritedPropertyInlineUpdMaskCD(std::string& text, int side) const {
+    return GetInheritedPropertyUpdCode(text, UpdCode::InlineUpdMask, side);
+  }
   int64_t GetInheritedPropertyKeepRowLimitSameDif(int kind) const;
   int64_t GetInheritedPropertyKeepRowLimitNew(int side) const;
   int16_t GetInheritedPropertyTsPrecDecimals() const;
@@ -414,6 +493,9 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   int32_t UpdatePropertyOrderByClauseText(int side, const char* text);
   int32_t UpdatePropertyAllowUpdate(int side, bool allow, bool inherit);
   int32_t UpdatePropertiesUpdWclKeyCD(int side, const char* code);
+  // The side's stored where-clause key code of updates and deletes; empty
+  // when none is set.
+  std::string GetPropertiesUpdWclKeyCD(int side) const;
   int32_t UpdatePropertyCommitInterval(int side, uint64_t interval, bool inherit);
   int32_t UpdatePropertyErrorLimit(int side, uint64_t limit, bool inherit);
   int32_t UpdatePropertySyncItem(const SYNCITEM_UPDTYPE& type, int side, bool on, bool inherit);
@@ -485,8 +567,10 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   void ReleaseUpdatePropertiesEdit(const SYNCITEM_DATA& item) { m_bUpdPropsEditable[item.GetTargetSide() & 1] = true; }
   // A code of a side in force: existing rows, FK constraint, identity column
   // or inline update mask.
-  enum class UpdCode { ExistingRows, FKConstraint, IdentityCol, InlineUpdMask };
   std::string GetEffectiveUpdCode(UpdCode which, int side) const;
+  // The side's own code, and the one above it.
+  const std::string& GetPropertyUpdCode(std::string& text, UpdCode which, int side, bool& unset, bool& inherit) const;
+  const std::string& GetInheritedPropertyUpdCode(std::string& text, UpdCode which, int side) const;
   void OnDoChanged();
 
   // ---- synchronisation bookkeeping --------------------------------------------
@@ -570,6 +654,7 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   bool IsUpdatesWclKeyAvailable(const UPD_WCL_KEY& key, int side, bool strict) const;
   bool IsUpdatesWclKeyAvailable(int side, bool strict) const;
   bool HasComparisonKey() const { return !m_vKey.empty(); }
+  size_t GetComparisonKeyColumnCount() const { return m_vKey.size(); }
   // Some result was written to a side (marked applied).
   bool IsSomeUpdated() const;
   bool HasEffectiveKey() const {
@@ -578,8 +663,19 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   }
   // The side's primary key (every column of it in the side's result set),
   // its result-set key, and their columns; none without settings.
+  // The side's table has a primary key (all of it selected or not).
+  virtual bool HasPrimaryKey(int side) const {
+    (void)side;
+    return false;
+  }
   virtual bool IsPrimaryKeyAvailable(int side) const {
     (void)side;
+    return false;
+  }
+  // The side's column of that name is always generated by the server (no
+  // written value); none for a comparison without result-set rows.
+  virtual bool IsGeneratedAlwaysIdentity(int side, const char* columnName) const {
+    (void)side, (void)columnName;
     return false;
   }
   virtual bool HasRsKey(int side) const {
@@ -590,6 +686,20 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
     (void)side;
     out.clear();
     return 0;
+  }
+
+  // ---- the status line (ostrelcmpevents.cpp) ---------------------------------------------------
+  // The caption of a running save-as or of the comparison's own thread;
+  // else the row stores' statuses; else the item's status, where an idle
+  // comparison that kept part of a stopped run says "Partial results".
+  const char* GetStatusCaption(std::string& out) const override;
+  // The statuses of the two row stores: empty when both are idle, one label
+  // when only one is busy or both show the same, else "left / right".
+  const char* GetDoStatusCaption(std::string& out) const;
+  // A side's row-store status; None without a row store.
+  virtual const DO_STATUS& GetDoStatus(int side) const {
+    (void)side;
+    return DO_STATUS::None;
   }
 
   // ---- progress (ostrelcmpevents.cpp) ---------------------------------------------------------

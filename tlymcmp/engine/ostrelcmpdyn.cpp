@@ -158,13 +158,13 @@ int32_t COstrelCmpDyn::Retrieve(NODE*, uint32_t flags) {
   }
   SetRetrieved(true);
   // Settings edits wait for the comparison: it reads the compare settings.
-  m_lockCp.AcquireReadLock();
+  AcquireCpReadLocks(plt::Infinite);
   int32_t rc;
   {
     std::lock_guard compare(m_lockCompare);  // no filter or sort pass meanwhile
     rc = Compare();
   }
-  m_lockCp.ReleaseReadLock();
+  ReleaseCpReadLocks();
   return FailOnCompareErrors(rc);
 }
 

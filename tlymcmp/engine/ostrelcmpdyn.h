@@ -322,7 +322,14 @@ class COstrelCmpDyn : public COstrelCmpDynBase {
   // The side's primary-key (else result-set key) columns its settings rows
   // name, in key order: true when each is a column of the side's result set
   // (out empty otherwise); any tells whether the settings name such a key.
-  bool GetSettingsKeyCols(int side, bool primary, std::vector<uint32_t>& out, bool& any) const;
+  bool GetSettingsKeyCols(int side, bool primary, std::vector<uint32_t>& out, bool& any) const override;
+  bool IsGeneratedAlwaysIdentity(int side, const char* columnName) const override {
+    return GetDoDyn(side) && GetDoDyn(side)->IsGeneratedAlwaysIdentity(columnName);
+  }
+  // Both sides' queued deletes and updates can be addressed by the side's
+  // where-clause key in force (checked, and told, before a save).
+  bool IsSavePendingUpdatesCheckOK() const;
+  bool HasPrimaryKey(int side) const override;
   bool IsPrimaryKeyAvailable(int side) const override;
   bool HasRsKey(int side) const override;
   size_t GetRsKeyCols(std::vector<uint32_t>& out, int side) const override;
@@ -335,6 +342,10 @@ class COstrelCmpDyn : public COstrelCmpDynBase {
   // Comparing holds it for reading; an edit takes it for writing without waiting.
   CQVLock& GetCpLock() const { return m_lockCp; }
   bool LockForCpEdit() { return m_lockCp.AcquireWriteLock(0); }
+  // Settings edits wait while it is held: what reads the compare settings
+  // (a comparison, a save) holds it.
+  int32_t AcquireCpReadLocks(uint32_t timeoutMs) override { return m_lockCp.AcquireReadLock(timeoutMs) ? 1 : 0; }
+  void ReleaseCpReadLocks() override { m_lockCp.ReleaseReadLock(); }
   void ReleaseCpEditLock() { m_lockCp.ReleaseWriteLock(); }
   // Whether the user may change the comparison key, and hide columns, in
   // the column settings of this comparison.

@@ -17,4 +17,13 @@ class COstrelCmpDynBase : public COstrelCmp<TDOstrelCmpDyn> {
   using COstrelCmp<TDOstrelCmpDyn>::GetDo;
   // The side's store; every store of these controllers is one.
   CDOstrelCmpDynBase* GetDo(int side) const { return static_cast<CDOstrelCmpDynBase*>(COstrelCmp::GetDo(side)); }
+  // The side's columns of the table's primary key (primary) or of the
+  // result-set key, in key order; false when a column of it is not
+  // selected. any: the settings name such a key at all.
+  virtual bool GetSettingsKeyCols(int side, bool primary, std::vector<uint32_t>& out, bool& any) const {
+    (void)side, (void)primary;
+    out.clear();
+    any = false;
+    return false;
+  }
 };

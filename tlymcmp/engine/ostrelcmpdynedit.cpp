@@ -539,6 +539,13 @@ bool COstrelCmpDyn::GetSettingsKeyCols(int side, bool primary, std::vector<uint3
   return complete;
 }
 
+bool COstrelCmpDyn::HasPrimaryKey(int side) const {
+  std::vector<uint32_t> cols;
+  bool any = false;
+  GetSettingsKeyCols(side, true, cols, any);
+  return any;
+}
+
 bool COstrelCmpDyn::IsPrimaryKeyAvailable(int side) const {
   std::vector<uint32_t> cols;
   bool any = false;

@@ -4,6 +4,7 @@
 // the comparison's own background work.
 #include <algorithm>
 
+#include "tlymcmp/engine/cmpcountertip.h"
 #include "tlymcmp/engine/cmpretrieve.h"
 #include "tlymcmp/engine/iostrelsaveasrun.h"
 #include "tlymcmp/engine/ostrelcmpbase.h"
@@ -14,6 +15,26 @@ namespace {
 bool Some(int64_t n) { return n != 0; }
 
 }  // namespace
+
+// ---- the status line -----------------------------------------------------------------------------
+
+const char* COstrelCmpBase::GetStatusCaption(std::string& out) const {
+  out.clear();
+  if (m_pSaveAs && m_pSaveAs->IsSaveAsRunning()) out = m_pSaveAs->GetSaveAsCaption();
+  if (out.empty()) {
+    // Only tried: the lock is held while the thread is being started.
+    std::unique_lock g(m_lockMain, std::try_to_lock);
+    if (g.owns_lock() && m_pThreadMain && m_pThreadMain->IsRunning()) m_pThreadMain->GetCaption(out);
+  }
+  if (out.empty())
+    out = CmpStatusCaption(GetStatus(), HasPartialResults(), IsInline(), GetDoStatus(0), GetDoStatus(1));
+  return out.c_str();
+}
+
+const char* COstrelCmpBase::GetDoStatusCaption(std::string& out) const {
+  out = DoStatusCaption(GetDoStatus(0), GetDoStatus(1));
+  return out.c_str();
+}
 
 // ---- owner events ------------------------------------------------------------------------------
 
@@ -172,4 +193,29 @@ int32_t COstrelCmpBase::GetPercentDoneFiltering() const { return GetFilterPercen
 
 int32_t COstrelCmpBase::GetPercentDoneSavingAs() const {
   return m_pSaveAs && m_pSaveAs->IsSaveAsRunning() ? m_pSaveAs->GetPercentDoneSaveAs() : -2;
+}
+
+// ---- results of items, queues and sorting -----------------------------------------------------------
+
+size_t COstrelCmpBase::GetCmpResultNodesFromItems(std::vector<NODE*>& out, int which,
+                                                  const std::vector<std::pair<int32_t, int32_t>>& items) const {
+  out.clear();
+  for (const auto& [left, right] : items) {
+    const int32_t item = which ? right : left;
+    out.push_back(item < 0 ? nullptr : GetCmpResultNodeFromItem(static_cast<uint64_t>(item)));
+  }
+  return out.size();
+}
+
+bool COstrelCmpBase::AllowUnsync(int side, uint64_t item) const {
+  if (IsSetActive() || IsSaveUpdatesRunning()) return false;
+  const tagCmpResult* r = GetCmpResult(GetItemID(item));
+  return r && r->m_cSync[side & 1] == tagCmpResult::SyncQueued;
+}
+
+void COstrelCmpBase::AdjustUpdTypes(SYNCITEM_DATA& item, bool strict) const {
+  const UPD_WCL_KEY& key = item.m_pWclKey ? *item.m_pWclKey : UPD_WCL_KEY::CMPKEY;
+  for (const SYNCITEM_UPDTYPE* t : {&SYNCITEM_UPDTYPE::Del, &SYNCITEM_UPDTYPE::Ins, &SYNCITEM_UPDTYPE::Upd})
+    if (t->IsUpdWclKeyRequired() && !IsUpdatesWclKeyAvailable(key, item.GetTargetSide(), strict))
+      item.SetUpdType(*t, false);
 }

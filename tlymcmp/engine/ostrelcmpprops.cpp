@@ -480,32 +480,87 @@ bool COstrelCmpBase::IsEffectivePropertyInline() const {
   return t.Is(INLINETYPE::Safe) && GetCharComparisonKeyCount() == 0;
 }
 
+namespace {
+
+using XRow = TDOstrelResultSetXRef::tagBUF;
+// Per update code of a side: its inherit flag, its indicator and value, the
+// inherited value.
+struct UpdCodeColumns {
+  int16_t XRow::*inherit;
+  SQLLEN XRow::*ind;
+  char (XRow::*code)[9];
+  tagIndCode tagInheritUpdate::*inherited;
+};
+constexpr UpdCodeColumns kUpdCodeColumns[] = {
+    {&XRow::sync_item_existing_rows_inhrt, &XRow::ind_sync_item_existing_rows_cd, &XRow::sync_item_existing_rows_cd,
+     &tagInheritUpdate::m_existingRows},
+    {&XRow::sync_item_fk_constraint_inhrt, &XRow::ind_sync_item_fk_constraint_cd, &XRow::sync_item_fk_constraint_cd,
+     &tagInheritUpdate::m_fkConstraint},
+    {&XRow::sync_item_identitycol_inherit, &XRow::ind_sync_item_identitycol_cd, &XRow::sync_item_identitycol_cd,
+     &tagInheritUpdate::m_identityCol},
+    {&XRow::inline_upd_mask_inherit, &XRow::ind_inline_upd_mask_cd, &XRow::inline_upd_mask_cd,
+     &tagInheritUpdate::m_inlineUpdMask},
+};
+
+// A code as stored: a fixed-length column pads it with blanks on some products.
+std::string& TrimCode(std::string& code) {
+  while (!code.empty() && code.back() == ' ') code.pop_back();
+  return code;
+}
+
+}  // namespace
+
 std::string COstrelCmpBase::GetEffectiveUpdCode(UpdCode which, int side) const {
-  using X = TDOstrelResultSetXRef::tagBUF;
-  // Per code: its inherit flag, its indicator and value, the inherited value.
-  struct Columns {
-    int16_t X::*inherit;
-    SQLLEN X::*ind;
-    char (X::*code)[9];
-    tagIndCode tagInheritUpdate::*inherited;
-  };
-  static const Columns kColumns[] = {
-      {&X::sync_item_existing_rows_inhrt, &X::ind_sync_item_existing_rows_cd, &X::sync_item_existing_rows_cd,
-       &tagInheritUpdate::m_existingRows},
-      {&X::sync_item_fk_constraint_inhrt, &X::ind_sync_item_fk_constraint_cd, &X::sync_item_fk_constraint_cd,
-       &tagInheritUpdate::m_fkConstraint},
-      {&X::sync_item_identitycol_inherit, &X::ind_sync_item_identitycol_cd, &X::sync_item_identitycol_cd,
-       &tagInheritUpdate::m_identityCol},
-      {&X::inline_upd_mask_inherit, &X::ind_inline_upd_mask_cd, &X::inline_upd_mask_cd,
-       &tagInheritUpdate::m_inlineUpdMask},
-  };
-  const Columns& c = kColumns[static_cast<int>(which)];
+  bool unset = true, inherit = false;
+  std::string own;
+  GetPropertyUpdCode(own, which, side, unset, inherit);
+  if (!inherit) return own;
+  std::string inherited;
+  return GetInheritedPropertyUpdCode(inherited, which, side);
+}
+
+const std::string& COstrelCmpBase::GetPropertyUpdCode(std::string& text, UpdCode which, int side, bool& unset,
+                                                      bool& inherit) const {
+  const UpdCodeColumns& c = kUpdCodeColumns[static_cast<int>(which)];
+  text.clear();
+  unset = true;
+  inherit = false;
   std::lock_guard g(m_lockUpdProps);
-  const X* r = XRefRow(side);
-  if (!r) return {};
-  if (r->*c.inherit != 0)
-    return IsUpdateInheritApplicable() ? std::string((m_inhUpdate[side & 1].*c.inherited).Get()) : std::string();
-  return r->*c.ind == SQL_NULL_DATA ? std::string() : std::string(r->*c.code);
+  const XRow* r = XRefRow(side);
+  if (!r) return text;
+  inherit = r->*c.inherit != 0;
+  unset = r->*c.ind == SQL_NULL_DATA;
+  if (!unset) text = r->*c.code;
+  return TrimCode(text);
+}
+
+const std::string& COstrelCmpBase::GetInheritedPropertyUpdCode(std::string& text, UpdCode which, int side) const {
+  const UpdCodeColumns& c = kUpdCodeColumns[static_cast<int>(which)];
+  std::lock_guard g(m_lockUpdProps);
+  text = IsUpdateInheritApplicable() ? (m_inhUpdate[side & 1].*c.inherited).Get() : "";
+  return TrimCode(text);
+}
+
+int16_t COstrelCmpBase::GetInheritedPropertyBuffers() const {
+  const auto& v = m_inhInline.m_buffers;
+  return IsInlineInheritApplicable() && !v.IsNull() ? v.m_val : -1;
+}
+
+uint16_t COstrelCmpBase::GetInheritedPropertyMaxWriteThreadCount(int side) const {
+  std::lock_guard g(m_lockGenScript);
+  const auto& v = m_inhGenScript[side & 1].m_maxWriteThreadCount;
+  return IsGenScriptInheritApplicable() && !v.IsNull() ? static_cast<uint16_t>(v.m_val) : 0xFFFF;
+}
+
+int32_t COstrelCmpBase::GetPropertySyncItemScriptOid(const SYNCITEM_SCRIPTTYPE& type, int side, bool& unset) const {
+  std::lock_guard g(m_lockUpdProps);
+  unset = true;
+  const XRow* r = XRefRow(side);
+  if (!r) return -1;
+  const bool pre = type.Is(SYNCITEM_SCRIPTTYPE::Pre);
+  const SQLLEN ind = pre ? r->ind_sync_item_pre_script_oid : r->ind_sync_item_post_script_oid;
+  unset = ind == SQL_NULL_DATA;
+  return unset ? -1 : pre ? r->sync_item_pre_script_oid : r->sync_item_post_script_oid;
 }
 
 void COstrelCmpBase::GetEffectiveUpdateProperties(SYNCITEM_DATA& item) {
@@ -513,12 +568,17 @@ void COstrelCmpBase::GetEffectiveUpdateProperties(SYNCITEM_DATA& item) {
   GetEligibleUpdates(item);
 }
 
+std::string COstrelCmpBase::GetPropertiesUpdWclKeyCD(int side) const {
+  std::lock_guard g(m_lockUpdProps);
+  const auto* r = XRefRow(side);
+  return r && r->ind_upd_wcl_key_cd != SQL_NULL_DATA ? std::string(r->upd_wcl_key_cd) : std::string();
+}
+
 void COstrelCmpBase::GetEffectiveUpdateSettings(SYNCITEM_DATA& item) {
   const int side = item.GetTargetSide() & 1;
+  item.m_pWclKey = &UPD_WCL_KEY::GetFromCD(GetPropertiesUpdWclKeyCD(side).c_str());
   {
     std::lock_guard g(m_lockUpdProps);
-    const auto* r = XRefRow(side);
-    item.m_pWclKey = &UPD_WCL_KEY::GetFromCD(r && r->ind_upd_wcl_key_cd != SQL_NULL_DATA ? r->upd_wcl_key_cd : "");
     item.m_nErrorLimit = GetEffectivePropertyErrorLimit(side);
     item.m_nCommitInterval = GetEffectivePropertyCommitInterval(side);
     for (const SYNCITEM_UPDTYPE* t : {&SYNCITEM_UPDTYPE::Del, &SYNCITEM_UPDTYPE::Ins, &SYNCITEM_UPDTYPE::Upd})
@@ -526,11 +586,9 @@ void COstrelCmpBase::GetEffectiveUpdateSettings(SYNCITEM_DATA& item) {
     item.m_pExistingRows = &EXISTING_ROWS::GetFromCD(GetEffectiveUpdCode(UpdCode::ExistingRows, side).c_str());
     item.m_pFKConstraint = &FKCONSTRAINT::GetFromCD(GetEffectiveUpdCode(UpdCode::FKConstraint, side).c_str());
     item.m_pIdentityCol = &IDENTITYCOL::GetFromCD(GetEffectiveUpdCode(UpdCode::IdentityCol, side).c_str());
-    item.m_aScriptID[SYNCITEM_SCRIPTTYPE::Pre.GetID()] =
-        r && r->ind_sync_item_pre_script_oid != SQL_NULL_DATA ? r->sync_item_pre_script_oid : -1;
-    item.m_aScriptID[SYNCITEM_SCRIPTTYPE::Post.GetID()] =
-        r && r->ind_sync_item_post_script_oid != SQL_NULL_DATA ? r->sync_item_post_script_oid : -1;
   }
+  for (const SYNCITEM_SCRIPTTYPE* t : {&SYNCITEM_SCRIPTTYPE::Pre, &SYNCITEM_SCRIPTTYPE::Post})
+    item.m_aScriptID[t->GetID()] = GetPropertySyncItemScriptOid(*t, side);
 }
 
 // ---- keys -----------------------------------------------------------------------

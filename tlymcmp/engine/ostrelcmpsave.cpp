@@ -154,7 +154,7 @@ int32_t COstrelCmpDyn::SaveUpdates(SYNCITEM_DATA* data[2], uint32_t flags) {
   const bool direct = (data[0] && data[0]->IsDirectSync()) || (data[1] && data[1]->IsDirectSync());
   if (!direct) SetStartTick();
   const DOMASK mask(pending[0], pending[1]);
-  m_lockCp.AcquireReadLock();
+  AcquireCpReadLocks(plt::Infinite);
   AcquireUpReadLocks(mask, plt::Infinite);
   NotifyParentWindowWait(WM_SAVE_BEGIN, 0);
   if (tell) owner->OnSaveBegin(this, GetNode(), self);
@@ -223,7 +223,7 @@ int32_t COstrelCmpDyn::SaveUpdates(SYNCITEM_DATA* data[2], uint32_t flags) {
     if (self) self->PopStopSignaledCheck();
   }
   ReleaseUpReadLocks(mask);
-  m_lockCp.ReleaseReadLock();
+  ReleaseCpReadLocks();
   if (!direct) SetStopTick();
   if (self && self->IsStopSignaled() && rc >= 0 && !SaveIsStopped(rc)) rc = RETRIEVE::Stopped;
   if (tell && !(flags & (SAVE_NO_LISTENER | SAVE_BEGIN_ONLY))) owner->OnSaveEnding(this, self, rc);
@@ -239,7 +239,10 @@ void COstrelCmpDyn::RebuildAfterSave() {
   for (int s : {0, 1})
     if (CDOstrelCmpDyn* d = GetDoDyn(s)) {
       std::vector<uint64_t> drop;
-      for (size_t t : {CDOstrelCmpDyn::Del, CDOstrelCmpDyn::Ins, CDOstrelCmpDyn::Upd}) d->TakePendings(t, drop);
+      for (size_t t : {CDOstrelCmpDyn::Del, CDOstrelCmpDyn::Ins, CDOstrelCmpDyn::Upd}) {
+        d->TakePendings(t, drop);
+        d->TakeUpdateErrors(t, drop);
+      }
     }
   // A one-sided result whose row was deleted from its side is gone.
   EraseResultsIf([](const tagCmpResult& r) {
@@ -263,7 +266,10 @@ void COstrelCmpDyn::RebuildAfterSave() {
       } else if (!r->IsMissing(o) && r->m_cSync[d] == tagCmpResult::SyncQueued && dd) {
         dd->Requeue(CDOstrelCmpDyn::Upd, id);
       }
-      if (r->m_cSync[d] == tagCmpResult::SyncFailed) m_vSyncErrors[d][r->GetUpdType(d).GetID()].push_back(id);
+      if (r->m_cSync[d] == tagCmpResult::SyncFailed) {
+        m_vSyncErrors[d][r->GetUpdType(d).GetID()].push_back(id);
+        if (dd) dd->AddUpdateError(r->GetUpdType(d).GetID(), id);
+      }
     }
   }
   ClearSelectTextCount();
@@ -309,9 +315,17 @@ int32_t COstrelCmpDyn::StartSaveThread(std::unique_ptr<tagSaveRunParam> run, con
   return 0;
 }
 
+bool COstrelCmpDyn::IsSavePendingUpdatesCheckOK() const {
+  for (int s : {0, 1})
+    if (const CDOstrelCmpDyn* d = GetDoDyn(s); d && !d->IsSavePendingUpdatesCheckOK()) return false;
+  return true;
+}
+
 int32_t COstrelCmpDyn::SavePendingUpdates(uint32_t flag) {
   if (IsSaveRunning()) return 1;
   if (!GetFcd()) return -1;
+  // A queue the side's key cannot address is not started (the reason was told).
+  if (!IsSavePendingUpdatesCheckOK()) return -1;
   auto run = std::make_unique<tagSaveRunParam>();
   run->m_pCmp = this;
   run->m_nFlags = flag ? 1 : 0;
@@ -320,6 +334,7 @@ int32_t COstrelCmpDyn::SavePendingUpdates(uint32_t flag) {
     auto item = std::make_unique<SYNCITEM_DATA>(run->m_queues[s], SYNCITEM_DATA::SIDF_DO[s]);
     item->m_nCommitInterval = GetEffectivePropertyCommitInterval(s);
     item->m_nErrorLimit = GetEffectivePropertyErrorLimit(s);
+    item->m_pWclKey = &UPD_WCL_KEY::GetFromCD(GetPropertiesUpdWclKeyCD(s).c_str());
     run->m_pItem[s] = std::move(item);
   }
   return StartSaveThread(std::move(run), "SavePendingUpdates");
@@ -408,7 +423,7 @@ int32_t COstrelCmpDyn::SaveUpdatesAsPending(SAVEUPDATES_AS_RUN& options) {
   CDOstrelCmpDyn* d = GetDoDyn(s);
   if (!d) return -1;
   const DOMASK mask(s == 0, s == 1);
-  AcquireUpReadLocks(mask, plt::Infinite);
+  AcquireSuaReadLocks(mask);
   options.m_vWhereCols.clear();
   for (const tagColPair& p : GetComparisonKey()) options.m_vWhereCols.push_back(p.m_aCol[s]);
   GetInsertCols(options.m_vInsertCols, s ^ 1);
@@ -426,7 +441,7 @@ int32_t COstrelCmpDyn::SaveUpdatesAsPending(SAVEUPDATES_AS_RUN& options) {
   const int32_t rc = options.m_pWriter ? options.m_pWriter->SaveUpdatesAs(options) : -1;
   PopStatus(BASE_STATUS::SAVING_AS);
   if (self) self->PopCaption(rc);
-  ReleaseUpReadLocks(mask);
+  ReleaseSuaReadLocks(mask);
   NotifyAtThreadEnd(RETRIEVE::WM_SAVEAS_EXIT, static_cast<uintptr_t>(rc), 0);
   return rc;
 }

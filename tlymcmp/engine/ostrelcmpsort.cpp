@@ -4,6 +4,7 @@
 #include "tlymcmp/engine/ostrelcmpbase.h"
 #include "tlymcom/datasource/ostreldsrepository.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
+#include "tlymcom/facade/repositoryuse.h"
 #include "tlymcom/pool/ostreldspool.h"
 
 std::list<tagSortBy> COstrelCmpBase::GetSortBy() const {
@@ -70,31 +71,10 @@ int32_t COstrelCmpBase::SetRowSort(int32_t side, const std::list<tagSortBy>& sor
   return HasData() ? Sort() : 1;
 }
 
-namespace {
-
-// One write of the comparison's sort rows on a repository connection of
-// its own, committed when it stored and rolled back otherwise.
-template <class F>
-int32_t WriteSortRows(CDOstrelComparisonSort& store, F write) {
-  COstrelDsRepository* tr = COstrelComFcd::Get()->AcquireRepository(DSPOOL::Whole);
-  if (!tr) return -1;
-  store.SetTransObject(tr);
-  const int32_t rc = write();
-  store.ClearTransObject();
-  if (rc >= 0)
-    tr->Commit();
-  else
-    tr->Rollback();
-  COstrelComFcd::Get()->ReleaseRepository(tr, DSPOOL::Whole);
-  return rc;
-}
-
-}  // namespace
-
 int32_t COstrelCmpBase::UpdatePropertiesSortBy(int32_t side, const std::list<tagSortBy>& sortBy) {
   if (side < 0 || side >= 2 || !GetFcd()) return -1;
   if (IsSharedSettings()) return GetCmpFcd()->UpdateSharedCmprsnSortBy(GetCmpType(), side, sortBy);
-  return WriteSortRows(m_doSort, [&] {
+  return WriteOnRepository(m_doSort, [&] {
     return m_doSort.UpdateSortBy(GetCmpType().GetCD(), GetEffectiveSortCmprsnOid(), GetEffectiveSortRsOid(side),
                                  sortBy);
   });
@@ -103,7 +83,7 @@ int32_t COstrelCmpBase::UpdatePropertiesSortBy(int32_t side, const std::list<tag
 int32_t COstrelCmpBase::UpdatePropertiesSortType(int32_t side, const std::string& column, bool ascending) {
   if (side < 0 || side >= 2 || !GetFcd()) return -1;
   if (IsSharedSettings()) return GetCmpFcd()->UpdateSharedCmprsnSortType(GetCmpType(), side, column, ascending);
-  return WriteSortRows(m_doSort, [&] {
+  return WriteOnRepository(m_doSort, [&] {
     return m_doSort.UpdateSortType(GetCmpType().GetCD(), GetEffectiveSortCmprsnOid(), GetEffectiveSortRsOid(side),
                                    column.c_str(), ascending);
   });
@@ -174,4 +154,10 @@ void COstrelCmpBase::InvertVisibleResults() {
     }
   }
   RebuildSelectTextCount();
+}
+
+void COstrelCmpBase::GetRowSort(int32_t& side, std::list<tagSortBy>& sortBy) const {
+  std::lock_guard g(m_lockSortBy);
+  side = m_nSortSide;
+  sortBy = m_listSortBy;
 }

@@ -18,6 +18,7 @@
 #include "qvcom/runtime/qvthread.h"
 #include "qvcom/values/qvodbcdatatype.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
+#include "tlymcmp/engine/updstmt.h"
 #include "tlymcom/vocab/objecttype.h"
 #include "tlymcom/vocab/scriptas.h"
 #include "tlymcom/vocab/syncvocab.h"
@@ -58,37 +59,6 @@ void SyncReport(const MSGTYPE& type, const char* caption, const std::string& tex
 
 }  // namespace
 
-// A statement of one key with the row image its parameters read: the row is
-// copied here before each execution, so no other statement or thread ever
-// writes the same image.
-struct COstrelSyncExec::Stmt {
-  CQVSQLStmt m_stmt;
-  const CDOstrelCmpDyn* m_pStore = nullptr;  // whose rows are copied in
-  std::unique_ptr<std::max_align_t[]> m_pStaging;
-  // Updates addressed by the target's primary key read their where values
-  // from the target row, staged here.
-  std::unique_ptr<std::max_align_t[]> m_pStagingTarget;
-  std::deque<NAMEDPARMATTR> m_parms;
-  // Initial values bound as text, and their lengths.
-  std::deque<std::string> m_texts;
-  std::deque<int64_t> m_textLens;
-  std::deque<std::string> m_names;  // parameter names of the statement's own
-  // Source values that pass through the update transforms: the parameter
-  // (reading the staged row) and its target column.
-  std::vector<std::pair<NAMEDPARMATTR*, uint32_t>> m_transform;
-  // Timestamps bound as text (SQLite's driver writes milliseconds at most
-  // from a timestamp structure): where the staged structure lies, and the text.
-  struct StampText {
-    const char* m_pValue = nullptr;
-    const int64_t* m_pInd = nullptr;
-    char m_szText[40] = {};
-    int64_t m_nLen = SQL_NULL_DATA;
-  };
-  std::deque<StampText> m_stampTexts;
-  char* Staging() { return reinterpret_cast<char*>(m_pStaging.get()); }
-  char* StagingTarget() { return reinterpret_cast<char*>(m_pStagingTarget.get()); }
-};
-
 namespace {
 
 std::unique_ptr<std::max_align_t[]> SyncNewStaging(uint64_t size) {
@@ -122,10 +92,10 @@ COstrelSyncExec::COstrelSyncExec(COstrelCmpDyn& cmp, int targetSide, CQVTr* tr, 
 }
 
 COstrelSyncExec::~COstrelSyncExec() {
-  for (auto& [key, s] : m_mapStmt) s->m_stmt.ClearTransObject();
-  m_mapStmt.clear();
-  if (m_bSetTarget)
-    if (CDOstrelCmpDyn* t = m_cmp.GetDoDyn(m_nSide)) t->ClearTransObject();
+  // The statements belong to this run's connection.
+  CDOstrelCmpDyn* t = m_cmp.GetDoDyn(m_nSide);
+  if (t) t->ClearUpdatesStmts();
+  if (m_bSetTarget && t) t->ClearTransObject();
   if (m_bTaken)
     if (COstrelFcd* fcd = m_cmp.GetFcd()) fcd->ReleaseConnection(m_nSide, m_pTr, DSPOOL::Whole);
 }
@@ -289,53 +259,21 @@ void COstrelSyncExec::ApplyTransforms(Stmt& s) const {
   }
 }
 
-bool COstrelSyncExec::SettingsKeyCols(bool primary, std::vector<uint32_t>& out, bool& any) const {
-  return m_cmp.GetSettingsKeyCols(m_nSide, primary, out, any);
-}
-
 bool COstrelSyncExec::ResolveWhereCols(size_t type) {
   m_vWhereCols.clear();
   m_bWherePK = false;
   const UPD_WCL_KEY& key = m_opt.m_pWclKey ? *m_opt.m_pWclKey : UPD_WCL_KEY::CMPKEY;
-  std::vector<uint32_t> cmpKey;
-  for (const tagColPair& k : m_cmp.GetComparisonKey())
-    if (k.m_aCol[m_nSide] != tagColPair::None) cmpKey.push_back(k.m_aCol[m_nSide]);
-  const std::string label = UpdTypeLabel[type];
-  auto refuse = [&](const std::string& text) {
-    SyncReport(MSGTYPE::ERR, "Updates Where Clause Key", text, "IsUpdWhereClauseKeyOK");
-    return false;
-  };
-  if (key.Is(UPD_WCL_KEY::CMPKEY)) {
-    if (cmpKey.empty())
-      return refuse("Can not use comparison key for " + label +
-                    "s where clause key because comparison key is not defined");
-    m_vWhereCols = std::move(cmpKey);
-    return true;
-  }
-  if (!key.Is(UPD_WCL_KEY::PK) && !key.Is(UPD_WCL_KEY::PKIFAVAIL))
-    return refuse("Updates where clause key type is not valid. Please useupdates properties to define the updates "
-                  "where clause key");
-  const bool fallBack = key.Is(UPD_WCL_KEY::PKIFAVAIL) && !cmpKey.empty();
-  bool hasPK = false, hasRsKey = false;
-  std::vector<uint32_t> cols;
-  const bool pkAvailable = SettingsKeyCols(true, cols, hasPK);
-  if (hasPK && pkAvailable) {
-    m_vWhereCols = std::move(cols);
-    m_bWherePK = true;
-    return true;
-  }
-  if (SettingsKeyCols(false, cols, hasRsKey) && hasRsKey && !cols.empty()) {
-    // A result set without a table key names the columns that identify its rows.
-    m_vWhereCols = std::move(cols);
-    m_bWherePK = true;
-    return true;
-  }
-  if (fallBack) {
-    m_vWhereCols = std::move(cmpKey);
-    return true;
-  }
-  return refuse("Can not use primary key for " + label + "s where clause key because primary key is " +
-                (hasPK ? "not part of the resultset" : "not defined"));
+  // The target's store knows which keys can address its rows.
+  const CDOstrelCmpDyn* t = m_cmp.GetDoDyn(m_nSide);
+  if (!t || !t->IsUpdatesWhereClauseKeyOK(key, SYNCITEM_UPDTYPE::GetFromID(static_cast<uint32_t>(type)))) return false;
+  const UPD_WCL_KEY* used = &key;
+  t->GetUpdatesWhereClauseCols(m_vWhereCols, key, used);
+  m_bWherePK = used->Is(UPD_WCL_KEY::PK);
+  if (!m_vWhereCols.empty()) return true;
+  SyncReport(MSGTYPE::ERR, "Updates Where Clause Key",
+             std::string("The ") + UpdTypeLabel[type] + "s where clause key names no column of the resultset",
+             "IsUpdWhereClauseKeyOK");
+  return false;
 }
 
 bool COstrelSyncExec::WhereNulls(size_t type, uint64_t itemID, std::vector<bool>& out) const {
@@ -362,13 +300,11 @@ bool COstrelSyncExec::WhereNulls(size_t type, uint64_t itemID, std::vector<bool>
 
 COstrelSyncExec::Stmt* COstrelSyncExec::GetStmt(size_t type, const SetList& setCols,
                                                  const std::vector<bool>& whereNull) {
-  Key key{type, setCols};
-  for (size_t i = 0; i < m_vWhereCols.size() && type != Ins; ++i)
-    key.second.emplace_back(m_vWhereCols[i], whereNull[i]);
-  auto it = m_mapStmt.find(key);
-  if (it != m_mapStmt.end()) return it->second.get();
-
+  CDOstrelCmpDynBase::UpdStmtKey key = setCols;
+  for (size_t i = 0; i < m_vWhereCols.size() && type != Ins; ++i) key.emplace_back(m_vWhereCols[i], whereNull[i]);
   CDOstrelCmpDyn* t = m_cmp.GetDoDyn(m_nSide);
+  if (Stmt* found = t->FindUpdatesStmt(type, key)) return found;
+
   auto s = std::make_unique<Stmt>();
   s->m_pStore = type == Del ? t : m_cmp.GetDoDyn(m_nSide ^ 1);
   s->m_pStaging = SyncNewStaging(s->m_pStore->GetRowSize());
@@ -437,9 +373,7 @@ COstrelSyncExec::Stmt* COstrelSyncExec::GetStmt(size_t type, const SetList& setC
     return nullptr;
   }
   m_vBuiltSQL.push_back(s->m_stmt.GetSQL());
-  Stmt* out = s.get();
-  m_mapStmt.emplace(std::move(key), std::move(s));
-  return out;
+  return t->AddUpdatesStmt(type, std::move(key), std::move(s));
 }
 
 void COstrelSyncExec::ApplyUpdateBookkeeping(uint64_t itemID, const std::vector<uint32_t>& cols, bool undo) {
@@ -482,6 +416,7 @@ void COstrelSyncExec::RollbackToCommitPoint() {
   for (auto it = m_vSinceCommit.rbegin(); it != m_vSinceCommit.rend(); ++it) {
     const auto& [type, p] = *it;
     --m_nApplied[type];
+    if (CDOstrelCmpDyn* t = m_cmp.GetDoDyn(m_nSide)) t->DecrementUpdatedRowCount(CQVThread::GetWorkerThread(), type);
     if (type == Del) m_cmp.RollbackDelete(p.m_nItemID, m_nSide, nullptr, m_opt.m_bDirect);
     if (type == Ins) m_cmp.RollbackInsert(p.m_nItemID, m_nSide, nullptr, m_opt.m_bDirect);
     if (type == Upd) {
@@ -516,8 +451,7 @@ bool COstrelSyncExec::Reconnect() {
                "Reconnect");
     return false;
   }
-  for (auto& [key, s] : m_mapStmt) s->m_stmt.ClearTransObject();
-  m_mapStmt.clear();
+  if (t) t->ClearUpdatesStmts();
   if (m_bSetTarget && t) t->ClearTransObject();
   m_bSetTarget = false;
   fcd->ReleaseConnection(m_nSide, m_pTr, DSPOOL::Whole | DSPOOL::CloseNow);
@@ -570,6 +504,12 @@ bool COstrelSyncExec::RowFailed(size_t type, uint64_t itemID, const char* captio
   ++m_nErrors[type];
   m_vErrors[type].push_back(itemID);
   m_cmp.SetItemIDSyncResult(itemID, m_nSide, nullptr, false, m_opt.m_bDirect, 0);
+  // The side's store counts the failure and keeps the result (what the
+  // views show); the limit is held to this save's own errors, so that an
+  // earlier save's failures of another type do not end this one.
+  CDOstrelCmpDyn* t = m_cmp.GetDoDyn(m_nSide);
+  t->IncrementErrorCount(CQVThread::GetWorkerThread(), type);
+  t->AddUpdateError(type, itemID);
   return GetErrorCount() > m_opt.m_nErrorLimit;
 }
 
@@ -581,7 +521,10 @@ void COstrelSyncExec::IdentityInsert(bool on) {
   tagDBObject table;
   table.m_strName = m_cmp.GetDoDyn(m_nSide)->GetSQLTableName();
   const int16_t rc = on ? m_pTr->InitIdentityInsert(table) : m_pTr->ConcludeIdentityInsert(table);
-  if (rc > 1) ++m_nErrors[Ins];
+  if (rc > 1) {
+    ++m_nErrors[Ins];
+    m_cmp.GetDoDyn(m_nSide)->IncrementErrorCount(CQVThread::GetWorkerThread(), Ins);
+  }
 }
 
 int32_t COstrelSyncExec::RunType(size_t type) {
@@ -684,6 +627,7 @@ int32_t COstrelSyncExec::RunTypeRows(size_t type) {
       if (notFound) n = 0;
       if (ran && (type == Ins || n == 1)) {
         ++m_nApplied[type];
+        t->IncrementUpdatedRowCount(CQVThread::GetWorkerThread(), type);
         if (type == Upd) ApplyUpdateBookkeeping(id, cols, false);
         if (type == Upd && m_nIdentityCol >= 0 &&
             std::find(cols.begin(), cols.end(), static_cast<uint32_t>(m_nIdentityCol)) != cols.end())
@@ -723,8 +667,7 @@ int32_t COstrelSyncExec::RunTypeRows(size_t type) {
       // queued again; a row not found undoes nothing.
       if (m_bTrans && ((!ran && !notFound) || n > 1)) RollbackToCommitPoint();
       if (RowFailed(type, id, caption, text)) {
-        SyncReport(MSGTYPE::WARNING, "Save Updates",
-                   "Error limit is exceeded. Save of remaing updates is being canceled", "SaveUpdates");
+        SyncReport(MSGTYPE::WARNING, "Save Updates", CDOstrelCmpDynBase::MSG_ERROR_LIMIT_EXCEEDED, "SaveUpdates");
         return ErrorLimitExceeded;
       }
     }
@@ -744,12 +687,10 @@ int32_t COstrelSyncExec::ExecuteUpdates() { return RunType(Upd); }
 int64_t COstrelSyncExec::IdentityCol() const {
   const IDENTITYCOL* h = m_opt.m_pIdentityCol;
   if (!h || !h->HasHandling() || m_opt.m_bInline || !m_opt.m_bDirect) return -1;
-  const CDOstrelCmpDyn* t = m_cmp.GetDoDyn(m_nSide);
-  for (const auto& [id, row] : m_cmp.GetSettingsRows(m_nSide))
-    if (row && row->identity_ind_ind != SQL_NULL_DATA && row->identity_ind == 1 &&
-        row->column_name_ind != SQL_NULL_DATA)
-      return t->GetDataObjectCol(row->column_name, false);
-  return -1;
+  CDOstrelCmpDyn* t = m_cmp.GetDoDyn(m_nSide);
+  std::string name;
+  if (!t || t->GetEffectiveIdentityColumnName(name).empty()) return -1;
+  return t->GetDataObjectCol(name.c_str(), false);
 }
 
 void COstrelSyncExec::ReseedIdentity(const uint64_t appliedBefore[3], uint64_t identityUpdBefore,
@@ -772,6 +713,10 @@ int32_t COstrelSyncExec::Run() {
   CDOstrelCmpDyn* t = m_cmp.GetDoDyn(m_nSide);
   if (!t || !m_pTr) return -1;
   if (!t->IsUpdatesPending()) return 1;
+  // Each type the save writes starts with no errors of its own: its results
+  // that failed last time lose their marks. Other types keep theirs.
+  for (size_t type : {Del, Ins, Upd})
+    if (t->IsUpdatesPending(type)) t->ClearUpdatesErrors(type, CQVThread::GetWorkerThread());
   const int64_t identityCol = IdentityCol();
   const uint64_t appliedBefore[3] = {m_nApplied[Del], m_nApplied[Ins], m_nApplied[Upd]};
   const uint64_t identityUpdBefore = m_nIdentityUpdates;

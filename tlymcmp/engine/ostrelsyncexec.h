@@ -21,6 +21,7 @@ class CQVSQLStmt;
 class IDENTITYCOL;
 class UPD_WCL_KEY;
 struct NAMEDPARMATTR;
+struct tagUpdStmt;
 
 struct SYNC_EXEC_OPTIONS {
   uint64_t m_nCommitInterval = 0;            // rows per commit; 0: one commit at the end
@@ -87,13 +88,12 @@ class COstrelSyncExec {
                              const std::vector<const char*>* parms = nullptr);
 
  private:
-  struct Stmt;
+  // The statements are kept by the target's store (tagUpdStmt, updstmt.h).
+  using Stmt = tagUpdStmt;
   struct Pending {
     uint64_t m_nItemID;
     std::vector<uint32_t> m_vCols;  // update: the target columns made equal
   };
-  using Key = std::pair<size_t, std::vector<std::pair<uint32_t, bool>>>;
-
   using SetList = std::vector<std::pair<uint32_t, bool>>;  // target column, written with its initial value
 
   int32_t RunType(size_t type);
@@ -102,9 +102,6 @@ class COstrelSyncExec {
   // The where-clause columns under the run's key: false (reported) when
   // the key cannot address the target's rows.
   bool ResolveWhereCols(size_t type);
-  // The target columns of the settings rows whose sequence field is set,
-  // in sequence order; false when one of them is not selected.
-  bool SettingsKeyCols(bool primary, std::vector<uint32_t>& out, bool& any) const;
   // The statement of a key, built on first use; null (reported) on failure.
   Stmt* GetStmt(size_t type, const SetList& setCols, const std::vector<bool>& whereNull);
   bool AddSourceParm(Stmt& s, uint32_t targetCol, bool define);
@@ -131,7 +128,8 @@ class COstrelSyncExec {
   bool Commit();
   // A failed commit on a dead connection goes on with a new one.
   bool CommitOrReconnect();
-  // A new connection from the comparison's facade after a dead one: false
+  // A new connection from the comparison's facade after a dead one (the
+  // statements of the old one are dropped): false
   // (reported) when the run did not take its own or none is given.
   bool Reconnect();
   // Undoes the rows since the last commit and queues them again, at the
@@ -151,7 +149,6 @@ class COstrelSyncExec {
   bool m_bTrans = false;
   std::vector<uint32_t> m_vWhereCols;  // target columns of the where clause
   bool m_bWherePK = false;             // where values from the target row (else from the source row)
-  std::map<Key, std::unique_ptr<Stmt>> m_mapStmt;
   std::vector<std::pair<size_t, Pending>> m_vSinceCommit;
   int64_t m_nLongBytes = 0;  // long data sent since the last commit point
   uint64_t m_nApplied[3] = {0, 0, 0};

@@ -67,7 +67,7 @@ class IOstrelSaveAs : public IOstrelSaveAsRun {
   // Signals the save-as thread to stop without waiting for it.
   void SignalSaveAsStop();
   // The caption of the running save-as thread; empty when none runs.
-  std::string GetSaveAsCaption() const;
+  std::string GetSaveAsCaption() const override;
   // One record per column, in column order; the count.
   size_t GetColValueFlag(std::vector<tagValueFlag>& out, const std::vector<uint32_t>& columns,
                          const SAVEAS_ANC& options);

@@ -626,8 +626,21 @@ int32_t COstrelCmpTree::Set(NODE* node, uint32_t) {
 void COstrelCmpTree::OnSetNode(NODE*, bool) {
   m_pAttr->ResetRows();
   NODE* node = GetNode();
-  if (!node || !node->IsCmpTreeRoot()) return;
+  if (!node || !node->IsCmpTreeRoot()) {
+    m_vSortBy.clear();
+    m_bUserSort = false;
+    return;
+  }
+  // The node's stored sort and column widths follow it.
+  IOstrelNodeSort::OnNodeChanged();
+  IOstrelNodeColumn::OnNodeChanged();
+  m_bUserSort = m_vSortBy.size() > 1 || (m_vSortBy.size() == 1 && m_vSortBy[0].m_strColumnName != "Name");
   LoadAttributes(node);
+}
+
+bool COstrelCmpTree::IsApplicableSortItem() const {
+  NODE* n = GetNode();
+  return n && n->IsCmpTreeRoot();
 }
 
 void COstrelCmpTree::UnregisterForNotify() {

@@ -27,6 +27,8 @@
 #include "tlymcmp/tree/dostrelcmptree.h"
 #include "tlymcom/vocab/tasktype.h"
 #include "tlymmn/item/ostrelbase.h"
+#include "tlymmn/workspace/iostrelnodecolumn.h"
+#include "tlymmn/workspace/iostrelnodesort.h"
 #include "tlymrdo/base/sortby.h"
 #include "tlymrdo/tables/ostrelcmptreeattr.h"
 
@@ -43,7 +45,7 @@ class IOstrelBreakEdgeScripter;
 class IOstrelSaveAs;
 class ITEMSTYPE;
 
-class COstrelCmpTree : public COstrelBase {
+class COstrelCmpTree : public COstrelBase, public IOstrelNodeSort, public IOstrelNodeColumn {
  public:
   using tagBUF = CDOstrelCmpTree::tagBUF;
 
@@ -151,7 +153,12 @@ class COstrelCmpTree : public COstrelBase {
   // Brings one row's visibility in line with the filter: 1 when it changed.
   int32_t UpdateFiltered(int64_t rowID);
   // Replaces the sort list: 1 when it is the current one, else the sort's start result.
-  int32_t SetRowSort(const std::vector<tagSortBy>& sort);
+  int32_t SetRowSort(const std::vector<tagSortBy>& sort) override;
+  using IOstrelNodeSort::SetRowSort;
+  // The items can be sorted now: the tree is neither saving nor initialising.
+  bool AllowSort() const override { return AllowRowSort(); }
+  // Row sorting applies to a tree set on a comparison root or folder.
+  bool IsApplicableSortItem() const override;
   bool IsUserSort() const { return m_bUserSort; }
   // The names the items view sorts by, in order; their number.
   static int32_t GetSortColumns(std::vector<std::string>& names);
@@ -291,7 +298,9 @@ class COstrelCmpTree : public COstrelBase {
   void UnlockRowID(int64_t rowID);
   IOstrelCmpTreeOwner* GetOwner() const { return m_pOwner; }
   COstrelCmpBase* GetCmpMain() const { return m_pOwner ? m_pOwner->GetCmpMain() : nullptr; }
-  int32_t GetNodeNo() const;
+  // The tree's node and kind, for its stored sort and column widths.
+  int32_t GetNodeNo() const override;
+  const SYNCID& GetSyncID() const override { return COstrelBase::GetSyncID(); }
 
   // ---- cells for the save-as writers (ostrelcmptreecell.cpp)
   // One cell of an item-store column as stored: a text, or a counter with
@@ -311,7 +320,7 @@ class COstrelCmpTree : public COstrelBase {
   // Whether the item-store column holds counts.
   bool IsSaveAsCounterColumn(int32_t column) const;
   // Whether the items view has a sort list (its order is then the sort's).
-  bool HasSaveAsSort() const { return !m_vSort.empty(); }
+  bool HasSaveAsSort() const { return !m_vSortBy.empty(); }
 
   // ---- membership
   // Admits the nodes (each carrying one use, which this takes over): 0,
@@ -593,7 +602,6 @@ class COstrelCmpTree : public COstrelBase {
   FKSourceFactory m_fnFKSource;
   static uint32_t StartTaskHelperProc(void* param);
   // The items view's filter and sort.
-  std::vector<tagSortBy> m_vSort;
   bool m_bUserSort = false;
   std::atomic<uint64_t> m_nFiltered{0};
   // Swaps in a new visible list and recomputes the filtered count.

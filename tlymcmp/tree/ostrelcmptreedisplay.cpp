@@ -153,7 +153,7 @@ int32_t COstrelCmpTree::RowCounterToolTip(uint32_t mask, std::ostream& out, uint
   const size_t limit = max == uint32_t(-1) ? 0 : size_t(max);
   int32_t rc = FilterDataEx(cmptreefilter::tagItemRowFilterOption(mask), ids, positions, limit,
                             CQVThread::GetWorkerThread());
-  if (rc == 0 && !m_vSort.empty()) rc = SortDataEx(ids, nullptr);
+  if (rc == 0 && !m_vSortBy.empty()) rc = SortDataEx(ids, nullptr);
   int32_t written = -1;
   if (rc == 0) {
     written = 0;

@@ -266,7 +266,7 @@ void COstrelCmpTree::FilterData(uint32_t flags) {
   } else if (FilterDataEx(option, ids, positions, 0, thread) != 0) {
     return;
   }
-  if (!m_vSort.empty() && SortDataEx(ids, &positions) != 0) return;
+  if (!m_vSortBy.empty() && SortDataEx(ids, &positions) != 0) return;
   std::lock_guard s(m_csSwap);
   if (narrowing) {
     std::lock_guard v(m_csVisible);
@@ -295,7 +295,7 @@ int32_t COstrelCmpTree::UpdateFiltered(int64_t rowID) {
       if (!row || row->removed) return 0;
     }
     ids.push_back(rowID);
-    if (m_vSort.empty()) {
+    if (m_vSortBy.empty()) {
       std::lock_guard g(m_csItemMap);
       std::stable_sort(ids.begin(), ids.end(), [this](int64_t a, int64_t b) { return m_do.DefaultOrder(a, b); });
     } else if (SortDataEx(ids, nullptr) != 0) {
@@ -317,9 +317,9 @@ int32_t COstrelCmpTree::GetSortColumns(std::vector<std::string>& names) {
 }
 
 int32_t COstrelCmpTree::SetRowSort(const std::vector<tagSortBy>& sort) {
-  if (sort == m_vSort) return 1;
+  if (sort == m_vSortBy) return 1;
   m_bUserSort = sort.size() > 1 || (sort.size() == 1 && sort[0].m_strColumnName != "Name");
-  m_vSort = sort;
+  m_vSortBy = sort;
   PostToOwner(WM_SORT_SET, 0, 0);
   return Sort();
 }
@@ -330,7 +330,7 @@ int32_t COstrelCmpTree::SortDataEx(std::vector<int64_t>& ids, std::map<int64_t, 
     return 0;
   }
   CQVThread* thread = CQVThread::GetWorkerThread();
-  const std::vector<tagSortBy> sort = m_vSort;
+  const std::vector<tagSortBy> sort = m_vSortBy;
   std::vector<int64_t> work = ids;
   // Sort values are read once per row, so the comparison stays cheap and
   // the item-map lock is held only while reading.

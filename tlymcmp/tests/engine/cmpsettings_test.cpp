@@ -169,11 +169,53 @@ TEST_P(CmpSettingsTest, UpdateSettingsInForceFillTheSyncItem) {
   EXPECT_EQ(item.GetPending(SYNCITEM_UPDTYPE::Upd), (SYNCITEM_QUEUE{2}));
 }
 
+// A side's own update codes and script ids, the ones its ancestors give, and
+// the limits the comparison rows state above the item.
+TEST_P(CmpSettingsTest, OwnAndInheritedCodesScriptsAndLimits) {
+  XRef(1, 2, "sync_item_existing_rows_cd = 'ERTRUNC', sync_item_existing_rows_inhrt = 0, "
+             "max_write_thread_count = 3, max_write_thread_count_inherit = 0, inline_upd_mask_cd = 'UMUPD', "
+             "inline_upd_mask_inherit = 0");
+  XRef(5, 6, "sync_item_fk_constraint_cd = 'FKIGNORE', sync_item_fk_constraint_inhrt = 0, "
+             "sync_item_pre_script_oid = 4");
+  ASSERT_TRUE(m_db.Exec("update ostrel_comparison set buffers = 3, buffers_inherit = 0, keep_row_limit_dif = 50, "
+                        "keep_row_limit_dif_inherit = 0 where cmprsn_oid = 10"));
+  TestCmp& c = Bind();
+  std::string text;
+  bool unset = false, inherit = true;
+  EXPECT_EQ(c.GetPropertySyncItemFKConstraintCD(text, 0, unset, inherit), "FKIGNORE");
+  EXPECT_FALSE(unset);
+  EXPECT_FALSE(inherit);
+  EXPECT_EQ(c.GetPropertySyncItemExistingRowsCD(text, 0, unset, inherit), "");
+  EXPECT_TRUE(unset);
+  EXPECT_TRUE(inherit);
+  EXPECT_EQ(c.GetInheritedPropertySyncItemExistingRowsCD(text, 0), "ERTRUNC");
+  EXPECT_EQ(c.GetEffectiveUpdCode(COstrelCmpBase::UpdCode::ExistingRows, 0), "ERTRUNC");
+  EXPECT_EQ(c.GetEffectiveUpdCode(COstrelCmpBase::UpdCode::FKConstraint, 0), "FKIGNORE");
+  EXPECT_EQ(c.GetPropertySyncItemIdentityColCD(text, 0, unset, inherit), "");
+  EXPECT_EQ(c.GetInheritedPropertySyncItemIdentityColCD(text, 0), "");
+  EXPECT_EQ(c.GetPropertyInlineUpdMaskCD(text, 0, unset, inherit), "");
+  EXPECT_EQ(c.GetInheritedPropertyInlineUpdMaskCD(text, 0), "UMUPD");
+  EXPECT_EQ(c.GetInheritedPropertySyncItemFKConstraintCD(text, 0), "");
+  EXPECT_EQ(c.GetInheritedPropertyMaxWriteThreadCount(0), 3);
+  EXPECT_EQ(c.GetPropertyMaxWriteThreadCountAuto(0), 0xFFFF);
+  EXPECT_EQ(c.GetPropertySyncItemScriptOid(SYNCITEM_SCRIPTTYPE::Pre, 0, unset), 4);
+  EXPECT_FALSE(unset);
+  EXPECT_EQ(c.GetPropertySyncItemScriptOid(SYNCITEM_SCRIPTTYPE::Post, 0), -1);
+  if (c.IsInlineInheritApplicable()) {
+    EXPECT_EQ(c.GetInheritedPropertyBuffers(), 3);
+    EXPECT_EQ(c.GetInheritedPropertyKeepRowLimitDif(), 50);
+    EXPECT_EQ(c.GetEffectivePropertyKeepRowLimitSameDif(0), 50);
+  }
+  EXPECT_EQ(c.GetPropertyKeepRowLimitSameDif(0, unset, inherit), -1);
+  EXPECT_TRUE(inherit || !c.IsInlinePropertyApplicable());
+}
+
 TEST_P(CmpSettingsTest, OneResultSetOnBothSides) {
   AddPair(13, 7, 7);
   NODE* same = NewItem(7, 7);
   TestCmp& c = Bind(same);
   EXPECT_EQ(c.GetCmprsnOid(), 13);
+  EXPECT_TRUE(c.IsCmprsnSet());
   EXPECT_EQ(c.GetXRefDo().RowCount(), 1u);
   bool unset = true;
   EXPECT_FALSE(c.GetPropertyAllowUpdate(1, unset));

@@ -48,8 +48,12 @@ class RecordingWriter : public IOstrelSaveUpdatesAs {
     ++m_nCalls;
     for (int t = 0; t < 3; ++t) m_nRows[t] = o.m_aUpd[t] ? o.m_vRows[t].size() : 0;
     m_nWhereCols = o.m_vWhereCols.size();
+    if (m_pCmp) m_pCmp->GetStatusCaption(m_strCaption);
     return m_nResult;
   }
+  // The comparison's status line while it writes, when given.
+  const COstrelCmpBase* m_pCmp = nullptr;
+  std::string m_strCaption;
   int m_nCalls = 0;
   size_t m_nRows[3] = {0, 0, 0};
   size_t m_nWhereCols = 0;
@@ -152,6 +156,7 @@ TEST_F(CmpThreadTest, OneThreadPerRequestWithTheNoticesInOrder) {
   // request is told the one running.
   ASSERT_TRUE(tlytest::ServeQueueUntil([&] { return m_window.Count(RETRIEVE::WM_RETRIEVE_BEGIN) > 0; }, 60s));
   ASSERT_TRUE(first->IsRunning());
+  EXPECT_EQ(m_cmp->GetMainThread(), first);
   for (uint32_t flags : {RETRIEVE::Start, RETRIEVE::Start | RETRIEVE::CloseUse}) {
     CQVThread* second = nullptr;
     EXPECT_EQ(m_cmp->Retrieve(m_node, nullptr, &second, tagRetParam{}, flags), 1);
@@ -384,11 +389,14 @@ TEST_F(CmpThreadTest, SyncScriptCarriesTheEligibleRowsToTheWriter) {
   MakeTables(m_db[1], "(1, 'a'), (2, 'x'), (5, 'e')");
   DescribeBoth();
   RecordingWriter writer;
+  writer.m_pCmp = m_cmp.get();
   SAVEUPDATES_AS_RUN options;
   options.m_pWriter = &writer;
   options.m_nSide = 1;
   EXPECT_EQ(Run(0, tagRetParam{&options, nullptr, -1}), 0);
   EXPECT_EQ(writer.m_nCalls, 1);
+  // While it writes, the status line is the comparison thread's caption.
+  EXPECT_EQ(writer.m_strCaption, "Generating sync script");
   EXPECT_EQ(writer.m_nRows[SYNCITEM_UPDTYPE::Del.GetID()], 1u);  // 5 only on the right
   EXPECT_EQ(writer.m_nRows[SYNCITEM_UPDTYPE::Ins.GetID()], 1u);  // 4 only on the left
   EXPECT_EQ(writer.m_nRows[SYNCITEM_UPDTYPE::Upd.GetID()], 1u);  // 2 differs

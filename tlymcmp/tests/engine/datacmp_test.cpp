@@ -4,6 +4,7 @@
 // isolation of an inline retrieve that may save updates, and recompare,
 // continue and reset of the controller.
 #include <algorithm>
+#include <future>
 #include <thread>
 #include <tuple>
 
@@ -386,6 +387,208 @@ TEST_F(DataCmpSqliteTest, AStoppedRetrieveIsNeverAnEmptySide) {
   EXPECT_EQ(run.all, COstrelCmpDyn::CMP_STOPPED);
   EXPECT_EQ(m_cmp->GetItemCountBase(), 0u);
   EXPECT_FALSE(m_cmp->IsCompared());
+}
+
+// The status line of a comparison follows its row stores: nothing when both
+// are idle, one store's status alone, the same status once, two different
+// ones side 0 first; the item's own status when the stores say nothing.
+TEST_F(DataCmpSqliteTest, StatusCaptionShowsTheRowStoresThenTheItem) {
+  Make("k integer", "(1), (2)", "(1)", {{"k", 1}});
+  std::string text;
+  EXPECT_STREQ(m_cmp->GetStatusCaption(text), BASE_STATUS::None.GetLabel());
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  EXPECT_STREQ(m_cmp->GetDoStatusCaption(text), "");
+  EXPECT_STREQ(m_cmp->GetStatusCaption(text), BASE_STATUS::None.GetLabel());
+
+  // The right side's table is gone: only its store failed.
+  ASSERT_TRUE(m_db[0].Exec("drop table r"));
+  tlytest::HubCapture hub;
+  EXPECT_NE(m_cmp->Retrieve(nullptr, 0), 0);
+  const std::string err = DO_STATUS::ERR.GetCaption();
+  ASSERT_TRUE(m_cmp->GetDoStatus(1) == DO_STATUS::ERR);
+  ASSERT_TRUE(m_cmp->GetDoStatus(0) == DO_STATUS::None) << m_cmp->GetDoStatus(0).GetCaption();
+  EXPECT_EQ(m_cmp->GetDoStatusCaption(text), err);
+  EXPECT_EQ(m_cmp->GetStatusCaption(text), err);
+
+  // Both failed: the status once.
+  ASSERT_TRUE(m_db[0].Exec("drop table l"));
+  EXPECT_NE(m_cmp->Retrieve(nullptr, 0), 0);
+  ASSERT_TRUE(m_cmp->GetDoStatus(0) == DO_STATUS::ERR);
+  EXPECT_EQ(m_cmp->GetStatusCaption(text), err);
+
+  // The left side's retrieve canceled, then the right one failed: both,
+  // left first.
+  Side(0).PushStatus(DO_STATUS::EXECUTION_CANCELED);
+  uint64_t count = 0;
+  EXPECT_NE(Side(1).Retrieve(count), 0);
+  ASSERT_TRUE(m_cmp->GetDoStatus(0) == DO_STATUS::EXECUTION_CANCELED);
+  ASSERT_TRUE(m_cmp->GetDoStatus(1) == DO_STATUS::ERR);
+  const std::string both = std::string(DO_STATUS::EXECUTION_CANCELED.GetCaption()) + " / " + err;
+  EXPECT_EQ(m_cmp->GetDoStatusCaption(text), both);
+  EXPECT_EQ(m_cmp->GetStatusCaption(text), both);
+}
+
+// The item forms of a result's questions answer for the result shown at
+// the item, before its difference is queued for the right side, while it
+// is and once it is taken off again.
+TEST_F(DataCmpSqliteTest, ItemFormsAnswerForTheResultShownThere) {
+  Make("k integer, v varchar(5), w varchar(5)", "(1, 'a', 'p'), (2, 'b', 'q'), (3, 'c', 'r')",
+       "(1, 'a', 'p'), (2, 'x', 'q'), (4, 'd', 's')", {{"k", 1}});
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  ASSERT_EQ(Records("k"), "1/1 2/2 3/- -/4");
+  EXPECT_EQ(m_cmp->GetComparisonKeyColumnCount(), 1u);
+  const int64_t v0 = Col(0, "v"), v1 = Col(1, "v"), w1 = Col(1, "w");
+  EXPECT_EQ(m_cmp->GetItemDifCount(0), 0);
+  EXPECT_EQ(m_cmp->GetItemDifCount(1), 1);
+  EXPECT_TRUE(m_cmp->IsItemEffectiveSame(0));
+  EXPECT_FALSE(m_cmp->IsItemEffectiveSame(1));
+  EXPECT_TRUE(m_cmp->IsItemColDif(0, 1, v0));
+  EXPECT_FALSE(m_cmp->IsItemColDif(1, 1, w1));
+  EXPECT_FALSE(m_cmp->IsItemColDif(0, 2, v0));  // a row on one side only
+  struct Case {
+    uint64_t item;
+    int64_t col;
+    bool dif;
+  } effective[] = {{1, v1, true}, {1, w1, false}, {1, -1, false}, {0, v1, false}, {3, v1, false}};
+  for (const Case& c : effective)
+    EXPECT_EQ(m_cmp->IsItemEffectiveColDif(1, c.item, c.col), c.dif) << c.item << " " << c.col;
+  EXPECT_FALSE(m_cmp->IsPendingUpdateItem(1, 1));
+  EXPECT_FALSE(m_cmp->AllowUnsync(1, 1));
+
+  ASSERT_EQ(m_cmp->SyncItem(1, 1), 0);
+  EXPECT_TRUE(m_cmp->IsPendingUpdateItem(1, 1));
+  EXPECT_FALSE(m_cmp->IsPendingUpdateItem(0, 1));
+  EXPECT_TRUE(m_cmp->AllowUnsync(1, 1));
+  EXPECT_FALSE(m_cmp->AllowUnsync(0, 1));
+  EXPECT_EQ(m_cmp->GetItemEffectiveDifCount(1), 0u);
+  EXPECT_TRUE(m_cmp->IsItemEffectiveSame(1));
+  EXPECT_FALSE(m_cmp->IsItemEffectiveColDif(1, 1, v1));  // the write will make it equal
+
+  EXPECT_EQ(m_cmp->UnsyncItem(1, 1), 1);
+  EXPECT_FALSE(m_cmp->IsPendingUpdateItem(1, 1));
+  EXPECT_EQ(m_cmp->GetItemEffectiveDifCount(1), 1u);
+  EXPECT_TRUE(m_cmp->IsItemEffectiveColDif(1, 1, v1));
+
+  std::vector<NODE*> nodes;
+  EXPECT_EQ(m_cmp->GetCmpResultNodesFromItems(nodes, 1, {{0, 1}, {2, -1}}), 2u);
+  EXPECT_EQ(nodes[0], m_cmp->GetCmpResultNodeFromItem(1));
+  EXPECT_EQ(nodes[1], nullptr);
+
+  // Deletes and updates need a where-clause key the side can use.
+  struct KeyCase {
+    const UPD_WCL_KEY* key;
+    bool kept;
+  } keys[] = {{&UPD_WCL_KEY::CMPKEY, true}, {&UPD_WCL_KEY::PK, false}};
+  for (const KeyCase& c : keys) {
+    SYNCITEM_DATA item(SYNCITEM_DATA::SIDF_DO[1]);
+    for (const SYNCITEM_UPDTYPE* t : {&SYNCITEM_UPDTYPE::Del, &SYNCITEM_UPDTYPE::Ins, &SYNCITEM_UPDTYPE::Upd})
+      item.SetUpdType(*t, true);
+    item.m_pWclKey = c.key;
+    m_cmp->AdjustUpdTypes(item, false);
+    EXPECT_EQ(item.IsUpdType(SYNCITEM_UPDTYPE::Del), c.kept) << c.key->GetCD();
+    EXPECT_TRUE(item.IsUpdType(SYNCITEM_UPDTYPE::Ins)) << c.key->GetCD();
+    EXPECT_EQ(item.IsUpdType(SYNCITEM_UPDTYPE::Upd), c.kept) << c.key->GetCD();
+  }
+
+  // The row sort, as set.
+  EXPECT_TRUE(m_cmp->AllowSort());
+  m_cmp->SetRowSort(1, {tagSortBy("v", false)});
+  int32_t side = -1;
+  std::list<tagSortBy> sortBy;
+  m_cmp->GetRowSort(side, sortBy);
+  EXPECT_EQ(side, 1);
+  EXPECT_EQ(sortBy, (std::list<tagSortBy>{tagSortBy("v", false)}));
+  ASSERT_TRUE(tlytest::ServeQueueUntil([&] { return !m_cmp->IsSortRunning(); }, std::chrono::seconds(60)));
+}
+
+// What reads a comparison's settings holds their read locks, so that no
+// settings edit starts meanwhile; a lock an edit holds is not waited for
+// past the time given.
+TEST_F(DataCmpSqliteTest, ReadLocksKeepSettingsEditsOut) {
+  Make("k integer, v varchar(5)", "(1, 'a')", "(1, 'b')", {{"k", 1}});
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  // An edit tried on another thread, as the interface thread would: taken
+  // and given back at once when it can be had.
+  auto editable = [&](const std::function<bool()>& take, const std::function<void()>& give) {
+    return std::async(std::launch::async, [&] {
+             const bool got = take();
+             if (got) give();
+             return got;
+           }).get();
+  };
+  auto cpEdit = [&] { return editable([&] { return m_cmp->LockForCpEdit(); }, [&] { m_cmp->ReleaseCpEditLock(); }); };
+  auto upEdit = [&](int s) {
+    return editable([&] { return Side(s).LockForUpEdit(0); }, [&] { Side(s).ReleaseUpEditLock(); });
+  };
+  ASSERT_EQ(m_cmp->AcquireReadLocks(0), 1);
+  EXPECT_FALSE(cpEdit());
+  for (int s : {0, 1}) EXPECT_FALSE(upEdit(s)) << s;
+  m_cmp->ReleaseReadLocks();
+  EXPECT_TRUE(cpEdit());
+  for (int s : {0, 1}) EXPECT_TRUE(upEdit(s)) << s;
+  // The sync-script writer's locks: only the sides of its mask.
+  m_cmp->AcquireSuaReadLocks(DOMASK(false, true));
+  EXPECT_TRUE(upEdit(0));
+  EXPECT_FALSE(upEdit(1));
+  EXPECT_TRUE(cpEdit());
+  m_cmp->ReleaseSuaReadLocks(DOMASK(false, true));
+  EXPECT_TRUE(upEdit(1));
+  // While an edit holds the settings, a read gives up after the time given.
+  std::promise<void> held, done;
+  std::thread editor([&] {
+    ASSERT_TRUE(m_cmp->LockForCpEdit());
+    held.set_value();
+    done.get_future().wait();
+    m_cmp->ReleaseCpEditLock();
+  });
+  held.get_future().wait();
+  EXPECT_EQ(m_cmp->AcquireCpReadLocks(0), 0);
+  EXPECT_EQ(m_cmp->AcquireReadLocks(0), 0);
+  EXPECT_TRUE(upEdit(0));  // the failed AcquireReadLocks took no side
+  done.set_value();
+  editor.join();
+  ASSERT_EQ(m_cmp->AcquireCpReadLocks(0), 1);
+  EXPECT_FALSE(cpEdit());
+  m_cmp->ReleaseCpReadLocks();
+}
+
+// A side whose identity columns the server always generates, as the table
+// stores of the object comparisons read them from the catalogue.
+class AlwaysGeneratedSide : public CDOstrelCmpDyn {
+ public:
+  using CDOstrelCmpDyn::CDOstrelCmpDyn;
+  int16_t GetIdentityType(const SettingsRow& row) override {
+    const int16_t kind = CDOstrelCmpDyn::GetIdentityType(row);
+    return kind ? static_cast<int16_t>(IDENTITY_TYPE::GeneratedAlways.GetID()) : kind;
+  }
+};
+
+// A column the server always generates is never written: the comparison
+// says so by the column's identity kind, and an update of a row that
+// differs only there queues nothing. A plain identity column is written.
+TEST_F(DataCmpSqliteTest, AnAlwaysGeneratedIdentityIsNotWritten) {
+  struct Case {
+    bool identity, always;
+    size_t queued;
+  } cases[] = {{false, false, 1}, {true, false, 1}, {true, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.identity) + std::to_string(c.always));
+    UseCmp(std::make_unique<DataCmp>());
+    if (c.always) m_cmp->SetDo(1, new AlwaysGeneratedSide(m_cmp.get(), 1));
+    ASSERT_TRUE(m_db[0].Exec("drop table if exists l"));
+    ASSERT_TRUE(m_db[0].Exec("drop table if exists r"));
+    MakeCompared("k integer, v integer", "k integer, v integer", "(1, 1)", "(1, 2)", {{"k", 1}}, [&] {
+      if (c.identity) SetFlag(Row(1, "v").identity_ind, Row(1, "v").identity_ind_ind, 1);
+    });
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(m_cmp->IsGeneratedAlwaysIdentity(1, "v"), c.always);
+    EXPECT_EQ(m_cmp->IsGeneratedAlwaysIdentity(1, "V"), c.always);  // names as the catalogue spells them
+    EXPECT_FALSE(m_cmp->IsGeneratedAlwaysIdentity(1, "k"));
+    EXPECT_FALSE(m_cmp->IsGeneratedAlwaysIdentity(1, "no such column"));
+    EXPECT_FALSE(m_cmp->IsGeneratedAlwaysIdentity(0, "v"));
+    m_cmp->SyncItem(0, 1);
+    EXPECT_EQ(Side(1).GetPendingUpdateCount(), c.queued);
+  }
 }
 
 // Told to stop once it holds its connection: the select runs into the stop.

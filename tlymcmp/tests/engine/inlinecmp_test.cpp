@@ -343,16 +343,31 @@ TEST_F(InlineCmpTest, AStopEndsWith4096AndMarksKeptResultsPartial) {
   m_inline->m_nStopAfter = 20;
   EXPECT_EQ(Run(), 4096);
   EXPECT_TRUE(m_cmp->HasPartialResults());
+  EXPECT_TRUE(m_cmp->IsPartialResults());
   EXPECT_FALSE(m_cmp->IsCompared());
   EXPECT_LT(m_cmp->GetItemCountBase(), 300u);
   EXPECT_EQ(window.Count(COstrelCmpDyn::WM_COMPARE_BEGIN), 1u);
   EXPECT_EQ(window.Count(COstrelCmpDyn::WM_COMPARE_END), 1u);
   m_cmp->SetNotifyWindow(nullptr);
+  // The status line shows the stopped stores first, then the item's own
+  // status; once both are taken off, that the results are partial.
+  std::string caption, stores;
+  m_cmp->GetDoStatusCaption(stores);
+  EXPECT_EQ(m_cmp->GetStatusCaption(caption), stores.empty() ? BASE_STATUS::Canceled.GetLabel() : stores);
+  for (int s : {0, 1}) Side(s).ClearStatus();
+  EXPECT_STREQ(m_cmp->GetStatusCaption(caption), BASE_STATUS::Canceled.GetLabel());
+  m_cmp->PopStatus(BASE_STATUS::Canceled);
+  EXPECT_STREQ(m_cmp->GetStatusCaption(caption), "Partial results");
+  // A store whose fetch was canceled still lets it say so.
+  Side(1).PushStatus(DO_STATUS::FETCH_CANCELED);
+  EXPECT_STREQ(m_cmp->GetStatusCaption(caption), "Partial results");
+  Side(1).ClearStatus();
   // A complete run after it leaves no partial results behind.
   m_inline->m_nStopAfter = -1;
   EXPECT_EQ(Run(), 0);
   EXPECT_FALSE(m_cmp->HasPartialResults());
   EXPECT_EQ(m_cmp->GetItemCountBase(), 300u);
+  EXPECT_STREQ(m_cmp->GetStatusCaption(caption), BASE_STATUS::None.GetLabel());
 }
 
 // A failed producer fails the run and the other producer stops early.

@@ -344,6 +344,92 @@ TEST_F(SyncSqliteTest, ErrorLimitEndsTheSaveAndSkipsLaterTypes) {
   EXPECT_EQ(tlytest::Scalar(m_db[0], "select group_concat(k || ':' || v) from r"), "4:2");
 }
 
+// The owner of a comparison hears of the first written row of each type and
+// of the first and cleared errors.
+class UpdateNoticeOwner : public cmptest::NoticeOwner {
+ public:
+  void OnFirstUpdate(COstrelBase*, CQVThread*, int side, const SYNCITEM_UPDTYPE& type) override {
+    Note(std::string("FirstUpdate") + std::to_string(side) + type.GetLabel());
+  }
+  void OnRemoveLastUpdate(COstrelBase*, CQVThread*, int side, const SYNCITEM_UPDTYPE& type) override {
+    Note(std::string("RemoveLastUpdate") + std::to_string(side) + type.GetLabel());
+  }
+  void OnFirstUpdateError(COstrelBase*, CQVThread*, int side, const SYNCITEM_UPDTYPE& type) override {
+    Note(std::string("FirstUpdateError") + std::to_string(side) + type.GetLabel());
+  }
+  void OnClearUpdateError(COstrelBase*, CQVThread*, int side, const SYNCITEM_UPDTYPE& type) override {
+    Note(std::string("ClearUpdateError") + std::to_string(side) + type.GetLabel());
+  }
+  // Only these notices, not those of the comparing.
+  std::vector<std::string> UpdateNotes() {
+    std::vector<std::string> out;
+    for (const std::string& n : Notes())
+      if (n.find("Update") != std::string::npos) out.push_back(n);
+    return out;
+  }
+};
+
+// The target side's store counts what a save wrote and what failed, keeps
+// the failed results, and the next save starts by clearing them: their
+// error marks go and the owner hears of it.
+TEST_F(SyncSqliteTest, TheSideCountsWrittenAndFailedRowsUntilTheNextSave) {
+  UpdateNoticeOwner owner;
+  UseCmp(std::make_unique<DataCmp>(&owner));
+  MakeCompared("k integer, v integer", "k integer, v integer check (v < 1000)", "(1, 5000), (2, 6000), (3, 30), (4, 1)",
+               "(4, 2)", {{"k", 1}});
+  QueueAll(1);
+  tlytest::HubCapture hub;
+  {
+    COstrelSyncExec exec(*m_cmp, 1, nullptr, Pending());
+    ASSERT_EQ(exec.Run(), 0);
+    // The store holds the statements of the run, one per key.
+    EXPECT_EQ(Side(1).GetUpdatesStmtCount(CDOstrelCmpDyn::Ins), 1u);
+    EXPECT_EQ(Side(1).GetUpdatesStmtCount(CDOstrelCmpDyn::Upd), 1u);
+  }
+  // They went with the run's connection.
+  for (size_t t : {CDOstrelCmpDyn::Del, CDOstrelCmpDyn::Ins, CDOstrelCmpDyn::Upd})
+    EXPECT_EQ(Side(1).GetUpdatesStmtCount(t), 0u) << t;
+  EXPECT_EQ(Marks(1), "EERR");
+  EXPECT_EQ(Side(1).GetInsertedRowCount(), 1u);
+  EXPECT_EQ(Side(1).GetUpdatedRowCount(), 1u);
+  EXPECT_EQ(Side(1).GetDeletedRowCount(), 0u);
+  EXPECT_EQ(m_cmp->GetUpdatesErrorCount(1, SYNCITEM_UPDTYPE::Ins.GetID()), 2u);
+  EXPECT_EQ(m_cmp->GetUpdatesErrorCount(1), 2u);
+  EXPECT_EQ(m_cmp->GetUpdatesErrorCount(0), 0u);
+  EXPECT_EQ(m_cmp->GetUpdatesCount(1, false, SYNCITEM_UPDTYPE::Ins.GetID()), 1u);
+  std::vector<uint64_t> failed;
+  EXPECT_EQ(Side(1).GetUpdateErrors(CDOstrelCmpDyn::Ins, failed), 2u);
+  EXPECT_EQ(failed, (std::vector<uint64_t>{0, 1}));
+  EXPECT_EQ(owner.UpdateNotes(), (std::vector<std::string>{"FirstUpdateError1Insert", "FirstUpdate1Insert",
+                                                      "FirstUpdate1Update"}));
+
+  // The two failed inserts queued again: the new save clears the old
+  // errors first, then counts its own.
+  Side(1).AddPendingInsert(0);
+  Side(1).AddPendingInsert(1);
+  EXPECT_EQ(m_cmp->GetUpdatesCount(1, true, SYNCITEM_UPDTYPE::Ins.GetID()), 2u);
+  {
+    COstrelSyncExec exec(*m_cmp, 1, nullptr, Pending());
+    ASSERT_EQ(exec.Run(), 0);
+  }
+  EXPECT_EQ(Side(1).GetUpdatesErrorCount(CDOstrelCmpDyn::Ins), 2u);
+  const std::vector<std::string> notes = owner.UpdateNotes();
+  ASSERT_EQ(notes.size(), 5u);
+  EXPECT_EQ(notes[3], "ClearUpdateError1Insert");
+  EXPECT_EQ(notes[4], "FirstUpdateError1Insert");
+
+  // A limit of 0: the first failure ends the save with the limit's warning.
+  Side(1).AddPendingInsert(0);
+  Side(1).AddPendingInsert(1);
+  {
+    COstrelSyncExec exec(*m_cmp, 1, nullptr, Pending(0, 0));
+    EXPECT_EQ(exec.Run(), COstrelSyncExec::ErrorLimitExceeded);
+  }
+  EXPECT_EQ(Side(1).GetUpdatesErrorCount(), 1u);
+  EXPECT_TRUE(hub.Has(CDOstrelCmpDynBase::MSG_ERROR_LIMIT_EXCEEDED)) << hub.Dump();
+  m_cmp.reset();  // before its owner goes
+}
+
 // Rows whose comparison key is not unique on the target are neither updated
 // nor deleted through that key.
 TEST_F(SyncSqliteTest, DuplicateKeyRowsGoToTheErrorQueue) {
@@ -481,6 +567,8 @@ TEST_F(SyncSqliteTest, WhereClauseKeyAddressesTheTargetRows) {
                    for (const char* name : c.rsKey) SetFlag(Row(1, name).rs_key_seq, Row(1, name).rs_key_seq_ind, ++n);
                  });
     if (HasFatalFailure()) return;
+    EXPECT_EQ(m_cmp->HasPrimaryKey(1), !c.pk.empty());
+    EXPECT_FALSE(m_cmp->HasPrimaryKey(0));
     QueueAll(1);
     SYNC_EXEC_OPTIONS o = Pending();
     o.m_pWclKey = c.key;

@@ -293,6 +293,12 @@ TEST_F(SaveRunSqliteTest, DeletedResultsGoAndTheRestAreQueuedAtTheirNewIndexes) 
   EXPECT_EQ(Pending(1, CDOstrelCmpDyn::Upd), std::vector<uint64_t>{2});
   EXPECT_EQ(Pending(1, CDOstrelCmpDyn::Del), std::vector<uint64_t>{});
   EXPECT_EQ(m_cmp->GetSyncErrorQueue(1, CDOstrelCmpDyn::Ins), std::vector<uint64_t>{0});
+  // The side keeps its failed result at its new index, and its counts.
+  std::vector<uint64_t> failed;
+  EXPECT_EQ(Side(1).GetUpdateErrors(CDOstrelCmpDyn::Ins, failed), 1u);
+  EXPECT_EQ(failed, std::vector<uint64_t>{0});
+  EXPECT_EQ(m_cmp->GetUpdatesErrorCount(1), 1u);
+  EXPECT_EQ(m_cmp->GetDeletedRowCount(1), 2u);
   EXPECT_EQ(m_cmp->GetRowNewCount(1), 0);
   EXPECT_EQ(m_cmp->GetRowNewCount(0), 3);
   EXPECT_EQ(tlytest::Scalar(m_db[0], "select group_concat(k || ':' || v) from r"), "3:31");
@@ -343,9 +349,15 @@ TEST_F(SaveRunTest, PendingUpdatesAreSavedOnTheSaveThread) {
   ASSERT_EQ(m_cmp->SavePendingUpdates(0), 0);
   ASSERT_TRUE(tlytest::ServeQueueUntil([&] { return m_window.Count(COstrelCmpDyn::WM_SAVE_BEGIN) > 0; }, 60s));
   EXPECT_TRUE(m_cmp->IsSaveRunning());
+  EXPECT_TRUE(m_cmp->IsSaveUpdatesRunning());
+  // While it saves, the rows are neither sorted nor taken off their queue.
+  EXPECT_FALSE(m_cmp->AllowSort());
+  EXPECT_FALSE(m_cmp->AllowUnsync(1, 1));
   EXPECT_EQ(m_cmp->SavePendingUpdates(0), 1);
   m_window.Answer();
   EXPECT_EQ(WaitSave(), 0);
+  EXPECT_FALSE(m_cmp->IsSaveUpdatesRunning());
+  EXPECT_TRUE(m_cmp->AllowSort());
   EXPECT_TRUE(tlytest::ServeQueueUntil([&] { return m_window.Count(COstrelCmpDyn::WM_SAVE_END) > 0; }, 60s));
   EXPECT_EQ(m_owner.Saves(), (std::vector<std::string>{"SaveBegin", "SaveEnding 0"}));
   for (int s : {0, 1})

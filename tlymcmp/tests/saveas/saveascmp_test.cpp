@@ -238,6 +238,7 @@ class HeldSaveAs : public COstrelCmpSaveAs<TDOstrelCmpDyn> {
   ~HeldSaveAs() override { Go(); }
   void OnSaveAsThreadBegin(uint32_t side) override {
     COstrelCmpSaveAs::OnSaveAsThreadBegin(side);
+    if (CQVThread* self = CQVThread::GetWorkerThread()) self->PushCaption("Saving the rows", CQVThread::CaptionNoLog);
     std::unique_lock g(m_lock);
     m_bInside = true;
     m_cv.notify_all();
@@ -282,12 +283,16 @@ TEST_F(SaveAsCmpTest, TheComparisonSeesItsOwnersSaveAsRun) {
     EXPECT_TRUE(m_cmp->AllowSignalStop());
     EXPECT_NE(m_cmp->GetPercentDoneSavingAs(), -2);
     EXPECT_EQ(m_cmp->GetPercentDoneSavingAs(), owner.GetPercentDoneSaveAs());
+    // The status line is the run's caption while it runs.
+    std::string caption;
+    EXPECT_STREQ(m_cmp->GetStatusCaption(caption), "Saving the rows");
     owner.Go();
     // What a synchronize does first: it waits for the run to end.
     m_cmp->WaitThreadsForSynchronize();
     EXPECT_FALSE(m_cmp->IsSaveAsRunning());
     EXPECT_FALSE(m_cmp->IsActive());
     EXPECT_EQ(m_cmp->GetPercentDoneSavingAs(), -2);
+    EXPECT_STRNE(m_cmp->GetStatusCaption(caption), "Saving the rows");
     EXPECT_TRUE(ReadXml(ReadSavedFile(dir.File("side0.xml"))).ok);
   }
   EXPECT_EQ(m_cmp->GetSaveAs(), nullptr);

@@ -2,6 +2,7 @@
 // restart and stop, with item comparisons that report to the tree the way a
 // table comparison does.
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -497,6 +498,80 @@ TEST_P(CmpTreeViewTest, SortByNameDescendingAndByCountsWithTiesInNodeOrder) {
   EXPECT_EQ(got[1], m_items[2]);
   EXPECT_EQ(got[2], m_items[6]);
   EXPECT_EQ(got[3], m_items[0]);
+}
+
+// The tree's sort and its list's column widths are kept per node in the
+// repository: a tree bound to the node reads them, a sort by a column (or by
+// one more) is stored before it is applied, and a tree bound later reads
+// what the first one stored.
+TEST_P(CmpTreeViewTest, TheSortAndColumnWidthsAreKeptWithTheNode) {
+  const std::string node = std::to_string(m_folder->GetNodeNo());
+  const std::string kind = m_tree->GetSyncID().GetCD();
+  ASSERT_TRUE(m_db.Exec("insert into ostrel_node_sort (node_no, sync_cd, column_name, sort_order, ascending_ind) "
+                        "values (" + node + ", '" + kind + "', 'Name', 0, 0)"));
+  ASSERT_TRUE(m_db.Exec("insert into ostrel_node_column (node_no, sync_cd, column_name, display_width) values (" +
+                        node + ", '" + kind + "', 'Name', 31.5), (" + node + ", '" + kind + "', 'Task', -2)"));
+  EXPECT_FALSE(m_tree->IsApplicableSortItem());  // no node yet
+  BindAndAdmit();
+  EXPECT_TRUE(m_tree->IsApplicableSortItem());
+  EXPECT_TRUE(m_tree->AllowSort());
+  EXPECT_TRUE(m_tree->HasRowSort());
+  EXPECT_EQ(m_tree->GetSortBy(), (std::vector<tagSortBy>{tagSortBy("Name", false)}));
+  EXPECT_FALSE(m_tree->IsUserSort());
+  EXPECT_EQ(m_tree->GetDisplayWidth("Name"), 31.5);
+  EXPECT_EQ(m_tree->GetDisplayWidth("Task"), 0);  // a width that is no width is not taken
+  // Sorting the items sorts them by the stored sort.
+  ASSERT_TRUE(PumpUntil([&] { return Visible().size() == m_items.size(); }));
+  m_tree->SortData(0);
+  ASSERT_TRUE(PumpUntil([&] { return !m_tree->IsSortRunning(); }));
+  EXPECT_EQ(Visible(), std::vector<NODE*>(m_items.rbegin(), m_items.rend()));
+
+  // The stored list in its order, as "column:ascending_ind".
+  auto stored = [&] {
+    std::string out;
+    const int n = std::stoi(tlytest::Scalar(m_db, "select count(*) from ostrel_node_sort where node_no = " + node));
+    for (int i = 0; i < n; ++i) {
+      const std::string where = " from ostrel_node_sort where node_no = " + node + " and sort_order = " + std::to_string(i);
+      out += (i ? " " : "") + tlytest::Scalar(m_db, "select column_name" + where) + ":" +
+             tlytest::Scalar(m_db, "select ascending_ind" + where);
+    }
+    return out;
+  };
+  // By one more column, then that column again takes it out.
+  EXPECT_GE(m_tree->SetRowSort("Different", false, true), 0);
+  PumpUntil([&] { return !m_tree->IsSortRunning(); });
+  EXPECT_EQ(stored(), "Name:0 Different:0");
+  EXPECT_TRUE(m_tree->IsUserSort());
+  EXPECT_GE(m_tree->SetRowSort("Different", true, true), 0);
+  PumpUntil([&] { return !m_tree->IsSortRunning(); });
+  EXPECT_EQ(stored(), "Name:0");
+  // By one column alone; one column's direction turned.
+  EXPECT_GE(m_tree->SetRowSort("Same", true, false), 0);
+  PumpUntil([&] { return !m_tree->IsSortRunning(); });
+  EXPECT_EQ(m_tree->GetSortBy(), (std::vector<tagSortBy>{tagSortBy("Same", true)}));
+  EXPECT_EQ(m_tree->UpdatePropertiesSortType("Same", false), 0);
+  EXPECT_EQ(stored(), "Same:0");
+  EXPECT_EQ(m_tree->UpdatePropertiesSortType("Not sorted by", false), -1);
+  EXPECT_EQ(m_tree->SetRowSort("", true, false), -1);
+  // Widths: a usable one is stored, others are refused.
+  EXPECT_EQ(m_tree->UpdateColDisplayWidth("Task", 12.25), 0);
+  EXPECT_EQ(m_tree->UpdateColDisplayWidth("Task", 0), -1);
+  EXPECT_EQ(m_tree->UpdateColDisplayWidth("Task", std::numeric_limits<double>::infinity()), -1);
+  EXPECT_EQ(m_tree->GetDisplayWidth("Task"), 12.25);
+  EXPECT_EQ(tlytest::Scalar(m_db, "select display_width from ostrel_node_column where node_no = " + node +
+                                      " and column_name = 'Task'"),
+            "12.25");
+
+  // Another tree on the node reads what this one stored.
+  COstrelCmpTree again(&m_owner, nullptr);
+  ASSERT_EQ(again.Set(m_folder, 0), 0);
+  EXPECT_EQ(again.GetSortBy(), (std::vector<tagSortBy>{tagSortBy("Same", false)}));
+  EXPECT_TRUE(again.IsUserSort());
+  EXPECT_EQ(again.GetDisplayWidth("Task"), 12.25);
+  EXPECT_EQ(again.GetDisplayWidth("Name"), 31.5);
+  again.Set(nullptr, 0);
+  EXPECT_FALSE(again.HasRowSort());
+  again.WaitNodeThreads();
 }
 
 TEST_P(CmpTreeViewTest, AStoppedSortLeavesTheListUnchanged) {
