@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "platform/dataprotect.h"
+#include "platform/profile.h"
 #include "qvcom/base/qvformat.h"
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/report/qvlog.h"
