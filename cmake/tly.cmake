@@ -2,16 +2,26 @@
 # doubles of the application core, compiled into the test binaries that use them).
 set(TLY_NON_LIBRARY_DIRS tests bench guitests fuzz doubles)
 
-# tly_library(<name> [DEPS ...]): a static library made of every .cpp in the
-# folder and in its layer subfolders (tests, benchmarks, window tests and fuzz
-# targets live in folders of their own and are not taken).
+# tly_library(<name> [FOLDERS ...] [DEPS ...]): a static library made of every
+# .cpp in the folder and in its layer subfolders (tests, benchmarks, window
+# tests and fuzz targets live in folders of their own and are not taken).
+# FOLDERS: only the sources of these layer subfolders; a deliverable whose
+# layers sit on two floors builds one library per floor from its one folder.
+# SOURCES: single sources of another subfolder taken as well; EXCLUDE: single
+# sources left out (a file of a layer that sits on the other floor).
 function(tly_library name)
-  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "" "FOLDERS;SOURCES;EXCLUDE;DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(dir IN LISTS TLY_NON_LIBRARY_DIRS)
     list(FILTER srcs EXCLUDE REGEX "^${dir}/")
   endforeach()
+  if(A_FOLDERS)
+    list(JOIN A_FOLDERS "|" folders)
+    list(FILTER srcs INCLUDE REGEX "^(${folders})/")
+  endif()
+  list(REMOVE_ITEM srcs ${A_EXCLUDE})
+  list(APPEND srcs ${A_SOURCES})
   if(NOT srcs)
     # A deliverable whose first classes are still to come (or that is all
     # headers) is an interface library until it has sources.

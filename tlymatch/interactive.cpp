@@ -164,12 +164,6 @@ int CWindowApp::ExitInstance() {
 
 }  // namespace
 
-bool IsInteractiveStart(const std::vector<std::string>& args) {
-  for (const std::string& a : args)
-    if (a == kWindowOption) return true;
-  return false;
-}
-
 int RunInteractive(const std::vector<std::string>& args, CConsoleLog& console) {
   std::vector<std::string> cmdArgs;
   for (size_t i = 0; i < args.size(); ++i) {

@@ -13,8 +13,13 @@ namespace tlyapp {
 
 class CConsoleLog;
 
-// Whether the arguments ask for the window (--window).
-bool IsInteractiveStart(const std::vector<std::string>& args);
+// Whether the arguments ask for the window (--window). The command-line
+// program asks it too, before it starts the window program.
+inline bool IsInteractiveStart(const std::vector<std::string>& args) {
+  for (const std::string& a : args)
+    if (a == "--window") return true;
+  return false;
+}
 // Starts with the window and runs until it is closed; the process status (0,
 // or 255 when the start failed: bad arguments, no display, a toolkit that
 // would not start). `console` is the terminal's log: once the repository is

@@ -1,8 +1,11 @@
 // Tallymatch: compares the data and the schema objects of ODBC data sources.
 //
-// Until the comparison engine exists the program does the most real thing it
-// can: it opens the embedded repository database (creating it on first use),
-// reports what it connected to and prints a query's result.
+// The command-line program (tlymatch-cmd, started by tlymatch): it runs a
+// batch (-r), updates a repository, or opens the embedded repository database
+// (creating it on first use), reports what it connected to and prints a
+// query's result. It links no window toolkit, so that a batch on a host
+// without a display loads none; --window starts the window program beside it
+// (tlymatch-window) in its place.
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
@@ -46,17 +49,37 @@ namespace {
 // SIGTERM and SIGINT are held back from the process's first moments, before
 // anything else runs: a batch takes them on a thread of its own, so that one
 // that comes before the batch is set up stops it like a later one (exit 16
-// with its exit line) instead of killing the process. Other starts let them
+// with its exit line) instead of killing the process. The launcher (tlymatch)
+// holds them before this program is even loaded; this holds them as early as
+// this program can when it is started directly. Other starts let them
 // through again at once.
-sigset_t g_startMask;
-bool g_bStartMaskSaved = false;
-
-__attribute__((constructor)) void HoldStopSignals() {
+sigset_t StopSignals() {
   sigset_t stops;
   sigemptyset(&stops);
   sigaddset(&stops, SIGTERM);
   sigaddset(&stops, SIGINT);
-  g_bStartMaskSaved = pthread_sigmask(SIG_BLOCK, &stops, &g_startMask) == 0;
+  return stops;
+}
+
+void HoldStopSignals() {
+  const sigset_t stops = StopSignals();
+  pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+}
+// Before the libraries' initialisers, which run before any constructor of
+// this program.
+__attribute__((used, section(".preinit_array"))) void (*const g_holdStopSignals)() = HoldStopSignals;
+
+// The window program lies beside this one and takes the same arguments; the
+// signals stay held across the exec until its window takes them.
+int StartWindowProgram(char** argv) {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  const std::string program = (self.parent_path() / "tlymatch-window").string();
+  if (!ec) execv(program.c_str(), argv);
+  // Nothing is set up yet to report through.
+  std::fprintf(stderr, "Interactive Start: the window program %s could not be started: %s\n", program.c_str(),
+               std::strerror(ec ? ec.value() : errno));
+  return 255;
 }
 
 using tlyapp::DefaultDatabaseFile;
@@ -188,6 +211,7 @@ int Run(int argc, char** argv, CQVLog& console) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (tlyapp::IsInteractiveStart(std::vector<std::string>(argv + 1, argv + argc))) return StartWindowProgram(argv);
   // The SQLite driver has no wide-character entry points: the driver manager
   // converts text through the character type, which must be UTF-8. Nothing
   // else comes from the user's locale, so that no number changes with it.
@@ -200,13 +224,13 @@ int main(int argc, char** argv) {
   CQVMsg::Get().AddLog(&console);
   const std::vector<std::string> args(argv + 1, argv + argc);
   const bool batch = tlyapp::IsBatchRun(args);
-  // The window takes the signals itself once it can; the plain run has no use for holding them.
-  if (!batch && !tlyapp::IsInteractiveStart(args) && g_bStartMaskSaved)
-    pthread_sigmask(SIG_SETMASK, &g_startMask, nullptr);
+  // The plain run has no use for holding the signals.
+  if (!batch) {
+    const sigset_t stops = StopSignals();
+    pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
+  }
   // A batch run's scheduled tasks drive the data-only facades of its nodes.
-  int rc = batch                              ? tlyapp::RunBatch(args, COstrelDataFcdKinds::MakeSchedDetail())
-           : tlyapp::IsInteractiveStart(args) ? tlyapp::RunInteractive(args, console)
-                                              : Run(argc, argv, console);
+  int rc = batch ? tlyapp::RunBatch(args, COstrelDataFcdKinds::MakeSchedDetail()) : Run(argc, argv, console);
   CQVMsg::Get().RemoveLog(&console);
   CQVMsg::DestroyInstance();
   return rc;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 
@@ -108,6 +109,86 @@ TEST_F(SaveImageTest, EncoderChoice) {
   EXPECT_FALSE(std::filesystem::exists(Path("pic.xyz")));
   // A bitmap that is not in the resources.
   EXPECT_EQ(SaveImageAs(kId + 1, Path("missing.png")), -1);
+}
+
+// A 24-bit bottom-up BMP file of w x h pixels from `at` (0x00RRGGBB).
+std::vector<uint8_t> Bmp24(int w, int h, const std::function<uint32_t(int, int)>& at) {
+  const uint32_t row = (uint32_t(w) * 3 + 3) & ~3u, size = 54 + row * uint32_t(h);
+  std::vector<uint8_t> b(size, 0);
+  auto put32 = [&](size_t o, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[o + size_t(i)] = uint8_t(v >> (8 * i));
+  };
+  b[0] = 'B', b[1] = 'M';
+  put32(2, size);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, uint32_t(w));
+  put32(22, uint32_t(h));
+  b[26] = 1, b[28] = 24;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint32_t c = at(x, y);
+      const size_t o = 54 + size_t(h - 1 - y) * row + size_t(x) * 3;
+      b[o] = uint8_t(c), b[o + 1] = uint8_t(c >> 8), b[o + 2] = uint8_t(c >> 16);
+    }
+  return b;
+}
+
+// Without the toolkit (a program without windows) a BMP resource is still
+// written as GIF and PNG, and what the toolkit reads back is the picture:
+// a small one, and one of many colours whose codes fill the GIF dictionary
+// more than once. Other formats have no encoder then.
+TEST_F(SaveImageTest, GifAndPngWithoutTheToolkit) {
+  struct Case {
+    const char* name;
+    int w, h;
+    std::function<uint32_t(int, int)> at;
+  };
+  const Case cases[] = {
+      {"small", 5, 3, [](int x, int y) { return x == 1 && y == 1 ? 0xF0F0F0u : x < 3 ? 0xFF0000u : 0x0000FFu; }},
+      {"noise", 97, 61,
+       [](int x, int y) {
+         const uint32_t v = uint32_t(x * 7919 + y * 104729) * 2654435761u;
+         const uint32_t i = v >> 25;  // 128 colours and the mask: all in one palette
+         return x == 0 && y == 0 ? 0xF0F0F0u : (i * 2) << 16 | (255 - i) << 8 | 0x40u;
+       }},
+  };
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_GIF)) wxImage::AddHandler(new wxGIFHandler);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plt::RegisterResource(kId + 2, Bmp24(c.w, c.h, c.at));
+    QVSetImageToolkit(nullptr);
+    const int32_t gif = SaveImageAs(kId + 2, Path("core.gif"), QV_MASK_COLOR, {});
+    const int32_t png = SaveImageAs(kId + 2, Path("core.png"), QV_MASK_COLOR, {});
+    const int32_t jpg = SaveImageAs(kId + 2, Path("core.jpg"), QV_NO_COLOR, {});
+    QVUseToolkitImages();
+    plt::UnregisterResource(kId + 2);
+    EXPECT_EQ(gif, 0);
+    EXPECT_EQ(png, 0);
+    EXPECT_EQ(jpg, -1);
+    EXPECT_FALSE(std::filesystem::exists(Path("core.jpg")));
+    for (auto [file, type] : {std::pair{"core.gif", wxBITMAP_TYPE_GIF}, std::pair{"core.png", wxBITMAP_TYPE_PNG}}) {
+      SCOPED_TRACE(file);
+      wxImage back;
+      ASSERT_TRUE(back.LoadFile(Path(file), type));
+      ASSERT_EQ(back.GetWidth(), c.w);
+      ASSERT_EQ(back.GetHeight(), c.h);
+      int wrong = 0;
+      for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) {
+          const uint32_t want = c.at(x, y);
+          const bool clear = back.HasAlpha() ? back.GetAlpha(x, y) == 0 : back.IsTransparent(x, y);
+          if (want == 0xF0F0F0u) {
+            wrong += !clear;
+            continue;
+          }
+          const uint32_t got = uint32_t(back.GetRed(x, y)) << 16 | uint32_t(back.GetGreen(x, y)) << 8 |
+                               back.GetBlue(x, y);
+          wrong += clear || got != want;
+        }
+      EXPECT_EQ(wrong, 0);
+    }
+  }
 }
 
 TEST(PenAttr, FlagsAndColours) {

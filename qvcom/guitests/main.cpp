@@ -13,6 +13,7 @@
 #include <string>
 
 #include "guiapp.h"
+#include "qvcom/ui/qvimagesave.h"
 #include "testsupport/servers.h"
 
 namespace {
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!wxTheApp->CallOnInit()) return 1;
+  // As the window program's application object does.
+  QVUseToolkitImages();
   int rc = RUN_ALL_TESTS();
   // ctest sees a shard of this binary as one test: a window test that skipped
   // would pass unseen inside it, so under CI a skip fails the run.

@@ -16,6 +16,8 @@ int g_nFrameUsers = 0;
 std::mutex g_busyLock;
 CQVAppSite::BusyHandler g_busy;
 CQVAppSite::StatusBarHandler g_status;
+std::atomic<IQVProgress*> g_pProgress{nullptr};
+CQVAppSite::EscapeQuery g_escape;
 }  // namespace
 
 void CQVAppSite::SetAppPrompt(IQVPrompt* prompt) { g_pPrompt = prompt; }
@@ -83,4 +85,21 @@ bool CQVAppSite::SetStatusBarText(const std::string& text) {
   if (!h) return false;
   h(text);
   return true;
+}
+
+void CQVAppSite::SetAppProgress(IQVProgress* progress) { g_pProgress = progress; }
+IQVProgress* CQVAppSite::GetAppProgress() { return g_pProgress; }
+
+void CQVAppSite::SetEscapeQuery(EscapeQuery query) {
+  std::lock_guard g(g_busyLock);
+  g_escape = std::move(query);
+}
+
+bool CQVAppSite::IsEscapeDown() {
+  EscapeQuery q;
+  {
+    std::lock_guard g(g_busyLock);
+    q = g_escape;
+  }
+  return q && q();
 }

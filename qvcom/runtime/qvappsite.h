@@ -10,6 +10,7 @@
 
 class IQVPrompt;
 class IQVNotifyHolder;
+class IQVProgress;
 
 class CQVAppSite {
  public:
@@ -52,4 +53,13 @@ class CQVAppSite {
   static bool HasStatusBar();
   // False when no frame has registered one.
   static bool SetStatusBarText(const std::string& text);
+
+  // The application's progress display, null without one.
+  static void SetAppProgress(IQVProgress* progress);
+  static IQVProgress* GetAppProgress();
+  // Whether the user holds Escape down now; false where no window has
+  // registered the question.
+  using EscapeQuery = std::function<bool()>;
+  static void SetEscapeQuery(EscapeQuery query);
+  static bool IsEscapeDown();
 };

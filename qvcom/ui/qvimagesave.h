@@ -30,6 +30,26 @@ int32_t SaveImageAs(uint32_t bitmapId, const std::string& fileName);
 QVCOLORREF QVGetSysWindowColor();
 QVCOLORREF QVGetSysWindowTextColor();
 
+// The images are read and written without the window toolkit (qvimagecore.cpp:
+// 24- and 32-bit BMP resources, PNG and GIF files), so that a program without
+// windows writes them too. The window layer adds the toolkit's means: the
+// resources of other formats, the other file formats and the desktop's
+// colours (QVUseToolkitImages, in the toolkit's library).
+struct tagQVImageToolkit {
+  // A resource the core cannot read, as 0xAARRGGBB pixels row by row.
+  bool (*decode)(const std::vector<uint8_t>& data, int& width, int& height, std::vector<uint32_t>& argb);
+  // Whether there is an encoder for the MIME type, and the palette image
+  // written with it (a palette entry whose alpha is 0 is transparent).
+  bool (*hasEncoder)(const std::u16string& mimeType);
+  bool (*encode)(const std::string& fileName, const std::u16string& mimeType, int width, int height,
+                 const std::vector<uint8_t>& pixels, const std::vector<uint32_t>& palette, QVCOLORREF transparent);
+  QVCOLORREF (*windowColor)();
+  QVCOLORREF (*windowTextColor)();
+};
+// Installed once, for the rest of the process; null takes it away (tests).
+void QVSetImageToolkit(const tagQVImageToolkit* toolkit);
+void QVUseToolkitImages();
+
 struct PEN_ATTR_FLAGS_ONLY_T {};
 constexpr PEN_ATTR_FLAGS_ONLY_T PEN_ATTR_FLAGS_ONLY{};
 

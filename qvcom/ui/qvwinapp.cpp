@@ -6,23 +6,30 @@
 
 #include "qvcom/base/qvappinfo.h"
 #include "qvcom/runtime/qvappsite.h"
+#include "qvcom/ui/qvimagesave.h"
 #include "qvcom/runtime/qvthread.h"
 
 CQVWinApp::CQVWinApp() {
+  s_pApp = this;
+  QVUseToolkitImages();
   SetAppName(wxString::FromUTF8(CQVAppInfo::GetAppName()));
   CQVAppSite::SetAppPrompt(this);
   CQVAppSite::SetBusyHandler([this](bool busy, uint32_t flags) { return SetBusy(busy, flags); });
+  CQVAppSite::SetAppProgress(this);
+  CQVAppSite::SetEscapeQuery([] { return wxGetKeyState(WXK_ESCAPE); });
 }
 
 CQVWinApp::~CQVWinApp() {
+  if (s_pApp == this) s_pApp = nullptr;
   if (CQVAppSite::GetAppPrompt() == this) {
     CQVAppSite::SetAppPrompt(nullptr);
     CQVAppSite::SetBusyHandler({});
+    CQVAppSite::SetAppProgress(nullptr);
+    CQVAppSite::SetEscapeQuery({});
   }
   if (m_bWaitCursor) wxEndBusyCursor();
 }
 
-CQVWinApp* CQVWinApp::GetApp() { return dynamic_cast<CQVWinApp*>(wxTheApp); }
 
 bool CQVWinApp::InitInstance() {
   m_bAllowSignalStop = false;

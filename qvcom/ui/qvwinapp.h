@@ -58,7 +58,10 @@ class CQVWinApp : public wxApp, public IQVProgress, public IQVPrompt, public CQV
   bool IsWindowsXPOrLater();
   static bool IsWindowsVistaOrLater() { return true; }
 
-  static CQVWinApp* GetApp();
+  // The application object of the process, when it is one of these: kept
+  // apart from the toolkit's own, so that code without windows asks it
+  // without linking the toolkit.
+  static CQVWinApp* GetApp() { return s_pApp; }
 
  protected:
   CQVWinApp();
@@ -70,4 +73,5 @@ class CQVWinApp : public wxApp, public IQVProgress, public IQVPrompt, public CQV
   wxWindow* m_pPopupWnd = nullptr;
   int32_t m_nWindowsXP = -1;
   bool m_bWaitCursor = false;
+  inline static CQVWinApp* s_pApp = nullptr;
 };

@@ -3,9 +3,11 @@
 # status, then standard error and the event log (a syslog socket of the
 # check's own). A failed item fails the run and names its cause; each task
 # prints its counts; two batches at once keep to their own work files;
-# signals before a task starts run none, a second one ends a task that does
+# signals before a task starts (also in the process's first milliseconds)
+# run none, a second one ends a task that does
 # not stop; user folders, profiles, repositories and names that are not
-# what they seem are refused with a message.
+# what they seem are refused with a message; a running batch maps no window
+# toolkit.
 set -u
 exe=$1
 bin=$(cd "$(dirname "$exe")" && pwd)
@@ -217,6 +219,36 @@ waitlog "Command line run exited with return code 4096 (0x1000)" || fail "early 
 grep -q "^Task " "$d/out" && fail "early signal: a task ran: $(cat "$d/out")"
 echo "early signal: status $rc"
 
+# A stop signal in the process's first milliseconds, while its libraries are
+# still being loaded, stops it the same way: exit 16 with the exit line. The
+# delays count from the moment the start returned; "0" is as soon as the
+# program runs its first instructions (a signal that comes while the kernel
+# still sets the new program up ends any program: nothing of it runs yet).
+for delay in 0 0 1 3 10 10 30 30; do
+  : > "$d/syslog"
+  python3 -c 'import subprocess, signal, sys, time
+p = subprocess.Popen(sys.argv[2:])
+delay = float(sys.argv[1]) / 1000
+if delay == 0:
+    # The first thing the program does is to hold the two signals back.
+    end = time.monotonic() + 5
+    while time.monotonic() < end:
+        with open("/proc/%d/status" % p.pid) as f:
+            blocked = [l for l in f if l.startswith("SigBlk:")]
+        if blocked and int(blocked[0].split()[1], 16) & (1 << (signal.SIGTERM - 1)):
+            break
+else:
+    time.sleep(delay)
+p.send_signal(signal.SIGTERM)
+sys.exit(p.wait() % 256)' "$delay" "$exe" -p sample -r SampleA SampleB Compare > "$d/out" 2> "$d/err"
+  rc=$?
+  name="signal at $delay ms"
+  [ "$rc" = 16 ] || fail "$name: exit status $rc, not 16: $(cat "$d/out" "$d/err")"
+  waitlog "Command line run exited with return code 4096 (0x1000)" || fail "$name: no exit line: $(cat "$d/syslog")"
+done
+[ "$(runs)" = "$before" ] || fail "signal at start: a task ran"
+echo "signal at 0, 1, 3, 10 and 30 ms: status 16"
+
 # A side locked by another process holds the batch where the root opens;
 # SIGTERM there runs no task once the lock goes, and the run ends canceled.
 hold_side() {
@@ -251,6 +283,10 @@ hold_side
 "$exe" -p sample -r SampleA SampleB Compare SyncScript > "$d/out" 2> "$d/err" &
 pid=$!
 at_side "$pid" || fail "signal while opening: the batch did not reach the side: $(cat "$d/out" "$d/err")"
+# A running batch has loaded no window toolkit: neither the toolkit's
+# libraries nor GTK, GDK or X11's.
+maps=$(grep -E '/lib(wx_|gtk-|gdk-|gdk_pixbuf|X11|cairo|pango)' "/proc/$pid/maps")
+[ -z "$maps" ] || fail "a running batch maps window libraries: $maps"
 kill -TERM "$pid"
 waitlog "SIGTERM received" || fail "signal while opening: not taken: $(cat "$d/syslog")"
 free_side

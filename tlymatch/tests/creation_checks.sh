@@ -86,6 +86,7 @@ echo "parts of dead creations: removed"
 copy=$d/exe
 mkdir "$copy"
 cp "$exe" "$copy/tlymatch"
+cp "$(dirname "$exe")/tlymatch-cmd" "$copy/tlymatch-cmd"
 cp -r "$(dirname "$exe")/Sql" "$copy/Sql"
 rm "$copy/Sql/Shared/ostrel_weekday.sql"
 if out=$("$copy/tlymatch" --database "$d/nolookup.db" 2>&1); then fail "missing lookup file: exited 0: $out"; fi

@@ -41,6 +41,7 @@ echo "$out" | grep -q 'syntax error' || fail "the driver's error was not shown: 
 copy=$(mktemp -d /tmp/tly-main-exe.XXXXXX)
 trap 'rm -rf "$XDG_DATA_HOME" "$copy"' EXIT
 cp "$exe" "$copy/tlymatch"
+cp "$(dirname "$exe")/tlymatch-cmd" "$copy/tlymatch-cmd"
 if out=$("$copy/tlymatch" --database "$copy/none.db" 2>&1); then fail "created a repository without scripts: $out"; fi
 echo "$out" | grep -q "Sql folder" || fail "the missing scripts were not named: $out"
 [ -e "$copy/none.db" ] && fail "a database without the repository was left behind"

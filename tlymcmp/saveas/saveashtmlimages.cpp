@@ -5,9 +5,6 @@
 #include <mutex>
 #include <vector>
 
-#include <wx/image.h>
-#include <wx/imagbmp.h>
-
 #include "platform/resource.h"
 
 namespace {
@@ -56,9 +53,7 @@ void RegisterIfMissing(uint32_t id, const std::function<Rgb(int, int)>& at) {
 void RegisterSaveAsHTMLImages() {
   static std::once_flag once;
   std::call_once(once, [] {
-    // The pictures are BMP files; outside a running application the reader
-    // of that format may not be registered yet.
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_BMP)) wxImage::AddHandler(new wxBMPHandler);
+    // The pictures are BMP files, which the image writer reads itself.
     // Row placeholder: diagonal hatching; column placeholder: vertical.
     RegisterIfMissing(16773, [](int x, int y) { return (x + y) % 4 == 0 ? kHatch : kPlaceholder; });
     RegisterIfMissing(16758, [](int x, int) { return x % 4 == 0 ? kHatch : kPlaceholder; });

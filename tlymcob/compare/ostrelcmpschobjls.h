@@ -13,7 +13,7 @@
 
 #include "tlymcob/compare/ostrelcmpschobjbase.h"
 #include "tlymcob/compare/ostrelcmpschobjfcd.h"
-#include "tlymmn/tree/treevirtual.h"
+#include "tlymmn/workspace/treecontent.h"
 
 class CDOstrelCmpSchObjLs;
 class COstrelCmpSchObjLsFcd;

@@ -75,29 +75,12 @@ int16_t CDOstrelCmpProcCol::ExecuteResultSetSQL(CQVSQLStmt& stmt, bool& stopped)
 
 int16_t CDOstrelCmpProcCol::ExecuteExternSQL(CQVSQLStmt& stmt, bool& stopped, const char* cat, const char* schem,
                                              const char* name, bool many) {
-  stopped = false;
-  CQVTr* tr = stmt.GetTransObject();
-  const bool switched = !many && tr && tr->NoCatInTran() && !tr->IsAutoCommit() && QVSqlOk(tr->SetAutoCommit(true));
-  // Schema and procedure name are patterns to the driver: a "_" or "%" of a
-  // name must match only itself, or another procedure's columns would join.
-  const std::string c = cat ? cat : "";
-  const std::string s = schem && *schem ? QVEscapeSearchPattern(tr, schem) : std::string();
-  const std::string n = name && *name ? QVEscapeSearchPattern(tr, name) : std::string();
-  auto arg = [](const std::string& v) {
-    return v.empty() ? nullptr : reinterpret_cast<SQLCHAR*>(const_cast<char*>(v.c_str()));
-  };
-  auto len = [](const std::string& v) { return static_cast<SQLSMALLINT>(v.size()); };
-  SetCancelHandle(stmt);
-  PushStatus(DO_STATUS::EXECUTING);
-  const SQLRETURN rc =
-      ::SQLProcedureColumns(static_cast<SQLHSTMT>(stmt.GetHandle()), arg(c), len(c), arg(s), len(s),
-                            reinterpret_cast<SQLCHAR*>(const_cast<char*>(n.c_str())), len(n), nullptr, 0);
-  ClearCancelHandle();
-  PopPushStatus(static_cast<int16_t>(rc));
-  if (rc != SQL_SUCCESS && rc != SQL_NO_DATA)
-    ReportExternSQLError(stmt, static_cast<int16_t>(rc), stopped, "SQLProcedureColumns", cat, schem, name);
-  if (switched) tr->SetAutoCommit(false);
-  return static_cast<int16_t>(rc);
+  return RunPatternCall(stmt, stopped, many, "SQLProcedureColumns", cat, schem, name,
+                        [](SQLHSTMT h, const std::string& c, const std::string& s, const std::string& n) {
+                          return ::SQLProcedureColumns(h, PatternArg(c), PatternLen(c), PatternArg(s), PatternLen(s),
+                                                       reinterpret_cast<SQLCHAR*>(const_cast<char*>(n.c_str())),
+                                                       PatternLen(n), nullptr, 0);
+                        });
 }
 
 int32_t CDOstrelCmpProcCol::AdjustResultSetInfo(CQVSQLColumns& columns, CQVTr* tr) {

@@ -8,6 +8,7 @@
 #include "qvcom/base/qvformat.h"
 #include "qvcom/base/qvimageinfo.h"
 #include "qvcom/base/qvtexthelp.h"
+#include "qvcom/catalog/qvcatalog.h"
 #include "qvcom/dialect/qvdbobject.h"
 #include "qvcom/dialect/qvsqltypes.h"
 #include "qvcom/odbc/qvsqlreturn.h"
@@ -253,6 +254,26 @@ int16_t CDOstrelCmpSchObjBase::RunCatalogueCall(CQVSQLStmt& stmt, bool& stopped,
   }
   if (switched) tr->SetAutoCommit(false);
   return rc;
+}
+
+int16_t CDOstrelCmpSchObjBase::RunPatternCall(CQVSQLStmt& stmt, bool& stopped, bool many, const char* function,
+                                              const char* cat, const char* schem, const char* name,
+                                              const PatternCall& call) {
+  stopped = false;
+  CQVTr* tr = stmt.GetTransObject();
+  const bool switched = !many && tr && tr->NoCatInTran() && !tr->IsAutoCommit() && QVSqlOk(tr->SetAutoCommit(true));
+  const std::string c = cat ? cat : "";
+  const std::string s = schem && *schem ? QVEscapeSearchPattern(tr, schem) : std::string();
+  const std::string n = name && *name ? QVEscapeSearchPattern(tr, name) : std::string();
+  SetCancelHandle(stmt);
+  PushStatus(DO_STATUS::EXECUTING);
+  const SQLRETURN rc = call(static_cast<SQLHSTMT>(stmt.GetHandle()), c, s, n);
+  ClearCancelHandle();
+  PopPushStatus(static_cast<int16_t>(rc));
+  if (rc != SQL_SUCCESS && rc != SQL_NO_DATA)
+    ReportExternSQLError(stmt, static_cast<int16_t>(rc), stopped, function, cat, schem, name);
+  if (switched) tr->SetAutoCommit(false);
+  return static_cast<int16_t>(rc);
 }
 
 const char* CDOstrelCmpSchObjBase::GetFcdItemValue(std::string& text, uint64_t itemID, int parm) const {

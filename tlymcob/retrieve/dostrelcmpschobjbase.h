@@ -151,6 +151,23 @@ class CDOstrelCmpSchObjBase : public CDOstrelCmpSchObjAnc {
   int16_t RunCatalogueCall(CQVSQLStmt& stmt, bool& stopped, bool autocommit,
                            const std::function<SQLRETURN(SQLHSTMT)>& call,
                            const std::function<std::string()>& errorText);
+  // A catalogue call whose schema and object name are search patterns to the
+  // driver: the call gets the catalog as it is and both patterns escaped, so
+  // that a "_" or "%" of a name matches only itself and no other object's rows
+  // join. A single object's call runs under autocommit where the driver
+  // refuses catalogue calls inside a transaction (a helper of many objects
+  // runs on a catalogue connection, whose commit mode is left alone);
+  // cancellable, with the executing status; a failure is reported as "Error
+  // executing <function> for <identity>". PatternArg: a text argument, null
+  // when empty.
+  using PatternCall = std::function<SQLRETURN(SQLHSTMT, const std::string& cat, const std::string& schem,
+                                              const std::string& name)>;
+  int16_t RunPatternCall(CQVSQLStmt& stmt, bool& stopped, bool many, const char* function, const char* cat,
+                         const char* schem, const char* name, const PatternCall& call);
+  static SQLCHAR* PatternArg(const std::string& v) {
+    return v.empty() ? nullptr : reinterpret_cast<SQLCHAR*>(const_cast<char*>(v.c_str()));
+  }
+  static SQLSMALLINT PatternLen(const std::string& v) { return static_cast<SQLSMALLINT>(v.size()); }
   // One part of an item's identity as the comparison's facade tells it by
   // item id: empty for NULL and without a facade.
   const char* GetFcdItemValue(std::string& text, uint64_t itemID, int parm) const;

@@ -139,29 +139,11 @@ int32_t CDOstrelCmpTablePriv::GetRowImageInfo(int64_t, ImageInfo& info) {
 
 int16_t CDOstrelCmpTablePriv::ExecuteExternSQL(CQVSQLStmt& stmt, bool& stopped, const char* cat, const char* schem,
                                                const char* name, bool many) {
-  stopped = false;
-  CQVTr* tr = stmt.GetTransObject();
-  // Helpers of many tables run on catalogue connections: their commit mode is left alone.
-  const bool switched = !many && tr && tr->NoCatInTran() && !tr->IsAutoCommit() && QVSqlOk(tr->SetAutoCommit(true));
-  // Schema and table are patterns to the driver: a "_" or "%" of the name
-  // must match only itself, or another table's grants would join these.
-  const std::string c = cat ? cat : "";
-  const std::string s = schem && *schem ? QVEscapeSearchPattern(tr, schem) : std::string();
-  const std::string n = name && *name ? QVEscapeSearchPattern(tr, name) : std::string();
-  auto arg = [](const std::string& v) {
-    return v.empty() ? nullptr : reinterpret_cast<SQLCHAR*>(const_cast<char*>(v.c_str()));
-  };
-  auto len = [](const std::string& v) { return static_cast<SQLSMALLINT>(v.size()); };
-  SetCancelHandle(stmt);
-  PushStatus(DO_STATUS::EXECUTING);
-  const SQLRETURN rc = ::SQLTablePrivileges(static_cast<SQLHSTMT>(stmt.GetHandle()), arg(c), len(c), arg(s), len(s),
-                                            arg(n), len(n));
-  ClearCancelHandle();
-  PopPushStatus(static_cast<int16_t>(rc));
-  if (rc != SQL_SUCCESS && rc != SQL_NO_DATA)
-    ReportExternSQLError(stmt, static_cast<int16_t>(rc), stopped, "SQLTablePrivileges", cat, schem, name);
-  if (switched) tr->SetAutoCommit(false);
-  return static_cast<int16_t>(rc);
+  return RunPatternCall(stmt, stopped, many, "SQLTablePrivileges", cat, schem, name,
+                        [](SQLHSTMT h, const std::string& c, const std::string& s, const std::string& n) {
+                          return ::SQLTablePrivileges(h, PatternArg(c), PatternLen(c), PatternArg(s), PatternLen(s),
+                                                      PatternArg(n), PatternLen(n));
+                        });
 }
 
 int32_t CDOstrelCmpTablePriv::AdjustResultSetInfo(CQVSQLColumns& columns, CQVTr* tr) {

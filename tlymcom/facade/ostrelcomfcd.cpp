@@ -12,7 +12,7 @@
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/runtime/qvappsite.h"
 #include "qvcom/runtime/qvthread.h"
-#include "tlymcom/app/ostrelapp.h"
+#include "tlymcom/app/ostrelapphost.h"
 #include "tlymcom/datasource/datasourceentry.h"
 #include "tlymcom/datasource/ostreldssetup.h"
 #include "tlymcom/datasource/ostreldstableregistrar.h"
@@ -88,7 +88,7 @@ long COstrelComFcd::ConnectToRepository(const tagDataSourceEntry& entry, void* o
 long COstrelComFcd::ConnectToRepository(CQVTr::Natives& natives, const tagDataSourceEntry& entry, void*, int& level,
                                         IQVSQLCancel<TR_STATUS>* cancel) {
   CQVMsg& hub = CQVMsg::Get();
-  COstrelApp* app = COstrelApp::GetApp();
+  IOstrelAppHost* app = IOstrelAppHost::Get();
   if (IsConnectedToRepository() && app && !app->AllowRepositoryChange()) return -1;
   level = -1;
   auto pool = std::make_unique<COstrelDsPoolRepository>();
@@ -210,7 +210,7 @@ void COstrelComFcd::DropPool(COstrelDsPoolRepository* pool, bool heldConnection)
 }
 
 long COstrelComFcd::DisconnectFromRepository() {
-  if (COstrelApp* app = COstrelApp::GetApp()) app->OnRepositoryDisconnecting();
+  if (IOstrelAppHost* app = IOstrelAppHost::Get()) app->OnRepositoryDisconnecting();
   std::lock_guard g(m_lockRepository);
   if (m_pRepository && m_bHoldsConnection) {
     m_bHoldsConnection = false;

@@ -8,7 +8,7 @@
 #include "qvcom/base/qvformat.h"
 #include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsg.h"
-#include "qvcom/ui/qvwinapp.h"
+#include "qvcom/runtime/qvappsite.h"
 #include "tlymcom/datasource/ostreldsrepository.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspoollist.h"
@@ -132,7 +132,7 @@ uint16_t COstrelAppFcd::UpdateNodeName(NODE* node, const char* name) {
 
 int32_t COstrelAppFcd::IgnoreObject(const std::vector<NODE*>& nodes, uint8_t ignore) {
   if (nodes.size() > 10)
-    if (CQVWinApp* app = CQVWinApp::GetApp()) app->SetBusy(true);
+    CQVAppSite::SetBusy(true, 0);
   COstrelDsRepository* tr = COstrelComFcd::Get()->AcquireRepository(1);
   if (!tr) return -1;
   NodeList collected;

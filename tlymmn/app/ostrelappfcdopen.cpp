@@ -2,24 +2,22 @@
 #include <set>
 #include <utility>
 
-#include <wx/app.h>
-#include <wx/utils.h>
-
 #include "platform/msgqueue.h"
 #include "platform/waitable.h"
 #include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
+#include "qvcom/base/qvprogress.h"
 #include "qvcom/report/qvmsgtype.h"
+#include "qvcom/runtime/qvappsite.h"
 #include "qvcom/runtime/qvbusy.h"
 #include "qvcom/runtime/qvthread.h"
-#include "qvcom/ui/qvwinapp.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/item/ostrelbase.h"
 #include "tlymmn/workspace/node.h"
 #include "tlymmn/workspace/ostrelfcd.h"
 
 namespace {
-bool IsEscapeDown() { return wxTheApp && wxGetKeyState(WXK_ESCAPE); }
+bool IsEscapeDown() { return CQVAppSite::IsEscapeDown(); }
 }  // namespace
 
 int32_t COstrelAppFcd::GetOpenTabIndex(NODE* node) {
@@ -39,7 +37,7 @@ int32_t COstrelAppFcd::OpenInExplorer(NODE* node, const VIEWID& view, bool brows
   if (!node || !m_pTabs) return -1;
   const SYNCID& kind = node->GetSyncID(view);
   if (kind.Is(SYNCID::None)) return -1;
-  if (CQVWinApp* app = CQVWinApp::GetApp()) app->SetBusy(true);
+  CQVAppSite::SetBusy(true, 0);
   if (node->IsVirtualUninitialized() && node->InitVirtualNode() < 0) return -1;
   // One explorer page per kind serves every node of that kind.
   const tagOpenKey key(kind, node, browser && kind.IsBrowseAllowed() ? 1 : 0);
@@ -102,7 +100,7 @@ wxWindow* COstrelAppFcd::GetWndLogApp() const {
 int32_t COstrelAppFcd::OpenData(NODE* node, const VIEWID& view, uint32_t flags, int32_t index) {
   const SYNCID& kind = node ? node->GetSyncID(view) : view.GetDfltSyncID();
   if (kind.Is(SYNCID::None) || !node || !m_pTabs) return -1;
-  if (CQVWinApp* app = CQVWinApp::GetApp()) app->SetBusy(true);
+  CQVAppSite::SetBusy(true, 0);
   if (node->IsVirtualUninitialized() && node->InitVirtualNode() < 0) return -1;
   tagOpenKey key(kind, node, 0);
   CWndOstrelBase* shown = nullptr;
@@ -153,7 +151,7 @@ int32_t COstrelAppFcd::OpenNodes(const std::vector<NODE*>& nodes, uint32_t flags
   auto escape = m_fnEscape ? m_fnEscape : &IsEscapeDown;
   // The application shows the progress over the list and, past a second,
   // the busy state.
-  CQVWinApp* app = CQVWinApp::GetApp();
+  IQVProgress* app = CQVAppSite::GetAppProgress();
   if (app) app->PushProgressInfo(nodes.size(), 0);
   CQVBusy busy;
   std::set<std::pair<int32_t, int32_t>> opened;

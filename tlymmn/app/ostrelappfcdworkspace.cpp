@@ -8,7 +8,7 @@
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/report/qvmsgtype.h"
 #include "qvcom/runtime/qvbusy.h"
-#include "tlymcom/app/ostrelapp.h"
+#include "tlymcom/app/ostrelapphost.h"
 #include "tlymcom/datasource/ostreldslist.h"
 #include "tlymcom/datasource/ostreldssetup.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
@@ -30,7 +30,7 @@ std::string RootLink(const NODE* node) {
 
 bool COstrelAppFcd::IsCommandLineRun() const {
   if (m_nCommandLineRun >= 0) return m_nCommandLineRun != 0;
-  COstrelApp* app = COstrelApp::GetApp();
+  IOstrelAppHost* app = IOstrelAppHost::Get();
   return app && app->IsCommandLineRun();
 }
 
@@ -50,7 +50,7 @@ int32_t COstrelAppFcd::RestoreWorkSpace(bool open) {
   int32_t rc = LoadWorkSpace(static_cast<uint32_t>(current));
   if (IsCommandLineRun()) {
     if (m_fnBatchRun) m_fnBatchRun();
-    else if (COstrelApp* app = COstrelApp::GetApp()) app->NextRunCommand();
+    else if (IOstrelAppHost* app = IOstrelAppHost::Get()) app->NextRunCommand();
   } else if (rc == 0 && open) {
     rc = OpenWorkSpace();
   }

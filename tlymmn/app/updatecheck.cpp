@@ -19,7 +19,7 @@
 #include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/report/qvmsgtype.h"
-#include "qvcom/ui/qvwinapp.h"
+#include "qvcom/runtime/qvappsite.h"
 #include "tlymcom/app/ostrelcmdline.h"
 #include "tlymmn/app/ostrelappfcd.h"
 
@@ -84,8 +84,8 @@ void COstrelUpdateCheck::ResetSettings() {
 }
 
 std::string COstrelUpdateCheck::GetFileName() {
-  std::string name = "/tlymatch_update";
-  if (!CQVWinApp::IsACPUtf8()) name += "_acp";
+  // Narrow text is UTF-8 throughout this program: never the "_acp" file.
+  const std::string name = "/tlymatch_update";
   return name + "_x64" + ".txt";
 }
 
@@ -261,7 +261,7 @@ int32_t COstrelAppFcd::CheckForUpdate() {
         hub.LogInformation(text.c_str());
         result = RC_CANCEL;
       } else {
-        if (CQVWinApp* app = CQVWinApp::GetApp()) app->SetBusy(false);
+        CQVAppSite::SetBusy(false, 0);
         text += "\nDo you want to download the new update?";
         int32_t answer = CQVMsg::DisplayMessage(MSGTYPE::INFORMATION, text.c_str(), CAPTION, qvmb::MB_YESNO, ROUTINE,
                                                 nullptr);

@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "platform/dataprotect.h"
+#include "platform/profile.h"
 #include "qvcom/base/qvformat.h"
 #include "qvcom/base/qvmasksecret.h"
 #include "qvcom/odbc/qvtr.h"

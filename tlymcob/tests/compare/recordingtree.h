@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tlymmn/tree/treevirtual.h"
+#include "tlymmn/workspace/treecontent.h"
 #include "tlymmn/workspace/node.h"
 
 namespace cobtest {

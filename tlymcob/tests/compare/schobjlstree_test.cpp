@@ -8,7 +8,7 @@
 
 #include "tlymcob/tests/compare/recordingtree.h"
 #include "tlymcob/tests/retrieve/schobjfixture.h"
-#include "tlymmn/tree/treevirtual.h"
+#include "tlymmn/workspace/treecontent.h"
 
 namespace cobtest {
 namespace {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 
 #include "platform/msgqueue.h"
@@ -154,13 +157,30 @@ class MissingDriverTest : public DsTest {
   std::string m_old;
 };
 
+// The driver manager keeps the list it read first in a process, and a shard
+// of this binary runs many tests in one: the test runs its body in a process
+// of its own (this binary again, with this test alone), where the list read
+// first is the test's.
+constexpr const char* kAloneVar = "TLY_MISSING_DRIVER_ALONE";
+
 TEST_F(MissingDriverTest, EmbeddedEntryReportsWhatToInstall) {
+  if (!std::getenv(kAloneVar)) {
+    const std::string log = (m_dir / "alone.log").string();
+    // Not as a shard, and writing no results file of the shard's.
+    const std::string cmd = "env -u GTEST_SHARD_INDEX -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_STATUS_FILE "
+                            "-u GTEST_OUTPUT -u XML_OUTPUT_FILE " + std::string(kAloneVar) + "=1 /proc/" +
+                            std::to_string(::getpid()) +
+                            "/exe --gtest_filter=MissingDriverTest.EmbeddedEntryReportsWhatToInstall > '" + log +
+                            "' 2>&1";
+    const int rc = std::system(cmd.c_str());
+    std::ifstream in(log);
+    const std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(rc, 0) << out;
+    EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+    return;
+  }
   std::vector<std::string> drivers;
   ASSERT_TRUE(COstrelUtil::GetInstalledDrivers(drivers));
-  // The driver manager keeps the list it read first in a process; ctest runs
-  // each test in a process of its own, where the list is this test's.
-  if (drivers.size() != 1)
-    GTEST_SKIP() << "the driver list was read before ODBCSYSINI was set; run this test on its own";
   EXPECT_EQ(drivers, std::vector<std::string>{"PostgreSQL Unicode"});
   HubCapture cap;
   EXPECT_EQ(COstrelUtil::Get().CheckEmbeddedDriver(), -1);
