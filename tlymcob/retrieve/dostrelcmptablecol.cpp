@@ -189,6 +189,7 @@ int32_t CDOstrelCmpTableCol::GetResultSetInfo(CQVSQLColumns& columns) {
   AdjustResultSetInfo(columns, tr);
   fcd->ReleaseConnection(side, tr, DSPOOL::Whole);
   columns.BuildMap(columns.m_colColumnName, 0);
+  IgnoreCatalogColumns(columns);
   return 0;
 }
 

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <set>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -60,6 +61,12 @@ class CDOstrelCmpTableMetaData : public CDOstrelCmpSchObjMetaData {
   // Groups the rows by table and object, names the script and writes it,
   // on helper threads when there are several tables.
   int32_t ScriptAsXML(SCRIPTASXML_PARAM& param) override;
+  // The description, the side's own catalog left out of the compared values.
+  int32_t GetResultSetInfo(CQVSQLColumns& columns) override;
+  // The columns of the side's own catalog (a table's, a referenced
+  // table's) are shown but not compared: the two sides of a comparison
+  // are usually two databases of other names.
+  void IgnoreCatalogColumns(const CQVSQLColumns& columns);
 
   // ---- writing helpers the kinds share
   // ------------------------------------------------------ The identifier as
@@ -102,4 +109,6 @@ class CDOstrelCmpTableMetaData : public CDOstrelCmpSchObjMetaData {
 
  private:
   COstrelCmpTableMetaData* m_pCmpTableMD;
+  // The names ignored by default; the store keeps pointers to them.
+  std::set<std::string> m_setCatalogNames;
 };
