@@ -56,17 +56,14 @@ TEST_P(TableKeysTest, IndexesShowTheBuiltDifferences) {
   EXPECT_EQ(cmp->GetLongestUniqueIndex(0, pairs), 2u);
   EXPECT_EQ(pairs, (Pairs{{"pa", 1}, {"pb", 2}}));
   EXPECT_LE(cmp->GetLongestUniqueIndex(1, pairs), 1u);
-  // Every index the catalogue lists has its additional information, or is
-  // known to have none: SQLite's driver lists the rowid behind an INTEGER
-  // PRIMARY KEY as the index "sqlite_autoindex_0", which SQLite's own
-  // catalogue does not have; it is taken as it is, enabled, without asking.
+  // Every index listed has its additional information.
   EXPECT_EQ(HubText().find("additional info"), std::string::npos) << HubText();
+  // SQLite keeps no index for the rowid behind an INTEGER PRIMARY KEY,
+  // which its driver lists as "sqlite_autoindex_0": only the indexes the
+  // database has are listed.
+  for (int s : {0, 1}) EXPECT_LT(Row(cmp->GetDoIndex(s), "index", "sqlite_autoindex_0", 1), 0) << s;
   if (GetParam() == ServerKind::SQLite) {
-    CDOstrelCmpTableIndex* d = cmp->GetDoIndex(1);
-    const int64_t rowid = Row(d, "index", "sqlite_autoindex_0", 1);
-    ASSERT_GE(rowid, 0);
-    EXPECT_FALSE(d->IsDisabled(rowid));
-    EXPECT_EQ(Text(d, rowid, "column"), "id");
+    EXPECT_EQ(Results(cmp, "index").count("sqlite_autoindex_0|1"), 0u);
   }
 }
 
