@@ -22,6 +22,7 @@
 #include "tlymcob/compare/ostrelcmptablelsfcd.h"
 #include "tlymcob/retrieve/dostrelcmptablecheck.h"
 #include "tlymcob/retrieve/dostrelcmptablecol.h"
+#include "tlymcob/retrieve/dostrelcmptablefk.h"
 #include "tlymcob/retrieve/dostrelcmptablels.h"
 #include "tlymcob/tests/compare/recordingtree.h"
 #include "tlymcob/tests/facade/datafcdfixture.h"
@@ -330,6 +331,45 @@ class SchemaPairTest : public DataFcdFixture {
     return all;
   }
 
+  // SQLite's keys by the names their tables declare, the unnamed ones by
+  // their columns: a key missing on one side is that key alone.
+  void SQLiteKeysPairByDeclaredNameOrColumns() {
+    for (int s : {0, 1}) {
+      Table(s, N("p1"), "a integer not null primary key", {});
+      Table(s, N("p2"), "b integer not null primary key", {});
+      const std::string p1 = Quoted(s, N("p1")), p2 = Quoted(s, N("p2"));
+      Table(s, N("c"),
+            "id integer primary key, x integer, y integer, z integer" + std::string(s ? "" : " references " + p1 + " (a)") +
+                ", w integer references " + p2 + " (b)" +
+                (s ? "" : ", constraint fk_x foreign key (x) references " + p1 + " (a)") +
+                ", constraint \"fk y\" foreign key (y) references " + p2 + " (b)",
+            {});
+    }
+    if (HasFatalFailure()) return;
+    NODE* node = Pair(N("c"));
+    auto* fcd = Open<COstrelCmpTableFcd>(SYNCID::CMPTABLE_FCD, node);
+    ASSERT_NE(fcd, nullptr);
+    COstrelCmpBase* in = fcd->GetCmpTableFKIn();
+    ASSERT_EQ(in->Retrieve(node, 0), 0) << HubText();
+    std::set<std::string> keys;
+    for (const std::string& d : Differences(in)) keys.insert(d.substr(0, d.find('|')));
+    EXPECT_EQ(keys, (std::set<std::string>{"0:fk_x", "0:" + N("c") + "_z_fkey"})) << ::testing::PrintToString(Differences(in));
+    // Both sides hold the keys they have under those names.
+    EXPECT_EQ(in->GetRowCount(0), 4u);
+    EXPECT_EQ(in->GetRowCount(1), 2u);
+    EXPECT_EQ(in->GetItemCountBase(), 4u);
+    auto* d = dynamic_cast<CDOstrelCmpTableFKAnc*>(dynamic_cast<COstrelCmpSchObjMetaData*>(in)->GetDoCmpSchObjBase(1));
+    ASSERT_NE(d, nullptr);
+    for (uint64_t i = 0; i < d->GetBaseCount(); ++i) {
+      const auto id = static_cast<int64_t>(d->GetRowID(i));
+      std::string name;
+      d->GetItemStringT(name, id, d->GetColNumFKName());
+      // A declared name is the database's; a made-up one cannot be dropped by name.
+      EXPECT_EQ(d->IsUnnamed(id), name != "fk y") << name;
+    }
+    fcd->Set(nullptr, 0);
+  }
+
   std::string m_tag, m_catalog[2];
   COstrelFcd* m_root = nullptr;
   NODE* m_list = nullptr;
@@ -356,6 +396,9 @@ SCHEMA_PAIR_TEST(PartsOfAListNotInTheTreeFailWithAMessage)
 TEST_P(SchemaPairTest, SameStatementsInTwoDatabasesGiveNoDifference) { SameStatementsInTwoDatabasesGiveNoDifference(); }
 TEST_P(SchemaPairTest, BuiltDifferencesAreTheOnlyOnes) { BuiltDifferencesAreTheOnlyOnes(); }
 
+class SQLiteKeysTest : public SchemaPairTest {};
+TEST_P(SQLiteKeysTest, KeysPairByDeclaredNameOrColumns) { SQLiteKeysPairByDeclaredNameOrColumns(); }
+
 // PostgreSQL's grants: two PostgreSQL databases, and PostgreSQL with MariaDB.
 class PgGrantTest : public SchemaPairTest {};
 TEST_P(PgGrantTest, AGrantToAnotherRoleIsSeen) { AGrantToAnotherRoleIsSeen(); }
@@ -366,6 +409,8 @@ INSTANTIATE_TEST_SUITE_P(SameProduct, SchemaPairTest,
                          [](const auto& info) { return "Two" + tlytest::ServerParamName(info); });
 INSTANTIATE_TEST_SUITE_P(SameProduct, PgGrantTest, ::testing::Values(ServerKind::PostgreSQL),
                          [](const auto&) { return std::string("TwoPostgreSQL"); });
+INSTANTIATE_TEST_SUITE_P(SameProduct, SQLiteKeysTest, ::testing::Values(ServerKind::SQLite),
+                         [](const auto&) { return std::string("TwoSQLite"); });
 INSTANTIATE_TEST_SUITE_P(Cross, CrossSchemaPairTest, ::testing::Values(ServerKind::PostgreSQL),
                          [](const auto&) { return std::string("PostgreSQLWithMariaDB"); });
 
