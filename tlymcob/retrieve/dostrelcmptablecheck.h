@@ -21,6 +21,8 @@ class CDOstrelCmpTableStatusObj : public CDOstrelCmpTableMetaData {
 
   // The name column when the repository names none for the kind.
   virtual const char* GetDefaultNameColumn() const = 0;
+  // Checks and triggers are named objects: their names are identifiers.
+  bool IsObjectNameIdentifier() const override { return true; }
   int64_t GetColNumTableObjectName() const override { return m_nColName; }
   int64_t GetColNumStatus() const { return m_nColStatus; }
   // The row's status is known and 0.

@@ -238,7 +238,11 @@ int32_t CDOstrelCmpTableMetaData::ScriptAsXMLHelper(const std::vector<const Tabl
             for (char& c : tag) c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             std::string text = CellText(static_cast<int64_t>(id), col, false);
             auto sc = scriptCols.find(name);
-            if (sc != scriptCols.end() && sc->second.m_bIdentifier) text = Identifier(text);
+            // The object's own name is an identifier wherever the kind's
+            // objects are named ones (a check, a trigger).
+            if ((sc != scriptCols.end() && sc->second.m_bIdentifier) ||
+                (col == GetColNumTableObjectName() && IsObjectNameIdentifier()))
+              text = Identifier(text);
             rc = IOstrelScriptAsXML::WriteElement(os, tag.c_str(), text.c_str(), 0);
           }
         }

@@ -48,6 +48,9 @@ class CDOstrelCmpTableMetaData : public CDOstrelCmpSchObjMetaData {
   // Keeps equally named objects of a table apart; -1: not used.
   virtual int32_t GetTableObjectSortSequence(int64_t rowID) const { return -1; }
   virtual void OnScriptAsXMLStart() {}
+  // The table object's name column holds an identifier (a constraint's or
+  // a trigger's name), scripted as one.
+  virtual bool IsObjectNameIdentifier() const { return false; }
   // Writes the tables [first, end) of the grouping (in map order) into os:
   // 0, 4096 stopped, negative failed.
   virtual int32_t ScriptAsXMLHelper(const std::vector<const TableEntry*>& tables, size_t first, size_t end,
