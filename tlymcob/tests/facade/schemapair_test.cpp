@@ -370,6 +370,93 @@ class SchemaPairTest : public DataFcdFixture {
     fcd->Set(nullptr, 0);
   }
 
+  // Per part, its results that differ or are on one side only, each as
+  // "0:", "1:" or "D:" and the text of its column of that label (without
+  // one, of the object's name column).
+  static std::set<std::string> Named(COstrelCmpBase* c, const char* label) {
+    std::set<std::string> out;
+    auto* dyn = dynamic_cast<COstrelCmpDyn*>(c);
+    if (!dyn) return {"not a comparison of rows"};
+    for (uint64_t id = 0; id < c->GetItemCountBase(); ++id) {
+      const bool missing[2] = {c->IsMissingItemID(0, id), c->IsMissingItemID(1, id)};
+      if (!missing[0] && !missing[1] && !c->IsItemIDDif(id)) continue;
+      const int side = missing[0] ? 1 : 0;
+      CDOstrelCmpDyn* d = dyn->GetDoDyn(side);
+      std::string v;
+      auto* sch = dynamic_cast<CDOstrelCmpSchObjBase*>(d);
+      const int64_t col = label ? d->GetResultSetCol(label, true) : sch ? sch->GetColNumObjectName() : -1;
+      d->GetItemStringT(v, c->GetRowIDFromItemID(side, id), col);
+      out.insert(std::string(missing[0] ? "1:" : missing[1] ? "0:" : "D:") + v);
+    }
+    return out;
+  }
+
+  // A trigger on the side's table, in the side's dialect.
+  void Trigger(int s, const std::string& name, const std::string& table) {
+    const std::string t = Quoted(s, name), on = " before insert on " + QN(s, table);
+    if (Is(s, ServerKind::SQLite)) {
+      Run(s, "create trigger " + t + on + " begin select 1; end");
+    } else if (Is(s, ServerKind::PostgreSQL)) {
+      const std::string f = "public." + Quoted(s, name + "_f");
+      Run(s, "create function " + f + "() returns trigger language plpgsql as 'begin return new; end'");
+      // Its trigger goes with the table first.
+      m_late[s].push_back("drop function " + f + "()");
+      Run(s, "create trigger " + t + on + " for each row execute function " + f + "()");
+    } else {
+      Run(s, "create trigger " + t + on + " for each row set @tly_x = 1");
+    }
+  }
+
+  // The tables of one schema with a difference of every kind the parts of a
+  // table list show: exactly those differ.
+  void EveryKindOfDifferenceShowsAndNoOther() {
+    for (int s : {0, 1}) {
+      const bool one = s == 1;
+      Table(s, N("p"), "a integer not null primary key, note varchar(20)", {});
+      Table(s, N("c"),
+            "id integer not null primary key, pa integer, v integer" + std::string(one ? " not null" : "") +
+                ", d integer default " + (one ? "6" : "5") + ", constraint " + Quoted(s, N("ck")) + " check (v > " +
+                (one ? "1" : "0") + "), constraint " + Quoted(s, N("fk")) + " foreign key (pa) references " +
+                Quoted(s, N("p")) + " (a)" + (one ? "" : " on delete cascade"),
+            {});
+      Run(s, std::string("create ") + (one ? "" : "unique ") + "index " + Quoted(s, N("ux")) + " on " + QN(s, N("c")) +
+                 " (pa)");
+      if (!one) Run(s, "create index " + Quoted(s, N("ix")) + " on " + QN(s, N("c")) + " (d)");
+      if (!one) Trigger(s, N("tr"), N("c"));
+      // A keyless table retyped, and a view with a column more.
+      Table(s, N("k"), std::string("a integer, b ") + (one ? "varchar(10)" : "integer"), {});
+      View(s, N("v"), "select a, note" + std::string(one ? ", a as a2" : "") + " from " + QN(s, N("p")));
+    }
+    // A table on side 0 only, with columns of its own.
+    Table(0, N("only0"), "o1 integer", {});
+    if (HasFatalFailure()) return;
+    COstrelCmpTableLsFcd* fcd = OpenList();
+    ASSERT_NE(fcd, nullptr);
+    EXPECT_EQ(Named(fcd->GetCmpTableLs(), nullptr), std::set<std::string>{"0:" + N("only0")});
+    PartDifferences(fcd);
+    std::map<std::string, std::set<std::string>> got;
+    const std::pair<COstrelCmpBase*, const char*> parts[] = {
+        {fcd->GetCmpTableCol(), "column"},           {fcd->GetCmpTablePK(), "primary key"},
+        {fcd->GetCmpTableFKIn(), "foreign key"},     {fcd->GetCmpTableFKOut(), "foreign key"},
+        {fcd->GetCmpTableIndex(), "index"},          {fcd->GetCmpTableCheck(), "constraint_name"},
+        {fcd->GetCmpTableTrigger(), "trigger_name"}};
+    for (const auto& [c, label] : parts) {
+      std::set<std::string> d = Named(c, label);
+      // The table of side 0 alone brings its own column.
+      d.erase("0:o1");
+      if (!d.empty()) got[c->GetSyncID().GetCD()] = d;
+    }
+    const std::map<std::string, std::set<std::string>> expected = {
+        {SYNCID::CMPTABLE_COL.GetCD(), {"D:b", "D:v", "D:d", "1:a2"}},
+        {SYNCID::CMPTABLE_FKIn.GetCD(), {"D:" + N("fk")}},
+        {SYNCID::CMPTABLE_FKOut.GetCD(), {"D:" + N("fk")}},
+        {SYNCID::CMPTABLE_INDEX.GetCD(), {"D:" + N("ux"), "0:" + N("ix")}},
+        {SYNCID::CMPTABLE_CHECKCONSTRAINT.GetCD(), {"D:" + N("ck")}},
+        {SYNCID::CMPTABLE_TRIGGER.GetCD(), {"0:" + N("tr")}},
+    };
+    EXPECT_EQ(got, expected) << HubText();
+  }
+
   std::string m_tag, m_catalog[2];
   COstrelFcd* m_root = nullptr;
   NODE* m_list = nullptr;
@@ -395,6 +482,7 @@ SCHEMA_PAIR_TEST(PartsOfAListNotInTheTreeFailWithAMessage)
 // the same statements give no difference on one product only.
 TEST_P(SchemaPairTest, SameStatementsInTwoDatabasesGiveNoDifference) { SameStatementsInTwoDatabasesGiveNoDifference(); }
 TEST_P(SchemaPairTest, BuiltDifferencesAreTheOnlyOnes) { BuiltDifferencesAreTheOnlyOnes(); }
+TEST_P(SchemaPairTest, EveryKindOfDifferenceShowsAndNoOther) { EveryKindOfDifferenceShowsAndNoOther(); }
 
 class SQLiteKeysTest : public SchemaPairTest {};
 TEST_P(SQLiteKeysTest, KeysPairByDeclaredNameOrColumns) { SQLiteKeysPairByDeclaredNameOrColumns(); }
