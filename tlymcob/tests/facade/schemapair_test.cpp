@@ -7,6 +7,7 @@
 // MariaDB databases) and PostgreSQL against MariaDB.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -140,9 +141,11 @@ class SchemaPairTest : public DataFcdFixture {
     }
     return fcd;
   }
-  // Per part: its results present on one side only ("0:" or "1:") or
-  // different ("D:"), each with the texts of its key columns.
-  static std::set<std::string> Differences(COstrelCmpBase* c) {
+  // Per part, its results present on one side only ("0:" or "1:") or
+  // different ("D:"), each with what `text` makes of its row on a side
+  // that has it.
+  using RowText = std::function<std::string(CDOstrelCmpDyn* d, int64_t row)>;
+  static std::set<std::string> Results(COstrelCmpBase* c, const RowText& text) {
     std::set<std::string> out;
     auto* dyn = dynamic_cast<COstrelCmpDyn*>(c);
     if (!dyn) return {"not a comparison of rows"};
@@ -150,17 +153,22 @@ class SchemaPairTest : public DataFcdFixture {
       const bool missing[2] = {c->IsMissingItemID(0, id), c->IsMissingItemID(1, id)};
       if (!missing[0] && !missing[1] && !c->IsItemIDDif(id)) continue;
       const int side = missing[0] ? 1 : 0;
-      CDOstrelCmpDyn* d = dyn->GetDoDyn(side);
-      const int64_t row = c->GetRowIDFromItemID(side, id);
-      std::string text = missing[0] ? "1:" : missing[1] ? "0:" : "D:";
+      out.insert(std::string(missing[0] ? "1:" : missing[1] ? "0:" : "D:") +
+                 text(dyn->GetDoDyn(side), c->GetRowIDFromItemID(side, id)));
+    }
+    return out;
+  }
+  // ... with the texts of all the row's columns.
+  static std::set<std::string> Differences(COstrelCmpBase* c) {
+    return Results(c, [](CDOstrelCmpDyn* d, int64_t row) {
+      std::string text;
       for (int64_t col = 0; col < d->GetResultSetColCount(); ++col) {
         std::string v;
         d->GetItemStringT(v, row, col);
         text += v + "|";
       }
-      out.insert(text);
-    }
-    return out;
+      return text;
+    });
   }
   // The parts of every listed table, each retrieved; empty when alike.
   std::map<std::string, std::set<std::string>> PartDifferences(COstrelCmpTableLsFcd* fcd) {
@@ -370,25 +378,16 @@ class SchemaPairTest : public DataFcdFixture {
     fcd->Set(nullptr, 0);
   }
 
-  // Per part, its results that differ or are on one side only, each as
-  // "0:", "1:" or "D:" and the text of its column of that label (without
-  // one, of the object's name column).
+  // ... with the text of the row's column of that label (without one, of
+  // its object's name column).
   static std::set<std::string> Named(COstrelCmpBase* c, const char* label) {
-    std::set<std::string> out;
-    auto* dyn = dynamic_cast<COstrelCmpDyn*>(c);
-    if (!dyn) return {"not a comparison of rows"};
-    for (uint64_t id = 0; id < c->GetItemCountBase(); ++id) {
-      const bool missing[2] = {c->IsMissingItemID(0, id), c->IsMissingItemID(1, id)};
-      if (!missing[0] && !missing[1] && !c->IsItemIDDif(id)) continue;
-      const int side = missing[0] ? 1 : 0;
-      CDOstrelCmpDyn* d = dyn->GetDoDyn(side);
-      std::string v;
+    return Results(c, [label](CDOstrelCmpDyn* d, int64_t row) {
       auto* sch = dynamic_cast<CDOstrelCmpSchObjBase*>(d);
       const int64_t col = label ? d->GetResultSetCol(label, true) : sch ? sch->GetColNumObjectName() : -1;
-      d->GetItemStringT(v, c->GetRowIDFromItemID(side, id), col);
-      out.insert(std::string(missing[0] ? "1:" : missing[1] ? "0:" : "D:") + v);
-    }
-    return out;
+      std::string v;
+      d->GetItemStringT(v, row, col);
+      return v;
+    });
   }
 
   // A trigger on the side's table, in the side's dialect.
