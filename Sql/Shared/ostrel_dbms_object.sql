@@ -11,6 +11,20 @@ from pg_catalog.pg_constraint c
   join pg_catalog.pg_namespace n on n.oid = t.relnamespace
 where c.contype = ''c'' and n.nspname = coalesce(:table_schem, current_schema()) and t.relname = :table_name
 order by c.conname');
+-- psqlODBC tells a table's grants only to its owner: they are read from the table's access list, in the
+-- columns and order of SQLTablePrivileges (a table without a list has its owner's default grants).
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('PG', 'PRIV', 'RS', 'table_cat', 'table_schem', 'table_name', 'privilege', NULL, NULL, NULL, NULL,
+'select cast(current_database() as varchar(128)) as table_cat, cast(n.nspname as varchar(128)) as table_schem,
+  cast(t.relname as varchar(128)) as table_name,
+  cast(pg_catalog.pg_get_userbyid(a.grantor) as varchar(128)) as grantor,
+  cast(case when a.grantee = 0 then ''PUBLIC'' else pg_catalog.pg_get_userbyid(a.grantee) end as varchar(128)) as grantee,
+  cast(a.privilege_type as varchar(128)) as privilege,
+  cast(case when a.is_grantable then ''YES'' else ''NO'' end as varchar(3)) as is_grantable
+from pg_catalog.pg_class t
+  join pg_catalog.pg_namespace n on n.oid = t.relnamespace
+  cross join lateral pg_catalog.aclexplode(coalesce(t.relacl, pg_catalog.acldefault(''r'', t.relowner))) a
+where n.nspname = coalesce(:table_schem, current_schema()) and t.relname = :table_name
+order by 5, 6, 4');
 insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('PG', 'TRIGGER', 'RS', 'table_cat', 'table_schem', 'table_name', 'trigger_name', NULL, NULL, NULL, NULL,
 'select cast(current_database() as varchar(128)) as table_cat, cast(n.nspname as varchar(128)) as table_schem,
   cast(t.relname as varchar(128)) as table_name, cast(g.tgname as varchar(128)) as trigger_name,

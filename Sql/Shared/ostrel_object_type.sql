@@ -16,3 +16,4 @@ insert into ostrel_object_type (object_type_cd, description) values ('PCOL', 'Pr
 insert into ostrel_object_type (object_type_cd, description) values ('SEQ', 'Sequence');
 insert into ostrel_object_type (object_type_cd, description) values ('DBMSROOT', 'DBMS Comparison');
 insert into ostrel_object_type (object_type_cd, description) values ('ITEM', 'Item');
+insert into ostrel_object_type (object_type_cd, description) values ('PRIV', 'Permission');

@@ -6,6 +6,8 @@
 #include "qvcom/base/qvformat.h"
 #include "qvcom/catalog/qvcatalog.h"
 #include "qvcom/catalog/qvuniqueindex.h"
+#include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/odbc/qvtr.h"
 
 CQVSQLStatistics::CQVSQLStatistics() : CQVDataObject<TQVSQLStatistics>(static_cast<CQVTr*>(nullptr), 0) {
   tagBUF* b = GetBindRow();
@@ -82,10 +84,15 @@ std::vector<std::string> CQVSQLStatistics::GetLongestUniqueIndex() const {
   CQVLongestUniqueIndex rule;
   auto value = [](SQLLEN ind, const int16_t& v) { return ind == SQL_NULL_DATA ? nullptr : &v; };
   auto text = [](SQLLEN ind, const char* v) { return ind == SQL_NULL_DATA ? nullptr : v; };
+  const bool sqlite = m_pTr && m_pTr->IsDBMSType(DBMSTYPE::SQLite);
   for (uint64_t i = 0; i < GetBaseCount(); ++i) {
     const tagBUF* r = GetRow(i);
     // The table's statistics row describes no index.
     if (!r || r->type_ind == SQL_NULL_DATA || r->type == SQL_TABLE_STAT) continue;
+    // Nor SQLite's rowid, which its driver lists as "sqlite_autoindex_0"
+    // and the database keeps no index for (its own are
+    // "sqlite_autoindex_<table>_<n>").
+    if (sqlite && r->index_name_ind != SQL_NULL_DATA && std::strcmp(r->index_name, "sqlite_autoindex_0") == 0) continue;
     rule.Add(value(r->non_unique_ind, r->non_unique), text(r->index_name_ind, r->index_name),
              text(r->column_name_ind, r->column_name), value(r->ordinal_position_ind, r->ordinal_position));
   }

@@ -1,5 +1,6 @@
 #include "tlymcob/compare/ostrelcmpschobjmetadata.h"
 
+#include "qvcom/report/qvmsg.h"
 #include "tlymcmp/saveas/iostrelsaveashtml.h"
 #include "tlymcob/compare/ostrelcmpschobjfcd.h"
 #include "tlymcob/retrieve/dostrelcmpschobjmetadata.h"
@@ -56,9 +57,26 @@ int32_t COstrelCmpSchObjMetaData::RetrieveCommon(CQVThread*, uint64_t counts[2],
   stopped = false;
   counts[0] = counts[1] = 0;
   COstrelCmpSchObjBase* ls = GetCmpLs();
-  if (!IsMany() || !ls || ls->IsRetrieved()) return 0;
-  const int32_t rc = ls->Retrieve(ls->GetNode(), 0x40);
-  stopped = rc > 0 && (rc & CQVThread::ResultCanceled);
+  if (!IsMany() || !ls) return 0;
+  int32_t rc = 0;
+  if (!ls->IsRetrieved()) {
+    rc = ls->Retrieve(ls->GetNode(), 0x40);
+    stopped = rc > 0 && (rc & CQVThread::ResultCanceled);
+    if (rc < 0 || stopped) return rc;
+  }
+  // The parts of the listed objects are read through the objects' nodes,
+  // which the list gets when it is put into the tree: before that there
+  // is nothing to read, and an empty result would pass for "no difference".
+  const uint64_t items = ls->GetItemCountBase();
+  bool anyNode = items == 0;
+  for (uint64_t id = 0; id < items && !anyNode; ++id) anyNode = ls->GetCmpResultNode(id) != nullptr;
+  if (!anyNode) {
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR,
+                                 "The list's objects are not in the tree yet: put the list into the tree before "
+                                 "comparing their parts",
+                                 "Retrieve", 0, "RetrieveCommon", -1);
+    return -1;
+  }
   return rc;
 }
 

@@ -444,22 +444,31 @@ int32_t COstrelCmpTableCol::RetrieveCommonHelper(const std::vector<tagItemInfo>&
       targets[s]->SetCurrentObject(useCat[s] ? obj.m_strCatalog.c_str() : nullptr,
                                    useSchem[s] ? obj.m_strSchema.c_str() : nullptr, obj.m_strName.c_str());
     }
+    // A table that cannot be bound, or whose columns cannot be described
+    // (said why), is left out, and the comparison tells it is.
+    auto skip = [&] {
+      std::string name;
+      node->GetDisplayName(name, 0);
+      CQVMsg::Get().LogError(QVFormatMessage("Failed to retrieve columns for %1!s!", {name.c_str()}).c_str());
+      for (int s : {0, 1})
+        if (present[s]) ++own[s]->RetrievedItems();
+      error = true;
+    };
     COstrelCmpBase* main = tableFcd->GetCmpTableMain();
     if (many) {
       if (worker) worker->PushStopSignaledCheck(false);
       const int32_t bound = main ? main->Set(node, 0) : -1;
       if (worker) worker->PopStopSignaledCheck();
       if (bound < 0) {
-        std::string name;
-        node->GetDisplayName(name, 0);
-        CQVMsg::Get().LogError(QVFormatMessage("Failed to retrieve columns for %1!s!", {name.c_str()}).c_str());
-        for (int s : {0, 1})
-          if (present[s]) ++own[s]->RetrievedItems();
-        error = true;
+        skip();
         continue;
       }
     }
     COstrelCmpSettings* settings = GetColSettings(tableFcd);
+    if (!settings) {
+      skip();
+      continue;
+    }
     auto* source = dynamic_cast<IOstrelCmpTableColSource*>(main);
     std::vector<plt::Waitable*> done;
     for (int s : {0, 1}) {

@@ -82,7 +82,8 @@ COstrelCmpSettings* COstrelCmpTableData::GetColSettings() {
     // after another) has not described its tables yet, or describes the
     // previous node's. A comparison that runs or holds rows keeps its layout.
     if (!IsDescribed(node) && !IsMainRunning() && !IsRetrieved()) {
-      if (DescribeTables() != 0) return nullptr;
+      // The columns pair by name: a pair without a row key has them too.
+      if (DescribeTables(false) != 0) return nullptr;
     } else if (!NameTables(false)) {
       return nullptr;
     }
@@ -399,7 +400,7 @@ void COstrelCmpTableData::MakeRows(int side, const CQVSQLColumns& mine, const CQ
   SetSettingsRows(side, std::move(entries));
 }
 
-int32_t COstrelCmpTableData::DescribeTables() {
+int32_t COstrelCmpTableData::DescribeTables(bool keyed) {
   NODE* node = GetNode();
   COstrelFcd* fcd = GetFcd();
   if (!node || !fcd) {
@@ -446,7 +447,8 @@ int32_t COstrelCmpTableData::DescribeTables() {
     }
     // Without a primary key the longest unique index keys the rows.
     if (key[s].empty()) {
-      if (!GetUniqueKey(s, key[s])) {
+      // A view has no indexes to tell: unkeyed, its columns still pair.
+      if (!GetUniqueKey(s, key[s]) && keyed) {
         ReportTableFailure(std::string("Failed to read the indexes of the ") + SideName(s) + " table",
                            "DescribeTables");
         return -1;
@@ -457,7 +459,7 @@ int32_t COstrelCmpTableData::DescribeTables() {
   }
   // Rows pair by the key of the left table, else of the right one.
   const std::vector<std::string>& pk = key[0].empty() ? key[1] : key[0];
-  if (pk.empty()) {
+  if (pk.empty() && keyed) {
     ReportTableFailure("Neither table has a primary key or a unique index to pair the rows by: " +
                            GetNodeResultSet(0)->GetSQLTableName() + ", " + GetNodeResultSet(1)->GetSQLTableName(),
                        "DescribeTables");

@@ -54,8 +54,10 @@ class COstrelCmpTableData : public COstrelCmpNodeData, public IOstrelCmpTableCol
   // be described (reported).
   int32_t StartRetrieve(NODE* node, plt::Event* go, CQVThread** thread, const tagRetParam& param, uint32_t flags);
   // The column settings rows of both sides from the tables' descriptions
-  // and keys: 0, or -1 (reported).
-  int32_t DescribeTables();
+  // and keys: 0, or -1 (reported). Without `keyed` a pair that has no row
+  // key (a keyless table, a view) is described too: its columns pair by
+  // name, only its rows cannot.
+  int32_t DescribeTables(bool keyed = true);
   // When only one side's where clause changed since the node's rows were
   // compared, the retrieve flag that skips the other side (which keeps its
   // rows and layout); else 0.

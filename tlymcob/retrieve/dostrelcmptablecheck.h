@@ -21,6 +21,8 @@ class CDOstrelCmpTableStatusObj : public CDOstrelCmpTableMetaData {
 
   // The name column when the repository names none for the kind.
   virtual const char* GetDefaultNameColumn() const = 0;
+  // Checks and triggers are named objects: their names are identifiers.
+  bool IsObjectNameIdentifier() const override { return true; }
   int64_t GetColNumTableObjectName() const override { return m_nColName; }
   int64_t GetColNumStatus() const { return m_nColStatus; }
   // The row's status is known and 0.
@@ -65,7 +67,8 @@ class CDOstrelCmpTableTrigger : public CDOstrelCmpTableStatusObj {
   CDOstrelCmpSchObjMetaData* CreateTempDo() override;
 };
 
-// Privileges: SQLTablePrivileges for every retrieve, never repository SQL.
+// Privileges: SQLTablePrivileges for every retrieve, or the repository's SQL
+// of the same columns where the product has some (PostgreSQL).
 class CDOstrelCmpTablePriv : public CDOstrelCmpTableMetaData {
  public:
   // The catalogue's columns, 1-based.
@@ -101,8 +104,13 @@ class CDOstrelCmpTablePriv : public CDOstrelCmpTableMetaData {
   void OnSetDataObject() override;
   void OnResetDataObject() override;
   CDOstrelCmpSchObjMetaData* CreateTempDo() override;
+  // The repository holds the product's SQL of a table's grants.
+  static bool HasPrivilegeSQL(CQVTr* tr);
 
  private:
+  // Runs that SQL for the table on the statement, in place of the catalogue call.
+  int16_t ExecutePrivilegeSQL(CQVSQLStmt& stmt, const char* cat, const char* schem, const char* name);
+
   int64_t m_nColGrantor = -1;
   int64_t m_nColGrantee = -1;
   int64_t m_nColPrivilege = -1;

@@ -189,6 +189,7 @@ int32_t CDOstrelCmpTableCol::GetResultSetInfo(CQVSQLColumns& columns) {
   AdjustResultSetInfo(columns, tr);
   fcd->ReleaseConnection(side, tr, DSPOOL::Whole);
   columns.BuildMap(columns.m_colColumnName, 0);
+  IgnoreCatalogColumns(columns);
   return 0;
 }
 
@@ -616,7 +617,7 @@ int32_t CDOstrelCmpTableCol::ScriptAsXMLHelper(const std::vector<const TableEntr
         const auto rowID = static_cast<int64_t>(id);
         const std::string name = CellText(rowID, m_nColColumnName, false);
         rc = X::WriteTag(os, singular, 0);
-        if (rc >= 0) rc = X::WriteElement(os, "col_name", name.c_str(), 0);
+        if (rc >= 0) rc = X::WriteElement(os, "col_name", Identifier(name).c_str(), 0);
         if (rc >= 0 && !identity.m_strName.empty() && name == identity.m_strName) {
           rc = X::WriteTag(os, "identity", 0);
           if (rc >= 0) rc = X::WriteElement(os, "ind", "", 0);

@@ -9,6 +9,7 @@
 #include "qvcom/base/qvformat.h"
 #include "qvcom/base/qvtexthelp.h"
 #include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/dialect/qvidentifier.h"
 #include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/report/qvmsg.h"
@@ -573,11 +574,30 @@ int32_t CDOstrelCmpTableData::WriteNodeXML(int side, const NODE* node, std::ostr
   if (plural) track(X::WriteTag(os, X::szTagTables, 0));
   if (item) track(X::WriteTag(os, X::szTagTable, 0));
   const tagSchemObject* obj = node ? &node->GetSchemObject(side) : nullptr;
+  // The names are written as the side's connection quotes identifiers: the
+  // caller's connection, or one of the node's taken for them.
+  COstrelFcd* nameFcd = fcd ? fcd : node ? node->GetFcd() : nullptr;
+  CQVTr* nameTaken = !tr && obj && nameFcd ? nameFcd->AcquireConnection(side, 0) : nullptr;
+  const CQVTr* nameConn = tr ? tr : nameTaken;
+  struct GiveBack {
+    COstrelFcd* fcd;
+    int side;
+    CQVTr* tr;
+    ~GiveBack() {
+      if (tr) fcd->ReleaseConnection(side, tr, 0);
+    }
+  } giveBack{nameFcd, side, nameTaken};
+  auto name = [nameConn](const std::string& value) {
+    std::string out = value;
+    if (nameConn && !value.empty())
+      nameConn->GetIdentifierName(out, value.c_str(), QUOTEIDENTIFIER::IfNecessary, IDENTIFIERCASE::Original);
+    return out;
+  };
   if (obj) {
     const std::pair<const char*, const std::string*> parts[] = {
         {"table_cat", &obj->m_strCatalog}, {"table_schem", &obj->m_strSchema}, {"table_name", &obj->m_strName}};
     for (const auto& [tag, value] : parts)
-      if (!value->empty()) track(X::WriteElement(os, tag, value->c_str(), 0));
+      if (!value->empty()) track(X::WriteElement(os, tag, name(*value).c_str(), 0));
   }
   if (info && (!info->m_strDetected.empty() || !info->m_strColumn.empty())) {
     // The identity part needs the side's connection: the caller's, or one
@@ -594,7 +614,7 @@ int32_t CDOstrelCmpTableData::WriteNodeXML(int side, const NODE* node, std::ostr
     track(X::WriteTag(os, X::szTagColumns, 0));
     track(X::WriteTag(os, X::szTagColumn, 0));
     const std::string& column = info->m_strDetected.empty() ? info->m_strColumn : info->m_strDetected;
-    track(X::WriteElement(os, "col_name", column.c_str(), 0));
+    track(X::WriteElement(os, "col_name", name(column).c_str(), 0));
     track(X::WriteTag(os, "identity", 0));
     if (doc && taken && !IsPartFilter(partFilter, 2u) &&
         rep->HasObjectScript(taken, OBJECTTYPE::TABLE, SQLTYPE::SelectIdentityInfo)) {

@@ -1,10 +1,19 @@
 #include "tlymcob/retrieve/dostrelcmptablefk.h"
 
+#include <sql.h>
+#include <sqlext.h>
+#include <strings.h>
+
+#include <algorithm>
 #include <cstring>
 
 #include "qvcom/base/qvimageinfo.h"
 #include "qvcom/runtime/qvthread.h"
+#include "qvcom/dialect/qvdbmsdialects.h"
+#include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/odbc/qvtr.h"
 #include "tlymcob/compare/ostrelcmptablekeys.h"
+#include "tlymcob/retrieve/sqlitefkdecl.h"
 #include "tlymcob/retrieve/iostrelscriptasxml.h"
 #include "tlymcom/vocab/scriptas.h"
 #include "tlymcom/vocab/scriptasoption.h"
@@ -41,6 +50,7 @@ void CDOstrelCmpTableFKAnc::ResetData(uint32_t flags) {
   if (flags & 0x4) return;
   m_setUnnamed.clear();
   m_mapUnnamedCount.clear();
+  m_setOrdinal.clear();
 }
 
 int32_t CDOstrelCmpTableFKAnc::Retrieve(uint64_t& count) {
@@ -48,7 +58,17 @@ int32_t CDOstrelCmpTableFKAnc::Retrieve(uint64_t& count) {
   // retrieve to the next.
   m_setUnnamed.clear();
   m_mapUnnamedCount.clear();
-  return MXTableAdditionalInfo::Retrieve(count);
+  m_setOrdinal.clear();
+  const int32_t rc = MXTableAdditionalInfo::Retrieve(count);
+  if (rc != 0 || IsMany() || m_setOrdinal.empty()) return rc;
+  // One table's keys, named once all are read: sorted again by their names.
+  bool taken = false;
+  CQVTr* tr = TakeConnection(DSPOOL::Whole, taken);
+  if (!tr) return rc;
+  NameKeys(0, *tr);
+  if (taken) GiveBackConnection(tr, DSPOOL::Whole);
+  SortForComparing(false, CQVThread::GetWorkerThread());
+  return GetStatus() == DO_STATUS::SORT_CANCELED ? RETRIEVE_STOPPED : rc;
 }
 
 int32_t CDOstrelCmpTableFKAnc::TakeHelperRows(CDOstrelCmpSchObjMetaData& helper) {
@@ -213,6 +233,123 @@ void CDOstrelCmpTableFKAnc::OnFetchRow(RowT* row) {
   name = table.m_strName + "_fk" + std::to_string(count);
   SetItem(row, nameCol, name);
   m_setUnnamed.insert(tagTableObject(table, name));
+  m_setOrdinal.insert(tagTableObject(table, name));
+}
+
+namespace fkname {
+
+// The CREATE TABLE text SQLite keeps for the table; empty when none.
+std::string ReadSQLiteTableSQL(CQVTr& tr, const std::string& table) {
+  SQLHSTMT h = nullptr;
+  if (!SQL_SUCCEEDED(::SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(tr.Gethdbc()), &h))) return {};
+  std::string sql;
+  static char text[] = "select sql from sqlite_master where type = 'table' and name = ?";
+  SQLLEN ind = static_cast<SQLLEN>(table.size());
+  SQLRETURN rc = ::SQLBindParameter(h, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, table.size() ? table.size() : 1, 0,
+                                    const_cast<char*>(table.c_str()), 0, &ind);
+  if (SQL_SUCCEEDED(rc)) rc = ::SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(text), SQL_NTS);
+  if (SQL_SUCCEEDED(rc) && SQL_SUCCEEDED(::SQLFetch(h))) {
+    char buf[4096];
+    SQLLEN got = 0;
+    while (SQL_SUCCEEDED(rc = ::SQLGetData(h, 1, SQL_C_CHAR, buf, sizeof buf, &got)) && got != SQL_NULL_DATA) {
+      const size_t n = got == SQL_NO_TOTAL || got >= static_cast<SQLLEN>(sizeof buf) ? sizeof buf - 1 : static_cast<size_t>(got);
+      sql.append(buf, n);
+      if (rc == SQL_SUCCESS) break;
+    }
+  }
+  ::SQLFreeHandle(SQL_HANDLE_STMT, h);
+  return sql;
+}
+
+bool SameNames(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (strcasecmp(a[i].c_str(), b[i].c_str()) != 0) return false;
+  return true;
+}
+
+}  // namespace fkname
+
+void CDOstrelCmpTableFKAnc::NameKeys(uint64_t first, CQVTr& tr) {
+  const int64_t nameCol = m_aCol[COL_FK_NAME];
+  if (m_setOrdinal.empty() || nameCol < 0 || m_aCol[COL_FKCOLUMN_NAME] < 0) return;
+  // The rows of each key named by ordinal, in fetch order.
+  std::map<tagTableObject, std::vector<int64_t>> keys;
+  std::vector<tagTableObject> order;
+  for (uint64_t i = first; i < GetBaseCount(); ++i) {
+    const auto id = static_cast<int64_t>(GetRowID(i));
+    tagTableObject object;
+    GetTableObject(object, id);
+    object.m_nKind = tagTableObject::NoKind;
+    if (!m_setOrdinal.count(object)) continue;
+    std::vector<int64_t>& rows = keys[object];
+    if (rows.empty()) order.push_back(object);
+    rows.push_back(id);
+  }
+  std::map<tagSchemObject, std::vector<tagSQLiteFKDecl>> declared;
+  std::map<tagSchemObject, std::set<std::string>> used;
+  const bool sqlite = tr.IsDBMSType(DBMSTYPE::SQLite);
+  for (const tagTableObject& object : order) {
+    const tagSchemObject table = object;
+    std::vector<int64_t>& rows = keys[object];
+    std::vector<std::pair<int16_t, std::string>> columns;
+    std::string referenced, text;
+    for (int64_t id : rows) {
+      SQLLEN ind = SQL_NULL_DATA;
+      const int16_t seq = m_aCol[COL_KEY_SEQ] >= 0 ? GetItemShort(GetRowFromIDChecked(id), m_aCol[COL_KEY_SEQ], &ind) : 0;
+      columns.emplace_back(seq, TrimText(GetItemStringT(text, id, m_aCol[COL_FKCOLUMN_NAME])));
+      if (m_aCol[COL_PKTABLE_NAME] >= 0) referenced = TrimText(GetItemStringT(text, id, m_aCol[COL_PKTABLE_NAME]));
+    }
+    std::sort(columns.begin(), columns.end());
+    std::vector<std::string> names;
+    for (auto& c : columns) names.push_back(c.second);
+    if (sqlite && !declared.count(table)) declared[table] = ParseSQLiteForeignKeys(fkname::ReadSQLiteTableSQL(tr, table.m_strName));
+    std::string name;
+    bool named = false;
+    if (sqlite) {
+      // The first declaration of these columns and table not taken yet.
+      auto& decls = declared[table];
+      for (auto it = decls.begin(); it != decls.end(); ++it)
+        if (fkname::SameNames(it->m_vColumns, names) && strcasecmp(it->m_strReferenced.c_str(), referenced.c_str()) == 0) {
+          named = !it->m_strName.empty();
+          name = it->m_strName;
+          decls.erase(it);
+          break;
+        }
+    }
+    std::set<std::string>& taken = used[table];
+    if (!named) {
+      std::string base = table.m_strName;
+      for (const std::string& c : names) base += "_" + c;
+      base += "_fkey";
+      name = base;
+      for (int n = 1; taken.count(name); ++n) name = base + std::to_string(n);
+    }
+    taken.insert(name);
+    for (int64_t id : rows) SetItem(GetRowFromIDChecked(id), nameCol, name);
+    m_setOrdinal.erase(object);
+    m_setUnnamed.erase(object);
+    if (!named) m_setUnnamed.insert(tagTableObject(table, name));
+  }
+}
+
+int32_t CDOstrelCmpTableFKAnc::OnRetrieve(uint64_t rows, uint32_t flags) {
+  if (!m_setOrdinal.empty()) {
+    CQVTr* tr = GetTransObject();
+    bool taken = false;
+    if (!tr) tr = TakeConnection(DSPOOL::Whole, taken);
+    if (tr) NameKeys(0, *tr);
+    if (tr && taken) GiveBackConnection(tr, DSPOOL::Whole);
+  }
+  return MXTableAdditionalInfo::OnRetrieve(rows, flags);
+}
+
+int16_t CDOstrelCmpTableFKAnc::OnRetrieveEnding(uint64_t fetched, int16_t rc, bool& stopped) {
+  // One table's rows, the last fetched, on the connection they came on.
+  const uint64_t count = GetBaseCount();
+  if (CQVTr* tr = GetTransObject(); tr && !stopped && (rc == 0 || rc == 1 || rc == SQL_NO_DATA))
+    NameKeys(fetched > count ? 0 : count - fetched, *tr);
+  return MXTableAdditionalInfo::OnRetrieveEnding(fetched, rc, stopped);
 }
 
 bool CDOstrelCmpTableFKAnc::IsSelfReferece(int64_t rowID) const {

@@ -5,8 +5,10 @@
 // deferrability shown as words and written as XML codes, the keys scripted as
 // XML, and the scripts that drop or disable keys around a synchronisation.
 //
-// A key the database keeps without a name (usual on SQLite) is named by its
-// table and ordinal ("<table>_fk<n>"), so that the keys of a table stay apart;
+// SQLite's driver names no key: a key takes the name its table's definition
+// declares for it. A key the database keeps without a name is named by its
+// table and columns ("<table>_<columns>_fkey", as PostgreSQL names its
+// own), so that it pairs by what it is and the keys of a table stay apart;
 // such a key cannot be dropped or disabled by name, and a script that would
 // have to fails with a message instead of silently doing nothing.
 #pragma once
@@ -119,6 +121,10 @@ class CDOstrelCmpTableFKAnc : public MXTableAdditionalInfo<tableFKAddInfoTYPE> {
   int32_t Retrieve(uint64_t& count) override;
   // A helper's keys without a name stay known as such here.
   int32_t TakeHelperRows(CDOstrelCmpSchObjMetaData& helper) override;
+  // The keys the driver gave no name get their declared one, or one made
+  // of their table and columns, before the rows are sorted for comparing.
+  int32_t OnRetrieve(uint64_t rows, uint32_t flags) override;
+  int16_t OnRetrieveEnding(uint64_t fetched, int16_t rc, bool& stopped) override;
 
  protected:
   COstrelCmpTableFKAnc* m_pCmpFK;
@@ -128,6 +134,9 @@ class CDOstrelCmpTableFKAnc : public MXTableAdditionalInfo<tableFKAddInfoTYPE> {
   // The referencing (or referenced) table of a row.
   void TableOf(const RowT* row, tagSchemObject& table, bool referenced) const;
   void OnFetchRow(RowT* row);
+  // Names the keys of the rows from `first` on that carry an ordinal name,
+  // reading their tables' definitions on the connection (SQLite).
+  void NameKeys(uint64_t first, CQVTr& tr);
   int32_t ScriptHandling(COstrelScriptAs& engine, std::ostream& xml, const FKCONSTRAINT& handling,
                          const SCRIPTAS_SQL_OPTION& options, std::vector<uint64_t>& rows, const char* what);
 
@@ -137,6 +146,8 @@ class CDOstrelCmpTableFKAnc : public MXTableAdditionalInfo<tableFKAddInfoTYPE> {
   // Names made up for keys kept without one, and the count per table.
   std::set<tagTableObject> m_setUnnamed;
   std::map<tagSchemObject, int> m_mapUnnamedCount;
+  // The keys named by ordinal at fetch, not yet named by NameKeys.
+  std::set<tagTableObject> m_setOrdinal;
 };
 
 class CDOstrelCmpTableFKIn : public CDOstrelCmpTableFKAnc {

@@ -31,12 +31,6 @@ CDOstrelCmpTableIndex::CDOstrelCmpTableIndex(COstrelCmpTableIndex* cmp, uint32_t
   AddDefaultIgnores();
 }
 
-bool CDOstrelCmpTableIndex::HasNoAdditionalInfo(const tagTableObject& object, CQVTr& tr) const {
-  // SQLite keeps names beginning "sqlite_" to itself, so no index a user made
-  // can carry this one; the rowid it stands for is always there.
-  return tr.IsDBMSType(DBMSTYPE::SQLite) && object.m_strObjectName == "sqlite_autoindex_0";
-}
-
 int32_t CDOstrelCmpTableIndex::GetResultSetInfo(CQVSQLColumns& columns) {
   const int32_t rc = MXTableAdditionalInfo::GetResultSetInfo(columns);
   AddDefaultIgnores();
@@ -62,7 +56,16 @@ bool CDOstrelCmpTableIndex::IsIndexFetchRow(const RowT* row) const {
   // Table statistics rows describe no index.
   SQLLEN ind = SQL_NULL_DATA;
   const int16_t type = m_nColType >= 0 ? GetItemShort(row, m_nColType, &ind) : 0;
-  return ind != SQL_NULL_DATA && type != 0;
+  if (ind == SQL_NULL_DATA || type == 0) return false;
+  // SQLite names its own indexes "sqlite_autoindex_<table>_<n>", and keeps
+  // names beginning "sqlite_" to itself: no index of the database has this
+  // name, which the driver gives the rowid.
+  if (m_nColIndexName < 0) return true;
+  CQVTr* tr = const_cast<CDOstrelCmpTableIndex*>(this)->GetTrans();
+  if (!tr || !tr->IsDBMSType(DBMSTYPE::SQLite)) return true;
+  std::string name;
+  GetItemStringT(name, row, m_nColIndexName);
+  return name != "sqlite_autoindex_0";
 }
 
 uint64_t CDOstrelCmpTableIndex::GetLongestUniqueIndex(std::vector<std::pair<std::string, int16_t>>& pairs) const {

@@ -33,7 +33,9 @@ class CDOstrelCmpTableIndex : public MXTableAdditionalInfo<tableIdxAddInfoTYPE> 
 
   CDOstrelCmpTableIndex(COstrelCmpTableIndex* cmp, uint32_t side);
 
-  // The row is an index's (TYPE neither 0 nor NULL).
+  // The row is an index's (TYPE neither 0 nor NULL) that the database has:
+  // SQLite's driver lists the rowid behind an INTEGER PRIMARY KEY as a
+  // unique index "sqlite_autoindex_0", which SQLite keeps no index for.
   bool IsIndexFetchRow(const RowT* row) const;
   // The (column, position) pairs of the longest unique index: their count,
   // 0 when the table has no unique index.
@@ -47,10 +49,6 @@ class CDOstrelCmpTableIndex : public MXTableAdditionalInfo<tableIdxAddInfoTYPE> 
   int64_t GetColNumColumnName() const { return m_nColColumn; }
   int64_t GetColNumAscOrDesc() const { return m_nColAscDesc; }
   int64_t GetColNumFilterCondition() const { return m_nColFilter; }
-
-  // SQLite's driver lists the rowid behind an INTEGER PRIMARY KEY as a unique
-  // index "sqlite_autoindex_0" that SQLite's catalogue has no entry for.
-  bool HasNoAdditionalInfo(const tagTableObject& object, CQVTr& tr) const override;
 
   int32_t GetRowImageInfo(int64_t rowID, ImageInfo& info) override;
   void OnResetDataObject() override;

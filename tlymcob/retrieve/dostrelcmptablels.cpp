@@ -10,6 +10,7 @@
 #include "tlymcob/compare/ostrelcmptablelsfcd.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/runtime/qvthread.h"
+#include "tlymcom/pool/ostreldspoollist.h"
 #include "tlymcom/vocab/objecttype.h"
 #include "tlymcom/vocab/sqltype.h"
 
@@ -110,6 +111,15 @@ int16_t CDOstrelCmpTableLs::ExecuteExternSQL(CQVSQLStmt& stmt, bool& stopped, co
         return "Error executing SQLTables for table cat: '" + c + "', table schem: '" + s + "', table name: '" + n +
                "', table type: '" + types + "'";
       });
+}
+
+int32_t CDOstrelCmpTableLs::GetResultSetInfo(CQVSQLColumns& columns) {
+  const int32_t rc = CDOstrelCmpSchObjLs::GetResultSetInfo(columns);
+  COstrelDsPoolList* pool = GetDsPoolList();
+  const CQVTr* tr = pool ? pool->GetDs() : nullptr;
+  if (tr && tr->IsObjectCatSupported() && *tr->GetCatalogTerm())
+    AddDefaultIgnore(m_setCatalogNames.insert(tr->GetCatalogTerm()).first->c_str());
+  return rc;
 }
 
 int32_t CDOstrelCmpTableLs::AdjustResultSetInfo(CQVSQLColumns& columns, CQVTr* tr) {

@@ -9,6 +9,7 @@
 #include <sql.h>
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "tlymcob/retrieve/dostrelcmpschobjfcd.h"
@@ -55,6 +56,9 @@ class CDOstrelCmpTableLs : public CDOstrelCmpSchObjLs {
                            bool many) override;
   // [catalog], [schema], name, type; the name the only key.
   int32_t AdjustResultSetInfo(CQVSQLColumns& columns, CQVTr* tr) override;
+  // The description, the side's own catalog shown but not compared: the
+  // sides are usually two databases of other names.
+  int32_t GetResultSetInfo(CQVSQLColumns& columns) override;
   void OnSetDataObject() override;
   void OnResetDataObject() override;
   // The image of the row's table type.
@@ -65,6 +69,7 @@ class CDOstrelCmpTableLs : public CDOstrelCmpSchObjLs {
   int64_t m_nColTableType = -1;
   std::string m_strTableType = "TABLE";
   std::string m_strTableTerm;
+  std::set<std::string> m_setCatalogNames;  // ignored by default; the store keeps pointers
 };
 
 // One side of a table-list facade: a plain facade store linked to its facade.

@@ -1,5 +1,7 @@
 #include "tlymcob/retrieve/dostrelcmptablemetadata.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -9,11 +11,13 @@
 #include "qvcom/base/qvencoding.h"
 #include "qvcom/base/qvformat.h"
 #include "qvcom/dialect/qvidentifier.h"
+#include "qvcom/odbc/qvtr.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/runtime/qvthread.h"
 #include "tlymcob/compare/ostrelcmpschobjmetadata.h"
 #include "tlymcob/retrieve/iostrelscriptasxml.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
+#include "tlymcom/pool/ostreldspoollist.h"
 #include "tlymcom/pool/ostreldspoolrepository.h"
 #include "tlymcom/vocab/objecttype.h"
 #include "tlymcom/vocab/rstype.h"
@@ -107,6 +111,31 @@ void CDOstrelCmpTableMetaData::GetTableObject(tagTableObject& object, int64_t ro
   object = tagTableObject(table, col >= 0 ? TrimText(GetItemStringT(text, rowID, col)) : std::string());
   const int32_t seq = GetTableObjectSortSequence(rowID);
   object.m_nKind = seq < 0 ? tagTableObject::NoKind : static_cast<uint32_t>(seq);
+}
+
+int32_t CDOstrelCmpTableMetaData::GetResultSetInfo(CQVSQLColumns& columns) {
+  const int32_t rc = CDOstrelCmpSchObjMetaData::GetResultSetInfo(columns);
+  IgnoreCatalogColumns(columns);
+  return rc;
+}
+
+void CDOstrelCmpTableMetaData::IgnoreCatalogColumns(const CQVSQLColumns& columns) {
+  COstrelDsPoolList* pool = GetDsPoolList();
+  const CQVTr* tr = pool ? pool->GetDs() : nullptr;
+  if (!tr || !tr->IsObjectCatSupported()) return;
+  const std::string term = tr->GetCatalogTerm() ? tr->GetCatalogTerm() : "";
+  if (term.empty()) return;
+  // The catalog of the rows' table, and of the table a key references (a
+  // key's columns carry a prefix before the term).
+  for (uint64_t i = 0; i < columns.GetRowCount(); ++i) {
+    const tagQVSQLColumnsRow* c = columns.GetRow(i);
+    if (!c || c->column_name_ind == SQL_NULL_DATA) continue;
+    const std::string name = c->column_name;
+    if (name.size() < term.size() || strcasecmp(name.c_str() + name.size() - term.size(), term.c_str()) != 0) continue;
+    const std::string prefix = name.substr(0, name.size() - term.size());
+    if (!prefix.empty() && prefix != "ref " && prefix != "fk ") continue;
+    AddDefaultIgnore(m_setCatalogNames.insert(name).first->c_str());
+  }
 }
 
 std::string CDOstrelCmpTableMetaData::Identifier(const std::string& name) const {
@@ -209,7 +238,11 @@ int32_t CDOstrelCmpTableMetaData::ScriptAsXMLHelper(const std::vector<const Tabl
             for (char& c : tag) c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             std::string text = CellText(static_cast<int64_t>(id), col, false);
             auto sc = scriptCols.find(name);
-            if (sc != scriptCols.end() && sc->second.m_bIdentifier) text = Identifier(text);
+            // The object's own name is an identifier wherever the kind's
+            // objects are named ones (a check, a trigger).
+            if ((sc != scriptCols.end() && sc->second.m_bIdentifier) ||
+                (col == GetColNumTableObjectName() && IsObjectNameIdentifier()))
+              text = Identifier(text);
             rc = IOstrelScriptAsXML::WriteElement(os, tag.c_str(), text.c_str(), 0);
           }
         }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <set>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -47,6 +48,9 @@ class CDOstrelCmpTableMetaData : public CDOstrelCmpSchObjMetaData {
   // Keeps equally named objects of a table apart; -1: not used.
   virtual int32_t GetTableObjectSortSequence(int64_t rowID) const { return -1; }
   virtual void OnScriptAsXMLStart() {}
+  // The table object's name column holds an identifier (a constraint's or
+  // a trigger's name), scripted as one.
+  virtual bool IsObjectNameIdentifier() const { return false; }
   // Writes the tables [first, end) of the grouping (in map order) into os:
   // 0, 4096 stopped, negative failed.
   virtual int32_t ScriptAsXMLHelper(const std::vector<const TableEntry*>& tables, size_t first, size_t end,
@@ -60,6 +64,12 @@ class CDOstrelCmpTableMetaData : public CDOstrelCmpSchObjMetaData {
   // Groups the rows by table and object, names the script and writes it,
   // on helper threads when there are several tables.
   int32_t ScriptAsXML(SCRIPTASXML_PARAM& param) override;
+  // The description, the side's own catalog left out of the compared values.
+  int32_t GetResultSetInfo(CQVSQLColumns& columns) override;
+  // The columns of the side's own catalog (a table's, a referenced
+  // table's) are shown but not compared: the two sides of a comparison
+  // are usually two databases of other names.
+  void IgnoreCatalogColumns(const CQVSQLColumns& columns);
 
   // ---- writing helpers the kinds share
   // ------------------------------------------------------ The identifier as
@@ -102,4 +112,6 @@ class CDOstrelCmpTableMetaData : public CDOstrelCmpSchObjMetaData {
 
  private:
   COstrelCmpTableMetaData* m_pCmpTableMD;
+  // The names ignored by default; the store keeps pointers to them.
+  std::set<std::string> m_setCatalogNames;
 };

@@ -35,9 +35,13 @@ constexpr uint32_t kSideOnly[2] = {0x4000000, 0x8000000};
 // side and kind, and a stream of its own.
 class CNodeScriptAs : public COstrelScriptAs, public IOstrelScriptAsXMLDoc {
  public:
-  CNodeScriptAs(COstrelScriptAs* parent, int side, const OBJECTTYPE& kind, long indent)
+  // The node's text is laid into the run's document: it is indented and
+  // ends its lines as the run's stream does, `indent` levels in.
+  CNodeScriptAs(COstrelScriptAs* parent, int side, const OBJECTTYPE& kind, long indent, std::ostream& run)
       : m_pParent(parent), m_nSide(side), m_pKind(&kind) {
     m_os.iword(osflag::indentlevel) = indent;
+    m_os.iword(osflag::indentw) = run.iword(osflag::indentw);
+    m_os.iword(osflag::myendl) = run.iword(osflag::myendl);
   }
   CQVTr* GetTrans() const override { return m_pParent ? m_pParent->GetTrans() : nullptr; }
   int32_t ScriptAs(const SCRIPTAS_TYPE&, uint32_t) override { return -1; }
@@ -69,6 +73,7 @@ struct tagRun {
   int m_nSide = 0;
   uint32_t m_nFlags = 0;
   long m_nIndent = 0;
+  std::ostream* m_pXML = nullptr;  // the run's document
   std::mutex m_lock;
   std::deque<tagSchemaObjInfo*> m_queue;
 
@@ -111,7 +116,8 @@ void ScriptOne(tagRun& run, tagSchemaObjInfo& e) {
       return;
     }
   }
-  auto child = std::make_unique<CNodeScriptAs>(run.m_pScriptAs, run.m_nSide, *e.m_pKind, run.m_nIndent + 2);
+  auto child = std::make_unique<CNodeScriptAs>(run.m_pScriptAs, run.m_nSide, *e.m_pKind, run.m_nIndent + 2,
+                                               *run.m_pXML);
   const uint32_t flags = run.m_nFlags | kSideOnly[run.m_nSide] | kOwnElementOnly;
   int32_t rc = 1;
   if (auto* anc = dynamic_cast<COstrelCmpObjAncFcd*>(fcd.get()))
@@ -155,6 +161,7 @@ int32_t ScriptNodesAsXML(CDOstrelCmpSchObjBase& store, SCRIPTASXML_PARAM& param,
   run.m_nSide = store.GetSideIndex();
   run.m_nFlags = param.m_nFlags;
   run.m_nIndent = param.m_pXML->iword(osflag::indentlevel);
+  run.m_pXML = param.m_pXML;
   GroupMap groups;
   std::vector<NODE*> taken;
   int32_t rc = 1;

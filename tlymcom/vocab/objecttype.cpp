@@ -6,7 +6,7 @@ constexpr uint32_t No = OBJECTTYPE::NoImage;
 constexpr uint32_t TableObj = 0x1, ManyRows = 0x3;
 }  // namespace
 
-constinit const OBJECTTYPE OBJECTTYPE::s_values[18] = {
+constinit const OBJECTTYPE OBJECTTYPE::s_values[19] = {
     {0, "", "None", "None", nullptr, nullptr, 0, No, No},
     {1, "COLDFLT", "Default", "Default", nullptr, nullptr, TableObj, No, No},
     {2, "PK", "Primary Key", "Primary Keys", "primary_key", "primary_key", ManyRows, No, No},
@@ -25,6 +25,7 @@ constinit const OBJECTTYPE OBJECTTYPE::s_values[18] = {
     {15, "SEQ", "Sequence", "Sequences", "sequence", "sequences", 0, 15735, 15750},
     {16, "DBMSROOT", "DBMS Comparison", "DBMS Comparisons", nullptr, nullptr, 0, No, No},
     {17, "ITEM", "Item", "Items", nullptr, nullptr, 0, No, No},
+    {18, "PRIV", "Permission", "Permissions", "permission", "permissions", ManyRows, 15435, No},
 };
 
 constinit const OBJECTTYPE& OBJECTTYPE::NONE = s_values[0];
@@ -45,6 +46,7 @@ constinit const OBJECTTYPE& OBJECTTYPE::ProcColumn = s_values[14];
 constinit const OBJECTTYPE& OBJECTTYPE::SEQUENCE = s_values[15];
 constinit const OBJECTTYPE& OBJECTTYPE::DBMSRoot = s_values[16];
 constinit const OBJECTTYPE& OBJECTTYPE::Item = s_values[17];
+constinit const OBJECTTYPE& OBJECTTYPE::Privilege = s_values[18];
 
 const char* OBJECTTYPE::GetScriptAsXMLTag(bool plural) const {
   if (plural) return m_szTagPlural ? m_szTagPlural : "no_tags";

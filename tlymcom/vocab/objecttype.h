@@ -26,6 +26,9 @@ class OBJECTTYPE : public CTlyVocab<OBJECTTYPE> {
   static const OBJECTTYPE& SEQUENCE;
   static const OBJECTTYPE& DBMSRoot;
   static const OBJECTTYPE& Item;
+  // A table's grants: read through object SQL where a product's driver
+  // cannot be trusted to tell them all.
+  static const OBJECTTYPE& Privilege;
 
   static constexpr uint32_t NoImage = 0xFFFFFFFFu;
 
@@ -50,7 +53,7 @@ class OBJECTTYPE : public CTlyVocab<OBJECTTYPE> {
                        const char* tagPlural, uint32_t flags, uint32_t image, uint32_t imageSmall)
       : CTlyVocab(id, cd, label), m_nImage(image), m_nImageSmall(imageSmall), m_szListLabel(listLabel),
         m_szTag(tag), m_szTagPlural(tagPlural), m_nFlags(flags) {}
-  static const OBJECTTYPE s_values[18];
+  static const OBJECTTYPE s_values[19];
   uint32_t m_nImage;
   uint32_t m_nImageSmall;
   const char* m_szListLabel;

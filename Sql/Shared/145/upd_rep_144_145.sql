@@ -11,7 +11,7 @@
 -- older text had and the shipped one lacks do not linger. Run again, the step removes and loads the same rows.
 
 -- Object SQL: the kinds ostrel_dbms_object.sql defines.
-delete from ostrel_dbms_object where dbms_cd = 'PG' and ((sql_type_cd = 'RS' and object_type_cd in ('CKT', 'TRIGGER', 'PROC', 'PCOL', 'SEQ')) or (sql_type_cd = 'ADDINFO' and object_type_cd in ('PK', 'FK', 'INDEX', 'COLUMN')) or (sql_type_cd = 'IDENTYPE' and object_type_cd = 'TABLE'));
+delete from ostrel_dbms_object where dbms_cd = 'PG' and ((sql_type_cd = 'RS' and object_type_cd in ('CKT', 'TRIGGER', 'PROC', 'PCOL', 'SEQ', 'PRIV')) or (sql_type_cd = 'ADDINFO' and object_type_cd in ('PK', 'FK', 'INDEX', 'COLUMN')) or (sql_type_cd = 'IDENTYPE' and object_type_cd = 'TABLE'));
 delete from ostrel_dbms_object where dbms_cd = 'MARIADB' and ((sql_type_cd = 'RS' and object_type_cd in ('CKT', 'TRIGGER', 'PROC', 'PCOL', 'SEQ', 'COLDFLT')) or (sql_type_cd = 'ADDINFO' and object_type_cd in ('PK', 'FK', 'INDEX', 'COLUMN', 'SEQ')) or (sql_type_cd = 'IDENTYPE' and object_type_cd = 'TABLE'));
 delete from ostrel_dbms_object where dbms_cd = 'SQLITE' and ((sql_type_cd = 'RS' and object_type_cd in ('TRIGGER', 'CKT')) or (sql_type_cd = 'ADDINFO' and object_type_cd in ('INDEX', 'COLUMN')) or (sql_type_cd = 'IDENTYPE' and object_type_cd = 'TABLE'));
 
@@ -24,6 +24,10 @@ delete from ostrel_dbms_column_code where dbms_cd in ('PG', 'MARIADB') and sql_t
 
 -- The levels this release creates: 145 in place of 144.
 delete from ostrel_replevel where replevel in (144, 145);
+
+-- The object kind of a table's grants, which the object SQL above names: given again, as a new repository has it.
+delete from ostrel_object_type where object_type_cd = 'PRIV';
+insert into ostrel_object_type (object_type_cd, description) values ('PRIV', 'Permission');
 
 -- Node kinds the earliest level-144 builds listed although the node table never stores them.
 delete from ostrel_node_type where node_type_cd in ('DUMMY', 'BUSY', 'SENT', 'WORKSPACE');

@@ -310,10 +310,9 @@ TEST_P(TableObjTest, PrivilegesPairOnGranteeAndPermission) {
       {1, "UPDATE", {true, false}, {false, false}, Pair::Only0},
       {2, "INSERT", {true, false}, {false, false}, Pair::Only0},
       {2, "DELETE", {false, true}, {false, false}, Pair::Only1},
-      // psqlODBC 13.02 reports IS_GRANTABLE "NO" for a grant with grant
-      // option (and adds rows without a permission for the option's mark):
-      // the pair of two PostgreSQL databases cannot tell them apart.
-      {2, "SELECT", {true, true}, {true, false}, Pair::Same},
+      // The grant option makes the same grant differ (psqlODBC's own
+      // answer, which PostgreSQL sides no longer read, could not tell).
+      {2, "SELECT", {true, true}, {true, false}, Pair::Dif},
   };
   const std::string table = TableNames(m_tag)[1];
   const std::string names[3] = {"", m_tag + "_g1", m_tag + "_g2"};
@@ -420,10 +419,12 @@ TEST_P(TableObjTest, ATableListKeysEveryObjectByItsTableFirst) {
     ASSERT_GE(d->GetColNumConstraintName(), 0);
     keys[s] = {d->GetColNumObjectName(), d->GetColNumConstraintName()};
   }
-  // Two databases of one server differ in the catalog column every row keeps.
+  // Every row keeps its side's catalog, which is shown but not compared:
+  // two databases of other names are no difference. Products write a
+  // clause each their own way.
   auto pairs = Pairs(checks, keys);
   ASSERT_EQ(pairs.size(), 2u);
-  EXPECT_STREQ(PairText(pairs[a + "|ck_x"]), PairText(Pair::Dif));
+  EXPECT_STREQ(PairText(pairs[a + "|ck_x"]), PairText(SameProduct() ? Pair::Same : Pair::Dif));
   EXPECT_STREQ(PairText(pairs[b + "|ck_x"]), PairText(Pair::Dif));
   // Triggers: one per table; between products only their shared columns count.
   auto* triggers = many(fcd->Own(new COstrelCmpTableTrigger(fcd, COstrelAppFcd::Get())));
@@ -432,7 +433,7 @@ TEST_P(TableObjTest, ATableListKeysEveryObjectByItsTableFirst) {
   pairs = Pairs(triggers, keys);
   ASSERT_EQ(pairs.size(), 2u);
   for (const std::string& t : {a, b})
-    EXPECT_STREQ(PairText(pairs[t + "|" + t + "_tr"]), PairText(SameProduct() ? Pair::Dif : Pair::Same)) << t;
+    EXPECT_STREQ(PairText(pairs[t + "|" + t + "_tr"]), PairText(Pair::Same)) << t;
   // Privileges: the permission first, the table before grantee and grantor.
   auto* privs = many(fcd->Own(new COstrelCmpTablePriv(fcd, COstrelAppFcd::Get())));
   for (int s : {0, 1}) {

@@ -105,7 +105,9 @@ TEST_P(TableColTest, ColumnsScriptAsXMLInTableOrderAndNestInATable) {
   EXPECT_TRUE(ok);
   std::vector<std::string> names, tables, defaults;
   EXPECT_TRUE(ParseXML(xml, "col_name", &names));
-  EXPECT_EQ(names, (std::vector<std::string>{"id", "a", "b", "c", "only1", "e"}));
+  // Names are identifiers of the side: MariaDB counts ID among its keywords.
+  const std::string id = GetParam() == ServerKind::MariaDB ? "`id`" : "id";
+  EXPECT_EQ(names, (std::vector<std::string>{id, "a", "b", "c", "only1", "e"}));
   EXPECT_TRUE(ParseXML(xml, "table_name", &tables));
   EXPECT_EQ(tables.size(), 1u);
   // Nested: the columns alone, for a caller that writes the table element.

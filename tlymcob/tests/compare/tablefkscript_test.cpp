@@ -185,14 +185,17 @@ TEST_P(FKScriptTest, KeysWithoutANameAreKnownWithManyTables) {
         const int64_t fk = RowOf(d, "pa"), self = RowOf(d, "up");
         ASSERT_GE(fk, 0) << HubText();
         ASSERT_GE(self, 0);
+        // SQLite keeps the self reference without a name; the other key's
+        // name is the one its table declares.
         const bool unnamed = Product(s) == ServerKind::SQLite;
-        EXPECT_EQ(d->IsUnnamed(fk), unnamed);
+        EXPECT_FALSE(d->IsUnnamed(fk));
         EXPECT_EQ(d->IsUnnamed(self), unnamed);
         const std::vector<std::string> now = {Text(d, fk, "foreign key"), Text(d, self, "foreign key")};
         if (round == 0) names[s] = now;
         EXPECT_EQ(now, names[s]) << "the names of the first retrieve";
+        EXPECT_EQ(now[0], N("_fk"));
         if (unnamed) {
-          EXPECT_EQ(now[0].rfind(C() + "_fk", 0), 0u) << now[0];
+          EXPECT_EQ(now[1], C() + "_up_fkey");
         }
       }
     }

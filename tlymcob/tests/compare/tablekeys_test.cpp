@@ -56,17 +56,14 @@ TEST_P(TableKeysTest, IndexesShowTheBuiltDifferences) {
   EXPECT_EQ(cmp->GetLongestUniqueIndex(0, pairs), 2u);
   EXPECT_EQ(pairs, (Pairs{{"pa", 1}, {"pb", 2}}));
   EXPECT_LE(cmp->GetLongestUniqueIndex(1, pairs), 1u);
-  // Every index the catalogue lists has its additional information, or is
-  // known to have none: SQLite's driver lists the rowid behind an INTEGER
-  // PRIMARY KEY as the index "sqlite_autoindex_0", which SQLite's own
-  // catalogue does not have; it is taken as it is, enabled, without asking.
+  // Every index listed has its additional information.
   EXPECT_EQ(HubText().find("additional info"), std::string::npos) << HubText();
+  // SQLite keeps no index for the rowid behind an INTEGER PRIMARY KEY,
+  // which its driver lists as "sqlite_autoindex_0": only the indexes the
+  // database has are listed.
+  for (int s : {0, 1}) EXPECT_LT(Row(cmp->GetDoIndex(s), "index", "sqlite_autoindex_0", 1), 0) << s;
   if (GetParam() == ServerKind::SQLite) {
-    CDOstrelCmpTableIndex* d = cmp->GetDoIndex(1);
-    const int64_t rowid = Row(d, "index", "sqlite_autoindex_0", 1);
-    ASSERT_GE(rowid, 0);
-    EXPECT_FALSE(d->IsDisabled(rowid));
-    EXPECT_EQ(Text(d, rowid, "column"), "id");
+    EXPECT_EQ(Results(cmp, "index").count("sqlite_autoindex_0|1"), 0u);
   }
 }
 
@@ -98,12 +95,11 @@ TEST_P(TableKeysTest, ForeignKeysShowRulesDeferrabilityAndSelfReferences) {
   auto* in = Compare<COstrelCmpTableFK<fkinTYPE>>(C());
   const auto results = Results(in, "foreign key");
   SCOPED_TRACE(::testing::PrintToString(results));
-  // SQLite's driver reports no key names: its keys are named by table and
-  // ordinal, and pair with none of the other side's.
-  const bool sqlite = GetParam() == ServerKind::SQLite;
+  // SQLite's driver reports no key names: a key takes the name its table
+  // declares, and pairs with the other side's of that name.
   ASSERT_TRUE(results.count(N("_fk") + "|1"));
-  EXPECT_EQ(results.at(N("_fk") + "|1"), sqlite ? "0" : "D") << "another delete rule";
-  EXPECT_EQ(results.at(N("_fk") + "|2"), sqlite ? "0" : "D");
+  EXPECT_EQ(results.at(N("_fk") + "|1"), "D") << "another delete rule";
+  EXPECT_EQ(results.at(N("_fk") + "|2"), "D");
   // The same self reference, but its additional information differs by product.
   EXPECT_EQ(results.count(N("_self") + "|1"), 1u);
   for (int s : {0, 1}) {
@@ -123,16 +119,13 @@ TEST_P(TableKeysTest, ForeignKeysShowRulesDeferrabilityAndSelfReferences) {
     EXPECT_EQ(Text(d, fk, "self reference"), "");
     EXPECT_TRUE(d->IsSelfReferece(self));
     EXPECT_EQ(Text(d, self, "self reference"), "self reference");
-    EXPECT_EQ(d->IsUnnamed(fk), unnamed);
+    // SQLite keeps the self reference without a name: it is named by its
+    // table and column, and cannot be dropped by name.
+    EXPECT_FALSE(d->IsUnnamed(fk));
     EXPECT_EQ(d->IsUnnamed(self), unnamed);
-    if (unnamed) {
-      // Two keys of one table: two names, each kept by all of its rows.
-      EXPECT_EQ(Text(d, fk, "foreign key").rfind(C() + "_fk", 0), 0u);
-      EXPECT_EQ(Text(d, RowOf(d, "pb"), "foreign key"), Text(d, fk, "foreign key"));
-      EXPECT_NE(Text(d, self, "foreign key"), Text(d, fk, "foreign key"));
-    } else {
-      EXPECT_EQ(Text(d, fk, "foreign key"), N("_fk"));
-    }
+    EXPECT_EQ(Text(d, fk, "foreign key"), N("_fk"));
+    EXPECT_EQ(Text(d, RowOf(d, "pb"), "foreign key"), Text(d, fk, "foreign key"));
+    EXPECT_EQ(Text(d, self, "foreign key"), unnamed ? C() + "_up_fkey" : N("_self"));
     // The driver's 14th column, where it gives one.
     if (d->GetColNumDeferrability() >= 0) {
       d->GetDeferrabilityXMLCode(code, fk);

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "qvcom/base/qvencoding.h"
 #include "qvcom/runtime/qvthread.h"
 #include "tlymcmp/engine/cmpretrieve.h"
 #include "tlymcmp/engine/ostrelcmpobjancfcd.h"
@@ -28,6 +29,7 @@
 #include "tlymcob/retrieve/dostrelcmptablels.h"
 #include "tlymcob/tests/compare/lsfolderhelp.h"
 #include "tlymcob/tests/compare/recordingtree.h"
+#include "tlymcob/tests/compare/tablexmlhelp.h"
 #include "tlymcob/tests/retrieve/schobjfixture.h"
 #include "tlymcom/options/ostreloption.h"
 #include "tlymcom/vocab/searchtext.h"
@@ -487,6 +489,7 @@ TEST_P(TableLsTest, SelectedObjectsOfAListScriptAsOneDocumentThroughTheirNodes) 
     SCOPED_TRACE(c.side);
     SCRIPTASXML_PARAM param;
     std::ostringstream xml;
+    xml.iword(osflag::indentw) = 2;
     param.m_pXML = &xml;
     for (const std::string& name : c.selected) {
       const int64_t r = row(c.side, name);
@@ -497,11 +500,13 @@ TEST_P(TableLsTest, SelectedObjectsOfAListScriptAsOneDocumentThroughTheirNodes) 
     ASSERT_EQ(ls->GetDoCmpTableLs(c.side)->ScriptAsXML(param), 0) << HubText();
     const std::string doc = xml.str();
     EXPECT_EQ(doc.rfind("<root>", 0), 0u) << doc;
+    // Each table's text is laid in as the document nests, at its width.
+    EXPECT_EQ(BadIndent(doc, 2), "") << doc;
     EXPECT_EQ(param.m_nItemCount, c.tables.size());
     size_t at = doc.find("<tables>");
     ASSERT_NE(at, std::string::npos) << doc;
     for (const std::string& name : c.tables) {
-      const size_t next = doc.find("<table_name>" + N(name) + "</table_name>", at);
+      const size_t next = doc.find("<table_name>" + N(name) + "</table_name>", at);  // no quotes needed
       EXPECT_NE(next, std::string::npos) << name << doc;
       at = next;
     }

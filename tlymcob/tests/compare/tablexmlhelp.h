@@ -48,4 +48,25 @@ inline std::string ScriptAllRows(CDOstrelCmpTableMetaData* d, int16_t helpers, i
   return os.str();
 }
 
+// The lines of the document indented as its tags nest: the first line that
+// is not, or empty when all are.
+inline std::string BadIndent(const std::string& xml, int width) {
+  int depth = 0;
+  size_t start = 0;
+  while (start < xml.size()) {
+    size_t end = xml.find('\n', start);
+    if (end == std::string::npos) end = xml.size();
+    const std::string line = xml.substr(start, end - start);
+    start = end + 1;
+    const size_t at = line.find_first_not_of(' ');
+    if (at == std::string::npos) continue;
+    const bool closing = line.compare(at, 2, "</") == 0;
+    if (closing) --depth;
+    if (static_cast<int>(at) != depth * width) return line;
+    // A start tag alone on its line opens a level.
+    if (!closing && line.find("</") == std::string::npos && line.find("/>") == std::string::npos) ++depth;
+  }
+  return depth == 0 ? std::string() : "unbalanced";
+}
+
 }  // namespace cobtest

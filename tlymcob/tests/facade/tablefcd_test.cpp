@@ -353,7 +353,9 @@ TEST_P(TableFcdTest, OneScriptAsXMLWorkerRunsPerSideAndAViewScriptsNothing) {
   std::vector<std::string> names;
   ASSERT_TRUE(cobtest::ParseXML(table.m_xml.str(), "table_name", &names));
   ASSERT_FALSE(names.empty()) << table.m_xml.str();
-  EXPECT_EQ(names[0], node->GetSchemObject(1).m_strName);
+  // The table's name as an identifier of the side: it needs quoting.
+  const char q = m_kind[1] == ServerKind::MariaDB ? '`' : '"';
+  EXPECT_EQ(names[0], q + node->GetSchemObject(1).m_strName + q);
 
   // A new start after the end replaces the thread; a view answers 1.
   HeldEngine view(OBJECTTYPE::VIEW);
@@ -435,7 +437,8 @@ class InfoEngine : public COstrelScriptAs, public IOstrelScriptAsXMLDoc {
     if (!kind.Is(SCRIPTAS_TYPE::SelectIdentityInfo)) return -1;
     const std::string table = Element("table_name"), column = Element("col_name");
     if (table.empty() || column.empty()) return -1;
-    m_strInfo = "select count(*) as " + Q("row count") + ", max(" + Q(column) + ") as last_value from " + Q(table);
+    // The document names them as identifiers, quoted where they need it.
+    m_strInfo = "select count(*) as " + Q("row count") + ", max(" + column + ") as last_value from " + table;
     return 0;
   }
   std::string GetScriptText(const SCRIPTAS_TYPE&) const override { return m_strInfo; }
@@ -485,7 +488,10 @@ TEST_P(TableFcdTest, ANodeRunTellsTheEngineWindowAndAddsWhatTheIdentityTemplateS
     EXPECT_EQ(xml.find("<row_count>4</row_count>") != std::string::npos, templated) << xml;
     const std::string last = s ? "<last_value>5</last_value>" : "<last_value>4</last_value>";
     EXPECT_EQ(xml.find(last) != std::string::npos, templated) << xml;
-    EXPECT_NE(xml.find("<col_name>id</col_name>"), std::string::npos) << xml;
+    // MariaDB counts ID among its keywords: the name is quoted there.
+    EXPECT_NE(xml.find(m_kind[s] == ServerKind::MariaDB ? "<col_name>`id`</col_name>" : "<col_name>id</col_name>"),
+              std::string::npos)
+        << xml;
     EXPECT_TRUE(engine.m_bScripted);
     EXPECT_NE(engine.m_strName.find(node->GetSchemObject(s).m_strName), std::string::npos) << engine.m_strName;
     const std::vector<std::pair<uint32_t, int32_t>> told = {{IOstrelScriptAsXMLDoc::WM_SCRIPTASXML_BEGIN, 0},

@@ -15,9 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "qvcom/base/qvencoding.h"
 #include "tlymcob/compare/ostrelcmptablefcd.h"
 #include "tlymcob/compare/ostrelcmptablekeys.h"
 #include "tlymcob/retrieve/ostrelscriptasxmldoc.h"
+#include "tlymcob/tests/compare/tablexmlhelp.h"
 #include "tlymcob/tests/compare/twosidefixture.h"
 #include "tlymcom/datasource/ostreltr.h"
 #include "tlymcom/pool/ostreldspoollist.h"
@@ -174,7 +176,9 @@ TEST_P(TableDocTest, OneTableElementNestsEveryPartTheSideTells) {
       std::vector<std::string> columns;
       for (xmlNodePtr c = Child(table, "columns")->children; c; c = c->next)
         if (c->type == XML_ELEMENT_NODE) columns.push_back(Content(Child(c, "col_name")));
-      EXPECT_EQ(columns, (std::vector<std::string>{"id", "pa", "note", "v"})) << xml;
+      // Names are identifiers of the side: MariaDB counts ID among its keywords.
+      const std::string id = IsMariaDB(s) ? "`id`" : "id";
+      EXPECT_EQ(columns, (std::vector<std::string>{id, "pa", "note", "v"})) << xml;
       const std::string body = xml.substr(xml.find("<primary_key>"));
       for (const std::string& name : {m_tag + "_ix", m_tag + "_ck", m_tag + "_tr"})
         EXPECT_NE(body.find(name), std::string::npos) << name << "\n" << xml;
@@ -212,6 +216,45 @@ TEST_P(TableDocTest, APartThatCannotBeWrittenFailsTheDocument) {
     EXPECT_LT(fcd->ScriptAsXML(engine, 0), 0);
     EXPECT_TRUE(m_hub->Has("Error encountered while scripting table " + m_node->GetNodeName() + " as XML"))
         << HubText();
+  }
+}
+
+// Every identifier of the document is quoted where the side needs it: the
+// table's own name and a check's name as well as the columns inside, and
+// the document is indented as its tags nest.
+TEST_P(TableDocTest, EveryIdentifierIsQuotedAndTheDocumentIndented) {
+  const std::string table = m_tag + "_it's", check = m_tag + " ck";
+  for (int s : {0, 1})
+    Make(s,
+         "create table " + (m_schema[s].empty() ? "" : m_schema[s] + ".") + Quoted(s, table) +
+             " (id integer not null primary key, " + Quoted(s, "v v") + " integer, constraint " + Quoted(s, check) +
+             " check (id > 0))",
+         "drop table " + Quoted(s, table));
+  if (HasFatalFailure()) return;
+  m_fcd = NewFcd();
+  const tagSchemObject objects[2] = {tagSchemObject(m_catalog[0], m_schema[0], table),
+                                     tagSchemObject(m_catalog[1], m_schema[1], table)};
+  NODE* node = PairNode(m_fcd, objects, RSTYPE::TBLVIEW, RSTYPE::TBLVIEW, "TBLVIEW");
+  auto* fcd = Keep(new COstrelCmpTableFcd(SYNCID::CMPTABLE_FCD, COstrelAppFcd::Get()));
+  ASSERT_EQ(fcd->Set(node, 0), 0) << HubText();
+  for (int s : {0, 1}) {
+    SCOPED_TRACE(s);
+    DocEngine engine(s);
+    engine.GetXMLStream().iword(osflag::indentw) = 2;
+    ASSERT_EQ(fcd->ScriptAsXML(engine, 0), 0) << HubText();
+    const std::string xml = engine.Text();
+    EXPECT_EQ(BadIndent(xml, 2), "") << xml;
+    xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "t.xml", "UTF-8", XML_PARSE_NONET);
+    ASSERT_NE(doc, nullptr) << xml;
+    xmlNodePtr t = Child(Child(xmlDocGetRootElement(doc), "tables"), "table");
+    EXPECT_EQ(Content(Child(t, "table_name")), Quoted(s, table)) << xml;
+    std::vector<std::string> columns;
+    for (xmlNodePtr c = Child(t, "columns")->children; c; c = c->next)
+      if (c->type == XML_ELEMENT_NODE) columns.push_back(Content(Child(c, "col_name")));
+    EXPECT_EQ(columns, (std::vector<std::string>{IsMariaDB(s) ? "`id`" : "id", Quoted(s, "v v")})) << xml;
+    xmlNodePtr ck = Child(Child(t, "check_constraints"), "check_constraint");
+    EXPECT_EQ(Content(Child(ck, "constraint_name")), Quoted(s, check)) << xml;
+    xmlFreeDoc(doc);
   }
 }
 

@@ -43,6 +43,7 @@ TEST(ObjectType, Values) {
       {OBJECTTYPE::SEQUENCE, "SEQ", "sequence", "sequences", false, false},
       {OBJECTTYPE::DBMSRoot, "DBMSROOT", "no_tag", "no_tags", false, false},
       {OBJECTTYPE::Item, "ITEM", "no_tag", "no_tags", false, false},
+      {OBJECTTYPE::Privilege, "PRIV", "permission", "permissions", true, true},
   };
   ASSERT_EQ(OBJECTTYPE::GetValues().size(), std::size(cases));
   std::set<std::string> labels, listLabels;
