@@ -783,7 +783,8 @@ TEST_F(MainWindowTest, ExitingWhileASideDoesNotAnswerEndsWithinABoundedTime) {
   if (HasFatalFailure()) return;
   ASSERT_EQ(Roots().size(), 1u);
   ASSERT_TRUE(seen) << "the root did not reopen\n" << m_hub->Dump();
-  EXPECT_TRUE(m_hub->Has("Connecting to Sales copy")) << m_hub->Dump();
+  // The opening says so on its own worker, a moment after it began.
+  EXPECT_TRUE(Pump([&] { return m_hub->Has("Connecting to Sales copy"); }, 30000)) << m_hub->Dump();
   EXPECT_FALSE(m_hub->Has("Successfully connected to Sales copy")) << m_hub->Dump();
   ExitProgram();
   EndProgram();

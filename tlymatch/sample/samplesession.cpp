@@ -62,6 +62,10 @@ CSampleSession::~CSampleSession() {
   COstrelAppFcd* app = COstrelAppFcd::Get();
   if (m_bStarted) app->CloseWorkSpace();
   app->SetAddCmpRootDlg(nullptr);
+  // The close procedure hands what it closed to the idle pass on its own
+  // thread: the idle queue may be empty for a moment while it still closes
+  // a root, which would then outlive the application facade.
+  PumpUntil([app] { return app->IsCloseProcIdle() && app->GetUICloseCount() == 0; });
   while (app->GetUICloseCount() > 0) {
     plt::ProcessMessageQueue();
     app->OnIdle(0);

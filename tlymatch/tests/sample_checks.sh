@@ -62,7 +62,7 @@ for run in 1 2; do
   out=$d/out$run
   # A tool-bound run: a hang fails the check instead of the whole suite.
   timeout 240 bash "$sample/run-sample.sh" "$bin" "$folder" "$where" > "$out" 2>&1 ||
-    fail "run $run: $(tail -40 "$out")"
+    fail "run $run: $(grep -iE 'could not|failed|error' "$out" | grep -v '^ *#' | head -20; tail -40 "$out")"
   if [ "$run" = 1 ]; then
     for what in "data source SampleA: added" "data source SampleB: added" "comparison root SampleA/SampleB: added" \
       "table pair customer: added" "table pair orders: added" "table pair product: added" \

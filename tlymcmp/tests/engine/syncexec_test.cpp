@@ -185,7 +185,9 @@ TEST_F(SyncExecTest, AStopEndsTheSynchronizeAtItsNextCommitPoint) {
     ResumeThread(&worker);
     bool waiting = false;
     for (int i = 0; i < 600 && !waiting; ++i) {
-      waiting = tlytest::Scalar(m_db[1], "select count(*) from pg_locks where locktype = 'advisory' and not granted") != "0";
+      // This test's lock only: other tests on the server take advisory locks too.
+      waiting = tlytest::Scalar(m_db[1], "select count(*) from pg_locks where locktype = 'advisory' and not granted"
+                                         " and classid = 0 and objid = " + key + " and objsubid = 1") != "0";
       if (!waiting) std::this_thread::sleep_for(50ms);
     }
     EXPECT_TRUE(waiting);
