@@ -66,10 +66,6 @@ CSampleSession::~CSampleSession() {
   // thread: the idle queue may be empty for a moment while it still closes
   // a root, which would then outlive the application facade.
   PumpUntil([app] { return app->IsCloseProcIdle() && app->GetUICloseCount() == 0; });
-  while (app->GetUICloseCount() > 0) {
-    plt::ProcessMessageQueue();
-    app->OnIdle(0);
-  }
   plt::ProcessMessageQueue();
   COstrelCmpRootFcd::SetTreeWindow(nullptr);
   app->SetTree(nullptr);

@@ -54,13 +54,6 @@ void CTreeCtrlOstrel::OnPrePopupMenu(wxMenu* menu, NODE* node, bool blank) {
 }
 
 void CTreeCtrlOstrel::UpdateMenu(wxMenu* menu) {
-  // Keep Sorted shows its state with a check mark: a check item.
-  const int keepPos = GetMenuItemPosition(menu, ID_KEEP_SORTED);
-  if (keepPos >= 0 && !menu->FindItemByPosition(size_t(keepPos))->IsCheckable()) {
-    const wxString label = menu->FindItemByPosition(size_t(keepPos))->GetItemLabel();
-    DeleteMenuItem(menu, ID_KEEP_SORTED);
-    menu->InsertCheckItem(size_t(keepPos), ID_KEEP_SORTED, label);
-  }
   // A submenu marks neither itself nor its items as a context menu's.
   const bool popup = IsPopupMenu(menu) || (menu->GetParent() && IsPopupMenu(menu->GetParent()));
   for (wxMenuItem* item : menu->GetMenuItems()) {

@@ -46,7 +46,8 @@ void RegisterTreeResources() {
                          {2271, "&Reopen Last Closed DBMS Comparison", {}},
                          {1835, "Close &All DBMS Comparisons", {}},
                          sep};
-    const tagQVMenuItemDef keep{2262, "&Keep Sorted", {}};
+    // Keep Sorted shows its state with a check mark.
+    const tagQVMenuItemDef keep{2262, "&Keep Sorted", {}, true};
     const Items shutdown = {sep, {1735, "Shut Down Scheduling", {}}};
     const Items clip = {sep, {57635, "Cut", {}}, {57634, "&Copy", {}}, {57637, "Paste", {}}, {723, "Delete", {}}};
     const QVMenuDef menus[] = {
