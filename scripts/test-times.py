@@ -5,14 +5,20 @@ test suite, and the slowest tests. Times are the tests' own (set-up and
 tear-down included), not the processes' start.
 
     python3 scripts/test-times.py [build] [count]
+    python3 scripts/test-times.py --slowest [build] [count]
+
+--slowest prints only the slowest tests (the test script's closing lines).
 """
 import glob
 import os
 import sys
 import xml.etree.ElementTree as ET
 
-build = sys.argv[1] if len(sys.argv) > 1 else "build"
-count = int(sys.argv[2]) if len(sys.argv) > 2 else 15
+args = sys.argv[1:]
+slowest_only = "--slowest" in args
+args = [a for a in args if a != "--slowest"]
+build = args[0] if len(args) > 0 else "build"
+count = int(args[1]) if len(args) > 1 else 15
 files = sorted(glob.glob(os.path.join(build, "test-results", "*.xml")))
 if not files:
     sys.exit(f"test-times: no results in {build}/test-results (run the tests first)")
@@ -51,6 +57,11 @@ def table(title, key):
 
 total = sum(t[0] for t in tests)
 print(f"{len(tests)} tests, {total:.1f} s of test time, from {len(files)} shards")
+if slowest_only:
+    print(f"slowest {count} tests")
+    for s, binary, suite, name in sorted(tests, reverse=True)[:count]:
+        print(f"  {s:7.2f} s  {binary} {suite}.{name}")
+    sys.exit(0)
 table("by test binary", lambda t: t[1])
 table("by product", lambda t: product(t[3]))
 table("by test suite", lambda t: f"{t[1]} {t[2]}")

@@ -7,6 +7,7 @@
 # are skipped with a message. The exit status is non-zero when any test fails.
 set -euo pipefail
 
+run_start=$(date +%s)
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 build="build"
@@ -102,7 +103,9 @@ check_pid=$!
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
   -DTLY_SANITIZE=ON -DTLY_TESTS=ON -DTLY_BENCHMARKS=ON -DTLY_WERROR=ON -DTLY_HEADERS_ALONE=OFF
+build_start=$(date +%s)
 ninja -C "$build" -j"$build_jobs"
+build_seconds=$(( $(date +%s) - build_start ))
 
 servers_ok=1
 wait "$server_pid" || servers_ok=0
@@ -142,4 +145,9 @@ if [[ $check_rc -ne 0 ]]; then
 else
   echo "test: every library header compiles alone, and with both compilers"
 fi
+# Where this run's time went, so that a growth is seen where it starts.
+python3 scripts/test-times.py --slowest "$build" 10 || true
+run_seconds=$(( $(date +%s) - run_start ))
+echo "test: the build took ${build_seconds} s of the run's ${run_seconds} s" \
+  "($(( 100 * build_seconds / (run_seconds > 0 ? run_seconds : 1) )) %)"
 exit $rc
