@@ -17,6 +17,7 @@
 #include "platform/odbcprocess.h"
 #include "platform/profile.h"
 #include "qvcom/base/qvformat.h"
+#include "qvcom/odbc/qvdiskfull.h"
 #include "qvcom/odbc/qvembeddeddb.h"
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/report/qvmsg.h"
@@ -245,7 +246,7 @@ int RunProbe(SQLHDBC dbc, const std::string& sql, std::string& error) {
     SQLINTEGER native = 0;
     SQLSMALLINT len = 0;
     SQLGetDiagRec(SQL_HANDLE_STMT, st, 1, state, &native, msg, sizeof msg, &len);
-    error = reinterpret_cast<char*>(msg);
+    error = QVDiskFullText(dbc, native, reinterpret_cast<char*>(msg));
     // SQLITE_BUSY and SQLITE_LOCKED, as the driver passes them on.
     const bool locked = native == 5 || native == 6 || error.find("locked") != std::string::npos;
     result = locked ? 1 : -1;

@@ -25,6 +25,30 @@ from pg_catalog.pg_class t
   cross join lateral pg_catalog.aclexplode(coalesce(t.relacl, pg_catalog.acldefault(''r'', t.relowner))) a
 where n.nspname = coalesce(:table_schem, current_schema()) and t.relname = :table_name
 order by 5, 6, 4');
+-- The foreign keys of all the tables of a schema, both ways, in the columns and codes of SQLForeignKeys: a table
+-- list reads them with this one query instead of a call per table.
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('PG', 'FKCOL', 'RS', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+'select cast(current_database() as varchar(128)) as pktable_cat, cast(pn.nspname as varchar(128)) as pktable_schem,
+  cast(pt.relname as varchar(128)) as pktable_name, cast(pa.attname as varchar(128)) as pkcolumn_name,
+  cast(current_database() as varchar(128)) as fktable_cat, cast(fn.nspname as varchar(128)) as fktable_schem,
+  cast(ft.relname as varchar(128)) as fktable_name, cast(fa.attname as varchar(128)) as fkcolumn_name,
+  cast(k.n as smallint) as key_seq,
+  cast(case c.confupdtype when ''c'' then 0 when ''r'' then 1 when ''n'' then 2 when ''d'' then 4 else 3 end as smallint) as update_rule,
+  cast(case c.confdeltype when ''c'' then 0 when ''r'' then 1 when ''n'' then 2 when ''d'' then 4 else 3 end as smallint) as delete_rule,
+  cast(c.conname as varchar(128)) as fk_name, cast(pi.relname as varchar(128)) as pk_name,
+  cast(case when c.condeferrable and c.condeferred then 5 when c.condeferrable then 6 else 7 end as smallint) as deferrability
+from pg_catalog.pg_constraint c
+  join pg_catalog.pg_class ft on ft.oid = c.conrelid
+  join pg_catalog.pg_namespace fn on fn.oid = ft.relnamespace
+  join pg_catalog.pg_class pt on pt.oid = c.confrelid
+  join pg_catalog.pg_namespace pn on pn.oid = pt.relnamespace
+  left join pg_catalog.pg_class pi on pi.oid = c.conindid
+  cross join lateral unnest(c.conkey, c.confkey) with ordinality as k(fk, pk, n)
+  join pg_catalog.pg_attribute fa on fa.attrelid = c.conrelid and fa.attnum = k.fk
+  join pg_catalog.pg_attribute pa on pa.attrelid = c.confrelid and pa.attnum = k.pk
+where c.contype = ''f'' and (fn.nspname = coalesce(:table_schem, current_schema())
+  or pn.nspname = coalesce(:table_schem, current_schema()))
+order by fn.nspname, ft.relname, c.conname, k.n');
 insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('PG', 'TRIGGER', 'RS', 'table_cat', 'table_schem', 'table_name', 'trigger_name', NULL, NULL, NULL, NULL,
 'select cast(current_database() as varchar(128)) as table_cat, cast(n.nspname as varchar(128)) as table_schem,
   cast(t.relname as varchar(128)) as table_name, cast(g.tgname as varchar(128)) as trigger_name,
@@ -270,6 +294,24 @@ insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql
 from information_schema.referential_constraints r
 where r.constraint_schema = coalesce(:table_cat, database()) and r.table_name = :table_name
   and r.constraint_name = :object_name');
+-- The foreign keys of all the tables of a schema, both ways, in the columns and codes of SQLForeignKeys: a table
+-- list reads them with this one query instead of a call per table.
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('MARIADB', 'FKCOL', 'RS', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+'select k.referenced_table_schema as pktable_cat, cast(null as char(1)) as pktable_schem,
+  k.referenced_table_name as pktable_name, k.referenced_column_name as pkcolumn_name,
+  k.table_schema as fktable_cat, cast(null as char(1)) as fktable_schem, k.table_name as fktable_name,
+  k.column_name as fkcolumn_name, cast(k.ordinal_position as signed) as key_seq,
+  case r.update_rule when ''CASCADE'' then 0 when ''RESTRICT'' then 1 when ''SET NULL'' then 2
+    when ''SET DEFAULT'' then 4 else 3 end as update_rule,
+  case r.delete_rule when ''CASCADE'' then 0 when ''RESTRICT'' then 1 when ''SET NULL'' then 2
+    when ''SET DEFAULT'' then 4 else 3 end as delete_rule,
+  k.constraint_name as fk_name, r.unique_constraint_name as pk_name, 7 as deferrability
+from information_schema.key_column_usage k
+  join information_schema.referential_constraints r on r.constraint_schema = k.constraint_schema
+    and r.table_name = k.table_name and r.constraint_name = k.constraint_name
+where k.referenced_table_name is not null and (k.table_schema = coalesce(:table_cat, database())
+  or k.referenced_table_schema = coalesce(:table_cat, database()))
+order by k.table_schema, k.table_name, k.constraint_name, k.ordinal_position');
 insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('MARIADB', 'INDEX', 'ADDINFO', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
 'select case when max(s.ignored) = ''YES'' then 0 else 1 end as status, max(s.index_type) as index_type,
   max(s.index_comment) as index_comment

@@ -17,3 +17,4 @@ insert into ostrel_object_type (object_type_cd, description) values ('SEQ', 'Seq
 insert into ostrel_object_type (object_type_cd, description) values ('DBMSROOT', 'DBMS Comparison');
 insert into ostrel_object_type (object_type_cd, description) values ('ITEM', 'Item');
 insert into ostrel_object_type (object_type_cd, description) values ('PRIV', 'Permission');
+insert into ostrel_object_type (object_type_cd, description) values ('FKCOL', 'Foreign Key Column');

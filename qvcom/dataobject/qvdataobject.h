@@ -681,6 +681,9 @@ class CQVDataObject : public IQVHeapHolder, public IQVSQLCancel<DO_STATUS>, publ
   FetchCallback GetOnFetchRow(int id) const {
     return id >= 0 && static_cast<size_t>(id) < m_vSlots.size() ? m_vSlots[id].m_fnOnFetch : FetchCallback();
   }
+  FetchFilter GetFetchRowFilter(int id) const {
+    return id >= 0 && static_cast<size_t>(id) < m_vSlots.size() ? m_vSlots[id].m_fnFilter : FetchFilter();
+  }
   bool HasFetchRowFilter(int id) const {
     return id >= 0 && static_cast<size_t>(id) < m_vSlots.size() && m_vSlots[id].m_fnFilter != nullptr;
   }

@@ -5,9 +5,12 @@
 #include <sqlext.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
+#include "qvcom/odbc/qvdiskfull.h"
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/odbc/qvtrdialect.h"
@@ -53,7 +56,14 @@ int16_t CQVMsg::DiagSQLError(Natives* natives, int16_t handleType, void* handle,
     sqlLogged = true;
   };
 
-  int records = 0;
+  // Every record is read before any is reported: what a record means may
+  // need the connection's facts, and asking for them clears its records.
+  struct Record {
+    std::string state;
+    int32_t native;
+    std::string text;
+  };
+  std::vector<Record> read;
   for (SQLSMALLINT recNo = 1;; ++recNo) {
     SQLCHAR state[6] = {0};
     SQLINTEGER native = 0;
@@ -66,7 +76,7 @@ int16_t CQVMsg::DiagSQLError(Natives* natives, int16_t handleType, void* handle,
       r = SQLGetDiagRec(handleType, handle, recNo, state, &native, msg, sizeof msg, &msgLen);
 
     if (r == SQL_ERROR || r == SQL_INVALID_HANDLE) {
-      if (records == 0) logSQL();
+      if (read.empty()) logSQL();
       SetLastMessage(MSGTYPE::ERR, "DiagSQLError", GetCaption(rc), 0, "DiagSQLError", 0);
       return -1;
     }
@@ -77,12 +87,16 @@ int16_t CQVMsg::DiagSQLError(Natives* natives, int16_t handleType, void* handle,
       if (oracle && native == 1013 && st == "HYT00") return 0;
       if (IsStopCancel(st, native, dbms)) return 0;
     }
-    if (records == 0 && rc != SQL_SUCCESS_WITH_INFO) logSQL();
     if (static_cast<uint16_t>(r) > 1) break;
-
-    ++records;
-    if (natives) natives->push_back(native);
-    LogMsg(st.c_str(), native, reinterpret_cast<const char*>(msg), rc, dbms, "DiagSQLError", ctx);
+    read.push_back({std::move(st), native, reinterpret_cast<const char*>(msg)});
+  }
+  const int records = static_cast<int>(read.size());
+  if (records > 0 && rc != SQL_SUCCESS_WITH_INFO) logSQL();
+  void* connection = hdbc ? hdbc : (handleType == SQL_HANDLE_DBC ? handle : nullptr);
+  for (const Record& rec : read) {
+    if (natives) natives->push_back(rec.native);
+    const std::string text = rc == SQL_ERROR ? QVDiskFullText(connection, rec.native, rec.text) : rec.text;
+    LogMsg(rec.state.c_str(), rec.native, text.c_str(), rc, dbms, "DiagSQLError", ctx);
   }
   if (records > 0) return 0;
   if (rc == SQL_ERROR || rc == SQL_SUCCESS_WITH_INFO) {

@@ -160,15 +160,33 @@ run=$(sqlite3 "$repo" "select max(run_oid) from ostrel_run")
   fail "failed item: rows left pending: $(sqlite3 "$repo" "select * from ostrel_comparison_run where run_oid = $run")"
 cp "$d/sample-b.orig" "$folder/sample-b.db"
 
-# Rows on one side only are differences: product emptied on SampleB counts
-# among the items with differences, in the task line and the run's row.
-sqlite3 "$folder/sample-b.db" "pragma foreign_keys = off; delete from product"
-batch "one side only" 0 -p sample -r SampleA SampleB Compare
-said out "Task 'Compare' completed: 3 item(s), 3 complete, 0 failed, 3 with differences"
-run=$(sqlite3 "$repo" "select max(run_oid) from ostrel_run")
-[ "$(sqlite3 "$repo" "select has_row_dif from ostrel_node_run where run_oid = $run")" = 3 ] ||
-  fail "one side only: node run $(sqlite3 "$repo" "select * from ostrel_node_run where run_oid = $run")"
-cp "$d/sample-b.orig" "$folder/sample-b.db"
+# Rows on one side only are differences: product emptied on the target
+# (SampleB, the target lacks all its rows) or on the source counts among the
+# items with differences, in the task line, the run's rows and the exit
+# status: a compare task that finds differences has completed (0), as one
+# that finds none.
+cp "$folder/sample-a.db" "$d/sample-a.orig"
+for emptied in b a; do
+  sqlite3 "$folder/sample-$emptied.db" "pragma foreign_keys = off; delete from product"
+  batch "one side only ($emptied emptied)" 0 -p sample -r SampleA SampleB Compare
+  said out "Task 'Compare' completed: 3 item(s), 3 complete, 0 failed, 3 with differences"
+  said events "Command line run exited with return code 0 (0x0)"
+  grep -q "failed\|error" "$d/events" && fail "$name: a failure in the event log: $(cat "$d/events")"
+  run=$(sqlite3 "$repo" "select max(run_oid) from ostrel_run")
+  [ "$(sqlite3 "$repo" "select run_status_cd from ostrel_run where run_oid = $run")" = COMPLETE ] ||
+    fail "$name: run $(sqlite3 "$repo" "select * from ostrel_run where run_oid = $run")"
+  [ "$(sqlite3 "$repo" "select has_row_dif || ' ' || item_complete from ostrel_node_run where run_oid = $run")" = "3 3" ] ||
+    fail "$name: node run $(sqlite3 "$repo" "select * from ostrel_node_run where run_oid = $run")"
+  [ "$(sqlite3 "$repo" "select count(*) from ostrel_comparison_run where run_oid = $run and run_status_cd <> 'COMPLETE'")" = 0 ] ||
+    fail "$name: item runs $(sqlite3 "$repo" "select * from ostrel_comparison_run where run_oid = $run")"
+  # The emptied side's pair: every row of the other side is new there.
+  [ "$(sqlite3 "$repo" "select o.row_count_new = o.row_count_side and o.row_count_new > 0
+      from ostrel_comparison_run_side e join ostrel_comparison_run_side o on o.run_oid = e.run_oid
+      and o.cmprsn_oid = e.cmprsn_oid and o.rs_oid = e.rs_oid_other
+      where e.run_oid = $run and e.row_count_side = 0")" = 1 ] ||
+    fail "$name: item sides $(sqlite3 "$repo" "select * from ostrel_comparison_run_side where run_oid = $run")"
+  cp "$d/sample-$emptied.orig" "$folder/sample-$emptied.db"
+done
 
 # A run that cannot be recorded (the repository refuses what it is given, as
 # a full disk does) is a failed run: exit 255 and the repository's reason;
@@ -188,6 +206,39 @@ said out "Task 'Compare' failed"
 [ "$(grep -c 'database or disk is full (19) (SQLState HY000, native error 19)$' "$d/err")" = 1 ] ||
   fail "run log not recorded: an error said more than once: $(cat "$d/err")"
 [ "$(grep -c 'could not be recorded' "$d/err")" = 1 ] || fail "run log not recorded: $(cat "$d/err")"
+
+# The repository on a file system that is really full (a small one of the
+# check's own, in a mount namespace of its own, the room left given): the
+# run fails and says why, a full disk, not the driver's "disk I/O error";
+# each repeated error is said once with its count. With no room at all the
+# repository cannot even be read; with a little, the run starts but its
+# rows cannot be written.
+sqlite3 "$repo" "pragma wal_checkpoint(truncate)" > /dev/null
+cp "$repo" "$d/repo.kept"
+unshare_mount="unshare -m"
+[ "$(id -u)" = 0 ] || unshare_mount="unshare -rm"
+for room in 0 262144; do
+  : > "$d/syslog"
+  $unshare_mount sh -c 'set -e
+    dir=$(dirname "$1")
+    mount -t tmpfs -o size=4m tmpfs "$dir"
+    cp "$2" "$1"
+    avail=$(df -B1 --output=avail "$dir" | tail -1)
+    [ "$avail" -le "$3" ] || fallocate -l $((avail - $3)) "$dir/filler"
+    shift 3
+    exec timeout 240 "$@"' sh "$repo" "$d/repo.kept" "$room" "$exe" -p sample -r SampleA SampleB Compare \
+    > "$d/out" 2> "$d/err"
+  rc=$?
+  name="disk full, $room bytes left"
+  [ "$rc" = 255 ] || fail "$name: exit status $rc, not 255: $(cat "$d/out" "$d/err")"
+  waitlog "Command line run exited with return code -1" || fail "$name: no exit line: $(cat "$d/syslog")"
+  said err "disk full: no room is left on the file system of '$repo'"
+  grep -q "disk I/O error\|database or disk is full" "$d/err" && fail "$name: the driver's text: $(cat "$d/err")"
+  [ "$(grep -c "^Error: disk full: .*native error [0-9]*)$" "$d/err")" -le 1 ] ||
+    fail "$name: an error said more than once: $(cat "$d/err")"
+  echo "$name: status $rc"
+done
+cmp -s "$repo" "$d/repo.kept" || fail "disk full: the repository outside the full file system changed"
 
 # Two batches of the same sync-script schedule at once: each writes work
 # files of its own, both end well and leave no temporary file.

@@ -36,6 +36,7 @@
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/odbc/qvtr.h"
 #include "testsupport/facadefixture.h"
+#include "tlymcob/bench/listbench.h"
 #include "tlymcob/compare/ostrelcmpschobjmetadata.h"
 #include "tlymcob/compare/ostrelcmptablecol.h"
 #include "tlymcob/compare/ostrelcmptablekeys.h"
@@ -55,21 +56,11 @@ namespace {
 using tlytest::ServerKind;
 constexpr int kTables = 2000;
 
-double Since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using cobbench::HeapInUse;
+using cobbench::Since;
 
-// The allocator's bytes in use, its mapped blocks (the row stores' large
-// chunks) included.
-size_t HeapInUse() {
-  const struct mallinfo2 m = mallinfo2();
-  return m.uordblks + m.hblkhd;
-}
-
-class TableListEnv : public fcdtest::FacadeTest {
+class TableListEnv : public cobbench::ListBenchEnv {
  public:
-  void TestBody() override {}
-  ServerKind RepositoryKind() const override { return ServerKind::SQLite; }
 
   // The repository and the two sides: false when a server is missing.
   bool Up() {
@@ -126,37 +117,16 @@ class TableListEnv : public fcdtest::FacadeTest {
   // such as the pools' connections and descriptions, is not counted).
   double Compare(int n, size_t& heap) {
     const auto start = std::chrono::steady_clock::now();
-    NODE* list = new NODE(NODETYPE::RESULTSET);
-    for (int s : {0, 1}) {
-      list->SetRsType(s, RSTYPE::TABLELS);
-      list->SetRsOid(s, NewResultSet("TABLELS"));
-      list->SetSchemObject(s, tagSchemObject("", s == 0 ? m_schema : std::string(), Pattern(n)));
-    }
-    m_db.Exec("insert into ostrel_comparison (buffer_size_inherit) values (1)");
-    const std::string cmprsn = Scalar("select max(cmprsn_oid) from ostrel_comparison");
-    for (int s : {0, 1})
-      m_db.Exec("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid) values (" +
-                std::to_string(list->GetRsOid(s)) + ", " + std::to_string(list->GetRsOid(s ^ 1)) + ", " + cmprsn +
-                ")");
-    list->SetParentNode(m_fcd->GetCmpRoot());
-    list->AcquireFcd(m_fcd);
-    list->Acquire();
-    m_nodes.push_back(list);
+    NODE* list = ListNode({tagSchemObject("", m_schema, Pattern(n)), tagSchemObject("", "", Pattern(n))});
     auto tree = std::make_unique<cobtest::RecordingTree>(true);
     auto phase = start;
     auto lap = [&](double& into) {
       into = Since(phase);
       phase = std::chrono::steady_clock::now();
     };
-    auto* fcd = new COstrelCmpTableLsFcd(COstrelAppFcd::Get(), list);
-    m_items.emplace_back(fcd);
-    if (fcd->Set(list, 0) != 0) return -1;
+    COstrelCmpTableLsFcd* fcd = OpenList(list);
+    if (!fcd) return -1;
     COstrelCmpTableLs* ls = fcd->GetCmpTableLs();
-    for (int s : {0, 1}) {
-      CDOstrelCmpTableLs* d = ls->GetDoCmpTableLs(s);
-      d->SetTableType("TABLE", true);
-      d->SetTableType("VIEW", false);
-    }
     lap(m_phase[0]);
     if (ls->Retrieve(list, 0) != 0) return -1;
     lap(m_phase[1]);
@@ -295,8 +265,6 @@ class TableListEnv : public fcdtest::FacadeTest {
   std::string m_tag, m_schema;
   std::vector<std::string> m_made;
   bool m_up = false;
-  fcdtest::CountingFcd* m_fcd = nullptr;
-  std::vector<std::unique_ptr<COstrelBase>> m_items;
 };
 
 std::unique_ptr<TableListEnv> g_list;

@@ -1,6 +1,8 @@
 #include "tlymcob/retrieve/dostrelcmpschobjmetadata.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 #include <memory>
 #include <set>
 
@@ -191,7 +193,10 @@ int32_t CDOstrelCmpSchObjMetaData::RetrieveMany(uint64_t& count) {
   if (!CollectItems(items, failedInits)) return RetrieveStopped();
   SetRetrieveItemCount(static_cast<int64_t>(items.size()));
   int32_t rc = 0;
-  if (!items.empty()) {
+  bool done = false;
+  m_bReadByCatalogueQuery = false;
+  if (!items.empty()) rc = RetrieveByCatalogueQuery(items, done);
+  if (!items.empty() && !done && rc == 0) {
     const int16_t helpers = GetHelperCount(items.size());
     rc = helpers <= 1 ? RetrieveHelper(items, this, GetCmpSchObjFcdI()) : RunHelpers(items, helpers);
   }
@@ -315,15 +320,7 @@ int32_t CDOstrelCmpSchObjMetaData::RetrieveHelper(const std::vector<uint64_t>& i
       canceled = true;
       break;
     }
-    if (useCat)
-      fcdI->GetObjectCatFromID(side, id, GetParmBuffer(PARM_CAT), GetParmSize(PARM_CAT), GetParmInd(PARM_CAT));
-    else
-      SetObjectParm(PARM_CAT, nullptr);
-    if (useSchem)
-      fcdI->GetObjectSchemFromID(side, id, GetParmBuffer(PARM_SCHEM), GetParmSize(PARM_SCHEM), GetParmInd(PARM_SCHEM));
-    else
-      SetObjectParm(PARM_SCHEM, nullptr);
-    fcdI->GetObjectNameFromID(side, id, GetParmBuffer(PARM_NAME), GetParmSize(PARM_NAME), GetParmInd(PARM_NAME));
+    SetItemParms(fcdI, side, id, useCat, useSchem);
     fcdI->GetObjectSigFromID(side, id, GetParmBuffer(PARM_SIG), GetParmSize(PARM_SIG), GetParmInd(PARM_SIG));
     fcdI->GetObjectSubtypeFromID(side, id, GetParmBuffer(PARM_SUBTYPE), GetParmSize(PARM_SUBTYPE),
                                  GetParmInd(PARM_SUBTYPE));
@@ -364,6 +361,112 @@ int32_t CDOstrelCmpSchObjMetaData::RetrieveHelper(const std::vector<uint64_t>& i
     ResetRows();
     return RETRIEVE_STOPPED;
   }
+  TrimBuf();
+  return 0;
+}
+
+void CDOstrelCmpSchObjMetaData::SetItemParms(IOstrelCmpSchObjFcd* fcdI, int side, uint64_t id, bool useCat,
+                                             bool useSchem) {
+  if (useCat)
+    fcdI->GetObjectCatFromID(side, id, GetParmBuffer(PARM_CAT), GetParmSize(PARM_CAT), GetParmInd(PARM_CAT));
+  else
+    SetObjectParm(PARM_CAT, nullptr);
+  if (useSchem)
+    fcdI->GetObjectSchemFromID(side, id, GetParmBuffer(PARM_SCHEM), GetParmSize(PARM_SCHEM), GetParmInd(PARM_SCHEM));
+  else
+    SetObjectParm(PARM_SCHEM, nullptr);
+  fcdI->GetObjectNameFromID(side, id, GetParmBuffer(PARM_NAME), GetParmSize(PARM_NAME), GetParmInd(PARM_NAME));
+}
+
+int32_t CDOstrelCmpSchObjMetaData::RetrieveByCatalogueQuery(const std::vector<uint64_t>& items, bool& done) {
+  done = false;
+  CQVThread* worker = CQVThread::GetWorkerThread();
+  const int side = GetSideIndex();
+  COstrelFcd* fcd = GetCmpDyn() ? GetCmpDyn()->GetFcd() : nullptr;
+  IOstrelCmpSchObjFcd* fcdI = GetCmpSchObjFcdI();
+  COstrelCmpSchObjBase* ls = m_pCmpMD ? m_pCmpMD->GetCmpLs() : nullptr;
+  if (!m_bCatalogueQueryOn || !fcd || !fcdI || !ls) return 0;
+  PushStatus(DO_STATUS::CONNECTING);
+  CQVTr* tr = fcd->AcquireConnection(side, DSPOOL::Catalog);
+  PopStatus(DO_STATUS::CONNECTING);
+  // Without a connection the call per table says what failed.
+  if (!tr) return 0;
+  auto release = [&] { fcd->ReleaseConnection(side, tr, DSPOOL::Catalog); };
+  if (!HasCatalogueQuery(tr)) {
+    release();
+    return 0;
+  }
+  const bool useCat = tr->IsObjectCatSupported(), useSchem = tr->IsSchemaNameSupported();
+  // The item tables by schema and name; one query reads one catalog and schema.
+  std::map<std::pair<std::string, std::string>, NODE*> tables;
+  std::string cat, schem;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const uint64_t id = items[i];
+    SetItemParms(fcdI, side, id, useCat, useSchem);
+    const std::string c = GetParmValue(PARM_CAT), sc = GetParmValue(PARM_SCHEM);
+    if (i == 0) {
+      cat = c;
+      schem = sc;
+    } else if (c != cat || sc != schem) {
+      release();
+      return 0;
+    }
+    tables.emplace(std::make_pair(sc, GetParmValue(PARM_NAME)), ls->GetCmpResultNode(id));
+  }
+  SetObjectParm(PARM_CAT, cat.empty() ? nullptr : cat.c_str());
+  SetObjectParm(PARM_SCHEM, schem.empty() ? nullptr : schem.c_str());
+  SetObjectParm(PARM_NAME, nullptr);
+  SetObjectParm(PARM_SIG, nullptr);
+  SetRowGrowBy(100);
+  ReserveRows(4 * items.size());
+  SetTransObject(tr);
+  // Only the rows of item tables are kept, each tagged with its item's node.
+  const FetchFilter before = GetFetchRowFilter(TDOstrelCmpDyn::SelectID);
+  SetFetchRowFilter(TDOstrelCmpDyn::SelectID, [&](const RowT* row, void* context) {
+    std::pair<std::string, std::string> table;
+    GetCatalogueQueryTable(row, table.first, table.second);
+    return tables.count(table) != 0 && (!before || before(row, context));
+  });
+  PushStatus(DO_STATUS::FETCHING);
+  m_bCatalogueQueryRunning = true;
+  bool canceled = false;
+  int16_t rc = Execute(TDOstrelCmpDyn::SelectID, canceled);
+  uint64_t kept = 0;
+  if (!canceled && QVSqlOk(rc)) {
+    tagFetchRowsParam fetch;
+    const int16_t frc = FetchAll(kept, canceled, fetch, 0x1);
+    if (frc != SQL_NO_DATA && !QVSqlOk(frc)) rc = frc;
+  }
+  m_bCatalogueQueryRunning = false;
+  SetFetchRowFilter(TDOstrelCmpDyn::SelectID, before);
+  InvalidateStmt(TDOstrelCmpDyn::SelectID);
+  if (!canceled && QVSqlOk(rc)) {
+    for (uint64_t i = 0; i < GetBaseCount(); ++i) {
+      RowT* row = GetRowFromIDChecked(static_cast<int64_t>(GetRowID(i)));
+      if (!row) continue;
+      std::pair<std::string, std::string> table;
+      GetCatalogueQueryTable(row, table.first, table.second);
+      auto it = tables.find(table);
+      if (it != tables.end()) GetRowCtrl(row)->m_pTag = it->second;
+    }
+    bool stopped = false;
+    OnRetrieveEnding(kept, rc, stopped);
+    canceled = canceled || stopped;
+  }
+  PopStatus(DO_STATUS::FETCHING);
+  ClearTransObject();
+  release();
+  if (canceled || Stopping(worker)) {
+    ResetRows();
+    return RETRIEVE_STOPPED;
+  }
+  if (!QVSqlOk(rc)) {
+    ResetRows();
+    return rc < 0 ? rc : -1;
+  }
+  m_nRetrievedItems = items.size();
+  m_bReadByCatalogueQuery = true;
+  done = true;
   TrimBuf();
   return 0;
 }

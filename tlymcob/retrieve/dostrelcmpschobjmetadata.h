@@ -7,6 +7,10 @@
 // connection, and merged in helper order, so the rows come in item order
 // whatever the number of helpers. An item that could not be read leaves the
 // comparison marked partial, with its name logged; a stop leaves it canceled.
+// A kind that has a query of the side's catalogue for all the tables of a
+// schema reads the items with that one query instead (a call per table costs
+// a round trip each, and some drivers read their whole catalogue for every
+// call): the rows of tables that are not items are dropped on the way.
 #pragma once
 
 #include <atomic>
@@ -61,6 +65,22 @@ class CDOstrelCmpSchObjMetaData : public CDOstrelCmpSchObjBase {
   int16_t GetHelperCount(uint64_t items) const;
   // The items of the last retrieve that could not be read.
   std::vector<std::string> GetFailedItems() const;
+  // Off: the items are read one by one even where the kind has a query of
+  // the catalogue for all of them (both ways give the same rows).
+  void SetCatalogueQuery(bool on) { m_bCatalogueQueryOn = on; }
+  // The last many-item retrieve read its items with one catalogue query.
+  bool IsReadByCatalogueQuery() const { return m_bReadByCatalogueQuery; }
+
+  // ---- one query for many tables -------------------------------------------------------------------
+  // The kind's query of the connection's catalogue for every table of one
+  // schema (bound as the parameters of a table with an empty name); false
+  // when the product has none.
+  virtual bool HasCatalogueQuery(CQVTr*) const { return false; }
+  // The schema and name of the item table a row of that query is read for.
+  virtual void GetCatalogueQueryTable(const RowT*, std::string& schem, std::string& name) const {
+    schem.clear();
+    name.clear();
+  }
 
   // ---- the objects of the rows ------------------------------------------------------------------
   const char* GetObjectCat(std::string& text, uint64_t item) const override;
@@ -84,6 +104,19 @@ class CDOstrelCmpSchObjMetaData : public CDOstrelCmpSchObjBase {
   // The items to fetch in result order, their count estimated; false stopped.
   bool CollectItems(std::vector<uint64_t>& items, uint64_t& failedInits);
   int32_t RunHelpers(const std::vector<uint64_t>& items, int16_t helpers);
+  // The catalog (where used), schema (where used) and name parameters of an item's table.
+  void SetItemParms(IOstrelCmpSchObjFcd* fcdI, int side, uint64_t id, bool useCat, bool useSchem);
+  // The items with the kind's catalogue query when it has one for the side
+  // and the items share their catalog and schema (done true); 0 when they
+  // were read or are left to the call per table, RETRIEVE_STOPPED, or the
+  // query's failure.
+  int32_t RetrieveByCatalogueQuery(const std::vector<uint64_t>& items, bool& done);
+
+ protected:
+  // The kind's statement runs as the catalogue query of many tables.
+  bool IsCatalogueQueryRunning() const { return m_bCatalogueQueryRunning; }
+
+ private:
   // The value of a column in the row of the result's item id on this side.
   const char* ItemText(std::string& text, uint64_t itemID, int64_t col, size_t limit) const;
   void AddFailedItem(std::string name);
@@ -91,6 +124,9 @@ class CDOstrelCmpSchObjMetaData : public CDOstrelCmpSchObjBase {
   COstrelCmpSchObjMetaData* m_pCmpMD;
   std::atomic<uint64_t> m_nRetrievedItems{0};
   int16_t m_nMaxHelpers = 0;
+  bool m_bCatalogueQueryOn = true;
+  bool m_bCatalogueQueryRunning = false;
+  bool m_bReadByCatalogueQuery = false;
   mutable std::mutex m_lockFailed;
   std::vector<std::string> m_vFailed;
 };

@@ -73,6 +73,11 @@ class CDOstrelCmpTableFKAnc : public MXTableAdditionalInfo<tableFKAddInfoTYPE> {
   void GetDeleteRuleXMLCode(std::string& text, int64_t rowID) const { GetUpdateDeleteRuleXMLCode(text, rowID, false); }
   void GetUpdateDeleteRuleXMLCode(std::string& text, int64_t rowID, bool update) const;
   void GetDeferrabilityXMLCode(std::string& text, int64_t rowID) const;
+  // A table list reads the keys of all its tables with the product's query
+  // of its catalogue where the repository holds one: a row is read for its
+  // key's table (imported keys) or its referenced table (exported keys).
+  bool HasCatalogueQuery(CQVTr* tr) const override;
+  void GetCatalogueQueryTable(const RowT* row, std::string& schem, std::string& name) const override;
   // A result (of the comparison) has a named key on this side.
   bool HasSomeConstraintName(const std::vector<uint64_t>& results) const;
 

@@ -7,10 +7,14 @@
 #include <cstring>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "qvcom/base/qvencoding.h"
 #include "qvcom/base/qvformat.h"
 #include "qvcom/dialect/qvidentifier.h"
+#include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/runtime/qvthread.h"
@@ -399,4 +403,56 @@ void CDOstrelCmpTableMetaData::AdjustTableColumns(CQVSQLColumns& columns, CQVTr*
     columns.MarkForDelete(schem);
   columns.AdjustKeySeq(table, key);
   columns.AdjustColumn(table, tr->GetTableTerm(), position++, 0x1);
+}
+
+int16_t CDOstrelCmpTableMetaData::ExecuteTableSQL(CQVSQLStmt& stmt, const std::string& sql, const char* cat,
+                                                  const char* schem, const char* name) {
+  // The text names the table's identity as :table_cat, :table_schem and
+  // :table_name: each becomes a marker bound to its value (an empty one as
+  // NULL), outside quoted text.
+  const std::pair<const char*, const char*> names[] = {
+      {":table_cat", cat}, {":table_schem", schem}, {":table_name", name}};
+  std::string text;
+  std::vector<const char*> values;
+  char quote = 0;
+  for (size_t i = 0; i < sql.size();) {
+    const char c = sql[i];
+    if (quote) {
+      quote = c == quote ? 0 : quote;
+      text += c, ++i;
+      continue;
+    }
+    if (c == '\'' || c == '"') {
+      quote = c;
+      text += c, ++i;
+      continue;
+    }
+    bool replaced = false;
+    for (const auto& [parm, value] : names) {
+      const size_t n = std::strlen(parm);
+      const char next = i + n < sql.size() ? sql[i + n] : ' ';
+      if (sql.compare(i, n, parm) == 0 && !(std::isalnum(static_cast<unsigned char>(next)) || next == '_')) {
+        text += '?';
+        values.push_back(value && *value ? value : nullptr);
+        i += n;
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced) text += c, ++i;
+  }
+  auto* h = static_cast<SQLHSTMT>(stmt.GetHandle());
+  std::vector<SQLLEN> inds(values.size());
+  SQLRETURN rc = SQL_SUCCESS;
+  for (size_t i = 0; i < values.size() && (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO); ++i) {
+    const SQLULEN size = values[i] ? std::strlen(values[i]) : 1;
+    inds[i] = values[i] ? SQL_NTS : SQL_NULL_DATA;
+    rc = ::SQLBindParameter(h, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                            size ? size : 1, 0, const_cast<char*>(values[i] ? values[i] : ""), 0, &inds[i]);
+  }
+  if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO)
+    rc = ::SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
+  // The values live here: the statement keeps no pointer to them.
+  ::SQLFreeStmt(h, SQL_RESET_PARAMS);
+  return static_cast<int16_t>(rc);
 }

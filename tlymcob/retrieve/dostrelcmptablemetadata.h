@@ -99,6 +99,11 @@ class CDOstrelCmpTableMetaData : public CDOstrelCmpSchObjMetaData {
                                  uint64_t table, int16_t& key, int32_t& position);
 
  protected:
+  // Runs the repository's SQL text of a table's rows on the statement: the
+  // text names the table as :table_cat, :table_schem and :table_name, each
+  // bound as a parameter (an empty value as NULL).
+  static int16_t ExecuteTableSQL(CQVSQLStmt& stmt, const std::string& sql, const char* cat, const char* schem,
+                                 const char* name);
   // Runs a catalogue function of the kind on the statement: autocommit on
   // for the call when a single table's connection cannot run catalogue
   // functions in its open transaction; the statement can be canceled while

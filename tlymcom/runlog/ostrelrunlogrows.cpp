@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/odbc/qvdiskfull.h"
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "tlymcom/datasource/ostreldsrepository.h"
 #include "tlymrdo/base/ostreltable.h"
@@ -50,12 +51,13 @@ void ArrayInt(std::string& array, int64_t v) {
   array += std::to_string(v);
 }
 
-std::string DiagText(SQLSMALLINT type, SQLHANDLE h) {
+std::string DiagText(SQLSMALLINT type, SQLHANDLE h, void* hdbc) {
   SQLCHAR state[6] = {}, msg[1024] = {};
   SQLINTEGER native = 0;
   SQLSMALLINT len = 0;
   if (!SQL_SUCCEEDED(SQLGetDiagRec(type, h, 1, state, &native, msg, sizeof msg, &len))) return "no diagnostic";
-  return std::string(reinterpret_cast<char*>(msg)) + " (SQLState " + reinterpret_cast<char*>(state) + ")";
+  return QVDiskFullText(hdbc, native, reinterpret_cast<char*>(msg)) + " (SQLState " +
+         reinterpret_cast<char*>(state) + ")";
 }
 
 }  // namespace
@@ -289,7 +291,7 @@ bool COstrelRunLogRows::Run(const std::string& sql, const std::vector<tagValue>&
   m_strError.clear();
   SQLHSTMT h = SQL_NULL_HSTMT;
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(m_pTr->Gethdbc()), &h))) {
-    m_strError = DiagText(SQL_HANDLE_DBC, m_pTr->Gethdbc());
+    m_strError = DiagText(SQL_HANDLE_DBC, m_pTr->Gethdbc(), m_pTr->Gethdbc());
     return false;
   }
   // The driver reads the values at execution: they stay where they are.
@@ -327,7 +329,7 @@ bool COstrelRunLogRows::Run(const std::string& sql, const std::vector<tagValue>&
     m_hRunning = nullptr;
   }
   const bool ok = SQL_SUCCEEDED(rc);
-  if (!ok) m_strError = DiagText(SQL_HANDLE_STMT, h);
+  if (!ok) m_strError = DiagText(SQL_HANDLE_STMT, h, m_pTr->Gethdbc());
   SQLFreeHandle(SQL_HANDLE_STMT, h);
   return ok;
 }

@@ -44,6 +44,7 @@ TEST(ObjectType, Values) {
       {OBJECTTYPE::DBMSRoot, "DBMSROOT", "no_tag", "no_tags", false, false},
       {OBJECTTYPE::Item, "ITEM", "no_tag", "no_tags", false, false},
       {OBJECTTYPE::Privilege, "PRIV", "permission", "permissions", true, true},
+      {OBJECTTYPE::FKColumn, "FKCOL", "no_tag", "no_tags", false, false},
   };
   ASSERT_EQ(OBJECTTYPE::GetValues().size(), std::size(cases));
   std::set<std::string> labels, listLabels;

@@ -1,0 +1,127 @@
+// The foreign keys of a table list, read with one query of each side's
+// catalogue where the repository holds one for the product, are exactly the
+// rows the driver's call per table gives: the same columns, values and
+// codes, both ways (the keys of a table and the keys that reference it),
+// for tables with names that need quoting or look like patterns, and with
+// keys that cross into another schema.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tlymcob/tests/compare/tablekeysfixture.h"
+
+namespace cobtest {
+namespace {
+
+class FKManyTest : public TableKeysTest {
+ protected:
+  void TearDown() override {
+    for (int s : {0, 1})
+      if (!m_other[s].empty() && m_side[s].Connected()) m_side[s].Exec("drop schema " + m_other[s] + " cascade");
+    TableKeysTest::TearDown();
+  }
+
+  // The side's quoting of one name.
+  std::string Id(int s, const std::string& name) const {
+    const char q = Product(s) == ServerKind::MariaDB ? '`' : '"';
+    std::string out(1, q);
+    for (char c : name) out += c == q ? std::string(2, q) : std::string(1, c);
+    return out + q;
+  }
+  std::string QId(int s, const std::string& name) const {
+    return m_schema[s].empty() ? Id(s, name) : m_schema[s] + "." + Id(s, name);
+  }
+
+  // Tables whose names need quoting, each referencing the one before (a key
+  // of two columns, of other rules, a self reference); on PostgreSQL a table
+  // of another schema references a listed one and is referenced by one.
+  void BuildOdd(int s) {
+    const std::vector<std::string> names = {N("_it's"), N("_order"), N("_a\"b"), N("_sp ace"), N("_x%_y"),
+                                            N("_\xc3\xa9t\xc3\xa9")};
+    for (size_t i = 0; i < names.size(); ++i) {
+      std::string sql = "create table " + QId(s, names[i]) +
+                        " (k integer not null, j integer not null, p integer, q integer, up integer, primary key (k, j)";
+      if (i > 0)
+        sql += ", constraint " + Id(s, names[i] + "_fk") + " foreign key (p, q) references " + QId(s, names[i - 1]) +
+               " (k, j)" + (i % 2 ? " on delete cascade on update set null" : " on delete set null");
+      if (i == 2) sql += ", foreign key (up, k) references " + QId(s, names[i]) + " (k, j)";
+      sql += ")";
+      Make(s, sql, "drop table " + Id(s, names[i]));
+    }
+    if (Product(s) == ServerKind::PostgreSQL) {
+      m_other[s] = m_tag + "_o";
+      Make(s, "create schema " + m_other[s]);
+      Make(s, "create table " + m_other[s] + ".outside (k integer not null, j integer not null, p integer, q integer, "
+              "primary key (k, j), foreign key (p, q) references " + QId(s, names[0]) + " (k, j))");
+      Make(s, "alter table " + QId(s, names[1]) + " add constraint " + Id(s, N("_out")) + " foreign key (up, p) "
+              "references " + m_other[s] + ".outside (k, j)");
+    }
+  }
+
+  // Every row of a side as the text of all its columns, sorted.
+  static std::vector<std::string> Rows(CDOstrelCmpSchObjBase* d) {
+    std::vector<std::string> out;
+    for (uint64_t i = 0; i < d->GetBaseCount(); ++i) {
+      const auto row = static_cast<int64_t>(d->GetRowID(i));
+      std::string text;
+      for (int64_t col = 0; col < d->GetResultSetColCount(); ++col) {
+        std::string v;
+        d->GetItemStringT(v, row, col);
+        text += v + "|";
+      }
+      out.push_back(text);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  std::string m_other[2];
+};
+
+TEST_P(FKManyTest, OneCatalogueQueryGivesTheRowsOfTheCallPerTable) {
+  for (int s : {0, 1}) {
+    Build(s);
+    BuildOdd(s);
+  }
+  MakeList();
+  m_ls->GiveNodes([&](uint64_t) { return TableNode("unused"); });
+  auto in = [&] { return m_lsFcd->Own(new COstrelCmpTableFK<fkinTYPE>(m_lsFcd, COstrelAppFcd::Get())); };
+  auto out = [&] { return m_lsFcd->Own(new COstrelCmpTableFK<fkoutTYPE>(m_lsFcd, COstrelAppFcd::Get())); };
+  for (const bool imported : {true, false}) {
+    SCOPED_TRACE(imported ? "imported keys" : "exported keys");
+    std::vector<std::string> rows[2][2];
+    std::map<std::string, std::string> results[2];
+    for (const bool query : {false, true}) {
+      SCOPED_TRACE(query ? "one query" : "a call per table");
+      COstrelCmpTableFKAnc* cmp = imported ? static_cast<COstrelCmpTableFKAnc*>(in()) : out();
+      ASSERT_TRUE(cmp->IsMany());
+      ASSERT_EQ(cmp->Set(m_list, 0), 0) << HubText();
+      for (int s : {0, 1}) cmp->GetDoFK(s)->SetCatalogueQuery(query);
+      ASSERT_EQ(cmp->Retrieve(m_list, 0), 0) << HubText();
+      EXPECT_FALSE(cmp->HasPartialResults()) << HubText();
+      for (int s : {0, 1}) {
+        CDOstrelCmpTableFKAnc* d = cmp->GetDoFK(s);
+        // SQLite has no such query: its keys come from the driver either way.
+        EXPECT_EQ(d->IsReadByCatalogueQuery(), query && Product(s) != ServerKind::SQLite) << s;
+        rows[query][s] = Rows(d);
+      }
+      results[query] = Results(cmp, "foreign key");
+    }
+    for (int s : {0, 1}) {
+      SCOPED_TRACE(s);
+      // The rows of the built keys, either way: three of the first pair,
+      // five keys of two columns and a self reference of two between the
+      // odd names; on PostgreSQL the key to the other schema (imported) or
+      // from it (exported).
+      const size_t built = 3 + 12 + (Product(s) == ServerKind::PostgreSQL ? 2 : 0);
+      EXPECT_EQ(rows[0][s].size(), built);
+      EXPECT_EQ(rows[1][s], rows[0][s]);
+    }
+    EXPECT_EQ(results[1], results[0]);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Products, FKManyTest, ::testing::ValuesIn(tlytest::ServerKinds()), PairParamName);
+
+}  // namespace
+}  // namespace cobtest
