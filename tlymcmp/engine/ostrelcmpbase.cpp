@@ -367,8 +367,8 @@ uint64_t COstrelCmpBase::EraseResultsIf(const std::function<bool(const tagCmpRes
   return erased;
 }
 
-void COstrelCmpBase::LockItemID(uint64_t itemID) { m_lockStripes[GetItemStripe(itemID)].lock(); }
-void COstrelCmpBase::UnlockItemID(uint64_t itemID) { m_lockStripes[GetItemStripe(itemID)].unlock(); }
+void COstrelCmpBase::LockItemID(uint64_t itemID) { m_lockStripes.Lock(itemID); }
+void COstrelCmpBase::UnlockItemID(uint64_t itemID) { m_lockStripes.Unlock(itemID); }
 
 // ---- counters -----------------------------------------------------------------
 

@@ -46,6 +46,7 @@
 #include "tlymcmp/engine/cmplock.h"
 #include "tlymcmp/engine/cmpprops.h"
 #include "tlymcmp/engine/cmpresult.h"
+#include "tlymcmp/engine/stripedcs.h"
 #include "tlymcmp/engine/ostrelcmpfcd.h"
 #include "tlymcmp/facade/ostrelschedule.h"
 #include "tlymcmp/values/cmpproperty.h"
@@ -170,7 +171,8 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   // The striped per-result lock of column recompares.
   void LockItemID(uint64_t itemID);
   void UnlockItemID(uint64_t itemID);
-  static uint32_t GetItemStripe(uint64_t itemID) { return static_cast<uint32_t>(itemID) & 127u; }
+  static uint32_t GetItemStripe(uint64_t itemID) { return StripedCriticalSection<>::GetStripe(itemID); }
+  const StripedCriticalSection<std::mutex>& GetItemLocks() const { return m_lockStripes; }
 
   // ---- counters ---------------------------------------------------------------
   int64_t GetRowNewCount(int side) const { return m_nRowNew[side & 1].load(); }
@@ -310,6 +312,10 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   // The schedule of the node's compare task, read again whenever a node is
   // set; enabled only for a comparison of two result sets.
   COstrelNodeSchedule& GetCmpSchedule();
+  // The schedule of the node's compare task.
+  COstrelNodeSchedule* GetCompareSchedule() { return &GetCmpSchedule(); }
+  // A single comparison has no generate-sync-script schedule of its own.
+  virtual IOstrelSchedule* GetGenSyncSchedule(int side) const { return nullptr; }
   // The stored sort columns (the root's shared ones under shared settings),
   // and the side they sort (-1 none), as the repository holds them.
   virtual void GetPropertiesSortBy(std::list<tagSortBy>& out) const;
@@ -916,7 +922,7 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   mutable CCmpLock m_lockCmprsnRow{CCmpLock::CmprsnRow};
   mutable CCmpLock m_lockUpdProps{CCmpLock::UpdProps};
   mutable CCmpLock m_lockGenScript{CCmpLock::GenScript};
-  std::mutex m_lockStripes[128];
+  StripedCriticalSection<std::mutex> m_lockStripes;
   std::map<uint64_t, CQVThread*> m_mapRecompare;
   std::map<uint64_t, CQVThread*> m_mapUniqueDif;
 };
