@@ -82,6 +82,10 @@ class COstrelCmpDyn::CSettingsSubject : public IOstrelCmpSettingsSubject {
   bool AllowExcludeFromSelect() const override { return true; }
   bool IsAKKeySeq(int side) const override { return m_cmp.IsAKKeySeq(side); }
   int32_t ApplyCpEdit(uint64_t itemID, int mode) override { return m_cmp.ApplyCpEdit(itemID, mode); }
+  const RTRIM& GetEffectivePropertyUpdSQLCharRTrim(int side) const override {
+    bool unset = false;
+    return m_cmp.GetEffectivePropertyUpdSQLCharRTrim(side, unset);
+  }
   bool LockForCpEdit() override { return m_cmp.LockForCpEdit(); }
   void ReleaseCpEditLock() override { m_cmp.ReleaseCpEditLock(); }
   bool LockForUpEdit(int side) override { return m_cmp.LockForUpEdit(side); }
