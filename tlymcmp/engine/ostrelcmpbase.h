@@ -213,6 +213,22 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   uint64_t GetRowSameDifCountAvail(int kind) const;
   uint64_t GetRowNewEffectiveCount(int side) const;
   uint64_t GetRowSameDifEffectiveCount(int kind) const;
+  // The same over the kept rows of an inline comparison whose limit holds;
+  // -1 otherwise.
+  uint64_t GetRowNewEffectiveCountAvail(int side) const;
+  uint64_t GetRowSameDifEffectiveCountAvail(int kind) const;
+  // All rows while side 0's new rows are counted, else -1 (available -1 then).
+  uint64_t GetRowAllEffectiveCount(uint64_t& available) const;
+  // The rows of the side that are still held when an inline limit dropped some; -1 otherwise.
+  uint64_t GetRowCountExAvail(int side) const {
+    uint64_t a;
+    GetRowCountEx(side, a);
+    return a;
+  }
+  // Column pairs matched by the column settings; 0xFFFF before they are compared.
+  virtual uint16_t GetResultSetColMatchedCount() const { return 0xFFFF; }
+  // The key's column pairs: the last comparison's once compared, else the effective key's.
+  uint16_t GetColKeyCount() const;
   uint64_t GetRowDiscardNewCount(int side) const;
   uint64_t GetRowDiscardSameDifCount(int kind) const;
   uint64_t GetRowDiscardCount(int side) const;

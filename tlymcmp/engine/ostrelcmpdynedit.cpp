@@ -512,6 +512,12 @@ void COstrelCmpDyn::RefilterAfterRecompare(const tagColPair& pair, bool flagChan
   Filter(0);
 }
 
+uint16_t COstrelCmpDyn::GetResultSetColMatchedCount() const {
+  if (!m_pSettingsCmp) return 0xFFFF;
+  const int64_t dif = m_pSettingsCmp->GetRowSameDifCount(0), same = m_pSettingsCmp->GetRowSameDifCount(1);
+  return dif == -1 || same == -1 ? uint16_t(0xFFFF) : static_cast<uint16_t>(dif + same);
+}
+
 void COstrelCmpDyn::ClearSettings() {
   if (m_pSettingsCmp) m_pSettingsCmp->ClearComparison(0);
 }
