@@ -227,13 +227,6 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   }
   // Column pairs matched by the column settings; 0xFFFF before they are compared.
   virtual uint16_t GetResultSetColMatchedCount() const { return 0xFFFF; }
-  // Whether rows are paired by a comparison key (a comparison without one is warned of).
-  virtual bool IsComparisonKeyNecessary() const { return true; }
-  // Whether the side is read in batches (an inline comparison's own join).
-  virtual bool IsInlineBatch(int side) const {
-    (void)side;
-    return false;
-  }
   // The key's column pairs: the last comparison's once compared, else the effective key's.
   uint16_t GetColKeyCount() const;
   uint64_t GetRowDiscardNewCount(int side) const;

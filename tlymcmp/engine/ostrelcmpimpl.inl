@@ -264,17 +264,6 @@ int32_t COstrelCmp<T>::TallymatchFrom(CJoinFeed* feed) {
     if (GetDo(s) && !feed) GetDo(s)->ClearDuplicateKeys();
   }
   m_bDupWarned = false;
-  // Without a key the rows are paired by their place: the user is told, but
-  // not for each batch of a comparison read in batches.
-  if (!feed && IsComparisonKeyNecessary() && !HasComparisonKey() && !IsInlineBatch(0) && !IsInlineBatch(1) &&
-      !IsPartiallySet() && GetRsOid(0) != -1 && GetRsOid(1) != -1) {
-    std::string link;
-    if (const NODE* node = GetNode()) node->GetNameAsLink(link, nullptr);
-    std::string kind = GetSyncID().GetLabel() ? GetSyncID().GetLabel() : "";
-    if (!kind.empty()) kind[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(kind[0])));
-    CQVMsg::Get().Log(LOGTYPE::WARNING,
-                      QVFormatMessage("No comparison key is defined for %1!s! %2!s! comparison", {link, kind}).c_str());
-  }
   // Every row compares the same pairs: their columns are looked up once.
   const std::vector<tagColPair> key = GetComparisonKey();
   const bool both = GetDo(0) && GetDo(1);
