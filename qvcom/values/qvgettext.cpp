@@ -475,13 +475,17 @@ char* GETTEXT::FormatCounter(int64_t v, SQLLEN ind) {
   if (ind == -1) return ResetToNull();
   if (v != 0) return SetBufCounter(v, ind);
   std::string zero = QVGetZeroDisplayText();
-  return SetBufExA(zero.c_str(), static_cast<SQLLEN>(zero.size()));
+  SetBufExA(zero.c_str(), static_cast<SQLLEN>(zero.size()));
+  ClearAfterSet();
+  return m_pBuf;
 }
 
 char* GETTEXT::FormatPercentDone(int pct, SQLLEN ind) {
   if (ind == -1 || pct < 0) return ResetToNull();
   std::string t = QVFormatMessage("%1!d!%%", {pct});
-  return SetBufExA(t.c_str(), static_cast<SQLLEN>(t.size()));
+  SetBufExA(t.c_str(), static_cast<SQLLEN>(t.size()));
+  ClearAfterSet();
+  return m_pBuf;
 }
 
 char* GETTEXT::DisplayNull() { return SetBufExA(SHOW_NULL_A, static_cast<SQLLEN>(m_cchSHOW_NULL_A)); }

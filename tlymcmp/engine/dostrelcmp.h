@@ -27,6 +27,7 @@
 #include "qvcom/dialect/qvsqltypes.h"
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/runtime/qvthread.h"
+#include "qvcom/values/qvgettext.h"
 #include "tlymcmp/engine/cmpsidetypes.h"
 #include "tlymcmp/rowstore/dostreldo.h"
 #include "tlymcom/vocab/colvalue.h"
@@ -104,6 +105,42 @@ class CDOstrelCmp : public CDOstrelDo<T> {
   const tagCmpProperty& GetResultSetCp(int64_t col) const { return m_vColEx.at(static_cast<size_t>(col)).m_cp; }
   tagUpdProperty& GetResultSetUp(int64_t col) { return m_vColEx.at(static_cast<size_t>(col)).m_up; }
   const tagUpdProperty& GetResultSetUp(int64_t col) const { return m_vColEx.at(static_cast<size_t>(col)).m_up; }
+  // The column's number in the result set (NotResultSetCol when it has none).
+  uint16_t GetResultSetColNo(int64_t col) const {
+    const auto* rs = this->GetResultSetCol(col);
+    return rs ? rs->m_nColumn : dostreldo::NotResultSetCol;
+  }
+  // The column's unique-difference map, null while they are not counted.
+  MapUniqueDif* GetResultSetUniqueDif(int64_t col) const { return HasColEx(col) ? m_vColEx[col].m_pUniqueDif : nullptr; }
+  // The type name the column's settings hold; null without settings.
+  virtual const char* GetColTypeName(int64_t col) const {
+    (void)col;
+    return nullptr;
+  }
+  // The column's initial value text: null for no column or an empty text.
+  const char* GetInitialValue(int64_t col) const {
+    if (!HasColEx(col) || m_vColEx[col].m_up.m_strInitialValue.empty()) return nullptr;
+    return m_vColEx[col].m_up.m_strInitialValue.c_str();
+  }
+  // The same written into the converter; its NULL when there is none.
+  const char* GetInitialValue(int64_t col, GETTEXT& text) const {
+    const char* v = GetInitialValue(col);
+    return v ? text.SetBuf(v, -3) : text.ResetToNull();
+  }
+  // Sets the case rule of a column bound as narrow text; other columns have none.
+  void SetCpCaseSensitive(const tagBoundColAttr* attr, bool on) {
+    if (!attr || attr->m_nCType != SQL_C_CHAR) return;
+    const int64_t col = this->GetResultSetCol(attr);
+    if (HasColEx(col)) m_vColEx[col].m_cp.m_bCaseSensitive = on;
+  }
+  // Column a comes before column b in the result set (the order of the
+  // update-column lists).
+  bool CompareResultSetColOP(uint32_t a, uint32_t b) const {
+    return GetResultSetOrdinalPosition(a) < GetResultSetOrdinalPosition(b);
+  }
+  // The side may be written: it has a comparison, is not read-only, and the
+  // comparison's allow-update property of the side is on.
+  bool AllowUpdates() const;
   int32_t GetResultSetOrdinalPosition(int64_t col) const {
     const auto* rs = this->GetResultSetCol(col);
     return rs ? rs->m_nOrdinal : -1;
@@ -249,6 +286,12 @@ class CDOstrelCmp : public CDOstrelDo<T> {
   virtual bool IsPendingRsKey(bool toAdd) const { return false; }
   // Key order through the comparison's own ordering, so that sort order is
   // join order. A stop aborts the sort: the rows keep no order then.
+  // What the key comparisons of one sort share: rows of equal keys ordered
+  // by row id (force), and the worker whose stop ends the sort.
+  struct tagCompareKeyParam {
+    bool m_bForce = false;
+    CQVThread* m_pThread = nullptr;
+  };
   void SortForComparing(bool force, CQVThread* thread = nullptr);
   // The last sort for comparing left the rows in the order they were read.
   bool IsFetchOrderKept() const { return m_bFetchOrderKept; }
@@ -259,6 +302,9 @@ class CDOstrelCmp : public CDOstrelDo<T> {
   };
   static constexpr uint32_t kSortStopEvery = 4096;
   const char* GetKeyStringFromID(uint64_t itemID, std::string& text, const char* sep);
+  // The key text of the item at a position of the comparison's visible list;
+  // null for a position outside it.
+  const char* GetKeyString(int64_t index, std::string& text, const char* sep);
 
   // ---- the select the user sees, the key kind ------------------------------------------------------------
   // The select text the side runs, as shown to the user (a data comparison's
@@ -312,6 +358,11 @@ class CDOstrelCmp : public CDOstrelDo<T> {
   }
   bool IsCountUniqueDif(int64_t col) const { return HasColEx(col) && m_vColEx[col].m_pUniqueDif; }
   bool HasCountUniqueDifCol() const { return !m_setCountCols.empty(); }
+  // The columns whose unique differences are counted.
+  std::set<uint32_t> GetCountUniqueDifCols() const {
+    std::lock_guard g(m_lockMaps);
+    return m_setCountCols;
+  }
   uint64_t GetColEffectiveUniqueDifCount(int64_t col) const {
     return IsCountUniqueDif(col) ? m_vColEx[col].m_pUniqueDif->GetCount() : 0;
   }
@@ -418,9 +469,7 @@ class CDOstrelCmp : public CDOstrelDo<T> {
     std::lock_guard g(m_lockUpdList[list & 1]);
     auto& v = m_vUpdList[list & 1];
     v.push_back(col);
-    std::stable_sort(v.begin(), v.end(), [&](uint32_t a, uint32_t b) {
-      return GetResultSetOrdinalPosition(a) < GetResultSetOrdinalPosition(b);
-    });
+    std::stable_sort(v.begin(), v.end(), [this](uint32_t a, uint32_t b) { return CompareResultSetColOP(a, b); });
   }
   void RemoveFromUpdList(int list, uint32_t col) {
     std::lock_guard g(m_lockUpdList[list & 1]);
@@ -582,7 +631,7 @@ class CDOstrelCmp : public CDOstrelDo<T> {
   mutable std::mutex m_lockUpdList[2];
   std::set<MapUniqueDif*> m_setMaps;
   std::set<uint32_t> m_setCountCols;
-  std::mutex m_lockMaps;
+  mutable std::mutex m_lockMaps;
   std::deque<uint64_t> m_qPending[3];
   std::deque<uint64_t> m_qError[3];  // under the type's queue lock
   std::atomic<uint64_t> m_nApplied[3] = {0, 0, 0};

@@ -88,6 +88,10 @@ class CDOstrelCmpDyn : public CDOstrelCmpDynBase {
   // column reads "AK".
   void SetAKKeySeq(bool on) { m_bAKKeySeq = on; }
   bool IsAKKeySeq() const override { return m_bAKKeySeq; }
+  const char* GetColTypeName(int64_t col) const override {
+    const SettingsRow* row = GetSettingsRow(col);
+    return row && row->type_name_ind != SQL_NULL_DATA ? row->type_name : nullptr;
+  }
   // The column's settings take it out of the select at the next retrieve.
   bool IsPendingExlcudeSelect(int64_t col) const override {
     const SettingsRow* row = GetSettingsRow(col);

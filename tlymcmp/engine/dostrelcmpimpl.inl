@@ -84,7 +84,7 @@ void CDOstrelCmp<T>::SortForComparing(bool force, CQVThread* thread) {
   m_bFetchOrderKept = true;
   if (!this->m_pPrimary || this->m_pPrimary->empty() || !IsPreCompareSort() || !m_pCmp) return;
   if (!HasKey() && !force) return;
-  if (!thread) thread = CQVThread::GetWorkerThread();
+  const tagCompareKeyParam param{force, thread ? thread : CQVThread::GetWorkerThread()};
   this->PushStatus(DO_STATUS::SORTING);
   try {
     // A stop is looked at every so many comparisons (a few milliseconds of
@@ -97,11 +97,11 @@ void CDOstrelCmp<T>::SortForComparing(bool force, CQVThread* thread) {
       // ends the sort instead.
       if (--untilStop == 0) {
         untilStop = kSortStopEvery;
-        if (thread && thread->IsStopSignaled()) throw CmpSortStopped();
+        if (param.m_pThread && param.m_pThread->IsStopSignaled()) throw CmpSortStopped();
       }
       const int32_t c = m_pCmp->CompareForSort(a.m_pRow, b.m_pRow, key);
       if (c != 0) return c < 0;
-      return force && a.m_nID < b.m_nID;
+      return param.m_bForce && a.m_nID < b.m_nID;
     };
     // Tables usually come back in key order (a primary key read whole): one
     // pass that finds them in order saves the sort's N log N comparisons,
@@ -121,11 +121,11 @@ void CDOstrelCmp<T>::SortForComparing(bool force, CQVThread* thread) {
       entries.reserve(ids.size());
       for (uint64_t id : ids) entries.push_back({this->GetRowFromID(id), id});
       std::sort(entries.begin(), entries.end(), less);
-      if (thread && thread->IsStopSignaled()) throw CmpSortStopped();
+      if (param.m_pThread && param.m_pThread->IsStopSignaled()) throw CmpSortStopped();
       auto out = ids.begin();
       for (const SortEntry& e : entries) *out++ = e.m_nID;
     }
-    if (thread && thread->IsStopSignaled()) throw CmpSortStopped();
+    if (param.m_pThread && param.m_pThread->IsStopSignaled()) throw CmpSortStopped();
     this->PopStatus(DO_STATUS::SORTING);
   } catch (...) {
     m_bFetchOrderKept = false;
@@ -154,6 +154,19 @@ const char* CDOstrelCmp<T>::GetKeyStringFromID(uint64_t itemID, std::string& tex
     text += t ? t : "";
   }
   return text.c_str();
+}
+
+template <class T>
+const char* CDOstrelCmp<T>::GetKeyString(int64_t index, std::string& text, const char* sep) {
+  text.clear();
+  if (!m_pCmp || index < 0 || static_cast<uint64_t>(index) >= m_pCmp->GetItemCount()) return nullptr;
+  return GetKeyStringFromID(m_pCmp->GetItemID(static_cast<uint64_t>(index)), text, sep);
+}
+
+template <class T>
+bool CDOstrelCmp<T>::AllowUpdates() const {
+  const int side = static_cast<int>(GetSide());
+  return m_pCmp && !m_pCmp->IsReadOnly(side) && m_pCmp->GetEffectivePropertyAllowUpdate(side);
 }
 
 // ---- unique-difference maps ---------------------------------------------------------------------

@@ -164,6 +164,10 @@ class COstrelCmp : public COstrelCmpBase {
     return false;
   }
   uint16_t GetResultSetColCount(int side) const { return GetDo(side) ? GetDo(side)->GetResultSetColCount() : 0; }
+  // The side's result-set columns outside the key.
+  int16_t GetColNonKeyCount(int side) const {
+    return static_cast<int16_t>(GetResultSetColCount(side) - GetColKeyCount());
+  }
   // The select the side runs as the user sees it (empty without a row store).
   const char* GetVirtualSQLSelect(int side, std::string& text, uint32_t flags) const {
     text.clear();

@@ -367,8 +367,8 @@ uint64_t COstrelCmpBase::EraseResultsIf(const std::function<bool(const tagCmpRes
   return erased;
 }
 
-void COstrelCmpBase::LockItemID(uint64_t itemID) { m_lockStripes[GetItemStripe(itemID)].lock(); }
-void COstrelCmpBase::UnlockItemID(uint64_t itemID) { m_lockStripes[GetItemStripe(itemID)].unlock(); }
+void COstrelCmpBase::LockItemID(uint64_t itemID) { m_lockStripes.Lock(itemID); }
+void COstrelCmpBase::UnlockItemID(uint64_t itemID) { m_lockStripes.Unlock(itemID); }
 
 // ---- counters -----------------------------------------------------------------
 
@@ -471,6 +471,30 @@ uint64_t COstrelCmpBase::GetRowSameDifEffectiveCount(int kind) const {
   const int64_t n = GetRowSameDifCount(kind);
   if (n == -1) return NONE64;
   return (kind & 1) ? static_cast<uint64_t>(n) : static_cast<uint64_t>(n) - GetPendingUpdateCount();
+}
+
+uint64_t COstrelCmpBase::GetRowNewEffectiveCountAvail(int side) const {
+  if (!IsInline() || GetKeepRowLimitNew(side) == kNoLimit) return NONE64;
+  return static_cast<uint64_t>(GetRowCopyNewCount(side)) - GetPendingDeleteCount(side) -
+         GetPendingInsertCount(side ^ 1);
+}
+
+uint64_t COstrelCmpBase::GetRowSameDifEffectiveCountAvail(int kind) const {
+  if (!IsInline() || GetKeepRowLimitSameDif(kind) == kNoLimit) return NONE64;
+  const uint64_t kept = static_cast<uint64_t>(GetRowCopySameDifCount(kind));
+  return (kind & 1) ? kept : kept - GetPendingUpdateCount();
+}
+
+uint64_t COstrelCmpBase::GetRowAllEffectiveCount(uint64_t& available) const {
+  available = NONE64;
+  if (GetRowNewCount(0) == -1) return NONE64;
+  return GetRowAllCount(available);
+}
+
+uint16_t COstrelCmpBase::GetColKeyCount() const {
+  if (IsCompared()) return static_cast<uint16_t>(GetComparisonKeyColumnCount());
+  std::vector<tagColPair> key;
+  return static_cast<uint16_t>(GetEffectiveKey(key));
 }
 
 uint64_t COstrelCmpBase::GetRowDiscardNewCount(int side) const {

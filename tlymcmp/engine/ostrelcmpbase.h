@@ -46,6 +46,7 @@
 #include "tlymcmp/engine/cmplock.h"
 #include "tlymcmp/engine/cmpprops.h"
 #include "tlymcmp/engine/cmpresult.h"
+#include "tlymcmp/engine/stripedcs.h"
 #include "tlymcmp/engine/ostrelcmpfcd.h"
 #include "tlymcmp/facade/ostrelschedule.h"
 #include "tlymcmp/values/cmpproperty.h"
@@ -170,7 +171,8 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   // The striped per-result lock of column recompares.
   void LockItemID(uint64_t itemID);
   void UnlockItemID(uint64_t itemID);
-  static uint32_t GetItemStripe(uint64_t itemID) { return static_cast<uint32_t>(itemID) & 127u; }
+  static uint32_t GetItemStripe(uint64_t itemID) { return StripedCriticalSection<>::GetStripe(itemID); }
+  const StripedCriticalSection<std::mutex>& GetItemLocks() const { return m_lockStripes; }
 
   // ---- counters ---------------------------------------------------------------
   int64_t GetRowNewCount(int side) const { return m_nRowNew[side & 1].load(); }
@@ -211,6 +213,22 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   uint64_t GetRowSameDifCountAvail(int kind) const;
   uint64_t GetRowNewEffectiveCount(int side) const;
   uint64_t GetRowSameDifEffectiveCount(int kind) const;
+  // The same over the kept rows of an inline comparison whose limit holds;
+  // -1 otherwise.
+  uint64_t GetRowNewEffectiveCountAvail(int side) const;
+  uint64_t GetRowSameDifEffectiveCountAvail(int kind) const;
+  // All rows while side 0's new rows are counted, else -1 (available -1 then).
+  uint64_t GetRowAllEffectiveCount(uint64_t& available) const;
+  // The rows of the side that are still held when an inline limit dropped some; -1 otherwise.
+  uint64_t GetRowCountExAvail(int side) const {
+    uint64_t a;
+    GetRowCountEx(side, a);
+    return a;
+  }
+  // Column pairs matched by the column settings; 0xFFFF before they are compared.
+  virtual uint16_t GetResultSetColMatchedCount() const { return 0xFFFF; }
+  // The key's column pairs: the last comparison's once compared, else the effective key's.
+  uint16_t GetColKeyCount() const;
   uint64_t GetRowDiscardNewCount(int side) const;
   uint64_t GetRowDiscardSameDifCount(int kind) const;
   uint64_t GetRowDiscardCount(int side) const;
@@ -310,6 +328,10 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   // The schedule of the node's compare task, read again whenever a node is
   // set; enabled only for a comparison of two result sets.
   COstrelNodeSchedule& GetCmpSchedule();
+  // The schedule of the node's compare task.
+  COstrelNodeSchedule* GetCompareSchedule() { return &GetCmpSchedule(); }
+  // A single comparison has no generate-sync-script schedule of its own.
+  virtual IOstrelSchedule* GetGenSyncSchedule(int side) const { return nullptr; }
   // The stored sort columns (the root's shared ones under shared settings),
   // and the side they sort (-1 none), as the repository holds them.
   virtual void GetPropertiesSortBy(std::list<tagSortBy>& out) const;
@@ -916,7 +938,7 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   mutable CCmpLock m_lockCmprsnRow{CCmpLock::CmprsnRow};
   mutable CCmpLock m_lockUpdProps{CCmpLock::UpdProps};
   mutable CCmpLock m_lockGenScript{CCmpLock::GenScript};
-  std::mutex m_lockStripes[128];
+  StripedCriticalSection<std::mutex> m_lockStripes;
   std::map<uint64_t, CQVThread*> m_mapRecompare;
   std::map<uint64_t, CQVThread*> m_mapUniqueDif;
 };

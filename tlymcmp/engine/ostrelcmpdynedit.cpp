@@ -82,6 +82,10 @@ class COstrelCmpDyn::CSettingsSubject : public IOstrelCmpSettingsSubject {
   bool AllowExcludeFromSelect() const override { return true; }
   bool IsAKKeySeq(int side) const override { return m_cmp.IsAKKeySeq(side); }
   int32_t ApplyCpEdit(uint64_t itemID, int mode) override { return m_cmp.ApplyCpEdit(itemID, mode); }
+  const RTRIM& GetEffectivePropertyUpdSQLCharRTrim(int side) const override {
+    bool unset = false;
+    return m_cmp.GetEffectivePropertyUpdSQLCharRTrim(side, unset);
+  }
   bool LockForCpEdit() override { return m_cmp.LockForCpEdit(); }
   void ReleaseCpEditLock() override { m_cmp.ReleaseCpEditLock(); }
   bool LockForUpEdit(int side) override { return m_cmp.LockForUpEdit(side); }
@@ -506,6 +510,12 @@ void COstrelCmpDyn::RefilterAfterRecompare(const tagColPair& pair, bool flagChan
     if (at != m_rowFilter.m_vPairs.end()) m_rowFilter.m_vPairs.erase(at);
   }
   Filter(0);
+}
+
+uint16_t COstrelCmpDyn::GetResultSetColMatchedCount() const {
+  if (!m_pSettingsCmp) return 0xFFFF;
+  const int64_t dif = m_pSettingsCmp->GetRowSameDifCount(0), same = m_pSettingsCmp->GetRowSameDifCount(1);
+  return dif == -1 || same == -1 ? uint16_t(0xFFFF) : static_cast<uint16_t>(dif + same);
 }
 
 void COstrelCmpDyn::ClearSettings() {

@@ -159,26 +159,16 @@ int32_t COstrelCmpSettings::RunSettingsCmd(Body body, Pred pred, SettingsCmd& cm
   return started ? 0 : applied ? 1 : -1;
 }
 
-template <class Body>
-int32_t COstrelCmpSettings::RunCpFlag(Body body, Pred pred, int side, const ItemIDs& items, bool value,
+int32_t COstrelCmpSettings::RunCpFlag(BoolBody body, Pred pred, int side, const ItemIDs& items, bool value,
                                       uint32_t& flags) {
   CpStateCmd cmd(this);
-  return RunSettingsCmd<bool>(
-      [&](int s, uint64_t, RowT* own, RowT* other, bool, const PlaceHolderType*, bool v, uint32_t& pf) {
-        return body(s, own, other, v, pf);
-      },
-      pred, cmd, RunKind::CompareBool, side, items, value, flags);
+  return RunSettingsCmd<bool>(BodyOf(body), pred, cmd, RunKind::CompareBool, side, items, value, flags);
 }
 
-template <class Body>
-int32_t COstrelCmpSettings::RunUpFlag(Body body, Pred pred, int side, const ItemIDs& items, bool value,
+int32_t COstrelCmpSettings::RunUpFlag(BoolBody body, Pred pred, int side, const ItemIDs& items, bool value,
                                       uint32_t& flags) {
   UpStateCmd cmd(this, static_cast<uint32_t>(side));
-  return RunSettingsCmd<bool>(
-      [&](int s, uint64_t, RowT* own, RowT*, bool, const PlaceHolderType*, bool v, uint32_t&) {
-        return body(s, own, v);
-      },
-      pred, cmd, RunKind::UpdateBool, side, items, value, flags);
+  return RunSettingsCmd<bool>(BodyOf(body), pred, cmd, RunKind::UpdateBool, side, items, value, flags);
 }
 
 // ---- per-pair bodies ----------------------------------------------------------------------------------
@@ -261,83 +251,193 @@ int32_t COstrelCmpSettings::CpMatchItem(uint64_t itemID, uint64_t target, uint32
   return 0;
 }
 
+// ---- per-pair bodies of the operations ------------------------------------------------------------
+// Each (side, item, own row, other row, other missing, place holder, value,
+// per-pair flags): 0 changed, 1 unchanged, -1 refused.
+
+int32_t COstrelCmpSettings::OnCpIgnoreEx(int side, uint64_t, RowT* own, RowT* other, bool, const PlaceHolderType*,
+                                         bool ignore, uint32_t&) {
+  return CpIgnoreRows(side, own, other, ignore);
+}
+
+int32_t COstrelCmpSettings::OnCpExcludeSelectEx(int side, uint64_t, RowT* own, RowT* other, bool,
+                                                const PlaceHolderType*, bool exclude, uint32_t& flags) {
+  return CpExcludeSelectRow(side, own, other, exclude, flags);
+}
+
+// One flag of the own row: 1 when it already holds the value.
+int32_t COstrelCmpSettings::SetOwnFlag(int side, RowT* own, int16_t& field, int64_t& ind, bool value) {
+  if (EdSetFlag(field, ind, value) != 0) return 1;
+  MarkModified(side, own);
+  return 0;
+}
+
+int32_t COstrelCmpSettings::OnCpCaseInsensitiveEx(int side, uint64_t, RowT* own, RowT*, bool, const PlaceHolderType*,
+                                                  bool insensitive, uint32_t&) {
+  return SetOwnFlag(side, own, own->case_sensitive_ind, own->case_sensitive_ind_ind, !insensitive);
+}
+int32_t COstrelCmpSettings::OnCpLeftTrimEx(int side, uint64_t, RowT* own, RowT*, bool, const PlaceHolderType*, bool on,
+                                           uint32_t&) {
+  return SetOwnFlag(side, own, own->ltrim_ind, own->ltrim_ind_ind, on);
+}
+int32_t COstrelCmpSettings::OnCpRightTrimEx(int side, uint64_t, RowT* own, RowT*, bool, const PlaceHolderType*, bool on,
+                                            uint32_t&) {
+  return SetOwnFlag(side, own, own->rtrim_ind, own->rtrim_ind_ind, on);
+}
+int32_t COstrelCmpSettings::OnCpNillIsNullEx(int side, uint64_t, RowT* own, RowT*, bool, const PlaceHolderType*,
+                                             bool on, uint32_t&) {
+  return SetOwnFlag(side, own, own->nill_is_null_ind, own->nill_is_null_ind_ind, on);
+}
+int32_t COstrelCmpSettings::OnCpZeroIsNullEx(int side, uint64_t, RowT* own, RowT*, bool, const PlaceHolderType*,
+                                             bool on, uint32_t&) {
+  return SetOwnFlag(side, own, own->zero_is_null_ind, own->zero_is_null_ind_ind, on);
+}
+
+int32_t COstrelCmpSettings::OnCpKeyEx(int side, uint64_t, RowT* own, RowT* other, bool, const PlaceHolderType*,
+                                      bool add, uint32_t& flags) {
+  return CpKeyRows(side, own, other, add, flags);
+}
+
+int32_t COstrelCmpSettings::OnCpSetParseTypeEx(int side, uint64_t, RowT* own, RowT* other, bool,
+                                               const PlaceHolderType*, const char* code, uint32_t&) {
+  const PARSETYPE& want = PARSETYPE::GetFromCD(code);
+  const PARSETYPE& have = EdIsNull(own->parse_type_cd_ind) ? PARSETYPE::NONE : PARSETYPE::GetFromCD(own->parse_type_cd);
+  if (want == have) return 1;
+  RowT* rows[2] = {own, other};
+  for (int i : {0, 1}) {
+    if (!rows[i]) continue;
+    EdSetText(rows[i]->parse_type_cd, rows[i]->parse_type_cd_ind, want.GetCD());
+    MarkModified(side ^ i, rows[i]);
+  }
+  return 0;
+}
+
+int32_t COstrelCmpSettings::OnCpMatchToEx(int, uint64_t item, RowT*, RowT*, bool, const PlaceHolderType*,
+                                          uint64_t target, uint32_t& flags) {
+  return CpMatchItem(item, target, flags);
+}
+
+int32_t COstrelCmpSettings::OnCpUnmatchEx(int, uint64_t item, RowT* own, RowT* other, bool, const PlaceHolderType*,
+                                          bool, uint32_t& flags) {
+  return CpUnmatchItem(item, own, other, flags);
+}
+
+// A flag of the own row and, when present, the other row: 1 when the own
+// row already holds it.
+int32_t COstrelCmpSettings::SetPairFlag(int side, RowT* own, RowT* other, int16_t RowT::*field, int64_t RowT::*ind,
+                                        bool value) {
+  if (EdSetFlag(own->*field, own->*ind, value) != 0) return 1;
+  MarkModified(side, own);
+  if (other) {
+    EdSetFlag(other->*field, other->*ind, value);
+    MarkModified(side ^ 1, other);
+  }
+  return 0;
+}
+
+int32_t COstrelCmpSettings::OnCountUniqueDifEx(int side, uint64_t, RowT* own, RowT* other, bool,
+                                               const PlaceHolderType*, bool count, uint32_t&) {
+  return SetPairFlag(side, own, other, &RowT::count_unique_dif_ind, &RowT::count_unique_dif_ind_ind, count);
+}
+
+int32_t COstrelCmpSettings::OnSetHideEx(int side, uint64_t, RowT* own, RowT* other, bool, const PlaceHolderType*,
+                                        bool hide, uint32_t&) {
+  return SetPairFlag(side, own, other, &RowT::visible_ind, &RowT::visible_ind_ind, !hide);
+}
+
+int32_t COstrelCmpSettings::OnSetExtEx(int side, uint64_t, RowT* own, RowT*, bool, const PlaceHolderType*,
+                                       const char* text, uint32_t&) {
+  if (EdSameText(own->ext, own->ext_ind, text)) return 1;
+  EdSetText(own->ext, own->ext_ind, text);
+  // Stored at once in its own transaction, not by the next write.
+  return GetSettingsDo(side)->UpdateExt(own->cmp_type_cd, own->rs_oid, own->column_name,
+                                        EdIsNull(own->ext_ind) ? nullptr : own->ext);
+}
+
+int32_t COstrelCmpSettings::OnUpExcludeUpdateEx(int side, uint64_t, RowT* own, RowT*, bool, const PlaceHolderType*,
+                                                bool exclude, uint32_t&) {
+  return SetOwnFlag(side, own, own->upd_ind, own->upd_ind_ind, !exclude);
+}
+int32_t COstrelCmpSettings::OnUpRightTrimEx(int side, uint64_t, RowT* own, RowT*, bool, const PlaceHolderType*, bool on,
+                                            uint32_t&) {
+  return SetOwnFlag(side, own, own->upd_rtrim_ind, own->upd_rtrim_ind_ind, on);
+}
+int32_t COstrelCmpSettings::OnUpNillIsNullEx(int side, uint64_t, RowT* own, RowT*, bool, const PlaceHolderType*,
+                                             bool on, uint32_t&) {
+  return SetOwnFlag(side, own, own->upd_nill_is_null_ind, own->upd_nill_is_null_ind_ind, on);
+}
+int32_t COstrelCmpSettings::OnUpZeroIsNullEx(int side, uint64_t, RowT* own, RowT*, bool, const PlaceHolderType*,
+                                             bool on, uint32_t&) {
+  return SetOwnFlag(side, own, own->upd_zero_is_null_ind, own->upd_zero_is_null_ind_ind, on);
+}
+int32_t COstrelCmpSettings::OnUpStampEx(int side, uint64_t, RowT* own, RowT*, bool, const PlaceHolderType*, bool on,
+                                        uint32_t&) {
+  return SetOwnFlag(side, own, own->stamp_ind, own->stamp_ind_ind, on);
+}
+
+int32_t COstrelCmpSettings::OnUpInitialValueEx(int side, uint64_t, RowT* own, RowT*, bool missing,
+                                               const PlaceHolderType*, const char* text, uint32_t&) {
+  if (EdSameText(own->initial_value, own->initial_value_ind, text)) return 1;
+  EdSetText(own->initial_value, own->initial_value_ind, text);
+  if (EdIsNull(own->initial_value_ind))
+    own->stamp_ind = 0, own->stamp_ind_ind = SQL_NULL_DATA;
+  else if (EdIsNull(own->stamp_ind_ind))
+    own->stamp_ind = missing ? 0 : 1, own->stamp_ind_ind = sizeof(int16_t);
+  MarkModified(side, own);
+  return 0;
+}
+
 // ---- operations -------------------------------------------------------------------------------------------
 
 int32_t COstrelCmpSettings::OnCpIgnore(int side, const ItemIDs& items, bool ignore, uint32_t& flags) {
-  return RunCpFlag([this](int s, RowT* own, RowT* other, bool v, uint32_t&) { return CpIgnoreRows(s, own, other, v); },
-                   &COstrelCmpSettings::OnUpdateCpIgnoreEx, side, items, ignore, flags);
+  return RunCpFlag(&COstrelCmpSettings::OnCpIgnoreEx, &COstrelCmpSettings::OnUpdateCpIgnoreEx, side, items, ignore,
+                   flags);
 }
-
 int32_t COstrelCmpSettings::OnCpExcludeSelect(int side, const ItemIDs& items, bool exclude, uint32_t& flags) {
-  return RunCpFlag(
-      [this](int s, RowT* own, RowT* other, bool v, uint32_t& pf) { return CpExcludeSelectRow(s, own, other, v, pf); },
-      &COstrelCmpSettings::OnUpdateCpExcludeSelectEx, side, items, exclude, flags);
+  return RunCpFlag(&COstrelCmpSettings::OnCpExcludeSelectEx, &COstrelCmpSettings::OnUpdateCpExcludeSelectEx, side,
+                   items, exclude, flags);
 }
-
-// The body of an edit of one own flag: `field` picks it, `invert` stores the negation.
-#define TLY_CP_OWN_FLAG(field, invert)                                       \
-  [this](int s, RowT* own, RowT*, bool v, uint32_t&) {                       \
-    if (EdSetFlag(own->field, own->field##_ind, (invert) ? !v : v) != 0) return 1; \
-    MarkModified(s, own);                                                    \
-    return 0;                                                                \
-  }
-
 int32_t COstrelCmpSettings::OnCpCaseInsensitive(int side, const ItemIDs& items, bool insensitive, uint32_t& flags) {
-  return RunCpFlag(TLY_CP_OWN_FLAG(case_sensitive_ind, true), &COstrelCmpSettings::OnUpdateCpCaseInsensitiveEx, side,
+  return RunCpFlag(&COstrelCmpSettings::OnCpCaseInsensitiveEx, &COstrelCmpSettings::OnUpdateCpCaseInsensitiveEx, side,
                    items, insensitive, flags);
 }
 int32_t COstrelCmpSettings::OnCpLeftTrim(int side, const ItemIDs& items, bool on, uint32_t& flags) {
-  return RunCpFlag(TLY_CP_OWN_FLAG(ltrim_ind, false), &COstrelCmpSettings::OnUpdateCpLeftTrimEx, side, items, on,
+  return RunCpFlag(&COstrelCmpSettings::OnCpLeftTrimEx, &COstrelCmpSettings::OnUpdateCpLeftTrimEx, side, items, on,
                    flags);
 }
 int32_t COstrelCmpSettings::OnCpRightTrim(int side, const ItemIDs& items, bool on, uint32_t& flags) {
-  return RunCpFlag(TLY_CP_OWN_FLAG(rtrim_ind, false), &COstrelCmpSettings::OnUpdateCpRightTrimEx, side, items, on,
+  return RunCpFlag(&COstrelCmpSettings::OnCpRightTrimEx, &COstrelCmpSettings::OnUpdateCpRightTrimEx, side, items, on,
                    flags);
 }
 int32_t COstrelCmpSettings::OnCpNillIsNull(int side, const ItemIDs& items, bool on, uint32_t& flags) {
-  return RunCpFlag(TLY_CP_OWN_FLAG(nill_is_null_ind, false), &COstrelCmpSettings::OnUpdateCpNillIsNullEx, side, items,
-                   on, flags);
+  return RunCpFlag(&COstrelCmpSettings::OnCpNillIsNullEx, &COstrelCmpSettings::OnUpdateCpNillIsNullEx, side, items, on,
+                   flags);
 }
 int32_t COstrelCmpSettings::OnCpZeroIsNull(int side, const ItemIDs& items, bool on, uint32_t& flags) {
-  return RunCpFlag(TLY_CP_OWN_FLAG(zero_is_null_ind, false), &COstrelCmpSettings::OnUpdateCpZeroIsNullEx, side, items,
-                   on, flags);
+  return RunCpFlag(&COstrelCmpSettings::OnCpZeroIsNullEx, &COstrelCmpSettings::OnUpdateCpZeroIsNullEx, side, items, on,
+                   flags);
 }
 
 int32_t COstrelCmpSettings::OnCpKey(int side, const ItemIDs& items, bool add, uint32_t& flags) {
   CpKeyCmd cmd(this);
-  return RunSettingsCmd<bool>(
-      [this](int s, uint64_t, RowT* own, RowT* other, bool, const PlaceHolderType*, bool v, uint32_t& pf) {
-        return CpKeyRows(s, own, other, v, pf);
-      },
-      &COstrelCmpSettings::OnUpdateCpKeyEx, cmd, RunKind::CompareBool, side, items, add, flags);
+  return RunSettingsCmd<bool>(BodyOf(&COstrelCmpSettings::OnCpKeyEx), &COstrelCmpSettings::OnUpdateCpKeyEx, cmd,
+                              RunKind::CompareBool, side, items, add, flags);
 }
 
 int32_t COstrelCmpSettings::OnCpSetParseType(int side, const ItemIDs& items, const char* code, uint32_t& flags) {
   CpParseAsCmd cmd(this);
-  return RunSettingsCmd<const char*>(
-      [this](int s, uint64_t, RowT* own, RowT* other, bool, const PlaceHolderType*, const char* c, uint32_t&) {
-        const PARSETYPE& want = PARSETYPE::GetFromCD(c);
-        const PARSETYPE& have =
-            EdIsNull(own->parse_type_cd_ind) ? PARSETYPE::NONE : PARSETYPE::GetFromCD(own->parse_type_cd);
-        if (want == have) return 1;
-        RowT* rows[2] = {own, other};
-        for (int i : {0, 1}) {
-          if (!rows[i]) continue;
-          EdSetText(rows[i]->parse_type_cd, rows[i]->parse_type_cd_ind, want.GetCD());
-          MarkModified(s ^ i, rows[i]);
-        }
-        return 0;
-      },
-      &COstrelCmpSettings::OnUpdateCpSetParseTypeEx, cmd, RunKind::Compare, side, items, code, flags);
+  return RunSettingsCmd<const char*>(BodyOf(&COstrelCmpSettings::OnCpSetParseTypeEx),
+                                     &COstrelCmpSettings::OnUpdateCpSetParseTypeEx, cmd, RunKind::Compare, side, items,
+                                     code, flags);
 }
 
 int32_t COstrelCmpSettings::OnCpMatchToEx(int side, const ItemIDs& items, uint64_t target, uint32_t& flags) {
   CpMatchToCmd cmd(this);
-  return RunSettingsCmd<uint64_t>(
-      [this](int, uint64_t item, RowT*, RowT*, bool, const PlaceHolderType*, uint64_t t, uint32_t& pf) {
-        return CpMatchItem(item, t, pf);
-      },
-      &COstrelCmpSettings::OnUpdateCpMmatchToEx, cmd, RunKind::Compare, side, items, target, flags);
+  using MatchBody = int32_t (COstrelCmpSettings::*)(int, uint64_t, RowT*, RowT*, bool, const PlaceHolderType*,
+                                                     uint64_t, uint32_t&);
+  return RunSettingsCmd<uint64_t>(BodyOf(static_cast<MatchBody>(&COstrelCmpSettings::OnCpMatchToEx)),
+                                  &COstrelCmpSettings::OnUpdateCpMmatchToEx, cmd, RunKind::Compare, side, items, target,
+                                  flags);
 }
 
 int32_t COstrelCmpSettings::OnCpMatchTo(int side, uint64_t itemID, uint64_t target) {
@@ -370,99 +470,54 @@ int32_t COstrelCmpSettings::OnCpMatchToAll(int side) {
 
 int32_t COstrelCmpSettings::OnCpUnmatch(int side, const ItemIDs& items, bool value, uint32_t& flags) {
   CpUnmatchCmd cmd(this);
-  return RunSettingsCmd<bool>(
-      [this](int, uint64_t item, RowT* own, RowT* other, bool, const PlaceHolderType*, bool, uint32_t& pf) {
-        return CpUnmatchItem(item, own, other, pf);
-      },
-      &COstrelCmpSettings::OnUpdateCpUnmatchEx, cmd, RunKind::Unmatch, side, items, value, flags);
+  return RunSettingsCmd<bool>(BodyOf(&COstrelCmpSettings::OnCpUnmatchEx), &COstrelCmpSettings::OnUpdateCpUnmatchEx, cmd,
+                              RunKind::Unmatch, side, items, value, flags);
 }
 
 int32_t COstrelCmpSettings::OnCountUniqueDif(int side, const ItemIDs& items, bool count, uint32_t& flags) {
   CountUniqueDifStateCmd cmd(this);
-  return RunSettingsCmd<bool>(
-      [this](int s, uint64_t, RowT* own, RowT* other, bool, const PlaceHolderType*, bool v, uint32_t&) {
-        if (EdSetFlag(own->count_unique_dif_ind, own->count_unique_dif_ind_ind, v) != 0) return 1;
-        MarkModified(s, own);
-        if (other) {
-          EdSetFlag(other->count_unique_dif_ind, other->count_unique_dif_ind_ind, v);
-          MarkModified(s ^ 1, other);
-        }
-        return 0;
-      },
-      &COstrelCmpSettings::OnUpdateCountUniqueDifEx, cmd, RunKind::UniqueCount, side, items, count, flags);
+  return RunSettingsCmd<bool>(BodyOf(&COstrelCmpSettings::OnCountUniqueDifEx),
+                              &COstrelCmpSettings::OnUpdateCountUniqueDifEx, cmd, RunKind::UniqueCount, side, items,
+                              count, flags);
 }
 
 int32_t COstrelCmpSettings::OnSetHide(int side, const ItemIDs& items, bool hide, uint32_t& flags) {
   HideStateCmd cmd(this);
-  return RunSettingsCmd<bool>(
-      [this](int s, uint64_t, RowT* own, RowT* other, bool, const PlaceHolderType*, bool v, uint32_t&) {
-        if (EdSetFlag(own->visible_ind, own->visible_ind_ind, !v) != 0) return 1;
-        MarkModified(s, own);
-        if (other) {
-          EdSetFlag(other->visible_ind, other->visible_ind_ind, !v);
-          MarkModified(s ^ 1, other);
-        }
-        return 0;
-      },
-      &COstrelCmpSettings::OnUpdateSetHideEx, cmd, RunKind::Display, side, items, hide, flags);
+  return RunSettingsCmd<bool>(BodyOf(&COstrelCmpSettings::OnSetHideEx), &COstrelCmpSettings::OnUpdateSetHideEx, cmd,
+                              RunKind::Display, side, items, hide, flags);
 }
 
 int32_t COstrelCmpSettings::OnSetExt(int side, const ItemIDs& items, const char* ext, uint32_t& flags) {
   SetExtCmd cmd(this);
-  return RunSettingsCmd<const char*>(
-      [this](int s, uint64_t, RowT* own, RowT*, bool, const PlaceHolderType*, const char* text, uint32_t&) {
-        if (EdSameText(own->ext, own->ext_ind, text)) return 1;
-        EdSetText(own->ext, own->ext_ind, text);
-        // Stored at once in its own transaction, not by the next write.
-        return GetSettingsDo(s)->UpdateExt(own->cmp_type_cd, own->rs_oid, own->column_name,
-                                           EdIsNull(own->ext_ind) ? nullptr : own->ext);
-      },
-      &COstrelCmpSettings::OnUpdateSetExtEx, cmd, RunKind::Display, side, items, ext, flags);
+  return RunSettingsCmd<const char*>(BodyOf(&COstrelCmpSettings::OnSetExtEx), &COstrelCmpSettings::OnUpdateSetExtEx,
+                                     cmd, RunKind::Display, side, items, ext, flags);
 }
-
-#define TLY_UP_OWN_FLAG(field, invert)                                            \
-  [this](int s, RowT* own, bool v) {                                               \
-    if (EdSetFlag(own->field, own->field##_ind, (invert) ? !v : v) != 0) return 1; \
-    MarkModified(s, own);                                                          \
-    return 0;                                                                      \
-  }
 
 int32_t COstrelCmpSettings::OnUpExcludeUpdate(int side, const ItemIDs& items, bool exclude, uint32_t& flags) {
-  return RunUpFlag(TLY_UP_OWN_FLAG(upd_ind, true), &COstrelCmpSettings::OnUpdateUpExcludeUpdateEx, side, items,
-                   exclude, flags);
+  return RunUpFlag(&COstrelCmpSettings::OnUpExcludeUpdateEx, &COstrelCmpSettings::OnUpdateUpExcludeUpdateEx, side,
+                   items, exclude, flags);
 }
 int32_t COstrelCmpSettings::OnUpRightTrim(int side, const ItemIDs& items, bool on, uint32_t& flags) {
-  return RunUpFlag(TLY_UP_OWN_FLAG(upd_rtrim_ind, false), &COstrelCmpSettings::OnUpdateUpFlagEx, side, items, on,
+  return RunUpFlag(&COstrelCmpSettings::OnUpRightTrimEx, &COstrelCmpSettings::OnUpdateUpRightTrimEx, side, items, on,
                    flags);
 }
 int32_t COstrelCmpSettings::OnUpNillIsNull(int side, const ItemIDs& items, bool on, uint32_t& flags) {
-  return RunUpFlag(TLY_UP_OWN_FLAG(upd_nill_is_null_ind, false), &COstrelCmpSettings::OnUpdateUpFlagEx, side, items,
-                   on, flags);
+  return RunUpFlag(&COstrelCmpSettings::OnUpNillIsNullEx, &COstrelCmpSettings::OnUpdateUpNillIsNullEx, side, items, on,
+                   flags);
 }
 int32_t COstrelCmpSettings::OnUpZeroIsNull(int side, const ItemIDs& items, bool on, uint32_t& flags) {
-  return RunUpFlag(TLY_UP_OWN_FLAG(upd_zero_is_null_ind, false), &COstrelCmpSettings::OnUpdateUpFlagEx, side, items,
-                   on, flags);
+  return RunUpFlag(&COstrelCmpSettings::OnUpZeroIsNullEx, &COstrelCmpSettings::OnUpdateUpZeroIsNullEx, side, items, on,
+                   flags);
 }
 int32_t COstrelCmpSettings::OnUpStamp(int side, const ItemIDs& items, bool on, uint32_t& flags) {
-  return RunUpFlag(TLY_UP_OWN_FLAG(stamp_ind, false), &COstrelCmpSettings::OnUpdateUpStampEx, side, items, on, flags);
+  return RunUpFlag(&COstrelCmpSettings::OnUpStampEx, &COstrelCmpSettings::OnUpdateUpStampEx, side, items, on, flags);
 }
-#undef TLY_CP_OWN_FLAG
-#undef TLY_UP_OWN_FLAG
 
 int32_t COstrelCmpSettings::OnUpInitialValue(int side, const ItemIDs& items, const char* value, uint32_t& flags) {
   UpInitialValueCmd cmd(this, static_cast<uint32_t>(side));
-  return RunSettingsCmd<const char*>(
-      [this](int s, uint64_t, RowT* own, RowT*, bool missing, const PlaceHolderType*, const char* text, uint32_t&) {
-        if (EdSameText(own->initial_value, own->initial_value_ind, text)) return 1;
-        EdSetText(own->initial_value, own->initial_value_ind, text);
-        if (EdIsNull(own->initial_value_ind))
-          own->stamp_ind = 0, own->stamp_ind_ind = SQL_NULL_DATA;
-        else if (EdIsNull(own->stamp_ind_ind))
-          own->stamp_ind = missing ? 0 : 1, own->stamp_ind_ind = sizeof(int16_t);
-        MarkModified(s, own);
-        return 0;
-      },
-      &COstrelCmpSettings::OnUpdateUpInitialValueEx, cmd, RunKind::Update, side, items, value, flags);
+  return RunSettingsCmd<const char*>(BodyOf(&COstrelCmpSettings::OnUpInitialValueEx),
+                                     &COstrelCmpSettings::OnUpdateUpInitialValueEx, cmd, RunKind::Update, side, items,
+                                     value, flags);
 }
 
 // ---- predicates ---------------------------------------------------------------------------------------------
@@ -637,10 +692,41 @@ void COstrelCmpSettings::OnUpdateUpExcludeUpdateEx(int side, const RowT* own, co
        (!other || IsComparable(own->data_type, other->data_type));
 }
 
-void COstrelCmpSettings::OnUpdateUpFlagEx(int side, const RowT* own, const RowT*, bool& en, bool&, bool&) const {
+// What the three update flags share: a selected own row written by updates
+// while the settings are whole.
+bool COstrelCmpSettings::IsUpFlagEditable(const RowT* own) const {
+  return m_pSubject && own && EdSelected(own) && !IsPartiallySet() && EdIsSetNotZero(own->upd_ind_ind, own->upd_ind) &&
+         m_pSubject->IsUpdatable();
+}
+
+void COstrelCmpSettings::OnUpdateUpNillIsNullEx(int side, const RowT* own, const RowT*, bool& en, bool& check,
+                                                bool&) const {
   if (!m_pSubject || !own) return;
-  en = EdSelected(own) && !IsPartiallySet() && EdIsSetNotZero(own->upd_ind_ind, own->upd_ind) &&
-       m_pSubject->IsUpdatable() && AllowUpEdit(side);
+  check = EdIsSetNotZero(own->upd_nill_is_null_ind_ind, own->upd_nill_is_null_ind);
+  en = IsUpFlagEditable(own) && !EdIsNull(own->data_type_ind) && ::IsNillIsNull(own->data_type) && AllowUpEdit(side);
+}
+
+void COstrelCmpSettings::OnUpdateUpZeroIsNullEx(int side, const RowT* own, const RowT*, bool& en, bool& check,
+                                                bool&) const {
+  if (!m_pSubject || !own) return;
+  check = EdIsSetNotZero(own->upd_zero_is_null_ind_ind, own->upd_zero_is_null_ind);
+  en = IsUpFlagEditable(own) && !EdIsNull(own->data_type_ind) && (::IsNumber(own->data_type) || own->IsChar()) &&
+       AllowUpEdit(side);
+}
+
+void COstrelCmpSettings::OnUpdateUpRightTrimEx(int side, const RowT* own, const RowT*, bool& en, bool& check,
+                                               bool&) const {
+  en = false;
+  if (!m_pSubject || !own) return;
+  check = EdIsSetNotZero(own->upd_rtrim_ind_ind, own->upd_rtrim_ind);
+  if (!IsUpFlagEditable(own) || !own->IsChar()) return;
+  // Fixed-length text that the side trims whole is trimmed whatever the column says.
+  if (!EdIsNull(own->data_type_ind) && ::IsFixedChar(own->data_type) &&
+      m_pSubject->GetEffectivePropertyUpdSQLCharRTrim(side).Is(RTRIM::All)) {
+    check = true;
+    return;
+  }
+  en = AllowUpEdit(side);
 }
 
 void COstrelCmpSettings::OnUpdateUpStampEx(int side, const RowT* own, const RowT* other, bool& en, bool& check,

@@ -7,6 +7,7 @@
 
 #include "qvcom/catalog/qvsqlcolumns.h"
 #include "tlymcom/vocab/cmptype.h"
+#include "tlymcom/vocab/colvalue.h"
 #include "tlymmn/kind/syncid.h"
 
 class DBMSTYPE;
@@ -48,6 +49,8 @@ class IOstrelCmpSettingsSubject {
   virtual bool AllowUpEdit(int /*side*/) const { return true; }
   virtual bool AllowCpKeyChange() const { return true; }
   virtual bool AllowCpSetHide() const { return true; }
+  // The side's update right-trim rule in force.
+  virtual const RTRIM& GetEffectivePropertyUpdSQLCharRTrim(int /*side*/) const { return RTRIM::PerColumn; }
   // The data comparison can write rows.
   virtual bool IsUpdatable() const { return true; }
   // Counting unique differences of a pair changed: 0 a count was started or

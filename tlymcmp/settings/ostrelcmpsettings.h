@@ -270,6 +270,18 @@ class COstrelCmpSettings : public COstrelCmpStat<TDOstrelCmpSettings> {
   int32_t OnUpStamp(int side, const ItemIDs& items, bool on, uint32_t& flags);
   int32_t OnUpInitialValue(int side, const ItemIDs& items, const char* value, uint32_t& flags);
 
+  // Per-pair bodies of the operations above (side, item, own row, other
+  // row, other missing, place holder, value, per-pair flags): 0 changed, 1
+  // unchanged, -1 refused; the extension's body answers its write instead.
+  template <class V>
+  using BodyFn = int32_t(int side, uint64_t item, RowT* own, RowT* other, bool otherMissing, const PlaceHolderType* ph,
+                         V value, uint32_t& flags);
+  BodyFn<bool> OnCpIgnoreEx, OnCpExcludeSelectEx, OnCpCaseInsensitiveEx, OnCpLeftTrimEx, OnCpRightTrimEx,
+      OnCpNillIsNullEx, OnCpZeroIsNullEx, OnCpKeyEx, OnCpUnmatchEx, OnCountUniqueDifEx, OnSetHideEx,
+      OnUpExcludeUpdateEx, OnUpRightTrimEx, OnUpNillIsNullEx, OnUpZeroIsNullEx, OnUpStampEx;
+  BodyFn<const char*> OnCpSetParseTypeEx, OnSetExtEx, OnUpInitialValueEx;
+  BodyFn<uint64_t> OnCpMatchToEx;
+
   // Per-pair predicates: enable, check and a third answer.
   using Pred = void (COstrelCmpSettings::*)(int, const RowT*, const RowT*, bool&, bool&, bool&) const;
   void OnUpdateCpIgnoreEx(int side, const RowT* own, const RowT* other, bool& en, bool& check, bool& third) const;
@@ -294,7 +306,13 @@ class COstrelCmpSettings : public COstrelCmpStat<TDOstrelCmpSettings> {
   void OnUpdateSetExtEx(int side, const RowT* own, const RowT* other, bool& en, bool& check, bool& third) const;
   void OnUpdateUpExcludeUpdateEx(int side, const RowT* own, const RowT* other, bool& en, bool& check,
                                  bool& third) const;
-  void OnUpdateUpFlagEx(int side, const RowT* own, const RowT* other, bool& en, bool& check, bool& third) const;
+  void OnUpdateUpNillIsNullEx(int side, const RowT* own, const RowT* other, bool& en, bool& check,
+                              bool& third) const;
+  void OnUpdateUpZeroIsNullEx(int side, const RowT* own, const RowT* other, bool& en, bool& check,
+                              bool& third) const;
+  // Checked without being enabled for fixed-length text that the side's
+  // update right-trim rule trims whole.
+  void OnUpdateUpRightTrimEx(int side, const RowT* own, const RowT* other, bool& en, bool& check, bool& third) const;
   void OnUpdateUpStampEx(int side, const RowT* own, const RowT* other, bool& en, bool& check, bool& third) const;
   void OnUpdateUpInitialValueEx(int side, const RowT* own, const RowT* other, bool& en, bool& check,
                                 bool& third) const;
@@ -324,10 +342,20 @@ class COstrelCmpSettings : public COstrelCmpStat<TDOstrelCmpSettings> {
   template <class V, class Body>
   int32_t RunSettingsCmd(Body body, Pred pred, SettingsCmd& cmd, RunKind kind, int side, const ItemIDs& items,
                          V value, uint32_t& flags);
-  template <class Body>
-  int32_t RunCpFlag(Body body, Pred pred, int side, const ItemIDs& items, bool value, uint32_t& flags);
-  template <class Body>
-  int32_t RunUpFlag(Body body, Pred pred, int side, const ItemIDs& items, bool value, uint32_t& flags);
+  using BoolBody = int32_t (COstrelCmpSettings::*)(int, uint64_t, RowT*, RowT*, bool, const PlaceHolderType*, bool,
+                                                   uint32_t&);
+  // The per-pair body as the run calls it.
+  template <class V>
+  auto BodyOf(int32_t (COstrelCmpSettings::*body)(int, uint64_t, RowT*, RowT*, bool, const PlaceHolderType*, V,
+                                                  uint32_t&)) {
+    return [this, body](int s, uint64_t item, RowT* own, RowT* other, bool missing, const PlaceHolderType* ph, V v,
+                        uint32_t& pf) { return (this->*body)(s, item, own, other, missing, ph, v, pf); };
+  }
+  int32_t RunCpFlag(BoolBody body, Pred pred, int side, const ItemIDs& items, bool value, uint32_t& flags);
+  int32_t RunUpFlag(BoolBody body, Pred pred, int side, const ItemIDs& items, bool value, uint32_t& flags);
+  int32_t SetOwnFlag(int side, RowT* own, int16_t& field, int64_t& ind, bool value);
+  int32_t SetPairFlag(int side, RowT* own, RowT* other, int16_t RowT::*field, int64_t RowT::*ind, bool value);
+  bool IsUpFlagEditable(const RowT* own) const;
   bool HasPairEdit(int side, const RowT* own, const RowT* other) const;
   // The side's columns without a partner, counted in the result list: joins
   // and splits do not keep the new-row counters.

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "qvcom/values/qvgettext.h"
 #include "tlymcmp/engine/cmptreeowner.h"
+#include "tlymcmp/tree/ostrelcmptree.h"
+#include "tlymcom/vocab/objecttype.h"
 #include "tlymcom/vocab/tasktype.h"
 #include "tlymmn/workspace/node.h"
 
@@ -21,33 +24,95 @@ const char* const CDOstrelCmpTree::szCN_row_count_same_dif[2] = {"Different", "S
 const char* const CDOstrelCmpTree::szCN_row_count[2] = {"Rows 1", "Rows 2"};
 const char* const CDOstrelCmpTree::szCN_status = "Status";
 
+namespace {
+using D = CDOstrelCmpTree;
+using T = COstrelCmpTree;
+}  // namespace
+
+PFCOMPUTE_UNION CDOstrelCmpTree::IntGetter(int32_t (D::*f)(uint64_t, SQLLEN&)) {
+  PFCOMPUTE_UNION u{};
+  u.m_pfInt = static_cast<int32_t (CQVDataObjectBase::*)(uint64_t, SQLLEN&)>(f);
+  return u;
+}
+PFCOMPUTE_UNION CDOstrelCmpTree::LongGetter(long (D::*f)(uint64_t, SQLLEN&)) {
+  PFCOMPUTE_UNION u{};
+  u.m_pfLong = static_cast<long (CQVDataObjectBase::*)(uint64_t, SQLLEN&)>(f);
+  return u;
+}
+PFCOMPUTE_UNION CDOstrelCmpTree::TextGetter(const char* (D::*f)(uint64_t, GETTEXT&)) {
+  PFCOMPUTE_UNION u{};
+  u.m_pfStr = static_cast<const char* (CQVDataObjectBase::*)(uint64_t, GETTEXT&)>(f);
+  return u;
+}
+
+const PFCOMPUTE_UNION CDOstrelCmpTree::m_pfCompObjectSchem[2] = {TextGetter(&D::GetCompObjectSchem0),
+                                                                 TextGetter(&D::GetCompObjectSchem1)};
+const PFCOMPUTE_UNION CDOstrelCmpTree::m_pfCompColCountNew[2] = {IntGetter(&D::GetCompColCountNew0),
+                                                                 IntGetter(&D::GetCompColCountNew1)};
+const PFCOMPUTE_UNION CDOstrelCmpTree::m_pfCompColCountIgnore = IntGetter(&D::GetCompColCountIgnore);
+const PFCOMPUTE_UNION CDOstrelCmpTree::m_pfCompColCountExclude[2] = {IntGetter(&D::GetCompColCountExclude0),
+                                                                     IntGetter(&D::GetCompColCountExclude1)};
+const PFCOMPUTE_UNION CDOstrelCmpTree::m_pfCompRowUpdCount[2][3] = {
+    {LongGetter(&D::GetCompRowDelCount0), LongGetter(&D::GetCompRowInsCount0), LongGetter(&D::GetCompRowUpdCount0)},
+    {LongGetter(&D::GetCompRowDelCount1), LongGetter(&D::GetCompRowInsCount1), LongGetter(&D::GetCompRowUpdCount1)}};
+const PFCOMPUTE_UNION CDOstrelCmpTree::m_pfCompRowUpdatesErrorCount[2] = {LongGetter(&D::GetCompRowUpdatesErrorCount0),
+                                                                          LongGetter(&D::GetCompRowUpdatesErrorCount1)};
+const PFCOMPUTE_UNION CDOstrelCmpTree::m_pfCompRowCountNew[2] = {LongGetter(&D::GetCompRowCountNew0),
+                                                                 LongGetter(&D::GetCompRowCountNew1)};
+const PFCOMPUTE_UNION CDOstrelCmpTree::m_pfCompRowCountSameDif[2] = {LongGetter(&D::GetCompRowCountSameDif0),
+                                                                     LongGetter(&D::GetCompRowCountSameDif1)};
+const PFCOMPUTE_UNION CDOstrelCmpTree::m_pfCompRowCount[2] = {LongGetter(&D::GetCompRowCount0),
+                                                              LongGetter(&D::GetCompRowCount1)};
+
 int32_t CDOstrelCmpTree::SetDataObject(const std::string& schemTerm0, const std::string& schemTerm1) {
   ClearDataObject();
   const std::string terms[2] = {schemTerm0, schemTerm1};
   const bool same = !terms[0].empty() && terms[0].size() == terms[1].size() &&
                     std::equal(terms[0].begin(), terms[0].end(), terms[1].begin(),
                                [](char a, char b) { return std::tolower(uint8_t(a)) == std::tolower(uint8_t(b)); });
+  const DO_COMPUTE_TYPE& text = DO_COMPUTE_TYPE::STR;
+  const DO_COMPUTE_TYPE& num = DO_COMPUTE_TYPE::Int;
+  const DO_COMPUTE_TYPE& count = DO_COMPUTE_TYPE::LONG;
+  const BASE_FORMATTER_TYPE& fInt = BASE_FORMATTER_TYPE::Int;
+  const BASE_FORMATTER_TYPE& fLong = BASE_FORMATTER_TYPE::LONG;
+  auto add = [this](const std::string& name, const DO_COMPUTE_TYPE& kind, PFCOMPUTE_UNION get,
+                    const tagBaseFormatter& fmt) {
+    m_vColumns.push_back(name);
+    AddStatCol(name, kind, get, fmt);
+  };
   for (int side = 0; side < 2; ++side) {
     if (terms[side].empty()) continue;
     m_strSchemColumn[side] = same ? terms[side] + " " + std::to_string(side + 1) : terms[side];
-    m_vColumns.push_back(m_strSchemColumn[side]);
+    add(m_strSchemColumn[side], text, m_pfCompObjectSchem[side], T::StrFormatter(&T::FormatKeyCol));
   }
-  m_vColumns.insert(m_vColumns.end(), {szCN_name, szCN_task, szCN_percent_done});
-  for (const char* c : szCN_col_count_new) m_vColumns.push_back(c);
-  m_vColumns.push_back(szCN_col_count_ignore);
-  for (const char* c : szCN_col_count_exclude) m_vColumns.push_back(c);
-  for (const auto& side : szCN_row_upd_count)
-    for (const char* c : side) m_vColumns.push_back(c);
-  for (const char* c : szCN_row_updates_error_count) m_vColumns.push_back(c);
-  for (const char* c : szCN_row_count_new) m_vColumns.push_back(c);
-  for (const char* c : szCN_row_count_same_dif) m_vColumns.push_back(c);
-  for (const char* c : szCN_row_count) m_vColumns.push_back(c);
-  m_vColumns.push_back(szCN_status);
+  add(szCN_name, text, TextGetter(&D::GetCompDisplayName), T::StrFormatter(&T::FormatKeyCol));
+  add(szCN_task, text, TextGetter(&D::GetCompTaskCaption), T::StrFormatter(&T::FormatDfltText));
+  add(szCN_percent_done, num, IntGetter(&D::GetCompPercentDone), T::IntFormatter(fInt, &T::FormatPercentDone));
+  for (int side = 0; side < 2; ++side)
+    add(szCN_col_count_new[side], num, m_pfCompColCountNew[side], T::IntFormatter(fInt, &T::FormatNewCounterInt));
+  add(szCN_col_count_ignore, num, m_pfCompColCountIgnore, T::IntFormatter(fInt, &T::FormatIgnoreCounter));
+  for (int side = 0; side < 2; ++side)
+    add(szCN_col_count_exclude[side], num, m_pfCompColCountExclude[side], T::IntFormatter(fInt, &T::FormatDfltCounterInt));
+  for (int side = 0; side < 2; ++side)
+    for (int type = 0; type < 3; ++type)
+      add(szCN_row_upd_count[side][type], count, m_pfCompRowUpdCount[side][type],
+          T::IntFormatter(fLong, &T::FormatDfltCounter));
+  for (int side = 0; side < 2; ++side)
+    add(szCN_row_updates_error_count[side], count, m_pfCompRowUpdatesErrorCount[side],
+        T::IntFormatter(fLong, &T::FormatErrorCounter));
+  for (int side = 0; side < 2; ++side)
+    add(szCN_row_count_new[side], count, m_pfCompRowCountNew[side], T::IntFormatter(fLong, &T::FormatNewCounter));
+  add(szCN_row_count_same_dif[0], count, m_pfCompRowCountSameDif[0], T::IntFormatter(fLong, &T::FormatDifCounter));
+  add(szCN_row_count_same_dif[1], count, m_pfCompRowCountSameDif[1], T::IntFormatter(fLong, &T::FormatSameCounter));
+  for (int side = 0; side < 2; ++side)
+    add(szCN_row_count[side], count, m_pfCompRowCount[side], T::IntFormatter(fLong, &T::FormatDfltCounter));
+  add(szCN_status, text, TextGetter(&D::GetCompTaskStatus), T::StrFormatter(&T::FormatTaskStatus));
   return 0;
 }
 
 void CDOstrelCmpTree::ClearDataObject() {
   m_vColumns.clear();
+  ClearStatCols();
   m_strSchemColumn[0].clear();
   m_strSchemColumn[1].clear();
 }
@@ -168,9 +233,9 @@ int32_t CDOstrelCmpTree::GetCompColCountNew(int64_t rowID, int side, int64_t& in
   return r ? Read(r->col_count_new[side & 1], ind) : 0;
 }
 
-int32_t CDOstrelCmpTree::GetCompColCountIgnore(int64_t rowID, int64_t& ind) const {
+int32_t CDOstrelCmpTree::GetCompColCountIgnore(uint64_t rowID, SQLLEN& ind) const {
   ind = tagTreeCounter::NULL_IND;
-  const tagBUF* r = GetRow(rowID);
+  const tagBUF* r = GetRow(int64_t(rowID));
   return r ? Read(r->col_count_ignore, ind) : 0;
 }
 
@@ -195,6 +260,63 @@ std::string CDOstrelCmpTree::GetCompDisplayName(int64_t rowID) const {
   std::string name;
   r->node->GetDisplayName(name, NODE::DN_NO_SCHEMA);
   return name;
+}
+
+const char* CDOstrelCmpTree::SetText(GETTEXT& text, const std::string& v) {
+  if (v.empty()) return text.ResetToNull();
+  return text.SetBuf(v.c_str(), -3);
+}
+
+const char* CDOstrelCmpTree::GetCompDisplayName(uint64_t rowID, GETTEXT& text) {
+  return SetText(text, static_cast<const CDOstrelCmpTree*>(this)->GetCompDisplayName(int64_t(rowID)));
+}
+
+const char* CDOstrelCmpTree::GetCompTaskStatus(uint64_t rowID, GETTEXT& text) {
+  return SetText(text, static_cast<const CDOstrelCmpTree*>(this)->GetCompTaskStatus(int64_t(rowID)));
+}
+
+const char* CDOstrelCmpTree::GetCompTaskCaption(uint64_t rowID, GETTEXT& text) {
+  const tagBUF* r = GetRow(int64_t(rowID));
+  if (!r || !r->cmp) return text.ResetToNull();
+  std::string caption;
+  return SetText(text, r->cmp->GetStatusCaption(caption) ? caption : std::string());
+}
+
+int32_t CDOstrelCmpTree::GetCompPercentDone(uint64_t rowID, SQLLEN& ind) {
+  const tagBUF* r = GetRow(int64_t(rowID));
+  if (!r || !r->cmp) {
+    ind = tagTreeCounter::NULL_IND;
+    return -2;
+  }
+  ind = tagTreeCounter::VALUE_IND;
+  return r->cmp->GetPercentDone();
+}
+
+const char* CDOstrelCmpTree::GetCompObjectSchem(uint64_t rowID, int side, GETTEXT& text) {
+  const NODE* n = GetNode(int64_t(rowID));
+  if (!n || !n->IsObjectSchemApplicable(side)) return text.ResetToNull();
+  return SetText(text, n->GetSchemObject(side).m_strSchema);
+}
+
+const char* CDOstrelCmpTree::GetCompObjectCat(uint64_t rowID, int side, GETTEXT& text) {
+  const NODE* n = GetNode(int64_t(rowID));
+  if (!n || !n->IsObjectSchemApplicable(side)) return text.ResetToNull();
+  return SetText(text, n->GetSchemObject(side).m_strCatalog);
+}
+
+const char* CDOstrelCmpTree::GetCompObjectName(uint64_t rowID, int side, GETTEXT& text) {
+  const NODE* n = GetNode(int64_t(rowID));
+  return n ? SetText(text, n->GetName(side)) : text.ResetToNull();
+}
+
+const char* CDOstrelCmpTree::GetCompObjectType(uint64_t rowID, int side, GETTEXT& text) {
+  const NODE* n = GetNode(int64_t(rowID));
+  return n ? SetText(text, n->GetObjectType(side, 0).GetLabel()) : text.ResetToNull();
+}
+
+const char* CDOstrelCmpTree::GetCompWclName(uint64_t rowID, int side, GETTEXT& text) {
+  const NODE* n = GetNode(int64_t(rowID));
+  return n ? SetText(text, n->GetWclName(side)) : text.ResetToNull();
 }
 
 NODE* CDOstrelCmpTree::GetNode(int64_t rowID) const {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tlymcmp/rowstore/dostreldostat.h"
+
 class COstrelBase;
 class COstrelCmpTree;
 class CQVThread;
@@ -65,7 +67,7 @@ class TDOstrelCmpTree {
   };
 };
 
-class CDOstrelCmpTree : public TDOstrelCmpTree {
+class CDOstrelCmpTree : public TDOstrelCmpTree, public CDOstrelDoStat<TDOstrelCmpTree> {
  public:
   static constexpr int64_t NO_ROW = -1;
 
@@ -90,8 +92,15 @@ class CDOstrelCmpTree : public TDOstrelCmpTree {
   const char* GetSQLTableName() const { return "compare items"; }
 
   // The columns in display order; the schema columns lead when the sides name
-  // a schema term (empty: no column for that side).
+  // a schema term (empty: no column for that side). Each column records its
+  // value getter here and its formatter on the tree.
   int32_t SetDataObject(const std::string& schemTerm0, const std::string& schemTerm1);
+  // Empties the rows: nothing is read from a database. 0, with the row count.
+  int32_t Retrieve(uint64_t& count) {
+    ResetRows();
+    count = m_nRows;
+    return 0;
+  }
   void ClearDataObject();
   const std::vector<std::string>& GetColumnNames() const { return m_vColumns; }
   // The index of the named column, -1 when it is not defined.
@@ -99,6 +108,18 @@ class CDOstrelCmpTree : public TDOstrelCmpTree {
   int32_t GetColNumName() const { return GetColNum(szCN_name); }
   int32_t GetColNumTaskStatus() const { return GetColNum(szCN_status); }
   int32_t GetColNumObjectSchem(int side) const;
+  int32_t GetColNumState() const { return GetColNum(szCN_task); }
+  int32_t GetColNumPercentDone() const { return GetColNum(szCN_percent_done); }
+  int32_t GetColNumColCountNew(int side) const { return GetColNum(szCN_col_count_new[side & 1]); }
+  int32_t GetColNumColCountIgnore() const { return GetColNum(szCN_col_count_ignore); }
+  int32_t GetColNumColCountExclude(int side) const { return GetColNum(szCN_col_count_exclude[side & 1]); }
+  int32_t GetColNumRowUpdCount(int side, int type) const {
+    return type < 0 || type > 2 ? -1 : GetColNum(szCN_row_upd_count[side & 1][type]);
+  }
+  int32_t GetColNumRowUpdatesErrorCount(int side) const { return GetColNum(szCN_row_updates_error_count[side & 1]); }
+  int32_t GetColNumRowCountNew(int side) const { return GetColNum(szCN_row_count_new[side & 1]); }
+  int32_t GetColNumRowCountSameDif(int index) const { return GetColNum(szCN_row_count_same_dif[index & 1]); }
+  int32_t GetColNumRowCount(int side) const { return GetColNum(szCN_row_count[side & 1]); }
   const std::string& GetSchemColumnName(int side) const { return m_strSchemColumn[side & 1]; }
 
   // ---- rows: a row id is the row's slot; deleted rows keep theirs, empty
@@ -124,11 +145,64 @@ class CDOstrelCmpTree : public TDOstrelCmpTree {
   // The sum of the side's three failed-update counts; NULL when any is NULL.
   int32_t GetCompRowUpdatesErrorCount(int64_t rowID, int side, int64_t& ind) const;
   int32_t GetCompColCountNew(int64_t rowID, int side, int64_t& ind) const;
-  int32_t GetCompColCountIgnore(int64_t rowID, int64_t& ind) const;
+  int32_t GetCompColCountIgnore(uint64_t rowID, SQLLEN& ind) const;
+  // The same as a column getter of the store.
+  int32_t GetCompColCountIgnore(uint64_t rowID, SQLLEN& ind) {
+    return static_cast<const CDOstrelCmpTree*>(this)->GetCompColCountIgnore(rowID, ind);
+  }
   int32_t GetCompColCountExclude(int64_t rowID, int side, int64_t& ind) const;
   // The "Status" text; empty without a status.
   std::string GetCompTaskStatus(int64_t rowID) const;
   std::string GetCompDisplayName(int64_t rowID) const;
+
+  // ---- column getters: one side or kind fixed, in the shapes the column
+  // records call (texts into the converter, left NULL without a value).
+  const char* GetCompDisplayName(uint64_t rowID, GETTEXT& text);
+  const char* GetCompTaskCaption(uint64_t rowID, GETTEXT& text);
+  const char* GetCompTaskStatus(uint64_t rowID, GETTEXT& text);
+  const char* GetCompObjectSchem(uint64_t rowID, int side, GETTEXT& text);
+  const char* GetCompObjectCat(uint64_t rowID, int side, GETTEXT& text);
+  const char* GetCompObjectName(uint64_t rowID, int side, GETTEXT& text);
+  const char* GetCompObjectType(uint64_t rowID, int side, GETTEXT& text);
+  const char* GetCompWclName(uint64_t rowID, int side, GETTEXT& text);
+  const char* GetCompObjectSchem0(uint64_t rowID, GETTEXT& text) { return GetCompObjectSchem(rowID, 0, text); }
+  const char* GetCompObjectSchem1(uint64_t rowID, GETTEXT& text) { return GetCompObjectSchem(rowID, 1, text); }
+  // The item's comparison's percent done; -2 (NULL) without one.
+  int32_t GetCompPercentDone(uint64_t rowID, SQLLEN& ind);
+  int32_t GetCompColCountNew0(uint64_t r, SQLLEN& ind) { return GetCompColCountNew(int64_t(r), 0, ind); }
+  int32_t GetCompColCountNew1(uint64_t r, SQLLEN& ind) { return GetCompColCountNew(int64_t(r), 1, ind); }
+  int32_t GetCompColCountExclude0(uint64_t r, SQLLEN& ind) { return GetCompColCountExclude(int64_t(r), 0, ind); }
+  int32_t GetCompColCountExclude1(uint64_t r, SQLLEN& ind) { return GetCompColCountExclude(int64_t(r), 1, ind); }
+  long GetCompRowDelCount0(uint64_t r, SQLLEN& ind) { return GetCompRowUpdCount(int64_t(r), 0, 0, ind); }
+  long GetCompRowInsCount0(uint64_t r, SQLLEN& ind) { return GetCompRowUpdCount(int64_t(r), 0, 1, ind); }
+  long GetCompRowUpdCount0(uint64_t r, SQLLEN& ind) { return GetCompRowUpdCount(int64_t(r), 0, 2, ind); }
+  long GetCompRowDelCount1(uint64_t r, SQLLEN& ind) { return GetCompRowUpdCount(int64_t(r), 1, 0, ind); }
+  long GetCompRowInsCount1(uint64_t r, SQLLEN& ind) { return GetCompRowUpdCount(int64_t(r), 1, 1, ind); }
+  long GetCompRowUpdCount1(uint64_t r, SQLLEN& ind) { return GetCompRowUpdCount(int64_t(r), 1, 2, ind); }
+  long GetCompRowUpdatesErrorCount0(uint64_t r, SQLLEN& ind) { return GetCompRowUpdatesErrorCount(int64_t(r), 0, ind); }
+  long GetCompRowUpdatesErrorCount1(uint64_t r, SQLLEN& ind) { return GetCompRowUpdatesErrorCount(int64_t(r), 1, ind); }
+  long GetCompRowCountNew0(uint64_t r, SQLLEN& ind) { return GetCompRowCountNew(int64_t(r), 0, ind); }
+  long GetCompRowCountNew1(uint64_t r, SQLLEN& ind) { return GetCompRowCountNew(int64_t(r), 1, ind); }
+  long GetCompRowCountSameDif0(uint64_t r, SQLLEN& ind) { return GetCompRowCountSameDif(int64_t(r), 0, ind); }
+  long GetCompRowCountSameDif1(uint64_t r, SQLLEN& ind) { return GetCompRowCountSameDif(int64_t(r), 1, ind); }
+  long GetCompRowCount0(uint64_t r, SQLLEN& ind) { return GetCompRowCount(int64_t(r), 0, ind); }
+  long GetCompRowCount1(uint64_t r, SQLLEN& ind) { return GetCompRowCount(int64_t(r), 1, ind); }
+
+  // The getter records of the members above.
+  static PFCOMPUTE_UNION IntGetter(int32_t (CDOstrelCmpTree::*f)(uint64_t, SQLLEN&));
+  static PFCOMPUTE_UNION LongGetter(long (CDOstrelCmpTree::*f)(uint64_t, SQLLEN&));
+  static PFCOMPUTE_UNION TextGetter(const char* (CDOstrelCmpTree::*f)(uint64_t, GETTEXT&));
+  // The getters of the columns, by side (and update kind), as the column
+  // records and the items view's column list hold them.
+  static const PFCOMPUTE_UNION m_pfCompObjectSchem[2];
+  static const PFCOMPUTE_UNION m_pfCompColCountNew[2];
+  static const PFCOMPUTE_UNION m_pfCompColCountIgnore;
+  static const PFCOMPUTE_UNION m_pfCompColCountExclude[2];
+  static const PFCOMPUTE_UNION m_pfCompRowUpdCount[2][3];
+  static const PFCOMPUTE_UNION m_pfCompRowUpdatesErrorCount[2];
+  static const PFCOMPUTE_UNION m_pfCompRowCountNew[2];
+  static const PFCOMPUTE_UNION m_pfCompRowCountSameDif[2];
+  static const PFCOMPUTE_UNION m_pfCompRowCount[2];
   NODE* GetNode(int64_t rowID) const;
 
   bool IsEmpty(int64_t rowID) const;
@@ -138,6 +212,8 @@ class CDOstrelCmpTree : public TDOstrelCmpTree {
   std::vector<int64_t> SortByDefaultOrder() const;
 
  private:
+  // Leaves the text NULL for an empty value.
+  static const char* SetText(GETTEXT& text, const std::string& v);
   static int32_t Read(const tagTreeCounter& c, int64_t& ind) {
     ind = c.ind;
     return c.IsNull() ? 0 : static_cast<int32_t>(c.value);

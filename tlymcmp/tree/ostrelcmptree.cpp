@@ -18,6 +18,7 @@
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/kind/syncid.h"
 #include "tlymmn/workspace/ostrelfcd.h"
+#include "tlymcmp/facade/ostrelschedule.h"
 #include "tlymrdo/tables/ostrelcmptreeattr.h"
 
 bool COstrelCmpTree::NodeRsLess::operator()(const NODE* a, const NODE* b) const { return a->ResultSetCmp(*b) < 0; }
@@ -26,11 +27,17 @@ bool COstrelCmpTree::NodeAlphaRsLess::operator()(const NODE* a, const NODE* b) c
 }
 
 COstrelCmpTree::COstrelCmpTree(IOstrelCmpTreeOwner* owner, COstrel* parent)
-    : COstrelBase(SYNCID::CMPTREE_DATA, parent),
+    : COstrelBaseDo<TDOstrelCmpTree>(SYNCID::CMPTREE_DATA, parent),
       m_pOwner(owner),
       m_pAttr(std::make_unique<CDOstrelCmpTreeAttr>()),
+      m_pCmpSchedule(std::make_unique<COstrelNodeSchedule>(SYNCID::CMPTREE_DATA, TASK_TYPE::Compare)),
       m_do(this) {
-  for (auto& cs : m_csRows) cs = std::make_unique<CCmpTreeCS>(CmpTreeRank::Row);
+  for (int side = 0; side < 2; ++side) {
+    m_pGenSyncSchedule[side] =
+        std::make_unique<COstrelNodeRsSchedule>(SYNCID::CMPTREE_DATA, TASK_TYPE::GenerateSyncScript, uint32_t(side));
+    m_pSyncSchedule[side] =
+        std::make_unique<COstrelNodeRsSchedule>(SYNCID::CMPTREE_DATA, TASK_TYPE::Synchronize, uint32_t(side));
+  }
 }
 
 COstrelCmpTree::~COstrelCmpTree() {
@@ -546,8 +553,22 @@ int64_t COstrelCmpTree::GetActiveRowID(const COstrelBase* cmp) {
   return it == m_mapActive.end() ? -1 : it->second.rowID;
 }
 
-void COstrelCmpTree::LockRowID(int64_t rowID) { m_csRows[uint64_t(rowID) & 127]->lock(); }
-void COstrelCmpTree::UnlockRowID(int64_t rowID) { m_csRows[uint64_t(rowID) & 127]->unlock(); }
+bool COstrelCmpTree::IsActiveRowID(int64_t rowID) {
+  std::lock_guard g(m_csActive);
+  for (const auto& entry : m_mapActive)
+    if (entry.second.rowID == rowID) return true;
+  return false;
+}
+
+int32_t COstrelCmpTree::GetActiveItems(std::set<int64_t>& rowIDs) {
+  rowIDs.clear();
+  std::lock_guard g(m_csActive);
+  for (const auto& entry : m_mapActive) rowIDs.insert(entry.second.rowID);
+  return 1;
+}
+
+void COstrelCmpTree::LockRowID(int64_t rowID) { m_csRows.Lock(uint64_t(rowID)); }
+void COstrelCmpTree::UnlockRowID(int64_t rowID) { m_csRows.Unlock(uint64_t(rowID)); }
 
 void COstrelCmpTree::RebuildVisibleList() {
   std::lock_guard f(m_csFilter);
@@ -626,6 +647,12 @@ int32_t COstrelCmpTree::Set(NODE* node, uint32_t) {
 void COstrelCmpTree::OnSetNode(NODE*, bool) {
   m_pAttr->ResetRows();
   NODE* node = GetNode();
+  // The schedules of the node's tasks; a node that does not qualify has none.
+  m_pCmpSchedule->RetrieveSchedule(node);
+  for (int side = 0; side < 2; ++side) {
+    m_pGenSyncSchedule[side]->RetrieveSchedule(node);
+    m_pSyncSchedule[side]->RetrieveSchedule(node);
+  }
   if (!node || !node->IsCmpTreeRoot()) {
     m_vSortBy.clear();
     m_bUserSort = false;

@@ -21,12 +21,14 @@
 #include "qvcom/runtime/qvlock.h"
 #include "qvcom/ui/qvimagesave.h"
 #include "tlymcmp/engine/cmptreeowner.h"
+#include "tlymcmp/engine/stripedcs.h"
 #include "tlymcmp/tree/cmptreefilter.h"
 #include "tlymcmp/tree/cmptreegssdata.h"
 #include "tlymcmp/tree/cmptreelock.h"
 #include "tlymcmp/tree/dostrelcmptree.h"
 #include "tlymcom/vocab/tasktype.h"
-#include "tlymmn/item/ostrelbase.h"
+#include "tlymmn/item/baseformatter.h"
+#include "tlymmn/item/ostrelbasedo.h"
 #include "tlymmn/workspace/iostrelnodecolumn.h"
 #include "tlymmn/workspace/iostrelnodesort.h"
 #include "tlymrdo/base/sortby.h"
@@ -45,7 +47,10 @@ class IOstrelBreakEdgeScripter;
 class IOstrelSaveAs;
 class ITEMSTYPE;
 
-class COstrelCmpTree : public COstrelBase, public IOstrelNodeSort, public IOstrelNodeColumn {
+class COstrelNodeSchedule;
+class COstrelNodeRsSchedule;
+
+class COstrelCmpTree : public COstrelBaseDo<TDOstrelCmpTree>, public IOstrelNodeSort, public IOstrelNodeColumn {
  public:
   using tagBUF = CDOstrelCmpTree::tagBUF;
 
@@ -116,17 +121,57 @@ class COstrelCmpTree : public COstrelBase, public IOstrelNodeSort, public IOstre
   // node-add or item lock is held for writing.
   int32_t RowCounterToolTip(uint32_t mask, std::ostream& out, uint32_t max);
   // One column of the items view.
+  using HeaderCounter = int32_t (COstrelCmpTree::*)() const;
   struct tagColInfo {
     std::string label;
     int alignment;       // 0 left, 1 right, 2 center
     uint32_t filterBit;  // the column's row filter bit, 0 for none
     int64_t colour = -1;  // the counter's colour (RGB), -1 for none
+    tagDoCompute value;          // the item store's getter of the cell's value
+    tagBaseFormatter formatter;  // the tree's member that makes the cell's text and pen
+    HeaderCounter counter = nullptr;  // the number of items the column counts
+    ImageInfo image;                  // the heading's image, with its side
   };
   // The columns of the items view now, in order: their number.
   int32_t GetColInfo(std::vector<tagColInfo>& out) const;
   // The text of an item-store column of the row (counters: the NULL marker
-  // without a value, the zero display for 0).
+  // without a value, the zero display for 0). A converter that carries a pen
+  // (GETTEXT_PEN) also gets the cell's pen, unless it asks for no format.
   const char* GetDisplayTextFromRowID(int64_t rowID, int32_t column, GETTEXT& text);
+  // The text of a value and formatter (a column of GetColInfo) of the row.
+  const char* GetDisplayTextFromRowID(int64_t rowID, const tagDoCompute& value, const tagBaseFormatter& formatter,
+                                      GETTEXT& text);
+  // The same for the item at a visible position; past the end the NULL text.
+  const char* GetDisplayText(int32_t position, const tagDoCompute& value, const tagBaseFormatter& formatter,
+                             GETTEXT& text);
+  const char* GetDisplayText(int32_t position, int32_t column, GETTEXT& text);
+  // ---- cell formatters: the text as GETTEXT::FormatCounter makes it (or the
+  // text given), and the pen of the cell when the converter carries one.
+  const char* FormatDfltText(GETTEXT& text, uint64_t rowID);
+  const char* FormatKeyCol(GETTEXT& text, uint64_t rowID);
+  const char* FormatTaskStatus(GETTEXT& text, uint64_t rowID);
+  const char* FormatDfltCounter(GETTEXT& text, uint64_t rowID, int32_t value, SQLLEN ind);
+  const char* FormatDfltCounterInt(GETTEXT& text, uint64_t rowID, int32_t value, SQLLEN ind);
+  const char* FormatNewCounter(GETTEXT& text, uint64_t rowID, int32_t value, SQLLEN ind);
+  const char* FormatNewCounterInt(GETTEXT& text, uint64_t rowID, int32_t value, SQLLEN ind);
+  const char* FormatDifCounter(GETTEXT& text, uint64_t rowID, int32_t value, SQLLEN ind);
+  const char* FormatSameCounter(GETTEXT& text, uint64_t rowID, int32_t value, SQLLEN ind);
+  const char* FormatIgnoreCounter(GETTEXT& text, uint64_t rowID, int32_t value, SQLLEN ind);
+  const char* FormatErrorCounter(GETTEXT& text, uint64_t rowID, int32_t value, SQLLEN ind);
+  const char* FormatPercentDone(GETTEXT& text, uint64_t rowID, int32_t value, SQLLEN ind);
+  // The formatter records of the members above.
+  using IntFormatMember = const char* (COstrelCmpTree::*)(GETTEXT&, uint64_t, int32_t, SQLLEN);
+  using StrFormatMember = const char* (COstrelCmpTree::*)(GETTEXT&, uint64_t);
+  static tagBaseFormatter IntFormatter(const BASE_FORMATTER_TYPE& kind, IntFormatMember f);
+  static tagBaseFormatter StrFormatter(StrFormatMember f);
+  // A row filter mask as eight lower-case hexadecimal digits.
+  static const char* FormatRowFilter(std::string& text, uint32_t mask);
+  // The item's default colours: by its task status, and once complete by
+  // whether it is the same on both sides. No change without a status.
+  void SetDfltItemColor(tagPenAttr& pen, int64_t rowID);
+  // The image of the item's node: 1, or 0 without an item there.
+  int32_t GetItemImageInfo(int32_t position, ImageInfo& info);
+  int32_t GetItemImageInfoFromRowID(int64_t rowID, ImageInfo& info);
   void SetRowFilter() override {}
   // Sets the item row filter mask (flag 1 toggles the bits, flag 2 keeps a
   // repeated mask, flag 4 only stores it): 1 when no filtering started, else
@@ -246,6 +291,29 @@ class COstrelCmpTree : public COstrelBase, public IOstrelNodeSort, public IOstre
   int32_t GetHasColNewCount(int side) const { return m_nHasColNew[side & 1].load(); }
   int32_t GetHasColIgnoreCount() const { return m_nHasColIgnore.load(); }
   int32_t GetHasColExcludeCount(int side) const { return m_nHasColExclude[side & 1].load(); }
+  // The same counts with the side and update kind fixed (the header counters).
+  int32_t GetHasColNew0Count() const { return GetHasColNewCount(0); }
+  int32_t GetHasColNew1Count() const { return GetHasColNewCount(1); }
+  int32_t GetHasColExcludeSel0Count() const { return GetHasColExcludeCount(0); }
+  int32_t GetHasColExcludeSel1Count() const { return GetHasColExcludeCount(1); }
+  int32_t GetHasRowUpdCount(int side) const { return GetHasRowUpdCount(side, 2); }
+  int32_t GetHasRowDelCount(int side) const { return GetHasRowUpdCount(side, 0); }
+  int32_t GetHasRowInsCount(int side) const { return GetHasRowUpdCount(side, 1); }
+  int32_t GetHasRowDel0Count() const { return GetHasRowDelCount(0); }
+  int32_t GetHasRowDel1Count() const { return GetHasRowDelCount(1); }
+  int32_t GetHasRowIns0Count() const { return GetHasRowInsCount(0); }
+  int32_t GetHasRowIns1Count() const { return GetHasRowInsCount(1); }
+  int32_t GetHasRowUpd0Count() const { return GetHasRowUpdCount(0); }
+  int32_t GetHasRowUpd1Count() const { return GetHasRowUpdCount(1); }
+  int32_t GetHasRowUpdErrorDelCount(int side) const { return GetHasRowUpdErrorCount(side, 0); }
+  int32_t GetHasRowUpdErrorInsCount(int side) const { return GetHasRowUpdErrorCount(side, 1); }
+  int32_t GetHasRowUpdErrorUpdCount(int side) const { return GetHasRowUpdErrorCount(side, 2); }
+  int32_t GetHasRowUpdates0ErrorCount() const { return GetHasRowUpdatesErrorCount(0); }
+  int32_t GetHasRowUpdates1ErrorCount() const { return GetHasRowUpdatesErrorCount(1); }
+  int32_t GettHasRowNew0Count() const { return GetHasRowNewCount(0); }
+  int32_t GetHasRowNew1Count() const { return GetHasRowNewCount(1); }
+  int32_t GetHasRowSameDif0Count() const { return GetHasRowSameDifCount(0); }
+  int32_t GetHasRowSameDif1Count() const { return GetHasRowSameDifCount(1); }
 
   // ---- stored properties (the tree's row of ostrel_cmp_tree_attr)
   std::string GetPropertiesKeepCmpObjCD() const;
@@ -291,11 +359,30 @@ class COstrelCmpTree : public COstrelBase, public IOstrelNodeSort, public IOstre
   NODE* GetNodeAt(int32_t position);
   std::vector<int64_t> GetVisibleList();
   int64_t GetActiveRowID(const COstrelBase* cmp);
+  // Whether the row's item has its comparison active.
+  bool IsActiveRowID(int64_t rowID);
+  // The rows of the items whose comparisons are active (the set emptied
+  // first): 1.
+  int32_t GetActiveItems(std::set<int64_t>& rowIDs);
+  // The owning comparison facade (the object facade).
+  COstrelBase* GetCmpObjAncFcd() const { return GetObjectFcd(); }
+  // The tree's schedules, read when the tree is set on a stored node.
+  COstrelNodeSchedule* GetCompareSchedule() const { return m_pCmpSchedule.get(); }
+  COstrelNodeRsSchedule* GetGenSyncSchedule(int side) const { return m_pGenSyncSchedule[side & 1].get(); }
+  COstrelNodeRsSchedule* GetSyncSchedule(int side) const { return m_pSyncSchedule[side & 1].get(); }
+  // What the synchronize wizard proposes for the items: whether all of them
+  // are the same on both sides, and whether all were synchronized to the
+  // end. Both false when no item can be synchronized.
+  void GetRestartDefault(const ITEMSTYPE& kind, const std::array<std::vector<int32_t>, 3>& rows, bool& allSame,
+                         bool& allSynchronized);
+  // Drops the filter bits that no item can meet now: 1 when the mask is 0, else 0.
+  int32_t AdjustRowFilter();
   // The item lock: held for reading while a row is used, for writing by removal.
   CQVLock& GetItemLock() { return m_lockItem; }
   tagBUF* GetRowOf(int64_t rowID) { return FindRow(rowID); }
   void LockRowID(int64_t rowID);
   void UnlockRowID(int64_t rowID);
+  const StripedCriticalSection<CCmpTreeCS>& GetRowLocks() const { return m_csRows; }
   IOstrelCmpTreeOwner* GetOwner() const { return m_pOwner; }
   COstrelCmpBase* GetCmpMain() const { return m_pOwner ? m_pOwner->GetCmpMain() : nullptr; }
   // The tree's node and kind, for its stored sort and column widths.
@@ -333,6 +420,8 @@ class COstrelCmpTree : public COstrelBase, public IOstrelNodeSort, public IOstre
 
   // ---- sub-task events of the items' comparisons
   void OnSubTaskBegin(const SUBTASK_TYPE& kind, COstrelBase* cmp, NODE* node, CQVThread* thread);
+  // The begin under the item's locks: whether the item's column counts changed.
+  bool SubTaskBegin(const SUBTASK_TYPE& kind, COstrelBase* cmp, NODE* node, CQVThread* thread);
   void OnSubTaskEnding(const SUBTASK_TYPE& kind, COstrelBase* cmp, CQVThread* thread, int32_t rc,
                        const SAVEUPDATES_AS* saveAs);
   // The threads a tree task starts register here (the tasks fill it).
@@ -636,6 +725,9 @@ class COstrelCmpTree : public COstrelBase, public IOstrelNodeSort, public IOstre
   CmprsnOidSource m_fnCmprsnOid;
 
   std::unique_ptr<CDOstrelCmpTreeAttr> m_pAttr;
+  std::unique_ptr<COstrelNodeSchedule> m_pCmpSchedule;
+  std::unique_ptr<COstrelNodeRsSchedule> m_pGenSyncSchedule[2];
+  std::unique_ptr<COstrelNodeRsSchedule> m_pSyncSchedule[2];
   CDOstrelCmpTree m_do;
 
   // Reader/writer locks: node-add before item; task start on its own.
@@ -661,5 +753,5 @@ class COstrelCmpTree : public COstrelBase, public IOstrelNodeSort, public IOstre
   mutable CCmpTreeCS m_csGenScript{CmpTreeRank::GeneratedScript};
   mutable CCmpTreeCS m_csAddNodeThread{CmpTreeRank::AddNodeThread};
   // The row lock: 128 stripes, a row's being its id modulo 128.
-  std::unique_ptr<CCmpTreeCS> m_csRows[128];
+  StripedCriticalSection<CCmpTreeCS> m_csRows{[] { return std::make_unique<CCmpTreeCS>(CmpTreeRank::Row); }};
 };

@@ -77,7 +77,13 @@ void COstrelCmpTree::OnItemsCleared(const std::vector<NODE*>& reset) {
     std::lock_guard p(m_csPending);
     if (m_bAllItems) m_setPending.insert(reset.begin(), reset.end());
   }
-  if (GetRowFilterMask() != 0) FilterData(0);
+  if (GetRowFilterMask() != 0) {
+    // Cleared items lose their column counts: a bit no item meets goes
+    // first (which filters anew); an unchanged mask filters the items again.
+    const uint32_t before = GetRowFilterMask();
+    if (!IsRunning() && !IsMainTaskActive()) AdjustRowFilter();
+    if (GetRowFilterMask() == before) FilterData(0);
+  }
   PostToOwner(WM_ITEMS_CLEARED, 0, 0);
 }
 

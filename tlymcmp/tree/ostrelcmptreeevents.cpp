@@ -69,12 +69,18 @@ void COstrelCmpTree::RemoveFromSpawned(CQVThread* thread) {
 }
 
 void COstrelCmpTree::OnSubTaskBegin(const SUBTASK_TYPE& kind, COstrelBase* cmp, NODE* node, CQVThread* thread) {
+  // New column counts may leave filter bits that no item meets any more;
+  // the filter is adjusted once the item's locks are given back.
+  if (SubTaskBegin(kind, cmp, node, thread) && !IsMainTaskActive() && !IsRunning()) AdjustRowFilter();
+}
+
+bool COstrelCmpTree::SubTaskBegin(const SUBTASK_TYPE& kind, COstrelBase* cmp, NODE* node, CQVThread* thread) {
   CTreeItemRead itemRead(m_lockItem);
   int64_t rowID;
   {
     std::lock_guard g(m_csItemMap);
     auto it = node ? m_mapItems.find(node) : m_mapItems.end();
-    if (it == m_mapItems.end() || it->second == -1) return;
+    if (it == m_mapItems.end() || it->second == -1) return false;
     rowID = it->second;
   }
   bool first = false;
@@ -92,7 +98,7 @@ void COstrelCmpTree::OnSubTaskBegin(const SUBTASK_TYPE& kind, COstrelBase* cmp, 
     }
   }
   tagBUF* row = FindRow(rowID);
-  if (!row) return;
+  if (!row) return false;
   LockRowID(rowID);
   SetRowStatus(row, TASK_STATUS::ACTIVE);
   tagSpawned spawned;
@@ -100,7 +106,7 @@ void COstrelCmpTree::OnSubTaskBegin(const SUBTASK_TYPE& kind, COstrelBase* cmp, 
   if (!row->cmp) {
     if (node->GetSyncID(VIEWID::DETAIL).GetID() == SYNCID::None.GetID()) {
       UnlockRowID(rowID);
-      return;
+      return false;
     }
     // The row keeps the comparison only with a use of it at the application,
     // so that it never reads an object that has gone.
@@ -128,13 +134,15 @@ void COstrelCmpTree::OnSubTaskBegin(const SUBTASK_TYPE& kind, COstrelBase* cmp, 
   } else if (!first && kind.Is(SUBTASK_TYPE::SAVE) && !row->compared && cmptreeitem::IsCompared(cmp)) {
     SetComparedMark(row, true);
   }
+  bool colsChanged = false;
   if (first || kind.Is(SUBTASK_TYPE::RECOMPARE_COLUMN)) {
-    UpdateHasColCounts(cmp, row);
+    colsChanged = UpdateHasColCounts(cmp, row) != 0;
     UnlockRowID(rowID);
     PostToOwner(WM_ITEM_ACTIVE, static_cast<uintptr_t>(rowID), 0);
   } else {
     UnlockRowID(rowID);
   }
+  return colsChanged;
 }
 
 void COstrelCmpTree::OnSubTaskEnding(const SUBTASK_TYPE& kind, COstrelBase* cmp, CQVThread* thread, int32_t rc,

@@ -404,3 +404,24 @@ void COstrelCmpTree::SortData(uint32_t flags) {
   }
   NotifyParentWindowOnThreadExit(WM_SORT_END, uintptr_t(rc), intptr_t(flags));
 }
+
+int32_t COstrelCmpTree::AdjustRowFilter() {
+  using namespace cmptreefilter;
+  const uint32_t current = GetRowFilterMask();
+  uint32_t mask = current;
+  const uint32_t upd[2][3] = {{ROW_DELETED1, ROW_INSERTED1, ROW_UPDATED1}, {ROW_DELETED2, ROW_INSERTED2, ROW_UPDATED2}};
+  const uint32_t errors[2] = {ROW_ERROR1, ROW_ERROR2};
+  const uint32_t colNew[2] = {COL_NEW1, COL_NEW2};
+  const uint32_t colExclude[2] = {COL_EXCLUDE_SEL1, COL_EXCLUDE_SEL2};
+  for (int side = 0; side < 2; ++side) {
+    for (int type = 0; type < 3; ++type)
+      if (GetHasRowUpdCount(side, type) == 0) mask &= ~upd[side][type];
+    if (GetHasRowUpdatesErrorCount(side) == 0) mask &= ~errors[side];
+    if (GetHasColNewCount(side) == 0) mask &= ~colNew[side];
+    if (GetHasColExcludeCount(side) == 0) mask &= ~colExclude[side];
+  }
+  if (GetHasColIgnoreCount() == 0) mask &= ~COL_IGNORE;
+  if (GetTaskStatusCount(TASK_STATUS::CompleteInsUpdPass) == 0) mask &= ~TS_COMPLETE_INSUPD;
+  if (mask != current) SetRowFilter(mask, 0);
+  return GetRowFilterMask() == 0 ? 1 : 0;
+}

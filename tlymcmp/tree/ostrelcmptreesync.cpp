@@ -586,3 +586,29 @@ void COstrelCmpTree::CancelSyncOnRemove(const std::vector<NODE*>& nodes) {
     }
   }
 }
+
+void COstrelCmpTree::GetRestartDefault(const ITEMSTYPE& kind, const std::array<std::vector<int32_t>, 3>& rows,
+                                       bool& allSame, bool& allSynchronized) {
+  allSame = allSynchronized = false;
+  std::vector<NODE*> nodes;
+  if (GetSynchronizeNodes(kind, rows, nodes) == 0) return;
+  allSame = allSynchronized = true;
+  {
+    std::lock_guard m(m_csItemMap);
+    for (NODE* n : nodes) {
+      auto it = m_mapItems.find(n);
+      if (it == m_mapItems.end() || it->second == -1 || it->first->ResultSetCmp(*n) != 0) continue;
+      const int64_t rowID = it->second;
+      const tagBUF* row = m_do.GetRow(rowID);
+      if (!row) continue;
+      int64_t ind = 0;
+      const bool differs = m_do.GetCompRowCountNew(rowID, 0, ind) != 0 || m_do.GetCompRowCountNew(rowID, 1, ind) != 0 ||
+                           m_do.GetCompRowCountSameDif(rowID, 0, ind) != 0;
+      if (!row->compared || differs || !row->has_row_same_dif[1]) allSame = false;
+      if (!row->synchronized || !row->task_status || !row->task_status->Is(TASK_STATUS::Complete))
+        allSynchronized = false;
+      if (!allSame && !allSynchronized) break;
+    }
+  }
+  for (NODE* n : nodes) n->Release();
+}

@@ -268,6 +268,15 @@ TEST(GetTextCounters, CounterPercentAndNull) {
   EXPECT_TRUE(gt.IsNULL());
   gt.DisplayNull();
   EXPECT_STREQ(gt.GetBuf(), "null");
+  // A value written over a NULL text is no longer NULL: the zero display
+  // and a percent alike.
+  gt.ResetToNull();
+  gt.FormatCounter(0, 0);
+  EXPECT_FALSE(gt.IsNULL());
+  gt.ResetToNull();
+  gt.FormatPercentDone(0, 0);
+  EXPECT_STREQ(gt.GetBuf(), "0%");
+  EXPECT_FALSE(gt.IsNULL());
 }
 
 TEST(GetTextCompare, TextsAcrossWidths) {

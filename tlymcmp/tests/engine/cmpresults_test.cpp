@@ -204,6 +204,11 @@ TEST_F(CmpResultsTest, InlineKeptAndDiscarded) {
   EXPECT_EQ(d.GetRowDiscardSameDifCount(1), 150u);
   EXPECT_EQ(d.GetRowAllCountAvail(), 100u);
   EXPECT_EQ(d.GetRowSameDifCountAvail(1), 100u);
+  // Of the kinds with a limit only: the same rows here, and no pending
+  // updates are taken from them.
+  EXPECT_EQ(d.GetRowSameDifEffectiveCountAvail(1), 100u);
+  EXPECT_EQ(d.GetRowSameDifEffectiveCountAvail(0), COstrelCmpBase::NONE64);
+  EXPECT_EQ(d.GetRowNewEffectiveCountAvail(0), COstrelCmpBase::NONE64);
 }
 
 TEST_F(CmpResultsTest, EffectiveCountsSubtractQueues) {

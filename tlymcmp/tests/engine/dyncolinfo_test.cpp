@@ -104,6 +104,32 @@ TEST_F(DynColInfoTest, ShownPairsCarryTheirSidesLabelsDataColumnsAndAlignment) {
   EXPECT_EQ(x.m_side[1].m_nDataCol, -1);
 }
 
+TEST_F(DynColInfoTest, ColumnCountsOfTheKeyAndTheMatchedPairs) {
+  // k, v, n and t are paired; x is only on the left.
+  EXPECT_EQ(m_cmp->GetResultSetColMatchedCount(), 4);
+  EXPECT_EQ(m_cmp->GetColKeyCount(), 1);
+  EXPECT_EQ(m_cmp->GetColNonKeyCount(0), 4);
+  EXPECT_EQ(m_cmp->GetColNonKeyCount(1), 3);
+  // Without column settings nothing is matched yet.
+  m_cmp->SetSettingsCmp(nullptr);
+  EXPECT_EQ(m_cmp->GetResultSetColMatchedCount(), 0xFFFF);
+  m_cmp->SetSettingsCmp(m_settings.get());
+  // Not inline: every row is held, nothing only partly available.
+  constexpr uint64_t NONE64 = COstrelCmpBase::NONE64;
+  uint64_t available = 0;
+  EXPECT_EQ(m_cmp->GetRowAllEffectiveCount(available), 2u);
+  EXPECT_EQ(available, NONE64);
+  for (int s : {0, 1}) {
+    EXPECT_EQ(m_cmp->GetRowCountExAvail(s), NONE64);
+    EXPECT_EQ(m_cmp->GetRowNewEffectiveCountAvail(s), NONE64);
+    EXPECT_EQ(m_cmp->GetRowSameDifEffectiveCountAvail(s), NONE64);
+  }
+  // Before any comparison there are no counted rows at all.
+  DataCmp fresh;
+  EXPECT_EQ(fresh.GetRowAllEffectiveCount(available), NONE64);
+  EXPECT_EQ(fresh.GetResultSetColMatchedCount(), 0xFFFF);
+}
+
 TEST_F(DynColInfoTest, HiddenExcludedAndFilteredPairs) {
   struct Case {
     const char* what;

@@ -96,9 +96,13 @@ TEST_F(DynCpEditTest, CompareOffAndOnMovesRowsThroughOneRecompareEach) {
 
 TEST_F(DynCpEditTest, CaseChangeRecomparesOnlyThatPair) {
   ASSERT_NO_FATAL_FAILURE(Compared());
+  // The results' locks are made as results are changed, not before.
+  EXPECT_EQ(m_cmp->GetItemLocks().GetInitializedCount(), 0u);
   for (int s : {0, 1}) Row(s, "a").case_sensitive_ind = 0;
   ASSERT_EQ(m_cmp->ApplyCpEdit(kItemA, 0), 0);
   ASSERT_TRUE(WaitFor(COstrelCmpDyn::WM_RECOMPARE_COL_END, 1));
+  // Only the result whose difference went was locked: one stripe made.
+  EXPECT_EQ(m_cmp->GetItemLocks().GetInitializedCount(), 1u);
   EXPECT_EQ(WParams(COstrelCmpDyn::WM_RECOMPARE_COL_END), std::vector<uintptr_t>{0});
   EXPECT_EQ(Side(0).GetColDifCount(Col(0, "a")), 1u);  // x/X now same, z/q still differs
   EXPECT_EQ(Side(0).GetColDifCount(Col(0, "b")), 1u);

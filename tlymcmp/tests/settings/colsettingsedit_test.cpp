@@ -312,6 +312,59 @@ TEST_P(ColSettingsEditTest, UpdateSettingsAndExtension) {
   EXPECT_EQ(Value("select ext from ostrel_column where column_name = 'name' and rs_oid = 2"), "xml");
 }
 
+// The update flags of a column apply to the types they act on; fixed-length
+// text that the side trims whole shows the trim checked and cannot change it.
+TEST_P(ColSettingsEditTest, UpdateFlagsFollowTheColumnsType) {
+  CS& c = BindPairs();
+  using Run = int32_t (CS::*)(int, const CS::ItemIDs&, bool, uint32_t&);
+  using Pred = void (CS::*)(int, const EditRow*, const EditRow*, bool&, bool&, bool&) const;
+  struct Case {
+    const char* what;
+    Run run;
+    Pred pred;
+    const char* column;
+    const char* field;
+    int32_t rc;  // -1: the column's type takes no such flag
+  } cases[] = {
+      {"nill name", &CS::OnUpNillIsNull, &CS::OnUpdateUpNillIsNullEx, "name", "upd_nill_is_null_ind", 1},
+      {"nill id", &CS::OnUpNillIsNull, &CS::OnUpdateUpNillIsNullEx, "id", "upd_nill_is_null_ind", -1},
+      {"zero amount", &CS::OnUpZeroIsNull, &CS::OnUpdateUpZeroIsNullEx, "amount", "upd_zero_is_null_ind", 1},
+      {"zero name", &CS::OnUpZeroIsNull, &CS::OnUpdateUpZeroIsNullEx, "name", "upd_zero_is_null_ind", 1},
+      {"rtrim name", &CS::OnUpRightTrim, &CS::OnUpdateUpRightTrimEx, "name", "upd_rtrim_ind", 1},
+      {"rtrim id", &CS::OnUpRightTrim, &CS::OnUpdateUpRightTrimEx, "id", "upd_rtrim_ind", -1},
+      {"rtrim code", &CS::OnUpRightTrim, &CS::OnUpdateUpRightTrimEx, "code", "upd_rtrim_ind", 1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    uint32_t flags = 0;
+    const uint64_t item = Item(c, k.column);
+    const std::string before = Stored(1, k.column, k.field);
+    EXPECT_EQ((c.*k.run)(0, {item}, true, flags), k.rc);
+    bool en = false, check = false, third = false;
+    (c.*k.pred)(0, Find(c, 0, k.column), Find(c, 1, k.column), en, check, third);
+    EXPECT_EQ(en, k.rc != -1);
+    EXPECT_EQ(check, k.rc != -1);
+    EXPECT_EQ(Stored(1, k.column, k.field), k.rc == -1 ? before : "1");
+  }
+  // The side trims fixed-length text whole: the trim shows checked,
+  // unchangeable. The SQLite driver describes every text as SQL_CHAR; the
+  // rows take the types the other products report for char(4) and varchar.
+  Find(c, 0, "code")->data_type = SQL_CHAR;
+  Find(c, 0, "name")->data_type = SQL_VARCHAR;
+  m_subject.m_pUpdRTrim[0] = &RTRIM::All;
+  bool en = true, check = false, third = false;
+  c.OnUpdateUpRightTrimEx(0, Find(c, 0, "code"), nullptr, en, check, third);
+  EXPECT_FALSE(en);
+  EXPECT_TRUE(check);
+  uint32_t flags = 0;
+  EXPECT_EQ(c.OnUpRightTrim(0, {Item(c, "code")}, false, flags), -1);
+  EXPECT_EQ(Stored(1, "code", "upd_rtrim_ind"), "1");
+  // Variable-length text keeps its own rule.
+  EXPECT_EQ(c.OnUpRightTrim(0, {Item(c, "name")}, false, flags), 1);
+  EXPECT_EQ(Stored(1, "name", "upd_rtrim_ind"), "0");
+  m_subject.m_pUpdRTrim[0] = &RTRIM::PerColumn;
+}
+
 // Update settings are editable on a selected row the side's product can
 // write.
 TEST_P(ColSettingsEditTest, UpdateSettingsAreEditableWhereTheSideCanWriteThem) {

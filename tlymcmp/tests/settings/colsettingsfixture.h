@@ -64,6 +64,7 @@ class SubjectDouble : public IOstrelCmpSettingsSubject {
   }
   const DBMSTYPE* GetDBMSType(int side) const override { return m_tr[side & 1] ? m_tr[side & 1]->GetDBMSTypePtr() : nullptr; }
   bool IsAKKeySeq(int side) const override { return m_bAK[side & 1]; }
+  const RTRIM& GetEffectivePropertyUpdSQLCharRTrim(int side) const override { return *m_pUpdRTrim[side & 1]; }
 
   // What the edit commands ask of the data comparison, as they ask it.
   int32_t ApplyCpEdit(uint64_t itemID, int mode) override {
@@ -116,6 +117,7 @@ class SubjectDouble : public IOstrelCmpSettingsSubject {
   int m_case[2] = {-1, -1};  // -1: the connection's own answer
   bool m_bRefresh = false;
   bool m_bAK[2] = {false, false};  // the side's key is an alternate key
+  const RTRIM* m_pUpdRTrim[2] = {&RTRIM::PerColumn, &RTRIM::PerColumn};
   std::set<std::string> m_ignore[2], m_hide[2];
 };
 

@@ -806,7 +806,8 @@ TEST_P(CmpTreeViewTest, CounterColoursAndCellPens) {
 
   const CDOstrelCmpTree& d = m_tree->GetDo();
   const int64_t row = m_tree->GetItemRowID(m_items[1]);
-  const tagPenAttr dflt;
+  // The item's own colours (by its status and sameness), where a column has no pen of its own.
+  constexpr QVCOLORREF itemPen = 0xFFFFFFFFu;
   struct Case {
     const char* column;
     int64_t value;  // -1: no value
@@ -815,10 +816,10 @@ TEST_P(CmpTreeViewTest, CounterColoursAndCellPens) {
       {"New 1", -1, colors.GetNewTextColor()},  // always
       {"New 2", 0, colors.GetNewTextColor()},
       {"Same", 0, colors.GetSameTextColor()},
-      {"Different", 0, dflt.m_clrText},  // only above 0
+      {"Different", 0, itemPen},  // only above 0
       {"Different", 4, colors.GetDifTextColor()},
-      {"Rows 1", 4, dflt.m_clrText},
-      {"Name", -1, dflt.m_clrText},
+      {"Rows 1", 4, itemPen},
+      {"Name", -1, itemPen},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.column) + " " + std::to_string(c.value));
@@ -831,7 +832,9 @@ TEST_P(CmpTreeViewTest, CounterColoursAndCellPens) {
                               : std::string(c.column) == "Rows 1"    ? &Row(1)->row_count[0]
                                                                      : nullptr;
     if (counter) counter->Set(c.value);
-    EXPECT_EQ(m_tree->GetCellPen(row, col).m_clrText, c.text);
+    tagPenAttr item;
+    m_tree->SetDfltItemColor(item, row);
+    EXPECT_EQ(m_tree->GetCellPen(row, col).m_clrText, c.text == itemPen ? item.m_clrText : c.text);
   }
   // A failed update counted: the error colour on the window's background.
   const int32_t errors2 = d.GetColNum("Errors 2");
