@@ -10,7 +10,7 @@
 #include "qvcom/values/qvgettext.h"
 #include "testsupport/logcapture.h"
 
-namespace {
+namespace textsel_test {
 
 using Rows = std::vector<int32_t>;
 
@@ -251,4 +251,4 @@ TEST(TextSelSaveTest, TitlesAndFormats) {
   EXPECT_EQ(g.GetSaveAsFormats().size(), 5u);
 }
 
-}  // namespace
+}  // namespace textsel_test
