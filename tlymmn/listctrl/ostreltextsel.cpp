@@ -1,11 +1,11 @@
 #include "tlymmn/listctrl/ostreltextsel.h"
 
 #include <algorithm>
+#include <map>
 
 #include "qvcom/base/qvutf.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/values/qvgettext.h"
-#include "tlymcmp/saveas/iostrelsaveastext.h"
 #include "tlymcom/options/ostreloption.h"
 #include "tlymcom/vocab/saveasformat.h"
 
@@ -457,7 +457,8 @@ constexpr uint64_t kCopyBuf = 8192;
 size_t IOstrelTextSel::BuildSelectedText(const std::vector<int32_t>& rows, const std::vector<int32_t>& cols,
                                          std::u16string& out) {
   out.clear();
-  IOstrelSaveAsText::ReplacedInfo replaced;
+  // Characters replaced by markers, per column label.
+  std::map<std::string, GETTEXT::ReplacedCount> replaced;
   size_t cellsReplaced = 0;
   GETTEXT gt(kCopyBuf, kCopyFlags);
   std::string label;
@@ -477,8 +478,7 @@ size_t IOstrelTextSel::BuildSelectedText(const std::vector<int32_t>& rows, const
         }
         if (full.GetReplacedCount().HasCount()) {
           ++cellsReplaced;
-          replaced.UpdateColTabDelimitedReplacedCount(GetSelectTextSubItemLabel(cols[j], label),
-                                                      full.GetReplacedCount());
+          replaced[GetSelectTextSubItemLabel(cols[j], label)].Add(full.GetReplacedCount());
         }
         continue;
       }
@@ -488,13 +488,15 @@ size_t IOstrelTextSel::BuildSelectedText(const std::vector<int32_t>& rows, const
       }
       if (gt.GetReplacedCount().HasCount()) {
         ++cellsReplaced;
-        replaced.UpdateColTabDelimitedReplacedCount(GetSelectTextSubItemLabel(cols[j], label), gt.GetReplacedCount());
+        replaced[GetSelectTextSubItemLabel(cols[j], label)].Add(gt.GetReplacedCount());
       }
     }
   }
-  if (!replaced.IsEmpty())
-    replaced.LogMessage("Tab/line-end characters were found and replaced in copied text:", kCopyCaption,
-                        "CopySelectedTextToClipboard");
+  if (!replaced.empty()) {
+    std::string text = "Tab/line-end characters were found and replaced in copied text:\n", counts;
+    for (const auto& [name, c] : replaced) text += name + ": " + c.ToString(counts) + "\n";
+    CQVMsg::Get().SetLastMessage(MSGTYPE::WARNING, text, kCopyCaption, 0, "CopySelectedTextToClipboard");
+  }
   return cellsReplaced;
 }
 

@@ -19,21 +19,13 @@
 #include "testsupport/logcapture.h"
 #include "testsupport/odbcconn.h"
 #include "testsupport/tlytest.h"
-#include "tlymmn/dataobject/dostreldodyn.h"
+#include "testsupport/doubles/doselect.h"
 
 using tlytest::ServerKind;
 
 namespace paneostrel_test {
 
-class CDOSelect : public CDOstrelDoDyn {
- public:
-  CDOSelect(CQVTr* tr, std::string sql) : m_strSQL(std::move(sql)) { SetTransObject(tr); }
-  void SetSQLSelect(CQVSQLStmt& stmt) override { stmt.SetSQL(m_strSQL.c_str(), STMTTYPE::SELECT); }
-  int16_t Retrieve() override { return RetrieveRows(m_nRows, m_bCanceled); }
-  std::string m_strSQL;
-  uint64_t m_nRows = 0;
-  bool m_bCanceled = false;
-};
+using tlytest::CDOSelect;
 
 // A pane that shows the data object's columns as they are, labelled as the
 // test says.
