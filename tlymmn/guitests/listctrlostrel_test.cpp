@@ -9,6 +9,9 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -21,6 +24,9 @@
 #include "qvcom/runtime/qvappsite.h"
 #include "qvcom/ui/qvdpi.h"
 #include "qvcom/values/qvgettext.h"
+#include "qvcom/values/qvboundcolattr.h"
+#include "qvcomu/helpers/qvshellopen.h"
+#include "testsupport/tempfiles.h"
 #include "testsupport/logcapture.h"
 #include "testsupport/odbcconn.h"
 #include "testsupport/tlytest.h"
@@ -697,6 +703,57 @@ TEST_F(ListInputTest, SelectAllKeepsTheWindowAnsweringAndLeavesUnselectableRows)
   EXPECT_TRUE(list.IsRowSelected(199998));
   EXPECT_FALSE(list.IsRowSelected(199999));
   wxTheApp->SetTopWindow(nullptr);
+}
+
+// ---- opening cells -----------------------------------------------------------------------
+
+// A pane of two columns: text, and binary data the test gives.
+class CellPane : public IPaneOstrel {
+ public:
+  CellPane() { m_bin.m_nSQLType = SQL_VARBINARY; }
+  const char* GetDisplayText(int32_t row, int32_t col, GETTEXT& gt, uint32_t) override {
+    const std::string& t = m_cells[{row, col}];
+    return gt.SetBuf(t.c_str(), SQLLEN(t.size()));
+  }
+  const char* GetSaveAsFileName(std::string& name) override { return (name = "pane").c_str(); }
+  using IPaneOstrel::GetSaveAsFileName;
+  const char* GetSubItemLabel(int32_t col, std::string& label) override { return (label = col ? "blob" : "note").c_str(); }
+  int32_t GetSubItemResultSetCol(int32_t col) override { return col; }
+  const tagBoundColAttr* GetResultSetBCA(uint32_t col) override { return col == 1 ? &m_bin : nullptr; }
+  std::map<std::pair<int, int>, std::string> m_cells;
+  tagBoundColAttr m_bin;
+};
+
+TEST(OpenCellTest, CellsOpenAsDocumentsByTheirPathAloneAndProgramsNever) {
+  tlytest::TempDir dir;
+  // Writes its argument count and each argument (NUL-ended) to "args".
+  const std::string opener = dir.Write("opener",
+                                       "#!/bin/sh\n"
+                                       "out=\"$(dirname \"$0\")/args\"\n"
+                                       "{ printf '%s\\n' \"$#\"; for a in \"$@\"; do printf '%s\\0' \"$a\"; done; } > \"$out.tmp\"\n"
+                                       "mv \"$out.tmp\" \"$out\"\n");
+  ::chmod(opener.c_str(), 0755);
+  const std::string saved = QVGetShellOpener();
+  QVSetShellOpener(opener);
+  tlytest::HubCapture hub;
+  CellPane pane;
+  pane.m_cells = {{{0, 0}, "#!/bin/sh\ntouch /tmp/never"}, {{1, 1}, std::string("\x7f" "ELF\x02\x01\x01", 7)}};
+  std::string path;
+  // A program's bytes in a binary cell: written, never started.
+  EXPECT_EQ(pane.OpenItemData(1, 1, path), -1);
+  ASSERT_FALSE(path.empty());
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0111, 0u);
+  EXPECT_NE(hub.Dump().find("is a program"), std::string::npos) << hub.Dump();
+  // A text cell, whatever it holds, is a text document for the opener.
+  ASSERT_EQ(pane.OpenItemData(0, 0, path), 0);
+  ASSERT_TRUE(PumpUntil([&] { return !dir.Read("args").empty(); }, uitest::kWait));
+  EXPECT_EQ(dir.Read("args"), "1\n" + std::filesystem::canonical(path).string() + std::string(1, '\0'));
+  EXPECT_EQ(std::filesystem::path(path).extension(), ".txt");
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  QVSetShellOpener(saved);
 }
 
 }  // namespace listctrl_test

@@ -466,7 +466,7 @@ void CHeaderCtrlBase::OnMouseButtonUp(wxMouseEvent& e, tagButton& b, bool modifi
 
 void CHeaderCtrlBase::OnLButtonDown(wxMouseEvent& e) {
   const int32_t div = HitDivider(e.GetPosition());
-  if (div >= 0 && m_list.AllowColumnResize()) {
+  if (div >= 0 && m_list.AllowColumnResize() && OnHdnBegintrack(div)) {
     m_nTrackItem = div;
     m_nTrackStartX = e.GetPosition().x;
     m_nTrackStartWidth = GetItemWidth(div);

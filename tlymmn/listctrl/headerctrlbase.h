@@ -113,6 +113,8 @@ class CHeaderCtrlBase : public wxWindow, public IQVSharedImageList {
   void OnCopyColName(wxCommandEvent&);
   void OnUpdateCopyColName(wxUpdateUIEvent& e);
   void OnResetPopupInfo();
+  // Dragging a divider may begin (true).
+  virtual bool OnHdnBegintrack(int32_t) { return true; }
 
   // Tooltip id of a point: column + 65,536 x part (1 value, 2 unique).
   int64_t OnToolHitTest(const wxPoint& pt);

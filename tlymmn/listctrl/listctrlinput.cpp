@@ -511,10 +511,11 @@ void CListCtrlOstrelBase::ClickRow(int32_t row, bool shift, bool ctrl) {
 
 void CListCtrlOstrelBase::SetRowState(int32_t row, bool select) {
   if (row < 0 || row >= m_nItemCount || bool(m_vSelected[size_t(row)]) == select) return;
+  if (OnLvnItemchanging(row, select) != 0) return;
   m_vSelected[size_t(row)] = select;
   select ? ++m_nSelectedCount : --m_nSelectedCount;
   UpdateItem(row, UPDATE_NO_REPAINT | UPDATE_KEEP_EDIT);
-  OnItemChanged(row, select);
+  OnLvnItemchanged(row, select);
 }
 
 void CListCtrlOstrelBase::SetRangeState(int32_t first, int32_t last, bool select) {
@@ -524,7 +525,7 @@ void CListCtrlOstrelBase::SetRangeState(int32_t first, int32_t last, bool select
     m_vSelected[size_t(r)] = select;
   }
   Refresh();
-  OnOdStateChanged(first, last, before);
+  OnLvnOdstatechanged(first, last, before);
 }
 
 namespace {
@@ -578,7 +579,7 @@ class CSelectLoop {
 
 }  // namespace
 
-void CListCtrlOstrelBase::OnItemChanged(int32_t row, bool gained) {
+void CListCtrlOstrelBase::OnLvnItemchanged(int32_t row, bool gained) {
   const bool applies =
       m_bOnRowSelectionChange && ((gained && (row == -1 || IsSelectable(uint32_t(row)))) || !gained);
   if (applies) OnBeginSelect();
@@ -609,7 +610,7 @@ void CListCtrlOstrelBase::OnItemChanged(int32_t row, bool gained) {
   }
 }
 
-void CListCtrlOstrelBase::OnOdStateChanged(int32_t first, int32_t last, const std::vector<uint8_t>& before) {
+void CListCtrlOstrelBase::OnLvnOdstatechanged(int32_t first, int32_t last, const std::vector<uint8_t>& before) {
   const bool applies = m_bOnRowSelectionChange;
   if (applies) OnBeginSelect();
   tagSelectInfo info;
@@ -642,7 +643,7 @@ void CListCtrlOstrelBase::SelectRow(int32_t row, bool select, bool notify) {
       m_nSelectedCount = 0;
     }
     Refresh();
-    OnItemChanged(-1, select);
+    OnLvnItemchanged(-1, select);
   } else {
     SetRowState(row, select);
   }

@@ -186,10 +186,29 @@ int32_t CListCtrlOstrelBase::GetHeaderHeight() const {
   return m_pHeader && m_pHeader->GetItemCount() > 0 ? m_pHeader->GetSize().GetHeight() : 0;
 }
 
+wxRect CListCtrlOstrelBase::OnNcCalcSize(const wxRect& client) const {
+  wxRect r = client;
+  const int32_t strip = GetRowHeaderWidth();
+  r.x += strip;
+  r.width = std::max(0, r.width - strip);
+  return r;
+}
+
+void CListCtrlOstrelBase::OnNcPaint(wxDC& dc, const wxRect& client) {
+  if (!m_bRowHeader) return;
+  dc.SetPen(*wxTRANSPARENT_PEN);
+  dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)));
+  dc.DrawRectangle(client.GetLeft(), client.GetTop(), m_nRowHeaderWidth, client.GetHeight());
+}
+
 wxRect CListCtrlOstrelBase::GetRowsArea() const {
   const wxSize c = GetClientSize();
-  const int32_t top = GetHeaderHeight(), left = GetRowHeaderWidth();
-  return wxRect(left, top, std::max(0, c.GetWidth() - left), std::max(0, c.GetHeight() - top));
+  const int32_t top = GetHeaderHeight();
+  return OnNcCalcSize(wxRect(0, top, c.GetWidth(), std::max(0, c.GetHeight() - top)));
+}
+
+int32_t CListCtrlOstrelBase::OnComboBoxGetDesiredHeight() const {
+  return std::max(0, GetRowHeight() - 2);
 }
 
 int32_t CListCtrlOstrelBase::GetCountPerPage() const {
@@ -539,6 +558,13 @@ void CListCtrlOstrelBase::OnUpdateIndicatorLine(wxUpdateUIEvent& e) {
   e.SetText(wxString::FromUTF8(QVFormatMessage("Row %1!d!", {m_nFocusItem + 1})));
 }
 
+void CListCtrlOstrelBase::OnUpdateRowFilter(wxUpdateUIEvent& e) {
+  const bool on = AllowEnableRowilter();
+  e.Enable(on);
+  if (on)
+    if (wxMenu* menu = wxDynamicCast(e.GetEventObject(), wxMenu)) UpdateRowFilterMenu(menu, 0);
+}
+
 void CListCtrlOstrelBase::OnUpdateIndicatorCol(wxUpdateUIEvent& e) {
   if (!HasFocus() || !IsShown() || m_nFocusItem < 0 || m_nCurrentSubItem < 0) {
     e.Skip();
@@ -566,6 +592,7 @@ void CListCtrlOstrelBase::OnPaint(wxPaintEvent&) {
   if (!m_dim.m_avgChar.isSet()) MeasureItem();
   dc.SetFont(GetFont());
   const wxRect area = GetRowsArea();
+  OnNcPaint(dc, wxRect(0, area.GetTop(), client.GetWidth(), area.GetHeight()));
   if (IsDisplayNA()) {
     std::string text;
     wxColour fg, bg;
@@ -586,11 +613,6 @@ void CListCtrlOstrelBase::OnPaint(wxPaintEvent&) {
       dc.DestroyClippingRegion();
       if (m_bRowHeader) DrawRowHeader(dc, row, wxRect(0, rc.GetTop(), m_nRowHeaderWidth, h));
     }
-  }
-  if (m_bRowHeader) {
-    // The strip below the last row.
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(window));
   }
   if (IsActiveForTimer() && !m_timerActive.IsRunning()) m_timerActive.StartOnce(250);
 }

@@ -313,6 +313,17 @@ class CListCtrlOstrelBase : public wxWindow, public IOstrelTextSel, public virtu
   void OnHdnEndtrack(int32_t col, int32_t width);
   void OnHdnTrack(int32_t, int32_t) {}
   void OnUpdateIndicatorLine(wxUpdateUIEvent& e);
+  // The row-filter entry of derived lists' menus: enabled by
+  // AllowEnableRowilter, then filled by UpdateRowFilterMenu.
+  void OnUpdateRowFilter(wxUpdateUIEvent& e);
+  // The height an in-place combo box takes: a cell's less 2 pixels.
+  int32_t OnComboBoxGetDesiredHeight() const;
+  // The list takes every key itself (arrows, Tab inside editors, Enter).
+  int32_t OnGetDlgCode() const { return wxWANTS_CHARS; }
+  // The row-number strip sits left of the rows, outside the cells: the
+  // area left for rows, and the strip's own background.
+  wxRect OnNcCalcSize(const wxRect& client) const;
+  void OnNcPaint(wxDC& dc, const wxRect& client);
   void OnUpdateIndicatorCol(wxUpdateUIEvent& e);
 
   // ---- text selection commands ---------------------------------------------
@@ -367,8 +378,12 @@ class CListCtrlOstrelBase : public wxWindow, public IOstrelTextSel, public virtu
   // list as the platform's notifications would.
   void SetRowState(int32_t row, bool select);
   void SetRangeState(int32_t first, int32_t last, bool select);
-  void OnItemChanged(int32_t row, bool gained);
-  void OnOdStateChanged(int32_t first, int32_t last, const std::vector<uint8_t>& before);
+  // What the platform's report list would notify: one row's state changed
+  // (row -1: every row), a range changed at once, a row is about to change
+  // (always allowed: 0).
+  void OnLvnItemchanged(int32_t row, bool gained);
+  void OnLvnOdstatechanged(int32_t first, int32_t last, const std::vector<uint8_t>& before);
+  int32_t OnLvnItemchanging(int32_t, bool) { return 0; }
   void PostRowSelectionChanged();
   void UpdateScrollbars();
   void PositionHeader();
