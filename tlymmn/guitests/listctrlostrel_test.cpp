@@ -33,7 +33,7 @@
 #include "testsupport/uitest.h"
 #include "tlymcom/vocab/syncidanc.h"
 #include "testsupport/doubles/doselect.h"
-#include "tlymmn/listctrl/listctrlostrelbase.h"
+#include "tlymmn/listctrl/listctrlostreltext.h"
 
 using tlytest::ServerKind;
 
@@ -58,7 +58,7 @@ class RowSelect : public COstrelSvcRowSelect {
 };
 
 // A list over a data object, or over texts the test sets.
-class TestList : public CListCtrlOstrelBase {
+class TestList : public CListCtrlOstrelText {
  public:
   const char* GetDisplayText(int32_t row, int32_t col, GETTEXT& gt, uint32_t) override {
     ++m_nCalls;
@@ -69,50 +69,16 @@ class TestList : public CListCtrlOstrelBase {
     const std::string t = "r" + std::to_string(row) + "c" + std::to_string(col);
     return gt.SetBuf(t.c_str(), SQLLEN(t.size()));
   }
-  const char* GetSaveAsFileName(std::string& name) override { return (name = "list").c_str(); }
-  using IPaneOstrel::GetSaveAsFileName;
-  bool AllowUpdates() override { return false; }
-  bool AllowSubCounterFilter(int32_t) override { return true; }
-  int32_t GetDataObjectCol(int32_t col) override { return col; }
-  int32_t GetResultSetCol(int32_t col) override { return col; }
-  int32_t GetResultSetCol(const char*) override { return -1; }
-  int32_t GetAlignment(uint32_t col) override { return col == 0 ? 1 : 0; }
-  tagSubCounter& GetSubCounter(uint32_t col) override { return m_counters[col]; }
-  int32_t GetCounterUniqueToolTipText(int32_t, int32_t, std::ostream&) override { return 0; }
-  int32_t GetCounterUniqueToolTipText(int32_t, std::ostream&) override { return 0; }
-  int64_t GetSubCounterValue(int32_t col, int64_t& state) override {
-    state = 0;
-    auto it = m_values.find(col);
-    return it == m_values.end() ? -1 : it->second;
-  }
-  int64_t GetSubCounterUniqueValue(int32_t, int64_t& state) override {
-    state = 0;
-    return -1;
-  }
-  int32_t GetSubItemAlignment(int32_t col) override { return col == 0 ? 1 : 0; }
-  const SYNCID_ANC& GetSyncID() override { return SYNCID_ANC::None; }
-  bool IsReadOnly() override { return true; }
   bool IsRowSelectionAllowed() override { return m_bRowSelection; }
-  bool IsFirstSortItem(int32_t col, bool& ascending) override {
-    ascending = m_bSortAscending;
-    return col == m_nFirstSort;
-  }
-  using CListCtrlOstrelBase::IsFirstSortItem;
-  bool IsKeyItem(int32_t col) override { return m_keys.count(col) != 0; }
-  bool IsSortItem(int32_t) override { return true; }
-  bool IsSubCounter(int32_t col) override { return m_values.count(col) != 0 || m_keys.count(col) != 0; }
-  bool IsSubCounterPartOfFilter(int32_t) override { return false; }
   bool AllowRowSort() override { return true; }
   void SetRowSort(int32_t col, bool ascending, bool add) override { m_sorts.push_back({col, ascending, add}); }
-  void SetRowFilter(const SEARCHTARGET&, const char*, uint32_t) override {}
-  void SetUpDo(bool, bool) override {}
-  COstrelSvcPane* GetSvcPane() override { return nullptr; }
-  bool IsItemImageApplicable() override { return false; }
-  double GetDisplayWidth(int32_t) override { return 0; }
   void OnColumnResize(int32_t col, int32_t width) override { m_resized.push_back({col, width}); }
-  bool AllowEnableRowilter() override { return false; }
-  void UpdateRowFilterMenu(wxMenu*, uint32_t) override {}
   bool IsEditable(uint32_t, int32_t col) override { return m_editable.count(col) != 0; }
+  void OnVScroll(int32_t code, int32_t position) override {
+    m_scrolls.push_back(code);
+    CListCtrlOstrelText::OnVScroll(code, position);
+  }
+  std::vector<int32_t> m_scrolls;
 
   struct Sort {
     int32_t col;
@@ -123,13 +89,9 @@ class TestList : public CListCtrlOstrelBase {
   int64_t m_nCalls = 0;
   std::set<int32_t> m_rowsAsked;
   std::map<std::pair<int, int>, std::string> m_texts;
-  std::map<uint32_t, tagSubCounter> m_counters;
-  std::map<int32_t, int64_t> m_values;
-  std::set<int32_t> m_keys, m_editable;
+  std::set<int32_t> m_editable;
   std::vector<Sort> m_sorts;
   std::vector<std::pair<int32_t, int32_t>> m_resized;
-  int32_t m_nFirstSort = -1;
-  bool m_bSortAscending = true;
   bool m_bRowSelection = false;
 };
 
@@ -465,8 +427,8 @@ TEST(ListHeaderTest, CountersKeysAndThePopupOnNoColumn) {
   ListFixture f;
   f.Columns({"id", "name", "city", "email"});
   f.m_list->SetItemCountEx(5);
-  f.m_list->m_keys = {0};
-  f.m_list->m_values = {{1, 0}, {2, -1}, {3, 1234}};
+  f.m_list->m_setKeys = {0};
+  f.m_list->m_mapValues = {{1, 0}, {2, -1}, {3, 1234}};
   ASSERT_TRUE(uitest::Painted(f.m_header));
   EXPECT_FALSE(f.m_header->GetKeyImageRect(0).IsEmpty()) << "the key image on the key column";
   for (int c : {1, 2, 3}) EXPECT_TRUE(f.m_header->GetKeyImageRect(c).IsEmpty()) << c;
@@ -653,14 +615,18 @@ TEST_F(ListInputTest, SweepingBelowTheRowsScrollsByALineOrAPage) {
   uitest::MouseTo(&list, list.GetSubItemRect(4, 1).GetPosition() + wxPoint(4, 4));
   ASSERT_TRUE(PumpUntil([&] { return list.GetCellRange().IsValid(); }, uitest::kWait)) << "the sweep selects cells";
   // Just below the rows: a line at a time.
+  list.m_scrolls.clear();
   uitest::MouseTo(&list, wxPoint(area.GetLeft() + 10, area.GetBottom() + step / 2));
   ASSERT_TRUE(PumpUntil([&] { return list.GetTopIndex() >= 1; }, uitest::kWait));
-  EXPECT_EQ(list.GetTopIndex(), 1);
+  ASSERT_FALSE(list.m_scrolls.empty());
+  for (int32_t code : list.m_scrolls) EXPECT_EQ(code, CListCtrlOstrelBase::SB_LINEDOWN);
   // Farther than a row: a page at a time.
-  const int32_t top = list.GetTopIndex();
   uitest::MouseTo(&list, wxPoint(area.GetLeft() + 10, area.GetBottom() + 3 * step));
-  ASSERT_TRUE(PumpUntil([&] { return list.GetTopIndex() > top + 1; }, uitest::kWait));
-  EXPECT_EQ((list.GetTopIndex() - top) % page, 0) << list.GetTopIndex() << " from " << top;
+  list.m_scrolls.clear();
+  const int32_t top = list.GetTopIndex();
+  ASSERT_TRUE(PumpUntil([&] { return !list.m_scrolls.empty(); }, uitest::kWait));
+  EXPECT_EQ(list.m_scrolls[0], CListCtrlOstrelBase::SB_PAGEDOWN);
+  EXPECT_EQ(list.GetTopIndex(), top + page);
   uitest::MouseUp();
   ASSERT_TRUE(PumpUntil([&] { return !list.HasCapture(); }, uitest::kWait));
   EXPECT_GT(list.GetCellRange().GetLast().m_nRow, 4);

@@ -15,6 +15,7 @@
 #include "qvcom/ui/qvcolor.h"
 #include "qvcom/ui/qvdpi.h"
 #include "qvcom/values/qvgettext.h"
+#include "qvcomu/helpers/qvwndscale.h"
 #include "tlymcom/options/ostreloption.h"
 #include "tlymmn/listctrl/listctrlostrelbase.h"
 
@@ -65,7 +66,7 @@ bool CHeaderCtrlBase::CreateHeader() {
 }
 
 void CHeaderCtrlBase::InitDim() {
-  const double s = CQVDpiInfo(this).getTextScaleFactor();
+  const double s = QVWndTextScale(this);
   m_dTextScale = s;
   m_nLabelTopMargin = int32_t(s);
   m_nLabelLeftMargin = int32_t(3 * s);
@@ -80,7 +81,7 @@ void CHeaderCtrlBase::InitDim() {
 int32_t CHeaderCtrlBase::GetTextHeight(wxDC* dc) {
   if (m_nTextHeight == 0 && dc) {
     dc->SetFont(m_list.GetFont());
-    m_nTextHeight = std::max(dc->GetTextExtent(kAlphabet).GetHeight(), CQVDpiInfo(this).getImageCx());
+    m_nTextHeight = std::max(dc->GetTextExtent(kAlphabet).GetHeight(), QVWndScaleImage(this, 16));
   }
   return m_nTextHeight;
 }
@@ -243,7 +244,7 @@ int32_t CHeaderCtrlBase::CalcLabelWidth(int32_t col) {
   for (const wxString& line : wxSplit(label, '\n', 0)) w = std::max(w, dc.GetTextExtent(line).GetWidth());
   w += d.m_nLineWidth + m_nLabelMargins + std::max(0, margins);
   bool ascending = true;
-  if (m_list.IsFirstSortItem(col, ascending)) w += CQVDpiInfo(this).scaleBitmap(8) + 2 * m_nSortGap;
+  if (m_list.IsFirstSortItem(col, ascending)) w += QVWndScaleImage(this, 8) + 2 * m_nSortGap;
   if (m_list.IsSubCounter(col)) {
     const tagSubCounter& sc = m_list.GetSubCounter(uint32_t(col));
     if (listlayout::IsCounterShown(sc.m_nValue))
@@ -283,7 +284,7 @@ void CHeaderCtrlBase::DrawItem(wxDC& dc, int32_t col) {
   label.left += m_nLabelLeftMargin;
   label.right -= m_nLabelRightMargin;
   label.bottom = label.top + m_nTextHeight;
-  const int32_t glyph = CQVDpiInfo(this).scaleBitmap(8);
+  const int32_t glyph = QVWndScaleImage(this, 8);
   bool ascending = true;
   const bool firstSort = m_list.IsFirstSortItem(col, ascending);
   if (firstSort) label.right = std::max(label.left, label.right - glyph - 2 * m_nSortGap);
@@ -313,11 +314,22 @@ void CHeaderCtrlBase::DrawItem(wxDC& dc, int32_t col) {
   area.bottom = area.top + m_nTextHeight;
   sc->m_rcArea = area;
   if (m_list.IsKeyItem(col)) {
-    const int32_t w = CQVDpiInfo(this).getImageCx();
-    const int32_t inset = int32_t(3 * CQVDpiInfo(this).getScaleFactor());
+    const int32_t w = QVWndScaleImage(this, 16);
+    const int32_t inset = QVWndScaleImage(this, 3);
     const int32_t x = align == 1 ? area.right - inset - w : align == 2 ? area.left + (area.Width() - w) / 2 : area.left + inset;
     const int32_t top = area.top + std::max(0, (area.Height() - w) / 2);
-    drawImage(dc, KEY_IMAGE_ID, wxPoint(x, top), false);
+    if (getImage(KEY_IMAGE_ID, false) >= 0) {
+      drawImage(dc, KEY_IMAGE_ID, wxPoint(x, top), false);
+    } else {
+      // Without the picture in the pool, a key drawn in lines: a ring and
+      // a bit with one tooth.
+      const int32_t cy = top + w / 2, r = std::max(2, w / 5);
+      dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT), std::max(1, int32_t(m_dTextScale))));
+      dc.SetBrush(*wxTRANSPARENT_BRUSH);
+      dc.DrawCircle(x + r + 1, cy, r);
+      dc.DrawLine(x + 2 * r + 1, cy, x + w - 1, cy);
+      dc.DrawLine(x + w - 1 - w / 5, cy, x + w - 1 - w / 5, cy + w / 4);
+    }
     m_mapKeyRects[col] = tagListRect(x, top, x + w, top + w);
     return;
   }
@@ -365,7 +377,7 @@ void CHeaderCtrlBase::DrawItem(wxDC& dc, int32_t col) {
 }
 
 void CHeaderCtrlBase::DrawSortImage(wxDC& dc, const tagListRect& rc, bool ascending) {
-  const int32_t glyph = CQVDpiInfo(this).scaleBitmap(8);
+  const int32_t glyph = QVWndScaleImage(this, 8);
   if (rc.Width() < glyph || rc.Height() < glyph) return;
   dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT), std::max(1, int32_t(m_dTextScale))));
   const int32_t mid = rc.left + rc.Width() / 2;

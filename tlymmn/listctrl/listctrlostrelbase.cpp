@@ -15,6 +15,7 @@
 #include "qvcom/base/qvutf.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/values/qvgettext.h"
+#include "qvcomu/helpers/qvwndscale.h"
 #include "tlymcom/options/ostreloption.h"
 #include "tlymcom/vocab/saveasformat.h"
 
@@ -120,12 +121,13 @@ bool CListCtrlOstrelBase::Create(wxWindow* parent, wxWindowID id, const wxPoint&
 // ---- metrics -----------------------------------------------------------------
 
 void CListCtrlOstrelBase::InitDpiDim() {
-  CQVDpiInfo dpi(this);
-  const double img = dpi.getScaleFactor(), text = dpi.getTextScaleFactor();
+  // In the window's own coordinates: what the toolkit scales itself is
+  // left out.
+  const double img = QVWndImageScale(this), text = QVWndTextScale(this);
   m_dim.m_nImageLeftMargin = int32_t(3 * img);
   m_dim.m_nImageGap = int32_t(8 * img);
-  m_dim.m_nImageCellWidth = wxSystemSettings::GetMetric(wxSYS_EDGE_X, this) + dpi.getImageCx();
-  m_dim.m_nImageHeight = dpi.getImageCx();
+  m_dim.m_nImageCellWidth = wxSystemSettings::GetMetric(wxSYS_EDGE_X, this) + QVWndScaleImage(this, 16);
+  m_dim.m_nImageHeight = QVWndScaleImage(this, 16);
   m_dim.m_nImageSideSpacing = int32_t(4 * img);
   m_dim.m_nImageVSpacing = int32_t(2 * img);
   m_dim.m_nLineWidth = std::max(1, int32_t(text));
@@ -342,7 +344,7 @@ void CListCtrlOstrelBase::SetRowHeader(bool show) {
 
 int32_t CListCtrlOstrelBase::CalcRowHeaderWidth(int32_t rows) {
   return listlayout::CalcRowHeaderWidth(rows, [this](const std::string& s) { return TextWidth(s); },
-                                        CQVDpiInfo(this).getTextScaleFactor());
+                                        QVWndTextScale(this));
 }
 
 void CListCtrlOstrelBase::UpdateDisplay(uint32_t flags) {
@@ -579,7 +581,7 @@ void CListCtrlOstrelBase::GetDisplayNAInfo(std::string& text, wxColour& textColo
   backColour = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
 }
 
-int32_t CListCtrlOstrelBase::GetItemImageWidth() { return CQVDpiInfo(this).getImageCx(); }
+int32_t CListCtrlOstrelBase::GetItemImageWidth() { return QVWndScaleImage(this, 16); }
 
 // ---- painting -------------------------------------------------------------------
 
@@ -598,7 +600,7 @@ void CListCtrlOstrelBase::OnPaint(wxPaintEvent&) {
     wxColour fg, bg;
     GetDisplayNAInfo(text, fg, bg);
     dc.SetTextForeground(fg);
-    const int32_t top = GetHeaderHeight() + int32_t(12 * CQVDpiInfo(this).getTextScaleFactor());
+    const int32_t top = GetHeaderHeight() + int32_t(12 * QVWndTextScale(this));
     dc.DrawLabel(wxString::FromUTF8(text), wxRect(0, top, client.GetWidth(), client.GetHeight() - top),
                  wxALIGN_CENTER_HORIZONTAL | wxALIGN_TOP);
   } else if (m_pHeader && GetColumnCount() > 0) {
@@ -762,7 +764,7 @@ void CListCtrlOstrelBase::SetColumnWidth(int32_t col, int32_t width, uint32_t fl
     const bool label = width == listlayout::FIT_CELLS_OR_LABEL && (flags & listlayout::WIDTH_LABEL);
     w = CalcSubItemWidth(col, width, label);
     if (width == listlayout::FIT_CELLS_OR_LABEL && !label) w = std::max(w, m_pHeader->CalcLabelWidth(col));
-    if (flags & listlayout::WIDTH_CAP) w = std::min(w, listlayout::MaxColumnWidth(CQVDpiInfo(this).getDpi()));
+    if (flags & listlayout::WIDTH_CAP) w = std::min(w, listlayout::MaxColumnWidth(int(96 * QVWndTextScale(this))));
   }
   if (w < 0) return;
   if (flags & listlayout::WIDTH_TELL) OnColumnResize(col, w);
