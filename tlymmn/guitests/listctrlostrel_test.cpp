@@ -107,7 +107,9 @@ class ListFixture {
     m_header = new CHeaderCtrlBase(*m_list);
     m_list->SetHeaderCtrl(m_header);
     m_list->SetRowSelectService(&m_select);
-    m_frame->Bind(EVT_OSTREL_ROW_SELECTION_CHANGED, [this](wxCommandEvent&) { ++m_nNotices; });
+    m_frame->Bind(CQVMsgEvent<CListRowSelectionChangedMsg>::EventType(), [this](CQVMsgEvent<CListRowSelectionChangedMsg>& e) {
+      if (e.Args().list == m_list) ++m_nNotices;
+    });
     // Counts the cells of the last paint only: bound after the list's own
     // handler, so it runs first.
     m_list->Bind(wxEVT_PAINT, [this](wxPaintEvent& e) {
@@ -600,6 +602,24 @@ TEST_F(ListInputTest, EnterOpensEscapeDiscardsEnterAndTabCommit) {
   EXPECT_FALSE(m_f->m_list->IsEditOpen());
   PumpOnce();
   EXPECT_NE(wxWindow::FindFocus(), m_edit) << "Tab goes on as usual";
+}
+
+TEST_F(ListInputTest, EditorAndListTalkByTypedMessages) {
+  int closes = 0;
+  m_edit->Bind(CQVMsgEvent<CListEditCloseMsg>::EventType(), [&](CQVMsgEvent<CListEditCloseMsg>& e) {
+    if (e.Args().list == m_f->m_list) ++closes;
+  });
+  ASSERT_EQ(m_f->m_list->OpenEdit(5, 1), 1);
+  EXPECT_EQ(m_edit->GetValue(), "cell 5:1");
+  // Opening another cell tells the open editor to close first.
+  ASSERT_EQ(m_f->m_list->OpenEdit(6, 1), 1);
+  EXPECT_EQ(closes, 1);
+  // The editor ends editing by its message: committed with its key.
+  QVSendMsg(m_f->m_list->GetEventHandler(), CListEditEndMsg{m_edit, 0});
+  EXPECT_FALSE(m_f->m_list->IsEditOpen());
+  EXPECT_EQ(m_commits, (std::vector<Commit>{{0, 6, "cell 6:1"}}));
+  EXPECT_EQ(m_f->m_list->OpenEdit(6, 0), 0) << "a cell without an editor";
+  EXPECT_EQ(m_f->m_list->OpenEdit(-1, 1), 0);
 }
 
 TEST_F(ListInputTest, SweepingBelowTheRowsScrollsByALineOrAPage) {

@@ -1,15 +1,32 @@
-// What a row list tells its parent, and what an in-place editor tells its
-// list, as typed events of the toolkit. Each is a command event whose object
-// is the sender; the parent binds them like any command.
+// What a row list tells its parent, and what an in-place editor and its
+// list tell each other, as typed messages (each arrives as its
+// CQVMsgEvent<...>, bound with Bind(CQVMsgEvent<T>::EventType(), ...)).
 #pragma once
 
-#include <wx/event.h>
+#include <cstdint>
+
+#include "platform/msgqueue.h"
+#include "qvcomu/helpers/qvmsgevent.h"
+
+class CListCtrlOstrelBase;
+class wxWindow;
 
 // The list's row selection changed (posted to the parent).
-wxDECLARE_EVENT(EVT_OSTREL_ROW_SELECTION_CHANGED, wxCommandEvent);
-// An in-place editor ended editing: GetInt() is the key that ended it (13
-// Enter, 27 Escape, 9 Tab) or 0 when it was told to close; the object is the
-// editor. Sent to the list.
-wxDECLARE_EVENT(EVT_OSTREL_EDIT_END, wxCommandEvent);
+struct CListRowSelectionChangedMsg {
+  static constexpr uint32_t kId = plt::WM_APP + 0x5C8;
+  CListCtrlOstrelBase* list = nullptr;
+};
+
+// An in-place editor ended editing (sent to the list): the key that ended
+// it (13 Enter, 27 Escape, 9 Tab), or 0 when it was told to close.
+struct CListEditEndMsg {
+  static constexpr uint32_t kId = plt::WM_APP + 0x3FC;
+  wxWindow* editor = nullptr;
+  int32_t key = 0;
+};
+
 // The list tells its open editor to close (sent to the editor).
-wxDECLARE_EVENT(EVT_OSTREL_EDIT_CLOSE, wxCommandEvent);
+struct CListEditCloseMsg {
+  static constexpr uint32_t kId = plt::WM_APP + 0x3FD;
+  CListCtrlOstrelBase* list = nullptr;
+};

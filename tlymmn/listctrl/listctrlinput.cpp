@@ -86,9 +86,7 @@ void CListCtrlOstrelBase::MoveEdit() {
 int32_t CListCtrlOstrelBase::CloseEdit() {
   wxWindow* editor = GetEdit();
   if (editor) {
-    wxCommandEvent close(EVT_OSTREL_EDIT_CLOSE, editor->GetId());
-    close.SetEventObject(this);
-    editor->GetEventHandler()->ProcessEvent(close);
+    QVSendMsg(editor->GetEventHandler(), CListEditCloseMsg{this});
     editor->Hide();
   }
   m_nEditItem = m_nEditSubItem = -1;
@@ -111,8 +109,8 @@ int32_t CListCtrlOstrelBase::OnEditEnd(wxWindow* editor, int32_t key) {
   return 0;
 }
 
-void CListCtrlOstrelBase::OnEditEndEvent(wxCommandEvent& e) {
-  OnEditEnd(wxDynamicCast(e.GetEventObject(), wxWindow), e.GetInt());
+void CListCtrlOstrelBase::OnEditEndEvent(CQVMsgEvent<CListEditEndMsg>& e) {
+  e.SetResult(OnEditEnd(e.Args().editor, e.Args().key));
 }
 
 void CListCtrlOstrelBase::RefreshEdit(int32_t row) {
@@ -674,9 +672,7 @@ void CListCtrlOstrelBase::OnEndSelect() {
 void CListCtrlOstrelBase::PostRowSelectionChanged() {
   wxWindow* parent = GetParent();
   if (!parent) return;
-  wxCommandEvent* e = new wxCommandEvent(EVT_OSTREL_ROW_SELECTION_CHANGED, GetId());
-  e->SetEventObject(this);
-  parent->GetEventHandler()->QueueEvent(e);
+  QVPostMsg(parent->GetEventHandler(), CListRowSelectionChangedMsg{this});
 }
 
 // ---- text selection commands -----------------------------------------------------------------

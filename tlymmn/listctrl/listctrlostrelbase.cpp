@@ -79,7 +79,7 @@ bool CListCtrlOstrelBase::Create(wxWindow* parent, wxWindowID id, const wxPoint&
   Bind(wxEVT_KILL_FOCUS, &CListCtrlOstrelBase::OnKillFocus, this);
   Bind(wxEVT_TIMER, &CListCtrlOstrelBase::OnTimer, this);
   Bind(wxEVT_MOUSE_CAPTURE_LOST, &CListCtrlOstrelBase::OnCaptureLost, this);
-  Bind(EVT_OSTREL_EDIT_END, &CListCtrlOstrelBase::OnEditEndEvent, this);
+  Bind(CQVMsgEvent<CListEditEndMsg>::EventType(), &CListCtrlOstrelBase::OnEditEndEvent, this);
   Bind(wxEVT_DPI_CHANGED, &CListCtrlOstrelBase::OnDPIChanged, this);
 
   // Commands and their update handlers.

@@ -366,7 +366,7 @@ class CListCtrlOstrelBase : public wxWindow, public IOstrelTextSel, public virtu
   void OnKillFocus(wxFocusEvent& e);
   void OnTimer(wxTimerEvent& e);
   void OnCaptureLost(wxMouseCaptureLostEvent&);
-  void OnEditEndEvent(wxCommandEvent& e);
+  void OnEditEndEvent(CQVMsgEvent<CListEditEndMsg>& e);
   void OnDPIChanged(wxDPIChangedEvent& e);
   void OnNMClick(const tagCell& cell, bool alt);
   void OnLvnBeginDrag();
