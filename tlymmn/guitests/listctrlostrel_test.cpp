@@ -70,6 +70,12 @@ class TestList : public CListCtrlOstrelText {
     return gt.SetBuf(t.c_str(), SQLLEN(t.size()));
   }
   bool IsRowSelectionAllowed() override { return m_bRowSelection; }
+  bool IsItemImageApplicable() override { return m_bRowImage; }
+  int32_t GetItemImageInfo(int32_t, ImageInfo& info) override {
+    info.set(ImageInfo::None, 0);
+    return 0;
+  }
+  bool m_bRowImage = false;
   bool AllowRowSort() override { return true; }
   void SetRowSort(int32_t col, bool ascending, bool add) override { m_sorts.push_back({col, ascending, add}); }
   void OnColumnResize(int32_t col, int32_t width) override { m_resized.push_back({col, width}); }
@@ -363,6 +369,26 @@ TEST(ListCtrlTest, FitCommandsCapAtTheMaximumWidthByDpi) {
     }
     CQVDpiInfo::SetDpiProvider(nullptr);
   }
+}
+
+TEST(ListCtrlTest, ARowImageWidensOnlyItsColumnAndMovesItsText) {
+  ListFixture f;
+  f.Columns({"a", "b"});
+  f.m_list->SetItemCountEx(20);
+  for (int r = 0; r < 20; ++r) f.m_list->m_texts[{r, 0}] = f.m_list->m_texts[{r, 1}] = "a fairly long cell text";
+  const int32_t plain0 = f.m_list->CalcSubItemWidthEx(0, 0, nullptr), plain1 = f.m_list->CalcSubItemWidthEx(1, 0, nullptr);
+  f.m_list->m_bRowImage = true;
+  const auto& d = f.m_list->GetDim();
+  EXPECT_EQ(f.m_list->CalcSubItemWidthEx(0, 0, nullptr),
+            plain0 + f.m_list->GetItemImageWidth() + d.m_nImageLeftMargin + d.m_nImageGap);
+  EXPECT_EQ(f.m_list->CalcSubItemWidthEx(1, 0, nullptr), plain1);
+  // The image's room counts when a cut cell is judged too.
+  f.m_header->SetItemWidth(0, plain0);
+  f.m_header->SetItemWidth(1, plain1);
+  std::string tip;
+  EXPECT_TRUE(f.m_list->OnTTNeedText(f.m_list->OnToolHitTest(f.m_list->GetSubItemRect(0, 0).GetPosition() + wxPoint(3, 3)), tip));
+  EXPECT_FALSE(f.m_list->OnTTNeedText(f.m_list->OnToolHitTest(f.m_list->GetSubItemRect(0, 1).GetPosition() + wxPoint(3, 3)), tip));
+  f.Paint();  // a row image that names no picture draws nothing and fails nothing
 }
 
 TEST(ListCtrlTest, EmptyListFitsToTheLabel) {

@@ -691,11 +691,14 @@ void CListCtrlOstrelBase::DrawItem(wxDC& dc, int32_t row, const wxRect& rc) {
   }
 }
 
-void CListCtrlOstrelBase::DrawItemImage(wxDC&, int32_t row, const wxRect&) {
+void CListCtrlOstrelBase::DrawItemImage(wxDC& dc, int32_t row, const wxRect& rc) {
   ImageInfo info;
   GetItemImageInfo(row, info);
-  // Row images come from the shared image pool of the derived lists that
-  // show them; the base list has none to draw.
+  if (!info.hasImage()) return;
+  // Vertically centred in the cell, never above its top.
+  const int32_t h = m_dim.m_nImageHeight;
+  const wxRect box(rc.GetLeft(), rc.GetTop() + std::max(0, (rc.GetHeight() - h) / 2), rc.GetWidth(), h);
+  drawImage(dc, info, box);
 }
 
 void CListCtrlOstrelBase::DrawEnabled(wxDC& dc, const wxRect& rc) {

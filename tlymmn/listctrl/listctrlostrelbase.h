@@ -25,6 +25,7 @@
 
 #include "qvcom/base/qvimageinfo.h"
 #include "qvcom/ui/qvdpi.h"
+#include "qvcomu/controls/qvsharedimagelist.h"
 #include "tlymcom/vocab/cellkey.h"
 #include "tlymmn/listctrl/headerctrlbase.h"
 #include "tlymmn/listctrl/listctrlevents.h"
@@ -39,7 +40,10 @@ class SEARCHTARGET;
 class SYNCID_ANC;
 class wxMenu;
 
-class CListCtrlOstrelBase : public wxWindow, public IOstrelTextSel, public virtual IPaneOstrel {
+class CListCtrlOstrelBase : public wxWindow,
+                            public IOstrelTextSel,
+                            public IQVSharedImageList,
+                            public virtual IPaneOstrel {
  public:
   // DPI- and font-dependent sizes; zero until first measured.
   struct tagDimensions {
@@ -187,6 +191,7 @@ class CListCtrlOstrelBase : public wxWindow, public IOstrelTextSel, public virtu
   int32_t GetCurrentItem() override { return GetFocusItem(); }
   int32_t GetCurrentSubItem() override { return m_nCurrentSubItem; }
   void* GetWnd() override { return this; }
+  wxWindow* getWnd() const override { return const_cast<CListCtrlOstrelBase*>(this); }
   const char* GetSubItemLabel(int32_t col, std::string& label) override;
   bool HasRowSelection() override;
   void GetSelectedText(std::vector<int32_t>& rows, std::vector<int32_t>& cols) override {
