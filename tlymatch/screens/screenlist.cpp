@@ -67,6 +67,7 @@ const std::vector<tagScreen>& GetScreens() {
       {"tabs-side", true, screens_tlymmn::SideTabs},
       {"mainview", true, screens_tlymmn::MainView},
       {"pictures", true, screens_tlymmn::Pictures},
+      {"rowlist", true, screens_tlymmn::RowList},
       {"aboutdlg", true, [](wxWindow*) -> wxWindow* { return new CAboutDlg(nullptr); }},
   };
   return screens;

@@ -115,4 +115,8 @@ wxWindow* Pictures(wxWindow* host);
 wxWindow* RepWizardEmpty(wxWindow* host);
 wxWindow* RepWizardHalfMade(wxWindow* host);
 void ShowOptions(wxWindow* made);
+// The row list over the sample's customers: its two-row header sorted on
+// one column with counters and a key column, row numbers, and a range of
+// cells selected (screens_tlymmnlist.cpp).
+wxWindow* RowList(wxWindow* host);
 }  // namespace screens_tlymmn
