@@ -473,6 +473,26 @@ uint64_t COstrelCmpBase::GetRowSameDifEffectiveCount(int kind) const {
   return (kind & 1) ? static_cast<uint64_t>(n) : static_cast<uint64_t>(n) - GetPendingUpdateCount();
 }
 
+uint64_t COstrelCmpBase::GetRowNewEffectiveCountAvail(int side) const {
+  if (!IsInline() || GetKeepRowLimitNew(side) == kNoLimit) return NONE64;
+  const int64_t kept = GetRowCopyNewCount(side);
+  if (kept == -1) return NONE64;
+  return static_cast<uint64_t>(kept) - GetPendingDeleteCount(side) - GetPendingInsertCount(side ^ 1);
+}
+
+uint64_t COstrelCmpBase::GetRowSameDifEffectiveCountAvail(int kind) const {
+  if (!IsInline() || GetKeepRowLimitSameDif(kind) == kNoLimit) return NONE64;
+  const int64_t kept = GetRowCopySameDifCount(kind);
+  if (kept == -1) return NONE64;
+  return (kind & 1) ? static_cast<uint64_t>(kept) : static_cast<uint64_t>(kept) - GetPendingUpdateCount();
+}
+
+uint64_t COstrelCmpBase::GetRowAllEffectiveCount(uint64_t& available) const {
+  available = NONE64;
+  if (GetRowNewCount(0) == -1) return NONE64;
+  return GetRowAllCount(available);
+}
+
 uint64_t COstrelCmpBase::GetRowDiscardNewCount(int side) const {
   const int64_t n = GetRowNewCount(side), k = GetRowCopyNewCount(side);
   return n == -1 || k == -1 ? 0 : static_cast<uint64_t>(n - k);

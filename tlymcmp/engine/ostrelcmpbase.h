@@ -211,6 +211,13 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   uint64_t GetRowSameDifCountAvail(int kind) const;
   uint64_t GetRowNewEffectiveCount(int side) const;
   uint64_t GetRowSameDifEffectiveCount(int kind) const;
+  // The kept rows less the rows queued to go: all ones unless inline with a
+  // keep limit in force (for new rows of the side, or rows of the kind).
+  uint64_t GetRowNewEffectiveCountAvail(int side) const;
+  uint64_t GetRowSameDifEffectiveCountAvail(int kind) const;
+  // All rows as the counters show them: unknown (all ones) while side 0's
+  // new rows are unknown; `available` is all ones.
+  uint64_t GetRowAllEffectiveCount(uint64_t& available) const;
   uint64_t GetRowDiscardNewCount(int side) const;
   uint64_t GetRowDiscardSameDifCount(int kind) const;
   uint64_t GetRowDiscardCount(int side) const;
