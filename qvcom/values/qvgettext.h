@@ -156,6 +156,29 @@ class GETTEXT {
       m_cchSHOW_VERTICAL_TAB_A, m_cchSHOW_FF_A, m_cchSHOW_CR_A, m_cchSHOW_LF_A, m_cchSHOW_NT_A;
   static const size_t m_cchSHOW_NULL_W, m_cchSHOW_SPACE_W, m_cchSHOW_BACKSPACE_W, m_cchSHOW_TAB_W,
       m_cchSHOW_VERTICAL_TAB_W, m_cchSHOW_FF_W, m_cchSHOW_CR_W, m_cchSHOW_LF_W, m_cchSHOW_NT_W;
+  // A marker in the width of the text rendered (char: UTF-8, ushort:
+  // UTF-16), its length in characters into `len`.
+#define QV_GETTEXT_MARKER(name)                                          \
+  template <class T>                                                     \
+  static const T* Get##name(size_t& len) {                               \
+    if constexpr (sizeof(T) == 1) {                                      \
+      len = m_cch##name##_A;                                             \
+      return reinterpret_cast<const T*>(name##_A);                       \
+    } else {                                                             \
+      len = m_cch##name##_W;                                             \
+      return reinterpret_cast<const T*>(name##_W);                       \
+    }                                                                    \
+  }
+  QV_GETTEXT_MARKER(SHOW_NULL)
+  QV_GETTEXT_MARKER(SHOW_SPACE)
+  QV_GETTEXT_MARKER(SHOW_BACKSPACE)
+  QV_GETTEXT_MARKER(SHOW_TAB)
+  QV_GETTEXT_MARKER(SHOW_VERTICAL_TAB)
+  QV_GETTEXT_MARKER(SHOW_FF)
+  QV_GETTEXT_MARKER(SHOW_CR)
+  QV_GETTEXT_MARKER(SHOW_LF)
+  QV_GETTEXT_MARKER(SHOW_NT)
+#undef QV_GETTEXT_MARKER
 
   GETTEXT(void* buf, uint64_t size, uint32_t flags);
   explicit GETTEXT(uint64_t size = 2048, uint32_t flags = 0);
