@@ -344,6 +344,7 @@ struct tagSaveAsHTMLJob {
   IOstrelSaveAsHTML* m_pOwner;
   std::string m_strFile;
   tagSaveAsHTML m_param;
+  uint32_t Side() const { return 0xFFFFFFFFu; }  // the whole item
 };
 }  // namespace
 
@@ -354,11 +355,8 @@ int32_t IOstrelSaveAsHTML::SaveAsHTMLThread(const std::string& file, const tagSa
 }
 
 uint32_t IOstrelSaveAsHTML::SaveAsHTMLProc(void* param) {
-  std::unique_ptr<tagSaveAsHTMLJob> job(static_cast<tagSaveAsHTMLJob*>(param));
-  job->m_pOwner->OnSaveAsThreadBegin(0xFFFFFFFFu);
-  const int32_t r = job->m_pOwner->SaveAsHTML(job->m_strFile, job->m_param);
-  job->m_pOwner->OnSaveAsThreadEnd(r, 0xFFFFFFFFu);
-  return 0;
+  return RunSaveAsProc<tagSaveAsHTMLJob>(
+      param, [](tagSaveAsHTMLJob& job) { return job.m_pOwner->SaveAsHTML(job.m_strFile, job.m_param); });
 }
 
 int32_t IOstrelSaveAsHTML::SaveAsHTML(const std::string& file, tagSaveAsHTML& p) {

@@ -434,11 +434,10 @@ void IOstrelSaveAsSQL::WriteOpening(std::ostream& os, const SAVEAS_SQL& o) {
   }
   if (o.GetFormat().Is(SAVEAS_FORMAT::SQLInsert)) {
     info.m_strIdentityCol.clear();
-    const uint32_t at = GetIdentityColIndex(o.m_vColumns, o.GetID());
-    if (at != 0xFFFFFFFFu) {
+    if (HasIdentityCol(o.m_vColumns, o.GetID())) {
       if (CQVTr* tr = SaveAsSQLAcquireConnection(o)) {
         std::string plain;
-        SaveAsSQLGetColName(plain, o.GetID(), o.m_vColumns[at]);
+        SaveAsSQLGetColName(plain, o.GetID(), GetIdentityCol(o.m_vColumns, o.GetID()));
         info.m_strIdentityCol = GetOutputColName(*tr, plain, o);
         SaveAsSQLReleaseConnection(o, tr);
       }
@@ -733,6 +732,7 @@ struct tagSaveAsSQLJob {
   IOstrelSaveAsSQL* m_pOwner;
   std::string m_strFile;
   SAVEAS_SQL m_options;
+  uint32_t Side() const { return m_options.GetID(); }
 };
 }  // namespace
 
@@ -746,12 +746,8 @@ int32_t IOstrelSaveAsSQL::SaveAsSQLThread(const std::string& file, const SAVEAS_
 }
 
 uint32_t IOstrelSaveAsSQL::SaveAsSQLProc(void* param) {
-  std::unique_ptr<tagSaveAsSQLJob> job(static_cast<tagSaveAsSQLJob*>(param));
-  const uint32_t side = job->m_options.GetID();
-  job->m_pOwner->OnSaveAsThreadBegin(side);
-  const int32_t r = job->m_pOwner->SaveAsSQL(job->m_strFile, job->m_options);
-  job->m_pOwner->OnSaveAsThreadEnd(r, side);
-  return 0;
+  return RunSaveAsProc<tagSaveAsSQLJob>(
+      param, [](tagSaveAsSQLJob& job) { return job.m_pOwner->SaveAsSQL(job.m_strFile, job.m_options); });
 }
 
 int32_t IOstrelSaveAsSQL::SaveAsSQL(const std::string& file, const SAVEAS_SQL& o) {

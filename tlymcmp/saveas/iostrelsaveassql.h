@@ -147,6 +147,14 @@ class IOstrelSaveAsSQL : public virtual IOstrelSaveAs, public virtual IOstrelSav
                           const SAVEAS_SQL& options);
   // The position in `cols` of the first identity column of `side`, or all ones.
   uint32_t GetIdentityColIndex(const std::vector<uint32_t>& cols, uint32_t side);
+  bool HasIdentityCol(const std::vector<uint32_t>& cols, uint32_t side) {
+    return GetIdentityColIndex(cols, side) != 0xFFFFFFFFu;
+  }
+  // The column number of the first identity column in `cols`, or all ones.
+  uint32_t GetIdentityCol(const std::vector<uint32_t>& cols, uint32_t side) {
+    const uint32_t at = GetIdentityColIndex(cols, side);
+    return at == 0xFFFFFFFFu ? at : cols[at];
+  }
   // A column of `side` holds wide (national) characters; the X form asks of
   // each column's partner on the other side.
   bool HasUnicodeCol(const std::vector<uint32_t>& cols, uint32_t side);

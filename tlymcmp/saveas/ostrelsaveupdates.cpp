@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <optional>
 
 #include "qvcom/base/qvdatetime.h"
 #include "qvcom/base/qvformat.h"
@@ -287,6 +288,7 @@ struct tagSaveUpdTypeJob {
 struct tagSaveUpdatesJob {
   IOstrelSaveUpdatesAsSQL* m_pOwner;
   SAVEUPDATES_SQL m_options;
+  uint32_t Side() const { return m_options.GetID(); }
 };
 
 }  // namespace
@@ -337,22 +339,35 @@ int32_t IOstrelSaveUpdatesAsSQL::SaveUpdatesAsThread(const SAVEUPDATES_SQL& o) {
 }
 
 uint32_t IOstrelSaveUpdatesAsSQL::SaveUpdatesAsProc(void* param) {
-  std::unique_ptr<tagSaveUpdatesJob> job(static_cast<tagSaveUpdatesJob*>(param));
-  const uint32_t side = job->m_options.GetID();
-  job->m_pOwner->OnSaveAsThreadBegin(side);
-  const int32_t r = job->m_pOwner->SaveUpdatesAsSQL(job->m_options);
-  job->m_pOwner->OnSaveAsThreadEnd(r, side);
-  return 0;
+  return RunSaveAsProc<tagSaveUpdatesJob>(
+      param, [](tagSaveUpdatesJob& job) { return job.m_pOwner->SaveUpdatesAsSQL(job.m_options); });
+}
+
+SAVEAS_SQL::SAVEAS_SQL(SAVEUPDATES_SQL& o, SAVEUPDATES_DELETES)
+    : SAVEAS_SQL(o, std::move(o.m_vRows[SAVEUPDATES_SQL::Del]), {}, SAVEAS_FORMAT::SQLDelete) {
+  o.SetupTypeOptions(*this, SAVEUPDATES_SQL::Del);
+}
+
+SAVEAS_SQL::SAVEAS_SQL(SAVEUPDATES_SQL& o, SAVEUPDATES_INSERTS)
+    : SAVEAS_SQL(o, std::move(o.m_vRows[SAVEUPDATES_SQL::Ins]), o.m_vInsertCols, SAVEAS_FORMAT::SQLInsert) {
+  o.SetupTypeOptions(*this, SAVEUPDATES_SQL::Ins);
+}
+
+SAVEAS_SQL::SAVEAS_SQL(SAVEUPDATES_SQL& o, SAVEUPDATES_UPDATES)
+    : SAVEAS_SQL(o, std::move(o.m_vRows[SAVEUPDATES_SQL::Upd]), o.m_vUpdateCols, SAVEAS_FORMAT::SQLUpdate) {
+  o.SetupTypeOptions(*this, SAVEUPDATES_SQL::Upd);
 }
 
 int32_t IOstrelSaveUpdatesAsSQL::WriteUpdType(std::ostream& os, uint32_t t, SAVEUPDATES_SQL& o) {
   // The rows are lent to the run and given back, never copied.
-  SAVEAS_SQL s(o, std::move(o.m_vRows[t]),
-               t == SAVEUPDATES_SQL::Ins   ? o.m_vInsertCols
-               : t == SAVEUPDATES_SQL::Upd ? o.m_vUpdateCols
-                                           : std::vector<uint32_t>(),
-               SuaFormat(t));
-  o.SetupTypeOptions(s, t);
+  std::optional<SAVEAS_SQL> run;
+  if (t == SAVEUPDATES_SQL::Ins)
+    run.emplace(o, SAVEUPDATES_INSERTS{});
+  else if (t == SAVEUPDATES_SQL::Upd)
+    run.emplace(o, SAVEUPDATES_UPDATES{});
+  else
+    run.emplace(o, SAVEUPDATES_DELETES{});
+  SAVEAS_SQL& s = *run;
   const int32_t r = t == SAVEUPDATES_SQL::Ins   ? SaveAsSQLInsert(os, s)
                     : t == SAVEUPDATES_SQL::Upd ? SaveAsSQLUpdate(os, s)
                                                 : SaveAsSQLDelete(os, s);

@@ -21,6 +21,11 @@
 #include "tlymcom/vocab/syncvocab.h"
 
 class COstrelScriptAs;
+class SAVEUPDATES_SQL;
+// Which update type of an update script a statement run is made for.
+struct SAVEUPDATES_DELETES {};
+struct SAVEUPDATES_INSERTS {};
+struct SAVEUPDATES_UPDATES {};
 
 class SAVEAS_SQL_BASE : public SAVEAS_ANC, public SCRIPTAS_SQL_OPTION {
  public:
@@ -106,6 +111,12 @@ class SAVEAS_SQL : public SAVEAS_SQL_ANC {
   // Base options made into one statement kind's run.
   SAVEAS_SQL(const SAVEAS_SQL_ANC& base, std::vector<uint64_t> items, std::vector<uint32_t> columns,
              const SAVEAS_FORMAT& format);
+  // One update type's run of an update script: the script's options, the
+  // type's rows (lent: the caller takes them back) and columns, the type's
+  // running record and the side whose values it carries.
+  SAVEAS_SQL(SAVEUPDATES_SQL& script, SAVEUPDATES_DELETES);
+  SAVEAS_SQL(SAVEUPDATES_SQL& script, SAVEUPDATES_INSERTS);
+  SAVEAS_SQL(SAVEUPDATES_SQL& script, SAVEUPDATES_UPDATES);
   // The copy keeps its own running record, a copy of the source's.
   SAVEAS_SQL(const SAVEAS_SQL& o);
   SAVEAS_SQL& operator=(const SAVEAS_SQL&) = delete;

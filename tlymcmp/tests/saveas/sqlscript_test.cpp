@@ -551,11 +551,18 @@ TEST_F(SelfRefScriptTest, InsertsWrittenOnTheSaveAsThreadRunAndTheColumnsAreKnow
   EXPECT_FALSE(writer.HasUnicodeColX({0, 1, 2}, 1));
   EXPECT_EQ(writer.GetIdentityColIndex({2, 1, 0}, 1), 2u);
   EXPECT_EQ(writer.GetIdentityColIndex({2, 1}, 1), 0xFFFFFFFFu);
+  EXPECT_TRUE(writer.HasIdentityCol({2, 1, 0}, 1));
+  EXPECT_EQ(writer.GetIdentityCol({2, 1, 0}, 1), 0u);
+  EXPECT_FALSE(writer.HasIdentityCol({1}, 1));
+  EXPECT_EQ(writer.GetIdentityCol({1, 2}, 1), 0xFFFFFFFFu);
 
   // The insert statements alone, into a file of their own on the writer's
   // save-as thread.
-  SAVEAS_SQL s(last, run.m_vRows[SAVEUPDATES_SQL::Ins], last.m_vInsertCols, SAVEAS_FORMAT::SQLInsert);
-  last.SetupTypeOptions(s, SAVEUPDATES_SQL::Ins);
+  last.m_vRows[SAVEUPDATES_SQL::Ins] = run.m_vRows[SAVEUPDATES_SQL::Ins];
+  SAVEAS_SQL s(last, SAVEUPDATES_INSERTS{});
+  EXPECT_TRUE(last.m_vRows[SAVEUPDATES_SQL::Ins].empty());  // lent to the run
+  ASSERT_EQ(s.m_vItems.size(), 2u);
+  EXPECT_EQ(s.GetValueSide(), 0u);
   std::vector<tagLiteralDelim> delim;
   ASSERT_EQ(writer.GetColDelimiters(delim, s.m_vColumns, s), 3u);
   EXPECT_EQ(delim[1].m_strPrefix, "'");
