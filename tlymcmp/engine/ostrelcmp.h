@@ -561,14 +561,10 @@ class COstrelCmp : public COstrelCmpBase {
     const tagCmpResult* r = GetCmpResult(itemID);
     const DoT* d = GetDo(side);
     if (!r || !d || r->IsMissing(side & 1)) return 0;
-    if constexpr (requires(uint32_t id) { d->GetRowImageInfo(int64_t(0), id); }) {
-      uint32_t id = ImageInfo::None;
-      if (d->GetRowImageInfo(r->m_nRowID[side & 1], id) != 0 && id != ImageInfo::None) {
-        image = ImageInfo(id, 0);
-        return 1;
-      }
-    }
-    return 0;
+    uint32_t id = ImageInfo::None;
+    if (d->GetRowImageInfo(r->m_nRowID[side & 1], id) == 0 || id == ImageInfo::None) return 0;
+    image = ImageInfo(id, 0);
+    return 1;
   }
   bool IsPartOfComparisonKey(int side, int64_t col) const {
     if (col < 0) return false;
