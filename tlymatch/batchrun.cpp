@@ -23,6 +23,7 @@
 #include "qvcom/runtime/qvappsite.h"
 #include "tlymatch/consolelog.h"
 #include "tlymatch/embeddeddb.h"
+#include "tlymatch/tlymatchapp.h"
 #include "tlymcmp/facade/ostrelcmprootfcd.h"
 #include "tlymcob/facade/datafcdkinds.h"
 #include "tlymcom/app/ostrelcmdline.h"
@@ -93,19 +94,15 @@ class CBatchHost : public IOstrelRunHost {
   }
   void LogSchedulingError(const std::string& text) override { CQVMsg::Get().LogError(text.c_str()); }
   void ExitWithCode(int32_t code) override {
-    m_nExitCode = code;
-    m_bExiting = true;
-    COstrelAppFcd::Get()->CloseApp();
+    if (m_pApp) m_pApp->ExitApp(code);
   }
 
   void SetFrame(CHeadlessFrame* frame) { m_pFrame = frame; }
-  int32_t GetExitCode() const { return m_nExitCode; }
-  bool IsExiting() const { return m_bExiting; }
+  void SetApp(COstrelTlymatchApp* app) { m_pApp = app; }
 
  private:
   CHeadlessFrame* m_pFrame = nullptr;
-  int32_t m_nExitCode = 0;
-  bool m_bExiting = false;
+  COstrelTlymatchApp* m_pApp = nullptr;
 };
 
 // The scheduler's host over the headless tree: the nodes of an open root are
@@ -335,6 +332,8 @@ int RunBatch(const std::vector<std::string>& args, COstrelAppSchedHost::DetailFa
   } else {
     CBatchHost host;
     COstrelRunLoop loop(*cmdLine, host);
+    COstrelTlymatchApp theApp(loop);
+    host.SetApp(&theApp);
     COstrelAppFcd* app = COstrelAppFcd::Get();
     app->SetCommandLineRun(1);
     // Table pairs and folders open as the data comparisons of their facades.
@@ -356,7 +355,9 @@ int RunBatch(const std::vector<std::string>& args, COstrelAppSchedHost::DetailFa
     // Every worker, also one that has not yet started its task.
     frame.SetStopHandler([scheduler] { scheduler->StopAllRuns(); });
     host.SetFrame(&frame);
-    app->SetBatchRun([&loop] { loop.Start(); });
+    // The arguments were found valid above: the chain starts at the first
+    // run command.
+    app->SetBatchRun([&theApp] { theApp.RunCommandLineRoots(0); });
     signals.Start(frame.GetSafeHwnd());
 
     int32_t connected = ConnectEmbeddedRepository();
@@ -369,10 +370,10 @@ int RunBatch(const std::vector<std::string>& args, COstrelAppSchedHost::DetailFa
       scheduler->OnRepositoryConnect();
       plt::PostMessage(frame.GetSafeHwnd(), CHeadlessFrame::WM_RESTORE_WORKSPACE, frame.GetSafeHwnd(), 0);
       frame.Run();
-      code = host.GetExitCode();
+      code = theApp.GetExitCode();
     }
     // Everything the batch opened goes before the frame and the tree.
-    if (!host.IsExiting()) app->CloseWorkSpace();
+    if (!theApp.IsExiting()) app->CloseWorkSpace();
     scheduler->WaitForThreadsExit();
     COstrelScheduler::DestroyInstance();
     app->SetScheduler(nullptr);

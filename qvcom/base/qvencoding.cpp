@@ -305,6 +305,12 @@ const osflag osflag::indentlevel;
 const osflag osflag::indentw;
 const osflag osflag::myendl;
 
+std::ostream& ENDL::WriteTo(std::ostream& os) const {
+  os.write(m_szText, static_cast<std::streamsize>(m_cchText));
+  os.iword(osflag::needendl) = 0;
+  return os;
+}
+
 void SetStreamEndl(std::ios_base& os, const ENDL& e) { os.iword(osflag::myendl) = e.GetID(); }
 
 void QVWriteWide(u16ostream& os, std::string_view text) {

@@ -176,6 +176,9 @@ class ENDL : public CQVConst<ENDL> {
   static const char* GetLabel() { return m_szLabel; }
   const char* GetText() const { return m_szText; }
   size_t GetLength() const { return m_cchText; }
+  // Writes this line end itself, whatever the stream's own, and leaves no
+  // line end pending.
+  std::ostream& WriteTo(std::ostream& os) const;
 
  private:
   ENDL(const char* cd, const char* label, const char* text);

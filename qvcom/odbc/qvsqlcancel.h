@@ -290,13 +290,16 @@ class IQVSQLCancel {
 
   void Push(const T& s) {
     m_vStack.push_back(&s);
-    ++m_vCount[s.GetID()];
+    IncrementStatusCount();
   }
   void PopTop() {
     if (m_vStack.empty()) return;
-    --m_vCount[m_vStack.back()->GetID()];
+    DecrementStatusCount();
     m_vStack.pop_back();
   }
+  // The counter of the status on top of the stack, which must not be empty.
+  void IncrementStatusCount() { ++m_vCount[m_vStack.back()->GetID()]; }
+  void DecrementStatusCount() { --m_vCount[m_vStack.back()->GetID()]; }
   void RemoveAutoPop() {
     while (!m_vStack.empty() && m_vStack.back()->IsAutoPop()) PopTop();
   }

@@ -488,4 +488,8 @@ char* GETTEXT::FormatPercentDone(int pct, SQLLEN ind) {
   return m_pBuf;
 }
 
-char* GETTEXT::DisplayNull() { return SetBufExA(SHOW_NULL_A, static_cast<SQLLEN>(m_cchSHOW_NULL_A)); }
+char* GETTEXT::DisplayNull() {
+  size_t len = 0;
+  const char* marker = GetSHOW_NULL<char>(len);
+  return SetBufExA(marker, static_cast<SQLLEN>(len));
+}

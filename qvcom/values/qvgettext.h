@@ -156,6 +156,43 @@ class GETTEXT {
       m_cchSHOW_VERTICAL_TAB_A, m_cchSHOW_FF_A, m_cchSHOW_CR_A, m_cchSHOW_LF_A, m_cchSHOW_NT_A;
   static const size_t m_cchSHOW_NULL_W, m_cchSHOW_SPACE_W, m_cchSHOW_BACKSPACE_W, m_cchSHOW_TAB_W,
       m_cchSHOW_VERTICAL_TAB_W, m_cchSHOW_FF_W, m_cchSHOW_CR_W, m_cchSHOW_LF_W, m_cchSHOW_NT_W;
+  // A marker in the width of the text rendered (char: UTF-8, ushort:
+  // UTF-16), its length in characters into `len`.
+  template <class T>
+  static const T* MarkerOf(const char* a, size_t cchA, const ushort* w, size_t cchW, size_t& len) {
+    if constexpr (sizeof(T) == 1) {
+      len = cchA;
+      return reinterpret_cast<const T*>(a);
+    } else {
+      len = cchW;
+      return reinterpret_cast<const T*>(w);
+    }
+  }
+  template <class T>
+  static const T* GetSHOW_NULL(size_t& len) { return MarkerOf<T>(SHOW_NULL_A, m_cchSHOW_NULL_A, SHOW_NULL_W, m_cchSHOW_NULL_W, len); }
+  template <class T>
+  static const T* GetSHOW_SPACE(size_t& len) {
+    return MarkerOf<T>(SHOW_SPACE_A, m_cchSHOW_SPACE_A, SHOW_SPACE_W, m_cchSHOW_SPACE_W, len);
+  }
+  template <class T>
+  static const T* GetSHOW_BACKSPACE(size_t& len) {
+    return MarkerOf<T>(SHOW_BACKSPACE_A, m_cchSHOW_BACKSPACE_A, SHOW_BACKSPACE_W, m_cchSHOW_BACKSPACE_W, len);
+  }
+  template <class T>
+  static const T* GetSHOW_TAB(size_t& len) { return MarkerOf<T>(SHOW_TAB_A, m_cchSHOW_TAB_A, SHOW_TAB_W, m_cchSHOW_TAB_W, len); }
+  template <class T>
+  static const T* GetSHOW_VERTICAL_TAB(size_t& len) {
+    return MarkerOf<T>(SHOW_VERTICAL_TAB_A, m_cchSHOW_VERTICAL_TAB_A, SHOW_VERTICAL_TAB_W, m_cchSHOW_VERTICAL_TAB_W,
+                     len);
+  }
+  template <class T>
+  static const T* GetSHOW_FF(size_t& len) { return MarkerOf<T>(SHOW_FF_A, m_cchSHOW_FF_A, SHOW_FF_W, m_cchSHOW_FF_W, len); }
+  template <class T>
+  static const T* GetSHOW_CR(size_t& len) { return MarkerOf<T>(SHOW_CR_A, m_cchSHOW_CR_A, SHOW_CR_W, m_cchSHOW_CR_W, len); }
+  template <class T>
+  static const T* GetSHOW_LF(size_t& len) { return MarkerOf<T>(SHOW_LF_A, m_cchSHOW_LF_A, SHOW_LF_W, m_cchSHOW_LF_W, len); }
+  template <class T>
+  static const T* GetSHOW_NT(size_t& len) { return MarkerOf<T>(SHOW_NT_A, m_cchSHOW_NT_A, SHOW_NT_W, m_cchSHOW_NT_W, len); }
 
   GETTEXT(void* buf, uint64_t size, uint32_t flags);
   explicit GETTEXT(uint64_t size = 2048, uint32_t flags = 0);

@@ -13,21 +13,14 @@
 
 namespace {
 
-// The markers in the width of the text being rendered.
-template <class T>
-struct Mark;
-template <>
-struct Mark<char> {
-  static const char* Get(const char* a, const ushort*) { return a; }
-  static size_t Len(size_t a, size_t) { return a; }
-};
-template <>
-struct Mark<ushort> {
-  static const ushort* Get(const char*, const ushort* w) { return w; }
-  static size_t Len(size_t, size_t w) { return w; }
-};
-#define QV_MARK(name) \
-  Mark<T>::Get(GETTEXT::name##_A, GETTEXT::name##_W), Mark<T>::Len(GETTEXT::m_cch##name##_A, GETTEXT::m_cch##name##_W)
+// The marker in the width of the text being rendered, with its length.
+template <class T, const T* (*Get)(size_t&)>
+std::pair<const T*, size_t> Marker() {
+  size_t len = 0;
+  const T* p = Get(len);
+  return {p, len};
+}
+#define QV_MARK(name) Marker<T, &GETTEXT::Get##name<T>>()
 
 // A control character shown as its symbol from the Control Pictures block,
 // for XML and HTML, which cannot carry the character itself.
@@ -128,7 +121,7 @@ char* GETTEXT::RenderText(const T* text, size_t cch, const char* colName) {
     switch (c) {
       case 0x00:
         if (m_bShowTab || m_bShowLineEndings) {
-          std::tie(rep, rlen) = std::pair{QV_MARK(SHOW_NT)};
+          std::tie(rep, rlen) = QV_MARK(SHOW_NT);
           ++m_replaced.m_nEOS;
         } else if (m_bJSONText) {
           rep = tmp, rlen = JsonControl(c, tmp);
@@ -140,7 +133,7 @@ char* GETTEXT::RenderText(const T* text, size_t cch, const char* colName) {
         break;
       case 0x08:
         if (m_bShowSpace)
-          std::tie(rep, rlen) = std::pair{QV_MARK(SHOW_BACKSPACE)};
+          std::tie(rep, rlen) = QV_MARK(SHOW_BACKSPACE);
         else if (m_bJSONText)
           rep = CS::BACKSPACE_JSON, rlen = CS::m_cchBACKSPACE_JSON;
         else if (m_bXMLText || m_bHTMLText)
@@ -148,7 +141,7 @@ char* GETTEXT::RenderText(const T* text, size_t cch, const char* colName) {
         break;
       case 0x09:
         if (m_bShowTab) {
-          std::tie(rep, rlen) = std::pair{QV_MARK(SHOW_TAB)};
+          std::tie(rep, rlen) = QV_MARK(SHOW_TAB);
           ++m_replaced.m_nTab;
         } else if (m_bJSONText) {
           rep = CS::TAB_JSON, rlen = CS::m_cchTAB_JSON;
@@ -156,7 +149,7 @@ char* GETTEXT::RenderText(const T* text, size_t cch, const char* colName) {
         break;
       case 0x0A:
         if (m_bShowLineEndings) {
-          std::tie(rep, rlen) = std::pair{QV_MARK(SHOW_LF)};
+          std::tie(rep, rlen) = QV_MARK(SHOW_LF);
           ++m_replaced.m_nLF;
         } else if (m_bCheckCSVMetaChar) {
           m_bHasCSVMetaChar = true;
@@ -168,7 +161,7 @@ char* GETTEXT::RenderText(const T* text, size_t cch, const char* colName) {
         break;
       case 0x0B:
         if (m_bShowTab)
-          std::tie(rep, rlen) = std::pair{QV_MARK(SHOW_VERTICAL_TAB)};
+          std::tie(rep, rlen) = QV_MARK(SHOW_VERTICAL_TAB);
         else if (m_bJSONText)
           rep = CS::VERTICAL_TAB_JSON, rlen = CS::m_cchVERTICAL_TAB_JSON;
         else if (m_bXMLText || m_bHTMLText)
@@ -176,7 +169,7 @@ char* GETTEXT::RenderText(const T* text, size_t cch, const char* colName) {
         break;
       case 0x0C:
         if (m_bShowTab) {
-          std::tie(rep, rlen) = std::pair{QV_MARK(SHOW_FF)};
+          std::tie(rep, rlen) = QV_MARK(SHOW_FF);
           ++m_replaced.m_nTab;
         } else if (m_bJSONText) {
           rep = CS::FORMFEED_JSON, rlen = CS::m_cchFORMFEED_JSON;
@@ -186,7 +179,7 @@ char* GETTEXT::RenderText(const T* text, size_t cch, const char* colName) {
         break;
       case 0x0D:
         if (m_bShowLineEndings) {
-          std::tie(rep, rlen) = std::pair{QV_MARK(SHOW_CR)};
+          std::tie(rep, rlen) = QV_MARK(SHOW_CR);
           ++m_replaced.m_nCR;
         } else if (m_bCheckCSVMetaChar) {
           m_bHasCSVMetaChar = true;
@@ -201,7 +194,7 @@ char* GETTEXT::RenderText(const T* text, size_t cch, const char* colName) {
         }
         break;
       case ' ':
-        if (m_bShowSpace) std::tie(rep, rlen) = std::pair{QV_MARK(SHOW_SPACE)};
+        if (m_bShowSpace) std::tie(rep, rlen) = QV_MARK(SHOW_SPACE);
         break;
       case '"':
         if (m_bCheckCSVMetaChar)

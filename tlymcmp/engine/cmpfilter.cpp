@@ -11,6 +11,7 @@
 
 #include "qvcom/report/qvmsg.h"
 #include "tlymcmp/engine/ostrelcmpbase.h"
+#include "tlymcom/facade/ostrelcomfcd.h"
 
 std::vector<tagFilterSlice> PlanFilterSlices(uint64_t n, uint32_t cores) {
   std::vector<tagFilterSlice> out;
@@ -58,10 +59,7 @@ struct tagFilterHelper {
 
 }  // namespace
 
-uint32_t COstrelCmpBase::GetFilterCoreCount() const {
-  const unsigned n = std::thread::hardware_concurrency();
-  return n ? n : 1;
-}
+uint32_t COstrelCmpBase::GetFilterCoreCount() const { return COstrelComFcd::GetCPUCoreCount(); }
 
 int32_t COstrelCmpBase::RunFilterPass(const std::function<bool(uint64_t)>& pass, bool filtered,
                                       std::vector<uint64_t>* outList, int64_t limit, CQVThread* thread,

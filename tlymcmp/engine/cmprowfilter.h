@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "qvcom/values/qvgettext.h"
 
 #include "tlymcom/vocab/cellkey.h"
 #include "tlymcom/vocab/searchtext.h"
@@ -39,4 +42,44 @@ struct tagCmpRowFilterOption {
   bool HasFilter() const { return !IsEmpty() || m_search.IsEffective(); }
   bool HasStateBits() const { return (m_nFlags & (StateMask | QueueMask)) != 0; }
   static uint32_t SideBit(uint32_t bit0, int side) { return side ? bit0 << 4 : bit0; }
+};
+
+// The work area of one filtering pass: a converter that renders values as
+// the search compares them (value maps and images mapped, unformatted, lower
+// case, NULL until written) and the range of sides the search covers. Each
+// thread of a pass builds its own.
+struct tagCmpRowFilterWork {
+  static constexpr uint32_t GETTEXT_FLAGS =
+      GETTEXT::USE_VALUE_MAP | GETTEXT::USE_VALUE_MAP_IMAGE | GETTEXT::NO_FORMAT;
+
+  tagCmpRowFilterWork() : m_pText(MakeText()) {}
+  explicit tagCmpRowFilterWork(const tagCmpRowFilterOption& opt) : tagCmpRowFilterWork() {
+    if (const SEARCHTARGET* t = opt.m_search.GetTarget()) t->GetDoRange(m_nFirst, m_nEnd);
+  }
+  // A copy has a converter of its own and the same range.
+  tagCmpRowFilterWork(const tagCmpRowFilterWork& o) : m_pText(MakeText()), m_nFirst(o.m_nFirst), m_nEnd(o.m_nEnd) {}
+  tagCmpRowFilterWork& operator=(const tagCmpRowFilterWork& o) {
+    m_pText->SetNULL();
+    m_nFirst = o.m_nFirst;
+    m_nEnd = o.m_nEnd;
+    return *this;
+  }
+  void Clear() {
+    m_pText->SetNULL();
+    m_nFirst = m_nEnd = 0;
+  }
+  GETTEXT& Text() { return *m_pText; }
+
+  std::unique_ptr<GETTEXT> m_pText;
+  uint32_t m_nFirst = 0;  // first side searched
+  uint32_t m_nEnd = 2;    // one past the last side searched
+
+ private:
+  static std::unique_ptr<GETTEXT> MakeText() {
+    auto gt = std::make_unique<GETTEXT>(2048, GETTEXT_FLAGS);
+    gt->SetMakeLowerCase(true);
+    gt->ClearTruncMarker();
+    gt->SetNULL();
+    return gt;
+  }
 };

@@ -15,6 +15,7 @@
 #include "platform/waitable.h"
 #include "qvcom/base/qvcounterfmt.h"
 #include "qvcom/base/qvformat.h"
+#include "qvcom/base/qvimageinfo.h"
 #include "qvcom/dialect/qvsqltypes.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/values/qvodbcdatatype.h"
@@ -546,6 +547,18 @@ class COstrelCmp : public COstrelCmpBase {
     }
     return key.size();
   }
+  // The image of the side's row of a result: 0 with `image` cleared when the
+  // result or the row is missing or the row store keeps no image, else 1.
+  int32_t GetItemIDImageInfo(uint64_t itemID, ImageInfo& image, int side) const {
+    image.clear();
+    const tagCmpResult* r = GetCmpResult(itemID);
+    const DoT* d = GetDo(side);
+    if (!r || !d || r->IsMissing(side & 1)) return 0;
+    uint32_t id = ImageInfo::None;
+    if (d->GetRowImageInfo(r->m_nRowID[side & 1], id) == 0 || id == ImageInfo::None) return 0;
+    image = ImageInfo(id, 0);
+    return 1;
+  }
   bool IsPartOfComparisonKey(int side, int64_t col) const {
     if (col < 0) return false;
     for (const tagColPair& p : GetComparisonKey())
@@ -756,6 +769,8 @@ class COstrelCmp : public COstrelCmpBase {
   // The base test, then the option's search words over the display texts
   // of the searched columns of the searched sides.
   bool IsPassRowFilter(uint64_t itemID, const tagCmpRowFilterOption& opt);
+  // The same with the pass's work area, built once from the option.
+  bool IsPassRowFilter(uint64_t itemID, const tagCmpRowFilterOption& opt, tagCmpRowFilterWork& work);
   // The filter pass over the option into out (the visible index when null):
   // 0, FILTER_STOPPED when stopped, -1 on failure.
   int32_t FilterDataEx(const tagCmpRowFilterOption& opt, std::vector<uint64_t>* out, int64_t limit, CQVThread* thread,

@@ -475,14 +475,16 @@ uint64_t COstrelCmpBase::GetRowSameDifEffectiveCount(int kind) const {
 
 uint64_t COstrelCmpBase::GetRowNewEffectiveCountAvail(int side) const {
   if (!IsInline() || GetKeepRowLimitNew(side) == kNoLimit) return NONE64;
-  return static_cast<uint64_t>(GetRowCopyNewCount(side)) - GetPendingDeleteCount(side) -
-         GetPendingInsertCount(side ^ 1);
+  const int64_t kept = GetRowCopyNewCount(side);
+  if (kept == -1) return NONE64;
+  return static_cast<uint64_t>(kept) - GetPendingDeleteCount(side) - GetPendingInsertCount(side ^ 1);
 }
 
 uint64_t COstrelCmpBase::GetRowSameDifEffectiveCountAvail(int kind) const {
   if (!IsInline() || GetKeepRowLimitSameDif(kind) == kNoLimit) return NONE64;
-  const uint64_t kept = static_cast<uint64_t>(GetRowCopySameDifCount(kind));
-  return (kind & 1) ? kept : kept - GetPendingUpdateCount();
+  const int64_t kept = GetRowCopySameDifCount(kind);
+  if (kept == -1) return NONE64;
+  return (kind & 1) ? static_cast<uint64_t>(kept) : static_cast<uint64_t>(kept) - GetPendingUpdateCount();
 }
 
 uint64_t COstrelCmpBase::GetRowAllEffectiveCount(uint64_t& available) const {

@@ -407,13 +407,20 @@ template <class T>
 bool COstrelCmp<T>::IsPassRowFilter(uint64_t itemID, const tagCmpRowFilterOption& opt) {
   const tagCmpResult* r = GetCmpResult(itemID);
   if (!r || !IsPassBaseRowFilter(*r, opt)) return false;
+  if (!opt.m_search.IsEffective()) return true;
+  tagCmpRowFilterWork work(opt);
+  return IsPassRowFilter(itemID, opt, work);
+}
+
+template <class T>
+bool COstrelCmp<T>::IsPassRowFilter(uint64_t itemID, const tagCmpRowFilterOption& opt, tagCmpRowFilterWork& work) {
+  const tagCmpResult* r = GetCmpResult(itemID);
+  if (!r || !IsPassBaseRowFilter(*r, opt)) return false;
   const SEARCHTEXT_CMP& search = opt.m_search;
   if (!search.IsEffective()) return true;
-  uint32_t first = 0, last = 2;
-  if (search.GetTarget()) search.GetTarget()->GetDoRange(first, last);
-  GETTEXT gt(256, 0x200);
+  GETTEXT& gt = work.Text();
   auto holds = [&](const std::string& word) {
-    for (uint32_t s = first; s < last && s < 2; ++s) {
+    for (uint32_t s = work.m_nFirst; s < work.m_nEnd && s < 2; ++s) {
       if (r->IsMissing(static_cast<int>(s))) continue;
       for (uint32_t col : search.GetColumns(s)) {
         const char* t = GetDisplayTextItemID(static_cast<int>(s), itemID, col, gt);

@@ -2,6 +2,7 @@
 // inherited ones from the ancestors' repository rows.
 #include <mutex>
 
+#include "tlymcom/options/ostreloption.h"
 #include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
@@ -612,7 +613,7 @@ const char* COstrelCmpBase::GetKeyInfo(std::string& text, int side, uint32_t col
 
 void COstrelCmpBase::ClearInheritedInline() {
   m_inhInline = tagInheritInline();
-  m_inhInline.m_inline.Set(INLINETYPE::No.GetCD());
+  m_inhInline.m_inline.Set(COstrelOption::GetInlineTypeDflt().GetCD());
   m_inhInline.m_keepRowLimitSame.Set(100);
 }
 

@@ -389,6 +389,9 @@ class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder, public 
 
  private:
   static uint32_t OpeningThreadProc(void* param);
+  // The opening thread's procedure over the facade: the opening, then the
+  // lists handed to it go back; the opening's result.
+  static uint32_t OpenCmpRootProc(void* fcd);
   static uint32_t SetConnectionProc(void* param);
   // Inserts the root (or the home bookmark) and stores it in the document row.
   int32_t AddDsCmpNode(CQVTr* repository, bool root);

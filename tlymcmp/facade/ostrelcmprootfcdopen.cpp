@@ -75,11 +75,7 @@ int32_t COstrelCmpRootFcd::OpenCmpRoot(COstrelDsList* const lists[2]) {
   for (int side = 0; lists && side < 2; ++side) m_pHandedLists[side] = lists[side];
   m_bCanceling = false;
   // The lists are given back once both sides have connected on their own.
-  if (!StartOpeningThread([this](CQVThread*) {
-        int32_t rc = OpenCmpRootExec();
-        GiveBackLists();
-        return rc;
-      })) {
+  if (!StartOpeningThread([this](CQVThread*) { return static_cast<int32_t>(OpenCmpRootProc(this)); })) {
     GiveBackLists();
     if (m_pRoot) m_pRoot->ReleaseFcd();
     return -1;
@@ -95,6 +91,13 @@ void COstrelCmpRootFcd::CancelCmpRootOpen() {
 
 bool COstrelCmpRootFcd::IsCancelingCmpRootOpen() const {
   return IsOpening() && m_pOpenThread->IsStopSignaled();
+}
+
+uint32_t COstrelCmpRootFcd::OpenCmpRootProc(void* param) {
+  auto* fcd = static_cast<COstrelCmpRootFcd*>(param);
+  const int32_t rc = fcd->OpenCmpRootExec();
+  fcd->GiveBackLists();
+  return static_cast<uint32_t>(rc);
 }
 
 uint32_t COstrelCmpRootFcd::SetConnectionProc(void* param) {

@@ -1,3 +1,4 @@
+#include "tlymcom/options/ostreloption.h"
 #include "tlymcmp/facade/ostrelsvcobject.h"
 
 #include <cstring>
@@ -76,7 +77,7 @@ int32_t COstrelSvcComparison::InitGetCmprsnOid(CQVTr* repository, CQVTr* const s
   auto* cmp = m_doComparison.AddRow();
   if (!cmp) return -1;
   if (flags & FILL_DEFAULTS) {
-    m_doComparison.SetCol(cmp->ind_inline_cd, cmp->inline_cd, INLINETYPE::No.GetCD());
+    m_doComparison.SetCol(cmp->ind_inline_cd, cmp->inline_cd, COstrelOption::GetInlineTypeDflt().GetCD());
     for (auto p : {std::pair{&CDOstrelComparison::tagBUF::ind_buffers_inherit, &CDOstrelComparison::tagBUF::buffers_inherit},
                    {&CDOstrelComparison::tagBUF::ind_buffer_size_inherit,
                     &CDOstrelComparison::tagBUF::buffer_size_inherit},

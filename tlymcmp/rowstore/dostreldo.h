@@ -156,6 +156,12 @@ class CDOstrelDo : public CQVDataObject<T> {
   // The store's connection was opened read-only.
   virtual bool IsReadOnly() const { return this->GetTransObject() && this->GetTransObject()->IsReadOnly(); }
   virtual bool AllowDisplayNull() const { return true; }
+  // The image of a row into `image`: 1, or 0 when the store keeps none.
+  virtual int32_t GetRowImageInfo(int64_t rowID, uint32_t& image) const {
+    (void)rowID;
+    (void)image;
+    return 0;
+  }
   virtual bool IsSetNA() const = 0;
   virtual int32_t SetDataObject() {
     m_nRetrieveItemCount = -1;

@@ -169,16 +169,24 @@ int32_t IOstrelSaveAs::StartSaveAsThread(const std::string& file, const SAVEAS_T
 }
 
 int32_t IOstrelSaveAs::StartSaveAsJob(uint32_t side, std::function<int32_t()> job, const char* routine) {
+  return StartSaveAsProc(&SaveAsTextProc, new tagWork{this, side, std::move(job)},
+                         [](void* w) { delete static_cast<tagWork*>(w); }, routine);
+}
+
+int32_t IOstrelSaveAs::StartSaveAsProc(uint32_t (*proc)(void*), void* job, void (*release)(void*),
+                                       const char* routine) {
   std::lock_guard g(m_lockThread);
-  if (m_pThreadSaveAs && m_pThreadSaveAs->IsRunning()) return STATUS_BUSY;
-  auto* work = new tagWork{this, side, std::move(job)};
+  if (m_pThreadSaveAs && m_pThreadSaveAs->IsRunning()) {
+    release(job);
+    return STATUS_BUSY;
+  }
   // The previous (finished) thread object goes; joining it cannot block.
   m_pThreadSaveAs.reset();
-  m_pThreadSaveAs = std::make_unique<CQVThread>(&SaveAsTextProc, work, nullptr, 0);
+  m_pThreadSaveAs = std::make_unique<CQVThread>(proc, job, nullptr, 0);
   if (!CreateThreadSuspend(m_pThreadSaveAs.get())) {
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to create save as thread", "Create Thread", 0, routine);
     m_pThreadSaveAs.reset();
-    delete work;
+    release(job);
     return -1;
   }
   if (CQVLog* log = GetSaveAsLog()) m_pThreadSaveAs->AddLog(log);

@@ -90,6 +90,21 @@ class IOstrelSaveAs : public IOstrelSaveAsRun {
   // The same for any run: `job` works on copies it owns and its result goes
   // to OnSaveAsThreadEnd with `side`; `routine` names the starter in errors.
   int32_t StartSaveAsJob(uint32_t side, std::function<int32_t()> job, const char* routine);
+  // The same with a procedure of the writer's own: `proc` runs on the new
+  // thread with `job` and frees it; `release` frees it when no thread starts.
+  int32_t StartSaveAsProc(uint32_t (*proc)(void*), void* job, void (*release)(void*), const char* routine);
+  // The body of such a procedure: takes the job (its m_pOwner and Side()),
+  // calls the begin hook, `run` on the job and the end hook with its result,
+  // and frees the job.
+  template <class Job, class Run>
+  static uint32_t RunSaveAsProc(void* param, Run run) {
+    std::unique_ptr<Job> job(static_cast<Job*>(param));
+    const uint32_t side = job->Side();
+    job->m_pOwner->OnSaveAsThreadBegin(side);
+    const int32_t r = run(*job);
+    job->m_pOwner->OnSaveAsThreadEnd(r, side);
+    return 0;
+  }
   // Renders one value through the owner's callback, growing the renderer
   // until the whole value fits. 0 rendered whole; -1 when the buffer cannot
   // grow (reported under `caption`, counted in `truncated`).

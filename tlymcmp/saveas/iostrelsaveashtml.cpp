@@ -68,16 +68,6 @@ constexpr const char* kIndexScript = R"(
     }, false);
 </script>)";
 
-// A detail page tells its parent its height; file pages have no origin to
-// name, and the height is all the message carries.
-constexpr const char* kPageScript = R"(
-<script type="text/javascript">
-    function notify_iframe_height() {
-        var h = document.body.scrollHeight + 20;
-        parent.postMessage({ id: "notify_iframe_height", height: h }, "*");
-    }
-</script>)";
-
 struct CssRule {
   const char* selector;
   const char* body;  // declaration lines, each ending in "\n"
@@ -186,6 +176,13 @@ size_t Utf8SeqLen(const std::string& s, size_t i, uint32_t& cp) {
 
 }  // namespace
 
+const ENCODING& IOstrelSaveAsHTML::encodingHTML = ENCODING::UTF8;
+
+QVCOLORREF IOstrelSaveAsHTML::HTML_TH_BACKGROUND_RGB() {
+  static const QVCOLORREF face = tagSysColors::Current().m_clrBtnFace;
+  return face;
+}
+
 const char* const IOstrelSaveAsHTML::TAB[9] = {"",         "\t",         "\t\t",         "\t\t\t",        "\t\t\t\t",
                                                "\t\t\t\t\t", "\t\t\t\t\t\t", "\t\t\t\t\t\t\t", "\t\t\t\t\t\t\t\t"};
 
@@ -273,7 +270,13 @@ std::string IOstrelSaveAsHTML::SaveAsHTMLGetPageFileName(const std::string& file
   char num[32];
   std::snprintf(num, sizeof num, "%0*u", width, page + 1);
   std::string name = parts.base + "." + num + parts.ext;
-  return full ? parts.dir + name : name;
+  return full ? PathCombine(parts.dir, name) : name;
+}
+
+std::string IOstrelSaveAsHTML::PathCombine(const std::string& dir, const std::string& name) {
+  if (dir.empty() || (!name.empty() && name.front() == '/')) return name;
+  if (dir.back() == '/') return dir + name;
+  return dir + "/" + name;
 }
 
 uint32_t IOstrelSaveAsHTML::SaveAsHTMLGetPreviousRunAttrib(const std::string& file) {
@@ -334,21 +337,38 @@ int32_t IOstrelSaveAsHTML::SaveAsHTMLDeletePreviousPages(tagSaveAsHTML& p, uint3
 
 // ---- the run ---------------------------------------------------------------------
 
+namespace {
+// What the save-as thread of one HTML run owns: the owner and its own copies
+// of the path and the parameters.
+struct tagSaveAsHTMLJob {
+  IOstrelSaveAsHTML* m_pOwner;
+  std::string m_strFile;
+  tagSaveAsHTML m_param;
+  uint32_t Side() const { return 0xFFFFFFFFu; }  // the whole item
+};
+}  // namespace
+
 int32_t IOstrelSaveAsHTML::SaveAsHTMLThread(const std::string& file, const tagSaveAsHTML& p) {
-  auto copy = std::make_shared<tagSaveAsHTML>(p);
-  return StartSaveAsJob(0xFFFFFFFFu, [this, file, copy] { return SaveAsHTML(file, *copy); }, "SaveAsHTMLThread");
+  auto* job = new tagSaveAsHTMLJob{this, file, tagSaveAsHTML(p)};
+  return StartSaveAsProc(&SaveAsHTMLProc, job, [](void* j) { delete static_cast<tagSaveAsHTMLJob*>(j); },
+                         "SaveAsHTMLThread");
+}
+
+uint32_t IOstrelSaveAsHTML::SaveAsHTMLProc(void* param) {
+  return RunSaveAsProc<tagSaveAsHTMLJob>(
+      param, [](tagSaveAsHTMLJob& job) { return job.m_pOwner->SaveAsHTML(job.m_strFile, job.m_param); });
 }
 
 int32_t IOstrelSaveAsHTML::SaveAsHTML(const std::string& file, tagSaveAsHTML& p) {
   errno = 0;
   p.m_strFile = file;
   const PathParts parts = SplitPath(file);
-  const std::string css = parts.dir + parts.base + ".css";
+  const std::string css = PathCombine(parts.dir, parts.base + ".css");
   p.m_strCSS = parts.base + ".css";
   p.m_nPagesPrev = SaveAsHTMLGetPreviousRunAttrib(file);
 
   CSaveAsFile index;
-  if (!index.Open(file, ENCODING::UTF8)) {
+  if (!index.Open(file, encodingHTML)) {
     CQVMsg::Get().GetLastError(kHtmlCaption, nullptr, 0, "SaveAsHTML");
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, QVFormatMessage("Error opening %1!s! for writing", {file}),
                                  kHtmlCaption, 0, "SaveAsHTML");
@@ -366,7 +386,7 @@ int32_t IOstrelSaveAsHTML::SaveAsHTML(const std::string& file, tagSaveAsHTML& p)
   }
 
   CSaveAsFile sheet;
-  if (sheet.Open(css, ENCODING::UTF8)) {
+  if (sheet.Open(css, encodingHTML)) {
     sheet.Stream().imbue(std::locale::classic());
     SaveAsHTMLWriteCSS(sheet.Stream(), p);
     if (!sheet.Commit()) CQVMsg::Get().GetLastError(kHtmlCaption, nullptr, 0, "SaveAsHTML");
@@ -377,7 +397,7 @@ int32_t IOstrelSaveAsHTML::SaveAsHTML(const std::string& file, tagSaveAsHTML& p)
   }
 
   if (!p.m_mapImage.empty()) {
-    const std::string folder = parts.dir + HTML_IMAGE_FOLDER_NAME;
+    const std::string folder = PathCombine(parts.dir, HTML_IMAGE_FOLDER_NAME);
     if (WriteImages(p, folder) < 0) return -2;
   }
   return r;
@@ -574,7 +594,7 @@ int32_t IOstrelSaveAsHTML::SaveAsHTMLWriteDetailPages(std::ostream& os, tagSaveA
     const uint64_t end = per >= count - std::min(first, count) ? count : first + per;
     const std::string path = SaveAsHTMLGetPageFileName(p.m_strFile, v, pages, true);
     CSaveAsFile page;
-    if (!page.Open(path, ENCODING::UTF8)) {
+    if (!page.Open(path, encodingHTML)) {
       CQVMsg::Get().GetLastError(kHtmlCaption, nullptr, 0, "SaveAsHTMLDetail");
       CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, QVFormatMessage("Error opening %1!s! for writing", {path}),
                                    kHtmlCaption, 0, "SaveAsHTMLDetail");
@@ -587,7 +607,7 @@ int32_t IOstrelSaveAsHTML::SaveAsHTMLWriteDetailPages(std::ostream& os, tagSaveA
     SaveAsHTMLGetTitle(title, static_cast<int32_t>(v), pages);
     ps << "<title>" << title << "</title>\n";
     ps << "<link href=\"" << HTMLLink(p.m_strCSS) << "\" type=\"text/css\" rel=\"stylesheet\"/>\n";
-    ps << kPageScript << "\n</head>\n" << TAG_DETAIL_BODY_START << "\n";
+    ps << PAGE_SCRIPT << "\n</head>\n" << TAG_DETAIL_BODY_START << "\n";
     int32_t r = writePage(ps, p, first, end, v, pages);
     ps << END_PART << "\n";
     if (r < 0) {
@@ -626,12 +646,12 @@ void IOstrelSaveAsHTML::SaveAsHTMLWriteCSS(std::ostream& os, tagSaveAsHTML& p) {
     os << "{\n" << r.body << "}\n";
   }
   os << "\n";
-  const std::string h = HTMLColor(tagSysColors::Current().m_clrBtnFace).GetText();
+  const std::string h = HTMLColor(HTML_TH_BACKGROUND_RGB()).GetText();
   os << "th {\n\tfont-weight: normal;\n\tbackground-color: " << h << ";\n\tpadding-left:0.25em;\n\tpadding-right:0.25em;\n}\n";
   os << "td {\n\theight:1em;\n\tpadding-left:0.25em;\n\tpadding-right:0.25em;\n\twhite-space: nowrap;\n";
-  if (p.m_nFlags & tagSaveAsHTML::LINE_HORZ) os << "\tborder-bottom: thin dotted background;\n";
+  if (p.m_nFlags & tagSaveAsHTML::LINE_HORZ) os << "\t" << CSS_BORDER_BOTTOM << "\n";
   os << "}\n";
-  const _COLORMAP map{0x00FFECCC, tagSysColors::Current().m_clrBtnFace};
+  const _COLORMAP map{0x00FFECCC, HTML_TH_BACKGROUND_RGB()};
   p.AddImage(IMAGE_PLACEHOLDER_ROW, map);
   p.AddImage(IMAGE_PLACEHOLDER_COL, map);
   os << "td.phRow {\n\tbackground-image: url(image/" << IMAGE_PLACEHOLDER_ROW
@@ -640,7 +660,7 @@ void IOstrelSaveAsHTML::SaveAsHTMLWriteCSS(std::ostream& os, tagSaveAsHTML& p) {
      << ".gif);\tbackground-repeat: repeat;}\n";
   for (const char* t : {"th", "td"}) {
     os << "table.main " << t << " {\n";
-    if (p.m_nFlags & tagSaveAsHTML::LINE_VERT) os << "\tborder-right: thin dotted background;\n";
+    if (p.m_nFlags & tagSaveAsHTML::LINE_VERT) os << "\t" << CSS_BORDER_RIGHT << "\n";
     os << "}\n";
   }
   os << "table.nested th {\n\tfont-weight: normal;\n\tbackground-color: " << h << ";\n\tborder-right: none;\n}\n";

@@ -26,6 +26,7 @@
 class CQVTr;
 class SEARCHTEXT_ANC;
 struct tagCmpRowFilterOption;
+struct tagCmpColFilterOption;
 
 // One side of the data-source table: the configured entry (empty texts when
 // there is none) and the side's connection for the driver facts (or none).
@@ -43,6 +44,12 @@ struct tagSaveAsHTMLRowCounter {
   uint64_t m_nTotal;
   const COUNTER_TYPE_ROW* m_pType;
   bool m_bIncomplete;
+};
+
+// One entry of a column counter row: the count and the counter kind.
+struct tagSaveAsHTMLColCounter {
+  int16_t m_nCount;
+  const COUNTER_TYPE_COL* m_pType;
 };
 
 // Parameters and bookkeeping of one run; a save-as thread works on a copy.
@@ -81,6 +88,41 @@ struct tagSaveAsHTML {
 class IOstrelSaveAsHTML : public virtual IOstrelSaveAs {
  public:
   static const char* const TAB[9];
+  // Class attributes and class names the pages and the style sheet share.
+  static constexpr const char* HTML_CLS_NESTED = "class=\"nested\"";
+  static constexpr const char* HTML_CLS_NESTED_FILL = "class=\"nested fill\"";
+  static constexpr const char* HTML_CLS_FILL = "class=\"fill\"";
+  static constexpr const char* HTML_TOP_CLS_NAME = "top";
+  static constexpr const char* HTML_CLS_TOP = "class=\"top\"";
+  static constexpr const char* HTML_CLS_MAIN = "class=\"main\"";
+  static constexpr const char* HTML_CLS_MAIN_FILL = "class=\"main fill\"";
+  static constexpr const char* HTML_CLS_MAIN_SUB = "class=\"main sub\"";
+  static constexpr const char* HTML_CLS_PROP_LABEL = "class=\"prop label\"";
+  static constexpr const char* HTML_CLS_PROP_VAL = "class=\"prop value\"";
+  static constexpr const char* HTML_CLS_PART_FILTER = "class=\"partfilter\"";
+  static constexpr const char* HTML_PART_FILTER_CLS_NAME = "partfilter";
+  static constexpr const char* HTML_INDENT_CLS_NAME = "indent";
+  static constexpr const char* HTML_SPARSE_CLS_NAME = "sparse";
+  static constexpr const char* HTML_MISSING_ROW_CLS_NAME = "phRow";
+  static constexpr const char* HTML_MISSING_COL_CLS_NAME = "phCol";
+  static constexpr const char* HTML_CLS_SMALL_PRINT = "class=\"smallprint\"";
+  static constexpr const char* DATA_CLS_NAME = "data";
+  static constexpr const char* NULL_CLS_NAME = "null";
+  static constexpr const char* CSS_BORDER_RIGHT = "border-right: thin dotted background;";
+  static constexpr const char* CSS_BORDER_BOTTOM = "border-bottom: thin dotted background;";
+  // A detail page tells its parent its height; file pages have no origin to
+  // name, and the height is all the message carries.
+  static constexpr const char* PAGE_SCRIPT = R"(
+<script type="text/javascript">
+    function notify_iframe_height() {
+        var h = document.body.scrollHeight + 20;
+        parent.postMessage({ id: "notify_iframe_height", height: h }, "*");
+    }
+</script>)";
+  // Every page and the style sheet: UTF-8 without a byte-order mark.
+  static const ENCODING& encodingHTML;
+  // The header background: the system button face, read once on first use.
+  static QVCOLORREF HTML_TH_BACKGROUND_RGB();
   static constexpr const char* HTML_IMAGE_FOLDER_NAME = "image";
   static constexpr const char* HTML_IMAGE_EXT = "gif";
   static constexpr const char* ALIGN_CLS_NAME[3] = {"left", "right", "center"};
@@ -112,6 +154,9 @@ class IOstrelSaveAsHTML : public virtual IOstrelSaveAs {
 
   // 0 started, 1 a save-as of this owner still runs, -1 not started.
   int32_t SaveAsHTMLThread(const std::string& file, const tagSaveAsHTML& p);
+  // The save-as thread's procedure: the begin hook, the run on the job's
+  // copies, the end hook with the result; frees the job.
+  static uint32_t SaveAsHTMLProc(void* job);
   // The whole run on this thread: 0, 4096 canceled, -1 failed, -2 images
   // could not be placed.
   int32_t SaveAsHTML(const std::string& file, tagSaveAsHTML& p);
@@ -126,6 +171,9 @@ class IOstrelSaveAsHTML : public virtual IOstrelSaveAs {
   // Page file n (0-based) of `pages` for the index page `file`: the full
   // path, or the bare name used in links.
   static std::string SaveAsHTMLGetPageFileName(const std::string& file, uint32_t page, uint32_t pages, bool full);
+  // The name inside the folder: "dir/name" (one separator), the name alone
+  // for an empty folder, and an absolute name as it stands.
+  static std::string PathCombine(const std::string& dir, const std::string& name);
   // The page count the trailer of `file` names; 0 when there is none.
   static uint32_t SaveAsHTMLGetPreviousRunAttrib(const std::string& file);
 
@@ -155,6 +203,20 @@ class IOstrelSaveAsHTML : public virtual IOstrelSaveAs {
   void SaveAsHTMLWriteCounterRow(std::ostream& os, tagSaveAsHTML& p, const std::string& label,
                                  const std::vector<tagSaveAsHTMLRowCounter>& entries,
                                  const tagCmpRowFilterOption& filter);
+  // The same for column counters: a count per entry (no total), marked when
+  // the column filter holds the counter's state.
+  void SaveAsHTMLWriteCounterCol(std::ostream& os, tagSaveAsHTML& p, const std::string& label,
+                                 const std::vector<tagSaveAsHTMLColCounter>& entries,
+                                 const tagCmpColFilterOption& filter);
+  void SaveAsHTMLWriteCounterCol(std::ostream& os, tagSaveAsHTML& p, const std::string& label, int16_t count1,
+                                 const COUNTER_TYPE_COL& type1, int16_t count2, const COUNTER_TYPE_COL& type2,
+                                 const tagCmpColFilterOption& filter) {
+    SaveAsHTMLWriteCounterCol(os, p, label, {{count1, &type1}, {count2, &type2}}, filter);
+  }
+  void SaveAsHTMLWriteCounterCol(std::ostream& os, tagSaveAsHTML& p, int16_t count, const COUNTER_TYPE_COL& type,
+                                 const tagCmpColFilterOption& filter) {
+    SaveAsHTMLWriteCounterCol(os, p, type.GetLabel(), {{count, &type}}, filter);
+  }
   // A row of the object-filter table; label and values are escaped.
   void SaveAsHTMLWriteFilterItem(std::ostream& os, const std::string& label, const std::vector<std::string>& values);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "qvcom/base/qvdatetime.h"
 #include "qvcom/base/qvformat.h"
@@ -16,6 +17,7 @@
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/runtime/qvthread.h"
 #include "tlymcmp/saveas/saveasfile.h"
+#include "tlymmn/dataobject/ostrelscriptas.h"
 
 namespace {
 
@@ -70,19 +72,18 @@ struct IOstrelSaveAsSQL::tagCols {
 
 // ---- framing --------------------------------------------------------------------------------------
 
-const char* IOstrelSaveAsSQL::SepLine(const COMMENTSTYLE& style) {
-  static const std::string dash(78, '-'), multi(76, '-');
-  return style.HasEnd() ? multi.c_str() : dash.c_str();
-}
+const char* const IOstrelSaveAsSQLCom::SEPLINE[2] = {
+    "------------------------------------------------------------------------------",
+    "----------------------------------------------------------------------------"};
 
-void IOstrelSaveAsSQL::TitleLine(std::ostream& os, const COMMENTSTYLE& style, const std::string& label,
+void IOstrelSaveAsSQLCom::TitleLine(std::ostream& os, const COMMENTSTYLE& style, const std::string& label,
                                  const std::string& info) {
   os << style.GetStart() << ' ' << Pad(label, cchTitleLabel) << Pad(info, cchTitleInfo);
   if (style.HasEnd()) os << ' ' << style.GetEnd();
   os << myendl;
 }
 
-void IOstrelSaveAsSQL::TitleLine(std::ostream& os, const COMMENTSTYLE& style, const std::string& whole) {
+void IOstrelSaveAsSQLCom::TitleLine(std::ostream& os, const COMMENTSTYLE& style, const std::string& whole) {
   os << style.GetStart() << ' ' << Pad(whole, cchTitle);
   if (style.HasEnd()) os << ' ' << style.GetEnd();
   os << myendl;
@@ -130,14 +131,14 @@ void IOstrelSaveAsSQL::SaveAsSQLWriteCanceled(std::ostream& os, const SAVEAS_SQL
   os << SQLCOMMENT(o.GetCommentStyle(), "Task was canceled by user", true);
 }
 
-const char* IOstrelSaveAsSQL::GetBeginTranText(const DBMSTYPE& dbms) {
+const char* IOstrelSaveAsSQLCom::GetBeginTranText(const DBMSTYPE& dbms) {
   const char* t = dbms.GetBeginTran();
   // Without a begin every statement of the family commits on its own.
   if ((!t || !*t) && dbms.GetGroup().Is(DBMSGroup::MySQL)) return "start transaction";
   return t ? t : "";
 }
 
-int32_t IOstrelSaveAsSQL::SaveAsSQLBeginTran(std::ostream& os, const SAVEAS_SQL_BASE& o, bool& begun) {
+int32_t IOstrelSaveAsSQLCom::SaveAsSQLBeginTran(std::ostream& os, const SAVEAS_SQL_BASE& o, bool& begun) {
   begun = false;
   const char* text = GetBeginTranText(o.GetDBMS());
   if (!*text) return 0;
@@ -146,9 +147,65 @@ int32_t IOstrelSaveAsSQL::SaveAsSQLBeginTran(std::ostream& os, const SAVEAS_SQL_
   return 0;
 }
 
-int32_t IOstrelSaveAsSQL::SaveAsSQLEndTran(std::ostream& os, const SAVEAS_SQL_BASE& o, int16_t result) {
+int32_t IOstrelSaveAsSQLCom::SaveAsSQLEndTran(std::ostream& os, const SAVEAS_SQL_BASE& o, int16_t result) {
   os << tagWriteEndl{2, *o.m_pEndl} << o.GetDBMS().GetEndTran(result) << *o.m_pStmtSep << tagSetNeedEndl{2};
   return 0;
+}
+
+namespace {
+
+template <class Engine>
+int32_t WriteScriptOf(std::ostream& os, const SAVEAS_SQL_BASE& o, const std::vector<Engine*>& engines,
+                      const CQVTr* ds, const SCRIPTAS_TYPE& kind, const BREAKFKTYPE& reason) {
+  const bool cycle = &reason == &BREAKFKTYPE::Cycle;
+  const char* what = kind.IsRestore() ? (cycle ? "Restore foreign key constraint cycles" : "Restore self reference")
+                                      : (cycle ? "Break foreign key constraint cycles" : "Break self reference");
+  os << tagWriteEndl{2, *o.m_pEndl} << SQLCOMMENT(o.GetCommentStyle(), what, true);
+  // Schema statements go in a transaction only where the target keeps them
+  // in one with the data.
+  bool begun = false;
+  if (o.IsTran() && ds && ds->GetSQLTxnCapable() == SQL_TC_ALL) {
+    const long pending = os.iword(osflag::needendl);
+    if (pending) os.iword(osflag::needendl) = 1;
+    IOstrelSaveAsSQLCom::SaveAsSQLBeginTran(os, o, begun);
+    if (!begun) os.iword(osflag::needendl) = pending;
+  }
+  for (Engine* e : engines) {
+    if (!e) continue;
+    os << tagWriteEndl{-1, *o.m_pEndl} << e->GetScriptText(kind) << tagSetNeedEndl{1};
+  }
+  os << tagSetNeedEndl{2};
+  int32_t r = 0;
+  if (!os.good()) {
+    CQVMsg::Get().GetLastError(QVFormatMessage("Error writing %1!s! script", {what}).c_str(), nullptr, 0,
+                               "WriteScript");
+    r = -1;
+  }
+  if (begun) IOstrelSaveAsSQLCom::SaveAsSQLEndTran(os, o, 0);
+  return r;
+}
+
+}  // namespace
+
+int32_t IOstrelSaveAsSQLCom::WriteScript(std::ostream& os, const SAVEAS_SQL_BASE& o,
+                                         const std::vector<COstrelScriptAs*>& engines, const CQVTr* ds,
+                                         const SCRIPTAS_TYPE& kind, const BREAKFKTYPE& reason) {
+  return WriteScriptOf(os, o, engines, ds, kind, reason);
+}
+
+int32_t IOstrelSaveAsSQLCom::WriteScript(std::ostream& os, const SAVEAS_SQL_BASE& o,
+                                         const std::vector<const COstrelScriptAs*>& engines, const CQVTr* ds,
+                                         const SCRIPTAS_TYPE& kind, const BREAKFKTYPE& reason) {
+  return WriteScriptOf(os, o, engines, ds, kind, reason);
+}
+
+int32_t IOstrelSaveAsSQL::SaveAsSQLWriteSelfRefScript(std::ostream& os, const SAVEAS_SQL_ANC& o, bool after) {
+  if (!o.IsSelfRefScriptApplicable()) return 0;
+  CQVTr* tr = SaveAsSQLAcquireConnection(o);
+  const int32_t r = WriteScript(os, o, *o.GetScriptAs(), tr, o.m_pFKConstraint->GetScriptAsType(after ? 1 : 0),
+                                BREAKFKTYPE::SelfReference);
+  if (tr) SaveAsSQLReleaseConnection(o, tr);
+  return r;
 }
 
 void IOstrelSaveAsSQL::ConcludeTran(std::ostream& os, tagSaveAsSQLInfo& info, const SAVEAS_SQL_BASE& o,
@@ -160,7 +217,7 @@ void IOstrelSaveAsSQL::ConcludeTran(std::ostream& os, tagSaveAsSQLInfo& info, co
   info.m_bTranOpen = false;
 }
 
-int32_t IOstrelSaveAsSQL::SaveAsSQLWritePreScript(std::ostream& os, const SAVEAS_SQL_BASE& o) {
+int32_t IOstrelSaveAsSQLCom::SaveAsSQLWritePreScript(std::ostream& os, const SAVEAS_SQL_BASE& o) {
   const DBMSTYPE& d = o.GetDBMS();
   auto blank = [&] {
     if (os.iword(osflag::needendl)) os << myendl << myendl;
@@ -236,23 +293,58 @@ std::string IOstrelSaveAsSQL::GetOutputColName(CQVTr& tr, const std::string& nam
   return out.size() < name.size() ? std::string() : out;
 }
 
+size_t IOstrelSaveAsSQL::GetColDelimiters(std::vector<tagLiteralDelim>& out, const std::vector<uint32_t>& cols,
+                                          const SAVEAS_SQL& o) {
+  out.clear();
+  const uint32_t side = o.GetID();
+  for (uint32_t c : cols) {
+    tagLiteralDelim d = GetLiteralDelim(SaveAsSQLGetColDataType(o.GetValueSide(), c), o.GetDBMS(), *o.m_pDtmLiteral);
+    // A number bound for a text column is written as text: SQLite would
+    // keep it as a number of 15 digits, PostgreSQL refuses an integer for
+    // its booleans (which its driver describes as text).
+    if (d.m_bNumber && side != o.GetValueSide() && IsChar(SaveAsSQLGetColDataType(side, c))) {
+      d.m_bNumber = false;
+      d.m_bNumberText = true;
+      d.m_strPrefix = d.m_strSuffix = "'";
+    }
+    out.push_back(std::move(d));
+  }
+  return out.size();
+}
+
+uint32_t IOstrelSaveAsSQL::GetIdentityColIndex(const std::vector<uint32_t>& cols, uint32_t side) {
+  for (size_t i = 0; i < cols.size(); ++i)
+    if (IsSaveAsSQLIdentityCol(side, cols[i])) return static_cast<uint32_t>(i);
+  return 0xFFFFFFFFu;
+}
+
+bool IOstrelSaveAsSQL::HasUnicodeCol(const std::vector<uint32_t>& cols, uint32_t side) {
+  return std::any_of(cols.begin(), cols.end(), [&](uint32_t c) { return IsWideChar(SaveAsGetColDataType(side, c)); });
+}
+
+bool IOstrelSaveAsSQL::HasUnicodeColX(const std::vector<uint32_t>& cols, uint32_t side) {
+  // The owner maps a column of the options' side to its partner when asked
+  // for the other side's type.
+  return std::any_of(cols.begin(), cols.end(),
+                     [&](uint32_t c) { return IsWideChar(SaveAsSQLGetColDataType(side ^ 1, c)); });
+}
+
+size_t IOstrelSaveAsSQL::SaveAsSQLGetUpdateListCols(uint64_t item, const std::vector<uint32_t>& candidates,
+                                                    std::vector<uint32_t>& out, uint32_t side) {
+  out.clear();
+  for (uint32_t c : candidates)
+    if (IsSaveAsSQLUpdateListCol(item, c, side)) out.push_back(c);
+  return out.size();
+}
+
 bool IOstrelSaveAsSQL::PrepareCols(tagCols& out, const std::vector<uint32_t>& cols, const SAVEAS_SQL& o, bool insert,
                                    bool where) {
   out = tagCols();
   out.m_vCols = cols;
   GetColValueFlag(out.m_vRules, cols, o);
   const uint32_t side = o.GetID();
+  GetColDelimiters(out.m_vDelim, cols, o);
   for (size_t i = 0; i < cols.size(); ++i) {
-    out.m_vDelim.push_back(GetLiteralDelim(SaveAsSQLGetColDataType(o.GetValueSide(), cols[i]), o.GetDBMS(),
-                                           *o.m_pDtmLiteral));
-    // A number bound for a text column is written as text: SQLite would
-    // keep it as a number of 15 digits, PostgreSQL refuses an integer for
-    // its booleans (which its driver describes as text).
-    if (out.m_vDelim.back().m_bNumber && side != o.GetValueSide() && IsChar(SaveAsSQLGetColDataType(side, cols[i]))) {
-      out.m_vDelim.back().m_bNumber = false;
-      out.m_vDelim.back().m_bNumberText = true;
-      out.m_vDelim.back().m_strPrefix = out.m_vDelim.back().m_strSuffix = "'";
-    }
     if (where) {
       const RTRIMSPACE& rt = o.GetRTrimSpace();
       if (rt.Is(RTRIMSPACE::WhereClauseColumns)) out.m_vRules[i].m_bRTrimSpace = true;
@@ -336,18 +428,19 @@ void IOstrelSaveAsSQL::WriteOpening(std::ostream& os, const SAVEAS_SQL& o) {
   SaveAsSQLWriteTitle(os, o, o.m_strTable.empty() ? std::string("<table_name>") : o.m_strTable,
                       o.GetEffectiveCommitInterval());
   os << tagSetNeedEndl{2};
-  if (!o.IsCombinedMultiUpdType() && !o.IsFolderLevel()) SaveAsSQLWritePreScript(os, o);
+  if (!o.IsCombinedMultiUpdType()) {
+    if (!o.IsFolderLevel()) SaveAsSQLWritePreScript(os, o);
+    SaveAsSQLWriteSelfRefScript(os, o, false);
+  }
   if (o.GetFormat().Is(SAVEAS_FORMAT::SQLInsert)) {
     info.m_strIdentityCol.clear();
-    for (uint32_t c : o.m_vColumns) {
-      if (!IsSaveAsSQLIdentityCol(o.GetID(), c)) continue;
+    if (HasIdentityCol(o.m_vColumns, o.GetID())) {
       if (CQVTr* tr = SaveAsSQLAcquireConnection(o)) {
         std::string plain;
-        SaveAsSQLGetColName(plain, o.GetID(), c);
+        SaveAsSQLGetColName(plain, o.GetID(), GetIdentityCol(o.m_vColumns, o.GetID()));
         info.m_strIdentityCol = GetOutputColName(*tr, plain, o);
         SaveAsSQLReleaseConnection(o, tr);
       }
-      break;
     }
     if (!info.m_strIdentityCol.empty() && o.GetDBMS().IsIdentityInsertInit()) {
       std::string sql;
@@ -369,6 +462,9 @@ int32_t IOstrelSaveAsSQL::ConcludeRun(std::ostream& os, const SAVEAS_SQL& o, boo
       o.GetDBMS().GetIdentityInsertSQL(sql, o.m_strTable.c_str(), info.m_strIdentityCol.c_str(), false);
       os << tagWriteEndl{2, *o.m_pEndl} << sql << *o.m_pStmtSep << tagSetNeedEndl{2};
     }
+    // What the opening broke is restored, unless the combined output does it
+    // once for every type.
+    if (!o.IsCombinedMultiUpdType() && SaveAsSQLWriteSelfRefScript(os, o, true) != 0) failed = true;
   }
   o.ReleaseSemaphore();
   if (failed) return -1;
@@ -435,6 +531,7 @@ int32_t IOstrelSaveAsSQL::SaveAsSQLUpdDel(std::ostream& os, const SAVEAS_SQL& o,
   GETTEXT gt(8192, GetTextFlags(o));
   bool failed = false, canceled = false;
   const bool script = o.GetFlags() & SAVEAS_ANC::FLAG_SYNC_SCRIPT;
+  std::vector<uint32_t> setCols;
   for (uint64_t i = 0; i < count && i < o.m_vItems.size(); ++i) {
     if (SqlStopped(thread)) {
       canceled = true;
@@ -444,8 +541,13 @@ int32_t IOstrelSaveAsSQL::SaveAsSQLUpdDel(std::ostream& os, const SAVEAS_SQL& o,
     const uint64_t item = o.m_vItems[i];
     std::vector<size_t> setIdx;
     if (update) {
-      for (size_t k = 0; k < candidates.size(); ++k)
-        if (!script || IsSaveAsSQLUpdateListCol(item, candidates[k], o.GetID())) setIdx.push_back(k);
+      if (script) {
+        SaveAsSQLGetUpdateListCols(item, candidates, setCols, o.GetID());
+        for (size_t k = 0, n = 0; k < candidates.size() && n < setCols.size(); ++k)
+          if (candidates[k] == setCols[n]) setIdx.push_back(k), ++n;
+      } else {
+        for (size_t k = 0; k < candidates.size(); ++k) setIdx.push_back(k);
+      }
       if (setIdx.empty()) {
         ++info.m_nWritten;  // nothing of this row to set: counted, not written
         continue;
@@ -622,6 +724,30 @@ int32_t IOstrelSaveAsSQL::SaveAsSQL(std::ostream& os, const SAVEAS_SQL& o, const
   LogSaveAsOutcome(o, r, file, static_cast<uint64_t>(o.Info().m_nWritten));
   if (r < 0) return -1;
   return canceled ? kSqlCanceled : 0;
+}
+
+namespace {
+// What the save-as thread of one SQL run owns.
+struct tagSaveAsSQLJob {
+  IOstrelSaveAsSQL* m_pOwner;
+  std::string m_strFile;
+  SAVEAS_SQL m_options;
+  uint32_t Side() const { return m_options.GetID(); }
+};
+}  // namespace
+
+int32_t IOstrelSaveAsSQL::SaveAsSQLThread(const std::string& file, const SAVEAS_SQL& o) {
+  // The copy keeps a running record of its own.
+  auto* job = new tagSaveAsSQLJob{this, file, SAVEAS_SQL(o)};
+  job->m_options.SetInfo(nullptr);
+  job->m_options.Info().Clear();
+  return StartSaveAsProc(&SaveAsSQLProc, job, [](void* j) { delete static_cast<tagSaveAsSQLJob*>(j); },
+                         "SaveAsSQLThread");
+}
+
+uint32_t IOstrelSaveAsSQL::SaveAsSQLProc(void* param) {
+  return RunSaveAsProc<tagSaveAsSQLJob>(
+      param, [](tagSaveAsSQLJob& job) { return job.m_pOwner->SaveAsSQL(job.m_strFile, job.m_options); });
 }
 
 int32_t IOstrelSaveAsSQL::SaveAsSQL(const std::string& file, const SAVEAS_SQL& o) {

@@ -31,11 +31,60 @@ struct tagLiteralDelim {
   bool m_bTrimFraction = false;
 };
 
-class IOstrelSaveAsSQL : public virtual IOstrelSaveAs {
+class COstrelScriptAs;
+class BREAKFKTYPE;
+class SCRIPTAS_TYPE;
+
+// The framing every SQL output shares: title widths and separator lines,
+// transactions, the target's pre-script and the scripts that break and
+// restore a foreign key around the data statements.
+class IOstrelSaveAsSQLCom {
  public:
   static constexpr size_t cchTitleLabel = 20;
   static constexpr size_t cchTitleInfo = 54;
   static constexpr size_t cchTitle = 74;
+  // The separator line of each comment style (line, then multi-line), so
+  // that the commented line is 80 characters.
+  static const char* const SEPLINE[2];
+
+  virtual ~IOstrelSaveAsSQLCom() = default;
+
+  static int32_t SaveAsSQLBeginTran(std::ostream& os, const SAVEAS_SQL_BASE& options, bool& begun);
+  static int32_t SaveAsSQLBeginTran(std::ostream& os, const SAVEAS_SQL_BASE& options) {
+    bool begun = false;
+    return SaveAsSQLBeginTran(os, options, begun);
+  }
+  static int32_t SaveAsSQLEndTran(std::ostream& os, const SAVEAS_SQL_BASE& options, int16_t result);
+  static int32_t SaveAsSQLWritePreScript(std::ostream& os, const SAVEAS_SQL_BASE& options);
+  // The script of `kind` of every engine, under a comment that names it, in
+  // a transaction of its own when the target takes schema statements in
+  // transactions (`ds` the target's connection, or none): 0, or -1 when
+  // the stream failed (reported).
+  static int32_t WriteScript(std::ostream& os, const SAVEAS_SQL_BASE& options,
+                             const std::vector<COstrelScriptAs*>& engines, const CQVTr* ds, const SCRIPTAS_TYPE& kind,
+                             const BREAKFKTYPE& reason);
+  static int32_t WriteScript(std::ostream& os, const SAVEAS_SQL_BASE& options,
+                             const std::vector<const COstrelScriptAs*>& engines, const CQVTr* ds,
+                             const SCRIPTAS_TYPE& kind, const BREAKFKTYPE& reason);
+  static int32_t WriteScript(std::ostream& os, const SAVEAS_SQL_BASE& options, const COstrelScriptAs& engine,
+                             const CQVTr* ds, const SCRIPTAS_TYPE& kind, const BREAKFKTYPE& reason) {
+    return WriteScript(os, options, std::vector<const COstrelScriptAs*>{&engine}, ds, kind, reason);
+  }
+  // The dialect's begin text; the MySQL family's when its dialect has none.
+  static const char* GetBeginTranText(const DBMSTYPE& dbms);
+  // "--" and 78 hyphens, or "/*", 76 hyphens and "*/" when written as a comment.
+  static const char* SepLine(const COMMENTSTYLE& style) { return SEPLINE[style.HasEnd() ? 1 : 0]; }
+  // "<comment prefix> " and " <suffix>" (or nothing) around a title line.
+  static void TitleLine(std::ostream& os, const COMMENTSTYLE& style, const std::string& label,
+                        const std::string& info);
+  static void TitleLine(std::ostream& os, const COMMENTSTYLE& style, const std::string& whole);
+  static std::string Pad(const std::string& s, size_t width) {
+    return s.size() >= width ? s : s + std::string(width - s.size(), ' ');
+  }
+};
+
+class IOstrelSaveAsSQL : public virtual IOstrelSaveAs, public virtual IOstrelSaveAsSQLCom {
+ public:
 
   // ---- what the owner answers ----
   // A connection of the options' side for the names; null when none.
@@ -74,20 +123,9 @@ class IOstrelSaveAsSQL : public virtual IOstrelSaveAs {
   // Ends an open transaction at the end of an output: rollback when
   // canceled, commit when statements were written since the last commit.
   static void ConcludeTran(std::ostream& os, tagSaveAsSQLInfo& info, const SAVEAS_SQL_BASE& options, bool canceled);
-  static int32_t SaveAsSQLBeginTran(std::ostream& os, const SAVEAS_SQL_BASE& options, bool& begun);
-  static int32_t SaveAsSQLEndTran(std::ostream& os, const SAVEAS_SQL_BASE& options, int16_t result);
-  static int32_t SaveAsSQLWritePreScript(std::ostream& os, const SAVEAS_SQL_BASE& options);
-  // The dialect's begin text; the MySQL family's when its dialect has none.
-  static const char* GetBeginTranText(const DBMSTYPE& dbms);
-  // "--" and 78 hyphens, or "/*", 76 hyphens and "*/" when written as a comment.
-  static const char* SepLine(const COMMENTSTYLE& style);
-  // "<comment prefix> " and " <suffix>" (or nothing) around a title line.
-  static void TitleLine(std::ostream& os, const COMMENTSTYLE& style, const std::string& label,
-                        const std::string& info);
-  static void TitleLine(std::ostream& os, const COMMENTSTYLE& style, const std::string& whole);
-  static std::string Pad(const std::string& s, size_t width) {
-    return s.size() >= width ? s : s + std::string(width - s.size(), ' ');
-  }
+  // The script that breaks (before) or restores (after) self references
+  // around the data statements, when the options ask for one: 0 or -1.
+  int32_t SaveAsSQLWriteSelfRefScript(std::ostream& os, const SAVEAS_SQL_ANC& options, bool after);
 
   // The name as the options want it written; a name the target cannot read
   // bare is quoted whatever the quoting option. Empty when it cannot be
@@ -95,6 +133,35 @@ class IOstrelSaveAsSQL : public virtual IOstrelSaveAs {
   static std::string GetOutputColName(CQVTr& tr, const std::string& name, const SAVEAS_SQL_BASE& options);
   // The converter flags of the options' values.
   static uint32_t GetTextFlags(const SAVEAS_SQL_BASE& options);
+
+  // Starts SaveAsSQL into `file` on the owner's save-as thread with a copy of
+  // the options (a running record of its own): 0 started, 1 a save-as of the
+  // owner still runs, -1 not started.
+  int32_t SaveAsSQLThread(const std::string& file, const SAVEAS_SQL& options);
+  // The thread's procedure: the begin hook, the run, the end hook; frees the job.
+  static uint32_t SaveAsSQLProc(void* job);
+
+  // The literal prefix and suffix of each column as the options write its
+  // values; the count.
+  size_t GetColDelimiters(std::vector<tagLiteralDelim>& out, const std::vector<uint32_t>& cols,
+                          const SAVEAS_SQL& options);
+  // The position in `cols` of the first identity column of `side`, or all ones.
+  uint32_t GetIdentityColIndex(const std::vector<uint32_t>& cols, uint32_t side);
+  bool HasIdentityCol(const std::vector<uint32_t>& cols, uint32_t side) {
+    return GetIdentityColIndex(cols, side) != 0xFFFFFFFFu;
+  }
+  // The column number of the first identity column in `cols`, or all ones.
+  uint32_t GetIdentityCol(const std::vector<uint32_t>& cols, uint32_t side) {
+    const uint32_t at = GetIdentityColIndex(cols, side);
+    return at == 0xFFFFFFFFu ? at : cols[at];
+  }
+  // A column of `side` holds wide (national) characters; the X form asks of
+  // each column's partner on the other side.
+  bool HasUnicodeCol(const std::vector<uint32_t>& cols, uint32_t side);
+  bool HasUnicodeColX(const std::vector<uint32_t>& cols, uint32_t side);
+  // The candidates that belong in the set list of this row's update: the count.
+  size_t SaveAsSQLGetUpdateListCols(uint64_t item, const std::vector<uint32_t>& candidates,
+                                    std::vector<uint32_t>& out, uint32_t side);
 
   // Values still cut after every growth of the converter.
   uint64_t GetTruncatedCount() const { return m_nTruncated; }

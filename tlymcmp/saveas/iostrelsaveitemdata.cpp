@@ -188,7 +188,22 @@ int32_t IOstrelSaveItemData::SaveItemDataRun(SAVEITEMDATA& o) {
   return r;
 }
 
+namespace {
+// What the save-as thread of one run owns: the owner and its own options.
+struct tagSaveItemDataJob {
+  IOstrelSaveItemData* m_pOwner;
+  SAVEITEMDATA m_options;
+  uint32_t Side() const { return m_options.GetID(); }
+};
+}  // namespace
+
 int32_t IOstrelSaveItemData::SaveItemDataThread(const SAVEITEMDATA& options) {
-  auto copy = std::make_shared<SAVEITEMDATA>(options);
-  return StartSaveAsJob(copy->GetID(), [this, copy] { return SaveItemDataRun(*copy); }, "SaveItemDataThread");
+  auto* job = new tagSaveItemDataJob{this, options};
+  return StartSaveAsProc(&SaveItemDataProc, job, [](void* j) { delete static_cast<tagSaveItemDataJob*>(j); },
+                         "SaveItemDataThread");
+}
+
+uint32_t IOstrelSaveItemData::SaveItemDataProc(void* param) {
+  return RunSaveAsProc<tagSaveItemDataJob>(
+      param, [](tagSaveItemDataJob& job) { return job.m_pOwner->SaveItemDataRun(job.m_options); });
 }

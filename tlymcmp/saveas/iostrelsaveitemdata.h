@@ -51,6 +51,9 @@ class IOstrelSaveItemData : public virtual IOstrelSaveAs {
 
   // 0 started, 1 a save-as of this owner still runs, -1 not started.
   int32_t SaveItemDataThread(const SAVEITEMDATA& options);
+  // The save-as thread's procedure: the begin hook, the run with its summary
+  // lines, the end hook; frees the job.
+  static uint32_t SaveItemDataProc(void* job);
   // Both passes on this thread: 0, 4096 canceled or declined, -1 failed.
   int32_t SaveItemData(SAVEITEMDATA& options);
   // The run with its summary lines, as the save-as thread does it.

@@ -15,6 +15,7 @@
 #include "tlymcmp/engine/ostrelcmp.h"
 #include "tlymcmp/saveas/cmpvaluepen.h"
 #include "tlymcmp/saveas/iostrelsaveashtml.h"
+#include "tlymcmp/settings/cmpcolinfo.h"
 #include "tlymcom/options/ostreloption.h"
 
 template <class T>
@@ -65,31 +66,38 @@ class COstrelCmpSaveAsHTML : public IOstrelSaveAsHTML {
     IOstrelSaveAsHTML::SaveAsHTMLDataSource(os, p, ds);
     return 0;
   }
+  // The column filter the report's column counters mark.
+  void SetSaveAsHTMLColFilter(const tagCmpColFilterOption& filter) { m_htmlColFilter = filter; }
+
   int32_t SaveAsHTMLProperties(std::ostream& os, tagSaveAsHTML& p) override {
-    os << "<h2>Properties</h2>\n<table class=\"main\">\n\t<tr>\n\t\t<th style=\"width: 11em;\">Rows";
+    os << "<h2>Properties</h2>\n<table " << HTML_CLS_MAIN << ">\n\t<tr>\n\t\t<th style=\"width: 11em;\">Rows";
     if (uint64_t f = m_cmpHtml.GetFilteredRowCount()) os << " (filtered " << f << ")";
-    os << "</th>\n";
+    os << "</th>\n\t\t<th style=\"width: 10em;\">Columns</th>\n";
     const std::vector<Pair> difs = DifColumns();
     if (!difs.empty()) os << "\t\t<th>Differences per Column</th>\n";
-    os << "\t</tr>\n\t<tr>\n\t\t<td class=\"top\">\n\t\t\t<table class=\"nested fill\">\n";
+    os << "\t</tr>\n\t<tr>\n\t\t<td " << HTML_CLS_TOP << ">\n\t\t\t<table " << HTML_CLS_NESTED_FILL << ">\n";
     using C = COUNTER_TYPE_ROW;
     const tagCmpRowFilterOption& f = m_htmlFilter;
-    SaveAsHTMLWriteCounterRow(os, p, "New",
-                              {{m_cmpHtml.GetRowNewEffectiveCount(0), m_cmpHtml.GetRowNewCountAvail(0), &C::NEW1, false},
-                               {m_cmpHtml.GetRowNewEffectiveCount(1), m_cmpHtml.GetRowNewCountAvail(1), &C::NEW2, false}},
-                              f);
+    SaveAsHTMLWriteCounterRow(
+        os, p, "New",
+        {{m_cmpHtml.GetRowNewEffectiveCount(0), m_cmpHtml.GetRowNewEffectiveCountAvail(0), &C::NEW1, false},
+         {m_cmpHtml.GetRowNewEffectiveCount(1), m_cmpHtml.GetRowNewEffectiveCountAvail(1), &C::NEW2, false}},
+        f);
     for (int kind : {0, 1}) {
       const C& type = kind ? C::SAME : C::DIF;
-      SaveAsHTMLWriteCounterRow(
-          os, p, type.GetLabel(),
-          {{m_cmpHtml.GetRowSameDifEffectiveCount(kind), m_cmpHtml.GetRowSameDifCountAvail(kind), &type, false}}, f);
+      SaveAsHTMLWriteCounterRow(os, p, type.GetLabel(),
+                                {{m_cmpHtml.GetRowSameDifEffectiveCount(kind),
+                                  m_cmpHtml.GetRowSameDifEffectiveCountAvail(kind), &type, false}},
+                                f);
     }
     uint64_t total = 0;
-    const uint64_t all = m_cmpHtml.GetRowAllCount(total);
-    SaveAsHTMLWriteCounterRow(os, p, C::RESULT.GetLabel(), {{all, total, &C::RESULT, false}}, tagCmpRowFilterOption());
+    const uint64_t all = m_cmpHtml.GetRowAllEffectiveCount(total);
+    SaveAsHTMLWriteCounterRow(os, p, C::RESULT.GetLabel(), {{all, total, &C::RESULT, m_cmpHtml.IsPartialResults()}},
+                              tagCmpRowFilterOption());
     os << "\t\t\t</table>\n\t\t</td>\n";
+    SaveAsHTMLColumnCounters(os, p);
     if (!difs.empty()) {
-      os << "\t\t<td class=\"top\">\n";
+      os << "\t\t<td " << HTML_CLS_TOP << ">\n";
       SaveAsHTMLDifColumns(os, p, difs);
       os << "\t\t</td>\n";
     }
@@ -101,7 +109,7 @@ class COstrelCmpSaveAsHTML : public IOstrelSaveAsHTML {
     std::string sql[2];
     for (int s : {0, 1}) sql[s] = m_strHtmlSQL[s];
     if (sql[0].empty() && sql[1].empty()) return 1;
-    os << "\t\t<h2>SQL</h2>\n\t\t<table class=\"main fill\">\n\t\t\t<tr>\n\t\t\t\t<th colspan=\"2\">Resultset</th>\n"
+    os << "\t\t<h2>SQL</h2>\n\t\t<table " << HTML_CLS_MAIN_FILL << ">\n\t\t\t<tr>\n\t\t\t\t<th colspan=\"2\">Resultset</th>\n"
           "\t\t\t</tr>\n\t\t\t<tr>\n";
     for (int s : {0, 1}) os << "\t\t\t\t<td class=\"top half\">\n" << HTMLText(sql[s]) << "\n\t\t\t\t</td>\n";
     os << "\t\t\t</tr>\n\t\t</table>\n";
@@ -114,9 +122,14 @@ class COstrelCmpSaveAsHTML : public IOstrelSaveAsHTML {
     std::vector<uint64_t> selected;
     const uint64_t n = m_cmpHtml.GetItemCount();
     selected.reserve(n);
+    // The shown results, narrowed by the report's own row filter when it
+    // has one.
+    const bool filtered = m_htmlFilter.HasFilter();
+    tagCmpRowFilterWork work(m_htmlFilter);
     for (uint64_t i = 0; i < n; ++i) {
       if (thread && thread->IsStopSignaled()) return STATUS_CANCELED;
-      selected.push_back(m_cmpHtml.GetItemID(i));
+      const uint64_t id = m_cmpHtml.GetItemID(i);
+      if (!filtered || m_cmpHtml.IsPassRowFilter(id, m_htmlFilter, work)) selected.push_back(id);
     }
     const auto pairs = ColumnPairs();
     return SaveAsHTMLWriteDetailPages(
@@ -142,10 +155,10 @@ class COstrelCmpSaveAsHTML : public IOstrelSaveAsHTML {
     std::ostringstream labelClass;
     labelClass << "diffCol label ";
     p.WriteColorClassName(labelClass, p.m_colors.GetSameButRowDifTextColor(), false);
-    os << "\t\t\t<table class=\"nested\">\n\t\t\t\t<tr>\n";
+    os << "\t\t\t<table " << HTML_CLS_NESTED << ">\n\t\t\t\t<tr>\n";
     std::string name[2];
     for (size_t g = 0; g < difs.size(); g += 8) {
-      os << "\t\t\t\t\t<td class=\"top" << (g ? " indent" : "") << "\">\n\t\t\t\t\t\t<table class=\"nested fill\">\n";
+      os << "\t\t\t\t\t<td class=\"" << HTML_TOP_CLS_NAME << (g ? " " : "") << (g ? HTML_INDENT_CLS_NAME : "") << "\">\n\t\t\t\t\t\t<table " << HTML_CLS_NESTED_FILL << ">\n";
       for (size_t i = g; i < difs.size() && i < g + 8; ++i) {
         const Pair& pr = difs[i];
         bool inFilter = false;
@@ -164,6 +177,39 @@ class COstrelCmpSaveAsHTML : public IOstrelSaveAsHTML {
       os << "\t\t\t\t\t\t</table>\n\t\t\t\t\t</td>\n";
     }
     os << "\t\t\t\t</tr>\n\t\t\t</table>\n";
+  }
+
+  // The Columns cell: new (unpaired) columns per side, different and same
+  // pairs, matched pairs, the key and what is outside it, excluded columns
+  // where there are any, and all columns per side.
+  void SaveAsHTMLColumnCounters(std::ostream& os, tagSaveAsHTML& p) {
+    using C = COUNTER_TYPE_COL;
+    const tagCmpColFilterOption& f = m_htmlColFilter;
+    int16_t fresh[2] = {0, 0}, matched = 0;
+    for (const Pair& pr : ColumnPairs()) {
+      if (pr.first >= 0 && pr.second >= 0)
+        ++matched;
+      else
+        ++fresh[pr.first >= 0 ? 0 : 1];
+    }
+    os << "\t\t<td " << HTML_CLS_TOP << ">\n\t\t\t<table " << HTML_CLS_NESTED_FILL << ">\n";
+    SaveAsHTMLWriteCounterCol(os, p, "New", fresh[0], C::NEW1, fresh[1], C::NEW2, f);
+    SaveAsHTMLWriteCounterCol(os, p, static_cast<int16_t>(m_cmpHtml.GetColSameDifCount(0)), C::DIF, f);
+    SaveAsHTMLWriteCounterCol(os, p, static_cast<int16_t>(m_cmpHtml.GetColSameDifCount(1)), C::SAME, f);
+    SaveAsHTMLWriteCounterCol(os, p, matched, C::MATCHED, f);
+    SaveAsHTMLWriteCounterCol(os, p, static_cast<int16_t>(m_cmpHtml.GetColKeyCount()), C::KEY, f);
+    SaveAsHTMLWriteCounterCol(os, p, C::NONKEY.GetLabel(), m_cmpHtml.GetColNonKeyCount(0), C::NONKEY1,
+                              m_cmpHtml.GetColNonKeyCount(1), C::NONKEY2, f);
+    const int16_t sel[2] = {m_cmpHtml.GetColExcludeSelCount(0), m_cmpHtml.GetColExcludeSelCount(1)};
+    if (sel[0] > 0 || sel[1] > 0)
+      SaveAsHTMLWriteCounterCol(os, p, C::EXCLUDE_SEL.GetLabel(), sel[0], C::EXCLUDE_SEL1, sel[1], C::EXCLUDE_SEL2,
+                                f);
+    const int16_t upd[2] = {m_cmpHtml.GetColExcludeUpdCount(0), m_cmpHtml.GetColExcludeUpdCount(1)};
+    if (upd[0] > 0 || upd[1] > 0)
+      SaveAsHTMLWriteCounterCol(os, p, "Exclude Upd", upd[0], C::EXCLUDE_UPD1, upd[1], C::EXCLUDE_UPD2, f);
+    SaveAsHTMLWriteCounterCol(os, p, C::ALL.GetLabel(), static_cast<int16_t>(m_cmpHtml.GetResultSetColCount(0)),
+                              C::ALL1, static_cast<int16_t>(m_cmpHtml.GetResultSetColCount(1)), C::ALL2, f);
+    os << "\t\t\t</table>\n\t\t</td>\n";
   }
 
   // Side 0's columns with their matches, then side 1's unmatched columns.
@@ -186,7 +232,7 @@ class COstrelCmpSaveAsHTML : public IOstrelSaveAsHTML {
     const bool sparse = (p.m_nFlags & tagSaveAsHTML::SPARSE_DATA) != 0;
     const bool vert = (p.m_nFlags & tagSaveAsHTML::LINE_VERT) != 0;
     if (pages > 0) SaveAsHTMLWritetPageNav(os, p, page, pages);
-    os << "\t\t<table class=\"main fill\">\n";
+    os << "\t\t<table " << HTML_CLS_MAIN_FILL << ">\n";
     std::string label[2];
     for (int s : {0, 1}) {
       os << "\t\t\t<tr>\n\t\t\t\t<th></th>\n\t\t\t\t<th></th>\n";
@@ -242,34 +288,38 @@ class COstrelCmpSaveAsHTML : public IOstrelSaveAsHTML {
       for (int s : {0, 1}) row[s] = m_cmpHtml.GetRowIDFromItemID(s, item);
       for (int s : {0, 1}) {
         os << "\n<tr " << HTML_CLS_ROW[s] << ">\n";
-        if (s == 0) os << "<td class=\"sparse\" rowspan=\"2\">" << a + 1 << "</td>\n";
+        if (s == 0) os << "<td class=\"" << HTML_SPARSE_CLS_NAME << "\" rowspan=\"2\">" << a + 1 << "</td>\n";
         if (row[s] < 0 && !vert) {
-          os << "<td colspan=\"" << pairs.size() + 1 << "\" class=\"phRow" << (s ? " sparse" : "") << "\">\n</td>\n</tr>\n";
+          os << "<td colspan=\"" << pairs.size() + 1 << "\" class=\"" << HTML_MISSING_ROW_CLS_NAME
+             << (s ? " " : "") << (s ? HTML_SPARSE_CLS_NAME : "") << "\">\n</td>\n</tr>\n";
           continue;
         }
         if (row[s] < 0) {
-          os << "<td class=\"phRow\"></td>\n";
-        } else if (sparse && row[0] >= 0 && row[1] >= 0) {
-          if (s == 0) {
+          os << "<td class=\"" << HTML_MISSING_ROW_CLS_NAME << "\"></td>\n";
+        } else {
+          // The row's own image, blank when its row store keeps none; with
+          // sparse data one cell serves both rows when the images agree.
+          ImageInfo image[2];
+          for (int k : {0, 1}) m_cmpHtml.GetItemIDImageInfo(item, image[k], k);
+          const bool shared = sparse && row[0] >= 0 && row[1] >= 0 && image[0] == image[1];
+          if (image[s].getImageID() == ImageInfo::None) image[s] = ImageInfo(IMAGE_BLANK, 0);
+          if (!(shared && s == 1)) {
             os << "<td class=\"";
-            p.WriteColorClassName(os, window, true) << " sparse\" rowspan=\"2\">\n";
-            SaveAsHTMLWriteImage(os, p, IMAGE_BLANK, nullptr);
+            p.WriteColorClassName(os, window, true);
+            if (shared) os << " " << HTML_SPARSE_CLS_NAME << "\" rowspan=\"2";
+            os << "\">\n";
+            SaveAsHTMLWriteImage(os, p, image[s], nullptr);
             os << "</td>\n";
           }
-        } else {
-          os << "<td class=\"";
-          p.WriteColorClassName(os, window, true) << "\">\n";
-          SaveAsHTMLWriteImage(os, p, IMAGE_BLANK, nullptr);
-          os << "</td>\n";
         }
         for (size_t c = 0; c < pairs.size(); ++c) {
           const int64_t col = s ? pairs[c].second : pairs[c].first;
           if (row[s] < 0) {
-            os << "<td class=\"phRow\"></td>\n";
+            os << "<td class=\"" << HTML_MISSING_ROW_CLS_NAME << "\"></td>\n";
             continue;
           }
           if (col < 0) {
-            os << "<td class=\"phCol\"></td>\n";
+            os << "<td class=\"" << HTML_MISSING_COL_CLS_NAME << "\"></td>\n";
             continue;
           }
           if (sparse && s == 1 && spans[c]) continue;
@@ -284,9 +334,10 @@ class COstrelCmpSaveAsHTML : public IOstrelSaveAsHTML {
             span = otherNull == isNull && value[1] == value[0] && SamePen(pen, other);
           }
           spans[c] = span;
-          os << "<td" << (span ? " rowspan=\"2\"" : "") << " class=\"data " << (isNull ? "null " : "");
+          os << "<td" << (span ? " rowspan=\"2\"" : "") << " class=\"" << DATA_CLS_NAME << " ";
+          if (isNull) os << NULL_CLS_NAME << " ";
           p.WriteColorClassName(os, pen.m_clrText, false) << " ";
-          p.WriteColorClassName(os, pen.m_clrBk2, true) << (span ? " sparse" : "") << "\">" << HTMLText(value[s])
+          p.WriteColorClassName(os, pen.m_clrBk2, true) << (span ? " " : "") << (span ? HTML_SPARSE_CLS_NAME : "") << "\">" << HTMLText(value[s])
                                                        << "</td>\n";
         }
         os << "</tr>\n";
@@ -344,4 +395,5 @@ class COstrelCmpSaveAsHTML : public IOstrelSaveAsHTML {
   tagSaveAsHTMLDs m_aHtmlDs[2];
   bool m_bHtmlDs = false;
   tagCmpRowFilterOption m_htmlFilter;
+  tagCmpColFilterOption m_htmlColFilter;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
+#include <optional>
 
 #include "qvcom/base/qvdatetime.h"
 #include "qvcom/base/qvformat.h"
@@ -53,6 +55,37 @@ uint64_t SAVEUPDATES_SQL::GetTotalProcessedItemID() const {
   for (uint32_t t = 0; t < 3; ++t)
     if (IsUpdType(t)) n += static_cast<uint64_t>(m_info[t].m_nWritten);
   return n;
+}
+
+bool SAVEUPDATES_SQL::HasProcessedItemID(uint32_t type) const {
+  if (type == All) {
+    for (uint32_t t = 0; t < 3; ++t)
+      if (IsUpdType(t) && m_info[t].m_nWritten) return true;
+    return false;
+  }
+  return IsUpdType(type) && m_info[type].m_nWritten;
+}
+
+uint32_t SAVEUPDATES_SQL::GetEffectiveUpdType() const {
+  if (GetUpdTypeCount() != 1) return All;
+  for (uint32_t t : {Del, Ins, Upd})
+    if (IsUpdType(t)) return t;
+  return All;
+}
+
+void SAVEUPDATES_SQL::GetFileNameUpdTypes(std::vector<uint32_t>& out, const SAVEUPDATES_SQL& other) const {
+  GetFileNameUpdTypes({Del, Ins, Upd}, out, other);
+}
+
+void SAVEUPDATES_SQL::GetFileNameUpdTypes(const std::vector<uint32_t>& operation, std::vector<uint32_t>& out,
+                                          const SAVEUPDATES_SQL& other) const {
+  out.clear();
+  if (m_bCombined) {
+    out.push_back(All);
+    return;
+  }
+  for (uint32_t t : operation)
+    if (other.IsUpdType(t)) out.push_back(t);
 }
 
 uint32_t SAVEUPDATES_SQL::GetOutputUpdType() const {
@@ -113,11 +146,7 @@ int32_t IOstrelSaveUpdatesAsSQL::CombineResults(int32_t a, int32_t b) {
 
 int32_t IOstrelSaveUpdatesAsSQL::OpenFileStreams(SAVEUPDATES_SQL& o, CSaveAsFile files[4], std::ostream* streams[4]) {
   std::vector<uint32_t> types;
-  if (o.m_bCombined)
-    types.push_back(SAVEUPDATES_SQL::All);
-  else
-    for (uint32_t t : {SAVEUPDATES_SQL::Del, SAVEUPDATES_SQL::Ins, SAVEUPDATES_SQL::Upd})
-      if (o.IsUpdType(t)) types.push_back(t);
+  o.GetFileNameUpdTypes(types, o);
   for (uint32_t t : types) {
     const std::string& name = o.m_strFile[t];
     if (name.empty()) {
@@ -153,17 +182,7 @@ int32_t IOstrelSaveUpdatesAsSQL::SaveUpdatesAsSQL(SAVEUPDATES_SQL& o) {
     }
     r = SaveUpdatesAsEx(*streams[SAVEUPDATES_SQL::All], o);
   } else {
-    // One output per type, in the order the files were opened.
-    for (uint32_t t : {SAVEUPDATES_SQL::Del, SAVEUPDATES_SQL::Ins, SAVEUPDATES_SQL::Upd}) {
-      if (!o.IsUpdType(t)) continue;
-      if (!streams[t]) {
-        CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Missing file name for stream", "Open File", 0, "SaveUpdatesAs");
-        r = -1;
-        continue;
-      }
-      r = CombineResults(r, SaveUpdatesAsUpdType(*streams[t], t, o));
-    }
-    if (!o.IsInline()) ConcludeSaveUpdatesAs(o, r);
+    r = SaveUpdatesAsEx(streams, o);
   }
   if (own) {
     // A file replaces its previous content only when the whole run succeeded.
@@ -230,9 +249,13 @@ int32_t IOstrelSaveUpdatesAsSQL::SaveUpdatesAsEx(std::ostream& os, SAVEUPDATES_S
   if (o.m_bSort)
     for (uint32_t t = 0; t < 3; ++t)
       if (o.IsUpdType(t)) std::sort(o.m_vRows[t].begin(), o.m_vRows[t].end());
-  if (o.GetUpdTypeCount() >= 2) {
+  const bool combined = o.GetUpdTypeCount() >= 2;
+  int32_t scripts = 0;
+  if (combined) {
     SaveUpdatesAsWriteTitle(os, o);
     if (!o.IsFolderLevel()) SaveAsSQLWritePreScript(os, o);
+    // Once for every type: the per-type writers see combined options.
+    scripts = SaveAsSQLWriteSelfRefScript(os, o, false);
   }
   int32_t r = 0;
   auto section = [&](uint32_t t) {
@@ -242,19 +265,109 @@ int32_t IOstrelSaveUpdatesAsSQL::SaveUpdatesAsEx(std::ostream& os, SAVEUPDATES_S
   if (!SuaStopped() && o.IsUpdType(SAVEUPDATES_SQL::Ins)) section(SAVEUPDATES_SQL::Ins);
   if (!SuaStopped() && o.IsUpdType(SAVEUPDATES_SQL::Upd)) section(SAVEUPDATES_SQL::Upd);
   if (o.IsUpdType(SAVEUPDATES_SQL::Del)) section(SAVEUPDATES_SQL::Del);
-  if (!o.IsInline()) ConcludeSaveUpdatesAsCombined(o, r);
+  if (!o.IsInline()) {
+    if (combined) scripts = CombineResults(scripts, SaveAsSQLWriteSelfRefScript(os, o, true));
+    r = CombineResults(r, scripts);
+    ConcludeSaveUpdatesAsCombined(o, r);
+  }
   if (worker) worker->PopProgressInfo();
   return r;
 }
 
+namespace {
+
+// One update type's output on its own thread.
+struct tagSaveUpdTypeJob {
+  IOstrelSaveUpdatesAsSQL* m_pOwner;
+  std::ostream* m_pStream;
+  uint32_t m_nType;
+  SAVEUPDATES_SQL* m_pOptions;
+};
+
+// A whole update script on the owner's save-as thread.
+struct tagSaveUpdatesJob {
+  IOstrelSaveUpdatesAsSQL* m_pOwner;
+  SAVEUPDATES_SQL m_options;
+  uint32_t Side() const { return m_options.GetID(); }
+};
+
+}  // namespace
+
+int32_t IOstrelSaveUpdatesAsSQL::SaveUpdatesAsEx(std::ostream* streams[4], SAVEUPDATES_SQL& o) {
+  CQVThread* parent = CQVThread::GetWorkerThread();
+  if (parent && !o.IsInline()) parent->PushProgressInfo(o.GetEffectiveTotalItemCount(), 0);
+  int32_t r = 0;
+  // The types share the owner's connection and counters: each runs on a
+  // thread of its own (its own progress, stopped with the calling one), one
+  // after another, in the order the files were opened.
+  for (uint32_t t : {SAVEUPDATES_SQL::Del, SAVEUPDATES_SQL::Ins, SAVEUPDATES_SQL::Upd}) {
+    if (!o.IsUpdType(t)) continue;
+    if (!streams[t]) {
+      CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Missing file name for stream", "Open File", 0, "SaveUpdatesAs");
+      r = -1;
+      continue;
+    }
+    auto* job = new tagSaveUpdTypeJob{this, streams[t], t, &o};
+    CQVThread thread(&SaveUpdTypeAsProc, job, parent, 0);
+    if (!CreateThreadSuspend(&thread)) {
+      CQVMsg::Get().GetLastError("Create Thread", nullptr, 0, "SaveUpdatesAsEx");
+      CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to create save updates as save thread", "Create Thread", 0,
+                                   "SaveUpdatesAsEx");
+      delete job;
+      r = -1;
+      break;
+    }
+    ResumeThread(&thread);
+    thread.Join();
+    r = CombineResults(r, static_cast<int32_t>(thread.GetExitCode()));
+  }
+  if (parent && !o.IsInline()) parent->PopProgressInfo();
+  if (!o.IsInline()) ConcludeSaveUpdatesAs(o, r);
+  return r;
+}
+
+uint32_t IOstrelSaveUpdatesAsSQL::SaveUpdTypeAsProc(void* param) {
+  std::unique_ptr<tagSaveUpdTypeJob> job(static_cast<tagSaveUpdTypeJob*>(param));
+  return static_cast<uint32_t>(job->m_pOwner->SaveUpdatesAsUpdType(*job->m_pStream, job->m_nType, *job->m_pOptions));
+}
+
+int32_t IOstrelSaveUpdatesAsSQL::SaveUpdatesAsThread(const SAVEUPDATES_SQL& o) {
+  auto* job = new tagSaveUpdatesJob{this, o};
+  for (auto& i : job->m_options.m_info) i.Clear();
+  return StartSaveAsProc(&SaveUpdatesAsProc, job, [](void* j) { delete static_cast<tagSaveUpdatesJob*>(j); },
+                         "SaveUpdatesAsThread");
+}
+
+uint32_t IOstrelSaveUpdatesAsSQL::SaveUpdatesAsProc(void* param) {
+  return RunSaveAsProc<tagSaveUpdatesJob>(
+      param, [](tagSaveUpdatesJob& job) { return job.m_pOwner->SaveUpdatesAsSQL(job.m_options); });
+}
+
+SAVEAS_SQL::SAVEAS_SQL(SAVEUPDATES_SQL& o, SAVEUPDATES_DELETES)
+    : SAVEAS_SQL(o, std::move(o.m_vRows[SAVEUPDATES_SQL::Del]), {}, SAVEAS_FORMAT::SQLDelete) {
+  o.SetupTypeOptions(*this, SAVEUPDATES_SQL::Del);
+}
+
+SAVEAS_SQL::SAVEAS_SQL(SAVEUPDATES_SQL& o, SAVEUPDATES_INSERTS)
+    : SAVEAS_SQL(o, std::move(o.m_vRows[SAVEUPDATES_SQL::Ins]), o.m_vInsertCols, SAVEAS_FORMAT::SQLInsert) {
+  o.SetupTypeOptions(*this, SAVEUPDATES_SQL::Ins);
+}
+
+SAVEAS_SQL::SAVEAS_SQL(SAVEUPDATES_SQL& o, SAVEUPDATES_UPDATES)
+    : SAVEAS_SQL(o, std::move(o.m_vRows[SAVEUPDATES_SQL::Upd]), o.m_vUpdateCols, SAVEAS_FORMAT::SQLUpdate) {
+  o.SetupTypeOptions(*this, SAVEUPDATES_SQL::Upd);
+}
+
 int32_t IOstrelSaveUpdatesAsSQL::WriteUpdType(std::ostream& os, uint32_t t, SAVEUPDATES_SQL& o) {
   // The rows are lent to the run and given back, never copied.
-  SAVEAS_SQL s(o, std::move(o.m_vRows[t]),
-               t == SAVEUPDATES_SQL::Ins   ? o.m_vInsertCols
-               : t == SAVEUPDATES_SQL::Upd ? o.m_vUpdateCols
-                                           : std::vector<uint32_t>(),
-               SuaFormat(t));
-  o.SetupTypeOptions(s, t);
+  std::optional<SAVEAS_SQL> run;
+  if (t == SAVEUPDATES_SQL::Ins)
+    run.emplace(o, SAVEUPDATES_INSERTS{});
+  else if (t == SAVEUPDATES_SQL::Upd)
+    run.emplace(o, SAVEUPDATES_UPDATES{});
+  else
+    run.emplace(o, SAVEUPDATES_DELETES{});
+  SAVEAS_SQL& s = *run;
   const int32_t r = t == SAVEUPDATES_SQL::Ins   ? SaveAsSQLInsert(os, s)
                     : t == SAVEUPDATES_SQL::Upd ? SaveAsSQLUpdate(os, s)
                                                 : SaveAsSQLDelete(os, s);
@@ -433,6 +546,18 @@ int32_t COstrelCmpSaveUpdatesAs::SaveUpdatesAs(SAVEUPDATES_AS& base) {
   fcd->ReleaseConnection(m_nTarget, m_pTr, DSPOOL::Whole);
   m_pTr = nullptr;
   return r;
+}
+
+CQVTr* COstrelCmpSaveUpdatesAs::SaveAsSQLAcquireConnection(const SAVEAS_SQL_ANC& o) {
+  if (m_pTr) return m_pTr;
+  COstrelFcd* fcd = m_cmp.GetFcd();
+  return fcd ? fcd->AcquireConnection(static_cast<int>(o.GetID() & 1), DSPOOL::Whole) : nullptr;
+}
+
+void COstrelCmpSaveUpdatesAs::SaveAsSQLReleaseConnection(const SAVEAS_SQL_ANC& o, CQVTr*& tr) {
+  if (tr && tr != m_pTr)
+    if (COstrelFcd* fcd = m_cmp.GetFcd()) fcd->ReleaseConnection(static_cast<int>(o.GetID() & 1), tr, DSPOOL::Whole);
+  tr = nullptr;
 }
 
 int16_t COstrelCmpSaveUpdatesAs::SaveAsGetColDataType(uint32_t side, uint32_t column) {

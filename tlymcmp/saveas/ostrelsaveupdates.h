@@ -41,6 +41,18 @@ class SAVEUPDATES_SQL : public SAVEAS_SQL_ANC {
     return GetEffectiveItemCount(Del) + GetEffectiveItemCount(Ins) + GetEffectiveItemCount(Upd);
   }
   uint64_t GetTotalProcessedItemID() const;
+  // Items written of the type (All: of any type on); of any type on.
+  bool HasProcessedItemID(uint32_t type) const;
+  bool HasProcessedItemID() const { return HasProcessedItemID(All); }
+  // All when two or more types are on (or none is); else the one on.
+  uint32_t GetEffectiveUpdType() const;
+  // The outputs files are named for: All when this object is combined,
+  // else the types on in `other`, in the order delete, insert, update.
+  void GetFileNameUpdTypes(std::vector<uint32_t>& out, const SAVEUPDATES_SQL& other) const;
+  // The same for the types a synchronisation operation runs (the
+  // SYNCITEM_UPDTYPE ids the operation covers, in its order).
+  void GetFileNameUpdTypes(const std::vector<uint32_t>& operation, std::vector<uint32_t>& out,
+                           const SAVEUPDATES_SQL& other) const;
   // All when combined (or nothing is on); else the first type on in the
   // order delete, insert, update.
   uint32_t GetOutputUpdType() const;
@@ -67,6 +79,17 @@ class SAVEUPDATES_SQL : public SAVEAS_SQL_ANC {
 
 class IOstrelSaveUpdatesAsSQL : public IOstrelSaveAsSQL {
  public:
+  // Starts SaveUpdatesAsSQL on the owner's save-as thread with a copy of the
+  // options: 0 started, 1 a save-as of the owner still runs, -1 not started.
+  int32_t SaveUpdatesAsThread(const SAVEUPDATES_SQL& options);
+  // The save-as thread's procedure; frees the job.
+  static uint32_t SaveUpdatesAsProc(void* job);
+  // One update type's output on a thread of its own; frees the job and ends
+  // with the type's result.
+  static uint32_t SaveUpdTypeAsProc(void* job);
+  // Each type on into its own stream, each on its own thread under the
+  // calling one: any failure fails the whole, else any cancel cancels it.
+  int32_t SaveUpdatesAsEx(std::ostream* streams[4], SAVEUPDATES_SQL& options);
   // Every update type that is on: 0, 4096 canceled, -1 failed.
   int32_t SaveUpdatesAsSQL(SAVEUPDATES_SQL& options);
   // Every type into one stream, in the order insert, update, delete.
@@ -107,8 +130,10 @@ class COstrelCmpSaveUpdatesAs : public IOstrelSaveUpdatesAs, public IOstrelSaveU
 
   CQVLog* GetSaveAsLog() override { return m_pLog; }
   int16_t SaveAsGetColDataType(uint32_t side, uint32_t column) override;
-  CQVTr* SaveAsSQLAcquireConnection(const SAVEAS_SQL_ANC&) override { return m_pTr; }
-  void SaveAsSQLReleaseConnection(const SAVEAS_SQL_ANC&, CQVTr*& tr) override { tr = nullptr; }
+  // The run's connection; outside a run (a script written on the save-as
+  // thread) one of the options' side taken from the pool for the call.
+  CQVTr* SaveAsSQLAcquireConnection(const SAVEAS_SQL_ANC& options) override;
+  void SaveAsSQLReleaseConnection(const SAVEAS_SQL_ANC& options, CQVTr*& tr) override;
   const char* SaveAsSQLGetText(uint32_t side, uint64_t item, uint32_t column, GETTEXT& gt) override;
   int16_t SaveAsSQLGetColDataType(uint32_t side, uint32_t column) override;
   const char* SaveAsSQLGetColName(std::string& out, uint32_t side, uint32_t column) override;

@@ -63,12 +63,15 @@ std::string COstrelTreeSyncScript::Suffix() const {
 
 std::string COstrelTreeSyncScript::Separator() const {
   const COMMENTSTYLE& c = m_o.GetCommentStyle();
-  return std::string(c.GetStart()) + std::string(c.HasEnd() ? 76 : 78, '-') + (c.HasEnd() ? c.GetEnd() : "");
+  return std::string(c.GetStart()) + IOstrelSaveAsSQLCom::SepLine(c) + (c.HasEnd() ? c.GetEnd() : "");
 }
 
 // Two line ends when one is pending: one empty line between sections.
 void COstrelTreeSyncScript::Blank() {
-  if (m_frame.iword(osflag::needendl)) m_frame << m_o.m_pEndl->GetText() << m_o.m_pEndl->GetText();
+  if (m_frame.iword(osflag::needendl)) {
+    m_o.m_pEndl->WriteTo(m_frame);
+    m_o.m_pEndl->WriteTo(m_frame);
+  }
   m_frame.iword(osflag::needendl) = 0;
 }
 
@@ -80,13 +83,13 @@ void COstrelTreeSyncScript::Field(const std::string& text, size_t width, bool ri
 }
 
 void COstrelTreeSyncScript::Line(const std::string& body, bool pending) {
-  if (m_frame.iword(osflag::needendl)) m_frame << m_o.m_pEndl->GetText();
+  if (m_frame.iword(osflag::needendl)) m_o.m_pEndl->WriteTo(m_frame);
   m_frame << body;
-  if (!pending) m_frame << m_o.m_pEndl->GetText();
+  if (!pending) m_o.m_pEndl->WriteTo(m_frame);
   m_frame.iword(osflag::needendl) = pending ? 1 : 0;
 }
 
-void COstrelTreeSyncScript::WriteTitle(uint64_t commitInterval, const std::string& createdOn) {
+void COstrelTreeSyncScript::WriteSyncScriptTitle(uint64_t commitInterval, const std::string& createdOn) {
   auto row = [&](const char* label, const std::string& value) {
     std::ostringstream s;
     s << Prefix() << label << std::string(20 - std::strlen(label), ' ') << value
@@ -104,7 +107,8 @@ void COstrelTreeSyncScript::WriteTitle(uint64_t commitInterval, const std::strin
   Line(Separator(), true);
 }
 
-void COstrelTreeSyncScript::WritePlaceHolder(const std::string& name, const char* typeText, const std::string& error) {
+void COstrelTreeSyncScript::WriteSyncScriptPlaceHolder(const std::string& name, const char* typeText,
+                                                       const std::string& error) {
   Blank();
   Line(Separator(), false);
   std::string n = name + std::string(name.size() < 54 ? 54 - name.size() : 0, ' ');
@@ -124,7 +128,7 @@ void COstrelTreeSyncScript::WritePlaceHolder(const std::string& name, const char
   Line(Separator(), true);
 }
 
-void COstrelTreeSyncScript::WriteSummary(const std::vector<tagSyncScriptResult>& results,
+void COstrelTreeSyncScript::WriteSyncScriptSummary(const std::vector<tagSyncScriptResult>& results,
                                          const std::set<size_t>& failedCopy) {
   auto counts = [&](const uint64_t c[3]) {
     std::ostringstream s;
@@ -262,7 +266,7 @@ int32_t COstrelTreeSyncScript::Write(const std::vector<tagSyncScriptSection>& or
   m_frame.iword(osflag::needendl) = 0;
   const ENCODING& e = m_o.GetEncoding();
   out.write(reinterpret_cast<const char*>(e.GetBOM()), static_cast<std::streamsize>(e.GetBOMLen()));
-  WriteTitle(m_o.GetEffectiveCommitInterval(), createdOn);
+  WriteSyncScriptTitle(m_o.GetEffectiveCommitInterval(), createdOn);
   bool anyWork = std::any_of(results.begin(), results.end(),
                              [](const tagSyncScriptResult& x) { return SyncResultFailed(x) || SyncResultStatements(x); });
   if (anyWork) IOstrelSaveAsSQL::SaveAsSQLWritePreScript(m_frame, m_o);
@@ -281,7 +285,8 @@ int32_t COstrelTreeSyncScript::Write(const std::vector<tagSyncScriptSection>& or
                                          : nullptr;
     if (!res || SyncResultFailed(*res)) {
       m_bErrors = true;
-      WritePlaceHolder(res ? res->table : s.name, s.op->GetSQLStmtTypeDesc(), res ? res->error : std::string());
+      WriteSyncScriptPlaceHolder(res ? res->table : s.name, s.op->GetSQLStmtTypeDesc(),
+                                 res ? res->error : std::string());
       if (!res) {
         SyncScriptError(*s.op == SYNCDATAOP::All
                             ? QVFormatMessage("Result not found for %1!s!", {s.name})
@@ -296,7 +301,7 @@ int32_t COstrelTreeSyncScript::Write(const std::vector<tagSyncScriptSection>& or
         SyncScriptError(QVFormatMessage("Failed to open work file for reading %1!s!", {f}));
         m_bErrors = true;
         failedCopy.insert(static_cast<size_t>(s.result));
-        WritePlaceHolder(res->table, SyncUpdTypeDesc(t));
+        WriteSyncScriptPlaceHolder(res->table, SyncUpdTypeDesc(t));
         continue;
       }
       r = CopyWorkFile(out, f, stop);
@@ -306,7 +311,7 @@ int32_t COstrelTreeSyncScript::Write(const std::vector<tagSyncScriptSection>& or
     }
   }
   if (r == CANCELED) WriteCanceled();
-  else WriteSummary(results, failedCopy);
+  else WriteSyncScriptSummary(results, failedCopy);
   bool written = Flush(out);
   out.close();
   if (!written || !out) {

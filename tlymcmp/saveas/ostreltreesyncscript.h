@@ -49,9 +49,9 @@ class COstrelTreeSyncScript {
   std::string GetTempPath() const;
 
   // Framing sections, written into the framing stream.
-  void WriteTitle(uint64_t commitInterval, const std::string& createdOn);
-  void WritePlaceHolder(const std::string& name, const char* typeText, const std::string& error = {});
-  void WriteSummary(const std::vector<tagSyncScriptResult>& results, const std::set<size_t>& failedCopy);
+  void WriteSyncScriptTitle(uint64_t commitInterval, const std::string& createdOn);
+  void WriteSyncScriptPlaceHolder(const std::string& name, const char* typeText, const std::string& error = {});
+  void WriteSyncScriptSummary(const std::vector<tagSyncScriptResult>& results, const std::set<size_t>& failedCopy);
   void WriteCanceled();
   // The framing written since the last flush, in the output encoding.
   std::string TakeFraming();

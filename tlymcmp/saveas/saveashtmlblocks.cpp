@@ -5,10 +5,12 @@
 #include "qvcom/base/qvconst.h"
 #include "qvcom/base/qvcounter.h"
 #include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/base/qvtexthelp.h"
 #include "qvcom/odbc/qvtr.h"
 #include "tlymcmp/engine/cmprowfilter.h"
 #include "tlymcmp/saveas/iostrelsaveashtml.h"
 #include "tlymcmp/saveas/saveashtmlimages.h"
+#include "tlymcmp/settings/cmpcolinfo.h"
 #include "tlymcom/vocab/searchtext.h"
 
 namespace {
@@ -62,7 +64,7 @@ void IOstrelSaveAsHTML::SaveAsHTMLDataSource(std::ostream& os, tagSaveAsHTML& p,
                                       tr ? tr->GetDriverVer() : ""};
     for (int i = 0; i < kValues; ++i) v[s][i] = HTMLText(raw[i]);
   }
-  os << "<h2>Data Source</h2>\n<table class=\"main fill\">\n\t<tr>\n";
+  os << "<h2>Data Source</h2>\n<table " << HTML_CLS_MAIN_FILL << ">\n\t<tr>\n";
   for (const char* h : kHeader) os << "\t\t<th>" << h << "</th>\n";
   os << "\t</tr>\n";
   for (int s : {0, 1}) {
@@ -75,7 +77,7 @@ void IOstrelSaveAsHTML::SaveAsHTMLDataSource(std::ostream& os, tagSaveAsHTML& p,
         os << open << v[s][i] << "</td>\n";
         continue;
       }
-      os << open << "\n\t\t\t<table class=\"nested\"><tr>\n\t\t\t\t<td>";
+      os << open << "\n\t\t\t<table " << HTML_CLS_NESTED << "><tr>\n\t\t\t\t<td>";
       const DBMSTYPE* type = ds[s].m_pTr ? ds[s].m_pTr->GetDBMSTypePtr() : nullptr;
       if (type && type->GetImageID() != 0xFFFFFFFFu) {
         RegisterSaveAsHTMLDbmsImage(type->GetImageID());
@@ -92,7 +94,7 @@ void IOstrelSaveAsHTML::SaveAsHTMLDataSource(std::ostream& os, tagSaveAsHTML& p,
 void IOstrelSaveAsHTML::SaveAsHTMLWriteSearch(std::ostream& os, tagSaveAsHTML&, const SEARCHTEXT_ANC& search) {
   if (!search.IsEffective()) return;
   const char* target = search.GetTarget() ? search.GetTarget()->GetLabel() : "";
-  os << "<h2>Search</h2>\n<table class=\"main\">\n\t<tr>\n\t\t<th>" << HTMLText(target) << "</th>\n\t</tr>\n\t<tr>\n"
+  os << "<h2>Search</h2>\n<table " << HTML_CLS_MAIN << ">\n\t<tr>\n\t\t<th>" << HTMLText(target) << "</th>\n\t</tr>\n\t<tr>\n"
      << "\t\t<td class=\"searchText\">" << HTMLText(search.GetText()) << "</td>\n\t</tr>\n</table>\n";
 }
 
@@ -115,6 +117,34 @@ void IOstrelSaveAsHTML::SaveAsHTMLWriteCounterRow(std::ostream& os, tagSaveAsHTM
     }
     os << "\"" << (entries.size() < 2 ? " colspan=\"2\"" : "") << ">"
        << FormatCounter(e.m_nCount, e.m_nTotal, e.m_bIncomplete ? FC_INCOMPLETE : 0) << "</td>\n";
+  }
+  os << "\t\t\t\t</tr>\n";
+}
+
+void IOstrelSaveAsHTML::SaveAsHTMLWriteCounterCol(std::ostream& os, tagSaveAsHTML& p, const std::string& label,
+                                                  const std::vector<tagSaveAsHTMLColCounter>& entries,
+                                                  const tagCmpColFilterOption& filter) {
+  // A counter that lists columns is marked when the column filter holds its
+  // whole mask.
+  auto inFilter = [&filter](const COUNTER_TYPE_COL* t) {
+    return t && t->IsList() && IsPartFilter(filter.m_nMask, t->GetMask());
+  };
+  bool any = false;
+  for (const tagSaveAsHTMLColCounter& e : entries) any |= inFilter(e.m_pType);
+  const char* pf = any ? " " : "";
+  os << "\t\t\t\t<tr>\n\t\t\t\t\t<td class=\"colCount label" << pf << (any ? HTML_PART_FILTER_CLS_NAME : "")
+     << "\">" << HTMLText(label) << "</td>\n";
+  for (const tagSaveAsHTMLColCounter& e : entries) {
+    const bool marked = inFilter(e.m_pType);
+    os << "\t\t\t\t\t<td class=\"colCount value" << (marked ? " " : "") << (marked ? HTML_PART_FILTER_CLS_NAME : "");
+    if (e.m_pType && e.m_pType->GetColorGetter()) {
+      os << " ";
+      p.WriteColorClassName(os, (p.m_colors.*(e.m_pType->GetColorGetter()))(), false);
+    }
+    // A negative count is one the comparison does not know.
+    const uint64_t count = e.m_nCount < 0 ? UINT64_MAX : static_cast<uint64_t>(e.m_nCount);
+    os << "\"" << (entries.size() < 2 ? " colspan=\"2\"" : "") << ">" << FormatCounter(count, UINT64_MAX, 0)
+       << "</td>\n";
   }
   os << "\t\t\t\t</tr>\n";
 }

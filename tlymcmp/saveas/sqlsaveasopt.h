@@ -15,9 +15,17 @@
 #include "qvcom/dialect/qvidentifier.h"
 #include "tlymcmp/saveas/saveasopt.h"
 #include "tlymcom/vocab/saveasformat.h"
+#include "tlymcom/vocab/scriptas.h"
 #include "tlymcom/vocab/scriptasoption.h"
 #include "tlymcom/vocab/syncitemdata.h"
 #include "tlymcom/vocab/syncvocab.h"
+
+class COstrelScriptAs;
+class SAVEUPDATES_SQL;
+// Which update type of an update script a statement run is made for.
+struct SAVEUPDATES_DELETES {};
+struct SAVEUPDATES_INSERTS {};
+struct SAVEUPDATES_UPDATES {};
 
 class SAVEAS_SQL_BASE : public SAVEAS_ANC, public SCRIPTAS_SQL_OPTION {
  public:
@@ -80,11 +88,20 @@ class SAVEAS_SQL_ANC : public SAVEAS_SQL_BASE {
   bool IsModifiedForPreview(const SAVEAS_SQL_ANC& o) const;
   bool IsFolderLevel() const { return m_bFolderLevel; }
   const std::string& GetTableNameAsLink() const { return m_strTableLink; }
+  // The engine that scripts the target table's foreign keys (not owned).
+  COstrelScriptAs* GetScriptAs() const { return m_pScriptAs; }
+  bool HasScriptAs() const { return m_pScriptAs != nullptr; }
+  void SetScriptAs(COstrelScriptAs* engine) { m_pScriptAs = engine; }
+  // Scripts break and restore self references: an engine is set and the
+  // foreign-key handling scripts both before and after the data change.
+  bool IsSelfRefScriptApplicable() const { return m_pScriptAs && m_pFKConstraint->HasHandling(); }
 
   std::vector<uint32_t> m_vWhereCols;
   std::string m_strTable;  // as written: quoted by the caller
   std::string m_strTableLink;
   bool m_bFolderLevel = false;
+  const FKCONSTRAINT* m_pFKConstraint = &FKCONSTRAINT::None;
+  COstrelScriptAs* m_pScriptAs = nullptr;
 };
 
 class SAVEAS_SQL : public SAVEAS_SQL_ANC {
@@ -94,6 +111,12 @@ class SAVEAS_SQL : public SAVEAS_SQL_ANC {
   // Base options made into one statement kind's run.
   SAVEAS_SQL(const SAVEAS_SQL_ANC& base, std::vector<uint64_t> items, std::vector<uint32_t> columns,
              const SAVEAS_FORMAT& format);
+  // One update type's run of an update script: the script's options, the
+  // type's rows (lent: the caller takes them back) and columns, the type's
+  // running record and the side whose values it carries.
+  SAVEAS_SQL(SAVEUPDATES_SQL& script, SAVEUPDATES_DELETES);
+  SAVEAS_SQL(SAVEUPDATES_SQL& script, SAVEUPDATES_INSERTS);
+  SAVEAS_SQL(SAVEUPDATES_SQL& script, SAVEUPDATES_UPDATES);
   // The copy keeps its own running record, a copy of the source's.
   SAVEAS_SQL(const SAVEAS_SQL& o);
   SAVEAS_SQL& operator=(const SAVEAS_SQL&) = delete;

@@ -138,7 +138,7 @@ class CDOstrelCmpSettings : public TDOstrelCmpSettings, public CDOstrelCmpStat<T
   size_t GetPKColumns(std::vector<std::string>& out) const;
   size_t GetRsKey(std::vector<std::string>& out) const;
   // 0 for an unknown row; else the row's image and 1.
-  int32_t GetRowImageInfo(int64_t rowID, uint32_t& image) const;
+  int32_t GetRowImageInfo(int64_t rowID, uint32_t& image) const override;
   void OnColumnResize(int64_t rowID, double width);
   // Stores a column's file-name extension in its own repository
   // transaction: 0 stored, -1 no connection or failed.

@@ -348,8 +348,8 @@ void COstrelCmpTreeSaveAs::SaveAsHTMLWriteComparisons(std::ostream& os) {
   const std::string keep = KEEP_CMP_OBJ::GetKeepCmpObj(m_cmpTree.GetPropertiesKeepCmpObjCD().c_str()).GetLabel();
   for (const auto& [label, value] : {std::pair<const char*, std::string>{"Max Active", maxActive}, {"Keep Objects", keep}})
     os << TAB[4] << "<tr>\n"
-       << TAB[5] << "<td class=\"prop label\">" << label << "</td>\n"
-       << TAB[5] << "<td class=\"prop value\">" << HTMLText(value) << "</td>\n"
+       << TAB[5] << "<td " << HTML_CLS_PROP_LABEL << ">" << label << "</td>\n"
+       << TAB[5] << "<td " << HTML_CLS_PROP_VAL << ">" << HTMLText(value) << "</td>\n"
        << TAB[4] << "</tr>\n";
 }
 
@@ -368,13 +368,13 @@ int32_t COstrelCmpTreeSaveAs::SaveAsHTMLProperties(std::ostream& os, tagSaveAsHT
     for (int type = 0; type < 3; ++type) updates = updates || t.GetHasRowUpdCount(s, type) > 0;
   }
 
-  os << "<h2>Properties</h2>\n<table class=\"main\">\n" << TAB[1] << "<tr>\n" << TAB[2] << "<th>Items Having Rows";
+  os << "<h2>Properties</h2>\n<table " << HTML_CLS_MAIN << ">\n" << TAB[1] << "<tr>\n" << TAB[2] << "<th>Items Having Rows";
   if (const uint64_t filtered = t.GetFilteredRowCount()) os << " (filtered " << filtered << ")";
   os << "</th>\n";
   if (columns) os << TAB[2] << "<th>Items Having Columns</th>\n";
   if (updates) os << TAB[2] << "<th>Items Updated Having</th>\n";
   os << TAB[2] << "<th>Status</th>\n" << TAB[2] << "<th>Comparisons</th>\n" << TAB[1] << "</tr>\n" << TAB[1] << "<tr>\n";
-  auto open = [&os] { os << TAB[2] << "<td class=\"top\">\n" << TAB[3] << "<table class=\"nested\">\n"; };
+  auto open = [&os] { os << TAB[2] << "<td " << HTML_CLS_TOP << ">\n" << TAB[3] << "<table " << HTML_CLS_NESTED << ">\n"; };
   auto close = [&os] { os << TAB[3] << "</table>\n" << TAB[2] << "</td>\n"; };
 
   open();
@@ -464,7 +464,7 @@ int32_t COstrelCmpTreeSaveAs::SaveAsHTMLDetailPage(std::ostream& os, tagSaveAsHT
   auto align = [](int a) { return ALIGN_CLS_NAME[a >= 0 && a <= 2 ? a : 0]; };
 
   SaveAsHTMLWritetPageNav(os, p, page, pages);
-  os << TAB[1] << "<table class=\"main fill\">\n" << TAB[2] << "<tr>\n" << TAB[3] << "<th></th>\n" << TAB[3] << "<th></th>\n";
+  os << TAB[1] << "<table " << HTML_CLS_MAIN_FILL << ">\n" << TAB[2] << "<tr>\n" << TAB[3] << "<th></th>\n" << TAB[3] << "<th></th>\n";
   for (size_t i = 0; i < cols.size(); ++i) {
     os << TAB[3] << "<th class=\"" << align(cols[i].alignment)
        << (cols[i].filterBit && (filter & cols[i].filterBit) ? " partfilter" : "") << "\">";

@@ -1,5 +1,6 @@
 #include "tlymcom/facade/ostrelcomfcd.h"
 
+#include <thread>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,6 +30,14 @@ COstrelComFcd* g_pInstance = nullptr;
 bool Canceled(long rc) { return rc < 0 || (rc > 0 && (rc & 0x1000)); }
 
 }  // namespace
+
+uint32_t COstrelComFcd::GetCPUCoreCount() {
+  static const uint32_t cores = [] {
+    const unsigned n = std::thread::hardware_concurrency();
+    return n ? n : 1u;
+  }();
+  return cores;
+}
 
 COstrelComFcd* COstrelComFcd::Get() {
   // Workers may ask first: the creation is serialised.

@@ -30,6 +30,8 @@ class COstrelComFcd : public IOstrelRepositorySite {
 
   // The instance, created on first call (safe from any thread).
   static COstrelComFcd* Get();
+  // The processors of the machine (at least 1), read once.
+  static uint32_t GetCPUCoreCount();
   static void DestroyInstance();
   virtual ~COstrelComFcd();
 

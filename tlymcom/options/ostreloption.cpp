@@ -35,7 +35,7 @@ COstrelOption::COstrelOption(plt::Profile& profile) : m_profile(profile) {
   using H = OPTIONGROUP_SaveAsHTMLDetail;
   m_nMsgPaneMaxSizeK = uint32_t(RestoreOption(OPTIONGROUP::Environment, E::MSG_PANE_MAX_SIZE,
                                               int32_t(MSG_PANE_MAX_SIZE_DFLT)));
-  m_color.Reset();
+  ResetColor(m_color);
   m_bShowNull = RestoreOption(RK_SHOW_NULL, true);
   m_nHatchMissingCol = RestoreOption(OPTIONGROUP::Display, D::HATCHSTYLE_MISSING_COL, int32_t(16));
   m_nHatchMissingRow = RestoreOption(OPTIONGROUP::Display, D::HATCHSTYLE_MISSING_ROW, int32_t(52));

@@ -13,6 +13,7 @@
 #include "tlymcom/options/optiongroup.h"
 #include "tlymcom/vocab/ostrelcolor.h"
 #include "tlymcom/vocab/syncidanc.h"
+#include "tlymrdo/base/inlinetype.h"
 
 inline constexpr const char* PATH_SEP = " > ";
 inline constexpr const char* UNIQUE_DIF_PRE = " u";
@@ -102,6 +103,10 @@ class COstrelOption {
   static uint32_t GetCloseUnusedMinuteDflt() { return 10; }
   static uint32_t GetLimitConnectionsMaxDflt() { return 10; }
   static QVCOLORREF GetHotLightColor() { return QVRGB(255, 96, 96); }
+  // The inline mode of a comparison that sets none and inherits none.
+  static const INLINETYPE& GetInlineTypeDflt() { return INLINETYPE::No; }
+  // Gives every pen and colour of the set its default.
+  void ResetColor(tagOstrelColor& colors) const { colors.Reset(); }
 
   // Generic profile access: "Options", a group's section, or any section.
   // A switch reads true only when the stored number is exactly 1.

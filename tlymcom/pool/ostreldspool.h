@@ -243,7 +243,7 @@ class COstrelDsPool {
       if (autoCommit && tr->IsTransactionCapable()) tr->SetAutoCommit(false);
       if (!e.m_bDead && tr->IsConnectionDead()) MarkConnectionDead(e);
     }
-    uint32_t weight = Weight(whole);
+    uint32_t weight = GetAcquireHandleCount(whole);
     if (!e.m_hSem->Release(static_cast<int32_t>(weight)))
       CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to release connection semaphore",
                                    "Failed to release connection semaphore", 0, "ReleaseConnection");
@@ -331,7 +331,7 @@ class COstrelDsPool {
     if ((flags & DSPOOL::Catalog) && m_bNoCatInTran) flags |= DSPOOL::Whole | DSPOOL::AutoCommit;
     return flags;
   }
-  uint32_t Weight(bool whole) const { return whole ? m_nStmts : 1; }
+  uint32_t GetAcquireHandleCount(bool whole) const { return whole ? m_nStmts : 1; }
 
   static void SwitchAutoCommit(T* tr, bool autoCommit, bool on) {
     if (autoCommit && tr->IsTransactionCapable()) tr->SetAutoCommit(on);
@@ -352,7 +352,7 @@ class COstrelDsPool {
 
   int Acquire(tagDsPoolEntry& e, bool whole) {
     if (e.m_bDead || e.m_pTr->IsSuspect()) return 0;
-    uint32_t need = Weight(whole), taken = 0;
+    uint32_t need = GetAcquireHandleCount(whole), taken = 0;
     for (; taken < need; ++taken)
       if (e.m_hSem->Wait(0) != 0) break;
     if (taken < need) {
@@ -460,17 +460,18 @@ class COstrelDsPool {
       // A driver call on a connection in doubt may block: never on the
       // pool's time. A dead one is still told to disconnect, so the driver
       // lets go of its state before the handles are freed.
-      bool dead = e.m_bDead || tr->IsConnectionDead();
-      std::thread([tr, dead]() {
-        try {
-          if (dead) SQLDisconnect(static_cast<SQLHDBC>(tr->Gethdbc()));
-          tr->Disconnect();
-        } catch (...) {
-          CQVMsg::Get().LogError(QVFormatMessage("Unhandled exception disconnecting from %1!s!", {tr->GetName()}).c_str());
-        }
-        delete tr;
-      }).detach();
+      std::thread(&DisconnectSuspectProc, tr, e.m_bDead || tr->IsConnectionDead()).detach();
       return;
+    }
+    delete tr;
+  }
+  // On a thread of its own: disconnects a connection in doubt and deletes it.
+  static void DisconnectSuspectProc(T* tr, bool dead) {
+    try {
+      if (dead) SQLDisconnect(static_cast<SQLHDBC>(tr->Gethdbc()));
+      tr->Disconnect();
+    } catch (...) {
+      CQVMsg::Get().LogError(QVFormatMessage("Unhandled exception disconnecting from %1!s!", {tr->GetName()}).c_str());
     }
     delete tr;
   }
@@ -500,8 +501,8 @@ class COstrelDsPool {
     tagThreadUse& u = m_mapThreads[std::this_thread::get_id()];
     uint32_t& same = whole ? u.m_nWhole : u.m_nStmt;
     uint32_t& other = whole ? u.m_nStmt : u.m_nWhole;
-    if (same > 0) m_nUnavail += Weight(whole);
-    else if (other > 0) m_nUnavail += Weight(!whole);
+    if (same > 0) m_nUnavail += GetAcquireHandleCount(whole);
+    else if (other > 0) m_nUnavail += GetAcquireHandleCount(!whole);
     ++same;
   }
   void DecrementThreadInfo(bool whole) {
@@ -511,8 +512,8 @@ class COstrelDsPool {
     tagThreadUse& u = it->second;
     uint32_t& same = whole ? u.m_nWhole : u.m_nStmt;
     uint32_t& other = whole ? u.m_nStmt : u.m_nWhole;
-    if (same > 1) m_nUnavail -= Weight(whole);
-    else if (other > 0) m_nUnavail -= Weight(!whole);
+    if (same > 1) m_nUnavail -= GetAcquireHandleCount(whole);
+    else if (other > 0) m_nUnavail -= GetAcquireHandleCount(!whole);
     if (same > 0) --same;
     if (u.m_nStmt == 0 && u.m_nWhole == 0) m_mapThreads.erase(it);
   }
@@ -522,8 +523,8 @@ class COstrelDsPool {
     auto it = m_mapThreads.find(std::this_thread::get_id());
     if (it == m_mapThreads.end()) return 0;
     const tagThreadUse& u = it->second;
-    uint32_t held = (whole ? u.m_nWhole : u.m_nStmt) > 0 ? Weight(whole) : Weight(!whole);
-    return held + Weight(whole);
+    uint32_t held = (whole ? u.m_nWhole : u.m_nStmt) > 0 ? GetAcquireHandleCount(whole) : GetAcquireHandleCount(!whole);
+    return held + GetAcquireHandleCount(whole);
   }
   int ReserveUnavailCount(bool whole, bool& reserved) {
     reserved = false;

@@ -170,6 +170,10 @@ class COstrelRepWizard : public IQVSQLCancel<EXECSQL_STATUS>, public IOstrelNoti
   int32_t FinishStep(const std::vector<std::string>& paths, int from, int to, int64_t& errors, bool& canceled,
                      const std::function<int32_t(int64_t&)>& beforeLevel = nullptr);
   int32_t UpdateStepGeneric(int from, int to, bool alterSchema, int64_t& errors, bool& canceled);
+  // The generic step of a level whose schema no dialect alters.
+  int32_t UpdateRepositoryNominal(int from, int to, int64_t& errors, bool& canceled) {
+    return UpdateStepGeneric(from, to, false, errors, canceled);
+  }
   int32_t UpdateRepositoryStep(int from, int to, int64_t& errors, bool& canceled);
   // The statements done of the running step, per script name, where the
   // step is not one transaction: read when it starts, written as it goes.

@@ -266,7 +266,7 @@ int32_t COstrelRepWizard::UpdateRepositoryStep(int from, int to, int64_t& errors
     case 136:
     case 137:
     case 143:
-      return UpdateStepGeneric(from, to, false, errors, canceled);
+      return UpdateRepositoryNominal(from, to, errors, canceled);
     case 134:
       return UpdateStepGeneric(from, to, m_ds.IsDBMSType(DBMSTYPE::DB2) || m_ds.IsDBMSType(DBMSTYPE::INFORMIX),
                                errors, canceled);

@@ -2,6 +2,7 @@
 // 45 differing results, placeholders for a missing side, sparse data, and
 // names and values that hold markup.
 #include <filesystem>
+#include <map>
 #include <regex>
 
 #include "tlymcmp/tests/saveas/saveasfixture.h"
@@ -157,6 +158,90 @@ TEST_F(SaveAsHtmlCmpTest, MarkupInNamesAndValuesIsShownAsText) {
       EXPECT_TRUE(header);
     }
   }
+}
+
+// The counter cells of a nested table by label: the label cell's classes and
+// the value texts that follow it.
+struct CounterCells {
+  std::string labelClass;
+  std::vector<std::string> values;
+};
+std::map<std::string, CounterCells> Counters(const HtmlPage& page, const std::string& kind) {
+  std::map<std::string, CounterCells> out;
+  CounterCells* at = nullptr;
+  for (const HtmlElement& e : page.elements) {
+    if (e.name != "td" || !e.attrs.count("class")) continue;
+    const std::string& cls = e.attrs.at("class");
+    if (cls.rfind(kind + " label", 0) == 0) {
+      at = &out[e.text];
+      at->labelClass = cls;
+    } else if (at && cls.rfind(kind + " value", 0) == 0) {
+      at->values.push_back(e.text);
+    } else {
+      at = nullptr;
+    }
+  }
+  return out;
+}
+
+TEST_F(SaveAsHtmlCmpTest, PropertiesCountColumnsAndTheReportFilterNarrowsTheDetail) {
+  // Side 0 has a column more; v differs in rows 2 and 4.
+  std::vector<std::string> values[2];
+  for (int k = 1; k <= 5; ++k) {
+    const std::string key = std::to_string(k);
+    const std::string v1 = k % 2 == 0 ? "b" + key : "a" + key;
+    values[0].push_back("(" + key + ", 'a" + key + "', 'w', " + key + ")");
+    values[1].push_back("(" + key + ", '" + v1 + "', 'w')");
+  }
+  ASSERT_TRUE(Make("k integer, v varchar(20), w varchar(20), x integer", "k integer, v varchar(20), w varchar(20)",
+                   values));
+  ASSERT_EQ(m_cmp->GetItemCount(), 5u);
+  EXPECT_EQ(m_cmp->GetColKeyCount(), 1u);
+  EXPECT_EQ(m_cmp->GetColNonKeyCount(0), 3);
+  EXPECT_EQ(m_cmp->GetColNonKeyCount(1), 2);
+  // Not inline: nothing was held back, so there is no second number.
+  uint64_t avail = 0;
+  EXPECT_EQ(m_cmp->GetRowAllEffectiveCount(avail), 5u);
+  EXPECT_EQ(avail, UINT64_MAX);
+  EXPECT_EQ(m_cmp->GetRowNewEffectiveCountAvail(0), UINT64_MAX);
+  EXPECT_EQ(m_cmp->GetRowSameDifEffectiveCountAvail(0), UINT64_MAX);
+
+  m_owner->SetSaveAsHTMLName("orders");
+  m_owner->SetSaveAsHTMLColFilter(tagCmpColFilterOption(tagCmpColFilterOption::Key));
+  // The report shows the rows whose v holds "A4" (any case) on either side.
+  tagCmpRowFilterOption filter;
+  filter.m_search = SEARCHTEXT_CMP(SEARCHTARGET::ResultSet, {1}, {1}, "A4");
+  m_owner->SetSaveAsHTMLRowFilter(filter);
+  const std::string index = m_dir.File("report.html");
+  tagSaveAsHTML p(index);
+  ASSERT_EQ(m_owner->SaveAsHTML(index, p), 0);
+
+  HtmlPage idx = ParseHtml(Page("report.html"));
+  ASSERT_TRUE(idx.ok()) << (idx.errors.empty() ? "" : idx.errors[0]);
+  bool columnsHeader = false;
+  for (const HtmlElement* th : idx.Named("th")) columnsHeader |= th->text == "Columns";
+  EXPECT_TRUE(columnsHeader);
+  const auto cols = Counters(idx, "colCount");
+  const std::map<std::string, std::vector<std::string>> want = {
+      {"New", {"1", "-"}}, {"Matched", {"3"}}, {"Key", {"1"}},  // a zero count shows as a dash
+      {COUNTER_TYPE_COL::NONKEY.GetLabel(), {"3", "2"}}, {COUNTER_TYPE_COL::ALL.GetLabel(), {"4", "3"}}};
+  for (const auto& [label, v] : want) {
+    ASSERT_TRUE(cols.count(label)) << label;
+    EXPECT_EQ(cols.at(label).values, v) << label;
+  }
+  // The column filter's counter is marked, the others are not.
+  EXPECT_NE(cols.at("Key").labelClass.find("partfilter"), std::string::npos);
+  EXPECT_EQ(cols.at("New").labelClass.find("partfilter"), std::string::npos);
+  EXPECT_FALSE(cols.count("Exclude Upd"));
+  const auto rows = Counters(idx, "rowCount");
+  ASSERT_TRUE(rows.count(COUNTER_TYPE_ROW::RESULT.GetLabel()));
+  EXPECT_EQ(rows.at(COUNTER_TYPE_ROW::RESULT.GetLabel()).values, std::vector<std::string>{"5"});
+
+  // Only the result whose value holds the words reaches the detail page.
+  const std::string page = Page("report.1.html");
+  EXPECT_EQ(CountOf(page, "\n<tr class=\"r0\">\n"), 1u);
+  EXPECT_NE(page.find(">a4</td>"), std::string::npos);
+  EXPECT_EQ(page.find(">a3</td>"), std::string::npos);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "tlymcmp/saveas/ostrelsaveupdates.h"
 #include "tlymcmp/tests/engine/datacmp.h"
 #include "tlymcmp/tests/engine/sqlclient.h"
+#include "tlymmn/dataobject/ostrelscriptas.h"
 
 using namespace datacmp;
 
@@ -376,6 +377,204 @@ TEST(SqlOptionsTest, LiteralFormsByTypeAndProduct) {
     EXPECT_EQ(d.m_strSuffix, c.suffix) << c.type;
     EXPECT_EQ(d.m_bNumber, c.number) << c.type;
   }
+}
+
+TEST_F(SqlScriptTest, AScriptWrittenOnTheSaveAsThreadRunsAndTellsWhatItWrote) {
+  MakeTables("id integer, v varchar(10)", "(1, 'a'), (2, 'x'), (4, 'd')", "(1, 'a'), (2, 'b'), (3, 'c')");
+  tlytest::TempDir dir;
+  SAVEUPDATES_SQL o = Options();
+  o.m_strFile[SAVEUPDATES_SQL::All] = dir.File("first.sql");
+  COstrelCmpSaveUpdatesAs writer(*m_cmp, o);
+  SAVEUPDATES_AS_RUN run;
+  run.m_pWriter = &writer;
+  run.m_nSide = 1;
+  ASSERT_EQ(m_cmp->GenerateSyncScriptEx(run), 0);
+  const SAVEUPDATES_SQL& last = *writer.LastRun();
+  for (uint32_t t : {SAVEUPDATES_SQL::Del, SAVEUPDATES_SQL::Ins, SAVEUPDATES_SQL::Upd, SAVEUPDATES_SQL::All})
+    EXPECT_TRUE(last.HasProcessedItemID(t)) << t;
+  EXPECT_EQ(last.GetEffectiveUpdType(), SAVEUPDATES_SQL::All);
+
+  // The same rows again on the writer's save-as thread, into a file of its
+  // own; the writer takes a connection of the target for the names itself.
+  SAVEUPDATES_SQL copy(last);
+  for (uint32_t k = 0; k < 3; ++k) copy.m_vRows[k] = run.m_vRows[k];
+  copy.m_strFile[SAVEUPDATES_SQL::All] = dir.File("thread.sql");
+  ASSERT_EQ(writer.SaveUpdatesAsThread(copy), 0);
+  writer.StopSaveAsWait(false);
+  EXPECT_FALSE(writer.IsSaveAsRunning());
+  const sqlclient::Result r = sqlclient::RunScript(*m_server, dir.File("thread.sql"));
+  ASSERT_EQ(r.m_nExit, 0) << r.m_strOutput << "\n" << dir.Read("thread.sql");
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  EXPECT_EQ(m_cmp->GetRowNewCount(0), 0);
+  EXPECT_EQ(m_cmp->GetRowNewCount(1), 0);
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 0);
+}
+
+TEST(SaveUpdatesSqlOptions, FileNamesFollowTheTypesThatAreOn) {
+  using S = SAVEUPDATES_SQL;
+  struct Case {
+    bool combined;
+    bool on[3];  // delete, insert, update
+    std::vector<uint32_t> operation;
+    std::vector<uint32_t> files;
+    uint32_t effective;
+  };
+  const Case cases[] = {
+      {true, {true, true, true}, {S::Ins, S::Upd, S::Del}, {S::All}, S::All},
+      {false, {true, true, true}, {S::Ins, S::Upd, S::Del}, {S::Ins, S::Upd, S::Del}, S::All},
+      {false, {false, true, true}, {S::Ins, S::Upd}, {S::Ins, S::Upd}, S::All},
+      {false, {true, false, false}, {S::Ins, S::Upd}, {}, S::Del},
+      {false, {false, false, true}, {S::Del}, {}, S::Upd},
+      {false, {false, false, false}, {S::Ins, S::Upd, S::Del}, {}, S::All},
+  };
+  for (const Case& c : cases) {
+    S o(UPDATESTYPE::SyncScript, DBMSTYPE::GENERIC);
+    o.m_bCombined = c.combined;
+    o.SetUpdType(c.on);
+    std::vector<uint32_t> files;
+    o.GetFileNameUpdTypes(c.operation, files, o);
+    EXPECT_EQ(files, c.files);
+    EXPECT_EQ(o.GetEffectiveUpdType(), c.effective);
+    // The plain form names the files in the order delete, insert, update.
+    o.GetFileNameUpdTypes(files, o);
+    std::vector<uint32_t> plain;
+    if (c.combined)
+      plain = {S::All};
+    else
+      for (uint32_t t : {S::Del, S::Ins, S::Upd})
+        if (c.on[t]) plain.push_back(t);
+    EXPECT_EQ(files, plain);
+    EXPECT_FALSE(o.HasProcessedItemID());
+  }
+}
+
+// The target's foreign-key engine as the sync script sees it: the statement
+// that drops r's self reference before the data and the one that adds it
+// back after.
+class SelfRefEngine : public COstrelScriptAs {
+ public:
+  CQVTr* GetTrans() const override { return nullptr; }
+  int32_t ScriptAs(const SCRIPTAS_TYPE&, uint32_t) override { return 0; }
+  std::string GetScriptText(const SCRIPTAS_TYPE& kind) const override {
+    return kind.IsRestore() ? "alter table r add constraint r_p_fk foreign key (p) references r (id);"
+                            : "alter table r drop constraint r_p_fk;";
+  }
+};
+
+class SelfRefScriptTest : public SqlScriptTest {
+ protected:
+  void SetUp() override {
+    DataCmpTest::SetUp();
+    if (HasFatalFailure()) return;
+    m_server = std::make_unique<tlytest::TestServer>(tlytest::ServerKind::PostgreSQL);
+    ASSERT_TRUE(Open(*m_server, *m_server));
+    m_db[0].Exec("drop table if exists l");
+    m_db[0].Exec("drop table if exists r");
+  }
+  void TearDown() override {
+    m_db[0].Exec("drop table if exists l");
+    m_db[0].Exec("drop table if exists r");
+    SqlScriptTest::TearDown();
+  }
+};
+
+TEST_F(SelfRefScriptTest, TheSelfReferenceIsBrokenAroundTheDataAndRestoredAfter) {
+  // Row 1 refers to row 2, which comes after it: with the reference in force
+  // the first insert fails.
+  MakeTables("id integer primary key, p integer", "(1, 2), (2, NULL)", "");
+  ASSERT_TRUE(m_db[0].Exec("alter table r add constraint r_p_fk foreign key (p) references r (id)"));
+  SelfRefEngine engine;
+  for (bool combined : {true, false}) {
+    SCOPED_TRACE(combined ? "combined" : "inserts alone");
+    ASSERT_TRUE(m_db[0].Exec("delete from r"));
+    tlytest::TempDir dir;
+    SAVEUPDATES_SQL o = Options();
+    if (!combined) o.m_bUpd[SAVEUPDATES_SQL::Del] = o.m_bUpd[SAVEUPDATES_SQL::Upd] = false;
+    o.m_pFKConstraint = &FKCONSTRAINT::DropIfNecessary;
+    o.SetScriptAs(&engine);
+    ASSERT_TRUE(o.IsSelfRefScriptApplicable());
+    o.m_strFile[SAVEUPDATES_SQL::All] = dir.File("all.sql");
+    COstrelCmpSaveUpdatesAs writer(*m_cmp, o);
+    SAVEUPDATES_AS_RUN run;
+    run.m_pWriter = &writer;
+    run.m_nSide = 1;
+    ASSERT_EQ(m_cmp->GenerateSyncScriptEx(run), 0);
+    const std::string script = dir.Read("all.sql");
+    const size_t brk = script.find("-- Break self reference"), drop = script.find("drop constraint r_p_fk"),
+                 ins = script.find("insert into"), restore = script.find("-- Restore self reference"),
+                 add = script.find("add constraint r_p_fk");
+    ASSERT_NE(brk, std::string::npos) << script;
+    EXPECT_TRUE(brk < drop && drop < ins && ins < restore && restore < add) << script;
+    // Each once, however many types the output holds.
+    EXPECT_EQ(script.find("-- Break self reference", brk + 1), std::string::npos) << script;
+    EXPECT_EQ(script.find("-- Restore self reference", restore + 1), std::string::npos) << script;
+    const sqlclient::Result r = sqlclient::RunScript(*m_server, dir.File("all.sql"));
+    ASSERT_EQ(r.m_nExit, 0) << r.m_strOutput << "\n" << script;
+    EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from r"), "2");
+    EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from pg_constraint where conname = 'r_p_fk'"), "1");
+  }
+  // Without the engine the options ask for nothing and the script fails on
+  // the reference, as the target says.
+  ASSERT_TRUE(m_db[0].Exec("delete from r"));
+  tlytest::TempDir dir;
+  SAVEUPDATES_SQL o = Options();
+  o.m_pFKConstraint = &FKCONSTRAINT::DropIfNecessary;
+  EXPECT_FALSE(o.IsSelfRefScriptApplicable());
+  o.m_strFile[SAVEUPDATES_SQL::All] = dir.File("plain.sql");
+  COstrelCmpSaveUpdatesAs writer(*m_cmp, o);
+  SAVEUPDATES_AS_RUN run;
+  run.m_pWriter = &writer;
+  run.m_nSide = 1;
+  ASSERT_EQ(m_cmp->GenerateSyncScriptEx(run), 0);
+  EXPECT_EQ(dir.Read("plain.sql").find("self reference"), std::string::npos);
+  EXPECT_NE(sqlclient::RunScript(*m_server, dir.File("plain.sql")).m_nExit, 0);
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from r"), "0");
+}
+
+TEST_F(SelfRefScriptTest, InsertsWrittenOnTheSaveAsThreadRunAndTheColumnsAreKnownByKind) {
+  MakeTables("id integer generated by default as identity primary key, v varchar(10), n integer",
+             "(1, 'a''b', 1), (2, '<&>', NULL)", "");
+  tlytest::TempDir dir;
+  SAVEUPDATES_SQL o = Options();
+  o.m_bUpd[SAVEUPDATES_SQL::Del] = o.m_bUpd[SAVEUPDATES_SQL::Upd] = false;
+  o.m_strFile[SAVEUPDATES_SQL::All] = dir.File("first.sql");
+  COstrelCmpSaveUpdatesAs writer(*m_cmp, o);
+  SAVEUPDATES_AS_RUN run;
+  run.m_pWriter = &writer;
+  run.m_nSide = 1;
+  ASSERT_EQ(m_cmp->GenerateSyncScriptEx(run), 0);
+  SAVEUPDATES_SQL last(*writer.LastRun());
+  ASSERT_EQ(last.m_vInsertCols, (std::vector<uint32_t>{0, 1, 2}));
+  // The data objects describe text as narrow whatever the driver's width,
+  // so no column here counts as one of national characters, on either side.
+  EXPECT_FALSE(writer.HasUnicodeCol({0, 1, 2}, 1));
+  EXPECT_FALSE(writer.HasUnicodeColX({0, 1, 2}, 1));
+  EXPECT_EQ(writer.GetIdentityColIndex({2, 1, 0}, 1), 2u);
+  EXPECT_EQ(writer.GetIdentityColIndex({2, 1}, 1), 0xFFFFFFFFu);
+  EXPECT_TRUE(writer.HasIdentityCol({2, 1, 0}, 1));
+  EXPECT_EQ(writer.GetIdentityCol({2, 1, 0}, 1), 0u);
+  EXPECT_FALSE(writer.HasIdentityCol({1}, 1));
+  EXPECT_EQ(writer.GetIdentityCol({1, 2}, 1), 0xFFFFFFFFu);
+
+  // The insert statements alone, into a file of their own on the writer's
+  // save-as thread.
+  last.m_vRows[SAVEUPDATES_SQL::Ins] = run.m_vRows[SAVEUPDATES_SQL::Ins];
+  SAVEAS_SQL s(last, SAVEUPDATES_INSERTS{});
+  EXPECT_TRUE(last.m_vRows[SAVEUPDATES_SQL::Ins].empty());  // lent to the run
+  ASSERT_EQ(s.m_vItems.size(), 2u);
+  EXPECT_EQ(s.GetValueSide(), 0u);
+  std::vector<tagLiteralDelim> delim;
+  ASSERT_EQ(writer.GetColDelimiters(delim, s.m_vColumns, s), 3u);
+  EXPECT_EQ(delim[1].m_strPrefix, "'");
+  EXPECT_TRUE(delim[0].m_strPrefix.empty());
+  ASSERT_EQ(writer.SaveAsSQLThread(dir.File("ins.sql"), s), 0);
+  writer.StopSaveAsWait(false);
+  const std::string script = dir.Read("ins.sql");
+  EXPECT_NE(script.find("'a''b'"), std::string::npos) << script;
+  const sqlclient::Result r = sqlclient::RunScript(*m_server, dir.File("ins.sql"));
+  ASSERT_EQ(r.m_nExit, 0) << r.m_strOutput << "\n" << script;
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select v from r where id = 2"), "<&>");
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from r where n is null"), "1");
 }
 
 }  // namespace

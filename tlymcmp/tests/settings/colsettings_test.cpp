@@ -103,6 +103,14 @@ TEST_P(ColSettingsTest, NewPairsGetDefaultsAndAreNotWritten) {
   // Names equal but for case pair; each side's unmatched column stands alone.
   EXPECT_EQ(Pairs(c), "id/ID Name/name -/extra amount/- note/-");
   EXPECT_EQ(StoredCount(), "0") << "default rows of pairs never stored are not written";
+  // A side's row of a result shows its column's image; a side without the
+  // column has none, nor has a result that does not exist.
+  ImageInfo image;
+  EXPECT_EQ(c.GetItemIDImageInfo(2, image, 0), 0);
+  EXPECT_EQ(image.getImageID(), ImageInfo::None);
+  EXPECT_EQ(c.GetItemIDImageInfo(2, image, 1), 1);
+  EXPECT_EQ(image.getImageID(), 15360u) << "a column outside every key";
+  EXPECT_EQ(c.GetItemIDImageInfo(99, image, 1), 0);
   struct Expect {
     int side;
     const char* name;
