@@ -12,6 +12,8 @@ packages=(
   unixodbc unixodbc-dev libsqliteodbc odbc-postgresql odbc-mariadb
   # SQLite's library itself: sync scripts ask it how it reads a number
   libsqlite3-dev
+  # SQLite's own database diff (sqldiff), the read-speed benchmark's yardstick
+  sqlite3-tools
   # peer databases for the tests (run as private instances by scripts/servers.sh)
   sqlite3 postgresql-15 mariadb-server
   # UI toolkit, and a virtual display for tests of windows

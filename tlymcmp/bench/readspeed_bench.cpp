@@ -7,6 +7,8 @@
 //   BM_PlainReadBoth/pair/N   both sides' plain loops at once, on two threads
 //                             (what this machine allows two reads at once)
 //   BM_Compare/pair/N         the whole comparison (both sides fetched at once)
+//   BM_CompareNamed/pair/N    the whole comparison of selects naming every
+//                             column (read in parts as select * is)
 //   BM_CompareWaitBoth/pair/N the same with the join waiting for both sides
 //                             (not following the side read last)
 //   BM_StopAfterRead/pair/N   a stop asked for during the sort and the join:
@@ -22,6 +24,8 @@
 #include <malloc.h>
 #include <sql.h>
 #include <sqlext.h>
+#include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -86,9 +90,24 @@ class PeakSampler {
   std::thread m_thread;
 };
 
-// What each form measured, by name: seconds and MB per run.
+// The processor time of the whole process so far, every thread, in seconds.
+double RsCpuSecs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// The processor time of the program's ended children so far, in seconds.
+double RsChildCpuSecs() {
+  rusage u{};
+  getrusage(RUSAGE_CHILDREN, &u);
+  auto secs = [](const timeval& v) { return static_cast<double>(v.tv_sec) + static_cast<double>(v.tv_usec) / 1e6; };
+  return secs(u.ru_utime) + secs(u.ru_stime);
+}
+
+// What each form measured, by name: seconds, processor seconds and MB per run.
 struct Sample {
-  std::vector<double> secs, peakMB, keptMB;
+  std::vector<double> secs, cpu, peakMB, keptMB;
 };
 // A global, not a function's static: the report below reads it in its destructor.
 std::map<std::string, Sample> g_samples;
@@ -266,13 +285,15 @@ class RsEnv : public datacmp::DataCmpTest {
     return k[pair][side];
   }
   const tlytest::TestServer& Server(int pair, int side) const { return *m_srv[ServerOf(pair, side)]; }
-  // A fresh comparison of the pair's tables of that many rows.
-  bool Use(int pair, int64_t rows) {
+  // A fresh comparison of the pair's tables of that many rows; named: each
+  // select names every column instead of *.
+  bool Use(int pair, int64_t rows, bool named = false) {
     m_fcd.m_pPool[0] = nullptr, m_fcd.m_pPool[1] = nullptr;
     UseCmp(std::make_unique<datacmp::DataCmp>());
     for (int s : {0, 1}) m_fcd.m_pPool[s] = m_pool[ServerOf(pair, s)];
     const std::string l = RsTable(ServerOf(pair, 0), 0, rows), r = RsTable(ServerOf(pair, 1), 1, rows);
-    return Describe(0, "select * from " + l, l, {{"id", 1}}) && Describe(1, "select * from " + r, r, {{"id", 1}});
+    const std::string list = named ? "select id, c1, c2, c3, c4, c5, c6, c7, c8, c9 from " : "select * from ";
+    return Describe(0, list + l, l, {{"id", 1}}) && Describe(1, list + r, r, {{"id", 1}});
   }
   void Down() {
     m_cmp.reset();
@@ -328,12 +349,15 @@ void BM_PlainRead(benchmark::State& state) {
   for (auto _ : state) {
     size_t kept = 0;
     PeakSampler peak;
+    const double cpu0 = RsCpuSecs();
     const auto t0 = std::chrono::steady_clock::now();
     const int64_t n = PlainRead(conn, select, kept);
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double cpu = RsCpuSecs() - cpu0;
     const double mb = peak.Stop();
     if (n < 0) return state.SkipWithError("read failed");
-    s.secs.push_back(secs), s.peakMB.push_back(mb), s.keptMB.push_back(static_cast<double>(kept) / 1048576.0);
+    s.secs.push_back(secs), s.cpu.push_back(cpu), s.peakMB.push_back(mb);
+    s.keptMB.push_back(static_cast<double>(kept) / 1048576.0);
     state.counters["kept_MB"] = s.keptMB.back();
     state.counters["peak_MB"] = mb;
   }
@@ -368,20 +392,23 @@ void BM_PlainReadBoth(benchmark::State& state) {
 }
 
 // One whole comparison, timed; counts checked against the tables' making.
-bool RunCompare(benchmark::State& state, int pair, int64_t rows, double& secs, double& peakMB, bool follow = true) {
+bool RunCompare(benchmark::State& state, int pair, int64_t rows, double& secs, double& peakMB, bool follow = true,
+                bool named = false, double* cpu = nullptr) {
   state.PauseTiming();
-  const bool used = g_rs->Use(pair, rows);
+  const bool used = g_rs->Use(pair, rows, named);
   state.ResumeTiming();
   if (!used) return false;
   g_rs->Cmp().m_bFollow = follow;
   NODE node(NODETYPE::RESULTSET);
   node.Acquire();
   PeakSampler peak;
+  const double cpu0 = RsCpuSecs();
   const auto t0 = std::chrono::steady_clock::now();
   CQVThread* thread = nullptr;
   if (g_rs->Cmp().Retrieve(&node, nullptr, &thread, tagRetParam{}, RETRIEVE::Start) != 0) return false;
   thread->Join();
   secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  if (cpu) *cpu = RsCpuSecs() - cpu0;
   peakMB = peak.Stop();
   const Expected e(rows);
   datacmp::DataCmp& c = g_rs->Cmp();
@@ -389,16 +416,18 @@ bool RunCompare(benchmark::State& state, int pair, int64_t rows, double& secs, d
          c.GetRowSameDifCount(0) == e.dif && c.GetRowSameDifCount(1) == e.same;
 }
 
-void CompareForm(benchmark::State& state, const char* form, bool follow) {
+void CompareForm(benchmark::State& state, const char* form, bool follow, bool named = false) {
   const int pair = static_cast<int>(state.range(0));
   const int64_t rows = state.range(1);
   if (!RsReady(state, rows)) return;
   Sample& s = Samples()[Key(form, pair, 0, rows)];
   for (auto _ : state) {
-    double secs = 0, mb = 0;
-    if (!RunCompare(state, pair, rows, secs, mb, follow)) return state.SkipWithError("compare failed or counts not exact");
-    s.secs.push_back(secs), s.peakMB.push_back(mb);
+    double secs = 0, mb = 0, cpu = 0;
+    if (!RunCompare(state, pair, rows, secs, mb, follow, named, &cpu))
+      return state.SkipWithError("compare failed or counts not exact");
+    s.secs.push_back(secs), s.cpu.push_back(cpu), s.peakMB.push_back(mb);
     state.counters["peak_MB"] = mb;
+    state.counters["cpu_s"] = cpu;
     // The side the join followed while it was read (-1: it waited for both).
     state.counters["followed"] = g_rs->Cmp().GetFollowedSide();
     state.PauseTiming();
@@ -408,6 +437,8 @@ void CompareForm(benchmark::State& state, const char* form, bool follow) {
 }
 
 void BM_Compare(benchmark::State& state) { CompareForm(state, "compare", true); }
+// Selects that name every column: split as select * is.
+void BM_CompareNamed(benchmark::State& state) { CompareForm(state, "named", true, true); }
 // The join not allowed to follow a side: it waits for both, as it used to.
 void BM_CompareWaitBoth(benchmark::State& state) { CompareForm(state, "waitboth", false); }
 
@@ -471,17 +502,20 @@ void BM_CompareScript(benchmark::State& state) {
   const std::string file = dir.File("sync.sql");
   Sample& s = Samples()[Key("script", 2, 0, rows)];
   for (auto _ : state) {
-    double secs = 0, mb = 0;
-    if (!RunCompare(state, 2, rows, secs, mb)) return state.SkipWithError("compare failed or counts not exact");
+    double secs = 0, mb = 0, cpu = 0;
+    if (!RunCompare(state, 2, rows, secs, mb, true, false, &cpu))
+      return state.SkipWithError("compare failed or counts not exact");
     SAVEUPDATES_SQL options = BenchScriptOptions(file);
     COstrelCmpSaveUpdatesAs writer(g_rs->Cmp(), options);
     SAVEUPDATES_AS_RUN run;
     run.m_pWriter = &writer;
     run.m_nSide = 1;
+    const double cpu0 = RsCpuSecs();
     const auto t0 = std::chrono::steady_clock::now();
     if (g_rs->Cmp().GenerateSyncScriptEx(run) != 0) return state.SkipWithError("script failed");
     secs += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    s.secs.push_back(secs), s.peakMB.push_back(mb);
+    cpu += RsCpuSecs() - cpu0;
+    s.secs.push_back(secs), s.cpu.push_back(cpu), s.peakMB.push_back(mb);
     state.PauseTiming();
     g_rs->Cmp().Reset();
     state.ResumeTiming();
@@ -497,9 +531,11 @@ void BM_Sqldiff(benchmark::State& state) {
                           g_rs->Server(2, 1).SqlitePath() + "' > '" + dir.File("diff.sql") + "'";
   Sample& s = Samples()[Key("sqldiff", 2, 0, rows)];
   for (auto _ : state) {
+    const double cpu0 = RsChildCpuSecs();
     const auto t0 = std::chrono::steady_clock::now();
     if (std::system(cmd.c_str()) != 0) return state.SkipWithError("sqldiff failed");
     s.secs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    s.cpu.push_back(RsChildCpuSecs() - cpu0);
   }
 }
 
@@ -514,32 +550,49 @@ struct Report {
     for (int pair = 0; pair < 3; ++pair)
       for (int64_t rows : RsEnv::kSizes) {
         auto& m = Samples();
-        auto c = m.find(Key("compare", pair, 0, rows));
         auto p0 = m.find(Key("plain", pair, 0, rows)), p1 = m.find(Key("plain", pair, 1, rows));
-        if (c != m.end() && p0 != m.end() && p1 != m.end()) {
-          const double t0 = Median(p0->second.secs), t1 = Median(p1->second.secs), tc = Median(c->second.secs);
+        if (p0 != m.end() && p1 != m.end()) {
+          const double t0 = Median(p0->second.secs), t1 = Median(p1->second.secs);
           const double kept = Median(p0->second.keptMB) + Median(p1->second.keptMB);
           const double plainPeak = Median(p0->second.peakMB) + Median(p1->second.peakMB);
-          std::printf("%-19s %8lld rows: plain %.3f s / %.3f s, compare %.3f s = %.2fx the slower side; peak %.0f MB "
-                      "= %.2fx both sides' kept rows (%.0f MB; plain loops' peak %.0f MB) [%zu runs]\n",
-                      names[pair], static_cast<long long>(rows), t0, t1, tc, tc / std::max(t0, t1),
-                      Median(c->second.peakMB), Median(c->second.peakMB) / kept, kept, plainPeak,
-                      c->second.secs.size());
-          auto wait = m.find(Key("waitboth", pair, 0, rows));
-          if (wait != m.end())
-            std::printf("%-19s %8lld rows: the join waiting for both sides %.3f s = %.2fx the slower side\n",
-                        names[pair], static_cast<long long>(rows), Median(wait->second.secs),
-                        Median(wait->second.secs) / std::max(t0, t1));
-          auto both = m.find(Key("plainboth", pair, 0, rows));
-          if (both != m.end())
-            std::printf("%-19s %8lld rows: both plain loops at once %.3f s, compare = %.2fx that\n", names[pair],
-                        static_cast<long long>(rows), Median(both->second.secs), tc / Median(both->second.secs));
+          const double plainCpu = Median(p0->second.cpu) + Median(p1->second.cpu);
+          // MariaDB's driver holds its own copy of the whole result: what its
+          // plain loop peaks at beyond the rows it keeps, counted apart.
+          const double copy = pair == 1 ? std::max(0.0, Median(p1->second.peakMB) - Median(p1->second.keptMB)) : 0.0;
+          for (const char* form : {"compare", "named"}) {
+            auto c = m.find(Key(form, pair, 0, rows));
+            if (c == m.end()) continue;
+            const double tc = Median(c->second.secs), peak = Median(c->second.peakMB), cpu = Median(c->second.cpu);
+            std::printf("%-19s %8lld rows: plain %.3f s / %.3f s, %s %.3f s = %.2fx the slower side (target 1.0x); "
+                        "CPU %.3f s = %.2fx both plain loops' %.3f s (target 1.15x); peak %.0f MB = %.2fx both "
+                        "sides' kept rows (%.0f MB; plain loops' peak %.0f MB)",
+                        names[pair], static_cast<long long>(rows), t0, t1, form, tc, tc / std::max(t0, t1), cpu,
+                        cpu / plainCpu, plainCpu, peak, peak / kept, kept, plainPeak);
+            if (copy > 0)
+              std::printf(", %.2fx without the MariaDB driver's copy (%.0f MB)", (peak - copy) / kept, copy);
+            std::printf(" (target 1.3x) [%zu runs]\n", c->second.secs.size());
+          }
+          auto c = m.find(Key("compare", pair, 0, rows));
+          if (c != m.end()) {
+            const double tc = Median(c->second.secs);
+            auto wait = m.find(Key("waitboth", pair, 0, rows));
+            if (wait != m.end())
+              std::printf("%-19s %8lld rows: the join waiting for both sides %.3f s = %.2fx the slower side\n",
+                          names[pair], static_cast<long long>(rows), Median(wait->second.secs),
+                          Median(wait->second.secs) / std::max(t0, t1));
+            auto both = m.find(Key("plainboth", pair, 0, rows));
+            if (both != m.end())
+              std::printf("%-19s %8lld rows: both plain loops at once %.3f s, compare = %.2fx that\n", names[pair],
+                          static_cast<long long>(rows), Median(both->second.secs), tc / Median(both->second.secs));
+          }
         }
         auto sc = m.find(Key("script", pair, 0, rows)), sd = m.find(Key("sqldiff", pair, 0, rows));
         if (sc != m.end() && sd != m.end())
-          std::printf("%-19s %8lld rows: compare+script %.3f s, sqldiff %.3f s = %.2fx\n", names[pair],
-                      static_cast<long long>(rows), Median(sc->second.secs), Median(sd->second.secs),
-                      Median(sc->second.secs) / Median(sd->second.secs));
+          std::printf("%-19s %8lld rows: compare+script %.3f s, sqldiff %.3f s = %.2fx (target 2x); CPU %.3f s "
+                      "against %.3f s = %.2fx\n",
+                      names[pair], static_cast<long long>(rows), Median(sc->second.secs), Median(sd->second.secs),
+                      Median(sc->second.secs) / Median(sd->second.secs), Median(sc->second.cpu),
+                      Median(sd->second.cpu), Median(sc->second.cpu) / Median(sd->second.cpu));
       }
   }
 } g_report;
@@ -557,6 +610,12 @@ BENCHMARK(BM_PlainReadBoth)
     ->Repetitions(5)
     ->UseRealTime();
 BENCHMARK(BM_Compare)
+    ->ArgsProduct({{0, 1}, {100000, 1000000, 3000000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->UseRealTime();
+BENCHMARK(BM_CompareNamed)
     ->ArgsProduct({{0, 1}, {100000, 1000000, 3000000}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)

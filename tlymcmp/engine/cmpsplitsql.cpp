@@ -112,6 +112,15 @@ bool TableHalves(const DBMSTYPE& product, SQLHDBC dbc, const std::string& table,
   return false;
 }
 
+std::string NoHalvesReason(const DBMSTYPE& product) {
+  if (product.Is(DBMSTYPE::SQLite))
+    return "its table has no row ids to split it by (a view, a table without row ids or whose columns take "
+           "every name of the row id) or fewer than two";
+  if (product.Is(DBMSTYPE::Postgres))
+    return "its table is not an ordinary table of two pages or more on a server of version 14 or later";
+  return "its product cannot split a table";
+}
+
 bool CommitMark(const DBMSTYPE& product, SQLHDBC dbc, std::string& mark) {
   mark.clear();
   if (product.Is(DBMSTYPE::SQLite)) {
@@ -160,22 +169,32 @@ bool PostgreSQLPageHalves(SQLHDBC dbc, const std::string& table, std::string con
   span = 0;
   if (table.empty()) return false;
   // The table's kind, access method, pages as it stands now (the catalog's
-  // count of them may be old), the server's estimate of its rows and the
+  // count of them may be old), the catalog's rows and pages as of the last
+  // vacuum or analyze (rows -1 or 0 when it has none), the page size and the
   // server's version; no row for a name that is no relation.
-  std::string v[5];
+  std::string v[7];
   if (!Texts(dbc,
              "select c.relkind::text, coalesce(a.amname::text, ''), "
              "(pg_relation_size(c.oid) / current_setting('block_size')::bigint)::text, "
-             "greatest(c.reltuples, 0)::bigint::text, current_setting('server_version_num') "
+             "c.reltuples::bigint::text, c.relpages::text, current_setting('block_size'), "
+             "current_setting('server_version_num') "
              "from pg_catalog.pg_class c left join pg_catalog.pg_am a on a.oid = c.relam "
              "where c.oid = pg_catalog.to_regclass(?)",
-             &table, v, 5))
+             &table, v, 7))
     return false;
-  int64_t pages = 0, rows = 0, version = 0;
-  if (v[0] != "r" || v[1] != "heap" || !ToInt64(v[2], pages) || !ToInt64(v[3], rows) || !ToInt64(v[4], version) ||
-      version < 140000 || pages < 2)
+  int64_t pages = 0, rows = 0, counted = 0, block = 0, version = 0;
+  if (v[0] != "r" || v[1] != "heap" || !ToInt64(v[2], pages) || !ToInt64(v[3], rows) || !ToInt64(v[4], counted) ||
+      !ToInt64(v[5], block) || !ToInt64(v[6], version) || version < 140000 || pages < 2)
     return false;
-  span = static_cast<uint64_t>(rows);
+  // The rows of the pages as they stand, at the density the catalog last
+  // counted; without a count (a table never vacuumed or analyzed), as many
+  // as the pages can hold (a tuple takes its header and a line pointer, 28
+  // bytes at least), so that a large table is never taken for a small one.
+  if (rows > 0 && counted > 0)
+    span = static_cast<uint64_t>(static_cast<double>(rows) / static_cast<double>(counted) *
+                                 static_cast<double>(pages) + 0.5);
+  else
+    span = static_cast<uint64_t>(pages) * static_cast<uint64_t>(block > 24 ? (block - 24) / 28 : 1);
   // Rows written after the count of pages land on later pages: the second
   // part's condition has no upper end.
   const std::string middle = "'(" + std::to_string(pages / 2) + ",0)'::tid";

@@ -20,6 +20,8 @@ bool CanSplit(const DBMSTYPE& product);
 // cannot be split.
 bool TableHalves(const DBMSTYPE& product, SQLHDBC dbc, const std::string& table, std::string cond[2],
                  uint64_t& span);
+// Why TableHalves found no halves on the product, for the log.
+std::string NoHalvesReason(const DBMSTYPE& product);
 // The product's mark of the committed state (see below), as text.
 bool CommitMark(const DBMSTYPE& product, SQLHDBC dbc, std::string& mark);
 
@@ -41,7 +43,8 @@ bool SQLiteDataVersion(SQLHDBC dbc, int64_t& version);
 // on a server of version 14 or later (which reads a range of tuple ids
 // without scanning the rest); false otherwise. table is quoted as the select
 // names it; it is passed to the server as a bound value, never as SQL.
-// span: the server's estimate of the rows, 0 when it has none.
+// span: the rows of its pages as they stand, at the density the server last
+// counted, or as many as they can hold when it never counted.
 bool PostgreSQLPageHalves(SQLHDBC dbc, const std::string& table, std::string cond[2], uint64_t& span);
 
 // PostgreSQL's current snapshot as text (its oldest running transaction,

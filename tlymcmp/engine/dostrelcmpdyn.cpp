@@ -85,6 +85,12 @@ void CDOstrelCmpDyn::SetSQLSelect(CQVSQLStmt& stmt) {
   }
   IOstrelResultSet* rs = m_pCmpDyn ? m_pCmpDyn->GetResultSet(static_cast<int>(GetSide())) : nullptr;
   std::string sql = rs ? rs->GetSQLSelectText() : std::string();
+  // A select whose last line may end in a comment ends with a line end: what
+  // follows it (an order by, or the cursor psqlODBC declares around a
+  // select) would be taken into the comment.
+  const size_t line = sql.find_last_of("\r\n");
+  const size_t last = line == std::string::npos ? 0 : line + 1;
+  if (sql.find("--", last) != std::string::npos || sql.find('#', last) != std::string::npos) sql += '\n';
   std::string orderBy;
   if (GetOrderByClause(orderBy, false)) sql += orderBy;
   stmt.SetSQL(sql.c_str(), STMTTYPE::SELECT);
@@ -220,7 +226,12 @@ int32_t CDOstrelCmpDyn::Retrieve(uint64_t& count) {
   // Only a connection taken for the retrieve: a store's own connection may
   // hold changes of its own that no other connection sees.
   int32_t split = kReadWhole;
-  if (taken && (estimate < 0 || static_cast<uint64_t>(estimate) >= GetSplitReadRows()))
+  if (!taken)
+    LogReadWhole("it reads on its store's own connection");
+  else if (estimate >= 0 && static_cast<uint64_t>(estimate) < GetSplitReadRows())
+    LogReadWhole("it counts " + std::to_string(estimate) + " rows, fewer than " +
+                 std::to_string(GetSplitReadRows()));
+  else
     split = RetrieveSplit(*tr, estimate, count, canceled);
   int16_t rc = 0;
   if (split != kReadWhole) {

@@ -158,13 +158,14 @@ class CDOstrelCmpDyn : public CDOstrelCmpDynBase {
   // has its first row, before the second part's select runs (tests commit
   // there).
   static void SetSplitReadHook(std::function<void(int side)> hook);
-  // The two parts of the side's select, each as the rest after the select
-  // list that SetSQLSelectFromRest takes: every row the whole select reads
-  // is in exactly one of them; span is at least the number of rows the
-  // select can read. tr is the retrieve's connection, idle. False: the side
-  // is read whole.
-  virtual bool GetSplitSelects(CQVTr& tr, std::string rest[2], uint64_t& span);
-  // The select of one part from its rest; an empty text when it has none.
+  // The two parts of the side's select, each as the text that
+  // SetSQLSelectFromRest takes (here the part's whole select; a store that
+  // makes its own select from a rest after its select list, that rest):
+  // every row the whole select reads is in exactly one of them; span is at
+  // least the number of rows the select can read. tr is the retrieve's
+  // connection, idle. False, with why set: the side is read whole.
+  virtual bool GetSplitSelects(CQVTr& tr, std::string rest[2], uint64_t& span, std::string& why);
+  // The select of one part from its text; an empty text when it has none.
   virtual void SetSQLSelectFromRest(CQVSQLStmt& stmt, const std::string& rest);
   // A mark of the committed state of the side's database as tr sees it,
   // which another connection's commit changes: false when it cannot be read.
@@ -209,6 +210,10 @@ class CDOstrelCmpDyn : public CDOstrelCmpDynBase {
   // whole read gives it, with count the rows of both parts. estimate is the
   // count before the read, -1 when unknown.
   static constexpr int32_t kReadWhole = INT32_MIN;
+  // Whether a read in two parts can run on tr's product (why not, if not).
+  static bool CanSplitOn(CQVTr& tr, std::string& why);
+  // Says at the diagnostic level why the side is read on one connection.
+  void LogReadWhole(const std::string& why);
   int32_t RetrieveSplit(CQVTr& tr, int64_t estimate, uint64_t& count, bool& canceled);
 
   COstrelCmpDyn* m_pCmpDyn;

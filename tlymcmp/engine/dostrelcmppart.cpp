@@ -16,11 +16,13 @@
 
 #include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/report/qvmsg.h"
+#include "tlymcmp/engine/cmpsplitselect.h"
 #include "tlymcmp/engine/cmpsplitsql.h"
 #include "tlymcmp/engine/cmpsidethread.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcmp/facade/iostrelresultset.h"
 #include "tlymcom/pool/ostreldspoollist.h"
+#include "tlymmn/workspace/node.h"
 #include "tlymmn/workspace/ostrelfcd.h"
 
 namespace {
@@ -219,28 +221,65 @@ void CDOstrelCmpDyn::SetSplitReadHook(std::function<void(int side)> hook) {
   g_splitHook = std::move(hook);
 }
 
-bool CDOstrelCmpDyn::GetSplitSelects(CQVTr& tr, std::string rest[2], uint64_t& span) {
+bool CDOstrelCmpDyn::GetSplitSelects(CQVTr& tr, std::string rest[2], uint64_t& span, std::string& why) {
   IOstrelResultSet* rs = m_pCmpDyn ? m_pCmpDyn->GetResultSet(static_cast<int>(GetSide())) : nullptr;
-  if (!rs || !tr.Gethdbc() || !tr.GetDBMSTypePtr() || !cmpsplit::CanSplit(tr.GetDBMSType())) return false;
-  // Only the plain read of a table: a select of the user's own may be
-  // anything, and an order by would order each part alone.
-  const std::string table = rs->GetSQLTableName(), select = rs->GetSQLSelectText();
-  constexpr std::string_view kPlain = "select * from ";
-  std::string orderBy, cond[2];
-  if (table.empty() || select.size() != kPlain.size() + table.size() ||
-      !std::equal(kPlain.begin(), kPlain.end(), select.begin(),
-                  [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }) ||
-      select.compare(kPlain.size(), std::string::npos, table) != 0 || !GetOrderByClause(orderBy, false) ||
-      !orderBy.empty() ||
-      !cmpsplit::TableHalves(tr.GetDBMSType(), static_cast<SQLHDBC>(tr.Gethdbc()), table, cond, span))
+  if (!rs) {
+    why = "it has no select";
     return false;
-  for (int k : {0, 1}) rest[k] = " where " + cond[k];
+  }
+  if (!CanSplitOn(tr, why)) return false;
+  const DBMSTYPE& product = tr.GetDBMSType();
+  // Only a select of the table's own rows: a select of the user's own may be
+  // anything (distinct rows, aggregates, a limit...), which parts would not
+  // give back.
+  const std::string table = rs->GetSQLTableName();
+  cmpsplit::SplitSelect select;
+  if (!select.Parse(product, rs->GetSQLSelectText(), table, why)) return false;
+  std::string orderBy, cond[2];
+  if (!GetOrderByClause(orderBy, false)) {
+    why = "its order by clause cannot be made";
+    return false;
+  }
+  // An order by would order each part alone.
+  if (!orderBy.empty()) {
+    why = "it is read in key order";
+    return false;
+  }
+  if (!cmpsplit::TableHalves(product, static_cast<SQLHDBC>(tr.Gethdbc()), table, cond, span)) {
+    why = cmpsplit::NoHalvesReason(product);
+    return false;
+  }
+  for (int k : {0, 1})
+    if (!select.Part(cond[k], rest[k])) {
+      why = "its select leaves a comment or a quote open";
+      return false;
+    }
+  return true;
+}
+
+bool CDOstrelCmpDyn::CanSplitOn(CQVTr& tr, std::string& why) {
+  if (!tr.Gethdbc() || !tr.GetDBMSTypePtr()) {
+    why = "its connection is not open";
+    return false;
+  }
+  if (!cmpsplit::CanSplit(tr.GetDBMSType())) {
+    why = std::string("its product (") + tr.GetDBMSType().GetShortName() + ") is read on one connection only";
+    return false;
+  }
   return true;
 }
 
 void CDOstrelCmpDyn::SetSQLSelectFromRest(CQVSQLStmt& stmt, const std::string& rest) {
-  IOstrelResultSet* rs = m_pCmpDyn ? m_pCmpDyn->GetResultSet(static_cast<int>(GetSide())) : nullptr;
-  stmt.SetSQL(rs && !rest.empty() ? (rs->GetSQLSelectText() + rest).c_str() : "", STMTTYPE::SELECT);
+  // A part of a select of the side's own is that part's whole select.
+  stmt.SetSQL(rest.c_str(), STMTTYPE::SELECT);
+}
+
+void CDOstrelCmpDyn::LogReadWhole(const std::string& why) {
+  const std::string node = m_pCmpDyn && m_pCmpDyn->GetNode() ? m_pCmpDyn->GetNode()->GetNodeName() : std::string();
+  const std::string text = std::string(GetSide() ? "The right side" : "The left side") +
+                           (node.empty() ? std::string() : " of '" + node + "'") + " is read on one connection: " +
+                           why;
+  CQVMsg::Get().Log(LOGTYPE::DIAG, text.c_str());
 }
 
 bool CDOstrelCmpDyn::ReadCommitMark(CQVTr& tr, std::string& mark) {
@@ -255,15 +294,23 @@ int32_t CDOstrelCmpDyn::RetrieveSplit(CQVTr& tr, int64_t estimate, uint64_t& cou
   COstrelDsPoolList* pool = GetDsPoolList();
   // A pool that limits its connections could keep the parts waiting for
   // each other; a filter of fetched rows belongs to this store's select.
-  if (!m_pCmpDyn || !pool || pool->IsLimitConnections() ||
-      HasFetchRowFilter(TDOstrelCmpDyn::SelectID))
+  auto whole = [&](const std::string& why) {
+    LogReadWhole(why);
     return kReadWhole;
-  std::string rest[2];
+  };
+  if (!m_pCmpDyn || !pool) return whole("it has no list pool");
+  if (pool->IsLimitConnections()) return whole("its list pool limits its connections");
+  if (HasFetchRowFilter(TDOstrelCmpDyn::SelectID)) return whole("a filter of its fetched rows is set");
+  std::string rest[2], why;
   uint64_t span = 0;
+  if (!GetSplitSelects(tr, rest, span, why)) return whole(why);
   // Without a count, the row ids' span tells a small side.
-  if (!GetSplitSelects(tr, rest, span) || (estimate < 0 && span < GetSplitReadRows())) return kReadWhole;
+  if (estimate < 0 && span < GetSplitReadRows())
+    return whole("its table spans " + std::to_string(span) + " rows, fewer than " +
+                 std::to_string(GetSplitReadRows()));
   auto part = std::make_unique<CDOstrelCmpPart>(*this, rest[1]);
-  if (part->SetDataObject() != 0 || part->GetRowSize() != GetRowSize()) return kReadWhole;
+  if (part->SetDataObject() != 0 || part->GetRowSize() != GetRowSize())
+    return whole("its second part could not be laid out as the side is");
   PartRun run;
   run.m_pSide = this;
   run.m_pPart = part.get();
@@ -272,7 +319,7 @@ int32_t CDOstrelCmpDyn::RetrieveSplit(CQVTr& tr, int64_t estimate, uint64_t& cou
   // The part's thread is a child of this one (when this is a worker): a
   // stop of the side stops it, and its own stop cancels the part's select.
   auto thread = std::make_unique<CCmpSideThread>(PartProc, &run, worker, part.get());
-  if (!m_pCmpDyn->CreatePartThread(thread.get())) return kReadWhole;
+  if (!m_pCmpDyn->CreatePartThread(thread.get())) return whole("the second part's thread could not be made");
   thread->Resume();
   auto endPart = [&](bool abandon) {
     if (abandon) {
@@ -286,7 +333,7 @@ int32_t CDOstrelCmpDyn::RetrieveSplit(CQVTr& tr, int64_t estimate, uint64_t& cou
       break;
     case SplitSync::Ready::Failed:
       endPart(false);
-      return kReadWhole;
+      return whole("the second part could not have connections of its own");
     case SplitSync::Ready::Stopped:
       endPart(true);
       canceled = true;
@@ -338,7 +385,7 @@ int32_t CDOstrelCmpDyn::RetrieveSplit(CQVTr& tr, int64_t estimate, uint64_t& cou
   if (run.m_nRc == RETRIEVE_STOPPED) {
     // Stopped alone, the part read nothing: the side is read whole.
     dropRows();
-    return kReadWhole;
+    return whole("the second part stopped before it read");
   }
   if (run.m_nRc != 0) {
     dropRows();

@@ -229,18 +229,35 @@ void CDOstrelCmpTableData::SetSQLSelectFromRest(CQVSQLStmt& stmt, const std::str
     stmt.SetSQL("", STMTTYPE::SELECT);
 }
 
-bool CDOstrelCmpTableData::GetSplitSelects(CQVTr& tr, std::string rest[2], uint64_t& span) {
-  if (IsSetNA() || !tr.Gethdbc() || !tr.GetDBMSTypePtr() || !cmpsplit::CanSplit(tr.GetDBMSType())) return false;
+bool CDOstrelCmpTableData::GetSplitSelects(CQVTr& tr, std::string rest[2], uint64_t& span, std::string& why) {
+  if (IsSetNA()) {
+    why = "it has no table";
+    return false;
+  }
+  if (!CanSplitOn(tr, why)) return false;
+  const DBMSTYPE& product = tr.GetDBMSType();
   bool refused = false;
   GetEffectiveWhereText(refused);
+  if (refused) {
+    why = "its where clause is refused";
+    return false;
+  }
   // An order by would order each part alone.
   std::string orderBy, cond[2];
-  if (refused || !GetOrderByClause(orderBy, false) || !orderBy.empty() ||
-      !cmpsplit::TableHalves(tr.GetDBMSType(), static_cast<SQLHDBC>(tr.Gethdbc()), GetQualifiedName(), cond,
-                             span))
+  if (!GetOrderByClause(orderBy, false) || !orderBy.empty()) {
+    why = "it is read in key order";
     return false;
+  }
+  if (!cmpsplit::TableHalves(product, static_cast<SQLHDBC>(tr.Gethdbc()), GetQualifiedName(), cond, span)) {
+    why = cmpsplit::NoHalvesReason(product);
+    return false;
+  }
   for (int k : {0, 1}) GetSQLSelectRest(rest[k], TDOstrelCmpDyn::SelectID, false, cond[k]);
-  return !rest[0].empty() && !rest[1].empty();
+  if (rest[0].empty() || rest[1].empty()) {
+    why = "its parts' selects could not be made";
+    return false;
+  }
+  return true;
 }
 
 int16_t CDOstrelCmpTableData::SetStmtAttr(CQVSQLStmt& stmt, int id, RowT* row) {

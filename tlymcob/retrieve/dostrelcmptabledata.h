@@ -81,7 +81,7 @@ class CDOstrelCmpTableData : public CDOstrelCmpDyn {
   // ---- a side read in two parts at once (SQLite, PostgreSQL) ------------------------------------
   // Split by the row id (SQLite) or the page of the row's tuple (PostgreSQL)
   // below and from its middle, each part with the side's where clause.
-  bool GetSplitSelects(CQVTr& tr, std::string rest[2], uint64_t& span) override;
+  bool GetSplitSelects(CQVTr& tr, std::string rest[2], uint64_t& span, std::string& why) override;
   void SetSQLSelectFromRest(CQVSQLStmt& stmt, const std::string& rest) override;
   // The stored where clause of the side is not one condition (reported):
   // the side is neither read nor emptied by it.

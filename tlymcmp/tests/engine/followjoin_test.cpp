@@ -211,9 +211,10 @@ TEST_F(FollowJoinTest, ASideReadInTwoPartsJoinsAsTheWholeStoresDo) {
       CDOstrelCmpDyn::SetSplitReadRows(rows);
     }
   } restore;
-  CDOstrelCmpDyn::SetSplitReadHook([&](int) {
+  CDOstrelCmpDyn::SetSplitReadHook([&](int side) {
     ++parts;
-    if (!commit.exchange(false)) return;
+    // The right side's file is written, between its own parts' starts.
+    if (side != 1 || !commit.exchange(false)) return;
     tlytest::OdbcConn writer;
     ASSERT_TRUE(writer.Connect(m_files[1]->ConnString())) << writer.LastError();
     ASSERT_TRUE(writer.Exec("update t set a = 'committed' where id in (3, 39000)")) << writer.LastError();
@@ -240,7 +241,7 @@ TEST_F(FollowJoinTest, ASideReadInTwoPartsJoinsAsTheWholeStoresDo) {
     CDOstrelCmpDyn::SetSplitReadRows(1);
     Cmp().m_bFollow = true;
     EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(parts.exchange(0), 1);  // the right side's select only is a table's plain one
+    EXPECT_EQ(parts.exchange(0), 2);  // both sides' selects read their table's own rows
     const std::string split = Outcome();
     // The whole stores, read whole (after the commit, if any).
     CDOstrelCmpDyn::SetSplitReadRows(UINT64_MAX);

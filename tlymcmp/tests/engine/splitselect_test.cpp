@@ -1,0 +1,207 @@
+// A side whose select is the user's own, on SQLite and PostgreSQL: read in
+// two parts wherever the select reads its table's own rows (named columns,
+// aliases, a where clause, also one that ends in a comment or holds a
+// subquery), and then compared as the same select read whole; any other
+// select (distinct rows, aggregates, expressions, a clause after the where
+// condition, a second statement, a comment left open) read whole, with the
+// reason logged at the diagnostic level.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "testsupport/logcapture.h"
+#include "tlymcmp/tests/engine/datacmp.h"
+#include "tlymmn/workspace/node.h"
+
+namespace {
+
+using tlytest::ServerKind;
+
+constexpr int kOwnSelectRows = 3000;
+
+// Every {t} of the text replaced by the table's name.
+std::string OnSideTable(std::string text, const std::string& table) {
+  for (size_t at = text.find("{t}"); at != std::string::npos; at = text.find("{t}", at + table.size()))
+    text.replace(at, 3, table);
+  return text;
+}
+
+class SplitSelectTest : public datacmp::DataCmpTest, public ::testing::WithParamInterface<ServerKind> {
+ protected:
+  void SetUp() override {
+    DataCmpTest::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    m_nSplitRows = CDOstrelCmpDyn::GetSplitReadRows();
+    CDOstrelCmpDyn::SetSplitReadHook([this](int) { ++m_parts; });
+    m_node = new NODE(NODETYPE::RESULTSET);
+    m_node->SetNodeName("own select");
+    m_node->Acquire();
+    // Two databases on SQLite (a file each); one server database on
+    // PostgreSQL, with a table per side.
+    for (int s : {0, 1})
+      if (s == 0 || GetParam() == ServerKind::SQLite) m_server[s] = std::make_unique<tlytest::TestServer>(GetParam());
+    tlytest::TestServer& right = m_server[1] ? *m_server[1] : *m_server[0];
+    TLY_REQUIRE_SERVER(*m_server[0]);
+    ASSERT_TRUE(Open(*m_server[0], right));
+    const std::string name = tlytest::UniqueName("ss");
+    const std::string gen = "with recursive g(x) as (select 1 union all select x + 1 from g where x < " +
+                            std::to_string(kOwnSelectRows) + ") ";
+    for (int s : {0, 1}) {
+      m_table[s] = name + (s ? "_r" : "_l");
+      ASSERT_TRUE(m_db[s].Exec("create table " + m_table[s] +
+                               " (id integer primary key, a varchar(20), b double precision, "
+                               "\"we\"\"ird; --\" text)"))
+          << m_db[s].LastError();
+      ASSERT_TRUE(m_db[s].Exec("insert into " + m_table[s] + " " + gen +
+                               "select x, 'v' || x, x / 3.0, 'it''s ' || x from g"))
+          << m_db[s].LastError();
+    }
+    // The right side differs in both halves, lacks a row of each and has two of its own.
+    for (const std::string& sql :
+         {"update {t} set a = 'changed' where id in (2, 1400, 2999)", "update {t} set b = -1 where id = 1600",
+          "delete from {t} where id in (10, 2990)", "insert into {t} (id, a, b) values (5000, 'x', 1), (-1, 'y', 2)"})
+      ASSERT_TRUE(m_db[1].Exec(OnSideTable(sql, m_table[1]))) << sql << ": " << m_db[1].LastError();
+  }
+  void TearDown() override {
+    CDOstrelCmpDyn::SetSplitReadHook(nullptr);
+    CDOstrelCmpDyn::SetSplitReadRows(m_nSplitRows);
+    datacmp::LetGo(m_cmp.get());
+    m_cmp.reset();
+    if (m_node) m_node->Release(0);
+    for (int s : {0, 1})
+      if (!m_table[s].empty()) m_db[s].Exec("drop table if exists " + m_table[s]);
+    DataCmpTest::TearDown();
+  }
+
+  // Every result by its key's texts and difference count, the counters, and
+  // each side's rows.
+  std::string Outcome() {
+    std::string out = Records("id") + " |difs";
+    for (uint64_t i = 0; i < m_cmp->GetItemCountBase(); ++i)
+      out += " " + std::to_string(m_cmp->GetCmpResult(i)->m_nDifCount);
+    for (int s : {0, 1})
+      out += " |new" + std::to_string(s) + "=" + std::to_string(m_cmp->GetRowNewCount(s)) + " rows" +
+             std::to_string(s) + "=" + std::to_string(Side(s).GetBaseCount());
+    return out + " |dif=" + std::to_string(m_cmp->GetRowSameDifCount(0));
+  }
+
+  // The comparison of the select (both sides, {t} each side's table) with
+  // every side allowed to be split; the number of sides read in parts.
+  int32_t Compare(const std::string& select, int& parts) {
+    datacmp::LetGo(m_cmp.get());
+    UseCmp(std::make_unique<datacmp::DataCmp>());
+    m_cmp->SetNotifyWindow(&m_window);
+    for (int s : {0, 1}) {
+      auto described = Describe(s, OnSideTable(select, m_table[s]), m_table[s], {{"id", 1}});
+      EXPECT_TRUE(described);
+      if (!described) return -9999;
+    }
+    m_parts = 0;
+    const int32_t rc = datacmp::RunOnThread(*m_cmp, m_node, m_window, 0);
+    parts = m_parts;
+    return rc;
+  }
+
+  uint64_t m_nSplitRows = 0;
+  std::atomic<int> m_parts{0};
+  std::unique_ptr<tlytest::TestServer> m_server[2];
+  std::string m_table[2];
+  cmptest::NoticeOwner m_owner;
+  datacmp::AckWindow m_window;
+  NODE* m_node = nullptr;
+};
+
+struct OwnSelectCase {
+  const char* what;
+  std::string select;  // {t}: the side's table
+  // Empty: read in two parts; else each side is read whole with this reason.
+  std::string whole;
+  bool sqliteOnly = false;
+  bool postgresOnly = false;
+};
+
+TEST_P(SplitSelectTest, AnOwnSelectIsSplitWhereItAllowsAndComparesAsTheWholeReadDoes) {
+  const std::string list = "select list holds more than the table's columns";
+  const std::vector<OwnSelectCase> cases = {
+      {"every column", "select * from {t}", ""},
+      {"named columns", "select id, a, b, \"we\"\"ird; --\" from {t}", ""},
+      {"qualified, quoted and aliased names", "select {t}.id, \"a\", b as bb, \"we\"\"ird; --\" w from {t}", ""},
+      {"keywords in capitals over several lines", "SELECT\n\tid ,a\nFROM {t}\nWHERE id > 5", ""},
+      // The part's condition is added after a line end and the condition in
+      // parentheses: with neither, the comment would swallow it, or the or
+      // would read the first rows in both parts.
+      {"a where clause ending in a line comment", "select id, a from {t} where id < 100 or id > 2900 -- ends", ""},
+      {"a where clause ending in a block comment", "select id, a from {t} where (id < 100) or b > 900 /* x */",
+       ""},
+      {"a subquery with its own order by and limit",
+       "select id, a from {t} where id in (select id from {t} where id % 3 = 0 order by id limit 2000)", ""},
+      {"quotes, a semicolon and comment marks inside a string",
+       "select id, a from {t} where a <> 'it''s; -- /* not a comment' or a is null", ""},
+      {"distinct rows", "select distinct id, a from {t}", "distinct rows"},
+      {"an aggregate", "select max(id) as id from {t}", list},
+      {"an expression", "select id, a || 'x' as a from {t}", list},
+      {"a value that reads like a name", "select id, current_date as a from {t}", list},
+      {"a trailing semicolon", "select id, a from {t};", "statement separator"},
+      {"an order by after the where clause", "select id, a from {t} where id > 0 order by id", "(order)"},
+      {"a limit after the table", "select id, a from {t} limit 5000", "more than a where clause (limit)"},
+      {"a limit after the where clause", "select id, a from {t} where id > 0 limit 5000", "(limit)"},
+      {"a union", "select id, a from {t} where id < 10 union select id, a from {t}", "(union)"},
+      {"a group by", "select id, a from {t} group by id, a", "more than a where clause (group)"},
+      {"a table alias", "select x.id, x.a from {t} x", "another table"},
+      {"another table joined", "select {t}.id, {t}.a from {t} join {t} as o on o.id = {t}.id",
+       "more than a where clause (join)"},
+      {"a subquery in the from clause", "select id, a from (select * from {t}) q", "does not read its table"},
+      {"a column named as the row id", "select id, a as rowid from {t}", "name of the row id"},
+      // Both parts' conditions would end inside the comment, and each part
+      // would read every row.
+      {"a block comment left open", "select id, a from {t} /* open", "comment or a quote open", true},
+      {"a dollar-quoted text", "select id, a from {t} where a <> $$x$$", "dollar sign", false, true},
+  };
+  CDOstrelCmpDyn::SetSplitReadRows(1);
+  for (const OwnSelectCase& c : cases) {
+    if ((c.sqliteOnly && GetParam() != ServerKind::SQLite) || (c.postgresOnly && GetParam() != ServerKind::PostgreSQL))
+      continue;
+    SCOPED_TRACE(std::string(c.what) + ": " + c.select);
+    tlytest::HubCapture log;
+    int parts = -1;
+    CDOstrelCmpDyn::SetSplitReadRows(1);
+    ASSERT_EQ(Compare(c.select, parts), 0) << log.Dump();
+    const std::string split = Outcome();
+    const std::string reason = "is read on one connection: ";
+    if (c.whole.empty()) {
+      EXPECT_EQ(parts, 2);
+      EXPECT_FALSE(log.Has(reason)) << log.Dump();
+    } else {
+      EXPECT_EQ(parts, 0);
+      for (const char* side : {"The left side of 'own select'", "The right side of 'own select'"}) {
+        bool told = false;
+        for (const tlytest::LogRecord& r : log.Records())
+          told |= r.level->Is(LOGTYPE::DIAG) && r.text.find(side) == 0 && r.text.find(reason) != std::string::npos &&
+                  r.text.find(c.whole) != std::string::npos;
+        EXPECT_TRUE(told) << side << "\n" << log.Dump();
+      }
+    }
+    CDOstrelCmpDyn::SetSplitReadRows(UINT64_MAX);
+    log.Clear();
+    ASSERT_EQ(Compare(c.select, parts), 0) << log.Dump();
+    EXPECT_EQ(parts, 0);
+    EXPECT_EQ(split, Outcome());
+  }
+}
+
+// A side too small to be worth a second connection says so too.
+TEST_P(SplitSelectTest, ASideCountedBelowTheSplitSizeSaysWhyItIsReadWhole) {
+  CDOstrelCmpDyn::SetSplitReadRows(1000000);
+  tlytest::HubCapture log;
+  int parts = -1;
+  ASSERT_EQ(Compare("select id, a from {t}", parts), 0) << log.Dump();
+  EXPECT_EQ(parts, 0);
+  EXPECT_TRUE(log.Has("fewer than 1000000")) << log.Dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Products, SplitSelectTest, ::testing::Values(ServerKind::SQLite, ServerKind::PostgreSQL),
+                         tlytest::ServerParamName);
+
+}  // namespace
