@@ -149,6 +149,15 @@ wait_output() {
 }
 main_window() { xdotool search --onlyvisible --name '^Tallymatch$' | head -1; }
 focus_main() { xdotool windowactivate --sync "$(main_window)" 2>/dev/null; sleep 0.3; }
+# The keyboard to the tree, as a click on its empty part below the items
+# gives it (the selection stays).
+focus_tree() {
+  local wx wy wh
+  focus_main
+  eval "$(xdotool getwindowgeometry --shell "$(main_window)" | sed -n 's/^X=/wx=/p; s/^Y=/wy=/p; s/^HEIGHT=/wh=/p')"
+  xdotool mousemove "$((wx + 40))" "$((wy + wh - 80))" click 1
+  sleep 0.3
+}
 # How many pixels differ between two pictures.
 changed() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
 # A popup (menu) shows: the screen differs from the picture before it.
@@ -191,6 +200,7 @@ window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
 # Brings the window titled $1 to the front, with the keyboard focus.
 activate() {
   local w
+  wait_window "$1" || fail "no window '$1'"
   w=$(window "$1")
   [[ -n $w ]] || fail "no window '$1'"
   xdotool windowactivate --sync "$w" 2>/dev/null
@@ -215,6 +225,34 @@ copy_selected() {
     sleep 0.6
   done
   printf '%s' "$text"
+}
+# Moves down from the selected item $1, just expanded, to its first item
+# once its items are listed (they are read by a worker): the name must
+# match the pattern $2. Until then the move lands on the next item, and
+# goes back.
+down_to_first() {
+  local i text=""
+  for ((i = 0; i < 60; i++)); do
+    text=$(copy_with Down ctrl+c)
+    # shellcheck disable=SC2053  # the name is a pattern
+    [[ $text == $2 ]] && return 0
+    [[ -z $text || $text == "$1" ]] || xdotool key Up
+    sleep 1
+  done
+  echo "drive: under '$1' the first item is '$text', not $2" >&2
+  return 1
+}
+# Expands the selected item $1 (Right; on an item already expanded it moves
+# to the first one under it) and moves to its first item, which must match
+# $2.
+expand_to_first() {
+  local text
+  xdotool key Right
+  sleep 0.5
+  text=$(copy_with ctrl+c)
+  # shellcheck disable=SC2053  # the name is a pattern
+  [[ $text == $2 ]] && return 0
+  down_to_first "$@"
 }
 # The text a message box shows: its label takes the focus and is copied.
 box_text() {
@@ -425,18 +463,13 @@ done_step
 
 # 9. Its Tables expanded: the program goes on and lists both tables.
 begin tables
-focus_main
+focus_tree
 text=$(copy_selected)
 [[ $text == Tables ]] || fail "Tables of the new comparison is not selected ('$text')"
-import -window root "$work/before.png" 2>/dev/null
-xdotool key Right
-expect_popup "$work/before.png" "the list of tables"
-sleep 1
-check_output
 # Each item names the table with the schema of each side (PostgreSQL's
 # public, none on SQLite).
-text=$(copy_with Down ctrl+c)
-[[ $text == *.customer ]] || fail "the first table listed is '$text'"
+expand_to_first Tables "*.customer" || fail "the tables were not listed"
+check_output
 text=$(copy_with Down ctrl+c)
 [[ $text == *.invoice ]] || fail "the second table listed is '$text'"
 done_step
@@ -520,20 +553,11 @@ repo_is "select count(*) from ostrel_node where node_name like '%Folder'" 0 || f
 # The tree shows the comparison again, selected: opened, its Tables list
 # the tables again. A click on the tree's empty part below its items gives
 # it the keyboard.
-focus_main
-eval "$(xdotool getwindowgeometry --shell "$(main_window)" | sed -n 's/^X=/wx=/p; s/^Y=/wy=/p; s/^HEIGHT=/wh=/p')"
-xdotool mousemove "$((wx + 40))" "$((wy + wh - 80))" click 1
-sleep 0.3
-for item in Tables "*.customer"; do
-  import -window root "$work/before.png" 2>/dev/null
-  xdotool key Right
-  expect_popup "$work/before.png" "the items above $item"
-  sleep 1
-  xdotool key Down
-  text=$(copy_selected)
-  # shellcheck disable=SC2053  # the item is a pattern
-  [[ $text == $item ]] || fail "the item shown is '$text', not $item"
-done
+focus_tree
+# The root opens as it is expanded (its sides connect first).
+xdotool key Right
+down_to_first "DrivePG / DriveA" Tables || fail "the comparison did not open again"
+expand_to_first Tables "*.customer" || fail "the tables were not listed again"
 done_step
 focus_main
 xdotool key ctrl+shift+F4
