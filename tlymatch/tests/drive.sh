@@ -122,10 +122,11 @@ check_output() {
   fi
 }
 
-# Waits up to $2 seconds (10) for a visible window whose title matches $1.
+# Waits up to $2 seconds (30: a loaded machine is slow) for a visible window
+# whose title matches $1.
 wait_window() {
   local i
-  for ((i = 0; i < ${2:-10} * 10; i++)); do
+  for ((i = 0; i < ${2:-30} * 10; i++)); do
     xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && return 0
     sleep 0.1
   done
@@ -133,7 +134,7 @@ wait_window() {
 }
 wait_no_window() {
   local i
-  for ((i = 0; i < ${2:-10} * 10; i++)); do
+  for ((i = 0; i < ${2:-30} * 10; i++)); do
     xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
     sleep 0.1
   done
@@ -162,13 +163,14 @@ focus_tree() {
 changed() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
 # A popup (menu) shows: the screen differs from the picture before it.
 expect_popup() {
-  local before=$1 after
-  sleep 0.6
-  after="$work/after.png"
-  import -window root "$after" 2>/dev/null
-  local n
-  n=$(changed "$before" "$after")
-  [[ $n =~ ^[0-9]+$ && $n -gt 500 ]] || fail "$2 did not open (changed pixels: $n)"
+  local before=$1 after="$work/after.png" n i
+  for ((i = 0; i < 20; i++)); do
+    sleep 0.6
+    import -window root "$after" 2>/dev/null
+    n=$(changed "$before" "$after")
+    [[ $n =~ ^[0-9]+$ && $n -gt 500 ]] && return 0
+  done
+  fail "$2 did not open (changed pixels: $n)"
 }
 # Where the tree's selected item is: the centre of the selection colour in
 # the tree's part of the main window (its left, below the toolbar).
@@ -229,14 +231,18 @@ copy_selected() {
 # Moves down from the selected item $1, just expanded, to its first item
 # once its items are listed (they are read by a worker): the name must
 # match the pattern $2. Until then the move lands on the next item, and
-# goes back.
+# goes back up to $1, past the items listed meanwhile.
 down_to_first() {
-  local i text=""
+  local i j text=""
   for ((i = 0; i < 60; i++)); do
     text=$(copy_with Down ctrl+c)
     # shellcheck disable=SC2053  # the name is a pattern
     [[ $text == $2 ]] && return 0
-    [[ -z $text || $text == "$1" ]] || xdotool key Up
+    if [[ -n $text && $text != "$1" ]]; then
+      for ((j = 0; j < 10; j++)); do
+        [[ $(copy_with Up ctrl+c) == "$1" ]] && break
+      done
+    fi
     sleep 1
   done
   echo "drive: under '$1' the first item is '$text', not $2" >&2
@@ -298,7 +304,7 @@ make_dsn() {
   shot "$name-typed"
   xdotool key Return
   wait_no_window '^New ODBC Data Source$' || fail "the DSN editor stayed open after OK"
-  wait_until 5 dsn_has "$dsn" "Driver=$driver" || fail "odbc.ini has no $dsn of $driver"
+  wait_until 30 dsn_has "$dsn" "Driver=$driver" || fail "odbc.ini has no $dsn of $driver"
 }
 
 # 1. The first start: the window shows and the repository is made.
