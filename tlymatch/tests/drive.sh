@@ -234,7 +234,9 @@ copy_selected() {
 # goes back up to $1, past the items listed meanwhile.
 down_to_first() {
   local i j text=""
-  for ((i = 0; i < 60; i++)); do
+  for ((i = 0; i < 120; i++)); do
+    # A window that came and went may have taken the keyboard.
+    ((i % 10 == 9)) && focus_tree
     text=$(copy_with Down ctrl+c)
     # shellcheck disable=SC2053  # the name is a pattern
     [[ $text == $2 ]] && return 0
