@@ -18,8 +18,9 @@ packages=(
   sqlite3 postgresql-15 mariadb-server
   # UI toolkit, and a virtual display for tests of windows
   libwxgtk3.2-dev xvfb xauth
-  # the drive of the real program: a window manager, real input, pictures
-  openbox xdotool imagemagick
+  # the drive of the real program: a window manager, real input, the
+  # clipboard it reads texts back through, pictures
+  openbox xdotool xclip imagemagick
   # the icon theme the toolbars, trees, tabs and tray take their pictures from,
   # and the loader of its scalable pictures
   adwaita-icon-theme librsvg2-common

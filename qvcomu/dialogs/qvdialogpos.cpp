@@ -1,5 +1,7 @@
 #include "qvcomu/dialogs/qvdialogpos.h"
 
+#include <wx/display.h>
+
 #include <cmath>
 
 #include "qvcom/ui/qvdpi.h"
@@ -76,6 +78,10 @@ bool CQVDialogPos::OnInitDialog() {
     // Minimized is not a way to open: it opens normal.
     if (wp.showCmd == tagQVWindowPlacement::SW_SHOWMAXIMIZED) Maximize();
   } else if (wxSize preferred; IsRestoreSize() && GetPreferredSize(preferred)) {
+    // Never larger than the display it opens on (a small one, or one at
+    // twice the scale): a part beyond it could not be reached.
+    const int index = wxDisplay::GetFromWindow(this);
+    preferred.DecTo(wxDisplay(unsigned(index == wxNOT_FOUND ? 0 : index)).GetClientArea().GetSize());
     SetSize(preferred);
   }
   m_bRestored = true;

@@ -7,9 +7,17 @@
 #
 #   drive.sh TLYMATCH OUT
 #
+# A new user's way through: every menu, the tree's context menu, renaming,
+# an SQLite and a PostgreSQL data source made in the program's own DSN
+# editor and tested (a wrong password first), a comparison of the two with
+# its tables listed, a folder made, renamed and deleted, Options, and a
+# second start that finds everything kept. Texts the window shows are read
+# back through the clipboard, as a person would copy them.
+#
 # Fails on a crash, a sanitizer report, a toolkit assertion, a question that
 # is never shown or a step that does not take. Without the tools (Xvfb,
-# openbox, xdotool, ImageMagick) it is skipped (77), under CI=true it fails.
+# openbox, xdotool, xclip, ImageMagick, psql) or the test run's PostgreSQL
+# server (TLY_PG_CONN) it is skipped (77), under CI=true it fails.
 set -uo pipefail
 
 prog=$1
@@ -18,7 +26,7 @@ mkdir -p "$out"
 rm -f "$out"/drive-*.png
 
 is_ci() { [[ ${CI:-} =~ ^([Tt][Rr][Uu][Ee]|1|[Yy][Ee][Ss])$ ]]; }
-for tool in Xvfb openbox xdotool import compare sqlite3; do
+for tool in Xvfb openbox xdotool xclip import compare sqlite3 odbcinst psql; do
   if ! command -v "$tool" >/dev/null; then
     echo "drive: $tool is not installed (scripts/install-deps.sh installs it)" >&2
     is_ci && exit 1
@@ -26,12 +34,26 @@ for tool in Xvfb openbox xdotool import compare sqlite3; do
   fi
 done
 
+# The PostgreSQL data source is made on the test run's server
+# (scripts/servers.sh), in a database of the drive's own.
+if [[ -z ${TLY_PG_CONN:-} ]]; then
+  echo "drive: TLY_PG_CONN is not set (scripts/test.sh starts the servers)" >&2
+  is_ci && exit 1
+  exit 77
+fi
+pg_field() { tr ';' '\n' <<<"$TLY_PG_CONN" | sed -n "s/^$1=//Ip" | head -1; }
+pg_host=$(pg_field Server) pg_port=$(pg_field Port) pg_user=$(pg_field Uid) pg_pass=$(pg_field Pwd)
+pg_db="tly_drive_$$_$RANDOM"
+# The password goes to psql through its environment, never its arguments.
+pg() { PGPASSWORD=$pg_pass psql -X -q -v ON_ERROR_STOP=1 -h "$pg_host" -p "$pg_port" -U "$pg_user" "$@"; }
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/tly-drive.XXXXXX")
-xvfb="" wm="" app=""
+xvfb="" wm="" app="" pg_made=""
 cleanup() {
   [[ -n $app ]] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
   [[ -n $wm ]] && kill "$wm" 2>/dev/null
   [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
+  [[ -n $pg_made ]] && pg -d postgres -c "drop database if exists $pg_db with (force)" >/dev/null 2>&1
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -66,13 +88,14 @@ export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share"
 export ODBCINI="$HOME/.odbc.ini"
 export NO_AT_BRIDGE=1
 mkdir -p "$HOME"
-for side in a b; do
-  sqlite3 "$work/$side.db" "create table customer (id integer primary key, name varchar(20));
-    create table invoice (id integer primary key, total numeric(10,2));
-    insert into customer values (1, 'Ann'), (2, '$side');" || exit 1
-done
-printf '[DriveA]\nDriver=SQLite3\nDatabase=%s\n\n[DriveB]\nDriver=SQLite3\nDatabase=%s\n' \
-  "$work/a.db" "$work/b.db" > "$ODBCINI"
+# The same two tables on both sides; a new user has no data source yet.
+tables="create table customer (id integer primary key, name varchar(20));
+  create table invoice (id integer primary key, total numeric(10,2));
+  insert into customer values (1, 'Ann'), (2, 'Bob');"
+sqlite3 "$work/a.db" "$tables" || exit 1
+pg -d postgres -c "create database $pg_db" || { echo "drive: no database on the PostgreSQL server" >&2; exit 1; }
+pg_made=1
+pg -d "$pg_db" -c "$tables" || exit 1
 repo="$XDG_DATA_HOME/tallymatch/tallymatch.db"
 profile="$XDG_CONFIG_HOME/tallymatch/Tallymatch.ini"
 
@@ -99,10 +122,11 @@ check_output() {
   fi
 }
 
-# Waits up to $2 seconds (10) for a visible window whose title matches $1.
+# Waits up to $2 seconds (30: a loaded machine is slow) for a visible window
+# whose title matches $1.
 wait_window() {
   local i
-  for ((i = 0; i < ${2:-10} * 10; i++)); do
+  for ((i = 0; i < ${2:-30} * 10; i++)); do
     xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && return 0
     sleep 0.1
   done
@@ -110,7 +134,7 @@ wait_window() {
 }
 wait_no_window() {
   local i
-  for ((i = 0; i < ${2:-10} * 10; i++)); do
+  for ((i = 0; i < ${2:-30} * 10; i++)); do
     xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
     sleep 0.1
   done
@@ -126,17 +150,27 @@ wait_output() {
 }
 main_window() { xdotool search --onlyvisible --name '^Tallymatch$' | head -1; }
 focus_main() { xdotool windowactivate --sync "$(main_window)" 2>/dev/null; sleep 0.3; }
+# The keyboard to the tree, as a click on its empty part below the items
+# gives it (the selection stays).
+focus_tree() {
+  local wx wy wh
+  focus_main
+  eval "$(xdotool getwindowgeometry --shell "$(main_window)" | sed -n 's/^X=/wx=/p; s/^Y=/wy=/p; s/^HEIGHT=/wh=/p')"
+  xdotool mousemove "$((wx + 40))" "$((wy + wh - 80))" click 1
+  sleep 0.3
+}
 # How many pixels differ between two pictures.
 changed() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
 # A popup (menu) shows: the screen differs from the picture before it.
 expect_popup() {
-  local before=$1 after
-  sleep 0.6
-  after="$work/after.png"
-  import -window root "$after" 2>/dev/null
-  local n
-  n=$(changed "$before" "$after")
-  [[ $n =~ ^[0-9]+$ && $n -gt 500 ]] || fail "$2 did not open (changed pixels: $n)"
+  local before=$1 after="$work/after.png" n i
+  for ((i = 0; i < 20; i++)); do
+    sleep 0.6
+    import -window root "$after" 2>/dev/null
+    n=$(changed "$before" "$after")
+    [[ $n =~ ^[0-9]+$ && $n -gt 500 ]] && return 0
+  done
+  fail "$2 did not open (changed pixels: $n)"
 }
 # Where the tree's selected item is: the centre of the selection colour in
 # the tree's part of the main window (its left, below the toolbar).
@@ -152,6 +186,127 @@ selected_item() {
   local x=${off%+*} y=${off#*+}
   [[ $w =~ ^[0-9]+$ && $w -lt 300 && $h -lt 60 ]] || return 1
   echo "$((wx + x + w / 2)) $((wy + 60 + y + h / 2))"
+}
+
+# Waits up to $1 seconds for a command to succeed.
+wait_until() {
+  local limit=$1 i
+  shift
+  for ((i = 0; i < limit * 10; i++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
+# Brings the window titled $1 to the front, with the keyboard focus.
+activate() {
+  local w
+  wait_window "$1" || fail "no window '$1'"
+  w=$(window "$1")
+  [[ -n $w ]] || fail "no window '$1'"
+  xdotool windowactivate --sync "$w" 2>/dev/null
+  sleep 0.3
+}
+# The text of the clipboard, and of what is copied to it with $@ (keys).
+clipboard() { xclip -o -selection clipboard 2>/dev/null; }
+copy_with() {
+  # xclip stays to serve what it was given: it keeps no pipe of ours open.
+  printf '' | xclip -selection clipboard >/dev/null 2>&1
+  xdotool key "$@"
+  sleep 0.4
+  clipboard
+}
+# The name of the tree's selected item, copied; copying waits while the
+# item's comparison still opens.
+copy_selected() {
+  local i text=""
+  for ((i = 0; i < 30; i++)); do
+    text=$(copy_with ctrl+c)
+    [[ -n $text ]] && break
+    sleep 0.6
+  done
+  printf '%s' "$text"
+}
+# Moves down from the selected item $1, just expanded, to its first item
+# once its items are listed (they are read by a worker): the name must
+# match the pattern $2. Until then the move lands on the next item, and
+# goes back up to $1, past the items listed meanwhile.
+down_to_first() {
+  local i j text=""
+  for ((i = 0; i < 120; i++)); do
+    # A window that came and went may have taken the keyboard.
+    ((i % 10 == 9)) && focus_tree
+    text=$(copy_with Down ctrl+c)
+    # shellcheck disable=SC2053  # the name is a pattern
+    [[ $text == $2 ]] && return 0
+    if [[ -n $text && $text != "$1" ]]; then
+      for ((j = 0; j < 10; j++)); do
+        [[ $(copy_with Up ctrl+c) == "$1" ]] && break
+      done
+    fi
+    sleep 1
+  done
+  echo "drive: under '$1' the first item is '$text', not $2" >&2
+  return 1
+}
+# Expands the selected item $1 (Right; on an item already expanded it moves
+# to the first one under it) and moves to its first item, which must match
+# $2.
+expand_to_first() {
+  local text
+  xdotool key Right
+  sleep 0.5
+  text=$(copy_with ctrl+c)
+  # shellcheck disable=SC2053  # the name is a pattern
+  [[ $text == $2 ]] && return 0
+  down_to_first "$@"
+}
+# The text a message box shows: its label takes the focus and is copied.
+box_text() {
+  activate "$1"
+  copy_with shift+Tab ctrl+a ctrl+c
+}
+repo_sql() { sqlite3 -cmd ".timeout 5000" "$repo" "$1" 2>/dev/null; }
+repo_is() { [[ $(repo_sql "$1") == "$2" ]]; }
+# The lines of a data source of the user's odbc.ini.
+dsn_lines() { awk -v s="[$1]" '$0 == s { on = 1; next } /^\[/ { on = 0 } on && NF' "$ODBCINI" 2>/dev/null; }
+dsn_has() { dsn_lines "$1" | grep -qxF "$2"; }
+profile_has() { grep -qxF "$1" "$profile" 2>/dev/null; }
+connects() { grep -c "^Successfully connected to $1\$" "$work/out.log"; }
+more_connects() { (($(connects "$1") > $2)); }
+# Chooses driver $1 in the DSN editor's focused drop-down: the keys move
+# through the driver manager's list in its order.
+pick_driver() {
+  local n i
+  n=$(odbcinst -q -d | tr -d '[]' | grep -nxF "$1" | cut -d: -f1)
+  [[ -n $n ]] || fail "the driver $1 is not installed"
+  xdotool key Home
+  for ((i = 1; i < n; i++)); do xdotool key Down; done
+  sleep 0.3
+}
+# Makes data source $1 in the program's own DSN editor, opened by "ODBC
+# Admin..." of the focused "New Data Source": name, driver $2, and the
+# driver's fields typed in turn ($3...).
+make_dsn() {
+  local dsn=$1 driver=$2
+  shift 2
+  activate '^New Data Source$'
+  xdotool key ctrl+F12
+  wait_window '^New ODBC Data Source$' || fail "ODBC Admin... opened no DSN editor"
+  activate '^New ODBC Data Source$'
+  xdotool type --delay 20 "$dsn"
+  xdotool key Tab Tab
+  pick_driver "$driver"
+  local field
+  for field in "$@"; do
+    xdotool key Tab ctrl+a
+    xdotool type --delay 10 "$field"
+  done
+  shot "$name-typed"
+  xdotool key Return
+  wait_no_window '^New ODBC Data Source$' || fail "the DSN editor stayed open after OK"
+  wait_until 30 dsn_has "$dsn" "Driver=$driver" || fail "odbc.ini has no $dsn of $driver"
 }
 
 # 1. The first start: the window shows and the repository is made.
@@ -228,12 +383,142 @@ wait_window '^Data Source$' || fail "the question about the missing DSN was not 
 done_step
 xdotool key Return
 wait_no_window '^Data Source$' || fail "the question stayed after its answer"
-xdotool key Escape
-wait_no_window '^New Data Source$' || fail "the data-source dialog stayed open"
-xdotool key Escape
-wait_no_window '^New DBMS Comparison$' || fail "the new-comparison dialog stayed open"
 
-# 6. Options opens, and closes again.
+# 6. An SQLite data source made in the program's own DSN editor, from the
+# data-source dialog, and its connection tested: the dialog takes the
+# tested data source's name as its title.
+begin dsn-sqlite
+make_dsn DriveA SQLite3 "$work/a.db"
+dsn_has DriveA "Database=$work/a.db" || fail "odbc.ini names another file for DriveA: $(dsn_lines DriveA)"
+done_step
+begin test-sqlite
+activate '^New Data Source$'
+xdotool key ctrl+t
+wait_window '^DriveA$' 60 || fail "testing DriveA showed no success"
+profile_has 'DSN=str:DriveA' || fail "the tested data source was not stored"
+done_step
+activate '^DriveA$'
+xdotool key Return
+wait_no_window '^DriveA$' || fail "the data-source dialog stayed open after OK"
+
+# 7. A PostgreSQL data source; a wrong password first: the driver's reason
+# is shown, and nothing is stored. The right one then connects.
+begin dsn-postgresql
+activate '^New DBMS Comparison$'
+xdotool key ctrl+n
+wait_window '^New Data Source$' || fail "New... opened no data-source dialog"
+make_dsn DrivePG "PostgreSQL Unicode" "$pg_host" "$pg_port" "$pg_db"
+dsn_has DrivePG "Port=$pg_port" && dsn_has DrivePG "Database=$pg_db" ||
+  fail "odbc.ini holds another DrivePG: $(dsn_lines DrivePG)"
+done_step
+begin test-wrong-password
+# The name has the focus once the DSN is chosen: the login follows it.
+activate '^New Data Source$'
+xdotool key Tab
+xdotool type --delay 20 "$pg_user"
+xdotool key Tab
+xdotool type --delay 20 "not-$RANDOM"
+xdotool key ctrl+t
+wait_window '^Test Connection$' 60 || fail "a failed test showed no message"
+done_step
+text=$(box_text '^Test Connection$')
+[[ $text == *"password authentication failed"* ]] || fail "the failed test showed not the driver's reason: '$text'"
+xdotool key Escape
+wait_no_window '^Test Connection$' || fail "the message stayed after its answer"
+profile_has 'DSN=str:DrivePG' && fail "a data source that did not connect was stored"
+begin test-right-password
+activate '^New Data Source$'
+xdotool key ctrl+a
+xdotool type --delay 5 "$pg_pass"
+xdotool key ctrl+t
+wait_window '^DrivePG$' 60 || fail "testing DrivePG showed no success"
+profile_has 'DSN=str:DrivePG' || fail "the tested data source was not stored"
+# The password is kept sealed, never in the clear.
+grep -qF "$pg_pass" "$profile" "$ODBCINI" && fail "the password is in the clear in the profile or odbc.ini"
+done_step
+activate '^DrivePG$'
+xdotool key Return
+wait_no_window '^DrivePG$' || fail "the data-source dialog stayed open after OK"
+
+# 8. The comparison of the two: each drop-down chosen with the keys (the
+# connected data sources lead its list, then all of them by name), each
+# side connected, OK.
+begin comparison
+activate '^New DBMS Comparison$'
+n=$(connects DrivePG)
+xdotool key Tab Tab Tab End
+wait_until 60 more_connects DrivePG "$n" || fail "the first side did not connect"
+# The second in its popup list: the keys move through it, Return chooses.
+n=$(connects DriveA)
+import -window root "$work/before.png" 2>/dev/null
+xdotool key Tab alt+Down
+expect_popup "$work/before.png" "the second drop-down"
+shot "$name-list"
+xdotool key End Up Return
+wait_until 60 more_connects DriveA "$n" || fail "the second side did not connect to DriveA"
+shot "$name-chosen"
+xdotool key Return
+wait_no_window '^New DBMS Comparison$' 60 || fail "OK did not close the new-comparison dialog"
+sides="select group_concat(d.dbms_name || ':' || d.database_name, ' ') from
+  (select d.dbms_name, d.database_name from ostrel_ds_xref x join ostrel_data_source d on d.ds_oid = x.ds_oid
+   order by d.dbms_name) d"
+wait_until 60 repo_is "$sides" "PostgreSQL:$pg_db SQLite:$work/a.db" ||
+  fail "the repository holds other sides: $(repo_sql "$sides")"
+folders="select group_concat(node_name, ',') from (select node_name from ostrel_node
+  where parent_node_no = (select node_no from ostrel_node where node_type_cd = 'CMPRSNRT') order by node_no)"
+wait_until 60 repo_is "$folders" "Tables,Views,My Comparisons" || fail "the new root has $(repo_sql "$folders")"
+done_step
+
+# 9. Its Tables expanded: the program goes on and lists both tables.
+begin tables
+focus_tree
+text=$(copy_selected)
+[[ $text == Tables ]] || fail "Tables of the new comparison is not selected ('$text')"
+# Each item names the table with the schema of each side (PostgreSQL's
+# public, none on SQLite).
+expand_to_first Tables "*.customer" || fail "the tables were not listed"
+check_output
+text=$(copy_with Down ctrl+c)
+[[ $text == *.invoice ]] || fail "the second table listed is '$text'"
+done_step
+
+# 10. A folder made under My Comparisons, named as it is made, renamed
+# (F2) and deleted (Delete, answering the question); the repository
+# follows each step.
+begin folder
+folder_named() { repo_is "select count(*) from ostrel_node where node_type_cd = 'CMPRSNFD' and node_name = '$1'
+  and parent_node_no = (select node_no from ostrel_node where node_name = 'My Comparisons')" 1; }
+xdotool key End
+sleep 0.3
+[[ $(copy_with ctrl+c) == "My Comparisons" ]] || fail "My Comparisons is not the last item"
+xdotool key Menu
+sleep 0.6
+xdotool key f
+wait_until 30 folder_named "New Folder" || fail "New Folder made no folder"
+xdotool type --delay 20 "Drive Folder"
+xdotool key Return
+wait_until 30 folder_named "Drive Folder" || fail "the new folder's name was not stored"
+done_step
+begin folder-rename
+xdotool key F2
+sleep 0.5
+xdotool key ctrl+a
+xdotool type --delay 20 "Kept Folder"
+xdotool key Return
+wait_until 30 folder_named "Kept Folder" || fail "the folder's new name was not stored"
+done_step
+begin folder-delete
+xdotool key Delete
+wait_window '^Delete item$' || fail "Delete asked no question"
+done_step
+activate '^Delete item$'
+xdotool key alt+y
+wait_no_window '^Delete item$' || fail "the question stayed after its answer"
+wait_until 30 repo_is "select count(*) from ostrel_node where node_type_cd = 'CMPRSNFD' and node_name like '%Folder'" 0 ||
+  fail "the deleted folder is still in the repository"
+check_output
+
+# 11. Options opens, and closes again.
 begin options
 focus_main
 xdotool key alt+t
@@ -244,7 +529,7 @@ done_step
 xdotool key Escape
 wait_no_window 'Options' || fail "Options stayed open"
 
-# 7. Exit, and a second start finds everything kept.
+# 12. Exit, and a second start finds everything kept.
 begin exit
 focus_main
 xdotool key ctrl+shift+F4
@@ -264,6 +549,23 @@ wait_window '^Tallymatch$' 60 || fail "no main window on the second start"
 wait_output "Ready" 120 || fail "the workspace did not open on the second start"
 grep -qx 'Name=str:Drive Space' "$profile" || fail "the renamed workspace was not kept"
 xdotool search --onlyvisible --name '^Tallymatch$' >/dev/null || fail "no window"
+# The data sources, the comparison and its folders are kept; the deleted
+# folder stays deleted.
+for dsn in DriveA DrivePG; do
+  profile_has "DSN=str:$dsn" || fail "the data source $dsn was not kept"
+  dsn_has "$dsn" "Port=$pg_port" || dsn_has "$dsn" "Database=$work/a.db" || fail "odbc.ini lost $dsn"
+done
+repo_is "$sides" "PostgreSQL:$pg_db SQLite:$work/a.db" || fail "the comparison's sides were not kept"
+repo_is "$folders" "Tables,Views,My Comparisons" || fail "the comparison's folders were not kept"
+repo_is "select count(*) from ostrel_node where node_name like '%Folder'" 0 || fail "the deleted folder came back"
+# The tree shows the comparison again, selected: opened, its Tables list
+# the tables again. A click on the tree's empty part below its items gives
+# it the keyboard.
+focus_tree
+# The root opens as it is expanded (its sides connect first).
+xdotool key Right
+down_to_first "DrivePG / DriveA" Tables || fail "the comparison did not open again"
+expand_to_first Tables "*.customer" || fail "the tables were not listed again"
 done_step
 focus_main
 xdotool key ctrl+shift+F4

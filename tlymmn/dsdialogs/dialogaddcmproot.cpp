@@ -215,7 +215,7 @@ intptr_t CDialogAddCmpRoot::WindowProc(uint32_t message, uintptr_t wParam, intpt
       const int side = int(uint32_t(lParam) & 1u);
       const int entry = int(uint32_t(lParam) >> 16);
       const int index = m_pCombo[side]->GetIndex(entry);
-      m_pCombo[side]->Disable();
+      EnableCombo(side, false);
       if (index >= 0) m_pCombo[side]->AddActive(m_pCombo[side]->GetClientData(unsigned(index)));
       IQVNotifyHolder::HandlerEnd(wParam);
       m_pCombo[side]->Refresh();
@@ -276,11 +276,26 @@ void CDialogAddCmpRoot::UpdateControls() {
   for (int side = 0; side < 2; ++side) {
     const bool selected = m_pCombo[side]->GetCurEntry() >= 0;
     const bool connecting = IsConnecting(side);
-    m_pCombo[side]->Enable(!connecting);
+    EnableCombo(side, !connecting);
     if (!dropped) {
       m_pStart[side]->Show(selected && !connecting && !IsSideConnected(side));
       m_pStop[side]->Show(selected && connecting);
     }
+  }
+}
+
+void CDialogAddCmpRoot::EnableCombo(int side, bool enable) {
+  CComboBoxExDs* combo = m_pCombo[side];
+  // The toolkit moves the focus off a control it disables: a person who
+  // chose a data source with the keys would go on typing into another one.
+  if (!enable && combo->IsEnabled()) {
+    wxWindow* focus = FindFocus();
+    m_bFocusBack[side] = focus && (focus == combo || combo->IsDescendant(focus));
+  }
+  combo->Enable(enable);
+  if (enable && m_bFocusBack[side]) {
+    m_bFocusBack[side] = false;
+    combo->SetFocus();
   }
 }
 

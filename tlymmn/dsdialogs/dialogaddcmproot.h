@@ -78,6 +78,9 @@ class CDialogAddCmpRoot : public CQVDialogPos, public plt::Window {
   void BindHandlers();
   // OK, the combo boxes and each side's Connect or Stop, as the sides stand.
   void UpdateControls();
+  // Enables or disables a side's combo box; a combo box that had the focus
+  // when its connect disabled it takes it back when enabled again.
+  void EnableCombo(int side, bool enable);
   void Fill();
   void OnThreadEnd(int32_t result, uint32_t code);
   void ReleasePool(int side);
@@ -92,6 +95,7 @@ class CDialogAddCmpRoot : public CQVDialogPos, public plt::Window {
   wxButton* m_pNewDs = nullptr;
   int m_nEntry[2] = {-1, -1};
   tagAttempt* m_pCurrent[2] = {nullptr, nullptr};
+  bool m_bFocusBack[2] = {false, false};
   std::multimap<int, std::unique_ptr<tagAttempt>> m_running[2];
 };
 

@@ -2,6 +2,7 @@
 
 #include <sql.h>
 #include <sqlext.h>
+#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/utils.h>
 
@@ -286,6 +287,10 @@ bool CDialogOstrelDsSetupDetail::CreateWnd(const wxRect&, wxWindow* parent) {
   new wxStaticText(this, wxID_ANY, "Dri&ver-specific parameters:", at(6, 182));
   m_pParams = new wxTextCtrl(this, IDC_PARAMS, "", at(6, 192), width(214));
 
+  const int belowDatabase = at(0, 100).y;
+  for (wxWindow* child : GetChildren())
+    if (child->GetPosition().y >= belowDatabase) m_below.emplace_back(child, child->GetPosition().y);
+
   m_pStatus->Hide();
   m_pDsn->SetDefaultHeight();
   for (wxTextCtrl* edit : {m_pName, m_pLogin, m_pPassword}) edit->SetMaxLength(256);
@@ -301,7 +306,21 @@ bool CDialogOstrelDsSetupDetail::CreateWnd(const wxRect&, wxWindow* parent) {
   BindHandlers();
   UpdateControls();
   if (!IsNew()) m_pFrame->SetTitleFromEntry(m_entry);
+  // The panel holds its rows whole: as wide as the widest (the toolkit's
+  // up-down buttons and the labels beside them are wider on some themes
+  // and scales) and as tall as the last one, so that the dialog made
+  // around it is no larger than its contents.
+  wxRect used;
+  for (wxWindow* child : GetChildren())
+    if (child->IsShown() || child == m_pStatus) used.Union(child->GetRect());
+  const wxSize margin = ConvertDialogToPixels(wxSize(6, 6));
+  SetSize(wxSize(std::max(GetSize().x, used.GetRight() + 1 + margin.x), used.GetBottom() + 1 + margin.y));
   return true;
+}
+
+void CDialogOstrelDsSetupDetail::PlaceRows(bool database) {
+  const int shift = database ? 0 : ConvertDialogToPixels(wxPoint(0, 84)).y - ConvertDialogToPixels(wxPoint(0, 100)).y;
+  for (const auto& [window, y] : m_below) window->Move(window->GetPosition().x, y + shift);
 }
 
 void CDialogOstrelDsSetupDetail::BindHandlers() {
@@ -400,6 +419,9 @@ void CDialogOstrelDsSetupDetail::OnDataSourceCreated(const std::string& dsn) {
   if (index < 0 || !m_pDsn->IsEnabled()) return;
   m_pDsn->SetCurSel(index);
   OnDsnChange();
+  // The name, chosen from the DSN, is the next field to look at; the login
+  // follows it.
+  m_pName->SetFocus();
 }
 
 void CDialogOstrelDsSetupDetail::PopulateIsolation() {
@@ -451,6 +473,7 @@ void CDialogOstrelDsSetupDetail::SetControls() {
   m_pIsolation->SetCurSel(isolation);
   m_pDatabaseLabel->Show(embedded);
   m_pDatabase->Show(embedded);
+  PlaceRows(embedded);
 }
 
 void CDialogOstrelDsSetupDetail::UpdateControls() {
@@ -750,6 +773,17 @@ void CDialogOstrelDsSetup::RecalcView(int cx, int cy) {
   CQVDialogToolbarWnd<DsSetupTYPE>::RecalcView(cx, std::max(0, cy - band));
   m_pCancel->SetSize(wxRect(wxPoint(cx - gap - button.x, cy - gap - button.y), button));
   m_pOK->SetSize(wxRect(wxPoint(cx - 2 * gap - 2 * button.x, cy - gap - button.y), button));
+}
+
+bool CDialogOstrelDsSetup::OnInitDialog() {
+  const bool done = CQVDialogToolbarWnd<DsSetupTYPE>::OnInitDialog();
+  if (wxSize want; GetPreferredSize(want)) {
+    const int index = wxDisplay::GetFromWindow(this);
+    want.DecTo(wxDisplay(unsigned(index == wxNOT_FOUND ? 0 : index)).GetClientArea().GetSize());
+    const wxSize size = GetSize();
+    if (size.x < want.x || size.y < want.y) SetSize(wxSize(std::max(size.x, want.x), std::max(size.y, want.y)));
+  }
+  return done;
 }
 
 void CDialogOstrelDsSetup::OnOK() {

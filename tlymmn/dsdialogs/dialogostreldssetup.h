@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/msgqueue.h"
@@ -124,6 +125,8 @@ class CDialogOstrelDsSetupDetail : public wxPanel,
  private:
   void BindHandlers();
   void SetControls();
+  // The rows under the database's sit up in its place while it is hidden.
+  void PlaceRows(bool database);
   void PopulateIsolation();
   void UpdateControls();
   void OnTestEnd(int32_t result);
@@ -171,6 +174,8 @@ class CDialogOstrelDsSetupDetail : public wxPanel,
   wxCheckBox* m_pMultStmts = nullptr;
   CQVComboBox* m_pIsolation = nullptr;
   wxTextCtrl* m_pParams = nullptr;
+  // The windows under the database's row, with where they were placed.
+  std::vector<std::pair<wxWindow*, int>> m_below;
 };
 
 struct DsSetupTYPE {
@@ -208,6 +213,9 @@ class CDialogOstrelDsSetup : public CQVDialogToolbarWnd<DsSetupTYPE> {
   }
   void RecalcView(int cx, int cy) override;
   using CQVDialogToolbarWnd<DsSetupTYPE>::RecalcView;
+  // A size kept from an entry of another kind (the embedded repository's
+  // shows a row more) grows to show every row.
+  bool OnInitDialog() override;
 
   // OK tests first unless the last test succeeded and nothing changed since.
   void OnOK() override;

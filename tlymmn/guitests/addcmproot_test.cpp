@@ -156,6 +156,32 @@ TEST_P(AddCmpRootTest, CancelReleasesBothSides) {
   ExpectBaselineSessions();
 }
 
+// A side's combo box is disabled while it connects, which takes the focus
+// off it; it has the focus again when the connect ends, so that a person
+// choosing with the keys goes on where they were. A combo box that did not
+// have the focus does not take it.
+TEST_P(AddCmpRootTest, TheFocusComesBackToTheComboBoxWhoseSideConnected) {
+  Open();
+  m_dlg->Raise();
+  CComboBoxExDs* combo[2] = {m_dlg->GetCombo(0), m_dlg->GetCombo(1)};
+  combo[0]->SetFocus();
+  ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == combo[0]; }, 5000))
+      << "the dialog never had the focus";
+  Choose(0, m_entries[0]);
+  ASSERT_TRUE(PumpUntil([&] { return !combo[0]->IsEnabled(); }, 5000) || !m_dlg->IsConnecting(0));
+  ASSERT_TRUE(WaitIdle());
+  m_dlg->OnKickIdle(0, 0);
+  EXPECT_TRUE(combo[0]->IsEnabled());
+  EXPECT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == combo[0]; }, 5000));
+  // The other side connects while the focus stays on the first one.
+  Choose(1, m_entries[1]);
+  ASSERT_TRUE(WaitIdle());
+  m_dlg->OnKickIdle(0, 0);
+  EXPECT_TRUE(combo[1]->IsEnabled());
+  EXPECT_EQ(wxWindow::FindFocus(), combo[0]);
+  m_dlg->OnCancel();
+}
+
 // Stop while a side connects: the side is usable again at once, its attempt
 // ends without filling the side and shows nothing, and what it connected
 // goes back; Cancel then leaves no session on the server.

@@ -420,3 +420,47 @@ TEST(DsListQuestion, NamesTheComparisonsThatGoWithTheEntry) {
 }
 
 }  // namespace
+
+// The dialog is made around its rows: every field and label shown lies whole
+// inside it (the labels after the up-down buttons too, which some themes
+// make wide), and the rows under the database's row close up while it is
+// hidden, so that the dialog is no taller than what it shows. The embedded
+// repository's entry shows the database row between the password and the
+// check boxes.
+TEST_F(DsDialogsTest, EveryRowIsShownWholeAndAHiddenRowLeavesNoGap) {
+  bool created = false;
+  const uint32_t embedded = m_setup->AddEmbeddedEntry(created);
+  ASSERT_NE(embedded, uint32_t(-1));
+  for (const int entry : {-1, int(embedded)}) {
+    SCOPED_TRACE(entry == -1 ? "a new entry" : "the embedded repository");
+    auto dlg = OpenSetup(entry);
+    ASSERT_NE(dlg->GetDetailWnd(), nullptr);
+    auto& detail = *dlg->GetDetail();
+    PumpUntil([] { return false; }, 200);
+    const wxRect inside(wxPoint(0, 0), detail.GetClientSize());
+    for (wxWindow* child : detail.GetChildren()) {
+      if (!child->IsShown()) continue;
+      EXPECT_TRUE(inside.Contains(child->GetRect()))
+          << child->GetClassInfo()->GetClassName() << " '" << child->GetLabel() << "' at " << child->GetRect().x
+          << "," << child->GetRect().y << " " << child->GetRect().width << "x" << child->GetRect().height
+          << " beyond " << inside.width << "x" << inside.height;
+    }
+    // The detail, in turn, lies above the OK and Cancel buttons.
+    wxWindow* ok = dlg->FindWindow(wxID_OK);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_LE(detail.GetRect().GetBottom(), ok->GetRect().GetTop());
+    const int row = detail.ConvertDialogToPixels(wxSize(0, 16)).y;
+    const wxRect password = detail.GetPasswordEdit()->GetRect();
+    const wxRect readOnly = detail.GetCheck(CDialogOstrelDsSetupDetail::IDC_READONLY)->GetRect();
+    if (entry == -1) {
+      EXPECT_FALSE(detail.FindWindow(CDialogOstrelDsSetupDetail::IDC_DATABASE)->IsShown());
+      EXPECT_LT(readOnly.GetTop() - password.GetBottom(), row);
+    } else {
+      wxWindow* edit = detail.FindWindow(CDialogOstrelDsSetupDetail::IDC_DATABASE);
+      const wxRect database = edit->GetRect();
+      EXPECT_TRUE(edit->IsShown());
+      EXPECT_GT(database.GetTop(), password.GetBottom());
+      EXPECT_LT(database.GetBottom(), readOnly.GetTop());
+    }
+  }
+}

@@ -70,7 +70,7 @@ class StatusBarTest : public ::testing::Test {
     SB::SetMenuChoiceForTests({});
     uitest::Frame::Destroy(m_frame);
   }
-  int Limit() { return 16 * CQVFontPool::Get().GetDefaultFontHeight(m_bar); }
+  int Limit() { return int(16 * CQVFontPool::Get().GetDefaultFontHeight(m_bar) / m_bar->GetContentScaleFactor()); }
   void SetText(uint32_t id, const std::string& text) {
     m_bar->SetPaneText(m_bar->CommandToIndex(id), text);
     m_bar->AdjustIndicatorWidth(&id, 1);

@@ -89,7 +89,12 @@ bool CStatusBarOstrel::Create(wxWindow* parent, wxWindowID id) {
 
 // ---- panes
 
-int CStatusBarOstrel::MessagePaneWidth() { return 16 * CQVFontPool::Get().GetDefaultFontHeight(this); }
+// The font pool's height is in pixels of the display's resolution; the
+// bar's widths are in the window's own units, which the toolkit multiplies
+// by the display's scale (2 at twice the scale).
+int CStatusBarOstrel::MessagePaneWidth() {
+  return int(16 * CQVFontPool::Get().GetDefaultFontHeight(this) / std::max(1.0, GetContentScaleFactor()));
+}
 
 bool CStatusBarOstrel::SetIndicators(const uint32_t* ids, int count) {
   if (count <= 0 || !ids) return false;

@@ -129,19 +129,33 @@ bool COstrelSvcNodeSchedule::OnUpdateCmd(wxUpdateUIEvent& event) {
     return true;
   }
   SetSchedOid(event);
-  const int32_t oid = m_nSchedOid;
-  bool enable = oid >= 0 && m_pSchedules;
-  if (enable) {
-    switch (id) {
-      case ID_RUN_SCHEDULE: enable = m_pSchedules->AllowRun(oid); break;
-      case ID_STOP_SCHEDULE: enable = m_pSchedules->AllowStop(oid); break;
-      case ID_SUSPEND_SCHEDULE: enable = m_pSchedules->AllowSuspend(oid); break;
-      case ID_COPY_RUN_CMD_CLIPBOARD: enable = !m_pSchedules->GetRunCommand(oid).empty(); break;
-      default: break;
-    }
+  switch (id) {
+    case ID_RUN_SCHEDULE: OnUpdateRunSchedule(event); break;
+    case ID_STOP_SCHEDULE: OnUpdateStopSchedule(event); break;
+    case ID_SUSPEND_SCHEDULE: OnUpdateSuspendSchedule(event); break;
+    case ID_COPY_RUN_CMD_CLIPBOARD: OnUpdateCopyRunCmdToClipboard(event); break;
+    case ID_COPY_RUN_CMD_MESSAGES: OnUpdateCopyRunCmdToMessages(event); break;
+    default: OnUpdateOpenSchedule(event); break;
   }
-  event.Enable(enable);
   return true;
+}
+
+void COstrelSvcNodeSchedule::OnUpdateOpenSchedule(wxUpdateUIEvent& event) const { event.Enable(IsChosen()); }
+
+void COstrelSvcNodeSchedule::OnUpdateRunSchedule(wxUpdateUIEvent& event) const {
+  event.Enable(IsChosen() && m_pSchedules->AllowRun(m_nSchedOid));
+}
+
+void COstrelSvcNodeSchedule::OnUpdateStopSchedule(wxUpdateUIEvent& event) const {
+  event.Enable(IsChosen() && m_pSchedules->AllowStop(m_nSchedOid));
+}
+
+void COstrelSvcNodeSchedule::OnUpdateSuspendSchedule(wxUpdateUIEvent& event) const {
+  event.Enable(IsChosen() && m_pSchedules->AllowSuspend(m_nSchedOid));
+}
+
+void COstrelSvcNodeSchedule::OnUpdateCopyRunCmdToClipboard(wxUpdateUIEvent& event) const {
+  event.Enable(IsChosen() && !m_pSchedules->GetRunCommand(m_nSchedOid).empty());
 }
 
 void COstrelSvcNodeSchedule::OnOpenSchedule() {

@@ -79,8 +79,18 @@ class COstrelSvcNodeSchedule {
   void OnCopyScheduleName();
   void OnCopyRunCmdToClipboard();
   void OnCopyRunCmdToMessages();
+  // The states the scheduler allows for the chosen schedule; Open, Detach,
+  // Copy name and Copy run command to messages need only one chosen.
+  void OnUpdateOpenSchedule(wxUpdateUIEvent& event) const;
+  void OnUpdateRunSchedule(wxUpdateUIEvent& event) const;
+  void OnUpdateStopSchedule(wxUpdateUIEvent& event) const;
+  void OnUpdateSuspendSchedule(wxUpdateUIEvent& event) const;
+  void OnUpdateCopyRunCmdToClipboard(wxUpdateUIEvent& event) const;
+  void OnUpdateCopyRunCmdToMessages(wxUpdateUIEvent& event) const { OnUpdateOpenSchedule(event); }
 
  private:
+  bool IsChosen() const { return m_nSchedOid >= 0 && m_pSchedules; }
+
   [[maybe_unused]] wxWindow* m_pWnd;
   IOstrelSchedules* m_pSchedules = nullptr;
   std::map<const wxMenu*, int32_t> m_mapMenus;
