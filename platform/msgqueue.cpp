@@ -131,7 +131,12 @@ bool Enqueue(Message m) {
 
 bool PostMessage(WindowId hwnd, uint32_t message, uintptr_t wParam, intptr_t lParam, std::shared_ptr<void> keepW,
                  std::shared_ptr<void> keepL) {
-  return Enqueue(Message{hwnd, message, wParam, lParam, std::move(keepW), std::move(keepL), nullptr});
+  return Enqueue(Message{hwnd, message, wParam, lParam, std::move(keepW), std::move(keepL), nullptr, nullptr});
+}
+
+bool PostMessage(Message msg) {
+  msg.reply.reset();
+  return Enqueue(std::move(msg));
 }
 
 bool PeekMessage(Message& out, uint32_t first, uint32_t last, bool remove) {
@@ -158,7 +163,7 @@ intptr_t DispatchMessage(const Message& msg) {
     if (it != g_windows.end() && it->second.owner == std::this_thread::get_id()) wnd = it->second.wnd;
   }
   // Windows are destroyed only on their own thread, which is this one.
-  intptr_t r = wnd ? wnd->WindowProc(msg.message, msg.wParam, msg.lParam) : 0;
+  intptr_t r = wnd ? wnd->OnMessage(msg) : 0;
   Complete(msg, r);
   return r;
 }
@@ -200,19 +205,22 @@ void SetQueueWakeHandler(std::function<void()> wake) {
 }
 
 intptr_t SendMessage(WindowId hwnd, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  return SendMessage(Message{hwnd, message, wParam, lParam, {}, {}, nullptr, nullptr});
+}
+
+intptr_t SendMessage(Message msg) {
   std::thread::id owner;
   {
     std::lock_guard g(g_regLock);
-    auto it = g_windows.find(hwnd);
+    auto it = g_windows.find(msg.hwnd);
     if (it == g_windows.end()) return 0;
     owner = it->second.owner;
   }
-  if (owner == std::this_thread::get_id()) {
-    Message m{hwnd, message, wParam, lParam, {}, {}, nullptr};
-    return DispatchMessage(m);
-  }
+  msg.reply.reset();
+  if (owner == std::this_thread::get_id()) return DispatchMessage(msg);
   auto reply = std::make_shared<SendReply>();
-  if (!Enqueue(Message{hwnd, message, wParam, lParam, {}, {}, reply})) return 0;
+  msg.reply = reply;
+  if (!Enqueue(std::move(msg))) return 0;
   reply->done.Wait();
   return reply->result;
 }

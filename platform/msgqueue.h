@@ -28,6 +28,11 @@ using WindowId = uint64_t;  // 0: none
 
 struct SendReply;
 
+// The typed arguments of a message (see platform/typedmsg.h).
+struct MessageArgs {
+  virtual ~MessageArgs() = default;
+};
+
 struct Message {
   WindowId hwnd = 0;
   uint32_t message = 0;
@@ -36,6 +41,7 @@ struct Message {
   std::shared_ptr<void> keepW;  // keeps what wParam points to alive
   std::shared_ptr<void> keepL;  // keeps what lParam points to alive
   std::shared_ptr<SendReply> reply;  // set for a message sent from another thread
+  std::shared_ptr<const MessageArgs> args;  // the typed arguments, when it has them
 };
 
 // A target of posted messages. It belongs to the thread that constructs it,
@@ -48,8 +54,11 @@ class Window {
   virtual ~Window();
 
   WindowId GetSafeHwnd() const { return m_id; }
-  // Handles one message on the owning thread.
-  virtual intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) = 0;
+  // Handles one message on the owning thread. A window that takes typed
+  // messages overrides OnMessage, which by default hands the numbers on to
+  // WindowProc.
+  virtual intptr_t OnMessage(const Message& msg) { return WindowProc(msg.message, msg.wParam, msg.lParam); }
+  virtual intptr_t WindowProc(uint32_t, uintptr_t, intptr_t) { return 0; }
 
  private:
   WindowId m_id;
@@ -60,17 +69,20 @@ bool IsWindow(WindowId hwnd);
 // Queues a message for the window's thread; false when the window is gone.
 bool PostMessage(WindowId hwnd, uint32_t message, uintptr_t wParam, intptr_t lParam,
                  std::shared_ptr<void> keepW = {}, std::shared_ptr<void> keepL = {});
+// Queues a whole message (typed arguments included) for msg.hwnd's thread.
+bool PostMessage(Message msg);
 // Handles the message at once on the window's own thread; from another
 // thread it is queued and the caller waits until it has been dispatched (or
 // dropped). 0 when the window is gone. Messages sent from another thread are
 // taken by every peek and wait whatever range they ask for, so a UI thread
 // that waits for the sender still serves them.
 intptr_t SendMessage(WindowId hwnd, uint32_t message, uintptr_t wParam, intptr_t lParam);
+intptr_t SendMessage(Message msg);
 
 // The calling thread's queue. PeekMessage looks for the oldest message in
 // [first, last] (0, 0: any) and removes it when asked.
 bool PeekMessage(Message& out, uint32_t first, uint32_t last, bool remove);
-// Calls the target's WindowProc; a message for a window that is gone is dropped.
+// Calls the target's OnMessage; a message for a window that is gone is dropped.
 intptr_t DispatchMessage(const Message& msg);
 // Removes and dispatches, oldest first, every message of the calling thread's
 // queue in [first, last] until none is left; returns how many ran.
