@@ -15,6 +15,7 @@
 
 #include "platform/msgqueue.h"
 #include "platform/thread.h"
+#include "platform/typedmsg.h"
 #include "qvcom/base/qvelapsedtime.h"
 #include "qvcom/report/qvlog.h"
 #include "qvcom/base/qvobject.h"
@@ -174,3 +175,19 @@ class CQVThreadSet : public std::set<CQVThread*> {
  private:
   std::recursive_mutex m_lock;
 };
+
+// A typed message with an acknowledgement (its member `ack`) to a window: a
+// worker posts it and waits for the handler or for its own stop; the UI
+// thread (or a thread that is no worker) has it handled at once.
+template <class T>
+void QVPostAndWait(plt::WindowId window, T args) {
+  CQVThread* worker = CQVThread::GetWorkerThread();
+  if (!worker) {
+    plt::Send(window, std::move(args));
+    return;
+  }
+  auto [ack, done] = plt::Ack::Make();
+  args.ack = std::move(ack);
+  if (!plt::Post(window, std::move(args))) return;
+  plt::WaitAny({worker->GetSignalStopHandle(), done.get()});
+}

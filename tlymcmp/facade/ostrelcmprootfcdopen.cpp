@@ -13,6 +13,7 @@
 #include "tlymcom/vocab/rstype.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/kind/syncid.h"
+#include "tlymmn/workspace/treemsg.h"
 
 namespace {
 
@@ -225,11 +226,11 @@ int32_t COstrelCmpRootFcd::OnConnectAll() {
   // The facade goes with the message, so that the tree loads only a root
   // that still holds it.
   if (plt::Window* tree = g_pTreeWindow.load()) {
-    const auto self = reinterpret_cast<uintptr_t>(static_cast<COstrelFcd*>(this));
+    const CTreeLoadCmpRootMsg loaded{root, static_cast<COstrelFcd*>(this)};
     if (CQVThread::IsWorkerThread())
-      plt::PostMessage(tree->GetSafeHwnd(), WM_CMPROOT_LOADED, self, reinterpret_cast<intptr_t>(root));
+      plt::Post(tree->GetSafeHwnd(), loaded);
     else
-      tree->WindowProc(WM_CMPROOT_LOADED, self, reinterpret_cast<intptr_t>(root));
+      plt::Send(tree->GetSafeHwnd(), loaded);
   }
   IsFunctionSupported(67);
   IsFunctionSupported(1654);
