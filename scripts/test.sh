@@ -128,6 +128,9 @@ rm -rf "$build/test-results"
 # minutes, each within its time-outs, with the processors busy all along).
 jobs=$(( 2 * $(nproc) + 4 ))
 ctest --test-dir "$build" -j"$jobs" --output-on-failure || rc=$?
+# A test may skip itself only for a product (testsupport/skip.h): any other
+# skip hid a test that should have run.
+python3 scripts/test-skips.py "$build" || rc=1
 if [[ $rc -eq 0 && $servers_ok -ne 1 ]] && is_ci; then
   rc=1
 fi

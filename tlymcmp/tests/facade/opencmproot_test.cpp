@@ -234,7 +234,7 @@ TEST_P(OpenCmpRootTest, AFailedOpeningLetsGoOnlyOfTheRootThatHoldsIt) {
 }
 
 TEST_P(OpenCmpRootTest, ACancelWhileASideHangsWritesNoRow) {
-  if (!IsServer()) GTEST_SKIP() << "needs a server side";
+  if (!IsServer()) TLY_SKIP_NOT_FOR_PRODUCT() << "needs a server side";
   SilentListener silent;
   ASSERT_GT(silent.Port(), 0);
   std::string conn = m_sideConn[1];
