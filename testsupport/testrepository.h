@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvtr.h"
 #include "testsupport/tlytest.h"
 #include "tlymcom/repository/ostrelrepquery.h"
@@ -45,7 +46,7 @@ class TestRepository {
                                     {}, "MakeLevel") == 0;
     ok = ok && static_cast<uint16_t>(tr.Commit()) <= 1 &&
          COstrelRepScripts::SetRepositoryLevel(tr, static_cast<int16_t>(level)) == 0;
-    tr.Commit();
+    EXPECT_TRUE(QVSqlOk(tr.Commit()));
     tr.Disconnect();
     return ok;
   }

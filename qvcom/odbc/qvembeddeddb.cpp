@@ -129,7 +129,10 @@ int16_t CQVEmbeddedDB::CreateDatabase(const char* databaseFile, uint32_t pageSiz
         if (static_cast<uint16_t>(rc) > 1 && rc != SQL_NO_DATA) result = rc;
         stmt.ClearTransObject();
       }
-      if (tr.IsTransactionCapable()) tr.Commit();
+      if (tr.IsTransactionCapable() && static_cast<uint16_t>(result) <= 1) {
+        const int16_t rc = tr.Commit();
+        if (static_cast<uint16_t>(rc) > 1) result = rc;
+      }
     }
     tr.Disconnect();
   }

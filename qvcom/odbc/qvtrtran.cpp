@@ -41,6 +41,12 @@ int16_t CQVTr::Commit() {
 }
 int16_t CQVTr::Rollback() { return SQLEndTran(SQL_ROLLBACK); }
 
+bool CQVTr::CommitOrRollback(bool commit) {
+  if (commit && QVSqlOk(Commit())) return true;
+  Rollback();
+  return false;
+}
+
 int16_t CQVTr::ConcludeTran(int16_t rc) {
   uint16_t u = static_cast<uint16_t>(rc);
   return (u <= 1 || u == SQL_NO_DATA) ? Commit() : Rollback();

@@ -299,10 +299,7 @@ bool SetSyncScriptOutput(const int32_t rs[2], const std::string& folder, const s
     ok = QVSqlOk(settings.UpdateRow(affected, row, 0));
   }
   settings.ClearTransObject();
-  if (ok)
-    tr->Commit();
-  else
-    tr->Rollback();
+  ok = tr->CommitOrRollback(ok);
   COstrelComFcd::Get()->ReleaseRepository(tr, DSPOOL::Whole | DSPOOL::Committed);
   return ok;
 }

@@ -2,6 +2,8 @@
 // Create) and one whose creation was cut short (only Drop, with the note).
 #include <stdlib.h>
 
+#include <cstdio>
+
 #include <memory>
 #include <string>
 
@@ -37,7 +39,7 @@ wxWindow* WizardOn(const char* name, const char* prepare) {
     CQVTr tr;
     if (static_cast<uint16_t>(tr.Connect(conn.c_str())) <= 1) {
       COstrelRepQuery::Exec(tr, prepare, {}, "screens");
-      tr.Commit();
+      if (!tr.CommitOrRollback(true)) std::fprintf(stderr, "screens: the wizard's repository was not prepared\n");
       tr.Disconnect();
     }
   }

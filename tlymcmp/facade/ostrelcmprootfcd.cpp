@@ -253,6 +253,11 @@ bool COstrelCmpRootFcd::IsFunctionSupported(uint16_t functionID) {
 
 int16_t COstrelCmpRootFcd::Commit(CQVTr* repository, bool reset) {
   int16_t rc = repository ? repository->Commit() : -1;
+  if (!QVSqlOk(rc)) {
+    // Refused: the work is rolled back, and with it what it changed here.
+    Rollback(repository, reset);
+    return rc < 0 ? rc : int16_t(SQL_ERROR);
+  }
   if (reset) {
     m_pResultSet->ResetUpdates(false);
     m_pObject->ResetUpdates(false);

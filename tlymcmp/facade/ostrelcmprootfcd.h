@@ -166,7 +166,7 @@ class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder, public 
   bool IsFunctionSupported(uint16_t functionID);
 
   // ---- repository transactions, with the cached rows settled on reset
-  int16_t Commit(CQVTr* repository, bool reset);
+  [[nodiscard]] int16_t Commit(CQVTr* repository, bool reset);
   int16_t Rollback(CQVTr* repository, bool reset);
   int32_t OnRepositoryConnect();
 

@@ -375,8 +375,7 @@ int32_t COstrelCmpRootFcd::AddTableRINode(CQVTr* repository, int32_t& nodeNo, co
                 "AddTableRINode");
     return -1;
   }
-  Commit(repository, true);
-  return 0;
+  return QVSqlOk(Commit(repository, true)) ? 0 : -1;
 }
 
 int32_t COstrelCmpRootFcd::InitTableRIFilter(CQVTr* repository, const int32_t src[2], const int32_t dst[2]) {

@@ -203,7 +203,7 @@ int32_t COstrelCmpRootFcd::OnConnectAll() {
     Rollback(tr, false);
     return fail();
   }
-  Commit(tr, false);
+  if (!QVSqlOk(Commit(tr, false))) return fail();
   m_nSharedCmprsnOid = cmprsn;
   uint64_t count = 0;
   m_pNode->SetTransObject(tr);
@@ -221,7 +221,7 @@ int32_t COstrelCmpRootFcd::OnConnectAll() {
     if (got != 0 && got != 1 && got != SQL_NO_DATA) return fail();
   }
   // Ends the reads' transaction: a repository file stays unlocked for others.
-  Commit(tr, false);
+  if (!QVSqlOk(Commit(tr, false))) return fail();
   COstrelComFcd::Get()->ReleaseRepository(tr, DSPOOL::Whole | DSPOOL::Committed);
   // The facade goes with the message, so that the tree loads only a root
   // that still holds it.
@@ -294,10 +294,7 @@ int32_t COstrelCmpRootFcd::AddDsCmpNode(CQVTr* repository, bool root) {
   m_doDsCmp.SetRowStatus(row, ROW_STATUS::DataModified);
   int64_t affected = 0;
   int16_t rc = m_doDsCmp.Update(affected);
-  if (QVSqlOk(rc) && affected == 1) {
-    Commit(repository, true);
-    return 0;
-  }
+  if (QVSqlOk(rc) && affected == 1 && QVSqlOk(Commit(repository, true))) return 0;
   Rollback(repository, true);
   if (root) {
     m_doDsCmp.SetColNull(row->ind_root_node_no, row->root_node_no);
@@ -361,7 +358,7 @@ int32_t COstrelCmpRootFcd::SetDataSourceXRefInfo(CQVTr* repository, int32_t d0, 
           return leave(-1);
         }
       }
-      Commit(repository, true);
+      if (!QVSqlOk(Commit(repository, true))) return leave(-1);
     }
     int32_t cmp = x->cmp_oid;
     rc = m_doDsCmp.Retrieve(cmp, count);
@@ -411,14 +408,14 @@ int32_t COstrelCmpRootFcd::SetDataSourceXRefInfo(CQVTr* repository, int32_t d0, 
     m_nCmpOid = cmp;
     m_nSharedRsOid = ids[0];
     m_nSharedRsOidOther = ids[1];
-    Commit(repository, true);
+    if (!QVSqlOk(Commit(repository, true))) return leave(-1);
     // Read back, so that the held row carries what the repository has.
     rc = m_doDsCmp.Retrieve(cmp, count);
     if (rc != 0 || count != 1) return leave(-1);
   }
   // Only reads since the last commit: ended, so that the root folders a new
   // tree makes on a connection of their own find the repository unlocked.
-  Commit(repository, false);
+  if (!QVSqlOk(Commit(repository, false))) return leave(-1);
   auto* doc = m_doDsCmp.GetRow(0);
   bool newTree = doc->ind_root_node_no == SQL_NULL_DATA;
   if (newTree && AddDsCmpNode(repository, true) != 0) return leave(-1);
@@ -451,25 +448,21 @@ int32_t COstrelCmpRootFcd::InitTree(CQVTr* repository, int32_t rootNodeNo) {
     Rollback(repository, true);
     return -1;
   }
-  Commit(repository, true);
+  if (!QVSqlOk(Commit(repository, true))) return -1;
   // The tree opens on the table list (the view list without one); a
   // selection that cannot be stored only costs the first selection.
   const int32_t selected = tables >= 0 ? tables : views;
   if (selected >= 0) {
-    if (UpdateSelectedNode(repository, selected) < 0)
+    // A commit that fails has rolled back already.
+    if (UpdateSelectedNode(repository, selected) < 0 || !QVSqlOk(Commit(repository, false)))
       Rollback(repository, false);
-    else
-      Commit(repository, false);
   }
   // The home bookmark's one open item: the browser's detail view.
   m_pOpen->SetTransObject(repository);
   m_pOpen->ResetRows();
   if (m_pOpen->AddItem(m_nHomeBookmarkNo, 0, VIEWID::DETAIL.GetCD(), nullptr, true, -1, nullptr, -1)) {
     int64_t affected = 0;
-    if (QVSqlOk(m_pOpen->Update(affected)))
-      Commit(repository, true);
-    else
-      Rollback(repository, true);
+    if (!QVSqlOk(m_pOpen->Update(affected)) || !QVSqlOk(Commit(repository, true))) Rollback(repository, true);
   }
   m_pOpen->ResetRows();
   m_pOpen->ClearTransObject();

@@ -586,12 +586,9 @@ int32_t CDOstrelCmpSettings::UpdateExt(const char* cmpTypeCd, int32_t rsOid, con
   m_doColumn.SetTransObject(repository);
   const int32_t rc = m_doColumn.UpdateExt(cmpTypeCd, rsOid, columnName, ext);
   m_doColumn.ClearTransObject();
-  if (rc < 0 || (rc > 0 && (rc & 0x1000)))
-    repository->Rollback();
-  else
-    repository->Commit();
+  const bool stored = repository->CommitOrRollback(!(rc < 0 || (rc > 0 && (rc & 0x1000))));
   fcd->ReleaseRepository(repository, 1);
-  return rc;
+  return stored || rc < 0 ? rc : -1;
 }
 
 const char* CDOstrelCmpSettings::GetItemTextFromRowID(int64_t id, int64_t col, GETTEXT& gt,

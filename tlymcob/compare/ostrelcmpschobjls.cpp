@@ -61,10 +61,8 @@ void COstrelCmpSchObjLs::SaveFilter() {
       break;
     }
   }
-  if (failed) {
-    rep->Rollback();
-  } else {
-    rep->Commit();
+  // A commit the repository refused keeps the filters' changes pending.
+  if (rep->CommitOrRollback(!failed)) {
     for (int s : {0, 1})
       if (CDOstrelCmpSchObjLs* d = GetDoCmpSchObjLs(s); d && rc[s] == 0) d->ResetFilterUpdates();
   }

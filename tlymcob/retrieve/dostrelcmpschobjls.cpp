@@ -84,9 +84,13 @@ int32_t CDOstrelCmpSchObjLs::SetPattern(int parm, const char* text) {
   m_pattern.ClearTransObject();
   int32_t result;
   if (QVSqlOk(rc) && affected == 1) {
-    rep->Commit();
-    m_pattern.SetRowStatus(row, ROW_STATUS::NotModified);
-    result = 0;
+    // A commit the repository refused keeps the row pending, to be written again.
+    if (rep->CommitOrRollback(true)) {
+      m_pattern.SetRowStatus(row, ROW_STATUS::NotModified);
+      result = 0;
+    } else {
+      result = -1;
+    }
   } else if ((QVSqlOk(rc) && affected == 0) || rc == SQL_NO_DATA) {
     rep->Rollback();
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Expected to update one row, no rows were affected by the update",

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvtr.h"
 #include "testsupport/testrepository.h"
 #include "tlymcom/repository/ostrelrepquery.h"
@@ -126,7 +127,7 @@ class RepositoryStore : public ReadOnlyStore {
   CDOstrelNode* GetNodeRows(NODE*, int32_t& rootNo, int32_t& homeNo, int32_t& selectedNo) override {
     uint64_t count = 0;
     if (m_rows.Retrieve(1, 2, count) != 0) return nullptr;
-    m_tr.Commit();
+    if (!QVSqlOk(m_tr.Commit())) std::abort();
     return Opened(m_rows, rootNo, homeNo, selectedNo);
   }
 

@@ -103,8 +103,8 @@ int32_t COstrelRepWizard::CheckConnected(const std::string& name) {
     m_ds.Disconnect();
     return -1;
   }
-  m_ds.Commit();
-  return 0;
+  // Ends the reads' transaction.
+  return m_ds.CommitOrRollback(true) ? 0 : -1;
 }
 
 int16_t COstrelRepWizard::Disconnect() { return m_ds.Disconnect(); }
@@ -423,7 +423,7 @@ int32_t COstrelRepWizard::CreateRepositoryThread() {
   else
     failed = true;
   if (!wasAuto) m_ds.SetAutoCommit(false);
-  m_ds.Commit();
+  if (!m_ds.CommitOrRollback(true)) failed = true;
   WriteSummary();
   progress.PopProgressInfo();
   // What the next action may do follows what this one left (a dropped
@@ -431,7 +431,8 @@ int32_t COstrelRepWizard::CreateRepositoryThread() {
   if (m_ds.IsConnected()) {
     int32_t level = m_ds.GetRepositoryLevel();
     if (level >= 0 || level == COstrelTr::LEVEL_INCOMPLETE) m_nLevel = level;
-    m_ds.Commit();
+    // Only the level was read: a refused end of its transaction loses nothing.
+    static_cast<void>(m_ds.CommitOrRollback(true));
   }
 
   auto& hub = CQVMsg::Get();

@@ -111,10 +111,7 @@ int32_t COstrelRepWizard::UpdateRepository(int from, int to, int64_t& errors, bo
   m_bInStep = false;
   // Done, the level wrote and committed the step; anything else is undone
   // as far as the product allows.
-  if (result == 0)
-    m_ds.Commit();
-  else
-    m_ds.Rollback();
+  if (!m_ds.CommitOrRollback(result == 0) && result == 0) result = -1;
   m_step = tagStepProgress{};
   if (wasAuto) m_ds.SetAutoCommit(true);
   return result;
@@ -136,7 +133,7 @@ int32_t COstrelRepWizard::BeginStepProgress(int from, int to) {
                     " where from_level = ? and to_level = ?";
   int16_t rc = COstrelRepQuery::Select(m_ds, sql.c_str(), {std::to_string(from), std::to_string(to)}, rows, routine);
   if (rc != 0 && rc != 100) return -1;
-  m_ds.Commit();
+  if (!m_ds.CommitOrRollback(true)) return -1;
   for (const auto& row : rows)
     m_step.m_mapDone[COstrelRepQuery::Text(row, 0)] = std::strtoll(COstrelRepQuery::Text(row, 1).c_str(), nullptr, 10);
   m_step.m_nFrom = from;

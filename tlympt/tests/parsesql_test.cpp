@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvtr.h"
 #include "testsupport/tlytest.h"
 #include "tlympt/qvsqlcheck.h"
@@ -57,7 +58,7 @@ TEST_P(ParseOnServer, GoodStatementsPassWithoutRunning) {
     EXPECT_EQ(end, script.size());
     EXPECT_FALSE(cap.HasLog("syntax error"));
   }
-  m_tr.Commit();
+  EXPECT_TRUE(QVSqlOk(m_tr.Commit()));
   // Checked, not run: the table was never made.
   EXPECT_EQ(Scalar("select count(*) from " + m_table).rfind("<error>", 0), 0u);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "testsupport/logcapture.h"
 #include "qvcom/odbc/qvembeddeddb.h"
 #include "qvcom/odbc/qvsqlstmt.h"
@@ -175,7 +176,7 @@ TEST(EmbeddedDB, NameIsAlwaysTheFileNamedNeverAURIOrMemory) {
       bool canceled;
       EXPECT_EQ(s.Execute(canceled), 0) << name << log.Dump();
       s.ClearTransObject();
-      if (tr.IsTransactionCapable()) tr.Commit();
+      if (tr.IsTransactionCapable()) EXPECT_TRUE(QVSqlOk(tr.Commit()));
       tr.Disconnect();
     }
     // The table is in the file of that name, opened by its absolute path.

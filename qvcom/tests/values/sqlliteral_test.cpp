@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/values/qvgettext.h"
@@ -436,7 +437,7 @@ TEST_P(SqlLiteralSession, ValuesRoundTripAsTheSessionReadsLiterals) {
     ins.ClearTransObject();
     expected.emplace_back(id, texts[i]);
   }
-  if (tr.IsTransactionCapable()) tr.Commit();
+  if (tr.IsTransactionCapable()) EXPECT_TRUE(QVSqlOk(tr.Commit()));
   std::vector<std::pair<int, std::string>> rows;
   std::string error;
   ASSERT_TRUE(LiteralRows(odbc, table, "v", rows, error)) << error;

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "tlymrdo/tables/ostreldatasource.h"
 #include "testsupport/repofixture.h"
 
@@ -40,7 +41,7 @@ class DataSourceTest : public RepositoryTest {
       uint64_t n = 0;
       bool canceled = false;
       int16_t rc = ds.Retrieve(d.dbms, d.server, d.port, d.cluster, d.database, d.login, d.owner, n, canceled);
-      tr.Commit();
+      EXPECT_TRUE(QVSqlOk(tr.Commit()));
       if (rc == 0 && n == 1) return ds.GetRow(0)->ds_oid;
       if (rc != SQL_NO_DATA) return -1;
       if (between && attempt == 0) between->arrive_and_wait();
