@@ -208,6 +208,9 @@ class IgnoreObjectTest : public pooltest::ListPoolFixture {
     m_pFcd->m_pPool[0] = m_pFcd->m_pPool[1] = m_pool;
   }
   void TearDown() override {
+    // A test that made no node (one skipped for its product) never handed
+    // the facade double on.
+    if (m_vNodes.empty()) delete m_pFcd;
     for (NODE* n : m_vNodes) {
       n->ReleaseFcd();
       delete n;
