@@ -210,6 +210,7 @@ CMainFrame::CMainFrame(ViewFactory view, StatusBarFactory statusBar)
     : m_setFrameCmd{ID_HELP, uint32_t(ID_STATUS_BAR), ID_REPOSITORY_INFO, 2088},
       m_fnView(std::move(view)),
       m_fnStatusBar(std::move(statusBar)) {
+  m_msgs.Bind(this, &CMainFrame::OnScheduleRefreshMsg);
   m_bAutoMenu = ReadSwitch(kSecMenu, "Auto", false);
   m_bShowStatusBar = ReadSwitch(kSecStatusBar, "Show", true);
   m_bShowRepositoryInfo = ReadSwitch(kSecRepositoryInfo, "Show", true);
@@ -1151,6 +1152,18 @@ void CMainFrame::OnUpdateFrameTitle() {
 
 // ---- messages
 
+intptr_t CMainFrame::OnMessage(const plt::Message& msg) {
+  if (auto r = m_msgs.Dispatch(msg)) return *r;
+  return CQVMainFrame::OnMessage(msg);
+}
+
+void CMainFrame::OnScheduleRefreshMsg(CQVMsgEvent<CScheduleRefreshMsg>& ev) {
+  if (m_pStatusBar) m_pStatusBar->RefreshAppTray();
+  UpdateNotifyIcon();
+  if (NODE* node = ev.Args().node.get())
+    if (COstrelAppFcd::Exists()) COstrelAppFcd::Get()->OnNodeScheduleChanged(node);
+}
+
 intptr_t CMainFrame::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
   COstrelAppFcd* app = COstrelAppFcd::Exists() ? COstrelAppFcd::Get() : nullptr;
   switch (message) {
@@ -1181,15 +1194,6 @@ intptr_t CMainFrame::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lPa
       if (app) app->RefreshDisplay();
       Refresh();
       return 0;
-    case WM_REFRESH_TRAY: {
-      if (m_pStatusBar) m_pStatusBar->RefreshAppTray();
-      UpdateNotifyIcon();
-      if (auto* node = reinterpret_cast<NODE*>(wParam)) {
-        if (app) app->OnNodeScheduleChanged(node);
-        node->Release();
-      }
-      return 0;
-    }
     case WM_TRAY_CALLBACK:
       if (int(wParam) != m_nTrayIconID) return -1;
       if (lParam == TRAY_LBUTTONDBLCLK) {
