@@ -43,6 +43,9 @@ class CQVThread : public plt::Thread,
   static constexpr uint32_t CaptionHeader = 0x4;
   // Results of a task that was stopped carry this bit.
   static constexpr int32_t ResultCanceled = 0x1000;
+  // A thread's result that says it failed (negative) or was stopped (the
+  // canceled flag): the one test of a stopped or failed run.
+  static constexpr bool IsStopOrFail(int32_t rc) { return rc < 0 || (rc > 0 && (rc & ResultCanceled)); }
 
   CQVThread(THREADPROC proc, void* param, CQVThread* parent = nullptr, uint32_t flags = 0);
   ~CQVThread() override;

@@ -508,15 +508,15 @@ int32_t CDOstrelCmpTableFKAnc::ScriptAsXML(SCRIPTASXML_PARAM& param) {
         if (rc >= 0) rc = X::WriteTag(os, "column", X::TAG_CLOSE);
       }
       if (rc >= 0) rc = X::WriteTag(os, OBJECTTYPE::FK.GetScriptAsXMLTag(false), X::TAG_CLOSE);
-      if (IsFailed(rc)) break;
+      if (CQVThread::IsStopOrFail(rc)) break;
       ++param.m_nItemCount;
     }
-    if (!IsFailed(rc)) rc = X::WriteTag(os, OBJECTTYPE::FK.GetScriptAsXMLTag(true), X::TAG_CLOSE);
+    if (!CQVThread::IsStopOrFail(rc)) rc = X::WriteTag(os, OBJECTTYPE::FK.GetScriptAsXMLTag(true), X::TAG_CLOSE);
   } catch (...) {
     rc = -1;
   }
-  if (IsFailed(rc)) CQVMsg::Get().LogError("Error encountered while scripting constraint(s) as XML");
-  param.m_bScriptedXML = !IsFailed(rc);
+  if (CQVThread::IsStopOrFail(rc)) CQVMsg::Get().LogError("Error encountered while scripting constraint(s) as XML");
+  param.m_bScriptedXML = !CQVThread::IsStopOrFail(rc);
   return rc;
 }
 
@@ -544,11 +544,11 @@ int32_t CDOstrelCmpTableFKAnc::ScriptHandling(COstrelScriptAs& engine, std::ostr
   param.m_vRowIDs = rows;
   param.m_pXML = &xml;
   const int32_t rc = ScriptAsXML(param);
-  if (IsFailed(rc)) return -1;
+  if (CQVThread::IsStopOrFail(rc)) return -1;
   CQVTr* tr = engine.GetTrans();
   const uint32_t flags = tr ? SCRIPTAS_OPTION(tr->GetDBMSType(), options, 0).GetFlags() : options.GetFlags();
-  if (IsFailed(engine.ScriptAs(handling.GetScriptAsType(0), flags))) return -1;
-  if (IsFailed(engine.ScriptAs(handling.GetScriptAsType(1), flags))) return -1;
+  if (CQVThread::IsStopOrFail(engine.ScriptAs(handling.GetScriptAsType(0), flags))) return -1;
+  if (CQVThread::IsStopOrFail(engine.ScriptAs(handling.GetScriptAsType(1), flags))) return -1;
   return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/runtime/qvappsite.h"
+#include "qvcom/runtime/qvthread.h"
 #include "tlymcom/datasource/ostreldsrepository.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspoollist.h"
@@ -20,7 +21,6 @@
 #include "tlymrdo/tables/ostrelobject.h"
 
 namespace {
-bool IsNodeOpFail(int32_t rc) { return rc < 0 || (rc > 0 && (rc & COstrelAppFcd::RC_CANCEL)); }
 
 // Holds one use of each node for a worker's life.
 void AcquireNodes(const NodeList& nodes, const std::vector<NODE*>& parents) {
@@ -69,7 +69,7 @@ int32_t COstrelAppFcd::DeleteNode(const std::vector<NODE*>& nodes) {
         failed = true;
       }
     } else if (node->GetNodeNo() >= 0 && node->GetFcd()) {
-      if (IsNodeOpFail(node->GetFcd()->DeleteNode(node))) {
+      if (CQVThread::IsStopOrFail(node->GetFcd()->DeleteNode(node))) {
         CQVMsg::Get().ProcessLastMessage("DeleteNode", nullptr);
         failed = true;
       } else {
@@ -106,7 +106,7 @@ int32_t COstrelAppFcd::SortFolder(NODE* folder, const std::vector<NODE*>& childr
     COstrelFcd* fcd = folder->GetFcd();
     rc = fcd ? fcd->SortFolder(folder, children, current) : -1;
   }
-  if (!IsNodeOpFail(rc) && rc != 1) m_pTree->RebuildFolder(folder, children);
+  if (!CQVThread::IsStopOrFail(rc) && rc != 1) m_pTree->RebuildFolder(folder, children);
   return rc;
 }
 

@@ -23,6 +23,7 @@
 #include "qvcom/report/qvmsgpane.h"
 #include "qvcom/runtime/qvappsite.h"
 #include "qvcom/report/qvmsgtype.h"
+#include "qvcom/runtime/qvthread.h"
 #include "qvcom/ui/qvdpi.h"
 #include "qvcom/ui/qvthemeimage.h"
 #include "qvcom/ui/qvwinapp.h"
@@ -1340,8 +1341,6 @@ namespace {
 
 constexpr uint32_t kEmbeddedPageSize = 8192;
 
-bool IsFailOrStop(int32_t status) { return status < 0 || (status > 0 && (status & 0x1000)); }
-
 void ConnectRepositoryHook(const CMainFrame::ConnectRepositoryFn& hook, int32_t entry) {
   if (hook) hook(entry, true);
   else if (COstrelApp* app = COstrelApp::GetApp()) app->ConnectRepository(entry, true);
@@ -1358,7 +1357,7 @@ void CMainFrame::OnDriverInstallEnd(int32_t status, intptr_t flags) {
   Enable();
   COstrelDsSetup& setup = COstrelDsSetup::Get();
   const uint32_t entry = setup.GetEmbeddedDsEntryID();
-  if (IsFailOrStop(status) || entry == uint32_t(-1) || !(flags & DRIVER_NO_REPOSITORY)) return;
+  if (CQVThread::IsStopOrFail(status) || entry == uint32_t(-1) || !(flags & DRIVER_NO_REPOSITORY)) return;
   // A database that was there before holds its repository already.
   if ((flags & 0xFFFF) == 0) {
     ConnectRepositoryHook(m_fnConnectRepository, int32_t(entry));
@@ -1379,7 +1378,7 @@ void CMainFrame::OnDriverInstallEnd(int32_t status, intptr_t flags) {
     if (!m_strSqlFolder.empty()) m_pRepWizard->SetSqlFolder(m_strSqlFolder);
   }
   const int32_t connected = m_pRepWizard->Connect();
-  if (IsFailOrStop(connected)) return;
+  if (CQVThread::IsStopOrFail(connected)) return;
   if (m_pRepWizard->GetRepositoryLevel() != 0) return;
   m_pRepWizard->SetAction(REPWIZ_ACTION::CREATE);
   CQVMsg::Get().LogStatus("Creating embedded repository");
@@ -1389,7 +1388,7 @@ void CMainFrame::OnDriverInstallEnd(int32_t status, intptr_t flags) {
 
 void CMainFrame::OnDatabaseUpdateEnd(int32_t status) {
   Enable();
-  if (IsFailOrStop(status)) return;
+  if (CQVThread::IsStopOrFail(status)) return;
   COstrelDsSetup& setup = COstrelDsSetup::Get();
   const int32_t entry = setup.GetRepositry();
   tagDataSourceEntry ds;
