@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "qvcom/base/qvformat.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/odbc/qvtr.h"
@@ -71,14 +72,14 @@ int16_t CQVMsg::DiagSQLError(Natives* natives, int16_t handleType, void* handle,
       return -1;
     }
     std::string st(reinterpret_cast<const char*>(state), strnlen(reinterpret_cast<const char*>(state), 5));
-    if (static_cast<uint16_t>(r) <= 1 && rc == SQL_ERROR) {
+    if (QVSqlOk(r) && rc == SQL_ERROR) {
       // A cancel is the caller's own doing: it learns of it from its stop state.
       if (st == "HY008") return 0;
       if (oracle && native == 1013 && st == "HYT00") return 0;
       if (IsStopCancel(st, native, dbms)) return 0;
     }
     if (records == 0 && rc != SQL_SUCCESS_WITH_INFO) logSQL();
-    if (static_cast<uint16_t>(r) > 1) break;
+    if (QVSqlFailed(r)) break;
 
     ++records;
     if (natives) natives->push_back(native);

@@ -122,8 +122,8 @@ int32_t COstrelCmpRootFcd::GetSharedCmprsnSortRsOid(const CMPTYPE& type) {
     }
     if (Settle(own.Get(), rc) < 0) rc = -1;
     t.ClearTransObject();
-    if (!QVSqlOk(rc)) return -1;
-  } else if (!QVSqlOk(rc)) {
+    if (QVSqlFailed(rc)) return -1;
+  } else if (QVSqlFailed(rc)) {
     t.ClearTransObject();
     return -1;
   } else {

@@ -16,7 +16,7 @@
 
 namespace {
 
-bool SvcFailed(int16_t rc) { return ostreltable::IsFail(rc); }
+bool SvcFailed(int16_t rc) { return QVSqlFailed(rc); }
 
 // A naming part longer than its column would be stored cut, and then be
 // taken for another object that shares the cut part: refused instead.
@@ -172,7 +172,7 @@ void TakeRepositoryWriteLock(COstrelDsRepository* tr, bool fresh) {
   CQVSQLStmt stmt(0);
   stmt.SetTransObject(tr);
   stmt.SetSQL("delete from ostrel_resultset where 1 = 0", STMTTYPE::NONE);
-  if (!QVSqlOk(stmt.InitSQLStmt())) return;
+  if (QVSqlFailed(stmt.InitSQLStmt())) return;
   bool canceled = false;
   stmt.Execute(canceled);
 }
@@ -267,7 +267,7 @@ long COstrelSvcObject::InitVirtualNode(NODE* node) {
     } else if (rc == 0) {
       // Without a savepoint a later failure could not undo its node alone:
       // what is registered is committed at once instead.
-      if (++m_nPending >= m_nCommitBatch || !QVSqlOk(tr->SetSavePoint())) {
+      if (++m_nPending >= m_nCommitBatch || QVSqlFailed(tr->SetSavePoint())) {
         if (!tr->CommitOrRollback(true)) rc = -1;
         m_nPending = 0;
       }

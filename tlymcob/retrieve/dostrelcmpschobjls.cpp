@@ -139,7 +139,7 @@ int32_t CDOstrelCmpSchObjLs::SaveFilter(COstrelDsRepository* repository) {
   int64_t affected = 0;
   const int32_t rc = m_filter.Update(affected);
   m_filter.ClearTransObject();
-  if (rc < 0 || !QVSqlOk(rc)) {
+  if (rc < 0 || QVSqlFailed(rc)) {
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Error saving table type filer", "Update Error", 0, "SaveFilter", rc);
     return -1;
   }
@@ -160,7 +160,7 @@ void CDOstrelCmpSchObjLs::OnSetDataObject() {
   m_filter.SetTransObject(rep);
   uint64_t rows = 0;
   const int16_t rc = m_filter.Retrieve(rsOid, rows);
-  if (!QVSqlOk(rc) && rc != SQL_NO_DATA)
+  if (QVSqlFailed(rc) && rc != SQL_NO_DATA)
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Error retrieving object filter for \nrs_oid: " + std::to_string(rsOid),
                                  "Retrieve Error", 0, "OnSetDataObject", rc);
   m_filter.ClearTransObject();

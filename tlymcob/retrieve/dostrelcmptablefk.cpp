@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "qvcom/base/qvimageinfo.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/runtime/qvthread.h"
 #include "qvcom/dialect/qvdbmsdialects.h"
 #include "qvcom/dialect/qvdbmstype.h"
@@ -241,17 +242,17 @@ namespace fkname {
 // The CREATE TABLE text SQLite keeps for the table; empty when none.
 std::string ReadSQLiteTableSQL(CQVTr& tr, const std::string& table) {
   SQLHSTMT h = nullptr;
-  if (!SQL_SUCCEEDED(::SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(tr.Gethdbc()), &h))) return {};
+  if (QVSqlFailed(::SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(tr.Gethdbc()), &h))) return {};
   std::string sql;
   static char text[] = "select sql from sqlite_master where type = 'table' and name = ?";
   SQLLEN ind = static_cast<SQLLEN>(table.size());
   SQLRETURN rc = ::SQLBindParameter(h, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, table.size() ? table.size() : 1, 0,
                                     const_cast<char*>(table.c_str()), 0, &ind);
-  if (SQL_SUCCEEDED(rc)) rc = ::SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(text), SQL_NTS);
-  if (SQL_SUCCEEDED(rc) && SQL_SUCCEEDED(::SQLFetch(h))) {
+  if (QVSqlOk(rc)) rc = ::SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(text), SQL_NTS);
+  if (QVSqlOk(rc) && QVSqlOk(::SQLFetch(h))) {
     char buf[4096];
     SQLLEN got = 0;
-    while (SQL_SUCCEEDED(rc = ::SQLGetData(h, 1, SQL_C_CHAR, buf, sizeof buf, &got)) && got != SQL_NULL_DATA) {
+    while (QVSqlOk(rc = ::SQLGetData(h, 1, SQL_C_CHAR, buf, sizeof buf, &got)) && got != SQL_NULL_DATA) {
       const size_t n = got == SQL_NO_TOTAL || got >= static_cast<SQLLEN>(sizeof buf) ? sizeof buf - 1 : static_cast<size_t>(got);
       sql.append(buf, n);
       if (rc == SQL_SUCCESS) break;

@@ -18,6 +18,7 @@
 #include "platform/profile.h"
 #include "qvcom/base/qvformat.h"
 #include "qvcom/odbc/qvembeddeddb.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/report/qvlogstream.h"
 #include "qvcom/report/qvmsgpane.h"
@@ -1371,7 +1372,7 @@ void CMainFrame::OnDriverInstallEnd(int32_t status, intptr_t flags) {
   if (!ds.m_strDBName.empty() && !fs::exists(ds.m_strDBName, ec)) {
     const fs::path folder = fs::path(ds.m_strDBName).parent_path();
     if (!folder.empty()) fs::create_directories(folder, ec);
-    if (static_cast<uint16_t>(CQVEmbeddedDB::CreateDatabase(ds.m_strDBName.c_str(), kEmbeddedPageSize)) > 1) return;
+    if (QVSqlFailed(CQVEmbeddedDB::CreateDatabase(ds.m_strDBName.c_str(), kEmbeddedPageSize))) return;
   }
   if (!m_pRepWizard) {
     m_pRepWizard = std::make_unique<COstrelRepWizard>(entry, this);

@@ -4,6 +4,7 @@
 
 #include "qvcom/base/qvformat.h"
 #include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcom/repository/ostrelrepquery.h"
 #include "tlymmn/repwiz/ostrelrepwizard.h"
@@ -125,7 +126,7 @@ int32_t COstrelRepWizard::BeginStepProgress(int from, int to) {
                       " (from_level smallint not null, to_level smallint not null, script_name varchar(255) not "
                       "null, stmt_done integer not null, primary key (from_level, to_level, script_name))";
     if (IsMySQLGroup()) sql += " engine=InnoDB";
-    if (COstrelRepQuery::Exec(m_ds, sql.c_str(), {}, routine) != 0 || static_cast<uint16_t>(m_ds.Commit()) > 1)
+    if (COstrelRepQuery::Exec(m_ds, sql.c_str(), {}, routine) != 0 || QVSqlFailed(m_ds.Commit()))
       return -1;
   }
   std::vector<COstrelRepQuery::Row> rows;
@@ -154,7 +155,7 @@ bool COstrelRepWizard::RecordStepProgress(const std::string& script, int64_t don
             COstrelRepQuery::Exec(m_ds, ("insert into " + table + " (from_level, to_level, script_name, stmt_done) "
                                          "values (?, ?, ?, ?)").c_str(),
                                   {from, to, script, std::to_string(done)}, routine) == 0 &&
-            static_cast<uint16_t>(m_ds.Commit()) <= 1;
+            QVSqlOk(m_ds.Commit());
   if (ok) m_step.m_mapDone[script] = done;
   return ok;
 }

@@ -135,7 +135,7 @@ class CDOAudit : public TAudit, public CQVDataObject<TAudit> {
   }
   int16_t Retrieve(uint64_t& rows) {
     int16_t rc = Execute(SelectID);
-    if (static_cast<uint16_t>(rc) > 1) return rc;
+    if (QVSqlFailed(rc)) return rc;
     return FetchAll(rows, 0);
   }
 

@@ -77,7 +77,7 @@ TEST(EmbeddedDB, APathLongerThanSQLiteOpensIsNamed) {
     std::string file = named(c.length);
     tlytest::HubCapture log;
     int16_t rc = CQVEmbeddedDB::CreateDatabase(file.c_str(), 4096);
-    EXPECT_EQ(static_cast<uint16_t>(rc) <= 1, c.made) << rc;
+    EXPECT_EQ(QVSqlOk(rc), c.made) << rc;
     EXPECT_EQ(access(file.c_str(), F_OK) == 0, c.made);
     EXPECT_EQ(log.Has("msg", "is too long"), !c.made);
   }

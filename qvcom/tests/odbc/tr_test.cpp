@@ -39,7 +39,7 @@ class TrTest : public ::testing::TestWithParam<ServerKind> {
     stmt.SetSQL(sql.c_str());
     int16_t rc = stmt.InitSQLStmt();
     bool canceled;
-    if (static_cast<uint16_t>(rc) <= 1) rc = stmt.Execute(canceled);
+    if (QVSqlOk(rc)) rc = stmt.Execute(canceled);
     stmt.ClearTransObject();
     return rc;
   }

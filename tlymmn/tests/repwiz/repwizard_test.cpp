@@ -136,14 +136,14 @@ class RepWizTest : public dstest::DsTest, public ::testing::WithParamInterface<S
   }
   bool HasTable(const char* table) {
     CQVTr tr;
-    if (static_cast<uint16_t>(tr.Connect(m_conn.c_str())) > 1) return false;
+    if (QVSqlFailed(tr.Connect(m_conn.c_str()))) return false;
     bool has = tr.CheckTableExists(table, true) > 0;
     tr.Disconnect();
     return has;
   }
   int32_t Level() {
     COstrelTr tr;
-    if (static_cast<uint16_t>(tr.Connect(m_conn.c_str())) > 1) return -1;
+    if (QVSqlFailed(tr.Connect(m_conn.c_str()))) return -1;
     int32_t level = tr.GetRepositoryLevel();
     tr.Disconnect();
     return level;

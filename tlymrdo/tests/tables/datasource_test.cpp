@@ -47,7 +47,7 @@ class DataSourceTest : public RepositoryTest {
       if (between && attempt == 0) between->arrive_and_wait();
       DataSourceRow* r = ds.AddRow(d.dbms, d.server, d.port, d.cluster, d.database, d.login, d.owner, false);
       int64_t affected = 0;
-      if (!ostreltable::IsFail(ds.UpdateRow(affected, r, DS::InsertID, 0)) && tr.Commit() == 0)
+      if (QVSqlOk(ds.UpdateRow(affected, r, DS::InsertID, 0)) && tr.Commit() == 0)
         return r->ds_oid;
       tr.Rollback();
     }
