@@ -36,6 +36,50 @@ function(tly_library name)
   set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${TLY_UNITY_LIBRARY_BATCH})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_DEPS})
+  set_property(GLOBAL APPEND PROPERTY TLY_LIBRARY_TARGETS ${name})
+endfunction()
+
+# tly_sources_alone(<target> [LIBRARIES <library> ...]): reads every source of
+# the libraries (every tly_library when none are named) alone, one
+# translation unit each and no batches, with the compiler's front end only,
+# so that a source that builds only by what an earlier source of its batch
+# included fails. Each unit is compiled as its library compiles it (its
+# definitions, include folders and options); nothing is linked. The -MD
+# dependency files make a second run check again only the sources whose
+# files changed.
+function(tly_sources_alone target)
+  cmake_parse_arguments(A "" "" "LIBRARIES" ${ARGN})
+  if(NOT A_LIBRARIES)
+    get_property(A_LIBRARIES GLOBAL PROPERTY TLY_LIBRARY_TARGETS)
+  endif()
+  set(parts)
+  foreach(lib IN LISTS A_LIBRARIES)
+    get_target_property(type ${lib} TYPE)
+    if(NOT type STREQUAL "STATIC_LIBRARY")
+      continue()
+    endif()
+    get_target_property(dir ${lib} SOURCE_DIR)
+    get_target_property(srcs ${lib} SOURCES)
+    set(abs)
+    foreach(src IN LISTS srcs)
+      if(IS_ABSOLUTE "${src}")
+        list(APPEND abs "${src}")
+      else()
+        list(APPEND abs "${dir}/${src}")
+      endif()
+    endforeach()
+    set(part ${target}_${lib})
+    add_library(${part} OBJECT EXCLUDE_FROM_ALL ${abs})
+    # The library's usage requirements (its dependencies' include folders as
+    # system folders, as the library sees them); nothing is built or linked.
+    target_link_libraries(${part} PRIVATE ${lib})
+    target_compile_definitions(${part} PRIVATE $<TARGET_PROPERTY:${lib},COMPILE_DEFINITIONS>)
+    target_compile_options(${part} PRIVATE $<TARGET_PROPERTY:${lib},COMPILE_OPTIONS> -g0 -fno-sanitize=all)
+    set_target_properties(${part} PROPERTIES UNITY_BUILD OFF
+      CXX_COMPILER_LAUNCHER "sh;${PROJECT_SOURCE_DIR}/cmake/tly_syntax_only.sh")
+    list(APPEND parts ${part})
+  endforeach()
+  add_custom_target(${target} DEPENDS ${parts})
 endfunction()
 
 # tly_gcc12_no_restrict(<source> ...): GCC 12 reports -Wrestrict overlaps

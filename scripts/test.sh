@@ -49,7 +49,8 @@ bash scripts/servers.sh start "$servers" > "$servers.log" 2>&1 &
 server_pid=$!
 
 # The check that every library header compiles alone needs the compiler's
-# front end only. It runs in a build folder of its own (no instrumentation,
+# front end only, and so does the one that every library source compiles
+# alone, outside the batch it is built in (sources_alone, one unit each). It runs in a build folder of its own (no instrumentation,
 # no debug information, nothing linked), at the lowest priority, beside the
 # sanitized build and the tests: they leave processors idle while they link
 # or wait on a server. The folder keeps each unit's dependency file, so a
@@ -77,7 +78,7 @@ cmake -S . -B "$headers_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLA
   -DTLY_TESTS=ON -DTLY_WERROR=ON -DTLY_HEADERS_ALONE_PCH=ON > "$headers_build/configure.log" 2>&1 || {
   cat "$headers_build/configure.log"; exit 1; }
 (
-  nice -n 19 ninja -C "$headers_build" -j"$build_jobs" headers_alone > "$headers_build/headers_alone.log" 2>&1 || {
+  nice -n 19 ninja -C "$headers_build" -j"$build_jobs" headers_alone sources_alone > "$headers_build/headers_alone.log" 2>&1 || {
     cat "$headers_build/headers_alone.log"; exit 1; }
   nice -n 19 cmake -S . -B "$headers_gcc_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG= \
     -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
@@ -131,6 +132,9 @@ rm -rf "$build/test-results"
 # minutes, each within its time-outs, with the processors busy all along).
 jobs=$(( 2 * $(nproc) + 4 ))
 ctest --test-dir "$build" -j"$jobs" --output-on-failure || rc=$?
+# A test may skip itself only for a product (testsupport/skip.h): any other
+# skip hid a test that should have run.
+python3 scripts/test-skips.py "$build" || rc=1
 if [[ $rc -eq 0 && $servers_ok -ne 1 ]] && is_ci; then
   rc=1
 fi
@@ -140,10 +144,10 @@ wait "$check_pid" || check_rc=$?
 check_pid=""
 if [[ $check_rc -ne 0 ]]; then
   cat "$headers_build/check.log"
-  echo "test: a library header does not compile alone, or not with both compilers (see above)" >&2
+  echo "test: a library header or source does not compile alone, or a header not with both compilers (see above)" >&2
   rc=1
 else
-  echo "test: every library header compiles alone, and with both compilers"
+  echo "test: every library header and source compiles alone, and every header with both compilers"
 fi
 # Where this run's time went, so that a growth is seen where it starts.
 python3 scripts/test-times.py --slowest "$build" 10 || true

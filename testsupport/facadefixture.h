@@ -194,7 +194,7 @@ class FacadeTest : public dstest::DsTest, public ::testing::WithParamInterface<S
     int16_t rc = rs.UpdateRow(affected, row, 0);
     int32_t oid = QVSqlOk(rc) ? row->rs_oid : -1;
     rs.ClearTransObject();
-    tr->Commit();
+    EXPECT_TRUE(QVSqlOk(tr->Commit()));
     COstrelComFcd::Get()->ReleaseRepository(tr, DSPOOL::Whole | DSPOOL::Committed);
     EXPECT_GT(oid, 0);  // generated keys start at 1
     return oid;

@@ -20,6 +20,7 @@
 
 #include "qvcom/dataobject/qvdataobject.h"
 #include "qvcom/dataobject/qvutil.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 
 namespace fetchbench {
 
@@ -166,7 +167,7 @@ struct Conn {
     SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
     SQLRETURN rc =
         SQLDriverConnect(dbc, nullptr, (SQLCHAR*)conn.c_str(), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
-    if (!SQL_SUCCEEDED(rc)) return false;
+    if (QVSqlFailed(rc)) return false;
     SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)(autoCommit ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF),
                       SQL_IS_UINTEGER);
     return true;
@@ -214,7 +215,7 @@ void RunFetch(benchmark::State& state, Source& src, bool sqlite, bool autoCommit
 }
 
 // 0 or 1: the data object's statement succeeded.
-inline bool Succeeded(int16_t rc) { return static_cast<uint16_t>(rc) <= 1; }
+inline bool Succeeded(int16_t rc) { return QVSqlOk(rc); }
 
 // The data object with the fixed row structure.
 inline bool FetchFixed(CQVTr& tr, uint64_t& rows, const std::function<void()>& measured) {

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/skip.h"
 #include "testsupport/tempfiles.h"
 
 namespace tlytest {
@@ -89,7 +90,7 @@ class TestServer {
       if (::tlytest::IsCI()) {                      \
         FAIL() << (server).Unavailable();           \
       } else {                                      \
-        GTEST_SKIP() << (server).Unavailable();     \
+        TLY_SKIP_PRODUCT_UNAVAILABLE() << (server).Unavailable(); \
       }                                             \
     }                                               \
   } while (0)

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvtr.h"
 #include "testsupport/tlytest.h"
 #include "tlymcom/repository/ostrelrepquery.h"
@@ -37,15 +38,15 @@ class TestRepository {
   // level and nothing else: its level table and its row.
   static bool MakeLevel(const std::string& conn, int level) {
     CQVTr tr;
-    if (static_cast<uint16_t>(tr.Connect(conn.c_str())) > 1) return false;
+    if (QVSqlFailed(tr.Connect(conn.c_str()))) return false;
     bool ok = COstrelRepQuery::Exec(tr,
                                     "create table ostrel_repository (rep_type_cd char(8) not null primary key, "
                                     "replevel smallint, ctrl_ins_dtm timestamp null, ctrl_upd_dtm timestamp null, "
                                     "ctrl_usr_id varchar(256))",
                                     {}, "MakeLevel") == 0;
-    ok = ok && static_cast<uint16_t>(tr.Commit()) <= 1 &&
+    ok = ok && QVSqlOk(tr.Commit()) &&
          COstrelRepScripts::SetRepositoryLevel(tr, static_cast<int16_t>(level)) == 0;
-    tr.Commit();
+    EXPECT_TRUE(QVSqlOk(tr.Commit()));
     tr.Disconnect();
     return ok;
   }
@@ -193,7 +194,7 @@ class TestRepository {
   // transaction mode (manual commit); nullptr after ADD_FAILURE.
   std::unique_ptr<CQVTr> Connect() const {
     auto tr = std::make_unique<CQVTr>();
-    if (m_conn.empty() || static_cast<uint16_t>(tr->Connect(m_conn.c_str())) > 1 || !tr->IsConnected()) {
+    if (m_conn.empty() || QVSqlFailed(tr->Connect(m_conn.c_str())) || !tr->IsConnected()) {
       ADD_FAILURE() << "Could not connect to the test repository on " << m_server.Name() << " " << m_error;
       return nullptr;
     }
@@ -275,7 +276,7 @@ class TestRepository {
   // Runs the creation list on the repository database; false on failure.
   bool Create() {
     CQVTr tr;
-    if (static_cast<uint16_t>(tr.Connect(m_conn.c_str())) > 1 || !tr.IsConnected()) {
+    if (QVSqlFailed(tr.Connect(m_conn.c_str())) || !tr.IsConnected()) {
       m_error = "Could not connect to the new repository database";
       return false;
     }

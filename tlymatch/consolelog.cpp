@@ -5,6 +5,7 @@
 #include <string>
 
 #include "qvcom/base/qvformat.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/odbc/qvstmttype.h"
 #include "qvcom/odbc/qvtr.h"
@@ -106,8 +107,8 @@ int16_t CQueryPrinter::Print(CQVTr& tr, const std::string& sql) {
   stmt.SetSQL(sql.c_str());
   int16_t rc = stmt.InitSQLStmt();
   bool canceled = false;
-  if (static_cast<uint16_t>(rc) <= 1) rc = stmt.Execute(canceled);
-  if (static_cast<uint16_t>(rc) <= 1) {
+  if (QVSqlOk(rc)) rc = stmt.Execute(canceled);
+  if (QVSqlOk(rc)) {
     int64_t rows = 0;
     int16_t columns = 0;
     uint64_t errors = 0;

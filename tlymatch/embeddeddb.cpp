@@ -19,6 +19,7 @@
 #include "qvcom/base/qvformat.h"
 #include "qvcom/odbc/qvdiskfull.h"
 #include "qvcom/odbc/qvembeddeddb.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcom/datasource/ostreldssetup.h"
@@ -96,7 +97,7 @@ int CreateEmbeddedRepository(const std::string& file, bool replace) {
       (folder / ("." + target.filename().string() + ".creating-" + std::to_string(getpid()))).string();
   // A part of this process id can only be left by an earlier process.
   fs::remove(part, ec);
-  if (static_cast<uint16_t>(CQVEmbeddedDB::CreateDatabase(part.c_str(), 4096)) > 1) return -1;
+  if (QVSqlFailed(CQVEmbeddedDB::CreateDatabase(part.c_str(), 4096))) return -1;
   int rc = -1;
   {
     // The repository wizard's engine runs the creation, without a window.
@@ -229,19 +230,19 @@ int CheckDatabaseFile(const std::string& file, bool& created) {
 // driver's text in `error`.
 int RunProbe(SQLHDBC dbc, const std::string& sql, std::string& error) {
   SQLHSTMT st = SQL_NULL_HSTMT;
-  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st))) {
+  if (QVSqlFailed(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st))) {
     error = "no statement handle";
     return -1;
   }
   SQLRETURN rc = SQLExecDirect(st, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
-  if (SQL_SUCCEEDED(rc)) {
+  if (QVSqlOk(rc)) {
     SQLSMALLINT cols = 0;
     SQLNumResultCols(st, &cols);
     if (cols > 0) rc = SQLFetch(st);
     if (rc == SQL_NO_DATA) rc = SQL_SUCCESS;
   }
   int result = 0;
-  if (!SQL_SUCCEEDED(rc)) {
+  if (QVSqlFailed(rc)) {
     SQLCHAR state[6] = {0}, msg[1024] = {0};
     SQLINTEGER native = 0;
     SQLSMALLINT len = 0;
@@ -266,16 +267,16 @@ int WaitUntilReadable(const std::string& file, int timeout) {
   std::string error;
   int r = -1;
   plt::PrepareOdbcDrivers();
-  if (SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)) &&
-      SQL_SUCCEEDED(SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0)) &&
-      SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {
+  if (QVSqlOk(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)) &&
+      QVSqlOk(SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0)) &&
+      QVSqlOk(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {
     // The shortest lock wait the driver takes; NoCreat keeps it from making
     // a file that went away meanwhile.
     std::string cs = CQVEmbeddedDB::GetConnectString(file.c_str()) + ";Timeout=1;NoCreat=1";
     CQVTr::PrepareLoginTimeout(dbc, cs, CQVTr::GetLoginTimeout());
     SQLRETURN rc = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(cs.data()), SQL_NTS, nullptr, 0,
                                     nullptr, SQL_DRIVER_NOPROMPT);
-    if (SQL_SUCCEEDED(rc)) {
+    if (QVSqlOk(rc)) {
       const std::string read = "select count(*) from sqlite_master";
       r = RunProbe(dbc, read, error);
       if (r == 1) {

@@ -29,6 +29,7 @@
 #include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/odbc/qvembeddeddb.h"
 #include "qvcom/base/qvformat.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/odbc/qvsqlcancel.h"
 #include "qvcom/odbc/qvsqlstmt.h"
@@ -186,7 +187,7 @@ int Run(int argc, char** argv, CQVLog& console) {
   // A lock taken after the check above is waited for as long, no longer.
   std::string connect = CQVEmbeddedDB::GetConnectString(file.c_str()) + ";" +
                         CQVTr::ConnectAttr("Timeout", std::to_string(std::max(lockTimeout, 1) * 1000));
-  if (static_cast<uint16_t>(tr.ConnectThread(connect.c_str(), tagConnectOption{})) > 1 || !tr.IsConnected())
+  if (QVSqlFailed(tr.ConnectThread(connect.c_str(), tagConnectOption{})) || !tr.IsConnected())
     return -1;
   // Whatever made the file, only a complete repository is used.
   if (COstrelRepScripts::CheckRepository(tr, file) != 0) {
@@ -205,7 +206,7 @@ int Run(int argc, char** argv, CQVLog& console) {
   int16_t rc = printer.Print(tr, sql);
   tr.Rollback();
   tr.Disconnect();
-  return static_cast<uint16_t>(rc) <= 1 ? 0 : -1;
+  return QVSqlOk(rc) ? 0 : -1;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "qvcom/base/qvutf.h"
 #include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/odbc/qvtrrunner.h"
 
@@ -91,7 +92,7 @@ SQLCheckOutcome Refusal(SQLHSTMT h, const char* fallback) {
   SQLCHAR msg[2048] = {0};
   SQLSMALLINT len = 0;
   SQLRETURN rc = SQLGetDiagRec(SQL_HANDLE_STMT, h, 1, state, &native, msg, sizeof msg, &len);
-  if (SQL_SUCCEEDED(rc)) {
+  if (QVSqlOk(rc)) {
     o.sqlState = reinterpret_cast<const char*>(state);
     o.nativeError = native;
     o.text = reinterpret_cast<const char*>(msg);
@@ -118,7 +119,7 @@ SQLCheckOutcome CQVSQLCheck::Check(const std::string& sql) {
     CQVTrSQLRunner runner(m_tr);
     int16_t rc = d.ParseSQL(runner, sql.c_str());
     SQLCheckOutcome o;
-    if (static_cast<uint16_t>(rc) > 1 && rc != SQL_NO_DATA) {
+    if (QVSqlFailed(rc) && rc != SQL_NO_DATA) {
       o.result = SQLCHECK::Refused;
       o.reported = true;
       o.text = "refused by the server";
@@ -189,14 +190,14 @@ SQLCheckOutcome CQVSQLCheck::CheckByPrepare(const std::string& sql) {
 
 SQLCheckOutcome CQVSQLCheck::Describe(const std::string& sql) {
   StmtHandle s;
-  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_tr.Gethdbc(), &s.h)))
+  if (QVSqlFailed(SQLAllocHandle(SQL_HANDLE_STMT, m_tr.Gethdbc(), &s.h)))
     return NotCheckable("no statement could be allocated on the connection");
   std::string text = sql;
   SQLRETURN rc = SQLPrepare(s.h, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
   // Drivers that prepare lazily send the statement when asked to describe it.
   SQLSMALLINT cols = 0;
-  if (SQL_SUCCEEDED(rc)) rc = SQLNumResultCols(s.h, &cols);
-  if (!SQL_SUCCEEDED(rc)) {
+  if (QVSqlOk(rc)) rc = SQLNumResultCols(s.h, &cols);
+  if (QVSqlFailed(rc)) {
     SQLCheckOutcome o = Refusal(s.h, "the statement could not be prepared");
     // psqlODBC keeps the failed description until the cursor is closed, even
     // when the handle is freed.
@@ -209,7 +210,7 @@ SQLCheckOutcome CQVSQLCheck::Describe(const std::string& sql) {
 
 SQLCheckOutcome CQVSQLCheck::ExecDirect(const std::string& sql, const std::u16string* param) {
   StmtHandle s;
-  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_tr.Gethdbc(), &s.h)))
+  if (QVSqlFailed(SQLAllocHandle(SQL_HANDLE_STMT, m_tr.Gethdbc(), &s.h)))
     return NotCheckable("no statement could be allocated on the connection");
   SQLLEN ind = 0;
   if (param) {
@@ -217,11 +218,11 @@ SQLCheckOutcome CQVSQLCheck::ExecDirect(const std::string& sql, const std::u16st
     SQLRETURN rc = SQLBindParameter(s.h, 1, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WLONGVARCHAR,
                                     param->size() ? param->size() : 1, 0,
                                     const_cast<char16_t*>(param->data()), ind, &ind);
-    if (!SQL_SUCCEEDED(rc)) return Refusal(s.h, "the statement text could not be bound");
+    if (QVSqlFailed(rc)) return Refusal(s.h, "the statement text could not be bound");
   }
   std::string text = sql;
   SQLRETURN rc = SQLExecDirect(s.h, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
-  if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
+  if (QVSqlFailed(rc) && rc != SQL_NO_DATA) {
     SQLCheckOutcome o = Refusal(s.h, "the statement was refused");
     SQLFreeStmt(s.h, SQL_CLOSE);
     return o;

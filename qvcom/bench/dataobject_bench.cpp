@@ -25,6 +25,7 @@
 #include "testsupport/fetchbench.h"
 #include "qvcom/dataobject/qvdataobject.h"
 #include "qvcom/dataobject/qvutil.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ void KeepingLoop(benchmark::State& state, Source& src, bool sqlite, bool autoCom
       fetched = 0;
       SQLRETURN rc = SQLFetch(st);
       if (rc == SQL_NO_DATA) break;
-      if (!SQL_SUCCEEDED(rc)) {
+      if (QVSqlFailed(rc)) {
         state.SkipWithError("fetch failed");
         break;
       }

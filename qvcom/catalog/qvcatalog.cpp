@@ -3,6 +3,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/odbc/qvtr.h"
 
@@ -13,7 +14,7 @@ std::string QVEscapeSearchPattern(CQVTr* tr, const char* text) {
   char esc[8] = {};
   SQLSMALLINT len = 0;
   SQLRETURN rc = SQLGetInfo(static_cast<SQLHDBC>(tr->Gethdbc()), SQL_SEARCH_PATTERN_ESCAPE, esc, sizeof esc, &len);
-  if (!SQL_SUCCEEDED(rc) || len <= 0 || !esc[0]) return in;
+  if (QVSqlFailed(rc) || len <= 0 || !esc[0]) return in;
   const std::string e(esc, static_cast<size_t>(len) < sizeof esc ? static_cast<size_t>(len) : sizeof esc - 1);
   std::string out;
   out.reserve(in.size() * 2);

@@ -8,6 +8,7 @@
 #include "qvcom/catalog/qvcatalog.h"
 #include "qvcom/base/qvformat.h"
 #include "qvcom/base/qvutf.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/runtime/qvthread.h"
 
 const char* const CQVSQLColumns::szCN_table_cat = "table_cat";
@@ -201,7 +202,7 @@ int16_t CQVSQLColumns::RetrieveDefaults(const char* catalog, const char* schema,
   // The fetch overwrites the bind row; the filter compares with this copy.
   m_strRequestedTable = b->table_name_ind == SQL_NULL_DATA ? std::string() : std::string(b->table_name);
   int16_t rc = Execute(id, canceled);
-  if (canceled || IsFail(rc)) return rc;
+  if (canceled || QVSqlFailed(rc)) return rc;
   return FetchAll(rows, canceled, 0, nullptr);
 }
 

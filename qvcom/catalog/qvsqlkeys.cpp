@@ -4,6 +4,7 @@
 
 #include "qvcom/catalog/qvcatalog.h"
 #include "qvcom/base/qvformat.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/runtime/qvthread.h"
 
 namespace {
@@ -60,16 +61,16 @@ int16_t CQVSQLPrimaryKeys::Retrieve(const char* catalog, const char* schema, con
   auto len = [](const char* s) { return static_cast<SQLSMALLINT>(s ? std::strlen(s) : 0); };
   int16_t rc = 0;
   if (!IsStmtInit(PrimaryKeysID) || IsRebuild(PrimaryKeysID)) rc = InitStmt(PrimaryKeysID, nullptr);
-  if (!IsFail(rc)) {
+  if (QVSqlOk(rc)) {
     SetLastStmt(PrimaryKeysID, STMTTYPE::SELECT);
     rc = QVCatalogCallAllowed(m_pTr, "SQLPrimaryKeys", "Retrieve");
   }
-  if (!IsFail(rc)) {
+  if (QVSqlOk(rc)) {
     CQVSQLStmt* stmt = GetStmt(PrimaryKeysID);
     rc = SQLPrimaryKeys(static_cast<SQLHSTMT>(stmt->GetHandle()), len(catalog) ? (SQLCHAR*)catalog : nullptr,
                         len(catalog), len(schema) ? (SQLCHAR*)schema : nullptr, len(schema), (SQLCHAR*)table,
                         len(table));
-    if (!IsFail(rc)) {
+    if (QVSqlOk(rc)) {
       OnExecute(PrimaryKeysID);
       rc = FetchAll(rows, 0);
     } else {
@@ -88,7 +89,7 @@ int16_t CQVSQLPrimaryKeys::Retrieve(const tagDBObject& table, std::set<std::stri
   columns.clear();
   uint64_t rows = 0;
   int16_t rc = Retrieve(table.m_strCatalog.c_str(), table.m_strSchema.c_str(), table.m_strName.c_str(), rows);
-  if (static_cast<uint16_t>(rc) >= 2 && rc != SQL_NO_DATA) return rc;
+  if (QVSqlFailed(rc) && rc != SQL_NO_DATA) return rc;
   for (uint64_t i = 0; i < GetBaseCount(); ++i) {
     const tagBUF* r = GetRow(i);
     columns.insert(Field(r->column_name_ind, r->column_name));
@@ -195,7 +196,7 @@ int16_t CQVSQLForeignKeys::Retrieve(std::vector<tagDBObject> tables, const std::
   int16_t rc = 0;
   if (!IsStmtInit(DependenciesID) || IsRebuild(DependenciesID)) {
     rc = InitStmt(DependenciesID, nullptr);
-    if (IsFail(rc)) {
+    if (QVSqlFailed(rc)) {
       InvalidateStmt(DependenciesID);
       return rc;
     }
@@ -228,7 +229,7 @@ int16_t CQVSQLForeignKeys::Retrieve(std::vector<tagDBObject> tables, const std::
       pk.SetTransObject(m_pTr);
       int16_t pkrc = pk.Retrieve(table, keyColumns);
       pk.ClearTransObject();
-      if (static_cast<uint16_t>(pkrc) >= 2 && pkrc != SQL_NO_DATA) {
+      if (QVSqlFailed(pkrc) && pkrc != SQL_NO_DATA) {
         rc = pkrc;
         break;
       }
@@ -248,10 +249,10 @@ int16_t CQVSQLForeignKeys::Retrieve(std::vector<tagDBObject> tables, const std::
       mine = finished.insert(table).second;
     }
     if (!mine) {
-      if (SQL_SUCCEEDED(frc)) stmt->SQLFreeStmt(SQL_CLOSE);
+      if (QVSqlOk(frc)) stmt->SQLFreeStmt(SQL_CLOSE);
       continue;
     }
-    if (!SQL_SUCCEEDED(frc)) {
+    if (QVSqlFailed(frc)) {
       stmt->DiagSQLError(static_cast<int16_t>(frc), "Retrieve");
       std::string text = QVFormatMessage(
           "Error retrieving foreign key information for table cat: %1!s!, table schem: %2!s!, table name: %3!s!",
@@ -289,7 +290,7 @@ int16_t CQVSQLForeignKeys::Retrieve(std::vector<tagDBObject> tables, const std::
       canceled = true;
       break;
     }
-    if (IsFail(rc) && rc != SQL_NO_DATA) break;
+    if (QVSqlFailed(rc) && rc != SQL_NO_DATA) break;
   }
   InvalidateStmt(DependenciesID);
   return rc == SQL_NO_DATA ? 0 : rc;

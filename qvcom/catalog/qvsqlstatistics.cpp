@@ -7,6 +7,7 @@
 #include "qvcom/catalog/qvcatalog.h"
 #include "qvcom/catalog/qvuniqueindex.h"
 #include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvtr.h"
 
 CQVSQLStatistics::CQVSQLStatistics() : CQVDataObject<TQVSQLStatistics>(static_cast<CQVTr*>(nullptr), 0) {
@@ -56,16 +57,16 @@ int16_t CQVSQLStatistics::Retrieve(const char* catalog, const char* schema, cons
   auto len = [](const char* s) { return static_cast<SQLSMALLINT>(s ? std::strlen(s) : 0); };
   int16_t rc = 0;
   if (!IsStmtInit(StatisticsID) || IsRebuild(StatisticsID)) rc = InitStmt(StatisticsID, nullptr);
-  if (!IsFail(rc)) {
+  if (QVSqlOk(rc)) {
     SetLastStmt(StatisticsID, STMTTYPE::SELECT);
     rc = QVCatalogCallAllowed(m_pTr, "SQLStatistics", "RetrieveUnique");
   }
-  if (!IsFail(rc)) {
+  if (QVSqlOk(rc)) {
     CQVSQLStmt* stmt = GetStmt(StatisticsID);
     rc = SQLStatistics(static_cast<SQLHSTMT>(stmt->GetHandle()), len(catalog) ? (SQLCHAR*)catalog : nullptr,
                        len(catalog), len(schema) ? (SQLCHAR*)schema : nullptr, len(schema), (SQLCHAR*)table,
                        len(table), unique, SQL_QUICK);
-    if (!IsFail(rc)) {
+    if (QVSqlOk(rc)) {
       OnExecute(StatisticsID);
       rc = FetchAll(rows, 0);
     } else {

@@ -163,7 +163,7 @@ int16_t CQVSQLStmt::GetResultSetDescription(CQVSQLColumns& columns, std::vector<
           askedName = true;
           char nbuf[257];
           SQLSMALLINT nlen;
-          if (!QVSqlFailed(text(SQL_DESC_NAME, nbuf, sizeof nbuf, nlen))) {
+          if (QVSqlOk(text(SQL_DESC_NAME, nbuf, sizeof nbuf, nlen))) {
             std::string name = Trim(nbuf);
             if (!name.empty() && name != label) {
               label = name;
@@ -210,7 +210,7 @@ int16_t CQVSQLStmt::GetResultSetDescription(CQVSQLColumns& columns, std::vector<
       SQLCHAR nm[2];
       SQLSMALLINT nmLen = 0, T = 0, D = 0, nullable = 0;
       SQLULEN S = 0;
-      if (!QVSqlFailed(::SQLDescribeCol(m_hstmt, col, nm, sizeof nm, &nmLen, &T, &S, &D, &nullable)) &&
+      if (QVSqlOk(::SQLDescribeCol(m_hstmt, col, nm, sizeof nm, &nmLen, &T, &S, &D, &nullable)) &&
           IsBinary(T) && !IsChar(T)) {
         CQVMsg::Get().LogDiag((dsn + " SQL_DESC_CONCISE_TYPE " + std::to_string(type) + " for " + display +
                                 " col " + std::to_string(n) + " fix " + std::to_string(SQL_LONGVARBINARY))
@@ -255,7 +255,7 @@ int16_t CQVSQLStmt::GetResultSetDescription(CQVSQLColumns& columns, std::vector<
       // Some drivers name a type only locally (psqlODBC's intervals).
       char lbuf[257];
       SQLSMALLINT llen = 0;
-      if (!QVSqlFailed(text(SQL_DESC_LOCAL_TYPE_NAME, lbuf, sizeof lbuf, llen))) typeName = Trim(lbuf);
+      if (QVSqlOk(text(SQL_DESC_LOCAL_TYPE_NAME, lbuf, sizeof lbuf, llen))) typeName = Trim(lbuf);
     }
     SetText(row->type_name, sizeof row->type_name, row->type_name_ind, typeName);
 

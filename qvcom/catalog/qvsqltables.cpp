@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "qvcom/catalog/qvcatalog.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 
 CQVSQLTables::CQVSQLTables() : CQVDataObject<TQVSQLTables>(static_cast<CQVTr*>(nullptr), 0) {
   tagBUF* b = GetBindRow();
@@ -46,7 +47,7 @@ int16_t CQVSQLTables::Retrieve(const char* catalog, const char* schema, const ch
   int16_t rc = 0;
   if (!IsStmtInit(TablesID) || IsRebuild(TablesID)) {
     rc = InitStmt(TablesID, nullptr);
-    if (IsFail(rc)) {
+    if (QVSqlFailed(rc)) {
       InvalidateStmt(TablesID);
       return -1;
     }
@@ -58,11 +59,11 @@ int16_t CQVSQLTables::Retrieve(const char* catalog, const char* schema, const ch
     PushStatus(DO_STATUS::EXECUTING);
     rc = SQLTables(static_cast<SQLHSTMT>(stmt->GetHandle()), (SQLCHAR*)catalog, len(catalog), (SQLCHAR*)schema,
                    len(schema), (SQLCHAR*)table, len(table), (SQLCHAR*)type, len(type));
-    if (!IsFail(rc)) {
+    if (QVSqlOk(rc)) {
       PopStatus(DO_STATUS::EXECUTING);
       OnExecute(TablesID);
       rc = FetchAll(rows, canceled, 0, nullptr);
-      if (count == -1 && !IsFail(rc)) count = static_cast<int32_t>(rows);
+      if (count == -1 && QVSqlOk(rc)) count = static_cast<int32_t>(rows);
     } else {
       PopPushStatusIf(DO_STATUS::ERR, true);
     }
@@ -82,7 +83,7 @@ int16_t CQVSQLTables::GetAllSchemas(const char* query) {
   ResetRows(true);
   m_strAllSchemasSQL = query ? query : "";
   int16_t rc = Execute(AllSchemasID);
-  if (IsFail(rc)) return rc;
+  if (QVSqlFailed(rc)) return rc;
   uint64_t rows = 0;
   return FetchAll(rows, 0);
 }

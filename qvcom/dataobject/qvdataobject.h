@@ -36,6 +36,7 @@
 #include "qvcom/base/qvdatetime.h"
 #include "qvcom/dataobject/qvdostatus.h"
 #include "qvcom/base/qvformat.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/runtime/qvheapholder.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/dataobject/qvrowstatus.h"
@@ -828,8 +829,6 @@ class CQVDataObject : public IQVHeapHolder, public IQVSQLCancel<DO_STATUS>, publ
     if (row) IdentifyRow(os, row, id);
     return os.str();
   }
-  // A statement failed, in the 16-bit sense of the statement layer.
-  static bool IsFail(int16_t rc) { return static_cast<uint16_t>(rc) > 1; }
 
   KeyMaps m_mapKeys;
   uint64_t m_nRowSize = sizeof(RowT);

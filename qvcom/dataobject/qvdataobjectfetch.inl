@@ -154,7 +154,7 @@ int16_t CQVDataObject<T>::FetchRows(uint64_t& kept, uint64_t& total, bool& cance
           stopped();
           return 0;
         }
-        if (IsFail(rc)) {
+        if (QVSqlFailed(rc)) {
           // The whole block failed; which of its rows did is unknown, so it
           // counts as one failing row and the rest goes row by row.
           release(0, got);
@@ -236,7 +236,7 @@ int16_t CQVDataObject<T>::FetchRows(uint64_t& kept, uint64_t& total, bool& cance
       return 0;
     }
     ++attempts;
-    if (!IsFail(rc)) {
+    if (QVSqlOk(rc)) {
       if (!offsets) {
         std::memcpy(static_cast<void*>(row), bind, m_nRowSize);
         // The row owns its long values now; the bind row must not name them.
@@ -273,7 +273,7 @@ int16_t CQVDataObject<T>::FetchRows(uint64_t& kept, uint64_t& total, bool& cance
     total -= removed;
   }
   PopStatus(DO_STATUS::FETCHING);
-  bool lastFailed = IsFail(rc) && rc != SQL_NO_DATA;
+  bool lastFailed = QVSqlFailed(rc) && rc != SQL_NO_DATA;
   std::string table = GetSQLTableName();
   if (kept != 1 && (flags & 0x4)) {
     std::string text = "Expected to retrieve one row from " + table + ". Number of rows retrieved " +
@@ -291,7 +291,7 @@ int16_t CQVDataObject<T>::FetchRows(uint64_t& kept, uint64_t& total, bool& cance
   if (aborted) CQVMsg::Get().Log(LOGTYPE::ERR, "Retrieving resultset rows was canceled due to fetch error.");
   // Rows were dropped: the fetch is incomplete and must not read as a success.
   if ((failures || aborted) && !lastFailed) rc = SQL_ERROR;
-  if (IsFail(rc) && rc != SQL_NO_DATA) PushStatus(DO_STATUS::ERR);
+  if (QVSqlFailed(rc) && rc != SQL_NO_DATA) PushStatus(DO_STATUS::ERR);
   return rc;
 }
 
@@ -310,14 +310,14 @@ int16_t CQVDataObject<T>::FetchNextRow(bool& canceled, CQVDataObject& owner) {
   if (!stmt) return -1;
   int16_t rc = stmt->FetchNextRow();
   if (rc == SQL_NO_DATA) return rc;
-  if (IsFail(rc)) {
+  if (QVSqlFailed(rc)) {
     if (qvbuf::IsStopped()) canceled = true;
     return rc;
   }
   SQLLEN off = stmt->IsValidRowBindOffsetPtr() ? m_nRowBindOffset : 0;
   if (stmt->HasStagedResultSetCol()) {
     int16_t landed = LandStagedCols(*stmt, owner, off);
-    if (IsFail(landed)) return landed;
+    if (QVSqlFailed(landed)) return landed;
   }
   if (!stmt->HasDynamicBufResultSetCol()) return rc;
   const uint64_t piece = m_nPieceSize;
@@ -393,7 +393,7 @@ int16_t CQVDataObject<T>::FetchNextRow(bool& canceled, CQVDataObject& owner) {
       SQLLEN rest = 0;
       r = SQLGetData(stmt->GetHandle(), rs.m_nColumn, col.m_nCType, fin + have, static_cast<SQLLEN>(size - have),
                      &rest);
-      if (IsFail(r) && r != SQL_NO_DATA) {
+      if (QVSqlFailed(r) && r != SQL_NO_DATA) {
         owner.DynFree(fin);
         stmt->DiagSQLError(r, "FetchNextRow");
         return r;
@@ -526,7 +526,7 @@ template <class T>
 int16_t CQVDataObject<T>::FetchStaticCol() {
   int16_t rc = FetchNextRow();
   if (rc == SQL_NO_DATA) return rc;
-  if (IsFail(rc)) {
+  if (QVSqlFailed(rc)) {
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Error fetching static column", "Fetch Data Member Error", 0,
                                  "FetchStaticCol", rc);
     return rc;
@@ -536,7 +536,7 @@ int16_t CQVDataObject<T>::FetchStaticCol() {
   CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Error fetching static column, resultset has more than one row",
                                "Fetch Data Member Error", 0, "FetchStaticCol", second);
   // More than one row is not the one value asked for.
-  return IsFail(second) ? second : int16_t(SQL_ERROR);
+  return QVSqlFailed(second) ? second : int16_t(SQL_ERROR);
 }
 
 template <class T>

@@ -45,7 +45,7 @@ int16_t CQVDataObject<T>::InitStmt(int id, RowT* row) {
   // The object's named parameters are there for the statement to take by name.
   for (NAMEDPARMATTR* p : m_setParms) stmt->DefineParm(*p);
   int16_t rc = SetStmtAttr(*stmt, id, row);
-  if (IsFail(rc)) {
+  if (QVSqlFailed(rc)) {
     if (rebuild) delete stmt;
     PushStatus(DO_STATUS::ERR);
     return rc;
@@ -67,13 +67,13 @@ int16_t CQVDataObject<T>::InitStmt(int id, RowT* row) {
   }
   if (stmt->GetHandle()) stmt->SQLFreeHandle();
   rc = stmt->InitSQLStmt();
-  if (IsFail(rc)) {
+  if (QVSqlFailed(rc)) {
     PushStatus(DO_STATUS::ERR);
     return rc;
   }
   const STMTTYPE& type = *stmt->GetSQL() ? stmt->GetStmtType() : STMTTYPE::NONE;
   rc = SetLastStmt(id, type);
-  if (IsFail(rc)) return rc;
+  if (QVSqlFailed(rc)) return rc;
   s.m_bInit = true;
   s.m_pType = &type;
   s.m_nExecuteCount = 0;
@@ -124,9 +124,9 @@ int16_t CQVDataObject<T>::PreExecute(int id, RowT* row) {
   tagStmtSlot& s = m_vSlots[id];
   if (!s.m_bInit || s.m_bRebuild) {
     int16_t rc = InitStmt(id, row);
-    if (IsFail(rc)) return rc;
+    if (QVSqlFailed(rc)) return rc;
     rc = OnInitStmt(id, row);
-    if (IsFail(rc)) return rc;
+    if (QVSqlFailed(rc)) return rc;
   }
   SetLastStmt(id, *s.m_pType);
   return 0;
@@ -138,8 +138,8 @@ int16_t CQVDataObject<T>::Execute(int id, RowT* row, bool& canceled) {
   tagStmtSlot& s = m_vSlots[id];
   if (!s.m_bInit || s.m_bRebuild) {
     int16_t rc = InitStmt(id, row);
-    if (!IsFail(rc)) rc = OnInitStmt(id, row);
-    if (IsFail(rc)) {
+    if (QVSqlOk(rc)) rc = OnInitStmt(id, row);
+    if (QVSqlFailed(rc)) {
       PushStatus(DO_STATUS::ERR);
       return rc;
     }
@@ -161,7 +161,7 @@ int16_t CQVDataObject<T>::Execute(int id, RowT* row, bool& canceled) {
     ClearCancelHandle();
     PopStatus(DO_STATUS::EXECUTING);
   }
-  if (!IsFail(rc)) return OnExecute(id);
+  if (QVSqlOk(rc)) return OnExecute(id);
   if (!canceled) PushStatus(DO_STATUS::ERR);
   return rc;
 }

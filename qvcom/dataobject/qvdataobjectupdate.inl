@@ -23,7 +23,7 @@ int32_t CQVDataObject<T>::Update(int64_t& affected, uint64_t first, uint64_t las
     if (!rowID) continue;
     int64_t count = 0;
     int16_t rc = UpdateRow(count, row, rowID, 0);
-    if (!IsFail(rc)) {
+    if (QVSqlOk(rc)) {
       add(count);
       continue;
     }
@@ -45,7 +45,7 @@ int32_t CQVDataObject<T>::Update(int64_t& affected, uint64_t first, uint64_t las
       }
       int64_t count = 0;
       int16_t rc = UpdateRow(count, row, delID, 0);
-      if (!IsFail(rc)) {
+      if (QVSqlOk(rc)) {
         add(count);
         continue;
       }
@@ -76,7 +76,7 @@ int16_t CQVDataObject<T>::GetAffectedCount(int id, int64_t& affected, const RowT
   CQVSQLStmt* stmt = m_vSlots[id].m_pStmt;
   SQLLEN count = -1;
   SQLRETURN rc = stmt && stmt->GetHandle() ? SQLRowCount(stmt->GetHandle(), &count) : SQL_INVALID_HANDLE;
-  if (IsFail(rc)) {
+  if (QVSqlFailed(rc)) {
     std::string text = "Failed to determine number of rows affected";
     if (row) text += Identify(row, id);
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), "Get Number Affected Rows", 0, "GetAffectedCount", rc);
@@ -143,7 +143,7 @@ int16_t CQVDataObject<T>::UpdateRow(int64_t& affected, RowT* row, int id, uint32
   auto oneRow = [&](int sid, const Texts& t) -> int16_t {
     std::string tail = rowWord + " " + table;
     int16_t rc = Execute(sid, row);
-    if (IsFail(rc)) {
+    if (QVSqlFailed(rc)) {
       SetRowSQLStatus(row, SQL_ROW_ERROR);
       report(t.execFail + tail + Identify(row, sid), "SQL Error", rc);
       return rc;
@@ -153,14 +153,14 @@ int16_t CQVDataObject<T>::UpdateRow(int64_t& affected, RowT* row, int id, uint32
       report(t.noRow + Identify(row, sid), "No Row Found", 100);
       return 100;
     }
-    if (IsFail(rc)) {
+    if (QVSqlFailed(rc)) {
       report(t.fetchFail + tail + Identify(row, sid), "SQL Error", rc);
       return rc;
     }
     landInRow(sid);
     int16_t second = FetchNextRow();
     if (second == SQL_NO_DATA) return rc;
-    if (IsFail(second)) {
+    if (QVSqlFailed(second)) {
       report(t.secondFail + tail + Identify(row, sid), "SQL Error", second);
       return second;
     }
@@ -177,7 +177,7 @@ int16_t CQVDataObject<T>::UpdateRow(int64_t& affected, RowT* row, int id, uint32
                          "Error executing statement to initialize row before ",
                          "Error on second fetch of statement executed to row for ",
                          "More than one row returned when executing statement to initialize row for "});
-    if (IsFail(rc)) return rc;
+    if (QVSqlFailed(rc)) return rc;
   }
 
   rc = Execute(id, row);
@@ -202,9 +202,9 @@ int16_t CQVDataObject<T>::UpdateRow(int64_t& affected, RowT* row, int id, uint32
   bool dml = type == STMTTYPE::INSERT || type == STMTTYPE::UPDATE || type == STMTTYPE::DELETE;
   if (dml) {
     if (rc == SQL_NO_DATA) return noRow();
-    if (IsFail(rc)) return errorReport(rc);
+    if (QVSqlFailed(rc)) return errorReport(rc);
     int16_t c = GetAffectedCount(id, affected, row);
-    if (IsFail(c)) return c;
+    if (QVSqlFailed(c)) return c;
     if (affected == 0) return noRow();
     if ((flags & 0x2) && affected != 1) {
       std::string text = QVFormatMessage(type == STMTTYPE::DELETE
@@ -214,7 +214,7 @@ int16_t CQVDataObject<T>::UpdateRow(int64_t& affected, RowT* row, int id, uint32
       report(text + Identify(row, id), "SQL No Data Found", -1);
       return -1;
     }
-  } else if (IsFail(rc)) {
+  } else if (QVSqlFailed(rc)) {
     return errorReport(rc);
   }
 
@@ -222,7 +222,7 @@ int16_t CQVDataObject<T>::UpdateRow(int64_t& affected, RowT* row, int id, uint32
   if (keyID) {
     std::string tail = "\nTable: " + table;
     int16_t k = Execute(keyID, row);
-    if (IsFail(k)) {
+    if (QVSqlFailed(k)) {
       report("Error getting identity for insert" + tail + Identify(row, keyID), "SQL Error", k);
       return k;
     }
@@ -232,13 +232,13 @@ int16_t CQVDataObject<T>::UpdateRow(int64_t& affected, RowT* row, int id, uint32
              "No Row Found", 100);
       return 100;
     }
-    if (IsFail(k)) {
+    if (QVSqlFailed(k)) {
       report("Error getting identity for insert" + tail + Identify(row, keyID), "SQL Error", k);
       return k;
     }
     landInRow(keyID);
     int16_t second = FetchNextRow();
-    if (IsFail(second) && second != SQL_NO_DATA) {
+    if (QVSqlFailed(second) && second != SQL_NO_DATA) {
       report("Error getting identity for insert ( second fetch )" + tail + Identify(row, keyID), "SQL Error", second);
       return second;
     }
@@ -257,7 +257,7 @@ int16_t CQVDataObject<T>::UpdateRow(int64_t& affected, RowT* row, int id, uint32
                                    "Error executing statement to refresh row after ",
                                    "Error on second fetch of statement executed to refresh row for ",
                                    "More than one row returned when executing statement to refresh row for "});
-    if (IsFail(r)) return r;
+    if (QVSqlFailed(r)) return r;
     rc = r;
   }
   if (flags & 0x1) SetRowStatus(row, ROW_STATUS::NotModified);

@@ -1,6 +1,7 @@
 #include "qvcom/dataobject/qvgettypeinfo.h"
 
 #include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 
 CQVSQLGetTypeInfo::CQVSQLGetTypeInfo(CQVTr* tr) : CQVDataObject<TQVSQLGetTypeInfo>(tr, 0) {
   tagBUF* b = GetBindRow();
@@ -51,7 +52,7 @@ int16_t CQVSQLGetTypeInfo::Retrieve(int16_t sqlType, uint64_t& rows) {
   bool autoCommitSwitched = false;
   (void)autoCommitSwitched;
   if (!IsStmtInit(GetTypeInfoID) || IsRebuild(GetTypeInfoID)) rc = InitStmt(GetTypeInfoID, nullptr);
-  if (!IsFail(rc)) {
+  if (QVSqlOk(rc)) {
     SetLastStmt(GetTypeInfoID, STMTTYPE::SELECT);
     // Switching auto-commit on here would commit the caller's open transaction.
     int16_t acrc = 0;
@@ -63,7 +64,7 @@ int16_t CQVSQLGetTypeInfo::Retrieve(int16_t sqlType, uint64_t& rows) {
     } else {
       CQVSQLStmt* stmt = GetStmt(GetTypeInfoID);
       rc = SQLGetTypeInfo(stmt->GetHandle(), sqlType);
-      if (!IsFail(rc)) {
+      if (QVSqlOk(rc)) {
         OnExecute(GetTypeInfoID);
         rc = FetchAll(rows, 0);
       } else {

@@ -288,7 +288,7 @@ int32_t CQVUtil::CheckRowBindOffsetEx(bool before) {
   bool checkSecond = false;
   offsetTo(t2);
   rc = stmt->FetchNextRow();
-  if (!QVSqlFailed(rc)) {
+  if (QVSqlOk(rc)) {
     checkSecond = true;
     rc = stmt->FetchNextRow();
   }
@@ -365,7 +365,7 @@ int32_t CQVUtil::CheckParamBindOffset(bool prepared) {
     setRow(bind, 99, "FAILED");
     setRow(decoy, 99, "FAILED");
     int16_t rc = InitStmt(id, p);
-    if (!QVSqlFailed(rc)) rc = OnInitStmt(id, p);
+    if (QVSqlOk(rc)) rc = OnInitStmt(id, p);
     if (QVSqlFailed(rc)) return -1;
     SetLastStmt(id);
     CQVSQLStmt* stmt = GetStmt(id);
@@ -413,7 +413,7 @@ int16_t CQVUtil::RefreshIdentifyMinValue(const char* table, const char* column) 
   stmt.SetTransObject(m_pTr);
   stmt.SetSQL(sql.c_str(), STMTTYPE::OTHER);
   rc = stmt.InitSQLStmt();
-  if (!QVSqlFailed(rc)) {
+  if (QVSqlOk(rc)) {
     bool canceled = false;
     rc = stmt.Execute(canceled);
   }
@@ -502,7 +502,7 @@ class CQVDOProber : public CQVTrQueryProber {
     CQVSQLGetTypeInfo info;
     info.SetTransObject(&tr);
     int16_t rc = info.Retrieve(sqlType, rows);
-    if (!QVSqlFailed(rc) && rc != SQL_NO_DATA && info.GetBaseCount()) {
+    if (QVSqlOk(rc) && rc != SQL_NO_DATA && info.GetBaseCount()) {
       const auto* r = info.GetRow(0);
       columnSize = r->ind_column_size == SQL_NULL_DATA ? 0 : static_cast<uint64_t>(r->column_size);
       decimalDigits = r->ind_maximum_scale == SQL_NULL_DATA ? 0 : r->maximum_scale;

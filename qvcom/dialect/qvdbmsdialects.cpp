@@ -3,6 +3,7 @@
 // this order, so that their construction order (and so the dialect ids) is
 // fixed whatever the link order of the library.
 #include "qvcom/dialect/qvdbmsdialects.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -639,7 +640,7 @@ DBMSTYPE_SOLID::DBMSTYPE_SOLID() : DBMSTYPE("SOLID", DBMSGroup::None, PSQLType::
 }
 
 const char* DBMSTYPE_SOLID::GetEndTran(int16_t rc) const {
-  return static_cast<uint16_t>(rc) <= 1 ? "Commit work" : "Rollback work";
+  return QVSqlOk(rc) ? "Commit work" : "Rollback work";
 }
 
 DBMSTYPE_SQLBase::DBMSTYPE_SQLBase() : DBMSTYPE("SQLBASE", DBMSGroup::None, PSQLType::Default) {

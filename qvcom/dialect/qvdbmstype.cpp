@@ -4,6 +4,7 @@
 
 #include "qvcom/base/qvformat.h"
 #include "qvcom/base/qvutf.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/report/qvmsgtype.h"
 #include "qvcom/dialect/qvsqltypes.h"
@@ -157,7 +158,7 @@ const LOGTYPE& DBMSTYPE::GetLogType(const unsigned char* text, int16_t rc) const
 }
 
 const char* DBMSTYPE::GetEndTran(int16_t rc) const {
-  return static_cast<uint16_t>(rc) <= 1 ? "Commit" : "Rollback";
+  return QVSqlOk(rc) ? "Commit" : "Rollback";
 }
 
 bool DBMSTYPE::IsDynBuf(int16_t sqlType, const char* typeName, uint64_t columnSize, int64_t bufferLength) const {
@@ -209,11 +210,11 @@ int16_t DBMSTYPE::ConcludeIdentityInsert(IDBMSSQLRunner& runner, const char* tab
 
 int16_t DBMSTYPE::ParseSQLBySetParseOnly(IDBMSSQLRunner& runner, const char* sql) const {
   int16_t rc = runner.ExecSQL("set parseonly on");
-  if (static_cast<uint16_t>(rc) > 1) return rc;
+  if (QVSqlFailed(rc)) return rc;
   int16_t r = runner.ExecSQL(sql);
   // Parse-only mode is switched off whatever the check returned.
   int16_t s = runner.ExecSQL("set parseonly off");
-  return static_cast<uint16_t>(r) <= 1 ? s : r;
+  return QVSqlOk(r) ? s : r;
 }
 
 int16_t DBMSTYPE::ParseSQLBySQLPrepare(IDBMSSQLRunner& runner, const char* sql) const {

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "qvcom/base/qvformat.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/odbc/qvtr.h"
@@ -115,7 +116,7 @@ int16_t CQVEmbeddedDB::CreateDatabase(const char* databaseFile, uint32_t pageSiz
     tr.SetName(file.c_str());
     std::string cs = GetConnectString(file.c_str());
     result = tr.Connect(cs.c_str());
-    if (static_cast<uint16_t>(result) <= 1) {
+    if (QVSqlOk(result)) {
       // An empty file is a database only once its header is written.
       std::string sql[2] = {"PRAGMA page_size = " + std::to_string(pageSize), "PRAGMA user_version = 0"};
       for (const auto& s : sql) {
@@ -125,14 +126,17 @@ int16_t CQVEmbeddedDB::CreateDatabase(const char* databaseFile, uint32_t pageSiz
         stmt.SetSQL(s.c_str(), STMTTYPE::OTHER);
         bool canceled;
         int16_t rc = stmt.InitSQLStmt();
-        if (static_cast<uint16_t>(rc) <= 1) rc = stmt.Execute(canceled);
-        if (static_cast<uint16_t>(rc) > 1 && rc != SQL_NO_DATA) result = rc;
+        if (QVSqlOk(rc)) rc = stmt.Execute(canceled);
+        if (QVSqlFailed(rc) && rc != SQL_NO_DATA) result = rc;
         stmt.ClearTransObject();
       }
-      if (tr.IsTransactionCapable()) tr.Commit();
+      if (tr.IsTransactionCapable() && QVSqlOk(result)) {
+        const int16_t rc = tr.Commit();
+        if (QVSqlFailed(rc)) result = rc;
+      }
     }
     tr.Disconnect();
   }
-  if (static_cast<uint16_t>(result) > 1) unlink(file.c_str());
+  if (QVSqlFailed(result)) unlink(file.c_str());
   return result;
 }

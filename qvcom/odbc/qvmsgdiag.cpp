@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qvcom/base/qvformat.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/odbc/qvdiskfull.h"
 #include "qvcom/odbc/qvsqlstmt.h"
@@ -81,7 +82,7 @@ int16_t CQVMsg::DiagSQLError(Natives* natives, int16_t handleType, void* handle,
       return -1;
     }
     std::string st(reinterpret_cast<const char*>(state), strnlen(reinterpret_cast<const char*>(state), 5));
-    if (static_cast<uint16_t>(r) <= 1 && rc == SQL_ERROR) {
+    if (QVSqlOk(r) && rc == SQL_ERROR) {
       // A cancel is the caller's own doing: it learns of it from its stop state.
       if (st == "HY008") return 0;
       if (oracle && native == 1013 && st == "HYT00") return 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qvcom/base/qvformat.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/odbc/qvtrthread.h"
 #include "qvcom/report/qvlog.h"
@@ -72,7 +73,7 @@ int16_t RetrieveResultSet(CQVSQLStmt* stmt, int64_t& rows, int16_t& columns, uin
   SQLHSTMT h = stmt->GetHandle();
   SQLSMALLINT n = 0;
   SQLRETURN rc = SQLNumResultCols(h, &n);
-  if (static_cast<uint16_t>(rc) > 1) {
+  if (QVSqlFailed(rc)) {
     ++errors;
     stmt->DiagSQLError(rc, "RetrieveResultSet");
     log.LogError("Failed to get number of columns for resultset");
@@ -96,7 +97,7 @@ int16_t RetrieveResultSet(CQVSQLStmt* stmt, int64_t& rows, int16_t& columns, uin
     char buf[257] = {};
     SQLSMALLINT len = 0;
     SQLRETURN r = SQLColAttribute(h, c, SQL_DESC_LABEL, buf, sizeof buf, &len, nullptr);
-    if (static_cast<uint16_t>(r) > 1) attrFailed(r, "Failed to get label for column " + num);
+    if (QVSqlFailed(r)) attrFailed(r, "Failed to get label for column " + num);
     std::string label = buf;
     label.erase(0, label.find_first_not_of(' '));
     label.erase(label.find_last_not_of(' ') + 1);
@@ -105,19 +106,19 @@ int16_t RetrieveResultSet(CQVSQLStmt* stmt, int64_t& rows, int16_t& columns, uin
 
     SQLLEN type = 0;
     r = SQLColAttribute(h, c, SQL_DESC_CONCISE_TYPE, nullptr, 0, nullptr, &type);
-    if (static_cast<uint16_t>(r) > 1) attrFailed(r, "SQL_DESC_CONCISE_TYPE column " + num);
+    if (QVSqlFailed(r)) attrFailed(r, "SQL_DESC_CONCISE_TYPE column " + num);
     if (type == 0) {
       log.LogWarning(("Driver did not return a valid value for SQL_DESC_CONCISE_TYPE for column " + num +
                       "\nWill try to use SQL_DESC_TYPE instead")
                          .c_str());
       r = SQLColAttribute(h, c, SQL_DESC_TYPE, nullptr, 0, nullptr, &type);
-      if (static_cast<uint16_t>(r) > 1) attrFailed(r, "SQL_DESC_TYPE column " + num);
+      if (QVSqlFailed(r)) attrFailed(r, "SQL_DESC_TYPE column " + num);
     }
     col.right = CQVODBCDataType::Get().IsNumber(static_cast<int16_t>(type));
 
     SQLLEN display = 0;
     r = SQLColAttribute(h, c, SQL_DESC_DISPLAY_SIZE, nullptr, 0, nullptr, &display);
-    if (static_cast<uint16_t>(r) > 1) attrFailed(r, "Failed to get display size for column " + num);
+    if (QVSqlFailed(r)) attrFailed(r, "Failed to get display size for column " + num);
     size_t width = std::max(label.size(), static_cast<size_t>(std::max<SQLLEN>(display, 0)));
     if (!nullBlank) width = std::max(width, nullLen);
     col.width = width > 254 ? 255 : width;
@@ -164,7 +165,7 @@ int16_t RetrieveResultSet(CQVSQLStmt* stmt, int64_t& rows, int16_t& columns, uin
       result = SQL_NO_DATA;
       break;
     }
-    if (static_cast<uint16_t>(f) > 1) {
+    if (QVSqlFailed(f)) {
       ++errors;
       fetchError = true;
       result = f;
@@ -184,7 +185,7 @@ int16_t RetrieveResultSet(CQVSQLStmt* stmt, int64_t& rows, int16_t& columns, uin
         SQLLEN ind = 0;
         buf[0] = 0;
         SQLRETURN r = SQLGetData(h, static_cast<SQLUSMALLINT>(i + 1), SQL_C_CHAR, buf.data(), 256, &ind);
-        if (static_cast<uint16_t>(r) > 1) {
+        if (QVSqlFailed(r)) {
           ++errors;
           stmt->DiagSQLError(r, "RetrieveResultSet");
         } else if (ind == SQL_NULL_DATA) {

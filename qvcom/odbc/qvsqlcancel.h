@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "qvcom/odbc/qvresultsetprint.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvtrthread.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/runtime/qvthread.h"
@@ -242,7 +243,7 @@ class IQVSQLCancel {
   }
 
   void ConcludeCancel(const tagCancelHandle& h, int16_t rc) {
-    if (static_cast<uint16_t>(rc) <= 1) {
+    if (QVSqlOk(rc)) {
       PopPushStatusIf(T::EXECUTION_CANCELED, true);
     } else {
       PopPushStatusIf(T::CANCEL_FAILED, true);

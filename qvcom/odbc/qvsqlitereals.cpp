@@ -22,6 +22,7 @@
 
 #include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/odbc/qvsqlitereals.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/odbc/qvtr.h"
 
@@ -39,7 +40,7 @@ std::string ColumnLabel(SQLHSTMT h, SQLUSMALLINT col) {
   std::vector<char> name(256);
   SQLSMALLINT len = 0;
   for (int attempt = 0; attempt < 2; ++attempt) {
-    if (!SQL_SUCCEEDED(SQLColAttribute(h, col, SQL_DESC_LABEL, name.data(), static_cast<SQLSMALLINT>(name.size()),
+    if (QVSqlFailed(SQLColAttribute(h, col, SQL_DESC_LABEL, name.data(), static_cast<SQLSMALLINT>(name.size()),
                                        &len, nullptr)) ||
         len < 0)
       return {};
@@ -103,14 +104,14 @@ bool ExecuteWholeReals(CQVSQLStmt& stmt, int16_t& rc) {
   // A text that does not prepare, or that the wrapper cannot hold (more than
   // one statement, a pragma), runs as it is.
   std::string sql = stmt.GetSQL();
-  if (!SQL_SUCCEEDED(SQLPrepare(h, reinterpret_cast<SQLCHAR*>(sql.data()), static_cast<SQLINTEGER>(sql.size()))))
+  if (QVSqlFailed(SQLPrepare(h, reinterpret_cast<SQLCHAR*>(sql.data()), static_cast<SQLINTEGER>(sql.size()))))
     return false;
   SQLSMALLINT count = 0;
-  if (!SQL_SUCCEEDED(SQLNumResultCols(h, &count)) || count <= 0) return false;
+  if (QVSqlFailed(SQLNumResultCols(h, &count)) || count <= 0) return false;
   std::vector<std::string> labels;
   for (SQLSMALLINT i = 1; i <= count; ++i) labels.push_back(ColumnLabel(h, static_cast<SQLUSMALLINT>(i)));
   std::string wrapped = WholeRealsSelect(sql, labels, reals, texts);
-  if (!SQL_SUCCEEDED(
+  if (QVSqlFailed(
           SQLPrepare(h, reinterpret_cast<SQLCHAR*>(wrapped.data()), static_cast<SQLINTEGER>(wrapped.size()))))
     return false;
   rc = SQLExecute(h);

@@ -316,7 +316,7 @@ int16_t CQVSQLStmt::InitSQLStmt() {
   }
   SQLHSTMT h = nullptr;
   SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, m_pTr->Gethdbc(), &h);
-  if (static_cast<uint16_t>(rc) > 1) {
+  if (QVSqlFailed(rc)) {
     CQVMsg::Get().DiagSQLError(*m_pTr, nullptr, rc, "InitSQLStmt", nullptr, "");
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to allocate a statement handle", "Statement Allocation Failure",
                                  0, "InitSQLStmt", 0);
@@ -332,21 +332,21 @@ int16_t CQVSQLStmt::InitSQLStmt() {
   m_lstDynBufParm.clear();
   if (!m_setParm.empty()) {
     std::string out;
-    if (static_cast<uint16_t>(ReplaceNamedParams(out, m_strTemplate.c_str())) > 1) return -1;
+    if (QVSqlFailed(ReplaceNamedParams(out, m_strTemplate.c_str()))) return -1;
     m_strSQL = out;
   }
   if (m_pRowBindOffset) {
     rc = SetBindOffsetPtr(m_pRowBindOffset, SQL_ATTR_ROW_BIND_OFFSET_PTR);
-    if (static_cast<uint16_t>(rc) > 1) return rc;
+    if (QVSqlFailed(rc)) return rc;
   }
   if (m_pParamBindOffset) {
     rc = SetBindOffsetPtr(m_pParamBindOffset, SQL_ATTR_PARAM_BIND_OFFSET_PTR);
-    if (static_cast<uint16_t>(rc) > 1) return rc;
+    if (QVSqlFailed(rc)) return rc;
   }
   if (m_bWriteSQL) WriteSQL(m_szWriteSQLFn.c_str());
   if (m_bPrepare && !m_bExternExecute) {
     rc = SQLPrepare(0);
-    if (static_cast<uint16_t>(rc) > 1) {
+    if (QVSqlFailed(rc)) {
       DiagSQLError(rc, "InitSQLStmt");
       return rc;
     }
@@ -358,7 +358,7 @@ int16_t CQVSQLStmt::Execute(bool& canceled, int64_t& longDataBytes) {
   canceled = false;
   longDataBytes = 0;
   SQLRETURN rc = PrepareParamsForExecute(longDataBytes);
-  if (static_cast<uint16_t>(rc) > 1) return rc;
+  if (QVSqlFailed(rc)) return rc;
   try {
     if (m_bPrepared)
       rc = SQLExecute(m_hstmt);
@@ -408,7 +408,7 @@ int16_t CQVSQLStmt::FetchNextRow() {
   }
   if (rc == SQL_NO_DATA) {
     SQLRETURN c = ::SQLFreeStmt(m_hstmt, SQL_CLOSE);
-    if (static_cast<uint16_t>(c) > 1) DiagSQLError(c, "FetchNextRow");
+    if (QVSqlFailed(c)) DiagSQLError(c, "FetchNextRow");
     return SQL_NO_DATA;
   }
   DiagSQLError(rc, "FetchNextRow");
@@ -435,7 +435,7 @@ int16_t CQVSQLStmt::SetRowArray(uint64_t rows, uint64_t rowSize, SQLULEN* fetche
   for (size_t i = 0; i < 4; ++i) {
     if (!changed[i]) continue;
     SQLRETURN rc = SQLSetStmtAttr(m_hstmt, attrs[i].attr, attrs[i].value, attrs[i].length);
-    if (static_cast<uint16_t>(rc) > 1) {
+    if (QVSqlFailed(rc)) {
       DiagSQLError(rc, "SetRowArray");
       return rc;
     }
@@ -452,7 +452,7 @@ int16_t CQVSQLStmt::SetRowArray(uint64_t rows, uint64_t rowSize, SQLULEN* fetche
 int16_t CQVSQLStmt::SQLFreeStmt(unsigned short option) {
   if (!m_hstmt) return 0;
   SQLRETURN rc = ::SQLFreeStmt(m_hstmt, option);
-  if (static_cast<uint16_t>(rc) > 1) CQVMsg::Get().LogDiag("Error close statement");
+  if (QVSqlFailed(rc)) CQVMsg::Get().LogDiag("Error close statement");
   if (option == SQL_DROP) m_hstmt = nullptr;
   // Unbinding drops the staged bindings too; closing keeps them.
   if (option != SQL_CLOSE) m_stage.m_hBound = nullptr;
@@ -467,7 +467,7 @@ int16_t CQVSQLStmt::SQLFreeHandle() {
     m_hstmt = nullptr;
     m_stage.m_hBound = nullptr;
     m_bPrepared = false;
-    if (static_cast<uint16_t>(rc) > 1) DiagSQLError(SQL_HANDLE_STMT, h, rc, "SQLFreeHandle");
+    if (QVSqlFailed(rc)) DiagSQLError(SQL_HANDLE_STMT, h, rc, "SQLFreeHandle");
     return rc;
   } catch (...) {
     CQVMsg::Get().LogError(m_hstmt ? "Unhandled exception freeing statement handle"

@@ -67,16 +67,16 @@ int16_t DescribeBoundCol(CQVSQLStmt& stmt, void* hstmt, const tagResultSetColAtt
         // Drivers without SQLSetDescRec take the same record field by field;
         // the data pointer goes last, as setting other fields unbinds it.
         rc = SQLSetDescField(desc, rec, SQL_DESC_TYPE, reinterpret_cast<SQLPOINTER>(SQL_C_NUMERIC), 0);
-        if (!QVSqlFailed(rc))
+        if (QVSqlOk(rc))
           rc = SQLSetDescField(desc, rec, SQL_DESC_PRECISION, reinterpret_cast<SQLPOINTER>(a.m_nColumnSize), 0);
-        if (!QVSqlFailed(rc))
+        if (QVSqlOk(rc))
           rc = SQLSetDescField(desc, rec, SQL_DESC_SCALE,
                                reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(a.m_nDecimalDigits)), 0);
-        if (!QVSqlFailed(rc)) rc = SQLSetDescField(desc, rec, SQL_DESC_INDICATOR_PTR, ind, 0);
-        if (!QVSqlFailed(rc)) rc = SQLSetDescField(desc, rec, SQL_DESC_OCTET_LENGTH_PTR, ind, 0);
-        if (!QVSqlFailed(rc)) rc = SQLSetDescField(desc, rec, SQL_DESC_DATA_PTR, value, 0);
+        if (QVSqlOk(rc)) rc = SQLSetDescField(desc, rec, SQL_DESC_INDICATOR_PTR, ind, 0);
+        if (QVSqlOk(rc)) rc = SQLSetDescField(desc, rec, SQL_DESC_OCTET_LENGTH_PTR, ind, 0);
+        if (QVSqlOk(rc)) rc = SQLSetDescField(desc, rec, SQL_DESC_DATA_PTR, value, 0);
       }
-      if (!QVSqlFailed(rc)) return rc;
+      if (QVSqlOk(rc)) return rc;
       stmt.DiagSQLError(SQL_HANDLE_DESC, desc, rc, "OnSQLBindCol");
     }
     const char* name = col.m_szExpression ? col.m_szExpression : a.m_szName ? a.m_szName : "";
@@ -91,7 +91,7 @@ int16_t DescribeBoundCol(CQVSQLStmt& stmt, void* hstmt, const tagResultSetColAtt
                                   a.m_szName, static_cast<int64_t>(a.m_nColumnSize), a.m_nDecimalDigits);
     // Setting a precision field unbinds the record: bind the value again.
     SQLHDESC ard = nullptr;
-    if (!QVSqlFailed(rc) && !QVSqlFailed(SQLGetStmtAttr(hstmt, SQL_ATTR_APP_ROW_DESC, &ard, SQL_IS_POINTER, nullptr)))
+    if (QVSqlOk(rc) && QVSqlOk(SQLGetStmtAttr(hstmt, SQL_ATTR_APP_ROW_DESC, &ard, SQL_IS_POINTER, nullptr)))
       SQLSetDescField(ard, static_cast<SQLSMALLINT>(col.m_nColumn), SQL_DESC_DATA_PTR, value, 0);
     return rc;
   }

@@ -317,9 +317,9 @@ int16_t CQVSQLStmt::OnSQLBindParameter(unsigned p) {
                                       static_cast<int64_t>(b.m_nColumnSize), b.m_nDecimalDigits);
     // Setting a precision field unbinds the application record: bind the
     // value again, where it was bound.
-    if (!QVSqlFailed(rc)) {
+    if (QVSqlOk(rc)) {
       SQLHDESC apd = nullptr;
-      if (!QVSqlFailed(SQLGetStmtAttr(m_hstmt, SQL_ATTR_APP_PARAM_DESC, &apd, SQL_IS_POINTER, nullptr))) {
+      if (QVSqlOk(SQLGetStmtAttr(m_hstmt, SQL_ATTR_APP_PARAM_DESC, &apd, SQL_IS_POINTER, nullptr))) {
         const int64_t base = b.m_bDynBuf ? 0 : ParamBase();
         SQLSetDescField(apd, record, SQL_DESC_DATA_PTR, QVShiftedBy(b.m_pValue, base), 0);
       }

@@ -11,6 +11,7 @@
 #include "platform/dataprotect.h"
 #include "platform/odbcprocess.h"
 #include "qvcom/base/qvformat.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/odbc/qvtrprober.h"
@@ -147,7 +148,7 @@ int16_t CQVTr::GetInfoText(uint16_t infoType, std::string& out, size_t size) {
   std::vector<char> buf(size, 0);
   SQLSMALLINT len = 0;
   SQLRETURN rc = SQLGetInfo(m_hdbc, infoType, buf.data(), static_cast<SQLSMALLINT>(size), &len);
-  if (static_cast<uint16_t>(rc) <= 1) out.assign(buf.data(), strnlen(buf.data(), size));
+  if (QVSqlOk(rc)) out.assign(buf.data(), strnlen(buf.data(), size));
   return rc;
 }
 
@@ -155,7 +156,7 @@ template <class N>
 int16_t CQVTr::GetInfoNumber(uint16_t infoType, N& out) {
   N v = 0;
   SQLRETURN rc = SQLGetInfo(m_hdbc, infoType, &v, sizeof v, nullptr);
-  if (static_cast<uint16_t>(rc) <= 1) out = v;
+  if (QVSqlOk(rc)) out = v;
   return rc;
 }
 template int16_t CQVTr::GetInfoNumber<uint16_t>(uint16_t, uint16_t&);
@@ -172,7 +173,7 @@ void CQVTr::ProbeText(IQVTrProber* prober, qvdialect::Query q, std::string& fact
   if (!sql || !prober) return;
   std::string value;
   bool isNull = false;
-  if (static_cast<uint16_t>(prober->RetrieveText(*this, sql, value, isNull)) <= 1 && !isNull) fact = value;
+  if (QVSqlOk(prober->RetrieveText(*this, sql, value, isNull)) && !isNull) fact = value;
 }
 
 // ---- the connect procedure ----------------------------------------------------------
@@ -204,7 +205,7 @@ int16_t CQVTr::Connect(Natives& natives, const char* connect, const tagConnectOp
   plt::PrepareOdbcDrivers();
   SQLHENV henv = nullptr;
   SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &henv);
-  if (static_cast<uint16_t>(rc) > 1) {
+  if (QVSqlFailed(rc)) {
     Diagnose(rc, "Connect");
     Report(MSGTYPE::ERR, "Failed to allocate environment handle", "Connect to Database", "Connect");
     m_henv = nullptr;
@@ -212,7 +213,7 @@ int16_t CQVTr::Connect(Natives& natives, const char* connect, const tagConnectOp
   }
   m_henv = henv;
   rc = SQLSetEnvAttr(m_henv, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-  if (static_cast<uint16_t>(rc) > 1) {
+  if (QVSqlFailed(rc)) {
     Diagnose(rc, "Connect");
     Report(MSGTYPE::ERR, "Failed to set environment odbc version attribute", "Connect to Database", "Connect");
     FreeHandles();
@@ -220,7 +221,7 @@ int16_t CQVTr::Connect(Natives& natives, const char* connect, const tagConnectOp
   }
   SQLHDBC hdbc = nullptr;
   rc = SQLAllocHandle(SQL_HANDLE_DBC, m_henv, &hdbc);
-  if (static_cast<uint16_t>(rc) > 1) {
+  if (QVSqlFailed(rc)) {
     Diagnose(rc, "Connect");
     m_hdbc = nullptr;
     FreeHandles();
@@ -234,7 +235,7 @@ int16_t CQVTr::Connect(Natives& natives, const char* connect, const tagConnectOp
   if (m_bReadOnly) {
     rc = SQLSetConnectAttr(m_hdbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY),
                            SQL_IS_UINTEGER);
-    if (static_cast<uint16_t>(rc) > 1) {
+    if (QVSqlFailed(rc)) {
       Diagnose(rc, "Connect");
       Report(MSGTYPE::ERR, "Failed to set connection access mode to Read Only", "Set Access Mode", "Connect");
     }
@@ -277,14 +278,14 @@ int16_t CQVTr::Connect(Natives& natives, const char* connect, const tagConnectOp
     // without the switches; any other failure may be the driver refusing a
     // switch, so it is connected as it was asked.
     bool refused = false;
-    if (added && !SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA && !IsLoginFailure(DriverFileOf(plain))) {
+    if (added && QVSqlFailed(rc) && rc != SQL_NO_DATA && !IsLoginFailure(DriverFileOf(plain))) {
       std::string why = FirstDiagText();
       plt::WipeString(given);
       given.swap(plain);
       plt::WipeString(cs);
       cs = given;
       rc = driverConnect();
-      refused = SQL_SUCCEEDED(rc);
+      refused = QVSqlOk(rc);
       if (refused && (added & kSwitchFoundRows)) ReportFoundRowsRefused(rc);
       if (refused && (added & kSwitchStream))
         Report(MSGTYPE::WARNING,
@@ -301,7 +302,7 @@ int16_t CQVTr::Connect(Natives& natives, const char* connect, const tagConnectOp
       // would be refused again.
       int16_t again = rc;
       if (!refused && !(added & kSwitchFoundRows)) again = AskFoundRows(cs, rc, option.m_hWndOwner);
-      if (option.m_bStreamResults && !refused && !(added & kSwitchStream) && SQL_SUCCEEDED(again))
+      if (option.m_bStreamResults && !refused && !(added & kSwitchStream) && QVSqlOk(again))
         again = AskStreaming(given, cs, again, option.m_hWndOwner);
       rc = again == SQL_SUCCESS_WITH_INFO ? SQL_SUCCESS : again;
     }
@@ -365,7 +366,7 @@ int16_t CQVTr::Connect(Natives& natives, const char* connect, const tagConnectOp
 
 void CQVTr::Connected(const tagConnectOption& option, int16_t& result) {
   SQLRETURN rc = GetInfoText(SQL_DRIVER_ODBC_VER, m_szDriverODBCVer, 9);
-  if (static_cast<uint16_t>(rc) > 1) {
+  if (QVSqlFailed(rc)) {
     Diagnose(rc, "Connect");
     DisconnectEx(false);
     Report(MSGTYPE::ERR, "Error determing driver ODBC version", "Driver ODBC Version", "Connect", rc);
@@ -384,18 +385,18 @@ void CQVTr::Connected(const tagConnectOption& option, int16_t& result) {
   }
 
   rc = GetInfoText(SQL_DRIVER_NAME, m_szDriverName, 41);
-  if (static_cast<uint16_t>(rc) > 1) {
+  if (QVSqlFailed(rc)) {
     Diagnose(rc, "Connect");
     Report(MSGTYPE::WARNING, "Unable to determine driver name", "SQL_DRIVER_NAME", "Connect", rc);
   }
   rc = GetInfoText(SQL_DRIVER_VER, m_szDriverVer, 41);
-  if (static_cast<uint16_t>(rc) > 1) {
+  if (QVSqlFailed(rc)) {
     Diagnose(rc, "Connect");
     Report(MSGTYPE::WARNING, "Unable to determine driver version", "SQL_DRIVER_VER", "Connect", rc);
   }
 
   rc = GetInfoText(SQL_DBMS_NAME, m_szDBMSName, 513);
-  if (static_cast<uint16_t>(rc) > 1) {
+  if (QVSqlFailed(rc)) {
     Diagnose(rc, "Connect");
     Report(MSGTYPE::ERR, "Error determing DBMS name", "DBMS Name", "Connect", rc);
   }
@@ -421,7 +422,7 @@ void CQVTr::Connected(const tagConnectOption& option, int16_t& result) {
   }
 
   rc = GetInfoText(SQL_DBMS_VER, m_szDBMSVer, 129);
-  if (static_cast<uint16_t>(rc) > 1) {
+  if (QVSqlFailed(rc)) {
     Diagnose(rc, "Connect");
     Report(MSGTYPE::ERR, "Failed to determine DBMS version", "DBMS Version", "Connect", rc);
   }
@@ -447,7 +448,7 @@ void CQVTr::Connected(const tagConnectOption& option, int16_t& result) {
   // owner asked for it, and silently allowing writes would break that promise.
 
   rc = GetInfoNumber<uint16_t>(SQL_TXN_CAPABLE, m_nTxnCapable);
-  if (static_cast<uint16_t>(rc) > 1) {
+  if (QVSqlFailed(rc)) {
     Diagnose(rc, "Connect");
     Report(MSGTYPE::ERR, "Failed to determine transaction support level", "SQLGetInfo - SQL_TXN_CAPABLE", "Connect");
   }
@@ -465,11 +466,11 @@ void CQVTr::Connected(const tagConnectOption& option, int16_t& result) {
     }
     rc = SetAutoCommit(false);
     int16_t acRC = 0;
-    bool stillOn = static_cast<uint16_t>(rc) <= 1 && IsAutoCommit(acRC) && static_cast<uint16_t>(acRC) <= 1;
+    bool stillOn = QVSqlOk(rc) && IsAutoCommit(acRC) && QVSqlOk(acRC);
     if (stillOn)
       Report(MSGTYPE::WARNING, "Autocommit was turned off with no error, but driver reports autocommit is on",
              "Connection Autocommit State", "Connect");
-    if (static_cast<uint16_t>(rc) > 1 || stillOn) {
+    if (QVSqlFailed(rc) || stillOn) {
       // Every statement commits on its own here: nothing could be rolled back,
       // so the connection must not be taken for a transactional one.
       m_nTxnCapable = 0;
@@ -478,36 +479,36 @@ void CQVTr::Connected(const tagConnectOption& option, int16_t& result) {
   }
 
   rc = GetInfoText(SQL_SERVER_NAME, m_szServerName, 257);
-  if (static_cast<uint16_t>(rc) > 1) Diagnose(rc, "Connect");
+  if (QVSqlFailed(rc)) Diagnose(rc, "Connect");
   ProbeText(prober, qvdialect::Query::ServerName, m_szServerName);
   ProbeText(prober, qvdialect::Query::ClusterID, m_szClusterID);
   if (const char* sql = qvdialect::GetQuery(m_pDBMSType, qvdialect::Query::Port); sql && prober) {
     std::string v;
     bool isNull = true;
-    if (static_cast<uint16_t>(prober->RetrieveText(*this, sql, v, isNull)) <= 1 && !isNull)
+    if (QVSqlOk(prober->RetrieveText(*this, sql, v, isNull)) && !isNull)
       m_nPort = static_cast<int32_t>(strtol(v.c_str(), nullptr, 10));
   }
   if (qvdialect::IsGroup(m_pDBMSType, qvdialect::Group::SQLServer) &&
       m_szServerName.find("\\LOCALDB#") != std::string::npos && prober) {
     std::string v;
     bool isNull = true;
-    if (static_cast<uint16_t>(prober->RetrieveText(
+    if (QVSqlOk(prober->RetrieveText(
             *this,
             "select mf.physical_name from sys.databases d, sys.master_files mf where d.database_id = "
             "mf.database_id and mf.type = 0 and d.name = 'master'",
-            v, isNull)) <= 1 &&
+            v, isNull)) &&
         !isNull)
       m_szServerName = v;
   }
   RTrimBlanks(m_szServerName);
 
   rc = GetInfoText(SQL_DATABASE_NAME, m_szDatabaseName, 521);
-  if (static_cast<uint16_t>(rc) > 1) Diagnose(rc, "Connect");
+  if (QVSqlFailed(rc)) Diagnose(rc, "Connect");
   ProbeText(prober, qvdialect::Query::DatabaseName, m_szDatabaseName);
   ProbeText(prober, qvdialect::Query::DatabaseCharacterSet, m_szDatabaseCharacterSet);
 
   rc = GetInfoText(SQL_USER_NAME, m_szUserName, 257);
-  if (static_cast<uint16_t>(rc) > 1) Diagnose(rc, "Connect");
+  if (QVSqlFailed(rc)) Diagnose(rc, "Connect");
   ProbeText(prober, qvdialect::Query::UserID, m_szUserName);
   if (qvdialect::Is(m_pDBMSType, qvdialect::Kind::Firebird))
     for (auto& c : m_szUserName) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
@@ -541,7 +542,7 @@ void CQVTr::Connected(const tagConnectOption& option, int16_t& result) {
   for (int i = 0; i < 2; ++i) {
     uint16_t infoType = i == 0 ? SQL_IDENTIFIER_CASE : SQL_QUOTED_IDENTIFIER_CASE;
     rc = GetInfoNumber<uint16_t>(infoType, m_nIdentifierCase[i]);
-    if (static_cast<uint16_t>(rc) > 1) {
+    if (QVSqlFailed(rc)) {
       uint32_t v;
       if (qvdialect::GetInfoFallback(m_pDBMSType, infoType, v)) {
         m_nIdentifierCase[i] = static_cast<uint16_t>(v);
@@ -555,7 +556,7 @@ void CQVTr::Connected(const tagConnectOption& option, int16_t& result) {
   }
 
   rc = GetInfoText(SQL_IDENTIFIER_QUOTE_CHAR, m_szIdentifierQuoteChar, 9);
-  if (static_cast<uint16_t>(rc) > 1) {
+  if (QVSqlFailed(rc)) {
     Diagnose(rc, "Connect");
     Report(MSGTYPE::ERR, "Failed to determine identifier quote char\nDSN: " + m_szDSNName, "SQLGetInfo", "Connect");
   }

@@ -82,8 +82,13 @@ class CQVTr : public TDTr, public IQVSQLCancel<TR_STATUS> {
   virtual ~CQVTr();
 
   virtual bool IsFunctionSupported(uint16_t functionID);
-  virtual int16_t Commit();
+  // The commit's result is read: a commit the repository refused has lost the
+  // work it should have kept.
+  [[nodiscard]] virtual int16_t Commit();
   virtual int16_t Rollback();
+  // Commits when asked, rolls back otherwise and after a commit that failed
+  // (the connection has reported it); true only when the work is committed.
+  [[nodiscard]] bool CommitOrRollback(bool commit);
 
   // ---- connecting ----------------------------------------------------------
   int16_t Connect(Natives& natives, const char* connect, const tagConnectOption& option,
@@ -253,8 +258,8 @@ class CQVTr : public TDTr, public IQVSQLCancel<TR_STATUS> {
                                 uint32_t flags) const;
 
   // ---- transactions --------------------------------------------------------
-  int16_t ConcludeTran(int16_t rc);
-  int16_t ConcludeTranLRC(int32_t lrc);
+  [[nodiscard]] int16_t ConcludeTran(int16_t rc);
+  [[nodiscard]] int16_t ConcludeTranLRC(int32_t lrc);
   bool IsAutoCommit(int16_t& rc);
   bool IsAutoCommit();
   int16_t SetAutoCommit(bool on);

@@ -102,7 +102,7 @@ int32_t CQVTr::OnConnect() {
 
   if (m_bCatalogNameSupported) {
     rc = GetInfoText(SQL_CATALOG_TERM, m_szCatalogTerm, 81);
-    if (!QVSqlOk(rc)) fail(rc, "Failed to determine catalog name term for data source " + m_strName);
+    if (QVSqlFailed(rc)) fail(rc, "Failed to determine catalog name term for data source " + m_strName);
     if (m_szCatalogTerm.empty()) m_szCatalogTerm = "Database";
 
     char cat[521] = {0};
@@ -117,7 +117,7 @@ int32_t CQVTr::OnConnect() {
     }
 
     rc = GetInfoText(SQL_CATALOG_NAME_SEPARATOR, m_szCatalogNameSeparator, 21);
-    if (!QVSqlOk(rc)) fail(rc, "Failed to determine catalog name separator for data source " + m_strName);
+    if (QVSqlFailed(rc)) fail(rc, "Failed to determine catalog name separator for data source " + m_strName);
 
     rc = GetInfoNumber<uint32_t>(SQL_CATALOG_USAGE, m_nCatalogUsage);
     uint32_t v;
@@ -134,7 +134,7 @@ int32_t CQVTr::OnConnect() {
     }
 
     rc = GetInfoNumber<uint16_t>(SQL_CATALOG_LOCATION, m_nCatalogLocation);
-    if (!QVSqlOk(rc)) {
+    if (QVSqlFailed(rc)) {
       if (fallback(SQL_CATALOG_LOCATION, v)) {
         m_nCatalogLocation = static_cast<uint16_t>(v);
         CQVMsg::Get().LogDiag(("init catalog location " + std::to_string(v)).c_str());
@@ -145,7 +145,7 @@ int32_t CQVTr::OnConnect() {
   }
 
   rc = GetInfoText(SQL_SCHEMA_TERM, m_szSchemaTerm, 81);
-  if (!QVSqlOk(rc)) {
+  if (QVSqlFailed(rc)) {
     fail(rc, "Failed to determine schema name term for data source " + m_strName);
   } else {
     if (strncasecmp(m_szDriverName.c_str(), "myodbc", 6) == 0) m_szSchemaTerm.clear();
@@ -162,12 +162,12 @@ int32_t CQVTr::OnConnect() {
     if (qvdialect::Is(m_pDBMSType, Kind::Oracle) && strncasecmp(m_szDriverName.c_str(), "SQORA", 5) != 0)
       m_szSchemaTerm = "OWNER";
     rc = GetInfoNumber<uint32_t>(SQL_SCHEMA_USAGE, m_nSchemaUsage);
-    if (!QVSqlOk(rc)) fail(rc, "Failed to determine schema usage\nData Source: " + m_strName);
+    if (QVSqlFailed(rc)) fail(rc, "Failed to determine schema usage\nData Source: " + m_strName);
   }
   if (qvdialect::Is(m_pDBMSType, Kind::ANTs)) m_nSchemaUsage |= SQL_SU_DML_STATEMENTS;
 
   rc = GetInfoText(SQL_TABLE_TERM, m_szTableTerm, 81);
-  if (!QVSqlOk(rc))
+  if (QVSqlFailed(rc))
     fail(rc, "Failed to determine table name term for data source " + m_strName);
   else if (m_szTableTerm.empty())
     m_szTableTerm = "Table";
@@ -180,7 +180,7 @@ int32_t CQVTr::OnConnect() {
 bool CQVTr::ReadOneText(const char* sql, std::string& value, std::string& error) {
   value.clear();
   SQLHSTMT st = SQL_NULL_HSTMT;
-  if (!QVSqlOk(SQLAllocHandle(SQL_HANDLE_STMT, m_hdbc, &st))) {
+  if (QVSqlFailed(SQLAllocHandle(SQL_HANDLE_STMT, m_hdbc, &st))) {
     error = "no statement handle";
     return false;
   }
@@ -190,7 +190,7 @@ bool CQVTr::ReadOneText(const char* sql, std::string& value, std::string& error)
   while (QVSqlOk(rc)) {
     SQLLEN ind = 0;
     rc = SQLGetData(st, 1, SQL_C_CHAR, buf, sizeof buf, &ind);
-    if (!QVSqlOk(rc) || ind == SQL_NULL_DATA) break;
+    if (QVSqlFailed(rc) || ind == SQL_NULL_DATA) break;
     value.append(buf, strnlen(buf, sizeof buf));
     if (rc == SQL_SUCCESS) break;
   }
@@ -249,7 +249,7 @@ void CQVTr::PopulateKeyWords() {
     try {
       buf.assign(want, 0);
       rc = SQLGetInfo(m_hdbc, SQL_KEYWORDS, buf.data(), static_cast<SQLSMALLINT>(want), &len);
-      if (!QVSqlOk(rc)) {
+      if (QVSqlFailed(rc)) {
         buf.assign(want / 2 + 1, 0);
         rc = SQLGetInfo(m_hdbc, SQL_KEYWORDS, buf.data(), static_cast<SQLSMALLINT>(buf.size()), &len);
       }
@@ -260,7 +260,7 @@ void CQVTr::PopulateKeyWords() {
       rc = 0;
     }
   }
-  if (!QVSqlOk(rc)) {
+  if (QVSqlFailed(rc)) {
     Diagnose(rc, "PopulateKeyWords");
     Report(MSGTYPE::ERR, "Failed to determine data source specific keywords", "SQLGetInfo SQL_KEYWORDS",
            "PopulateKeyWords", rc);
@@ -417,7 +417,7 @@ bool CQVTr::IsFunctionSupported(uint16_t functionID) {
   if (auto it = m_mapFunctions.find(functionID); it != m_mapFunctions.end()) return it->second;
   SQLUSMALLINT supported = 0;
   int16_t rc = SQLGetFunctions(m_hdbc, functionID, &supported);
-  if (!QVSqlOk(rc)) {
+  if (QVSqlFailed(rc)) {
     Diagnose(rc, "IsFunctionSupported");
     Report(MSGTYPE::ERR, "Failed to determine whether function id " + std::to_string(functionID) + " is supported",
            "SQLGetFunctions", "IsFunctionSupported");
@@ -433,7 +433,7 @@ bool CQVTr::IsFunctionSupported(uint16_t functionID) {
 int16_t CQVTr::GetInfoNumberReported(uint16_t infoType, uint32_t& out, const char* text, const char* caption,
                                      const char* routine) {
   int16_t rc = GetInfoNumber<uint32_t>(infoType, out);
-  if (!QVSqlOk(rc)) {
+  if (QVSqlFailed(rc)) {
     Diagnose(rc, routine);
     Report(MSGTYPE::ERR, text, caption, routine, rc);
   }
@@ -443,7 +443,7 @@ int16_t CQVTr::GetInfoNumberReported(uint16_t infoType, uint32_t& out, const cha
 uint32_t CQVTr::GetSQLAsyncMode() {
   if (m_nAsyncMode != 0xFFFFFFFF) return m_nAsyncMode;
   uint32_t v;
-  if (!QVSqlOk(GetInfoNumberReported(SQL_ASYNC_MODE, v, "Error determing asynchronous mode support", "SQLGetInfo",
+  if (QVSqlFailed(GetInfoNumberReported(SQL_ASYNC_MODE, v, "Error determing asynchronous mode support", "SQLGetInfo",
                                      "GetSQLAsyncMode")))
     return 0xFFFFFFFF;
   return m_nAsyncMode = v;
@@ -453,7 +453,7 @@ uint16_t CQVTr::GetCursorCommitBehaviorEx(bool commit) {
   uint16_t& entry = m_nCursorBehavior[commit ? 1 : 0];
   if (entry != 0xFFFF) return entry;
   int16_t rc = GetInfoNumber<uint16_t>(commit ? SQL_CURSOR_COMMIT_BEHAVIOR : SQL_CURSOR_ROLLBACK_BEHAVIOR, entry);
-  if (!QVSqlOk(rc)) {
+  if (QVSqlFailed(rc)) {
     entry = SQL_CB_DELETE;
     CQVMsg::Get().LogDiag((std::string("init cursor ") + (commit ? "commit" : "rollback") + " behavior delete").c_str());
   }
@@ -465,7 +465,7 @@ uint32_t CQVTr::GetSQLUnion(bool&) {
   uint32_t fb;
   bool hasFallback = qvdialect::GetInfoFallback(m_pDBMSType, SQL_UNION, fb);
   int16_t rc = GetInfoNumber<uint32_t>(SQL_UNION, m_nUnion);
-  if (!QVSqlOk(rc)) {
+  if (QVSqlFailed(rc)) {
     if (hasFallback) {
       m_nUnion = fb;
       CQVMsg::Get().LogDiag(("init union support " + std::to_string(fb)).c_str());
@@ -493,7 +493,7 @@ uint32_t CQVTr::GetSQLUnion(bool&) {
 
 uint32_t CQVTr::SQLConvertFunctions() {
   uint32_t v = 0;
-  if (!QVSqlOk(GetInfoNumberReported(SQL_CONVERT_FUNCTIONS, v, "Error determing SQL Convert Functions support",
+  if (QVSqlFailed(GetInfoNumberReported(SQL_CONVERT_FUNCTIONS, v, "Error determing SQL Convert Functions support",
                                      "SQL_CONVERT_FUNCTIONS", "SQLConvertFunctions")))
     return 0xFFFFFFFF;
   return v;
@@ -593,12 +593,12 @@ int32_t CheckExists(CQVTr* tr, const std::string& sql, bool fetch, bool quiet) {
   CQVSQLStmt stmt;
   stmt.SetTransObject(tr);
   stmt.SetSQL(sql.c_str(), STMTTYPE::NONE);
-  if (static_cast<uint16_t>(stmt.InitSQLStmt()) > 1) {
+  if (QVSqlFailed(stmt.InitSQLStmt())) {
     result = -1;
   } else {
     bool canceled;
     int16_t rc = stmt.Execute(canceled);
-    if (!QVSqlOk(rc)) {
+    if (QVSqlFailed(rc)) {
       stmt.SQLFreeHandle();
       result = 0;
     } else {

@@ -13,6 +13,7 @@
 
 #include "qvcom/base/qvformat.h"
 #include "qvcom/odbc/qvconnstr.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/odbc/qvtrdialect.h"
 #include "qvcom/report/qvmsg.h"
@@ -72,7 +73,7 @@ bool CQVTr::FoundRowsConnStr(const std::string& given, std::string& amended, std
 
 int16_t CQVTr::AskFoundRows(std::string& given, int16_t rc, void* hwnd) {
   std::string name, ver;
-  if (static_cast<uint16_t>(GetInfoText(SQL_DBMS_NAME, name, 513)) > 1) return rc;
+  if (QVSqlFailed(GetInfoText(SQL_DBMS_NAME, name, 513))) return rc;
   GetInfoText(SQL_DBMS_VER, ver, 129);
   if (!qvdialect::IsGroup(qvdialect::Recognise(name.c_str(), ver.c_str()), qvdialect::Group::MySQL)) return rc;
   std::string amended, unread;
@@ -90,7 +91,7 @@ int16_t CQVTr::AskFoundRows(std::string& given, int16_t rc, void* hwnd) {
   SQLDisconnect(m_hdbc);
   SQLRETURN r = Reconnect(amended, hwnd);
   Wipe(amended);
-  if (SQL_SUCCEEDED(r)) return r;
+  if (QVSqlOk(r)) return r;
   // The driver would not take the flag: connect as asked, and say what follows.
   Diagnose(r, "Connect");
   ReportFoundRowsRefused(r);

@@ -14,6 +14,7 @@
 
 #include "platform/dataprotect.h"
 #include "qvcom/odbc/qvconnstr.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvtr.h"
 
 namespace {
@@ -81,5 +82,5 @@ void CQVTr::SetLoginTimeoutOf(const tagConnectOption& option, std::string& cs) {
       option.m_nLoginTimeout >= 0 ? static_cast<uint32_t>(option.m_nLoginTimeout) : GetLoginTimeout();
   const int16_t rc = PrepareLoginTimeout(m_hdbc, cs, seconds);
   // A driver without the attribute connects as before: a warning, no failure.
-  if (static_cast<uint16_t>(rc) > 1) Diagnose(rc, "Connect");
+  if (QVSqlFailed(rc)) Diagnose(rc, "Connect");
 }

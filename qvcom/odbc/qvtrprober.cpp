@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/odbc/qvtrdialect.h"
@@ -20,7 +21,7 @@ int16_t GetText(void* hstmt, SQLUSMALLINT col, std::string& out, bool& isNull) {
     SQLLEN ind = 0;
     SQLRETURN rc = SQLGetData(hstmt, col, SQL_C_CHAR, buf, sizeof buf, &ind);
     if (rc == SQL_NO_DATA) return 0;
-    if (static_cast<uint16_t>(rc) > 1) return rc;
+    if (QVSqlFailed(rc)) return rc;
     if (ind == SQL_NULL_DATA) {
       isNull = true;
       return 0;
@@ -36,7 +37,7 @@ int16_t ExecuteProbeQuery(CQVSQLStmt& stmt, CQVTr& tr, const char* sql) {
   stmt.SetTransObject(&tr);
   stmt.SetSQL(sql, STMTTYPE::SELECT);
   int16_t rc = stmt.InitSQLStmt();
-  if (static_cast<uint16_t>(rc) > 1) return rc;
+  if (QVSqlFailed(rc)) return rc;
   bool canceled;
   return stmt.Execute(canceled);
 }
@@ -51,11 +52,11 @@ CQVTrQueryProber& CQVTrQueryProber::Get() {
 int16_t CQVTrQueryProber::RetrieveText(CQVTr& tr, const char* sql, std::string& value, bool& isNull) {
   CQVSQLStmt stmt;
   int16_t rc = ExecuteProbeQuery(stmt, tr, sql);
-  if (static_cast<uint16_t>(rc) > 1) return rc;
+  if (QVSqlFailed(rc)) return rc;
   rc = stmt.FetchNextRow();
-  if (static_cast<uint16_t>(rc) > 1) return rc;
+  if (QVSqlFailed(rc)) return rc;
   rc = GetText(stmt.GetHandle(), 1, value, isNull);
-  if (static_cast<uint16_t>(rc) > 1) stmt.DiagSQLError(rc, "RetrieveText");
+  if (QVSqlFailed(rc)) stmt.DiagSQLError(rc, "RetrieveText");
   stmt.SQLFreeStmt(SQL_CLOSE);
   return rc;
 }
@@ -65,7 +66,7 @@ int16_t CQVTrQueryProber::GetDBMSExtensions(CQVTr& tr, const char* sql,
   ext.clear();
   CQVSQLStmt stmt;
   int16_t rc = ExecuteProbeQuery(stmt, tr, sql);
-  if (static_cast<uint16_t>(rc) > 1) return rc;
+  if (QVSqlFailed(rc)) return rc;
   while ((rc = stmt.FetchNextRow()) <= 1 && rc >= 0) {
     std::string a, b;
     bool n1, n2;
@@ -82,14 +83,14 @@ int16_t CQVTrQueryProber::GetTypeInfo(CQVTr& tr, int16_t sqlType, uint64_t& rows
   CQVSQLStmt stmt;
   stmt.SetTransObject(&tr);
   int16_t rc = stmt.InitSQLStmt();
-  if (static_cast<uint16_t>(rc) > 1) return rc;
+  if (QVSqlFailed(rc)) return rc;
   rc = SQLGetTypeInfo(stmt.GetHandle(), sqlType);
-  if (static_cast<uint16_t>(rc) > 1) {
+  if (QVSqlFailed(rc)) {
     stmt.DiagSQLError(rc, "GetTypeInfo");
     return rc;
   }
   rc = SQLFetch(stmt.GetHandle());
-  if (static_cast<uint16_t>(rc) <= 1) {
+  if (QVSqlOk(rc)) {
     rows = 1;
     SQLLEN size = 0, ind = 0;
     SQLSMALLINT scale = 0;

@@ -2,6 +2,7 @@
 
 #include <sql.h>
 
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/odbc/qvstmttype.h"
@@ -13,7 +14,7 @@ int16_t CQVTrSQLRunner::ExecSQL(const char* sql) {
   stmt.SetSQL(sql, STMTTYPE::OTHER);
   stmt.SetSQLErrorText(stmt.GetSQL());
   int16_t rc = stmt.InitSQLStmt();
-  if (static_cast<uint16_t>(rc) <= 1) {
+  if (QVSqlOk(rc)) {
     CQVMsg::Get().LogDiag(sql);
     bool canceled;
     rc = stmt.Execute(canceled);
@@ -29,10 +30,10 @@ int16_t CQVTrSQLRunner::PrepareSQL(const char* sql) {
   stmt.SetSQLErrorText(stmt.GetSQL());
   stmt.SetSQLPrepare(true);
   int16_t rc = stmt.InitSQLStmt();
-  if (static_cast<uint16_t>(rc) <= 1) {
+  if (QVSqlOk(rc)) {
     SQLSMALLINT cols = 0;
     rc = SQLNumResultCols(stmt.GetHandle(), &cols);
-    if (static_cast<uint16_t>(rc) > 1) stmt.DiagSQLError(rc, "PrepareSQL");
+    if (QVSqlFailed(rc)) stmt.DiagSQLError(rc, "PrepareSQL");
     // The description goes with the cursor; psqlODBC keeps it otherwise.
     stmt.SQLFreeStmt(SQL_CLOSE);
   }

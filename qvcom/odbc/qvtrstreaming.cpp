@@ -11,6 +11,7 @@
 
 #include "platform/dataprotect.h"
 #include "qvcom/odbc/qvconnstr.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/report/qvmsg.h"
 
@@ -60,19 +61,19 @@ bool CQVTr::StreamingConnStr(const std::string& given, const std::string& driver
 
 int16_t CQVTr::AskStreaming(const std::string& given, std::string& completed, int16_t rc, void* hwnd) {
   std::string driverFile, amended;
-  if (static_cast<uint16_t>(GetInfoText(SQL_DRIVER_NAME, driverFile, 513)) > 1) return rc;
+  if (QVSqlFailed(GetInfoText(SQL_DRIVER_NAME, driverFile, 513))) return rc;
   // The string given is amended, not the driver's completed one: SQLite's
   // names an empty DSN and no driver, which the driver manager cannot open.
   if (!StreamingConnStr(given, driverFile, amended)) return rc;
   SQLDisconnect(m_hdbc);
   SQLRETURN r = Reconnect(amended, hwnd);
   plt::WipeString(amended);
-  if (SQL_SUCCEEDED(r)) return r;
+  if (QVSqlOk(r)) return r;
   // Reading whole results is slower, not wrong: connect as before (what a
   // driver dialog completed, else what was given).
   Diagnose(r, "Connect");
   r = Reconnect(completed, hwnd);
-  if (SQL_SUCCEEDED(r)) return r;
+  if (QVSqlOk(r)) return r;
   std::string again(given);
   r = Reconnect(again, hwnd);
   plt::WipeString(again);

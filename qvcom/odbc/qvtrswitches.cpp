@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/dataprotect.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvtr.h"
 
 namespace {
@@ -51,7 +52,7 @@ bool CQVTr::IsLoginFailure(const std::string& driverFile) {
     SQLINTEGER native = 0;
     SQLSMALLINT len = 0;
     SQLRETURN r = SQLGetDiagRec(SQL_HANDLE_DBC, m_hdbc, i, state, &native, text, sizeof text, &len);
-    if (!SQL_SUCCEEDED(r)) return false;
+    if (QVSqlFailed(r)) return false;
     // Connection exceptions, refused authorizations, time-outs.
     const std::string_view s(reinterpret_cast<const char*>(state));
     if (s.starts_with("08") || s.starts_with("28") || s.starts_with("HYT")) return true;
@@ -66,6 +67,6 @@ std::string CQVTr::FirstDiagText() {
   SQLCHAR text[1024] = {0};
   SQLINTEGER native = 0;
   SQLSMALLINT len = 0;
-  if (!SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_DBC, m_hdbc, 1, state, &native, text, sizeof text, &len))) return {};
+  if (QVSqlFailed(SQLGetDiagRec(SQL_HANDLE_DBC, m_hdbc, 1, state, &native, text, sizeof text, &len))) return {};
   return reinterpret_cast<const char*>(text);
 }

@@ -22,7 +22,7 @@ void StoreMark(bool& mark, bool value) { std::atomic_ref<bool>(mark).store(value
 
 int16_t CQVTr::SQLEndTran(int16_t completion) {
   int16_t rc = ::SQLEndTran(SQL_HANDLE_DBC, m_hdbc, completion);
-  if (!QVSqlOk(rc)) Diagnose(rc, "SQLEndTran");
+  if (QVSqlFailed(rc)) Diagnose(rc, "SQLEndTran");
   return rc;
 }
 
@@ -41,6 +41,12 @@ int16_t CQVTr::Commit() {
 }
 int16_t CQVTr::Rollback() { return SQLEndTran(SQL_ROLLBACK); }
 
+bool CQVTr::CommitOrRollback(bool commit) {
+  if (commit && QVSqlOk(Commit())) return true;
+  Rollback();
+  return false;
+}
+
 int16_t CQVTr::ConcludeTran(int16_t rc) {
   uint16_t u = static_cast<uint16_t>(rc);
   return (u <= 1 || u == SQL_NO_DATA) ? Commit() : Rollback();
@@ -53,7 +59,7 @@ int16_t CQVTr::ConcludeTranLRC(int32_t lrc) {
 bool CQVTr::IsAutoCommit(int16_t& rc) {
   SQLULEN v = 0;
   rc = SQLGetConnectAttr(m_hdbc, SQL_ATTR_AUTOCOMMIT, &v, 0, nullptr);
-  if (!QVSqlOk(rc)) {
+  if (QVSqlFailed(rc)) {
     Diagnose(rc, "IsAutoCommit");
     Report(MSGTYPE::ERR, "Failed to get auto commit setting", "Get AutoCommit Mode", "IsAutoCommit");
     return false;
@@ -71,7 +77,7 @@ int16_t CQVTr::SetAutoCommit(bool on) {
                                  reinterpret_cast<SQLPOINTER>(static_cast<uintptr_t>(on ? SQL_AUTOCOMMIT_ON
                                                                                         : SQL_AUTOCOMMIT_OFF)),
                                  SQL_IS_UINTEGER);
-  if (!QVSqlOk(rc)) {
+  if (QVSqlFailed(rc)) {
     Diagnose(rc, "SetAutoCommit");
     Report(MSGTYPE::ERR, std::string("Failed to set auto commit ") + (on ? "on" : "off"), "Set AutoCommit Mode",
            "SetAutoCommit");
@@ -103,7 +109,7 @@ int16_t CQVTr::SetReadOnly(bool on) {
 uint32_t CQVTr::GetSQLTxnIsolationOption() {
   if (m_nIsolationOptions != 0xFFFFFFFF) return m_nIsolationOptions;
   uint32_t v = 0;
-  if (!QVSqlOk(GetInfoNumberReported(SQL_TXN_ISOLATION_OPTION, v,
+  if (QVSqlFailed(GetInfoNumberReported(SQL_TXN_ISOLATION_OPTION, v,
                                      "Failed to determine driver transaction isolation level support",
                                      "GetSQLGetInfo", "GetSQLTxnIsolationOption")))
     v = 0;
@@ -113,7 +119,7 @@ uint32_t CQVTr::GetSQLTxnIsolationOption() {
 uint32_t CQVTr::GetSQLDefaultTxnIsolation() {
   if (m_nDefaultIsolation != 0xFFFFFFFF) return m_nDefaultIsolation;
   uint32_t v = 0;
-  if (!QVSqlOk(GetInfoNumberReported(SQL_DEFAULT_TXN_ISOLATION, v,
+  if (QVSqlFailed(GetInfoNumberReported(SQL_DEFAULT_TXN_ISOLATION, v,
                                      "Failed to determine transaction default isolation level", "SQLGetInfo",
                                      "GetSQLDefaultTxnIsolation")))
     return 0xFFFFFFFF;
@@ -124,7 +130,7 @@ uint32_t CQVTr::GetSQLAttrTxnIsolation() {
   if (m_nCurrentIsolation != 0xFFFFFFFF) return m_nCurrentIsolation;
   SQLULEN v = 0;
   int16_t rc = SQLGetConnectAttr(m_hdbc, SQL_ATTR_TXN_ISOLATION, &v, 0, nullptr);
-  if (!QVSqlOk(rc)) {
+  if (QVSqlFailed(rc)) {
     Diagnose(rc, "GetSQLAttrTxnIsolation");
     Report(MSGTYPE::ERR, "Failed to determine transaction isolation level", "SQLGetConnectAttr",
            "GetSQLAttrTxnIsolation", rc);
@@ -189,9 +195,9 @@ int16_t CQVTr::Execute(int32_t stmtID) {
   if (!stmt->GetHandle()) {
     stmt->SetTransObject(this);
     int16_t rc = SetStmtAttr(*stmt, stmtID);
-    if (!QVSqlOk(rc)) return rc;
+    if (QVSqlFailed(rc)) return rc;
     rc = stmt->InitSQLStmt();
-    if (!QVSqlOk(rc)) return rc;
+    if (QVSqlFailed(rc)) return rc;
   }
   bool canceled;
   return stmt->Execute(canceled);
@@ -247,11 +253,11 @@ bool CQVTr::IsConnectionDead() {
       CQVSQLStmt stmt;
       stmt.SetTransObject(this);
       stmt.SetSQL(sql.c_str(), STMTTYPE::SELECT);
-      if (!QVSqlOk(stmt.InitSQLStmt())) {
+      if (QVSqlFailed(stmt.InitSQLStmt())) {
         dead = true;
       } else {
         bool canceled;
-        dead = !QVSqlOk(stmt.Execute(canceled));
+        dead = QVSqlFailed(stmt.Execute(canceled));
         stmt.SQLFreeStmt(SQL_CLOSE);
         stmt.SQLFreeHandle();
       }

@@ -91,6 +91,13 @@ void IQVNotifyHolder::HandlerSignalAndWait(uintptr_t wParam, intptr_t lParam) {
   if (auto* go = reinterpret_cast<plt::Event*>(lParam)) go->Wait();
 }
 
+bool IQVNotifyHolder::PostToNotifyWindow(plt::Message msg) {
+  std::lock_guard g(m_lockWindow);
+  if (!IsValidNotifyWindow()) return false;
+  msg.hwnd = m_nNotifyHwnd.load();
+  return plt::PostMessage(std::move(msg));
+}
+
 void IQVNotifyHolder::NotifyParentWindow(uint32_t message, uintptr_t wParam, intptr_t lParam, bool post,
                                          std::shared_ptr<void> keepL) {
   std::unique_lock g(m_lockWindow);

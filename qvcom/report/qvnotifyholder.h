@@ -45,6 +45,9 @@ class IQVNotifyHolder {
 
   // One-way notification: posted from a worker; sent (or posted) from the
   // user-interface thread.
+  // A typed message (platform/typedmsg.h) posted to the notify window; false
+  // when there is none (the message and what it holds go at once).
+  bool PostToNotifyWindow(plt::Message msg);
   void NotifyParentWindow(uint32_t message, uintptr_t wParam, intptr_t lParam, bool post = false,
                           std::shared_ptr<void> keepL = {});
   // Acknowledged notification; see the class comment.

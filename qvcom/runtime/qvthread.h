@@ -15,6 +15,7 @@
 
 #include "platform/msgqueue.h"
 #include "platform/thread.h"
+#include "platform/typedmsg.h"
 #include "qvcom/base/qvelapsedtime.h"
 #include "qvcom/report/qvlog.h"
 #include "qvcom/base/qvobject.h"
@@ -42,6 +43,9 @@ class CQVThread : public plt::Thread,
   static constexpr uint32_t CaptionHeader = 0x4;
   // Results of a task that was stopped carry this bit.
   static constexpr int32_t ResultCanceled = 0x1000;
+  // A thread's result that says it failed (negative) or was stopped (the
+  // canceled flag): the one test of a stopped or failed run.
+  static constexpr bool IsStopOrFail(int32_t rc) { return rc < 0 || (rc > 0 && (rc & ResultCanceled)); }
 
   CQVThread(THREADPROC proc, void* param, CQVThread* parent = nullptr, uint32_t flags = 0);
   ~CQVThread() override;
@@ -174,3 +178,19 @@ class CQVThreadSet : public std::set<CQVThread*> {
  private:
   std::recursive_mutex m_lock;
 };
+
+// A typed message with an acknowledgement (its member `ack`) to a window: a
+// worker posts it and waits for the handler or for its own stop; the UI
+// thread (or a thread that is no worker) has it handled at once.
+template <class T>
+void QVPostAndWait(plt::WindowId window, T args) {
+  CQVThread* worker = CQVThread::GetWorkerThread();
+  if (!worker) {
+    plt::Send(window, std::move(args));
+    return;
+  }
+  auto [ack, done] = plt::Ack::Make();
+  args.ack = std::move(ack);
+  if (!plt::Post(window, std::move(args))) return;
+  plt::WaitAny({worker->GetSignalStopHandle(), done.get()});
+}

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/odbc/qvtrprober.h"
@@ -51,7 +52,7 @@ class ServerTest : public ::testing::TestWithParam<tlytest::ServerKind> {
     stmt.SetSQL(sql.c_str());
     int16_t rc = stmt.InitSQLStmt();
     bool canceled;
-    if (static_cast<uint16_t>(rc) <= 1) rc = stmt.Execute(canceled);
+    if (QVSqlOk(rc)) rc = stmt.Execute(canceled);
     stmt.ClearTransObject();
     return rc;
   }

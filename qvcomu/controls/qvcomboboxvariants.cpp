@@ -1,5 +1,7 @@
 #include "qvcomu/controls/qvcomboboxvariants.h"
 
+#include <wx/brush.h>
+#include <wx/dc.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 

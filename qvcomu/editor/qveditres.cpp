@@ -1,5 +1,7 @@
 #include "qvcomu/editor/qveditres.h"
 
+#include <wx/menu.h>
+
 #include <mutex>
 
 #include "qvcomu/helpers/qvresource.h"

@@ -1,8 +1,10 @@
 #include "qvcomu/helpers/qvfocus.h"
 
+// The window first: the weak reference's header needs the toolkit's
+// definitions it brings.
+#include <wx/window.h>
 #include <wx/eventfilter.h>
 #include <wx/weakref.h>
-#include <wx/window.h>
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "qvcomu/helpers/qvownresources.h"
 
 #include <wx/image.h>
+#include <wx/menu.h>
 #include <wx/mstream.h>
 
 #include <cmath>

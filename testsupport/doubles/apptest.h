@@ -19,12 +19,14 @@
 
 #include "platform/msgbox.h"
 #include "platform/msgqueue.h"
+#include "platform/typedmsg.h"
 #include "testsupport/logcapture.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/item/ostrelbase.h"
 #include "tlymmn/kind/syncid.h"
 #include "tlymmn/workspace/node.h"
 #include "tlymmn/workspace/ostrelfcd.h"
+#include "tlymmn/workspace/treemsg.h"
 
 namespace mmntest {
 
@@ -494,17 +496,14 @@ class TestAddDlg : public IOstrelAddCmpRootDlg {
   int m_nReleased = 0;
 };
 
-// The workspace tree: records the messages it gets and the thread they ran on.
+// The workspace tree: records the messages it gets, typed arguments included
+// (read them with plt::ArgsOf).
 class TestTree : public plt::Window {
  public:
-  struct Got {
-    uint32_t message;
-    uintptr_t wParam;
-    intptr_t lParam;
-  };
-  intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
+  using Got = plt::Message;
+  intptr_t OnMessage(const plt::Message& msg) override {
     std::lock_guard g(m_lock);
-    m_vGot.push_back({message, wParam, lParam});
+    m_vGot.push_back(msg);
     return 0;
   }
   std::vector<Got> TakeGot() {

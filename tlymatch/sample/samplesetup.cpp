@@ -172,7 +172,7 @@ bool StoreNodePair(CQVTr* tr, COstrelCmpRootFcd& fcd, int32_t nodeNo, const int3
     CDOstrelNodeResultSet::SetCol(row.ind_rs_oid, row.rs_oid, rs[side]);
     CDOstrelNodeResultSet::SetCol(row.ind_rs_oid_other, row.rs_oid_other, rs[1 - side]);
     int64_t affected = 0;
-    if (!QVSqlOk(rows.UpdateRow(affected, &row, CDOstrelNodeResultSet::InsertID, 0))) return false;
+    if (QVSqlFailed(rows.UpdateRow(affected, &row, CDOstrelNodeResultSet::InsertID, 0))) return false;
     if (fcd.GetDsOid(0) == fcd.GetDsOid(1)) break;
   }
   rows.ClearTransObject();
@@ -188,7 +188,7 @@ bool StoreFolderPair(CQVTr* tr, COstrelCmpRootFcd& fcd, NODE& folder, int32_t rs
     if (!row) return false;
     CDOstrelResultSet::SetCol(row->ind_rs_type_cd, row->rs_type_cd, RSTYPE::FOLDER.GetCD());
     int64_t affected = 0;
-    if (!QVSqlOk(sets.UpdateRow(affected, row, 0)) || row->ind_rs_oid == SQL_NULL_DATA) return false;
+    if (QVSqlFailed(sets.UpdateRow(affected, row, 0)) || row->ind_rs_oid == SQL_NULL_DATA) return false;
     rs[side] = row->rs_oid;
   }
   sets.ClearTransObject();
@@ -274,7 +274,7 @@ bool SetSyncScriptOutput(const int32_t rs[2], const std::string& folder, const s
   CDOstrelGenerateSyncScript settings(tr);
   uint64_t count = 0;
   const int16_t read = settings.Retrieve(first, other, count);
-  bool ok = read == SQL_NO_DATA || !ostreltable::IsFail(read);
+  bool ok = read == SQL_NO_DATA || QVSqlOk(read);
   tagGenSyncScriptRow* row = nullptr;
   if (ok) {
     row = count > 0 ? settings.GetRow(0) : settings.AddRow();
@@ -299,10 +299,7 @@ bool SetSyncScriptOutput(const int32_t rs[2], const std::string& folder, const s
     ok = QVSqlOk(settings.UpdateRow(affected, row, 0));
   }
   settings.ClearTransObject();
-  if (ok)
-    tr->Commit();
-  else
-    tr->Rollback();
+  ok = tr->CommitOrRollback(ok);
   COstrelComFcd::Get()->ReleaseRepository(tr, DSPOOL::Whole | DSPOOL::Committed);
   return ok;
 }

@@ -2,10 +2,13 @@
 // Create) and one whose creation was cut short (only Drop, with the note).
 #include <stdlib.h>
 
+#include <cstdio>
+
 #include <memory>
 #include <string>
 
 #include "qvcom/odbc/qvtr.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "tlymatch/screens/screens.h"
 #include "tlymcom/datasource/ostreldssetup.h"
 #include "tlymcom/repository/ostrelrepquery.h"
@@ -35,9 +38,9 @@ wxWindow* WizardOn(const char* name, const char* prepare) {
   const std::string conn = std::string("Driver=SQLite3;Database=") + dir + "/repository.db";
   if (prepare) {
     CQVTr tr;
-    if (static_cast<uint16_t>(tr.Connect(conn.c_str())) <= 1) {
+    if (QVSqlOk(tr.Connect(conn.c_str()))) {
       COstrelRepQuery::Exec(tr, prepare, {}, "screens");
-      tr.Commit();
+      if (!tr.CommitOrRollback(true)) std::fprintf(stderr, "screens: the wizard's repository was not prepared\n");
       tr.Disconnect();
     }
   }

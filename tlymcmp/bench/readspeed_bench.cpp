@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "qvcom/runtime/qvthread.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "testsupport/servers.h"
 #include "testsupport/tempfiles.h"
 #include "tlymcmp/bench/benchenv.h"
@@ -184,10 +185,10 @@ int64_t PlainRead(const std::string& conn, const std::string& select, size_t& ke
   int64_t rows = -1;
   std::vector<std::unique_ptr<char[]>> chunks;
   kept = 0;
-  if (SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, (SQLCHAR*)conn.c_str(), SQL_NTS, nullptr, 0, nullptr,
+  if (QVSqlOk(SQLDriverConnect(dbc, nullptr, (SQLCHAR*)conn.c_str(), SQL_NTS, nullptr, 0, nullptr,
                                      SQL_DRIVER_NOPROMPT)) &&
-      SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st)) &&
-      SQL_SUCCEEDED(SQLExecDirect(st, (SQLCHAR*)select.c_str(), SQL_NTS))) {
+      QVSqlOk(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st)) &&
+      QVSqlOk(SQLExecDirect(st, (SQLCHAR*)select.c_str(), SQL_NTS))) {
     SQLSMALLINT ncols = 0;
     SQLNumResultCols(st, &ncols);
     struct Col {
@@ -225,7 +226,7 @@ int64_t PlainRead(const std::string& conn, const std::string& select, size_t& ke
     for (;;) {
       SQLRETURN rc = SQLFetch(st);
       if (rc == SQL_NO_DATA) break;
-      if (!SQL_SUCCEEDED(rc)) {
+      if (QVSqlFailed(rc)) {
         rows = -1;
         break;
       }

@@ -18,6 +18,7 @@
 #include "testsupport/fetchbench.h"
 #include "qvcom/catalog/qvsqlcolumns.h"
 #include "qvcom/dataobject/qvutil.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "tlymcmp/rowstore/mxqvdodyn.h"
 #include "tlymcmp/rowstore/tdostrelcmpdyn.h"
 
@@ -69,7 +70,7 @@ class CDORuntime : public MXQVDoDyn<CDOstrelDo<TDOstrelCmpDyn>, tagQVSQLColumnsR
     SetDataObject();
     if (!HasResultSet()) return -1;
     int16_t rc = Execute(TDOstrelCmpDyn::SelectID);
-    if (static_cast<uint16_t>(rc) > 1) return rc;
+    if (QVSqlFailed(rc)) return rc;
     return FetchAll(rows, 0);
   }
 

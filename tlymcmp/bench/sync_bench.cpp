@@ -17,6 +17,7 @@
 #include <string>
 
 #include "testsupport/servers.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "tlymcmp/bench/benchenv.h"
 #include "tlymcmp/engine/ostrelsyncexec.h"
 #include "tlymcmp/tests/engine/datacmp.h"
@@ -128,7 +129,7 @@ void BM_PreparedInsertLoop(benchmark::State& state) {
   SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
   SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
   std::string conn = g_syncEnv->TargetConn();
-  if (!SQL_SUCCEEDED(SQLDriverConnectA(dbc, nullptr, reinterpret_cast<SQLCHAR*>(conn.data()), SQL_NTS, nullptr, 0,
+  if (QVSqlFailed(SQLDriverConnectA(dbc, nullptr, reinterpret_cast<SQLCHAR*>(conn.data()), SQL_NTS, nullptr, 0,
                                        nullptr, SQL_DRIVER_NOPROMPT))) {
     SQLFreeHandle(SQL_HANDLE_DBC, dbc);
     SQLFreeHandle(SQL_HANDLE_ENV, env);
@@ -145,7 +146,7 @@ void BM_PreparedInsertLoop(benchmark::State& state) {
   SQLBindParameter(stmt, 4, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_NUMERIC, 12, 2, c3, sizeof c3, &ind[3]);
   SQLBindParameter(stmt, 5, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 20, 0, c4, sizeof c4, &ind[4]);
   const char* sql = "insert into sb_dst (id, c1, c2, c3, c4) values (?, ?, ?, ?, ?)";
-  bool ok = SQL_SUCCEEDED(SQLPrepareA(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), SQL_NTS));
+  bool ok = QVSqlOk(SQLPrepareA(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), SQL_NTS));
   for (auto _ : state) {
     state.PauseTiming();
     ok = ok && g_syncEnv->EmptyTarget();
@@ -156,10 +157,10 @@ void BM_PreparedInsertLoop(benchmark::State& state) {
       std::snprintf(c1, sizeof c1, "t%lld", static_cast<long long>(g % 1000));
       std::snprintf(c3, sizeof c3, "%.2f", static_cast<double>(g % 100000) * 1.25);
       std::snprintf(c4, sizeof c4, "u%lld", static_cast<long long>(g));
-      ok = SQL_SUCCEEDED(SQLExecute(stmt));
-      if (ok && g % int64_t(kSyncBenchInterval) == 0) ok = SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT));
+      ok = QVSqlOk(SQLExecute(stmt));
+      if (ok && g % int64_t(kSyncBenchInterval) == 0) ok = QVSqlOk(SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT));
     }
-    ok = ok && SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT));
+    ok = ok && QVSqlOk(SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT));
   }
   SQLFreeHandle(SQL_HANDLE_STMT, stmt);
   SQLDisconnect(dbc);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 
 namespace cmpsplit {
 
@@ -28,15 +29,15 @@ bool SameName(const std::string& a, const char* b) {
 bool ColumnNames(SQLHDBC dbc, const std::string& sql, std::vector<std::string>& names) {
   names.clear();
   SQLHSTMT h = SQL_NULL_HSTMT;
-  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &h))) return false;
+  if (QVSqlFailed(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &h))) return false;
   std::string text = sql;
   SQLSMALLINT count = 0;
-  bool ok = SQL_SUCCEEDED(SQLPrepare(h, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()))) &&
-            SQL_SUCCEEDED(SQLNumResultCols(h, &count)) && count > 0;
+  bool ok = QVSqlOk(SQLPrepare(h, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()))) &&
+            QVSqlOk(SQLNumResultCols(h, &count)) && count > 0;
   for (SQLSMALLINT i = 1; ok && i <= count; ++i) {
     std::vector<char> name(512);
     SQLSMALLINT len = 0;
-    ok = SQL_SUCCEEDED(SQLColAttribute(h, static_cast<SQLUSMALLINT>(i), SQL_DESC_NAME, name.data(),
+    ok = QVSqlOk(SQLColAttribute(h, static_cast<SQLUSMALLINT>(i), SQL_DESC_NAME, name.data(),
                                        static_cast<SQLSMALLINT>(name.size()), &len, nullptr)) &&
          len >= 0 && static_cast<size_t>(len) < name.size();
     if (ok) names.emplace_back(name.data(), static_cast<size_t>(len));
@@ -49,15 +50,15 @@ bool ColumnNames(SQLHDBC dbc, const std::string& sql, std::vector<std::string>& 
 // parameter bound as text; false when there is no row.
 bool Texts(SQLHDBC dbc, const std::string& sql, const std::string* param, std::string* out, int n) {
   SQLHSTMT h = SQL_NULL_HSTMT;
-  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &h))) return false;
+  if (QVSqlFailed(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &h))) return false;
   std::string text = sql, value = param ? *param : std::string();
   SQLLEN valueLen = static_cast<SQLLEN>(value.size());
-  bool ok = !param || SQL_SUCCEEDED(SQLBindParameter(h, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+  bool ok = !param || QVSqlOk(SQLBindParameter(h, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
                                                      value.size() ? value.size() : 1, 0, value.data(), valueLen,
                                                      &valueLen));
   ok = ok &&
-       SQL_SUCCEEDED(SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()))) &&
-       SQL_SUCCEEDED(SQLFetch(h));
+       QVSqlOk(SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()))) &&
+       QVSqlOk(SQLFetch(h));
   for (int i = 0; ok && i < n; ++i) {
     out[i].clear();
     char buf[256];
@@ -65,7 +66,7 @@ bool Texts(SQLHDBC dbc, const std::string& sql, const std::string* param, std::s
       SQLLEN ind = SQL_NULL_DATA;
       const SQLRETURN rc = SQLGetData(h, static_cast<SQLUSMALLINT>(i + 1), SQL_C_CHAR, buf, sizeof buf, &ind);
       if (rc == SQL_NO_DATA) break;
-      if (!SQL_SUCCEEDED(rc) || ind == SQL_NULL_DATA) {
+      if (QVSqlFailed(rc) || ind == SQL_NULL_DATA) {
         ok = false;
         break;
       }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/values/qvodbcdatatype.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcmp/facade/iostrelresultset.h"
@@ -180,7 +181,7 @@ void CDOstrelCmpDyn::GiveBackConnection(CQVTr*& tr, unsigned long flags) {
 
 int16_t CDOstrelCmpDyn::ExecuteSelect(bool& canceled) {
   const int16_t rc = this->Execute(TDOstrelCmpDyn::SelectID, canceled);
-  if (canceled || static_cast<uint16_t>(rc) > 1) InvalidateStmt(TDOstrelCmpDyn::SelectID);
+  if (canceled || QVSqlFailed(rc)) InvalidateStmt(TDOstrelCmpDyn::SelectID);
   return rc;
 }
 
@@ -236,7 +237,7 @@ int32_t CDOstrelCmpDyn::Retrieve(uint64_t& count) {
   int16_t rc = 0;
   if (split != kReadWhole) {
     rc = static_cast<int16_t>(split);
-    if (!canceled && static_cast<uint16_t>(rc) > 1) return rc;
+    if (!canceled && QVSqlFailed(rc)) return rc;
   } else {
     if (estimate >= 0) {
       const int32_t r = this->ReserveRows(static_cast<uint64_t>(estimate) + 1);
@@ -253,7 +254,7 @@ int32_t CDOstrelCmpDyn::Retrieve(uint64_t& count) {
     rc = ExecuteSelect(canceled);
     if (canceled) return RetrieveStopped();
     // SQL_ERROR and SQL_INVALID_HANDLE are negative: a failed select has no rows to fetch.
-    if (static_cast<uint16_t>(rc) > 1) return rc;
+    if (QVSqlFailed(rc)) return rc;
     rc = this->FetchAll(count, canceled, 0, nullptr);
     InvalidateStmt(TDOstrelCmpDyn::SelectID);
   }
@@ -266,7 +267,7 @@ int32_t CDOstrelCmpDyn::Retrieve(uint64_t& count) {
     return RetrieveStopped();
   }
   if (rc == SQL_NO_DATA) rc = 0;
-  if (static_cast<uint16_t>(rc) > 1) return rc;
+  if (QVSqlFailed(rc)) return rc;
   // The rows are all here: the pool gets its connection before the sort.
   giveBack.Now();
   if (GetRetrieveItemCount() == -1) SetRetrieveItemCount(static_cast<int64_t>(count));
@@ -313,7 +314,7 @@ int32_t CDOstrelCmpDyn::RetrieveInline(uint64_t& count, const SYNCITEM_DATA* syn
   if (canceled) return RetrieveStopped();
   int16_t rc = ExecuteSelect(canceled);
   if (canceled) return RetrieveStopped();
-  if (static_cast<uint16_t>(rc) > 1) {
+  if (QVSqlFailed(rc)) {
     c->AddToCompareQueue(side, nullptr);
     return rc;
   }
@@ -324,10 +325,10 @@ int32_t CDOstrelCmpDyn::RetrieveInline(uint64_t& count, const SYNCITEM_DATA* syn
     uint64_t kept = 0, total = 0;
     rc = this->FetchRows(kept, total, canceled, worker, *batch, param, 0);
     m_nFetchedInline += kept;
-    if (kept && (static_cast<uint16_t>(rc) <= 1 || rc == SQL_NO_DATA)) c->AddToCompareQueue(side, batch);
+    if (kept && (QVSqlOk(rc) || rc == SQL_NO_DATA)) c->AddToCompareQueue(side, batch);
     // The end of the rows ends the loop too: the cursor is closed by then,
     // and fetching on would only fail.
-    if (canceled || kept == 0 || static_cast<uint16_t>(rc) > 1) break;
+    if (canceled || kept == 0 || QVSqlFailed(rc)) break;
     batch = c->AcquireDo(side, canceled);
   }
   if (rc == SQL_NO_DATA) rc = 0;
@@ -335,7 +336,7 @@ int32_t CDOstrelCmpDyn::RetrieveInline(uint64_t& count, const SYNCITEM_DATA* syn
   InvalidateStmt(TDOstrelCmpDyn::SelectID);
   count = m_nFetchedInline;
   if (canceled || (worker && worker->IsStopSignaled())) return RetrieveStopped();
-  return static_cast<uint16_t>(rc) <= 1 ? 0 : rc;
+  return QVSqlOk(rc) ? 0 : rc;
 }
 
 bool CDOstrelCmpDyn::LowerIsolationForInlineUpdates(CQVTr& tr, const UPDATES_MASK& mask) {
@@ -349,7 +350,7 @@ bool CDOstrelCmpDyn::LowerIsolationForInlineUpdates(CQVTr& tr, const UPDATES_MAS
   // Only as far as READ COMMITTED: reading rows another transaction has not
   // committed would compare data that may never exist.
   if ((tr.GetSQLTxnIsolationOption() & SQL_TXN_READ_COMMITTED) &&
-      static_cast<uint16_t>(tr.SetSQLAttrTxnIsolation(SQL_TXN_READ_COMMITTED)) <= 1 &&
+      QVSqlOk(tr.SetSQLAttrTxnIsolation(SQL_TXN_READ_COMMITTED)) &&
       tr.GetSQLAttrTxnIsolation() == SQL_TXN_READ_COMMITTED) {
     std::string text = std::string("Changed ") + tr.GetDSNName() + " retrieve connection isolation level from " +
                        CQVTr::GetTxnIsolationLevelDescription(old) + " to " +
@@ -388,7 +389,7 @@ const char* CDOstrelCmpDyn::GetOrderByClause(std::string& text, bool multiline) 
   SQLUSMALLINT collation = SQL_NC_LOW;
   CQVTr* live = GetTransObject() && GetTransObject()->Gethdbc() ? GetTransObject() : tr;
   if (!live || !live->Gethdbc() ||
-      !SQL_SUCCEEDED(SQLGetInfo(live->Gethdbc(), SQL_NULL_COLLATION, &collation, sizeof collation, nullptr)))
+      QVSqlFailed(SQLGetInfo(live->Gethdbc(), SQL_NULL_COLLATION, &collation, sizeof collation, nullptr)))
     collation = SQL_NC_LOW;
   const std::string nulls = collation == SQL_NC_HIGH || collation == SQL_NC_END ? " nulls first" : "";
   bool first = true;

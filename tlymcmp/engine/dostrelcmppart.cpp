@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcmp/engine/cmpsplitselect.h"
 #include "tlymcmp/engine/cmpsplitsql.h"
@@ -191,7 +192,7 @@ int32_t CDOstrelCmpPart::RetrievePart(uint64_t& count, uint64_t reserve, const s
   SetOnFetchRow(TDOstrelCmpDyn::SelectID, [&](RowT*, void*) { tell(); });
   bool canceled = false;
   int16_t rc = ExecuteSelect(canceled);
-  if (!canceled && static_cast<uint16_t>(rc) <= 1) rc = this->FetchAll(count, canceled, 0, nullptr);
+  if (!canceled && QVSqlOk(rc)) rc = this->FetchAll(count, canceled, 0, nullptr);
   tell();
   SetOnFetchRow(TDOstrelCmpDyn::SelectID, nullptr);
   InvalidateStmt(TDOstrelCmpDyn::SelectID);
@@ -202,7 +203,7 @@ int32_t CDOstrelCmpPart::RetrievePart(uint64_t& count, uint64_t reserve, const s
     return RetrieveStopped();
   }
   if (rc == SQL_NO_DATA) rc = 0;
-  if (static_cast<uint16_t>(rc) > 1) {
+  if (QVSqlFailed(rc)) {
     this->ResetRows();
     count = 0;
     return rc;
@@ -359,8 +360,8 @@ int32_t CDOstrelCmpDyn::RetrieveSplit(CQVTr& tr, int64_t estimate, uint64_t& cou
     if (follow) follow(row, context);
   });
   int16_t rc = ExecuteSelect(canceled);
-  if (!canceled && static_cast<uint16_t>(rc) <= 1) rc = this->FetchAll(count, canceled, 0, nullptr);
-  const bool good = !canceled && !(worker && worker->IsStopSignaled()) && (static_cast<uint16_t>(rc) <= 1 || rc == SQL_NO_DATA);
+  if (!canceled && QVSqlOk(rc)) rc = this->FetchAll(count, canceled, 0, nullptr);
+  const bool good = !canceled && !(worker && worker->IsStopSignaled()) && (QVSqlOk(rc) || rc == SQL_NO_DATA);
   SetOnFetchRow(TDOstrelCmpDyn::SelectID, follow);
   InvalidateStmt(TDOstrelCmpDyn::SelectID);
   m_strSplitRest.clear();

@@ -243,7 +243,6 @@ struct COstrelCmpDyn::tagInlineRun {
 };
 
 namespace {
-constexpr uint64_t kKeepAll = ~0ull;
 constexpr int32_t kPreviewLimitReached = 0x1200;
 // How often one batch's synchronise replaces a lost connection.
 constexpr int kInlineReconnects = 8;

@@ -154,10 +154,7 @@ int32_t COstrelCmpDyn::LogRun(const tagRetParam& param, int32_t rc, bool start) 
   int16_t wrc = run.UpdateRow(affected, r, stmt, 0);
   if (wrc == 0 || wrc == 1)
     wrc = sides.Update(affected, isNew ? CDOstrelComparisonRunSide::InsertID : CDOstrelComparisonRunSide::UpdateID);
-  if (wrc == 0 || wrc == 1) {
-    repo->Commit();
-  } else {
-    repo->Rollback();
+  if (!repo->CommitOrRollback(wrc == 0 || wrc == 1)) {
     const std::string id = std::to_string(param.m_nRunId);
     CQVMsg::Get().Log(LOGTYPE::ERR, QVFormatMessage("Failed to log item run end info for run_oid %1!d!. Item run end "
                                                     "info will not be saved to repository",

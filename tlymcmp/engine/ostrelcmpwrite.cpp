@@ -71,10 +71,7 @@ int32_t COstrelCmpBase::UpdateProperties(DO& store, typename DO::tagBUF* row, in
   }
   auto done = [&](int32_t rc, bool commit) {
     if (own) {
-      if (commit)
-        own->Commit();
-      else
-        own->Rollback();
+      if (!own->CommitOrRollback(commit) && commit) rc = -1;
       COstrelComFcd::Get()->ReleaseRepository(own, DSPOOL::Whole);
     }
     return rc;
@@ -503,13 +500,10 @@ int32_t COstrelCmpBase::SetCmparisonCmpTypeInfo(CDOstrelComparisonCmpType& store
       store.SetTransObject(w);
       int64_t affected = 0;
       int16_t urc = store.UpdateRow(affected, r, 0);
-      if (urc == 0 || urc == 1) {
+      if (w->CommitOrRollback(urc == 0 || urc == 1))
         store.SetRowStatus(r, ROW_STATUS::NotModified);
-        w->Commit();
-      } else {
-        w->Rollback();
+      else
         result = -1;
-      }
       if (own) COstrelComFcd::Get()->ReleaseRepository(own, DSPOOL::Whole);
     }
   }

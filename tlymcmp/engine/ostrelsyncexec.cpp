@@ -11,6 +11,7 @@
 
 #include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/dialect/qvdbobject.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/odbc/qvtrdialect.h"
@@ -620,7 +621,7 @@ int32_t COstrelSyncExec::RunTypeRows(size_t type) {
         if (!Reconnect()) return -1;
         continue;
       }
-      if (ran && type != Ins && !SQL_SUCCEEDED(SQLRowCount(s->m_stmt.GetHandle(), &n))) n = -1;
+      if (ran && type != Ins && QVSqlFailed(SQLRowCount(s->m_stmt.GetHandle(), &n))) n = -1;
       // Drivers tell a statement that found no row by "no data" or by a
       // count of 0: the same outcome either way.
       const bool notFound = rc == SQL_NO_DATA && type != Ins;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/workspace/node.h"
 
@@ -76,10 +77,10 @@ int32_t IOstrelResultSet::RefreshScripts(int32_t rsOid) {
     if (!rep.get()) return -1;
     uint64_t count = 0;
     int16_t rc = RetrieveScripts(rep.get(), rsOid, count);
-    if (ostreltable::IsFail(rc) && rc != SQL_NO_DATA) result = -1;
+    if (QVSqlFailed(rc) && rc != SQL_NO_DATA) result = -1;
     std::lock_guard g(m_lock);
     rc = RetrieveResultSetInfo(rep.get(), rsOid);
-    if (ostreltable::IsFail(rc) && rc != SQL_NO_DATA) result = -1;
+    if (QVSqlFailed(rc) && rc != SQL_NO_DATA) result = -1;
   }
   std::lock_guard g(m_lock);
   if (GetInheritedProperties(m_inherited) < 0) result = -1;
@@ -102,7 +103,7 @@ int32_t IOstrelResultSet::RefreshResultSetRow(bool inherited, bool row) {
     CReadRepository rep;
     if (!rep.get()) return -1;
     int16_t rc = RetrieveResultSetInfo(rep.get(), GetRsOid());
-    if (ostreltable::IsFail(rc) && rc != SQL_NO_DATA) result = -1;
+    if (QVSqlFailed(rc) && rc != SQL_NO_DATA) result = -1;
   }
   if (inherited && GetInheritedProperties(m_inherited) < 0) result = -1;
   return result;
@@ -186,7 +187,7 @@ int32_t IOstrelResultSet::DeleteScript(uint64_t rowID) {
     m_pScripts->SetTransObject(tr);
     int16_t rc = m_pScripts->DeleteScript(rowID);
     m_pScripts->ClearTransObject();
-    if (ostreltable::IsFail(rc) || rc == SQL_NO_DATA || !QVSqlOk(tr->Commit())) result = -1;
+    if (QVSqlFailed(rc) || rc == SQL_NO_DATA || QVSqlFailed(tr->Commit())) result = -1;
   }
   if (result != 0) {
     tr->Rollback();
@@ -225,7 +226,7 @@ int32_t IOstrelResultSet::GetInheritedProperties(tagInheritAllowUpdate& out) con
     if (rsOid < 0 || ancestor->IsMissingSide(m_nSide)) continue;
     uint64_t count = 0;
     int16_t rc = rs.Retrieve(rsOid, count);
-    if (ostreltable::IsFail(rc) && rc != SQL_NO_DATA) return -1;
+    if (QVSqlFailed(rc) && rc != SQL_NO_DATA) return -1;
     if (count == 1) {
       const auto* row = rs.GetRow(0);
       if (row->ind_script_upd_ind != SQL_NULL_DATA) out.Set(row->script_upd_ind);

@@ -113,7 +113,7 @@ int32_t UpdateProperties(DO& data, int stmtID, typename DO::RowT* row, CQVTr* re
   data.ClearTransObject();
   if (insert && QVSqlOk(rc)) affected = 1;
   if (QVSqlOk(rc) && affected == 1) {
-    if (owned && !QVSqlOk(owned->Commit())) {
+    if (owned && QVSqlFailed(owned->Commit())) {
       owned->Rollback();
       return -1;
     }

@@ -1,5 +1,6 @@
 #include "tlymcmp/facade/ostrelcmprootfcd.h"
 
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/runtime/qvappsite.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspoollist.h"
@@ -253,6 +254,11 @@ bool COstrelCmpRootFcd::IsFunctionSupported(uint16_t functionID) {
 
 int16_t COstrelCmpRootFcd::Commit(CQVTr* repository, bool reset) {
   int16_t rc = repository ? repository->Commit() : -1;
+  if (QVSqlFailed(rc)) {
+    // Refused: the work is rolled back, and with it what it changed here.
+    Rollback(repository, reset);
+    return rc < 0 ? rc : int16_t(SQL_ERROR);
+  }
   if (reset) {
     m_pResultSet->ResetUpdates(false);
     m_pObject->ResetUpdates(false);

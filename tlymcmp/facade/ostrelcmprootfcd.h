@@ -95,7 +95,7 @@ class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder, public 
   static constexpr uint32_t WM_CMPROOT_CONNECT = 34094;
   static constexpr uint32_t WM_CMPROOT_CLOSE_COMPLETE = 34141;
   // The opening began to connect; the opening thread ended (wParam its
-  // result). The tree is told the rows are loaded with WM_CMPROOT_LOADED.
+  // result). The tree is told the rows are loaded with CTreeLoadCmpRootMsg.
   static constexpr uint32_t WM_CMPROOT_OPEN_BEGIN = 34091;
   static constexpr uint32_t WM_CMPROOT_OPEN_END = 34092;
   static constexpr int32_t OPEN_CANCELED = 4096;
@@ -166,7 +166,7 @@ class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder, public 
   bool IsFunctionSupported(uint16_t functionID);
 
   // ---- repository transactions, with the cached rows settled on reset
-  int16_t Commit(CQVTr* repository, bool reset);
+  [[nodiscard]] int16_t Commit(CQVTr* repository, bool reset);
   int16_t Rollback(CQVTr* repository, bool reset);
   int32_t OnRepositoryConnect();
 

@@ -200,8 +200,8 @@ int32_t COstrelCmpRootFcd::DeleteNode(NODE* node) {
     }
     int64_t deleted = 0;
     int16_t rc = nodes.DeleteOne(*it, deleted);
-    if (ostreltable::IsFail(rc) || deleted != 1) {
-      if (!ostreltable::IsFail(rc) || rc == SQL_NO_DATA) {
+    if (QVSqlFailed(rc) || deleted != 1) {
+      if (QVSqlOk(rc) || rc == SQL_NO_DATA) {
         auto r = rows.find(*it);
         std::ostringstream os;
         os << "Expected to delete one row in repository for node " << "'"
@@ -219,7 +219,7 @@ int32_t COstrelCmpRootFcd::DeleteNode(NODE* node) {
   m_doDsCmp.ClearTransObject();
   m_pOpen->ClearTransObject();
   m_pOpenRowFilter->ClearTransObject();
-  if (!QVSqlOk(Commit(tr, true))) {
+  if (QVSqlFailed(Commit(tr, true))) {
     // A failed commit is a failed delete: the connection is rolled back.
     Rollback(tr, true);
     if (selection && savedSelection) *selection = *savedSelection;

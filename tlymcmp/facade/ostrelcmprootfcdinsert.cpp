@@ -125,7 +125,7 @@ int32_t COstrelCmpRootFcd::InsertTreeNode(CQVTr* repository, const NODETYPE& typ
     // A top node (no parent, no predecessor) shows open.
     nodes->SetCol(r->ind_expand_ind, r->expand_ind, static_cast<int16_t>(parent < 0 && prev < 0 ? 1 : 0));
   }
-  if (!r || !QVSqlOk(nodes->UpdateRow(affected, r, 0x1))) {
+  if (!r || QVSqlFailed(nodes->UpdateRow(affected, r, 0x1))) {
     InsertError("Failed to save node to repository. Node: " + nodeName, "Insert Node", "InsertNode");
     return -1;
   }
@@ -182,7 +182,7 @@ int32_t COstrelCmpRootFcd::InsertNode(CQVTr* repository, const char* name, int32
       codes.erase("TBCSCPT1");
     CInsertRows<CDOstrelNodeToolbar> toolbars(run ? &run->m_toolbars : nullptr, repository, repository);
     for (const std::string& code : codes)
-      if (ostreltable::IsFail(toolbars->Insert(nodeNo, kind.GetCD(), code.c_str()))) return -1;
+      if (QVSqlFailed(toolbars->Insert(nodeNo, kind.GetCD(), code.c_str()))) return -1;
   }
   return nodeNo;
 }
@@ -214,10 +214,10 @@ int32_t COstrelCmpRootFcd::GetRootRsOid(int side, bool sameDs) {
   if (id >= 0) {
     CDOstrelDataSource dsRows;
     dsRows.SetTransObject(own.Get());
-    if (ostreltable::IsFail(dsRows.UpdateRootRsOid(GetDsOid(side), id))) id = -1;
+    if (QVSqlFailed(dsRows.UpdateRootRsOid(GetDsOid(side), id))) id = -1;
     dsRows.ClearTransObject();
   }
-  if (id < 0 || !QVSqlOk(own.Get()->Commit())) {
+  if (id < 0 || QVSqlFailed(own.Get()->Commit())) {
     own.Get()->Rollback();
     return -1;
   }
@@ -282,7 +282,7 @@ int32_t COstrelCmpRootFcd::InsertObjectPattern(CQVTr* repository, const int32_t 
     m_pObjectPattern->SetCol(p->ind_new_1_rs_oid, p->new_1_rs_oid, newRs[0]);
     m_pObjectPattern->SetCol(p->ind_new_2_rs_oid, p->new_2_rs_oid, newRs[1]);
     int64_t affected = 0;
-    if (!QVSqlOk(m_pObjectPattern->UpdateRow(affected, p, 0x1))) return detach(-1);
+    if (QVSqlFailed(m_pObjectPattern->UpdateRow(affected, p, 0x1))) return detach(-1);
     rsOid[side] = pattern;
   }
   detach(0);
@@ -375,8 +375,7 @@ int32_t COstrelCmpRootFcd::AddTableRINode(CQVTr* repository, int32_t& nodeNo, co
                 "AddTableRINode");
     return -1;
   }
-  Commit(repository, true);
-  return 0;
+  return QVSqlOk(Commit(repository, true)) ? 0 : -1;
 }
 
 int32_t COstrelCmpRootFcd::InitTableRIFilter(CQVTr* repository, const int32_t src[2], const int32_t dst[2]) {

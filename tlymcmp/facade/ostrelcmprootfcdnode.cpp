@@ -16,12 +16,18 @@ namespace {
 
 using OwnRepository = COstrelOwnRepository;
 
-// Commits a result below 2, rolls back anything else.
-void Settle(CQVTr* tr, int32_t rc) {
-  if (rc >= 0 && rc < 2)
-    tr->Commit();
-  else
-    tr->Rollback();
+// Commits a result below 2, rolls back anything else; a commit that failed
+// turns the result into -1.
+[[nodiscard]] int32_t Settle(CQVTr* tr, int32_t rc) {
+  const bool ok = rc >= 0 && rc < 2;
+  return tr->CommitOrRollback(ok) || !ok ? rc : -1;
+}
+
+// The same for a result that may also be a warning's flags (0x1000 canceled):
+// kept unless negative or canceled.
+[[nodiscard]] int32_t SettleUnlessCanceled(CQVTr* tr, int32_t rc) {
+  const bool ok = !(rc < 0 || (rc > 0 && (rc & CQVThread::ResultCanceled)));
+  return tr->CommitOrRollback(ok) || !ok ? rc : -1;
 }
 
 }  // namespace
@@ -32,9 +38,8 @@ int32_t COstrelCmpRootFcd::MoveNode(int32_t nodeNo, int32_t parent, int32_t afte
   if (!own.Get()) return -1;
   CDOstrelNode t;
   t.SetTransObject(own.Get());
-  int32_t rc = t.MoveNode(nodeNo, parent, after);
+  int32_t rc = Settle(own.Get(), t.MoveNode(nodeNo, parent, after));
   t.ClearTransObject();
-  Settle(own.Get(), rc);
   return rc >= 0 && rc < 2 ? 0 : -1;
 }
 
@@ -65,11 +70,7 @@ int32_t COstrelCmpRootFcd::SortFolder(NODE*, const std::vector<NODE*>& newOrder,
   int32_t rc = t.Update(affected, CDOstrelNode::UpdatePrevNodeNoRowID);
   t.ResetRows();
   t.ClearTransObject();
-  if (rc < 0 || (rc > 0 && (rc & CQVThread::ResultCanceled)))
-    own.Get()->Rollback();
-  else
-    own.Get()->Commit();
-  return rc;
+  return SettleUnlessCanceled(own.Get(), rc);
 }
 
 int32_t COstrelCmpRootFcd::UpdateNodeName(int32_t nodeNo, const std::string& name) {
@@ -79,8 +80,7 @@ int32_t COstrelCmpRootFcd::UpdateNodeName(int32_t nodeNo, const std::string& nam
   t.SetTransObject(own.Get());
   int16_t rc = t.UpdateNodeName(nodeNo, name.c_str());
   t.ClearTransObject();
-  Settle(own.Get(), rc);
-  return rc;
+  return Settle(own.Get(), rc);
 }
 
 int32_t COstrelCmpRootFcd::ClearSettings(const CMPTYPE& type, int32_t rsOid0, int32_t rsOid1) {
@@ -90,11 +90,8 @@ int32_t COstrelCmpRootFcd::ClearSettings(const CMPTYPE& type, int32_t rsOid0, in
   int16_t rc = t.DeletePairKindBothWays(type.GetCD(), rsOid0, rsOid1);
   t.ClearTransObject();
   // A delete that warned is not trusted with the user's settings.
-  if (rc == SQL_SUCCESS || rc == SQL_NO_DATA)
-    own.Get()->Commit();
-  else
-    own.Get()->Rollback();
-  return rc;
+  const bool ok = rc == SQL_SUCCESS || rc == SQL_NO_DATA;
+  return own.Get()->CommitOrRollback(ok) || !ok ? rc : int16_t(SQL_ERROR);
 }
 
 // ---- shared sort ---------------------------------------------------------------------------------
@@ -123,10 +120,10 @@ int32_t COstrelCmpRootFcd::GetSharedCmprsnSortRsOid(const CMPTYPE& type) {
       t.SetColNull(r->ind_sort_rs_oid, r->sort_rs_oid);
       rc = t.UpdateRow(affected, r, 0x1);
     }
-    Settle(own.Get(), rc);
+    if (Settle(own.Get(), rc) < 0) rc = -1;
     t.ClearTransObject();
-    if (!QVSqlOk(rc)) return -1;
-  } else if (!QVSqlOk(rc)) {
+    if (QVSqlFailed(rc)) return -1;
+  } else if (QVSqlFailed(rc)) {
     t.ClearTransObject();
     return -1;
   } else {
@@ -140,7 +137,8 @@ int32_t COstrelCmpRootFcd::GetSharedCmprsnSortRsOid(const CMPTYPE& type) {
     auto* r = t.GetRow(0);
     if (r->ind_sort_rs_oid != SQL_NULL_DATA) sortRs = r->sort_rs_oid;
     t.ClearTransObject();
-    own.Get()->Commit();
+    // A read's commit ends its transaction: the repository file stays unlocked for others.
+    if (!own.Get()->CommitOrRollback(true)) return -1;
   }
   std::list<tagSortBy> columns;
   if (sortRs >= 0) {
@@ -153,7 +151,7 @@ int32_t COstrelCmpRootFcd::GetSharedCmprsnSortRsOid(const CMPTYPE& type) {
     }
     sort.GetSortBy(columns);
     sort.ClearTransObject();
-    own.Get()->Commit();
+    if (!own.Get()->CommitOrRollback(true)) return -1;
   }
   rec.m_bLoaded = true;
   rec.m_nRsOid = sortRs;
@@ -191,11 +189,8 @@ int32_t COstrelCmpRootFcd::WriteSharedSort(const CMPTYPE& type, int side,
   sort.SetTransObject(own.Get());
   int32_t rc = write(sort, GetSharedRsOid(side));
   sort.ClearTransObject();
-  const bool ok = COstrelOwnRepository::IsOk(rc);
-  if (ok)
-    own.Get()->Commit();
-  else
-    own.Get()->Rollback();
+  const bool ok = own.Get()->CommitOrRollback(COstrelOwnRepository::IsOk(rc));
+  if (!ok && COstrelOwnRepository::IsOk(rc)) rc = -1;
   if (ok) {
     tagSharedSort& rec = m_sharedSort[type.GetID()];
     std::lock_guard g(*rec.m_pLock);
@@ -224,10 +219,7 @@ int32_t COstrelCmpRootFcd::UpdateSharedCmprsnSortSide(const CMPTYPE& type, int32
     }
     t.ResetRows();
     t.ClearTransObject();
-    if (COstrelOwnRepository::IsOk(rc))
-      own.Get()->Commit();
-    else
-      own.Get()->Rollback();
+    if (!own.Get()->CommitOrRollback(COstrelOwnRepository::IsOk(rc)) && COstrelOwnRepository::IsOk(rc)) rc = -1;
   }
   if (!COstrelOwnRepository::IsOk(rc)) return rc;
   std::list<tagSortBy> columns;
@@ -277,7 +269,7 @@ int32_t COstrelCmpRootFcd::SaveOpenTabs(const std::vector<tagOpenTab>& tabs, int
   m_doDsCmp.SetTransObject(tr);
   auto leave = [&](int32_t rc, const char* failure) {
     if (rc == 0) {
-      tr->Commit();
+      if (!tr->CommitOrRollback(true)) rc = -1;
     } else {
       if (failure)
         CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, failure, "Update Error", 0, "SaveOpenState");

@@ -13,6 +13,7 @@
 #include "tlymcom/vocab/rstype.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/kind/syncid.h"
+#include "tlymmn/workspace/treemsg.h"
 
 namespace {
 
@@ -205,7 +206,7 @@ int32_t COstrelCmpRootFcd::OnConnectAll() {
     Rollback(tr, false);
     return fail();
   }
-  Commit(tr, false);
+  if (QVSqlFailed(Commit(tr, false))) return fail();
   m_nSharedCmprsnOid = cmprsn;
   uint64_t count = 0;
   m_pNode->SetTransObject(tr);
@@ -223,16 +224,16 @@ int32_t COstrelCmpRootFcd::OnConnectAll() {
     if (got != 0 && got != 1 && got != SQL_NO_DATA) return fail();
   }
   // Ends the reads' transaction: a repository file stays unlocked for others.
-  Commit(tr, false);
+  if (QVSqlFailed(Commit(tr, false))) return fail();
   COstrelComFcd::Get()->ReleaseRepository(tr, DSPOOL::Whole | DSPOOL::Committed);
   // The facade goes with the message, so that the tree loads only a root
   // that still holds it.
   if (plt::Window* tree = g_pTreeWindow.load()) {
-    const auto self = reinterpret_cast<uintptr_t>(static_cast<COstrelFcd*>(this));
+    const CTreeLoadCmpRootMsg loaded{root, static_cast<COstrelFcd*>(this)};
     if (CQVThread::IsWorkerThread())
-      plt::PostMessage(tree->GetSafeHwnd(), WM_CMPROOT_LOADED, self, reinterpret_cast<intptr_t>(root));
+      plt::Post(tree->GetSafeHwnd(), loaded);
     else
-      tree->WindowProc(WM_CMPROOT_LOADED, self, reinterpret_cast<intptr_t>(root));
+      plt::Send(tree->GetSafeHwnd(), loaded);
   }
   IsFunctionSupported(67);
   IsFunctionSupported(1654);
@@ -260,7 +261,7 @@ int32_t COstrelCmpRootFcd::AddSharedResultSet(CQVTr* repository, int32_t ids[2],
       rs.SetCol(row->ind_rs_type_cd, row->rs_type_cd, RSTYPE::SHARED.GetCD());
       rc = rs.UpdateRow(affected, row, 0);
     }
-    if (!QVSqlOk(rc)) {
+    if (QVSqlFailed(rc)) {
       CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to insert a shared rs_oid", "SQL Error", 0,
                                    "AddSharedResultSet");
       rs.ClearTransObject();
@@ -296,10 +297,7 @@ int32_t COstrelCmpRootFcd::AddDsCmpNode(CQVTr* repository, bool root) {
   m_doDsCmp.SetRowStatus(row, ROW_STATUS::DataModified);
   int64_t affected = 0;
   int16_t rc = m_doDsCmp.Update(affected);
-  if (QVSqlOk(rc) && affected == 1) {
-    Commit(repository, true);
-    return 0;
-  }
+  if (QVSqlOk(rc) && affected == 1 && QVSqlOk(Commit(repository, true))) return 0;
   Rollback(repository, true);
   if (root) {
     m_doDsCmp.SetColNull(row->ind_root_node_no, row->root_node_no);
@@ -347,8 +345,8 @@ int32_t COstrelCmpRootFcd::SetDataSourceXRefInfo(CQVTr* repository, int32_t d0, 
       if (missing0) {
         m_doDsXRef.SetCol(x->ind_shared_rs_oid, x->shared_rs_oid, ids[0]);
         if (same) m_doDsXRef.SetCol(x->ind_shared_rs_oid_other, x->shared_rs_oid_other, ids[0]);
-        if (!QVSqlOk(m_doDsXRef.UpdateRow(affected, x, CDOstrelDsXRef::UpdateSharedRsOidID, 0x2)) ||
-            !QVSqlOk(m_doDsXRef.UpdateRow(affected, x, CDOstrelDsXRef::UpdateSharedRsOidMirrorID, 0x2))) {
+        if (QVSqlFailed(m_doDsXRef.UpdateRow(affected, x, CDOstrelDsXRef::UpdateSharedRsOidID, 0x2)) ||
+            QVSqlFailed(m_doDsXRef.UpdateRow(affected, x, CDOstrelDsXRef::UpdateSharedRsOidMirrorID, 0x2))) {
           Rollback(repository, true);
           SqlError(PairMessage("Error fixing missing shared_rs_oid", d0, d1));
           return leave(-1);
@@ -356,14 +354,14 @@ int32_t COstrelCmpRootFcd::SetDataSourceXRefInfo(CQVTr* repository, int32_t d0, 
       }
       if (missing1) {
         m_doDsXRef.SetCol(x->ind_shared_rs_oid_other, x->shared_rs_oid_other, ids[1]);
-        if (!QVSqlOk(m_doDsXRef.UpdateRow(affected, x, CDOstrelDsXRef::UpdateSharedRsOidOtherID, 0x2)) ||
-            !QVSqlOk(m_doDsXRef.UpdateRow(affected, x, CDOstrelDsXRef::UpdateSharedRsOidOtherMirrorID, 0x2))) {
+        if (QVSqlFailed(m_doDsXRef.UpdateRow(affected, x, CDOstrelDsXRef::UpdateSharedRsOidOtherID, 0x2)) ||
+            QVSqlFailed(m_doDsXRef.UpdateRow(affected, x, CDOstrelDsXRef::UpdateSharedRsOidOtherMirrorID, 0x2))) {
           Rollback(repository, true);
           SqlError(PairMessage("Error fixing missing shared_rs_oid_other", d0, d1));
           return leave(-1);
         }
       }
-      Commit(repository, true);
+      if (QVSqlFailed(Commit(repository, true))) return leave(-1);
     }
     int32_t cmp = x->cmp_oid;
     rc = m_doDsCmp.Retrieve(cmp, count);
@@ -386,7 +384,7 @@ int32_t COstrelCmpRootFcd::SetDataSourceXRefInfo(CQVTr* repository, int32_t d0, 
     m_doDsCmp.ResetRows();
     auto* doc = m_doDsCmp.AddRow();
     int64_t affected = 0;
-    if (!doc || !QVSqlOk(m_doDsCmp.UpdateRow(affected, doc, 0x1))) {
+    if (!doc || QVSqlFailed(m_doDsCmp.UpdateRow(affected, doc, 0x1))) {
       Rollback(repository, true);
       SqlError("Error inserting data source comparison row");
       return leave(-1);
@@ -413,14 +411,14 @@ int32_t COstrelCmpRootFcd::SetDataSourceXRefInfo(CQVTr* repository, int32_t d0, 
     m_nCmpOid = cmp;
     m_nSharedRsOid = ids[0];
     m_nSharedRsOidOther = ids[1];
-    Commit(repository, true);
+    if (QVSqlFailed(Commit(repository, true))) return leave(-1);
     // Read back, so that the held row carries what the repository has.
     rc = m_doDsCmp.Retrieve(cmp, count);
     if (rc != 0 || count != 1) return leave(-1);
   }
   // Only reads since the last commit: ended, so that the root folders a new
   // tree makes on a connection of their own find the repository unlocked.
-  Commit(repository, false);
+  if (QVSqlFailed(Commit(repository, false))) return leave(-1);
   auto* doc = m_doDsCmp.GetRow(0);
   bool newTree = doc->ind_root_node_no == SQL_NULL_DATA;
   if (newTree && AddDsCmpNode(repository, true) != 0) return leave(-1);
@@ -453,25 +451,21 @@ int32_t COstrelCmpRootFcd::InitTree(CQVTr* repository, int32_t rootNodeNo) {
     Rollback(repository, true);
     return -1;
   }
-  Commit(repository, true);
+  if (QVSqlFailed(Commit(repository, true))) return -1;
   // The tree opens on the table list (the view list without one); a
   // selection that cannot be stored only costs the first selection.
   const int32_t selected = tables >= 0 ? tables : views;
   if (selected >= 0) {
-    if (UpdateSelectedNode(repository, selected) < 0)
+    // A commit that fails has rolled back already.
+    if (UpdateSelectedNode(repository, selected) < 0 || QVSqlFailed(Commit(repository, false)))
       Rollback(repository, false);
-    else
-      Commit(repository, false);
   }
   // The home bookmark's one open item: the browser's detail view.
   m_pOpen->SetTransObject(repository);
   m_pOpen->ResetRows();
   if (m_pOpen->AddItem(m_nHomeBookmarkNo, 0, VIEWID::DETAIL.GetCD(), nullptr, true, -1, nullptr, -1)) {
     int64_t affected = 0;
-    if (QVSqlOk(m_pOpen->Update(affected)))
-      Commit(repository, true);
-    else
-      Rollback(repository, true);
+    if (QVSqlFailed(m_pOpen->Update(affected)) || QVSqlFailed(Commit(repository, true))) Rollback(repository, true);
   }
   m_pOpen->ResetRows();
   m_pOpen->ClearTransObject();

@@ -87,7 +87,7 @@ int16_t COstrelCmpRootFcd::DeleteQuery(int side, uint64_t id) {
       int64_t total = 0;
       for (int32_t c : comparisons) {
         rc = deleteBy(CDOstrelKeyDelete::Kind::Comparison, c, deleted);
-        if (ostreltable::IsFail(rc) && rc != SQL_NO_DATA) return false;
+        if (QVSqlFailed(rc) && rc != SQL_NO_DATA) return false;
         total += deleted;
       }
       if (total < static_cast<int64_t>(comparisons.size())) {
@@ -109,7 +109,7 @@ int16_t COstrelCmpRootFcd::DeleteQuery(int side, uint64_t id) {
     return -1;
   }
   pool->DeleteQuery(id);
-  if (!QVSqlOk(tr->Commit())) {
+  if (QVSqlFailed(tr->Commit())) {
     tr->Rollback();
     pool->RefreshQueries();
     return -1;
@@ -137,7 +137,7 @@ int32_t COstrelCmpRootFcd::SetNodeQuery(NODE* node, int32_t q, const std::string
     tr->Rollback();
     return -1;
   }
-  if (!QVSqlOk(tr->Commit())) {
+  if (QVSqlFailed(tr->Commit())) {
     tr->Rollback();
     return -1;
   }

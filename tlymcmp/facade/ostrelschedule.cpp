@@ -45,7 +45,7 @@ void RetrieveLinks(DO& links, Read read, Text text) {
   links.SetTransObject(rep.get());
   uint64_t count = 0;
   int16_t rc = read(count);
-  if (!ostreltable::IsFail(rc) && links.RowCount() > 1) {
+  if (QVSqlOk(rc) && links.RowCount() > 1) {
     links.ResetRows();
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text(), CQVMsg::GetAppTitle().c_str(), 0, "RetrieveSchedule", -1);
   }
@@ -106,7 +106,7 @@ int32_t IOstrelSchedule::WriteLink(DO& links, int32_t schedOid) {
   int64_t affected = 0;
   int16_t rc = links.UpdateRow(affected, row, id, 0);
   links.ClearTransObject();
-  bool ok = !ostreltable::IsFail(rc) && rc != SQL_NO_DATA && QVSqlOk(rep.get()->Commit());
+  bool ok = QVSqlOk(rc) && rc != SQL_NO_DATA && QVSqlOk(rep.get()->Commit());
   if (!ok) {
     rep.get()->Rollback();
     row = links.GetRow(0);

@@ -17,7 +17,7 @@
 
 namespace {
 
-bool SvcFailed(int16_t rc) { return ostreltable::IsFail(rc); }
+bool SvcFailed(int16_t rc) { return QVSqlFailed(rc); }
 
 // A naming part longer than its column would be stored cut, and then be
 // taken for another object that shares the cut part: refused instead.
@@ -168,11 +168,12 @@ void COstrelSvcComparison::ClearTransObject() {
 
 void TakeRepositoryWriteLock(COstrelDsRepository* tr, bool fresh) {
   if (!tr->IsDBMSType(DBMSTYPE::SQLite) || tr->IsAutoCommit()) return;
-  if (fresh) tr->Commit();
+  // A fresh transaction: what came before (reads only) is ended first.
+  if (fresh && !tr->CommitOrRollback(true)) return;
   CQVSQLStmt stmt(0);
   stmt.SetTransObject(tr);
   stmt.SetSQL("delete from ostrel_resultset where 1 = 0", STMTTYPE::NONE);
-  if (!QVSqlOk(stmt.InitSQLStmt())) return;
+  if (QVSqlFailed(stmt.InitSQLStmt())) return;
   bool canceled = false;
   stmt.Execute(canceled);
 }
@@ -199,7 +200,8 @@ void COstrelSvcObject::Detach() {
 
 void COstrelSvcObject::ClearTransObject() {
   if (!m_pTr) return;
-  if (m_nPending) m_pTr->Commit();
+  if (m_nPending && !m_pTr->CommitOrRollback(true))
+    CQVMsg::Get().LogError("The comparison's objects could not be registered in the repository");
   m_nPending = 0;
   Detach();
   if (m_bAuto) COstrelComFcd::Get()->ReleaseRepository(m_pTr, DSPOOL::Whole);
@@ -217,7 +219,8 @@ long COstrelSvcObject::InitVirtualNode(NODE* node) {
   // holds the lock may be waiting for these rows.
   if (m_bAuto && m_nPending && m_pTr) {
     if (!node->TryLock()) {
-      m_pTr->Commit();
+      if (!m_pTr->CommitOrRollback(true))
+        CQVMsg::Get().LogError("The comparison's objects could not be registered in the repository");
       m_nPending = 0;
       node->Lock();
     }
@@ -265,8 +268,8 @@ long COstrelSvcObject::InitVirtualNode(NODE* node) {
     } else if (rc == 0) {
       // Without a savepoint a later failure could not undo its node alone:
       // what is registered is committed at once instead.
-      if (++m_nPending >= m_nCommitBatch || !QVSqlOk(tr->SetSavePoint())) {
-        tr->Commit();
+      if (++m_nPending >= m_nCommitBatch || QVSqlFailed(tr->SetSavePoint())) {
+        if (!tr->CommitOrRollback(true)) rc = -1;
         m_nPending = 0;
       }
     }
@@ -275,7 +278,7 @@ long COstrelSvcObject::InitVirtualNode(NODE* node) {
       tr->Rollback();
       ended = true;
     } else if (rc == 0) {
-      tr->Commit();
+      if (!tr->CommitOrRollback(true)) rc = -1;
       ended = true;
     }
   }

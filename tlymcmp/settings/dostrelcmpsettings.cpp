@@ -11,6 +11,7 @@
 #include "qvcom/dataobject/qvrowstatus.h"
 #include "qvcom/dialect/qvdatatypename.h"
 #include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/values/qvodbcdatatype.h"
 #include "tlymcmp/settings/ostrelcmpsettings.h"
 #include "tlymcom/datasource/ostreldsrepository.h"
@@ -283,7 +284,7 @@ int16_t CDOstrelCmpSettings::SetStmtAttr(CQVSQLStmt& stmt, int id, RowT*) {
   switch (id) {
     case SelectID: {
       const int16_t rc = stmt.SetSQL(szSelect, STMTTYPE::NONE);
-      if (IsFail(rc)) return rc;
+      if (QVSqlFailed(rc)) return rc;
       for (int32_t i = 0; i < RepositoryColCount; ++i) stmt.AddResultSetCol(nullptr, m_bca[i]);
       SetRowBindOffset(stmt, 0);
       return 0;
@@ -296,13 +297,13 @@ int16_t CDOstrelCmpSettings::SetStmtAttr(CQVSQLStmt& stmt, int id, RowT*) {
       stmt.AddParm(m_parm[ParmCount - 1], stmt.GetUser());
       const int16_t rc = id == InsertID ? stmt.SetSQLInsert(GetSQLTableName(), false)
                                         : stmt.SetSQLUpdate(GetSQLTableName(), kWhere, false);
-      if (IsFail(rc)) return rc;
+      if (QVSqlFailed(rc)) return rc;
       SetParamBindOffset(stmt, 0);
       return 0;
     }
     case DeleteID: {
       const int16_t rc = stmt.SetSQLDelete(GetSQLTableName(), kWhere);
-      if (IsFail(rc)) return rc;
+      if (QVSqlFailed(rc)) return rc;
       SetParamBindOffset(stmt, 0);
       return 0;
     }
@@ -364,7 +365,7 @@ int16_t CDOstrelCmpSettings::Retrieve(uint64_t& count) {
     SetTransObject(repository);
     ParamBindOffset() = 0;
     rc = Execute(SelectID);
-    if (IsFail(rc)) {
+    if (QVSqlFailed(rc)) {
       ClearTransObject();
       fcd->ReleaseRepository(repository, 0);
       ResetRows();
@@ -373,7 +374,7 @@ int16_t CDOstrelCmpSettings::Retrieve(uint64_t& count) {
     }
     rc = FetchAll(fetched);
     ClearTransObject();
-    if (!IsFail(rc) || rc == SQL_NO_DATA) {
+    if (QVSqlOk(rc) || rc == SQL_NO_DATA) {
       uint64_t exts = 0;
       m_doColumn.SetTransObject(repository);
       rc = m_doColumn.RetrieveExtNoColumCmp(code, rsOid, rsOidOther, exts);
@@ -586,12 +587,9 @@ int32_t CDOstrelCmpSettings::UpdateExt(const char* cmpTypeCd, int32_t rsOid, con
   m_doColumn.SetTransObject(repository);
   const int32_t rc = m_doColumn.UpdateExt(cmpTypeCd, rsOid, columnName, ext);
   m_doColumn.ClearTransObject();
-  if (rc < 0 || (rc > 0 && (rc & 0x1000)))
-    repository->Rollback();
-  else
-    repository->Commit();
+  const bool stored = repository->CommitOrRollback(!(rc < 0 || (rc > 0 && (rc & 0x1000))));
   fcd->ReleaseRepository(repository, 1);
-  return rc;
+  return stored || rc < 0 ? rc : -1;
 }
 
 const char* CDOstrelCmpSettings::GetItemTextFromRowID(int64_t id, int64_t col, GETTEXT& gt,

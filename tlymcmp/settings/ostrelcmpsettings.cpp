@@ -146,10 +146,8 @@ int32_t COstrelCmpSettings::Update() {
     int64_t affected = 0;
     rc = d->Update(affected);
   }
-  if (rc < 0)
-    repository->Rollback();
-  else
-    repository->Commit();
+  // A commit the repository refused keeps the changes pending, as a failed write does.
+  if (!repository->CommitOrRollback(rc >= 0) && rc >= 0) rc = -1;
   for (int s : {0, 1}) GetSettingsDo(s)->ClearTransObject();
   fcd->ReleaseRepository(repository, 1);
   for (int s = 0; s < sides; ++s) {

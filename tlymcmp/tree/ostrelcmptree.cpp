@@ -235,13 +235,13 @@ int32_t COstrelCmpTree::UpdateProperties(int stmtID, COstrelDsRepository* given)
   int64_t affected = 0;
   int16_t rc = m_pAttr->UpdateRow(affected, row, stmtID, 0);
   m_pAttr->ClearTransObject();
-  if (insert && !ostreltable::IsFail(rc) && rc != SQL_NO_DATA) affected = 1;
-  if (ostreltable::IsFail(rc) && rc != SQL_NO_DATA) {
+  if (insert && QVSqlOk(rc) && rc != SQL_NO_DATA) affected = 1;
+  if (QVSqlFailed(rc) && rc != SQL_NO_DATA) {
     if (rep.Own()) rep.get()->Rollback();
     return -1;
   }
   if (rc != SQL_NO_DATA && affected == 1) {
-    if (rep.Own() && !QVSqlOk(rep.get()->Commit())) {
+    if (rep.Own() && QVSqlFailed(rep.get()->Commit())) {
       rep.get()->Rollback();
       return -1;
     }
@@ -312,7 +312,7 @@ int32_t COstrelCmpTree::LoadAttributes(NODE* node) {
   bool canceled = false;
   int16_t rc = m_pAttr->Retrieve(node->GetNodeNo(), count, canceled);
   m_pAttr->ClearTransObject();
-  if (rc == SQL_NO_DATA || (!ostreltable::IsFail(rc) && count == 0)) {
+  if (rc == SQL_NO_DATA || (QVSqlOk(rc) && count == 0)) {
     auto* r = m_pAttr->AddRow();
     if (!r) return -1;
     m_pAttr->SetCol(r->ind_node_no, r->node_no, node->GetNodeNo());
@@ -330,7 +330,7 @@ int32_t COstrelCmpTree::LoadAttributes(NODE* node) {
     m_pAttr->ResetRows();
     return -1;
   }
-  return ostreltable::IsFail(rc) ? -1 : 0;
+  return QVSqlFailed(rc) ? -1 : 0;
 }
 
 // ---- marks and counters of a row ------------------------------------------------

@@ -150,7 +150,7 @@ void COstrelCmpTree::LogRunEndItems(COstrelDsRepository* repo, int32_t runID) {
     runs.SetRowStatus(r, ROW_STATUS::DataModified);
     int64_t affected = 0;
     rc = runs.UpdateRow(affected, r, CDOstrelComparisonRun::UpdateEndID, 0);
-    if (!RunWriteOk(rc) || !QVSqlOk(repo->Commit())) {
+    if (!RunWriteOk(rc) || QVSqlFailed(repo->Commit())) {
       repo->Rollback();
       failed = true;
     }

@@ -86,7 +86,7 @@ int32_t COstrelSvcGenerateSyncScript::SetInfo() {
     m_pDo->ResetRows();
     return COstrelCmpTree::RC_STOPPED;
   }
-  if (ostreltable::IsFail(rc) && rc != SQL_NO_DATA) {
+  if (QVSqlFailed(rc) && rc != SQL_NO_DATA) {
     m_pDo->ResetRows();
     return -1;
   }
@@ -105,7 +105,7 @@ int32_t COstrelSvcGenerateSyncScript::SetInfo() {
   int64_t affected = 0;
   const int16_t wrc = m_pDo->UpdateRow(affected, row, CDOstrelGenerateSyncScript::InsertID, 0);
   m_pDo->ClearTransObject();
-  if (ostreltable::IsFail(wrc) || !QVSqlOk(rep.get()->Commit())) {
+  if (QVSqlFailed(wrc) || QVSqlFailed(rep.get()->Commit())) {
     m_pDo->ResetRows();
     return -1;
   }
@@ -133,7 +133,7 @@ int32_t COstrelSvcGenerateSyncScript::AddDefaultRow(COstrelDsRepository* tr, CDO
       bool canceled = false;
       const int16_t rc = d.Retrieve(shared, sharedOther, count, canceled);
       d.ClearTransObject();
-      if (!ostreltable::IsFail(rc) && !canceled && d.RowCount() == 1) {
+      if (QVSqlOk(rc) && !canceled && d.RowCount() == 1) {
         setKey(d.GetRow(0));
         return 0;
       }
@@ -192,7 +192,7 @@ int32_t COstrelSvcGenerateSyncScript::SaveInfo(const GENSYNCSCRIPT& o) {
   int64_t affected = 0;
   const int16_t rc = m_pDo->UpdateRow(affected, row, CDOstrelGenerateSyncScript::UpdateID, 0);
   m_pDo->ClearTransObject();
-  if (ostreltable::IsFail(rc) || affected != 1 || !QVSqlOk(rep.get()->Commit())) {
+  if (QVSqlFailed(rc) || affected != 1 || QVSqlFailed(rep.get()->Commit())) {
     rep.get()->Rollback();
     return -1;
   }

@@ -158,13 +158,13 @@ class TableListEnv : public cobbench::ListBenchEnv {
   double Catalogue(int s, int n) {
     const auto start = std::chrono::steady_clock::now();
     CQVTr tr;
-    if (static_cast<uint16_t>(tr.Connect(m_sideConn[s].c_str())) > 1) return -1;
+    if (QVSqlFailed(tr.Connect(m_sideConn[s].c_str()))) return -1;
     const std::string schema = s == 0 ? m_schema : std::string();
     const std::string pattern = Pattern(n);
     CQVSQLTables tables;
     tables.SetTransObject(&tr);
     uint64_t rows = 0;
-    if (!QVSqlOk(tables.Retrieve(nullptr, schema.empty() ? nullptr : schema.c_str(), pattern.c_str(), "TABLE", rows)))
+    if (QVSqlFailed(tables.Retrieve(nullptr, schema.empty() ? nullptr : schema.c_str(), pattern.c_str(), "TABLE", rows)))
       return -1;
     // The repository's SQL the run reads each table with on this product.
     COstrelDsPoolRepository* rep = COstrelComFcd::Get()->GetRepositoryPool();
@@ -199,9 +199,9 @@ class TableListEnv : public cobbench::ListBenchEnv {
       {
         CQVSQLStmt stmt;
         stmt.SetTransObject(&tr);
-        if (!QVSqlOk(stmt.SetSQL(("select * from " + qualified).c_str(), STMTTYPE::SELECT)) ||
-            !QVSqlOk(stmt.InitSQLStmt()) || QVSqlFailed(stmt.SQLPrepare(0)) ||
-            !QVSqlOk(stmt.GetResultSetDescription(*described.back())))
+        if (QVSqlFailed(stmt.SetSQL(("select * from " + qualified).c_str(), STMTTYPE::SELECT)) ||
+            QVSqlFailed(stmt.InitSQLStmt()) || QVSqlFailed(stmt.SQLPrepare(0)) ||
+            QVSqlFailed(stmt.GetResultSetDescription(*described.back())))
           return -1;
         stmt.ClearTransObject();
       }
@@ -230,7 +230,7 @@ class TableListEnv : public cobbench::ListBenchEnv {
       indexes.back()->SetTransObject(&tr);
       const int16_t x = indexes.back()->Retrieve(c, sc, name.c_str(), SQL_INDEX_ALL, rows);
       indexes.back()->ClearTransObject();
-      if ((!QVSqlOk(d) && d != SQL_NO_DATA) || !QVSqlOk(k) || (!QVSqlOk(x) && x != SQL_NO_DATA)) return -1;
+      if ((QVSqlFailed(d) && d != SQL_NO_DATA) || QVSqlFailed(k) || (QVSqlFailed(x) && x != SQL_NO_DATA)) return -1;
       // The additional information of the key and of each index, once per object.
       std::set<std::string> objects[2];
       for (uint64_t r = 0; r < keys.back()->GetBaseCount(); ++r)

@@ -4,10 +4,6 @@
 #include "tlymcob/retrieve/dostrelcmpproc.h"
 #include "tlymmn/kind/syncid.h"
 
-namespace {
-bool IsProcBindStopOrFail(int32_t rc) { return rc < 0 || (rc > 0 && (rc & CQVThread::ResultCanceled)); }
-}  // namespace
-
 COstrelCmpProcMetaData::COstrelCmpProcMetaData(IOstrelCmpProcFcd* fcd, const SYNCID& kind, COstrel* owner)
     : COstrelCmpSchObjMetaData(fcd, kind, owner), m_pProcFcd(fcd) {}
 
@@ -72,7 +68,7 @@ COstrelCmpBase* COstrelCmpProcFcd::GetCmpProcCol() { return m_pCol.get(); }
 
 int32_t COstrelCmpProcFcd::Set(NODE* node, uint32_t flags) {
   const int32_t rc = BindFacade(node, flags);
-  if (IsProcBindStopOrFail(rc)) return rc;
+  if (CQVThread::IsStopOrFail(rc)) return rc;
   m_pCol->Set(node, flags);
   m_pText->COstrelCmpProcMetaData::Set(node, flags);
   return rc;

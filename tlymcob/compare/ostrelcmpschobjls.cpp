@@ -20,6 +20,7 @@
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymmn/app/mainview.h"
 #include "tlymmn/app/ostrelappfcd.h"
+#include "tlymmn/workspace/treemsg.h"
 
 COstrelCmpSchObjLs::COstrelCmpSchObjLs(COstrelCmpSchObjFcd* fcd, const SYNCID& kind, COstrel* owner)
     : COstrelCmpSchObjBase(fcd, kind, owner) {}
@@ -60,10 +61,8 @@ void COstrelCmpSchObjLs::SaveFilter() {
       break;
     }
   }
-  if (failed) {
-    rep->Rollback();
-  } else {
-    rep->Commit();
+  // A commit the repository refused keeps the filters' changes pending.
+  if (rep->CommitOrRollback(!failed)) {
     for (int s : {0, 1})
       if (CDOstrelCmpSchObjLs* d = GetDoCmpSchObjLs(s); d && rc[s] == 0) d->ResetFilterUpdates();
   }
@@ -300,7 +299,7 @@ int32_t COstrelCmpSchObjLs::PopulateVirtualEx(NODE* node, uint32_t flags) {
   auto removePlaceholder = [node] {
     CWOstrel* view = COstrelAppFcd::Exists() ? COstrelAppFcd::Get()->GetWnd() : nullptr;
     if (plt::WindowId tree = view ? view->GetTreeWnd() : 0)
-      plt::PostMessage(tree, COstrelAppFcd::WM_TREE_REMOVE_PLACEHOLDER, reinterpret_cast<uintptr_t>(node), 0);
+      plt::Post(tree, CTreeClearPlaceholderMsg{node});
     return -1;
   };
   COstrelBase* fcd = GetObjectFcd();

@@ -9,10 +9,6 @@
 #include "tlymmn/kind/syncid.h"
 #include "tlymmn/workspace/node.h"
 
-namespace {
-bool IsSeqBindStopOrFail(int32_t rc) { return rc < 0 || (rc > 0 && (rc & CQVThread::ResultCanceled)); }
-}  // namespace
-
 COstrelCmpSeqMetaData::COstrelCmpSeqMetaData(IOstrelCmpSeqFcd* fcd, const SYNCID& kind, COstrel* owner)
     : COstrelCmpSchObjMetaData(fcd, kind, owner), m_pSeqFcd(fcd) {}
 
@@ -50,7 +46,7 @@ COstrelCmpBase* COstrelCmpSeqFcd::GetCmpMain() const { return m_pDetail.get(); }
 
 int32_t COstrelCmpSeqFcd::Set(NODE* node, uint32_t flags) {
   const int32_t rc = BindFacade(node, flags);
-  if (!IsSeqBindStopOrFail(rc)) m_pDetail->COstrelCmpSeqMetaData::Set(node, flags);
+  if (!CQVThread::IsStopOrFail(rc)) m_pDetail->COstrelCmpSeqMetaData::Set(node, flags);
   return rc;
 }
 
@@ -94,7 +90,7 @@ COstrelCmpSeqLsFcd::~COstrelCmpSeqLsFcd() {
 
 int32_t COstrelCmpSeqLsFcd::Set(NODE* node, uint32_t flags) {
   const int32_t rc = COstrelCmpSchObjLsFcd::Set(node, flags);
-  if (!IsSeqBindStopOrFail(rc)) m_pList->Set(node, flags);
+  if (!CQVThread::IsStopOrFail(rc)) m_pList->Set(node, flags);
   return rc;
 }
 

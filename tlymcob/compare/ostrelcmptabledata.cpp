@@ -287,7 +287,7 @@ int32_t COstrelCmpTableData::SetWhereClause(int32_t wclOid, const std::string& n
   if (rc < 0 || (rc > 0 && (rc & CQVThread::ResultCanceled))) {
     tr->Rollback();
     rc = rc < 0 ? rc : -1;
-  } else if (!QVSqlOk(tr->Commit())) {
+  } else if (QVSqlFailed(tr->Commit())) {
     tr->Rollback();
     rc = -1;
   } else {
@@ -360,7 +360,7 @@ bool COstrelCmpTableData::GetPrimaryKey(int side, std::vector<std::string>& colu
     if (r && r->column_name_ind != SQL_NULL_DATA) seq.emplace_back(r->key_seq, r->column_name);
   }
   keys.ClearTransObject();
-  if (!QVSqlOk(rc) && rc != SQL_NO_DATA) return false;
+  if (QVSqlFailed(rc) && rc != SQL_NO_DATA) return false;
   std::sort(seq.begin(), seq.end());
   for (auto& [n, name] : seq) columns.push_back(std::move(name));
   return true;

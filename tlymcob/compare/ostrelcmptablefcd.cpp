@@ -30,8 +30,6 @@ constexpr uint32_t kRetrieveSkipDone = 0x40, kRetrieveSide0 = 0x10000, kRetrieve
 // Script flags asking for one side's rows only.
 constexpr uint32_t kScriptSide0Only = 0x4000000, kScriptSide1Only = 0x8000000;
 
-bool IsStopOrFail(int32_t rc) { return rc < 0 || (rc & CQVThread::ResultCanceled); }
-
 }  // namespace
 
 COstrelCmpTableFcd::COstrelCmpTableFcd(const SYNCID& kind, COstrel* owner) : COstrelCmpDataOnlyFcd(kind, owner) {
@@ -80,7 +78,7 @@ int32_t COstrelCmpTableFcd::Set(NODE* node, uint32_t flags) {
   const int32_t data = BindPart(GetMain(), node, flags);
   const int32_t rc = own < 0 ? own : data;
   BindPart(m_pCol.get(), node, flags);
-  if (IsStopOrFail(rc)) return rc;
+  if (CQVThread::IsStopOrFail(rc)) return rc;
   // Each comparison reports its own failure. Scripting a table as XML uses
   // neither the tree of its items, nor the exported keys, nor the privileges.
   if (!forScript) BindPart(GetCmpTree(), node, flags);

@@ -114,7 +114,7 @@ int32_t CDOstrelCmpQueryData::TestQuery(const std::string& text, const std::stri
                                  "TestQuery", -1);
     return -1;
   }
-  if (!QVSqlOk(rc)) return -1;
+  if (QVSqlFailed(rc)) return -1;
   return ValidateResultSetInfo(columns, 7) > 1 ? -1 : 0;
 }
 

@@ -144,7 +144,7 @@ int32_t CDOstrelCmpSchObjAnc::DescribeOn(CQVTr* tr, CQVSQLColumns& columns) {
   stmt.SetTransObject(tr);
   if (!repository) {
     stmt.SetSQL(kind.GetFunction(), STMTTYPE::SELECT);
-    if (!QVSqlOk(stmt.InitSQLStmt())) return -1;
+    if (QVSqlFailed(stmt.InitSQLStmt())) return -1;
   }
   // Catalogue calls that fail inside an open transaction run under autocommit.
   const bool switched = tr->NoCatInTran() && !tr->IsAutoCommit() && QVSqlOk(tr->SetAutoCommit(true));
@@ -155,7 +155,7 @@ int32_t CDOstrelCmpSchObjAnc::DescribeOn(CQVTr* tr, CQVSQLColumns& columns) {
     stmt.SQLFreeStmt(SQL_CLOSE);
     return -1;
   }
-  if (!QVSqlOk(rc)) {
+  if (QVSqlFailed(rc)) {
     stmt.SQLFreeStmt(SQL_CLOSE);
     return rc == SQL_NO_DATA ? 0 : -1;
   }
@@ -172,7 +172,7 @@ int32_t CDOstrelCmpSchObjAnc::DescribeOn(CQVTr* tr, CQVSQLColumns& columns) {
     columns.ResetRows(false);
     return 0;
   }
-  if (!QVSqlOk(rc)) {
+  if (QVSqlFailed(rc)) {
     if (repository) OnObjectSQLDescribeFailed(tr, rc);
     return -1;
   }

@@ -84,9 +84,13 @@ int32_t CDOstrelCmpSchObjLs::SetPattern(int parm, const char* text) {
   m_pattern.ClearTransObject();
   int32_t result;
   if (QVSqlOk(rc) && affected == 1) {
-    rep->Commit();
-    m_pattern.SetRowStatus(row, ROW_STATUS::NotModified);
-    result = 0;
+    // A commit the repository refused keeps the row pending, to be written again.
+    if (rep->CommitOrRollback(true)) {
+      m_pattern.SetRowStatus(row, ROW_STATUS::NotModified);
+      result = 0;
+    } else {
+      result = -1;
+    }
   } else if ((QVSqlOk(rc) && affected == 0) || rc == SQL_NO_DATA) {
     rep->Rollback();
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Expected to update one row, no rows were affected by the update",
@@ -135,7 +139,7 @@ int32_t CDOstrelCmpSchObjLs::SaveFilter(COstrelDsRepository* repository) {
   int64_t affected = 0;
   const int32_t rc = m_filter.Update(affected);
   m_filter.ClearTransObject();
-  if (rc < 0 || !QVSqlOk(rc)) {
+  if (rc < 0 || QVSqlFailed(rc)) {
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Error saving table type filer", "Update Error", 0, "SaveFilter", rc);
     return -1;
   }
@@ -156,7 +160,7 @@ void CDOstrelCmpSchObjLs::OnSetDataObject() {
   m_filter.SetTransObject(rep);
   uint64_t rows = 0;
   const int16_t rc = m_filter.Retrieve(rsOid, rows);
-  if (!QVSqlOk(rc) && rc != SQL_NO_DATA)
+  if (QVSqlFailed(rc) && rc != SQL_NO_DATA)
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Error retrieving object filter for \nrs_oid: " + std::to_string(rsOid),
                                  "Retrieve Error", 0, "OnSetDataObject", rc);
   m_filter.ClearTransObject();

@@ -205,7 +205,7 @@ int32_t CDOstrelCmpSchObjMetaData::RetrieveMany(uint64_t& count) {
     PushStatus(DO_STATUS::EXECUTION_CANCELED);
     return RETRIEVE_STOPPED;
   }
-  if (!QVSqlOk(rc)) {
+  if (QVSqlFailed(rc)) {
     PushStatus(DO_STATUS::ERR);
     return rc < 0 ? rc : -1;
   }
@@ -268,7 +268,7 @@ int32_t CDOstrelCmpSchObjMetaData::RunHelpers(const std::vector<uint64_t>& items
     if (Stopping(worker)) return RETRIEVE_STOPPED;
     const int16_t code = static_cast<int16_t>(p->m_pThread->GetExitCode());
     if (code == RETRIEVE_STOPPED) return RETRIEVE_STOPPED;
-    if (!QVSqlOk(code)) {
+    if (QVSqlFailed(code)) {
       rc = code;
       break;
     }

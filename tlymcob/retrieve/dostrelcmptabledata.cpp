@@ -356,12 +356,12 @@ int64_t CDOstrelCmpTableData::EstimateRetrieveItemCount(bool& canceled) {
   int64_t count = -1;
   if (canceled || stopped()) {
     canceled = true;
-  } else if (static_cast<uint16_t>(rc) > 1) {
+  } else if (QVSqlFailed(rc)) {
     m_nRowCountRc = rc;
-  } else if (rc = stmt.SQLBindCol(); static_cast<uint16_t>(rc) > 1) {
+  } else if (rc = stmt.SQLBindCol(); QVSqlFailed(rc)) {
     m_nRowCountRc = rc;
   } else if (rc = stmt.FetchNextRow(); canceled = stopped(), canceled) {
-  } else if (static_cast<uint16_t>(rc) > 1) {
+  } else if (QVSqlFailed(rc)) {
     m_nRowCountRc = rc;
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Error fetching estimated retrieval row count", kCountCaption, 0,
                                  kCountRoutine, rc);

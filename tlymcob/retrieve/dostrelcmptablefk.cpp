@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "qvcom/base/qvimageinfo.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/runtime/qvthread.h"
 #include "qvcom/dialect/qvdbmsdialects.h"
 #include "qvcom/dialect/qvdbmstype.h"
@@ -265,17 +266,17 @@ namespace fkname {
 // The CREATE TABLE text SQLite keeps for the table; empty when none.
 std::string ReadSQLiteTableSQL(CQVTr& tr, const std::string& table) {
   SQLHSTMT h = nullptr;
-  if (!SQL_SUCCEEDED(::SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(tr.Gethdbc()), &h))) return {};
+  if (QVSqlFailed(::SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(tr.Gethdbc()), &h))) return {};
   std::string sql;
   static char text[] = "select sql from sqlite_master where type = 'table' and name = ?";
   SQLLEN ind = static_cast<SQLLEN>(table.size());
   SQLRETURN rc = ::SQLBindParameter(h, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, table.size() ? table.size() : 1, 0,
                                     const_cast<char*>(table.c_str()), 0, &ind);
-  if (SQL_SUCCEEDED(rc)) rc = ::SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(text), SQL_NTS);
-  if (SQL_SUCCEEDED(rc) && SQL_SUCCEEDED(::SQLFetch(h))) {
+  if (QVSqlOk(rc)) rc = ::SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(text), SQL_NTS);
+  if (QVSqlOk(rc) && QVSqlOk(::SQLFetch(h))) {
     char buf[4096];
     SQLLEN got = 0;
-    while (SQL_SUCCEEDED(rc = ::SQLGetData(h, 1, SQL_C_CHAR, buf, sizeof buf, &got)) && got != SQL_NULL_DATA) {
+    while (QVSqlOk(rc = ::SQLGetData(h, 1, SQL_C_CHAR, buf, sizeof buf, &got)) && got != SQL_NULL_DATA) {
       const size_t n = got == SQL_NO_TOTAL || got >= static_cast<SQLLEN>(sizeof buf) ? sizeof buf - 1 : static_cast<size_t>(got);
       sql.append(buf, n);
       if (rc == SQL_SUCCESS) break;
@@ -532,15 +533,15 @@ int32_t CDOstrelCmpTableFKAnc::ScriptAsXML(SCRIPTASXML_PARAM& param) {
         if (rc >= 0) rc = X::WriteTag(os, "column", X::TAG_CLOSE);
       }
       if (rc >= 0) rc = X::WriteTag(os, OBJECTTYPE::FK.GetScriptAsXMLTag(false), X::TAG_CLOSE);
-      if (IsFailed(rc)) break;
+      if (CQVThread::IsStopOrFail(rc)) break;
       ++param.m_nItemCount;
     }
-    if (!IsFailed(rc)) rc = X::WriteTag(os, OBJECTTYPE::FK.GetScriptAsXMLTag(true), X::TAG_CLOSE);
+    if (!CQVThread::IsStopOrFail(rc)) rc = X::WriteTag(os, OBJECTTYPE::FK.GetScriptAsXMLTag(true), X::TAG_CLOSE);
   } catch (...) {
     rc = -1;
   }
-  if (IsFailed(rc)) CQVMsg::Get().LogError("Error encountered while scripting constraint(s) as XML");
-  param.m_bScriptedXML = !IsFailed(rc);
+  if (CQVThread::IsStopOrFail(rc)) CQVMsg::Get().LogError("Error encountered while scripting constraint(s) as XML");
+  param.m_bScriptedXML = !CQVThread::IsStopOrFail(rc);
   return rc;
 }
 
@@ -568,11 +569,11 @@ int32_t CDOstrelCmpTableFKAnc::ScriptHandling(COstrelScriptAs& engine, std::ostr
   param.m_vRowIDs = rows;
   param.m_pXML = &xml;
   const int32_t rc = ScriptAsXML(param);
-  if (IsFailed(rc)) return -1;
+  if (CQVThread::IsStopOrFail(rc)) return -1;
   CQVTr* tr = engine.GetTrans();
   const uint32_t flags = tr ? SCRIPTAS_OPTION(tr->GetDBMSType(), options, 0).GetFlags() : options.GetFlags();
-  if (IsFailed(engine.ScriptAs(handling.GetScriptAsType(0), flags))) return -1;
-  if (IsFailed(engine.ScriptAs(handling.GetScriptAsType(1), flags))) return -1;
+  if (CQVThread::IsStopOrFail(engine.ScriptAs(handling.GetScriptAsType(0), flags))) return -1;
+  if (CQVThread::IsStopOrFail(engine.ScriptAs(handling.GetScriptAsType(1), flags))) return -1;
   return 0;
 }
 

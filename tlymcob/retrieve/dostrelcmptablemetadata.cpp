@@ -334,7 +334,7 @@ int32_t CDOstrelCmpTableMetaData::ScriptAsXML(SCRIPTASXML_PARAM& param) {
         }
         // A helper that failed or stopped fails the whole document: a part
         // left out is never passed off as the script.
-        if (IsFailed(p->m_nResult)) {
+        if (CQVThread::IsStopOrFail(p->m_nResult)) {
           if (p->m_nResult < 0)
             CQVMsg::Get().LogError(QVFormatMessage("Failed to script as XML for %1!d! tables(s) due to error",
                                                    {static_cast<int64_t>(p->m_nEnd - p->m_nFirst)})
@@ -345,12 +345,12 @@ int32_t CDOstrelCmpTableMetaData::ScriptAsXML(SCRIPTASXML_PARAM& param) {
         os << p->m_os.str();
       }
       // The helpers' streams ended at the indentation the last one left.
-      if (!IsFailed(rc)) os.iword(osflag::indentlevel) = helpers.back()->m_os.iword(osflag::indentlevel);
+      if (!CQVThread::IsStopOrFail(rc)) os.iword(osflag::indentlevel) = helpers.back()->m_os.iword(osflag::indentlevel);
     }
   }
   if (rc < 0) CQVMsg::Get().LogError("Error encountered scripting as XML");
-  if (!IsFailed(rc) && StopRequested()) rc = 4096;
-  param.m_bScriptedXML = !IsFailed(rc);
+  if (!CQVThread::IsStopOrFail(rc) && StopRequested()) rc = 4096;
+  param.m_bScriptedXML = !CQVThread::IsStopOrFail(rc);
   return rc;
 }
 

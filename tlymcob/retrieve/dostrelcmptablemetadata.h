@@ -90,8 +90,6 @@ class CDOstrelCmpTableMetaData : public CDOstrelCmpSchObjMetaData {
   static SQLCHAR* CatArg(const char* v) { return v && *v ? reinterpret_cast<SQLCHAR*>(const_cast<char*>(v)) : nullptr; }
   static SQLSMALLINT CatLen(const char* v) { return static_cast<SQLSMALLINT>(v && *v ? std::strlen(v) : 0); }
   static std::string TrimText(std::string s);
-  // Failed or stopped.
-  static bool IsFailed(int32_t rc) { return rc < 0 || (rc & 0x1000); }
   // The catalog, schema and table columns of a catalogue result: with many
   // tables named after the connection's terms at the next positions, the
   // table keyed; otherwise dropped.

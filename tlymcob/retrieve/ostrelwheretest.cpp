@@ -175,7 +175,7 @@ int32_t COstrelWhereTest::TestSelect(COstrelFcd* fcd, int side, const std::strin
     CQVSQLStmt stmt;
     stmt.SetTransObject(tr);
     if (QVSqlOk(stmt.SetSQL(text.c_str(), STMTTYPE::SELECT)) && QVSqlOk(stmt.InitSQLStmt()) &&
-        !QVSqlFailed(stmt.SQLPrepare(0))) {
+        QVSqlOk(stmt.SQLPrepare(0))) {
       SQLSMALLINT cols = 0;
       const SQLRETURN rc = ::SQLNumResultCols(static_cast<SQLHSTMT>(stmt.GetHandle()), &cols);
       if (QVSqlFailed(rc))

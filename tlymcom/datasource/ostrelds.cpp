@@ -7,6 +7,7 @@
 
 #include "qvcom/base/qvformat.h"
 #include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcom/datasource/ostreldsregistrar.h"
 #include "tlymcom/vocab/syncitemdata.h"
@@ -25,7 +26,7 @@ int32_t COstrelDs::OnConnect() {
   SQLUSMALLINT value = 0xFFFF;
   SQLRETURN rc = SQLGetInfo(static_cast<SQLHDBC>(Gethdbc()), SQL_MAX_CONCURRENT_ACTIVITIES, &value, sizeof value,
                             nullptr);
-  if (static_cast<uint16_t>(rc) > 1) {
+  if (QVSqlFailed(rc)) {
     uint32_t fallback = 0;
     if (GetDBMSType().GetSQLGetInfoFallback(SQL_MAX_CONCURRENT_ACTIVITIES, fallback)) {
       value = static_cast<SQLUSMALLINT>(fallback);

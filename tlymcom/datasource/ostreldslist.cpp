@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcom/datasource/ostreldsregistrar.h"
 
@@ -59,7 +60,7 @@ void COstrelDsList::GetSchemas(std::vector<tagTableSchemBuf>& out) {
   out.clear();
   if (!IsConnected()) return;
   int16_t rc = RetrieveList(kEmpty, kAll, kEmpty);
-  if (static_cast<uint16_t>(rc) > 1 && rc != SQL_NO_DATA) {
+  if (QVSqlFailed(rc) && rc != SQL_NO_DATA) {
     CQVMsg::Get().SetLastMessage(
         MSGTYPE::ERR, std::string("Error retrieving list of ") + GetSchemaTerm() + "s " + "for " + GetName(),
         "SQLTables", 0, "GetSchemas", rc);
@@ -81,7 +82,7 @@ void COstrelDsList::GetTableTypes(std::vector<TABLE_TYPE_BUF>& out) {
   out.clear();
   if (!IsConnected()) return;
   int16_t rc = RetrieveList(kEmpty, kEmpty, kAll);
-  if (static_cast<uint16_t>(rc) > 1 && rc != SQL_NO_DATA) {
+  if (QVSqlFailed(rc) && rc != SQL_NO_DATA) {
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, std::string("Error retrieving list of table types for ") + GetName(),
                                  "SQLTables", 0, "GetTableTypes", rc);
     return;

@@ -11,6 +11,7 @@
 #include "platform/profile.h"
 #include "qvcom/base/qvformat.h"
 #include "qvcom/odbc/qvembeddeddb.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcom/app/ostrelcmdline.h"
 #include "tlymcom/datasource/ostrelcrypt.h"
@@ -369,7 +370,7 @@ uint32_t COstrelDsSetup::AddEmbeddedEntry(bool& created) {
   bool madeFile = false;
   if (!fs::exists(entry.m_strDBName, ec)) {
     // Reported by the creation itself.
-    if (static_cast<uint16_t>(CQVEmbeddedDB::CreateDatabase(entry.m_strDBName.c_str(), 4096)) > 1)
+    if (QVSqlFailed(CQVEmbeddedDB::CreateDatabase(entry.m_strDBName.c_str(), 4096)))
       return static_cast<uint32_t>(-1);
     madeFile = true;
   }

@@ -93,7 +93,7 @@ int32_t FindOrAdd(CQVTr& repository, const tagFindOrAdd& f) {
       return -1;
     }
     if (f.insertDue && *f.insertDue) (*f.insertDue)();
-    if (f.insert() && !QVSqlFailed(repository.Commit())) return 0;
+    if (f.insert() && QVSqlOk(repository.Commit())) return 0;
     repository.Rollback();
     refused = true;
   }

@@ -7,6 +7,7 @@
 
 #include "platform/dataprotect.h"
 #include "qvcom/base/qvformat.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/odbc/qvstmttype.h"
 #include "qvcom/report/qvmsg.h"
@@ -92,8 +93,8 @@ int32_t COstrelTr::GetRecordedRepositoryLevel() {
   int32_t level = 0;
   int16_t rc = stmt.InitSQLStmt();
   bool canceled = false;
-  if (static_cast<uint16_t>(rc) <= 1) rc = stmt.Execute(canceled);
-  if (static_cast<uint16_t>(rc) <= 1 && !canceled) {
+  if (QVSqlOk(rc)) rc = stmt.Execute(canceled);
+  if (QVSqlOk(rc) && !canceled) {
     auto h = static_cast<SQLHSTMT>(stmt.GetHandle());
     int rows = 0;
     SQLINTEGER value = 0;
@@ -102,7 +103,7 @@ int32_t COstrelTr::GetRecordedRepositoryLevel() {
       SQLRETURN f = SQLFetch(h);
       if (f != SQL_SUCCESS && f != SQL_SUCCESS_WITH_INFO) break;
       if (++rows > 1) break;
-      if (static_cast<uint16_t>(SQLGetData(h, 1, SQL_C_SLONG, &value, 0, &ind)) > 1) ind = SQL_NULL_DATA;
+      if (QVSqlFailed(SQLGetData(h, 1, SQL_C_SLONG, &value, 0, &ind))) ind = SQL_NULL_DATA;
     }
     SQLCloseCursor(h);
     // Only exactly one row of the current repository records a level.

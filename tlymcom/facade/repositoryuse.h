@@ -27,10 +27,6 @@ template <class Store, class F>
 int32_t WriteOnRepository(Store& store, F write) {
   return UseRepository(store, [&](COstrelDsRepository& tr) {
     const int32_t rc = write();
-    if (rc >= 0)
-      tr.Commit();
-    else
-      tr.Rollback();
-    return rc;
+    return tr.CommitOrRollback(rc >= 0) || rc < 0 ? rc : -1;
   });
 }

@@ -30,6 +30,7 @@
 #include "platform/dataprotect.h"
 #include "platform/waitable.h"
 #include "qvcom/base/qvformat.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/report/qvnotifyholder.h"
 #include "qvcom/runtime/qvappsite.h"
@@ -341,7 +342,7 @@ class COstrelDsPool {
   // user does not inherit a half-finished transaction.
   void CommitAtRelease(T& tr) {
     int16_t rc = tr.Commit();
-    if (static_cast<uint16_t>(rc) <= 1) return;
+    if (QVSqlOk(rc)) return;
     CQVMsg::Get().SetLastMessage(
         MSGTYPE::ERR,
         QVFormatMessage("Failed to commit the work on %1!s! when its connection was given back; the work was rolled back",
@@ -417,7 +418,7 @@ class COstrelDsPool {
       CQVAppSite::MainFrameRef frame;
       if (frame) frame->NotifyParentWindow(DSPOOL::WM_DS_CONNECTED, 0, 0, true);
     }
-    if (static_cast<uint16_t>(rc) >= 2 || tr->IsSuspect()) return -1;
+    if (QVSqlFailed(rc) || tr->IsSuspect()) return -1;
     if (OnNewConnect(tr.get()) < 0 || tr->IsSuspect()) return -1;
     if (mode == 0) {
       out.m_pTr = tr.release();

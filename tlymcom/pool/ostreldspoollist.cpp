@@ -204,7 +204,7 @@ int32_t COstrelDsPoolList::InsertQuery(const char* name, const char* text, uint6
   m_pResultSet->SetTransObject(rep.get());
   int16_t rc = m_pResultSet->UpdateRow(affected, rs, 0);
   m_pResultSet->ClearTransObject();
-  if (!QVSqlOk(rc) || rs->ind_rs_oid == SQL_NULL_DATA) {
+  if (QVSqlFailed(rc) || rs->ind_rs_oid == SQL_NULL_DATA) {
     // A failed statement can leave the transaction open (aborted, on some
     // products): it ends here, not with whoever uses the connection next.
     rep.get()->Rollback();
@@ -385,7 +385,7 @@ int16_t COstrelDsPoolList::SQLGetTypeInfo(const TQVSQLGetTypeInfo::tagBUF** row,
     uint64_t rows = 0;
     int16_t rc = info.Retrieve(SQL_ALL_TYPES, rows);
     info.ClearTransObject();
-    if (!QVSqlOk(rc)) return;
+    if (QVSqlFailed(rc)) return;
     // A type listed more than once keeps its first row.
     for (uint64_t i = 0; i < info.GetBaseCount(); ++i) {
       const auto* r = info.GetRow(i);
@@ -431,7 +431,7 @@ bool COstrelDsPoolList::IsConvertSupported(int16_t from, int16_t to) {
   FillOnce(m_lockConversions, [&] { return m_mapConversions.count(from) != 0; }, [&](COstrelDsList& tr) {
     SQLUINTEGER mask = 0;
     SQLRETURN rc = SQLGetInfo(static_cast<SQLHDBC>(tr.Gethdbc()), infoType, &mask, sizeof mask, nullptr);
-    if (!QVSqlOk(rc)) {
+    if (QVSqlFailed(rc)) {
       CQVMsg& hub = CQVMsg::Get();
       hub.SetLastMessage(MSGTYPE::ERR,
                          QVFormatMessage("Error checking driver support for converting from %1!s! to %2!s! data types",

@@ -18,7 +18,7 @@ bool ReadText(SQLHSTMT h, SQLUSMALLINT col, std::optional<std::string>& out) {
     SQLLEN ind = 0;
     SQLRETURN rc = SQLGetData(h, col, SQL_C_CHAR, buf, sizeof buf, &ind);
     if (rc == SQL_NO_DATA) break;
-    if (!QVSqlOk(rc)) return false;
+    if (QVSqlFailed(rc)) return false;
     if (ind == SQL_NULL_DATA) {
       out.reset();
       return true;
@@ -37,7 +37,7 @@ SQLRETURN PrepareAndRun(CQVTr& tr, const char* sql, const std::vector<std::strin
                         std::vector<SQLLEN>& lens, SQLHSTMT& h, const char* routine) {
   h = SQL_NULL_HSTMT;
   SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(tr.Gethdbc()), &h);
-  if (!QVSqlOk(rc)) {
+  if (QVSqlFailed(rc)) {
     CQVMsg::Get().DiagSQLError(tr, nullptr, rc, routine, sql, nullptr);
     h = SQL_NULL_HSTMT;
     return rc;
@@ -82,7 +82,7 @@ int16_t COstrelRepQuery::Select(CQVTr& tr, const char* sql, const std::vector<st
   if (QVSqlOk(rc)) rc = SQLNumResultCols(h, &cols);
   while (QVSqlOk(rc)) {
     rc = SQLFetch(h);
-    if (!QVSqlOk(rc)) break;
+    if (QVSqlFailed(rc)) break;
     Row row(static_cast<size_t>(cols));
     for (SQLSMALLINT c = 0; c < cols; ++c)
       if (!ReadText(h, static_cast<SQLUSMALLINT>(c + 1), row[static_cast<size_t>(c)])) rc = SQL_ERROR;

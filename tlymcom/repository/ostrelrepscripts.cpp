@@ -13,6 +13,7 @@
 
 #include "qvcom/base/qvformat.h"
 #include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/odbc/qvstmttype.h"
 #include "qvcom/odbc/qvtr.h"
@@ -494,7 +495,7 @@ int32_t COstrelRepScripts::SetRepositoryLevel(CQVTr& tr, int16_t level) {
   int32_t result = IsOK(rc) ? 0 : -1;
   if (wasAuto) {
     if (result == 0)
-      result = static_cast<uint16_t>(tr.Commit()) <= 1 ? 0 : -1;
+      result = QVSqlOk(tr.Commit()) ? 0 : -1;
     else
       tr.Rollback();
     tr.SetAutoCommit(true);
@@ -526,8 +527,8 @@ int32_t COstrelRepScripts::CheckRepository(CQVTr& tr, const std::string& name) {
     SQLLEN ind = SQL_NULL_DATA;
     if (IsOK(rc) && !canceled) {
       auto h = static_cast<SQLHSTMT>(stmt.GetHandle());
-      while (rows < 2 && SQL_SUCCEEDED(SQLFetch(h))) {
-        if (++rows == 1 && !SQL_SUCCEEDED(SQLGetData(h, 1, SQL_C_SLONG, &level, 0, &ind))) ind = SQL_NULL_DATA;
+      while (rows < 2 && QVSqlOk(SQLFetch(h))) {
+        if (++rows == 1 && QVSqlFailed(SQLGetData(h, 1, SQL_C_SLONG, &level, 0, &ind))) ind = SQL_NULL_DATA;
       }
       SQLCloseCursor(h);
     }

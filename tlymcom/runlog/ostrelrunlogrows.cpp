@@ -9,6 +9,7 @@
 
 #include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/odbc/qvdiskfull.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "tlymcom/datasource/ostreldsrepository.h"
 #include "tlymrdo/base/ostreltable.h"
@@ -297,7 +298,7 @@ bool COstrelRunLogRows::Run(const std::string& sql, const std::vector<tagValue>&
   // The driver reads the values at execution: they stay where they are.
   std::vector<tagValue> values(in);
   SQLRETURN rc = SQL_SUCCESS;
-  for (size_t i = 0; SQL_SUCCEEDED(rc) && i < values.size(); ++i) {
+  for (size_t i = 0; QVSqlOk(rc) && i < values.size(); ++i) {
     tagValue& v = values[i];
     const auto number = static_cast<SQLUSMALLINT>(i + 1);
     if (v.m_bText) {
@@ -309,20 +310,20 @@ bool COstrelRunLogRows::Run(const std::string& sql, const std::vector<tagValue>&
       rc = SQLBindParameter(h, number, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &v.m_nValue, 0, &v.m_nInd);
     }
   }
-  if (SQL_SUCCEEDED(rc)) {
+  if (QVSqlOk(rc)) {
     {
       std::lock_guard g(m_lock);
       m_hRunning = h;
     }
     rc = SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
     if (rc == SQL_NO_DATA) rc = SQL_SUCCESS;
-    while (column && SQL_SUCCEEDED(rc)) {
+    while (column && QVSqlOk(rc)) {
       SQLRETURN f = SQLFetch(h);
       if (f == SQL_NO_DATA) break;
       SQLBIGINT value = 0;
       SQLLEN ind = 0;
-      if (SQL_SUCCEEDED(f)) f = SQLGetData(h, 1, SQL_C_SBIGINT, &value, 0, &ind);
-      if (!SQL_SUCCEEDED(f)) rc = f;
+      if (QVSqlOk(f)) f = SQLGetData(h, 1, SQL_C_SBIGINT, &value, 0, &ind);
+      if (QVSqlFailed(f)) rc = f;
       else column->push_back(ind == SQL_NULL_DATA ? 0 : static_cast<int64_t>(value));
     }
     std::lock_guard g(m_lock);

@@ -14,6 +14,7 @@
 #include "qvcom/base/qvformat.h"
 #include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/odbc/qvconnstr.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/runtime/qvthread.h"
@@ -24,7 +25,7 @@
 namespace {
 
 bool IsFailure(int32_t rc) { return rc < 0 && rc != static_cast<int32_t>(0x80000000u); }
-bool IsCommitted(int16_t rc) { return static_cast<uint16_t>(rc) <= 1; }
+bool IsCommitted(int16_t rc) { return QVSqlOk(rc); }
 
 int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -379,14 +380,14 @@ namespace {
 // native error when it failed, 0 when it ran.
 int32_t ExecQuietly(void* hdbc, const char* sql) {
   SQLHSTMT h = SQL_NULL_HSTMT;
-  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(hdbc), &h))) return -1;
+  if (QVSqlFailed(SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(hdbc), &h))) return -1;
   SQLRETURN rc = SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), SQL_NTS);
   int32_t native = 0;
-  if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
+  if (QVSqlFailed(rc) && rc != SQL_NO_DATA) {
     SQLCHAR state[6] = {};
     SQLINTEGER code = 0;
     SQLSMALLINT len = 0;
-    native = SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_STMT, h, 1, state, &code, nullptr, 0, &len)) && code ? code : -1;
+    native = QVSqlOk(SQLGetDiagRec(SQL_HANDLE_STMT, h, 1, state, &code, nullptr, 0, &len)) && code ? code : -1;
   }
   SQLFreeHandle(SQL_HANDLE_STMT, h);
   return native;
@@ -414,12 +415,12 @@ bool COstrelRunLog::TakeWriteLock(tagPass& pass) {
     SQLHENV env = SQL_NULL_HENV;
     SQLHDBC dbc = SQL_NULL_HDBC;
     bool connected = false;
-    if (SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)) &&
-        SQL_SUCCEEDED(SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0)) &&
-        SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {
+    if (QVSqlOk(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)) &&
+        QVSqlOk(SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0)) &&
+        QVSqlOk(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {
       CQVTr::PrepareLoginTimeout(dbc, cs, CQVTr::GetLoginTimeout());
       connected =
-          SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(cs.data()),
+          QVSqlOk(SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(cs.data()),
                                          static_cast<SQLSMALLINT>(cs.size()), nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT));
     }
     plt::WipeString(cs);
@@ -451,11 +452,11 @@ namespace {
 // The first column of the first row of `sql` as an integer; -1 without one.
 int64_t QueryInteger(void* hdbc, const char* sql) {
   SQLHSTMT h = SQL_NULL_HSTMT;
-  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(hdbc), &h))) return -1;
+  if (QVSqlFailed(SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(hdbc), &h))) return -1;
   SQLBIGINT value = -1;
   SQLLEN ind = 0;
-  if (!SQL_SUCCEEDED(SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), SQL_NTS)) ||
-      !SQL_SUCCEEDED(SQLFetch(h)) || !SQL_SUCCEEDED(SQLGetData(h, 1, SQL_C_SBIGINT, &value, 0, &ind)) ||
+  if (QVSqlFailed(SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), SQL_NTS)) ||
+      QVSqlFailed(SQLFetch(h)) || QVSqlFailed(SQLGetData(h, 1, SQL_C_SBIGINT, &value, 0, &ind)) ||
       ind == SQL_NULL_DATA)
     value = -1;
   SQLFreeHandle(SQL_HANDLE_STMT, h);
@@ -500,13 +501,13 @@ void COstrelRunLog::CancelSession() {
   SQLHENV env = SQL_NULL_HENV;
   SQLHDBC dbc = SQL_NULL_HDBC;
   bool connected = false;
-  if (SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)) &&
-      SQL_SUCCEEDED(SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0)) &&
-      SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {
+  if (QVSqlOk(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)) &&
+      QVSqlOk(SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0)) &&
+      QVSqlOk(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {
     const uint32_t setting = CQVTr::GetLoginTimeout();
     CQVTr::PrepareLoginTimeout(dbc, cs, setting ? std::min(setting, kCancelLoginTimeoutS) : kCancelLoginTimeoutS);
     connected =
-        SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(cs.data()),
+        QVSqlOk(SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(cs.data()),
                                        static_cast<SQLSMALLINT>(cs.size()), nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT));
   }
   plt::WipeString(cs);

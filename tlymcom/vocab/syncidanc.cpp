@@ -1,7 +1,7 @@
 #include "tlymcom/vocab/syncidanc.h"
 
 namespace {
-constexpr uint32_t Browse = SYNCID_ANC::Browse;
+// (Browse, inside the table's definition, is the class's own.)
 constexpr uint32_t Text = SYNCID_ANC::TextView;
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/filedlg.h>
+#include <wx/statbox.h>
 #include <wx/textctrl.h>
 
 #include <strings.h>

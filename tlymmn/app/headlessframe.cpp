@@ -60,9 +60,6 @@ intptr_t CHeadlessFrame::WindowProc(uint32_t message, uintptr_t wParam, intptr_t
     case WM_COMMAND_LINE_RESULT:
       if (m_pLoop) m_pLoop->OnCommandTaskEnd(static_cast<int32_t>(wParam));
       return 0;
-    case WM_SCHEDULE_REFRESH:
-      if (auto* node = reinterpret_cast<NODE*>(wParam)) node->Release();
-      return 0;
     case WM_STOP_REQUEST:
       if (!m_bStopRequested) {
         m_bStopRequested = true;

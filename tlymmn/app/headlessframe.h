@@ -28,8 +28,6 @@ class CHeadlessFrame : public plt::Window, public IQVNotifyHolder, public CWOstr
   static constexpr uint32_t WM_BATCH_RUN = plt::WM_APP + 0x55F;
   // A command-line task ended (wParam its result).
   static constexpr uint32_t WM_COMMAND_LINE_RESULT = plt::WM_APP + 0x560;
-  // A node's schedule state changed (wParam the node, with a use to drop).
-  static constexpr uint32_t WM_SCHEDULE_REFRESH = plt::WM_APP + 0x55B;
   // The process was asked to stop (a signal): the running task is stopped.
   static constexpr uint32_t WM_STOP_REQUEST = plt::WM_APP + 0x5F1;
 

@@ -85,13 +85,8 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal>, public
  public:
   // Wakes the idle pass (a message to the application's main thread).
   static constexpr uint32_t WM_IDLE_WAKE = 34098;
-  // To the workspace tree: clear a node's virtual content / populate it.
-  static constexpr uint32_t WM_TREE_CLEAR_VIRTUAL = 34227;
-  static constexpr uint32_t WM_TREE_POPULATE_VIRTUAL = 32984;
   // The main view's command for a changed display scheme.
   static constexpr int ID_DISPLAY_SCHEME_CHANGED = 638;
-  // To the workspace tree: remove the node's placeholder item.
-  static constexpr uint32_t WM_TREE_REMOVE_PLACEHOLDER = 34228;
   static constexpr uint32_t FIRST_IMAGE_ID = 1400;
 
   using OpenMap = std::map<tagOpenKey, tagOpenVal>;
@@ -462,7 +457,9 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal>, public
   void Broadcast(COstrelBase* item, const NODE* node, const std::function<void(COstrel*)>& call);
   void Broadcast(NotifyTargets targets, const std::function<void(COstrel*)>& call);
   bool HasVirtualChildrenKind(COstrelBase* item) const;
-  void NotifyTree(uint32_t message, uintptr_t wParam, intptr_t lParam);
+  // Hands the message (of tlymmn/workspace/treemsg.h) to the tree: at once on
+  // the UI thread, posted from a worker.
+  void NotifyTree(plt::Message msg);
   // Moves the entry of the old key, with its window, to the new key; with
   // flag 1 only when that window shows the node.
   bool UpdateWndOpenMapKey(NODE* node, const tagOpenKey& oldKey, const tagOpenKey& newKey, uint32_t flags);

@@ -4,11 +4,13 @@
 // the items may be busy.
 #include <map>
 #include <system_error>
+#include <vector>
 
 #include "qvcom/base/qvformat.h"
 #include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/runtime/qvappsite.h"
+#include "qvcom/runtime/qvthread.h"
 #include "tlymcom/datasource/ostreldsrepository.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspoollist.h"
@@ -19,7 +21,6 @@
 #include "tlymrdo/tables/ostrelobject.h"
 
 namespace {
-bool IsNodeOpFail(int32_t rc) { return rc < 0 || (rc > 0 && (rc & COstrelAppFcd::RC_CANCEL)); }
 
 // Holds one use of each node for a worker's life.
 void AcquireNodes(const NodeList& nodes, const std::vector<NODE*>& parents) {
@@ -68,7 +69,7 @@ int32_t COstrelAppFcd::DeleteNode(const std::vector<NODE*>& nodes) {
         failed = true;
       }
     } else if (node->GetNodeNo() >= 0 && node->GetFcd()) {
-      if (IsNodeOpFail(node->GetFcd()->DeleteNode(node))) {
+      if (CQVThread::IsStopOrFail(node->GetFcd()->DeleteNode(node))) {
         CQVMsg::Get().ProcessLastMessage("DeleteNode", nullptr);
         failed = true;
       } else {
@@ -105,7 +106,7 @@ int32_t COstrelAppFcd::SortFolder(NODE* folder, const std::vector<NODE*>& childr
     COstrelFcd* fcd = folder->GetFcd();
     rc = fcd ? fcd->SortFolder(folder, children, current) : -1;
   }
-  if (!IsNodeOpFail(rc) && rc != 1) m_pTree->RebuildFolder(folder, children);
+  if (!CQVThread::IsStopOrFail(rc) && rc != 1) m_pTree->RebuildFolder(folder, children);
   return rc;
 }
 
@@ -137,7 +138,32 @@ int32_t COstrelAppFcd::IgnoreObject(const std::vector<NODE*>& nodes, uint8_t ign
   if (!tr) return -1;
   NodeList collected;
   size_t pending = 0;
+  bool unsaved = false;
   std::set<int32_t> changedRs[2];
+  auto setMark = [](NODE* node, int side, uint8_t mark) {
+    node->SetIgnoreMark(side, mark);
+    if (COstrelFcd* fcd = node->GetFcd())
+      if (COstrelDsPoolList* list = fcd->GetDsPoolList(side)) list->UpdateObjectIgnore(node->GetSchemObject(side), mark != 0);
+  };
+  // The nodes written since the last commit, with their marks as they were:
+  // a commit the repository refuses puts those marks back.
+  struct Written {
+    NODE* node;
+    uint8_t before[2];
+  };
+  std::vector<Written> batch;
+  auto commit = [&] {
+    if (!tr->CommitOrRollback(true)) {
+      unsaved = true;
+      for (const Written& w : batch) {
+        for (int side = 0; side < 2; ++side)
+          if (w.before[side] != ignore) setMark(w.node, side, w.before[side]);
+        collected.remove(w.node);
+      }
+    }
+    batch.clear();
+    pending = 0;
+  };
   for (NODE* node : nodes) {
     if (!node || !node->IsSchemaObject()) continue;
     if (node->IsVirtualUninitialized() && node->InitVirtualNode() < 0) {
@@ -152,10 +178,7 @@ int32_t COstrelAppFcd::IgnoreObject(const std::vector<NODE*>& nodes, uint8_t ign
     // node undoes the side that succeeded when the other fails. Without
     // savepoints the node gets a transaction of its own.
     bool savepoint = QVSqlOk(tr->SetSavePoint());
-    if (!savepoint && pending) {
-      tr->Commit();
-      pending = 0;
-    }
+    if (!savepoint && pending) commit();
     bool ok = true;
     bool changed[2] = {false, false};
     for (int side = 0; side < 2 && ok; ++side) {
@@ -173,22 +196,18 @@ int32_t COstrelAppFcd::IgnoreObject(const std::vector<NODE*>& nodes, uint8_t ign
       else tr->Rollback();
       continue;
     }
+    batch.push_back({node, {node->GetIgnoreMark(0), node->GetIgnoreMark(1)}});
     for (int side = 0; side < 2; ++side) {
       if (node->GetIgnoreMark(side) == ignore) continue;
-      node->SetIgnoreMark(side, ignore);
+      setMark(node, side, ignore);
       if (node->GetRsOid(side) >= 0) changedRs[side].insert(node->GetRsOid(side));
-      if (COstrelFcd* fcd = node->GetFcd())
-        if (COstrelDsPoolList* list = fcd->GetDsPoolList(side))
-          list->UpdateObjectIgnore(node->GetSchemObject(side), ignore != 0);
     }
     collected.push_back(node);
-    if (++pending >= IGNORE_COMMIT_EVERY) {
-      tr->Commit();
-      pending = 0;
-    }
+    if (++pending >= IGNORE_COMMIT_EVERY) commit();
   }
-  if (pending) tr->Commit();
+  if (pending) commit();
   COstrelComFcd::Get()->ReleaseRepository(tr, 1);
+  if (unsaved) CQVMsg::Get().LogError("The ignore marks could not be saved to the repository");
   if (collected.empty()) return 1;
   // Other shared nodes of the same objects show the new marks too; each is
   // held while it is handed to the worker, so that none goes meanwhile.

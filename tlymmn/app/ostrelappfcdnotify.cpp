@@ -3,6 +3,7 @@
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/item/ostrelbase.h"
 #include "tlymmn/workspace/node.h"
+#include "tlymmn/workspace/treemsg.h"
 
 int32_t COstrelAppFcd::RegisterForNotify(COstrelBase* item, const SYNCID& kind, NODE* node) {
   m_lockNotify.AcquireWriteLock();
@@ -135,12 +136,12 @@ bool COstrelAppFcd::HasVirtualChildrenKind(COstrelBase* item) const {
   return item && item->GetSyncID().IsVirtualChildren();
 }
 
-void COstrelAppFcd::NotifyTree(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+void COstrelAppFcd::NotifyTree(plt::Message msg) {
   CWOstrel* view = GetWnd();
-  plt::WindowId tree = view ? view->GetTreeWnd() : 0;
-  if (!tree) return;
-  if (CQVThread::IsUIThread()) plt::SendMessage(tree, message, wParam, lParam);
-  else plt::PostMessage(tree, message, wParam, lParam);
+  msg.hwnd = view ? view->GetTreeWnd() : 0;
+  if (!msg.hwnd) return;
+  if (CQVThread::IsUIThread()) plt::SendMessage(std::move(msg));
+  else plt::PostMessage(std::move(msg));
 }
 
 void COstrelAppFcd::OnEmptyLogQueueAddItem() { plt::PostMessage(GetThreadWnd(), WM_IDLE_WAKE, 0, 0); }
@@ -172,23 +173,22 @@ void COstrelAppFcd::OnRetrieveNodeEnding(COstrelBase* item, CQVThread* thread, i
 
 void COstrelAppFcd::OnCompareBegin(COstrelBase* item, NODE* node, CQVThread* thread, bool flag) {
   if (HasVirtualChildrenKind(item) && node && !node->IsVirtualFolder())
-    NotifyTree(WM_TREE_CLEAR_VIRTUAL, reinterpret_cast<uintptr_t>(node), 0);
+    NotifyTree(plt::MakeMessage(0, CTreeClearVirtualMsg{node}));
   Broadcast(item, node, [&](COstrel* t) { t->OnCompareBegin(item, node, thread, flag); });
 }
 
 namespace {
 // A list comparison has ended: the tree rebuilds the list's children from
-// its results (wParam the wait event or 0, lParam the comparison), and a
-// worker waits until it has read them.
+// its results, and a worker waits until it has read them.
 void PopulateTreeFrom(CWOstrel* view, COstrelBase* item) {
   NODE* node = item ? item->GetNode() : nullptr;
   if (!node || node->IsVirtualFolder()) return;
   plt::WindowId tree = view ? view->GetTreeWnd() : 0;
   if (!tree) return;
   if (CQVThread::IsUIThread())
-    plt::SendMessage(tree, COstrelAppFcd::WM_TREE_POPULATE_VIRTUAL, 0, reinterpret_cast<intptr_t>(item));
+    plt::Send(tree, CTreePopulateVirtualMsg{item, {}});
   else
-    item->NotifyWindowWait(tree, COstrelAppFcd::WM_TREE_POPULATE_VIRTUAL, reinterpret_cast<intptr_t>(item));
+    QVPostAndWait(tree, CTreePopulateVirtualMsg{item, {}});
 }
 }  // namespace
 
@@ -199,12 +199,11 @@ void COstrelAppFcd::OnCompareEnding(COstrelBase* item, CQVThread* thread, int32_
 
 void COstrelAppFcd::OnRecompareBegin(COstrelBase* item, NODE* node, CQVThread* thread) {
   if (HasVirtualChildrenKind(item) && node && !node->IsVirtualFolder())
-    NotifyTree(WM_TREE_CLEAR_VIRTUAL, reinterpret_cast<uintptr_t>(node), 0);
+    NotifyTree(plt::MakeMessage(0, CTreeClearVirtualMsg{node}));
   Broadcast(item, node, [&](COstrel* t) { t->OnRecompareBegin(item, node, thread); });
 }
 
 void COstrelAppFcd::OnRecompareEnding(COstrelBase* item, CQVThread* thread, int32_t rc) {
-  // As after a compare: the tree takes wParam as its wait event, never the node.
   if (HasVirtualChildrenKind(item)) PopulateTreeFrom(GetWnd(), item);
   Broadcast(item, nullptr, [&](COstrel* t) { t->OnRecompareEnding(item, thread, rc); });
 }

@@ -15,6 +15,7 @@
 #include "tlymmn/item/ostrelbase.h"
 #include "tlymmn/workspace/node.h"
 #include "tlymmn/workspace/ostrelfcd.h"
+#include "tlymmn/workspace/treemsg.h"
 
 namespace {
 bool IsEscapeDown() { return CQVAppSite::IsEscapeDown(); }
@@ -381,7 +382,7 @@ COstrelBase* COstrelAppFcd::PopulateVirtual(NODE* node, uint32_t flags) {
   cmp->SetThreadWait(node, 0);
   CQVMsg::Get().ProcessLastMessage("PopulateVirtual", nullptr);
   if (!cmp->AllowRetrieve()) {
-    NotifyTree(WM_TREE_REMOVE_PLACEHOLDER, reinterpret_cast<uintptr_t>(node), 0);
+    NotifyTree(plt::MakeMessage(0, CTreeClearPlaceholderMsg{node}));
     Close(cmp, nullptr, 0);
     return nullptr;
   }

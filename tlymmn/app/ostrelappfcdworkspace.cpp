@@ -8,6 +8,7 @@
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/report/qvmsgtype.h"
 #include "qvcom/runtime/qvbusy.h"
+#include "qvcom/runtime/qvthread.h"
 #include "tlymcom/app/ostrelapphost.h"
 #include "tlymcom/datasource/ostreldslist.h"
 #include "tlymcom/datasource/ostreldssetup.h"
@@ -18,8 +19,6 @@
 #include "tlymmn/workspace/ostrelfcd.h"
 
 namespace {
-// A positive result with the cancel bit counts as cancelled.
-bool IsFailOrCancel(int32_t rc) { return rc < 0 || (rc > 0 && (rc & COstrelAppFcd::RC_CANCEL)); }
 
 std::string RootLink(const NODE* node) {
   std::string link;
@@ -55,7 +54,7 @@ int32_t COstrelAppFcd::RestoreWorkSpace(bool open) {
     rc = OpenWorkSpace();
   }
   CQVMsg::Get().ProcessLastMessage("RestoreWorkSpace", nullptr);
-  return IsFailOrCancel(rc) ? -1 : 0;
+  return CQVThread::IsStopOrFail(rc) ? -1 : 0;
 }
 
 int32_t COstrelAppFcd::LoadWorkSpace(uint32_t ws) {
@@ -461,7 +460,7 @@ long COstrelAppFcd::ConnectToRepository(std::vector<int32_t>& ids, const tagData
   }
   int32_t result = wizard->DoModal();
   wizard->Disconnect();
-  if (IsFailOrCancel(result)) return -1;
+  if (CQVThread::IsStopOrFail(result)) return -1;
   ids.clear();
   return COstrelComFcd::Get()->ConnectToRepository(ids, entry, parent, level, nullptr);
 }

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvtr.h"
 #include "testsupport/testrepository.h"
 #include "tlymcom/repository/ostrelrepquery.h"
@@ -98,7 +99,7 @@ class RepositoryStore : public ReadOnlyStore {
   // False (with the reason in Error()) when the repository could not be made.
   bool Make() {
     if (!m_rep.Error().empty() || m_rep.ConnString().empty()) return Fail("no repository: " + m_rep.Error());
-    if (static_cast<uint16_t>(m_tr.Connect(m_rep.ConnString().c_str())) > 1) return Fail("no connection");
+    if (QVSqlFailed(m_tr.Connect(m_rep.ConnString().c_str()))) return Fail("no connection");
     std::vector<std::string> rows;
     ForEachNode([&rows](int32_t no, int32_t parent, int32_t prev, const NODETYPE& type, const std::string& name,
                         bool expand) {
@@ -116,7 +117,7 @@ class RepositoryStore : public ReadOnlyStore {
       for (size_t i = at; i < std::min(rows.size(), at + 500); ++i) sql += (i == at ? "" : ", ") + rows[i];
       if (!exec(sql)) return Fail("ostrel_node");
     }
-    if (static_cast<uint16_t>(m_tr.Commit()) > 1) return Fail("commit");
+    if (QVSqlFailed(m_tr.Commit())) return Fail("commit");
     m_rows.SetTransObject(&m_tr);
     return true;
   }
@@ -126,7 +127,7 @@ class RepositoryStore : public ReadOnlyStore {
   CDOstrelNode* GetNodeRows(NODE*, int32_t& rootNo, int32_t& homeNo, int32_t& selectedNo) override {
     uint64_t count = 0;
     if (m_rows.Retrieve(1, 2, count) != 0) return nullptr;
-    m_tr.Commit();
+    if (QVSqlFailed(m_tr.Commit())) std::abort();
     return Opened(m_rows, rootNo, homeNo, selectedNo);
   }
 

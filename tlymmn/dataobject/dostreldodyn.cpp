@@ -1,5 +1,6 @@
 #include "tlymmn/dataobject/dostreldodyn.h"
 
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/runtime/qvthread.h"
 #include "qvcom/values/qvodbcdatatype.h"
 
@@ -30,6 +31,6 @@ int16_t CDOstrelDoDyn::RetrieveRows(uint64_t& rows, bool& canceled) {
   SetDataObject();
   if (!HasResultSet()) return -1;
   int16_t rc = Execute(SelectID, canceled);
-  if (canceled || static_cast<uint16_t>(rc) > 1) return rc;
+  if (canceled || QVSqlFailed(rc)) return rc;
   return FetchAll(rows, canceled, 0, nullptr);
 }

@@ -7,6 +7,7 @@
 
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/report/qvnotifyholder.h"
+#include "qvcom/runtime/qvthread.h"
 #include "tlymcom/datasource/ostreldssetup.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/facade/threadacquiredspoollist.h"
@@ -14,12 +15,6 @@
 #include "tlymcom/vocab/dsitem.h"
 #include "tlymmn/dsdialogs/dialogostreldslist.h"
 #include "tlymmn/dsdialogs/dialogostreldssetup.h"
-
-namespace {
-
-bool Failed(int32_t result) { return result < 0 || (result & 0x1000) != 0; }
-
-}  // namespace
 
 CDialogAddCmpRoot::CDialogAddCmpRoot(COstrelDsPoolList* (&pools)[2], wxWindow* parent)
     : CDialogAddCmpRoot(pools, parent, COstrelDsSetup::Get()) {}
@@ -246,7 +241,7 @@ void CDialogAddCmpRoot::OnThreadEnd(int32_t result, uint32_t code) {
     m_pCombo[side]->RemoveActive(m_pCombo[side]->GetClientData(unsigned(index)));
   if (attempt.get() == m_pCurrent[side]) {
     m_pCurrent[side] = nullptr;
-    if (!Failed(result) && !attempt->m_bStopped && attempt->m_pSlots[side]) {
+    if (!CQVThread::IsStopOrFail(result) && !attempt->m_bStopped && attempt->m_pSlots[side]) {
       // Only the side's current attempt fills the opener's slot.
       ReleasePool(side);
       m_pPools[side] = attempt->m_pSlots[side];

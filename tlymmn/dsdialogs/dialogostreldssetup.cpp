@@ -15,6 +15,7 @@
 #include "platform/profile.h"
 #include "qvcom/base/qvformat.h"
 #include "qvcom/base/qvmasksecret.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/report/qvlog.h"
 #include "qvcom/report/qvmsg.h"
@@ -379,12 +380,12 @@ void CDialogOstrelDsSetupDetail::PopulateDataSourceList() {
   const std::string selected = SelectedDsn();
   std::vector<tagItemDescription> items;
   SQLHENV env = SQL_NULL_HENV;
-  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) {
+  if (QVSqlFailed(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) {
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to allocate environment handle", "Allocate Handle Error", 0,
                                  "PopulateDataSourceList");
     return;
   }
-  if (!SQL_SUCCEEDED(SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0))) {
+  if (QVSqlFailed(SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0))) {
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to set environment odbc version attribute",
                                  "Set Environment Attribute", 0, "PopulateDataSourceList");
     SQLFreeHandle(SQL_HANDLE_ENV, env);
@@ -398,7 +399,7 @@ void CDialogOstrelDsSetupDetail::PopulateDataSourceList() {
                                   &descLen);
     direction = SQL_FETCH_NEXT;
     if (rc == SQL_NO_DATA) break;
-    if (!SQL_SUCCEEDED(rc)) {
+    if (QVSqlFailed(rc)) {
       CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Error getting the next odbc datasource name", "ODBC Data Sources",
                                    0, "PopulateDataSourceList");
       break;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "qvcom/base/qvutf.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 
 namespace {
 
@@ -78,10 +79,10 @@ template <class F>
 std::vector<std::string> ListNames(F next) {
   std::vector<std::string> out;
   SQLHENV env = SQL_NULL_HENV;
-  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) return out;
-  if (SQL_SUCCEEDED(SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0))) {
+  if (QVSqlFailed(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) return out;
+  if (QVSqlOk(SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0))) {
     SQLCHAR name[512];
-    for (SQLUSMALLINT direction = SQL_FETCH_FIRST; SQL_SUCCEEDED(next(env, direction, name, SQLSMALLINT(sizeof(name))));
+    for (SQLUSMALLINT direction = SQL_FETCH_FIRST; QVSqlOk(next(env, direction, name, SQLSMALLINT(sizeof(name))));
          direction = SQL_FETCH_NEXT)
       out.emplace_back(reinterpret_cast<const char*>(name));
   }

@@ -19,6 +19,7 @@
 
 #include "guiapp.h"
 #include "platform/msgbox.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "testsupport/dsfixture.h"
 #include "testsupport/servers.h"
 #include "testsupport/uitest.h"
@@ -52,7 +53,7 @@ std::map<std::string, std::string> DriverManagerList(bool drivers = false) {
   for (SQLUSMALLINT dir = SQL_FETCH_FIRST;; dir = SQL_FETCH_NEXT) {
     const SQLRETURN rc = drivers ? SQLDrivers(env, dir, name, sizeof(name), &n, second, sizeof(second), &d)
                                  : SQLDataSources(env, dir, name, sizeof(name), &n, second, sizeof(second), &d);
-    if (!SQL_SUCCEEDED(rc)) break;
+    if (QVSqlFailed(rc)) break;
     out[reinterpret_cast<char*>(name)] = reinterpret_cast<char*>(second);
   }
   SQLFreeHandle(SQL_HANDLE_ENV, env);

@@ -13,6 +13,7 @@
 #include "guiapp.h"
 #include "platform/msgbox.h"
 #include "qvcom/dataobject/qvutil.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsgtype.h"
 #include "testsupport/dsfixture.h"
 #include "testsupport/odbcconn.h"
@@ -94,7 +95,7 @@ class RepWizDlgTest : public dstest::DsTest {
   }
   int32_t Level() {
     COstrelTr tr;
-    if (static_cast<uint16_t>(tr.Connect(m_file.ConnString().c_str())) > 1) return -1;
+    if (QVSqlFailed(tr.Connect(m_file.ConnString().c_str()))) return -1;
     const int32_t level = tr.GetRepositoryLevel();
     tr.Disconnect();
     return level;

@@ -355,13 +355,13 @@ TEST_F(TreeCtrlTest, TheLoadMessageReadsTheWorkspaceEntry) {
   m_root->AcquireFcd(m_fcd);
   // Last closed abnormally: nothing restored; and it stays "not closed
   // normally" while open. A missing "Expand" expands the root.
-  plt::SendMessage(m_tree->GetSafeHwnd(), CTreeCtrlOstrel::WM_LOAD_CMPROOT, 0, reinterpret_cast<intptr_t>(m_root));
+  plt::Send(m_tree->GetSafeHwnd(), CTreeLoadCmpRootMsg{m_root});
   EXPECT_FALSE(m_tree->IsExpanded(Item(2)));
   EXPECT_TRUE(m_tree->IsExpanded(CTreeCtrlOstrel::ItemOf(m_root)));
   ASSERT_TRUE(list.GetEntry(entry, uint32_t(ws), e));
   EXPECT_FALSE(entry.m_bNormalClose);
   list.UpdateNormalClose(uint32_t(ws), e, true);
-  plt::SendMessage(m_tree->GetSafeHwnd(), CTreeCtrlOstrel::WM_LOAD_CMPROOT, 0, reinterpret_cast<intptr_t>(m_root));
+  plt::Send(m_tree->GetSafeHwnd(), CTreeLoadCmpRootMsg{m_root});
   EXPECT_TRUE(m_tree->IsExpanded(Item(2)));
   // Collapsing the root is kept in its entry.
   m_tree->Collapse(CTreeCtrlOstrel::ItemOf(m_root));
@@ -378,15 +378,15 @@ TEST_F(TreeCtrlTest, ChildrenForAWorkerHoldUsesUntilTheListGoes) {
   NODE* a = m_tree->GetNode(Item(2));
   int64_t before = a->GetRefCount();
   auto list = std::make_shared<CTreeNodeList>(m_root);
-  plt::Event done;
-  std::thread worker([&] {
-    plt::PostMessage(m_tree->GetSafeHwnd(), CTreeCtrlOstrel::WM_GET_CHILDREN, reinterpret_cast<uintptr_t>(&done),
-                     reinterpret_cast<intptr_t>(list.get()));
+  auto [ack, acked] = plt::Ack::Make();
+  plt::EventPtr done = acked;
+  std::thread worker([&, ack = std::move(ack)]() mutable {
+    plt::Post(m_tree->GetSafeHwnd(), CTreeGetChildrenMsg{list.get(), std::move(ack)});
   });
   worker.join();
   ASSERT_TRUE(PumpUntil([&] {
     plt::ProcessMessageQueue();
-    return done.IsSet();
+    return done->IsSet();
   }, kWait));
   ASSERT_EQ(list->GetNodes().size(), 2u);
   EXPECT_EQ(list->GetNodes()[0], a);
@@ -413,10 +413,12 @@ TEST_F(TreeCtrlTest, PopulatingAClosingFacadesListAlwaysAnswersTheSender) {
   ASSERT_TRUE(item.IsOk());
   m_fcd->m_bClosing = true;
   ClosingFcdItem cmp(m_tree->GetNode(item));
-  plt::Event done;
-  plt::SendMessage(m_tree->GetSafeHwnd(), CTreeCtrlOstrel::WM_POPULATE_VIRTUAL_CONTENT,
-                   reinterpret_cast<uintptr_t>(&done), reinterpret_cast<intptr_t>(static_cast<COstrelBase*>(&cmp)));
-  EXPECT_TRUE(done.IsSet());
+  auto [ack, done] = plt::Ack::Make();
+  // The tree's own thread handles it at once; the test keeps the message's
+  // arguments alive past the call so that only the handler can answer.
+  auto msg = plt::MakeMessage(m_tree->GetSafeHwnd(), CTreePopulateVirtualMsg{&cmp, std::move(ack)});
+  plt::SendMessage(msg);
+  EXPECT_TRUE(done->IsSet());
   m_fcd->m_bClosing = false;
 }
 
@@ -633,8 +635,7 @@ TEST_F(TreeCtrlTest, AListsSelectedObjectIsStoredByItsPathAndSelectedAgainOnceTh
   alone.SetRsType(1, RSTYPE::NONE);
   alone.SetSchemObject(1, tagSchemObject());
   content.m_alone[0] = {alone};
-  plt::SendMessage(m_tree->GetSafeHwnd(), CTreeCtrlOstrel::WM_POPULATE_VIRTUAL_CONTENT, 0,
-                   reinterpret_cast<intptr_t>(static_cast<COstrelBase*>(&content)));
+  plt::Send(m_tree->GetSafeHwnd(), CTreePopulateVirtualMsg{&content, {}});
   EXPECT_EQ(Texts(Item(2)).size(), 3u);
   std::vector<NODE*> folders;
   m_tree->GetVirtualNewFolderNodes(list, folders);
@@ -907,10 +908,7 @@ TEST_F(TreeCtrlTest, ALoadIsTakenOnlyFromTheFacadeTheRootHolds) {
   m_store.Add(2, 1, -1, Cd(NODETYPE::COMPARISON_FOLDER), "a");
   m_root->SetDsEntry(0, 4);
   m_root->SetDsEntry(1, 9);
-  auto load = [&](const void* fcd) {
-    plt::SendMessage(m_tree->GetSafeHwnd(), CTreeCtrlOstrel::WM_LOAD_CMPROOT, reinterpret_cast<uintptr_t>(fcd),
-                     reinterpret_cast<intptr_t>(m_root));
-  };
+  auto load = [&](const COstrelFcd* fcd) { plt::Send(m_tree->GetSafeHwnd(), CTreeLoadCmpRootMsg{m_root, fcd}); };
   auto loaded = [&] {
     std::vector<DsEntryPair> recent;
     m_app->GetRecentDBMSComparisons(recent);
@@ -921,7 +919,8 @@ TEST_F(TreeCtrlTest, ALoadIsTakenOnlyFromTheFacadeTheRootHolds) {
   EXPECT_FALSE(loaded());
   m_root->AcquireFcd(m_fcd);
   // Read by a facade the root no longer holds.
-  load(&m_store);
+  mmntest::TestFcd other;
+  load(&other);
   EXPECT_FALSE(loaded());
   // Its own facade, closing.
   m_fcd->m_bClosing = true;
@@ -931,7 +930,7 @@ TEST_F(TreeCtrlTest, ALoadIsTakenOnlyFromTheFacadeTheRootHolds) {
   // A node that is not a root of the tree is never read.
   NODE stranger(NODETYPE::COMPARISON_ROOT);
   stranger.AcquireFcd(m_fcd);
-  plt::SendMessage(m_tree->GetSafeHwnd(), CTreeCtrlOstrel::WM_LOAD_CMPROOT, 0, reinterpret_cast<intptr_t>(&stranger));
+  plt::Send(m_tree->GetSafeHwnd(), CTreeLoadCmpRootMsg{&stranger});
   stranger.ReleaseFcd();
   EXPECT_FALSE(loaded());
   load(m_fcd);
@@ -944,7 +943,7 @@ TEST_F(TreeCtrlTest, LoadingARootRecordsItAsRecentAndReopensItsViewsWhenRestorin
   m_root->SetDsEntry(0, 4);
   m_root->SetDsEntry(1, 9);
   m_root->AcquireFcd(m_fcd);
-  plt::SendMessage(m_tree->GetSafeHwnd(), CTreeCtrlOstrel::WM_LOAD_CMPROOT, 0, reinterpret_cast<intptr_t>(m_root));
+  plt::Send(m_tree->GetSafeHwnd(), CTreeLoadCmpRootMsg{m_root});
   std::vector<DsEntryPair> recent;
   m_app->GetRecentDBMSComparisons(recent);
   ASSERT_FALSE(recent.empty());
@@ -953,7 +952,7 @@ TEST_F(TreeCtrlTest, LoadingARootRecordsItAsRecentAndReopensItsViewsWhenRestorin
   // A command-line run restores nothing and keeps no recent entry.
   m_app->RemoveRecentDBMSComparison(DsEntryPair(4, 9));
   m_root->SetCommandLineRun(true);
-  plt::SendMessage(m_tree->GetSafeHwnd(), CTreeCtrlOstrel::WM_LOAD_CMPROOT, 0, reinterpret_cast<intptr_t>(m_root));
+  plt::Send(m_tree->GetSafeHwnd(), CTreeLoadCmpRootMsg{m_root});
   recent.clear();
   m_app->GetRecentDBMSComparisons(recent);
   EXPECT_TRUE(recent.empty());

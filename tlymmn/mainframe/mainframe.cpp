@@ -18,11 +18,13 @@
 #include "platform/profile.h"
 #include "qvcom/base/qvformat.h"
 #include "qvcom/odbc/qvembeddeddb.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/report/qvlogstream.h"
 #include "qvcom/report/qvmsgpane.h"
 #include "qvcom/runtime/qvappsite.h"
 #include "qvcom/report/qvmsgtype.h"
+#include "qvcom/runtime/qvthread.h"
 #include "qvcom/ui/qvdpi.h"
 #include "qvcom/ui/qvthemeimage.h"
 #include "qvcom/ui/qvwinapp.h"
@@ -210,6 +212,7 @@ CMainFrame::CMainFrame(ViewFactory view, StatusBarFactory statusBar)
     : m_setFrameCmd{ID_HELP, uint32_t(ID_STATUS_BAR), ID_REPOSITORY_INFO, 2088},
       m_fnView(std::move(view)),
       m_fnStatusBar(std::move(statusBar)) {
+  m_msgs.Bind(this, &CMainFrame::OnScheduleRefreshMsg);
   m_bAutoMenu = ReadSwitch(kSecMenu, "Auto", false);
   m_bShowStatusBar = ReadSwitch(kSecStatusBar, "Show", true);
   m_bShowRepositoryInfo = ReadSwitch(kSecRepositoryInfo, "Show", true);
@@ -1151,6 +1154,18 @@ void CMainFrame::OnUpdateFrameTitle() {
 
 // ---- messages
 
+intptr_t CMainFrame::OnMessage(const plt::Message& msg) {
+  if (auto r = m_msgs.Dispatch(msg)) return *r;
+  return CQVMainFrame::OnMessage(msg);
+}
+
+void CMainFrame::OnScheduleRefreshMsg(CQVMsgEvent<CScheduleRefreshMsg>& ev) {
+  if (m_pStatusBar) m_pStatusBar->RefreshAppTray();
+  UpdateNotifyIcon();
+  if (NODE* node = ev.Args().node.get())
+    if (COstrelAppFcd::Exists()) COstrelAppFcd::Get()->OnNodeScheduleChanged(node);
+}
+
 intptr_t CMainFrame::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
   COstrelAppFcd* app = COstrelAppFcd::Exists() ? COstrelAppFcd::Get() : nullptr;
   switch (message) {
@@ -1181,15 +1196,6 @@ intptr_t CMainFrame::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lPa
       if (app) app->RefreshDisplay();
       Refresh();
       return 0;
-    case WM_REFRESH_TRAY: {
-      if (m_pStatusBar) m_pStatusBar->RefreshAppTray();
-      UpdateNotifyIcon();
-      if (auto* node = reinterpret_cast<NODE*>(wParam)) {
-        if (app) app->OnNodeScheduleChanged(node);
-        node->Release();
-      }
-      return 0;
-    }
     case WM_TRAY_CALLBACK:
       if (int(wParam) != m_nTrayIconID) return -1;
       if (lParam == TRAY_LBUTTONDBLCLK) {
@@ -1336,8 +1342,6 @@ namespace {
 
 constexpr uint32_t kEmbeddedPageSize = 8192;
 
-bool IsFailOrStop(int32_t status) { return status < 0 || (status > 0 && (status & 0x1000)); }
-
 void ConnectRepositoryHook(const CMainFrame::ConnectRepositoryFn& hook, int32_t entry) {
   if (hook) hook(entry, true);
   else if (COstrelApp* app = COstrelApp::GetApp()) app->ConnectRepository(entry, true);
@@ -1354,7 +1358,7 @@ void CMainFrame::OnDriverInstallEnd(int32_t status, intptr_t flags) {
   Enable();
   COstrelDsSetup& setup = COstrelDsSetup::Get();
   const uint32_t entry = setup.GetEmbeddedDsEntryID();
-  if (IsFailOrStop(status) || entry == uint32_t(-1) || !(flags & DRIVER_NO_REPOSITORY)) return;
+  if (CQVThread::IsStopOrFail(status) || entry == uint32_t(-1) || !(flags & DRIVER_NO_REPOSITORY)) return;
   // A database that was there before holds its repository already.
   if ((flags & 0xFFFF) == 0) {
     ConnectRepositoryHook(m_fnConnectRepository, int32_t(entry));
@@ -1368,14 +1372,14 @@ void CMainFrame::OnDriverInstallEnd(int32_t status, intptr_t flags) {
   if (!ds.m_strDBName.empty() && !fs::exists(ds.m_strDBName, ec)) {
     const fs::path folder = fs::path(ds.m_strDBName).parent_path();
     if (!folder.empty()) fs::create_directories(folder, ec);
-    if (static_cast<uint16_t>(CQVEmbeddedDB::CreateDatabase(ds.m_strDBName.c_str(), kEmbeddedPageSize)) > 1) return;
+    if (QVSqlFailed(CQVEmbeddedDB::CreateDatabase(ds.m_strDBName.c_str(), kEmbeddedPageSize))) return;
   }
   if (!m_pRepWizard) {
     m_pRepWizard = std::make_unique<COstrelRepWizard>(entry, this);
     if (!m_strSqlFolder.empty()) m_pRepWizard->SetSqlFolder(m_strSqlFolder);
   }
   const int32_t connected = m_pRepWizard->Connect();
-  if (IsFailOrStop(connected)) return;
+  if (CQVThread::IsStopOrFail(connected)) return;
   if (m_pRepWizard->GetRepositoryLevel() != 0) return;
   m_pRepWizard->SetAction(REPWIZ_ACTION::CREATE);
   CQVMsg::Get().LogStatus("Creating embedded repository");
@@ -1385,7 +1389,7 @@ void CMainFrame::OnDriverInstallEnd(int32_t status, intptr_t flags) {
 
 void CMainFrame::OnDatabaseUpdateEnd(int32_t status) {
   Enable();
-  if (IsFailOrStop(status)) return;
+  if (CQVThread::IsStopOrFail(status)) return;
   COstrelDsSetup& setup = COstrelDsSetup::Get();
   const int32_t entry = setup.GetRepositry();
   tagDataSourceEntry ds;

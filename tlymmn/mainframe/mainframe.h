@@ -19,11 +19,13 @@
 #include <vector>
 
 #include "qvcom/ui/qvmainframe.h"
+#include "qvcomu/helpers/qvmsgevent.h"
 #include "qvcomu/controls/qvtoolbar.h"
 #include "qvcomu/dialogs/qvdialogaccel.h"
 #include "tlymmn/mainframe/framestatusbar.h"
 #include "tlymmn/mainframe/mainframeview.h"
 #include "tlymmn/mainframe/recentmenu.h"
+#include "tlymmn/scheduler/ostrelschedhost.h"
 #include "tlymmn/workspace/mrulist.h"
 
 class COstrelRepWizard;
@@ -108,7 +110,6 @@ class CMainFrame : public CQVMainFrame {
   static constexpr uint32_t WM_RECENT_CMP_SIZE = plt::WM_APP + 0x546;
   static constexpr uint32_t WM_RECENT_FILE_SIZE = plt::WM_APP + 0x548;
   static constexpr uint32_t WM_REFRESH_DISPLAY = plt::WM_APP + 0x54B;
-  static constexpr uint32_t WM_REFRESH_TRAY = plt::WM_APP + 0x55B;
   static constexpr uint32_t WM_TRAY_CALLBACK = plt::WM_APP + 0x55C;
   static constexpr uint32_t WM_CMPROOT_CLOSED = plt::WM_APP + 0x55D;
   static constexpr uint32_t WM_REPOSITORY_DISCONNECTED = plt::WM_APP + 0x55E;
@@ -276,6 +277,7 @@ class CMainFrame : public CQVMainFrame {
   void OnExitApp();
 
   intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+  intptr_t OnMessage(const plt::Message& msg) override;
   // A modal dialog's idle pass: the popups', the status bar's command states
   // and the application facade's idle work; true while more is wanted.
   intptr_t OnDialogKickIdle(uintptr_t wParam, intptr_t lParam) override;
@@ -284,6 +286,7 @@ class CMainFrame : public CQVMainFrame {
   void OnUpdateFrameTitle();
 
  private:
+  void OnScheduleRefreshMsg(CQVMsgEvent<CScheduleRefreshMsg>& ev);
   int OnCreateFrame();
   bool RouteToWindow(wxWindow* wnd, uint32_t id, int32_t code, wxEvent* event);
   bool RouteToHandler(wxEvtHandler* handler, uint32_t id, int32_t code, wxEvent* event);
@@ -351,4 +354,5 @@ class CMainFrame : public CQVMainFrame {
   wxEvtHandler* m_pAppCommands = nullptr;
   bool m_bLastBusy = false;
   bool m_bDestroyed = false;
+  CQVMsgRouter m_msgs{this};
 };

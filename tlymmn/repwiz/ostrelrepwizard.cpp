@@ -7,6 +7,7 @@
 #include "qvcom/base/qvprogress.h"
 #include "qvcom/base/qvprompt.h"
 #include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/runtime/qvappsite.h"
 #include "qvcom/runtime/qvthread.h"
@@ -60,13 +61,13 @@ int32_t COstrelRepWizard::Connect() {
 int32_t COstrelRepWizard::Connect(CQVTr::Natives& natives) {
   tagDataSourceEntry entry;
   COstrelDsSetup::Get().GetEntry(m_nEntry, entry);
-  if (static_cast<uint16_t>(m_ds.ConnectEntry(natives, entry, nullptr)) >= 2 || !m_ds.IsConnected()) return -1;
+  if (QVSqlFailed(m_ds.ConnectEntry(natives, entry, nullptr)) || !m_ds.IsConnected()) return -1;
   return CheckConnected(entry.m_strName);
 }
 
 int32_t COstrelRepWizard::ConnectString(const std::string& connect, const std::string& name) {
   m_ds.SetName(name.c_str());
-  if (static_cast<uint16_t>(m_ds.Connect(connect.c_str())) >= 2 || !m_ds.IsConnected()) return -1;
+  if (QVSqlFailed(m_ds.Connect(connect.c_str())) || !m_ds.IsConnected()) return -1;
   return CheckConnected(name);
 }
 
@@ -103,8 +104,8 @@ int32_t COstrelRepWizard::CheckConnected(const std::string& name) {
     m_ds.Disconnect();
     return -1;
   }
-  m_ds.Commit();
-  return 0;
+  // Ends the reads' transaction.
+  return m_ds.CommitOrRollback(true) ? 0 : -1;
 }
 
 int16_t COstrelRepWizard::Disconnect() { return m_ds.Disconnect(); }
@@ -423,7 +424,7 @@ int32_t COstrelRepWizard::CreateRepositoryThread() {
   else
     failed = true;
   if (!wasAuto) m_ds.SetAutoCommit(false);
-  m_ds.Commit();
+  if (!m_ds.CommitOrRollback(true)) failed = true;
   WriteSummary();
   progress.PopProgressInfo();
   // What the next action may do follows what this one left (a dropped
@@ -431,7 +432,8 @@ int32_t COstrelRepWizard::CreateRepositoryThread() {
   if (m_ds.IsConnected()) {
     int32_t level = m_ds.GetRepositoryLevel();
     if (level >= 0 || level == COstrelTr::LEVEL_INCOMPLETE) m_nLevel = level;
-    m_ds.Commit();
+    // Only the level was read: a refused end of its transaction loses nothing.
+    static_cast<void>(m_ds.CommitOrRollback(true));
   }
 
   auto& hub = CQVMsg::Get();
@@ -486,6 +488,6 @@ int32_t COstrelRepWizard::SetRepositoryLevel(int16_t level) {
   int32_t result = COstrelRepScripts::SetRepositoryLevel(m_ds, level);
   // A level is a promise about everything before it: it is made durable at
   // once, also when a step runs outside the task's auto-commit.
-  if (result == 0 && !m_ds.IsAutoCommit() && static_cast<uint16_t>(m_ds.Commit()) > 1) result = -1;
+  if (result == 0 && !m_ds.IsAutoCommit() && QVSqlFailed(m_ds.Commit())) result = -1;
   return result;
 }

@@ -6,6 +6,7 @@
 #include "qvcom/base/qvformat.h"
 #include "qvcom/base/qvprogress.h"
 #include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcom/repository/ostrelrepquery.h"
 #include "tlymcom/vocab/rstype.h"
@@ -25,10 +26,10 @@
 
 namespace {
 
-bool RootFailed(int16_t rc) { return ostreltable::IsFail(rc) || rc == SQL_NO_DATA; }
+bool RootFailed(int16_t rc) { return QVSqlFailed(rc) || rc == SQL_NO_DATA; }
 // The removals of a side's old settings may find nothing to remove (and a
 // retrieval nothing to retrieve).
-bool RemovalFailed(int16_t rc) { return ostreltable::IsFail(rc) && rc != SQL_NO_DATA; }
+bool RemovalFailed(int16_t rc) { return QVSqlFailed(rc) && rc != SQL_NO_DATA; }
 
 struct tagRoot {
   int32_t node, ds[2], rs[2];
@@ -74,9 +75,9 @@ class CRootConverter {
       m_rs.SetCol(row->ind_rs_type_cd, row->rs_type_cd, RSTYPE::FOLDER.GetCD());
       m_rs.SetCol(row->ind_script_upd_ind, row->script_upd_ind, updInd[s]);
       int64_t affected = 0;
-      if (ostreltable::IsFail(m_rs.UpdateRow(affected, row, 0))) return false;
+      if (QVSqlFailed(m_rs.UpdateRow(affected, row, 0))) return false;
       fresh[s] = row->rs_oid;
-      if (ostreltable::IsFail(m_ds.UpdateRootRsOid(r.ds[s], fresh[s]))) return false;
+      if (QVSqlFailed(m_ds.UpdateRootRsOid(r.ds[s], fresh[s]))) return false;
     }
     const bool sameDs = r.ds[0] == r.ds[1];
     for (int s = 0; s < 2; ++s) {
@@ -92,7 +93,7 @@ class CRootConverter {
         m_xref.SetCol(copy->ind_rs_oid, copy->rs_oid, fresh[s]);
         m_xref.SetCol(copy->ind_rs_oid_other, copy->rs_oid_other, fresh[1 - s]);
         int64_t affected = 0;
-        if (ostreltable::IsFail(m_xref.UpdateRow(affected, copy, 0))) return false;
+        if (QVSqlFailed(m_xref.UpdateRow(affected, copy, 0))) return false;
       }
       int64_t n = 0;
       if (RemovalFailed(m_col.Delete(r.rs[s], n)) || RemovalFailed(m_colCmp.Delete(r.rs[s], r.rs[1 - s])))
@@ -125,11 +126,11 @@ class CRootConverter {
     for (int s = 0; s < sides; ++s) {
       if (fresh[s] == r.rs[s]) continue;
       int64_t count = 0;
-      if (ostreltable::IsFail(m_xref.Delete(r.rs[s], r.rs[1 - s], count))) return false;
+      if (QVSqlFailed(m_xref.Delete(r.rs[s], r.rs[1 - s], count))) return false;
     }
     for (int s = 0; s < sides; ++s) {
       if (fresh[s] == r.rs[s]) continue;
-      if (ostreltable::IsFail(m_rs.Delete(r.rs[s]))) return false;
+      if (QVSqlFailed(m_rs.Delete(r.rs[s]))) return false;
     }
     updated = fresh[0] != r.rs[0] || fresh[1] != r.rs[1];
     return true;
@@ -203,7 +204,7 @@ int32_t COstrelRepWizard::UpdateRootNode_124_125(int64_t& errors, uint32_t flags
     // ends them all.
     bool done = !inStep || run(setPoint);
     done = done && convert.Convert(r, changed);
-    if (!inStep) done = done && static_cast<uint16_t>(m_ds.Commit()) <= 1;
+    if (!inStep) done = done && QVSqlOk(m_ds.Commit());
     if (done) {
       updated += changed;
     } else {

@@ -4,6 +4,7 @@
 
 #include "qvcom/base/qvformat.h"
 #include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcom/repository/ostrelrepquery.h"
 #include "tlymmn/repwiz/ostrelrepwizard.h"
@@ -111,10 +112,7 @@ int32_t COstrelRepWizard::UpdateRepository(int from, int to, int64_t& errors, bo
   m_bInStep = false;
   // Done, the level wrote and committed the step; anything else is undone
   // as far as the product allows.
-  if (result == 0)
-    m_ds.Commit();
-  else
-    m_ds.Rollback();
+  if (!m_ds.CommitOrRollback(result == 0) && result == 0) result = -1;
   m_step = tagStepProgress{};
   if (wasAuto) m_ds.SetAutoCommit(true);
   return result;
@@ -128,7 +126,7 @@ int32_t COstrelRepWizard::BeginStepProgress(int from, int to) {
                       " (from_level smallint not null, to_level smallint not null, script_name varchar(255) not "
                       "null, stmt_done integer not null, primary key (from_level, to_level, script_name))";
     if (IsMySQLGroup()) sql += " engine=InnoDB";
-    if (COstrelRepQuery::Exec(m_ds, sql.c_str(), {}, routine) != 0 || static_cast<uint16_t>(m_ds.Commit()) > 1)
+    if (COstrelRepQuery::Exec(m_ds, sql.c_str(), {}, routine) != 0 || QVSqlFailed(m_ds.Commit()))
       return -1;
   }
   std::vector<COstrelRepQuery::Row> rows;
@@ -136,7 +134,7 @@ int32_t COstrelRepWizard::BeginStepProgress(int from, int to) {
                     " where from_level = ? and to_level = ?";
   int16_t rc = COstrelRepQuery::Select(m_ds, sql.c_str(), {std::to_string(from), std::to_string(to)}, rows, routine);
   if (rc != 0 && rc != 100) return -1;
-  m_ds.Commit();
+  if (!m_ds.CommitOrRollback(true)) return -1;
   for (const auto& row : rows)
     m_step.m_mapDone[COstrelRepQuery::Text(row, 0)] = std::strtoll(COstrelRepQuery::Text(row, 1).c_str(), nullptr, 10);
   m_step.m_nFrom = from;
@@ -157,7 +155,7 @@ bool COstrelRepWizard::RecordStepProgress(const std::string& script, int64_t don
             COstrelRepQuery::Exec(m_ds, ("insert into " + table + " (from_level, to_level, script_name, stmt_done) "
                                          "values (?, ?, ?, ?)").c_str(),
                                   {from, to, script, std::to_string(done)}, routine) == 0 &&
-            static_cast<uint16_t>(m_ds.Commit()) <= 1;
+            QVSqlOk(m_ds.Commit());
   if (ok) m_step.m_mapDone[script] = done;
   return ok;
 }

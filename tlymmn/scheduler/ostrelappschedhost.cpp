@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/typedmsg.h"
 #include "qvcom/report/qvnotifyholder.h"
 #include "qvcom/runtime/qvappsite.h"
 #include "tlymmn/app/ostrelappfcd.h"
@@ -63,8 +64,13 @@ IOstrelSchedDetail* COstrelAppSchedHost::AcquireDetail(NODE* node, const SYNCID&
 void COstrelAppSchedHost::CloseDetail(IOstrelSchedDetail* detail) { delete detail; }
 
 void COstrelAppSchedHost::PostScheduleRefresh(NODE* node) {
-  // The receiver releases the use the message carries; without a window it goes now.
-  if (!PostToMainFrame(WM_SCHEDULE_REFRESH, reinterpret_cast<uintptr_t>(node), 0)) ReleaseNode(node);
+  // The use goes with the message: given back once handled or dropped, at
+  // once without a window.
+  CScheduleRefreshMsg msg{std::shared_ptr<NODE>(node, [](NODE* n) {
+    if (n) n->Release();
+  })};
+  CQVAppSite::MainFrameRef frame;
+  if (frame) frame->PostToNotifyWindow(plt::MakeMessage(0, std::move(msg)));
 }
 
 void COstrelAppSchedHost::PostCommandLineResult(int32_t result) {

@@ -6,18 +6,27 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "platform/msgqueue.h"
 
 class CQVLog;
 class IOstrelSchedDetail;
 class NODE;
 class SYNCID;
 
+// Posted to the main window: a node's schedule state is to be refreshed (the
+// tray, the status bar). The message holds one use of the node, given back
+// when it has been handled or dropped.
+struct CScheduleRefreshMsg {
+  static constexpr uint32_t kId = plt::WM_APP + 0x55B;
+  std::shared_ptr<NODE> node;
+};
+
 class IOstrelSchedHost {
  public:
-  // Posted to the main window: a node's schedule state is to be refreshed
-  // (the tray, the status bar); the exit code of a command-line run.
-  static constexpr uint32_t WM_SCHEDULE_REFRESH = 0x8000 + 0x55B;
+  // Posted to the main window: the exit code of a command-line run.
   static constexpr uint32_t WM_COMMAND_LINE_RESULT = 0x8000 + 0x560;
 
   virtual ~IOstrelSchedHost() = default;
@@ -41,7 +50,7 @@ class IOstrelSchedHost {
   virtual CQVLog* GetSchedulingLog() = 0;
   // Brings the Scheduling pane forward.
   virtual void ViewSchedulingLog() {}
-  // 0x855B with one use of the node (the receiver releases it).
+  // CScheduleRefreshMsg with one use of the node, which goes with the message.
   virtual void PostScheduleRefresh(NODE* node) = 0;
   // 0x8560 with the result of a command-line run.
   virtual void PostCommandLineResult(int32_t result) = 0;

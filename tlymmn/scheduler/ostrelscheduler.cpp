@@ -36,7 +36,7 @@ void ReportError(const std::string& text, const char* routine) {
 }  // namespace
 
 bool COstrelSchedRepository::Commit() {
-  if (!m_pTr || !QVSqlOk(m_pTr->Commit())) return false;
+  if (!m_pTr || QVSqlFailed(m_pTr->Commit())) return false;
   m_nFlags |= DSPOOL::Committed;
   return true;
 }
@@ -381,7 +381,7 @@ int32_t COstrelScheduler::SuspendResume(int32_t id) {
     int64_t affected = 0;
     int16_t rc = m_doSchedule.UpdateRow(affected, row, TDOstrelSchedule::UpdateSuspendID, 0);
     m_doSchedule.ClearTransObject();
-    if (ostreltable::IsFail(rc) || affected > 1 || !rep.Commit()) {
+    if (QVSqlFailed(rc) || affected > 1 || !rep.Commit()) {
       rep.Rollback();
       row = m_doSchedule.GetRowFromID(rowID);
       row->suspend_ind = oldValue;
@@ -606,7 +606,7 @@ int32_t COstrelScheduler::AddCommandLineRun(NODE* root, const std::string& taskN
     nodeLinks.SetTransObject(rep.get());
     int16_t rc = nodeLinks.RetrieveBySchedName(taskName.c_str());
     nodeLinks.ClearTransObject();
-    if (!ostreltable::IsFail(rc) && nodeLinks.RowCount() > 0) {
+    if (QVSqlOk(rc) && nodeLinks.RowCount() > 0) {
       for (uint64_t i = 0; i < nodeLinks.RowCount(); ++i) {
         const auto* r = nodeLinks.GetRow(i);
         links.push_back({r->sched_oid, r->node_no, r->cmp_oid, -1, -1, r->sync_cd, r->task_type_cd});
@@ -616,7 +616,7 @@ int32_t COstrelScheduler::AddCommandLineRun(NODE* root, const std::string& taskN
       rsLinks.SetTransObject(rep.get());
       rc = rsLinks.RetrieveBySchedName(taskName.c_str());
       rsLinks.ClearTransObject();
-      if (ostreltable::IsFail(rc) || rsLinks.RowCount() == 0) {
+      if (QVSqlFailed(rc) || rsLinks.RowCount() == 0) {
         ReportError(QVFormatMessage("No schedule row was found for task '%1!s!'", {shown}), "AddCommandLineRun");
         return -1;
       }

@@ -1,6 +1,7 @@
 // Edits of the schedule rows from the schedule dialogs: each runs on a whole
 // repository connection and commits or rolls back by itself.
 #include "qvcom/base/qvformat.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymmn/scheduler/ostrelschedclock.h"
 #include "tlymmn/scheduler/ostrelschedthread.h"
@@ -38,7 +39,7 @@ int32_t COstrelScheduler::InsertSchedule(const Row& row, const OstrelWeekdaySet&
   int16_t rc = m_doSchedule.UpdateRow(affected, r, 0);
   m_doSchedule.ClearTransObject();
   r = m_doSchedule.GetRowFromID(id);
-  bool ok = !ostreltable::IsFail(rc);
+  bool ok = QVSqlOk(rc);
   if (ok && r->ind_sched_oid == SQL_NULL_DATA) {
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to get id for last inserted schedule", "Insert Schedule", 0,
                                  "InsertSchedule", -1);
@@ -85,7 +86,7 @@ int64_t COstrelScheduler::UpdateSchedule(const Row& row, const OstrelWeekdaySet&
     int16_t rc = m_doSchedule.UpdateRow(affected, r, TDOstrelSchedule::UpdateID, 0);
     m_doSchedule.ClearTransObject();
     r = m_doSchedule.GetRowFromID(rowID);
-    bool ok = !ostreltable::IsFail(rc) && affected <= 1;
+    bool ok = QVSqlOk(rc) && affected <= 1;
     id = r->ind_sched_oid == SQL_NULL_DATA ? -1 : r->sched_oid;
     if (ok && r->ind_sched_type_cd != SQL_NULL_DATA && SCHEDULE_TYPE::Weekly.IsCD(r->sched_type_cd)) {
       CDOstrelScheduleWeekday days;
@@ -150,7 +151,7 @@ int32_t COstrelScheduler::UpdateScheduleName(const std::string& name, uint64_t r
   m_doSchedule.SetTransObject(rep.get());
   int16_t rc = m_doSchedule.UpdateScheduleNameFromRowID(cut.c_str(), rowID);
   m_doSchedule.ClearTransObject();
-  if (ostreltable::IsFail(rc) || rc == SQL_NO_DATA || !rep.Commit()) {
+  if (QVSqlFailed(rc) || rc == SQL_NO_DATA || !rep.Commit()) {
     rep.Rollback();
     CopyValues(*m_doSchedule.GetRowFromID(rowID), old);
     return -1;
@@ -165,7 +166,7 @@ int32_t COstrelScheduler::DeleteSchedule(uint64_t rowID) {
   m_doSchedule.SetTransObject(rep.get());
   int16_t rc = m_doSchedule.DeleteScheduleFromRowID(rowID);
   m_doSchedule.ClearTransObject();
-  if (ostreltable::IsFail(rc) || rc == SQL_NO_DATA || !rep.Commit()) {
+  if (QVSqlFailed(rc) || rc == SQL_NO_DATA || !rep.Commit()) {
     rep.Rollback();
     return -1;
   }

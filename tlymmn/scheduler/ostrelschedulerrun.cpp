@@ -179,7 +179,7 @@ int32_t COstrelScheduler::AddRunRow(int32_t id, const tagScheduledInfo& info, CT
       int64_t deleted = 0;
       int16_t rc = run.TrimRunHistory(id, deleted);
       // A failed trim keeps the runs and does not stop the run.
-      if (ostreltable::IsFail(rc) || !rep.Commit()) {
+      if (QVSqlFailed(rc) || !rep.Commit()) {
         rep.Rollback();
         deleted = 0;
       }
@@ -521,7 +521,7 @@ bool COstrelScheduler::OnRunEnd(const std::string& scheduleName, const tagSchedu
       // The table layer checks the name and writes it quoted; the ids are bound.
       CDOstrelRun run(rep.get());
       int16_t rc = run.ExecuteRunEndProc(proc.c_str(), runOid, GetSchedOid(info.rowID));
-      if (!ostreltable::IsFail(rc))
+      if (QVSqlOk(rc))
         CQVMsg::Get().LogStatus(QVFormatMessage("Executing run end procedure '%1!s!' is complete", {proc}).c_str());
     } else {
       LogRunError(QVFormatMessage("Failed to acquire connection to repository to execute run end procedure '%1!s!' "
@@ -559,7 +559,7 @@ int32_t COstrelScheduler::RecordOpenRunsCanceled() {
       stmt.SetTransObject(rep.get());
       bool canceled = false;
       ok = QVSqlOk(stmt.SetSQL(sql.c_str(), STMTTYPE::UPDATE)) && QVSqlOk(stmt.InitSQLStmt()) &&
-           !QVSqlFailed(stmt.Execute(canceled));
+           QVSqlOk(stmt.Execute(canceled));
       stmt.ClearTransObject();
     }
     if (ok && rep.Commit()) {

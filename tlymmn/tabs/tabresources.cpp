@@ -1,5 +1,7 @@
 #include "tlymmn/tabs/tabresources.h"
 
+#include <wx/menu.h>
+
 #include <mutex>
 #include <string>
 #include <vector>

@@ -1,5 +1,7 @@
 #include "tlymmn/tree/cmproottreestore.h"
 
+#include "qvcom/odbc/qvsqlreturn.h"
+#include "qvcom/report/qvmsg.h"
 #include "tlymcmp/facade/ostrelcmprootfcd.h"
 #include "tlymcmp/facade/ostrelownrepository.h"
 #include "tlymmn/app/ostrelappfcd.h"
@@ -9,11 +11,18 @@
 namespace {
 COstrelCmpRootFcd* FcdOf(NODE* root) { return root ? dynamic_cast<COstrelCmpRootFcd*>(root->GetFcd()) : nullptr; }
 
-// Commits a success, rolls back anything else: 0, or -1.
-int32_t Settle(CQVTr* tr, bool ok) {
-  if (ok) tr->Commit();
-  else tr->Rollback();
-  return ok ? 0 : -1;
+// Commits a success, rolls back anything else and a commit that failed (the
+// connection has reported it): 0, or -1.
+[[nodiscard]] int32_t Settle(CQVTr* tr, bool ok) {
+  if (ok && QVSqlOk(tr->Commit())) return 0;
+  tr->Rollback();
+  return -1;
+}
+
+// Settles a write whose caller has no result to give: a change that was not
+// saved is said.
+void SettleOrSay(CQVTr* tr, bool ok) {
+  if (Settle(tr, ok) != 0 && ok) CQVMsg::Get().LogError("The comparison tree's changes were not saved");
 }
 }  // namespace
 
@@ -34,8 +43,7 @@ int32_t COstrelCmpRootTreeStore::AddFolder(NODE* root, const std::string& name, 
   COstrelOwnRepository own;
   if (!fcd || !own.Get()) return -1;
   int32_t no = fcd->InsertTreeNode(own.Get(), NODETYPE::COMPARISON_FOLDER, name.c_str(), parentNo, prevNo);
-  Settle(own.Get(), no >= 0);
-  return no;
+  return Settle(own.Get(), no >= 0) == 0 ? no : -1;
 }
 
 int32_t COstrelCmpRootTreeStore::MoveNode(NODE* root, int32_t nodeNo, int32_t parentNo, int32_t afterNo) {
@@ -53,8 +61,7 @@ std::unique_ptr<CDOstrelNode> COstrelCmpRootTreeStore::RetrieveNodeRows(NODE* ro
   const int16_t rc = rows->Retrieve(fcd->GetDsOid(0), fcd->GetDsOid(1), count);
   rows->ClearTransObject();
   // Ends the read's transaction: a repository file stays unlocked for others.
-  const bool ok = rc == 0 || rc == 1 || rc == SQL_NO_DATA;
-  Settle(own.Get(), ok);
+  const bool ok = Settle(own.Get(), rc == 0 || rc == 1 || rc == SQL_NO_DATA) == 0;
   return ok ? std::move(rows) : nullptr;
 }
 
@@ -114,7 +121,7 @@ bool COstrelCmpRootTreeStore::BeginStateSave(NODE*, COstrelDsRepository* reposit
 
 void COstrelCmpRootTreeStore::EndStateSave(bool commit) {
   if (!m_pState) return;
-  Settle(m_pState, commit);
+  SettleOrSay(m_pState, commit);
   m_pState = nullptr;
   m_pStateOwn.reset();
 }
@@ -228,7 +235,7 @@ void COstrelCmpRootTreeStore::EndBatch(bool commit) {
 
 void COstrelCmpRootTreeStore::EndInsert(bool commit) {
   if (m_bBatch || !m_pInsert) return;
-  if (m_pInsert->Get()) Settle(m_pInsert->Get(), commit);
+  if (m_pInsert->Get()) SettleOrSay(m_pInsert->Get(), commit);
   m_pInsert.reset();
 }
 

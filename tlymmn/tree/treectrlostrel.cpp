@@ -132,6 +132,11 @@ CTreeCtrlOstrel::CTreeCtrlOstrel(wxWindow* parent, wxWindowID id)
   // Roots opened by the comparison root facade, unless told otherwise.
   static COstrelCmpRootTreeStore s_store;
   m_pStore = &s_store;
+  m_msgs.Bind(this, &CTreeCtrlOstrel::OnPopulateVirtualMsg);
+  m_msgs.Bind(this, &CTreeCtrlOstrel::OnLoadCmpRootMsg);
+  m_msgs.Bind(this, &CTreeCtrlOstrel::OnClearVirtualMsg);
+  m_msgs.Bind(this, &CTreeCtrlOstrel::OnClearPlaceholderMsg);
+  m_msgs.Bind(this, &CTreeCtrlOstrel::OnGetChildrenMsg);
   Bind(wxEVT_TREE_ITEM_EXPANDING, &CTreeCtrlOstrel::OnItemExpanding, this);
   Bind(wxEVT_TREE_ITEM_EXPANDED, &CTreeCtrlOstrel::OnItemExpanded, this);
   Bind(wxEVT_TREE_ITEM_COLLAPSED, &CTreeCtrlOstrel::OnItemCollapsed, this);
@@ -906,46 +911,29 @@ bool CTreeCtrlOstrel::IsVirtualFolderPopulated(NODE* node) const {
 
 // ---- messages from workers
 
-intptr_t CTreeCtrlOstrel::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  switch (message) {
-    case WM_POPULATE_VIRTUAL_CONTENT:
-      OnPopulateVirtualContent(reinterpret_cast<plt::Event*>(wParam), reinterpret_cast<COstrelBase*>(lParam));
-      break;
-    case WM_GET_CHILDREN:
-      OnGetChildren(reinterpret_cast<plt::Event*>(wParam), reinterpret_cast<CTreeNodeList*>(lParam));
-      break;
-    case WM_LOAD_CMPROOT: {
-      // Loaded is a root of this tree that still holds the facade that read
-      // its rows (wParam, when given): one closed since the post, or opened
-      // again by another facade, is not loaded from them.
-      auto* root = reinterpret_cast<NODE*>(lParam);
-      std::vector<NODE*> roots;
-      GetCmpRoots(roots);
-      if (std::find(roots.begin(), roots.end(), root) == roots.end()) break;
-      const COstrelFcd* fcd = root->GetFcd();
-      if (!fcd || fcd->IsClosing() || (wParam && reinterpret_cast<uintptr_t>(fcd) != wParam)) break;
-      OnLoadCmpRoot(root);
-      break;
-    }
-    case WM_CLEAR_VIRTUAL_CONTENT:
-      OnClearVirtualContent(reinterpret_cast<NODE*>(wParam));
-      break;
-    case WM_CLEAR_PLACEHOLDER:
-      ClearPlaceHolderItem(reinterpret_cast<NODE*>(wParam));
-      break;
-    default:
-      break;
-  }
-  return 0;
+intptr_t CTreeCtrlOstrel::OnMessage(const plt::Message& msg) { return m_msgs.Dispatch(msg).value_or(0); }
+
+void CTreeCtrlOstrel::OnLoadCmpRootMsg(CQVMsgEvent<CTreeLoadCmpRootMsg>& ev) {
+  // Loaded is a root of this tree that still holds the facade that read its
+  // rows (when given): one closed since the post, or opened again by another
+  // facade, is not loaded from them.
+  NODE* root = ev.Args().root;
+  std::vector<NODE*> roots;
+  GetCmpRoots(roots);
+  if (std::find(roots.begin(), roots.end(), root) == roots.end()) return;
+  const COstrelFcd* fcd = root->GetFcd();
+  if (!fcd || fcd->IsClosing() || (ev.Args().fcd && ev.Args().fcd != fcd)) return;
+  OnLoadCmpRoot(root);
 }
 
-void CTreeCtrlOstrel::OnGetChildren(plt::Event* event, CTreeNodeList* list) {
+void CTreeCtrlOstrel::OnGetChildrenMsg(CQVMsgEvent<CTreeGetChildrenMsg>& ev) {
+  CTreeNodeList* list = ev.Args().list;
   if (list && !list->GetNodes().empty()) {
     std::vector<NODE*> children;
     GetChildren(list->GetNodes().front(), children, false);
     list->Assign(children);
   }
-  if (event) event->Set();
+  ev.Args().ack.Done();
 }
 
 void CTreeCtrlOstrel::OnLoadCmpRoot(NODE* root) {
@@ -984,17 +972,16 @@ void CTreeCtrlOstrel::OnClearVirtualContent(NODE* node) {
   Refresh();
 }
 
-void CTreeCtrlOstrel::OnPopulateVirtualContent(plt::Event* event, COstrelBase* cmp) {
+void CTreeCtrlOstrel::OnPopulateVirtualMsg(CQVMsgEvent<CTreePopulateVirtualMsg>& ev) {
+  COstrelBase* cmp = ev.Args().item;
   NODE* node = cmp ? cmp->GetNode() : nullptr;
   wxTreeItemId item = ItemOf(node);
-  // The sender waits for the event whatever happens here: a closing
-  // facade or a node without an item must not leave it waiting.
-  struct Ack {
-    plt::Event* e;
-    ~Ack() {
-      if (e) e->Set();
-    }
-  } ack{event};
+  // The sender waits for the acknowledgement whatever happens here: a
+  // closing facade or a node without an item must not leave it waiting.
+  struct Done {
+    const plt::Ack& a;
+    ~Done() { a.Done(); }
+  } done{ev.Args().ack};
   if (!node || !item.IsOk()) return;
   wxBusyCursor wait;
   node->ReleaseNewFolders();

@@ -1,8 +1,9 @@
 // The workspace tree in the main view's left pane: the workspace as the
 // single root item, its comparison roots below, and below each opened root
 // the folders and comparisons stored for it. Every item carries a counted
-// use of its node. Worker threads reach the tree only through the numbered
-// messages of WindowProc.
+// use of its node. Worker threads reach the tree only through its typed
+// messages (tlymmn/workspace/treemsg.h and CTreeGetChildrenMsg below), which
+// arrive as its events.
 #pragma once
 
 #include <wx/treectrl.h>
@@ -20,7 +21,9 @@
 #include <set>
 
 #include "platform/msgqueue.h"
+#include "platform/typedmsg.h"
 #include "qvcomu/controls/qvsharedimagelist.h"
+#include "qvcomu/helpers/qvmsgevent.h"
 #include "tlymcomu/controls/treectrlostrelanc.h"
 #include "tlymmn/app/mainview.h"
 #include "tlymmn/tree/dragdata.h"
@@ -28,6 +31,7 @@
 #include "tlymmn/tree/treeclipboard.h"
 #include "tlymmn/tree/treevirtual.h"
 #include "tlymmn/workspace/node.h"
+#include "tlymmn/workspace/treemsg.h"
 
 class COstrelBase;
 class CDOstrelNode;
@@ -77,6 +81,13 @@ class CTreeNodeList {
   bool m_bTaken = false;
 };
 
+// A worker asks for the children of the list's folder and waits for them.
+struct CTreeGetChildrenMsg {
+  static constexpr uint32_t kId = plt::WM_APP + 0x52A;
+  CTreeNodeList* list = nullptr;
+  plt::Ack ack;
+};
+
 class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
                         public plt::Window,
                         public IQVSharedImageList,
@@ -84,11 +95,6 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
                         public IOstrelDragSource,
                         public IOstrelTreeObjectSink {
  public:
-  static constexpr uint32_t WM_POPULATE_VIRTUAL_CONTENT = plt::WM_APP + 0xD8;
-  static constexpr uint32_t WM_GET_CHILDREN = plt::WM_APP + 0x52A;
-  static constexpr uint32_t WM_LOAD_CMPROOT = plt::WM_APP + 0x52D;
-  static constexpr uint32_t WM_CLEAR_VIRTUAL_CONTENT = plt::WM_APP + 0x5B3;
-  static constexpr uint32_t WM_CLEAR_PLACEHOLDER = plt::WM_APP + 0x5B4;
   static constexpr const char* LOST_AND_FOUND = "Lost & found";
   // The busy animation's timer (one frame each tick) and its period.
   static constexpr int TIMER_BUSY = 1;
@@ -419,7 +425,7 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   uint32_t OnDragOver(int x, int y) override;
   int32_t OnDrop(bool copy) override;
 
-  intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+  intptr_t OnMessage(const plt::Message& msg) override;
 
  protected:
   int OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b) override;
@@ -434,9 +440,12 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   void CollectForDelete(const wxTreeItemId& item, std::vector<NODE*>& all, std::vector<NODE*>& close,
                         uint32_t flags) const;
   void ReleaseItemNode(NODE* node, std::vector<NODE*>& removed, std::vector<NODE*>& closed, uint32_t flags);
-  void OnPopulateVirtualContent(plt::Event* event, COstrelBase* cmp);
+  void OnPopulateVirtualMsg(CQVMsgEvent<CTreePopulateVirtualMsg>& ev);
+  void OnLoadCmpRootMsg(CQVMsgEvent<CTreeLoadCmpRootMsg>& ev);
+  void OnClearVirtualMsg(CQVMsgEvent<CTreeClearVirtualMsg>& ev) { OnClearVirtualContent(ev.Args().node); }
+  void OnClearPlaceholderMsg(CQVMsgEvent<CTreeClearPlaceholderMsg>& ev) { ClearPlaceHolderItem(ev.Args().node); }
+  void OnGetChildrenMsg(CQVMsgEvent<CTreeGetChildrenMsg>& ev);
   void OnClearVirtualContent(NODE* node);
-  void OnGetChildren(plt::Event* event, CTreeNodeList* list);
   void OnLoadCmpRoot(NODE* root);
 
   void OnItemExpanding(wxTreeEvent& e);
@@ -555,6 +564,7 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   bool m_bItemMenuPending = false;
   wxTreeItemId m_hSavedItem;
   std::string m_strStatus;
+  CQVMsgRouter m_msgs{this};
   // The rows of the root being loaded, by parent and predecessor.
   struct LoadState;
   LoadState* m_pLoad = nullptr;

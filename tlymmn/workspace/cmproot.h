@@ -15,9 +15,6 @@ class ICmpRoot {
  public:
   virtual ~ICmpRoot() = default;
 
-  // To the tree: the root's node rows are loaded (lParam the root node).
-  static constexpr uint32_t WM_CMPROOT_LOADED = 34093;
-
   // The comparison's id in the repository.
   virtual int32_t GetCmpOid() const = 0;
   // The shared result-set pair of a side (0 or 1).

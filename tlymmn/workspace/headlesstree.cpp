@@ -7,6 +7,7 @@
 #include "tlymmn/workspace/cmproot.h"
 #include "tlymmn/workspace/node.h"
 #include "tlymmn/workspace/ostrelfcd.h"
+#include "tlymmn/workspace/treemsg.h"
 #include "tlymrdo/tables/ostrelnode.h"
 
 CHeadlessTree::~CHeadlessTree() {
@@ -33,9 +34,10 @@ void CHeadlessTree::Forget(NODE* n) {
   Disown(n);
 }
 
-intptr_t CHeadlessTree::WindowProc(uint32_t message, uintptr_t, intptr_t lParam) {
-  if (message != ICmpRoot::WM_CMPROOT_LOADED) return 0;
-  auto* root = reinterpret_cast<NODE*>(lParam);
+intptr_t CHeadlessTree::OnMessage(const plt::Message& msg) {
+  const auto* loaded = plt::ArgsOf<CTreeLoadCmpRootMsg>(msg);
+  if (!loaded) return 0;
+  NODE* root = loaded->root;
   if (BuildCmpRoot(root) >= 0 && m_bRestoreTabs) {
     if (auto* fcd = dynamic_cast<ICmpRoot*>(root->GetFcd())) fcd->RestoreOpenState(root, *this);
   }

@@ -18,7 +18,7 @@ class CHeadlessTree : public IOstrelTree, public plt::Window {
   ~CHeadlessTree() override;
 
   // Handles the loaded-rows notice (lParam the root).
-  intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+  intptr_t OnMessage(const plt::Message& msg) override;
   // Builds the root's subtree from its facade's node table: the number of
   // nodes below the root, -1 when the root has no open facade.
   int32_t BuildCmpRoot(NODE* root);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvtr.h"
 #include "testsupport/tlytest.h"
 #include "tlympt/qvsqlcheck.h"
@@ -57,7 +58,7 @@ TEST_P(ParseOnServer, GoodStatementsPassWithoutRunning) {
     EXPECT_EQ(end, script.size());
     EXPECT_FALSE(cap.HasLog("syntax error"));
   }
-  m_tr.Commit();
+  EXPECT_TRUE(QVSqlOk(m_tr.Commit()));
   // Checked, not run: the table was never made.
   EXPECT_EQ(Scalar("select count(*) from " + m_table).rfind("<error>", 0), 0u);
 }
@@ -226,12 +227,12 @@ namespace {
 // The value of a one-value query on the connection under test itself.
 std::string OnConnection(CQVTr& tr, const std::string& sql) {
   SQLHSTMT st = SQL_NULL_HSTMT;
-  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, tr.Gethdbc(), &st))) return "<no statement>";
+  if (QVSqlFailed(SQLAllocHandle(SQL_HANDLE_STMT, tr.Gethdbc(), &st))) return "<no statement>";
   std::string value = "<error>";
   char buf[512];
   SQLLEN ind = 0;
-  if (SQL_SUCCEEDED(SQLExecDirect(st, (SQLCHAR*)sql.c_str(), SQL_NTS)) && SQL_SUCCEEDED(SQLFetch(st)) &&
-      SQL_SUCCEEDED(SQLGetData(st, 1, SQL_C_CHAR, buf, sizeof buf, &ind)))
+  if (QVSqlOk(SQLExecDirect(st, (SQLCHAR*)sql.c_str(), SQL_NTS)) && QVSqlOk(SQLFetch(st)) &&
+      QVSqlOk(SQLGetData(st, 1, SQL_C_CHAR, buf, sizeof buf, &ind)))
     value = ind == SQL_NULL_DATA ? "<null>" : std::string(buf);
   SQLFreeHandle(SQL_HANDLE_STMT, st);
   return value;
@@ -271,9 +272,9 @@ TEST_P(CheckKeepsState, SettingsAreNotChangedByCheckingThem) {
   if (c.kind == tlytest::ServerKind::SQLite) {
     // The check constraint still holds on the connection.
     SQLHSTMT st = SQL_NULL_HSTMT;
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, tr.Gethdbc(), &st)));
-    EXPECT_TRUE(SQL_SUCCEEDED(SQLExecDirect(st, (SQLCHAR*)"create table c (a integer check (a > 0))", SQL_NTS)));
-    EXPECT_FALSE(SQL_SUCCEEDED(SQLExecDirect(st, (SQLCHAR*)"insert into c values (-1)", SQL_NTS)));
+    ASSERT_TRUE(QVSqlOk(SQLAllocHandle(SQL_HANDLE_STMT, tr.Gethdbc(), &st)));
+    EXPECT_TRUE(QVSqlOk(SQLExecDirect(st, (SQLCHAR*)"create table c (a integer check (a > 0))", SQL_NTS)));
+    EXPECT_FALSE(QVSqlOk(SQLExecDirect(st, (SQLCHAR*)"insert into c values (-1)", SQL_NTS)));
     SQLFreeHandle(SQL_HANDLE_STMT, st);
   }
   tr.Rollback();
@@ -317,9 +318,9 @@ TEST(ParseSQL, PostgresWithoutServerSidePrepareLeavesTheTransaction) {
   ASSERT_EQ(tr.Connect((server.ConnString() + ";UseServerSidePrepare=0;Parse=1").c_str()), 0);
   const std::string t = tlytest::UniqueName("tlympt_ssp_");
   SQLHSTMT st = SQL_NULL_HSTMT;
-  ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, tr.Gethdbc(), &st)));
-  ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(st, (SQLCHAR*)("create table " + t + " (a integer)").c_str(), SQL_NTS)));
-  ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(st, (SQLCHAR*)("insert into " + t + " values (1)").c_str(), SQL_NTS)));
+  ASSERT_TRUE(QVSqlOk(SQLAllocHandle(SQL_HANDLE_STMT, tr.Gethdbc(), &st)));
+  ASSERT_TRUE(QVSqlOk(SQLExecDirect(st, (SQLCHAR*)("create table " + t + " (a integer)").c_str(), SQL_NTS)));
+  ASSERT_TRUE(QVSqlOk(SQLExecDirect(st, (SQLCHAR*)("insert into " + t + " values (1)").c_str(), SQL_NTS)));
   SQLFreeHandle(SQL_HANDLE_STMT, st);
   // Statements 3 and 4 need the table statement 2 creates: the server
   // refuses them as they stand, which must not fail the transaction.

@@ -5,8 +5,6 @@
 
 namespace ostreltable {
 
-bool IsFail(int16_t rc) { return static_cast<uint16_t>(rc) > 1; }
-
 void ReportRetrieveError(const char* table, const std::string& tail, int16_t rc, const char* routine) {
   std::string text = std::string("Error retrieving ") + (table ? table : "") + tail;
   CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), "SQL Error", 0, routine, rc);

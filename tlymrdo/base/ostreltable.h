@@ -105,6 +105,7 @@
 #include "qvcom/base/qvformat.h"
 #include "qvcom/base/qvtexthelp.h"
 #include "qvcom/dataobject/qvdataobject.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsg.h"
 
 // The eight kinds every repository column is one of; the kind fixes the value
@@ -131,7 +132,6 @@ struct tagOstrelAudit {
 namespace ostreltable {
 
 // The common bits of the pattern that do not depend on the row type.
-bool IsFail(int16_t rc);
 // "Error retrieving " + table + tail, as an error of the retrieve.
 void ReportRetrieveError(const char* table, const std::string& tail, int16_t rc, const char* routine = "Retrieve");
 // The server's current time for the audit columns, as precise as the time
@@ -288,7 +288,7 @@ class CDOstrelTable : public CQVDataObject<T> {
   int16_t FinishSelect(CQVSQLStmt& stmt, const char* from, bool distinct = false) {
     int16_t rc = distinct ? stmt.SetSQLSelectDistinct(from, 0, static_cast<unsigned>(-1))
                           : stmt.SetSQLSelect(from, 0, static_cast<unsigned>(-1));
-    if (ostreltable::IsFail(rc)) return rc;
+    if (QVSqlFailed(rc)) return rc;
     this->SetRowBindOffset(stmt, 0);
     return 0;
   }
@@ -306,7 +306,7 @@ class CDOstrelTable : public CQVDataObject<T> {
       stmt.AddParm(m_parmCtrlUsrId, nullptr);
     }
     int16_t rc = stmt.SetSQLInsert(table ? table : this->GetSQLTableName(), false);
-    if (ostreltable::IsFail(rc)) return rc;
+    if (QVSqlFailed(rc)) return rc;
     this->SetParamBindOffset(stmt, 0);
     return 0;
   }
@@ -318,14 +318,14 @@ class CDOstrelTable : public CQVDataObject<T> {
     stmt.AddParm(m_parmCtrlUpdDtm, ostreltable::AuditNow(stmt));
     stmt.AddParm(m_parmCtrlUsrId, stmt.GetUser());
     int16_t rc = stmt.SetSQLUpdate(table ? table : this->GetSQLTableName(), where, false);
-    if (ostreltable::IsFail(rc)) return rc;
+    if (QVSqlFailed(rc)) return rc;
     this->SetParamBindOffset(stmt, 0);
     return 0;
   }
 
   int16_t BuildDelete(CQVSQLStmt& stmt, const char* where, const char* table = nullptr) {
     int16_t rc = stmt.SetSQLDelete(table ? table : this->GetSQLTableName(), where);
-    if (ostreltable::IsFail(rc)) return rc;
+    if (QVSqlFailed(rc)) return rc;
     this->SetParamBindOffset(stmt, 0);
     return 0;
   }
@@ -388,11 +388,11 @@ class CDOstrelTable : public CQVDataObject<T> {
   int16_t ExecuteCounted(int id) {
     bool canceled = false;
     int16_t rc = this->Execute(id, nullptr, canceled);
-    if (ostreltable::IsFail(rc)) return rc;
+    if (QVSqlFailed(rc)) return rc;
     const STMTTYPE& type = this->GetStmtType(id);
     if (type == STMTTYPE::UPDATE || type == STMTTYPE::DELETE) {
       int64_t affected = -1;
-      if (!ostreltable::IsFail(this->GetAffectedCount(id, affected, nullptr)) && affected == 0) return SQL_NO_DATA;
+      if (QVSqlOk(this->GetAffectedCount(id, affected, nullptr)) && affected == 0) return SQL_NO_DATA;
     }
     return rc;
   }
@@ -435,7 +435,7 @@ class CDOstrelTable : public CQVDataObject<T> {
     if (!r) return -1;
     int64_t affected = 0;
     int16_t rc = this->UpdateRow(affected, r, id, 0);
-    if (ostreltable::IsFail(rc)) return rc;
+    if (QVSqlFailed(rc)) return rc;
     uint64_t index = this->GetRowNumberFromID(rowID);
     if (index != qvdo::None) this->DiscardRow(index);
     return rc;
@@ -483,7 +483,7 @@ class CDOstrelTable : public CQVDataObject<T> {
     this->ResetRows();
     int16_t rc = this->Execute(id, nullptr, canceled);
     if (canceled) return rc;
-    if (ostreltable::IsFail(rc)) {
+    if (QVSqlFailed(rc)) {
       if (resetOnFail) this->ResetRows();
       std::string t = text();
       CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, t.c_str(), "SQL Error", 0, routine, rc);

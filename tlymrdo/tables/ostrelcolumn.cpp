@@ -1,4 +1,5 @@
 #include "tlymrdo/tables/ostrelcolumn.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 
 #include <string>
 
@@ -34,7 +35,7 @@ int16_t CDOstrelColumn::SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF*) {
       int16_t rc = stmt.SetSQL(
           "select ext, count(ext) from    ostrel_column  where   ext is not null group by ext    order by 2 desc, 1 asc",
           STMTTYPE::SELECT);
-      if (ostreltable::IsFail(rc)) return rc;
+      if (QVSqlFailed(rc)) return rc;
       stmt.AddResultSetCol(nullptr, m_bcaExt);
       SetRowBindOffset(stmt, 0);
       return 0;
@@ -90,7 +91,7 @@ int16_t CDOstrelColumn::RetrieveExts(uint64_t& count, bool& canceled) {
   ResetRows();
   int16_t rc = Execute(SelectExtsID, nullptr, canceled);
   if (canceled) return rc;
-  if (ostreltable::IsFail(rc)) {
+  if (QVSqlFailed(rc)) {
     ResetRows();
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Error retrieving Exts", "SQL Error", 0, "RetrieveExts", rc);
     return rc;
@@ -116,7 +117,7 @@ int32_t CDOstrelColumn::UpdateExt(const char* cmpTypeCd, int32_t rsOid, const ch
   int64_t affected = 0;
   int16_t rc = UpdateRow(affected, b, UpdateExtID, 0);
   if (rc == SQL_NO_DATA) rc = UpdateRow(affected, b, InsertID, 0);
-  return ostreltable::IsFail(rc) ? -1 : 0;
+  return QVSqlFailed(rc) ? -1 : 0;
 }
 
 int16_t CDOstrelColumn::Delete(int32_t rsOid, int64_t& count) {

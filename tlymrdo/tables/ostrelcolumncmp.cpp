@@ -1,6 +1,7 @@
 #include "tlymrdo/tables/ostrelcolumncmp.h"
 
 #include "qvcom/base/qvformat.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 
 const char* const CDOstrelColumnCmp::szCN_cmp_type_cd = "cmp_type_cd";
 const char* const CDOstrelColumnCmp::szCN_rs_oid = "rs_oid";
@@ -55,7 +56,7 @@ int16_t CDOstrelColumnCmp::SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF*) {
 int16_t CDOstrelColumnCmp::Delete(int32_t rsOid) {
   m_rsOid.Set(rsOid);
   int16_t rc = ExecuteCounted(DeleteByRsOidID);
-  if (!ostreltable::IsFail(rc) || rc == SQL_NO_DATA) return rc;
+  if (QVSqlOk(rc) || rc == SQL_NO_DATA) return rc;
   std::string text = "Error deleting rs_oid " + std::to_string(rsOid) + " from " + GetSQLTableName();
   CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text, "SQL Error", 0, "Delete", rc);
   return rc;
@@ -73,7 +74,7 @@ int16_t CDOstrelColumnCmp::Delete(int32_t rsOid, int32_t rsOidOther) {
   else
     SetCol(b->ind_rs_oid_other, b->rs_oid_other, rsOidOther);
   int16_t rc = ExecuteCounted(DeletePairID);
-  if (!ostreltable::IsFail(rc) || rc == SQL_NO_DATA) return rc;
+  if (QVSqlOk(rc) || rc == SQL_NO_DATA) return rc;
   std::string text = QVFormatMessage("Error deleting from %1!s!, for rs_oid %2!d!, rs_oid_other %3!d!",
                                      {GetSQLTableName(), rsOid, rsOidOther});
   CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text, "SQL Error", 0, "Delete", rc);
@@ -93,7 +94,7 @@ int16_t CDOstrelColumnCmp::DeletePairKindBothWays(const char* cmpTypeCd, int32_t
   else
     SetCol(b->ind_rs_oid_other, b->rs_oid_other, rsOidOther);
   int16_t rc = ExecuteBindRow(DeletePairKindBothWaysID);
-  if (!ostreltable::IsFail(rc) || rc == SQL_NO_DATA) return rc;
+  if (QVSqlOk(rc) || rc == SQL_NO_DATA) return rc;
   std::string text = QVFormatMessage("Error deleting %1!s! settings from %2!s!, for rs_oids %3!d!, %4!d!",
                                      {cmpTypeCd, GetSQLTableName(), rsOid, rsOidOther});
   CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text, "SQL Error", 0, "DeletePairKindBothWays", rc);

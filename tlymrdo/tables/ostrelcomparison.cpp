@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "tlymrdo/base/inlinetype.h"
 
 #define CMP_CN(c) const char* const CDOstrelComparison::szCN_##c = #c
@@ -233,7 +234,7 @@ int16_t CDOstrelComparison::Retrieve(int32_t rsOid, int32_t rsOidOther, uint64_t
   SetCol(b->ind_rs_oid_other, b->rs_oid_other, rsOidOther);
   const std::string pair = "rs_oid " + std::to_string(rsOid) + ", rs_oid_other " + std::to_string(rsOidOther);
   int16_t rc = RetrieveRows(SelectByPairID, count, canceled, [&pair] { return " rows for " + pair; });
-  if (canceled || (ostreltable::IsFail(rc) && rc != SQL_NO_DATA)) return rc;
+  if (canceled || (QVSqlFailed(rc) && rc != SQL_NO_DATA)) return rc;
   if (count != 1) {
     std::string text = std::string("Table: ") + GetSQLTableName() + "\nExpected to retrieve one row for comparison " +
                        pair + "\nRows Retrieved: " + std::to_string(count);

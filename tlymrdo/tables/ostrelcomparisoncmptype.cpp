@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "tlymrdo/tables/ostrelresultsetxref.h"
 
 const char* const CDOstrelComparisonCmpType::szCN_cmp_type_cd = "cmp_type_cd";
@@ -118,7 +119,7 @@ int16_t CDOstrelComparisonCmpType::Delete(int32_t rsOid) {
   if (!b) return -1;
   ostreltable::SetKeyCol(b->ind_rs_oid, b->rs_oid, rsOid);
   int16_t rc = ExecuteBindRow(DeleteByRsOidID);
-  if (rc != SQL_NO_DATA && ostreltable::IsFail(rc)) {
+  if (rc != SQL_NO_DATA && QVSqlFailed(rc)) {
     std::string text =
         std::string("Error deleting from ") + GetSQLTableName() + " for rs_oid " + std::to_string(rsOid);
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), "SQL Error", 0, "Delete", rc);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "tlymrdo/tables/ostrelresultsetxref.h"
 
 #include "qvcom/base/qvformat.h"
@@ -97,7 +98,7 @@ void CDOstrelComparisonSort::GetSortBy(std::list<tagSortBy>& sortBy) const {
 int32_t CDOstrelComparisonSort::UpdateSortBy(const char* cmpTypeCd, int32_t cmprsnOid, int32_t rsOid,
                                             const std::list<tagSortBy>& sortBy) {
   int16_t rc = Delete(cmpTypeCd, cmprsnOid, rsOid);
-  if (rc != SQL_NO_DATA && ostreltable::IsFail(rc)) return -1;
+  if (rc != SQL_NO_DATA && QVSqlFailed(rc)) return -1;
   ResetRows();
   if (sortBy.empty()) return 0;
   int64_t position = 0;
@@ -124,7 +125,7 @@ int32_t CDOstrelComparisonSort::UpdateSortType(const char* cmpTypeCd, int32_t cm
   SetCol(r->ind_ascending_ind, r->ascending_ind, static_cast<int16_t>(ascending ? 1 : 0));
   int64_t affected = 0;
   int16_t rc = UpdateRow(affected, r, UpdateAscendingID, 0);
-  if (!ostreltable::IsFail(rc)) return 0;
+  if (QVSqlOk(rc)) return 0;
   std::string text = QVFormatMessage(
       "Failed to update ascending attribute for cmp_type_cd %1!s!, cmprsn_oid %2!d!, rs_oid %3!d!, column_name %4!s!",
       {cmpTypeCd ? cmpTypeCd : "", static_cast<int64_t>(cmprsnOid), static_cast<int64_t>(rsOid),
@@ -142,8 +143,8 @@ int16_t CDOstrelComparisonSort::UpdateAscending(const char* cmpTypeCd, int32_t c
   SetCol(b->ind_ascending_ind, b->ascending_ind, static_cast<int16_t>(ascending ? 1 : 0));
   int64_t affected = 0;
   int16_t rc = UpdateRow(affected, b, UpdateAscendingID, 0);
-  if (!ostreltable::IsFail(rc) && affected == 1) return rc;
-  if (rc != SQL_NO_DATA && ostreltable::IsFail(rc)) {
+  if (QVSqlOk(rc) && affected == 1) return rc;
+  if (rc != SQL_NO_DATA && QVSqlFailed(rc)) {
     std::string text = "Error updating ascending ind " + Identify(b, UpdateAscendingID);
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), "SQL Error", 0, "UpdateAscending", rc);
     return rc;
@@ -157,7 +158,7 @@ int16_t CDOstrelComparisonSort::UpdateAscending(const char* cmpTypeCd, int32_t c
 int16_t CDOstrelComparisonSort::ExecuteDelete(int id, const std::string& what) {
   // The keys are in the bind row: no row offset applies.
   int16_t rc = ExecuteBindRow(id);
-  if (rc != SQL_NO_DATA && ostreltable::IsFail(rc)) {
+  if (rc != SQL_NO_DATA && QVSqlFailed(rc)) {
     std::string text = std::string("Error deleting from ") + GetSQLTableName() + what;
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), "SQL Error", 0, "Delete", rc);
   }

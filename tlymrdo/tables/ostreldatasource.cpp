@@ -1,4 +1,5 @@
 #include "tlymrdo/tables/ostreldatasource.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 
 #include <sstream>
 #include <string>
@@ -104,7 +105,7 @@ int16_t CDOstrelDataSource::SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF* row) {
       sql += " and readonly_ind = :readonly_ind and ctrl_ins_dtm = :ctrl_ins_dtm and ctrl_upd_dtm = :ctrl_upd_dtm and "
              "ctrl_usr_id = :ctrl_usr_id ";
       stmt.AddResultSetCol(nullptr, m_bcaDsOid);
-      if (int16_t rc = FinishSelect(stmt, sql.c_str()); ostreltable::IsFail(rc)) return rc;
+      if (int16_t rc = FinishSelect(stmt, sql.c_str()); QVSqlFailed(rc)) return rc;
       SetParamBindOffset(stmt, 0);
       return 0;
     }
@@ -176,7 +177,7 @@ int16_t CDOstrelDataSource::RetrieveByAttr(int id, uint64_t& count, bool& cancel
   ResetRows(false);
   int16_t rc = Execute(id, b, canceled);
   if (canceled) return rc;
-  if (ostreltable::IsFail(rc)) {
+  if (QVSqlFailed(rc)) {
     ResetRows(false);
     std::string text = std::string("Error retrieving from ") + GetSQLTableName() + "\n" + Identify(b, id);
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), "SQL Error", 0, "RetrieveByAttr", rc);
@@ -192,6 +193,6 @@ int16_t CDOstrelDataSource::UpdateRootRsOid(long dsOid, long rootRsOid) {
   ostreltable::SetKeyCol(b->ind_root_rs_oid, b->root_rs_oid, rootRsOid);
   int64_t affected = 0;
   int16_t rc = UpdateRow(affected, b, UpdateRootRsOidID, 0x2);
-  if (ostreltable::IsFail(rc)) CQVMsg::Get().Log(LOGTYPE::ERR, "Failed to update data source root folder resultset number");
+  if (QVSqlFailed(rc)) CQVMsg::Get().Log(LOGTYPE::ERR, "Failed to update data source root folder resultset number");
   return rc;
 }

@@ -1,4 +1,5 @@
 #include "tlymrdo/tables/ostreldbms.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 
 #include <string>
 
@@ -67,7 +68,7 @@ int16_t CDOstrelDBMS::Retrieve(const char* dbmsCd, bool& canceled, uint64_t& cou
   SetCol(b->ind_dbms_cd, b->dbms_cd, dbmsCd);
   int16_t rc = Execute(SelectID, nullptr, canceled);
   if (canceled) return rc;
-  if (ostreltable::IsFail(rc)) {
+  if (QVSqlFailed(rc)) {
     ResetRows();
     ostreltable::ReportRetrieveError(GetSQLTableName(), std::string(" for DBMS cd '") + (dbmsCd ? dbmsCd : "") + "'",
                                      rc);

@@ -1,6 +1,7 @@
 #include "tlymrdo/tables/ostreldbmscolumn.h"
 
 #include "qvcom/base/qvformat.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 
 const char* const CDOstrelDBMSColumn::szCN_dbms_cd = "dbms_cd";
 const char* const CDOstrelDBMSColumn::szCN_object_type_cd = "object_type_cd";
@@ -56,7 +57,7 @@ int16_t CDOstrelDBMSColumn::RetrieveScriptColumns(const char* dbmsCd, const char
   const char* s = sqlTypeCd ? sqlTypeCd : "";
   int16_t rc = Execute(SelectScriptColumnsID, nullptr, canceled);
   if (canceled) return rc;
-  if (ostreltable::IsFail(rc)) {
+  if (QVSqlFailed(rc)) {
     ResetRows();
     CQVMsg::Get().Log(LOGTYPE::ERR,
                       QVFormatMessage("Failed to retrieve script columns for %1!s!, %2!s!, %3!s!", {d, o, s}).c_str());
@@ -65,7 +66,7 @@ int16_t CDOstrelDBMSColumn::RetrieveScriptColumns(const char* dbmsCd, const char
   uint64_t count = 0;
   rc = FetchAll(count, canceled, 0, nullptr);
   if (canceled) return rc;
-  if (ostreltable::IsFail(rc) && rc != SQL_NO_DATA) {
+  if (QVSqlFailed(rc) && rc != SQL_NO_DATA) {
     ResetRows();
     CQVMsg::Get().Log(LOGTYPE::ERR,
                       QVFormatMessage("Failed to fetch script columns for %1!s!, %2!s!, %3!s!", {d, o, s}).c_str());

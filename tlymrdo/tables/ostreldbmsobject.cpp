@@ -1,4 +1,5 @@
 #include "tlymrdo/tables/ostreldbmsobject.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 
 #include <string>
 
@@ -82,7 +83,7 @@ int16_t CDOstrelDBMSObject::Retrieve(const char* dbmsCd, const char* objectTypeC
   SetCol(b->ind_sql_type_cd, b->sql_type_cd, sqlTypeCd);
   int16_t rc = Execute(SelectID, nullptr, canceled);
   if (canceled) return rc;
-  if (ostreltable::IsFail(rc)) {
+  if (QVSqlFailed(rc)) {
     ResetRows();
     std::string tail = std::string(" for dbms_cd '") + (dbmsCd ? dbmsCd : "") + "', object_type_cd '" +
                        (objectTypeCd ? objectTypeCd : "") + "', sql_type_cd '" + (sqlTypeCd ? sqlTypeCd : "") + "'";

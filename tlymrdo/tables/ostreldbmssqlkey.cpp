@@ -1,6 +1,7 @@
 #include "tlymrdo/tables/ostreldbmssqlkey.h"
 
 #include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvtr.h"
 
 const char* const CDOstrelDBMSSQLKey::szCN_dbms_cd = "dbms_cd";
@@ -55,7 +56,7 @@ int16_t CDOstrelDBMSSQLKey::Retrieve(const CQVTr* tr, const char* objectTypeCd, 
   SetCol(b->ind_sql_type_cd, b->sql_type_cd, sqlTypeCd);
   int16_t rc = Execute(SelectID, nullptr, canceled);
   if (canceled) return rc;
-  if (ostreltable::IsFail(rc)) {
+  if (QVSqlFailed(rc)) {
     ResetRows();
     std::string tail = std::string(" for dbms_cd '") + (dbmsCd ? dbmsCd : "") + "', object_type_cd '" +
                        (objectTypeCd ? objectTypeCd : "") + "', sql_type_cd '" + (sqlTypeCd ? sqlTypeCd : "") + "'";

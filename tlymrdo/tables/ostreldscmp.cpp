@@ -1,4 +1,5 @@
 #include "tlymrdo/tables/ostreldscmp.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 
 #include <cstring>
 #include <sstream>
@@ -55,7 +56,7 @@ int16_t CDOstrelDsCmp::SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF*) {
       if (int16_t rc = FinishSelect(stmt,
                                     "from ostrel_ds_cmp where ctrl_ins_dtm = :ctrl_ins_dtm and ctrl_upd_dtm = "
                                     ":ctrl_upd_dtm and ctrl_usr_id  = :ctrl_usr_id");
-          ostreltable::IsFail(rc))
+          QVSqlFailed(rc))
         return rc;
       SetParamBindOffset(stmt, 0);
       return 0;
@@ -92,7 +93,7 @@ int32_t CDOstrelDsCmp::UpdateUsing(tagBUF* row, int id) {
     std::string full = text + Identify(row, id);
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, full.c_str(), caption, 0, "UpdateUsing", result);
   };
-  if (ostreltable::IsFail(rc) && rc != SQL_NO_DATA) {
+  if (QVSqlFailed(rc) && rc != SQL_NO_DATA) {
     report("Error updating row ", "Update Error", rc);
     return -1;
   }

@@ -1,4 +1,5 @@
 #include "tlymrdo/tables/ostrelgeneratesyncscript.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 
 #include <string>
 
@@ -96,7 +97,7 @@ int16_t CDOstrelGenerateSyncScript::Retrieve(int32_t rsOid, int32_t rsOidOther, 
   SetCol(b->ind_rs_oid_other, b->rs_oid_other, rsOidOther);
   int16_t rc = Execute(SelectID, nullptr, canceled);
   if (canceled) return rc;
-  if (ostreltable::IsFail(rc)) {
+  if (QVSqlFailed(rc)) {
     ResetRows();
     ostreltable::ReportRetrieveError(
         GetSQLTableName(), "\n\nrs_oid: " + std::to_string(rsOid) + "\nrs_oid_other: " + std::to_string(rsOidOther),

@@ -5,6 +5,7 @@
 
 #include "qvcom/base/qvformat.h"
 #include "qvcom/base/qvutf.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 
 const char* const CDOstrelNode::TABLE_NAME = "ostrel_node";
 const char* const CDOstrelNode::szCN_node_no = "node_no";
@@ -232,7 +233,7 @@ int16_t CDOstrelNode::SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF* row) {
           "node_type_cd = :node_type_cd and expand_ind = :expand_ind and ctrl_ins_dtm = :ctrl_ins_dtm and "
           "ctrl_upd_dtm = :ctrl_upd_dtm and ctrl_usr_id = :ctrl_usr_id ";
       stmt.AddResultSetCol(nullptr, m_bcaNodeNo);
-      if (int16_t rc = FinishSelect(stmt, where.c_str()); ostreltable::IsFail(rc)) return rc;
+      if (int16_t rc = FinishSelect(stmt, where.c_str()); QVSqlFailed(rc)) return rc;
       SetParamBindOffset(stmt, 0);
       return 0;
     }
@@ -280,9 +281,9 @@ int16_t CDOstrelNode::WriteMember(int id, int64_t& count) {
     count = 0;
     return rc;
   }
-  if (ostreltable::IsFail(rc)) return rc;
+  if (QVSqlFailed(rc)) return rc;
   int16_t crc = GetAffectedCount(id, count, nullptr);
-  if (ostreltable::IsFail(crc)) {
+  if (QVSqlFailed(crc)) {
     count = -1;
     return crc;
   }
@@ -305,10 +306,10 @@ int32_t CDOstrelNode::LookupNodeNo(int id, int16_t& status, bool& execFailed) {
   m_nodeNoResult.ind = SQL_NULL_DATA;
   bool canceled = false;
   status = ExecuteMember(id, canceled);
-  execFailed = ostreltable::IsFail(status);
+  execFailed = QVSqlFailed(status);
   if (execFailed) return -1;
   status = FetchStaticCol();
-  if (ostreltable::IsFail(status) && status != SQL_NO_DATA) {
+  if (QVSqlFailed(status) && status != SQL_NO_DATA) {
     // More than one row leaves the cursor open; the next lookup needs it closed.
     if (CQVSQLStmt* s = GetStmt(id)) s->SQLFreeStmt(SQL_CLOSE);
     return -1;
@@ -373,7 +374,7 @@ int16_t CDOstrelNode::SpliceInsertedNodeIn(int32_t node, int32_t next) {
   SetCol(m_member.ind_prev_node_no, m_member.prev_node_no, node);
   int64_t count = -1;
   int16_t rc = WriteMember(UpdatePrevNodeNoID, count);
-  if (!ostreltable::IsFail(rc) && count == 1) return 0;
+  if (QVSqlOk(rc) && count == 1) return 0;
   std::ostringstream os;
   os << "Failed to splice in node " << node << " before node " << next << ". Rows updated: " << count
      << ", update returned : " << rc;
@@ -385,13 +386,13 @@ int16_t CDOstrelNode::SpliceNodeIn(int32_t node, int32_t parent, int32_t prev) {
   if (node == prev || node == parent) return -1;
   int16_t status = 0;
   int32_t follower = prev == -1 ? GetFirstChild(parent, status) : GetNextNodeNo(prev, status);
-  if (ostreltable::IsFail(status) && status != SQL_NO_DATA) return status;
+  if (QVSqlFailed(status) && status != SQL_NO_DATA) return status;
   if (follower != -1) {
     SetCol(m_member.ind_node_no, m_member.node_no, follower);
     SetCol(m_member.ind_prev_node_no, m_member.prev_node_no, node);
     int64_t count = -1;
     int16_t rc = WriteMember(UpdatePrevNodeNoID, count);
-    if (ostreltable::IsFail(rc) || count != 1) {
+    if (QVSqlFailed(rc) || count != 1) {
       std::ostringstream os;
       os << "Failed to splice in node " << node << " before node " << follower << ". Rows updated: " << count
          << ", update returned : " << rc;
@@ -411,7 +412,7 @@ int16_t CDOstrelNode::SpliceNodeIn(int32_t node, int32_t parent, int32_t prev) {
     SetCol(m_member.ind_prev_node_no, m_member.prev_node_no, prev);
   int64_t count = -1;
   int16_t rc = WriteMember(UpdateParentPrevID, count);
-  if (!ostreltable::IsFail(rc) && count == 1) return 0;
+  if (QVSqlOk(rc) && count == 1) return 0;
   std::ostringstream os;
   os << "Failed to update node " << node << " parent node to " << parent << ", previous node to " << prev
      << ". Rows updated: " << count << ", update returned: " << rc;
@@ -423,9 +424,9 @@ int16_t CDOstrelNode::SpliceNodeOut(int32_t node) {
   int16_t status = 0;
   int32_t follower = GetNextNodeNo(node, status);
   if (status == SQL_NO_DATA) return 0;
-  if (ostreltable::IsFail(status)) return status;
+  if (QVSqlFailed(status)) return status;
   int32_t prev = GetPrevNodeNo(node, status);
-  if (ostreltable::IsFail(status)) return status;
+  if (QVSqlFailed(status)) return status;
   SetCol(m_member.ind_node_no, m_member.node_no, follower);
   if (prev < 0)
     SetColNull(m_member.ind_prev_node_no, m_member.prev_node_no);
@@ -433,7 +434,7 @@ int16_t CDOstrelNode::SpliceNodeOut(int32_t node) {
     SetCol(m_member.ind_prev_node_no, m_member.prev_node_no, prev);
   int64_t count = -1;
   int16_t rc = WriteMember(UpdatePrevNodeNoID, count);
-  if (!ostreltable::IsFail(rc) && count == 1) return rc;
+  if (QVSqlOk(rc) && count == 1) return rc;
   std::ostringstream os;
   os << "Failed to splice out node \nNodeNo: " << node << "\nRows Updated: " << count << "\nUpdate Returned: " << rc;
   Report(os, "Splice Node Out", "SpliceNodeOut", 0);
@@ -465,7 +466,7 @@ int16_t CDOstrelNode::IsInSubtree(int32_t node, int32_t target, bool& inside) {
     int16_t status = 0;
     cur = GetParentNodeNo(cur, status);
     if (status == SQL_NO_DATA) return 0;
-    if (ostreltable::IsFail(status)) return status;
+    if (QVSqlFailed(status)) return status;
   }
   return 0;
 }
@@ -475,7 +476,7 @@ int16_t CDOstrelNode::MoveNode(int32_t node, int32_t parent, int32_t prev) {
   // A node moved below itself would take its subtree out of the tree.
   bool inside = false;
   int16_t rc = parent == -1 ? 0 : IsInSubtree(node, parent, inside);
-  if (ostreltable::IsFail(rc)) return rc;
+  if (QVSqlFailed(rc)) return rc;
   if (inside) {
     std::ostringstream os;
     os << "Failed to move node " << node << " under node " << parent << ": node " << parent
@@ -494,11 +495,11 @@ int16_t CDOstrelNode::MoveNode(int32_t node, int32_t parent, int32_t prev) {
       Report(os, "Move Node", "MoveNode", 0);
       return -1;
     }
-    if (ostreltable::IsFail(status)) return status;
+    if (QVSqlFailed(status)) return status;
   }
   if (prev != -1) {
     int32_t prevParent = GetParentNodeNo(prev, status);
-    if (ostreltable::IsFail(status) && status != SQL_NO_DATA) return status;
+    if (QVSqlFailed(status) && status != SQL_NO_DATA) return status;
     if (status == SQL_NO_DATA || prevParent != parent) {
       std::ostringstream os;
       os << "Failed to move node " << node << " after node " << prev << ": node " << prev
@@ -510,16 +511,16 @@ int16_t CDOstrelNode::MoveNode(int32_t node, int32_t parent, int32_t prev) {
   // Its own place: nothing changes. Splicing it out and in again would meet
   // its own stale link to the same predecessor.
   int32_t curParent = GetParentNodeNo(node, status);
-  if (ostreltable::IsFail(status) && status != SQL_NO_DATA) return status;
+  if (QVSqlFailed(status) && status != SQL_NO_DATA) return status;
   if (status != SQL_NO_DATA && curParent == parent) {
     int32_t curPrev = GetPrevNodeNo(node, status);
-    if (ostreltable::IsFail(status)) return status;
+    if (QVSqlFailed(status)) return status;
     if (curPrev == prev || (curPrev < 0 && prev < 0)) return 0;
   }
   rc = SpliceNodeOut(node);
-  if (ostreltable::IsFail(rc)) return rc;
+  if (QVSqlFailed(rc)) return rc;
   rc = SpliceNodeIn(node, parent, prev);
-  return ostreltable::IsFail(rc) ? rc : 0;
+  return QVSqlFailed(rc) ? rc : 0;
 }
 
 int16_t CDOstrelNode::UpdateExpandInd(int32_t node, bool expanded) {
@@ -527,12 +528,12 @@ int16_t CDOstrelNode::UpdateExpandInd(int32_t node, bool expanded) {
   SetCol(m_member.ind_expand_ind, m_member.expand_ind, static_cast<int16_t>(expanded ? 1 : 0));
   int64_t count = -1;
   int16_t rc = WriteMember(UpdateExpandIndID, count);
-  if (!ostreltable::IsFail(rc) && count == 1) return 0;
+  if (QVSqlOk(rc) && count == 1) return 0;
   std::ostringstream os;
   os << "Failed to update expand indicator for node. Node no: " << node << ", rows updated: " << count
      << ", update returned: " << rc;
   Report(os, "Update Node Expand Indicator", "UpdateExpandInd", 0);
-  return ostreltable::IsFail(rc) && rc != SQL_NO_DATA ? rc : -1;
+  return QVSqlFailed(rc) && rc != SQL_NO_DATA ? rc : -1;
 }
 
 bool CDOstrelNode::CheckNodeName(const char* name, std::string& why) {
@@ -565,10 +566,10 @@ int16_t CDOstrelNode::UpdateNodeName(int32_t node, const char* name) {
   SetCol(m_member.ind_node_name, m_member.node_name, name);
   int64_t count = -1;
   int16_t rc = WriteMember(UpdateNodeNameID, count);
-  if (!ostreltable::IsFail(rc) && count == 1) return 0;
+  if (QVSqlOk(rc) && count == 1) return 0;
   std::ostringstream os;
   os << "Failed to update node name for node. Node no: " << node << ", rows updated: " << count
      << ", update returned: " << rc;
   Report(os, "Update Node Name", "UpdateNodeName", 0);
-  return ostreltable::IsFail(rc) && rc != SQL_NO_DATA ? rc : -1;
+  return QVSqlFailed(rc) && rc != SQL_NO_DATA ? rc : -1;
 }

@@ -1,4 +1,5 @@
 #include "tlymrdo/tables/ostrelnodecolumn.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 
 const char* const CDOstrelNodeColumn::szCN_node_no = "node_no";
 const char* const CDOstrelNodeColumn::szCN_sync_cd = "sync_cd";
@@ -81,8 +82,8 @@ int16_t CDOstrelNodeColumn::UpdateDisplayWidth(int32_t node, const char* sync, c
   int16_t rc = UpdateRow(count, b, UpdateDisplayWidthID, 0);
   if (rc == SQL_NO_DATA) {
     rc = UpdateRow(count, b, InsertID, 0);
-    if (ostreltable::IsFail(rc)) return rc;
-  } else if (ostreltable::IsFail(rc)) {
+    if (QVSqlFailed(rc)) return rc;
+  } else if (QVSqlFailed(rc)) {
     std::string text = "Error updating display_width " + Identify(b, UpdateDisplayWidthID);
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), "SQL Error", 0, "UpdateDisplayWidth", rc);
     return rc;

@@ -1,4 +1,5 @@
 #include "tlymrdo/tables/ostrelnoderesultset.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 
 #include <sstream>
 
@@ -175,7 +176,7 @@ int16_t CDOstrelNodeResultSet::RetrieveRow(int32_t node, int32_t rs, int32_t rsO
   bool canceled = false;
   int16_t rc = Execute(SelectRowID, b, canceled);
   if (canceled) return rc;
-  if (ostreltable::IsFail(rc)) {
+  if (QVSqlFailed(rc)) {
     std::ostringstream os;
     os << "Error retrieving ostrel_node_resultset rows for node " << node << ", rs_oid " << rs << ", rs_oid_other "
        << rsOther;
@@ -221,13 +222,13 @@ int32_t CDOstrelNodeResultSet::SetNodeQuery(tagBUF* row, int32_t node, const int
   for (int k = 0; k < (pair[0] != pair[1] ? 2 : 1); ++k) {
     int64_t count = 0;
     int16_t rc = UpdateRow(count, row, ids[k], 0);
-    if (rc == SQL_NO_DATA || (!ostreltable::IsFail(rc) && count != 1)) {
+    if (rc == SQL_NO_DATA || (QVSqlOk(rc) && count != 1)) {
       std::ostringstream os;
       os << "Expected to updated one query node row. Number of rows updated was " << count;
       CQVMsg::Get().SetLastMessage(MSGTYPE::WARNING, os.str().c_str(), "Update Row Count", 0, "SetNodeQuery", 0);
       return -1;
     }
-    if (ostreltable::IsFail(rc)) return -1;
+    if (QVSqlFailed(rc)) return -1;
   }
   return 0;
 }
@@ -247,7 +248,7 @@ int32_t CDOstrelNodeResultSet::SetWhereClause(int32_t wcl, int side) {
   for (int k = 0; k < (mirrored ? 2 : 1); ++k) {
     int64_t count = 0;
     int16_t rc = UpdateRow(count, row, ids[k], 0);
-    if (ostreltable::IsFail(rc)) {
+    if (QVSqlFailed(rc)) {
       std::ostringstream os;
       os << "Error updating node where clause number node_no: " << row->node_no << ", wcl_oid: " << wcl;
       CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, os.str().c_str(), "Update Error", 0, "SetWhereClause", 0);
@@ -269,13 +270,13 @@ uint64_t CDOstrelNodeResultSet::GetWhereClauseUseCount(int32_t wcl) {
   ParamBindOffset() = GetRowBindOffset(&m_member);
   bool canceled = false;
   int16_t rc = Execute(SelectWclUseCountID, nullptr, canceled);
-  if (ostreltable::IsFail(rc)) {
+  if (QVSqlFailed(rc)) {
     std::ostringstream os;
     os << "Error retrieving where clause node use count for wcl_oid " << wcl;
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, os.str().c_str(), "SQL Error", 0, "GetWhereClauseUseCount", rc);
     return UINT64_MAX;
   }
   rc = FetchCount();
-  if (ostreltable::IsFail(rc)) return UINT64_MAX;
+  if (QVSqlFailed(rc)) return UINT64_MAX;
   return GetRowCountValue();
 }

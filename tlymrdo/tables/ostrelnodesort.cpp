@@ -4,6 +4,7 @@
 #include <string>
 
 #include "qvcom/base/qvformat.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 
 const char* const CDOstrelNodeSort::szCN_node_no = "node_no";
 const char* const CDOstrelNodeSort::szCN_sync_cd = "sync_cd";
@@ -52,7 +53,7 @@ int16_t CDOstrelNodeSort::SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF*) {
 
 int32_t CDOstrelNodeSort::UpdateSortBy(int32_t node, const char* sync, const std::vector<tagSortBy>& sortBy) {
   int16_t rc = Delete(node, sync);
-  if (ostreltable::IsFail(rc) && rc != SQL_NO_DATA) return -1;
+  if (QVSqlFailed(rc) && rc != SQL_NO_DATA) return -1;
   ResetRows();
   if (sortBy.empty()) return 0;
   int16_t order = 0;
@@ -84,7 +85,7 @@ int32_t CDOstrelNodeSort::UpdateSortType(int32_t node, const char* sync, const c
   SetCol(r->ind_ascending_ind, r->ascending_ind, static_cast<int16_t>(ascending ? 1 : 0));
   int64_t affected = 0;
   int16_t rc = UpdateRow(affected, r, UpdateAscendingID, 0);
-  if (!ostreltable::IsFail(rc)) return 0;
+  if (QVSqlOk(rc)) return 0;
   std::string text = QVFormatMessage(
       "Failed to update ascending attribute for node_no %1!d!, sync_cd %2!s!, column_name %3!s!",
       {node, sync ? sync : "", column});
@@ -102,9 +103,9 @@ int16_t CDOstrelNodeSort::UpdateAscending(int32_t node, const char* sync, const 
   SetAllowSQLNoDataFound(b, true);
   int64_t affected = 0;
   int16_t rc = UpdateRow(affected, b, UpdateAscendingID, 0);
-  if (!ostreltable::IsFail(rc) && affected == 1) return rc;
+  if (QVSqlOk(rc) && affected == 1) return rc;
   std::string text;
-  if (ostreltable::IsFail(rc) && rc != SQL_NO_DATA) {
+  if (QVSqlFailed(rc) && rc != SQL_NO_DATA) {
     text = "Error updating ascending ind " + Identify(b, UpdateAscendingID);
   } else {
     text = std::string("Updating ") + GetSQLTableName() + " ascending ind. Expected to update one row for " +

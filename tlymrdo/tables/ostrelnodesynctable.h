@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "tlymrdo/base/ostreltable.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 
 template <class T>
 class CDOstrelNodeSyncTable : public CDOstrelTable<T> {
@@ -46,10 +47,10 @@ class CDOstrelNodeSyncTable : public CDOstrelTable<T> {
     this->ParamBindOffset() = 0;
     bool canceled = false;
     int16_t rc = this->Execute(NodeSyncDeleteStmt, nullptr, canceled);
-    if (!ostreltable::IsFail(rc)) {
+    if (QVSqlOk(rc)) {
       // Drivers differ: some answer a delete of nothing with success.
       int64_t affected = -1;
-      if (!ostreltable::IsFail(this->GetAffectedCount(NodeSyncDeleteStmt, affected, nullptr)) && affected == 0)
+      if (QVSqlOk(this->GetAffectedCount(NodeSyncDeleteStmt, affected, nullptr)) && affected == 0)
         return SQL_NO_DATA;
       return rc;
     }

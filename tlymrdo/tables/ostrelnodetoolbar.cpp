@@ -1,4 +1,5 @@
 #include "tlymrdo/tables/ostrelnodetoolbar.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 
 #include <sstream>
 #include <string>
@@ -72,7 +73,7 @@ int16_t CDOstrelNodeToolbar::Insert(int32_t node, const char* sync, const char* 
   SetCol(b->ind_sync_cd, b->sync_cd, sync);
   SetCol(b->ind_toolbar_cd, b->toolbar_cd, toolbar);
   int16_t rc = ExecuteBindRow(InsertID);
-  if (ostreltable::IsFail(rc)) {
+  if (QVSqlFailed(rc)) {
     std::ostringstream os;
     os << "Error inserting into " << GetSQLTableName() << " for node_no " << node << ", sync_cd '"
        << (sync ? sync : "") << "'" << ", toolbar_cd '" << (toolbar ? toolbar : "") << "'";
@@ -98,7 +99,7 @@ int16_t CDOstrelNodeToolbar::DeleteBy(int id, int32_t node, const char* sync, co
   if (id != DeleteNodeID) SetCol(b->ind_sync_cd, b->sync_cd, sync);
   if (id == DeleteID) SetCol(b->ind_toolbar_cd, b->toolbar_cd, toolbar);
   int16_t rc = ExecuteBindRow(id);
-  if (!ostreltable::IsFail(rc) || rc == SQL_NO_DATA) return rc;
+  if (QVSqlOk(rc) || rc == SQL_NO_DATA) return rc;
   std::ostringstream os;
   os << "Error deleting from " << GetSQLTableName() << " for node_no " << node;
   if (id != DeleteNodeID) os << ", sync_cd '" << (sync ? sync : "") << "'";

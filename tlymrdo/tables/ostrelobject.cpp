@@ -3,6 +3,7 @@
 #include <string>
 
 #include "qvcom/base/qvformat.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 
 const int CDOstrelObject::m_nStmtIDMAP[2][2][2] = {{{1, 2}, {3, 4}}, {{5, 6}, {7, 8}}};
 const CDOstrelObject::tagStmtAttr CDOstrelObject::m_stmtattr[9] = {
@@ -86,7 +87,7 @@ int16_t CDOstrelObject::SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF*) {
     sql += "object_name = :key_object_name and ";
     sql += std::string("object_sig") + (a.object_sig ? " =:key_object_sig" : " is NULL");
     int16_t rc = stmt.SetSQL(sql.c_str(), STMTTYPE::SELECT);
-    if (ostreltable::IsFail(rc)) return rc;
+    if (QVSqlFailed(rc)) return rc;
     stmt.AddResultSetCol(nullptr, m_bcaRsOid);
     stmt.AddResultSetCol(nullptr, m_bcaObjectIgnoreInd);
     // The values land in the bind row itself.
@@ -123,15 +124,15 @@ int32_t CDOstrelObject::GetRsOid(int32_t dsOid, const char* cat, const char* sch
   int id = m_nStmtIDMAP[k->ind_object_cat == SQL_NULL_DATA][k->ind_object_schem == SQL_NULL_DATA]
                        [k->ind_object_sig == SQL_NULL_DATA];
   int16_t rc = Execute(id);
-  if (ostreltable::IsFail(rc)) return -1;
+  if (QVSqlFailed(rc)) return -1;
   rc = FetchNextRow();
-  if (ostreltable::IsFail(rc)) return -1;
+  if (QVSqlFailed(rc)) return -1;
   tagBUF* b = GetBindRow();
   int32_t rsOid = b->ind_rs_oid == SQL_NULL_DATA ? -1 : b->rs_oid;
   ignore = b->ind_object_ignore_ind != SQL_NULL_DATA && b->object_ignore_ind != 0;
   rc = FetchNextRow();
   if (rc == SQL_NO_DATA) return rsOid;
-  if (ostreltable::IsFail(rc)) return -1;
+  if (QVSqlFailed(rc)) return -1;
   if (CQVSQLStmt* stmt = GetStmt(id)) stmt->SQLFreeStmt(SQL_CLOSE);
   auto part = [](SQLLEN ind, const char* v) { return ind == SQL_NULL_DATA ? std::string("Null") : std::string(v); };
   std::string text = "More than one row was returned when looking up object in repository";
@@ -155,7 +156,7 @@ int16_t CDOstrelObject::RetrieveIgnoredObjects(int32_t dsOid, uint64_t& rows) {
   bool canceled = false;
   int16_t rc = Execute(SelectIgnoredID, nullptr, canceled);
   if (canceled) return rc;
-  if (ostreltable::IsFail(rc)) {
+  if (QVSqlFailed(rc)) {
     std::string text = QVFormatMessage("Error retrieving ignored objects for data source %1!d!", {dsOid});
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text, "SQL Error", 0, "RetrieveIgnoredObjects", rc);
     return rc;
@@ -172,11 +173,11 @@ int16_t CDOstrelObject::UpdateIgnoreInd(int32_t rsOid, bool ignore) {
   // The statement reads the bind row, whatever row was written before.
   ParamBindOffset() = 0;
   int16_t rc = Execute(UpdateIgnoreIndID);
-  if (!ostreltable::IsFail(rc)) {
+  if (QVSqlOk(rc)) {
     rc = GetAffectedCount(UpdateIgnoreIndID, affected, nullptr);
-    if (!ostreltable::IsFail(rc) && affected == 1) return rc;
+    if (QVSqlOk(rc) && affected == 1) return rc;
     // A count other than one is a failure, never a success.
-    if (!ostreltable::IsFail(rc)) rc = affected == 0 ? int16_t{SQL_NO_DATA} : int16_t{-1};
+    if (QVSqlOk(rc)) rc = affected == 0 ? int16_t{SQL_NO_DATA} : int16_t{-1};
   }
   std::string text = QVFormatMessage("Failed to update object ignore indicator. rs_oid: %1!d!, rows updated: %2!d!",
                                      {rsOid, static_cast<long long>(affected < 0 ? 0 : affected)});

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "qvcom/base/qvformat.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 
 const char* const CDOstrelObjectPatternFilter::szCN_rs_oid = "rs_oid";
 const char* const CDOstrelObjectPatternFilter::szCN_object_subtype = "object_subtype";
@@ -70,7 +71,7 @@ int32_t CDOstrelObjectPatternFilter::Duplidate(int32_t rsOid, int32_t rsOidSrc) 
   m_rsOidTarget.Set(rsOid);
   m_rsOidSrc.Set(rsOidSrc);
   int16_t rc = Execute(DuplicateID);
-  if (!ostreltable::IsFail(rc)) return 0;
+  if (QVSqlOk(rc)) return 0;
   // Nothing selected to copy is no failure.
   if (rc == SQL_NO_DATA) return 0;
   std::string text = QVFormatMessage("Error duplicating pattern filter for rs_oid %1!d!, using source rs_oid %2!d!",
@@ -87,7 +88,7 @@ int16_t CDOstrelObjectPatternFilter::Retrieve(int32_t rsOid, uint64_t& rows) {
   bool canceled = false;
   int16_t rc = Execute(SelectID, nullptr, canceled);
   if (canceled) return rc;
-  if (ostreltable::IsFail(rc)) {
+  if (QVSqlFailed(rc)) {
     ResetRows();
     ostreltable::ReportRetrieveError(GetSQLTableName(), " rows\n\nrs_oid: " + std::to_string(rsOid), rc);
     return rc;

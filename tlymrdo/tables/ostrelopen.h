@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tlymrdo/base/ostreltable.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 
 // One open item's key: bookmark number, item number.
 using OstrelOpenItemKey = std::pair<int32_t, int32_t>;
@@ -137,7 +138,7 @@ class CDOstrelOpenTable : public CDOstrelTable<T> {
     if (!b) return -1;
     this->SetCol(b->ind_bookmark_no, b->bookmark_no, bookmark);
     int16_t rc = this->ExecuteBindRow(T::DeleteBookmarkID);
-    if (!ostreltable::IsFail(rc) || rc == SQL_NO_DATA) return 0;
+    if (QVSqlOk(rc) || rc == SQL_NO_DATA) return 0;
     std::string text =
         std::string("Error deleting ") + this->GetSQLTableName() + " rows for bookmark_no " + std::to_string(bookmark);
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), DeleteCaption(), 0, DeleteRoutine(), rc);

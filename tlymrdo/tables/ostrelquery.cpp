@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "tlymrdo/base/ostrellongtext.h"
 
 const char* const CDOstrelQuery::szCN_rs_oid = "rs_oid";
@@ -70,7 +71,7 @@ int16_t CDOstrelQuery::Retrieve(int32_t dsOid, uint64_t& rows) {
   bool canceled = false;
   int16_t rc = Execute(SelectID, nullptr, canceled);
   if (canceled) return rc;
-  if (ostreltable::IsFail(rc)) {
+  if (QVSqlFailed(rc)) {
     ResetRows();
     std::string text = "Error retrieving query rows for ds_oid: " + std::to_string(dsOid);
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text, "SQL Error", 0, "Retrieve", rc);
@@ -82,12 +83,12 @@ int16_t CDOstrelQuery::Retrieve(int32_t dsOid, uint64_t& rows) {
 int16_t CDOstrelQuery::Delete(int32_t rsOid) {
   m_rsOid.Set(rsOid);
   int16_t rc = Execute(DeleteByRsOidID);
-  if (ostreltable::IsFail(rc)) return rc;
+  if (QVSqlFailed(rc)) return rc;
   CQVSQLStmt* stmt = GetStmt(DeleteByRsOidID);
   SQLLEN count = 0;
   SQLRETURN r = stmt && stmt->GetHandle() ? SQLRowCount(stmt->GetHandle(), &count) : SQL_INVALID_HANDLE;
   // Some drivers answer success to a delete of nothing: the count tells.
-  if (!ostreltable::IsFail(r)) return count == 0 ? int16_t{SQL_NO_DATA} : int16_t{0};
+  if (QVSqlOk(r)) return count == 0 ? int16_t{SQL_NO_DATA} : int16_t{0};
   std::string text = "Failed to determine number of rows affected on deleting rs_Oid " + std::to_string(rsOid) +
                      " from " + GetSQLTableName();
   CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text, "Number of Affected Rows", 0, "Delete", r);
@@ -108,12 +109,12 @@ uint64_t CDOstrelQuery::GetRowIDFromRsOid(int32_t rsOid) const { return FindRsOi
 uint64_t CDOstrelQuery::GetQueryUseCount(int32_t rsOid) {
   m_rsOid.Set(rsOid);
   int16_t rc = Execute(UseCountID);
-  if (ostreltable::IsFail(rc)) {
+  if (QVSqlFailed(rc)) {
     std::string text = "Error retrieving query node use count for rs_oid " + std::to_string(rsOid);
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text, "SQL Error", 0, "GetQueryUseCount", rc);
     return ~uint64_t{0};
   }
-  if (ostreltable::IsFail(FetchCount())) return ~uint64_t{0};
+  if (QVSqlFailed(FetchCount())) return ~uint64_t{0};
   return GetRowCountValue();
 }
 

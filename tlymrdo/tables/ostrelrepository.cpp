@@ -1,5 +1,6 @@
 #include "tlymrdo/tables/ostrelrepository.h"
 
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "tlymrdo/base/reptype.h"
 
 const char* const CDOstrelRepository::szCN_rep_type_cd = "rep_type_cd";
@@ -46,7 +47,7 @@ int16_t CDOstrelRepository::Retrieve(const char* repTypeCD, uint64_t& count) {
 int32_t CDOstrelRepository::SetRepositoryLevel(int16_t level) {
   uint64_t count = 0;
   int16_t rc = Retrieve(REPTYPE::CUR.GetCD(), count);
-  if (ostreltable::IsFail(rc) && rc != SQL_NO_DATA) return -1;
+  if (QVSqlFailed(rc) && rc != SQL_NO_DATA) return -1;
   if (count > 1) {
     std::string text = "Expected to find one or no rows in ostrel_repository for current repository\nNumber of rows found: " +
                        std::to_string(count) + "\nDeleting extra rows";
@@ -73,7 +74,7 @@ int32_t CDOstrelRepository::SetRepositoryLevel(int16_t level) {
     SetCol(row->ind_replevel, row->replevel, level);
   int64_t affected = 0;
   rc = UpdateRow(affected, row, 0);
-  return ostreltable::IsFail(rc) ? -1 : 0;
+  return QVSqlFailed(rc) ? -1 : 0;
 }
 
 const char* const CDOstrelRepLevelXRef::szCN_app_replevel = "app_replevel";

@@ -1,4 +1,5 @@
 #include "tlymrdo/tables/ostrelresultset.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 
 #include <string>
 
@@ -53,7 +54,7 @@ int16_t CDOstrelResultSet::SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF*) {
       // The object's own parameter, read where it is: no offset.
       stmt.DefineParm(m_parmDeleteRsOid);
       int16_t rc = stmt.SetSQLDelete(GetSQLTableName(), kWhere);
-      return ostreltable::IsFail(rc) ? rc : 0;
+      return QVSqlFailed(rc) ? rc : 0;
     }
     case UpdateScriptOidID:
       stmt.DefineParm(m_parmRsOid);
@@ -74,7 +75,7 @@ int16_t CDOstrelResultSet::Retrieve(int32_t rsOid, uint64_t& count) {
   SetCol(b->ind_rs_oid, b->rs_oid, rsOid);
   bool canceled = false;
   int16_t rc = Execute(SelectID, nullptr, canceled);
-  if (ostreltable::IsFail(rc)) {
+  if (QVSqlFailed(rc)) {
     ResetRows(false);
     std::string text = "Error retrieving resultset row for rs_oid: " + std::to_string(rsOid);
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), "SQL Error", 0, "Retrieve", rc);
@@ -89,7 +90,7 @@ int16_t CDOstrelResultSet::Delete(int32_t rsOid) {
   m_indDeleteRsOid = sizeof(int32_t);
   int16_t rc = Execute(DeleteID);
   if (rc == SQL_NO_DATA) return SQL_NO_DATA;
-  if (ostreltable::IsFail(rc)) {
+  if (QVSqlFailed(rc)) {
     std::string text = "Error deleting rs_oid " + std::to_string(rsOid) + " from ostrel_resultset";
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), "SQL Error", 0, "Delete", rc);
     return rc;

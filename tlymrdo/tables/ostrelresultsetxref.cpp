@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "tlymrdo/base/inlinetype.h"
 
 #define XREF_CN(c) const char* const CDOstrelResultSetXRef::szCN_##c = #c
@@ -166,7 +167,7 @@ int16_t CDOstrelResultSetXRef::SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF*) {
     case DeleteByRsOidID: {
       // Read from the bind row, where Delete put the key: no offset.
       int16_t rc = stmt.SetSQLDelete(GetSQLTableName(), kWhereEither);
-      return ostreltable::IsFail(rc) ? rc : 0;
+      return QVSqlFailed(rc) ? rc : 0;
     }
     case UpdateUpdIndID:
       return BuildUpdate(stmt, {&m_parmUpdInd}, kWherePair);
@@ -236,7 +237,7 @@ int16_t CDOstrelResultSetXRef::Retrieve(int id, int32_t rsOid, int32_t rsOidOthe
   BindPair(rsOid, rsOidOther);
   int16_t rc = Execute(id, nullptr, canceled);
   if (canceled) return rc;
-  if (ostreltable::IsFail(rc)) {
+  if (QVSqlFailed(rc)) {
     ResetRows(false);
     ostreltable::ReportRetrieveError(GetSQLTableName(), PairText(rsOid, rsOidOther), rc);
     return rc;
@@ -257,16 +258,16 @@ int16_t CDOstrelResultSetXRef::RetrieveRows(int32_t rsOid, int32_t rsOidOther, u
   BindPair(rsOid, rsOidOther);
   bool canceled = false;
   int16_t rc = Execute(SelectID, nullptr, canceled);
-  if (ostreltable::IsFail(rc)) return fail("Error retrieving ", rsOid, rsOidOther, rc);
+  if (QVSqlFailed(rc)) return fail("Error retrieving ", rsOid, rsOidOther, rc);
   rc = FetchAll(count, canceled, 0, nullptr);
   // No first row means no mirror is looked for; one result set on both sides has none.
-  if (ostreltable::IsFail(rc) || rsOid == rsOidOther || canceled) return rc;
+  if (QVSqlFailed(rc) || rsOid == rsOidOther || canceled) return rc;
   BindPair(rsOidOther, rsOid);
   rc = Execute(SelectID, nullptr, canceled);
-  if (ostreltable::IsFail(rc)) return fail("Error retrieving matching row for ", rsOidOther, rsOid, rc);
+  if (QVSqlFailed(rc)) return fail("Error retrieving matching row for ", rsOidOther, rsOid, rc);
   uint64_t mirrored = 0;
   rc = FetchAll(mirrored, canceled, 0x1, nullptr);
-  if (ostreltable::IsFail(rc)) return rc;
+  if (QVSqlFailed(rc)) return rc;
   count = RowCount();
   return rc;
 }
@@ -277,7 +278,7 @@ int16_t CDOstrelResultSetXRef::Delete(int32_t rsOid) {
   SetCol(b->ind_rs_oid, b->rs_oid, rsOid);
   int16_t rc = Execute(DeleteByRsOidID);
   if (rc == SQL_NO_DATA) return SQL_NO_DATA;
-  if (ostreltable::IsFail(rc)) {
+  if (QVSqlFailed(rc)) {
     std::string text = "Error deleting rs_oid " + std::to_string(rsOid) + " rows from " + GetSQLTableName();
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), "SQL Error", 0, "Delete", rc);
     return rc;

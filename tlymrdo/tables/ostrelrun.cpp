@@ -4,6 +4,7 @@
 
 #include "qvcom/base/qvformat.h"
 #include "qvcom/catalog/qvcatalog.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvtrdialect.h"
 #include "tlymrdo/base/runstatus.h"
 
@@ -147,7 +148,7 @@ int32_t CDOstrelRun::AddRun(int32_t nodeNo, const char* syncCd, const char* task
   SetCol(r->ind_run_status_cd, r->run_status_cd, RUN_STATUS::Started.GetCD());
   int64_t affected = 0;
   int16_t rc = UpdateRow(affected, r, InsertID, 0);
-  if (ostreltable::IsFail(rc) || r->ind_run_oid == SQL_NULL_DATA) return -1;
+  if (QVSqlFailed(rc) || r->ind_run_oid == SQL_NULL_DATA) return -1;
   return r->run_oid;
 }
 
@@ -161,8 +162,8 @@ int32_t CDOstrelRun::LogRunEnd(int32_t runOid, int32_t lrc) {
   SetAllowSQLNoDataFound(r, true);
   int64_t affected = 0;
   int16_t rc = UpdateRow(affected, r, LogRunEndID, 0);
-  if (rc != SQL_NO_DATA && affected == 1) return ostreltable::IsFail(rc) ? -1 : 0;
-  if (rc == SQL_NO_DATA || !ostreltable::IsFail(rc)) {
+  if (rc != SQL_NO_DATA && affected == 1) return QVSqlFailed(rc) ? -1 : 0;
+  if (rc == SQL_NO_DATA || QVSqlOk(rc)) {
     std::string text =
         QVFormatMessage("Expected to update one row in ostrel_run for run_oid %1!d!. Number of rows updated was %2!d!",
                         {runOid, affected < 0 ? int64_t{0} : affected});
@@ -203,7 +204,7 @@ bool CDOstrelRun::ProceduresSupported() {
   char yn[8] = {0};
   SQLSMALLINT len = 0;
   SQLRETURN rc = SQLGetInfo(static_cast<SQLHDBC>(tr->Gethdbc()), SQL_PROCEDURES, yn, sizeof yn, &len);
-  if (static_cast<uint16_t>(rc) > 1) return false;
+  if (QVSqlFailed(rc)) return false;
   return (yn[0] == 'Y' || yn[0] == 'y') && !IsSQLite(tr);
 }
 
@@ -261,7 +262,7 @@ int16_t CDOstrelRun::FindProcedure(bool& found) {
   stmt.SetSQL("SQLProcedures", STMTTYPE::NONE);
   stmt.SetExternExecute(true, STMTTYPE::SELECT);
   rc = stmt.InitSQLStmt();
-  if (ostreltable::IsFail(rc)) return rc;
+  if (QVSqlFailed(rc)) return rc;
   SQLHSTMT h = static_cast<SQLHSTMT>(stmt.GetHandle());
   // The arguments are search patterns: the pattern characters of the name are
   // escaped, and every row is compared with the name as given.
@@ -285,7 +286,7 @@ int16_t CDOstrelRun::FindProcedure(bool& found) {
   auto arg = [](const std::string& s) { return s.empty() ? nullptr : (SQLCHAR*)s.c_str(); };
   auto len = [](const std::string& s) { return static_cast<SQLSMALLINT>(s.size()); };
   SQLRETURN r = SQLProcedures(h, arg(cat), len(cat), arg(schemPat), len(schemPat), arg(namePat), len(namePat));
-  if (static_cast<uint16_t>(r) > 1) return stmt.DiagSQLError(r, "TestRunEndProc");
+  if (QVSqlFailed(r)) return stmt.DiagSQLError(r, "TestRunEndProc");
   while ((r = SQLFetch(h)) == SQL_SUCCESS || r == SQL_SUCCESS_WITH_INFO) {
     char schemBuf[257] = {0}, nameBuf[257] = {0};
     SQLLEN schemInd = 0, nameInd = 0;
@@ -296,7 +297,7 @@ int16_t CDOstrelRun::FindProcedure(bool& found) {
     found = true;
     break;
   }
-  if (r != SQL_NO_DATA && !found && static_cast<uint16_t>(r) > 1) return stmt.DiagSQLError(r, "TestRunEndProc");
+  if (r != SQL_NO_DATA && !found && QVSqlFailed(r)) return stmt.DiagSQLError(r, "TestRunEndProc");
   SQLFreeStmt(h, SQL_CLOSE);
   return 0;
 }
@@ -306,7 +307,7 @@ int16_t CDOstrelRun::TestRunEndProc(const char* procName) {
   if (rc) return rc;
   bool found = false;
   rc = FindProcedure(found);
-  if (ostreltable::IsFail(rc)) return rc;
+  if (QVSqlFailed(rc)) return rc;
   if (found) return 0;
   std::string text =
       QVFormatMessage("Run end procedure '%1!s!' does not exist in the repository database", {Printable(procName)});
@@ -322,10 +323,10 @@ int16_t CDOstrelRun::TrimRunHistory(int32_t schedOid, int64_t& deleted) {
   ParamBindOffset() = 0;
   bool canceled = false;
   int16_t rc = Execute(TrimID, b, canceled);
-  if (static_cast<uint16_t>(rc) > 1) return rc;
+  if (QVSqlFailed(rc)) return rc;
   int64_t affected = 0;
   int16_t c = GetAffectedCount(TrimID, affected, nullptr);
-  if (ostreltable::IsFail(c)) return c;
+  if (QVSqlFailed(c)) return c;
   deleted = affected < 0 ? 0 : affected;
   // A driver that reports success for a delete of nothing still deleted nothing.
   return deleted == 0 ? SQL_NO_DATA : rc;

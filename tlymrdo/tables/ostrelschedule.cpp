@@ -1,6 +1,7 @@
 #include "tlymrdo/tables/ostrelschedule.h"
 
 #include "qvcom/base/qvformat.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 
 const char* const CDOstrelSchedule::szCN_sched_oid = "sched_oid";
 const char* const CDOstrelSchedule::szCN_sched_name = "sched_name";
@@ -132,7 +133,7 @@ int32_t CDOstrelSchedule::GetReferencedSchedules(std::set<int32_t>& keys) {
   keys.clear();
   uint64_t count = 0;
   int16_t rc = RetrieveReferenced(count);
-  if (ostreltable::IsFail(rc) && rc != SQL_NO_DATA) return -1;
+  if (QVSqlFailed(rc) && rc != SQL_NO_DATA) return -1;
   for (uint64_t i = 0; i < RowCount(); ++i) {
     const tagBUF* r = GetRow(i);
     if (r && r->ind_sched_oid != SQL_NULL_DATA) keys.insert(r->sched_oid);
@@ -146,7 +147,7 @@ int16_t CDOstrelSchedule::DeleteScheduleFromRowID(uint64_t rowID) {
   if (!r || index == qvdo::None) return -1;
   int64_t affected = 0;
   int16_t rc = UpdateRow(affected, r, DeleteID, 0);
-  if (static_cast<uint16_t>(rc) > 1) return rc;
+  if (QVSqlFailed(rc)) return rc;
   if (affected != 1) return -1;
   DiscardRow(index);
   return rc;

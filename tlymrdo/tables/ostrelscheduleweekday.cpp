@@ -1,6 +1,7 @@
 #include "tlymrdo/tables/ostrelscheduleweekday.h"
 
 #include "qvcom/base/qvformat.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 
 const char* const CDOstrelScheduleWeekday::szCN_sched_oid = "sched_oid";
 const char* const CDOstrelScheduleWeekday::szCN_weekday_cd = "weekday_cd";
@@ -42,7 +43,7 @@ int32_t CDOstrelScheduleWeekday::GetWeekdays(int32_t schedOid, OstrelWeekdaySet&
   days.clear();
   uint64_t count = 0;
   int16_t rc = Retrieve(schedOid, count);
-  if (ostreltable::IsFail(rc) && rc != SQL_NO_DATA) return -1;
+  if (QVSqlFailed(rc) && rc != SQL_NO_DATA) return -1;
   for (uint64_t i = 0; i < RowCount(); ++i) {
     const tagBUF* r = GetRow(i);
     days.insert(&WEEKDAY::GetFromCD(r->ind_weekday_cd == SQL_NULL_DATA ? "" : r->weekday_cd));

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "tlymrdo/base/ostrellongtext.h"
 
 const char* const CDOstrelScript::szCN_script_oid = "script_oid";
@@ -69,7 +70,7 @@ int16_t CDOstrelScript::SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF*) {
       std::string sql = std::string("update ") + GetSQLTableName() + " set rs_oid = " + std::to_string(m_nNewRsOid) +
                         " where " + "rs_oid = :rs_oid";
       int16_t rc = stmt.SetSQL(sql.c_str(), STMTTYPE::UPDATE);
-      if (ostreltable::IsFail(rc)) return rc;
+      if (QVSqlFailed(rc)) return rc;
       SetParamBindOffset(stmt, 0);
       return 0;
     }
@@ -106,12 +107,12 @@ uint64_t CDOstrelScript::GetUseCount(int32_t scriptOid) {
   if (!b) return ~uint64_t{0};
   SetCol(b->ind_script_oid, b->script_oid, scriptOid);
   int16_t rc = Execute(UseCountID);
-  if (ostreltable::IsFail(rc)) {
+  if (QVSqlFailed(rc)) {
     std::string text = "Error retrieving script use count for script_oid " + std::to_string(scriptOid);
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text, "SQL Error", 0, "GetUseCount", rc);
     return ~uint64_t{0};
   }
-  if (ostreltable::IsFail(FetchCount())) return ~uint64_t{0};
+  if (QVSqlFailed(FetchCount())) return ~uint64_t{0};
   return GetRowCountValue();
 }
 

@@ -1,4 +1,5 @@
 #include "tlymrdo/tables/ostreltableident.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 
 #include <string>
 
@@ -59,7 +60,7 @@ int16_t CDOstrelTableIdent::Retrieve(int32_t rsOid, uint64_t& rows, bool& cancel
   // Only a cancel of the fetch is passed on.
   bool execCanceled = false;
   int16_t rc = Execute(SelectID, nullptr, execCanceled);
-  if (ostreltable::IsFail(rc)) {
+  if (QVSqlFailed(rc)) {
     ResetRows();
     ostreltable::ReportRetrieveError(TABLE_NAME, "\n\nrs_oid: " + std::to_string(rsOid), rc);
     return rc;
@@ -75,7 +76,7 @@ int16_t CDOstrelTableIdent::Delete(int32_t rsOid) {
   ParamBindOffset() = 0;
   int16_t rc = Execute(DeleteID);
   if (rc == SQL_NO_DATA) return rc;
-  if (ostreltable::IsFail(rc)) {
+  if (QVSqlFailed(rc)) {
     std::string text = "Error deleting rs_oid " + std::to_string(rsOid) + " rows from " + TABLE_NAME;
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text, "SQL Error", 0, "Delete", rc);
     return rc;
@@ -84,7 +85,7 @@ int16_t CDOstrelTableIdent::Delete(int32_t rsOid) {
   SQLLEN count = 0;
   SQLRETURN r = stmt && stmt->GetHandle() ? SQLRowCount(stmt->GetHandle(), &count) : SQL_INVALID_HANDLE;
   // Some drivers answer success to a delete of nothing: the count tells.
-  if (!ostreltable::IsFail(r)) return count == 0 ? int16_t{SQL_NO_DATA} : int16_t{0};
+  if (QVSqlOk(r)) return count == 0 ? int16_t{SQL_NO_DATA} : int16_t{0};
   std::string text =
       "Failed to determine number of rows affected deleting rs_oid " + std::to_string(rsOid) + " from " + TABLE_NAME;
   CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text, "Number of Affected Rows", 0, "Delete", r);

@@ -1,4 +1,5 @@
 #include "tlymrdo/tables/ostreluser.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 
 const char* const CDOstrelUser::szCN_usr_oid = "usr_oid";
 const char* const CDOstrelUser::szCN_logid = "logid";
@@ -28,7 +29,7 @@ int16_t CDOstrelUser::SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF*) {
       if (int16_t rc = FinishSelect(stmt,
                                     "from ostrel_user where logid = :logid and ctrl_ins_dtm = :ctrl_ins_dtm and "
                                     "ctrl_upd_dtm = :ctrl_upd_dtm and ctrl_usr_id  = :ctrl_usr_id ");
-          ostreltable::IsFail(rc))
+          QVSqlFailed(rc))
         return rc;
       SetParamBindOffset(stmt, 0);
       return 0;

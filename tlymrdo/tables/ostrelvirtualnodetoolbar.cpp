@@ -1,4 +1,5 @@
 #include "tlymrdo/tables/ostrelvirtualnodetoolbar.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 
 #include <sstream>
 #include <string>
@@ -150,14 +151,14 @@ int16_t CDOstrelVirtualNodeToolbar::Insert(int32_t parent, int32_t objectOid, in
   auto insert = [&](int32_t first, int32_t second) {
     SetIds(first, second);
     int16_t rc = ExecuteBindRow(InsertID);
-    if (ostreltable::IsFail(rc)) {
+    if (QVSqlFailed(rc)) {
       std::string text = std::string("Error inserting into ") + GetSQLTableName() + Identify(b, InsertID);
       CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), "SQL Error", 0, "Insert", rc);
     }
     return rc;
   };
   int16_t rc = insert(objectOid, objectOidOther);
-  if (ostreltable::IsFail(rc) || SameIds(objectOid, objectOidOther)) return rc;
+  if (QVSqlFailed(rc) || SameIds(objectOid, objectOidOther)) return rc;
   return insert(objectOidOther, objectOid);
 }
 
@@ -169,14 +170,14 @@ int16_t CDOstrelVirtualNodeToolbar::Delete(int32_t parent, int32_t objectOid, in
     SetIds(first, second);
     int id = PickStmt(first, second, false);
     int16_t rc = ExecuteBindRow(id);
-    if (ostreltable::IsFail(rc) && rc != SQL_NO_DATA) {
+    if (QVSqlFailed(rc) && rc != SQL_NO_DATA) {
       std::string text = std::string("Error deleting from ") + GetSQLTableName() + Identify(b, id);
       CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), "SQL Error", 0, "Delete", rc);
     }
     return rc;
   };
   int16_t rc = erase(objectOid, objectOidOther);
-  if ((ostreltable::IsFail(rc) && rc != SQL_NO_DATA) || SameIds(objectOid, objectOidOther)) return rc;
+  if ((QVSqlFailed(rc) && rc != SQL_NO_DATA) || SameIds(objectOid, objectOidOther)) return rc;
   return erase(objectOidOther, objectOid);
 }
 
@@ -185,7 +186,7 @@ int16_t CDOstrelVirtualNodeToolbar::Delete(int32_t parent) {
   if (!b) return -1;
   SetCol(b->ind_parent_node_no, b->parent_node_no, parent);
   int16_t rc = ExecuteBindRow(DeleteParentID);
-  if (ostreltable::IsFail(rc) && rc != SQL_NO_DATA) {
+  if (QVSqlFailed(rc) && rc != SQL_NO_DATA) {
     std::string text = std::string("Error deleting from ") + GetSQLTableName() + " for parent_node_no " +
                        std::to_string(parent);
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), "SQL Error", 0, "Delete", rc);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "qvcom/base/qvformat.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "tlymrdo/base/ostrellongtext.h"
 
 const char* const CDOstrelWhereClause::szCN_wcl_oid = "wcl_oid";
@@ -54,7 +55,7 @@ int16_t CDOstrelWhereClause::SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF* row) 
       int16_t rc = BuildSelect(stmt, {&m_bcaWclOid},
                                noName ? "from ostrel_where_clause where rs_oid = :rs_oid and clause_name is NULL "
                                       : "from ostrel_where_clause where rs_oid = :rs_oid and clause_name = :clause_name ");
-      if (ostreltable::IsFail(rc)) return rc;
+      if (QVSqlFailed(rc)) return rc;
       SetParamBindOffset(stmt, 0);
       return 0;
     }

@@ -10,6 +10,7 @@
 #include "qvcom/catalog/qvcatalog.h"
 #include "qvcom/catalog/qvsqlcolumns.h"
 #include "qvcom/dataobject/qvutil.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/tests/catalog/catalogfixture.h"
 #include "testsupport/tlytest.h"
 
@@ -113,7 +114,7 @@ TEST_P(CatalogServerTest, ResultSetDescriptionFillsTheCatalogueObject) {
 TEST_P(CatalogServerTest, PatternCharactersAreEscapedWithTheDriversEscape) {
   char esc[8] = {};
   SQLSMALLINT len = 0;
-  ASSERT_TRUE(SQL_SUCCEEDED(
+  ASSERT_TRUE(QVSqlOk(
       SQLGetInfo(static_cast<SQLHDBC>(m_tr.Gethdbc()), SQL_SEARCH_PATTERN_ESCAPE, esc, sizeof esc, &len)));
   const std::string e = esc;
   // The SQLite, PostgreSQL and MariaDB drivers all name one.

@@ -7,6 +7,7 @@
 #include <string>
 #include <tuple>
 
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/tests/hubfixture.h"
 #include "testsupport/jobworker.h"
 #include "qvcom/dialect/qvdbmstype.h"
@@ -134,7 +135,7 @@ class CDOAudit : public TAudit, public CQVDataObject<TAudit> {
   }
   int16_t Retrieve(uint64_t& rows) {
     int16_t rc = Execute(SelectID);
-    if (static_cast<uint16_t>(rc) > 1) return rc;
+    if (QVSqlFailed(rc)) return rc;
     return FetchAll(rows, 0);
   }
 
@@ -222,7 +223,7 @@ TEST_P(DataObjectServerTest, ProbesAgreeWithTheDriver) {
   EXPECT_EQ(m_tr.CheckParamBindOffset(false), expected);
   EXPECT_EQ(m_tr.CheckParamBindOffset(true), expected);
   EXPECT_EQ(util.CheckParamBindOffset(false), 1);
-  m_tr.Commit();
+  EXPECT_TRUE(QVSqlOk(m_tr.Commit()));
 
   // Extremes and the type information the connection keeps.
   for (int v : {41, 7, 12}) m_plain.Exec("insert into " + m_table + " (name) values ('x" + std::to_string(v) + "')");
@@ -232,7 +233,7 @@ TEST_P(DataObjectServerTest, ProbesAgreeWithTheDriver) {
   EXPECT_EQ(value, 3);
   EXPECT_EQ(util.GetLastValue(m_table.c_str(), "id", ind, value, 3), 0);
   EXPECT_EQ(value, 1);
-  m_tr.Commit();
+  EXPECT_TRUE(QVSqlOk(m_tr.Commit()));
   uint64_t size = 0;
   int16_t digits = -1;
   m_tr.SQLGetTypeInfoSQL_TYPE_TIMESTAMP(size, digits);
@@ -297,7 +298,7 @@ TEST_P(DataObjectServerTest, AnUpdateThatFindsNoRowFailsUnlessTheRowAllowsIt) {
   CDOAudit d(&m_tr, Kind(), m_table);
   uint64_t rows = 0;
   ASSERT_EQ(d.Retrieve(rows), 0);
-  m_tr.Commit();
+  EXPECT_TRUE(QVSqlOk(m_tr.Commit()));
   ASSERT_TRUE(m_plain.Exec("delete from " + m_table));
   auto* r = d.GetRow(0);
   d.SetModified(r, true);

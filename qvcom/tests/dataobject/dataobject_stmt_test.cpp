@@ -1,6 +1,7 @@
 // Statement slots, fetching details and the probe object on SQLite.
 #include <gtest/gtest.h>
 
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/tests/hubfixture.h"
 #include "qvcom/dataobject/qvutil.h"
 #include "testsupport/logcapture.h"
@@ -268,7 +269,7 @@ TEST_P(DataObjectStmtTest, UtilReadsColumnExtremesAndRestartsNothingOnAnEmptyTab
   EXPECT_GT(static_cast<uint16_t>(util.GetLastValue("parts; drop table parts", "n", ind, v, 0)), 1);
   EXPECT_EQ(util.GetLastValue("parts", "n", ind, v, 0), 0);
   ASSERT_TRUE(m_plain.Connect(m_db.ConnString()));
-  m_tr.Commit();
+  EXPECT_TRUE(QVSqlOk(m_tr.Commit()));
   ASSERT_TRUE(m_plain.Exec("create table empty_t (id integer)"));
   m_plain.Disconnect();
   EXPECT_EQ(util.RefreshIdentifyMinValue("empty_t", "id"), 0);

@@ -12,6 +12,7 @@
 #include "qvcom/dataobject/qvdataobject.h"
 #include "qvcom/dataobject/qvutil.h"
 #include "qvcom/odbc/qvconnstr.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvtr.h"
 #include "testsupport/logcapture.h"
 #include "testsupport/tlytest.h"
@@ -72,7 +73,7 @@ class CDOSetting : public TSetting, public CQVDataObject<TSetting> {
   }
   int16_t Retrieve(uint64_t& rows) {
     int16_t rc = Execute(SelectID);
-    if (static_cast<uint16_t>(rc) > 1) return rc;
+    if (QVSqlFailed(rc)) return rc;
     return FetchAll(rows, 0);
   }
 

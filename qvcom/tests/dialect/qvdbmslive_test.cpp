@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "testsupport/tlytest.h"
 
 using tlytest::ServerKind;
@@ -210,11 +211,11 @@ TEST_P(LiveDialect, ParseWithoutRunning) {
   std::string t = m_prefix + "parse";
   Create(t, "n integer");
   // Preparing checks the SQL and leaves the data alone.
-  EXPECT_TRUE(SQL_SUCCEEDED(d.ParseSQLBySQLPrepare(runner, ("insert into " + t + " values (1)").c_str())));
+  EXPECT_TRUE(QVSqlOk(d.ParseSQLBySQLPrepare(runner, ("insert into " + t + " values (1)").c_str())));
   EXPECT_EQ(Scalar("select count(*) from " + t), "0");
   // None of these products knows "set parseonly": the check stops at once.
   int16_t rc = d.ParseSQLBySetParseOnly(runner, ("insert into " + t + " values (1)").c_str());
-  EXPECT_FALSE(SQL_SUCCEEDED(rc));
+  EXPECT_FALSE(QVSqlOk(rc));
   EXPECT_EQ(runner.m_executed, std::vector<std::string>{"set parseonly on"});
   EXPECT_EQ(Scalar("select count(*) from " + t), "0");
   // These dialects take no identity-insert statements.

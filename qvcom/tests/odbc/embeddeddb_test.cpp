@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "testsupport/logcapture.h"
 #include "qvcom/odbc/qvembeddeddb.h"
 #include "qvcom/odbc/qvsqlstmt.h"
@@ -76,7 +77,7 @@ TEST(EmbeddedDB, APathLongerThanSQLiteOpensIsNamed) {
     std::string file = named(c.length);
     tlytest::HubCapture log;
     int16_t rc = CQVEmbeddedDB::CreateDatabase(file.c_str(), 4096);
-    EXPECT_EQ(static_cast<uint16_t>(rc) <= 1, c.made) << rc;
+    EXPECT_EQ(QVSqlOk(rc), c.made) << rc;
     EXPECT_EQ(access(file.c_str(), F_OK) == 0, c.made);
     EXPECT_EQ(log.Has("msg", "is too long"), !c.made);
   }
@@ -175,7 +176,7 @@ TEST(EmbeddedDB, NameIsAlwaysTheFileNamedNeverAURIOrMemory) {
       bool canceled;
       EXPECT_EQ(s.Execute(canceled), 0) << name << log.Dump();
       s.ClearTransObject();
-      if (tr.IsTransactionCapable()) tr.Commit();
+      if (tr.IsTransactionCapable()) EXPECT_TRUE(QVSqlOk(tr.Commit()));
       tr.Disconnect();
     }
     // The table is in the file of that name, opened by its absolute path.

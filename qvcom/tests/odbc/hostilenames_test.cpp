@@ -9,6 +9,7 @@
 
 #include "qvcom/dialect/qvdbobject.h"
 #include "qvcom/dataobject/qvutil.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/tests/bind_fixture.h"
 #include "testsupport/logcapture.h"
 #include "testsupport/tlytest.h"
@@ -119,7 +120,7 @@ void HostileNameTest::RoundTrip(const std::vector<std::string>& names) {
     ASSERT_EQ(stmt.InitSQLStmt(), 0) << stmt.GetSQL();
     EXPECT_EQ(stmt.GetBoundParameterCount(), names.size() + 1) << stmt.GetSQL();
     bool canceled;
-    EXPECT_TRUE(SQL_SUCCEEDED(stmt.Execute(canceled))) << stmt.GetSQL();
+    EXPECT_TRUE(QVSqlOk(stmt.Execute(canceled))) << stmt.GetSQL();
     stmt.ClearTransObject();
   };
   auto stored = [&] {
@@ -165,13 +166,13 @@ void HostileNameTest::RoundTrip(const std::vector<std::string>& names) {
     ASSERT_EQ(sel.SetSQLSelect(("from " + table).c_str(), quoteAll ? CQVSQLStmt::SQL_QUOTE_NAME : 0, 4), 0);
     ASSERT_EQ(sel.InitSQLStmt(), 0);
     bool canceled;
-    ASSERT_TRUE(SQL_SUCCEEDED(sel.Execute(canceled))) << sel.GetSQL();
+    ASSERT_TRUE(QVSqlOk(sel.Execute(canceled))) << sel.GetSQL();
     ASSERT_EQ(sel.FetchNextRow(), 0) << sel.GetSQL();
     for (size_t i = 0; i < names.size(); ++i) {
       SQLINTEGER v = 0;
       SQLLEN ind = 0;
       const auto col = static_cast<SQLUSMALLINT>(i + 1);
-      ASSERT_TRUE(SQL_SUCCEEDED(SQLGetData(sel.GetHandle(), col, SQL_C_SLONG, &v, 0, &ind)));
+      ASSERT_TRUE(QVSqlOk(SQLGetData(sel.GetHandle(), col, SQL_C_SLONG, &v, 0, &ind)));
       EXPECT_EQ(v, values[i]) << names[i];
     }
     sel.ClearTransObject();
@@ -194,7 +195,7 @@ TEST_P(HostileNameTest, DeleteFromANameThatLooksQuotedLeavesTheOtherTable) {
   ASSERT_EQ(del.SetSQLDelete(Obj(lookalike), ""), 0);
   ASSERT_EQ(del.InitSQLStmt(), 0) << del.GetSQL();
   bool canceled;
-  EXPECT_TRUE(SQL_SUCCEEDED(del.Execute(canceled))) << del.GetSQL();
+  EXPECT_TRUE(QVSqlOk(del.Execute(canceled))) << del.GetSQL();
   del.ClearTransObject();
   EXPECT_EQ(Column("select id from " + victim), std::vector<std::string>{"1"});
   EXPECT_TRUE(Column("select id from " + Q(lookalike)).empty());

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "qvcom/odbc/qvsqlstmt.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvtr.h"
 #include "testsupport/logcapture.h"
 #include "testsupport/silentserver.h"
@@ -175,7 +176,7 @@ TEST(LoginTimeout, SQLiteKeepsTheLockWaitOfItsConnectionString) {
   const Clock::time_point start = Clock::now();
   int16_t rc = stmt.InitSQLStmt();
   bool canceled = false;
-  if (static_cast<uint16_t>(rc) <= 1) rc = stmt.Execute(canceled);
+  if (QVSqlOk(rc)) rc = stmt.Execute(canceled);
   const double took = SecondsSince(start);
   stmt.ClearTransObject();
   EXPECT_FALSE(rc == 0 || rc == 1) << "the write did not wait for the lock";

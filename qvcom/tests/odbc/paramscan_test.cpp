@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "qvcom/tests/bind_fixture.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "testsupport/logcapture.h"
 #include "testsupport/tlytest.h"
 
@@ -86,10 +87,10 @@ TEST_P(ParamScanTest, ColonsInsideLiteralsOfTheProductStayText) {
     ASSERT_EQ(stmt.FetchNextRow(), 0);
     char buf[64] = {0};
     SQLLEN ind = 0;
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLGetData(stmt.GetHandle(), 1, SQL_C_CHAR, buf, sizeof buf, &ind)));
+    ASSERT_TRUE(QVSqlOk(SQLGetData(stmt.GetHandle(), 1, SQL_C_CHAR, buf, sizeof buf, &ind)));
     EXPECT_EQ(std::string(buf), c.value);
     SQLINTEGER second = 0;
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLGetData(stmt.GetHandle(), 2, SQL_C_SLONG, &second, 0, &ind)));
+    ASSERT_TRUE(QVSqlOk(SQLGetData(stmt.GetHandle(), 2, SQL_C_SLONG, &second, 0, &ind)));
     EXPECT_EQ(second, 9);
     stmt.ClearTransObject();
   }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "qvcom/odbc/qvconnstr.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvtr.h"
 #include "testsupport/logcapture.h"
 #include "testsupport/odbcconn.h"
@@ -94,8 +95,8 @@ int16_t Connect(CQVTr& tr, const tlytest::TestServer& server, bool stream) {
 // stays open until the returned handle is freed.
 SQLHSTMT OpenSelect(CQVTr& tr, const std::string& sql) {
   SQLHSTMT st = nullptr;
-  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(tr.Gethdbc()), &st))) return nullptr;
-  if (!SQL_SUCCEEDED(SQLExecDirect(st, (SQLCHAR*)sql.c_str(), SQL_NTS)) || !SQL_SUCCEEDED(SQLFetch(st))) {
+  if (QVSqlFailed(SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(tr.Gethdbc()), &st))) return nullptr;
+  if (QVSqlFailed(SQLExecDirect(st, (SQLCHAR*)sql.c_str(), SQL_NTS)) || QVSqlFailed(SQLFetch(st))) {
     SQLFreeHandle(SQL_HANDLE_STMT, st);
     return nullptr;
   }
@@ -144,7 +145,7 @@ TEST(StreamingConnect, PostgresReadsThroughACursorWhenAsked) {
     ASSERT_NE(probe, nullptr);
     SQLBIGINT cursors = -1;
     SQLLEN ind = 0;
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLGetData(probe, 1, SQL_C_SBIGINT, &cursors, 0, &ind)));
+    ASSERT_TRUE(QVSqlOk(SQLGetData(probe, 1, SQL_C_SBIGINT, &cursors, 0, &ind)));
     // The probe itself is a cursor too when streaming.
     if (stream) {
       EXPECT_GE(cursors, 1);
@@ -154,7 +155,7 @@ TEST(StreamingConnect, PostgresReadsThroughACursorWhenAsked) {
     SQLFreeHandle(SQL_HANDLE_STMT, probe);
     // Every row still comes, past the first block.
     SQLBIGINT rows = 1;
-    while (SQL_SUCCEEDED(SQLFetch(st))) ++rows;
+    while (QVSqlOk(SQLFetch(st))) ++rows;
     EXPECT_EQ(rows, 30000);
     SQLFreeHandle(SQL_HANDLE_STMT, st);
     tr.Rollback();
@@ -212,11 +213,11 @@ class FileOpenCounter {
   auto hdbc = static_cast<SQLHDBC>(tr.Gethdbc());
   auto exec = [&](const char* sql, SQLLEN* rows = nullptr) {
     SQLHSTMT st = nullptr;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, hdbc, &st))) return false;
+    if (QVSqlFailed(SQLAllocHandle(SQL_HANDLE_STMT, hdbc, &st))) return false;
     // An insert that adds no row answers "no data".
     const SQLRETURN r = SQLExecDirect(st, (SQLCHAR*)sql, SQL_NTS);
-    bool ok = SQL_SUCCEEDED(r) || r == SQL_NO_DATA;
-    if (ok && rows) ok = SQL_SUCCEEDED(SQLRowCount(st, rows));
+    bool ok = QVSqlOk(r) || r == SQL_NO_DATA;
+    if (ok && rows) ok = QVSqlOk(SQLRowCount(st, rows));
     SQLFreeHandle(SQL_HANDLE_STMT, st);
     return ok;
   };

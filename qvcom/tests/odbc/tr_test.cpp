@@ -5,6 +5,7 @@
 #include <functional>
 #include <thread>
 
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "testsupport/logcapture.h"
 #include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/dialect/qvidentifier.h"
@@ -38,7 +39,7 @@ class TrTest : public ::testing::TestWithParam<ServerKind> {
     stmt.SetSQL(sql.c_str());
     int16_t rc = stmt.InitSQLStmt();
     bool canceled;
-    if (static_cast<uint16_t>(rc) <= 1) rc = stmt.Execute(canceled);
+    if (QVSqlOk(rc)) rc = stmt.Execute(canceled);
     stmt.ClearTransObject();
     return rc;
   }
@@ -290,7 +291,7 @@ TEST_P(TrTest, DisconnectRollsBackOpenWork) {
   CQVTr tr;
   ASSERT_EQ(tr.Connect(m_conn.c_str()), 0);
   Run(tr, "drop table " + t);
-  tr.Commit();
+  EXPECT_TRUE(QVSqlOk(tr.Commit()));
 }
 
 TEST_P(TrTest, SavepointRollsBack) {
@@ -321,10 +322,10 @@ TEST_P(TrTest, SavepointRollsBack) {
     EXPECT_TRUE(log.Take().empty());
     EXPECT_EQ(tr.RollbackToSavePoint(), -1);
     EXPECT_TRUE(log.Has("log", "Savepoints not implemented/supported for data source 'sp'"));
-    tr.Commit();
+    EXPECT_TRUE(QVSqlOk(tr.Commit()));
   }
   Run(tr, "drop table " + t);
-  tr.Commit();
+  EXPECT_TRUE(QVSqlOk(tr.Commit()));
 }
 
 TEST_P(TrTest, StatementRoundTrip) {
@@ -371,7 +372,7 @@ TEST_P(TrTest, StatementRoundTrip) {
   sel.ClearTransObject();
   ins.ClearTransObject();
   Run(tr, "drop table " + t);
-  tr.Commit();
+  EXPECT_TRUE(QVSqlOk(tr.Commit()));
 }
 
 // From a thread other than the user-interface thread the cancel is made

@@ -7,6 +7,7 @@
 
 #include "testsupport/logcapture.h"
 #include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/runtime/qvthread.h"
 #include "qvcom/odbc/qvtr.h"
@@ -263,7 +264,7 @@ TEST(TrFacts, NumbersTheDriverCannotGiveAreReported) {
       {"Failed to determine SQLGetData extensions",
        [](CQVTr& tr) {
          uint32_t mask = 1;
-         return static_cast<uint16_t>(tr.SQLGetDataExtensions(mask)) > 1 && mask == 0;
+         return QVSqlFailed(tr.SQLGetDataExtensions(mask)) && mask == 0;
        }},
       {"Failed to determine driver transaction isolation level support",
        [](CQVTr& tr) { return tr.GetSQLTxnIsolationOption() == 0; }},

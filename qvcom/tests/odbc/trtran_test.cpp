@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "qvcom/odbc/qvsqlstmt.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvtr.h"
 #include "testsupport/logcapture.h"
 #include "testsupport/tlytest.h"
@@ -36,11 +37,11 @@ class TrTranTest : public ::testing::TestWithParam<ServerKind> {
     stmt.SetSQL(sql.c_str());
     int16_t rc = stmt.InitSQLStmt();
     bool canceled;
-    if (static_cast<uint16_t>(rc) <= 1) rc = stmt.Execute(canceled);
+    if (QVSqlOk(rc)) rc = stmt.Execute(canceled);
     stmt.ClearTransObject();
     return rc;
   }
-  static bool Ok(int16_t rc) { return static_cast<uint16_t>(rc) <= 1; }
+  static bool Ok(int16_t rc) { return QVSqlOk(rc); }
   size_t Rows() {
     tlytest::Result r;
     EXPECT_TRUE(m_plain.Query("select id from " + m_table, &r));

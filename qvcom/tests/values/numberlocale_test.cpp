@@ -9,6 +9,7 @@
 
 #include "qvcom/base/qvlocale.h"
 #include "qvcom/base/qvnumtext.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/values/qvgettext.h"
 #include "qvcom/values/qvnumeric.h"
 #include "testsupport/tlytest.h"
@@ -135,13 +136,13 @@ TEST_P(ProcessLocale, TakesOnlyTheCharacterType) {
   tlytest::OdbcConn db;
   ASSERT_TRUE(db.Connect(server.ConnString()));
   SQLHSTMT st = SQL_NULL_HSTMT;
-  ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, db.Handle(), &st)));
+  ASSERT_TRUE(QVSqlOk(SQLAllocHandle(SQL_HANDLE_STMT, db.Handle(), &st)));
   double v = 0;
   SQLLEN ind = 0;
-  ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(st, (SQLCHAR*)"select 2.25", SQL_NTS)))
+  ASSERT_TRUE(QVSqlOk(SQLExecDirect(st, (SQLCHAR*)"select 2.25", SQL_NTS)))
       << tlytest::OdbcDiagnostics(SQL_HANDLE_STMT, st);
-  ASSERT_TRUE(SQL_SUCCEEDED(SQLFetch(st)));
-  ASSERT_TRUE(SQL_SUCCEEDED(SQLGetData(st, 1, SQL_C_DOUBLE, &v, 0, &ind)));
+  ASSERT_TRUE(QVSqlOk(SQLFetch(st)));
+  ASSERT_TRUE(QVSqlOk(SQLGetData(st, 1, SQL_C_DOUBLE, &v, 0, &ind)));
   EXPECT_EQ(v, 2.25);
   SQLFreeHandle(SQL_HANDLE_STMT, st);
 }

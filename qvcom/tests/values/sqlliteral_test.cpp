@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/values/qvgettext.h"
@@ -31,11 +32,11 @@ bool LiteralRows(tlytest::OdbcConn& odbc, const std::string& table, const std::s
           std::vector<std::pair<int, std::string>>& rows, std::string& error) {
   rows.clear();
   SQLHSTMT st = SQL_NULL_HSTMT;
-  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, odbc.Handle(), &st))) return false;
+  if (QVSqlFailed(SQLAllocHandle(SQL_HANDLE_STMT, odbc.Handle(), &st))) return false;
   std::string sql = "SELECT id, " + column + " FROM " + table + " ORDER BY id";
-  bool ok = SQL_SUCCEEDED(SQLExecDirect(st, (SQLCHAR*)sql.c_str(), SQL_NTS));
+  bool ok = QVSqlOk(SQLExecDirect(st, (SQLCHAR*)sql.c_str(), SQL_NTS));
   if (!ok) error = StmtError(st);
-  while (ok && SQL_SUCCEEDED(SQLFetch(st))) {
+  while (ok && QVSqlOk(SQLFetch(st))) {
     SQLINTEGER id = 0;
     char buf[512];
     SQLLEN ind = 0, idInd = 0;
@@ -50,10 +51,10 @@ bool LiteralRows(tlytest::OdbcConn& odbc, const std::string& table, const std::s
 // The one value a query returns, as a double read by the driver itself.
 bool Double(tlytest::OdbcConn& odbc, const std::string& sql, double& v, std::string& error) {
   SQLHSTMT st = SQL_NULL_HSTMT;
-  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, odbc.Handle(), &st))) return false;
+  if (QVSqlFailed(SQLAllocHandle(SQL_HANDLE_STMT, odbc.Handle(), &st))) return false;
   SQLLEN ind = 0;
-  bool ok = SQL_SUCCEEDED(SQLExecDirect(st, (SQLCHAR*)sql.c_str(), SQL_NTS)) && SQL_SUCCEEDED(SQLFetch(st)) &&
-            SQL_SUCCEEDED(SQLGetData(st, 1, SQL_C_DOUBLE, &v, 0, &ind)) && ind >= 0;
+  bool ok = QVSqlOk(SQLExecDirect(st, (SQLCHAR*)sql.c_str(), SQL_NTS)) && QVSqlOk(SQLFetch(st)) &&
+            QVSqlOk(SQLGetData(st, 1, SQL_C_DOUBLE, &v, 0, &ind)) && ind >= 0;
   if (!ok) error = StmtError(st);
   SQLFreeHandle(SQL_HANDLE_STMT, st);
   return ok;
@@ -432,11 +433,11 @@ TEST_P(SqlLiteralSession, ValuesRoundTripAsTheSessionReadsLiterals) {
     ins.SetSQL(sql.c_str(), STMTTYPE::INSERT);
     bool canceled;
     ASSERT_EQ(ins.InitSQLStmt(), 0);
-    EXPECT_TRUE(SQL_SUCCEEDED(ins.Execute(canceled))) << sql;
+    EXPECT_TRUE(QVSqlOk(ins.Execute(canceled))) << sql;
     ins.ClearTransObject();
     expected.emplace_back(id, texts[i]);
   }
-  if (tr.IsTransactionCapable()) tr.Commit();
+  if (tr.IsTransactionCapable()) EXPECT_TRUE(QVSqlOk(tr.Commit()));
   std::vector<std::pair<int, std::string>> rows;
   std::string error;
   ASSERT_TRUE(LiteralRows(odbc, table, "v", rows, error)) << error;

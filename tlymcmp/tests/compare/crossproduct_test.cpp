@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "qvcom/odbc/qvsqlstmt.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/values/qvodbcdatatype.h"
 #include "testsupport/tlytest.h"
@@ -53,7 +54,7 @@ class CrossProductTest : public ::testing::Test {
     SQLCHAR name[128];
     SQLSMALLINT nameLen = 0, type = 0, digits = 0, nullable = 0;
     SQLULEN size = 0;
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLDescribeCol(stmt.GetHandle(), 1, name, sizeof name, &nameLen, &type, &size, &digits,
+    ASSERT_TRUE(QVSqlOk(SQLDescribeCol(stmt.GetHandle(), 1, name, sizeof name, &nameLen, &type, &size, &digits,
                                              &nullable)));
     SQLLEN isUnsigned = SQL_FALSE;
     SQLColAttribute(stmt.GetHandle(), 1, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &isUnsigned);

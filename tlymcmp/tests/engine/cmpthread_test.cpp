@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "testsupport/logcapture.h"
 #include "testsupport/msgwait.h"
 #include "tlymcmp/tests/engine/datacmp.h"
@@ -588,7 +589,7 @@ TEST_F(CmpThreadTest, ARecordedRunWritesItsRowsAtTheStartAndTheEnd) {
     run.SetTransObject(tr);
     for (int32_t& r : runs) r = run.AddRun(1, "DCMP", "GEN", -1);
     run.ClearTransObject();
-    tr->Commit();
+    EXPECT_TRUE(QVSqlOk(tr->Commit()));
     COstrelComFcd::Get()->ReleaseRepository(tr, DSPOOL::Whole);
     ASSERT_GT(runs[0], 0);
     ASSERT_GT(runs[1], 0);
@@ -653,7 +654,7 @@ TEST_F(CmpThreadTest, AValueThatCannotBeComparedFailsTheRecordedRun) {
     run.SetTransObject(tr);
     runId = run.AddRun(1, "DCMP", "CMP", -1);
     run.ClearTransObject();
-    tr->Commit();
+    EXPECT_TRUE(QVSqlOk(tr->Commit()));
     COstrelComFcd::Get()->ReleaseRepository(tr, DSPOOL::Whole);
     ASSERT_GT(runId, 0);
   }

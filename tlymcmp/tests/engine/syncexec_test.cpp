@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "testsupport/logcapture.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "testsupport/odbcconn.h"
 #include "tlymcmp/engine/ostrelsyncexec.h"
 #include "tlymcom/app/ostrelthread.h"
@@ -1060,11 +1061,11 @@ class DyingFcd : public cmptest::TestCmpFcd {
   static std::string SessionID(CQVTr* tr, const char* sql) {
     SQLHSTMT h = SQL_NULL_HSTMT;
     std::string out;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(tr->Gethdbc()), &h))) return out;
+    if (QVSqlFailed(SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(tr->Gethdbc()), &h))) return out;
     char buf[32] = {};
     SQLLEN ind = 0;
-    if (SQL_SUCCEEDED(SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), SQL_NTS)) &&
-        SQL_SUCCEEDED(SQLFetch(h)) && SQL_SUCCEEDED(SQLGetData(h, 1, SQL_C_CHAR, buf, sizeof buf, &ind)))
+    if (QVSqlOk(SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), SQL_NTS)) &&
+        QVSqlOk(SQLFetch(h)) && QVSqlOk(SQLGetData(h, 1, SQL_C_CHAR, buf, sizeof buf, &ind)))
       out = buf;
     SQLFreeHandle(SQL_HANDLE_STMT, h);
     // The connection is in a transaction of its own: the query opened none the run would see.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "qvcom/catalog/qvsqlcolumns.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "testsupport/odbcconn.h"
 #include "testsupport/servers.h"
 #include "tlymcmp/engine/ostrelcmp.h"
@@ -66,7 +67,7 @@ class SideStore : public MXQVDoDyn<DoT, tagQVSQLColumnsRow> {
     ClearDataObject();
     if (SetDataObject() != 0 || !HasResultSet()) return -1;
     int16_t rc = Execute(TDOstrelCmpDyn::SelectID);
-    if (static_cast<uint16_t>(rc) > 1) return rc;
+    if (QVSqlFailed(rc)) return rc;
     uint64_t rows = 0;
     rc = FetchAll(rows, 0);
     return rc == SQL_NO_DATA ? 0 : rc;

@@ -5,6 +5,7 @@
 // scheduler told nothing.
 #include <gtest/gtest.h>
 
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "tlymcmp/facade/ostrelownrepository.h"
 #include "testsupport/facadefixture.h"
 #include "tlymcom/vocab/rstype.h"
@@ -46,7 +47,7 @@ class DeleteNodeTest : public fcdtest::OpenFcdTest {
     COstrelDsRepository* tr = COstrelComFcd::Get()->AcquireRepository(DSPOOL::Whole);
     EXPECT_NE(tr, nullptr);
     int32_t node = m_fcd->InsertTreeNode(tr, type, name, parent, prev);
-    tr->Commit();
+    EXPECT_TRUE(QVSqlOk(tr->Commit()));
     COstrelComFcd::Get()->ReleaseRepository(tr, DSPOOL::Whole | DSPOOL::Committed);
     EXPECT_GE(node, 0) << m_hub.Dump();
     return node;
@@ -64,7 +65,7 @@ class DeleteNodeTest : public fcdtest::OpenFcdTest {
            ", " + d1 + ", " + d0 + ", " + r1 + ", " + r0 + ")");
     COstrelDsRepository* tr = COstrelComFcd::Get()->AcquireRepository(DSPOOL::Whole);
     int32_t cmp = m_fcd->SetResultsetXRefInfo(tr, rs0, rs1, false);
-    tr->Commit();
+    EXPECT_TRUE(QVSqlOk(tr->Commit()));
     COstrelComFcd::Get()->ReleaseRepository(tr, DSPOOL::Whole | DSPOOL::Committed);
     EXPECT_GE(cmp, 0) << m_hub.Dump();
     // Rows hanging on the node and the comparison.

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "qvcom/dataobject/qvbuf.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/runtime/qvheapholder.h"
 #include "testsupport/facadefixture.h"
 #include "tlymcom/vocab/cmptype.h"
@@ -222,7 +223,7 @@ TEST_P(NodeInsertTest, EachInsertWritesItsRowsInTheCallersTransaction) {
   EXPECT_EQ(m_fcd->UpdateExpandInd(m_tr, folder, true), 0) << m_hub.Dump();
   // Nothing is committed by the inserts themselves.
   EXPECT_EQ(CountCommitted("ostrel_node where node_no = " + N(folder)), 0);
-  m_tr->Commit();
+  EXPECT_TRUE(QVSqlOk(m_tr->Commit()));
 
   for (int side = 0; side < 2; ++side) {
     EXPECT_EQ(ds[side], m_fcd->GetDsOid(side));
@@ -302,7 +303,7 @@ TEST_P(NodeInsertTest, NamesAreValuesAndOverLongOrBrokenOnesAreRefused) {
                                   std::string("\"q\""), longest}) {
     const int32_t node = m_fcd->InsertBookmark(m_tr, name.c_str(), mine, prev);
     ASSERT_GT(node, 0) << name << m_hub.Dump();
-    m_tr->Commit();
+    EXPECT_TRUE(QVSqlOk(m_tr->Commit()));
     EXPECT_EQ(Scalar("select node_name from ostrel_node where node_no = " + N(node)), name);
     prev = node;
   }
@@ -407,10 +408,10 @@ TEST_P(NodeInsertTest, TheSelectionIsStoredAndReadBack) {
   std::string want;
   member.GetDisplayName(want, NODE::DN_SCHEMA);
   EXPECT_EQ(names[0], want);
-  m_tr->Commit();
+  EXPECT_TRUE(QVSqlOk(m_tr->Commit()));
   EXPECT_EQ(Scalar("select sel_top_node_name from ostrel_ds_cmp where cmp_oid = " + N(m_fcd->GetCmpOid())), want);
   EXPECT_EQ(m_fcd->UpdateSelectedItem(m_tr, 3), 0) << m_hub.Dump();
-  m_tr->Commit();
+  EXPECT_TRUE(QVSqlOk(m_tr->Commit()));
   EXPECT_EQ(Scalar("select sel_item_no from ostrel_ds_cmp where cmp_oid = " + N(m_fcd->GetCmpOid())), "3");
   EXPECT_EQ(m_fcd->UpdateSelectedNode(m_tr, tables), 0);
   EXPECT_EQ(m_fcd->GetSelectedParentNodeNo(), -1);

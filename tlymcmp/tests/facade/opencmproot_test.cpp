@@ -13,12 +13,15 @@
 #include <set>
 #include <thread>
 
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "testsupport/msgwait.h"
 #include "testsupport/facadefixture.h"
 #include "tlymmn/kind/syncid.h"
 #include "tlymmn/tree/cmproottreestore.h"
 #include "tlymmn/workspace/headlesstree.h"
 #include "tlymrdo/tables/ostrelnode.h"
+#include "testsupport/failatcommit.h"
+#include "testsupport/skip.h"
 
 namespace {
 
@@ -76,7 +79,15 @@ class SilentListener {
   std::thread m_thread;
 };
 
-class OpenCmpRootTest : public fcdtest::OpenFcdTest {};
+class OpenCmpRootTest : public fcdtest::OpenFcdTest {
+ protected:
+  // A root opened over the first two entries and held as the tree holds it.
+  void OpenHeld(CountingFcd*& fcd, NODE*& root) {
+    ASSERT_EQ(Open(fcd, Entry(0), Entry(1)), 0) << m_hub.Dump();
+    root = fcd->GetCmpRoot();
+    root->AcquireFcd(fcd);
+  }
+};
 
 TEST_P(OpenCmpRootTest, FirstOpeningWritesThePairAndItsTreeAndASecondWritesNothing) {
   FrameWindow frame;
@@ -234,7 +245,7 @@ TEST_P(OpenCmpRootTest, AFailedOpeningLetsGoOnlyOfTheRootThatHoldsIt) {
 }
 
 TEST_P(OpenCmpRootTest, ACancelWhileASideHangsWritesNoRow) {
-  if (!IsServer()) GTEST_SKIP() << "needs a server side";
+  if (!IsServer()) TLY_SKIP_NOT_FOR_PRODUCT() << "needs a server side";
   SilentListener silent;
   ASSERT_GT(silent.Port(), 0);
   std::string conn = m_sideConn[1];
@@ -319,7 +330,7 @@ TEST_P(OpenCmpRootTest, NodesMoveSortRenameAndInsertFirst) {
   EXPECT_EQ(fcd->InsertTreeNode(tr, NODETYPE::COMPARISON_FOLDER, tooLong.c_str(), root, -1), -1);
   int32_t first = fcd->InsertTreeNode(tr, NODETYPE::COMPARISON_FOLDER, "First", root, -1);
   EXPECT_GT(first, 0) << m_hub.Dump();
-  tr->Commit();
+  EXPECT_TRUE(QVSqlOk(tr->Commit()));
   COstrelComFcd::Get()->ReleaseRepository(tr, DSPOOL::Whole | DSPOOL::Committed);
   EXPECT_EQ(ChildNames(m_db, root), (V{"First", "Views", "Mine", "Tables"}));
   EXPECT_EQ(Scalar("select prev_node_no from ostrel_node where node_no = " + std::to_string(views)),
@@ -331,9 +342,8 @@ TEST_P(OpenCmpRootTest, NodesMoveSortRenameAndInsertFirst) {
 // a folder added last, a move into it, an expand flag and the selection.
 TEST_P(OpenCmpRootTest, TheTreeStoreReadsRowsAndWritesThroughItsOwnConnection) {
   CountingFcd* fcd = nullptr;
-  ASSERT_EQ(Open(fcd, Entry(0), Entry(1)), 0) << m_hub.Dump();
-  NODE* root = fcd->GetCmpRoot();
-  root->AcquireFcd(fcd);
+  NODE* root = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenHeld(fcd, root));
   COstrelCmpRootTreeStore store;
   int32_t rootNo = -1, homeNo = -1, selectedNo = -2;
   CDOstrelNode* rows = store.GetNodeRows(root, rootNo, homeNo, selectedNo);
@@ -359,6 +369,63 @@ TEST_P(OpenCmpRootTest, TheTreeStoreReadsRowsAndWritesThroughItsOwnConnection) {
   EXPECT_EQ(fcd->GetSelectedNodeNo(), tables);
   EXPECT_EQ(Count("ostrel_ds_cmp where sel_node_no = " + std::to_string(tables)), 1);
   root->ReleaseFcd();
+  Close(fcd);
+}
+
+// A write of the tree store whose commit the repository refuses (a deferred
+// key that a trigger of the test breaks, checked only at commit) fails and
+// leaves the rows as they were, on each path: a folder added, an expand
+// state on a connection of its own, and the state save, which says so.
+TEST_P(OpenCmpRootTest, TheTreeStoreFailsWhenItsCommitFails) {
+  if (RepositoryKind() == ServerKind::MariaDB) TLY_SKIP_NOT_FOR_PRODUCT() << "MariaDB checks no key at commit";
+  CountingFcd* fcd = nullptr;
+  NODE* root = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenHeld(fcd, root));
+  COstrelCmpRootTreeStore store;
+  int32_t rootNo = -1, homeNo = -1, selectedNo = -2;
+  ASSERT_NE(store.GetNodeRows(root, rootNo, homeNo, selectedNo), nullptr);
+  const std::string tables = Scalar("select node_no from ostrel_node where node_name = 'Tables'");
+  const std::string expandSql = "select expand_ind from ostrel_node where node_no = " + tables;
+  const std::string expand = Scalar(expandSql);
+  for (const std::string& sql : tlytest::FailAtCommitTriggers(RepositoryKind(), {"ostrel_node"})) Exec(sql);
+  const int nodes = Count("ostrel_node");
+  EXPECT_EQ(store.AddFolder(root, "Never stored", rootNo, -1), -1);
+  EXPECT_EQ(Count("ostrel_node"), nodes);
+  EXPECT_EQ(store.UpdateExpandInd(root, std::stoi(tables), expand != "1"), -1);
+  EXPECT_EQ(Scalar(expandSql), expand);
+  ASSERT_TRUE(store.BeginStateSave(root, nullptr));
+  EXPECT_EQ(store.UpdateExpandInd(root, std::stoi(tables), expand != "1"), 0);  // written, not yet committed
+  store.EndStateSave(true);
+  EXPECT_EQ(Scalar(expandSql), expand);
+  EXPECT_NE(m_hub.Dump().find("The comparison tree's changes were not saved"), std::string::npos) << m_hub.Dump();
+  root->ReleaseFcd();
+  Close(fcd);
+}
+
+// A move, a sort or a rename of stored nodes whose commit the repository
+// refuses fails and leaves the rows as they were.
+TEST_P(OpenCmpRootTest, NodeChangesFailWhenTheirCommitFails) {
+  if (RepositoryKind() == ServerKind::MariaDB) TLY_SKIP_NOT_FOR_PRODUCT() << "MariaDB checks no key at commit";
+  CountingFcd* fcd = nullptr;
+  ASSERT_EQ(Open(fcd, Entry(0), Entry(1)), 0) << m_hub.Dump();
+  const int32_t root = fcd->GetRootNodeNo();
+  using V = std::vector<std::string>;
+  const V before{"Tables", "Views", "My Comparisons"};
+  ASSERT_EQ(ChildNames(m_db, root), before);
+  auto no = [&](const char* name) {
+    return std::stoi(Scalar(std::string("select node_no from ostrel_node where node_name = '") + name + "'"));
+  };
+  const int32_t tables = no("Tables"), views = no("Views"), mine = no("My Comparisons");
+  for (const std::string& sql : tlytest::FailAtCommitTriggers(RepositoryKind(), {"ostrel_node"})) Exec(sql);
+  EXPECT_EQ(fcd->MoveNode(mine, root, -1), -1);
+  NODE a(NODETYPE::RESULTSET), b(NODETYPE::RESULTSET), c(NODETYPE::COMPARISON_FOLDER);
+  a.SetNodeNoField(tables);
+  b.SetNodeNoField(views);
+  c.SetNodeNoField(mine);
+  EXPECT_LT(fcd->SortFolder(nullptr, {&b, &c, &a}, {&a, &b, &c}), 0);
+  EXPECT_LT(fcd->UpdateNodeName(mine, "Never named"), 0);
+  EXPECT_EQ(ChildNames(m_db, root), before);
+  EXPECT_EQ(Count("ostrel_node where node_name = 'Never named'"), 0);
   Close(fcd);
 }
 
@@ -599,7 +666,7 @@ TEST_P(OpenCmpRootTest, TheTreeHandsOutItsComparisonItemsWithAUseTaken) {
   ASSERT_NE(tr, nullptr);
   int32_t folder = fcd->InsertTreeNode(tr, NODETYPE::COMPARISON_FOLDER, "F", root, -1);
   int32_t item = fcd->InsertTreeNode(tr, NODETYPE::RESULTSET, "T", folder, -1);
-  tr->Commit();
+  EXPECT_TRUE(QVSqlOk(tr->Commit()));
   std::string d0 = std::to_string(fcd->GetDsOid(0)), d1 = std::to_string(fcd->GetDsOid(1));
   std::string rs0 = std::to_string(NewResultSet()), rs1 = std::to_string(NewResultSet());
   Exec("insert into ostrel_node_resultset (node_no, ds_oid, ds_oid_other, rs_oid, rs_oid_other) values (" +
@@ -614,7 +681,7 @@ TEST_P(OpenCmpRootTest, TheTreeHandsOutItsComparisonItemsWithAUseTaken) {
   fcd->GetNodeDo()->SetTransObject(tr);
   fcd->GetNodeDo()->Retrieve(fcd->GetDsOid(0), fcd->GetDsOid(1), count);
   fcd->GetNodeDo()->ClearTransObject();
-  tr->Commit();
+  EXPECT_TRUE(QVSqlOk(tr->Commit()));
   COstrelComFcd::Get()->ReleaseRepository(tr, DSPOOL::Whole | DSPOOL::Committed);
   NODE* rootNode = fcd->GetCmpRoot();
   ASSERT_GT(tree.BuildCmpRoot(rootNode), 0);

@@ -1,6 +1,7 @@
 // Finding or creating the comparison of a result-set pair, on every product.
 #include <gtest/gtest.h>
 
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "testsupport/facadefixture.h"
 #include "tlymcom/vocab/syncvocab.h"
 #include "tlymrdo/base/inlinetype.h"
@@ -54,7 +55,7 @@ TEST_P(PairComparisonTest, ANewPairGetsItsComparisonAndBothDirectionRows) {
     int32_t cmprsn = svc.InitGetCmprsnOid(tr, sides, a, b, created, c.flags);
     ASSERT_GE(cmprsn, 0) << c.what;
     EXPECT_TRUE(created) << c.what;
-    tr->Commit();
+    EXPECT_TRUE(QVSqlOk(tr->Commit()));
     // Asked again, the pair's comparison is found, in either order of the
     // lookup's own direction.
     bool again = true;
@@ -101,7 +102,7 @@ TEST_P(PairComparisonTest, OneResultSetOnBothSidesWritesOnePairRow) {
   bool created = false;
   int32_t cmprsn = svc.InitGetCmprsnOid(tr, sides, a, a, created, COstrelSvcComparison::FILL_DEFAULTS);
   EXPECT_GE(cmprsn, 0);
-  tr->Commit();
+  EXPECT_TRUE(QVSqlOk(tr->Commit()));
   COstrelComFcd::Get()->ReleaseRepository(tr, DSPOOL::Whole);
   EXPECT_EQ(Count("ostrel_resultset_xref where rs_oid = " + std::to_string(a)), 1);
   EXPECT_EQ(Count("ostrel_resultset_xref where rs_oid_other = " + std::to_string(a)), 1);

@@ -24,6 +24,7 @@
 #include "tlymcmp/engine/cmpretrieve.h"
 #include "qvcom/runtime/qvthread.h"
 #include "testsupport/msgwait.h"
+#include "testsupport/skip.h"
 
 using namespace std::chrono_literals;
 
@@ -158,7 +159,7 @@ TEST_P(ProcTest, TextSettingsOfferNoKeyChangeAndNoHiding) {
 // procedure are joined in their order into one value, so a change of one
 // character in any part shows as one different text.
 TEST_P(ProcTest, TextInPartsIsJoinedInOrder) {
-  if (Pairing() != 0) GTEST_SKIP() << "the parts are PostgreSQL's repository SQL";
+  if (Pairing() != 0) TLY_SKIP_NOT_FOR_PRODUCT() << "the parts are PostgreSQL's repository SQL";
   SetPgObjectSQL(
       "object_sql = 'select cast(p.proname as varchar(128)) as procedure_name, 2 as procedure_type, "
       "cast(p.proname as varchar(128)) as text_key, v.n as part_no, "
@@ -200,7 +201,7 @@ TEST_P(ProcTest, TextInPartsIsJoinedInOrder) {
 // catalogue, reshaped: the column, its kind and its declared type first, the
 // position ("id") the only key, the identity columns gone.
 TEST_P(ProcTest, CatalogueColumnsAreKeyedOnTheirPosition) {
-  if (Pairing() != 0) GTEST_SKIP() << "PostgreSQL's driver answers the catalogue call";
+  if (Pairing() != 0) TLY_SKIP_NOT_FOR_PRODUCT() << "PostgreSQL's driver answers the catalogue call";
   Exec("delete from ostrel_dbms_object where dbms_cd = 'PG' and object_type_cd = 'PCOL'");
   COstrelComFcd::Get()->GetRepositoryPool()->OnRepositoryConnect(nullptr);
   std::string sig[2];
@@ -365,12 +366,12 @@ void ProcTest::CheckNodesAddedForListedProcedures(bool charType) {
 }
 
 TEST_P(ProcTest, ANodeAddedForAListedProcedureCarriesItsNumericType) {
-  if (IsSQLite(0)) GTEST_SKIP() << "SQLite has no procedures";
+  if (IsSQLite(0)) TLY_SKIP_NOT_FOR_PRODUCT() << "SQLite has no procedures";
   CheckNodesAddedForListedProcedures(false);
 }
 
 TEST_P(ProcTest, ANodeAddedForAListedProcedureCarriesItsTypeAndNamesTrimmed) {
-  if (Pairing() != 0) GTEST_SKIP() << "PostgreSQL's list SQL, changed";
+  if (Pairing() != 0) TLY_SKIP_NOT_FOR_PRODUCT() << "PostgreSQL's list SQL, changed";
   // Name and type as fixed-length text, padded with blanks.
   SetPgObjectSQL("object_sql = replace(replace(object_sql, "
                  "'cast(p.proname as varchar(128)) as procedure_name', "
@@ -387,7 +388,7 @@ TEST_P(ProcTest, ANodeAddedForAListedProcedureCarriesItsTypeAndNamesTrimmed) {
 // ODBC words (a value the words do not know as it is), which is also the
 // objects' subtype.
 TEST_P(ProcTest, CatalogueListIsKeyedOnTheNameAndTellsTheTypes) {
-  if (Pairing() != 0) GTEST_SKIP() << "PostgreSQL's driver answers the catalogue call on both sides";
+  if (Pairing() != 0) TLY_SKIP_NOT_FOR_PRODUCT() << "PostgreSQL's driver answers the catalogue call on both sides";
   Exec("delete from ostrel_dbms_object where dbms_cd = 'PG' and object_type_cd = 'PROC'");
   COstrelComFcd::Get()->GetRepositoryPool()->OnRepositoryConnect(nullptr);
   for (int s : {0, 1}) {
@@ -467,7 +468,7 @@ TEST_P(ProcTest, CatalogueListIsKeyedOnTheNameAndTellsTheTypes) {
 // The sides are two databases: the catalog names where a row was read and
 // is left out of the comparison, as the list leaves it out.
 TEST_P(ProcTest, ListColumnsCoverEveryListedProcedure) {
-  if (Pairing() != 0) GTEST_SKIP() << "two PostgreSQL databases";
+  if (Pairing() != 0) TLY_SKIP_NOT_FOR_PRODUCT() << "two PostgreSQL databases";
   const std::string same = m_tag + "f_same", renamed = m_tag + "f_renamed";
   for (int s : {0, 1}) {
     Function(s, same, "1");
@@ -518,7 +519,7 @@ TEST_P(ProcTest, ListColumnsCoverEveryListedProcedure) {
 // parameters' names are not part of it (a renamed one shows among the
 // columns); another type, count or order of parameters is another procedure.
 TEST_P(ProcTest, ListPairsTheSameProcedureAcrossProducts) {
-  if (IsSQLite(0)) GTEST_SKIP() << "SQLite has no procedures";
+  if (IsSQLite(0)) TLY_SKIP_NOT_FOR_PRODUCT() << "SQLite has no procedures";
   struct Case {
     std::string name;
     std::string params[3];  // side 0's; side 1's on PostgreSQL, on MariaDB
@@ -666,7 +667,7 @@ TEST_P(ProcTest, VirtualFoldersHoldTheProceduresOfTheirSideAlone) {
 // compared leaves the folder as its list is, never filled from a half-made
 // comparison.
 TEST_P(ProcTest, AFolderFollowsItsListsComparisonsOnTheirThreads) {
-  if (IsSQLite(0)) GTEST_SKIP() << "objects on both sides";
+  if (IsSQLite(0)) TLY_SKIP_NOT_FOR_PRODUCT() << "objects on both sides";
   for (int s : {0, 1}) Function(s, m_tag + "f_both", "1");
   Function(0, m_tag + "f_only0", "1");
   // Named alike, with another parameter type on side 1: two objects while
@@ -761,7 +762,7 @@ void ProcTest::CheckDataTypeCells(const std::vector<std::string> (&want)[2]) {
 }
 
 TEST_P(ProcTest, DataTypeCellsShowTheTypeAsTheProductWritesIt) {
-  if (IsSQLite(0)) GTEST_SKIP() << "SQLite has no procedures";
+  if (IsSQLite(0)) TLY_SKIP_NOT_FOR_PRODUCT() << "SQLite has no procedures";
   // PostgreSQL keeps no length of a parameter; MariaDB's SQL gives the
   // declared type whole.
   CheckDataTypeCells({{"character varying", "character varying", "numeric", "integer"},
@@ -769,7 +770,7 @@ TEST_P(ProcTest, DataTypeCellsShowTheTypeAsTheProductWritesIt) {
 }
 
 TEST_P(ProcTest, DataTypeCellsOfTheCatalogueAreDecorated) {
-  if (IsSQLite(0)) GTEST_SKIP() << "SQLite has no procedures";
+  if (IsSQLite(0)) TLY_SKIP_NOT_FOR_PRODUCT() << "SQLite has no procedures";
   Exec("delete from ostrel_dbms_object where object_type_cd = 'PCOL'");
   COstrelComFcd::Get()->GetRepositoryPool()->OnRepositoryConnect(nullptr);
   // psqlODBC gives a parameter without length its defaults.
@@ -783,7 +784,7 @@ using NotingProcFcd = NotingFcd<COstrelCmpProcFcd>;
 // on its own binds the facade first; a facade that fails or stops leaves
 // both comparisons as they were, and answers so.
 TEST_P(ProcTest, BindingTheFacadeOrItsTextBindsTheFacadeFirst) {
-  if (Pairing() != 0) GTEST_SKIP() << "the order does not depend on the products";
+  if (Pairing() != 0) TLY_SKIP_NOT_FOR_PRODUCT() << "the order does not depend on the products";
   std::string sig[2];
   for (int s : {0, 1}) sig[s] = Function(s, m_tag + "f_a", "1");
   for (int s : {0, 1}) Function(s, m_tag + "f_b", "2");

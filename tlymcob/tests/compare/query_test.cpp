@@ -12,6 +12,7 @@
 #include "tlymcob/tests/compare/procseqfixture.h"
 #include "tlymcom/pool/ostreldspoollist.h"
 #include "tlymmn/dataobject/ostrelscriptas.h"
+#include "testsupport/skip.h"
 
 namespace cobtest {
 namespace {
@@ -65,7 +66,7 @@ using NotingQueryFcd = NotingFcd<COstrelCmpQueryFcd>;
 // sides' script holders and row stores follow the same node; a facade that
 // fails or stops leaves the comparison as it was.
 TEST_P(QueryTest, BindingTheComparisonBindsItsFacadeFirst) {
-  if (Pairing() != 0) GTEST_SKIP() << "the order does not depend on the products";
+  if (Pairing() != 0) TLY_SKIP_NOT_FOR_PRODUCT() << "the order does not depend on the products";
   uint64_t row = 0;
   NODE* a = QueryNode(Query(0, Select(0, "k, v"), row), Query(1, Select(1, "k, v"), row));
   NODE* b = QueryNode(Query(0, Select(0, "k"), row), Query(1, Select(1, "k"), row));
@@ -152,7 +153,7 @@ TEST_P(QueryTest, TestingPreparesAndDescribesWithoutRunning) {
 }
 
 TEST_P(QueryTest, AnEditedTextOfAnotherShapeMarksItsSideForRefresh) {
-  if (IsSQLite(0)) GTEST_SKIP() << "the pairs of two servers";
+  if (IsSQLite(0)) TLY_SKIP_NOT_FOR_PRODUCT() << "the pairs of two servers";
   struct Case {
     std::string what;
     std::string columns, where;

@@ -13,6 +13,7 @@
 #include "tlymcob/tests/compare/lsfolderhelp.h"
 #include "tlymcob/tests/compare/procseqfixture.h"
 #include "tlymcom/pool/ostreldspoolrepository.h"
+#include "testsupport/skip.h"
 
 namespace cobtest {
 namespace {
@@ -118,7 +119,7 @@ TEST_P(SeqTest, DetailPairsOnTheNameAndComparesAttributes) {
 // cannot be read leaves them NULL on that side and says so, and the pair
 // differs rather than passing for the same.
 TEST_P(SeqTest, AnAttributeRowThatCannotBeReadLeavesNullsAndSaysSo) {
-  if (Pairing() != 1) GTEST_SKIP() << "MariaDB's attributes";
+  if (Pairing() != 1) TLY_SKIP_NOT_FOR_PRODUCT() << "MariaDB's attributes";
   Exec("update ostrel_dbms_object set object_sql = 'select s.no_such_column as cache_size from {sequence} s' "
        "where dbms_cd = 'MARIADB' and object_type_cd = 'SEQ' and sql_type_cd = 'ADDINFO'");
   COstrelComFcd::Get()->GetRepositoryPool()->OnRepositoryConnect(nullptr);
@@ -229,7 +230,7 @@ using NotingSeqFcd = NotingFcd<COstrelCmpSeqFcd>;
 // binds the facade first; a facade that fails or stops leaves the detail as
 // it was, and answers so.
 TEST_P(SeqTest, BindingTheFacadeOrItsDetailBindsTheFacadeFirst) {
-  if (Pairing() != 0) GTEST_SKIP() << "the order does not depend on the products";
+  if (Pairing() != 0) TLY_SKIP_NOT_FOR_PRODUCT() << "the order does not depend on the products";
   for (int s : {0, 1}) {
     Sequence(s, m_tag + "s_a");
     Sequence(s, m_tag + "s_b");

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "qvcom/catalog/qvsqlkeys.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "tlymcmp/settings/ostrelcmpsettings.h"
 #include "tlymcob/compare/ostrelcmptablecol.h"
 #include "tlymcob/compare/ostrelcmptabledata.h"
@@ -74,7 +75,7 @@ class ColSourceDouble : public COstrelCmpDyn, public IOstrelCmpTableColSource {
       stmt.SetTransObject(tr);
       const std::string sql = "select * from " + name;
       if (QVSqlOk(stmt.SetSQL(sql.c_str(), STMTTYPE::SELECT)) && QVSqlOk(stmt.InitSQLStmt()) &&
-          !QVSqlFailed(stmt.SQLPrepare(0)) && QVSqlOk(stmt.GetResultSetDescription(cols)))
+          QVSqlOk(stmt.SQLPrepare(0)) && QVSqlOk(stmt.GetResultSetDescription(cols)))
         rc = 0;
       stmt.ClearTransObject();
     }

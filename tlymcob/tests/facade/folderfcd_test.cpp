@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/runtime/qvthread.h"
 #include "qvcom/values/qvgettext.h"
 #include "testsupport/doubles/apptest.h"
@@ -28,6 +29,7 @@
 #include "tlymcob/tests/retrieve/schobjfixture.h"
 #include "tlymrdo/base/ostrellongtext.h"
 #include "tlymrdo/tables/ostrelwhereclause.h"
+#include "testsupport/skip.h"
 
 namespace cobtest {
 namespace {
@@ -159,7 +161,7 @@ class FolderFcdTest : public fcdtest::FacadeTest {
     ASSERT_TRUE(QVSqlOk(wcl.UpdateRow(affected, row, CDOstrelWhereClause::InsertID, 0))) << Hub();
     const int32_t oid = row->wcl_oid;
     wcl.ClearTransObject();
-    tr->Commit();
+    EXPECT_TRUE(QVSqlOk(tr->Commit()));
     COstrelComFcd::Get()->ReleaseRepository(tr, DSPOOL::Whole | DSPOOL::Committed);
     node->SetWclOid(side, oid);
     node->SetSideName(side, name);
@@ -463,7 +465,7 @@ TEST_P(FolderFcdTest, AFolderIsBoundOnlyWhileItsStoresHaveResultSets) {
 // The columns of the folder's procedures are compared over its items at
 // once, beside the tables' parts, each comparison reading its own kind.
 TEST_P(FolderFcdTest, TheColumnsOfTheFoldersProceduresAreComparedOverItsItems) {
-  if (Sqlite()) GTEST_SKIP() << "SQLite has no procedures";
+  if (Sqlite()) TLY_SKIP_NOT_FOR_PRODUCT() << "SQLite has no procedures";
   const std::string proc = m_tag + "_p";
   Make(0, "create function " + Q(0, proc) + "(x integer) returns integer language sql as 'select 1'");
   Make(1, "create function " + proc + "(x int) returns integer deterministic return 1");

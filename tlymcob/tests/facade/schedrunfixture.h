@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tlymcob/facade/ostrelscheddetail.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "tlymcob/tests/facade/datafcdfixture.h"
 #include "tlymmn/scheduler/ostrelscheduler.h"
 #include "tlymmn/workspace/headlesstree.h"
@@ -195,7 +196,7 @@ class SchedRunFixture : public DataFcdFixture {
   // open transaction, until it ends; false (reported) when it cannot be.
   static bool Hold(tlytest::OdbcConn& holder, const std::string& conn, const std::string& table) {
     if (!holder.Connect(conn) ||
-        !SQL_SUCCEEDED(SQLSetConnectAttr(holder.Handle(), SQL_ATTR_AUTOCOMMIT,
+        QVSqlFailed(SQLSetConnectAttr(holder.Handle(), SQL_ATTR_AUTOCOMMIT,
                                          reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)) ||
         !holder.Exec("lock table " + table + " in access exclusive mode")) {
       ADD_FAILURE() << "cannot hold " << table << ": " << holder.LastError();

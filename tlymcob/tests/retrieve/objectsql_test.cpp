@@ -11,6 +11,7 @@
 #include "tlymcob/tests/retrieve/schobjfixture.h"
 #include "tlymcom/pool/ostreldspoolrepository.h"
 #include "tlymmn/dataobject/dostreltableinfo.h"
+#include "testsupport/skip.h"
 
 namespace cobtest {
 namespace {
@@ -155,7 +156,7 @@ TEST_P(ObjectSQLTest, ChecksAndTriggersOfOneTable) {
 // there, past quoted text and nested parentheses, under its own name or, when
 // it has none, its clause.
 TEST_P(ObjectSQLTest, SQLiteChecksComeFromTheTableDefinition) {
-  if (Kind() != ServerKind::SQLite) GTEST_SKIP() << "the other products list their checks";
+  if (Kind() != ServerKind::SQLite) TLY_SKIP_NOT_FOR_PRODUCT() << "the other products list their checks";
   struct Case {
     const char* what;
     const char* columns;
@@ -202,7 +203,7 @@ TEST_P(ObjectSQLTest, SQLiteChecksComeFromTheTableDefinition) {
 // Procedure text, columns and sequences: one object's SQL finds that object
 // alone even where its name would match others as a LIKE pattern ("_").
 TEST_P(ObjectSQLTest, OneProcedureOrSequenceEvenWhenItsNameIsAPattern) {
-  if (Kind() == ServerKind::SQLite) GTEST_SKIP() << "SQLite has neither";
+  if (Kind() == ServerKind::SQLite) TLY_SKIP_NOT_FOR_PRODUCT() << "SQLite has neither";
   const std::string p = tlytest::UniqueName("pr_");
   // As a LIKE pattern the first name matches the second too.
   const std::string under = p + "_a", like = p + "Ya";

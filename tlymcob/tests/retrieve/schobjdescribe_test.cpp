@@ -10,6 +10,7 @@
 #include "tlymcob/tests/retrieve/schobjfixture.h"
 #include "tlymcom/pool/ostreldspoollist.h"
 #include "tlymcom/pool/ostreldspoolrepository.h"
+#include "testsupport/skip.h"
 
 namespace cobtest {
 namespace {
@@ -210,7 +211,7 @@ TEST_P(DescribeTest, KindsWithoutSQLForTheProduct) {
 // A text that the product returns in parts, over consecutive rows of one
 // key, is joined into one row per object.
 TEST_P(DescribeTest, TextInPartsIsJoinedPerObject) {
-  if (Kind() != ServerKind::SQLite) GTEST_SKIP() << "the rule is the product's; SQLite shows it";
+  if (Kind() != ServerKind::SQLite) TLY_SKIP_NOT_FOR_PRODUCT() << "the rule is the product's; SQLite shows it";
   Exec("insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_name_col, "
        "object_sql_text_col, object_sql) values ('SQLITE', 'SYNONYM', 'RS', 'object_name', 'detail', "
        "'select 1 as object_id, ''a<'' as detail union all select 1, ''b&'' union all select 2, ''c'' "
@@ -239,7 +240,7 @@ TEST_P(DescribeTest, TextInPartsIsJoinedPerObject) {
 // Sequences on SQLite: no SQL, an own kind: nothing is described, nothing
 // is said, and the repository is asked once.
 TEST_P(DescribeTest, AnOwnKindWithoutSQLHasNoColumnsAndNoMessage) {
-  if (Kind() != ServerKind::SQLite) GTEST_SKIP() << "PostgreSQL and MariaDB have sequence SQL";
+  if (Kind() != ServerKind::SQLite) TLY_SKIP_NOT_FOR_PRODUCT() << "PostgreSQL and MariaDB have sequence SQL";
   NODE* node = TableNode(tlytest::UniqueName("tc_"));
   auto* fcd = Keep(new TestFcd);
   auto* probe = fcd->Add(new ProbeCmp(fcd, OBJECTTYPE::SEQUENCE));

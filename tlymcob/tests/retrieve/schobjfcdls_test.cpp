@@ -5,6 +5,7 @@
 
 #include "testsupport/doubles/testcmp.h"
 #include "tlymcob/tests/retrieve/schobjfixture.h"
+#include "testsupport/skip.h"
 
 namespace cobtest {
 namespace {
@@ -194,7 +195,7 @@ TEST_P(ListDoTest, TheSubtypeFilterIsSavedAndReadBack) {
 
 // Empty patterns match everything: "%" is bound for each.
 TEST_P(ListDoTest, EmptyPatternsBindAsMatchAll) {
-  if (Kind() == ServerKind::SQLite) GTEST_SKIP() << "no procedure SQL on SQLite";
+  if (Kind() == ServerKind::SQLite) TLY_SKIP_NOT_FOR_PRODUCT() << "no procedure SQL on SQLite";
   const std::string f = tlytest::UniqueName("lp_");
   for (int s : {0, 1})
     if (Kind() == ServerKind::PostgreSQL)

@@ -8,6 +8,7 @@
 #include "qvcom/values/qvgettext.h"
 #include "tlymcom/pool/ostreldspoolrepository.h"
 #include "tlymcob/tests/retrieve/schobjfixture.h"
+#include "testsupport/skip.h"
 
 namespace cobtest {
 namespace {
@@ -109,7 +110,7 @@ TEST_P(RetrieveTest, RepositorySQLTheProductRefusesNamesTheObject) {
 // One function's columns, keyed by signature and position: a return type
 // changed on one side is a difference of that row alone.
 TEST_P(RetrieveTest, FunctionColumnsPairByPosition) {
-  if (Kind() == ServerKind::SQLite) GTEST_SKIP() << "SQLite has no functions";
+  if (Kind() == ServerKind::SQLite) TLY_SKIP_NOT_FOR_PRODUCT() << "SQLite has no functions";
   const std::string f = tlytest::UniqueName("fn_");
   const char* types[2] = {"integer", "bigint"};
   std::string sig;

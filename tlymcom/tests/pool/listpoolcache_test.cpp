@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tlymcom/pool/ostreldspoolrepository.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "testsupport/listpoolfixture.h"
 #include "tlymcom/tests/pool/pooltest.h"
 #include "tlymcom/vocab/objecttype.h"
@@ -36,7 +37,7 @@ class ListPoolCacheTest : public pooltest::ListPoolFixture {
     tlytest::OdbcConn db;
     EXPECT_TRUE(db.Connect(m_listConn));
     V value{};
-    EXPECT_TRUE(SQL_SUCCEEDED(SQLGetInfo(db.Handle(), type, &value, sizeof value, nullptr)));
+    EXPECT_TRUE(QVSqlOk(SQLGetInfo(db.Handle(), type, &value, sizeof value, nullptr)));
     return value;
   }
   static void AddColumn(CQVSQLColumns& cols, const char* name, const char* def) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvtr.h"
 #include "tlymcom/repository/ostrelrepscripts.h"
 #include "testsupport/testrepository.h"
@@ -205,7 +206,7 @@ TEST_F(ScratchScripts, AScriptFromOutsideTheScriptFolderIsRefused) {
   }
   EXPECT_FALSE(HasTable("evil"));
   EXPECT_EQ(scripts.RunScript(m_tr, m_sql + "/SQLite/ok.sql"), 0);
-  m_tr.Commit();
+  EXPECT_TRUE(QVSqlOk(m_tr.Commit()));
   EXPECT_TRUE(HasTable("fine"));
   EXPECT_EQ(COstrelRepScripts(m_dir.Path() + "/nosuch").RunScript(m_tr, m_sql + "/SQLite/ok.sql"), -1);
 }

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/profile.h"
-#include "testsupport/listpoolfixture.h"
 #include "testsupport/doubles/apptest.h"
+#include "testsupport/failatcommit.h"
+#include "testsupport/listpoolfixture.h"
+#include "testsupport/logcapture.h"
+#include "testsupport/skip.h"
 
 namespace {
 
@@ -205,6 +208,9 @@ class IgnoreObjectTest : public pooltest::ListPoolFixture {
     m_pFcd->m_pPool[0] = m_pFcd->m_pPool[1] = m_pool;
   }
   void TearDown() override {
+    // A test that made no node (one skipped for its product) never handed
+    // the facade double on.
+    if (m_vNodes.empty()) delete m_pFcd;
     for (NODE* n : m_vNodes) {
       n->ReleaseFcd();
       delete n;
@@ -275,6 +281,29 @@ TEST_P(IgnoreObjectTest, BothSidesOfANodeChangeTogetherOrNotAtAll) {
   // Clearing goes back to the rows.
   EXPECT_EQ(m_app->IgnoreObject({good}, 0), 0);
   m_app->WaitNodeWorkers();
+  EXPECT_EQ(Ignored(), 1);
+}
+
+// Marks whose commit the repository refuses are put back on the nodes and in
+// the lists, and the user is told; the rows keep what they had.
+TEST_P(IgnoreObjectTest, MarksWhoseCommitIsRefusedArePutBack) {
+  if (GetParam() == tlytest::ServerKind::MariaDB) TLY_SKIP_NOT_FOR_PRODUCT() << "MariaDB checks no key at commit";
+  MakeObjects(1, 3);
+  NODE* node = ObjectNode(1, 2);
+  NODE* kept = ObjectNode(3, 3);
+  ASSERT_EQ(m_app->IgnoreObject({kept}, 1), 0);
+  m_app->WaitNodeWorkers();
+  for (const std::string& sql : tlytest::FailAtCommitTriggers(GetParam(), {"ostrel_object"})) Exec(sql);
+  tlytest::HubCapture hub;
+  EXPECT_EQ(m_app->IgnoreObject({node}, 1), 1);  // nothing changed
+  EXPECT_EQ(node->GetIgnoreMark(0), 0);
+  EXPECT_EQ(node->GetIgnoreMark(1), 0);
+  EXPECT_FALSE(m_pool->IsObjectIgnore(node->GetSchemObject(0)));
+  EXPECT_NE(hub.Dump().find("The ignore marks could not be saved to the repository"), std::string::npos) << hub.Dump();
+  // Clearing a stored mark is refused the same way: it stays set.
+  EXPECT_EQ(m_app->IgnoreObject({kept}, 0), 1);
+  EXPECT_EQ(kept->GetIgnoreMark(0), 1);
+  EXPECT_TRUE(m_pool->IsObjectIgnore(kept->GetSchemObject(0)));
   EXPECT_EQ(Ignored(), 1);
 }
 

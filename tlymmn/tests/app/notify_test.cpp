@@ -131,8 +131,9 @@ TEST_F(NotifyTest, ListCompareBeginPostsFromAWorkerAndSendsOnTheUserInterfaceThr
   m_app->OnCompareBegin(item, &list, nullptr, false);
   auto got = view.m_tree.TakeGot();
   ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(got[0].message, COstrelAppFcd::WM_TREE_CLEAR_VIRTUAL);
-  EXPECT_EQ(got[0].wParam, reinterpret_cast<uintptr_t>(&list));
+  const auto* cleared = plt::ArgsOf<CTreeClearVirtualMsg>(got[0]);
+  ASSERT_NE(cleared, nullptr);
+  EXPECT_EQ(cleared->node, &list);
   // From a worker it is only posted: nothing arrives until the queue is served.
   std::pair<TestItem*, NODE*> args(item, &list);
   CQVThread worker(
@@ -149,7 +150,8 @@ TEST_F(NotifyTest, ListCompareBeginPostsFromAWorkerAndSendsOnTheUserInterfaceThr
   plt::ProcessMessageQueue();
   got = view.m_tree.TakeGot();
   ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(got[0].message, COstrelAppFcd::WM_TREE_CLEAR_VIRTUAL);
+  ASSERT_NE(plt::ArgsOf<CTreeClearVirtualMsg>(got[0]), nullptr);
+  EXPECT_EQ(plt::ArgsOf<CTreeClearVirtualMsg>(got[0])->node, &list);
   // A kind without virtual children tells the tree nothing.
   TestItem* plain = OpenRegistered(SYNCID::CMPQUERY_FCD, &m_node);
   m_app->OnCompareBegin(plain, &m_node, nullptr, false);
@@ -158,9 +160,9 @@ TEST_F(NotifyTest, ListCompareBeginPostsFromAWorkerAndSendsOnTheUserInterfaceThr
   CloseAll({item, plain});
 }
 
-// The tree reads wParam as the event it sets when done: after a recompare
-// as after a compare it gets none on the user-interface thread, never the node.
-TEST_F(NotifyTest, AListsEndTellsTheTreeTheComparisonWithoutAnEventOnTheUserInterfaceThread) {
+// After a recompare as after a compare the tree is told the comparison, at
+// once on the user-interface thread.
+TEST_F(NotifyTest, AListsEndTellsTheTreeTheComparisonOnTheUserInterfaceThread) {
   mmntest::TestView view;
   m_app->SetWnd(&view);
   NODE list(NODETYPE::RESULTSET);
@@ -174,9 +176,9 @@ TEST_F(NotifyTest, AListsEndTellsTheTreeTheComparisonWithoutAnEventOnTheUserInte
     else m_app->OnCompareEnding(item, nullptr, 0);
     auto got = view.m_tree.TakeGot();
     ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0].message, COstrelAppFcd::WM_TREE_POPULATE_VIRTUAL);
-    EXPECT_EQ(got[0].wParam, 0u);
-    EXPECT_EQ(got[0].lParam, reinterpret_cast<intptr_t>(static_cast<COstrelBase*>(item)));
+    const auto* populate = plt::ArgsOf<CTreePopulateVirtualMsg>(got[0]);
+    ASSERT_NE(populate, nullptr);
+    EXPECT_EQ(populate->item, static_cast<COstrelBase*>(item));
   }
   m_app->SetWnd(nullptr);
   CloseAll({item});

@@ -455,8 +455,9 @@ TEST_F(OpenNodesTest, PopulatingAVirtualFolderRetrievesOnTheCallersWorker) {
   plt::ProcessMessageQueue();
   auto got = view.m_tree.TakeGot();
   ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(got[0].message, COstrelAppFcd::WM_TREE_REMOVE_PLACEHOLDER);
-  EXPECT_EQ(got[0].wParam, reinterpret_cast<uintptr_t>(ls));
+  const auto* cleared = plt::ArgsOf<CTreeClearPlaceholderMsg>(got[0]);
+  ASSERT_NE(cleared, nullptr);
+  EXPECT_EQ(cleared->node, ls);
 
   // A running comparison is handed back as it is, or let go with flag 1.
   list.m_bAllowRetrieve = true;

@@ -18,6 +18,7 @@
 #include "platform/msgqueue.h"
 #include "qvcom/dataobject/qvutil.h"
 #include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/runtime/qvthread.h"
 #include "testsupport/dsfixture.h"
 #include "testsupport/logcapture.h"
@@ -135,14 +136,14 @@ class RepWizTest : public dstest::DsTest, public ::testing::WithParamInterface<S
   }
   bool HasTable(const char* table) {
     CQVTr tr;
-    if (static_cast<uint16_t>(tr.Connect(m_conn.c_str())) > 1) return false;
+    if (QVSqlFailed(tr.Connect(m_conn.c_str()))) return false;
     bool has = tr.CheckTableExists(table, true) > 0;
     tr.Disconnect();
     return has;
   }
   int32_t Level() {
     COstrelTr tr;
-    if (static_cast<uint16_t>(tr.Connect(m_conn.c_str())) > 1) return -1;
+    if (QVSqlFailed(tr.Connect(m_conn.c_str()))) return -1;
     int32_t level = tr.GetRepositoryLevel();
     tr.Disconnect();
     return level;
@@ -153,13 +154,13 @@ class RepWizTest : public dstest::DsTest, public ::testing::WithParamInterface<S
   // A statement on the engine's own connection.
   static bool ExecOn(CQVTr& tr, const std::string& sql) {
     bool ok = COstrelRepQuery::Exec(tr, sql.c_str(), {}, "test") == 0;
-    tr.Commit();
+    EXPECT_TRUE(QVSqlOk(tr.Commit()));
     return ok;
   }
   static std::string QueryOn(CQVTr& tr, const std::string& sql) {
     std::vector<COstrelRepQuery::Row> rows;
     COstrelRepQuery::Select(tr, sql.c_str(), {}, rows, "test");
-    tr.Commit();
+    EXPECT_TRUE(QVSqlOk(tr.Commit()));
     return rows.empty() ? "(no row)" : COstrelRepQuery::Text(rows.front(), 0);
   }
   // What a creation killed right after it made the table leaves behind: the
@@ -684,7 +685,7 @@ TEST_P(RepWizLookupUpdateTest, AnUpdateFrom144BringsTheShippedLookupRowsAndKeeps
       HubCapture hub;
       EXPECT_EQ(COstrelRepScripts::CheckRepository(w->GetDs(), "Repo"), -1);
       EXPECT_TRUE(hub->HasMsg("its repository level is 144, where this program uses level 145")) << hub->Dump();
-      w->GetDs().Commit();
+      EXPECT_TRUE(QVSqlOk(w->GetDs().Commit()));
     }
     EXPECT_TRUE(w->AllowUpdate());
     HubCapture hub;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/msgqueue.h"
+#include "platform/typedmsg.h"
 #include "qvcom/report/qvnotifyholder.h"
 #include "qvcom/runtime/qvappsite.h"
 #include "tlymmn/scheduler/ostrelappschedhost.h"
@@ -28,11 +29,16 @@ class HostFrame : public IQVNotifyHolder, public plt::Window {
     ClearNotifyWindow();
     CQVAppSite::SetMainFrame(nullptr);
   }
+  intptr_t OnMessage(const plt::Message& msg) override {
+    if (const auto* refresh = plt::ArgsOf<CScheduleRefreshMsg>(msg)) m_vRefreshed.push_back(refresh->node.get());
+    return plt::Window::OnMessage(msg);
+  }
   intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t) override {
     m_vGot.push_back({message, wParam});
     return 0;
   }
   std::vector<Got> m_vGot;
+  std::vector<NODE*> m_vRefreshed;
 };
 
 }  // namespace
@@ -49,13 +55,17 @@ TEST(AppSchedHostTest, RefreshAndCommandLineResultReachTheMainFrame) {
     plt::ProcessMessageQueue();
     ASSERT_EQ(frame.m_vGot.size(), 2u);
     EXPECT_EQ(frame.m_vGot[0].message, 0x855Bu);
-    EXPECT_EQ(frame.m_vGot[0].wParam, reinterpret_cast<uintptr_t>(&node));
+    EXPECT_EQ(frame.m_vRefreshed, std::vector<NODE*>{&node});
     EXPECT_EQ(frame.m_vGot[1].message, 0x8560u);
     EXPECT_EQ(static_cast<int32_t>(frame.m_vGot[1].wParam), -1);
-    // The receiver releases the use the refresh carried.
+    // The use the refresh carried went with the message once it was handled.
+    EXPECT_EQ(node.GetRefCount(), 1);
+    // A refresh still queued when the frame goes gives its use back too.
+    host.AcquireNode(&node);
+    host.PostScheduleRefresh(&node);
     EXPECT_EQ(node.GetRefCount(), 2);
-    host.ReleaseNode(&node);
   }
+  EXPECT_EQ(node.GetRefCount(), 1);
   // Without a main frame the use is given back at once.
   host.AcquireNode(&node);
   host.PostScheduleRefresh(&node);

@@ -381,7 +381,7 @@ class SchedulerTest : public dstest::DsTest, public ::testing::WithParamInterfac
       w.ClearTransObject();
     }
     s.ClearTransObject();
-    tr->Commit();
+    EXPECT_TRUE(QVSqlOk(tr->Commit()));
     COstrelComFcd::Get()->ReleaseRepository(tr, DSPOOL::Whole | DSPOOL::Committed);
     Scheduler()->RepositoryConnect();
     return id;

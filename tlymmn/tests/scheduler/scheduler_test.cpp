@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tlymcmp/engine/cmpschedactive.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "tlymmn/scheduler/dostrelruns.h"
 #include "tlymmn/tests/scheduler/schedfixture.h"
 
@@ -172,7 +173,7 @@ TEST_P(SchedulerRunTest, TheRunHistoryListsASchedulesRunsNewestFirst) {
   for (const auto& c : cases) {
     CDOstrelRuns runs(c.id, tr);
     uint64_t count = 0;
-    ASSERT_FALSE(ostreltable::IsFail(runs.RetrieveRuns(count))) << m_log.Dump();
+    ASSERT_FALSE(QVSqlFailed(runs.RetrieveRuns(count))) << m_log.Dump();
     ASSERT_EQ(runs.RowCount(), c.days.size());
     for (size_t i = 0; i < c.days.size(); ++i) EXPECT_EQ(runs.GetRow(i)->run_start_dtm.day, c.days[i]);
   }

@@ -14,6 +14,7 @@
 
 #include "platform/msgbox.h"
 #include "platform/msgqueue.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/runtime/qvthread.h"
 #include "testsupport/listpoolfixture.h"
 #include "testsupport/logcapture.h"
@@ -330,7 +331,7 @@ TEST_P(ExecuteScriptTest, NoUpdatesRefusesAndRollsBack) {
   stmt.SetSQL(sql.c_str());
   bool canceled = false;
   int16_t rc = stmt.InitSQLStmt();
-  if (static_cast<uint16_t>(rc) <= 1) rc = stmt.Execute(canceled);
+  if (QVSqlOk(rc)) rc = stmt.Execute(canceled);
   stmt.ClearTransObject();
   m_pool->ReleaseConnection(tr, DSPOOL::Whole | DSPOOL::AutoCommit);
   EXPECT_LE(static_cast<uint16_t>(rc), 1);

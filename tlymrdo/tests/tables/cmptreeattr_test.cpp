@@ -9,6 +9,7 @@
 #include <string>
 
 #include "testsupport/jobworker.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/runtime/qvthread.h"
 #include "tlymrdo/tables/ostrelcmptreeattr.h"
 #include "testsupport/repofixture.h"
@@ -108,7 +109,7 @@ TEST_P(CmpTreeAttrTest, ARetrieveStoppedByItsWorkerEndsWithoutRowsOrMessage) {
   w.Join();
   w.RemoveLog(&m_log);
   EXPECT_TRUE(canceled);
-  EXPECT_FALSE(ostreltable::IsFail(rc)) << rc;
+  EXPECT_FALSE(QVSqlFailed(rc)) << rc;
   EXPECT_EQ(n, 0u);
   EXPECT_EQ(t.RowCount(), 0u);
   EXPECT_TRUE(Errors().empty()) << AllMessages();
@@ -219,7 +220,7 @@ TEST_P(CmpTreeAttrTest, AFailedWriteNamesTheRowAndANullKeyAsNull) {
   ASSERT_EQ(InsertNode(t, 12, "NO", 1, 1), 0);
   ASSERT_EQ(m_tr->Commit(), 0);
   // A second row of the same node breaks the key.
-  EXPECT_TRUE(ostreltable::IsFail(InsertNode(t, 12, "NO", 1, 1)));
+  EXPECT_TRUE(QVSqlFailed(InsertNode(t, 12, "NO", 1, 1)));
   m_tr->Rollback();
   // A row without node_no matches nothing to update.
   CmpTreeAttrRow* r = t.AddRow();

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "tlymrdo/tables/ostreldatasource.h"
 #include "testsupport/repofixture.h"
 
@@ -40,13 +41,13 @@ class DataSourceTest : public RepositoryTest {
       uint64_t n = 0;
       bool canceled = false;
       int16_t rc = ds.Retrieve(d.dbms, d.server, d.port, d.cluster, d.database, d.login, d.owner, n, canceled);
-      tr.Commit();
+      EXPECT_TRUE(QVSqlOk(tr.Commit()));
       if (rc == 0 && n == 1) return ds.GetRow(0)->ds_oid;
       if (rc != SQL_NO_DATA) return -1;
       if (between && attempt == 0) between->arrive_and_wait();
       DataSourceRow* r = ds.AddRow(d.dbms, d.server, d.port, d.cluster, d.database, d.login, d.owner, false);
       int64_t affected = 0;
-      if (!ostreltable::IsFail(ds.UpdateRow(affected, r, DS::InsertID, 0)) && tr.Commit() == 0)
+      if (QVSqlOk(ds.UpdateRow(affected, r, DS::InsertID, 0)) && tr.Commit() == 0)
         return r->ds_oid;
       tr.Rollback();
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tlymrdo/base/ostreltable.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "testsupport/repofixture.h"
 
 using rdotest::RepositoryTest;
@@ -201,7 +202,7 @@ TEST_P(IdentityTest, TwoThreadsInsertingAtOnceEachReadTheirOwnKeys) {
       auto* r = t.Add("shared name", text);
       int64_t affected = 0;
       int16_t rc = t.UpdateRow(affected, r, 0);
-      if (ostreltable::IsFail(rc)) {
+      if (QVSqlFailed(rc)) {
         res.failure = "insert failed: " + std::to_string(rc);
         return;
       }

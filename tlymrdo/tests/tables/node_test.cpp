@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tlymrdo/tables/ostrelnode.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "testsupport/repofixture.h"
 #include "tlymrdo/tests/tables/treesetup.h"
 
@@ -29,7 +30,7 @@ class NodeTest : public RepositoryTest {
     int16_t status = 0;
     int32_t follower = -1;
     if (parent >= 0) follower = prev == -1 ? t.GetFirstChild(parent, status) : t.GetNextNodeNo(prev, status);
-    EXPECT_FALSE(ostreltable::IsFail(status) && status != SQL_NO_DATA) << status << AllMessages();
+    EXPECT_FALSE(QVSqlFailed(status) && status != SQL_NO_DATA) << status << AllMessages();
     NodeRow* r = t.AddRow();
     if (!r) return -1;
     t.SetCol(r->ind_cmp_oid, r->cmp_oid, cmp);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tlymrdo/tables/ostrelnodetoolbar.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "tlymrdo/tables/ostrelvirtualnodetoolbar.h"
 #include "testsupport/repofixture.h"
 
@@ -123,7 +124,7 @@ TEST_P(NodeToolbarTest, ShowingAToolbarTwiceFailsWithTheNodeNamed) {
   CDOstrelNodeToolbar t(m_tr.get());
   ASSERT_EQ(t.Insert(2, "CMPTABLE", "TBCTBLE"), 0);
   ASSERT_EQ(m_tr->Commit(), 0);
-  EXPECT_TRUE(ostreltable::IsFail(t.Insert(2, "CMPTABLE", "TBCTBLE")));
+  EXPECT_TRUE(QVSqlFailed(t.Insert(2, "CMPTABLE", "TBCTBLE")));
   m_tr->Rollback();
   bool named = false;
   for (const auto& e : Errors())
@@ -185,8 +186,8 @@ TEST_P(NodeToolbarTest, AVirtualNodesChoiceIsStoredOnce) {
     CDOstrelVirtualNodeToolbar t(m_tr.get());
     ASSERT_EQ(t.Insert(parent, c.a, c.b, "CMPTABLE", "TBCTPIV"), 0) << AllMessages();
     ASSERT_EQ(m_tr->Commit(), 0);
-    EXPECT_TRUE(ostreltable::IsFail(t.Insert(parent, c.a, c.b, "CMPTABLE", "TBCTPIV")));
-    EXPECT_TRUE(ostreltable::IsFail(t.Insert(parent, c.b, c.a, "CMPTABLE", "TBCTPIV")));
+    EXPECT_TRUE(QVSqlFailed(t.Insert(parent, c.a, c.b, "CMPTABLE", "TBCTPIV")));
+    EXPECT_TRUE(QVSqlFailed(t.Insert(parent, c.b, c.a, "CMPTABLE", "TBCTPIV")));
     m_tr->Rollback();
     EXPECT_EQ(VirtualRows(parent).size(), c.rows);
     // Another toolbar of the same node is a choice of its own.
@@ -225,7 +226,7 @@ TEST_P(NodeToolbarTest, CodesAreBoundAsDataAndATooLongCodeIsCut) {
     SCOPED_TRACE(code);
     uint64_t n = 9;
     int16_t rc = t.Retrieve(1, code, n);
-    EXPECT_TRUE(rc == SQL_NO_DATA || ostreltable::IsFail(rc)) << rc;
+    EXPECT_TRUE(rc == SQL_NO_DATA || QVSqlFailed(rc)) << rc;
     EXPECT_EQ(n, 0u);
     m_tr->Rollback();
   }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tlymrdo/tables/ostrelobject.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "tlymrdo/tables/ostrelobjectpattern.h"
 #include "tlymrdo/tables/ostrelobjectpatternfilter.h"
 #include "tlymrdo/tests/tables/plainsql.h"
@@ -93,7 +94,7 @@ TEST_P(ObjectTest, IgnoreFlagIsSetForExactlyOneRowAndReadBack) {
   ASSERT_EQ(Insert(t, 2, nullptr, "app", "b", nullptr), 0);
   ASSERT_EQ(m_tr->Commit(), 0);
   EXPECT_EQ(t.UpdateIgnoreInd(2, true), 0) << AllMessages();
-  EXPECT_TRUE(ostreltable::IsFail(t.UpdateIgnoreInd(3, true)));
+  EXPECT_TRUE(QVSqlFailed(t.UpdateIgnoreInd(3, true)));
   ASSERT_EQ(m_tr->Commit(), 0);
   EXPECT_TRUE(HasError("Failed to update object ignore indicator. rs_oid: 3, rows updated: 0")) << AllMessages();
   uint64_t n = 0;
@@ -140,7 +141,7 @@ TEST_P(ObjectTest, PatternsInsertUpdateOneColumnAndDelete) {
   EXPECT_EQ(Count("ostrel_object_pattern where object_cat = 'db' and object_name = 'ord%' and new_2_rs_oid = 21"), 1);
   // A changed row has no statement by status.
   p.SetModified(r, true);
-  EXPECT_TRUE(ostreltable::IsFail(p.Update(affected)));
+  EXPECT_TRUE(QVSqlFailed(p.Update(affected)));
   m_tr->Rollback();
   p.ResetRows();
   auto* d = p.AddRow();

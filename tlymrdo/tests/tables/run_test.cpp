@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tlymrdo/base/runstatus.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "tlymrdo/tables/ostrelcomparisonrun.h"
 #include "tlymrdo/tables/ostrelrun.h"
 #include "tlymrdo/tables/ostrelrunlog.h"
@@ -248,7 +249,7 @@ TEST_P(RunTest, ARunEndProcedureIsCalledWithTheRunAndScheduleIds) {
   EXPECT_EQ(m_run.TestRunEndProc("tly_end_c"), SQL_NO_DATA);
   EXPECT_TRUE(HasMessage("Run end procedure 'tly_end_c' does not exist")) << AllMessages();
   // A procedure that fails is reported by the call.
-  EXPECT_TRUE(ostreltable::IsFail(m_run.ExecuteRunEndProc("tly_end_c", run, 1)));
+  EXPECT_TRUE(QVSqlFailed(m_run.ExecuteRunEndProc("tly_end_c", run, 1)));
   m_tr->Rollback();
 }
 

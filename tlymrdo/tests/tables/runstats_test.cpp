@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tlymrdo/base/runstatus.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "tlymrdo/tables/ostrelcomparisonrun.h"
 #include "tlymrdo/tables/ostrelcomparisonrunside.h"
 #include "tlymrdo/tables/ostrelnoderun.h"
@@ -195,7 +196,7 @@ TEST_P(RunStatsTest, AFailedRetrieveIsReportedWithItsKey) {
   CDOstrelComparisonRun cr;
   cr.SetTransObject(dead.get());
   uint64_t n = 9;
-  EXPECT_TRUE(ostreltable::IsFail(cr.Retrieve(1, "DATA", 2, n)));
+  EXPECT_TRUE(QVSqlFailed(cr.Retrieve(1, "DATA", 2, n)));
   EXPECT_EQ(n, 0u);
   cr.ClearTransObject();
   bool named = false;

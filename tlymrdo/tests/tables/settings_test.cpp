@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tlymrdo/tables/ostrelgeneratesyncscript.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "tlymrdo/tables/ostreltableident.h"
 #include "tlymrdo/tests/tables/plainsql.h"
 
@@ -117,7 +118,7 @@ TEST_P(SettingsTest, IdentitySettingsInsertWithNullsThenUpdateOneColumn) {
   }
   // A changed row written by status has no statement.
   t.SetModified(r, true);
-  EXPECT_TRUE(ostreltable::IsFail(t.Update(affected)));
+  EXPECT_TRUE(QVSqlFailed(t.Update(affected)));
   m_tr->Rollback();
   EXPECT_EQ(t.Delete(12), 0) << AllMessages();
   EXPECT_EQ(t.Delete(12), SQL_NO_DATA);

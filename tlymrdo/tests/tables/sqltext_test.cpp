@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tlymrdo/base/ostrellongtext.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "tlymrdo/tables/ostrelquery.h"
 #include "tlymrdo/tables/ostrelscript.h"
 #include "tlymrdo/tables/ostrelwhereclause.h"
@@ -185,7 +186,7 @@ TEST_P(SqlTextTest, WhereClausesFindTheirNewKeysByNameAndNameFailedRows) {
   auto* dup = w.AddRow();
   w.SetCol(dup->ind_rs_oid, dup->rs_oid, 3);
   w.SetCol(dup->ind_clause_name, dup->clause_name, "old");
-  EXPECT_TRUE(ostreltable::IsFail(w.UpdateRow(affected, dup, CDOstrelWhereClause::InsertID, 0)));
+  EXPECT_TRUE(QVSqlFailed(w.UpdateRow(affected, dup, CDOstrelWhereClause::InsertID, 0)));
   m_tr->Rollback();
   EXPECT_TRUE(HasError("\nWhere Clause Name: old")) << AllMessages();
 

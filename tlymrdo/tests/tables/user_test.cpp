@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tlymrdo/tables/ostreluser.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "testsupport/repofixture.h"
 
 using rdotest::RepositoryTest;
@@ -24,7 +25,7 @@ class UserTest : public RepositoryTest {
     auto* r = u.AddRow();
     u.SetCol(r->ind_logid, r->logid, login);
     int64_t affected = 0;
-    if (ostreltable::IsFail(u.UpdateRow(affected, r, CDOstrelUser::InsertID, 0))) return -1;
+    if (QVSqlFailed(u.UpdateRow(affected, r, CDOstrelUser::InsertID, 0))) return -1;
     return r->ind_usr_oid == SQL_NULL_DATA ? -1 : r->usr_oid;
   }
 };

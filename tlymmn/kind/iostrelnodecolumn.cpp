@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "tlymcom/facade/repositoryuse.h"
 #include "tlymmn/kind/syncid.h"
 #include "tlymrdo/tables/ostrelnodecolumn.h"
@@ -57,7 +58,7 @@ int32_t IOstrelNodeColumn::OnNodeChanged() {
     return int32_t{got};
   });
   if (rc == SQL_NO_DATA) return 0;
-  if (ostreltable::IsFail(rc)) return -1;
+  if (QVSqlFailed(rc)) return -1;
   std::lock_guard g(m_lock);
   for (uint64_t i = 0; i < rows.RowCount(); ++i) {
     const auto* r = rows.GetRow(i);
@@ -76,5 +77,5 @@ int32_t IOstrelNodeColumn::UpdateColDisplayWidth(const std::string& name, double
   const int32_t rc = UseRepository(rows, [&](COstrelDsRepository& tr) {
     return int32_t{tr.ConcludeTran(rows.UpdateDisplayWidth(node, GetSyncID().GetCD(), name.c_str(), width))};
   });
-  return ostreltable::IsFail(rc) ? -1 : 0;
+  return QVSqlFailed(rc) ? -1 : 0;
 }

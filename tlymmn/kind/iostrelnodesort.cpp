@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "qvcom/odbc/qvsqlreturn.h"
 #include "tlymcom/facade/repositoryuse.h"
 #include "tlymmn/kind/syncid.h"
 #include "tlymrdo/tables/ostrelnodesort.h"
@@ -23,7 +24,7 @@ int32_t IOstrelNodeSort::OnNodeChanged() {
     return int32_t{got};
   });
   if (rc == SQL_NO_DATA) return 0;
-  if (ostreltable::IsFail(rc)) return -1;
+  if (QVSqlFailed(rc)) return -1;
   // The rows come in their stored order.
   for (uint64_t i = 0; i < m_pDoSort->RowCount(); ++i) {
     const auto* r = m_pDoSort->GetRow(i);
