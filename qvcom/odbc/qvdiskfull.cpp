@@ -1,4 +1,5 @@
 #include "qvcom/odbc/qvdiskfull.h"
+#include "qvcom/odbc/qvsqlreturn.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -14,7 +15,7 @@ constexpr unsigned long long kNoRoom = 1024 * 1024;
 std::string InfoText(SQLHDBC hdbc, SQLUSMALLINT what) {
   char buf[1024] = {0};
   SQLSMALLINT len = 0;
-  if (!SQL_SUCCEEDED(SQLGetInfo(hdbc, what, buf, sizeof buf, &len))) return {};
+  if (QVSqlFailed(SQLGetInfo(hdbc, what, buf, sizeof buf, &len))) return {};
   return buf;
 }
 

@@ -88,7 +88,7 @@ int16_t CQVMsg::DiagSQLError(Natives* natives, int16_t handleType, void* handle,
       if (oracle && native == 1013 && st == "HYT00") return 0;
       if (IsStopCancel(st, native, dbms)) return 0;
     }
-    if (static_cast<uint16_t>(r) > 1) break;
+    if (QVSqlFailed(r)) break;
     read.push_back({std::move(st), native, reinterpret_cast<const char*>(msg)});
   }
   const int records = static_cast<int>(read.size());

@@ -435,7 +435,7 @@ int32_t CDOstrelCmpSchObjMetaData::RetrieveByCatalogueQuery(const std::vector<ui
   if (!canceled && QVSqlOk(rc)) {
     tagFetchRowsParam fetch;
     const int16_t frc = FetchAll(kept, canceled, fetch, 0x1);
-    if (frc != SQL_NO_DATA && !QVSqlOk(frc)) rc = frc;
+    if (frc != SQL_NO_DATA && QVSqlFailed(frc)) rc = frc;
   }
   m_bCatalogueQueryRunning = false;
   SetFetchRowFilter(TDOstrelCmpDyn::SelectID, before);
@@ -460,7 +460,7 @@ int32_t CDOstrelCmpSchObjMetaData::RetrieveByCatalogueQuery(const std::vector<ui
     ResetRows();
     return RETRIEVE_STOPPED;
   }
-  if (!QVSqlOk(rc)) {
+  if (QVSqlFailed(rc)) {
     ResetRows();
     return rc < 0 ? rc : -1;
   }

@@ -56,7 +56,7 @@ std::string DiagText(SQLSMALLINT type, SQLHANDLE h, void* hdbc) {
   SQLCHAR state[6] = {}, msg[1024] = {};
   SQLINTEGER native = 0;
   SQLSMALLINT len = 0;
-  if (!SQL_SUCCEEDED(SQLGetDiagRec(type, h, 1, state, &native, msg, sizeof msg, &len))) return "no diagnostic";
+  if (QVSqlFailed(SQLGetDiagRec(type, h, 1, state, &native, msg, sizeof msg, &len))) return "no diagnostic";
   return QVDiskFullText(hdbc, native, reinterpret_cast<char*>(msg)) + " (SQLState " +
          reinterpret_cast<char*>(state) + ")";
 }
@@ -291,7 +291,7 @@ bool COstrelRunLogRows::InsertChunk(const tagRow* rows, size_t n) {
 bool COstrelRunLogRows::Run(const std::string& sql, const std::vector<tagValue>& in, std::vector<int64_t>* column) {
   m_strError.clear();
   SQLHSTMT h = SQL_NULL_HSTMT;
-  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(m_pTr->Gethdbc()), &h))) {
+  if (QVSqlFailed(SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(m_pTr->Gethdbc()), &h))) {
     m_strError = DiagText(SQL_HANDLE_DBC, m_pTr->Gethdbc(), m_pTr->Gethdbc());
     return false;
   }
@@ -329,7 +329,7 @@ bool COstrelRunLogRows::Run(const std::string& sql, const std::vector<tagValue>&
     std::lock_guard g(m_lock);
     m_hRunning = nullptr;
   }
-  const bool ok = SQL_SUCCEEDED(rc);
+  const bool ok = QVSqlOk(rc);
   if (!ok) m_strError = DiagText(SQL_HANDLE_STMT, h, m_pTr->Gethdbc());
   SQLFreeHandle(SQL_HANDLE_STMT, h);
   return ok;
