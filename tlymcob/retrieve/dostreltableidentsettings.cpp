@@ -3,6 +3,7 @@
 #include "qvcom/dataobject/qvbuf.h"
 #include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsg.h"
+#include "tlymcom/datasource/ostreldsrepository.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspool.h"
 

@@ -1,6 +1,7 @@
 #include "tlymmn/listctrl/headerctrlbase.h"
 
 #include <wx/clipbrd.h>
+#include <wx/control.h>
 #include <wx/dataobj.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
@@ -14,6 +15,7 @@
 #include "qvcom/base/qvformat.h"
 #include "qvcom/ui/qvcolor.h"
 #include "qvcom/ui/qvdpi.h"
+#include "qvcom/report/qvmsg.h"
 #include "qvcom/values/qvgettext.h"
 #include "qvcomu/helpers/qvwndscale.h"
 #include "tlymcom/options/ostreloption.h"

@@ -1,6 +1,7 @@
 #include "tlymmn/listctrl/listctrlostrelbase.h"
 
 #include <wx/clipbrd.h>
+#include <wx/control.h>
 #include <wx/dataobj.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
