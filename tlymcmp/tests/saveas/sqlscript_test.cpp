@@ -27,10 +27,12 @@ std::string SqlMaskDate(const std::string& s) {
 
 class SqlScriptTest : public DataCmpTest {
  protected:
+  // The product both sides are on.
+  virtual tlytest::ServerKind Kind() const { return tlytest::ServerKind::SQLite; }
   void SetUp() override {
     DataCmpTest::SetUp();
     if (HasFatalFailure()) return;
-    m_server = std::make_unique<tlytest::TestServer>(tlytest::ServerKind::SQLite);
+    m_server = std::make_unique<tlytest::TestServer>(Kind());
     ASSERT_TRUE(Open(*m_server, *m_server));
   }
   // Left l and right r in one database; the key is id.
@@ -50,6 +52,13 @@ class SqlScriptTest : public DataCmpTest {
   }
 
  public:
+  // The writer's run of the comparison's updates towards r: the result.
+  int32_t WriteTowardsRight(COstrelCmpSaveUpdatesAs& writer) {
+    SAVEUPDATES_AS_RUN run;
+    run.m_pWriter = &writer;
+    run.m_nSide = 1;
+    return m_cmp->GenerateSyncScriptEx(run);
+  }
   static SAVEUPDATES_SQL Options() {
     SAVEUPDATES_SQL o(UPDATESTYPE::SyncScript, DBMSTYPE::GENERIC);
     o.m_pEndl = &ENDL::LF;
@@ -62,10 +71,7 @@ class SqlScriptTest : public DataCmpTest {
     std::ostream* streams[4] = {&types[0], &types[1], &types[2], &all};
     o.SetStream(streams);
     COstrelCmpSaveUpdatesAs writer(*m_cmp, o);
-    SAVEUPDATES_AS_RUN run;
-    run.m_pWriter = &writer;
-    run.m_nSide = 1;
-    const int32_t r = m_cmp->GenerateSyncScriptEx(run);
+    const int32_t r = WriteTowardsRight(writer);
     if (rc) *rc = r;
     if (perType)
       for (auto& t : types) *perType += SqlMaskDate(t.str()) + "\n#\n";
@@ -293,10 +299,7 @@ TEST_F(SqlScriptTest, NamesThatAreNotPlainIdentifiersAreQuotedAndTheScriptRuns) 
   o.m_pQuote = &QUOTEIDENTIFIER::No;
   o.m_strFile[SAVEUPDATES_SQL::All] = dir.File("all.sql");
   COstrelCmpSaveUpdatesAs writer(*m_cmp, o);
-  SAVEUPDATES_AS_RUN run;
-  run.m_pWriter = &writer;
-  run.m_nSide = 1;
-  ASSERT_EQ(m_cmp->GenerateSyncScriptEx(run), 0);
+  ASSERT_EQ(WriteTowardsRight(writer), 0);
   const sqlclient::Result r = sqlclient::RunScript(*m_server, dir.File("all.sql"));
   ASSERT_EQ(r.m_nExit, 0) << r.m_strOutput << "\n" << dir.Read("all.sql");
   ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
@@ -463,11 +466,10 @@ class SelfRefEngine : public COstrelScriptAs {
 
 class SelfRefScriptTest : public SqlScriptTest {
  protected:
+  tlytest::ServerKind Kind() const override { return tlytest::ServerKind::PostgreSQL; }
   void SetUp() override {
-    DataCmpTest::SetUp();
+    SqlScriptTest::SetUp();
     if (HasFatalFailure()) return;
-    m_server = std::make_unique<tlytest::TestServer>(tlytest::ServerKind::PostgreSQL);
-    ASSERT_TRUE(Open(*m_server, *m_server));
     m_db[0].Exec("drop table if exists l");
     m_db[0].Exec("drop table if exists r");
   }
@@ -495,10 +497,7 @@ TEST_F(SelfRefScriptTest, TheSelfReferenceIsBrokenAroundTheDataAndRestoredAfter)
     ASSERT_TRUE(o.IsSelfRefScriptApplicable());
     o.m_strFile[SAVEUPDATES_SQL::All] = dir.File("all.sql");
     COstrelCmpSaveUpdatesAs writer(*m_cmp, o);
-    SAVEUPDATES_AS_RUN run;
-    run.m_pWriter = &writer;
-    run.m_nSide = 1;
-    ASSERT_EQ(m_cmp->GenerateSyncScriptEx(run), 0);
+    ASSERT_EQ(WriteTowardsRight(writer), 0);
     const std::string script = dir.Read("all.sql");
     const size_t brk = script.find("-- Break self reference"), drop = script.find("drop constraint r_p_fk"),
                  ins = script.find("insert into"), restore = script.find("-- Restore self reference"),
@@ -522,10 +521,7 @@ TEST_F(SelfRefScriptTest, TheSelfReferenceIsBrokenAroundTheDataAndRestoredAfter)
   EXPECT_FALSE(o.IsSelfRefScriptApplicable());
   o.m_strFile[SAVEUPDATES_SQL::All] = dir.File("plain.sql");
   COstrelCmpSaveUpdatesAs writer(*m_cmp, o);
-  SAVEUPDATES_AS_RUN run;
-  run.m_pWriter = &writer;
-  run.m_nSide = 1;
-  ASSERT_EQ(m_cmp->GenerateSyncScriptEx(run), 0);
+  ASSERT_EQ(WriteTowardsRight(writer), 0);
   EXPECT_EQ(dir.Read("plain.sql").find("self reference"), std::string::npos);
   EXPECT_NE(sqlclient::RunScript(*m_server, dir.File("plain.sql")).m_nExit, 0);
   EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from r"), "0");
