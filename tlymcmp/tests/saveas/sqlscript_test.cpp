@@ -35,19 +35,19 @@ class SqlScriptTest : public DataCmpTest {
     m_server = std::make_unique<tlytest::TestServer>(Kind());
     ASSERT_TRUE(Open(*m_server, *m_server));
   }
-  // Left l and right r in one database; the key is id.
+  // Left m_l and right m_r in one database; the key is id.
   void MakeTables(const std::string& cols, const std::string& left, const std::string& right,
                   const std::string& keyCol = "id") {
-    ASSERT_TRUE(m_db[0].Exec("create table l (" + cols + ")"));
-    ASSERT_TRUE(m_db[0].Exec("create table r (" + cols + ")"));
+    ASSERT_TRUE(m_db[0].Exec("create table " + m_l + " (" + cols + ")"));
+    ASSERT_TRUE(m_db[0].Exec("create table " + m_r + " (" + cols + ")"));
     if (!left.empty()) {
-      ASSERT_TRUE(m_db[0].Exec("insert into l values " + left)) << m_db[0].LastError();
+      ASSERT_TRUE(m_db[0].Exec("insert into " + m_l + " values " + left)) << m_db[0].LastError();
     }
     if (!right.empty()) {
-      ASSERT_TRUE(m_db[0].Exec("insert into r values " + right)) << m_db[0].LastError();
+      ASSERT_TRUE(m_db[0].Exec("insert into " + m_r + " values " + right)) << m_db[0].LastError();
     }
-    ASSERT_TRUE(Describe(0, "select * from l", "l", {{keyCol, 1}}));
-    ASSERT_TRUE(Describe(1, "select * from r", "r", {{keyCol, 1}}));
+    ASSERT_TRUE(Describe(0, "select * from " + m_l, m_l, {{keyCol, 1}}));
+    ASSERT_TRUE(Describe(1, "select * from " + m_r, m_r, {{keyCol, 1}}));
     ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
   }
 
@@ -78,6 +78,8 @@ class SqlScriptTest : public DataCmpTest {
     return SqlMaskDate(all.str());
   }
   std::unique_ptr<tlytest::TestServer> m_server;
+  // The tables' names: plain on a database file of the test's own.
+  std::string m_l = "l", m_r = "r";
 };
 
 TEST_F(SqlScriptTest, CombinedScriptLayoutIsExact) {
@@ -456,26 +458,32 @@ TEST(SaveUpdatesSqlOptions, FileNamesFollowTheTypesThatAreOn) {
 // back after.
 class SelfRefEngine : public COstrelScriptAs {
  public:
+  explicit SelfRefEngine(std::string table) : m_table(std::move(table)) {}
   CQVTr* GetTrans() const override { return nullptr; }
   int32_t ScriptAs(const SCRIPTAS_TYPE&, uint32_t) override { return 0; }
   std::string GetScriptText(const SCRIPTAS_TYPE& kind) const override {
-    return kind.IsRestore() ? "alter table r add constraint r_p_fk foreign key (p) references r (id);"
-                            : "alter table r drop constraint r_p_fk;";
+    return kind.IsRestore() ? "alter table " + m_table + " add constraint r_p_fk foreign key (p) references " +
+                                  m_table + " (id);"
+                            : "alter table " + m_table + " drop constraint r_p_fk;";
   }
+
+ private:
+  std::string m_table;
 };
 
 class SelfRefScriptTest : public SqlScriptTest {
  protected:
   tlytest::ServerKind Kind() const override { return tlytest::ServerKind::PostgreSQL; }
+  // The server is shared with tests running at the same time in other
+  // processes: the tables are named for this test alone.
   void SetUp() override {
+    m_l = tlytest::UniqueName("l_");
+    m_r = tlytest::UniqueName("r_");
     SqlScriptTest::SetUp();
-    if (HasFatalFailure()) return;
-    m_db[0].Exec("drop table if exists l");
-    m_db[0].Exec("drop table if exists r");
   }
   void TearDown() override {
-    m_db[0].Exec("drop table if exists l");
-    m_db[0].Exec("drop table if exists r");
+    m_db[0].Exec("drop table if exists " + m_l);
+    m_db[0].Exec("drop table if exists " + m_r);
     SqlScriptTest::TearDown();
   }
 };
@@ -484,11 +492,11 @@ TEST_F(SelfRefScriptTest, TheSelfReferenceIsBrokenAroundTheDataAndRestoredAfter)
   // Row 1 refers to row 2, which comes after it: with the reference in force
   // the first insert fails.
   MakeTables("id integer primary key, p integer", "(1, 2), (2, NULL)", "");
-  ASSERT_TRUE(m_db[0].Exec("alter table r add constraint r_p_fk foreign key (p) references r (id)"));
-  SelfRefEngine engine;
+  ASSERT_TRUE(m_db[0].Exec("alter table " + m_r + " add constraint r_p_fk foreign key (p) references " + m_r + " (id)"));
+  SelfRefEngine engine(m_r);
   for (bool combined : {true, false}) {
     SCOPED_TRACE(combined ? "combined" : "inserts alone");
-    ASSERT_TRUE(m_db[0].Exec("delete from r"));
+    ASSERT_TRUE(m_db[0].Exec("delete from " + m_r));
     tlytest::TempDir dir;
     SAVEUPDATES_SQL o = Options();
     if (!combined) o.m_bUpd[SAVEUPDATES_SQL::Del] = o.m_bUpd[SAVEUPDATES_SQL::Upd] = false;
@@ -509,12 +517,12 @@ TEST_F(SelfRefScriptTest, TheSelfReferenceIsBrokenAroundTheDataAndRestoredAfter)
     EXPECT_EQ(script.find("-- Restore self reference", restore + 1), std::string::npos) << script;
     const sqlclient::Result r = sqlclient::RunScript(*m_server, dir.File("all.sql"));
     ASSERT_EQ(r.m_nExit, 0) << r.m_strOutput << "\n" << script;
-    EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from r"), "2");
-    EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from pg_constraint where conname = 'r_p_fk'"), "1");
+    EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from " + m_r), "2");
+    EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from pg_constraint where conname = 'r_p_fk' and conrelid = '" + m_r + "'::regclass"), "1");
   }
   // Without the engine the options ask for nothing and the script fails on
   // the reference, as the target says.
-  ASSERT_TRUE(m_db[0].Exec("delete from r"));
+  ASSERT_TRUE(m_db[0].Exec("delete from " + m_r));
   tlytest::TempDir dir;
   SAVEUPDATES_SQL o = Options();
   o.m_pFKConstraint = &FKCONSTRAINT::DropIfNecessary;
@@ -524,7 +532,7 @@ TEST_F(SelfRefScriptTest, TheSelfReferenceIsBrokenAroundTheDataAndRestoredAfter)
   ASSERT_EQ(WriteTowardsRight(writer), 0);
   EXPECT_EQ(dir.Read("plain.sql").find("self reference"), std::string::npos);
   EXPECT_NE(sqlclient::RunScript(*m_server, dir.File("plain.sql")).m_nExit, 0);
-  EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from r"), "0");
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from " + m_r), "0");
 }
 
 TEST_F(SelfRefScriptTest, InsertsWrittenOnTheSaveAsThreadRunAndTheColumnsAreKnownByKind) {
@@ -569,8 +577,8 @@ TEST_F(SelfRefScriptTest, InsertsWrittenOnTheSaveAsThreadRunAndTheColumnsAreKnow
   EXPECT_NE(script.find("'a''b'"), std::string::npos) << script;
   const sqlclient::Result r = sqlclient::RunScript(*m_server, dir.File("ins.sql"));
   ASSERT_EQ(r.m_nExit, 0) << r.m_strOutput << "\n" << script;
-  EXPECT_EQ(tlytest::Scalar(m_db[0], "select v from r where id = 2"), "<&>");
-  EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from r where n is null"), "1");
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select v from " + m_r + " where id = 2"), "<&>");
+  EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from " + m_r + " where n is null"), "1");
 }
 
 }  // namespace
