@@ -25,6 +25,20 @@ from pg_catalog.pg_class t
   cross join lateral pg_catalog.aclexplode(coalesce(t.relacl, pg_catalog.acldefault(''r'', t.relowner))) a
 where n.nspname = coalesce(:table_schem, current_schema()) and t.relname = :table_name
 order by 5, 6, 4');
+-- The primary key columns of all the tables of a schema, in the columns of SQLPrimaryKeys: a table list reads
+-- them with this one query instead of a call per table.
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('PG', 'PKCOL', 'RS', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+'select cast(current_database() as varchar(128)) as table_cat, cast(n.nspname as varchar(128)) as table_schem,
+  cast(t.relname as varchar(128)) as table_name, cast(a.attname as varchar(128)) as column_name,
+  cast(k.n as smallint) as key_seq, cast(i.relname as varchar(128)) as pk_name
+from pg_catalog.pg_index x
+  join pg_catalog.pg_class t on t.oid = x.indrelid
+  join pg_catalog.pg_namespace n on n.oid = t.relnamespace
+  join pg_catalog.pg_class i on i.oid = x.indexrelid
+  cross join lateral unnest(cast(x.indkey as smallint[])) with ordinality as k(attnum, n)
+  join pg_catalog.pg_attribute a on a.attrelid = t.oid and a.attnum = k.attnum
+where x.indisprimary and n.nspname = coalesce(:table_schem, current_schema())
+order by n.nspname, t.relname, k.n');
 -- The foreign keys of all the tables of a schema, both ways, in the columns and codes of SQLForeignKeys: a table
 -- list reads them with this one query instead of a call per table.
 insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('PG', 'FKCOL', 'RS', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
@@ -294,6 +308,14 @@ insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql
 from information_schema.referential_constraints r
 where r.constraint_schema = coalesce(:table_cat, database()) and r.table_name = :table_name
   and r.constraint_name = :object_name');
+-- The primary key columns of all the tables of a schema, in the columns of SQLPrimaryKeys: a table list reads
+-- them with this one query instead of a call per table.
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('MARIADB', 'PKCOL', 'RS', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+'select s.table_schema as table_cat, cast(null as char(1)) as table_schem, s.table_name, s.column_name,
+  cast(s.seq_in_index as signed) as key_seq, s.index_name as pk_name
+from information_schema.statistics s
+where s.index_name = ''PRIMARY'' and s.table_schema = coalesce(:table_cat, database())
+order by s.table_name, s.seq_in_index');
 -- The foreign keys of all the tables of a schema, both ways, in the columns and codes of SQLForeignKeys: a table
 -- list reads them with this one query instead of a call per table.
 insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('MARIADB', 'FKCOL', 'RS', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,

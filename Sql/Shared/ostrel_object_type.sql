@@ -18,3 +18,4 @@ insert into ostrel_object_type (object_type_cd, description) values ('DBMSROOT',
 insert into ostrel_object_type (object_type_cd, description) values ('ITEM', 'Item');
 insert into ostrel_object_type (object_type_cd, description) values ('PRIV', 'Permission');
 insert into ostrel_object_type (object_type_cd, description) values ('FKCOL', 'Foreign Key Column');
+insert into ostrel_object_type (object_type_cd, description) values ('PKCOL', 'Primary Key Column');

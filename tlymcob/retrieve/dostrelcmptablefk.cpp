@@ -89,13 +89,6 @@ int16_t CDOstrelCmpTableFKAnc::ExecuteExternSQL(CQVSQLStmt& stmt, bool& stopped,
                                                 const char* name, bool many) {
   stopped = false;
   if (!name) name = "";
-  if (IsCatalogueQueryRunning()) {
-    std::string sql;
-    COstrelDsPoolRepository* rep = COstrelComFcd::Get()->GetRepositoryPool();
-    if (rep) rep->GetObjectSQL(stmt.GetTransObject(), OBJECTTYPE::FKColumn, SQLTYPE::RS, sql);
-    return RunCatalogueCall(stmt, stopped, many, "the foreign keys' catalogue query", cat, schem, nullptr,
-                            [&](SQLHSTMT) { return ExecuteTableSQL(stmt, sql, cat, schem, nullptr); });
-  }
   const bool imported = IsImportedFK();
   return RunCatalogueCall(stmt, stopped, many, "SQLForeignKeys", cat, schem, name, [&](SQLHSTMT h) {
     auto* table = reinterpret_cast<SQLCHAR*>(const_cast<char*>(name));
@@ -106,12 +99,6 @@ int16_t CDOstrelCmpTableFKAnc::ExecuteExternSQL(CQVSQLStmt& stmt, bool& stopped,
     return ::SQLForeignKeys(h, CatArg(cat), CatLen(cat), CatArg(schem), CatLen(schem), table, len, nullptr, 0, nullptr,
                             0, nullptr, 0);
   });
-}
-
-bool CDOstrelCmpTableFKAnc::HasCatalogueQuery(CQVTr* tr) const {
-  COstrelComFcd* com = COstrelComFcd::Get();
-  COstrelDsPoolRepository* rep = com ? com->GetRepositoryPool() : nullptr;
-  return rep && tr && IsMany() && rep->HasObjectSQL(tr, OBJECTTYPE::FKColumn, SQLTYPE::RS);
 }
 
 void CDOstrelCmpTableFKAnc::GetCatalogueQueryTable(const RowT* row, std::string& schem, std::string& name) const {

@@ -76,7 +76,7 @@ class CDOstrelCmpTableFKAnc : public MXTableAdditionalInfo<tableFKAddInfoTYPE> {
   // A table list reads the keys of all its tables with the product's query
   // of its catalogue where the repository holds one: a row is read for its
   // key's table (imported keys) or its referenced table (exported keys).
-  bool HasCatalogueQuery(CQVTr* tr) const override;
+  const OBJECTTYPE* GetCatalogueQueryKind() const override { return &OBJECTTYPE::FKColumn; }
   void GetCatalogueQueryTable(const RowT* row, std::string& schem, std::string& name) const override;
   // A result (of the comparison) has a named key on this side.
   bool HasSomeConstraintName(const std::vector<uint64_t>& results) const;

@@ -354,11 +354,39 @@ int32_t CDOstrelCmpTableMetaData::ScriptAsXML(SCRIPTASXML_PARAM& param) {
   return rc;
 }
 
+bool CDOstrelCmpTableMetaData::HasCatalogueQuery(CQVTr* tr) const {
+  const OBJECTTYPE* kind = GetCatalogueQueryKind();
+  COstrelComFcd* com = COstrelComFcd::Get();
+  COstrelDsPoolRepository* rep = com ? com->GetRepositoryPool() : nullptr;
+  return kind && rep && tr && IsMany() && rep->HasObjectSQL(tr, *kind, SQLTYPE::RS);
+}
+
+void CDOstrelCmpTableMetaData::GetCatalogueQueryTable(const RowT* row, std::string& schem, std::string& name) const {
+  schem.clear();
+  name.clear();
+  if (GetColNumObjectSchem() >= 0) GetItemStringT(schem, row, GetColNumObjectSchem());
+  if (GetColNumObjectName() >= 0) GetItemStringT(name, row, GetColNumObjectName());
+}
+
 int16_t CDOstrelCmpTableMetaData::RunCatalogueCall(CQVSQLStmt& stmt, bool& stopped, bool many, const char* function,
                                                    const char* cat, const char* schem, const char* name,
                                                    const std::function<SQLRETURN(SQLHSTMT)>& call) {
   stopped = false;
   CQVTr* tr = stmt.GetTransObject();
+  // The list's one query of the catalogue, in place of the call per table.
+  if (IsCatalogueQueryRunning()) {
+    std::string sql;
+    COstrelDsPoolRepository* rep = COstrelComFcd::Get()->GetRepositoryPool();
+    if (rep && GetCatalogueQueryKind()) rep->GetObjectSQL(tr, *GetCatalogueQueryKind(), SQLTYPE::RS, sql);
+    SetCancelHandle(stmt);
+    PushStatus(DO_STATUS::EXECUTING);
+    const int16_t rc = ExecuteTableSQL(stmt, sql, cat, schem, nullptr);
+    ClearCancelHandle();
+    PopPushStatus(rc);
+    if (rc != SQL_SUCCESS && rc != SQL_NO_DATA)
+      ReportExternSQLError(stmt, rc, stopped, "the catalogue query of a table list", cat, schem, nullptr);
+    return rc;
+  }
   bool autoCommitOn = false;
   if (!many && tr && tr->NoCatInTran() && !tr->IsAutoCommit()) autoCommitOn = tr->SetAutoCommit(true) == 0;
   SetCancelHandle(stmt);

@@ -66,6 +66,14 @@ class CDOstrelCmpTableMetaData : public CDOstrelCmpSchObjMetaData {
   int32_t ScriptAsXML(SCRIPTASXML_PARAM& param) override;
   // The description, the side's own catalog left out of the compared values.
   int32_t GetResultSetInfo(CQVSQLColumns& columns) override;
+  // ---- one query for the tables of a list
+  // The object kind of the repository's SQL that reads the kind's rows of
+  // every table of a schema at once, in the columns of its catalogue call;
+  // none: read per table.
+  virtual const OBJECTTYPE* GetCatalogueQueryKind() const { return nullptr; }
+  bool HasCatalogueQuery(CQVTr* tr) const override;
+  // The table of a row: its schema and name columns.
+  void GetCatalogueQueryTable(const RowT* row, std::string& schem, std::string& name) const override;
   // The columns of the side's own catalog (a table's, a referenced
   // table's) are shown but not compared: the two sides of a comparison
   // are usually two databases of other names.

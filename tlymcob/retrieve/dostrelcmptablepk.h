@@ -38,6 +38,7 @@ class CDOstrelCmpTablePK : public MXTableAdditionalInfo<tablePKAddInfoTYPE> {
   int16_t ExecuteExternSQL(CQVSQLStmt& stmt, bool& stopped, const char* cat, const char* schem, const char* name,
                            bool many) override;
   using CDOstrelCmpSchObjBase::ExecuteResultSetSQL;
+  const OBJECTTYPE* GetCatalogueQueryKind() const override { return &OBJECTTYPE::PKColumn; }
   CDOstrelCmpSchObjMetaData* CreateTempDo() override;
   int64_t GetColNumTableObjectName() const override { return m_nColPKName; }
   void OnScriptAsXMLStart() override { BuildTableObjectMap(0); }

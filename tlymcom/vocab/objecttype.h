@@ -32,6 +32,9 @@ class OBJECTTYPE : public CTlyVocab<OBJECTTYPE> {
   // The columns of the foreign keys of a schema's tables, both ways, in the
   // columns of SQLForeignKeys: read through object SQL for a table list.
   static const OBJECTTYPE& FKColumn;
+  // The primary key columns of a schema's tables, in the columns of
+  // SQLPrimaryKeys: read through object SQL for a table list.
+  static const OBJECTTYPE& PKColumn;
 
   static constexpr uint32_t NoImage = 0xFFFFFFFFu;
 
@@ -56,7 +59,7 @@ class OBJECTTYPE : public CTlyVocab<OBJECTTYPE> {
                        const char* tagPlural, uint32_t flags, uint32_t image, uint32_t imageSmall)
       : CTlyVocab(id, cd, label), m_nImage(image), m_nImageSmall(imageSmall), m_szListLabel(listLabel),
         m_szTag(tag), m_szTagPlural(tagPlural), m_nFlags(flags) {}
-  static const OBJECTTYPE s_values[20];
+  static const OBJECTTYPE s_values[21];
   uint32_t m_nImage;
   uint32_t m_nImageSmall;
   const char* m_szListLabel;

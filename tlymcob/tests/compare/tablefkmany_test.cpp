@@ -1,9 +1,9 @@
-// The foreign keys of a table list, read with one query of each side's
-// catalogue where the repository holds one for the product, are exactly the
-// rows the driver's call per table gives: the same columns, values and
-// codes, both ways (the keys of a table and the keys that reference it),
-// for tables with names that need quoting or look like patterns, and with
-// keys that cross into another schema.
+// The foreign keys and primary keys of a table list, read with one query of
+// each side's catalogue where the repository holds one for the product, are
+// exactly the rows the driver's call per table gives: the same columns,
+// values and codes, foreign keys both ways (the keys of a table and the keys
+// that reference it), for tables with names that need quoting or look like
+// patterns, and with keys that cross into another schema.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -119,6 +119,37 @@ TEST_P(FKManyTest, OneCatalogueQueryGivesTheRowsOfTheCallPerTable) {
     }
     EXPECT_EQ(results[1], results[0]);
   }
+}
+
+TEST_P(FKManyTest, OneCatalogueQueryGivesThePrimaryKeysOfTheCallPerTable) {
+  for (int s : {0, 1}) {
+    Build(s);
+    BuildOdd(s);
+  }
+  MakeList();
+  m_ls->GiveNodes([&](uint64_t) { return TableNode("unused"); });
+  std::vector<std::string> rows[2][2];
+  std::map<std::string, std::string> results[2];
+  for (const bool query : {false, true}) {
+    SCOPED_TRACE(query ? "one query" : "a call per table");
+    auto* cmp = m_lsFcd->Own(new COstrelCmpTablePK(m_lsFcd, COstrelAppFcd::Get()));
+    ASSERT_EQ(cmp->Set(m_list, 0), 0) << HubText();
+    for (int s : {0, 1}) cmp->GetDoPK(s)->SetCatalogueQuery(query);
+    ASSERT_EQ(cmp->Retrieve(m_list, 0), 0) << HubText();
+    EXPECT_FALSE(cmp->HasPartialResults()) << HubText();
+    for (int s : {0, 1}) {
+      EXPECT_EQ(cmp->GetDoPK(s)->IsReadByCatalogueQuery(), query && Product(s) != ServerKind::SQLite) << s;
+      rows[query][s] = Rows(cmp->GetDoPK(s));
+    }
+    results[query] = Results(cmp, "primary key");
+  }
+  for (int s : {0, 1}) {
+    SCOPED_TRACE(s);
+    // Two columns of the parent's key, one of the child's, two of each odd name's.
+    EXPECT_EQ(rows[0][s].size(), 3u + 12u);
+    EXPECT_EQ(rows[1][s], rows[0][s]);
+  }
+  EXPECT_EQ(results[1], results[0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Products, FKManyTest, ::testing::ValuesIn(tlytest::ServerKinds()), PairParamName);
