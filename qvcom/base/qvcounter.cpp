@@ -32,11 +32,15 @@ namespace {
 
 struct Locales {
   std::mutex lock;
-  std::locale plain;  // no grouping
-  std::locale user;   // the user's grouping and separator
+  // The counter locale without separators: the global locale as it is when
+  // the library loads.
+  std::locale m_locale;
+  // The counter locale with separators: the user's default locale with the
+  // counter punctuation.
+  std::locale m_userLocale;
   CQVCounterOptions::Punct userPunct;
 
-  Locales() : plain(std::locale()) { SetUser(UserDefault()); }
+  Locales() : m_locale(std::locale()) { SetUser(UserDefault()); }
 
   static std::locale UserDefault() {
     try {
@@ -53,7 +57,7 @@ struct Locales {
     p.grouping = np->grouping();
     if (p.grouping.empty() || p.grouping[0] <= 0 || p.grouping[0] == CHAR_MAX) p.sep = 0;
     std::lock_guard g(lock);
-    user = loc;
+    m_userLocale = loc;
     userPunct = p;
   }
 };
@@ -109,7 +113,7 @@ void CQVCounterOptions::ReadCounterOptions() {
 std::locale CQVCounterOptions::GetCounterLocale() {
   auto& l = TheLocales();
   std::lock_guard g(l.lock);
-  return GetCounterThousandSep() ? l.user : l.plain;
+  return GetCounterThousandSep() ? l.m_userLocale : l.m_locale;
 }
 
 void CQVCounterOptions::SetUserLocale(const std::locale& base) { TheLocales().SetUser(base); }

@@ -42,6 +42,10 @@ class CQVSQLStmt : public CQVObject {
   CQVTr* GetTransObject() const { return m_pTr; }
   bool IsTransObjectSet() const { return m_pTr != nullptr; }
   void* Gethdbc() const;
+  // Whether the owner runs this statement on its second connection handle:
+  // kept for the owner, the statement itself does not read it.
+  void SetUseHdbc2(bool on) { m_bUseHdbc2 = on; }
+  bool GetUseHdbc2() const { return m_bUseHdbc2; }
   const char* GetNow() const;
   const char* GetUser() const;
 

@@ -50,12 +50,27 @@ struct tagDataTypeInfo {
   bool m_bDynBuf = false;  // the slot holds a pointer to a separately allocated value
 };
 
+// The key of the bind map: an SQL type and its signedness subcode, ordered by
+// type, then subcode.
+struct tagDataTypeKey {
+  int16_t m_nType = 0;
+  int16_t m_nSubcode = 0;
+  tagDataTypeKey() = default;
+  tagDataTypeKey(int16_t type, int16_t subcode) : m_nType(type), m_nSubcode(subcode) {}
+  friend bool operator<(const tagDataTypeKey& a, const tagDataTypeKey& b) {
+    return a.m_nType != b.m_nType ? a.m_nType < b.m_nType : a.m_nSubcode < b.m_nSubcode;
+  }
+  friend bool operator==(const tagDataTypeKey& a, const tagDataTypeKey& b) {
+    return a.m_nType == b.m_nType && a.m_nSubcode == b.m_nSubcode;
+  }
+};
+
 class CQVODBCDataType {
  public:
   using Renderer = char* (GETTEXT::*)(const void*, SQLLEN, const tagBoundColAttr&, const tagBoundColAttr*);
   using ZeroTest = bool (*)(const void*, SQLLEN, const tagBoundColAttr&);
   using Setter = void (*)(void*, const void*, SQLLEN);
-  using BindKey = std::pair<int16_t, int16_t>;  // (SQL type, signedness subcode)
+  using BindKey = tagDataTypeKey;
   using BindMap = std::map<BindKey, tagDataTypeInfo>;
   using TypeMap = std::map<int16_t, tagSQLDataTypeInfo>;
   using SubMap = std::map<int16_t, std::string>;
