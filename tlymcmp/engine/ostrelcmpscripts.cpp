@@ -53,15 +53,7 @@ int32_t COstrelCmpDyn::GetScriptInfo(int side, int32_t scriptId, std::string& na
                                      std::string& text) const {
   name.clear(), sepCode.clear(), text.clear();
   IOstrelResultSet* rs = GetResultSet(side);
-  if (!rs) return -1;
-  CDOstrelScript& scripts = rs->GetScriptDo();
-  const uint64_t rowID = scripts.GetRowIDFromScriptOid(scriptId);
-  const auto* row = rowID == static_cast<uint64_t>(-1) ? nullptr : scripts.GetRowFromID(rowID);
-  if (!row) return -1;
-  name = row->script_name;
-  sepCode = row->stmtsep_cd;
-  if (row->script_text && row->ind_script_text != SQL_NULL_DATA) text = row->script_text;
-  return 0;
+  return rs ? rs->GetScriptInfo(scriptId, name, sepCode, text) : -1;
 }
 
 int32_t COstrelCmpDyn::ExecuteScript(const SYNCITEM_SCRIPTTYPE& kind, int32_t scriptId, int side, uint32_t flags,

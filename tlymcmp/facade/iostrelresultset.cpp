@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "qvcom/odbc/qvsqlreturn.h"
+#include "tlymrdo/base/ostrellongtext.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/workspace/node.h"
+#include "tlymmn/workspace/ostrelfcd.h"
 
 // ---- SCRIPT_TYPE -------------------------------------------------------------------------------
 
@@ -42,7 +44,147 @@ const SCRIPT_TYPE& SCRIPT_TYPE::GetScriptType(const char* cd) {
 
 bool SCRIPT_TYPE::IsCD(const char* cd) const { return RightTrimmed(cd) == m_szCD; }
 
+// ---- IOstrelScript -----------------------------------------------------------------------------
+
+const char* IOstrelScript::GetNewScriptTypeCD() const { return SCRIPT_TYPE::SQL.GetCD(); }
+
+int64_t IOstrelScript::GetRowID(int32_t scriptOid) const {
+  const uint64_t id = m_pScripts->GetRowIDFromScriptOid(scriptOid);
+  return id == qvdo::None ? -1 : static_cast<int64_t>(id);
+}
+
+namespace {
+const CDOstrelScript::tagBUF* HeldScript(const CDOstrelScript& scripts, int32_t scriptOid) {
+  const uint64_t id = scripts.GetRowIDFromScriptOid(scriptOid);
+  return id == qvdo::None ? nullptr : scripts.GetRowFromID(id);
+}
+}  // namespace
+
+const char* IOstrelScript::GetScriptName(int32_t scriptOid) const {
+  const auto* r = HeldScript(*m_pScripts, scriptOid);
+  return r && r->ind_script_name != SQL_NULL_DATA ? r->script_name : nullptr;
+}
+
+const char* IOstrelScript::GetScriptText(int32_t scriptOid) const {
+  const auto* r = HeldScript(*m_pScripts, scriptOid);
+  return r && r->ind_script_text != SQL_NULL_DATA && r->script_text ? r->script_text : "";
+}
+
+const char* IOstrelScript::GetScriptStmtSepCD(int32_t scriptOid) const {
+  const auto* r = HeldScript(*m_pScripts, scriptOid);
+  return r && r->ind_stmtsep_cd != SQL_NULL_DATA ? r->stmtsep_cd : nullptr;
+}
+
+int32_t IOstrelScript::GetScriptInfo(int32_t scriptOid, std::string& name, std::string& stmtSepCD,
+                                     std::string& text) const {
+  name.clear();
+  stmtSepCD.clear();
+  text.clear();
+  if (!HeldScript(*m_pScripts, scriptOid)) return -1;
+  if (const char* n = GetScriptName(scriptOid)) name = n;
+  if (const char* c = GetScriptStmtSepCD(scriptOid)) stmtSepCD = c;
+  text = GetScriptText(scriptOid);
+  return 0;
+}
+
+int32_t IOstrelScript::WriteScripts(const std::function<int16_t()>& write) {
+  COstrelComFcd* com = COstrelComFcd::Get();
+  COstrelDsRepository* tr = com ? com->AcquireRepository(DSPOOL::Whole) : nullptr;
+  if (!tr) return -1;
+  m_pScripts->SetTransObject(tr);
+  const int16_t rc = write();
+  m_pScripts->ClearTransObject();
+  const bool stored = rc >= 0 && rc < 2 && !QVSqlFailed(tr->Commit());
+  if (!stored) tr->Rollback();
+  com->ReleaseRepository(tr, DSPOOL::Whole | DSPOOL::Committed);
+  return stored ? 0 : -1;
+}
+
+int32_t IOstrelScript::InsertScript(const char* name, const char* stmtSepCD, const char* text, int64_t& rowID) {
+  rowID = -1;
+  COstrelComFcd* com = COstrelComFcd::Get();
+  COstrelDsRepository* tr = com ? com->AcquireRepository(DSPOOL::Whole) : nullptr;
+  if (!tr) return -1;
+  m_pScripts->SetTransObject(tr);
+  uint64_t id = 0;
+  int32_t oid = -1;
+  bool inserted = false;
+  if (auto* r = m_pScripts->AddRow(id, 0)) {
+    rowID = static_cast<int64_t>(id);
+    auto setOid = [&](SQLLEN& ind, int32_t& col, int32_t v) {
+      if (v < 0)
+        m_pScripts->SetColNull(ind, col);
+      else
+        m_pScripts->SetCol(ind, col, v);
+    };
+    setOid(r->ind_ds_oid, r->ds_oid, GetNewScriptDsOid());
+    setOid(r->ind_rs_oid, r->rs_oid, GetNewScriptRsOid());
+    m_pScripts->SetCol(r->ind_script_type_cd, r->script_type_cd, GetNewScriptTypeCD());
+    if (stmtSepCD)
+      m_pScripts->SetCol(r->ind_stmtsep_cd, r->stmtsep_cd, stmtSepCD);
+    else
+      m_pScripts->SetColNull(r->ind_stmtsep_cd, r->stmtsep_cd);
+    m_pScripts->SetCol(r->ind_script_name, r->script_name, name ? name : "");
+    if (ostreltable::SetLongText(*m_pScripts, r, r->ind_script_text, r->script_text, text,
+                                 CDOstrelScript::InsertID, "InsertScript")) {
+      int64_t affected = 0;
+      const int16_t rc = m_pScripts->UpdateRow(affected, r, CDOstrelScript::InsertID, 0);
+      inserted = !QVSqlFailed(rc) && rc != SQL_NO_DATA && !QVSqlFailed(tr->Commit());
+      if (inserted) {
+        if (r->ind_script_oid != SQL_NULL_DATA && r->script_oid > 0) {
+          oid = r->script_oid;
+        } else {
+          CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to get id for last inserted script", "Insert Script", 0,
+                                       "InsertScript", -1);
+        }
+      }
+    }
+  }
+  m_pScripts->ClearTransObject();
+  if (!inserted) {
+    tr->Rollback();
+    // The new row is not kept: the held rows show what the repository holds.
+    if (rowID >= 0) {
+      const uint64_t index = m_pScripts->GetRowNumberFromID(static_cast<uint64_t>(rowID));
+      if (index != qvdo::None) m_pScripts->DiscardRow(index);
+    }
+    rowID = -1;
+  }
+  com->ReleaseRepository(tr, DSPOOL::Whole | DSPOOL::Committed);
+  return oid;
+}
+
+int32_t IOstrelScript::UpdateScript(const char* name, const char* text, uint64_t rowID) {
+  return WriteScripts([&] { return m_pScripts->UpdateScript(name, text, rowID); });
+}
+
+int32_t IOstrelScript::UpdateScriptName(const char* name, uint64_t rowID) {
+  return WriteScripts([&] { return m_pScripts->UpdateScriptName(name, rowID); });
+}
+
+int32_t IOstrelScript::UpdateScriptText(const char* text, uint64_t rowID) {
+  return WriteScripts([&] { return m_pScripts->UpdateScriptText(text, rowID); });
+}
+
+int32_t IOstrelScript::UpdateStmtSepCD(int32_t scriptOid, const char* stmtSepCD) {
+  const int64_t rowID = GetRowID(scriptOid);
+  if (rowID < 0) return -1;
+  return WriteScripts([&] { return m_pScripts->UpdateStmtSepCD(stmtSepCD, static_cast<uint64_t>(rowID)); });
+}
+
 // ---- IOstrelResultSet --------------------------------------------------------------------------
+
+int32_t IOstrelResultSet::GetNewScriptDsOid() const {
+  COstrelFcd* fcd = GetFcd();
+  return fcd ? fcd->GetDsID(m_nSide) : -1;
+}
+
+int32_t IOstrelResultSet::GetNewScriptRsOid() const { return GetRsOid(); }
+
+int32_t IOstrelResultSet::GetNewScriptNodeNo() const {
+  NODE* node = GetNode();
+  return node ? node->GetNodeNo() : -1;
+}
 
 IOstrelResultSet::IOstrelResultSet(int side) : IOstrelScript(side), m_pResultSet(std::make_unique<CDOstrelResultSet>()) {}
 

@@ -8,6 +8,7 @@
 #include <sqlext.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -60,9 +61,44 @@ class IOstrelScript {
 
   virtual void ClearScripts() { m_pScripts->ResetRows(); }
   int GetSide() const { return m_nSide; }
+  // The side whose result set owns the scripts.
+  int GetDo() const { return m_nSide; }
   CDOstrelScript& GetScriptDo() { return *m_pScripts; }
+  CDOstrelScript& GetDoScript() { return *m_pScripts; }
+
+  // What a new script row is stored with: its data source and result set
+  // (NULL when negative), the node it is made for and its kind's code.
+  virtual int32_t GetNewScriptDsOid() const { return -1; }
+  virtual int32_t GetNewScriptRsOid() const { return -1; }
+  virtual int32_t GetNewScriptNodeNo() const { return -1; }
+  virtual const char* GetNewScriptTypeCD() const;
+
+  // ---- the held script rows, by script oid
+  // The row id of the held row with that oid; -1 when none.
+  int64_t GetRowID(int32_t scriptOid) const;
+  // The name; null when no held row has the oid.
+  const char* GetScriptName(int32_t scriptOid) const;
+  // The text; "" when no held row has the oid.
+  const char* GetScriptText(int32_t scriptOid) const;
+  // The statement-separator code; null when there is no such row or the code is NULL.
+  const char* GetScriptStmtSepCD(int32_t scriptOid) const;
+  // Fills the three strings (emptied first): 0, or -1 when no held row has the oid.
+  int32_t GetScriptInfo(int32_t scriptOid, std::string& name, std::string& stmtSepCD, std::string& text) const;
+
+  // ---- storing (each in a transaction of its own on a write connection)
+  // Inserts a new script row: its oid, or -1 (rowID -1, nothing kept).
+  int32_t InsertScript(const char* name, const char* stmtSepCD, const char* text, int64_t& rowID);
+  // 0 stored, -1 otherwise.
+  int32_t UpdateScript(const char* name, const char* text, uint64_t rowID);
+  int32_t UpdateScriptName(const char* name, uint64_t rowID);
+  int32_t UpdateScriptText(const char* text, uint64_t rowID);
+  int32_t UpdateStmtSepCD(int32_t scriptOid, const char* stmtSepCD);
 
  protected:
+  // Runs a write of the held rows on a write connection of the repository:
+  // commits when the result is below 2, else rolls back. 0 or -1.
+  int32_t WriteScripts(const std::function<int16_t()>& write);
+
   int m_nSide;
   std::unique_ptr<CDOstrelScript> m_pScripts;
 };
@@ -147,6 +183,10 @@ class IOstrelResultSet : public IOstrelScript {
   virtual NODE* GetNode() const = 0;
   virtual bool IsNodeDependent() const { return false; }
   virtual bool IsReadOnly() const = 0;
+  // A new script belongs to the side's data source and result set.
+  int32_t GetNewScriptDsOid() const override;
+  int32_t GetNewScriptRsOid() const override;
+  int32_t GetNewScriptNodeNo() const override;
   // Whether the item may take the setting from the folders above it.
   virtual bool IsScriptUpdateInheritApplicable() const = 0;
   // Whether the setting applies to the item at all.

@@ -189,6 +189,111 @@ TEST_P(ResultSetScriptTest, DeletingTheDefaultScriptClearsItInTheSameTransaction
   EXPECT_EQ(rs.DeleteScript(qvdo::None), -1) << "no such row";
 }
 
+// A code as read back: a fixed-width column (PostgreSQL's char) pads it.
+std::string Trimmed(const char* code) {
+  std::string s = code ? code : "(null)";
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+TEST_P(ResultSetScriptTest, ScriptsAreInsertedReadAndChangedByTheirOids) {
+  TestResultSet rs(m_item);
+  ASSERT_EQ(rs.RefreshScripts(), 0);
+  EXPECT_EQ(rs.GetDo(), 0);
+  EXPECT_EQ(&rs.GetDoScript(), &rs.GetScriptDo());
+  EXPECT_EQ(rs.GetNewScriptRsOid(), m_item->GetRsOid(0));
+  // Names and texts that look like SQL are stored as they stand.
+  struct {
+    const char* name;
+    const char* sep;
+    const char* text;
+  } cases[] = {{"pre'; drop table ostrel_node; --", "SEMI", "select 'a'';' as x; select 2"},
+               {"\"quoted\"", nullptr, "update t set v = '\xc3\xa9' where id = 1"},
+               {"empty", "GO", ""}};
+  std::vector<int32_t> oids;
+  for (auto& c : cases) {
+    int64_t rowID = -2;
+    const int32_t oid = rs.InsertScript(c.name, c.sep, c.text, rowID);
+    ASSERT_GT(oid, 0) << c.name;
+    EXPECT_EQ(rs.GetRowID(oid), rowID) << c.name;
+    EXPECT_STREQ(rs.GetScriptName(oid), c.name);
+    EXPECT_STREQ(rs.GetScriptText(oid), c.text);
+    if (c.sep)
+      EXPECT_EQ(Trimmed(rs.GetScriptStmtSepCD(oid)), c.sep);
+    else
+      EXPECT_EQ(rs.GetScriptStmtSepCD(oid), nullptr);
+    oids.push_back(oid);
+  }
+  // What the repository holds, read back by another connection.
+  EXPECT_EQ(CountCommitted("ostrel_script where script_oid = " + std::to_string(oids[0]) +
+                           " and script_type_cd = 'SQL' and rs_oid = " + std::to_string(m_item->GetRsOid(0)) +
+                           " and stmtsep_cd = 'SEMI'"),
+            1);
+  EXPECT_EQ(CountCommitted("ostrel_script where script_oid = " + std::to_string(oids[1]) + " and stmtsep_cd is null"),
+            1);
+  EXPECT_EQ(CountCommitted("ostrel_script where script_oid = " + std::to_string(oids[2]) + " and script_text is null"),
+            1);
+  TestResultSet again(m_item);
+  ASSERT_EQ(again.RefreshScripts(), 0);
+  std::string name, sep, text;
+  ASSERT_EQ(again.GetScriptInfo(oids[0], name, sep, text), 0);
+  EXPECT_EQ(name, cases[0].name);
+  EXPECT_EQ(Trimmed(sep.c_str()), "SEMI");
+  EXPECT_EQ(text, cases[0].text);
+
+  // Changes, each stored at once.
+  const uint64_t row0 = static_cast<uint64_t>(rs.GetRowID(oids[0]));
+  EXPECT_EQ(rs.UpdateScript("renamed", "select 3", row0), 0);
+  EXPECT_EQ(rs.UpdateScriptText("", static_cast<uint64_t>(rs.GetRowID(oids[1]))), 0);
+  EXPECT_EQ(rs.UpdateScriptName("second", static_cast<uint64_t>(rs.GetRowID(oids[1]))), 0);
+  EXPECT_EQ(rs.UpdateStmtSepCD(oids[2], "SEMI"), 0);
+  ASSERT_EQ(again.RefreshScripts(), 0);
+  EXPECT_STREQ(again.GetScriptName(oids[0]), "renamed");
+  EXPECT_STREQ(again.GetScriptText(oids[0]), "select 3");
+  EXPECT_STREQ(again.GetScriptName(oids[1]), "second");
+  EXPECT_STREQ(again.GetScriptText(oids[1]), "");
+  EXPECT_EQ(Trimmed(again.GetScriptStmtSepCD(oids[2])), "SEMI");
+
+  // Unknown oids and rows.
+  const int32_t none = oids.back() + 1000;
+  EXPECT_EQ(rs.GetRowID(none), -1);
+  EXPECT_EQ(rs.GetScriptName(none), nullptr);
+  EXPECT_STREQ(rs.GetScriptText(none), "");
+  EXPECT_EQ(rs.GetScriptStmtSepCD(none), nullptr);
+  name = "x";
+  EXPECT_EQ(rs.GetScriptInfo(none, name, sep, text), -1);
+  EXPECT_TRUE(name.empty() && sep.empty() && text.empty());
+  EXPECT_EQ(rs.UpdateStmtSepCD(none, "GO"), -1);
+  EXPECT_EQ(rs.UpdateScriptName("x", qvdo::None), -1);
+}
+
+TEST_P(ResultSetScriptTest, AnInsertTheDatabaseRefusesKeepsNoRow) {
+  TestResultSet rs(m_item);
+  ASSERT_EQ(rs.RefreshScripts(), 0);
+  switch (GetParam()) {
+    case ServerKind::SQLite:
+      Exec("create trigger no_scripts before insert on ostrel_script begin select raise(abort, 'refused'); end");
+      break;
+    case ServerKind::PostgreSQL:
+      Exec("create function no_scripts() returns trigger as $$ begin raise exception 'refused'; end $$ "
+           "language plpgsql");
+      Exec("create trigger no_scripts before insert on ostrel_script for each row execute function no_scripts()");
+      break;
+    case ServerKind::MariaDB:
+      Exec("create trigger no_scripts before insert on ostrel_script for each row signal sqlstate '45000' set "
+           "message_text = 'refused'");
+      break;
+  }
+  int64_t rowID = 7;
+  EXPECT_EQ(rs.InsertScript("refused", "SEMI", "select 1", rowID), -1);
+  EXPECT_EQ(rowID, -1);
+  EXPECT_EQ(rs.GetScriptDo().RowCount(), 0u);
+  EXPECT_EQ(CountCommitted("ostrel_script where script_name = 'refused'"), 0);
+  Exec(GetParam() == ServerKind::PostgreSQL ? "drop trigger no_scripts on ostrel_script" : "drop trigger no_scripts");
+  EXPECT_GT(rs.InsertScript("accepted", "SEMI", "select 1", rowID), 0);
+  EXPECT_EQ(rs.GetScriptDo().RowCount(), 1u);
+}
+
 TEST(ScriptTypeTest, CodesAreReadRightTrimmedAndExactly) {
   struct {
     const char* code;
