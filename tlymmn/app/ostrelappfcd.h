@@ -208,7 +208,7 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal>, public
   static constexpr int32_t RC_CANCEL = 0x1000;
   static constexpr const char* RS_WORKSPACE = "WorkSpace64";
   static constexpr const char* RE_CURRENT = "Current";
-  static constexpr const char* DEFAULT_WORKSPACE_NAME = "Workspace";
+  static constexpr const char* DEFAULT_WORKSPACE_NAME = IOstrelWorkSpace::DFLT_WORKSPACE_NAME;
   // CloseCmpRoot flags: ask the root's tabs first, save the open tabs, mark
   // the entry closed.
   static constexpr uint32_t CLOSE_ASK_TABS = 0x1;

@@ -16,7 +16,7 @@ template <class T>
 void LoadWithDefaults(COstrelMRUList<T>& list, std::initializer_list<T> defaults) {
   list.Load(plt::AppProfile());
   if (list.GetCount()) return;
-  for (const T& v : defaults) list.Add(v);
+  for (const T& v : defaults) list.AddValue(v);
   list.Save(plt::AppProfile());
 }
 }  // namespace
@@ -51,60 +51,60 @@ void COstrelAppFcd::SetMRUCreatedFileMaxSize(uint64_t size) {
 }
 
 int32_t COstrelAppFcd::AddToRecentDBMSComparisons(const DsEntryPair& pair) {
-  bool changed = m_mruDBMSCmp.Remove({pair.second, pair.first}) != 0;
-  changed = m_mruDBMSCmp.Add(pair) != 0 || changed;
+  bool changed = m_mruDBMSCmp.RemoveValue({pair.second, pair.first}) != 0;
+  changed = m_mruDBMSCmp.AddValue(pair) != 0 || changed;
   if (changed) m_mruDBMSCmp.Save(plt::AppProfile());
   return changed ? 1 : 0;
 }
 
 int32_t COstrelAppFcd::RemoveRecentDBMSComparison(const DsEntryPair& pair) {
-  int32_t removed = m_mruDBMSCmp.Remove(pair);
+  int32_t removed = m_mruDBMSCmp.RemoveValue(pair);
   m_mruDBMSCmp.Save(plt::AppProfile());
   return removed;
 }
 
 size_t COstrelAppFcd::GetRecentDBMSComparisons(std::vector<DsEntryPair>& out) const {
-  out.assign(m_mruDBMSCmp.GetList().begin(), m_mruDBMSCmp.GetList().end());
+  m_mruDBMSCmp.GetValues(out);
   return out.size();
 }
 
 int32_t COstrelAppFcd::AddToRecentCreatedFiles(const std::string& path) {
-  int32_t rc = m_mruCreatedFile.Add(path);
+  int32_t rc = m_mruCreatedFile.AddValue(path);
   m_mruCreatedFile.Save(plt::AppProfile());
   return rc;
 }
 
 int32_t COstrelAppFcd::RemoveFromRecentCreatedFiles(const std::string& path) {
-  int32_t removed = m_mruCreatedFile.Remove(path);
+  int32_t removed = m_mruCreatedFile.RemoveValue(path);
   if (removed) m_mruCreatedFile.Save(plt::AppProfile());
   return removed;
 }
 
 size_t COstrelAppFcd::GetRecentCreatedFiles(std::vector<std::string>& out) const {
-  out.assign(m_mruCreatedFile.GetList().begin(), m_mruCreatedFile.GetList().end());
+  m_mruCreatedFile.GetValues(out);
   return out.size();
 }
 
 int32_t COstrelAppFcd::AddToRecentSaveAsPreviewLimit(uint32_t rows) {
-  int32_t rc = m_mruSaveAsPreview.Add(rows);
+  int32_t rc = m_mruSaveAsPreview.AddValue(rows);
   m_mruSaveAsPreview.Save(plt::AppProfile());
   return rc;
 }
 
 int32_t COstrelAppFcd::AddToCommitInterval(uint32_t interval) {
-  int32_t rc = m_mruCommitInterval.Add(interval);
+  int32_t rc = m_mruCommitInterval.AddValue(interval);
   m_mruCommitInterval.Save(plt::AppProfile());
   return rc;
 }
 
 size_t COstrelAppFcd::GetSaveAsPreviewLimits(std::vector<uint32_t>& out) const {
-  out.assign(m_mruSaveAsPreview.GetList().begin(), m_mruSaveAsPreview.GetList().end());
+  m_mruSaveAsPreview.GetValues(out);
   std::sort(out.begin(), out.end());
   return out.size();
 }
 
 size_t COstrelAppFcd::GetCommitIntervals(std::vector<uint32_t>& out) const {
-  out.assign(m_mruCommitInterval.GetList().begin(), m_mruCommitInterval.GetList().end());
+  m_mruCommitInterval.GetValues(out);
   std::sort(out.begin(), out.end());
   // A stored 0 is no interval.
   if (!out.empty() && out.front() == 0) out.erase(out.begin());

@@ -63,7 +63,7 @@ int32_t COstrelAppFcd::DeleteNode(const std::vector<NODE*>& nodes) {
       m_setReopen.erase(node);
       if (m_pWorkSpaceList && m_nWorkSpace != static_cast<uint32_t>(-1) &&
           m_pWorkSpaceList->DeleteEntry(m_nWorkSpace, node->GetWorkSpaceEntry())) {
-        if (m_mruDBMSCmp.Remove({node->GetDsEntry(0), node->GetDsEntry(1)})) m_mruDBMSCmp.Save(plt::AppProfile());
+        if (m_mruDBMSCmp.RemoveValue({node->GetDsEntry(0), node->GetDsEntry(1)})) m_mruDBMSCmp.Save(plt::AppProfile());
         collected.push_back(node);
       } else {
         failed = true;

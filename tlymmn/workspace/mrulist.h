@@ -34,14 +34,14 @@ class COstrelMRUList {
 
   // 0 when the value already is the newest entry; otherwise it becomes the
   // newest (an equal older entry goes) and the list is trimmed: 1.
-  int32_t Add(const T& v) {
+  int32_t AddValue(const T& v) {
     if (!m_list.empty() && m_list.front() == v) return 0;
     m_list.remove(v);
     m_list.push_front(v);
     Trim();
     return 1;
   }
-  int32_t Remove(const T& v) {
+  int32_t RemoveValue(const T& v) {
     size_t before = m_list.size();
     m_list.remove(v);
     return m_list.size() != before ? 1 : 0;
@@ -57,6 +57,15 @@ class COstrelMRUList {
   uint64_t GetMaxSize() const { return m_nMaxSize; }
   size_t GetCount() const { return m_list.size(); }
   const std::list<T>& GetList() const { return m_list; }
+  // Copies the entries out, newest first: their count.
+  size_t GetValues(std::vector<T>& out) const {
+    out.assign(m_list.begin(), m_list.end());
+    return out.size();
+  }
+  // Another profile section, when the text is not empty.
+  void SetSection(const std::string& section) {
+    if (!section.empty()) m_strSection = section;
+  }
 
   void Load(plt::Profile& p) {
     m_list.clear();

@@ -38,23 +38,47 @@ std::string COstrelWorkSpace::GetSection(uint32_t ws, int32_t entry) {
   return GetSection(ws) + "\\" + std::to_string(entry);
 }
 
-int32_t COstrelWorkSpace::AddIndex() {
+int32_t COstrelWorkSpace::GetLastIndex() { return Profile().GetInt(SECTION, kLastIndex, -1); }
+
+int32_t COstrelWorkSpace::GetLastIndex(uint32_t ws) { return Profile().GetInt(GetSection(ws), kLastIndex, -1); }
+
+bool COstrelWorkSpace::SetLastIndex(int32_t last) { return Profile().WriteInt(SECTION, kLastIndex, last); }
+
+bool COstrelWorkSpace::SetLastIndex(uint32_t ws, int32_t last) {
+  return Profile().WriteInt(GetSection(ws), kLastIndex, last);
+}
+
+void COstrelWorkSpace::GetIndexInfo(std::vector<int32_t>& used, std::vector<int32_t>& free) {
+  used.clear();
+  free.clear();
   plt::Profile& p = Profile();
-  int32_t last = p.GetInt(SECTION, kLastIndex, -1);
+  const int32_t last = GetLastIndex();
   for (int32_t i = 0; i <= last; ++i)
-    if (p.GetString(GetSection(static_cast<uint32_t>(i)), kName, "").empty()) return i;
-  int32_t next = last < 0 ? 0 : last + 1;
-  return p.WriteInt(SECTION, kLastIndex, next) ? next : -1;
+    (p.GetString(GetSection(static_cast<uint32_t>(i)), kName, "").empty() ? free : used).push_back(i);
+}
+
+void COstrelWorkSpace::GetIndexInfo(uint32_t ws, std::vector<int32_t>& used, std::vector<int32_t>& free) {
+  used.clear();
+  free.clear();
+  plt::Profile& p = Profile();
+  const int32_t last = GetLastIndex(ws);
+  for (int32_t i = 0; i <= last; ++i) (p.GetInt(GetSection(ws, i), kFirstDs, -1) == -1 ? free : used).push_back(i);
+}
+
+int32_t COstrelWorkSpace::AddIndex() {
+  std::vector<int32_t> used, free;
+  GetIndexInfo(used, free);
+  if (!free.empty()) return free.front();
+  const int32_t last = GetLastIndex(), next = last < 0 ? 0 : last + 1;
+  return SetLastIndex(next) ? next : -1;
 }
 
 int32_t COstrelWorkSpace::AddIndex(uint32_t ws) {
-  plt::Profile& p = Profile();
-  const std::string section = GetSection(ws);
-  int32_t last = p.GetInt(section, kLastIndex, -1);
-  for (int32_t i = 0; i <= last; ++i)
-    if (p.GetInt(GetSection(ws, i), kFirstDs, -1) == -1) return i;
-  int32_t next = last < 0 ? 0 : last + 1;
-  return p.WriteInt(section, kLastIndex, next) ? next : -1;
+  std::vector<int32_t> used, free;
+  GetIndexInfo(ws, used, free);
+  if (!free.empty()) return free.front();
+  const int32_t last = GetLastIndex(ws), next = last < 0 ? 0 : last + 1;
+  return SetLastIndex(ws, next) ? next : -1;
 }
 
 int32_t COstrelWorkSpace::Add(const std::string& name) {
@@ -126,7 +150,7 @@ bool COstrelWorkSpace::DeleteEntry(uint32_t ws, int32_t entry) {
   if (last == entry) p.WriteInt(section, kLastIndex, last - 1);
   COstrelMRUList<uint32_t> closed = LastClosedList(ws);
   closed.Load(p);
-  if (closed.Remove(static_cast<uint32_t>(entry))) closed.Save(p);
+  if (closed.RemoveValue(static_cast<uint32_t>(entry))) closed.Save(p);
   return true;
 }
 
@@ -200,7 +224,7 @@ bool COstrelWorkSpace::UpdateLastNormalClose(uint32_t ws, int32_t entry) {
   plt::Profile& p = Profile();
   COstrelMRUList<uint32_t> closed = LastClosedList(ws);
   closed.Load(p);
-  if (closed.Add(static_cast<uint32_t>(entry)) == 0) return false;
+  if (closed.AddValue(static_cast<uint32_t>(entry)) == 0) return false;
   closed.Save(p);
   return true;
 }
@@ -208,7 +232,7 @@ bool COstrelWorkSpace::UpdateLastNormalClose(uint32_t ws, int32_t entry) {
 size_t COstrelWorkSpace::GetLastNormalClose(std::vector<uint32_t>& out, uint32_t ws) {
   COstrelMRUList<uint32_t> closed = LastClosedList(ws);
   closed.Load(Profile());
-  out.assign(closed.GetList().begin(), closed.GetList().end());
+  closed.GetValues(out);
   size_t keep = std::min<size_t>(COstrelOption::Get().GetMRUReopenLastClosedDBMSSize(), LAST_NORMAL_CLOSE_MAX);
   if (out.size() > keep) out.resize(keep);
   return out.size();

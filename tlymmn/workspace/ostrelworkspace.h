@@ -63,13 +63,24 @@ class COstrelWorkSpace : public IOstrelWorkSpace {
   static std::string GetSection(uint32_t ws);
   static std::string GetSection(uint32_t ws, int32_t entry);
 
- private:
+ protected:
   plt::Profile& Profile() const;
+  // The highest workspace number in use, or a workspace's highest entry number.
+  int32_t GetLastIndex();
+  int32_t GetLastIndex(uint32_t ws);
+  bool SetLastIndex(int32_t last);
+  bool SetLastIndex(uint32_t ws, int32_t last);
+  // The numbers up to the last index, in use and free (a workspace without a
+  // name, an entry without a first data source), in ascending order.
+  void GetIndexInfo(std::vector<int32_t>& used, std::vector<int32_t>& free);
+  void GetIndexInfo(uint32_t ws, std::vector<int32_t>& used, std::vector<int32_t>& free);
+  // Takes the lowest free number, else one past the last index.
   int32_t AddIndex();
   int32_t AddIndex(uint32_t ws);
   void LinkAtTail(uint32_t ws, int32_t entry);
   void Unlink(uint32_t ws, int32_t entry);
   bool WriteEntryFlag(uint32_t ws, int32_t entry, const char* key, int32_t value);
 
+ private:
   plt::Profile* m_pProfile;
 };

@@ -34,6 +34,8 @@ struct tagWorkSpaceEntry {
 // The workspace list of the profile section "WorkSpace64".
 class IOstrelWorkSpace {
  public:
+  // The name of the workspace made when the profile names none as current.
+  static constexpr const char* DFLT_WORKSPACE_NAME = "Workspace";
   virtual ~IOstrelWorkSpace() = default;
   // The new workspace's index, -1 on failure.
   virtual int32_t Add(const std::string& name) = 0;

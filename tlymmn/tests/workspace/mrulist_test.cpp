@@ -153,18 +153,18 @@ TEST_F(MruTest, CreatedFilesCompareCaseSensitively) {
 
 TEST(MruList, AddRemoveTrimAndUnboundedSave) {
   COstrelMRUList<uint32_t> list("S", "P", 3);
-  EXPECT_EQ(list.Add(1), 1);
-  EXPECT_EQ(list.Add(1), 0);
-  list.Add(2);
-  list.Add(3);
-  list.Add(4);
+  EXPECT_EQ(list.AddValue(1), 1);
+  EXPECT_EQ(list.AddValue(1), 0);
+  list.AddValue(2);
+  list.AddValue(3);
+  list.AddValue(4);
   EXPECT_EQ(list.GetList(), (std::list<uint32_t>{4, 3, 2}));
-  EXPECT_EQ(list.Add(2), 1);
+  EXPECT_EQ(list.AddValue(2), 1);
   EXPECT_EQ(list.GetList(), (std::list<uint32_t>{2, 4, 3}));
-  EXPECT_EQ(list.Remove(9), 0);
-  EXPECT_EQ(list.Remove(4), 1);
+  EXPECT_EQ(list.RemoveValue(9), 0);
+  EXPECT_EQ(list.RemoveValue(4), 1);
   COstrelMRUList<std::string> unbounded("S", "P", 0);
-  for (int i = 0; i < 40; ++i) unbounded.Add(std::to_string(i));
+  for (int i = 0; i < 40; ++i) unbounded.AddValue(std::to_string(i));
   EXPECT_EQ(unbounded.GetCount(), 40u);
   plt::Profile scratch("never-written-mru-test");
   EXPECT_EQ(unbounded.Save(scratch), -1);
