@@ -70,12 +70,27 @@ function(tly_sources_alone target)
     endforeach()
     set(part ${target}_${lib})
     add_library(${part} OBJECT EXCLUDE_FROM_ALL ${abs})
+    # A source that includes its own header first stands for that header in
+    # the header check: its unit reads the header once more before the
+    # source does, so the source's own inclusion must add nothing, as a
+    # header unit's second inclusion must (tly_headers_alone). The property
+    # is this folder's, so only these units see it.
+    get_property(own_first GLOBAL PROPERTY TLY_SOURCES_OWN_HEADER_FIRST)
+    foreach(src IN LISTS abs)
+      if(src IN_LIST own_first)
+        string(REGEX REPLACE "\\.cpp$" ".h" own "${src}")
+        set_source_files_properties(${src} PROPERTIES COMPILE_OPTIONS "-include;${own}")
+      endif()
+    endforeach()
     # The library's usage requirements (its dependencies' include folders as
     # system folders, as the library sees them); nothing is built or linked.
     target_link_libraries(${part} PRIVATE ${lib})
     target_compile_definitions(${part} PRIVATE $<TARGET_PROPERTY:${lib},COMPILE_DEFINITIONS>)
     target_compile_options(${part} PRIVATE $<TARGET_PROPERTY:${lib},COMPILE_OPTIONS> -g0 -fno-sanitize=all)
-    set_target_properties(${part} PROPERTIES UNITY_BUILD OFF
+    # The library is linked for its usage requirements only: without
+    # OPTIMIZE_DEPENDENCIES the part would wait for the library (and every
+    # library below it) to be compiled in full first.
+    set_target_properties(${part} PROPERTIES UNITY_BUILD OFF OPTIMIZE_DEPENDENCIES ON
       CXX_COMPILER_LAUNCHER "sh;${PROJECT_SOURCE_DIR}/cmake/tly_syntax_only.sh")
     list(APPEND parts ${part})
   endforeach()
@@ -218,7 +233,8 @@ function(tly_headers_read target)
   add_library(${target} OBJECT EXCLUDE_FROM_ALL ${units})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${A_DEPS})
-  set_target_properties(${target} PROPERTIES UNITY_BUILD OFF
+  # Usage requirements only: no library is compiled for it.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD OFF OPTIMIZE_DEPENDENCIES ON
     CXX_COMPILER_LAUNCHER "sh;${PROJECT_SOURCE_DIR}/cmake/tly_syntax_only.sh")
   target_compile_options(${target} PRIVATE -g0 -fno-sanitize=all)
 endfunction()
@@ -226,7 +242,8 @@ endfunction()
 # tly_headers_alone(<target> DIRS <folder> ... DEPS <library> ...): compiles
 # every library header of the folders alone, one translation unit each (no
 # batches), so a header that leans on what its includer happened to include
-# first fails the build. Each unit includes its header twice: the second
+# first fails the build. With the source check on (TLY_SOURCES_ALONE), a
+# header whose own source includes it first is left to that source's unit. Each unit includes its header twice: the second
 # inclusion must add nothing. The DEPS give the units the libraries'
 # include folders and definitions; nothing is linked.
 #
@@ -244,6 +261,39 @@ function(tly_headers_alone target)
     tly_library_headers(headers ${dir})
     list(APPEND headers_all ${headers})
   endforeach()
+  # A header that its library source includes before anything else is read
+  # alone by that source's unit of the source check, which includes it a
+  # second time as well (see tly_sources_alone): it needs no unit of its own
+  # here. Most headers are such; the check of their sources reads them anyway.
+  if(TLY_SOURCES_ALONE)
+    get_property(libs GLOBAL PROPERTY TLY_LIBRARY_TARGETS)
+    foreach(lib IN LISTS libs)
+      get_target_property(type ${lib} TYPE)
+      if(NOT type STREQUAL "STATIC_LIBRARY")
+        continue()
+      endif()
+      get_target_property(dir ${lib} SOURCE_DIR)
+      get_target_property(srcs ${lib} SOURCES)
+      foreach(src IN LISTS srcs)
+        if(NOT src MATCHES "\\.cpp$")
+          continue()
+        endif()
+        if(NOT IS_ABSOLUTE "${src}")
+          set(src "${dir}/${src}")
+        endif()
+        string(REGEX REPLACE "\\.cpp$" ".h" own "${src}")
+        file(RELATIVE_PATH own ${PROJECT_SOURCE_DIR} ${own})
+        if(NOT own IN_LIST headers_all)
+          continue()
+        endif()
+        file(STRINGS ${src} first REGEX "^#include" LIMIT_COUNT 1)
+        if(first STREQUAL "#include \"${own}\"")
+          list(REMOVE_ITEM headers_all ${own})
+          set_property(GLOBAL APPEND PROPERTY TLY_SOURCES_OWN_HEADER_FIRST ${src})
+        endif()
+      endforeach()
+    endforeach()
+  endif()
   foreach(header IN LISTS headers_all)
     string(REGEX REPLACE "[/.]" "_" stem ${header})
     set(unit_${stem} ${CMAKE_CURRENT_BINARY_DIR}/${target}/${stem}.cpp)
@@ -346,7 +396,8 @@ function(tly_headers_alone target)
     add_library(${part} OBJECT ${units})
     target_include_directories(${part} PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${part} PRIVATE ${A_DEPS})
-    set_target_properties(${part} PROPERTIES UNITY_BUILD OFF
+    # The libraries give their usage requirements; none is built for it.
+    set_target_properties(${part} PROPERTIES UNITY_BUILD OFF OPTIMIZE_DEPENDENCIES ON
       CXX_COMPILER_LAUNCHER "sh;${PROJECT_SOURCE_DIR}/cmake/tly_syntax_only.sh")
     target_compile_options(${part} PRIVATE -g0 -fno-sanitize=all)
     if(NOT group STREQUAL "plain")
