@@ -86,39 +86,15 @@ function(tly_sources_alone target)
   # The plan: which units start from which precompiled header.
   set(groups)
   if(TLY_HEADERS_ALONE_PCH AND all_rel)
-    find_package(Python3 COMPONENTS Interpreter)
-    if(Python3_Interpreter_FOUND)
-      tly_plan_flags(flags ${libs})
-      set(listing ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
-      set(planned ${CMAKE_CURRENT_BINARY_DIR}/${target}_plan.cmake)
-      list(JOIN all_rel "\n" listing_text)
-      file(CONFIGURE OUTPUT ${listing} CONTENT "${listing_text}\n" @ONLY)
-      set(flag_args)
-      foreach(f IN LISTS flags)
-        list(APPEND flag_args "--flag=${f}")
+    tly_plan_pch(${target}_sources all_rel ${libs})
+    if(plan_ok)
+      set(groups ${TLY_HEADER_PLAN_GROUPS})
+      foreach(g IN LISTS groups)
+        foreach(rel IN LISTS TLY_HEADER_PLAN_${g}_HEADERS)
+          string(REGEX REPLACE "[/.]" "_" stem ${rel})
+          set(group_of_${stem} ${g})
+        endforeach()
       endforeach()
-      execute_process(
-        COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/tly_header_plan.py --root ${PROJECT_SOURCE_DIR}
-                --headers ${listing} --out ${planned} --cxx ${CMAKE_CXX_COMPILER} ${flag_args}
-        RESULT_VARIABLE planned_rc ERROR_VARIABLE planned_err)
-      if(NOT planned_rc EQUAL 0)
-        message(WARNING "${target}: no plan of precompiled headers (${planned_err}); every unit is compiled plain")
-      else()
-        include(${planned})
-        set(groups ${TLY_HEADER_PLAN_GROUPS})
-        foreach(g IN LISTS groups)
-          foreach(rel IN LISTS TLY_HEADER_PLAN_${g}_HEADERS)
-            string(REGEX REPLACE "[/.]" "_" stem ${rel})
-            set(group_of_${stem} ${g})
-          endforeach()
-        endforeach()
-        # A source's includes decide its group: any change to one plans again.
-        set(inputs)
-        foreach(rel IN LISTS all_rel)
-          list(APPEND inputs ${PROJECT_SOURCE_DIR}/${rel})
-        endforeach()
-        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${inputs})
-      endif()
     endif()
   endif()
 
@@ -182,6 +158,46 @@ function(tly_sources_alone target)
   endif()
   add_custom_target(${target} DEPENDS ${parts})
 endfunction()
+
+# tly_plan_pch(<name> <list variable> <library> ...): plans which of the
+# listed files' units start from which precompiled header
+# (cmake/tly_header_plan.py), weighing the outside headers with the include
+# folders and definitions the libraries give; sets plan_ok and the plan's
+# TLY_HEADER_PLAN_* variables in the caller. A file's includes decide its
+# group, so a change to any listed file plans again.
+macro(tly_plan_pch name files)
+  set(plan_ok FALSE)
+  find_package(Python3 COMPONENTS Interpreter)
+  if(NOT Python3_Interpreter_FOUND)
+    message(WARNING "${name}: no Python 3, so no precompiled headers for the check")
+  else()
+    tly_plan_flags(plan_flags ${ARGN})
+    set(plan_listing ${CMAKE_CURRENT_BINARY_DIR}/${name}.txt)
+    set(plan_out ${CMAKE_CURRENT_BINARY_DIR}/${name}_plan.cmake)
+    list(JOIN ${files} "\n" plan_text)
+    file(CONFIGURE OUTPUT ${plan_listing} CONTENT "${plan_text}\n" @ONLY)
+    set(plan_args)
+    foreach(f IN LISTS plan_flags)
+      list(APPEND plan_args "--flag=${f}")
+    endforeach()
+    execute_process(
+      COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/tly_header_plan.py --root ${PROJECT_SOURCE_DIR}
+              --headers ${plan_listing} --out ${plan_out} --cxx ${CMAKE_CXX_COMPILER} ${plan_args}
+      RESULT_VARIABLE plan_rc ERROR_VARIABLE plan_err)
+    if(NOT plan_rc EQUAL 0)
+      message(WARNING "${name}: no plan of precompiled headers (${plan_err}); every unit is compiled plain")
+    else()
+      include(${plan_out})
+      set(plan_ok TRUE)
+    endif()
+    set(plan_inputs)
+    foreach(f IN LISTS ${files})
+      list(APPEND plan_inputs ${PROJECT_SOURCE_DIR}/${f})
+    endforeach()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                 ${plan_inputs} ${PROJECT_SOURCE_DIR}/cmake/tly_header_plan.py)
+  endif()
+endmacro()
 
 # tly_plan_flags(<out> <library> ...): the include folders and definitions
 # the libraries (and those they link) give their users, as compiler flags, for
@@ -426,39 +442,10 @@ function(tly_headers_alone target)
   set(groups)
   set(plain ${headers_all})
   if(TLY_HEADERS_ALONE_PCH)
-    find_package(Python3 COMPONENTS Interpreter)
-    if(NOT Python3_Interpreter_FOUND)
-      message(WARNING "${target}: no Python 3, so no precompiled headers for the header check")
-    else()
-      # The outside headers are weighed with the units' own include folders
-      # and definitions.
-      tly_plan_flags(flags ${A_DEPS})
-      set(listing ${CMAKE_CURRENT_BINARY_DIR}/${target}_headers.txt)
-      set(planned ${CMAKE_CURRENT_BINARY_DIR}/${target}_plan.cmake)
-      list(JOIN headers_all "\n" listing_text)
-      file(CONFIGURE OUTPUT ${listing} CONTENT "${listing_text}\n" @ONLY)
-      set(flag_args)
-      foreach(f IN LISTS flags)
-        list(APPEND flag_args "--flag=${f}")
-      endforeach()
-      execute_process(
-        COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/tly_header_plan.py --root ${PROJECT_SOURCE_DIR}
-                --headers ${listing} --out ${planned} --cxx ${CMAKE_CXX_COMPILER} ${flag_args}
-        RESULT_VARIABLE planned_rc ERROR_VARIABLE planned_err)
-      if(NOT planned_rc EQUAL 0)
-        message(WARNING "${target}: no plan of precompiled headers (${planned_err}); every unit is compiled plain")
-      else()
-        include(${planned})
-        set(groups ${TLY_HEADER_PLAN_GROUPS})
-        set(plain ${TLY_HEADER_PLAN_PLAIN})
-      endif()
-      # A header's includes decide its group: any change to one plans again.
-      set(inputs)
-      foreach(header IN LISTS headers_all)
-        list(APPEND inputs ${PROJECT_SOURCE_DIR}/${header})
-      endforeach()
-      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-                   ${inputs} ${PROJECT_SOURCE_DIR}/cmake/tly_header_plan.py)
+    tly_plan_pch(${target}_headers headers_all ${A_DEPS})
+    if(plan_ok)
+      set(groups ${TLY_HEADER_PLAN_GROUPS})
+      set(plain ${TLY_HEADER_PLAN_PLAIN})
     endif()
   endif()
 

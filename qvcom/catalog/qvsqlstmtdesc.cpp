@@ -51,7 +51,7 @@ int16_t SQLTypeOfIntegerCType(int16_t t) {
   }
 }
 
-int64_t GetNumPrecRadixOf(int64_t type) {
+int64_t GetNumPrecRadix(int64_t type) {
   const int16_t t = static_cast<int16_t>(type & 0xFFFF);
   if (t == SQL_FLOAT || t == SQL_REAL || t == SQL_DOUBLE) return 2;
   if (IsExactNumber(t)) return 10;
@@ -317,7 +317,7 @@ int16_t CQVSQLStmt::GetResultSetDescription(CQVSQLColumns& columns, std::vector<
     SQLLEN R = 0;
     rc = number(SQL_DESC_NUM_PREC_RADIX, R);
     if (QVSqlFailed(rc)) {
-      R = GetNumPrecRadixOf(type);
+      R = GetNumPrecRadix(type);
       CQVMsg::Get().LogDiag(
           QVFormatMessage("%1!s! %2!s! for %4!s! col %3!d!", {dsn, "SQL_DESC_NUM_PREC_RADIX", n, display}).c_str());
     }
@@ -327,7 +327,7 @@ int16_t CQVSQLStmt::GetResultSetDescription(CQVSQLColumns& columns, std::vector<
       CQVMsg::Get().LogDiag((dsn + " SQL_DESC_NUM_PREC_RADIX for " + display + " col " + std::to_string(n) + " fix " +
                              std::to_string(R))
                                 .c_str());
-      R = GetNumPrecRadixOf(type);
+      R = GetNumPrecRadix(type);
     }
     row->num_prec_radix = static_cast<int16_t>(R);
     row->num_prec_radix_ind = 2;

@@ -201,6 +201,20 @@ class CQVDataObject : public IQVHeapHolder, public IQVSQLCancel<DO_STATUS>, publ
     uint64_t id = GetRowID(index, buf);
     return id == qvdo::None ? nullptr : GetRowFromID(id);
   }
+  // The first row of the primary buffer, in buffer order, whose 32-bit
+  // column (with its indicator) is not NULL and equals value, with its
+  // position in `index`; null and -1 when no row does. Nothing changes.
+  RowT* FindRowByLong(int32_t value, SQLLEN RowT::*ind, int32_t RowT::*col, int64_t& index) const {
+    for (uint64_t i = 0; i < RowCount(); ++i) {
+      RowT* r = GetRow(i);
+      if (r && r->*ind != SQL_NULL_DATA && r->*col == value) {
+        index = static_cast<int64_t>(i);
+        return r;
+      }
+    }
+    index = -1;
+    return nullptr;
+  }
   uint64_t GetRowNumberFromID(uint64_t id, const DO_BUFFER& buf = DO_BUFFER::PRIMARY) const {
     const QVRowIDs* v = GetRowIDS(buf);
     if (!v) return qvdo::None;

@@ -76,7 +76,7 @@ class COstrelScheduler : public IOstrelScheduler {
   void RunTask(int32_t id);
   bool AllowRunTask(int32_t id);
   void StopTask(int32_t id);
-  bool AllowStopTask(int32_t id) { return IsActive(id); }
+  bool AllowStopTask(int32_t id) { return IsActiveTask(id); }
   int32_t SuspendResume(int32_t id);
   void ShutDown();
   void StartScheduling();
@@ -139,6 +139,8 @@ class COstrelScheduler : public IOstrelScheduler {
   // ---- status and listings
   const SCHED_STATUS& GetStatus(int32_t id);
   bool IsActive(int32_t id);
+  // The id's task runs now.
+  bool IsActiveTask(int32_t id) { return IsActive(id); }
   bool IsActive(NODE* node);
   bool IsActive(NODE* node, const SYNCID& kind);
   bool IsScheduled(int32_t id);

@@ -422,11 +422,8 @@ class CDOstrelTable : public CQVDataObject<T> {
   // The id of the held row whose integer key column holds key; none when no
   // row does.
   uint64_t FindRowID(SQLLEN RowT::*ind, int32_t RowT::*col, int32_t key) const {
-    for (uint64_t i = 0; i < this->RowCount(); ++i) {
-      const RowT* r = this->GetRow(i);
-      if (r && r->*ind != SQL_NULL_DATA && r->*col == key) return this->GetRowID(i);
-    }
-    return qvdo::None;
+    int64_t index = -1;
+    return this->FindRowByLong(key, ind, col, index) ? this->GetRowID(static_cast<uint64_t>(index)) : qvdo::None;
   }
   // Deletes a held row through statement `id` and, when that did not fail,
   // drops it from the held rows; -1 for a row id not held.
