@@ -23,7 +23,7 @@ set -uo pipefail
 prog=$1
 out=$2
 mkdir -p "$out"
-rm -f "$out"/drive-*.png
+rm -f "$out"/drive-*.png "$out"/drive-*.log
 
 is_ci() { [[ ${CI:-} =~ ^([Tt][Rr][Uu][Ee]|1|[Yy][Ee][Ss])$ ]]; }
 for tool in Xvfb openbox xdotool xclip import compare sqlite3 odbcinst psql; do
@@ -50,6 +50,12 @@ pg() { PGPASSWORD=$pg_pass psql -X -q -v ON_ERROR_STOP=1 -h "$pg_host" -p "$pg_p
 work=$(mktemp -d "${TMPDIR:-/tmp}/tly-drive.XXXXXX")
 xvfb="" wm="" app="" pg_made=""
 cleanup() {
+  local rc=$?
+  # A failed drive keeps the program's output beside its pictures.
+  if ((rc != 0 && rc != 77)); then
+    cp "$work/out.log" "$out/drive-out.log" 2>/dev/null
+    cp "$work/err.log" "$out/drive-err.log" 2>/dev/null
+  fi
   [[ -n $app ]] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
   [[ -n $wm ]] && kill "$wm" 2>/dev/null
   [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
