@@ -11,6 +11,7 @@
 #include <wx/init.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/statusbr.h>
 #include <wx/uiaction.h>
 
 #include <chrono>
@@ -47,6 +48,12 @@ void MouseAway() {
   if (wxGetMouseState().LeftIsDown()) sim.MouseUp();
   sim.MouseMove(wxPoint(1, 1));
   ScreenPumpUntil([] { return wxGetMouseState().GetPosition() == wxPoint(1, 1) && !wxGetMouseState().LeftIsDown(); });
+}
+
+// Whether a frame's status bar, when it shows one, lies within the frame.
+bool StatusBarInside(wxFrame* frame) {
+  wxStatusBar* bar = frame->GetStatusBar();
+  return !bar || !bar->IsShown() || wxRect(frame->GetSize()).Contains(bar->GetRect());
 }
 
 void Destroy(wxWindow* tlw) {
@@ -95,6 +102,13 @@ bool Take(const tagScreen& screen, const std::filesystem::path& folder) {
   // A program's main window is taken whole, its menu bar and status bar too.
   auto* program = dynamic_cast<wxFrame*>(shot);
   const bool whole = program && program != frame && (program->GetMenuBar() || program->GetStatusBar());
+  // A frame resized while it shows places its status bar at its new bottom
+  // only once the display has answered the new size: the picture waits, and
+  // a bar that stays outside the window is a picture not taken.
+  if (ok && whole && !ScreenPumpUntil([&] { return StatusBarInside(program); }, 5000)) {
+    std::fprintf(stderr, "screens: %s: the status bar lies outside the window\n", screen.m_szName);
+    ok = false;
+  }
   ok = ok && (whole ? QVCaptureWindow(shot) : QVCaptureClient(shot))
                  .SaveFile(wxString::FromUTF8(file.string()), wxBITMAP_TYPE_PNG);
   if (!ok) std::fprintf(stderr, "screens: %s: no picture was taken\n", file.string().c_str());

@@ -23,7 +23,7 @@ set -uo pipefail
 prog=$1
 out=$2
 mkdir -p "$out"
-rm -f "$out"/drive-*.png
+rm -f "$out"/drive-*.png "$out"/drive-*.log
 
 is_ci() { [[ ${CI:-} =~ ^([Tt][Rr][Uu][Ee]|1|[Yy][Ee][Ss])$ ]]; }
 for tool in Xvfb openbox xdotool xclip import compare sqlite3 odbcinst psql; do
@@ -50,6 +50,12 @@ pg() { PGPASSWORD=$pg_pass psql -X -q -v ON_ERROR_STOP=1 -h "$pg_host" -p "$pg_p
 work=$(mktemp -d "${TMPDIR:-/tmp}/tly-drive.XXXXXX")
 xvfb="" wm="" app="" pg_made=""
 cleanup() {
+  local rc=$?
+  # A failed drive keeps the program's output beside its pictures.
+  if ((rc != 0 && rc != 77)); then
+    cp "$work/out.log" "$out/drive-out.log" 2>/dev/null
+    cp "$work/err.log" "$out/drive-err.log" 2>/dev/null
+  fi
   [[ -n $app ]] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
   [[ -n $wm ]] && kill "$wm" 2>/dev/null
   [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
@@ -476,19 +482,10 @@ text=$(copy_selected)
 [[ $text == Tables ]] || fail "Tables of the new comparison is not selected ('$text')"
 # Each item names the table with the schema of each side (PostgreSQL's
 # public, none on SQLite).
-if [[ ${TLY_DRIVE_REOPENED_LIST:-} == 1 ]]; then
-  expand_to_first Tables "*.customer" || fail "the tables were not listed"
-  check_output
-  text=$(copy_with Down ctrl+c)
-  [[ $text == *.invoice ]] || fail "the second table listed is '$text'"
-else
-  # See the known fault below (the tree that takes no Down key): Tables is
-  # expanded and the program must go on, but moving into its list waits
-  # for the mend.
-  xdotool key Right
-  sleep 2
-  check_output
-fi
+expand_to_first Tables "*.customer" || fail "the tables were not listed"
+check_output
+text=$(copy_with Down ctrl+c)
+[[ $text == *.invoice ]] || fail "the second table listed is '$text'"
 done_step
 
 # 10. A folder made under My Comparisons, named as it is made, renamed
@@ -574,15 +571,8 @@ focus_tree
 # The root opens as it is expanded (its sides connect first).
 xdotool key Right
 down_to_first "DrivePG / DriveA" Tables || fail "the comparison did not open again"
-# Known fault, still open: now and then (most often on a loaded machine),
-# once a comparison's Tables are listed while the status bar says
-# "Reopening ... items", the tree takes no Down key for minutes; it meets
-# the first expansion of Tables as well as the one after a restart. Until it is mended, moving into the
-# reopened list runs only when asked for, so that the fault can be shown
-# again without failing every run that meets it.
-if [[ ${TLY_DRIVE_REOPENED_LIST:-} == 1 ]]; then
-  expand_to_first Tables "*.customer" || fail "the tables were not listed again"
-fi
+# Its Tables list the tables again.
+expand_to_first Tables "*.customer" || fail "the tables were not listed again"
 done_step
 focus_main
 xdotool key ctrl+shift+F4

@@ -901,6 +901,72 @@ TEST_F(TreeCtrlOpenTest, DoubleAndMiddleClicksOpenAndCloseWhatIsUnderTheMouse) {
   uitest::MouseAway();
 }
 
+// The arrow keys move from the selected item. A list being compared again
+// shows only its busy line, which takes no selection: Down on the list does
+// not stop on it, and once the list is filled Down goes to its first object
+// even when it was pressed while the list was busy (the control then had
+// lost the item its keys start from, and took no arrow key until a click).
+TEST_F(TreeCtrlOpenTest, ArrowKeysMoveFromTheSelectionWhileAListIsBusyAndOnceItIsFilled) {
+  const wxTreeItemId rootItem = CTreeCtrlOstrel::ItemOf(m_root);
+  const wxTreeItemId listItem = AddTableList(rootItem);
+  ASSERT_TRUE(listItem.IsOk());
+  NODE* list = m_tree->GetNode(listItem);
+  m_tree->Expand(rootItem);
+  // The list is the tree's last item, busy and expanded.
+  plt::Send(m_tree->GetSafeHwnd(), CTreeClearVirtualMsg{list});
+  m_tree->Expand(listItem);
+  ASSERT_EQ(Texts(listItem).size(), 1u);
+  m_tree->SelectItem(listItem);
+  ASSERT_TRUE(Painted(listItem));
+  wxRect below;
+  ASSERT_TRUE(m_tree->GetBoundingRect(listItem, below, false));
+  uitest::MouseTo(m_tree, wxPoint(20, below.GetBottom() + 40));
+  m_tree->SetFocus();
+  ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == m_tree; }, kWait));
+  auto key = [&](int code) {
+    uitest::SeenEvents seen(wxEVT_KEY_UP);
+    wxUIActionSimulator().Char(code);
+    EXPECT_TRUE(seen.Wait()) << code;
+  };
+  auto selected = [&] {
+    NODE* n = m_tree->GetNode(m_tree->GetSelection());
+    return n ? DisplayName(*n) : std::string("(none)");
+  };
+  key(WXK_DOWN);
+  EXPECT_EQ(selected(), "tables") << "the busy line took the selection";
+  // The list is filled while its busy line was the last stop of the keys.
+  ListContent content(list);
+  content.m_both = {ObjectPair("lines", true), ObjectPair("orders", true)};
+  plt::Send(m_tree->GetSafeHwnd(), CTreePopulateVirtualMsg{&content, {}});
+  ASSERT_EQ(Texts(listItem).size(), 2u);
+  ASSERT_TRUE(m_tree->IsExpanded(listItem));
+  key(WXK_DOWN);
+  EXPECT_EQ(selected(), DisplayName(ObjectPair("lines")));
+  key(WXK_DOWN);
+  EXPECT_EQ(selected(), DisplayName(ObjectPair("orders")));
+  key(WXK_UP);
+  key(WXK_UP);
+  EXPECT_EQ(selected(), "tables");
+
+  // Busy again with a folder after it: Down steps over the busy line to the
+  // folder, and Up comes back to the list.
+  plt::Send(m_tree->GetSafeHwnd(), CTreeClearVirtualMsg{list});
+  NODE after(NODETYPE::COMPARISON_FOLDER);
+  after.SetNodeName("after");
+  after.AcquireFcd(m_fcd);
+  ASSERT_TRUE(m_tree->InsertItem(rootItem, listItem, after).IsOk());
+  after.ReleaseFcd();
+  m_tree->Expand(listItem);
+  m_tree->SelectItem(listItem);
+  PumpOnce();
+  ASSERT_EQ(selected(), "tables");
+  key(WXK_DOWN);
+  EXPECT_EQ(selected(), "after");
+  key(WXK_UP);
+  EXPECT_EQ(selected(), "tables");
+  uitest::MouseAway();
+}
+
 // The rows of a root are read on the opening's thread and the tree told
 // later: by then the root may be closed, or held by another opening.
 TEST_F(TreeCtrlTest, ALoadIsTakenOnlyFromTheFacadeTheRootHolds) {

@@ -3,6 +3,8 @@
 #include <wx/display.h>
 #include <wx/window.h>
 
+#include <algorithm>
+
 namespace {
 
 struct Frame {
@@ -19,6 +21,11 @@ Frame FrameOf(const tagViewLayoutIn& in) {
   f.M = f.W - in.m_nEndCx - f.X - f.p;
   return f;
 }
+
+// A pane or bar at its place, with no negative size: a client area smaller
+// than the panes (the view's first size, before the frame gives it its own)
+// leaves a pane that does not fit empty.
+wxRect Pane(int x, int y, int cx, int cy) { return wxRect(x, y, std::max(cx, 0), std::max(cy, 0)); }
 
 }  // namespace
 
@@ -39,13 +46,13 @@ tagViewLayout CalcViewLayout(const tagViewLayoutIn& in) {
       mainCy = f.H - f.p - out.m_nLowerCy;
     }
   }
-  out.m_rcTree = wxRect(f.p, f.p, in.m_nStartCx, f.H - f.p);
-  out.m_rcStartBar = wxRect(f.p + in.m_nStartCx, f.p, f.p, f.H);
-  out.m_rcMain = wxRect(f.X, f.p, f.M, mainCy);
-  out.m_rcLowerBar = wxRect(f.X, f.p + mainCy, f.M, f.p);
-  out.m_rcLower = wxRect(f.X, 2 * f.p + mainCy, f.M, out.m_nLowerCy);
-  out.m_rcEndBar = wxRect(f.X + f.M, f.p, f.p, f.H);
-  out.m_rcSide = wxRect(f.W - in.m_nEndCx, f.p, in.m_nEndCx, f.H);
+  out.m_rcTree = Pane(f.p, f.p, in.m_nStartCx, f.H - f.p);
+  out.m_rcStartBar = Pane(f.p + in.m_nStartCx, f.p, f.p, f.H);
+  out.m_rcMain = Pane(f.X, f.p, f.M, mainCy);
+  out.m_rcLowerBar = Pane(f.X, f.p + mainCy, f.M, f.p);
+  out.m_rcLower = Pane(f.X, 2 * f.p + mainCy, f.M, out.m_nLowerCy);
+  out.m_rcEndBar = Pane(f.X + f.M, f.p, f.p, f.H);
+  out.m_rcSide = Pane(f.W - in.m_nEndCx, f.p, in.m_nEndCx, f.H);
 
   out.m_nStartMin = f.p + in.m_nTreeMinCx;
   out.m_nStartMax = f.W - in.m_nEndCx - f.p - ScaleTrunc(2, in.m_dScale) - in.m_nMainMinCx;

@@ -68,6 +68,30 @@ TEST(ViewLayout, AShortWindowShrinksTheLowerPaneFirstThenDropsIt) {
   }
 }
 
+// A client area smaller than the panes (as the view's first size, before
+// the frame gives it its own): nothing gets a negative size, which the
+// toolkit refuses with a warning; what fits keeps its place.
+TEST(ViewLayout, AWindowSmallerThanItsPanesGivesNoPaneANegativeSize) {
+  struct Case {
+    double s;
+    int cx, cy;
+    bool lower;
+  } const cases[] = {{1.0, 300, 500, true}, {1.0, 1, 1, true}, {2.0, 600, 200, true},
+                     {1.0, 100, 3, false}, {1.5, 7, 700, true}};
+  for (const Case& c : cases) {
+    const tagViewLayout l = CalcViewLayout(At(c.s, c.cx, c.cy, c.lower));
+    for (const wxRect& rc : {l.m_rcTree, l.m_rcStartBar, l.m_rcMain, l.m_rcLowerBar, l.m_rcLower, l.m_rcEndBar,
+                             l.m_rcSide}) {
+      EXPECT_GE(rc.width, 0) << c.cx << "x" << c.cy << " at " << c.s;
+      EXPECT_GE(rc.height, 0) << c.cx << "x" << c.cy << " at " << c.s;
+    }
+  }
+  // Too narrow for the main tab: it is left no width, the tree keeps its own.
+  const tagViewLayout l = CalcViewLayout(At(1.0, 300, 500));
+  EXPECT_EQ(l.m_rcMain.width, 0);
+  EXPECT_EQ(l.m_rcTree, wxRect(4, 4, 170, 490));
+}
+
 TEST(ViewLayout, ABarDroppedWhereItLiesKeepsItsPaneSize) {
   for (double s : {1.0, 1.25, 1.5, 2.0}) {
     const tagViewLayoutIn in = At(s, 1400, 900);
