@@ -224,6 +224,42 @@ void CDisplayListOstrelCmpBase::RefreshItemCount(uint32_t flags) {
   UpdateDisplay(0);
 }
 
+void CDisplayListOstrelCmpBase::OnRowFilterDelete(unsigned side) {
+  if (IOstrelCmpDisplayList* l = GetList(side)) l->OnRowFilterDelete();
+}
+void CDisplayListOstrelCmpBase::OnRowFilterInsert(unsigned side) {
+  if (IOstrelCmpDisplayList* l = GetList(side)) l->OnRowFilterInsert();
+}
+void CDisplayListOstrelCmpBase::OnRowFilterUpdate(unsigned side) {
+  if (IOstrelCmpDisplayList* l = GetList(side)) l->OnRowFilterUpdate();
+}
+void CDisplayListOstrelCmpBase::OnRowFilterError(unsigned side) {
+  if (IOstrelCmpDisplayList* l = GetList(side)) l->OnRowFilterError();
+}
+void CDisplayListOstrelCmpBase::OnRowFilterUpdCol(unsigned side, unsigned column) {
+  if (IOstrelCmpDisplayList* l = GetList(side)) l->OnRowFilterUpdCol(column);
+}
+bool CDisplayListOstrelCmpBase::OnUpdateRowFilterDelete(unsigned side) const {
+  IOstrelCmpDisplayList* l = GetList(side);
+  return l && l->OnUpdateRowFilterDelete();
+}
+bool CDisplayListOstrelCmpBase::OnUpdateRowFilterInsert(unsigned side) const {
+  IOstrelCmpDisplayList* l = GetList(side);
+  return l && l->OnUpdateRowFilterInsert();
+}
+bool CDisplayListOstrelCmpBase::OnUpdateRowFilterUpdate(unsigned side) const {
+  IOstrelCmpDisplayList* l = GetList(side);
+  return l && l->OnUpdateRowFilterUpdate();
+}
+bool CDisplayListOstrelCmpBase::OnUpdateRowFilterError(unsigned side) const {
+  IOstrelCmpDisplayList* l = GetList(side);
+  return l && l->OnUpdateRowFilterError();
+}
+bool CDisplayListOstrelCmpBase::OnUpdateRowFilterUpdCol(unsigned side, unsigned column) const {
+  IOstrelCmpDisplayList* l = GetList(side);
+  return l && l->OnUpdateRowFilterUpdCol(column);
+}
+
 void CDisplayListOstrelCmpSettings::CalcView(const tagCalcRect& client, tagCalcView& out) {
   CDisplayListOstrelCmpBase::CalcView(client, out);
   IOstrelCmpDisplayList* l = GetList(0);

@@ -49,6 +49,18 @@ class IOstrelCmpDisplayList {
   virtual std::vector<unsigned> GetSearchColumns() const { return {}; }
   virtual void GetTitleInfo(tagTitleInfo& info) {}
   virtual void OnColInitialValueChanged(const char* text) {}
+  // Row filters of one side (pending deletes, inserts, updates, update
+  // errors, a pending update of a column) and whether each may be set.
+  virtual void OnRowFilterDelete() {}
+  virtual void OnRowFilterInsert() {}
+  virtual void OnRowFilterUpdate() {}
+  virtual void OnRowFilterError() {}
+  virtual void OnRowFilterUpdCol(unsigned column) {}
+  virtual bool OnUpdateRowFilterDelete() const { return false; }
+  virtual bool OnUpdateRowFilterInsert() const { return false; }
+  virtual bool OnUpdateRowFilterUpdate() const { return false; }
+  virtual bool OnUpdateRowFilterError() const { return false; }
+  virtual bool OnUpdateRowFilterUpdCol(unsigned column) const { return false; }
   // The header's client height (for the stacked settings lists); -1 without a header.
   virtual int GetHeaderCy() const { return -1; }
 };
@@ -111,6 +123,17 @@ class CDisplayListOstrelCmpBase : public CDisplayOstrelCmpBase {
   void OnBusyBegin() override;
   void OnBusyEnd() override;
   void UpdateDisplay(uint32_t flags) override;
+  // The row filters go to that side's list.
+  void OnRowFilterDelete(unsigned side);
+  void OnRowFilterInsert(unsigned side);
+  void OnRowFilterUpdate(unsigned side);
+  void OnRowFilterError(unsigned side);
+  void OnRowFilterUpdCol(unsigned side, unsigned column);
+  bool OnUpdateRowFilterDelete(unsigned side) const;
+  bool OnUpdateRowFilterInsert(unsigned side) const;
+  bool OnUpdateRowFilterUpdate(unsigned side) const;
+  bool OnUpdateRowFilterError(unsigned side) const;
+  bool OnUpdateRowFilterUpdCol(unsigned side, unsigned column) const;
 
  protected:
   // After the lists re-read their columns: fit, redraw, show or hide both.

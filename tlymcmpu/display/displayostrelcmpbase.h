@@ -115,6 +115,10 @@ class CDisplayOstrelCmpBase : public wxEvtHandler {
     std::string text;
   };
   bool OnUpdateViewCommand(int id, bool popup, tagCmdState& state) const;
+  void OnUpdateViewWhiteSpace(bool popup, tagCmdState& state) const { OnUpdateViewCommand(ID_VIEW_WHITE_SPACE, popup, state); }
+  void OnUpdateViewLineEnds(bool popup, tagCmdState& state) const { OnUpdateViewCommand(ID_VIEW_LINE_ENDS, popup, state); }
+  void OnUpdateViewLineNumbers(tagCmdState& state) const { OnUpdateViewCommand(ID_VIEW_LINE_NUMBERS, false, state); }
+  void OnUpdateViewLineWrap(tagCmdState& state) const { OnUpdateViewCommand(ID_VIEW_LINE_WRAP, false, state); }
 
   // ---- what both panes are told
   virtual long FindInDisplay(unsigned side, unsigned column, bool flag) = 0;

@@ -8,6 +8,7 @@
 #include "tlymcmp/engine/dostrelcmpdyn.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcom/options/ostreloption.h"
+#include "tlymcomu/helpers/uihelpers.h"
 #include "tlymmn/kind/syncid.h"
 #include "tlymmn/workspace/node.h"
 
@@ -136,6 +137,23 @@ bool CWndEditOstrelCmpDyn::IsOpenItemExternDif(int32_t item, int32_t col) {
   CDOstrelCmpDyn* d = GetDo();
   return d && item >= 0 && uint64_t(item) < d->GetBaseCount() && d->GetBaseCount() == 1 && col == GetTextColNum() &&
          !IsNew(uint64_t(item));
+}
+
+bool CWndEditOstrelCmpDyn::IsOpenItemAndMatch(int32_t item, int32_t col, std::string& app0, std::string& app1) {
+  app0.clear();
+  app1.clear();
+  if (item != 0 || col < 0 || !m_pCmpTyped || m_pCmpTyped->GetItemCountBase() == 0 || !IsMatch(0)) return false;
+  if (m_pCmpTyped->GetColX(int(GetID()), col) < 0) return false;
+  CWndEditOstrelCmpBase* panes[2] = {this, GetPaneOther()};
+  std::string* apps[2] = {&app0, &app1};
+  bool both = true;
+  for (int i = 0; i < 2; ++i) {
+    if (!panes[i]) return false;
+    std::string ext;
+    panes[i]->GetSubItemDfltExt(col, ext);
+    both = IsShellExecuteExt(ext.c_str(), *apps[i]) && both;
+  }
+  return both;
 }
 
 void CWndEditOstrelCmpDyn::SetText() {

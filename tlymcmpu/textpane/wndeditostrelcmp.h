@@ -87,6 +87,31 @@ class CWndEditOstrelCmp : public CWndEditOstrelCmpBase {
   bool IsMatch(uint64_t item) const { return m_pCmpTyped && m_pCmpTyped->IsMatch(item); }
   bool IsNew(uint64_t item) const { return m_pCmpTyped && m_pCmpTyped->IsNew(int(GetID()), item); }
   bool IsMissing(uint64_t item) const { return m_pCmpTyped && m_pCmpTyped->IsNew(int(GetID()) ^ 1, item); }
+  bool IsSame(uint64_t item) const { return m_pCmpTyped && m_pCmpTyped->IsItemSame(item); }
+  bool IsEffectiveSame(uint64_t item) const { return m_pCmpTyped && m_pCmpTyped->IsItemEffectiveSame(item); }
+  bool IsPendingUpdate(uint64_t item) const { return m_pCmpTyped && m_pCmpTyped->IsPendingUpdate(int(GetID()), item); }
+  bool IsPendingUpdate(uint64_t item, uint32_t col) const {
+    return m_pCmpTyped && m_pCmpTyped->IsPendingUpdateItemID(int(GetID()), m_pCmpTyped->GetItemID(item), col);
+  }
+  // The other side's pending update of the item in this column's counterpart.
+  bool IsPendingUpdateX(uint64_t item, uint32_t col) const {
+    if (!m_pCmpTyped) return false;
+    const int64_t x = m_pCmpTyped->GetColX(int(GetID()), int64_t(col));
+    return x >= 0 && m_pCmpTyped->IsPendingUpdateItemID(int(GetID()) ^ 1, m_pCmpTyped->GetItemID(item), uint32_t(x));
+  }
+  bool IsSynchronized(uint64_t item) const {
+    return m_pCmpTyped && m_pCmpTyped->IsSynchronizedItemID(int(GetID()), m_pCmpTyped->GetItemID(item));
+  }
+  bool IsSynchronizedX(uint64_t item) const {
+    return m_pCmpTyped && m_pCmpTyped->IsSynchronizedItemID(int(GetID()) ^ 1, m_pCmpTyped->GetItemID(item));
+  }
+  bool IsSuccessfulUpdate(uint64_t item) const {
+    return m_pCmpTyped && m_pCmpTyped->IsSuccessfulUpdateItemID(int(GetID()), m_pCmpTyped->GetItemID(item));
+  }
+  int16_t GetColDifCount(uint64_t item) const { return m_pCmpTyped ? m_pCmpTyped->GetItemDifCount(item) : 0; }
+  uint16_t GetColEffectiveDifCount(uint64_t item) const {
+    return m_pCmpTyped ? m_pCmpTyped->GetItemEffectiveDifCount(item) : 0;
+  }
 
  protected:
   CmpT* m_pCmpTyped;
@@ -112,6 +137,9 @@ class CWndEditOstrelCmpDyn : public CWndEditOstrelCmp<COstrelCmpDyn> {
   bool AllowSaveAs(int32_t item, int32_t col) override;
   const char* GetDisplayText(int32_t item, int32_t col, GETTEXT& text, uint32_t flags) override;
   bool IsOpenItemExternDif(int32_t item, int32_t col);
+  // Open-and-match needs an opening program for the column's extension on
+  // both sides; their names go into the two texts.
+  bool IsOpenItemAndMatch(int32_t item, int32_t col, std::string& app0, std::string& app1);
   void OnCmprnsOidChange() override;
   void SetText() override;
   void UpdateDisplay() override;

@@ -4,6 +4,7 @@
 // never waits without limit, and closing asks only while a save runs on the
 // item's only use.
 #include <gtest/gtest.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 
 #include <atomic>
@@ -15,6 +16,8 @@
 #include "qvcom/report/qvmsgtype.h"
 #include "qvcom/runtime/qvthread.h"
 #include "testsupport/doubles/apptest.h"
+#include "tlymcom/options/inheritformat.h"
+#include "tlymcom/options/ostreloption.h"
 #include "tlymcom/vocab/mainview.h"
 #include "tlymcom/vocab/nodetype.h"
 #include "tlymmn/tabs/wndostrelbase.h"
@@ -225,6 +228,94 @@ TEST_F(WndOstrelBaseTest, WithoutAnItemThePageAnswersNothing) {
   bare->OnUpdateTaskStop(tip, false);
   EXPECT_EQ(tip, "S&top\tCtrl+Break");
   delete bare;
+}
+
+}  // namespace itempagetest
+
+namespace itempagetest {
+
+class TitledPage : public ItemPage {
+ public:
+  using ItemPage::ItemPage;
+  bool AllowShowTitle() const override { return true; }
+  void GetTitleInfo(tagTitleInfo& info) override { info = m_info; }
+  tagTitleInfo m_info;
+};
+
+TEST_F(WndOstrelBaseTest, TheTitleRecordsItsPartsWithTheirTips) {
+  COstrelOption& opt = COstrelOption::Get();
+  opt.SetShowTitleDBMSIcon(true);
+  opt.SetShowTitleLoginIDIcon(true);
+  auto* page = new TitledPage(m_item, nullptr);
+  ASSERT_TRUE(page->CreateOnDemand(m_frame, wxRect(0, 0, 480, 100)));
+  wxBitmap bmp(480, 40);
+  wxMemoryDC dc(bmp);
+  const std::string longName = "a data source with a name far longer than twenty characters";
+  struct Case {
+    const char* what;
+    unsigned side;
+    int32_t state;
+    std::vector<uint32_t> ids;
+  };
+  const Case cases[] = {
+      {"the read-only glyph of side 0 has a tip", 0, int32_t(IQVSharedImageList::GetStateImageID(true, 0, 0)),
+       {2150, 2152, 2154, 2156, 2158}},
+      {"and that of side 1", 1, int32_t(IQVSharedImageList::GetStateImageID(true, 1, 0)),
+       {2151, 2153, 2155, 2157, 2159}},
+      {"another glyph has none", 0, int32_t(IQVSharedImageList::GetStateImageID(false, 0, 1)),
+       {2152, 2154, 2156, 2158}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tagTitleInfo info;
+    info.m_rect[2] = 480;
+    info.m_rect[3] = 30;
+    info.m_nStateImage = c.state;
+    info.m_nDBMSImage = 15915;
+    info.m_strDataSource = longName;
+    info.m_strLoginID = "sa";
+    info.m_nFlag = 1;
+    page->DrawTitle(dc, info, c.side);
+    std::vector<uint32_t> ids;
+    for (const auto& [id, item] : page->GetTitleItems(c.side)) ids.push_back(uint32_t(id));
+    EXPECT_EQ(ids, c.ids);
+    const auto& items = page->GetTitleItems(c.side);
+    EXPECT_EQ(items.at(2152 + c.side).m_strText, "Server") << "no server text: the plain tip";
+    EXPECT_EQ(items.at(2156 + c.side).m_strText, "Login ID");
+    if (items.count(2150 + c.side)) EXPECT_EQ(items.at(2150 + c.side).m_strText, "ReadOnly");
+  }
+  // The cut first text shows whole as the tip over it; the short login does not.
+  const auto& items = page->GetTitleItems(0);
+  const wxRect first = items.at(2154).m_rect;
+  EXPECT_EQ(page->GetTitleToolTip(first.GetPosition() + wxPoint(2, 2)), longName);
+  const wxRect login = items.at(2158).m_rect;
+  EXPECT_EQ(page->GetTitleToolTip(login.GetPosition() + wxPoint(1, 1)), "");
+  // A server text replaces the plain DBMS tip.
+  tagTitleInfo info;
+  info.m_rect[2] = 480;
+  info.m_rect[3] = 30;
+  info.m_nDBMSImage = 15915;
+  info.m_strDBMSTooltip = "Server: db1";
+  info.m_strDBMSTooltip2 = "PostgreSQL 15";
+  page->DrawTitle(dc, info, 0);
+  EXPECT_EQ(page->GetTitleItems(0).at(2152).m_strText, "Server: db1\nPostgreSQL 15");
+  // An empty rectangle draws nothing and leaves no tips.
+  info.m_rect[2] = 0;
+  page->DrawTitle(dc, info, 0);
+  EXPECT_TRUE(page->GetTitleItems(0).empty());
+  EXPECT_EQ(page->GetTitleToolTip(wxPoint(5, 5)), "");
+  dc.SelectObject(wxNullBitmap);
+  page->DestroyWindow();
+}
+
+TEST_F(WndOstrelBaseTest, ThePageWithoutAMenuOpensNoneAndTheKeyboardMenuSitsBelowTheTitle) {
+  EXPECT_EQ(m_page->GetMenuID(), 0);
+  EXPECT_EQ(m_page->PopupMenu(wxPoint(10, 10)), -1);
+  const wxRect wnd = m_page->GetScreenRect();
+  const wxPoint outside(wnd.GetRight() + 50, wnd.GetBottom() + 50);
+  EXPECT_EQ(m_page->GetKeyboardMenuPoint(outside), wxPoint(wnd.x + wnd.width / 2, wnd.y + wnd.height / 2));
+  const wxPoint inside(wnd.x + 5, wnd.y + 5);
+  EXPECT_EQ(m_page->GetKeyboardMenuPoint(inside), inside);
 }
 
 }  // namespace itempagetest

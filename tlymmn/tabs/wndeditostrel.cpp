@@ -48,9 +48,11 @@ void CWndEditOstrel::OnMenu(wxCommandEvent& event) {
   std::string path;
   switch (event.GetId()) {
     case ID_FILE_OPEN_ITEM:
+      OnFileOpenItem(path);
+      break;
     case ID_FILE_OPEN_CHOOSE:
     case ID_FILE_OPEN_CHOOSE2:
-      OnFileOpenItem(path);
+      OnFileOpenChoose(path);
       break;
     default:
       event.Skip();

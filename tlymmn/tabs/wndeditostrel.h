@@ -56,6 +56,9 @@ class CWndEditOstrel : public CQVWndEdit, public IPaneOstrel {
   // ---- commands, forwarded to the pane service
   int32_t OnFileSaveAs(const std::string& file);
   int32_t OnFileOpenItem(std::string& path);
+  // Opens the item's data with a program the user chooses; the desktop's
+  // opener offers the choice, so it opens as Open Item does.
+  int32_t OnFileOpenChoose(std::string& path) { return OnFileOpenItem(path); }
   bool OnUpdateFileOpenItem();
   bool OnUpdateFileOpenChoose();
 

@@ -15,6 +15,8 @@
 #include "tlymcom/options/ostreloption.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/tabs/titlelayout.h"
+#include "tlymmn/tree/treectrlostrel.h"
+#include "tlymmn/workspace/workspaceui.h"
 #include "tlymmn/workspace/node.h"
 
 namespace {
@@ -284,36 +286,73 @@ void CWndOstrelTabpg::SaveOption(const char* key, bool value) {
   COstrelOption::Get().SaveSwitch(GetSyncID().GetCD(), key, value);
 }
 
-bool CWndOstrelTabpg::OnTitleCommand(int id) {
+void CWndOstrelTabpg::OnTitleAtTop() {
+  COstrelOption::Get().SetShowTitle(GetSyncID(), 1);
+  RecalcView();
+  UpdateDisplay();
+}
+
+void CWndOstrelTabpg::OnTitleAtBottom() {
+  COstrelOption::Get().SetShowTitle(GetSyncID(), 2);
+  RecalcView();
+  UpdateDisplay();
+}
+
+void CWndOstrelTabpg::OnTitleTopFlat() {
+  if (COstrelAppFcd* app = COstrelAppFcd::Get()) app->SetTitleTopFlat(!app->GetTitleTopFlat());
+  UpdateDisplay();
+}
+
+void CWndOstrelTabpg::OnTitleGrayText() {
   COstrelOption& opt = COstrelOption::Get();
-  switch (id) {
-    case ID_TITLE_TOP:
-    case ID_TITLE_BOTTOM:
-      opt.SetShowTitle(GetSyncID(), id == ID_TITLE_TOP ? 1 : 2);
-      RecalcView();
-      UpdateDisplay();
-      return true;
-    case ID_TITLE_TOP_FLAT:
-      if (COstrelAppFcd* app = COstrelAppFcd::Get()) app->SetTitleTopFlat(!app->GetTitleTopFlat());
-      UpdateDisplay();
-      return true;
-    case ID_TITLE_GRAY_TEXT:
-      opt.SetTitleGrayText(!opt.GetTitleGrayText());
-      break;
-    case ID_TITLE_DBMS_ICON:
-      opt.SetShowTitleDBMSIcon(!opt.GetShowTitleDBMSIcon());
-      break;
-    case ID_TITLE_LOGINID_ICON:
-      opt.SetShowTitleLoginIDIcon(!opt.GetShowTitleLoginIDIcon());
-      break;
-    case ID_TITLE_ITEM_ICON:
-      opt.SetTitleItemIcon(!opt.GetTitleItemIcon());
-      break;
-    default:
-      return false;
-  }
+  opt.SetTitleGrayText(!opt.GetTitleGrayText());
   RefreshTitle();
-  return true;
+}
+
+void CWndOstrelTabpg::OnShowTitleDBMSIcon() {
+  COstrelOption& opt = COstrelOption::Get();
+  opt.SetShowTitleDBMSIcon(!opt.GetShowTitleDBMSIcon());
+  RefreshTitle();
+}
+
+void CWndOstrelTabpg::OnShowTitleLoginIDIcon() {
+  COstrelOption& opt = COstrelOption::Get();
+  opt.SetShowTitleLoginIDIcon(!opt.GetShowTitleLoginIDIcon());
+  RefreshTitle();
+}
+
+void CWndOstrelTabpg::OnTitleItemIcon() {
+  COstrelOption& opt = COstrelOption::Get();
+  opt.SetTitleItemIcon(!opt.GetTitleItemIcon());
+  RefreshTitle();
+}
+
+namespace {
+NODE* TabpgTreeSelection() {
+  COstrelAppFcd* app = COstrelAppFcd::Get();
+  IOstrelTree* tree = app ? app->GetTree() : nullptr;
+  return tree ? tree->GetSelected() : nullptr;
+}
+}  // namespace
+
+void CWndOstrelTabpg::OnAddToTree() {
+  if (!AllowAddToTree(TabpgTreeSelection())) return;
+  COstrelAppFcd* app = COstrelAppFcd::Get();
+  if (auto* tree = dynamic_cast<CTreeCtrlOstrel*>(app ? app->GetTree() : nullptr)) tree->AddToTree(GetNode());
+}
+
+bool CWndOstrelTabpg::OnTitleCommand(int id) {
+  switch (id) {
+    case ID_TITLE_TOP: OnTitleAtTop(); return true;
+    case ID_TITLE_BOTTOM: OnTitleAtBottom(); return true;
+    case ID_TITLE_TOP_FLAT: OnTitleTopFlat(); return true;
+    case ID_TITLE_GRAY_TEXT: OnTitleGrayText(); return true;
+    case ID_TITLE_DBMS_ICON: OnShowTitleDBMSIcon(); return true;
+    case ID_TITLE_LOGINID_ICON: OnShowTitleLoginIDIcon(); return true;
+    case ID_TITLE_ITEM_ICON: OnTitleItemIcon(); return true;
+    case ID_ADD_TO_TREE: OnAddToTree(); return true;
+    default: return false;
+  }
 }
 
 bool CWndOstrelTabpg::OnUpdateTitleCommand(int id, bool& enabled, bool& checked) const {
@@ -344,7 +383,7 @@ bool CWndOstrelTabpg::OnUpdateTitleCommand(int id, bool& enabled, bool& checked)
       checked = opt.GetTitleItemIcon();
       break;
     case ID_ADD_TO_TREE:
-      enabled = false;
+      enabled = AllowAddToTree(TabpgTreeSelection());
       checked = false;
       return true;
     default:

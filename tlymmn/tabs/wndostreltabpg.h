@@ -297,6 +297,15 @@ class CWndOstrelTabpg : public CWndOstrel,
 
   // ---- commands of the title menu: true when handled
   bool OnTitleCommand(int id);
+  void OnTitleAtTop();
+  void OnTitleAtBottom();
+  void OnTitleTopFlat();
+  void OnTitleGrayText();
+  void OnShowTitleDBMSIcon();
+  void OnShowTitleLoginIDIcon();
+  void OnTitleItemIcon();
+  // Adds the page's node below the node selected in the workspace tree.
+  void OnAddToTree();
   // Enabled and checked state of a title command; false when unknown.
   bool OnUpdateTitleCommand(int id, bool& enabled, bool& checked) const;
   // Opens the page's context menu at the screen point: -1 when it has none.
