@@ -172,6 +172,7 @@ TEST_F(CounterTest, ATaskStatusCounterFiltersItsPanesRows) {
   EXPECT_TRUE(c->IsPartOfFilter());
   c->Destroy();
   pane->DestroyWindow();
+  delete pane;
 }
 
 class Finder : public IOstrelFindInDisplay {

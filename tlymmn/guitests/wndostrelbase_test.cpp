@@ -84,7 +84,11 @@ class WndOstrelBaseTest : public AppTest {
     m_frame->Show();
   }
   void TearDown() override {
-    if (m_page) m_page->DestroyWindow();
+    // Pages go before their item, as the facade closes them.
+    if (m_page) {
+      m_page->DestroyWindow();
+      delete m_page;
+    }
     m_frame->Destroy();
     PumpOnce();
     delete m_item;
@@ -129,7 +133,9 @@ TEST_F(WndOstrelBaseTest, ClosingThePageReleasesAWorkerThatWaitsForIt) {
   });
   // The message stays queued: the window never answers it.
   while (!posted) std::this_thread::yield();
+  // As the facade closes a page: the window goes, then the object.
   m_page->DestroyWindow();
+  delete m_page;
   m_page = nullptr;
   EXPECT_TRUE(w.EndsWithin(kWait));
   EXPECT_EQ(m_item->GetNotifyWindow(), nullptr);
@@ -204,6 +210,7 @@ TEST_F(WndOstrelBaseTest, CloseAsksOnlyWhileSavingTheItemsOnlyUse) {
   EXPECT_TRUE(boxes.m_vBoxes.empty());
   // The facade owns the item now: the page goes first, then both uses.
   m_page->DestroyWindow();
+  delete m_page;
   m_page = nullptr;
   EXPECT_EQ(m_app->Close(m_item, nullptr, 2), 0);
   EXPECT_EQ(m_app->Close(m_item, nullptr, 2), 0);
@@ -306,6 +313,7 @@ TEST_F(WndOstrelBaseTest, TheTitleRecordsItsPartsWithTheirTips) {
   EXPECT_EQ(page->GetTitleToolTip(wxPoint(5, 5)), "");
   dc.SelectObject(wxNullBitmap);
   page->DestroyWindow();
+  delete page;
 }
 
 TEST_F(WndOstrelBaseTest, ThePageWithoutAMenuOpensNoneAndTheKeyboardMenuSitsBelowTheTitle) {

@@ -40,8 +40,13 @@ bool CWndOstrelBase::Create() {
 }
 
 void CWndOstrelBase::DestroyWindow() {
+  // The facade deletes the object next, which takes the native window with
+  // it; a child's Destroy would delete the object at once.
   ReleaseNotify();
-  if (IsCreated()) wxWindow::Destroy();
+  if (IsCreated()) {
+    Hide();
+    DestroyChildren();
+  }
 }
 
 void CWndOstrelBase::OnInitWnd() {

@@ -44,6 +44,8 @@ class CWndOstrelBase : public CWndOstrelTabpg, public IQVWndActive, public IOstr
   // Creates the window in its parent (the page given to the constructor,
   // else the application's top window), hidden.
   bool Create() override;
+  // Leaves the item and takes the window's children down; the owner then
+  // deletes the object (which destroys the window).
   void DestroyWindow() override;
   void OnNodeNameChanged() override { CWndOstrelTabpg::OnNodeNameChanged(); }
 
