@@ -5,6 +5,7 @@
 #include <wx/dcbuffer.h>
 
 #include "qvcomu/controls/qvsharedimagelist.h"
+#include "qvcomu/controls/qvwndactive.h"
 #include "tlymatch/screens/screens.h"
 #include "tlymcmpu/display/displaylistostrelcmp.h"
 #include "tlymcom/options/inheritformat.h"
