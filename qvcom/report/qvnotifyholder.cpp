@@ -91,6 +91,28 @@ void IQVNotifyHolder::HandlerSignalAndWait(uintptr_t wParam, intptr_t lParam) {
   if (auto* go = reinterpret_cast<plt::Event*>(lParam)) go->Wait();
 }
 
+// What an interlocked message carries besides its two events: the handles
+// that end the window's wait when the worker cannot set go any more.
+struct IQVNotifyHolder::tagInterlockArgs final : plt::MessageArgs {
+  plt::EventPtr m_hStop;      // the worker's stop signal (null when it ignores stops)
+  plt::EventPtr m_hEnd;       // signalled when the worker's procedure has returned
+  plt::EventPtr m_hNoWindow;  // set when the holder loses its window
+};
+
+void IQVNotifyHolder::HandlerSignalAndWait(const plt::Message& msg) {
+  auto* ready = reinterpret_cast<plt::Event*>(msg.wParam);
+  auto* go = reinterpret_cast<plt::Event*>(msg.lParam);
+  if (ready) ready->Set();
+  if (!go) return;
+  const auto* a = dynamic_cast<const tagInterlockArgs*>(msg.args.get());
+  std::vector<plt::Waitable*> objs{go};
+  if (a) {
+    for (const plt::EventPtr& ev : {a->m_hStop, a->m_hEnd, a->m_hNoWindow})
+      if (ev) objs.push_back(ev.get());
+  }
+  plt::WaitAny(objs);
+}
+
 bool IQVNotifyHolder::PostToNotifyWindow(plt::Message msg) {
   std::lock_guard g(m_lockWindow);
   if (!IsValidNotifyWindow()) return false;
@@ -167,8 +189,19 @@ plt::EventPtr IQVNotifyHolder::NotifyParentWindowWait2(uint32_t message, bool& s
     if (!IsValidNotifyWindow() || !CQVThread::GetWorkerThread()) return nullptr;
     ready = AcquireEvent();
     go = AcquireEvent();
-    plt::PostMessage(m_nNotifyHwnd.load(), message, reinterpret_cast<uintptr_t>(ready.get()),
-                     reinterpret_cast<intptr_t>(go.get()), ready, go);
+    plt::Message m;
+    m.hwnd = m_nNotifyHwnd.load();
+    m.message = message;
+    m.wParam = reinterpret_cast<uintptr_t>(ready.get());
+    m.lParam = reinterpret_cast<intptr_t>(go.get());
+    m.keepW = ready;
+    m.keepL = go;
+    auto args = std::make_shared<tagInterlockArgs>();
+    if (thread) args->m_hStop = thread->GetSignalStopEvent();
+    if (CQVThread* self = CQVThread::GetWorkerThread()) args->m_hEnd = self->GetHandle();
+    args->m_hNoWindow = m_hNoWindow;
+    m.args = std::move(args);
+    plt::PostMessage(std::move(m));
   }
   plt::EventPtr noWindow = m_hNoWindow;
   std::vector<plt::Waitable*> objs;

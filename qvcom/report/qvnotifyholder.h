@@ -71,6 +71,10 @@ class IQVNotifyHolder {
   static void HandlerEnd(uintptr_t wParam);
   // Handler side of an interlocked notification: ready, then wait for go.
   static void HandlerSignalAndWait(uintptr_t wParam, intptr_t lParam);
+  // The same for the whole message: the wait for go also ends when the
+  // posting worker is told to stop or has ended, or when the holder loses
+  // its window, so a worker that dies never leaves the window waiting.
+  static void HandlerSignalAndWait(const plt::Message& msg);
 
   // The no-window event: set whenever there is no notify window (the frame's
   // closing event).
@@ -93,6 +97,7 @@ class IQVNotifyHolder {
     intptr_t m_lParam;
   };
   struct tagThreadExitNotifyParam;
+  struct tagInterlockArgs;
   struct tagMonitor {
     plt::Thread* m_pMonitor;
     std::deque<tagNotify> m_queue;

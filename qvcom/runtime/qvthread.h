@@ -74,6 +74,8 @@ class CQVThread : public plt::Thread,
   bool GetSignalStop() const { return m_bStopCheck && m_bStop; }
   bool IsStopSignaled(uint32_t flags = 0) const;
   plt::Event* GetSignalStopHandle() const { return m_hStop.get(); }
+  // The same, shared: a waiter on another thread keeps it valid.
+  plt::EventPtr GetSignalStopEvent() const { return m_hStop; }
   // Appends this thread's stop event, then those of up to count - 1 ancestors.
   size_t AddSignalStopHandles(std::vector<plt::Waitable*>& handles, uint32_t count) const;
 

@@ -411,15 +411,15 @@ class TestTabs : public IOstrelTabs {
   struct Tab {
     COstrelFcd* fcd;
     bool refuse;
-    CWndOstrelBase* page = nullptr;
+    IOstrelItemWnd* page = nullptr;
     NODE* node = nullptr;
   };
-  int32_t GetTabIndex(const CWndOstrelBase* page) override {
+  int32_t GetTabIndex(const IOstrelItemWnd* page) override {
     for (size_t i = 0; i < m_vTabs.size(); ++i)
       if (page && m_vTabs[i].page == page) return int32_t(i);
     return -1;
   }
-  int32_t InsertTab(CWndOstrelBase* page, NODE* node, int32_t index) override {
+  int32_t InsertTab(IOstrelItemWnd* page, NODE* node, int32_t index) override {
     if (m_bRefuseInsert) return -1;
     if (index < 0 || size_t(index) > m_vTabs.size()) index = int32_t(m_vTabs.size());
     m_vTabs.insert(m_vTabs.begin() + index, Tab{nullptr, false, page, node});
@@ -436,7 +436,7 @@ class TestTabs : public IOstrelTabs {
   void Repaint() override {}
   bool m_bRefuseInsert = false;
   int m_nMoved = 0;
-  std::vector<CWndOstrelBase*> m_vClosedPages;
+  std::vector<IOstrelItemWnd*> m_vClosedPages;
   void GetFcdTabs(COstrelFcd* fcd, std::vector<int32_t>& out) override {
     out.clear();
     if (m_nCurrent >= 0 && size_t(m_nCurrent) < m_vTabs.size() && m_vTabs[m_nCurrent].fcd == fcd)
@@ -460,7 +460,7 @@ class TestTabs : public IOstrelTabs {
   void RefreshNodeLabel(NODE* node) override { m_vLabelled.push_back(node); }
   // The explorer tab stands apart from m_vTabs at index m_nExplorerTab: the
   // pages it holds and the one it shows.
-  int32_t AttachExplorer(CWndOstrelBase* page, NODE* node, int32_t, bool& attached) override {
+  int32_t AttachExplorer(IOstrelItemWnd* page, NODE* node, int32_t, bool& attached) override {
     attached = std::find(m_vExplorerPages.begin(), m_vExplorerPages.end(), page) != m_vExplorerPages.end();
     if (m_bRefuseExplorer) return -1;
     if (!attached) m_vExplorerPages.push_back(page);
@@ -470,8 +470,8 @@ class TestTabs : public IOstrelTabs {
   }
   bool m_bRefuseExplorer = false;
   int32_t m_nExplorerTab = 5;
-  std::vector<CWndOstrelBase*> m_vExplorerPages;
-  CWndOstrelBase* m_pExplorerPage = nullptr;
+  std::vector<IOstrelItemWnd*> m_vExplorerPages;
+  IOstrelItemWnd* m_pExplorerPage = nullptr;
   NODE* m_pExplorerNode = nullptr;
   std::vector<NODE*> m_vClosedNodes, m_vLabelled;
   std::vector<std::vector<NODE*>> m_vDeletedNodes;
@@ -520,7 +520,7 @@ class TestView : public CWOstrel {
  public:
   plt::WindowId GetTreeWnd() const override { return m_tree.GetSafeHwnd(); }
   void RefreshItem(NODE*) override { ++m_nRefresh; }
-  int32_t GetTabIndex(const CWndOstrelBase* page) const override { return page ? m_nTab : -1; }
+  int32_t GetTabIndex(const IOstrelItemWnd* page) const override { return page ? m_nTab : -1; }
   bool FlushLogPanes() override { return false; }
   void ShowWaitCursor() override {}
   void Quit(int32_t code) override {
@@ -543,7 +543,7 @@ class TestView : public CWOstrel {
   int32_t m_nQuitCode = -1;
 };
 
-class TestWnd : public CWndOstrelBase {
+class TestWnd : public IOstrelItemWnd {
  public:
   static std::atomic<int> s_nDestroyed;
   explicit TestWnd(COstrelBase* item, bool create = true) : m_pItem(item), m_bCreate(create) {}

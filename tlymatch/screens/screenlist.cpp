@@ -68,6 +68,8 @@ const std::vector<tagScreen>& GetScreens() {
       {"mainview", true, screens_tlymmn::MainView},
       {"pictures", true, screens_tlymmn::Pictures},
       {"rowlist", true, screens_tlymmn::RowList},
+      {"cmpdisplay-horizontal", true, [](wxWindow* host) { return screens_tlymcmpu::CmpDisplay(host, false); }},
+      {"cmpdisplay-vertical", true, [](wxWindow* host) { return screens_tlymcmpu::CmpDisplay(host, true); }},
       {"aboutdlg", true, [](wxWindow*) -> wxWindow* { return new CAboutDlg(nullptr); }},
   };
   return screens;

@@ -120,3 +120,9 @@ void ShowOptions(wxWindow* made);
 // cells selected (screens_tlymmnlist.cpp).
 wxWindow* RowList(wxWindow* host);
 }  // namespace screens_tlymmn
+
+// A comparison's display over the sample's customers, one above the other
+// or side by side, with a running status strip (screens_tlymcmpu.cpp).
+namespace screens_tlymcmpu {
+wxWindow* CmpDisplay(wxWindow* host, bool sideBySide);
+}  // namespace screens_tlymcmpu

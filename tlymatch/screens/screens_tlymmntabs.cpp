@@ -31,7 +31,7 @@ class Pane : public wxPanel, public I {
   wxWindow* GetWnd() override { return this; }
 };
 
-class Page : public Pane<CWndOstrelTabpg> {
+class Page : public Pane<IOstrelTabpg> {
  public:
   using Pane::Pane;
   NODE* GetNode() const override { return m_pNode; }
@@ -77,7 +77,7 @@ class Host : public IOstrelTabHost {
  public:
   CWndOstrelMsg* CreateWndMsg(wxWindow* parent) override { return new Msg(parent, "Application log"); }
   CWndOstrelSQL* CreateWndSQL(wxWindow* parent) override { return new Sql(parent, "SELECT * FROM customers"); }
-  CWndOstrelTabpg* CreateCmpSettings(wxWindow* parent) override { return new Page(parent, "Column settings"); }
+  IOstrelTabpg* CreateCmpSettings(wxWindow* parent) override { return new Page(parent, "Column settings"); }
   CWndOstrelProperty* CreateWndProperty(wxWindow* parent) override { return new Property(parent, "Properties"); }
 };
 

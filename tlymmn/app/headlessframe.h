@@ -51,7 +51,7 @@ class CHeadlessFrame : public plt::Window, public IQVNotifyHolder, public CWOstr
   // ---- CWOstrel
   plt::WindowId GetTreeWnd() const override { return m_treeWnd; }
   void RefreshItem(NODE*) override {}
-  int32_t GetTabIndex(const CWndOstrelBase*) const override { return -1; }
+  int32_t GetTabIndex(const IOstrelItemWnd*) const override { return -1; }
   bool FlushLogPanes() override { return false; }
   void ShowWaitCursor() override {}
   void Quit(int32_t exitCode) override;

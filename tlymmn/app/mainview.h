@@ -17,9 +17,11 @@ class SYNCID;
 class TASK_TYPE;
 class wxWindow;
 
-class CWndOstrelBase {
+// The window of an open item as the facade holds it; the tab page bound to
+// an item (CWndOstrelBase, tlymmn/tabs/wndostrelbase.h) is one.
+class IOstrelItemWnd {
  public:
-  virtual ~CWndOstrelBase() = default;
+  virtual ~IOstrelItemWnd() = default;
   // The open item the window shows.
   virtual COstrelBase* GetItem() const = 0;
   virtual NODE* GetNode() const = 0;
@@ -40,7 +42,7 @@ class CWOstrel {
   virtual plt::WindowId GetTreeWnd() const = 0;
   virtual void RefreshItem(NODE* node) = 0;
   // The index of the page in the main tab control, -1 when it has none.
-  virtual int32_t GetTabIndex(const CWndOstrelBase* page) const = 0;
+  virtual int32_t GetTabIndex(const IOstrelItemWnd* page) const = 0;
   // Flushes the log panes; true when more remains.
   virtual bool FlushLogPanes() = 0;
   virtual void ShowWaitCursor() = 0;

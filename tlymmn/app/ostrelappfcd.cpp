@@ -84,13 +84,13 @@ COstrelBase* COstrelAppFcd::FindSync(const SYNCID& kind, const NODE* node, bool 
   return FindOpen(v, kind, node, browser) ? v.m_pItem : nullptr;
 }
 
-CWndOstrelBase* COstrelAppFcd::FindWnd(const SYNCID& kind, const NODE* node, bool browser) {
+IOstrelItemWnd* COstrelAppFcd::FindWnd(const SYNCID& kind, const NODE* node, bool browser) {
   tagOpenVal v;
   return FindOpen(v, kind, node, browser) ? v.m_pWnd : nullptr;
 }
 
 bool COstrelAppFcd::GetOpen(const NODE* node, const SYNCID& kind, bool browser, COstrelBase*& item,
-                            CWndOstrelBase*& page) {
+                            IOstrelItemWnd*& page) {
   tagOpenVal v;
   bool found = FindOpen(v, kind, node, browser);
   item = found ? v.m_pItem : nullptr;
@@ -205,7 +205,7 @@ int32_t COstrelAppFcd::Close(COstrelBase* item, COstrelBase* other, uint32_t fla
   return found ? 0 : -1;
 }
 
-int32_t COstrelAppFcd::Close(CWndOstrelBase* page) {
+int32_t COstrelAppFcd::Close(IOstrelItemWnd* page) {
   if (!page) return -1;
   CWriteLock g(m_lockOpen);
   for (auto it = m_mapOpen.begin(); it != m_mapOpen.end(); ++it)
@@ -217,9 +217,9 @@ int32_t COstrelAppFcd::Close(CWndOstrelBase* page) {
   return -1;
 }
 
-CWndOstrelBase* COstrelAppFcd::AcquireWnd(NODE* node, const tagOpenKey& key) {
+IOstrelItemWnd* COstrelAppFcd::AcquireWnd(NODE* node, const tagOpenKey& key) {
   const SYNCID& kind = SYNCID::GetFromID(key.m_nSyncID);
-  CWndOstrelBase* wnd = kind.AcquireWnd(node, key);
+  IOstrelItemWnd* wnd = kind.AcquireWnd(node, key);
   if (!wnd) {
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, QVFormatMessage("Unknown syncid: %1!s!", {kind.GetCD()}), nullptr,
                                  0, "AcquireWnd");

@@ -38,7 +38,7 @@ class COstrelDsRepository;
 class COstrelFcd;
 class NODE;
 class COstrelBase;
-class CWndOstrelBase;
+class IOstrelItemWnd;
 class CTabCtrlOstrelLower;
 class CWndOstrelMsg;
 class wxWindow;
@@ -53,7 +53,7 @@ struct tagDeleteVal {
   COstrelFcd* m_pFcd = nullptr;
   NODE* m_pNode = nullptr;
   COstrelBase* m_pItem = nullptr;
-  CWndOstrelBase* m_pWnd = nullptr;
+  IOstrelItemWnd* m_pWnd = nullptr;
   bool m_bQuit = false;
   bool m_bWaitScheduler = false;
 
@@ -64,7 +64,7 @@ struct tagDeleteVal {
 
 struct tagOpenVal {
   COstrelBase* m_pItem = nullptr;
-  CWndOstrelBase* m_pWnd = nullptr;
+  IOstrelItemWnd* m_pWnd = nullptr;
   int32_t m_nItemRef = 0;
   int32_t m_nWndRef = 0;
 };
@@ -98,8 +98,8 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal>, public
   // ---- open items
   bool FindOpen(tagOpenVal& out, const SYNCID& kind, const NODE* node, bool browser);
   COstrelBase* FindSync(const SYNCID& kind, const NODE* node, bool browser);
-  CWndOstrelBase* FindWnd(const SYNCID& kind, const NODE* node, bool browser);
-  bool GetOpen(const NODE* node, const SYNCID& kind, bool browser, COstrelBase*& item, CWndOstrelBase*& page);
+  IOstrelItemWnd* FindWnd(const SYNCID& kind, const NODE* node, bool browser);
+  bool GetOpen(const NODE* node, const SYNCID& kind, bool browser, COstrelBase*& item, IOstrelItemWnd*& page);
   bool GetOpen(std::vector<COstrelBase*>& items, const SYNCID& kind);
   int32_t GetOpenTab(NODE* node);
   bool IncrementRefCount(COstrelBase* item);
@@ -107,8 +107,8 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal>, public
   bool IsSingleReferenceWnd(COstrelBase* item, bool browser);
   bool IsBrowser(COstrelBase* item, const NODE* node = nullptr);
   int32_t Close(COstrelBase* item, COstrelBase* other, uint32_t flags) override;
-  int32_t Close(CWndOstrelBase* page);
-  CWndOstrelBase* AcquireWnd(NODE* node, const tagOpenKey& key);
+  int32_t Close(IOstrelItemWnd* page);
+  IOstrelItemWnd* AcquireWnd(NODE* node, const tagOpenKey& key);
   size_t AcquireParentObjects(NODE* node, std::vector<COstrelBase*>& items);
   void ReleaseObjects(std::vector<COstrelBase*>& items);
   // Find-or-create of the item registered under the key: an existing entry
@@ -322,7 +322,7 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal>, public
   // of its kind, showing no node, takes its place in the tabs. 1 when it
   // was replaced; 0 (nothing changed) for a page that is not an explorer
   // page with a node, or when no new page can be made.
-  int32_t ReplaceBrowserNA(CWndOstrelBase* page);
+  int32_t ReplaceBrowserNA(IOstrelItemWnd* page);
   // The main view's lower pane shows the Application log or the SQL pane;
   // nothing without a main view.
   void ViewMsgApp();

@@ -3,7 +3,7 @@
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/workspace/node.h"
 
-int32_t COstrelAppFcd::ReplaceBrowserNA(CWndOstrelBase* page) {
+int32_t COstrelAppFcd::ReplaceBrowserNA(IOstrelItemWnd* page) {
   if (!page || !page->IsBrowser() || !page->GetNode() || !m_pTabs) return 0;
   tagOpenKey key;
   tagOpenVal val;
@@ -20,7 +20,7 @@ int32_t COstrelAppFcd::ReplaceBrowserNA(CWndOstrelBase* page) {
   page->SetBrowser(false);
   // The new page is made without the node: an item of the closing root
   // would hold the root's facade open.
-  CWndOstrelBase* blank = AcquireWnd(nullptr, key);
+  IOstrelItemWnd* blank = AcquireWnd(nullptr, key);
   if (!blank || !m_pTabs->ReplaceTabpg(page, blank)) {
     if (blank) Close(blank);
     // The old page stays where it was, as it was.

@@ -23,7 +23,7 @@ bool IsEscapeDown() { return CQVAppSite::IsEscapeDown(); }
 
 int32_t COstrelAppFcd::GetOpenTabIndex(NODE* node) {
   if (!node || !m_pTabs) return -1;
-  CWndOstrelBase* page = FindWnd(node->GetSyncID(VIEWID::DETAIL), node, false);
+  IOstrelItemWnd* page = FindWnd(node->GetSyncID(VIEWID::DETAIL), node, false);
   return page ? m_pTabs->GetTabIndex(page) : -1;
 }
 
@@ -42,7 +42,7 @@ int32_t COstrelAppFcd::OpenInExplorer(NODE* node, const VIEWID& view, bool brows
   if (node->IsVirtualUninitialized() && node->InitVirtualNode() < 0) return -1;
   // One explorer page per kind serves every node of that kind.
   const tagOpenKey key(kind, node, browser && kind.IsBrowseAllowed() ? 1 : 0);
-  CWndOstrelBase* page = nullptr;
+  IOstrelItemWnd* page = nullptr;
   m_lockOpen.AcquireReadLock();
   auto found = m_mapOpen.find(key);
   if (found != m_mapOpen.end() && found->second.m_pItem) page = found->second.m_pWnd;
@@ -104,7 +104,7 @@ int32_t COstrelAppFcd::OpenData(NODE* node, const VIEWID& view, uint32_t flags, 
   CQVAppSite::SetBusy(true, 0);
   if (node->IsVirtualUninitialized() && node->InitVirtualNode() < 0) return -1;
   tagOpenKey key(kind, node, 0);
-  CWndOstrelBase* shown = nullptr;
+  IOstrelItemWnd* shown = nullptr;
   m_lockOpen.AcquireWriteLock();
   auto it = m_mapOpen.find(key);
   if (it != m_mapOpen.end() && it->second.m_pItem && it->second.m_pWnd) {
@@ -125,7 +125,7 @@ int32_t COstrelAppFcd::OpenData(NODE* node, const VIEWID& view, uint32_t flags, 
     if (flags & OPEN_SELECT) m_pTabs->SelectTab(tab);
     return tab;
   }
-  CWndOstrelBase* page = AcquireWnd(node, key);
+  IOstrelItemWnd* page = AcquireWnd(node, key);
   if (!page) return -1;
   int32_t tab = m_pTabs->InsertTab(page, node, index);
   if (tab < 0) {
@@ -218,7 +218,7 @@ bool COstrelAppFcd::AllowWclOidChange(NODE* node, int32_t wclOid, int side, bool
 
 bool COstrelAppFcd::AllowItemChange(NODE* node, NODE* changed, const SYNCID& kind, bool browser) {
   constexpr const char* ROUTINE = "AllowItemChange";
-  CWndOstrelBase* other = nullptr;
+  IOstrelItemWnd* other = nullptr;
   COstrelBase* toClear = nullptr;
   m_lockOpen.AcquireReadLock();
   auto it = m_mapOpen.find(tagOpenKey(kind, changed, 0));

@@ -486,7 +486,7 @@ TEST_F(MainTabsTest, AttentionFromTheLowerPaneMarksTheTaskTab) {
     if (ev.GetMsg() == COstrelTabEvent::WM_REQUIRE_ATTENTION) seen.emplace_back(ev.GetWParam(), ev.GetLParam());
   });
   // Pages travel as pages, log panes as log panes.
-  CWndOstrelTabpg* msg = m_host.m_pMsg;
+  IOstrelTabpg* msg = m_host.m_pMsg;
   EXPECT_EQ(SendTabMsg(lower, COstrelTabEvent::WM_REQUIRE_ATTENTION, task, msg), 0);
   ASSERT_TRUE(PumpUntil([&] { return !seen.empty(); }, uitest::kWait));
   EXPECT_EQ(seen[0].first, static_cast<void*>(task));

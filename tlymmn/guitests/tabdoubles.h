@@ -26,7 +26,7 @@ class Panel : public wxPanel, public I {
   wxWindow* GetWnd() override { return this; }
 };
 
-class Page : public Panel<CWndOstrelTabpg> {
+class Page : public Panel<IOstrelTabpg> {
  public:
   using Panel::Panel;
   NODE* GetNode() const override { return m_pNode; }
@@ -136,7 +136,7 @@ class Host : public IOstrelTabHost {
   CWndOstrelLogTask* CreateLogTask(wxWindow* parent) override { return new LogTask(parent); }
   CWndOstrelMsg* CreateWndMsg(wxWindow* parent) override { return m_pMsg = new Msg(parent); }
   CWndOstrelSQL* CreateWndSQL(wxWindow* parent) override { return m_pSql = new Sql(parent); }
-  CWndOstrelTabpg* CreateCmpSettings(wxWindow* parent) override { return m_pSettings = new Page(parent); }
+  IOstrelTabpg* CreateCmpSettings(wxWindow* parent) override { return m_pSettings = new Page(parent); }
   CWndOstrelProperty* CreateWndProperty(wxWindow* parent) override { return m_pProperty = new Property(parent); }
   CTabCtrlOstrelMain* GetTabCtrlMain() override { return m_pMain; }
   CTabCtrlOstrelLower* GetTabCtrlLower() override { return m_pLower; }
@@ -159,7 +159,7 @@ class Host : public IOstrelTabHost {
     auto it = m_mapOpenTab.find(node);
     return it == m_mapOpenTab.end() ? -1 : it->second;
   }
-  void Close(CWndOstrelTabpg* page) override { m_vClosed.push_back(page); }
+  void Close(IOstrelTabpg* page) override { m_vClosed.push_back(page); }
   int32_t RegisterDropTarget(IOstrelDropTarget*) override { return ++m_nRegistered; }
 
   struct Opened {
@@ -178,7 +178,7 @@ class Host : public IOstrelTabHost {
   std::vector<NODE*> m_vExplored;
   std::vector<Opened> m_vOpened;
   std::map<NODE*, int32_t> m_mapOpenTab;
-  std::vector<CWndOstrelTabpg*> m_vClosed;
+  std::vector<IOstrelTabpg*> m_vClosed;
   int m_nRegistered = 0;
 };
 

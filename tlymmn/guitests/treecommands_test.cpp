@@ -940,7 +940,7 @@ TEST_P(TreeCommandsTest, CommandTextsAndAddNewComparisonFollowTheItem) {
 }
 
 // A comparison page as Retrieve sees it: it starts when it can.
-class StartPage : public wxWindow, public CWndOstrelBase {
+class StartPage : public wxWindow, public IOstrelItemWnd {
  public:
   StartPage(wxWindow* parent, NODE* node) : wxWindow(parent, wxID_ANY), m_pNode(node) {
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_bCanStart); }, CTreeCtrlOstrel::ID_PAGE_START);
@@ -1011,7 +1011,7 @@ TEST_P(TreeCommandsTest, RetrieveStartsTheNodesPageOrFillsItsList) {
   wxTreeItemId list = m_tree->AddTableRI(root, true, true);
   ASSERT_TRUE(list.IsOk()) << m_hub.Dump();
   StartPage* page = new StartPage(m_frame, NodeOf(folder));
-  m_tree->SetCurrentPageHandler([&]() -> CWndOstrelBase* { return page; });
+  m_tree->SetCurrentPageHandler([&]() -> IOstrelItemWnd* { return page; });
   m_tree->SelectItem(folder);
   EXPECT_TRUE(m_tree->IsCommandEnabled(CTreeCtrlOstrel::ID_RETRIEVE));
   ASSERT_TRUE(m_tree->OnCommand(CTreeCtrlOstrel::ID_RETRIEVE));
@@ -1430,7 +1430,7 @@ class SqlPaneView : public CWOstrel {
   explicit SqlPaneView(CTreeCtrlOstrel* tree) : m_pTree(tree) {}
   plt::WindowId GetTreeWnd() const override { return m_pTree->GetSafeHwnd(); }
   void RefreshItem(NODE*) override {}
-  int32_t GetTabIndex(const CWndOstrelBase*) const override { return -1; }
+  int32_t GetTabIndex(const IOstrelItemWnd*) const override { return -1; }
   bool FlushLogPanes() override { return false; }
   void ShowWaitCursor() override {}
   void Quit(int32_t) override {}
@@ -1506,9 +1506,9 @@ TEST_P(TreeCommandsTest, IgnoreStoresTheMarkAndUpdatesAPageThatListsObjects) {
     m_tree->SetPageDisplayHandler(nullptr);
     page->Destroy();
   });
-  m_tree->SetCurrentPageHandler([&]() -> CWndOstrelBase* { return page; });
-  std::vector<CWndOstrelBase*> updated;
-  m_tree->SetPageDisplayHandler([&](CWndOstrelBase* p) { updated.push_back(p); });
+  m_tree->SetCurrentPageHandler([&]() -> IOstrelItemWnd* { return page; });
+  std::vector<IOstrelItemWnd*> updated;
+  m_tree->SetPageDisplayHandler([&](IOstrelItemWnd* p) { updated.push_back(p); });
   m_tree->SelectItem(object);
   ASSERT_TRUE(m_tree->IsCommandEnabled(CTreeCtrlOstrel::ID_IGNORE));
   struct Step {
@@ -1526,7 +1526,7 @@ TEST_P(TreeCommandsTest, IgnoreStoresTheMarkAndUpdatesAPageThatListsObjects) {
     m_tree->GetCommandText(CTreeCtrlOstrel::ID_IGNORE, true, text);
     EXPECT_EQ(text, step.ignored ? "&Unignore Object" : "&Ignore Object");
   }
-  EXPECT_EQ(updated, (std::vector<CWndOstrelBase*>{page, page}));
+  EXPECT_EQ(updated, (std::vector<IOstrelItemWnd*>{page, page}));
   COstrelAppFcd::Get()->WaitNodeWorkers();
 }
 

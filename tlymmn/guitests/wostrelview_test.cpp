@@ -72,13 +72,13 @@ class ViewServices : public IOstrelTabHost {
 
 // A page that names itself for the caption (a window of its own, since a
 // window's GetName is another thing).
-class TitledPage : public CWndOstrelTabpg {
+class TitledPage : public IOstrelTabpg {
  public:
   explicit TitledPage(wxWindow* parent) : m_pWnd(new wxPanel(parent)) {}
   wxWindow* GetWnd() override { return m_pWnd; }
   NODE* GetNode() const override { return m_pNode; }
-  std::string GetName() const override { return m_strName; }
-  std::string GetTitle() const override { return m_strTitle; }
+  const std::string& GetName(std::string& name) const override { return name = m_strName; }
+  const std::string& GetTitle(std::string& title) const override { return title = m_strTitle; }
   wxPanel* m_pWnd;
   NODE* m_pNode = nullptr;
   std::string m_strName, m_strTitle;
@@ -86,7 +86,7 @@ class TitledPage : public CWndOstrelTabpg {
 
 // The window of an open item that is also a page of the main tabs. The
 // panel may go with its parent before the facade destroys the page.
-class ItemTabpg : public CWndOstrelBase, public CWndOstrelTabpg {
+class ItemTabpg : public IOstrelItemWnd, public IOstrelTabpg {
  public:
   ItemTabpg(COstrelBase* item, wxWindow* parent) : m_pItem(item), m_pParent(parent) {}
   COstrelBase* GetItem() const override { return m_pItem; }
@@ -111,7 +111,7 @@ class ItemTabpg : public CWndOstrelBase, public CWndOstrelTabpg {
 };
 
 // A page of the tab doubles that is also an open item's window.
-class ExplorerPage : public tabtest::Page, public CWndOstrelBase {
+class ExplorerPage : public tabtest::Page, public IOstrelItemWnd {
  public:
   explicit ExplorerPage(wxWindow* parent) : tabtest::Page(parent) { m_bBrowser = true; }
   COstrelBase* GetItem() const override { return nullptr; }
@@ -244,7 +244,7 @@ class ViewTest : public mmntest::AppTest {
         item->m_pFakeNode = node;
         return item;
       };
-      ctors.m_fnWnd = [this](COstrelBase* item) -> CWndOstrelBase* {
+      ctors.m_fnWnd = [this](COstrelBase* item) -> IOstrelItemWnd* {
         return m_bMakePages ? new ItemTabpg(item, m_view->GetTabCtrlMain()) : nullptr;
       };
       SYNCID::SetCtors(*kind, ctors);
@@ -500,7 +500,7 @@ TEST_F(ViewTest, AMainTabShowsItsPagesTipWhileTheMouseIsOverIt) {
   tipped->m_strTip = "orders : order_lines\nlast compared today";
   auto* silent = new TippedPage(tabs);
   m_vTitled.emplace_back(silent);
-  for (CWndOstrelTabpg* page : std::initializer_list<CWndOstrelTabpg*>{named, tipped, silent})
+  for (IOstrelTabpg* page : std::initializer_list<IOstrelTabpg*>{named, tipped, silent})
     ASSERT_GE(tabs->InsertTab(page, tagViewType(VIEWID::DETAIL, false), false, -1, nullptr), 0);
   tabs->Show();
   tabs->Update();
@@ -698,7 +698,7 @@ TEST_F(ViewTest, AClosingRootTakesItsPagesOutOfTheExplorerTab) {
   tree->Expand(CTreeCtrlOstrel::ItemOf(a));
   ASSERT_EQ(tables->GetSyncID(VIEWID::DETAIL).GetID(), SYNCID::CMPTABLELS_FCD.GetID());
   CTabCtrlOstrelMain* tabs = m_view->GetTabCtrlMain();
-  std::vector<CWndOstrelTabpg*> pages;
+  std::vector<IOstrelTabpg*> pages;
 
   // The explorer goes to a, to a's table list (its own page, kept in the
   // tab) and to b (the root's page again).
@@ -710,7 +710,7 @@ TEST_F(ViewTest, AClosingRootTakesItsPagesOutOfTheExplorerTab) {
   ASSERT_NE(list, nullptr);
   EXPECT_FALSE(list->IsBrowser());
   ASSERT_EQ(m_view->Explore(b), 0);
-  EXPECT_EQ(tabs->GetTabpg(0), static_cast<CWndOstrelTabpg*>(browser));
+  EXPECT_EQ(tabs->GetTabpg(0), static_cast<IOstrelTabpg*>(browser));
   EXPECT_EQ(tabs->GetTabpages(0, pages), 2u);
   EXPECT_EQ(m_app->GetOpenCount(), 2u);
   const int destroyed = mmntest::TestItem::s_nDestroyed.load();
@@ -719,7 +719,7 @@ TEST_F(ViewTest, AClosingRootTakesItsPagesOutOfTheExplorerTab) {
   CloseRoot(a);
   ASSERT_EQ(tabs->GetItemCount(), 1u);
   EXPECT_EQ(tabs->GetTabpages(0, pages), 1u);
-  EXPECT_EQ(tabs->GetTabpg(0), static_cast<CWndOstrelTabpg*>(browser));
+  EXPECT_EQ(tabs->GetTabpg(0), static_cast<IOstrelTabpg*>(browser));
   EXPECT_TRUE(browser->IsBrowser());
   EXPECT_EQ(browser->GetNode(), b);
   EXPECT_EQ(m_app->GetOpenCount(), 1u);
@@ -738,13 +738,13 @@ TEST_F(ViewTest, AClosingRootTakesItsPagesOutOfTheExplorerTab) {
   EXPECT_EQ(blank->GetNode(), nullptr);
   EXPECT_TRUE(blank->GetWnd()->IsShown());
   EXPECT_FALSE(browser->IsBrowser());
-  EXPECT_EQ(m_app->FindWnd(SYNCID::CMPDBMSROOT_FCD, nullptr, true), static_cast<CWndOstrelBase*>(blank));
+  EXPECT_EQ(m_app->FindWnd(SYNCID::CMPDBMSROOT_FCD, nullptr, true), static_cast<IOstrelItemWnd*>(blank));
   EXPECT_EQ(m_app->GetOpenCount(), 1u);
   EXPECT_TRUE(IdleUntil([&] { return mmntest::TestItem::s_nDestroyed.load() == destroyed + 2; }));
 
   // The new page serves the next root.
   ASSERT_EQ(m_view->Explore(c), 0);
-  EXPECT_EQ(tabs->GetTabpg(0), static_cast<CWndOstrelTabpg*>(blank));
+  EXPECT_EQ(tabs->GetTabpg(0), static_cast<IOstrelTabpg*>(blank));
   EXPECT_EQ(blank->GetNode(), c);
   EXPECT_EQ(m_app->GetOpenCount(), 1u);
 
@@ -766,7 +766,7 @@ TEST_F(ViewTest, AnExplorerPageWithoutAReplacementStaysAsItWas) {
   ASSERT_NE(a, nullptr);
   ASSERT_EQ(m_view->Explore(a), 0);
   CTabCtrlOstrelMain* tabs = m_view->GetTabCtrlMain();
-  CWndOstrelTabpg* page = tabs->GetTabpg(0);
+  IOstrelTabpg* page = tabs->GetTabpg(0);
   ASSERT_NE(page, nullptr);
   const int destroyed = mmntest::TestItem::s_nDestroyed.load();
   m_bMakePages = false;
@@ -779,7 +779,7 @@ TEST_F(ViewTest, AnExplorerPageWithoutAReplacementStaysAsItWas) {
   EXPECT_EQ(tabs->GetTabpg(0), page);
   EXPECT_TRUE(page->IsBrowser());
   EXPECT_EQ(page->GetNode(), a);
-  EXPECT_EQ(m_app->FindWnd(SYNCID::CMPDBMSROOT_FCD, nullptr, true), dynamic_cast<CWndOstrelBase*>(page));
+  EXPECT_EQ(m_app->FindWnd(SYNCID::CMPDBMSROOT_FCD, nullptr, true), dynamic_cast<IOstrelItemWnd*>(page));
   EXPECT_EQ(m_app->GetOpenCount(), 1u);
   // Only the item made for the new page went, with it.
   m_app->CloseProcProcessAllWait();
@@ -812,14 +812,14 @@ TEST_F(ViewTest, TheExplorerTabShowsThePageTheFacadeAttaches) {
 
   EXPECT_EQ(tabs.AttachExplorer(second, &b, -1, attached), 0);
   EXPECT_FALSE(attached);
-  EXPECT_EQ(main->GetTabpg(0), static_cast<CWndOstrelTabpg*>(second));
-  std::vector<CWndOstrelTabpg*> pages;
+  EXPECT_EQ(main->GetTabpg(0), static_cast<IOstrelTabpg*>(second));
+  std::vector<IOstrelTabpg*> pages;
   EXPECT_EQ(main->GetTabpages(0, pages), 2u);
 
   // Back to the first: shown again, no second copy of it.
   EXPECT_EQ(tabs.AttachExplorer(first, &b, -1, attached), 0);
   EXPECT_TRUE(attached);
-  EXPECT_EQ(main->GetTabpg(0), static_cast<CWndOstrelTabpg*>(first));
+  EXPECT_EQ(main->GetTabpg(0), static_cast<IOstrelTabpg*>(first));
   EXPECT_EQ(first->m_pNode, &b);
   EXPECT_EQ(main->GetTabpages(0, pages), 2u);
   EXPECT_EQ(tabs.AttachExplorer(first, &b, -1, attached), 0);
@@ -1193,7 +1193,7 @@ TEST_F(ViewTest, TheLowerTabCommandsMarkTheShownTabAndTheResultsetSQLShowsThePan
   EXPECT_EQ(marks(CWOstrelView::ID_LOWER_SETTINGS), P(false, false));
   EXPECT_EQ(marks(CWOstrelView::ID_LOWER_SQL), P(true, false));
   EXPECT_TRUE(Run(CWOstrelView::ID_LOWER_SQL));
-  EXPECT_EQ(lower->GetTabpg(), static_cast<CWndOstrelTabpg*>(lower->GetWndSQL()));
+  EXPECT_EQ(lower->GetTabpg(), static_cast<IOstrelTabpg*>(lower->GetWndSQL()));
   EXPECT_EQ(marks(CWOstrelView::ID_LOWER_MSG), P(true, false));
   EXPECT_EQ(marks(CWOstrelView::ID_LOWER_SQL), P(true, true));
   // The SQL of a result set: shown with the pane, marked once it shows.
@@ -1202,7 +1202,7 @@ TEST_F(ViewTest, TheLowerTabCommandsMarkTheShownTabAndTheResultsetSQLShowsThePan
   EXPECT_TRUE(Run(CWOstrelView::ID_HIDE_LOWER));
   m_view->ViewResultsetSQL();
   EXPECT_TRUE(m_view->IsShowLowertab());
-  EXPECT_EQ(lower->GetTabpg(), static_cast<CWndOstrelTabpg*>(lower->GetWndSQL()));
+  EXPECT_EQ(lower->GetTabpg(), static_cast<IOstrelTabpg*>(lower->GetWndSQL()));
   EXPECT_TRUE(Update(CWOstrelView::ID_SQL_RESULTSET).checked);
 }
 

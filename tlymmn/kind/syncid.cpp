@@ -304,13 +304,13 @@ COstrelBase* SYNCID::CreateCmpObjFcd(NODE* node) const {
   return fcd;
 }
 
-CWndOstrelBase* SYNCID::AcquireWnd(NODE* node, const tagOpenKey& key) const {
+IOstrelItemWnd* SYNCID::AcquireWnd(NODE* node, const tagOpenKey& key) const {
   if (!IsFcdKind()) return nullptr;
   tagCmpCtors ctors = GetCtors(*this);
   if (!ctors.m_fnWnd) return nullptr;
   COstrelBase* fcd = AcquireCmpObjFcd(node, key);
   if (!fcd) return nullptr;
-  CWndOstrelBase* wnd = nullptr;
+  IOstrelItemWnd* wnd = nullptr;
   try {
     wnd = ctors.m_fnWnd(fcd);
   } catch (...) {

@@ -21,7 +21,7 @@
 class NODE;
 class COstrelBase;
 class COstrelFcd;
-class CWndOstrelBase;
+class IOstrelItemWnd;
 class COstrelAppFcd;
 class SYNCID;
 
@@ -50,7 +50,7 @@ struct tagOpenKey {
 // and, for the table kind, the scripting of a node as XML.
 struct tagCmpCtors {
   std::function<COstrelBase*(COstrelAppFcd* owner, NODE* node, const SYNCID& kind)> m_fnFcd;
-  std::function<CWndOstrelBase*(COstrelBase* fcd)> m_fnWnd;
+  std::function<IOstrelItemWnd*(COstrelBase* fcd)> m_fnWnd;
   std::function<COstrelBase*(COstrelBase* fcd)> m_fnData;
   std::function<int32_t(COstrelBase* data, uint32_t flags, NODE* node, void* engine, void* options)>
       m_fnScriptNodeAsXML;
@@ -137,7 +137,7 @@ class SYNCID : public SYNCID_ANC {
   virtual COstrelBase* CreateCmpObjFcd(NODE* node) const;
   // The window over the key's facade (which gains one use for it); not yet
   // created or registered: the application facade does that.
-  virtual CWndOstrelBase* AcquireWnd(NODE* node, const tagOpenKey& key) const;
+  virtual IOstrelItemWnd* AcquireWnd(NODE* node, const tagOpenKey& key) const;
   // The data comparison of the node's facade (found or created). A
   // requesting item that already is that facade takes no further use.
   virtual COstrelBase* GetTlymatch(NODE* node, bool browser, COstrelBase* requester) const;

@@ -8,9 +8,9 @@
 
 namespace {
 
-const CWndOstrelTabpg* AsTabpg(const CWndOstrelBase* page) { return dynamic_cast<const CWndOstrelTabpg*>(page); }
+const IOstrelTabpg* AsTabpg(const IOstrelItemWnd* page) { return dynamic_cast<const IOstrelTabpg*>(page); }
 
-COstrelFcd* FcdOf(const CWndOstrelTabpg* page) {
+COstrelFcd* FcdOf(const IOstrelTabpg* page) {
   if (!page) return nullptr;
   if (COstrelFcd* fcd = page->GetFcd()) return fcd;
   return page->GetNode() ? page->GetNode()->GetFcd() : nullptr;
@@ -33,13 +33,13 @@ void CTabCtrlOstrelMainTabs::SelectTab(int32_t index) {
 
 bool CTabCtrlOstrelMainTabs::CloseTab(int32_t index) { return m_tabs.IsValidTab(index) && m_tabs.CloseTab(index, 0) == 0; }
 
-int32_t CTabCtrlOstrelMainTabs::GetTabIndex(const CWndOstrelBase* page) {
-  const CWndOstrelTabpg* tabpg = AsTabpg(page);
+int32_t CTabCtrlOstrelMainTabs::GetTabIndex(const IOstrelItemWnd* page) {
+  const IOstrelTabpg* tabpg = AsTabpg(page);
   return tabpg ? m_tabs.GetItem(tabpg, false) : -1;
 }
 
-int32_t CTabCtrlOstrelMainTabs::InsertTab(CWndOstrelBase* page, NODE* node, int32_t index) {
-  auto* tabpg = dynamic_cast<CWndOstrelTabpg*>(page);
+int32_t CTabCtrlOstrelMainTabs::InsertTab(IOstrelItemWnd* page, NODE* node, int32_t index) {
+  auto* tabpg = dynamic_cast<IOstrelTabpg*>(page);
   if (!tabpg) return -1;
   // An item's tab is labelled by its node.
   return m_tabs.InsertTab(tabpg, tagViewType(VIEWID::DETAIL, false), false, index, node);
@@ -68,9 +68,9 @@ void CTabCtrlOstrelMainTabs::DeleteAllItems() { m_tabs.DeleteAllItems(); }
 
 void CTabCtrlOstrelMainTabs::RefreshNodeLabel(NODE* node) { m_tabs.RefreshLabel(static_cast<const NODE*>(node)); }
 
-int32_t CTabCtrlOstrelMainTabs::AttachExplorer(CWndOstrelBase* page, NODE* node, int32_t index, bool& attached) {
+int32_t CTabCtrlOstrelMainTabs::AttachExplorer(IOstrelItemWnd* page, NODE* node, int32_t index, bool& attached) {
   attached = false;
-  auto* tabpg = dynamic_cast<CWndOstrelTabpg*>(page);
+  auto* tabpg = dynamic_cast<IOstrelTabpg*>(page);
   if (!tabpg) return -1;
   const tagViewType explorer(VIEWID::DETAIL, true);
   int32_t tab = m_tabs.GetItem(explorer);
@@ -95,12 +95,12 @@ int32_t CTabCtrlOstrelMainTabs::AttachExplorer(CWndOstrelBase* page, NODE* node,
   return tab;
 }
 
-bool CTabCtrlOstrelMainTabs::ReplaceTabpg(const CWndOstrelBase* old, CWndOstrelBase* page) {
-  const CWndOstrelTabpg* from = AsTabpg(old);
-  auto* to = dynamic_cast<CWndOstrelTabpg*>(page);
+bool CTabCtrlOstrelMainTabs::ReplaceTabpg(const IOstrelItemWnd* old, IOstrelItemWnd* page) {
+  const IOstrelTabpg* from = AsTabpg(old);
+  auto* to = dynamic_cast<IOstrelTabpg*>(page);
   if (!from || !to || from == to) return false;
   bool replaced = false;
-  std::vector<CWndOstrelTabpg*> pages;
+  std::vector<IOstrelTabpg*> pages;
   for (int32_t i = 0; i < int32_t(m_tabs.GetItemCount()); ++i) {
     m_tabs.GetTabpages(i, pages);
     auto it = std::find(pages.begin(), pages.end(), from);

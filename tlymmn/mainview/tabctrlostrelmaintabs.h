@@ -15,8 +15,8 @@ class CTabCtrlOstrelMainTabs : public IOstrelTabs {
   void GetFcdTabs(COstrelFcd* fcd, std::vector<int32_t>& out) override;
   void SelectTab(int32_t index) override;
   bool CloseTab(int32_t index) override;
-  int32_t GetTabIndex(const CWndOstrelBase* page) override;
-  int32_t InsertTab(CWndOstrelBase* page, NODE* node, int32_t index) override;
+  int32_t GetTabIndex(const IOstrelItemWnd* page) override;
+  int32_t InsertTab(IOstrelItemWnd* page, NODE* node, int32_t index) override;
   void MoveTab(int32_t from, int32_t to) override;
   void EnsureVisible(int32_t index) override;
   void Repaint() override;
@@ -25,8 +25,8 @@ class CTabCtrlOstrelMainTabs : public IOstrelTabs {
   void OnDeleteNode(const std::vector<NODE*>& nodes) override;
   void DeleteAllItems() override;
   void RefreshNodeLabel(NODE* node) override;
-  int32_t AttachExplorer(CWndOstrelBase* page, NODE* node, int32_t index, bool& attached) override;
-  bool ReplaceTabpg(const CWndOstrelBase* old, CWndOstrelBase* page) override;
+  int32_t AttachExplorer(IOstrelItemWnd* page, NODE* node, int32_t index, bool& attached) override;
+  bool ReplaceTabpg(const IOstrelItemWnd* old, IOstrelItemWnd* page) override;
 
  private:
   CTabCtrlOstrelMain& m_tabs;

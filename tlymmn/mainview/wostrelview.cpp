@@ -114,11 +114,11 @@ bool CWOstrelView::CreatePanes() {
   m_pTree->SetScheduleService(m_pTreeSchedules.get());
   // The tree's Retrieve starts in the main tab's page first, when it shows
   // the selected node.
-  m_pTree->SetCurrentPageHandler([this]() -> CWndOstrelBase* {
-    return m_pTabMain ? dynamic_cast<CWndOstrelBase*>(m_pTabMain->GetTabpg()) : nullptr;
+  m_pTree->SetCurrentPageHandler([this]() -> IOstrelItemWnd* {
+    return m_pTabMain ? dynamic_cast<IOstrelItemWnd*>(m_pTabMain->GetTabpg()) : nullptr;
   });
-  m_pTree->SetPageDisplayHandler([](CWndOstrelBase* page) {
-    if (auto* tabpg = dynamic_cast<CWndOstrelTabpg*>(page)) tabpg->UpdateDisplay();
+  m_pTree->SetPageDisplayHandler([](IOstrelItemWnd* page) {
+    if (auto* tabpg = dynamic_cast<IOstrelTabpg*>(page)) tabpg->UpdateDisplay();
   });
   // A new query is written in the lower pane's result-set SQL.
   m_pTree->SetQuerySQLHandler([this] { ViewResultsetSQL(); });
@@ -382,11 +382,11 @@ const std::string& CWOstrelView::GetTitle(std::string& text) {
 
 int CWOstrelView::CloseQuery() {
   if (!m_pTabMain) return 0;
-  CWndOstrelTabpg* current = m_pTabMain->GetTabpg();
+  IOstrelTabpg* current = m_pTabMain->GetTabpg();
   if (!current) return 0;
   if (const int refused = current->CloseQuery()) return refused;
   for (int32_t i = 0; i < int32_t(m_pTabMain->GetItemCount()); ++i) {
-    CWndOstrelTabpg* page = m_pTabMain->GetTabpg(i);
+    IOstrelTabpg* page = m_pTabMain->GetTabpg(i);
     if (!page || page == current) continue;
     // A page that asks the user shows itself first.
     if (page->IsCloseQueryPrompt()) m_pTabMain->SelectTab(i);
@@ -450,7 +450,7 @@ const std::string& CWOstrelView::GetTabMainToolTip(const wxPoint& point) {
   m_strToolTip.clear();
   if (!m_pTabMain) return m_strToolTip;
   const int32_t index = m_pTabMain->HitTest(point);
-  if (CWndOstrelTabpg* page = index >= 0 ? m_pTabMain->GetTabpg(index) : nullptr) page->GetToolTip(m_strToolTip);
+  if (IOstrelTabpg* page = index >= 0 ? m_pTabMain->GetTabpg(index) : nullptr) page->GetToolTip(m_strToolTip);
   return m_strToolTip;
 }
 
@@ -513,8 +513,8 @@ void CWOstrelView::RefreshItem(NODE* node) {
   m_pTree->RefreshItem(node);
 }
 
-int32_t CWOstrelView::GetTabIndex(const CWndOstrelBase* page) const {
-  const auto* tabpg = dynamic_cast<const CWndOstrelTabpg*>(page);
+int32_t CWOstrelView::GetTabIndex(const IOstrelItemWnd* page) const {
+  const auto* tabpg = dynamic_cast<const IOstrelTabpg*>(page);
   return tabpg && m_pTabMain ? m_pTabMain->GetItem(tabpg, false) : -1;
 }
 
@@ -564,7 +564,7 @@ CWndOstrelMsg* CWOstrelView::CreateWndMsg(wxWindow* parent) {
 CWndOstrelSQL* CWOstrelView::CreateWndSQL(wxWindow* parent) {
   return m_pServices ? m_pServices->CreateWndSQL(parent) : nullptr;
 }
-CWndOstrelTabpg* CWOstrelView::CreateCmpSettings(wxWindow* parent) {
+IOstrelTabpg* CWOstrelView::CreateCmpSettings(wxWindow* parent) {
   return m_pServices ? m_pServices->CreateCmpSettings(parent) : nullptr;
 }
 CWndOstrelProperty* CWOstrelView::CreateWndProperty(wxWindow* parent) {
@@ -600,10 +600,10 @@ int32_t CWOstrelView::OpenData(NODE* node, const VIEWID& view, bool browser, uin
   COstrelAppFcd* app = OwnApp();
   return app ? app->OpenInExplorer(node, view, browser, flags, pos) : -1;
 }
-CWndOstrelTabpg* CWOstrelView::GetOpen(const SYNCID& kind) {
+IOstrelTabpg* CWOstrelView::GetOpen(const SYNCID& kind) {
   if (m_pServices) return m_pServices->GetOpen(kind);
   COstrelAppFcd* app = OwnApp();
-  return app ? dynamic_cast<CWndOstrelTabpg*>(app->FindWnd(kind, nullptr, true)) : nullptr;
+  return app ? dynamic_cast<IOstrelTabpg*>(app->FindWnd(kind, nullptr, true)) : nullptr;
 }
 bool CWOstrelView::IsBrowsable(const SYNCID& kind) {
   return m_pServices ? m_pServices->IsBrowsable(kind) : kind.IsBrowseAllowed();
@@ -613,16 +613,16 @@ int32_t CWOstrelView::GetOpenTab(NODE* node) {
   COstrelAppFcd* app = ViewApp();
   return app && node ? app->GetOpenTab(node) : -1;
 }
-void CWOstrelView::Close(CWndOstrelTabpg* page) {
+void CWOstrelView::Close(IOstrelTabpg* page) {
   if (m_pServices) return m_pServices->Close(page);
   // A page of an open item gives back the use its tab held.
   if (COstrelAppFcd* app = OwnApp())
-    if (auto* open = dynamic_cast<CWndOstrelBase*>(page)) app->Close(open);
+    if (auto* open = dynamic_cast<IOstrelItemWnd*>(page)) app->Close(open);
 }
-void CWOstrelView::ReplaceBrowserNA(CWndOstrelTabpg* page) {
+void CWOstrelView::ReplaceBrowserNA(IOstrelTabpg* page) {
   if (m_pServices) return m_pServices->ReplaceBrowserNA(page);
   if (COstrelAppFcd* app = OwnApp())
-    if (auto* open = dynamic_cast<CWndOstrelBase*>(page)) app->ReplaceBrowserNA(open);
+    if (auto* open = dynamic_cast<IOstrelItemWnd*>(page)) app->ReplaceBrowserNA(open);
 }
 int32_t CWOstrelView::RegisterDropTarget(IOstrelDropTarget* target) {
   COstrelAppFcd* app = ViewApp();

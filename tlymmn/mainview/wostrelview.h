@@ -209,7 +209,7 @@ class CWOstrelView : public MXQVWnd<wxPanel>,
   // ---- CWOstrel (the application facade's main view)
   plt::WindowId GetTreeWnd() const override;
   void RefreshItem(NODE* node) override;
-  int32_t GetTabIndex(const CWndOstrelBase* page) const override;
+  int32_t GetTabIndex(const IOstrelItemWnd* page) const override;
   bool FlushLogPanes() override { return false; }
   void ShowWaitCursor() override;
   void Quit(int32_t exitCode) override;
@@ -227,7 +227,7 @@ class CWOstrelView : public MXQVWnd<wxPanel>,
   CWndOstrelLogTask* CreateLogTask(wxWindow* parent) override;
   CWndOstrelMsg* CreateWndMsg(wxWindow* parent) override;
   CWndOstrelSQL* CreateWndSQL(wxWindow* parent) override;
-  CWndOstrelTabpg* CreateCmpSettings(wxWindow* parent) override;
+  IOstrelTabpg* CreateCmpSettings(wxWindow* parent) override;
   CWndOstrelProperty* CreateWndProperty(wxWindow* parent) override;
   NODE* GetTreeSelected() override;
   bool SelectTreeNode(NODE* node) override;
@@ -235,11 +235,11 @@ class CWOstrelView : public MXQVWnd<wxPanel>,
   int32_t Explore(NODE* node) override;
   int32_t OpenNodes(const std::vector<NODE*>& nodes, uint32_t flags, int32_t index) override;
   int32_t OpenData(NODE* node, const VIEWID& view, bool browser, uint32_t flags, int32_t pos) override;
-  CWndOstrelTabpg* GetOpen(const SYNCID& kind) override;
+  IOstrelTabpg* GetOpen(const SYNCID& kind) override;
   bool IsBrowsable(const SYNCID& kind) override;
   int32_t GetOpenTab(NODE* node) override;
-  void Close(CWndOstrelTabpg* page) override;
-  void ReplaceBrowserNA(CWndOstrelTabpg* page) override;
+  void Close(IOstrelTabpg* page) override;
+  void ReplaceBrowserNA(IOstrelTabpg* page) override;
   int32_t RegisterDropTarget(IOstrelDropTarget* target) override;
   void RevokeDropTarget(IOstrelDropTarget* target) override;
   bool InsertSchedulesMenu(NODE* node, wxMenu* menu, int pos) override;

@@ -131,7 +131,7 @@ int32_t CTabCtrlOstrel::GetItem(const tagViewType& viewType) const {
   return -1;
 }
 
-int32_t CTabCtrlOstrel::GetItem(const tagViewType& viewType, const CWndOstrelTabpg* page, bool alsoAttached) const {
+int32_t CTabCtrlOstrel::GetItem(const tagViewType& viewType, const IOstrelTabpg* page, bool alsoAttached) const {
   for (size_t i = 0; i < m_vItems.size(); ++i) {
     const tagTabItem& item = *m_vItems[i];
     if (!(item.m_viewType == viewType)) continue;
@@ -142,7 +142,7 @@ int32_t CTabCtrlOstrel::GetItem(const tagViewType& viewType, const CWndOstrelTab
   return -1;
 }
 
-int32_t CTabCtrlOstrel::GetItem(const CWndOstrelTabpg* page, bool alsoAttached, int32_t skipIndex) const {
+int32_t CTabCtrlOstrel::GetItem(const IOstrelTabpg* page, bool alsoAttached, int32_t skipIndex) const {
   if (!page) return -1;
   for (size_t i = 0; i < m_vItems.size(); ++i) {
     if (int32_t(i) == skipIndex) continue;
@@ -185,31 +185,31 @@ const VIEWID& CTabCtrlOstrel::GetItemViewID(int32_t index) const { return *GetIt
 
 bool CTabCtrlOstrel::IsBrowser(int32_t index) const { return IsValidTab(index) && m_vItems[size_t(index)]->m_viewType.browser; }
 
-CWndOstrelTabpg* CTabCtrlOstrel::GetTabpg(int32_t index) const {
+IOstrelTabpg* CTabCtrlOstrel::GetTabpg(int32_t index) const {
   return IsValidTab(index) ? m_vItems[size_t(index)]->m_pPage : nullptr;
 }
 
-CWndOstrelTabpg* CTabCtrlOstrel::GetTabpg(int32_t index, size_t n) const {
+IOstrelTabpg* CTabCtrlOstrel::GetTabpg(int32_t index, size_t n) const {
   if (!IsValidTab(index)) return nullptr;
   const auto& pages = m_vItems[size_t(index)]->m_vPages;
   return n < pages.size() ? pages[n] : nullptr;
 }
 
-CWndOstrelTabpg* CTabCtrlOstrel::GetTabpg(const tagViewType& viewType) const { return GetTabpg(GetItem(viewType)); }
+IOstrelTabpg* CTabCtrlOstrel::GetTabpg(const tagViewType& viewType) const { return GetTabpg(GetItem(viewType)); }
 
-size_t CTabCtrlOstrel::GetTabpages(int32_t index, std::vector<CWndOstrelTabpg*>& pages) const {
+size_t CTabCtrlOstrel::GetTabpages(int32_t index, std::vector<IOstrelTabpg*>& pages) const {
   pages.clear();
   if (IsValidTab(index)) pages = m_vItems[size_t(index)]->m_vPages;
   return pages.size();
 }
 
-size_t CTabCtrlOstrel::GetTabs(std::vector<CWndOstrelTabpg*>& pages) const {
+size_t CTabCtrlOstrel::GetTabs(std::vector<IOstrelTabpg*>& pages) const {
   pages.clear();
   for (auto& item : m_vItems) pages.push_back(item->m_pPage);
   return pages.size();
 }
 
-const std::vector<int32_t>& CTabCtrlOstrel::GetItems(const CWndOstrelTabpg* page) {
+const std::vector<int32_t>& CTabCtrlOstrel::GetItems(const IOstrelTabpg* page) {
   m_vItemsBuffer.clear();
   for (size_t i = 0; i < m_vItems.size(); ++i)
     if (page && m_vItems[i]->m_pPage == page) m_vItemsBuffer.push_back(int32_t(i));
@@ -314,10 +314,10 @@ void CTabCtrlOstrel::LayoutTabs() {
 
 void CTabCtrlOstrel::RecalcView(int, int) {
   for (auto& item : m_vItems)
-    for (CWndOstrelTabpg* page : item->m_vPages) InitPositionSize(page);
+    for (IOstrelTabpg* page : item->m_vPages) InitPositionSize(page);
 }
 
-void CTabCtrlOstrel::InitPositionSize(CWndOstrelTabpg* page) {
+void CTabCtrlOstrel::InitPositionSize(IOstrelTabpg* page) {
   if (!page || !page->GetWnd()) return;
   wxRect r;
   GetTabpgInfo(r);
@@ -332,7 +332,7 @@ void CTabCtrlOstrel::OnSize(wxSizeEvent& event) {
   event.Skip();
 }
 
-void CTabCtrlOstrel::ShowPage(CWndOstrelTabpg* page, bool show) {
+void CTabCtrlOstrel::ShowPage(IOstrelTabpg* page, bool show) {
   if (page && page->GetWnd()) page->GetWnd()->Show(show);
 }
 
@@ -387,11 +387,11 @@ void CTabCtrlOstrel::RefreshLabel(int32_t index) {
   RefreshItemText(index, item.m_strText, name, 1);
 }
 
-void CTabCtrlOstrel::RefreshLabel(const CWndOstrelTabpg* page) {
+void CTabCtrlOstrel::RefreshLabel(const IOstrelTabpg* page) {
   if (!page) return;
   const NODE* node = page->GetNode();
   for (size_t i = 0; i < m_vItems.size(); ++i) {
-    CWndOstrelTabpg* p = m_vItems[i]->m_pPage;
+    IOstrelTabpg* p = m_vItems[i]->m_pPage;
     if (p == page || (node && p && p->GetNode() == node)) RefreshLabel(int32_t(i));
   }
 }
@@ -404,7 +404,7 @@ void CTabCtrlOstrel::RefreshLabel(const NODE* node) {
 
 // ---- insert, attach, detach, replace, move
 
-int32_t CTabCtrlOstrel::InsertTab(CWndOstrelTabpg* page, const tagViewType& viewType, bool viewTab, int32_t index,
+int32_t CTabCtrlOstrel::InsertTab(IOstrelTabpg* page, const tagViewType& viewType, bool viewTab, int32_t index,
                                   NODE* node) {
   auto item = std::make_unique<tagTabItem>();
   item->m_nID = m_nNextID++;
@@ -461,7 +461,7 @@ int32_t CTabCtrlOstrel::InsertTab(CWndOstrelTabpg* page, const tagViewType& view
   return index;
 }
 
-int32_t CTabCtrlOstrel::InsertTab(CWndOstrelTabpg* page, const tagViewType& viewType, const tagViewType& tabViewType,
+int32_t CTabCtrlOstrel::InsertTab(IOstrelTabpg* page, const tagViewType& viewType, const tagViewType& tabViewType,
                                   int32_t index, NODE* node) {
   (void)viewType;
   const int32_t tab = GetItem(tabViewType);
@@ -470,7 +470,7 @@ int32_t CTabCtrlOstrel::InsertTab(CWndOstrelTabpg* page, const tagViewType& view
   return AttachTab(tabViewType, page, false);
 }
 
-int32_t CTabCtrlOstrel::AttachTab(const tagViewType& viewType, CWndOstrelTabpg* page, bool makeCurrent, bool* attached) {
+int32_t CTabCtrlOstrel::AttachTab(const tagViewType& viewType, IOstrelTabpg* page, bool makeCurrent, bool* attached) {
   if (attached) *attached = false;
   int32_t index = GetItem(viewType, page, true);
   if (index >= 0) {
@@ -480,7 +480,7 @@ int32_t CTabCtrlOstrel::AttachTab(const tagViewType& viewType, CWndOstrelTabpg* 
   index = GetItem(viewType);
   if (index < 0) return -1;
   tagTabItem& item = *m_vItems[size_t(index)];
-  CWndOstrelTabpg* old = item.m_pPage;
+  IOstrelTabpg* old = item.m_pPage;
   if (makeCurrent) item.m_pPage = page;
   if (item.m_pLogTask && page) page->SetWndLogTask(item.m_pLogTask);
   if (page && std::find(item.m_vPages.begin(), item.m_vPages.end(), page) == item.m_vPages.end())
@@ -491,7 +491,7 @@ int32_t CTabCtrlOstrel::AttachTab(const tagViewType& viewType, CWndOstrelTabpg* 
   return index;
 }
 
-void CTabCtrlOstrel::OnAttachTab(int32_t index, CWndOstrelTabpg* page, CWndOstrelTabpg* old, bool makeCurrent) {
+void CTabCtrlOstrel::OnAttachTab(int32_t index, IOstrelTabpg* page, IOstrelTabpg* old, bool makeCurrent) {
   if (makeCurrent && index == m_nCurSel) {
     ShowPage(page, true);
     if (old != page) ShowPage(old, false);
@@ -504,7 +504,7 @@ void CTabCtrlOstrel::OnAttachTab(int32_t index, CWndOstrelTabpg* page, CWndOstre
 namespace {
 // The task log goes with the page to another tab that still holds it, or
 // leaves the page.
-void RemoveWndLogTaskEx(CTabCtrlOstrel& tabs, int32_t index, CWndOstrelTabpg* page) {
+void RemoveWndLogTaskEx(CTabCtrlOstrel& tabs, int32_t index, IOstrelTabpg* page) {
   if (!page) return;
   const tagTabItem* item = tabs.GetTabItem(index);
   if (item && page->GetWndLogTask() != item->m_pLogTask) return;
@@ -513,7 +513,7 @@ void RemoveWndLogTaskEx(CTabCtrlOstrel& tabs, int32_t index, CWndOstrelTabpg* pa
 }
 }  // namespace
 
-int32_t CTabCtrlOstrel::DetachTab(int32_t index, CWndOstrelTabpg* page, bool* removed) {
+int32_t CTabCtrlOstrel::DetachTab(int32_t index, IOstrelTabpg* page, bool* removed) {
   if (removed) *removed = false;
   if (!IsValidTab(index) || !page || !page->GetWnd()) return -1;
   tagTabItem& item = *m_vItems[size_t(index)];
@@ -554,11 +554,11 @@ int32_t CTabCtrlOstrel::DetachTab(int32_t index, CWndOstrelTabpg* page, bool* re
   return m_nCurSel;
 }
 
-int32_t CTabCtrlOstrel::DetachTab(const tagViewType& viewType, CWndOstrelTabpg* page) {
+int32_t CTabCtrlOstrel::DetachTab(const tagViewType& viewType, IOstrelTabpg* page) {
   return DetachTab(GetItem(viewType, page, true), page, nullptr);
 }
 
-int32_t CTabCtrlOstrel::DetachTabOnly(int32_t index, CWndOstrelTabpg* page) {
+int32_t CTabCtrlOstrel::DetachTabOnly(int32_t index, IOstrelTabpg* page) {
   if (!IsValidTab(index) || !page) return -1;
   tagTabItem& item = *m_vItems[size_t(index)];
   auto pos = std::find(item.m_vPages.begin(), item.m_vPages.end(), page);
@@ -566,8 +566,8 @@ int32_t CTabCtrlOstrel::DetachTabOnly(int32_t index, CWndOstrelTabpg* page) {
   if (page->GetWndLogTask() == item.m_pLogTask) page->SetWndLogTask(nullptr);
   item.m_vPages.erase(pos);
   if (item.m_pPage == page) {
-    CWndOstrelTabpg* next = nullptr;
-    for (CWndOstrelTabpg* p : item.m_vPages)
+    IOstrelTabpg* next = nullptr;
+    for (IOstrelTabpg* p : item.m_vPages)
       if (p->GetSyncID().GetID() == page->GetSyncID().GetID()) {
         next = p;
         break;
@@ -583,11 +583,11 @@ int32_t CTabCtrlOstrel::DetachTabOnly(int32_t index, CWndOstrelTabpg* page) {
   return index;
 }
 
-bool CTabCtrlOstrel::ReplaceTabpg(int32_t index, size_t n, CWndOstrelTabpg* page) {
+bool CTabCtrlOstrel::ReplaceTabpg(int32_t index, size_t n, IOstrelTabpg* page) {
   if (!IsValidTab(index) || !page) return false;
   tagTabItem& item = *m_vItems[size_t(index)];
   if (n >= item.m_vPages.size()) return false;
-  CWndOstrelTabpg* old = item.m_vPages[n];
+  IOstrelTabpg* old = item.m_vPages[n];
   if (old == page) return true;
   const bool wasCurrent = item.m_pPage == old;
   if (old->GetWndLogTask() == item.m_pLogTask) old->SetWndLogTask(nullptr);
@@ -654,7 +654,7 @@ int32_t CTabCtrlOstrel::DeleteItem(int32_t index, uint32_t flags) {
   if (m_nCurSel > index) --m_nCurSel;
   const int32_t curAfter = selected ? -1 : m_nCurSel;
   tagTabItem& item = *m_vItems[size_t(index)];
-  CWndOstrelTabpg* current = IsValidTab(curAfter) ? GetTabpg(curAfter) : nullptr;
+  IOstrelTabpg* current = IsValidTab(curAfter) ? GetTabpg(curAfter) : nullptr;
   const bool notCurrent = item.m_pPage != current;
   if (item.m_pPage && item.m_pPage->GetWnd() && item.m_pPage->GetWnd()->IsShown() && notCurrent)
     item.m_pPage->GetWnd()->Hide();
@@ -664,7 +664,7 @@ int32_t CTabCtrlOstrel::DeleteItem(int32_t index, uint32_t flags) {
   std::unique_ptr<tagTabItem> removed = std::move(m_vItems[size_t(index)]);
   m_vItems.erase(m_vItems.begin() + index);
   if (removed->m_pLogTask) {
-    for (CWndOstrelTabpg* p : removed->m_vPages)
+    for (IOstrelTabpg* p : removed->m_vPages)
       if (p->GetWndLogTask() == removed->m_pLogTask) p->SetWndLogTask(nullptr);
     removed->m_pLogTask->DestroyWnd();
   }
@@ -781,7 +781,7 @@ int32_t CTabCtrlOstrel::OnCloseNode(NODE* node) { return DoCloseFcdOrNode(node, 
 int32_t CTabCtrlOstrel::OnCloseFcd(const COstrelFcd* fcd) { return DoCloseFcdOrNode(nullptr, fcd); }
 
 // A page of an open item names no facade of its own: its node's is the one.
-COstrelFcd* CTabCtrlOstrel::PageFcd(const CWndOstrelTabpg* page) {
+COstrelFcd* CTabCtrlOstrel::PageFcd(const IOstrelTabpg* page) {
   if (COstrelFcd* fcd = page->GetFcd()) return fcd;
   return page->GetNode() ? page->GetNode()->GetFcd() : nullptr;
 }
@@ -799,8 +799,8 @@ int32_t CTabCtrlOstrel::DoCloseFcdOrNode(const NODE* node, const COstrelFcd* fcd
     if (wxTheApp) wxTheApp->ProcessPendingEvents();
     int32_t index = GetItemFromID(id);
     if (index < 0) continue;
-    std::vector<CWndOstrelTabpg*> pages = m_vItems[size_t(index)]->m_vPages;
-    for (CWndOstrelTabpg* page : pages) {
+    std::vector<IOstrelTabpg*> pages = m_vItems[size_t(index)]->m_vPages;
+    for (IOstrelTabpg* page : pages) {
       index = GetItemFromID(id);
       if (index < 0) break;
       const bool match = node ? page->GetNode() == node : PageFcd(page) == fcd;
@@ -831,8 +831,8 @@ int32_t CTabCtrlOstrel::OnTcnSelChanging() {
 }
 
 void CTabCtrlOstrel::OnTcnSelChange() {
-  CWndOstrelTabpg* page = GetTabpg(m_nCurSel);
-  CWndOstrelTabpg* prev = GetTabpg(m_nPrevSel);
+  IOstrelTabpg* page = GetTabpg(m_nCurSel);
+  IOstrelTabpg* prev = GetTabpg(m_nPrevSel);
   InitPositionSize(page);
   ShowPage(page, true);
   if (prev && prev != page) ShowPage(prev, false);
@@ -849,7 +849,7 @@ int32_t CTabCtrlOstrel::SelectTab(int32_t index) {
     return index;
   }
   if (OnTcnSelChanging() != 0) return -1;
-  CWndOstrelTabpg* before = GetTabpg(m_nCurSel);
+  IOstrelTabpg* before = GetTabpg(m_nCurSel);
   m_nCurSel = index;
   LayoutTabs();
   EnsureVisible(index);
@@ -861,7 +861,7 @@ int32_t CTabCtrlOstrel::SelectTab(int32_t index) {
 
 int32_t CTabCtrlOstrel::SelectTab(const VIEWID& view) { return SelectTab(GetItem(tagViewType(view, false))); }
 
-int32_t CTabCtrlOstrel::SelectTab(const CWndOstrelTabpg* page) { return SelectTab(GetItem(page, false)); }
+int32_t CTabCtrlOstrel::SelectTab(const IOstrelTabpg* page) { return SelectTab(GetItem(page, false)); }
 
 int32_t CTabCtrlOstrel::SelectNextTab() {
   if (m_vItems.size() < 2 || !OnUpdateSelectNextTab()) return -1;
@@ -921,7 +921,7 @@ void CTabCtrlOstrel::RefreshBusyDisplay(int32_t index) {
   if (IsValidTab(index)) RefreshRect(m_vItems[size_t(index)]->m_rect, false);
 }
 
-void CTabCtrlOstrel::RefreshBusyDisplay(CWndOstrelTabpg* page) {
+void CTabCtrlOstrel::RefreshBusyDisplay(IOstrelTabpg* page) {
   for (int32_t i : std::vector<int32_t>(GetItems(page))) RefreshBusyDisplay(i);
 }
 
@@ -951,7 +951,7 @@ void CTabCtrlOstrel::DrawItem(wxDC& dc, int32_t index) {
   m_setVisible.insert(index);
   const double f = QVWndImageScale(this), s = QVWndTextScale(this);
   const bool selected = index == m_nCurSel;
-  CWndOstrelTabpg* page = item.m_pPage;
+  IOstrelTabpg* page = item.m_pPage;
   NODE* node = page ? page->GetNode() : nullptr;
   // Text: a name from the node keeps up with renames.
   bool pathForm = false;
@@ -1103,7 +1103,7 @@ bool CTabCtrlOstrel::OnCommand(int id) {
       if (name != item.m_strText) RefreshLabel(int32_t(i));
     }
   }
-  if (CWndOstrelTabpg* page = GetTabpg()) page->OnCmd(id);
+  if (IOstrelTabpg* page = GetTabpg()) page->OnCmd(id);
   Refresh();
   return true;
 }
@@ -1113,7 +1113,7 @@ bool CTabCtrlOstrel::OnUpdateCommand(wxUpdateUIEvent&) { return false; }
 void CTabCtrlOstrel::OnMenu(wxCommandEvent& event) {
   if (OnCommand(event.GetId())) return;
   // Then the current page, when it is a shown window.
-  CWndOstrelTabpg* page = GetTabpg();
+  IOstrelTabpg* page = GetTabpg();
   if (page && page->GetWnd() && page->GetWnd()->IsShown() && page->OnCmd(event.GetId())) return;
   event.Skip();
 }

@@ -47,9 +47,9 @@ struct tagTabItem {
   int32_t m_nImage = -1;
   uint32_t m_nFrame = 0;
   bool m_bAnimating = false;
-  CWndOstrelTabpg* m_pPage = nullptr;
+  IOstrelTabpg* m_pPage = nullptr;
   CWndOstrelLogTask* m_pLogTask = nullptr;
-  std::vector<CWndOstrelTabpg*> m_vPages;
+  std::vector<IOstrelTabpg*> m_vPages;
   // What the platform tab holds: its text and item data (the label comes
   // from the node).
   std::string m_strText;
@@ -132,17 +132,17 @@ class CTabCtrlOstrel : public wxControl, public IOstrelDragSource, public IQVSha
   virtual void RecalcView(int cx, int cy);
   virtual bool IsOnBackground(const wxPoint& point);
   virtual bool IsShowRequiresAttentionIfCurSel() { return true; }
-  virtual void OnAttachTab(int32_t index, CWndOstrelTabpg* page, CWndOstrelTabpg* old, bool makeCurrent);
+  virtual void OnAttachTab(int32_t index, IOstrelTabpg* page, IOstrelTabpg* old, bool makeCurrent);
   // 0 allows the deletion.
   virtual int32_t OnPreDeleteItem(int32_t index, bool selected) { (void)index, (void)selected; return 0; }
   // Flag bit 0: the tab was selected; bit 1: its page is not the current page.
   virtual void OnDeleteItem(int32_t index, uint32_t flags) { (void)index, (void)flags; }
-  virtual void OnDetachTab(CWndOstrelTabpg* page) { (void)page; }
-  virtual void OnInsertItem(int32_t index, CWndOstrelTabpg* page, NODE* node) { (void)index, (void)page, (void)node; }
+  virtual void OnDetachTab(IOstrelTabpg* page) { (void)page; }
+  virtual void OnInsertItem(int32_t index, IOstrelTabpg* page, NODE* node) { (void)index, (void)page, (void)node; }
   virtual void RefreshBusyDisplay(int32_t index);
-  virtual void RefreshBusyDisplay(CWndOstrelTabpg* page);
+  virtual void RefreshBusyDisplay(IOstrelTabpg* page);
   virtual void OnPrePopupMenu(wxMenu* menu) { (void)menu; }
-  virtual void OnShowTab(CWndOstrelTabpg* old, CWndOstrelTabpg* page, bool browsing) { (void)old, (void)page, (void)browsing; }
+  virtual void OnShowTab(IOstrelTabpg* old, IOstrelTabpg* page, bool browsing) { (void)old, (void)page, (void)browsing; }
   virtual void OnTcnSelChange();
   // Non-zero vetoes the change.
   virtual int32_t OnTcnSelChanging();
@@ -167,8 +167,8 @@ class CTabCtrlOstrel : public wxControl, public IOstrelDragSource, public IQVSha
   size_t GetItemCount() const { return m_vItems.size(); }
   int32_t GetCurSel() const { return m_nCurSel; }
   int32_t GetItem(const tagViewType& viewType) const;
-  int32_t GetItem(const tagViewType& viewType, const CWndOstrelTabpg* page, bool alsoAttached) const;
-  int32_t GetItem(const CWndOstrelTabpg* page, bool alsoAttached, int32_t skipIndex = -1) const;
+  int32_t GetItem(const tagViewType& viewType, const IOstrelTabpg* page, bool alsoAttached) const;
+  int32_t GetItem(const IOstrelTabpg* page, bool alsoAttached, int32_t skipIndex = -1) const;
   int32_t GetItemFromID(uint32_t id) const;
   int32_t GetItemFromLogTask(const CWndOstrelLogTask* pane) const;
   bool HasItem(const VIEWID& view) const;
@@ -181,13 +181,13 @@ class CTabCtrlOstrel : public wxControl, public IOstrelDragSource, public IQVSha
   bool IsBrowser(int32_t index) const;
   bool IsBrowser() const { return IsBrowser(m_nCurSel); }
   bool IsValidTab(int32_t index) const { return index >= 0 && size_t(index) < m_vItems.size(); }
-  CWndOstrelTabpg* GetTabpg() const { return GetTabpg(m_nCurSel); }
-  CWndOstrelTabpg* GetTabpg(int32_t index) const;
-  CWndOstrelTabpg* GetTabpg(int32_t index, size_t n) const;
-  CWndOstrelTabpg* GetTabpg(const tagViewType& viewType) const;
-  size_t GetTabpages(int32_t index, std::vector<CWndOstrelTabpg*>& pages) const;
-  size_t GetTabs(std::vector<CWndOstrelTabpg*>& pages) const;
-  const std::vector<int32_t>& GetItems(const CWndOstrelTabpg* page);
+  IOstrelTabpg* GetTabpg() const { return GetTabpg(m_nCurSel); }
+  IOstrelTabpg* GetTabpg(int32_t index) const;
+  IOstrelTabpg* GetTabpg(int32_t index, size_t n) const;
+  IOstrelTabpg* GetTabpg(const tagViewType& viewType) const;
+  size_t GetTabpages(int32_t index, std::vector<IOstrelTabpg*>& pages) const;
+  size_t GetTabs(std::vector<IOstrelTabpg*>& pages) const;
+  const std::vector<int32_t>& GetItems(const IOstrelTabpg* page);
   CWndOstrelLogTask* GetWndLogTask(int32_t index) const;
   const std::set<int32_t>& GetVisibleItems() const { return m_setVisible; }
   int32_t GetPrevSel() const { return m_nPrevSel; }
@@ -208,22 +208,22 @@ class CTabCtrlOstrel : public wxControl, public IOstrelDragSource, public IQVSha
   int GetScrollUpper() const { return m_nScrollUpper; }
 
   // ---- changes
-  int32_t InsertTab(CWndOstrelTabpg* page, const tagViewType& viewType, bool viewTab, int32_t index, NODE* node);
-  int32_t InsertTab(CWndOstrelTabpg* page, const tagViewType& viewType, const tagViewType& tabViewType,
+  int32_t InsertTab(IOstrelTabpg* page, const tagViewType& viewType, bool viewTab, int32_t index, NODE* node);
+  int32_t InsertTab(IOstrelTabpg* page, const tagViewType& viewType, const tagViewType& tabViewType,
                     int32_t index, NODE* node);
-  int32_t AttachTab(const tagViewType& viewType, CWndOstrelTabpg* page, bool makeCurrent, bool* attached = nullptr);
-  int32_t AttachTab(const tagViewType& viewType, CWndOstrelTabpg* page) { return AttachTab(viewType, page, true); }
-  int32_t DetachTab(int32_t index, CWndOstrelTabpg* page, bool* removed);
+  int32_t AttachTab(const tagViewType& viewType, IOstrelTabpg* page, bool makeCurrent, bool* attached = nullptr);
+  int32_t AttachTab(const tagViewType& viewType, IOstrelTabpg* page) { return AttachTab(viewType, page, true); }
+  int32_t DetachTab(int32_t index, IOstrelTabpg* page, bool* removed);
   int32_t DetachTab(int32_t index) { return DetachTab(index, GetTabpg(index), nullptr); }
-  int32_t DetachTab(const tagViewType& viewType, CWndOstrelTabpg* page);
-  int32_t DetachTabOnly(int32_t index, CWndOstrelTabpg* page);
-  bool ReplaceTabpg(int32_t index, size_t n, CWndOstrelTabpg* page);
+  int32_t DetachTab(const tagViewType& viewType, IOstrelTabpg* page);
+  int32_t DetachTabOnly(int32_t index, IOstrelTabpg* page);
+  bool ReplaceTabpg(int32_t index, size_t n, IOstrelTabpg* page);
   int32_t MoveTab(int32_t from, int32_t to);
   size_t DeleteAllItems();
   int32_t CloseTabs(std::vector<int32_t> indexes);
   int32_t SelectTab(int32_t index);
   int32_t SelectTab(const VIEWID& view);
-  int32_t SelectTab(const CWndOstrelTabpg* page);
+  int32_t SelectTab(const IOstrelTabpg* page);
   int32_t SelectNextTab();
   int32_t SelectPreviousTab();
   bool OnUpdateSelectNextTab() const;
@@ -231,7 +231,7 @@ class CTabCtrlOstrel : public wxControl, public IOstrelDragSource, public IQVSha
   void EnsureVisible(int32_t index);
   int32_t ScrollItems(int delta);
   void RefreshLabel(int32_t index);
-  void RefreshLabel(const CWndOstrelTabpg* page);
+  void RefreshLabel(const IOstrelTabpg* page);
   void RefreshLabel(const NODE* node);
   bool RefreshItemText(int32_t index, const std::string& current, const std::string& text, uint32_t flags);
   bool SetItemText(int32_t index, const std::string& text);
@@ -242,7 +242,7 @@ class CTabCtrlOstrel : public wxControl, public IOstrelDragSource, public IQVSha
   // the pages handled.
   int32_t OnCloseFcd(const COstrelFcd* fcd);
   // Places a page in the page area.
-  void InitPositionSize(CWndOstrelTabpg* page);
+  void InitPositionSize(IOstrelTabpg* page);
   // The private messages of the control; -1 when it does not take one.
   virtual int OnTabMsg(uint32_t msg, void* wParam, void* lParam);
 
@@ -271,13 +271,13 @@ class CTabCtrlOstrel : public wxControl, public IOstrelDragSource, public IQVSha
   // Tracks the menu at the client point; the chosen command (or 0).
   int TrackMenu(wxMenu* menu, const wxPoint& point);
   // Shows the page and hides the other; reports nothing.
-  void ShowPage(CWndOstrelTabpg* page, bool show);
+  void ShowPage(IOstrelTabpg* page, bool show);
   void LayoutTabs();
   virtual void DrawItem(wxDC& dc, int32_t index);
   // Width kept free at the strip's right end (a toolbar there).
   virtual int GetStripReserve() const { return 0; }
   int32_t DoCloseFcdOrNode(const NODE* node, const COstrelFcd* fcd);
-  static COstrelFcd* PageFcd(const CWndOstrelTabpg* page);
+  static COstrelFcd* PageFcd(const IOstrelTabpg* page);
   wxFont GetTabFont(bool bold) const;
   int GetTabHeight() const { return m_nTabHeight; }
   // The commands the control takes itself; false routes them to the page.

@@ -13,8 +13,8 @@ CTabCtrlOstrelLower::CTabCtrlOstrelLower(IOstrelTabHost* host) : MXToolbarOstrel
 
 CTabCtrlOstrelLower::~CTabCtrlOstrelLower() {
   // The panes go in this order, then the search toolbars.
-  for (CWndOstrelTabpg* pane : {static_cast<CWndOstrelTabpg*>(m_pWndMsg), static_cast<CWndOstrelTabpg*>(m_pWndSQL),
-                                static_cast<CWndOstrelTabpg*>(m_pWndRuns), m_pWndCmpSettings})
+  for (IOstrelTabpg* pane : {static_cast<IOstrelTabpg*>(m_pWndMsg), static_cast<IOstrelTabpg*>(m_pWndSQL),
+                                static_cast<IOstrelTabpg*>(m_pWndRuns), m_pWndCmpSettings})
     if (pane && pane->GetWnd()) pane->GetWnd()->Destroy();
   m_pWndMsg = nullptr;
   m_pWndSQL = nullptr;
@@ -71,7 +71,7 @@ void CTabCtrlOstrelLower::SetSQLWnd(CWndOstrelDual* wnd) {
 }
 
 bool CTabCtrlOstrelLower::IsActive(int32_t index) {
-  CWndOstrelTabpg* page = GetTabpg(index);
+  IOstrelTabpg* page = GetTabpg(index);
   return page && page->IsActive();
 }
 
@@ -89,9 +89,9 @@ bool CTabCtrlOstrelLower::IsOnBackground(const wxPoint& point) {
   return CTabCtrlOstrel::IsOnBackground(point);
 }
 
-void CTabCtrlOstrelLower::OnDetachTab(CWndOstrelTabpg* page) { MXToolbarOstrelSearch::OnDetachTab(page); }
+void CTabCtrlOstrelLower::OnDetachTab(IOstrelTabpg* page) { MXToolbarOstrelSearch::OnDetachTab(page); }
 
-void CTabCtrlOstrelLower::OnShowTab(CWndOstrelTabpg* old, CWndOstrelTabpg* page, bool browsing) {
+void CTabCtrlOstrelLower::OnShowTab(IOstrelTabpg* old, IOstrelTabpg* page, bool browsing) {
   if (old != page) OnCurTabpgChanged(old, page);
   CTabCtrlOstrel::OnShowTab(old, page, browsing);
 }
@@ -113,7 +113,7 @@ int CTabCtrlOstrelLower::OnTabMsg(uint32_t msg, void* wParam, void* lParam) {
   if (msg != COstrelTabEvent::WM_REQUIRE_ATTENTION && msg != COstrelTabEvent::WM_RESET_ATTENTION)
     return MXToolbarOstrelSearch::OnTabMsg(msg, wParam, lParam);
   if (!wParam) return -1;
-  auto* page = static_cast<CWndOstrelTabpg*>(lParam ? lParam : wParam);
+  auto* page = static_cast<IOstrelTabpg*>(lParam ? lParam : wParam);
   if (IsShown())
     for (size_t i = 0; i < GetItemCount(); ++i)
       if (GetTabpg(int32_t(i)) == page) RefreshLabel(int32_t(i));

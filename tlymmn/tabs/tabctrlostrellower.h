@@ -33,7 +33,7 @@ class CTabCtrlOstrelLower : public MXToolbarOstrelSearch<SEARCHTABCTRL> {
   CWndOstrelMsg* GetWndMsg() const { return m_pWndMsg; }
   CWndOstrelSQL* GetWndSQL() const { return m_pWndSQL; }
   CWndOstrelRuns* GetWndRuns() const { return m_pWndRuns; }
-  CWndOstrelTabpg* GetWndCmpSettings() const { return m_pWndCmpSettings; }
+  IOstrelTabpg* GetWndCmpSettings() const { return m_pWndCmpSettings; }
   // The run-history pane made elsewhere; deleted with the control.
   void SetWndRuns(CWndOstrelRuns* runs) { m_pWndRuns = runs; }
 
@@ -43,11 +43,11 @@ class CTabCtrlOstrelLower : public MXToolbarOstrelSearch<SEARCHTABCTRL> {
   int32_t GetBackgroundMenuResourceID() override { return int32_t(IDR_BACKGROUND_MENU); }
   int GetMinHeight() override;
   bool IsOnBackground(const wxPoint& point) override;
-  void OnDetachTab(CWndOstrelTabpg* page) override;
-  void OnShowTab(CWndOstrelTabpg* old, CWndOstrelTabpg* page, bool browsing) override;
+  void OnDetachTab(IOstrelTabpg* page) override;
+  void OnShowTab(IOstrelTabpg* old, IOstrelTabpg* page, bool browsing) override;
   void RecalcView(int cx, int cy) override;
   void OnDPIChangedBeforeParent() override;
-  CWndOstrelTabpg* GetCurTabpg() override { return GetTabpg(); }
+  IOstrelTabpg* GetCurTabpg() override { return GetTabpg(); }
   bool GetSearchToolbarPosInfo(const wxSize& toolbar, int cx, int cy, wxPoint& at) override;
 
  protected:
@@ -58,5 +58,5 @@ class CTabCtrlOstrelLower : public MXToolbarOstrelSearch<SEARCHTABCTRL> {
   CWndOstrelMsg* m_pWndMsg = nullptr;
   CWndOstrelSQL* m_pWndSQL = nullptr;
   CWndOstrelRuns* m_pWndRuns = nullptr;
-  CWndOstrelTabpg* m_pWndCmpSettings = nullptr;
+  IOstrelTabpg* m_pWndCmpSettings = nullptr;
 };

@@ -119,7 +119,7 @@ void CTabCtrlOstrelMain::ShowActiveTabsButton() {
   PlaceToolBar();
 }
 
-void CTabCtrlOstrelMain::OnInsertItem(int32_t index, CWndOstrelTabpg* page, NODE*) {
+void CTabCtrlOstrelMain::OnInsertItem(int32_t index, IOstrelTabpg* page, NODE*) {
   if (GetItemCount() == 1 && m_pToolBar) {
     const int edge = QVGetSystemMetric(QVMetric::EdgeCy, this);
     const int side = std::max(1, GetItemRect(0).height - 3 * edge);
@@ -135,7 +135,7 @@ void CTabCtrlOstrelMain::OnInsertItem(int32_t index, CWndOstrelTabpg* page, NODE
 // ---- queries
 
 NODE* CTabCtrlOstrelMain::GetNode(int32_t index) const {
-  CWndOstrelTabpg* page = GetTabpg(index);
+  IOstrelTabpg* page = GetTabpg(index);
   return page ? page->GetNode() : nullptr;
 }
 
@@ -146,7 +146,7 @@ bool CTabCtrlOstrelMain::IsNodeClosing(const NODE* node) const {
 bool CTabCtrlOstrelMain::AllowClose(int32_t index) { return IsValidTab(index); }
 
 bool CTabCtrlOstrelMain::IsActive(int32_t index) {
-  CWndOstrelTabpg* page = GetTabpg(index);
+  IOstrelTabpg* page = GetTabpg(index);
   return page && page->IsActive();
 }
 
@@ -162,7 +162,7 @@ bool CTabCtrlOstrelMain::IsShowRequiresAttentionIfCurSel() {
 }
 
 std::string CTabCtrlOstrelMain::GetTitle(const std::string& text) {
-  CWndOstrelTabpg* page = GetTabpg();
+  IOstrelTabpg* page = GetTabpg();
   if (!page) return text;
   const std::string title = page->GetTitle();
   if (title.empty()) return text;
@@ -183,7 +183,7 @@ std::string CTabCtrlOstrelMain::GetTitle(const std::string& text) {
 
 int32_t CTabCtrlOstrelMain::CloseTab(int32_t index, uint32_t flags) {
   if (index < 0) return -1;
-  CWndOstrelTabpg* page = GetTabpg(index);
+  IOstrelTabpg* page = GetTabpg(index);
   if (page) {
     if (page->IsCloseQueryPrompt() && index != GetCurSel()) SelectTab(index);
     const int32_t refused = page->CloseQuery();
@@ -197,7 +197,7 @@ int32_t CTabCtrlOstrelMain::CloseTab(int32_t index, uint32_t flags) {
   return 0;
 }
 
-int32_t CTabCtrlOstrelMain::CloseTab(CWndOstrelTabpg* page) { return CloseTab(GetItem(page, false), 0); }
+int32_t CTabCtrlOstrelMain::CloseTab(IOstrelTabpg* page) { return CloseTab(GetItem(page, false), 0); }
 
 int32_t CTabCtrlOstrelMain::OnPreDeleteItem(int32_t index, bool selected) {
   if (GetItemCount() == 1) {
@@ -229,9 +229,9 @@ void CTabCtrlOstrelMain::OnDeleteItem(int32_t index, uint32_t flags) {
       if (!pane) msg->Select(LOGPANE_TYPE::TASK);
     }
   }
-  CWndOstrelTabpg* own = item->m_pPage;
+  IOstrelTabpg* own = item->m_pPage;
   if (own && own->GetWndLogTask() == item->m_pLogTask) own->SetWndLogTask(nullptr);
-  for (CWndOstrelTabpg* page : std::vector<CWndOstrelTabpg*>(item->m_vPages)) {
+  for (IOstrelTabpg* page : std::vector<IOstrelTabpg*>(item->m_vPages)) {
     if (page == own) continue;
     if (page->GetWndLogTask() == item->m_pLogTask) page->SetWndLogTask(nullptr);
     if (notCurrent) page->OnDetach();
@@ -245,7 +245,7 @@ void CTabCtrlOstrelMain::OnDeleteItem(int32_t index, uint32_t flags) {
   CallAfter([this] { ShowActiveTabsButton(); });
 }
 
-void CTabCtrlOstrelMain::OnDetachTab(CWndOstrelTabpg* page) {
+void CTabCtrlOstrelMain::OnDetachTab(IOstrelTabpg* page) {
   if (m_pHost) m_pHost->Close(page);
 }
 
@@ -284,7 +284,7 @@ int32_t CTabCtrlOstrelMain::SetNode(NODE* node, int32_t index, uint32_t flags) {
   const tagTabItem* item = GetTabItem(index);
   if (!item || !item->m_viewType.browser || !item->m_bViewTab) return 0;
   const SYNCID& kind = KindFor(index, node);
-  CWndOstrelTabpg* page = item->m_pPage;
+  IOstrelTabpg* page = item->m_pPage;
   const bool current = index == GetCurSel();
   if (page && page->GetSyncID().GetID() == kind.GetID() && page->IsBrowser()) {
     if ((!current || (flags & 1)) && !page->IsEffectivelySet(node) && page->IsCloseQueryPrompt() && page->CloseQuery() != 0)
@@ -299,7 +299,7 @@ int32_t CTabCtrlOstrelMain::SetNode(NODE* node, int32_t index, uint32_t flags) {
   const bool browsable = m_pHost->IsBrowsable(kind);
   const uint32_t openFlags = current ? 32 : 0;
   if (browsable) {
-    if (CWndOstrelTabpg* open = m_pHost->GetOpen(kind)) {
+    if (IOstrelTabpg* open = m_pHost->GetOpen(kind)) {
       if (open->IsEffectivelySet(node)) {
         m_pHost->OpenData(node, view, browsable, openFlags, -1);
         if (page && page->IsBrowser()) page->OnBrowseOther();
@@ -325,7 +325,7 @@ bool CTabCtrlOstrelMain::AllowTreeViewSelectionChange(NODE* item) {
   const int32_t cur = GetCurSel();
   const tagTabItem* tab = GetTabItem(cur);
   if (!tab || !tab->m_viewType.browser || !tab->m_bViewTab || !tab->m_pPage || !item) return true;
-  CWndOstrelTabpg* page = tab->m_pPage;
+  IOstrelTabpg* page = tab->m_pPage;
   if (KindFor(cur, item).GetID() != page->GetSyncID().GetID() || !page->IsBrowser()) return true;
   return page->AllowTreeViewSelectionChange(item);
 }
@@ -341,7 +341,7 @@ void CTabCtrlOstrelMain::OnTcnSelChange() {
     lower->GetWndMsg()->ShowLogTask(pane);
     if (!pane) lower->GetWndMsg()->Select(LOGPANE_TYPE::TASK);
   }
-  CWndOstrelTabpg* page = GetTabpg();
+  IOstrelTabpg* page = GetTabpg();
   if (IsBrowser() && page && m_pHost) {
     NODE* selected = m_pHost->GetTreeSelected();
     if (selected && selected != page->GetNode()) {
@@ -350,10 +350,10 @@ void CTabCtrlOstrelMain::OnTcnSelChange() {
   }
 }
 
-void CTabCtrlOstrelMain::OnShowTab(CWndOstrelTabpg* old, CWndOstrelTabpg* page, bool browsing) {
+void CTabCtrlOstrelMain::OnShowTab(IOstrelTabpg* old, IOstrelTabpg* page, bool browsing) {
   if (old == page) return;
   if (old && page && browsing && IsBrowser()) {
-    auto schemaKind = [](const CWndOstrelTabpg* p) {
+    auto schemaKind = [](const IOstrelTabpg* p) {
       const uint32_t id = p->GetSyncID().GetID();
       return id == SYNCID::CMPTABLE_FCD.GetID() || id == SYNCID::CMPTABLELS_FCD.GetID() ||
              id == SYNCID::CMPDBMSROOT_FCD.GetID() || id == SYNCID::CMPFOLDER_FCD.GetID();
@@ -495,7 +495,7 @@ void CTabCtrlOstrelMain::OnPrePopupMenu(wxMenu* menu) {
       menu->Insert(size_t(++below), wxID_ANY, "Schedules", sub.release());
     }
   }
-  CWndOstrelTabpg* page = GetTabpg(tab);
+  IOstrelTabpg* page = GetTabpg(tab);
   const int start = GetMenuItemPosition(menu, ID_START);
   if (page && page->AllowRecompare() && start >= 0)
     menu->Insert(size_t(start) + 1, ID_RECOMPARE,
@@ -505,17 +505,17 @@ void CTabCtrlOstrelMain::OnPrePopupMenu(wxMenu* menu) {
 // ---- commands
 
 void CTabCtrlOstrelMain::OnTabTaskStart() {
-  if (CWndOstrelTabpg* page = GetTabpg(GetEffectivePopupItem())) page->OnCmd(ID_START_PAGE);
+  if (IOstrelTabpg* page = GetTabpg(GetEffectivePopupItem())) page->OnCmd(ID_START_PAGE);
 }
 
 bool CTabCtrlOstrelMain::OnUpdateTabTaskStart() {
-  CWndOstrelTabpg* page = GetTabpg(GetEffectivePopupItem());
+  IOstrelTabpg* page = GetTabpg(GetEffectivePopupItem());
   return page && page->OnUpdateCmd(ID_START_PAGE);
 }
 
 bool CTabCtrlOstrelMain::OnCommand(int id) {
   const int32_t tab = GetEffectivePopupItem();
-  CWndOstrelTabpg* page = GetTabpg(tab);
+  IOstrelTabpg* page = GetTabpg(tab);
   NODE* node = GetNode(tab);
   switch (id) {
     case ID_RECOMPARE:
@@ -607,7 +607,7 @@ bool CTabCtrlOstrelMain::OnUpdateCommand(wxUpdateUIEvent& event) {
   const int id = event.GetId();
   wxMenu* sub = UpdatedSubMenu(event);
   const int32_t tab = GetEffectivePopupItem();
-  CWndOstrelTabpg* page = GetTabpg(tab);
+  IOstrelTabpg* page = GetTabpg(tab);
   NODE* node = GetNode(tab);
   const bool explorerCurrent = IsBrowser(GetCurSel());
   switch (id) {
@@ -696,7 +696,7 @@ bool CTabCtrlOstrelMain::OnUpdateCommand(wxUpdateUIEvent& event) {
 
 int CTabCtrlOstrelMain::OnTabMsg(uint32_t msg, void* wParam, void* lParam) {
   if (msg == COstrelTabEvent::WM_REQUIRE_ATTENTION || msg == COstrelTabEvent::WM_RESET_ATTENTION) {
-    int32_t tab = GetItem(static_cast<CWndOstrelTabpg*>(lParam), true);
+    int32_t tab = GetItem(static_cast<IOstrelTabpg*>(lParam), true);
     CTabCtrlOstrelLower* lower = m_pHost ? m_pHost->GetTabCtrlLower() : nullptr;
     if (tab < 0 && lower && lParam && lParam == static_cast<void*>(lower->GetWndMsg()))
       tab = GetItemFromLogTask(static_cast<CWndOstrelLogTask*>(wParam));

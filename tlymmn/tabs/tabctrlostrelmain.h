@@ -83,7 +83,7 @@ class CTabCtrlOstrelMain : public MXQVToolbarParent<CTabCtrlOstrel>,
   NODE* GetNode(int32_t index) const;
   int GetMinHeight() override;
   int GetMinWidth() override;
-  int32_t CloseTab(CWndOstrelTabpg* page);
+  int32_t CloseTab(IOstrelTabpg* page);
   void OnCloseCmpRoot(NODE* root);
   void OnCmpRootCloseComplete();
   void InsertItemHistoryMenu(wxMenu* menu);
@@ -119,10 +119,10 @@ class CTabCtrlOstrelMain : public MXQVToolbarParent<CTabCtrlOstrel>,
   bool IsShowRequiresAttentionIfCurSel() override;
   int32_t OnPreDeleteItem(int32_t index, bool selected) override;
   void OnDeleteItem(int32_t index, uint32_t flags) override;
-  void OnDetachTab(CWndOstrelTabpg* page) override;
-  void OnInsertItem(int32_t index, CWndOstrelTabpg* page, NODE* node) override;
+  void OnDetachTab(IOstrelTabpg* page) override;
+  void OnInsertItem(int32_t index, IOstrelTabpg* page, NODE* node) override;
   void OnPrePopupMenu(wxMenu* menu) override;
-  void OnShowTab(CWndOstrelTabpg* old, CWndOstrelTabpg* page, bool browsing) override;
+  void OnShowTab(IOstrelTabpg* old, IOstrelTabpg* page, bool browsing) override;
   void OnTcnSelChange() override;
   int32_t OnTcnSelChanging() override;
   bool SetDragData(DragData& data, int32_t tab) override;

@@ -24,7 +24,7 @@ bool CTabCtrlOstrelSide::Create(wxWindow* parent, wxWindowID id, const wxPoint& 
 int CTabCtrlOstrelSide::GetMinWidth() { return QVWndScaleText(this, 75); }
 
 bool CTabCtrlOstrelSide::IsActive(int32_t index) {
-  CWndOstrelTabpg* page = GetTabpg(index);
+  IOstrelTabpg* page = GetTabpg(index);
   return page && page->IsActive();
 }
 

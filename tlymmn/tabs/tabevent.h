@@ -1,6 +1,6 @@
 // The private messages of the tab controls as one typed event: the message
 // number and its two arguments, with the handler's answer. A page travels as
-// a CWndOstrelTabpg*, a log pane as a CWndOstrelLogTask*.
+// a IOstrelTabpg*, a log pane as a CWndOstrelLogTask*.
 #pragma once
 
 #include <wx/event.h>

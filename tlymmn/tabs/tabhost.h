@@ -16,7 +16,7 @@ class CWndOstrelLogTask;
 class CWndOstrelMsg;
 class CWndOstrelProperty;
 class CWndOstrelSQL;
-class CWndOstrelTabpg;
+class IOstrelTabpg;
 class IOstrelDropTarget;
 class NODE;
 class SYNCID;
@@ -31,7 +31,7 @@ class IOstrelTabHost {
   virtual CWndOstrelMsg* CreateWndMsg(wxWindow* parent) { (void)parent; return nullptr; }
   virtual CWndOstrelSQL* CreateWndSQL(wxWindow* parent) { (void)parent; return nullptr; }
   // The column settings view on a controller without a comparison.
-  virtual CWndOstrelTabpg* CreateCmpSettings(wxWindow* parent) { (void)parent; return nullptr; }
+  virtual IOstrelTabpg* CreateCmpSettings(wxWindow* parent) { (void)parent; return nullptr; }
   virtual CWndOstrelProperty* CreateWndProperty(wxWindow* parent) { (void)parent; return nullptr; }
 
   virtual CTabCtrlOstrelMain* GetTabCtrlMain() { return nullptr; }
@@ -56,14 +56,14 @@ class IOstrelTabHost {
     return -1;
   }
   // The open explorer page of the kind, null when none.
-  virtual CWndOstrelTabpg* GetOpen(const SYNCID& kind) { (void)kind; return nullptr; }
+  virtual IOstrelTabpg* GetOpen(const SYNCID& kind) { (void)kind; return nullptr; }
   virtual bool IsBrowsable(const SYNCID& kind) { (void)kind; return false; }
   // The tab that shows the node as an item, -1 when none.
   virtual int32_t GetOpenTab(NODE* node) { (void)node; return -1; }
   // Closes the page (its item goes when nothing else shows it).
-  virtual void Close(CWndOstrelTabpg* page) { (void)page; }
+  virtual void Close(IOstrelTabpg* page) { (void)page; }
   // Shows the explorer's not-applicable page in place of the browser page.
-  virtual void ReplaceBrowserNA(CWndOstrelTabpg* page) { (void)page; }
+  virtual void ReplaceBrowserNA(IOstrelTabpg* page) { (void)page; }
 
   virtual int32_t RegisterDropTarget(IOstrelDropTarget* target) { (void)target; return 0; }
   virtual void RevokeDropTarget(IOstrelDropTarget* target) { (void)target; }

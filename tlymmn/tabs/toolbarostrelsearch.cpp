@@ -22,7 +22,7 @@ void MXToolbarOstrelSearch<TAG>::DeleteSearchToolbars(bool tellPages) {
 
 template <class TAG>
 tagSearchInfo* MXToolbarOstrelSearch<TAG>::GetSearchInfo() {
-  CWndOstrelTabpg* page = GetCurTabpg();
+  IOstrelTabpg* page = GetCurTabpg();
   if (!page || !page->IsFilterOnApplicable()) return nullptr;
   auto it = m_mapSearch.find(page);
   return it == m_mapSearch.end() ? nullptr : &it->second;
@@ -48,7 +48,7 @@ bool MXToolbarOstrelSearch<TAG>::IsFilterOnOpen() {
 
 template <class TAG>
 bool MXToolbarOstrelSearch<TAG>::IsFilterOnCommandApplicable() {
-  CWndOstrelTabpg* page = GetCurTabpg();
+  IOstrelTabpg* page = GetCurTabpg();
   return page && page->IsFilterOnApplicable();
 }
 
@@ -71,7 +71,7 @@ void MXToolbarOstrelSearch<TAG>::BindToolbar(CQVToolbarSearch* bar) {
 }
 
 template <class TAG>
-tagSearchInfo* MXToolbarOstrelSearch<TAG>::CreateSearchToolbar(CWndOstrelTabpg* page) {
+tagSearchInfo* MXToolbarOstrelSearch<TAG>::CreateSearchToolbar(IOstrelTabpg* page) {
   if (!page) return nullptr;
   auto it = m_mapSearch.find(page);
   if (it != m_mapSearch.end()) return &it->second;
@@ -108,7 +108,7 @@ tagSearchInfo* MXToolbarOstrelSearch<TAG>::CreateSearchToolbar(CWndOstrelTabpg* 
 
 template <class TAG>
 void MXToolbarOstrelSearch<TAG>::OpenFilterOn() {
-  CWndOstrelTabpg* page = GetCurTabpg();
+  IOstrelTabpg* page = GetCurTabpg();
   if (!page || !page->IsFilterOnApplicable()) return;
   tagSearchInfo* info = CreateSearchToolbar(page);
   if (!info) return;
@@ -137,7 +137,7 @@ void MXToolbarOstrelSearch<TAG>::CloseFilterOn() {
 
 template <class TAG>
 void MXToolbarOstrelSearch<TAG>::SetSearchRowFilter() {
-  CWndOstrelTabpg* page = GetCurTabpg();
+  IOstrelTabpg* page = GetCurTabpg();
   if (!page || !page->IsFilterOnApplicable()) return;
   tagSearchInfo* info = GetSearchInfo();
   if (!info || !info->m_pToolbar) return;
@@ -148,7 +148,7 @@ void MXToolbarOstrelSearch<TAG>::SetSearchRowFilter() {
 }
 
 template <class TAG>
-void MXToolbarOstrelSearch<TAG>::RefreshSearch(CWndOstrelTabpg* page) {
+void MXToolbarOstrelSearch<TAG>::RefreshSearch(IOstrelTabpg* page) {
   if (!page || !page->IsFilterOnApplicable()) return;
   const SEARCHTARGET* target = nullptr;
   std::string text;
@@ -163,7 +163,7 @@ void MXToolbarOstrelSearch<TAG>::RefreshSearch(CWndOstrelTabpg* page) {
 }
 
 template <class TAG>
-void MXToolbarOstrelSearch<TAG>::OnSetTabpg(CWndOstrelTabpg* page) {
+void MXToolbarOstrelSearch<TAG>::OnSetTabpg(IOstrelTabpg* page) {
   if (!page || !page->IsFilterOnApplicable()) return;
   const SEARCHTARGET* target = nullptr;
   std::string text;
@@ -179,7 +179,7 @@ void MXToolbarOstrelSearch<TAG>::OnSetTabpg(CWndOstrelTabpg* page) {
 }
 
 template <class TAG>
-void MXToolbarOstrelSearch<TAG>::OnCurTabpgChanged(CWndOstrelTabpg* old, CWndOstrelTabpg* page) {
+void MXToolbarOstrelSearch<TAG>::OnCurTabpgChanged(IOstrelTabpg* old, IOstrelTabpg* page) {
   if (page) {
     auto it = m_mapSearch.find(page);
     if (it != m_mapSearch.end() && it->second.m_bOpen) it->second.m_pToolbar->Show();
@@ -233,7 +233,7 @@ bool MXToolbarOstrelSearch<TAG>::OnUpdateCommand(wxUpdateUIEvent& event) {
     return false;
   }
   if (id == CQVToolbarSearch::ID_SEARCH_EDIT) {
-    CWndOstrelTabpg* page = GetCurTabpg();
+    IOstrelTabpg* page = GetCurTabpg();
     event.Enable(GetWndToolbarSearch() && page && page->AllowRowFilter());
     return true;
   }
@@ -243,14 +243,14 @@ bool MXToolbarOstrelSearch<TAG>::OnUpdateCommand(wxUpdateUIEvent& event) {
 template <class TAG>
 int MXToolbarOstrelSearch<TAG>::OnTabMsg(uint32_t msg, void* wParam, void* lParam) {
   if (msg == COstrelTabEvent::WM_REFRESH_SEARCH) {
-    RefreshSearch(static_cast<CWndOstrelTabpg*>(wParam));
+    RefreshSearch(static_cast<IOstrelTabpg*>(wParam));
     return 0;
   }
   return TAG::Base::OnTabMsg(msg, wParam, lParam);
 }
 
 template <class TAG>
-void MXToolbarOstrelSearch<TAG>::RemoveSearchToolbar(CWndOstrelTabpg* page) {
+void MXToolbarOstrelSearch<TAG>::RemoveSearchToolbar(IOstrelTabpg* page) {
   auto it = m_mapSearch.find(page);
   if (it == m_mapSearch.end()) return;
   page->SetToolbarSearch(nullptr);
@@ -259,7 +259,7 @@ void MXToolbarOstrelSearch<TAG>::RemoveSearchToolbar(CWndOstrelTabpg* page) {
 }
 
 template <class TAG>
-void MXToolbarOstrelSearch<TAG>::OnDetachTab(CWndOstrelTabpg* page) {
+void MXToolbarOstrelSearch<TAG>::OnDetachTab(IOstrelTabpg* page) {
   RemoveSearchToolbar(page);
   TAG::Base::OnDetachTab(page);
 }
@@ -267,7 +267,7 @@ void MXToolbarOstrelSearch<TAG>::OnDetachTab(CWndOstrelTabpg* page) {
 template <class TAG>
 void MXToolbarOstrelSearch<TAG>::OnDeleteItem(int32_t index, uint32_t flags) {
   if (const tagTabItem* item = this->GetTabItem(index))
-    for (CWndOstrelTabpg* page : item->m_vPages) RemoveSearchToolbar(page);
+    for (IOstrelTabpg* page : item->m_vPages) RemoveSearchToolbar(page);
   TAG::Base::OnDeleteItem(index, flags);
 }
 

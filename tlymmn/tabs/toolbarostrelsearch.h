@@ -31,12 +31,12 @@ class MXToolbarOstrelSearch : public TAG::Base {
   using TAG::Base::Base;
   ~MXToolbarOstrelSearch() override;
 
-  virtual CWndOstrelTabpg* GetCurTabpg() { return this->GetTabpg(); }
+  virtual IOstrelTabpg* GetCurTabpg() { return this->GetTabpg(); }
   // Where the toolbar of the size goes in a client of the size; false
   // places nothing.
   virtual bool GetSearchToolbarPosInfo(const wxSize& toolbar, int cx, int cy, wxPoint& at) = 0;
   virtual bool IsInsertSearchWndBefore() { return false; }
-  virtual void OnCurTabpgChanged(CWndOstrelTabpg* old, CWndOstrelTabpg* page);
+  virtual void OnCurTabpgChanged(IOstrelTabpg* old, IOstrelTabpg* page);
 
   tagSearchInfo* GetSearchInfo();
   CQVEditSearch* GetWndSearch();
@@ -44,19 +44,19 @@ class MXToolbarOstrelSearch : public TAG::Base {
   bool IsFilterOnOpen();
   bool IsFilterOnCommandApplicable();
   // The page's toolbar, made when missing; null when it cannot be.
-  tagSearchInfo* CreateSearchToolbar(CWndOstrelTabpg* page);
+  tagSearchInfo* CreateSearchToolbar(IOstrelTabpg* page);
   void OpenFilterOn();
   void CloseFilterOn();
   void SetSearchRowFilter();
-  void RefreshSearch(CWndOstrelTabpg* page);
-  void OnSetTabpg(CWndOstrelTabpg* page);
-  const std::map<CWndOstrelTabpg*, tagSearchInfo>& GetSearchMap() const { return m_mapSearch; }
+  void RefreshSearch(IOstrelTabpg* page);
+  void OnSetTabpg(IOstrelTabpg* page);
+  const std::map<IOstrelTabpg*, tagSearchInfo>& GetSearchMap() const { return m_mapSearch; }
 
  protected:
   bool OnCommand(int id) override;
   bool OnUpdateCommand(wxUpdateUIEvent& event) override;
   int OnTabMsg(uint32_t msg, void* wParam, void* lParam) override;
-  void OnDetachTab(CWndOstrelTabpg* page) override;
+  void OnDetachTab(IOstrelTabpg* page) override;
   // A deleted tab's pages lose their toolbars too.
   void OnDeleteItem(int32_t index, uint32_t flags) override;
   void RecalcView(int cx, int cy) override;
@@ -66,7 +66,7 @@ class MXToolbarOstrelSearch : public TAG::Base {
   void DeleteSearchToolbars(bool tellPages);
 
  private:
-  void RemoveSearchToolbar(CWndOstrelTabpg* page);
+  void RemoveSearchToolbar(IOstrelTabpg* page);
   void BindToolbar(CQVToolbarSearch* bar);
-  std::map<CWndOstrelTabpg*, tagSearchInfo> m_mapSearch;
+  std::map<IOstrelTabpg*, tagSearchInfo> m_mapSearch;
 };

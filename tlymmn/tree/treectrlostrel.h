@@ -41,7 +41,7 @@ class IOstrelTreeStore;
 class wxPopupWindow;
 class wxStaticText;
 class wxUpdateUIEvent;
-class CWndOstrelBase;
+class IOstrelItemWnd;
 
 // The schedule commands of the tree's item menus: the schedule service of
 // the window that holds the tree (its layer lies above the tree's).
@@ -154,10 +154,10 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   // close the other roots (the application facade, unless told otherwise).
   void SetCloseCmpRootHandler(std::function<void(NODE*, bool others)> fn) { m_fnCloseCmpRoot = std::move(fn); }
   // The page the main tab control shows now (null: none or no tabs).
-  void SetCurrentPageHandler(std::function<CWndOstrelBase*()> fn) { m_fnCurrentPage = std::move(fn); }
+  void SetCurrentPageHandler(std::function<IOstrelItemWnd*()> fn) { m_fnCurrentPage = std::move(fn); }
   // Brings a page of the main tab control up to date at once (after an
   // object's ignore mark changed, a folder's page shows the new mark).
-  void SetPageDisplayHandler(std::function<void(CWndOstrelBase*)> fn) { m_fnPageDisplay = std::move(fn); }
+  void SetPageDisplayHandler(std::function<void(IOstrelItemWnd*)> fn) { m_fnPageDisplay = std::move(fn); }
   // What a new query brings up once it is in: the SQL of a result set in
   // the lower pane.
   void SetQuerySQLHandler(std::function<void()> fn) { m_fnShowQuerySQL = std::move(fn); }
@@ -540,8 +540,8 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   std::function<void(const std::vector<NODE*>&)> m_fnCloseNodes;
   std::function<void(NODE*)> m_fnOpenNode;
   std::function<void(NODE*, bool)> m_fnCloseCmpRoot;
-  std::function<CWndOstrelBase*()> m_fnCurrentPage;
-  std::function<void(CWndOstrelBase*)> m_fnPageDisplay;
+  std::function<IOstrelItemWnd*()> m_fnCurrentPage;
+  std::function<void(IOstrelItemWnd*)> m_fnPageDisplay;
   std::function<void()> m_fnShowQuerySQL;
   IOstrelTreeScheduleSvc* m_pScheduleSvc = nullptr;
   // Drawing: the composed images, the busy items of the last paint and

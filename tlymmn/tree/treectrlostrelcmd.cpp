@@ -521,14 +521,14 @@ wxWindow* CTreeCtrlOstrel::GetRetrievePage() const {
   NODE* n = GetNode();
   if (!n) return nullptr;
   // A page is a window of its own as well as the facade's open item.
-  auto window = [](CWndOstrelBase* page) { return dynamic_cast<wxWindow*>(page); };
+  auto window = [](IOstrelItemWnd* page) { return dynamic_cast<wxWindow*>(page); };
   if (m_fnCurrentPage)
-    if (CWndOstrelBase* page = m_fnCurrentPage(); page && page->GetNode() == n) return window(page);
+    if (IOstrelItemWnd* page = m_fnCurrentPage(); page && page->GetNode() == n) return window(page);
   if (!COstrelAppFcd::Exists()) return nullptr;
   const SYNCID& kind = n->GetSyncID(VIEWID::DETAIL);
   if (kind.Is(SYNCID::None)) return nullptr;
   COstrelBase* item = nullptr;
-  CWndOstrelBase* page = nullptr;
+  IOstrelItemWnd* page = nullptr;
   if (n->GetFcd() && COstrelAppFcd::Get()->GetOpen(n, kind, false, item, page) && page) return window(page);
   if (COstrelAppFcd::Get()->GetOpen(nullptr, kind, true, item, page) && page && page->GetNode() == n)
     return window(page);
@@ -596,7 +596,7 @@ bool CTreeCtrlOstrel::OnLabelEditCommand(int id) {
 }
 
 void CTreeCtrlOstrel::UpdatePageDisplay() {
-  CWndOstrelBase* page = m_fnCurrentPage ? m_fnCurrentPage() : nullptr;
+  IOstrelItemWnd* page = m_fnCurrentPage ? m_fnCurrentPage() : nullptr;
   NODE* shown = page ? page->GetNode() : nullptr;
   if (!shown || !(shown->IsUserFolder() || shown->IsVirtualChildrenParent())) return;
   if (m_fnPageDisplay) m_fnPageDisplay(page);

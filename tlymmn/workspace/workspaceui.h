@@ -13,7 +13,7 @@ class COstrelDsList;
 struct tagDataSourceEntry;
 class COstrelDsRepository;
 class COstrelFcd;
-class CWndOstrelBase;
+class IOstrelItemWnd;
 class NODE;
 class NODETYPE;
 struct VirtualNodePtrLess;
@@ -100,10 +100,10 @@ class IOstrelTabs {
   // Asks the tab's page to close; false when it refuses.
   virtual bool CloseTab(int32_t index) = 0;
   // The page's tab, -1 when it has none.
-  virtual int32_t GetTabIndex(const CWndOstrelBase* page) = 0;
+  virtual int32_t GetTabIndex(const IOstrelItemWnd* page) = 0;
   // Inserts the page as a tab at the index (at the end for -1) showing the
   // node; the new tab's index, -1 on failure.
-  virtual int32_t InsertTab(CWndOstrelBase* page, NODE* node, int32_t index) = 0;
+  virtual int32_t InsertTab(IOstrelItemWnd* page, NODE* node, int32_t index) = 0;
   virtual void MoveTab(int32_t from, int32_t to) = 0;
   virtual void EnsureVisible(int32_t index) = 0;
   virtual void Repaint() = 0;
@@ -117,14 +117,14 @@ class IOstrelTabs {
   // given the node); the explorer tab is inserted at the index (-1: the
   // end) when there is none. `attached` tells whether the page was the
   // tab's already. The tab's index, -1 when it cannot be shown there.
-  virtual int32_t AttachExplorer(CWndOstrelBase* page, NODE* node, int32_t index, bool& attached) {
+  virtual int32_t AttachExplorer(IOstrelItemWnd* page, NODE* node, int32_t index, bool& attached) {
     (void)page, (void)node, (void)index;
     attached = false;
     return -1;
   }
   // Puts the page in the old page's place in every tab that holds it;
   // false when no tab does.
-  virtual bool ReplaceTabpg(const CWndOstrelBase* old, CWndOstrelBase* page) {
+  virtual bool ReplaceTabpg(const IOstrelItemWnd* old, IOstrelItemWnd* page) {
     (void)old, (void)page;
     return false;
   }

@@ -65,7 +65,7 @@ TEST_F(NodeChangeTest, AQueryChangeMovesTheWindowedEntryToTheNewKeyAndTellsTheIt
   item->m_pFakeNode = &oldNode;
   tagCmpCtors ctors;
   ctors.m_fnFcd = [item](COstrelAppFcd*, NODE*, const SYNCID&) -> COstrelBase* { return item; };
-  ctors.m_fnWnd = [](COstrelBase* fcd) -> CWndOstrelBase* { return new TestWnd(fcd); };
+  ctors.m_fnWnd = [](COstrelBase* fcd) -> IOstrelItemWnd* { return new TestWnd(fcd); };
   SYNCID::SetCtors(SYNCID::CMPQUERY_FCD, ctors);
   tagOpenKey oldKey(SYNCID::CMPQUERY_FCD, &oldNode, 0);
   ASSERT_NE(m_app->AcquireWnd(&oldNode, oldKey), nullptr);
@@ -98,7 +98,7 @@ TEST_F(NodeChangeTest, AWhereClauseChangeMovesATableComparisonsEntry) {
   item->m_pFakeNode = &oldNode;
   tagCmpCtors ctors;
   ctors.m_fnFcd = [item](COstrelAppFcd*, NODE*, const SYNCID&) -> COstrelBase* { return item; };
-  ctors.m_fnWnd = [](COstrelBase* fcd) -> CWndOstrelBase* { return new TestWnd(fcd); };
+  ctors.m_fnWnd = [](COstrelBase* fcd) -> IOstrelItemWnd* { return new TestWnd(fcd); };
   SYNCID::SetCtors(SYNCID::CMPTABLE_FCD, ctors);
   ASSERT_NE(m_app->AcquireWnd(&oldNode, tagOpenKey(SYNCID::CMPTABLE_FCD, &oldNode, 0)), nullptr);
   SYNCID::SetCtors(SYNCID::CMPTABLE_FCD, {});
@@ -117,7 +117,7 @@ TEST_F(NodeChangeTest, AWhereClauseChangeMovesATableComparisonsEntry) {
 TEST_F(NodeChangeTest, ClosingATabPageThatNoEntryShowsGivesMinusOne) {
   TestWnd page(nullptr);
   EXPECT_EQ(m_app->Close(&page), -1);
-  EXPECT_EQ(m_app->Close(static_cast<CWndOstrelBase*>(nullptr)), -1);
+  EXPECT_EQ(m_app->Close(static_cast<IOstrelItemWnd*>(nullptr)), -1);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST_F(OpenMapTest, CloseCountsItemAndWindowUses) {
     if (c.wnds) {
       tagCmpCtors ctors;
       ctors.m_fnFcd = [item](COstrelAppFcd*, NODE*, const SYNCID&) -> COstrelBase* { return item; };
-      ctors.m_fnWnd = [](COstrelBase* fcd) -> CWndOstrelBase* { return new TestWnd(fcd); };
+      ctors.m_fnWnd = [](COstrelBase* fcd) -> IOstrelItemWnd* { return new TestWnd(fcd); };
       SYNCID::SetCtors(SYNCID::CMPQUERY_FCD, ctors);
       // The window takes an item use of its own; drop it to get the counts asked for.
       ASSERT_NE(m_app->AcquireWnd(&node, key), nullptr);
@@ -140,7 +140,7 @@ TEST_F(OpenMapTest, AWindowThatCannotBeCreatedIsQueuedAndItsItemUseDropped) {
   node.SetNodeName("q");
   tagCmpCtors ctors;
   ctors.m_fnFcd = [](COstrelAppFcd*, NODE*, const SYNCID& k) -> COstrelBase* { return new TestItem(k); };
-  ctors.m_fnWnd = [](COstrelBase* fcd) -> CWndOstrelBase* { return new TestWnd(fcd, false); };
+  ctors.m_fnWnd = [](COstrelBase* fcd) -> IOstrelItemWnd* { return new TestWnd(fcd, false); };
   SYNCID::SetCtors(SYNCID::CMPQUERY_FCD, ctors);
   tagOpenKey key(SYNCID::CMPQUERY_FCD, &node, 0);
   EXPECT_EQ(m_app->AcquireWnd(&node, key), nullptr);

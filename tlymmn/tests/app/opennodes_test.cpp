@@ -23,7 +23,7 @@ class OpenNodesTest : public AppTest {
       item->m_pFakeNode = node;
       return item;
     };
-    ctors.m_fnWnd = [](COstrelBase* fcd) -> CWndOstrelBase* { return new TestWnd(fcd); };
+    ctors.m_fnWnd = [](COstrelBase* fcd) -> IOstrelItemWnd* { return new TestWnd(fcd); };
     ctors.m_fnData = [this](COstrelBase* fcd) -> COstrelBase* {
       if (m_pData) m_pData->m_pObjectFcd = fcd;
       return m_pData;
@@ -36,8 +36,8 @@ class OpenNodesTest : public AppTest {
   void TearDown() override {
     for (auto& tab : m_d.tabs.m_vTabs)
       if (tab.page) m_app->Close(tab.page);
-    for (CWndOstrelBase* page : m_d.tabs.m_vClosedPages) m_app->Close(page);
-    for (CWndOstrelBase* page : m_d.tabs.m_vExplorerPages) m_app->Close(page);
+    for (IOstrelItemWnd* page : m_d.tabs.m_vClosedPages) m_app->Close(page);
+    for (IOstrelItemWnd* page : m_d.tabs.m_vExplorerPages) m_app->Close(page);
     m_d.tabs.m_vTabs.clear();
     SYNCID::SetCtors(SYNCID::CMPTABLE_FCD, m_saved[0]);
     SYNCID::SetCtors(SYNCID::CMPQUERY_FCD, m_saved[1]);
@@ -105,7 +105,7 @@ TEST_F(OpenNodesTest, ExploreShowsOneExplorerPagePerKind) {
   EXPECT_EQ(m_d.tree.m_pSelected, a);
   EXPECT_EQ(m_d.tabs.m_nCurrent, explorer) << "the explorer tab becomes the current tab";
   ASSERT_EQ(m_d.tabs.m_vExplorerPages.size(), 1u);
-  CWndOstrelBase* tablePage = m_d.tabs.m_pExplorerPage;
+  IOstrelItemWnd* tablePage = m_d.tabs.m_pExplorerPage;
   EXPECT_TRUE(tablePage->IsBrowser());
   EXPECT_EQ(m_d.tabs.m_pExplorerNode, a);
   EXPECT_EQ(counts(SYNCID::CMPTABLE_FCD), std::make_pair(1, 1));
@@ -145,7 +145,7 @@ TEST_F(OpenNodesTest, AnUnbrowsableKindShowsTheItemsOwnPage) {
   const SYNCID& kind = list->GetSyncID(VIEWID::DETAIL);
   ASSERT_EQ(kind.GetID(), SYNCID::CMPTABLELS_FCD.GetID());
   ASSERT_EQ(m_app->OpenData(list, VIEWID::DETAIL, 0, -1), 0);
-  CWndOstrelBase* own = m_d.tabs.m_vTabs[0].page;
+  IOstrelItemWnd* own = m_d.tabs.m_vTabs[0].page;
 
   EXPECT_EQ(m_app->Explore(list), m_d.tabs.m_nExplorerTab);
   EXPECT_EQ(m_d.tabs.m_pExplorerPage, own);

@@ -1,0 +1,364 @@
+// Counters, grid labels and status strips on the test display: what they
+// show for a count, when they ask their parent for another width, how a
+// task-status counter filters its pane, and how a status strip shows the
+// progress of its task and refreshes only while the task runs.
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/gauge.h>
+#include <wx/stattext.h>
+
+#include <string>
+#include <vector>
+
+#include "guiapp.h"
+#include "qvcom/base/qvcounter.h"
+#include "qvcomu/controls/qvwndactive.h"
+#include "testsupport/doubles/apptest.h"
+#include "tlymcom/vocab/countertype.h"
+#include "tlymcom/vocab/mainview.h"
+#include "tlymcom/vocab/tasktype.h"
+#include "tlymmn/tabs/wndgridlabel.h"
+#include "tlymmn/tabs/wndostrelbase.h"
+#include "tlymmn/tabs/wndostrelstatus.h"
+
+namespace countertest {
+
+using namespace mmntest;
+
+constexpr int kWait = 5000;
+
+// The parent of the counters: records the widths they ask for.
+class CounterHost : public wxFrame {
+ public:
+  CounterHost() : wxFrame(nullptr, wxID_ANY, "counters", wxPoint(60, 60), wxSize(600, 200)) {
+    Bind(CQVMsgEvent<CCounterWidthMsg>::EventType(), [this](CQVMsgEvent<CCounterWidthMsg>& e) {
+      m_vWidths.push_back(e.Args().width);
+      e.SetResult(0);
+    });
+    Show();
+  }
+  std::vector<int> m_vWidths;
+};
+
+class StatusPane : public CWndOstrelBase {
+ public:
+  using CWndOstrelBase::CWndOstrelBase;
+  const MAIN_VIEW& GetItemType() const override { return MAIN_VIEW::Contents; }
+  void OnRowFilterChanged() override {}
+  void OnRowSortChanged() override {}
+};
+
+class CounterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CQVCounterOptions::SetZeroDisplay(ZERO_DISPLAY::Dash);
+    m_host = new CounterHost;
+  }
+  void TearDown() override {
+    m_host->DestroyChildren();
+    m_host->Destroy();
+    PumpOnce();
+  }
+  CWndExecScriptCounter* NewCounter(const COUNTER_EXEC_SCRIPT& kind = COUNTER_EXEC_SCRIPT::Exec) {
+    auto* c = new CWndExecScriptCounter(kind);
+    EXPECT_TRUE(c->Create(m_host, 1031));
+    c->SetSize(0, 0, 120, 20);
+    return c;
+  }
+  CounterHost* m_host = nullptr;
+};
+
+TEST_F(CounterTest, AValueShowsGroupedAZeroShowsTheZeroDisplayAndNothingCopiesAtZero) {
+  CWndExecScriptCounter* c = NewCounter();
+  struct Case {
+    int64_t value, second;
+    std::string text;
+    bool copies;
+  };
+  const std::string big = FormatCounter(1234567);
+  const Case cases[] = {
+      {-1, -1, "", false},
+      {0, -1, "-", false},
+      {7, -1, "7", true},
+      {1234567, -1, big, true},
+      {5, 10, "10 [5]", true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.value);
+    c->SetValue(k.value, k.second, true);
+    EXPECT_EQ(c->GetText(), k.text);
+    bool enabled = true;
+    std::string text;
+    ASSERT_TRUE(c->OnUpdateCommand(CWndCounter::ID_COPY, enabled, text));
+    EXPECT_EQ(enabled, k.copies);
+    EXPECT_EQ(c->GetCopyText().empty(), !k.copies);
+  }
+  // With separators on, a large count is grouped.
+  const bool sep = CQVCounterOptions::GetCounterThousandSep();
+  CQVCounterOptions::SetCounterThousandSep(true);
+  CQVCounterOptions::SetUserLocale(std::locale::classic());
+  c->SetValue(1234, -1, true);
+  const auto punct = CQVCounterOptions::GetCounterPunct();
+  if (punct.sep) EXPECT_EQ(c->GetText(), std::string("1") + punct.sep + "234");
+  CQVCounterOptions::SetCounterThousandSep(sep);
+}
+
+TEST_F(CounterTest, AZeroIsDrawnInWindowTextUnlessItsKindKeepsItsColour) {
+  const wxColour windowText = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
+  CWndExecScriptCounter* errors = NewCounter(COUNTER_EXEC_SCRIPT::Errors);
+  errors->SetValue(0, -1, true);
+  EXPECT_EQ(errors->GetValueColor(), windowText);
+  errors->SetValue(3, -1, true);
+  if (COUNTER_EXEC_SCRIPT::Errors.GetColorGetter()) EXPECT_NE(errors->GetValueColor(), windowText);
+}
+
+TEST_F(CounterTest, WidthIsAskedForOnlyWhenTheTextsLengthChanges) {
+  CWndExecScriptCounter* c = NewCounter();
+  c->SetAutoWidth(true);
+  c->SetValue(5, -1, true);
+  EXPECT_EQ(c->GetWidthRequests(), 1) << "empty to one character";
+  c->SetValue(8, -1, true);
+  EXPECT_EQ(c->GetWidthRequests(), 1) << "same length, even with a wider glyph";
+  c->SetValue(12, -1, true);
+  EXPECT_EQ(c->GetWidthRequests(), 2);
+  ASSERT_EQ(m_host->m_vWidths.size(), 2u);
+  EXPECT_LT(m_host->m_vWidths[0], m_host->m_vWidths[1]);
+  // A default width larger than the text wins.
+  c->SetDefaultWidth(300);
+  c->SetValue(123, -1, true);
+  EXPECT_EQ(m_host->m_vWidths.back(), 300);
+  // Without auto width the counter never asks.
+  c->SetAutoWidth(false);
+  c->SetValue(123456, -1, true);
+  EXPECT_EQ(c->GetWidthRequests(), 3);
+}
+
+TEST_F(CounterTest, NoTipWithoutValuesAndTheTipsOfACutValue) {
+  CWndExecScriptCounter* c = NewCounter();
+  EXPECT_EQ(c->GetToolTipText(wxPoint(100, 10)), "");
+  c->SetSize(0, 0, 12, 20);
+  c->SetValue(123456789, -1, true);
+  // The value does not fit in 12 pixels: its tip is the whole count.
+  EXPECT_EQ(c->GetToolTipText(wxPoint(5, 10)), FormatCounter(123456789));
+  c->SetSize(0, 0, 300, 20);
+  EXPECT_EQ(c->GetToolTipText(wxPoint(290, 10)), "") << "a value that fits has no tip";
+}
+
+TEST_F(CounterTest, ATaskStatusCounterFiltersItsPanesRows) {
+  TestItem item(SYNCID::CMPQUERY_FCD);
+  auto* pane = new StatusPane(&item, nullptr);
+  ASSERT_TRUE(pane->CreateOnDemand(m_host, wxRect(0, 40, 300, 100)));
+  auto* c = new CWndTaskStatusCounter(TASK_STATUS::ERR, pane);
+  ASSERT_TRUE(c->Create(m_host, 2000));
+  const uint32_t mask = c->GetRowFilterMask();
+  ASSERT_NE(mask, 0u);
+  EXPECT_TRUE(c->AllowFilter());
+  EXPECT_EQ(c->GetMenuID(), CWndCounter::ID_COUNTER_MENU);
+  bool enabled = false;
+  std::string text;
+  ASSERT_TRUE(c->OnUpdateCommand(CWndCounter::ID_ADD_REMOVE_FILTER, enabled, text));
+  EXPECT_TRUE(enabled);
+  EXPECT_EQ(text, "Add to Filter\tCtrl+Click");
+
+  c->OnLButtonUp(false);
+  EXPECT_EQ(item.GetRowFilterMask(), mask);
+  EXPECT_TRUE(c->IsPartOfFilter());
+  c->OnUpdateCommand(CWndCounter::ID_ADD_REMOVE_FILTER, enabled, text);
+  EXPECT_EQ(text, "Remove from Filter\tCtrl+Click");
+  // Added once more (Ctrl+click, middle click, the menu), it leaves the filter.
+  c->OnMButtonUp();
+  EXPECT_FALSE(c->IsPartOfFilter());
+  c->OnCommand(CWndCounter::ID_ADD_REMOVE_FILTER);
+  EXPECT_TRUE(c->IsPartOfFilter());
+  c->Destroy();
+  pane->DestroyWindow();
+  delete pane;
+}
+
+class Finder : public IOstrelFindInDisplay {
+ public:
+  long FindInDisplay(unsigned side, unsigned column, bool select) override {
+    m_vCalls.push_back({side, column});
+    return 0;
+  }
+  std::vector<std::pair<unsigned, unsigned>> m_vCalls;
+};
+
+TEST_F(CounterTest, GridLabelsLightUpAndFindTheirColumnOnClick) {
+  Finder view;
+  auto* dif = new CWndGridLabelDifCol(&view);
+  ASSERT_TRUE(dif->Create(m_host, 3000));
+  dif->SetSize(0, 0, 200, 20);
+  dif->SetCol(4);
+  dif->SetWindowTextA("3 columns differ");
+  auto* upd = new CWndGridLabelUpdCol(&view);
+  ASSERT_TRUE(upd->Create(m_host, 3001));
+  upd->SetSize(0, 30, 200, 20);
+  upd->SetCol(1, 6);
+  for (CWndGridLabel* l : {static_cast<CWndGridLabel*>(dif), static_cast<CWndGridLabel*>(upd)}) {
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    down.SetPosition(wxPoint(5, 5));
+    l->GetEventHandler()->ProcessEvent(down);
+    wxMouseEvent up(wxEVT_LEFT_UP);
+    up.SetPosition(wxPoint(5, 5));
+    l->GetEventHandler()->ProcessEvent(up);
+  }
+  const std::vector<std::pair<unsigned, unsigned>> expected = {{0, 4}, {1, 6}};
+  EXPECT_EQ(view.m_vCalls, expected);
+  // Hovered, an actionable label draws in the hot-light colour.
+  EXPECT_TRUE(dif->IsHover());
+  EXPECT_EQ(dif->GetDrawColor(), wxColour(255, 96, 96));
+  dif->OnMouseLeave();
+  EXPECT_NE(dif->GetDrawColor(), wxColour(255, 96, 96));
+  // A plain label never acts.
+  auto* plain = new CWndGridLabel();
+  ASSERT_TRUE(plain->Create(m_host, 3002));
+  EXPECT_FALSE(plain->AllowAction());
+  EXPECT_EQ(plain->GetMenuID(), 0);
+}
+
+// ---- status strips ------------------------------------------------------------
+
+class Active : public IQVWndActive {
+ public:
+  bool IsActive() const override { return m_bActive; }
+  bool m_bActive = false;
+};
+
+class Strip : public CWndOstrelStatus {
+ public:
+  Strip(IQVWndActive* bound, wxWindow* parent) : CWndOstrelStatus(bound, parent) {
+    UseProgress();
+    UsePercent();
+    UseElapsed();
+  }
+  int64_t GetElapsedTime() const override { return m_nElapsed; }
+  int32_t GetPercentDone() const override { return m_nPercent; }
+  const std::string& GetStatusCaption(std::string& text) const override { return text = m_strCaption; }
+  void RecalcView() override { ++m_nLayouts; }
+  int64_t m_nElapsed = -1;
+  int32_t m_nPercent = -2;
+  std::string m_strCaption;
+  int m_nLayouts = 0;
+};
+
+class StatusTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_frame = new wxFrame(nullptr, wxID_ANY, "status", wxPoint(60, 60), wxSize(600, 120));
+    m_strip = new Strip(&m_active, m_frame);
+    ASSERT_TRUE(m_strip->Create(m_frame));
+    m_frame->Show();
+  }
+  void TearDown() override {
+    CWndOstrelStatus::SetComctrl60OrLater(true);
+    // The children go now: they point at the fixture's objects.
+    m_frame->DestroyChildren();
+    m_frame->Destroy();
+    PumpOnce();
+  }
+  Active m_active;
+  wxFrame* m_frame = nullptr;
+  Strip* m_strip = nullptr;
+};
+
+TEST_F(StatusTest, ProgressShowsAMarqueeAPercentOrNothing) {
+  char day[60];
+  FormatSec(day, sizeof day, 86400);
+  struct Case {
+    const char* what;
+    int32_t percent;
+    int64_t elapsed;
+    bool shown, marquee;
+    std::string percentText, elapsedText;
+  };
+  const Case cases[] = {
+      {"nothing known", -2, -1, false, false, "", ""},
+      {"running, percent unknown", -1, 5, true, true, "", "00:05"},
+      {"a percentage ends the marquee", 37, 61, true, false, "37%", "01:01"},
+      {"a day", 100, 86400, true, false, "100%", day},
+      {"back to none", -2, -1, false, false, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_strip->m_nPercent = c.percent;
+    m_strip->m_nElapsed = c.elapsed;
+    m_strip->UpdateInfo();
+    EXPECT_EQ(m_strip->GetShownPercent(), c.percent);
+    EXPECT_EQ(m_strip->IsProgressShown(), c.shown);
+    EXPECT_EQ(m_strip->IsMarquee(), c.marquee);
+    if (c.shown) EXPECT_EQ(m_strip->GetPercentText(), c.percentText);
+    EXPECT_EQ(m_strip->GetShownElapsed(), c.elapsedText);
+  }
+  EXPECT_EQ(std::string(CWndOstrelStatus::MAX_ELAPSED_TIME), "00d 24:00:00");
+}
+
+TEST_F(StatusTest, WithoutMarqueeSupportTheBarShowsPlain) {
+  CWndOstrelStatus::SetComctrl60OrLater(false);
+  m_strip->m_nPercent = -1;
+  m_strip->UpdateInfo();
+  EXPECT_TRUE(m_strip->IsProgressShown());
+  EXPECT_FALSE(m_strip->IsMarquee());
+}
+
+TEST_F(StatusTest, TheStripRepaintsEveryQuarterSecondOnlyWhileItsTaskIsActive) {
+  m_active.m_bActive = true;
+  m_strip->Refresh();
+  ASSERT_TRUE(PumpUntil([&] { return m_strip->GetPaintCount() >= 1; }, kWait));
+  const int first = m_strip->GetPaintCount();
+  // Each expiry repaints, and each paint sets the timer again.
+  EXPECT_TRUE(PumpUntil([&] { return m_strip->GetPaintCount() >= first + 3; }, kWait));
+  EXPECT_TRUE(m_strip->IsRefreshTimerRunning());
+  m_active.m_bActive = false;
+  const int stopAt = m_strip->GetPaintCount();
+  EXPECT_TRUE(PumpUntil([&] { return m_strip->GetPaintCount() > stopAt; }, kWait));
+  // That paint found the task ended: no timer any more.
+  EXPECT_TRUE(PumpUntil([&] { return !m_strip->IsRefreshTimerRunning(); }, kWait));
+}
+
+TEST_F(StatusTest, TheCaptionFollowsTheTaskAndTipsOnlyWhenCut) {
+  m_strip->m_strCaption = "  Comparing  ";
+  m_strip->OnIdleUpdateCmdUI();
+  EXPECT_EQ(m_strip->GetShownCaption(), "Comparing");
+  m_strip->GetCaptionLabel()->SetSize(0, 0, 400, 20);
+  EXPECT_EQ(m_strip->GetCaptionToolTip(), "");
+  m_strip->GetCaptionLabel()->SetSize(0, 0, 10, 20);
+  EXPECT_EQ(m_strip->GetCaptionToolTip(), "Comparing");
+  m_strip->Clear();
+  EXPECT_EQ(m_strip->GetShownPercent(), -2);
+  EXPECT_EQ(m_strip->GetShownElapsed(), "");
+}
+
+class ScriptRun : public IOstrelScriptRunInfo {
+ public:
+  bool IsActive() const override { return true; }
+  std::string GetStatusLabel() const override { return "Executing"; }
+  int64_t GetElapsedTime() const override { return 3; }
+  int32_t GetPercentDone() const override { return 50; }
+  int64_t GetExecutedCount() const override { return m_nExec; }
+  int64_t GetErrorCount() const override { return m_nErrors; }
+  int64_t m_nExec = 0, m_nErrors = 0;
+};
+
+TEST_F(StatusTest, TheScriptStripCountsStatementsAndErrors) {
+  ScriptRun run;
+  auto* s = new CWndOstrelStatusItemScript(&run, &m_active, m_frame);
+  ASSERT_TRUE(s->Create(m_frame));
+  s->SetSize(0, 40, 600, s->GetHeight());
+  run.m_nExec = 12;
+  run.m_nErrors = 0;
+  s->UpdateInfo();
+  EXPECT_EQ(s->GetExecCounter().GetText(), "12");
+  EXPECT_EQ(s->GetErrorCounter().GetText(), "-");
+  EXPECT_EQ(s->GetShownCaption(), "Executing");
+  EXPECT_EQ(s->GetPercentLabel(), nullptr) << "the script strip has no percent text";
+  EXPECT_TRUE(s->IsProgressShown());
+  // The counters sit at the right, "Statements executed" last.
+  EXPECT_GT(s->GetExecCounter().GetRect().x, s->GetErrorCounter().GetRect().x);
+  EXPECT_GT(s->GetErrorCounter().GetRect().x, s->GetElapsedLabel()->GetRect().x);
+  EXPECT_LT(s->GetCaptionLabel()->GetRect().GetRight(), s->GetProgress()->GetRect().x);
+  s->Clear();
+  EXPECT_EQ(s->GetExecCounter().GetText(), "");
+}
+
+}  // namespace countertest
