@@ -104,10 +104,16 @@ TEST_F(MsgHostTest, TheToolbarCountsTheShownOutputsGroups) {
   m_host->Hide();
   app->LogError("third");
   EXPECT_EQ(Label(CToolbarMsg::ID_ERRORS), "   2");
+  EXPECT_TRUE(m_host->GetToolbarMsg()->IsStale());
   m_host->Show();
-  ASSERT_TRUE(PumpUntil([&] { return m_host->GetToolbar()->IsShownOnScreen(); }, uitest::kWait));
-  m_host->GetToolbarMsg()->UpdateMsgCounts();
-  EXPECT_EQ(Label(CToolbarMsg::ID_ERRORS), "   3 Errors");
+  // Shown again, it catches up at the next idle pass.
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        wxTheApp->ProcessIdle();
+        return Label(CToolbarMsg::ID_ERRORS) == "   3 Errors";
+      },
+      uitest::kWait))
+      << Label(CToolbarMsg::ID_ERRORS);
   // Counts above 9999 widen the label.
   EXPECT_EQ(CToolbarMsg::GetLabel(LOGGROUP::Warning, 123456), "123456 Warnings");
 }

@@ -86,7 +86,7 @@ COstrelLogModel::COstrelLogModel(IOstrelLogDocument* doc)
 
 COstrelLogModel::~COstrelLogModel() = default;
 
-int64_t COstrelLogModel::GetMaxSize() const {
+int64_t COstrelLogModel::GetMaxTextSize() const {
   if (m_bMaxSizeSet) return m_nMaxSize;
   const uint32_t k = COstrelOption::Get().GetMsgPaneMaxSizeK();
   return k == 0xFFFFFFFFu ? -1 : int64_t(k) * 1024;
@@ -169,7 +169,7 @@ int32_t COstrelLogModel::ClearLogDisplay() {
 // ---- writing
 
 void COstrelLogModel::Truncate(size_t adding) {
-  const int64_t limit = GetMaxSize();
+  const int64_t limit = GetMaxTextSize();
   const int32_t length = m_pDoc->GetLength();
   if (limit < 0 || length == 0 || int64_t(length) + int64_t(adding) <= limit) return;
   const int32_t line = m_pDoc->LineFromPosition(length / 2);

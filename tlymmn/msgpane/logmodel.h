@@ -148,8 +148,8 @@ class COstrelLogModel : public CQVLog, public CQVItemHistory<tagMsgHistoryItem> 
   using CQVItemHistory<tagMsgHistoryItem>::HistoryGetCurItem;
 
   // The size limit in bytes; -1 none. By default the option's.
-  void SetMaxSize(int64_t bytes) { m_nMaxSize = bytes; m_bMaxSizeSet = true; }
-  int64_t GetMaxSize() const;
+  void SetMaxTextSize(int64_t bytes) { m_nMaxSize = bytes; m_bMaxSizeSet = true; }
+  int64_t GetMaxTextSize() const;
 
  protected:
   // ---- what the window answers (no window: nothing)

@@ -49,12 +49,16 @@ int CToolbarMsg::GetTextButtonInfo(std::vector<tagButtonInfo>& list) {
 }
 
 void CToolbarMsg::UpdateMsgCounts() {
+  m_bStale = false;
   for (const LOGGROUP* group : kGroups) UpdateMsgCount(*group);
 }
 
 void CToolbarMsg::UpdateMsgCount(const LOGGROUP& group) {
   // A hidden toolbar shows the counts when it is next updated while shown.
-  if (!GetHandle() || !IsShownOnScreen()) return;
+  if (!GetHandle() || !IsShownOnScreen()) {
+    m_bStale = true;
+    return;
+  }
   CWndOstrelLog* pane = m_pHost ? m_pHost->GetCurrentLog() : nullptr;
   const std::string label = GetLabel(group, pane ? pane->GetGroupCount(group) : 0);
   wxAuiToolBarItem* item = FindTool(int(CommandOf(group)));

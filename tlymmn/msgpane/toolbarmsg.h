@@ -32,12 +32,15 @@ class CToolbarMsg : public CQVToolBar {
   // The label of a group with a count, as the option says.
   static std::string GetLabel(const LOGGROUP& group, uint32_t count);
   int GetButtonIndex(const LOGGROUP& group) const { return m_nIndex[Slot(group)]; }
+  // An update came while the toolbar was hidden: it is behind.
+  bool IsStale() const { return m_bStale; }
 
  private:
   static size_t Slot(const LOGGROUP& group);
   static uint32_t CommandOf(const LOGGROUP& group);
   CWndOstrelMsgHost* m_pHost;
   int m_nIndex[3] = {-1, -1, -1};
+  bool m_bStale = false;
 };
 
 // The schedule dialog's toolbar: " Suspend" as text.

@@ -46,6 +46,12 @@ bool CWndOstrelMsgHost::Create(wxWindow* parent) {
   Bind(wxEVT_UPDATE_UI, &CWndOstrelMsgHost::OnUpdateCommand, this);
   Bind(wxEVT_SHOW, &CWndOstrelMsgHost::OnShowHost, this);
   Bind(wxEVT_CONTEXT_MENU, &CWndOstrelMsgHost::OnContextMenu, this);
+  // Counts that changed while the toolbar was hidden show once it is seen.
+  Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
+    e.Skip();
+    CToolbarMsg* bar = GetToolbarMsg();
+    if (bar && bar->IsStale() && bar->IsShownOnScreen()) bar->UpdateMsgCounts();
+  });
   RecalcLayout();
   return true;
 }
@@ -85,6 +91,7 @@ void CWndOstrelMsgHost::ShowLogTask(CWndOstrelLogTask* task) {
     return;
   }
   if (pane == shown) return;
+  pane->SetHost(this);
   if (pane->GetParent() != this) {
     m_mapOwners[pane] = pane->GetParent();
     pane->Reparent(this);

@@ -28,7 +28,7 @@ namespace {
 // A log over text in memory that records what it asked of its window.
 class MsgLog : public COstrelLogModel {
  public:
-  MsgLog() : COstrelLogModel(&m_text) { SetMaxSize(-1); }
+  MsgLog() : COstrelLogModel(&m_text) { SetMaxTextSize(-1); }
   ~MsgLog() override { CQVMsg::Get().RemoveLog(this); }
 
   std::vector<std::string> Lines() const { return m_text.GetVisibleLines(); }
@@ -192,7 +192,7 @@ TEST_F(LogModelTest, LineEndsAndWhatIsNotWritten) {
 
 TEST_F(LogModelTest, TruncationKeepsOneNoticeThatCountsEveryRemovedLine) {
   MsgLog log;
-  log.SetMaxSize(2000);
+  log.SetMaxTextSize(2000);
   std::string link;
   int written = 0;
   for (; written < 400; ++written) {
@@ -223,7 +223,7 @@ TEST_F(LogModelTest, TruncationKeepsOneNoticeThatCountsEveryRemovedLine) {
 TEST_F(LogModelTest, TwoTruncationsCountTheLinesOfBoth) {
   MsgLog log;
   // Lines of 50 bytes with their line end: four fill the limit.
-  log.SetMaxSize(200);
+  log.SetMaxTextSize(200);
   auto line = [](int i) { return QVFormatMessage("line %1!03d! ", {i}) + std::string(39, 'x'); };
   for (int i = 0; i < 4; ++i) log.LogInformation(line(i).c_str());
   EXPECT_EQ(log.GetTruncatedCount(), 0u);
