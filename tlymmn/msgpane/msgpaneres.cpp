@@ -1,5 +1,7 @@
 #include "tlymmn/msgpane/msgpaneres.h"
 
+#include <wx/menu.h>
+
 #include <mutex>
 #include <string>
 
@@ -40,7 +42,7 @@ void RegisterMsgPaneResources() {
                      {L::ID_SHOW_IN_FOLDER, "Show in &Folder", {}},
                      sep,
                      {wxID_COPY, "&Copy\tCtrl+C", {}},
-                     {ID_EDIT_CLEAR_ALL, "C&lear All", {}},
+                     {qvedit::ID_EDIT_CLEAR_ALL, "C&lear All", {}},
                      sep,
                      {0,
                       "Messages &Filter",
@@ -66,7 +68,7 @@ void RegisterMsgPaneResources() {
                                          {{H::ID_FOCUS_COMBO, "Output bar", {}},
                                           check(H::ID_COUNTER_LABEL, "Display counter label"),
                                           sep,
-                                          {ID_EDIT_CLEAR_ALL, "C&lear All", {}}}}});
+                                          {qvedit::ID_EDIT_CLEAR_ALL, "C&lear All", {}}}}});
     MsgStringIfMissing(H::IDS_LABEL, "Show output from:");
     MsgStringIfMissing(364, "%1!4d! Errors");
     MsgStringIfMissing(365, "%1!4d! Warnings");
@@ -79,7 +81,7 @@ void RegisterMsgPaneResources() {
     MsgStringIfMissing(L::ID_FORWARD, "Go forward to the next messages\nForward");
     MsgStringIfMissing(L::ID_MSG_HISTORY, "Message history\nMessage history");
     MsgStringIfMissing(L::ID_MOST_RECENT, "History go to most recent\nMost recent");
-    MsgStringIfMissing(ID_EDIT_CLEAR_ALL, "Clear all messages\nClear All");
+    MsgStringIfMissing(qvedit::ID_EDIT_CLEAR_ALL, "Clear all messages\nClear All");
     MsgStringIfMissing(L::ID_WRAP, "Wrap lines\nWrap lines");
     MsgStringIfMissing(H::ID_COUNTER_LABEL, "Display counter label\nDisplay counter label");
     QVToolBarDef bar;
@@ -87,7 +89,7 @@ void RegisterMsgPaneResources() {
       QVRegisterToolBar(H::IDR_TOOLBAR, {uint32_t(L::ID_ERRORS), 0, uint32_t(L::ID_WARNINGS), 0,
                                          uint32_t(L::ID_OTHER), 0, uint32_t(L::ID_BACK), uint32_t(L::ID_FORWARD),
                                          uint32_t(L::ID_MSG_HISTORY), uint32_t(L::ID_MOST_RECENT), 0,
-                                         uint32_t(ID_EDIT_CLEAR_ALL), 0, uint32_t(L::ID_WRAP)});
+                                         uint32_t(qvedit::ID_EDIT_CLEAR_ALL), 0, uint32_t(L::ID_WRAP)});
     const struct {
       int id;
       QVIconNames names;
@@ -99,7 +101,7 @@ void RegisterMsgPaneResources() {
         {L::ID_FORWARD, {"go-next"}},
         {L::ID_MSG_HISTORY, {"document-open-recent", "view-list"}},
         {L::ID_MOST_RECENT, {"go-last", "go-bottom"}},
-        {ID_EDIT_CLEAR_ALL, {"edit-clear-all", "edit-clear"}},
+        {qvedit::ID_EDIT_CLEAR_ALL, {"edit-clear-all", "edit-clear"}},
         {L::ID_WRAP, {"format-justify-fill", "format-justify-left"}},
     };
     for (const auto& image : images)

@@ -3,6 +3,7 @@
 #include <wx/artprov.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
+#include <wx/app.h>
 #include <wx/utils.h>
 
 #include <algorithm>
