@@ -20,6 +20,7 @@
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/dsdialogs/dialogaddcmproot.h"
 #include "tlymmn/mainframe/mainframe.h"
+#include "tlymmn/msgpane/wndostrelmsg.h"
 #include "tlymmn/repwiz/ostrelrepwizard.h"
 #include "tlymmn/scheduler/ostrelscheduler.h"
 #include "tlymmn/script/executesql.h"
@@ -38,6 +39,7 @@ CWindowSession::~CWindowSession() {
 void CWindowSession::OnFrameDestroy(wxWindowDestroyEvent& e) {
   if (e.GetEventObject() == m_pFrame) {
     m_progress.SetBar(0);
+    m_schedHost.SetSchedulingLog(nullptr);
     m_pFrame = nullptr;
   }
   e.Skip();
@@ -94,6 +96,9 @@ bool CWindowSession::Open() {
   app->SetAddCmpRootDlg(m_pAddCmpRoot.get());
   // The schedules of the open roots run in the window too.
   m_schedHost.SetDetailFactory(COstrelDataFcdKinds::MakeSchedDetail());
+  // A schedule's run writes to the message pane's Scheduling output.
+  if (auto* msg = dynamic_cast<CWndOstrelMsgHost*>(m_pView ? m_pView->GetWndMsg() : nullptr))
+    m_schedHost.SetSchedulingLog(msg->GetLogScheduling());
   COstrelScheduler* scheduler = COstrelScheduler::Get();
   scheduler->SetHost(&m_schedHost);
   app->SetScheduler(scheduler);

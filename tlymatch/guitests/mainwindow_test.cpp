@@ -51,6 +51,7 @@
 #include "tlymmn/dsdialogs/dialogostreldssetup.h"
 #include "tlymmn/mainframe/mainframe.h"
 #include "tlymmn/mainframe/mainframeparts.h"
+#include "tlymmn/msgpane/wndostrelmsg.h"
 #include "tlymmn/scheduler/ostrelscheduler.h"
 #include "tlymmn/scheduler/schedstatus.h"
 #include "tlymmn/tree/treectrlostrel.h"
@@ -443,6 +444,17 @@ TEST_F(MainWindowTest, AFirstStartMakesTheRepositoryWhileTheWindowWaitsAndShowsT
       order.push_back(r.text);
   EXPECT_EQ(order, (std::vector<std::string>{"Creating embedded repository", "Repository created successfully",
                                              "Ready"}));
+  // The message pane's Application output says the same, in that order.
+  auto* msg = dynamic_cast<CWndOstrelMsgHost*>(m_session->GetView()->GetWndMsg());
+  ASSERT_NE(msg, nullptr);
+  std::string text;
+  ASSERT_TRUE(Pump([&] { return msg->GetLogApp()->GetText(text).find("Ready") != std::string::npos; })) << text;
+  const size_t creating = text.find("Creating embedded repository");
+  const size_t created = text.find("Repository created successfully");
+  ASSERT_NE(creating, std::string::npos) << text;
+  ASSERT_NE(created, std::string::npos) << text;
+  EXPECT_LT(creating, created);
+  EXPECT_LT(created, text.find("Ready"));
   tlytest::OdbcConn repo;
   ASSERT_TRUE(repo.Connect(RepositoryConn()));
   EXPECT_EQ(tlytest::Scalar(repo, "select replevel from ostrel_repository where rep_type_cd = 'CUR'"), "145");
@@ -720,6 +732,14 @@ TEST_F(MainWindowTest, AScheduleOfAnOpenComparisonRunsWhileTheWindowRuns) {
   std::string status = tlytest::Scalar(repo, "select run_status_cd from ostrel_run where sched_oid = " + sched);
   while (!status.empty() && status.back() == ' ') status.pop_back();
   EXPECT_EQ(status, RUN_STATUS::Completed.GetCD());
+  // The run is told in the message pane's Scheduling output.
+  auto* msg = dynamic_cast<CWndOstrelMsgHost*>(m_session->GetView()->GetWndMsg());
+  ASSERT_NE(msg, nullptr);
+  std::string told;
+  EXPECT_TRUE(Pump([&] {
+    return msg->GetLogScheduling()->GetText(told).find("End schedule 'Every minute'") != std::string::npos;
+  })) << told;
+  EXPECT_NE(told.find("Starting schedule 'Every minute'"), std::string::npos) << told;
   // The schedule stays armed for its next minute.
   EXPECT_TRUE(COstrelScheduler::Get()->IsScheduled(id));
   EXPECT_EQ(NextRunOf(id), start + 60);

@@ -104,6 +104,14 @@ wxWindow* MainTabsFilled(wxWindow* host);
 wxWindow* LowerTabs(wxWindow* host);
 wxWindow* LowerTabsFilterOn(wxWindow* host);
 wxWindow* SideTabs(wxWindow* host);
+// The message pane host (screens_tlymmnmsg.cpp): each output filled, the
+// Application output filtered to its errors, and one cut at its size limit.
+wxWindow* MsgApplication(wxWindow* host);
+wxWindow* MsgTask(wxWindow* host);
+wxWindow* MsgScheduling(wxWindow* host);
+wxWindow* MsgToolWindows(wxWindow* host);
+wxWindow* MsgFiltered(wxWindow* host);
+wxWindow* MsgTruncated(wxWindow* host);
 // The main view in a frame with its status bar (screens_tlymmnview.cpp).
 wxWindow* MainView(wxWindow* host);
 // Every toolbar's, node kind's, tab's and the tray's pictures

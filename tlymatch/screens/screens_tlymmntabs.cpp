@@ -13,6 +13,7 @@
 #include "tlymatch/screens/screens.h"
 #include "tlymcomu/types/itemtype.h"
 #include "tlymcomu/types/logpanetype.h"
+#include "tlymmn/msgpane/wndostrelmsg.h"
 #include "tlymmn/tabs/tabctrlostrellower.h"
 #include "tlymmn/tabs/tabctrlostrelmain.h"
 #include "tlymmn/tabs/tabctrlostrelside.h"
@@ -45,15 +46,6 @@ class Page : public Pane<IOstrelTabpg> {
   bool m_bAttention = false;
 };
 
-class Msg : public Pane<CWndOstrelMsg> {
- public:
-  using Pane::Pane;
-  int32_t Select(const LOGPANE_TYPE&) override { return 0; }
-  bool Has(const LOGPANE_TYPE&) const override { return true; }
-  bool IsCurSel(const LOGPANE_TYPE&) const override { return false; }
-  void ShowLogTask(CWndOstrelLogTask*) override {}
-};
-
 class Sql : public Pane<CWndOstrelSQL> {
  public:
   using Pane::Pane;
@@ -75,7 +67,13 @@ class Property : public Pane<CWndOstrelProperty> {
 
 class Host : public IOstrelTabHost {
  public:
-  CWndOstrelMsg* CreateWndMsg(wxWindow* parent) override { return new Msg(parent, "Application log"); }
+  // The lower tab shows the real message pane host with its picture.
+  CWndOstrelMsg* CreateWndMsg(wxWindow* parent) override {
+    auto* msg = new CWndOstrelMsgHost;
+    msg->Create(parent);
+    msg->GetLogApp()->LogInformation("Ready");
+    return msg;
+  }
   CWndOstrelSQL* CreateWndSQL(wxWindow* parent) override { return new Sql(parent, "SELECT * FROM customers"); }
   IOstrelTabpg* CreateCmpSettings(wxWindow* parent) override { return new Page(parent, "Column settings"); }
   CWndOstrelProperty* CreateWndProperty(wxWindow* parent) override { return new Property(parent, "Properties"); }

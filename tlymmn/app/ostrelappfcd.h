@@ -387,6 +387,10 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal>, public
   void AddWndLogTask(CWndOstrelLogTask* pane);
   bool RemoveWndLogTask(CWndOstrelLogTask* pane);
   size_t GetWndLogTaskCount();
+  // Every registered task log; the host's Task output now shown (null: none).
+  size_t GetWndLogTasks(std::vector<CWndOstrelLogTask*>& out);
+  CWndOstrelLogTask* GetWndLogTaskCur() const { return m_pWndLogTaskCur; }
+  void SetWndLogTaskCur(CWndOstrelLogTask* pane) { m_pWndLogTaskCur = pane; }
 
   // ---- update check
   // 1 the user chose to download, 0 up to date, 0x1000 newer but not
@@ -508,6 +512,7 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal>, public
   std::function<bool()> m_fnEscape;
   std::map<plt::WindowId, IOstrelDropTarget*> m_mapDropTarget;
   std::set<CWndOstrelLogTask*> m_setLogTask;
+  CWndOstrelLogTask* m_pWndLogTaskCur = nullptr;
   std::mutex m_lockPanes;
   std::function<void(size_t)> m_fnIgnoreHook;
   std::mutex m_lockWorkers;

@@ -159,7 +159,14 @@ void COstrelAppFcd::AddWndLogTask(CWndOstrelLogTask* pane) {
 
 bool COstrelAppFcd::RemoveWndLogTask(CWndOstrelLogTask* pane) {
   std::lock_guard g(m_lockPanes);
+  if (m_pWndLogTaskCur == pane) m_pWndLogTaskCur = nullptr;
   return m_setLogTask.erase(pane) != 0;
+}
+
+size_t COstrelAppFcd::GetWndLogTasks(std::vector<CWndOstrelLogTask*>& out) {
+  std::lock_guard g(m_lockPanes);
+  out.assign(m_setLogTask.begin(), m_setLogTask.end());
+  return out.size();
 }
 
 size_t COstrelAppFcd::GetWndLogTaskCount() {

@@ -26,6 +26,7 @@
 #include "qvcom/values/qvgettext.h"
 #include "qvcom/values/qvboundcolattr.h"
 #include "qvcomu/helpers/qvshellopen.h"
+#include "testsupport/openrecorder.h"
 #include "testsupport/tempfiles.h"
 #include "testsupport/logcapture.h"
 #include "testsupport/odbcconn.h"
@@ -738,13 +739,7 @@ class CellPane : public IPaneOstrel {
 
 TEST(OpenCellTest, CellsOpenAsDocumentsByTheirPathAloneAndProgramsNever) {
   tlytest::TempDir dir;
-  // Writes its argument count and each argument (NUL-ended) to "args".
-  const std::string opener = dir.Write("opener",
-                                       "#!/bin/sh\n"
-                                       "out=\"$(dirname \"$0\")/args\"\n"
-                                       "{ printf '%s\\n' \"$#\"; for a in \"$@\"; do printf '%s\\0' \"$a\"; done; } > \"$out.tmp\"\n"
-                                       "mv \"$out.tmp\" \"$out\"\n");
-  ::chmod(opener.c_str(), 0755);
+  const std::string opener = tlytest::WriteOpenRecorder(dir);
   const std::string saved = QVGetShellOpener();
   QVSetShellOpener(opener);
   tlytest::HubCapture hub;

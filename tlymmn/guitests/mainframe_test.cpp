@@ -248,8 +248,11 @@ TEST_F(MainFrameTest, BrowserKeysStepThroughTheExplorersHistoryOnly) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.what) + " by " + std::to_string(int(how)));
       tabs->SelectTab(0);
-      while (tabs->HistoryGetCurrent() + 1 < int(tabs->HistoryGetCount())) tabs->HistoryForward();
-      for (int i = 0; i < c.goBack; ++i) tabs->HistoryBack();
+      // The explorer's history is A, B again (selecting the tab adds what
+      // it shows, which may drop the newer entry).
+      tabs->HistoryClear();
+      for (auto& node : nodes) ASSERT_EQ(tabs->SetNode(node.get(), 0, 0), 0);
+      for (int i = 0; i < c.goBack; ++i) tabs->HistoryGoBack();
       tabs->SelectTab(c.tab);
       m_view->m_focusCmds.clear();
       const bool done = send(how, c.command);

@@ -336,8 +336,9 @@ TEST_F(MainTabsTest, ExplorerHistoryKeepsTenNodes) {
   for (int i = 0; i < 12; ++i) nodes.push_back(MakeNode("N" + std::to_string(i)));
   explorer->m_pKind = &nodes[0]->GetSyncID(VIEWID::DETAIL);
   for (NODE* n : nodes) EXPECT_EQ(m_tabs->SetNode(n, 0, 0), 0);
-  EXPECT_EQ(m_tabs->HistoryGetCount(), 10u);
-  EXPECT_EQ(m_tabs->HistoryGetEntries().front().m_pNode, nodes[2]);
+  std::vector<tagNodeHistoryItem> items;
+  EXPECT_EQ(m_tabs->HistoryGetItems(items), 10u);
+  EXPECT_EQ(items.back().m_pNode, nodes[2]);
   EXPECT_TRUE(Enabled(CTabCtrlOstrelMain::ID_BACK));
   EXPECT_FALSE(Enabled(CTabCtrlOstrelMain::ID_FORWARD));
   Command(CTabCtrlOstrelMain::ID_BACK);
@@ -347,8 +348,8 @@ TEST_F(MainTabsTest, ExplorerHistoryKeepsTenNodes) {
   // A new node drops the two newer entries.
   NODE* fresh = MakeNode("fresh");
   m_tabs->SetNode(fresh, 0, 0);
-  EXPECT_EQ(m_tabs->HistoryGetCount(), 9u);
-  EXPECT_EQ(m_tabs->HistoryGetEntries().back().m_pNode, fresh);
+  EXPECT_EQ(m_tabs->HistoryGetItems(items), 9u);
+  EXPECT_EQ(items.front().m_pNode, fresh);
   EXPECT_FALSE(Enabled(CTabCtrlOstrelMain::ID_FORWARD));
   // The history menu lists the newest first with the current one marked.
   std::unique_ptr<wxMenu> menu = QVLoadPopupMenu(CTabCtrlOstrelMain::IDR_HISTORY_MENU, 0);
@@ -356,10 +357,13 @@ TEST_F(MainTabsTest, ExplorerHistoryKeepsTenNodes) {
   ASSERT_EQ(menu->GetMenuItemCount(), 9u);
   EXPECT_EQ(menu->FindItemByPosition(0)->GetItemLabelText().ToStdString(), "fresh");
   EXPECT_TRUE(menu->FindItemByPosition(0)->IsChecked());
+  m_tabs->InsertItemHistoryMenu(menu.get());
+  EXPECT_EQ(menu->GetMenuItemCount(), 9u) << "built again, not added twice";
+  EXPECT_EQ(menu->FindItemByPosition(8)->GetId(), CTabCtrlOstrelMain::ID_HISTORY_FIRST + 8);
   // Deleting the explorer tab empties the history.
   AddItem("A");
   m_tabs->DeleteItem(0, 0);
-  EXPECT_EQ(m_tabs->HistoryGetCount(), 0u);
+  EXPECT_FALSE(m_tabs->HistoryHasItem());
   EXPECT_FALSE(Enabled(CTabCtrlOstrelMain::ID_RECENT_ITEMS));
 }
 
@@ -590,7 +594,8 @@ TEST_F(MainTabsTest, AnExplorerPageThatRefusesToMoveKeepsItsTab) {
   AddItem("B");
   m_tabs->OnCloseNode(other);
   EXPECT_EQ(m_tabs->GetItemCount(), 2u);
-  EXPECT_EQ(m_tabs->HistoryGetCount(), 1u) << "the closed node left the history";
+  std::vector<tagNodeHistoryItem> items;
+  EXPECT_EQ(m_tabs->HistoryGetItems(items), 1u) << "the closed node left the history";
   // Changed names show after the display-scheme command.
   auto* b = static_cast<Page*>(m_tabs->GetTabpg(1));
   b->m_pNode->SetNodeName("B renamed");

@@ -656,7 +656,8 @@ TEST_F(ViewTest, WithoutServicesOfItsOwnTheViewExploresThroughTheTree) {
   EXPECT_EQ(m_view->GetTreeCtrl()->GetNode(), other);
   EXPECT_EQ(tabs->GetTabpg(0), page);
   EXPECT_EQ(page->GetNode(), other);
-  EXPECT_EQ(tabs->HistoryGetCount(), 2u);
+  std::vector<tagNodeHistoryItem> history;
+  EXPECT_EQ(tabs->HistoryGetItems(history), 2u);
   EXPECT_EQ(m_app->GetOpenCount(), 1u);
 
   // A node the tree does not hold cannot be explored.
@@ -824,7 +825,8 @@ TEST_F(ViewTest, TheExplorerTabShowsThePageTheFacadeAttaches) {
   EXPECT_EQ(main->GetTabpages(0, pages), 2u);
   EXPECT_EQ(tabs.AttachExplorer(first, &b, -1, attached), 0);
   EXPECT_TRUE(attached);
-  EXPECT_EQ(main->HistoryGetCount(), 2u) << "a, then b once";
+  std::vector<tagNodeHistoryItem> history;
+  EXPECT_EQ(main->HistoryGetItems(history), 2u) << "a, then b once";
 
   // Only a tab page can be shown.
   mmntest::TestWnd plain(nullptr);

@@ -634,7 +634,7 @@ bool CMainFrame::OnAppCommand(int command) {
   CTabCtrlOstrelMain* tabs = GetTabCtrlMain();
   if (!tabs || !tabs->GetItemType().browser) return false;
   const bool back = command == APPCOMMAND_BROWSER_BACKWARD;
-  if (back ? !tabs->HistoryAllowBack() : !tabs->HistoryAllowForward()) return false;
+  if (back ? !tabs->HistoryAllowGoBack() : !tabs->HistoryAllowGoForward()) return false;
   const uint32_t id = back ? ID_HISTORY_BACK : ID_HISTORY_FORWARD;
   wxCommandEvent menu(wxEVT_MENU, int(id));
   menu.SetEventObject(this);

@@ -87,10 +87,9 @@ int32_t CTabCtrlOstrelMainTabs::AttachExplorer(IOstrelItemWnd* page, NODE* node,
   }
   if (tab < 0) return -1;
   if (tabpg->IsBrowser() && node && !tabpg->IsEffectivelySet(node)) tabpg->OnTreeViewSelectionChange(node);
-  // The tree's selection may have recorded the node already.
-  const int current = m_tabs.HistoryGetCurrent();
-  if (node && (current < 0 || m_tabs.HistoryGetEntries()[size_t(current)].m_pNode != node))
-    m_tabs.HistoryAdd(tagNodeHistoryItem{node});
+  // The tree's selection may have recorded the node already: the history
+  // keeps no repeat of its newest item.
+  if (node) m_tabs.HistoryAddItem(tagNodeHistoryItem{node}, 0);
   m_tabs.RefreshLabel(tab);
   return tab;
 }

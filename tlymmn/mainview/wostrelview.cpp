@@ -20,6 +20,7 @@
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/mainview/tabctrlostrelmaintabs.h"
 #include "tlymmn/mainview/treeschedules.h"
+#include "tlymmn/msgpane/wndostrelmsg.h"
 #include "tlymmn/scheduler/ostrelscheduler.h"
 #include "tlymmn/tabs/tabctrlostrellower.h"
 #include "tlymmn/tabs/tabctrlostrelmain.h"
@@ -555,11 +556,41 @@ int32_t CWOstrelView::OnDrop(bool) {
 
 // ---- IOstrelTabHost: the panes and the open items come from the services
 
+// The message panes are the view's own unless the services make them.
 CWndOstrelLogTask* CWOstrelView::CreateLogTask(wxWindow* parent) {
-  return m_pServices ? m_pServices->CreateLogTask(parent) : nullptr;
+  if (m_pServices) return m_pServices->CreateLogTask(parent);
+  if (!parent) return nullptr;
+  auto* host = dynamic_cast<CWndOstrelMsgHost*>(GetWndMsg());
+  auto* pane = new CWndOstrelLogTaskPane(host);
+  if (!pane->CreateLog(parent, LOGPANE_TYPE::TASK.GetDisplayName())) {
+    pane->Destroy();
+    return nullptr;
+  }
+  pane->Hide();
+  return pane;
 }
 CWndOstrelMsg* CWOstrelView::CreateWndMsg(wxWindow* parent) {
-  return m_pServices ? m_pServices->CreateWndMsg(parent) : nullptr;
+  if (m_pServices) return m_pServices->CreateWndMsg(parent);
+  if (!parent) return nullptr;
+  auto* host = new CWndOstrelMsgHost;
+  if (!host->Create(parent)) {
+    host->Destroy();
+    return nullptr;
+  }
+  return host;
+}
+
+// Idle time: every log pane writes a batch of what was queued for it.
+bool CWOstrelView::FlushLogPanes() {
+  bool more = false;
+  auto* host = dynamic_cast<CWndOstrelMsgHost*>(GetWndMsg());
+  if (host) more = host->LogPendingMessages();
+  std::vector<CWndOstrelLogTask*> tasks;
+  if (COstrelAppFcd* app = ViewApp()) app->GetWndLogTasks(tasks);
+  for (CWndOstrelLogTask* task : tasks)
+    if (auto* pane = dynamic_cast<CWndOstrelLogTaskPane*>(task); pane && (!host || pane != host->GetLogTaskDflt()))
+      more |= pane->COstrelLogModel::LogPendingMessages(0) != 0;
+  return more;
 }
 CWndOstrelSQL* CWOstrelView::CreateWndSQL(wxWindow* parent) {
   return m_pServices ? m_pServices->CreateWndSQL(parent) : nullptr;

@@ -210,7 +210,7 @@ class CWOstrelView : public MXQVWnd<wxPanel>,
   plt::WindowId GetTreeWnd() const override;
   void RefreshItem(NODE* node) override;
   int32_t GetTabIndex(const IOstrelItemWnd* page) const override;
-  bool FlushLogPanes() override { return false; }
+  bool FlushLogPanes() override;
   void ShowWaitCursor() override;
   void Quit(int32_t exitCode) override;
 

@@ -250,7 +250,7 @@ void CTabCtrlOstrelMain::OnDetachTab(IOstrelTabpg* page) {
 }
 
 int32_t CTabCtrlOstrelMain::OnCloseNode(NODE* node) {
-  HistoryRemoveIf([&](const tagNodeHistoryItem& e) { return e.m_pNode == node; });
+  RemoveHistoryIf([&](const tagNodeHistoryItem& e) { return e.m_pNode == node; });
   return CTabCtrlOstrel::OnCloseNode(node);
 }
 
@@ -261,7 +261,7 @@ void CTabCtrlOstrelMain::OnDeleteNode(const std::vector<NODE*>& nodes) {
 void CTabCtrlOstrelMain::OnCloseCmpRoot(NODE* root) {
   if (!root) return;
   COstrelFcd* fcd = root->GetFcd();
-  HistoryRemoveIf([&](const tagNodeHistoryItem& e) { return e.m_pNode && fcd && e.m_pNode->GetFcd() == fcd; });
+  RemoveHistoryIf([&](const tagNodeHistoryItem& e) { return e.m_pNode && fcd && e.m_pNode->GetFcd() == fcd; });
   if (fcd) OnCloseFcd(fcd);
 }
 
@@ -290,7 +290,7 @@ int32_t CTabCtrlOstrelMain::SetNode(NODE* node, int32_t index, uint32_t flags) {
     if ((!current || (flags & 1)) && !page->IsEffectivelySet(node) && page->IsCloseQueryPrompt() && page->CloseQuery() != 0)
       return 1;
     page->OnTreeViewSelectionChange(node);
-    if (node) HistoryAdd(tagNodeHistoryItem{node});
+    if (node) HistoryAddItem(tagNodeHistoryItem{node}, 0);
     RefreshLabel(index);
     return 0;
   }
@@ -426,21 +426,13 @@ void CTabCtrlOstrelMain::ShowActiveTabsMenu() {
   if (cmd >= ID_SELECT_TAB_FIRST && cmd <= ID_SELECT_TAB_LAST) SelectTab(cmd - ID_SELECT_TAB_FIRST);
 }
 
-void CTabCtrlOstrelMain::InsertItemHistoryMenu(wxMenu* menu) {
-  if (!menu) return;
-  const int at = GetMenuItemPosition(menu, ID_HISTORY_FIRST);
-  if (at < 0) return;
-  while (int(menu->GetMenuItemCount()) > at) menu->Destroy(menu->FindItemByPosition(size_t(at)));
-  const auto& entries = HistoryGetEntries();
-  int pos = at;
-  for (int i = int(entries.size()) - 1; i >= 0; --i) {
-    std::string name;
-    if (entries[size_t(i)].m_pNode) entries[size_t(i)].m_pNode->GetDisplayName(name, 0);
-    wxMenuItem* item = menu->InsertRadioItem(size_t(pos++), ID_HISTORY_FIRST + i, wxString::FromUTF8(name));
-    item->Check(i == HistoryGetCurrent());
-  }
-  if (entries.empty()) menu->Insert(size_t(at), ID_HISTORY_FIRST, "(No Item History)");
+bool tagNodeHistoryItem::GetMenuText(std::string& text) const {
+  text.clear();
+  if (m_pNode) m_pNode->GetDisplayName(text, 0);
+  return true;
 }
+
+void CTabCtrlOstrelMain::InsertItemHistoryMenu(wxMenu* menu) { HistoryInsertMenu(menu); }
 
 namespace {
 std::function<wxRect()>& HistoryAnchor() {
@@ -463,14 +455,15 @@ void CTabCtrlOstrelMain::ShowHistoryMenu() {
   if (!menu) return;
   InsertItemHistoryMenu(menu.get());
   const int cmd = TrackMenu(menu.get(), GetHistoryMenuPoint());
-  if (cmd >= ID_HISTORY_FIRST && cmd <= ID_HISTORY_LAST) HistoryGoTo(cmd - ID_HISTORY_FIRST);
+  if (cmd >= ID_HISTORY_FIRST && cmd <= ID_HISTORY_LAST && HistoryAllowSetCurrent(unsigned(cmd - ID_HISTORY_FIRST)))
+    HistorySetCurrent(unsigned(cmd - ID_HISTORY_FIRST));
 }
 
-bool CTabCtrlOstrelMain::HistoryAllowGoTo(const tagNodeHistoryItem& entry) {
+bool CTabCtrlOstrelMain::HistoryAllowGoTo(const tagNodeHistoryItem& entry) const {
   return entry.m_pNode && m_pHost && m_pHost->HasTreeItem(entry.m_pNode);
 }
 
-void CTabCtrlOstrelMain::HistorySelectItem(const tagNodeHistoryItem& entry) {
+void CTabCtrlOstrelMain::HistorySelectItem(tagNodeHistoryItem& entry) {
   if (m_pHost) m_pHost->SelectTreeNode(entry.m_pNode);
 }
 
@@ -554,11 +547,11 @@ bool CTabCtrlOstrelMain::OnCommand(int id) {
       return true;
     case ID_BACK:
     case ID_BACK_MENU:
-      HistoryBack();
+      if (HistoryAllowGoBack()) HistoryGoBack();
       return true;
     case ID_FORWARD:
     case ID_FORWARD_MENU:
-      HistoryForward();
+      if (HistoryAllowGoForward()) HistoryGoForward();
       return true;
     case ID_RECENT_ITEMS:
       ShowHistoryMenu();
@@ -588,7 +581,7 @@ bool CTabCtrlOstrelMain::OnCommand(int id) {
     return true;
   }
   if (id >= ID_HISTORY_FIRST && id <= ID_HISTORY_LAST) {
-    HistoryGoTo(id - ID_HISTORY_FIRST);
+    if (HistoryAllowSetCurrent(unsigned(id - ID_HISTORY_FIRST))) HistorySetCurrent(unsigned(id - ID_HISTORY_FIRST));
     return true;
   }
   return CTabCtrlOstrel::OnCommand(id);
@@ -639,7 +632,7 @@ bool CTabCtrlOstrelMain::OnUpdateCommand(wxUpdateUIEvent& event) {
       return true;
     case ID_BACK:
     case ID_BACK_MENU: {
-      const bool enable = explorerCurrent && HistoryAllowBack();
+      const bool enable = explorerCurrent && HistoryAllowGoBack();
       event.Enable(enable);
       // Back as a submenu lists the history to go back to.
       if (sub && enable) {
@@ -651,10 +644,10 @@ bool CTabCtrlOstrelMain::OnUpdateCommand(wxUpdateUIEvent& event) {
     }
     case ID_FORWARD:
     case ID_FORWARD_MENU:
-      event.Enable(explorerCurrent && HistoryAllowForward());
+      event.Enable(explorerCurrent && HistoryAllowGoForward());
       return true;
     case ID_RECENT_ITEMS:
-      event.Enable(explorerCurrent && HistoryGetCount() > 1);
+      event.Enable(explorerCurrent && HistoryHasMoreThanOneItem());
       return true;
     case ID_UP_ONE_LEVEL:
       event.Enable(tab == GetCurSel() && IsBrowser(tab) && node && node->GetParentNode());
@@ -687,8 +680,8 @@ bool CTabCtrlOstrelMain::OnUpdateCommand(wxUpdateUIEvent& event) {
   }
   if (id >= ID_HISTORY_FIRST && id <= ID_HISTORY_LAST) {
     const int n = id - ID_HISTORY_FIRST;
-    event.Enable(explorerCurrent && HistoryGetCount() > 0 && HistoryAllowGoToIndex(n));
-    event.Check(n == HistoryGetCurrent());
+    event.Enable(explorerCurrent && (HistoryAllowSetCurrent(unsigned(n)) || HistoryIsCurrent(unsigned(n))));
+    event.Check(HistoryIsCurrent(unsigned(n)));
     return true;
   }
   return CTabCtrlOstrel::OnUpdateCommand(event);

@@ -20,6 +20,9 @@ class wxMenu;
 struct tagNodeHistoryItem {
   NODE* m_pNode = nullptr;
   bool operator==(const tagNodeHistoryItem& o) const { return m_pNode == o.m_pNode; }
+  bool IsEmpty() const { return m_pNode == nullptr; }
+  // The node's display name.
+  bool GetMenuText(std::string& text) const;
 };
 
 class CTabCtrlOstrelMain : public MXQVToolbarParent<CTabCtrlOstrel>,
@@ -132,8 +135,19 @@ class CTabCtrlOstrelMain : public MXQVToolbarParent<CTabCtrlOstrel>,
   bool IsDragCopy() override;
   int32_t OnDrop(bool copy) override;
   // ---- history
-  bool HistoryAllowGoTo(const tagNodeHistoryItem& entry) override;
-  void HistorySelectItem(const tagNodeHistoryItem& entry) override;
+  bool HistoryAllowGoTo(const tagNodeHistoryItem& entry) const override;
+  void HistorySelectItem(tagNodeHistoryItem& entry) override;
+  bool HistorySelectionChanging(unsigned) override { return true; }
+  void HistorySelectionChanged(unsigned) override {}
+  // Removes every entry the test holds for.
+  template <class TEST>
+  void RemoveHistoryIf(TEST test) {
+    std::vector<tagNodeHistoryItem> items, gone;
+    HistoryGetItems(items);
+    for (const auto& e : items)
+      if (test(e)) gone.push_back(e);
+    HistoryRemoveItem(gone);
+  }
   // ---- drag data
   IOstrelDragSource* GetDragSource() override { return this; }
   NODE* GetTabNode(int32_t tab) const override { return GetNode(tab); }
