@@ -318,6 +318,10 @@ class COstrelCmpDyn : public COstrelCmpDynBase {
   // The settings comparison whose items the edits name (not owned); without
   // one an item ID is the id of the side's settings entry.
   void SetSettingsCmp(COstrelCmpSettings* settings) { m_pSettingsCmp = settings; }
+  COstrelCmpSettings* GetSubjectSettings() const override { return m_pSettingsCmp; }
+  // "<node> - <kind>" made safe as a file name, then "_" and the update
+  // kind's file-name label when it has one.
+  const char* GetSaveUpdatesAsFileName(std::string& name, const UPDTYPE& kind, int side) const override;
   uint16_t GetResultSetColMatchedCount() const override;
   void ClearSettings() override;
   // The side's primary-key (else result-set key) columns its settings rows

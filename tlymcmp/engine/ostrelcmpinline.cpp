@@ -292,11 +292,7 @@ void COstrelCmpDyn::AddToCompareQueue(int side, CDOstrelCmpDyn* batch) {
   if (m_pInlineRun) m_pInlineRun->m_compare[side & 1].Add(batch);
 }
 
-int16_t COstrelCmpDyn::GetInlineBuffers() const {
-  bool unset = false, inherit = false;
-  const int16_t n = GetPropertyBuffers(unset, inherit);
-  return unset || inherit ? 0 : n;
-}
+int16_t COstrelCmpDyn::GetInlineBuffers() const { return GetEffectivePropertyBuffers(); }
 
 uint64_t COstrelCmpDyn::GetInlineKeepLimit(int kind) const {
   const int64_t n = kind < 2 ? GetEffectivePropertyKeepRowLimitNew(kind) : GetEffectivePropertyKeepRowLimitSameDif(kind - 2);
@@ -462,6 +458,7 @@ int32_t COstrelCmpDyn::CompareInline(COstrelCmpInline& batch, tagInlineRun& run,
     }
     if (batches == 0) {
       InitComparison();
+      WarnNoComparisonKey();
       batch.InitObject();
       PopStatus();
       PushStatus(BASE_STATUS::COMPARING_INLINE);

@@ -44,6 +44,10 @@ class COstrelCmpInline : public COstrelCmpDyn {
   ~COstrelCmpInline() override;
 
   COstrelCmpDyn* GetCmpParent() const { return m_pParent; }
+  COstrelCmpDyn* GetCmpDynParent() const { return m_pParent; }
+  // A batch is one part of the parent's run: the parent tells the user once
+  // about what concerns the whole run (a missing key, for one).
+  bool IsInlineBatch(int) const override { return true; }
   CDOstrelCmpDyn* GetBatch(int side) const { return static_cast<CDOstrelCmpDyn*>(GetDo(side)); }
   // Makes the store the side's current batch, its cursor at its first row.
   void SetBatch(int side, CDOstrelCmpDyn* store);

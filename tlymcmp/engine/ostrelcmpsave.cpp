@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "qvcom/base/qvformat.h"
+#include "qvcom/base/qvtexthelp.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcmp/engine/ostrelsyncexec.h"
 #include "tlymcom/vocab/objecttype.h"
+#include "tlymcom/vocab/saveasformat.h"
 #include "tlymcom/vocab/scriptas.h"
 #include "tlymcom/vocab/workstatus.h"
 #include "tlymmn/dataobject/ostrelscriptas.h"
@@ -279,6 +281,21 @@ void COstrelCmpDyn::RebuildAfterSave() {
 }
 
 // ---- the save-updates thread ---------------------------------------------------------------------
+
+const char* COstrelCmpDyn::GetSaveUpdatesAsFileName(std::string& name, const UPDTYPE& kind, int side) const {
+  (void)side;  // both sides' updates are named after the one node
+  name.clear();
+  if (const NODE* node = GetNode()) {
+    node->GetDisplayName(name, 0);
+    // The separator of window titles: "<node> - <kind>".
+    name += " - ";
+    name += GetSyncID().GetLabel() ? GetSyncID().GetLabel() : "";
+    ReplaceInvalidCharacters(name, '_');
+  }
+  const char* label = kind.GetFileNameLabel();
+  if (label && *label) name += std::string("_") + label;
+  return name.c_str();
+}
 
 uint32_t COstrelCmpDyn::SaveUpdatesProc(void* param) {
   std::unique_ptr<tagSaveRunParam> p(static_cast<tagSaveRunParam*>(param));

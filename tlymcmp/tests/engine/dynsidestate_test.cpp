@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "testsupport/logcapture.h"
 #include "tlymcmp/tests/engine/datacmp.h"
 
 using namespace datacmp;
@@ -139,6 +140,24 @@ TEST_P(DynSideStateTest, SidesMayBeWrittenOnlyWithAComparisonThatAllowsIt) {
   EXPECT_FALSE(alone.AllowUpdates());
   std::string text;
   EXPECT_EQ(alone.GetKeyString(0, text, nullptr), nullptr);
+}
+
+// Rows of sides without a comparison key are paired by their place: the
+// comparison says so, once for each comparing, and not with a key.
+TEST_P(DynSideStateTest, AComparisonWithoutAKeyIsWarned) {
+  m_cmp->SetRsOid(1, 2);
+  {
+    tlytest::HubCapture hub;
+    ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+    EXPECT_FALSE(hub.Has("No comparison key is defined")) << ::testing::PrintToString(hub.Texts());
+  }
+  for (int s : {0, 1})
+    ASSERT_TRUE(Describe(s, "select k1, k2, a, b from " + m_table[s], m_table[s], {}));
+  tlytest::HubCapture hub;
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  ASSERT_FALSE(m_cmp->HasComparisonKey());
+  EXPECT_TRUE(hub.HasLog("No comparison key is defined for ")) << ::testing::PrintToString(hub.Texts());
+  EXPECT_TRUE(hub.Has(" comparison")) << ::testing::PrintToString(hub.Texts());
 }
 
 }  // namespace
