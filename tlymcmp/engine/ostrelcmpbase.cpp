@@ -176,6 +176,11 @@ void COstrelCmpBase::ReserveEligibleUpdates(std::vector<uint64_t> lists[3], cons
 }
 
 void COstrelCmpBase::GetEligibleUpdates(std::vector<uint64_t> lists[3], bool requested[3], int side) {
+  CollectSaveUpdatesItems(lists, requested, side, true);
+}
+
+void COstrelCmpBase::CollectSaveUpdatesItems(std::vector<uint64_t> lists[3], bool requested[3], int side,
+                                             bool switchOffEmpty) {
   const uint32_t del = SYNCITEM_UPDTYPE::Del.GetID(), ins = SYNCITEM_UPDTYPE::Ins.GetID(),
                  upd = SYNCITEM_UPDTYPE::Upd.GetID();
   for (int t = 0; t < 3; ++t) lists[t].clear();
@@ -194,8 +199,9 @@ void COstrelCmpBase::GetEligibleUpdates(std::vector<uint64_t> lists[3], bool req
       lists[upd].push_back(id);
     }
   }
-  for (int t = 0; t < 3; ++t)
-    if (requested[t] && lists[t].empty()) requested[t] = false;
+  if (switchOffEmpty)
+    for (int t = 0; t < 3; ++t)
+      if (requested[t] && lists[t].empty()) requested[t] = false;
 }
 
 void COstrelCmpBase::GetEligibleUpdates(SYNCITEM_DATA& item) {

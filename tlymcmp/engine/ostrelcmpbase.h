@@ -152,6 +152,9 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   // (requested[type id]) towards the side; a type whose list stays empty is
   // switched off in requested.
   void GetEligibleUpdates(std::vector<uint64_t> lists[3], bool requested[3], int side);
+  // The same with the switching off left to the caller: a sync script
+  // written batch by batch keeps asking for every kind.
+  void CollectSaveUpdatesItems(std::vector<uint64_t> lists[3], bool requested[3], int side, bool switchOffEmpty);
   void ReserveEligibleUpdates(std::vector<uint64_t> lists[3], const bool requested[3], int side);
   // The same for a synchronisation item: its enabled types, its own queues,
   // its target side; then the item adjusts its types.

@@ -20,7 +20,7 @@
 // A first-in-first-out queue of batch stores of one side, shared by the
 // side's producer and the compare loop. A null entry marks the end of the
 // side's rows. The stores are not owned.
-class CInlineQueue {
+struct COstrelCmpDyn::tagInlineQueue {
  public:
   void Add(CDOstrelCmpDyn* store);
   // The oldest entry, waiting while the queue is empty. A stop of the

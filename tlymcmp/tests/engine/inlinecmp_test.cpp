@@ -32,8 +32,8 @@ class InlineDataCmp : public DataCmp {
   const UPDATES_MASK& GetInlineUpdatesMask(int) const override { return *m_pMask; }
   using COstrelCmpDyn::RetrieveInline;
   // Counts the distinct batch stores the producers are handed.
-  CDOstrelCmpDyn* AcquireDo(int side, bool& canceled) override {
-    CDOstrelCmpDyn* d = COstrelCmpDyn::AcquireDo(side, canceled);
+  CDOstrelCmpDyn* AcquireDoForRetrieve(int side, bool& canceled) override {
+    CDOstrelCmpDyn* d = COstrelCmpDyn::AcquireDoForRetrieve(side, canceled);
     std::lock_guard g(m_lockSeen);
     if (d) m_seen[side & 1].insert(d);
     return d;
