@@ -670,6 +670,10 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   virtual bool IsScriptAsXMLRunning(int side) const { return false; }
   virtual bool IsSaveAsRunning() const;
   virtual int32_t GetDoRsOid(int side) const { return m_nDoRsOid[side & 1]; }
+  // The result set whose column settings the side uses: the kind's shared
+  // one under shared settings (none where the side has no result set),
+  // else the comparison's own.
+  virtual int32_t GetEffectiveSettingsRsOid(int side) const;
   void Reset() { Set(nullptr, 0); }
 
   // ---- owner events of save, sync-script and script-as runs (ostrelcmpevents.cpp) -------------

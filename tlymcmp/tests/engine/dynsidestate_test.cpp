@@ -144,6 +144,36 @@ TEST_P(DynSideStateTest, SidesMayBeWrittenOnlyWithAComparisonThatAllowsIt) {
 
 // Rows of sides without a comparison key are paired by their place: the
 // comparison says so, once for each comparing, and not with a key.
+// A side is bound to the settings of the result sets in force when its
+// layout is made; until then it keeps the ones it was bound to, and an
+// unchanged pair binds nothing anew.
+TEST_P(DynSideStateTest, SidesAreBoundToTheSettingsInForceWhenLaidOut) {
+  for (int s : {0, 1}) {
+    EXPECT_EQ(Side(s).GetSettingsRsOid(), -1) << s;
+    EXPECT_EQ(Side(s).GetEffectiveSettingsRsOid(), -1) << s;
+  }
+  m_cmp->SetRsOid(4, 9);
+  EXPECT_EQ(Side(0).GetEffectiveSettingsRsOid(), 4);
+  EXPECT_EQ(Side(0).GetEffectiveSettingsRsOidOther(), 9);
+  EXPECT_EQ(Side(1).GetEffectiveSettingsRsOidOther(), 4);
+  EXPECT_EQ(Side(0).GetSettingsRsOid(), -1) << "not laid out since";
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  for (int s : {0, 1}) {
+    EXPECT_EQ(Side(s).GetSettingsRsOid(), s ? 9 : 4) << s;
+    EXPECT_EQ(Side(s).GetDoRsOidOther(), s ? 4 : 9) << s;
+  }
+  EXPECT_EQ(m_cmp->GetItemCount(), 3u) << "the layout is made again either way";
+  bool changed = true;
+  EXPECT_EQ(Side(0).Set(changed), 0);
+  EXPECT_FALSE(changed);
+  EXPECT_GT(Side(0).GetDataObjectColCount(), 0u) << "an unchanged binding keeps the layout";
+  m_cmp->SetRsOid(5, 9);
+  EXPECT_EQ(Side(1).Set(changed), 0);
+  EXPECT_TRUE(changed) << "the other side's result set changed";
+  EXPECT_EQ(Side(1).GetDoRsOidOther(), 5);
+  EXPECT_EQ(Side(1).GetDataObjectColCount(), 0u) << "a new binding clears the layout";
+}
+
 TEST_P(DynSideStateTest, AComparisonWithoutAKeyIsWarned) {
   m_cmp->SetRsOid(1, 2);
   {
