@@ -44,6 +44,7 @@ struct tagSyncFolderData;
 class COstrelSyncOpRun;
 class IOstrelFKSource;
 class IOstrelBreakEdgeScripter;
+class COstrelCmpTreeScriptList;
 class IOstrelSaveAs;
 class ITEMSTYPE;
 
@@ -53,6 +54,9 @@ class COstrelNodeRsSchedule;
 class COstrelCmpTree : public COstrelBaseDo<TDOstrelCmpTree>, public IOstrelNodeSort, public IOstrelNodeColumn {
  public:
   using tagBUF = CDOstrelCmpTree::tagBUF;
+  // The scripts a synchronize runs to break foreign-key cycles and to
+  // restore the keys afterwards (cmptreescriptlist.h).
+  using ScriptAsVector = COstrelCmpTreeScriptList;
 
   // Owner-window messages.
   static constexpr uint32_t WM_SET_BEGIN = 34078;
@@ -433,6 +437,12 @@ class COstrelCmpTree : public COstrelBaseDo<TDOstrelCmpTree>, public IOstrelNode
   int32_t LogRunStart(const std::vector<NODE*>& nodes, int32_t runID);
   // LogRunStart over the pending set.
   int32_t LogRunStartComparison(int32_t runID);
+  // LogRunStart over the items a synchronize writes.
+  int32_t LogRunStartSynchronize(const std::vector<NODE*>& nodes, int32_t runID);
+  // The tree's run row with where the script goes (the target side's
+  // options: work files kept, work folder, output file), then LogRunStart.
+  int32_t LogRunStartGenerateSyncScript(const tagGenFolderSyncScriptData& data, const std::vector<NODE*>& nodes,
+                                        int32_t runID);
   // Writes the tree's run row and its two side rows from the counts.
   int32_t LogRunEnd(int32_t runID);
   // The comparison id of an item's node (the item's stored comparison); -1

@@ -467,6 +467,7 @@ int32_t COstrelCmpTree::GenerateSyncScriptThread(const tagGenFolderSyncScriptDat
     std::lock_guard g(m_csGenScript);
     run.results.clear();
   }
+  if (run.data.m_nRunOid >= 0) LogRunStartGenerateSyncScript(run.data, run.nodes, run.data.m_nRunOid);
   const size_t helperCount = std::min<size_t>({run.pending.size(), size_t(effective), size_t(64)});
   std::vector<std::unique_ptr<COstrelThread>> helpers;
   for (size_t i = 0; i < helperCount; ++i) {

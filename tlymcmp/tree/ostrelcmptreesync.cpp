@@ -277,7 +277,7 @@ int32_t COstrelCmpTree::SynchronizeThread(const tagSyncFolderData& data, std::ve
     return end(result < 0 ? result : RC_STOPPED);
   }
 
-  COstrelCmpTreeScriptList cycleScripts;
+  ScriptAsVector cycleScripts;
   if (!cycles.empty()) {
     result = -1;
     bool tried = false;
@@ -402,7 +402,7 @@ int32_t COstrelCmpTree::SynchronizeThread(const tagSyncFolderData& data, std::ve
   else
     ClearTransientStatus();
 
-  if (data.m_nRunOid >= 0) LogRunStart(nodes, data.m_nRunOid);
+  if (data.m_nRunOid >= 0) LogRunStartSynchronize(nodes, data.m_nRunOid);
   if (self) self->SetDoneCount(0);
   m_nTaskItemErrors = 0;
 
