@@ -201,6 +201,12 @@ class COstrelCmpTree : public COstrelBaseDo<TDOstrelCmpTree>, public IOstrelNode
                        std::map<int64_t, int32_t>& positions, size_t limit, CQVThread* thread);
   // Brings one row's visibility in line with the filter: 1 when it changed.
   int32_t UpdateFiltered(int64_t rowID);
+  // Puts a row into the visible list in its sorted place, or takes it out
+  // (the later rows move up): true when the list changed. The owner window
+  // is held while the list is swapped; thread is the worker that waits
+  // (null: the calling one).
+  bool AddToPrimary(int64_t rowID, CQVThread* thread);
+  bool RemoveFromPrimary(int64_t rowID, CQVThread* thread);
   // Replaces the sort list: 1 when it is the current one, else the sort's start result.
   int32_t SetRowSort(const std::vector<tagSortBy>& sort) override;
   using IOstrelNodeSort::SetRowSort;
@@ -707,7 +713,10 @@ class COstrelCmpTree : public COstrelBaseDo<TDOstrelCmpTree>, public IOstrelNode
   void SwapVisible(std::vector<int64_t>& ids, std::map<int64_t, int32_t>& positions);
   // Hands the swap to the owner window (see WM_VISIBLE_SWAP) around
   // SwapVisible: false when the worker was stopped meanwhile (nothing swapped).
-  bool SwapVisibleWithOwner(std::vector<int64_t>& ids, std::map<int64_t, int32_t>& positions, uint32_t message);
+  bool SwapVisibleWithOwner(std::vector<int64_t>& ids, std::map<int64_t, int32_t>& positions, uint32_t message,
+                            CQVThread* thread = nullptr);
+  // The filtered count: rows in the store that the visible list leaves out.
+  void SetFilteredCount();
   // The row of the node's item when the row still holds that item, else null.
   tagBUF* FindItemRow(const NODE* node, int64_t& rowID);
   // After clearing: the reset items join a whole-tree task's pending set, a
