@@ -443,6 +443,9 @@ class COstrelCmpTree : public COstrelBaseDo<TDOstrelCmpTree>, public IOstrelNode
   int32_t LogRunStart(const std::vector<NODE*>& nodes, int32_t runID);
   // LogRunStart over the pending set.
   int32_t LogRunStartComparison(int32_t runID);
+  // A task holds a use of each item's node from its start to its end.
+  static void AcquireSrcNodes(const std::vector<NODE*>& nodes);
+  static void ReleaseSrcNodes(const std::vector<NODE*>& nodes);
   // LogRunStart over the items a synchronize writes.
   int32_t LogRunStartSynchronize(const std::vector<NODE*>& nodes, int32_t runID);
   // The tree's run row with where the script goes (the target side's

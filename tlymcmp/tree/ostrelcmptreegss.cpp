@@ -217,10 +217,10 @@ int32_t COstrelCmpTree::GenerateSyncScript(const tagGenFolderSyncScriptData& dat
         if (NODE* n = m_do.GetNode(m_vVisible[size_t(position)])) run->nodes.push_back(n);
       }
     }
-    for (NODE* n : run->nodes) n->Acquire();
+    AcquireSrcNodes(run->nodes);
   }
   auto releaseNodes = [&run] {
-    for (NODE* n : run->nodes) n->Release();
+    ReleaseSrcNodes(run->nodes);
     run->nodes.clear();
   };
   if (run->nodes.empty()) {
@@ -302,7 +302,7 @@ int32_t COstrelCmpTree::GenerateSyncScriptThread(const tagGenFolderSyncScriptDat
   run.side = data.GetSide() < 0 ? 1 : data.GetSide();
   run.nodes = std::move(nodes);
   auto releaseNodes = [&run] {
-    for (NODE* n : run.nodes) n->Release();
+    ReleaseSrcNodes(run.nodes);
     run.nodes.clear();
   };
   if (self && self->IsStopSignaled()) {
