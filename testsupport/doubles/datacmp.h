@@ -167,7 +167,7 @@ class BatchCmp : public DataCmp {
     }
     return ::testing::AssertionSuccess();
   }
-  CDOstrelCmpDyn* AcquireDo(int side, bool& canceled) override {
+  CDOstrelCmpDyn* AcquireDoForRetrieve(int side, bool& canceled) override {
     canceled = false;
     auto& pool = m_batches[side & 1];
     if (pool.empty()) return nullptr;

@@ -195,7 +195,7 @@ int32_t COstrelCmpBase::RunFilterPass(const std::function<bool(uint64_t)>& pass,
   return stopped ? FILTER_STOPPED : 0;
 }
 
-void CRowFilterEdit::ClearKeepSearch(tagCmpRowFilterOption& opt) {
+void CRowFilterEdit::ClearRowFilter(tagCmpRowFilterOption& opt) {
   opt.m_nFlags = 0;
   opt.m_vPairs.clear();
   opt.m_vCols[0].clear();
@@ -206,11 +206,11 @@ int32_t CRowFilterEdit::TogglePair(tagCmpRowFilterOption& opt, const tagColPair&
   auto it = std::find(opt.m_vPairs.begin(), opt.m_vPairs.end(), pair);
   if (it == opt.m_vPairs.end()) {
     if (opt.m_vPairs.empty()) opt.m_nFlags &= ~tagCmpRowFilterOption::Dif;
-    if (!cumulative) ClearKeepSearch(opt);
+    if (!cumulative) ClearRowFilter(opt);
     opt.m_vPairs.push_back(pair);
   } else {
     opt.m_vPairs.erase(it);
-    if (!cumulative) ClearKeepSearch(opt);
+    if (!cumulative) ClearRowFilter(opt);
   }
   return 0;
 }
@@ -222,9 +222,9 @@ int32_t CRowFilterEdit::ToggleColumn(tagCmpRowFilterOption& opt, int side, uint3
   auto it = std::find(cols.begin(), cols.end(), col);
   if (it != cols.end()) {
     cols.erase(it);
-    if (!cumulative) ClearKeepSearch(opt);
+    if (!cumulative) ClearRowFilter(opt);
   } else {
-    if (!cumulative) ClearKeepSearch(opt);
+    if (!cumulative) ClearRowFilter(opt);
     opt.m_vCols[side & 1].push_back(col);
   }
   return 0;
@@ -242,7 +242,7 @@ int32_t CRowFilterEdit::SetBits(tagCmpRowFilterOption& opt, uint32_t bits, uint3
   if (opt.m_vPairs.empty() && opt.m_vCols[0].empty() && opt.m_vCols[1].empty() && bits == opt.m_nFlags && bits == 0)
     return 1;
   if (bits == 0) {
-    ClearKeepSearch(opt);
+    ClearRowFilter(opt);
   } else if (flags & TOGGLE) {
     if (((bits | opt.m_nFlags) & O::StateMask) == O::StateMask) {
       opt.m_nFlags = 0;
@@ -257,7 +257,7 @@ int32_t CRowFilterEdit::SetBits(tagCmpRowFilterOption& opt, uint32_t bits, uint3
       if (bits & O::SideBit(O::QueuedUpd0, s)) opt.m_vCols[s].clear();
   } else {
     const bool same = bits == opt.m_nFlags && opt.m_vPairs.empty();
-    ClearKeepSearch(opt);
+    ClearRowFilter(opt);
     if (!same) opt.m_nFlags = bits;
   }
   if ((opt.m_nFlags & O::StateMask) == O::StateMask) {

@@ -38,5 +38,5 @@ struct CRowFilterEdit {
   // Sets (or with TOGGLE in flags toggles) state bits; all four kinds at once clear the filter.
   static int32_t SetBits(tagCmpRowFilterOption& opt, uint32_t bits, uint32_t flags);
   // Bits, pairs and columns emptied; the search words stay.
-  static void ClearKeepSearch(tagCmpRowFilterOption& opt);
+  static void ClearRowFilter(tagCmpRowFilterOption& opt);
 };

@@ -62,6 +62,26 @@ class CDOstrelCmp : public CDOstrelDo<T> {
   void SetCmp(COstrelCmp<T>* cmp) { m_pCmp = cmp; }
   uint32_t GetSide() const { return this->GetID() & 1u; }
   CDOstrelCmp* GetDoX() const;
+
+  // ---- binding to the column settings ------------------------------------------------------
+  // The result set whose column settings this side was bound to, and the
+  // other side's as seen then; -1 while unbound.
+  int32_t GetSettingsRsOid() const { return m_nSettingsRsOid; }
+  int32_t GetDoRsOidOther() const { return m_nDoRsOidOther; }
+  // The ones the comparison has in force now, for this side and the other.
+  int32_t GetEffectiveSettingsRsOid() const;
+  int32_t GetEffectiveSettingsRsOidOther() const;
+  // Binds the side to the settings in force. Nothing happens (changed
+  // false) while both ids are the bound ones and no refresh is pending;
+  // otherwise both are stored, the data object is cleared and, when an id
+  // changed, OnSetDoRsOid runs: -1 when it fails, else 0.
+  int32_t Set(bool& changed) override;
+  // A side bound to no settings is not applicable (OnSetNA).
+  virtual int32_t OnSetDoRsOid() {
+    if (m_nSettingsRsOid == -1) OnSetNA();
+    return 0;
+  }
+  virtual void OnSetNA() {}
   int64_t GetColX(int64_t col) const;
   void ClearDataObject() override {
     {
@@ -623,6 +643,8 @@ class CDOstrelCmp : public CDOstrelDo<T> {
   }
 
   COstrelCmp<T>* m_pCmp;
+  int32_t m_nSettingsRsOid = -1;
+  int32_t m_nDoRsOidOther = -1;
   int64_t m_nColDifOffset = 0;
   std::vector<tagRsColExCmp> m_vColEx;
   std::vector<uint32_t> m_vKey;

@@ -320,7 +320,7 @@ int32_t CDOstrelCmpDyn::RetrieveInline(uint64_t& count, const SYNCITEM_DATA* syn
   }
   tagFetchRowsParam param;
   param.m_nMaxRows = c->GetInlineBufferSize();
-  CDOstrelCmpDyn* batch = c->AcquireDo(side, canceled);
+  CDOstrelCmpDyn* batch = c->AcquireDoForRetrieve(side, canceled);
   while (batch && !canceled) {
     uint64_t kept = 0, total = 0;
     rc = this->FetchRows(kept, total, canceled, worker, *batch, param, 0);
@@ -329,7 +329,7 @@ int32_t CDOstrelCmpDyn::RetrieveInline(uint64_t& count, const SYNCITEM_DATA* syn
     // The end of the rows ends the loop too: the cursor is closed by then,
     // and fetching on would only fail.
     if (canceled || kept == 0 || QVSqlFailed(rc)) break;
-    batch = c->AcquireDo(side, canceled);
+    batch = c->AcquireDoForRetrieve(side, canceled);
   }
   if (rc == SQL_NO_DATA) rc = 0;
   c->AddToCompareQueue(side, nullptr);

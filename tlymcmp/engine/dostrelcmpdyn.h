@@ -60,9 +60,9 @@ class CDOstrelCmpDyn : public CDOstrelCmpDynBase {
   void ClearDataObject() override;
   void OnSetDataObject() override { m_mapRsChange.clear(); }
   // A new result set is bound: its conversions may be warned about again.
-  int32_t OnSetDoRsOid() {
+  int32_t OnSetDoRsOid() override {
     m_setWarnedCvt.clear();
-    return 0;
+    return CDOstrelCmp::OnSetDoRsOid();
   }
   // Bit 0x4 keeps the rows, and with them the inline count.
   void ResetData(uint32_t flags) override;

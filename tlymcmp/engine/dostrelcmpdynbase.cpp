@@ -1,6 +1,14 @@
 #include "tlymcmp/engine/dostrelcmpdynbase.h"
 
+#include <sql.h>
+#include <sqlext.h>
+
+#include <cstring>
+
+#include "qvcom/base/qvformat.h"
+#include "qvcom/dialect/qvsqltypes.h"
 #include "qvcom/report/qvmsg.h"
+#include "qvcom/values/qvodbcdatatype.h"
 #include "tlymcmp/engine/ostrelcmpdynbase.h"
 #include "tlymcmp/engine/updstmt.h"
 #include "tlymcom/vocab/syncvocab.h"
@@ -13,7 +21,22 @@ template class COstrelCmp<TDOstrelCmpDyn>;
 CDOstrelCmpDynBase::CDOstrelCmpDynBase(COstrelCmpDynBase* cmp, uint32_t side, uint32_t flags)
     : CDOstrelCmpDynLayer(cmp, side, flags), m_pCmpDynBase(cmp) {}
 
-CDOstrelCmpDynBase::~CDOstrelCmpDynBase() { ClearUpdatesStmts(); }
+CDOstrelCmpDynBase::~CDOstrelCmpDynBase() {
+  DeleteUniqueDifMaps();
+  ClearUpdatesStmts();
+}
+
+void CDOstrelCmpDynBase::ClearDataObject() {
+  DeleteUniqueDifMaps();
+  CDOstrelCmpDynLayer::ClearDataObject();
+}
+
+void CDOstrelCmpDynBase::DeleteUniqueDifMaps() {
+  for (uint32_t col : GetCountUniqueDifCols())
+    if (MapUniqueDif* map = GetResultSetUniqueDif(col)) RemoveUniqueDifMap(col, map);
+  std::lock_guard g(m_lockMaps);
+  m_vOwnedMaps.clear();
+}
 
 const char* CDOstrelCmpDynBase::GetIdentityColumnName() {
   const int64_t n = static_cast<int64_t>(GetDataObjectColCount());
@@ -127,6 +150,113 @@ bool CDOstrelCmpDynBase::IsSavePendingUpdatesCheckOK() const {
   const UPD_WCL_KEY& key = set.Is(UPD_WCL_KEY::NONE) ? UPD_WCL_KEY::CMPKEY : set;
   return (!IsUpdatesPending(Del) || IsUpdatesWhereClauseKeyOK(key, SYNCITEM_UPDTYPE::Del)) &&
          (!IsUpdatesPending(Upd) || IsUpdatesWhereClauseKeyOK(key, SYNCITEM_UPDTYPE::Upd));
+}
+
+size_t CDOstrelCmpDynBase::GetDelWhereClause(const UPD_WCL_KEY& key, std::vector<uint32_t>& cols,
+                                             std::vector<NAMEDPARMATTR>& parms, const UPD_WCL_KEY** used) const {
+  cols.clear();
+  parms.clear();
+  const UPD_WCL_KEY* from = &key;
+  if (used) *used = from;
+  if (key.Is(UPD_WCL_KEY::NONE)) return 0;
+  GetUpdatesWhereClauseCols(cols, key, from);
+  if (used) *used = from;
+  for (uint32_t c : cols)
+    if (const NAMEDPARMATTR* p = GetResultSetNPA(c)) parms.push_back(*p);
+  return parms.size();
+}
+
+size_t CDOstrelCmpDynBase::GetUpdWhereClause(const UPD_WCL_KEY& key, std::vector<uint32_t>& cols,
+                                             std::vector<NAMEDPARMATTR>& parms, const UPD_WCL_KEY*& used) const {
+  cols.clear();
+  parms.clear();
+  used = &key;
+  if (!IsUpdatesWhereClauseKeyOK(key, SYNCITEM_UPDTYPE::Upd) || GetUpdatesWhereClauseCols(cols, key, used) == 0)
+    return 0;
+  if (used->Is(UPD_WCL_KEY::PK)) {
+    for (uint32_t c : cols)
+      if (const NAMEDPARMATTR* p = GetResultSetNPA(c)) parms.push_back(*p);
+    return parms.size();
+  }
+  const auto* source = static_cast<const CDOstrelCmpDynBase*>(GetDoX());
+  for (uint32_t c : cols) {
+    const int64_t x = GetColX(c);
+    const NAMEDPARMATTR* tp = GetResultSetNPA(c);
+    const NAMEDPARMATTR* sp = x >= 0 && source ? source->GetResultSetNPA(x) : nullptr;
+    if (!tp || !sp) {
+      CQVMsg::Get().SetLastMessage(
+          MSGTYPE::ERR,
+          QVFormatMessage("Can not update data using the comparison keys because comparison key %1!d! does not "
+                          "have a matching column",
+                          {static_cast<int64_t>(c)}),
+          "No Match for Update Comparison Key", 0, "GetUpdWhereClause", 0);
+      parms.clear();
+      return 0;
+    }
+    AdjustUpdateParameter(parms.emplace_back(*sp, tp->m_szName), *tp);
+  }
+  return parms.size();
+}
+
+namespace {
+constexpr int16_t SqlServerUdt = -151;  // a user-defined type of SQL Server
+
+bool IsDateTimeOrInterval(int16_t t) {
+  return t == SQL_TYPE_DATE || t == SQL_TYPE_TIME || t == SQL_TYPE_TIMESTAMP || t == SQL_DATE || t == SQL_TIME ||
+         t == SQL_TIMESTAMP || (t >= SQL_INTERVAL_YEAR && t <= SQL_INTERVAL_MINUTE_TO_SECOND);
+}
+}  // namespace
+
+void CDOstrelCmpDynBase::AdjustUpdateParameter(NAMEDPARMATTR& p, const NAMEDPARMATTR& t) {
+  const int16_t old = p.m_nSQLType;
+  p.m_nSQLType = t.m_nSQLType;
+  if (t.m_nSQLType != SqlServerUdt) {
+    p.m_nColumnSize = t.m_nSQLType == SQL_LONGVARCHAR ? 2147483647u : t.m_nColumnSize;
+    if (!IsDateTimeOrInterval(old)) p.m_nDecimalDigits = t.m_nDecimalDigits;
+  } else if (old != SqlServerUdt) {
+    p.m_szSSUDTTypeName = t.m_szSSUDTTypeName;
+    p.m_nColumnSize = t.m_nColumnSize;
+    p.m_nDecimalDigits = t.m_nDecimalDigits;
+  }
+  p.m_nIdentity = t.m_nIdentity;
+  if (p.m_bDynBuf) p.m_cbBufLen = 2147483647;
+}
+
+void CDOstrelCmpDynBase::ApplyUpTransform(const std::vector<std::pair<NAMEDPARMATTR*, uint32_t>>& values,
+                                          const RTRIM& rtrim) const {
+  const auto* t = GetDoX();
+  if (!t) return;
+  const bool trimAll = rtrim.Is(RTRIM::All);
+  for (auto [p, col] : values) {
+    int64_t& len = *p->m_pInd;
+    if (len == SQL_NULL_DATA) continue;
+    const tagUpdProperty& up = t->GetResultSetUp(col);
+    // The value is this side's: its type decides what is fixed-length text.
+    const int64_t x = t->GetColX(col);
+    const tagBoundColAttr* a = x >= 0 ? GetResultSetBCA(x) : nullptr;
+    const bool fixed = a && IsFixedChar(a->m_nSQLType);
+    const char* v = p->m_bDynBuf ? *static_cast<char* const*>(p->m_pValue) : static_cast<const char*>(p->m_pValue);
+    if (!v) continue;
+    // Only the length moves: the bytes stay as they are.
+    if ((up.m_bRTrim || (trimAll && fixed)) && len > 0) {
+      if (p->m_nCType == SQL_C_CHAR) {
+        while (len > 0 && v[len - 1] == ' ') --len;
+      } else if (p->m_nCType == SQL_C_WCHAR) {
+        while (len >= 2) {
+          uint16_t u;
+          std::memcpy(&u, v + len - 2, 2);
+          if (u != 0x0020) break;
+          len -= 2;
+        }
+      }
+    }
+    const bool text = p->m_nCType == SQL_C_CHAR || p->m_nCType == SQL_C_WCHAR || p->m_nCType == SQL_C_BINARY;
+    if (up.m_bNillIsNull && len == 0 && text) {
+      len = SQL_NULL_DATA;
+      continue;
+    }
+    if (up.m_bZeroIsNull && len >= 1 && a && CQVODBCDataType::Get().IsZero(v, len, *a)) len = SQL_NULL_DATA;
+  }
 }
 
 tagUpdStmt* CDOstrelCmpDynBase::FindUpdatesStmt(size_t type, const UpdStmtKey& key) const {

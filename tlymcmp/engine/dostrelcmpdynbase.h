@@ -17,6 +17,7 @@
 #include "tlymcmp/settings/cmpsettingsbuf.h"
 
 class COstrelCmpDynBase;
+class RTRIM;
 class UPD_WCL_KEY;
 class SYNCITEM_UPDTYPE;
 struct tagUpdStmt;
@@ -36,6 +37,10 @@ class CDOstrelCmpDynBase : public CDOstrelCmpDynLayer {
   ~CDOstrelCmpDynBase() override;
 
   COstrelCmpDynBase* GetCmpDynBase() const { return m_pCmpDynBase; }
+  // The unique-difference maps go with the layout.
+  void ClearDataObject() override;
+  // Deletes the unique-difference map of every counted column.
+  void DeleteUniqueDifMaps();
 
   // The name of the side's column the server fills itself; null when the
   // result set has none.
@@ -65,6 +70,27 @@ class CDOstrelCmpDynBase : public CDOstrelCmpDynLayer {
   // Whether the key choice can address this side's rows for the update
   // type; reported when not.
   bool IsUpdatesWhereClauseKeyOK(const UPD_WCL_KEY& key, const SYNCITEM_UPDTYPE& type) const;
+  // The where clause of a delete of this side's rows under the key choice:
+  // its columns and copies of their own parameters (a delete's values come
+  // from the target row). None under NONE. The parameter count.
+  // used, when given, names the key the columns came from.
+  size_t GetDelWhereClause(const UPD_WCL_KEY& key, std::vector<uint32_t>& cols, std::vector<NAMEDPARMATTR>& parms,
+                           const UPD_WCL_KEY** used = nullptr) const;
+  // The same for an update, once the key can address the rows; used names
+  // the key the columns came from. Under the comparison key the values come
+  // from the source row: each parameter is then the matching source
+  // column's, declared as the target column (reported, and none, when a key
+  // column has no match).
+  size_t GetUpdWhereClause(const UPD_WCL_KEY& key, std::vector<uint32_t>& cols, std::vector<NAMEDPARMATTR>& parms,
+                           const UPD_WCL_KEY*& used) const;
+  // A parameter copied from a source column declares the target column's
+  // type (its value buffers stay the source's).
+  static void AdjustUpdateParameter(NAMEDPARMATTR& parm, const NAMEDPARMATTR& target);
+  // The update transforms of the other side's (target) columns, on the
+  // values of this (source) side staged for them: the right trim of the
+  // column or of all fixed-length text, then empty as NULL and zero as NULL.
+  // Only lengths and indicators change.
+  void ApplyUpTransform(const std::vector<std::pair<NAMEDPARMATTR*, uint32_t>>& values, const RTRIM& rtrim) const;
   // The queued deletes and updates of this side can be addressed by the
   // side's where-clause key (none set: the comparison key); told when not.
   bool IsSavePendingUpdatesCheckOK() const;

@@ -7,6 +7,30 @@ CDOstrelCmp<T>* CDOstrelCmp<T>::GetDoX() const {
 }
 
 template <class T>
+int32_t CDOstrelCmp<T>::GetEffectiveSettingsRsOid() const {
+  return m_pCmp ? m_pCmp->GetEffectiveSettingsRsOid(static_cast<int>(GetSide())) : -1;
+}
+
+template <class T>
+int32_t CDOstrelCmp<T>::GetEffectiveSettingsRsOidOther() const {
+  return m_pCmp ? m_pCmp->GetEffectiveSettingsRsOid(static_cast<int>(GetSide() ^ 1)) : -1;
+}
+
+template <class T>
+int32_t CDOstrelCmp<T>::Set(bool& changed) {
+  const int32_t own = GetEffectiveSettingsRsOid(), other = GetEffectiveSettingsRsOidOther();
+  changed = own != m_nSettingsRsOid || other != m_nDoRsOidOther || this->IsDoRefreshPending();
+  if (!changed) return 0;
+  const bool idChanged = own != m_nSettingsRsOid || other != m_nDoRsOidOther;
+  m_nSettingsRsOid = own;
+  m_nDoRsOidOther = other;
+  bool dummy = false;
+  Base::Set(dummy);  // the refresh is no longer pending
+  ClearDataObject();
+  return idChanged && OnSetDoRsOid() < 0 ? -1 : 0;
+}
+
+template <class T>
 int64_t CDOstrelCmp<T>::GetColX(int64_t col) const {
   return m_pCmp ? m_pCmp->GetColX(static_cast<int>(GetSide()), col) : -1;
 }

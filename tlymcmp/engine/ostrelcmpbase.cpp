@@ -1,9 +1,11 @@
 #include "tlymcmp/engine/ostrelcmpbase.h"
 
 #include <algorithm>
+#include <cctype>
 #include <exception>
 #include <mutex>
 
+#include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/runtime/qvthread.h"
 
@@ -174,6 +176,11 @@ void COstrelCmpBase::ReserveEligibleUpdates(std::vector<uint64_t> lists[3], cons
 }
 
 void COstrelCmpBase::GetEligibleUpdates(std::vector<uint64_t> lists[3], bool requested[3], int side) {
+  CollectSaveUpdatesItems(lists, requested, side, true);
+}
+
+void COstrelCmpBase::CollectSaveUpdatesItems(std::vector<uint64_t> lists[3], bool requested[3], int side,
+                                             bool switchOffEmpty) {
   const uint32_t del = SYNCITEM_UPDTYPE::Del.GetID(), ins = SYNCITEM_UPDTYPE::Ins.GetID(),
                  upd = SYNCITEM_UPDTYPE::Upd.GetID();
   for (int t = 0; t < 3; ++t) lists[t].clear();
@@ -192,8 +199,9 @@ void COstrelCmpBase::GetEligibleUpdates(std::vector<uint64_t> lists[3], bool req
       lists[upd].push_back(id);
     }
   }
-  for (int t = 0; t < 3; ++t)
-    if (requested[t] && lists[t].empty()) requested[t] = false;
+  if (switchOffEmpty)
+    for (int t = 0; t < 3; ++t)
+      if (requested[t] && lists[t].empty()) requested[t] = false;
 }
 
 void COstrelCmpBase::GetEligibleUpdates(SYNCITEM_DATA& item) {
@@ -552,6 +560,18 @@ void COstrelCmpBase::OnClearUpdateError(COstrelBase* item, CQVThread* thread, in
 }
 
 // ---- state queries and command rules -------------------------------------------
+
+void COstrelCmpBase::WarnNoComparisonKey() const {
+  if (!IsComparisonKeyNecessary() || HasComparisonKey() || IsPartiallySet() || GetRsOid(0) == -1 ||
+      GetRsOid(1) == -1)
+    return;
+  std::string link;
+  if (const NODE* node = GetNode()) node->GetNameAsLink(link, nullptr);
+  std::string kind = GetSyncID().GetLabel() ? GetSyncID().GetLabel() : "";
+  if (!kind.empty()) kind[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(kind[0])));
+  CQVMsg::Get().Log(LOGTYPE::WARNING,
+                    QVFormatMessage("No comparison key is defined for %1!s! %2!s! comparison", {link, kind}).c_str());
+}
 
 bool COstrelCmpBase::IsMainRunning() const {
   std::unique_lock g(m_lockMain, std::try_to_lock);

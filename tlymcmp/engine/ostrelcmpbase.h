@@ -61,8 +61,10 @@
 #include "tlymrdo/tables/ostrelcomparisonsort.h"
 #include "tlymrdo/tables/ostrelresultsetxref.h"
 
+class COstrelCmpSettings;
 class DBMSTYPE;
 class IOstrelSaveAsRun;
+class UPDTYPE;
 class UPD_WCL_KEY;
 struct SAVEUPDATES_AS_RUN;
 
@@ -150,6 +152,9 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   // (requested[type id]) towards the side; a type whose list stays empty is
   // switched off in requested.
   void GetEligibleUpdates(std::vector<uint64_t> lists[3], bool requested[3], int side);
+  // The same with the switching off left to the caller: a sync script
+  // written batch by batch keeps asking for every kind.
+  void CollectSaveUpdatesItems(std::vector<uint64_t> lists[3], bool requested[3], int side, bool switchOffEmpty);
   void ReserveEligibleUpdates(std::vector<uint64_t> lists[3], const bool requested[3], int side);
   // The same for a synchronisation item: its enabled types, its own queues,
   // its target side; then the item adjusts its types.
@@ -227,6 +232,16 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   }
   // Column pairs matched by the column settings; 0xFFFF before they are compared.
   virtual uint16_t GetResultSetColMatchedCount() const { return 0xFFFF; }
+  // Whether rows are paired by a comparison key (a comparison without one is warned of).
+  virtual bool IsComparisonKeyNecessary() const { return true; }
+  // Rows of sides without a key are paired by their place: the user is told
+  // so (a warning in the log) when the kind pairs rows by a key.
+  void WarnNoComparisonKey() const;
+  // Whether the side is read in batches (an inline comparison's own join).
+  virtual bool IsInlineBatch(int side) const {
+    (void)side;
+    return false;
+  }
   // The key's column pairs: the last comparison's once compared, else the effective key's.
   uint16_t GetColKeyCount() const;
   uint64_t GetRowDiscardNewCount(int side) const;
@@ -282,6 +297,20 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   bool AllowSignalStop() const override;
   bool AllowClearComparison() const { return !IsActive() && IsRetrieved() && IsClearComparisonApplicable(); }
   bool AllowUpdatePropertiesEdit(int side) const { return m_bUpdPropsEditable[side & 1] && !IsSetActive(); }
+  // A comparison with column settings may be refreshed: it has a node whose
+  // kind retrieves and nothing runs on it (no comparison, no node being set,
+  // no save of updates, no save-as, no script-as-XML).
+  bool AllowRefresh() const;
+  // The same, once its column settings hold columns.
+  bool AllowRetrieve() const override;
+  // The column settings comparison of this comparison; none for the settings
+  // comparison itself and for kinds compared without column settings.
+  virtual COstrelCmpSettings* GetSubjectSettings() const { return nullptr; }
+  // The holder whose window owns the questions of a save of item data.
+  IQVNotifyHolder* SaveItemDataGetNotify() { return this; }
+  // Whether the comparison is locked because an evaluation period ended:
+  // never, this program has none.
+  virtual bool IsLockOnExpiredEvaluation() const { return false; }
   // The rows can be sorted: no node being set, no comparison and no save running.
   bool AllowSort() const { return !IsSetActive() && !IsMainRunning() && !IsSaveUpdatesRunning(); }
   // The result shown at the item can be taken off the side's queue.
@@ -436,8 +465,15 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
 
   // ---- settings in force ------------------------------------------------------
   const INLINETYPE& GetEffectivePropertyInline() const;
+  int16_t GetEffectivePropertyBuffers() const;
   int64_t GetEffectivePropertyBufferSize() const;
   int64_t GetEffectivePropertyKeepRowLimitSameDif(int kind) const;
+  int64_t GetEffectivePropertyKeepRowLimitDif() const { return GetEffectivePropertyKeepRowLimitSameDif(0); }
+  int64_t GetEffectivePropertyKeepRowLimitSame() const { return GetEffectivePropertyKeepRowLimitSameDif(1); }
+  // The side's inline update mask code in force (empty: the data source's default).
+  const std::string& GetEffectivePropertyInlineUpdMaskCD(std::string& text, int side) const {
+    return text = GetEffectiveUpdCode(UpdCode::InlineUpdMask, side);
+  }
   int64_t GetEffectivePropertyKeepRowLimitNew(int side) const;
   int16_t GetEffectivePropertyTsPrecDecimals() const;
   const DECIMALS_MATH& GetEffectivePropertyTsPrecDecimalsMath() const;
@@ -465,6 +501,10 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   virtual bool IsUpdSQLCharRTrimPropertyApplicable(int side) const;
   virtual bool IsUpdSQLCharRTrimInheritApplicable() const;
   virtual bool IsUpdatePropertyApplicable(int side) const;
+  // Whether the side's update properties mean anything for this kind at all
+  // (shown), whether or not the side can be written now (read-only, or the
+  // same result set on both sides).
+  virtual bool IsUpdatePropertyApplicableEx(int side) const;
   virtual bool IsGenScriptPropertyApplicable(int side) const;
   virtual bool IsUpdateInheritApplicable() const;
   virtual bool IsGenScriptInheritApplicable() const { return IsUpdateInheritApplicable(); }
@@ -496,6 +536,13 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   // can be made, or when the name made would not be a safe single file name.
   virtual const char* GetSaveAsFileNameFromID(int side, uint64_t itemID, uint32_t column, std::string& text,
                                               uint32_t flags) const;
+  // The file name (no folder, no extension) of the side's updates of that
+  // kind in a sync script; empty here, a data comparison names them.
+  virtual const char* GetSaveUpdatesAsFileName(std::string& name, const UPDTYPE& kind, int side) const {
+    (void)kind, (void)side;
+    name.clear();
+    return name.c_str();
+  }
 
   // ---- writers (0 stored, 1 no row affected, -1 not stored) -----------------------
   int32_t UpdatePropertyInline(const char* code);
@@ -623,6 +670,10 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   virtual bool IsScriptAsXMLRunning(int side) const { return false; }
   virtual bool IsSaveAsRunning() const;
   virtual int32_t GetDoRsOid(int side) const { return m_nDoRsOid[side & 1]; }
+  // The result set whose column settings the side uses: the kind's shared
+  // one under shared settings (none where the side has no result set),
+  // else the comparison's own.
+  virtual int32_t GetEffectiveSettingsRsOid(int side) const;
   void Reset() { Set(nullptr, 0); }
 
   // ---- owner events of save, sync-script and script-as runs (ostrelcmpevents.cpp) -------------
@@ -863,6 +914,8 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
  private:
   struct tagRefreshParam;
   static uint32_t RefreshSettingsThreadProc(void* param);
+  // A node whose kind retrieves, and nothing running that a refresh would disturb.
+  bool IsIdleForRefresh() const;
   // The cross-reference row of a side; null without one.
   const TDOstrelResultSetXRef::tagBUF* XRefRow(int side) const;
   TDOstrelResultSetXRef::tagBUF* XRefRowW(int side);

@@ -104,7 +104,11 @@ int32_t COstrelCmpDyn::SetUpSides() {
   for (int s : {0, 1}) {
     if (!GetDo(s)) SetDo(s, new CDOstrelCmpDyn(this, static_cast<uint32_t>(s)));
     CDOstrelCmpDyn* d = GetDoDyn(s);
-    d->ClearDataObject();
+    // The side is bound to the settings in force; its layout is made again
+    // either way.
+    bool changed = false;
+    if (d->Set(changed) < 0) return -1;
+    if (!changed) d->ClearDataObject();
     if (d->IsSetNA()) continue;
     if (d->SetDataObject() != 0) {
       CQVMsg::Get().SetLastMessage(MSGTYPE::ERR,

@@ -73,9 +73,22 @@ class COstrelCmpDyn : public COstrelCmpDynBase {
   // stores and the result list; kept results are about to become visible.
   static constexpr uint32_t WM_INLINE_KEEP_GROW = 34223;
   static constexpr uint32_t WM_INLINE_KEEP_SHOW = 34221;
-  // A free batch store of the side, waiting for one; null when stopped
-  // (or when no inline run is under way).
-  virtual CDOstrelCmpDyn* AcquireDo(int side, bool& canceled);
+  // A first-in-first-out queue of one side's batch stores (ostrelcmpinline.h).
+  struct tagInlineQueue;
+  // The oldest store of the queue, waiting while it is empty (on a worker
+  // thread: a stop of the thread or of its ancestors ends the wait, sets
+  // stopped and gives null).
+  CDOstrelCmpDyn* AcquireDo(int side, bool& stopped, tagInlineQueue& queue);
+  // Appends the store (null: the side's end mark) to the queue.
+  void AddToQueue(int side, CDOstrelCmpDyn* store, tagInlineQueue& queue);
+  // A free batch store of the side for its producer, waiting for one; null
+  // when stopped (or when no inline run is under way).
+  virtual CDOstrelCmpDyn* AcquireDoForRetrieve(int side, bool& stopped);
+  // The side's next filled batch for the compare loop; null at its end mark
+  // or when stopped.
+  CDOstrelCmpDyn* AcquireDoForCompare(int side, bool& stopped);
+  // Empties a compared batch store and gives it back to the side's producer.
+  void ReleaseDo(int side, CDOstrelCmpDyn* store);
   // A suspended thread that reads a part of a side (the comparison's own
   // thread creation, which tests make fail).
   bool CreatePartThread(CQVThread* thread) { return CreateWorkerThread(thread); }
@@ -170,6 +183,12 @@ class COstrelCmpDyn : public COstrelCmpDynBase {
   // A pre or post script of the side (script id from the side's result set).
   int32_t ExecuteScript(const SYNCITEM_SCRIPTTYPE& kind, int32_t scriptId, int side, uint32_t flags,
                         const SYNCDATAOP& op, int64_t errorLimit);
+  // Tells (in the log, at status level) that the post script of the object
+  // was not run, there being no pre script: nothing was synchronized, or the
+  // run was canceled. The operation decides how the object is named.
+  static void LogPostScriptCanceledNoPreScript(const std::string& object, const SYNCDATAOP& op, bool nothingSynced);
+  // The item name in synchronise messages: the node as a link with the side's object.
+  std::string SyncItemName(int side) const;
   // A script-as engine for the side, scripting objects of `kind` as `as`;
   // null when none is given (the engine lives with the application).
   virtual std::unique_ptr<COstrelScriptAs> CreateScriptAs(int side, const OBJECTTYPE& kind, const SCRIPTAS_TYPE& as);
@@ -277,6 +296,8 @@ class COstrelCmpDyn : public COstrelCmpDynBase {
   // The pending updates of the options' side handed to the options' writer:
   // the writer's result, -1 without a side or writer.
   int32_t SaveUpdatesAsPending(SAVEUPDATES_AS_RUN& options);
+  // A preview of the pending updates is the same run (the options say preview).
+  int32_t SaveUpdatesAsPreview(SAVEUPDATES_AS_RUN& options) { return SaveUpdatesAsPending(options); }
   bool IsSaveRunning() const;
   CQVThread* GetSaveThread() const { return m_pThreadSaveUpdates; }
   // The results whose write failed in the last save, by side and update type.
@@ -287,6 +308,10 @@ class COstrelCmpDyn : public COstrelCmpDynBase {
   struct tagSaveRunParam;
   static uint32_t SaveDoUpdatesProc(void* param);
   static uint32_t SaveUpdatesProc(void* param);
+  // The save thread of a synchronise: the update read locks of the sides it
+  // writes, then the rows between the item's pre and post scripts.
+  static uint32_t SynchronizeItemProc(void* param);
+  int32_t RunSaveThread(tagSaveRunParam& p);
   int32_t StartSaveThread(std::unique_ptr<tagSaveRunParam> run, const char* source);
   // The item's queued rows onto its side's pending queues.
   void QueueSyncItem(const SYNCITEM_DATA& item);
@@ -318,6 +343,10 @@ class COstrelCmpDyn : public COstrelCmpDynBase {
   // The settings comparison whose items the edits name (not owned); without
   // one an item ID is the id of the side's settings entry.
   void SetSettingsCmp(COstrelCmpSettings* settings) { m_pSettingsCmp = settings; }
+  COstrelCmpSettings* GetSubjectSettings() const override { return m_pSettingsCmp; }
+  // "<node> - <kind>" made safe as a file name, then "_" and the update
+  // kind's file-name label when it has one.
+  const char* GetSaveUpdatesAsFileName(std::string& name, const UPDTYPE& kind, int side) const override;
   uint16_t GetResultSetColMatchedCount() const override;
   void ClearSettings() override;
   // The side's primary-key (else result-set key) columns its settings rows

@@ -36,10 +36,11 @@ namespace {
 
 // A column recompare thread remembers the flags it was started with, so an
 // edit that stops it can start its successor with the same ones.
-class CThreadRecompareCol : public CQVThread {
+class CThreadOstrelRecompareCol : public CQVThread {
  public:
-  CThreadRecompareCol(THREADPROC proc, void* param, uint32_t flags) : CQVThread(proc, param), m_nRecompareFlags(flags) {}
-  ~CThreadRecompareCol() override { Join(); }
+  CThreadOstrelRecompareCol(THREADPROC proc, void* param, uint32_t flags)
+      : CQVThread(proc, param), m_nRecompareFlags(flags) {}
+  ~CThreadOstrelRecompareCol() override { Join(); }
   uint32_t GetRecompareFlags() const { return m_nRecompareFlags; }
 
  private:
@@ -224,7 +225,7 @@ int32_t COstrelCmpDyn::ApplyCpEdit(uint64_t itemID, int flags) {
 int32_t COstrelCmpDyn::StartRecompareCol(const tagColPair& pair, uint32_t flags, CQVThread* superseded,
                                          const char* source) {
   auto* param = new tagRecompareParam{this, pair, flags, superseded};
-  auto* t = new CThreadRecompareCol(RecompareColProc, param, flags);
+  auto* t = new CThreadOstrelRecompareCol(RecompareColProc, param, flags);
   if (!CreateWorkerThread(t)) {
     ReportCreateThread(kRecompareThreadText, source);
     delete param;
@@ -423,7 +424,7 @@ int32_t COstrelCmpDyn::ApplyCountUniqueDifEdit(uint64_t itemID) {
     // The recompare rebuilds the unique differences: start it again once
     // the new setting is in place.
     running->Join();
-    const uint32_t flags = static_cast<CThreadRecompareCol*>(running)->GetRecompareFlags();
+    const uint32_t flags = static_cast<CThreadOstrelRecompareCol*>(running)->GetRecompareFlags();
     delete running;
     apply();
     return StartRecompareCol(pair, flags, nullptr, "ApplyCountUniqueDifEdit");

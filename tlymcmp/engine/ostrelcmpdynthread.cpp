@@ -186,9 +186,9 @@ int32_t COstrelCmpDyn::RetrieveNode(NODE* node, plt::Event* go, const tagRetPara
   return rc;
 }
 
-// The item name in synchronise messages: the node as a link with the side's object.
-static std::string SyncItemName(NODE* node, int side) {
+std::string COstrelCmpDyn::SyncItemName(int side) const {
   std::string name;
+  const NODE* node = GetNode();
   if (!node) return name;
   node->GetNameAsLink(name, nullptr);
   const tagSchemObject& o = node->GetSchemObject(side);
@@ -211,7 +211,7 @@ bool COstrelCmpDyn::SynchronizeFromResults(SYNCITEM_DATA& data, const tagRetPara
   };
   const SYNCDATAOP& op = data.GetOp();
   const bool all = op.Is(SYNCDATAOP::All);
-  const std::string item = SyncItemName(GetNode(), side);
+  const std::string item = SyncItemName(side);
   const std::string opLabel = op.GetLabel();
   auto text = [&](const char* allForm, const char* byForm, const std::string& third = {}) {
     return all ? QVFormatMessage(allForm, {item.c_str(), opLabel.c_str(), third.c_str()})
@@ -438,10 +438,7 @@ int32_t COstrelCmpDyn::RetrieveFull(uint64_t counts[2], const tagRetParam& param
   if (hasPost) {
     const bool nothingToDo = rc == 0 && !sync->HasUpdType();
     if (!hasPre && (nothingToDo || (IsCancel(rc) && rc != 0x1100))) {
-      CQVMsg::Get().Log(LOGTYPE::STATUS,
-                        nothingToDo ? "Post synchronize script was skipped because nothing was synchronized and "
-                                      "there is no pre script"
-                                    : "Post synchronize script was skipped due to cancel and there is no pre script");
+      LogPostScriptCanceledNoPreScript(SyncItemName(target), sync->GetOp(), nothingToDo);
     } else {
       ExecuteScript(SYNCITEM_SCRIPTTYPE::Post, sync->m_aScriptID[SYNCITEM_SCRIPTTYPE::Post.GetID()], target, 0,
                     sync->GetOp(), -1);

@@ -264,6 +264,8 @@ int32_t COstrelCmp<T>::TallymatchFrom(CJoinFeed* feed) {
     if (GetDo(s) && !feed) GetDo(s)->ClearDuplicateKeys();
   }
   m_bDupWarned = false;
+  // A run read in batches is told of a missing key once, by the run.
+  if (!feed && !IsInlineBatch(0) && !IsInlineBatch(1)) WarnNoComparisonKey();
   // Every row compares the same pairs: their columns are looked up once.
   const std::vector<tagColPair> key = GetComparisonKey();
   const bool both = GetDo(0) && GetDo(1);

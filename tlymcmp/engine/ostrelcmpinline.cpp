@@ -21,13 +21,13 @@
 
 // ---- the queue ----------------------------------------------------------------------
 
-void CInlineQueue::Add(CDOstrelCmpDyn* store) {
+void COstrelCmpDyn::tagInlineQueue::Add(CDOstrelCmpDyn* store) {
   std::lock_guard g(m_lock);
   m_entries.push_back(store);
   if (m_entries.size() == 1) m_event.Set();
 }
 
-CDOstrelCmpDyn* CInlineQueue::Acquire(bool& stopped) {
+CDOstrelCmpDyn* COstrelCmpDyn::tagInlineQueue::Acquire(bool& stopped) {
   stopped = false;
   std::unique_lock g(m_lock);
   while (m_entries.empty()) {
@@ -47,13 +47,13 @@ CDOstrelCmpDyn* CInlineQueue::Acquire(bool& stopped) {
   return front;
 }
 
-void CInlineQueue::Clear() {
+void COstrelCmpDyn::tagInlineQueue::Clear() {
   std::lock_guard g(m_lock);
   m_entries.clear();
   m_event.Reset();
 }
 
-size_t CInlineQueue::Size() const {
+size_t COstrelCmpDyn::tagInlineQueue::Size() const {
   std::lock_guard g(m_lock);
   return m_entries.size();
 }
@@ -207,8 +207,8 @@ struct COstrelCmpDyn::tagInlineProducer {
 };
 
 struct COstrelCmpDyn::tagInlineRun {
-  CInlineQueue m_free[2];
-  CInlineQueue m_compare[2];
+  tagInlineQueue m_free[2];
+  tagInlineQueue m_compare[2];
   std::vector<std::unique_ptr<CDOstrelCmpDyn>> m_stores;
   CCmpSideThread* m_pThread[2] = {nullptr, nullptr};
   bool m_bJoined[2] = {false, false};
@@ -280,23 +280,37 @@ void COstrelCmpBase::AddInlineKeptCount(int kind, int64_t n) {
     m_nRowCopySameDif[kind - 2] += n;
 }
 
-CDOstrelCmpDyn* COstrelCmpDyn::AcquireDo(int side, bool& canceled) {
+CDOstrelCmpDyn* COstrelCmpDyn::AcquireDo(int, bool& stopped, tagInlineQueue& queue) { return queue.Acquire(stopped); }
+
+void COstrelCmpDyn::AddToQueue(int, CDOstrelCmpDyn* store, tagInlineQueue& queue) { queue.Add(store); }
+
+CDOstrelCmpDyn* COstrelCmpDyn::AcquireDoForRetrieve(int side, bool& stopped) {
   if (!m_pInlineRun) {
-    canceled = true;
+    stopped = true;
     return nullptr;
   }
-  return m_pInlineRun->m_free[side & 1].Acquire(canceled);
+  return AcquireDo(side, stopped, m_pInlineRun->m_free[side & 1]);
+}
+
+CDOstrelCmpDyn* COstrelCmpDyn::AcquireDoForCompare(int side, bool& stopped) {
+  if (!m_pInlineRun) {
+    stopped = true;
+    return nullptr;
+  }
+  return AcquireDo(side, stopped, m_pInlineRun->m_compare[side & 1]);
 }
 
 void COstrelCmpDyn::AddToCompareQueue(int side, CDOstrelCmpDyn* batch) {
-  if (m_pInlineRun) m_pInlineRun->m_compare[side & 1].Add(batch);
+  if (m_pInlineRun) AddToQueue(side, batch, m_pInlineRun->m_compare[side & 1]);
 }
 
-int16_t COstrelCmpDyn::GetInlineBuffers() const {
-  bool unset = false, inherit = false;
-  const int16_t n = GetPropertyBuffers(unset, inherit);
-  return unset || inherit ? 0 : n;
+void COstrelCmpDyn::ReleaseDo(int side, CDOstrelCmpDyn* store) {
+  if (!store) return;
+  store->ResetData(0);
+  if (m_pInlineRun) AddToQueue(side, store, m_pInlineRun->m_free[side & 1]);
 }
+
+int16_t COstrelCmpDyn::GetInlineBuffers() const { return GetEffectivePropertyBuffers(); }
 
 uint64_t COstrelCmpDyn::GetInlineKeepLimit(int kind) const {
   const int64_t n = kind < 2 ? GetEffectivePropertyKeepRowLimitNew(kind) : GetEffectivePropertyKeepRowLimitSameDif(kind - 2);
@@ -430,10 +444,9 @@ int32_t COstrelCmpDyn::CompareInline(COstrelCmpInline& batch, tagInlineRun& run,
       CDOstrelCmpDyn* old = batch.GetBatch(s);
       if (old) {
         batch.CarryLastRow(s);
-        old->ResetData(0);
-        run.m_free[s].Add(old);
+        ReleaseDo(s, old);
       }
-      CDOstrelCmpDyn* d = run.m_compare[s].Acquire(stopped[s]);
+      CDOstrelCmpDyn* d = AcquireDoForCompare(s, stopped[s]);
       if (stopped[s]) {
         halt = true;
         break;
@@ -462,6 +475,7 @@ int32_t COstrelCmpDyn::CompareInline(COstrelCmpInline& batch, tagInlineRun& run,
     }
     if (batches == 0) {
       InitComparison();
+      WarnNoComparisonKey();
       batch.InitObject();
       PopStatus();
       PushStatus(BASE_STATUS::COMPARING_INLINE);
@@ -700,7 +714,7 @@ int32_t COstrelCmpDyn::ScriptInlineBatch(COstrelCmpInline& batch, tagInlineRun& 
     if (COstrel* owner = GetParent()) owner->OnGenerateSyncScriptBegin(this, GetNode(), CQVThread::GetWorkerThread(), &o);
   }
   GetUpdateListCols(s, o.m_vUpdateListCols);
-  batch.GetEligibleUpdates(o.m_vRows, o.m_aUpd, s);
+  batch.CollectSaveUpdatesItems(o.m_vRows, o.m_aUpd, s, true);
   PushStatus(CMP_STATUS::GeneratingSyncScriptInline);
   const int32_t rc = o.m_pWriter ? o.m_pWriter->SaveUpdatesAs(o) : -1;
   PopStatus(CMP_STATUS::GeneratingSyncScriptInline);

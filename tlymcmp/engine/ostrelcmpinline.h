@@ -20,7 +20,7 @@
 // A first-in-first-out queue of batch stores of one side, shared by the
 // side's producer and the compare loop. A null entry marks the end of the
 // side's rows. The stores are not owned.
-class CInlineQueue {
+struct COstrelCmpDyn::tagInlineQueue {
  public:
   void Add(CDOstrelCmpDyn* store);
   // The oldest entry, waiting while the queue is empty. A stop of the
@@ -44,6 +44,10 @@ class COstrelCmpInline : public COstrelCmpDyn {
   ~COstrelCmpInline() override;
 
   COstrelCmpDyn* GetCmpParent() const { return m_pParent; }
+  COstrelCmpDyn* GetCmpDynParent() const { return m_pParent; }
+  // A batch is one part of the parent's run: the parent tells the user once
+  // about what concerns the whole run (a missing key, for one).
+  bool IsInlineBatch(int) const override { return true; }
   CDOstrelCmpDyn* GetBatch(int side) const { return static_cast<CDOstrelCmpDyn*>(GetDo(side)); }
   // Makes the store the side's current batch, its cursor at its first row.
   void SetBatch(int side, CDOstrelCmpDyn* store);

@@ -86,6 +86,7 @@ bool COstrelCmpBase::IsUpdatePropertyApplicable(int side) const {
   return GetSyncID().IsUpdatePropertyApplicable() && !IsSetNA() && !IsPartiallySet() && !IsReadOnly(side) &&
          !IsSameDo();
 }
+bool COstrelCmpBase::IsUpdatePropertyApplicableEx(int side) const { return IsUpdSQLCharRTrimPropertyApplicable(side); }
 bool COstrelCmpBase::IsGenScriptPropertyApplicable(int) const {
   return GetSyncID().IsUpdatePropertyApplicable() && !IsSetNA() && !IsPartiallySet() && !IsSameDo();
 }
@@ -387,6 +388,12 @@ const INLINETYPE& COstrelCmpBase::GetEffectivePropertyInline() const {
   if (!own.Is(INLINETYPE::None)) return own;
   if (!IsInlineInheritApplicable()) return INLINETYPE::No;
   return GetInheritedPropertyInline();
+}
+
+int16_t COstrelCmpBase::GetEffectivePropertyBuffers() const {
+  bool unset, inherit;
+  const int16_t own = GetPropertyBuffers(unset, inherit);
+  return inherit ? GetInheritedPropertyBuffers() : own;
 }
 
 int64_t COstrelCmpBase::GetEffectivePropertyBufferSize() const {

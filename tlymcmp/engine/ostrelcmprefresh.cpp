@@ -6,6 +6,7 @@
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/runtime/qvthread.h"
 #include "tlymcmp/engine/ostrelcmpbase.h"
+#include "tlymcmp/settings/ostrelcmpsettings.h"
 #include "tlymcom/datasource/ostreldsrepository.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 
@@ -149,12 +150,21 @@ int32_t COstrelCmpBase::OnRepositoryConnect() {
   return 0;
 }
 
-int32_t COstrelCmpBase::Refresh(uint32_t flags) {
+bool COstrelCmpBase::IsIdleForRefresh() const {
   NODE* node = GetNode();
-  if (!node || !node->IsRetrieveItem() || IsMainRunning() || IsSetActive() ||
-      (m_pThreadSaveUpdates && m_pThreadSaveUpdates->IsRunning()) || IsSaveAsRunning() ||
-      IsScriptAsXMLRunning(0) || IsScriptAsXMLRunning(1))
-    return -1;
+  return node && node->IsRetrieveItem() && !IsMainRunning() && !IsSetActive() && !IsSaveUpdatesRunning() &&
+         !IsSaveAsRunning() && !IsScriptAsXMLRunning(0) && !IsScriptAsXMLRunning(1);
+}
+
+bool COstrelCmpBase::AllowRefresh() const { return GetSubjectSettings() && IsIdleForRefresh(); }
+
+bool COstrelCmpBase::AllowRetrieve() const {
+  const COstrelCmpSettings* settings = GetSubjectSettings();
+  return settings && settings->HasData() && IsIdleForRefresh();
+}
+
+int32_t COstrelCmpBase::Refresh(uint32_t flags) {
+  if (!IsIdleForRefresh()) return -1;
   return RefreshSettings(flags);
 }
 

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "qvcom/base/qvformat.h"
+#include "qvcom/base/qvtexthelp.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcmp/engine/ostrelsyncexec.h"
 #include "tlymcom/vocab/objecttype.h"
+#include "tlymcom/vocab/saveasformat.h"
 #include "tlymcom/vocab/scriptas.h"
 #include "tlymcom/vocab/workstatus.h"
 #include "tlymmn/dataobject/ostrelscriptas.h"
@@ -32,6 +34,8 @@ struct COstrelCmpDyn::tagSaveRunParam {
   COstrelCmpDyn* m_pCmp = nullptr;
   std::unique_ptr<SYNCITEM_DATA> m_pItem[2];
   bool m_bSync = false;
+  // The sides a synchronise writes: the only update read locks it takes.
+  DOMASK m_mask{true, true};
   uint32_t m_nFlags = 0;
   plt::Event* m_pInterlock = nullptr;
   // What a save of pending updates builds its items over: the rows are read
@@ -280,20 +284,44 @@ void COstrelCmpDyn::RebuildAfterSave() {
 
 // ---- the save-updates thread ---------------------------------------------------------------------
 
+const char* COstrelCmpDyn::GetSaveUpdatesAsFileName(std::string& name, const UPDTYPE& kind, int side) const {
+  (void)side;  // both sides' updates are named after the one node
+  name.clear();
+  if (const NODE* node = GetNode()) {
+    node->GetDisplayName(name, 0);
+    // The separator of window titles: "<node> - <kind>".
+    name += " - ";
+    name += GetSyncID().GetLabel() ? GetSyncID().GetLabel() : "";
+    ReplaceInvalidCharacters(name, '_');
+  }
+  const char* label = kind.GetFileNameLabel();
+  if (label && *label) name += std::string("_") + label;
+  return name.c_str();
+}
+
 uint32_t COstrelCmpDyn::SaveUpdatesProc(void* param) {
   std::unique_ptr<tagSaveRunParam> p(static_cast<tagSaveRunParam*>(param));
-  COstrelCmpDyn* cmp = p->m_pCmp;
+  return static_cast<uint32_t>(p->m_pCmp->RunSaveThread(*p));
+}
+
+uint32_t COstrelCmpDyn::SynchronizeItemProc(void* param) {
+  std::unique_ptr<tagSaveRunParam> p(static_cast<tagSaveRunParam*>(param));
+  p->m_bSync = true;
+  return static_cast<uint32_t>(p->m_pCmp->RunSaveThread(*p));
+}
+
+int32_t COstrelCmpDyn::RunSaveThread(tagSaveRunParam& p) {
   for (int s : {0, 1})
-    if (!p->m_pItem[s]) p->m_pItem[s] = std::make_unique<SYNCITEM_DATA>(SYNCITEM_DATA::SIDF_DO[s]);
-  SYNCITEM_DATA* items[2] = {p->m_pItem[0].get(), p->m_pItem[1].get()};
-  const DOMASK mask(true, true);
-  cmp->AcquireUpReadLocks(mask, plt::Infinite);
-  for (SYNCITEM_DATA* i : items) cmp->LockUpdatePropertiesEdit(*i);
-  if (p->m_pInterlock) p->m_pInterlock->Set();
-  const int32_t rc = p->m_bSync ? cmp->SaveUpdatesEx(items) : cmp->SaveUpdates(items, p->m_nFlags);
-  for (SYNCITEM_DATA* i : items) cmp->ReleaseUpdatePropertiesEdit(*i);
-  cmp->ReleaseUpReadLocks(mask);
-  return static_cast<uint32_t>(rc);
+    if (!p.m_pItem[s]) p.m_pItem[s] = std::make_unique<SYNCITEM_DATA>(SYNCITEM_DATA::SIDF_DO[s]);
+  SYNCITEM_DATA* items[2] = {p.m_pItem[0].get(), p.m_pItem[1].get()};
+  AcquireUpReadLocks(p.m_mask, plt::Infinite);
+  for (SYNCITEM_DATA* i : items) LockUpdatePropertiesEdit(*i);
+  // Once the run holds its locks the caller may let go of its own.
+  if (p.m_pInterlock) p.m_pInterlock->Set();
+  const int32_t rc = p.m_bSync ? SaveUpdatesEx(items) : SaveUpdates(items, p.m_nFlags);
+  for (SYNCITEM_DATA* i : items) ReleaseUpdatePropertiesEdit(*i);
+  ReleaseUpReadLocks(p.m_mask);
+  return rc;
 }
 
 bool COstrelCmpDyn::IsSaveRunning() const { return m_pThreadSaveUpdates && m_pThreadSaveUpdates->IsRunning(); }
@@ -301,7 +329,7 @@ bool COstrelCmpDyn::IsSaveRunning() const { return m_pThreadSaveUpdates && m_pTh
 int32_t COstrelCmpDyn::StartSaveThread(std::unique_ptr<tagSaveRunParam> run, const char* source) {
   delete m_pThreadSaveUpdates;
   m_pThreadSaveUpdates = nullptr;
-  auto* t = new CQVThread(SaveUpdatesProc, run.get(), nullptr, 0);
+  auto* t = new CQVThread(run->m_bSync ? SynchronizeItemProc : SaveUpdatesProc, run.get(), nullptr, 0);
   if (!CreateWorkerThread(t)) {
     delete t;
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to create save thread", "Create Thread", 0, source, -1);
@@ -374,6 +402,7 @@ int32_t COstrelCmpDyn::SynchronizeItem(SYNCITEM_DATA& data) {
   auto run = std::make_unique<tagSaveRunParam>();
   run->m_pCmp = this;
   run->m_bSync = true;
+  run->m_mask = mask;
   run->m_pItem[side] = std::make_unique<SYNCITEM_DATA>(data);
   // The caller's lock is given back only once the run holds its own.
   plt::Event interlock(true, false);
@@ -405,8 +434,7 @@ int32_t COstrelCmpDyn::SaveUpdatesEx(SYNCITEM_DATA* data[2]) {
   if (fkEngine) RunEngineScript(*fkEngine, fk.GetScriptAsType(1), s, "foreign key script", true);
   if (post != -1) {
     if (SaveIsStopped(rc) && pre == -1 && rc != COstrelSyncExec::ErrorLimitExceeded)
-      CQVMsg::Get().Log(LOGTYPE::STATUS,
-                        "Post synchronize script was skipped due to cancel and there is no pre script");
+      LogPostScriptCanceledNoPreScript(SyncItemName(s), item.GetOp(), false);
     else
       ExecuteScript(SYNCITEM_SCRIPTTYPE::Post, post, s, 0, item.GetOp(), -1);
   }

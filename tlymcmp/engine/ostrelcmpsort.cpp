@@ -28,6 +28,12 @@ int32_t COstrelCmpBase::GetEffectiveSortCmprsnOid() const {
   return IsSharedSettings() ? GetCmpFcd()->GetSharedCmprsnOid(GetCmpType()) : m_nCmprsnOid;
 }
 
+int32_t COstrelCmpBase::GetEffectiveSettingsRsOid(int side) const {
+  const int32_t own = m_nRsOid[side & 1];
+  if (own == -1 || !IsSharedSettings()) return own;
+  return GetCmpFcd()->GetSharedRsOid(GetCmpType(), side & 1);
+}
+
 int32_t COstrelCmpBase::GetEffectiveSortRsOid(int side) const {
   return IsSharedSettings() ? GetCmpFcd()->GetSharedRsOid(GetCmpType(), side & 1) : m_nRsOid[side & 1];
 }

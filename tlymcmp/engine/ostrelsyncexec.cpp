@@ -29,29 +29,6 @@
 
 namespace {
 
-constexpr int16_t SyncSQLUdt = -151;  // a user-defined type of SQL Server
-
-bool SyncIsDateTimeInterval(int16_t t) {
-  return t == SQL_TYPE_DATE || t == SQL_TYPE_TIME || t == SQL_TYPE_TIMESTAMP || t == SQL_DATE || t == SQL_TIME ||
-         t == SQL_TIMESTAMP || (t >= SQL_INTERVAL_YEAR && t <= SQL_INTERVAL_MINUTE_TO_SECOND);
-}
-
-// The parameter copied from the source column declares the target column's type.
-void SyncAdjustParm(NAMEDPARMATTR& p, const NAMEDPARMATTR& t) {
-  const int16_t old = p.m_nSQLType;
-  p.m_nSQLType = t.m_nSQLType;
-  if (t.m_nSQLType != SyncSQLUdt) {
-    p.m_nColumnSize = t.m_nSQLType == SQL_LONGVARCHAR ? 2147483647u : t.m_nColumnSize;
-    if (!SyncIsDateTimeInterval(old)) p.m_nDecimalDigits = t.m_nDecimalDigits;
-  } else if (old != SyncSQLUdt) {
-    p.m_szSSUDTTypeName = t.m_szSSUDTTypeName;
-    p.m_nColumnSize = t.m_nColumnSize;
-    p.m_nDecimalDigits = t.m_nDecimalDigits;
-  }
-  p.m_nIdentity = t.m_nIdentity;
-  if (p.m_bDynBuf) p.m_cbBufLen = 2147483647;
-}
-
 const char* const UpdTypeLabel[3] = {"Delete", "Insert", "Update"};
 
 void SyncReport(const MSGTYPE& type, const char* caption, const std::string& text, const char* routine) {
@@ -152,7 +129,7 @@ bool COstrelSyncExec::AddSourceParm(Stmt& s, uint32_t targetCol, bool define) {
   const NAMEDPARMATTR* fp = x >= 0 ? f->GetResultSetNPA(x) : nullptr;
   if (!tp || !fp) return false;
   NAMEDPARMATTR& p = SyncRebase(s.m_parms, *fp, tp->m_szName, reinterpret_cast<char*>(f->GetBindRow()), s.Staging());
-  SyncAdjustParm(p, *tp);
+  CDOstrelCmpDynBase::AdjustUpdateParameter(p, *tp);
   if ((p.m_nCType == SQL_C_TYPE_TIMESTAMP || p.m_nCType == SQL_C_TIMESTAMP) && m_pTr &&
       m_pTr->GetDBMSType().Is(DBMSTYPE::SQLite)) {
     Stmt::StampText& st = s.m_stampTexts.emplace_back();
@@ -224,40 +201,8 @@ void COstrelSyncExec::StageStampTexts(Stmt& s) {
 }
 
 void COstrelSyncExec::ApplyTransforms(Stmt& s) const {
-  const CDOstrelCmpDyn* t = m_cmp.GetDoDyn(m_nSide);
-  const CDOstrelCmpDyn* f = m_cmp.GetDoDyn(m_nSide ^ 1);
   bool unset = false;
-  const bool trimAll = m_cmp.GetEffectivePropertyUpdSQLCharRTrim(m_nSide, unset).Is(RTRIM::All);
-  for (auto [p, col] : s.m_transform) {
-    int64_t& len = *p->m_pInd;
-    if (len == SQL_NULL_DATA) continue;
-    const tagUpdProperty& up = t->GetResultSetUp(col);
-    // The value is the source column's: its type decides what is fixed-length text.
-    const int64_t x = t->GetColX(col);
-    const tagBoundColAttr* a = x >= 0 ? f->GetResultSetBCA(x) : nullptr;
-    const bool fixed = a && IsFixedChar(a->m_nSQLType);
-    const char* v = p->m_bDynBuf ? *static_cast<char* const*>(p->m_pValue) : static_cast<const char*>(p->m_pValue);
-    if (!v) continue;
-    // Only the length moves: the bytes stay as they are.
-    if ((up.m_bRTrim || (trimAll && fixed)) && len > 0) {
-      if (p->m_nCType == SQL_C_CHAR) {
-        while (len > 0 && v[len - 1] == ' ') --len;
-      } else if (p->m_nCType == SQL_C_WCHAR) {
-        while (len >= 2) {
-          uint16_t u;
-          std::memcpy(&u, v + len - 2, 2);
-          if (u != 0x0020) break;
-          len -= 2;
-        }
-      }
-    }
-    const bool text = p->m_nCType == SQL_C_CHAR || p->m_nCType == SQL_C_WCHAR || p->m_nCType == SQL_C_BINARY;
-    if (up.m_bNillIsNull && len == 0 && text) {
-      len = SQL_NULL_DATA;
-      continue;
-    }
-    if (up.m_bZeroIsNull && len >= 1 && a && CQVODBCDataType::Get().IsZero(v, len, *a)) len = SQL_NULL_DATA;
-  }
+  m_cmp.GetDoDyn(m_nSide ^ 1)->ApplyUpTransform(s.m_transform, m_cmp.GetEffectivePropertyUpdSQLCharRTrim(m_nSide, unset));
 }
 
 bool COstrelSyncExec::ResolveWhereCols(size_t type) {
@@ -268,7 +213,11 @@ bool COstrelSyncExec::ResolveWhereCols(size_t type) {
   const CDOstrelCmpDyn* t = m_cmp.GetDoDyn(m_nSide);
   if (!t || !t->IsUpdatesWhereClauseKeyOK(key, SYNCITEM_UPDTYPE::GetFromID(static_cast<uint32_t>(type)))) return false;
   const UPD_WCL_KEY* used = &key;
-  t->GetUpdatesWhereClauseCols(m_vWhereCols, key, used);
+  std::vector<NAMEDPARMATTR> parms;
+  if (type == Upd)
+    t->GetUpdWhereClause(key, m_vWhereCols, parms, used);
+  else
+    t->GetDelWhereClause(key, m_vWhereCols, parms, &used);
   m_bWherePK = used->Is(UPD_WCL_KEY::PK);
   if (!m_vWhereCols.empty()) return true;
   SyncReport(MSGTYPE::ERR, "Updates Where Clause Key",

@@ -30,9 +30,10 @@ bool ItemFileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-bool AskToContinue(const std::string& text) {
+// The question is asked over the owner's window when it has one.
+bool AskToContinue(const std::string& text, void* window) {
   return CQVMsg::DisplayMessage(MSGTYPE::QUESTION, text.c_str(), kItemDataCaption, qvmb::MB_YESNO, "SaveItemData",
-                                nullptr) == qvmb::IDYES;
+                                window) == qvmb::IDYES;
 }
 
 std::string Grouped(uint64_t n) {
@@ -110,6 +111,8 @@ int32_t IOstrelSaveItemData::SaveItemData(SAVEITEMDATA& o) {
   std::set<std::string> distinct, existing;  // lower-cased: names compare ignoring case
   size_t counted = 0;
   tagItemData data;
+  IQVNotifyHolder* notify = SaveItemDataGetNotify();
+  void* window = notify ? notify->GetNotifyWindow() : nullptr;
   if (thread) thread->PushProgressInfo(n, 0);
   for (size_t i = 0; i < n; ++i) {
     if (thread && thread->IsStopSignaled()) {
@@ -129,11 +132,13 @@ int32_t IOstrelSaveItemData::SaveItemData(SAVEITEMDATA& o) {
   if (thread) thread->PopProgressInfo();
   if (distinct.size() < counted &&
       !AskToContinue(QVFormatMessage("%1!d! duplicate file name(s) will be created. Do you want to continue?",
-                                     {static_cast<int64_t>(counted - distinct.size())})))
+                                     {static_cast<int64_t>(counted - distinct.size())}),
+                     window))
     return STATUS_CANCELED;
   if (!existing.empty() &&
       !AskToContinue(QVFormatMessage("%1!d! existing file(s) will be overwritten. Do you want to continue?",
-                                     {static_cast<int64_t>(existing.size())})))
+                                     {static_cast<int64_t>(existing.size())}),
+                     window))
     return STATUS_CANCELED;
 
   const bool forceBinary = IsForceBinary(side, o.m_nColumn);

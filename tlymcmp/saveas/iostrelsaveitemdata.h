@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "qvcom/report/qvnotifyholder.h"
 #include "qvcom/values/qvboundcolattr.h"
 #include "tlymcmp/saveas/iostrelsaveas.h"
 
@@ -41,6 +42,9 @@ class IOstrelSaveItemData : public virtual IOstrelSaveAs {
   static constexpr size_t MAX_FILE_NAME = 255;
 
   // ---- what the owner answers ----
+  // The owner's notification holder, asked once at the start of a run: its
+  // window owns the run's questions. None: they have no owner window.
+  virtual IQVNotifyHolder* SaveItemDataGetNotify() { return nullptr; }
   // The file name of one item's value (no folder).
   virtual void SaveItemDataGetFileNameFromID(uint32_t side, uint64_t item, uint32_t column, std::string& name,
                                              uint32_t flags) = 0;

@@ -138,6 +138,7 @@ class COstrelCmpSaveAs : public IOstrelSaveAsText,
   }
 
   // ---- item data ----
+  IQVNotifyHolder* SaveItemDataGetNotify() override { return m_cmp.SaveItemDataGetNotify(); }
   // The item's key values joined by "_", lower case; the writer makes the
   // name safe.
   void SaveItemDataGetFileNameFromID(uint32_t side, uint64_t item, uint32_t, std::string& name, uint32_t) override {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -14,6 +15,7 @@
 #include "qvcom/runtime/qvthread.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcmp/saveas/saveasfile.h"
+#include "tlymcom/vocab/saveasformat.h"
 #include "tlymcom/pool/ostreldspoollist.h"
 #include "tlymmn/workspace/ostrelfcd.h"
 
@@ -501,6 +503,19 @@ int64_t COstrelCmpSaveUpdatesAs::MapCol(uint32_t side, uint32_t column) const {
   return t ? t->GetColX(column) : -1;
 }
 
+void COstrelCmpSaveUpdatesAs::NameUnnamedFiles(SAVEUPDATES_SQL& o) const {
+  if (o.IsOwnerStream() || o.GetOutputFolder().empty()) return;
+  std::vector<uint32_t> types;
+  o.GetFileNameUpdTypes(types, o);
+  for (uint32_t k : types) {
+    if (!o.m_strFile[k].empty()) continue;
+    std::string name;
+    m_cmp.GetSaveUpdatesAsFileName(name, UPDTYPE::GetFromID(k), m_nTarget);
+    if (name.empty()) continue;
+    o.m_strFile[k] = (std::filesystem::path(o.GetOutputFolder()) / (name + "." + SAVEAS_FORMAT::SQL.GetExt())).string();
+  }
+}
+
 int32_t COstrelCmpSaveUpdatesAs::SaveUpdatesAs(SAVEUPDATES_AS& base) {
   auto* run = dynamic_cast<SAVEUPDATES_AS_RUN*>(&base);
   COstrelFcd* fcd = m_cmp.GetFcd();
@@ -541,6 +556,7 @@ int32_t COstrelCmpSaveUpdatesAs::SaveUpdatesAs(SAVEUPDATES_AS& base) {
     if (x >= 0) o.m_vInsertCols.push_back(static_cast<uint32_t>(x));
   }
   o.m_vUpdateCols = run->m_vUpdateListCols;
+  NameUnnamedFiles(o);
   const int32_t r = SaveUpdatesAsSQL(o);
   for (uint32_t k = 0; k < 3; ++k) o.m_vRows[k].swap(run->m_vRows[k]);
   fcd->ReleaseConnection(m_nTarget, m_pTr, DSPOOL::Whole);

@@ -147,6 +147,9 @@ class COstrelCmpSaveUpdatesAs : public IOstrelSaveUpdatesAs, public IOstrelSaveU
  private:
   // The side's column for a column of the target; -1 when unmatched.
   int64_t MapCol(uint32_t side, uint32_t column) const;
+  // Files of an options' folder that the options leave unnamed are named
+  // after the comparison and the kind of their statements.
+  void NameUnnamedFiles(SAVEUPDATES_SQL& o) const;
   COstrelCmpDyn& m_cmp;
   SAVEUPDATES_SQL m_opt;
   std::unique_ptr<SAVEUPDATES_SQL> m_pLast;

@@ -48,6 +48,9 @@ class COstrelCmpSettings : public COstrelCmpStat<TDOstrelCmpSettings> {
 
   // ---- binding ------------------------------------------------------------------------------
   bool AllowRowSort() const override { return false; }
+  // Columns are paired by name (or as the user matched them), never by a
+  // comparison key: a missing key is nothing to warn of.
+  bool IsComparisonKeyNecessary() const override { return false; }
   bool IsSetNA() const override;
   bool IsEffectivelySet() const;
   bool IsEffectivelySet(const NODE*) const override { return IsEffectivelySet(); }

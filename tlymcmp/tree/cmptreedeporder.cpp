@@ -113,7 +113,7 @@ void BuildFKRelations(const std::vector<tagFKLink>& links, const std::vector<tag
 
 namespace {
 
-void TraverseFKPath(const FKRelationMap& map, const tagDBObject& t, std::vector<tagDBObject> path, FKTableSet visited,
+void TraversePath(const FKRelationMap& map, const tagDBObject& t, std::vector<tagDBObject> path, FKTableSet visited,
                     FKCyclePaths& paths, FKTableSet& explored) {
   path.push_back(t);
   visited.insert(t);
@@ -122,7 +122,7 @@ void TraverseFKPath(const FKRelationMap& map, const tagDBObject& t, std::vector<
     for (const auto& [u, names] : it->second[FKTYPE::Out]) {
       if (u == t || !map.count(u)) continue;
       if (!visited.count(u)) {
-        TraverseFKPath(map, u, path, visited, paths, explored);
+        TraversePath(map, u, path, visited, paths, explored);
         continue;
       }
       std::vector<tagDBObject> cycle(std::find(path.begin(), path.end(), u), path.end());
@@ -139,7 +139,7 @@ void FindFKCyclePaths(const FKRelationMap& map, FKCyclePaths& paths) {
   paths.clear();
   FKTableSet explored;
   for (const auto& [r, rel] : map)
-    if (!explored.count(r)) TraverseFKPath(map, r, {}, {}, paths, explored);
+    if (!explored.count(r)) TraversePath(map, r, {}, {}, paths, explored);
 }
 
 bool ChooseFKBreakEdges(const FKRelationMap& map, const FKCyclePaths& paths, FKBreakEdges& edges) {

@@ -19,6 +19,14 @@ constexpr uint32_t ROW_NEW1 = 0x1000, ROW_NEW2 = 0x2000, ROW_DIF = 0x4000, ROW_S
                    ROW_INSERTED1 = 0x1000000, ROW_UPDATED1 = 0x2000000, ROW_DELETED2 = 0x4000000,
                    ROW_INSERTED2 = 0x8000000, ROW_UPDATED2 = 0x10000000, ROW_ERROR1 = 0x20000000,
                    ROW_ERROR2 = 0x40000000, ROW_NONE = 0x80000000;
+// The row-update bits by side: ROW_DELETED[side] and so on.
+constexpr uint32_t ROW_DELETED[2] = {ROW_DELETED1, ROW_DELETED2};
+constexpr uint32_t ROW_INSERTED[2] = {ROW_INSERTED1, ROW_INSERTED2};
+constexpr uint32_t ROW_UPDATED[2] = {ROW_UPDATED1, ROW_UPDATED2};
+// The row-update bit of a side and update kind (Del 0, Ins 1, Upd 2).
+constexpr uint32_t RowUpdateBit(int side, int kind) {
+  return kind == 0 ? ROW_DELETED[side & 1] : kind == 1 ? ROW_INSERTED[side & 1] : ROW_UPDATED[side & 1];
+}
 constexpr uint32_t ROW_FILTER_OBJ_ALL = 0xFFEFF000;
 constexpr uint32_t ROW_FILTER_COL_ALL = 0x6E0000;
 constexpr uint32_t ROW_FILTER_TS_ALL = 0x7B;

@@ -28,7 +28,7 @@ bool COstrelSyncOpRun::IsInDependencies(NODE* node) {
   return false;
 }
 
-void COstrelSyncOpRun::EndOp(const tagSyncDataItem& op, bool failed) {
+void COstrelSyncOpRun::OnNodeOpEnd(const tagSyncDataItem& op, bool failed) {
   std::lock_guard g(m_lock);
   --m_nRunning;
   if (!failed) {
@@ -62,7 +62,7 @@ void COstrelSyncOpRun::EndOp(const tagSyncDataItem& op, bool failed) {
   m_cv.notify_all();
 }
 
-int32_t COstrelSyncOpRun::Helper(int32_t id, const RunOp& run) {
+int32_t COstrelSyncOpRun::SynchronizeHelper(int32_t id, const RunOp& run) {
   for (;;) {
     tagSyncDataAvailItem op;
     {
@@ -88,7 +88,7 @@ int32_t COstrelSyncOpRun::Helper(int32_t id, const RunOp& run) {
       --m_nRunning;
       return RC_STOPPED;
     }
-    EndOp(op.Key(), rc < 0);
+    OnNodeOpEnd(op.Key(), rc < 0);
   }
 }
 
@@ -103,7 +103,8 @@ int32_t COstrelSyncOpRun::Run(int32_t helpers, const RunOp& run) {
   bool made = true;
   for (int32_t i = 0; i < helpers && made; ++i) {
     try {
-      threads.emplace_back([this, i, &run, &results] { results[static_cast<size_t>(i)] = Helper(i + 1, run); });
+      threads.emplace_back(
+          [this, i, &run, &results] { results[static_cast<size_t>(i)] = SynchronizeHelper(i + 1, run); });
     } catch (const std::system_error&) {
       // The helpers made so far are told to stop, never left waiting.
       made = false;

@@ -44,8 +44,8 @@ class COstrelSyncOpRun {
 
  private:
   // 0 ran out of work, 4096 stopped.
-  int32_t Helper(int32_t id, const RunOp& run);
-  void EndOp(const tagSyncDataItem& op, bool failed);
+  int32_t SynchronizeHelper(int32_t id, const RunOp& run);
+  void OnNodeOpEnd(const tagSyncDataItem& op, bool failed);
 
   std::mutex m_lock;
   std::condition_variable m_cv;

@@ -524,6 +524,14 @@ int64_t COstrelCmpTree::GetItemRowID(const NODE* node) {
   return it == m_mapItems.end() ? -1 : it->second;
 }
 
+void COstrelCmpTree::AcquireSrcNodes(const std::vector<NODE*>& nodes) {
+  for (NODE* n : nodes) n->Acquire();
+}
+
+void COstrelCmpTree::ReleaseSrcNodes(const std::vector<NODE*>& nodes) {
+  for (NODE* n : nodes) n->Release();
+}
+
 int32_t COstrelCmpTree::GetItem(int64_t rowID) {
   std::lock_guard g(m_csPosition);
   auto it = m_mapPosition.find(rowID);

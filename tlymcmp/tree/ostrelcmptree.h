@@ -44,6 +44,7 @@ struct tagSyncFolderData;
 class COstrelSyncOpRun;
 class IOstrelFKSource;
 class IOstrelBreakEdgeScripter;
+class COstrelCmpTreeScriptList;
 class IOstrelSaveAs;
 class ITEMSTYPE;
 
@@ -53,6 +54,9 @@ class COstrelNodeRsSchedule;
 class COstrelCmpTree : public COstrelBaseDo<TDOstrelCmpTree>, public IOstrelNodeSort, public IOstrelNodeColumn {
  public:
   using tagBUF = CDOstrelCmpTree::tagBUF;
+  // The scripts a synchronize runs to break foreign-key cycles and to
+  // restore the keys afterwards (cmptreescriptlist.h).
+  using ScriptAsVector = COstrelCmpTreeScriptList;
 
   // Owner-window messages.
   static constexpr uint32_t WM_SET_BEGIN = 34078;
@@ -197,6 +201,12 @@ class COstrelCmpTree : public COstrelBaseDo<TDOstrelCmpTree>, public IOstrelNode
                        std::map<int64_t, int32_t>& positions, size_t limit, CQVThread* thread);
   // Brings one row's visibility in line with the filter: 1 when it changed.
   int32_t UpdateFiltered(int64_t rowID);
+  // Puts a row into the visible list in its sorted place, or takes it out
+  // (the later rows move up): true when the list changed. The owner window
+  // is held while the list is swapped; thread is the worker that waits
+  // (null: the calling one).
+  bool AddToPrimary(int64_t rowID, CQVThread* thread);
+  bool RemoveFromPrimary(int64_t rowID, CQVThread* thread);
   // Replaces the sort list: 1 when it is the current one, else the sort's start result.
   int32_t SetRowSort(const std::vector<tagSortBy>& sort) override;
   using IOstrelNodeSort::SetRowSort;
@@ -433,6 +443,15 @@ class COstrelCmpTree : public COstrelBaseDo<TDOstrelCmpTree>, public IOstrelNode
   int32_t LogRunStart(const std::vector<NODE*>& nodes, int32_t runID);
   // LogRunStart over the pending set.
   int32_t LogRunStartComparison(int32_t runID);
+  // A task holds a use of each item's node from its start to its end.
+  static void AcquireSrcNodes(const std::vector<NODE*>& nodes);
+  static void ReleaseSrcNodes(const std::vector<NODE*>& nodes);
+  // LogRunStart over the items a synchronize writes.
+  int32_t LogRunStartSynchronize(const std::vector<NODE*>& nodes, int32_t runID);
+  // The tree's run row with where the script goes (the target side's
+  // options: work files kept, work folder, output file), then LogRunStart.
+  int32_t LogRunStartGenerateSyncScript(const tagGenFolderSyncScriptData& data, const std::vector<NODE*>& nodes,
+                                        int32_t runID);
   // Writes the tree's run row and its two side rows from the counts.
   int32_t LogRunEnd(int32_t runID);
   // The comparison id of an item's node (the item's stored comparison); -1
@@ -697,7 +716,10 @@ class COstrelCmpTree : public COstrelBaseDo<TDOstrelCmpTree>, public IOstrelNode
   void SwapVisible(std::vector<int64_t>& ids, std::map<int64_t, int32_t>& positions);
   // Hands the swap to the owner window (see WM_VISIBLE_SWAP) around
   // SwapVisible: false when the worker was stopped meanwhile (nothing swapped).
-  bool SwapVisibleWithOwner(std::vector<int64_t>& ids, std::map<int64_t, int32_t>& positions, uint32_t message);
+  bool SwapVisibleWithOwner(std::vector<int64_t>& ids, std::map<int64_t, int32_t>& positions, uint32_t message,
+                            CQVThread* thread = nullptr);
+  // The filtered count: rows in the store that the visible list leaves out.
+  void SetFilteredCount();
   // The row of the node's item when the row still holds that item, else null.
   tagBUF* FindItemRow(const NODE* node, int64_t& rowID);
   // After clearing: the reset items join a whole-tree task's pending set, a

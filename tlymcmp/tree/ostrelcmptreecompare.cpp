@@ -184,13 +184,11 @@ int32_t COstrelCmpTree::StartTask(const std::vector<int32_t>& visible, bool rest
   for (int32_t position : visible) {
     std::lock_guard g(m_csVisible);
     if (position < 0 || size_t(position) >= m_vVisible.size()) continue;
-    if (NODE* n = m_do.GetNode(m_vVisible[size_t(position)])) {
-      n->Acquire();
-      data->nodes.push_back(n);
-    }
+    if (NODE* n = m_do.GetNode(m_vVisible[size_t(position)])) data->nodes.push_back(n);
   }
+  AcquireSrcNodes(data->nodes);
   if (!LaunchTaskThread(&COstrelCmpTree::StartTaskProc, data, caller, thread)) {
-    for (NODE* n : data->nodes) n->Release();
+    ReleaseSrcNodes(data->nodes);
     delete data;
     m_lockTaskStart.ReleaseWriteLock();
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to create compare tree main thread", "Create Thread", 0,
@@ -272,7 +270,7 @@ int32_t COstrelCmpTree::Start(std::vector<NODE*> nodes, bool restart, int32_t ru
   }
   m_nTaskStopTick = -1;
   auto releaseNodes = [&nodes] {
-    for (NODE* n : nodes) n->Release();
+    ReleaseSrcNodes(nodes);
     nodes.clear();
   };
   auto stopTick = [this] { m_nTaskStopTick = int64_t(plt::GetTickCount64()); };

@@ -72,13 +72,12 @@ int32_t COstrelCmpTree::GetColInfo(std::vector<tagColInfo>& out) const {
     add(D::szCN_col_count_ignore, 2, COL_IGNORE, int64_t(COstrelOption::Get().GetColor().GetIgnoreTextColor()),
         CmpTreeValue(num, D::m_pfCompColCountIgnore), T::IntFormatter(fInt, &T::FormatIgnoreCounter),
         &T::GetHasColIgnoreCount, ImageInfo(16230, 0));
-  const uint32_t upd[2][3] = {{ROW_DELETED1, ROW_INSERTED1, ROW_UPDATED1}, {ROW_DELETED2, ROW_INSERTED2, ROW_UPDATED2}};
   const HeaderCounter hasUpd[2][3] = {{&T::GetHasRowDel0Count, &T::GetHasRowIns0Count, &T::GetHasRowUpd0Count},
                                       {&T::GetHasRowDel1Count, &T::GetHasRowIns1Count, &T::GetHasRowUpd1Count}};
   for (int side = 0; side < 2; ++side)
     for (int type = 0; type < 3; ++type)
       if (counted(hasUpd[side][type]))
-        add(D::szCN_row_upd_count[side][type], 1, upd[side][type], -1,
+        add(D::szCN_row_upd_count[side][type], 1, RowUpdateBit(side, type), -1,
             CmpTreeValue(count, D::m_pfCompRowUpdCount[side][type]), T::IntFormatter(fLong, &T::FormatDfltCounter),
             hasUpd[side][type], none);
   const uint32_t errors[2] = {ROW_ERROR1, ROW_ERROR2};

@@ -29,9 +29,8 @@ uint32_t StatusBit(const TASK_STATUS& s) {
 void tagItemRowFilterOption::SetBaseAttr() {
   if (mask == ROW_FILTER_ALL || mask == ROW_FILTER_TS_ALL || mask == ROW_FILTER_OBJ_ALL) mask = 0;
   const uint32_t m = mask;
-  const uint32_t upd[2][3] = {{ROW_DELETED1, ROW_INSERTED1, ROW_UPDATED1}, {ROW_DELETED2, ROW_INSERTED2, ROW_UPDATED2}};
   for (int s = 0; s < 2; ++s)
-    for (int t = 0; t < 3; ++t) rowUpdates[s][t] = m & upd[s][t];
+    for (int t = 0; t < 3; ++t) rowUpdates[s][t] = m & RowUpdateBit(s, t);
   rowErrors[0] = m & ROW_ERROR1;
   rowErrors[1] = m & ROW_ERROR2;
   rowsNew[0] = m & ROW_NEW1;
@@ -221,13 +220,17 @@ void COstrelCmpTree::SwapVisible(std::vector<int64_t>& ids, std::map<int64_t, in
   std::lock_guard p(m_csPosition);
   m_vVisible.swap(ids);
   m_mapPosition.swap(positions);
+  SetFilteredCount();
+}
+
+void COstrelCmpTree::SetFilteredCount() {
   const uint64_t rows = m_do.RowCount();
   m_nFiltered = rows > m_vVisible.size() ? rows - m_vVisible.size() : 0;
 }
 
 bool COstrelCmpTree::SwapVisibleWithOwner(std::vector<int64_t>& ids, std::map<int64_t, int32_t>& positions,
-                                          uint32_t message) {
-  CQVThread* thread = CQVThread::GetWorkerThread();
+                                          uint32_t message, CQVThread* thread) {
+  if (!thread) thread = CQVThread::GetWorkerThread();
   if (thread) {
     bool stopped = false;
     plt::EventPtr go = NotifyParentWindowWait2(message, stopped, thread);
@@ -279,34 +282,62 @@ int32_t COstrelCmpTree::UpdateFiltered(int64_t rowID) {
   const tagItemRowFilterOption option = GetRowFilterOption();
   if (option.PassesAll()) return 0;
   const bool pass = IsPassRowFilter(rowID, option);
+  bool visible;
+  {
+    std::lock_guard v(m_csVisible);
+    visible = m_mapPosition.count(rowID) != 0;
+  }
+  if (pass == visible) return 0;
+  CQVThread* thread = CQVThread::GetWorkerThread();
+  return (pass ? AddToPrimary(rowID, thread) : RemoveFromPrimary(rowID, thread)) ? 1 : 0;
+}
+
+bool COstrelCmpTree::AddToPrimary(int64_t rowID, CQVThread* thread) {
   std::lock_guard f(m_csFilter);
   std::lock_guard s(m_csSwap);
   std::vector<int64_t> ids;
   {
     std::lock_guard v(m_csVisible);
-    const bool visible = m_mapPosition.count(rowID) != 0;
-    if (pass == visible) return 0;
+    if (m_mapPosition.count(rowID)) return false;
     ids = m_vVisible;
   }
-  if (pass) {
-    {
-      std::lock_guard g(m_csItemMap);
-      const tagBUF* row = m_do.GetRow(rowID);
-      if (!row || row->removed) return 0;
-    }
-    ids.push_back(rowID);
-    if (m_vSortBy.empty()) {
-      std::lock_guard g(m_csItemMap);
-      std::stable_sort(ids.begin(), ids.end(), [this](int64_t a, int64_t b) { return m_do.DefaultOrder(a, b); });
-    } else if (SortDataEx(ids, nullptr) != 0) {
-      return 0;
-    }
-  } else {
-    ids.erase(std::remove(ids.begin(), ids.end(), rowID), ids.end());
+  {
+    std::lock_guard g(m_csItemMap);
+    const tagBUF* row = m_do.GetRow(rowID);
+    if (!row || row->removed) return false;
+  }
+  ids.push_back(rowID);
+  if (m_vSortBy.empty()) {
+    std::lock_guard g(m_csItemMap);
+    std::stable_sort(ids.begin(), ids.end(), [this](int64_t a, int64_t b) { return m_do.DefaultOrder(a, b); });
+  } else if (SortDataEx(ids, nullptr) != 0) {
+    return false;
   }
   std::map<int64_t, int32_t> positions;
   for (size_t i = 0; i < ids.size(); ++i) positions[ids[i]] = int32_t(i);
-  return SwapVisibleWithOwner(ids, positions, WM_VISIBLE_SWAP) ? 1 : 0;
+  return SwapVisibleWithOwner(ids, positions, WM_VISIBLE_SWAP, thread);
+}
+
+bool COstrelCmpTree::RemoveFromPrimary(int64_t rowID, CQVThread* thread) {
+  std::lock_guard f(m_csFilter);
+  std::lock_guard s(m_csSwap);
+  std::vector<int64_t> ids;
+  std::map<int64_t, int32_t> positions;
+  {
+    std::lock_guard v(m_csVisible);
+    std::lock_guard p(m_csPosition);
+    auto at = m_mapPosition.find(rowID);
+    if (at == m_mapPosition.end()) return false;
+    ids = m_vVisible;
+    positions = m_mapPosition;
+  }
+  // The rows after it move up by one.
+  const int32_t gone = positions[rowID];
+  positions.erase(rowID);
+  ids.erase(std::remove(ids.begin(), ids.end(), rowID), ids.end());
+  for (auto& [id, pos] : positions)
+    if (pos > gone) --pos;
+  return SwapVisibleWithOwner(ids, positions, WM_VISIBLE_SWAP, thread);
 }
 
 // ---- the sort --------------------------------------------------------------------------------
@@ -409,13 +440,12 @@ int32_t COstrelCmpTree::AdjustRowFilter() {
   using namespace cmptreefilter;
   const uint32_t current = GetRowFilterMask();
   uint32_t mask = current;
-  const uint32_t upd[2][3] = {{ROW_DELETED1, ROW_INSERTED1, ROW_UPDATED1}, {ROW_DELETED2, ROW_INSERTED2, ROW_UPDATED2}};
   const uint32_t errors[2] = {ROW_ERROR1, ROW_ERROR2};
   const uint32_t colNew[2] = {COL_NEW1, COL_NEW2};
   const uint32_t colExclude[2] = {COL_EXCLUDE_SEL1, COL_EXCLUDE_SEL2};
   for (int side = 0; side < 2; ++side) {
     for (int type = 0; type < 3; ++type)
-      if (GetHasRowUpdCount(side, type) == 0) mask &= ~upd[side][type];
+      if (GetHasRowUpdCount(side, type) == 0) mask &= ~RowUpdateBit(side, type);
     if (GetHasRowUpdatesErrorCount(side) == 0) mask &= ~errors[side];
     if (GetHasColNewCount(side) == 0) mask &= ~colNew[side];
     if (GetHasColExcludeCount(side) == 0) mask &= ~colExclude[side];

@@ -217,10 +217,10 @@ int32_t COstrelCmpTree::GenerateSyncScript(const tagGenFolderSyncScriptData& dat
         if (NODE* n = m_do.GetNode(m_vVisible[size_t(position)])) run->nodes.push_back(n);
       }
     }
-    for (NODE* n : run->nodes) n->Acquire();
+    AcquireSrcNodes(run->nodes);
   }
   auto releaseNodes = [&run] {
-    for (NODE* n : run->nodes) n->Release();
+    ReleaseSrcNodes(run->nodes);
     run->nodes.clear();
   };
   if (run->nodes.empty()) {
@@ -302,7 +302,7 @@ int32_t COstrelCmpTree::GenerateSyncScriptThread(const tagGenFolderSyncScriptDat
   run.side = data.GetSide() < 0 ? 1 : data.GetSide();
   run.nodes = std::move(nodes);
   auto releaseNodes = [&run] {
-    for (NODE* n : run.nodes) n->Release();
+    ReleaseSrcNodes(run.nodes);
     run.nodes.clear();
   };
   if (self && self->IsStopSignaled()) {
@@ -467,6 +467,7 @@ int32_t COstrelCmpTree::GenerateSyncScriptThread(const tagGenFolderSyncScriptDat
     std::lock_guard g(m_csGenScript);
     run.results.clear();
   }
+  if (run.data.m_nRunOid >= 0) LogRunStartGenerateSyncScript(run.data, run.nodes, run.data.m_nRunOid);
   const size_t helperCount = std::min<size_t>({run.pending.size(), size_t(effective), size_t(64)});
   std::vector<std::unique_ptr<COstrelThread>> helpers;
   for (size_t i = 0; i < helperCount; ++i) {

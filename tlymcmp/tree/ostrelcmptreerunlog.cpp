@@ -4,6 +4,7 @@
 #include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcmp/tree/ostrelcmptree.h"
+#include "tlymcmp/saveas/gensyncscriptopt.h"
 #include "tlymcom/datasource/ostreldsrepository.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspool.h"
@@ -47,6 +48,48 @@ int32_t COstrelCmpTree::LogRunStartComparison(int32_t runID) {
     nodes.assign(m_setPending.begin(), m_setPending.end());
   }
   return LogRunStart(nodes, runID);
+}
+
+int32_t COstrelCmpTree::LogRunStartSynchronize(const std::vector<NODE*>& nodes, int32_t runID) {
+  return LogRunStart(nodes, runID);
+}
+
+int32_t COstrelCmpTree::LogRunStartGenerateSyncScript(const tagGenFolderSyncScriptData& data,
+                                                      const std::vector<NODE*>& nodes, int32_t runID) {
+  if (runID < 0) return -1;
+  COstrelDsRepository* repo = COstrelComFcd::Get()->AcquireRepository(kRunLogFlags);
+  if (!repo) {
+    LogRunError("Failed to acquire connection to repository to log generate sync script run start info for run_oid "
+                "%1!d!. Item run info  will not be saved to repository",
+                runID);
+    return -1;
+  }
+  // Where the script goes, as the target side's options say.
+  const GENSYNCSCRIPT& o = data.GetOptions();
+  CRunLogNoStop noStop;
+  CDOstrelNodeRun run;
+  auto* r = run.AddRow();
+  int16_t rc = -1;
+  if (r) {
+    run.SetColOrNull(r->ind_run_oid, r->run_oid, runID);
+    run.SetColOrNull(r->ind_keep_work_file_ind, r->keep_work_file_ind, int16_t(o.m_bKeepWorkFiles ? 1 : 0));
+    run.SetCol(r->ind_work_folder_path, r->work_folder_path, o.GetOutputFolder().c_str());
+    run.SetCol(r->ind_output_file_path, r->output_file_path, o.m_strOutputPath.c_str());
+    run.SetRowStatus(r, ROW_STATUS::NewModified);
+    run.SetTransObject(repo);
+    int64_t affected = 0;
+    rc = run.UpdateRow(affected, r, CDOstrelNodeRun::InsertID, 0);
+  }
+  if (RunWriteOk(rc) && QVSqlOk(repo->Commit())) {
+    rc = 0;
+  } else {
+    repo->Rollback();
+    LogRunError("Failed to log items generate sync script run start info for run_oid %1!d!", runID);
+  }
+  run.ClearTransObject();
+  COstrelComFcd::Get()->ReleaseRepository(repo, kRunLogFlags);
+  LogRunStart(nodes, runID);
+  return rc == 0 ? 0 : -1;
 }
 
 int32_t COstrelCmpTree::LogRunStart(const std::vector<NODE*>& nodes, int32_t runID) {

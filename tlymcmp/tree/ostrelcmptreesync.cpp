@@ -106,11 +106,9 @@ int32_t COstrelCmpTree::GetSynchronizeNodes(const ITEMSTYPE& kind, const std::ar
       if (NODE* n = m_do.GetNode(m_vVisible[size_t(position)])) all.push_back(n);
     }
   }
-  for (NODE* n : all) {
-    if (!n->IsSynchronizeDataItem()) continue;
-    n->Acquire();
-    out.push_back(n);
-  }
+  for (NODE* n : all)
+    if (n->IsSynchronizeDataItem()) out.push_back(n);
+  AcquireSrcNodes(out);
   return int32_t(out.size());
 }
 
@@ -171,7 +169,7 @@ int32_t COstrelCmpTree::Synchronize(const tagSyncFolderData& data, const std::ar
   m_bSyncActive = true;
   if (!LaunchTaskThread(&COstrelCmpTree::SynchronizeProc, raw, caller, thread)) {
     m_bSyncActive = false;
-    for (NODE* n : task->nodes) n->Release();
+    ReleaseSrcNodes(task->nodes);
     m_lockTaskStart.ReleaseWriteLock();
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to create synchronize items thread", "Create Thread", 0,
                                  "Synchronize", -1);
@@ -195,7 +193,7 @@ int32_t COstrelCmpTree::SynchronizeThread(const tagSyncFolderData& data, std::ve
   CQVThread* self = CQVThread::GetWorkerThread();
   auto stopped = [self] { return self && self->IsStopSignaled(); };
   auto releaseNodes = [&nodes] {
-    for (NODE* n : nodes) n->Release();
+    ReleaseSrcNodes(nodes);
     nodes.clear();
   };
   if (stopped()) {
@@ -277,7 +275,7 @@ int32_t COstrelCmpTree::SynchronizeThread(const tagSyncFolderData& data, std::ve
     return end(result < 0 ? result : RC_STOPPED);
   }
 
-  COstrelCmpTreeScriptList cycleScripts;
+  ScriptAsVector cycleScripts;
   if (!cycles.empty()) {
     result = -1;
     bool tried = false;
@@ -402,7 +400,7 @@ int32_t COstrelCmpTree::SynchronizeThread(const tagSyncFolderData& data, std::ve
   else
     ClearTransientStatus();
 
-  if (data.m_nRunOid >= 0) LogRunStart(nodes, data.m_nRunOid);
+  if (data.m_nRunOid >= 0) LogRunStartSynchronize(nodes, data.m_nRunOid);
   if (self) self->SetDoneCount(0);
   m_nTaskItemErrors = 0;
 
@@ -610,5 +608,5 @@ void COstrelCmpTree::GetRestartDefault(const ITEMSTYPE& kind, const std::array<s
       if (!allSame && !allSynchronized) break;
     }
   }
-  for (NODE* n : nodes) n->Release();
+  ReleaseSrcNodes(nodes);
 }

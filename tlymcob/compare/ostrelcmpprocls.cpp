@@ -60,7 +60,7 @@ NODE* InsertListObjectNode(COstrelCmpSchObjLs& ls, const RSTYPE& type, IOstrelTr
     }
     node.SetVirtual(virt);
     node.AcquireFcd(list->GetFcd());
-    NODE* own = tree.InsertObjectNode(parent, after, node, set);
+    NODE* own = tree.InsertDescribedNode(parent, after, node, set);
     node.ReleaseFcd();
     return own;
   }

@@ -122,7 +122,7 @@ NODE* COstrelCmpSchObjLs::AddToTree(IOstrelTreeObjectSink& tree, void* parent, v
     if (!MakeObjectNode(id, node)) return nullptr;
     node.SetVirtual(virt);
     node.AcquireFcd(list->GetFcd());
-    NODE* own = tree.InsertObjectNode(parent, after, node, set);
+    NODE* own = tree.InsertDescribedNode(parent, after, node, set);
     node.ReleaseFcd();
     return own;
   }

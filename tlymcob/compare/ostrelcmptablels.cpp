@@ -46,7 +46,7 @@ NODE* COstrelCmpTableLs::AddToTree(IOstrelTreeObjectSink& tree, void* parent, vo
   }
   node.SetVirtual(virt);
   node.AcquireFcd(list->GetFcd());
-  NODE* own = tree.InsertObjectNode(parent, after, node, set);
+  NODE* own = tree.InsertDescribedNode(parent, after, node, set);
   node.ReleaseFcd();
   return own;
 }

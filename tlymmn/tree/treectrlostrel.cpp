@@ -198,9 +198,12 @@ wxTreeItemId CTreeCtrlOstrel::InsertItem(const wxTreeItemId& parent, const wxTre
   if (COstrelAppFcd::Exists()) {
     own = COstrelAppFcd::Get()->AcquireNode(node, set);
   } else {
+    // The item's node is its own, as the application facade makes it: the
+    // node it is made from may be a caller's passing copy.
     own = new NODE(node);
     own->ExchangeRef(1);
     own->SetHandleItem(nullptr);
+    own->SetSrcNode(nullptr);
   }
   own->SetName();
   if (own->GetImageID() == static_cast<uint32_t>(-1)) own->SetImageID();

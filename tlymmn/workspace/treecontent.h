@@ -18,6 +18,14 @@ class IOstrelTreeObjectSink {
   // `after` (null: last), reusing an equal node of the set; the tree's own
   // node (its item in GetHandleItem), null when nothing was inserted.
   virtual NODE* InsertObjectNode(void* parent, void* after, const NODE& node, NodeSet* set) = 0;
+  // The same for a node made only to describe the object for this call: the
+  // tree's node is its own and never names the description as its source
+  // (a copy would), since the description is gone once the caller returns.
+  NODE* InsertDescribedNode(void* parent, void* after, const NODE& described, NodeSet* set) {
+    NODE* own = InsertObjectNode(parent, after, described, set);
+    if (own && own->GetSrcNode() == &described) own->SetSrcNode(nullptr);
+    return own;
+  }
 };
 
 class IOstrelTreeVirtualContent {

@@ -136,7 +136,11 @@ TEST_P(CmpSettingsTest, TheFacadeGivesDialectsAndReadOnlySides) {
             static_cast<int64_t>(DBMSTYPE::Access03.GetDefaultCommitInterval()));
   EXPECT_FALSE(c.GetEffectivePropertyAllowUpdate(0));  // read-only side
   EXPECT_TRUE(c.GetEffectivePropertyAllowUpdate(1));
+  // A read-only side cannot be written, but its update properties still
+  // belong to the kind and are shown.
   EXPECT_FALSE(c.IsUpdatePropertyApplicable(0));
+  EXPECT_TRUE(c.IsUpdatePropertyApplicableEx(0));
+  EXPECT_TRUE(c.IsUpdatePropertyApplicable(1));
   // Until both sides are connected no dialect is known.
   fcd->m_bConnected = false;
   EXPECT_EQ(c.GetEffectivePropertyCommitInterval(1),
@@ -205,7 +209,11 @@ TEST_P(CmpSettingsTest, OwnAndInheritedCodesScriptsAndLimits) {
     EXPECT_EQ(c.GetInheritedPropertyBuffers(), 3);
     EXPECT_EQ(c.GetInheritedPropertyKeepRowLimitDif(), 50);
     EXPECT_EQ(c.GetEffectivePropertyKeepRowLimitSameDif(0), 50);
+    // The inherited values are the ones an inline run uses.
+    EXPECT_EQ(c.GetEffectivePropertyBuffers(), 3);
+    EXPECT_EQ(c.GetEffectivePropertyKeepRowLimitDif(), 50);
   }
+  EXPECT_EQ(c.GetEffectivePropertyInlineUpdMaskCD(text, 0), "UMUPD");
   EXPECT_EQ(c.GetPropertyKeepRowLimitSameDif(0, unset, inherit), -1);
   EXPECT_TRUE(inherit || !c.IsInlinePropertyApplicable());
 }
@@ -223,6 +231,12 @@ TEST_P(CmpSettingsTest, OneResultSetOnBothSides) {
   EXPECT_FALSE(c.GetEffectivePropertyAllowUpdate(0));
   EXPECT_EQ(c.UpdatePropertyAllowUpdate(0, true, false), -1);
   EXPECT_FALSE(c.GetEffectivePropertySyncItem(SYNCITEM_UPDTYPE::Ins, 0));
+  // One result set on both sides is never written, yet its update
+  // properties are the kind's.
+  for (int s : {0, 1}) {
+    EXPECT_FALSE(c.IsUpdatePropertyApplicable(s)) << s;
+    EXPECT_TRUE(c.IsUpdatePropertyApplicableEx(s)) << s;
+  }
 }
 
 TEST_P(CmpSettingsTest, ManyNewBelongsToTheLowerId) {

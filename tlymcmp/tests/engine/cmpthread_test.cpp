@@ -570,6 +570,29 @@ TEST_F(CmpThreadTest, ScriptsAroundASynchronise) {
   m_db[0].Exec("drop table if exists " + m_t);
 }
 
+// A post script left out for want of a pre script is told in the words of
+// the operation, naming the object unless the operation is none.
+TEST(PostScriptSkipTest, TheSkipIsToldByOperationAndReason) {
+  struct Case {
+    const SYNCDATAOP* op;
+    bool nothing;
+    const char* text;
+  } cases[] = {
+      {&SYNCDATAOP::None, true,
+       "Post synchronize script was skipped because nothing was synchronized and there is no pre script"},
+      {&SYNCDATAOP::None, false, "Post synchronize script was skipped due to cancel and there is no pre script"},
+      {&SYNCDATAOP::All, true,
+       "Post synchronize t 'x' script was skipped because nothing was synchronized and there is no pre script"},
+      {&SYNCDATAOP::Del, false,
+       "Post synchronize t 'x' by delete script was skipped due to cancel and there is no pre script"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    tlytest::HubCapture hub;
+    COstrelCmpDyn::LogPostScriptCanceledNoPreScript("t 'x'", *c.op, c.nothing);
+    EXPECT_EQ(hub.Texts(), std::vector<std::string>{c.text});
+  }
+}
 
 // ---- the run log -------------------------------------------------------------------------------
 

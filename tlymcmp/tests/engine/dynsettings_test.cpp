@@ -128,6 +128,38 @@ TEST_P(DynSettingsTest, AKeyOnACharacterPairIsLeftToTheCallerAndStored) {
   EXPECT_EQ(m_window.Count(COstrelCmpDyn::WM_RECOMPARE_COL_END), recompares) << "a key change starts no recompare";
 }
 
+// A refresh needs column settings and a node whose kind retrieves; a
+// retrieve needs column settings that hold columns as well.
+TEST_P(DynSettingsTest, RefreshAndRetrieveAreOfferedOnlyWithColumnSettingsOnARetrievableNode) {
+  EXPECT_EQ(m_cmp->GetSubjectSettings(), m_settings.get());
+  EXPECT_EQ(m_settings->GetSubjectSettings(), nullptr) << "the settings comparison has none of its own";
+  EXPECT_FALSE(m_cmp->AllowRefresh()) << "no node";
+  EXPECT_FALSE(m_cmp->AllowRetrieve());
+  NODE* bookmark = new NODE(NODETYPE::BOOKMARK);
+  bookmark->Acquire();
+  struct Case {
+    const char* what;
+    NODE* node;
+    bool settings, cleared;
+    bool refresh, retrieve;
+  } cases[] = {
+      {"result-set node", m_node, true, false, true, true},
+      {"bookmark", bookmark, true, false, false, false},
+      {"no column settings", m_node, false, false, false, false},
+      {"column settings without columns", m_node, true, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_cmp->SetNode(c.node);
+    m_cmp->SetSettingsCmp(c.settings ? m_settings.get() : nullptr);
+    if (c.cleared) m_settings->ClearComparison(0);
+    EXPECT_EQ(m_cmp->AllowRefresh(), c.refresh);
+    EXPECT_EQ(m_cmp->AllowRetrieve(), c.retrieve);
+  }
+  m_cmp->SetNode(nullptr);
+  bookmark->Release(0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Repositories, DynSettingsTest, ::testing::ValuesIn(tlytest::ServerKinds()),
                          tlytest::ServerParamName);
 

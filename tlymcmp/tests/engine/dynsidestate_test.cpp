@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "testsupport/logcapture.h"
 #include "tlymcmp/tests/engine/datacmp.h"
 
 using namespace datacmp;
@@ -139,6 +140,54 @@ TEST_P(DynSideStateTest, SidesMayBeWrittenOnlyWithAComparisonThatAllowsIt) {
   EXPECT_FALSE(alone.AllowUpdates());
   std::string text;
   EXPECT_EQ(alone.GetKeyString(0, text, nullptr), nullptr);
+}
+
+// Rows of sides without a comparison key are paired by their place: the
+// comparison says so, once for each comparing, and not with a key.
+// A side is bound to the settings of the result sets in force when its
+// layout is made; until then it keeps the ones it was bound to, and an
+// unchanged pair binds nothing anew.
+TEST_P(DynSideStateTest, SidesAreBoundToTheSettingsInForceWhenLaidOut) {
+  for (int s : {0, 1}) {
+    EXPECT_EQ(Side(s).GetSettingsRsOid(), -1) << s;
+    EXPECT_EQ(Side(s).GetEffectiveSettingsRsOid(), -1) << s;
+  }
+  m_cmp->SetRsOid(4, 9);
+  EXPECT_EQ(Side(0).GetEffectiveSettingsRsOid(), 4);
+  EXPECT_EQ(Side(0).GetEffectiveSettingsRsOidOther(), 9);
+  EXPECT_EQ(Side(1).GetEffectiveSettingsRsOidOther(), 4);
+  EXPECT_EQ(Side(0).GetSettingsRsOid(), -1) << "not laid out since";
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  for (int s : {0, 1}) {
+    EXPECT_EQ(Side(s).GetSettingsRsOid(), s ? 9 : 4) << s;
+    EXPECT_EQ(Side(s).GetDoRsOidOther(), s ? 4 : 9) << s;
+  }
+  EXPECT_EQ(m_cmp->GetItemCount(), 3u) << "the layout is made again either way";
+  bool changed = true;
+  EXPECT_EQ(Side(0).Set(changed), 0);
+  EXPECT_FALSE(changed);
+  EXPECT_GT(Side(0).GetDataObjectColCount(), 0u) << "an unchanged binding keeps the layout";
+  m_cmp->SetRsOid(5, 9);
+  EXPECT_EQ(Side(1).Set(changed), 0);
+  EXPECT_TRUE(changed) << "the other side's result set changed";
+  EXPECT_EQ(Side(1).GetDoRsOidOther(), 5);
+  EXPECT_EQ(Side(1).GetDataObjectColCount(), 0u) << "a new binding clears the layout";
+}
+
+TEST_P(DynSideStateTest, AComparisonWithoutAKeyIsWarned) {
+  m_cmp->SetRsOid(1, 2);
+  {
+    tlytest::HubCapture hub;
+    ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+    EXPECT_FALSE(hub.Has("No comparison key is defined")) << ::testing::PrintToString(hub.Texts());
+  }
+  for (int s : {0, 1})
+    ASSERT_TRUE(Describe(s, "select k1, k2, a, b from " + m_table[s], m_table[s], {}));
+  tlytest::HubCapture hub;
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  ASSERT_FALSE(m_cmp->HasComparisonKey());
+  EXPECT_TRUE(hub.HasLog("No comparison key is defined for ")) << ::testing::PrintToString(hub.Texts());
+  EXPECT_TRUE(hub.Has(" comparison")) << ::testing::PrintToString(hub.Texts());
 }
 
 }  // namespace

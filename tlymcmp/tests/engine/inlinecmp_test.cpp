@@ -32,8 +32,8 @@ class InlineDataCmp : public DataCmp {
   const UPDATES_MASK& GetInlineUpdatesMask(int) const override { return *m_pMask; }
   using COstrelCmpDyn::RetrieveInline;
   // Counts the distinct batch stores the producers are handed.
-  CDOstrelCmpDyn* AcquireDo(int side, bool& canceled) override {
-    CDOstrelCmpDyn* d = COstrelCmpDyn::AcquireDo(side, canceled);
+  CDOstrelCmpDyn* AcquireDoForRetrieve(int side, bool& canceled) override {
+    CDOstrelCmpDyn* d = COstrelCmpDyn::AcquireDoForRetrieve(side, canceled);
     std::lock_guard g(m_lockSeen);
     if (d) m_seen[side & 1].insert(d);
     return d;
@@ -198,6 +198,22 @@ TEST_F(InlineCmpTest, BuffersOfZeroOrLessGiveFourStoresASide) {
     EXPECT_EQ(m_inline->m_seen[0].size(), stores) << buffers;
     EXPECT_EQ(m_inline->m_seen[1].size(), stores) << buffers;
   }
+}
+
+// Sides without a key are paired by place: a run read in batches says so
+// once, not once for each pair of batches it compares.
+TEST_F(InlineCmpTest, ARunWithoutAKeyIsWarnedOnceWhateverItsBatches) {
+  Fill(20, "select i, 'a', i from n", "select i, 'a', i from n");
+  for (int s : {0, 1}) ASSERT_TRUE(Describe(s, s ? "select k, v, w from r" : "select k, v, w from l", s ? "r" : "l", {}));
+  ASSERT_EQ(m_cmp->SetUpSides(), 0);
+  m_cmp->SetRsOid(1, 2);
+  m_inline->m_nBufferSize = 3;
+  tlytest::HubCapture hub;
+  ASSERT_EQ(Run(), 0);
+  ASSERT_FALSE(m_cmp->HasComparisonKey());
+  size_t warned = 0;
+  for (const std::string& t : hub.Texts()) warned += t.find("No comparison key is defined for") != std::string::npos;
+  EXPECT_EQ(warned, 1u) << ::testing::PrintToString(hub.Texts());
 }
 
 TEST_F(InlineCmpTest, BothSidesEmptyCompareNoBatchAndEndWithZero) {

@@ -588,8 +588,32 @@ TEST_F(SyncSqliteTest, WhereClauseKeyAddressesTheTargetRows) {
               c.rc == 0 ? "1:10:x 2:20:y" : before);
     if (c.rc != 0) {
       EXPECT_TRUE(hub.Has(c.where)) << ::testing::PrintToString(hub.Texts());
+      continue;
     }
+    // The target store's where clauses: a delete reads the target row; an
+    // update under the comparison key the source row, declared as the
+    // target's column; under the target's own key the target row.
+    std::vector<uint32_t> where;
+    std::vector<NAMEDPARMATTR> parms;
+    const UPD_WCL_KEY* used = nullptr;
+    CDOstrelCmpDyn& target = Side(1);
+    const int64_t col = target.GetDataObjectCol(c.where, false);
+    ASSERT_EQ(target.GetDelWhereClause(*c.key, where, parms), 1u);
+    EXPECT_EQ(where, std::vector<uint32_t>{static_cast<uint32_t>(col)});
+    EXPECT_EQ(parms[0].m_pValue, target.GetResultSetNPA(col)->m_pValue);
+    ASSERT_EQ(target.GetUpdWhereClause(*c.key, where, parms, used), 1u);
+    EXPECT_STREQ(parms[0].m_szName, c.where);
+    const bool own = used->Is(UPD_WCL_KEY::PK);
+    EXPECT_EQ(own, std::string(c.where) == "b");
+    const CDOstrelCmpDyn& from = own ? target : Side(0);
+    EXPECT_EQ(parms[0].m_pValue, from.GetResultSetNPA(own ? col : target.GetColX(col))->m_pValue);
+    EXPECT_EQ(parms[0].m_nSQLType, target.GetResultSetNPA(col)->m_nSQLType);
   }
+  // No key choice addresses no row.
+  std::vector<uint32_t> where;
+  std::vector<NAMEDPARMATTR> parms;
+  EXPECT_EQ(Side(1).GetDelWhereClause(UPD_WCL_KEY::NONE, where, parms), 0u);
+  EXPECT_TRUE(where.empty());
 }
 
 // An update that finds no row is a warning and no error; a delete that

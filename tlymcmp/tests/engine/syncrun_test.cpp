@@ -488,6 +488,11 @@ TEST_F(SaveRunSqliteTest, PendingUpdatesReachTheSaveAsWriter) {
   EXPECT_EQ(writer.m_nWhereCols, 1u);
   // Nothing is written by it, and nothing leaves the queues.
   EXPECT_EQ(Side(1).GetPendingUpdateCount() + Side(1).GetPendingDeleteCount(), 2u);
+  // A preview hands the writer the same rows.
+  options.m_bPreview = true;
+  EXPECT_EQ(m_cmp->SaveUpdatesAsPreview(options), 0);
+  EXPECT_EQ(writer.m_nCalls, 2);
+  EXPECT_EQ(writer.m_vRows[SYNCITEM_UPDTYPE::Del.GetID()], std::vector<uint64_t>{2});
   options.m_pWriter = nullptr;
   EXPECT_EQ(m_cmp->SaveUpdatesAsPending(options), -1);
 }

@@ -3,6 +3,8 @@
 // delimiters the drivers' type information gives the SQL writers.
 #include <filesystem>
 
+#include "platform/msgbox.h"
+#include "platform/msgqueue.h"
 #include "qvcom/base/qvprompt.h"
 #include "qvcom/runtime/qvappsite.h"
 #include "tlymcmp/saveas/iostrelsaveitemdata.h"
@@ -81,6 +83,27 @@ TEST_F(SaveItemDataTest, TextValuesGoToKeyNamedFilesWithTheMarkAndCountsFollowDu
   const std::string log = m_log.Dump();
   EXPECT_NE(log.find("4 succeeded, 0 failed, 3 file(s) created, 2 file(s) overwritten"), std::string::npos) << log;
   EXPECT_NE(log.find("Saved selected document items to "), std::string::npos);
+}
+
+// The questions of a run belong to the comparison's window: the user sees
+// them over the view that saves, and a declined question writes nothing.
+TEST_F(SaveItemDataTest, QuestionsAreAskedOverTheComparisonsWindow) {
+  struct Window : plt::Window {} window;
+  std::vector<void*> owners;
+  plt::SetMessageBoxHandler([&](const plt::MessageBoxParams& box) {
+    owners.push_back(box.owner);
+    return owners.size() == 1 ? qvmb::IDYES : qvmb::IDNO;
+  });
+  m_cmp->SetNotifyWindow(&window);
+  m_dir.Write("1_alpha.txt", "old");
+  SAVEITEMDATA o(m_items, 2, "document");
+  const int32_t rc = Save(o);
+  m_cmp->ClearNotifyWindow();
+  plt::SetMessageBoxHandler(nullptr);
+  EXPECT_EQ(rc, IOstrelSaveAs::STATUS_CANCELED);
+  EXPECT_EQ(owners, (std::vector<void*>{&window, &window}));  // duplicates, then the old file: declined
+  EXPECT_EQ(m_dir.Read("1_alpha.txt"), "old");
+  EXPECT_EQ(o.m_nSucceeded, 0u);
 }
 
 TEST_F(SaveItemDataTest, BinaryValuesAreWrittenRawWithoutMarkOrExtension) {

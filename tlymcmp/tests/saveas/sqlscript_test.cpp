@@ -229,6 +229,23 @@ TEST_F(SqlScriptTest, SectionsAndFilesFollowTheirOrders) {
   EXPECT_EQ(m_cmp->GenerateSyncScriptEx(run), -1);
   EXPECT_TRUE(hub.Has("Missing file name for stream"));
   EXPECT_EQ(dir.Read("f0.sql"), "previous");
+
+  // Given a folder, the files left unnamed are named there after the
+  // comparison and the kind of their statements; a named one keeps its name.
+  NODE* node = new NODE(NODETYPE::RESULTSET);
+  node->SetNodeName("a/b orders");
+  m_cmp->SetNode(node);
+  o.SetOutputFolder(dir.Path());
+  o.m_strFile[SAVEUPDATES_SQL::Ins].clear();
+  COstrelCmpSaveUpdatesAs named(*m_cmp, o);
+  run.m_pWriter = &named;
+  EXPECT_EQ(m_cmp->GenerateSyncScriptEx(run), 0);
+  m_cmp->SetNode(nullptr);
+  const char* kind = m_cmp->GetSyncID().GetLabel();
+  const std::string base = "a_b orders - " + std::string(kind ? kind : "");
+  EXPECT_NE(dir.Read(base + "_Inserts.sql").find(starts[1]), std::string::npos);
+  EXPECT_NE(dir.Read(base + "_Updates.sql").find(starts[2]), std::string::npos);
+  EXPECT_NE(dir.Read("f0.sql").find(starts[0]), std::string::npos);
 }
 
 // Stops its own run once the columns are named: the run is then under way,

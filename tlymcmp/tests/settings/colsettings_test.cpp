@@ -99,9 +99,12 @@ TEST_P(ColSettingsTest, NewPairsGetDefaultsAndAreNotWritten) {
   Data("create table r (ID integer, name varchar(20), extra varchar(5))");
   m_subject.m_ignore[0] = {"id"};
   m_subject.m_hide[1] = {"extra"};
+  tlytest::HubCapture hub;
   COstrelCmpSettings& c = Bind("select id, Name, amount, note from l", "select ID, name, extra from r");
   // Names equal but for case pair; each side's unmatched column stands alone.
   EXPECT_EQ(Pairs(c), "id/ID Name/name -/extra amount/- note/-");
+  // Columns pair by name, not by a comparison key: nothing to warn of.
+  EXPECT_FALSE(hub.Has("No comparison key is defined")) << ::testing::PrintToString(hub.Texts());
   EXPECT_EQ(StoredCount(), "0") << "default rows of pairs never stored are not written";
   // A side's row of a result shows its column's image; a side without the
   // column has none, nor has a result that does not exist.

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "testsupport/testrepository.h"
+#include "tlymcmp/saveas/gensyncscriptopt.h"
 #include "tlymcmp/tests/tree/treefixture.h"
 #include "tlymcom/vocab/syncvocab.h"
 #include "tlymcom/vocab/tasktype.h"
@@ -363,6 +364,35 @@ TEST_P(CmpTreeRunLogTest, RunRowsAtTheStartAndStatisticsAtTheEnd) {
   const int before = Count("ostrel_node_run");
   EXPECT_EQ(m_tree->LogRunEnd(-1), -1);
   EXPECT_EQ(m_tree->LogRunStart(nodes, -1), -1);
+  EXPECT_EQ(Count("ostrel_node_run"), before);
+}
+
+// A generate-sync-script run starts with the tree's run row telling where
+// the script goes, then the items' rows; its end fills in the same row.
+TEST_P(CmpTreeRunLogTest, AScriptRunStartsWithWhereItsScriptGoes) {
+  BindAndAdmit();
+  m_tree->SetCmprsnOidSource([](const NODE* n) { return n->GetNodeNo() + 5000; });
+  const int32_t run = NewRun();
+  const DBMSTYPE* dbms[2] = {&DBMSTYPE::SQLite, &DBMSTYPE::SQLite};
+  const uint32_t flags[2] = {0, 0};
+  tagGenFolderSyncScriptData data(dbms, flags, run);
+  data.m_nIndex = 1;
+  data.GetOptions().SetOutputFolder("/tmp/work 'x'");
+  data.GetOptions().m_strOutputPath = "/tmp/out/sync.sql";
+  data.GetOptions().m_bKeepWorkFiles = false;
+  std::vector<NODE*> nodes(m_items.begin(), m_items.begin() + 2);
+  EXPECT_EQ(m_tree->LogRunStartGenerateSyncScript(data, nodes, run), 0) << AllMessagesText();
+  const std::string where = " where run_oid = " + std::to_string(run);
+  EXPECT_EQ(Scalar("select work_folder_path from ostrel_node_run" + where), "/tmp/work 'x'");
+  EXPECT_EQ(Scalar("select output_file_path from ostrel_node_run" + where), "/tmp/out/sync.sql");
+  EXPECT_EQ(Scalar("select keep_work_file_ind from ostrel_node_run" + where), "0");
+  EXPECT_EQ(Count("ostrel_comparison_run" + where), 2);
+  EXPECT_EQ(m_tree->LogRunEnd(run), 0) << AllMessagesText();
+  EXPECT_EQ(Count("ostrel_node_run" + where), 1);
+  EXPECT_EQ(Scalar("select output_file_path from ostrel_node_run" + where), "/tmp/out/sync.sql");
+  EXPECT_EQ(Scalar("select item_count from ostrel_node_run" + where), "10");
+  const int before = Count("ostrel_node_run");
+  EXPECT_EQ(m_tree->LogRunStartGenerateSyncScript(data, nodes, -1), -1);
   EXPECT_EQ(Count("ostrel_node_run"), before);
 }
 

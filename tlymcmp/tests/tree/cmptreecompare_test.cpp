@@ -465,6 +465,14 @@ TEST_P(CmpTreeViewTest, FilterByStatusColumnsAndRowsAndOneItemAtATime) {
   EXPECT_EQ(m_tree->UpdateFiltered(m_tree->GetItemRowID(m_items[5])), 1);
   EXPECT_EQ(Visible(), (std::vector<NODE*>{m_items[2], m_items[7]}));
   EXPECT_EQ(m_tree->GetFilteredRowCount(), 8u);
+  // The rows after one taken out move up; one already out or in stays.
+  EXPECT_EQ(m_tree->GetItem(m_tree->GetItemRowID(m_items[7])), 1);
+  EXPECT_EQ(m_tree->GetItem(m_tree->GetItemRowID(m_items[5])), -1);
+  EXPECT_FALSE(m_tree->RemoveFromPrimary(m_tree->GetItemRowID(m_items[5]), nullptr));
+  EXPECT_FALSE(m_tree->AddToPrimary(m_tree->GetItemRowID(m_items[7]), nullptr));
+  EXPECT_TRUE(m_tree->RemoveFromPrimary(m_tree->GetItemRowID(m_items[2]), nullptr));
+  EXPECT_EQ(m_tree->GetItem(m_tree->GetItemRowID(m_items[7])), 0);
+  EXPECT_EQ(m_tree->GetFilteredRowCount(), 9u);
 }
 
 TEST_P(CmpTreeViewTest, SortByNameDescendingAndByCountsWithTiesInNodeOrder) {

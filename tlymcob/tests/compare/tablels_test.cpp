@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <list>
 #include <memory>
 #include <sstream>
@@ -338,6 +339,34 @@ TEST_P(TableLsTest, ComparedTablesBecomeTableNodesInTheTree) {
   for (uint64_t item2 = 0; item2 < ls->GetItemCount(); ++item2)
     EXPECT_EQ(nodes[item2], ls->GetCmpResultNodeFromItem(item2));
   for (NODE* n : nodes) EXPECT_TRUE(tree.m_parent.count(n));
+}
+
+// The tree's node of a listed table is its own once the list has put it in:
+// its link (as every message about the table names it) points at the tree's
+// node, not at the node the list described it with, which lived only while
+// the list inserted it.
+TEST_P(TableLsTest, ATablesTreeNodeNamesItselfAfterThePopulationHasReturned) {
+  RecordingTree tree(true);
+  COstrelCmpTableLsFcd* fcd = OpenTables(tree);
+  ASSERT_NE(fcd, nullptr);
+  ASSERT_FALSE(tree.m_nodes.empty());
+  for (NODE* n : tree.m_nodes) {
+    SCOPED_TRACE(RecordingTree::NameOf(n));
+    EXPECT_EQ(n->GetSrcNode(), nullptr);
+    std::string link;
+    n->GetNameAsLink(link, nullptr);
+    char ref[32];
+    std::snprintf(ref, sizeof ref, "%p", static_cast<const void*>(n));
+    EXPECT_NE(link.find(std::string("ref=") + ref), std::string::npos) << link;
+    EXPECT_NE(link.find(RecordingTree::NameOf(n)), std::string::npos) << link;
+  }
+  // A single object added to the tree is the tree's own too.
+  COstrelCmpTableLs* ls = fcd->GetCmpTableLs();
+  int parent = 0;
+  NODE* one = ls->AddToTree(tree, &parent, 0, true, nullptr);
+  ASSERT_NE(one, nullptr);
+  EXPECT_EQ(one->GetSrcNode(), nullptr);
+  EXPECT_EQ(ls->GetCmpResultNode(0), one);
 }
 
 TEST_P(TableLsTest, PartsOfEveryListedTableAreComparedAtOnce) {
