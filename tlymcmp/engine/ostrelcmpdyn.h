@@ -318,6 +318,7 @@ class COstrelCmpDyn : public COstrelCmpDynBase {
   // The settings comparison whose items the edits name (not owned); without
   // one an item ID is the id of the side's settings entry.
   void SetSettingsCmp(COstrelCmpSettings* settings) { m_pSettingsCmp = settings; }
+  COstrelCmpSettings* GetSettingsCmp() const { return m_pSettingsCmp; }
   uint16_t GetResultSetColMatchedCount() const override;
   void ClearSettings() override;
   // The side's primary-key (else result-set key) columns its settings rows

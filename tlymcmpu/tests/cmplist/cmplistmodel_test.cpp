@@ -6,7 +6,7 @@
 
 using namespace samplecmp;
 
-namespace {
+namespace cmplistmodel_test {
 
 class CmpListModelTest : public SampleCmpTest, public ::testing::WithParamInterface<Pair> {
  protected:
@@ -43,6 +43,16 @@ TEST_P(CmpListModelTest, RowStatesAndHatchingOfTheCustomers) {
   ASSERT_EQ(m_cmp->SyncItem(two, 0), 0);
   for (uint64_t item : {five, two}) EXPECT_EQ(cmplist::RowState(*m_cmp, item), CMP_ROWSTATE::Pending);
   EXPECT_FALSE(cmplist::IsHatchedRow(*m_cmp, 1, five, 0));
+  // The side that lacks it shows the row the insert will write.
+  GETTEXT gt(256, 0);
+  const int32_t nameRight = SubOf(1, "name");
+  ASSERT_GE(nameRight, 0);
+  const char* t = m_cmp->GetDisplayTextItemID(1, m_cmp->GetItemID(five),
+                                              uint32_t(m_subs[1][size_t(nameRight)].m_nResultSetCol), gt, 0);
+  EXPECT_STREQ(t ? gt.GetText().c_str() : "", "Søren Kierkegaard");
+  // Its own (stored) value is still none.
+  m_cmp->GetDisplayTextItemID(1, m_cmp->GetItemID(five), uint32_t(m_subs[1][size_t(nameRight)].m_nResultSetCol), gt, 2);
+  EXPECT_TRUE(gt.IsNULL());
   // A queued update leaves nothing of the row to mark as differing.
   const int32_t name = SubOf(0, "name");
   ASSERT_GE(name, 0);
@@ -162,4 +172,4 @@ TEST(CmpListPairMoves, ScrollWidthAndFindTargets) {
   EXPECT_EQ(cmplist::DifToolTip("Köln", "Koeln"), "Köln\nKoeln");
 }
 
-}  // namespace
+}  // namespace cmplistmodel_test
