@@ -47,6 +47,7 @@ bool CListCtrlOstrelCmpBase::Create(wxWindow* parent, wxWindowID id, const wxPoi
                                     bool shown) {
   if (!MXDragSource<CListCtrlOstrelBase>::Create(parent, id, pos, size, shown)) return false;
   InitDragSource();
+  BindRowFilterCommands();
   m_bDropRegistered = COstrelAppFcd::Get()->RegisterDropTarget(this) == 0;
   return true;
 }

@@ -30,6 +30,8 @@ class CHeaderCtrlCmpBase;
 class COstrelCmpBase;
 class COstrelCmpDyn;
 class COstrelFcd;
+class COstrelDsPoolList;
+class SAVEAS_FORMAT;
 class COstrelSvcPaneCmp;
 class DBMSTYPE;
 class NODE;
@@ -186,6 +188,39 @@ class CListCtrlOstrelCmpBase : public MXDragSource<CListCtrlOstrelBase>,
   int32_t GetCounterUniqueToolTipText(int32_t, std::ostream&) override { return 0; }
   double GetScale() const;
 
+  // ---- row-filter and row commands ------------------------------------------------
+  static constexpr int ID_ROW_FILTER_CLEAR = 480, ID_ROW_FILTER_NEW1 = 482, ID_ROW_FILTER_NEW2 = 484,
+                       ID_ROW_FILTER_DIF = 486, ID_ROW_FILTER_SAME = 488, ID_ROW_FILTER_INVERT = 490,
+                       ID_ROW_FILTER_DIF_COL_FIRST = 310, ID_ROW_FILTER_DIF_COL_LAST = 341, ID_UNDO_ROW_SYNC = 790;
+  // The engine's row-filter words.
+  static constexpr uint32_t FILTER_NEW1 = 0x1, FILTER_NEW2 = 0x2, FILTER_DIF = 0x4, FILTER_SAME = 0x8;
+  virtual void OnRowFilterNew1() { SetRowFilter(FILTER_NEW1, 0); }
+  virtual void OnRowFilterNew2() { SetRowFilter(FILTER_NEW2, 0); }
+  virtual void OnRowFilterDif() { SetRowFilter(FILTER_DIF, 0); }
+  virtual void OnRowFilterSame() { SetRowFilter(FILTER_SAME, 0); }
+  virtual void OnRowFilterClear() { SetRowFilter(0u, 0u); }
+  virtual void OnRowFilterInvert();
+  // Filters on the differing column pair of the command (310 + entry),
+  // adding to the filter in force while Shift is held.
+  virtual void OnRowFilterDifCol(int command);
+  virtual void OnUpdateRowFilterNew1(wxUpdateUIEvent& e) { UpdateFilterWord(e, FILTER_NEW1); }
+  virtual void OnUpdateRowFilterNew2(wxUpdateUIEvent& e) { UpdateFilterWord(e, FILTER_NEW2); }
+  virtual void OnUpdateRowFilterDif(wxUpdateUIEvent& e) { UpdateFilterWord(e, FILTER_DIF); }
+  virtual void OnUpdateRowFilterSame(wxUpdateUIEvent& e) { UpdateFilterWord(e, FILTER_SAME); }
+  virtual void OnUpdateRowFilterClear(wxUpdateUIEvent& e);
+  virtual void OnUpdateRowFilterInvert(wxUpdateUIEvent& e);
+  virtual void OnUpdateRowFilterDifCol(wxUpdateUIEvent& e);
+  virtual void OnUndoRowSync();
+  virtual void OnUpdateUndoRowSync(wxUpdateUIEvent& e);
+  // The differing column pairs behind commands 310 to 341, refilled from the engine.
+  size_t RefillDifColPairs();
+  const std::vector<tagColPair>& GetDifColPairs() const { return m_vDifColPairs; }
+  void OnUpdateCopyAs(wxUpdateUIEvent& e, const SAVEAS_FORMAT& format) override;
+  // The data source of this side (null without an engine, facade or source).
+  COstrelDsPoolList* GetDsList() const;
+  // The list is a report of virtual rows: nothing to change before it is made.
+  bool PreCreateWindow() { return true; }
+
   // ---- filters and sorts, through the owner window --------------------------------
   void SetRowSort(int32_t col, bool ascending, bool add) override;
   void SetRowFilter(const SEARCHTARGET& target, const char* text, uint32_t flags) override;
@@ -261,6 +296,8 @@ class CListCtrlOstrelCmpBase : public MXDragSource<CListCtrlOstrelBase>,
   void OnLvnBeginDrag() override;
   void DrawHatch(wxDC& dc, const wxRect& rc, int32_t style, QVCOLORREF fore, QVCOLORREF back);
   void OnClickCell(const tagCell& cell);
+  void UpdateFilterWord(wxUpdateUIEvent& e, uint32_t word);
+  void BindRowFilterCommands();
   // Drag source: the rows a drag from this list carries.
   bool SetDragData(DragData& data) override;
 

@@ -275,6 +275,42 @@ TEST_P(CmpListWindowTest, RowsDraggedFromOneSideReachTheOther) {
   uitest::MouseAway();
 }
 
+TEST_P(CmpListWindowTest, RowFilterCommandsShowTheirRowsAndCarryTheirChecks) {
+  if (!Ready()) return;
+  PairedLists lists(*m_cmp, m_subs);
+  using L = cmplists::List;
+  struct Case {
+    int command;
+    std::vector<int64_t> ids;
+  };
+  const Case cases[] = {
+      {L::ID_ROW_FILTER_NEW1, {5}},    {L::ID_ROW_FILTER_NEW2, {6}},
+      {L::ID_ROW_FILTER_DIF, {2, 3}},  {L::ID_ROW_FILTER_SAME, {1, 4}},
+      {L::ID_ROW_FILTER_CLEAR, {1, 2, 3, 4, 5, 6}},
+  };
+  for (const Case& c : cases) {
+    wxCommandEvent cmd(wxEVT_MENU, c.command);
+    lists[1].ProcessWindowEvent(cmd);
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+          plt::ProcessMessageQueue();
+          return !m_cmp->IsRowFilterRunning() && lists[0].GetItemCount() == int32_t(c.ids.size()) &&
+                 lists[1].GetItemCount() == int32_t(c.ids.size());
+        },
+        30000))
+        << c.command;
+    for (int64_t id : c.ids) EXPECT_GE(ItemOf(id), 0) << c.command << " customer " << id;
+    wxUpdateUIEvent upd(c.command);
+    lists[0].ProcessWindowEvent(upd);
+    EXPECT_EQ(upd.GetChecked(), c.command != L::ID_ROW_FILTER_CLEAR) << c.command;
+  }
+  // The differing columns as filter commands: name, city and email.
+  EXPECT_EQ(lists[0].RefillDifColPairs(), 3u);
+  wxUpdateUIEvent clear(L::ID_ROW_FILTER_CLEAR);
+  lists[0].ProcessWindowEvent(clear);
+  EXPECT_FALSE(clear.GetEnabled()) << "nothing to clear";
+}
+
 INSTANTIATE_TEST_SUITE_P(Pairs, CmpListWindowTest, ::testing::Values(Pair::Sqlite, Pair::PgMaria),
                          [](const auto& i) { return std::string(PairName(i.param)); });
 
