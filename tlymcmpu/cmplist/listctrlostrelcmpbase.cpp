@@ -567,7 +567,7 @@ void CListCtrlOstrelCmpBase::SetColumnWidth(int32_t col, int32_t width, uint32_t
     const bool label = (flags & listlayout::WIDTH_LABEL) != 0;
     const int32_t mine = CalcSubItemWidth(col, width, label);
     const int32_t theirs = other ? other->CalcSubItemWidth(col, width, label) : 0;
-    const int32_t maxWidth = listlayout::MaxColumnWidth(int(96 * GetDPIScaleFactor()));
+    const int32_t maxWidth = COstrelOption::GetMaxColumnWidth(int(96 * GetDPIScaleFactor()));
     w = cmplist::PairedAutoWidth(mine, theirs, maxWidth, flags);
   }
   if (w < 0) return;
@@ -674,12 +674,12 @@ void CListCtrlOstrelCmpBase::OnMouseWheel(wxMouseEvent& e) {
 }
 
 bool CListCtrlOstrelCmpBase::HasVScrollBar() const {
-  if (m_nSide != 0 || !m_pWnd) return true;
+  if (m_nSide != 0 || !m_pWnd || !COstrelOption::IsComctrl60OrLater()) return true;
   return m_pWnd->GetDisplayType() != CWndOstrelCmpBase::Vertical;
 }
 
 bool CListCtrlOstrelCmpBase::HasHScrollBar() const {
-  if (m_nSide != 0 || !m_pWnd) return true;
+  if (m_nSide != 0 || !m_pWnd || !COstrelOption::IsComctrl60OrLater()) return true;
   return m_pWnd->GetDisplayType() != CWndOstrelCmpBase::Horizontal;
 }
 

@@ -11,6 +11,8 @@
 
 #include "cmplists.h"
 #include "qvcom/runtime/qvappsite.h"
+#include "tlymcmpu/cmplist/listctrlostrelcmpkinds.h"
+#include "tlymmn/listctrl/listctrlostreltext.h"
 
 using namespace samplecmp;
 using cmplists::PairedLists;
@@ -309,6 +311,71 @@ TEST_P(CmpListWindowTest, RowFilterCommandsShowTheirRowsAndCarryTheirChecks) {
   wxUpdateUIEvent clear(L::ID_ROW_FILTER_CLEAR);
   lists[0].ProcessWindowEvent(clear);
   EXPECT_FALSE(clear.GetEnabled()) << "nothing to clear";
+}
+
+TEST_P(CmpListWindowTest, TheKindsOfListsAndTheirHeaders) {
+  if (!Ready()) return;
+  // The windows outlive the frame whose lists they know.
+  CWndOstrelCmp<TDOstrelCmpDyn> wnd(m_cmp.get());
+  CWndOstrelCmpSettings settingsWnd(m_settings.get());
+  uitest::Frame frame(wxSize(600, 400));
+  // The data comparison's list takes its columns from the engine.
+  auto* dyn = new CListCtrlOstrelCmpDyn(&wnd, 1);
+  ASSERT_TRUE(dyn->Create(frame.panel(), wxID_ANY, wxPoint(0, 0), wxSize(600, 150)));
+  auto* header = new CHeaderCtrlCmpDBObj(*dyn);
+  dyn->SetHeaderCtrl(header);
+  ASSERT_EQ(dyn->SetUpColumns(100), int32_t(m_subs[1].size()));
+  for (int32_t c = 0; c < dyn->GetSubItemCount(); ++c) {
+    std::string label;
+    dyn->GetSubItemLabel(c, label);
+    EXPECT_EQ(label, m_subs[1][size_t(c)].m_strLabel);
+  }
+  // A column's tip carries its comparison properties; a placeholder's none.
+  std::string tip;
+  header->GetToolTipText(SubOf(1, "name"), tip, false);
+  EXPECT_FALSE(tip.empty());
+  const int32_t loyalty = SubOf(1, "loyalty");
+  if (loyalty >= 0) {
+    tip.clear();
+    EXPECT_FALSE(header->GetToolTipText(loyalty, tip, false));
+  }
+
+  // The column-settings lists: the lower header of lists one above the
+  // other is 8 pixels high and draws no items.
+  auto* settings = new CListCtrlOstrelCmpSettings(&settingsWnd, m_settings->GetStatDo(1), 1);
+  ASSERT_TRUE(settings->Create(frame.panel(), wxID_ANY, wxPoint(0, 160), wxSize(600, 100)));
+  auto* settingsHeader = new CHeaderCtrlCmpSettings(*settings);
+  settings->SetHeaderCtrl(settingsHeader);
+  EXPECT_TRUE(settings->IsItemImageApplicable()) << "column pairs show their images";
+  EXPECT_FALSE(dyn->IsItemImageApplicable());
+  EXPECT_EQ(settingsHeader->OnLayout(), CHeaderCtrlCmpSettings::COLLAPSED_HEIGHT);
+  COstrelOption::Get().SaveInt(RS_DISPLAYTYPE, SYNCID_ANC::SETTINGS.GetCD(), CWndOstrelCmpBase::Vertical);
+  EXPECT_GT(settingsHeader->OnLayout(), CHeaderCtrlCmpSettings::COLLAPSED_HEIGHT);
+  COstrelOption::Get().ClearOption(std::string(RS_DISPLAYTYPE), SYNCID_ANC::SETTINGS.GetCD());
+  settingsWnd.SetDisplayType(CWndOstrelCmpBase::Vertical);
+  EXPECT_TRUE(settingsHeader->IsDrawItem());
+  wxMenu menu;
+  settingsWnd.m_bUpdatesApplicable = settingsWnd.m_bShowColUpdate = true;
+  settingsHeader->InsertSelectTextMenu(&menu);
+  EXPECT_EQ(menu.GetMenuItemCount(), 2u) << "<Comparison> and <Update>";
+
+  // The tree list's counters say only what they filter to.
+  std::string status;
+  CQVAppSite::SetStatusBarHandler([&](const std::string& t) { status = t; });
+  auto* treeList = new CListCtrlOstrelText;
+  treeList->Create(frame.panel(), wxID_ANY, wxPoint(0, 270), wxSize(600, 100));
+  std::vector<std::pair<uint32_t, bool>> filtered;
+  auto* tree = new CHeaderCtrlCmpTree(
+      *treeList, [](int32_t col) { return uint32_t(1) << col; },
+      [&](uint32_t word, bool add) { filtered.emplace_back(word, add); }, nullptr);
+  treeList->SetHeaderCtrl(tree);
+  tree->InsertItem(0, "Tables", 0, 100);
+  tree->InsertItem(1, "Different", 0, 100);
+  tree->DisplayRowFilterMessage(1);
+  CQVAppSite::SetStatusBarHandler(nullptr);
+  EXPECT_EQ(status, "Filter rows to  Different");
+  tree->SetRowFilter(1, true);
+  EXPECT_EQ(filtered, (std::vector<std::pair<uint32_t, bool>>{{2u, true}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, CmpListWindowTest, ::testing::Values(Pair::Sqlite, Pair::PgMaria),
