@@ -15,19 +15,23 @@ wxMenu* CHeaderCtrlCmpBase::CreatePopupMenu() {
   auto* m = new wxMenu;
   m->Append(ID_CMP_PROPERTIES, "Cmp Properties");
   m->AppendSeparator();
+  AppendCopySelectFit(m, true);
+  m->AppendSeparator();
+  m->Append(ID_ADD_REMOVE_FILTER, "Add/Remove");
+  m->Append(ID_FIND_IN_DISPLAY, "Find in Display");
+  m->Append(ID_FILTER_SETTINGS_ON_NAME, "Filter Settings On Column Name");
+  return m;
+}
+
+void CHeaderCtrlCmpBase::AppendCopySelectFit(wxMenu* m, bool copyColName) {
   m->Append(ID_EDIT_COPY, "Copy");
-  m->Append(ID_COPY_COL_NAME, "Copy Column Name");
+  if (copyColName) m->Append(ID_COPY_COL_NAME, "Copy Column Name");
   m->Append(ID_SELECT_TEXT_SUBITEM, "Select &Column");
   m->Append(ID_SELECT_TEXT_ALL_SUBITEM, "Select &All");
   m->Append(ID_SELECT_TEXT_CLEAR, "C&lear Selection");
   m->AppendSeparator();
   m->Append(1332, "Fit &Header");
   m->Append(1331, "Fit &Text");
-  m->AppendSeparator();
-  m->Append(ID_ADD_REMOVE_FILTER, "Add/Remove");
-  m->Append(ID_FIND_IN_DISPLAY, "Find in Display");
-  m->Append(ID_FILTER_SETTINGS_ON_NAME, "Filter Settings On Column Name");
-  return m;
 }
 
 void CHeaderCtrlCmpBase::OnPrePopupMenu(wxMenu* menu, int32_t col) {

@@ -12,6 +12,7 @@
 #include "tlymmn/listctrl/headerctrlbase.h"
 
 class CListCtrlOstrelCmpBase;
+class wxMenu;
 class COstrelCmpBase;
 class COstrelSvcCmpMatchCol;
 class CWndOstrelCmpBase;
@@ -40,6 +41,9 @@ class CHeaderCtrlCmpBase : public CHeaderCtrlDoBase {
   CWndOstrelCmpBase* GetTimerSubject() const;
   bool InvalidateItems() override;
   void OnPreRetrieve() { InvalidateVisibleColumns(); }
+  // The copy, text-selection and fit entries every comparison header's menu
+  // holds (with "Copy Column Name" after Copy when asked).
+  static void AppendCopySelectFit(wxMenu* menu, bool copyColName);
   // The status text of a column's counter: "Filter rows to  <label> differences".
   static std::string RowFilterMessage(const std::string& label, bool withSuffix = true);
 

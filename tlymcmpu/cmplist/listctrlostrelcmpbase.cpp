@@ -16,6 +16,7 @@
 #include "qvcom/values/qvgettext.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcmp/settings/ostrelcmpsettings.h"
+#include "tlymcmpu/cmplist/cmplistimages.h"
 #include "tlymcmpu/cmplist/headerctrlcmp.h"
 #include "tlymcmpu/cmplist/ostrelsvcpanecmp.h"
 #include "tlymcom/options/ostreloption.h"
@@ -45,6 +46,7 @@ CListCtrlOstrelCmpBase::~CListCtrlOstrelCmpBase() {
 
 bool CListCtrlOstrelCmpBase::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                                     bool shown) {
+  RegisterCmpListImages();
   if (!MXDragSource<CListCtrlOstrelBase>::Create(parent, id, pos, size, shown)) return false;
   InitDragSource();
   BindRowFilterCommands();

@@ -56,13 +56,7 @@ wxMenu* CHeaderCtrlCmpSettings::CreatePopupMenu() {
   m->Append(1266, "&Scale");
   m->Append(1377, "&Unsigned");
   m->AppendSeparator();
-  m->Append(ID_EDIT_COPY, "Copy");
-  m->Append(ID_SELECT_TEXT_SUBITEM, "Select &Column");
-  m->Append(ID_SELECT_TEXT_ALL_SUBITEM, "Select &All");
-  m->Append(ID_SELECT_TEXT_CLEAR, "C&lear Selection");
-  m->AppendSeparator();
-  m->Append(1332, "Fit &Header");
-  m->Append(1331, "Fit &Text");
+  CHeaderCtrlCmpBase::AppendCopySelectFit(m, false);
   return m;
 }
 
@@ -103,13 +97,7 @@ template class CHeaderCtrlDoStat<TDOstrelCmpTree>;
 
 wxMenu* CHeaderCtrlCmpTree::CreatePopupMenu() {
   auto* m = new wxMenu;
-  m->Append(ID_EDIT_COPY, "Copy");
-  m->Append(ID_SELECT_TEXT_SUBITEM, "Select &Column");
-  m->Append(ID_SELECT_TEXT_ALL_SUBITEM, "Select &All");
-  m->Append(ID_SELECT_TEXT_CLEAR, "C&lear Selection");
-  m->AppendSeparator();
-  m->Append(1332, "Fit &Header");
-  m->Append(1331, "Fit &Text");
+  CHeaderCtrlCmpBase::AppendCopySelectFit(m, false);
   m->AppendSeparator();
   m->Append(ID_ADD_REMOVE_FILTER, "Add/Remove");
   return m;

@@ -11,6 +11,8 @@
 
 #include "cmplists.h"
 #include "qvcom/runtime/qvappsite.h"
+#include "qvcom/ui/qvthemeimage.h"
+#include "tlymcmpu/cmplist/cmplistimages.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmpkinds.h"
 #include "tlymmn/listctrl/listctrlostreltext.h"
 
@@ -376,6 +378,22 @@ TEST_P(CmpListWindowTest, TheKindsOfListsAndTheirHeaders) {
   EXPECT_EQ(status, "Filter rows to  Different");
   tree->SetRowFilter(1, true);
   EXPECT_EQ(filtered, (std::vector<std::pair<uint32_t, bool>>{{2u, true}}));
+}
+
+// Every picture the lists draw has a real picture behind its id: several
+// colours, not an empty slot.
+TEST(CmpListImages, EveryIdTheListsDrawHasAPicture) {
+  for (uint32_t id : GetCmpListImageIds()) {
+    wxImage img;
+    ASSERT_TRUE(QVLoadThemeImage(id, img)) << id;
+    ASSERT_TRUE(img.IsOk()) << id;
+    std::set<uint32_t> colours;
+    for (int y = 0; y < img.GetHeight(); ++y)
+      for (int x = 0; x < img.GetWidth(); ++x)
+        if (!img.HasAlpha() || img.GetAlpha(x, y) > 0)
+          colours.insert(uint32_t(img.GetRed(x, y)) << 16 | uint32_t(img.GetGreen(x, y)) << 8 | img.GetBlue(x, y));
+    EXPECT_GE(colours.size(), 2u) << id;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, CmpListWindowTest, ::testing::Values(Pair::Sqlite, Pair::PgMaria),
