@@ -34,9 +34,9 @@ void CHeaderCtrlCmpBase::AppendCopySelectFit(wxMenu* m, bool copyColName) {
   m->Append(1331, "Fit &Text");
 }
 
-void CHeaderCtrlCmpBase::OnPrePopupMenu(wxMenu* menu, int32_t col) {
-  // The column-property commands are built by the column-property service.
-  (void)menu, (void)col;
+void CHeaderCtrlCmpBase::OnPrePopupMenu(wxMenu* menu, int32_t) {
+  // The column-property service builds its commands for these columns.
+  if (menu) m_listCmp.OnHeaderPrePopupMenu(menu);
 }
 
 void CHeaderCtrlCmpBase::OnInitMenuPopup(wxMenu* menu) {

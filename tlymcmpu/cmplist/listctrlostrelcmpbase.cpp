@@ -528,6 +528,12 @@ void CListCtrlOstrelCmpBase::GetEffectiveItemSettingsInfo(std::vector<int32_t>& 
   GetSubItemPropertiesInfo(cols.front(), item, id, mine, other, missing, placeHolder);
 }
 
+void CListCtrlOstrelCmpBase::OnHeaderPrePopupMenu(wxMenu*) {
+  tagHeaderPopupItems& h = m_headerPopup;
+  std::set<int64_t> set;
+  GetEffectiveItemSettingsInfo(h.m_vItems, h.m_vIDs, set, h.m_pRows[0], h.m_pRows[1], h.m_bMissing, h.m_pPlaceHolder);
+}
+
 bool CListCtrlOstrelCmpBase::IsOpenItemExternDif(int32_t row, int32_t col) {
   const tagSubItem* s = GetSubItem(col);
   return s && s->HasResultSetCol() && !s->m_bUnmatched && row >= 0 && !IsNew(row) && !IsMissing(row);

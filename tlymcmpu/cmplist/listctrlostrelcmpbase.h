@@ -244,6 +244,17 @@ class CListCtrlOstrelCmpBase : public MXDragSource<CListCtrlOstrelBase>,
   bool IsOpenItemAndMatch(int32_t row, int32_t col, std::string apps[2]) override;
   bool IsOpenItemExternDif(int32_t row, int32_t col) override;
   using IPaneOstrelCmp::GetSaveAsFileName;
+  // Before the header's context menu shows: the settings items its column
+  // commands take (the effective columns), for the column-property service.
+  struct tagHeaderPopupItems {
+    std::vector<int32_t> m_vItems;
+    std::vector<int64_t> m_vIDs;
+    SettingsRow* m_pRows[2] = {nullptr, nullptr};
+    bool m_bMissing = false;
+    const PlaceHolderType* m_pPlaceHolder = &PlaceHolderType::None;
+  };
+  void OnHeaderPrePopupMenu(wxMenu* menu);
+  const tagHeaderPopupItems& GetHeaderPopupItems() const { return m_headerPopup; }
   // The effective columns a column command takes (Ctrl as given).
   std::vector<int32_t> GetEffectiveColumns(bool ctrl);
 
@@ -317,4 +328,5 @@ class CListCtrlOstrelCmpBase : public MXDragSource<CListCtrlOstrelBase>,
   bool m_bDropRegistered = false;
   bool m_bInPair = false;
   std::set<std::pair<int32_t, int32_t>> m_setHatched, m_setNull;
+  tagHeaderPopupItems m_headerPopup;
 };

@@ -380,6 +380,64 @@ TEST_P(CmpListWindowTest, TheKindsOfListsAndTheirHeaders) {
   EXPECT_EQ(filtered, (std::vector<std::pair<uint32_t, bool>>{{2u, true}}));
 }
 
+TEST_P(CmpListWindowTest, ColumnCommandsTakeTheEffectiveColumns) {
+  if (!Ready()) return;
+  PairedLists lists(*m_cmp, m_subs);
+  cmplists::List& l = lists[0];
+  const int32_t name = SubOf(0, "name"), city = SubOf(0, "city"), email = SubOf(0, "email"), id = SubOf(0, "id");
+  auto ids = [&](std::initializer_list<int32_t> cols) {
+    std::vector<int64_t> out;
+    for (int32_t c : cols) out.push_back(m_subs[0][size_t(c)].m_nSettingsItemID);
+    return out;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> pose;
+    std::vector<int64_t> want;
+  };
+  const Case cases[] = {
+      {"the current column alone", [&] { l.SetCurrentSubItem(city, 1); }, ids({city})},
+      {"the text selection that holds it, the current one first",
+       [&] {
+         l.GoToItem(1);
+         l.SetSelectTextCellAnchor(1, name, false);
+         l.SetSelectTextCellEnd(2, email);
+         l.SetCurrentSubItem(city, 1);
+       },
+       ids({city, name, email})},
+      {"a header popup outside the selection", [&] { l.GetHeaderCtrl()->SetPopupItem(id); }, ids({id})},
+      {"a header popup on a selected column", [&] { l.GetHeaderCtrl()->SetPopupItem(email); }, ids({email, name, city})},
+  };
+  for (const Case& c : cases) {
+    c.pose();
+    wxMenu menu;
+    lists.Header(0).OnPrePopupMenu(&menu, l.GetHeaderCtrl()->GetPopupItem());
+    EXPECT_EQ(l.GetHeaderPopupItems().m_vIDs, c.want) << c.what;
+    int32_t item = -2;
+    int64_t first = -2;
+    IPaneOstrelCmp::SettingsRow *mine = nullptr, *other = nullptr;
+    bool missing = true;
+    const PlaceHolderType* ph = nullptr;
+    l.GetCurrentItemSettingsInfo(item, first, mine, other, missing, ph);
+    EXPECT_EQ(first, c.want.front()) << c.what;
+    ASSERT_NE(mine, nullptr) << c.what;
+    EXPECT_STREQ(mine->column_name, m_subs[0][size_t(l.GetEffectiveSubItem())].m_strLabel.c_str()) << c.what;
+  }
+  l.GetHeaderCtrl()->SetPopupItem(-1);
+  // Without the column settings nothing is taken.
+  m_cmp->SetSettingsCmp(nullptr);
+  int32_t item = 0;
+  int64_t first = 0;
+  IPaneOstrelCmp::SettingsRow *mine = nullptr, *other = nullptr;
+  bool missing = true;
+  const PlaceHolderType* ph = nullptr;
+  l.GetCurrentItemSettingsInfo(item, first, mine, other, missing, ph);
+  EXPECT_EQ(item, -1);
+  EXPECT_EQ(first, -1);
+  EXPECT_EQ(mine, nullptr);
+  m_cmp->SetSettingsCmp(m_settings.get());
+}
+
 // Every picture the lists draw has a real picture behind its id: several
 // colours, not an empty slot.
 TEST(CmpListImages, EveryIdTheListsDrawHasAPicture) {
