@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "tlymcmp/rowstore/tdostrelcmpdyn.h"
 #include "tlymcmp/settings/dostrelcmpsettings.h"
 #include "tlymcmp/tree/dostrelcmptree.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmp.h"
