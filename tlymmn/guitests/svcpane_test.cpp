@@ -285,6 +285,9 @@ TEST_F(SvcEditTest, SwitchesRoundTripThroughTheProfilePerPrefix) {
 }
 
 TEST_F(SvcEditTest, CtrlKChordsReachTheService) {
+  // The switches start from their defaults, whatever an earlier run stored.
+  for (const char* key : {"LineWrap", "LineNumbers", "ViewWhiteSpace", "ViewLineEnds"})
+    COstrelOption::Get().ClearOption(std::string("Edit.Keys"), key);
   std::unique_ptr<COstrelSvcEdit> svc;
   CQVWndEdit* edit = MakeEdit("Edit.Keys", svc);
   std::vector<int> commands;
