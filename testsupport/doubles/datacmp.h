@@ -28,6 +28,7 @@
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcmp/engine/ostrelsyncexec.h"
 #include "tlymcmp/facade/iostrelresultset.h"
+#include "tlymcmp/settings/ostrelcmpsettings.h"
 #include "testsupport/doubles/testcmp.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspoollist.h"
@@ -284,6 +285,39 @@ class AckWindow : public plt::Window {
   std::vector<std::pair<uint32_t, uintptr_t>> m_got;
   bool m_bHold = false;
   std::vector<uintptr_t> m_held;
+};
+
+// A column settings comparison over a retrieved comparison's own result
+// sets (1 and 2), set on the comparison until Detach.
+class SettingsOver {
+ public:
+  ::testing::AssertionResult Attach(COstrelCmpDyn& cmp) {
+    cmp.SetRsOid(1, 2);
+    m_node = new NODE(NODETYPE::RESULTSET);
+    m_node->Acquire();
+    m_settings = std::make_unique<COstrelCmpSettings>(&cmp.GetSettingsSubject());
+    if (m_settings->Set(m_node, 0) != 0) return ::testing::AssertionFailure() << "no column settings comparison";
+    cmp.SetSettingsCmp(m_settings.get());
+    return ::testing::AssertionSuccess();
+  }
+  // The comparison (when there is one) lets go of the settings and its node.
+  void Detach(COstrelCmpDyn* cmp) {
+    if (cmp) {
+      cmp->SetSettingsCmp(nullptr);
+      cmp->Set(nullptr, 0);
+    }
+    if (m_settings) m_settings->Set(nullptr, 0);
+    m_settings.reset();
+    if (m_node) m_node->Release(0);
+    m_node = nullptr;
+  }
+  COstrelCmpSettings* operator->() const { return m_settings.get(); }
+  COstrelCmpSettings* get() const { return m_settings.get(); }
+  NODE* Node() const { return m_node; }
+
+ private:
+  NODE* m_node = nullptr;
+  std::unique_ptr<COstrelCmpSettings> m_settings;
 };
 
 // Runs the comparison's request for the node on its own thread, serving

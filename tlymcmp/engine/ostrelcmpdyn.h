@@ -347,6 +347,7 @@ class COstrelCmpDyn : public COstrelCmpDynBase {
   // "<node> - <kind>" made safe as a file name, then "_" and the update
   // kind's file-name label when it has one.
   const char* GetSaveUpdatesAsFileName(std::string& name, const UPDTYPE& kind, int side) const override;
+  COstrelCmpSettings* GetSettingsCmp() const { return m_pSettingsCmp; }
   uint16_t GetResultSetColMatchedCount() const override;
   void ClearSettings() override;
   // The side's primary-key (else result-set key) columns its settings rows

@@ -567,6 +567,12 @@ const char* COstrelCmp<T>::GetDisplayTextItemID(int side, uint64_t itemID, uint3
   const tagCmpResult* r = GetCmpResult(itemID);
   DoT* d = GetDo(side);
   if (!r || !d) return nullptr;
+  // A queued insert shows the row it will write: the other side's values.
+  if (!(flags & 0x2) && r->IsMissing(side) && r->m_cSync[side] == tagCmpResult::SyncQueued) {
+    const int64_t x = GetColX(side, col);
+    DoT* o = GetDo(side ^ 1);
+    if (o && x >= 0) return o->GetItemTextFromRowID(r->m_nRowID[side ^ 1], x, gt, nullptr);
+  }
   if (!(flags & 0x2) && r->IsMatch() && r->m_cSync[side] == tagCmpResult::SyncQueued &&
       d->IsColDif(GetRow(side, r->m_nRowID[side]), col)) {
     int64_t x = GetColX(side, col);

@@ -103,6 +103,12 @@ class COstrelOption {
   static uint32_t GetCloseUnusedMinuteDflt() { return 10; }
   static uint32_t GetLimitConnectionsMaxDflt() { return 10; }
   static QVCOLORREF GetHotLightColor() { return QVRGB(255, 96, 96); }
+  // The widest a fitted column of a comparison list grows, in pixels at the
+  // DPI given (300 at 96 DPI).
+  static int32_t GetMaxColumnWidth(int dpi = 96) { return 300 * dpi / 96; }
+  // The platform's lists draw their scroll bars themselves: every list may
+  // give one up.
+  static bool IsComctrl60OrLater() { return true; }
   // The inline mode of a comparison that sets none and inherits none.
   static const INLINETYPE& GetInlineTypeDflt() { return INLINETYPE::No; }
   // Gives every pen and colour of the set its default.

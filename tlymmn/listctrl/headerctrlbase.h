@@ -95,7 +95,7 @@ class CHeaderCtrlBase : public wxWindow, public IQVSharedImageList {
   void OnMouseEnterRowFilter(int32_t col);
   void OnMouseLeaveRowFilter();
   // The header's height: two text rows and the margins.
-  int32_t OnLayout();
+  virtual int32_t OnLayout();
   void InitDim();
 
   // Popup commands and their update handlers.

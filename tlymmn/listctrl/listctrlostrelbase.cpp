@@ -1,5 +1,7 @@
 #include "tlymmn/listctrl/listctrlostrelbase.h"
 
+#include "tlymcomu/helpers/saveparams.h"
+
 #include <wx/clipbrd.h>
 #include <wx/control.h>
 #include <wx/dataobj.h>
@@ -115,6 +117,7 @@ bool CListCtrlOstrelBase::Create(wxWindow* parent, wxWindowID id, const wxPoint&
   Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { OnUpdateEditDelete(e); }, ID_EDIT_DELETE);
   upd(ID_INDICATOR_LINE, &CListCtrlOstrelBase::OnUpdateIndicatorLine);
   upd(ID_INDICATOR_COL, &CListCtrlOstrelBase::OnUpdateIndicatorCol);
+  BindCopyAsCommands();
   UpdateScrollbars();
   return true;
 }
@@ -898,8 +901,9 @@ bool CListCtrlOstrelBase::IsDisplayToolTip(const GETTEXT& text, int32_t, int32_t
 
 // ---- saving the text selection ------------------------------------------------
 
-int32_t CListCtrlOstrelBase::SaveSelectedTextAs(const std::vector<int32_t>&, const std::vector<int32_t>&, const char*,
-                                                const SAVEAS_FORMAT&, uint32_t) {
+int32_t CListCtrlOstrelBase::SaveSelectedTextAs(const std::vector<int32_t>& rows, const std::vector<int32_t>& cols,
+                                                const char* file, const SAVEAS_FORMAT& format, uint32_t flags) {
   // The pane that owns the list writes the formats.
-  return -1;
+  tagSaveAsTextParam param(rows, cols, file ? file : "", format, !(flags & 8) && !wxGetKeyState(WXK_SHIFT), this);
+  return SendSaveAsText(this, param) ? 0 : -1;
 }

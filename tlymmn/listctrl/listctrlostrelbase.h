@@ -164,7 +164,7 @@ class CListCtrlOstrelBase : public wxWindow,
   virtual void OnRowSelectionChange(uint32_t row, bool selected, const tagSelectInfo& info);
   virtual void OnColumnResize(int32_t col, int32_t width) = 0;
   virtual void OnSetUpDo() {}
-  virtual void OnPrePopupMenu(wxMenu*) {}
+  virtual void OnPrePopupMenu(wxMenu* menu) { InsertCopyAsMenu(menu); }
   virtual bool AllowEnableRowilter() = 0;
   virtual void UpdateRowFilterMenu(wxMenu* menu, uint32_t position) = 0;
   virtual void OnPostVScroll(int32_t, int32_t) {}
@@ -183,6 +183,61 @@ class CListCtrlOstrelBase : public wxWindow,
   virtual void OnEditCopy();
   virtual void OnEditSelectall();
   virtual void OnUpdateEditSelectall(wxUpdateUIEvent& e);
+
+  // ---- copy as, save, open and filter on the cell's text ------------------
+  // Commands of the Copy As submenu.
+  static constexpr int ID_COPY_AS = 1526, ID_COPY_AS_TEXT = 1533, ID_COPY_AS_TEXT_HEADERS = 1527, ID_COPY_AS_CSV = 1528,
+                       ID_COPY_AS_JSON = 1521, ID_COPY_AS_XML = 1522, ID_COPY_AS_SQL_DELETE = 1529,
+                       ID_COPY_AS_SQL_INSERT = 1530, ID_COPY_AS_SQL_UPDATE = 1531, ID_FILTER_ON_ITEM_TEXT = 1760;
+  // The rows and columns a Copy As takes: the text selection, else the
+  // selected rows in every selectable column, else the copyable current cell.
+  void GetCopyAsText(std::vector<int32_t>& rows, std::vector<int32_t>& cols);
+  // Sends the copy request to the parent: 0 sent, 1 nothing to copy, -1 no
+  // one took it.
+  int32_t OnCopyAs(const SAVEAS_FORMAT& format);
+  void OnCopyAsText();
+  void OnCopyAsTextWithHeaders();
+  void OnCopyAsCSV();
+  void OnCopyAsJSON();
+  void OnCopyAsXML();
+  void OnCopyAsSQLDelete();
+  void OnCopyAsSQLInsert();
+  void OnCopyAsSQLUpdate();
+  virtual void OnUpdateCopyAs(wxUpdateUIEvent& e, const SAVEAS_FORMAT& format);
+  // The submenu entry itself (submenu true) or the Text command.
+  void OnUpdateCopyAsText(wxUpdateUIEvent& e, bool submenu);
+  void OnUpdateCopyAsTextWithHeaders(wxUpdateUIEvent& e);
+  void OnUpdateCopyAsCSV(wxUpdateUIEvent& e);
+  void OnUpdateCopyAsJSON(wxUpdateUIEvent& e);
+  void OnUpdateCopyAsXML(wxUpdateUIEvent& e);
+  void OnUpdateCopyAsSQLDelete(wxUpdateUIEvent& e);
+  void OnUpdateCopyAsSQLInsert(wxUpdateUIEvent& e);
+  void OnUpdateCopyAsSQLUpdate(wxUpdateUIEvent& e);
+  // Inserts the Copy As submenu after the Copy item, when the menu has one.
+  void InsertCopyAsMenu(wxMenu* menu);
+  // The pane service's file commands, forwarded.
+  void OnFileSaveAs();
+  void OnUpdateFileSaveAs(wxUpdateUIEvent& e);
+  void OnFileOpenItem();
+  void OnUpdateFileOpenItem(wxUpdateUIEvent& e);
+  void OnFileOpenChoose();
+  void OnUpdateFileOpenChoose(wxUpdateUIEvent& e);
+  void OnSaveRowsAs();
+  void OnUpdateSaveRowsAs(wxUpdateUIEvent& e);
+  // Filters the rows on the current cell's text.
+  void OnFilterOnItemText();
+  void OnUpdateFilterOnItemText(wxUpdateUIEvent& e, bool popup);
+  // The filter text a cell's text becomes: double quotes doubled, and the
+  // whole quoted when it holds a blank, a "~" or a double quote.
+  static std::string QuoteFilterText(const std::string& text);
+  // The current cell's text that a filter may take; empty when none.
+  std::string GetFilterOnItemText();
+  // A command chosen from the list's context menu, routed as the window's own.
+  void HandlePopupMenuCmd(int32_t id);
+  bool HasTextSelectionApplicableForSaveAs() override;
+  bool HasTextSelectionApplicableForOpenItem() override;
+  int32_t SaveItemData(std::vector<int32_t> rows, int32_t col, const char* file) override;
+  using IPaneOstrel::SaveItemData;
 
   // ---- the pane interface and the text selection, answered by the list ---
   bool AllowSaveAs(int32_t row, int32_t col) override { return AllowCopy(row, col); }
@@ -357,7 +412,7 @@ class CListCtrlOstrelBase : public wxWindow,
   void OnPaint(wxPaintEvent&);
   void OnSize(wxSizeEvent&);
   void OnScrollWin(wxScrollWinEvent& e);
-  void OnMouseWheel(wxMouseEvent& e);
+  virtual void OnMouseWheel(wxMouseEvent& e);
   void OnKeyDown(wxKeyEvent& e);
   void OnCharHook(wxKeyEvent& e);
   void OnLButtonDown(wxMouseEvent& e);
@@ -374,11 +429,13 @@ class CListCtrlOstrelBase : public wxWindow,
   void OnEditEndEvent(CQVMsgEvent<CListEditEndMsg>& e);
   void OnDPIChanged(wxDPIChangedEvent& e);
   void OnNMClick(const tagCell& cell, bool alt);
-  void OnLvnBeginDrag();
+  // A drag past the threshold from a press on a row: the base list sweeps
+  // text; a list of draggable rows starts a drag instead.
+  virtual void OnLvnBeginDrag();
   // The platform side of a press on a row: focus, selection mark and the
   // selected state, as a report list gives them.
   void ClickRow(int32_t row, bool shift, bool ctrl);
-  void SetFocusItem(int32_t row);
+  virtual void SetFocusItem(int32_t row);
   // Changes one row's selected state as the platform would, then tells the
   // list as the platform's notifications would.
   void SetRowState(int32_t row, bool select);
@@ -390,6 +447,7 @@ class CListCtrlOstrelBase : public wxWindow,
   void OnLvnOdstatechanged(int32_t first, int32_t last, const std::vector<uint8_t>& before);
   int32_t OnLvnItemchanging(int32_t, bool) { return 0; }
   void PostRowSelectionChanged();
+  void BindCopyAsCommands();
   void UpdateScrollbars();
   void PositionHeader();
   void StartTextSelection(const tagCell& cell, bool wasSelected, bool shift, bool ctrl);

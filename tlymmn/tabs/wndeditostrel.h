@@ -12,7 +12,7 @@
 
 #include "qvcomu/editor/qvwndedit.h"
 #include "tlymmn/listctrl/paneostrel.h"
-#include "tlymmn/tabs/ostrelsvcpane.h"
+#include "tlymmn/listctrl/ostrelsvcpane.h"
 
 class CWndEditOstrel : public CQVWndEdit, public IPaneOstrel {
  public:

@@ -32,22 +32,11 @@ class DynColInfoTest : public DataCmpTest {
     ASSERT_TRUE(Describe(1, "select * from r", "r", {{"k", 1}}));
     ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
     // The settings comparison over the comparison's result sets (1 and 2).
-    m_cmp->SetRsOid(1, 2);
-    m_node = new NODE(NODETYPE::RESULTSET);
-    m_node->Acquire();
-    m_settings = std::make_unique<COstrelCmpSettings>(&m_cmp->GetSettingsSubject());
-    ASSERT_EQ(m_settings->Set(m_node, 0), 0);
+    ASSERT_TRUE(m_settings.Attach(*m_cmp));
     ASSERT_EQ(m_settings->GetItemCountBase(), 5u);
-    m_cmp->SetSettingsCmp(m_settings.get());
   }
   void TearDown() override {
-    if (m_cmp) {
-      m_cmp->SetSettingsCmp(nullptr);
-      m_cmp->Set(nullptr, 0);
-    }
-    if (m_settings) m_settings->Set(nullptr, 0);
-    m_settings.reset();
-    if (m_node) m_node->Release(0);
+    m_settings.Detach(m_cmp.get());
     DataCmpTest::TearDown();
   }
   // The settings item of a left (or, with none there, right) column.
@@ -80,8 +69,7 @@ class DynColInfoTest : public DataCmpTest {
     return l;
   }
 
-  NODE* m_node = nullptr;
-  std::unique_ptr<COstrelCmpSettings> m_settings;
+  SettingsOver m_settings;
 };
 
 TEST_F(DynColInfoTest, ShownPairsCarryTheirSidesLabelsDataColumnsAndAlignment) {
@@ -235,9 +223,9 @@ TEST_F(DynColInfoTest, APrecisionLineOnlyForACompareMatchedTimestampPair) {
     ASSERT_TRUE(rep.Exec("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid) values (" +
                          std::to_string(a) + ", " + std::to_string(b) + ", 7)"));
   ASSERT_EQ(m_cmp->OnCmprsnChanging(), 0);
-  m_node->SetRsOid(0, 1);
-  m_node->SetRsOid(1, 2);
-  ASSERT_EQ(m_cmp->Set(m_node, 0), 0);
+  m_settings.Node()->SetRsOid(0, 1);
+  m_settings.Node()->SetRsOid(1, 2);
+  ASSERT_EQ(m_cmp->Set(m_settings.Node(), 0), 0);
   ASSERT_EQ(m_cmp->GetEffectivePropertyTsPrecDecimals(), 3);
   auto last = [&](const char* column) {
     std::vector<std::string> lines;

@@ -1,0 +1,460 @@
+// The two side lists of a comparison on the test display, over real
+// comparisons of the sample's customers: SampleA against SampleB on SQLite,
+// and PostgreSQL against MariaDB. Each test makes its own frame, drives the
+// lists with events and waits for their paints and the engine's notices.
+#include <gtest/gtest.h>
+#include <wx/tooltip.h>
+#include <wx/uiaction.h>
+
+#include <functional>
+#include <set>
+
+#include "cmplists.h"
+#include "qvcom/runtime/qvappsite.h"
+#include "qvcom/ui/qvthemeimage.h"
+#include "tlymcmpu/cmplist/cmplistimages.h"
+#include "tlymcmpu/cmplist/listctrlostrelcmpkinds.h"
+#include "tlymmn/listctrl/listctrlostreltext.h"
+
+using namespace samplecmp;
+using cmplists::PairedLists;
+
+namespace cmplist_test {
+
+class CmpListWindowTest : public SampleCmpTest, public ::testing::WithParamInterface<Pair> {
+ protected:
+  void SetUp() override {
+    SampleCmpTest::SetUp();
+    if (HasFatalFailure()) return;
+    Compare(GetParam(), "customer");
+  }
+  bool Ready() { return !HasFatalFailure() && !IsSkipped(); }
+  // The hatched cells of a row after the last paint; plain: leaving out
+  // the placeholders of columns the other side alone has.
+  static std::set<int32_t> HatchedCols(cmplists::List& l, int64_t row, bool plain = false) {
+    std::set<int32_t> cols;
+    for (auto [r, c] : l.GetHatchedCells())
+      if (r == row && (!plain || l.GetSubItem(c)->HasResultSetCol())) cols.insert(c);
+    return cols;
+  }
+};
+
+TEST_P(CmpListWindowTest, BothSidesShowTheSameRowsAndHatchWhatASideLacks) {
+  if (!Ready()) return;
+  PairedLists lists(*m_cmp, m_subs);
+  for (int s : {0, 1}) {
+    EXPECT_EQ(lists[s].GetItemCount(), 6) << "side " << s;
+    EXPECT_EQ(lists[s].GetColumnCount(), int32_t(m_subs[0].size()));
+  }
+  const int64_t five = ItemOf(5), six = ItemOf(6), one = ItemOf(1);
+  // Customer 5 is hatched on SampleB's side in every column, customer 6 on SampleA's.
+  EXPECT_EQ(HatchedCols(lists[1], five).size(), m_subs[1].size());
+  EXPECT_EQ(HatchedCols(lists[0], six).size(), m_subs[0].size());
+  const int32_t name = SubOf(0, "name");
+  EXPECT_EQ(HatchedCols(lists[0], five).count(name), 0u);
+  EXPECT_EQ(HatchedCols(lists[1], six).count(name), 0u);
+  // The hatch shows on the display: two colours in a cell of no text.
+  const wxImage shot = uitest::Capture(&lists[1]);
+  const wxRect cell = lists[1].GetSubItemRect(int32_t(five), name);
+  std::set<uint32_t> colours;
+  for (int x = cell.GetLeft() + 2; x < cell.GetRight() - 2; ++x)
+    for (int y = cell.GetTop() + 1; y < cell.GetBottom(); ++y) {
+      const wxColour c = uitest::Pixel(shot, x, y);
+      colours.insert(uint32_t(c.Red()) << 16 | uint32_t(c.Green()) << 8 | c.Blue());
+    }
+  EXPECT_GE(colours.size(), 2u) << "a hatched cell is not of one colour";
+
+  // Queued for insertion into SampleB, customer 5 is drawn with the row it
+  // will get, not hatched.
+  QueueInsert(uint64_t(five), 1);
+  lists.Paint();
+  EXPECT_TRUE(HatchedCols(lists[1], five, true).empty());
+  GETTEXT gt(256, 0);
+  lists[1].GetDisplayText(int32_t(five), SubOf(1, "name"), gt, 0);
+  EXPECT_EQ(gt.GetText(), "Søren Kierkegaard");
+
+  // A plain row of both sides has no hatch anywhere.
+  EXPECT_TRUE(HatchedCols(lists[0], one).empty());
+  EXPECT_TRUE(HatchedCols(lists[1], one, true).empty());
+
+  // A column only PostgreSQL has: a hatched placeholder on MariaDB's side,
+  // labelled as the other side's column.
+  const int32_t loyalty = SubOf(0, "loyalty");
+  if (GetParam() == Pair::Sqlite) {
+    EXPECT_EQ(loyalty, -1);
+    return;
+  }
+  ASSERT_GE(loyalty, 0);
+  for (int64_t row = 0; row < 6; ++row) {
+    EXPECT_EQ(HatchedCols(lists[1], row).count(loyalty), 1u) << row;
+    EXPECT_EQ(HatchedCols(lists[0], row).count(loyalty), row == six ? 1u : 0u) << row;
+  }
+  std::string label;
+  lists[1].GetEffectiveSubItemLabel(loyalty, label);
+  EXPECT_EQ(label, "loyalty");
+}
+
+TEST_P(CmpListWindowTest, NullsValueMapsAndTwoSidedTips) {
+  if (!Ready()) return;
+  // SampleA's customer 3 has no email; the city of customer 4 is NULL on both.
+  // A string map on SampleB's city shows its texts; an image map on
+  // SampleA's name shows images.
+  const int32_t city = SubOf(1, "city"), email = SubOf(0, "email"), name = SubOf(0, "name");
+  tagValueMap cities;
+  cities.m_pType = &VALUEMAP_TYPE::STR;
+  cities.m_str.emplace();
+  cities.m_str->m_map = {{"London", "UK: London"}};
+  cities.m_str->m_bHasNull = true;
+  cities.m_str->m_strNull = "(no city)";
+  m_subs[1][size_t(city)].m_valueMap = cities;
+  tagValueMap images;
+  images.m_pType = &VALUEMAP_TYPE::IMAGE;
+  images.m_image.emplace();
+  images.m_image->m_map = {{"Ada Lovelace", 7}};
+  m_subs[0][size_t(name)].m_valueMap = images;
+  COstrelOption::Get().SetShowNull(true);
+  PairedLists lists(*m_cmp, m_subs);
+  const int64_t one = ItemOf(1), two = ItemOf(2), three = ItemOf(3), four = ItemOf(4);
+  EXPECT_EQ(lists[0].GetNullCells().count({int32_t(three), email}), 1u);
+  EXPECT_EQ(lists[1].GetNullCells().count({int32_t(three), email}), 0u) << "SampleB has Zoë's email";
+  GETTEXT gt(256, 0);
+  lists[1].GetDisplayText(int32_t(one), city, gt, 0);
+  EXPECT_EQ(gt.GetText(), "UK: London");
+  lists[1].GetDisplayText(int32_t(four), city, gt, 0);
+  EXPECT_EQ(gt.GetText(), "(no city)");
+  lists[1].GetDisplayText(int32_t(two), city, gt, 0);
+  EXPECT_EQ(gt.GetText(), "Koeln") << "a value not in the map shows the engine's text";
+  lists[0].GetDisplayText(int32_t(one), name, gt, 0);
+  EXPECT_EQ(gt.GetImageID(), 7u);
+  EXPECT_TRUE(lists[0].isImageValueMap(name));
+  EXPECT_TRUE(lists[0].isAlwaysShowToolTip(name));
+
+  // The mouse over a differing cell shows both sides' values.
+  const int32_t cityLeft = SubOf(0, "city");
+  lists[0].SetColumnWidth(cityLeft, 160, 0);
+  uitest::MouseTo(&lists[0], lists.CellCentre(0, int32_t(two), cityLeft));
+  ASSERT_TRUE(PumpUntil([&] { return lists[0].GetToolTip() != nullptr; }, uitest::kWait));
+  EXPECT_EQ(lists[0].GetToolTipText().utf8_string(), "Köln\nKoeln");
+  // A cell that is the same on both sides and fits has no tip.
+  std::string tip;
+  const int64_t id = int64_t(one) * lists[0].GetColumnCount() + cityLeft + 1;
+  EXPECT_FALSE(lists[0].OnTTNeedText(id, tip));
+  uitest::MouseAway();
+  COstrelOption::Get().SetShowNull(false);
+}
+
+TEST_P(CmpListWindowTest, HeaderCountsAndACounterClickFilterTheRows) {
+  if (!Ready()) return;
+  std::string status;
+  struct StatusGuard {
+    ~StatusGuard() { CQVAppSite::SetStatusBarHandler(nullptr); }
+  } guard;
+  CQVAppSite::SetStatusBarHandler([&](const std::string& t) { status = t; });
+  {
+    PairedLists lists(*m_cmp, m_subs);
+    const int32_t name = SubOf(0, "name"), id = SubOf(0, "id");
+    for (int s : {0, 1}) {
+      ASSERT_TRUE(uitest::Painted(&lists.Header(s)));
+      EXPECT_EQ(lists[s].GetSubCounter(uint32_t(name)).m_nValue, 1) << s;
+      EXPECT_EQ(lists[s].GetSubCounter(uint32_t(id)).m_nValue, -1) << "no differences: no counter shown";
+    }
+    // Narrow, the counter's number is cut: its tip says it whole.
+    lists[0].SetColumnWidth(name, 3, 0);
+    ASSERT_TRUE(uitest::Painted(&lists.Header(0)));
+    std::string tip;
+    lists.Header(0).OnTTNeedText(name + 65536, tip);
+    EXPECT_EQ(tip.substr(0, tip.find('\n')), "1 differences");
+    EXPECT_NE(tip.find("Jürgen Müller\nJurgen Muller"), std::string::npos) << "the differing values of the row";
+    lists[0].SetColumnWidth(name, 110, 0);
+    ASSERT_TRUE(uitest::Painted(&lists.Header(0)));
+    EXPECT_EQ(lists[1].GetSubItemRect(0, name).GetWidth(), lists[0].GetSubItemRect(0, name).GetWidth())
+        << "the other side follows a width";
+
+    // Hovering the counter tells what a click does; the click filters.
+    const tagSubCounter& sc = lists[0].GetSubCounter(uint32_t(name));
+    const wxPoint at((sc.m_rcValue.left + sc.m_rcValue.right) / 2, (sc.m_rcValue.top + sc.m_rcValue.bottom) / 2);
+    uitest::MouseTo(&lists.Header(0), at);
+    ASSERT_TRUE(PumpUntil([&] { return !status.empty(); }, uitest::kWait));
+    EXPECT_EQ(status, "Filter rows to  name differences");
+    uitest::MouseDown();
+    uitest::MouseUp();
+    // The filter runs on the engine's thread and tells the window when it is done.
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+          plt::ProcessMessageQueue();
+          return lists[0].GetItemCount() == 1 && lists[1].GetItemCount() == 1;
+        },
+        30000));
+    EXPECT_EQ(ItemOf(2), 0) << "the one customer whose names differ";
+    EXPECT_TRUE(lists[0].IsSubCounterPartOfFilter(name));
+    lists[0].SetColumnWidth(name, 3, 0);
+    ASSERT_TRUE(uitest::Painted(&lists.Header(0)));
+    lists.Header(0).OnTTNeedText(name + 65536, tip);
+    EXPECT_EQ(tip.substr(0, tip.find('\n')), "1 differences (filtered)");
+    uitest::MouseAway();
+  }
+}
+
+TEST_P(CmpListWindowTest, ThePairFollowsScrollsWidthsFocusAndTheCurrentColumn) {
+  if (!Ready()) return;
+  // Lists a few rows high and narrower than their columns, so that both scroll.
+  PairedLists lists(*m_cmp, m_subs, false, wxSize(300, 90));
+  struct Move {
+    const char* what;
+    int side;
+    std::function<void(cmplists::List&)> act;
+  };
+  const int32_t last = lists[0].GetColumnCount() - 1;
+  const Move moves[] = {
+      {"a page down on side 0", 0, [](cmplists::List& l) { l.OnVScroll(CListCtrlOstrelBase::SB_PAGEDOWN, 0); }},
+      {"the thumb of side 1 to the top", 1, [](cmplists::List& l) { l.OnVScroll(CListCtrlOstrelBase::SB_THUMBPOSITION, 0); }},
+      {"the last column brought into view on side 1", 1, [last](cmplists::List& l) { l.FindInDisplaySubItem(uint32_t(last), true); }},
+      {"the thumb of side 0 sideways", 0, [](cmplists::List& l) { l.OnHScroll(CListCtrlOstrelBase::SB_THUMBTRACK, 30); }},
+  };
+  for (const Move& m : moves) {
+    m.act(lists[m.side]);
+    EXPECT_EQ(lists[0].GetTopIndex(), lists[1].GetTopIndex()) << m.what;
+    EXPECT_EQ(lists[0].GetScrollX(), lists[1].GetScrollX()) << m.what;
+  }
+  EXPECT_EQ(lists[0].GetScrollX(), 30);
+  // The wheel on side 1 brings side 0 along.
+  lists[0].OnVScroll(CListCtrlOstrelBase::SB_TOP, 0);
+  wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+  wheel.m_wheelRotation = -120;
+  wheel.m_wheelDelta = 120;
+  wheel.m_linesPerAction = 3;
+  wheel.SetPosition(lists.CellCentre(1, 0, 0));
+  wheel.SetEventObject(&lists[1]);
+  lists[1].GetEventHandler()->ProcessEvent(wheel);
+  ASSERT_GT(lists[1].GetTopIndex(), 0);
+  EXPECT_EQ(lists[0].GetTopIndex(), lists[1].GetTopIndex());
+
+  // Resizing column 3 on side 1 resizes it on side 0; fitting takes the wider side.
+  lists[1].SetColumnWidth(3, 77, 0);
+  EXPECT_EQ(lists[0].GetHeaderCtrl()->GetItemWidth(3), 77);
+  lists[0].SetColumnWidth(1, -1, 0);
+  EXPECT_EQ(lists[0].GetHeaderCtrl()->GetItemWidth(1), lists[1].GetHeaderCtrl()->GetItemWidth(1));
+  EXPECT_EQ(lists[0].GetHeaderCtrl()->GetItemWidth(1),
+            std::max(lists[0].CalcSubItemWidth(1, -1, false), lists[1].CalcSubItemWidth(1, -1, false)));
+
+  // A click on side 0 focuses the same row and column on side 1.
+  lists[0].OnVScroll(CListCtrlOstrelBase::SB_TOP, 0);
+  uitest::MouseTo(&lists[0], lists.CellCentre(0, 1, 2));
+  uitest::MouseDown();
+  uitest::MouseUp();
+  ASSERT_TRUE(PumpUntil([&] { return lists[0].GetFocusItem() == 1; }, uitest::kWait));
+  EXPECT_EQ(lists[1].GetFocusItem(), 1);
+  EXPECT_EQ(lists[1].GetCurrentSubItem(), 2);
+  uitest::MouseAway();
+
+  // Side by side the left list has no vertical scroll bar; stacked, the
+  // upper has no horizontal one; side 1 keeps both.
+  EXPECT_FALSE(lists[0].HasHScrollBar());
+  EXPECT_TRUE(lists[0].HasVScrollBar());
+  lists.Wnd().SetDisplayType(CWndOstrelCmpBase::Vertical);
+  EXPECT_FALSE(lists[0].HasVScrollBar());
+  EXPECT_TRUE(lists[1].HasVScrollBar() && lists[1].HasHScrollBar());
+}
+
+TEST_P(CmpListWindowTest, RowsDraggedFromOneSideReachTheOther) {
+  if (!Ready()) return;
+  PairedLists lists(*m_cmp, m_subs);
+  // A press selects customer 2's row on side 0; dragging it on carries it
+  // onto side 1.
+  const wxPoint press = lists.CellCentre(0, 1, 1);
+  uitest::MouseTo(&lists[0], press);
+  uitest::MouseDown();
+  ASSERT_TRUE(PumpUntil([&] { return lists[0].IsRowSelected(1); }, uitest::kWait));
+  for (int step = 1; step <= 4; ++step) uitest::MouseTo(&lists[0], press + wxPoint(step * 3, step * 30));
+  ASSERT_TRUE(PumpUntil([&] { return lists[0].IsDragActive(); }, uitest::kWait));
+  uitest::MouseTo(&lists[1], lists.CellCentre(1, 2, 1));
+  ASSERT_TRUE(PumpUntil([&] { return !lists[1].GetDropData().m_vRows.empty(); }, uitest::kWait));
+  EXPECT_EQ(lists[1].GetDropData().m_vRows, (std::vector<int32_t>{1}));
+  EXPECT_TRUE(lists[1].IsApplicableDropData(lists[0].GetDrag().m_data));
+  EXPECT_FALSE(lists[0].IsApplicableDropData(lists[0].GetDrag().m_data)) << "not onto its own list";
+  // These lists take no drop: the release ends the drag and leaves the target.
+  uitest::MouseUp();
+  ASSERT_TRUE(PumpUntil([&] { return !lists[0].IsDragActive(); }, uitest::kWait));
+  EXPECT_TRUE(lists[1].GetDropData().m_vRows.empty());
+  uitest::MouseAway();
+}
+
+TEST_P(CmpListWindowTest, RowFilterCommandsShowTheirRowsAndCarryTheirChecks) {
+  if (!Ready()) return;
+  PairedLists lists(*m_cmp, m_subs);
+  using L = cmplists::List;
+  struct Case {
+    int command;
+    std::vector<int64_t> ids;
+  };
+  const Case cases[] = {
+      {L::ID_ROW_FILTER_NEW1, {5}},    {L::ID_ROW_FILTER_NEW2, {6}},
+      {L::ID_ROW_FILTER_DIF, {2, 3}},  {L::ID_ROW_FILTER_SAME, {1, 4}},
+      {L::ID_ROW_FILTER_CLEAR, {1, 2, 3, 4, 5, 6}},
+  };
+  for (const Case& c : cases) {
+    wxCommandEvent cmd(wxEVT_MENU, c.command);
+    lists[1].ProcessWindowEvent(cmd);
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+          plt::ProcessMessageQueue();
+          return !m_cmp->IsRowFilterRunning() && lists[0].GetItemCount() == int32_t(c.ids.size()) &&
+                 lists[1].GetItemCount() == int32_t(c.ids.size());
+        },
+        30000))
+        << c.command;
+    for (int64_t id : c.ids) EXPECT_GE(ItemOf(id), 0) << c.command << " customer " << id;
+    wxUpdateUIEvent upd(c.command);
+    lists[0].ProcessWindowEvent(upd);
+    EXPECT_EQ(upd.GetChecked(), c.command != L::ID_ROW_FILTER_CLEAR) << c.command;
+  }
+  // The differing columns as filter commands: name, city and email.
+  EXPECT_EQ(lists[0].RefillDifColPairs(), 3u);
+  wxUpdateUIEvent clear(L::ID_ROW_FILTER_CLEAR);
+  lists[0].ProcessWindowEvent(clear);
+  EXPECT_FALSE(clear.GetEnabled()) << "nothing to clear";
+}
+
+TEST_P(CmpListWindowTest, TheKindsOfListsAndTheirHeaders) {
+  if (!Ready()) return;
+  // The windows outlive the frame whose lists they know.
+  CWndOstrelCmp<TDOstrelCmpDyn> wnd(m_cmp.get());
+  CWndOstrelCmpSettings settingsWnd(m_settings.get());
+  uitest::Frame frame(wxSize(600, 400));
+  // The data comparison's list takes its columns from the engine.
+  auto* dyn = new CListCtrlOstrelCmpDyn(&wnd, 1);
+  ASSERT_TRUE(dyn->Create(frame.panel(), wxID_ANY, wxPoint(0, 0), wxSize(600, 150)));
+  auto* header = new CHeaderCtrlCmpDBObj(*dyn);
+  dyn->SetHeaderCtrl(header);
+  ASSERT_EQ(dyn->SetUpColumns(100), int32_t(m_subs[1].size()));
+  for (int32_t c = 0; c < dyn->GetSubItemCount(); ++c) {
+    std::string label;
+    dyn->GetSubItemLabel(c, label);
+    EXPECT_EQ(label, m_subs[1][size_t(c)].m_strLabel);
+  }
+  // A column's tip carries its comparison properties; a placeholder's none.
+  std::string tip;
+  header->GetToolTipText(SubOf(1, "name"), tip, false);
+  EXPECT_FALSE(tip.empty());
+  const int32_t loyalty = SubOf(1, "loyalty");
+  if (loyalty >= 0) {
+    tip.clear();
+    EXPECT_FALSE(header->GetToolTipText(loyalty, tip, false));
+  }
+
+  // The column-settings lists: the lower header of lists one above the
+  // other is 8 pixels high and draws no items.
+  auto* settings = new CListCtrlOstrelCmpSettings(&settingsWnd, m_settings->GetStatDo(1), 1);
+  ASSERT_TRUE(settings->Create(frame.panel(), wxID_ANY, wxPoint(0, 160), wxSize(600, 100)));
+  auto* settingsHeader = new CHeaderCtrlCmpSettings(*settings);
+  settings->SetHeaderCtrl(settingsHeader);
+  EXPECT_TRUE(settings->IsItemImageApplicable()) << "column pairs show their images";
+  EXPECT_FALSE(dyn->IsItemImageApplicable());
+  EXPECT_EQ(settingsHeader->OnLayout(), CHeaderCtrlCmpSettings::COLLAPSED_HEIGHT);
+  COstrelOption::Get().SaveInt(RS_DISPLAYTYPE, SYNCID_ANC::SETTINGS.GetCD(), CWndOstrelCmpBase::Vertical);
+  EXPECT_GT(settingsHeader->OnLayout(), CHeaderCtrlCmpSettings::COLLAPSED_HEIGHT);
+  COstrelOption::Get().ClearOption(std::string(RS_DISPLAYTYPE), SYNCID_ANC::SETTINGS.GetCD());
+  settingsWnd.SetDisplayType(CWndOstrelCmpBase::Vertical);
+  EXPECT_TRUE(settingsHeader->IsDrawItem());
+  wxMenu menu;
+  settingsWnd.m_bUpdatesApplicable = settingsWnd.m_bShowColUpdate = true;
+  settingsHeader->InsertSelectTextMenu(&menu);
+  EXPECT_EQ(menu.GetMenuItemCount(), 2u) << "<Comparison> and <Update>";
+
+  // The tree list's counters say only what they filter to.
+  std::string status;
+  CQVAppSite::SetStatusBarHandler([&](const std::string& t) { status = t; });
+  auto* treeList = new CListCtrlOstrelText;
+  treeList->Create(frame.panel(), wxID_ANY, wxPoint(0, 270), wxSize(600, 100));
+  std::vector<std::pair<uint32_t, bool>> filtered;
+  auto* tree = new CHeaderCtrlCmpTree(
+      *treeList, [](int32_t col) { return uint32_t(1) << col; },
+      [&](uint32_t word, bool add) { filtered.emplace_back(word, add); }, nullptr);
+  treeList->SetHeaderCtrl(tree);
+  tree->InsertItem(0, "Tables", 0, 100);
+  tree->InsertItem(1, "Different", 0, 100);
+  tree->DisplayRowFilterMessage(1);
+  CQVAppSite::SetStatusBarHandler(nullptr);
+  EXPECT_EQ(status, "Filter rows to  Different");
+  tree->SetRowFilter(1, true);
+  EXPECT_EQ(filtered, (std::vector<std::pair<uint32_t, bool>>{{2u, true}}));
+}
+
+TEST_P(CmpListWindowTest, ColumnCommandsTakeTheEffectiveColumns) {
+  if (!Ready()) return;
+  PairedLists lists(*m_cmp, m_subs);
+  cmplists::List& l = lists[0];
+  const int32_t name = SubOf(0, "name"), city = SubOf(0, "city"), email = SubOf(0, "email"), id = SubOf(0, "id");
+  auto ids = [&](std::initializer_list<int32_t> cols) {
+    std::vector<int64_t> out;
+    for (int32_t c : cols) out.push_back(m_subs[0][size_t(c)].m_nSettingsItemID);
+    return out;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> pose;
+    std::vector<int64_t> want;
+  };
+  const Case cases[] = {
+      {"the current column alone", [&] { l.SetCurrentSubItem(city, 1); }, ids({city})},
+      {"the text selection that holds it, the current one first",
+       [&] {
+         l.GoToItem(1);
+         l.SetSelectTextCellAnchor(1, name, false);
+         l.SetSelectTextCellEnd(2, email);
+         l.SetCurrentSubItem(city, 1);
+       },
+       ids({city, name, email})},
+      {"a header popup outside the selection", [&] { l.GetHeaderCtrl()->SetPopupItem(id); }, ids({id})},
+      {"a header popup on a selected column", [&] { l.GetHeaderCtrl()->SetPopupItem(email); }, ids({email, name, city})},
+  };
+  for (const Case& c : cases) {
+    c.pose();
+    wxMenu menu;
+    lists.Header(0).OnPrePopupMenu(&menu, l.GetHeaderCtrl()->GetPopupItem());
+    EXPECT_EQ(l.GetHeaderPopupItems().m_vIDs, c.want) << c.what;
+    int32_t item = -2;
+    int64_t first = -2;
+    IPaneOstrelCmp::SettingsRow *mine = nullptr, *other = nullptr;
+    bool missing = true;
+    const PlaceHolderType* ph = nullptr;
+    l.GetCurrentItemSettingsInfo(item, first, mine, other, missing, ph);
+    EXPECT_EQ(first, c.want.front()) << c.what;
+    ASSERT_NE(mine, nullptr) << c.what;
+    EXPECT_STREQ(mine->column_name, m_subs[0][size_t(l.GetEffectiveSubItem())].m_strLabel.c_str()) << c.what;
+  }
+  l.GetHeaderCtrl()->SetPopupItem(-1);
+  // Without the column settings nothing is taken.
+  m_cmp->SetSettingsCmp(nullptr);
+  int32_t item = 0;
+  int64_t first = 0;
+  IPaneOstrelCmp::SettingsRow *mine = nullptr, *other = nullptr;
+  bool missing = true;
+  const PlaceHolderType* ph = nullptr;
+  l.GetCurrentItemSettingsInfo(item, first, mine, other, missing, ph);
+  EXPECT_EQ(item, -1);
+  EXPECT_EQ(first, -1);
+  EXPECT_EQ(mine, nullptr);
+  m_cmp->SetSettingsCmp(m_settings.get());
+}
+
+// Every picture the lists draw has a real picture behind its id: several
+// colours, not an empty slot.
+TEST(CmpListImages, EveryIdTheListsDrawHasAPicture) {
+  for (uint32_t id : GetCmpListImageIds()) {
+    wxImage img;
+    ASSERT_TRUE(QVLoadThemeImage(id, img)) << id;
+    ASSERT_TRUE(img.IsOk()) << id;
+    std::set<uint32_t> colours;
+    for (int y = 0; y < img.GetHeight(); ++y)
+      for (int x = 0; x < img.GetWidth(); ++x)
+        if (!img.HasAlpha() || img.GetAlpha(x, y) > 0)
+          colours.insert(uint32_t(img.GetRed(x, y)) << 16 | uint32_t(img.GetGreen(x, y)) << 8 | img.GetBlue(x, y));
+    EXPECT_GE(colours.size(), 2u) << id;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, CmpListWindowTest, ::testing::Values(Pair::Sqlite, Pair::PgMaria),
+                         [](const auto& i) { return std::string(PairName(i.param)); });
+
+}  // namespace cmplist_test

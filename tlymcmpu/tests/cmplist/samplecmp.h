@@ -1,0 +1,162 @@
+#pragma once
+// The sample's customer and orders tables compared as the program compares
+// them: SampleA against SampleB on two SQLite files made from the sample's
+// own scripts, or the same rows on PostgreSQL (side 0, with one column of its
+// own) against MariaDB (side 1), in tables named for the test. The
+// comparison is retrieved, its column settings compared, and the list
+// columns of both sides are at hand.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tlymcmp/settings/cmpcolinfo.h"
+#include "tlymcmp/settings/ostrelcmpsettings.h"
+#include "tlymcmp/tests/engine/datacmp.h"
+#include "tlymcmpu/cmplist/cmplistmodel.h"
+
+namespace samplecmp {
+
+enum class Pair { Sqlite, PgMaria };
+inline const char* PairName(Pair p) { return p == Pair::Sqlite ? "SampleA_SampleB" : "PostgreSQL_MariaDB"; }
+
+inline std::string ReadSample(const std::string& file) {
+  std::ifstream in(std::string(TLY_SOURCE_DIR) + "/scripts/sample/" + file);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The statements of a script, comments dropped.
+inline std::vector<std::string> Statements(const std::string& script) {
+  std::vector<std::string> out;
+  std::string cur, line;
+  std::istringstream in(script);
+  while (std::getline(in, line)) {
+    if (line.rfind("--", 0) == 0) continue;
+    cur += line + "\n";
+    if (!line.empty() && line.back() == ';') {
+      cur.erase(cur.find_last_of(';'));
+      out.push_back(cur);
+      cur.clear();
+    }
+  }
+  return out;
+}
+
+// The insert statements of a sample script into one table, renamed.
+inline std::vector<std::string> Inserts(const std::string& script, const std::string& table, const std::string& as,
+                                        const std::string& columns = {}) {
+  std::vector<std::string> out;
+  const std::string head = "insert into " + table + " values";
+  for (const std::string& s : Statements(script))
+    if (s.rfind(head, 0) == 0) out.push_back("insert into " + as + columns + " values" + s.substr(head.size()));
+  return out;
+}
+
+class SampleCmpTest : public datacmp::DataCmpTest {
+ protected:
+  void TearDown() override {
+    m_settings.Detach(m_cmp.get());
+    for (int s : {0, 1})
+      for (const std::string& t : m_dropped[s]) m_db[s].Exec("drop table " + t);
+    DataCmpTest::TearDown();
+  }
+
+  // Makes the sides of the pair with the table ("customer" or "orders") and
+  // compares them on id.
+  void Compare(Pair pair, const std::string& table) {
+    if (pair == Pair::Sqlite) MakeSqlite(table);
+    else MakePgMaria(table);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Describe(0, "select * from " + m_table[0], m_table[0], {{"id", 1}}));
+    ASSERT_TRUE(Describe(1, "select * from " + m_table[1], m_table[1], {{"id", 1}}));
+    ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+    ASSERT_TRUE(m_settings.Attach(*m_cmp));
+    std::vector<uint64_t> out;
+    uint32_t filtered = 0, hidden = 0;
+    m_cmp->GetColInfo(m_infos, m_items, out, filtered, hidden, tagCmpColFilterOption());
+    for (int s : {0, 1}) m_subs[s] = cmplist::MakeSubItems(*m_cmp, s, m_infos, m_items);
+  }
+
+  // The list row of the customer or order id (the result whose either side has it).
+  int64_t ItemOf(int64_t id) {
+    for (uint64_t i = 0; i < m_cmp->GetItemCount(); ++i)
+      for (int s : {0, 1})
+        if (!m_cmp->IsMissing(s, i) && Text(s, m_cmp->GetResultSetRowID(s, i), "id") == std::to_string(id))
+          return int64_t(i);
+    return -1;
+  }
+  // Queues the row shown at the item for insertion into the side, as
+  // SyncItem does when the comparison's properties allow inserts (these
+  // tests run without stored properties).
+  void QueueInsert(uint64_t item, int side) {
+    const uint64_t id = m_cmp->GetItemID(item);
+    m_cmp->GetCmpResultW(id)->m_cSync[side] = tagCmpResult::SyncQueued;
+    Side(side).AddPendingInsert(id);
+  }
+  // The sub-item of a column label on a side, -1 when none.
+  int32_t SubOf(int side, const std::string& label) {
+    for (size_t i = 0; i < m_subs[side].size(); ++i)
+      if (m_subs[side][i].m_strLabel == label) return int32_t(i);
+    return -1;
+  }
+
+  std::unique_ptr<tlytest::TestServer> m_server[2];
+  std::string m_table[2];
+  std::vector<std::string> m_dropped[2];
+  datacmp::SettingsOver m_settings;
+  std::vector<tagColInfo> m_infos;
+  std::vector<uint64_t> m_items;
+  std::vector<tagSubItem> m_subs[2];
+
+ private:
+  void MakeSqlite(const std::string& table) {
+    for (int s : {0, 1}) m_server[s] = std::make_unique<tlytest::TestServer>(tlytest::ServerKind::SQLite);
+    ASSERT_TRUE(Open(*m_server[0], *m_server[1]));
+    std::string schema[2] = {ReadSample("sample-schema.sql"), ReadSample("sample-schema.sql")};
+    // SampleB's one schema difference (sample-b-schema.sed).
+    const std::string q = "  quantity integer not null,";
+    if (size_t at = schema[1].find(q); at != std::string::npos)
+      schema[1].replace(at, q.size(), "  quantity integer not null default 1,");
+    const std::string rows[2] = {ReadSample("sample-a.sql"), ReadSample("sample-b.sql")};
+    for (int s : {0, 1}) {
+      for (const std::string& st : Statements(schema[s])) ASSERT_TRUE(m_db[s].Exec(st));
+      for (const std::string& st : Statements(rows[s])) ASSERT_TRUE(m_db[s].Exec(st));
+      m_table[s] = table;
+    }
+  }
+  void MakePgMaria(const std::string& table) {
+    m_server[0] = std::make_unique<tlytest::TestServer>(tlytest::ServerKind::PostgreSQL);
+    m_server[1] = std::make_unique<tlytest::TestServer>(tlytest::ServerKind::MariaDB);
+    for (int s : {0, 1}) TLY_REQUIRE_SERVER(*m_server[s]);
+    ASSERT_TRUE(Open(*m_server[0], *m_server[1]));
+    static std::atomic<int> serial{0};
+    const std::string name = table + "_l" + std::to_string(::getpid()) + "_" + std::to_string(serial++);
+    const std::string rows[2] = {ReadSample("sample-a.sql"), ReadSample("sample-b.sql")};
+    for (int s : {0, 1}) {
+      m_table[s] = name;
+      std::string ddl;
+      if (table == "customer")
+        ddl = "create table " + name +
+              " (id integer primary key, name varchar(60) not null, city varchar(40), email varchar(80)" +
+              (s == 0 ? ", loyalty integer" : "") + ")";
+      else
+        ddl = "create table " + name +
+              " (id integer primary key, customer_id integer not null, product_id integer not null, quantity integer "
+              "not null, amount numeric(10,2), ordered_at " +
+              std::string(s == 0 ? "timestamp" : "datetime") + ", note varchar(100))";
+      ASSERT_TRUE(m_db[s].Exec(ddl));
+      m_dropped[s].push_back(name);
+      const std::string cols =
+          table == "customer" && s == 0 ? " (id, name, city, email)" : std::string();
+      for (const std::string& st : Inserts(rows[s], table, name, cols)) ASSERT_TRUE(m_db[s].Exec(st));
+    }
+  }
+};
+
+}  // namespace samplecmp
