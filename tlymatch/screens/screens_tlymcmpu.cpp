@@ -12,28 +12,12 @@
 #include "tlymcom/options/ostreloption.h"
 #include "tlymmn/kind/syncid.h"
 #include "tlymmn/listctrl/listctrlostreltext.h"
+#include "tlymcmpu/display/displaylisttext.h"
 #include "tlymmn/tabs/wndostrelstatus.h"
 #include "tlymmn/tabs/wndostreltabpg.h"
 
 namespace {
 
-// The list of a side as the display sees it.
-class ScreenList : public IOstrelCmpDisplayList {
- public:
-  explicit ScreenList(CListCtrlOstrelText* list) : m_pList(list) {}
-  wxWindow* GetListWnd() override { return m_pList; }
-  int64_t GetItemCount() const override { return m_pList->GetItemCount(); }
-  void SetItemCountEx(int64_t count, uint32_t flags) override { m_pList->SetItemCountEx(int32_t(count), flags); }
-  int GetScrollPosH() const override { return 0; }
-  int64_t GetTopIndex() const override { return m_pList->GetTopIndex(); }
-  void ScrollTo(int, int64_t top) override { m_pList->EnsureVisible(int32_t(top)); }
-  void SetRedraw(bool) override {}
-  void UpdateDisplay(uint32_t) override { m_pList->Refresh(); }
-  short GetColumnCount() const override { return 4; }
-
- private:
-  CListCtrlOstrelText* m_pList;
-};
 
 class ScriptRun : public IOstrelScriptRunInfo {
  public:
@@ -104,7 +88,7 @@ class ScreenCmpPage : public CWndOstrelTabpg, public IOstrelCmpDisplayHost {
       list->SetRowHeader(true);
       list->SetRows(rows[s], CListCtrlOstrelBase::COUNT_FOCUS_FIRST);
       list->FitColumns(listlayout::FIT_CELLS_OR_LABEL, listlayout::WIDTH_TELL);
-      m_lists[s] = std::make_unique<ScreenList>(list);
+      m_lists[s] = std::make_unique<CDisplayListText>(list, 4);
       m_display->SetPane(m_lists[s].get(), s);
     }
     m_pStatus = new CWndOstrelStatusItemScript(&m_run, &m_active, this);
@@ -147,7 +131,7 @@ class ScreenCmpPage : public CWndOstrelTabpg, public IOstrelCmpDisplayHost {
 
   bool m_bSideBySide;
   std::unique_ptr<CDisplayListOstrelCmpBase> m_display;
-  std::unique_ptr<ScreenList> m_lists[2];
+  std::unique_ptr<CDisplayListText> m_lists[2];
   CWndOstrelStatusItemScript* m_pStatus = nullptr;
   ScriptRun m_run;
   Active m_active;

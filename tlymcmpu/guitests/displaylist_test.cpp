@@ -10,6 +10,7 @@
 
 #include "guiapp.h"
 #include "tlymcmpu/display/displaylistostrelcmp.h"
+#include "tlymcmpu/display/displaylisttext.h"
 #include "tlymmn/kind/syncid.h"
 #include "tlymmn/listctrl/listctrlostreltext.h"
 
@@ -17,23 +18,6 @@ namespace displaylistguitest {
 
 constexpr int kWait = 5000;
 
-class TextList : public IOstrelCmpDisplayList {
- public:
-  explicit TextList(CListCtrlOstrelText* list) : m_pList(list) {}
-  wxWindow* GetListWnd() override { return m_pList; }
-  int64_t GetItemCount() const override { return m_pList->GetItemCount(); }
-  void SetItemCountEx(int64_t count, uint32_t flags) override { m_pList->SetItemCountEx(int32_t(count), flags); }
-  int GetScrollPosH() const override { return 0; }
-  int64_t GetTopIndex() const override { return m_pList->GetTopIndex(); }
-  void ScrollTo(int, int64_t top) override { m_pList->EnsureVisible(int32_t(top)); }
-  void SetRedraw(bool) override {}
-  void UpdateDisplay(uint32_t) override { m_pList->Refresh(); }
-  short GetColumnCount() const override { return m_nColumns; }
-  short m_nColumns = 2;
-
- private:
-  CListCtrlOstrelText* m_pList;
-};
 
 class Host : public IOstrelCmpDisplayHost {
  public:
@@ -57,7 +41,7 @@ class DisplayWindowTest : public ::testing::Test {
       list->m_strName = "t";
       ASSERT_TRUE(list->Create(m_frame, wxID_ANY, wxPoint(0, 0), wxSize(100, 100)));
       list->SetRows({{"1", "a"}, {"2", "b"}}, 0);
-      m_lists[s] = std::make_unique<TextList>(list);
+      m_lists[s] = std::make_unique<CDisplayListText>(list);
       m_display->SetPane(m_lists[s].get(), s);
     }
     m_frame->Show();
@@ -76,7 +60,7 @@ class DisplayWindowTest : public ::testing::Test {
   wxFrame* m_frame = nullptr;
   Host m_host;
   std::unique_ptr<CDisplayListOstrelCmpBase> m_display;
-  std::unique_ptr<TextList> m_lists[2];
+  std::unique_ptr<CDisplayListText> m_lists[2];
 };
 
 TEST_F(DisplayWindowTest, BothListsArePlacedOneAboveTheOtherOrSideBySide) {
@@ -96,12 +80,12 @@ TEST_F(DisplayWindowTest, BothListsArePlacedOneAboveTheOtherOrSideBySide) {
 
 TEST_F(DisplayWindowTest, ASetupWithoutColumnsOnSide0HidesBothLists) {
   EXPECT_TRUE(m_display->IsVisible());
-  m_lists[0]->m_nColumns = 0;
+  m_lists[0]->SetColumnCount(0);
   m_display->OnColVisibleChanged();
   EXPECT_FALSE(m_lists[0]->GetListWnd()->IsShown());
   EXPECT_FALSE(m_lists[1]->GetListWnd()->IsShown());
   EXPECT_FALSE(m_display->IsVisible());
-  m_lists[0]->m_nColumns = 3;
+  m_lists[0]->SetColumnCount(3);
   m_display->OnMatchUnmatch(0, 0, 0);
   EXPECT_TRUE(m_display->IsVisible());
 }

@@ -72,7 +72,7 @@ class SampleCmpTest : public datacmp::DataCmpTest {
   void Compare(Pair pair, const std::string& table) {
     if (pair == Pair::Sqlite) MakeSqlite(table);
     else MakePgMaria(table);
-    if (HasFatalFailure()) return;
+    if (HasFatalFailure() || IsSkipped()) return;
     ASSERT_TRUE(Describe(0, "select * from " + m_table[0], m_table[0], {{"id", 1}}));
     ASSERT_TRUE(Describe(1, "select * from " + m_table[1], m_table[1], {{"id", 1}}));
     ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
