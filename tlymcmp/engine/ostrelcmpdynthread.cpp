@@ -495,6 +495,9 @@ int32_t COstrelCmpDyn::RetrieveNormal(uint64_t counts[2], const tagRetParam& par
   }
   auto fail = [&](int32_t rc) {
     ResetData(RESET_FREE);
+    // A run that failed or was stopped holds no results: it followed no
+    // side, however far a join that followed one had come.
+    m_nFollowedSide = -1;
     NotifyParentNothingSaved(param, rc);
     return rc;
   };
