@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "tlymcom/options/ostreloption.h"
+
 // A rectangle in pixels, right and bottom exclusive.
 struct tagListRect {
   int32_t left = 0, top = 0, right = 0, bottom = 0;
@@ -65,8 +67,9 @@ const tagFitCommand* GetFitCommand(uint32_t id);
 // The flags each column gets when all are fitted.
 inline uint32_t FitColumnsFlags(uint32_t flags) { return (flags & ~WIDTH_REPAINT) | WIDTH_CAP; }
 
-// The widest a fitted column grows with WIDTH_CAP: 300 pixels at 96 DPI.
-inline int32_t MaxColumnWidth(int dpi) { return 300 * dpi / 96; }
+// The widest a fitted column grows with WIDTH_CAP: the option's width
+// (300 pixels at 96 DPI).
+inline int32_t MaxColumnWidth(int dpi) { return COstrelOption::GetMaxColumnWidth(dpi); }
 
 // How many rows from the top visible row are sampled to fit a column.
 int32_t SampleRowCount(int32_t topRow, int32_t rowCount, int32_t rowsPerPage);
