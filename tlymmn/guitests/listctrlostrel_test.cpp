@@ -535,6 +535,43 @@ TEST(ListTextSelTest, ClicksMakeACellRangeAndCopyGoesThroughTheClipboard) {
   EXPECT_EQ(clip(), "Zoë 東京 ü");
 }
 
+TEST(ListTextSelTest, PressingOneOfSeveralSelectedRowsKeepsThemForADragAndAClickSelectsItAlone) {
+  ListFixture f;
+  f.Columns({"a", "b"});
+  f.m_list->SetItemCountEx(6);
+  f.Paint();
+  auto at = [&](int32_t row) { return f.m_list->GetSubItemRect(row, 0).GetPosition() + wxPoint(4, 4); };
+  auto send = [&](wxEventType type, const wxPoint& p, bool shift = false, bool left = false) {
+    wxMouseEvent e(type);
+    e.SetPosition(p);
+    e.SetShiftDown(shift);
+    e.m_leftDown = left;
+    f.m_list->ProcessWindowEvent(e);
+  };
+  auto selected = [&] {
+    std::vector<int32_t> rows;
+    for (int32_t r = 0; r < 6; ++r)
+      if (f.m_list->IsRowSelected(r)) rows.push_back(r);
+    return rows;
+  };
+  send(wxEVT_LEFT_DOWN, at(1), false, true);
+  send(wxEVT_LEFT_UP, at(1));
+  send(wxEVT_LEFT_DOWN, at(3), true, true);
+  send(wxEVT_LEFT_UP, at(3), true);
+  ASSERT_EQ(selected(), (std::vector<int32_t>{1, 2, 3}));
+  // Pressed and dragged: every selected row goes with the drag.
+  send(wxEVT_LEFT_DOWN, at(2), false, true);
+  EXPECT_EQ(selected(), (std::vector<int32_t>{1, 2, 3})) << "a press alone changes no selection";
+  send(wxEVT_MOTION, at(2) + wxPoint(0, 3 * f.m_list->GetSubItemRect(0, 0).GetHeight()), false, true);
+  EXPECT_EQ(selected(), (std::vector<int32_t>{1, 2, 3}));
+  send(wxEVT_LEFT_UP, at(5));
+  EXPECT_EQ(selected(), (std::vector<int32_t>{1, 2, 3})) << "a drag's end selects nothing else";
+  // Pressed and released in place: a click on the row selects it alone.
+  send(wxEVT_LEFT_DOWN, at(2), false, true);
+  send(wxEVT_LEFT_UP, at(2));
+  EXPECT_EQ(selected(), (std::vector<int32_t>{2}));
+}
+
 TEST(ListTextSelTest, MiddleClickOnTheOnlySelectedRowClearsIt) {
   ListFixture f;
   f.Columns({"a", "b"});
@@ -672,8 +709,10 @@ TEST_F(ListInputTest, SweepingBelowTheRowsScrollsByALineOrAPage) {
   list.m_scrolls.clear();
   const int32_t top = list.GetTopIndex();
   ASSERT_TRUE(PumpUntil([&] { return !list.m_scrolls.empty(); }, uitest::kWait));
-  EXPECT_EQ(list.m_scrolls[0], CListCtrlOstrelBase::SB_PAGEDOWN);
-  EXPECT_EQ(list.GetTopIndex(), top + page);
+  // The sweep's clock may have ticked more than once by now: a page a tick.
+  const std::vector<int32_t> scrolls = list.m_scrolls;
+  for (int32_t code : scrolls) EXPECT_EQ(code, CListCtrlOstrelBase::SB_PAGEDOWN);
+  EXPECT_EQ(list.GetTopIndex(), top + page * static_cast<int32_t>(scrolls.size()));
   uitest::MouseUp();
   ASSERT_TRUE(PumpUntil([&] { return !list.HasCapture(); }, uitest::kWait));
   EXPECT_GT(list.GetCellRange().GetLast().m_nRow, 4);

@@ -272,7 +272,14 @@ void CListCtrlOstrelBase::OnLButtonDown(wxMouseEvent& e) {
   if (!HasCapture()) CaptureMouse();
   if (cell.m_nRow < 0) return;
   const bool hadSelection = m_nSelectedCount > 0;
-  ClickRow(cell.m_nRow, e.ShiftDown(), e.ControlDown());
+  m_nPressedSelectedRow = -1;
+  if (!e.ShiftDown() && !e.ControlDown() && m_nSelectedCount > 1 && IsRowSelected(cell.m_nRow)) {
+    SetFocusItem(cell.m_nRow);
+    m_nSelectionMark = cell.m_nRow;
+    m_nPressedSelectedRow = cell.m_nRow;
+  } else {
+    ClickRow(cell.m_nRow, e.ShiftDown(), e.ControlDown());
+  }
   if (!IsPointerToolActive()) StartTextSelection(cell, hadSelection, e.ShiftDown(), e.ControlDown());
 }
 
@@ -377,7 +384,10 @@ void CListCtrlOstrelBase::OnLButtonUp(wxMouseEvent& e) {
     if (HasCapture()) ReleaseMouse();
     m_timerSweep.Stop();
   }
+  const int32_t pressedSelected = m_nPressedSelectedRow;
+  m_nPressedSelectedRow = -1;
   if (pressed && !dragged) {
+    if (pressedSelected >= 0) ClickRow(pressedSelected, false, false);
     const tagCell cell = HitTest(e.GetPosition());
     if (cell.IsValid() && cell == HitTest(m_ptPress)) OnNMClick(cell, e.AltDown());
   }
@@ -386,6 +396,7 @@ void CListCtrlOstrelBase::OnLButtonUp(wxMouseEvent& e) {
 
 void CListCtrlOstrelBase::OnCaptureLost(wxMouseCaptureLostEvent&) {
   m_bSweepPending = m_bTextSweep = m_bLeftDown = false;
+  m_nPressedSelectedRow = -1;
   m_timerSweep.Stop();
 }
 

@@ -489,6 +489,9 @@ class CListCtrlOstrelBase : public wxWindow,
   bool m_bMouseTracking = false;
   wxPoint m_ptPress;
   bool m_bLeftDown = false;
+  // A row of several selected ones that was pressed: the others stay selected
+  // for a drag, and a release without one selects the row alone.
+  int32_t m_nPressedSelectedRow = -1;
   wxTimer m_timerSweep, m_timerActive;
   wxWindow* m_pDragEditFocus = nullptr;
 };
