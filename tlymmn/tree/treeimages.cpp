@@ -123,8 +123,8 @@ void RegisterTreeImages() {
         {15675, {"text-x-script", "application-x-executable"}},
         {15690, {"format-justify-left", "view-list"}},                       // procedure columns
         {15885, {"format-justify-left", "view-list"}},
-        {15735, {"view-list-ordered", "view-sort-ascending"}},               // sequences
-        {15750, {"view-list-ordered", "view-sort-ascending"}},
+        {15735, {"accessories-calculator", "view-list-ordered"}},            // sequences: numbers made in turn
+        {15750, {"accessories-calculator", "view-list-ordered"}},
         {15630, {"system-search", "edit-find"}},                             // queries
         {15645, {"system-search", "edit-find"}},
         {16170, {"font-x-generic", "format-text-plaintext"}},                // data types
