@@ -11,7 +11,9 @@
 namespace tlytest {
 
 // Dispatches whatever arrives, sleeping on the queue in between, until done()
-// holds or the time is up; done()'s last answer.
+// holds or the time is up; done()'s last answer. A condition may come true
+// with nothing posted (a worker that only ends): the sleep is short, so it
+// is seen within a few milliseconds, not at the end of the time.
 template <class Done>
 bool ServeQueueUntil(Done done, std::chrono::milliseconds limit) {
   const auto until = std::chrono::steady_clock::now() + limit;
@@ -21,7 +23,7 @@ bool ServeQueueUntil(Done done, std::chrono::milliseconds limit) {
     const auto now = std::chrono::steady_clock::now();
     if (now >= until) return false;
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
-    plt::MsgWaitAny({}, static_cast<uint32_t>(left), 0, 0);
+    plt::MsgWaitAny({}, static_cast<uint32_t>(left < 5 ? left : 5), 0, 0);
   }
 }
 
