@@ -118,4 +118,43 @@ int32_t PairedAutoWidth(int32_t width0, int32_t width1, int32_t maxWidth, uint32
 
 std::string DifToolTip(const std::string& mine, const std::string& other) { return mine + "\n" + other; }
 
+cpmenu::tagRowFilterInput RowFilterInput(const COstrelCmpDyn& cmp, uint32_t side, bool popup,
+                                         std::vector<tagColPair>& difPairs, std::vector<uint32_t> updCols[2]) {
+  cpmenu::tagRowFilterInput in;
+  in.m_bPopup = popup;
+  in.m_nSide = side & 1;
+  difPairs = cmp.GetDifPairs();
+  if (difPairs.size() > cpmenu::MAX_DIF_COLS) difPairs.resize(cpmenu::MAX_DIF_COLS);
+  const uint32_t mine = side & 1, theirs = mine ^ 1;
+  for (const tagColPair& p : difPairs) {
+    const char* a = cmp.GetResultSetColName(int(mine), p.m_aCol[mine]);
+    const char* b = cmp.GetResultSetColName(int(theirs), p.m_aCol[theirs]);
+    in.m_vDifPairs.push_back(cpmenu::PairName(a ? a : "", b ? b : ""));
+  }
+  for (uint32_t s : {0u, 1u}) {
+    updCols[s].clear();
+    const CDOstrelCmpDyn* d = cmp.GetDoDyn(int(s));
+    if (!d || (popup && s != mine)) continue;
+    cpmenu::tagRowFilterSide& out = in.m_sides[s];
+    out.m_bDeletes = d->GetPendingDeleteCount() != 0;
+    out.m_bInserts = d->GetPendingInsertCount() != 0;
+    out.m_bUpdates = d->GetPendingUpdateCount() != 0;
+    for (size_t type = 0; type < 3; ++type) out.m_bErrors = out.m_bErrors || !cmp.GetSyncErrorQueue(int(s), type).empty();
+    if (!out.Any()) continue;
+    out.m_strTitle = GetUpdatesItemDisplayName(s, {});
+    d->GetPendingUpdColumns(updCols[s]);
+    if (updCols[s].size() > cpmenu::MAX_UPD_COLS) updCols[s].resize(cpmenu::MAX_UPD_COLS);
+    for (uint32_t c : updCols[s]) {
+      const char* n = cmp.GetResultSetColName(int(s), c);
+      out.m_vUpdCols.push_back(n ? n : "");
+    }
+  }
+  return in;
+}
+
+std::string GetUpdatesItemDisplayName(uint32_t side, const std::string& nodeText) {
+  const std::string base = side ? "Right Updates" : "Left Updates";
+  return nodeText.empty() ? base : base + " of " + nodeText;
+}
+
 }  // namespace cmplist

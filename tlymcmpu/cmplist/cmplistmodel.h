@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tlymcmp/rowstore/dostreldo.h"
+#include "tlymcmpu/cmplist/cpmenumodel.h"
 #include "tlymcom/vocab/cellkey.h"
 #include "tlymcom/vocab/valuedisplay.h"
 #include "tlymmn/listctrl/listlayout.h"
@@ -102,5 +103,14 @@ int32_t PairedAutoWidth(int32_t width0, int32_t width1, int32_t maxWidth, uint32
 
 // The tip of a differing cell: this side's text, a line break, the other's.
 std::string DifToolTip(const std::string& mine, const std::string& other);
+
+// What the row-filter submenu of a side's list shows: the differing pairs
+// as the side names them, and per listed side what is pending there (a
+// context menu lists only its own side). The pairs and the pending-update
+// columns behind the numbered entries come back in order.
+cpmenu::tagRowFilterInput RowFilterInput(const COstrelCmpDyn& cmp, uint32_t side, bool popup,
+                                         std::vector<tagColPair>& difPairs, std::vector<uint32_t> updCols[2]);
+// The side's updates as the frame menu names them.
+std::string GetUpdatesItemDisplayName(uint32_t side, const std::string& nodeText);
 
 }  // namespace cmplist

@@ -7,6 +7,14 @@
 
 namespace cpmenu {
 
+bool IsMarkedEntry(int32_t id) {
+  static const int32_t marked[] = {ID_IGNORE, ID_LTRIM, ID_RTRIM, ID_CASE, ID_NILL, ID_EXCLUDE_SELECT, ID_HIDE,
+                                   ID_UP_EXCLUDE, ID_UP_STAMP, ID_ZERO, ID_UP_RTRIM, ID_UP_NILL, ID_UP_ZERO,
+                                   ID_COUNT_UNIQUE, ID_PARSE_SQL, ID_PARSE_TEXT};
+  return std::find(std::begin(marked), std::end(marked), id) != std::end(marked) ||
+         (id >= ID_EXT_FIRST && id <= ID_EXT_LAST);
+}
+
 bool IsWholeSelection(const std::set<int64_t>& propertyCols, int32_t propertyCol) {
   return propertyCols.empty() || propertyCol < 0 || propertyCols.count(propertyCol) != 0;
 }

@@ -60,6 +60,8 @@ constexpr int32_t ID_CP = 175, ID_KEY_ADD = 176, ID_KEY_REMOVE = 177, ID_UNMATCH
                   ID_UP_ZERO = 1757, ID_FILTER_SETTINGS = 1764, ID_SELECT_MATCH = 1809, ID_COUNT_UNIQUE = 2015,
                   ID_EXT_EDIT = 2191, ID_EXT_CLEAR = 2192, ID_EXT_FIRST = 2200, ID_EXT_LAST = 2231;
 constexpr size_t MAX_LISTED = 32;
+// The entries that carry a check or radio mark.
+bool IsMarkedEntry(int32_t id);
 
 // An action takes every effective column when no settings column is
 // text-selected, when it carries no property column (-1), or when its

@@ -21,6 +21,7 @@ class COUNTER_TYPE_COL;
 class CWndOstrelCmpBase;
 class OPTIONGROUP_DiffApp;
 class wxMenu;
+class wxUpdateUIEvent;
 
 // What the service asks of the comparison view beyond its engine: refresh
 // after a match, a refreshed settings row, and the column-settings view it
@@ -199,6 +200,13 @@ class COstrelSvcPaneCmpDifCol : public COstrelSvcPaneCmp {
  private:
   int32_t m_nCol = -1;
 };
+
+// Appends built entries to a toolkit menu (submenus made as they come);
+// entries that carry a mark are made checkable.
+void FillCpMenu(wxMenu* menu, const std::vector<tagCpEntry>& entries);
+// Gives a menu entry the state the service answered: the mark only where
+// the entry can carry one, the text only where one was answered.
+void ApplyCpState(wxUpdateUIEvent& e, const tagCpState& state);
 
 namespace diffapp {
 // The file stems of the two sides' cells: each side's own label, told

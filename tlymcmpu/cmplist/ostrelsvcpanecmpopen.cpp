@@ -37,7 +37,9 @@ bool SameNoCase(const std::string& a, const std::string& b) {
 class CCpMenuItem : public wxMenuItem {
  public:
   CCpMenuItem(wxMenu* parent, int id, const wxString& text, wxMenu* sub, uint32_t data)
-      : wxMenuItem(parent, id, text, wxEmptyString, wxITEM_NORMAL, sub), m_nData(data) {}
+      : wxMenuItem(parent, id, text, wxEmptyString, sub || !cpmenu::IsMarkedEntry(id) ? wxITEM_NORMAL : wxITEM_CHECK,
+                   sub),
+        m_nData(data) {}
   uint32_t m_nData;
 };
 
@@ -48,31 +50,38 @@ class CCpMenuData : public wxClientData {
   CpMenuSnapshotPtr m_snap;
 };
 
-void Fill(wxMenu* menu, const std::vector<tagCpEntry>& entries);
-
 wxMenuItem* MakeItem(wxMenu* menu, const tagCpEntry& e, uint32_t data) {
   if (e.m_nKind == tagCpEntry::Separator) return new CCpMenuItem(menu, wxID_SEPARATOR, wxEmptyString, nullptr, data);
   wxMenu* sub = nullptr;
   if (e.m_nKind == tagCpEntry::Popup) {
     sub = new wxMenu;
-    Fill(sub, e.m_vChildren);
+    FillCpMenu(sub, e.m_vChildren);
   }
   // wx gives a submenu entry an id of its own.
   const int id = e.m_nKind == tagCpEntry::Popup ? wxID_ANY : e.m_nID;
   return new CCpMenuItem(menu, id, wxString::FromUTF8(e.m_strText), sub, data);
 }
 
-void Fill(wxMenu* menu, const std::vector<tagCpEntry>& entries) {
+std::mutex g_lockLauncher;
+COstrelSvcPaneCmp::Launcher g_launcher;
+
+}  // namespace
+
+void FillCpMenu(wxMenu* menu, const std::vector<tagCpEntry>& entries) {
   for (const tagCpEntry& e : entries) {
     wxMenuItem* item = menu->Append(MakeItem(menu, e, 0));
     if (e.m_bGreyed) item->Enable(false);
   }
 }
 
-std::mutex g_lockLauncher;
-COstrelSvcPaneCmp::Launcher g_launcher;
-
-}  // namespace
+void ApplyCpState(wxUpdateUIEvent& e, const tagCpState& state) {
+  e.Enable(state.m_bEnable);
+  if (!state.m_strText.empty()) e.SetText(wxString::FromUTF8(state.m_strText));
+  // A toolkit menu has no third state: an indeterminate mark shows checked.
+  wxMenu* menu = wxDynamicCast(e.GetEventObject(), wxMenu);
+  wxMenuItem* item = menu ? menu->FindItem(e.GetId()) : nullptr;
+  if (item && item->IsCheckable()) e.Check(state.m_nCheck != 0 || state.m_bRadio);
+}
 
 CpMenuSnapshotPtr COstrelSvcPaneCmp::BuildCpMenu(wxMenu* menu) {
   if (!menu) return nullptr;

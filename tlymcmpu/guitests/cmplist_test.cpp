@@ -13,6 +13,7 @@
 #include "qvcom/runtime/qvappsite.h"
 #include "qvcom/ui/qvthemeimage.h"
 #include "tlymcmpu/cmplist/cmplistimages.h"
+#include "tlymcmpu/cmplist/cpmenumodel.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmpkinds.h"
 #include "tlymmn/listctrl/listctrlostreltext.h"
 
@@ -436,6 +437,55 @@ TEST_P(CmpListWindowTest, ColumnCommandsTakeTheEffectiveColumns) {
   EXPECT_EQ(first, -1);
   EXPECT_EQ(mine, nullptr);
   m_cmp->SetSettingsCmp(m_settings.get());
+}
+
+// The header popup is built at its placeholder and built again in place;
+// its commands reach the column settings; the row-filter entry of a context
+// menu becomes the submenu with the differing columns.
+TEST_P(CmpListWindowTest, TheColumnPopupAndTheRowFilterSubmenuAsMenus) {
+  if (!Ready()) return;
+  PairedLists lists(*m_cmp, m_subs);
+  cmplists::List& l = lists[0];
+  const int32_t email = SubOf(0, "email");
+  l.SetCurrentSubItem(email, 1);
+  wxMenu menu;
+  menu.Append(wxID_COPY, "Copy");
+  menu.Append(cpmenu::ID_CP, "Cmp Properties");
+  menu.Append(wxID_SELECTALL, "Select All");
+  for (int pass = 0; pass < 2; ++pass) {
+    lists.Header(0).OnPrePopupMenu(&menu, -1);
+    EXPECT_EQ(menu.FindItem(cpmenu::ID_CP), nullptr) << "the placeholder gives way";
+    size_t at = 99;
+    ASSERT_NE(menu.FindChildItem(cpmenu::ID_KEY_ADD, &at), nullptr);
+    EXPECT_EQ(at, 1u) << "the entries stand where the placeholder stood";
+    EXPECT_EQ(menu.FindItem(cpmenu::ID_KEY_ADD)->GetItemLabel().ToStdString(), "Add email To Key");
+    EXPECT_EQ(menu.FindItemByPosition(0)->GetId(), wxID_COPY);
+    EXPECT_EQ(menu.FindItemByPosition(menu.GetMenuItemCount() - 1)->GetId(), wxID_SELECTALL)
+        << "a second build replaces the first, pass " << pass;
+  }
+  EXPECT_TRUE(menu.FindItem(cpmenu::ID_IGNORE)->IsCheckable());
+  wxUpdateUIEvent upd(cpmenu::ID_IGNORE);
+  upd.SetEventObject(&menu);
+  l.ProcessWindowEvent(upd);
+  EXPECT_TRUE(upd.GetEnabled());
+  EXPECT_FALSE(upd.GetChecked());
+  wxCommandEvent ignore(wxEVT_MENU, cpmenu::ID_IGNORE);
+  l.ProcessWindowEvent(ignore);
+  const int64_t id = m_subs[0][size_t(email)].m_nSettingsItemID;
+  ASSERT_GE(id, 0);
+  EXPECT_EQ(m_settings->GetRowFromItemID(0, uint64_t(id))->cmp_ind, 0) << "email is no longer compared";
+  ASSERT_TRUE(PumpUntil([&] { plt::ProcessMessageQueue(); return !m_cmp->IsRecompareColRunning(); }, 30000));
+
+  wxMenu ctx;
+  ctx.Append(wxID_ANY, "Row Filter");
+  lists[1].UpdateRowFilterMenu(&ctx, 0);
+  ASSERT_EQ(ctx.GetMenuItemCount(), 1u);
+  wxMenu* rf = ctx.FindItemByPosition(0)->GetSubMenu();
+  ASSERT_NE(rf, nullptr);
+  EXPECT_EQ(ctx.FindItemByPosition(0)->GetItemLabel().ToStdString(), "&Row Filter");
+  EXPECT_NE(rf->FindItem(cpmenu::ID_RF_NEW1), nullptr);
+  EXPECT_NE(rf->FindItem(cpmenu::ID_RF_DIF_COL_FIRST), nullptr);
+  EXPECT_EQ(rf->FindItem(cpmenu::ID_RF_UPDATES), nullptr) << "nothing pending";
 }
 
 // Every picture the lists draw has a real picture behind its id: several
