@@ -4,6 +4,8 @@
 
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcmp/settings/cmpcolinfo.h"
+#include "tlymcmp/settings/cmpsettingsbuf.h"
+#include "tlymmn/listctrl/paneostrel.h"
 
 const char* CmpRowStateName(CMP_ROWSTATE s) {
   switch (s) {
@@ -150,6 +152,33 @@ cpmenu::tagRowFilterInput RowFilterInput(const COstrelCmpDyn& cmp, uint32_t side
     }
   }
   return in;
+}
+
+double StoredDisplayWidth(const tagTDOstrelCmpSettingsBuf* mine, const tagTDOstrelCmpSettingsBuf* other) {
+  for (const tagTDOstrelCmpSettingsBuf* r : {mine, other})
+    if (r && r->display_width_ind != SQL_NULL_DATA) return r->display_width;
+  return 0;
+}
+
+int32_t WidthToPixels(double chars, double pixelsPerChar, int32_t pad) {
+  if (!(chars > 0) || !(pixelsPerChar > 0)) return 0;
+  return int32_t(chars * pixelsPerChar + 0.5) + pad;
+}
+
+double PixelsToWidth(int32_t pixels, int32_t pad, double pixelsPerChar) {
+  if (!(pixelsPerChar > 0)) return 0;
+  return std::max(0, pixels - pad) / pixelsPerChar;
+}
+
+int32_t InsertColumnIndex(const std::vector<tagSubItem>& subs, int64_t item) {
+  return int32_t(std::count_if(subs.begin(), subs.end(),
+                               [&](const tagSubItem& s) { return s.m_nSettingsItemID <= item; }));
+}
+
+std::string SettingsExt(const tagTDOstrelCmpSettingsBuf* mine) {
+  if (!mine || mine->ext_ind == SQL_NULL_DATA || !*mine->ext) return {};
+  std::string ext = mine->ext[0] == '.' ? mine->ext + 1 : mine->ext;
+  return IPaneOstrel::IsProgramExtension(ext) ? std::string() : ext;
 }
 
 std::string GetUpdatesItemDisplayName(uint32_t side, const std::string& nodeText) {

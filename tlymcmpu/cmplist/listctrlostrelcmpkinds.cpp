@@ -1,8 +1,10 @@
 #include "tlymcmpu/cmplist/listctrlostrelcmpkinds.h"
 
+#include <wx/dcclient.h>
 #include <wx/menu.h>
 
 #include "qvcom/report/qvmsg.h"
+#include "qvcom/ui/qvdpi.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcmp/settings/cmpcolinfo.h"
 #include "tlymcmp/settings/ostrelcmpsettings.h"
@@ -19,7 +21,70 @@ int32_t CListCtrlOstrelCmpDyn::SetUpColumns(int32_t width) {
   SetSubItems(cmplist::MakeSubItems(*dyn, int(m_nSide), infos, items), width);
   m_nFilteredColCount = int16_t(filtered);
   m_nHiddenColCount = int16_t(hidden);
+  // Each column as wide as its settings store it.
+  const double ppc = GetPixelsPerChar();
+  for (int32_t c = 0; c < GetSubItemCount(); ++c) {
+    const int32_t px = cmplist::WidthToPixels(GetDisplayWidth(c), ppc, GetColumnPadCx(c));
+    if (px > 0) CListCtrlOstrelBase::SetColumnWidth(c, px, 0);
+  }
   return GetSubItemCount();
+}
+
+double CListCtrlOstrelCmpDyn::GetPixelsPerChar() {
+  if (!GetHandle()) return 0;
+  wxClientDC dc(this);
+  const wxFont font = GetFont();
+  CQVDisplayUnit unit(&dc, &font);
+  return unit.getWidth();
+}
+
+double CListCtrlOstrelCmpDyn::GetDisplayWidth(int32_t col) {
+  int64_t id = -1;
+  SettingsRow *mine = nullptr, *other = nullptr;
+  bool missing = false;
+  const PlaceHolderType* ph = nullptr;
+  GetSubItemInfo(col, id, mine, other, missing, ph);
+  return cmplist::StoredDisplayWidth(mine, other);
+}
+
+void CListCtrlOstrelCmpDyn::OnColumnResize(int32_t col, int32_t width) {
+  const tagSubItem* s = GetSubItem(col);
+  COstrelCmpSettings* settings = GetCmpSettings();
+  // Only a column of this side, and not while the comparison binds its node.
+  if (!s || !s->IsPlain() || s->m_nSettingsItemID < 0 || !settings || !m_pCmp || m_pCmp->IsSetActive()) return;
+  const int64_t row = settings->GetRowIDFromItemID(int(m_nSide), uint64_t(s->m_nSettingsItemID));
+  CDOstrelCmpSettings* d = settings->GetSettingsDo(int(m_nSide));
+  if (row < 0 || !d) return;
+  d->OnColumnResize(row, cmplist::PixelsToWidth(width, GetColumnPadCx(col), GetPixelsPerChar()));
+}
+
+int32_t CListCtrlOstrelCmpDyn::GetInsertColumnIndex(int64_t settingsItem) const {
+  return cmplist::InsertColumnIndex(m_vSubItems, settingsItem);
+}
+
+const char* CListCtrlOstrelCmpDyn::GetSubItemSettingsExt(int32_t col, std::string& ext) {
+  ext.clear();
+  const tagSubItem* s = GetSubItem(col);
+  COstrelCmpSettings* settings = GetCmpSettings();
+  if (s && s->IsPlain() && s->m_nSettingsItemID >= 0 && settings)
+    ext = cmplist::SettingsExt(settings->GetRowFromItemID(int(m_nSide), uint64_t(s->m_nSettingsItemID)));
+  return ext.c_str();
+}
+
+const char* CListCtrlOstrelCmpDyn::GetSubItemDfltExt(int32_t col, std::string& ext) {
+  ext.clear();
+  if (col < 0) return ext.c_str();
+  GetSubItemSettingsExt(col, ext);
+  if (ext.empty()) return CListCtrlOstrelCmp<TDOstrelCmpDyn>::GetSubItemDfltExt(col, ext);
+  return ext.c_str();
+}
+
+void CListCtrlOstrelCmpDyn::OnPrePopupMenu(wxMenu* menu) {
+  CListCtrlOstrelCmp<TDOstrelCmpDyn>::OnPrePopupMenu(menu);
+  size_t at = 0;
+  // Recomparing needs compared rows and an engine that is not binding its node.
+  if (!menu || !m_pCmp || m_pCmp->IsSetActive() || !m_pCmp->HasData() || !menu->FindChildItem(ID_START, &at)) return;
+  if (!menu->FindItem(ID_RECOMPARE)) menu->Insert(at + 1, ID_RECOMPARE, "&Recompare\tF6");
 }
 
 COstrelCmpSettings* CListCtrlOstrelCmpSettings::GetCmpSettings() { return dynamic_cast<COstrelCmpSettings*>(m_pCmp); }

@@ -22,8 +22,22 @@ class CListCtrlOstrelCmpDyn : public CListCtrlOstrelCmp<TDOstrelCmpDyn> {
  public:
   CListCtrlOstrelCmpDyn(CWndOstrelCmp<TDOstrelCmpDyn>* wnd, uint32_t side)
       : CListCtrlOstrelCmp<TDOstrelCmpDyn>(wnd, nullptr, side) {}
-  // Shows the engine's column list for the side; the number of columns.
+  // Shows the engine's column list for the side, each column as wide as its
+  // settings store it; the number of columns.
   int32_t SetUpColumns(int32_t width = 0);
+  // Stored widths in average character widths, read and written through the
+  // column settings of the column's side.
+  double GetDisplayWidth(int32_t col) override;
+  void OnColumnResize(int32_t col, int32_t width) override;
+  // The pixels of one average character of the list's font.
+  double GetPixelsPerChar();
+  int32_t GetInsertColumnIndex(int64_t settingsItem) const;
+  // The content type stored for the column, and the file type a cell is opened as.
+  const char* GetSubItemSettingsExt(int32_t col, std::string& ext);
+  const char* GetSubItemDfltExt(int32_t col, std::string& ext) override;
+  // "&Recompare" after the start command when the comparison may recompare.
+  void OnPrePopupMenu(wxMenu* menu) override;
+  static constexpr int ID_START = 139, ID_RECOMPARE = 654;
 };
 
 class CHeaderCtrlCmpDBObj : public CHeaderCtrlCmpDyn {

@@ -8,6 +8,11 @@
 #include <string>
 #include <vector>
 
+#include <cstdio>
+#include <cstring>
+
+#include "tlymcmp/settings/cmpsettingsbuf.h"
+#include "tlymcmpu/cmplist/cmplistmodel.h"
 #include "tlymcmpu/cmplist/cpmenumodel.h"
 #include "tlymcmpu/cmplist/ostrelsvcpanecmp.h"
 
@@ -378,6 +383,45 @@ TEST(CpMenuModelTest, DifferenceProgramNamesArgumentsAndTexts) {
       {"Diff App", ""}, {"Diff App 2", "/usr/bin/meld"}, {"Diff App 3", ""}};
   EXPECT_EQ(Dump(diffapp::OpenItemEntries(second)), "1352 \n1355 Diff App 2\n-\n1350 Choose App...\n");
   EXPECT_EQ(Dump(diffapp::OpenItemEntries({})), "1352 \n1354 Diff App\n-\n1350 Choose App...\n");
+}
+
+TEST(CmpListColumnSettings, WidthsInsertPositionsAndContentTypes) {
+  struct Width {
+    double chars;
+    double ppc;
+    int32_t pad;
+    int32_t px;
+  } widths[] = {{0, 7.5, 8, 0}, {-3, 7.5, 8, 0}, {10, 7.5, 8, 83}, {10, 0, 8, 0}, {1.5, 6, 0, 9}};
+  for (const Width& w : widths) EXPECT_EQ(cmplist::WidthToPixels(w.chars, w.ppc, w.pad), w.px) << w.chars;
+  EXPECT_DOUBLE_EQ(cmplist::PixelsToWidth(83, 8, 7.5), 10);
+  EXPECT_DOUBLE_EQ(cmplist::PixelsToWidth(4, 8, 7.5), 0) << "narrower than the pad";
+  EXPECT_DOUBLE_EQ(cmplist::PixelsToWidth(83, 8, 0), 0);
+
+  tagTDOstrelCmpSettingsBuf mine, other;
+  EXPECT_DOUBLE_EQ(cmplist::StoredDisplayWidth(&mine, &other), 0);
+  other.display_width = 12, other.display_width_ind = 8;
+  EXPECT_DOUBLE_EQ(cmplist::StoredDisplayWidth(&mine, &other), 12);
+  mine.display_width = 0, mine.display_width_ind = 8;
+  EXPECT_DOUBLE_EQ(cmplist::StoredDisplayWidth(&mine, &other), 0) << "this side's 0: fit the column";
+  EXPECT_DOUBLE_EQ(cmplist::StoredDisplayWidth(nullptr, nullptr), 0);
+
+  std::vector<tagSubItem> subs(4);
+  const int64_t items[] = {0, 2, 2, 5};
+  for (size_t i = 0; i < subs.size(); ++i) subs[i].m_nSettingsItemID = items[i];
+  const std::pair<int64_t, int32_t> inserts[] = {{-1, 0}, {0, 1}, {1, 1}, {2, 3}, {4, 3}, {9, 4}};
+  for (auto& [item, at] : inserts) EXPECT_EQ(cmplist::InsertColumnIndex(subs, item), at) << item;
+
+  const std::pair<const char*, const char*> exts[] = {{"xml", "xml"}, {".json", "json"}, {"exe", ""},
+                                                      {"SH", ""},     {".desktop", ""},  {"", ""}};
+  for (auto& [stored, want] : exts) {
+    tagTDOstrelCmpSettingsBuf r;
+    std::snprintf(r.ext, sizeof r.ext, "%s", stored);
+    r.ext_ind = int64_t(std::strlen(stored));
+    EXPECT_EQ(cmplist::SettingsExt(&r), want) << stored;
+  }
+  tagTDOstrelCmpSettingsBuf none;
+  EXPECT_EQ(cmplist::SettingsExt(&none), "") << "NULL";
+  EXPECT_EQ(cmplist::SettingsExt(nullptr), "");
 }
 
 }  // namespace

@@ -295,6 +295,37 @@ TEST_P(SvcPaneCmpTest, ContentTypesAreStoredButNeverAProgramsType) {
   EXPECT_EQ(Stored("email", "ext", "ostrel_column").substr(0, 7), "<null>/");
 }
 
+// A resized column keeps its width in average character widths: stored in
+// the settings row, written to the repository and read back by the next
+// settings comparison of the same result sets.
+TEST_P(SvcPaneCmpTest, AResizedWidthIsStoredInCharactersAndComesBackOnReopening) {
+  ASSERT_NO_FATAL_FAILURE(CompareCustomers());
+  if (IsSkipped()) return;
+  const double ppc = 7.25;
+  const int32_t pad = 9;
+  const double chars = cmplist::PixelsToWidth(154, pad, ppc);
+  EXPECT_DOUBLE_EQ(chars, 145 / 7.25);
+  const int64_t item = m_settings->GetItemIDFromColumnName(0, "name");
+  ASSERT_GE(item, 0);
+  const int64_t row = m_settings->GetRowIDFromItemID(0, uint64_t(item));
+  m_settings->GetSettingsDo(0)->OnColumnResize(row, chars);
+  ASSERT_GE(m_settings->Update(), 0);
+  EXPECT_EQ(Stored("name", "display_width").substr(0, 2), "20");
+  // The next comparison of these result sets reads it back.
+  COstrelCmpSettings again(&m_cmp->GetSettingsSubject());
+  ASSERT_EQ(again.Set(m_settings.Node(), 0), 0);
+  const int64_t item2 = again.GetItemIDFromColumnName(0, "name");
+  ASSERT_GE(item2, 0);
+  const CS::RowT* mine = again.GetRowFromItemID(0, uint64_t(item2));
+  const CS::RowT* other = again.GetRowFromItemID(1, uint64_t(item2));
+  EXPECT_DOUBLE_EQ(cmplist::StoredDisplayWidth(mine, other), chars);
+  EXPECT_EQ(cmplist::WidthToPixels(cmplist::StoredDisplayWidth(mine, other), ppc, pad), 154);
+  // The other side's row was not resized: it has no width of its own, and
+  // the column shows the stored one.
+  EXPECT_DOUBLE_EQ(cmplist::StoredDisplayWidth(other, mine), chars);
+  again.Set(nullptr, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Pairs, SvcPaneCmpTest,
                          ::testing::Combine(::testing::Values(Pair::Sqlite, Pair::PgMaria),
                                             ::testing::Values(tlytest::ServerKind::SQLite,
