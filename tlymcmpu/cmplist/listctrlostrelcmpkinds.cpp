@@ -2,9 +2,12 @@
 
 #include <wx/dcclient.h>
 #include <wx/menu.h>
+#include <wx/settings.h>
 
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/ui/qvdpi.h"
+#include "tlymcmpu/cmplist/ostrelsvcpanecmp.h"
+#include "tlymcmpu/cmplist/settingslistmodel.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcmp/settings/cmpcolinfo.h"
 #include "tlymcmp/settings/ostrelcmpsettings.h"
@@ -88,6 +91,41 @@ void CListCtrlOstrelCmpDyn::OnPrePopupMenu(wxMenu* menu) {
 }
 
 COstrelCmpSettings* CListCtrlOstrelCmpSettings::GetCmpSettings() { return dynamic_cast<COstrelCmpSettings*>(m_pCmp); }
+
+bool CListCtrlOstrelCmpSettings::IsDisplayNA() {
+  COstrelCmpSettings* s = GetCmpSettings();
+  return settingslist::IsDisplayNA(s != nullptr, s && s->GetSubject());
+}
+
+void CListCtrlOstrelCmpSettings::GetDisplayNAInfo(std::string& text, wxColour& textColour, wxColour& backColour) {
+  text = settingslist::NOT_APPLICABLE;
+  textColour = wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
+  backColour = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+}
+
+int32_t CListCtrlOstrelCmpSettings::SetEditParseTypeCD(const tagTDOstrelCmpSettingsBuf* row,
+                                                       const std::vector<std::string>& codes) {
+  if (!row || row->parse_type_cd_ind == SQL_NULL_DATA) return -1;
+  std::string warning;
+  const int32_t at = settingslist::FindParseTypeEntry(codes, row->parse_type_cd, warning);
+  if (!warning.empty())
+    CQVMsg::Get().SetLastMessage(MSGTYPE::WARNING, warning.c_str(), "Parse Type Code Not Found", 0,
+                                 "SetEditParseTypeCD");
+  return at;
+}
+
+int32_t CListCtrlOstrelCmpSettings::OnSettingsToggle(int32_t row, const char* doCol, bool alt) {
+  const COstrelSvcCmpMatchCol* tool = GetSvcMatchCol();
+  const bool toolActive = tool && tool->GetState() != COstrelSvcCmpMatchCol::None;
+  const int32_t command = settingslist::ClickCommand(doCol);
+  COstrelSvcPaneCmp* svc = dynamic_cast<COstrelSvcPaneCmp*>(GetSvcPane());
+  if (!command || !svc || !settingslist::ClickToggles(row, alt, toolActive)) return -1;
+  COstrelCmpSettings* s = GetCmpSettings();
+  CDOstrelCmpSettings* d = s ? s->GetSettingsDo(int(m_nSide)) : nullptr;
+  // The settings column is the command's property column: the selection
+  // rule of the column commands applies to the text-selected settings.
+  return svc->OnCpCommand(command, d ? int32_t(d->GetDataObjectCol(doCol, false)) : -1);
+}
 
 void CListCtrlOstrelCmpSettings::SelectColumnsText(bool update) {
   const std::vector<int32_t>& cols = update ? m_vUpdateCols : m_vComparisonCols;

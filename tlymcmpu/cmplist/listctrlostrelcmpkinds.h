@@ -84,6 +84,17 @@ class CListCtrlOstrelCmpSettings : public CListCtrlOstrelCmpStat<TDOstrelCmpSett
   // The columns of the comparison group and of the update group.
   std::vector<int32_t> m_vComparisonCols, m_vUpdateCols;
 
+  // Nothing to show without column settings that have a data comparison.
+  bool IsDisplayNA() override;
+  void GetDisplayNAInfo(std::string& text, wxColour& textColour, wxColour& backColour) override;
+  // The parse-type entry of the row's stored code among the drop-down's
+  // codes: -1, with a warning, for a code the drop-down does not list.
+  int32_t SetEditParseTypeCD(const tagTDOstrelCmpSettingsBuf* row, const std::vector<std::string>& codes);
+  // A click (or Space) on a cell of the settings column: toggles the
+  // setting of the effective pairs when the column has a toggle; the
+  // engine's status, or -1 when nothing ran.
+  int32_t OnSettingsToggle(int32_t row, const char* doCol, bool alt);
+
  private:
   void SelectColumnsText(bool update);
   CWndOstrelCmpSettings* m_pWndSettings;

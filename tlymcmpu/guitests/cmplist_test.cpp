@@ -10,6 +10,7 @@
 #include <set>
 
 #include "cmplists.h"
+#include "testsupport/logcapture.h"
 #include "qvcom/runtime/qvappsite.h"
 #include "qvcom/ui/qvthemeimage.h"
 #include "tlymcmpu/cmplist/cmplistimages.h"
@@ -361,6 +362,25 @@ TEST_P(CmpListWindowTest, TheKindsOfListsAndTheirHeaders) {
   settingsWnd.m_bUpdatesApplicable = settingsWnd.m_bShowColUpdate = true;
   settingsHeader->InsertSelectTextMenu(&menu);
   EXPECT_EQ(menu.GetMenuItemCount(), 2u) << "<Comparison> and <Update>";
+  // Settings with a data comparison behind them are shown; a stored parse
+  // code the drop-down does not list is reported and selects nothing.
+  EXPECT_FALSE(settings->IsDisplayNA());
+  {
+    tlytest::HubCapture hub;
+    tagTDOstrelCmpSettingsBuf row;
+    std::snprintf(row.parse_type_cd, sizeof row.parse_type_cd, "%s", "XML");
+    row.parse_type_cd_ind = 3;
+    EXPECT_EQ(settings->SetEditParseTypeCD(&row, {"", "SQL", "TEXT"}), -1);
+    EXPECT_TRUE(hub->Has("Parset type code XML was not found in the dropdown list")) << hub->Dump();
+  }
+  auto* orphan = new CListCtrlOstrelCmpSettings(nullptr, nullptr, 0);
+  ASSERT_TRUE(orphan->Create(frame.panel(), wxID_ANY, wxPoint(0, 160), wxSize(100, 50)));
+  EXPECT_TRUE(orphan->IsDisplayNA()) << "no settings: nothing applicable";
+  std::string na;
+  wxColour fg, bg;
+  orphan->GetDisplayNAInfo(na, fg, bg);
+  EXPECT_EQ(na, "Comparison settings not applicable");
+  EXPECT_EQ(orphan->OnSettingsToggle(0, "cmp_ind", false), -1);
 
   // The tree list's counters say only what they filter to.
   std::string status;

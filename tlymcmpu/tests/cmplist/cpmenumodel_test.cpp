@@ -5,6 +5,7 @@
 // side rules, and the names and arguments a difference program gets.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,10 @@
 
 #include "tlymcmp/settings/cmpsettingsbuf.h"
 #include "tlymcmpu/cmplist/cmplistmodel.h"
+#include "tlymcmp/values/parsetype.h"
 #include "tlymcmpu/cmplist/cpmenumodel.h"
 #include "tlymcmpu/cmplist/ostrelsvcpanecmp.h"
+#include "tlymcmpu/cmplist/settingslistmodel.h"
 
 using namespace cpmenu;
 
@@ -422,6 +425,72 @@ TEST(CmpListColumnSettings, WidthsInsertPositionsAndContentTypes) {
   tagTDOstrelCmpSettingsBuf none;
   EXPECT_EQ(cmplist::SettingsExt(&none), "") << "NULL";
   EXPECT_EQ(cmplist::SettingsExt(nullptr), "");
+}
+
+TEST(SettingsListModel, ColumnsTogglesAndTheParseTypeEntry) {
+  using settingslist::tagShowOptions;
+  tagShowOptions all;
+  all.m_bDataType = all.m_bSQLDataType = all.m_bSize = all.m_bDecimal = all.m_bUnsigned = all.m_bUnique = true;
+  all.m_bUpdate = all.m_bUpdatesApplicable = all.m_bID = true;
+  const auto every = settingslist::ShownColumns(all);
+  ASSERT_EQ(every.size(), 29u);
+  EXPECT_STREQ(every.front()->m_szHeader, "Key");
+  EXPECT_STREQ(every[14]->m_szDoCol, "parse_type_cd");
+  EXPECT_STREQ(every.back()->m_szHeader, "Id");
+  struct Case {
+    const char* what;
+    std::function<void(tagShowOptions&)> set;
+    std::vector<std::string> headers;
+  } cases[] = {
+      {"defaults", [](tagShowOptions&) {},
+       {"Key", "PK", "Column", "Match", "Exclude from Select", "Ignore", "Left Trim", "Right Trim", "Case Insensitive",
+        "Parse As", "Nill is NULL", "Zero is NULL", "Hide", "Null", "Identity", "Content Type"}},
+      {"update columns shown but not applicable",
+       [](tagShowOptions& o) { o.m_bUpdate = true, o.m_bComparison = false, o.m_bMatch = false; },
+       {"Key", "PK", "Column", "Exclude from Select", "Hide", "Null", "Identity", "Content Type"}},
+      {"no exclusion, no hiding",
+       [](tagShowOptions& o) { o.m_bExclusionApplicable = o.m_bHidingApplicable = o.m_bComparison = false; },
+       {"Key", "PK", "Column", "Match", "Content Type"}},
+  };
+  for (const Case& c : cases) {
+    tagShowOptions o;
+    c.set(o);
+    std::vector<std::string> got;
+    for (const auto* d : settingslist::ShownColumns(o)) got.push_back(d->m_szHeader);
+    EXPECT_EQ(got, c.headers) << c.what;
+  }
+
+  const std::pair<const char*, int32_t> clicks[] = {
+      {"key_seq", ID_KEY_ADD},     {"cmp_ind", ID_IGNORE},         {"visible_ind", ID_HIDE},
+      {"upd_ind", ID_UP_EXCLUDE},  {"count_unique_dif_ind", ID_COUNT_UNIQUE},
+      {"parse_type_cd", 0},        {"initial_value", 0},           {"ext", 0},
+      {"column_name", 0},          {"'; drop table x", 0}};
+  for (auto& [col, cmd] : clicks) EXPECT_EQ(settingslist::ClickCommand(col), cmd) << col;
+  EXPECT_EQ(settingslist::ClickCommand(nullptr), 0);
+  EXPECT_TRUE(settingslist::ClickToggles(0, false, false));
+  EXPECT_FALSE(settingslist::ClickToggles(0, true, false)) << "Alt never toggles";
+  EXPECT_FALSE(settingslist::ClickToggles(0, false, true)) << "nor while the match tool is active";
+  EXPECT_FALSE(settingslist::ClickToggles(-1, false, false));
+
+  EXPECT_TRUE(settingslist::IsDisplayNA(false, false));
+  EXPECT_TRUE(settingslist::IsDisplayNA(true, false));
+  EXPECT_FALSE(settingslist::IsDisplayNA(true, true));
+  EXPECT_STREQ(settingslist::NOT_APPLICABLE, "Comparison settings not applicable");
+
+  std::vector<std::string> codes;
+  for (const PARSETYPE* p : PARSETYPE::GetValues()) codes.push_back(p->GetCD());
+  ASSERT_EQ(codes.size(), 3u);
+  std::string warning;
+  EXPECT_EQ(settingslist::FindParseTypeEntry(codes, PARSETYPE::SQL.GetCD(), warning), 1);
+  EXPECT_TRUE(warning.empty());
+  EXPECT_EQ(settingslist::FindParseTypeEntry(codes, (std::string(PARSETYPE::Text.GetCD()) + "   ").c_str(), warning), 2)
+      << "stored codes are padded";
+  EXPECT_EQ(settingslist::FindParseTypeEntry(codes, "XML", warning), -1);
+  EXPECT_EQ(warning, "Parset type code XML was not found in the dropdown list");
+  EXPECT_EQ(settingslist::FindParseTypeEntry(codes, "x\"'%1", warning), -1);
+  EXPECT_EQ(warning, "Parset type code x\"'%1 was not found in the dropdown list") << "inserted as it stands";
+  EXPECT_EQ(settingslist::FindParseTypeEntry(codes, nullptr, warning), -1);
+  EXPECT_TRUE(warning.empty());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/typedmsg.h"
 #include "testsupport/msgwait.h"
 #include "tlymcmp/settings/cmpsettingsmsg.h"
+#include "tlymcmpu/cmplist/settingslistmodel.h"
 #include "tlymcmpu/tests/cmplist/panedouble.h"
 #include "tlymcmpu/tests/cmplist/samplecmp.h"
 #include "tlymcom/options/optiongroup.h"
@@ -275,6 +276,24 @@ TEST_P(SvcPaneCmpTest, PopupOfTheSampleAndTheHiddenColumnShownAgain) {
   EXPECT_EQ(m_svc[0]->OnUpdateFindInDisplay().m_strText, "Find email In Settings");
   m_link.m_bActive = true;
   EXPECT_FALSE(m_svc[0]->OnUpdateFindInDisplay().m_bEnable) << "not while the view binds its node";
+}
+
+// Every column the settings list can show is a column of the real settings
+// data object of either side.
+TEST_P(SvcPaneCmpTest, TheSettingsListsColumnsAreTheSettingsDataObjectsColumns) {
+  ASSERT_NO_FATAL_FAILURE(CompareCustomers());
+  if (IsSkipped()) return;
+  ASSERT_EQ(settingslist::AllColumns().size(), 29u);
+  for (int s : {0, 1})
+    for (const settingslist::tagColumnDef& c : settingslist::AllColumns())
+      EXPECT_GE(m_settings->GetSettingsDo(s)->GetDataObjectCol(c.m_szDoCol, false), 0) << c.m_szDoCol << " side " << s;
+  // A click on the ignore column toggles the pair through the column command,
+  // the settings column being the command's property column.
+  Use(0, {"email"});
+  m_pane[0]->m_setPropertyCols = {Col("cmp_ind")};
+  ASSERT_EQ(m_svc[0]->OnCpCommand(settingslist::ClickCommand("cmp_ind"), Col("cmp_ind")), 0);
+  ASSERT_TRUE(WaitRecompares(1));
+  EXPECT_EQ(Stored("email", "cmp_ind"), "0/0");
 }
 
 // A content type names what a cell file is opened as: never a program.
