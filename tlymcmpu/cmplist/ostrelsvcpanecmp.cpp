@@ -203,7 +203,7 @@ int32_t COstrelSvcPaneCmp::OnCpCommand(int32_t command, int32_t propertyCol) {
   if (d->m_pParse) {
     rc = s->OnCpSetParseType(int(side), ids, d->m_pParse->GetCD(), flags);
   } else {
-    const bool value = d->m_state == StateFn::AddKey ? CS::GetAddToKeyState(info.m_pRow) : !check;
+    const bool value = d->m_state == StateFn::AddKey ? CS::GetAddToKeyState(info.m_pRow) : GetToggleState(check);
     rc = (s->*d->m_act)(int(side), ids, value, flags);
   }
   if (Ended(rc)) return rc;
@@ -240,6 +240,25 @@ int32_t COstrelSvcPaneCmp::OnSetExt(const char* value, int32_t propertyCol) {
   return rc;
 }
 
+int32_t COstrelSvcPaneCmp::OnSettingsEditExt(const ExtAsker& ask, int32_t propertyCol) {
+  tagCpSettingsInfo info;
+  GetEffectiveItemSettingsInfo(info);
+  if (!ask || !info.m_pRow) return -1;
+  const bool one = info.m_vIDs.size() <= 1;
+  const std::string caption = one && !IsNull(info.m_pRow->column_name_ind)
+                                  ? std::string(info.m_pRow->column_name) + " content type"
+                                  : "Selection content type";
+  std::vector<std::string> choices;
+  if (COstrelDsPoolRepository* pool = COstrelComFcd::Get()->GetRepositoryPool())
+    for (const std::string* e : pool->GetExts())
+      if (e) choices.push_back(*e);
+  std::string value = one && !IsNull(info.m_pRow->ext_ind) ? info.m_pRow->ext : "";
+  if (!ask(caption, choices, value)) return -1;
+  // At most 20 characters, as the settings row holds them.
+  if (value.size() > 20) value.resize(20);
+  return OnSetExt(value.empty() ? nullptr : value.c_str(), propertyCol);
+}
+
 int32_t COstrelSvcPaneCmp::OnUpInitialValue(const char* value, int32_t propertyCol) {
   CS* s = GetCmpSettings();
   if (!s) return -1;
@@ -266,7 +285,7 @@ int32_t COstrelSvcPaneCmp::OnCpClearKey() {
   std::vector<uint64_t> ids;
   if (!s->GetKeySeqItems(int(side), ids)) return -1;
   uint32_t flags = 0;
-  const int32_t rc = s->OnCpKey(int(side), ids, false, flags);
+  const int32_t rc = s->OnCpKey(int(side), ids, GetClearKeyState(), flags);
   if (Ended(rc)) return rc;
   NotifyCmpWindow(cpmenu::ID_KEY_ADD, rc);
   std::vector<int32_t> items;

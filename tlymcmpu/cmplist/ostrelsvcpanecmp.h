@@ -123,9 +123,25 @@ class COstrelSvcPaneCmp : public COstrelSvcPane {
   bool OnFindInDisplay();
   tagCpState OnUpdateFindInDisplay();
 
+  // The content type of the effective pairs, asked for with the caption
+  // "<column> content type" ("Selection content type" for several) and the
+  // known types as choices; the asker answers false when cancelled.
+  using ExtAsker = std::function<bool(const std::string& caption, const std::vector<std::string>& choices,
+                                      std::string& value)>;
+  int32_t OnSettingsEditExt(const ExtAsker& ask, int32_t propertyCol = -1);
+
   // ---- menu states ------------------------------------------------------------------------------
+  // The new state of a toggle: the opposite of the first pair's mark; the
+  // key is cleared by setting no key.
+  static bool GetToggleState(bool check) { return !check; }
+  static bool GetClearKeyState() { return false; }
   // The state of a property entry (any command of the popup but the numbered ones).
   tagCpState OnUpdateCp(int32_t command, int32_t propertyCol);
+  tagCpState OnUpdateCpIgnore(int32_t propertyCol = -1) { return OnUpdateCp(cpmenu::ID_IGNORE, propertyCol); }
+  tagCpState OnUpdateCpUnmatch() { return OnUpdateCp(cpmenu::ID_UNMATCH, -1); }
+  tagCpState OnUpdateUpExcludeUpdate(int32_t propertyCol = -1) { return OnUpdateCp(cpmenu::ID_UP_EXCLUDE, propertyCol); }
+  tagCpState OnUpdateSettingsEditExt(int32_t propertyCol = -1) { return OnUpdateCp(cpmenu::ID_EXT_EDIT, propertyCol); }
+  tagCpState OnUpdateSettingsClearExt(int32_t propertyCol = -1) { return OnUpdateCp(cpmenu::ID_EXT_CLEAR, propertyCol); }
   tagCpState OnUpdateCpKey(int32_t propertyCol = -1);
   tagCpState OnUpdateSettingsSetExt(const tagCpMenuSnapshot& menu, int32_t command);
   // "Se&ttings": enabled with a first row.

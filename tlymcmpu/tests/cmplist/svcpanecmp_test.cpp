@@ -312,6 +312,25 @@ TEST_P(SvcPaneCmpTest, ContentTypesAreStoredButNeverAProgramsType) {
   }
   EXPECT_GE(m_svc[0]->OnSettingsClearExt(), 0);
   EXPECT_EQ(Stored("email", "ext", "ostrel_column").substr(0, 7), "<null>/");
+  // Edited: asked with the column's caption; a cancelled question changes nothing.
+  std::string asked;
+  auto answer = [&](const char* with, bool ok) {
+    return [&asked, with, ok](const std::string& caption, const std::vector<std::string>&, std::string& value) {
+      asked = caption;
+      value = with;
+      return ok;
+    };
+  };
+  EXPECT_EQ(m_svc[0]->OnSettingsEditExt(answer("json", false)), -1);
+  EXPECT_EQ(asked, "email content type");
+  EXPECT_EQ(Stored("email", "ext", "ostrel_column").substr(0, 7), "<null>/");
+  EXPECT_GE(m_svc[0]->OnSettingsEditExt(answer("json", true)), 0);
+  EXPECT_EQ(Stored("email", "ext", "ostrel_column").substr(0, 5), "json/");
+  EXPECT_EQ(m_svc[0]->OnSettingsEditExt(answer("bat", true)), -1) << "a program's type is refused here too";
+  Use(0, {"email", "city"});
+  EXPECT_GE(m_svc[0]->OnSettingsEditExt(answer("xml", true)), 0);
+  EXPECT_EQ(asked, "Selection content type");
+  EXPECT_EQ(Stored("city", "ext", "ostrel_column").substr(0, 4), "xml/");
 }
 
 // A resized column keeps its width in average character widths: stored in
