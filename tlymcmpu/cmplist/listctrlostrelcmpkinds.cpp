@@ -114,6 +114,24 @@ int32_t CListCtrlOstrelCmpSettings::SetEditParseTypeCD(const tagTDOstrelCmpSetti
   return at;
 }
 
+int32_t CListCtrlOstrelCmpSettings::OnEndEditInitialValue(const std::string& text) {
+  COstrelSvcPaneCmp* svc = dynamic_cast<COstrelSvcPaneCmp*>(GetSvcPane());
+  COstrelCmpSettings* s = GetCmpSettings();
+  CDOstrelCmpSettings* d = s ? s->GetSettingsDo(int(m_nSide)) : nullptr;
+  if (!svc || !d) return -1;
+  const std::string v = settingslist::TrimEdit(text);
+  return svc->OnUpInitialValue(v.empty() ? nullptr : v.c_str(), int32_t(d->GetDataObjectCol("initial_value", false)));
+}
+
+int32_t CListCtrlOstrelCmpSettings::OnEndEditExt(const std::string& text) {
+  COstrelSvcPaneCmp* svc = dynamic_cast<COstrelSvcPaneCmp*>(GetSvcPane());
+  COstrelCmpSettings* s = GetCmpSettings();
+  CDOstrelCmpSettings* d = s ? s->GetSettingsDo(int(m_nSide)) : nullptr;
+  if (!svc || !d) return -1;
+  const std::string v = settingslist::TrimEdit(text);
+  return svc->OnSetExt(v.empty() ? nullptr : v.c_str(), int32_t(d->GetDataObjectCol("ext", false)));
+}
+
 int32_t CListCtrlOstrelCmpSettings::OnSettingsToggle(int32_t row, const char* doCol, bool alt) {
   const COstrelSvcCmpMatchCol* tool = GetSvcMatchCol();
   const bool toolActive = tool && tool->GetState() != COstrelSvcCmpMatchCol::None;

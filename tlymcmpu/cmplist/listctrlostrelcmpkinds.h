@@ -94,6 +94,10 @@ class CListCtrlOstrelCmpSettings : public CListCtrlOstrelCmpStat<TDOstrelCmpSett
   // setting of the effective pairs when the column has a toggle; the
   // engine's status, or -1 when nothing ran.
   int32_t OnSettingsToggle(int32_t row, const char* doCol, bool alt);
+  // The in-place editors' commits: the trimmed text is the initial value or
+  // the content type of the effective pairs (an empty one clears it).
+  int32_t OnEndEditInitialValue(const std::string& text);
+  int32_t OnEndEditExt(const std::string& text);
 
  private:
   void SelectColumnsText(bool update);

@@ -107,4 +107,11 @@ int32_t FindParseTypeEntry(const std::vector<std::string>& codes, const char* st
   return -1;
 }
 
+std::string TrimEdit(const std::string& text) {
+  const char* blanks = " \t\r\n";
+  const size_t a = text.find_first_not_of(blanks);
+  if (a == std::string::npos) return {};
+  return text.substr(a, text.find_last_not_of(blanks) - a + 1);
+}
+
 }  // namespace settingslist

@@ -51,4 +51,7 @@ bool IsDisplayNA(bool hasSettings, bool hasDataCmp);
 // with the warning text when it is not listed; -1 and no text for NULL).
 int32_t FindParseTypeEntry(const std::vector<std::string>& codes, const char* stored, std::string& warning);
 
+// What an in-place editor's text stores: trimmed at both ends.
+std::string TrimEdit(const std::string& text);
+
 }  // namespace settingslist

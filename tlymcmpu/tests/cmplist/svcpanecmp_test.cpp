@@ -296,6 +296,27 @@ TEST_P(SvcPaneCmpTest, TheSettingsListsColumnsAreTheSettingsDataObjectsColumns) 
   EXPECT_EQ(Stored("email", "cmp_ind"), "0/0");
 }
 
+// The initial-value editor's text, trimmed, is the pair's initial value.
+TEST_P(SvcPaneCmpTest, AnInitialValueIsStoredTrimmed) {
+  ASSERT_NO_FATAL_FAILURE(CompareCustomers());
+  if (IsSkipped()) return;
+  Use(0, {"city"});
+  // An initial value belongs to a column that is updated and, being
+  // matched, not compared.
+  CS::RowT* city = m_settings->GetRowFromItemID(0, uint64_t(m_settings->GetItemIDFromColumnName(0, "city")));
+  ASSERT_NE(city, nullptr);
+  city->upd_ind = 1, city->upd_ind_ind = 2;
+  city->cmp_ind = 0, city->cmp_ind_ind = 2;
+  const std::pair<const char*, const char*> cases[] = {
+      {"  Paris \t", "Paris"}, {"it's; --", "it's; --"}, {"Köln", "Köln"}};
+  for (auto& [typed, stored] : cases) {
+    const std::string v = settingslist::TrimEdit(typed);
+    ASSERT_GE(m_svc[0]->OnUpInitialValue(v.c_str(), Col("initial_value")), 0) << typed;
+    EXPECT_EQ(Stored("city", "initial_value").substr(0, std::strlen(stored) + 1), std::string(stored) + "/") << typed;
+  }
+  EXPECT_EQ(settingslist::TrimEdit(" \t "), "");
+}
+
 // A content type names what a cell file is opened as: never a program.
 TEST_P(SvcPaneCmpTest, ContentTypesAreStoredButNeverAProgramsType) {
   ASSERT_NO_FATAL_FAILURE(CompareCustomers());
