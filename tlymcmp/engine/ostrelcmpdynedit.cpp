@@ -101,6 +101,7 @@ class COstrelCmpDyn::CSettingsSubject : public IOstrelCmpSettingsSubject {
   void NotifyCmpWindow(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
     m_cmp.NotifyParentWindow(message, wParam, lParam, true);
   }
+  bool PostCmpWindow(plt::Message msg) override { return m_cmp.PostToNotifyWindow(std::move(msg)); }
 
  private:
   COstrelCmpDyn& m_cmp;

@@ -10,6 +10,8 @@
 #include "qvcom/dialect/qvsqltypes.h"
 #include "qvcom/values/qvodbcdatatype.h"
 #include "tlymcmp/compare/ostrelcmptable.h"
+#include "platform/typedmsg.h"
+#include "tlymcmp/settings/cmpsettingsmsg.h"
 #include "tlymcmp/settings/ostrelcmpsettings.h"
 #include "tlymcmp/values/parsetype.h"
 
@@ -61,7 +63,7 @@ int32_t COstrelCmpSettings::CpCmd::Apply(uint64_t itemID) {
 
 void COstrelCmpSettings::CpCmd::NotifyChanged(int32_t result) {
   IOstrelCmpSettingsSubject* s = m_pSettings ? m_pSettings->GetSubject() : nullptr;
-  if (s) s->NotifyCmpWindow(WM_CP_CHANGED, static_cast<uintptr_t>(result), 0);
+  if (s) s->PostCmpWindow(plt::MakeMessage(0, CCmpPropertyChangedMsg{result}));
 }
 
 void COstrelCmpSettings::CpKeyCmd::OnCmmandEnd(uint32_t, bool value, uint32_t flags) {
@@ -72,7 +74,7 @@ void COstrelCmpSettings::CpKeyCmd::OnCmmandEnd(uint32_t, bool value, uint32_t fl
 
 void COstrelCmpSettings::UPCMD::NotifyChanged(int32_t result) {
   IOstrelCmpSettingsSubject* s = m_pSettings ? m_pSettings->GetSubject() : nullptr;
-  if (s) s->NotifyCmpWindow(WM_UP_CHANGED, static_cast<uintptr_t>(result), 0);
+  if (s) s->PostCmpWindow(plt::MakeMessage(0, CCmpUpdateSettingChangedMsg{result}));
 }
 
 const char* COstrelCmpSettings::CpParseAsCmd::GetValue(const char* code, int, const RowT* own, const RowT*, bool,

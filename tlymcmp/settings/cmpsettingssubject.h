@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/msgqueue.h"
 #include "qvcom/catalog/qvsqlcolumns.h"
 #include "tlymcom/vocab/cmptype.h"
 #include "tlymcom/vocab/colvalue.h"
@@ -60,4 +61,7 @@ class IOstrelCmpSettingsSubject {
   virtual int32_t ApplyUpEdit(int /*side*/, uint64_t /*itemID*/) { return 1; }
   // Posts a message to the data comparison's window.
   virtual void NotifyCmpWindow(uint32_t /*message*/, uintptr_t /*wParam*/, intptr_t /*lParam*/) {}
+  // Posts a typed message to the data comparison's window; false when
+  // there is none.
+  virtual bool PostCmpWindow(plt::Message /*msg*/) { return false; }
 };

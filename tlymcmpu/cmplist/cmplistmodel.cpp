@@ -4,6 +4,8 @@
 
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcmp/settings/cmpcolinfo.h"
+#include "tlymcmp/settings/cmpsettingsbuf.h"
+#include "tlymmn/listctrl/paneostrel.h"
 
 const char* CmpRowStateName(CMP_ROWSTATE s) {
   switch (s) {
@@ -117,5 +119,71 @@ int32_t PairedAutoWidth(int32_t width0, int32_t width1, int32_t maxWidth, uint32
 }
 
 std::string DifToolTip(const std::string& mine, const std::string& other) { return mine + "\n" + other; }
+
+cpmenu::tagRowFilterInput RowFilterInput(const COstrelCmpDyn& cmp, uint32_t side, bool popup,
+                                         std::vector<tagColPair>& difPairs, std::vector<uint32_t> updCols[2]) {
+  cpmenu::tagRowFilterInput in;
+  in.m_bPopup = popup;
+  in.m_nSide = side & 1;
+  difPairs = cmp.GetDifPairs();
+  if (difPairs.size() > cpmenu::MAX_DIF_COLS) difPairs.resize(cpmenu::MAX_DIF_COLS);
+  const uint32_t mine = side & 1, theirs = mine ^ 1;
+  for (const tagColPair& p : difPairs) {
+    const char* a = cmp.GetResultSetColName(int(mine), p.m_aCol[mine]);
+    const char* b = cmp.GetResultSetColName(int(theirs), p.m_aCol[theirs]);
+    in.m_vDifPairs.push_back(cpmenu::PairName(a ? a : "", b ? b : ""));
+  }
+  for (uint32_t s : {0u, 1u}) {
+    updCols[s].clear();
+    const CDOstrelCmpDyn* d = cmp.GetDoDyn(int(s));
+    if (!d || (popup && s != mine)) continue;
+    cpmenu::tagRowFilterSide& out = in.m_sides[s];
+    out.m_bDeletes = d->GetPendingDeleteCount() != 0;
+    out.m_bInserts = d->GetPendingInsertCount() != 0;
+    out.m_bUpdates = d->GetPendingUpdateCount() != 0;
+    for (size_t type = 0; type < 3; ++type) out.m_bErrors = out.m_bErrors || !cmp.GetSyncErrorQueue(int(s), type).empty();
+    if (!out.Any()) continue;
+    out.m_strTitle = GetUpdatesItemDisplayName(s, {});
+    d->GetPendingUpdColumns(updCols[s]);
+    if (updCols[s].size() > cpmenu::MAX_UPD_COLS) updCols[s].resize(cpmenu::MAX_UPD_COLS);
+    for (uint32_t c : updCols[s]) {
+      const char* n = cmp.GetResultSetColName(int(s), c);
+      out.m_vUpdCols.push_back(n ? n : "");
+    }
+  }
+  return in;
+}
+
+double StoredDisplayWidth(const tagTDOstrelCmpSettingsBuf* mine, const tagTDOstrelCmpSettingsBuf* other) {
+  for (const tagTDOstrelCmpSettingsBuf* r : {mine, other})
+    if (r && r->display_width_ind != SQL_NULL_DATA) return r->display_width;
+  return 0;
+}
+
+int32_t WidthToPixels(double chars, double pixelsPerChar, int32_t pad) {
+  if (!(chars > 0) || !(pixelsPerChar > 0)) return 0;
+  return int32_t(chars * pixelsPerChar + 0.5) + pad;
+}
+
+double PixelsToWidth(int32_t pixels, int32_t pad, double pixelsPerChar) {
+  if (!(pixelsPerChar > 0)) return 0;
+  return std::max(0, pixels - pad) / pixelsPerChar;
+}
+
+int32_t InsertColumnIndex(const std::vector<tagSubItem>& subs, int64_t item) {
+  return int32_t(std::count_if(subs.begin(), subs.end(),
+                               [&](const tagSubItem& s) { return s.m_nSettingsItemID <= item; }));
+}
+
+std::string SettingsExt(const tagTDOstrelCmpSettingsBuf* mine) {
+  if (!mine || mine->ext_ind == SQL_NULL_DATA || !*mine->ext) return {};
+  std::string ext = mine->ext[0] == '.' ? mine->ext + 1 : mine->ext;
+  return IPaneOstrel::IsProgramExtension(ext) ? std::string() : ext;
+}
+
+std::string GetUpdatesItemDisplayName(uint32_t side, const std::string& nodeText) {
+  const std::string base = side ? "Right Updates" : "Left Updates";
+  return nodeText.empty() ? base : base + " of " + nodeText;
+}
 
 }  // namespace cmplist

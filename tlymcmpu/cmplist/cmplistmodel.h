@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tlymcmp/rowstore/dostreldo.h"
+#include "tlymcmpu/cmplist/cpmenumodel.h"
 #include "tlymcom/vocab/cellkey.h"
 #include "tlymcom/vocab/valuedisplay.h"
 #include "tlymmn/listctrl/listlayout.h"
@@ -19,6 +20,7 @@
 class COstrelCmpBase;
 class COstrelCmpDyn;
 struct tagColInfo;
+struct tagTDOstrelCmpSettingsBuf;
 
 // One list column of one side.
 struct tagSubItem {
@@ -102,5 +104,29 @@ int32_t PairedAutoWidth(int32_t width0, int32_t width1, int32_t maxWidth, uint32
 
 // The tip of a differing cell: this side's text, a line break, the other's.
 std::string DifToolTip(const std::string& mine, const std::string& other);
+
+// What the row-filter submenu of a side's list shows: the differing pairs
+// as the side names them, and per listed side what is pending there (a
+// context menu lists only its own side). The pairs and the pending-update
+// columns behind the numbered entries come back in order.
+cpmenu::tagRowFilterInput RowFilterInput(const COstrelCmpDyn& cmp, uint32_t side, bool popup,
+                                         std::vector<tagColPair>& difPairs, std::vector<uint32_t> updCols[2]);
+// ---- widths and content types from the column settings -------------------------
+// A column's stored width in average character widths: this side's row's,
+// else the other side's; 0 when neither holds one.
+double StoredDisplayWidth(const tagTDOstrelCmpSettingsBuf* mine, const tagTDOstrelCmpSettingsBuf* other);
+// The pixels of a stored width (0: none stored, the list fits the column),
+// and the width a resized column stores.
+int32_t WidthToPixels(double chars, double pixelsPerChar, int32_t pad);
+double PixelsToWidth(int32_t pixels, int32_t pad, double pixelsPerChar);
+// Where a column for the settings item goes: after every column of a lower
+// or equal item.
+int32_t InsertColumnIndex(const std::vector<tagSubItem>& subs, int64_t item);
+// The content type a cell of the column is opened as: the row's stored
+// type, unless it names a program (then none).
+std::string SettingsExt(const tagTDOstrelCmpSettingsBuf* mine);
+
+// The side's updates as the frame menu names them.
+std::string GetUpdatesItemDisplayName(uint32_t side, const std::string& nodeText);
 
 }  // namespace cmplist

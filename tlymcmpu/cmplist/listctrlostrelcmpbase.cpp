@@ -50,6 +50,7 @@ bool CListCtrlOstrelCmpBase::Create(wxWindow* parent, wxWindowID id, const wxPoi
   if (!MXDragSource<CListCtrlOstrelBase>::Create(parent, id, pos, size, shown)) return false;
   InitDragSource();
   BindRowFilterCommands();
+  BindCpCommands();
   m_bDropRegistered = COstrelAppFcd::Get()->RegisterDropTarget(this) == 0;
   return true;
 }
@@ -528,10 +529,11 @@ void CListCtrlOstrelCmpBase::GetEffectiveItemSettingsInfo(std::vector<int32_t>& 
   GetSubItemPropertiesInfo(cols.front(), item, id, mine, other, missing, placeHolder);
 }
 
-void CListCtrlOstrelCmpBase::OnHeaderPrePopupMenu(wxMenu*) {
+void CListCtrlOstrelCmpBase::OnHeaderPrePopupMenu(wxMenu* menu) {
   tagHeaderPopupItems& h = m_headerPopup;
   std::set<int64_t> set;
   GetEffectiveItemSettingsInfo(h.m_vItems, h.m_vIDs, set, h.m_pRows[0], h.m_pRows[1], h.m_bMissing, h.m_pPlaceHolder);
+  if (menu && m_pSvcPane && GetCmpSettings()) m_pSvcPane->BuildCpMenu(menu);
 }
 
 bool CListCtrlOstrelCmpBase::IsOpenItemExternDif(int32_t row, int32_t col) {
@@ -549,7 +551,8 @@ bool CListCtrlOstrelCmpBase::IsOpenItemAndMatch(int32_t row, int32_t col, std::s
     if (!s || !s->IsPlain() || s->m_bUnmatched || !l->AllowSaveAs(row, col)) return false;
     std::string ext;
     l->GetSubItemDfltExt(col, ext);
-    if (ext.empty()) return false;
+    // A cell is opened as a document only, never as a program.
+    if (ext.empty() || IsProgramExtension(ext[0] == '.' ? ext.substr(1) : ext)) return false;
     // The side's application is looked up by whoever opens the pair.
     apps[l->m_nSide] = ext;
   }

@@ -180,7 +180,8 @@ class CListCtrlOstrelCmpBase : public MXDragSource<CListCtrlOstrelBase>,
   double GetDisplayWidth(int32_t) override { return 0; }
   void OnColumnResize(int32_t, int32_t) override {}
   void SetUpDo(bool, bool) override {}
-  void UpdateRowFilterMenu(wxMenu*, uint32_t) override {}
+  // Replaces the entry at the position with the "&Row Filter" submenu.
+  void UpdateRowFilterMenu(wxMenu* menu, uint32_t position) override;
   int32_t GetDataObjectCol(int32_t col) override { return GetSubItemResultSetCol(col); }
   int32_t GetResultSetCol(int32_t col) override { return GetSubItemResultSetCol(col); }
   using CListCtrlOstrelBase::GetResultSetCol;
@@ -212,6 +213,15 @@ class CListCtrlOstrelCmpBase : public MXDragSource<CListCtrlOstrelBase>,
   virtual void OnUpdateRowFilterDifCol(wxUpdateUIEvent& e);
   virtual void OnUndoRowSync();
   virtual void OnUpdateUndoRowSync(wxUpdateUIEvent& e);
+  // A side's pending deletes, inserts, updates or errors (350 to 357: the
+  // side is the command's lowest bit), and a pending-update column of side
+  // 0 (370 to 398) or side 1 (400 to 428).
+  virtual void OnRowFilterPending(int command);
+  virtual void OnUpdateRowFilterPending(wxUpdateUIEvent& e);
+  virtual void OnRowFilterUpdCol(int command);
+  virtual void OnUpdateRowFilterUpdCol(wxUpdateUIEvent& e);
+  // The pending-update columns behind 370 to 428, per side, as the submenu last listed them.
+  const std::vector<uint32_t>& GetUpdCols(int side) const { return m_vUpdCols[side & 1]; }
   // The differing column pairs behind commands 310 to 341, refilled from the engine.
   size_t RefillDifColPairs();
   const std::vector<tagColPair>& GetDifColPairs() const { return m_vDifColPairs; }
@@ -309,6 +319,8 @@ class CListCtrlOstrelCmpBase : public MXDragSource<CListCtrlOstrelBase>,
   void OnClickCell(const tagCell& cell);
   void UpdateFilterWord(wxUpdateUIEvent& e, uint32_t word);
   void BindRowFilterCommands();
+  // The column-property commands go to the column-property service.
+  void BindCpCommands();
   // Drag source: the rows a drag from this list carries.
   bool SetDragData(DragData& data) override;
 
@@ -320,6 +332,7 @@ class CListCtrlOstrelCmpBase : public MXDragSource<CListCtrlOstrelBase>,
   CListCtrlOstrelCmpBase* m_pOther = nullptr;
   std::vector<tagSubItem> m_vSubItems;
   std::vector<tagColPair> m_vDifColPairs;
+  std::vector<uint32_t> m_vUpdCols[2];
   std::vector<uint32_t> m_vPendingUpdCols;
   int16_t m_nFilteredColCount = 0, m_nHiddenColCount = 0;
   uint64_t m_nSelectTextColCount = 0;

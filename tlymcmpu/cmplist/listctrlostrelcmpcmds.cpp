@@ -2,10 +2,15 @@
 // states; the filters themselves are the engine's, reached through the
 // owner window.
 #include <wx/event.h>
+#include <wx/menu.h>
 #include <wx/utils.h>
+
+#include <algorithm>
 
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmpbase.h"
+#include "tlymcmpu/cmplist/ostrelsvcpanecmp.h"
+#include "tlymcom/options/optiongroup.h"
 #include "tlymcom/vocab/saveasformat.h"
 #include "tlymmn/workspace/ostrelfcd.h"
 
@@ -111,4 +116,129 @@ void CListCtrlOstrelCmpBase::OnUpdateCopyAs(wxUpdateUIEvent& e, const SAVEAS_FOR
 COstrelDsPoolList* CListCtrlOstrelCmpBase::GetDsList() const {
   COstrelFcd* fcd = GetFcd();
   return fcd ? fcd->GetDsPoolList(int(m_nSide)) : nullptr;
+}
+
+// ---- the row-filter submenu ------------------------------------------------------------------
+
+void CListCtrlOstrelCmpBase::UpdateRowFilterMenu(wxMenu* menu, uint32_t position) {
+  if (!menu) return;
+  const COstrelCmpDyn* dyn = m_pWnd ? m_pWnd->GetCmpDyn() : nullptr;
+  if (position < menu->GetMenuItemCount()) menu->Destroy(menu->FindItemByPosition(position));
+  // A menu that belongs to no menu bar is a context menu.
+  const bool popup = menu->GetMenuBar() == nullptr;
+  cpmenu::tagRowFilterInput in;
+  in.m_bPopup = popup;
+  in.m_nSide = m_nSide;
+  if (dyn) {
+    std::vector<uint32_t> cols[2];
+    in = cmplist::RowFilterInput(*dyn, m_nSide, popup, m_vDifColPairs, cols);
+    for (int s : {0, 1}) m_vUpdCols[s] = cols[s];
+  }
+  const tagCpEntry sub = cpmenu::BuildRowFilterMenu(in);
+  auto* submenu = new wxMenu;
+  FillCpMenu(submenu, sub.m_vChildren);
+  menu->Insert(std::min<size_t>(position, menu->GetMenuItemCount()), wxID_ANY, wxString::FromUTF8(sub.m_strText),
+               submenu);
+}
+
+void CListCtrlOstrelCmpBase::OnRowFilterPending(int command) {
+  static const uint32_t words[] = {cpmenu::FILTER_DELETES, cpmenu::FILTER_INSERTS, cpmenu::FILTER_UPDATES,
+                                   cpmenu::FILTER_ERRORS};
+  const int i = (command - cpmenu::ID_RF_DELETES) / 2;
+  if (i < 0 || i > 3) return;
+  SetRowFilter(cpmenu::SideWord(words[i], uint32_t(command & 1)), 0);
+}
+
+void CListCtrlOstrelCmpBase::OnUpdateRowFilterPending(wxUpdateUIEvent& e) {
+  static const uint32_t words[] = {cpmenu::FILTER_DELETES, cpmenu::FILTER_INSERTS, cpmenu::FILTER_UPDATES,
+                                   cpmenu::FILTER_ERRORS};
+  const int i = (e.GetId() - cpmenu::ID_RF_DELETES) / 2;
+  const COstrelCmpDyn* dyn = m_pWnd ? m_pWnd->GetCmpDyn() : nullptr;
+  uint32_t mask = 0;
+  std::vector<tagColPair> pairs;
+  if (dyn) dyn->GetRowFilter(mask, pairs);
+  e.Enable(AllowRowFilter());
+  if (i >= 0 && i <= 3) e.Check((mask & cpmenu::SideWord(words[i], uint32_t(e.GetId() & 1))) != 0);
+}
+
+void CListCtrlOstrelCmpBase::OnRowFilterUpdCol(int command) {
+  const int side = command >= cpmenu::ID_RF_UPD_COL1_FIRST ? 1 : 0;
+  const size_t i = size_t(command - (side ? cpmenu::ID_RF_UPD_COL1_FIRST : cpmenu::ID_RF_UPD_COL0_FIRST));
+  if (!m_pWnd || i >= m_vUpdCols[side].size()) return;
+  m_pWnd->SetRowFilter(side, m_vUpdCols[side][i], false);
+}
+
+void CListCtrlOstrelCmpBase::OnUpdateRowFilterUpdCol(wxUpdateUIEvent& e) {
+  const int side = e.GetId() >= cpmenu::ID_RF_UPD_COL1_FIRST ? 1 : 0;
+  const size_t i = size_t(e.GetId() - (side ? cpmenu::ID_RF_UPD_COL1_FIRST : cpmenu::ID_RF_UPD_COL0_FIRST));
+  const COstrelCmpDyn* dyn = m_pWnd ? m_pWnd->GetCmpDyn() : nullptr;
+  uint32_t mask = 0;
+  std::vector<tagColPair> pairs;
+  if (dyn) dyn->GetRowFilter(mask, pairs);
+  // Greyed while the side's "pending updates" filter is in force.
+  const bool updates = (mask & cpmenu::SideWord(cpmenu::FILTER_UPDATES, uint32_t(side))) != 0;
+  e.Enable(AllowRowFilter() && !updates && i < m_vUpdCols[side].size());
+  e.Check(dyn && i < m_vUpdCols[side].size() && dyn->IsPartRowFilter(side, m_vUpdCols[side][i]));
+}
+
+// ---- column-property commands ------------------------------------------------------------------
+
+void CListCtrlOstrelCmpBase::BindCpCommands() {
+  Bind(wxEVT_MENU, [this](wxCommandEvent& e) { OnRowFilterPending(e.GetId()); }, cpmenu::ID_RF_DELETES,
+       cpmenu::ID_RF_ERRORS + 1);
+  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { OnUpdateRowFilterPending(e); }, cpmenu::ID_RF_DELETES,
+       cpmenu::ID_RF_ERRORS + 1);
+  Bind(wxEVT_MENU, [this](wxCommandEvent& e) { OnRowFilterUpdCol(e.GetId()); }, cpmenu::ID_RF_UPD_COL0_FIRST,
+       cpmenu::ID_RF_UPD_COL1_LAST);
+  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { OnUpdateRowFilterUpdCol(e); }, cpmenu::ID_RF_UPD_COL0_FIRST,
+       cpmenu::ID_RF_UPD_COL1_LAST);
+  // The property commands act on the effective columns (no property column).
+  static const int props[] = {cpmenu::ID_KEY_ADD,    cpmenu::ID_KEY_REMOVE, cpmenu::ID_UNMATCH,    cpmenu::ID_IGNORE,
+                              cpmenu::ID_LTRIM,      cpmenu::ID_RTRIM,      cpmenu::ID_CASE,       cpmenu::ID_NILL,
+                              cpmenu::ID_EXCLUDE_SELECT, cpmenu::ID_HIDE,   cpmenu::ID_UP_EXCLUDE, cpmenu::ID_UP_STAMP,
+                              cpmenu::ID_PARSE_CLEAR, cpmenu::ID_PARSE_SQL, cpmenu::ID_PARSE_TEXT, cpmenu::ID_ZERO,
+                              cpmenu::ID_UP_RTRIM,   cpmenu::ID_UP_NILL,    cpmenu::ID_UP_ZERO,    cpmenu::ID_COUNT_UNIQUE,
+                              cpmenu::ID_CLEAR_KEY,  cpmenu::ID_MATCH_ALL,  cpmenu::ID_UNMATCH_ALL, cpmenu::ID_EXT_CLEAR};
+  for (int id : props) {
+    Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
+      if (!m_pSvcPane) return;
+      switch (e.GetId()) {
+        case cpmenu::ID_CLEAR_KEY: m_pSvcPane->OnCpClearKey(); break;
+        case cpmenu::ID_MATCH_ALL: m_pSvcPane->OnCpMatchToAll(); break;
+        case cpmenu::ID_UNMATCH_ALL: m_pSvcPane->OnCpUnmatchAll(); break;
+        case cpmenu::ID_EXT_CLEAR: m_pSvcPane->OnSettingsClearExt(); break;
+        default: m_pSvcPane->OnCpCommand(e.GetId(), -1);
+      }
+    }, id);
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+      if (m_pSvcPane) ApplyCpState(e, m_pSvcPane->OnUpdateCp(e.GetId(), -1));
+    }, id);
+  }
+  // The frame menu's numbered entries: the last popup this list built.
+  Bind(wxEVT_MENU, [this](wxCommandEvent& e) { if (m_pSvcPane) m_pSvcPane->OnCpMatchToItem(e.GetId()); },
+       cpmenu::ID_MATCH_FIRST, cpmenu::ID_MATCH_LAST);
+  Bind(wxEVT_MENU, [this](wxCommandEvent& e) { if (m_pSvcPane) m_pSvcPane->OnSetShowCol(e.GetId()); },
+       cpmenu::ID_SHOW_FIRST, cpmenu::ID_SHOW_LAST);
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { if (m_pSvcPane) m_pSvcPane->OnFilterSettingsOnColumnName(); },
+       cpmenu::ID_FILTER_SETTINGS);
+  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+    if (m_pSvcPane) ApplyCpState(e, m_pSvcPane->OnUpdateFilterSettingsOnColumnName());
+  }, cpmenu::ID_FILTER_SETTINGS);
+  // The difference programs: 1354 to 1356 and their shortcut forms 1357 to 1359.
+  Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
+    const auto groups = OPTIONGROUP_DiffApp::GetValues();
+    const size_t i = size_t((e.GetId() - 1354) % 3);
+    if (m_pSvcPane && i < groups.size()) m_pSvcPane->OnFileOpenItemWithDiffApp(*groups[i]);
+  }, 1354, 1359);
+  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+    const auto groups = OPTIONGROUP_DiffApp::GetValues();
+    const size_t i = size_t((e.GetId() - 1354) % 3);
+    if (!m_pSvcPane || i >= groups.size()) return;
+    ApplyCpState(e, m_pSvcPane->OnUpdateFileOpenItemWithDiffApp(*groups[i], wxDynamicCast(e.GetEventObject(), wxMenu) &&
+                                                                               !wxDynamicCast(e.GetEventObject(), wxMenu)->GetMenuBar()));
+  }, 1354, 1359);
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { if (m_pSvcPane) m_pSvcPane->OnFileOpenItemAndMatch(); }, 1352, 1353);
+  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+    if (m_pSvcPane) ApplyCpState(e, m_pSvcPane->OnUpdateFileOpenItemAndMatch());
+  }, 1352, 1353);
 }

@@ -1,8 +1,13 @@
 #include "tlymcmpu/cmplist/listctrlostrelcmpkinds.h"
 
+#include <wx/dcclient.h>
 #include <wx/menu.h>
+#include <wx/settings.h>
 
 #include "qvcom/report/qvmsg.h"
+#include "qvcom/ui/qvdpi.h"
+#include "tlymcmpu/cmplist/ostrelsvcpanecmp.h"
+#include "tlymcmpu/cmplist/settingslistmodel.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcmp/settings/cmpcolinfo.h"
 #include "tlymcmp/settings/ostrelcmpsettings.h"
@@ -19,10 +24,126 @@ int32_t CListCtrlOstrelCmpDyn::SetUpColumns(int32_t width) {
   SetSubItems(cmplist::MakeSubItems(*dyn, int(m_nSide), infos, items), width);
   m_nFilteredColCount = int16_t(filtered);
   m_nHiddenColCount = int16_t(hidden);
+  // Each column as wide as its settings store it.
+  const double ppc = GetPixelsPerChar();
+  for (int32_t c = 0; c < GetSubItemCount(); ++c) {
+    const int32_t px = cmplist::WidthToPixels(GetDisplayWidth(c), ppc, GetColumnPadCx(c));
+    if (px > 0) CListCtrlOstrelBase::SetColumnWidth(c, px, 0);
+  }
   return GetSubItemCount();
 }
 
+double CListCtrlOstrelCmpDyn::GetPixelsPerChar() {
+  if (!GetHandle()) return 0;
+  wxClientDC dc(this);
+  const wxFont font = GetFont();
+  CQVDisplayUnit unit(&dc, &font);
+  return unit.getWidth();
+}
+
+double CListCtrlOstrelCmpDyn::GetDisplayWidth(int32_t col) {
+  int64_t id = -1;
+  SettingsRow *mine = nullptr, *other = nullptr;
+  bool missing = false;
+  const PlaceHolderType* ph = nullptr;
+  GetSubItemInfo(col, id, mine, other, missing, ph);
+  return cmplist::StoredDisplayWidth(mine, other);
+}
+
+void CListCtrlOstrelCmpDyn::OnColumnResize(int32_t col, int32_t width) {
+  const tagSubItem* s = GetSubItem(col);
+  COstrelCmpSettings* settings = GetCmpSettings();
+  // Only a column of this side, and not while the comparison binds its node.
+  if (!s || !s->IsPlain() || s->m_nSettingsItemID < 0 || !settings || !m_pCmp || m_pCmp->IsSetActive()) return;
+  const int64_t row = settings->GetRowIDFromItemID(int(m_nSide), uint64_t(s->m_nSettingsItemID));
+  CDOstrelCmpSettings* d = settings->GetSettingsDo(int(m_nSide));
+  if (row < 0 || !d) return;
+  d->OnColumnResize(row, cmplist::PixelsToWidth(width, GetColumnPadCx(col), GetPixelsPerChar()));
+}
+
+int32_t CListCtrlOstrelCmpDyn::GetInsertColumnIndex(int64_t settingsItem) const {
+  return cmplist::InsertColumnIndex(m_vSubItems, settingsItem);
+}
+
+const char* CListCtrlOstrelCmpDyn::GetSubItemSettingsExt(int32_t col, std::string& ext) {
+  ext.clear();
+  const tagSubItem* s = GetSubItem(col);
+  COstrelCmpSettings* settings = GetCmpSettings();
+  if (s && s->IsPlain() && s->m_nSettingsItemID >= 0 && settings)
+    ext = cmplist::SettingsExt(settings->GetRowFromItemID(int(m_nSide), uint64_t(s->m_nSettingsItemID)));
+  return ext.c_str();
+}
+
+const char* CListCtrlOstrelCmpDyn::GetSubItemDfltExt(int32_t col, std::string& ext) {
+  ext.clear();
+  if (col < 0) return ext.c_str();
+  GetSubItemSettingsExt(col, ext);
+  if (ext.empty()) return CListCtrlOstrelCmp<TDOstrelCmpDyn>::GetSubItemDfltExt(col, ext);
+  return ext.c_str();
+}
+
+void CListCtrlOstrelCmpDyn::OnPrePopupMenu(wxMenu* menu) {
+  CListCtrlOstrelCmp<TDOstrelCmpDyn>::OnPrePopupMenu(menu);
+  size_t at = 0;
+  // Recomparing needs compared rows and an engine that is not binding its node.
+  if (!menu || !m_pCmp || m_pCmp->IsSetActive() || !m_pCmp->HasData() || !menu->FindChildItem(ID_START, &at)) return;
+  if (!menu->FindItem(ID_RECOMPARE)) menu->Insert(at + 1, ID_RECOMPARE, "&Recompare\tF6");
+}
+
 COstrelCmpSettings* CListCtrlOstrelCmpSettings::GetCmpSettings() { return dynamic_cast<COstrelCmpSettings*>(m_pCmp); }
+
+bool CListCtrlOstrelCmpSettings::IsDisplayNA() {
+  COstrelCmpSettings* s = GetCmpSettings();
+  return settingslist::IsDisplayNA(s != nullptr, s && s->GetSubject());
+}
+
+void CListCtrlOstrelCmpSettings::GetDisplayNAInfo(std::string& text, wxColour& textColour, wxColour& backColour) {
+  text = settingslist::NOT_APPLICABLE;
+  textColour = wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
+  backColour = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+}
+
+int32_t CListCtrlOstrelCmpSettings::SetEditParseTypeCD(const tagTDOstrelCmpSettingsBuf* row,
+                                                       const std::vector<std::string>& codes) {
+  if (!row || row->parse_type_cd_ind == SQL_NULL_DATA) return -1;
+  std::string warning;
+  const int32_t at = settingslist::FindParseTypeEntry(codes, row->parse_type_cd, warning);
+  if (!warning.empty())
+    CQVMsg::Get().SetLastMessage(MSGTYPE::WARNING, warning.c_str(), "Parse Type Code Not Found", 0,
+                                 "SetEditParseTypeCD");
+  return at;
+}
+
+int32_t CListCtrlOstrelCmpSettings::OnEndEditInitialValue(const std::string& text) {
+  COstrelSvcPaneCmp* svc = dynamic_cast<COstrelSvcPaneCmp*>(GetSvcPane());
+  COstrelCmpSettings* s = GetCmpSettings();
+  CDOstrelCmpSettings* d = s ? s->GetSettingsDo(int(m_nSide)) : nullptr;
+  if (!svc || !d) return -1;
+  const std::string v = settingslist::TrimEdit(text);
+  return svc->OnUpInitialValue(v.empty() ? nullptr : v.c_str(), int32_t(d->GetDataObjectCol("initial_value", false)));
+}
+
+int32_t CListCtrlOstrelCmpSettings::OnEndEditExt(const std::string& text) {
+  COstrelSvcPaneCmp* svc = dynamic_cast<COstrelSvcPaneCmp*>(GetSvcPane());
+  COstrelCmpSettings* s = GetCmpSettings();
+  CDOstrelCmpSettings* d = s ? s->GetSettingsDo(int(m_nSide)) : nullptr;
+  if (!svc || !d) return -1;
+  const std::string v = settingslist::TrimEdit(text);
+  return svc->OnSetExt(v.empty() ? nullptr : v.c_str(), int32_t(d->GetDataObjectCol("ext", false)));
+}
+
+int32_t CListCtrlOstrelCmpSettings::OnSettingsToggle(int32_t row, const char* doCol, bool alt) {
+  const COstrelSvcCmpMatchCol* tool = GetSvcMatchCol();
+  const bool toolActive = tool && tool->GetState() != COstrelSvcCmpMatchCol::None;
+  const int32_t command = settingslist::ClickCommand(doCol);
+  COstrelSvcPaneCmp* svc = dynamic_cast<COstrelSvcPaneCmp*>(GetSvcPane());
+  if (!command || !svc || !settingslist::ClickToggles(row, alt, toolActive)) return -1;
+  COstrelCmpSettings* s = GetCmpSettings();
+  CDOstrelCmpSettings* d = s ? s->GetSettingsDo(int(m_nSide)) : nullptr;
+  // The settings column is the command's property column: the selection
+  // rule of the column commands applies to the text-selected settings.
+  return svc->OnCpCommand(command, d ? int32_t(d->GetDataObjectCol(doCol, false)) : -1);
+}
 
 void CListCtrlOstrelCmpSettings::SelectColumnsText(bool update) {
   const std::vector<int32_t>& cols = update ? m_vUpdateCols : m_vComparisonCols;

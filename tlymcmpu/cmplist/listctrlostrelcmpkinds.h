@@ -22,8 +22,22 @@ class CListCtrlOstrelCmpDyn : public CListCtrlOstrelCmp<TDOstrelCmpDyn> {
  public:
   CListCtrlOstrelCmpDyn(CWndOstrelCmp<TDOstrelCmpDyn>* wnd, uint32_t side)
       : CListCtrlOstrelCmp<TDOstrelCmpDyn>(wnd, nullptr, side) {}
-  // Shows the engine's column list for the side; the number of columns.
+  // Shows the engine's column list for the side, each column as wide as its
+  // settings store it; the number of columns.
   int32_t SetUpColumns(int32_t width = 0);
+  // Stored widths in average character widths, read and written through the
+  // column settings of the column's side.
+  double GetDisplayWidth(int32_t col) override;
+  void OnColumnResize(int32_t col, int32_t width) override;
+  // The pixels of one average character of the list's font.
+  double GetPixelsPerChar();
+  int32_t GetInsertColumnIndex(int64_t settingsItem) const;
+  // The content type stored for the column, and the file type a cell is opened as.
+  const char* GetSubItemSettingsExt(int32_t col, std::string& ext);
+  const char* GetSubItemDfltExt(int32_t col, std::string& ext) override;
+  // "&Recompare" after the start command when the comparison may recompare.
+  void OnPrePopupMenu(wxMenu* menu) override;
+  static constexpr int ID_START = 139, ID_RECOMPARE = 654;
 };
 
 class CHeaderCtrlCmpDBObj : public CHeaderCtrlCmpDyn {
@@ -69,6 +83,21 @@ class CListCtrlOstrelCmpSettings : public CListCtrlOstrelCmpStat<TDOstrelCmpSett
   }
   // The columns of the comparison group and of the update group.
   std::vector<int32_t> m_vComparisonCols, m_vUpdateCols;
+
+  // Nothing to show without column settings that have a data comparison.
+  bool IsDisplayNA() override;
+  void GetDisplayNAInfo(std::string& text, wxColour& textColour, wxColour& backColour) override;
+  // The parse-type entry of the row's stored code among the drop-down's
+  // codes: -1, with a warning, for a code the drop-down does not list.
+  int32_t SetEditParseTypeCD(const tagTDOstrelCmpSettingsBuf* row, const std::vector<std::string>& codes);
+  // A click (or Space) on a cell of the settings column: toggles the
+  // setting of the effective pairs when the column has a toggle; the
+  // engine's status, or -1 when nothing ran.
+  int32_t OnSettingsToggle(int32_t row, const char* doCol, bool alt);
+  // The in-place editors' commits: the trimmed text is the initial value or
+  // the content type of the effective pairs (an empty one clears it).
+  int32_t OnEndEditInitialValue(const std::string& text);
+  int32_t OnEndEditExt(const std::string& text);
 
  private:
   void SelectColumnsText(bool update);

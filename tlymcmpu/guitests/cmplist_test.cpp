@@ -10,9 +10,11 @@
 #include <set>
 
 #include "cmplists.h"
+#include "testsupport/logcapture.h"
 #include "qvcom/runtime/qvappsite.h"
 #include "qvcom/ui/qvthemeimage.h"
 #include "tlymcmpu/cmplist/cmplistimages.h"
+#include "tlymcmpu/cmplist/cpmenumodel.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmpkinds.h"
 #include "tlymmn/listctrl/listctrlostreltext.h"
 
@@ -360,6 +362,25 @@ TEST_P(CmpListWindowTest, TheKindsOfListsAndTheirHeaders) {
   settingsWnd.m_bUpdatesApplicable = settingsWnd.m_bShowColUpdate = true;
   settingsHeader->InsertSelectTextMenu(&menu);
   EXPECT_EQ(menu.GetMenuItemCount(), 2u) << "<Comparison> and <Update>";
+  // Settings with a data comparison behind them are shown; a stored parse
+  // code the drop-down does not list is reported and selects nothing.
+  EXPECT_FALSE(settings->IsDisplayNA());
+  {
+    tlytest::HubCapture hub;
+    tagTDOstrelCmpSettingsBuf row;
+    std::snprintf(row.parse_type_cd, sizeof row.parse_type_cd, "%s", "XML");
+    row.parse_type_cd_ind = 3;
+    EXPECT_EQ(settings->SetEditParseTypeCD(&row, {"", "SQL", "TEXT"}), -1);
+    EXPECT_TRUE(hub->Has("Parset type code XML was not found in the dropdown list")) << hub->Dump();
+  }
+  auto* orphan = new CListCtrlOstrelCmpSettings(nullptr, nullptr, 0);
+  ASSERT_TRUE(orphan->Create(frame.panel(), wxID_ANY, wxPoint(0, 160), wxSize(100, 50)));
+  EXPECT_TRUE(orphan->IsDisplayNA()) << "no settings: nothing applicable";
+  std::string na;
+  wxColour fg, bg;
+  orphan->GetDisplayNAInfo(na, fg, bg);
+  EXPECT_EQ(na, "Comparison settings not applicable");
+  EXPECT_EQ(orphan->OnSettingsToggle(0, "cmp_ind", false), -1);
 
   // The tree list's counters say only what they filter to.
   std::string status;
@@ -436,6 +457,55 @@ TEST_P(CmpListWindowTest, ColumnCommandsTakeTheEffectiveColumns) {
   EXPECT_EQ(first, -1);
   EXPECT_EQ(mine, nullptr);
   m_cmp->SetSettingsCmp(m_settings.get());
+}
+
+// The header popup is built at its placeholder and built again in place;
+// its commands reach the column settings; the row-filter entry of a context
+// menu becomes the submenu with the differing columns.
+TEST_P(CmpListWindowTest, TheColumnPopupAndTheRowFilterSubmenuAsMenus) {
+  if (!Ready()) return;
+  PairedLists lists(*m_cmp, m_subs);
+  cmplists::List& l = lists[0];
+  const int32_t email = SubOf(0, "email");
+  l.SetCurrentSubItem(email, 1);
+  wxMenu menu;
+  menu.Append(wxID_COPY, "Copy");
+  menu.Append(cpmenu::ID_CP, "Cmp Properties");
+  menu.Append(wxID_SELECTALL, "Select All");
+  for (int pass = 0; pass < 2; ++pass) {
+    lists.Header(0).OnPrePopupMenu(&menu, -1);
+    EXPECT_EQ(menu.FindItem(cpmenu::ID_CP), nullptr) << "the placeholder gives way";
+    size_t at = 99;
+    ASSERT_NE(menu.FindChildItem(cpmenu::ID_KEY_ADD, &at), nullptr);
+    EXPECT_EQ(at, 1u) << "the entries stand where the placeholder stood";
+    EXPECT_EQ(menu.FindItem(cpmenu::ID_KEY_ADD)->GetItemLabel().ToStdString(), "Add email To Key");
+    EXPECT_EQ(menu.FindItemByPosition(0)->GetId(), wxID_COPY);
+    EXPECT_EQ(menu.FindItemByPosition(menu.GetMenuItemCount() - 1)->GetId(), wxID_SELECTALL)
+        << "a second build replaces the first, pass " << pass;
+  }
+  EXPECT_TRUE(menu.FindItem(cpmenu::ID_IGNORE)->IsCheckable());
+  wxUpdateUIEvent upd(cpmenu::ID_IGNORE);
+  upd.SetEventObject(&menu);
+  l.ProcessWindowEvent(upd);
+  EXPECT_TRUE(upd.GetEnabled());
+  EXPECT_FALSE(upd.GetChecked());
+  wxCommandEvent ignore(wxEVT_MENU, cpmenu::ID_IGNORE);
+  l.ProcessWindowEvent(ignore);
+  const int64_t id = m_subs[0][size_t(email)].m_nSettingsItemID;
+  ASSERT_GE(id, 0);
+  EXPECT_EQ(m_settings->GetRowFromItemID(0, uint64_t(id))->cmp_ind, 0) << "email is no longer compared";
+  ASSERT_TRUE(PumpUntil([&] { plt::ProcessMessageQueue(); return !m_cmp->IsRecompareColRunning(); }, 30000));
+
+  wxMenu ctx;
+  ctx.Append(wxID_ANY, "Row Filter");
+  lists[1].UpdateRowFilterMenu(&ctx, 0);
+  ASSERT_EQ(ctx.GetMenuItemCount(), 1u);
+  wxMenu* rf = ctx.FindItemByPosition(0)->GetSubMenu();
+  ASSERT_NE(rf, nullptr);
+  EXPECT_EQ(ctx.FindItemByPosition(0)->GetItemLabel().ToStdString(), "&Row Filter");
+  EXPECT_NE(rf->FindItem(cpmenu::ID_RF_NEW1), nullptr);
+  EXPECT_NE(rf->FindItem(cpmenu::ID_RF_DIF_COL_FIRST), nullptr);
+  EXPECT_EQ(rf->FindItem(cpmenu::ID_RF_UPDATES), nullptr) << "nothing pending";
 }
 
 // Every picture the lists draw has a real picture behind its id: several

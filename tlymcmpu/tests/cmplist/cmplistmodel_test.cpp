@@ -116,6 +116,42 @@ TEST_P(CmpListModelTest, AColumnOfOneSideIsAPlaceholderOnTheOther) {
   EXPECT_EQ(cmplist::ColumnCount(*m_cmp, 1, right).m_nDif, -1);
 }
 
+// The row-filter submenu of each side: the differing pairs as the side
+// names them; what is queued is listed for the side of a context menu only,
+// and for both sides in the frame menu.
+TEST_P(CmpListModelTest, RowFilterSubmenuOfTheCustomers) {
+  Compare(GetParam(), "customer");
+  if (HasFatalFailure() || IsSkipped()) return;
+  std::vector<tagColPair> pairs;
+  std::vector<uint32_t> cols[2];
+  cpmenu::tagRowFilterInput in = cmplist::RowFilterInput(*m_cmp, 0, true, pairs, cols);
+  EXPECT_EQ(in.m_vDifPairs, (std::vector<std::string>{"name", "city", "email"}));
+  EXPECT_EQ(pairs.size(), 3u);
+  EXPECT_FALSE(in.m_sides[0].Any());
+  // Customer 5 queued for insertion on side 1, customer 2's update on side
+  // 1: what is queued no longer differs, so only email (customer 3) does.
+  QueueInsert(uint64_t(ItemOf(5)), 1);
+  ASSERT_EQ(m_cmp->SyncItem(uint64_t(ItemOf(2)), 1), 0);
+  in = cmplist::RowFilterInput(*m_cmp, 0, true, pairs, cols);
+  EXPECT_EQ(in.m_vDifPairs, (std::vector<std::string>{"email"}));
+  EXPECT_FALSE(in.m_sides[1].Any()) << "side 0's context menu lists side 0 only";
+  in = cmplist::RowFilterInput(*m_cmp, 1, true, pairs, cols);
+  EXPECT_TRUE(in.m_sides[1].m_bInserts);
+  EXPECT_TRUE(in.m_sides[1].m_bUpdates);
+  EXPECT_FALSE(in.m_sides[1].m_bDeletes);
+  // The update of customer 2 writes the columns that differ there.
+  EXPECT_EQ(in.m_sides[1].m_vUpdCols, (std::vector<std::string>{"name", "city"}));
+  EXPECT_EQ(cols[1].size(), 2u);
+  // The frame menu from side 0's list still lists side 1, in its own submenu.
+  in = cmplist::RowFilterInput(*m_cmp, 0, false, pairs, cols);
+  EXPECT_TRUE(in.m_sides[1].m_bUpdates);
+  const tagCpEntry menu = cpmenu::BuildRowFilterMenu(in);
+  bool titled = false;
+  for (const tagCpEntry& e : menu.m_vChildren)
+    if (e.m_nKind == tagCpEntry::Popup) titled = e.m_strText == cmplist::GetUpdatesItemDisplayName(1, {});
+  EXPECT_TRUE(titled);
+}
+
 INSTANTIATE_TEST_SUITE_P(Pairs, CmpListModelTest, ::testing::Values(Pair::Sqlite, Pair::PgMaria),
                          [](const auto& i) { return std::string(PairName(i.param)); });
 

@@ -114,7 +114,7 @@ class SampleCmpTest : public datacmp::DataCmpTest {
   std::vector<uint64_t> m_items;
   std::vector<tagSubItem> m_subs[2];
 
- private:
+ protected:
   void MakeSqlite(const std::string& table) {
     for (int s : {0, 1}) m_server[s] = std::make_unique<tlytest::TestServer>(tlytest::ServerKind::SQLite);
     ASSERT_TRUE(Open(*m_server[0], *m_server[1]));
