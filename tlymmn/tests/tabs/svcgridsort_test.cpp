@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/doubles/nodesortowner.h"
 #include "testsupport/dsfixture.h"
 #include "testsupport/testrepository.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
@@ -108,19 +109,7 @@ TEST(SortRowsTest, IdsCountToTheLastPairAndAreGivenAgainAfterARowGoes) {
 
 // ---- stored in the repository -------------------------------------------------
 
-class NodeOwner : public IOstrelNodeSort {
- public:
-  int32_t GetNodeNo() const override { return m_nNode; }
-  const SYNCID& GetSyncID() const override { return SYNCID::CMPDBMSROOT_FCD; }
-  int32_t SetRowSort(const std::vector<tagSortBy>& sort) override {
-    m_vApplied.push_back(sort);
-    return 0;
-  }
-  bool AllowSort() const override { return true; }
-  bool IsApplicableSortItem() const override { return true; }
-  int32_t m_nNode = 11;
-  std::vector<std::vector<tagSortBy>> m_vApplied;
-};
+using NodeOwner = mmntest::NodeSortOwner;
 
 class NodeSortSvcTest : public dstest::DsTest, public ::testing::WithParamInterface<tlytest::ServerKind> {
  protected:
@@ -140,15 +129,7 @@ class NodeSortSvcTest : public dstest::DsTest, public ::testing::WithParamInterf
     m_rep.reset();
     DsTest::TearDown();
   }
-  // What a fresh owner of the same node reads from the repository.
-  std::vector<tagSortBy> Stored() {
-    NodeOwner fresh;
-    fresh.m_nNode = m_owner.m_nNode;
-    EXPECT_EQ(fresh.OnNodeChanged(), 0);
-    std::vector<tagSortBy> out;
-    fresh.GetPropertiesSortBy(out);
-    return out;
-  }
+  std::vector<tagSortBy> Stored() { return m_owner.Stored(); }
 
   std::unique_ptr<tlytest::TestRepository> m_rep;
   NodeOwner m_owner;
