@@ -1,0 +1,191 @@
+#include "tlymcmpu/grid/propertygridcmp.h"
+
+#include <wx/stattext.h>
+
+#include "tlymcmp/engine/ostrelcmpdyn.h"
+#include "tlymcmp/settings/ostrelcmpsettings.h"
+#include "tlymcmp/engine/cmptreeowner.h"
+#include "tlymcmpu/cmplist/wndostrelcmpbase.h"
+#include "tlymcmpu/grid/cmpmaingridrules.h"
+#include "tlymcom/vocab/syncidanc.h"
+
+using Rules = COstrelCmpMainGridRules;
+
+CWndOstrelPropertyGridCmp::CWndOstrelPropertyGridCmp(CWndOstrelPropertyPane* pane, CWndOstrelCmpBase* wnd)
+    : CWndOstrelPropertyGrid(pane), m_pCmp(wnd ? wnd->GetCmpBase() : nullptr), m_pWnd(wnd) {}
+
+const char* CWndOstrelPropertyGridCmp::GetClassType(std::string& out) const {
+  const SYNCID_ANC* kind = m_pWnd ? m_pWnd->GetSyncID() : nullptr;
+  return (out = kind ? kind->GetCD() : "").c_str();
+}
+
+// ---- the main grid -------------------------------------------------------------
+
+namespace {
+std::string Count(int64_t v) { return v < 0 ? std::string() : std::to_string(v); }
+}  // namespace
+
+CWndOstrelPropertyGridCmpMain::tagRow& CWndOstrelPropertyGridCmpMain::AddRow(uint32_t category, const char* label,
+                                                                             bool twoSides) {
+  tagRow row;
+  row.m_nCategory = category;
+  row.m_strLabel = label;
+  for (int s = 0; s < (twoSides ? 2 : 1); ++s) row.m_pValue[s] = new wxStaticText(this, wxID_ANY, "");
+  row.m_nItem = twoSides ? InsertItem(category, label, *row.m_pValue[0], *row.m_pValue[1])
+                         : InsertItem(category, label, *row.m_pValue[0]);
+  m_vRows.push_back(row);
+  return m_vRows.back();
+}
+
+void CWndOstrelPropertyGridCmpMain::SetRow(tagRow& row, int64_t v0, int64_t v1) {
+  if (row.m_pValue[0]) row.m_pValue[0]->SetLabel(Count(v0));
+  if (row.m_pValue[1]) row.m_pValue[1]->SetLabel(Count(v1));
+}
+
+CWndOstrelPropertyGridCmpMain::tagRow* CWndOstrelPropertyGridCmpMain::Find(uint32_t category,
+                                                                           const std::string& label) {
+  for (tagRow& r : m_vRows)
+    if (r.m_nCategory == category && r.m_strLabel == label) return &r;
+  return nullptr;
+}
+
+const CWndOstrelPropertyGridCmpMain::tagRow* CWndOstrelPropertyGridCmpMain::Find(uint32_t category,
+                                                                                 const std::string& label) const {
+  return const_cast<CWndOstrelPropertyGridCmpMain*>(this)->Find(category, label);
+}
+
+void CWndOstrelPropertyGridCmpMain::OnInitWnd() {
+  CWndOstrelPropertyGridCmp::OnInitWnd();
+  m_vRows.reserve(32);
+  m_nCatRows = AddCategory(
+      [this](std::string& t) -> const char* {
+        t = m_pCmp ? Rules::GetCatRowsText(m_pCmp->GetItemCount(), m_pCmp->GetFilteredRowCount(),
+                                           m_pCmp->GetItemCountBase())
+                   : "Rows";
+        return t.c_str();
+      },
+      Rules::IMAGE_ROWS, catOptionDflt);
+  AddRow(m_nCatRows, "New", true);
+  AddRow(m_nCatRows, "Different", false);
+  AddRow(m_nCatRows, "Same", false);
+  AddRow(m_nCatRows, "All", false);
+  m_nCatCols = AddCategory("Columns", Rules::IMAGE_COLS, catOptionDflt);
+  AddRow(m_nCatCols, "New", true);
+  AddRow(m_nCatCols, "Different", false);
+  AddRow(m_nCatCols, "Same", false);
+  AddRow(m_nCatCols, "Ignore", false);
+  AddRow(m_nCatCols, "Matched", false);
+  AddRow(m_nCatCols, "Key", false);
+  AddRow(m_nCatCols, "Non key", true);
+  AddRow(m_nCatCols, "Exclude Sel", true);
+  AddRow(m_nCatCols, "Exclude Upd", true);
+  AddRow(m_nCatCols, "All", true);
+  m_nCatDifCols = AddCategory(
+      [this](std::string& t) -> const char* {
+        const auto* dyn = dynamic_cast<const COstrelCmpDyn*>(m_pCmp);
+        t = Rules::GetCatDifColumnsText(m_pCmp != nullptr, dyn ? uint32_t(dyn->GetDifPairs().size()) : 0);
+        return t.c_str();
+      },
+      Rules::IMAGE_DIF_COLS, catOptionHide);
+  UpdateInfo();
+}
+
+void CWndOstrelPropertyGridCmpMain::ShowCountRow(const char* label, int64_t v0, int64_t v1) {
+  tagRow* row = Find(m_nCatCols, label);
+  if (!row) return;
+  SetRow(*row, v0, v1);
+  ShowItem(m_nCatCols, row->m_nItem, Rules::IsShowCountRow(v0, v1));
+}
+
+void CWndOstrelPropertyGridCmpMain::UpdateInfo() {
+  if (!IsCreated()) return;
+  COstrelCmpBase* c = m_pCmp;
+  const auto* dyn = dynamic_cast<const COstrelCmpDyn*>(c);
+  const bool data = c && c->GetItemCountBase() > 0;
+  uint64_t avail = 0;
+  SetRow(*Find(m_nCatRows, "New"), data ? int64_t(c->GetRowNewEffectiveCount(0)) : -1,
+         data ? int64_t(c->GetRowNewEffectiveCount(1)) : -1);
+  SetRow(*Find(m_nCatRows, "Different"), data ? int64_t(c->GetRowSameDifEffectiveCount(0)) : -1);
+  SetRow(*Find(m_nCatRows, "Same"), data ? int64_t(c->GetRowSameDifEffectiveCount(1)) : -1);
+  SetRow(*Find(m_nCatRows, "All"), data ? int64_t(c->GetRowAllEffectiveCount(avail)) : -1);
+  if (dyn) {
+    SetRow(*Find(m_nCatCols, "New"), cmptreeitem::GetColNewCount(dyn, 0), cmptreeitem::GetColNewCount(dyn, 1));
+    SetRow(*Find(m_nCatCols, "Different"), data ? int64_t(dyn->GetColSameDifCount(0)) : -1);
+    SetRow(*Find(m_nCatCols, "Same"), data ? int64_t(dyn->GetColSameDifCount(1)) : -1);
+    SetRow(*Find(m_nCatCols, "Key"), dyn->GetColKeyCount());
+    SetRow(*Find(m_nCatCols, "Non key"), dyn->GetColNonKeyCount(0), dyn->GetColNonKeyCount(1));
+    SetRow(*Find(m_nCatCols, "All"), dyn->GetResultSetColCount(0), dyn->GetResultSetColCount(1));
+    const int64_t all = dyn->GetResultSetColCount(0);
+    const int64_t nw = cmptreeitem::GetColNewCount(dyn, 0);
+    SetRow(*Find(m_nCatCols, "Matched"), all >= 0 && nw >= 0 ? all - nw : -1);
+    // The pairs whose columns are not compared, as the column settings count them.
+    const COstrelCmpSettings* settings = dyn->GetSettingsCmp();
+    const uint32_t ignored = settings ? settings->GetRowIgnoreCount() : 0;
+    ShowCountRow("Ignore", ignored == uint32_t(-1) ? -1 : int64_t(ignored), -1);
+    ShowCountRow("Exclude Sel", dyn->GetColExcludeSelCount(0), dyn->GetColExcludeSelCount(1));
+    ShowCountRow("Exclude Upd", dyn->GetColExcludeUpdCount(0), dyn->GetColExcludeUpdCount(1));
+  } else {
+    for (const char* l : {"Ignore", "Exclude Sel", "Exclude Upd"}) ShowCountRow(l, -1, -1);
+  }
+  UpdateDifColumns();
+  Refresh();
+}
+
+void CWndOstrelPropertyGridCmpMain::UpdateDifColumns() {
+  const auto* dyn = dynamic_cast<const COstrelCmpDyn*>(m_pCmp);
+  const std::vector<tagColPair> pairs = dyn ? dyn->GetDifPairs() : std::vector<tagColPair>();
+  if (pairs.size() != m_vDifCols.size()) {
+    // Rebuilt in the engine's order; the windows are kept for the next rows.
+    DeleteItem(m_nCatDifCols);
+    for (tagRow& r : m_vDifCols) m_vDifPool.push_back(r.m_pValue[0]);
+    m_vDifCols.clear();
+    for (const tagColPair& p : pairs) {
+      tagRow row;
+      row.m_nCategory = m_nCatDifCols;
+      const char* a = dyn->GetResultSetColName(0, p.m_aCol[0]);
+      const char* b = dyn->GetResultSetColName(1, p.m_aCol[1]);
+      row.m_strLabel = Rules::GetDifColName(a ? a : "", b ? b : "");
+      if (!m_vDifPool.empty()) {
+        row.m_pValue[0] = m_vDifPool.back();
+        m_vDifPool.pop_back();
+      } else {
+        row.m_pValue[0] = new wxStaticText(this, wxID_ANY, "");
+      }
+      row.m_nItem = InsertItem(m_nCatDifCols, row.m_strLabel.c_str(), *row.m_pValue[0]);
+      m_vDifCols.push_back(row);
+    }
+  }
+  for (size_t i = 0; i < pairs.size(); ++i)
+    m_vDifCols[i].m_pValue[0]->SetLabel(Count(int64_t(dyn->GetColDifCount(0, pairs[i].m_aCol[0]))));
+  ShowCategory(m_nCatDifCols, !pairs.empty());
+}
+
+void CWndOstrelPropertyGridCmpMain::OnMainCompareStarted() {
+  if (!IsCreated()) return;
+  DeleteItem(m_nCatDifCols);
+  for (tagRow& r : m_vDifCols) m_vDifPool.push_back(r.m_pValue[0]);
+  m_vDifCols.clear();
+  ShowCategory(m_nCatDifCols, false);
+}
+
+std::string CWndOstrelPropertyGridCmpMain::GetValueText(uint32_t category, const std::string& label) const {
+  const tagRow* r = Find(category, label);
+  if (!r && category == m_nCatDifCols)
+    for (const tagRow& d : m_vDifCols)
+      if (d.m_strLabel == label) r = &d;
+  if (!r) return "<none>";
+  std::string out = r->m_pValue[0] ? r->m_pValue[0]->GetLabel().utf8_string() : "";
+  if (r->m_pValue[1]) out += " " + r->m_pValue[1]->GetLabel().utf8_string();
+  return out;
+}
+
+bool CWndOstrelPropertyGridCmpMain::IsRowShown(uint32_t category, const std::string& label) const {
+  const tagRow* r = Find(category, label);
+  return r && IsShowItem(category, r->m_nItem);
+}
+
+std::vector<std::string> CWndOstrelPropertyGridCmpMain::GetDifColLabels() const {
+  std::vector<std::string> out;
+  for (const tagRow& r : m_vDifCols) out.push_back(r.m_strLabel);
+  return out;
+}

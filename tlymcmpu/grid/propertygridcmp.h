@@ -1,0 +1,86 @@
+// The property grids of a comparison window in the Properties pane: the
+// base over the window and its engine, and the main grid of the
+// comparison's row and column counts and of the column pairs that differ.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tlymmn/tabs/wndostrelproperty.h"
+
+class COstrelCmpBase;
+class CWndOstrelCmpBase;
+class wxStaticText;
+
+class CWndOstrelPropertyGridCmp : public CWndOstrelPropertyGrid {
+ public:
+  CWndOstrelPropertyGridCmp(CWndOstrelPropertyPane* pane, CWndOstrelCmpBase* wnd);
+
+  COstrelCmpBase* GetCmpBase() const { return m_pCmp; }
+  CWndOstrelCmpBase* GetWndCmpBase() const { return m_pWnd; }
+  // The code of the window's comparison kind; empty without a window.
+  const char* GetClassType(std::string& out) const override;
+
+  // What the comparison window tells its grids.
+  virtual void OnDoChange() {}
+  virtual void OnCmprnsOidChange() {}
+  virtual void OnNodeNameChanged(int side) { (void)side; }
+  virtual void OnRsOidChange() {}
+  virtual void OnMainCompareStarted() {}
+  virtual void OnMainCompareEnded() {}
+  virtual void OnCpKeyChanged() {}
+  virtual void OnRecompareEnd() {}
+  using CWndOstrelPropertyGrid::UpdateInfo;
+  virtual void UpdateInfo(int side) { (void)side; UpdateInfo(); }
+
+ protected:
+  COstrelCmpBase* m_pCmp;
+  CWndOstrelCmpBase* m_pWnd;
+};
+
+class CWndOstrelPropertyGridCmpMain : public CWndOstrelPropertyGridCmp {
+ public:
+  using CWndOstrelPropertyGridCmp::CWndOstrelPropertyGridCmp;
+  const PROPERTIES_TYPE& GetPropertiesType() const override { return PROPERTIES_TYPE::MAIN; }
+  int GetCreateOnDemandID() const override { return 640; }
+  void OnInitWnd() override;
+  // Every count from the engine; the difference-column rows in its order.
+  void UpdateInfo() override;
+  void OnDoChange() override { UpdateInfo(); }
+  void OnMainCompareStarted() override;
+  void OnMainCompareEnded() override { UpdateInfo(); }
+  void OnRecompareEnd() override { UpdateInfo(); }
+  void OnCpKeyChanged() override { UpdateInfo(); }
+
+  uint32_t GetRowsCategory() const { return m_nCatRows; }
+  uint32_t GetColsCategory() const { return m_nCatCols; }
+  uint32_t GetDifColsCategory() const { return m_nCatDifCols; }
+  // The shown text of a row's value (both sides' joined by a blank).
+  std::string GetValueText(uint32_t category, const std::string& label) const;
+  bool IsRowShown(uint32_t category, const std::string& label) const;
+  // The difference-column rows' labels, in order.
+  std::vector<std::string> GetDifColLabels() const;
+
+ private:
+  struct tagRow {
+    uint32_t m_nCategory = CQVWndPropertyGrid::NONE;
+    uint32_t m_nItem = CQVWndPropertyGrid::NONE;
+    std::string m_strLabel;
+    wxStaticText* m_pValue[2] = {nullptr, nullptr};
+  };
+  tagRow& AddRow(uint32_t category, const char* label, bool twoSides);
+  void SetRow(tagRow& row, int64_t v0, int64_t v1 = -1);
+  tagRow* Find(uint32_t category, const std::string& label);
+  const tagRow* Find(uint32_t category, const std::string& label) const;
+  void ShowCountRow(const char* label, int64_t v0, int64_t v1);
+  void UpdateDifColumns();
+
+  uint32_t m_nCatRows = CQVWndPropertyGrid::NONE;
+  uint32_t m_nCatCols = CQVWndPropertyGrid::NONE;
+  uint32_t m_nCatDifCols = CQVWndPropertyGrid::NONE;
+  std::vector<tagRow> m_vRows;
+  // Difference-column rows: active ones in order, and pooled windows.
+  std::vector<tagRow> m_vDifCols;
+  std::vector<wxStaticText*> m_vDifPool;
+};
