@@ -22,10 +22,7 @@ namespace {
 class GridCmpMainTest : public samplecmp::SampleCmpTest {
  protected:
   void SetUp() override {
-    SampleCmpTest::SetUp();
-    if (HasFatalFailure()) return;
-    Compare(samplecmp::Pair::Sqlite, "customer");
-    if (HasFatalFailure()) return;
+    if (!SetUpCompared(samplecmp::Pair::Sqlite, "customer")) return;
     RegisterPropertiesToolbar();
     m_frame = std::make_unique<uitest::Frame>(wxSize(320, 520));
     m_pane = CWndOstrelPropertyPane::Make(m_frame->panel());

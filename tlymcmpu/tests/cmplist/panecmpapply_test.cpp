@@ -82,10 +82,7 @@ TEST(PaneCmpApplyTest, TargetsRefreshesAndNotices) {
 class SampleApplyTest : public samplecmp::SampleCmpTest {
  protected:
   void SetUp() override {
-    SampleCmpTest::SetUp();
-    if (HasFatalFailure()) return;
-    Compare(samplecmp::Pair::Sqlite, "customer");
-    if (HasFatalFailure()) return;
+    if (!SetUpCompared(samplecmp::Pair::Sqlite, "customer")) return;
     m_cmp->SetNotifyWindow(&m_window);
   }
   void TearDown() override {
