@@ -2,9 +2,13 @@
 
 #include <wx/settings.h>
 
+#include <mutex>
+
 #include "qvcom/base/qvformat.h"
 #include "qvcom/base/qvtexthelp.h"
+#include "qvcom/ui/qvthemeimage.h"
 #include "qvcomu/controls/qvcomboboxvariants.h"
+#include "qvcomu/helpers/qvresource.h"
 #include "tlymmn/kind/syncid.h"
 #include "tlymmn/workspace/iostrelnodesort.h"
 
@@ -181,7 +185,39 @@ size_t CWndOstrelPropertyPane::GetToolbarTypes(ToolbarTypes& out) const {
   return out.size();
 }
 
+void CWndOstrelPropertyPane::RegisterResources() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    const uint32_t bar = TOOLBARTYPE_PROPERTIES::Default.GetResourceID();
+    QVToolBarDef have;
+    if (!QVLoadToolBar(bar, have)) {
+      QVToolBarDef buttons;
+      for (const PROPERTIES_TYPE* t : {&PROPERTIES_TYPE::MAIN, &PROPERTIES_TYPE::UPDATE, &PROPERTIES_TYPE::Schedules,
+                                       &PROPERTIES_TYPE::ROWS, &PROPERTIES_TYPE::Advanced})
+        buttons.push_back(t->GetCmdID());
+      QVRegisterToolBar(bar, buttons);
+    }
+    struct Button {
+      const PROPERTIES_TYPE* type;
+      const char* text;
+      QVIconNames icons;
+    } buttons[] = {
+        {&PROPERTIES_TYPE::MAIN, "Main properties\nMain", {"document-properties", "dialog-information"}},
+        {&PROPERTIES_TYPE::UPDATE, "Update properties\nUpdates", {"view-refresh", "system-software-update"}},
+        {&PROPERTIES_TYPE::Schedules, "Schedules\nSchedules", {"x-office-calendar", "appointment-new"}},
+        {&PROPERTIES_TYPE::ROWS, "Row properties\nRows", {"view-sort-ascending", "view-list"}},
+        {&PROPERTIES_TYPE::Advanced, "Advanced properties\nAdvanced", {"preferences-system", "emblem-system"}},
+    };
+    for (const Button& b : buttons) {
+      std::string text;
+      if (!QVLoadString(b.type->GetCmdID(), text)) QVRegisterString(b.type->GetCmdID(), b.text);
+      if (!QVHasCommandImage(b.type->GetCmdID())) QVRegisterCommandImage(b.type->GetCmdID(), b.icons);
+    }
+  });
+}
+
 CWndOstrelPropertyPane* CWndOstrelPropertyPane::Make(wxWindow* parent) {
+  RegisterResources();
   auto* pane = new CWndOstrelPropertyPane;
   if (!pane->CreatePane(parent)) {
     if (pane->GetHandle()) pane->Destroy();

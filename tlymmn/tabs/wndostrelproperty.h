@@ -163,6 +163,9 @@ class CWndOstrelPropertyPane : public CQVWndItemTabpgToolBar<TITEMTABPAGEPropert
   // Makes the pane with its five placeholders, the main one shown; null
   // when a window could not be made.
   static CWndOstrelPropertyPane* Make(wxWindow* parent);
+  // The pane's toolbar (its five kinds in the order main, updates,
+  // schedules, rows, advanced), their texts and pictures, when missing.
+  static void RegisterResources();
 
   using wxPanel::Show;
   void Show(const PROPERTIES_TYPE& type) override { Select(type); }
