@@ -28,6 +28,19 @@ CWndOstrelPropertyPane* MakePane(wxWindow* host) {
   return pane;
 }
 
+// The pane showing a grid of its own in place of the kind's placeholder.
+CWndOstrelPropertyPane* WithGrid(CWndOstrelPropertyPane* pane, CWndOstrelPropertyGrid* grid) {
+  wxRect rect;
+  pane->GetTabpgRect(rect);
+  if (!grid->CreateOnDemand(pane, rect)) {
+    delete grid;
+    return pane;
+  }
+  pane->SetPageGrid(grid);
+  pane->Show(grid->GetItemType());
+  return pane;
+}
+
 }  // namespace
 
 namespace screens_tlymcmpu {
@@ -44,31 +57,14 @@ wxWindow* PropertiesRows(wxWindow* host) {
   static ShownSort sort;
   auto* grid = new CWndOstrelPropertyGridRows(pane, &sort, SYNCID::CMPTABLE_DATA.GetCD());
   grid->SetSortableColumns({"id", "name", "city", "email"});
-  wxRect rect;
-  pane->GetTabpgRect(rect);
-  if (!grid->CreateOnDemand(pane, rect)) {
-    delete grid;
-    return pane;
-  }
-  pane->SetPageGrid(grid);
-  pane->Show(PROPERTIES_TYPE::ROWS);
-  return pane;
+  return WithGrid(pane, grid);
 }
 
 wxWindow* PropertiesMain(wxWindow* host) {
   CWndOstrelPropertyPane* pane = MakePane(host);
   if (!pane) return nullptr;
   static CWndOstrelCmpBase window(nullptr);
-  auto* grid = new CWndOstrelPropertyGridCmpMain(pane, &window);
-  wxRect rect;
-  pane->GetTabpgRect(rect);
-  if (!grid->CreateOnDemand(pane, rect)) {
-    delete grid;
-    return pane;
-  }
-  pane->SetPageGrid(grid);
-  pane->Show(PROPERTIES_TYPE::MAIN);
-  return pane;
+  return WithGrid(pane, new CWndOstrelPropertyGridCmpMain(pane, &window));
 }
 
 }  // namespace screens_tlymcmpu
