@@ -1,6 +1,7 @@
 #include "tlymcmpu/grid/gridchoicebox.h"
 
 #include "qvcom/ui/qvimagesave.h"
+#include "qvcom/base/qvcounter.h"
 #include "qvcomu/controls/qvcombobox.h"
 
 CGridChoiceBox::CGridChoiceBox(CQVComboBox& box, ChoicesFn choices, SetterFn setter, const char* routine)
@@ -26,8 +27,18 @@ void CGridChoiceBox::Refresh() {
 
 tagGridValue CGridChoiceBox::Read() const { return COstrelSvcGridCmp::ReadNumeric(m_shown, m_box.GetSelection()); }
 
-int32_t CGridChoiceBox::OnSelChange() {
-  const tagGridValue value = Read();
+int32_t CGridChoiceBox::OnEditEnd() {
+  intptr_t number = -1;
+  if (!COstrelSvcGridCmp::ReadTyped(m_box.GetValue().utf8_string(), CQVCounterOptions::GetCounterPunct().sep, number))
+    return -1;
+  tagGridValue value;
+  value.m_nValue = number;
+  return Store(value);
+}
+
+int32_t CGridChoiceBox::OnSelChange() { return Store(Read()); }
+
+int32_t CGridChoiceBox::Store(const tagGridValue& value) {
   return COstrelSvcGridCmp::ApplyEdit([&] { return m_fnSetter ? m_fnSetter(value) : -1; },
                                       [&] {
                                         Refresh();

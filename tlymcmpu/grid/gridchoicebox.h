@@ -27,10 +27,16 @@ class CGridChoiceBox {
   tagGridValue Read() const;
   // The user's choice: the setter's status.
   int32_t OnSelChange();
+  // Typing ended in an editable box: a number (group separators allowed)
+  // is stored without the inherit flag, a blank stores the default (-1);
+  // other text is refused (-1) and stays for correction.
+  int32_t OnEditEnd();
   // Runs after a change that took effect (the window is told).
   std::function<void()> m_fnChanged;
 
  private:
+  int32_t Store(const tagGridValue& value);
+
   CQVComboBox& m_box;
   ChoicesFn m_fnChoices;
   SetterFn m_fnSetter;

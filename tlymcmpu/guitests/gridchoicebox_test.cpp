@@ -90,4 +90,35 @@ TEST_F(GridChoiceBoxTest, AStoreThatDidNotTakeEffectPutsTheStoredValueBackAtOnce
   }
 }
 
+TEST_F(GridChoiceBoxTest, ATypedNumberIsStoredWithoutInheritAndABlankIsTheDefault) {
+  auto* typed = new CQVComboBoxGrid;
+  ASSERT_TRUE(typed->Create(m_frame->panel(), 1401, wxDefaultPosition, wxDefaultSize, 0));
+  Stored stored;
+  CGridChoiceBox box(
+      *typed,
+      [&] { return COstrelSvcGridCmp::NumericChoices({{"Default", -1}, {"4", 4}}, stored.m_nValue, stored.m_bInherited,
+                                                     true, "8"); },
+      [&](const tagGridValue& v) {
+        stored.m_vCalls.emplace_back(v.m_nValue, v.m_bInherit);
+        stored.m_nValue = v.m_nValue;
+        stored.m_bInherited = v.m_bInherit;
+        return 0;
+      },
+      "OnBufferSizeEnd");
+  struct Case {
+    const char* text;
+    int32_t rc;
+    intptr_t stored;
+    const char* shown;
+  } cases[] = {{"1,000", 0, 1000, "1000"}, {"12x", -1, 1000, "12x"}, {"", 0, -1, "Default"}, {"4", 0, 4, "4"}};
+  for (const Case& c : cases) {
+    typed->ChangeValue(wxString::FromUTF8(c.text));
+    EXPECT_EQ(box.OnEditEnd(), c.rc) << c.text;
+    EXPECT_EQ(stored.m_nValue, c.stored) << c.text;
+    EXPECT_EQ(typed->GetValue().utf8_string(), c.shown) << c.text;
+  }
+  for (const auto& [value, inherit] : stored.m_vCalls) EXPECT_FALSE(inherit) << value;
+  typed->Destroy();
+}
+
 }  // namespace
