@@ -97,6 +97,46 @@ void CWndOstrelPropertyGridCmpMain::ShowCountRow(const char* label, int64_t v0, 
   ShowItem(m_nCatCols, row->m_nItem, Rules::IsShowCountRow(v0, v1));
 }
 
+void CWndOstrelPropertyGridCmpMain::OnDoChange() {
+  ResetCmpCounters();
+  UpdateInfo();
+}
+
+void CWndOstrelPropertyGridCmpMain::ResetCmpCounters() {
+  if (!IsCreated()) return;
+  for (const char* l : {"New", "Different", "Same", "All"}) SetRow(*Find(m_nCatRows, l), -1, -1);
+  for (const char* l : {"Different", "Same"}) SetRow(*Find(m_nCatCols, l), -1, -1);
+  DeleteDifColumns(false);
+}
+
+void CWndOstrelPropertyGridCmpMain::RefreshKeyColCounters() {
+  const auto* dyn = dynamic_cast<const COstrelCmpDyn*>(m_pCmp);
+  if (!IsCreated() || !dyn) return;
+  SetRow(*Find(m_nCatCols, "Key"), dyn->GetColKeyCount());
+  SetRow(*Find(m_nCatCols, "Non key"), dyn->GetColNonKeyCount(0), dyn->GetColNonKeyCount(1));
+}
+
+void CWndOstrelPropertyGridCmpMain::RefreshExcludeSelCounters() {
+  const auto* dyn = dynamic_cast<const COstrelCmpDyn*>(m_pCmp);
+  if (!IsCreated()) return;
+  ShowCountRow("Exclude Sel", dyn ? dyn->GetColExcludeSelCount(0) : -1, dyn ? dyn->GetColExcludeSelCount(1) : -1);
+}
+
+void CWndOstrelPropertyGridCmpMain::RefreshExcludeUpdCounters() {
+  const auto* dyn = dynamic_cast<const COstrelCmpDyn*>(m_pCmp);
+  if (!IsCreated()) return;
+  ShowCountRow("Exclude Upd", dyn ? dyn->GetColExcludeUpdCount(0) : -1, dyn ? dyn->GetColExcludeUpdCount(1) : -1);
+}
+
+void CWndOstrelPropertyGridCmpMain::RefreshIgnoreColCounters() {
+  const auto* dyn = dynamic_cast<const COstrelCmpDyn*>(m_pCmp);
+  if (!IsCreated()) return;
+  // The pairs whose columns are not compared, as the column settings count them.
+  const COstrelCmpSettings* settings = dyn ? dyn->GetSettingsCmp() : nullptr;
+  const uint32_t ignored = settings ? settings->GetRowIgnoreCount() : uint32_t(-1);
+  ShowCountRow("Ignore", ignored == uint32_t(-1) ? -1 : int64_t(ignored), -1);
+}
+
 void CWndOstrelPropertyGridCmpMain::UpdateInfo() {
   if (!IsCreated()) return;
   COstrelCmpBase* c = m_pCmp;
@@ -112,23 +152,38 @@ void CWndOstrelPropertyGridCmpMain::UpdateInfo() {
     SetRow(*Find(m_nCatCols, "New"), cmptreeitem::GetColNewCount(dyn, 0), cmptreeitem::GetColNewCount(dyn, 1));
     SetRow(*Find(m_nCatCols, "Different"), data ? int64_t(dyn->GetColSameDifCount(0)) : -1);
     SetRow(*Find(m_nCatCols, "Same"), data ? int64_t(dyn->GetColSameDifCount(1)) : -1);
-    SetRow(*Find(m_nCatCols, "Key"), dyn->GetColKeyCount());
-    SetRow(*Find(m_nCatCols, "Non key"), dyn->GetColNonKeyCount(0), dyn->GetColNonKeyCount(1));
     SetRow(*Find(m_nCatCols, "All"), dyn->GetResultSetColCount(0), dyn->GetResultSetColCount(1));
     const int64_t all = dyn->GetResultSetColCount(0);
     const int64_t nw = cmptreeitem::GetColNewCount(dyn, 0);
     SetRow(*Find(m_nCatCols, "Matched"), all >= 0 && nw >= 0 ? all - nw : -1);
-    // The pairs whose columns are not compared, as the column settings count them.
-    const COstrelCmpSettings* settings = dyn->GetSettingsCmp();
-    const uint32_t ignored = settings ? settings->GetRowIgnoreCount() : 0;
-    ShowCountRow("Ignore", ignored == uint32_t(-1) ? -1 : int64_t(ignored), -1);
-    ShowCountRow("Exclude Sel", dyn->GetColExcludeSelCount(0), dyn->GetColExcludeSelCount(1));
-    ShowCountRow("Exclude Upd", dyn->GetColExcludeUpdCount(0), dyn->GetColExcludeUpdCount(1));
-  } else {
-    for (const char* l : {"Ignore", "Exclude Sel", "Exclude Upd"}) ShowCountRow(l, -1, -1);
   }
+  RefreshKeyColCounters();
+  RefreshIgnoreColCounters();
+  RefreshExcludeSelCounters();
+  RefreshExcludeUpdCounters();
   UpdateDifColumns();
   Refresh();
+}
+
+CWndOstrelPropertyGridCmpMain::tagRow CWndOstrelPropertyGridCmpMain::AllocDifColItem(const std::string& label) {
+  tagRow row;
+  row.m_nCategory = m_nCatDifCols;
+  row.m_strLabel = label;
+  if (!m_vDifPool.empty()) {
+    row.m_pValue[0] = m_vDifPool.back();
+    m_vDifPool.pop_back();
+  } else {
+    row.m_pValue[0] = new wxStaticText(this, wxID_ANY, "");
+  }
+  row.m_nItem = InsertItem(m_nCatDifCols, row.m_strLabel.c_str(), *row.m_pValue[0]);
+  return row;
+}
+
+void CWndOstrelPropertyGridCmpMain::DeleteDifColumns(bool show) {
+  DeleteItem(m_nCatDifCols);
+  for (tagRow& r : m_vDifCols) m_vDifPool.push_back(r.m_pValue[0]);
+  m_vDifCols.clear();
+  ShowCategory(m_nCatDifCols, show);
 }
 
 void CWndOstrelPropertyGridCmpMain::UpdateDifColumns() {
@@ -136,23 +191,11 @@ void CWndOstrelPropertyGridCmpMain::UpdateDifColumns() {
   const std::vector<tagColPair> pairs = dyn ? dyn->GetDifPairs() : std::vector<tagColPair>();
   if (pairs.size() != m_vDifCols.size()) {
     // Rebuilt in the engine's order; the windows are kept for the next rows.
-    DeleteItem(m_nCatDifCols);
-    for (tagRow& r : m_vDifCols) m_vDifPool.push_back(r.m_pValue[0]);
-    m_vDifCols.clear();
+    DeleteDifColumns(false);
     for (const tagColPair& p : pairs) {
-      tagRow row;
-      row.m_nCategory = m_nCatDifCols;
       const char* a = dyn->GetResultSetColName(0, p.m_aCol[0]);
       const char* b = dyn->GetResultSetColName(1, p.m_aCol[1]);
-      row.m_strLabel = Rules::GetDifColName(a ? a : "", b ? b : "");
-      if (!m_vDifPool.empty()) {
-        row.m_pValue[0] = m_vDifPool.back();
-        m_vDifPool.pop_back();
-      } else {
-        row.m_pValue[0] = new wxStaticText(this, wxID_ANY, "");
-      }
-      row.m_nItem = InsertItem(m_nCatDifCols, row.m_strLabel.c_str(), *row.m_pValue[0]);
-      m_vDifCols.push_back(row);
+      m_vDifCols.push_back(AllocDifColItem(Rules::GetDifColName(a ? a : "", b ? b : "")));
     }
   }
   for (size_t i = 0; i < pairs.size(); ++i)
@@ -162,10 +205,7 @@ void CWndOstrelPropertyGridCmpMain::UpdateDifColumns() {
 
 void CWndOstrelPropertyGridCmpMain::OnMainCompareStarted() {
   if (!IsCreated()) return;
-  DeleteItem(m_nCatDifCols);
-  for (tagRow& r : m_vDifCols) m_vDifPool.push_back(r.m_pValue[0]);
-  m_vDifCols.clear();
-  ShowCategory(m_nCatDifCols, false);
+  DeleteDifColumns(false);
 }
 
 std::string CWndOstrelPropertyGridCmpMain::GetValueText(uint32_t category, const std::string& label) const {

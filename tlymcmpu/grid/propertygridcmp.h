@@ -47,11 +47,35 @@ class CWndOstrelPropertyGridCmpMain : public CWndOstrelPropertyGridCmp {
   void OnInitWnd() override;
   // Every count from the engine; the difference-column rows in its order.
   void UpdateInfo() override;
-  void OnDoChange() override { UpdateInfo(); }
+  void OnDoChange() override;
   void OnMainCompareStarted() override;
   void OnMainCompareEnded() override { UpdateInfo(); }
   void OnRecompareEnd() override { UpdateInfo(); }
-  void OnCpKeyChanged() override { UpdateInfo(); }
+  void OnCpKeyChanged() override { RefreshKeyColCounters(); }
+  void OnComparisonKeyChanged() { RefreshKeyColCounters(); }
+  // A compare setting changed; an update setting changed; the result sets
+  // or their pending selections changed.
+  void OnCpChanged() {
+    RefreshExcludeUpdCounters();
+    RefreshIgnoreColCounters();
+  }
+  void OnUpChanged() { RefreshExcludeUpdCounters(); }
+  void OnRsChanged() {
+    RefreshExcludeSelCounters();
+    RefreshExcludeUpdCounters();
+    RefreshIgnoreColCounters();
+  }
+  void OnRsPendingChange() {
+    RefreshExcludeSelCounters();
+    RefreshIgnoreColCounters();
+  }
+  void RefreshKeyColCounters();
+  void RefreshExcludeSelCounters();
+  void RefreshExcludeUpdCounters();
+  void RefreshIgnoreColCounters();
+  // The row and column comparison counts blank (no number), the
+  // difference-column rows gone.
+  void ResetCmpCounters();
 
   uint32_t GetRowsCategory() const { return m_nCatRows; }
   uint32_t GetColsCategory() const { return m_nCatCols; }
@@ -75,6 +99,11 @@ class CWndOstrelPropertyGridCmpMain : public CWndOstrelPropertyGridCmp {
   const tagRow* Find(uint32_t category, const std::string& label) const;
   void ShowCountRow(const char* label, int64_t v0, int64_t v1);
   void UpdateDifColumns();
+  // Moves the difference-column rows to the pool and hides the category
+  // unless `show`.
+  void DeleteDifColumns(bool show);
+  // A row of the difference columns: a pooled value window or a new one.
+  tagRow AllocDifColItem(const std::string& label);
 
   uint32_t m_nCatRows = CQVWndPropertyGrid::NONE;
   uint32_t m_nCatCols = CQVWndPropertyGrid::NONE;

@@ -81,6 +81,17 @@ TEST_F(GridCmpMainTest, TheCountsOfTheComparisonShowAndOnlyCountsAboveZeroHaveTh
   EXPECT_FALSE(m_grid->GetCategory(m_grid->GetDifColsCategory())->m_bShow) << "gone while a compare runs";
   m_grid->OnMainCompareEnded();
   EXPECT_EQ(m_grid->GetDifColLabels().size(), 3u);
+
+  // A new data object blanks the comparison's counts until they are known again.
+  m_grid->ResetCmpCounters();
+  EXPECT_EQ(Rows("New"), " ");
+  EXPECT_EQ(Rows("All"), "");
+  EXPECT_EQ(Cols("Different"), "");
+  EXPECT_EQ(Cols("Key"), "1") << "the columns' own counts stay";
+  EXPECT_TRUE(m_grid->GetDifColLabels().empty());
+  m_grid->OnDoChange();
+  EXPECT_EQ(Rows("All"), "6");
+  EXPECT_EQ(m_grid->GetDifColLabels(), (std::vector<std::string>{"name", "city", "email"})) << "pooled windows reused";
 }
 
 TEST_F(GridCmpMainTest, IgnoringEmailShowsTheIgnoreRowAndLeavesOnlyTheRowsThatDifferElsewhere) {
