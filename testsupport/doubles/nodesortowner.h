@@ -18,8 +18,8 @@ class NodeSortOwner : public IOstrelNodeSort {
     m_vApplied.push_back(sort);
     return 0;
   }
-  bool AllowSort() const override { return true; }
-  bool IsApplicableSortItem() const override { return true; }
+  bool AllowSort() const override { return m_bAllow; }
+  bool IsApplicableSortItem() const override { return m_bApplicable; }
   // The sort a fresh owner of the node reads from the repository.
   std::vector<tagSortBy> Stored() const {
     NodeSortOwner fresh(m_nNode);
@@ -29,6 +29,8 @@ class NodeSortOwner : public IOstrelNodeSort {
   }
 
   int32_t m_nNode;
+  bool m_bAllow = true;
+  bool m_bApplicable = true;
   std::vector<std::vector<tagSortBy>> m_vApplied;
 };
 

@@ -200,6 +200,19 @@ TEST_F(RowsGridTest, ChoosingInTheBoxesStoresTheNodesSort) {
   EXPECT_TRUE(grid->OnUpdateEditDelete());
   grid->OnEditDelete();
   EXPECT_EQ(Stored(), (std::vector<tagSortBy>{{"city", true}}));
+  // The keyboard goes through the rows in order.
+  EXPECT_EQ(grid->GetDirectionBox(0)->GetNextSibling(), grid->GetColumnBox(1));
+
+  // The category follows the owner: hidden where sorting does not apply,
+  // disabled while the owner cannot sort.
+  m_sort.m_bAllow = false;
+  grid->OnIdleUpdateUI(0);
+  EXPECT_FALSE(grid->GetCategory(grid->GetSortCategory())->m_bEnabled);
+  m_sort.m_bAllow = true;
+  m_sort.m_bApplicable = false;
+  grid->OnIdleUpdateUI(0);
+  EXPECT_TRUE(grid->GetCategory(grid->GetSortCategory())->m_bEnabled);
+  EXPECT_FALSE(grid->GetCategory(grid->GetSortCategory())->m_bShow);
   m_pane->RemovePageGrid(grid);
   grid->Destroy();
 }

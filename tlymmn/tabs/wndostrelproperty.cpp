@@ -66,6 +66,14 @@ void CWndOstrelPropertyGridRows::OnNodeChanged(const NODE*) {
   OnRowSortChanged();
 }
 
+void CWndOstrelPropertyGridRows::OnIdleUpdateUI(uint32_t flags) {
+  CWndOstrelPropertyGrid::OnIdleUpdateUI(flags);
+  IOstrelNodeSort* sort = GetNodeSort();
+  if (!sort || !IsCreated() || m_nCategory == CQVWndPropertyGrid::NONE) return;
+  ShowCategory(m_nCategory, sort->IsApplicableSortItem());
+  EnableCategory(m_nCategory, sort->AllowSort());
+}
+
 void CWndOstrelPropertyGridRows::OnRowSortChanged() {
   if (!m_pSvc || !IsCreated()) return;
   m_pSvc->SetUpSortByNode();
@@ -91,6 +99,7 @@ void CWndOstrelPropertyGridRows::ShowRows() {
   DeleteItem(m_nCategory);
   const COstrelSortRows& rows = m_pSvc->GetRows();
   for (auto& [id, b] : m_mapBoxes) b.m_pCol->Hide(), b.m_pDir->Hide();
+  wxWindow* previous = nullptr;
   for (const COstrelSortRows::tagRow& r : rows.GetRows()) {
     tagBoxes& b = Boxes(r.m_nColID);
     b.m_pCol->Clear();
@@ -101,6 +110,10 @@ void CWndOstrelPropertyGridRows::ShowRows() {
     }
     b.m_pCol->SetCurSel(at);
     b.m_pDir->SetCurSel(r.m_bAscending ? 0 : 1);
+    // The keyboard goes through the rows in order: column, then direction.
+    if (previous) b.m_pCol->MoveAfterInTabOrder(previous);
+    b.m_pDir->MoveAfterInTabOrder(b.m_pCol);
+    previous = b.m_pDir;
     InsertItem(m_nCategory, b.m_pCol, b.m_pDir);
   }
   ShowCategory(m_nCategory, true);

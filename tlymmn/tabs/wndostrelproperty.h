@@ -107,12 +107,16 @@ class CWndOstrelPropertyGridRows : public CWndOstrelPropertyGrid {
   int GetCreateOnDemandID() const override { return 814; }
   void OnInitWnd() override;
   void OnNodeChanged(const NODE* node) override;
+  // The category shows while sorting applies to the owner and is enabled
+  // while the owner can sort now.
+  void OnIdleUpdateUI(uint32_t flags) override;
   // The sort was changed elsewhere: the rows show it again.
   void OnRowSortChanged();
   // The columns the rows may choose, in the owner's order.
   void SetSortableColumns(std::vector<std::string> columns);
 
   COstrelSvcGridNodeSort* GetSvc() const { return m_pSvc.get(); }
+  IOstrelNodeSort* GetNodeSort() const { return m_pSvc ? m_pSvc->GetNodeSort() : nullptr; }
   uint32_t GetSortCategory() const { return m_nCategory; }
   // The boxes of row n (null past the last row).
   CQVComboBoxGrid* GetColumnBox(size_t row) const;
