@@ -121,6 +121,41 @@ TEST_F(CmpSaveAsTest, CustomerRowsCopiedInEveryFormatMatchTheGoldenTexts) {
   EXPECT_EQ(Copy(host, Rows({3}), 4, SAVEAS_FORMAT::CSV), "3,Zoë Ōsaka,東京,zoe@example.org");
 }
 
+// The same rows on PostgreSQL (side 0) against MariaDB (side 1).
+class CmpSaveAsServersTest : public CmpSaveAsTest {};
+
+TEST_F(CmpSaveAsServersTest, PostgreSqlAndMariaDbRowsCopyAsTheSameTexts) {
+  Compare(samplecmp::Pair::PgMaria, "customer");
+  if (IsSkipped() || HasFatalFailure()) return;
+  SaveHost host(*m_cmp);
+  EXPECT_EQ(Copy(host, Rows({2, 3, 4}), 4, SAVEAS_FORMAT::CSV),
+            "2,Jürgen Müller,Köln,juergen@example.org\r\n"
+            "3,Zoë Ōsaka,東京,\r\n"
+            "4,Grace Hopper,,grace@example.org");
+  host.m_nSide = 1;
+  EXPECT_EQ(Copy(host, Rows({3}), 4, SAVEAS_FORMAT::JSON),
+            "{\"id\": 3,\r\n \"name\": \"Zoë Ōsaka\",\r\n \"city\": \"東京\",\r\n \"email\": \"zoe@example.org\"}");
+}
+
+TEST_F(CmpSaveAsServersTest, PostgreSqlTimestampsCopyAsSqlLiterals) {
+  Compare(samplecmp::Pair::PgMaria, "orders");
+  if (IsSkipped() || HasFatalFailure()) return;
+  SaveHost host(*m_cmp);
+  // A numeric keeps its scale; the timestamp its microseconds in text, none in SQL.
+  EXPECT_EQ(Copy(host, Rows({2}), 7, SAVEAS_FORMAT::CSV), "2,2,2,1,3.20,2026-03-01 10:30:00.000000,ohne Zucker");
+  std::string table = m_table[0];
+  table.resize(std::max<size_t>(table.size(), 54), ' ');
+  EXPECT_EQ(Copy(host, Rows({2}), 7, SAVEAS_FORMAT::SQLInsert),
+            "--------------------------------------------------------------------------------\r\n"
+            "-- Database Name:                                                            \r\n"
+            "-- Table:              " + table + "\r\n"
+            "-- Start of Insert statements (1)                                            \r\n"
+            "-- Created on:         <now>\r\n"
+            "--------------------------------------------------------------------------------\r\n\r\n"
+            "insert into " + m_table[0] + "\r\n(id,\r\ncustomer_id,\r\nproduct_id,\r\nquantity,\r\namount,\r\nordered_at,\r\nnote)\r\n"
+            "values\r\n(2,\r\n2,\r\n2,\r\n1,\r\n3.20,\r\n'2026-03-01 10:30:00',\r\n'ohne Zucker');");
+}
+
 TEST_F(CmpSaveAsTest, OrderRowsKeepTheirTimestamps) {
   Compare(samplecmp::Pair::Sqlite, "orders");
   ASSERT_FALSE(HasFatalFailure());
