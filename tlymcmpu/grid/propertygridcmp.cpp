@@ -80,6 +80,8 @@ void CWndOstrelPropertyGridCmpMain::OnInitWnd() {
   AddRow(m_nCatCols, "Exclude Sel", true);
   AddRow(m_nCatCols, "Exclude Upd", true);
   AddRow(m_nCatCols, "All", true);
+  for (auto& section : m_pUpdates)
+    if (section) section->OnCreate();
   m_nCatDifCols = AddCategory(
       [this](std::string& t) -> const char* {
         const auto* dyn = dynamic_cast<const COstrelCmpDyn*>(m_pCmp);
@@ -161,6 +163,8 @@ void CWndOstrelPropertyGridCmpMain::UpdateInfo() {
   RefreshIgnoreColCounters();
   RefreshExcludeSelCounters();
   RefreshExcludeUpdCounters();
+  for (auto& section : m_pUpdates)
+    if (section) section->UpdateInfo();
   UpdateDifColumns();
   Refresh();
 }
@@ -227,5 +231,77 @@ bool CWndOstrelPropertyGridCmpMain::IsRowShown(uint32_t category, const std::str
 std::vector<std::string> CWndOstrelPropertyGridCmpMain::GetDifColLabels() const {
   std::vector<std::string> out;
   for (const tagRow& r : m_vDifCols) out.push_back(r.m_strLabel);
+  return out;
+}
+
+// ---- the updates sections ----------------------------------------------------------
+
+COstrelSvcGridCmpUpdates::COstrelSvcGridCmpUpdates(CWndOstrelPropertyGridCmpMain* grid, CWndOstrelCmpBase* wnd,
+                                                   int side)
+    : COstrelSvcGridCmp(grid, wnd), m_pMain(grid), m_nSide(side & 1) {}
+
+COstrelSvcGridCmpUpdates::tagItem COstrelSvcGridCmpUpdates::AddItem(int cat, const std::string& label) {
+  tagItem item;
+  item.m_strLabel = label;
+  if (!m_vPool.empty()) {
+    item.m_pValue = m_vPool.back();
+    m_vPool.pop_back();
+  } else {
+    item.m_pValue = new wxStaticText(m_pMain, wxID_ANY, "");
+  }
+  item.m_nItem = m_pMain->InsertItem(m_nCat[cat], label.c_str(), *item.m_pValue, 0);
+  return item;
+}
+
+void COstrelSvcGridCmpUpdates::SetItem(int cat, tagItem& item, int64_t count) {
+  item.m_pValue->SetLabel(std::to_string(count));
+  m_pMain->ShowItem(m_nCat[cat], item.m_nItem, count != 0);
+}
+
+void COstrelSvcGridCmpUpdates::OnCreate() {
+  const std::string n = std::to_string(m_nSide + 1);
+  m_nCat[0] = m_pMain->AddCategory(("Pending Updates " + n).c_str(), m_nSide ? 16665u : 16650u, catOptionHide);
+  m_nCat[1] = m_pMain->AddCategory(("Updated " + n).c_str(), m_nSide ? 16695u : 16680u, catOptionHide);
+  for (const char* l : {"Deletes", "Inserts", "Updates"}) m_vItems[0].push_back(AddItem(0, l));
+  for (const char* l : {"Deleted", "Inserted", "Updated", "Errors"}) m_vItems[1].push_back(AddItem(1, l));
+}
+
+void COstrelSvcGridCmpUpdates::UpdateInfo() {
+  COstrelSvcGridCmp::UpdateInfo();
+  const auto* dyn = dynamic_cast<const COstrelCmpDyn*>(m_pCmp);
+  const CDOstrelCmpDyn* d = dyn ? dyn->GetDoDyn(m_nSide) : nullptr;
+  if (!d || m_nCat[0] == CQVWndPropertyGrid::NONE) return;
+  for (int cat : {0, 1}) {
+    const bool pending = cat == 0;
+    for (size_t t = 0; t < 3; ++t)
+      SetItem(cat, m_vItems[cat][t], int64_t(pending ? d->GetPendingUpdatesCount(t) : d->GetUpdatedRowCount(t)));
+    if (!pending) SetItem(cat, m_vItems[cat][3], int64_t(d->GetUpdatesErrorCount()));
+    // One row per column with updates, rebuilt when their number changes.
+    std::vector<uint32_t> cols;
+    if (pending) d->GetPendingUpdColumns(cols);
+    else d->GetUpdatedColumns(cols);
+    std::vector<tagItem>& items = m_vItems[cat];
+    if (items.size() - m_nFixed[cat] != cols.size()) {
+      for (size_t i = m_nFixed[cat]; i < items.size(); ++i) {
+        m_pMain->DeleteItem(m_nCat[cat], items[i].m_nItem, 1);
+        m_vPool.push_back(items[i].m_pValue);
+      }
+      items.resize(m_nFixed[cat]);
+      for (uint32_t c : cols) {
+        const char* name = d->GetResultSetColName(c);
+        items.push_back(AddItem(cat, name ? name : ""));
+      }
+    }
+    for (size_t i = 0; i < cols.size(); ++i)
+      SetItem(cat, items[m_nFixed[cat] + i], int64_t(d->GetColUpdCount(pending ? 1 : 0, cols[i])));
+    m_pMain->ShowCategory(m_nCat[cat], m_pMain->SomeItemShow(m_nCat[cat], true));
+  }
+}
+
+std::vector<std::string> COstrelSvcGridCmpUpdates::GetShownRows(bool pending) const {
+  std::vector<std::string> out;
+  const int cat = pending ? 0 : 1;
+  for (const tagItem& i : m_vItems[cat])
+    if (m_pMain->IsShowItem(m_nCat[cat], i.m_nItem)) out.push_back(i.m_strLabel + "=" + i.m_pValue->GetLabel().utf8_string());
   return out;
 }

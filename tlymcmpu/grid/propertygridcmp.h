@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "tlymcmpu/grid/ostrelsvcgridcmp.h"
 #include "tlymmn/tabs/wndostrelproperty.h"
 
 class COstrelCmpBase;
@@ -37,6 +39,40 @@ class CWndOstrelPropertyGridCmp : public CWndOstrelPropertyGrid {
  protected:
   COstrelCmpBase* m_pCmp;
   CWndOstrelCmpBase* m_pWnd;
+};
+
+class CWndOstrelPropertyGridCmpMain;
+
+// The pending and applied synchronisation updates of one side, as two
+// categories of the main grid ("Pending Updates 1" or 2, "Updated 1" or 2):
+// one row per update type and per updated column, each shown only while
+// its count is not 0, a category only while it shows a row.
+class COstrelSvcGridCmpUpdates : public COstrelSvcGridCmp {
+ public:
+  COstrelSvcGridCmpUpdates(CWndOstrelPropertyGridCmpMain* grid, CWndOstrelCmpBase* wnd, int side);
+  int GetID() const { return m_nSide; }
+  void OnCreate();
+  void UpdateInfo() override;
+  uint32_t GetCategory(bool pending) const { return m_nCat[pending ? 0 : 1]; }
+  // The shown rows of a category as "label=count".
+  std::vector<std::string> GetShownRows(bool pending) const;
+
+ private:
+  struct tagItem {
+    uint32_t m_nItem = CQVWndPropertyGrid::NONE;
+    std::string m_strLabel;
+    wxStaticText* m_pValue = nullptr;
+  };
+  tagItem AddItem(int cat, const std::string& label);
+  void SetItem(int cat, tagItem& item, int64_t count);
+
+  CWndOstrelPropertyGridCmpMain* m_pMain;
+  int m_nSide;
+  uint32_t m_nCat[2] = {CQVWndPropertyGrid::NONE, CQVWndPropertyGrid::NONE};
+  // Per category: the three update types (applied also the errors), then columns.
+  std::vector<tagItem> m_vItems[2];
+  size_t m_nFixed[2] = {3, 4};
+  std::vector<wxStaticText*> m_vPool;
 };
 
 class CWndOstrelPropertyGridCmpMain : public CWndOstrelPropertyGridCmp {
@@ -77,6 +113,13 @@ class CWndOstrelPropertyGridCmpMain : public CWndOstrelPropertyGridCmp {
   // difference-column rows gone.
   void ResetCmpCounters();
 
+  // The updates sections of a view that synchronises data, given before
+  // the window is made; the grid owns them.
+  void SetUpdatesSection(int side, std::unique_ptr<COstrelSvcGridCmpUpdates> section) {
+    m_pUpdates[side & 1] = std::move(section);
+  }
+  COstrelSvcGridCmpUpdates* GetUpdatesSection(int side) const { return m_pUpdates[side & 1].get(); }
+
   uint32_t GetRowsCategory() const { return m_nCatRows; }
   uint32_t GetColsCategory() const { return m_nCatCols; }
   uint32_t GetDifColsCategory() const { return m_nCatDifCols; }
@@ -112,4 +155,5 @@ class CWndOstrelPropertyGridCmpMain : public CWndOstrelPropertyGridCmp {
   // Difference-column rows: active ones in order, and pooled windows.
   std::vector<tagRow> m_vDifCols;
   std::vector<wxStaticText*> m_vDifPool;
+  std::unique_ptr<COstrelSvcGridCmpUpdates> m_pUpdates[2];
 };

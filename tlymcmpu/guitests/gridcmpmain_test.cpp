@@ -115,4 +115,32 @@ TEST_F(GridCmpMainTest, IgnoringEmailShowsTheIgnoreRowAndLeavesOnlyTheRowsThatDi
   m_cmp->ClearNotifyWindow();
 }
 
+TEST_F(GridCmpMainTest, PendingUpdatesShowInTheirSidesCategoryOnlyWhileThereAreSome) {
+  EXPECT_EQ(m_grid->GetUpdatesSection(0), nullptr) << "a view without updates sections shows none";
+  m_pane->RemovePageGrid(m_grid);
+  m_grid->Destroy();
+  m_grid = new CWndOstrelPropertyGridCmpMain(m_pane, m_wnd.get());
+  for (int s : {0, 1}) m_grid->SetUpdatesSection(s, std::make_unique<COstrelSvcGridCmpUpdates>(m_grid, m_wnd.get(), s));
+  wxRect rect;
+  m_pane->GetTabpgRect(rect);
+  ASSERT_TRUE(m_grid->CreateOnDemand(m_pane, rect));
+  m_pane->SetPageGrid(m_grid);
+  for (int s : {0, 1})
+    for (bool pending : {true, false}) {
+      COstrelSvcGridCmpUpdates* u = m_grid->GetUpdatesSection(s);
+      EXPECT_FALSE(m_grid->GetCategory(u->GetCategory(pending))->m_bShow) << s << pending;
+      EXPECT_TRUE(u->GetShownRows(pending).empty());
+    }
+  EXPECT_EQ(m_grid->GetCategory(m_grid->GetUpdatesSection(1)->GetCategory(true))->m_strTitle, "Pending Updates 2");
+
+  // Customer 5 is only on the left: queued for insertion into the right.
+  QueueInsert(uint64_t(ItemOf(5)), 1);
+  m_grid->UpdateInfo();
+  COstrelSvcGridCmpUpdates* right = m_grid->GetUpdatesSection(1);
+  EXPECT_TRUE(m_grid->GetCategory(right->GetCategory(true))->m_bShow);
+  EXPECT_EQ(right->GetShownRows(true), std::vector<std::string>{"Inserts=1"});
+  EXPECT_FALSE(m_grid->GetCategory(right->GetCategory(false))->m_bShow) << "nothing applied yet";
+  EXPECT_FALSE(m_grid->GetCategory(m_grid->GetUpdatesSection(0)->GetCategory(true))->m_bShow);
+}
+
 }  // namespace
