@@ -76,6 +76,9 @@ const std::vector<tagScreen>& GetScreens() {
       {"rowlist", true, screens_tlymmn::RowList},
       {"cmpdisplay-horizontal", true, [](wxWindow* host) { return screens_tlymcmpu::CmpDisplay(host, false); }},
       {"cmpdisplay-vertical", true, [](wxWindow* host) { return screens_tlymcmpu::CmpDisplay(host, true); }},
+      {"properties-rows-na", true, screens_tlymcmpu::PropertiesRowsNA},
+      {"properties-rows", true, screens_tlymcmpu::PropertiesRows},
+      {"properties-main", true, screens_tlymcmpu::PropertiesMain},
       {"aboutdlg", true, [](wxWindow*) -> wxWindow* { return new CAboutDlg(nullptr); }},
   };
   return screens;

@@ -133,4 +133,7 @@ wxWindow* RowList(wxWindow* host);
 // or side by side, with a running status strip (screens_tlymcmpu.cpp).
 namespace screens_tlymcmpu {
 wxWindow* CmpDisplay(wxWindow* host, bool sideBySide);
+wxWindow* PropertiesRowsNA(wxWindow* host);
+wxWindow* PropertiesRows(wxWindow* host);
+wxWindow* PropertiesMain(wxWindow* host);
 }  // namespace screens_tlymcmpu

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "guiapp.h"
+#include "propertiestoolbar.h"
 #include "qvcom/ui/qvdpi.h"
 #include "qvcomu/helpers/qvresource.h"
 #include "testsupport/uitest.h"
@@ -24,7 +25,7 @@ class RefusingPage : public PropertyPage {
   long m_nAnswer = 0;
 };
 
-class PropertiesTabpg : public CQVWndItemTabpgToolBar<TITEMTABPAGEProperties> {
+class PropertiesTabpg : public CQVWndItemTabpgToolBar<TITEMTABPAGEItems<PROPERTIES_TYPE, TOOLBARTYPE_PROPERTIES>> {
  public:
   size_t GetToolbarTypes(ToolbarTypes& out) const override {
     out = {&TOOLBARTYPE_PROPERTIES::Default};
@@ -38,14 +39,7 @@ class PropertiesTabpg : public CQVWndItemTabpgToolBar<TITEMTABPAGEProperties> {
 class ItemTabpgToolBarTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The Properties toolbar: one button per item type.
-    QVToolBarDef bar;
-    if (!QVLoadToolBar(TOOLBARTYPE_PROPERTIES::Default.GetResourceID(), bar)) {
-      QVToolBarDef buttons;
-      for (const PROPERTIES_TYPE* type : TOOLBARTYPE_PROPERTIES::Default.GetItemTypes())
-        buttons.push_back(type->GetCmdID());
-      QVRegisterToolBar(TOOLBARTYPE_PROPERTIES::Default.GetResourceID(), buttons);
-    }
+    RegisterPropertiesToolbar();
     m_frame = std::make_unique<uitest::Frame>(wxSize(600, 300));
     m_tabpg = new PropertiesTabpg;
     ASSERT_TRUE(m_tabpg->CreateTabpg(m_frame->panel(), wxID_ANY));

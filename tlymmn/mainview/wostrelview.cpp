@@ -26,6 +26,7 @@
 #include "tlymmn/tabs/tabctrlostrelmain.h"
 #include "tlymmn/tabs/tabctrlostrelside.h"
 #include "tlymmn/tabs/tabresources.h"
+#include "tlymmn/tabs/wndostrelproperty.h"
 #include "tlymmn/tree/treectrlostrel.h"
 #include "tlymmn/tree/treectrlostrelws.h"
 
@@ -599,7 +600,7 @@ IOstrelTabpg* CWOstrelView::CreateCmpSettings(wxWindow* parent) {
   return m_pServices ? m_pServices->CreateCmpSettings(parent) : nullptr;
 }
 CWndOstrelProperty* CWOstrelView::CreateWndProperty(wxWindow* parent) {
-  return m_pServices ? m_pServices->CreateWndProperty(parent) : nullptr;
+  return m_pServices ? m_pServices->CreateWndProperty(parent) : CWndOstrelPropertyPane::Make(parent);
 }
 NODE* CWOstrelView::GetTreeSelected() { return m_pTree ? m_pTree->GetNode() : nullptr; }
 bool CWOstrelView::SelectTreeNode(NODE* node) {

@@ -1,6 +1,7 @@
-// The families of tab pages with item toolbars: the Properties pane, the SQL
-// pane and the top view of a schema-object comparison, each a set of pages of
-// one item type table chosen by its toolbars' buttons; and the base of their
+// The families of tab pages with item toolbars: the SQL pane and the top
+// view of a schema-object comparison, each a set of pages of one item type
+// table chosen by its toolbars' buttons (the Properties pane's family is
+// with its grids, wndostrelproperty.h); and the base of their
 // pages, which knows its item type and may be created when first shown.
 #pragma once
 
@@ -38,6 +39,5 @@ struct TITEMTABPAGEItems {
   static bool RequiresAttention(const PAGE*) { return false; }
 };
 
-struct TITEMTABPAGEProperties : TITEMTABPAGEItems<PROPERTIES_TYPE, TOOLBARTYPE_PROPERTIES> {};
 struct TITEMTABPAGESQL : TITEMTABPAGEItems<SQL_TYPE, TOOLBARTYPE_SQL> {};
 struct TITEMTABPAGECmpObjAncFcd : TITEMTABPAGEItems<MAIN_VIEW, TOOLBARTYPE_CMP> {};

@@ -33,3 +33,9 @@ bool CTabCtrlOstrelSide::Has(const PROPERTIES_TYPE& type) const { return m_pWndP
 bool CTabCtrlOstrelSide::IsCurSel(const PROPERTIES_TYPE& type) const {
   return m_pWndProperty && m_pWndProperty->IsCurSel(type);
 }
+
+int32_t CTabCtrlOstrelSide::Select(const PROPERTIES_TYPE& type) {
+  if (!m_pWndProperty) return -1;
+  m_pWndProperty->Show(type);
+  return 0;
+}

@@ -20,6 +20,8 @@ class CTabCtrlOstrelSide : public CTabCtrlOstrel {
   CWndOstrelProperty* GetWndProperty() const { return m_pWndProperty; }
   bool Has(const PROPERTIES_TYPE& type) const;
   bool IsCurSel(const PROPERTIES_TYPE& type) const;
+  // Shows the kind in the Properties pane: -1 without one.
+  int32_t Select(const PROPERTIES_TYPE& type);
 
  private:
   CWndOstrelProperty* m_pWndProperty = nullptr;

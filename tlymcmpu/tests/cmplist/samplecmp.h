@@ -83,6 +83,14 @@ class SampleCmpTest : public datacmp::DataCmpTest {
     for (int s : {0, 1}) m_subs[s] = cmplist::MakeSubItems(*m_cmp, s, m_infos, m_items);
   }
 
+  // The fixture's set-up, then the pair compared: false on a fatal failure.
+  bool SetUpCompared(Pair pair, const std::string& table) {
+    SampleCmpTest::SetUp();
+    if (HasFatalFailure()) return false;
+    Compare(pair, table);
+    return !HasFatalFailure();
+  }
+
   // The list row of the customer or order id (the result whose either side has it).
   int64_t ItemOf(int64_t id) {
     for (uint64_t i = 0; i < m_cmp->GetItemCount(); ++i)

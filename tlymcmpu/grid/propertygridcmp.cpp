@@ -1,0 +1,307 @@
+#include "tlymcmpu/grid/propertygridcmp.h"
+
+#include <wx/stattext.h>
+
+#include "tlymcmp/engine/ostrelcmpdyn.h"
+#include "tlymcmp/settings/ostrelcmpsettings.h"
+#include "tlymcmp/engine/cmptreeowner.h"
+#include "tlymcmpu/cmplist/wndostrelcmpbase.h"
+#include "tlymcmpu/grid/cmpmaingridrules.h"
+#include "tlymcom/vocab/syncidanc.h"
+
+using Rules = COstrelCmpMainGridRules;
+
+CWndOstrelPropertyGridCmp::CWndOstrelPropertyGridCmp(CWndOstrelPropertyPane* pane, CWndOstrelCmpBase* wnd)
+    : CWndOstrelPropertyGrid(pane), m_pCmp(wnd ? wnd->GetCmpBase() : nullptr), m_pWnd(wnd) {}
+
+const char* CWndOstrelPropertyGridCmp::GetClassType(std::string& out) const {
+  const SYNCID_ANC* kind = m_pWnd ? m_pWnd->GetSyncID() : nullptr;
+  return (out = kind ? kind->GetCD() : "").c_str();
+}
+
+// ---- the main grid -------------------------------------------------------------
+
+namespace {
+std::string Count(int64_t v) { return v < 0 ? std::string() : std::to_string(v); }
+}  // namespace
+
+CWndOstrelPropertyGridCmpMain::tagRow& CWndOstrelPropertyGridCmpMain::AddRow(uint32_t category, const char* label,
+                                                                             bool twoSides) {
+  tagRow row;
+  row.m_nCategory = category;
+  row.m_strLabel = label;
+  for (int s = 0; s < (twoSides ? 2 : 1); ++s) row.m_pValue[s] = new wxStaticText(this, wxID_ANY, "");
+  row.m_nItem = twoSides ? InsertItem(category, label, *row.m_pValue[0], *row.m_pValue[1])
+                         : InsertItem(category, label, *row.m_pValue[0]);
+  m_vRows.push_back(row);
+  return m_vRows.back();
+}
+
+void CWndOstrelPropertyGridCmpMain::SetRow(tagRow& row, int64_t v0, int64_t v1) {
+  if (row.m_pValue[0]) row.m_pValue[0]->SetLabel(Count(v0));
+  if (row.m_pValue[1]) row.m_pValue[1]->SetLabel(Count(v1));
+}
+
+CWndOstrelPropertyGridCmpMain::tagRow* CWndOstrelPropertyGridCmpMain::Find(uint32_t category,
+                                                                           const std::string& label) {
+  for (tagRow& r : m_vRows)
+    if (r.m_nCategory == category && r.m_strLabel == label) return &r;
+  return nullptr;
+}
+
+const CWndOstrelPropertyGridCmpMain::tagRow* CWndOstrelPropertyGridCmpMain::Find(uint32_t category,
+                                                                                 const std::string& label) const {
+  return const_cast<CWndOstrelPropertyGridCmpMain*>(this)->Find(category, label);
+}
+
+void CWndOstrelPropertyGridCmpMain::OnInitWnd() {
+  CWndOstrelPropertyGridCmp::OnInitWnd();
+  m_vRows.reserve(32);
+  m_nCatRows = AddCategory(
+      [this](std::string& t) -> const char* {
+        t = m_pCmp ? Rules::GetCatRowsText(m_pCmp->GetItemCount(), m_pCmp->GetFilteredRowCount(),
+                                           m_pCmp->GetItemCountBase())
+                   : "Rows";
+        return t.c_str();
+      },
+      Rules::IMAGE_ROWS, catOptionDflt);
+  AddRow(m_nCatRows, "New", true);
+  AddRow(m_nCatRows, "Different", false);
+  AddRow(m_nCatRows, "Same", false);
+  AddRow(m_nCatRows, "All", false);
+  m_nCatCols = AddCategory("Columns", Rules::IMAGE_COLS, catOptionDflt);
+  AddRow(m_nCatCols, "New", true);
+  AddRow(m_nCatCols, "Different", false);
+  AddRow(m_nCatCols, "Same", false);
+  AddRow(m_nCatCols, "Ignore", false);
+  AddRow(m_nCatCols, "Matched", false);
+  AddRow(m_nCatCols, "Key", false);
+  AddRow(m_nCatCols, "Non key", true);
+  AddRow(m_nCatCols, "Exclude Sel", true);
+  AddRow(m_nCatCols, "Exclude Upd", true);
+  AddRow(m_nCatCols, "All", true);
+  for (auto& section : m_pUpdates)
+    if (section) section->OnCreate();
+  m_nCatDifCols = AddCategory(
+      [this](std::string& t) -> const char* {
+        const auto* dyn = dynamic_cast<const COstrelCmpDyn*>(m_pCmp);
+        t = Rules::GetCatDifColumnsText(m_pCmp != nullptr, dyn ? uint32_t(dyn->GetDifPairs().size()) : 0);
+        return t.c_str();
+      },
+      Rules::IMAGE_DIF_COLS, catOptionHide);
+  UpdateInfo();
+}
+
+void CWndOstrelPropertyGridCmpMain::ShowCountRow(const char* label, int64_t v0, int64_t v1) {
+  tagRow* row = Find(m_nCatCols, label);
+  if (!row) return;
+  SetRow(*row, v0, v1);
+  ShowItem(m_nCatCols, row->m_nItem, Rules::IsShowCountRow(v0, v1));
+}
+
+void CWndOstrelPropertyGridCmpMain::OnDoChange() {
+  ResetCmpCounters();
+  UpdateInfo();
+}
+
+void CWndOstrelPropertyGridCmpMain::ResetCmpCounters() {
+  if (!IsCreated()) return;
+  for (const char* l : {"New", "Different", "Same", "All"}) SetRow(*Find(m_nCatRows, l), -1, -1);
+  for (const char* l : {"Different", "Same"}) SetRow(*Find(m_nCatCols, l), -1, -1);
+  DeleteDifColumns(false);
+}
+
+void CWndOstrelPropertyGridCmpMain::RefreshKeyColCounters() {
+  const auto* dyn = dynamic_cast<const COstrelCmpDyn*>(m_pCmp);
+  if (!IsCreated() || !dyn) return;
+  SetRow(*Find(m_nCatCols, "Key"), dyn->GetColKeyCount());
+  SetRow(*Find(m_nCatCols, "Non key"), dyn->GetColNonKeyCount(0), dyn->GetColNonKeyCount(1));
+}
+
+void CWndOstrelPropertyGridCmpMain::RefreshExcludeSelCounters() {
+  const auto* dyn = dynamic_cast<const COstrelCmpDyn*>(m_pCmp);
+  if (!IsCreated()) return;
+  ShowCountRow("Exclude Sel", dyn ? dyn->GetColExcludeSelCount(0) : -1, dyn ? dyn->GetColExcludeSelCount(1) : -1);
+}
+
+void CWndOstrelPropertyGridCmpMain::RefreshExcludeUpdCounters() {
+  const auto* dyn = dynamic_cast<const COstrelCmpDyn*>(m_pCmp);
+  if (!IsCreated()) return;
+  ShowCountRow("Exclude Upd", dyn ? dyn->GetColExcludeUpdCount(0) : -1, dyn ? dyn->GetColExcludeUpdCount(1) : -1);
+}
+
+void CWndOstrelPropertyGridCmpMain::RefreshIgnoreColCounters() {
+  const auto* dyn = dynamic_cast<const COstrelCmpDyn*>(m_pCmp);
+  if (!IsCreated()) return;
+  // The pairs whose columns are not compared, as the column settings count them.
+  const COstrelCmpSettings* settings = dyn ? dyn->GetSettingsCmp() : nullptr;
+  const uint32_t ignored = settings ? settings->GetRowIgnoreCount() : uint32_t(-1);
+  ShowCountRow("Ignore", ignored == uint32_t(-1) ? -1 : int64_t(ignored), -1);
+}
+
+void CWndOstrelPropertyGridCmpMain::UpdateInfo() {
+  if (!IsCreated()) return;
+  COstrelCmpBase* c = m_pCmp;
+  const auto* dyn = dynamic_cast<const COstrelCmpDyn*>(c);
+  const bool data = c && c->GetItemCountBase() > 0;
+  uint64_t avail = 0;
+  SetRow(*Find(m_nCatRows, "New"), data ? int64_t(c->GetRowNewEffectiveCount(0)) : -1,
+         data ? int64_t(c->GetRowNewEffectiveCount(1)) : -1);
+  SetRow(*Find(m_nCatRows, "Different"), data ? int64_t(c->GetRowSameDifEffectiveCount(0)) : -1);
+  SetRow(*Find(m_nCatRows, "Same"), data ? int64_t(c->GetRowSameDifEffectiveCount(1)) : -1);
+  SetRow(*Find(m_nCatRows, "All"), data ? int64_t(c->GetRowAllEffectiveCount(avail)) : -1);
+  if (dyn) {
+    SetRow(*Find(m_nCatCols, "New"), cmptreeitem::GetColNewCount(dyn, 0), cmptreeitem::GetColNewCount(dyn, 1));
+    SetRow(*Find(m_nCatCols, "Different"), data ? int64_t(dyn->GetColSameDifCount(0)) : -1);
+    SetRow(*Find(m_nCatCols, "Same"), data ? int64_t(dyn->GetColSameDifCount(1)) : -1);
+    SetRow(*Find(m_nCatCols, "All"), dyn->GetResultSetColCount(0), dyn->GetResultSetColCount(1));
+    const int64_t all = dyn->GetResultSetColCount(0);
+    const int64_t nw = cmptreeitem::GetColNewCount(dyn, 0);
+    SetRow(*Find(m_nCatCols, "Matched"), all >= 0 && nw >= 0 ? all - nw : -1);
+  }
+  RefreshKeyColCounters();
+  RefreshIgnoreColCounters();
+  RefreshExcludeSelCounters();
+  RefreshExcludeUpdCounters();
+  for (auto& section : m_pUpdates)
+    if (section) section->UpdateInfo();
+  UpdateDifColumns();
+  Refresh();
+}
+
+CWndOstrelPropertyGridCmpMain::tagRow CWndOstrelPropertyGridCmpMain::AllocDifColItem(const std::string& label) {
+  tagRow row;
+  row.m_nCategory = m_nCatDifCols;
+  row.m_strLabel = label;
+  if (!m_vDifPool.empty()) {
+    row.m_pValue[0] = m_vDifPool.back();
+    m_vDifPool.pop_back();
+  } else {
+    row.m_pValue[0] = new wxStaticText(this, wxID_ANY, "");
+  }
+  row.m_nItem = InsertItem(m_nCatDifCols, row.m_strLabel.c_str(), *row.m_pValue[0]);
+  return row;
+}
+
+void CWndOstrelPropertyGridCmpMain::DeleteDifColumns(bool show) {
+  DeleteItem(m_nCatDifCols);
+  for (tagRow& r : m_vDifCols) m_vDifPool.push_back(r.m_pValue[0]);
+  m_vDifCols.clear();
+  ShowCategory(m_nCatDifCols, show);
+}
+
+void CWndOstrelPropertyGridCmpMain::UpdateDifColumns() {
+  const auto* dyn = dynamic_cast<const COstrelCmpDyn*>(m_pCmp);
+  const std::vector<tagColPair> pairs = dyn ? dyn->GetDifPairs() : std::vector<tagColPair>();
+  if (pairs.size() != m_vDifCols.size()) {
+    // Rebuilt in the engine's order; the windows are kept for the next rows.
+    DeleteDifColumns(false);
+    for (const tagColPair& p : pairs) {
+      const char* a = dyn->GetResultSetColName(0, p.m_aCol[0]);
+      const char* b = dyn->GetResultSetColName(1, p.m_aCol[1]);
+      m_vDifCols.push_back(AllocDifColItem(Rules::GetDifColName(a ? a : "", b ? b : "")));
+    }
+  }
+  for (size_t i = 0; i < pairs.size(); ++i)
+    m_vDifCols[i].m_pValue[0]->SetLabel(Count(int64_t(dyn->GetColDifCount(0, pairs[i].m_aCol[0]))));
+  ShowCategory(m_nCatDifCols, !pairs.empty());
+}
+
+void CWndOstrelPropertyGridCmpMain::OnMainCompareStarted() {
+  if (!IsCreated()) return;
+  DeleteDifColumns(false);
+}
+
+std::string CWndOstrelPropertyGridCmpMain::GetValueText(uint32_t category, const std::string& label) const {
+  const tagRow* r = Find(category, label);
+  if (!r && category == m_nCatDifCols)
+    for (const tagRow& d : m_vDifCols)
+      if (d.m_strLabel == label) r = &d;
+  if (!r) return "<none>";
+  std::string out = r->m_pValue[0] ? r->m_pValue[0]->GetLabel().utf8_string() : "";
+  if (r->m_pValue[1]) out += " " + r->m_pValue[1]->GetLabel().utf8_string();
+  return out;
+}
+
+bool CWndOstrelPropertyGridCmpMain::IsRowShown(uint32_t category, const std::string& label) const {
+  const tagRow* r = Find(category, label);
+  return r && IsShowItem(category, r->m_nItem);
+}
+
+std::vector<std::string> CWndOstrelPropertyGridCmpMain::GetDifColLabels() const {
+  std::vector<std::string> out;
+  for (const tagRow& r : m_vDifCols) out.push_back(r.m_strLabel);
+  return out;
+}
+
+// ---- the updates sections ----------------------------------------------------------
+
+COstrelSvcGridCmpUpdates::COstrelSvcGridCmpUpdates(CWndOstrelPropertyGridCmpMain* grid, CWndOstrelCmpBase* wnd,
+                                                   int side)
+    : COstrelSvcGridCmp(grid, wnd), m_pMain(grid), m_nSide(side & 1) {}
+
+COstrelSvcGridCmpUpdates::tagItem COstrelSvcGridCmpUpdates::AddItem(int cat, const std::string& label) {
+  tagItem item;
+  item.m_strLabel = label;
+  if (!m_vPool.empty()) {
+    item.m_pValue = m_vPool.back();
+    m_vPool.pop_back();
+  } else {
+    item.m_pValue = new wxStaticText(m_pMain, wxID_ANY, "");
+  }
+  item.m_nItem = m_pMain->InsertItem(m_nCat[cat], label.c_str(), *item.m_pValue, 0);
+  return item;
+}
+
+void COstrelSvcGridCmpUpdates::SetItem(int cat, tagItem& item, int64_t count) {
+  item.m_pValue->SetLabel(std::to_string(count));
+  m_pMain->ShowItem(m_nCat[cat], item.m_nItem, count != 0);
+}
+
+void COstrelSvcGridCmpUpdates::OnCreate() {
+  const std::string n = std::to_string(m_nSide + 1);
+  m_nCat[0] = m_pMain->AddCategory(("Pending Updates " + n).c_str(), m_nSide ? 16665u : 16650u, catOptionHide);
+  m_nCat[1] = m_pMain->AddCategory(("Updated " + n).c_str(), m_nSide ? 16695u : 16680u, catOptionHide);
+  for (const char* l : {"Deletes", "Inserts", "Updates"}) m_vItems[0].push_back(AddItem(0, l));
+  for (const char* l : {"Deleted", "Inserted", "Updated", "Errors"}) m_vItems[1].push_back(AddItem(1, l));
+}
+
+void COstrelSvcGridCmpUpdates::UpdateInfo() {
+  COstrelSvcGridCmp::UpdateInfo();
+  const auto* dyn = dynamic_cast<const COstrelCmpDyn*>(m_pCmp);
+  const CDOstrelCmpDyn* d = dyn ? dyn->GetDoDyn(m_nSide) : nullptr;
+  if (!d || m_nCat[0] == CQVWndPropertyGrid::NONE) return;
+  for (int cat : {0, 1}) {
+    const bool pending = cat == 0;
+    for (size_t t = 0; t < 3; ++t)
+      SetItem(cat, m_vItems[cat][t], int64_t(pending ? d->GetPendingUpdatesCount(t) : d->GetUpdatedRowCount(t)));
+    if (!pending) SetItem(cat, m_vItems[cat][3], int64_t(d->GetUpdatesErrorCount()));
+    // One row per column with updates, rebuilt when their number changes.
+    std::vector<uint32_t> cols;
+    if (pending) d->GetPendingUpdColumns(cols);
+    else d->GetUpdatedColumns(cols);
+    std::vector<tagItem>& items = m_vItems[cat];
+    if (items.size() - m_nFixed[cat] != cols.size()) {
+      for (size_t i = m_nFixed[cat]; i < items.size(); ++i) {
+        m_pMain->DeleteItem(m_nCat[cat], items[i].m_nItem, 1);
+        m_vPool.push_back(items[i].m_pValue);
+      }
+      items.resize(m_nFixed[cat]);
+      for (uint32_t c : cols) {
+        const char* name = d->GetResultSetColName(c);
+        items.push_back(AddItem(cat, name ? name : ""));
+      }
+    }
+    for (size_t i = 0; i < cols.size(); ++i)
+      SetItem(cat, items[m_nFixed[cat] + i], int64_t(d->GetColUpdCount(pending ? 1 : 0, cols[i])));
+    m_pMain->ShowCategory(m_nCat[cat], m_pMain->SomeItemShow(m_nCat[cat], true));
+  }
+}
+
+std::vector<std::string> COstrelSvcGridCmpUpdates::GetShownRows(bool pending) const {
+  std::vector<std::string> out;
+  const int cat = pending ? 0 : 1;
+  for (const tagItem& i : m_vItems[cat])
+    if (m_pMain->IsShowItem(m_nCat[cat], i.m_nItem)) out.push_back(i.m_strLabel + "=" + i.m_pValue->GetLabel().utf8_string());
+  return out;
+}

@@ -1,0 +1,159 @@
+// The property grids of a comparison window in the Properties pane: the
+// base over the window and its engine, and the main grid of the
+// comparison's row and column counts and of the column pairs that differ.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tlymcmpu/grid/ostrelsvcgridcmp.h"
+#include "tlymmn/tabs/wndostrelproperty.h"
+
+class COstrelCmpBase;
+class CWndOstrelCmpBase;
+class wxStaticText;
+
+class CWndOstrelPropertyGridCmp : public CWndOstrelPropertyGrid {
+ public:
+  CWndOstrelPropertyGridCmp(CWndOstrelPropertyPane* pane, CWndOstrelCmpBase* wnd);
+
+  COstrelCmpBase* GetCmpBase() const { return m_pCmp; }
+  CWndOstrelCmpBase* GetWndCmpBase() const { return m_pWnd; }
+  // The code of the window's comparison kind; empty without a window.
+  const char* GetClassType(std::string& out) const override;
+
+  // What the comparison window tells its grids.
+  virtual void OnDoChange() {}
+  virtual void OnCmprnsOidChange() {}
+  virtual void OnNodeNameChanged(int side) { (void)side; }
+  virtual void OnRsOidChange() {}
+  virtual void OnMainCompareStarted() {}
+  virtual void OnMainCompareEnded() {}
+  virtual void OnCpKeyChanged() {}
+  virtual void OnRecompareEnd() {}
+  using CWndOstrelPropertyGrid::UpdateInfo;
+  virtual void UpdateInfo(int side) { (void)side; UpdateInfo(); }
+
+ protected:
+  COstrelCmpBase* m_pCmp;
+  CWndOstrelCmpBase* m_pWnd;
+};
+
+class CWndOstrelPropertyGridCmpMain;
+
+// The pending and applied synchronisation updates of one side, as two
+// categories of the main grid ("Pending Updates 1" or 2, "Updated 1" or 2):
+// one row per update type and per updated column, each shown only while
+// its count is not 0, a category only while it shows a row.
+class COstrelSvcGridCmpUpdates : public COstrelSvcGridCmp {
+ public:
+  COstrelSvcGridCmpUpdates(CWndOstrelPropertyGridCmpMain* grid, CWndOstrelCmpBase* wnd, int side);
+  int GetID() const { return m_nSide; }
+  void OnCreate();
+  void UpdateInfo() override;
+  uint32_t GetCategory(bool pending) const { return m_nCat[pending ? 0 : 1]; }
+  // The shown rows of a category as "label=count".
+  std::vector<std::string> GetShownRows(bool pending) const;
+
+ private:
+  struct tagItem {
+    uint32_t m_nItem = CQVWndPropertyGrid::NONE;
+    std::string m_strLabel;
+    wxStaticText* m_pValue = nullptr;
+  };
+  tagItem AddItem(int cat, const std::string& label);
+  void SetItem(int cat, tagItem& item, int64_t count);
+
+  CWndOstrelPropertyGridCmpMain* m_pMain;
+  int m_nSide;
+  uint32_t m_nCat[2] = {CQVWndPropertyGrid::NONE, CQVWndPropertyGrid::NONE};
+  // Per category: the three update types (applied also the errors), then columns.
+  std::vector<tagItem> m_vItems[2];
+  size_t m_nFixed[2] = {3, 4};
+  std::vector<wxStaticText*> m_vPool;
+};
+
+class CWndOstrelPropertyGridCmpMain : public CWndOstrelPropertyGridCmp {
+ public:
+  using CWndOstrelPropertyGridCmp::CWndOstrelPropertyGridCmp;
+  const PROPERTIES_TYPE& GetPropertiesType() const override { return PROPERTIES_TYPE::MAIN; }
+  int GetCreateOnDemandID() const override { return 640; }
+  void OnInitWnd() override;
+  // Every count from the engine; the difference-column rows in its order.
+  void UpdateInfo() override;
+  void OnDoChange() override;
+  void OnMainCompareStarted() override;
+  void OnMainCompareEnded() override { UpdateInfo(); }
+  void OnRecompareEnd() override { UpdateInfo(); }
+  void OnCpKeyChanged() override { RefreshKeyColCounters(); }
+  void OnComparisonKeyChanged() { RefreshKeyColCounters(); }
+  // A compare setting changed; an update setting changed; the result sets
+  // or their pending selections changed.
+  void OnCpChanged() {
+    RefreshExcludeUpdCounters();
+    RefreshIgnoreColCounters();
+  }
+  void OnUpChanged() { RefreshExcludeUpdCounters(); }
+  void OnRsChanged() {
+    RefreshExcludeSelCounters();
+    RefreshExcludeUpdCounters();
+    RefreshIgnoreColCounters();
+  }
+  void OnRsPendingChange() {
+    RefreshExcludeSelCounters();
+    RefreshIgnoreColCounters();
+  }
+  void RefreshKeyColCounters();
+  void RefreshExcludeSelCounters();
+  void RefreshExcludeUpdCounters();
+  void RefreshIgnoreColCounters();
+  // The row and column comparison counts blank (no number), the
+  // difference-column rows gone.
+  void ResetCmpCounters();
+
+  // The updates sections of a view that synchronises data, given before
+  // the window is made; the grid owns them.
+  void SetUpdatesSection(int side, std::unique_ptr<COstrelSvcGridCmpUpdates> section) {
+    m_pUpdates[side & 1] = std::move(section);
+  }
+  COstrelSvcGridCmpUpdates* GetUpdatesSection(int side) const { return m_pUpdates[side & 1].get(); }
+
+  uint32_t GetRowsCategory() const { return m_nCatRows; }
+  uint32_t GetColsCategory() const { return m_nCatCols; }
+  uint32_t GetDifColsCategory() const { return m_nCatDifCols; }
+  // The shown text of a row's value (both sides' joined by a blank).
+  std::string GetValueText(uint32_t category, const std::string& label) const;
+  bool IsRowShown(uint32_t category, const std::string& label) const;
+  // The difference-column rows' labels, in order.
+  std::vector<std::string> GetDifColLabels() const;
+
+ private:
+  struct tagRow {
+    uint32_t m_nCategory = CQVWndPropertyGrid::NONE;
+    uint32_t m_nItem = CQVWndPropertyGrid::NONE;
+    std::string m_strLabel;
+    wxStaticText* m_pValue[2] = {nullptr, nullptr};
+  };
+  tagRow& AddRow(uint32_t category, const char* label, bool twoSides);
+  void SetRow(tagRow& row, int64_t v0, int64_t v1 = -1);
+  tagRow* Find(uint32_t category, const std::string& label);
+  const tagRow* Find(uint32_t category, const std::string& label) const;
+  void ShowCountRow(const char* label, int64_t v0, int64_t v1);
+  void UpdateDifColumns();
+  // Moves the difference-column rows to the pool and hides the category
+  // unless `show`.
+  void DeleteDifColumns(bool show);
+  // A row of the difference columns: a pooled value window or a new one.
+  tagRow AllocDifColItem(const std::string& label);
+
+  uint32_t m_nCatRows = CQVWndPropertyGrid::NONE;
+  uint32_t m_nCatCols = CQVWndPropertyGrid::NONE;
+  uint32_t m_nCatDifCols = CQVWndPropertyGrid::NONE;
+  std::vector<tagRow> m_vRows;
+  // Difference-column rows: active ones in order, and pooled windows.
+  std::vector<tagRow> m_vDifCols;
+  std::vector<wxStaticText*> m_vDifPool;
+  std::unique_ptr<COstrelSvcGridCmpUpdates> m_pUpdates[2];
+};

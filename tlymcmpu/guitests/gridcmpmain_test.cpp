@@ -1,0 +1,146 @@
+// The main comparison grid in the Properties pane over the sample's
+// customer tables (SampleA against SampleB on SQLite, the repository on
+// SQLite): its counts, the rows that show only above 0, the difference
+// columns; ignoring email and recomparing moves the counts.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+#include "guiapp.h"
+#include "testsupport/doubles/testcmp.h"
+#include "testsupport/msgwait.h"
+#include "testsupport/uitest.h"
+#include "tlymcmpu/cmplist/ostrelsvcpanecmpapply.h"
+#include "tlymcmpu/cmplist/wndostrelcmpbase.h"
+#include "tlymcmpu/grid/propertygridcmp.h"
+#include "tlymcmpu/tests/cmplist/samplecmp.h"
+#include "tlymmn/guitests/propertiestoolbar.h"
+
+namespace {
+
+class GridCmpMainTest : public samplecmp::SampleCmpTest {
+ protected:
+  void SetUp() override {
+    if (!SetUpCompared(samplecmp::Pair::Sqlite, "customer")) return;
+    RegisterPropertiesToolbar();
+    m_frame = std::make_unique<uitest::Frame>(wxSize(320, 520));
+    m_pane = CWndOstrelPropertyPane::Make(m_frame->panel());
+    ASSERT_NE(m_pane, nullptr);
+    m_pane->SetSize(0, 0, 320, 520);
+    m_wnd = std::make_unique<CWndOstrelCmpBase>(m_cmp.get());
+    m_grid = new CWndOstrelPropertyGridCmpMain(m_pane, m_wnd.get());
+    wxRect rect;
+    m_pane->GetTabpgRect(rect);
+    ASSERT_TRUE(m_grid->CreateOnDemand(m_pane, rect));
+    m_pane->SetPageGrid(m_grid);
+    ASSERT_EQ(m_pane->GetCurrent(), m_grid);
+  }
+  void TearDown() override {
+    if (m_pane && m_grid) m_pane->RemovePageGrid(m_grid);
+    if (m_grid) m_grid->Destroy();
+    m_frame.reset();
+    m_wnd.reset();
+    SampleCmpTest::TearDown();
+  }
+  std::string Rows(const char* label) { return m_grid->GetValueText(m_grid->GetRowsCategory(), label); }
+  std::string Cols(const char* label) { return m_grid->GetValueText(m_grid->GetColsCategory(), label); }
+  bool ColShown(const char* label) { return m_grid->IsRowShown(m_grid->GetColsCategory(), label); }
+  std::string Title(uint32_t cat) {
+    m_grid->Refresh();
+    m_grid->Update();
+    return m_grid->GetCategory(cat)->m_strTitle;
+  }
+
+  std::unique_ptr<uitest::Frame> m_frame;
+  CWndOstrelPropertyPane* m_pane = nullptr;
+  std::unique_ptr<CWndOstrelCmpBase> m_wnd;
+  CWndOstrelPropertyGridCmpMain* m_grid = nullptr;
+};
+
+TEST_F(GridCmpMainTest, TheCountsOfTheComparisonShowAndOnlyCountsAboveZeroHaveTheirRows) {
+  std::string type;
+  EXPECT_STREQ(m_grid->GetClassType(type), "CMPTDATA") << "the code of the window's comparison kind";
+  EXPECT_EQ(Rows("New"), "1 1");
+  EXPECT_EQ(Rows("Different"), "2");
+  EXPECT_EQ(Rows("Same"), "2");
+  EXPECT_EQ(Rows("All"), "6");
+  EXPECT_EQ(Cols("Key"), "1");
+  EXPECT_EQ(Cols("All"), "4 4");
+  EXPECT_FALSE(ColShown("Ignore"));
+  EXPECT_FALSE(ColShown("Exclude Sel"));
+  EXPECT_FALSE(ColShown("Exclude Upd"));
+  EXPECT_TRUE(ColShown("Key"));
+  EXPECT_EQ(Title(m_grid->GetRowsCategory()), "Rows");
+  EXPECT_EQ(m_grid->GetDifColLabels(), (std::vector<std::string>{"name", "city", "email"}));
+  EXPECT_TRUE(m_grid->GetCategory(m_grid->GetDifColsCategory())->m_bShow);
+  EXPECT_EQ(Title(m_grid->GetDifColsCategory()), "Difference/Column (3)");
+  EXPECT_EQ(m_grid->GetValueText(m_grid->GetDifColsCategory(), "email"), "1");
+
+  m_grid->OnMainCompareStarted();
+  EXPECT_FALSE(m_grid->GetCategory(m_grid->GetDifColsCategory())->m_bShow) << "gone while a compare runs";
+  m_grid->OnMainCompareEnded();
+  EXPECT_EQ(m_grid->GetDifColLabels().size(), 3u);
+
+  // A new data object blanks the comparison's counts until they are known again.
+  m_grid->ResetCmpCounters();
+  EXPECT_EQ(Rows("New"), " ");
+  EXPECT_EQ(Rows("All"), "");
+  EXPECT_EQ(Cols("Different"), "");
+  EXPECT_EQ(Cols("Key"), "1") << "the columns' own counts stay";
+  EXPECT_TRUE(m_grid->GetDifColLabels().empty());
+  m_grid->OnDoChange();
+  EXPECT_EQ(Rows("All"), "6");
+  EXPECT_EQ(m_grid->GetDifColLabels(), (std::vector<std::string>{"name", "city", "email"})) << "pooled windows reused";
+}
+
+TEST_F(GridCmpMainTest, IgnoringEmailShowsTheIgnoreRowAndLeavesOnlyTheRowsThatDifferElsewhere) {
+  cmptest::NoticeWindow window;
+  m_cmp->SetNotifyWindow(&window);
+  tagApplyItems items;
+  for (uint64_t i = 0; i < m_settings->GetItemCountBase(); ++i)
+    if (std::string(m_settings->GetColumnName(0, i)) == "email") items.m_vNumbers.push_back(int32_t(i)), items.m_vIDs.push_back(i);
+  COstrelSvcPaneCmpApply apply(m_settings.get(), 0, nullptr);
+  ASSERT_GE(apply.ApplyCpCmdToItems(items, -1, &COstrelCmpSettings::OnCpIgnore, &COstrelCmpSettings::OnUpdateCpIgnoreEx,
+                                    false),
+            0);
+  ASSERT_TRUE(tlytest::ServeQueueUntil(
+      [&] { return window.Count(COstrelCmpDyn::WM_RECOMPARE_COL_END) >= 1 && !m_cmp->IsRecompareColRunning(); },
+      std::chrono::seconds(30)));
+  m_grid->OnRecompareEnd();
+  EXPECT_TRUE(ColShown("Ignore"));
+  EXPECT_EQ(Cols("Ignore"), "1");
+  EXPECT_EQ(Rows("Different"), "1");
+  EXPECT_EQ(Rows("Same"), "3");
+  m_cmp->ClearNotifyWindow();
+}
+
+TEST_F(GridCmpMainTest, PendingUpdatesShowInTheirSidesCategoryOnlyWhileThereAreSome) {
+  EXPECT_EQ(m_grid->GetUpdatesSection(0), nullptr) << "a view without updates sections shows none";
+  m_pane->RemovePageGrid(m_grid);
+  m_grid->Destroy();
+  m_grid = new CWndOstrelPropertyGridCmpMain(m_pane, m_wnd.get());
+  for (int s : {0, 1}) m_grid->SetUpdatesSection(s, std::make_unique<COstrelSvcGridCmpUpdates>(m_grid, m_wnd.get(), s));
+  wxRect rect;
+  m_pane->GetTabpgRect(rect);
+  ASSERT_TRUE(m_grid->CreateOnDemand(m_pane, rect));
+  m_pane->SetPageGrid(m_grid);
+  for (int s : {0, 1})
+    for (bool pending : {true, false}) {
+      COstrelSvcGridCmpUpdates* u = m_grid->GetUpdatesSection(s);
+      EXPECT_FALSE(m_grid->GetCategory(u->GetCategory(pending))->m_bShow) << s << pending;
+      EXPECT_TRUE(u->GetShownRows(pending).empty());
+    }
+  EXPECT_EQ(m_grid->GetCategory(m_grid->GetUpdatesSection(1)->GetCategory(true))->m_strTitle, "Pending Updates 2");
+
+  // Customer 5 is only on the left: queued for insertion into the right.
+  QueueInsert(uint64_t(ItemOf(5)), 1);
+  m_grid->UpdateInfo();
+  COstrelSvcGridCmpUpdates* right = m_grid->GetUpdatesSection(1);
+  EXPECT_TRUE(m_grid->GetCategory(right->GetCategory(true))->m_bShow);
+  EXPECT_EQ(right->GetShownRows(true), std::vector<std::string>{"Inserts=1"});
+  EXPECT_FALSE(m_grid->GetCategory(right->GetCategory(false))->m_bShow) << "nothing applied yet";
+  EXPECT_FALSE(m_grid->GetCategory(m_grid->GetUpdatesSection(0)->GetCategory(true))->m_bShow);
+}
+
+}  // namespace
