@@ -89,7 +89,7 @@ class CWndOstrelBase : public CWndOstrelTabpg, public IQVWndActive, public IOstr
   virtual void SetRedraw(bool on);
   virtual int32_t SetRowFilter(uint32_t mask, uint32_t add);
   virtual void EnableCmpItems() {}
-  // The item is about to reset its rows; the default acknowledges at once.
+  // The item is about to reset its rows; its worker waits until this returns.
   virtual intptr_t OnPreResetDataObject(uintptr_t wParam, intptr_t lParam);
   virtual intptr_t OnDoChange(uintptr_t wParam, intptr_t lParam) { return 0; }
   virtual void OnNodeChanged(NODE* node) {}
