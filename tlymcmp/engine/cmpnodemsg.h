@@ -10,6 +10,7 @@
 #include "platform/typedmsg.h"
 
 class COstrelCmpBase;
+class COstrelScriptAs;
 class NODE;
 
 // Binding the node begins.
@@ -30,6 +31,13 @@ struct CCmpSetEndMsg {
   static constexpr uint32_t kId = 34080;
   COstrelCmpBase* cmp = nullptr;
   NODE* previous = nullptr;
+};
+
+// Scripting as XML ended with its result, for the engine it wrote into.
+struct CScriptAsXMLEndMsg {
+  static constexpr uint32_t kId = 34261;
+  int32_t result = 0;
+  COstrelScriptAs* scriptAs = nullptr;
 };
 
 // A comparison tree's visible list was swapped off a worker thread: sent

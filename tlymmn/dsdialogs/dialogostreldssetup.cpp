@@ -667,16 +667,14 @@ intptr_t CDialogOstrelDsSetupDetail::OnMessage(const plt::Message& msg) {
     if (IQVNotifyHolder::HandlerBegin(msg)) IQVNotifyHolder::HandlerEnd(msg);
     return 0;
   }
+  if (const auto* end = plt::ArgsOf<CTestConnectionThread::CTestConnectionEndMsg>(msg)) {
+    OnTestEnd(end->result);
+    return 0;
+  }
   return plt::Window::OnMessage(msg);
 }
 
-intptr_t CDialogOstrelDsSetupDetail::WindowProc(uint32_t message, uintptr_t wParam, intptr_t) {
-  if (message == CTestConnectionThread::WM_TEST_CONNECTION_END) {
-    OnTestEnd(int32_t(intptr_t(wParam)));
-    return 0;
-  }
-  return 0;
-}
+intptr_t CDialogOstrelDsSetupDetail::WindowProc(uint32_t, uintptr_t, intptr_t) { return 0; }
 
 void CDialogOstrelDsSetupDetail::OnTestEnd(int32_t result) {
   m_bTesting = false;

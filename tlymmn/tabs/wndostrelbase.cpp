@@ -203,6 +203,10 @@ intptr_t CWndOstrelBase::OnMessage(const plt::Message& msg) {
     if (IQVNotifyHolder::HandlerSignalAndWait(msg) && m_pBase) m_pBase->ReleaseEventWait2(msg);
     return 0;
   }
+  if (const auto* a = plt::ArgsOf<CNodeChangedMsg>(msg)) {
+    OnNodeChanged(a->node);
+    return 0;
+  }
   if (msg.message == WM_PRE_RESET_DO) {
     if (!IQVNotifyHolder::HandlerBegin(msg)) return 0;
     const intptr_t r = OnPreResetDataObject(msg.wParam, msg.lParam);
@@ -214,9 +218,6 @@ intptr_t CWndOstrelBase::OnMessage(const plt::Message& msg) {
 
 intptr_t CWndOstrelBase::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
   switch (message) {
-    case WM_NODE_CHANGED:
-      OnNodeChanged(reinterpret_cast<NODE*>(lParam));
-      return 0;
     case WM_DO_CHANGED:
       return OnDoChange(wParam, lParam);
     case WM_ROW_SELECT_CHANGED:

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/typedmsg.h"
 #include "qvcomu/controls/qvwndactive.h"
 #include "tlymmn/app/mainview.h"
 #include "tlymmn/tabs/wndostreltabpg.h"
@@ -18,8 +19,12 @@ class CWndOstrelStatus;
 
 class CWndOstrelBase : public CWndOstrelTabpg, public IQVWndActive, public IOstrelItemWnd {
  public:
-  // Messages of the item's notify holder.
-  static constexpr uint32_t WM_NODE_CHANGED = plt::WM_APP + 0x520;
+  // Messages of the item's notify holder. The item's node changed:
+  struct CNodeChangedMsg {
+    static constexpr uint32_t kId = plt::WM_APP + 0x520;
+    NODE* node = nullptr;
+  };
+  static constexpr uint32_t WM_NODE_CHANGED = CNodeChangedMsg::kId;
   static constexpr uint32_t WM_PRE_RESET_DO = plt::WM_APP + 0x523;
   static constexpr uint32_t WM_DO_CHANGED = plt::WM_APP + 0x524;
   static constexpr uint32_t WM_REALLOC_INTERLOCK = plt::WM_APP + 0x5AF;

@@ -28,10 +28,10 @@ class DialogWindow : public plt::Window {
     if (message == CTestConnectionThread::WM_TEST_CONNECTION_BEGIN) {
       ++begins;
       if (IQVNotifyHolder::HandlerBegin(msg)) IQVNotifyHolder::HandlerEnd(msg);
-    } else if (message == CTestConnectionThread::WM_TEST_CONNECTION_END) {
+    } else if (const auto* end = plt::ArgsOf<CTestConnectionThread::CTestConnectionEndMsg>(msg)) {
       ++ends;
-      result = static_cast<int32_t>(static_cast<intptr_t>(msg.wParam));
-      entry = reinterpret_cast<tagDataSourceEntry*>(msg.lParam);
+      result = end->result;
+      entry = end->entry;
     }
     return 0;
   }
