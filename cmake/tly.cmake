@@ -245,6 +245,17 @@ function(tly_gcc12_no_restrict)
   endif()
 endfunction()
 
+# tly_gcc12_no_array_bounds(<source> ...): GCC 12 reports an access out of
+# bounds where it speculatively devirtualizes a call through an interface of
+# a class with several bases and adjusts the object's address in the guessed
+# branch (a false report); the warning is turned off for these sources alone,
+# and only on that compiler.
+function(tly_gcc12_no_array_bounds)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -Wno-array-bounds)
+  endif()
+endfunction()
+
 # The same false report comes from almost any `"literal" + std::string` in an
 # optimized build, which test code writes everywhere; tests copy memory only
 # through the standard library, so their programs go without the warning on

@@ -66,6 +66,26 @@ const T* ArgsOf(const Message& m) {
   return a ? &a->value : nullptr;
 }
 
+// A message of a given number with arguments of type T: for the
+// notifications whose number the caller chooses (IQVNotifyHolder's), where
+// one type of arguments serves many numbers.
+template <class T>
+Message MakeMessage(WindowId hwnd, uint32_t message, T args) {
+  Message m;
+  m.hwnd = hwnd;
+  m.message = message;
+  m.args = std::make_shared<const TypedArgs<T>>(std::move(args));
+  return m;
+}
+
+// The message's arguments when they are a T, whatever its number; otherwise null.
+template <class T>
+const T* ArgsAs(const Message& m) {
+  if (!m.args) return nullptr;
+  const auto* a = dynamic_cast<const TypedArgs<T>*>(m.args.get());
+  return a ? &a->value : nullptr;
+}
+
 // The acknowledgement a waiting poster gets: Done() from the handler, or the
 // last copy of it going (the message handled without a word, or dropped).
 class Ack {
@@ -94,6 +114,16 @@ class Ack {
     EventPtr ev;
   };
   std::shared_ptr<Token> m_token;
+};
+
+// The arguments of a numbered notification whose poster waits for the
+// handler: the number it carries (also in the message's lParam) and the
+// acknowledgement. The number is data (a code, a side, a flag), never a
+// pointer: what a handler reads through a pointer travels in a typed message
+// of its own.
+struct WaitArgs {
+  intptr_t lParam = 0;
+  Ack ack;
 };
 
 }  // namespace plt

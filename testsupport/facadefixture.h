@@ -26,6 +26,7 @@
 #include "tlymcom/pool/ostreldspoolrepository.h"
 #include "testsupport/dsfixture.h"
 #include "tlymmn/app/ostrelappfcd.h"
+#include "tlymmn/workspace/framemsg.h"
 #include "tlymmn/workspace/node.h"
 
 namespace fcdtest {
@@ -56,6 +57,7 @@ class FrameWindow : public IQVNotifyHolder, public plt::Window {
     uint32_t message;
     uintptr_t wParam;
     intptr_t lParam;
+    plt::Message msg;  // typed arguments included (read them with plt::ArgsOf)
   };
   FrameWindow() {
     SetNotifyWindow(this);
@@ -65,8 +67,8 @@ class FrameWindow : public IQVNotifyHolder, public plt::Window {
     ClearNotifyWindow();
     CQVAppSite::SetMainFrame(nullptr);
   }
-  intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
-    m_vGot.push_back({message, wParam, lParam});
+  intptr_t OnMessage(const plt::Message& msg) override {
+    m_vGot.push_back({msg.message, msg.wParam, msg.lParam, msg});
     return 0;
   }
   std::vector<Got> Take(uint32_t message) {

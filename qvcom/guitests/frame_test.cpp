@@ -91,19 +91,27 @@ TEST_F(FrameTest, AWithdrawnQuestionIsNotShown) {
     ++boxes;
     return IDOK;
   });
-  plt::Event ev(true, true);  // the worker already stopped waiting
-  CQVMsg::tagQuestion q;
-  q.m_msg = tagMsgInfo(MSGTYPE::QUESTION, "late", "c", MB_YESNO, "r");
-  q.m_nAnswer = 42;
-  EXPECT_EQ(m_frame->WindowProc(0x844C, reinterpret_cast<uintptr_t>(&ev), reinterpret_cast<intptr_t>(&q)), 0);
+  auto q = std::make_shared<CQVMsg::tagQuestion>();
+  q->m_msg = tagMsgInfo(MSGTYPE::QUESTION, "late", "c", MB_YESNO, "r");
+  q->m_nAnswer = 42;
+  auto [ack, ev] = plt::Ack::Make();
+  const plt::Message late = plt::MakeMessage(m_frame->GetSafeHwnd(), CQVMsg::CDisplayMessageMsg{q, ack});
+  ev->Set();  // the worker already stopped waiting
+  EXPECT_EQ(m_frame->OnMessage(late), 0);
   EXPECT_EQ(boxes, 0);
-  EXPECT_EQ(q.m_nAnswer, 42);
-  // Not yet signalled: shown, answered, then signalled.
-  ev.Reset();
-  m_frame->OnDisplayMessageW(reinterpret_cast<uintptr_t>(&ev), reinterpret_cast<intptr_t>(&q));
+  EXPECT_EQ(q->m_nAnswer, 42);
+  // Not yet withdrawn: shown, answered, then acknowledged.
+  ev->Reset();
+  m_frame->OnMessage(late);
   EXPECT_EQ(boxes, 1);
-  EXPECT_EQ(q.m_nAnswer, IDOK);
-  EXPECT_TRUE(ev.IsSet());
+  EXPECT_EQ(q->m_nAnswer, IDOK);
+  EXPECT_TRUE(ev->IsSet());
+  // The question's number with other arguments is no question.
+  plt::Message wrong = late;
+  wrong.args = std::make_shared<const plt::TypedArgs<plt::WaitArgs>>(plt::WaitArgs{});
+  wrong.lParam = intptr_t(q.get());
+  m_frame->OnMessage(wrong);
+  EXPECT_EQ(boxes, 1);
 }
 
 TEST_F(FrameTest, ClosingTheFrameReleasesAWaitingWorker) {

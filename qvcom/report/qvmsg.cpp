@@ -171,22 +171,19 @@ int32_t CQVMsg::AskMainFrame(const MSGTYPE& type, const char* text, const char* 
   // waits for this reference, so the frame outlives the whole exchange.
   CQVAppSite::MainFrameRef frameRef;
   IQVNotifyHolder* frame = frameRef.get();
-  plt::EventPtr ev = frame ? frame->AcquireEvent() : nullptr;
-  if (!ev) {
+  if (!frame) {
     // No frame to ask (no window at all): answer by default, keep the message.
-    if (frame) Get().GetLastError("Failed to create display message event", nullptr, 2, "DisplayMessage");
     Get().LogWithoutShowing(type, text, caption, flags, routine, rc);
     return ImputeKey(flags);
   }
   auto question = std::make_shared<tagQuestion>();
   question->m_msg = tagMsgInfo(type, text, caption, flags, routine, rc, helpID);
+  auto [ack, ev] = plt::Ack::Make();
   bool posted = false;
   {
     std::lock_guard g(frame->m_lockWindow);
     if (frame->IsValidNotifyWindow())
-      posted = plt::PostMessage(frame->GetNotifyWindow()->GetSafeHwnd(), WM_DISPLAYMESSAGE,
-                                reinterpret_cast<uintptr_t>(ev.get()), reinterpret_cast<intptr_t>(question.get()),
-                                ev, question);
+      posted = plt::Post(frame->GetNotifyWindow()->GetSafeHwnd(), CDisplayMessageMsg{question, std::move(ack)});
   }
   uint32_t r = 0;
   if (posted) {
@@ -199,18 +196,16 @@ int32_t CQVMsg::AskMainFrame(const MSGTYPE& type, const char* text, const char* 
   }
   // Withdraw the question from a frame that has not shown it yet.
   ev->Set();
-  if (r == 0) {
-    frame->ReleaseEvent(ev);
-    return question->m_nAnswer;
-  }
+  if (r == 0) return question->m_nAnswer;
   if (r == plt::WaitFailed) Get().GetLastError("Display message wait failed", nullptr, 2, "DisplayMessage");
   return ImputeKey(flags);
 }
 
-intptr_t CQVMsg::OnDisplayMessageW(uintptr_t wParam, intptr_t lParam) {
-  if (!IQVNotifyHolder::HandlerBegin(wParam)) return 0;
-  if (auto* q = reinterpret_cast<tagQuestion*>(lParam)) q->m_nAnswer = DisplayMessage(q->m_msg);
-  IQVNotifyHolder::HandlerEnd(wParam);
+intptr_t CQVMsg::OnDisplayMessageW(const plt::Message& msg) {
+  const auto* a = plt::ArgsOf<CDisplayMessageMsg>(msg);
+  if (!a || a->ack.IsWithdrawn()) return 0;
+  if (a->question) a->question->m_nAnswer = DisplayMessage(a->question->m_msg);
+  a->ack.Done();
   return 0;
 }
 

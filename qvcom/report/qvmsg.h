@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "platform/typedmsg.h"
 #include "qvcom/report/qvlog.h"
 
 class CQVSQLStmt;
@@ -17,16 +19,19 @@ class CQVTr;
 
 class CQVMsg : public CQVMultiLog {
  public:
-  // A worker's question to the main frame: wParam is the event to set once
-  // answered, lParam a tagQuestion.
-  static constexpr uint32_t WM_DISPLAYMESSAGE = 0x844C;  // application range + 1100
-
   // A question record. The worker posts it in shared ownership, so a frame
   // that answers after the worker gave up still writes into live memory.
   struct tagQuestion {
     tagMsgInfo m_msg;
     int32_t m_nAnswer = 0;
   };
+  // A worker's question to the main frame, acknowledged once answered.
+  struct CDisplayMessageMsg {
+    static constexpr uint32_t kId = 0x844C;  // application range + 1100
+    std::shared_ptr<tagQuestion> question;
+    plt::Ack ack;
+  };
+  static constexpr uint32_t WM_DISPLAYMESSAGE = CDisplayMessageMsg::kId;
 
   struct tagMsg {
     int32_t m_nID;
@@ -80,7 +85,7 @@ class CQVMsg : public CQVMultiLog {
   // The main frame's handler of WM_DISPLAYMESSAGE, on the user-interface
   // thread: a question whose event is already set was withdrawn and is not
   // shown; otherwise it is shown, answered into the record, and the event set.
-  static intptr_t OnDisplayMessageW(uintptr_t wParam, intptr_t lParam);
+  static intptr_t OnDisplayMessageW(const plt::Message& msg);
   // Opens the application's help at a box's context id.
   static void MsgBoxHelpCallback(uintptr_t contextID);
 

@@ -77,40 +77,40 @@ void IQVNotifyHolder::ReleaseEvent(const plt::EventPtr& event) {
   m_setWaitEvents.erase(event);
 }
 
-bool IQVNotifyHolder::HandlerBegin(uintptr_t wParam) {
-  auto* ev = reinterpret_cast<plt::Event*>(wParam);
-  return !(ev && ev->IsSet());
+bool IQVNotifyHolder::HandlerBegin(const plt::Message& msg) {
+  const auto* a = plt::ArgsAs<plt::WaitArgs>(msg);
+  return !(a && a->ack.IsWithdrawn());
 }
 
-void IQVNotifyHolder::HandlerEnd(uintptr_t wParam) {
-  if (auto* ev = reinterpret_cast<plt::Event*>(wParam)) ev->Set();
+void IQVNotifyHolder::HandlerEnd(const plt::Message& msg) {
+  if (const auto* a = plt::ArgsAs<plt::WaitArgs>(msg)) a->ack.Done();
 }
 
-void IQVNotifyHolder::HandlerSignalAndWait(uintptr_t wParam, intptr_t lParam) {
-  if (auto* ready = reinterpret_cast<plt::Event*>(wParam)) ready->Set();
-  if (auto* go = reinterpret_cast<plt::Event*>(lParam)) go->Wait();
-}
-
-// What an interlocked message carries besides its two events: the handles
-// that end the window's wait when the worker cannot set go any more.
-struct IQVNotifyHolder::tagInterlockArgs final : plt::MessageArgs {
+// What an interlocked message carries: the window's ready event, the
+// worker's go event, and the handles that end the window's wait when the
+// worker cannot set go any more.
+struct IQVNotifyHolder::tagInterlockArgs {
+  plt::EventPtr m_hReady;
+  plt::EventPtr m_hGo;
   plt::EventPtr m_hStop;      // the worker's stop signal (null when it ignores stops)
   plt::EventPtr m_hEnd;       // signalled when the worker's procedure has returned
   plt::EventPtr m_hNoWindow;  // set when the holder loses its window
 };
 
-void IQVNotifyHolder::HandlerSignalAndWait(const plt::Message& msg) {
-  auto* ready = reinterpret_cast<plt::Event*>(msg.wParam);
-  auto* go = reinterpret_cast<plt::Event*>(msg.lParam);
-  if (ready) ready->Set();
-  if (!go) return;
-  const auto* a = dynamic_cast<const tagInterlockArgs*>(msg.args.get());
-  std::vector<plt::Waitable*> objs{go};
-  if (a) {
-    for (const plt::EventPtr& ev : {a->m_hStop, a->m_hEnd, a->m_hNoWindow})
-      if (ev) objs.push_back(ev.get());
-  }
+bool IQVNotifyHolder::IsInterlocked(const plt::Message& msg) {
+  return plt::ArgsAs<tagInterlockArgs>(msg) != nullptr;
+}
+
+bool IQVNotifyHolder::HandlerSignalAndWait(const plt::Message& msg) {
+  const auto* a = plt::ArgsAs<tagInterlockArgs>(msg);
+  if (!a) return false;
+  if (a->m_hReady) a->m_hReady->Set();
+  if (!a->m_hGo) return true;
+  std::vector<plt::Waitable*> objs{a->m_hGo.get()};
+  for (const plt::EventPtr& ev : {a->m_hStop, a->m_hEnd, a->m_hNoWindow})
+    if (ev) objs.push_back(ev.get());
   plt::WaitAny(objs);
+  return true;
 }
 
 bool IQVNotifyHolder::PostToNotifyWindow(plt::Message msg) {
@@ -120,36 +120,56 @@ bool IQVNotifyHolder::PostToNotifyWindow(plt::Message msg) {
   return plt::PostMessage(std::move(msg));
 }
 
-void IQVNotifyHolder::NotifyParentWindow(uint32_t message, uintptr_t wParam, intptr_t lParam, bool post,
-                                         std::shared_ptr<void> keepL) {
+void IQVNotifyHolder::NotifyParentWindow(uint32_t message, uintptr_t wParam, intptr_t lParam, bool post) {
+  plt::Message m;
+  m.message = message;
+  m.wParam = wParam;
+  m.lParam = lParam;
+  NotifyParentWindowMsg(std::move(m), post);
+}
+
+void IQVNotifyHolder::NotifyParentWindowMsg(plt::Message msg, bool post) {
   std::unique_lock g(m_lockWindow);
   if (!IsValidNotifyWindow()) return;
-  plt::WindowId hwnd = m_nNotifyHwnd.load();
+  msg.hwnd = m_nNotifyHwnd.load();
   if (CQVThread::GetWorkerThread()) {
-    plt::PostMessage(hwnd, message, wParam, lParam, {}, std::move(keepL));
+    plt::PostMessage(std::move(msg));
     return;
   }
   g.unlock();
   if (post)
-    plt::PostMessage(hwnd, message, wParam, lParam, {}, std::move(keepL));
+    plt::PostMessage(std::move(msg));
   else
-    plt::SendMessage(hwnd, message, wParam, lParam);
+    plt::SendMessage(std::move(msg));
 }
 
-void IQVNotifyHolder::NotifyParentWindowWait(uint32_t message, intptr_t lParam, uint32_t flags,
-                                             std::shared_ptr<void> keepL) {
+void IQVNotifyHolder::NotifyParentWindowWait(uint32_t message, intptr_t lParam, uint32_t flags) {
+  auto [ack, ev] = plt::Ack::Make();
+  plt::Message m = plt::MakeMessage(0, message, plt::WaitArgs{lParam, std::move(ack)});
+  m.lParam = lParam;
+  PostAndWait(std::move(m), std::move(ev), flags);
+}
+
+void IQVNotifyHolder::PostAndWait(plt::Message msg, plt::EventPtr ev, uint32_t flags) {
   CQVThread* worker = CQVThread::GetWorkerThread();
-  plt::EventPtr ev;
   {
     std::unique_lock g(m_lockWindow);
     if (!IsValidNotifyWindow()) return;
-    plt::WindowId hwnd = m_nNotifyHwnd.load();
-    if (worker) ev = AcquireEvent();
-    if (!ev) {
-      plt::SendMessage(hwnd, message, 0, lParam);
+    msg.hwnd = m_nNotifyHwnd.load();
+    if (!worker) {
+      // The user-interface thread: handled now, nothing to wait for.
+      g.unlock();
+      plt::SendMessage(std::move(msg));
       return;
     }
-    plt::PostMessage(hwnd, message, reinterpret_cast<uintptr_t>(ev.get()), lParam, ev, std::move(keepL));
+    {
+      std::lock_guard e(m_lockEvents);
+      m_setWaitEvents.insert(ev);
+    }
+    if (!plt::PostMessage(std::move(msg))) {
+      ReleaseEvent(ev);
+      return;
+    }
   }
   plt::EventPtr noWindow = m_hNoWindow;
   std::vector<plt::Waitable*> objs{ev.get(), noWindow.get()};
@@ -163,18 +183,23 @@ void IQVNotifyHolder::NotifyParentWindowWait(uint32_t message, intptr_t lParam, 
     CQVMsg::Get().GetLastError("Notify parent window wait failed", "NotifyParentWindowWait", 0, nullptr);
 }
 
-void IQVNotifyHolder::NotifyWindowWait(plt::WindowId window, uint32_t message, intptr_t lParam,
-                                       std::shared_ptr<void> keepL) {
+void IQVNotifyHolder::NotifyWindowWait(plt::WindowId window, uint32_t message, intptr_t lParam) {
+  auto [ack, ev] = plt::Ack::Make();
+  plt::Message m = plt::MakeMessage(window, message, plt::WaitArgs{lParam, std::move(ack)});
+  m.lParam = lParam;
   CQVThread* worker = CQVThread::GetWorkerThread();
-  plt::EventPtr ev = worker ? AcquireEvent() : nullptr;
   if (!plt::IsWindow(window)) return;
-  if (!ev) {
-    plt::SendMessage(window, message, 0, lParam);
+  if (!worker) {
+    plt::SendMessage(std::move(m));
     return;
   }
-  if (!plt::PostMessage(window, message, reinterpret_cast<uintptr_t>(ev.get()), lParam, ev, std::move(keepL)))
-    return;
+  {
+    std::lock_guard e(m_lockEvents);
+    m_setWaitEvents.insert(ev);
+  }
+  if (!plt::PostMessage(std::move(m))) return;
   uint32_t r = plt::WaitAny({worker->GetSignalStopHandle(), ev.get()});
+  ev->Set();
   if (r == plt::WaitFailed)
     CQVMsg::Get().GetLastError("Notify window wait failed", "NotifyWindowWait", 0, nullptr);
   else if (r == 1)
@@ -189,19 +214,13 @@ plt::EventPtr IQVNotifyHolder::NotifyParentWindowWait2(uint32_t message, bool& s
     if (!IsValidNotifyWindow() || !CQVThread::GetWorkerThread()) return nullptr;
     ready = AcquireEvent();
     go = AcquireEvent();
-    plt::Message m;
-    m.hwnd = m_nNotifyHwnd.load();
-    m.message = message;
-    m.wParam = reinterpret_cast<uintptr_t>(ready.get());
-    m.lParam = reinterpret_cast<intptr_t>(go.get());
-    m.keepW = ready;
-    m.keepL = go;
-    auto args = std::make_shared<tagInterlockArgs>();
-    if (thread) args->m_hStop = thread->GetSignalStopEvent();
-    if (CQVThread* self = CQVThread::GetWorkerThread()) args->m_hEnd = self->GetHandle();
-    args->m_hNoWindow = m_hNoWindow;
-    m.args = std::move(args);
-    plt::PostMessage(std::move(m));
+    tagInterlockArgs args;
+    args.m_hReady = ready;
+    args.m_hGo = go;
+    if (thread) args.m_hStop = thread->GetSignalStopEvent();
+    if (CQVThread* self = CQVThread::GetWorkerThread()) args.m_hEnd = self->GetHandle();
+    args.m_hNoWindow = m_hNoWindow;
+    plt::PostMessage(plt::MakeMessage(m_nNotifyHwnd.load(), message, std::move(args)));
   }
   plt::EventPtr noWindow = m_hNoWindow;
   std::vector<plt::Waitable*> objs;
@@ -243,16 +262,12 @@ void IQVNotifyHolder::ReleaseEventWait2(plt::EventPtr& first, plt::EventPtr& sec
   second.reset();
 }
 
-void IQVNotifyHolder::ReleaseEventWait2(uintptr_t wParam, intptr_t lParam) {
-  auto* a = reinterpret_cast<plt::Event*>(wParam);
-  auto* b = reinterpret_cast<plt::Event*>(lParam);
+void IQVNotifyHolder::ReleaseEventWait2(const plt::Message& msg) {
+  const auto* a = plt::ArgsAs<tagInterlockArgs>(msg);
+  if (!a) return;
   std::lock_guard g(m_lockEvents);
-  for (auto it = m_setWaitEvents.begin(); it != m_setWaitEvents.end();) {
-    if (it->get() == a || it->get() == b)
-      it = m_setWaitEvents.erase(it);
-    else
-      ++it;
-  }
+  m_setWaitEvents.erase(a->m_hReady);
+  m_setWaitEvents.erase(a->m_hGo);
 }
 
 // ---- notification when a thread ends ---------------------------------------------
@@ -261,17 +276,25 @@ void IQVNotifyHolder::ReleaseEventWait2(uintptr_t wParam, intptr_t lParam) {
 void IQVNotifyHolder::Deliver(const tagNotify& n) {
   std::unique_lock g(m_lockWindow);
   if (!IsValidNotifyWindow()) return;
-  plt::WindowId hwnd = m_nNotifyHwnd.load();
+  plt::Message m = n;
+  m.hwnd = m_nNotifyHwnd.load();
   if (plt::IsUIThread()) {
     g.unlock();
-    plt::SendMessage(hwnd, n.m_nMessage, n.m_wParam, n.m_lParam);
+    plt::SendMessage(std::move(m));
   } else {
-    plt::PostMessage(hwnd, n.m_nMessage, n.m_wParam, n.m_lParam);
+    plt::PostMessage(std::move(m));
   }
 }
 
 void IQVNotifyHolder::NotifyParentWindowOnThreadExit(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  tagNotify n{message, wParam, lParam};
+  plt::Message m;
+  m.message = message;
+  m.wParam = wParam;
+  m.lParam = lParam;
+  NotifyOnThreadExitMsg(std::move(m));
+}
+
+void IQVNotifyHolder::NotifyOnThreadExitMsg(plt::Message n) {
   plt::Thread* watched = plt::Thread::Current();
   if (!CQVThread::GetWorkerThread() || !watched) {
     // Nothing to watch: the caller's end is not ours to see, so deliver now.

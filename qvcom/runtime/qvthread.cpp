@@ -228,24 +228,28 @@ plt::EventPtr CQVThread::AcquireEvent() {
 
 void CQVThread::ReleaseEvent(const plt::EventPtr& event) { m_setWaitEvents.erase(event); }
 
-void CQVThread::NotifyWindowWait(plt::WindowId window, uint32_t message, intptr_t lParam,
-                                 std::shared_ptr<void> keepL) {
-  plt::EventPtr ev = AcquireEvent();
-  if (!ev) {
-    CQVMsg::Get().GetLastError("Failed to create thread event", "AcquireEvent", 0, nullptr);
-    return;
-  }
-  // The message holds the event too, so a late handler can still test it.
-  if (!plt::PostMessage(window, message, reinterpret_cast<uintptr_t>(ev.get()), lParam, ev, std::move(keepL))) {
+void CQVThread::NotifyWindowWait(plt::WindowId window, uint32_t message, intptr_t lParam) {
+  auto [ack, ev] = plt::Ack::Make();
+  plt::Message m = plt::MakeMessage(window, message, plt::WaitArgs{lParam, std::move(ack)});
+  m.lParam = lParam;
+  PostAndWait(std::move(m), std::move(ev));
+}
+
+void CQVThread::PostAndWait(plt::Message msg, plt::EventPtr ev) {
+  m_setWaitEvents.insert(ev);
+  // The message holds the acknowledgement, so a late handler can still test it.
+  if (!plt::PostMessage(std::move(msg))) {
     ReleaseEvent(ev);  // no live window: nobody would ever answer
     return;
   }
   uint32_t r = plt::WaitAny({m_hStop.get(), ev.get()});
+  // Withdraw the message from a handler that has not run yet.
+  ev->Set();
   if (r == plt::WaitFailed)
     CQVMsg::Get().GetLastError("Notify window wait failed", "NotifyWindowWait", 0, nullptr);
   else if (r == 1)
     ReleaseEvent(ev);
-  // Stopped: the event stays in the set, the window may still set it.
+  // Stopped: the event stays in the set.
 }
 
 plt::Arena* CQVThread::GetHeap() {

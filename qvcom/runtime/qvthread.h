@@ -103,10 +103,18 @@ class CQVThread : public plt::Thread,
   plt::EventPtr AcquireEvent();
   void ReleaseEvent(const plt::EventPtr& event);
   size_t GetWaitEventCount() const { return m_setWaitEvents.size(); }
-  // Posts the message with wParam = an event and waits for the window to set
-  // it or for this thread's stop. `keepL` keeps what lParam points to alive
-  // for a handler that runs after the wait ended.
-  void NotifyWindowWait(plt::WindowId window, uint32_t message, intptr_t lParam, std::shared_ptr<void> keepL = {});
+  void PostAndWait(plt::Message msg, plt::EventPtr ev);
+  // Posts the numbered message with plt::WaitArgs (lParam and the
+  // acknowledgement) and waits for the window to acknowledge it or for this
+  // thread's stop; the handler uses IQVNotifyHolder::HandlerBegin/HandlerEnd.
+  void NotifyWindowWait(plt::WindowId window, uint32_t message, intptr_t lParam);
+  // The same for a typed message T with a `plt::Ack ack` member.
+  template <class T>
+  void NotifyWindowWait(plt::WindowId window, T args) {
+    auto [ack, ev] = plt::Ack::Make();
+    args.ack = std::move(ack);
+    PostAndWait(plt::MakeMessage(window, std::move(args)), std::move(ev));
+  }
 
   // The private heap of the calling operating-system thread.
   static plt::Arena* GetHeap();

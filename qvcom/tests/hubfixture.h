@@ -27,10 +27,7 @@ class HeadlessFrame : public IQVNotifyHolder, public plt::Window {
     ClearNotifyWindow();
     CQVAppSite::SetMainFrame(nullptr);
   }
-  intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
-    if (message == CQVMsg::WM_DISPLAYMESSAGE) return CQVMsg::OnDisplayMessageW(wParam, lParam);
-    return 0;
-  }
+  intptr_t OnMessage(const plt::Message& msg) override { return CQVMsg::OnDisplayMessageW(msg); }
 };
 
 class TestApp : public IQVPrompt {

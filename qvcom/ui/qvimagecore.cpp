@@ -192,7 +192,12 @@ bool WritePaletteGif(const std::string& file, int w, int h, const std::vector<ui
       break;
     }
   std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a'};
-  auto put16 = [&](uint32_t v) { gif.insert(gif.end(), {uint8_t(v), uint8_t(v >> 8)}); };
+  // Byte by byte: GCC 12's optimizer misreads a two-byte insert into the
+  // six-byte header as a copy out of bounds.
+  auto put16 = [&](uint32_t v) {
+    gif.push_back(uint8_t(v));
+    gif.push_back(uint8_t(v >> 8));
+  };
   put16(uint32_t(w));
   put16(uint32_t(h));
   gif.insert(gif.end(), {uint8_t(0xF0 | (tableBits - 1)), 0, 0});  // global table, 8-bit colour

@@ -117,11 +117,11 @@ intptr_t CQVMainFrame::OnDialogKickIdle(uintptr_t, intptr_t) {
   return 0;
 }
 
-intptr_t CQVMainFrame::OnDisplayMessageW(uintptr_t wParam, intptr_t lParam) {
-  return CQVMsg::OnDisplayMessageW(wParam, lParam);
+intptr_t CQVMainFrame::OnDisplayMessageW(const plt::Message& msg) { return CQVMsg::OnDisplayMessageW(msg); }
+
+intptr_t CQVMainFrame::OnMessage(const plt::Message& msg) {
+  if (msg.message == WM_DISPLAYMESSAGEW) return OnDisplayMessageW(msg);
+  return plt::Window::OnMessage(msg);
 }
 
-intptr_t CQVMainFrame::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  if (message == WM_DISPLAYMESSAGEW) return OnDisplayMessageW(wParam, lParam);
-  return 0;
-}
+intptr_t CQVMainFrame::WindowProc(uint32_t, uintptr_t, intptr_t) { return 0; }

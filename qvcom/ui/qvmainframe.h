@@ -48,11 +48,12 @@ class CQVMainFrame : public wxFrame, public plt::Window, public IQVNotifyHolder 
   // wanted.
   virtual intptr_t OnDialogKickIdle(uintptr_t wParam, intptr_t lParam);
 
-  // A worker's question: wParam the event, lParam the question record.
-  intptr_t OnDisplayMessageW(uintptr_t wParam, intptr_t lParam);
+  // A worker's question (CQVMsg::CDisplayMessageMsg).
+  intptr_t OnDisplayMessageW(const plt::Message& msg);
 
   // Posted messages for this frame; derived frames handle theirs and pass
   // the rest on.
+  intptr_t OnMessage(const plt::Message& msg) override;
   intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
 
  protected:

@@ -65,7 +65,10 @@ std::string ExactProduct(double v) {
     mant /= 2;
     ++exp;
   }
-  std::string out = "(" + std::to_string(mant);
+  // Appended rather than "(" + text: GCC 12 misreads that concatenation as
+  // an overlapping copy once it is inlined here.
+  std::string out = "(";
+  out += std::to_string(mant);
   if (exp == 0) out += "*1e0";
   // Steps of at most 2^500 each way: every factor is a normal double, and
   // the integer's at most 53 bits keep the partial products normal until

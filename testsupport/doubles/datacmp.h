@@ -233,23 +233,25 @@ inline std::string SyncMarks(const COstrelCmpDyn& c, int side) {
 // Answers the notices a worker waits for; records every message.
 class AckWindow : public plt::Window {
  public:
-  intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
+  intptr_t OnMessage(const plt::Message& msg) override {
+    const uint32_t message = msg.message;
     {
       std::lock_guard g(m_lock);
-      m_got.emplace_back(message, wParam);
+      m_got.emplace_back(message, msg.wParam);
     }
     // An inline run parks the window while its kept rows grow or show.
-    if ((message == COstrelCmpDyn::WM_INLINE_KEEP_GROW || message == COstrelCmpDyn::WM_INLINE_KEEP_SHOW) && wParam) {
-      IQVNotifyHolder::HandlerSignalAndWait(wParam, lParam);
+    if (message == COstrelCmpDyn::WM_INLINE_KEEP_GROW || message == COstrelCmpDyn::WM_INLINE_KEEP_SHOW) {
+      IQVNotifyHolder::HandlerSignalAndWait(msg);
       return 0;
     }
     const bool waited = message == RETRIEVE::WM_RETRIEVE_BEGIN || message == RETRIEVE::WM_SAVEAS_BEGIN ||
                         message == COstrelCmpDyn::WM_SAVE_BEGIN;
-    if (waited && wParam) {
+    if (waited) {
+      // A held message keeps its acknowledgement, and so the worker waiting.
       if (m_bHold) {
-        m_held.push_back(wParam);
-      } else if (IQVNotifyHolder::HandlerBegin(wParam)) {
-        IQVNotifyHolder::HandlerEnd(wParam);
+        m_held.push_back(msg);
+      } else if (IQVNotifyHolder::HandlerBegin(msg)) {
+        IQVNotifyHolder::HandlerEnd(msg);
       }
     }
     return 0;
@@ -258,8 +260,8 @@ class AckWindow : public plt::Window {
   void Hold() { m_bHold = true; }
   void Answer() {
     m_bHold = false;
-    for (uintptr_t w : m_held)
-      if (IQVNotifyHolder::HandlerBegin(w)) IQVNotifyHolder::HandlerEnd(w);
+    for (const plt::Message& m : m_held)
+      if (IQVNotifyHolder::HandlerBegin(m)) IQVNotifyHolder::HandlerEnd(m);
     m_held.clear();
   }
   // The messages of the road, in arrival order (others left out).
@@ -284,7 +286,7 @@ class AckWindow : public plt::Window {
   std::mutex m_lock;
   std::vector<std::pair<uint32_t, uintptr_t>> m_got;
   bool m_bHold = false;
-  std::vector<uintptr_t> m_held;
+  std::vector<plt::Message> m_held;
 };
 
 // A column settings comparison over a retrieved comparison's own result

@@ -900,6 +900,13 @@ class COstrelCmp : public COstrelCmpBase {
     else
       NotifyParentWindow(message, wParam, lParam, false);
   }
+  template <class M>
+  void NotifyAtThreadEnd(M args) {
+    if (CQVThread::GetWorkerThread())
+      NotifyParentWindowOnThreadExit(std::move(args));
+    else
+      NotifyParentWindow(std::move(args), false);
+  }
   // Tells the recompare's side threads to stop, waiting for each with wait.
   void SignalSideThreads(bool wait);
   static uint32_t RecompareTaskProc(void* param);

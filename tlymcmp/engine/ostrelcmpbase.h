@@ -62,6 +62,7 @@
 #include "tlymrdo/tables/ostrelresultsetxref.h"
 
 class COstrelCmpSettings;
+class COstrelScriptAs;
 class DBMSTYPE;
 class IOstrelSaveAsRun;
 class UPDTYPE;
@@ -692,7 +693,7 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   // On a side's script-as-XML worker: its elapsed time and the item's, the
   // status, and the window told (the end once the worker has exited).
   void OnScriptAsXMLThreadBegin(int side);
-  void OnScriptAsXMLThreadEnd(int32_t rc, intptr_t unused, void* scriptAs);
+  void OnScriptAsXMLThreadEnd(int32_t rc, intptr_t unused, COstrelScriptAs* scriptAs);
   virtual CQVThread* GetThreadScriptAsXML(int side) const {
     (void)side;
     return nullptr;

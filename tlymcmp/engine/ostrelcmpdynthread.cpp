@@ -6,6 +6,7 @@
 
 #include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
+#include "tlymcmp/engine/cmpnodemsg.h"
 #include "tlymcmp/engine/cmpsidethread.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcmp/engine/ostrelsyncexec.h"
@@ -127,7 +128,7 @@ int32_t COstrelCmpDyn::RetrieveNode(NODE* node, plt::Event* go, const tagRetPara
   struct SetExit {
     COstrelCmpDyn* cmp;
     NODE* node;
-    ~SetExit() { cmp->NotifyAtThreadEnd(RETRIEVE::WM_SET_EXIT, 0, reinterpret_cast<intptr_t>(node)); }
+    ~SetExit() { cmp->NotifyAtThreadEnd(CCmpSetExitMsg{node}); }
   } setExit{this, node};
   const bool has[2] = {HasResultset(0), HasResultset(1)};
   if ((flags & RETRIEVE::LogMissing) && !(has[0] && has[1])) {
@@ -326,7 +327,7 @@ int32_t COstrelCmpDyn::BindNode(NODE* node, uint32_t flags) {
   COstrelComFcd* com = COstrelComFcd::Get();
   if (!com || !com->IsConnectedToRepository()) return -1;
   const bool worker = CQVThread::GetWorkerThread() != nullptr;
-  NotifyParentWindow(RETRIEVE::WM_SET_BEGIN, 0, reinterpret_cast<intptr_t>(node), worker);
+  NotifyParentWindow(CCmpSetBeginMsg{node}, worker);
   NODE* oldNode = GetNode();
   const bool sameNode = node && oldNode == node && GetDo(0) && GetDo(1);
   if (!sameNode) {
@@ -353,8 +354,7 @@ int32_t COstrelCmpDyn::BindNode(NODE* node, uint32_t flags) {
     DecrementNodeChange();
     if (rc == RETRIEVE::Stopped) return rc;
   }
-  NotifyParentWindow(RETRIEVE::WM_SET_END, reinterpret_cast<uintptr_t>(this), reinterpret_cast<intptr_t>(oldNode),
-                     worker);
+  NotifyParentWindow(CCmpSetEndMsg{this, oldNode}, worker);
   return sameNode ? 1 : 0;
 }
 

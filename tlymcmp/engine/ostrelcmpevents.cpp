@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "tlymcmp/engine/cmpcountertip.h"
+#include "tlymcmp/engine/cmpnodemsg.h"
 #include "tlymcmp/engine/cmpretrieve.h"
 #include "tlymcmp/engine/iostrelsaveasrun.h"
 #include "tlymcmp/engine/ostrelcmpbase.h"
@@ -70,15 +71,14 @@ void COstrelCmpBase::OnScriptAsXMLThreadBegin(int side) {
   NotifyParentWindow(WM_SCRIPTASXML_BEGIN, 0, 0, self != nullptr);
 }
 
-void COstrelCmpBase::OnScriptAsXMLThreadEnd(int32_t rc, intptr_t, void* scriptAs) {
+void COstrelCmpBase::OnScriptAsXMLThreadEnd(int32_t rc, intptr_t, COstrelScriptAs* scriptAs) {
   SetStopTick();
   PopStatus(BASE_STATUS::SCRIPT_AS_XML);
-  const uintptr_t w = static_cast<uintptr_t>(rc);
-  const intptr_t l = reinterpret_cast<intptr_t>(scriptAs);
+  const CScriptAsXMLEndMsg end{rc, scriptAs};
   if (CQVThread::GetWorkerThread())
-    NotifyParentWindowOnThreadExit(WM_SCRIPTASXML_END, w, l);
+    NotifyParentWindowOnThreadExit(end);
   else
-    NotifyParentWindow(WM_SCRIPTASXML_END, w, l, false);
+    NotifyParentWindow(end, false);
 }
 
 void COstrelCmpBase::OnSetParentWindow() {

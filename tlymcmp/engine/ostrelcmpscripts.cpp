@@ -27,7 +27,9 @@ constexpr unsigned long kWholeAutoCommitNoStop = 13;
 std::string QuoteTableName(const CQVTr& tr, const std::string& name) {
   std::string quote = tr.GetIdentifierQuoteChar();
   while (!quote.empty() && quote.back() == ' ') quote.pop_back();
-  if (quote.empty()) quote = "\"";
+  // Assigned as one character: GCC 12 misreads a literal's assignment here
+  // as an overlapping copy once it is inlined.
+  if (quote.empty()) quote.assign(1, '"');
   std::string out, part;
   size_t start = 0;
   for (;;) {

@@ -106,7 +106,9 @@ bool COstrelSyncExec::BuildWhereText(const CQVTr& tr, const std::vector<const ch
     } else {
       qvdialect::QuoteIdentifier(col, name, q);
       if (col.empty()) return false;
-      marker = ":";
+      // One character at a time: GCC 12 misreads a literal's assignment
+      // here as an overlapping copy.
+      marker.assign(1, ':');
       marker += q[0];
       for (const char* c = parm; *c; ++c) {
         marker += *c;

@@ -7,6 +7,7 @@
 #include "tlymcom/pool/ostreldspoolrepository.h"
 #include "tlymcom/vocab/objecttype.h"
 #include "tlymmn/app/ostrelappfcd.h"
+#include "tlymmn/workspace/framemsg.h"
 #include "tlymmn/workspace/node.h"
 
 // ---- AutoDsList ----------------------------------------------------------------------------------
@@ -79,7 +80,7 @@ COstrelCmpRootFcd::~COstrelCmpRootFcd() {
     }
     if (NODE::HTREEITEM item = root->GetHandleItem()) {
       if (plt::Window* w = GetNotifyWindow())
-        plt::PostMessage(w->GetSafeHwnd(), WM_CMPROOT_CLOSE_COMPLETE, reinterpret_cast<uintptr_t>(item), 0);
+        plt::Post(w->GetSafeHwnd(), CCmpRootClosedMsg{item});
     }
     m_pRoot = nullptr;
     root->Release(0);
@@ -213,7 +214,7 @@ int32_t COstrelCmpRootFcd::SetConnection(int side) {
   if (!pool) return -1;
   COstrelDsPoolList* old = m_pPool[side & 1];
   m_pPool[side & 1] = pool;
-  NotifyParentWindow(WM_CMPROOT_CONNECT, static_cast<uintptr_t>(side), reinterpret_cast<intptr_t>(root), true);
+  NotifyParentWindow(CCmpRootConnectedMsg{side, root}, true);
   if (old) COstrelComFcd::Get()->ReleaseDsPoolList(old);
   return 0;
 }

@@ -90,12 +90,13 @@ class IOstrelOpenStateUI {
 
 class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder, public ICmpRoot {
  public:
-  // To the notify window: a side connected (wParam the side, lParam the root
-  // node); the closed root's tree item is to be completed (wParam the item).
+  // To the notify window (tlymmn/workspace/framemsg.h): a side connected
+  // (CCmpRootConnectedMsg); the closed root's tree item is to be completed
+  // (CCmpRootClosedMsg); the opening began to connect (CCmpRootOpenBeginMsg);
+  // the opening thread ended (CCmpRootOpenEndMsg, with its result). The tree
+  // is told the rows are loaded with CTreeLoadCmpRootMsg.
   static constexpr uint32_t WM_CMPROOT_CONNECT = 34094;
   static constexpr uint32_t WM_CMPROOT_CLOSE_COMPLETE = 34141;
-  // The opening began to connect; the opening thread ended (wParam its
-  // result). The tree is told the rows are loaded with CTreeLoadCmpRootMsg.
   static constexpr uint32_t WM_CMPROOT_OPEN_BEGIN = 34091;
   static constexpr uint32_t WM_CMPROOT_OPEN_END = 34092;
   static constexpr int32_t OPEN_CANCELED = 4096;

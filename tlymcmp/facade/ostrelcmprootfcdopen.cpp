@@ -13,6 +13,7 @@
 #include "tlymcom/vocab/rstype.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/kind/syncid.h"
+#include "tlymmn/workspace/framemsg.h"
 #include "tlymmn/workspace/treemsg.h"
 
 namespace {
@@ -111,7 +112,7 @@ int32_t COstrelCmpRootFcd::OpenCmpRootExec() {
   int32_t rc = 0;
   // The root shows the state of the opening it holds, never of another.
   if (root && root->GetFcd() == this) root->SetActiveType(NODEACTIVETYPE::Connecting);
-  NotifyParentWindow(WM_CMPROOT_OPEN_BEGIN, 0, reinterpret_cast<intptr_t>(root), true);
+  NotifyParentWindow(CCmpRootOpenBeginMsg{root}, true);
   std::unique_ptr<CQVThread> threads[2];
   for (int side = 0; side < 2 && rc == 0; ++side) {
     auto* param = new tagConnectParam{this, side};
@@ -142,7 +143,7 @@ int32_t COstrelCmpRootFcd::OpenCmpRootExec() {
     rc = OnConnectAll();
     if (IsOpenSuccess(rc)) SetRepositoryPool();
   }
-  NotifyParentWindowOnThreadExit(WM_CMPROOT_OPEN_END, static_cast<uintptr_t>(rc), reinterpret_cast<intptr_t>(root));
+  NotifyParentWindowOnThreadExit(CCmpRootOpenEndMsg{rc, root});
   if (!IsOpenSuccess(rc)) {
     UnclaimDsPair();
     if (root) ReleaseRootAfterFailure(root);

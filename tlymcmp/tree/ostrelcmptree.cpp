@@ -9,6 +9,7 @@
 #include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/report/qvmsg.h"
+#include "tlymcmp/engine/cmpnodemsg.h"
 #include "tlymcmp/saveas/iostrelsaveas.h"
 #include "tlymcom/datasource/ostreldsrepository.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
@@ -613,11 +614,11 @@ void COstrelCmpTree::Enable(bool on) {
 
 int32_t COstrelCmpTree::Set(NODE* node, uint32_t) {
   if (!COstrelComFcd::Get()->IsConnectedToRepository()) return -1;
-  PostToOwner(WM_SET_BEGIN, 0, reinterpret_cast<intptr_t>(node));
+  NotifyParentWindow(CCmpSetBeginMsg{node}, !plt::IsUIThread());
   struct tagDone {
     COstrelCmpTree* tree;
     NODE* node;
-    ~tagDone() { tree->NotifyParentWindowOnThreadExit(WM_SET_DONE, 0, reinterpret_cast<intptr_t>(node)); }
+    ~tagDone() { tree->NotifyParentWindowOnThreadExit(CCmpSetExitMsg{node}); }
   } done{this, node};
   if (GetNode() == node && node) return 1;
   CQVThread* worker = CQVThread::GetWorkerThread();
@@ -647,7 +648,7 @@ int32_t COstrelCmpTree::Set(NODE* node, uint32_t) {
         if (CQVTr* tr = fcd->GetTr(side)) terms[side] = tr->GetSchemaTerm();
     m_do.SetDataObject(terms[0], terms[1]);
   }
-  PostToOwner(WM_SET_END, 0, reinterpret_cast<intptr_t>(previous));
+  NotifyParentWindow(CCmpSetEndMsg{nullptr, previous}, !plt::IsUIThread());
   if (previous) previous->Release();
   return 0;
 }

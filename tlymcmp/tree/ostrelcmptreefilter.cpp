@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "qvcom/values/qvgettext.h"
+#include "tlymcmp/engine/cmpnodemsg.h"
 #include "tlymcmp/tree/ostrelcmptree.h"
 #include "tlymcom/vocab/syncvocab.h"
 
@@ -242,7 +243,7 @@ bool COstrelCmpTree::SwapVisibleWithOwner(std::vector<int64_t>& ids, std::map<in
   // Off a worker thread the owner is told once the new list is in place;
   // `ids` now holds the replaced one.
   SwapVisible(ids, positions);
-  NotifyParentWindow(WM_VISIBLE_SWAPPED, reinterpret_cast<uintptr_t>(&ids), 0);
+  NotifyParentWindow(CCmpVisibleSwappedMsg{&ids});
   return true;
 }
 

@@ -72,15 +72,21 @@ int32_t CWndOstrelCmpBase::SetRowSort(int side, uint32_t col, bool ascending, bo
   return dyn ? dyn->SetRowSort(side, col, ascending, add) : -1;
 }
 
-intptr_t CWndOstrelCmpBase::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+intptr_t CWndOstrelCmpBase::OnMessage(const plt::Message& msg) {
   using D = COstrelCmpDyn;
-  if (wParam && (message == D::WM_FILTER_BEGIN || message == D::WM_SORT_EXCHANGE)) {
+  const uint32_t message = msg.message;
+  if (message == D::WM_FILTER_BEGIN || message == D::WM_SORT_EXCHANGE) {
     // The pass empties the visible list: the window waits, drawing nothing
     // of it, until the pass lets it go.
-    IQVNotifyHolder::HandlerSignalAndWait(wParam, lParam);
-  } else if (wParam && (message == D::WM_SORT_BEGIN || message == D::WM_FILTER_INVERT)) {
-    if (IQVNotifyHolder::HandlerBegin(wParam)) IQVNotifyHolder::HandlerEnd(wParam);
+    IQVNotifyHolder::HandlerSignalAndWait(msg);
+  } else if (message == D::WM_SORT_BEGIN || message == D::WM_FILTER_INVERT) {
+    if (IQVNotifyHolder::HandlerBegin(msg)) IQVNotifyHolder::HandlerEnd(msg);
   }
+  return plt::Window::OnMessage(msg);
+}
+
+intptr_t CWndOstrelCmpBase::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  using D = COstrelCmpDyn;
   // A filter or sort pass changed which results show, and in what order.
   if (message == D::WM_FILTER_END || message == D::WM_SORT_END) UpdateDisplay();
   return 0;

@@ -78,6 +78,7 @@ class CWndOstrelCmpBase : public plt::Window {
   virtual int32_t InvertRowFilter();
   virtual int32_t SetRowSort(int side, uint32_t col, bool ascending, bool add);
 
+  intptr_t OnMessage(const plt::Message& msg) override;
   intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
 
  protected:

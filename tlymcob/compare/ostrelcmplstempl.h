@@ -15,9 +15,22 @@
 
 #include "qvcom/runtime/qvthread.h"
 #include "tlymcmp/engine/cmpretrieve.h"
+#include "tlymcob/compare/ostrelcmpprocls.h"
 #include "tlymcob/compare/ostrelcmpschobjls.h"
+#include "tlymcob/retrieve/dostrelcmpschobjbase.h"
+#include "tlymcob/retrieve/dostrelcmpschobjls.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/workspace/node.h"
+
+// One part of a list item's identity (catalog, schema, name, signature) as
+// a list facade hands it out: the column Col of the side's list store, for
+// the item's row; NULL when the side has no store, no row or no such column.
+template <int64_t (CDOstrelCmpSchObjBase::*Col)() const>
+void WriteListItemIdentity(const COstrelCmpSchObjLs* ls, int side, uint64_t itemID, char* buffer, size_t size,
+                           SQLLEN& ind) {
+  const CDOstrelCmpSchObjLs* d = ls ? ls->GetDoCmpSchObjLs(side) : nullptr;
+  WriteListItemValue(ls, side, itemID, d ? (d->*Col)() : -1, buffer, size, ind);
+}
 
 template <class LSTYPE>
 class COstrelCmpLsMain : public LSTYPE::Ls {

@@ -145,20 +145,16 @@ COstrelCmpBase* COstrelCmpProcLsFcd::GetCmpProcCol() { return m_pCol.get(); }
 COstrelCmpSchObjBase* COstrelCmpProcLsFcd::GetCmpLs() { return m_pList.get(); }
 
 void COstrelCmpProcLsFcd::GetObjectCatFromID(int side, uint64_t itemID, char* buffer, size_t size, SQLLEN& ind) {
-  const CDOstrelCmpProcLs* d = m_pList->GetDoCmpProcLs(side);
-  WriteListItemValue(m_pList.get(), side, itemID, d ? d->GetColNumObjectCat() : -1, buffer, size, ind);
+  WriteListItemIdentity<&CDOstrelCmpSchObjBase::GetColNumObjectCat>(m_pList.get(), side, itemID, buffer, size, ind);
 }
 void COstrelCmpProcLsFcd::GetObjectSchemFromID(int side, uint64_t itemID, char* buffer, size_t size, SQLLEN& ind) {
-  const CDOstrelCmpProcLs* d = m_pList->GetDoCmpProcLs(side);
-  WriteListItemValue(m_pList.get(), side, itemID, d ? d->GetColNumObjectSchem() : -1, buffer, size, ind);
+  WriteListItemIdentity<&CDOstrelCmpSchObjBase::GetColNumObjectSchem>(m_pList.get(), side, itemID, buffer, size, ind);
 }
 void COstrelCmpProcLsFcd::GetObjectNameFromID(int side, uint64_t itemID, char* buffer, size_t size, SQLLEN& ind) {
-  const CDOstrelCmpProcLs* d = m_pList->GetDoCmpProcLs(side);
-  WriteListItemValue(m_pList.get(), side, itemID, d ? d->GetColNumObjectName() : -1, buffer, size, ind);
+  WriteListItemIdentity<&CDOstrelCmpSchObjBase::GetColNumObjectName>(m_pList.get(), side, itemID, buffer, size, ind);
 }
 void COstrelCmpProcLsFcd::GetObjectSigFromID(int side, uint64_t itemID, char* buffer, size_t size, SQLLEN& ind) {
-  const CDOstrelCmpProcLs* d = m_pList->GetDoCmpProcLs(side);
-  WriteListItemValue(m_pList.get(), side, itemID, d ? d->GetColNumObjectSig() : -1, buffer, size, ind);
+  WriteListItemIdentity<&CDOstrelCmpSchObjBase::GetColNumObjectSig>(m_pList.get(), side, itemID, buffer, size, ind);
 }
 void COstrelCmpProcLsFcd::GetObjectSubtypeFromID(int side, uint64_t itemID, char* buffer, size_t size,
                                                  SQLLEN& ind) {

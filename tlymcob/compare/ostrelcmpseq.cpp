@@ -105,16 +105,13 @@ COstrelCmpBase* COstrelCmpSeqLsFcd::GetCmpSeqMain() { return m_pList.get(); }
 COstrelCmpSchObjBase* COstrelCmpSeqLsFcd::GetCmpLs() { return m_pList.get(); }
 
 void COstrelCmpSeqLsFcd::GetObjectCatFromID(int side, uint64_t itemID, char* buffer, size_t size, SQLLEN& ind) {
-  const CDOstrelCmpSeqLs* d = m_pList->GetDoCmpSeqLs(side);
-  WriteListItemValue(m_pList.get(), side, itemID, d ? d->GetColNumObjectCat() : -1, buffer, size, ind);
+  WriteListItemIdentity<&CDOstrelCmpSchObjBase::GetColNumObjectCat>(m_pList.get(), side, itemID, buffer, size, ind);
 }
 void COstrelCmpSeqLsFcd::GetObjectSchemFromID(int side, uint64_t itemID, char* buffer, size_t size, SQLLEN& ind) {
-  const CDOstrelCmpSeqLs* d = m_pList->GetDoCmpSeqLs(side);
-  WriteListItemValue(m_pList.get(), side, itemID, d ? d->GetColNumObjectSchem() : -1, buffer, size, ind);
+  WriteListItemIdentity<&CDOstrelCmpSchObjBase::GetColNumObjectSchem>(m_pList.get(), side, itemID, buffer, size, ind);
 }
 void COstrelCmpSeqLsFcd::GetObjectNameFromID(int side, uint64_t itemID, char* buffer, size_t size, SQLLEN& ind) {
-  const CDOstrelCmpSeqLs* d = m_pList->GetDoCmpSeqLs(side);
-  WriteListItemValue(m_pList.get(), side, itemID, d ? d->GetColNumObjectName() : -1, buffer, size, ind);
+  WriteListItemIdentity<&CDOstrelCmpSchObjBase::GetColNumObjectName>(m_pList.get(), side, itemID, buffer, size, ind);
 }
 
 CDOstrelCmpSeqLsFcd::CDOstrelCmpSeqLsFcd(COstrelCmpSeqLsFcd* fcd, uint32_t side)

@@ -14,6 +14,7 @@
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/values/qvgettext.h"
+#include "tlymcmp/engine/cmpnodemsg.h"
 #include "tlymcmp/engine/cmpsplitsql.h"
 #include "tlymcmp/facade/iostrelresultset.h"
 #include "tlymcmp/facade/ostrelschedule.h"
@@ -708,8 +709,7 @@ int32_t CDOstrelCmpTableData::ScriptNodeAsXML(int side, NODE* node, COstrelScrip
     rc = CQVThread::ResultCanceled;
   if (doc) doc->SetScriptedAsXML(rc >= 0 && !(rc & CQVThread::ResultCanceled) && !stopping);
   if (parent)
-    plt::PostMessage(parent->GetSafeHwnd(), IOstrelScriptAsXMLDoc::WM_SCRIPTASXML_END, static_cast<uintptr_t>(rc),
-                     reinterpret_cast<intptr_t>(&scriptAs));
+    plt::Post(parent->GetSafeHwnd(), CScriptAsXMLEndMsg{rc, &scriptAs});
   return rc;
 }
 

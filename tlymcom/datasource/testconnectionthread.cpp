@@ -83,8 +83,7 @@ int32_t CTestConnectionThread::TestConnectionExec() {
   } else {
     result = stopped ? CQVThread::ResultCanceled : -1;
   }
-  NotifyParentWindowOnThreadExit(WM_TEST_CONNECTION_END, static_cast<uintptr_t>(static_cast<intptr_t>(result)),
-                                 reinterpret_cast<intptr_t>(m_pEntry));
+  NotifyParentWindowOnThreadExit(CTestConnectionEndMsg{result, m_pEntry});
   if (result == 0) {
     hub.LogStatus("Successfully connected. Disconnecting");
     m_tr.Disconnect();

@@ -15,8 +15,13 @@ struct tagDataSourceEntry;
 class CTestConnectionThread : public CQVThread, public IQVNotifyHolder {
  public:
   static constexpr uint32_t WM_TEST_CONNECTION_BEGIN = 34322;
-  // wParam: 0 connected, -1 failed, 0x1000 stopped; lParam: the entry.
-  static constexpr uint32_t WM_TEST_CONNECTION_END = 34323;
+  // The test ended: 0 connected, -1 failed, 0x1000 stopped; the entry tested.
+  struct CTestConnectionEndMsg {
+    static constexpr uint32_t kId = 34323;
+    int32_t result = 0;
+    tagDataSourceEntry* entry = nullptr;
+  };
+  static constexpr uint32_t WM_TEST_CONNECTION_END = CTestConnectionEndMsg::kId;
 
   // The entry belongs to the caller and must outlive the thread; a
   // successful test sets its AllowMultActiveStmts.

@@ -4,6 +4,7 @@
 #include "qvcom/runtime/qvappsite.h"
 #include "tlymcom/app/ostrelrunloop.h"
 #include "tlymmn/app/ostrelappfcd.h"
+#include "tlymmn/workspace/framemsg.h"
 #include "tlymmn/workspace/node.h"
 
 CHeadlessFrame::CHeadlessFrame(COstrelRunLoop* loop, IOstrelScheduler* scheduler)
@@ -41,18 +42,23 @@ void CHeadlessFrame::OnCmpRootOpenEnd(int32_t result, NODE* root) {
   m_pLoop->OnCmpRootOpened(root, ok);
 }
 
+intptr_t CHeadlessFrame::OnMessage(const plt::Message& msg) {
+  if (msg.message == CQVMsg::WM_DISPLAYMESSAGE) return CQVMsg::OnDisplayMessageW(msg);
+  if (const auto* a = plt::ArgsOf<CCmpRootOpenEndMsg>(msg)) {
+    OnCmpRootOpenEnd(a->result, a->root);
+    return 0;
+  }
+  if (msg.message == CCmpRootOpenEndMsg::kId) return 0;  // not the opening's arguments
+  return plt::Window::OnMessage(msg);
+}
+
 intptr_t CHeadlessFrame::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
   switch (message) {
-    case CQVMsg::WM_DISPLAYMESSAGE:
-      return CQVMsg::OnDisplayMessageW(wParam, lParam);
     case WM_RESTORE_WORKSPACE:
       if (wParam == GetSafeHwnd()) {
         COstrelAppFcd* app = COstrelAppFcd::Get();
         app->RestoreWorkSpace(!app->IsCommandLineRun());
       }
-      return 0;
-    case WM_CMPROOT_OPEN_END:
-      OnCmpRootOpenEnd(static_cast<int32_t>(wParam), reinterpret_cast<NODE*>(lParam));
       return 0;
     case WM_BATCH_RUN:
       if (m_pLoop) m_pLoop->RunNextCommand(static_cast<int32_t>(wParam));

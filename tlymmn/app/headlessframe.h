@@ -22,8 +22,6 @@ class CHeadlessFrame : public plt::Window, public IQVNotifyHolder, public CWOstr
  public:
   // Restore the workspace (wParam the frame's own window, else ignored).
   static constexpr uint32_t WM_RESTORE_WORKSPACE = plt::WM_APP + 0x51A;
-  // The opening of a root ended (wParam its result, lParam the root).
-  static constexpr uint32_t WM_CMPROOT_OPEN_END = plt::WM_APP + 0x52C;
   // The batch goes on with the result in wParam.
   static constexpr uint32_t WM_BATCH_RUN = plt::WM_APP + 0x55F;
   // A command-line task ended (wParam its result).
@@ -36,6 +34,9 @@ class CHeadlessFrame : public plt::Window, public IQVNotifyHolder, public CWOstr
   explicit CHeadlessFrame(COstrelRunLoop* loop, IOstrelScheduler* scheduler);
   ~CHeadlessFrame() override;
 
+  // The typed messages (a worker's question, the end of a root's opening,
+  // CCmpRootOpenEndMsg); the numbered rest goes on to WindowProc.
+  intptr_t OnMessage(const plt::Message& msg) override;
   intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
 
   // Pumps the queue, with the idle work whenever it is empty, until the

@@ -204,19 +204,23 @@ void CDialogAddCmpRoot::StopConnect(int side) {
   current->m_pThread->SignalStop();
 }
 
-intptr_t CDialogAddCmpRoot::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  if (message == CThreadAcquireDsPoolList::WM_ACQUIRE_DS_POOL_LIST_BEGIN) {
-    if (IQVNotifyHolder::HandlerBegin(wParam)) {
-      const int side = int(uint32_t(lParam) & 1u);
-      const int entry = int(uint32_t(lParam) >> 16);
+intptr_t CDialogAddCmpRoot::OnMessage(const plt::Message& msg) {
+  if (msg.message == CThreadAcquireDsPoolList::WM_ACQUIRE_DS_POOL_LIST_BEGIN) {
+    if (IQVNotifyHolder::HandlerBegin(msg)) {
+      const int side = int(uint32_t(msg.lParam) & 1u);
+      const int entry = int(uint32_t(msg.lParam) >> 16);
       const int index = m_pCombo[side]->GetIndex(entry);
       EnableCombo(side, false);
       if (index >= 0) m_pCombo[side]->AddActive(m_pCombo[side]->GetClientData(unsigned(index)));
-      IQVNotifyHolder::HandlerEnd(wParam);
+      IQVNotifyHolder::HandlerEnd(msg);
       m_pCombo[side]->Refresh();
     }
     return 0;
   }
+  return plt::Window::OnMessage(msg);
+}
+
+intptr_t CDialogAddCmpRoot::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
   if (message == CThreadAcquireDsPoolList::WM_ACQUIRE_DS_POOL_LIST_END) {
     OnThreadEnd(int32_t(intptr_t(wParam)), uint32_t(lParam));
     return 0;

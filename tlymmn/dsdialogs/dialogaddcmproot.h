@@ -48,6 +48,7 @@ class CDialogAddCmpRoot : public CQVDialogPos, public plt::Window {
   bool OnInitDialog() override;
   intptr_t OnKickIdle(uintptr_t wParam, intptr_t lParam) override;
   void OnIdleUpdateCmdUI() override;
+  intptr_t OnMessage(const plt::Message& msg) override;
   intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
 
   // Starts connecting the side's selected data source.

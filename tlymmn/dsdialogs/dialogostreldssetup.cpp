@@ -662,17 +662,19 @@ void CDialogOstrelDsSetupDetail::StopTest() {
   if (m_pTest && m_bTesting) m_pTest->SignalStop();
 }
 
-intptr_t CDialogOstrelDsSetupDetail::WindowProc(uint32_t message, uintptr_t wParam, intptr_t) {
-  if (message == CTestConnectionThread::WM_TEST_CONNECTION_BEGIN) {
-    if (IQVNotifyHolder::HandlerBegin(wParam)) IQVNotifyHolder::HandlerEnd(wParam);
+intptr_t CDialogOstrelDsSetupDetail::OnMessage(const plt::Message& msg) {
+  if (msg.message == CTestConnectionThread::WM_TEST_CONNECTION_BEGIN) {
+    if (IQVNotifyHolder::HandlerBegin(msg)) IQVNotifyHolder::HandlerEnd(msg);
     return 0;
   }
-  if (message == CTestConnectionThread::WM_TEST_CONNECTION_END) {
-    OnTestEnd(int32_t(intptr_t(wParam)));
+  if (const auto* end = plt::ArgsOf<CTestConnectionThread::CTestConnectionEndMsg>(msg)) {
+    OnTestEnd(end->result);
     return 0;
   }
-  return 0;
+  return plt::Window::OnMessage(msg);
 }
+
+intptr_t CDialogOstrelDsSetupDetail::WindowProc(uint32_t, uintptr_t, intptr_t) { return 0; }
 
 void CDialogOstrelDsSetupDetail::OnTestEnd(int32_t result) {
   m_bTesting = false;

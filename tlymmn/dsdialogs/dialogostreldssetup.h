@@ -82,6 +82,7 @@ class CDialogOstrelDsSetupDetail : public wxPanel,
   bool CreateWnd(const wxRect& rect, wxWindow* parent) override;
   long Validate(uint32_t flags) override;
   bool IsActive() override;
+  intptr_t OnMessage(const plt::Message& msg) override;
   intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
 
   int GetEntry() const { return m_nEntry; }

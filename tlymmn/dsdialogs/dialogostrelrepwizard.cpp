@@ -48,22 +48,26 @@ void MXWndRepWizParent<repwizDialogTYPE>::SetFileChooser(FileChooser chooser) {
   FileChooserSlot() = std::move(chooser);
 }
 
-intptr_t MXWndRepWizParent<repwizDialogTYPE>::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  switch (message) {
+intptr_t MXWndRepWizParent<repwizDialogTYPE>::OnMessage(const plt::Message& msg) {
+  switch (msg.message) {
     case COstrelRepWizard::WM_REPWIZ_TASK_BEGIN:
-      return OnRepWizTaskStartW(wParam, lParam);
-    case COstrelRepWizard::WM_REPWIZ_TASK_END:
-      return OnRepWizTaskEnd(wParam, lParam);
+      return OnRepWizTaskStartW(msg);
     case COstrelRepWizard::WM_REPWIZ_FIND_FILE:
-      return OnRepWizFindFileW(wParam, lParam);
+      return FindScriptFile(this, msg);
     default:
-      return 0;
+      return plt::Window::OnMessage(msg);
   }
 }
 
-intptr_t MXWndRepWizParent<repwizDialogTYPE>::FindScriptFile(wxWindow* owner, uintptr_t wParam, intptr_t lParam) {
-  if (!IQVNotifyHolder::HandlerBegin(wParam)) return 0;
-  auto* find = reinterpret_cast<COstrelRepWizard::tagRepWizFindFile*>(lParam);
+intptr_t MXWndRepWizParent<repwizDialogTYPE>::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  if (message == COstrelRepWizard::WM_REPWIZ_TASK_END) return OnRepWizTaskEnd(wParam, lParam);
+  return 0;
+}
+
+intptr_t MXWndRepWizParent<repwizDialogTYPE>::FindScriptFile(wxWindow* owner, const plt::Message& msg) {
+  const auto* m = plt::ArgsOf<COstrelRepWizard::CRepWizFindFileMsg>(msg);
+  if (!m || !m->find || m->ack.IsWithdrawn()) return 0;
+  COstrelRepWizard::tagRepWizFindFile* find = m->find.get();
   find->m_strPath.clear();
   const std::string& required = find->m_strFileName;
   const int32_t answer = CQVMsg::DisplayMessage(
@@ -84,7 +88,7 @@ intptr_t MXWndRepWizParent<repwizDialogTYPE>::FindScriptFile(wxWindow* owner, ui
         "Incorrect SQL Script File", qvmb::MB_YESNO, kFindRoutine, owner);
     if (again != qvmb::IDYES) break;
   }
-  IQVNotifyHolder::HandlerEnd(wParam);
+  m->ack.Done();
   return 0;
 }
 
@@ -337,8 +341,8 @@ void CDialogOstrelRepWizard::EndWith(int code) {
   }
 }
 
-intptr_t CDialogOstrelRepWizard::OnRepWizTaskStartW(uintptr_t wParam, intptr_t) {
-  if (IQVNotifyHolder::HandlerBegin(wParam)) IQVNotifyHolder::HandlerEnd(wParam);
+intptr_t CDialogOstrelRepWizard::OnRepWizTaskStartW(const plt::Message& msg) {
+  if (IQVNotifyHolder::HandlerBegin(msg)) IQVNotifyHolder::HandlerEnd(msg);
   return 0;
 }
 

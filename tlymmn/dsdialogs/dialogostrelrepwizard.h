@@ -38,15 +38,16 @@ class MXWndRepWizParent<repwizDialogTYPE> : public CQVDialogWizard, public plt::
 
   explicit MXWndRepWizParent(wxWindow* parent) : CQVDialogWizard(parent) {}
 
+  intptr_t OnMessage(const plt::Message& msg) override;
   intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
-  virtual intptr_t OnRepWizTaskStartW(uintptr_t wParam, intptr_t lParam) = 0;
+  virtual intptr_t OnRepWizTaskStartW(const plt::Message& msg) = 0;
   virtual intptr_t OnRepWizTaskEnd(uintptr_t wParam, intptr_t lParam) = 0;
-  intptr_t OnRepWizFindFileW(uintptr_t wParam, intptr_t lParam) { return FindScriptFile(this, wParam, lParam); }
 
   static void SetFileChooser(FileChooser chooser);
-  // The find-file request answered over `owner`: the main frame answers it
-  // for the engine it owns the same way.
-  static intptr_t FindScriptFile(wxWindow* owner, uintptr_t wParam, intptr_t lParam);
+  // The find-file request (COstrelRepWizard::CRepWizFindFileMsg) answered
+  // over `owner`: the main frame answers it for the engine it owns the same
+  // way. A message of its number with other arguments is not answered.
+  static intptr_t FindScriptFile(wxWindow* owner, const plt::Message& msg);
 };
 
 // The first page: the actions, each enabled when the level allows it.
@@ -137,7 +138,7 @@ class CDialogOstrelRepWizard : public MXWndRepWizParent<repwizDialogTYPE> {
   bool IsActive() const override;
   void OnFinish() override;
   void OnCancel();
-  intptr_t OnRepWizTaskStartW(uintptr_t wParam, intptr_t lParam) override;
+  intptr_t OnRepWizTaskStartW(const plt::Message& msg) override;
   intptr_t OnRepWizTaskEnd(uintptr_t wParam, intptr_t lParam) override;
 
   CDialogOstrelRepBegin* GetBeginPage() const { return m_pBegin; }

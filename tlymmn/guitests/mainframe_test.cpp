@@ -743,9 +743,7 @@ TEST_F(MainFrameTest, TheEndOfAnOpeningIsRememberedAndAFailureFoldsTheRootUp) {
   } const cases[] = {{0, true}, {-1, false}, {0x1001, false}, {1, true}};
   for (const Case& c : cases) {
     m_view->m_tree->Expand(item);
-    EXPECT_EQ(m_frame->WindowProc(CMainFrame::WM_CMPROOT_OPEN_END, uintptr_t(intptr_t(c.status)),
-                                  reinterpret_cast<intptr_t>(&root)),
-              0);
+    EXPECT_EQ(m_frame->OnMessage(plt::MakeMessage(m_frame->GetSafeHwnd(), CCmpRootOpenEndMsg{c.status, &root})), 0);
     EXPECT_EQ(m_view->m_tree->IsExpanded(item), c.expanded) << c.status;
     EXPECT_EQ(root.GetLastOpenResult(), c.status);
   }

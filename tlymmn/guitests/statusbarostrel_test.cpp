@@ -160,7 +160,7 @@ TEST_F(StatusBarTest, AHiddenBarShowsExactlyWhileProgressIsReported) {
   BarProgress progress;
   progress.m_nPercent = 10;
   // A worker posts the change; the bar takes it on its own thread.
-  std::thread worker([&] { plt::PostMessage(m_bar->GetSafeHwnd(), SB::WM_REFRESH_PROGRESS, uintptr_t(&progress), 0); });
+  std::thread worker([&] { plt::Post(m_bar->GetSafeHwnd(), SB::CRefreshProgressMsg{&progress}); });
   worker.join();
   ASSERT_TRUE(PumpUntil([&] { return m_bar->GetLastProgress() == 10; }, kBarWait));
   EXPECT_TRUE(m_bar->IsShown());

@@ -132,7 +132,7 @@ TEST_F(LowerTabsTest, AFilterSetElsewhereOpensTheToolbar) {
   settings->m_bFilterOn = true;
   m_tabs->SelectTab(1);
   settings->m_strReported = "customer";
-  EXPECT_EQ(SendTabMsg(m_tabs, COstrelTabEvent::WM_REFRESH_SEARCH, static_cast<IOstrelTabpg*>(settings), nullptr), 0);
+  EXPECT_EQ(SendTabMsg(m_tabs, COstrelTabEvent(COstrelTabEvent::WM_REFRESH_SEARCH, static_cast<IOstrelTabpg*>(settings))), 0);
   ASSERT_NE(m_tabs->GetWndToolbarSearch(), nullptr);
   EXPECT_TRUE(m_tabs->IsFilterOnOpen());
   EXPECT_TRUE(m_tabs->GetWndToolbarSearch()->IsShown());
@@ -141,7 +141,7 @@ TEST_F(LowerTabsTest, AFilterSetElsewhereOpensTheToolbar) {
   EXPECT_EQ(text, "customer");
   EXPECT_EQ(settings->m_nFilterSets, 0) << "set without telling the change";
   settings->m_strReported.clear();
-  SendTabMsg(m_tabs, COstrelTabEvent::WM_REFRESH_SEARCH, static_cast<IOstrelTabpg*>(settings), nullptr);
+  SendTabMsg(m_tabs, COstrelTabEvent(COstrelTabEvent::WM_REFRESH_SEARCH, static_cast<IOstrelTabpg*>(settings)));
   EXPECT_FALSE(m_tabs->IsFilterOnOpen());
   EXPECT_FALSE(m_tabs->GetWndToolbarSearch()->IsShown());
   // Detaching the page deletes its toolbar.

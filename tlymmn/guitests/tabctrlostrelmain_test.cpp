@@ -213,7 +213,7 @@ TEST_F(MainTabsTest, CloseCommandsFollowThePopupTab) {
 
   // Close others while the popup tab is the selected one: it stays selected.
   AddItem("E");
-  ASSERT_EQ(SendTabMsg(m_tabs, COstrelTabEvent::WM_POPUP_CLOSED, m_tabs, nullptr), 0);
+  ASSERT_EQ(SendTabMsg(m_tabs, COstrelTabEvent(COstrelTabEvent::WM_POPUP_CLOSED, static_cast<wxWindow*>(m_tabs))), 0);
   Command(CTabCtrlOstrelMain::ID_CLOSE_OTHERS);
   EXPECT_EQ(Labels(), (std::vector<std::string>{"B"}));
   EXPECT_EQ(m_tabs->GetCurSel(), 0);
@@ -484,22 +484,32 @@ TEST_F(MainTabsTest, AttentionFromTheLowerPaneMarksTheTaskTab) {
   Page* b = AddItem("B");
   CWndOstrelLogTask* task = b->GetWndLogTask();
   ASSERT_NE(task, nullptr);
-  std::vector<std::pair<void*, void*>> seen;
+  std::vector<tagTabAttention> seen;
   m_tabs->Bind(TLYEVT_TAB_MSG, [&](COstrelTabEvent& ev) {
     ev.Skip();
-    if (ev.GetMsg() == COstrelTabEvent::WM_REQUIRE_ATTENTION) seen.emplace_back(ev.GetWParam(), ev.GetLParam());
+    if (ev.GetMsg() == COstrelTabEvent::WM_REQUIRE_ATTENTION && ev.GetAttention()) seen.push_back(*ev.GetAttention());
   });
   // Pages travel as pages, log panes as log panes.
   IOstrelTabpg* msg = m_host.m_pMsg;
-  EXPECT_EQ(SendTabMsg(lower, COstrelTabEvent::WM_REQUIRE_ATTENTION, task, msg), 0);
+  tagTabAttention notice;
+  notice.task = task;
+  notice.page = msg;
+  EXPECT_EQ(SendTabMsg(lower, COstrelTabEvent(COstrelTabEvent::WM_REQUIRE_ATTENTION, notice)), 0);
   ASSERT_TRUE(PumpUntil([&] { return !seen.empty(); }, uitest::kWait));
-  EXPECT_EQ(seen[0].first, static_cast<void*>(task));
-  EXPECT_EQ(seen[0].second, static_cast<void*>(msg));
-  EXPECT_EQ(SendTabMsg(m_tabs, COstrelTabEvent::WM_REQUIRE_ATTENTION, task, msg), 0) << "B's tab is found";
+  EXPECT_EQ(seen[0].task, task);
+  EXPECT_EQ(seen[0].page, msg);
+  EXPECT_EQ(SendTabMsg(m_tabs, COstrelTabEvent(COstrelTabEvent::WM_REQUIRE_ATTENTION, notice)), 0)
+      << "B's tab is found";
   tabtest::LogTask stray(m_tabs);
-  EXPECT_EQ(SendTabMsg(m_tabs, COstrelTabEvent::WM_RESET_ATTENTION, &stray, msg), -1);
+  tagTabAttention strayNotice;
+  strayNotice.task = &stray;
+  strayNotice.page = msg;
+  EXPECT_EQ(SendTabMsg(m_tabs, COstrelTabEvent(COstrelTabEvent::WM_RESET_ATTENTION, strayNotice)), -1);
   stray.m_pWnd->Destroy();
-  EXPECT_EQ(SendTabMsg(lower, COstrelTabEvent::WM_REQUIRE_ATTENTION, nullptr, nullptr), -1) << "no pane";
+  EXPECT_EQ(SendTabMsg(lower, COstrelTabEvent(COstrelTabEvent::WM_REQUIRE_ATTENTION, tagTabAttention{})), -1)
+      << "no pane";
+  // A message's arguments are its own: a page sent where a window is read is none.
+  EXPECT_EQ(SendTabMsg(m_tabs, COstrelTabEvent(COstrelTabEvent::WM_POPUP_CLOSED, msg)), -1);
   // The current tab shows its mark only while the message pane is hidden.
   EXPECT_FALSE(m_tabs->IsShowRequiresAttentionIfCurSel());
   lower->Hide();
@@ -568,8 +578,8 @@ TEST_F(MainTabsTest, ContextMenuOffersHistoryAndRecompare) {
   dclick(0);
   EXPECT_EQ(explorer->m_nOpenedInNewTab, 1);
   // The popup-closed message answers only for this control.
-  EXPECT_EQ(SendTabMsg(m_tabs, COstrelTabEvent::WM_POPUP_CLOSED, m_frame->panel(), nullptr), -1);
-  EXPECT_EQ(SendTabMsg(m_tabs, COstrelTabEvent::WM_POPUP_CLOSED, m_tabs, nullptr), 0);
+  EXPECT_EQ(SendTabMsg(m_tabs, COstrelTabEvent(COstrelTabEvent::WM_POPUP_CLOSED, static_cast<wxWindow*>(m_frame->panel()))), -1);
+  EXPECT_EQ(SendTabMsg(m_tabs, COstrelTabEvent(COstrelTabEvent::WM_POPUP_CLOSED, static_cast<wxWindow*>(m_tabs))), 0);
 }
 
 TEST_F(MainTabsTest, AnExplorerPageThatRefusesToMoveKeepsItsTab) {

@@ -213,6 +213,12 @@ CMainFrame::CMainFrame(ViewFactory view, StatusBarFactory statusBar)
       m_fnView(std::move(view)),
       m_fnStatusBar(std::move(statusBar)) {
   m_msgs.Bind(this, &CMainFrame::OnScheduleRefreshMsg);
+  m_msgs.Bind(this, &CMainFrame::OnCmpRootOpenEndMsg);
+  m_msgs.Bind(this, &CMainFrame::OnCmpRootConnectedMsg);
+  m_msgs.Bind(this, &CMainFrame::OnCmpRootClosedMsg);
+  m_msgs.Bind(this, &CMainFrame::OnSetPopupWndMsg);
+  m_msgs.Bind(this, &CMainFrame::OnEmbeddedTaskStartMsg);
+  m_msgs.Bind(this, &CMainFrame::OnEmbeddedTaskStart2Msg);
   m_bAutoMenu = ReadSwitch(kSecMenu, "Auto", false);
   m_bShowStatusBar = ReadSwitch(kSecStatusBar, "Show", true);
   m_bShowRepositoryInfo = ReadSwitch(kSecRepositoryInfo, "Show", true);
@@ -1156,7 +1162,61 @@ void CMainFrame::OnUpdateFrameTitle() {
 
 intptr_t CMainFrame::OnMessage(const plt::Message& msg) {
   if (auto r = m_msgs.Dispatch(msg)) return *r;
-  return CQVMainFrame::OnMessage(msg);
+  switch (msg.message) {
+    case COstrelRepWizard::WM_REPWIZ_TASK_BEGIN:
+      if (IQVNotifyHolder::HandlerBegin(msg)) IQVNotifyHolder::HandlerEnd(msg);
+      return 0;
+    case COstrelRepWizard::WM_REPWIZ_FIND_FILE:
+      // The creation's task waits for the answer: asked as the wizard asks.
+      return MXWndRepWizParent<repwizDialogTYPE>::FindScriptFile(this, msg);
+    case CCmpRootOpenEndMsg::kId:
+    case CCmpRootConnectedMsg::kId:
+    case CCmpRootClosedMsg::kId:
+    case CSetPopupWndMsg::kId:
+    case CEmbeddedTaskStartMsg::kId:
+    case CEmbeddedTaskStart2Msg::kId:
+      return 0;  // their number with arguments of another type
+    default:
+      return CQVMainFrame::OnMessage(msg);
+  }
+}
+
+void CMainFrame::OnCmpRootOpenEndMsg(CQVMsgEvent<CCmpRootOpenEndMsg>& ev) {
+  OnCmpRootOpenEnd(ev.Args().result, ev.Args().root);
+}
+
+void CMainFrame::OnCmpRootConnectedMsg(CQVMsgEvent<CCmpRootConnectedMsg>& ev) {
+  COstrelAppFcd* app = COstrelAppFcd::Exists() ? COstrelAppFcd::Get() : nullptr;
+  if (app && app->GetTree() && ev.Args().root) app->GetTree()->RefreshItem(ev.Args().root);
+}
+
+void CMainFrame::OnCmpRootClosedMsg(CQVMsgEvent<CCmpRootClosedMsg>& ev) {
+  // The item is the root's tree item, not its node, and the tree may have
+  // deleted it since (a closing workspace): only a root the tree still holds
+  // under that item is taken, and the item is never read.
+  COstrelAppFcd* app = COstrelAppFcd::Exists() ? COstrelAppFcd::Get() : nullptr;
+  if (!app || !app->GetTree() || !ev.Args().item) return;
+  std::vector<NODE*> roots;
+  app->GetTree()->GetCmpRoots(roots);
+  for (NODE* root : roots)
+    if (root->GetHandleItem() == ev.Args().item) {
+      app->OnCmpRootCloseComplete(root);
+      break;
+    }
+}
+
+void CMainFrame::OnSetPopupWndMsg(CQVMsgEvent<CSetPopupWndMsg>& ev) {
+  if (CQVWinApp* a = CQVWinApp::GetApp()) a->SetPopupWnd(ev.Args().wnd);
+}
+
+void CMainFrame::OnEmbeddedTaskStartMsg(CQVMsgEvent<CEmbeddedTaskStartMsg>& ev) {
+  Disable();
+  ev.Args().ack.Done();
+}
+
+void CMainFrame::OnEmbeddedTaskStart2Msg(CQVMsgEvent<CEmbeddedTaskStart2Msg>& ev) {
+  Disable();
+  ev.Args().ack.Done();
 }
 
 void CMainFrame::OnScheduleRefreshMsg(CQVMsgEvent<CScheduleRefreshMsg>& ev) {
@@ -1180,9 +1240,6 @@ intptr_t CMainFrame::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lPa
         if (IsConnected()) CQVMsg::Get().LogStatus("Ready");
       }
       SetMessageText({});
-      return 0;
-    case WM_SET_POPUP_WND:
-      if (CQVWinApp* a = CQVWinApp::GetApp()) a->SetPopupWnd(reinterpret_cast<wxWindow*>(wParam));
       return 0;
     case WM_RECENT_CMP_SIZE:
       if (wParam <= 16 && app) app->SetMRUDBMSComparisonMaxSize(wParam);
@@ -1210,33 +1267,8 @@ intptr_t CMainFrame::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lPa
       return 0;
     case WM_CMPROOT_OPEN_BEGIN:
       return 0;
-    case WM_CMPROOT_OPEN_END:
-      OnCmpRootOpenEnd(int32_t(wParam), reinterpret_cast<NODE*>(lParam));
-      return 0;
-    case WM_CMPROOT_CONNECTED:
-      if (app && app->GetTree() && lParam) app->GetTree()->RefreshItem(reinterpret_cast<NODE*>(lParam));
-      return 0;
-    case WM_CMPROOT_CLOSED: {
-      // wParam is the root's tree item, not its node, and the tree may have
-      // deleted it since (a closing workspace): only a root the tree still
-      // holds under that item is taken, and the item is never read.
-      if (!app || !app->GetTree() || !wParam) return 0;
-      std::vector<NODE*> roots;
-      app->GetTree()->GetCmpRoots(roots);
-      for (NODE* root : roots)
-        if (reinterpret_cast<uintptr_t>(root->GetHandleItem()) == wParam) {
-          app->OnCmpRootCloseComplete(root);
-          break;
-        }
-      return 0;
-    }
     case WM_REPOSITORY_DISCONNECTED:
       SetRepositoryPanes();
-      return 0;
-    case WM_EMBEDDED_TASK_START:
-    case WM_EMBEDDED_TASK_START2:
-      Disable();
-      if (wParam) reinterpret_cast<plt::Event*>(wParam)->Set();
       return 0;
     case WM_DATABASE_UPDATE_END:
       OnDatabaseUpdateEnd(int32_t(intptr_t(wParam)));
@@ -1244,15 +1276,9 @@ intptr_t CMainFrame::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lPa
     case WM_DRIVER_INSTALL_END:
       OnDriverInstallEnd(int32_t(intptr_t(wParam)), lParam);
       return 0;
-    case COstrelRepWizard::WM_REPWIZ_TASK_BEGIN:
-      if (IQVNotifyHolder::HandlerBegin(wParam)) IQVNotifyHolder::HandlerEnd(wParam);
-      return 0;
     case COstrelRepWizard::WM_REPWIZ_TASK_END:
       OnRepWizTaskEnd(int32_t(intptr_t(wParam)));
       return 0;
-    case COstrelRepWizard::WM_REPWIZ_FIND_FILE:
-      // The creation's task waits for the answer: asked as the wizard asks.
-      return MXWndRepWizParent<repwizDialogTYPE>::FindScriptFile(this, wParam, lParam);
     default:
       return CQVMainFrame::WindowProc(message, wParam, lParam);
   }

@@ -26,6 +26,7 @@
 #include "tlymmn/mainframe/mainframeview.h"
 #include "tlymmn/mainframe/recentmenu.h"
 #include "tlymmn/scheduler/ostrelschedhost.h"
+#include "tlymmn/workspace/framemsg.h"
 #include "tlymmn/workspace/mrulist.h"
 
 class COstrelRepWizard;
@@ -99,25 +100,36 @@ class CMainFrame : public CQVMainFrame {
   static constexpr int ID_PANE_COLUMN = 6139;
   static constexpr int ID_PANE_TRAY = 1483;
 
-  // Posted messages.
-  static constexpr uint32_t WM_SET_POPUP_WND = plt::WM_APP + 0x3EE;
+  // Posted messages. The comparison roots' messages are typed
+  // (tlymmn/workspace/framemsg.h), and so are these: the window whose popup
+  // menu is open, and an embedded task starting (the poster waits).
+  struct CSetPopupWndMsg {
+    static constexpr uint32_t kId = plt::WM_APP + 0x3EE;
+    wxWindow* wnd = nullptr;
+  };
+  struct CEmbeddedTaskStartMsg {
+    static constexpr uint32_t kId = plt::WM_APP + 0x60E;
+    plt::Ack ack;
+  };
+  struct CEmbeddedTaskStart2Msg {
+    static constexpr uint32_t kId = plt::WM_APP + 0x610;
+    plt::Ack ack;
+  };
+  static constexpr uint32_t WM_SET_POPUP_WND = CSetPopupWndMsg::kId;
   static constexpr uint32_t WM_CLEAR_BUSY = plt::WM_APP + 0xC9;
   static constexpr uint32_t WM_RESTORE_WORKSPACE = plt::WM_APP + 0x51A;
   static constexpr uint32_t WM_RESTORE_OPEN = plt::WM_APP + 0x51B;
   static constexpr uint32_t WM_CMPROOT_OPEN_BEGIN = plt::WM_APP + 0x52B;
-  static constexpr uint32_t WM_CMPROOT_OPEN_END = plt::WM_APP + 0x52C;
-  static constexpr uint32_t WM_CMPROOT_CONNECTED = plt::WM_APP + 0x52E;
   static constexpr uint32_t WM_RECENT_CMP_SIZE = plt::WM_APP + 0x546;
   static constexpr uint32_t WM_RECENT_FILE_SIZE = plt::WM_APP + 0x548;
   static constexpr uint32_t WM_REFRESH_DISPLAY = plt::WM_APP + 0x54B;
   static constexpr uint32_t WM_TRAY_CALLBACK = plt::WM_APP + 0x55C;
-  static constexpr uint32_t WM_CMPROOT_CLOSED = plt::WM_APP + 0x55D;
   static constexpr uint32_t WM_REPOSITORY_DISCONNECTED = plt::WM_APP + 0x55E;
   static constexpr uint32_t WM_COMMAND_LINE_RUN = plt::WM_APP + 0x55F;
   static constexpr uint32_t WM_COMMAND_LINE_TASK_END = plt::WM_APP + 0x560;
-  static constexpr uint32_t WM_EMBEDDED_TASK_START = plt::WM_APP + 0x60E;
+  static constexpr uint32_t WM_EMBEDDED_TASK_START = CEmbeddedTaskStartMsg::kId;
   static constexpr uint32_t WM_DATABASE_UPDATE_END = plt::WM_APP + 0x60F;
-  static constexpr uint32_t WM_EMBEDDED_TASK_START2 = plt::WM_APP + 0x610;
+  static constexpr uint32_t WM_EMBEDDED_TASK_START2 = CEmbeddedTaskStart2Msg::kId;
 
   // The tray's shell messages as the call-back receives them.
   static constexpr intptr_t TRAY_CONTEXTMENU = 123;
@@ -287,6 +299,12 @@ class CMainFrame : public CQVMainFrame {
 
  private:
   void OnScheduleRefreshMsg(CQVMsgEvent<CScheduleRefreshMsg>& ev);
+  void OnCmpRootOpenEndMsg(CQVMsgEvent<CCmpRootOpenEndMsg>& ev);
+  void OnCmpRootConnectedMsg(CQVMsgEvent<CCmpRootConnectedMsg>& ev);
+  void OnCmpRootClosedMsg(CQVMsgEvent<CCmpRootClosedMsg>& ev);
+  void OnSetPopupWndMsg(CQVMsgEvent<CSetPopupWndMsg>& ev);
+  void OnEmbeddedTaskStartMsg(CQVMsgEvent<CEmbeddedTaskStartMsg>& ev);
+  void OnEmbeddedTaskStart2Msg(CQVMsgEvent<CEmbeddedTaskStart2Msg>& ev);
   int OnCreateFrame();
   bool RouteToWindow(wxWindow* wnd, uint32_t id, int32_t code, wxEvent* event);
   bool RouteToHandler(wxEvtHandler* handler, uint32_t id, int32_t code, wxEvent* event);

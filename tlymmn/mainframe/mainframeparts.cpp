@@ -55,20 +55,20 @@ void CMainFrameStatusBar::UpdateCmdUI() {
 void CFrameProgress::OnProgressChange() {
   const plt::WindowId bar = m_bar;
   if (!bar) return;
-  const auto param = reinterpret_cast<uintptr_t>(static_cast<IQVProgress*>(this));
+  const CStatusBarOstrel::CRefreshProgressMsg refresh{this};
   if (wxIsMainThread()) {
-    plt::SendMessage(bar, CStatusBarOstrel::WM_REFRESH_PROGRESS, param, 0);
+    plt::Send(bar, refresh);
     return;
   }
   if (m_bPosted.exchange(true)) return;
-  if (!plt::PostMessage(bar, CStatusBarOstrel::WM_REFRESH_PROGRESS, param, 0)) m_bPosted = false;
+  if (!plt::Post(bar, refresh)) m_bPosted = false;
 }
 
-intptr_t CMainFrameStatusBar::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+intptr_t CMainFrameStatusBar::OnMessage(const plt::Message& msg) {
   // The value is read after the poster may post again: no change is missed.
-  if (message == WM_REFRESH_PROGRESS)
-    if (auto* relay = dynamic_cast<CFrameProgress*>(reinterpret_cast<IQVProgress*>(wParam))) relay->OnRead();
-  return CStatusBarOstrel::WindowProc(message, wParam, lParam);
+  if (const auto* a = plt::ArgsOf<CRefreshProgressMsg>(msg))
+    if (auto* relay = dynamic_cast<CFrameProgress*>(a->progress)) relay->OnRead();
+  return CStatusBarOstrel::OnMessage(msg);
 }
 
 void CMainFrameStatusBar::AdjustIndicatorWidth(uint32_t id) { CStatusBarOstrel::AdjustIndicatorWidth(&id, 1); }

@@ -63,7 +63,7 @@ class CMainFrameStatusBar : public CStatusBarOstrel, public IFrameStatusBar, pub
   void RefreshAppTray() override { CStatusBarOstrel::RefreshAppTray(); }
   void UpdateCmdUI() override;
   void RefreshBusyIndicator() override { CStatusBarOstrel::RefreshBusyIndicator(); }
-  intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+  intptr_t OnMessage(const plt::Message& msg) override;
 
   // ---- IOstrelStatusBarHost
   bool IsConnectedToRepository() override;

@@ -473,7 +473,7 @@ void CStatusBarOstrel::OnDpiChanged(wxDPIChangedEvent& event) {
   UpdateMinHeight();
 }
 
-intptr_t CStatusBarOstrel::WindowProc(uint32_t message, uintptr_t wParam, intptr_t) {
-  if (message == WM_REFRESH_PROGRESS) RefreshProgress(reinterpret_cast<IQVProgress*>(wParam));
+intptr_t CStatusBarOstrel::OnMessage(const plt::Message& msg) {
+  if (const auto* a = plt::ArgsOf<CRefreshProgressMsg>(msg)) RefreshProgress(a->progress);
   return 0;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/msgqueue.h"
+#include "platform/typedmsg.h"
 #include "qvcom/base/qvimageinfo.h"
 #include "qvcomu/controls/qvsharedimagelist.h"
 #include "tlymmn/mainview/svcnodeschedule.h"
@@ -47,8 +48,12 @@ class IOstrelStatusBarHost {
 
 class CStatusBarOstrel : public wxStatusBarGeneric, public plt::Window, public IQVSharedImageList {
  public:
-  // A worker changed the application's progress (wParam the application).
-  static constexpr uint32_t WM_REFRESH_PROGRESS = plt::WM_APP + 0x5E8;
+  // A worker changed the application's progress: the bar reads it.
+  struct CRefreshProgressMsg {
+    static constexpr uint32_t kId = plt::WM_APP + 0x5E8;
+    IQVProgress* progress = nullptr;
+  };
+  static constexpr uint32_t WM_REFRESH_PROGRESS = CRefreshProgressMsg::kId;
 
   static constexpr uint32_t ID_SEPARATOR = 0;
   static constexpr uint32_t ID_PROFILE = 1489;
@@ -148,7 +153,7 @@ class CStatusBarOstrel : public wxStatusBarGeneric, public plt::Window, public I
   static void SetMenuChoiceForTests(std::function<int(wxMenu*)> choose);
 
   wxWindow* getWnd() const override { return const_cast<CStatusBarOstrel*>(this); }
-  intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+  intptr_t OnMessage(const plt::Message& msg) override;
 
  protected:
   void DrawField(wxDC& dc, int i, int textHeight) override;

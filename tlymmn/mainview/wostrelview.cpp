@@ -420,7 +420,7 @@ void CWOstrelView::OnTreeSelChanging(wxTreeEvent& event) {
   wxWindow* focus = FindFocus();
   if (focus && focus != m_pTree) {
     m_focusBack = focus;
-    plt::PostMessage(GetSafeHwnd(), WM_SET_FOCUS_WND, reinterpret_cast<uintptr_t>(focus), 0);
+    plt::Post(GetSafeHwnd(), CSetFocusWndMsg{focus});
   }
 }
 
@@ -432,11 +432,16 @@ void CWOstrelView::OnTreeSelChanged(wxTreeEvent& event) {
   plt::PostMessage(GetSafeHwnd(), WM_PROCESS_LAST_MESSAGE, uintptr_t(GetSafeHwnd()), 0);
 }
 
+intptr_t CWOstrelView::OnMessage(const plt::Message& msg) {
+  if (const auto* a = plt::ArgsOf<CSetFocusWndMsg>(msg)) {
+    if (m_focusBack && m_focusBack.get() == a->wnd) m_focusBack->SetFocus();
+    return 0;
+  }
+  return plt::Window::OnMessage(msg);
+}
+
 intptr_t CWOstrelView::WindowProc(uint32_t message, uintptr_t wParam, intptr_t) {
   switch (message) {
-    case WM_SET_FOCUS_WND:
-      if (m_focusBack && reinterpret_cast<uintptr_t>(m_focusBack.get()) == wParam) m_focusBack->SetFocus();
-      return 0;
     case WM_PROCESS_LAST_MESSAGE:
       if (wParam != uintptr_t(GetSafeHwnd())) return -1;
       CQVMsg::Get().ProcessLastMessage("OnProcessLastMessage", this);

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/msgqueue.h"
+#include "platform/typedmsg.h"
 #include "qvcomu/controls/qvwnd.h"
 #include "tlymmn/app/mainview.h"
 #include "tlymmn/mainview/wostrellayout.h"
@@ -79,8 +80,13 @@ class CWOstrelView : public MXQVWnd<wxPanel>,
   static constexpr const char* REG_PANE_LOWER_CY = "LowerPaneCy";
   static constexpr const char* REG_PANE_LOWER_SHOW = "LowerPaneShow";
 
-  // Give the window in wParam the focus (when it still is one).
-  static constexpr uint32_t WM_SET_FOCUS_WND = plt::WM_APP + 0x515;
+  // Give the window the focus back: only when it is still the one the view
+  // kept (the window is compared, never read).
+  struct CSetFocusWndMsg {
+    static constexpr uint32_t kId = plt::WM_APP + 0x515;
+    const wxWindow* wnd = nullptr;
+  };
+  static constexpr uint32_t WM_SET_FOCUS_WND = CSetFocusWndMsg::kId;
   // Show the message hub's last message (wParam: this view's own window).
   static constexpr uint32_t WM_PROCESS_LAST_MESSAGE = plt::WM_APP + 0x519;
 
@@ -246,6 +252,7 @@ class CWOstrelView : public MXQVWnd<wxPanel>,
   bool OnScheduleCmd(NODE* node, int id) override;
   bool OnUpdateScheduleCmd(NODE* node, int id) override;
 
+  intptr_t OnMessage(const plt::Message& msg) override;
   intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
 
  private:

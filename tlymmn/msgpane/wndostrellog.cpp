@@ -156,8 +156,11 @@ void CWndOstrelLog::RefreshCounters(const LOGGROUP* group) {
 
 void CWndOstrelLog::PostAttention(bool required) {
   if (!GetParent()) return;
-  PostTabMsg(GetParent(), required ? COstrelTabEvent::WM_REQUIRE_ATTENTION : COstrelTabEvent::WM_RESET_ATTENTION,
-             static_cast<CWndOstrelLog*>(this), nullptr);
+  tagTabAttention a;
+  a.pane = this;
+  PostTabMsg(GetParent(), COstrelTabEvent(required ? COstrelTabEvent::WM_REQUIRE_ATTENTION
+                                                   : COstrelTabEvent::WM_RESET_ATTENTION,
+                                          a));
 }
 
 void CWndOstrelLog::OnQueueFirstItem() {

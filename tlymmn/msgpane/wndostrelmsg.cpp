@@ -138,14 +138,15 @@ void CWndOstrelMsgHost::MarkAttention(CWndOstrelLog* pane) {
   GetComboBox().Refresh();
 }
 
-int CWndOstrelMsgHost::OnAttentionNotice(uint32_t msg, void* page) {
-  if (!page) return -1;
-  auto* pane = static_cast<CWndOstrelLog*>(page);
+int CWndOstrelMsgHost::OnAttentionNotice(uint32_t msg, const tagTabAttention& notice) {
+  CWndOstrelLog* pane = notice.pane;
+  if (!pane) return -1;
   if (GetIndex(pane) >= 0) MarkAttention(pane);
   // The main tab finds a tab's task log by its task-log interface.
-  void* sent = page;
-  if (auto* task = dynamic_cast<CWndOstrelLogTaskPane*>(pane)) sent = static_cast<CWndOstrelLogTask*>(task);
-  if (GetParent()) PostTabMsg(GetParent(), msg, sent, static_cast<IOstrelTabpg*>(this));
+  tagTabAttention up = notice;
+  if (auto* task = dynamic_cast<CWndOstrelLogTaskPane*>(pane)) up.task = static_cast<CWndOstrelLogTask*>(task);
+  up.page = static_cast<IOstrelTabpg*>(this);
+  if (GetParent()) PostTabMsg(GetParent(), COstrelTabEvent(msg, up));
   return 0;
 }
 

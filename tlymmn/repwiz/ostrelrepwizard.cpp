@@ -174,7 +174,7 @@ std::string COstrelRepWizard::LocateFile(const std::string& fileName) {
   auto find = std::make_shared<tagRepWizFindFile>();
   find->m_strFileName = fileName;
   // Headless (no owner window) nobody is asked: the answer is none.
-  NotifyParentWindowWait(WM_REPWIZ_FIND_FILE, reinterpret_cast<intptr_t>(find.get()), 0, find);
+  NotifyParentWindowWait(CRepWizFindFileMsg{find, {}});
   return find->m_strPath;
 }
 

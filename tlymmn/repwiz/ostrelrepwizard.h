@@ -28,10 +28,10 @@ class CQVThread;
 
 class COstrelRepWizard : public IQVSQLCancel<EXECSQL_STATUS>, public IOstrelNotifyHolder {
  public:
-  // The owner window's messages: the task begins (waited for; wParam the
-  // acknowledgement event), the task ended (wParam the result word, lParam
-  // the action id), find a missing file (waited for; lParam a
-  // tagRepWizFindFile whose path the handler fills, or leaves empty).
+  // The owner window's messages: the task begins (waited for: the handler
+  // acknowledges it, IQVNotifyHolder::HandlerBegin/HandlerEnd), the task
+  // ended (wParam the result word, lParam the action id), find a missing
+  // file (CRepWizFindFileMsg, waited for).
   static constexpr uint32_t WM_REPWIZ_TASK_BEGIN = plt::WM_APP + 0x5FA;
   static constexpr uint32_t WM_REPWIZ_TASK_END = plt::WM_APP + 0x5FB;
   static constexpr uint32_t WM_REPWIZ_FIND_FILE = plt::WM_APP + 0x5FC;
@@ -57,6 +57,13 @@ class COstrelRepWizard : public IQVSQLCancel<EXECSQL_STATUS>, public IOstrelNoti
   struct tagRepWizFindFile {
     std::string m_strFileName;
     std::string m_strPath;
+  };
+  // Find a missing file: the handler fills the record's path, or leaves it
+  // empty, and acknowledges.
+  struct CRepWizFindFileMsg {
+    static constexpr uint32_t kId = WM_REPWIZ_FIND_FILE;
+    std::shared_ptr<tagRepWizFindFile> find;
+    plt::Ack ack;
   };
 
   // A step: (error counter, canceled-script flag) -> 0, 4096 or -1.

@@ -87,21 +87,22 @@ class CQVWndItemTabpg : public wxPanel, public T::TABPG {
  protected:
   // A page's attention notice goes on to the parent with the tab page as
   // its second argument; a notice without a page goes nowhere.
-  virtual int OnAttentionNotice(uint32_t msg, void* page) {
-    if (!page) return -1;
-    if (GetParent())
-      PostTabMsg(GetParent(), msg, page, static_cast<IOstrelTabpg*>(static_cast<typename T::TABPG*>(this)));
+  virtual int OnAttentionNotice(uint32_t msg, const tagTabAttention& notice) {
+    if (!notice.pane && !notice.task) return -1;
+    tagTabAttention up = notice;
+    up.page = static_cast<IOstrelTabpg*>(static_cast<typename T::TABPG*>(this));
+    if (GetParent()) PostTabMsg(GetParent(), COstrelTabEvent(msg, up));
     return 0;
   }
 
  private:
   void OnPageTabMsg(COstrelTabEvent& event) {
-    const uint32_t msg = event.GetMsg();
-    if (msg != COstrelTabEvent::WM_REQUIRE_ATTENTION && msg != COstrelTabEvent::WM_RESET_ATTENTION) {
+    const tagTabAttention* notice = event.GetAttention();
+    if (!notice) {
       event.Skip();
       return;
     }
-    event.SetResult(OnAttentionNotice(msg, event.GetWParam()));
+    event.SetResult(OnAttentionNotice(event.GetMsg(), *notice));
   }
 
   std::map<uint32_t, PAGE*> m_mapDflt;

@@ -1076,9 +1076,9 @@ void CTabCtrlOstrel::OnTimer(wxTimerEvent& event) {
 
 // ---- messages and commands
 
-int CTabCtrlOstrel::OnTabMsg(uint32_t msg, void* wParam, void*) {
-  if (msg == COstrelTabEvent::WM_POPUP_CLOSED) {
-    if (wParam != static_cast<void*>(this)) return -1;
+int CTabCtrlOstrel::OnTabMsg(const COstrelTabEvent& event) {
+  if (event.GetMsg() == COstrelTabEvent::WM_POPUP_CLOSED) {
+    if (event.GetWnd() != this) return -1;
     m_nPopupItem = -1;
     return 0;
   }
@@ -1086,7 +1086,7 @@ int CTabCtrlOstrel::OnTabMsg(uint32_t msg, void* wParam, void*) {
 }
 
 void CTabCtrlOstrel::OnTabMsgEvent(COstrelTabEvent& event) {
-  event.SetResult(OnTabMsg(event.GetMsg(), event.GetWParam(), event.GetLParam()));
+  event.SetResult(OnTabMsg(event));
   // Not a command event: others bound to this control may still look.
   event.Skip();
 }
@@ -1358,6 +1358,6 @@ void CTabCtrlOstrel::RunMenuCommand(int cmd) {
 void CTabCtrlOstrel::TrackTabMenu(const wxPoint& point) {
   RunMenuCommand(PopupMenu(point));
   // The popup tab lasts until the menu's command has run.
-  PostTabMsg(this, COstrelTabEvent::WM_POPUP_CLOSED, this, nullptr);
+  PostTabMsg(this, COstrelTabEvent(COstrelTabEvent::WM_POPUP_CLOSED, static_cast<wxWindow*>(this)));
   if (wxWindow* top = wxGetTopLevelParent(this)) top->GetEventHandler()->QueueEvent(new CQVPopupWndEvent(nullptr));
 }

@@ -244,7 +244,7 @@ class CTabCtrlOstrel : public wxControl, public IOstrelDragSource, public IQVSha
   // Places a page in the page area.
   void InitPositionSize(IOstrelTabpg* page);
   // The private messages of the control; -1 when it does not take one.
-  virtual int OnTabMsg(uint32_t msg, void* wParam, void* lParam);
+  virtual int OnTabMsg(const COstrelTabEvent& event);
 
   // ---- options of the control's section
   int32_t RestoreOption(const char* key, int32_t dflt);

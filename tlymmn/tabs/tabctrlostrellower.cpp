@@ -109,19 +109,21 @@ bool CTabCtrlOstrelLower::GetSearchToolbarPosInfo(const wxSize& toolbar, int cx,
   return true;
 }
 
-int CTabCtrlOstrelLower::OnTabMsg(uint32_t msg, void* wParam, void* lParam) {
-  if (msg != COstrelTabEvent::WM_REQUIRE_ATTENTION && msg != COstrelTabEvent::WM_RESET_ATTENTION)
-    return MXToolbarOstrelSearch::OnTabMsg(msg, wParam, lParam);
-  if (!wParam) return -1;
-  auto* page = static_cast<IOstrelTabpg*>(lParam ? lParam : wParam);
+int CTabCtrlOstrelLower::OnTabMsg(const COstrelTabEvent& event) {
+  const tagTabAttention* a = event.GetAttention();
+  if (!a) return MXToolbarOstrelSearch::OnTabMsg(event);
+  // A notice comes from a pane by way of the page that holds it.
+  if (!(a->pane || a->task) || !a->page) return -1;
+  IOstrelTabpg* page = a->page;
   if (IsShown())
     for (size_t i = 0; i < GetItemCount(); ++i)
       if (GetTabpg(int32_t(i)) == page) RefreshLabel(int32_t(i));
   // The main tab marks the tab whose task log it is.
   CTabCtrlOstrelMain* main = m_pHost ? m_pHost->GetTabCtrlMain() : nullptr;
   if (main && main->GetHandle()) {
-    void* parent = page->GetWndParent() ? static_cast<void*>(page->GetWndParent()) : lParam;
-    PostTabMsg(main, msg, wParam, parent);
+    tagTabAttention up = *a;
+    if (page->GetWndParent()) up.page = page->GetWndParent();
+    PostTabMsg(main, COstrelTabEvent(event.GetMsg(), up));
   }
   return 0;
 }

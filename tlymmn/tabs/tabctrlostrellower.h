@@ -51,7 +51,7 @@ class CTabCtrlOstrelLower : public MXToolbarOstrelSearch<SEARCHTABCTRL> {
   bool GetSearchToolbarPosInfo(const wxSize& toolbar, int cx, int cy, wxPoint& at) override;
 
  protected:
-  int OnTabMsg(uint32_t msg, void* wParam, void* lParam) override;
+  int OnTabMsg(const COstrelTabEvent& event) override;
 
  private:
   void OnShowWindow(wxShowEvent& event);

@@ -687,21 +687,22 @@ bool CTabCtrlOstrelMain::OnUpdateCommand(wxUpdateUIEvent& event) {
   return CTabCtrlOstrel::OnUpdateCommand(event);
 }
 
-int CTabCtrlOstrelMain::OnTabMsg(uint32_t msg, void* wParam, void* lParam) {
-  if (msg == COstrelTabEvent::WM_REQUIRE_ATTENTION || msg == COstrelTabEvent::WM_RESET_ATTENTION) {
-    int32_t tab = GetItem(static_cast<IOstrelTabpg*>(lParam), true);
+int CTabCtrlOstrelMain::OnTabMsg(const COstrelTabEvent& event) {
+  if (const tagTabAttention* a = event.GetAttention()) {
+    int32_t tab = GetItem(a->page, true);
     CTabCtrlOstrelLower* lower = m_pHost ? m_pHost->GetTabCtrlLower() : nullptr;
-    if (tab < 0 && lower && lParam && lParam == static_cast<void*>(lower->GetWndMsg()))
-      tab = GetItemFromLogTask(static_cast<CWndOstrelLogTask*>(wParam));
+    // The lower pane's message page holds the task logs of every tab.
+    if (tab < 0 && lower && a->page && a->page == static_cast<IOstrelTabpg*>(lower->GetWndMsg()) && a->task)
+      tab = GetItemFromLogTask(a->task);
     if (tab < 0) return -1;
     RefreshLabel(tab);
     return 0;
   }
-  if (msg == COstrelTabEvent::WM_CUR_ITEM_CHANGED) {
+  if (event.GetMsg() == COstrelTabEvent::WM_CUR_ITEM_CHANGED) {
     Refresh();
     return 0;
   }
-  return CTabCtrlOstrel::OnTabMsg(msg, wParam, lParam);
+  return CTabCtrlOstrel::OnTabMsg(event);
 }
 
 void CTabCtrlOstrelMain::OnDoubleClick(wxMouseEvent& event) {

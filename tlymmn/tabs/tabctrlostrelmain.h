@@ -160,7 +160,7 @@ class CTabCtrlOstrelMain : public MXQVToolbarParent<CTabCtrlOstrel>,
   int GetStripReserve() const override;
   bool OnCommand(int id) override;
   bool OnUpdateCommand(wxUpdateUIEvent& event) override;
-  int OnTabMsg(uint32_t msg, void* wParam, void* lParam) override;
+  int OnTabMsg(const COstrelTabEvent& event) override;
 
  private:
   void PlaceToolBar();

@@ -4,21 +4,27 @@
 
 wxDEFINE_EVENT(TLYEVT_TAB_MSG, COstrelTabEvent);
 
-COstrelTabEvent::COstrelTabEvent(uint32_t msg, void* wParam, void* lParam)
-    : wxEvent(0, TLYEVT_TAB_MSG), m_nMsg(msg), m_wParam(wParam), m_lParam(lParam) {}
+COstrelTabEvent::COstrelTabEvent(uint32_t msg, const tagTabAttention& attention)
+    : wxEvent(0, TLYEVT_TAB_MSG), m_nMsg(msg), m_attention(attention) {}
 
-int SendTabMsg(wxWindow* wnd, uint32_t msg, void* wParam, void* lParam) {
+COstrelTabEvent::COstrelTabEvent(uint32_t msg, wxWindow* wnd)
+    : wxEvent(0, TLYEVT_TAB_MSG), m_nMsg(msg), m_pWnd(wnd) {}
+
+COstrelTabEvent::COstrelTabEvent(uint32_t msg, IOstrelTabpg* page)
+    : wxEvent(0, TLYEVT_TAB_MSG), m_nMsg(msg), m_pPage(page) {}
+
+int SendTabMsg(wxWindow* wnd, const COstrelTabEvent& message) {
   if (!wnd) return -1;
-  COstrelTabEvent event(msg, wParam, lParam);
+  COstrelTabEvent event(message);
   event.SetEventObject(wnd);
   event.SetResult(-1);
   wnd->GetEventHandler()->ProcessEvent(event);
   return event.GetResult();
 }
 
-void PostTabMsg(wxWindow* wnd, uint32_t msg, void* wParam, void* lParam) {
+void PostTabMsg(wxWindow* wnd, const COstrelTabEvent& message) {
   if (!wnd) return;
-  auto* event = new COstrelTabEvent(msg, wParam, lParam);
+  auto* event = new COstrelTabEvent(message);
   event->SetEventObject(wnd);
   wnd->GetEventHandler()->QueueEvent(event);
 }

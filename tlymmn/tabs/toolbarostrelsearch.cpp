@@ -241,12 +241,12 @@ bool MXToolbarOstrelSearch<TAG>::OnUpdateCommand(wxUpdateUIEvent& event) {
 }
 
 template <class TAG>
-int MXToolbarOstrelSearch<TAG>::OnTabMsg(uint32_t msg, void* wParam, void* lParam) {
-  if (msg == COstrelTabEvent::WM_REFRESH_SEARCH) {
-    RefreshSearch(static_cast<IOstrelTabpg*>(wParam));
+int MXToolbarOstrelSearch<TAG>::OnTabMsg(const COstrelTabEvent& event) {
+  if (event.GetMsg() == COstrelTabEvent::WM_REFRESH_SEARCH) {
+    RefreshSearch(event.GetPage());
     return 0;
   }
-  return TAG::Base::OnTabMsg(msg, wParam, lParam);
+  return TAG::Base::OnTabMsg(event);
 }
 
 template <class TAG>

@@ -55,7 +55,7 @@ class MXToolbarOstrelSearch : public TAG::Base {
  protected:
   bool OnCommand(int id) override;
   bool OnUpdateCommand(wxUpdateUIEvent& event) override;
-  int OnTabMsg(uint32_t msg, void* wParam, void* lParam) override;
+  int OnTabMsg(const COstrelTabEvent& event) override;
   void OnDetachTab(IOstrelTabpg* page) override;
   // A deleted tab's pages lose their toolbars too.
   void OnDeleteItem(int32_t index, uint32_t flags) override;

@@ -24,9 +24,12 @@ class CWndOstrel : public CQVWnd, public plt::Window {
   virtual void OnBrowseOther() {}
   // The default acknowledges at once: the worker never waits on a pane that
   // does not care.
-  virtual intptr_t OnTaskBeginW(uintptr_t wParam, intptr_t lParam);
+  virtual intptr_t OnTaskBeginW(const plt::Message& msg);
   virtual intptr_t OnTaskBegin(uintptr_t wParam, intptr_t lParam) { return 0; }
   virtual intptr_t OnTaskEnd(uintptr_t wParam, intptr_t lParam) { return 0; }
 
+  // The task's begin is acknowledged here (its worker waits for it); the
+  // rest goes on to WindowProc.
+  intptr_t OnMessage(const plt::Message& msg) override;
   intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
 };

@@ -188,10 +188,7 @@ int32_t CWndOstrelBase::SetRowFilter(uint32_t mask, uint32_t add) {
   return OnSetRowFilter(0);
 }
 
-intptr_t CWndOstrelBase::OnPreResetDataObject(uintptr_t wParam, intptr_t lParam) {
-  IQVNotifyHolder::HandlerEnd(wParam);
-  return 0;
-}
+intptr_t CWndOstrelBase::OnPreResetDataObject(uintptr_t wParam, intptr_t lParam) { return 0; }
 
 const BASE_STATUS& CWndOstrelBase::GetStatus() const { return m_pBase ? m_pBase->GetStatus() : BASE_STATUS::None; }
 
@@ -201,25 +198,26 @@ bool CWndOstrelBase::IsRowFilterRunning() const { return m_pBase && m_pBase->IsR
 
 intptr_t CWndOstrelBase::OnMessage(const plt::Message& msg) {
   if (msg.message == WM_REALLOC_INTERLOCK) {
-    if (msg.wParam && msg.lParam) {
-      // Ready, then wait for the worker's go, its stop or end, or the item
-      // losing its window: never without limit.
-      IQVNotifyHolder::HandlerSignalAndWait(msg);
-      if (m_pBase) m_pBase->ReleaseEventWait2(msg.wParam, msg.lParam);
-    }
+    // Ready, then wait for the worker's go, its stop or end, or the item
+    // losing its window: never without limit.
+    if (IQVNotifyHolder::HandlerSignalAndWait(msg) && m_pBase) m_pBase->ReleaseEventWait2(msg);
     return 0;
+  }
+  if (const auto* a = plt::ArgsOf<CNodeChangedMsg>(msg)) {
+    OnNodeChanged(a->node);
+    return 0;
+  }
+  if (msg.message == WM_PRE_RESET_DO) {
+    if (!IQVNotifyHolder::HandlerBegin(msg)) return 0;
+    const intptr_t r = OnPreResetDataObject(msg.wParam, msg.lParam);
+    IQVNotifyHolder::HandlerEnd(msg);
+    return r;
   }
   return CWndOstrelTabpg::OnMessage(msg);
 }
 
 intptr_t CWndOstrelBase::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
   switch (message) {
-    case WM_NODE_CHANGED:
-      OnNodeChanged(reinterpret_cast<NODE*>(lParam));
-      return 0;
-    case WM_PRE_RESET_DO:
-      if (!IQVNotifyHolder::HandlerBegin(wParam)) return 0;
-      return OnPreResetDataObject(wParam, lParam);
     case WM_DO_CHANGED:
       return OnDoChange(wParam, lParam);
     case WM_ROW_SELECT_CHANGED:

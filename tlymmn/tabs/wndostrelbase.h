@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/typedmsg.h"
 #include "qvcomu/controls/qvwndactive.h"
 #include "tlymmn/app/mainview.h"
 #include "tlymmn/tabs/wndostreltabpg.h"
@@ -18,8 +19,12 @@ class CWndOstrelStatus;
 
 class CWndOstrelBase : public CWndOstrelTabpg, public IQVWndActive, public IOstrelItemWnd {
  public:
-  // Messages of the item's notify holder.
-  static constexpr uint32_t WM_NODE_CHANGED = plt::WM_APP + 0x520;
+  // Messages of the item's notify holder. The item's node changed:
+  struct CNodeChangedMsg {
+    static constexpr uint32_t kId = plt::WM_APP + 0x520;
+    NODE* node = nullptr;
+  };
+  static constexpr uint32_t WM_NODE_CHANGED = CNodeChangedMsg::kId;
   static constexpr uint32_t WM_PRE_RESET_DO = plt::WM_APP + 0x523;
   static constexpr uint32_t WM_DO_CHANGED = plt::WM_APP + 0x524;
   static constexpr uint32_t WM_REALLOC_INTERLOCK = plt::WM_APP + 0x5AF;
@@ -89,7 +94,7 @@ class CWndOstrelBase : public CWndOstrelTabpg, public IQVWndActive, public IOstr
   virtual void SetRedraw(bool on);
   virtual int32_t SetRowFilter(uint32_t mask, uint32_t add);
   virtual void EnableCmpItems() {}
-  // The item is about to reset its rows; the default acknowledges at once.
+  // The item is about to reset its rows; its worker waits until this returns.
   virtual intptr_t OnPreResetDataObject(uintptr_t wParam, intptr_t lParam);
   virtual intptr_t OnDoChange(uintptr_t wParam, intptr_t lParam) { return 0; }
   virtual void OnNodeChanged(NODE* node) {}

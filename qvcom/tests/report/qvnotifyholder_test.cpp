@@ -21,22 +21,22 @@ class View : public IQVNotifyHolder, public plt::Window {
  public:
   View() { SetNotifyWindow(this); }
   ~View() override { ClearNotifyWindow(); }
-  intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
-    messages.push_back(message);
-    wParams.push_back(wParam);
-    if (message == kOneWay) return 0;
-    if (message == kInterlock) {
-      IQVNotifyHolder::HandlerSignalAndWait(wParam, lParam);
+  intptr_t OnMessage(const plt::Message& msg) override {
+    messages.push_back(msg.message);
+    wParams.push_back(msg.wParam);
+    if (msg.message == kOneWay) return 0;
+    if (msg.message == kInterlock) {
+      IQVNotifyHolder::HandlerSignalAndWait(msg);
       seenAfterGo = shared;
-      ReleaseEventWait2(wParam, lParam);
+      ReleaseEventWait2(msg);
       return 0;
     }
-    if (!IQVNotifyHolder::HandlerBegin(wParam)) {
+    if (!IQVNotifyHolder::HandlerBegin(msg)) {
       ++withdrawn;
       return 0;
     }
     ++handled;
-    IQVNotifyHolder::HandlerEnd(wParam);
+    IQVNotifyHolder::HandlerEnd(msg);
     return 0;
   }
   std::vector<uint32_t> messages;
@@ -279,4 +279,113 @@ TEST(NotifyHolder, NotificationsToADestroyedWindowAreDropped) {
   EXPECT_EQ(w.GetHandle()->Wait(5000), 0u);
   plt::Message m;
   EXPECT_FALSE(plt::PeekMessage(m, kNotify, kOneWay, false));
+}
+
+// ---- typed notifications
+
+namespace {
+struct CFoundMsg {
+  static constexpr uint32_t kId = plt::WM_APP_WAIT_FIRST + 30;
+  std::shared_ptr<std::string> path;
+  plt::Ack ack;
+};
+struct CRowsMsg {
+  static constexpr uint32_t kId = plt::WM_APP_WAIT_FIRST + 31;
+  int side = 0;
+  std::string name;
+};
+
+// Answers CFoundMsg by writing into its record; keeps every CRowsMsg.
+class TypedView : public IQVNotifyHolder, public plt::Window {
+ public:
+  TypedView() { SetNotifyWindow(this); }
+  ~TypedView() override { ClearNotifyWindow(); }
+  intptr_t OnMessage(const plt::Message& msg) override {
+    if (const auto* f = plt::ArgsOf<CFoundMsg>(msg)) {
+      if (f->ack.IsWithdrawn()) return 0;
+      *f->path = "/found";
+      f->ack.Done();
+    } else if (const auto* r = plt::ArgsOf<CRowsMsg>(msg)) {
+      rows.push_back(*r);
+    } else {
+      others.push_back(msg.message);
+    }
+    return 0;
+  }
+  std::vector<CRowsMsg> rows;
+  std::vector<uint32_t> others;
+};
+}  // namespace
+
+TEST(NotifyHolder, ATypedNotificationCarriesItsArgumentsAndItsAcknowledgement) {
+  TypedView view;
+  auto path = std::make_shared<std::string>();
+  Worker w([&] {
+    view.NotifyParentWindowWait(CFoundMsg{path, {}});
+    // Only the window's answer ends the wait, so the record is written.
+    return *path == "/found" ? 0u : 1u;
+  });
+  ASSERT_TRUE(w.Start());
+  w.MsgWaitForSingleObject();
+  EXPECT_EQ(w.GetExitCode(), 0u);
+  EXPECT_EQ(view.GetWaitEventCount(), 0u);
+
+  // One-way, now and at the worker's end, with arguments that are no number.
+  view.NotifyParentWindow(CRowsMsg{1, "sent"});
+  Worker e([&] {
+    view.NotifyParentWindowOnThreadExit(CRowsMsg{0, "at the end"});
+    view.NotifyParentWindow(CRowsMsg{1, "posted"});
+    return 0u;
+  });
+  ASSERT_TRUE(e.Start());
+  e.GetHandle()->Wait();
+  while (view.rows.size() < 3) {
+    plt::MsgWaitAny({}, 5000, CRowsMsg::kId, CRowsMsg::kId);
+    plt::ProcessMessageQueue();
+  }
+  ASSERT_EQ(view.rows.size(), 3u);
+  EXPECT_EQ(view.rows[0].name, "sent");
+  EXPECT_EQ(view.rows[1].name, "posted");
+  EXPECT_EQ(view.rows[2].name, "at the end");
+  EXPECT_EQ(view.rows[2].side, 0);
+  plt::ReapThreads();
+}
+
+// A message of a waited number whose arguments are of another type is not
+// waited for, and a waited message never travels in wParam or lParam: a
+// handler can misread neither.
+TEST(NotifyHolder, AWaitedNumberWithOtherArgumentsIsNotReadAsAnAcknowledgement) {
+  auto [ack, ev] = plt::Ack::Make();
+  plt::Message typed = plt::MakeMessage(0, kNotify, plt::WaitArgs{5, ack});
+  EXPECT_TRUE(IQVNotifyHolder::HandlerBegin(typed));
+  IQVNotifyHolder::HandlerEnd(typed);
+  EXPECT_TRUE(ev->IsSet());
+  EXPECT_FALSE(IQVNotifyHolder::HandlerBegin(typed));  // withdrawn once answered
+
+  plt::Message other = plt::MakeMessage(0, CRowsMsg{1, "rows"});
+  other.message = kNotify;
+  plt::Event stray(true, false);
+  other.wParam = reinterpret_cast<uintptr_t>(&stray);  // what a numbered ack used to be
+  EXPECT_TRUE(IQVNotifyHolder::HandlerBegin(other));
+  IQVNotifyHolder::HandlerEnd(other);
+  EXPECT_FALSE(stray.IsSet());
+  EXPECT_FALSE(IQVNotifyHolder::IsInterlocked(other));
+  EXPECT_FALSE(IQVNotifyHolder::HandlerSignalAndWait(other));
+}
+
+// A waited message dropped unhandled (its window destroyed with the message
+// still queued) releases the worker: its acknowledgement goes with it.
+TEST(NotifyHolder, AWaitedMessageDroppedWithItsWindowReleasesTheWorker) {
+  auto target = std::make_unique<TypedView>();
+  const plt::WindowId hwnd = target->GetSafeHwnd();
+  std::atomic<bool> posted{false};
+  Worker w([&] {
+    posted = true;
+    CQVThread::GetWorkerThread()->NotifyWindowWait(hwnd, CFoundMsg{std::make_shared<std::string>(), {}});
+    return 0u;
+  });
+  ASSERT_TRUE(w.Start());
+  WaitForPosted(CFoundMsg::kId);
+  target.reset();  // the queued message is dropped unhandled
+  EXPECT_EQ(w.GetHandle()->Wait(5000), 0u);
 }

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/msgqueue.h"
+#include "platform/typedmsg.h"
+#include "qvcom/report/qvnotifyholder.h"
 
 using namespace std::chrono_literals;
 
@@ -204,10 +206,10 @@ TEST(Lock, ManyReadersOneWriterUnderContention) {
 // A window of the test thread that counts what it is given.
 class CountingWindow : public plt::Window {
  public:
-  intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t) override {
-    if (message == 0x83E8) {
+  intptr_t OnMessage(const plt::Message& msg) override {
+    if (msg.message == 0x83E8) {
       ++m_nWaitRange;
-      if (wParam) reinterpret_cast<plt::Event*>(wParam)->Set();
+      IQVNotifyHolder::HandlerEnd(msg);
     } else {
       ++m_nOther;
     }
@@ -222,14 +224,18 @@ class CountingWindow : public plt::Window {
 TEST(Lock, UIThreadDispatchesPostedMessagesWhileWaiting) {
   CQVLock lock;
   CountingWindow wnd;
-  plt::Event handled(true, false);
+  // The worker waits for its message's acknowledgement.
+  auto postAndWait = [&wnd] {
+    auto [ack, handled] = plt::Ack::Make();
+    plt::PostMessage(plt::MakeMessage(wnd.GetSafeHwnd(), 0x83E8, plt::WaitArgs{0, std::move(ack)}));
+    handled->Wait();
+  };
   std::promise<void> reading;
   std::thread worker([&] {
     lock.AcquireReadLock();
     reading.set_value();
     plt::PostMessage(wnd.GetSafeHwnd(), 0x8000, 0, 0);  // outside the range: left queued
-    plt::PostMessage(wnd.GetSafeHwnd(), 0x83E8, reinterpret_cast<uintptr_t>(&handled), 0);
-    handled.Wait();
+    postAndWait();
     lock.ReleaseReadLock();
   });
   reading.get_future().wait();
@@ -240,13 +246,11 @@ TEST(Lock, UIThreadDispatchesPostedMessagesWhileWaiting) {
   worker.join();
 
   // The same for a read that waits behind a writer.
-  handled.Reset();
   std::promise<void> writing;
   std::thread worker2([&] {
     lock.AcquireWriteLock();
     writing.set_value();
-    plt::PostMessage(wnd.GetSafeHwnd(), 0x83E8, reinterpret_cast<uintptr_t>(&handled), 0);
-    handled.Wait();
+    postAndWait();
     lock.ReleaseWriteLock();
   });
   writing.get_future().wait();

@@ -87,9 +87,9 @@ TEST(WorkerThread, StopReachesAWorkerPollingItsParentChain) {
 TEST(WorkerThread, WhileTheMainThreadWaitsOnlyTheApplicationWaitRangeIsDispatched) {
   struct Wnd : plt::Window {
     std::vector<uint32_t> got;
-    intptr_t WindowProc(uint32_t m, uintptr_t wParam, intptr_t) override {
-      got.push_back(m);
-      if (m >= plt::WM_APP_WAIT_FIRST && IQVNotifyHolder::HandlerBegin(wParam)) IQVNotifyHolder::HandlerEnd(wParam);
+    intptr_t OnMessage(const plt::Message& m) override {
+      got.push_back(m.message);
+      if (m.message >= plt::WM_APP_WAIT_FIRST && IQVNotifyHolder::HandlerBegin(m)) IQVNotifyHolder::HandlerEnd(m);
       return 0;
     }
   } wnd;
@@ -110,9 +110,9 @@ TEST(WorkerThread, WhileTheMainThreadWaitsOnlyTheApplicationWaitRangeIsDispatche
 TEST(WorkerThread, SignalStopWaitCompletesWhileTheWorkerWaitsForTheMainThread) {
   struct Wnd : plt::Window {
     int served = 0;
-    intptr_t WindowProc(uint32_t, uintptr_t wParam, intptr_t) override {
+    intptr_t OnMessage(const plt::Message& m) override {
       ++served;
-      if (IQVNotifyHolder::HandlerBegin(wParam)) IQVNotifyHolder::HandlerEnd(wParam);
+      if (IQVNotifyHolder::HandlerBegin(m)) IQVNotifyHolder::HandlerEnd(m);
       return 0;
     }
   } wnd;
@@ -357,9 +357,9 @@ TEST(WorkerThread, CreateThreadSuspendRefusesNoObject) { EXPECT_FALSE(CreateThre
 TEST(WorkerThread, StoppedWhileWaitingForAWindowReturnsAndKeepsItsEvent) {
   struct Slow : plt::Window {
     int handled = 0;
-    intptr_t WindowProc(uint32_t, uintptr_t wParam, intptr_t) override {
+    intptr_t OnMessage(const plt::Message& m) override {
       ++handled;
-      if (IQVNotifyHolder::HandlerBegin(wParam)) IQVNotifyHolder::HandlerEnd(wParam);
+      if (IQVNotifyHolder::HandlerBegin(m)) IQVNotifyHolder::HandlerEnd(m);
       return 0;
     }
   } wnd;

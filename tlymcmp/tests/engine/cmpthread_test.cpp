@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "qvcom/odbc/qvsqlreturn.h"
+#include "testsupport/failatcommit.h"
 #include "testsupport/logcapture.h"
 #include "testsupport/msgwait.h"
 #include "tlymcmp/tests/engine/datacmp.h"
@@ -596,6 +597,21 @@ TEST(PostScriptSkipTest, TheSkipIsToldByOperationAndReason) {
 
 // ---- the run log -------------------------------------------------------------------------------
 
+namespace {
+// Committed run rows for a comparison's run rows to belong to; their ids.
+template <size_t N>
+void AddRuns(int32_t (&ids)[N]) {
+  COstrelDsRepository* tr = COstrelComFcd::Get()->AcquireRepository(DSPOOL::Whole);
+  ASSERT_NE(tr, nullptr);
+  CDOstrelRun run;
+  run.SetTransObject(tr);
+  for (int32_t& r : ids) r = run.AddRun(1, "DCMP", "GEN", -1);
+  run.ClearTransObject();
+  EXPECT_TRUE(QVSqlOk(tr->Commit()));
+  COstrelComFcd::Get()->ReleaseRepository(tr, DSPOOL::Whole);
+}
+}  // namespace
+
 TEST_F(CmpThreadTest, ARecordedRunWritesItsRowsAtTheStartAndTheEnd) {
   ASSERT_TRUE(OpenSqlite());
   MakeTables(m_db[0], "(1, 'a'), (2, 'b')");
@@ -605,18 +621,9 @@ TEST_F(CmpThreadTest, ARecordedRunWritesItsRowsAtTheStartAndTheEnd) {
   auto q = [&](const std::string& sql) { return tlytest::Scalar(rep, sql); };
   // Two runs for the rows to belong to.
   int32_t runs[2] = {-1, -1};
-  {
-    COstrelDsRepository* tr = COstrelComFcd::Get()->AcquireRepository(DSPOOL::Whole);
-    ASSERT_NE(tr, nullptr);
-    CDOstrelRun run;
-    run.SetTransObject(tr);
-    for (int32_t& r : runs) r = run.AddRun(1, "DCMP", "GEN", -1);
-    run.ClearTransObject();
-    EXPECT_TRUE(QVSqlOk(tr->Commit()));
-    COstrelComFcd::Get()->ReleaseRepository(tr, DSPOOL::Whole);
-    ASSERT_GT(runs[0], 0);
-    ASSERT_GT(runs[1], 0);
-  }
+  AddRuns(runs);
+  ASSERT_GT(runs[0], 0);
+  ASSERT_GT(runs[1], 0);
   const std::string r5 = std::to_string(runs[0]), r6 = std::to_string(runs[1]);
   m_cmp->SetRsOid(11, 12);
 
@@ -648,6 +655,29 @@ TEST_F(CmpThreadTest, ARecordedRunWritesItsRowsAtTheStartAndTheEnd) {
   EXPECT_EQ(q("select trim(run_status_cd) from ostrel_comparison_run where run_oid = " + r6),
             RUN_STATUS::Canceled.GetCD());
   EXPECT_EQ(q("select count(*) from ostrel_comparison_run_side where run_oid = " + r6), "2");
+  m_db[0].Exec("drop table if exists " + m_t);
+}
+
+// A run row whose commit the repository refuses is told and stores nothing;
+// the comparison goes on.
+TEST_F(CmpThreadTest, ARunRowWhoseCommitIsRefusedIsToldAndStoresNothing) {
+  ASSERT_TRUE(OpenSqlite());
+  MakeTables(m_db[0], "(1, 'a')");
+  DescribeBoth();
+  tlytest::OdbcConn rep;
+  ASSERT_TRUE(rep.Connect(m_rep->ConnString())) << rep.LastError();
+  int32_t runIds[1] = {-1};
+  AddRuns(runIds);
+  const int32_t runId = runIds[0];
+  ASSERT_GT(runId, 0);
+  for (const std::string& sql : tlytest::FailAtCommitTriggers(RepositoryKind(), {"ostrel_comparison_run"}))
+    ASSERT_TRUE(rep.Exec(sql)) << sql << " " << rep.LastError();
+  m_cmp->SetRsOid(11, 12);
+  tlytest::HubCapture hub;
+  EXPECT_EQ(m_cmp->LogRun(tagRetParam{nullptr, nullptr, runId}, 0x1000, false), 0);
+  EXPECT_TRUE(hub.Has("Failed to log item run end info for run_oid " + std::to_string(runId))) << hub.Dump();
+  EXPECT_EQ(tlytest::Scalar(rep, "select count(*) from ostrel_comparison_run"), "0");
+  EXPECT_EQ(tlytest::Scalar(rep, "select count(*) from ostrel_comparison_run_side"), "0");
   m_db[0].Exec("drop table if exists " + m_t);
 }
 

@@ -24,13 +24,13 @@ namespace {
 // every message with its wParam in arrival order.
 class ParkWindow : public cmptest::NoticeWindow {
  public:
-  intptr_t WindowProc(uint32_t m, uintptr_t w, intptr_t l) override {
-    NoticeWindow::WindowProc(m, w, l);
-    if (!w) return 0;
+  intptr_t OnMessage(const plt::Message& msg) override {
+    const uint32_t m = msg.message;
+    NoticeWindow::OnMessage(msg);
     if (m == COstrelCmpDyn::WM_FILTER_BEGIN || m == COstrelCmpDyn::WM_SORT_EXCHANGE)
-      IQVNotifyHolder::HandlerSignalAndWait(w, l);
+      IQVNotifyHolder::HandlerSignalAndWait(msg);
     else if (m == COstrelCmpDyn::WM_SORT_BEGIN || m == COstrelCmpDyn::WM_FILTER_INVERT)
-      if (IQVNotifyHolder::HandlerBegin(w)) IQVNotifyHolder::HandlerEnd(w);
+      if (IQVNotifyHolder::HandlerBegin(msg)) IQVNotifyHolder::HandlerEnd(msg);
     return 0;
   }
   // The filter and sort messages since the last Clear, in arrival order.

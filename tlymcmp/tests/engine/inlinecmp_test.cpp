@@ -553,10 +553,10 @@ TEST_F(InlineCmpTest, ARowWrittenInlineIsKeptAsSame) {
 class KeepParkWindow : public AckWindow {
  public:
   explicit KeepParkWindow(const COstrelCmpDyn& cmp) : m_cmp(cmp) {}
-  intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
-    if (message == COstrelCmpDyn::WM_INLINE_KEEP_GROW || message == COstrelCmpDyn::WM_INLINE_KEEP_SHOW)
-      m_parks.push_back({message, m_cmp.GetItemCountBase(), m_cmp.GetItemCount()});
-    return AckWindow::WindowProc(message, wParam, lParam);
+  intptr_t OnMessage(const plt::Message& msg) override {
+    if (msg.message == COstrelCmpDyn::WM_INLINE_KEEP_GROW || msg.message == COstrelCmpDyn::WM_INLINE_KEEP_SHOW)
+      m_parks.push_back({msg.message, m_cmp.GetItemCountBase(), m_cmp.GetItemCount()});
+    return AckWindow::OnMessage(msg);
   }
   struct Park {
     uint32_t message;

@@ -118,7 +118,8 @@ TEST_P(OpenCmpRootTest, FirstOpeningWritesThePairAndItsTreeAndASecondWritesNothi
   EXPECT_GT(fcd->GetNodeDo()->RowCount(), 0u);
   ASSERT_TRUE(tlytest::ServeQueueUntil([&] { return !frame.Take(COstrelCmpRootFcd::WM_CMPROOT_OPEN_END).empty(); },
                                        std::chrono::seconds(10)));
-  EXPECT_EQ(frame.Take(COstrelCmpRootFcd::WM_CMPROOT_OPEN_END)[0].wParam, 0u);
+  ASSERT_TRUE(plt::ArgsOf<CCmpRootOpenEndMsg>(frame.Take(COstrelCmpRootFcd::WM_CMPROOT_OPEN_END)[0].msg));
+  EXPECT_EQ(plt::ArgsOf<CCmpRootOpenEndMsg>(frame.Take(COstrelCmpRootFcd::WM_CMPROOT_OPEN_END)[0].msg)->result, 0);
 
   Close(fcd);
   std::string before = RowCounts();
@@ -625,7 +626,8 @@ TEST_P(OpenCmpRootTest, PostgreSQLAndMariaDBSidesOpenAndTheSwappedPairIsRefusedW
             "Tables");
   ASSERT_TRUE(tlytest::ServeQueueUntil([&] { return !frame.Take(COstrelCmpRootFcd::WM_CMPROOT_OPEN_END).empty(); },
                                        std::chrono::seconds(10)));
-  EXPECT_EQ(frame.Take(COstrelCmpRootFcd::WM_CMPROOT_OPEN_END)[0].wParam, 0u);
+  ASSERT_TRUE(plt::ArgsOf<CCmpRootOpenEndMsg>(frame.Take(COstrelCmpRootFcd::WM_CMPROOT_OPEN_END)[0].msg));
+  EXPECT_EQ(plt::ArgsOf<CCmpRootOpenEndMsg>(frame.Take(COstrelCmpRootFcd::WM_CMPROOT_OPEN_END)[0].msg)->result, 0);
 
   std::string before = RowCounts();
   CountingFcd* swapped = nullptr;

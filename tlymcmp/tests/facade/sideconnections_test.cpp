@@ -155,9 +155,12 @@ TEST_P(SideConnectionTest, TheMainFrameHearsOfEachSideAndOfTheClosedRoot) {
   ASSERT_EQ(fcd->SetConnection(0), 0);
   auto got = frame.Take(COstrelCmpRootFcd::WM_CMPROOT_CONNECT);
   ASSERT_EQ(got.size(), 2u);
-  EXPECT_EQ(got[0].wParam, 1u);
-  EXPECT_EQ(got[1].wParam, 0u);
-  EXPECT_EQ(got[0].lParam, reinterpret_cast<intptr_t>(root));
+  const auto* first = plt::ArgsOf<CCmpRootConnectedMsg>(got[0].msg);
+  const auto* second = plt::ArgsOf<CCmpRootConnectedMsg>(got[1].msg);
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->side, 1);
+  EXPECT_EQ(second->side, 0);
+  EXPECT_EQ(first->root, root);
   EXPECT_TRUE(fcd->IsConnected());
   // A side without an entry keeps what it had.
   root->SetDsEntry(1, -1);
@@ -169,7 +172,9 @@ TEST_P(SideConnectionTest, TheMainFrameHearsOfEachSideAndOfTheClosedRoot) {
   fcd.reset();
   got = frame.Take(COstrelCmpRootFcd::WM_CMPROOT_CLOSE_COMPLETE);
   ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(got[0].wParam, reinterpret_cast<uintptr_t>(&item));
+  const auto* closed = plt::ArgsOf<CCmpRootClosedMsg>(got[0].msg);
+  ASSERT_TRUE(closed);
+  EXPECT_EQ(closed->item, &item);
 }
 
 // The opening thread keeps the facade alive: letting go of the comparison

@@ -12,6 +12,7 @@
 
 #include "testsupport/backgroundwriter.h"
 #include "testsupport/facadefixture.h"
+#include "testsupport/failatcommit.h"
 
 namespace {
 
@@ -261,6 +262,37 @@ TEST_P(ObjectRegistrationTest, PendingWorkIsCommittedBeforeWaitingForANodesLock)
   EXPECT_EQ(rc, 0);
   svc.ClearTransObject();
   EXPECT_EQ(CountCommitted("ostrel_comparison"), 3);
+}
+
+// A registration whose commit the repository refuses fails and leaves
+// nothing stored: committed node by node (a batch of one, the way SQLite
+// always commits) the node's registration fails; committed at the end of a
+// batch the refusal is told.
+TEST_P(ObjectRegistrationTest, ARegistrationWhoseCommitIsRefusedFailsAndStoresNothing) {
+  if (GetParam() == ServerKind::MariaDB) TLY_SKIP_NOT_FOR_PRODUCT() << "MariaDB checks no key at commit";
+  for (const std::string& sql : tlytest::FailAtCommitTriggers(GetParam(), {"ostrel_object"})) Exec(sql);
+  CountingFcd* fcd = NewFcd();
+  std::vector<NODE*> nodes = Nodes(fcd, 3, "c");
+  {
+    COstrelSvcObject svc(COstrelSvcObject::AUTO_CONNECTION);
+    svc.SetCommitBatch(1);
+    EXPECT_EQ(svc.InitVirtualNode(nodes[0]), -1);
+    svc.ClearTransObject();
+  }
+  EXPECT_EQ(CountCommitted("ostrel_object"), 0);
+  EXPECT_EQ(CountCommitted("ostrel_comparison"), 0);
+  if (!IsServer()) return;  // SQLite commits every registration at once: seen above
+  tlytest::HubCapture cap;
+  COstrelSvcObject svc(COstrelSvcObject::AUTO_CONNECTION);
+  svc.SetCommitBatch(10);
+  EXPECT_EQ(svc.InitVirtualNode(Slice(nodes, 1, 3)), 0);
+  EXPECT_TRUE(svc.IsPendingCommit());
+  svc.ClearTransObject();
+  EXPECT_NE(cap->Dump().find("The comparison's objects could not be registered in the repository"),
+            std::string::npos)
+      << cap->Dump();
+  EXPECT_EQ(CountCommitted("ostrel_object"), 0);
+  EXPECT_EQ(CountCommitted("ostrel_comparison"), 0);
 }
 
 // The embedded repository is an SQLite file in WAL mode, written by other

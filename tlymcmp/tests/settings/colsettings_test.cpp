@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "qvcom/dataobject/qvrowstatus.h"
+#include "testsupport/failatcommit.h"
 #include "qvcom/dataobject/qvutil.h"
 #include "qvcom/odbc/qvsqlstmt.h"
 #include "testsupport/dsfixture.h"
@@ -300,6 +301,33 @@ TEST_P(ColSettingsTest, FailedWriteRollsBackAndKeepsTheMarks) {
   EXPECT_EQ(c.Update(), 0) << AllMessages();
   EXPECT_EQ(StoredCount(), "2");
   EXPECT_EQ(Value("select display_width from ostrel_column_cmp where column_name = 'name'").substr(0, 2), "20");
+}
+
+// A write whose commit the repository refuses fails as a failed write does:
+// nothing is stored and the marks stay, so the next save writes them.
+TEST_P(ColSettingsTest, AWriteWhoseCommitIsRefusedFailsAndKeepsTheMarks) {
+  if (GetParam() == tlytest::ServerKind::MariaDB) TLY_SKIP_NOT_FOR_PRODUCT() << "MariaDB checks no key at commit";
+  Data("create table l (amount integer, name varchar(20))");
+  Data("create table r (amount integer, name varchar(20))");
+  COstrelCmpSettings& c = Bind("select amount, name from l", "select amount, name from r");
+  ASSERT_EQ(Pairs(c), "amount/amount name/name");
+  for (const std::string& sql : tlytest::FailAtCommitTriggers(GetParam(), {"ostrel_column_cmp"})) Repo(sql);
+  CDOstrelCmpSettings* d = c.GetSettingsDo(0);
+  d->OnColumnResize(c.GetRowIDFromItemID(0, 0), 10);
+  d->OnColumnResize(c.GetRowIDFromItemID(0, 1), 20);
+  EXPECT_EQ(c.Update(), -1);
+  EXPECT_EQ(StoredCount(), "0");
+  for (uint64_t item : {0u, 1u})
+    EXPECT_EQ(d->GetRowStatus(c.GetRow(0, c.GetRowIDFromItemID(0, item))), ROW_STATUS::NewModified);
+  // The repository takes commits again: the kept marks are written.
+  if (GetParam() == tlytest::ServerKind::SQLite) {
+    Repo("drop trigger tly_commit_fails_ostrel_column_cmp_insert");
+    Repo("drop trigger tly_commit_fails_ostrel_column_cmp_update");
+  } else {
+    Repo("drop trigger tly_commit_fails_ostrel_column_cmp on ostrel_column_cmp");
+  }
+  EXPECT_EQ(c.Update(), 0) << AllMessages();
+  EXPECT_EQ(StoredCount(), "2");
 }
 
 TEST_P(ColSettingsTest, HostileColumnNamesAreStoredAsData) {

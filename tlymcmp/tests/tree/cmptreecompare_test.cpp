@@ -99,11 +99,12 @@ class TaskItemCmp : public mmntest::TestItem {
 // The owner window, acknowledging the task's start as the view does.
 class TreeAckWindow : public treetest::OwnerWindow {
  public:
-  intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
-    OwnerWindow::WindowProc(message, wParam, lParam);
+  intptr_t OnMessage(const plt::Message& msg) override {
+    OwnerWindow::OnMessage(msg);
+    const uint32_t message = msg.message;
     const bool acknowledged = message == COstrelCmpTree::WM_TASK_BEGIN || message == COstrelCmpTree::WM_SORT_BEGIN ||
                               message == COstrelCmpTree::WM_SORT_SWAP;
-    if (acknowledged && wParam) reinterpret_cast<plt::Event*>(wParam)->Set();
+    if (acknowledged) Answer(msg);
     return 0;
   }
 };
@@ -697,7 +698,7 @@ TEST_P(CmpTreeViewTest, SearchTermsIncludeAndExcludeOverTheNamedColumns) {
   int searches = 0, handovers = 0;
   for (const auto& g : m_ack.All()) {
     searches += g.message == COstrelCmpTree::WM_SEARCH_SET;
-    handovers += g.message == COstrelCmpTree::WM_VISIBLE_SWAP && g.wParam && g.lParam;
+    handovers += g.message == COstrelCmpTree::WM_VISIBLE_SWAP && IQVNotifyHolder::IsInterlocked(g.msg);
   }
   EXPECT_GE(searches, 9);
   EXPECT_GE(handovers, 9);
@@ -734,7 +735,11 @@ TEST_P(CmpTreeViewTest, AnItemWithItsFirstNewRowEntersAtItsSortedPlaceWithoutAFi
   for (const auto& g : m_ack.All())
     if (g.message == COstrelCmpTree::WM_VISIBLE_SWAPPED || g.message == COstrelCmpTree::WM_VISIBLE_SWAP) {
       got.push_back(g.message);
-      EXPECT_NE(g.wParam, 0u);
+      if (g.message == COstrelCmpTree::WM_VISIBLE_SWAPPED) {
+        const auto* swapped = plt::ArgsOf<CCmpVisibleSwappedMsg>(g.msg);
+        ASSERT_TRUE(swapped);
+        EXPECT_NE(swapped->replaced, nullptr);
+      }
     }
   EXPECT_EQ(got, (std::vector<uint32_t>{COstrelCmpTree::WM_VISIBLE_SWAPPED}));
   m_tree->OnCompareEnding(&cmp, nullptr, 0);

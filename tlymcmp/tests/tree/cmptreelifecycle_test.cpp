@@ -226,12 +226,14 @@ TEST_P(CmpTreeLifeTest, BindingOnTheSetNodeThreadEndsWithItsLastMessage) {
         g.message == COstrelCmpTree::WM_SET_DONE)
       binding.push_back(g);
   ASSERT_EQ(binding.size(), 3u);
-  EXPECT_EQ(binding[0].message, COstrelCmpTree::WM_SET_BEGIN);
-  EXPECT_EQ(binding[0].lParam, reinterpret_cast<intptr_t>(m_folder));
-  EXPECT_EQ(binding[1].message, COstrelCmpTree::WM_SET_END);
-  EXPECT_EQ(binding[1].lParam, 0);  // the previous node: none
-  EXPECT_EQ(binding[2].message, COstrelCmpTree::WM_SET_DONE);
-  EXPECT_EQ(binding[2].lParam, reinterpret_cast<intptr_t>(m_folder));
+  const auto* begin = plt::ArgsOf<CCmpSetBeginMsg>(binding[0].msg);
+  const auto* end = plt::ArgsOf<CCmpSetEndMsg>(binding[1].msg);
+  const auto* done = plt::ArgsOf<CCmpSetExitMsg>(binding[2].msg);
+  ASSERT_TRUE(begin && end && done) << "the binding's notices, in order, each with its own arguments";
+  EXPECT_EQ(begin->node, m_folder);
+  EXPECT_EQ(end->previous, nullptr);  // the previous node: none
+  EXPECT_EQ(end->cmp, nullptr);       // a tree, not a comparison
+  EXPECT_EQ(done->node, m_folder);
   EXPECT_EQ(m_tree->GetNode(), m_folder);
 }
 

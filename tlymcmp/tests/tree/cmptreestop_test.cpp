@@ -73,9 +73,9 @@ class StoppableCmp : public mmntest::TestItem {
 // The owner window, acknowledging the task's start as the view does.
 class AckWindow : public treetest::OwnerWindow {
  public:
-  intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
-    OwnerWindow::WindowProc(message, wParam, lParam);
-    if (message == COstrelCmpTree::WM_TASK_BEGIN && wParam) reinterpret_cast<plt::Event*>(wParam)->Set();
+  intptr_t OnMessage(const plt::Message& msg) override {
+    OwnerWindow::OnMessage(msg);
+    if (msg.message == COstrelCmpTree::WM_TASK_BEGIN) Answer(msg);
     return 0;
   }
 };

@@ -20,9 +20,9 @@ inline std::string ReadFile(const std::string& path) {
 
 class AckWindow : public treetest::OwnerWindow {
  public:
-  intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
-    OwnerWindow::WindowProc(message, wParam, lParam);
-    if (message == COstrelCmpTree::WM_GENSYNC_BEGIN && wParam) reinterpret_cast<plt::Event*>(wParam)->Set();
+  intptr_t OnMessage(const plt::Message& msg) override {
+    OwnerWindow::OnMessage(msg);
+    if (msg.message == COstrelCmpTree::WM_GENSYNC_BEGIN) Answer(msg);
     return 0;
   }
 };

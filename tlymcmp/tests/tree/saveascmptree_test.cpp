@@ -21,10 +21,9 @@ const char* const kHostileName = "<script>alert(1)</script> & \"q\" 'a'";
 // The owner window of the tree, which lets a sort go on at each step it waits at.
 class SaveAsTreeAckWindow : public treetest::OwnerWindow {
  public:
-  intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
-    OwnerWindow::WindowProc(message, wParam, lParam);
-    if ((message == COstrelCmpTree::WM_SORT_BEGIN || message == COstrelCmpTree::WM_SORT_SWAP) && wParam)
-      reinterpret_cast<plt::Event*>(wParam)->Set();
+  intptr_t OnMessage(const plt::Message& msg) override {
+    OwnerWindow::OnMessage(msg);
+    if (msg.message == COstrelCmpTree::WM_SORT_BEGIN || msg.message == COstrelCmpTree::WM_SORT_SWAP) Answer(msg);
     return 0;
   }
 };

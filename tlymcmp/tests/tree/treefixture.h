@@ -11,6 +11,7 @@
 
 #include "platform/msgqueue.h"
 #include "testsupport/logcapture.h"
+#include "tlymcmp/engine/cmpnodemsg.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "testsupport/facadefixture.h"
 #include "tlymcmp/tree/ostrelcmptree.h"
@@ -26,16 +27,22 @@ class OwnerWindow : public plt::Window {
     uint32_t message;
     uintptr_t wParam;
     intptr_t lParam;
+    plt::Message msg;  // typed arguments included (read them with plt::ArgsOf)
   };
-  intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
+  intptr_t OnMessage(const plt::Message& msg) override {
     {
       std::lock_guard g(m_lock);
-      m_vGot.push_back({message, wParam, lParam});
+      m_vGot.push_back({msg.message, msg.wParam, msg.lParam, msg});
     }
     // The items view is ready for a new visible list at once.
-    if ((message == COstrelCmpTree::WM_VISIBLE_SWAP || message == COstrelCmpTree::WM_SORT_SWAP) && wParam)
-      reinterpret_cast<plt::Event*>(wParam)->Set();
+    if (msg.message == COstrelCmpTree::WM_VISIBLE_SWAP || msg.message == COstrelCmpTree::WM_SORT_SWAP)
+      IQVNotifyHolder::HandlerSignalAndWait(msg);
     return 0;
+  }
+  // Lets a worker that waits for the message go on: an interlocked one is
+  // signalled ready (and waits for the worker's go), another acknowledged.
+  static void Answer(const plt::Message& msg) {
+    if (!IQVNotifyHolder::HandlerSignalAndWait(msg)) IQVNotifyHolder::HandlerEnd(msg);
   }
   // Dispatches what is queued and returns every message so far.
   std::vector<Got> All() {

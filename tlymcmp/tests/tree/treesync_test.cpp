@@ -162,10 +162,9 @@ class SyncPgScripter : public IOstrelBreakEdgeScripter {
 
 class SyncAckWindow : public treetest::OwnerWindow {
  public:
-  intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
-    OwnerWindow::WindowProc(message, wParam, lParam);
-    if ((message == COstrelCmpTree::WM_SYNC_BEGIN || message == COstrelCmpTree::WM_TASK_BEGIN) && wParam)
-      reinterpret_cast<plt::Event*>(wParam)->Set();
+  intptr_t OnMessage(const plt::Message& msg) override {
+    OwnerWindow::OnMessage(msg);
+    if (msg.message == COstrelCmpTree::WM_SYNC_BEGIN || msg.message == COstrelCmpTree::WM_TASK_BEGIN) Answer(msg);
     return 0;
   }
 };

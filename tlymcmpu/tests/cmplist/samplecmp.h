@@ -16,7 +16,7 @@
 
 #include "tlymcmp/settings/cmpcolinfo.h"
 #include "tlymcmp/settings/ostrelcmpsettings.h"
-#include "tlymcmp/tests/engine/datacmp.h"
+#include "testsupport/doubles/datacmp.h"
 #include "tlymcmpu/cmplist/cmplistmodel.h"
 
 namespace samplecmp {

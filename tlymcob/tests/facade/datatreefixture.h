@@ -78,16 +78,18 @@ class DataTreeWindow : public plt::Window {
     intptr_t lParam;
     bool taskRunning;
   };
-  intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
+  intptr_t OnMessage(const plt::Message& msg) override {
+    const uint32_t message = msg.message;
     const bool running = m_pTask && m_pTask->IsRunning();
     {
       std::lock_guard g(m_lock);
-      m_vGot.push_back({message, wParam, lParam, running});
+      m_vGot.push_back({message, msg.wParam, msg.lParam, running});
     }
     const bool acknowledged = message == COstrelCmpTree::WM_TASK_BEGIN || message == COstrelCmpTree::WM_SORT_BEGIN ||
                               message == COstrelCmpTree::WM_SORT_SWAP || message == COstrelCmpTree::WM_VISIBLE_SWAP ||
                               message == COstrelCmpTree::WM_SYNC_BEGIN;
-    if (acknowledged && wParam) reinterpret_cast<plt::Event*>(wParam)->Set();
+    // An interlocked hand-over is signalled ready, another acknowledged.
+    if (acknowledged && !IQVNotifyHolder::HandlerSignalAndWait(msg)) IQVNotifyHolder::HandlerEnd(msg);
     return 0;
   }
   std::vector<Got> Of(std::initializer_list<uint32_t> messages) {

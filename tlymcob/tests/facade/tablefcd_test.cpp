@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "tlymcmp/engine/cmpnodemsg.h"
 #include "tlymcob/compare/ostrelcmptablecol.h"
 #include "tlymcob/compare/ostrelcmptabledata.h"
 #include "tlymcob/compare/ostrelcmptablekeys.h"
@@ -413,8 +414,9 @@ TEST_P(TableFcdTest, ATableNodeScriptsAsXMLWithItsIdentityColumnWhenGivenOne) {
 // The window a script-as engine belongs to: the messages it got, in order.
 class EngineWindow : public plt::Window {
  public:
-  intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t) override {
-    m_got.emplace_back(message, static_cast<int32_t>(wParam));
+  intptr_t OnMessage(const plt::Message& msg) override {
+    const auto* end = plt::ArgsOf<CScriptAsXMLEndMsg>(msg);
+    m_got.emplace_back(msg.message, end ? end->result : static_cast<int32_t>(msg.wParam));
     return 0;
   }
   std::vector<std::pair<uint32_t, int32_t>> Got() {

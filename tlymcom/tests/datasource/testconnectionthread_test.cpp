@@ -23,14 +23,15 @@ namespace {
 // The dialog's window: acknowledges the start and keeps the end notice.
 class DialogWindow : public plt::Window {
  public:
-  intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
+  intptr_t OnMessage(const plt::Message& msg) override {
+    const uint32_t message = msg.message;
     if (message == CTestConnectionThread::WM_TEST_CONNECTION_BEGIN) {
       ++begins;
-      if (IQVNotifyHolder::HandlerBegin(wParam)) IQVNotifyHolder::HandlerEnd(wParam);
-    } else if (message == CTestConnectionThread::WM_TEST_CONNECTION_END) {
+      if (IQVNotifyHolder::HandlerBegin(msg)) IQVNotifyHolder::HandlerEnd(msg);
+    } else if (const auto* end = plt::ArgsOf<CTestConnectionThread::CTestConnectionEndMsg>(msg)) {
       ++ends;
-      result = static_cast<int32_t>(static_cast<intptr_t>(wParam));
-      entry = reinterpret_cast<tagDataSourceEntry*>(lParam);
+      result = end->result;
+      entry = end->entry;
     }
     return 0;
   }

@@ -186,10 +186,13 @@ TEST_F(ListPoolTest, ScriptAsPassesTheOptionsToTheStylesheet) {
 // The dialog's window: acknowledges the start and keeps the end notice.
 class AcquireDialogWindow : public plt::Window {
  public:
-  intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
+  intptr_t OnMessage(const plt::Message& msg) override {
+    const uint32_t message = msg.message;
+    const uintptr_t wParam = msg.wParam;
+    const intptr_t lParam = msg.lParam;
     if (message == CThreadAcquireDsPoolList::WM_ACQUIRE_DS_POOL_LIST_BEGIN) {
       ++begins;
-      if (IQVNotifyHolder::HandlerBegin(wParam)) IQVNotifyHolder::HandlerEnd(wParam);
+      if (IQVNotifyHolder::HandlerBegin(msg)) IQVNotifyHolder::HandlerEnd(msg);
     } else if (message == CThreadAcquireDsPoolList::WM_ACQUIRE_DS_POOL_LIST_END) {
       ++ends;
       result = static_cast<int32_t>(static_cast<intptr_t>(wParam));

@@ -15,6 +15,7 @@
 #include "testsupport/doubles/apptest.h"
 #include "tlymcom/app/ostrelrunloop.h"
 #include "tlymmn/app/headlessframe.h"
+#include "tlymmn/workspace/framemsg.h"
 #include "tlymmn/workspace/node.h"
 
 namespace {
@@ -59,8 +60,7 @@ class FrameBatchHost : public IOstrelRunHost {
     const int32_t result = m_nOpenResult;
     const plt::WindowId frame = m_frame;
     m_vThreads.emplace_back([frame, result, node] {
-      plt::PostMessage(frame, CHeadlessFrame::WM_CMPROOT_OPEN_END, static_cast<uintptr_t>(static_cast<uint32_t>(result)),
-                       reinterpret_cast<intptr_t>(node));
+      plt::Post(frame, CCmpRootOpenEndMsg{result, node});
     });
     return 0;
   }

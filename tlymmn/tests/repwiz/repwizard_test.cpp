@@ -55,16 +55,18 @@ class RepWizWindow : public plt::Window {
     intptr_t wParam;
     intptr_t lParam;
   };
-  intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
-    m_vGot.push_back({message, static_cast<intptr_t>(wParam), lParam});
+  intptr_t OnMessage(const plt::Message& msg) override {
+    const uint32_t message = msg.message;
+    m_vGot.push_back({message, static_cast<intptr_t>(msg.wParam), msg.lParam});
     if (message == COstrelRepWizard::WM_REPWIZ_TASK_END) return 0;
-    if (!IQVNotifyHolder::HandlerBegin(wParam)) return 0;
-    if (message == COstrelRepWizard::WM_REPWIZ_FIND_FILE) {
-      auto* find = reinterpret_cast<COstrelRepWizard::tagRepWizFindFile*>(lParam);
-      m_vAsked.push_back(find->m_strFileName);
-      find->m_strPath = m_strLocate;
+    if (const auto* m = plt::ArgsOf<COstrelRepWizard::CRepWizFindFileMsg>(msg)) {
+      if (m->ack.IsWithdrawn()) return 0;
+      m_vAsked.push_back(m->find->m_strFileName);
+      m->find->m_strPath = m_strLocate;
+      m->ack.Done();
+      return 0;
     }
-    IQVNotifyHolder::HandlerEnd(wParam);
+    if (IQVNotifyHolder::HandlerBegin(msg)) IQVNotifyHolder::HandlerEnd(msg);
     return 0;
   }
   const Got* End() const {

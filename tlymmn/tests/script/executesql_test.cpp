@@ -251,9 +251,9 @@ TEST_P(ExecuteSqlTest, UnconnectedConnectionFails) {
 // The owning window: records the messages it is sent.
 class OwnerWindow : public plt::Window {
  public:
-  intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t) override {
-    m_vGot.push_back(message);
-    if (wParam && IQVNotifyHolder::HandlerBegin(wParam)) IQVNotifyHolder::HandlerEnd(wParam);
+  intptr_t OnMessage(const plt::Message& msg) override {
+    m_vGot.push_back(msg.message);
+    if (IQVNotifyHolder::HandlerBegin(msg)) IQVNotifyHolder::HandlerEnd(msg);
     return 0;
   }
   bool Got(uint32_t message) const {
