@@ -66,11 +66,16 @@ CWndOstrelCmpBase::CWndOstrelCmpBase(COstrelCmpBase* cmp) : CWndOstrelBase(cmp, 
 CWndOstrelCmpBase::~CWndOstrelCmpBase() {
   m_timer.Stop();
   if (m_pCmp && m_pCmp->GetNotifyWindow() == static_cast<plt::Window*>(this)) m_pCmp->ClearNotifyWindow();
-  if (m_pStatus) {
-    m_pStatus->Destroy();
-    m_pStatus = nullptr;
-  }
+  // The strip is a child of the view: it goes with the view's window.
+  m_pStatus = nullptr;
   CQVMsg::Get().ProcessLastMessage("CWndOstrelCmpBase", this);
+}
+
+void CWndOstrelCmpBase::DestroyWindow() {
+  m_timer.Stop();
+  // The children go with the window, the strip among them.
+  m_pStatus = nullptr;
+  CWndOstrelBase::DestroyWindow();
 }
 
 void CWndOstrelCmpBase::OnInitWnd() {
@@ -102,10 +107,7 @@ int CWndOstrelCmpBase::GetTitleCy() { return CWndOstrelTabpg::GetTitleCy(CQVDpiI
 
 // ---- state ----------------------------------------------------------------------------
 
-int64_t CWndOstrelCmpBase::GetResultSetColCount(int side) const {
-  auto* dyn = GetCmpDyn();
-  return dyn ? int64_t(dyn->GetResultSetColCount(side)) : -1;
-}
+int64_t CWndOstrelCmpBase::GetResultSetColCount(int side) const { (void)side; return -1; }
 
 bool CWndOstrelCmpBase::IsMainRunning() const { return m_pCmp && m_pCmp->IsMainRunning(); }
 bool CWndOstrelCmpBase::IsRetrieved() const { return m_pCmp && m_pCmp->IsRetrieved(); }
@@ -157,9 +159,10 @@ int CWndOstrelCmpBase::GetID(const wxWindow* wnd) const {
   return -1;
 }
 
-bool CWndOstrelCmpBase::HasResultSet() const {
-  auto* dyn = GetCmpDyn();
-  return dyn && (dyn->HasResultset(0) || dyn->HasResultset(1));
+bool CWndOstrelCmpBase::HasResultSet() const { return HasResultSetOn(0) || HasResultSetOn(1); }
+
+const DO_STATUS& CWndOstrelCmpBase::GetDoStatus(int side) const {
+  return m_pCmp ? m_pCmp->GetDoStatus(side) : DO_STATUS::None;
 }
 
 // ---- task commands ------------------------------------------------------------------
@@ -508,7 +511,9 @@ bool CWndOstrelCmpBase::AllowRowFilter() const { return m_pCmp && m_pCmp->AllowR
 int32_t CWndOstrelCmpBase::SetRowFilter(uint32_t mask, uint32_t add) {
   COstrelCmpDyn* dyn = GetCmpDyn();
   if (!dyn) return CWndOstrelBase::SetRowFilter(mask, add);
-  return OnSetRowFilter(dyn->SetRowFilter(mask, add ? COstrelCmpDyn::FILTER_TOGGLE : 0));
+  // The add bit is the engine's toggle bit; the lists' other flags pass on.
+  static_assert(COstrelCmpDyn::FILTER_TOGGLE == 1);
+  return OnSetRowFilter(dyn->SetRowFilter(mask, add));
 }
 
 int32_t CWndOstrelCmpBase::SetRowFilter(const tagColPair& pair, bool add) {

@@ -20,6 +20,8 @@
 
 #include "platform/typedmsg.h"
 #include "tlymcmpu/display/displayostrelcmpbase.h"
+#include "qvcom/dataobject/qvdostatus.h"
+#include "tlymcmp/engine/ostrelcmp.h"
 #include "tlymcom/vocab/cellkey.h"
 #include "tlymcom/vocab/mainview.h"
 #include "tlymmn/listctrl/ostrelsvcrowselect.h"
@@ -33,8 +35,6 @@ class SEARCHTARGET;
 class wxMenu;
 class wxPaintEvent;
 class wxTimerEvent;
-template <class T>
-class COstrelCmp;
 
 // The row-selection service the two side lists share: every row may be
 // selected; when a selection ends the lists' text selections go.
@@ -164,6 +164,7 @@ class CWndOstrelCmpBase : public CWndOstrelBase, public IOstrelCmpDisplayHost {
 
   explicit CWndOstrelCmpBase(COstrelCmpBase* cmp);
   ~CWndOstrelCmpBase() override;
+  void DestroyWindow() override;
 
   // ---- the engine and what the lists ask
   COstrelCmpBase* GetCmpBase() const override { return m_pCmp; }
@@ -225,6 +226,10 @@ class CWndOstrelCmpBase : public CWndOstrelBase, public IOstrelCmpDisplayHost {
   virtual int64_t GetRowSameDifCount(bool same) const { (void)same; return -1; }
   virtual bool IsMainRunning() const;
   virtual bool IsRetrieveOnDemand() const { return false; }
+  // The status of a side's row store (None without one), and whether it is in a status.
+  virtual const DO_STATUS& GetDoStatus(int side) const;
+  virtual bool HasDoStatus(int side, const DO_STATUS& status) const { (void)side, (void)status; return false; }
+  virtual bool HasResultSetOn(int side) const { (void)side; return false; }
 
   // ---- state
   bool IsRetrieved() const override;
@@ -378,13 +383,38 @@ class CWndOstrelCmpBase : public CWndOstrelBase, public IOstrelCmpDisplayHost {
   wxTimer m_timer;
 };
 
-// The window of an engine of one row type.
+// The window of an engine of one row type: it answers the counts and
+// states the counters, strips and grids ask for from the typed engine.
 template <class T>
 class CWndOstrelCmp : public CWndOstrelCmpBase {
  public:
   explicit CWndOstrelCmp(COstrelCmp<T>* cmp) : CWndOstrelCmpBase(cmp), m_pCmpT(cmp) {}
   COstrelCmp<T>* GetCmp() const { return m_pCmpT; }
   const MAIN_VIEW& GetItemType() const override { return MAIN_VIEW::GetDefault(); }
+
+  int32_t GetRetrievePercentDone(int side) const override {
+    return m_pCmpT ? m_pCmpT->GetRetrievePercentDone(side) : -2;
+  }
+  int64_t GetColDifCount(int side, uint32_t column) const override {
+    return m_pCmpT && m_pCmpT->GetDo(side) ? int64_t(m_pCmpT->GetColDifCount(side, column)) : -1;
+  }
+  int64_t GetColSameDifCount(bool same) const override {
+    return m_pCmpT ? int64_t(m_pCmpT->GetColSameDifCount(same ? 1 : 0)) : -1;
+  }
+  int64_t GetResultSetColMatchedCount() const override {
+    return m_pCmpT ? int64_t(m_pCmpT->GetResultSetColMatchedCount()) : -1;
+  }
+  int64_t GetRowNewCount(int side) const override { return m_pCmpT ? m_pCmpT->GetRowNewCount(side) : -1; }
+  int64_t GetRowSameDifCount(bool same) const override {
+    return m_pCmpT ? m_pCmpT->GetRowSameDifCount(same ? 1 : 0) : -1;
+  }
+  int64_t GetResultSetColCount(int side) const override {
+    return m_pCmpT ? int64_t(m_pCmpT->GetResultSetColCount(side)) : -1;
+  }
+  bool HasDoStatus(int side, const DO_STATUS& status) const override {
+    return m_pCmpT && m_pCmpT->HasDoStatus(side, status);
+  }
+  bool HasResultSetOn(int side) const override { return m_pCmpT && m_pCmpT->HasResultset(side); }
 
  private:
   COstrelCmp<T>* m_pCmpT;
