@@ -14,6 +14,7 @@
 #include "tlymcmpu/tests/cmplist/samplecmp.h"
 #include "tlymcmpu/view/wndostrelcmpbase.h"
 #include "tlymcmpu/view/wndostrelstatuscmp.h"
+#include "viewframe.h"
 #include "tlymcom/vocab/nodetype.h"
 #include "tlymmn/workspace/node.h"
 
@@ -35,24 +36,17 @@ class CmpCounterTest : public samplecmp::SampleCmpTest, public ::testing::WithPa
     m_node->SetRsOid(1, 2);
     m_node->Acquire();
     m_cmp->SetNode(m_node);
-    m_frame = new wxFrame(nullptr, wxID_ANY, "counters", wxPoint(80, 80), wxDefaultSize, wxBORDER_NONE);
-    m_frame->SetClientSize(wxSize(900, 200));
-    m_view = std::make_unique<View>(m_cmp.get());
-    ASSERT_TRUE(m_view->CreateOnDemand(m_frame, wxRect(0, 0, 900, 200)));
-    m_frame->Show();
-    ASSERT_TRUE(PumpUntil([&] { return m_frame->IsShownOnScreen(); }, uitest::kWait));
+    ASSERT_TRUE(m_view.Open(m_cmp.get(), wxSize(900, 200)));
   }
   void TearDown() override {
-    if (m_view) m_view->DestroyWindow();
-    m_view.reset();
-    uitest::Frame::Destroy(m_frame);
+    m_view.Close();
     if (m_node) {
       m_cmp->SetNode(nullptr);
       m_node->Release(0);
     }
     SampleCmpTest::TearDown();
   }
-  bool Ready() { return m_view && !HasFatalFailure() && !IsSkipped(); }
+  bool Ready() { return bool(m_view) && !HasFatalFailure() && !IsSkipped(); }
   // Places a strip along the bottom of the view.
   template <class S>
   S* MakeStrip() {
@@ -84,9 +78,8 @@ class CmpCounterTest : public samplecmp::SampleCmpTest, public ::testing::WithPa
     EXPECT_TRUE(ups.Wait());
     if (ctrl) sim.KeyUp(WXK_CONTROL);
   }
-  wxFrame* m_frame = nullptr;
   NODE* m_node = nullptr;
-  std::unique_ptr<View> m_view;
+  cmpviewtest::ViewFrame<View> m_view;
 };
 
 TEST_P(CmpCounterTest, TheSampleCustomersCountAndAClickOnACounterFiltersTheirRows) {
@@ -191,28 +184,21 @@ class CmpGaugeTest : public datacmp::DataCmpTest {
   void SetUp() override {
     DataCmpTest::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
-    m_frame = new wxFrame(nullptr, wxID_ANY, "gauge", wxPoint(80, 80), wxSize(200, 100));
-    m_view = std::make_unique<GaugeView>(m_cmp.get());
-    ASSERT_TRUE(m_view->CreateOnDemand(m_frame, wxRect(0, 0, 200, 100)));
+    ASSERT_TRUE(m_view.Open(m_cmp.get(), wxSize(200, 100)));
     m_gauge = new CWndDOStatus(m_view.get(), 0);
     ASSERT_TRUE(m_gauge->Create(m_view.get()));
     m_gauge->SetSize(10, 10, 16, 40);
-    m_frame->Show();
-    ASSERT_TRUE(PumpUntil([&] { return m_frame->IsShownOnScreen(); }, uitest::kWait));
   }
   void TearDown() override {
-    if (m_view) m_view->DestroyWindow();
-    m_view.reset();
-    uitest::Frame::Destroy(m_frame);
+    m_view.Close();
     DataCmpTest::TearDown();
   }
-  wxFrame* m_frame = nullptr;
-  std::unique_ptr<GaugeView> m_view;
+  cmpviewtest::ViewFrame<GaugeView> m_view;
   CWndDOStatus* m_gauge = nullptr;
 };
 
 TEST_F(CmpGaugeTest, AGaugeIsEmptyAtMinusTwoAndDrawnAgainOnlyWhenItsTenthChanges) {
-  if (!m_view) return;
+  if (!m_view.get()) return;
   ASSERT_TRUE(uitest::Painted(m_gauge));
   EXPECT_FALSE(m_gauge->WasOutlineDrawn()) << "no retrieve started: an empty gauge";
   m_view->m_pStatus = &DO_STATUS::FETCHING;
@@ -240,7 +226,7 @@ TEST_F(CmpGaugeTest, AGaugeIsEmptyAtMinusTwoAndDrawnAgainOnlyWhenItsTenthChanges
 }
 
 TEST_F(CmpGaugeTest, ASortingSideMovesItsOutlineThroughFivePositions) {
-  if (!m_view) return;
+  if (!m_view.get()) return;
   m_view->m_pStatus = &DO_STATUS::SORTING;
   m_view->m_nPercent = 100;
   m_gauge->UpdateStep();  // sorting begins at the first frame
