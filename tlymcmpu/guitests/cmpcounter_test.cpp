@@ -30,20 +30,12 @@ class CmpCounterTest : public samplecmp::SampleCmpTest, public ::testing::WithPa
     if (HasFatalFailure() || IsSkipped()) return;
     Compare(GetParam(), "customer");
     if (HasFatalFailure() || IsSkipped()) return;
-    // A node of two result sets: the comparison is set, not "not available".
-    m_node = new NODE(NODETYPE::RESULTSET);
-    m_node->SetRsOid(0, 1);
-    m_node->SetRsOid(1, 2);
-    m_node->Acquire();
-    m_cmp->SetNode(m_node);
+    m_node = std::make_unique<cmpviewtest::BoundNode>(m_cmp.get());
     ASSERT_TRUE(m_view.Open(m_cmp.get(), wxSize(900, 200)));
   }
   void TearDown() override {
     m_view.Close();
-    if (m_node) {
-      m_cmp->SetNode(nullptr);
-      m_node->Release(0);
-    }
+    m_node.reset();
     SampleCmpTest::TearDown();
   }
   bool Ready() { return bool(m_view) && !HasFatalFailure() && !IsSkipped(); }
@@ -78,7 +70,7 @@ class CmpCounterTest : public samplecmp::SampleCmpTest, public ::testing::WithPa
     EXPECT_TRUE(ups.Wait());
     if (ctrl) sim.KeyUp(WXK_CONTROL);
   }
-  NODE* m_node = nullptr;
+  std::unique_ptr<cmpviewtest::BoundNode> m_node;
   cmpviewtest::ViewFrame<View> m_view;
 };
 

@@ -8,6 +8,9 @@
 
 #include "guiapp.h"
 #include "testsupport/uitest.h"
+#include "tlymcom/vocab/nodetype.h"
+#include "tlymmn/item/ostrelbase.h"
+#include "tlymmn/workspace/node.h"
 
 namespace cmpviewtest {
 
@@ -42,6 +45,29 @@ class ViewFrame {
  private:
   wxFrame* m_frame = nullptr;
   std::unique_ptr<V> m_view;
+};
+
+// A node of two result sets bound to an engine for the test's life: the
+// comparison is set, not "not available".
+class BoundNode {
+ public:
+  explicit BoundNode(COstrelBase* cmp) : m_pCmp(cmp), m_pNode(new NODE(NODETYPE::RESULTSET)) {
+    m_pNode->SetRsOid(0, 1);
+    m_pNode->SetRsOid(1, 2);
+    m_pNode->Acquire();
+    m_pCmp->SetNode(m_pNode);
+  }
+  ~BoundNode() {
+    m_pCmp->SetNode(nullptr);
+    m_pNode->Release(0);
+  }
+  BoundNode(const BoundNode&) = delete;
+  BoundNode& operator=(const BoundNode&) = delete;
+  NODE* get() const { return m_pNode; }
+
+ private:
+  COstrelBase* m_pCmp;
+  NODE* m_pNode;
 };
 
 }  // namespace cmpviewtest

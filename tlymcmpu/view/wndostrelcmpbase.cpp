@@ -469,6 +469,11 @@ void CWndOstrelCmpBase::OnColFilterChanged() {
   if (IsCreated()) Refresh();
 }
 
+void CWndOstrelCmpBase::SetColFilterOption(tagCmpColFilterOption& option) const {
+  option.Clear();
+  option.Set(m_nColFilter);
+}
+
 void CWndOstrelCmpBase::UpdateColFilterMenu(wxMenu* menu, int position, bool popup) const {
   if (!menu || position < 0 || size_t(position) > menu->GetMenuItemCount()) return;
   if (size_t(position) < menu->GetMenuItemCount()) menu->Destroy(menu->FindItemByPosition(size_t(position)));

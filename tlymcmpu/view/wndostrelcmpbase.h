@@ -22,6 +22,7 @@
 #include "tlymcmpu/display/displayostrelcmpbase.h"
 #include "qvcom/dataobject/qvdostatus.h"
 #include "tlymcmp/engine/ostrelcmp.h"
+#include "tlymcmp/settings/cmpcolinfo.h"
 #include "tlymcom/vocab/cellkey.h"
 #include "tlymcom/vocab/mainview.h"
 #include "tlymmn/listctrl/ostrelsvcrowselect.h"
@@ -285,6 +286,8 @@ class CWndOstrelCmpBase : public CWndOstrelBase, public IOstrelCmpDisplayHost {
   int32_t AdjustColFilter();
   int32_t PopIgnoreFilter();
   virtual void OnColFilterChanged();
+  // The filter of the columns shown: the view's mask (the settings window adds its part).
+  virtual void SetColFilterOption(tagCmpColFilterOption& option) const;
   // The column filter submenu replaces the item at the position.
   void UpdateColFilterMenu(wxMenu* menu, int position, bool popup) const;
   const std::vector<tagColPair>& GetCachedDifColumns() const { return m_vDifColumns; }
