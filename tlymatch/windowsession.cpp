@@ -13,6 +13,7 @@
 #include "tlymatch/embeddeddb.h"
 #include "tlymatch/resources/mainframeres.h"
 #include "tlymcmp/facade/ostrelcmprootfcd.h"
+#include "tlymcmpu/view/cmpviewkinds.h"
 #include "tlymcob/facade/datafcdkinds.h"
 #include "tlymcom/app/ostrelcmdline.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
@@ -89,6 +90,7 @@ bool CWindowSession::Open() {
   // roots open as the data comparisons of their facades.
   COstrelOption::Get();
   COstrelDataFcdKinds::Register();
+  COstrelCmpViewKinds::Register();
   app->SetWorkSpaceList(&m_workspaces);
   m_pFrame->SetWorkSpaceList(&m_workspaces);
   app->SetFcdFactory([] { return new COstrelCmpRootFcd; });

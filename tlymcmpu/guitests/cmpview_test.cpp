@@ -108,16 +108,17 @@ struct Note {
   intptr_t lParam;
 };
 
-// Every notification of the view, in the form its engine sends it.
+// Every notification of the view, in the form its engine sends it (the
+// reset and recompare beginnings are posted, their wParam no event).
 const Note kNotes[] = {
     {kBindBegin, Form::Post, 0, 0},           {kBindEnd, Form::Post, 0, 0},
     {CWndOstrelBase::WM_NODE_CHANGED, Form::Post, 0, 0},
     {kCmprsnChanged, Form::Post, 0, 0},       {kRsOidChanged, Form::Post, 1, 0},
     {kPreResetDo, Form::Wait, 0, 1},          {kDoChanged, Form::Post, 0, 0},
-    {kPreDataReset, Form::Wait, 0, 1},        {kDataReset, Form::Post, 0, 0},
+    {kPreDataReset, Form::Post, 1, 0},        {kDataReset, Form::Post, 0, 0},
     {kSortChanged, Form::Post, 0, 0},         {kMainCompareStarted, Form::Post, 0, 0},
     {kMainCompareEnded, Form::Post, 0, 0},    {kRsChanged, Form::Post, 0, 0},
-    {kRecompareBegin, Form::Wait, 0, 0},      {kRecompareEnd, Form::Post, 0, 0},
+    {kRecompareBegin, Form::Post, 0, 0},      {kRecompareEnd, Form::Post, 0, 0},
     {kRecompareColEnd, Form::Post, 2, 0x10002}, {kCountUniqueDifEnd, Form::Post, 0, 0},
     {kContinueBegin, Form::Post, 0, 0},       {kContinueEnd, Form::Post, 0, 0},
     {kRowFilterBegin, Form::Interlock, 0, 0}, {kRowFilterEnd, Form::Post, 0, 0},

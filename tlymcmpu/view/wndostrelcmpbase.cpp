@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "qvcom/report/qvlog.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/report/qvnotifyholder.h"
 #include "qvcomu/helpers/qvwxstr.h"
@@ -69,6 +70,13 @@ CWndOstrelCmpBase::~CWndOstrelCmpBase() {
   // The strip is a child of the view: it goes with the view's window.
   m_pStatus = nullptr;
   CQVMsg::Get().ProcessLastMessage("CWndOstrelCmpBase", this);
+}
+
+bool CWndOstrelCmpBase::Create() {
+  if (!m_pCreateParent) return CWndOstrelBase::Create();
+  if (IsCreated()) return true;
+  Hide();
+  return CreateOnDemand(m_pCreateParent, wxRect());
 }
 
 void CWndOstrelCmpBase::DestroyWindow() {
@@ -636,10 +644,8 @@ intptr_t CWndOstrelCmpBase::OnMessage(const plt::Message& msg) {
       OnRsOidChange(int(w));
       return 0;
     case kPreDataReset:
-      if (WaitBegin(w)) {
-        if (d) d->OnPreDataReset(l == 0);
-        WaitDone(w);
-      }
+      // Posted before the engine resets its rows; wParam 1 when it keeps part of them.
+      if (d) d->OnPreDataReset(w == 0);
       return 0;
     case kDataReset:
       if (m_pStatus) m_pStatus->UpdateInfo();
@@ -662,11 +668,9 @@ intptr_t CWndOstrelCmpBase::OnMessage(const plt::Message& msg) {
       NotifyGrids(GRIDNOTICE::RsChanged);
       return 0;
     case kRecompareBegin:
-      if (WaitBegin(w)) {
-        OnBusyBegin();
-        if (d) d->SetItemCount(0, 3);
-        WaitDone(w);
-      }
+      // Posted as the recompare thread starts: the rows are about to be rebuilt.
+      OnBusyBegin();
+      if (d) d->SetItemCount(0, 3);
       return 0;
     case kRecompareEnd:
       OnRecompareEnd();
@@ -893,6 +897,15 @@ void CWndOstrelCmpBase::OnNodeChanged(NODE* node) {
   (void)node;
   RefreshTitle();
 }
+
+void CWndOstrelCmpBase::OnTreeViewSelectionChange(NODE* node) {
+  if (!IsBrowser()) return;
+  if (CWndOstrelLogTask* pane = GetWndLogTask(); pane && pane->GetLog() && !IsEffectivelySet(node))
+    pane->GetLog()->ClearLogDisplay();
+  Set(node);
+}
+
+bool CWndOstrelCmpBase::IsEffectivelySet(const NODE* node) const { return m_pCmp && m_pCmp->IsEffectivelySet(node); }
 
 void CWndOstrelCmpBase::OnNodeNameChanged() {
   RefreshTitle();

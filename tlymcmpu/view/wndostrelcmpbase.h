@@ -166,6 +166,10 @@ class CWndOstrelCmpBase : public CWndOstrelBase, public IOstrelCmpDisplayHost {
   explicit CWndOstrelCmpBase(COstrelCmpBase* cmp);
   ~CWndOstrelCmpBase() override;
   void DestroyWindow() override;
+  // The window the view is created in (the main tab control for an item's
+  // page); without one, as a tab page's base creates it.
+  void SetCreateParent(wxWindow* parent) { m_pCreateParent = parent; }
+  bool Create() override;
 
   // ---- the engine and what the lists ask
   COstrelCmpBase* GetCmpBase() const override { return m_pCmp; }
@@ -315,6 +319,10 @@ class CWndOstrelCmpBase : public CWndOstrelBase, public IOstrelCmpDisplayHost {
   intptr_t OnPreResetDataObject(uintptr_t wParam, intptr_t lParam) override;
   intptr_t OnDoChange(uintptr_t wParam, intptr_t lParam) override;
   void OnNodeChanged(NODE* node) override;
+  // An explorer page follows the tree: it clears its task log for another
+  // node and binds the node.
+  void OnTreeViewSelectionChange(NODE* node) override;
+  bool IsEffectivelySet(const NODE* node) const override;
   virtual void OnRsOidChange(int side) { (void)side; }
   virtual void OnPreRetrieve(NODE* node, bool silent);
   virtual void OnPostRetrieve(NODE* node);
@@ -383,6 +391,7 @@ class CWndOstrelCmpBase : public CWndOstrelBase, public IOstrelCmpDisplayHost {
   CWndOstrelCmpSettings* m_pSettingsWnd = nullptr;
   uint32_t m_nLastRetrieveFlags = 0;
   int m_nBusy = 0;
+  wxWindow* m_pCreateParent = nullptr;
   wxTimer m_timer;
 };
 

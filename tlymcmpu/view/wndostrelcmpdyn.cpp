@@ -366,12 +366,23 @@ bool CWndOstrelCmpDBObj::CreatePanes() {
 
 void CWndOstrelCmpDBObj::OnCloseScriptDialog(int side) { (void)side; }
 
+int32_t CWndOstrelCmpDBObj::Set(NODE* node) {
+  if (!m_pTop) return CWndOstrelCmpDyn::Set(node);
+  m_pTop->SetNodeThread(node, 0);
+  return 0;
+}
+
+bool CWndOstrelCmpDBObj::IsEffectivelySet(const NODE* node) const {
+  return m_pTop ? m_pTop->IsEffectivelySet(node) : CWndOstrelCmpDyn::IsEffectivelySet(node);
+}
+
 void CWndOstrelCmpDBObj::OnIdleUpdateCmdUI() {
   COstrelCmpDyn* c = m_pCmpDyn;
   if (!IsRetrieveOnDemand() || !IsCreated() || !IsShownOnScreen() || !c) return;
   COstrelFcd* fcd = c->GetFcd();
   if (!fcd || fcd->IsClosing() || c->IsSetActive()) return;
   NODE* node = c->GetNode();
-  if (!node || IsRetrieved() || (!c->HasResultset(0) && !c->HasResultset(1)) || c->IsMainRunning()) return;
+  // A side has a result set to read (its columns are known only once read).
+  if (!node || IsRetrieved() || (!c->GetResultSet(0) && !c->GetResultSet(1)) || c->IsMainRunning()) return;
   if (c->Retrieve(node, 1) >= 0) ++m_nIdleRetrieves;
 }

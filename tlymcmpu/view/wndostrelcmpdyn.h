@@ -149,6 +149,10 @@ class CWndOstrelCmpDBObj : public CWndOstrelCmpDyn {
   void SetRetrieveOnDemand(bool on) { m_bRetrieveOnDemand = on; }
   void OnIdleUpdateCmdUI() override;
   void OnCloseScriptDialog(int side) override;
+  // The node is bound through the top comparison, which sets its data
+  // comparison with it; without one, the data comparison itself.
+  int32_t Set(NODE* node) override;
+  bool IsEffectivelySet(const NODE* node) const override;
   // How many retrieves the view started on idle.
   int GetIdleRetrieves() const { return m_nIdleRetrieves; }
 
