@@ -40,7 +40,8 @@ class ViewCmp : public datacmp::DataCmp {
     return 0;
   }
   void MarkNotRetrieved() { SetRetrieved(false); }
-  bool m_bAllowUpdate = true, m_bPaused = false, m_bRecord = false;
+  bool IsActive() const override { return m_bActive || DataCmp::IsActive(); }
+  bool m_bAllowUpdate = true, m_bPaused = false, m_bRecord = false, m_bActive = false;
   std::vector<uint32_t> m_vRetrieves;
 };
 
@@ -234,6 +235,27 @@ TEST_P(CmpDataViewTest, ADroppedNodeIsTakenAndTheViewRetrievesOnIdleOnce) {
   wxTheApp->ProcessIdle();
   EXPECT_EQ(m_view->GetIdleRetrieves(), 1);
   EXPECT_EQ(Cmp().m_vRetrieves, (std::vector<uint32_t>{1}));
+}
+
+TEST_P(CmpDataViewTest, TheRepaintClockRunsEveryQuarterSecondOnlyWhileTheComparisonIsActive) {
+  if (!Ready()) return;
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(ListsShow(6));
+  ASSERT_TRUE(uitest::Painted(m_view.get()));
+  EXPECT_FALSE(m_view->IsRepaintClockRunning()) << "idle: no clock";
+  Cmp().m_bActive = true;
+  ASSERT_TRUE(uitest::Painted(m_view.get()));
+  EXPECT_TRUE(m_view->IsRepaintClockRunning());
+  EXPECT_EQ(m_view->GetRepaintClockInterval(), 250);
+  // Each pass repaints the view, and the paint arms the clock again.
+  const int passes = m_view->GetRepaintClockPasses();
+  EXPECT_TRUE(PumpUntil([&] { return m_view->GetRepaintClockPasses() >= passes + 2; }, 5000));
+  Cmp().m_bActive = false;
+  const int last = m_view->GetRepaintClockPasses();
+  ASSERT_TRUE(PumpUntil([&] { return !m_view->IsRepaintClockRunning(); }, 5000)) << "the clock stops once inactive";
+  ASSERT_TRUE(uitest::Painted(m_view.get()));
+  EXPECT_FALSE(m_view->IsRepaintClockRunning());
+  EXPECT_LE(m_view->GetRepaintClockPasses(), last + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, CmpDataViewTest, ::testing::Values(Pair::Sqlite, Pair::PgMaria),

@@ -6,12 +6,14 @@
 // filter's notifications follow the filter.
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
 
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "guiapp.h"
@@ -258,6 +260,38 @@ TEST_F(CmpViewProtocolTest, ColumnFilterNotificationsFollowTheFilter) {
   EXPECT_EQ(m_view->GetColFilter(), 0);
   // Invert with no filter changes nothing.
   EXPECT_EQ(m_view->InvertColFilter(), -1);
+}
+
+TEST_F(CmpViewProtocolTest, TheColumnFilterSubmenuReplacesItsItemAndMarksTheFilter) {
+  if (!m_view) return;
+  for (bool popup : {false, true}) {
+    wxMenu menu;
+    menu.Append(1, "first");
+    menu.Append(2, "second");
+    m_view->SetColFilter(cmpview::kColDif, 0);
+    m_view->UpdateColFilterMenu(&menu, 0, popup);
+    ASSERT_EQ(menu.GetMenuItemCount(), 2u);
+    wxMenuItem* item = menu.FindItemByPosition(0);
+    ASSERT_TRUE(item->IsSubMenu());
+    EXPECT_EQ(item->GetItemLabel(), "Co&lumn Filter");
+    std::vector<std::string> texts;
+    for (wxMenuItem* i : item->GetSubMenu()->GetMenuItems())
+      texts.push_back(i->IsSeparator() ? "-" : i->GetItemLabel().utf8_string());
+    const std::vector<std::string> plain{"C&lear", "-", "New &1", "New &2", "&Different", "&Same", "-", "&Key", "-", "In&vert"};
+    if (popup) {
+      EXPECT_EQ(texts, plain);
+    } else {
+      EXPECT_EQ(texts[0], "C&lear\tCtrl+K, Alt+0");
+      EXPECT_EQ(texts[4], "&Different\tCtrl+K, Alt+3");
+      EXPECT_EQ(texts[9], "In&vert\tCtrl+K, Alt+I");
+    }
+    wxMenuItem* dif = item->GetSubMenu()->FindItem(CWndOstrelCmpBase::ID_COL_FILTER_DIF);
+    ASSERT_NE(dif, nullptr);
+    EXPECT_TRUE(dif->IsChecked());
+    EXPECT_FALSE(item->GetSubMenu()->FindItem(CWndOstrelCmpBase::ID_COL_FILTER_SAME)->IsChecked());
+    EXPECT_EQ(menu.FindItemByPosition(1)->GetId(), 2) << "the item after it stays";
+    m_view->SetColFilter(0, 0);
+  }
 }
 
 }  // namespace cmpviewguitest

@@ -1069,6 +1069,7 @@ void CWndOstrelCmpBase::OnTimerView(wxTimerEvent&) { OnRepaintClock(); }
 void CWndOstrelCmpBase::OnRepaintClock() {
   const uint64_t tick = TickMs();
   m_timer.Stop();
+  ++m_nClockPasses;
   CDisplayOstrelCmpBase* d = GetDisplay();
   auto* dyn = GetCmpDyn();
   if (IsMainRunning()) {

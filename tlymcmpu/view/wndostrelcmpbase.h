@@ -352,6 +352,8 @@ class CWndOstrelCmpBase : public CWndOstrelBase, public IOstrelCmpDisplayHost {
   void OnShowTab() override;
   void OnDetach() override;
   bool IsRepaintClockRunning() const { return m_timer.IsRunning(); }
+  int GetRepaintClockInterval() const { return m_timer.GetInterval(); }
+  int GetRepaintClockPasses() const { return m_nClockPasses; }
   // The text the empty view shows (empty while the display shows columns).
   std::string GetEmptyViewText() const;
   // The rectangle that text is drawn in.
@@ -392,6 +394,7 @@ class CWndOstrelCmpBase : public CWndOstrelBase, public IOstrelCmpDisplayHost {
   uint32_t m_nLastRetrieveFlags = 0;
   int m_nBusy = 0;
   wxWindow* m_pCreateParent = nullptr;
+  int m_nClockPasses = 0;
   wxTimer m_timer;
 };
 
