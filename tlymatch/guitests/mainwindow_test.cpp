@@ -1003,6 +1003,8 @@ TEST_F(MainWindowTest, OpeningATableOfTheComparisonShowsItsRowsInTheDataView) {
                 << view->HasResultSetOn(0) << view->HasResultSetOn(1) << " items " << view->GetCmpBase()->GetItemCount()
                 << " empty '" << view->GetEmptyViewText() << "' fcd " << (view->GetCmpBase()->GetFcd() != nullptr);
   EXPECT_TRUE(view->IsShownOnScreen());
+  for (int s : {0, 1}) EXPECT_EQ(view->GetList(s)->GetSubItemCount(), 2) << "id and name on side " << s;
+  EXPECT_EQ(view->GetEmptyViewText(), "");
   CloseProgram();
 }
 

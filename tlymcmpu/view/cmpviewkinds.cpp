@@ -21,20 +21,22 @@ wxWindow* MainTabs() {
 
 }  // namespace
 
-CWndOstrelCmpDBObj* COstrelCmpViewKinds::CreateDataView(COstrelBase* fcd, COstrelBase* data) {
+CWndOstrelCmpDBObj* COstrelCmpViewKinds::CreateDataView(COstrelBase* fcd, COstrelBase* data,
+                                                       const ColSettingsOf& colSettings) {
   auto* cmp = dynamic_cast<COstrelCmpDyn*>(data);
   if (!cmp) return nullptr;
   auto* view = new CWndOstrelCmpDBObj(cmp, dynamic_cast<COstrelCmpObjAncFcd*>(fcd));
   view->SetCreateParent(MainTabs());
+  if (colSettings) view->SetColSettingsSource([colSettings, data] { return colSettings(data); });
   return view;
 }
 
-void COstrelCmpViewKinds::Register() {
+void COstrelCmpViewKinds::Register(ColSettingsOf colSettings) {
   for (const SYNCID* kind : kDataKinds) {
     tagCmpCtors ctors = SYNCID::GetCtors(*kind);
-    ctors.m_fnWnd = [kind](COstrelBase* fcd) -> IOstrelItemWnd* {
+    ctors.m_fnWnd = [kind, colSettings](COstrelBase* fcd) -> IOstrelItemWnd* {
       const tagCmpCtors now = SYNCID::GetCtors(*kind);
-      return CreateDataView(fcd, now.m_fnData ? now.m_fnData(fcd) : nullptr);
+      return CreateDataView(fcd, now.m_fnData ? now.m_fnData(fcd) : nullptr, colSettings);
     };
     SYNCID::SetCtors(*kind, ctors);
   }

@@ -919,7 +919,12 @@ void CWndOstrelCmpBase::OnPreRetrieve(NODE* node, bool silent) {
 }
 
 void CWndOstrelCmpBase::OnPostRetrieve(NODE* node) {
-  if (CDisplayOstrelCmpBase* d = GetDisplay()) d->OnPostRetrieve(node);
+  CDisplayOstrelCmpBase* d = GetDisplay();
+  if (!d) return;
+  // A first retrieve is what describes the sides' columns: the panes read
+  // them now.
+  if (d->GetDisplayColCount() == 0) d->OnColVisibleChanged();
+  d->OnPostRetrieve(node);
 }
 
 void CWndOstrelCmpBase::OnPreRowFilter() {

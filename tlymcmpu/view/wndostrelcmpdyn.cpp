@@ -337,6 +337,29 @@ CWndOstrelCmpDBObj::CWndOstrelCmpDBObj(COstrelCmpDyn* cmp, COstrelCmpObjAncFcd* 
 CWndOstrelCmpDBObj::~CWndOstrelCmpDBObj() {
   // The lists are children of the window; the display only points at them.
   m_pDisplay.reset();
+  if (m_pGivenSettings && m_pCmpDyn && m_pCmpDyn->GetSubjectSettings() == m_pGivenSettings)
+    m_pCmpDyn->SetSettingsCmp(nullptr);
+}
+
+void CWndOstrelCmpDBObj::AttachColSettings() {
+  if (!m_fnColSettings || !m_pCmpDyn || m_pCmpDyn->GetSubjectSettings()) return;
+  if (COstrelCmpSettings* settings = m_fnColSettings()) {
+    m_pCmpDyn->SetSettingsCmp(settings);
+    m_pGivenSettings = settings;
+  }
+}
+
+void CWndOstrelCmpDBObj::OnPostRetrieve(NODE* node) {
+  AttachColSettings();
+  CWndOstrelCmpDyn::OnPostRetrieve(node);
+}
+
+void CWndOstrelCmpDBObj::OnMainCompareEnded(uintptr_t wParam, intptr_t lParam) {
+  const bool had = m_pCmpDyn && m_pCmpDyn->GetSubjectSettings();
+  AttachColSettings();
+  if (!had && m_pCmpDyn && m_pCmpDyn->GetSubjectSettings())
+    if (CDisplayOstrelCmpBase* d = GetDisplay()) d->OnColVisibleChanged();
+  CWndOstrelCmpDyn::OnMainCompareEnded(wParam, lParam);
 }
 
 void CWndOstrelCmpDBObj::OnInitWnd() {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,7 @@
 
 class COstrelCmpDyn;
 class COstrelCmpObjAncFcd;
+class COstrelCmpSettings;
 class CListCtrlOstrelCmpDyn;
 class CHeaderCtrlCmpBase;
 class CWndOstrelStatusCmpMain;
@@ -155,6 +157,13 @@ class CWndOstrelCmpDBObj : public CWndOstrelCmpDyn {
   bool IsEffectivelySet(const NODE* node) const override;
   // How many retrieves the view started on idle.
   int GetIdleRetrieves() const { return m_nIdleRetrieves; }
+  // Where the data comparison's column settings come from when it has none
+  // of its own: the lists take their columns from them. The view gives them
+  // to the comparison once its tables are described and takes them back
+  // when it goes.
+  void SetColSettingsSource(std::function<COstrelCmpSettings*()> source) { m_fnColSettings = std::move(source); }
+  void OnPostRetrieve(NODE* node) override;
+  void OnMainCompareEnded(uintptr_t wParam, intptr_t lParam) override;
 
  protected:
   void OnInitWnd() override;
@@ -169,4 +178,7 @@ class CWndOstrelCmpDBObj : public CWndOstrelCmpDyn {
   CWndOstrelStatusCmpMain* m_pStatusMain = nullptr;
   bool m_bRetrieveOnDemand = true;
   int m_nIdleRetrieves = 0;
+  std::function<COstrelCmpSettings*()> m_fnColSettings;
+  COstrelCmpSettings* m_pGivenSettings = nullptr;
+  void AttachColSettings();
 };
