@@ -17,6 +17,7 @@
 #include "tlymcmpu/tests/cmplist/samplecmp.h"
 #include "tlymcmpu/view/cmpviewrules.h"
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
+#include "qvcom/base/qvconst.h"
 #include "tlymcom/vocab/nodetype.h"
 #include "tlymcom/vocab/syncitemdata.h"
 #include "tlymmn/workspace/node.h"
@@ -176,6 +177,21 @@ TEST_P(CmpDataViewTest, ASortKeepsTheSelectedRowsSelectedByTheirIds) {
   std::sort(rows.begin(), rows.end());
   std::sort(expect.begin(), expect.end());
   EXPECT_EQ(rows, expect) << "the same customers, at their new places";
+}
+
+TEST_P(CmpDataViewTest, ASearchFiltersTheRowsThroughTheEngine) {
+  if (!Ready()) return;
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(ListsShow(6));
+  std::vector<const SEARCHTARGET*> targets;
+  m_view->GetSearchTargets(targets);
+  ASSERT_EQ(targets.size(), 3u);
+  EXPECT_EQ(targets[0], &SEARCHTARGET::ResultSet);
+  // Ada lives in London on both sides, Charles only on the second.
+  m_view->SetRowFilter(SEARCHTARGET::ResultSet, "London", 0);
+  ASSERT_TRUE(ListsShow(2));
+  m_view->SetRowFilter(SEARCHTARGET::ResultSet, "", 0);
+  ASSERT_TRUE(ListsShow(6));
 }
 
 TEST_P(CmpDataViewTest, SynchronizeChecksTheSideAgainAndAsksBeforeClearingPendingUpdates) {

@@ -544,9 +544,13 @@ void CWndOstrelCmpBase::SetRowFilter(const SEARCHTARGET& target, const std::stri
   CDisplayOstrelCmpBase* d = GetDisplay();
   if (!dyn) return;
   std::vector<uint32_t> cols[2];
-  for (unsigned side : {1u, 0u})
+  for (unsigned side : {1u, 0u}) {
     if (d)
       for (unsigned c : d->GetSearchColumns(side)) cols[side].push_back(c);
+    // A pane that names no searchable columns is searched in all of its side's.
+    if (cols[side].empty())
+      for (int64_t c = 0; c < GetResultSetColCount(int(side)); ++c) cols[side].push_back(uint32_t(c));
+  }
   SEARCHTEXT_CMP search(target, cols[0], cols[1], text);
   OnSetRowFilter(dyn->SetRowFilter(search, flags));
 }
