@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvlog.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/report/qvnotifyholder.h"
@@ -309,8 +310,7 @@ bool CWndOstrelCmpBase::GetCmdUI(int id, bool popup, bool& enabled, bool& checke
       enabled = OnUpdateClearComparison(text, popup);
       return true;
     case ID_VIEW_STATUSBAR:
-      enabled = AllowHideStatusBar();
-      checked = IsShowStatusBar() && m_pStatus;
+      enabled = OnUpdateViewStatusbar(checked);
       return true;
     case ID_VIEW_HORIZONTAL:
       enabled = true;
@@ -678,13 +678,13 @@ intptr_t CWndOstrelCmpBase::OnMessage(const plt::Message& msg) {
       return 0;
     case kRecompareEnd:
       OnRecompareEnd();
-      OnBusyEnd();
+      OnEndRecompare();
       return 0;
     case kRecompareColEnd:
       OnRecompareColEnd(w, l);
       return 0;
     case kCountUniqueDifEnd:
-      NotifyGrids(GRIDNOTICE::RefreshInfo);
+      OnCountUniqueDifEnd();
       return 0;
     case kContinueBegin:
       return OnTaskBeginW(0, 1);
@@ -752,12 +752,13 @@ intptr_t CWndOstrelCmpBase::OnMessage(const plt::Message& msg) {
       }
       return 0;
     case kSaveUpdatesBegin:
+      return OnSaveUpdatesBeginW(w);
     case kSaveAsBegin:
       if (WaitBegin(w)) WaitDone(w);
       OnBusyBegin();
       return 0;
     case kSaveUpdatesEnd:
-      OnBusyEnd();
+      OnSaveUpdatesEnd();
       return 0;
     case kSaveAsEnd:
       OnSaveAsEnded(l);
@@ -783,16 +784,15 @@ intptr_t CWndOstrelCmpBase::OnMessage(const plt::Message& msg) {
         if (auto* target = dynamic_cast<plt::Window*>(p)) plt::Send(target->GetSafeHwnd(), CCmpSearchChangedMsg{this, l});
       return 0;
     case kSyncItemsStart:
-      OnBusyBegin();
+      OnSyncItemsStart();
       return 0;
     case kSyncItemsEnd:
-      OnBusyEnd();
+      OnSyncItemsEnd();
       return 0;
     case kUnsyncItemsStart:
-      return 0;
+      return OnUnsyncItemsStart();
     case kUnsyncItemsEnd:
-      UpdateDisplay();
-      NotifyGrids(GRIDNOTICE::RefreshInfo);
+      OnUnsyncItemsEnd();
       return 0;
     case kUpdateDisplay:
       if (d) d->OnUpdateDisplay();
@@ -972,6 +972,28 @@ void CWndOstrelCmpBase::OnRecompareColEnd(uintptr_t options, intptr_t) {
 }
 
 void CWndOstrelCmpBase::OnRowSortEnded(intptr_t) { OnBusyEnd(); }
+
+intptr_t CWndOstrelCmpBase::OnSaveUpdatesBeginW(uintptr_t wParam) {
+  if (!WaitBegin(wParam)) return 0;
+  OnBusyBegin();
+  WaitDone(wParam);
+  return 0;
+}
+
+void CWndOstrelCmpBase::OnUnsyncItemsEnd() {
+  UpdateDisplay();
+  UpdateCmpGridDisplay();
+}
+
+const std::string& CWndOstrelCmpBase::GetUpdatesItemDisplayName(std::string& text, int side) const {
+  text = QVFormatMessage("Pending Updates %1!d!", {(side & 1) + 1});
+  return text;
+}
+
+bool CWndOstrelCmpBase::OnUpdateViewStatusbar(bool& checked) const {
+  checked = IsShowStatusBar() && m_pStatus;
+  return AllowHideStatusBar();
+}
 
 void CWndOstrelCmpBase::OnRsPendingChange(int side) {
   PopIgnoreFilter();

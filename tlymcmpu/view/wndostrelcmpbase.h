@@ -337,6 +337,26 @@ class CWndOstrelCmpBase : public CWndOstrelBase, public IOstrelCmpDisplayHost {
   virtual void OnSaveBegin(int side) { (void)side; }
   virtual void OnSaveEnd(int side) { (void)side; }
   virtual void OnSaveAsEnded(intptr_t result) { (void)result; }
+  // Saving pending updates begins (sent with a wait) and ends; items are
+  // synchronized or taken off their queues; unique differences are counted.
+  virtual intptr_t OnSaveUpdatesBeginW(uintptr_t wParam);
+  virtual void OnSaveUpdatesEnd() { OnBusyEnd(); }
+  virtual void OnSyncItemsStart() { OnBusyBegin(); }
+  virtual void OnSyncItemsEnd() { OnBusyEnd(); }
+  virtual intptr_t OnUnsyncItemsStart() { return 0; }
+  virtual void OnUnsyncItemsEnd();
+  virtual void OnCountUniqueDifEnd() { UpdateCmpGridDisplay(); }
+  // A recompare ended: the busy state ends.
+  virtual void OnEndRecompare() { OnBusyEnd(); }
+  // The main grid shows the comparison's information again.
+  void UpdateCmpGridDisplay() { NotifyGrids(GRIDNOTICE::RefreshInfo); }
+  // The settings window shows one item, or one item's stamp, again (nothing without one).
+  virtual void UpdateSettingsItem(unsigned side, int64_t item) { (void)side, (void)item; }
+  virtual void UpdatePropertiesStampDisplay(unsigned side, int64_t item) { (void)side, (void)item; }
+  // "Pending Updates n", the side counted from 1.
+  const std::string& GetUpdatesItemDisplayName(std::string& text, int side) const;
+  // The Status Bar command: enabled when the strip may hide, checked while it shows.
+  bool OnUpdateViewStatusbar(bool& checked) const;
   virtual void OnCloseScriptDialog(int side) { (void)side; }
   void OnNodeNameChanged() override;
   virtual void OnRsPendingChange(int side);

@@ -294,9 +294,13 @@ intptr_t CWndOstrelCmpDyn::OnMessage(const plt::Message& msg) {
       return 0;
     }
     case WM_COMPARE_FOR_SYNC_SCRIPT_END:
+      OnCompareForGenSyncScriptEnd(intptr_t(msg.wParam), msg.lParam);
+      return 0;
     case WM_SYNC_SCRIPT_NO_DIF:
+      OnGenSyncScriptNoDifFound(intptr_t(msg.wParam), msg.lParam);
+      return 0;
     case WM_SYNC_SCRIPT_INLINE_END:
-      // The save-updates-as dialog of its own layer takes these while it is open.
+      OnGenSyncScriptInlineEnded(intptr_t(msg.wParam), msg.lParam);
       return 0;
     default:
       return CWndOstrelCmp<TDOstrelCmpDyn>::OnMessage(msg);

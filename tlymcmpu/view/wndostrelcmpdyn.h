@@ -120,6 +120,14 @@ class CWndOstrelCmpDyn : public CWndOstrelCmp<TDOstrelCmpDyn>, public IOstrelDro
 
   void OnRecompareEnd() override;
   virtual void OnIdleUpdateCmdUI() {}
+  // The advanced grid of the view, made on the property page (the grids'
+  // own layer makes it; none here).
+  virtual CWndOstrelPropertyGrid* CreateAdvancedGrid(CWndOstrelProperty* page) { (void)page; return nullptr; }
+  // The sync-script run's ends, for the save-updates-as dialog while it is
+  // open (its own layer takes them; lParam 0 when they are its).
+  virtual void OnCompareForGenSyncScriptEnd(intptr_t result, intptr_t lParam) { (void)result, (void)lParam; }
+  virtual void OnGenSyncScriptNoDifFound(intptr_t result, intptr_t lParam) { (void)result, (void)lParam; }
+  virtual void OnGenSyncScriptInlineEnded(intptr_t result, intptr_t lParam) { (void)result, (void)lParam; }
 
  protected:
   void OnInitWnd() override;
