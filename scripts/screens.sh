@@ -77,8 +77,13 @@ if [[ -n $make_sample ]]; then
 fi
 
 take() {
-  GDK_SCALE=1 "$program" "$out" "${names[@]}"
-  GDK_SCALE=2 "$program" "$out" "${names[@]}"
+  # The data views are taken on the sample only.
+  local plain=() n
+  for n in "${names[@]}"; do [[ $n == cmpview-* ]] || plain+=("$n"); done
+  if (( ${#names[@]} == 0 || ${#plain[@]} > 0 )); then
+    GDK_SCALE=1 "$program" "$out" "${plain[@]}"
+    GDK_SCALE=2 "$program" "$out" "${plain[@]}"
+  fi
   # The main window and its tree again, on the sample, in runs of their own
   # (a run reads one profile's data sources).
   if [[ -n ${sample:-} ]]; then
@@ -101,10 +106,10 @@ fi
 # made with the tlysample next to the program, its repository read by the
 # window.
 sample_bin="$(dirname "$program")/tlysample"
-sample_names=(workspace-tree main-window)
+sample_names=(workspace-tree main-window cmpview-comparing cmpview-compared cmpview-filtered)
 if (( ${#names[@]} > 0 )); then
   asked=()
-  for n in "${names[@]}"; do [[ $n == workspace-tree || $n == main-window ]] && asked+=("$n"); done
+  for n in "${names[@]}"; do [[ " ${sample_names[*]} " == *" $n "* ]] && asked+=("$n"); done
   sample_names=("${asked[@]}")
 fi
 wants_sample=$(( ${#sample_names[@]} > 0 ))

@@ -13,6 +13,8 @@
 #include "tlymatch/embeddeddb.h"
 #include "tlymatch/resources/mainframeres.h"
 #include "tlymcmp/facade/ostrelcmprootfcd.h"
+#include "tlymcmpu/view/cmpviewkinds.h"
+#include "tlymcob/compare/ostrelcmptablecol.h"
 #include "tlymcob/facade/datafcdkinds.h"
 #include "tlymcom/app/ostrelcmdline.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
@@ -89,6 +91,11 @@ bool CWindowSession::Open() {
   // roots open as the data comparisons of their facades.
   COstrelOption::Get();
   COstrelDataFcdKinds::Register();
+  // A table's data takes its list columns from the table's column settings.
+  COstrelCmpViewKinds::Register([](COstrelBase* data) -> COstrelCmpSettings* {
+    auto* source = dynamic_cast<IOstrelCmpTableColSource*>(data);
+    return source ? source->GetColSettings() : nullptr;
+  });
   app->SetWorkSpaceList(&m_workspaces);
   m_pFrame->SetWorkSpaceList(&m_workspaces);
   app->SetFcdFactory([] { return new COstrelCmpRootFcd; });

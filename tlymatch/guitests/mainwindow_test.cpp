@@ -42,6 +42,8 @@
 #include "testsupport/uitest.h"
 #include "tlymatch/batchrun.h"
 #include "tlymatch/windowsession.h"
+#include "tlymcmpu/cmplist/listctrlostrelcmpkinds.h"
+#include "tlymcmpu/view/wndostrelcmpdyn.h"
 #include "tlymcom/datasource/ostreldssetup.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/options/ostreloption.h"
@@ -54,6 +56,8 @@
 #include "tlymmn/msgpane/wndostrelmsg.h"
 #include "tlymmn/scheduler/ostrelscheduler.h"
 #include "tlymmn/scheduler/schedstatus.h"
+#include "tlymmn/tabs/tabctrlostrelmain.h"
+#include "tlymmn/tabs/tabhost.h"
 #include "tlymmn/tree/treectrlostrel.h"
 #include "tlymmn/tree/treectrlostrelws.h"
 #include "tlymmn/workspace/node.h"
@@ -271,6 +275,31 @@ class MainWindowTest : public ::testing::Test {
     if (!opened) return names;
     for (NODE* child : children) names.push_back(child->GetName());
     return names;
+  }
+  // The one root's Tables folder once the root has opened; null when none.
+  static NODE* OpenedTables() {
+    std::vector<NODE*> roots = Roots();
+    if (roots.size() != 1 || OpenedChildren(roots[0]).empty()) return nullptr;
+    std::vector<NODE*> folders;
+    Tree()->GetChildren(roots[0], folders);
+    for (NODE* f : folders)
+      if (f->GetName() == "Tables") return f;
+    return nullptr;
+  }
+  // The workspace tree control, and what the user sees below a folder in
+  // it: each item's text with its node.
+  static CTreeCtrlOstrel* TreeCtrl() {
+    auto* ws = dynamic_cast<CTreeCtrlOstrelWs*>(Tree());
+    return ws ? &ws->GetCtrl() : nullptr;
+  }
+  static std::map<std::string, NODE*> ItemsBelow(NODE* folder) {
+    std::map<std::string, NODE*> items;
+    CTreeCtrlOstrel* ctrl = TreeCtrl();
+    const wxTreeItemId item = CTreeCtrlOstrel::ItemOf(folder);
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId c = ctrl->GetFirstChild(item, cookie); c.IsOk(); c = ctrl->GetNextChild(item, cookie))
+      items[ctrl->GetItemText(c).utf8_string()] = ctrl->GetNode(c);
+    return items;
   }
   // The data-source entry of the profile by its name; -1 when none.
   static int32_t EntryNamed(const std::string& name) {
@@ -909,25 +938,14 @@ TEST_P(MainWindowServerTest, ExpandingTablesOfANewComparisonListsThemAndTheProgr
   if (HasFatalFailure()) return;
   StartAndAdd();
   if (HasFatalFailure()) return;
-  std::vector<NODE*> roots = Roots();
-  ASSERT_EQ(roots.size(), 1u);
-  ASSERT_FALSE(OpenedChildren(roots[0]).empty()) << m_hub->Dump();
-  std::vector<NODE*> folders;
-  Tree()->GetChildren(roots[0], folders);
-  NODE* tables = nullptr;
-  for (NODE* f : folders)
-    if (f->GetName() == "Tables") tables = f;
-  ASSERT_NE(tables, nullptr);
-  auto* ws = dynamic_cast<CTreeCtrlOstrelWs*>(Tree());
-  ASSERT_NE(ws, nullptr);
-  CTreeCtrlOstrel* ctrl = &ws->GetCtrl();
+  NODE* tables = OpenedTables();
+  ASSERT_NE(tables, nullptr) << m_hub->Dump();
+  CTreeCtrlOstrel* ctrl = TreeCtrl();
+  ASSERT_NE(ctrl, nullptr);
   // What the user sees below Tables: the items' texts.
   const auto tableNames = [&] {
     std::set<std::string> names;
-    const wxTreeItemId folder = CTreeCtrlOstrel::ItemOf(tables);
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId c = ctrl->GetFirstChild(folder, cookie); c.IsOk(); c = ctrl->GetNextChild(folder, cookie))
-      names.insert(ctrl->GetItemText(c).utf8_string());
+    for (const auto& [name, node] : ItemsBelow(tables)) names.insert(name);
     return names;
   };
   // Expanded, collapsed at once and expanded again, several times over:
@@ -945,6 +963,48 @@ TEST_P(MainWindowServerTest, ExpandingTablesOfANewComparisonListsThemAndTheProgr
     EXPECT_TRUE(listed) << ::testing::PrintToString(tableNames()) << m_hub->Dump();
   }
   EXPECT_TRUE(Pump([&] { return COstrelAppFcd::Get()->GetOpenCmpRootCount() > 0; }));
+  CloseProgram();
+}
+
+// The table of a comparison opens as its data view in the main tab
+// control: the view retrieves the pair's rows on idle and shows them side
+// by side, rather than the open failing for want of a window.
+TEST_F(MainWindowTest, OpeningATableOfTheComparisonShowsItsRowsInTheDataView) {
+  MakeSides();
+  if (HasFatalFailure()) return;
+  StartAndAdd();
+  if (HasFatalFailure()) return;
+  NODE* tables = OpenedTables();
+  ASSERT_NE(tables, nullptr) << m_hub->Dump();
+  ASSERT_NE(TreeCtrl(), nullptr);
+  TreeCtrl()->Expand(CTreeCtrlOstrel::ItemOf(tables));
+  // The table as the user sees it below Tables.
+  NODE* customer = nullptr;
+  ASSERT_TRUE(Pump([&] {
+    customer = ItemsBelow(tables)["customer"];
+    return customer != nullptr;
+  }, 30000)) << m_hub->Dump();
+  m_hub->Clear();
+  EXPECT_GE(COstrelAppFcd::Get()->Explore(customer), 0) << m_hub->Dump();
+  EXPECT_FALSE(m_hub->Has("Unknown syncid")) << m_hub->Dump();
+  CWndOstrelCmpDBObj* view = nullptr;
+  ASSERT_TRUE(Pump([&] {
+    auto* host = dynamic_cast<IOstrelTabHost*>(COstrelAppFcd::Get()->GetWnd());
+    CTabCtrlOstrelMain* tabs = host ? host->GetTabCtrlMain() : nullptr;
+    view = tabs ? dynamic_cast<CWndOstrelCmpDBObj*>(tabs->GetTabpg()) : nullptr;
+    return view != nullptr;
+  }, 30000)) << m_hub->Dump();
+  // Ann on both sides, Bob only on the first, Cy only on the second.
+  EXPECT_TRUE(Pump([&] {
+    return view->GetList(0) && view->GetList(0)->GetItemCount() == 3 && view->GetList(1)->GetItemCount() == 3;
+  }, 30000)) << m_hub->Dump() << " node " << (view->GetCmpBase()->GetNode() != nullptr) << " na "
+                << view->GetCmpBase()->IsSetNA() << " retrieved " << view->IsRetrieved() << " idle "
+                << view->GetIdleRetrieves() << " shown " << view->IsShownOnScreen() << " rs "
+                << view->HasResultSetOn(0) << view->HasResultSetOn(1) << " items " << view->GetCmpBase()->GetItemCount()
+                << " empty '" << view->GetEmptyViewText() << "' fcd " << (view->GetCmpBase()->GetFcd() != nullptr);
+  EXPECT_TRUE(view->IsShownOnScreen());
+  for (int s : {0, 1}) EXPECT_EQ(view->GetList(s)->GetSubItemCount(), 2) << "id and name on side " << s;
+  EXPECT_EQ(view->GetEmptyViewText(), "");
   CloseProgram();
 }
 

@@ -7,8 +7,21 @@
 using namespace screens_qvcomu;
 using namespace screens_qvcomu_inputs;
 
+namespace {
+// The data views of the sample's tables, where the run has the sample.
+std::vector<tagScreen> WithSampleViews(std::vector<tagScreen> screens) {
+  if (!screens_tlymmn::HasSample()) return screens;
+  using S = screens_tlymmn::CmpViewState;
+  for (auto [name, state] : {std::pair{"cmpview-comparing", S::Comparing}, std::pair{"cmpview-compared", S::Compared},
+                             std::pair{"cmpview-filtered", S::Filtered}})
+    screens.push_back({name, true, [state = state](wxWindow* host) { return screens_tlymmn::SampleCmpView(host, state); },
+                       {}, screens_tlymmn::EndSampleMainWindow});
+  return screens;
+}
+}  // namespace
+
 const std::vector<tagScreen>& GetScreens() {
-  static const std::vector<tagScreen> screens = {
+  static const std::vector<tagScreen> screens = WithSampleViews({
       {"qvbuttonoption", true, ButtonOption},
       {"qvbuttonoption-hot", true, ButtonOption, Hover},
       {"qvbuttonoption-disabled", true, ButtonOptionDisabled},
@@ -80,6 +93,6 @@ const std::vector<tagScreen>& GetScreens() {
       {"properties-rows", true, screens_tlymcmpu::PropertiesRows},
       {"properties-main", true, screens_tlymcmpu::PropertiesMain},
       {"aboutdlg", true, [](wxWindow*) -> wxWindow* { return new CAboutDlg(nullptr); }},
-  };
+  });
   return screens;
 }

@@ -18,11 +18,15 @@
 #include "tlymatch/batchrun.h"
 #include "tlymatch/screens/screens.h"
 #include "tlymatch/windowsession.h"
+#include "tlymcmpu/cmplist/listctrlostrelcmpkinds.h"
+#include "tlymcmpu/view/cmpviewrules.h"
+#include "tlymcmpu/view/wndostrelcmpdyn.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/mainframe/mainframe.h"
 #include "tlymmn/mainframe/mainframeparts.h"
 #include "tlymmn/mainview/wostrelview.h"
+#include "tlymmn/tabs/tabctrlostrelmain.h"
 #include "tlymmn/tree/treectrlostrel.h"
 #include "tlymmn/workspace/node.h"
 #include "tlymmn/workspace/workspaceui.h"
@@ -114,6 +118,51 @@ wxWindow* SampleWorkspaceTree(wxWindow* host) {
   CTreeCtrlOstrel* tree = s_session->GetView() ? s_session->GetView()->GetTreeCtrl() : nullptr;
   if (!tree) return Fail("the main window shows no workspace tree");
   return tree;
+}
+
+wxWindow* SampleCmpView(wxWindow* host, CmpViewState state) {
+  wxWindow* frame = SampleMainWindow(host);
+  if (!frame) return nullptr;
+  NODE* root = Roots().front();
+  IOstrelTree* ws = COstrelAppFcd::Get()->GetTree();
+  CTreeCtrlOstrel* tree = s_session->GetView() ? s_session->GetView()->GetTreeCtrl() : nullptr;
+  std::vector<NODE*> children;
+  ws->GetChildren(root, children);
+  NODE* tables = nullptr;
+  for (NODE* child : children)
+    if (child->GetName() == "Tables") tables = child;
+  if (!tables || !tree) return Fail("the sample's comparison shows no tables");
+  // The customer table as the user finds it below Tables, opened in its data view.
+  tree->Expand(CTreeCtrlOstrel::ItemOf(tables));
+  NODE* customer = nullptr;
+  if (!PumpProgram([&] {
+        const wxTreeItemId folder = CTreeCtrlOstrel::ItemOf(tables);
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId c = tree->GetFirstChild(folder, cookie); c.IsOk(); c = tree->GetNextChild(folder, cookie))
+          if (tree->GetItemText(c).utf8_string() == "customer") customer = tree->GetNode(c);
+        return customer != nullptr;
+      }))
+    return Fail("the sample's customer table is not listed");
+  if (COstrelAppFcd::Get()->Explore(customer) < 0) return Fail("the customer table could not be opened");
+  CWndOstrelCmpDBObj* view = nullptr;
+  if (!PumpProgram([&] {
+        CTabCtrlOstrelMain* tabs = s_session->GetView() ? s_session->GetView()->GetTabCtrlMain() : nullptr;
+        view = tabs ? dynamic_cast<CWndOstrelCmpDBObj*>(tabs->GetTabpg()) : nullptr;
+        return view && view->GetList(0) && view->GetList(0)->GetItemCount() > 0 && !view->GetCmpBase()->IsActive();
+      }))
+    return Fail("the customer table's rows did not show");
+  if (state == CmpViewState::Filtered) {
+    // The different customers, in their differing columns.
+    view->SetColFilter(cmpview::kColDif, 0);
+    view->SetRowFilter(4u, 0u);
+    if (!PumpProgram([&] { return !view->GetCmpBase()->IsRowFilterRunning() && view->GetList(0)->GetItemCount() == 2; }))
+      return Fail("the filter on Different did not end");
+  } else if (state == CmpViewState::Comparing) {
+    // Compared afresh: the picture shows the run as it starts.
+    view->OnTaskRestart();
+    PumpProgram([&] { return view->GetBusyDepth() > 0 || !view->GetCmpBase()->IsActive(); });
+  }
+  return frame;
 }
 
 void EndSampleMainWindow(wxWindow*) {

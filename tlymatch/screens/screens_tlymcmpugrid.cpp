@@ -2,7 +2,6 @@
 // node's two sort columns and its entry row, and the main grid of a
 // comparison window before its first compare.
 #include "tlymatch/screens/screens.h"
-#include "tlymcmpu/cmplist/wndostrelcmpbase.h"
 #include "tlymcmpu/grid/propertygridcmp.h"
 #include "tlymmn/kind/syncid.h"
 #include "tlymmn/tabs/wndostrelproperty.h"
@@ -63,8 +62,8 @@ wxWindow* PropertiesRows(wxWindow* host) {
 wxWindow* PropertiesMain(wxWindow* host) {
   CWndOstrelPropertyPane* pane = MakePane(host);
   if (!pane) return nullptr;
-  static CWndOstrelCmpBase window(nullptr);
-  return WithGrid(pane, new CWndOstrelPropertyGridCmpMain(pane, &window));
+  // No comparison behind it: the grid's categories and rows without counts.
+  return WithGrid(pane, new CWndOstrelPropertyGridCmpMain(pane, nullptr));
 }
 
 }  // namespace screens_tlymcmpu

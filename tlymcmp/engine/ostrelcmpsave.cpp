@@ -370,6 +370,14 @@ int32_t COstrelCmpDyn::SavePendingUpdates(uint32_t flag) {
 
 int32_t COstrelCmpDyn::SynchronizeItem(SYNCITEM_DATA& data) {
   const int side = data.GetTargetSide() & 1;
+  // Whoever asks, nothing is written to a side that is read-only or does
+  // not allow updates: the window's rule is checked again here.
+  if (IsReadOnly(side) || !GetEffectivePropertyAllowUpdate(side)) {
+    CQVMsg::Get().SetLastMessage(MSGTYPE::WARNING,
+                                 QVFormatMessage("Updates are not allowed on side %1!d!", {side + 1}).c_str(),
+                                 "Synchronize Data", 0, "SynchronizeItem");
+    return -1;
+  }
   if (!IsCompared()) {
     // The comparison runs first and synchronises when it is done.
     NODE* node = GetNode();

@@ -20,7 +20,10 @@ int32_t CListCtrlOstrelCmpDyn::SetUpColumns(int32_t width) {
   std::vector<tagColInfo> infos;
   std::vector<uint64_t> items, out;
   uint32_t filtered = 0, hidden = 0;
-  dyn->GetColInfo(infos, items, out, filtered, hidden, tagCmpColFilterOption());
+  // The view's column filter chooses the columns shown.
+  tagCmpColFilterOption filter;
+  m_pWnd->SetColFilterOption(filter);
+  dyn->GetColInfo(infos, items, out, filtered, hidden, filter);
   SetSubItems(cmplist::MakeSubItems(*dyn, int(m_nSide), infos, items), width);
   m_nFilteredColCount = int16_t(filtered);
   m_nHiddenColCount = int16_t(hidden);

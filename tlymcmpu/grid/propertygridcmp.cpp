@@ -15,8 +15,7 @@ CWndOstrelPropertyGridCmp::CWndOstrelPropertyGridCmp(CWndOstrelPropertyPane* pan
     : CWndOstrelPropertyGrid(pane), m_pCmp(wnd ? wnd->GetCmpBase() : nullptr), m_pWnd(wnd) {}
 
 const char* CWndOstrelPropertyGridCmp::GetClassType(std::string& out) const {
-  const SYNCID_ANC* kind = m_pWnd ? m_pWnd->GetSyncID() : nullptr;
-  return (out = kind ? kind->GetCD() : "").c_str();
+  return (out = m_pWnd ? m_pWnd->GetSyncID().GetCD() : "").c_str();
 }
 
 // ---- the main grid -------------------------------------------------------------

@@ -12,7 +12,7 @@
 #include "testsupport/msgwait.h"
 #include "testsupport/uitest.h"
 #include "tlymcmpu/cmplist/ostrelsvcpanecmpapply.h"
-#include "tlymcmpu/cmplist/wndostrelcmpbase.h"
+#include "tlymcmpu/view/wndostrelcmpdyn.h"
 #include "tlymcmpu/grid/propertygridcmp.h"
 #include "tlymcmpu/tests/cmplist/samplecmp.h"
 #include "tlymmn/guitests/propertiestoolbar.h"
@@ -28,7 +28,7 @@ class GridCmpMainTest : public samplecmp::SampleCmpTest {
     m_pane = CWndOstrelPropertyPane::Make(m_frame->panel());
     ASSERT_NE(m_pane, nullptr);
     m_pane->SetSize(0, 0, 320, 520);
-    m_wnd = std::make_unique<CWndOstrelCmpBase>(m_cmp.get());
+    m_wnd = std::make_unique<CWndOstrelCmpDyn>(m_cmp.get());
     m_grid = new CWndOstrelPropertyGridCmpMain(m_pane, m_wnd.get());
     wxRect rect;
     m_pane->GetTabpgRect(rect);
@@ -54,7 +54,7 @@ class GridCmpMainTest : public samplecmp::SampleCmpTest {
 
   std::unique_ptr<uitest::Frame> m_frame;
   CWndOstrelPropertyPane* m_pane = nullptr;
-  std::unique_ptr<CWndOstrelCmpBase> m_wnd;
+  std::unique_ptr<CWndOstrelCmpDyn> m_wnd;
   CWndOstrelPropertyGridCmpMain* m_grid = nullptr;
 };
 

@@ -36,6 +36,10 @@ CWndCounter::CWndCounter(const COUNTER_TYPE& kind) : m_kind(kind), m_nBkColor(wx
   Bind(wxEVT_LEFT_UP, &CWndCounter::OnMouse, this);
   Bind(wxEVT_MIDDLE_DOWN, &CWndCounter::OnMouse, this);
   Bind(wxEVT_MIDDLE_UP, &CWndCounter::OnMouse, this);
+  // A second click soon after the first comes as a double click: it presses
+  // the counter as any click does (the second click that clears a filter).
+  Bind(wxEVT_LEFT_DCLICK, &CWndCounter::OnMouse, this);
+  Bind(wxEVT_MIDDLE_DCLICK, &CWndCounter::OnMouse, this);
   Bind(wxEVT_MOTION, &CWndCounter::OnMouse, this);
   Bind(wxEVT_LEAVE_WINDOW, &CWndCounter::OnLeave, this);
   Bind(wxEVT_CONTEXT_MENU, &CWndCounter::OnContext, this);
@@ -269,8 +273,8 @@ bool CWndCounter::OnCommand(int id) {
 void CWndCounter::OnMouse(wxMouseEvent& event) {
   event.Skip();
   const bool inside = GetClientRect().Contains(event.GetPosition());
-  if (event.LeftDown()) m_bLButtonDown = inside;
-  if (event.MiddleDown()) m_bMButtonDown = inside;
+  if (event.LeftDown() || event.LeftDClick()) m_bLButtonDown = inside;
+  if (event.MiddleDown() || event.MiddleDClick()) m_bMButtonDown = inside;
   if (event.LeftUp()) {
     const bool armed = m_bLButtonDown;
     m_bLButtonDown = false;

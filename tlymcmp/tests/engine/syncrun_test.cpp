@@ -75,6 +75,9 @@ class SaveRunCmp : public datacmp::DataCmp {
  public:
   explicit SaveRunCmp(COstrel* owner) : DataCmp(owner) {}
   bool AllowContinue() const override { return false; }
+  // The pair's properties allow updates wherever the side may be written.
+  bool GetEffectivePropertyAllowUpdate(int side) const override { return m_bAllowUpdate[side & 1] && !IsReadOnly(side); }
+  bool m_bAllowUpdate[2] = {true, true};
   using COstrelCmpDyn::RetrieveInline;
 };
 
@@ -436,6 +439,34 @@ TEST_F(SaveRunTest, BothSidesWriteAtOnceFromOneSidesRows) {
         << s;
   EXPECT_EQ(m_cmp->GetSyncErrorQueue(0, CDOstrelCmpDyn::Del), std::vector<uint64_t>{});
   EXPECT_EQ(m_cmp->GetSyncErrorQueue(1, CDOstrelCmpDyn::Upd), std::vector<uint64_t>{});
+}
+
+// A side that is read-only, or whose properties do not allow updates, is
+// never written, whoever asks: the item's synchronise refuses before it
+// compares or queues anything.
+TEST_F(SaveRunSqliteTest, SynchronizeItemRefusesASideThatMayNotBeWritten) {
+  ASSERT_TRUE(m_db[0].Exec("create table l (k integer, v integer)"));
+  ASSERT_TRUE(m_db[0].Exec("create table r (k integer, v integer)"));
+  ASSERT_TRUE(m_db[0].Exec("insert into l values (1, 1), (2, 2)"));
+  ASSERT_TRUE(m_db[0].Exec("insert into r values (1, 5)"));
+  ASSERT_TRUE(Describe(0, "select * from l", "l", {{"k", 1}}));
+  ASSERT_TRUE(Describe(1, "select * from r", "r", {{"k", 1}}));
+  ASSERT_GE(m_cmp->BindNode(m_node, 0), 0);
+  auto& cmp = static_cast<SaveRunCmp&>(*m_cmp);
+  for (int c = 0; c < 2; ++c) {
+    SCOPED_TRACE(c ? "updates not allowed" : "read-only");
+    m_fcd.m_bReadOnly[1] = c == 0;
+    cmp.m_bAllowUpdate[1] = c != 0 ? false : true;
+    tlytest::HubCapture hub;
+    SYNCITEM_DATA item = AllTypes(1);
+    EXPECT_EQ(m_cmp->SynchronizeItem(item), -1);
+    EXPECT_EQ(m_cmp->MainThread(), nullptr) << "nothing compared for it";
+    EXPECT_TRUE(hub.Has("Updates are not allowed on side 2")) << ::testing::PrintToString(hub.Texts());
+    EXPECT_EQ(tlytest::Scalar(m_db[0], "select group_concat(k || ':' || v, ' ') from (select * from r order by k)"),
+              "1:5");
+  }
+  m_fcd.m_bReadOnly[1] = false;
+  cmp.m_bAllowUpdate[1] = true;
 }
 
 // A synchronise of an item before any comparison compares first; once

@@ -1,0 +1,280 @@
+// The data view of a schema-object comparison on the test display, over the
+// sample's customers compared (SampleA against SampleB, and PostgreSQL
+// against MariaDB): opened on a compared engine it shows the results at
+// once, its empty view says why, Start continues or starts afresh, a sort
+// keeps the selected rows selected, the per-side commands hold their rules
+// in the handler too, a node may be dropped on it and it retrieves its node
+// on idle.
+#include <gtest/gtest.h>
+
+#include <list>
+#include <vector>
+
+#include "guiapp.h"
+#include "platform/msgbox.h"
+#include "testsupport/uitest.h"
+#include "tlymcmpu/cmplist/listctrlostrelcmpkinds.h"
+#include "tlymcmpu/tests/cmplist/samplecmp.h"
+#include "tlymcmpu/view/cmpviewrules.h"
+#include "tlymcmpu/view/wndostrelcmpdyn.h"
+#include "qvcom/base/qvconst.h"
+#include "tlymcom/vocab/nodetype.h"
+#include "tlymcom/vocab/syncitemdata.h"
+#include "tlymmn/workspace/node.h"
+#include "viewframe.h"
+
+namespace cmpdataviewguitest {
+
+using samplecmp::Pair;
+
+// The sample's comparison, whose pair allows updates, and whose retrieve
+// the tests may record instead of running.
+class ViewCmp : public datacmp::DataCmp {
+ public:
+  bool GetEffectivePropertyAllowUpdate(int side) const override { return m_bAllowUpdate && !IsReadOnly(side); }
+  // Paused with its results kept, or not: as the test says.
+  bool AllowContinue() const override { return m_bPaused; }
+  bool AllowRetrieve() const override { return m_bRecord || DataCmp::AllowRetrieve(); }
+  int32_t Retrieve(NODE* node, uint32_t flags) override {
+    if (!m_bRecord) return DataCmp::Retrieve(node, flags);
+    m_vRetrieves.push_back(flags);
+    return 0;
+  }
+  void MarkNotRetrieved() { SetRetrieved(false); }
+  bool IsActive() const override { return m_bActive || DataCmp::IsActive(); }
+  bool m_bAllowUpdate = true, m_bPaused = false, m_bRecord = false, m_bActive = false;
+  std::vector<uint32_t> m_vRetrieves;
+};
+
+// The data view with the dialogs answered as the test says.
+class DataView : public CWndOstrelCmpDBObj {
+ public:
+  explicit DataView(COstrelCmpDyn* cmp) : CWndOstrelCmpDBObj(cmp, nullptr) {}
+  bool RunSyncItemDialog(SYNCITEM_DATA&) override { return ++m_nDialogs, m_bConfirm; }
+  bool m_bConfirm = true;
+  int m_nDialogs = 0;
+};
+
+class CmpDataViewTest : public samplecmp::SampleCmpTest, public ::testing::WithParamInterface<Pair> {
+ protected:
+  void SetUp() override {
+    SampleCmpTest::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    UseCmp(std::make_unique<ViewCmp>());
+    Compare(GetParam(), "customer");
+    if (HasFatalFailure() || IsSkipped()) return;
+    m_node = std::make_unique<cmpviewtest::BoundNode>(m_cmp.get());
+    plt::SetMessageBoxHandler([this](const plt::MessageBoxParams& box) {
+      m_boxes.push_back(box.text);
+      return m_answer;
+    });
+  }
+  void TearDown() override {
+    plt::SetMessageBoxHandler(nullptr);
+    m_view.Close();
+    m_node.reset();
+    SampleCmpTest::TearDown();
+  }
+  bool Ready() { return m_node != nullptr && !HasFatalFailure() && !IsSkipped(); }
+  ViewCmp& Cmp() { return static_cast<ViewCmp&>(*m_cmp); }
+  bool Open() {
+    if (!m_view.Open(static_cast<COstrelCmpDyn*>(m_cmp.get()), wxSize(800, 500))) return false;
+    m_view->SetSize(0, 0, 800, 500);
+    return true;
+  }
+  // Serves the view until both lists show that many rows.
+  bool ListsShow(int32_t rows) {
+    return PumpUntil(
+        [&] {
+          plt::ProcessMessageQueue();
+          return !m_cmp->IsRowFilterRunning() && m_view->GetList(0)->GetItemCount() == rows &&
+                 m_view->GetList(1)->GetItemCount() == rows;
+        },
+        30000);
+  }
+  std::unique_ptr<cmpviewtest::BoundNode> m_node;
+  cmpviewtest::ViewFrame<DataView> m_view;
+  std::vector<std::string> m_boxes;
+  int m_answer = qvmb::IDNO;
+};
+
+TEST_P(CmpDataViewTest, AViewOpenedOnACompareEngineShowsItsResultsAtOnce) {
+  if (!Ready()) return;
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(ListsShow(6)) << "the engine's notice that it has a window shows the six customers";
+  for (int s : {0, 1}) EXPECT_GT(m_view->GetList(s)->GetSubItemCount(), 0) << s;
+  EXPECT_EQ(m_view->GetIdleRetrieves(), 0) << "nothing compared again";
+  EXPECT_EQ(m_view->GetStatusMain()->GetRowCounter(0).GetValue(), 5);
+  EXPECT_EQ(m_view->GetEmptyViewText(), "");
+}
+
+TEST_P(CmpDataViewTest, AnEmptyViewSaysWhyNoColumnShows) {
+  if (!Ready()) return;
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(ListsShow(6));
+  // No column is ignored: a filter on Ignore shows none, and says so.
+  ASSERT_EQ(m_view->SetColFilter(cmpview::kColIgnore, 0), 0);
+  EXPECT_EQ(m_view->GetList(0)->GetSubItemCount(), 0);
+  EXPECT_EQ(m_view->GetEmptyViewText(), "No column passes column filter");
+  const wxRect client = m_view->GetClientRect(), text = m_view->GetEmptyViewTextRect();
+  EXPECT_EQ(text.GetTop(), client.GetTop() + client.GetHeight() / 4) << "a quarter of the way down";
+  EXPECT_EQ(text.GetWidth(), client.GetWidth());
+  ASSERT_TRUE(uitest::Painted(m_view.get()));
+  // The filter cleared, the columns are back.
+  ASSERT_EQ(m_view->SetColFilter(0, 0), 0);
+  EXPECT_GT(m_view->GetList(0)->GetSubItemCount(), 0);
+  EXPECT_EQ(m_view->GetEmptyViewText(), "");
+  // Without a node the comparison is not available.
+  m_cmp->SetNode(nullptr);
+  ASSERT_EQ(m_view->SetColFilter(cmpview::kColIgnore, 0), 0);
+  EXPECT_EQ(m_view->GetEmptyViewText(), "View is not available");
+  m_cmp->SetNode(m_node->get());
+}
+
+TEST_P(CmpDataViewTest, StartContinuesAPausedComparisonAndRestartRetrievesAfresh) {
+  if (!Ready()) return;
+  ASSERT_TRUE(Open());
+  Cmp().m_bRecord = true;
+  Cmp().m_bPaused = true;
+  std::string text;
+  EXPECT_TRUE(m_view->OnUpdateTaskStart(text));
+  EXPECT_EQ(text, "&Continue\tF5");
+  EXPECT_TRUE(m_view->OnUpdateTaskRestart());
+  m_view->OnTaskStart();
+  m_view->OnTaskRestart();
+  Cmp().m_bPaused = false;
+  EXPECT_TRUE(m_view->OnUpdateTaskStart(text));
+  EXPECT_EQ(text, "&Compare\tF5");
+  EXPECT_FALSE(m_view->OnUpdateTaskRestart());
+  m_view->OnTaskStart();
+  EXPECT_EQ(Cmp().m_vRetrieves, (std::vector<uint32_t>{9, 1, 1}));
+  // Pause is for a comparison that compares, which this one does not.
+  EXPECT_FALSE(m_view->OnUpdateTaskPause());
+}
+
+TEST_P(CmpDataViewTest, ASortKeepsTheSelectedRowsSelectedByTheirIds) {
+  if (!Ready()) return;
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(ListsShow(6));
+  // Customers 1 and 2: their places change when the order turns round.
+  const int64_t one = ItemOf(1), two = ItemOf(2);
+  ASSERT_GE(one, 0);
+  ASSERT_GE(two, 0);
+  m_view->GetList(0)->SelectRow(std::vector<int32_t>{int32_t(one), int32_t(two)}, true, false);
+  // The engine sorts on its thread (the pair has no stored sort to keep).
+  ASSERT_GE(m_cmp->SetRowSort(0, std::list<tagSortBy>{tagSortBy("id", false)}), 0);
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        plt::ProcessMessageQueue();
+        return !m_cmp->IsActive() && ItemOf(2) != two;
+      },
+      30000))
+      << "the rows in descending order";
+  std::vector<int32_t> rows;
+  m_view->GetList(0)->GetSelectedItems(rows);
+  std::vector<int32_t> expect{int32_t(ItemOf(1)), int32_t(ItemOf(2))};
+  EXPECT_NE(std::min(ItemOf(1), ItemOf(2)), std::min(one, two)) << "the rows moved";
+  std::sort(rows.begin(), rows.end());
+  std::sort(expect.begin(), expect.end());
+  EXPECT_EQ(rows, expect) << "the same customers, at their new places";
+}
+
+TEST_P(CmpDataViewTest, ASearchFiltersTheRowsThroughTheEngine) {
+  if (!Ready()) return;
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(ListsShow(6));
+  std::vector<const SEARCHTARGET*> targets;
+  m_view->GetSearchTargets(targets);
+  ASSERT_EQ(targets.size(), 3u);
+  EXPECT_EQ(targets[0], &SEARCHTARGET::ResultSet);
+  // Ada lives in London on both sides, Charles only on the second.
+  m_view->SetRowFilter(SEARCHTARGET::ResultSet, "London", 0);
+  ASSERT_TRUE(ListsShow(2));
+  m_view->SetRowFilter(SEARCHTARGET::ResultSet, "", 0);
+  ASSERT_TRUE(ListsShow(6));
+}
+
+TEST_P(CmpDataViewTest, SynchronizeChecksTheSideAgainAndAsksBeforeClearingPendingUpdates) {
+  if (!Ready()) return;
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(ListsShow(6));
+  // A read-only side: disabled, and the handler refuses before any dialog.
+  m_fcd.m_bReadOnly[1] = true;
+  EXPECT_FALSE(m_view->OnUpdateSynchronize(1, false).m_bEnabled);
+  m_view->OnSynchronize(1);
+  EXPECT_EQ(m_view->m_nDialogs, 0);
+  EXPECT_EQ(m_view->GetLastSideNote(), "refused");
+  m_fcd.m_bReadOnly[1] = false;
+  // Updates not allowed: the same.
+  Cmp().m_bAllowUpdate = false;
+  m_view->OnSynchronize(1);
+  EXPECT_EQ(m_view->m_nDialogs, 0);
+  Cmp().m_bAllowUpdate = true;
+  EXPECT_TRUE(m_view->OnUpdateSynchronize(1, false).m_bEnabled);
+  // A pending insert: the user is asked, and No leaves it pending.
+  QueueInsert(uint64_t(ItemOf(5)), 1);
+  ASSERT_EQ(m_cmp->GetPendingInsertCount(1), 1u);
+  m_answer = qvmb::IDNO;
+  m_view->OnSynchronize(1);
+  EXPECT_EQ(m_view->m_nDialogs, 1);
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0], "All pending updates will be cleared before synchronizing item. Do you want to continue?");
+  EXPECT_EQ(m_cmp->GetPendingInsertCount(1), 1u) << "nothing cleared";
+  EXPECT_EQ(m_cmp->GetMainThread(), nullptr) << "nothing synchronized";
+  // Save Pending Updates As is offered for that side now.
+  EXPECT_TRUE(m_view->OnUpdateSaveUpdatesAs(1, false).m_bEnabled);
+  EXPECT_FALSE(m_view->OnUpdateSaveUpdatesAs(0, false).m_bEnabled);
+}
+
+TEST_P(CmpDataViewTest, ADroppedNodeIsTakenAndTheViewRetrievesOnIdleOnce) {
+  if (!Ready()) return;
+  Cmp().m_bRecord = true;
+  ASSERT_TRUE(Open());
+  DragData data;
+  EXPECT_EQ(m_view->OnDragEnter(data, 1, 1), 0u) << "no node, nothing to drop";
+  data.m_pNode = m_node->get();
+  EXPECT_TRUE(m_view->IsApplicableDropData(data));
+  EXPECT_EQ(m_view->OnDragEnter(data, 1, 1), 1u);
+  EXPECT_TRUE(m_view->AllowDrop(false));
+  m_view->OnDragLeave();
+  EXPECT_FALSE(m_view->AllowDrop(false));
+  // Compared already: idle retrieves nothing.
+  ASSERT_TRUE(uitest::Painted(m_view.get()));
+  wxTheApp->ProcessIdle();
+  EXPECT_EQ(m_view->GetIdleRetrieves(), 0);
+  // Not retrieved, its workspace closing: still nothing; then once.
+  Cmp().MarkNotRetrieved();
+  m_fcd.m_bClosing = true;
+  wxTheApp->ProcessIdle();
+  EXPECT_EQ(m_view->GetIdleRetrieves(), 0);
+  m_fcd.m_bClosing = false;
+  wxTheApp->ProcessIdle();
+  EXPECT_EQ(m_view->GetIdleRetrieves(), 1);
+  EXPECT_EQ(Cmp().m_vRetrieves, (std::vector<uint32_t>{1}));
+}
+
+TEST_P(CmpDataViewTest, TheRepaintClockRunsEveryQuarterSecondOnlyWhileTheComparisonIsActive) {
+  if (!Ready()) return;
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(ListsShow(6));
+  ASSERT_TRUE(uitest::Painted(m_view.get()));
+  EXPECT_FALSE(m_view->IsRepaintClockRunning()) << "idle: no clock";
+  Cmp().m_bActive = true;
+  ASSERT_TRUE(uitest::Painted(m_view.get()));
+  EXPECT_TRUE(m_view->IsRepaintClockRunning());
+  EXPECT_EQ(m_view->GetRepaintClockInterval(), 250);
+  // Each pass repaints the view, and the paint arms the clock again.
+  const int passes = m_view->GetRepaintClockPasses();
+  EXPECT_TRUE(PumpUntil([&] { return m_view->GetRepaintClockPasses() >= passes + 2; }, 5000));
+  Cmp().m_bActive = false;
+  const int last = m_view->GetRepaintClockPasses();
+  ASSERT_TRUE(PumpUntil([&] { return !m_view->IsRepaintClockRunning(); }, 5000)) << "the clock stops once inactive";
+  ASSERT_TRUE(uitest::Painted(m_view.get()));
+  EXPECT_FALSE(m_view->IsRepaintClockRunning());
+  EXPECT_LE(m_view->GetRepaintClockPasses(), last + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, CmpDataViewTest, ::testing::Values(Pair::Sqlite, Pair::PgMaria),
+                         [](const auto& info) { return std::string(samplecmp::PairName(info.param)); });
+
+}  // namespace cmpdataviewguitest

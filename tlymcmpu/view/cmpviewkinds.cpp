@@ -1,0 +1,51 @@
+#include "tlymcmpu/view/cmpviewkinds.h"
+
+#include "tlymcmp/engine/ostrelcmpdyn.h"
+#include "tlymcmp/engine/ostrelcmpobjancfcd.h"
+#include "tlymcmpu/view/wndostrelcmpdyn.h"
+#include "tlymmn/app/ostrelappfcd.h"
+#include "tlymmn/kind/syncid.h"
+#include "tlymmn/tabs/tabctrlostrelmain.h"
+#include "tlymmn/tabs/tabhost.h"
+
+namespace {
+
+const SYNCID* const kDataKinds[] = {&SYNCID::CMPTABLE_FCD, &SYNCID::CMPQUERY_FCD};
+
+// The main tab control the pages of open items live in; null without a main view.
+wxWindow* MainTabs() {
+  COstrelAppFcd* app = COstrelAppFcd::Exists() ? COstrelAppFcd::Get() : nullptr;
+  auto* host = app ? dynamic_cast<IOstrelTabHost*>(app->GetWnd()) : nullptr;
+  return host ? host->GetTabCtrlMain() : nullptr;
+}
+
+}  // namespace
+
+CWndOstrelCmpDBObj* COstrelCmpViewKinds::CreateDataView(COstrelBase* fcd, COstrelBase* data,
+                                                       const ColSettingsOf& colSettings) {
+  auto* cmp = dynamic_cast<COstrelCmpDyn*>(data);
+  if (!cmp) return nullptr;
+  auto* view = new CWndOstrelCmpDBObj(cmp, dynamic_cast<COstrelCmpObjAncFcd*>(fcd));
+  view->SetCreateParent(MainTabs());
+  if (colSettings) view->SetColSettingsSource([colSettings, data] { return colSettings(data); });
+  return view;
+}
+
+void COstrelCmpViewKinds::Register(ColSettingsOf colSettings) {
+  for (const SYNCID* kind : kDataKinds) {
+    tagCmpCtors ctors = SYNCID::GetCtors(*kind);
+    ctors.m_fnWnd = [kind, colSettings](COstrelBase* fcd) -> IOstrelItemWnd* {
+      const tagCmpCtors now = SYNCID::GetCtors(*kind);
+      return CreateDataView(fcd, now.m_fnData ? now.m_fnData(fcd) : nullptr, colSettings);
+    };
+    SYNCID::SetCtors(*kind, ctors);
+  }
+}
+
+void COstrelCmpViewKinds::Unregister() {
+  for (const SYNCID* kind : kDataKinds) {
+    tagCmpCtors ctors = SYNCID::GetCtors(*kind);
+    ctors.m_fnWnd = nullptr;
+    SYNCID::SetCtors(*kind, ctors);
+  }
+}

@@ -1,0 +1,192 @@
+// The views of row-data comparisons: CWndOstrelCmpDyn drives a data
+// comparison (start, stop, cancel, pause, restart, recompare, save) and its
+// per-side synchronize, generate-sync-script and save-pending-updates-as
+// commands, and takes a dropped tree node; CWndOstrelCmpDBObj is the data
+// view of a schema-object comparison (table data, query data), which shows
+// both sides' rows in two lists with a status strip and retrieves its node
+// by itself once it is idle and visible.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "tlymcmp/rowstore/tdostrelcmpdyn.h"
+#include "tlymcmpu/display/displaylistostrelcmp.h"
+#include "tlymcmpu/view/cmpviewrules.h"
+#include "tlymcmpu/view/wndostrelcmpbase.h"
+#include "tlymmn/app/mainview.h"
+#include "tlymmn/tree/dragdata.h"
+
+class COstrelCmpDyn;
+class COstrelCmpObjAncFcd;
+class COstrelCmpSettings;
+class CListCtrlOstrelCmpDyn;
+class CHeaderCtrlCmpBase;
+class CWndOstrelStatusCmpMain;
+struct SAVEUPDATES_AS_RUN;
+class SYNCITEM_DATA;
+class wxIdleEvent;
+
+// A comparison list as a display's side list.
+class CDisplayListCmp : public IOstrelCmpDisplayList {
+ public:
+  explicit CDisplayListCmp(CListCtrlOstrelCmpDyn* list) : m_pList(list) {}
+  CListCtrlOstrelCmpDyn* GetList() const { return m_pList; }
+  wxWindow* GetListWnd() override;
+  int64_t GetItemCount() const override;
+  void SetItemCountEx(int64_t count, uint32_t flags) override;
+  int GetScrollPosH() const override;
+  int64_t GetTopIndex() const override;
+  void ScrollTo(int hpos, int64_t topRow) override;
+  void SetRedraw(bool on) override;
+  void UpdateDisplay(uint32_t flags) override;
+  short GetColumnCount() const override;
+  short GetFilteredColCount() const override;
+  short GetHiddenColCount() const override;
+  void SetUpDo(bool resetRows, bool keepHScroll) override;
+  void OnPreRetrieve() override;
+  void OnPostRetrieve() override;
+  void OnRsChanged() override;
+  bool HasRowSelection() const override;
+  int64_t GetSelectedRowCount() const override;
+  std::vector<int64_t> GetSelectedItems() const override;
+  void ClearRowSelection() override;
+  void SelectRow(const std::vector<int64_t>& items) override;
+  long FindInDisplay(unsigned column, bool flag) override;
+  long FindInDisplay(const char* column, bool flag) override;
+  long GoToItem(int64_t item) override;
+  std::vector<unsigned> GetSearchColumns() const override;
+
+ private:
+  CListCtrlOstrelCmpDyn* m_pList;
+};
+
+class CWndOstrelCmpDyn : public CWndOstrelCmp<TDOstrelCmpDyn>, public IOstrelDropTarget {
+ public:
+  static constexpr int ID_START = 110, ID_STOP = 600, ID_CANCEL = 1780, ID_PAUSE = 652, ID_RESTART = 653,
+                       ID_RECOMPARE = 654, ID_FILE_SAVE = 57603;
+  static constexpr int ID_SYNCHRONIZE = 1511, ID_GENERATE_SYNC_SCRIPT = 1407, ID_SAVE_UPDATES_AS = 1411;
+  // Private messages of the view.
+  static constexpr uint32_t WM_CP_KEY_CHANGED = plt::WM_APP + 0x5B1;
+  static constexpr uint32_t WM_COMPARE_FOR_SYNC_SCRIPT_END = plt::WM_APP + 0x5CC;
+  static constexpr uint32_t WM_SYNC_SCRIPT_NO_DIF = plt::WM_APP + 0x5CD;
+  static constexpr uint32_t WM_SYNC_SCRIPT_INLINE_END = plt::WM_APP + 0x5CE;
+  static constexpr uint32_t WM_COL_INITIAL_VALUE = plt::WM_APP + 0x5DF;
+
+  explicit CWndOstrelCmpDyn(COstrelCmpDyn* cmp);
+  ~CWndOstrelCmpDyn() override;
+  COstrelCmpDyn* GetCmpDynView() const { return m_pCmpDyn; }
+
+  // The kind of page the concrete view is.
+  virtual const MAIN_VIEW& GetMainView() const { return MAIN_VIEW::Contents; }
+  const MAIN_VIEW& GetItemType() const override { return GetMainView(); }
+  bool AllowTSPrecPropertyChange() const;
+  bool AllowSQLCharRTrimPropertyChange() const;
+  bool AllowUpdSQLCharRTrimPropertyChange(int side) const;
+
+  // ---- commands
+  bool OnCmd(int id) override;
+  bool OnUpdateCmd(int id) const override;
+  void OnTaskCancel();
+  cmpview::tagCmdUI OnUpdateTaskCancel(bool popup) const;
+  // What the per-side commands need to know of the engine.
+  cmpview::tagSideState GetSideState(int side) const;
+  // The per-side commands, which each side list routes with its side.
+  void OnSynchronize(int side);
+  cmpview::tagCmdUI OnUpdateSynchronize(int side, bool popup) const;
+  void OnGenerateSyncScript(int side);
+  cmpview::tagCmdUI OnUpdateGenerateSyncScript(int side, bool popup) const;
+  void OnSaveUpdatesAs(int side);
+  cmpview::tagCmdUI OnUpdateSaveUpdatesAs(int side, bool popup) const;
+
+  // ---- where the dialogs plug in (their own layer overrides these): the
+  // synchronize item dialog and the save-updates-as dialog; true when the
+  // user confirmed. Nothing is shown here, and nothing confirmed.
+  virtual bool RunSyncItemDialog(SYNCITEM_DATA& data) { (void)data; return false; }
+  virtual bool RunSaveUpdatesAsDialog(SAVEUPDATES_AS_RUN& options, int side) { (void)options, (void)side; return false; }
+  // The last refusal or question of a per-side command, for the tests and the log.
+  const std::string& GetLastSideNote() const { return m_strSideNote; }
+
+  // ---- a dropped tree node
+  plt::WindowId GetDropWnd() const override { return GetSafeHwnd(); }
+  bool AllowDrop(bool copy) override;
+  bool IsApplicableDropData(const DragData& data) override;
+  uint32_t OnDragEnter(const DragData& data, int x, int y) override;
+  uint32_t OnDragOver(int x, int y) override;
+  void OnDragLeave() override;
+  int32_t OnDrop(bool copy) override;
+
+  void OnRecompareEnd() override;
+  virtual void OnIdleUpdateCmdUI() {}
+  // The advanced grid of the view, made on the property page (the grids'
+  // own layer makes it; none here).
+  virtual CWndOstrelPropertyGrid* CreateAdvancedGrid(CWndOstrelProperty* page) { (void)page; return nullptr; }
+  // The sync-script run's ends, for the save-updates-as dialog while it is
+  // open (its own layer takes them; lParam 0 when they are its).
+  virtual void OnCompareForGenSyncScriptEnd(intptr_t result, intptr_t lParam) { (void)result, (void)lParam; }
+  virtual void OnGenSyncScriptNoDifFound(intptr_t result, intptr_t lParam) { (void)result, (void)lParam; }
+  virtual void OnGenSyncScriptInlineEnded(intptr_t result, intptr_t lParam) { (void)result, (void)lParam; }
+
+ protected:
+  void OnInitWnd() override;
+  intptr_t OnMessage(const plt::Message& msg) override;
+  void OnIdleView(wxIdleEvent& event);
+  // Asks a question with Yes and No; true for Yes.
+  bool AskYes(const char* text, const char* caption);
+
+  COstrelCmpDyn* m_pCmpDyn;
+  DragData m_drag;
+  bool m_bDragging = false;
+  bool m_bDropRegistered = false;
+  std::string m_strSideNote;
+};
+
+class CWndOstrelCmpDBObj : public CWndOstrelCmpDyn {
+ public:
+  static constexpr int ID_PANE0 = 1006;  // the side lists, side 0 first
+  CWndOstrelCmpDBObj(COstrelCmpDyn* cmp, COstrelCmpObjAncFcd* top);
+  ~CWndOstrelCmpDBObj() override;
+  COstrelCmpObjAncFcd* GetTop() const { return m_pTop; }
+
+  CDisplayOstrelCmpBase* GetDisplay() const override { return m_pDisplay.get(); }
+  CListCtrlOstrelCmpDyn* GetList(int side) const { return m_pList[side & 1]; }
+  CWndOstrelStatusCmpMain* GetStatusMain() const { return m_pStatusMain; }
+  bool AllowHideStatusBar() const override { return true; }
+  // The registered data views retrieve their node once they are idle and visible.
+  bool IsRetrieveOnDemand() const override { return m_bRetrieveOnDemand; }
+  void SetRetrieveOnDemand(bool on) { m_bRetrieveOnDemand = on; }
+  void OnIdleUpdateCmdUI() override;
+  void OnCloseScriptDialog(int side) override;
+  // The node is bound through the top comparison, which sets its data
+  // comparison with it; without one, the data comparison itself.
+  int32_t Set(NODE* node) override;
+  bool IsEffectivelySet(const NODE* node) const override;
+  // How many retrieves the view started on idle.
+  int GetIdleRetrieves() const { return m_nIdleRetrieves; }
+  // Where the data comparison's column settings come from when it has none
+  // of its own: the lists take their columns from them. The view gives them
+  // to the comparison once its tables are described and takes them back
+  // when it goes.
+  void SetColSettingsSource(std::function<COstrelCmpSettings*()> source) { m_fnColSettings = std::move(source); }
+  void OnPostRetrieve(NODE* node) override;
+  void OnMainCompareEnded(uintptr_t wParam, intptr_t lParam) override;
+
+ protected:
+  void OnInitWnd() override;
+  // Makes the two side lists, the display and the status strip.
+  virtual bool CreatePanes();
+
+ private:
+  COstrelCmpObjAncFcd* m_pTop;
+  std::unique_ptr<CDisplayListOstrelCmpBase> m_pDisplay;
+  CListCtrlOstrelCmpDyn* m_pList[2] = {nullptr, nullptr};
+  std::unique_ptr<CDisplayListCmp> m_pAdapter[2];
+  CWndOstrelStatusCmpMain* m_pStatusMain = nullptr;
+  bool m_bRetrieveOnDemand = true;
+  int m_nIdleRetrieves = 0;
+  std::function<COstrelCmpSettings*()> m_fnColSettings;
+  COstrelCmpSettings* m_pGivenSettings = nullptr;
+  void AttachColSettings();
+};
