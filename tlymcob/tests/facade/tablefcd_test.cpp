@@ -235,6 +235,29 @@ TEST_P(TableFcdTest, TheSidesSelectQuotedNamesCountFirstAndReadOnlyTheirWhereCla
   fcd->Set(nullptr, 0);
 }
 
+// The same stored condition on both sides limits a recompare to the rows it
+// names there: the rows beyond it, different on each side, are not read.
+TEST_P(TableFcdTest, AClauseOnBothSidesLimitsTheRecompareToItsRows) {
+  NODE* node = nullptr;
+  COstrelCmpTableFcd* fcd = Pair(node, true);
+  ASSERT_NE(fcd, nullptr);
+  COstrelCmpTableData* data = fcd->GetTableData();
+  ASSERT_EQ(data->Retrieve(node, 0), 0) << HubText();
+  EXPECT_EQ(data->GetRowNewCount(0), 1);  // 4
+  EXPECT_EQ(data->GetRowNewCount(1), 1);  // 5
+  for (int s : {0, 1}) {
+    uint64_t row = 0;
+    const int32_t wcl = data->GetDoTableData(s)->InsertWhereClause("first three", "id < 4", row);
+    ASSERT_GT(wcl, 0) << HubText();
+    ASSERT_EQ(data->SetWhereClause(wcl, "first three", s), 0) << HubText();
+  }
+  ASSERT_EQ(data->Retrieve(node, 0), 0) << HubText();
+  EXPECT_EQ(data->GetItemCountBase(), 3u);
+  EXPECT_EQ(data->GetRowNewCount(0), 0);
+  EXPECT_EQ(data->GetRowNewCount(1), 0);
+  fcd->Set(nullptr, 0);
+}
+
 // A side's clause is deleted with its detachment from the node in one
 // repository transaction: refused while another node uses it or while its
 // use count cannot be read, and a delete that fails leaves the node's use
