@@ -122,3 +122,18 @@ int32_t tagScheduleForm::Validate(TDOstrelSchedule::tagOstrelSchedule& row, Ostr
   }
   return 0;
 }
+
+std::vector<int32_t> tagSchedulesChoice::Listed(const std::vector<int32_t>& all,
+                                                const std::set<int32_t>& referenced) const {
+  std::vector<int32_t> out;
+  for (int32_t id : all) {
+    if ((m_nFlags & HIDE_REFERENCED) && id != m_nGiven && referenced.count(id)) continue;
+    if (!(m_nFlags & HIDE_REFERENCED) && (m_nFlags & KEEP_ONLY) && id != m_nGiven) continue;
+    out.push_back(id);
+  }
+  return out;
+}
+
+bool tagSchedulesChoice::AllowOK(bool paneAllowsSave, int32_t current) const {
+  return paneAllowsSave || ((m_nFlags & HIDE_REFERENCED) && current != m_nGiven);
+}

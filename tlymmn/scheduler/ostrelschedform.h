@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cstdint>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "tlymrdo/base/schedule.h"
 #include "tlymrdo/tables/ostrelschedule.h"
@@ -52,4 +54,26 @@ struct tagScheduleForm {
   // text the message and control the control to focus.
   int32_t Validate(TDOstrelSchedule::tagOstrelSchedule& row, OstrelWeekdaySet& days, std::string& text, int& control,
                    const IOstrelSchedClock& clock) const;
+};
+
+// What the Schedules dialog offers, by the flags it is opened with.
+struct tagSchedulesChoice {
+  // Lists only the schedules no node link references, and the given one:
+  // choosing the schedule of a task.
+  static constexpr uint32_t HIDE_REFERENCED = 256;
+  // Lists the given schedule alone: opening one schedule from a menu.
+  static constexpr uint32_t KEEP_ONLY = 512;
+  // The dialog's result when it is cancelled.
+  static constexpr int32_t CANCELED = -2;
+  // Its height at 96 DPI, never less.
+  static constexpr int MIN_HEIGHT_DIP = 540;
+
+  uint32_t m_nFlags = 0;
+  int32_t m_nGiven = -1;  // the schedule it was opened with; -1 none
+
+  // The ids of all that the dialog lists, in their order.
+  std::vector<int32_t> Listed(const std::vector<int32_t>& all, const std::set<int32_t>& referenced) const;
+  // OK is enabled while the pane has changes to save, or, choosing for a
+  // task, while another schedule than the task's is chosen.
+  bool AllowOK(bool paneAllowsSave, int32_t current) const;
 };

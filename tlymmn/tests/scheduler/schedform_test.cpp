@@ -163,6 +163,33 @@ TEST_F(SchedFormTest, TheStartIsTheFromDateAtTheAtTimeAndWeeklyKeepsItsTickedDay
   EXPECT_TRUE(days.empty());
 }
 
+TEST(SchedulesChoice, TheFlagsHideTheSchedulesOfOtherTasksOrKeepTheGivenOne) {
+  using C = tagSchedulesChoice;
+  const std::vector<int32_t> all = {3, 5, 7, 9};
+  const std::set<int32_t> referenced = {5, 7};
+  struct Case {
+    uint32_t flags;
+    int32_t given;
+    std::vector<int32_t> listed;
+  } cases[] = {
+      {0, -1, {3, 5, 7, 9}},
+      {0, 5, {3, 5, 7, 9}},
+      {C::HIDE_REFERENCED, -1, {3, 9}},
+      {C::HIDE_REFERENCED, 7, {3, 7, 9}},
+      {C::KEEP_ONLY, 7, {7}},
+      {C::KEEP_ONLY, -1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.flags) + " " + std::to_string(c.given));
+    EXPECT_EQ((C{c.flags, c.given}.Listed(all, referenced)), c.listed);
+  }
+  // Choosing for a task: another schedule enables OK without an edit.
+  EXPECT_TRUE((C{C::HIDE_REFERENCED, 7}.AllowOK(false, 3)));
+  EXPECT_FALSE((C{C::HIDE_REFERENCED, 7}.AllowOK(false, 7)));
+  EXPECT_FALSE((C{0, 7}.AllowOK(false, 3)));
+  EXPECT_TRUE((C{0, 7}.AllowOK(true, 7)));
+}
+
 // Read from the fields, stored and armed: due 999 hours after its first run.
 class SchedFormStoredTest : public schedtest::SchedulerTest {};
 
@@ -187,6 +214,21 @@ TEST_P(SchedFormStoredTest, A999HourIntervalIsStoredAndDueAfter999Hours) {
   const int64_t first = timing.GetDue();
   EXPECT_EQ(timing.GetPeriodMs(), int64_t{999} * 3600 * 1000);
   EXPECT_EQ(timing.AdvanceNextRun(first + 1), first + int64_t{999} * 3600) << LocalText(first);
+}
+
+// The schedules a task may choose: none that another node's task uses.
+TEST_P(SchedFormStoredTest, ATaskChoosesAmongTheSchedulesNoOtherNodeUses) {
+  const int32_t free = AddSchedule(schedtest::Spec("Free", m_clock.Now()));
+  const int32_t used = AddSchedule(schedtest::Spec("Used", m_clock.Now()));
+  ASSERT_GE(free, 0);
+  ASSERT_GE(used, 0);
+  Link(Node("Root"), used);
+  std::set<int32_t> referenced;
+  ASSERT_EQ(Scheduler()->GetReferencedSchedules(referenced), 0) << m_log.Dump();
+  EXPECT_EQ((tagSchedulesChoice{tagSchedulesChoice::HIDE_REFERENCED, -1}.Listed({free, used}, referenced)),
+            std::vector<int32_t>{free});
+  EXPECT_EQ((tagSchedulesChoice{tagSchedulesChoice::HIDE_REFERENCED, used}.Listed({free, used}, referenced)),
+            (std::vector<int32_t>{free, used}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SchedFormStoredTest, ::testing::ValuesIn(tlytest::ServerKinds()),
