@@ -310,6 +310,59 @@ uint64_t COstrelCmpTableData::GetWhereClauseUseCount(int32_t wclOid) const {
   return n;
 }
 
+int32_t COstrelCmpTableData::DeleteWhereClause(int side, uint64_t rowID) {
+  NODE* node = GetNode();
+  CDOstrelCmpTableData* d = GetDoTableData(side);
+  const auto* row = d ? d->GetDoWcl().GetRowFromID(rowID) : nullptr;
+  if (!node || !row || row->ind_wcl_oid == SQL_NULL_DATA) return -1;
+  const int32_t wcl = row->wcl_oid;
+  const bool attached = node->GetWclOid(side) == wcl;
+  COstrelComFcd* com = COstrelComFcd::Get();
+  COstrelDsRepository* tr = com ? com->AcquireRepository(DSPOOL::Whole) : nullptr;
+  if (!tr) return -1;
+  auto fail = [&](const std::string& text, const char* caption) {
+    if (!text.empty()) CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), caption, 0, "DeleteItem", -1);
+    tr->Rollback();
+    com->ReleaseRepository(tr, DSPOOL::Whole);
+    // The held rows follow the repository again.
+    d->RefreshWcl();
+    return -1;
+  };
+  // Counted inside the transaction that deletes, so that no node takes the
+  // clause up between the count and the delete unseen.
+  uint64_t uses = UINT64_MAX;
+  {
+    CDOstrelNodeResultSet rs(tr);
+    uses = rs.GetWhereClauseUseCount(wcl);
+    rs.ClearTransObject();
+  }
+  if (uses == UINT64_MAX) return fail("Failed to determine where clause use count.", "Delete where clause");
+  const uint64_t others = uses - (attached && uses > 0 ? 1 : 0);
+  if (others > 0)
+    return fail("Where clause is used by " + std::to_string(others) +
+                    " other node(s) and can not be deleted until detached from all other nodes ",
+                "Delete where clause");
+  if (attached) {
+    m_pNodeRs->SetTransObject(tr);
+    const int32_t rc = m_pNodeRs->SetWhereClause(-1, side);
+    m_pNodeRs->ClearTransObject();
+    if (rc != 0) return fail({}, nullptr);
+  }
+  CDOstrelWhereClause& held = d->GetDoWcl();
+  held.SetTransObject(tr);
+  const int16_t rc = held.DeleteWhereClause(rowID);
+  held.ClearTransObject();
+  if (QVSqlFailed(rc)) return fail({}, nullptr);
+  if (QVSqlFailed(tr->Commit())) return fail("Failed to delete where clause", "Delete Error");
+  com->ReleaseRepository(tr, DSPOOL::Whole | DSPOOL::Committed);
+  if (attached) {
+    node->SetWclOid(side, -1);
+    node->SetSideName(side, std::string());
+    d->OnWhereClauseChange();
+  }
+  return 0;
+}
+
 bool COstrelCmpTableData::PrepareKeys() {
   NODE* node = GetNode();
   auto* pk = m_pTableFcd ? dynamic_cast<COstrelCmpTablePK*>(m_pTableFcd->GetCmpBase(SYNCID::CMPTABLE_PK)) : nullptr;

@@ -76,6 +76,13 @@ class COstrelCmpTableData : public COstrelCmpNodeData, public IOstrelCmpTableCol
   int32_t SetWhereClause(int32_t wclOid, const std::string& name, int side);
   // How many nodes use the clause on either side; all ones when unknown.
   uint64_t GetWhereClauseUseCount(int32_t wclOid) const;
+  // Deletes the side's stored clause of row rowID, detaching it from the
+  // node first when the node uses it, both in one repository transaction:
+  // 0 done; -1 refused or failed with the reason as the last message, and
+  // then the repository holds the clause and the node's use of it as they
+  // were. Refused when its use count cannot be read, or when another node
+  // uses it.
+  int32_t DeleteWhereClause(int side, uint64_t rowID);
   // Bound to the node with the same result sets and where clauses.
   bool IsEffectivelySet(const NODE* node) const override;
 

@@ -1,5 +1,6 @@
 #include "tlymcob/retrieve/dostrelcmpquery.h"
 
+#include "qvcom/base/qvformat.h"
 #include "qvcom/catalog/qvsqlcolumns.h"
 #include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvsqlstmt.h"
@@ -7,6 +8,7 @@
 #include "qvcom/values/qvodbcdatatype.h"
 #include "tlymcob/compare/ostrelcmpquery.h"
 #include "tlymcob/compare/ostrelcmpschobjbase.h"
+#include "tlymcob/retrieve/ostrelwheretest.h"
 #include "tlymcom/options/ostreloption.h"
 #include "tlymcom/pool/ostreldspoollist.h"
 #include "tlymmn/workspace/node.h"
@@ -24,6 +26,33 @@ std::string CDOstrelCmpQueryData::GetQueryText() const {
   // The text runs exactly as the user stored it.
   const char* q = pool->GetQueryText(node->GetRsOid(GetSideIndex()));
   return q ? q : "";
+}
+
+bool CDOstrelCmpQueryData::IsSelectRefused() const {
+  const std::string text = GetQueryText();
+  if (text.empty()) return false;
+  // A stored query of a shared repository may come from anyone: a text that
+  // could end the select and start another statement never runs.
+  const char* why = COstrelWhereTest::WhyNotSingleStatement(text);
+  if (!why) return false;
+  NODE* node = m_pCmpQuery ? m_pCmpQuery->GetNode() : nullptr;
+  const std::string name = node ? node->GetNodeName() : std::string("?");
+  const int64_t side = GetSideIndex() + 1;
+  CQVMsg::Get().SetLastMessage(
+      MSGTYPE::ERR,
+      QVFormatMessage("The query of %1!s! on side %2!d! must be one statement; it holds %3!s!",
+                      {name.c_str(), side, why})
+          .c_str(),
+      "Query", 0, "Retrieve", -1);
+  return true;
+}
+
+int32_t CDOstrelCmpQueryData::GetResultSetInfo(CQVSQLColumns& columns) {
+  if (IsSelectRefused()) {
+    columns.ResetRows(false);
+    return -1;
+  }
+  return CDOstrelCmpDyn::GetResultSetInfo(columns);
 }
 
 const char* CDOstrelCmpQueryData::GetVirtualSQLSelect(std::string& text, uint32_t) {
@@ -107,6 +136,12 @@ int16_t CDOstrelCmpQueryData::Describe(const std::string& text, CQVSQLColumns& c
 }
 
 int32_t CDOstrelCmpQueryData::TestQuery(const std::string& text, const std::string& orderBy) {
+  // Some drivers run every statement of a text they only describe.
+  if (const char* why = COstrelWhereTest::WhyNotSingleStatement(text)) {
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, std::string("The query must be one statement; it holds ") + why,
+                                 "Test Query", 0, "TestQuery", -1);
+    return -1;
+  }
   CQVSQLColumns columns;
   const int16_t rc = Describe(orderBy.empty() ? text : text + "\n" + orderBy, columns);
   if (rc == SQL_NO_DATA) {

@@ -23,6 +23,11 @@ class CDOstrelCmpQueryData : public CDOstrelCmpDyn {
   const char* GetSQLTableName() override { return "N/A"; }
   // The side has no query to run (the node's result set holds no select).
   bool IsSetNA() const override { return GetQueryText().empty(); }
+  // The stored text is more than one statement (the reason is the last
+  // message, naming the node): it is never run.
+  bool IsSelectRefused() const override;
+  // Nothing is described of a refused text.
+  int32_t GetResultSetInfo(CQVSQLColumns& columns) override;
   bool IsUpdatesApplicable() override { return false; }
   // The side's stored query text, and below it the order by of an inline
   // comparison unless the side's order-by setting is No; empty while the

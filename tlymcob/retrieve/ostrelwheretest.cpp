@@ -73,7 +73,10 @@ const char* WhyNotConditionWord(std::string_view s, const std::string& word, siz
   return nullptr;
 }
 
-const char* Scan(std::string_view s, unsigned mode) {
+// `condition`: the text must stand as one condition in parentheses; else
+// as one whole statement, whose own parentheses, set operations and
+// clauses are its own business.
+const char* Scan(std::string_view s, unsigned mode, bool condition) {
   const size_t n = s.size();
   int depth = 0;
   size_t i = 0;
@@ -132,11 +135,19 @@ const char* Scan(std::string_view s, unsigned mode) {
     if (IsWordChar(c)) {
       size_t end = i;
       while (end < n && IsWordChar(s[end])) ++end;
+      if (!condition) {
+        i = end;
+        continue;
+      }
       if (const char* why = WhyNotConditionWord(s, LowerWord(s, i), end, mode, depth)) return why;
       i = end;
       continue;
     }
     if (c == ';') return "a second statement";
+    if (!condition) {
+      ++i;
+      continue;
+    }
     if (c == '(') ++depth;
     if (c == ')' && --depth < 0) return "a parenthesis closing the condition";
     ++i;
@@ -149,7 +160,13 @@ const char* Scan(std::string_view s, unsigned mode) {
 
 const char* COstrelWhereTest::WhyNotSingleCondition(const std::string& where) {
   for (unsigned mode = 0; mode < kModes; ++mode)
-    if (const char* why = Scan(where, mode)) return why;
+    if (const char* why = Scan(where, mode, true)) return why;
+  return nullptr;
+}
+
+const char* COstrelWhereTest::WhyNotSingleStatement(const std::string& text) {
+  for (unsigned mode = 0; mode < kModes; ++mode)
+    if (const char* why = Scan(text, mode, false)) return why;
   return nullptr;
 }
 

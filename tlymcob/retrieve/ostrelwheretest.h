@@ -23,4 +23,10 @@ class COstrelWhereTest {
   // the way every supported product could read it, so that no reading finds
   // a statement boundary or an unbalanced parenthesis.
   static const char* WhyNotSingleCondition(const std::string& where);
+  // Why a stored query cannot run as one statement: a statement separator
+  // outside quotes and comments (a trailing one too, since the order by is
+  // appended), an unterminated comment or quote, an executable comment, a
+  // dollar-quoted text or a NUL character, under any product's reading;
+  // none when it can.
+  static const char* WhyNotSingleStatement(const std::string& text);
 };

@@ -310,6 +310,18 @@ TEST_F(StatusBarTest, AScheduleCommandActsOnTheScheduleOfItsSubmenu) {
   }
   // Nothing else was run, stopped or suspended on the way.
   EXPECT_EQ(sched.m_vDone.size(), 4u);
+  // Without a menu (an accelerator, a toolbar) no schedule is chosen: the
+  // schedule of the menu closed last is not suspended.
+  wxUpdateUIEvent update(Svc::ID_SUSPEND_SCHEDULE);
+  update.SetEventObject(m_bar);
+  m_bar->GetEventHandler()->ProcessEvent(update);
+  EXPECT_TRUE(update.GetSetEnabled());
+  EXPECT_FALSE(update.GetEnabled());
+  wxCommandEvent accelerator(wxEVT_MENU, Svc::ID_SUSPEND_SCHEDULE);
+  accelerator.SetEventObject(m_bar);
+  m_bar->GetEventHandler()->ProcessEvent(accelerator);
+  EXPECT_EQ(sched.m_vDone.size(), 4u);
+  EXPECT_EQ(m_bar->GetScheduleService().GetSchedOid(), -1);
   wxTheClipboard->Clear();
 }
 

@@ -103,7 +103,7 @@ bool COstrelSvcNodeSchedule::InsertSchedulesMenu(wxMenu* menu, int pos, IOstrelS
 
 void COstrelSvcNodeSchedule::SetSchedOid(const wxUpdateUIEvent& event) {
   auto it = m_mapMenus.find(dynamic_cast<const wxMenu*>(event.GetEventObject()));
-  if (it != m_mapMenus.end()) m_nSchedOid = it->second;
+  m_nSchedOid = it != m_mapMenus.end() ? it->second : -1;
 }
 
 bool COstrelSvcNodeSchedule::OnCmd(int id) {

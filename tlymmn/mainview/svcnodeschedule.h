@@ -59,10 +59,16 @@ class COstrelSvcNodeSchedule {
   // Inserts one submenu per schedule at the position; false when there are
   // none. The menu must outlive the commands chosen from it.
   bool InsertSchedulesMenu(wxMenu* menu, int pos, IOstrelSchedules* schedules);
-  // The schedule of the submenu being updated becomes the chosen one.
+  // The schedule of the submenu being updated becomes the chosen one; an
+  // update from anywhere else (an accelerator, a toolbar) chooses none, so
+  // that a command never acts on a schedule of a menu closed before.
   void SetSchedOid(const wxUpdateUIEvent& event);
-  // The menu is gone: its submenus name no schedule any more.
-  void ForgetMenus() { m_mapMenus.clear(); }
+  // The menu is gone: its submenus name no schedule any more, and no
+  // schedule stays chosen.
+  void ForgetMenus() {
+    m_mapMenus.clear();
+    m_nSchedOid = -1;
+  }
   int32_t GetSchedOid() const { return m_nSchedOid; }
 
   // A command on the chosen schedule; false when it is not one of these.

@@ -57,6 +57,16 @@ class QueryTest : public ProcSeqTest {
     m_nodes.push_back(n);
     return n;
   }
+  // A node of a "k, v" query on each side (rows: their row ids) and the
+  // comparison of a facade bound to it.
+  COstrelCmpQueryData* BoundPair(uint64_t rows[2], NODE*& node) {
+    int32_t ids[2];
+    for (int s : {0, 1}) ids[s] = Query(s, Select(s, "k, v"), rows[s]);
+    node = QueryNode(ids[0], ids[1]);
+    auto* fcd = Keep(new COstrelCmpQueryFcd(SYNCID::CMPQUERY_FCD, COstrelAppFcd::Get()));
+    EXPECT_EQ(fcd->Set(node, 0), 0) << HubText();
+    return fcd->GetCmpQueryData();
+  }
   std::string m_table;
 };
 
@@ -171,12 +181,8 @@ TEST_P(QueryTest, AnEditedTextOfAnotherShapeMarksItsSideForRefresh) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     uint64_t rows[2] = {0, 0};
-    int32_t ids[2];
-    for (int s : {0, 1}) ids[s] = Query(s, Select(s, "k, v"), rows[s]);
-    NODE* node = QueryNode(ids[0], ids[1]);
-    auto* fcd = Keep(new COstrelCmpQueryFcd(SYNCID::CMPQUERY_FCD, COstrelAppFcd::Get()));
-    ASSERT_EQ(fcd->Set(node, 0), 0) << HubText();
-    COstrelCmpQueryData* cmp = fcd->GetCmpQueryData();
+    NODE* node = nullptr;
+    COstrelCmpQueryData* cmp = BoundPair(rows, node);
     EXPECT_TRUE(cmp->IsEffectivelySet(node));
     // The side-1 text is edited in the repository, then the side hears of it.
     std::string columns = IsMariaDB(1) && !c.mariaColumns.empty() ? c.mariaColumns : c.columns;
@@ -197,6 +203,48 @@ TEST_P(QueryTest, AnEditedTextOfAnotherShapeMarksItsSideForRefresh) {
   node->SetRsOid(1, Query(1, Select(1, "k"), rows[2]));
   EXPECT_TRUE(cmp->IsRefreshPending());
   EXPECT_FALSE(cmp->IsEffectivelySet(node));
+}
+
+// A stored query that holds a second statement is neither tested nor read:
+// the server never sees it, whichever product reads the quotes and comments.
+TEST_P(QueryTest, AQueryWithASecondStatementIsRefusedAndNothingRuns) {
+  const std::vector<std::string> tails = {"; delete from {t}", "; delete from {t};", " -- x\r; delete from {t}",
+                                          " /* /* */ ; delete from {t} -- */"};
+  auto withTail = [&](int s, std::string tail) {
+    tail.replace(tail.find("{t}"), 3, QQ(s, m_table));
+    return Select(s, "k, v") + tail;
+  };
+  for (const std::string& tail : tails) {
+    SCOPED_TRACE(tail);
+    // Bound while its queries were sound; then the stored texts change.
+    uint64_t rows[2] = {0, 0};
+    NODE* node = nullptr;
+    COstrelCmpQueryData* cmp = BoundPair(rows, node);
+    ASSERT_TRUE(cmp->IsEffectivelySet(node)) << HubText();
+    for (int s : {0, 1}) {
+      SCOPED_TRACE(s);
+      CDOstrelCmpQueryData* d = cmp->GetDoQuery(s);
+      m_hub->Clear();
+      EXPECT_EQ(d->TestQuery(withTail(s, tail), ""), -1);
+      EXPECT_TRUE(m_hub->HasMsg("The query must be one statement; it holds")) << HubText();
+      ASSERT_EQ(m_fcd->GetDsPoolList(s)->UpdateQueryText(withTail(s, tail).c_str(), rows[s]), 0);
+      m_hub->Clear();
+      uint64_t count = 0;
+      EXPECT_TRUE(d->IsSelectRefused());
+      EXPECT_EQ(d->Retrieve(count), -1);
+      EXPECT_TRUE(m_hub->HasMsg("on side " + std::to_string(s + 1) + " must be one statement")) << HubText();
+      d->OnQueryTextChanged();
+      EXPECT_EQ(tlytest::Scalar(m_side[s], "select count(*) from " + QQ(s, m_table)), "2");
+    }
+    // A node whose stored queries are refused is not bound: its texts are
+    // not even described.
+    auto* other = Keep(new COstrelCmpQueryFcd(SYNCID::CMPQUERY_FCD, COstrelAppFcd::Get()));
+    m_hub->Clear();
+    EXPECT_EQ(other->Set(node, 0), -1);
+    EXPECT_TRUE(m_hub->HasMsg("must be one statement")) << HubText();
+    EXPECT_FALSE(m_hub->HasMsg("multiple commands")) << HubText();
+    for (int s : {0, 1}) EXPECT_EQ(tlytest::Scalar(m_side[s], "select count(*) from " + QQ(s, m_table)), "2");
+  }
 }
 
 // Each side of the facade has its data object, which holds the scripts of

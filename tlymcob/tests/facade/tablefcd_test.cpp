@@ -236,6 +236,96 @@ TEST_P(TableFcdTest, TheSidesSelectQuotedNamesCountFirstAndReadOnlyTheirWhereCla
   fcd->Set(nullptr, 0);
 }
 
+// The same stored condition on both sides limits a recompare to the rows it
+// names there: the rows beyond it, different on each side, are not read.
+TEST_P(TableFcdTest, AClauseOnBothSidesLimitsTheRecompareToItsRows) {
+  NODE* node = nullptr;
+  COstrelCmpTableFcd* fcd = Pair(node, true);
+  ASSERT_NE(fcd, nullptr);
+  COstrelCmpTableData* data = fcd->GetTableData();
+  ASSERT_EQ(data->Retrieve(node, 0), 0) << HubText();
+  EXPECT_EQ(data->GetRowNewCount(0), 1);  // 4
+  EXPECT_EQ(data->GetRowNewCount(1), 1);  // 5
+  for (int s : {0, 1}) {
+    uint64_t row = 0;
+    const int32_t wcl = data->GetDoTableData(s)->InsertWhereClause("first three", "id < 4", row);
+    ASSERT_GT(wcl, 0) << HubText();
+    ASSERT_EQ(data->SetWhereClause(wcl, "first three", s), 0) << HubText();
+  }
+  ASSERT_EQ(data->Retrieve(node, 0), 0) << HubText();
+  EXPECT_EQ(data->GetItemCountBase(), 3u);
+  EXPECT_EQ(data->GetRowNewCount(0), 0);
+  EXPECT_EQ(data->GetRowNewCount(1), 0);
+  fcd->Set(nullptr, 0);
+}
+
+// A side's clause is deleted with its detachment from the node in one
+// repository transaction: refused while another node uses it or while its
+// use count cannot be read, and a delete that fails leaves the node's use
+// of it stored as it was.
+TEST_P(TableFcdTest, DeletingAClauseDetachesItInTheSameTransactionOrChangesNothing) {
+  if (GetParam() != ServerKind::MariaDB) TLY_SKIP_NOT_FOR_PRODUCT() << "the repository is the same for every side";
+  NODE* node = nullptr;
+  COstrelCmpTableFcd* fcd = Pair(node, true);
+  ASSERT_NE(fcd, nullptr);
+  COstrelCmpTableData* data = fcd->GetTableData();
+  CDOstrelCmpTableData* left = data->GetDoTableData(0);
+  ASSERT_NE(left, nullptr);
+  uint64_t row = 0;
+  const int32_t wcl = left->InsertWhereClause("small", "\"id\" < 3", row);
+  ASSERT_GT(wcl, 0) << HubText();
+  ASSERT_EQ(data->SetWhereClause(wcl, "small", 0), 0) << HubText();
+  const std::string w = std::to_string(wcl);
+  const std::string no = std::to_string(node->GetNodeNo());
+  auto stored = [&] { return Count("ostrel_where_clause where wcl_oid = " + w); };
+  auto attached = [&] { return Count("ostrel_node_resultset where node_no = " + no + " and wcl_oid = " + w); };
+
+  // Another node uses the clause too.
+  const std::string other = Scalar("select coalesce(max(node_no), 0) + 1 from ostrel_node");
+  Exec("insert into ostrel_node (node_no, node_type_cd) values (" + other + ", 'RS')");
+  Exec("insert into ostrel_node_resultset (node_no, ds_oid, ds_oid_other, rs_oid, rs_oid_other, wcl_oid) select " +
+       other + ", ds_oid, ds_oid_other, rs_oid, rs_oid_other, wcl_oid from ostrel_node_resultset where node_no = " +
+       no + " and wcl_oid = " + w);
+  m_hub->Clear();
+  EXPECT_EQ(data->DeleteWhereClause(0, row), -1);
+  EXPECT_TRUE(m_hub->HasMsg("Where clause is used by 1 other node(s) and can not be deleted")) << HubText();
+  EXPECT_EQ(stored(), 1);
+  EXPECT_EQ(attached(), 1);
+  EXPECT_EQ(node->GetWclOid(0), wcl);
+  Exec("delete from ostrel_node_resultset where node_no = " + other);
+
+  // The use count cannot be read: refused, not deleted on a guess.
+  Exec("alter table ostrel_node_resultset rename to ostrel_node_resultset_away");
+  m_hub->Clear();
+  EXPECT_EQ(data->DeleteWhereClause(0, row), -1);
+  EXPECT_TRUE(m_hub->HasMsg("Failed to determine where clause use count.")) << HubText();
+  Exec("alter table ostrel_node_resultset_away rename to ostrel_node_resultset");
+  EXPECT_EQ(stored(), 1);
+  EXPECT_EQ(attached(), 1);
+
+  // The delete itself fails after the detachment: both stay as they were.
+  Exec("create function cob_no_delete() returns trigger language plpgsql as $$ begin raise exception 'kept'; end $$");
+  Exec("create trigger cob_no_delete before delete on ostrel_where_clause for each row execute function "
+       "cob_no_delete()");
+  m_hub->Clear();
+  EXPECT_EQ(data->DeleteWhereClause(0, row), -1);
+  Exec("drop trigger cob_no_delete on ostrel_where_clause");
+  Exec("drop function cob_no_delete()");
+  EXPECT_EQ(stored(), 1);
+  EXPECT_EQ(attached(), 1) << "the detachment was rolled back with the delete";
+  EXPECT_EQ(node->GetWclOid(0), wcl);
+  row = left->GetDoWcl().GetRowIDFromWclOid(wcl);
+  ASSERT_NE(row, qvdo::None) << "the held rows were read again";
+
+  m_hub->Clear();
+  EXPECT_EQ(data->DeleteWhereClause(0, row), 0) << HubText();
+  EXPECT_EQ(stored(), 0);
+  EXPECT_EQ(Count("ostrel_node_resultset where wcl_oid = " + w + " or wcl_oid_other = " + w), 0);
+  EXPECT_EQ(node->GetWclOid(0), -1);
+  EXPECT_EQ(left->GetDoWcl().GetRowIDFromWclOid(wcl), qvdo::None);
+  fcd->Set(nullptr, 0);
+}
+
 // A stored clause is read as one condition in parentheses of its own, and a
 // text that is more than a condition (rows of another select joined to the
 // side's, written elsewhere, or locked) is refused wherever it is read, the

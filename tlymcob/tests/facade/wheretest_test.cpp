@@ -72,6 +72,41 @@ TEST(WhereTestScan, OneConditionPassesAndEveryWayOutIsRefused) {
                "a NUL character");
 }
 
+TEST(WhereTestScan, AQueryIsOneStatementWhateverItsClausesAndNothingAfterIt) {
+  // A whole select keeps its own parentheses, set operations and clauses.
+  for (const char* ok : {"select * from t", "select a from t union select b from u", "select (1)", "select ')' from t",
+                         "select code from t where code = 'a;b' -- ; note", "select 1 /* ; */ from t",
+                         "select \"x;y\" from t", "select $1 from t", "select * from t for update"}) {
+    SCOPED_TRACE(ok);
+    EXPECT_EQ(COstrelWhereTest::WhyNotSingleStatement(ok), nullptr);
+  }
+  const struct {
+    const char* text;
+    const char* why;
+  } refused[] = {
+      {"select * from t; delete from t", "a second statement"},
+      // The order by is appended below the text: a trailing separator ends the select before it.
+      {"select * from t;", "a second statement"},
+      {"select 'a\\' ; delete from t; -- '", "a second statement"},
+      {"select 1 # '\n; delete from t; -- '", "a second statement"},
+      {"select 1 -- x\r; delete from t", "a second statement"},
+      {"select /* /* */ ' */ ; delete from t; -- '", "a second statement"},
+      {"select [a'] ; delete from t; -- '", "a second statement"},
+      {"select 1 /*!50000 ; delete from t */", "an executable comment"},
+      {"select $$ ; delete from t; $$", "a dollar-quoted text"},
+      {"select 'open", "an unterminated quoted text"},
+      {"select 1 /*", "an unterminated comment"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.text);
+    const char* why = COstrelWhereTest::WhyNotSingleStatement(c.text);
+    ASSERT_NE(why, nullptr);
+    EXPECT_STREQ(why, c.why);
+  }
+  EXPECT_STREQ(COstrelWhereTest::WhyNotSingleStatement(std::string("select 1\0; delete from t", 24)),
+               "a NUL character");
+}
+
 class WhereTestTest : public cobtest::DataFcdFixture {};
 
 TEST_P(WhereTestTest, ValidTextPassesInvalidFailsWithTheDriversMessageAndNothingRuns) {
