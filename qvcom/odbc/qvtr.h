@@ -280,6 +280,11 @@ class CQVTr : public TDTr, public IQVSQLCancel<TR_STATUS> {
   void ClearSuspect() { m_bSuspect = false; }
   // Autocommit could not be switched off: the connection cannot roll back.
   bool IsAutoCommitForced() const { return m_bAutoCommitForced; }
+  // The database's text columns hold texts only, never a REAL stored under a
+  // numeric affinity (the program's own tables): on SQLite a select then
+  // reads its text columns as they are, and only its doubles whole.
+  void SetTextsHoldNoReals(bool on) { m_bTextsHoldNoReals = on; }
+  bool TextsHoldNoReals() const { return m_bTextsHoldNoReals; }
 
   static const char* const SAVEPOINT_NAME;
 
@@ -398,6 +403,7 @@ class CQVTr : public TDTr, public IQVSQLCancel<TR_STATUS> {
   const DBMSTYPE* m_pDBMSType;
   bool m_bSuspect = false;
   bool m_bAutoCommitForced = false;
+  bool m_bTextsHoldNoReals = false;
   Natives m_vConnectNatives;
 
   static std::set<tagDriverWarnKey> m_setDriverWarn;

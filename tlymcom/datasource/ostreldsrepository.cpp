@@ -11,6 +11,9 @@
 int32_t COstrelDsRepository::OnConnect() {
   int32_t result = COstrelDs::OnConnect();
   if (result < 0 || (result > 0 && (result & 0x1000))) return result;
+  // The repository's text columns are written by this program as texts: its
+  // selects need no rewriting to read them (its doubles are still read whole).
+  SetTextsHoldNoReals(true);
   std::strncpy(m_szSchema, GetUserID(), sizeof m_szSchema - 1);
   m_szSchema[sizeof m_szSchema - 1] = '\0';
   if (IsTransactionCapable()) {

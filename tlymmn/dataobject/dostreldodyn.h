@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "qvcom/catalog/qvsqlcolumns.h"
 #include "tlymcmp/rowstore/dostreldo.h"
@@ -54,9 +55,21 @@ class CDOstrelDoDyn : public TDOstrelDyn, public MXQVDoDyn<CDOstrelDo<TDOstrelDy
   void SetSQLForGetResultSetInfo(CQVSQLStmt& stmt) override { SetSQLSelect(stmt); }
 
  protected:
-  // Learns the columns anew, runs the select and fetches every row. The
-  // data object's result: 0 or 1 success, 100 no data, negative failure.
+  // Runs the select and fetches every row. The columns are learnt anew
+  // unless the last retrieval succeeded with the same select text on the same
+  // connection. The data object's result: 0 or 1 success, 100 no data,
+  // negative failure.
   int16_t RetrieveRows(uint64_t& rows, bool& canceled);
+  // Forgets the layout: the next retrieval describes its select again.
+  void ForgetLayout() { m_strLayoutKey.clear(); }
 
   CQVSQLColumns m_columns;
+
+ private:
+  // What the layout was learnt for: the connection and the select text;
+  // empty when there is nothing to reuse.
+  std::string GetLayoutKey();
+  // The executed select has as many columns as its description.
+  bool IsResultAsDescribed();
+  std::string m_strLayoutKey;
 };

@@ -13,6 +13,7 @@
 #include "testsupport/odbcconn.h"
 #include "testsupport/tlytest.h"
 #include "tlymmn/dataobject/dostreldodyn.h"
+#include "tlymmn/dataobject/dostreltableinfo.h"
 
 using tlytest::ServerKind;
 
@@ -43,6 +44,28 @@ class CDOSelect : public CDOstrelDoDyn {
   uint64_t m_nRows = 0;
   bool m_bCanceled = false;
   bool m_bAnyColumn = true;  // false: as a driver that reads columns only in order
+};
+
+// A select with one named parameter that counts how often it is described.
+class CDOParmSelect : public CDOSelect {
+ public:
+  CDOParmSelect(CQVTr* tr, std::string sql) : CDOSelect(tr, std::move(sql)), m_parm("name", 64) {
+    DefineParm(&m_parm.GetAttr());
+  }
+  void SetSQLSelect(CQVSQLStmt& stmt) override {
+    stmt.DefineParm(m_parm.GetAttr());
+    CDOSelect::SetSQLSelect(stmt);
+  }
+  int32_t GetResultSetInfo(CQVSQLColumns& columns) override {
+    ++m_nDescribed;
+    return CDOSelect::GetResultSetInfo(columns);
+  }
+  int16_t RetrieveFor(const char* name) {
+    EXPECT_TRUE(m_parm.Set(name));
+    return Retrieve();
+  }
+  CDOstrelTextParm m_parm;
+  int m_nDescribed = 0;
 };
 
 using ServerPath = std::tuple<ServerKind, uint32_t>;
@@ -250,6 +273,78 @@ TEST_P(DoDynTest, DescriptionChecksReportTheirMessages) {
   atEnd.m_bAnyColumn = false;
   ASSERT_LE(atEnd.Retrieve(), 1);
   EXPECT_EQ(atEnd.Str(0, "note"), std::string(30000, 'x'));
+}
+
+TEST_P(DoDynTest, RetrievingAgainKeepsTheDescriptionUntilTheSelectOrConnectionChanges) {
+  MakeTable(false);
+  const std::string where = " from " + m_table + " where coalesce(name, 'none') = :name";
+  CDOParmSelect d(&m_tr, "select id, name" + where);
+  // Same select, other parameters: described once, the rows of each.
+  struct Case {
+    const char* name;
+    uint64_t rows;
+    const char* id;
+  };
+  for (const Case& c : {Case{"plain", 1, "1"}, Case{"none", 1, "2"}, Case{"nothing", 0, nullptr}, Case{"plain", 1, "1"}}) {
+    SCOPED_TRACE(c.name);
+    const int16_t rc = d.RetrieveFor(c.name);
+    ASSERT_TRUE(QVSqlOk(rc) || rc == SQL_NO_DATA) << rc;
+    EXPECT_EQ(d.m_nRows, c.rows);
+    if (c.id) EXPECT_EQ(d.Text(0, "id"), c.id);
+  }
+  EXPECT_EQ(d.m_nDescribed, 1);
+  EXPECT_EQ(d.Text(0, "name"), "plain");
+
+  // Another select text: described again, with its own columns.
+  d.m_strSQL = "select amount, id" + where;
+  ASSERT_FALSE(QVSqlFailed(d.RetrieveFor("plain")));
+  EXPECT_EQ(d.m_nDescribed, 2);
+  EXPECT_EQ(d.GetDataObjectColCount(), 2u);
+  EXPECT_EQ(d.GetDataObjectCol("name", true), -1);
+  EXPECT_EQ(d.Text(0, "amount").rfind("12.5", 0), 0u) << d.Text(0, "amount");
+
+  // Another connection: described again.
+  CQVTr other;
+  ASSERT_EQ(other.Connect(m_server->ConnString().c_str()), 0);
+  d.SetTransObject(&other);
+  ASSERT_FALSE(QVSqlFailed(d.RetrieveFor("none")));
+  EXPECT_EQ(d.m_nDescribed, 3);
+  EXPECT_EQ(d.Text(0, "id"), "2");
+  d.SetTransObject(&m_tr);
+  ASSERT_FALSE(QVSqlFailed(d.RetrieveFor("plain")));
+  EXPECT_EQ(d.m_nDescribed, 4);
+  EXPECT_EQ(d.Text(0, "id"), "1");
+  other.Disconnect();
+
+  // A failed retrieval leaves nothing to reuse: the good select is described again.
+  {
+    tlytest::HubCapture cap;
+    d.m_strSQL = "select no_such_column" + where;
+    EXPECT_LT(d.RetrieveFor("plain"), 0);
+    EXPECT_EQ(d.GetDataObjectColCount(), 0u);
+  }
+  d.m_strSQL = "select amount, id" + where;
+  ASSERT_FALSE(QVSqlFailed(d.RetrieveFor("none")));
+  EXPECT_EQ(d.m_nDescribed, 6);
+  EXPECT_EQ(d.m_nRows, 1u);
+  EXPECT_EQ(d.Text(0, "id"), "2");
+  m_tr.Rollback();
+}
+
+TEST_P(DoDynTest, TheSameSelectOverAChangedTableLearnsItsColumnsAgain) {
+  MakeTable(false);
+  CDOParmSelect d(&m_tr, "select * from " + m_table + " where coalesce(name, 'none') = :name");
+  ASSERT_FALSE(QVSqlFailed(d.RetrieveFor("plain")));
+  const uint32_t before = d.GetDataObjectColCount();
+  m_tr.Rollback();
+  Exec("alter table " + m_table + " add extra integer");
+  Exec("update " + m_table + " set extra = 42 where id = 1");
+  tlytest::HubCapture cap;
+  ASSERT_FALSE(QVSqlFailed(d.RetrieveFor("plain"))) << cap->Dump();
+  EXPECT_EQ(d.GetDataObjectColCount(), before + 1);
+  EXPECT_EQ(d.Text(0, "extra"), "42");
+  EXPECT_EQ(d.Text(0, "name"), "plain");
+  m_tr.Rollback();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, DoDynTest,
