@@ -920,6 +920,11 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   const TDOstrelResultSetXRef::tagBUF* XRefRow(int side) const;
   TDOstrelResultSetXRef::tagBUF* XRefRowW(int side);
   const TDOstrelComparison::tagBUF* CmprsnRow() const;
+  // One reader for the trim modes of the comparison row: None without a row
+  // or when the side's column is NULL, else the mode of the column's code.
+  using RTrimNullTest = bool (*)(const TDOstrelComparison::tagBUF& row, int side);
+  using RTrimCode = const char* (*)(const TDOstrelComparison::tagBUF& row, int side);
+  const RTRIM& GetPropertyRTrim(int side, RTrimNullTest isNull, RTrimCode code) const;
   const TDOstrelComparisonCmpType::tagBUF* CmpTypeRow() const;
   void SetInheritedSQLCharPropertiesFromRow(int side, const TDOstrelComparison::tagBUF& row, bool first);
   void SetInheritedUpdSQLCharPropertiesFromRow(int side, const TDOstrelComparison::tagBUF& row, bool first);

@@ -187,6 +187,9 @@ class COstrelCmpDyn : public COstrelCmpDynBase {
   // was not run, there being no pre script: nothing was synchronized, or the
   // run was canceled. The operation decides how the object is named.
   static void LogPostScriptCanceledNoPreScript(const std::string& object, const SYNCDATAOP& op, bool nothingSynced);
+  // Tells (a warning) that the object's post script was not run because the
+  // run was canceled.
+  static void LogPostScriptCanceled(const std::string& object, const SYNCDATAOP& op);
   // The item name in synchronise messages: the node as a link with the side's object.
   std::string SyncItemName(int side) const;
   // A script-as engine for the side, scripting objects of `kind` as `as`;

@@ -236,20 +236,33 @@ const DECIMALS_MATH& COstrelCmpBase::GetPropertyTsPrecDecimalsMath() const {
   return DECIMALS_MATH::GetFromCD(r->ts_prec_decimals_math_cd);
 }
 
-const RTRIM& COstrelCmpBase::GetPropertySQLCharRTrim(int side) const {
+const RTRIM& COstrelCmpBase::GetPropertyRTrim(int side, RTrimNullTest isNull, RTrimCode code) const {
   std::lock_guard g(m_lockCmprsnRow);
   const auto* r = CmprsnRow();
-  SQLLEN ind = !r ? SQL_NULL_DATA : side ? r->ind_sql_char_rtrim_cd_other : r->ind_sql_char_rtrim_cd;
-  if (ind == SQL_NULL_DATA) return RTRIM::None;
-  return RTRIM::GetFromCD(side ? r->sql_char_rtrim_cd_other : r->sql_char_rtrim_cd);
+  if (!r || isNull(*r, side)) return RTRIM::None;
+  return RTRIM::GetFromCD(code(*r, side));
+}
+
+const RTRIM& COstrelCmpBase::GetPropertySQLCharRTrim(int side) const {
+  return GetPropertyRTrim(
+      side,
+      [](const TDOstrelComparison::tagBUF& r, int s) {
+        return (s ? r.ind_sql_char_rtrim_cd_other : r.ind_sql_char_rtrim_cd) == SQL_NULL_DATA;
+      },
+      [](const TDOstrelComparison::tagBUF& r, int s) -> const char* {
+        return s ? r.sql_char_rtrim_cd_other : r.sql_char_rtrim_cd;
+      });
 }
 
 const RTRIM& COstrelCmpBase::GetPropertyUpdSQLCharRTrim(int side) const {
-  std::lock_guard g(m_lockCmprsnRow);
-  const auto* r = CmprsnRow();
-  SQLLEN ind = !r ? SQL_NULL_DATA : side ? r->ind_upd_sql_char_rtrim_cd_other : r->ind_upd_sql_char_rtrim_cd;
-  if (ind == SQL_NULL_DATA) return RTRIM::None;
-  return RTRIM::GetFromCD(side ? r->upd_sql_char_rtrim_cd_other : r->upd_sql_char_rtrim_cd);
+  return GetPropertyRTrim(
+      side,
+      [](const TDOstrelComparison::tagBUF& r, int s) {
+        return (s ? r.ind_upd_sql_char_rtrim_cd_other : r.ind_upd_sql_char_rtrim_cd) == SQL_NULL_DATA;
+      },
+      [](const TDOstrelComparison::tagBUF& r, int s) -> const char* {
+        return s ? r.upd_sql_char_rtrim_cd_other : r.upd_sql_char_rtrim_cd;
+      });
 }
 
 const ORDER_BY_CLAUSE& COstrelCmpBase::GetPropertyOrderByClause(int side) const {

@@ -339,6 +339,21 @@ TEST_P(CmpSettingsTest, InheritingPostsOncePerPathNode) {
   EXPECT_TRUE(c.GetEffectivePropertySQLCharRTrim(1, unset).Is(RTRIM::PerColumn));
 }
 
+TEST_P(CmpSettingsTest, TheItemsOwnTrimModesAreReadPerSideAndKind) {
+  XRef(5, 6, "sql_char_rtrim_cd = 'RTRIMALL'");
+  XRef(6, 5, "upd_sql_char_rtrim_cd = 'RTRIMALL'");
+  TestCmp& c = Bind();
+  // A side whose column is NULL states nothing.
+  EXPECT_TRUE(c.GetPropertySQLCharRTrim(0).Is(RTRIM::All));
+  EXPECT_TRUE(c.GetPropertySQLCharRTrim(1).Is(RTRIM::None));
+  EXPECT_TRUE(c.GetPropertyUpdSQLCharRTrim(0).Is(RTRIM::None));
+  EXPECT_TRUE(c.GetPropertyUpdSQLCharRTrim(1).Is(RTRIM::All));
+  // A comparison without its row states nothing either.
+  TestCmp unbound;
+  EXPECT_TRUE(unbound.GetPropertySQLCharRTrim(0).Is(RTRIM::None));
+  EXPECT_TRUE(unbound.GetPropertyUpdSQLCharRTrim(1).Is(RTRIM::None));
+}
+
 TEST_P(CmpSettingsTest, PairWithMissingMirrorRow) {
   AddXRef(15, 20, 21);  // no mirror
   ASSERT_TRUE(m_db.Exec("insert into ostrel_comparison (cmprsn_oid) values (15)"));
