@@ -660,6 +660,20 @@ void COstrelCmpBase::WaitThreadMap(std::map<uint64_t, CQVThread*>& map, CCmpLock
   for (CQVThread* t : running) delete t;
 }
 
+void COstrelCmpBase::WaitMainEnd() {
+  plt::EventPtr ended;
+  CQVThread* self = CQVThread::GetWorkerThread();
+  {
+    std::lock_guard g(m_lockMain);
+    if (!m_pThreadMain || !m_pThreadMain->IsRunning() || m_pThreadMain == self) return;
+    ended = m_pThreadMain->GetHandle();
+  }
+  if (!ended) return;
+  std::vector<plt::Waitable*> objs{ended.get()};
+  if (self) objs.push_back(self->GetSignalStopHandle());
+  plt::WaitAny(objs);
+}
+
 bool COstrelCmpBase::IsActive() const {
   return IsSetActive() || IsMainRunning() || IsRowFilterRunning() || IsRecompareColRunning() ||
          IsCountUniqueDifRunning() || (m_pThreadSaveUpdates && m_pThreadSaveUpdates->IsRunning()) ||

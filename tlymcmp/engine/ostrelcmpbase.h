@@ -275,6 +275,10 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   // ---- state queries and command rules -------------------------------------
   bool IsActive() const override;
   bool IsMainRunning() const;
+  // Waits until the main comparison thread has ended (at once when none
+  // runs or the caller is that thread); a worker that is told to stop stops
+  // waiting.
+  void WaitMainEnd();
   bool IsPaused() const override;
   bool IsComparing() const;
   bool IsSetNA() const override;
@@ -438,6 +442,9 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   int64_t GetInheritedPropertyKeepRowLimitSame() const { return GetInheritedPropertyKeepRowLimitSameDif(1); }
   // 0xFFFF when nothing above states it.
   uint16_t GetInheritedPropertyMaxWriteThreadCount(int side) const;
+  // The side's write threads as they apply: inherited when the side says
+  // so, else its own; 0xFFFF for no limit.
+  uint16_t GetEffectivePropertyMaxWriteThreadCount(int side) const;
   const std::string& GetInheritedPropertySyncItemExistingRowsCD(std::string& text, int side) const {
     return GetInheritedPropertyUpdCode(text, UpdCode::ExistingRows, side);
   }
@@ -632,6 +639,19 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   void OnUpdSQLCharRTrimParentPropertyChange(int side) override;
   void OnTSPrecParentPropertyChange() override;
   void OnUpdateParentPropertyChange(uint32_t flags) override;
+  // Another item changed a setting this comparison shares: the comparison
+  // row is read again and the owner window told with the message.
+  void RefreshCmprsnProperties(COstrelBase* item, uint32_t message, uintptr_t wParam, intptr_t lParam);
+  void RefreshInlineProperties(COstrelBase* item) override {
+    RefreshCmprsnProperties(item, WM_INLINE_REFRESHED, 0, 0);
+  }
+  void RefreshSQLCharRTrimProperty(int side, COstrelBase* item) override {
+    RefreshCmprsnProperties(item, WM_SQLCHAR_REFRESHED, uintptr_t(side), 0);
+  }
+  void RefreshUpdSQLCharRTrimProperty(int side, COstrelBase* item) override {
+    RefreshCmprsnProperties(item, WM_UPDSQLCHAR_REFRESHED, uintptr_t(side), 0);
+  }
+  void RefreshTSPrecProperties(COstrelBase* item) override { RefreshCmprsnProperties(item, WM_TSPREC_REFRESHED, 0, 0); }
   void LockUpdatePropertiesEdit(const SYNCITEM_DATA& item) { m_bUpdPropsEditable[item.GetTargetSide() & 1] = false; }
   void ReleaseUpdatePropertiesEdit(const SYNCITEM_DATA& item) { m_bUpdPropsEditable[item.GetTargetSide() & 1] = true; }
   // A code of a side in force: existing rows, FK constraint, identity column
@@ -813,6 +833,10 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   int32_t RunFilterPass(const std::function<bool(uint64_t)>& pass, bool filtered, std::vector<uint64_t>* out,
                         int64_t limit, CQVThread* thread, uint32_t flags,
                         const std::function<void()>& emptied = {});
+  // The filter's outcome for one result: a passing result is appended to
+  // the visible list and (unless only counted) shown at its place there; one
+  // that does not pass is held back.
+  void UpdateFilterResult(uint64_t index, std::vector<uint64_t>& visible, bool passes, bool countOnly);
   // The visible index: a copy, an exchange with a sorted copy, and the
   // inversion that shows the held back results and holds back the shown.
   std::vector<uint64_t> CopyVisibleIndex() const;

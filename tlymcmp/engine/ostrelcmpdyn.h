@@ -425,6 +425,11 @@ class COstrelCmpDyn : public COstrelCmpDynBase {
   CQVThread* SupersedeRecompareCol(const tagColPair& pair);
   static uint32_t RecompareColProc(void* param);
   static uint32_t CountUniqueDifProc(void* param);
+  // The end of a column recompare or unique-difference count: the end notice
+  // posted while the thread is still registered (so whoever waits for the
+  // registry waits for it too), then the registration dropped.
+  void OnExitRecompareCol(CQVThread* thread, const tagColPair& pair, uint32_t flags);
+  void OnExitCountUniqueDif(int32_t result, const tagColPair& pair);
   static uint64_t PairKey(const tagColPair& p) { return (uint64_t(p.m_aCol[0]) << 32) | p.m_aCol[1]; }
   std::vector<tagColPair> CollectPairs(bool (*affected)(const CDOstrelCmpDyn&, uint32_t)) const;
   mutable CQVLock m_lockCp{0, 0x83E8, 0xBFFF};
@@ -500,6 +505,8 @@ class COstrelCmpDyn : public COstrelCmpDynBase {
   bool IsPassColFilter(bool otherMissing, const PlaceHolderType* placeHolder, int side, int64_t col, uint64_t item,
                        const tagCmpColFilterOption& opt) const;
   bool IsPartOfEffectiveKey(int side, int64_t col) const;
+  // Whether some pair of the key has the column on the side.
+  static bool IsPartOfKeyEx(int side, int64_t col, const std::vector<tagColPair>& key);
   std::string GetEffectivePropertyTsPrecToolTip() const;
   // The right-trim mode of a side in force (captured by the last
   // comparison, else the effective one) and its label, marked when inherited.

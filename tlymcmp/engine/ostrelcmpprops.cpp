@@ -486,6 +486,12 @@ bool COstrelCmpBase::GetEffectivePropertySyncItem(const SYNCITEM_UPDTYPE& type, 
   return unset ? GetInheritedPropertySyncItem(type, side) : own;
 }
 
+uint16_t COstrelCmpBase::GetEffectivePropertyMaxWriteThreadCount(int side) const {
+  bool unset, inherit;
+  const uint16_t own = GetPropertyMaxWriteThreadCount(side, unset, inherit);
+  return inherit ? GetInheritedPropertyMaxWriteThreadCount(side) : own;
+}
+
 int64_t COstrelCmpBase::GetEffectivePropertyGenMaxRowPerInsert(int side) const {
   bool unset, inherit;
   int64_t own = GetPropertyGenMaxRowPerInsert(side, unset, inherit);

@@ -354,6 +354,35 @@ TEST_P(CmpSettingsTest, TheItemsOwnTrimModesAreReadPerSideAndKind) {
   EXPECT_TRUE(unbound.GetPropertyUpdSQLCharRTrim(1).Is(RTRIM::None));
 }
 
+TEST_P(CmpSettingsTest, WriteThreadsAreTheItemsOwnUnlessItInherits) {
+  XRef(1, 2, "max_write_thread_count = 4, max_write_thread_count_inherit = 0");
+  XRef(5, 6, "max_write_thread_count = 3, max_write_thread_count_inherit = 0");
+  EXPECT_EQ(Bind().GetEffectivePropertyMaxWriteThreadCount(0), 3);
+  // Side 1 inherits: what the path above it states.
+  EXPECT_EQ(m_cmp->GetEffectivePropertyMaxWriteThreadCount(1), m_cmp->GetInheritedPropertyMaxWriteThreadCount(1));
+  XRef(5, 6, "max_write_thread_count_inherit = 1");
+  EXPECT_EQ(Bind().GetEffectivePropertyMaxWriteThreadCount(0), 4);
+}
+
+TEST_P(CmpSettingsTest, ASharedSettingChangedElsewhereIsReadAgainAndTold) {
+  TestCmp& c = Bind();
+  const size_t inlines = m_wnd.Count(COstrelCmpBase::WM_INLINE_REFRESHED);
+  const size_t trims = m_wnd.Count(COstrelCmpBase::WM_SQLCHAR_REFRESHED);
+  ASSERT_TRUE(m_db.Exec("update ostrel_comparison set inline_cd = 'ILSAFE' where cmprsn_oid = 12"));
+  XRef(5, 6, "sql_char_rtrim_cd = 'RTRIMALL'");
+  EXPECT_TRUE(c.GetPropertySQLCharRTrim(0).Is(RTRIM::None)) << "read when bound";
+  c.RefreshInlineProperties(nullptr);
+  EXPECT_EQ(std::string(c.GetPropertyInline().GetCD()).substr(0, 6), "ILSAFE");
+  EXPECT_EQ(m_wnd.Count(COstrelCmpBase::WM_INLINE_REFRESHED), inlines + 1);
+  c.RefreshSQLCharRTrimProperty(0, nullptr);
+  EXPECT_TRUE(c.GetPropertySQLCharRTrim(0).Is(RTRIM::All));
+  EXPECT_EQ(m_wnd.Count(COstrelCmpBase::WM_SQLCHAR_REFRESHED), trims + 1);
+  // An unbound comparison has no row to read and tells nothing.
+  TestCmp unbound;
+  unbound.RefreshTSPrecProperties(nullptr);
+  EXPECT_TRUE(unbound.GetPropertySQLCharRTrim(0).Is(RTRIM::None));
+}
+
 TEST_P(CmpSettingsTest, PairWithMissingMirrorRow) {
   AddXRef(15, 20, 21);  // no mirror
   ASSERT_TRUE(m_db.Exec("insert into ostrel_comparison (cmprsn_oid) values (15)"));
