@@ -320,6 +320,15 @@ bool COstrelCmpBase::GrowResults(uint64_t need) {
   return true;
 }
 
+int64_t COstrelCmpBase::GetItemIDBase(const tagCmpResult& record) const {
+  std::lock_guard g(m_lockResults);
+  if (!m_pResults) return -1;
+  const auto& v = *m_pResults;
+  for (size_t i = 0; i < v.size(); ++i)
+    if (v[i].m_nRowID[0] == record.m_nRowID[0] && v[i].m_nRowID[1] == record.m_nRowID[1]) return int64_t(i);
+  return -1;
+}
+
 void COstrelCmpBase::ShowResults(const std::vector<uint64_t>& itemIDs) {
   std::lock_guard g(m_lockResults);
   if (!m_pResults || !m_pIndex) return;

@@ -94,6 +94,9 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   ~COstrelCmpBase() override;
 
   // ---- results and the visible index ----------------------------------------
+  // The index of the first result that pairs the same two rows as the
+  // record; -1 when none does (or there are no results).
+  int64_t GetItemIDBase(const tagCmpResult& record) const;
   const tagCmpResult* GetCmpResult(uint64_t itemID) const;
   NODE* GetCmpResultNode(uint64_t itemID) const;
   NODE* GetCmpResultNodeFromItem(uint64_t item) const { return GetCmpResultNode(GetItemID(item)); }

@@ -942,6 +942,22 @@ TEST_F(DataCmpSqliteTest, AColumnIsPartOfTheKeyThatNamesItOnItsSide) {
   EXPECT_FALSE(COstrelCmpDyn::IsPartOfKeyEx(0, 0, {}));
 }
 
+TEST_F(DataCmpSqliteTest, AResultIsFoundByTheRowsItPairs) {
+  Make("k integer", "(1), (2), (4)", "(2), (3)", {{"k", 1}});
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  ASSERT_EQ(m_cmp->GetItemCountBase(), 4u);
+  for (uint64_t i = 0; i < m_cmp->GetItemCountBase(); ++i)
+    EXPECT_EQ(m_cmp->GetItemIDBase(*m_cmp->GetCmpResult(i)), int64_t(i)) << i;
+  // Row 0 of side 0 paired with row 1 of side 1 is no result of this compare.
+  tagCmpResult none = *m_cmp->GetCmpResult(0);
+  none.m_nRowID[0] = 0;
+  none.m_nRowID[1] = 1;
+  const bool paired = m_cmp->GetCmpResult(0)->m_nRowID[0] == 0 && m_cmp->GetCmpResult(0)->m_nRowID[1] == 1;
+  if (!paired) EXPECT_EQ(m_cmp->GetItemIDBase(none), -1);
+  m_cmp->ResetData(0);
+  EXPECT_EQ(m_cmp->GetItemIDBase(none), -1) << "no results";
+}
+
 TEST_F(DataCmpSqliteTest, ThreadsThatCannotBeMadeFailTheRecompare) {
   Make("k integer", "(1), (2)", "(2)", {{"k", 1}});
   ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
