@@ -420,6 +420,13 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   const std::string& GetPropertySyncItemFKConstraintCD(std::string& text, int side, bool& unset, bool& inherit) const {
     return GetPropertyUpdCode(text, UpdCode::FKConstraint, side, unset, inherit);
   }
+  // The foreign-key handling code in force for any node's side: its own
+  // pair row's, or (while the rows inherit) that of the first ancestor
+  // whose row does not; false (no code) when a row cannot be read, or a
+  // comparison root or the top is reached still inheriting. The data object
+  // must be attached to a repository connection.
+  static bool GetEffectivePropertySyncItemFKConstraintCD(int side, const NODE* node, CDOstrelResultSetXRef& xref,
+                                                         std::string& code);
   const std::string& GetPropertySyncItemIdentityColCD(std::string& text, int side, bool& unset, bool& inherit) const {
     return GetPropertyUpdCode(text, UpdCode::IdentityCol, side, unset, inherit);
   }

@@ -537,6 +537,26 @@ std::string& TrimCode(std::string& code) {
 
 }  // namespace
 
+bool COstrelCmpBase::GetEffectivePropertySyncItemFKConstraintCD(int side, const NODE* node,
+                                                                CDOstrelResultSetXRef& xref, std::string& code) {
+  code.clear();
+  for (const NODE* n = node; n; n = n->GetParentNode()) {
+    uint64_t count = 0;
+    bool canceled = false;
+    xref.ResetRows();
+    const int16_t rc = xref.Retrieve(n->GetRsOid(side), n->GetRsOid(side ^ 1), count, canceled);
+    const XRow* r = xref.GetRow(0);
+    if (rc < 0 || (rc & 0x1000) || canceled || count != 1 || !r) return false;
+    if (r->sync_item_fk_constraint_inhrt == 0) {
+      if (r->ind_sync_item_fk_constraint_cd != SQL_NULL_DATA) code = r->sync_item_fk_constraint_cd;
+      TrimCode(code);
+      return true;
+    }
+    if (n->IsCmpRoot()) return false;
+  }
+  return false;
+}
+
 std::string COstrelCmpBase::GetEffectiveUpdCode(UpdCode which, int side) const {
   bool unset = true, inherit = false;
   std::string own;

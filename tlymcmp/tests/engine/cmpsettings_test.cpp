@@ -383,6 +383,37 @@ TEST_P(CmpSettingsTest, ASharedSettingChangedElsewhereIsReadAgainAndTold) {
   EXPECT_TRUE(unbound.GetPropertySQLCharRTrim(0).Is(RTRIM::None));
 }
 
+TEST_P(CmpSettingsTest, TheForeignKeyHandlingOfANodeIsFoundUpItsPath) {
+  COstrelDsRepository* tr = COstrelComFcd::Get()->AcquireRepository(0);
+  ASSERT_NE(tr, nullptr);
+  CDOstrelResultSetXRef xref;
+  xref.SetTransObject(tr);
+  std::string code = "x";
+  // The reads run in the caller's transaction, which the caller ends.
+  auto effective = [&](int side, const NODE* node) {
+    const bool found = COstrelCmpBase::GetEffectivePropertySyncItemFKConstraintCD(side, node, xref, code);
+    tr->Rollback();
+    return found;
+  };
+  // Every row inherits: nothing states a code up to the root.
+  EXPECT_FALSE(effective(0, m_item));
+  EXPECT_EQ(code, "");
+  XRef(3, 4, "sync_item_fk_constraint_cd = 'FKDROP', sync_item_fk_constraint_inhrt = 0");
+  EXPECT_TRUE(effective(0, m_item));
+  EXPECT_EQ(code, "FKDROP");
+  // Side 1 reads the mirror rows, which still inherit.
+  EXPECT_FALSE(effective(1, m_item));
+  // The item's own row stops the walk, its NULL code being none.
+  XRef(5, 6, "sync_item_fk_constraint_inhrt = 0");
+  EXPECT_TRUE(effective(0, m_item));
+  EXPECT_EQ(code, "");
+  // A pair without its row: none.
+  NODE* stray = NewItem(90, 91);
+  EXPECT_FALSE(effective(0, stray));
+  xref.ClearTransObject();
+  COstrelComFcd::Get()->ReleaseRepository(tr, 0);
+}
+
 TEST_P(CmpSettingsTest, PairWithMissingMirrorRow) {
   AddXRef(15, 20, 21);  // no mirror
   ASSERT_TRUE(m_db.Exec("insert into ostrel_comparison (cmprsn_oid) values (15)"));
