@@ -528,6 +528,32 @@ TEST_P(CmpTreeBindTest, ANodeChangeMovesTheItemInOrOutOfTheTree) {
   EXPECT_EQ(m_tree->GetAllCount(), m_items.size());
 }
 
+// DISABLED: the item map orders the live nodes by their result-set ids, so a
+// change that gives an item's node another result set (a query chosen anew)
+// leaves the map ordered by ids the node no longer has and the old item is not
+// found to be removed. Keying the map by a copy of the node as it was admitted
+// mends it.
+TEST_P(CmpTreeBindTest, DISABLED_ANodeGivenAnotherResultSetGetsAFreshRow) {
+  ASSERT_EQ(m_tree->Set(m_folder, 0), 0);
+  m_tree->SetItemCollector([&](NODE* n, std::vector<NODE*>& out) {
+    if (n != m_folder) return;
+    for (NODE* c : m_items) {
+      c->Acquire();
+      out.push_back(c);
+    }
+  });
+  ASSERT_EQ(m_tree->InitForSchedulerTask(), 0) << AllMessagesText();
+  NODE* x = m_items[3];
+  const int64_t old = m_tree->GetItemRowID(x);
+  NODE before(*x);
+  x->SetRsOid(1, 5013);
+  m_tree->OnNodeItemChange(x, &before);
+  m_tree->WaitNodeThreads();
+  EXPECT_EQ(m_tree->GetDo().GetRow(old), nullptr);
+  EXPECT_NE(m_tree->GetItemRowID(x), -1);
+  EXPECT_EQ(m_tree->GetAllCount(), m_items.size());
+}
+
 TEST_P(CmpTreeBindTest, ClearingResetsItemsAndRefusesActiveOnes) {
   BindAndAdmit();
   treetest::ItemCmp done, canceled;
