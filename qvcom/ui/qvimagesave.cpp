@@ -5,6 +5,7 @@
 
 #include <wx/app.h>
 #include <wx/display.h>
+#include <wx/window.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
