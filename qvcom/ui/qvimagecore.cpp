@@ -373,6 +373,17 @@ QVCOLORREF QVGetSysWindowTextColor() {
   return toolkit ? toolkit->windowTextColor() : QVRGB(0, 0, 0);
 }
 
+QVCOLORREF QVGetSysActiveCaptionColor() {
+  const tagQVImageToolkit* toolkit = g_pToolkit.load();
+  return toolkit ? toolkit->activeCaptionColor() : QVRGB(153, 180, 209);
+}
+
+bool QVGetTooltipMetrics(const wxWindow* window, uint32_t& workAreaHeight, uint32_t& cellHeight) {
+  workAreaHeight = cellHeight = 0;
+  const tagQVImageToolkit* toolkit = g_pToolkit.load();
+  return toolkit && toolkit->tooltipMetrics(window, workAreaHeight, cellHeight);
+}
+
 tagPenAttr::tagPenAttr() : m_bOverride(false), m_bItalic(false) { InitColor(); }
 
 tagPenAttr::tagPenAttr(PEN_ATTR_FLAGS_ONLY_T, uint32_t style)

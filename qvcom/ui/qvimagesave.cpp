@@ -4,6 +4,8 @@
 #include "qvcom/ui/qvimagesave.h"
 
 #include <wx/app.h>
+#include <wx/display.h>
+#include <wx/window.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
@@ -99,7 +101,26 @@ QVCOLORREF WindowTextColor() {
   return QVColorRef(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
 }
 
-const tagQVImageToolkit kToolkit{&Decode, &HasEncoder, &Encode, &WindowColor, &WindowTextColor};
+QVCOLORREF ActiveCaptionColor() {
+  if (!wxTheApp) return QVRGB(153, 180, 209);
+  return QVColorRef(wxSystemSettings::GetColour(wxSYS_COLOUR_ACTIVECAPTION));
+}
+
+bool TooltipMetrics(const wxWindow* window, uint32_t& workAreaHeight, uint32_t& cellHeight) {
+  if (!wxTheApp || !window) return false;
+  const int display = wxDisplay::GetFromWindow(window);
+  if (display == wxNOT_FOUND) return false;
+  const wxRect area = wxDisplay(unsigned(display)).GetClientArea();
+  const int cell = window->GetCharHeight();
+  if (area.height <= 0 || cell <= 0) return false;
+  workAreaHeight = uint32_t(area.height);
+  cellHeight = uint32_t(cell);
+  return true;
+}
+
+const tagQVImageToolkit kToolkit{&Decode,      &HasEncoder,         &Encode,
+                                 &WindowColor, &WindowTextColor,    &ActiveCaptionColor,
+                                 &TooltipMetrics};
 
 }  // namespace
 

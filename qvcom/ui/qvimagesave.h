@@ -29,6 +29,12 @@ int32_t SaveImageAs(uint32_t bitmapId, const std::string& fileName);
 // toolkit is running.
 QVCOLORREF QVGetSysWindowColor();
 QVCOLORREF QVGetSysWindowTextColor();
+QVCOLORREF QVGetSysActiveCaptionColor();
+class wxWindow;
+// The height of the work area of the window's monitor and the cell height of
+// the window's font, in pixels; false where no toolkit runs or either is
+// unknown.
+bool QVGetTooltipMetrics(const wxWindow* window, uint32_t& workAreaHeight, uint32_t& cellHeight);
 
 // The images are read and written without the window toolkit (qvimagecore.cpp:
 // 24- and 32-bit BMP resources, PNG and GIF files), so that a program without
@@ -45,6 +51,8 @@ struct tagQVImageToolkit {
                  const std::vector<uint8_t>& pixels, const std::vector<uint32_t>& palette, QVCOLORREF transparent);
   QVCOLORREF (*windowColor)();
   QVCOLORREF (*windowTextColor)();
+  QVCOLORREF (*activeCaptionColor)();
+  bool (*tooltipMetrics)(const wxWindow* window, uint32_t& workAreaHeight, uint32_t& cellHeight);
 };
 // Installed once, for the rest of the process; null takes it away (tests).
 void QVSetImageToolkit(const tagQVImageToolkit* toolkit);

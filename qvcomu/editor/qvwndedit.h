@@ -253,7 +253,6 @@ class CQVWndEdit : public wxStyledTextCtrl {
   // Comment (true) or uncomment (false) the selection or the caret's line;
   // 1 when something was done.
   int CommentSelection(bool comment);
-  bool CanCommentSelection() const;
   // Makes this editor the find engine's target.
   void AttachFind();
   // Opens the find tool in its Find (0) or Replace (1) view: the selection
@@ -270,6 +269,10 @@ class CQVWndEdit : public wxStyledTextCtrl {
 
   // Command states of Undo and Redo, for owners that handle the commands.
   void OnUpdateEditUndo(wxUpdateUIEvent& event);
+  // Comment and uncomment: enabled in a writable editor whose lexer has
+  // comments, over a selection, or over the caret's line when the lexer has
+  // a line comment and there is text.
+  void OnUpdateCommentSelection(wxUpdateUIEvent& event);
   void OnUpdateEditRedo(wxUpdateUIEvent& event);
 
  protected:

@@ -54,8 +54,8 @@ void CQVWndEdit::BindCommands() {
   update(ID_EDIT_REPEAT, [] { return !m_find.GetFindText().empty(); });
   Bind(wxEVT_UPDATE_UI, &CQVWndEdit::OnUpdateUpperCase, this, ID_EDIT_UPPERCASE);
   update(ID_EDIT_LOWERCASE, [this] { return HasSelection() && !IsReadOnly(); });
-  update(ID_EDIT_COMMENT, [this] { return CanCommentSelection(); });
-  update(ID_EDIT_UNCOMMENT, [this] { return CanCommentSelection(); });
+  Bind(wxEVT_UPDATE_UI, &CQVWndEdit::OnUpdateCommentSelection, this, ID_EDIT_COMMENT);
+  Bind(wxEVT_UPDATE_UI, &CQVWndEdit::OnUpdateCommentSelection, this, ID_EDIT_UNCOMMENT);
   Bind(wxEVT_UPDATE_UI, &CQVWndEdit::OnUpdateEditUndo, this, ID_EDIT_UNDO);
   Bind(wxEVT_UPDATE_UI, &CQVWndEdit::OnUpdateEditRedo, this, ID_EDIT_REDO);
   Bind(wxEVT_UPDATE_UI, &CQVWndEdit::OnUpdateClearAll, this, ID_EDIT_CLEAR_ALL);
@@ -134,10 +134,10 @@ void CQVWndEdit::OnEditFindNext() {
 
 // ---- comment and uncomment ------------------------------------------------------
 
-bool CQVWndEdit::CanCommentSelection() const {
+void CQVWndEdit::OnUpdateCommentSelection(wxUpdateUIEvent& event) {
   const LEXER& lexer = GetLexer();
-  if (IsReadOnly() || !lexer.IsCommentSupported()) return false;
-  return HasSelection() || (HasText() && HasCurrentPos() && lexer.IsLineCommentSupported());
+  event.Enable(!IsReadOnly() && lexer.IsCommentSupported() &&
+               (HasSelection() || (HasText() && HasCurrentPos() && lexer.IsLineCommentSupported())));
 }
 
 int CQVWndEdit::CommentSelection(bool comment) {

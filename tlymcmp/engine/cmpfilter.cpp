@@ -61,6 +61,23 @@ struct tagFilterHelper {
 
 uint32_t COstrelCmpBase::GetFilterCoreCount() const { return COstrelComFcd::GetCPUCoreCount(); }
 
+void COstrelCmpBase::UpdateFilterResult(uint64_t index, std::vector<uint64_t>& visible, bool passes,
+                                        bool countOnly) {
+  if (passes) {
+    if (!countOnly) {
+      tagCmpResult* r = GetCmpResultW(index);
+      r->m_nItem = static_cast<int64_t>(visible.size());
+      r->m_nBuffer = CMP_BUFFER::Primary;
+    }
+    visible.push_back(index);
+    if (!countOnly) UpdateSelectTextCount(index);
+  } else if (!countOnly) {
+    tagCmpResult* r = GetCmpResultW(index);
+    r->m_nItem = -1;
+    r->m_nBuffer = CMP_BUFFER::Filter;
+  }
+}
+
 int32_t COstrelCmpBase::RunFilterPass(const std::function<bool(uint64_t)>& pass, bool filtered,
                                       std::vector<uint64_t>* outList, int64_t limit, CQVThread* thread,
                                       uint32_t flags, const std::function<void()>& emptied) {
@@ -76,20 +93,9 @@ int32_t COstrelCmpBase::RunFilterPass(const std::function<bool(uint64_t)>& pass,
   // and the held back always make up all results.
   auto holdAll = [&] {
     if (!mark) return;
-    for (uint64_t id = 0; id < n; ++id) {
-      tagCmpResult* r = GetCmpResultW(id);
-      r->m_nItem = -1;
-      r->m_nBuffer = CMP_BUFFER::Filter;
-    }
+    for (uint64_t id = 0; id < n; ++id) UpdateFilterResult(id, out, false, false);
   };
-  auto show = [&](uint64_t id) {
-    out.push_back(id);
-    if (!mark) return;
-    tagCmpResult* r = GetCmpResultW(id);
-    r->m_nItem = static_cast<int64_t>(out.size() - 1);
-    r->m_nBuffer = CMP_BUFFER::Primary;
-    UpdateSelectTextCount(id);
-  };
+  auto show = [&](uint64_t id) { UpdateFilterResult(id, out, true, !mark); };
   holdAll();
   if (n == 0) return 0;
 

@@ -505,13 +505,27 @@ class CDOstrelCmp : public CDOstrelDo<T> {
   size_t GetUpdatedColumns(std::vector<uint32_t>& out) const { return GetUpdateColumns(out, 0); }
   size_t GetPendingUpdColumns(std::vector<uint32_t>& out) const { return GetUpdateColumns(out, 1); }
   uint64_t GetColUpdCount(int list, int64_t col) const { return HasColEx(col) ? m_vColEx[col].m_nUpdCount[list & 1] : 0; }
+  // One more (or one less) applied (list 0) or pending (list 1) update of the
+  // column: it joins the list on its first and leaves it on its last.
+  void IncrementColUpdCount(int list, uint32_t col) {
+    if (!HasColEx(col)) return;
+    if (m_vColEx[col].m_nUpdCount[list & 1]++ == 0) AddToUpdList(list, col);
+  }
+  void DecrementColUpdCount(int list, uint32_t col) {
+    if (!HasColEx(col)) return;
+    uint64_t& n = m_vColEx[col].m_nUpdCount[list & 1];
+    if (n && --n == 0) RemoveFromUpdList(list, col);
+  }
+  void ResetColPendingUpdCounters() {
+    for (auto& e : m_vColEx) e.m_nUpdCount[1] = 0;
+  }
   uint16_t ResetUpdates(const RowT* row, uint32_t col, bool dryRun);
   uint16_t ResetUpdates(uint64_t itemID, bool dryRun);
   void SetColUpdatable(const char* columnName, bool on);
   // Before a recompare: queued work and difference counts go, applied
   // counts stay.
   void ReTallymatchPrep() {
-    for (auto& e : m_vColEx) e.m_nUpdCount[1] = 0;
+    ResetColPendingUpdCounters();
     {
       std::lock_guard g(m_lockUpdList[1]);
       m_vUpdList[1].clear();

@@ -74,6 +74,16 @@ class COstrelCmp : public COstrelCmpBase {
     }
   }
 
+  // Whether the side's fetch thread runs and its store is executing or fetching.
+  bool IsRetrieveRunning(int side) const {
+    std::lock_guard g(m_lockThreadSide);
+    const CQVThread* t = m_pThreadSide[side & 1];
+    const DoT* d = GetDo(side);
+    if (!t || !t->IsRunning() || !d) return false;
+    const DO_STATUS& s = d->GetStatus();
+    return s == DO_STATUS::EXECUTING || s == DO_STATUS::FETCHING;
+  }
+
   // ---- row stores and rows --------------------------------------------------------------
   DoT* GetDo(int side) const { return m_pDo[side & 1]; }
   void SetDo(int side, DoT* d) { m_pDo[side & 1] = d; }

@@ -320,6 +320,15 @@ bool COstrelCmpBase::GrowResults(uint64_t need) {
   return true;
 }
 
+int64_t COstrelCmpBase::GetItemIDBase(const tagCmpResult& record) const {
+  std::lock_guard g(m_lockResults);
+  if (!m_pResults) return -1;
+  const auto& v = *m_pResults;
+  for (size_t i = 0; i < v.size(); ++i)
+    if (v[i].m_nRowID[0] == record.m_nRowID[0] && v[i].m_nRowID[1] == record.m_nRowID[1]) return int64_t(i);
+  return -1;
+}
+
 void COstrelCmpBase::ShowResults(const std::vector<uint64_t>& itemIDs) {
   std::lock_guard g(m_lockResults);
   if (!m_pResults || !m_pIndex) return;
@@ -658,6 +667,20 @@ void COstrelCmpBase::WaitThreadMap(std::map<uint64_t, CQVThread*>& map, CCmpLock
   // The threads take the map's lock to leave it: it is not held while waiting.
   for (CQVThread* t : running) t->Join();
   for (CQVThread* t : running) delete t;
+}
+
+void COstrelCmpBase::WaitMainEnd() {
+  plt::EventPtr ended;
+  CQVThread* self = CQVThread::GetWorkerThread();
+  {
+    std::lock_guard g(m_lockMain);
+    if (!m_pThreadMain || !m_pThreadMain->IsRunning() || m_pThreadMain == self) return;
+    ended = m_pThreadMain->GetHandle();
+  }
+  if (!ended) return;
+  std::vector<plt::Waitable*> objs{ended.get()};
+  if (self) objs.push_back(self->GetSignalStopHandle());
+  plt::WaitAny(objs);
 }
 
 bool COstrelCmpBase::IsActive() const {

@@ -95,6 +95,9 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   ~COstrelCmpBase() override;
 
   // ---- results and the visible index ----------------------------------------
+  // The index of the first result that pairs the same two rows as the
+  // record; -1 when none does (or there are no results).
+  int64_t GetItemIDBase(const tagCmpResult& record) const;
   const tagCmpResult* GetCmpResult(uint64_t itemID) const;
   NODE* GetCmpResultNode(uint64_t itemID) const;
   NODE* GetCmpResultNodeFromItem(uint64_t item) const { return GetCmpResultNode(GetItemID(item)); }
@@ -276,6 +279,10 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   // ---- state queries and command rules -------------------------------------
   bool IsActive() const override;
   bool IsMainRunning() const;
+  // Waits until the main comparison thread has ended (at once when none
+  // runs or the caller is that thread); a worker that is told to stop stops
+  // waiting.
+  void WaitMainEnd();
   bool IsPaused() const override;
   bool IsComparing() const;
   bool IsSetNA() const override;
@@ -414,6 +421,13 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   const std::string& GetPropertySyncItemFKConstraintCD(std::string& text, int side, bool& unset, bool& inherit) const {
     return GetPropertyUpdCode(text, UpdCode::FKConstraint, side, unset, inherit);
   }
+  // The foreign-key handling code in force for any node's side: its own
+  // pair row's, or (while the rows inherit) that of the first ancestor
+  // whose row does not; false (no code) when a row cannot be read, or a
+  // comparison root or the top is reached still inheriting. The data object
+  // must be attached to a repository connection.
+  static bool GetEffectivePropertySyncItemFKConstraintCD(int side, const NODE* node, CDOstrelResultSetXRef& xref,
+                                                         std::string& code);
   const std::string& GetPropertySyncItemIdentityColCD(std::string& text, int side, bool& unset, bool& inherit) const {
     return GetPropertyUpdCode(text, UpdCode::IdentityCol, side, unset, inherit);
   }
@@ -439,6 +453,9 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   int64_t GetInheritedPropertyKeepRowLimitSame() const { return GetInheritedPropertyKeepRowLimitSameDif(1); }
   // 0xFFFF when nothing above states it.
   uint16_t GetInheritedPropertyMaxWriteThreadCount(int side) const;
+  // The side's write threads as they apply: inherited when the side says
+  // so, else its own; 0xFFFF for no limit.
+  uint16_t GetEffectivePropertyMaxWriteThreadCount(int side) const;
   const std::string& GetInheritedPropertySyncItemExistingRowsCD(std::string& text, int side) const {
     return GetInheritedPropertyUpdCode(text, UpdCode::ExistingRows, side);
   }
@@ -633,6 +650,19 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   void OnUpdSQLCharRTrimParentPropertyChange(int side) override;
   void OnTSPrecParentPropertyChange() override;
   void OnUpdateParentPropertyChange(uint32_t flags) override;
+  // Another item changed a setting this comparison shares: the comparison
+  // row is read again and the owner window told with the message.
+  void RefreshCmprsnProperties(COstrelBase* item, uint32_t message, uintptr_t wParam, intptr_t lParam);
+  void RefreshInlineProperties(COstrelBase* item) override {
+    RefreshCmprsnProperties(item, WM_INLINE_REFRESHED, 0, 0);
+  }
+  void RefreshSQLCharRTrimProperty(int side, COstrelBase* item) override {
+    RefreshCmprsnProperties(item, WM_SQLCHAR_REFRESHED, uintptr_t(side), 0);
+  }
+  void RefreshUpdSQLCharRTrimProperty(int side, COstrelBase* item) override {
+    RefreshCmprsnProperties(item, WM_UPDSQLCHAR_REFRESHED, uintptr_t(side), 0);
+  }
+  void RefreshTSPrecProperties(COstrelBase* item) override { RefreshCmprsnProperties(item, WM_TSPREC_REFRESHED, 0, 0); }
   void LockUpdatePropertiesEdit(const SYNCITEM_DATA& item) { m_bUpdPropsEditable[item.GetTargetSide() & 1] = false; }
   void ReleaseUpdatePropertiesEdit(const SYNCITEM_DATA& item) { m_bUpdPropsEditable[item.GetTargetSide() & 1] = true; }
   // A code of a side in force: existing rows, FK constraint, identity column
@@ -814,6 +844,10 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   int32_t RunFilterPass(const std::function<bool(uint64_t)>& pass, bool filtered, std::vector<uint64_t>* out,
                         int64_t limit, CQVThread* thread, uint32_t flags,
                         const std::function<void()>& emptied = {});
+  // The filter's outcome for one result: a passing result is appended to
+  // the visible list and (unless only counted) shown at its place there; one
+  // that does not pass is held back.
+  void UpdateFilterResult(uint64_t index, std::vector<uint64_t>& visible, bool passes, bool countOnly);
   // The visible index: a copy, an exchange with a sorted copy, and the
   // inversion that shows the held back results and holds back the shown.
   std::vector<uint64_t> CopyVisibleIndex() const;
@@ -921,6 +955,11 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   const TDOstrelResultSetXRef::tagBUF* XRefRow(int side) const;
   TDOstrelResultSetXRef::tagBUF* XRefRowW(int side);
   const TDOstrelComparison::tagBUF* CmprsnRow() const;
+  // One reader for the trim modes of the comparison row: None without a row
+  // or when the side's column is NULL, else the mode of the column's code.
+  using RTrimNullTest = bool (*)(const TDOstrelComparison::tagBUF& row, int side);
+  using RTrimCode = const char* (*)(const TDOstrelComparison::tagBUF& row, int side);
+  const RTRIM& GetPropertyRTrim(int side, RTrimNullTest isNull, RTrimCode code) const;
   const TDOstrelComparisonCmpType::tagBUF* CmpTypeRow() const;
   void SetInheritedSQLCharPropertiesFromRow(int side, const TDOstrelComparison::tagBUF& row, bool first);
   void SetInheritedUpdSQLCharPropertiesFromRow(int side, const TDOstrelComparison::tagBUF& row, bool first);

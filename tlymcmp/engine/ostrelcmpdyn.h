@@ -187,6 +187,9 @@ class COstrelCmpDyn : public COstrelCmpDynBase {
   // was not run, there being no pre script: nothing was synchronized, or the
   // run was canceled. The operation decides how the object is named.
   static void LogPostScriptCanceledNoPreScript(const std::string& object, const SYNCDATAOP& op, bool nothingSynced);
+  // Tells (a warning) that the object's post script was not run because the
+  // run was canceled.
+  static void LogPostScriptCanceled(const std::string& object, const SYNCDATAOP& op);
   // The item name in synchronise messages: the node as a link with the side's object.
   std::string SyncItemName(int side) const;
   // A script-as engine for the side, scripting objects of `kind` as `as`;
@@ -422,6 +425,11 @@ class COstrelCmpDyn : public COstrelCmpDynBase {
   CQVThread* SupersedeRecompareCol(const tagColPair& pair);
   static uint32_t RecompareColProc(void* param);
   static uint32_t CountUniqueDifProc(void* param);
+  // The end of a column recompare or unique-difference count: the end notice
+  // posted while the thread is still registered (so whoever waits for the
+  // registry waits for it too), then the registration dropped.
+  void OnExitRecompareCol(CQVThread* thread, const tagColPair& pair, uint32_t flags);
+  void OnExitCountUniqueDif(int32_t result, const tagColPair& pair);
   static uint64_t PairKey(const tagColPair& p) { return (uint64_t(p.m_aCol[0]) << 32) | p.m_aCol[1]; }
   std::vector<tagColPair> CollectPairs(bool (*affected)(const CDOstrelCmpDyn&, uint32_t)) const;
   mutable CQVLock m_lockCp{0, 0x83E8, 0xBFFF};
@@ -497,6 +505,8 @@ class COstrelCmpDyn : public COstrelCmpDynBase {
   bool IsPassColFilter(bool otherMissing, const PlaceHolderType* placeHolder, int side, int64_t col, uint64_t item,
                        const tagCmpColFilterOption& opt) const;
   bool IsPartOfEffectiveKey(int side, int64_t col) const;
+  // Whether some pair of the key has the column on the side.
+  static bool IsPartOfKeyEx(int side, int64_t col, const std::vector<tagColPair>& key);
   std::string GetEffectivePropertyTsPrecToolTip() const;
   // The right-trim mode of a side in force (captured by the last
   // comparison, else the effective one) and its label, marked when inherited.

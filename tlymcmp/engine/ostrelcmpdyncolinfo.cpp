@@ -1,6 +1,8 @@
 // The list columns of a data comparison and their header tool tips, derived
 // from the column settings comparison: which pairs show, which are hidden,
 // excluded from the select or filtered out, and how each is labelled.
+#include <algorithm>
+
 #include "qvcom/dialect/qvsqltypes.h"
 #include "qvcom/values/qvodbcdatatype.h"
 #include "tlymcmp/engine/cmpcountertip.h"
@@ -25,13 +27,17 @@ int64_t COstrelCmpDyn::GetSettingsDataCol(int side, const SettingsRow* row) cons
   return d->GetResultSetCol(row->column_name, true);
 }
 
+bool COstrelCmpDyn::IsPartOfKeyEx(int side, int64_t col, const std::vector<tagColPair>& key) {
+  return col >= 0 && std::any_of(key.begin(), key.end(), [&](const tagColPair& p) {
+           return p.m_aCol[side & 1] == static_cast<uint32_t>(col);
+         });
+}
+
 bool COstrelCmpDyn::IsPartOfEffectiveKey(int side, int64_t col) const {
   if (col < 0) return false;
   std::vector<tagColPair> key;
   GetEffectiveKey(key);
-  for (const tagColPair& p : key)
-    if (p.m_aCol[side & 1] == static_cast<uint32_t>(col)) return true;
-  return false;
+  return IsPartOfKeyEx(side, col, key);
 }
 
 bool COstrelCmpDyn::IsPassColFilter(bool otherMissing, const PlaceHolderType* placeHolder, int side, int64_t col,

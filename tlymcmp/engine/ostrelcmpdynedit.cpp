@@ -259,11 +259,18 @@ uint32_t COstrelCmpDyn::RecompareColProc(void* raw) {
   }
   delete param;
   cmp->RecompareCol(pair, flags);
-  // Posted while still registered, so whoever waits for the registry waits
-  // for this thread too.
-  cmp->NotifyParentWindow(WM_RECOMPARE_COL_END, flags, PackPair(pair), true);
-  cmp->RemoveRecompareThreadIf(PairKey(pair), CQVThread::GetWorkerThread());
+  cmp->OnExitRecompareCol(CQVThread::GetWorkerThread(), pair, flags);
   return 0;
+}
+
+void COstrelCmpDyn::OnExitRecompareCol(CQVThread* thread, const tagColPair& pair, uint32_t flags) {
+  NotifyParentWindow(WM_RECOMPARE_COL_END, flags, PackPair(pair), true);
+  RemoveRecompareThreadIf(PairKey(pair), thread);
+}
+
+void COstrelCmpDyn::OnExitCountUniqueDif(int32_t result, const tagColPair& pair) {
+  NotifyParentWindow(WM_UNIQUE_DIF_CHANGED, static_cast<uintptr_t>(result), PackPair(pair), true);
+  RemoveCountUniqueDifThread(PairKey(pair));
 }
 
 int32_t COstrelCmpDyn::RecompareCol(const tagColPair& pair, uint32_t flags) {
@@ -487,9 +494,7 @@ uint32_t COstrelCmpDyn::CountUniqueDifProc(void* raw) {
   COstrelCmpDyn* cmp = param->cmp;
   const tagColPair pair = param->pair;
   delete param;
-  const int32_t rc = cmp->CountUniqueDif(pair);
-  cmp->NotifyParentWindow(WM_UNIQUE_DIF_CHANGED, static_cast<uintptr_t>(rc), PackPair(pair), true);
-  cmp->RemoveCountUniqueDifThread(PairKey(pair));
+  cmp->OnExitCountUniqueDif(cmp->CountUniqueDif(pair), pair);
   return 0;
 }
 

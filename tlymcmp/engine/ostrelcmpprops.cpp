@@ -236,20 +236,33 @@ const DECIMALS_MATH& COstrelCmpBase::GetPropertyTsPrecDecimalsMath() const {
   return DECIMALS_MATH::GetFromCD(r->ts_prec_decimals_math_cd);
 }
 
-const RTRIM& COstrelCmpBase::GetPropertySQLCharRTrim(int side) const {
+const RTRIM& COstrelCmpBase::GetPropertyRTrim(int side, RTrimNullTest isNull, RTrimCode code) const {
   std::lock_guard g(m_lockCmprsnRow);
   const auto* r = CmprsnRow();
-  SQLLEN ind = !r ? SQL_NULL_DATA : side ? r->ind_sql_char_rtrim_cd_other : r->ind_sql_char_rtrim_cd;
-  if (ind == SQL_NULL_DATA) return RTRIM::None;
-  return RTRIM::GetFromCD(side ? r->sql_char_rtrim_cd_other : r->sql_char_rtrim_cd);
+  if (!r || isNull(*r, side)) return RTRIM::None;
+  return RTRIM::GetFromCD(code(*r, side));
+}
+
+const RTRIM& COstrelCmpBase::GetPropertySQLCharRTrim(int side) const {
+  return GetPropertyRTrim(
+      side,
+      [](const TDOstrelComparison::tagBUF& r, int s) {
+        return (s ? r.ind_sql_char_rtrim_cd_other : r.ind_sql_char_rtrim_cd) == SQL_NULL_DATA;
+      },
+      [](const TDOstrelComparison::tagBUF& r, int s) -> const char* {
+        return s ? r.sql_char_rtrim_cd_other : r.sql_char_rtrim_cd;
+      });
 }
 
 const RTRIM& COstrelCmpBase::GetPropertyUpdSQLCharRTrim(int side) const {
-  std::lock_guard g(m_lockCmprsnRow);
-  const auto* r = CmprsnRow();
-  SQLLEN ind = !r ? SQL_NULL_DATA : side ? r->ind_upd_sql_char_rtrim_cd_other : r->ind_upd_sql_char_rtrim_cd;
-  if (ind == SQL_NULL_DATA) return RTRIM::None;
-  return RTRIM::GetFromCD(side ? r->upd_sql_char_rtrim_cd_other : r->upd_sql_char_rtrim_cd);
+  return GetPropertyRTrim(
+      side,
+      [](const TDOstrelComparison::tagBUF& r, int s) {
+        return (s ? r.ind_upd_sql_char_rtrim_cd_other : r.ind_upd_sql_char_rtrim_cd) == SQL_NULL_DATA;
+      },
+      [](const TDOstrelComparison::tagBUF& r, int s) -> const char* {
+        return s ? r.upd_sql_char_rtrim_cd_other : r.upd_sql_char_rtrim_cd;
+      });
 }
 
 const ORDER_BY_CLAUSE& COstrelCmpBase::GetPropertyOrderByClause(int side) const {
@@ -473,6 +486,12 @@ bool COstrelCmpBase::GetEffectivePropertySyncItem(const SYNCITEM_UPDTYPE& type, 
   return unset ? GetInheritedPropertySyncItem(type, side) : own;
 }
 
+uint16_t COstrelCmpBase::GetEffectivePropertyMaxWriteThreadCount(int side) const {
+  bool unset, inherit;
+  const uint16_t own = GetPropertyMaxWriteThreadCount(side, unset, inherit);
+  return inherit ? GetInheritedPropertyMaxWriteThreadCount(side) : own;
+}
+
 int64_t COstrelCmpBase::GetEffectivePropertyGenMaxRowPerInsert(int side) const {
   bool unset, inherit;
   int64_t own = GetPropertyGenMaxRowPerInsert(side, unset, inherit);
@@ -517,6 +536,26 @@ std::string& TrimCode(std::string& code) {
 }
 
 }  // namespace
+
+bool COstrelCmpBase::GetEffectivePropertySyncItemFKConstraintCD(int side, const NODE* node,
+                                                                CDOstrelResultSetXRef& xref, std::string& code) {
+  code.clear();
+  for (const NODE* n = node; n; n = n->GetParentNode()) {
+    uint64_t count = 0;
+    bool canceled = false;
+    xref.ResetRows();
+    const int16_t rc = xref.Retrieve(n->GetRsOid(side), n->GetRsOid(side ^ 1), count, canceled);
+    const XRow* r = xref.GetRow(0);
+    if (rc < 0 || (rc & 0x1000) || canceled || count != 1 || !r) return false;
+    if (r->sync_item_fk_constraint_inhrt == 0) {
+      if (r->ind_sync_item_fk_constraint_cd != SQL_NULL_DATA) code = r->sync_item_fk_constraint_cd;
+      TrimCode(code);
+      return true;
+    }
+    if (n->IsCmpRoot()) return false;
+  }
+  return false;
+}
 
 std::string COstrelCmpBase::GetEffectiveUpdCode(UpdCode which, int side) const {
   bool unset = true, inherit = false;

@@ -234,4 +234,21 @@ void COstrelCmpBase::OnUpdateParentPropertyChange(uint32_t flags) {
   if (!(flags & 0x1)) NotifyParentWindow(WM_UPDATE_REFRESHED, 0, 0, true);
 }
 
+void COstrelCmpBase::RefreshCmprsnProperties(COstrelBase*, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  if (m_nRsOid[0] == -1 || m_nRsOid[1] == -1) return;
+  COstrelDsRepository* tr = COstrelComFcd::Get()->AcquireRepository(0);
+  if (!tr) return;
+  {
+    std::lock_guard g(m_lockCmprsnRow);
+    m_doCmprsn.SetTransObject(tr);
+    uint64_t count = 0;
+    bool canceled = false;
+    const int16_t rc = m_doCmprsn.Retrieve(m_nRsOid[0], m_nRsOid[1], count, canceled);
+    m_doCmprsn.ClearTransObject();
+    if (rc > 1) CQVMsg::Get().ProcessLastMessage("RefreshCmprsnProperties", nullptr);
+  }
+  COstrelComFcd::Get()->ReleaseRepository(tr, 0);
+  NotifyParentWindow(message, wParam, lParam, true);
+}
+
 void COstrelCmpBase::OnDoChanged() { NotifyParentWindow(WM_DO_CHANGED, 0, 0, !CQVThread::IsUIThread()); }

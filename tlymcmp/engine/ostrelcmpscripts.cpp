@@ -58,18 +58,24 @@ int32_t COstrelCmpDyn::GetScriptInfo(int side, int32_t scriptId, std::string& na
   return rs ? rs->GetScriptInfo(scriptId, name, sepCode, text) : -1;
 }
 
+namespace {
+// "Post synchronize … script was skipped ", the object named by the operation.
+std::string PostScriptSkipped(const std::string& object, const SYNCDATAOP& op) {
+  if (op.Is(SYNCDATAOP::None)) return "Post synchronize script was skipped ";
+  if (op.Is(SYNCDATAOP::All)) return QVFormatMessage("Post synchronize %1!s! script was skipped ", {object});
+  return QVFormatMessage("Post synchronize %1!s! by %2!s! script was skipped ", {object, op.GetLabel()});
+}
+}  // namespace
+
+void COstrelCmpDyn::LogPostScriptCanceled(const std::string& object, const SYNCDATAOP& op) {
+  CQVMsg::Get().Log(LOGTYPE::WARNING, (PostScriptSkipped(object, op) + "due to cancel").c_str());
+}
+
 void COstrelCmpDyn::LogPostScriptCanceledNoPreScript(const std::string& object, const SYNCDATAOP& op,
                                                      bool nothingSynced) {
   const char* why = nothingSynced ? "because nothing was synchronized and there is no pre script"
                                   : "due to cancel and there is no pre script";
-  std::string text;
-  if (op.Is(SYNCDATAOP::None))
-    text = "Post synchronize script was skipped ";
-  else if (op.Is(SYNCDATAOP::All))
-    text = QVFormatMessage("Post synchronize %1!s! script was skipped ", {object});
-  else
-    text = QVFormatMessage("Post synchronize %1!s! by %2!s! script was skipped ", {object, op.GetLabel()});
-  CQVMsg::Get().Log(LOGTYPE::STATUS, (text + why).c_str());
+  CQVMsg::Get().Log(LOGTYPE::STATUS, (PostScriptSkipped(object, op) + why).c_str());
 }
 
 int32_t COstrelCmpDyn::ExecuteScript(const SYNCITEM_SCRIPTTYPE& kind, int32_t scriptId, int side, uint32_t flags,

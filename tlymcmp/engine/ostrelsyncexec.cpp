@@ -336,6 +336,9 @@ void COstrelSyncExec::ApplyUpdateBookkeeping(uint64_t itemID, const std::vector<
   for (uint32_t c : cols) {
     const int64_t d = t->GetColX(c);
     if (!undo) {
+      // Written: an applied update of the column (its pending update was
+      // withdrawn when the item left the queue).
+      t->IncrementColUpdCount(0, c);
       t->SetColDif(rt, c, CDOstrelCmpDyn::DifVerify);
       f->SetColDif(rf, d, CDOstrelCmpDyn::DifEqual);
       if (t->GetColDifCount(c) && t->DecrementColDifCount(c) == 0) {
@@ -344,6 +347,7 @@ void COstrelSyncExec::ApplyUpdateBookkeeping(uint64_t itemID, const std::vector<
       }
       f->DecrementColDifCount(d);
     } else {
+      t->DecrementColUpdCount(0, c);
       t->SetColDif(rt, c, CDOstrelCmpDyn::DifDiffers);
       f->SetColDif(rf, d, CDOstrelCmpDyn::DifDiffers);
       if (t->IncrementColDifCount(c) == 1) {

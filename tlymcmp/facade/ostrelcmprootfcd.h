@@ -197,6 +197,13 @@ class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder, public 
     int32_t m_nNodeNo = -1;
     std::string m_strVirtualName;
     int32_t m_nVirtualParentNo = -1;
+    // What the tab's view retrieves and filters when it opens again: the
+    // retrieve flag, the row filter mask, the column filter mask and the
+    // column pairs of its row filter (side 0 column, side 1 column).
+    int16_t m_nRetrieve = 0;
+    uint32_t m_nRowFilterMask = 0;
+    uint16_t m_nColFilterMask = 0;
+    std::vector<std::pair<int16_t, int16_t>> m_vColPairs;
   };
   // Replaces the home bookmark's saved tabs and the selected tab by these,
   // all in one transaction: a failure keeps what was saved before. 0 or -1.
@@ -348,6 +355,9 @@ class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder, public 
   // parent (none for -1) and linked into the sibling list: its node_no, or
   // -1 (reported). Works in the caller's transaction.
   int32_t InsertTreeNode(CQVTr* repository, const NODETYPE& type, const char* name, int32_t parent, int32_t prev);
+  // Appends one tab's open row and its row-filter rows to the tables being
+  // saved (written by their Update); false when a row could not be added.
+  bool AddSaveItem(const tagOpenTab& tab, int32_t bookmarkNo);
   // Shared result sets of the pair: one for both sides when they are the same data source.
   int32_t AddSharedResultSet(CQVTr* repository, int32_t ids[2], bool sameDs);
   // Runs the work on the opening thread. The thread holds a use of the

@@ -259,6 +259,19 @@ int32_t COstrelCmpRootFcd::UpdateSharedCmprsnSortType(const CMPTYPE& type, int s
 
 // ---- saved tabs ----------------------------------------------------------------------------------
 
+bool COstrelCmpRootFcd::AddSaveItem(const tagOpenTab& t, int32_t bookmarkNo) {
+  CDOstrelOpen::tagBUF* row = m_pOpen->AddItem(bookmarkNo, t.m_nPosition, t.m_szView, t.m_szMainView, t.m_bBrowser,
+                                               t.m_nNodeNo, t.m_strVirtualName.c_str(), t.m_nVirtualParentNo);
+  if (!row) return false;
+  row->retrieve_ind = t.m_nRetrieve;
+  row->ind_retrieve_ind = sizeof row->retrieve_ind;
+  m_pOpen->SetRowFilterMask(row, t.m_nRowFilterMask);
+  m_pOpen->SetColFilterMask(row, t.m_nColFilterMask);
+  for (const auto& [col1, col2] : t.m_vColPairs)
+    if (!m_pOpenRowFilter->AddColPair(bookmarkNo, t.m_nPosition, col1, col2)) return false;
+  return true;
+}
+
 int32_t COstrelCmpRootFcd::SaveOpenTabs(const std::vector<tagOpenTab>& tabs, int32_t current) {
   if (m_nHomeBookmarkNo < 0) return 0;
   OwnRepository own;
@@ -290,9 +303,7 @@ int32_t COstrelCmpRootFcd::SaveOpenTabs(const std::vector<tagOpenTab>& tabs, int
   m_pOpenRowFilter->ResetRows();
   bool currentSaved = false;
   for (const tagOpenTab& t : tabs) {
-    if (!m_pOpen->AddItem(m_nHomeBookmarkNo, t.m_nPosition, t.m_szView, t.m_szMainView, t.m_bBrowser, t.m_nNodeNo,
-                          t.m_strVirtualName.c_str(), t.m_nVirtualParentNo))
-      return leave(-1, "Failed to save currently open tabs");
+    if (!AddSaveItem(t, m_nHomeBookmarkNo)) return leave(-1, "Failed to save currently open tabs");
     if (t.m_nPosition == current) currentSaved = true;
   }
   int64_t affected = 0;

@@ -73,11 +73,11 @@ class COstrelCmpSaveAs : public IOstrelSaveAsText,
   bool SaveAsGetZeroIsNullSetting(uint32_t side, uint32_t column, const ZEROISNULL& rule) override {
     return Setting(side, column, rule, &tagCmpProperty::m_bZeroIsNull, &tagUpdProperty::m_bZeroIsNull);
   }
-  // The side's own setting; unset or inherited counts as automatic.
+  // The side's effective setting, an inherited one included; no limit
+  // counts as automatic.
   int16_t SaveAsGetMaxWriteThreadCount(uint32_t side) override {
-    bool unset = true, inherit = false;
-    uint16_t n = m_cmp.GetPropertyMaxWriteThreadCount(static_cast<int>(side), unset, inherit);
-    return unset || inherit ? 0 : static_cast<int16_t>(n);
+    const uint16_t n = m_cmp.GetEffectivePropertyMaxWriteThreadCount(static_cast<int>(side));
+    return n == 0xFFFF ? 0 : static_cast<int16_t>(n);
   }
 
   const char* GetSaveAsItemText(uint32_t side, uint64_t item, uint32_t column, GETTEXT& gt) override {

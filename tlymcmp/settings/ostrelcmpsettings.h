@@ -265,6 +265,11 @@ class COstrelCmpSettings : public COstrelCmpStat<TDOstrelCmpSettings> {
   int32_t OnCpUnmatch(int side, const ItemIDs& items, bool value, uint32_t& flags);
   int32_t OnCountUniqueDif(int side, const ItemIDs& items, bool count, uint32_t& flags);
   int32_t OnSetHide(int side, const ItemIDs& items, bool hide, uint32_t& flags);
+  // Shows one column pair again.
+  int32_t OnClearHide(int side, uint64_t itemID) {
+    uint32_t flags = 0;
+    return OnSetHide(side, ItemIDs{itemID}, false, flags);
+  }
   int32_t OnSetExt(int side, const ItemIDs& items, const char* ext, uint32_t& flags);
   int32_t OnUpExcludeUpdate(int side, const ItemIDs& items, bool exclude, uint32_t& flags);
   int32_t OnUpRightTrim(int side, const ItemIDs& items, bool on, uint32_t& flags);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "qvcom/values/qvgettext.h"
 #include "tlymcom/vocab/searchtext.h"
 
 class TASK_STATUS;
@@ -73,5 +74,24 @@ struct tagItemRowFilterOption {
   // Nothing to test: every row passes.
   bool PassesAll() const { return noMask && !HasSearch(); }
   void SetBaseAttr();
+};
+
+// The scratch area of one filter run: the converter that renders the searched
+// cells as plain lower-case text (value maps applied, no formatting, nothing
+// cut off with a marker), reused from row to row. A copy starts with an empty
+// buffer of its own.
+struct tagItemRowFilterWork {
+  static constexpr uint64_t TEXT_SIZE = 2048;
+  static constexpr uint32_t TEXT_FLAGS =
+      GETTEXT::USE_VALUE_MAP | GETTEXT::USE_VALUE_MAP_IMAGE | GETTEXT::NO_FORMAT | GETTEXT::MAKE_LOWER_CASE;
+  GETTEXT text{TEXT_SIZE, TEXT_FLAGS};
+
+  tagItemRowFilterWork() { text.ClearTruncMarker(); }
+  tagItemRowFilterWork(const tagItemRowFilterWork&) : tagItemRowFilterWork() {}
+  tagItemRowFilterWork& operator=(const tagItemRowFilterWork&) {
+    Clear();
+    return *this;
+  }
+  void Clear() { text.Clear(); }
 };
 }  // namespace cmptreefilter

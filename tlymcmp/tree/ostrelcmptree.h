@@ -195,6 +195,8 @@ class COstrelCmpTree : public COstrelBaseDo<TDOstrelCmpTree>, public IOstrelNode
   tagPenAttr GetCellPen(int64_t rowID, int32_t column);
   // Whether the row passes the filter of the option.
   bool IsPassRowFilter(int64_t rowID, const cmptreefilter::tagItemRowFilterOption& option);
+  bool IsPassRowFilter(int64_t rowID, const cmptreefilter::tagItemRowFilterOption& option,
+                       cmptreefilter::tagItemRowFilterWork& work);
   // The passing rows in default order (at most limit; 0 for all): 0, or
   // RC_STOPPED when the thread was stopped.
   int32_t FilterDataEx(const cmptreefilter::tagItemRowFilterOption& option, std::vector<int64_t>& ids,
@@ -221,6 +223,20 @@ class COstrelCmpTree : public COstrelBaseDo<TDOstrelCmpTree>, public IOstrelNode
   // map when given: 0, or RC_STOPPED when the calling thread was stopped
   // (the list unchanged).
   int32_t SortDataEx(std::vector<int64_t>& ids, std::map<int64_t, int32_t>* positions);
+  // One sort of the items: the sorting worker, the sort list it was given and
+  // the sortable columns of that list, in its order, each with its direction.
+  struct tagSortByCompute {
+    std::string name;
+    bool ascending = true;
+  };
+  struct tagUserSortParam {
+    CQVThread* thread = nullptr;
+    std::vector<tagSortBy> sortBy;
+    std::vector<tagSortByCompute> computes;
+  };
+  // Fills the parameter's columns from its sort list; entries that name no
+  // sortable column are left out.
+  static void SetSortByComputes(tagUserSortParam& param);
   void UnregisterForNotify() override;
   void OnSetNode(NODE* previous, bool flag) override;
   void FilterData(uint32_t flags) override;
@@ -423,6 +439,9 @@ class COstrelCmpTree : public COstrelBaseDo<TDOstrelCmpTree>, public IOstrelNode
   // Admits the nodes (each carrying one use, which this takes over): 0,
   // RC_STOPPED when stopped, 0xFFFFFFFF for an empty list.
   uint32_t AddNodeThread(std::vector<NODE*> nodes);
+  // On the node-change worker: the item as it was leaves, the node as it is
+  // now joins when it is an item.
+  uint32_t NodeItemChangeThread(NODE* node, NODE& before);
   // Waits for the add-node and node-change threads started so far.
   void WaitNodeThreads();
   // Gives up every row's comparison object and node.
@@ -609,7 +628,9 @@ class COstrelCmpTree : public COstrelBaseDo<TDOstrelCmpTree>, public IOstrelNode
   void ReleaseRowObjects(tagBUF& row);
   void AddToClose(tagBUF* row);
   void CollectItems(NODE* node, std::vector<NODE*>& out);
-  void StartNodeThread(std::function<void()> work);
+  // Starts a suspended add-node or node-change worker above normal priority;
+  // false when no thread could be made (the caller still owns the work).
+  bool StartNodeThread(CQVThread::THREADPROC proc, void* param);
   void RebuildVisibleList();
   void PostToOwner(uint32_t message, uintptr_t wParam, intptr_t lParam);
   bool FindSpawned(CQVThread* thread, tagSpawned& out);
@@ -619,7 +640,10 @@ class COstrelCmpTree : public COstrelBaseDo<TDOstrelCmpTree>, public IOstrelNode
   int32_t UpdatePropertiesCell(const std::function<void(TDOstrelCmpTreeAttr::tagOstrelCmpTreeAttr&)>& change,
                                int stmtID);
   static uint32_t InitNodeThreadProc(void* param);
-  static uint32_t NodeThreadProc(void* param);
+  struct tagAddNodeWork;
+  struct tagNodeItemChangeWork;
+  static uint32_t AddNodeProc(void* param);
+  static uint32_t NodeItemChangeProc(void* param);
 
   IOstrelCmpTreeOwner* m_pOwner;
   std::atomic<int32_t> m_nTaskStatus[8] = {};
@@ -729,7 +753,7 @@ class COstrelCmpTree : public COstrelBaseDo<TDOstrelCmpTree>, public IOstrelNode
   // stays visible under a user sort, sorts again.
   void RefreshItemPlace(int64_t rowID);
   // The search's terms against the row's display texts.
-  bool IsPassSearch(int64_t rowID, const SEARCHTEXT_ITEMS& search);
+  bool IsPassSearch(int64_t rowID, const SEARCHTEXT_ITEMS& search, cmptreefilter::tagItemRowFilterWork& work);
   mutable std::mutex m_lockSearch;  // guards m_search only
   SEARCHTEXT_ITEMS m_search;
   // Makes the row's item Error with the reason logged.

@@ -115,6 +115,12 @@ int32_t COstrelCmpTree::SetRowFilter(uint32_t mask, uint32_t flags) {
 }
 
 bool COstrelCmpTree::IsPassRowFilter(int64_t id, const tagItemRowFilterOption& o) {
+  cmptreefilter::tagItemRowFilterWork work;
+  return IsPassRowFilter(id, o, work);
+}
+
+bool COstrelCmpTree::IsPassRowFilter(int64_t id, const tagItemRowFilterOption& o,
+                                     cmptreefilter::tagItemRowFilterWork& work) {
   if (o.PassesAll()) return true;
   if (!o.noMask) {
     std::lock_guard g(m_csItemMap);
@@ -146,14 +152,15 @@ bool COstrelCmpTree::IsPassRowFilter(int64_t id, const tagItemRowFilterOption& o
     if (!pass) return false;
   }
   // The display texts take the item-map lock themselves.
-  return !o.HasSearch() || IsPassSearch(id, o.search);
+  return !o.HasSearch() || IsPassSearch(id, o.search, work);
 }
 
-bool COstrelCmpTree::IsPassSearch(int64_t id, const SEARCHTEXT_ITEMS& search) {
-  GETTEXT text(2048, 0);
+bool COstrelCmpTree::IsPassSearch(int64_t id, const SEARCHTEXT_ITEMS& search,
+                                  cmptreefilter::tagItemRowFilterWork& work) {
   std::vector<std::string> cells;
   for (uint32_t col : search.GetColumns()) {
-    std::string cell = GetDisplayTextFromRowID(id, int32_t(col), text);
+    work.Clear();
+    std::string cell = GetDisplayTextFromRowID(id, int32_t(col), work.text);
     if (cell.empty()) continue;
     SEARCHTEXT_ANC::ToLower(cell);
     cells.push_back(std::move(cell));
@@ -206,9 +213,10 @@ int32_t COstrelCmpTree::FilterDataEx(const tagItemRowFilterOption& option, std::
   ids.clear();
   positions.clear();
   ids.reserve(candidates.size());
+  cmptreefilter::tagItemRowFilterWork work;
   for (int64_t id : candidates) {
     if (thread && thread->IsStopSignaled()) return RC_STOPPED;
-    if (!IsPassRowFilter(id, option)) continue;
+    if (!IsPassRowFilter(id, option, work)) continue;
     positions[id] = int32_t(ids.size());
     ids.push_back(id);
     if (limit && ids.size() >= limit) break;
@@ -261,9 +269,10 @@ void COstrelCmpTree::FilterData(uint32_t flags) {
       std::lock_guard v(m_csVisible);
       shown = m_vVisible;
     }
+    cmptreefilter::tagItemRowFilterWork work;
     for (int64_t id : shown) {
       if (thread && thread->IsStopSignaled()) return;
-      if (!IsPassRowFilter(id, option)) continue;
+      if (!IsPassRowFilter(id, option, work)) continue;
       positions[id] = int32_t(ids.size());
       ids.push_back(id);
     }
@@ -356,13 +365,24 @@ int32_t COstrelCmpTree::SetRowSort(const std::vector<tagSortBy>& sort) {
   return Sort();
 }
 
+void COstrelCmpTree::SetSortByComputes(tagUserSortParam& param) {
+  param.computes.clear();
+  for (const tagSortBy& s : param.sortBy)
+    if (std::find(std::begin(kCmpTreeSortNames), std::end(kCmpTreeSortNames), s.m_strColumnName) !=
+        std::end(kCmpTreeSortNames))
+      param.computes.push_back({s.m_strColumnName, s.m_bAscending});
+}
+
 int32_t COstrelCmpTree::SortDataEx(std::vector<int64_t>& ids, std::map<int64_t, int32_t>* positions) {
   if (ids.empty()) {
     if (positions) positions->clear();
     return 0;
   }
-  CQVThread* thread = CQVThread::GetWorkerThread();
-  const std::vector<tagSortBy> sort = m_vSortBy;
+  tagUserSortParam param;
+  param.thread = CQVThread::GetWorkerThread();
+  param.sortBy = m_vSortBy;
+  SetSortByComputes(param);
+  CQVThread* thread = param.thread;
   std::vector<int64_t> work = ids;
   // Sort values are read once per row, so the comparison stays cheap and
   // the item-map lock is held only while reading.
@@ -376,15 +396,15 @@ int32_t COstrelCmpTree::SortDataEx(std::vector<int64_t>& ids, std::map<int64_t, 
     std::lock_guard g(m_csItemMap);
     for (int64_t id : work) {
       Key k{{}, {}, m_do.GetNode(id)};
-      for (const tagSortBy& s : sort) {
-        if (s.m_strColumnName == "Name")
+      for (const tagSortByCompute& c : param.computes) {
+        if (c.name == "Name")
           k.text = m_do.GetCompDisplayName(id);
-        else if (s.m_strColumnName == "Status")
+        else if (c.name == "Status")
           k.values.push_back(m_do.GetRow(id) && m_do.GetRow(id)->task_status
                                  ? int64_t(m_do.GetRow(id)->task_status->GetID())
                                  : -1);
         else
-          k.values.push_back(CmpTreeSortValue(m_do, id, s.m_strColumnName));
+          k.values.push_back(CmpTreeSortValue(m_do, id, c.name));
       }
       keys.emplace(id, std::move(k));
     }
@@ -394,16 +414,16 @@ int32_t COstrelCmpTree::SortDataEx(std::vector<int64_t>& ids, std::map<int64_t, 
     const Key& ka = keys.at(a);
     const Key& kb = keys.at(b);
     size_t value = 0;
-    for (const tagSortBy& s : sort) {
+    for (const tagSortByCompute& s : param.computes) {
       int c;
-      if (s.m_strColumnName == "Name") {
+      if (s.name == "Name") {
         c = ka.text.compare(kb.text);
       } else {
         const int64_t va = ka.values[value], vb = kb.values[value];
         ++value;
         c = va < vb ? -1 : (va > vb ? 1 : 0);
       }
-      if (c != 0) return s.m_bAscending ? c < 0 : c > 0;
+      if (c != 0) return s.ascending ? c < 0 : c > 0;
     }
     return ka.node && kb.node && ka.node->AlphaCmp(*kb.node) < 0;
   };

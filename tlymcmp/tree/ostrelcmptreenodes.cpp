@@ -9,27 +9,33 @@
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/kind/syncid.h"
 
-namespace {
-struct tagTreeNodeWork {
-  std::function<void()> work;
+// The add-node work: the nodes to admit, each holding one reference.
+struct COstrelCmpTree::tagAddNodeWork {
+  COstrelCmpTree* tree = nullptr;
+  std::vector<NODE*> nodes;
 };
-}  // namespace
 
-uint32_t COstrelCmpTree::NodeThreadProc(void* param) {
-  std::unique_ptr<tagTreeNodeWork> w(static_cast<tagTreeNodeWork*>(param));
-  w->work();
-  return 0;
+// The node-change work: the changed node (one extra reference) and a copy of
+// it as it was before the change.
+struct COstrelCmpTree::tagNodeItemChangeWork {
+  COstrelCmpTree* tree = nullptr;
+  NODE* node = nullptr;
+  NODE before;
+};
+
+uint32_t COstrelCmpTree::AddNodeProc(void* param) {
+  std::unique_ptr<tagAddNodeWork> w(static_cast<tagAddNodeWork*>(param));
+  return w->tree->AddNodeThread(std::move(w->nodes));
 }
 
-void COstrelCmpTree::StartNodeThread(std::function<void()> work) {
-  auto* param = new tagTreeNodeWork{std::move(work)};
-  auto thread = std::make_unique<COstrelThread>(&COstrelCmpTree::NodeThreadProc, param, nullptr, 0);
-  if (!CreateThreadSuspend(thread.get(), false, 1)) {
-    delete param;
-    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to create add node thread", "Create Thread", 0, "OnAddNode",
-                                 -1);
-    return;
-  }
+uint32_t COstrelCmpTree::NodeItemChangeProc(void* param) {
+  std::unique_ptr<tagNodeItemChangeWork> w(static_cast<tagNodeItemChangeWork*>(param));
+  return w->tree->NodeItemChangeThread(w->node, w->before);
+}
+
+bool COstrelCmpTree::StartNodeThread(CQVThread::Proc proc, void* param) {
+  auto thread = std::make_unique<COstrelThread>(proc, param, nullptr, 0);
+  if (!CreateThreadSuspend(thread.get(), false, 1)) return false;
   CQVThread* raw = thread.get();
   {
     std::lock_guard g(m_csAddNodeThread);
@@ -42,6 +48,7 @@ void COstrelCmpTree::StartNodeThread(std::function<void()> work) {
     m_vNodeThreads.push_back(std::move(thread));
   }
   raw->Resume();
+  return true;
 }
 
 void COstrelCmpTree::WaitNodeThreads() {
@@ -83,7 +90,13 @@ void COstrelCmpTree::OnAddNode(NODE*, NodeList& nodes) {
       n->Release();
   }
   if (keep.empty()) return;
-  StartNodeThread([this, keep] { AddNodeThread(keep); });
+  auto* work = new tagAddNodeWork{this, keep};
+  if (!StartNodeThread(&COstrelCmpTree::AddNodeProc, work)) {
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to create add node thread", "Create Thread", 0, "OnAddNode",
+                                 -1);
+    for (NODE* n : work->nodes) n->Release();
+    delete work;
+  }
 }
 
 uint32_t COstrelCmpTree::AddNodeThread(std::vector<NODE*> nodes) {
@@ -281,19 +294,33 @@ void COstrelCmpTree::OnObjectIgnoreChange(NodeList& nodes) {
 }
 
 void COstrelCmpTree::OnNodeItemChange(NODE* node, NODE* before) {
-  if (!IsInitialized() || !IsEnabled() || !GetNode() || !GetNode()->GetFcd() || !node || !before) return;
+  NODE* own = GetNode();
+  if (!IsInitialized() || !IsEnabled() || !own || !own->GetFcd() || !node || !before) return;
+  // Only a tree over a comparison root holds items (a change may just have
+  // made the tree's own node one).
+  if (!own->IsCmpTreeRoot() && !(node == own && node->IsCmpTreeRoot())) return;
   if (!before->IsCmpTreeItem() && !node->IsCmpTreeItem()) return;
-  auto copy = std::make_shared<NODE>(*before);
   node->Acquire();
-  StartNodeThread([this, node, copy] {
-    if (copy->IsCmpTreeItem()) {
-      NodeList old{copy.get()};
-      OnRemoveNode(old);
-    }
-    if (node->IsCmpTreeItem()) {
-      node->Acquire();
-      AddNodeThread({node});
-    }
+  auto* work = new tagNodeItemChangeWork{this, node, NODE(*before)};
+  if (!StartNodeThread(&COstrelCmpTree::NodeItemChangeProc, work)) {
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to create node item change thread", "Create Thread", 0,
+                                 "OnNodeItemChange", -1);
     node->Release();
-  });
+    delete work;
+  }
+}
+
+uint32_t COstrelCmpTree::NodeItemChangeThread(NODE* node, NODE& before) {
+  // The old item goes first, so that a renamed node comes back in a fresh row.
+  if (before.IsCmpTreeItem()) {
+    NodeList old{&before};
+    OnRemoveNode(old);
+  }
+  uint32_t rc = 0;
+  if (node->IsCmpTreeItem()) {
+    node->Acquire();
+    rc = AddNodeThread({node});
+  }
+  node->Release();
+  return rc;
 }

@@ -300,6 +300,16 @@ uint32_t COstrelOption::TooltipMaxLineCount(uint32_t workAreaHeight, uint32_t ce
   return n < 10 ? 10 : n > 50 ? 50 : n;
 }
 
+uint32_t COstrelOption::GetTooltipMaxLineCount(const wxWindow* window, bool longForm) {
+  std::atomic<uint32_t>& cached = m_nTooltipMaxLines[longForm ? 1 : 0];
+  if (uint32_t n = cached.load()) return n;
+  uint32_t area = 0, cell = 0;
+  if (!QVGetTooltipMetrics(window, area, cell)) return 10;
+  const uint32_t n = TooltipMaxLineCount(area, cell, longForm);
+  cached.store(n);
+  return n;
+}
+
 bool COstrelOption::IsEnableAutoCheckForUpdate() {
   if (m_nCheckForUpdate < 0) {
     m_nCheckForUpdate = plt::MachineProfile().GetInt(RK_MACHINE_CHECK_FOR_UPDATE, RE_CHECK_FOR_UPDATE_STATE, 1);

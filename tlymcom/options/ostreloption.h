@@ -3,6 +3,7 @@
 // writes of the profile by option group and the key names that callers share.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -226,6 +227,18 @@ class COstrelOption {
   // cell height: a quarter (plus one) for the short form, even, 10 to 50;
   // 10 when either is unknown (0).
   static uint32_t TooltipMaxLineCount(uint32_t workAreaHeight, uint32_t cellHeight, bool longForm);
+  // The same for the window's monitor and font, measured once per form for
+  // the process (10 where the window cannot be measured, not kept).
+  uint32_t GetTooltipMaxLineCount(const wxWindow* window, bool longForm);
+  // The solid brushes of markers that can be selected and hovered: grey
+  // (the active caption's colour), black (the window text's) and hot-light.
+  static QVCOLORREF GetGrayBrush() { return QVGetSysActiveCaptionColor(); }
+  static QVCOLORREF GetBlackBrush() { return QVGetSysWindowTextColor(); }
+  static QVCOLORREF GetHotLightBrush() { return GetHotLightColor(); }
+  // Grey when not selected, else hot-light when hot, else black.
+  static QVCOLORREF GetBrush(bool selected, bool hot) {
+    return !selected ? GetGrayBrush() : hot ? GetHotLightBrush() : GetBlackBrush();
+  }
   // Seconds a connect waits for a server that does not answer, from the
   // profile (0: as long as the driver waits); what is stored below 0 reads
   // as the default. Apply hands it to every later connect of the process.
@@ -261,6 +274,8 @@ class COstrelOption {
   uint32_t m_nMaxChar = DFLT_SAVE_AS_HTML_MAX_CHAR_PER_ITEM;
   uint32_t m_nRowsPerPage = DFLT_SAVE_AS_HTML_ROW_PER_PAGE_DETAIL;
   int32_t m_nCheckForUpdate = -1;
+  // GetTooltipMaxLineCount's answers by form (short, long); 0 until measured.
+  std::atomic<uint32_t> m_nTooltipMaxLines[2] = {0, 0};
   std::map<std::string, bool> m_mapLineWrap, m_mapLineNumbers, m_mapWhiteSpace, m_mapLineEnds;
 };
 

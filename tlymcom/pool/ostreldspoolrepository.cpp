@@ -254,7 +254,7 @@ int COstrelDsPoolRepository::ReadDBMSObject(COstrelDsRepository& rep, const CQVT
       for (const auto& k : chain) {
         if (!SQLTYPE::GetFromCD(k.m_strSQL.c_str()).MayInclude()) continue;
         std::set<tagDBMSObjectKey> active;
-        if (ExpandIncludes(rep, k, script, expanded, false, active) == 1) break;
+        if (ExpandObjectIncludes(rep, k, script, expanded, active) == 1) break;
       }
     }
     val.m_strCatCol = TrimCol(cur, 5);
@@ -361,7 +361,7 @@ int COstrelDsPoolRepository::ExpandIncludes(COstrelDsRepository& rep, const tagD
     std::string incScript = COstrelRepQuery::Text(r, 3);
     std::ostringstream sub;
     // An include that includes itself again (directly or not) is taken as is.
-    if (!active.count(inc)) ExpandIncludes(rep, inc, incScript, sub, true, active);
+    if (!active.count(inc)) ExpandNestedIncludes(rep, inc, incScript, sub, active);
     std::string text = sub.str().empty() ? incScript : sub.str();
     size_t b = text.find("<xsl:template ");
     if (b == std::string::npos) {

@@ -178,6 +178,16 @@ class COstrelDsPoolRepository : public COstrelDsPool<COstrelDsRepository> {
                      std::set<std::string>& bases);
   int ExpandIncludes(COstrelDsRepository& rep, const tagDBMSObjectKey& key, const std::string& script,
                      std::ostringstream& out, bool nested, std::set<tagDBMSObjectKey>& active);
+  // The includes of an object's template, and those of an include (read from
+  // the include-of-include table): one procedure over the two tables.
+  int ExpandObjectIncludes(COstrelDsRepository& rep, const tagDBMSObjectKey& key, const std::string& script,
+                           std::ostringstream& out, std::set<tagDBMSObjectKey>& active) {
+    return ExpandIncludes(rep, key, script, out, false, active);
+  }
+  int ExpandNestedIncludes(COstrelDsRepository& rep, const tagDBMSObjectKey& key, const std::string& script,
+                           std::ostringstream& out, std::set<tagDBMSObjectKey>& active) {
+    return ExpandIncludes(rep, key, script, out, true, active);
+  }
   uint16_t Mask(const DBMSTYPE& d, std::optional<int> tagOstrelDBMS::*field);
   const SCRIPTCONSTRAINT& Placement(uint16_t mask, std::initializer_list<const SCRIPTCONSTRAINT*> order);
   void RetrieveExts(COstrelDsRepository* rep);

@@ -10,6 +10,7 @@
 #include "platform/msgqueue.h"
 
 class COstrelBase;
+class CQVLog;
 class CTabCtrlOstrelLower;
 class CWndOstrelMsg;
 class NODE;
@@ -55,6 +56,10 @@ class CWOstrel {
   // The lower pane shows the Application log, or the SQL pane.
   virtual void OnViewMsgApp() {}
   virtual void ViewSQL() {}
+  // The lower pane shows the Task, Scheduling or Tool Windows log.
+  virtual void OnViewMsgTask() {}
+  virtual void OnViewMsgScheduling() {}
+  virtual void OnViewMsgToolWindows() {}
   // Runs one of the view's own commands, as its menu item would; false when
   // the view has no such command.
   virtual bool DoCommand(int id) {
@@ -66,6 +71,11 @@ class CWOstrel {
   virtual CTabCtrlOstrelLower* GetTabCtrlLower() { return nullptr; }
   virtual CWndOstrelMsg* GetWndMsg() { return nullptr; }
   virtual wxWindow* GetWndLogApp() { return nullptr; }
+  // The host's Scheduling and Tool Windows logs, and the Application log
+  // the host writes to; null while missing.
+  virtual wxWindow* GetWndLogScheduling() { return nullptr; }
+  virtual wxWindow* GetWndLogToolWindows() { return nullptr; }
+  virtual CQVLog* GetAppLog() { return nullptr; }
 };
 
 class IOstrelScheduler {

@@ -326,12 +326,19 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal>, public
   // The main view's lower pane shows the Application log or the SQL pane;
   // nothing without a main view.
   void ViewMsgApp();
+  void ViewMsgScheduling();
+  void ViewMsgTask();
+  void ViewMsgToolWindows();
   void ViewSQL();
   // The main view's lower tab control, that control's message pane host and
   // the host's Application log pane; null without a main view.
   CTabCtrlOstrelLower* GetTabCtrlLower() const;
   CWndOstrelMsg* GetWndMsg() const;
   wxWindow* GetWndLogApp() const;
+  wxWindow* GetWndLogScheduling() const;
+  wxWindow* GetWndLogToolWindows() const;
+  // The Application log pane's log; the null log while there is no pane.
+  CQVLog& GetAppLog() const;
 
   // ---- changes of a node's key
   // Whether the node's query or where clause of a side may change to the
@@ -432,6 +439,8 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal>, public
   size_t GetUICloseCount(bool quitOnly = false);
 
  protected:
+  // Every tab of the main tab control goes (nothing without one).
+  void DeleteAllTabs();
   COstrelAppFcd();
   ~COstrelAppFcd() override;
 

@@ -79,6 +79,18 @@ void COstrelAppFcd::ViewMsgApp() {
   if (CWOstrel* view = GetWnd()) view->OnViewMsgApp();
 }
 
+void COstrelAppFcd::ViewMsgScheduling() {
+  if (CWOstrel* view = GetWnd()) view->OnViewMsgScheduling();
+}
+
+void COstrelAppFcd::ViewMsgTask() {
+  if (CWOstrel* view = GetWnd()) view->OnViewMsgTask();
+}
+
+void COstrelAppFcd::ViewMsgToolWindows() {
+  if (CWOstrel* view = GetWnd()) view->OnViewMsgToolWindows();
+}
+
 void COstrelAppFcd::ViewSQL() {
   if (CWOstrel* view = GetWnd()) view->ViewSQL();
 }
@@ -96,6 +108,22 @@ CWndOstrelMsg* COstrelAppFcd::GetWndMsg() const {
 wxWindow* COstrelAppFcd::GetWndLogApp() const {
   CWOstrel* view = GetWnd();
   return view ? view->GetWndLogApp() : nullptr;
+}
+
+wxWindow* COstrelAppFcd::GetWndLogScheduling() const {
+  CWOstrel* view = GetWnd();
+  return view ? view->GetWndLogScheduling() : nullptr;
+}
+
+wxWindow* COstrelAppFcd::GetWndLogToolWindows() const {
+  CWOstrel* view = GetWnd();
+  return view ? view->GetWndLogToolWindows() : nullptr;
+}
+
+CQVLog& COstrelAppFcd::GetAppLog() const {
+  CWOstrel* view = GetWnd();
+  CQVLog* log = view ? view->GetAppLog() : nullptr;
+  return log ? *log : CQVNullLog::GetInstance();
 }
 
 int32_t COstrelAppFcd::OpenData(NODE* node, const VIEWID& view, uint32_t flags, int32_t index) {

@@ -106,8 +106,12 @@ int32_t COstrelAppFcd::CloseWorkSpace() {
     busy.Check();
     CloseCmpRoot(root, 0);
   }
-  if (m_pTabs) m_pTabs->DeleteAllItems();
+  DeleteAllTabs();
   return 0;
+}
+
+void COstrelAppFcd::DeleteAllTabs() {
+  if (m_pTabs) m_pTabs->DeleteAllItems();
 }
 
 namespace {

@@ -71,6 +71,9 @@ TEST_F(MsgHostTest, OpensWithFourOutputsAndTheApplicationShown) {
   ASSERT_NE(m_host->GetLabelWnd(), nullptr);
   EXPECT_EQ(m_host->GetLabelWnd()->GetLabel().utf8_string(), "Show output from:");
   EXPECT_EQ(m_host->GetWndLogApp(), m_host->GetLogApp());
+  EXPECT_EQ(m_host->GetWndLogScheduling(), m_host->GetLogScheduling());
+  EXPECT_EQ(m_host->GetWndLogToolWindows(), m_host->GetLogToolWindows());
+  EXPECT_EQ(m_host->GetAppLog(), static_cast<CQVLog*>(m_host->GetLogApp()));
   // Selecting shows one output and hides the one before.
   EXPECT_EQ(m_host->Select(LOGPANE_TYPE::Scheduling), 2);
   EXPECT_TRUE(PumpUntil([&] { return m_host->GetLogScheduling()->IsShownOnScreen(); }, uitest::kWait));

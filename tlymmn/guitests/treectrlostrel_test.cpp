@@ -25,7 +25,10 @@
 #include "qvcom/runtime/qvappsite.h"
 #include "qvcomu/helpers/qvwndscale.h"
 #include "testsupport/doubles/apptest.h"
+#include "testsupport/dsfixture.h"
+#include "testsupport/testrepository.h"
 #include "testsupport/uitest.h"
+#include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymmn/item/ostrelbase.h"
 #include "tlymmn/tree/dragdata.h"
 #include "tlymmn/tree/treectrlostrel.h"
@@ -180,8 +183,26 @@ class TreeCtrlTest : public mmntest::AppTest {
     }, kWait);
     m_app->ReleaseFcd(m_fcd);
     IdleUntil([] { return mmntest::TestFcd::s_nDestroyed == 1; });
+    if (m_rep) {
+      COstrelComFcd::Get()->DisconnectFromRepository();
+      m_rep.reset();
+    }
     AppTest::TearDown();
   }
+  // A closed root opens only while the repository is connected: an SQLite
+  // repository of the test's own.
+  void ConnectRepository() {
+    m_rep = std::make_unique<tlytest::TestRepository>(tlytest::ServerKind::SQLite);
+    TLY_REQUIRE_REPOSITORY(*m_rep);
+    tagDataSourceEntry e;
+    e.m_nEntry = 1;
+    e.m_strName = "Repo";
+    e.m_strParams = dstest::ServerParams(m_rep->ConnString(), &e.m_strUser, &e.m_strPassword);
+    int level = 0;
+    ASSERT_EQ(COstrelComFcd::Get()->ConnectToRepository(e, nullptr, level), 0);
+    ASSERT_TRUE(COstrelComFcd::Get()->IsConnectedToRepository());
+  }
+  std::unique_ptr<tlytest::TestRepository> m_rep;
   // The root opened on the facade, as when its rows have been read.
   int32_t Open(bool restore) {
     m_root->AcquireFcd(m_fcd);
@@ -208,6 +229,13 @@ TEST_F(TreeCtrlTest, AClosedRootShowsAPlaceholderAndExpandingItOpensTheRoot) {
   EXPECT_EQ(Texts(item), std::vector<std::string>{NODETYPE::DUMMY.GetLabel()});
   NODE* asked = nullptr;
   m_tree->SetOpenCmpRootHandler([&](NODE* n) { asked = n; });
+  // Without the repository a root cannot be opened: nothing is asked.
+  EXPECT_FALSE(m_tree->AllowCmpRootOpen(m_root));
+  m_tree->Expand(item);
+  EXPECT_EQ(asked, nullptr);
+  m_tree->Collapse(item);
+  ConnectRepository();
+  EXPECT_TRUE(m_tree->AllowCmpRootOpen(m_root));
   m_tree->Expand(item);
   EXPECT_EQ(asked, m_root);
   EXPECT_FALSE(m_tree->IsExpanded(item));
@@ -866,6 +894,7 @@ TEST_F(TreeCtrlOpenTest, DoubleAndMiddleClicksOpenAndCloseWhatIsUnderTheMouse) {
   NODE* opened = nullptr;
   NODE* rootAsked = nullptr;
   std::vector<std::pair<NODE*, bool>> closes;
+  ConnectRepository();
   m_tree->SetOpenNodeHandler([&](NODE* n) { opened = n; });
   m_tree->SetOpenCmpRootHandler([&](NODE* n) { rootAsked = n; });
   m_tree->SetCloseCmpRootHandler([&](NODE* n, bool others) { closes.emplace_back(n, others); });

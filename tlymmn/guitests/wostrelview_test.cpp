@@ -27,6 +27,7 @@
 #include "qvcomu/editor/qvwndedit.h"
 #include "qvcomu/helpers/qvuievent.h"
 #include "tabdoubles.h"
+#include "qvcom/report/qvlog.h"
 #include "testsupport/doubles/apptest.h"
 #include "tlymcom/datasource/ostreldssetup.h"
 #include "tlymcom/options/optiongroup.h"
@@ -854,6 +855,27 @@ TEST_F(ViewTest, TheFacadeAnswersTheViewsLowerTabMessagePaneAndApplicationLog) {
   m_services.m_bLogWindow = false;
   MakeView();
   EXPECT_EQ(m_app->GetWndLogApp(), m_services.m_pMsg->GetWnd());
+  // A host without the other logs answers none; its Application log is the
+  // null log, which takes what is written and keeps nothing.
+  EXPECT_EQ(m_app->GetWndLogScheduling(), nullptr);
+  EXPECT_EQ(m_app->GetWndLogToolWindows(), nullptr);
+  EXPECT_EQ(&m_app->GetAppLog(), &CQVNullLog::GetInstance());
+  // The facade's commands show the logs through the view.
+  const struct {
+    void (COstrelAppFcd::*view)();
+    const LOGPANE_TYPE* shown;
+  } cases[] = {{&COstrelAppFcd::ViewMsgScheduling, &LOGPANE_TYPE::Scheduling},
+               {&COstrelAppFcd::ViewMsgTask, &LOGPANE_TYPE::TASK},
+               {&COstrelAppFcd::ViewMsgToolWindows, &LOGPANE_TYPE::ToolWindows},
+               {&COstrelAppFcd::ViewMsgApp, &LOGPANE_TYPE::APP}};
+  for (const auto& c : cases) {
+    (m_app->*c.view)();
+    EXPECT_EQ(m_services.m_pMsg->m_pShown, c.shown) << c.shown->GetCD();
+  }
+  DestroyFrame();
+  // Without a view nothing is shown and nothing breaks.
+  m_app->ViewMsgScheduling();
+  EXPECT_EQ(&m_app->GetAppLog(), &CQVNullLog::GetInstance());
 }
 
 TEST_F(ViewTest, TheLastMessageIsShownOnlyForTheViewsOwnWindow) {

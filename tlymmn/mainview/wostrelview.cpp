@@ -349,6 +349,21 @@ wxWindow* CWOstrelView::GetWndLogApp() {
   return msg->GetWndLogApp() ? msg->GetWndLogApp() : msg->GetWnd();
 }
 
+wxWindow* CWOstrelView::GetWndLogScheduling() {
+  CWndOstrelMsg* msg = GetWndMsg();
+  return msg ? msg->GetWndLogScheduling() : nullptr;
+}
+
+wxWindow* CWOstrelView::GetWndLogToolWindows() {
+  CWndOstrelMsg* msg = GetWndMsg();
+  return msg ? msg->GetWndLogToolWindows() : nullptr;
+}
+
+CQVLog* CWOstrelView::GetAppLog() {
+  CWndOstrelMsg* msg = GetWndMsg();
+  return msg ? msg->GetAppLog() : nullptr;
+}
+
 // ---- caption and closing
 
 const std::string& CWOstrelView::GetTitle(std::string& text) {

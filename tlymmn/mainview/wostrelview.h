@@ -163,13 +163,16 @@ class CWOstrelView : public MXQVWnd<wxPanel>,
   // The lower tab shows the SQL of a result set, the lower pane visible.
   void ViewResultsetSQL();
   void OnViewMsgApp() override;
-  void OnViewMsgTask();
-  void OnViewMsgScheduling();
-  void OnViewMsgToolWindows();
+  void OnViewMsgTask() override;
+  void OnViewMsgScheduling() override;
+  void OnViewMsgToolWindows() override;
   // The lower tab control's message pane host, and the window showing its
   // Application log (the host itself when the log has no window of its own).
   CWndOstrelMsg* GetWndMsg() override;
   wxWindow* GetWndLogApp() override;
+  wxWindow* GetWndLogScheduling() override;
+  wxWindow* GetWndLogToolWindows() override;
+  CQVLog* GetAppLog() override;
 
   // ---- layout
   // Reads the pane sizes for the window's DPI from the monitor's section;

@@ -121,6 +121,9 @@ void CWndOstrelMsgHost::OnShowTab(CWndOstrelLog* old, CWndOstrelLog* page) {
 }
 
 wxWindow* CWndOstrelMsgHost::GetWndLogApp() const { return m_pApp; }
+wxWindow* CWndOstrelMsgHost::GetWndLogScheduling() const { return m_pScheduling; }
+wxWindow* CWndOstrelMsgHost::GetWndLogToolWindows() const { return m_pToolWindows; }
+CQVLog* CWndOstrelMsgHost::GetAppLog() const { return m_pApp; }
 
 const SYNCID& CWndOstrelMsgHost::GetSyncID() const { return SYNCID::MSG; }
 

@@ -365,6 +365,9 @@ class CWndOstrelMsgHost : public CWndOstrelItemTabpgComboBoxTB<TITEMTABPAGELog> 
   bool IsCurSel(const LOGPANE_TYPE& type) const override { return IsCurSelType(type); }
   void ShowLogTask(CWndOstrelLogTask* pane) override;
   wxWindow* GetWndLogApp() const override;
+  wxWindow* GetWndLogScheduling() const override;
+  wxWindow* GetWndLogToolWindows() const override;
+  CQVLog* GetAppLog() const override;
   const SYNCID& GetSyncID() const override;
   int32_t GetImageID() const override { return IDB_IMAGE; }
   void ResetLogAttention() override;

@@ -183,9 +183,8 @@ void CWndCounter::OnPaintCounter(wxPaintEvent&) {
     const int y = client.height < d ? 0 : (client.height - d) / 2;
     const int x = m_bAdjacentFilterIndicator ? std::max(m_rcValue.x - p - d, client.x) : client.x + p;
     if (client.Contains(wxPoint(x, y))) {
-      wxColour c = !AllowFilter() ? wxSystemSettings::GetColour(wxSYS_COLOUR_ACTIVECAPTION)
-                   : m_bHover     ? QVColour(COstrelOption::GetHotLightColor())
-                                  : wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
+      // Grey while the counter cannot filter, hot-light under the mouse.
+      const wxColour c = QVColour(COstrelOption::GetBrush(AllowFilter(), m_bHover));
       dc.SetBrush(wxBrush(c));
       dc.SetPen(*wxTRANSPARENT_PEN);
       dc.DrawEllipse(x, y, d, d);
@@ -222,7 +221,7 @@ std::string CWndCounter::GetToolTipText(const wxPoint& point) {
     }
     if (IsToolTipTextApplicable()) {
       std::ostringstream items;
-      const int64_t n = GetCounterToolTipText(items, 20);
+      const int64_t n = GetCounterToolTipText(items, COstrelOption::Get().GetTooltipMaxLineCount(this, false));
       if (!items.str().empty()) {
         if (needEndl) out << "\n\n";
         out << items.str();

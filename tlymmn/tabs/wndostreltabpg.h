@@ -147,6 +147,11 @@ class CWndOstrelMsg : public IOstrelTabpg {
   virtual void ShowLogTask(CWndOstrelLogTask* pane) = 0;
   // The Application log's own window; null when the host shows it itself.
   virtual wxWindow* GetWndLogApp() const { return nullptr; }
+  // The Scheduling and Tool Windows logs' windows; null when missing.
+  virtual wxWindow* GetWndLogScheduling() const { return nullptr; }
+  virtual wxWindow* GetWndLogToolWindows() const { return nullptr; }
+  // The Application log the pane writes to; null when missing.
+  virtual CQVLog* GetAppLog() const { return nullptr; }
 };
 
 // A two-sided pane (the SQL of both sides).

@@ -132,11 +132,11 @@ CTreeCtrlOstrel::CTreeCtrlOstrel(wxWindow* parent, wxWindowID id)
   // Roots opened by the comparison root facade, unless told otherwise.
   static COstrelCmpRootTreeStore s_store;
   m_pStore = &s_store;
-  m_msgs.Bind(this, &CTreeCtrlOstrel::OnPopulateVirtualMsg);
+  m_msgs.Bind(this, &CTreeCtrlOstrel::OnPopulateVirtualContent);
   m_msgs.Bind(this, &CTreeCtrlOstrel::OnLoadCmpRootMsg);
   m_msgs.Bind(this, &CTreeCtrlOstrel::OnClearVirtualMsg);
-  m_msgs.Bind(this, &CTreeCtrlOstrel::OnClearPlaceholderMsg);
-  m_msgs.Bind(this, &CTreeCtrlOstrel::OnGetChildrenMsg);
+  m_msgs.Bind(this, &CTreeCtrlOstrel::OnClearPlaceHolderItem);
+  m_msgs.Bind(this, &CTreeCtrlOstrel::OnGetChildren);
   Bind(wxEVT_TREE_ITEM_EXPANDING, &CTreeCtrlOstrel::OnItemExpanding, this);
   Bind(wxEVT_TREE_ITEM_EXPANDED, &CTreeCtrlOstrel::OnItemExpanded, this);
   Bind(wxEVT_TREE_ITEM_COLLAPSED, &CTreeCtrlOstrel::OnItemCollapsed, this);
@@ -929,7 +929,7 @@ void CTreeCtrlOstrel::OnLoadCmpRootMsg(CQVMsgEvent<CTreeLoadCmpRootMsg>& ev) {
   OnLoadCmpRoot(root);
 }
 
-void CTreeCtrlOstrel::OnGetChildrenMsg(CQVMsgEvent<CTreeGetChildrenMsg>& ev) {
+void CTreeCtrlOstrel::OnGetChildren(CQVMsgEvent<CTreeGetChildrenMsg>& ev) {
   CTreeNodeList* list = ev.Args().list;
   if (list && !list->GetNodes().empty()) {
     std::vector<NODE*> children;
@@ -975,7 +975,7 @@ void CTreeCtrlOstrel::OnClearVirtualContent(NODE* node) {
   Refresh();
 }
 
-void CTreeCtrlOstrel::OnPopulateVirtualMsg(CQVMsgEvent<CTreePopulateVirtualMsg>& ev) {
+void CTreeCtrlOstrel::OnPopulateVirtualContent(CQVMsgEvent<CTreePopulateVirtualMsg>& ev) {
   COstrelBase* cmp = ev.Args().item;
   NODE* node = cmp ? cmp->GetNode() : nullptr;
   wxTreeItemId item = ItemOf(node);
@@ -1043,7 +1043,7 @@ void CTreeCtrlOstrel::OnItemExpanding(wxTreeEvent& e) {
   wxTreeItemIdValue cookie;
   NODE* first = GetNode(GetFirstChild(e.GetItem(), cookie));
   bool placeholder = first && first->GetNodeType().Is(NODETYPE::DUMMY);
-  if (n && n->IsCmpRoot() && placeholder && !n->GetFcd() && !n->IsCmpRootOpen() && !n->IsCmpRootOpening()) {
+  if (n && placeholder && AllowCmpRootOpen(n)) {
     if (m_fnOpenCmpRoot) m_fnOpenCmpRoot(n);
     else if (COstrelAppFcd::Exists()) COstrelAppFcd::Get()->OpenCmpRoot(n, 0);
     e.Veto();
@@ -1098,7 +1098,7 @@ bool CTreeCtrlOstrel::IsOnItem(const wxPoint& pt, wxTreeItemId& item) const {
 
 void CTreeCtrlOstrel::OnItemActivated(wxTreeEvent& e) {
   NODE* n = GetNode(e.GetItem());
-  if (n && n->IsCmpRoot() && !n->GetFcd() && !n->IsCmpRootOpen() && !n->IsCmpRootOpening()) {
+  if (AllowCmpRootOpen(n)) {
     // A closed root opens.
     if (m_fnOpenCmpRoot) m_fnOpenCmpRoot(n);
     else if (COstrelAppFcd::Exists()) COstrelAppFcd::Get()->OpenCmpRoot(n, 0);
@@ -1110,8 +1110,7 @@ void CTreeCtrlOstrel::OnItemActivated(wxTreeEvent& e) {
   const bool onItem = IsOnItem(ScreenToClient(wxGetMousePosition()), hit) && hit == e.GetItem();
   if (n && n->GetFcd() && n->IsDataItem() && !n->IsVirtualChildrenParent() &&
       n->GetNodeType().GetMenuDefaultItemID() == CMD_FILE_OPEN && onItem) {
-    if (m_fnOpenNode) m_fnOpenNode(n);
-    else if (COstrelAppFcd::Exists()) COstrelAppFcd::Get()->OpenNode(n, 0, -1);
+    OnFileOpen(n);
     return;
   }
   e.Skip();

@@ -37,6 +37,7 @@ class COstrelBase;
 class CDOstrelNode;
 class COstrelDsRepository;
 class RSTYPE;
+class TABLETYPE;
 class IOstrelTreeStore;
 class wxPopupWindow;
 class wxStaticText;
@@ -246,6 +247,13 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   void RebuildFolder(NODE* folder, const std::vector<NODE*>& children);
   int GetMinWidth() const { return int(100 * GetDPIScaleFactor()); }
   bool IsTransientSelChange() const { return m_bTransientSel; }
+  // A closed comparison root may be opened: the repository connected, the
+  // root without a facade, neither open nor opening nor closing.
+  bool AllowCmpRootOpen(const NODE* node) const;
+  // Open (57601): the node's view in a tab of its own, brought to the front.
+  void OnFileOpen(NODE* node);
+  // A comparison root being opened may be cancelled (once).
+  bool AllowCmpRootCancel(const NODE* node) const;
 
   tagClipboard& GetClipBoard() { return m_clipboard; }
 
@@ -275,6 +283,9 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   // the blank area's; adjusted, enabled and checked.
   std::unique_ptr<wxMenu> CreateItemMenu(NODE* node);
   std::unique_ptr<wxMenu> CreateBlankAreaMenu();
+  // Shows the blank area's menu at the point (client coordinates) and
+  // returns the command chosen (wxID_NONE for none).
+  int PopupBlankAreaMenu(const wxPoint& pt);
   // What a context menu's choice does (0: none chosen), a selection made by
   // the right click restored unless the choice keeps it.
   void OnContextCommand(int id);
@@ -290,6 +301,14 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   // A procedures or sequences comparison named by the repository's default.
   wxTreeItemId AddCmpDBObjLst(const wxTreeItemId& parent, const RSTYPE& type);
   wxTreeItemId AddTableRI(const wxTreeItemId& parent, bool tables, bool views);
+  // Copies of a stored object-list comparison: the same name, kinds and
+  // object patterns, stored new (a tables list with its type filters).
+  wxTreeItemId DuplicateCmpDBObjLs(const wxTreeItemId& parent, const wxTreeItemId& after, const NODE& node);
+  wxTreeItemId DuplicateCmpTableRI(const wxTreeItemId& parent, const wxTreeItemId& after, const NODE& node);
+  // The state of New Query (762) and of the tables and views additions
+  // (646, 738, 739: the table type None, Table or View) for the selected node.
+  void OnUpdateAddNewQuery(wxUpdateUIEvent& ui) const;
+  void OnUpdateAddTableRI(wxUpdateUIEvent& ui, const TABLETYPE& type) const;
   // A new unnamed query comparison, selected.
   wxTreeItemId AddNewQuery(const wxTreeItemId& parent);
   // The end of a label edit: trimmed, checked, stored; false when refused
@@ -440,11 +459,11 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   void CollectForDelete(const wxTreeItemId& item, std::vector<NODE*>& all, std::vector<NODE*>& close,
                         uint32_t flags) const;
   void ReleaseItemNode(NODE* node, std::vector<NODE*>& removed, std::vector<NODE*>& closed, uint32_t flags);
-  void OnPopulateVirtualMsg(CQVMsgEvent<CTreePopulateVirtualMsg>& ev);
+  void OnPopulateVirtualContent(CQVMsgEvent<CTreePopulateVirtualMsg>& ev);
   void OnLoadCmpRootMsg(CQVMsgEvent<CTreeLoadCmpRootMsg>& ev);
   void OnClearVirtualMsg(CQVMsgEvent<CTreeClearVirtualMsg>& ev) { OnClearVirtualContent(ev.Args().node); }
-  void OnClearPlaceholderMsg(CQVMsgEvent<CTreeClearPlaceholderMsg>& ev) { ClearPlaceHolderItem(ev.Args().node); }
-  void OnGetChildrenMsg(CQVMsgEvent<CTreeGetChildrenMsg>& ev);
+  void OnClearPlaceHolderItem(CQVMsgEvent<CTreeClearPlaceholderMsg>& ev) { ClearPlaceHolderItem(ev.Args().node); }
+  void OnGetChildren(CQVMsgEvent<CTreeGetChildrenMsg>& ev);
   void OnClearVirtualContent(NODE* node);
   void OnLoadCmpRoot(NODE* root);
 

@@ -128,6 +128,20 @@ wxTreeItemId CTreeCtrlOstrel::AddTableRI(const wxTreeItemId& parent, bool tables
   return InsertList(*this, m_pStore, parent, wxTreeItemId(), node, true, tables, views);
 }
 
+wxTreeItemId CTreeCtrlOstrel::DuplicateCmpDBObjLs(const wxTreeItemId& parent, const wxTreeItemId& after,
+                                                  const NODE& node) {
+  NODE copy(node);
+  copy.SetVirtual(false);
+  return InsertList(*this, m_pStore, parent, after, copy, false, true, true);
+}
+
+wxTreeItemId CTreeCtrlOstrel::DuplicateCmpTableRI(const wxTreeItemId& parent, const wxTreeItemId& after,
+                                                  const NODE& node) {
+  // Stored the same way, with tables and views on; the store gives the new
+  // result sets the source's table-type filters.
+  return DuplicateCmpDBObjLs(parent, after, node);
+}
+
 wxTreeItemId CTreeCtrlOstrel::AddNewQuery(const wxTreeItemId& parent) {
   // The SQL pane comes up first: the new query is written there.
   if (GetNode(parent) && COstrelAppFcd::Exists()) COstrelAppFcd::Get()->ViewSQL();
@@ -279,11 +293,8 @@ wxTreeItemId CTreeCtrlOstrel::PasteNode(const wxTreeItemId& parent, const wxTree
   }
   if (!node->GetNodeType().Is(NODETYPE::RESULTSET)) return {};
   const RSTYPE& type = node->GetRsType(0);
-  if (type.IsVirtualChildren()) {
-    NODE copy(*node);
-    copy.SetVirtual(false);
-    return InsertList(*this, m_pStore, parent, after, copy, false, true, true);
-  }
+  if (type.Is(RSTYPE::TABLELS)) return DuplicateCmpTableRI(parent, after, *node);
+  if (type.IsVirtualChildren()) return DuplicateCmpDBObjLs(parent, after, *node);
   if (node->IsSchemaObject()) return InsertObject(parent, after, *node, nullptr);
   return InsertQuery(parent, after, *node);
 }
@@ -602,16 +613,61 @@ void CTreeCtrlOstrel::UpdatePageDisplay() {
   if (m_fnPageDisplay) m_fnPageDisplay(page);
 }
 
+void CTreeCtrlOstrel::OnFileOpen(NODE* node) {
+  if (!node) return;
+  if (m_fnOpenNode)
+    m_fnOpenNode(node);
+  else if (COstrelAppFcd::Exists())
+    COstrelAppFcd::Get()->OpenNode(node, COstrelAppFcd::OPEN_SELECT, -1);
+}
+
+bool CTreeCtrlOstrel::AllowCmpRootOpen(const NODE* n) const {
+  return n && n->IsCmpRoot() && COstrelComFcd::Get() && COstrelComFcd::Get()->IsConnectedToRepository() &&
+         !n->GetFcd() && !n->IsCmpRootOpen() && !n->IsCmpRootOpening() && !n->IsFcdClosing();
+}
+
+bool CTreeCtrlOstrel::AllowCmpRootCancel(const NODE* n) const {
+  return n && n->IsCmpRoot() && n->IsCmpRootOpening();
+}
+
+void CTreeCtrlOstrel::OnUpdateAddNewQuery(wxUpdateUIEvent& ui) const {
+  NODE* n = GetNode();
+  ui.Enable(Connected(n) && !n->IsVirtual() && !n->GetRsType(0).IsVirtualChildren() &&
+            !n->GetRsType(1).IsVirtualChildren());
+}
+
+void CTreeCtrlOstrel::OnUpdateAddTableRI(wxUpdateUIEvent& ui, const TABLETYPE& type) const {
+  NODE* n = GetNode();
+  const bool userFolder = n && !n->IsVirtualFolder() && (n->IsCmpRoot() || IsFolder(n));
+  if (!userFolder || !Connected(n)) {
+    ui.Enable(false);
+    return;
+  }
+  // Tables and views together always; one type only when both sides have it.
+  auto* fcd = dynamic_cast<COstrelCmpRootFcd*>(n->GetFcd());
+  ui.Enable(type.Is(TABLETYPE::NONE) || (fcd && fcd->IsAllConnected() && fcd->IsCommonTableType(type)));
+}
+
 bool CTreeCtrlOstrel::IsCommandEnabled(int id) const {
   if (bool enabled = false; IsLabelEditCommandEnabled(id, enabled)) return enabled;
   NODE* n = GetNode();
   const bool userFolder = n && !n->IsVirtualFolder() && (n->IsCmpRoot() || IsFolder(n));
   switch (id) {
     case ID_NEW_FOLDER:
-    case ID_ADD_TABLES_VIEWS:
       return userFolder && Connected(n);
+    case ID_ADD_TABLES_VIEWS:
     case ID_ADD_TABLES:
     case ID_ADD_VIEWS:
+    case ID_ADD_QUERY: {
+      wxUpdateUIEvent ui(id);
+      if (id == ID_ADD_QUERY)
+        OnUpdateAddNewQuery(ui);
+      else
+        OnUpdateAddTableRI(ui, id == ID_ADD_TABLES ? TABLETYPE::TABLE
+                               : id == ID_ADD_VIEWS ? TABLETYPE::VIEW
+                                                    : TABLETYPE::NONE);
+      return ui.GetEnabled();
+    }
     case ID_ADD_PROCS:
     case ID_ADD_SEQS: {
       if (!userFolder || !Connected(n)) return false;
@@ -619,16 +675,8 @@ bool CTreeCtrlOstrel::IsCommandEnabled(int id) const {
       // function either side supports.
       auto* fcd = dynamic_cast<COstrelCmpRootFcd*>(n->GetFcd());
       if (!fcd || !fcd->IsAllConnected()) return false;
-      switch (id) {
-        case ID_ADD_TABLES: return fcd->IsCommonTableType(TABLETYPE::TABLE);
-        case ID_ADD_VIEWS: return fcd->IsCommonTableType(TABLETYPE::VIEW);
-        case ID_ADD_PROCS: return fcd->IsFunctionSupported(FN_PROCEDURES);
-        default: return fcd->IsFunctionSupported(FN_SEQUENCES);
-      }
+      return fcd->IsFunctionSupported(id == ID_ADD_PROCS ? FN_PROCEDURES : FN_SEQUENCES);
     }
-    case ID_ADD_QUERY:
-      return n && Connected(n) && !n->IsVirtual() && !n->GetRsType(0).IsVirtualChildren() &&
-             !n->GetRsType(1).IsVirtualChildren();
     case ID_RENAME:
       return n && n->AllowRename();
     case ID_CUT:
@@ -652,10 +700,10 @@ bool CTreeCtrlOstrel::IsCommandEnabled(int id) const {
     case ID_UP_ONE_LEVEL:
       return n && n->GetParentNode();
     case 749:  // open a root
-      return n && n->IsCmpRoot() && !n->GetFcd() && !n->IsCmpRootOpen() && !n->IsCmpRootOpening();
+      return AllowCmpRootOpen(n);
     case 750: {  // cancel a root's opening
       auto* fcd = n ? dynamic_cast<COstrelCmpRootFcd*>(n->GetFcd()) : nullptr;
-      return n && n->IsCmpRoot() && n->IsCmpRootOpening() && fcd && !fcd->IsCancelingCmpRootOpen();
+      return AllowCmpRootCancel(n) && fcd && !fcd->IsCancelingCmpRootOpen();
     }
     case ID_CLOSE_CMPROOT:
     case ID_CLOSE_OTHERS: {
@@ -789,7 +837,7 @@ bool CTreeCtrlOstrel::OnCommand(int id) {
         COstrelAppFcd::Get()->CloseOtherDBMSComparisons(const_cast<NODE*>(n->GetParentCmpRoot()));
       return true;
     case ID_OPEN:
-      if (IsCommandEnabled(id) && COstrelAppFcd::Exists()) COstrelAppFcd::Get()->OpenNode(n, 32, -1);
+      if (IsCommandEnabled(id)) OnFileOpen(n);
       return true;
     case 784:
       if (IsCommandEnabled(id)) COstrelAppFcd::Get()->PopulateVirtual(n, 3);

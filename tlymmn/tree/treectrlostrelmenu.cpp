@@ -27,7 +27,7 @@ void CTreeCtrlOstrel::OnPrePopupMenu(wxMenu* menu, NODE* node, bool blank) {
   if (m_drag.m_data.IsValid() && m_drag.m_bRightButton) return;
   if (!blank && node && !node->IsWorkSpace()) {
     // A root being opened offers to cancel in place of opening.
-    if (node->IsCmpRoot() && node->IsCmpRootOpening()) {
+    if (AllowCmpRootCancel(node)) {
       int pos = GetMenuItemPosition(menu, ID_OPEN_CMPROOT);
       if (pos >= 0) {
         DeleteMenuItem(menu, ID_OPEN_CMPROOT);
@@ -104,6 +104,11 @@ std::unique_ptr<wxMenu> CTreeCtrlOstrel::CreateBlankAreaMenu() {
   return menu;
 }
 
+int CTreeCtrlOstrel::PopupBlankAreaMenu(const wxPoint& pt) {
+  std::unique_ptr<wxMenu> menu = CreateBlankAreaMenu();
+  return menu ? GetPopupMenuSelectionFromUser(*menu, pt) : wxID_NONE;
+}
+
 void CTreeCtrlOstrel::OnItemRightClick(wxTreeEvent& e) {
   m_bItemMenuPending = true;
   wxTreeItemId item = e.GetItem();
@@ -134,12 +139,17 @@ void CTreeCtrlOstrel::ShowContextMenu(const wxPoint& screenPos) {
   if (!item.IsOk()) return;
   bool onItem = false;
   const wxPoint pt = GetContextMenuPoint(item, screenPos, wxGetMousePosition(), onItem);
-  std::unique_ptr<wxMenu> menu = onItem ? CreateItemMenu(GetNode(item)) : CreateBlankAreaMenu();
-  if (!menu) {
-    RestoreSel();
-    return;
+  int id = wxID_NONE;
+  if (onItem) {
+    std::unique_ptr<wxMenu> menu = CreateItemMenu(GetNode(item));
+    if (!menu) {
+      RestoreSel();
+      return;
+    }
+    id = GetPopupMenuSelectionFromUser(*menu, pt);
+  } else {
+    id = PopupBlankAreaMenu(pt);
   }
-  const int id = GetPopupMenuSelectionFromUser(*menu, pt);
   OnContextCommand(id == wxID_NONE ? 0 : id);
   if (m_pScheduleSvc) m_pScheduleSvc->ForgetMenus();
 }

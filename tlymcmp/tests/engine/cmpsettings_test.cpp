@@ -339,6 +339,81 @@ TEST_P(CmpSettingsTest, InheritingPostsOncePerPathNode) {
   EXPECT_TRUE(c.GetEffectivePropertySQLCharRTrim(1, unset).Is(RTRIM::PerColumn));
 }
 
+TEST_P(CmpSettingsTest, TheItemsOwnTrimModesAreReadPerSideAndKind) {
+  XRef(5, 6, "sql_char_rtrim_cd = 'RTRIMALL'");
+  XRef(6, 5, "upd_sql_char_rtrim_cd = 'RTRIMALL'");
+  TestCmp& c = Bind();
+  // A side whose column is NULL states nothing.
+  EXPECT_TRUE(c.GetPropertySQLCharRTrim(0).Is(RTRIM::All));
+  EXPECT_TRUE(c.GetPropertySQLCharRTrim(1).Is(RTRIM::None));
+  EXPECT_TRUE(c.GetPropertyUpdSQLCharRTrim(0).Is(RTRIM::None));
+  EXPECT_TRUE(c.GetPropertyUpdSQLCharRTrim(1).Is(RTRIM::All));
+  // A comparison without its row states nothing either.
+  TestCmp unbound;
+  EXPECT_TRUE(unbound.GetPropertySQLCharRTrim(0).Is(RTRIM::None));
+  EXPECT_TRUE(unbound.GetPropertyUpdSQLCharRTrim(1).Is(RTRIM::None));
+}
+
+TEST_P(CmpSettingsTest, WriteThreadsAreTheItemsOwnUnlessItInherits) {
+  XRef(1, 2, "max_write_thread_count = 4, max_write_thread_count_inherit = 0");
+  XRef(5, 6, "max_write_thread_count = 3, max_write_thread_count_inherit = 0");
+  EXPECT_EQ(Bind().GetEffectivePropertyMaxWriteThreadCount(0), 3);
+  // Side 1 inherits: what the path above it states.
+  EXPECT_EQ(m_cmp->GetEffectivePropertyMaxWriteThreadCount(1), m_cmp->GetInheritedPropertyMaxWriteThreadCount(1));
+  XRef(5, 6, "max_write_thread_count_inherit = 1");
+  EXPECT_EQ(Bind().GetEffectivePropertyMaxWriteThreadCount(0), 4);
+}
+
+TEST_P(CmpSettingsTest, ASharedSettingChangedElsewhereIsReadAgainAndTold) {
+  TestCmp& c = Bind();
+  const size_t inlines = m_wnd.Count(COstrelCmpBase::WM_INLINE_REFRESHED);
+  const size_t trims = m_wnd.Count(COstrelCmpBase::WM_SQLCHAR_REFRESHED);
+  ASSERT_TRUE(m_db.Exec("update ostrel_comparison set inline_cd = 'ILSAFE' where cmprsn_oid = 12"));
+  XRef(5, 6, "sql_char_rtrim_cd = 'RTRIMALL'");
+  EXPECT_TRUE(c.GetPropertySQLCharRTrim(0).Is(RTRIM::None)) << "read when bound";
+  c.RefreshInlineProperties(nullptr);
+  EXPECT_EQ(std::string(c.GetPropertyInline().GetCD()).substr(0, 6), "ILSAFE");
+  EXPECT_EQ(m_wnd.Count(COstrelCmpBase::WM_INLINE_REFRESHED), inlines + 1);
+  c.RefreshSQLCharRTrimProperty(0, nullptr);
+  EXPECT_TRUE(c.GetPropertySQLCharRTrim(0).Is(RTRIM::All));
+  EXPECT_EQ(m_wnd.Count(COstrelCmpBase::WM_SQLCHAR_REFRESHED), trims + 1);
+  // An unbound comparison has no row to read and tells nothing.
+  TestCmp unbound;
+  unbound.RefreshTSPrecProperties(nullptr);
+  EXPECT_TRUE(unbound.GetPropertySQLCharRTrim(0).Is(RTRIM::None));
+}
+
+TEST_P(CmpSettingsTest, TheForeignKeyHandlingOfANodeIsFoundUpItsPath) {
+  COstrelDsRepository* tr = COstrelComFcd::Get()->AcquireRepository(0);
+  ASSERT_NE(tr, nullptr);
+  CDOstrelResultSetXRef xref;
+  xref.SetTransObject(tr);
+  std::string code = "x";
+  // The reads run in the caller's transaction, which the caller ends.
+  auto effective = [&](int side, const NODE* node) {
+    const bool found = COstrelCmpBase::GetEffectivePropertySyncItemFKConstraintCD(side, node, xref, code);
+    tr->Rollback();
+    return found;
+  };
+  // Every row inherits: nothing states a code up to the root.
+  EXPECT_FALSE(effective(0, m_item));
+  EXPECT_EQ(code, "");
+  XRef(3, 4, "sync_item_fk_constraint_cd = 'FKDROP', sync_item_fk_constraint_inhrt = 0");
+  EXPECT_TRUE(effective(0, m_item));
+  EXPECT_EQ(code, "FKDROP");
+  // Side 1 reads the mirror rows, which still inherit.
+  EXPECT_FALSE(effective(1, m_item));
+  // The item's own row stops the walk, its NULL code being none.
+  XRef(5, 6, "sync_item_fk_constraint_inhrt = 0");
+  EXPECT_TRUE(effective(0, m_item));
+  EXPECT_EQ(code, "");
+  // A pair without its row: none.
+  NODE* stray = NewItem(90, 91);
+  EXPECT_FALSE(effective(0, stray));
+  xref.ClearTransObject();
+  COstrelComFcd::Get()->ReleaseRepository(tr, 0);
+}
+
 TEST_P(CmpSettingsTest, PairWithMissingMirrorRow) {
   AddXRef(15, 20, 21);  // no mirror
   ASSERT_TRUE(m_db.Exec("insert into ostrel_comparison (cmprsn_oid) values (15)"));

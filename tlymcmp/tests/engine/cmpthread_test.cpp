@@ -593,6 +593,22 @@ TEST(PostScriptSkipTest, TheSkipIsToldByOperationAndReason) {
     COstrelCmpDyn::LogPostScriptCanceledNoPreScript("t 'x'", *c.op, c.nothing);
     EXPECT_EQ(hub.Texts(), std::vector<std::string>{c.text});
   }
+  // Canceled with a pre script run: a warning, named the same way.
+  const struct {
+    const SYNCDATAOP* op;
+    const char* text;
+  } canceled[] = {
+      {&SYNCDATAOP::None, "Post synchronize script was skipped due to cancel"},
+      {&SYNCDATAOP::All, "Post synchronize t 'x' script was skipped due to cancel"},
+      {&SYNCDATAOP::Del, "Post synchronize t 'x' by delete script was skipped due to cancel"},
+  };
+  for (const auto& c : canceled) {
+    tlytest::HubCapture hub;
+    COstrelCmpDyn::LogPostScriptCanceled("t 'x'", *c.op);
+    EXPECT_EQ(hub.Texts(), std::vector<std::string>{c.text});
+    ASSERT_EQ(hub.Items().size(), 1u);
+    EXPECT_TRUE(hub.Items()[0].level->Is(LOGTYPE::WARNING));
+  }
 }
 
 // ---- the run log -------------------------------------------------------------------------------

@@ -898,6 +898,66 @@ TEST_F(DataCmpSqliteTest, RecompareWhileTheMainThreadRunsStartsNothing) {
   m_cmp.reset();
 }
 
+TEST_F(DataCmpSqliteTest, WaitingForTheMainThreadEndsWithItOrWithTheWaitersStop) {
+  GateOwner owner;
+  UseCmp(std::make_unique<DataCmp>(&owner));
+  Make("k integer", "(1), (2)", "(2)", {{"k", 1}});
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  m_cmp->WaitMainEnd();  // nothing runs: at once
+  ASSERT_EQ(m_cmp->Recompare(), 0);
+  owner.m_release.WaitForWaiters(1);
+  // A worker that is told to stop gives up waiting; the main thread runs on.
+  CQVThread waiter([](void* p) -> uint32_t {
+    static_cast<DataCmp*>(p)->WaitMainEnd();
+    return 0;
+  }, m_cmp.get());
+  ASSERT_TRUE(CreateThreadSuspend(&waiter));
+  waiter.Resume();
+  waiter.SignalStop();
+  waiter.Join();
+  EXPECT_TRUE(m_cmp->IsMainRunning());
+  // Any other caller waits until the main thread has ended.
+  std::thread release([&] { owner.m_release.Open(); });
+  m_cmp->WaitMainEnd();
+  EXPECT_FALSE(m_cmp->MainThread()->IsRunning());
+  release.join();
+  EXPECT_EQ(Records("k"), "1/- 2/2");
+  m_cmp.reset();
+}
+
+TEST_F(DataCmpSqliteTest, AColumnIsPartOfTheKeyThatNamesItOnItsSide) {
+  Make("v integer, k integer", "(1, 1)", "(1, 1)", {{"k", 1}});
+  std::vector<tagColPair> key;
+  m_cmp->GetEffectiveKey(key);
+  ASSERT_EQ(key.size(), 1u);
+  const int64_t k = key[0].m_aCol[0];
+  EXPECT_TRUE(m_cmp->IsPartOfEffectiveKey(0, k));
+  EXPECT_TRUE(m_cmp->IsPartOfEffectiveKey(1, int64_t(key[0].m_aCol[1])));
+  EXPECT_FALSE(m_cmp->IsPartOfEffectiveKey(0, k == 0 ? 1 : 0));
+  EXPECT_FALSE(m_cmp->IsPartOfEffectiveKey(0, -1));
+  // A pair names its columns by side: (0, 5) holds 5 on side 1 only.
+  const std::vector<tagColPair> pairs{tagColPair(0, 5)};
+  EXPECT_TRUE(COstrelCmpDyn::IsPartOfKeyEx(1, 5, pairs));
+  EXPECT_FALSE(COstrelCmpDyn::IsPartOfKeyEx(0, 5, pairs));
+  EXPECT_FALSE(COstrelCmpDyn::IsPartOfKeyEx(0, 0, {}));
+}
+
+TEST_F(DataCmpSqliteTest, AResultIsFoundByTheRowsItPairs) {
+  Make("k integer", "(1), (2), (4)", "(2), (3)", {{"k", 1}});
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  ASSERT_EQ(m_cmp->GetItemCountBase(), 4u);
+  for (uint64_t i = 0; i < m_cmp->GetItemCountBase(); ++i)
+    EXPECT_EQ(m_cmp->GetItemIDBase(*m_cmp->GetCmpResult(i)), int64_t(i)) << i;
+  // Row 0 of side 0 paired with row 1 of side 1 is no result of this compare.
+  tagCmpResult none = *m_cmp->GetCmpResult(0);
+  none.m_nRowID[0] = 0;
+  none.m_nRowID[1] = 1;
+  const bool paired = m_cmp->GetCmpResult(0)->m_nRowID[0] == 0 && m_cmp->GetCmpResult(0)->m_nRowID[1] == 1;
+  if (!paired) EXPECT_EQ(m_cmp->GetItemIDBase(none), -1);
+  m_cmp->ResetData(0);
+  EXPECT_EQ(m_cmp->GetItemIDBase(none), -1) << "no results";
+}
+
 TEST_F(DataCmpSqliteTest, ThreadsThatCannotBeMadeFailTheRecompare) {
   Make("k integer", "(1), (2)", "(2)", {{"k", 1}});
   ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);

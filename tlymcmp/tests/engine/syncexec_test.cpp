@@ -396,6 +396,12 @@ TEST_F(SyncSqliteTest, TheSideCountsWrittenAndFailedRowsUntilTheNextSave) {
   EXPECT_EQ(Side(1).GetInsertedRowCount(), 1u);
   EXPECT_EQ(Side(1).GetUpdatedRowCount(), 1u);
   EXPECT_EQ(Side(1).GetDeletedRowCount(), 0u);
+  // The written column counts one applied update and has none left queued.
+  std::vector<uint32_t> cols;
+  ASSERT_EQ(Side(1).GetUpdatedColumns(cols), 1u);
+  EXPECT_EQ(Side(1).GetColUpdCount(0, cols[0]), 1u);
+  EXPECT_EQ(Side(1).GetColUpdCount(1, cols[0]), 0u);
+  EXPECT_EQ(Side(1).GetPendingUpdColumns(cols), 0u);
   EXPECT_EQ(m_cmp->GetUpdatesErrorCount(1, SYNCITEM_UPDTYPE::Ins.GetID()), 2u);
   EXPECT_EQ(m_cmp->GetUpdatesErrorCount(1), 2u);
   EXPECT_EQ(m_cmp->GetUpdatesErrorCount(0), 0u);

@@ -553,8 +553,22 @@ TEST_P(OpenCmpRootTest, SavedTabsAreReplacedInOneTransaction) {
   tabs[1].m_nNodeNo = tables;
   tabs[2].m_strVirtualName = "orders";
   tabs[2].m_nVirtualParentNo = tables;
+  // A tab that reopens filtered: its masks in lower-case hexadecimal, its
+  // column pairs as rows of their own.
+  tabs[1].m_nRetrieve = 1;
+  tabs[1].m_nRowFilterMask = 0xFFEFF07B;
+  tabs[1].m_nColFilterMask = 0xAB;
+  tabs[1].m_vColPairs = {{1, 2}, {3, 4}};
   ASSERT_EQ(fcd->SaveOpenTabs(tabs, 1), 0) << m_hub.Dump();
   EXPECT_EQ(Count(where), 3);
+  EXPECT_EQ(Scalar("select trim(row_filter_mask) from " + where + " and item_no = 1"), "ffeff07b");
+  EXPECT_EQ(Scalar("select trim(col_filter_mask) from " + where + " and item_no = 1"), "ab");
+  EXPECT_EQ(Scalar("select retrieve_ind from " + where + " and item_no = 1"), "1");
+  EXPECT_EQ(Scalar("select trim(row_filter_mask) from " + where + " and item_no = 0"), "0");
+  EXPECT_EQ(Count("ostrel_open_row_filter where bookmark_no = " + home + " and item_no = 1"), 2);
+  EXPECT_EQ(Scalar("select col_no_2 from ostrel_open_row_filter where bookmark_no = " + home +
+                   " and item_no = 1 and col_no_1 = 3"),
+            "4");
   EXPECT_EQ(Scalar("select sel_item_no from ostrel_ds_cmp where home_bookmark_no = " + home), "1");
   EXPECT_EQ(Scalar("select virtual_node_name from " + where + " and item_no = 2"), "orders");
   // Two tabs at one position: the second insert fails, and what was saved stays.

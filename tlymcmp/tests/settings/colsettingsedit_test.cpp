@@ -104,6 +104,17 @@ TEST_P(ColSettingsEditTest, CompareFlagEditsChangeTheRowsAndAreWritten) {
   EXPECT_EQ(m_subject.m_nCpLocks, 0) << "every lock was given back";
 }
 
+TEST_P(ColSettingsEditTest, AHiddenPairIsShownAgainAlone) {
+  CS& c = BindPairs();
+  uint32_t flags = 0;
+  ASSERT_EQ(c.OnSetHide(0, {Item(c, "name"), Item(c, "id")}, true, flags), 1) << AllMessages();
+  EXPECT_EQ(c.OnClearHide(0, Item(c, "name")), 1) << AllMessages();
+  EXPECT_EQ(Find(c, 0, "name")->visible_ind, 1);
+  EXPECT_EQ(Find(c, 0, "id")->visible_ind, 0) << "the other pair stays hidden";
+  EXPECT_EQ(Stored(1, "id", "visible_ind"), "0");
+  EXPECT_EQ(c.OnClearHide(0, Item(c, "name")), -1) << "already shown";
+}
+
 TEST_P(ColSettingsEditTest, PredicatesSkipPairsTheEditDoesNotFit) {
   CS& c = BindPairs();
   uint32_t flags = 0;

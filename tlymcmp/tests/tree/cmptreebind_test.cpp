@@ -476,6 +476,84 @@ TEST_P(CmpTreeBindTest, FoldersAddedAndNodesRenamedOnWorkers) {
   ExpectCountsMatchMarks();
 }
 
+TEST_P(CmpTreeBindTest, ANodeChangeMovesTheItemInOrOutOfTheTree) {
+  ASSERT_EQ(m_tree->Set(m_folder, 0), 0);
+  // Node changes reach an initialised tree only: the initialisation admits the items.
+  m_tree->SetItemCollector([&](NODE* n, std::vector<NODE*>& out) {
+    if (n != m_folder) return;
+    for (NODE* c : m_items) {
+      c->Acquire();
+      out.push_back(c);
+    }
+  });
+  ASSERT_EQ(m_tree->InitForSchedulerTask(), 0) << AllMessagesText();
+  ASSERT_EQ(m_tree->GetAllCount(), m_items.size());
+  NODE* x = m_items[3];
+  const int64_t old = m_tree->GetItemRowID(x);
+  ASSERT_NE(old, -1);
+  // A node that stops being a comparison item leaves; one that becomes an item joins.
+  NODE before(*x);
+  x->SetIgnoreMark(0, 1);
+  ASSERT_FALSE(x->IsCmpTreeItem());
+  m_tree->OnNodeItemChange(x, &before);
+  m_tree->WaitNodeThreads();
+  EXPECT_EQ(m_tree->GetItemRowID(x), -1);
+  EXPECT_EQ(m_tree->GetDo().GetRow(old), nullptr);
+  EXPECT_EQ(m_tree->GetAllCount(), m_items.size() - 1);
+
+  NODE gone(*x);
+  x->SetIgnoreMark(0, 0);
+  m_tree->OnNodeItemChange(x, &gone);
+  m_tree->WaitNodeThreads();
+  EXPECT_NE(m_tree->GetItemRowID(x), -1);
+  EXPECT_EQ(m_tree->GetAllCount(), m_items.size());
+  ExpectCountsMatchMarks();
+  // Only the tree's uses and the test's own remain: the workers gave theirs back.
+  EXPECT_EQ(x->GetRefCount(), 2);
+
+  // A change that involves no item on either side, or on a tree whose node is no
+  // comparison root, starts nothing.
+  NODE* other = Own(new NODE(NODETYPE::DUMMY));
+  NODE otherBefore(*other);
+  m_tree->OnNodeItemChange(other, &otherBefore);
+  const int64_t id4 = m_tree->GetItemRowID(m_items[4]);
+  m_folder->SetRsOid(0, -1);
+  NODE y(*m_items[4]);
+  m_items[4]->SetNodeName("renamed");
+  m_tree->OnNodeItemChange(m_items[4], &y);
+  m_tree->WaitNodeThreads();
+  m_folder->SetRsOid(0, 1);
+  EXPECT_NE(m_tree->GetDo().GetRow(id4), nullptr);
+  EXPECT_EQ(other->GetRefCount(), 1);
+  EXPECT_EQ(m_tree->GetAllCount(), m_items.size());
+}
+
+// DISABLED: the item map orders the live nodes by their result-set ids, so a
+// change that gives an item's node another result set (a query chosen anew)
+// leaves the map ordered by ids the node no longer has and the old item is not
+// found to be removed. Keying the map by a copy of the node as it was admitted
+// mends it.
+TEST_P(CmpTreeBindTest, DISABLED_ANodeGivenAnotherResultSetGetsAFreshRow) {
+  ASSERT_EQ(m_tree->Set(m_folder, 0), 0);
+  m_tree->SetItemCollector([&](NODE* n, std::vector<NODE*>& out) {
+    if (n != m_folder) return;
+    for (NODE* c : m_items) {
+      c->Acquire();
+      out.push_back(c);
+    }
+  });
+  ASSERT_EQ(m_tree->InitForSchedulerTask(), 0) << AllMessagesText();
+  NODE* x = m_items[3];
+  const int64_t old = m_tree->GetItemRowID(x);
+  NODE before(*x);
+  x->SetRsOid(1, 5013);
+  m_tree->OnNodeItemChange(x, &before);
+  m_tree->WaitNodeThreads();
+  EXPECT_EQ(m_tree->GetDo().GetRow(old), nullptr);
+  EXPECT_NE(m_tree->GetItemRowID(x), -1);
+  EXPECT_EQ(m_tree->GetAllCount(), m_items.size());
+}
+
 TEST_P(CmpTreeBindTest, ClearingResetsItemsAndRefusesActiveOnes) {
   BindAndAdmit();
   treetest::ItemCmp done, canceled;

@@ -492,6 +492,14 @@ TEST_P(CmpTreeViewTest, SortByNameDescendingAndByCountsWithTiesInNodeOrder) {
   ExpectOneSortRun();
   // The same list again: nothing to do.
   EXPECT_EQ(m_tree->SetRowSort({tagSortBy("Name", false)}), 1);
+  // A name the items view cannot sort by is passed over, not read as a tie
+  // breaker of its own: the next entry decides.
+  m_tree->SetRowSort({tagSortBy("No such column", true), tagSortBy("Name", true)});
+  PumpUntil([&] { return !m_tree->IsSortRunning(); });
+  EXPECT_EQ(Visible(), m_items);
+  m_tree->SetRowSort({tagSortBy("No such column", true), tagSortBy("Name", false)});
+  PumpUntil([&] { return !m_tree->IsSortRunning(); });
+  EXPECT_EQ(Visible(), want);
 
   // By "Different" descending: counted items first, ties (and NULLs) in node order.
   Row(6)->row_count_same_dif[0].Set(5);
